@@ -1,0 +1,498 @@
+#include "common/dataset_files.h"
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <cstring>
+#include <fstream>
+#include <memory>
+#include <optional>
+#include <string_view>
+
+#include "common/codepage.h"
+#include "common/dialogs.h"
+#include "common/file_replace.h"
+#include "common/numtext.h"
+#include "common/session.h"
+
+namespace tav {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr std::size_t kHeaderRecords = 3;
+constexpr std::size_t kHeaderBytes = kHeaderRecords * kValueRecordBytes;
+constexpr std::size_t kCommentBytes = kHeaderRecords * kNameRecordBytes;
+constexpr int kMaxCount = 32767;  // n and k are 16-bit
+
+// The matrix is filled straight from the file's variable-by-variable runs.
+static_assert(!Eigen::MatrixXd::IsRowMajor);
+
+// --- Record fields, little-endian whatever the machine ---------------------
+
+int16_t LoadInt16(const char* p) {
+  const auto lo = static_cast<unsigned char>(p[0]);
+  const auto hi = static_cast<unsigned char>(p[1]);
+  return static_cast<int16_t>(static_cast<uint16_t>(lo | (hi << 8)));
+}
+
+double LoadDouble(const char* p) {
+  uint64_t bits = 0;
+  if constexpr (std::endian::native == std::endian::little) {
+    std::memcpy(&bits, p, sizeof bits);
+  } else {
+    for (int i = 7; i >= 0; --i) bits = (bits << 8) | static_cast<unsigned char>(p[i]);
+  }
+  return std::bit_cast<double>(bits);
+}
+
+void StoreRecord(char* p, int16_t a, int16_t b, double x) {
+  const auto ua = static_cast<uint16_t>(a);
+  const auto ub = static_cast<uint16_t>(b);
+  p[0] = static_cast<char>(ua & 0xFF);
+  p[1] = static_cast<char>(ua >> 8);
+  p[2] = static_cast<char>(ub & 0xFF);
+  p[3] = static_cast<char>(ub >> 8);
+  const auto bits = std::bit_cast<uint64_t>(x);
+  if constexpr (std::endian::native == std::endian::little) {
+    std::memcpy(p + 4, &bits, sizeof bits);
+  } else {
+    for (int i = 0; i < 8; ++i) p[4 + i] = static_cast<char>((bits >> (8 * i)) & 0xFF);
+  }
+}
+
+DataSetHeader ParseHeader(const char* p) {
+  DataSetHeader h;
+  h.dataType = LoadInt16(p);
+  h.firstYear = LoadInt16(p + 2);
+  h.missingCode = LoadDouble(p + 4);
+  h.periodsPerYear = LoadInt16(p + 12);
+  h.firstPeriod = LoadInt16(p + 14);
+  h.n = LoadInt16(p + 24);
+  h.k = LoadInt16(p + 26);
+  return h;
+}
+
+// --- Bulk reading ----------------------------------------------------------
+
+// Opens for reading only: a missing file stays missing.
+class InputFile {
+ public:
+  explicit InputFile(const fs::path& path) : in_(path, std::ios::binary) {}
+
+  // Up to count bytes from offset into dst; the number of bytes read.
+  std::size_t ReadUpTo(uint64_t offset, std::size_t count, char* dst) {
+    if (!in_ || count == 0) return 0;
+    in_.seekg(static_cast<std::streamoff>(offset));
+    if (!in_) return 0;
+    in_.read(dst, static_cast<std::streamsize>(count));
+    const auto got = static_cast<std::size_t>(in_.gcount());
+    in_.clear();
+    return got;
+  }
+
+  bool Read(uint64_t offset, std::size_t count, char* dst) { return ReadUpTo(offset, count, dst) == count; }
+
+  bool ReadString(uint64_t offset, std::size_t count, std::string& out) {
+    out.resize(count);
+    return Read(offset, count, out.data());
+  }
+
+ private:
+  std::ifstream in_;
+};
+
+bool ReadHeaderFrom(InputFile& file, DataSetHeader& header) {
+  char bytes[kHeaderBytes];
+  if (!file.Read(0, kHeaderBytes, bytes)) return false;
+  header = ParseHeader(bytes);
+  return true;
+}
+
+// The whole file, for a rewrite.
+bool ReadAllBytes(const fs::path& path, std::string& out) {
+  std::error_code ec;
+  const auto size = fs::file_size(path, ec);
+  if (ec) return false;
+  InputFile file(path);
+  return file.ReadString(0, static_cast<std::size_t>(size), out);
+}
+
+int16_t ReadMatrixFrom(InputFile& file, Eigen::MatrixXd& x) {
+  DataSetHeader header;
+  if (!ReadHeaderFrom(file, header) || header.n < 0 || header.k < 0) return kReadFailure;
+  const auto count = static_cast<std::size_t>(header.n) * static_cast<std::size_t>(header.k);
+  const std::size_t bytes = count * kValueRecordBytes;
+  auto buffer = std::make_unique_for_overwrite<char[]>(bytes);
+  if (!file.Read(kHeaderBytes, bytes, buffer.get())) return kReadFailure;
+  Eigen::MatrixXd values(header.n, header.k);
+  double* dst = values.data();
+  const char* rec = buffer.get() + 4;
+  for (std::size_t i = 0; i < count; ++i, rec += kValueRecordBytes) dst[i] = LoadDouble(rec);
+  x.swap(values);
+  return kReadSuccess;
+}
+
+// --- Texts -----------------------------------------------------------------
+
+// One name record: the text in Windows-1252, cut or blank-padded to 500 bytes.
+void AppendNameRecord(std::string& out, std::string_view cp1252) {
+  cp1252 = cp1252.substr(0, kNameRecordBytes);
+  out.append(cp1252);
+  out.append(kNameRecordBytes - cp1252.size(), ' ');
+}
+
+std::string UpperAscii(std::string s) {
+  for (char& c : s) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  }
+  return s;
+}
+
+bool ReadCommentFrom(const fs::path& path, std::string& comment) {
+  InputFile file(path);
+  std::string bytes;
+  if (!file.ReadString(0, kCommentBytes, bytes)) return false;
+  comment = Cp1252ToUtf8(TrimBlanks(bytes));
+  return true;
+}
+
+// --- The fatal messages of the installation readers -------------------------
+
+constexpr const char* kCrLf = "\r\n";
+
+std::string AbortLine() { return "Tavolin module " + ProgramFileName() + " will be aborted!"; }
+
+std::string CorruptFileLines(const fs::path& path) {
+  return UpperAscii(path.string()) + kCrLf + "is corrupt or cannot be found. " + AbortLine();
+}
+
+[[noreturn]] void FatalReadError(const std::string& text) {
+  ShowMessage(text, 0, "Fatal error in Tavolin module " + ProgramFileName());
+  EndModule();
+}
+
+// --- Progress of the value writer --------------------------------------------
+
+// count * 100 / total, halves to the even neighbour.
+int RoundedPercent(uint64_t count, uint64_t total) {
+  const uint64_t scaled = count * 100;
+  uint64_t q = scaled / total;
+  const uint64_t twiceRest = 2 * (scaled % total);
+  if (twiceRest > total || (twiceRest == total && q % 2 == 1)) ++q;
+  return static_cast<int>(q);
+}
+
+// Beyond 2^96 the suite's number text has no plain form to write.
+bool CsvCanShow(double v) { return std::isfinite(v) && std::fabs(v) < 0x1p96; }
+
+}  // namespace
+
+fs::path CurrentValuesFile() { return fs::path(kDataFolderName) / kValuesFileName; }
+fs::path CurrentNamesFile() { return fs::path(kDataFolderName) / kNamesFileName; }
+fs::path CurrentCsvFile() { return fs::path(kDataFolderName) / kCsvFileName; }
+
+// --- Reading the current data set --------------------------------------------
+
+int16_t ReadDataSetHeader(const fs::path& path, DataSetHeader& header) {
+  try {
+    InputFile file(path);
+    DataSetHeader read;
+    if (!ReadHeaderFrom(file, read)) return kReadFailure;
+    const auto& levels = S().LevelSwitches;
+    if (ProgramName() == "LINFIT" && (levels[MultipleRegression] == 0 || levels[BivariateOnly] == 1)) {
+      read.dataType = 0;
+    }
+    header = read;
+    return kReadSuccess;
+  } catch (const std::exception&) {
+    return kReadFailure;
+  }
+}
+
+int16_t ReadDataMatrix(const fs::path& path, Eigen::MatrixXd& x) {
+  try {
+    InputFile file(path);
+    return ReadMatrixFrom(file, x);
+  } catch (const std::exception&) {
+    return kReadFailure;
+  }
+}
+
+int16_t ReadVariableNames(const fs::path& path, int k, std::vector<std::string>& names) {
+  if (k < 0) return kReadFailure;
+  try {
+    InputFile file(path);
+    std::string bytes;
+    if (!file.ReadString(0, (kHeaderRecords + static_cast<std::size_t>(k)) * kNameRecordBytes, bytes)) {
+      return kReadFailure;
+    }
+    std::vector<std::string> read;
+    read.reserve(static_cast<std::size_t>(k));
+    const std::string_view all(bytes);
+    for (int j = 1; j <= k; ++j) {
+      const auto record = all.substr((kHeaderRecords + j - 1) * kNameRecordBytes, kNameRecordBytes);
+      read.push_back(Cp1252ToUtf8(TrimBlanks(record)));
+    }
+    names.swap(read);
+    return kReadSuccess;
+  } catch (const std::exception&) {
+    return kReadFailure;
+  }
+}
+
+int16_t ReadComment(const fs::path& path, std::string& comment) {
+  try {
+    return ReadCommentFrom(path, comment) ? kReadSuccess : kReadFailure;
+  } catch (const std::exception&) {
+    return kReadFailure;
+  }
+}
+
+bool EnsureMissingValueCode(const fs::path& path, double& code) {
+  try {
+    std::string bytes;
+    if (!ReadAllBytes(path, bytes) || bytes.size() < kHeaderBytes) return false;
+    const double stored = LoadDouble(bytes.data() + 4);
+    if (stored != 0.0) {
+      code = stored;
+      return true;
+    }
+    StoreRecord(bytes.data(), LoadInt16(bytes.data()), LoadInt16(bytes.data() + 2), code);
+    return ReplaceFileContents(path, bytes);
+  } catch (const std::exception&) {
+    return false;
+  }
+}
+
+bool EnsureDataSetMissingCode(double& code) { return EnsureMissingValueCode(CurrentValuesFile(), code); }
+
+void ReportReadFailure(const fs::path& path) {
+  ShowMessage("Error encountered while reading file " + path.string(), 0, "Tavolin module " + ProgramName());
+  EndModule();
+}
+
+void ReportReadFailure(const fs::path& valuesPath, const fs::path& namesPath) {
+  ShowMessage("Error encountered while reading files " + valuesPath.string() + " and " + namesPath.string(), 0,
+              "Tavolin module " + ProgramName());
+  EndModule();
+}
+
+// --- Writing and checking a data set ------------------------------------------
+
+bool WriteDataMatrix(const fs::path& path, const DataSetHeader& header, const Eigen::MatrixXd& values,
+                     const ProgressCallback& progress) {
+  if (header.n < 0 || header.k < 0 || values.rows() != header.n || values.cols() != header.k) return false;
+  try {
+    const auto n = static_cast<std::size_t>(header.n);
+    const auto k = static_cast<std::size_t>(header.k);
+    const std::size_t total = n * k;
+    std::string bytes((kHeaderRecords + total) * kValueRecordBytes, '\0');
+    char* rec = bytes.data();
+    StoreRecord(rec, header.dataType, header.firstYear, header.missingCode);
+    StoreRecord(rec + 12, header.periodsPerYear, header.firstPeriod, header.missingCode);
+    StoreRecord(rec + 24, header.n, header.k, header.missingCode);
+    rec += kHeaderBytes;
+    for (std::size_t j = 0; j < k; ++j) {
+      for (std::size_t i = 0; i < n; ++i, rec += kValueRecordBytes) {
+        StoreRecord(rec, static_cast<int16_t>(i + 1), static_cast<int16_t>(j + 1),
+                    values(static_cast<Eigen::Index>(i), static_cast<Eigen::Index>(j)));
+      }
+    }
+
+    int shown = 0;
+    const auto onWritten = [&](std::size_t written) {
+      if (!progress || total == 0) return;
+      const std::size_t records = written / kValueRecordBytes;
+      const std::size_t count = records > kHeaderRecords ? std::min(records - kHeaderRecords, total) : 0;
+      const int percent = RoundedPercent(count, total);
+      if (percent > shown) {
+        shown = percent;
+        progress(percent);
+      }
+    };
+    return ReplaceFileContents(path, bytes, onWritten);
+  } catch (const std::exception&) {
+    return false;
+  }
+}
+
+bool WriteVariableNames(const fs::path& path, const std::vector<std::string>& names, const std::string& comment) {
+  if (names.size() > static_cast<std::size_t>(kMaxCount)) return false;
+  try {
+    const std::string text = Utf8ToCp1252(TrimBlanks(comment));
+    const std::string_view pieces(text);
+    std::string bytes;
+    bytes.reserve((kHeaderRecords + names.size()) * kNameRecordBytes);
+    for (std::size_t piece = 0; piece < kHeaderRecords; ++piece) {
+      const std::size_t from = std::min(piece * kNameRecordBytes, pieces.size());
+      AppendNameRecord(bytes, pieces.substr(from, kNameRecordBytes));
+    }
+    for (const std::string& name : names) AppendNameRecord(bytes, Utf8ToCp1252(name));
+    return ReplaceFileContents(path, bytes);
+  } catch (const std::exception&) {
+    return false;
+  }
+}
+
+std::optional<std::string> DataSetCsvText(const Eigen::MatrixXd& values, double missingCode,
+                                          const std::vector<std::string>& names, bool decimalComma) {
+  const char separator = decimalComma ? ';' : ',';
+  const char mark = decimalComma ? ',' : '.';
+  std::string csv;
+  for (std::size_t j = 0; j < names.size(); ++j) {
+    if (j > 0) csv += separator;
+    std::string name = names[j];
+    StripQuotes(name, 0);
+    const std::string_view bare = TrimBlanks(name);
+    if (!bare.empty()) {
+      csv += '"';
+      csv += bare;
+      csv += '"';
+    }
+  }
+  csv += kCrLf;
+  for (Eigen::Index t = 0; t < values.rows(); ++t) {
+    for (Eigen::Index j = 0; j < values.cols(); ++j) {
+      if (j > 0) csv += separator;
+      const double v = values(t, j);
+      if (missingCode != 0.0 && v == missingCode) continue;
+      if (!CsvCanShow(v)) return std::nullopt;
+      std::string text = NumToText(v);
+      ToDecimalMark(text, mark);
+      csv += text;
+    }
+    csv += kCrLf;
+  }
+  return csv;
+}
+
+bool ExportCSV(const fs::path& csvPath, const fs::path& valuesPath, const fs::path& namesPath) {
+  try {
+    InputFile valuesFile(valuesPath);
+    DataSetHeader header;
+    Eigen::MatrixXd values;
+    if (!ReadHeaderFrom(valuesFile, header) || ReadMatrixFrom(valuesFile, values) != kReadSuccess) return false;
+
+    // The names as stored: the CSV trims them its own way.
+    InputFile namesFile(namesPath);
+    const auto k = static_cast<std::size_t>(values.cols());
+    std::string bytes;
+    if (!namesFile.ReadString(kCommentBytes, k * kNameRecordBytes, bytes)) return false;
+    std::vector<std::string> names;
+    names.reserve(k);
+    for (std::size_t j = 0; j < k; ++j) {
+      names.push_back(Cp1252ToUtf8(std::string_view(bytes).substr(j * kNameRecordBytes, kNameRecordBytes)));
+    }
+
+    const auto csv = DataSetCsvText(values, header.missingCode, names, DecimalCommaInUse() == 1);
+    return csv && ReplaceFileContents(csvPath, Utf8ToCp1252(*csv));
+  } catch (const std::exception&) {
+    return false;
+  }
+}
+
+DataSetHeader ReadHeaderRecords(const fs::path& path) {
+  DataSetHeader header;
+  try {
+    InputFile file(path);
+    ReadHeaderFrom(file, header);
+  } catch (const std::exception&) {
+    header = DataSetHeader{};
+  }
+  return header;
+}
+
+double GetDataMatrixEntry(const fs::path& InputFile1, int16_t& obsnr, int16_t& varnr) {
+  InputFile file(InputFile1);
+  char bytes[kValueRecordBytes];
+  if (file.Read(2 * kValueRecordBytes, kValueRecordBytes, bytes)) {
+    const int64_t n = LoadInt16(bytes);
+    const int64_t record = 3 + n * (varnr - 1) + obsnr;
+    if (record >= 1 && file.Read(static_cast<uint64_t>(record - 1) * kValueRecordBytes, kValueRecordBytes, bytes)) {
+      obsnr = LoadInt16(bytes);
+      varnr = LoadInt16(bytes + 2);
+      return LoadDouble(bytes + 4);
+    }
+  }
+  FatalReadError(std::string("Error in Function GetDataMatrixEntry#(InputFile1$, obsnr, varnr)") + kCrLf +
+                 "InputFile1$ = " + InputFile1.string() + kCrLf +
+                 "obsnr =" + NumToText(obsnr) + kCrLf +
+                 "varnr =" + NumToText(varnr) + kCrLf +
+                 AbortLine() + kCrLf +
+                 "Random access input file:" + kCrLf +
+                 CorruptFileLines(InputFile1));
+}
+
+std::string GetVariableNameEntry(const fs::path& InputFile2, int16_t varnr) {
+  InputFile file(InputFile2);
+  std::string bytes;
+  const int64_t record = 3 + static_cast<int64_t>(varnr);
+  if (record >= 1 && file.ReadString(static_cast<uint64_t>(record - 1) * kNameRecordBytes, kNameRecordBytes, bytes)) {
+    return Cp1252ToUtf8(TrimBlanks(bytes));
+  }
+  FatalReadError(std::string("Error in Function GetVariableNameEntry$(InputFile2$, varnr)") + kCrLf +
+                 "InputFile2$ = " + InputFile2.string() + kCrLf +
+                 "varnr =" + NumToText(varnr) + kCrLf +
+                 AbortLine());
+}
+
+void ReadCommentStrict(const fs::path& path, std::string& comment) {
+  if (ReadCommentFrom(path, comment)) return;
+  FatalReadError(std::string("Failure to read file comment on random access input file:") + kCrLf +
+                 CorruptFileLines(path));
+}
+
+VariableRanges ScanVariableRanges(const fs::path& path, int16_t k, int16_t n, double missingCode) {
+  VariableRanges result;
+  const std::size_t variables = k > 0 ? static_cast<std::size_t>(k) : 0;
+  result.firstValid.assign(variables, 0);
+  result.lastValid.assign(variables, 0);
+  result.missingCount.assign(variables, 0);
+  try {
+    InputFile file(path);
+    char header[kHeaderBytes];
+    if (!file.Read(0, kHeaderBytes, header)) {
+      result.status = kReadFailure;
+      return result;
+    }
+    // A short file is read as far as it goes; the scan stops where it ends.
+    const std::size_t observations = n > 0 ? static_cast<std::size_t>(n) : 0;
+    const std::size_t wanted = variables * observations * kValueRecordBytes;
+    auto buffer = std::make_unique_for_overwrite<char[]>(wanted);
+    const std::size_t available = file.ReadUpTo(kHeaderBytes, wanted, buffer.get()) / kValueRecordBytes;
+
+    const char* rec = buffer.get();
+    std::size_t index = 0;
+    for (int j = 1; j <= k; ++j) {
+      int16_t& first = result.firstValid[j - 1];
+      int16_t& last = result.lastValid[j - 1];
+      int16_t& missing = result.missingCount[j - 1];
+      for (int t = 1; t <= n; ++t, ++index, rec += kValueRecordBytes) {
+        if (index >= available || LoadInt16(rec) != t || LoadInt16(rec + 2) != j) {
+          result.status = kReadFailure;
+          return result;
+        }
+        if (missingCode == 0.0) continue;
+        const double x = LoadDouble(rec + 4);
+        if (x == missingCode) {
+          ++missing;
+        } else {
+          if (first == 0) first = static_cast<int16_t>(t);
+          last = static_cast<int16_t>(t);
+        }
+      }
+      if (missingCode == 0.0) {
+        first = 1;
+        last = n;
+        missing = 0;
+      }
+    }
+  } catch (const std::exception&) {
+    result.status = kReadFailure;
+  }
+  return result;
+}
+
+}  // namespace tav

@@ -1,0 +1,153 @@
+#pragma once
+// The two files of a data set, the one format every program of the suite
+// shares, and the CSV copy beside them.
+//
+// INPUT1.RAN: 12-byte little-endian records (int16 A, int16 B, double X),
+// numbered from 1. Records 1-3 are the header:
+//   1: A data type, B first year, X missing-value code (0: none)
+//   2: A periods per year, B first period, X the code again
+//   3: A n (observations), B k (variables), X the code again
+// Observation t of variable j is record 3 + n(j - 1) + t, with A = t, B = j.
+// INPUT2.RAN: 500-byte Windows-1252 records, blank padded: records 1-3 the
+// data-set comment in three pieces, record 3 + j the name of variable j.
+//
+// Readers never create the file they read, and a missing or short file is a
+// failure, never an empty data set. Writers build the new file beside the old
+// one and rename it into place, so a failure leaves the old file as it was;
+// they report failure by their result.
+#include <Eigen/Dense>
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace tav {
+
+struct DataSetHeader {
+  int16_t dataType = 0;  // 0 cross-section, 1 annual, 2 quarterly, 3 monthly, 4 other
+  int16_t firstYear = 0;
+  int16_t firstPeriod = 0;
+  int16_t periodsPerYear = 0;
+  int16_t n = 0;  // observations
+  int16_t k = 0;  // variables
+  double missingCode = 0.0;  // a value equal to it is missing; 0: the data set has none
+
+  friend bool operator==(const DataSetHeader&, const DataSetHeader&) = default;
+};
+
+// ReadStatus of the readers.
+inline constexpr int16_t kReadFailure = 0;
+inline constexpr int16_t kReadSuccess = 1;
+
+inline constexpr std::size_t kValueRecordBytes = 12;
+inline constexpr std::size_t kNameRecordBytes = 500;
+
+inline constexpr const char* kDataFolderName = "TAVOLIN.DAT";
+inline constexpr const char* kValuesFileName = "INPUT1.RAN";
+inline constexpr const char* kNamesFileName = "INPUT2.RAN";
+inline constexpr const char* kCsvFileName = "INPUT.CSV";
+
+// The current data set, relative to the start-up folder (the current folder).
+std::filesystem::path CurrentValuesFile();
+std::filesystem::path CurrentNamesFile();
+std::filesystem::path CurrentCsvFile();
+
+// Percentages 1 to 100, each reported once, as the work grows.
+using ProgressCallback = std::function<void(int percent)>;
+
+// --- Reading the current data set (every analysis program) ---------------
+
+// Records 1-3 of an INPUT1.RAN. In LINFIT below the multiple-regression
+// level (MultipleRegression 0 or BivariateOnly 1) every data set is reported
+// as cross-section data. On failure the header is left as it was.
+int16_t ReadDataSetHeader(const std::filesystem::path& path, DataSetHeader& header);
+
+// The whole value matrix, n x k as record 3 of the file says: observation t
+// of variable j at x(t - 1, j - 1). On failure x is left as it was.
+int16_t ReadDataMatrix(const std::filesystem::path& path, Eigen::MatrixXd& x);
+
+// The names of variables 1 to k (the caller's k) of an INPUT2.RAN, trimmed
+// of blanks, names[j - 1] for variable j. On failure names is left as it was.
+int16_t ReadVariableNames(const std::filesystem::path& path, int k, std::vector<std::string>& names);
+
+// The data-set comment: the three pieces joined as stored, then trimmed.
+int16_t ReadComment(const std::filesystem::path& path, std::string& comment);
+
+// Gives a data set without a missing-value code the code passed in: when X
+// of record 1 is 0 it is rewritten with code (A, B and the rest of the file
+// kept); when it is not 0 the stored code wins and comes back in code.
+// Returns false, with code and the file unchanged, when the file cannot be
+// read or replaced (a read-only file or folder); the caller tells the user.
+bool EnsureMissingValueCode(const std::filesystem::path& path, double& code);
+// The same on the current data set.
+bool EnsureDataSetMissingCode(double& code);
+
+// The fatal message of a failed read ("Error encountered while reading
+// file ..."), then EndModule.
+[[noreturn]] void ReportReadFailure(const std::filesystem::path& path);
+// The same after a failure of the pair (values file, names file).
+[[noreturn]] void ReportReadFailure(const std::filesystem::path& valuesPath,
+                                    const std::filesystem::path& namesPath);
+
+// --- Writing and checking a data set (import and installation) -----------
+
+// Writes a complete INPUT1.RAN: the header (X of records 2 and 3 repeating
+// the missing-value code) and values, which must be header.n x header.k.
+// False when the sizes disagree or the file cannot be written.
+bool WriteDataMatrix(const std::filesystem::path& path, const DataSetHeader& header,
+                     const Eigen::MatrixXd& values, const ProgressCallback& progress = {});
+
+// Writes a complete INPUT2.RAN: the comment, trimmed and cut into three
+// pieces of 500 characters (the rest is lost), then one record a name, each
+// stored untrimmed and cut at 500 characters. At most 32767 names.
+bool WriteVariableNames(const std::filesystem::path& path, const std::vector<std::string>& names,
+                        const std::string& comment);
+
+// Writes the CSV copy of a data set (names line, then one line an
+// observation; ";" and decimal comma when the system uses one; CR LF;
+// Windows-1252). False when the data set cannot be read, a value is beyond
+// the range the suite's number text can show, or the file cannot be written.
+bool ExportCSV(const std::filesystem::path& csvPath,
+               const std::filesystem::path& valuesPath = CurrentValuesFile(),
+               const std::filesystem::path& namesPath = CurrentNamesFile());
+
+// The text of that CSV file (UTF-8): names as stored (trimmed, stripped of
+// enclosing quotes and quoted again here), then values (n x k). Empty when a
+// value is beyond the range of the suite's plain number text (2^96).
+std::optional<std::string> DataSetCsvText(const Eigen::MatrixXd& values, double missingCode,
+                                          const std::vector<std::string>& names, bool decimalComma);
+
+// Records 1-3 as stored, all zeros when they cannot be read.
+DataSetHeader ReadHeaderRecords(const std::filesystem::path& path);
+
+// The value of observation obsnr of variable varnr; obsnr and varnr come back
+// as A and B of the record read, so a caller can see a damaged file. A file
+// that cannot be read is fatal (message, then EndModule).
+double GetDataMatrixEntry(const std::filesystem::path& InputFile1, int16_t& obsnr, int16_t& varnr);
+
+// The name of variable varnr, trimmed; fatal when it cannot be read.
+std::string GetVariableNameEntry(const std::filesystem::path& InputFile2, int16_t varnr);
+
+// The data-set comment, trimmed; fatal when it cannot be read.
+void ReadCommentStrict(const std::filesystem::path& path, std::string& comment);
+
+struct VariableRanges {
+  int16_t status = kReadSuccess;  // 0: a record is missing or not where it belongs
+  // Index j - 1 for variable j: first and last observation with a value that
+  // is not missing (0 when there is none) and the number of missing values.
+  std::vector<int16_t> firstValid;
+  std::vector<int16_t> lastValid;
+  std::vector<int16_t> missingCount;
+};
+
+// Scans every value record of an INPUT1.RAN holding n observations of k
+// variables (the caller's n and k). A record whose observation and variable
+// numbers differ from its place stops the scan with status 0; the variables
+// scanned before keep their results.
+VariableRanges ScanVariableRanges(const std::filesystem::path& path, int16_t k, int16_t n,
+                                  double missingCode);
+
+}  // namespace tav

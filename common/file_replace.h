@@ -1,0 +1,20 @@
+#pragma once
+// Replacing a file the user keeps without ever leaving half of it on disk.
+#include <cstddef>
+#include <filesystem>
+#include <functional>
+#include <string_view>
+
+namespace tav {
+
+// Writes bytes to a new file beside target, flushes it to the disk and renames
+// it over target (a symbolic link is followed, the file it names replaced).
+// An existing target that could not be opened for writing is left alone, as
+// a plain write would have been refused. Any failure removes the new file
+// and returns false with target untouched; nothing is thrown.
+// onWritten, when given, is told the number of bytes written so far after
+// each block (blocks of 1 MiB).
+bool ReplaceFileContents(const std::filesystem::path& target, std::string_view bytes,
+                         const std::function<void(std::size_t written)>& onWritten = {});
+
+}  // namespace tav

@@ -1,0 +1,244 @@
+#include "common/form_display.h"
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+
+#include "common/folders.h"
+#include "common/list_file.h"
+#include "common/numtext.h"
+#include "common/session.h"
+#include "platform/app.h"
+
+namespace tav {
+
+DisplayState& Display() {
+  static DisplayState d;
+  return d;
+}
+
+namespace {
+
+std::string Trimmed(const std::string& s) { return std::string(TrimBlanks(s)); }
+
+ui::Control* FrameTimer() {
+  ui::Form* frame = ui::FrameWindow();
+  return frame ? frame->find("Timer1") : nullptr;
+}
+
+void ShowSide(const std::string& name, RefocusSlot& slot) {
+  slot.name = name;
+  if (ui::Form* old = ui::LoadedForm(name); old && old->isLoaded()) old->unload();
+  ui::Form* f = ui::FormByName(name);
+  if (!f) return;
+  Display().ActivationCount = 0;
+  f->load();
+  if (S().FullSize == 1) {
+    ScaleFormControls(*f, 1);
+  } else {
+    f->setLeft(ui::FrameClientWidth() - f->width());
+    f->setTop(ui::FrameClientHeight() - f->height());
+  }
+  StyleForm(*f);
+  f->show();
+  slot.top = f->top();
+  slot.left = f->left();
+}
+
+void Refocus(RefocusSlot& slot) {
+  if (slot.name.empty()) return;
+  ui::Form* f = ui::LoadedForm(slot.name);
+  if (!f || !f->isLoaded()) return;
+  f->setFocus();
+  if (f->top() != slot.top || f->left() != slot.left) {
+    f->setTop(slot.top);
+    f->setLeft(slot.left);
+  }
+}
+
+}  // namespace
+
+void ShowMainForm(const std::string& name) {
+  DisplayState& d = Display();
+  if (ui::Control* t = FrameTimer()) t->setEnabled(false);
+  std::vector<ui::Form*> toUnload;
+  for (ui::Form* f : ui::LoadedForms())
+    if (f != ui::FrameWindow() && toUnload.size() < 101) toUnload.push_back(f);
+  for (ui::Form* f : toUnload) f->unload();
+  d.FirstSideSlot = {};
+  d.SideSlot = {};
+  d.CurrentMainForm.clear();
+  if (ui::Control* t = FrameTimer()) {
+    t->setInterval(2000);
+    t->setEnabled(true);
+  }
+  d.ActivationCount = 0;
+  ui::Form* f = ui::FormByName(name);
+  if (!f) return;
+  f->load();
+  f->move(0, 0, S().NormalClientWidth > 0 ? S().NormalClientWidth : ui::FrameClientWidth(),
+          S().NormalClientHeight > 0 ? S().NormalClientHeight : ui::FrameClientHeight());
+  if (S().FullSize == 1) ScaleFormControls(*f, 0);
+  d.CurrentMainForm = name;
+  StyleForm(*f);
+  f->show();
+}
+
+void ShowFormByName(const std::string& name) { ShowMainForm(name); }
+void ShowSideForm(const std::string& name) { ShowSide(name, Display().SideSlot); }
+void ShowSideFormByName(const std::string& name) { ShowSideForm(name); }
+void ShowFirstSideForm(const std::string& name) { ShowSide(name, Display().FirstSideSlot); }
+void ShowFirstSideFormByName(const std::string& name) { ShowFirstSideForm(name); }
+void RefocusSideForm(RefocusSlot& slot) { Refocus(slot); }
+void RefocusFirstSideForm(RefocusSlot& slot) { Refocus(slot); }
+
+bool FirstActivation() { return Display().ActivationCount++ == 0; }
+
+void StyleTitleLabel(ui::Form& form, ui::Control& label) {
+  label.setTop(0);
+  label.setForeColor(kWhite);
+  label.setFontBold(true);
+  label.setBackColor(kTitleBlue);
+  label.setBorderStyle(1);
+  label.setAutoSize(true);
+  label.setAutoSize(false);
+  const double h = label.height();
+  label.setWidth(form.scaleWidth());
+  label.setHeight(h * 1.1);
+}
+
+void StyleForm(ui::Form& form) {
+  form.setBackColor(kFormBackground);
+  for (ui::Control* c : form.controls()) {
+    switch (c->kind()) {
+      case ui::Kind::Frame:
+      case ui::Kind::CommandButton:
+      case ui::Kind::OptionButton:
+      case ui::Kind::CheckBox: c->setBackColor(form.backColor()); break;
+      case ui::Kind::Label:
+      case ui::Kind::TextBox:
+      case ui::Kind::PictureBox:
+        if (c->borderStyle() == 0) c->setBackColor(form.backColor());
+        break;
+      default: break;
+    }
+  }
+}
+
+void SaveWindowPos(ui::Form& window) {
+  if (S().FullSize == 1 || ScreenScale() == 1.0 || window.windowState() == 1) return;
+  WriteLines(InFolder(S().WorkFolder, kTopLeftFile), {Trimmed(NumToText(window.top())), Trimmed(NumToText(window.left()))});
+}
+
+void RestoreWindowPos(ui::Form& window) {
+  if (window.windowState() == 1) return;
+  if (S().FullSize == 1) {
+    window.move(0, 0, ui::FrameClientWidth(), ui::FrameClientHeight());
+    return;
+  }
+  const std::string path = InFolder(S().WorkFolder, kTopLeftFile);
+  if (FileExists(path) == 1) {
+    const auto items = ReadListItems(path);
+    double top = 0, left = 0;
+    auto read = [](const std::vector<std::string>& v, size_t i, double& out) {
+      if (i >= v.size()) {
+        out = 0;  // a value missing from the file counts as 0
+        return true;
+      }
+      std::string t = v[i];
+      if (IsNumberText(t) != 1 && IsIntegerText(t) != 1) return false;  // leaves the coordinate unchanged
+      out = TextToNum(t);
+      return true;
+    };
+    if (read(items, 0, top)) window.setTop(top);
+    if (read(items, 1, left)) window.setLeft(left);
+    return;
+  }
+  window.setLeft((ui::ScreenWidthTwips() - window.width()) / 2);
+  window.setTop((ui::ScreenHeightTwips() - window.height()) / 2);
+  SaveWindowPos(window);
+}
+
+namespace {
+ui::Control* FontSource(const char* name) {
+  ui::Form* frame = ui::FrameWindow();
+  return frame ? frame->find(name) : nullptr;
+}
+}  // namespace
+
+void ApplyStandardFont(ui::Control& control) {
+  if (!control.hasFont()) return;
+  if (ui::Control* src = FontSource("ArialText")) {
+    control.setFontName(src->fontName());
+    control.setFontBold(src->fontBold());
+    control.setFontItalic(src->fontItalic());
+    control.setFontSize(src->fontSize());
+  } else {
+    control.setFontName("Arial");
+    control.setFontBold(true);
+    control.setFontItalic(false);
+    control.setFontSize(9);
+  }
+}
+
+void ApplyStandardFontToForm(ui::Form& form) {
+  for (ui::Control* c : form.controls()) ApplyStandardFont(*c);
+}
+
+void ApplyListFont(ui::Control& control) {
+  if (!control.hasFont()) return;
+  if (ui::Control* src = FontSource("NotepadText")) {
+    control.setFontName(src->fontName());
+    control.setFontBold(src->fontBold());
+    control.setFontSize(src->fontSize());
+  } else {
+    control.setFontName("Courier New");
+    control.setFontBold(true);
+    control.setFontSize(9.75);
+  }
+}
+
+void AlignRightEdges(ui::Control& control, const ui::Control& reference) {
+  control.setLeft(reference.left() + reference.width() - control.width());
+}
+
+double ScreenScale() {
+  return MaxOf(1.0, MinOf(ui::ScreenWidthTwips() / 9600.0, ui::ScreenHeightTwips() / 7200.0));
+}
+void ScreenScale(double& factor) { factor = ScreenScale(); }
+
+void ScaleFormControls(ui::Form& form, int placement) {
+  struct Rec {
+    double top, left, height, width, font;
+    bool autoSize;
+  };
+  const double formH = form.height(), formW = form.width();
+  std::vector<Rec> recs;
+  for (ui::Control* c : form.controls())
+    recs.push_back({c->top(), c->left(), c->height(), c->width(), c->fontSize(), c->autoSize()});
+
+  const double cw = ui::FrameClientWidth(), ch = ui::FrameClientHeight();
+  const double rw = S().NormalClientWidth > 0 ? cw / S().NormalClientWidth : 1;
+  const double rh = S().NormalClientHeight > 0 ? ch / S().NormalClientHeight : 1;
+  if (placement == 0) {
+    form.move(0, 0, cw, ch);
+  } else {
+    const double w = rw * formW, h = rh * formH;
+    form.move(cw - w, ch - h, w, h);
+  }
+  const double ry = formH > 0 ? form.height() / formH : 1;
+  const double rx = formW > 0 ? form.width() / formW : 1;
+  const double rf = std::min(ry, rx);
+  const auto& controls = form.controls();
+  for (size_t i = 0; i < controls.size(); ++i) {
+    ui::Control* c = controls[i];
+    const Rec& r = recs[i];
+    c->setAutoSize(false);
+    c->move(r.left * rx, r.top * ry, r.width * rx, r.height * ry);
+    if (c->hasFont()) c->setFontSize(r.font * rf);
+    if (r.autoSize) c->setAutoSize(true);
+    c->refresh();
+  }
+}
+
+}  // namespace tav

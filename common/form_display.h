@@ -1,0 +1,62 @@
+#pragma once
+// Showing forms inside the frame window: a main form fills the client area
+// and replaces every other form; a side form sits at the bottom-right corner
+// and the frame's timer keeps it there and focused. Also the suite's look of
+// forms and title labels, its two fonts, and the frame position kept in
+// TOPLEFT.TXT between programs.
+#include <string>
+
+#include "platform/ui.h"
+
+namespace tav {
+
+struct RefocusSlot {
+  std::string name;  // empty: the slot is free
+  double top = 0;
+  double left = 0;
+};
+
+struct DisplayState {
+  std::string CurrentMainForm;
+  int ActivationCount = 0;
+  RefocusSlot FirstSideSlot;
+  RefocusSlot SideSlot;
+};
+DisplayState& Display();
+
+inline constexpr ui::Color kFormBackground = ui::Rgb(192, 192, 192);  // &HC0C0C0
+inline constexpr ui::Color kTitleBlue = ui::Rgb(0, 0, 255);           // &HFF0000
+inline constexpr ui::Color kWhite = ui::Rgb(255, 255, 255);
+
+void ShowMainForm(const std::string& name);
+void ShowFormByName(const std::string& name);
+void ShowSideForm(const std::string& name);
+void ShowSideFormByName(const std::string& name);
+void ShowFirstSideForm(const std::string& name);
+void ShowFirstSideFormByName(const std::string& name);
+void RefocusSideForm(RefocusSlot& slot);
+void RefocusFirstSideForm(RefocusSlot& slot);
+
+// A form's one-time set-up runs on its first activation after a show.
+// Returns true exactly once per show.
+bool FirstActivation();
+
+void StyleTitleLabel(ui::Form& form, ui::Control& label);
+void StyleForm(ui::Form& form);
+void SaveWindowPos(ui::Form& window);
+void RestoreWindowPos(ui::Form& window);
+void ApplyStandardFont(ui::Control& control);
+void ApplyStandardFontToForm(ui::Form& form);
+void ApplyListFont(ui::Control& control);
+void AlignRightEdges(ui::Control& control, const ui::Control& reference);
+inline void NoOperation() {}
+
+// Full-size mode: the screen scale factor max(1, min(w / 9600, h / 7200)).
+double ScreenScale();
+void ScreenScale(double& factor);
+// Stretches a freshly shown form and its controls to the maximized frame:
+// placement 0 fills the client area, any other value keeps a side form's
+// share in the bottom-right corner.
+void ScaleFormControls(ui::Form& form, int placement);
+
+}  // namespace tav

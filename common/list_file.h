@@ -1,0 +1,21 @@
+#pragma once
+// The suite's small settings files in the list-output form: a text between
+// double quotes or a bare number, one value a line (several values on a line
+// are separated by commas), lines ending in CR LF.
+#include <string>
+#include <vector>
+
+namespace tav {
+
+// The items of a list-output file in order, quotes removed; an empty list
+// when the file cannot be read.
+std::vector<std::string> ReadListItems(const std::string& path);
+// The first line of a file, CR and LF removed; false when the file is
+// missing, unreadable or empty.
+bool ReadFirstLine(const std::string& path, std::string& line);
+// Writes the lines, each followed by CR LF, replacing the file; false on failure.
+bool WriteLines(const std::string& path, const std::vector<std::string>& lines);
+// A text in the list-output form: between double quotes.
+std::string Quoted(const std::string& text);
+
+}  // namespace tav

@@ -1,0 +1,228 @@
+#include "forms/wallpaper.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+
+#include "common/browser.h"
+#include "common/dialogs.h"
+#include "common/folders.h"
+#include "common/form_display.h"
+#include "common/list_file.h"
+#include "common/numtext.h"
+#include "common/session.h"
+#include "forms/message_box.h"
+#include "platform/app.h"
+#include "platform/files.h"
+#include "platform/process.h"
+#include "platform/ui.h"
+
+namespace tav {
+
+FrameState& Frame() {
+  static FrameState f;
+  return f;
+}
+
+namespace {
+
+using ui::Control;
+using ui::Kind;
+
+std::string Upper(std::string s) {
+  std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+  return s;
+}
+
+class Wallpaper : public ui::Form {
+ public:
+  Wallpaper(std::string firstForm, bool isMainProgram)
+      : Form("Wallpaper", ui::FormStyle::TopLevel), firstForm_(std::move(firstForm)), isMainProgram_(isMainProgram) {
+    setCaption("Tavolin");
+    setBackColor(ui::Rgb(192, 192, 192));
+    Picture1 = &add(Kind::PictureBox, "Picture1", 0, 0, 9480, 375);
+    Picture1->setBackColor(ui::Rgb(0, 0, 255));
+    Picture1->setForeColor(ui::Rgb(255, 255, 255));
+    Drive1 = &add(Kind::DriveListBox, "Drive1", 0, 0, 1200, 300, Picture1);
+    Dir1 = &add(Kind::DirListBox, "Dir1", 0, 0, 1200, 300, Picture1);
+    File1 = &add(Kind::FileListBox, "File1", 0, 0, 1200, 300, Picture1);
+    List1 = &add(Kind::ListBox, "List1", 0, 0, 1200, 300, Picture1);
+    NotepadText = &add(Kind::TextBox, "NotepadText", 0, 0, 1200, 300, Picture1);
+    NotepadText->setVisible(false);
+    NotepadText->setLocked(true);
+    NotepadText->setFontName("Courier New");
+    NotepadText->setFontSize(9.75);
+    NotepadText->setFontBold(true);
+    ArialText = &add(Kind::TextBox, "ArialText", 0, 0, 1200, 300, Picture1);
+    ArialText->setVisible(false);
+    ArialText->setLocked(true);
+    ArialText->setFontName("Arial");
+    ArialText->setFontSize(9);
+    ArialText->setFontBold(true);
+    ArialText->setFontItalic(false);
+    Label1 = &add(Kind::Label, "Label1", 0, 0, 1200, 300, Picture1);
+    Label1->setBorderStyle(1);
+    Timer1 = &add(Kind::Timer, "Timer1", 0, 0, 0, 0);
+    Timer1->setEnabled(false);
+    for (const auto& d : ui::Drives()) Drive1->addItem(d);
+    Timer1->onTimer = [] {
+      RefocusFirstSideForm(Display().FirstSideSlot);
+      RefocusSideForm(Display().SideSlot);
+    };
+    onResize = [this] { Form_Resize(); };
+    onUnload = [this] {
+      if (isMainProgram_) {
+        DeleteActiveModule();
+        ui::ExitProgram(0);
+      }
+      EndModule();
+    };
+  }
+
+  void Form_Load() {
+    Session& s = S();
+    FrameState& f = Frame();
+    f.FrameReady = 0;
+    Picture1->setHeight(0);
+    move(left(), top(), 9600, 7200);
+    s.NormalClientWidth = scaleWidth();
+    s.NormalClientHeight = scaleHeight();
+    ReadMainFolder();
+    f.FrameCaption = caption();
+    s.WorkFolder = std::string(TrimBlanks(ui::CommandLine()));
+    bool noWorkFolder = false;
+    if (s.WorkFolder.empty()) {
+      s.WorkFolder = ui::JoinPath(s.MainFolder, "TEMP");
+      noWorkFolder = true;
+    }
+    s.OwnWorkFolder = Upper(s.WorkFolder) != Upper(ui::JoinPath(s.MainFolder, "TEMP")) ? 1 : 0;
+    MakeDirPath(s.WorkFolder);
+    std::string cap = caption() + " (Module " + ProgramName() + ")";
+    if (s.TestRun == 1) {
+      cap += " [TEST RUN]";
+      noWorkFolder = false;
+    }
+    setCaption(cap);
+    PreviousInstanceCheck();
+    show();
+    f.FrameCaption = caption();
+    EnterStartFolder();
+    const double scale = ScreenScale();
+    s.FullSize = scale == 1.0 ? 0 : ReadFullSize();
+    if (s.FullSize == 1) setWindowState(2);
+    f.FrameReady = 1;
+    RestoreWindowPos(*this);
+    ReadGlobalVar();
+    homeAddress_ = HomeAddress();
+    if (s.TestRun == 1) {
+      s.LevelSwitches[UserLevel] = 3;
+      s.LevelSwitches[BivariateOnly] = 0;
+      for (int i = 4; i <= 23; ++i) s.LevelSwitches[i] = 1;
+    }
+    if (noWorkFolder && !isMainProgram_) StandAloneRefusal();
+    ShowFormByName(firstForm_);
+    Timer1->setInterval(2000);
+    Timer1->setEnabled(true);
+    GuidedTourCheck();
+    WriteActiveModule();
+  }
+
+ private:
+  void PreviousInstanceCheck() {
+    if (S().TestRun == 1) return;
+    const ActiveModuleGuard guard = ReadActiveModule();
+    if (!guard.present) return;
+    if (guard.stale) {
+      // Left by a program of the suite that no longer runs: not a reason to refuse.
+      DeleteActiveModule();
+      return;
+    }
+    std::string name = Upper(guard.name);
+    StripQuotes(name, 0);
+    ShowMessage("A previous instance of Tavolin module " + name + " is running! End it first.", 0, "Error!");
+    ui::ExitProgram(0);
+  }
+
+  [[noreturn]] void StandAloneRefusal() {
+    show();
+    ShowMessage(std::string("This program will not run stand alone! ") +
+                    "It runs only via the main program (TAVOLIN.EXE). " +
+                    "Please read the instructions on how to run Tavolin! " + "You can find them on web page " +
+                    "\r\n" + homeAddress_ + "TAVOLIN.HTM " + "\r\n" + "or in Tavolin itself. ",
+                0, ProgramName() + ".EXE");
+    ui::StartProgram(ProgramPath(kMainProgram), {S().WorkFolder});
+    ui::ExitProgram(0);
+  }
+
+  int ReadFullSize() {
+    const std::string path = InFolder(S().WorkFolder, kFullSizeFile);
+    if (FileExists(path) != 1) return 0;
+    const auto items = ReadListItems(path);
+    return !items.empty() && std::string(TrimBlanks(items[0])) == "1" ? 1 : 0;
+  }
+
+  void GuidedTourCheck() {
+    FrameState& f = Frame();
+    f.TourAvailability = 0;
+    const std::string program = ProgramName();
+    if (FileExists(InFolder(S().WorkFolder, program + ".NOT")) == 1) return;
+    if (FileExists(InFolder(S().MainFolder, program + ".HTM")) == 1) {
+      f.TourAvailability = 1;
+    } else if (FileExists(InFolder(S().MainFolder, "TOURSLIST.TXT")) == 1) {
+      std::ifstream in(InFolder(S().MainFolder, "TOURSLIST.TXT"), std::ios::binary);
+      std::string line;
+      int n = 0;
+      while (std::getline(in, line)) {
+        if (n++ % 2 != 0) continue;  // the second line of each pair is not compared
+        while (!line.empty() && (line.back() == '\r' || line.back() == '\n')) line.pop_back();
+        StripQuotes(line, 0);
+        if (Upper(line) == program + ".HTM") f.TourAvailability = 2;
+      }
+    }
+    if (f.TourAvailability > 0 && ui::FormByName("GuidedTour")) ShowSideFormByName("GuidedTour");
+  }
+
+  void Form_Resize() {
+    FrameState& f = Frame();
+    if (f.FrameReady <= 0) return;
+    if (windowState() == 1) {
+      setCaption("TAVOLIN");
+      Timer1->setEnabled(false);
+      return;
+    }
+    setCaption(f.FrameCaption);
+    const int want = S().FullSize == 1 ? 2 : 0;
+    if (windowState() != want) setWindowState(want);
+    Timer1->setInterval(2000);
+    Timer1->setEnabled(true);
+    if (want == 0 && (height() != 7200 || width() != 9600)) {
+      ui::Post([this] {
+        if (windowState() == 0 && (height() != 7200 || width() != 9600)) {
+          setHeight(7200);
+          setWidth(9600);
+        }
+      });
+    }
+  }
+
+  std::string firstForm_;
+  bool isMainProgram_;
+  std::string homeAddress_;
+  Control *Picture1, *Drive1, *Dir1, *File1, *List1, *NotepadText, *ArialText, *Label1, *Timer1;
+};
+
+}  // namespace
+
+int RunModule(int argc, char** argv, const ModuleSetup& setup) {
+  ui::InitApp(argc, argv);
+  InstallSuiteDialogs();
+  if (setup.registerForms) setup.registerForms();
+  if (setup.start) setup.start();
+  auto* frame = new Wallpaper(setup.firstForm, setup.isMainProgram);
+  ui::SetFrameWindow(frame);
+  frame->load();
+  ui::Post([frame] { frame->Form_Load(); });
+  return ui::RunEventLoop();
+}
+
+}  // namespace tav

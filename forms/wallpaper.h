@@ -1,0 +1,33 @@
+#pragma once
+// The frame window of every analysis program and the program's start: the
+// frame reads the folders and session files, refuses to run stand-alone or
+// beside another active program, shows the first form and records the
+// program as the active one. Closing it ends the program.
+#include <functional>
+#include <string>
+
+namespace tav {
+
+struct ModuleSetup {
+  // The program's first form.
+  std::string firstForm;
+  // Registers the program's own forms (the shared boxes are registered by the frame).
+  std::function<void()> registerForms;
+  // The program's start routine: runs before the frame loads.
+  std::function<void()> start;
+  // The main program runs without a work folder on its default one, and
+  // closing its frame ends the session instead of starting another program.
+  bool isMainProgram = false;
+};
+
+// Runs an analysis program; returns its exit code.
+int RunModule(int argc, char** argv, const ModuleSetup& setup);
+
+struct FrameState {
+  std::string FrameCaption;
+  int FrameReady = 0;
+  int TourAvailability = 0;
+};
+FrameState& Frame();
+
+}  // namespace tav

@@ -1,0 +1,114 @@
+// The application object, the event loop and the clock.
+#include "platform/app.h"
+
+#include <QtCore/QDateTime>
+#include <QtCore/QDir>
+#include <QtCore/QFileInfo>
+#include <QtCore/QTimer>
+#include <QtGui/QScreen>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QStyleFactory>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+
+#include "platform/script.h"
+#include "platform/ui_internal.h"
+
+namespace tav::ui {
+namespace {
+QApplication* gApp = nullptr;
+std::string gExePath;
+std::string gCommandLine;
+std::string gInitialFolder;
+int gNesting = 0;
+
+struct NestingGuard {
+  NestingGuard() { ++gNesting; }
+  ~NestingGuard() { --gNesting; }
+};
+}  // namespace
+
+int EventNesting() { return gNesting; }
+
+namespace {
+// Qt's own notes about what a headless platform cannot do are not the
+// user's concern; real warnings still reach standard error.
+void FilterQtMessages(QtMsgType type, const QMessageLogContext&, const QString& msg) {
+  if (type == QtDebugMsg || type == QtInfoMsg) return;
+  if (msg.contains(QStringLiteral("does not support raise")) || msg.contains(QStringLiteral("XDG_RUNTIME_DIR")) ||
+      msg.contains(QStringLiteral("propagateSizeHints")))
+    return;
+  std::fprintf(stderr, "%s\n", msg.toLocal8Bit().constData());
+}
+}  // namespace
+
+void InitApp(int& argc, char** argv) {
+  // A script can run where there is no screen: use the headless platform then.
+  const char* script = std::getenv("TAVOLIN_SCRIPT");
+  if (script && *script && !std::getenv("QT_QPA_PLATFORM") && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"))
+    setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  qInstallMessageHandler(FilterQtMessages);
+  std::error_code ec;
+  gInitialFolder = std::filesystem::current_path(ec).string();
+  auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+  gExePath = ec ? std::filesystem::absolute(argv[0]).string() : exe.string();
+  std::string line;
+  for (int i = 1; i < argc; ++i) {
+    if (i > 1) line += ' ';
+    line += argv[i];
+  }
+  gCommandLine = line;
+  gApp = new QApplication(argc, argv);
+  QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+  QApplication::setQuitOnLastWindowClosed(false);
+  StartScriptIfRequested();
+}
+
+int RunEventLoop() { return QApplication::exec(); }
+
+void ExitProgram(int code) {
+  std::fflush(nullptr);
+  std::_Exit(code);
+}
+
+void DoEvents() {
+  NestingGuard g;
+  QCoreApplication::sendPostedEvents();
+  QCoreApplication::processEvents(QEventLoop::AllEvents);
+}
+
+void WaitUntil(const std::function<bool()>& done) {
+  NestingGuard g;
+  while (!done()) QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+}
+
+void Post(std::function<void()> f) {
+  QMetaObject::invokeMethod(gApp, std::move(f), Qt::QueuedConnection);
+}
+
+void After(int ms, std::function<void()> f) { QTimer::singleShot(ms, gApp, std::move(f)); }
+
+double SecondsSinceMidnight() {
+  const QTime t = QTime::currentTime();
+  return t.msecsSinceStartOfDay() / 1000.0;
+}
+
+double ScreenWidthTwips() {
+  QScreen* s = QGuiApplication::primaryScreen();
+  return s ? ToTwips(s->geometry().width()) : 9600;
+}
+double ScreenHeightTwips() {
+  QScreen* s = QGuiApplication::primaryScreen();
+  return s ? ToTwips(s->geometry().height()) : 7200;
+}
+
+std::string ExePath() { return gExePath; }
+std::string ExeFolder() { return std::filesystem::path(gExePath).parent_path().string(); }
+std::string ExeName() { return std::filesystem::path(gExePath).stem().string(); }
+std::string CommandLine() { return gCommandLine; }
+std::string InitialFolder() { return gInitialFolder; }
+
+}  // namespace tav::ui

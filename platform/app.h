@@ -1,0 +1,46 @@
+#pragma once
+// The running program as the platform sees it: start-up, the event loop and
+// the clock the suite's polling waits use. No Qt types cross this header.
+#include <functional>
+#include <string>
+
+namespace tav::ui {
+
+// Creates the application object; call once, first thing in main().
+void InitApp(int& argc, char** argv);
+// Runs the event loop until the program ends; returns its exit code.
+int RunEventLoop();
+// Ends the program at once with the exit code: no further events run.
+[[noreturn]] void ExitProgram(int code);
+
+// Processes the pending window events once.
+void DoEvents();
+// Processes window events until done() holds (the suite's modal waits).
+void WaitUntil(const std::function<bool()>& done);
+// Runs f from the event loop, after the current handler has returned.
+void Post(std::function<void()> f);
+// Runs f once after ms milliseconds.
+void After(int ms, std::function<void()> f);
+
+double SecondsSinceMidnight();
+
+// Screen size in twips (15 twips a pixel).
+double ScreenWidthTwips();
+double ScreenHeightTwips();
+
+// The program file: full path, its folder, and its name without extension
+// as spelled on disk.
+std::string ExePath();
+std::string ExeFolder();
+std::string ExeName();
+// The command line after the program path: the arguments joined by blanks.
+std::string CommandLine();
+// The folder that was current when the program started.
+std::string InitialFolder();
+
+// Twips and pixels: 15 twips a pixel.
+inline constexpr double kTwipsPerPixel = 15.0;
+inline int ToPixels(double twips) { return static_cast<int>(twips / kTwipsPerPixel + (twips >= 0 ? 0.5 : -0.5)); }
+inline double ToTwips(int pixels) { return pixels * kTwipsPerPixel; }
+
+}  // namespace tav::ui

@@ -1,0 +1,29 @@
+#pragma once
+// Paths as the suite needs them on Linux: files are matched without regard
+// to case (the suite spells some names in more than one case), wildcard
+// deletions are case-insensitive, and "drives" are the file-system root, the
+// home folder and the mounted volumes.
+#include <string>
+#include <vector>
+
+namespace tav::ui {
+
+// folder + separator + name.
+std::string JoinPath(const std::string& folder, const std::string& name);
+// The existing file or folder whose last component matches path's without
+// regard to case; path itself when none exists.
+std::string ResolveCase(const std::string& path);
+// Names (not paths) of the files in folder matching a pattern with * and ?,
+// compared without regard to case.
+std::vector<std::string> MatchFiles(const std::string& folder, const std::string& pattern);
+// Deletes the files of folder that match the pattern; returns how many.
+int DeleteMatching(const std::string& folder, const std::string& pattern);
+
+// The volumes a user can choose: root, home, mounted volumes.
+std::vector<std::string> Drives();
+// The volume of a path: the home folder when the path lies in it, else the
+// mount point that holds it.
+std::string DriveOf(const std::string& path);
+std::string HomeFolder();
+
+}  // namespace tav::ui

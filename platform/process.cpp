@@ -1,0 +1,98 @@
+// Starting programs: argument lists, no shell, detached from the starter.
+#include "platform/process.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "platform/script.h"
+
+extern char** environ;
+
+namespace tav::ui {
+namespace {
+
+// Double fork through posix_spawn of a detached child is not available, so
+// the started program is reaped by a short-lived intermediate process: the
+// suite's programs outlive their starter and leave no zombie behind.
+bool SpawnDetached(const std::string& path, const std::vector<std::string>& args) {
+  std::vector<std::string> all{path};
+  all.insert(all.end(), args.begin(), args.end());
+  std::vector<char*> argv;
+  for (auto& a : all) argv.push_back(a.data());
+  argv.push_back(nullptr);
+
+  int pipefd[2];
+  if (pipe2(pipefd, O_CLOEXEC) != 0) return false;
+  pid_t mid = fork();
+  if (mid < 0) {
+    close(pipefd[0]);
+    close(pipefd[1]);
+    return false;
+  }
+  if (mid == 0) {
+    close(pipefd[0]);
+    setsid();
+    posix_spawn_file_actions_t fa;
+    posix_spawn_file_actions_init(&fa);
+    pid_t child = 0;
+    int rc = posix_spawn(&child, path.c_str(), &fa, nullptr, argv.data(), environ);
+    char ok = rc == 0 ? 1 : 0;
+    (void)!write(pipefd[1], &ok, 1);
+    _exit(0);
+  }
+  close(pipefd[1]);
+  char ok = 0;
+  ssize_t n;
+  do {
+    n = read(pipefd[0], &ok, 1);
+  } while (n < 0 && errno == EINTR);
+  close(pipefd[0]);
+  int status = 0;
+  waitpid(mid, &status, 0);
+  return n == 1 && ok == 1;
+}
+
+bool IsExecutable(const std::string& path) { return access(path.c_str(), X_OK) == 0; }
+
+}  // namespace
+
+bool StartProgram(const std::string& path, const std::vector<std::string>& args) {
+  if (ScriptActive()) {
+    if (!std::filesystem::exists(path)) return false;
+    LogProgramStart(std::filesystem::path(path).filename().string(), args);
+    return true;
+  }
+  if (!IsExecutable(path)) return false;
+  return SpawnDetached(path, args);
+}
+
+bool OpenDocument(const std::string& pathOrAddress) {
+  if (ScriptActive()) {
+    LogProgramStart("xdg-open", {pathOrAddress});
+    return true;
+  }
+  for (const char* dir : {"/usr/bin/xdg-open", "/usr/local/bin/xdg-open"})
+    if (IsExecutable(dir)) return SpawnDetached(dir, {pathOrAddress});
+  return false;
+}
+
+bool OpenInTextEditor(const std::string& path) { return OpenDocument(path); }
+bool OpenInImageProgram(const std::string& path) { return OpenDocument(path); }
+
+long CurrentProcessId() { return static_cast<long>(getpid()); }
+
+bool ProcessIsRunning(long pid) {
+  if (pid <= 0) return false;
+  if (kill(static_cast<pid_t>(pid), 0) == 0) return true;
+  return errno == EPERM;
+}
+
+}  // namespace tav::ui

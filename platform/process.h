@@ -1,0 +1,21 @@
+#pragma once
+// Starting other programs and opening documents. Programs start from an
+// argument list, never through a shell, and outlive their starter. Under a
+// script (TAVOLIN_SCRIPT) a start is logged instead of spawned.
+#include <string>
+#include <vector>
+
+namespace tav::ui {
+
+// Starts the program at path with the arguments, without waiting.
+bool StartProgram(const std::string& path, const std::vector<std::string>& args);
+// Opens a document or web address with the desktop's associated program.
+bool OpenDocument(const std::string& pathOrAddress);
+// Opens a file in the desktop's text editor / image program.
+bool OpenInTextEditor(const std::string& path);
+bool OpenInImageProgram(const std::string& path);
+
+long CurrentProcessId();
+bool ProcessIsRunning(long pid);
+
+}  // namespace tav::ui

@@ -1,0 +1,296 @@
+#pragma once
+// Forms and controls of the suite. Geometry is in twips (15 a pixel),
+// colours are &H00BBGGRR values (red in the low byte), texts are UTF-8 with
+// CR LF line ends as the suite writes them. A form keeps its controls under
+// their documented names; control arrays are named with an index.
+//
+// Every control is of one class and carries every property: a property that
+// its kind lacks reads as empty or zero and ignores writes, so the suite's
+// routines that walk "every control of a form" need no case analysis.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tav::ui {
+
+using Color = uint32_t;
+inline constexpr Color Rgb(int r, int g, int b) {
+  return static_cast<Color>((r & 0xFF) | ((g & 0xFF) << 8) | ((b & 0xFF) << 16));
+}
+
+enum class Kind {
+  Label, CommandButton, TextBox, ListBox, ComboBox, CheckBox, OptionButton, Frame,
+  PictureBox, Timer, HScrollBar, VScrollBar, DriveListBox, DirListBox, FileListBox
+};
+
+// Key codes of the events (the suite's own numbering of the common keys).
+enum Key : int { KeyBack = 8, KeyTab = 9, KeyReturn = 13, KeyEscape = 27, KeySpace = 32,
+                 KeyLeft = 37, KeyUp = 38, KeyRight = 39, KeyDown = 40, KeyDelete = 46 };
+
+class Form;
+
+class Control {
+ public:
+  Control(Form& form, Kind kind, std::string name, int index, Control* container);
+  ~Control();
+  Control(const Control&) = delete;
+  Control& operator=(const Control&) = delete;
+
+  Kind kind() const { return kind_; }
+  const std::string& name() const { return name_; }
+  int index() const { return index_; }  // -1 outside a control array
+  std::string displayName() const;      // "Label1" or "Label1(3)"
+  Form& form() const { return form_; }
+  Control* container() const { return container_; }
+
+  // Geometry in twips, relative to the container.
+  double left() const;
+  double top() const;
+  double width() const;
+  double height() const;
+  void setLeft(double v);
+  void setTop(double v);
+  void setWidth(double v);
+  void setHeight(double v);
+  void move(double left, double top, double width, double height);
+
+  bool visible() const;
+  void setVisible(bool v);
+  bool enabled() const;
+  void setEnabled(bool v);
+
+  // Caption of labels, buttons, check and option buttons and frames; the
+  // text of text and combo boxes. Either name reaches the same property.
+  std::string caption() const;
+  void setCaption(const std::string& s);
+  std::string text() const { return caption(); }
+  void setText(const std::string& s) { setCaption(s); }
+
+  std::string fontName() const;
+  double fontSize() const;
+  bool fontBold() const;
+  bool fontItalic() const;
+  void setFontName(const std::string& s);
+  void setFontSize(double points);
+  void setFontBold(bool b);
+  void setFontItalic(bool b);
+  bool hasFont() const;
+
+  Color backColor() const;
+  Color foreColor() const;
+  void setBackColor(Color c);
+  void setForeColor(Color c);
+  int borderStyle() const;  // 0 none, 1 single
+  void setBorderStyle(int s);
+  int alignment() const;  // 0 left, 1 right, 2 centre
+  void setAlignment(int a);
+  bool autoSize() const;
+  void setAutoSize(bool on);  // labels: the size follows the caption
+
+  // Text boxes.
+  void setMultiLine(bool on);
+  bool multiLine() const;
+  void setLocked(bool on);
+  bool locked() const;
+  void setScrollBars(int bars);  // 0 none, 1 horizontal, 2 vertical, 3 both
+  void setPasswordChar(bool on);
+  int selStart() const;
+  void setSelStart(int pos);
+
+  // Buttons.
+  void setDefault(bool on);
+  bool isDefault() const;
+  void setCancel(bool on);
+  bool isCancel() const;
+
+  // Check box (0, 1, 2), option button (0, 1), scroll bar position.
+  int value() const;
+  void setValue(int v);
+  void setRange(int min, int max);  // scroll bars
+  int min() const;
+  int max() const;
+
+  // List and combo boxes (0-based items).
+  void addItem(const std::string& item, int at = -1);
+  void removeItem(int i);
+  void clear();
+  int listCount() const;
+  std::string list(int i) const;
+  void setList(int i, const std::string& item);
+  int listIndex() const;
+  void setListIndex(int i);
+  bool selected(int i) const;
+  void setSelected(int i, bool on);
+  int selCount() const;
+  void setMultiSelect(bool on);
+  bool multiSelect() const;
+  int topIndex() const;
+  void setTopIndex(int i);
+  void setSorted(bool on);
+
+  // Timer.
+  int interval() const;
+  void setInterval(int ms);
+
+  // Picture boxes: an image drawn on with lines, points, text and polygons.
+  void cls();
+  void drawLine(double x1, double y1, double x2, double y2, Color c, int width = 1);
+  void drawPoint(double x, double y, Color c);
+  void drawText(double x, double y, const std::string& s, Color c);
+  void fillPolygon(const std::vector<std::pair<double, double>>& points, Color c);
+  bool saveImage(const std::string& path) const;  // format from the extension (.bmp, .png)
+  double textWidth(const std::string& s) const;   // twips, in the control's font
+  double textHeight(const std::string& s) const;
+
+  void setFocus();
+  bool hasFocus() const;
+  void refresh();
+  void setToolTip(const std::string& s);
+  void setMousePointer(int pointer);  // 0 default, 11 hourglass
+
+  // Acts as a user would: a click, a double click, a key.
+  void click();
+  void doubleClick();
+  void pressKey(int keyCode, const std::string& character = {});
+
+  // Events.
+  std::function<void()> onClick, onDblClick, onChange, onGotFocus, onLostFocus, onTimer, onScroll;
+  std::function<void(int& keyAscii)> onKeyPress;
+  std::function<void(int& keyCode, int shift)> onKeyDown, onKeyUp;
+  std::function<void(int button, int shift, double x, double y)> onMouseMove, onMouseDown, onMouseUp;
+
+  struct Impl;
+  Impl* impl() const { return d_.get(); }
+
+ private:
+  Form& form_;
+  Kind kind_;
+  std::string name_;
+  int index_;
+  Control* container_;
+  std::unique_ptr<Impl> d_;
+};
+
+enum class FormStyle {
+  Child,     // opens inside the program's frame window
+  TopLevel,  // a window of its own: the frame window
+};
+
+class Form {
+ public:
+  explicit Form(std::string name, FormStyle style = FormStyle::Child);
+  virtual ~Form();
+  Form(const Form&) = delete;
+  Form& operator=(const Form&) = delete;
+
+  const std::string& name() const { return name_; }
+  FormStyle style() const { return style_; }
+
+  // Building: controls are created once, in the form's constructor.
+  Control& add(Kind kind, const std::string& name, double left, double top, double width, double height,
+               Control* container = nullptr, int index = -1);
+  // Case-insensitive lookup; nullptr when the form has no such control.
+  Control* find(std::string_view name, int index = -1) const;
+  Control& operator[](std::string_view name) const;
+  const std::vector<Control*>& controls() const { return order_; }
+
+  std::string caption() const;
+  void setCaption(const std::string& s);
+  // Outer geometry in twips; a child form's position is relative to the
+  // frame's client area, the frame's to the screen.
+  double left() const;
+  double top() const;
+  double width() const;
+  double height() const;
+  void setLeft(double v);
+  void setTop(double v);
+  void setWidth(double v);
+  void setHeight(double v);
+  void move(double left, double top, double width, double height);
+  // Inner size in twips.
+  double scaleWidth() const;
+  double scaleHeight() const;
+
+  Color backColor() const;
+  void setBackColor(Color c);
+  Color foreColor() const;
+  void setForeColor(Color c);
+  std::string fontName() const;
+  double fontSize() const;
+  bool fontBold() const;
+  void setFontName(const std::string& s);
+  void setFontSize(double points);
+  void setFontBold(bool b);
+  int borderStyle() const;
+  void setBorderStyle(int s);
+  bool enabled() const;
+  void setEnabled(bool on);
+  // 0 normal, 1 minimized, 2 maximized.
+  int windowState() const;
+  void setWindowState(int s);
+  void setMousePointer(int pointer);
+
+  // Life: a form is loaded when first shown (or by load()), fires Load
+  // once, and is gone after unload(); the registry makes a new one when the
+  // form is asked for again.
+  bool isLoaded() const { return loaded_; }
+  void load();
+  void show();
+  void hide();
+  bool visible() const;
+  void unload();
+  void setFocus();
+  bool isActive() const;
+  void refresh();
+  // Saves a picture of the window.
+  bool saveScreenshot(const std::string& path) const;
+
+  std::function<void()> onLoad, onActivate, onDeactivate, onResize, onUnload, onClick, onGotFocus, onLostFocus;
+  std::function<void(int button, int shift, double x, double y)> onMouseMove, onMouseDown, onMouseUp;
+  std::function<void(int& keyAscii)> onKeyPress;
+  std::function<void(int& keyCode, int shift)> onKeyDown;
+
+  struct Impl;
+  Impl* impl() const { return d_.get(); }
+  // The default and cancel buttons of the form (Enter and Escape).
+  Control* defaultButton() const;
+  Control* cancelButton() const;
+
+ private:
+  friend class Control;
+  std::string name_;
+  FormStyle style_;
+  bool loaded_ = false;
+  bool unloading_ = false;
+  std::unique_ptr<Impl> d_;
+  std::vector<std::unique_ptr<Control>> owned_;
+  std::vector<Control*> order_;
+};
+
+// The program's frame window, which hosts every child form.
+void SetFrameWindow(Form* frame);
+Form* FrameWindow();
+// Client size of the frame in twips.
+double FrameClientWidth();
+double FrameClientHeight();
+
+// The registry through which forms are found by name (case-insensitive).
+using FormFactory = std::function<std::unique_ptr<Form>()>;
+void RegisterForm(const std::string& name, FormFactory factory);
+// The form of that name, made when it is not loaded; nullptr when no form
+// of that name is registered.
+Form* FormByName(std::string_view name);
+// The loaded form of that name, or nullptr; makes nothing.
+Form* LoadedForm(std::string_view name);
+std::vector<Form*> LoadedForms();
+// Form::unload() ends in here: the object is destroyed from the event loop,
+// after the handler that unloaded it has returned.
+void ReleaseForm(Form* form);
+
+// Changes the pointer of the whole program (0 default, 11 hourglass).
+void SetScreenMousePointer(int pointer);
+
+}  // namespace tav::ui

@@ -1,0 +1,766 @@
+// Controls over Qt widgets.
+#include <QtGui/QFontMetrics>
+#include <QtGui/QKeyEvent>
+#include <QtGui/QPainter>
+#include <QtGui/QPolygonF>
+#include <QtWidgets/QAbstractItemView>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QCheckBox>
+#include <QtWidgets/QComboBox>
+#include <QtWidgets/QGroupBox>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QListWidget>
+#include <QtWidgets/QPlainTextEdit>
+#include <QtWidgets/QPushButton>
+#include <QtWidgets/QRadioButton>
+#include <QtWidgets/QScrollBar>
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/ui_internal.h"
+
+namespace tav::ui {
+
+QString ToQ(const std::string& s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
+std::string FromQ(const QString& s) { return s.toUtf8().toStdString(); }
+QString ToQLines(const std::string& s) {
+  QString q = ToQ(s);
+  q.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+  q.replace(QChar('\r'), QChar('\n'));
+  return q;
+}
+std::string FromQLines(const QString& s) {
+  QString q = s;
+  q.replace(QChar('\n'), QStringLiteral("\r\n"));
+  return FromQ(q);
+}
+QColor ToQColor(Color c) { return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }
+Color FromQColor(const QColor& c) { return Rgb(c.red(), c.green(), c.blue()); }
+
+namespace {
+
+// A picture box: paints its image; the image grows with the widget.
+class PictureWidget : public QWidget {
+ public:
+  PictureWidget(QWidget* parent, Control::Impl* d) : QWidget(parent), d_(d) {}
+  void paintEvent(QPaintEvent*) override {
+    QPainter p(this);
+    p.fillRect(rect(), ToQColor(d_->back));
+    if (!d_->image.isNull()) p.drawImage(0, 0, d_->image);
+    if (d_->border) {
+      p.setPen(Qt::black);
+      p.drawRect(rect().adjusted(0, 0, -1, -1));
+    }
+  }
+  void resizeEvent(QResizeEvent*) override {
+    if (d_->image.size() == size()) return;
+    QImage grown(size().expandedTo(QSize(1, 1)), QImage::Format_RGB32);
+    grown.fill(ToQColor(d_->back));
+    if (!d_->image.isNull()) {
+      QPainter p(&grown);
+      p.drawImage(0, 0, d_->image);
+    }
+    d_->image = grown;
+  }
+
+ private:
+  Control::Impl* d_;
+};
+
+QWidget* ParentWidgetFor(Form& form, Control* container) {
+  if (container && container->impl()->widget) return container->impl()->widget;
+  return form.impl()->window;
+}
+
+template <class W>
+W* As(const Control::Impl* d) {
+  return qobject_cast<W*>(d->widget.data());
+}
+
+}  // namespace
+
+void Control::Impl::applyGeometry() {
+  if (!widget) return;
+  widget->setGeometry(ToPixels(l), ToPixels(t), std::max(0, ToPixels(w)), std::max(0, ToPixels(h)));
+}
+
+void Control::Impl::applyFont() {
+  if (!widget) return;
+  QFont f(ToQ(fontName));
+  f.setPixelSize(std::max(1, static_cast<int>(std::lround(fontSize * 96.0 / 72.0))));
+  f.setBold(bold);
+  f.setItalic(italic);
+  widget->setFont(f);
+}
+
+void Control::Impl::applyColors() {
+  if (!widget) return;
+  QPalette pal = widget->palette();
+  const QColor b = ToQColor(back), fg = ToQColor(fore);
+  pal.setColor(QPalette::Window, b);
+  pal.setColor(QPalette::Button, b);
+  pal.setColor(QPalette::Base, b);
+  pal.setColor(QPalette::WindowText, fg);
+  pal.setColor(QPalette::ButtonText, fg);
+  pal.setColor(QPalette::Text, fg);
+  widget->setPalette(pal);
+  widget->setAutoFillBackground(true);
+  widget->update();
+}
+
+void Control::Impl::applyTimer() {
+  if (!timer) return;
+  if (enabled && interval > 0) {
+    timer->start(interval);
+  } else {
+    timer->stop();
+  }
+}
+
+Control::Control(Form& form, Kind kind, std::string name, int index, Control* container)
+    : form_(form), kind_(kind), name_(std::move(name)), index_(index), container_(container),
+      d_(std::make_unique<Impl>()) {
+  QWidget* parent = ParentWidgetFor(form, container);
+  QWidget* w = nullptr;
+  switch (kind) {
+    case Kind::Label: {
+      auto* l = new QLabel(parent);
+      l->setTextFormat(Qt::PlainText);
+      l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+      d_->back = Rgb(192, 192, 192);
+      w = l;
+      break;
+    }
+    case Kind::CommandButton: {
+      auto* b = new QPushButton(parent);
+      b->setAutoDefault(false);
+      QObject::connect(b, &QPushButton::clicked, b, [this] {
+        if (onClick) onClick();
+      });
+      d_->back = Rgb(192, 192, 192);
+      w = b;
+      break;
+    }
+    case Kind::TextBox: {
+      auto* e = new QLineEdit(parent);
+      QObject::connect(e, &QLineEdit::textChanged, e, [this] {
+        if (onChange) onChange();
+      });
+      d_->border = 1;
+      w = e;
+      break;
+    }
+    case Kind::ListBox: {
+      auto* lw = new QListWidget(parent);
+      lw->setSelectionMode(QAbstractItemView::SingleSelection);
+      QObject::connect(lw, &QListWidget::currentRowChanged, lw, [this](int row) {
+        if (!d_->multiSelect && row >= 0 && !d_->suppress && onClick) onClick();
+      });
+      QObject::connect(lw, &QListWidget::itemSelectionChanged, lw, [this] {
+        if (d_->multiSelect && !d_->suppress && onClick) onClick();
+      });
+      QObject::connect(lw, &QListWidget::itemDoubleClicked, lw, [this] {
+        if (onDblClick) onDblClick();
+      });
+      d_->border = 1;
+      d_->inner = lw->viewport();
+      w = lw;
+      break;
+    }
+    case Kind::ComboBox: {
+      auto* c = new QComboBox(parent);
+      QObject::connect(c, &QComboBox::currentIndexChanged, c, [this](int i) {
+        if (i >= 0 && !d_->suppress && onClick) onClick();
+      });
+      w = c;
+      break;
+    }
+    case Kind::CheckBox: {
+      auto* c = new QCheckBox(parent);
+      QObject::connect(c, &QCheckBox::stateChanged, c, [this] {
+        if (!d_->suppress && onClick) onClick();
+      });
+      d_->back = Rgb(192, 192, 192);
+      w = c;
+      break;
+    }
+    case Kind::OptionButton: {
+      auto* r = new QRadioButton(parent);
+      QObject::connect(r, &QRadioButton::toggled, r, [this](bool on) {
+        if (on && !d_->suppress && onClick) onClick();
+      });
+      d_->back = Rgb(192, 192, 192);
+      w = r;
+      break;
+    }
+    case Kind::Frame: {
+      auto* g = new QGroupBox(parent);
+      d_->back = Rgb(192, 192, 192);
+      d_->border = 1;
+      w = g;
+      break;
+    }
+    case Kind::PictureBox: {
+      w = new PictureWidget(parent, d_.get());
+      d_->border = 1;
+      break;
+    }
+    case Kind::HScrollBar:
+    case Kind::VScrollBar: {
+      auto* s = new QScrollBar(kind == Kind::HScrollBar ? Qt::Horizontal : Qt::Vertical, parent);
+      s->setRange(0, 32767);
+      QObject::connect(s, &QScrollBar::valueChanged, s, [this] {
+        if (!d_->suppress && onChange) onChange();
+      });
+      w = s;
+      break;
+    }
+    case Kind::DriveListBox:
+    case Kind::DirListBox:
+    case Kind::FileListBox: {
+      // Listing boxes are plain lists that the file routines fill.
+      auto* lw = new QListWidget(parent);
+      QObject::connect(lw, &QListWidget::currentRowChanged, lw, [this](int row) {
+        if (row >= 0 && !d_->suppress && onClick) onClick();
+      });
+      QObject::connect(lw, &QListWidget::itemDoubleClicked, lw, [this] {
+        if (onDblClick) onDblClick();
+      });
+      d_->inner = lw->viewport();
+      w = lw;
+      break;
+    }
+    case Kind::Timer: {
+      auto* t = new QTimer(form.impl()->window);
+      QObject::connect(t, &QTimer::timeout, t, [this] {
+        if (onTimer) onTimer();
+      });
+      d_->timer = t;
+      d_->enabled = true;
+      break;
+    }
+  }
+  d_->widget = w;
+  if (w) {
+    w->setProperty("tavControl", QVariant::fromValue<void*>(this));
+    w->setMouseTracking(true);
+    if (!d_->inner) d_->inner = w;
+    d_->inner->setProperty("tavControl", QVariant::fromValue<void*>(this));
+    d_->inner->setMouseTracking(true);
+    d_->applyFont();
+    d_->applyColors();
+    setBorderStyle(d_->border);
+    w->show();
+  }
+}
+
+Control::~Control() {
+  if (d_->widget) delete d_->widget.data();
+  if (d_->timer) delete d_->timer.data();
+}
+
+std::string Control::displayName() const {
+  return index_ < 0 ? name_ : name_ + "(" + std::to_string(index_) + ")";
+}
+
+double Control::left() const { return d_->l; }
+double Control::top() const { return d_->t; }
+double Control::width() const { return d_->w; }
+double Control::height() const { return d_->h; }
+void Control::setLeft(double v) { d_->l = v; d_->applyGeometry(); }
+void Control::setTop(double v) { d_->t = v; d_->applyGeometry(); }
+void Control::setWidth(double v) { d_->w = v; d_->applyGeometry(); }
+void Control::setHeight(double v) { d_->h = v; d_->applyGeometry(); }
+void Control::move(double l, double t, double w, double h) {
+  d_->l = l; d_->t = t; d_->w = w; d_->h = h;
+  d_->applyGeometry();
+}
+
+bool Control::visible() const { return kind_ == Kind::Timer ? false : d_->visible; }
+void Control::setVisible(bool v) {
+  d_->visible = v;
+  if (d_->widget) d_->widget->setVisible(v);
+}
+bool Control::enabled() const { return d_->enabled; }
+void Control::setEnabled(bool v) {
+  d_->enabled = v;
+  if (d_->widget) d_->widget->setEnabled(v);
+  d_->applyTimer();
+}
+
+std::string Control::caption() const {
+  switch (kind_) {
+    case Kind::Label: return FromQLines(As<QLabel>(d_.get())->text());
+    case Kind::CommandButton: return FromQ(As<QPushButton>(d_.get())->text());
+    case Kind::CheckBox: return FromQ(As<QCheckBox>(d_.get())->text());
+    case Kind::OptionButton: return FromQ(As<QRadioButton>(d_.get())->text());
+    case Kind::Frame: return FromQ(As<QGroupBox>(d_.get())->title());
+    case Kind::TextBox:
+      if (d_->multiLine) return FromQLines(As<QPlainTextEdit>(d_.get())->toPlainText());
+      return FromQ(As<QLineEdit>(d_.get())->text());
+    case Kind::ComboBox: return FromQ(As<QComboBox>(d_.get())->currentText());
+    case Kind::ListBox:
+    case Kind::FileListBox:
+    case Kind::DirListBox:
+    case Kind::DriveListBox: {
+      int i = listIndex();
+      return i >= 0 ? list(i) : std::string();
+    }
+    default: return d_->caption;
+  }
+}
+
+void Control::setCaption(const std::string& s) {
+  switch (kind_) {
+    case Kind::Label:
+      As<QLabel>(d_.get())->setText(ToQLines(s));
+      if (d_->autoSize) setAutoSize(true);
+      break;
+    case Kind::CommandButton: As<QPushButton>(d_.get())->setText(ToQ(s)); break;
+    case Kind::CheckBox: As<QCheckBox>(d_.get())->setText(ToQ(s)); break;
+    case Kind::OptionButton: As<QRadioButton>(d_.get())->setText(ToQ(s)); break;
+    case Kind::Frame: As<QGroupBox>(d_.get())->setTitle(ToQ(s)); break;
+    case Kind::TextBox:
+      if (d_->multiLine) {
+        auto* e = As<QPlainTextEdit>(d_.get());
+        if (e->toPlainText() != ToQLines(s)) e->setPlainText(ToQLines(s));
+      } else {
+        auto* e = As<QLineEdit>(d_.get());
+        if (e->text() != ToQ(s)) e->setText(ToQ(s));
+      }
+      break;
+    case Kind::ComboBox: {
+      auto* c = As<QComboBox>(d_.get());
+      if (c->isEditable()) c->setEditText(ToQ(s));
+      else {
+        int i = c->findText(ToQ(s));
+        if (i >= 0) c->setCurrentIndex(i);
+      }
+      break;
+    }
+    default: d_->caption = s; break;
+  }
+}
+
+std::string Control::fontName() const { return hasFont() ? d_->fontName : std::string(); }
+double Control::fontSize() const { return hasFont() ? d_->fontSize : 0; }
+bool Control::fontBold() const { return hasFont() && d_->bold; }
+bool Control::fontItalic() const { return hasFont() && d_->italic; }
+void Control::setFontName(const std::string& s) { if (hasFont()) { d_->fontName = s; d_->applyFont(); } }
+void Control::setFontSize(double pt) {
+  if (!hasFont()) return;
+  d_->fontSize = pt;
+  d_->applyFont();
+  if (d_->autoSize) setAutoSize(true);
+}
+void Control::setFontBold(bool b) { if (hasFont()) { d_->bold = b; d_->applyFont(); if (d_->autoSize) setAutoSize(true); } }
+void Control::setFontItalic(bool b) { if (hasFont()) { d_->italic = b; d_->applyFont(); } }
+bool Control::hasFont() const {
+  return kind_ != Kind::Timer && kind_ != Kind::HScrollBar && kind_ != Kind::VScrollBar;
+}
+
+Color Control::backColor() const { return d_->back; }
+Color Control::foreColor() const { return d_->fore; }
+void Control::setBackColor(Color c) { d_->back = c; d_->backSet = true; d_->applyColors(); }
+void Control::setForeColor(Color c) { d_->fore = c; d_->applyColors(); }
+
+int Control::borderStyle() const { return d_->border; }
+void Control::setBorderStyle(int s) {
+  d_->border = s;
+  if (auto* l = As<QLabel>(d_.get())) {
+    l->setFrameStyle(s ? (QFrame::Box | QFrame::Plain) : QFrame::NoFrame);
+    l->setLineWidth(1);
+  } else if (auto* e = As<QLineEdit>(d_.get())) {
+    e->setFrame(s != 0);
+  } else if (auto* p = As<QPlainTextEdit>(d_.get())) {
+    p->setFrameStyle(s ? (QFrame::StyledPanel | QFrame::Sunken) : QFrame::NoFrame);
+  } else if (auto* g = As<QGroupBox>(d_.get())) {
+    // A frame without border is only a container: nothing of it shows.
+    g->setStyleSheet(s == 0 ? QStringLiteral("QGroupBox { border: 0px; margin: 0px; padding: 0px; }") : QString());
+  } else if (d_->widget) {
+    d_->widget->update();
+  }
+}
+
+int Control::alignment() const { return d_->align; }
+void Control::setAlignment(int a) {
+  d_->align = a;
+  Qt::Alignment h = a == 1 ? Qt::AlignRight : a == 2 ? Qt::AlignHCenter : Qt::AlignLeft;
+  if (auto* l = As<QLabel>(d_.get())) l->setAlignment(h | Qt::AlignTop);
+  if (auto* e = As<QLineEdit>(d_.get())) e->setAlignment(h | Qt::AlignVCenter);
+}
+
+bool Control::autoSize() const { return d_->autoSize; }
+void Control::setAutoSize(bool on) {
+  d_->autoSize = on;
+  if (!on || kind_ != Kind::Label) return;
+  auto* l = As<QLabel>(d_.get());
+  QFontMetrics fm(l->font());
+  const QStringList lines = l->text().split(QChar('\n'));
+  int wpx = 0;
+  for (const QString& line : lines) wpx = std::max(wpx, fm.horizontalAdvance(line));
+  int hpx = fm.lineSpacing() * std::max<qsizetype>(1, lines.size());
+  const int frame = d_->border ? 2 : 0;
+  d_->w = ToTwips(wpx + frame + 2);
+  d_->h = ToTwips(hpx + frame);
+  d_->applyGeometry();
+}
+
+void Control::setMultiLine(bool on) {
+  if (kind_ != Kind::TextBox || on == d_->multiLine) return;
+  const std::string keep = caption();
+  QWidget* parent = d_->widget ? d_->widget->parentWidget() : nullptr;
+  delete d_->widget.data();
+  d_->multiLine = on;
+  QWidget* w = nullptr;
+  if (on) {
+    auto* e = new QPlainTextEdit(parent);
+    e->setLineWrapMode(QPlainTextEdit::NoWrap);
+    QObject::connect(e, &QPlainTextEdit::textChanged, e, [this] {
+      if (onChange) onChange();
+    });
+    d_->inner = e->viewport();
+    w = e;
+  } else {
+    auto* e = new QLineEdit(parent);
+    QObject::connect(e, &QLineEdit::textChanged, e, [this] {
+      if (onChange) onChange();
+    });
+    d_->inner = e;
+    w = e;
+  }
+  d_->widget = w;
+  w->setProperty("tavControl", QVariant::fromValue<void*>(this));
+  d_->inner->setProperty("tavControl", QVariant::fromValue<void*>(this));
+  w->setMouseTracking(true);
+  d_->applyFont();
+  d_->applyColors();
+  d_->applyGeometry();
+  setBorderStyle(d_->border);
+  setLocked(d_->locked);
+  d_->suppress = true;
+  setCaption(keep);
+  d_->suppress = false;
+  w->setVisible(d_->visible);
+  w->setEnabled(d_->enabled);
+}
+bool Control::multiLine() const { return d_->multiLine; }
+void Control::setLocked(bool on) {
+  d_->locked = on;
+  if (auto* e = As<QLineEdit>(d_.get())) e->setReadOnly(on);
+  if (auto* p = As<QPlainTextEdit>(d_.get())) p->setReadOnly(on);
+}
+bool Control::locked() const { return d_->locked; }
+void Control::setScrollBars(int bars) {
+  if (auto* p = As<QPlainTextEdit>(d_.get())) {
+    p->setHorizontalScrollBarPolicy((bars & 1) ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAsNeeded);
+    p->setVerticalScrollBarPolicy((bars & 2) ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAsNeeded);
+    p->setLineWrapMode(bars & 1 ? QPlainTextEdit::NoWrap : QPlainTextEdit::WidgetWidth);
+  }
+}
+void Control::setPasswordChar(bool on) {
+  if (auto* e = As<QLineEdit>(d_.get())) e->setEchoMode(on ? QLineEdit::Password : QLineEdit::Normal);
+}
+int Control::selStart() const {
+  if (auto* e = As<QLineEdit>(d_.get())) return e->cursorPosition();
+  if (auto* p = As<QPlainTextEdit>(d_.get())) return p->textCursor().position();
+  return 0;
+}
+void Control::setSelStart(int pos) {
+  if (auto* e = As<QLineEdit>(d_.get())) e->setCursorPosition(pos);
+  if (auto* p = As<QPlainTextEdit>(d_.get())) {
+    QTextCursor c = p->textCursor();
+    c.setPosition(std::clamp(pos, 0, static_cast<int>(p->document()->characterCount()) - 1));
+    p->setTextCursor(c);
+    p->ensureCursorVisible();
+  }
+}
+
+void Control::setDefault(bool on) {
+  if (on) {
+    for (Control* c : form_.controls())
+      if (c != this) c->d_->isDefault = false;
+  }
+  d_->isDefault = on;
+  if (auto* b = As<QPushButton>(d_.get())) b->setDefault(on);
+}
+bool Control::isDefault() const { return d_->isDefault; }
+void Control::setCancel(bool on) { d_->isCancel = on; }
+bool Control::isCancel() const { return d_->isCancel; }
+
+int Control::value() const {
+  if (auto* c = As<QCheckBox>(d_.get())) return c->checkState() == Qt::Checked ? 1 : c->checkState() == Qt::PartiallyChecked ? 2 : 0;
+  if (auto* r = As<QRadioButton>(d_.get())) return r->isChecked() ? 1 : 0;
+  if (auto* s = As<QScrollBar>(d_.get())) return s->value();
+  return d_->value;
+}
+void Control::setValue(int v) {
+  if (auto* c = As<QCheckBox>(d_.get())) {
+    c->setCheckState(v == 1 ? Qt::Checked : v == 2 ? Qt::PartiallyChecked : Qt::Unchecked);
+  } else if (auto* r = As<QRadioButton>(d_.get())) {
+    r->setChecked(v != 0);
+  } else if (auto* s = As<QScrollBar>(d_.get())) {
+    s->setValue(v);
+  } else {
+    d_->value = v;
+  }
+}
+void Control::setRange(int lo, int hi) {
+  d_->min = lo;
+  d_->max = hi;
+  if (auto* s = As<QScrollBar>(d_.get())) s->setRange(std::min(lo, hi), std::max(lo, hi));
+}
+int Control::min() const { return d_->min; }
+int Control::max() const { return d_->max; }
+
+namespace {
+QListWidget* ListOf(const Control::Impl* d) { return qobject_cast<QListWidget*>(d->widget.data()); }
+}
+
+void Control::addItem(const std::string& item, int at) {
+  if (auto* l = ListOf(d_.get())) {
+    if (at < 0 || at > l->count()) l->addItem(ToQ(item));
+    else l->insertItem(at, ToQ(item));
+  } else if (auto* c = As<QComboBox>(d_.get())) {
+    d_->suppress = true;
+    if (at < 0 || at > c->count()) c->addItem(ToQ(item));
+    else c->insertItem(at, ToQ(item));
+    if (!c->isEditable() && c->count() == 1) c->setCurrentIndex(-1);
+    d_->suppress = false;
+  }
+}
+void Control::removeItem(int i) {
+  if (auto* l = ListOf(d_.get())) {
+    if (i >= 0 && i < l->count()) delete l->takeItem(i);
+  } else if (auto* c = As<QComboBox>(d_.get())) {
+    if (i >= 0 && i < c->count()) c->removeItem(i);
+  }
+}
+void Control::clear() {
+  d_->suppress = true;
+  if (auto* l = ListOf(d_.get())) l->clear();
+  else if (auto* c = As<QComboBox>(d_.get())) c->clear();
+  else if (kind_ == Kind::TextBox) setCaption("");
+  else if (kind_ == Kind::PictureBox) cls();
+  d_->suppress = false;
+}
+int Control::listCount() const {
+  if (auto* l = ListOf(d_.get())) return l->count();
+  if (auto* c = As<QComboBox>(d_.get())) return c->count();
+  return 0;
+}
+std::string Control::list(int i) const {
+  if (auto* l = ListOf(d_.get())) return (i >= 0 && i < l->count()) ? FromQ(l->item(i)->text()) : std::string();
+  if (auto* c = As<QComboBox>(d_.get())) return (i >= 0 && i < c->count()) ? FromQ(c->itemText(i)) : std::string();
+  return {};
+}
+void Control::setList(int i, const std::string& item) {
+  if (auto* l = ListOf(d_.get())) {
+    if (i >= 0 && i < l->count()) l->item(i)->setText(ToQ(item));
+  } else if (auto* c = As<QComboBox>(d_.get())) {
+    if (i >= 0 && i < c->count()) c->setItemText(i, ToQ(item));
+  }
+}
+int Control::listIndex() const {
+  if (auto* l = ListOf(d_.get())) return l->currentRow();
+  if (auto* c = As<QComboBox>(d_.get())) return c->currentIndex();
+  return -1;
+}
+void Control::setListIndex(int i) {
+  if (auto* l = ListOf(d_.get())) {
+    if (i < 0 || i >= l->count()) {
+      d_->suppress = true;
+      l->setCurrentRow(-1);
+      l->clearSelection();
+      d_->suppress = false;
+      return;
+    }
+    if (d_->multiSelect) {
+      d_->suppress = true;
+      l->setCurrentRow(i, QItemSelectionModel::NoUpdate);
+      d_->suppress = false;
+      if (onClick) onClick();
+    } else if (l->currentRow() == i) {
+      l->item(i)->setSelected(true);
+    } else {
+      l->setCurrentRow(i);
+    }
+  } else if (auto* c = As<QComboBox>(d_.get())) {
+    c->setCurrentIndex(i < c->count() ? i : -1);
+  }
+}
+bool Control::selected(int i) const {
+  if (auto* l = ListOf(d_.get())) return i >= 0 && i < l->count() && l->item(i)->isSelected();
+  if (auto* c = As<QComboBox>(d_.get())) return i >= 0 && c->currentIndex() == i;
+  return false;
+}
+void Control::setSelected(int i, bool on) {
+  if (auto* l = ListOf(d_.get())) {
+    if (i < 0 || i >= l->count()) return;
+    if (!d_->multiSelect) {
+      if (on) setListIndex(i);
+      else l->item(i)->setSelected(false);
+      return;
+    }
+    l->item(i)->setSelected(on);
+  }
+}
+int Control::selCount() const {
+  if (auto* l = ListOf(d_.get())) return static_cast<int>(l->selectedItems().size());
+  return 0;
+}
+void Control::setMultiSelect(bool on) {
+  d_->multiSelect = on;
+  if (auto* l = ListOf(d_.get()))
+    l->setSelectionMode(on ? QAbstractItemView::MultiSelection : QAbstractItemView::SingleSelection);
+}
+bool Control::multiSelect() const { return d_->multiSelect; }
+int Control::topIndex() const {
+  if (auto* l = ListOf(d_.get())) {
+    QListWidgetItem* it = l->itemAt(2, 2);
+    return it ? l->row(it) : 0;
+  }
+  return 0;
+}
+void Control::setTopIndex(int i) {
+  if (auto* l = ListOf(d_.get()))
+    if (i >= 0 && i < l->count()) l->scrollToItem(l->item(i), QAbstractItemView::PositionAtTop);
+}
+void Control::setSorted(bool on) {
+  if (auto* l = ListOf(d_.get())) l->setSortingEnabled(on);
+}
+
+int Control::interval() const { return d_->interval; }
+void Control::setInterval(int ms) {
+  d_->interval = ms;
+  d_->applyTimer();
+}
+
+void Control::cls() {
+  if (kind_ != Kind::PictureBox) return;
+  d_->image.fill(ToQColor(d_->back));
+  if (d_->widget) d_->widget->update();
+}
+
+namespace {
+QPointF Px(double x, double y) { return QPointF(x / kTwipsPerPixel, y / kTwipsPerPixel); }
+}
+
+void Control::drawLine(double x1, double y1, double x2, double y2, Color c, int width) {
+  if (kind_ != Kind::PictureBox || d_->image.isNull()) return;
+  QPainter p(&d_->image);
+  p.setPen(QPen(ToQColor(c), width));
+  p.drawLine(Px(x1, y1), Px(x2, y2));
+  d_->widget->update();
+}
+void Control::drawPoint(double x, double y, Color c) {
+  if (kind_ != Kind::PictureBox || d_->image.isNull()) return;
+  QPainter p(&d_->image);
+  p.setPen(ToQColor(c));
+  p.drawPoint(Px(x, y));
+  d_->widget->update();
+}
+void Control::drawText(double x, double y, const std::string& s, Color c) {
+  if (kind_ != Kind::PictureBox || d_->image.isNull()) return;
+  QPainter p(&d_->image);
+  p.setPen(ToQColor(c));
+  p.setFont(d_->widget->font());
+  QFontMetrics fm(d_->widget->font());
+  p.drawText(Px(x, y) + QPointF(0, fm.ascent()), ToQ(s));
+  d_->widget->update();
+}
+void Control::fillPolygon(const std::vector<std::pair<double, double>>& points, Color c) {
+  if (kind_ != Kind::PictureBox || d_->image.isNull()) return;
+  QPolygonF poly;
+  for (auto& [x, y] : points) poly << Px(x, y);
+  QPainter p(&d_->image);
+  p.setPen(ToQColor(c));
+  p.setBrush(ToQColor(c));
+  p.drawPolygon(poly);
+  d_->widget->update();
+}
+bool Control::saveImage(const std::string& path) const {
+  if (kind_ != Kind::PictureBox || d_->image.isNull()) return false;
+  return d_->image.save(ToQ(path));
+}
+double Control::textWidth(const std::string& s) const {
+  if (!d_->widget) return 0;
+  QFontMetrics fm(d_->widget->font());
+  return ToTwips(fm.horizontalAdvance(ToQ(s)));
+}
+double Control::textHeight(const std::string& s) const {
+  if (!d_->widget) return 0;
+  QFontMetrics fm(d_->widget->font());
+  return ToTwips(fm.lineSpacing() * std::max<qsizetype>(1, ToQ(s).split(QChar('\n')).size()));
+}
+
+void Control::setFocus() {
+  if (!d_->widget || !d_->widget->isEnabled() || !d_->widget->isVisible()) return;
+  d_->widget->setFocus(Qt::OtherFocusReason);
+}
+bool Control::hasFocus() const { return d_->widget && d_->widget->hasFocus(); }
+void Control::refresh() {
+  if (d_->widget) d_->widget->repaint();
+}
+void Control::setToolTip(const std::string& s) {
+  if (d_->widget) d_->widget->setToolTip(ToQ(s));
+}
+void Control::setMousePointer(int pointer) {
+  if (d_->widget) d_->widget->setCursor(pointer == 11 ? Qt::WaitCursor : Qt::ArrowCursor);
+}
+
+void Control::click() {
+  switch (kind_) {
+    case Kind::CommandButton:
+      if (auto* b = As<QPushButton>(d_.get())) {
+        if (b->isEnabled()) b->click();
+      }
+      break;
+    case Kind::CheckBox:
+      setValue(value() == 1 ? 0 : 1);
+      break;
+    case Kind::OptionButton:
+      if (value() == 1) {
+        if (onClick) onClick();
+      } else {
+        setValue(1);
+      }
+      break;
+    default:
+      if (onClick) onClick();
+      break;
+  }
+}
+
+void Control::doubleClick() {
+  if (onDblClick) onDblClick();
+}
+
+void Control::pressKey(int keyCode, const std::string& character) {
+  QWidget* target = d_->widget;
+  if (!target) return;
+  Qt::Key key = Qt::Key_unknown;
+  QString text = ToQ(character);
+  switch (keyCode) {
+    case KeyReturn: key = Qt::Key_Return; text = "\r"; break;
+    case KeyEscape: key = Qt::Key_Escape; text = QString(QChar(27)); break;
+    case KeyTab: key = Qt::Key_Tab; text = "\t"; break;
+    case KeyUp: key = Qt::Key_Up; break;
+    case KeyDown: key = Qt::Key_Down; break;
+    case KeyLeft: key = Qt::Key_Left; break;
+    case KeyRight: key = Qt::Key_Right; break;
+    case KeyBack: key = Qt::Key_Backspace; text = QString(QChar(8)); break;
+    case KeyDelete: key = Qt::Key_Delete; break;
+    default:
+      if (!text.isEmpty()) key = static_cast<Qt::Key>(text.at(0).toUpper().unicode());
+      break;
+  }
+  QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+  QApplication::sendEvent(target, &press);
+  QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
+  if (d_->widget) QApplication::sendEvent(d_->widget, &release);
+}
+
+}  // namespace tav::ui

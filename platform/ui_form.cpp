@@ -1,0 +1,541 @@
+// Forms, the frame window that hosts them, the form registry, and the
+// routing of Qt's mouse, key and focus events to the suite's events.
+#include <QtGui/QCloseEvent>
+#include <QtGui/QKeyEvent>
+#include <QtGui/QMouseEvent>
+#include <QtGui/QScreen>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QPlainTextEdit>
+#include <QtWidgets/QPushButton>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+
+#include "platform/app.h"
+#include "platform/ui_internal.h"
+
+namespace tav::ui {
+namespace {
+
+std::string Upper(std::string_view s) {
+  std::string u(s);
+  std::transform(u.begin(), u.end(), u.begin(), [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+  return u;
+}
+
+Form* gFrame = nullptr;
+Form* gActive = nullptr;
+
+struct Registry {
+  std::map<std::string, FormFactory> factories;          // upper-case name
+  std::map<std::string, std::unique_ptr<Form>> loaded;   // upper-case name
+  std::vector<std::unique_ptr<Form>> released;           // waiting for the event loop
+};
+Registry& Reg() {
+  static Registry r;
+  return r;
+}
+
+int ShiftState(Qt::KeyboardModifiers m) {
+  return ((m & Qt::ShiftModifier) ? 1 : 0) | ((m & Qt::ControlModifier) ? 2 : 0) | ((m & Qt::AltModifier) ? 4 : 0);
+}
+int MouseButtons(Qt::MouseButtons b) {
+  return ((b & Qt::LeftButton) ? 1 : 0) | ((b & Qt::RightButton) ? 2 : 0) | ((b & Qt::MiddleButton) ? 4 : 0);
+}
+
+int KeyCodeOf(const QKeyEvent* e) {
+  switch (e->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter: return KeyReturn;
+    case Qt::Key_Escape: return KeyEscape;
+    case Qt::Key_Tab: return KeyTab;
+    case Qt::Key_Backspace: return KeyBack;
+    case Qt::Key_Up: return KeyUp;
+    case Qt::Key_Down: return KeyDown;
+    case Qt::Key_Left: return KeyLeft;
+    case Qt::Key_Right: return KeyRight;
+    case Qt::Key_Delete: return KeyDelete;
+    default:
+      if (e->key() >= 0x20 && e->key() < 0x7F) return e->key();
+      return 0;
+  }
+}
+
+// The character code a key produces (0 for keys without one).
+int AsciiOf(const QKeyEvent* e, int keyCode) {
+  if (keyCode == KeyReturn || keyCode == KeyEscape || keyCode == KeyBack) return keyCode;
+  const QString t = e->text();
+  if (t.size() == 1 && t.at(0).unicode() >= 0x20) return t.at(0).unicode();
+  return 0;
+}
+
+// One router for every widget of the suite: turns Qt's events into the
+// events of the control or form the widget belongs to.
+class EventRouter : public QObject {
+ public:
+  bool eventFilter(QObject* obj, QEvent* ev) override {
+    auto* w = qobject_cast<QWidget*>(obj);
+    if (!w) return false;
+    Control* c = ControlOfWidget(w);
+    Form* f = c ? &c->form() : FormOfWidget(w);
+    if (!f) return false;
+    switch (ev->type()) {
+      case QEvent::MouseMove:
+      case QEvent::MouseButtonPress:
+      case QEvent::MouseButtonRelease: {
+        auto* me = static_cast<QMouseEvent*>(ev);
+        const double x = ToTwips(static_cast<int>(me->position().x()));
+        const double y = ToTwips(static_cast<int>(me->position().y()));
+        const int b = MouseButtons(ev->type() == QEvent::MouseMove ? me->buttons() : me->button());
+        const int s = ShiftState(me->modifiers());
+        if (c) {
+          auto& h = ev->type() == QEvent::MouseMove ? c->onMouseMove
+                    : ev->type() == QEvent::MouseButtonPress ? c->onMouseDown : c->onMouseUp;
+          if (h) h(b, s, x, y);
+          if (ev->type() == QEvent::MouseButtonRelease && me->button() == Qt::LeftButton &&
+              (c->kind() == Kind::Label || c->kind() == Kind::PictureBox) && c->enabled() && c->onClick)
+            c->onClick();
+        } else if (!c) {
+          auto& h = ev->type() == QEvent::MouseMove ? f->onMouseMove
+                    : ev->type() == QEvent::MouseButtonPress ? f->onMouseDown : f->onMouseUp;
+          if (h) h(b, s, x, y);
+          if (ev->type() == QEvent::MouseButtonRelease && me->button() == Qt::LeftButton && f->onClick) f->onClick();
+        }
+        return false;
+      }
+      case QEvent::MouseButtonDblClick: {
+        if (c && (c->kind() == Kind::Label || c->kind() == Kind::PictureBox || c->kind() == Kind::TextBox) &&
+            c->onDblClick)
+          c->onDblClick();
+        return false;
+      }
+      case QEvent::KeyPress: {
+        if (!c) return false;
+        auto* ke = static_cast<QKeyEvent*>(ev);
+        int code = KeyCodeOf(ke);
+        const int shift = ShiftState(ke->modifiers());
+        if (f->onKeyDown) f->onKeyDown(code, shift);
+        if (c->onKeyDown) c->onKeyDown(code, shift);
+        if (code == 0 && KeyCodeOf(ke) != 0) return true;
+        int ascii = AsciiOf(ke, KeyCodeOf(ke));
+        if (ascii) {
+          const int before = ascii;
+          if (f->onKeyPress) f->onKeyPress(ascii);
+          if (c->onKeyPress) c->onKeyPress(ascii);
+          if (ascii == 0) return true;
+          (void)before;
+        }
+        if (ascii == KeyReturn) {
+          if (c->kind() == Kind::CommandButton) {
+            c->click();
+            return true;
+          }
+          const bool multi = c->kind() == Kind::TextBox && c->multiLine();
+          Control* d = f->defaultButton();
+          if (d && d->enabled() && d->visible()) {
+            d->click();
+            return true;
+          }
+          return !multi;  // a single-line box has nothing to do with Enter
+        }
+        if (ascii == KeyEscape) {
+          Control* d = f->cancelButton();
+          if (d && d->enabled() && d->visible()) {
+            d->click();
+            return true;
+          }
+        }
+        return false;
+      }
+      case QEvent::KeyRelease: {
+        if (!c || !c->onKeyUp) return false;
+        auto* ke = static_cast<QKeyEvent*>(ev);
+        int code = KeyCodeOf(ke);
+        c->onKeyUp(code, ShiftState(ke->modifiers()));
+        return false;
+      }
+      case QEvent::FocusIn: {
+        NoteActiveForm(f);
+        if (c && c->onGotFocus) c->onGotFocus();
+        return false;
+      }
+      case QEvent::FocusOut: {
+        if (c && c->onLostFocus) c->onLostFocus();
+        return false;
+      }
+      default: return false;
+    }
+  }
+};
+
+EventRouter* Router() {
+  static EventRouter* r = new EventRouter;
+  return r;
+}
+
+// The frame's top-level window: its close box unloads the form instead of
+// destroying the window, so the suite decides how the program ends.
+class TopWindow : public QWidget {
+ public:
+  explicit TopWindow(Form* f) : QWidget(nullptr), form_(f) {}
+  void closeEvent(QCloseEvent* e) override {
+    e->ignore();
+    if (form_) Post([f = form_] { f->unload(); });
+  }
+  void resizeEvent(QResizeEvent*) override {
+    if (!form_) return;
+    auto* d = form_->impl();
+    d->w = ToTwips(width()) + kFrameBorderWidth;
+    d->h = ToTwips(height()) + kFrameBorderHeight;
+    if (form_->onResize) form_->onResize();
+  }
+  void moveEvent(QMoveEvent*) override {
+    if (!form_) return;
+    form_->impl()->l = ToTwips(x());
+    form_->impl()->t = ToTwips(y());
+  }
+  void changeEvent(QEvent* e) override {
+    QWidget::changeEvent(e);
+    if (e->type() == QEvent::WindowStateChange && form_) {
+      auto* d = form_->impl();
+      d->state = isMinimized() ? 1 : isMaximized() ? 2 : 0;
+      if (form_->onResize) form_->onResize();
+    }
+  }
+  Form* form_;
+};
+
+class ChildWindow : public QWidget {
+ public:
+  ChildWindow(QWidget* parent, Form* f) : QWidget(parent), form_(f) {}
+  void closeEvent(QCloseEvent* e) override {
+    e->ignore();
+    if (form_) Post([f = form_] { f->unload(); });
+  }
+  void resizeEvent(QResizeEvent*) override {
+    if (form_ && form_->onResize) form_->onResize();
+  }
+  Form* form_;
+};
+
+void Install(QWidget* w) {
+  w->installEventFilter(Router());
+}
+
+}  // namespace
+
+
+Form* FormOfWidget(QWidget* w) {
+  for (QWidget* p = w; p; p = p->parentWidget()) {
+    QVariant v = p->property("tavForm");
+    if (v.isValid()) return static_cast<Form*>(v.value<void*>());
+  }
+  return nullptr;
+}
+
+Control* ControlOfWidget(QWidget* w) {
+  QVariant v = w->property("tavControl");
+  return v.isValid() ? static_cast<Control*>(v.value<void*>()) : nullptr;
+}
+
+void NoteActiveForm(Form* f) {
+  if (!f || f == gActive || f->style() == FormStyle::TopLevel) return;
+  Form* old = gActive;
+  gActive = f;
+  if (old && old->isLoaded() && old->onDeactivate) old->onDeactivate();
+  if (f->onActivate) f->onActivate();
+}
+
+void Form::Impl::applyGeometry(Form& f) {
+  if (!window) return;
+  if (f.style() == FormStyle::TopLevel) {
+    if (state != 0) return;
+    window->resize(std::max(1, ToPixels(w - kFrameBorderWidth)), std::max(1, ToPixels(h - kFrameBorderHeight)));
+    window->move(ToPixels(l), ToPixels(t));
+  } else {
+    window->setGeometry(ToPixels(l), ToPixels(t), std::max(1, ToPixels(w)), std::max(1, ToPixels(h)));
+  }
+}
+
+Form::Form(std::string name, FormStyle style) : name_(std::move(name)), style_(style), d_(std::make_unique<Impl>()) {
+  QWidget* w = nullptr;
+  if (style == FormStyle::TopLevel) {
+    w = new TopWindow(this);
+    d_->w = 9600;
+    d_->h = 7200;
+  } else {
+    QWidget* parent = FrameClientWidget();
+    w = new ChildWindow(parent, this);
+    if (!parent) w->setWindowFlag(Qt::Window);
+  }
+  w->setProperty("tavForm", QVariant::fromValue<void*>(this));
+  w->setMouseTracking(true);
+  w->setFocusPolicy(Qt::StrongFocus);
+  w->setAutoFillBackground(true);
+  w->hide();
+  d_->window = w;
+  Install(w);
+  setBackColor(d_->back);
+  d_->applyGeometry(*this);
+}
+
+Form::~Form() {
+  if (gActive == this) gActive = nullptr;
+  // Controls inside containers go first, so no widget is deleted twice.
+  for (auto it = owned_.rbegin(); it != owned_.rend(); ++it) it->reset();
+  owned_.clear();
+  order_.clear();
+  if (d_->window) {
+    if (auto* t = dynamic_cast<TopWindow*>(d_->window.data())) t->form_ = nullptr;
+    if (auto* c = dynamic_cast<ChildWindow*>(d_->window.data())) c->form_ = nullptr;
+    delete d_->window.data();
+  }
+  if (gFrame == this) gFrame = nullptr;
+}
+
+Control& Form::add(Kind kind, const std::string& name, double left, double top, double width, double height,
+                   Control* container, int index) {
+  auto c = std::make_unique<Control>(*this, kind, name, index, container);
+  Control& ref = *c;
+  owned_.push_back(std::move(c));
+  order_.push_back(&ref);
+  if (ref.impl()->widget) {
+    Install(ref.impl()->widget);
+    if (ref.impl()->inner && ref.impl()->inner != ref.impl()->widget) Install(ref.impl()->inner);
+    ref.setFontName(d_->fontName);
+    ref.setFontSize(d_->fontSize);
+    ref.setFontBold(d_->bold);
+    if (kind == Kind::Label || kind == Kind::CheckBox || kind == Kind::OptionButton || kind == Kind::Frame ||
+        kind == Kind::CommandButton)
+      ref.setBackColor(d_->back);
+  }
+  ref.move(left, top, width, height);
+  return ref;
+}
+
+Control* Form::find(std::string_view name, int index) const {
+  const std::string u = Upper(name);
+  for (Control* c : order_)
+    if (c->index() == index && Upper(c->name()) == u) return c;
+  return nullptr;
+}
+
+Control& Form::operator[](std::string_view name) const {
+  Control* c = find(name);
+  if (!c) throw std::out_of_range("form " + name_ + " has no control " + std::string(name));
+  return *c;
+}
+
+std::string Form::caption() const { return d_->caption; }
+void Form::setCaption(const std::string& s) {
+  d_->caption = s;
+  if (d_->window) d_->window->setWindowTitle(ToQ(s));
+}
+
+double Form::left() const { return d_->l; }
+double Form::top() const { return d_->t; }
+double Form::width() const { return d_->w; }
+double Form::height() const { return d_->h; }
+void Form::setLeft(double v) { d_->l = v; d_->applyGeometry(*this); }
+void Form::setTop(double v) { d_->t = v; d_->applyGeometry(*this); }
+void Form::setWidth(double v) { d_->w = v; d_->applyGeometry(*this); }
+void Form::setHeight(double v) { d_->h = v; d_->applyGeometry(*this); }
+void Form::move(double l, double t, double w, double h) {
+  d_->l = l; d_->t = t; d_->w = w; d_->h = h;
+  d_->applyGeometry(*this);
+}
+double Form::scaleWidth() const {
+  if (style_ == FormStyle::TopLevel) return d_->window ? ToTwips(d_->window->width()) : d_->w - kFrameBorderWidth;
+  return d_->w;
+}
+double Form::scaleHeight() const {
+  if (style_ == FormStyle::TopLevel) return d_->window ? ToTwips(d_->window->height()) : d_->h - kFrameBorderHeight;
+  return d_->h;
+}
+
+Color Form::backColor() const { return d_->back; }
+void Form::setBackColor(Color c) {
+  d_->back = c;
+  if (!d_->window) return;
+  QPalette pal = d_->window->palette();
+  pal.setColor(QPalette::Window, ToQColor(c));
+  d_->window->setPalette(pal);
+  d_->window->update();
+}
+Color Form::foreColor() const { return d_->fore; }
+void Form::setForeColor(Color c) { d_->fore = c; }
+std::string Form::fontName() const { return d_->fontName; }
+double Form::fontSize() const { return d_->fontSize; }
+bool Form::fontBold() const { return d_->bold; }
+void Form::setFontName(const std::string& s) { d_->fontName = s; }
+void Form::setFontSize(double p) { d_->fontSize = p; }
+void Form::setFontBold(bool b) { d_->bold = b; }
+int Form::borderStyle() const { return d_->border; }
+void Form::setBorderStyle(int s) { d_->border = s; }
+bool Form::enabled() const { return d_->window && d_->window->isEnabled(); }
+void Form::setEnabled(bool on) {
+  if (d_->window) d_->window->setEnabled(on);
+}
+int Form::windowState() const { return d_->state; }
+void Form::setWindowState(int s) {
+  d_->state = s;
+  if (!d_->window || style_ != FormStyle::TopLevel) return;
+  if (!d_->window->isVisible()) return;  // applied when shown
+  if (s == 2) d_->window->showMaximized();
+  else if (s == 1) d_->window->showMinimized();
+  else {
+    d_->window->showNormal();
+    d_->applyGeometry(*this);
+  }
+}
+void Form::setMousePointer(int pointer) {
+  if (d_->window) d_->window->setCursor(pointer == 11 ? Qt::WaitCursor : Qt::ArrowCursor);
+}
+
+void Form::load() {
+  if (loaded_) return;
+  loaded_ = true;
+  if (onLoad) onLoad();
+}
+
+void Form::show() {
+  load();
+  if (!loaded_ || unloading_ || !d_->window) return;  // Load may have unloaded the form
+  if (style_ == FormStyle::TopLevel) {
+    if (d_->state == 2) d_->window->showMaximized();
+    else if (d_->state == 1) d_->window->showMinimized();
+    else d_->window->show();
+    d_->window->raise();
+    d_->window->activateWindow();
+  } else {
+    // As with any child window, showing one shows its frame.
+    if (gFrame && gFrame != this && !gFrame->visible()) gFrame->show();
+    d_->window->show();
+    d_->window->raise();
+    setFocus();
+    NoteActiveForm(this);
+  }
+  d_->shown = true;
+}
+
+void Form::hide() {
+  if (d_->window) d_->window->hide();
+  if (gActive == this) gActive = nullptr;
+}
+
+bool Form::visible() const { return d_->window && d_->window->isVisible(); }
+
+void Form::unload() {
+  if (!loaded_ && !d_->shown) {
+    ReleaseForm(this);
+    return;
+  }
+  if (unloading_) return;
+  unloading_ = true;
+  if (onUnload) onUnload();
+  hide();
+  for (Control* c : order_)
+    if (c->kind() == Kind::Timer) c->setEnabled(false);
+  loaded_ = false;
+  ReleaseForm(this);
+}
+
+void Form::setFocus() {
+  if (!d_->window || !d_->window->isVisible()) return;
+  if (style_ == FormStyle::TopLevel) {
+    d_->window->activateWindow();
+    return;
+  }
+  d_->window->raise();
+  QWidget* fw = d_->window->focusWidget();
+  if (fw && fw->isEnabled() && fw->isVisible() && d_->window->isAncestorOf(fw)) fw->setFocus(Qt::OtherFocusReason);
+  else d_->window->setFocus(Qt::OtherFocusReason);
+}
+
+bool Form::isActive() const { return gActive == this; }
+
+void Form::refresh() {
+  if (d_->window) d_->window->repaint();
+}
+
+bool Form::saveScreenshot(const std::string& path) const {
+  if (!d_->window) return false;
+  return d_->window->grab().save(ToQ(path));
+}
+
+Control* Form::defaultButton() const {
+  for (Control* c : order_)
+    if (c->kind() == Kind::CommandButton && c->isDefault()) return c;
+  return nullptr;
+}
+Control* Form::cancelButton() const {
+  for (Control* c : order_)
+    if (c->kind() == Kind::CommandButton && c->isCancel()) return c;
+  return nullptr;
+}
+
+void SetFrameWindow(Form* frame) { gFrame = frame; }
+Form* FrameWindow() { return gFrame; }
+QWidget* FrameClientWidget() { return gFrame ? gFrame->impl()->window.data() : nullptr; }
+double FrameClientWidth() { return gFrame ? gFrame->scaleWidth() : 9600 - kFrameBorderWidth; }
+double FrameClientHeight() { return gFrame ? gFrame->scaleHeight() : 7200 - kFrameBorderHeight; }
+
+void RegisterForm(const std::string& name, FormFactory factory) { Reg().factories[Upper(name)] = std::move(factory); }
+
+Form* FormByName(std::string_view name) {
+  const std::string u = Upper(name);
+  auto& r = Reg();
+  auto it = r.loaded.find(u);
+  if (it != r.loaded.end() && it->second) return it->second.get();
+  auto f = r.factories.find(u);
+  if (f == r.factories.end()) return nullptr;
+  auto form = f->second();
+  Form* raw = form.get();
+  r.loaded[u] = std::move(form);
+  return raw;
+}
+
+Form* LoadedForm(std::string_view name) {
+  auto& r = Reg();
+  auto it = r.loaded.find(Upper(name));
+  return it != r.loaded.end() ? it->second.get() : nullptr;
+}
+
+std::vector<Form*> LoadedForms() {
+  std::vector<Form*> v;
+  for (auto& [n, f] : Reg().loaded)
+    if (f && f->isLoaded()) v.push_back(f.get());
+  return v;
+}
+
+// Released forms die only when no handler can still be running on them: at
+// the outermost event loop, not inside a wait or DoEvents.
+void PostRelease() {
+  Post([] {
+    if (EventNesting() > 0) {
+      After(50, [] { PostRelease(); });
+      return;
+    }
+    Reg().released.clear();
+  });
+}
+
+void ReleaseForm(Form* form) {
+  auto& r = Reg();
+  for (auto it = r.loaded.begin(); it != r.loaded.end(); ++it) {
+    if (it->second.get() == form) {
+      r.released.push_back(std::move(it->second));
+      r.loaded.erase(it);
+      PostRelease();
+      return;
+    }
+  }
+}
+
+void SetScreenMousePointer(int pointer) {
+  QApplication::restoreOverrideCursor();
+  if (pointer == 11) QApplication::setOverrideCursor(Qt::WaitCursor);
+}
+
+}  // namespace tav::ui

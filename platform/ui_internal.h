@@ -1,0 +1,88 @@
+#pragma once
+// Qt side of forms and controls; included only by the platform's own sources.
+#include <QtCore/QPointer>
+#include <QtCore/QTimer>
+#include <QtGui/QImage>
+#include <QtWidgets/QWidget>
+
+#include <string>
+
+#include "platform/app.h"
+#include "platform/ui.h"
+
+namespace tav::ui {
+
+QString ToQ(const std::string& s);
+std::string FromQ(const QString& s);
+// The suite's texts end lines in CR LF; Qt's widgets use LF.
+QString ToQLines(const std::string& s);
+std::string FromQLines(const QString& s);
+QColor ToQColor(Color c);
+Color FromQColor(const QColor& c);
+
+struct Control::Impl {
+  QPointer<QWidget> widget;  // nullptr for a timer
+  QPointer<QWidget> inner;   // where mouse and key events arrive (list viewport, ...)
+  QPointer<QTimer> timer;
+  QImage image;              // picture boxes
+  double l = 0, t = 0, w = 0, h = 0;  // twips
+  Color back = Rgb(255, 255, 255);
+  Color fore = Rgb(0, 0, 0);
+  bool backSet = false;
+  int border = 0;
+  int align = 0;
+  bool autoSize = false;
+  bool multiLine = false;
+  bool locked = false;
+  bool isDefault = false;
+  bool isCancel = false;
+  bool visible = true;
+  bool enabled = true;
+  bool multiSelect = false;
+  bool suppress = false;  // set while the platform changes a value itself
+  int interval = 0;
+  int value = 0;
+  int min = 0, max = 32767;
+  std::string caption;  // for kinds whose widget does not hold it
+  std::string fontName = "Arial";
+  double fontSize = 9;
+  bool bold = false, italic = false;
+
+  void applyGeometry();
+  void applyFont();
+  void applyColors();
+  void applyTimer();
+};
+
+struct Form::Impl {
+  QPointer<QWidget> window;  // the form's widget; for the frame its top-level window
+  double l = 0, t = 0, w = 4800, h = 3600;  // twips
+  Color back = Rgb(224, 224, 224);
+  Color fore = Rgb(0, 0, 0);
+  std::string caption;
+  std::string fontName = "Arial";
+  double fontSize = 9;
+  bool bold = false;
+  int border = 0;
+  int state = 0;
+  bool shown = false;
+
+  void applyGeometry(Form& f);
+};
+
+// Window-level decoration the suite's geometry counts in a frame's outer size.
+inline constexpr double kFrameBorderWidth = 120;   // twips: both side borders
+inline constexpr double kFrameBorderHeight = 510;  // twips: caption bar and borders
+
+QWidget* FrameClientWidget();
+Form* FormOfWidget(QWidget* w);
+Control* ControlOfWidget(QWidget* w);
+void NoteActiveForm(Form* f);
+
+}  // namespace tav::ui
+
+namespace tav::ui {
+// How deep the program is inside DoEvents or a modal wait.
+int EventNesting();
+void PostRelease();
+}

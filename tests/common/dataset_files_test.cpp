@@ -1,0 +1,637 @@
+#include "common/dataset_files.h"
+
+#include <grp.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <bit>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "common/dialogs.h"
+#include "common/session.h"
+#include "tests/support/run_program.h"
+
+namespace tav {
+namespace {
+
+namespace fs = std::filesystem;
+using test::ReadWholeFile;
+using test::WriteWholeFile;
+
+static_assert(std::endian::native == std::endian::little, "the record checks below read fields in place");
+
+constexpr double kCode = kDefaultMissingValueCode;
+
+struct Record {
+  int16_t a = 0;
+  int16_t b = 0;
+  double x = 0;
+};
+
+Record RecordAt(const std::string& bytes, int r) {
+  Record rec;
+  const char* p = bytes.data() + 12 * (r - 1);
+  std::memcpy(&rec.a, p, 2);
+  std::memcpy(&rec.b, p + 2, 2);
+  std::memcpy(&rec.x, p + 4, 8);
+  return rec;
+}
+
+std::string Padded(const std::string& s) { return s + std::string(500 - s.size(), ' '); }
+
+std::string NameRecordAt(const std::string& bytes, int r) { return bytes.substr(500 * (r - 1), 500); }
+
+std::string UpperAscii(std::string s) {
+  std::transform(s.begin(), s.end(), s.begin(), [](char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c; });
+  return s;
+}
+
+DataSetHeader Header(int16_t n, int16_t k, double code = kCode) {
+  return {.dataType = 2, .firstYear = 1990, .firstPeriod = 3, .periodsPerYear = 4, .n = n, .k = k,
+          .missingCode = code};
+}
+
+// Every value tells its place: 100 j + t + .5 for observation t of variable j.
+Eigen::MatrixXd Values(int n, int k) {
+  Eigen::MatrixXd x(n, k);
+  for (int t = 0; t < n; ++t)
+    for (int j = 0; j < k; ++j) x(t, j) = 100.0 * (j + 1) + (t + 1) + 0.5;
+  return x;
+}
+
+class DataSetFiles : public ::testing::Test {
+ protected:
+  void SetUp() override { folder_ = test::MakeTempFolder("dataset"); }
+  void TearDown() override {
+    std::error_code ec;
+    fs::permissions(folder_, fs::perms::owner_all, fs::perm_options::add, ec);
+    fs::remove_all(folder_, ec);
+  }
+
+  fs::path Path(const std::string& name) const { return folder_ / name; }
+
+  // Every file of the folder with its bytes: what a failed write must leave as it was.
+  std::map<std::string, std::string> Snapshot() const {
+    std::map<std::string, std::string> files;
+    for (const auto& entry : fs::directory_iterator(folder_)) {
+      files[entry.path().filename().string()] = ReadWholeFile(entry.path().string());
+    }
+    return files;
+  }
+
+  fs::path folder_;
+};
+
+// --- Value file -------------------------------------------------------------
+
+TEST_F(DataSetFiles, ValueFileLayoutAndRoundTrip) {
+  const fs::path p = Path("INPUT1.RAN");
+  const Eigen::MatrixXd x = Values(3, 2);
+  ASSERT_TRUE(WriteDataMatrix(p, Header(3, 2), x));
+
+  const std::string bytes = ReadWholeFile(p.string());
+  ASSERT_EQ(bytes.size(), 108u);
+  const Record r1 = RecordAt(bytes, 1), r2 = RecordAt(bytes, 2), r3 = RecordAt(bytes, 3);
+  EXPECT_EQ(r1.a, 2);
+  EXPECT_EQ(r1.b, 1990);
+  EXPECT_EQ(r1.x, kCode);
+  EXPECT_EQ(r2.a, 4);
+  EXPECT_EQ(r2.b, 3);
+  EXPECT_EQ(r2.x, kCode);
+  EXPECT_EQ(r3.a, 3);
+  EXPECT_EQ(r3.b, 2);
+  EXPECT_EQ(r3.x, kCode);
+  const Record r6 = RecordAt(bytes, 6), r7 = RecordAt(bytes, 7);
+  EXPECT_EQ(r6.a, 3);  // observation 3 of variable 1
+  EXPECT_EQ(r6.b, 1);
+  EXPECT_EQ(r6.x, x(2, 0));
+  EXPECT_EQ(r7.a, 1);  // observation 1 of variable 2
+  EXPECT_EQ(r7.b, 2);
+  EXPECT_EQ(r7.x, x(0, 1));
+
+  DataSetHeader header;
+  ASSERT_EQ(ReadDataSetHeader(p, header), kReadSuccess);
+  EXPECT_EQ(header, Header(3, 2));
+  EXPECT_EQ(ReadHeaderRecords(p), Header(3, 2));
+  Eigen::MatrixXd back;
+  ASSERT_EQ(ReadDataMatrix(p, back), kReadSuccess);
+  EXPECT_EQ(back, x);
+}
+
+TEST_F(DataSetFiles, EachWriteLeavesExactlyItsOwnRecords) {
+  const fs::path p = Path("INPUT1.RAN");
+  struct Size {
+    int16_t n, k;
+  };
+  // Each data set overwrites the one before, larger ones first.
+  for (const Size s : {Size{10, 5}, Size{2, 1}, Size{0, 3}, Size{4, 0}}) {
+    SCOPED_TRACE(testing::Message() << s.n << " x " << s.k);
+    const Eigen::MatrixXd x = Values(s.n, s.k);
+    ASSERT_TRUE(WriteDataMatrix(p, Header(s.n, s.k), x));
+    EXPECT_EQ(fs::file_size(p), 12u * (3 + s.n * s.k));
+    Eigen::MatrixXd back;
+    ASSERT_EQ(ReadDataMatrix(p, back), kReadSuccess);
+    EXPECT_EQ(back.rows(), s.n);
+    EXPECT_EQ(back.cols(), s.k);
+    EXPECT_EQ(back, x);
+  }
+  EXPECT_EQ(Snapshot().size(), 1u) << "no temporary file stays behind";
+}
+
+TEST_F(DataSetFiles, WriterRefusesValuesThatDisagreeWithHeader) {
+  const fs::path p = Path("INPUT1.RAN");
+  EXPECT_FALSE(WriteDataMatrix(p, Header(3, 2), Values(2, 2)));
+  EXPECT_FALSE(fs::exists(p));
+}
+
+TEST_F(DataSetFiles, ProgressGrowsToHundred) {
+  // Over a megabyte, so the file goes out in more than one block.
+  std::vector<int> shown;
+  ASSERT_TRUE(WriteDataMatrix(Path("INPUT1.RAN"), Header(20000, 5), Values(20000, 5),
+                              [&](int percent) { shown.push_back(percent); }));
+  ASSERT_GE(shown.size(), 2u);
+  EXPECT_TRUE(std::is_sorted(shown.begin(), shown.end()) &&
+              std::adjacent_find(shown.begin(), shown.end()) == shown.end());
+  EXPECT_GT(shown.front(), 0);
+  EXPECT_EQ(shown.back(), 100);
+
+  shown.clear();
+  ASSERT_TRUE(WriteDataMatrix(Path("EMPTY.RAN"), Header(0, 0), Values(0, 0),
+                              [&](int percent) { shown.push_back(percent); }));
+  EXPECT_TRUE(shown.empty());
+}
+
+// --- Name file ----------------------------------------------------------------
+
+TEST_F(DataSetFiles, CommentIsTrimmedThenCutIntoThreePieces) {
+  const std::string a(500, 'a'), b(500, 'b'), c(500, 'c'), blank = Padded("");
+  struct Case {
+    std::string comment;
+    std::string record1, record2, record3;
+    std::string readBack;
+  };
+  const Case cases[] = {
+      {"  short comment  ", Padded("short comment"), blank, blank, "short comment"},
+      {"", blank, blank, blank, ""},
+      {a, a, blank, blank, a},
+      {a + b + c + std::string(200, 'd'), a, b, c, a + b + c},
+      // Blanks where the pieces meet stay; only the ends are trimmed.
+      {std::string(498, 'a') + "  b", std::string(498, 'a') + "  ", Padded("b"), blank,
+       std::string(498, 'a') + "  b"},
+  };
+  const fs::path p = Path("INPUT2.RAN");
+  for (const Case& t : cases) {
+    SCOPED_TRACE(t.comment.substr(0, 20));
+    ASSERT_TRUE(WriteVariableNames(p, {}, t.comment));
+    const std::string bytes = ReadWholeFile(p.string());
+    ASSERT_EQ(bytes.size(), 1500u);
+    EXPECT_EQ(NameRecordAt(bytes, 1), t.record1);
+    EXPECT_EQ(NameRecordAt(bytes, 2), t.record2);
+    EXPECT_EQ(NameRecordAt(bytes, 3), t.record3);
+    std::string comment = "old";
+    ASSERT_EQ(ReadComment(p, comment), kReadSuccess);
+    EXPECT_EQ(comment, t.readBack);
+    ReadCommentStrict(p, comment = "old");
+    EXPECT_EQ(comment, t.readBack);
+  }
+}
+
+TEST_F(DataSetFiles, NamesAreStoredAsGivenInWindows1252AndReadTrimmed) {
+  const fs::path p = Path("INPUT2.RAN");
+  const std::vector<std::string> names = {" lead", std::string(600, 'n'), "   ", "Gr\u00f6\u00dfe \u20ac",
+                                          "\u03c0"};
+  ASSERT_TRUE(WriteVariableNames(p, names, "comment"));
+
+  const std::string bytes = ReadWholeFile(p.string());
+  ASSERT_EQ(bytes.size(), 500u * 8);
+  EXPECT_EQ(NameRecordAt(bytes, 4), Padded(" lead"));
+  EXPECT_EQ(NameRecordAt(bytes, 5), std::string(500, 'n'));
+  EXPECT_EQ(NameRecordAt(bytes, 6), Padded(""));
+  EXPECT_EQ(NameRecordAt(bytes, 7), Padded("Gr\xf6\xdf" "e \x80"));
+  EXPECT_EQ(NameRecordAt(bytes, 8), Padded("?"));
+
+  std::vector<std::string> read;
+  ASSERT_EQ(ReadVariableNames(p, 5, read), kReadSuccess);
+  EXPECT_EQ(read, (std::vector<std::string>{"lead", std::string(500, 'n'), "", "Gr\u00f6\u00dfe \u20ac", "?"}));
+  EXPECT_EQ(GetVariableNameEntry(p, 1), "lead");
+  EXPECT_EQ(GetVariableNameEntry(p, 4), "Gr\u00f6\u00dfe \u20ac");
+}
+
+// --- Readers on missing and damaged files -------------------------------------
+
+TEST_F(DataSetFiles, ValueReadersFailOnMissingOrShortFilesAndChangeNothing) {
+  WriteDataMatrix(Path("SOUND.RAN"), Header(3, 2), Values(3, 2));
+  const std::string sound = ReadWholeFile(Path("SOUND.RAN").string());
+  std::string negative = sound;
+  negative[24] = '\xff';  // n = -253
+  negative[25] = '\xfe';
+
+  struct Case {
+    const char* what;
+    const char* bytes;  // nullptr: no file
+    std::size_t size;
+    bool headerReadable;
+    bool recordsComplete;  // the scan takes n and k from its caller
+  };
+  const Case cases[] = {
+      {"missing", nullptr, 0, false, false},
+      {"no header", sound.data(), 35, false, false},
+      {"last record short", sound.data(), 107, true, false},
+      {"negative n", negative.data(), negative.size(), true, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const fs::path p = Path(std::string(c.what) + ".RAN");
+    if (c.bytes != nullptr) WriteWholeFile(p.string(), std::string(c.bytes, c.size));
+    const auto before = Snapshot();
+
+    DataSetHeader header{.n = 77};
+    EXPECT_EQ(ReadDataSetHeader(p, header), c.headerReadable ? kReadSuccess : kReadFailure);
+    if (!c.headerReadable) {
+      EXPECT_EQ(header, DataSetHeader{.n = 77});
+      EXPECT_EQ(ReadHeaderRecords(p), DataSetHeader{});
+    }
+    Eigen::MatrixXd x = Eigen::MatrixXd::Constant(1, 1, 42.0);
+    EXPECT_EQ(ReadDataMatrix(p, x), kReadFailure);
+    EXPECT_EQ(x, Eigen::MatrixXd::Constant(1, 1, 42.0));
+    EXPECT_EQ(ScanVariableRanges(p, 2, 3, kCode).status, c.recordsComplete ? kReadSuccess : kReadFailure);
+    double code = kCode;
+    EXPECT_EQ(EnsureMissingValueCode(p, code), c.headerReadable);
+
+    EXPECT_EQ(Snapshot(), before) << "a reader neither creates nor changes a file";
+  }
+}
+
+TEST_F(DataSetFiles, NameReadersFailOnMissingOrShortFilesAndChangeNothing) {
+  WriteVariableNames(Path("SOUND.RAN"), {"x", "y"}, "comment");
+  const std::string sound = ReadWholeFile(Path("SOUND.RAN").string());
+
+  struct Case {
+    const char* what;
+    std::size_t size;  // 0: no file
+    bool commentReadable;
+  };
+  const Case cases[] = {
+      {"missing", 0, false},
+      {"comment short", 1499, false},
+      {"last name short", 2499, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const fs::path p = Path(std::string(c.what) + ".RAN");
+    if (c.size > 0) WriteWholeFile(p.string(), sound.substr(0, c.size));
+    const auto before = Snapshot();
+
+    std::vector<std::string> names = {"kept"};
+    EXPECT_EQ(ReadVariableNames(p, 2, names), kReadFailure);
+    EXPECT_EQ(names, std::vector<std::string>{"kept"});
+    std::string comment = "kept";
+    EXPECT_EQ(ReadComment(p, comment), c.commentReadable ? kReadSuccess : kReadFailure);
+    EXPECT_EQ(comment, c.commentReadable ? "comment" : "kept");
+
+    EXPECT_EQ(Snapshot(), before);
+  }
+}
+
+TEST_F(DataSetFiles, SingleEntryReturnsTheNumbersStoredInItsRecord) {
+  const fs::path p = Path("INPUT1.RAN");
+  const Eigen::MatrixXd x = Values(3, 2);
+  ASSERT_TRUE(WriteDataMatrix(p, Header(3, 2), x));
+
+  int16_t obsnr = 3, varnr = 2;
+  EXPECT_EQ(GetDataMatrixEntry(p, obsnr, varnr), x(2, 1));
+  EXPECT_EQ(obsnr, 3);
+  EXPECT_EQ(varnr, 2);
+
+  std::string bytes = ReadWholeFile(p.string());
+  bytes[12 * 8] = 9;  // record 9 claims observation 9
+  WriteWholeFile(p.string(), bytes);
+  EXPECT_EQ(GetDataMatrixEntry(p, obsnr, varnr), x(2, 1));
+  EXPECT_EQ(obsnr, 9);
+  EXPECT_EQ(varnr, 2);
+}
+
+// --- Missing-value code -----------------------------------------------------
+
+TEST_F(DataSetFiles, MissingValueCodeIsWrittenOnlyWhereThereIsNone) {
+  const fs::path p = Path("INPUT1.RAN");
+  for (const double stored : {0.0, 7.5}) {
+    SCOPED_TRACE(stored);
+    ASSERT_TRUE(WriteDataMatrix(p, Header(3, 2, stored), Values(3, 2)));
+    const std::string original = ReadWholeFile(p.string());
+
+    double code = kCode;
+    ASSERT_TRUE(EnsureMissingValueCode(p, code));
+    std::string expected = original;
+    if (stored == 0.0) {
+      EXPECT_EQ(code, kCode);
+      std::memcpy(expected.data() + 4, &kCode, 8);  // only X of record 1
+    } else {
+      EXPECT_EQ(code, stored);
+    }
+    EXPECT_EQ(ReadWholeFile(p.string()), expected);
+  }
+  EXPECT_EQ(Snapshot().size(), 1u);
+}
+
+// --- Failing writes ---------------------------------------------------------
+
+// Runs op in a child process without the privileges that let root write into
+// a read-only folder. Exit code: 0 op returned false, 1 true, 77 the
+// privileges could not be dropped.
+int RunUnprivileged(const std::function<bool()>& op) {
+  const pid_t pid = fork();
+  if (pid == 0) {
+    if (geteuid() == 0 && (setgroups(0, nullptr) != 0 || setgid(65534) != 0 || setuid(65534) != 0)) _exit(77);
+    _exit(op() ? 1 : 0);
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+TEST_F(DataSetFiles, WritesIntoReadOnlyFolderFailAndLeaveEveryFileAsItWas) {
+  const fs::path values = Path("INPUT1.RAN"), names = Path("INPUT2.RAN"), csv = Path("INPUT.CSV");
+  ASSERT_TRUE(WriteDataMatrix(values, Header(3, 2, 0.0), Values(3, 2)));
+  ASSERT_TRUE(WriteVariableNames(names, {"x", "y"}, "old"));
+  WriteWholeFile(csv.string(), "old\r\n");
+  const auto before = Snapshot();
+  for (const auto& entry : fs::directory_iterator(folder_)) {
+    fs::permissions(entry.path(), fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  }
+  fs::permissions(folder_, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                               fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
+
+  const std::pair<const char*, std::function<bool()>> writers[] = {
+      {"EnsureMissingValueCode", [&] { double code = kCode; return EnsureMissingValueCode(values, code); }},
+      {"WriteDataMatrix", [&] { return WriteDataMatrix(values, Header(1, 1), Values(1, 1)); }},
+      {"WriteVariableNames", [&] { return WriteVariableNames(names, {"z"}, "new"); }},
+      {"ExportCSV", [&] { return ExportCSV(csv, values, names); }},
+  };
+  for (const auto& [what, write] : writers) {
+    SCOPED_TRACE(what);
+    const int exitCode = RunUnprivileged(write);
+    if (exitCode == 77) GTEST_SKIP() << "cannot drop root privileges here";
+    EXPECT_EQ(exitCode, 0);
+    EXPECT_EQ(Snapshot(), before);
+  }
+}
+
+TEST_F(DataSetFiles, WritesIntoMissingFolderFailAndCreateNothing) {
+  WriteDataMatrix(Path("INPUT1.RAN"), Header(3, 2), Values(3, 2));
+  WriteVariableNames(Path("INPUT2.RAN"), {"x", "y"}, "");
+  const fs::path nowhere = Path("missing");
+  EXPECT_FALSE(WriteDataMatrix(nowhere / "INPUT1.RAN", Header(3, 2), Values(3, 2)));
+  EXPECT_FALSE(WriteVariableNames(nowhere / "INPUT2.RAN", {"x"}, ""));
+  EXPECT_FALSE(ExportCSV(nowhere / "INPUT.CSV", Path("INPUT1.RAN"), Path("INPUT2.RAN")));
+  EXPECT_FALSE(fs::exists(nowhere));
+}
+
+// --- Scan -------------------------------------------------------------------
+
+class DataSetScan : public DataSetFiles {
+ protected:
+  // Variable 1 complete, variable 2 missing at both ends, variable 3 all missing.
+  void WriteScanData(double code) {
+    Eigen::MatrixXd x(4, 3);
+    x << 1, kCode, kCode,  //
+        0, 2, kCode,       //
+        3, 0, kCode,       //
+        4, kCode, kCode;
+    ASSERT_TRUE(WriteDataMatrix(Path("INPUT1.RAN"), Header(4, 3, code), x));
+  }
+  struct Range {
+    int16_t first, last, missing;
+    bool operator==(const Range&) const = default;
+  };
+  static std::vector<Range> Ranges(const VariableRanges& r) {
+    std::vector<Range> out;
+    for (std::size_t j = 0; j < r.firstValid.size(); ++j)
+      out.push_back({r.firstValid[j], r.lastValid[j], r.missingCount[j]});
+    return out;
+  }
+  friend void PrintTo(const Range& r, std::ostream* os) {
+    *os << "(" << r.first << ", " << r.last << ", " << r.missing << ")";
+  }
+};
+
+TEST_F(DataSetScan, FindsFirstAndLastValueAndCountsMissing) {
+  WriteScanData(kCode);
+  const VariableRanges r = ScanVariableRanges(Path("INPUT1.RAN"), 3, 4, kCode);
+  EXPECT_EQ(r.status, kReadSuccess);
+  EXPECT_EQ(Ranges(r), (std::vector<Range>{{1, 4, 0}, {2, 3, 2}, {0, 0, 4}}));
+}
+
+TEST_F(DataSetScan, WithoutCodeEveryValueCounts) {
+  WriteScanData(0.0);
+  const VariableRanges r = ScanVariableRanges(Path("INPUT1.RAN"), 3, 4, 0.0);
+  EXPECT_EQ(r.status, kReadSuccess);
+  EXPECT_EQ(Ranges(r), (std::vector<Range>{{1, 4, 0}, {1, 4, 0}, {1, 4, 0}}));
+}
+
+TEST_F(DataSetScan, StopsAtARecordOutOfPlaceOrMissing) {
+  const fs::path p = Path("INPUT1.RAN");
+  struct Case {
+    const char* what;
+    std::function<void(std::string&)> damage;
+  };
+  const Case cases[] = {
+      // Record 10 (observation 3 of variable 2) claims variable 3.
+      {"variable number", [](std::string& b) { b[12 * 9 + 2] = 3; }},
+      {"file ends inside variable 2", [](std::string& b) { b.resize(12 * 9 + 5); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    WriteScanData(kCode);
+    std::string bytes = ReadWholeFile(p.string());
+    c.damage(bytes);
+    WriteWholeFile(p.string(), bytes);
+    const VariableRanges r = ScanVariableRanges(p, 3, 4, kCode);
+    EXPECT_EQ(r.status, kReadFailure);
+    ASSERT_EQ(r.firstValid.size(), 3u);
+    EXPECT_EQ(Ranges(r)[0], (Range{1, 4, 0})) << "the variable scanned before keeps its result";
+  }
+}
+
+// --- CSV copy -------------------------------------------------------------------
+
+class DataSetCsv : public DataSetFiles {
+ protected:
+  void SetUp() override {
+    DataSetFiles::SetUp();
+    // The system's number format decides the separator; pin it.
+    if (const char* old = std::getenv("LC_ALL")) oldLcAll_ = old;
+    setenv("LC_ALL", "C", 1);
+  }
+  void TearDown() override {
+    if (oldLcAll_) {
+      setenv("LC_ALL", oldLcAll_->c_str(), 1);
+    } else {
+      unsetenv("LC_ALL");
+    }
+    DataSetFiles::TearDown();
+  }
+  void WriteDataSet(double code, double extra = 10) {
+    Eigen::MatrixXd x(3, 4);
+    x << 3.5, 0, -1, extra,  //
+        0.5, kCode, 2, kCode,  //
+        -0.25, 1234567, 0.001, kCode;
+    ASSERT_TRUE(WriteDataMatrix(Path("INPUT1.RAN"), Header(3, 4, code), x));
+    ASSERT_TRUE(WriteVariableNames(Path("INPUT2.RAN"), names_, "comment"));
+  }
+  bool Export() { return ExportCSV(Path("INPUT.CSV"), Path("INPUT1.RAN"), Path("INPUT2.RAN")); }
+
+  const std::vector<std::string> names_ = {"  \"Quoted\"", "  lead", "\"\"", "Gr\u00f6\u00dfe"};
+  std::optional<std::string> oldLcAll_;
+};
+
+TEST_F(DataSetCsv, WritesNamesAndValuesAsTheSpreadsheetExpects) {
+  struct Case {
+    double code;
+    const char* bytes;
+  };
+  const Case cases[] = {
+      {kCode,
+       "\"Quoted\",\"lead\",,\"Gr\xf6\xdf" "e\"\r\n"
+       "3.5,0,-1,10\r\n"
+       ".5,,2,\r\n"
+       "-.25,1234567,.001,\r\n"},
+      // Without a code every value is a number, the old code and zeros included.
+      {0.0,
+       "\"Quoted\",\"lead\",,\"Gr\xf6\xdf" "e\"\r\n"
+       "3.5,0,-1,10\r\n"
+       ".5,-99999.99,2,-99999.99\r\n"
+       "-.25,1234567,.001,-99999.99\r\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.code);
+    WriteDataSet(c.code);
+    ASSERT_TRUE(Export());
+    EXPECT_EQ(ReadWholeFile(Path("INPUT.CSV").string()), c.bytes);
+  }
+}
+
+TEST_F(DataSetCsv, DecimalCommaTakesSemicolonSeparator) {
+  Eigen::MatrixXd x(2, 2);
+  x << 3.5, kCode, 0.5, -2;
+  EXPECT_EQ(DataSetCsvText(x, kCode, {"a", "b"}, true), "\"a\";\"b\"\r\n3,5;\r\n,5;-2\r\n");
+}
+
+TEST_F(DataSetCsv, FailsWithoutTouchingTheOldCopy) {
+  WriteWholeFile(Path("INPUT.CSV").string(), "old\r\n");
+  struct Case {
+    const char* what;
+    double value;
+    bool ok;
+  };
+  const Case cases[] = {
+      {"largest plain number", 0x1p96 - 0x1p43, true},
+      {"2^96", 0x1p96, false},
+      {"minus 2^96", -0x1p96, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    WriteDataSet(kCode, c.value);
+    EXPECT_EQ(Export(), c.ok);
+    if (c.ok) WriteWholeFile(Path("INPUT.CSV").string(), "old\r\n");
+    EXPECT_EQ(ReadWholeFile(Path("INPUT.CSV").string()), "old\r\n");
+  }
+
+  fs::remove(Path("INPUT2.RAN"));
+  EXPECT_FALSE(Export());
+  EXPECT_EQ(ReadWholeFile(Path("INPUT.CSV").string()), "old\r\n");
+}
+
+// --- Fatal messages -----------------------------------------------------------
+
+// Keeps the message a dying program shows, for the parent to read.
+class MessageRecorder : public DialogProvider {
+ public:
+  explicit MessageRecorder(fs::path file) : file_(std::move(file)) {}
+  int messageBox(const std::string& text, int style, const std::string& title) override {
+    WriteWholeFile(file_.string(), std::to_string(style) + "|" + title + "|" + text);
+    return kOK;
+  }
+  std::string inputBox(const std::string&, const std::string&, const std::string&) override { return {}; }
+
+ private:
+  fs::path file_;
+};
+
+TEST_F(DataSetFiles, FatalReadsShowTheirMessageAndEndTheModule) {
+  const fs::path values = Path("input1.ran"), names = Path("input2.ran");
+  ASSERT_TRUE(WriteDataMatrix(values, Header(3, 2), Values(3, 2)));
+  WriteWholeFile(names.string(), std::string(1000, ' '));
+  const fs::path missing = Path("gone.ran");
+  const std::string v = values.string(), m = missing.string(), nm = names.string();
+  const std::string program = ProgramFileName();
+  const std::string fatal = "0|Fatal error in Tavolin module " + program + "|";
+  const std::string abort = "Tavolin module " + program + " will be aborted!";
+
+  struct Case {
+    const char* what;
+    std::function<void()> call;
+    std::string shown;
+  };
+  const Case cases[] = {
+      {"entry beyond the end",
+       [&] {
+         int16_t obsnr = 4, varnr = 2;
+         GetDataMatrixEntry(values, obsnr, varnr);
+       },
+       fatal + "Error in Function GetDataMatrixEntry#(InputFile1$, obsnr, varnr)\r\nInputFile1$ = " + v +
+           "\r\nobsnr = 4\r\nvarnr = 2\r\n" + abort + "\r\nRandom access input file:\r\n" + UpperAscii(v) +
+           "\r\nis corrupt or cannot be found. " + abort},
+      {"entry of a missing file",
+       [&] {
+         int16_t obsnr = 1, varnr = -1;
+         GetDataMatrixEntry(missing, obsnr, varnr);
+       },
+       fatal + "Error in Function GetDataMatrixEntry#(InputFile1$, obsnr, varnr)\r\nInputFile1$ = " + m +
+           "\r\nobsnr = 1\r\nvarnr =-1\r\n" + abort + "\r\nRandom access input file:\r\n" + UpperAscii(m) +
+           "\r\nis corrupt or cannot be found. " + abort},
+      {"name of a missing file", [&] { GetVariableNameEntry(missing, 3); },
+       fatal + "Error in Function GetVariableNameEntry$(InputFile2$, varnr)\r\nInputFile2$ = " + m +
+           "\r\nvarnr = 3\r\n" + abort},
+      {"short comment",
+       [&] {
+         std::string comment;
+         ReadCommentStrict(names, comment);
+       },
+       fatal + "Failure to read file comment on random access input file:\r\n" + UpperAscii(nm) +
+           "\r\nis corrupt or cannot be found. " + abort},
+      {"one file", [&] { ReportReadFailure(values); },
+       "0|Tavolin module " + ProgramName() + "|Error encountered while reading file " + v},
+      {"two files", [&] { ReportReadFailure(values, names); },
+       "0|Tavolin module " + ProgramName() + "|Error encountered while reading files " + v + " and " + nm},
+  };
+  const fs::path shown = Path("shown.txt");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove(shown);
+    EXPECT_EXIT(
+        {
+          MessageRecorder recorder(shown);
+          SetDialogProvider(&recorder);
+          S().TestRun = 1;  // end without starting the main program
+          S().WorkFolder = folder_.string();
+          c.call();
+        },
+        [](int) { return true; }, "");
+    EXPECT_EQ(ReadWholeFile(shown.string()), c.shown);
+  }
+  EXPECT_FALSE(fs::exists(missing));
+}
+
+}  // namespace
+}  // namespace tav

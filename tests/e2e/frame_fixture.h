@@ -1,0 +1,40 @@
+#pragma once
+// A suite laid out in a temporary folder for one test: a main folder with a
+// copy of a program, its TAVOLIN.SYS and a stand-in TAVOLIN, a work folder
+// and a start-up folder with its data folder. The program is driven by a
+// script and its program starts are logged.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "tests/support/run_program.h"
+
+namespace tav::test {
+
+class SuiteFolders : public ::testing::Test {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  // Copies a built program into the main folder.
+  void InstallProgram(const std::string& builtPath, const std::string& name);
+  // TAVOLIN.SYS naming the main folder itself (a normal run) or another one (a test run).
+  void WriteSysFile(const std::string& namedFolder);
+  // STARTDIR naming the start-up folder.
+  void WriteStartDir();
+
+  // Runs the program with the script; args as given (the work folder normally).
+  ProgramRun Run(const std::string& program, const std::vector<std::string>& scriptLines,
+                 const std::vector<std::string>& args);
+  ProgramRun Run(const std::string& program, const std::vector<std::string>& scriptLines) {
+    return Run(program, scriptLines, {work});
+  }
+  std::string Log() const { return ReadWholeFile(log); }
+  bool Exists(const std::string& path) const { return std::filesystem::exists(path); }
+
+  std::string root, mainFolder, work, start, dataFolder, log, script;
+};
+
+}  // namespace tav::test

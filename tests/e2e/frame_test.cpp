@@ -1,0 +1,188 @@
+// The frame's start-up and ending, the message and input boxes, number
+// reading and the data-set readers, driven through a test program.
+#include <unistd.h>
+
+#include <Eigen/Dense>
+#include <filesystem>
+
+#include "common/dataset_files.h"
+#include "tests/e2e/frame_fixture.h"
+
+namespace tav::test {
+namespace {
+namespace fs = std::filesystem;
+
+class FrameRun : public SuiteFolders {
+ protected:
+  void SetUp() override {
+    SuiteFolders::SetUp();
+    InstallProgram(std::string(TAVOLIN_TEST_BIN) + "/FRAMETEST", "FRAMETEST");
+  }
+  std::string Guard() const { return work + "/ACTIVEMODULE.TXT"; }
+  void WriteDataSet() {
+    DataSetHeader h;
+    h.dataType = 2;
+    h.firstYear = 1990;
+    h.firstPeriod = 1;
+    h.periodsPerYear = 4;
+    h.n = 3;
+    h.k = 2;
+    h.missingCode = -99999.99;
+    Eigen::MatrixXd x(3, 2);
+    x << 1.5, -2, 2.25, 1e-5, 3, 100;
+    ASSERT_TRUE(WriteDataMatrix(dataFolder + "/INPUT1.RAN", h, x));
+    ASSERT_TRUE(WriteVariableNames(dataFolder + "/INPUT2.RAN", {"GDP", "Rate"}, "Quarterly test data"));
+  }
+};
+
+TEST_F(FrameRun, StartsRecordsItselfAndEndsByStartingTheMainProgram) {
+  const auto run = Run("FRAMETEST", {"form FrameTest1", "click Command7",
+                                     "expect Text2 caption=Tavolin (Module FRAMETEST)",
+                                     "expect Text2 guard=\"FRAMETEST\"",
+                                     "expect Text2 start=" + start + "/",
+                                     "click Command5"});
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_FALSE(Exists(Guard()));
+  EXPECT_EQ(Log(), "start TAVOLIN " + work + "\n");
+  EXPECT_TRUE(Exists(work + "/TOPLEFT.TXT"));
+}
+
+TEST_F(FrameRun, TestRunChecksNothingWritesNoGuardAndStartsNothing) {
+  WriteSysFile(root + "/elsewhere");
+  // A live guard does not stop a test run.
+  WriteWholeFile(Guard(), "\"OTHER\"\r\n" + std::to_string(getpid()) + "\r\n");
+  const auto run = Run("FRAMETEST", {"form FrameTest1", "click Command7",
+                                     "expect Text2 (Module FRAMETEST) [TEST RUN]",
+                                     "expect Text2 guard=\"OTHER\"", "expect Text2 level=3",
+                                     "expect Text2 switch23=1", "click Command5"});
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(Log(), "");
+}
+
+TEST_F(FrameRun, RefusesToRunWithoutWorkFolder) {
+  const auto run = Run("FRAMETEST", {"form MyMessageBoxFrm", "expect Label2 This program will not run stand alone!",
+                                     "expect Label1 FRAMETEST.EXE", "answer 1"},
+                       {"   "});
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(Log(), "start TAVOLIN " + mainFolder + "/TEMP\n");
+}
+
+TEST_F(FrameRun, RefusesWhileAnotherProgramIsActiveButClearsAStaleGuard) {
+  WriteWholeFile(Guard(), "\"linfit\"\r\n" + std::to_string(getpid()) + "\r\n");
+  auto run = Run("FRAMETEST", {"form MyMessageBoxFrm",
+                               "expect Label2 A previous instance of Tavolin module LINFIT is running! End it first.",
+                               "expect Label1 Error!", "answer 1"});
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(Log(), "");
+  EXPECT_TRUE(Exists(Guard())) << "the running program's guard stays";
+
+  // A guard whose process has gone is stale: the program starts.
+  pid_t gone = fork();
+  if (gone == 0) _exit(0);
+  waitpid(gone, nullptr, 0);
+  WriteWholeFile(Guard(), "\"LINFIT\"\r\n" + std::to_string(gone) + "\r\n");
+  run = Run("FRAMETEST", {"form FrameTest1", "click Command7", "expect Text2 guard=\"FRAMETEST\"", "click Command5"});
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(Log(), "start TAVOLIN " + work + "\n");
+}
+
+TEST_F(FrameRun, MessageBoxAnswersEveryButtonOfEverySet) {
+  struct Case {
+    int style;
+    std::vector<int> answers;  // every button of the set
+  };
+  const std::vector<Case> cases = {
+      {0, {1}}, {1, {1, 2}}, {2, {3, 4, 5}}, {3, {7, 2, 6}}, {4, {7, 6}}, {5, {2, 4}},
+      {36, {7, 6}}, {16, {1}}, {-1, {1}}, {6, {1}},
+  };
+  std::vector<std::string> lines{"form FrameTest1", "type Text2 Choose one"};
+  for (const Case& c : cases) {
+    for (int a : c.answers) {
+      lines.push_back("form FrameTest1");
+      lines.push_back("type Text1 " + std::to_string(c.style));
+      lines.push_back("click Command1");
+      lines.push_back("answer " + std::to_string(a));
+      lines.push_back("form FrameTest1");
+      lines.push_back("expect Label1 Answer " + std::to_string(a));
+    }
+  }
+  // ShowMessage shows OK alone, whatever style it is given.
+  lines.insert(lines.end(), {"click Command6", "form MyMessageBoxFrm", "visible NoButton 0", "visible YesButton 0",
+                             "expect CancelOKButton OK", "answer 1", "form FrameTest1", "click Command5"});
+  const auto run = Run("FRAMETEST", lines);
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+}
+
+TEST_F(FrameRun, MessageBoxRefusesAnAnswerItHasNoButtonFor) {
+  const auto run = Run("FRAMETEST", {"form FrameTest1", "type Text1 4", "click Command1", "answer 2"});
+  EXPECT_EQ(run.exitCode, 3);
+  EXPECT_NE(run.err.find("a button Cancel in the message box (it has No Yes)"), std::string::npos) << run.err;
+}
+
+TEST_F(FrameRun, InputBoxEnablesOkOnlyAfterAChangeAndTrimsTheAnswer) {
+  const auto run = Run("FRAMETEST", {
+      "form FrameTest1", "type Text1 ", "click Command2", "form MyInputBoxFrm", "enabled OKButton 0",
+      "enabled CancelButton 1", "type Text1 x", "enabled OKButton 1", "input   12  ", "form FrameTest1",
+      "expect Label1 [12]",
+      // A default enables OK at once and Enter returns it.
+      "type Text1 abc", "click Command2", "form MyInputBoxFrm", "enabled OKButton 1", "key Text1 Enter",
+      "form FrameTest1", "expect Label1 [abc]",
+      // Cancel gives the empty text whatever was typed.
+      "click Command2", "form MyInputBoxFrm", "type Text1 typed", "click CancelButton", "form FrameTest1",
+      "expect Label1 []", "click Command5"});
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+}
+
+TEST_F(FrameRun, InvalidNumberIsAskedForAgain) {
+  auto run = Run("FRAMETEST", {"form FrameTest1", "type Text1 12a", "click Command4", "form MyMessageBoxFrm",
+                               "expect Label1 Error in reading text as number", "expect Label2 is not a valid number!",
+                               "answer 4", "form MyInputBoxFrm", "expect Label2 Try again.", "input 1E400",
+                               "form MyMessageBoxFrm", "answer 4", "input 1,5E2", "form FrameTest1",
+                               "expect Label1 Value 150", "click Command5"});
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  // Cancel ends the program as EndModule does.
+  run = Run("FRAMETEST", {"form FrameTest1", "type Text1 1.234,5", "click Command4", "answer 2"});
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(Log(), "start TAVOLIN " + work + "\n");
+}
+
+TEST_F(FrameRun, ReadsTheCurrentDataSet) {
+  WriteDataSet();
+  const auto run = Run("FRAMETEST", {"form FrameTest1", "click Command3", "expect Label1 Read 3 2",
+                                     "expect Text2 comment: Quarterly test data",
+                                     "expect Text2 GDP: 1.5 2.25 3", "expect Text2 Rate:-2 .00001 100",
+                                     "click Command5"});
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+}
+
+TEST_F(FrameRun, UnreadableDataSetEndsTheProgramAndChangesNothing) {
+  WriteDataSet();
+  const std::string values = dataFolder + "/INPUT1.RAN";
+  std::string bytes = ReadWholeFile(values);
+  bytes.resize(bytes.size() - 5);
+  WriteWholeFile(values, bytes);
+  auto run = Run("FRAMETEST", {"form FrameTest1", "click Command3", "form MyMessageBoxFrm",
+                               "expect Label2 Error encountered while reading file TAVOLIN.DAT/INPUT1.RAN",
+                               "expect Label1 Tavolin module FRAMETEST", "answer 1"});
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(ReadWholeFile(values), bytes);
+  EXPECT_FALSE(Exists(Guard()));
+  EXPECT_EQ(Log(), "start TAVOLIN " + work + "\n");
+
+  // A missing file is a failure too, and reading does not create it.
+  fs::remove(values);
+  run = Run("FRAMETEST", {"form FrameTest1", "click Command3", "form MyMessageBoxFrm",
+                          "expect Label2 Error encountered while reading file", "answer 1"});
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_FALSE(Exists(values));
+}
+
+TEST_F(FrameRun, ScriptFailureNamesTheLineAndTheShownForms) {
+  const auto run = Run("FRAMETEST", {"timeout 1", "form FrameTest1", "click NoSuchButton"});
+  EXPECT_EQ(run.exitCode, 3);
+  EXPECT_NE(run.err.find("script line 3 (click NoSuchButton)"), std::string::npos) << run.err;
+  EXPECT_NE(run.err.find("forms shown: FrameTest1"), std::string::npos) << run.err;
+}
+
+}  // namespace
+}  // namespace tav::test
