@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "common/level_switches.h"
 #include "common/list_file.h"
 #include "common/numtext.h"
 #include "common/session.h"
@@ -167,12 +168,7 @@ void ReadGlobalVar() {
   }
 }
 
-void SetResearchSwitches() {
-  auto& v = S().LevelSwitches;
-  v[UserLevel] = 3;
-  v[BivariateOnly] = 0;
-  for (int i = 4; i <= 23; ++i) v[i] = 1;
-}
+void SetResearchSwitches() { SetResearchSwitches(S().LevelSwitches); }
 
 bool WriteLevelSwitches() {
   std::vector<std::string> lines;

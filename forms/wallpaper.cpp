@@ -114,11 +114,7 @@ class Wallpaper : public ui::Form {
     RestoreWindowPos(*this);
     ReadGlobalVar();
     homeAddress_ = HomeAddress();
-    if (s.TestRun == 1) {
-      s.LevelSwitches[UserLevel] = 3;
-      s.LevelSwitches[BivariateOnly] = 0;
-      for (int i = 4; i <= 23; ++i) s.LevelSwitches[i] = 1;
-    }
+    if (s.TestRun == 1) SetResearchSwitches();  // the spare item keeps the value read
     if (noWorkFolder && !isMainProgram_) StandAloneRefusal();
     ShowFormByName(firstForm_);
     Timer1->setInterval(2000);

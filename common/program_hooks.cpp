@@ -1,0 +1,30 @@
+#include "common/program_hooks.h"
+
+#include <filesystem>
+#include <fstream>
+
+#include "common/folders.h"
+#include "common/form_display.h"
+#include "platform/app.h"
+#include "platform/files.h"
+
+namespace tav {
+namespace {
+std::function<void()>& RestartHook() {
+  static std::function<void()> hook;
+  return hook;
+}
+}  // namespace
+
+void SetRestartHook(std::function<void()> hook) { RestartHook() = std::move(hook); }
+
+void RestartVariableSelection() {
+  ui::Post([] {
+    if (RestartHook()) RestartHook()();
+    { std::ofstream touch(ui::JoinPath(kDataFolder, "TMP.TMP"), std::ios::app); }
+    ui::DeleteMatching(kDataFolder, "*.TMP");
+    ShowFormByName("SelVar1");
+  });
+}
+
+}  // namespace tav

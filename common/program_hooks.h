@@ -1,0 +1,18 @@
+#pragma once
+// Routines every analysis program supplies for itself and the shared code
+// calls: starting the variable selection again.
+#include <functional>
+
+namespace tav {
+
+// What a program does beyond the common steps when the selection restarts
+// (clearing its collected session text and flags).
+void SetRestartHook(std::function<void()> hook);
+
+// Starts the variable selection again: the program's own clearing, an empty
+// TAVOLIN.DAT/TMP.TMP and then every TAVOLIN.DAT/*.TMP deleted, and SelVar1
+// shown as the main form. Runs from the event loop, after the handler that
+// asked for it has returned, so no form is destroyed under its own handler.
+void RestartVariableSelection();
+
+}  // namespace tav

@@ -1,0 +1,134 @@
+// Forms inside the frame: main and side forms, the suite's look, full-size
+// scaling of forms and of the two boxes.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "common/form_display.h"
+#include "common/session.h"
+#include "forms/dialog_scaling.h"
+#include "platform/app.h"
+#include "platform/ui.h"
+#include "tests/support/tolerance.h"
+
+namespace tav {
+namespace {
+using test::Abs;
+using ui::Kind;
+
+class Display : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    static int argc = 1;
+    static char name[] = "forms_tests";
+    static char* argv[] = {name, nullptr};
+    ui::InitApp(argc, argv);
+    auto* frame = new ui::Form("Wallpaper", ui::FormStyle::TopLevel);
+    frame->add(Kind::Timer, "Timer1", 0, 0, 0, 0);
+    frame->move(0, 0, 9600, 7200);
+    frame->show();
+    ui::SetFrameWindow(frame);
+    S().NormalClientWidth = frame->scaleWidth();
+    S().NormalClientHeight = frame->scaleHeight();
+    for (const char* n : {"Main1", "Main2", "Side1"}) {
+      ui::RegisterForm(n, [n] {
+        auto f = std::make_unique<ui::Form>(n);
+        f->move(0, 0, 3000, 1500);
+        f->add(Kind::Label, "Title", 0, 0, 3000, 300);
+        f->add(Kind::Label, "Boxed", 120, 600, 1200, 300).setBorderStyle(1);
+        f->add(Kind::Label, "Plain", 120, 960, 1200, 300);
+        f->add(Kind::CommandButton, "Command1", 1500, 600, 1200, 360);
+        return f;
+      });
+    }
+  }
+  void SetUp() override { S().FullSize = 0; }
+};
+
+TEST_F(Display, MainFormReplacesEveryOtherFormAndSideFormSitsInTheCorner) {
+  ShowMainForm("Main1");
+  ShowSideForm("Side1");
+  ui::Form* side = ui::LoadedForm("Side1");
+  ASSERT_NE(side, nullptr);
+  EXPECT_DOUBLE_EQ(side->left(), ui::FrameClientWidth() - side->width());
+  EXPECT_DOUBLE_EQ(side->top(), ui::FrameClientHeight() - side->height());
+  EXPECT_EQ(tav::Display().SideSlot.name, "Side1");
+
+  // A side form moved away goes back on the next refocus.
+  side->setLeft(0);
+  RefocusSideForm(tav::Display().SideSlot);
+  EXPECT_DOUBLE_EQ(side->left(), ui::FrameClientWidth() - side->width());
+
+  ShowMainForm("Main2");
+  ui::Form* main2 = ui::LoadedForm("Main2");
+  ASSERT_NE(main2, nullptr);
+  EXPECT_EQ(ui::LoadedForm("Side1"), nullptr);
+  EXPECT_EQ(ui::LoadedForm("Main1"), nullptr);
+  EXPECT_TRUE(tav::Display().SideSlot.name.empty());
+  EXPECT_EQ(tav::Display().CurrentMainForm, "Main2");
+  EXPECT_DOUBLE_EQ(main2->left(), 0);
+  EXPECT_DOUBLE_EQ(main2->width(), S().NormalClientWidth);
+  EXPECT_DOUBLE_EQ(main2->height(), S().NormalClientHeight);
+  EXPECT_TRUE(ui::FrameWindow()->find("Timer1")->enabled());
+  EXPECT_EQ(ui::FrameWindow()->find("Timer1")->interval(), 2000);
+}
+
+TEST_F(Display, StyleGivesGreyToBorderlessControlsAndTitlesTheFormWidth) {
+  ShowMainForm("Main1");
+  ui::Form& f = *ui::LoadedForm("Main1");
+  f["Boxed"].setBackColor(ui::Rgb(255, 255, 255));
+  f["Plain"].setBackColor(ui::Rgb(255, 255, 255));
+  StyleForm(f);
+  EXPECT_EQ(f["Boxed"].backColor(), ui::Rgb(255, 255, 255));
+  EXPECT_EQ(f["Plain"].backColor(), kFormBackground);
+  EXPECT_EQ(f["Command1"].backColor(), kFormBackground);
+  StyleTitleLabel(f, f["Title"]);
+  EXPECT_DOUBLE_EQ(f["Title"].width(), f.scaleWidth());
+  EXPECT_EQ(f["Title"].backColor(), kTitleBlue);
+  EXPECT_TRUE(f["Title"].fontBold());
+}
+
+TEST_F(Display, DialogScalingNeverCompoundsAndRestoresTheRecordedLayout) {
+  // The headless screen is 800 x 600 pixels: 12000 x 9000 twips, factor 1.25.
+  EXPECT_DOUBLE_EQ(ScreenScale(), 1.25);
+  ui::Form box("Box");
+  box.move(0, 0, 5000, 2000);
+  ui::Control& label = box.add(Kind::Label, "Label1", 54.75, 120, 1000, 300);
+  label.setFontSize(9);
+  box.add(Kind::Timer, "Timer1", 0, 0, 0, 0);
+  ScaleDialog(box, 1);
+  ScaleDialog(box, 0);
+  ScaleDialog(box, 0);
+  EXPECT_DOUBLE_EQ(box.width(), 6250);
+  EXPECT_DOUBLE_EQ(box.height(), 2500);
+  EXPECT_DOUBLE_EQ(label.fontSize(), 11.25);
+  EXPECT_DOUBLE_EQ(label.left(), 55 * 1.25) << "positions are kept as whole twips";
+  EXPECT_DOUBLE_EQ(box.left(), (ui::FrameClientWidth() - 6250) / 2);
+  ScaleDialog(box, -1);
+  EXPECT_DOUBLE_EQ(box.width(), 5000);
+  EXPECT_DOUBLE_EQ(label.fontSize(), 9);
+  // A dialog wider than the client area is centred with a negative left.
+  box.setWidth(ui::FrameClientWidth() + 1000);
+  CentreOnFrame(box);
+  EXPECT_DOUBLE_EQ(box.left(), -500);
+}
+
+TEST_F(Display, FullSizeStretchesAMainFormByTheFrameRatios) {
+  ui::Form* frame = ui::FrameWindow();
+  frame->setWindowState(2);
+  ui::WaitUntil([frame] { return frame->scaleWidth() > S().NormalClientWidth; });
+  S().FullSize = 1;
+  ShowMainForm("Main1");
+  ui::Form& f = *ui::LoadedForm("Main1");
+  // The form was first given the normal client size, then stretched to the frame.
+  const double rx = ui::FrameClientWidth() / S().NormalClientWidth, ry = ui::FrameClientHeight() / S().NormalClientHeight;
+  EXPECT_DOUBLE_EQ(f.width(), ui::FrameClientWidth());
+  EXPECT_CLOSE(f["Command1"].left(), 1500 * rx, Abs(1e-9));
+  EXPECT_CLOSE(f["Command1"].height(), 360 * ry, Abs(1e-9));
+  EXPECT_CLOSE(f["Command1"].fontSize(), f.fontSize() * std::min(rx, ry), Abs(1e-9));
+  frame->setWindowState(0);
+  S().FullSize = 0;
+}
+
+}  // namespace
+}  // namespace tav
