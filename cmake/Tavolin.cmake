@@ -8,3 +8,14 @@ function(tavolin_program name)
     RUNTIME_OUTPUT_DIRECTORY ${TAVOLIN_MAIN_FOLDER}
     OUTPUT_NAME ${name})
 endfunction()
+
+# Adds every subfolder of the current source folder that has a CMakeLists.txt:
+# one subfolder a program.
+function(tavolin_add_program_folders)
+  file(GLOB dirs LIST_DIRECTORIES true CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*)
+  foreach(dir ${dirs})
+    if(IS_DIRECTORY ${dir} AND EXISTS ${dir}/CMakeLists.txt)
+      add_subdirectory(${dir})
+    endif()
+  endforeach()
+endfunction()

@@ -44,6 +44,27 @@ void StyleTitleBar(Control& label) {
   label.setHeight(label.height() * 1.1);
 }
 
+// The boxes' rescale timer: the first tick notes the full-size switch, each
+// later one rescales the box when the switch has changed since.
+class RescaleWatch {
+ public:
+  void tick(ui::Form& box) {
+    if (!ticked_) {
+      ticked_ = true;
+      seen_ = S().FullSize;
+      return;
+    }
+    if (S().FullSize != seen_) {
+      ScaleDialog(box, S().FullSize == 1 ? 0 : -1);
+      seen_ = S().FullSize;
+    }
+  }
+
+ private:
+  bool ticked_ = false;
+  int seen_ = 0;
+};
+
 class MyMessageBoxFrm : public ui::Form {
  public:
   MyMessageBoxFrm() : Form(ui::kMessageBoxForm) {
@@ -77,7 +98,7 @@ class MyMessageBoxFrm : public ui::Form {
     Timer1->setInterval(1500);
     Timer2->setEnabled(false);
     Timer1->onTimer = [this] { Timer1_Timer(); };
-    Timer2->onTimer = [this] { Timer2_Timer(); };
+    Timer2->onTimer = [this] { watch_.tick(*this); };
     auto surface = [this](int, int, double, double) { SurfaceMouseMove(); };
     onMouseMove = surface;
     Frame1->onMouseMove = surface;
@@ -193,21 +214,9 @@ class MyMessageBoxFrm : public ui::Form {
     ui::SetScreenMousePointer(0);
   }
 
-  void Timer2_Timer() {
-    if (!timer2Ticked_) {
-      timer2Ticked_ = true;
-      fullSizeSeen_ = S().FullSize;
-      return;
-    }
-    if (S().FullSize != fullSizeSeen_) {
-      ScaleDialog(*this, S().FullSize == 1 ? 0 : -1);
-      fullSizeSeen_ = S().FullSize;
-    }
-  }
-
   Control *Label1, *Frame1, *Label2, *NoButton, *CancelOKButton, *YesButton, *Timer1, *Timer2;
   int fullSizeSeen_ = 0;
-  bool timer2Ticked_ = false;
+  RescaleWatch watch_;
 };
 
 class MyInputBoxFrm : public ui::Form {
@@ -242,7 +251,7 @@ class MyInputBoxFrm : public ui::Form {
       setFocus();
       ui::SetScreenMousePointer(0);
     };
-    Timer2->onTimer = [this] { Timer2_Timer(); };
+    Timer2->onTimer = [this] { watch_.tick(*this); };
     Text1->onChange = [this] {
       OKButton->setEnabled(true);
       OKButton->setDefault(false);
@@ -325,7 +334,6 @@ class MyInputBoxFrm : public ui::Form {
     refresh();
     ScaleDialog(*this, 1);
     if (S().FullSize == 1) ScaleDialog(*this, 0);
-    fullSizeSeen_ = S().FullSize;
     OKButton->setDefault(true);
     Text1->setFocus();
     ui::SetScreenMousePointer(0);
@@ -333,21 +341,8 @@ class MyInputBoxFrm : public ui::Form {
     Timer2->setEnabled(true);
   }
 
-  void Timer2_Timer() {
-    if (!timer2Ticked_) {
-      timer2Ticked_ = true;
-      fullSizeSeen_ = S().FullSize;
-      return;
-    }
-    if (S().FullSize != fullSizeSeen_) {
-      ScaleDialog(*this, S().FullSize == 1 ? 0 : -1);
-      fullSizeSeen_ = S().FullSize;
-    }
-  }
-
   Control *Label1, *Frame1, *Label2, *Text1, *OKButton, *CancelButton, *Timer1, *Timer2;
-  int fullSizeSeen_ = 0;
-  bool timer2Ticked_ = false;
+  RescaleWatch watch_;
 };
 
 class SuiteDialogs : public DialogProvider {
