@@ -4,7 +4,10 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
-if [ "${TAVOLIN_SANITIZE:-0}" = "1" ]; then export BUILD_DIR=build-sanitize; fi
+if [ "${TAVOLIN_SANITIZE:-0}" = "1" ]; then
+  export BUILD_DIR=build-sanitize
+  export LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0"
+fi
 scripts/build.sh
 export QT_QPA_PLATFORM=offscreen
 ctest --test-dir "${BUILD_DIR:-build}" --output-on-failure -j "$(nproc)" --timeout 300
