@@ -32,9 +32,11 @@ struct Registry {
   std::map<std::string, std::unique_ptr<Form>> loaded;   // upper-case name
   std::vector<std::unique_ptr<Form>> released;           // waiting for the event loop
 };
+// Never destroyed: forms still loaded when the program ends must not be torn
+// down after the toolkit's own globals are gone.
 Registry& Reg() {
-  static Registry r;
-  return r;
+  static Registry* r = new Registry;
+  return *r;
 }
 
 int ShiftState(Qt::KeyboardModifiers m) {
