@@ -1,5 +1,7 @@
 #include "common/browser.h"
 
+#include <filesystem>
+
 #include "common/dialogs.h"
 #include "common/folders.h"
 #include "common/list_file.h"
@@ -8,24 +10,38 @@
 #include "platform/process.h"
 
 namespace tav {
+namespace {
+
+bool IsAddress(const std::string& document) {
+  return document.find("://") != std::string::npos || document.rfind("mailto:", 0) == 0;
+}
+
+}  // namespace
 
 int OpenWithBrowser(ui::Form*, const std::string& document) {
-  if (ui::OpenDocument(document)) return -1;
+  // A document that is not there cannot be opened by any program: report it
+  // as a failed start rather than hand the desktop a name it will reject
+  // after we have already said "done".
+  std::error_code ec;
+  const bool missingFile = !IsAddress(document) && !std::filesystem::exists(document, ec);
+  if (!missingFile && ui::OpenDocument(document)) return -1;
   ShowMessage("Tavolin had a problem running your web browser. You should check that your browser is correctly installed.",
               0, "Browser Unavailable");
   return 0;
 }
 
 void HomeAddress(std::string& address) {
-  const std::string path = InFolder(S().MainFolder, "URLNWT.TXT");
+  const std::string path = InFolder(S().MainFolder, kHomeAddressFile);
   std::string line;
   if (FileExists(path) != 1 || !ReadFirstLine(path, line)) {
     address = kDefaultHomeAddress;
     return;
   }
   StripQuotes(line, 0);
-  address = std::string(TrimBlanks(line));
-  if (address.empty() || address.back() != '/') address += '/';
+  line = std::string(TrimBlanks(line));
+  // A blank first line would otherwise make every page address start at "/".
+  address = line.empty() ? kDefaultHomeAddress : line;
+  if (address.back() != '/') address += '/';
 }
 
 std::string HomeAddress() {
@@ -37,9 +53,11 @@ std::string HomeAddress() {
 int OpenWebPage(const std::string& address) { return ui::OpenDocument(address) ? 1 : 0; }
 
 void OpenInPaint(const std::string& file, int& started) {
+  // The path travels as one argument, so blanks in it need no quotes.
   std::string path = file;
   StripQuotes(path, 0);
   started = ui::OpenInImageProgram(path) ? 1 : 0;
+  if (started == 0) ShowMessage("Cannot import this picture in MS Paint!", 0, ProgramName());
 }
 
 }  // namespace tav

@@ -1,23 +1,30 @@
 #pragma once
-// Web pages, documents and pictures handed to the desktop's own programs.
+// Web pages, documents and pictures handed to the desktop's own programs:
+// the browser, the program associated with a document, and the image
+// program for saved plots. Every start goes through an argument list.
 #include <string>
 
 #include "platform/ui.h"
 
 namespace tav {
 
-// Used when the main folder holds no URLNWT.TXT.
+// Used when the main folder holds no usable URLNWT.TXT.
 inline constexpr const char* kDefaultHomeAddress = "https://tavolin.example.org/";
+inline constexpr const char* kHomeAddressFile = "URLNWT.TXT";
 
 // Opens a document or address with the program the desktop associates with
-// it: -1 when that started, else 0 after a message.
+// it: -1 when that started, else 0 after the message "Browser Unavailable".
+// form is the form on whose behalf it opens (may be null).
 int OpenWithBrowser(ui::Form* form, const std::string& document);
-// The base address of the suite's web pages, ending in "/".
+// The base address of the suite's web pages, ending in "/": the first line
+// of URLNWT.TXT in the main folder, else kDefaultHomeAddress.
 void HomeAddress(std::string& address);
 std::string HomeAddress();
-// Opens an address in the browser: 1 when that started, else 0.
+// Opens an address in the browser: 1 when that started, else 0 and no
+// message (callers fall back to OpenWithBrowser).
 int OpenWebPage(const std::string& address);
-// Opens a picture in the desktop's image program; started is 1 when it did.
+// Opens a picture in the desktop's image program; started is 1 when it
+// started, else 0 after the message "Cannot import this picture in MS Paint!".
 void OpenInPaint(const std::string& file, int& started);
 
 }  // namespace tav

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "common/dataset_commit.h"
 #include "common/level_switches.h"
 #include "common/list_file.h"
 #include "common/numtext.h"
@@ -153,6 +154,9 @@ void EnterStartFolder() {
   }
   if (s.StartFolder.empty() || s.StartFolder.back() != '/') s.StartFolder += '/';
   EnterFolder(s.StartFolder);
+  // A data set replaced by a program that died half-way is completed before
+  // anything reads it.
+  CompletePendingDataSetCommit();
 }
 
 void ReadGlobalVar() {

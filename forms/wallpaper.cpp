@@ -11,7 +11,9 @@
 #include "common/list_file.h"
 #include "common/numtext.h"
 #include "common/session.h"
+#include "forms/guided_tour.h"
 #include "forms/message_box.h"
+#include "forms/picture_help.h"
 #include "platform/app.h"
 #include "platform/files.h"
 #include "platform/process.h"
@@ -212,8 +214,11 @@ class Wallpaper : public ui::Form {
 int RunModule(int argc, char** argv, const ModuleSetup& setup) {
   ui::InitApp(argc, argv);
   InstallSuiteDialogs();
+  RegisterGuidedTour();
+  RegisterPictureHelp();
   if (setup.registerForms) setup.registerForms();
   if (setup.start) setup.start();
+  Frame().FirstForm = setup.firstForm;
   auto* frame = new Wallpaper(setup.firstForm, setup.isMainProgram);
   ui::SetFrameWindow(frame);
   frame->load();

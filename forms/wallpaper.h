@@ -27,6 +27,7 @@ struct FrameState {
   std::string FrameCaption;
   int FrameReady = 0;
   int TourAvailability = 0;
+  std::string FirstForm;  // the program's first form, as its setup names it
 };
 FrameState& Frame();
 

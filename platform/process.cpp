@@ -76,6 +76,8 @@ bool StartProgram(const std::string& path, const std::vector<std::string>& args)
 
 bool OpenDocument(const std::string& pathOrAddress) {
   if (ScriptActive()) {
+    // Lets a scripted run take the road of a desktop without such a program.
+    if (const char* none = std::getenv("TAVOLIN_SCRIPT_NO_DESKTOP"); none && *none) return false;
     LogProgramStart("xdg-open", {pathOrAddress});
     return true;
   }

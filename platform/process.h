@@ -10,6 +10,8 @@ namespace tav::ui {
 // Starts the program at path with the arguments, without waiting.
 bool StartProgram(const std::string& path, const std::vector<std::string>& args);
 // Opens a document or web address with the desktop's associated program.
+// Under a script with TAVOLIN_SCRIPT_NO_DESKTOP set it fails, as on a
+// desktop without one.
 bool OpenDocument(const std::string& pathOrAddress);
 // Opens a file in the desktop's text editor / image program.
 bool OpenInTextEditor(const std::string& path);

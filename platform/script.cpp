@@ -226,6 +226,14 @@ class Driver {
       act([c] { c->click(); });
       return Step::Done;
     }
+    if (verb == "hover") {
+      why = spec + " to be enabled and visible";
+      if (!c->enabled() || !c->visible()) return Step::NotReady;
+      act([c] {
+        if (c->onMouseMove) c->onMouseMove(0, 0, 0, 0);
+      });
+      return Step::Done;
+    }
     if (verb == "type") {
       why = spec + " to be enabled";
       if (!c->enabled()) return Step::NotReady;
@@ -317,6 +325,11 @@ class Driver {
       const bool have = verb == "enabled" ? c->enabled() : c->visible();
       why = spec + " " + verb + " = " + (want ? "1" : "0");
       return have == want ? Step::Done : Step::NotReady;
+    }
+    if (verb == "font") {
+      const std::string have = c->fontName();
+      why = spec + " in the font " + arg + " (it has " + have + ")";
+      return Upper(have) == Upper(Trim(arg)) ? Step::Done : Step::NotReady;
     }
     fail(&line, "a known command (\"" + verb + "\" is not one)");
   }

@@ -13,9 +13,11 @@
 //   input [TEXT]         answer the input box: OK with TEXT, or Cancel
 //   expect CONTROL TEXT  the control's text contains TEXT
 //   dblclick CONTROL [I] double-click a control or list item I
+//   hover CONTROL        move the mouse onto a control (its mouse-move event)
 //   key CONTROL KEY      Enter, Escape, Tab, Up, Down or one character
 //   enabled CONTROL 0|1  the control's state is as given
 //   visible CONTROL 0|1
+//   font CONTROL NAME    the control's font is NAME (any case)
 //   shot FILE            save a PNG picture of the frame window
 //
 // A control of a control array is written Label1(3). Controls belong to the

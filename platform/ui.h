@@ -89,6 +89,11 @@ class Control {
   void setAlignment(int a);
   bool autoSize() const;
   void setAutoSize(bool on);  // labels: the size follows the caption
+  // 1 opaque (the default), 0 transparent: the container shows through
+  // around the text of a label.
+  int backStyle() const;
+  void setBackStyle(int style);
+  void setWordWrap(bool on);  // labels: long captions break between words
 
   // Text boxes.
   void setMultiLine(bool on);
@@ -142,6 +147,8 @@ class Control {
   void drawText(double x, double y, const std::string& s, Color c);
   void fillPolygon(const std::vector<std::pair<double, double>>& points, Color c);
   bool saveImage(const std::string& path) const;  // format from the extension (.bmp, .png)
+  // For names whose extension says nothing of the format (BITMAP.TMP): "BMP", "PNG".
+  bool saveImageAs(const std::string& path, const std::string& format) const;
   double textWidth(const std::string& s) const;   // twips, in the control's font
   double textHeight(const std::string& s) const;
 

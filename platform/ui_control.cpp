@@ -102,11 +102,15 @@ void Control::Impl::applyColors() {
   pal.setColor(QPalette::Window, b);
   pal.setColor(QPalette::Button, b);
   pal.setColor(QPalette::Base, b);
-  pal.setColor(QPalette::WindowText, fg);
-  pal.setColor(QPalette::ButtonText, fg);
-  pal.setColor(QPalette::Text, fg);
+  // Text colours only for the enabled states: a disabled control keeps the
+  // greyed text that tells the user it cannot be used.
+  for (auto group : {QPalette::Active, QPalette::Inactive}) {
+    pal.setColor(group, QPalette::WindowText, fg);
+    pal.setColor(group, QPalette::ButtonText, fg);
+    pal.setColor(group, QPalette::Text, fg);
+  }
   widget->setPalette(pal);
-  widget->setAutoFillBackground(true);
+  widget->setAutoFillBackground(!transparent);
   widget->update();
 }
 
@@ -393,6 +397,14 @@ void Control::setAlignment(int a) {
 }
 
 bool Control::autoSize() const { return d_->autoSize; }
+int Control::backStyle() const { return d_->transparent ? 0 : 1; }
+void Control::setBackStyle(int style) {
+  d_->transparent = style == 0;
+  d_->applyColors();
+}
+void Control::setWordWrap(bool on) {
+  if (kind_ == Kind::Label) As<QLabel>(d_.get())->setWordWrap(on);
+}
 void Control::setAutoSize(bool on) {
   d_->autoSize = on;
   if (!on || kind_ != Kind::Label) return;
@@ -684,6 +696,10 @@ void Control::fillPolygon(const std::vector<std::pair<double, double>>& points, 
 bool Control::saveImage(const std::string& path) const {
   if (kind_ != Kind::PictureBox || d_->image.isNull()) return false;
   return d_->image.save(ToQ(path));
+}
+bool Control::saveImageAs(const std::string& path, const std::string& format) const {
+  if (kind_ != Kind::PictureBox || d_->image.isNull() || format.empty()) return false;
+  return d_->image.save(ToQ(path), format.c_str());
 }
 double Control::textWidth(const std::string& s) const {
   if (!d_->widget) return 0;

@@ -32,6 +32,7 @@ struct Control::Impl {
   int border = 0;
   int align = 0;
   bool autoSize = false;
+  bool transparent = false;  // back style 0
   bool multiLine = false;
   bool locked = false;
   bool isDefault = false;

@@ -1,0 +1,58 @@
+// Importing a CSV file of the largest size a data set holds: 32767
+// observations of 30 variables, checked, read and written as the staged pair.
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "data/csv_conversion.h"
+
+namespace {
+namespace fs = std::filesystem;
+
+std::string MakeFolder() {
+  const fs::path folder = fs::temp_directory_path() / "tavolin-csv-bench";
+  fs::create_directories(folder);
+  const fs::path csv = folder / "big.csv";
+  if (!fs::exists(csv)) {
+    std::ofstream out(csv, std::ios::binary);
+    for (int j = 1; j <= 30; ++j) out << (j > 1 ? "," : "") << "\"V" << j << "\"";
+    out << "\r\n";
+    for (int t = 1; t <= 32767; ++t) {
+      for (int j = 1; j <= 30; ++j) out << (j > 1 ? "," : "") << t * 0.25 + j << "E-1";
+      out << "\r\n";
+    }
+  }
+  return folder.string();
+}
+
+void BM_CsvImport32767x30(benchmark::State& state) {
+  const std::string folder = MakeFolder();
+  tav::CsvImport import;
+  import.csvPath = folder + "/big.csv";
+  import.separator = ',';
+  import.header.periodsPerYear = 1;
+  import.header.firstYear = 1;
+  import.missingCode = -99999.99;
+  for (auto _ : state) {
+    const tav::CsvConversion c = tav::ConvertCsvFile(import, folder);
+    if (c.outcome != tav::CsvConversion::Outcome::Written) state.SkipWithError(c.text.c_str());
+  }
+}
+BENCHMARK(BM_CsvImport32767x30)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+namespace {
+void BM_CsvCheckAndRead32767x30(benchmark::State& state) {
+  const std::string folder = MakeFolder();
+  for (auto _ : state) {
+    const tav::CsvCheck check = tav::CheckCsvFile(folder + "/big.csv", ',');
+    tav::CsvData data;
+    std::string error;
+    if (!tav::ReadCsvFile(folder + "/big.csv", ',', check, 0, data, error)) state.SkipWithError(error.c_str());
+  }
+}
+BENCHMARK(BM_CsvCheckAndRead32767x30)->Unit(benchmark::kMillisecond);
+}  // namespace

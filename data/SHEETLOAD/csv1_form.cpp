@@ -1,0 +1,173 @@
+#include "data/SHEETLOAD/csv1_form.h"
+
+#include "common/form_display.h"
+#include "common/numtext.h"
+#include "common/session.h"
+#include "data/csv_conversion.h"
+#include "data/import_state.h"
+#include "platform/app.h"
+#include "platform/process.h"
+
+namespace tav {
+namespace {
+
+using ui::Control;
+using ui::Kind;
+
+class Csv1 : public ui::Form {
+ public:
+  Csv1() : Form("CSV1") {
+    move(15, -90, 9480, 6915);
+    Label0 = &add(Kind::Label, "Label0", 0, 0, 6735, 375);
+    Label0->setCaption(" Analyzing the CSV file");
+    Frame3 = &add(Kind::Frame, "Frame3", 120, 600, 9015, 735);
+    Frame3->setCaption("File path");
+    Text2 = &add(Kind::TextBox, "Text2", 120, 240, 8775, 315, Frame3);
+    Text2->setLocked(true);
+    Frame1 = &add(Kind::Frame, "Frame1", 120, 1320, 9015, 1215);
+    Frame1->setCaption("Missing values");
+    Frame1Label1 = &add(Kind::Label, "Frame1Label1", 120, 360, 8775, 615, Frame1);
+    Frame1Label1->setCaption("Enter the missing value code (default = -99999.99)");
+    Frame1Label1->setWordWrap(true);
+    Frame1Text1 = &add(Kind::TextBox, "Frame1Text1", 4320, 720, 1815, 285, Frame1);
+    Frame1Command1 = &add(Kind::CommandButton, "Frame1Command1", 6480, 720, 1095, 375, Frame1);
+    Frame1Command1->setCaption("Code OK");
+    Frame1Command2 = &add(Kind::CommandButton, "Frame1Command2", 7680, 720, 1095, 375, Frame1);
+    Frame1Command2->setCaption("Quit");
+    Frame2 = &add(Kind::Frame, "Frame2", 120, 2520, 9015, 3615);
+    Frame2->setCaption("Local setting");
+    Frame2Text1 = &add(Kind::TextBox, "Frame2Text1", 120, 360, 8655, 2535, Frame2);
+    Frame2Text1->setMultiLine(true);
+    Frame2Text1->setScrollBars(2);
+    Frame2Text1->setLocked(true);
+    Frame2Command1 = &add(Kind::CommandButton, "Frame2Command1", 2040, 3000, 5535, 375, Frame2);
+    Frame2Command1->setCaption("Import the CSV file in Notepad (or Wordpad if too big)");
+    Text1 = &add(Kind::TextBox, "Text1", 120, 1440, 9015, 4215);
+    Text1->setMultiLine(true);
+    Text1->setScrollBars(3);
+    Text1->setLocked(true);
+    Command1 = &add(Kind::CommandButton, "Command1", 7200, 5040, 1335, 375);
+    Command1->setCaption("Start");
+    Command2 = &add(Kind::CommandButton, "Command2", 7800, 5880, 1335, 375);
+    Command2->setCaption("Continue");
+    Command2->setVisible(false);
+    Command3 = &add(Kind::CommandButton, "Command3", 120, 5880, 1335, 375);
+    Command3->setCaption("Cancel");
+    Command3->setVisible(false);
+    Command4 = &add(Kind::CommandButton, "Command4", 1800, 5880, 5895, 375);
+    Command4->setCaption("Import the CSV file in Notepad (or Wordpad if too big)");
+
+    onLoad = [this] {
+      ApplyStandardFontToForm(*this);
+      ApplyListFont(*Text1);
+      Command4->setVisible(false);
+      Text2->setText(Import().CsvFilePath);
+      Text1->setVisible(false);
+      Import().MissingValueCode = kDefaultMissingValueCode;
+      Frame1Text1->setText(std::string(TrimBlanks(NumToText(kDefaultMissingValueCode))));
+      Frame2Text1->setText(CsvSeparatorExplanation(DecimalCommaInUse() == 1));
+      Frame1Label1->setCaption(
+          "The file may contain missing values (empty entries). Enter the missing value code (default = " +
+          Frame1Text1->text() + "), or quit and edit the Excel file.");
+      Frame1Text1->setVisible(true);
+    };
+    onActivate = [this] {
+      if (FirstActivation()) StyleTitleLabel(*this, *Label0);
+    };
+    Frame1Command1->onClick = [this] {
+      std::string code = Frame1Text1->text();
+      Import().MissingValueCode = ParseNumber(code);
+      Frame1->setVisible(false);
+      Frame2->setVisible(false);
+      Command1->setVisible(false);
+      AppendMissingCodeLine(Import().DataSetComment, Import().MissingValueCode);
+      Convert();
+    };
+    Frame1Command2->onClick = [] { EndModule(); };
+    Command3->onClick = [] { EndModule(); };
+    Command2->onClick = [this] {
+      setMousePointer(11);
+      Command2->setEnabled(false);
+      ShowFormByName("CheckInput");
+    };
+    Command4->onClick = [this] { ui::OpenInTextEditor(Text2->text()); };
+    Frame2Command1->onClick = [this] { ui::OpenInTextEditor(Text2->text()); };
+  }
+
+ private:
+  void Convert() {
+    const std::string title = Label0->caption();
+    Command1->setEnabled(false);
+    Command2->setVisible(false);
+    Command3->setVisible(false);
+    Text1->setVisible(true);
+    setMousePointer(11);
+    ImportState& state = Import();
+    state.CsvFilePath = Text2->text();
+    Text1->setText("");
+
+    CsvImport import;
+    import.csvPath = state.CsvFilePath;
+    import.separator = CsvSeparator(state.SeparatorOverride);
+    import.header = state.Header;
+    import.missingCode = state.MissingValueCode;
+    import.comment = state.DataSetComment;
+    CsvConversionHooks hooks;
+    auto progress = [this, title](const char* what) {
+      return [this, title, what](int32_t record) {
+        Label0->setCaption(title + what + std::string(TrimBlanks(NumToText(record))));
+        ui::DoEvents();
+      };
+    };
+    hooks.checking = progress(": Checking record ");
+    hooks.reading = progress(": Reading record ");
+    hooks.step = [this](const std::string& step) {
+      Label0->setCaption(step);
+      ui::DoEvents();
+    };
+    const CsvConversion result = ConvertCsvFile(import, S().WorkFolder, hooks);
+    Text1->setText(result.text);
+    setMousePointer(0);
+    if (result.outcome == CsvConversion::Outcome::Written) {
+      Command1->setVisible(false);
+      Command2->setVisible(true);
+      Command3->setVisible(true);
+      Label0->setCaption(" Done");
+      return;
+    }
+    // Nothing usable was written: the user may look at the file or leave.
+    Command3->setVisible(true);
+    Command4->setVisible(true);
+    Label0->setCaption(title);
+    if (result.textField) ShowSideFormByName("CSVError");
+  }
+
+  Control *Label0, *Frame3, *Text2, *Frame1, *Frame1Label1, *Frame1Text1, *Frame1Command1, *Frame1Command2, *Frame2,
+      *Frame2Text1, *Frame2Command1, *Text1, *Command1, *Command2, *Command3, *Command4;
+};
+
+}  // namespace
+
+std::string CsvSeparatorExplanation(bool decimalComma) {
+  return std::string(
+             "There are two formats of CSV files, depending on whether a dot (.) is used as decimal delimiter (the "
+             "default  number setting of  the US version of Windows), or a comma (which is for example the number "
+             "setting of Windows in continental Europe). If a decimal dot is used as decimal delimiter, then the "
+             "entries in each record of the CSV file are expected to be separated by commas.  But if your Windows "
+             "uses a comma as the decimal delimiter, and the CSV file has been created by Excel under the same "
+             "setting, then these entries will be separated by semi-colons (;).\r\n\r\n") +
+         (decimalComma ? "Your Windows uses a comma (,) as decimal delimiter. "
+                       : "Your Windows uses a dot (.) as decimal delimiter. ") +
+         (decimalComma ? "Consequently, the entries in the CSV file are expected to be separated by semi-colons (;), "
+                         "and decimal numbers have a comma as decimal delimiter. "
+                       : "Consequently, the entries in the CSV file are expected to be separated by commas, and "
+                         "decimal numbers have a dot as decimal delimiter. ") +
+         "Please check the CSV file to see whether it has this format. If not, reset the number setting of Windows "
+         "(click Start -> Settings -> Control Panel -> Regional setting -> Number) according to the format of the "
+         "CSV file, import the CSV file in Excel, change the local setting of Windows according to the country you "
+         "live in while Excel is stand-by , and then save the Excel file again as a CSV file.\r\n";
+}
+
+std::unique_ptr<ui::Form> MakeCsv1() { return std::make_unique<Csv1>(); }
+
+}  // namespace tav

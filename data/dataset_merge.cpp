@@ -1,0 +1,243 @@
+#include "data/dataset_merge.h"
+
+#include <charconv>
+#include <cmath>
+#include <fstream>
+#include <limits>
+
+#include "common/codepage.h"
+#include "common/dataset_commit.h"
+#include "common/dialogs.h"
+#include "common/numtext.h"
+#include "common/session.h"
+#include "platform/app.h"
+#include "platform/ui.h"
+
+namespace tav {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int kMaxCount = std::numeric_limits<int16_t>::max();
+
+std::string UpperAscii(std::string s) {
+  for (char& c : s)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  return s;
+}
+
+// The names as stored: the merged file keeps them unchanged, leading blanks
+// included (the trailing ones are only the records' padding).
+bool ReadStoredNames(const fs::path& path, int k, std::vector<std::string>& names) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  names.clear();
+  std::string record(kNameRecordBytes, ' ');
+  in.seekg(static_cast<std::streamoff>(3 * kNameRecordBytes));
+  for (int j = 0; j < k; ++j) {
+    if (!in.read(record.data(), static_cast<std::streamsize>(record.size()))) return false;
+    std::string name = Cp1252ToUtf8(record);
+    name.erase(name.find_last_not_of(' ') + 1);
+    names.push_back(std::move(name));
+  }
+  return true;
+}
+
+bool ReadContents(const fs::path& values, const fs::path& names, DataSetContents& c) {
+  if (ReadDataSetHeader(values, c.header) != kReadSuccess) return false;
+  if (ReadDataMatrix(values, c.values) != kReadSuccess) return false;
+  if (c.values.rows() != c.header.n || c.values.cols() != c.header.k) return false;
+  if (!ReadStoredNames(names, c.header.k, c.names)) return false;
+  return ReadComment(names, c.comment) == kReadSuccess;
+}
+
+// The working-time count on the progress label, at most once a second.
+class WorkingTime {
+ public:
+  explicit WorkingTime(ui::Control* label) : label_(label), last_(ui::SecondsSinceMidnight()) {}
+  void Tick() {
+    const double now = ui::SecondsSinceMidnight();
+    if (now < last_ - 1) last_ = now;  // past midnight
+    if (now - last_ < 1) return;
+    ++count_;
+    last_ = now;
+    if (label_) label_->setCaption(" Working time = " + FormatNum(count_, "##############0"));
+    ui::DoEvents();
+  }
+
+ private:
+  ui::Control* label_;
+  double last_;
+  int count_ = 0;
+};
+
+}  // namespace
+
+double TimePosition(const DataSetHeader& h, int t) {
+  const std::string label = Observation(t, h.dataType, h.firstYear, h.firstPeriod, h.periodsPerYear);
+  double v = 0;
+  std::from_chars(label.data(), label.data() + label.size(), v);
+  return v;
+}
+
+MergePlan PlanMerge(const DataSetHeader& a, const DataSetHeader& b) {
+  MergePlan p;
+  if (a.dataType != b.dataType || a.periodsPerYear != b.periodsPerYear || (a.dataType == 0 && a.n != b.n)) {
+    p.verdict = MergePlan::Verdict::DifferentType;
+    return p;
+  }
+  // A time series without periods per year has no dates to align.
+  if (a.n <= 0 || b.n <= 0 || (a.dataType >= 2 && a.periodsPerYear <= 0)) {
+    p.verdict = MergePlan::Verdict::TooLarge;
+    return p;
+  }
+  const double firstA = TimePosition(a, 1), lastA = TimePosition(a, a.n);
+  const double firstB = TimePosition(b, 1), lastB = TimePosition(b, b.n);
+  if (firstA > lastB || firstB > lastA) {
+    p.verdict = MergePlan::Verdict::NoOverlap;
+    return p;
+  }
+  if (firstA < firstB) {
+    for (int t = 1; t <= a.n && TimePosition(a, t) < firstB; ++t) p.leadNew = t;
+  } else if (firstB < firstA) {
+    for (int t = 1; t <= b.n && TimePosition(b, t) < firstA; ++t) p.leadOld = t;
+  }
+  const int k = a.k + b.k;
+  const int n = MaxOf(a.n + p.leadOld, b.n + p.leadNew);
+  if (k > kMaxCount || n > kMaxCount) {
+    p.verdict = MergePlan::Verdict::TooLarge;
+    return p;
+  }
+  DataSetHeader& h = p.header;
+  h.k = static_cast<int16_t>(k);
+  h.n = static_cast<int16_t>(n);
+  h.dataType = a.dataType;
+  h.periodsPerYear = a.periodsPerYear;
+  if (a.firstYear < b.firstYear) {
+    h.firstYear = a.firstYear;
+    h.firstPeriod = a.firstPeriod;
+  } else if (b.firstYear < a.firstYear) {
+    h.firstYear = b.firstYear;
+    h.firstPeriod = b.firstPeriod;
+  } else {
+    h.firstYear = a.firstYear;
+    h.firstPeriod = MinOf(a.firstPeriod, b.firstPeriod);
+  }
+  if (a.missingCode != 0 || b.missingCode != 0)
+    h.missingCode = -MaxOf(std::fabs(a.missingCode), std::fabs(b.missingCode));
+  else
+    h.missingCode = (n == a.n && n == b.n) ? 0.0 : kDefaultMissingValueCode;
+  return p;
+}
+
+std::string MergedComment(const std::string& c1, const std::string& c2, int k1, int k2) {
+  const std::string t1(TrimBlanks(c1)), t2(TrimBlanks(c2));
+  if (t1.empty() && t2.empty()) return {};
+  if (t1.empty()) return c2;
+  if (t2.empty()) return c1;
+  if (UpperAscii(c1) == UpperAscii(c2)) return c1;
+  return "Merged:\r\n     First" + NumToText(k1) + " variables: " + c1 + "\r\n     Last" + NumToText(k2) +
+         " variables: " + c2;
+}
+
+DataSetContents MergeContents(const MergePlan& plan, const DataSetContents& a, const DataSetContents& b) {
+  DataSetContents m;
+  m.header = plan.header;
+  const double code = plan.header.missingCode;
+  m.values = Eigen::MatrixXd::Constant(plan.header.n, plan.header.k, code);
+  auto place = [&](const DataSetContents& from, int lead, int column0) {
+    const double own = from.header.missingCode;
+    for (int j = 0; j < from.values.cols(); ++j)
+      for (int t = 0; t < from.values.rows(); ++t) {
+        const double v = from.values(t, j);
+        m.values(t + lead, column0 + j) = (own != 0 && v == own) ? code : v;
+      }
+  };
+  place(a, plan.leadOld, 0);
+  place(b, plan.leadNew, static_cast<int>(a.values.cols()));
+  m.names = a.names;
+  m.names.insert(m.names.end(), b.names.begin(), b.names.end());
+  m.comment = MergedComment(a.comment, b.comment, a.header.k, b.header.k);
+  return m;
+}
+
+std::string MergeRefusalMessage(MergePlan::Verdict verdict) {
+  switch (verdict) {
+    case MergePlan::Verdict::DifferentType:
+      return "The input files are of different data type, and therefore cannot be merged!";
+    case MergePlan::Verdict::NoOverlap:
+      return "The observations do not overlap, and therefore the input files cannot be merged!";
+    case MergePlan::Verdict::TooLarge: return kMergeReadError;
+    case MergePlan::Verdict::Merge: break;
+  }
+  return {};
+}
+
+int16_t MergeDataSets(ui::Form* form, ui::Control* progress, const fs::path& newValues, const fs::path& newNames,
+                      const fs::path& oldValues, const fs::path& oldNames) {
+  const std::string caption = progress ? progress->caption() : std::string();
+  WorkingTime clock(progress);
+  auto busy = [form](bool on) {
+    if (!form) return;
+    form->setEnabled(!on);
+    form->setMousePointer(on ? 11 : 0);
+  };
+  auto finish = [&](const std::string& message) -> int16_t {
+    busy(false);
+    if (progress) progress->setCaption(caption);
+    if (!message.empty()) {
+      ShowMessage(message, 48, kMergeTitle);
+      if (progress) progress->setCaption(caption);
+      return 0;
+    }
+    return 1;
+  };
+  busy(true);
+
+  DataSetHeader h1, h2;
+  if (ReadDataSetHeader(newValues, h1) != kReadSuccess || ReadDataSetHeader(oldValues, h2) != kReadSuccess)
+    return finish(kMergeReadError);
+  const MergePlan plan = PlanMerge(h1, h2);
+  if (plan.verdict != MergePlan::Verdict::Merge) return finish(MergeRefusalMessage(plan.verdict));
+
+  DataSetContents a, b;
+  if (!ReadContents(newValues, newNames, a) || !ReadContents(oldValues, oldNames, b) || a.header != h1 ||
+      b.header != h2)
+    return finish(kMergeReadError);
+  clock.Tick();
+  const DataSetContents m = MergeContents(plan, a, b);
+
+  const fs::path work = S().WorkFolder;
+  const fs::path tmpValues = work / "INPUT1.TMP", tmpNames = work / "INPUT2.TMP";
+  const bool written = WriteVariableNames(tmpNames, m.names, m.comment) &&
+                       WriteDataMatrix(tmpValues, m.header, m.values, [&](int) { clock.Tick(); });
+  if (progress) progress->setCaption(caption);
+  auto removeTmp = [&] {
+    std::error_code ec;
+    fs::remove(tmpValues, ec);
+    fs::remove(tmpNames, ec);
+  };
+  if (!written) {
+    removeTmp();
+    return finish(kMergeReadError);
+  }
+
+  // Both installed files change together or not at all; the new data set
+  // stays staged until the merged one is in place.
+  std::string error;
+  const fs::path dataFolder = oldValues.parent_path().empty() ? fs::path(".") : oldValues.parent_path();
+  const bool installed =
+      ReplaceFilesTogether(dataFolder, {{tmpValues, oldValues.filename().string()}, {tmpNames, oldNames.filename().string()}},
+                           &error);
+  removeTmp();
+  if (!installed)
+    return finish("The merged data could not be written to the data folder (" + error +
+                  "). The existing data set is unchanged.");
+  std::error_code ec;
+  fs::remove(newValues, ec);
+  fs::remove(newNames, ec);
+  return finish({});
+}
+
+}  // namespace tav

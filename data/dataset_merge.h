@@ -1,0 +1,65 @@
+#pragma once
+// Merging a new data set into the installed one: all variables of the new
+// data set, then all of the old, on one common range of observations. Time
+// series are aligned by date; cross-sections are put side by side.
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <Eigen/Dense>
+
+#include "common/dataset_files.h"
+
+namespace tav::ui {
+class Form;
+class Control;
+}  // namespace tav::ui
+
+namespace tav {
+
+// One data set in memory.
+struct DataSetContents {
+  DataSetHeader header;
+  Eigen::MatrixXd values;          // n x k
+  std::vector<std::string> names;  // as stored, 500 characters each
+  std::string comment;
+};
+
+// The time position of observation t: its label read as a number.
+double TimePosition(const DataSetHeader& h, int t);
+
+struct MergePlan {
+  enum class Verdict { Merge, DifferentType, NoOverlap, TooLarge } verdict = Verdict::Merge;
+  int leadNew = 0;  // observations of the new data set before the old one begins
+  int leadOld = 0;
+  DataSetHeader header;  // the merged header
+};
+
+// Decides whether two headers can be merged and how they line up.
+MergePlan PlanMerge(const DataSetHeader& newer, const DataSetHeader& older);
+
+// The merged comment from the new and the old one.
+std::string MergedComment(const std::string& newer, const std::string& older, int k1, int k2);
+
+// The merged data set (plan.verdict must be Merge).
+DataSetContents MergeContents(const MergePlan& plan, const DataSetContents& newer, const DataSetContents& older);
+
+// The user's messages ("" for Merge).
+std::string MergeRefusalMessage(MergePlan::Verdict verdict);
+inline constexpr const char* kMergeTitle = "Merging input files";
+inline constexpr const char* kMergeReadError =
+    "An error occured while reading the input files, and therefore these input files will not be merged!";
+
+// Merges the new data set (newValues, newNames) into the old one (oldValues,
+// oldNames) and replaces the old pair together. The merged files are first
+// written as INPUT1.TMP and INPUT2.TMP in the work folder. A refusal or a
+// failure shows its message and returns 0 with the old data set unchanged
+// and the new one kept; 1 when the merged data set is installed (the new
+// files and the TMP files are then removed). form is disabled meanwhile;
+// progress shows the working time and gets its caption back.
+int16_t MergeDataSets(ui::Form* form, ui::Control* progress, const std::filesystem::path& newValues,
+                      const std::filesystem::path& newNames, const std::filesystem::path& oldValues,
+                      const std::filesystem::path& oldNames);
+
+}  // namespace tav

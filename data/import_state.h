@@ -1,0 +1,27 @@
+#pragma once
+// State of one import, shared by the forms it passes through: the file
+// chosen, the data type and first date asked for, the comment, the
+// missing-value code and the separator in force.
+#include <cstdint>
+#include <string>
+
+#include "common/dataset_files.h"
+#include "common/session.h"
+
+namespace tav {
+
+struct ImportState {
+  std::string CsvFilePath;
+  std::string DataSetComment;
+  double MissingValueCode = kDefaultMissingValueCode;
+  // Data type, first year, first period and periods per year as chosen.
+  DataSetHeader Header;
+  // "," or ";" when the file is read with the separator the system setting
+  // does not imply; empty otherwise.
+  std::string SeparatorOverride;
+  // 1 once the user chose to read the file with the other separator.
+  int16_t SeparatorMismatch = 0;
+};
+ImportState& Import();
+
+}  // namespace tav

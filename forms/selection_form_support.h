@@ -1,0 +1,22 @@
+#pragma once
+// Small helpers the selection forms share.
+#include <functional>
+#include <string>
+
+#include "platform/ui.h"
+
+namespace tav::selection_forms {
+
+// Runs a handler that reads the selection stores; a store error is reported
+// and ends the program (the selection it would go on with is not sound).
+void Guarded(const std::function<void()>& handler);
+
+// Registration of each form.
+std::unique_ptr<ui::Form> MakeSelVar1();
+std::unique_ptr<ui::Form> MakeSelObs();
+std::unique_ptr<ui::Form> MakeSelSs1();
+std::unique_ptr<ui::Form> MakeSelvarYInfo();
+
+inline constexpr ui::Color kRed = ui::Rgb(255, 0, 0);
+
+}  // namespace tav::selection_forms

@@ -1,0 +1,46 @@
+#include "main/ABOUT/suite_exit.h"
+
+#include <filesystem>
+
+#include "common/folders.h"
+#include "common/form_display.h"
+#include "common/list_file.h"
+#include "common/session.h"
+#include "platform/app.h"
+#include "platform/files.h"
+#include "platform/ui.h"
+
+namespace tav::about {
+namespace fs = std::filesystem;
+
+bool KeepTempMarkerExists(const std::string& mainFolder) {
+  return FileExists(InFolder(mainFolder, kKeepTempMarkerFile)) == 1;
+}
+
+void DeleteSessionFiles(const std::string& workFolder, const std::string& dataFolder) {
+  std::error_code ec;
+  fs::remove(InFolder(workFolder, kGlobalVarFile), ec);
+  fs::remove(InFolder(workFolder, kLastMenuFile), ec);
+  if (!dataFolder.empty()) ui::DeleteMatching(dataFolder, "*.TMP");
+  ui::DeleteMatching(workFolder, "*.TMP");
+}
+
+void QuitSuite(const std::string& dataFolder) {
+  const Session& s = S();
+  if (ScreenScale() > 1.0) {
+    WriteLines(InFolder(s.WorkFolder, kFullSizeFile), {std::to_string(s.FullSize)});
+    if (s.FullSize == 0)
+      if (ui::Form* frame = ui::FrameWindow()) SaveWindowPos(*frame);
+  }
+  ui::SetScreenMousePointer(11);
+  if (!KeepTempMarkerExists(s.MainFolder)) DeleteSessionFiles(s.WorkFolder, dataFolder);
+  // A reload marker asks the next main program to keep Global.var; a
+  // session ended here leaves none behind.
+  std::error_code ec;
+  fs::remove(InFolder(s.WorkFolder, kReloadMarkerFile), ec);
+  DeleteActiveModule();
+  ui::SetScreenMousePointer(0);
+  ui::ExitProgram(0);
+}
+
+}  // namespace tav::about

@@ -1,0 +1,158 @@
+#include "main/ABOUT/tavolin_about.h"
+
+#include "common/dialogs.h"
+#include "common/folders.h"
+#include "common/form_display.h"
+#include "common/numtext.h"
+#include "common/session.h"
+#include "forms/wallpaper.h"
+#include "main/ABOUT/about_files.h"
+#include "main/ABOUT/suite_exit.h"
+#include "platform/app.h"
+#include "platform/files.h"
+
+namespace tav::about {
+
+using ui::Kind;
+
+namespace {
+
+// "Tavolin (Module ABOUT)" becomes "Tavolin (Module REMOVE)": the user sees
+// that this run removes the data folder rather than just showing a text.
+void SetRemoveCaption() {
+  ui::Form* frame = ui::FrameWindow();
+  if (!frame) return;
+  const std::string caption = frame->caption();
+  const size_t open = caption.find('(');
+  const size_t close = caption.find(')');
+  if (open == std::string::npos || close == std::string::npos || close < open) return;
+  const std::string changed = caption.substr(0, open + 1) + "Module REMOVE" + caption.substr(close);
+  frame->setCaption(changed);
+  Frame().FrameCaption = changed;  // the frame restores this caption after a resize
+}
+
+}  // namespace
+
+TavolinAbout::TavolinAbout() : Form("TavolinAbout") {
+  move(0, 0, 9600, 7200);
+  AboutFrame = &add(Kind::Frame, "AboutFrame", 120, 360, 9000, 3285);
+  Text1 = &add(Kind::TextBox, "Text1", 120, 360, 8655, 2655, AboutFrame);
+  Text1->setMultiLine(true);
+  Text1->setScrollBars(2);
+  Text1->setLocked(true);
+  ClearText = &add(Kind::CommandButton, "ClearText", 120, 5280, 1215, 375, AboutFrame);
+  ClearText->setCaption("Back");
+  Label1 = &add(Kind::Label, "Label1", 120, 5160, 615, 15, AboutFrame);
+  Label1->setVisible(false);
+
+  Frame1 = &add(Kind::Frame, "Frame1", 120, 3840, 9000, 2295);
+  Frame1->setCaption("Options for deleting the current folder TAVOLIN.DAT");
+  Option1 = &add(Kind::OptionButton, "Option1", 120, 480, 8655, 315, Frame1);
+  Option1->setCaption("Remove the folder and its contents completely, and quit Tavolin");
+  Option2 = &add(Kind::OptionButton, "Option2", 120, 960, 8655, 315, Frame1);
+  Option2->setCaption("Before quitting Tavolin, remove the folder from its current location, and store it as");
+  Text2 = &add(Kind::TextBox, "Text2", 120, 1320, 8655, 375, Frame1);
+  Text2->setLocked(true);
+  Option3 = &add(Kind::OptionButton, "Option3", 120, 1920, 6375, 315, Frame1);
+  Option3->setCaption("Do not delete the folder. Just quit Tavolin");
+  Option3->setValue(1);
+  Command1 = &add(Kind::CommandButton, "Command1", 6720, 1800, 2055, 375, Frame1);
+  Command1->setCaption("Quit Tavolin");
+  Text3 = &add(Kind::TextBox, "Text3", 0, 0, 1200, 300);
+  Text3->setVisible(false);
+  List1 = &add(Kind::ListBox, "List1", 0, 0, 1200, 300);
+  List1->setVisible(false);
+
+  onLoad = [this] { FormLoad(); };
+  onActivate = [this] {
+    if (!FirstActivation()) return;
+    (removalMode_ ? Command1 : ClearText)->setFocus();
+  };
+  ClearText->onClick = [] { EndModule(); };
+  Command1->onClick = [this] { QuitTavolin(); };
+}
+
+void TavolinAbout::FormLoad() {
+  const std::string& work = S().WorkFolder;
+  ApplyStandardFontToForm(*this);
+  if (ReadAboutTextFont(work) == 1) ApplyListFont(*Text1);
+
+  const auto handedOver = TakeDataFolderToDelete(work);
+  if (handedOver && !TrimBlanks(*handedOver).empty()) {
+    EnterRemovalMode(*handedOver);
+  } else {
+    EnterTextMode();
+  }
+
+  Text1->setText("");
+  setMousePointer(11);
+  const auto about = ReadAboutText(work);
+  if (!about) {
+    setMousePointer(0);
+    ShowMessage("File " + ui::JoinPath(work, kAboutTextFile) + " does not exist. This module will be terminated!", 0,
+                "Fatal error in module " + ProgramFileName());
+    ui::ExitProgram(0);
+  }
+  AboutFrame->setCaption(about->caption);
+  std::string text;
+  for (const std::string& line : about->lines) text += line + "\r\n";
+  if (removalMode_) text += DataFolderListing();
+  Text1->setText(text);
+  setMousePointer(0);
+}
+
+void TavolinAbout::EnterRemovalMode(const std::string& handedOver) {
+  removalMode_ = true;
+  Text3->setText(handedOver);
+  dataFolder_ = std::string(TrimBlanks(handedOver));
+  check_ = CheckDataFolder(dataFolder_, S().MainFolder, S().WorkFolder);
+  SetRemoveCaption();
+  Frame1->setVisible(true);
+  if (check_.ok) {
+    storageFolder_ = StorageFolder(S().WorkFolder, dataFolder_);
+    Text2->setText(storageFolder_);
+  } else {
+    // Not a data folder of the suite: the user may only quit.
+    Option1->setEnabled(false);
+    Option2->setEnabled(false);
+    Text2->setEnabled(false);
+  }
+}
+
+void TavolinAbout::EnterTextMode() {
+  removalMode_ = false;
+  Frame1->setVisible(false);
+  Text1->setHeight(Label1->top() - Text1->top());
+  AboutFrame->setHeight(Frame1->top() + Frame1->height() - AboutFrame->top());
+}
+
+std::string TavolinAbout::DataFolderListing() {
+  if (!check_.ok) {
+    return "\r\nThe folder " + dataFolder_ + " will not be deleted or moved: " + check_.reason + "\r\n";
+  }
+  std::string text = "\r\nFiles in " + dataFolder_ + "\r\n";
+  files_ = ListDataFiles(dataFolder_);
+  List1->clear();
+  for (const std::string& name : files_) {
+    List1->addItem(ui::JoinPath(dataFolder_, name));
+    text += name + "\r\n";
+  }
+  return text;
+}
+
+void TavolinAbout::QuitTavolin() {
+  Frame1->setEnabled(false);
+  if (Option3->value() != 1 && check_.ok) {
+    // Checked again: the folder may have changed since the form was shown.
+    check_ = CheckDataFolder(dataFolder_, S().MainFolder, S().WorkFolder);
+    RemovalResult result{false, "The folder " + dataFolder_ + " was left in place: " + check_.reason + "\r\n"};
+    if (check_.ok) {
+      result = Option2->value() == 1 ? MoveDataFolder(dataFolder_, files_, storageFolder_)
+                                     : DeleteDataFolder(dataFolder_, files_);
+    }
+    if (!result.ok) ShowMessage(result.message, 0, "Remove " + std::string(kDataFolder));
+  }
+  QuitSuite(ui::JoinPath(S().StartFolder, kDataFolder));
+}
+
+}  // namespace tav::about

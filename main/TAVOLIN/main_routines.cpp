@@ -1,0 +1,223 @@
+#include "main/TAVOLIN/main_routines.h"
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "common/file_replace.h"
+#include "common/folders.h"
+#include "common/list_file.h"
+#include "common/numtext.h"
+#include "platform/files.h"
+
+namespace tav {
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string Upper(std::string s) {
+  std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+  return s;
+}
+
+// The items of one line by the list reader's rules: separated by commas,
+// a value in double quotes may hold commas.
+std::vector<std::string> LineItems(const std::string& line) {
+  std::vector<std::string> items;
+  size_t i = 0;
+  while (i < line.size()) {
+    while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) ++i;
+    std::string item;
+    if (i < line.size() && line[i] == '"') {
+      ++i;
+      while (i < line.size() && line[i] != '"') item += line[i++];
+      if (i < line.size()) ++i;
+      while (i < line.size() && line[i] != ',') ++i;
+    } else {
+      while (i < line.size() && line[i] != ',') item += line[i++];
+      item = std::string(TrimBlanks(item));
+    }
+    items.push_back(item);
+    if (i < line.size()) ++i;  // the comma
+  }
+  return items;
+}
+
+int CountMatches(const std::string& folder, const std::string& name) {
+  return static_cast<int>(ui::MatchFiles(folder, name).size());
+}
+
+}  // namespace
+
+int16_t NonEmptyFileExists(const std::string& path, bool removeEmpty) {
+  std::error_code ec;
+  if (!fs::is_regular_file(path, ec)) return 0;
+  std::ifstream in(path, std::ios::binary);
+  if (in && in.peek() != std::ifstream::traits_type::eof()) return 1;
+  if (removeEmpty && in && fs::file_size(path, ec) == 0 && !ec) fs::remove(path, ec);
+  return 0;
+}
+
+std::string StripOuterQuotes(const std::string& text, int flag) {
+  std::string s(TrimBlanks(text));
+  if (!s.empty() && s.front() == '"') s.erase(0, 1);
+  if (!s.empty() && s.back() == '"') s.pop_back();
+  return flag == 1 ? "\"" + s + "\"" : s;
+}
+
+std::string ReleaseDateText(int month, int day, int year) {
+  static const char* kMonths[] = {"January", "February", "March",     "April",   "May",      "June",
+                                  "July",    "August",   "September", "October", "November", "December"};
+  std::string text = month >= 1 && month <= 12 ? kMonths[month - 1] : "";
+  if (day > 0) text += " " + std::to_string(day) + ",";
+  return text + " " + std::to_string(year);
+}
+
+ReleaseDate ReadCompileDate(const std::string& mainFolder) {
+  ReleaseDate d;
+  const std::string path = InFolder(mainFolder, "COMPDATE.TXT");
+  if (NonEmptyFileExists(path) != 1) return d;
+  d.found = true;
+  const auto items = ReadListItems(path);
+  int* fields[] = {&d.year, &d.month, &d.day};
+  for (size_t i = 0; i < 3 && i < items.size(); ++i) {
+    const std::string t(TrimBlanks(items[i]));
+    if (IsIntegerText(t) != 1 || t.size() > 6) break;
+    *fields[i] = std::stoi(t);
+  }
+  return d;
+}
+
+InstallationCheck CheckInstallationFiles(const std::string& mainFolder) {
+  InstallationCheck c;
+  std::string names;
+  const std::string list = InFolder(mainFolder, "TLXCURRENT.TXT");
+  if (NonEmptyFileExists(list) == 1) {
+    c.listPresent = true;
+    std::ifstream in(list, std::ios::binary);
+    std::string line;
+    int listed = 0, found = 0;
+    while (std::getline(in, line)) {
+      while (!line.empty() && (line.back() == '\r' || line.back() == '\n')) line.pop_back();
+      const auto items = LineItems(line);
+      // A record whose four numbers cannot be read is skipped.
+      if (items.size() < 5) continue;
+      bool numbers = true;
+      for (int i = 0; i < 4; ++i) numbers = numbers && IsNumberText(TrimBlanks(items[i])) == 1;
+      if (!numbers) continue;
+      const std::string name = StripOuterQuotes(items[4], 0);
+      ++listed;
+      if (CountMatches(mainFolder, name) == 1) {
+        ++found;
+      } else {
+        c.missing.push_back(name);
+      }
+    }
+    c.complete = found == listed;
+  } else {
+    c.missing.push_back("TLXCURRENT.TXT");
+    c.updaterPresent = CountMatches(mainFolder, "SUITEPATCH") == 1;
+    if (!c.updaterPresent) c.missing.push_back("SUITEPATCH");
+  }
+  if (c.complete) return c;
+  for (size_t i = 0; i < c.missing.size(); ++i) names += (i ? ", " : "") + c.missing[i];
+  c.report = "The following Tavolin files are missing or corrupt: \r\n" + names + "\r\n";
+  return c;
+}
+
+bool WriteTest(const std::string& path) {
+  {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    if (!out) return false;
+    out << "Test\r\n";
+    out.flush();
+    if (!out) return false;
+  }
+  std::error_code ec;
+  return fs::remove(path, ec);
+}
+
+DataFolderState ScanDataFolder(const std::string& startFolder) {
+  DataFolderState s;
+  s.dataFolderPath = InFolder(startFolder, kDataFolder);
+  std::error_code ec;
+  if (!fs::is_directory(s.dataFolderPath, ec)) return s;
+  std::vector<std::string> names;
+  for (const auto& e : fs::directory_iterator(s.dataFolderPath, ec))
+    if (e.is_regular_file(ec)) names.push_back(Upper(e.path().filename().string()));
+  // A data folder holding fewer than two files counts as absent.
+  if (names.size() < 2) return s;
+  bool values = false, labels = false;
+  for (const auto& n : names) {
+    values = values || n == "INPUT1.RAN";
+    labels = labels || n == "INPUT2.RAN";
+    s.outputPresent = s.outputPresent || n == "OUTPUT.TXT";
+    s.picturePresent = s.picturePresent || n.find(".BMP") != std::string::npos;
+  }
+  s.dataSetPresent = values && labels;
+  s.folderFound = s.dataSetPresent;
+  return s;
+}
+
+std::vector<std::string> RestoreDatabaseFiles(const std::string& mainFolder) {
+  std::vector<std::string> restored;
+  for (const char* ext : {"DB1", "DB2"}) {
+    const std::string target = std::string("TAVOLIN.") + ext;
+    if (CountMatches(mainFolder, target) == 1) continue;
+    const std::string backup = InFolder(mainFolder, std::string("TLDBBAK.") + ext);
+    std::ifstream in(backup, std::ios::binary);
+    if (!in) continue;  // no backup either: the start-up goes on without it
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    if (ReplaceFileContents(InFolder(mainFolder, target), bytes.str())) restored.push_back(target);
+  }
+  return restored;
+}
+
+void CleanWorkFolder(const std::string& workFolder) { ui::DeleteMatching(workFolder, "*.TMP"); }
+
+bool KeepMarkerExists(const std::string& mainFolder) {
+  return NonEmptyFileExists(InFolder(mainFolder, "817256390.TXT")) == 1;
+}
+
+void RemoveSessionFiles(const std::string& mainFolder, const std::string& workFolder,
+                        const std::string& dataFolderPath, bool keepLevels) {
+  std::error_code ec;
+  if (!KeepMarkerExists(mainFolder)) {
+    if (!dataFolderPath.empty() && fs::is_directory(dataFolderPath, ec)) ui::DeleteMatching(dataFolderPath, "*.TMP");
+    ui::DeleteMatching(workFolder, "*.TMP");
+    if (!keepLevels) fs::remove(InFolder(workFolder, kGlobalVarFile), ec);
+  }
+  fs::remove(InFolder(workFolder, "RELOAD.ON"), ec);
+  fs::remove(InFolder(workFolder, kActiveModuleFile), ec);
+}
+
+std::string StartFolderForDisplay(const std::string& startFolder) {
+  std::string s = startFolder;
+  if (s.size() > 1 && s.back() == '/' && std::count(s.begin(), s.end(), '/') >= 2) s.pop_back();
+  return s;
+}
+
+std::string NumberSettingText(bool comma) {
+  const std::string crlf = "\r\n";
+  const std::string first = comma ? "Windows uses a comma (,) as decimal delimiter. "
+                                  : "Windows uses a dot (.) as decimal delimiter. ";
+  const std::string sep = comma ? ";" : ",";
+  const std::string sepName = comma ? "semi-colon" : "comma";
+  const std::string mark = comma ? "," : ".";
+  const std::string markName = comma ? "comma" : "dot";
+  const std::string q = "\"";
+  return first + crlf + crlf +
+         "Consequently, if you import an Excel file in CSV format in Tavolin, it should have the following format: " +
+         crlf + crlf + q + "Variable name 1" + q + sep + q + "Variable name 2" + q + sep + q + "......." + q + sep + q +
+         "Variable name k" + q + crlf + "x(1,1)" + sep + "x(1,2),...." + sep + "x(1,k)" + crlf +
+         "........................." + crlf + "x(n,1)" + sep + "x(n,2),...." + sep + "x(n,k)" + crlf + crlf +
+         "where multiple entries in each record MUST be separated by a " + sepName + " (" + sep +
+         "). Moreover, non-integer data entries x(i,j) MUST have a " + markName + " (" + mark +
+         ") as decimal delimiter. For example, if a data entry is equal to 1/4 then it should be written as " + mark +
+         "25 or 0" + mark + "25. ";
+}
+
+}  // namespace tav

@@ -1,0 +1,305 @@
+#include "main/TAVOLIN/main_session.h"
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <fstream>
+
+#include "common/codepage.h"
+#include "common/dataset_files.h"
+#include "common/dialogs.h"
+#include "common/folders.h"
+#include "common/form_display.h"
+#include "common/list_file.h"
+#include "common/numtext.h"
+#include "common/session.h"
+#include "data/dataset_description.h"
+#include "platform/app.h"
+#include "platform/files.h"
+#include "platform/process.h"
+#include "platform/ui.h"
+
+namespace tav {
+namespace fs = std::filesystem;
+
+MainState& M() {
+  static MainState m;
+  return m;
+}
+
+namespace {
+
+std::string Upper(std::string s) {
+  std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+  return s;
+}
+
+const std::string kCrLf = "\r\n";
+
+// The print form: the text as it stands, each line ended by CR LF, in the
+// suite's code page.
+bool WritePrintForm(const std::string& path, const std::vector<std::string>& lines) {
+  std::string bytes;
+  for (const auto& l : lines) bytes += Utf8ToCp1252(l) + kCrLf;
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  if (!out) return false;
+  out << bytes;
+  out.flush();
+  return static_cast<bool>(out);
+}
+
+void SaveWindowState() {
+  ui::Form* frame = ui::FrameWindow();
+  if (M().ScreenScale <= 1) return;
+  WriteFullSize(S().FullSize);
+  if (S().FullSize == 0 && frame) SaveWindowPos(*frame);
+}
+
+}  // namespace
+
+void SetStartFolder() {
+  MakeDirPath(S().WorkFolder);
+  EnterStartFolder();
+}
+
+void CheckDataFolder() {
+  SetStartFolder();
+  M().folder = ScanDataFolder(S().StartFolder);
+}
+
+void SetMenuAvailability() {
+  MainState& m = M();
+  Session& s = S();
+  m.tree.ResetMenuItems();
+  CheckDataFolder();
+
+  AvailabilityInputs in;
+  in.switches = s.LevelSwitches;
+  in.folder = m.folder;
+  // No hand-over file of an earlier analysis survives a menu refresh.
+  if (m.folder.folderFound) ui::DeleteMatching(m.folder.dataFolderPath, "*.TMP");
+  if (m.folder.dataSetPresent) {
+    DataSetHeader h;
+    if (ReadDataSetHeader(InFolder(m.folder.dataFolderPath, kValuesFileName), h) == kReadSuccess) {
+      in.headerRead = true;
+      in.dataType = h.dataType;
+      in.variableCount = h.k;
+      s.DataType = h.dataType;
+      s.FirstYear = h.firstYear;
+      s.FirstPeriod = h.firstPeriod;
+      s.PeriodsPerYear = h.periodsPerYear;
+      s.ObservationCount = h.n;
+      s.MissingValueCode = h.missingCode;
+    }
+  }
+  in.ownWorkFolder = s.OwnWorkFolder == 1;
+  in.uninstallFilePresent = ui::MatchFiles(s.MainFolder, "ST5UNST.???").size() == 1;
+  // The upgrades write into the main folder's TEMP folder.
+  const std::string temp = ui::JoinPath(s.MainFolder, "TEMP");
+  in.upgradeFolderWritable = WriteTest(ui::JoinPath(temp, "TempTest.txt"));
+  m.DataSetPresent = ApplyAvailabilityRules(m.tree, in) ? 1 : 0;
+  m.variableCount = in.variableCount;
+
+  MiscellaneousInputs mi;
+  mi.researchOn = s.LevelSwitches[ResearchTools] == 1;
+  mi.aboutFilePresent = NonEmptyFileExists(InFolder(s.MainFolder, "MISCELLANEOUS.TXT")) == 1;
+  const std::string list = InFolder(s.MainFolder, "MISCELLANEOUSPROGS.TXT");
+  mi.listPresent = NonEmptyFileExists(list) == 1;
+  if (mi.aboutFilePresent && mi.listPresent && mi.researchOn) mi.records = ReadMiscellaneousRecords(list);
+  mi.dataSetPresent = m.DataSetPresent == 1;
+  mi.dataType = in.dataType;
+  m.miscPrograms = BuildMiscellaneousMenu(m.tree, mi);
+  m.flat = FlattenMenuTree(m.tree);
+}
+
+void SetNoviceLevel(int subLevel) {
+  SetNoviceSwitches(S().LevelSwitches, subLevel);
+  M().tree.SetLevelCaptions(0);
+  SetMenuAvailability();
+}
+
+void SetIntermediateLevel() {
+  SetIntermediateSwitches(S().LevelSwitches);
+  M().tree.SetLevelCaptions(1);
+  SetMenuAvailability();
+}
+
+void SetAdvancedLevel() {
+  SetAdvancedSwitches(S().LevelSwitches);
+  M().tree.SetLevelCaptions(2);
+  SetMenuAvailability();
+}
+
+void SetResearchLevel() {
+  SetResearchSwitches(S().LevelSwitches);
+  M().tree.SetLevelCaptions(3);
+  SetMenuAvailability();
+}
+
+bool LaunchProgram(const std::string& programPath) {
+  Session& s = S();
+  M().LaunchInProgress = 1;
+  SaveWindowState();
+  WriteLevelSwitches();
+  const std::string path(TrimBlanks(programPath));
+  if (s.TestRun == 1) {
+    const std::string file = fs::path(path).filename().string();
+    const int answer = MessageBox("Tavolin runs as a test run. Do you want to end " + ProgramName() + " and start " +
+                                      file + " yourself?",
+                                  4, ProgramName());
+    if (answer == kYes) EndMainProgram();
+  }
+  if (NonEmptyFileExists(path) != 1) {
+    // Linux paths are case-sensitive: the path is shown as it is spelled.
+    ShowMessage("Program " + path + " not found!", 0, ProgramName());
+    M().LaunchInProgress = 0;
+    return false;
+  }
+  DeleteActiveModule();
+  std::vector<std::string> args;
+  if (Upper(s.MainFolder) != Upper(s.WorkFolder)) args.push_back(s.WorkFolder);
+  ui::StartProgram(path, args);
+  ui::ExitProgram(0);
+}
+
+void EndMainProgram() {
+  std::error_code ec;
+  fs::remove(InFolder(S().WorkFolder, kActiveModuleFile), ec);
+  ui::ExitProgram(0);
+}
+
+void ExitSession() {
+  Session& s = S();
+  if (M().ScreenScale > 1) {
+    if (ui::Form* frame = ui::FrameWindow()) {
+      if (frame->windowState() == 0) s.FullSize = 0;
+      if (frame->windowState() == 2) s.FullSize = 1;
+    }
+  }
+  SaveWindowState();
+  ui::SetScreenMousePointer(0);
+  RemoveSessionFiles(s.MainFolder, s.WorkFolder, InFolder(s.StartFolder, kDataFolder), M().ReloadFlag == 1);
+  EndMainProgram();
+}
+
+void WriteFullSize(int flag) { WriteLines(InFolder(S().WorkFolder, "FULLSIZE.TXT"), {std::to_string(flag)}); }
+
+void WriteAboutTextFont(int flag) {
+  WriteLines(InFolder(S().WorkFolder, "ABOUTTEXTFONT.TMP"), {std::to_string(flag)});
+}
+
+void ShowTextInAbout(int removeFlag) {
+  const std::string work = S().WorkFolder;
+  const std::string removal = InFolder(work, "DELETE_TAVOLINDAT.TMP");
+  std::error_code ec;
+  if (removeFlag == 1) {
+    WritePrintForm(removal, {InFolder(S().StartFolder, kDataFolder)});
+  } else {
+    fs::remove(removal, ec);
+  }
+  WritePrintForm(InFolder(work, "ABOUT.TMP"), {M().aboutCaption, M().aboutText});
+  LaunchProgram(ProgramPath("ABOUT"));
+  ui::SetScreenMousePointer(0);
+}
+
+void ShowCurrentInputFile(int removeFlag) {
+  MainState& m = M();
+  m.aboutCaption = "Input files in folder " + S().StartFolder;
+  CheckDataFolder();
+  const std::string folder = m.folder.dataFolderPath;
+  if (m.folder.folderFound) {
+    m.aboutCaption = "Current input file in folder " + folder;
+    const std::string values = InFolder(folder, kValuesFileName), names = InFolder(folder, kNamesFileName);
+    const DataSetDescription d = DescribeDataSetText(values, names);
+    if (d.ok == kReadSuccess && !d.commentRead) {
+      ShowMessage("Error encountered while reading file " + names, 0, "Fatal error in Tavolin module " + ProgramName());
+      EndMainProgram();
+    }
+    if (d.ok == kReadSuccess) {
+      m.aboutText = d.text;
+    } else {
+      m.aboutText = "Files " + values + " and/or " + names + " are missing or corrupt! " + kCrLf +
+                    "Quit TAVOLIN, remove all files in folder TAVOLIN.DAT, " + "and start TAVOLIN again." + kCrLf;
+      m.aboutCaption = "About the current input file";
+      removeFlag = 0;
+    }
+  } else {
+    m.aboutCaption = "Current input file";
+    m.aboutText = "There is no folder " + folder + ", and consequently also no current input file! " +
+                  "Therefore, you have to start a new session. Open 'File > Get data' to begin a new Tavolin session.";
+    removeFlag = 0;
+  }
+  WriteAboutTextFont(1);
+  ShowTextInAbout(removeFlag);
+}
+
+void RunSuiteUpdater() {
+  Session& s = S();
+  const std::string temp = ui::JoinPath(s.MainFolder, "TEMP");
+  MakeDirPath(temp);
+  auto fail = [] {
+    M().tree.enable("SuitePatch", false);
+    // The main program runs on: its guard comes back.
+    WriteActiveModule();
+  };
+  if (!WriteLines(InFolder(temp, "FULLSIZE.TXT"), {std::to_string(S().FullSize)})) {
+    M().tree.enable("SuitePatch", false);
+    return;
+  }
+  DeleteActiveModule();
+  std::error_code ec;
+  const std::string copy = ui::JoinPath(s.MainFolder, "SUITEPATCH2");
+  fs::copy_file(ProgramPath("SUITEPATCH"), copy, fs::copy_options::overwrite_existing, ec);
+  if (ec) return fail();
+  SaveWindowState();
+  WriteLevelSwitches();
+  if (!ui::StartProgram(copy, {})) return fail();
+  ui::ExitProgram(0);
+}
+
+void RunToursUpdater() {
+  Session& s = S();
+  const std::string temp = ui::JoinPath(s.MainFolder, "TEMP");
+  MakeDirPath(temp);
+  const std::string probe = InFolder(temp, "TavolinPath.txt");
+  std::error_code ec;
+  const bool writable = WriteLines(probe, {Quoted(s.MainFolder)}) && fs::remove(probe, ec) &&
+                        WriteLines(InFolder(temp, "FULLSIZE.TXT"), {std::to_string(S().FullSize)});
+  if (!writable) {
+    M().tree.enable("SuitePatchTours", false);
+    return;
+  }
+  DeleteActiveModule();
+  SaveWindowState();
+  WriteLevelSwitches();
+  if (!ui::StartProgram(ProgramPath("WALKPATCH"), {})) {
+    M().tree.enable("SuitePatchTours", false);
+    WriteActiveModule();
+    ui::SetScreenMousePointer(0);
+    return;
+  }
+  ui::ExitProgram(0);
+}
+
+void ShowNoDataMessage() {
+  const std::string work = S().WorkFolder;
+  const std::string marker = InFolder(work, "NODATA.MSG");
+  if (NonEmptyFileExists(marker, true) == 1) return;
+  CheckDataFolder();
+  if (M().folder.dataSetPresent) return;
+  const std::string text = "The current start-up folder is " + kCrLf + S().StartFolder + kCrLf +
+                           "which does not contain a sub-folder TAVOLIN.DAT. " +
+                           "Therefore, all the features that need data are disabled. " + kCrLf +
+                           "Click the File menu and read and follow the instructions " + "on how to import data." +
+                           kCrLf + kCrLf + "Do you want to see this message next time?";
+  if (MessageBox(text, 4, "No data") != kNo) return;
+  WriteLines(marker, {Quoted("Don't show me the 'no data message' anymore!")});
+  ShowMessage("A file NODATA.MSG has been placed in folder " + kCrLf + work + kCrLf +
+                  "indicating that you do not wish to see the \"no data message\" anymore. " +
+                  "However, if you take the guided tour for first time Tavolin users this file will be removed, " +
+                  "hence you will get the message again if you start up Tavolin in a folder that does not contain "
+                  "a sub-folder TAVOLIN.DAT",
+              0, "No data");
+}
+
+}  // namespace tav

@@ -1,0 +1,323 @@
+#include "main/TAVOLIN/main_window.h"
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+
+#include "common/browser.h"
+#include "common/dialogs.h"
+#include "common/folders.h"
+#include "common/form_display.h"
+#include "common/list_file.h"
+#include "common/numtext.h"
+#include "common/session.h"
+#include "data/folder_history.h"
+#include "forms/message_box.h"
+#include "main/TAVOLIN/front_page.h"
+#include "main/TAVOLIN/main_session.h"
+#include "platform/app.h"
+#include "platform/files.h"
+#include "platform/process.h"
+#include "platform/ui.h"
+
+namespace tav {
+namespace fs = std::filesystem;
+
+namespace {
+
+using ui::Control;
+using ui::Kind;
+
+std::string Upper(std::string s) {
+  std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+  return s;
+}
+
+const std::string kCrLf = "\r\n";
+
+class WallPaper : public ui::Form {
+ public:
+  WallPaper() : Form("WallPaper", ui::FormStyle::TopLevel) {
+    setCaption("Tavolin");
+    setBackColor(ui::Rgb(128, 128, 128));
+    Bar = &add(Kind::PictureBox, "Bar", 0, 0, 9600, 375);
+    Bar->setBackColor(ui::Rgb(0, 0, 0));
+    // Carriers of the suite's two fonts, read by the common font routines.
+    ArialText = &add(Kind::TextBox, "ArialText", 0, 0, 1200, 300, Bar);
+    ArialText->setFontName("Arial");
+    ArialText->setFontSize(9);
+    ArialText->setFontBold(true);
+    NotepadText = &add(Kind::TextBox, "NotepadText", 0, 0, 1200, 300, Bar);
+    NotepadText->setFontName("Courier New");
+    NotepadText->setFontSize(9.75);
+    NotepadText->setFontBold(true);
+    Text1 = &add(Kind::TextBox, "Text1", 0, 0, 1200, 300, Bar);
+    Text1->setMultiLine(true);
+    AboutFrame = &add(Kind::Label, "AboutFrame", 0, 0, 1200, 300, Bar);
+    LabelArial = &add(Kind::Label, "LabelArial", 0, 0, 1200, 300, Bar);
+    LabelCourierNew = &add(Kind::Label, "LabelCourierNew", 0, 0, 1200, 300, Bar);
+    LabelCourierNew->setFontName("Courier New");
+    for (Control* c : {ArialText, NotepadText, Text1, AboutFrame, LabelArial, LabelCourierNew}) c->setVisible(false);
+    onResize = [this] { Form_Resize(); };
+    onUnload = [] {
+      if (M().LaunchInProgress != 1) ExitSession();
+      ui::ExitProgram(0);
+    };
+  }
+
+  void Form_Load() {
+    MainState& m = M();
+    Session& s = S();
+    m.StartUpInProgress = 1;
+    move(0, 0, 9600, 7200);
+    LabelArial->setCaption("Tavolin");
+    Bar->setHeight(0);
+    ui::SetScreenMousePointer(0);
+    s.NormalClientWidth = scaleWidth();
+    s.NormalClientHeight = scaleHeight();
+
+    ReadMainFolder();
+    CheckInstallation();
+    m.homeAddress = HomeAddress();
+    ReadWorkFolderArgument();
+    CheckActiveModule();
+
+    m.ScreenScale = ScreenScale();
+    if (m.ScreenScale <= 1) {
+      m.ScreenScale = 1;
+      s.FullSize = 0;
+    } else {
+      s.FullSize = ReadFullSizeFlag();
+    }
+    if (s.FullSize != 0) {
+      setWindowState(2);
+    } else {
+      setWindowState(0);
+      PlaceMainWindow();
+    }
+    m.release = ReadCompileDate(s.MainFolder);
+
+    SetResearchSwitches();
+    s.LevelSwitches[SpareSwitch] = 0;
+    if (NonEmptyFileExists(InFolder(s.WorkFolder, kGlobalVarFile), true) == 1) {
+      ReadGlobalVar();
+      m.tree.SetLevelCaptions(s.LevelSwitches[UserLevel]);
+    } else {
+      WriteLevelSwitches();
+    }
+    m.ReloadFlag = NonEmptyFileExists(InFolder(s.WorkFolder, "RELOAD.ON")) == 1 ? 1 : 0;
+    SetStartFolder();
+
+    m.LastWindowState = 0;
+    m.StartUpInProgress = 0;
+    show();
+    ui::SetScreenMousePointer(0);
+    SetMainCaption();
+    RestoreDatabaseFiles(s.MainFolder);
+    SetMenuAvailability();
+    if (m.tree["CurInputFileShow"].enabled) UpdateFolderHistory();
+    setCaption(LabelArial->caption());
+    ShowNoDataMessage();
+    ApplyAboutFrameFont();
+    if (s.TestRun != 1) CleanWorkFolder(s.WorkFolder);
+    std::error_code ec;
+    fs::remove(InFolder(s.MainFolder, "SUITEPATCH2"), ec);
+
+    if (ui::Form* front = ui::FormByName(kFrontPage)) {
+      front->load();
+      front->move(0, 0, ui::FrameClientWidth(), ui::FrameClientHeight());
+      front->show();
+    }
+    WriteActiveModule();
+  }
+
+ private:
+  // --- Start-up checks ------------------------------------------------------
+
+  void CheckInstallation() {
+    const std::string main = S().MainFolder;
+    const InstallationCheck c = CheckInstallationFiles(main);
+    if (c.complete) return;
+    const std::string temp = ui::JoinPath(main, "TEMP");
+    MakeDirPath(temp);
+    const bool writable = WriteTest(ui::JoinPath(temp, "Test.tmp"));
+    if ((c.listPresent || c.updaterPresent) && writable) {
+      ShowMessage(c.report, 0, "Tavolin");
+      // Ends the program when the updater starts; otherwise the start-up goes on.
+      RunSuiteUpdater();
+      return;
+    }
+    ShowMessage(c.report + "Reinstall Tavolin", 0, "Tavolin");
+    ui::ExitProgram(0);
+  }
+
+  void ReadWorkFolderArgument() {
+    Session& s = S();
+    s.WorkFolder = std::string(TrimBlanks(ui::CommandLine()));
+    const std::string defaultFolder = ui::JoinPath(s.MainFolder, "TEMP");
+    if (s.WorkFolder.empty()) s.WorkFolder = defaultFolder;
+    while (s.WorkFolder.size() > 1 && s.WorkFolder.back() == '/') s.WorkFolder.pop_back();
+    s.OwnWorkFolder = Upper(s.WorkFolder) != Upper(defaultFolder) ? 1 : 0;
+    if (s.OwnWorkFolder == 0) TestMainFolderWritable();
+    MakeDirPath(s.WorkFolder);
+  }
+
+  void TestMainFolderWritable() {
+    const std::string main = S().MainFolder;
+    const std::string temp = ui::JoinPath(main, "TEMP");
+    MakeDirPath(temp);
+    const std::string failed = "Tavolin tried to run the network version of Tavolin, " +
+                               ui::JoinPath(main, "TAVOLINNET") + ", instead of " + ui::JoinPath(main, "TAVOLIN") +
+                               ", but failed!";
+    if (!WriteTest(ui::JoinPath(main, "TMP.TMP")) || !WriteTest(ui::JoinPath(temp, "TMP.TMP")))
+      StartNetworkLauncher("The folder " + main + " is write-protected!" + kCrLf + failed);
+    if (WriteTest(ui::JoinPath(S().WorkFolder, "TMP.TMP"))) return;
+    ShowMessage("The folder " + S().WorkFolder + " is write-protected! Choose another folder.", 0, "Warning");
+    StartNetworkLauncher(failed);
+  }
+
+  [[noreturn]] void StartNetworkLauncher(const std::string& failure) {
+    if (!ui::StartProgram(ProgramPath("TAVOLINNET"), {})) ShowMessage(failure, 0, "Tavolin");
+    ui::ExitProgram(0);
+  }
+
+  void CheckActiveModule() {
+    const Session& s = S();
+    if (s.TestRun == 1) return;
+    const std::string path = InFolder(s.WorkFolder, kActiveModuleFile);
+    if (NonEmptyFileExists(path, true) != 1) return;
+    const ActiveModuleGuard guard = ReadActiveModule();
+    const auto items = ReadListItems(path);
+    const bool checkable = items.size() > 1 && IsIntegerText(TrimBlanks(items[1])) == 1;
+    std::error_code ec;
+    if (!guard.present || guard.stale) {
+      // Left by a program that no longer runs: the start goes on.
+      fs::remove(path, ec);
+      return;
+    }
+    const std::string name = Upper(StripOuterQuotes(guard.name, 0));
+    ShowMessage(name == kMainProgram
+                    ? std::string("A previous instance of TAVOLIN is still running!")
+                    : "Tavolin module " + name + " is running! End it first before starting Tavolin again.",
+                0, "Error");
+    // A guard without a process id cannot be checked: after the warning it
+    // is cleared, so that the next start proceeds. A live one stays.
+    if (!checkable) fs::remove(path, ec);
+    ui::ExitProgram(0);
+  }
+
+  int16_t ReadFullSizeFlag() {
+    const std::string path = InFolder(S().WorkFolder, kFullSizeFile);
+    if (NonEmptyFileExists(path) != 1) return 0;
+    const auto items = ReadListItems(path);
+    if (items.empty()) return 0;
+    const std::string t(TrimBlanks(items[0]));
+    return IsIntegerText(t) == 1 && t.size() < 6 ? static_cast<int16_t>(std::stoi(t)) : 0;
+  }
+
+  void PlaceMainWindow() {
+    if (windowState() == 1) return;
+    if (M().ScreenScale == 1 || S().FullSize == 1) {
+      setTop(0);
+      setLeft(0);
+      return;
+    }
+    const std::string path = InFolder(S().WorkFolder, kTopLeftFile);
+    if (NonEmptyFileExists(path) == 1) {
+      const auto items = ReadListItems(path);
+      std::string top = items.size() > 0 ? items[0] : "", left = items.size() > 1 ? items[1] : "";
+      if (IsNumberText(top) == 1) setTop(TextToNum(top));
+      if (IsNumberText(left) == 1) setLeft(TextToNum(left));
+      return;
+    }
+    setLeft((ui::ScreenWidthTwips() - width()) / 2);
+    setTop((ui::ScreenHeightTwips() - height()) / 2);
+    SaveWindowPos(*this);
+  }
+
+  void SetMainCaption() {
+    std::error_code ec;
+    fs::remove(InFolder(S().WorkFolder, "Version.txt"), ec);
+    std::string caption = "Tavolin";
+    if (S().TestRun == 1) caption += " [TEST RUN]";
+    setCaption(caption);
+    LabelArial->setCaption(caption);
+  }
+
+  void ApplyAboutFrameFont() {
+    if (S().FullSize != 1) return;
+    AboutFrame->setFontName("Arial");
+    AboutFrame->setFontSize(9 * M().ScreenScale);
+    AboutFrame->setFontName("Courier New");
+    AboutFrame->setFontSize(10 * M().ScreenScale);
+  }
+
+  // --- Size and placement ---------------------------------------------------
+
+  void ReloadFrontPage() {
+    if (ui::Form* old = ui::LoadedForm(kFrontPage)) old->unload();
+    // The old page is destroyed from the event loop; the new one is made then.
+    ui::Post([] {
+      if (ui::Form* front = ui::FormByName(kFrontPage)) {
+        front->load();
+        front->move(0, 0, ui::FrameClientWidth(), ui::FrameClientHeight());
+        front->show();
+      }
+    });
+  }
+
+  void SetNormalFrameSize() {
+    setWidth(9600);
+    setHeight(7200);
+  }
+
+  void Form_Resize() {
+    MainState& m = M();
+    if (m.StartUpInProgress == 1) return;
+    const int state = windowState();
+    if (state == 1) {
+      m.LastWindowState = 1;
+      setCaption("TAVOLIN");
+      return;
+    }
+    setCaption(LabelArial->caption());
+    if (ui::Form* front = ui::LoadedForm(kFrontPage)) {
+      front->setLeft(0);
+      front->setTop(0);
+    }
+    if (state == 0) SetNormalFrameSize();
+    if (m.ScreenScale > 1) {
+      if (state == 0 && m.LastWindowState == 2) {
+        ReloadFrontPage();
+        S().FullSize = 0;
+      } else if (state == 2 && m.LastWindowState == 0) {
+        ReloadFrontPage();
+        S().FullSize = 1;
+      }
+    } else if (state == 2) {
+      setWindowState(0);
+      setTop(0);
+      setLeft(0);
+      SetNormalFrameSize();
+    }
+    m.LastWindowState = static_cast<int16_t>(windowState());
+    if (windowState() == 0) S().FullSize = 0;
+  }
+
+  Control *Bar, *ArialText, *NotepadText, *Text1, *AboutFrame, *LabelArial, *LabelCourierNew;
+};
+
+}  // namespace
+
+int RunMainProgram(int argc, char** argv) {
+  ui::InitApp(argc, argv);
+  InstallSuiteDialogs();
+  ui::RegisterForm(kFrontPage, [] { return MakeFrontPage(); });
+  auto* frame = new WallPaper();
+  ui::SetFrameWindow(frame);
+  frame->load();
+  ui::Post([frame] { frame->Form_Load(); });
+  return ui::RunEventLoop();
+}
+
+}  // namespace tav

@@ -1,0 +1,234 @@
+#include "main/TAVOLIN/menu_commands.h"
+
+#include <filesystem>
+#include <fstream>
+
+#include "common/browser.h"
+#include "common/codepage.h"
+#include "common/dialogs.h"
+#include "common/folders.h"
+#include "common/list_file.h"
+#include "common/numtext.h"
+#include "common/session.h"
+#include "data/intake_routines.h"
+#include "main/TAVOLIN/main_session.h"
+#include "platform/files.h"
+#include "platform/process.h"
+#include "platform/ui.h"
+
+namespace tav {
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::string kCrLf = "\r\n";
+
+// A program of the main folder; its item is disabled when the file is missing.
+void LaunchItem(const std::string& path, const std::string& item) {
+  ui::SetScreenMousePointer(0);
+  if (!LaunchProgram(path)) M().tree.enable(item, false);
+  ui::SetScreenMousePointer(0);
+}
+
+void OpenPage(const std::string& address) {
+  if (OpenWebPage(address) == 1) return;
+  if (OpenWithBrowser(ui::FrameWindow(), address) != 0) return;
+  ShowMessage("Tavolin cannot find a web browser!", 1, "Oops");
+}
+
+void LaunchDatabase(int mode) {
+  M().databaseMode = static_cast<int16_t>(mode);
+  const std::string path = InFolder(S().WorkFolder, "DATABASE.INP");
+  if (!WriteLines(path, {std::to_string(mode)})) {
+    ShowMessage("The file " + path + " cannot be written! The database program is not started.", 0, ProgramName());
+    return;
+  }
+  LaunchItem(ProgramPath("DATABASE"), mode == 1 ? "InputDataBase" : "DataBaseRun");
+}
+
+void ViewOutputText() {
+  const std::string path = InFolder(InFolder(S().StartFolder, kDataFolder), "OUTPUT.TXT");
+  if (!ui::OpenInTextEditor(path)) M().tree.enable("OutputNotepad", false);
+}
+
+void EraseOutputText() {
+  const std::string path = InFolder(InFolder(S().StartFolder, kDataFolder), "OUTPUT.TXT");
+  if (NonEmptyFileExists(path, true) == 1) {
+    if (MessageBox("Are you sure that you want to delete file " + path + "?", 4, "Erasing output file") != kYes)
+      return;
+    std::error_code ec;
+    if (!fs::remove(path, ec)) {
+      // The items stay: the file is still there.
+      ShowMessage("File " + path + " could not be deleted!", 0, "Erasing output file");
+      return;
+    }
+  }
+  M().tree.enable("OutputErase", false);
+  M().tree.enable("OutputNotepad", false);
+}
+
+void ShowHelp() {
+  std::string address = InFolder(S().MainFolder, "HELP.HTM");
+  if (NonEmptyFileExists(address) != 1) address = M().homeAddress + "TavolinTours/HELP.HTM";
+  const std::string where =
+      "If the Help file is not visible (which may happen under Windows 7 and 8), click the browser icon on the taskbar.";
+  if (OpenWebPage(address) == 1 || OpenWithBrowser(ui::FrameWindow(), address) == -1) {
+    ShowMessage(where, 0, "Where is the Help file?");
+    return;
+  }
+  ShowMessage("Tavolin could not find a web browser!", 0, "Oops");
+}
+
+void ShowHowToGetData() {
+  const std::string work = S().WorkFolder;
+  std::error_code ec;
+  fs::remove(InFolder(work, "NODATA.MSG"), ec);
+  ui::DeleteMatching(work, "*.NOT");
+  const std::string page = InFolder(S().MainFolder, "DATA.HTM");
+  if (NonEmptyFileExists(page) != 1) {
+    ShowMessage("File " + page + " is missing! Please upgrade Tavolin to the latest version.", 0, "Missing file");
+    RunSuiteUpdater();
+    return;
+  }
+  if (OpenWebPage(page) != 0) return;
+  if (OpenWithBrowser(ui::FrameWindow(), page) == -1) return;
+  ShowMessage("Tavolin could not open a web browser!", 0, "Oops");
+}
+
+void TestExcel() {
+  ui::SetScreenMousePointer(0);
+  QuitAutomationObject();
+  const std::string path = ui::JoinPath(S().WorkFolder, "TEST.CSV");
+  ShowMessage("The CSV file to be opened is " + path, 0, "Excel test");
+  WriteLines(path, {"Test"});
+  if (OpenInExcel(path) == 0) ShowMessage("Tavolin could not find Excel!", 0, "Excel test failure");
+  M().tree.enable("FindExcel", false);
+  ui::SetScreenMousePointer(0);
+}
+
+void ShowInAbout(const std::string& caption, const std::string& text, int font) {
+  M().aboutCaption = caption;
+  M().aboutText = text;
+  WriteAboutTextFont(font);
+  ShowTextInAbout(0);
+}
+
+void ShowMiscellaneousInfo() {
+  const std::string path = InFolder(S().MainFolder, "MISCELLANEOUS.TXT");
+  if (NonEmptyFileExists(path) != 1) {
+    M().tree.show("MyStuff", false);
+    return;
+  }
+  std::ifstream in(path, std::ios::binary);
+  std::string line, text;
+  while (std::getline(in, line)) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    text += Cp1252ToUtf8(line) + kCrLf;
+  }
+  ShowInAbout(M().tree["AboutMiscellaneous"].caption, text, 0);
+}
+
+}  // namespace
+
+std::string StandAloneText() {
+  const MenuTree& t = M().tree;
+  const std::string c = t["RunFromCD"].caption, p = t["LibSetup"].caption, q = "\"", para = kCrLf + kCrLf;
+  std::string text =
+      "It is possible to run Tavolin from a CD or USB drive without installing it on the host computer, provided that "
+      "the CD or USB drive also contains the necessary Windows system files, next of course to the Tavolin files "
+      "themselves." +
+      para +
+      "Tavolin uses Windows system files such as dynamic link libraries (*.DLL files) and ActiveX controls (*.OCX "
+      "files). Upon installation of Tavolin these files are copied to the Windows system folder. If an uninstall file "
+      "(*UNST.LOG or *UNST.000) is available in the Tavolin folder, Tavolin can retrieve these system files from the "
+      "Windows folder, via " +
+      q + "Tools > " + c + " > " + p + q +
+      ". The latter module copies these Windows system files together with the entire contents of the Tavolin folder, "
+      "including any guided tours, to a new folder, " +
+      q + "CopyTavolinToCD" + q +
+      ", in the drive where Tavolin is installed. Before you do this, upgrade Tavolin to the latest version and upgrade "
+      "or download the guided tours you want to include on the CD or USB drive." +
+      para;
+  if (t["LibSetup"].enabled) {
+    text += "If you use a CD, copy the entire contents of folder " + q + "CopyTavolinToCD" + q +
+            " to a CD, and make the CD readable in any CD-Rom drive. Note that only the contents of this folder should "
+            "be copied to CD, not the folder itself. Then you can run Tavolin from CD on any Windows host computer "
+            "without installing it. Since the CD is usually write protected, Tavolin will run via TAVOLINNET.EXE, "
+            "similar to the network version. If you use a USB drive, copy the folder " +
+            q + "CopyTavolinToCD" + q +
+            " itself to the USB drive, and then rename the folder name involved to Tavolin. This is the way the "
+            "stand-alone version of Tavolin has been made. ";
+  } else {
+    const std::string main = S().MainFolder;
+    const bool systemFiles = !ui::MatchFiles(main, "*.DLL").empty() || !ui::MatchFiles(main, "*.OCX").empty();
+    text += "However, the Tavolin folder does not contain an uninstall file";
+    text += systemFiles ? ", which indicates that you have installed the stand-alone version of Tavolin. Indeed, the "
+                          "Tavolin folder already contains dynamic link (*.DLL) libraries and ActiveX (*.OCX) "
+                          "controls. "
+                        : " nor any Windows system files. ";
+    text += "Therefore, the option " + q + p + q + " is not available.";
+  }
+  return text;
+}
+
+void RunMenuCommand(const DispatchRow& row) {
+  using C = MenuCommand;
+  MainState& m = M();
+  switch (row.command) {
+    case C::Launch:
+      LaunchItem(ProgramPath(row.argument), *row.disables ? row.disables : row.item);
+      break;
+    case C::LaunchMiscellaneous: {
+      const std::string program = row.number >= 1 && row.number <= static_cast<int>(m.miscPrograms.size())
+                                      ? m.miscPrograms[row.number - 1]
+                                      : std::string();
+      // Only a plain file name of the main folder was kept; anything else is not found.
+      LaunchItem(IsPlainProgramName(program) ? ui::JoinPath(S().MainFolder, program) : std::string(), row.item);
+      break;
+    }
+    case C::LaunchDatabase: LaunchDatabase(row.number); break;
+    case C::ShowMiscellaneousInfo: ShowMiscellaneousInfo(); break;
+    case C::ShowStandAloneInfo: ShowInAbout(m.tree["LibSetupAbout"].caption, StandAloneText(), 0); break;
+    case C::WebPage: OpenPage(m.homeAddress + row.argument); break;
+    case C::FixedWebPage: OpenPage(row.argument); break;
+    case C::StartSuiteUpgrade: RunSuiteUpdater(); break;
+    case C::StartToursUpgrade: RunToursUpdater(); break;
+    case C::JustExit: ExitSession();
+    case C::RemoveDataFolderAndExit:
+      CheckDataFolder();
+      if (m.folder.folderFound) {
+        ShowCurrentInputFile(1);
+        break;
+      }
+      ui::SetScreenMousePointer(0);
+      ExitSession();
+    case C::EraseOutputText: EraseOutputText(); break;
+    case C::ViewOutputText: ViewOutputText(); break;
+    case C::SetIntermediateLevel: SetIntermediateLevel(); break;
+    case C::SetAdvancedLevel: SetAdvancedLevel(); break;
+    case C::SetResearchLevel: SetResearchLevel(); break;
+    case C::ChooseNoviceItem: SetNoviceLevel(row.number); break;
+    case C::NothingToDo: break;
+    case C::ShowCurrentInputFile: ShowCurrentInputFile(0); break;
+    case C::ShowStartFolder:
+      ShowInAbout("Current start-up folder", StartFolderForDisplay(S().StartFolder), 1);
+      break;
+    case C::TestExcel: TestExcel(); break;
+    case C::ShowHelp: ShowHelp(); break;
+    case C::ShowHowToGetData: ShowHowToGetData(); break;
+    case C::ExplainNumberSetting:
+      ShowInAbout(m.tree["NumberSetting"].caption, NumberSettingText(DecimalCommaInUse() == 1), 0);
+      break;
+  }
+}
+
+bool DispatchMenuCaption(const std::string& chosen) {
+  const int row = FindDispatchRow(M().tree, chosen);
+  if (row < 0) return false;
+  RunMenuCommand(DispatchTable()[row]);
+  M().flat = FlattenMenuTree(M().tree);
+  if (M().rebuildMenu) M().rebuildMenu();
+  return true;
+}
+
+}  // namespace tav

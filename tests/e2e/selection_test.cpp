@@ -1,0 +1,363 @@
+// The shared selection of variables, observations and subsamples, run
+// through the test program SELTEST on small data sets written for each test.
+#include <unistd.h>
+
+#include <sys/stat.h>
+
+#include <Eigen/Dense>
+#include <filesystem>
+#include <limits>
+
+#include "common/dataset_files.h"
+#include "tests/e2e/frame_fixture.h"
+
+namespace tav::test {
+namespace {
+namespace fs = std::filesystem;
+
+constexpr double kNA = -99999.99;
+
+class SelectionRun : public SuiteFolders {
+ protected:
+  void SetUp() override {
+    SuiteFolders::SetUp();
+    Install("SELTEST");
+  }
+  void Install(const std::string& name) { InstallProgram(std::string(TAVOLIN_TEST_BIN) + "/SELTEST", name); }
+
+  // The selection settings of the test program (key=value lines).
+  void Configure(const std::string& lines) { WriteWholeFile(work + "/SELTEST.CFG", lines); }
+
+  void WriteDataSet(int16_t dataType, int16_t firstYear, int16_t firstPeriod, int16_t periodsPerYear,
+                    const std::vector<std::string>& names, const Eigen::MatrixXd& x, double code = kNA) {
+    DataSetHeader h;
+    h.dataType = dataType;
+    h.firstYear = firstYear;
+    h.firstPeriod = firstPeriod;
+    h.periodsPerYear = periodsPerYear;
+    h.n = static_cast<int16_t>(x.rows());
+    h.k = static_cast<int16_t>(x.cols());
+    h.missingCode = code;
+    ASSERT_TRUE(WriteDataMatrix(dataFolder + "/INPUT1.RAN", h, x));
+    ASSERT_TRUE(WriteVariableNames(dataFolder + "/INPUT2.RAN", names, "Selection test data"));
+  }
+
+  // Quarterly from 1990.1, 24 observations: Rate lacks the first, Cons the
+  // last observation.
+  void WriteQuarterly() {
+    Eigen::MatrixXd x(24, 3);
+    for (int t = 0; t < 24; ++t) x.row(t) << 100 + t, 0.5 * t, 50 + 2 * t;
+    x(0, 1) = kNA;
+    x(23, 2) = kNA;
+    WriteDataSet(2, 1990, 1, 4, {"GDP", "Rate", "Cons"}, x);
+  }
+
+  // Cross-section of ten: X lacks observation 4, Y observation 7; A and B
+  // are never present together.
+  void WriteCrossSection() {
+    Eigen::MatrixXd x(10, 4);
+    for (int t = 0; t < 10; ++t) x.row(t) << t + 1, 2.5 * t, t % 2 ? kNA : 1.0, t % 2 ? 2.0 : kNA;
+    x(3, 0) = kNA;
+    x(6, 1) = kNA;
+    WriteDataSet(0, 1, 1, 1, {"X", "Y", "A", "B"}, x);
+  }
+
+  // The kinds of dependent variable, cross-section of six.
+  void WriteKinds() {
+    Eigen::MatrixXd x(6, 5);
+    x.col(0) << 0, 1, 0, 1, 1, 0;           // D: zero-one dummy
+    x.col(1) << 0, 1, 2, 3, 1, 2;           // I: integer valued
+    x.col(2) << 0, 0.5, 3, 0, 1.5, 2;       // Z: nonnegative with zeros
+    x.col(3) << -1.5, 2.25, 4, 1, 0.5, -2;  // C: continuous
+    x.col(4) << 5, 5, 5, 5, 5, 5;           // K: constant
+    WriteDataSet(0, 1, 1, 1, {"D", "I", "Z", "C", "K"}, x);
+  }
+
+  static std::vector<std::string> Join(std::vector<std::string> a, const std::vector<std::string>& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+  }
+  std::string Ended() const { return "start TAVOLIN " + work + "\n"; }
+};
+
+TEST_F(SelectionRun, QuarterlyChainFromVariablesToDependentVariablesFillsTheStores) {
+  WriteQuarterly();
+  WriteWholeFile(dataFolder + "/OLD.TMP", "hand-over");
+  const auto run = Run("SELTEST", {
+      "form SelVar1", "expect Label0 Select the variables to be tested", "enabled Command1 0",
+      // Marking order, not data-set order, decides; an unmarked name leaves the order.
+      "dblclick List2 2", "dblclick List2 1", "dblclick List2 0", "dblclick List2 2", "expect List2 * Rate",
+      "expect List2 Cons", "shot /tmp/selvar1.png", "click Command1",
+      "form SELOBS", "expect Label1 Selected variables of the selection test", "expect List1 Selected variables:",
+      "expect List1 First available observation: t = 2 (=1990.2)",
+      "expect List1 Last available observation: t = 24 (=1995.4)",
+      "enabled Continue 0", "click SubsetYes", "expect SubsetYes Oops", "expect SubsetNo Confirm",
+      "form SELSS1", "expect Lower Lowerbound: t =2 (1990.2)", "expect Upper Upperbound: t =24 (1995.4)",
+      "click LUp", "click LUp", "click LUp", "expect Lower Lowerbound: t =5 (1991.1)",
+      "click UDown", "click UDown", "click UDown", "click UDown", "expect Upper Upperbound: t = 20 (1994.4)",
+      "shot /tmp/selss1.png", "click BoundsOK", "expect Label0 Chosen subsample: t = 5 to 20",
+      "visible LUp 0", "click Continue",
+      "form SELOBS", "expect List1 First chosen observation: t = 5 (=1991.1)",
+      "expect List1 Last chosen observation: t = 20 (=1994.4)",
+      "click SubsetNo", "enabled SubsetNo 0", "enabled Continue 1", "shot /tmp/selobs.png", "click Continue",
+      "form SelvarYInfo", "expect Label0 Characteristics of the dependent variables", "expect List1 GDP",
+      "expect List2   First available observation = 2(=1990.2)", "expect List2   Last available observation  = 24(=1995.4)",
+      "expect List2   First chosen observation = 5(=1991.1)", "expect List2   Last chosen observation  = 20(=1994.4)",
+      "expect List2   Number of usable chosen observations: 16", "expect List2 Subsample characteristics:",
+      "expect List2   Minimum value: 2.0000000E+000", "expect List2   Maximum value: 9.5000000E+000",
+      "expect List2   Sample mean:   5.7500000E+000",
+      "shot /tmp/selvaryinfo.png", "click Command1",
+      "form SELTEST1", "expect Text1 names=Rate,GDP", "expect Text1 observations=24", "expect Text1 available=2..24",
+      "expect Text1 chosen=5..20", "expect Text1 y=Rate,GDP", "expect Text1 first value=2",
+      "expect Text1 y lag lists=2 longest=0", "expect Text1 Dependent variables:", "expect Text1 Y(1) = Rate",
+      "expect Text1 Y(2) = GDP", "expect Text1 Characteristics:",
+      "shot /tmp/seltest1.png", "click Command2"});
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(Log(), Ended());
+  EXPECT_TRUE(Exists(dataFolder + "/OLD.TMP")) << "nothing restarted the selection";
+}
+
+TEST_F(SelectionRun, LimitsOnTheNumberOfVariables) {
+  WriteCrossSection();  // four variables
+  struct Case {
+    std::string config;
+    std::vector<std::string> lines;
+  };
+  const std::vector<Case> cases = {
+      // A maximum above the number of variables is dropped.
+      {"min=2\nmax=5\n",
+       {"expect Label3 Select minimal 2 variables.", "dblclick List2 0", "expect Label3 Select minimal 2 variables. Select 1 more!",
+        "enabled Command1 0", "dblclick List2 1", "enabled Command1 1"}},
+      // Too many by the bulk button; Oops! starts again with nothing marked.
+      {"min=2\nmax=3\n",
+       {"select List2 0 1 2 3", "click Command3", "expect Label3 Select minimal 2 and maximal 3 variables. Select 1 less!",
+        "enabled Command1 0", "enabled Command3 0", "click Command4", "form SelVar1", "visible Command4 0",
+        "enabled Command1 0", "dblclick List2 0", "expect Label3 Select 1 more!"}},
+      {"min=2\nmax=2\n", {"expect Label3 Select exactly 2 variables."}},
+      {"max=1\n",
+       {"visible Command3 0", "expect Label3 Select no more than 1 variable.", "dblclick List2 0", "visible Command4 0",
+        "enabled Command1 1", "dblclick List2 1", "expect Label3 Select 1 less!", "enabled Command1 0"}},
+      {"", {"visible Label3 0", "dblclick List2 0", "enabled Command1 1"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.config);
+    Configure(c.config);
+    const auto run = Run("SELTEST", Join(Join({"form SelVar1"}, c.lines), {"click Command2"}));
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(Log(), Ended()) << "Cancel on the first form ends the program";
+  }
+}
+
+TEST_F(SelectionRun, OneVariableIsMarkedAtOnceAndTooHighAMinimumStopsThere) {
+  WriteDataSet(1, 1960, 1, 1, {"Only"}, Eigen::MatrixXd::Constant(5, 1, 1.0));
+  Configure("min=2\n");
+  auto run = Run("SELTEST", {"form SelVar1", "visible List2 0", "expect Label2 Available variable:",
+                             "expect Label2 Only", "expect Label2 this variable is automatically selected.",
+                             "expect Label2 However, you have to select 1 variable more, which is not possible. "
+                             "Therefore, you cannot continue!",
+                             "expect Command1 Continue", "enabled Command1 0", "shot /tmp/selvar1-one.png",
+                             "click Command2"});
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  Configure("");
+  run = Run("SELTEST", {"form SelVar1", "expect Command1 Continue", "click Command1", "form SELOBS",
+                        "expect List1 Selected variable:", "click GoBack", "form SelVar1", "click Command2"});
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+}
+
+TEST_F(SelectionRun, ADataSetWithoutMissingValueCodeGetsTheDefaultOne) {
+  Eigen::MatrixXd x(4, 2);
+  x << 1, 2, 3, 4, 5, 6, 7, 8;
+  WriteDataSet(2, 1990, 1, 4, {"GDP", "Rate"}, x, 0.0);
+  const std::string values = dataFolder + "/INPUT1.RAN";
+  const auto run = Run("SELTEST", {"form SelVar1", "expect List2 Rate", "click Command2"});
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  DataSetHeader h;
+  ASSERT_EQ(ReadDataSetHeader(values, h), kReadSuccess);
+  EXPECT_EQ(h.missingCode, kNA);
+  EXPECT_EQ(h.dataType, 2);
+  EXPECT_EQ(h.firstYear, 1990);
+}
+
+TEST_F(SelectionRun, AReadOnlyDataSetWithoutCodeIsReportedAndLeftAsItWas) {
+  Eigen::MatrixXd x(4, 2);
+  x << 1, 2, 3, 4, 5, 6, 7, 8;
+  WriteDataSet(2, 1990, 1, 4, {"GDP", "Rate"}, x, 0.0);
+  const std::string values = dataFolder + "/INPUT1.RAN";
+  const std::string before = ReadWholeFile(values);
+  const std::vector<std::string> lines = {
+      "form MyMessageBoxFrm", "expect Label2 The missing-value code could not", "answer 1",
+      "form SelVar1", "dblclick List2 0", "click Command1", "form SELOBS", "click GoBack", "form SelVar1",
+      "click Command2"};
+  ProgramRun run;
+  if (geteuid() != 0) {
+    fs::permissions(dataFolder, fs::perms::owner_read | fs::perms::owner_exec);
+    run = Run("SELTEST", lines);
+    fs::permissions(dataFolder, fs::perms::owner_all);
+  } else {
+    // Root writes anywhere: run the program as an unprivileged user who may
+    // use every folder but the data folder.
+    for (const std::string& d : {root, mainFolder, work, start})
+      fs::permissions(d, fs::perms::all);
+    fs::permissions(dataFolder, fs::perms::all & ~(fs::perms::group_write | fs::perms::others_write));
+    std::string text;
+    for (const auto& l : lines) text += l + "\n";
+    WriteWholeFile(script, text);
+    run = RunProgram("/usr/bin/setpriv",
+                     {"--reuid=65534", "--regid=65534", "--clear-groups", mainFolder + "/SELTEST", work},
+                     {{"TAVOLIN_SCRIPT", script}, {"TAVOLIN_SCRIPT_LOG", log}, {"HOME", work}}, 60);
+  }
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(ReadWholeFile(values), before);
+  EXPECT_EQ(Log(), Ended());
+}
+
+TEST_F(SelectionRun, CrossSectionKeepsItsGapsAndTheChainEndsInTheStores) {
+  WriteCrossSection();
+  Configure("first=SELTEST0\n");
+  const auto run = Run("SELTEST", {
+      "form SELTEST0", "click Command1", "form SelVar1", "expect Command2 Back", "dblclick List2 0", "dblclick List2 1",
+      "click Command1", "form SELOBS", "expect List1 First available observation: t = 1 \n",
+      "expect List1 Last available observation: t = 10 \n", "expect List1 Number of missing variables in between:  2",
+      "click SubsetNo", "expect List1 = chosen", "enabled Continue 1", "click Continue",
+      "form SelvarYInfo", "expect List2   First observation = 1\n", "expect List2   Number of usable observations: 9",
+      "click Command1", "form SELTEST1", "expect Text1 names=X,Y", "expect Text1 chosen=1..10",
+      "expect Text1 Y(1) = X",
+      // A read past the end of a store is reported, and the program ends as usual.
+      "click Command1", "form MyMessageBoxFrm", "expect Label2 SelectedNameStore: index 3", "expect Label2 1..2",
+      "answer 1"});
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(Log(), Ended());
+}
+
+TEST_F(SelectionRun, VariablesWithoutACommonObservationAreRefused) {
+  WriteCrossSection();
+  const auto run = Run("SELTEST", {"form SelVar1", "dblclick List2 2", "dblclick List2 3", "click Command1",
+                                   "expect Label3 The chosen variables have no valid observations in common!",
+                                   "enabled Command1 0", "enabled List2 0", "shot /tmp/selvar1-nocommon.png",
+                                   "click Command2"});
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+}
+
+TEST_F(SelectionRun, ATimeSeriesWithAnInnerGapSendsTheUserBackToTheVariables) {
+  Eigen::MatrixXd x(10, 2);
+  for (int t = 0; t < 10; ++t) x.row(t) << t, 2 * t;
+  x(4, 0) = kNA;
+  WriteDataSet(1, 1960, 1, 1, {"Gap", "Full"}, x);
+  WriteWholeFile(dataFolder + "/ROUTE.TMP", "\"OLS\"\r\n");
+  WriteWholeFile(dataFolder + "/KEEP.TXT", "user data");
+  const auto run = Run("SELTEST", {
+      "form SelVar1", "dblclick List2 0", "click Command1", "form MyMessageBoxFrm",
+      "expect Label2 Missing variables are only allowed at the beginning and/or end of the data",
+      "expect Label2 for time series data!",
+      "expect Label1 Error in data file", "answer 1",
+      // The selection starts again; the full series alone passes.
+      "form SelVar1", "enabled Command1 0", "dblclick List2 1", "click Command1", "form SELOBS",
+      "expect List1 Last available observation: t = 10 (=1969)", "click GoBack", "form SelVar1", "click Command2"});
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_FALSE(Exists(dataFolder + "/ROUTE.TMP"));
+  EXPECT_FALSE(Exists(dataFolder + "/TMP.TMP"));
+  EXPECT_TRUE(Exists(dataFolder + "/KEEP.TXT"));
+  EXPECT_TRUE(Exists(dataFolder + "/INPUT1.RAN"));
+}
+
+TEST_F(SelectionRun, SubsampleBoundsStayInsideTheAvailableRange) {
+  Eigen::MatrixXd x(30, 1);
+  for (int t = 0; t < 30; ++t) x(t, 0) = t * 1.5;
+  WriteDataSet(1, 1960, 1, 1, {"Series"}, x);
+  std::vector<std::string> lines = {"form SelVar1", "click Command1", "form SELOBS", "click SubsetYes", "form SELSS1",
+                                    // LDown at the lower limit clamps and resets the step.
+                                    "click StapX10", "expect Stap 10", "expect LDown 10 Down", "click LDown",
+                                    "expect Lower Lowerbound: t = 1 (1960)", "expect Stap 1", "click StepDown",
+                                    "expect Stap 1", "click StapOver10", "expect Stap 1",
+                                    // 15 and 25 divided by 10 go to the even neighbour.
+                                    "click StapX10", "click StepUp", "click StepUp", "click StepUp", "click StepUp",
+                                    "click StepUp", "expect Stap 15", "click StapOver10", "expect Stap 2",
+                                    "click StapX10", "click StepUp", "click StepUp", "click StepUp", "click StepUp",
+                                    "click StepUp", "expect Stap 25", "click StapOver10", "expect Stap 2",
+                                    // The step never passes 10000.
+                                    "click StapX10", "click StapX10", "click StapX10", "click StapX10", "expect Stap 10000",
+                                    "click StepUp", "expect Stap 10000", "expect UUp 10000 Up"};
+  // Lower bound up to 25, then a step of 10 that would pass the upper bound.
+  lines.insert(lines.end(), {"click StapOver10", "click StapOver10", "click StapOver10", "expect Stap 10",
+                             "click LUp", "click LUp", "expect Lower Lowerbound: t =21 (1980)", "click StepDown",
+                             "click StepDown", "click StepDown", "click StepDown", "click StepDown", "click StepDown",
+                             "expect Stap 4", "click LUp", "expect Lower Lowerbound: t =25 (1984)", "click StapX10",
+                             "click LUp", "expect Lower Lowerbound: t =26 (1985)", "expect Stap 1"});
+  for (int i = 0; i < 5; ++i) lines.push_back("click LUp");
+  lines.insert(lines.end(), {"expect Lower Lowerbound: t =29 (1988)", "expect Upper Upperbound: t =30 (1989)",
+                             // Nothing moves once the bounds are neighbours or at the limit.
+                             "click UDown", "expect Upper Upperbound: t = 30 (1989)", "click StepUp", "click UUp",
+                             "expect Upper Upperbound: t =30 (1989)", "expect Stap 2", "click BoundsOK",
+                             "expect Label0 Chosen subsample: t = 29 to 30",
+                             // Oops! starts again with the whole range.
+                             "click Oops", "form SELSS1", "expect Lower Lowerbound: t =1 (1960)", "visible BoundsOK 1",
+                             "click UDown", "click UDown", "click UDown", "click UDown", "click UDown",
+                             "expect Upper Upperbound: t = 25 (1984)", "click StapX10", "click UUp",
+                             "expect Upper Upperbound: t =26 (1985)", "expect Stap 1", "click Oops", "form SELSS1",
+                             "click BoundsOK", "click Continue", "form SELOBS", "expect List1 = chosen",
+                             "click SubsetNo", "click Continue", "form SelvarYInfo",
+                             "expect List2   First observation = 1(=1960)", "click Command1", "form SELTEST1",
+                             "expect Text1 chosen=1..30", "click Command2"});
+  const auto run = Run("SELTEST", lines);
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+}
+
+TEST_F(SelectionRun, DependentVariableAdviceFollowsTheProgram) {
+  WriteKinds();
+  struct Case {
+    std::string program;
+    int variable;  // 0 D, 1 I, 2 Z, 3 C
+    std::vector<std::string> expects;
+    bool continues;
+  };
+  const std::vector<Case> cases = {
+      {"SELTEST", 0,
+       {"expect Label0 Characteristics of the dependent variable", "expect Label1 Dependent variable:",
+        "expect List2   This variable is a zero-one dummy variable. \n",
+        "expect List2   A discrete dependent variable model (Probit/Logit) is more suitable!"},
+       true},
+      {"CENSFIT", 1, {"expect List2 The chosen Y variable is discrete and therefore NOT of this type!", "form CENSFITINFO",
+                      "form SelvarYInfo"}, false},
+      {"CENSFIT", 2, {"expect List2   This variable is nonnegative, with 2 zero values.",
+                      "expect List2   A Tobit model is therefore suitable"}, true},
+      {"CATFIT", 3, {"expect List2   This variable is NOT discrete valued. Therefore, you cannot continue! ",
+                     "expect List2   This variable is continuously distributed!"}, false},
+      {"POISSONG", 1, {"expect List2   A Poisson model is suitable."}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.program + " variable " + std::to_string(c.variable));
+    Install(c.program);
+    std::vector<std::string> lines = {"form SelVar1", "dblclick List2 " + std::to_string(c.variable), "click Command1",
+                                      "form SELOBS", "click SubsetNo", "click Continue", "form SelvarYInfo"};
+    lines = Join(lines, c.expects);
+    if (c.continues) {
+      lines = Join(lines, {"enabled Command1 1", "click Command1", "form SELTEST1", "click Command2"});
+    } else {
+      lines = Join(lines, {"enabled Command1 0", "click Command2", "form SelVar1", "click Command2"});
+    }
+    const auto run = Run(c.program, lines);
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(Log(), Ended());
+  }
+}
+
+TEST_F(SelectionRun, ProgramsThatNeedNoPausePassOnAtOnce) {
+  WriteKinds();
+  Install("OPTLIK");
+  const auto run = Run("OPTLIK", {"form SelVar1", "dblclick List2 2", "click Command1", "form SELOBS", "click SubsetNo",
+                                  "click Continue", "form SELTEST1", "expect Text1 Y = Z", "click Command2"});
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+}
+
+TEST_F(SelectionRun, AConstantDependentVariableEndsTheProgram) {
+  WriteKinds();
+  const auto run = Run("SELTEST", {"form SelVar1", "dblclick List2 4", "click Command1", "form SELOBS", "click SubsetNo",
+                                   "click Continue", "form MyMessageBoxFrm", "expect Label2 Variable \"K\" is constant (5)!",
+                                   "expect Label2 Module SELTEST will be terminated.", "expect Label1 Error in module SELTEST",
+                                   "answer 1"});
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(Log(), Ended());
+}
+
+}  // namespace
+}  // namespace tav::test

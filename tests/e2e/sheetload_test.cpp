@@ -1,0 +1,200 @@
+// SHEETLOAD driven through its forms: a CSV file found with the file finder,
+// its data type and first date, the conversion into the staged data set,
+// the data check and the installation.
+#include <Eigen/Dense>
+
+#include <filesystem>
+
+#include "common/dataset_files.h"
+#include "tests/e2e/frame_fixture.h"
+
+namespace tav::test {
+namespace {
+namespace fs = std::filesystem;
+
+class SheetLoadRun : public SuiteFolders {
+ protected:
+  void SetUp() override {
+    SuiteFolders::SetUp();
+    InstallProgram(MainFolderProgram("SHEETLOAD"), "SHEETLOAD");
+    fs::create_directories(root + "/csv");
+    csv = root + "/csv/quarterly.csv";
+  }
+
+  // CSV0, then the finder walked by hand down to the folder of csv, then the file chosen.
+  std::vector<std::string> FindCsv() const {
+    std::vector<std::string> lines{"form CSV0", "click Command1", "form FindFile", "click OK"};
+    for (const auto& part : fs::path(csv).parent_path().relative_path())
+      lines.insert(lines.end(), {"pick Dir1 " + part.string(), "dblclick Dir1"});
+    lines.insert(lines.end(), {"pick List1 " + csv, "dblclick List1"});
+    return lines;
+  }
+  static std::vector<std::string> Quarterly(const std::string& year, const std::string& quarter) {
+    return {"form CSVDataType", "click Option3", "type Frame3Text1 " + year, "click Frame3Command1",
+            "type Frame3Text1 " + quarter, "click Frame3Command1"};
+  }
+  static void Append(std::vector<std::string>& to, const std::vector<std::string>& lines) {
+    to.insert(to.end(), lines.begin(), lines.end());
+  }
+  // The quarterly fixture imported with an empty missing-value code, checked and handed to the installation.
+  std::vector<std::string> ImportToInstallation() const {
+    auto lines = FindCsv();
+    Append(lines, Quarterly("1990", "2"));
+    Append(lines, {"click Frame3Command3", "type Text1 Test data", "click Command3", "form CSV1",
+                   "type Frame1Text1 ", "click Frame1Command1", "expect Label0 Done", "click Command2",
+                   "form CheckInput", "click Command1", "form AboutStartFolder", "click Command2", "form StartupDir"});
+    return lines;
+  }
+  void WriteInstalled(int16_t dataType, int16_t periodsPerYear) {
+    DataSetHeader h;
+    h.dataType = dataType;
+    h.firstYear = 1990;
+    h.firstPeriod = 1;
+    h.periodsPerYear = periodsPerYear;
+    h.n = 3;
+    h.k = 1;
+    Eigen::MatrixXd x(3, 1);
+    x << 7, 8, 9;
+    ASSERT_TRUE(WriteDataMatrix(dataFolder + "/INPUT1.RAN", h, x));
+    ASSERT_TRUE(WriteVariableNames(dataFolder + "/INPUT2.RAN", {"OLD"}, "Installed before"));
+  }
+
+  std::string csv;
+};
+
+constexpr const char* kQuarterlyCsv =
+    "\"GDP\",\"Rate, short\"\r\n1.5,-2\r\n2.25,\r\n3,100\r\n.5,1E-5\r\n";
+
+TEST_F(SheetLoadRun, ConvertsAQuarterlyFileIntoTheStagedDataSet) {
+  WriteWholeFile(csv, kQuarterlyCsv);
+  auto lines = FindCsv();
+  lines.insert(lines.begin() + 1, "shot /tmp/sheetload_csv0.png");
+  Append(lines, Quarterly("1990", "5"));  // a fifth quarter is asked for again
+  Append(lines, {"expect Frame3Label1 Enter the first quarter number of year 1990", "visible Frame3Command3 0",
+                 "type Frame3Text1 2", "click Frame3Command1", "expect Frame3List1 First quarter = 2",
+                 "shot /tmp/sheetload_datatype.png", "click Frame3Command3", "type Text1 Test data",
+                 "click Command3", "form CSV1", "shot /tmp/sheetload_csv1_code.png", "type Frame1Text1 ",
+                 "click Frame1Command1", "expect Label0 Done", "expect Text1 Number of variables =  2",
+                 "expect Text1 Rate, short", "expect Text1 Observation 2 = 1990.3", "expect Text1 2.25 0 ",
+                 "expect Text1 .5 .00001 ", "shot /tmp/sheetload_csv1.png", "click Command2", "form CheckInput",
+                 "expect List1 Y(2) = Rate, short", "expect List2 1 = 1990.2", "select List1 1", "select List2 3",
+                 "expect Label4 X(4,2)", "expect Text1 .00001", "shot /tmp/sheetload_checkinput.png",
+                 "click Command3", "form CSV0", "click Command2"});
+  const auto run = Run("SHEETLOAD", lines);
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(Log(), "start TAVOLIN " + work + "\n");
+
+  // The staged files are those the writers make from the same values.
+  DataSetHeader h;
+  h.dataType = 2;
+  h.firstYear = 1990;
+  h.firstPeriod = 2;
+  h.periodsPerYear = 4;
+  h.n = 4;
+  h.k = 2;
+  h.missingCode = 0;  // an empty code: missing values read as 0
+  Eigen::MatrixXd x(4, 2);
+  x << 1.5, -2, 2.25, 0, 3, 100, .5, 1e-5;
+  const std::string expected = root + "/expected";
+  fs::create_directories(expected);
+  ASSERT_TRUE(WriteDataMatrix(expected + "/INPUT1.RAN", h, x));
+  ASSERT_TRUE(WriteVariableNames(expected + "/INPUT2.RAN", {"GDP", "Rate, short"},
+                                 "Test data\r\nThe missing value code = 0"));
+  EXPECT_EQ(ReadWholeFile(work + "/INPUT1.RAN"), ReadWholeFile(expected + "/INPUT1.RAN"));
+  EXPECT_EQ(ReadWholeFile(work + "/INPUT2.RAN"), ReadWholeFile(expected + "/INPUT2.RAN"));
+}
+
+TEST_F(SheetLoadRun, TextFieldOffersTheOtherSeparatorAndReadsWithIt) {
+  WriteWholeFile(csv, "a;b\n1,5;2\n3;4\n");
+  auto lines = FindCsv();
+  Append(lines, {"form CSVDataType", "click Option1", "click Command3", "form CSV1", "click Frame1Command1",
+                 "expect Text1 Record 2 of file " + csv + " contains text! Field 2 (5;2) is not a number.",
+                 "visible Command2 0", "form CSVError", "expect Text3 it seems that a semi-colon (;) is used", "expect Text2 a;b",
+                 "shot /tmp/sheetload_csverror.png", "click Command2", "form CSV1", "click Frame1Command1",
+                 "expect Label0 Done", "expect Text1 1.5 2 ", "click Command3"});
+  const auto run = Run("SHEETLOAD", lines);
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  DataSetHeader h = ReadHeaderRecords(work + "/INPUT1.RAN");
+  EXPECT_EQ(h.n, 2);
+  EXPECT_EQ(h.k, 2);
+  EXPECT_EQ(h.missingCode, -99999.99);
+}
+
+TEST_F(SheetLoadRun, FaultyFileWritesNothing) {
+  // An earlier import's staged pair stays as it was.
+  WriteWholeFile(work + "/INPUT1.RAN", "old");
+  WriteWholeFile(csv, "a,b\n1,2\n3,-\n");
+  auto lines = FindCsv();
+  Append(lines, {"form CSVDataType", "click Option1", "click Command3", "form CSV1", "click Frame1Command1",
+                 "expect Text1 Record 3 of file " + csv + " contains text! Field 2 (-) is not a number.",
+                 "visible Command2 0", "visible Command3 1", "expect Label0 Analyzing the CSV file",
+                 "form CSVError", "visible Command2 0", "click Command1", "form CSV1", "click Command3"});
+  const auto run = Run("SHEETLOAD", lines);
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(ReadWholeFile(work + "/INPUT1.RAN"), "old");
+  EXPECT_FALSE(Exists(work + "/INPUT2.RAN"));
+}
+
+TEST_F(SheetLoadRun, InstallsInANewStartUpFolderByteForByte) {
+  WriteWholeFile(csv, kQuarterlyCsv);
+  auto lines = ImportToInstallation();
+  Append(lines, {"type Text1 fresh", "click Command4", "click Command1"});
+  const auto run = Run("SHEETLOAD", lines);
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(Log(), "start TAVOLIN " + work + "\n");
+  const std::string installed = start + "/fresh/TAVOLIN.DAT";
+  EXPECT_NE(ReadWholeFile(work + "/STARTDIR").find(start + "/fresh"), std::string::npos);
+
+  DataSetHeader h;
+  h.dataType = 2;
+  h.firstYear = 1990;
+  h.firstPeriod = 2;
+  h.periodsPerYear = 4;
+  h.n = 4;
+  h.k = 2;
+  Eigen::MatrixXd x(4, 2);
+  x << 1.5, -2, 2.25, 0, 3, 100, .5, 1e-5;
+  const std::string expected = root + "/expected";
+  fs::create_directories(expected);
+  ASSERT_TRUE(WriteDataMatrix(expected + "/INPUT1.RAN", h, x));
+  ASSERT_TRUE(WriteVariableNames(expected + "/INPUT2.RAN", {"GDP", "Rate, short"},
+                                 "Test data\r\nThe missing value code = 0"));
+  EXPECT_EQ(ReadWholeFile(installed + "/INPUT1.RAN"), ReadWholeFile(expected + "/INPUT1.RAN"));
+  EXPECT_EQ(ReadWholeFile(installed + "/INPUT2.RAN"), ReadWholeFile(expected + "/INPUT2.RAN"));
+  EXPECT_TRUE(Exists(installed + "/INPUT.CSV"));
+  EXPECT_FALSE(Exists(work + "/INPUT1.RAN")) << "the staged files are removed once installed";
+}
+
+TEST_F(SheetLoadRun, MergesIntoTheInstalledDataSetOfTheSameFrequency) {
+  WriteWholeFile(csv, kQuarterlyCsv);
+  WriteInstalled(2, 4);
+  auto lines = ImportToInstallation();
+  Append(lines, {"click Command1", "form DCurrent", "expect Command1 Overwrite or merge", "click Command1",
+                 "form DMergeO", "shot /tmp/sheetload_dmergeo.png", "click Command1"});
+  const auto run = Run("SHEETLOAD", lines);
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  const DataSetHeader h = ReadHeaderRecords(dataFolder + "/INPUT1.RAN");
+  EXPECT_EQ(h.k, 3) << "the new variables and the old one";
+  std::vector<std::string> names;
+  ASSERT_EQ(ReadVariableNames(dataFolder + "/INPUT2.RAN", 3, names), kReadSuccess);
+  EXPECT_EQ(names, (std::vector<std::string>{"GDP", "Rate, short", "OLD"}));
+}
+
+TEST_F(SheetLoadRun, OtherFrequencyIsNotMergedAndCancelKeepsBothDataSets) {
+  WriteWholeFile(csv, kQuarterlyCsv);
+  WriteInstalled(1, 1);
+  const std::string before1 = ReadWholeFile(dataFolder + "/INPUT1.RAN");
+  const std::string before2 = ReadWholeFile(dataFolder + "/INPUT2.RAN");
+  auto lines = ImportToInstallation();
+  Append(lines, {"click Command1", "form DCurrent", "expect Command1 Overwrite", "click Command3", "form CSV0",
+                 "click Command2"});
+  const auto run = Run("SHEETLOAD", lines);
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(ReadWholeFile(dataFolder + "/INPUT1.RAN"), before1);
+  EXPECT_EQ(ReadWholeFile(dataFolder + "/INPUT2.RAN"), before2);
+  EXPECT_EQ(ReadHeaderRecords(work + "/INPUT1.RAN").n, 4) << "the new data set stays staged";
+  EXPECT_NE(ReadWholeFile(work + "/STARTDIR").find(start), std::string::npos);
+}
+
+}  // namespace
+}  // namespace tav::test

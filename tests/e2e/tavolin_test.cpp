@@ -1,0 +1,230 @@
+// The main program driven as a user drives it: its start-up checks, the
+// drawn menu, launches, level choices, the output text and leaving the suite.
+//
+// Drawn menu rows used here: Label1(1) Level, (3) Menu, (7) Exit; under Menu
+// Label2(3) Output and Label2(5) Single equation models; under Level rows 2
+// to 5 the four levels.
+#include <grp.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <Eigen/Dense>
+#include <filesystem>
+
+#include "common/dataset_files.h"
+#include "tests/e2e/frame_fixture.h"
+
+namespace tav::test {
+namespace {
+namespace fs = std::filesystem;
+
+const std::vector<std::string> kOpenLinearRegression = {"form TavolinFront", "click Label1(3)", "hover Label2(5)",
+                                                        "expect Label3(2) Linear regression models"};
+
+class MainRun : public SuiteFolders {
+ protected:
+  void SetUp() override {
+    SuiteFolders::SetUp();
+    InstallProgram(MainFolderProgram("TAVOLIN"), "TAVOLIN");
+    WriteWholeFile(mainFolder + "/TLXCURRENT.TXT", "2024,5,1,0,\"TAVOLIN\"\r\n");
+    WriteWholeFile(mainFolder + "/COMPDATE.TXT", "2014,2,13\r\n");
+  }
+  std::string Guard() const { return work + "/ACTIVEMODULE.TXT"; }
+  void WriteDataSet(int dataType, int k) {
+    DataSetHeader h;
+    h.dataType = static_cast<int16_t>(dataType);
+    h.firstYear = 1990;
+    h.firstPeriod = 1;
+    h.periodsPerYear = dataType == 2 ? 4 : 1;
+    h.n = 4;
+    h.k = static_cast<int16_t>(k);
+    Eigen::MatrixXd x = Eigen::MatrixXd::Constant(4, k, 1.5);
+    ASSERT_TRUE(WriteDataMatrix(dataFolder + "/INPUT1.RAN", h, x));
+    std::vector<std::string> names;
+    for (int j = 1; j <= k; ++j) names.push_back("X" + std::to_string(j));
+    ASSERT_TRUE(WriteVariableNames(dataFolder + "/INPUT2.RAN", names, "Test data"));
+  }
+  void InstallStub(const std::string& name) {
+    WriteWholeFile(mainFolder + "/" + name, "#!/bin/sh\n");
+    fs::permissions(mainFolder + "/" + name, fs::perms::owner_all);
+  }
+  static std::vector<std::string> Plus(std::vector<std::string> a, const std::vector<std::string>& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+  }
+};
+
+TEST_F(MainRun, LaunchesLinearRegressionWithTheWorkFolderAndEnds) {
+  WriteDataSet(2, 2);
+  InstallStub("LINFIT");
+  WriteWholeFile(dataFolder + "/Y.TMP", "1\r\n");  // a hand-over file of an earlier analysis
+  const auto run = Run("TAVOLIN", Plus(kOpenLinearRegression, {"shot " + root + "/single.png", "click Label3(2)"}));
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(Log(), "start LINFIT " + work + "\n");
+  EXPECT_FALSE(Exists(Guard())) << "the started program writes its own guard";
+  EXPECT_FALSE(Exists(dataFolder + "/Y.TMP")) << "a menu refresh clears the data folder's hand-over files";
+  EXPECT_EQ(ReadWholeFile(work + "/Global.var"), "3\r\n0\r\n0\r\n" + [] {
+    std::string ones;
+    for (int i = 0; i < 20; ++i) ones += "1\r\n";
+    return ones;
+  }());
+}
+
+TEST_F(MainRun, MissingProgramIsReportedAndItsItemDisabled) {
+  WriteDataSet(2, 2);
+  const auto run = Run("TAVOLIN", Plus(kOpenLinearRegression,
+                                       {"click Label3(2)", "form MyMessageBoxFrm",
+                                        "expect Label2 Program " + mainFolder + "/LINFIT not found!",
+                                        "expect Label1 TAVOLIN", "answer 1", "form TavolinFront", "click Label1(3)",
+                                        "hover Label2(5)", "enabled Label3(2) 0", "click Label1(7)",
+                                        "click Label2(2)"}));
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(Log(), "");
+}
+
+TEST_F(MainRun, LevelChoicesChangeTheMenuAndReachGlobalVar) {
+  WriteDataSet(2, 3);
+  InstallStub("LINFIT");
+  // Research level: the periodogram (Data analysis, row 10) is offered; at the
+  // intermediate level it is not; the level's caption carries " (set)".
+  const auto run = Run(
+      "TAVOLIN",
+      {"form TavolinFront", "shot " + root + "/level3.png", "click Label1(3)", "hover Label2(4)",
+       "expect Label3(10) Periodogram", "enabled Label3(10) 1", "click Label1(1)", "expect Label2(5) Research level (set)",
+       "click Label2(3)", "click Label1(1)", "expect Label2(3) Intermediate student level (set)",
+       "expect Label2(5) Research level", "hover Label2(2)", "shot " + root + "/novice.png", "click Label3(2)",
+       "click Label1(1)", "expect Label2(2) Novice student level (set)", "click Label1(3)", "hover Label2(4)",
+       "enabled Label3(10) 0", "shot " + root + "/level0.png", "click Label1(1)", "click Label2(3)",
+       "click Label1(3)", "hover Label2(4)", "enabled Label3(10) 0", "shot " + root + "/level1.png",
+       "click Label1(1)", "click Label2(4)", "shot " + root + "/level2.png", "click Label1(3)", "hover Label2(5)",
+       "click Label3(2)"});
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(Log(), "start LINFIT " + work + "\n");
+  const std::string levels = ReadWholeFile(work + "/Global.var");
+  EXPECT_EQ(levels.substr(0, 9), "2\r\n0\r\n0\r\n") << "advanced level";
+  EXPECT_EQ(levels.substr(levels.size() - 6), "1\r\n0\r\n") << "research tools off, censored models on";
+}
+
+TEST_F(MainRun, NoDataQuestionUntilTheUserDeclinesIt) {
+  fs::remove_all(dataFolder);
+  auto run = Run("TAVOLIN", {"form MyMessageBoxFrm", "expect Label1 No data",
+                             "expect Label2 which does not contain a sub-folder TAVOLIN.DAT", "answer 6",
+                             "form TavolinFront", "click Label1(7)", "click Label2(2)"});
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_FALSE(Exists(work + "/NODATA.MSG"));
+  run = Run("TAVOLIN", {"form MyMessageBoxFrm", "answer 7", "form MyMessageBoxFrm",
+                        "expect Label2 A file NODATA.MSG has been placed", "answer 1", "form TavolinFront",
+                        "click Label1(7)", "click Label2(2)"});
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_TRUE(Exists(work + "/NODATA.MSG"));
+  // Asked no more: the front page comes straight away.
+  run = Run("TAVOLIN", {"form TavolinFront", "click Label1(7)", "click Label2(2)"});
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+}
+
+TEST_F(MainRun, OutputTextOpensInTheEditorAndIsErasedOnlyAfterYes) {
+  WriteDataSet(0, 2);
+  WriteWholeFile(dataFolder + "/OUTPUT.TXT", "results\r\n");
+  const std::string output = dataFolder + "/OUTPUT.TXT";
+  const auto run = Run(
+      "TAVOLIN", {"form TavolinFront", "click Label1(3)", "hover Label2(3)", "expect Label3(2) View output text file",
+                  "click Label3(2)", "form TavolinFront", "click Label1(3)", "hover Label2(3)", "click Label3(3)",
+                  "form MyMessageBoxFrm", "expect Label2 Are you sure that you want to delete file", "expect Label2 " + output + "?",
+                  "answer 7", "form TavolinFront", "click Label1(3)", "hover Label2(3)", "enabled Label3(2) 1",
+                  "click Label3(3)", "answer 6", "form TavolinFront", "click Label1(3)", "hover Label2(3)",
+                  "enabled Label3(2) 0", "enabled Label3(3) 0", "click Label1(7)", "click Label2(2)"});
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(Log(), "start xdg-open " + output + "\n");
+  EXPECT_FALSE(Exists(output));
+}
+
+TEST_F(MainRun, LeavingTheSuiteRemovesTheSessionFilesUnlessKept) {
+  WriteDataSet(0, 2);
+  struct Case {
+    bool marker, reload;
+    bool tmpKept, levelsKept;
+  };
+  for (const Case& c : {Case{false, false, false, false}, Case{false, true, false, true}, Case{true, false, true, true}}) {
+    SCOPED_TRACE(std::to_string(c.marker) + std::to_string(c.reload));
+    fs::remove(mainFolder + "/817256390.TXT");
+    if (c.marker) WriteWholeFile(mainFolder + "/817256390.TXT", "keep\r\n");
+    if (c.reload) WriteWholeFile(work + "/RELOAD.ON", "1\r\n");
+    const auto run = Run("TAVOLIN", {"form TavolinFront", "click Label1(7)", "click Label2(2)"});
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_FALSE(Exists(Guard()));
+    EXPECT_FALSE(Exists(work + "/RELOAD.ON"));
+    EXPECT_EQ(Exists(work + "/STARTDIR.TMP"), c.tmpKept);
+    EXPECT_EQ(Exists(work + "/Global.var"), c.levelsKept);
+    EXPECT_TRUE(Exists(work + "/STARTDIR"));
+    EXPECT_TRUE(Exists(dataFolder + "/INPUT1.RAN"));
+  }
+}
+
+TEST_F(MainRun, RunningProgramBlocksTheStartAStaleGuardDoesNot) {
+  WriteDataSet(0, 2);
+  WriteWholeFile(Guard(), "\"linfit\"\r\n" + std::to_string(getpid()) + "\r\n");
+  auto run = Run("TAVOLIN", {"form MyMessageBoxFrm", "expect Label1 Error",
+                             "expect Label2 Tavolin module LINFIT is running! End it first before starting Tavolin",
+                             "answer 1"});
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_TRUE(Exists(Guard())) << "a running program's guard stays";
+
+  pid_t gone = fork();
+  if (gone == 0) _exit(0);
+  waitpid(gone, nullptr, 0);
+  WriteWholeFile(Guard(), "\"TAVOLIN\"\r\n" + std::to_string(gone) + "\r\n");
+  run = Run("TAVOLIN", {"form TavolinFront", "click Label1(7)", "click Label2(2)"});
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_FALSE(Exists(Guard()));
+}
+
+TEST_F(MainRun, IncompleteInstallationIsReported) {
+  WriteDataSet(0, 2);
+  // Listed files missing on a writable installation without an updater:
+  // the report, then the start-up goes on.
+  WriteWholeFile(mainFolder + "/TLXCURRENT.TXT",
+                 "2024,5,1,0,\"TAVOLIN\"\r\n2024,5,1,0,\"LINFIT\"\r\nbad,record\r\n2024,5,1,0,\"SURFVIEW\"\r\n");
+  auto run = Run("TAVOLIN", {"form MyMessageBoxFrm", "expect Label2 The following Tavolin files are missing or corrupt:",
+                             "expect Label2 LINFIT, SURFVIEW", "answer 1", "form TavolinFront", "click Label1(7)",
+                             "click Label2(2)"});
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  // Neither the list nor the updater: reinstall, and the program ends at once.
+  fs::remove(mainFolder + "/TLXCURRENT.TXT");
+  run = Run("TAVOLIN", {"form MyMessageBoxFrm", "expect Label2 TLXCURRENT.TXT, SUITEPATCH",
+                        "expect Label2 Reinstall Tavolin", "answer 1"});
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_FALSE(Exists(Guard()));
+  // The list missing but the updater there: the updater's copy is started.
+  InstallStub("SUITEPATCH");
+  run = Run("TAVOLIN", {"form MyMessageBoxFrm", "expect Label2 TLXCURRENT.TXT", "answer 1"});
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(Log(), "start SUITEPATCH2\n");
+}
+
+// The default work folder under a main folder the user cannot write: the
+// network launcher is tried instead. Run as an unprivileged user, since the
+// tests run as root.
+TEST_F(MainRun, WriteProtectedMainFolderHandsOverToTheNetworkLauncher) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs root to switch to an unprivileged user";
+  WriteWholeFile(log, "");
+  fs::permissions(log, fs::perms::all);
+  fs::permissions(root, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                            fs::perms::others_read | fs::perms::others_exec);
+  WriteWholeFile(script, "form MyMessageBoxFrm\nexpect Label2 The folder " + mainFolder +
+                             " is write-protected!\nexpect Label2 TAVOLINNET, instead of\nanswer 1\n");
+  pid_t child = fork();
+  if (child == 0) {
+    if (setgroups(0, nullptr) != 0 || setgid(65534) != 0 || setuid(65534) != 0) _exit(90);
+    const ProgramRun r = RunProgram(mainFolder + "/TAVOLIN", {},
+                                    {{"TAVOLIN_SCRIPT", script}, {"TAVOLIN_SCRIPT_LOG", log}, {"HOME", "/tmp"}}, 60);
+    _exit(r.exitCode == 0 ? 0 : 91);
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_FALSE(Exists(mainFolder + "/TEMP/ACTIVEMODULE.TXT"));
+}
+
+}  // namespace
+}  // namespace tav::test
