@@ -1,5 +1,7 @@
 #include "common/observation_availability.h"
 
+#include <algorithm>
+
 #include "common/dialogs.h"
 #include "common/numtext.h"
 #include "common/observation_label.h"
@@ -76,7 +78,8 @@ int IncompleteObservationCount(int flag) {
   const int last = flag != 0 ? Sel().LastChosenObs : LastCommonObservation();
   const int count = SelectedVariableCount();
   int incomplete = 0;
-  for (int t = first; t <= last; ++t)
+  // A range without a complete observation (0..0) holds nothing to count.
+  for (int t = std::max(first, 1); t <= last; ++t)
     if (!Complete(t, count, SelectedDataValue)) ++incomplete;
   return incomplete;
 }

@@ -87,7 +87,7 @@ TEST_F(SelectionRun, QuarterlyChainFromVariablesToDependentVariablesFillsTheStor
       "form SelVar1", "expect Label0 Select the variables to be tested", "enabled Command1 0",
       // Marking order, not data-set order, decides; an unmarked name leaves the order.
       "dblclick List2 2", "dblclick List2 1", "dblclick List2 0", "dblclick List2 2", "expect List2 * Rate",
-      "expect List2 Cons", "shot /tmp/selvar1.png", "click Command1",
+      "expect List2 Cons", "shot /tmp/tavolin-selvar1.png", "click Command1",
       "form SELOBS", "expect Label1 Selected variables of the selection test", "expect List1 Selected variables:",
       "expect List1 First available observation: t = 2 (=1990.2)",
       "expect List1 Last available observation: t = 24 (=1995.4)",
@@ -95,23 +95,23 @@ TEST_F(SelectionRun, QuarterlyChainFromVariablesToDependentVariablesFillsTheStor
       "form SELSS1", "expect Lower Lowerbound: t =2 (1990.2)", "expect Upper Upperbound: t =24 (1995.4)",
       "click LUp", "click LUp", "click LUp", "expect Lower Lowerbound: t =5 (1991.1)",
       "click UDown", "click UDown", "click UDown", "click UDown", "expect Upper Upperbound: t = 20 (1994.4)",
-      "shot /tmp/selss1.png", "click BoundsOK", "expect Label0 Chosen subsample: t = 5 to 20",
+      "shot /tmp/tavolin-selss1.png", "click BoundsOK", "expect Label0 Chosen subsample: t = 5 to 20",
       "visible LUp 0", "click Continue",
       "form SELOBS", "expect List1 First chosen observation: t = 5 (=1991.1)",
       "expect List1 Last chosen observation: t = 20 (=1994.4)",
-      "click SubsetNo", "enabled SubsetNo 0", "enabled Continue 1", "shot /tmp/selobs.png", "click Continue",
+      "click SubsetNo", "enabled SubsetNo 0", "enabled Continue 1", "shot /tmp/tavolin-selobs.png", "click Continue",
       "form SelvarYInfo", "expect Label0 Characteristics of the dependent variables", "expect List1 GDP",
       "expect List2   First available observation = 2(=1990.2)", "expect List2   Last available observation  = 24(=1995.4)",
       "expect List2   First chosen observation = 5(=1991.1)", "expect List2   Last chosen observation  = 20(=1994.4)",
       "expect List2   Number of usable chosen observations: 16", "expect List2 Subsample characteristics:",
       "expect List2   Minimum value: 2.0000000E+000", "expect List2   Maximum value: 9.5000000E+000",
       "expect List2   Sample mean:   5.7500000E+000",
-      "shot /tmp/selvaryinfo.png", "click Command1",
+      "shot /tmp/tavolin-selvaryinfo.png", "click Command1",
       "form SELTEST1", "expect Text1 names=Rate,GDP", "expect Text1 observations=24", "expect Text1 available=2..24",
       "expect Text1 chosen=5..20", "expect Text1 y=Rate,GDP", "expect Text1 first value=2",
       "expect Text1 y lag lists=2 longest=0", "expect Text1 Dependent variables:", "expect Text1 Y(1) = Rate",
       "expect Text1 Y(2) = GDP", "expect Text1 Characteristics:",
-      "shot /tmp/seltest1.png", "click Command2"});
+      "shot /tmp/tavolin-seltest1.png", "click Command2"});
   EXPECT_EQ(run.exitCode, 0) << run.err;
   EXPECT_EQ(Log(), Ended());
   EXPECT_TRUE(Exists(dataFolder + "/OLD.TMP")) << "nothing restarted the selection";
@@ -155,7 +155,7 @@ TEST_F(SelectionRun, OneVariableIsMarkedAtOnceAndTooHighAMinimumStopsThere) {
                              "expect Label2 Only", "expect Label2 this variable is automatically selected.",
                              "expect Label2 However, you have to select 1 variable more, which is not possible. "
                              "Therefore, you cannot continue!",
-                             "expect Command1 Continue", "enabled Command1 0", "shot /tmp/selvar1-one.png",
+                             "expect Command1 Continue", "enabled Command1 0", "shot /tmp/tavolin-selvar1-one.png",
                              "click Command2"});
   EXPECT_EQ(run.exitCode, 0) << run.err;
   Configure("");
@@ -233,7 +233,7 @@ TEST_F(SelectionRun, VariablesWithoutACommonObservationAreRefused) {
   WriteCrossSection();
   const auto run = Run("SELTEST", {"form SelVar1", "dblclick List2 2", "dblclick List2 3", "click Command1",
                                    "expect Label3 The chosen variables have no valid observations in common!",
-                                   "enabled Command1 0", "enabled List2 0", "shot /tmp/selvar1-nocommon.png",
+                                   "enabled Command1 0", "enabled List2 0", "shot /tmp/tavolin-selvar1-nocommon.png",
                                    "click Command2"});
   EXPECT_EQ(run.exitCode, 0) << run.err;
 }
