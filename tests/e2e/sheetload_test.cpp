@@ -196,5 +196,34 @@ TEST_F(SheetLoadRun, OtherFrequencyIsNotMergedAndCancelKeepsBothDataSets) {
   EXPECT_NE(ReadWholeFile(work + "/STARTDIR").find(start), std::string::npos);
 }
 
+// The whole road: the main program without data offers the CSV import,
+// SHEETLOAD installs the file in a new start-up folder, and the main program
+// started again offers the analyses of time series.
+TEST_F(SheetLoadRun, FromTheMainMenuToAnInstalledTimeSeries) {
+  InstallProgram(MainFolderProgram("TAVOLIN"), "TAVOLIN");
+  WriteWholeFile(mainFolder + "/TLXCURRENT.TXT", "2024,5,1,0,\"TAVOLIN\"\r\n");
+  fs::remove_all(dataFolder);
+  WriteWholeFile(csv, kQuarterlyCsv);
+  // File > Get data > the CSV import; Menu > Data analysis > unit root tests (row 11).
+  auto run = Run("TAVOLIN", {"form MyMessageBoxFrm", "expect Label1 No data", "answer 6", "form TavolinFront",
+                             "click Label1(3)", "hover Label2(4)", "expect Label3(11) Unit root tests",
+                             "enabled Label3(11) 0", "click Label1(2)", "hover Label2(3)",
+                             "expect Label3(2) Choose an Excel data file in CSV format", "click Label3(2)"});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  ASSERT_EQ(Log(), "start SHEETLOAD " + work + "\n");
+
+  auto lines = ImportToInstallation();
+  Append(lines, {"type Text1 fresh", "click Command4", "click Command1"});
+  run = Run("SHEETLOAD", lines);
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  ASSERT_EQ(Log(), "start TAVOLIN " + work + "\n");
+
+  run = Run("TAVOLIN", {"form TavolinFront", "click Label1(3)", "hover Label2(4)",
+                        "expect Label3(11) Unit root tests", "enabled Label3(11) 1", "click Label1(7)",
+                        "click Label2(2)"});
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(Log(), "") << "leaving the suite starts nothing";
+}
+
 }  // namespace
 }  // namespace tav::test
