@@ -143,12 +143,6 @@ void AppendNameRecord(std::string& out, std::string_view cp1252) {
   out.append(kNameRecordBytes - cp1252.size(), ' ');
 }
 
-std::string UpperAscii(std::string s) {
-  for (char& c : s) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
-  return s;
-}
 
 bool ReadCommentFrom(const fs::path& path, std::string& comment) {
   InputFile file(path);
@@ -165,7 +159,7 @@ constexpr const char* kCrLf = "\r\n";
 std::string AbortLine() { return "Tavolin module " + ProgramFileName() + " will be aborted!"; }
 
 std::string CorruptFileLines(const fs::path& path) {
-  return UpperAscii(path.string()) + kCrLf + "is corrupt or cannot be found. " + AbortLine();
+  return UpperCase(path.string()) + kCrLf + "is corrupt or cannot be found. " + AbortLine();
 }
 
 [[noreturn]] void FatalReadError(const std::string& text) {
@@ -493,6 +487,16 @@ VariableRanges ScanVariableRanges(const fs::path& path, int16_t k, int16_t n, do
     result.status = kReadFailure;
   }
   return result;
+}
+
+void KeepAsSessionHeader(const DataSetHeader& h) {
+  Session& s = S();
+  s.DataType = h.dataType;
+  s.FirstYear = h.firstYear;
+  s.FirstPeriod = h.firstPeriod;
+  s.PeriodsPerYear = h.periodsPerYear;
+  s.ObservationCount = h.n;
+  s.MissingValueCode = h.missingCode;
 }
 
 }  // namespace tav

@@ -65,6 +65,11 @@ using ProgressCallback = std::function<void(int percent)>;
 // as cross-section data. On failure the header is left as it was.
 int16_t ReadDataSetHeader(const std::filesystem::path& path, DataSetHeader& header);
 
+// Makes a header read from the current data set the running program's
+// (S(): DataType, FirstYear, ... MissingValueCode), as observation labels
+// and the observation routines use it.
+void KeepAsSessionHeader(const DataSetHeader& header);
+
 // The whole value matrix, n x k as record 3 of the file says: observation t
 // of variable j at x(t - 1, j - 1). On failure x is left as it was.
 int16_t ReadDataMatrix(const std::filesystem::path& path, Eigen::MatrixXd& x);

@@ -21,10 +21,6 @@ namespace tav {
 namespace fs = std::filesystem;
 
 namespace {
-std::string Upper(std::string s) {
-  std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
-  return s;
-}
 std::string WithoutTrailingSeparator(std::string s) {
   while (s.size() > 1 && s.back() == '/') s.pop_back();
   return s;
@@ -38,7 +34,7 @@ std::string InFolder(const std::string& folder, const std::string& name) {
 
 std::string ProgramPath(const std::string& programName) {
   std::string name = Trimmed(programName);
-  if (name.size() > 4 && Upper(name.substr(name.size() - 4)) == ".EXE") name.resize(name.size() - 4);
+  if (name.size() > 4 && UpperCase(name.substr(name.size() - 4)) == ".EXE") name.resize(name.size() - 4);
   return InFolder(S().MainFolder, name);
 }
 
@@ -101,7 +97,7 @@ void ReadMainFolder() {
   if (named.empty()) return;
   // Compared without regard to case, as the suite always has; a main folder
   // moved elsewhere keeps working because the programs' folder counts.
-  if (Upper(named) != Upper(s.MainFolder)) {
+  if (UpperCase(named) != UpperCase(s.MainFolder)) {
     s.TestRun = 1;
     s.MainFolder = named;
     s.MainDrive = DriveOf(named);

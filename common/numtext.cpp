@@ -19,10 +19,7 @@ namespace {
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 std::string Upper(std::string_view text) {
-  std::string s(text);
-  for (char& c : s)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  return s;
+  return UpperCase(text);
 }
 
 // A decimal number as digits and the place of its first digit: the value is
@@ -519,5 +516,12 @@ void ToDecimalMark(std::string& text, char mark) {
 void ToSystemDecimalMark(std::string& text) { ToDecimalMark(text, DecimalCommaInUse() == 1 ? ',' : '.'); }
 
 void TabsToBlanks(std::string& text) { std::replace(text.begin(), text.end(), '\t', ' '); }
+
+std::string UpperCase(std::string_view text) {
+  std::string s(text);
+  for (char& c : s)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  return s;
+}
 
 }  // namespace tav

@@ -19,6 +19,10 @@ namespace tav {
 // The text without leading and trailing blanks (tabs and line ends stay).
 std::string_view TrimBlanks(std::string_view text);
 
+// The text with the letters a to z in upper case; other characters stay, so
+// names compare "without regard to case" as the suite's files need.
+std::string UpperCase(std::string_view text);
+
 // The value with 15 significant digits, no exponent, no trailing zeros, a
 // blank in front of a non-negative value and "-" in front of a negative one;
 // no zero in front of the decimal mark (" .5", "-.25"). Digits beyond the

@@ -345,13 +345,7 @@ int16_t LoadSelection(const std::filesystem::path& valuesPath, const std::filesy
 
     DataSetHeader h;
     if (ReadDataSetHeader(valuesPath, h) != kReadSuccess) return kReadFailure;
-    Session& s = S();
-    s.DataType = h.dataType;
-    s.FirstYear = h.firstYear;
-    s.FirstPeriod = h.firstPeriod;
-    s.PeriodsPerYear = h.periodsPerYear;
-    s.ObservationCount = h.n;
-    s.MissingValueCode = h.missingCode;
+    KeepAsSessionHeader(h);
     const int k = h.k;
     for (int p : chosen)
       if (p < 1 || p > k) return kReadFailure;

@@ -21,11 +21,6 @@ namespace {
 
 constexpr int kMaxCount = std::numeric_limits<int16_t>::max();
 
-std::string UpperAscii(std::string s) {
-  for (char& c : s)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  return s;
-}
 
 // The names as stored: the merged file keeps them unchanged, leading blanks
 // included (the trailing ones are only the records' padding).
@@ -136,7 +131,7 @@ std::string MergedComment(const std::string& c1, const std::string& c2, int k1, 
   if (t1.empty() && t2.empty()) return {};
   if (t1.empty()) return c2;
   if (t2.empty()) return c1;
-  if (UpperAscii(c1) == UpperAscii(c2)) return c1;
+  if (UpperCase(c1) == UpperCase(c2)) return c1;
   return "Merged:\r\n     First" + NumToText(k1) + " variables: " + c1 + "\r\n     Last" + NumToText(k2) +
          " variables: " + c2;
 }

@@ -30,10 +30,6 @@ const char* const kShortInstructions =
     "Double click to select an item or undo the selection of an item. The selected item(s) are indicated by *. ";
 const char* const kCrLf = "\r\n";
 
-std::string Upper(std::string s) {
-  std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
-  return s;
-}
 
 bool IsMarked(const std::string& item) { return (item + "  ").compare(0, 2, "* ") == 0; }
 
@@ -89,7 +85,7 @@ class SelVar1 : public ui::Form {
   }
 
  private:
-  static bool FirstFormIsThis() { return Upper(Frame().FirstForm) == "SELVAR1"; }
+  static bool FirstFormIsThis() { return UpperCase(Frame().FirstForm) == "SELVAR1"; }
 
   void Form_Load() {
     ApplyStandardFontToForm(*this);
@@ -116,12 +112,7 @@ class SelVar1 : public ui::Form {
       setMousePointer(0);
       ReportReadFailure(valuesPath);
     }
-    s.DataType = h.dataType;
-    s.FirstYear = h.firstYear;
-    s.FirstPeriod = h.firstPeriod;
-    s.PeriodsPerYear = h.periodsPerYear;
-    s.ObservationCount = h.n;
-    s.MissingValueCode = h.missingCode;
+    KeepAsSessionHeader(h);
     const int k = h.k;
     if (s.MissingValueCode == 0) GiveMissingValueCode();
 

@@ -31,10 +31,6 @@ namespace {
 using ui::Control;
 using ui::Kind;
 
-std::string Upper(std::string s) {
-  std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
-  return s;
-}
 
 class Wallpaper : public ui::Form {
  public:
@@ -97,7 +93,7 @@ class Wallpaper : public ui::Form {
       s.WorkFolder = ui::JoinPath(s.MainFolder, "TEMP");
       noWorkFolder = true;
     }
-    s.OwnWorkFolder = Upper(s.WorkFolder) != Upper(ui::JoinPath(s.MainFolder, "TEMP")) ? 1 : 0;
+    s.OwnWorkFolder = UpperCase(s.WorkFolder) != UpperCase(ui::JoinPath(s.MainFolder, "TEMP")) ? 1 : 0;
     MakeDirPath(s.WorkFolder);
     std::string cap = caption() + " (Module " + ProgramName() + ")";
     if (s.TestRun == 1) {
@@ -135,7 +131,7 @@ class Wallpaper : public ui::Form {
       DeleteActiveModule();
       return;
     }
-    std::string name = Upper(guard.name);
+    std::string name = UpperCase(guard.name);
     StripQuotes(name, 0);
     ShowMessage("A previous instance of Tavolin module " + name + " is running! End it first.", 0, "Error!");
     ui::ExitProgram(0);
@@ -174,7 +170,7 @@ class Wallpaper : public ui::Form {
         if (n++ % 2 != 0) continue;  // the second line of each pair is not compared
         while (!line.empty() && (line.back() == '\r' || line.back() == '\n')) line.pop_back();
         StripQuotes(line, 0);
-        if (Upper(line) == program + ".HTM") f.TourAvailability = 2;
+        if (UpperCase(line) == program + ".HTM") f.TourAvailability = 2;
       }
     }
     if (f.TourAvailability > 0 && ui::FormByName("GuidedTour")) ShowSideFormByName("GuidedTour");

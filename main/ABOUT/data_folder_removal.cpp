@@ -1,3 +1,4 @@
+#include "common/numtext.h"
 #include "main/ABOUT/data_folder_removal.h"
 
 #include <algorithm>
@@ -11,15 +12,11 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string Upper(std::string s) {
-  std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
-  return s;
-}
 
 bool HasFileNamed(const fs::path& folder, const std::string& upperName) {
   std::error_code ec;
   for (auto it = fs::directory_iterator(folder, ec); !ec && it != fs::directory_iterator(); it.increment(ec))
-    if (Upper(it->path().filename().string()) == upperName && it->is_regular_file(ec)) return true;
+    if (UpperCase(it->path().filename().string()) == upperName && it->is_regular_file(ec)) return true;
   return false;
 }
 
@@ -52,7 +49,7 @@ DataFolderCheck CheckDataFolder(const std::string& dataFolder, const std::string
     if (part == ".." || part == ".") return refuse("the path contains \".\" or \"..\".");
   fs::path name = d.filename();
   if (name.empty()) name = d.parent_path().filename();  // a trailing separator
-  if (Upper(name.string()) != kDataFolder) return refuse(std::string("the folder is not named ") + kDataFolder + ".");
+  if (UpperCase(name.string()) != kDataFolder) return refuse(std::string("the folder is not named ") + kDataFolder + ".");
   std::error_code ec;
   const fs::file_status st = fs::symlink_status(d, ec);
   if (fs::is_symlink(st)) return refuse("the folder is a link to another folder.");
@@ -89,7 +86,7 @@ std::vector<std::string> ListDataFiles(const std::string& folder) {
     names.push_back(name);
   }
   std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
-    const std::string ua = Upper(a), ub = Upper(b);
+    const std::string ua = UpperCase(a), ub = UpperCase(b);
     return ua != ub ? ua < ub : a < b;
   });
   return names;

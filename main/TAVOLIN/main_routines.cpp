@@ -17,10 +17,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string Upper(std::string s) {
-  std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
-  return s;
-}
 
 // The items of one line by the list reader's rules: separated by commas,
 // a value in double quotes may hold commas.
@@ -146,7 +142,7 @@ DataFolderState ScanDataFolder(const std::string& startFolder) {
   if (!fs::is_directory(s.dataFolderPath, ec)) return s;
   std::vector<std::string> names;
   for (const auto& e : fs::directory_iterator(s.dataFolderPath, ec))
-    if (e.is_regular_file(ec)) names.push_back(Upper(e.path().filename().string()));
+    if (e.is_regular_file(ec)) names.push_back(UpperCase(e.path().filename().string()));
   // A data folder holding fewer than two files counts as absent.
   if (names.size() < 2) return s;
   bool values = false, labels = false;

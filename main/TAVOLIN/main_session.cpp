@@ -29,10 +29,6 @@ MainState& M() {
 
 namespace {
 
-std::string Upper(std::string s) {
-  std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
-  return s;
-}
 
 const std::string kCrLf = "\r\n";
 
@@ -84,12 +80,7 @@ void SetMenuAvailability() {
       in.headerRead = true;
       in.dataType = h.dataType;
       in.variableCount = h.k;
-      s.DataType = h.dataType;
-      s.FirstYear = h.firstYear;
-      s.FirstPeriod = h.firstPeriod;
-      s.PeriodsPerYear = h.periodsPerYear;
-      s.ObservationCount = h.n;
-      s.MissingValueCode = h.missingCode;
+      KeepAsSessionHeader(h);
     }
   }
   in.ownWorkFolder = s.OwnWorkFolder == 1;
@@ -157,7 +148,7 @@ bool LaunchProgram(const std::string& programPath) {
   }
   DeleteActiveModule();
   std::vector<std::string> args;
-  if (Upper(s.MainFolder) != Upper(s.WorkFolder)) args.push_back(s.WorkFolder);
+  if (UpperCase(s.MainFolder) != UpperCase(s.WorkFolder)) args.push_back(s.WorkFolder);
   ui::StartProgram(path, args);
   ui::ExitProgram(0);
 }

@@ -28,10 +28,6 @@ namespace {
 using ui::Control;
 using ui::Kind;
 
-std::string Upper(std::string s) {
-  std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
-  return s;
-}
 
 const std::string kCrLf = "\r\n";
 
@@ -157,7 +153,7 @@ class WallPaper : public ui::Form {
     const std::string defaultFolder = ui::JoinPath(s.MainFolder, "TEMP");
     if (s.WorkFolder.empty()) s.WorkFolder = defaultFolder;
     while (s.WorkFolder.size() > 1 && s.WorkFolder.back() == '/') s.WorkFolder.pop_back();
-    s.OwnWorkFolder = Upper(s.WorkFolder) != Upper(defaultFolder) ? 1 : 0;
+    s.OwnWorkFolder = UpperCase(s.WorkFolder) != UpperCase(defaultFolder) ? 1 : 0;
     if (s.OwnWorkFolder == 0) TestMainFolderWritable();
     MakeDirPath(s.WorkFolder);
   }
@@ -195,7 +191,7 @@ class WallPaper : public ui::Form {
       fs::remove(path, ec);
       return;
     }
-    const std::string name = Upper(StripOuterQuotes(guard.name, 0));
+    const std::string name = UpperCase(StripOuterQuotes(guard.name, 0));
     ShowMessage(name == kMainProgram
                     ? std::string("A previous instance of TAVOLIN is still running!")
                     : "Tavolin module " + name + " is running! End it first before starting Tavolin again.",

@@ -1,3 +1,4 @@
+#include "common/numtext.h"
 #include "common/dataset_files.h"
 
 #include <grp.h>
@@ -51,10 +52,6 @@ std::string Padded(const std::string& s) { return s + std::string(500 - s.size()
 
 std::string NameRecordAt(const std::string& bytes, int r) { return bytes.substr(500 * (r - 1), 500); }
 
-std::string UpperAscii(std::string s) {
-  std::transform(s.begin(), s.end(), s.begin(), [](char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c; });
-  return s;
-}
 
 DataSetHeader Header(int16_t n, int16_t k, double code = kCode) {
   return {.dataType = 2, .firstYear = 1990, .firstPeriod = 3, .periodsPerYear = 4, .n = n, .k = k,
@@ -590,7 +587,7 @@ TEST_F(DataSetFiles, FatalReadsShowTheirMessageAndEndTheModule) {
          GetDataMatrixEntry(values, obsnr, varnr);
        },
        fatal + "Error in Function GetDataMatrixEntry#(InputFile1$, obsnr, varnr)\r\nInputFile1$ = " + v +
-           "\r\nobsnr = 4\r\nvarnr = 2\r\n" + abort + "\r\nRandom access input file:\r\n" + UpperAscii(v) +
+           "\r\nobsnr = 4\r\nvarnr = 2\r\n" + abort + "\r\nRandom access input file:\r\n" + UpperCase(v) +
            "\r\nis corrupt or cannot be found. " + abort},
       {"entry of a missing file",
        [&] {
@@ -598,7 +595,7 @@ TEST_F(DataSetFiles, FatalReadsShowTheirMessageAndEndTheModule) {
          GetDataMatrixEntry(missing, obsnr, varnr);
        },
        fatal + "Error in Function GetDataMatrixEntry#(InputFile1$, obsnr, varnr)\r\nInputFile1$ = " + m +
-           "\r\nobsnr = 1\r\nvarnr =-1\r\n" + abort + "\r\nRandom access input file:\r\n" + UpperAscii(m) +
+           "\r\nobsnr = 1\r\nvarnr =-1\r\n" + abort + "\r\nRandom access input file:\r\n" + UpperCase(m) +
            "\r\nis corrupt or cannot be found. " + abort},
       {"name of a missing file", [&] { GetVariableNameEntry(missing, 3); },
        fatal + "Error in Function GetVariableNameEntry$(InputFile2$, varnr)\r\nInputFile2$ = " + m +
@@ -608,7 +605,7 @@ TEST_F(DataSetFiles, FatalReadsShowTheirMessageAndEndTheModule) {
          std::string comment;
          ReadCommentStrict(names, comment);
        },
-       fatal + "Failure to read file comment on random access input file:\r\n" + UpperAscii(nm) +
+       fatal + "Failure to read file comment on random access input file:\r\n" + UpperCase(nm) +
            "\r\nis corrupt or cannot be found. " + abort},
       {"one file", [&] { ReportReadFailure(values); },
        "0|Tavolin module " + ProgramName() + "|Error encountered while reading file " + v},
