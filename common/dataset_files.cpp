@@ -92,9 +92,22 @@ class InputFile {
     return got;
   }
 
+  // Whether the file holds count bytes from offset on; asked before a buffer
+  // is made, so a damaged header cannot make a reader ask for gigabytes.
+  bool Holds(uint64_t offset, std::size_t count) { return Size() >= offset + count; }
+
+  uint64_t Size() {
+    if (!in_) return 0;
+    in_.seekg(0, std::ios::end);
+    const auto end = in_.tellg();
+    in_.clear();
+    return end > 0 ? static_cast<uint64_t>(end) : 0;
+  }
+
   bool Read(uint64_t offset, std::size_t count, char* dst) { return ReadUpTo(offset, count, dst) == count; }
 
   bool ReadString(uint64_t offset, std::size_t count, std::string& out) {
+    if (!Holds(offset, count)) return false;
     out.resize(count);
     return Read(offset, count, out.data());
   }
@@ -124,6 +137,7 @@ int16_t ReadMatrixFrom(InputFile& file, Eigen::MatrixXd& x) {
   if (!ReadHeaderFrom(file, header) || header.n < 0 || header.k < 0) return kReadFailure;
   const auto count = static_cast<std::size_t>(header.n) * static_cast<std::size_t>(header.k);
   const std::size_t bytes = count * kValueRecordBytes;
+  if (!file.Holds(kHeaderBytes, bytes)) return kReadFailure;
   auto buffer = std::make_unique_for_overwrite<char[]>(bytes);
   if (!file.Read(kHeaderBytes, bytes, buffer.get())) return kReadFailure;
   Eigen::MatrixXd values(header.n, header.k);
@@ -453,7 +467,9 @@ VariableRanges ScanVariableRanges(const fs::path& path, int16_t k, int16_t n, do
     }
     // A short file is read as far as it goes; the scan stops where it ends.
     const std::size_t observations = n > 0 ? static_cast<std::size_t>(n) : 0;
-    const std::size_t wanted = variables * observations * kValueRecordBytes;
+    const uint64_t stored = file.Size() > kHeaderBytes ? file.Size() - kHeaderBytes : 0;
+    const std::size_t wanted =
+        static_cast<std::size_t>(std::min<uint64_t>(variables * observations * kValueRecordBytes, stored));
     auto buffer = std::make_unique_for_overwrite<char[]>(wanted);
     const std::size_t available = file.ReadUpTo(kHeaderBytes, wanted, buffer.get()) / kValueRecordBytes;
 

@@ -216,7 +216,8 @@ class Driver {
       return Step::Done;
     }
 
-    auto [spec, arg] = SplitFirst(line.rest);
+    const auto split = SplitFirst(line.rest);
+    const std::string spec = split.first, arg = split.second;
     Control* c = control(spec, why);
     if (!c) return Step::NotReady;
 
