@@ -59,6 +59,28 @@ class SheetLoadRun : public SuiteFolders {
     ASSERT_TRUE(WriteVariableNames(dataFolder + "/INPUT2.RAN", {"OLD"}, "Installed before"));
   }
 
+  // The data set of kQuarterlyCsv, written by the writers from the same
+  // values, must match the files in folder byte for byte.
+  void ExpectQuarterlyFixtureIn(const std::string& folder) {
+    DataSetHeader h;
+    h.dataType = 2;
+    h.firstYear = 1990;
+    h.firstPeriod = 2;
+    h.periodsPerYear = 4;
+    h.n = 4;
+    h.k = 2;
+    h.missingCode = 0;  // an empty code: missing values read as 0
+    Eigen::MatrixXd x(4, 2);
+    x << 1.5, -2, 2.25, 0, 3, 100, .5, 1e-5;
+    const std::string expected = root + "/expected";
+    fs::create_directories(expected);
+    ASSERT_TRUE(WriteDataMatrix(expected + "/INPUT1.RAN", h, x));
+    ASSERT_TRUE(WriteVariableNames(expected + "/INPUT2.RAN", {"GDP", "Rate, short"},
+                                   "Test data\r\nThe missing value code = 0"));
+    EXPECT_EQ(ReadWholeFile(folder + "/INPUT1.RAN"), ReadWholeFile(expected + "/INPUT1.RAN"));
+    EXPECT_EQ(ReadWholeFile(folder + "/INPUT2.RAN"), ReadWholeFile(expected + "/INPUT2.RAN"));
+  }
+
   std::string csv;
 };
 
@@ -85,23 +107,7 @@ TEST_F(SheetLoadRun, ConvertsAQuarterlyFileIntoTheStagedDataSet) {
   EXPECT_EQ(Log(), "start TAVOLIN " + work + "\n");
 
   // The staged files are those the writers make from the same values.
-  DataSetHeader h;
-  h.dataType = 2;
-  h.firstYear = 1990;
-  h.firstPeriod = 2;
-  h.periodsPerYear = 4;
-  h.n = 4;
-  h.k = 2;
-  h.missingCode = 0;  // an empty code: missing values read as 0
-  Eigen::MatrixXd x(4, 2);
-  x << 1.5, -2, 2.25, 0, 3, 100, .5, 1e-5;
-  const std::string expected = root + "/expected";
-  fs::create_directories(expected);
-  ASSERT_TRUE(WriteDataMatrix(expected + "/INPUT1.RAN", h, x));
-  ASSERT_TRUE(WriteVariableNames(expected + "/INPUT2.RAN", {"GDP", "Rate, short"},
-                                 "Test data\r\nThe missing value code = 0"));
-  EXPECT_EQ(ReadWholeFile(work + "/INPUT1.RAN"), ReadWholeFile(expected + "/INPUT1.RAN"));
-  EXPECT_EQ(ReadWholeFile(work + "/INPUT2.RAN"), ReadWholeFile(expected + "/INPUT2.RAN"));
+  ExpectQuarterlyFixtureIn(work);
 }
 
 TEST_F(SheetLoadRun, TextFieldOffersTheOtherSeparatorAndReadsWithIt) {
@@ -145,22 +151,7 @@ TEST_F(SheetLoadRun, InstallsInANewStartUpFolderByteForByte) {
   const std::string installed = start + "/fresh/TAVOLIN.DAT";
   EXPECT_NE(ReadWholeFile(work + "/STARTDIR").find(start + "/fresh"), std::string::npos);
 
-  DataSetHeader h;
-  h.dataType = 2;
-  h.firstYear = 1990;
-  h.firstPeriod = 2;
-  h.periodsPerYear = 4;
-  h.n = 4;
-  h.k = 2;
-  Eigen::MatrixXd x(4, 2);
-  x << 1.5, -2, 2.25, 0, 3, 100, .5, 1e-5;
-  const std::string expected = root + "/expected";
-  fs::create_directories(expected);
-  ASSERT_TRUE(WriteDataMatrix(expected + "/INPUT1.RAN", h, x));
-  ASSERT_TRUE(WriteVariableNames(expected + "/INPUT2.RAN", {"GDP", "Rate, short"},
-                                 "Test data\r\nThe missing value code = 0"));
-  EXPECT_EQ(ReadWholeFile(installed + "/INPUT1.RAN"), ReadWholeFile(expected + "/INPUT1.RAN"));
-  EXPECT_EQ(ReadWholeFile(installed + "/INPUT2.RAN"), ReadWholeFile(expected + "/INPUT2.RAN"));
+  ExpectQuarterlyFixtureIn(installed);
   EXPECT_TRUE(Exists(installed + "/INPUT.CSV"));
   EXPECT_FALSE(Exists(work + "/INPUT1.RAN")) << "the staged files are removed once installed";
 }
