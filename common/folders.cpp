@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 
@@ -157,13 +158,17 @@ void EnterStartFolder() {
 
 void ReadGlobalVar() {
   const auto items = ReadListItems(InFolder(S().WorkFolder, kGlobalVarFile));
+  // Errors are passed over one value at a time: an item that is no whole
+  // number leaves its switch as it was, and the items after it are read all
+  // the same.
   for (size_t i = 0; i < items.size() && i < 23; ++i) {
     const std::string t = Trimmed(items[i]);
-    if (IsIntegerText(t) != 1) break;
+    if (IsIntegerText(t) != 1) continue;
     try {
-      S().LevelSwitches[i + 1] = static_cast<int16_t>(std::stoi(t));
+      const int v = std::stoi(t);
+      if (v >= INT16_MIN && v <= INT16_MAX) S().LevelSwitches[i + 1] = static_cast<int16_t>(v);
     } catch (...) {
-      break;
+      // out of range: the switch keeps its value
     }
   }
 }

@@ -13,6 +13,18 @@ namespace {
 std::string Bare(double v) { return std::string(TrimBlanks(NumToText(v))); }
 }  // namespace
 
+std::string DataSetCommentFromText(std::string_view text) {
+  constexpr size_t kMaxCharacters = 500;
+  const std::string_view t = TrimBlanks(text);
+  size_t characters = 0, end = 0;
+  for (; end < t.size(); ++end) {
+    // A byte 10xxxxxx continues the character before it.
+    if ((static_cast<unsigned char>(t[end]) & 0xC0) == 0x80) continue;
+    if (characters++ == kMaxCharacters) break;
+  }
+  return std::string(t.substr(0, end));
+}
+
 void AppendMissingCodeLine(std::string& comment, double missingCode) {
   const std::string line = "The missing value code =" + NumToText(missingCode);
   comment = comment.empty() ? line : comment + "\r\n" + line;
@@ -65,7 +77,7 @@ CsvConversion ConvertCsvFile(const CsvImport& import, const std::string& workFol
 
   const fs::path values = ui::JoinPath(workFolder, kValuesFileName);
   const fs::path names = ui::JoinPath(workFolder, kNamesFileName);
-  if (!WriteDataMatrix(values, result.header, data.values) ||
+  if (!WriteDataMatrix(values, result.header, data.values, hooks.writing) ||
       !WriteVariableNames(names, data.names, import.comment)) {
     // Half a pair must never be installed: take both away.
     std::error_code ec;

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 
 #include "common/dataset_files.h"
 #include "data/csv_reader.h"
@@ -30,6 +31,11 @@ struct CsvConversion {
   DataSetHeader header;
 };
 
+// The data set's comment as typed on the data-type form: trimmed, and cut to
+// its first 500 characters (characters, not bytes: a letter written in more
+// than one byte is never split).
+std::string DataSetCommentFromText(std::string_view text);
+
 // The comment line that records the missing-value code ("The missing value
 // code =-99999.99"), appended to the comment after a CR LF.
 void AppendMissingCodeLine(std::string& comment, double missingCode);
@@ -40,6 +46,7 @@ struct CsvConversionHooks {
   CsvProgress checking;
   CsvProgress reading;
   std::function<void(const std::string& step)> step;
+  ProgressCallback writing;  // whole percentages of the values written
 };
 
 // Checks and reads the file and writes the staged pair into workFolder. The

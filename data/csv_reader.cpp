@@ -136,7 +136,8 @@ bool CsvFieldValue(std::string_view text, double& value) {
   const size_t integerDigits = digits(i);
   if (i < n && (t[i] == '.' || t[i] == ',')) {
     ++i;
-    if (digits(i) == 0) return false;
+    // "5." is a number as spreadsheets may write it; a mark alone is not.
+    if (digits(i) == 0 && integerDigits == 0) return false;
   } else if (integerDigits == 0) {
     return false;
   }

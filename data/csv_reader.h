@@ -36,7 +36,7 @@ struct CsvRecordSplit {
 CsvRecordSplit SplitCsvRecord(std::string_view record, char separator);
 
 // 1 when the trimmed text is a number: an optional sign, digits with at most
-// one decimal mark ("." or ",") and at least one digit after it, an optional
+// one decimal mark ("." or ",") and at least one digit beside it, an optional
 // exponent "E" with an optional sign and digits, and a value a double holds.
 // "-", "E", "1-2", "1.000,5" and "12 3" are not numbers. The empty text gives 0.
 int16_t IsNumericText(std::string_view text);

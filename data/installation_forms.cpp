@@ -84,7 +84,7 @@ class AboutStartFolder : public ui::Form {
         "If you start up Tavolin in a folder without a sub-folder TAVOLIN.DAT, Tavolin will create this sub-folder, "
         "and the files INPUT1.RAN and INPUT2.RAN, which have been created and temporarily stored in folder " +
         S().WorkFolder +
-        ", will be copied to the new sub-folder TAVOLIN.DAT, and you can begin with a new the Tavolin session. " + p;
+        " will be copied to the new sub-folder TAVOLIN.DAT, and you can begin with a new the Tavolin session. " + p;
     t += "The current start up folder is: " + S().StartFolder + ", which does ";
     if (CurrentDataSetExists() == 0) t += "not ";
     t += "contain a sub-folder TAVOLIN.DAT.";
@@ -133,6 +133,7 @@ class StartupDir : public ui::Form {
     Text1 = &add(Kind::TextBox, "Text1", 2640, 360, 3135, 375, Frame1);
     Label5 = &add(Kind::Label, "Label5", 5880, 360, 975, 225, Frame1);
     Label5->setCaption("and click ->");
+    Label5->setAutoSize(true);
     Command4 = &add(Kind::CommandButton, "Command4", 7440, 240, 735, 375, Frame1);
     Command4->setCaption("OK");
 
@@ -141,7 +142,9 @@ class StartupDir : public ui::Form {
     drives_->onChange = [this] { DriveChanged(); };
     Text1->onChange = [this] {
       Command1->setDefault(false);
+      Command1->setFontUnderline(false);
       Command1->setEnabled(false);
+      Command4->setFontUnderline(true);
       Command4->setDefault(true);
     };
     Command4->onClick = [this] { MakeSubFolder(); };

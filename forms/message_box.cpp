@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <random>
+#include <vector>
 
 #include "common/dialogs.h"
 #include "common/numtext.h"
@@ -368,8 +369,13 @@ int ReduceButtonSet(int style) { return style > 5 ? style % 16 : style; }
 
 std::string BoxTitleText(const std::string& title) {
   if (title.empty()) return title;
+  // Lengths count characters, not the bytes of their UTF-8 form, so that a
+  // cut never splits a character.
+  std::vector<size_t> starts;
+  for (size_t i = 0; i < title.size(); ++i)
+    if ((static_cast<unsigned char>(title[i]) & 0xC0) != 0x80) starts.push_back(i);
   std::string t = title;
-  if (t.size() > 58) t = t.substr(0, 56) + "..";
+  if (starts.size() > 58) t = title.substr(0, starts[56]) + "..";
   return " " + std::string(TrimBlanks(t)) + " ";
 }
 

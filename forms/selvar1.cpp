@@ -46,7 +46,7 @@ class SelVar1 : public ui::Form {
     Label1->setBorderStyle(1);
     Label1->setWordWrap(true);
     List2 = &add(Kind::ListBox, "List2", 120, 1440, 8800, 3705);
-    List2->setMultiSelect(true);
+    List2->setMultiSelectMode(2);  // Shift and Ctrl, as the instructions say
     Label2 = &add(Kind::Label, "Label2", 120, 2400, 8800, 1695);
     Label2->setCaption("Since there is only one variable to choose from, this variable is automatically selected. ");
     Label2->setBackColor(ui::Rgb(255, 255, 255));

@@ -77,6 +77,8 @@ class Control {
   void setFontSize(double points);
   void setFontBold(bool b);
   void setFontItalic(bool b);
+  bool fontUnderline() const;
+  void setFontUnderline(bool b);
   bool hasFont() const;
 
   Color backColor() const;
@@ -130,7 +132,9 @@ class Control {
   bool selected(int i) const;
   void setSelected(int i, bool on);
   int selCount() const;
-  void setMultiSelect(bool on);
+  void setMultiSelect(bool on);  // a click selects or deselects one item
+  // 0 one item, 1 a click toggles an item, 2 Shift and Ctrl extend the selection.
+  void setMultiSelectMode(int mode);
   bool multiSelect() const;
   int topIndex() const;
   void setTopIndex(int i);

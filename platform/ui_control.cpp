@@ -92,6 +92,7 @@ void Control::Impl::applyFont() {
   f.setPixelSize(std::max(1, static_cast<int>(std::lround(fontSize * 96.0 / 72.0))));
   f.setBold(bold);
   f.setItalic(italic);
+  f.setUnderline(underline);
   widget->setFont(f);
 }
 
@@ -361,6 +362,8 @@ void Control::setFontSize(double pt) {
 }
 void Control::setFontBold(bool b) { if (hasFont()) { d_->bold = b; d_->applyFont(); if (d_->autoSize) setAutoSize(true); } }
 void Control::setFontItalic(bool b) { if (hasFont()) { d_->italic = b; d_->applyFont(); } }
+bool Control::fontUnderline() const { return hasFont() && d_->underline; }
+void Control::setFontUnderline(bool b) { if (hasFont()) { d_->underline = b; d_->applyFont(); } }
 bool Control::hasFont() const {
   return kind_ != Kind::Timer && kind_ != Kind::HScrollBar && kind_ != Kind::VScrollBar;
 }
@@ -627,6 +630,13 @@ void Control::setMultiSelect(bool on) {
   d_->multiSelect = on;
   if (auto* l = ListOf(d_.get()))
     l->setSelectionMode(on ? QAbstractItemView::MultiSelection : QAbstractItemView::SingleSelection);
+}
+void Control::setMultiSelectMode(int mode) {
+  d_->multiSelect = mode != 0;
+  if (auto* l = ListOf(d_.get()))
+    l->setSelectionMode(mode == 2   ? QAbstractItemView::ExtendedSelection
+                        : mode == 1 ? QAbstractItemView::MultiSelection
+                                    : QAbstractItemView::SingleSelection);
 }
 bool Control::multiSelect() const { return d_->multiSelect; }
 int Control::topIndex() const {

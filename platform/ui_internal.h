@@ -47,7 +47,7 @@ struct Control::Impl {
   std::string caption;  // for kinds whose widget does not hold it
   std::string fontName = "Arial";
   double fontSize = 9;
-  bool bold = false, italic = false;
+  bool bold = false, italic = false, underline = false;
 
   void applyGeometry();
   void applyFont();

@@ -125,6 +125,10 @@ class Csv1 : public ui::Form {
       Label0->setCaption(step);
       ui::DoEvents();
     };
+    hooks.writing = [this](int percent) {
+      Label0->setCaption(" Writing the data to random access files: Done " + std::to_string(percent) + "%");
+      ui::DoEvents();
+    };
     const CsvConversion result = ConvertCsvFile(import, S().WorkFolder, hooks);
     Text1->setText(result.text);
     setMousePointer(0);

@@ -8,6 +8,7 @@
 #include "common/form_display.h"
 #include "common/numtext.h"
 #include "common/session.h"
+#include "data/csv_conversion.h"
 #include "data/csv_reader.h"
 #include "data/file_finder.h"
 #include "data/import_state.h"
@@ -19,7 +20,6 @@ namespace {
 using ui::Control;
 using ui::Kind;
 
-constexpr std::size_t kMaxCommentLength = 500;
 const char* const kCommentCaption = "Enter any comments on the data involved (optional)";
 
 // A whole number typed in either decimal mark, rounded halves to even; false
@@ -85,6 +85,7 @@ class CsvDataType : public ui::Form {
     Frame3Command1 = &add(Kind::CommandButton, "Frame3Command1", 1920, 1560, 1335, 375, Frame3);
     Frame3Command1->setCaption("OK");
     Frame3Command1->setDefault(true);
+    Frame3Command1->setFontUnderline(true);
     Frame3List1 = &add(Kind::ListBox, "Frame3List1", 120, 2040, 3135, 900, Frame3);
     Frame3Command2 = &add(Kind::CommandButton, "Frame3Command2", 120, 3000, 1335, 375, Frame3);
     Frame3Command2->setCaption("Oops!");
@@ -124,10 +125,8 @@ class CsvDataType : public ui::Form {
     Command3->onClick = [this] {
       setMousePointer(11);
       Command3->setEnabled(false);
-      std::string comment(TrimBlanks(Text1->text()));
-      Text1->setText(comment);
-      if (comment.size() > kMaxCommentLength) comment.resize(kMaxCommentLength);
-      Import().DataSetComment = comment;
+      Text1->setText(std::string(TrimBlanks(Text1->text())));
+      Import().DataSetComment = DataSetCommentFromText(Text1->text());
       ShowFormByName("CSV1");
     };
     Command2->onClick = [] { EndModule(); };

@@ -228,22 +228,28 @@ void RunSuiteUpdater() {
   Session& s = S();
   const std::string temp = ui::JoinPath(s.MainFolder, "TEMP");
   MakeDirPath(temp);
-  auto fail = [] {
+  // The installation check starts the updater before the work folder is
+  // known: the work folder's session files are then left alone, since an
+  // empty folder name would put them into whatever folder is current.
+  const bool workFolderKnown = !s.WorkFolder.empty();
+  auto fail = [workFolderKnown] {
     M().tree.enable("SuitePatch", false);
     // The main program runs on: its guard comes back.
-    WriteActiveModule();
+    if (workFolderKnown) WriteActiveModule();
   };
   if (!WriteLines(InFolder(temp, "FULLSIZE.TXT"), {std::to_string(S().FullSize)})) {
     M().tree.enable("SuitePatch", false);
     return;
   }
-  DeleteActiveModule();
+  if (workFolderKnown) DeleteActiveModule();
   std::error_code ec;
   const std::string copy = ui::JoinPath(s.MainFolder, "SUITEPATCH2");
   fs::copy_file(ProgramPath("SUITEPATCH"), copy, fs::copy_options::overwrite_existing, ec);
   if (ec) return fail();
-  SaveWindowState();
-  WriteLevelSwitches();
+  if (workFolderKnown) {
+    SaveWindowState();
+    WriteLevelSwitches();
+  }
   if (!ui::StartProgram(copy, {})) return fail();
   ui::ExitProgram(0);
 }

@@ -88,14 +88,20 @@ TEST_F(Folders, GlobalVarIsWrittenInTableOrderAndReadAsFarAsItGoes) {
   for (int i = 0; i < 20; ++i) expected += "1\r\n";
   EXPECT_EQ(ReadWholeFile(S().WorkFolder + "/Global.var"), expected);
 
-  // A short file fills what it holds; a line that is no number ends the reading.
+  // A short file fills what it holds; a line that is no number (or beyond
+  // 16 bits) leaves its switch as it was and the lines after it still count.
   S().LevelSwitches = {};
-  WriteWholeFile(S().WorkFolder + "/Global.var", "1\r\n0\r\n0\r\n1\r\n1\r\nabc\r\n1\r\n");
+  S().LevelSwitches[MultipleRegression] = 7;
+  S().LevelSwitches[DurbinWatsonTest] = 5;
+  WriteWholeFile(S().WorkFolder + "/Global.var", "1\r\n0\r\n0\r\n1\r\n1\r\nabc\r\n1\r\n99999\r\n1\r\n");
   ReadGlobalVar();
   EXPECT_EQ(S().LevelSwitches[UserLevel], 1);
   EXPECT_EQ(S().LevelSwitches[OutOfSampleForecasting], 1);
-  EXPECT_EQ(S().LevelSwitches[MultipleRegression], 0);
-  EXPECT_EQ(S().LevelSwitches[LaggedVariables], 0);
+  EXPECT_EQ(S().LevelSwitches[MultipleRegression], 7);
+  EXPECT_EQ(S().LevelSwitches[LaggedVariables], 1);
+  EXPECT_EQ(S().LevelSwitches[DurbinWatsonTest], 5);
+  EXPECT_EQ(S().LevelSwitches[DummyVariables], 1);
+  EXPECT_EQ(S().LevelSwitches[RobustTValues], 0);
 }
 
 TEST(LevelSwitches, EachLevelGivesItsTable) {

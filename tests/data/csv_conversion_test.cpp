@@ -2,6 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "data/csv_conversion.h"
 #include "tests/support/run_program.h"
@@ -69,6 +72,21 @@ TEST(MissingCodeLine, IsAppendedOnceForEachCode) {
   AppendMissingCodeLine(comment, -99999.99);
   AppendMissingCodeLine(comment, 5);
   EXPECT_EQ(comment, "The missing value code =-99999.99\r\nThe missing value code = 5");
+}
+
+TEST(DataSetComment, IsTrimmedAndCutAtFiveHundredCharacters) {
+  const std::string e = "\xC3\xA9";  // one letter, two bytes
+  std::string accented;
+  for (int i = 0; i < 600; ++i) accented += e;
+  std::string first500;
+  for (int i = 0; i < 500; ++i) first500 += e;
+  for (const auto& [typed, kept] : std::vector<std::pair<std::string, std::string>>{
+           {"  short note  ", "short note"},
+           {std::string(600, 'x'), std::string(500, 'x')},
+           {std::string(500, 'x'), std::string(500, 'x')},
+           {accented, first500},
+       })
+    EXPECT_EQ(DataSetCommentFromText(typed), kept) << typed.size();
 }
 
 }  // namespace

@@ -115,11 +115,12 @@ TEST(CsvReader, SplitsRecordsAndGuessesSeparators) {
 TEST(CsvReader, ReadsNumbersStrictly) {
   double v = 0;
   for (const auto& [text, value] : std::vector<std::pair<std::string, double>>{
-           {"1", 1}, {" -2.5 ", -2.5}, {"+1E+5", 1e5}, {".5", 0.5}, {"-,25", -0.25}, {"1e-400", 0}, {"3,5e1", 35}}) {
+           {"1", 1}, {" -2.5 ", -2.5}, {"+1E+5", 1e5}, {".5", 0.5}, {"-,25", -0.25}, {"1e-400", 0}, {"3,5e1", 35},
+           {"5.", 5}, {"-2,", -2}, {"3.E2", 300}}) {
     ASSERT_TRUE(CsvFieldValue(text, v)) << text;
     EXPECT_EQ(v, value) << text;
   }
-  for (const char* text : {"", "-", "+", "E", "1-2", "1E", "E5", "1.2.3", "1,000.5", "12%", "1e5e", "--1", "0x10",
+  for (const char* text : {"", "-", "+", ".", "-,", ".E5", "E", "1-2", "1E", "E5", "1.2.3", "1,000.5", "12%", "1e5e", "--1", "0x10",
                            "inf", "nan", "1E400"})
     EXPECT_EQ(IsNumericText(text), 0) << text;
 }

@@ -45,6 +45,8 @@ TEST_F(InstallRun, IntoANewSubFolderOfTheStartUpFolder) {
   Stage(work, Annual(1990, 5, 2), "new");
   const auto run = Run("INSTALLTEST", {"form InstallTest1", "click Command1", "form AboutStartFolder",
                                        "expect Text1 which does not contain a sub-folder TAVOLIN.DAT.",
+                                       "expect Text1 stored in folder " + work +
+                                           " will be copied to the new sub-folder TAVOLIN.DAT, and you",
                                        Shot("about"), "click Command2", "form StartupDir", Shot("startupdir"),
                                        "type Text1 \\fresh\\sub\\", "click Command4", "enabled Command1 1",
                                        "click Command1"});

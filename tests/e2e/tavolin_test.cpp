@@ -10,6 +10,7 @@
 
 #include <Eigen/Dense>
 #include <filesystem>
+#include <set>
 
 #include "common/dataset_files.h"
 #include "tests/e2e/frame_fixture.h"
@@ -180,6 +181,14 @@ TEST_F(MainRun, RunningProgramBlocksTheStartAStaleGuardDoesNot) {
 
 TEST_F(MainRun, IncompleteInstallationIsReported) {
   WriteDataSet(0, 2);
+  // The check runs before the work folder is known: nothing of the session
+  // may land in the folder the program was started from.
+  auto entries = [] {
+    std::set<std::string> names;
+    for (const auto& e : fs::directory_iterator(fs::current_path())) names.insert(e.path().filename().string());
+    return names;
+  };
+  const std::set<std::string> startedFrom = entries();
   // Listed files missing on a writable installation without an updater:
   // the report, then the start-up goes on.
   WriteWholeFile(mainFolder + "/TLXCURRENT.TXT",
@@ -199,6 +208,7 @@ TEST_F(MainRun, IncompleteInstallationIsReported) {
   run = Run("TAVOLIN", {"form MyMessageBoxFrm", "expect Label2 TLXCURRENT.TXT", "answer 1"});
   EXPECT_EQ(run.exitCode, 0) << run.err;
   EXPECT_EQ(Log(), "start SUITEPATCH2\n");
+  EXPECT_EQ(entries(), startedFrom);
 }
 
 // The default work folder under a main folder the user cannot write: the

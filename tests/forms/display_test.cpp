@@ -7,6 +7,7 @@
 #include "common/form_display.h"
 #include "common/session.h"
 #include "forms/dialog_scaling.h"
+#include "forms/message_box.h"
 #include "platform/app.h"
 #include "platform/ui.h"
 #include "tests/support/tolerance.h"
@@ -128,6 +129,24 @@ TEST_F(Display, FullSizeStretchesAMainFormByTheFrameRatios) {
   EXPECT_CLOSE(f["Command1"].fontSize(), f.fontSize() * std::min(rx, ry), Abs(1e-9));
   frame->setWindowState(0);
   S().FullSize = 0;
+}
+
+TEST(MessageBoxTitle, LongTitlesAreCutAndEveryTitleStandsBetweenBlanks) {
+  const std::string t56(56, 'a');
+  const std::string accented56 = "\u00e9" + std::string(55, 'b');  // 56 characters, 57 bytes
+  struct Case {
+    std::string title, shown;
+  };
+  const std::vector<Case> cases = {
+      {"", ""},
+      {"Notice", " Notice "},
+      {"  padded  ", " padded "},
+      {t56 + "xy", " " + t56 + "xy "},           // 58 characters: whole
+      {t56 + "xyz", " " + t56 + ".. "},          // 59: the first 56 and ".."
+      {accented56 + "xy", " " + accented56 + "xy "},
+      {accented56 + "x\u00e9z", " " + accented56 + ".. "},
+  };
+  for (const Case& c : cases) EXPECT_EQ(BoxTitleText(c.title), c.shown) << c.title;
 }
 
 }  // namespace
