@@ -17,6 +17,11 @@ inline constexpr const char* kTopLeftFile = "TOPLEFT.TXT";
 inline constexpr const char* kFullSizeFile = "fullsize.txt";
 inline constexpr const char* kDataFolder = "TAVOLIN.DAT";
 inline constexpr const char* kMainProgram = "TAVOLIN";
+// A non-empty file of this name in the main folder keeps the session files
+// when the user leaves the suite, for a developer to look at.
+inline constexpr const char* kKeepTempMarkerFile = "817256390.TXT";
+inline constexpr const char* kLastMenuFile = "LASTMENU.TXT";
+inline constexpr const char* kReloadMarkerFile = "RELOAD.ON";
 
 // folder + separator + name, the existing spelling of name when there is one.
 std::string InFolder(const std::string& folder, const std::string& name);

@@ -6,13 +6,13 @@
 // set, the output text and the user's other files stay.
 #include <string>
 
+#include "common/folders.h"
+
 namespace tav::about {
 
-// A non-empty file of this name in the main folder keeps the session files
-// for a developer to look at.
-inline constexpr const char* kKeepTempMarkerFile = "817256390.TXT";
-inline constexpr const char* kLastMenuFile = "LASTMENU.TXT";
-inline constexpr const char* kReloadMarkerFile = "RELOAD.ON";
+using tav::kKeepTempMarkerFile;
+using tav::kLastMenuFile;
+using tav::kReloadMarkerFile;
 
 bool KeepTempMarkerExists(const std::string& mainFolder);
 

@@ -175,7 +175,7 @@ std::vector<std::string> RestoreDatabaseFiles(const std::string& mainFolder) {
 void CleanWorkFolder(const std::string& workFolder) { ui::DeleteMatching(workFolder, "*.TMP"); }
 
 bool KeepMarkerExists(const std::string& mainFolder) {
-  return NonEmptyFileExists(InFolder(mainFolder, "817256390.TXT")) == 1;
+  return NonEmptyFileExists(InFolder(mainFolder, kKeepTempMarkerFile)) == 1;
 }
 
 void RemoveSessionFiles(const std::string& mainFolder, const std::string& workFolder,
@@ -186,7 +186,7 @@ void RemoveSessionFiles(const std::string& mainFolder, const std::string& workFo
     ui::DeleteMatching(workFolder, "*.TMP");
     if (!keepLevels) fs::remove(InFolder(workFolder, kGlobalVarFile), ec);
   }
-  fs::remove(InFolder(workFolder, "RELOAD.ON"), ec);
+  fs::remove(InFolder(workFolder, kReloadMarkerFile), ec);
   fs::remove(InFolder(workFolder, kActiveModuleFile), ec);
 }
 

@@ -101,7 +101,7 @@ class WallPaper : public ui::Form {
     } else {
       WriteLevelSwitches();
     }
-    m.ReloadFlag = NonEmptyFileExists(InFolder(s.WorkFolder, "RELOAD.ON")) == 1 ? 1 : 0;
+    m.ReloadFlag = NonEmptyFileExists(InFolder(s.WorkFolder, kReloadMarkerFile)) == 1 ? 1 : 0;
     SetStartFolder();
 
     m.LastWindowState = 0;
