@@ -31,6 +31,48 @@ using ui::Kind;
 
 const std::string kCrLf = "\r\n";
 
+// The waiting form: a small window in the middle of the screen with the
+// hourglass, shown while the start-up checks run and gone once the main
+// window is up.
+class LoadMessage : public ui::Form {
+ public:
+  LoadMessage() : Form("LoadMessage", ui::FormStyle::TopLevel) {
+    move((ui::ScreenWidthTwips() - 2400) / 2, (ui::ScreenHeightTwips() - 1500) / 2, 2400, 1500);
+    setBorderStyle(3);
+    setCaption("Tavolin");
+    Picture1 = &add(Kind::PictureBox, "Picture1", 240, 240, 720, 720);
+    Picture2 = &add(Kind::PictureBox, "Picture2", 1200, 240, 720, 720);
+    for (Control* p : {Picture1, Picture2}) {
+      p->setBorderStyle(0);
+      p->setBackColor(ui::Rgb(192, 192, 192));
+    }
+    setBackColor(ui::Rgb(192, 192, 192));
+    setMousePointer(11);
+    onLoad = [this] {
+      show();
+      setFocus();
+      ui::DoEvents();
+      DrawHourglass(*Picture1, ui::Rgb(0, 0, 255));
+      DrawHourglass(*Picture2, ui::Rgb(255, 0, 0));
+      refresh();
+    };
+  }
+
+ private:
+  static void DrawHourglass(Control& p, ui::Color c) {
+    const double w = p.width(), h = p.height();
+    p.fillPolygon({{w * 0.2, h * 0.1}, {w * 0.8, h * 0.1}, {w * 0.5, h * 0.5}}, c);
+    p.fillPolygon({{w * 0.5, h * 0.5}, {w * 0.8, h * 0.9}, {w * 0.2, h * 0.9}}, c);
+  }
+  Control *Picture1, *Picture2;
+};
+
+std::unique_ptr<ui::Form> ShowLoadMessage() {
+  auto form = std::make_unique<LoadMessage>();
+  form->load();
+  return form;
+}
+
 class WallPaper : public ui::Form {
  public:
   WallPaper() : Form("WallPaper", ui::FormStyle::TopLevel) {
@@ -64,6 +106,7 @@ class WallPaper : public ui::Form {
   void Form_Load() {
     MainState& m = M();
     Session& s = S();
+    auto waiting = ShowLoadMessage();
     m.StartUpInProgress = 1;
     move(0, 0, 9600, 7200);
     LabelArial->setCaption("Tavolin");
@@ -107,6 +150,7 @@ class WallPaper : public ui::Form {
     m.LastWindowState = 0;
     m.StartUpInProgress = 0;
     show();
+    waiting->unload();
     ui::SetScreenMousePointer(0);
     SetMainCaption();
     RestoreDatabaseFiles(s.MainFolder);
