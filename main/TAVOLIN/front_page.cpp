@@ -292,11 +292,11 @@ class TavolinFront : public ui::Form {
     for (int k = 0; k < 2; ++k) rows[k]->setEnabled(true);
   }
 
-  void OpenColumn2() {
-    const int t = currentTopItem_;
-    const std::string header = Label1[t]->caption();
-    StartColumn(Label2, tag2_, header);
-    int n = 1;
+  // Calls f(item, caption) for each item of the flattened menu after the one
+  // captioned header (an item captioned like the header is passed over),
+  // until f returns false.
+  template <class F>
+  static void ForItemsAfter(const std::string& header, F f) {
     bool found = false;
     for (const auto& r : M().flat) {
       const std::string c = StripOuterQuotes(r.caption, 0);
@@ -304,9 +304,18 @@ class TavolinFront : public ui::Form {
         found = true;
         continue;
       }
-      if (!found) continue;
+      if (found && !f(r, c)) break;
+    }
+  }
+
+  void OpenColumn2() {
+    const int t = currentTopItem_;
+    const std::string header = Label1[t]->caption();
+    StartColumn(Label2, tag2_, header);
+    int n = 1;
+    ForItemsAfter(header, [&](const auto& r, const std::string& c) {
       if (r.state >= 0 && r.level == 1) {
-        if (n + 1 >= kRows) break;
+        if (n + 1 >= kRows) return false;
         ++n;
         Label2[n]->setCaption(" " + c + " ");
         tag2_[n] = 1;
@@ -314,8 +323,8 @@ class TavolinFront : public ui::Form {
       } else if (n > 1) {
         tag2_[n] = 2;
       }
-      if (r.level == 0) break;
-    }
+      return r.level != 0;
+    });
     const double w = StackRows(Label2, n);
     Picture2->move(Picture2->left(), Picture1->top() + Picture1->height(), w, Label2[n]->top() + Label2[n]->height());
     double left = Label1[t]->left();
@@ -331,22 +340,16 @@ class TavolinFront : public ui::Form {
     const std::string header = Label2[j]->caption();
     StartColumn(Label3, tag3_, header);
     int n = 1;
-    bool found = false;
-    for (const auto& r : M().flat) {
-      const std::string c = StripOuterQuotes(r.caption, 0);
-      if (Trim(header) == c) {
-        found = true;
-        continue;
-      }
-      if (!found) continue;
-      if (r.level < 2) break;
-      if (r.state < 0) continue;
-      if (n + 1 >= kRows) break;
+    ForItemsAfter(header, [&](const auto& r, const std::string& c) {
+      if (r.level < 2) return false;
+      if (r.state < 0) return true;
+      if (n + 1 >= kRows) return false;
       ++n;
       Label3[n]->setCaption(" " + c + " ");
       tag3_[n] = 2;
       Label3[n]->setEnabled(r.state != 1);
-    }
+      return true;
+    });
     if (n == 1) {
       Picture3->setVisible(false);
       return;
