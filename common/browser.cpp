@@ -24,6 +24,13 @@ int OpenWithBrowser(ui::Form*, const std::string& document) {
   // after we have already said "done".
   std::error_code ec;
   const bool missingFile = !IsAddress(document) && !std::filesystem::exists(document, ec);
+  if (!missingFile && !ui::HasAssociatedProgram(document)) {
+    ShowMessage("Tavolin could not find a file association for " + document +
+                    " on your system. You should check that your browser is correctly installed and associated with "
+                    "this type of file.",
+                0, "Browser Unavailable");
+    return 0;
+  }
   if (!missingFile && ui::OpenDocument(document)) return -1;
   ShowMessage("Tavolin had a problem running your web browser. You should check that your browser is correctly installed.",
               0, "Browser Unavailable");
@@ -50,7 +57,11 @@ std::string HomeAddress() {
   return a;
 }
 
-int OpenWebPage(const std::string& address) { return ui::OpenDocument(address) ? 1 : 0; }
+// The browser window: only a program the desktop names for the address
+// counts; otherwise the caller falls back to OpenWithBrowser and its message.
+int OpenWebPage(const std::string& address) {
+  return ui::HasAssociatedProgram(address) && ui::OpenDocument(address) ? 1 : 0;
+}
 
 void OpenInPaint(const std::string& file, int& started) {
   // The path travels as one argument, so blanks in it need no quotes.

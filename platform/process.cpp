@@ -7,7 +7,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <poll.h>
+
 #include <cerrno>
+#include <optional>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -84,6 +87,77 @@ bool OpenDocument(const std::string& pathOrAddress) {
   for (const char* dir : {"/usr/bin/xdg-open", "/usr/local/bin/xdg-open"})
     if (IsExecutable(dir)) return SpawnDetached(dir, {pathOrAddress});
   return false;
+}
+
+namespace {
+// Runs a short query program and returns what it wrote, trimmed; nullopt
+// when it cannot be run, fails or takes longer than a few seconds.
+std::optional<std::string> QueryOutput(const std::string& path, const std::vector<std::string>& args) {
+  std::vector<std::string> all{path};
+  all.insert(all.end(), args.begin(), args.end());
+  std::vector<char*> argv;
+  for (auto& a : all) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  int fd[2];
+  if (pipe2(fd, O_CLOEXEC) != 0) return std::nullopt;
+  posix_spawn_file_actions_t fa;
+  posix_spawn_file_actions_init(&fa);
+  posix_spawn_file_actions_adddup2(&fa, fd[1], 1);
+  posix_spawn_file_actions_addopen(&fa, 2, "/dev/null", O_WRONLY, 0);
+  pid_t pid = 0;
+  const int rc = posix_spawn(&pid, path.c_str(), &fa, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&fa);
+  close(fd[1]);
+  if (rc != 0) {
+    close(fd[0]);
+    return std::nullopt;
+  }
+  std::string out;
+  char buf[512];
+  pollfd p{fd[0], POLLIN, 0};
+  for (int waited = 0; waited < 3000;) {
+    const int r = poll(&p, 1, 100);
+    if (r < 0 && errno != EINTR) break;
+    if (r == 0) {
+      waited += 100;
+      continue;
+    }
+    const ssize_t n = read(fd[0], buf, sizeof buf);
+    if (n <= 0) break;
+    out.append(buf, static_cast<size_t>(n));
+  }
+  close(fd[0]);
+  int status = 0;
+  if (waitpid(pid, &status, WNOHANG) == 0) {
+    kill(pid, SIGKILL);
+    waitpid(pid, &status, 0);
+    return std::nullopt;
+  }
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return std::nullopt;
+  while (!out.empty() && (out.back() == '\n' || out.back() == '\r' || out.back() == ' ')) out.pop_back();
+  return out;
+}
+}  // namespace
+
+bool HasAssociatedProgram(const std::string& pathOrAddress) {
+  if (ScriptActive()) {
+    const char* none = std::getenv("TAVOLIN_SCRIPT_NO_ASSOCIATION");
+    return !(none && *none);
+  }
+  const char* tool = "/usr/bin/xdg-mime";
+  if (!IsExecutable(tool)) return true;
+  std::string type;
+  const auto colon = pathOrAddress.find(':');
+  if (colon != std::string::npos && colon > 1 && pathOrAddress.find('/') > colon) {
+    type = "x-scheme-handler/" + pathOrAddress.substr(0, colon);
+  } else {
+    const auto t = QueryOutput(tool, {"query", "filetype", pathOrAddress});
+    if (!t || t->empty()) return true;
+    type = *t;
+  }
+  const auto program = QueryOutput(tool, {"query", "default", type});
+  if (!program) return true;
+  return !program->empty();
 }
 
 bool OpenInTextEditor(const std::string& path) { return OpenDocument(path); }

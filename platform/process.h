@@ -13,6 +13,10 @@ bool StartProgram(const std::string& path, const std::vector<std::string>& args)
 // Under a script with TAVOLIN_SCRIPT_NO_DESKTOP set it fails, as on a
 // desktop without one.
 bool OpenDocument(const std::string& pathOrAddress);
+// Whether the desktop names a program for this kind of document or address.
+// True when that cannot be found out (the open itself will then tell). Under
+// a script with TAVOLIN_SCRIPT_NO_ASSOCIATION set it is false.
+bool HasAssociatedProgram(const std::string& pathOrAddress);
 // Opens a file in the desktop's text editor / image program.
 bool OpenInTextEditor(const std::string& path);
 bool OpenInImageProgram(const std::string& path);

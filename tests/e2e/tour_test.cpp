@@ -15,15 +15,17 @@ class TourRun : public SuiteFolders {
     SuiteFolders::SetUp();
     InstallProgram(std::string(TAVOLIN_TEST_BIN) + "/TOURTEST", "TOURTEST");
   }
-  // A run on a desktop where no browser or image program can be started.
-  ProgramRun RunWithoutDesktop(const std::vector<std::string>& lines) {
+  // A run on a desktop where no browser or image program can be started
+  // (or, with the association switch, where none is set for the document).
+  ProgramRun RunWithoutDesktop(const std::vector<std::string>& lines,
+                               const char* lack = "TAVOLIN_SCRIPT_NO_DESKTOP") {
     std::string text;
     for (const auto& l : lines) text += l + "\n";
     WriteWholeFile(script, text);
     std::error_code ec;
     fs::remove(log, ec);
     return RunProgram(mainFolder + "/TOURTEST", {work},
-                      {{"TAVOLIN_SCRIPT", script}, {"TAVOLIN_SCRIPT_LOG", log}, {"TAVOLIN_SCRIPT_NO_DESKTOP", "1"}},
+                      {{"TAVOLIN_SCRIPT", script}, {"TAVOLIN_SCRIPT_LOG", log}, {lack, "1"}},
                       60);
   }
   std::string Ended() const { return "start TAVOLIN " + work + "\n"; }
@@ -112,15 +114,24 @@ TEST_F(TourRun, NeverWithoutAWritableWorkFolderJustCloses) {
 
 TEST_F(TourRun, FailedBrowserLeavesOnlyCancel) {
   OfflinePage();
-  const auto run = RunWithoutDesktop(ThenStateIs(
-      {"form GuidedTour", "click Command2", "form MyMessageBoxFrm", "expect Label1 Browser Unavailable",
-       "expect Label2 Tavolin had a problem running your web browser.", "answer 1", "form MyMessageBoxFrm",
-       "expect Label1 Oops", "expect Label2 Tavolin could not launch a web browser!", "answer 1", "form GuidedTour",
-       "enabled Command1 0", "enabled Command2 0", "expect Command3 Cancel", "enabled Command3 1",
-       "click Command3"},
-      "tour=0"));
-  EXPECT_EQ(run.exitCode, 0) << run.err;
-  EXPECT_EQ(Log(), Ended());
+  struct Case {
+    const char* lack;
+    std::string message;
+  };
+  for (const Case& c : {Case{"TAVOLIN_SCRIPT_NO_DESKTOP", "Tavolin had a problem running your web browser."},
+                        Case{"TAVOLIN_SCRIPT_NO_ASSOCIATION", "Tavolin could not find a file association for"}}) {
+    SCOPED_TRACE(c.lack);
+    const auto run = RunWithoutDesktop(
+        ThenStateIs({"form GuidedTour", "click Command2", "form MyMessageBoxFrm", "expect Label1 Browser Unavailable",
+                     "expect Label2 " + c.message, "answer 1", "form MyMessageBoxFrm", "expect Label1 Oops",
+                     "expect Label2 Tavolin could not launch a web browser!", "answer 1", "form GuidedTour",
+                     "enabled Command1 0", "enabled Command2 0", "expect Command3 Cancel", "enabled Command3 1",
+                     "click Command3"},
+                    "tour=0"),
+        c.lack);
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(Log(), Ended());
+  }
 }
 
 TEST_F(TourRun, SomeProgramsMinimizeTheSuiteWhileTheTourIsRead) {
