@@ -9,6 +9,7 @@
 #include <optional>
 #include <vector>
 
+#include "common/folders.h"
 #include "common/numtext.h"
 #include "common/session.h"
 
@@ -59,7 +60,7 @@ std::optional<std::vector<int>> ReadIntegers(const std::filesystem::path& path, 
 }  // namespace
 
 std::string CompileDateText() {
-  const auto date = ReadIntegers(std::filesystem::path(S().MainFolder) / "COMPDATE.TXT", 3);
+  const auto date = ReadIntegers(InFolder(S().MainFolder, "COMPDATE.TXT"), 3);
   if (!date) return {};
   const int year = (*date)[0], month = (*date)[1], day = (*date)[2];
   if (day < 1 || month < 1 || month > 12) return {};
