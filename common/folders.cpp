@@ -193,6 +193,10 @@ void WriteActiveModule() {
              {Quoted(ProgramFileName()), std::to_string(ui::CurrentProcessId())});
 }
 
+int KeepTempMarkerExists(const std::string& mainFolder) {
+  return FileExists(InFolder(mainFolder, kKeepTempMarkerFile));
+}
+
 void DeleteActiveModule() {
   const std::string path = InFolder(S().WorkFolder, kActiveModuleFile);
   if (FileExists(path) == 1) {

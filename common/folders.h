@@ -67,6 +67,10 @@ struct ActiveModuleGuard {
 };
 ActiveModuleGuard ReadActiveModule();
 
+// 1 when the developer marker file in the main folder keeps the session
+// files (Global.var, LASTMENU.TXT, *.TMP) past the end of the suite, else 0.
+int KeepTempMarkerExists(const std::string& mainFolder);
+
 // The level switches' values for the research level (also the start-up default).
 void SetResearchSwitches();
 // Writes the 23 level switches to Global.var; false when it cannot be written.

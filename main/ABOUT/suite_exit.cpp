@@ -13,10 +13,6 @@
 namespace tav::about {
 namespace fs = std::filesystem;
 
-bool KeepTempMarkerExists(const std::string& mainFolder) {
-  return FileExists(InFolder(mainFolder, kKeepTempMarkerFile)) == 1;
-}
-
 void DeleteSessionFiles(const std::string& workFolder, const std::string& dataFolder) {
   std::error_code ec;
   fs::remove(InFolder(workFolder, kGlobalVarFile), ec);
@@ -33,7 +29,7 @@ void QuitSuite(const std::string& dataFolder) {
       if (ui::Form* frame = ui::FrameWindow()) SaveWindowPos(*frame);
   }
   ui::SetScreenMousePointer(11);
-  if (!KeepTempMarkerExists(s.MainFolder)) DeleteSessionFiles(s.WorkFolder, dataFolder);
+  if (KeepTempMarkerExists(s.MainFolder) != 1) DeleteSessionFiles(s.WorkFolder, dataFolder);
   // A reload marker asks the next main program to keep Global.var; a
   // session ended here leaves none behind.
   std::error_code ec;

@@ -14,8 +14,6 @@ using tav::kKeepTempMarkerFile;
 using tav::kLastMenuFile;
 using tav::kReloadMarkerFile;
 
-bool KeepTempMarkerExists(const std::string& mainFolder);
-
 // Deletes the session files: Global.var and LASTMENU.TXT of the work
 // folder and the *.TMP files of the data folder and of the work folder.
 // Errors are passed over: a file that cannot be deleted stays.

@@ -174,14 +174,10 @@ std::vector<std::string> RestoreDatabaseFiles(const std::string& mainFolder) {
 
 void CleanWorkFolder(const std::string& workFolder) { ui::DeleteMatching(workFolder, "*.TMP"); }
 
-bool KeepMarkerExists(const std::string& mainFolder) {
-  return NonEmptyFileExists(InFolder(mainFolder, kKeepTempMarkerFile)) == 1;
-}
-
 void RemoveSessionFiles(const std::string& mainFolder, const std::string& workFolder,
                         const std::string& dataFolderPath, bool keepLevels) {
   std::error_code ec;
-  if (!KeepMarkerExists(mainFolder)) {
+  if (KeepTempMarkerExists(mainFolder) != 1) {
     if (!dataFolderPath.empty() && fs::is_directory(dataFolderPath, ec)) ui::DeleteMatching(dataFolderPath, "*.TMP");
     ui::DeleteMatching(workFolder, "*.TMP");
     if (!keepLevels) fs::remove(InFolder(workFolder, kGlobalVarFile), ec);

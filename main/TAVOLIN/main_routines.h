@@ -56,10 +56,6 @@ std::vector<std::string> RestoreDatabaseFiles(const std::string& mainFolder);
 // only. Programs and pages are never deleted, whatever folder this is.
 void CleanWorkFolder(const std::string& workFolder);
 
-// The developer marker: a main folder with a non-empty 817256390.TXT keeps
-// the session files when the suite is left.
-bool KeepMarkerExists(const std::string& mainFolder);
-
 // The session files removed when the user leaves the suite: *.TMP of the data
 // and work folders, Global.var unless keepLevels; RELOAD.ON and
 // ACTIVEMODULE.TXT always. With the developer marker only the last two go.
