@@ -1,39 +1,44 @@
 #include "common/list_file.h"
 
 #include <fstream>
-#include <sstream>
 
 namespace tav {
+
+std::vector<std::string> ListItemsOfLine(std::string_view line) {
+  std::vector<std::string> items;
+  size_t i = 0;
+  while (i < line.size()) {
+    while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) ++i;
+    std::string item;
+    if (i < line.size() && line[i] == '"') {
+      ++i;
+      while (i < line.size() && line[i] != '"') item += line[i++];
+      if (i < line.size()) ++i;
+      while (i < line.size() && line[i] != ',') ++i;
+    } else {
+      while (i < line.size() && line[i] != ',') item += line[i++];
+      while (!item.empty() && (item.back() == ' ' || item.back() == '\t')) item.pop_back();
+    }
+    items.push_back(item);
+    if (i < line.size()) ++i;  // the comma
+  }
+  return items;
+}
 
 std::vector<std::string> ReadListItems(const std::string& path) {
   std::vector<std::string> items;
   std::ifstream in(path, std::ios::binary);
-  if (!in) return items;
-  std::ostringstream os;
-  os << in.rdbuf();
-  const std::string s = os.str();
-  size_t i = 0;
-  while (i < s.size()) {
-    while (i < s.size() && (s[i] == ' ' || s[i] == '\t')) ++i;
-    if (i >= s.size()) break;
-    if (s[i] == '\r' || s[i] == '\n' || s[i] == ',') {
-      // A separator right after another one delimits nothing, except a comma
-      // that follows a comma (an empty item).
-      ++i;
-      continue;
+  std::string line;
+  while (std::getline(in, line)) {
+    // CR LF, LF and a lone CR all end a line.
+    std::string_view rest(line);
+    while (!rest.empty()) {
+      const auto cr = rest.find('\r');
+      const auto part = rest.substr(0, cr);
+      for (auto& item : ListItemsOfLine(part)) items.push_back(std::move(item));
+      if (cr == std::string_view::npos) break;
+      rest.remove_prefix(cr + 1);
     }
-    std::string item;
-    if (s[i] == '"') {
-      ++i;
-      while (i < s.size() && s[i] != '"') item += s[i++];
-      if (i < s.size()) ++i;
-      while (i < s.size() && s[i] != ',' && s[i] != '\r' && s[i] != '\n') ++i;
-    } else {
-      while (i < s.size() && s[i] != ',' && s[i] != '\r' && s[i] != '\n') item += s[i++];
-      while (!item.empty() && (item.back() == ' ' || item.back() == '\t')) item.pop_back();
-    }
-    items.push_back(item);
-    if (i < s.size() && s[i] == ',') ++i;
   }
   return items;
 }

@@ -3,13 +3,17 @@
 // double quotes or a bare number, one value a line (several values on a line
 // are separated by commas), lines ending in CR LF.
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace tav {
 
 // The items of a list-output file in order, quotes removed; an empty list
-// when the file cannot be read.
+// when the file cannot be read. Blank lines hold no item.
 std::vector<std::string> ReadListItems(const std::string& path);
+// The items of one line: separated by commas (two commas in a row enclose an
+// empty item), a quoted item may hold commas; unquoted items are trimmed.
+std::vector<std::string> ListItemsOfLine(std::string_view line);
 // The first line of a file, CR and LF removed; false when the file is
 // missing, unreadable or empty.
 bool ReadFirstLine(const std::string& path, std::string& line);

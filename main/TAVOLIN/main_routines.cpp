@@ -18,29 +18,6 @@ namespace fs = std::filesystem;
 namespace {
 
 
-// The items of one line by the list reader's rules: separated by commas,
-// a value in double quotes may hold commas.
-std::vector<std::string> LineItems(const std::string& line) {
-  std::vector<std::string> items;
-  size_t i = 0;
-  while (i < line.size()) {
-    while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) ++i;
-    std::string item;
-    if (i < line.size() && line[i] == '"') {
-      ++i;
-      while (i < line.size() && line[i] != '"') item += line[i++];
-      if (i < line.size()) ++i;
-      while (i < line.size() && line[i] != ',') ++i;
-    } else {
-      while (i < line.size() && line[i] != ',') item += line[i++];
-      item = std::string(TrimBlanks(item));
-    }
-    items.push_back(item);
-    if (i < line.size()) ++i;  // the comma
-  }
-  return items;
-}
-
 int CountMatches(const std::string& folder, const std::string& name) {
   return static_cast<int>(ui::MatchFiles(folder, name).size());
 }
@@ -97,7 +74,7 @@ InstallationCheck CheckInstallationFiles(const std::string& mainFolder) {
     int listed = 0, found = 0;
     while (std::getline(in, line)) {
       while (!line.empty() && (line.back() == '\r' || line.back() == '\n')) line.pop_back();
-      const auto items = LineItems(line);
+      const auto items = ListItemsOfLine(line);
       // A record whose four numbers cannot be read is skipped.
       if (items.size() < 5) continue;
       bool numbers = true;

@@ -8,6 +8,7 @@
 
 #include "common/folders.h"
 #include "common/level_switches.h"
+#include "common/list_file.h"
 #include "common/session.h"
 #include "tests/support/run_program.h"
 
@@ -167,6 +168,33 @@ TEST_F(Folders, ActiveModuleGuardKnowsWhetherItsProgramStillRuns) {
   S().TestRun = 1;
   WriteActiveModule();
   EXPECT_FALSE(fs::exists(S().WorkFolder + "/ACTIVEMODULE.TXT"));
+}
+
+}  // namespace
+}  // namespace tav
+
+namespace tav {
+namespace {
+
+TEST(ListFile, ItemsOfALineAndOfAFile) {
+  const struct {
+    const char* line;
+    std::vector<std::string> items;
+  } cases[] = {
+      {"3", {"3"}},
+      {"\"C:\\TAVOLIN\"", {"C:\\TAVOLIN"}},
+      {"2024, 5 ,1,0,\"TAVOLIN, the main program\"", {"2024", "5", "1", "0", "TAVOLIN, the main program"}},
+      {"a,,b", {"a", "", "b"}},
+      {"\"unterminated", {"unterminated"}},
+      {"", {}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(ListItemsOfLine(c.line), c.items) << c.line;
+
+  const std::string dir = test::MakeTempFolder("list");
+  test::WriteWholeFile(dir + "/f", "\"x\"\r\n1,2\r\n\r\n3\r4\n");
+  EXPECT_EQ(ReadListItems(dir + "/f"), (std::vector<std::string>{"x", "1", "2", "3", "4"}));
+  EXPECT_TRUE(ReadListItems(dir + "/missing").empty());
+  std::filesystem::remove_all(dir);
 }
 
 }  // namespace
