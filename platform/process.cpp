@@ -127,8 +127,11 @@ std::optional<std::string> QueryOutput(const std::string& path, const std::vecto
     out.append(buf, static_cast<size_t>(n));
   }
   close(fd[0]);
+  // The output ends a moment before the process does: give it a second.
   int status = 0;
-  if (waitpid(pid, &status, WNOHANG) == 0) {
+  pid_t done = 0;
+  for (int tries = 0; tries < 100 && (done = waitpid(pid, &status, WNOHANG)) == 0; ++tries) usleep(10000);
+  if (done != pid) {
     kill(pid, SIGKILL);
     waitpid(pid, &status, 0);
     return std::nullopt;

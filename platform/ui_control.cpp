@@ -626,11 +626,7 @@ int Control::selCount() const {
   if (auto* l = ListOf(d_.get())) return static_cast<int>(l->selectedItems().size());
   return 0;
 }
-void Control::setMultiSelect(bool on) {
-  d_->multiSelect = on;
-  if (auto* l = ListOf(d_.get()))
-    l->setSelectionMode(on ? QAbstractItemView::MultiSelection : QAbstractItemView::SingleSelection);
-}
+void Control::setMultiSelect(bool on) { setMultiSelectMode(on ? 1 : 0); }
 void Control::setMultiSelectMode(int mode) {
   d_->multiSelect = mode != 0;
   if (auto* l = ListOf(d_.get()))
