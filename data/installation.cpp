@@ -33,12 +33,11 @@ std::string CurrentFolderText() {
 
 // The staged pair must be a whole data set before it replaces anything.
 bool StagedDataSetReadable() {
-  DataSetHeader h;
+  // The matrix reader checks the header against the file's size itself.
   Eigen::MatrixXd x;
   std::vector<std::string> names;
-  return ReadDataSetHeader(StagedValuesFile(), h) == kReadSuccess &&
-         ReadDataMatrix(StagedValuesFile(), x) == kReadSuccess && x.rows() == h.n && x.cols() == h.k &&
-         ReadVariableNames(StagedNamesFile(), h.k, names) == kReadSuccess;
+  return ReadDataMatrix(StagedValuesFile(), x) == kReadSuccess &&
+         ReadVariableNames(StagedNamesFile(), static_cast<int>(x.cols()), names) == kReadSuccess;
 }
 
 }  // namespace
