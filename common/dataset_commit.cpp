@@ -37,22 +37,12 @@ void SyncFolder(const fs::path& folder) {
   ::close(fd);
 }
 
-bool ReadWhole(const fs::path& path, std::string& bytes) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  std::ostringstream s;
-  s << in.rdbuf();
-  if (in.bad()) return false;
-  bytes = std::move(s).str();
-  return true;
-}
-
 // Copies source to a complete, synced file at target. A file of that name
 // left by an earlier attempt is replaced.
 bool CopyComplete(const fs::path& source, const fs::path& target) {
   if (!Allowed("copy", target)) return false;
   std::string bytes;
-  if (!ReadWhole(source, bytes)) return false;
+  if (!ReadFileContents(source, bytes)) return false;
   return ReplaceFileContents(target, bytes);
 }
 

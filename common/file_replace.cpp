@@ -5,7 +5,9 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <fstream>
 #include <random>
+#include <sstream>
 #include <string>
 
 namespace tav {
@@ -112,6 +114,16 @@ bool ReplaceFileContents(const fs::path& target, std::string_view bytes,
   } catch (...) {
     return false;
   }
+}
+
+bool ReadFileContents(const std::filesystem::path& path, std::string& bytes) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  std::ostringstream s;
+  s << in.rdbuf();
+  if (in.bad()) return false;
+  bytes = std::move(s).str();
+  return true;
 }
 
 }  // namespace tav

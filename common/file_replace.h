@@ -17,4 +17,7 @@ namespace tav {
 bool ReplaceFileContents(const std::filesystem::path& target, std::string_view bytes,
                          const std::function<void(std::size_t written)>& onWritten = {});
 
+// The whole file as bytes; false when it cannot be opened or read.
+bool ReadFileContents(const std::filesystem::path& path, std::string& bytes);
+
 }  // namespace tav

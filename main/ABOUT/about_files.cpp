@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "common/codepage.h"
+#include "common/file_replace.h"
 #include "common/folders.h"
 #include "common/list_file.h"
 #include "common/numtext.h"
@@ -16,10 +17,9 @@ namespace fs = std::filesystem;
 std::optional<AboutText> ReadAboutText(const std::string& workFolder) {
   const std::string path = InFolder(workFolder, kAboutTextFile);
   if (FileExists(path) != 1) return std::nullopt;
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  const std::string text = Cp1252ToUtf8(bytes.str());
+  std::string bytes;
+  if (!ReadFileContents(path, bytes)) return std::nullopt;
+  const std::string text = Cp1252ToUtf8(bytes);
 
   AboutText about;
   bool first = true;

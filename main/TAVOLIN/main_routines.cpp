@@ -140,11 +140,9 @@ std::vector<std::string> RestoreDatabaseFiles(const std::string& mainFolder) {
     const std::string target = std::string("TAVOLIN.") + ext;
     if (CountMatches(mainFolder, target) == 1) continue;
     const std::string backup = InFolder(mainFolder, std::string("TLDBBAK.") + ext);
-    std::ifstream in(backup, std::ios::binary);
-    if (!in) continue;  // no backup either: the start-up goes on without it
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    if (ReplaceFileContents(InFolder(mainFolder, target), bytes.str())) restored.push_back(target);
+    std::string bytes;
+    if (!ReadFileContents(backup, bytes)) continue;  // no backup either: the start-up goes on without it
+    if (ReplaceFileContents(InFolder(mainFolder, target), bytes)) restored.push_back(target);
   }
   return restored;
 }
