@@ -162,14 +162,8 @@ void ReadGlobalVar() {
   // number leaves its switch as it was, and the items after it are read all
   // the same.
   for (size_t i = 0; i < items.size() && i < 23; ++i) {
-    const std::string t = Trimmed(items[i]);
-    if (IsIntegerText(t) != 1) continue;
-    try {
-      const int v = std::stoi(t);
-      if (v >= INT16_MIN && v <= INT16_MAX) S().LevelSwitches[i + 1] = static_cast<int16_t>(v);
-    } catch (...) {
-      // out of range: the switch keeps its value
-    }
+    const auto v = WholeNumberItem(items[i]);
+    if (v && *v >= INT16_MIN && *v <= INT16_MAX) S().LevelSwitches[i + 1] = static_cast<int16_t>(*v);
   }
 }
 

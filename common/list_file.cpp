@@ -1,5 +1,6 @@
 #include "common/list_file.h"
 
+#include <charconv>
 #include <fstream>
 
 namespace tav {
@@ -59,6 +60,16 @@ bool WriteLines(const std::string& path, const std::vector<std::string>& lines) 
   for (const auto& l : lines) out << l << "\r\n";
   out.flush();
   return static_cast<bool>(out);
+}
+
+std::optional<int> WholeNumberItem(std::string_view item) {
+  while (!item.empty() && item.front() == ' ') item.remove_prefix(1);
+  while (!item.empty() && item.back() == ' ') item.remove_suffix(1);
+  if (!item.empty() && item.front() == '+') item.remove_prefix(1);
+  int value = 0;
+  const auto [end, ec] = std::from_chars(item.data(), item.data() + item.size(), value);
+  if (item.empty() || ec != std::errc() || end != item.data() + item.size()) return std::nullopt;
+  return value;
 }
 
 std::string Quoted(const std::string& text) { return "\"" + text + "\""; }

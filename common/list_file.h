@@ -2,6 +2,7 @@
 // The suite's small settings files in the list-output form: a text between
 // double quotes or a bare number, one value a line (several values on a line
 // are separated by commas), lines ending in CR LF.
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,6 +20,9 @@ std::vector<std::string> ListItemsOfLine(std::string_view line);
 bool ReadFirstLine(const std::string& path, std::string& line);
 // Writes the lines, each followed by CR LF, replacing the file; false on failure.
 bool WriteLines(const std::string& path, const std::vector<std::string>& lines);
+// An item read as a whole number (blanks around it and one "+" or "-"
+// allowed); nullopt for anything else, a number too large included.
+std::optional<int> WholeNumberItem(std::string_view item);
 // A text in the list-output form: between double quotes.
 std::string Quoted(const std::string& text);
 

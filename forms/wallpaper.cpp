@@ -152,7 +152,7 @@ class Wallpaper : public ui::Form {
     const std::string path = InFolder(S().WorkFolder, kFullSizeFile);
     if (FileExists(path) != 1) return 0;
     const auto items = ReadListItems(path);
-    return !items.empty() && std::string(TrimBlanks(items[0])) == "1" ? 1 : 0;
+    return !items.empty() && WholeNumberItem(items[0]) == 1 ? 1 : 0;
   }
 
   void GuidedTourCheck() {

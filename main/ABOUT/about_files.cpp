@@ -43,11 +43,7 @@ std::optional<AboutText> ReadAboutText(const std::string& workFolder) {
 int ReadAboutTextFont(const std::string& workFolder) {
   const auto items = ReadListItems(InFolder(workFolder, kAboutFontFile));
   if (items.empty()) return 0;
-  const std::string_view item = TrimBlanks(items[0]);
-  int value = 0;
-  const auto [end, ec] = std::from_chars(item.data(), item.data() + item.size(), value);
-  if (ec != std::errc() || end != item.data() + item.size()) return 0;
-  return value;
+  return WholeNumberItem(items[0]).value_or(0);
 }
 
 std::optional<std::string> TakeDataFolderToDelete(const std::string& workFolder) {

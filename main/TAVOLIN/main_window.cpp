@@ -251,8 +251,8 @@ class WallPaper : public ui::Form {
     if (NonEmptyFileExists(path) != 1) return 0;
     const auto items = ReadListItems(path);
     if (items.empty()) return 0;
-    const std::string t(TrimBlanks(items[0]));
-    return IsIntegerText(t) == 1 && t.size() < 6 ? static_cast<int16_t>(std::stoi(t)) : 0;
+    const int v = WholeNumberItem(items[0]).value_or(0);
+    return v >= INT16_MIN && v <= INT16_MAX ? static_cast<int16_t>(v) : 0;
   }
 
   void PlaceMainWindow() {

@@ -190,6 +190,13 @@ TEST(ListFile, ItemsOfALineAndOfAFile) {
   };
   for (const auto& c : cases) EXPECT_EQ(ListItemsOfLine(c.line), c.items) << c.line;
 
+  const struct {
+    const char* item;
+    std::optional<int> value;
+  } numbers[] = {{" 1 ", 1}, {"+3", 3}, {"-2", -2}, {"1.0", std::nullopt}, {"", std::nullopt},
+                 {"99999999999", std::nullopt}, {"1 2", std::nullopt}};
+  for (const auto& n : numbers) EXPECT_EQ(WholeNumberItem(n.item), n.value) << n.item;
+
   const std::string dir = test::MakeTempFolder("list");
   test::WriteWholeFile(dir + "/f", "\"x\"\r\n1,2\r\n\r\n3\r4\n");
   EXPECT_EQ(ReadListItems(dir + "/f"), (std::vector<std::string>{"x", "1", "2", "3", "4"}));
