@@ -24,8 +24,13 @@ class LargeDataSet {
     folder_ = fs::temp_directory_path() / ("tavolin_bench_" + std::to_string(std::random_device{}()));
     fs::create_directories(folder_);
     path_ = folder_ / tav::kValuesFileName;
-    tav::DataSetHeader header{.dataType = 0, .firstYear = 1, .firstPeriod = 0, .periodsPerYear = 1,
-                              .n = kObservations, .k = kVariables, .missingCode = -99999.99};
+    tav::DataSetHeader header{.dataType = 0,
+                              .firstYear = 1,
+                              .firstPeriod = 0,
+                              .periodsPerYear = 1,
+                              .n = kObservations,
+                              .k = kVariables,
+                              .missingCode = -99999.99};
     const Eigen::MatrixXd values = Eigen::MatrixXd::Random(kObservations, kVariables);
     if (!tav::WriteDataMatrix(path_, header, values)) throw std::runtime_error("cannot write " + path_.string());
   }

@@ -32,8 +32,9 @@ int OpenWithBrowser(ui::Form*, const std::string& document) {
     return 0;
   }
   if (!missingFile && ui::OpenDocument(document)) return -1;
-  ShowMessage("Tavolin had a problem running your web browser. You should check that your browser is correctly installed.",
-              0, "Browser Unavailable");
+  ShowMessage(
+      "Tavolin had a problem running your web browser. You should check that your browser is correctly installed.", 0,
+      "Browser Unavailable");
   return 0;
 }
 

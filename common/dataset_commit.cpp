@@ -21,9 +21,7 @@ FileFaultInjector& Injector() {
   return injector;
 }
 
-bool Allowed(std::string_view op, const fs::path& path) {
-  return !Injector() || Injector()(op, path);
-}
+bool Allowed(std::string_view op, const fs::path& path) { return !Injector() || Injector()(op, path); }
 
 fs::path NewFileOf(const fs::path& folder, const std::string& targetName) {
   return folder / (targetName + kNewFileSuffix);

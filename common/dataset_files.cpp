@@ -157,7 +157,6 @@ void AppendNameRecord(std::string& out, std::string_view cp1252) {
   out.append(kNameRecordBytes - cp1252.size(), ' ');
 }
 
-
 bool ReadCommentFrom(const fs::path& path, std::string& comment) {
   InputFile file(path);
   std::string bytes;
@@ -425,11 +424,8 @@ double GetDataMatrixEntry(const fs::path& InputFile1, int16_t& obsnr, int16_t& v
     }
   }
   FatalReadError(std::string("Error in Function GetDataMatrixEntry#(InputFile1$, obsnr, varnr)") + kCrLf +
-                 "InputFile1$ = " + InputFile1.string() + kCrLf +
-                 "obsnr =" + NumToText(obsnr) + kCrLf +
-                 "varnr =" + NumToText(varnr) + kCrLf +
-                 AbortLine() + kCrLf +
-                 "Random access input file:" + kCrLf +
+                 "InputFile1$ = " + InputFile1.string() + kCrLf + "obsnr =" + NumToText(obsnr) + kCrLf +
+                 "varnr =" + NumToText(varnr) + kCrLf + AbortLine() + kCrLf + "Random access input file:" + kCrLf +
                  CorruptFileLines(InputFile1));
 }
 
@@ -441,9 +437,7 @@ std::string GetVariableNameEntry(const fs::path& InputFile2, int16_t varnr) {
     return Cp1252ToUtf8(TrimBlanks(bytes));
   }
   FatalReadError(std::string("Error in Function GetVariableNameEntry$(InputFile2$, varnr)") + kCrLf +
-                 "InputFile2$ = " + InputFile2.string() + kCrLf +
-                 "varnr =" + NumToText(varnr) + kCrLf +
-                 AbortLine());
+                 "InputFile2$ = " + InputFile2.string() + kCrLf + "varnr =" + NumToText(varnr) + kCrLf + AbortLine());
 }
 
 void ReadCommentStrict(const fs::path& path, std::string& comment) {

@@ -31,8 +31,8 @@ struct DataSetHeader {
   int16_t firstYear = 0;
   int16_t firstPeriod = 0;
   int16_t periodsPerYear = 0;
-  int16_t n = 0;  // observations
-  int16_t k = 0;  // variables
+  int16_t n = 0;             // observations
+  int16_t k = 0;             // variables
   double missingCode = 0.0;  // a value equal to it is missing; 0: the data set has none
 
   friend bool operator==(const DataSetHeader&, const DataSetHeader&) = default;
@@ -94,16 +94,15 @@ bool EnsureDataSetMissingCode(double& code);
 // file ..."), then EndModule.
 [[noreturn]] void ReportReadFailure(const std::filesystem::path& path);
 // The same after a failure of the pair (values file, names file).
-[[noreturn]] void ReportReadFailure(const std::filesystem::path& valuesPath,
-                                    const std::filesystem::path& namesPath);
+[[noreturn]] void ReportReadFailure(const std::filesystem::path& valuesPath, const std::filesystem::path& namesPath);
 
 // --- Writing and checking a data set (import and installation) -----------
 
 // Writes a complete INPUT1.RAN: the header (X of records 2 and 3 repeating
 // the missing-value code) and values, which must be header.n x header.k.
 // False when the sizes disagree or the file cannot be written.
-bool WriteDataMatrix(const std::filesystem::path& path, const DataSetHeader& header,
-                     const Eigen::MatrixXd& values, const ProgressCallback& progress = {});
+bool WriteDataMatrix(const std::filesystem::path& path, const DataSetHeader& header, const Eigen::MatrixXd& values,
+                     const ProgressCallback& progress = {});
 
 // Writes a complete INPUT2.RAN: the comment, trimmed and cut into three
 // pieces of 500 characters (the rest is lost), then one record a name, each
@@ -115,8 +114,7 @@ bool WriteVariableNames(const std::filesystem::path& path, const std::vector<std
 // observation; ";" and decimal comma when the system uses one; CR LF;
 // Windows-1252). False when the data set cannot be read, a value is beyond
 // the range the suite's number text can show, or the file cannot be written.
-bool ExportCSV(const std::filesystem::path& csvPath,
-               const std::filesystem::path& valuesPath = CurrentValuesFile(),
+bool ExportCSV(const std::filesystem::path& csvPath, const std::filesystem::path& valuesPath = CurrentValuesFile(),
                const std::filesystem::path& namesPath = CurrentNamesFile());
 
 // The text of that CSV file (UTF-8): names as stored (trimmed, stripped of
@@ -152,7 +150,6 @@ struct VariableRanges {
 // variables (the caller's n and k). A record whose observation and variable
 // numbers differ from its place stops the scan with status 0; the variables
 // scanned before keep their results.
-VariableRanges ScanVariableRanges(const std::filesystem::path& path, int16_t k, int16_t n,
-                                  double missingCode);
+VariableRanges ScanVariableRanges(const std::filesystem::path& path, int16_t k, int16_t n, double missingCode);
 
 }  // namespace tav

@@ -15,9 +15,7 @@ int MessageBox(const std::string& text, int style, const std::string& title) {
   return gProvider ? gProvider->messageBox(text, style, title) : kNoAnswer;
 }
 
-int ShowMessage(const std::string& text, int /*style*/, const std::string& title) {
-  return MessageBox(text, 0, title);
-}
+int ShowMessage(const std::string& text, int /*style*/, const std::string& title) { return MessageBox(text, 0, title); }
 
 std::string InputBox(const std::string& prompt, const std::string& title, const std::string& defaultText) {
   return gProvider ? gProvider->inputBox(prompt, title, defaultText) : std::string();

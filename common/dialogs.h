@@ -11,8 +11,7 @@ class DialogProvider {
  public:
   virtual ~DialogProvider() = default;
   virtual int messageBox(const std::string& text, int style, const std::string& title) = 0;
-  virtual std::string inputBox(const std::string& prompt, const std::string& title,
-                               const std::string& defaultText) = 0;
+  virtual std::string inputBox(const std::string& prompt, const std::string& title, const std::string& defaultText) = 0;
 };
 
 // Installs the provider used by the calls below; returns the previous one.

@@ -22,9 +22,7 @@ constexpr int kSeriesGuard = 2000;
 constexpr int kBracketGuard = 1100;
 constexpr int kBisectionGuard = 200;
 
-DistributionValue Ok(double value, int iterations = 0) {
-  return {value, NumericStatus::Success, iterations};
-}
+DistributionValue Ok(double value, int iterations = 0) { return {value, NumericStatus::Success, iterations}; }
 DistributionValue Invalid(double value = kNaN) { return {value, NumericStatus::InvalidInput, 0}; }
 
 // Phi(b) for 0 < b < 5 by the Taylor series of the integral of exp(-t^2/2).
@@ -81,7 +79,7 @@ bool NormalTailSeries(double b, double& Q, int& terms) {
 
 // ln Gamma(1 + y) by the Lanczos series, y >= 0.
 double LanczosLogGammaOnePlus(double y) {
-  static constexpr double kCoefficients[6] = {76.18009173,  -86.50532033,    24.01409822,
+  static constexpr double kCoefficients[6] = {76.18009173,  -86.50532033,  24.01409822,
                                               -1.231739516, 0.00120858003, -0.00000536382};
   const double t = y + 5.5;
   const double u = (y + 0.5) * std::log(t) - t;

@@ -39,8 +39,7 @@ class TempFile {
     static thread_local std::mt19937_64 random{std::random_device{}()};
     for (int attempt = 0; attempt < 32; ++attempt) {
       char suffix[20];
-      std::snprintf(suffix, sizeof suffix, ".%08llx.tmp",
-                    static_cast<unsigned long long>(random() & 0xFFFFFFFFu));
+      std::snprintf(suffix, sizeof suffix, ".%08llx.tmp", static_cast<unsigned long long>(random() & 0xFFFFFFFFu));
       fs::path candidate = target.parent_path() / ("." + target.filename().string() + suffix);
       // "x": never take over a file that happens to carry the name.
       file_ = std::fopen(candidate.c_str(), "wbx");

@@ -114,20 +114,24 @@ void StyleForm(ui::Form& form) {
       case ui::Kind::Frame:
       case ui::Kind::CommandButton:
       case ui::Kind::OptionButton:
-      case ui::Kind::CheckBox: c->setBackColor(form.backColor()); break;
+      case ui::Kind::CheckBox:
+        c->setBackColor(form.backColor());
+        break;
       case ui::Kind::Label:
       case ui::Kind::TextBox:
       case ui::Kind::PictureBox:
         if (c->borderStyle() == 0) c->setBackColor(form.backColor());
         break;
-      default: break;
+      default:
+        break;
     }
   }
 }
 
 void SaveWindowPos(ui::Form& window) {
   if (S().FullSize == 1 || ScreenScale() == 1.0 || window.windowState() == 1) return;
-  WriteLines(InFolder(S().WorkFolder, kTopLeftFile), {Trimmed(NumToText(window.top())), Trimmed(NumToText(window.left()))});
+  WriteLines(InFolder(S().WorkFolder, kTopLeftFile),
+             {Trimmed(NumToText(window.top())), Trimmed(NumToText(window.left()))});
 }
 
 void RestoreWindowPos(ui::Form& window) {
@@ -202,9 +206,7 @@ void AlignRightEdges(ui::Control& control, const ui::Control& reference) {
   control.setLeft(reference.left() + reference.width() - control.width());
 }
 
-double ScreenScale() {
-  return MaxOf(1.0, MinOf(ui::ScreenWidthTwips() / 9600.0, ui::ScreenHeightTwips() / 7200.0));
-}
+double ScreenScale() { return MaxOf(1.0, MinOf(ui::ScreenWidthTwips() / 9600.0, ui::ScreenHeightTwips() / 7200.0)); }
 void ScreenScale(double& factor) { factor = ScreenScale(); }
 
 void ScaleFormControls(ui::Form& form, int placement) {

@@ -14,10 +14,14 @@ enum class NumericStatus {
 
 inline const char* ToString(NumericStatus s) {
   switch (s) {
-    case NumericStatus::Success: return "success";
-    case NumericStatus::NumericalIssue: return "numerical issue";
-    case NumericStatus::NoConvergence: return "no convergence";
-    case NumericStatus::InvalidInput: return "invalid input";
+    case NumericStatus::Success:
+      return "success";
+    case NumericStatus::NumericalIssue:
+      return "numerical issue";
+    case NumericStatus::NoConvergence:
+      return "no convergence";
+    case NumericStatus::InvalidInput:
+      return "invalid input";
   }
   return "?";
 }

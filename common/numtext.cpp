@@ -18,9 +18,7 @@ namespace {
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
-std::string Upper(std::string_view text) {
-  return UpperCase(text);
-}
+std::string Upper(std::string_view text) { return UpperCase(text); }
 
 // A decimal number as digits and the place of its first digit: the value is
 // d0.d1d2... x 10^lead. No leading zeros; empty digits stand for zero.
@@ -369,7 +367,8 @@ std::string FormatNum(double value, std::string_view pattern) {
     d.lead -= exponent;
     body = PlainDigits(d, p);
     std::string digits = std::to_string(exponent < 0 ? -exponent : exponent);
-    if (static_cast<int>(digits.size()) < p.minExponentDigits) digits.insert(0, p.minExponentDigits - digits.size(), '0');
+    if (static_cast<int>(digits.size()) < p.minExponentDigits)
+      digits.insert(0, p.minExponentDigits - digits.size(), '0');
     body += "E";
     body += exponent < 0 ? "-" : (p.plusInExponent ? "+" : "");
     body += digits;
@@ -467,9 +466,12 @@ int16_t IsNumberText(std::string_view text) {
   }
   const size_t comma = s.find(','), point = s.find('.');
   size_t p = std::string::npos;
-  if (comma != std::string::npos && point != std::string::npos) p = std::max(comma, point);
-  else if (comma != std::string::npos) p = comma;
-  else p = point;
+  if (comma != std::string::npos && point != std::string::npos)
+    p = std::max(comma, point);
+  else if (comma != std::string::npos)
+    p = comma;
+  else
+    p = point;
   if (p == std::string::npos) return IsIntegerText(s);
   if (IsIntegerText(std::string_view(s).substr(p + 1)) != 1) return 0;
   const std::string_view head = std::string_view(s).substr(0, p);
@@ -483,11 +485,22 @@ int16_t IsCsvNumberText(std::string_view text) {
   int blanks = 0, es = 0, marks = 0, pluses = 0, minuses = 0;
   for (char c : s) {
     switch (c) {
-      case ' ': ++blanks; break;
-      case 'E': ++es; break;
-      case '.': case ',': ++marks; break;
-      case '+': ++pluses; break;
-      case '-': ++minuses; break;
+      case ' ':
+        ++blanks;
+        break;
+      case 'E':
+        ++es;
+        break;
+      case '.':
+      case ',':
+        ++marks;
+        break;
+      case '+':
+        ++pluses;
+        break;
+      case '-':
+        ++minuses;
+        break;
       default:
         if (!IsDigit(c)) return 0;
     }

@@ -256,8 +256,7 @@ void WrapText(std::string& text, int width) {
 
 // --- Vectors and matrices ----------------------------------------------------------
 
-std::string VectorText(const std::vector<double>& values, int first, int last, bool oneLine,
-                       std::string_view title) {
+std::string VectorText(const std::vector<double>& values, int first, int last, bool oneLine, std::string_view title) {
   return Vector(values, first, last, oneLine, title, PlainEntry);
 }
 
@@ -266,8 +265,7 @@ std::string ScientificVectorText(const std::vector<double>& values, int first, i
   return Vector(values, first, last, oneLine, title, ScientificEntry);
 }
 
-std::string MatrixText(const Eigen::Ref<const Eigen::MatrixXd>& matrix, int rows, int columns,
-                       std::string_view title) {
+std::string MatrixText(const Eigen::Ref<const Eigen::MatrixXd>& matrix, int rows, int columns, std::string_view title) {
   return Matrix(matrix, rows, columns, title, PlainEntry);
 }
 

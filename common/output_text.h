@@ -44,14 +44,12 @@ void WrapText(std::string& text, int width);
 //
 // values[first] to values[last] (positions in the vector, inclusive), all on
 // one line each followed by a blank, or one a line.
-std::string VectorText(const std::vector<double>& values, int first, int last, bool oneLine,
-                       std::string_view title);
+std::string VectorText(const std::vector<double>& values, int first, int last, bool oneLine, std::string_view title);
 std::string ScientificVectorText(const std::vector<double>& values, int first, int last, bool oneLine,
                                  std::string_view title);
 // The top-left rows x columns block of the matrix, one row a line, each entry
 // followed by a blank.
-std::string MatrixText(const Eigen::Ref<const Eigen::MatrixXd>& matrix, int rows, int columns,
-                       std::string_view title);
+std::string MatrixText(const Eigen::Ref<const Eigen::MatrixXd>& matrix, int rows, int columns, std::string_view title);
 std::string ScientificMatrixText(const Eigen::Ref<const Eigen::MatrixXd>& matrix, int rows, int columns,
                                  std::string_view title);
 // The same as list-box items: the title (when not blank) and one item a row.

@@ -17,7 +17,7 @@ struct Session {
   int16_t OwnWorkFolder = 0;  // 1 when WorkFolder is not MainFolder/TEMP
   std::string StartFolder;    // start-up folder, ending in a separator; the current folder
   std::string StartDrive;
-  std::string ReturnModule;   // program EndModule starts instead of TAVOLIN (empty: TAVOLIN)
+  std::string ReturnModule;  // program EndModule starts instead of TAVOLIN (empty: TAVOLIN)
 
   // The 23 level switches of Global.var, numbered 1 to 23 (index 0 unused).
   std::array<int16_t, 24> LevelSwitches{};
@@ -43,11 +43,28 @@ inline constexpr double kDefaultMissingValueCode = -99999.99;
 
 // Names of the level switches (line numbers of Global.var).
 enum LevelSwitch : int {
-  UserLevel = 1, SpareSwitch = 2, BivariateOnly = 3, RegressionStatistics = 4,
-  OutOfSampleForecasting = 5, MultipleRegression = 6, LaggedVariables = 7, DurbinWatsonTest = 8,
-  DummyVariables = 9, RobustTValues = 10, BreuschPaganTest = 11, NormalityTest = 12, WaldTest = 13,
-  DiscreteModels1 = 14, DiscreteModels2 = 15, DiscreteModels3 = 16, TwoStageLeastSquares = 17,
-  ArmaErrors = 18, ArchTest = 19, RootOneTests = 20, ErrorDensity = 21, CensoredModels = 22,
+  UserLevel = 1,
+  SpareSwitch = 2,
+  BivariateOnly = 3,
+  RegressionStatistics = 4,
+  OutOfSampleForecasting = 5,
+  MultipleRegression = 6,
+  LaggedVariables = 7,
+  DurbinWatsonTest = 8,
+  DummyVariables = 9,
+  RobustTValues = 10,
+  BreuschPaganTest = 11,
+  NormalityTest = 12,
+  WaldTest = 13,
+  DiscreteModels1 = 14,
+  DiscreteModels2 = 15,
+  DiscreteModels3 = 16,
+  TwoStageLeastSquares = 17,
+  ArmaErrors = 18,
+  ArchTest = 19,
+  RootOneTests = 20,
+  ErrorDensity = 21,
+  CensoredModels = 22,
   ResearchTools = 23
 };
 

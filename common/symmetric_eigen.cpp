@@ -55,8 +55,7 @@ NumericStatus Worse(NumericStatus a, NumericStatus b) { return a == NumericStatu
 
 }  // namespace
 
-SymmetricEigenResult SymmetricEigen(const Eigen::Ref<const Eigen::MatrixXd>& A,
-                                    SymmetricEigenOptions options) {
+SymmetricEigenResult SymmetricEigen(const Eigen::Ref<const Eigen::MatrixXd>& A, SymmetricEigenOptions options) {
   SymmetricEigenResult result;
   const Eigen::Index n = A.rows();
   if (n == 0 || !IsSquare(A) || !A.allFinite()) return result;
@@ -98,8 +97,7 @@ SymmetricEigenResult SymmetricEigen(const Eigen::Ref<const Eigen::MatrixXd>& A,
         // After four sweeps an element too small to change either diagonal
         // element is set to zero outright: this is what lets the sum reach
         // exactly 0.
-        if (sweep > 4 && std::fabs(d(p)) + g == std::fabs(d(p)) &&
-            std::fabs(d(q)) + g == std::fabs(d(q))) {
+        if (sweep > 4 && std::fabs(d(p)) + g == std::fabs(d(p)) && std::fabs(d(q)) + g == std::fabs(d(q))) {
           W(p, q) = 0;
         } else if (std::fabs(W(p, q)) > tresh) {
           double h = d(q) - d(p);
@@ -164,13 +162,10 @@ MatrixPowerResult SymmetricMatrixPower(double power, const Eigen::Ref<const Eige
 }
 
 GeneralizedEigenResult GeneralizedEigen(const Eigen::Ref<const Eigen::MatrixXd>& A,
-                                        const Eigen::Ref<const Eigen::MatrixXd>& B,
-                                        SymmetricEigenOptions options) {
+                                        const Eigen::Ref<const Eigen::MatrixXd>& B, SymmetricEigenOptions options) {
   GeneralizedEigenResult result;
   const Eigen::Index n = A.rows();
-  if (n == 0 || !IsSquare(A) || B.rows() != n || B.cols() != n || !A.allFinite() ||
-      !B.allFinite())
-    return result;
+  if (n == 0 || !IsSquare(A) || B.rows() != n || B.cols() != n || !A.allFinite() || !B.allFinite()) return result;
 
   if (n == 1) {
     if (!(B(0, 0) > 0)) return result;

@@ -33,8 +33,7 @@ struct SymmetricEigenResult {
 // sweeps have not brought every off-diagonal element to exactly 0, the status
 // is NoConvergence and d, V are the sorted values reached. An empty,
 // non-square or non-finite matrix gives InvalidInput.
-SymmetricEigenResult SymmetricEigen(const Eigen::Ref<const Eigen::MatrixXd>& A,
-                                    SymmetricEigenOptions options = {});
+SymmetricEigenResult SymmetricEigen(const Eigen::Ref<const Eigen::MatrixXd>& A, SymmetricEigenOptions options = {});
 
 struct GeneralizedEigenResult {
   Eigen::VectorXd lambda;  // eigenvalues of A x = lambda B x, largest first
@@ -49,8 +48,7 @@ struct GeneralizedEigenResult {
 // <= 0 gives InvalidInput; a Jacobi run that does not converge gives
 // NoConvergence with the values reached.
 GeneralizedEigenResult GeneralizedEigen(const Eigen::Ref<const Eigen::MatrixXd>& A,
-                                        const Eigen::Ref<const Eigen::MatrixXd>& B,
-                                        SymmetricEigenOptions options = {});
+                                        const Eigen::Ref<const Eigen::MatrixXd>& B, SymmetricEigenOptions options = {});
 
 struct MatrixPowerResult {
   Eigen::MatrixXd P;
@@ -66,8 +64,8 @@ MatrixPowerResult SymmetricMatrixPower(double power, const Eigen::Ref<const Eige
 
 struct DecompositionResult {
   NumericStatus status = NumericStatus::InvalidInput;  // NumericalIssue on a failed pivot
-  int16_t fail = 0;     // the suite's flag: 0 success, 1 failed pivot
-  int pivotColumn = -1;  // the column (from 0) whose pivot failed, -1 when none did
+  int16_t fail = 0;                                    // the suite's flag: 0 success, 1 failed pivot
+  int pivotColumn = -1;                                // the column (from 0) whose pivot failed, -1 when none did
 };
 
 // Crout's method without pivoting, in place: afterwards the unit lower

@@ -8,8 +8,7 @@ namespace tav {
 SymmetricEigenResult SymmetricEigenWithWarning(const Eigen::Ref<const Eigen::MatrixXd>& A,
                                                SymmetricEigenOptions options) {
   SymmetricEigenResult result = SymmetricEigen(A, options);
-  if (result.status == NumericStatus::NoConvergence)
-    ShowMessage(kEigenSweepWarning, 0, kEigenSweepWarningTitle);
+  if (result.status == NumericStatus::NoConvergence) ShowMessage(kEigenSweepWarning, 0, kEigenSweepWarningTitle);
   return result;
 }
 
@@ -17,8 +16,7 @@ GeneralizedEigenResult GeneralizedEigenWithWarning(const Eigen::Ref<const Eigen:
                                                    const Eigen::Ref<const Eigen::MatrixXd>& B,
                                                    SymmetricEigenOptions options) {
   GeneralizedEigenResult result = GeneralizedEigen(A, B, options);
-  if (result.status == NumericStatus::NoConvergence)
-    ShowMessage(kEigenSweepWarning, 0, kEigenSweepWarningTitle);
+  if (result.status == NumericStatus::NoConvergence) ShowMessage(kEigenSweepWarning, 0, kEigenSweepWarningTitle);
   return result;
 }
 

@@ -6,11 +6,9 @@
 
 namespace tav {
 
-inline constexpr char kEigenSweepWarning[] =
-    "Warning: Number of iterations exceeds 50, which should never happen.";
+inline constexpr char kEigenSweepWarning[] = "Warning: Number of iterations exceeds 50, which should never happen.";
 inline constexpr char kEigenSweepWarningTitle[] = "Computation of eigenvalues and eigenvectors";
-inline constexpr char kLLFailureMessage[] =
-    "LL decomposition of a symmetric matrix failed due to near-singularity";
+inline constexpr char kLLFailureMessage[] = "LL decomposition of a symmetric matrix failed due to near-singularity";
 
 // SymmetricEigen; on NoConvergence the warning (OK only), then the values reached.
 SymmetricEigenResult SymmetricEigenWithWarning(const Eigen::Ref<const Eigen::MatrixXd>& A,

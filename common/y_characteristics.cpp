@@ -52,9 +52,12 @@ std::vector<std::string> ObservationLines(int f, int l, int validFirst, int vali
   if (f == validFirst && l == validLast)
     return {"  First observation =" + Obs(f), "  Last observation  =" + Obs(l),
             "  Number of usable observations:" + NumToText(n)};
-  return {"  First available observation =" + Obs(validFirst), "  Last available observation  =" + Obs(validLast),
-          "  First chosen observation =" + Obs(f),           "  Last chosen observation  =" + Obs(l),
-          "  Number of usable chosen observations:" + NumToText(n), "Subsample characteristics:"};
+  return {"  First available observation =" + Obs(validFirst),
+          "  Last available observation  =" + Obs(validLast),
+          "  First chosen observation =" + Obs(f),
+          "  Last chosen observation  =" + Obs(l),
+          "  Number of usable chosen observations:" + NumToText(n),
+          "Subsample characteristics:"};
 }
 
 std::vector<std::string> StatisticsLines(const YCharacteristics& c) {
@@ -72,17 +75,21 @@ YVerdict AdviseY(const YCharacteristics& c, int k, YAdvice program) {
   const YClass kind = c.kind();
   if (k == 1 && kind == YClass::IntegerValued) {
     add("  This variable is integer valued.");
-    if (program == YAdvice::DiscreteChoice) add("  A discrete dependent variable model is suitable.");
-    else if (program == YAdvice::Poisson) add("  A Poisson model is suitable.");
-    else add("  A discrete dependent variable model might be more suitable!");
+    if (program == YAdvice::DiscreteChoice)
+      add("  A discrete dependent variable model is suitable.");
+    else if (program == YAdvice::Poisson)
+      add("  A Poisson model is suitable.");
+    else
+      add("  A discrete dependent variable model might be more suitable!");
   } else if (k == 1 && kind == YClass::Dummy) {
     add("  This variable is a zero-one dummy variable. ");
-    if (program == YAdvice::DiscreteChoice) add("  A Probit or Logit model is suitable.");
-    else add("  A discrete dependent variable model (Probit/Logit) is more suitable!");
+    if (program == YAdvice::DiscreteChoice)
+      add("  A Probit or Logit model is suitable.");
+    else
+      add("  A discrete dependent variable model (Probit/Logit) is more suitable!");
   }
 
-  if (program == YAdvice::DiscreteChoice &&
-      (kind == YClass::NonnegativeWithZeros || kind == YClass::Continuous)) {
+  if (program == YAdvice::DiscreteChoice && (kind == YClass::NonnegativeWithZeros || kind == YClass::Continuous)) {
     add("  This variable is NOT discrete valued. Therefore, you cannot continue! ");
     if (kind == YClass::NonnegativeWithZeros) {
       add(ZeroLine(c.zeroCount));

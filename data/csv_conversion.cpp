@@ -49,8 +49,7 @@ std::string CsvListing(const CsvData& data, const DataSetHeader& header) {
   return text;
 }
 
-CsvConversion ConvertCsvFile(const CsvImport& import, const std::string& workFolder,
-                             const CsvConversionHooks& hooks) {
+CsvConversion ConvertCsvFile(const CsvImport& import, const std::string& workFolder, const CsvConversionHooks& hooks) {
   CsvConversion result;
   const CsvCheck check = CheckCsvFile(import.csvPath, import.separator, hooks.checking);
   if (!check.error.empty()) {
@@ -84,8 +83,9 @@ CsvConversion ConvertCsvFile(const CsvImport& import, const std::string& workFol
     fs::remove(values, ec);
     fs::remove(names, ec);
     result.outcome = CsvConversion::Outcome::WriteFailed;
-    result.text += "\r\n\r\nThe new data set could not be written to the files INPUT1.RAN and INPUT2.RAN\r\nin folder " +
-                   workFolder + ". Nothing has been converted.\r\n";
+    result.text +=
+        "\r\n\r\nThe new data set could not be written to the files INPUT1.RAN and INPUT2.RAN\r\nin folder " +
+        workFolder + ". Nothing has been converted.\r\n";
     return result;
   }
   result.outcome = CsvConversion::Outcome::Written;

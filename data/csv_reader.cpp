@@ -259,8 +259,8 @@ CsvCheck CheckCsvFile(const std::string& path, char separator, const CsvProgress
   return check;
 }
 
-bool ReadCsvFile(const std::string& path, char separator, const CsvCheck& check, double missingCode,
-                 CsvData& data, std::string& error, const CsvProgress& progress) {
+bool ReadCsvFile(const std::string& path, char separator, const CsvCheck& check, double missingCode, CsvData& data,
+                 std::string& error, const CsvProgress& progress) {
   const std::string changed = "File " + path + " has changed since it was checked!";
   if (check.n < 0 || check.n > kMaxCsvObservations || check.k <= 0) {
     error = changed;

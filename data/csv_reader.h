@@ -28,9 +28,9 @@ inline constexpr int32_t kMaxCsvVariables = 32767;
 char CsvSeparator(const std::string& separatorOverride);
 
 struct CsvRecordSplit {
-  int16_t count = 0;          // fields left after dropping empty ones at the end; -1: quoting broken
-  int16_t allNumeric = 1;     // 1 when every non-empty field is a number
-  int16_t firstTextField = 0; // field number (from 1) of the first one that is not, 0 when none
+  int16_t count = 0;                // fields left after dropping empty ones at the end; -1: quoting broken
+  int16_t allNumeric = 1;           // 1 when every non-empty field is a number
+  int16_t firstTextField = 0;       // field number (from 1) of the first one that is not, 0 when none
   std::vector<std::string> fields;  // unquoted and trimmed; empty for a missing value
 };
 CsvRecordSplit SplitCsvRecord(std::string_view record, char separator);
@@ -53,10 +53,10 @@ char GuessCsvSeparator(std::string_view record);
 using CsvProgress = std::function<void(int32_t record)>;
 
 struct CsvCheck {
-  int16_t k = 0;          // number of variables
-  int32_t n = -1;         // number of data records (observations), blank ones included
-  bool tooMany = false;   // more than kMaxCsvObservations data records
-  std::string error;      // empty when the file passed
+  int16_t k = 0;         // number of variables
+  int32_t n = -1;        // number of data records (observations), blank ones included
+  bool tooMany = false;  // more than kMaxCsvObservations data records
+  std::string error;     // empty when the file passed
 };
 // Checks the file and counts variables and observations. The error texts
 // name the file by the path as given and a record by its line number.
@@ -69,8 +69,8 @@ struct CsvData {
 // Reads a file that CheckCsvFile passed with the same separator, n at most
 // kMaxCsvObservations. False, with error set, when the file changed since
 // the check and no longer fits it.
-bool ReadCsvFile(const std::string& path, char separator, const CsvCheck& check, double missingCode,
-                 CsvData& data, std::string& error, const CsvProgress& progress = {});
+bool ReadCsvFile(const std::string& path, char separator, const CsvCheck& check, double missingCode, CsvData& data,
+                 std::string& error, const CsvProgress& progress = {});
 
 // The first count records of the file as texts (UTF-8); false when the file
 // cannot be read or has fewer records.

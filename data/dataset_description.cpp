@@ -34,11 +34,16 @@ std::string LabelPart(const DataSetHeader& h, int t) {
 // The kind of data set as the refusals name it.
 std::string KindText(const DataSetHeader& h, const char* tail) {
   switch (h.dataType <= 0 ? 0 : h.dataType) {
-    case 0: return std::string("a cross-section") + tail;
-    case 1: return std::string("an annual time series") + tail;
-    case 2: return std::string("a quarterly time series") + tail;
-    case 3: return std::string("a monthly time series") + tail;
-    default: return "a time series with" + NumToText(h.periodsPerYear) + " observations per year" + tail;
+    case 0:
+      return std::string("a cross-section") + tail;
+    case 1:
+      return std::string("an annual time series") + tail;
+    case 2:
+      return std::string("a quarterly time series") + tail;
+    case 3:
+      return std::string("a monthly time series") + tail;
+    default:
+      return "a time series with" + NumToText(h.periodsPerYear) + " observations per year" + tail;
   }
 }
 
@@ -81,12 +86,18 @@ DataSetColumn Column(const std::filesystem::path& values, const std::filesystem:
 
 std::string DataTypeDescription(const DataSetHeader& h) {
   switch (h.dataType) {
-    case 0: return "Data type: Cross-Section";
-    case 1: return "Data type: Annual time series";
-    case 2: return "Data type: Quarterly time series";
-    case 3: return "Data type: Montly time series";
-    case 4: return "Data type: Time series with" + NumToText(h.periodsPerYear) + " observations per year";
-    default: return {};
+    case 0:
+      return "Data type: Cross-Section";
+    case 1:
+      return "Data type: Annual time series";
+    case 2:
+      return "Data type: Quarterly time series";
+    case 3:
+      return "Data type: Montly time series";
+    case 4:
+      return "Data type: Time series with" + NumToText(h.periodsPerYear) + " observations per year";
+    default:
+      return {};
   }
 }
 
@@ -147,14 +158,16 @@ DataSetDescription DescribeDataSetText(const std::filesystem::path& valuesPath,
   text += kCrLf;
   text += kCrLf;
   std::string comment;
-  if (ReadComment(namesPath, comment) == kReadSuccess) text += comment;
-  else d.commentRead = false;
+  if (ReadComment(namesPath, comment) == kReadSuccess)
+    text += comment;
+  else
+    d.commentRead = false;
   return d;
 }
 
-void DescribeDataSet(const std::filesystem::path& valuesPath, const std::filesystem::path& namesPath,
-                     int16_t& dataType, int16_t& firstYear, int16_t& periodsPerYear, int16_t& firstPeriod,
-                     int16_t& n, ui::Form& form, int16_t& ok) {
+void DescribeDataSet(const std::filesystem::path& valuesPath, const std::filesystem::path& namesPath, int16_t& dataType,
+                     int16_t& firstYear, int16_t& periodsPerYear, int16_t& firstPeriod, int16_t& n, ui::Form& form,
+                     int16_t& ok) {
   ui::Control* box = form.find("Text1");
   if (box) box->setText("");
   form.setMousePointer(11);
@@ -188,8 +201,9 @@ DataSetComparison CompareDataSets(const std::filesystem::path& newValues, const 
   } else if (typeNew == 0 && hn.n == ho.n) {
     c.mergeAllowed = false;
     c.ask = true;
-    c.message = "Merging cross-section data usually makes no sense! Do you nevertheless want the option of "
-                "merging these files?";
+    c.message =
+        "Merging cross-section data usually makes no sense! Do you nevertheless want the option of "
+        "merging these files?";
   } else if (typeNew == 0) {
     c.mergeAllowed = false;
     c.message = "Both files contain cross-section data, but the new data file has" + NumToText(hn.n) +

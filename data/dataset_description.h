@@ -18,10 +18,10 @@ namespace tav {
 // --- Description of one data set -------------------------------------------
 
 struct DataSetDescription {
-  int16_t ok = kReadSuccess;   // 0: the files are missing or corrupt
-  bool commentRead = true;     // false: the comment records could not be read
-  DataSetHeader header;        // as stored (zeros when unreadable)
-  std::string text;            // CR LF line ends
+  int16_t ok = kReadSuccess;  // 0: the files are missing or corrupt
+  bool commentRead = true;    // false: the comment records could not be read
+  DataSetHeader header;       // as stored (zeros when unreadable)
+  std::string text;           // CR LF line ends
 };
 
 // Builds the description without touching any form: data type and usable
@@ -30,16 +30,15 @@ struct DataSetDescription {
 // comment. On a read failure the text ends in the "missing or corrupt"
 // paragraph and ok is 0. A comment that cannot be read leaves commentRead
 // false and the text without the comment: the caller decides how fatal it is.
-DataSetDescription DescribeDataSetText(const std::filesystem::path& valuesPath,
-                                       const std::filesystem::path& namesPath);
+DataSetDescription DescribeDataSetText(const std::filesystem::path& valuesPath, const std::filesystem::path& namesPath);
 
 // Writes the description into the multi-line text box Text1 of form and
 // gives back the stored header fields and ok (1 when everything could be
 // read). A comment that cannot be read is fatal (ReadCommentStrict's
 // message, then the program ends).
-void DescribeDataSet(const std::filesystem::path& valuesPath, const std::filesystem::path& namesPath,
-                     int16_t& dataType, int16_t& firstYear, int16_t& periodsPerYear,
-                     int16_t& firstPeriod, int16_t& n, ui::Form& form, int16_t& ok);
+void DescribeDataSet(const std::filesystem::path& valuesPath, const std::filesystem::path& namesPath, int16_t& dataType,
+                     int16_t& firstYear, int16_t& periodsPerYear, int16_t& firstPeriod, int16_t& n, ui::Form& form,
+                     int16_t& ok);
 
 // The first line's data-type text ("Data type: Annual time series", ...).
 std::string DataTypeDescription(const DataSetHeader& header);
@@ -47,12 +46,12 @@ std::string DataTypeDescription(const DataSetHeader& header);
 // --- Comparison of the staged and the installed data set --------------------
 
 struct DataSetColumn {
-  std::string caption;      // Label1 / Label2
-  std::string variables;    // Text3 / Text4: the count, then one name a line
-  std::string typeLine;     // List3 / List13
-  std::string countLine;    // List4 / List14
-  std::string firstLine;    // List5 / List15 (hidden for cross-sections)
-  std::string lastLine;     // List6 / List16
+  std::string caption;    // Label1 / Label2
+  std::string variables;  // Text3 / Text4: the count, then one name a line
+  std::string typeLine;   // List3 / List13
+  std::string countLine;  // List4 / List14
+  std::string firstLine;  // List5 / List15 (hidden for cross-sections)
+  std::string lastLine;   // List6 / List16
   bool showRange = true;
   std::string codeCaption;  // List7 / List17
   std::string codeText;     // List8 / List18

@@ -21,7 +21,6 @@ namespace {
 
 constexpr int kMaxCount = std::numeric_limits<int16_t>::max();
 
-
 // The names as stored: the merged file keeps them unchanged, leading blanks
 // included (the trailing ones are only the records' padding).
 bool ReadStoredNames(const fs::path& path, int k, std::vector<std::string>& names) {
@@ -163,8 +162,10 @@ std::string MergeRefusalMessage(MergePlan::Verdict verdict) {
       return "The input files are of different data type, and therefore cannot be merged!";
     case MergePlan::Verdict::NoOverlap:
       return "The observations do not overlap, and therefore the input files cannot be merged!";
-    case MergePlan::Verdict::TooLarge: return kMergeReadError;
-    case MergePlan::Verdict::Merge: break;
+    case MergePlan::Verdict::TooLarge:
+      return kMergeReadError;
+    case MergePlan::Verdict::Merge:
+      break;
   }
   return {};
 }
@@ -222,9 +223,8 @@ int16_t MergeDataSets(ui::Form* form, ui::Control* progress, const fs::path& new
   // stays staged until the merged one is in place.
   std::string error;
   const fs::path dataFolder = oldValues.parent_path().empty() ? fs::path(".") : oldValues.parent_path();
-  const bool installed =
-      ReplaceFilesTogether(dataFolder, {{tmpValues, oldValues.filename().string()}, {tmpNames, oldNames.filename().string()}},
-                           &error);
+  const bool installed = ReplaceFilesTogether(
+      dataFolder, {{tmpValues, oldValues.filename().string()}, {tmpNames, oldNames.filename().string()}}, &error);
   removeTmp();
   if (!installed)
     return finish("The merged data could not be written to the data folder (" + error +

@@ -124,8 +124,10 @@ class FindFile : public ui::Form {
     Check2->onClick = [this] { Check1->setValue(1 - Check2->value()); };
     List1->onDblClick = [this] { Chosen(); };
     Cancel->onClick = [this] {
-      if (searching_) stop_ = true;  // a running search is stopped, not the program
-      else EndModule();
+      if (searching_)
+        stop_ = true;  // a running search is stopped, not the program
+      else
+        EndModule();
     };
     onLoad = [this] { Load(); };
     onActivate = [this] {
@@ -149,8 +151,8 @@ class FindFile : public ui::Form {
     Check2->setValue(1);
     Check1->setValue(0);
     ShowFirstDrive();
-    for (Control* c : {FrameFile, File1, Dir1, Drive1, FrameFolder, List1, FrameDrive, FrameOptions, FrameFound, Check1,
-                       Check2})
+    for (Control* c :
+         {FrameFile, File1, Dir1, Drive1, FrameFolder, List1, FrameDrive, FrameOptions, FrameFound, Check1, Check2})
       c->setEnabled(false);
     List2->setVisible(false);
     OK->setCaption("Pattern OK");
@@ -220,8 +222,10 @@ class FindFile : public ui::Form {
     }
     OK->setVisible(false);
     std::vector<std::string> roots;
-    if (Option2->value() == 1) roots.push_back(drives_->drive());
-    else roots = drives_->drives();
+    if (Option2->value() == 1)
+      roots.push_back(drives_->drive());
+    else
+      roots = drives_->drives();
     Search(roots);
     ShowFirstDrive();
   }
@@ -232,7 +236,8 @@ class FindFile : public ui::Form {
   void Search(const std::vector<std::string>& roots) {
     searching_ = true;
     stop_ = false;
-    for (Control* c : {FrameOptions, FramePattern, FrameDrive, FrameFolder, FrameFile, FrameFound}) c->setEnabled(false);
+    for (Control* c : {FrameOptions, FramePattern, FrameDrive, FrameFolder, FrameFile, FrameFound})
+      c->setEnabled(false);
     const std::string cancelCaption = Cancel->caption();
     Cancel->setCaption("Stop search");
     ui::SetScreenMousePointer(11);

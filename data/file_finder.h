@@ -9,12 +9,12 @@
 namespace tav {
 
 struct FileFinderSettings {
-  std::string pattern;      // initial pattern text ("*.CSV"); empty: the user types one
-  std::string title;        // the title label's text; empty: " Find an Excel file in CSV format"
-  std::string nextForm;     // shown after a file is chosen
-  int viewMode = 1;         // 1: the view/choose check boxes are offered
-  std::string answerFile;   // the chosen path is also written here, quoted; empty: no file
-  std::string answer;       // the result: the chosen file's full path
+  std::string pattern;     // initial pattern text ("*.CSV"); empty: the user types one
+  std::string title;       // the title label's text; empty: " Find an Excel file in CSV format"
+  std::string nextForm;    // shown after a file is chosen
+  int viewMode = 1;        // 1: the view/choose check boxes are offered
+  std::string answerFile;  // the chosen path is also written here, quoted; empty: no file
+  std::string answer;      // the result: the chosen file's full path
 };
 
 FileFinderSettings& FileFinder();

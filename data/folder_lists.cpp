@@ -63,7 +63,7 @@ bool FolderList::SetPath(const std::string& path) {
   list_.clear();
   // The path from the root down, each level indented one step further.
   std::vector<std::string> chain;
-  for (fs::path q = p; ; q = q.parent_path()) {
+  for (fs::path q = p;; q = q.parent_path()) {
     chain.push_back(q.string());
     if (q == q.root_path() || q.parent_path() == q) break;
   }

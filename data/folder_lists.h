@@ -45,7 +45,7 @@ class FolderList {
  private:
   ui::Control& list_;
   std::string path_;
-  std::vector<std::string> entries_;     // full path of every list entry
+  std::vector<std::string> entries_;  // full path of every list entry
   std::vector<std::string> subFolders_;
 };
 

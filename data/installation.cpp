@@ -61,9 +61,8 @@ fs::path StagedCsvFile() { return InFolder(S().WorkFolder, kCsvFileName); }
 
 int CurrentDataSetExists() {
   const std::string folder = ui::ResolveCase(kDataFolder);
-  return FileExists(InFolder(folder, kValuesFileName)) == 1 && FileExists(InFolder(folder, kNamesFileName)) == 1
-             ? 1
-             : 0;
+  return FileExists(InFolder(folder, kValuesFileName)) == 1 && FileExists(InFolder(folder, kNamesFileName)) == 1 ? 1
+                                                                                                                 : 0;
 }
 
 bool MakeDataFolder() {
@@ -115,8 +114,10 @@ void CancelInstallation() {
   WriteStartDirFile(folder);
   std::error_code ec;
   fs::current_path(folder, ec);
-  if (State().restart) State().restart();
-  else EndModule();
+  if (State().restart)
+    State().restart();
+  else
+    EndModule();
 }
 
 }  // namespace tav

@@ -266,8 +266,7 @@ class StartupDir : public ui::Form {
     Command3->setEnabled(true);
   }
 
-  Control *Label0, *Label1, *Drive1, *Dir1, *Label3, *Command1, *Command3, *Frame1, *Label2, *Text1, *Label5,
-      *Command4;
+  Control *Label0, *Label1, *Drive1, *Dir1, *Label3, *Command1, *Command3, *Frame1, *Label2, *Text1, *Label5, *Command4;
   std::unique_ptr<DriveList> drives_;
   std::unique_ptr<FolderList> folders_;
 };
@@ -308,8 +307,8 @@ class DCurrent : public ui::Form {
     int16_t type = 0, year = 0, ppy = 0, period = 0, n = 0, ok = 0;
     DescribeDataSet(CurrentValuesFile(), CurrentNamesFile(), type, year, ppy, period, n, *this, ok);
     setCaption("");
-    const bool offer = ok == 1 && type == staged.dataType && ppy == staged.periodsPerYear &&
-                       (type > 0 || n == staged.n);
+    const bool offer =
+        ok == 1 && type == staged.dataType && ppy == staged.periodsPerYear && (type > 0 || n == staged.n);
     if (!offer) Command1->setCaption("Overwrite");
     setMousePointer(0);
   }
@@ -443,13 +442,13 @@ class DMergeO : public ui::Form {
     Command1->setEnabled(false);
     Command2->setVisible(false);
     Command3->setVisible(false);
-    const int16_t ok = MergeDataSets(this, Label0, StagedValuesFile(), StagedNamesFile(), CurrentValuesFile(),
-                                     CurrentNamesFile());
+    const int16_t ok =
+        MergeDataSets(this, Label0, StagedValuesFile(), StagedNamesFile(), CurrentValuesFile(), CurrentNamesFile());
     if (ok == 1) {
       if (!ExportCSV(CurrentCsvFile()))
-        ShowMessage("The data sets have been merged, but the copy " + CurrentCsvFile().string() +
-                        " could not be written.",
-                    48, kMergeTitle);
+        ShowMessage(
+            "The data sets have been merged, but the copy " + CurrentCsvFile().string() + " could not be written.", 48,
+            kMergeTitle);
       FinishInstallation();
     }
     // Nothing was merged: the installed data set is as it was and the new
@@ -467,8 +466,8 @@ class DMergeO : public ui::Form {
     if (out.ok) FinishInstallation();
   }
 
-  Control *Label0, *Label1, *Label2, *Text3, *Text4, *Frame1, *Frame1Text, *Frame1Yes, *Frame1No, *Command1,
-      *Command2, *Command3;
+  Control *Label0, *Label1, *Label2, *Text3, *Text4, *Frame1, *Frame1Text, *Frame1Yes, *Frame1No, *Command1, *Command2,
+      *Command3;
   Control* lists_[19] = {};
 };
 

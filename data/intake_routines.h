@@ -21,7 +21,7 @@ void QuitAutomationObject();
 
 // Working-time counters: mode 1 starts one; any other mode advances it by
 // one when a second has passed since its last tick and shows the count.
-void ShowWorkingTimeInCaption(int16_t mode);  // frame caption "Working time = n"
+void ShowWorkingTimeInCaption(int16_t mode);                             // frame caption "Working time = n"
 void ShowWorkingTime(ui::Form& form, ui::Control& label, int16_t mode);  // " Working time = n"
 
 }  // namespace tav

@@ -27,8 +27,8 @@ constexpr const char* kCrLf = "\r\n";
 // These programs put the suite away while the user reads the tour.
 bool MinimizesForTour(const std::string& program) {
   static constexpr std::array<std::string_view, 17> kPrograms = {
-      "VOLFIT",   "CURVFIT",   "POSTFIT",  "SHAPESER", "SHAPEIND",   "LINFIT",    "SHEETLOAD", "FLEXMEAN",  "SMOOTHFIT",
-      "TEXTLOAD", "FLEXDENS",  "HUMPVIEW", "SERIESVIEW", "SURFVIEW", "CURVEVIEW", "TOURS",     "DEDICATION"};
+      "VOLFIT",   "CURVFIT",  "POSTFIT",  "SHAPESER",   "SHAPEIND", "LINFIT",    "SHEETLOAD", "FLEXMEAN",  "SMOOTHFIT",
+      "TEXTLOAD", "FLEXDENS", "HUMPVIEW", "SERIESVIEW", "SURFVIEW", "CURVEVIEW", "TOURS",     "DEDICATION"};
   return std::find(kPrograms.begin(), kPrograms.end(), program) != kPrograms.end();
 }
 

@@ -29,8 +29,8 @@ constexpr ui::Color kTitleBlue = Rgb(0, 0, 255);
 struct BoxState {
   std::string text, title, defaultText;
   int buttonSet = 0;
-  std::string answer;        // caption of the pressed button
-  std::string inputAnswer;   // input box: the marker while waiting
+  std::string answer;       // caption of the pressed button
+  std::string inputAnswer;  // input box: the marker while waiting
 };
 BoxState gBox;
 
@@ -122,12 +122,31 @@ class MyMessageBoxFrm : public ui::Form {
       b->setCaption(caption);
     };
     switch (set) {
-      case 1: showAs(NoButton, "OK"); showAs(YesButton, "Cancel"); break;
-      case 2: showAs(NoButton, "Abort"); showAs(CancelOKButton, "Retry"); showAs(YesButton, "Ignore"); break;
-      case 3: showAs(NoButton, "No"); showAs(CancelOKButton, "Cancel"); showAs(YesButton, "Yes"); break;
-      case 4: showAs(NoButton, "No"); showAs(YesButton, "Yes"); break;
-      case 5: showAs(NoButton, "Cancel"); showAs(YesButton, "Retry"); break;
-      default: showAs(CancelOKButton, "OK"); break;
+      case 1:
+        showAs(NoButton, "OK");
+        showAs(YesButton, "Cancel");
+        break;
+      case 2:
+        showAs(NoButton, "Abort");
+        showAs(CancelOKButton, "Retry");
+        showAs(YesButton, "Ignore");
+        break;
+      case 3:
+        showAs(NoButton, "No");
+        showAs(CancelOKButton, "Cancel");
+        showAs(YesButton, "Yes");
+        break;
+      case 4:
+        showAs(NoButton, "No");
+        showAs(YesButton, "Yes");
+        break;
+      case 5:
+        showAs(NoButton, "Cancel");
+        showAs(YesButton, "Retry");
+        break;
+      default:
+        showAs(CancelOKButton, "OK");
+        break;
     }
     fullSizeSeen_ = S().FullSize;
     title = BoxTitleText(title);

@@ -63,14 +63,16 @@ class APicPrn : public ui::Form {
   void Form_Load() {
     ApplyStandardFontToForm(*this);
     bitmap_ = InFolder(S().WorkFolder, kBitmapFile);
-    const std::string saveFirst =
-        std::string("will then be stored in sub-folder TAVOLIN.DAT as a ") + "bitmap file with extension .BMP. " +
-        "Upon returning to the Tavolin main " + "module, click 'Menu -> Output -> View bitmap files', and " +
-        "follow the instructions. ";
+    const std::string saveFirst = std::string("will then be stored in sub-folder TAVOLIN.DAT as a ") +
+                                  "bitmap file with extension .BMP. " + "Upon returning to the Tavolin main " +
+                                  "module, click 'Menu -> Output -> View bitmap files', and " +
+                                  "follow the instructions. ";
     std::string text;
     if (SavePlot()) {
-      const std::string importNow = "Import the picture in MS Paint now, and save it under another name "
-                                    "(the initial path is " + bitmap_ + ").";
+      const std::string importNow =
+          "Import the picture in MS Paint now, and save it under another name "
+          "(the initial path is " +
+          bitmap_ + ").";
       if (DataFolderWritable() == 1) {
         text = std::string("There are two ways to print or edit a picture:") + kCrLf +
                "(1) Save the picture first. The picture " + saveFirst + kCrLf + "(2) " + importNow;

@@ -3,11 +3,11 @@
 // SubsetYes and SubsetNo carry the state: "Yes"/"No" while asking,
 // "Oops"/"Confirm" once a choice has begun.
 #include "common/form_display.h"
+#include "common/numtext.h"
 #include "common/observation_availability.h"
 #include "common/program_hooks.h"
 #include "common/selection_settings.h"
 #include "common/selection_stores.h"
-#include "common/numtext.h"
 #include "forms/selection_form_support.h"
 
 namespace tav::selection_forms {
@@ -46,8 +46,10 @@ class SelObs : public ui::Form {
     SubsetNo->onClick = [this] { Guarded([this] { SubsetNo_Click(); }); };
     Continue->onClick = [this] { Continue_Click(); };
     GoBack->onClick = [] {
-      if (Sel().SelObsBack) Sel().SelObsBack();
-      else RestartVariableSelection();
+      if (Sel().SelObsBack)
+        Sel().SelObsBack();
+      else
+        RestartVariableSelection();
     };
   }
 
@@ -108,8 +110,10 @@ class SelObs : public ui::Form {
     if (sel.SelObsContinue) {
       sel.SelObsContinue();
     } else if (sel.SelObsNextForm.empty()) {
-      if (sel.ContinueAfterSelection) sel.ContinueAfterSelection();
-      else Guarded(SelectAllAsDependent);
+      if (sel.ContinueAfterSelection)
+        sel.ContinueAfterSelection();
+      else
+        Guarded(SelectAllAsDependent);
     } else {
       ShowFormByName(sel.SelObsNextForm);
     }

@@ -174,7 +174,8 @@ class SelSs1 : public ui::Form {
     Label0->setCaption(" Chosen subsample: t =" + NumToText(a_) + " to" + NumToText(b_));
     Sel().FirstChosenObs = a_;
     Sel().LastChosenObs = b_;
-    for (Control* c : {Label1, LUp, LDown, UUp, UDown, StapLabel, Stap, StepUp, StepDown, StapX10, StapOver10, BoundsOK})
+    for (Control* c :
+         {Label1, LUp, LDown, UUp, UDown, StapLabel, Stap, StepUp, StepDown, StapX10, StapOver10, BoundsOK})
       c->setVisible(false);
     Continue->setVisible(true);
     setMousePointer(0);
@@ -192,8 +193,8 @@ class SelSs1 : public ui::Form {
     unload();
   }
 
-  Control *Label0, *Label1, *StapLabel, *Stap, *Lower, *LDown, *LUp, *StepDown, *StepUp, *Upper, *UDown, *UUp,
-      *StapX10, *BoundsOK, *Continue, *Oops, *StapOver10;
+  Control *Label0, *Label1, *StapLabel, *Stap, *Lower, *LDown, *LUp, *StepDown, *StepUp, *Upper, *UDown, *UUp, *StapX10,
+      *BoundsOK, *Continue, *Oops, *StapOver10;
   int l_ = 0, u_ = 0, a_ = 0, b_ = 0, s_ = 1;
   std::vector<std::string> labels_;
 };

@@ -30,7 +30,6 @@ const char* const kShortInstructions =
     "Double click to select an item or undo the selection of an item. The selected item(s) are indicated by *. ";
 const char* const kCrLf = "\r\n";
 
-
 bool IsMarked(const std::string& item) { return (item + "  ").compare(0, 2, "* ") == 0; }
 
 class SelVar1 : public ui::Form {
@@ -140,7 +139,8 @@ class SelVar1 : public ui::Form {
       List2->setListIndex(0);
       ToggleSelection();
       List2->setEnabled(false);
-      std::string text = "Available variable:" + std::string(kCrLf) + kCrLf + names[0] + kCrLf + kCrLf + Label2->caption();
+      std::string text =
+          "Available variable:" + std::string(kCrLf) + kCrLf + names[0] + kCrLf + kCrLf + Label2->caption();
       if (sel.SelVarMinimum > 1)
         text += " However, you have to select" + NumToText(sel.SelVarMinimum - 1) + " variable" +
                 (sel.SelVarMinimum > 2 ? "s" : "") + " more, which is not possible. Therefore, you cannot continue!";
@@ -185,10 +185,14 @@ class SelVar1 : public ui::Form {
       return;
     }
     std::string text;
-    if (minimum <= 0) text = "Select no more than" + NumToText(maximum) + ending(maximum);
-    else if (minimum == maximum) text = "Select exactly" + NumToText(minimum) + ending(minimum);
-    else if (minimum < maximum) text = "Select minimal" + NumToText(minimum) + " and maximal" + NumToText(maximum) + " variables.";
-    else text = "Select minimal" + NumToText(minimum) + ending(minimum);
+    if (minimum <= 0)
+      text = "Select no more than" + NumToText(maximum) + ending(maximum);
+    else if (minimum == maximum)
+      text = "Select exactly" + NumToText(minimum) + ending(minimum);
+    else if (minimum < maximum)
+      text = "Select minimal" + NumToText(minimum) + " and maximal" + NumToText(maximum) + " variables.";
+    else
+      text = "Select minimal" + NumToText(minimum) + ending(minimum);
     Label3->setCaption(text);
     Label3->setVisible(true);
   }

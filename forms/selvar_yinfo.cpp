@@ -130,8 +130,10 @@ class SelvarYInfo : public ui::Form {
     const std::string program = ProgramName();
     auto num = [](double v) { return std::string(TrimBlanks(NumToText(v))); };
     std::string text = "Variable \"" + name + "\" is ";
-    if (c.maximum - c.minimum > 0) text += "almost constant (min = " + num(c.minimum) + ", max = " + num(c.maximum) + ")!";
-    else text += "constant (" + num(c.minimum) + ")!";
+    if (c.maximum - c.minimum > 0)
+      text += "almost constant (min = " + num(c.minimum) + ", max = " + num(c.maximum) + ")!";
+    else
+      text += "constant (" + num(c.minimum) + ")!";
     text += "\r\nModule " + program + " will be terminated.";
     ShowMessage(text, 0, "Error in module " + program);
     EndModule();

@@ -31,7 +31,6 @@ namespace {
 using ui::Control;
 using ui::Kind;
 
-
 class Wallpaper : public ui::Form {
  public:
   Wallpaper(std::string firstForm, bool isMainProgram)
@@ -141,8 +140,8 @@ class Wallpaper : public ui::Form {
     show();
     ShowMessage(std::string("This program will not run stand alone! ") +
                     "It runs only via the main program (TAVOLIN.EXE). " +
-                    "Please read the instructions on how to run Tavolin! " + "You can find them on web page " +
-                    "\r\n" + homeAddress_ + "TAVOLIN.HTM " + "\r\n" + "or in Tavolin itself. ",
+                    "Please read the instructions on how to run Tavolin! " + "You can find them on web page " + "\r\n" +
+                    homeAddress_ + "TAVOLIN.HTM " + "\r\n" + "or in Tavolin itself. ",
                 0, ProgramName() + ".EXE");
     ui::StartProgram(ProgramPath(kMainProgram), {S().WorkFolder});
     ui::ExitProgram(0);

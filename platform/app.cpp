@@ -48,7 +48,8 @@ void FilterQtMessages(QtMsgType type, const QMessageLogContext&, const QString& 
 void InitApp(int& argc, char** argv) {
   // A script can run where there is no screen: use the headless platform then.
   const char* script = std::getenv("TAVOLIN_SCRIPT");
-  if (script && *script && !std::getenv("QT_QPA_PLATFORM") && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"))
+  if (script && *script && !std::getenv("QT_QPA_PLATFORM") && !std::getenv("DISPLAY") &&
+      !std::getenv("WAYLAND_DISPLAY"))
     setenv("QT_QPA_PLATFORM", "offscreen", 1);
   qInstallMessageHandler(FilterQtMessages);
   std::error_code ec;
@@ -85,9 +86,7 @@ void WaitUntil(const std::function<bool()>& done) {
   while (!done()) QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
 }
 
-void Post(std::function<void()> f) {
-  QMetaObject::invokeMethod(gApp, std::move(f), Qt::QueuedConnection);
-}
+void Post(std::function<void()> f) { QMetaObject::invokeMethod(gApp, std::move(f), Qt::QueuedConnection); }
 
 void After(int ms, std::function<void()> f) { QTimer::singleShot(ms, gApp, std::move(f)); }
 

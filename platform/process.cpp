@@ -10,9 +10,9 @@
 #include <poll.h>
 
 #include <cerrno>
-#include <optional>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <string>
 
 #include "platform/script.h"

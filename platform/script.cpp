@@ -78,8 +78,10 @@ class Driver {
 
   [[noreturn]] void fail(const Line* line, const std::string& awaited) {
     std::ostringstream os;
-    if (line) os << "script line " << line->number << " (" << line->text << ") failed: waiting for " << awaited;
-    else os << "script ended, waiting for " << awaited;
+    if (line)
+      os << "script line " << line->number << " (" << line->text << ") failed: waiting for " << awaited;
+    else
+      os << "script ended, waiting for " << awaited;
     os << "\nforms shown:";
     bool any = false;
     for (Form* f : LoadedForms()) {
@@ -268,7 +270,8 @@ class Driver {
       act([c, indexes] {
         if (c->multiSelect()) {
           for (int i = 0; i < c->listCount(); ++i)
-            if (c->selected(i) && std::find(indexes.begin(), indexes.end(), i) == indexes.end()) c->setSelected(i, false);
+            if (c->selected(i) && std::find(indexes.begin(), indexes.end(), i) == indexes.end())
+              c->setSelected(i, false);
           for (int i : indexes)
             if (!c->selected(i)) c->setSelected(i, true);
         } else {
@@ -308,13 +311,20 @@ class Driver {
       const std::string k = Upper(Trim(arg));
       int code = 0;
       std::string ch;
-      if (k == "ENTER" || k == "RETURN") code = KeyReturn;
-      else if (k == "ESCAPE" || k == "ESC") code = KeyEscape;
-      else if (k == "TAB") code = KeyTab;
-      else if (k == "UP") code = KeyUp;
-      else if (k == "DOWN") code = KeyDown;
-      else if (Trim(arg).size() == 1) ch = Trim(arg);
-      else fail(&line, "a key name (Enter, Escape, Tab, Up, Down or one character)");
+      if (k == "ENTER" || k == "RETURN")
+        code = KeyReturn;
+      else if (k == "ESCAPE" || k == "ESC")
+        code = KeyEscape;
+      else if (k == "TAB")
+        code = KeyTab;
+      else if (k == "UP")
+        code = KeyUp;
+      else if (k == "DOWN")
+        code = KeyDown;
+      else if (Trim(arg).size() == 1)
+        ch = Trim(arg);
+      else
+        fail(&line, "a key name (Enter, Escape, Tab, Up, Down or one character)");
       act([c, code, ch] {
         c->setFocus();
         c->pressKey(code, ch);
@@ -372,7 +382,8 @@ void StartScriptIfRequested() {
     l.text = t;
     const auto sp = t.find(' ');
     l.verb = sp == std::string::npos ? t : t.substr(0, sp);
-    std::transform(l.verb.begin(), l.verb.end(), l.verb.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    std::transform(l.verb.begin(), l.verb.end(), l.verb.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     l.rest = sp == std::string::npos ? std::string() : t.substr(sp + 1);
     lines.push_back(l);
   }

@@ -22,13 +22,36 @@ inline constexpr Color Rgb(int r, int g, int b) {
 }
 
 enum class Kind {
-  Label, CommandButton, TextBox, ListBox, ComboBox, CheckBox, OptionButton, Frame,
-  PictureBox, Timer, HScrollBar, VScrollBar, DriveListBox, DirListBox, FileListBox
+  Label,
+  CommandButton,
+  TextBox,
+  ListBox,
+  ComboBox,
+  CheckBox,
+  OptionButton,
+  Frame,
+  PictureBox,
+  Timer,
+  HScrollBar,
+  VScrollBar,
+  DriveListBox,
+  DirListBox,
+  FileListBox
 };
 
 // Key codes of the events (the suite's own numbering of the common keys).
-enum Key : int { KeyBack = 8, KeyTab = 9, KeyReturn = 13, KeyEscape = 27, KeySpace = 32,
-                 KeyLeft = 37, KeyUp = 38, KeyRight = 39, KeyDown = 40, KeyDelete = 46 };
+enum Key : int {
+  KeyBack = 8,
+  KeyTab = 9,
+  KeyReturn = 13,
+  KeyEscape = 27,
+  KeySpace = 32,
+  KeyLeft = 37,
+  KeyUp = 38,
+  KeyRight = 39,
+  KeyDown = 40,
+  KeyDelete = 46
+};
 
 class Form;
 
@@ -153,7 +176,7 @@ class Control {
   bool saveImage(const std::string& path) const;  // format from the extension (.bmp, .png)
   // For names whose extension says nothing of the format (BITMAP.TMP): "BMP", "PNG".
   bool saveImageAs(const std::string& path, const std::string& format) const;
-  double textWidth(const std::string& s) const;   // twips, in the control's font
+  double textWidth(const std::string& s) const;  // twips, in the control's font
   double textHeight(const std::string& s) const;
 
   void setFocus();
@@ -170,7 +193,7 @@ class Control {
   // Events.
   std::function<void()> onClick, onDblClick, onChange, onGotFocus, onLostFocus, onTimer, onScroll;
   std::function<void(int& keyAscii)> onKeyPress;
-  std::function<void(int& keyCode, int shift)> onKeyDown, onKeyUp;
+  std::function<void(int&keyCode, int shift)> onKeyDown, onKeyUp;
   std::function<void(int button, int shift, double x, double y)> onMouseMove, onMouseDown, onMouseUp;
 
   struct Impl;

@@ -125,7 +125,11 @@ void Control::Impl::applyTimer() {
 }
 
 Control::Control(Form& form, Kind kind, std::string name, int index, Control* container)
-    : form_(form), kind_(kind), name_(std::move(name)), index_(index), container_(container),
+    : form_(form),
+      kind_(kind),
+      name_(std::move(name)),
+      index_(index),
+      container_(container),
       d_(std::make_unique<Impl>()) {
   QWidget* parent = ParentWidgetFor(form, container);
   QWidget* w = nullptr;
@@ -266,20 +270,33 @@ Control::~Control() {
   if (d_->timer) delete d_->timer.data();
 }
 
-std::string Control::displayName() const {
-  return index_ < 0 ? name_ : name_ + "(" + std::to_string(index_) + ")";
-}
+std::string Control::displayName() const { return index_ < 0 ? name_ : name_ + "(" + std::to_string(index_) + ")"; }
 
 double Control::left() const { return d_->l; }
 double Control::top() const { return d_->t; }
 double Control::width() const { return d_->w; }
 double Control::height() const { return d_->h; }
-void Control::setLeft(double v) { d_->l = v; d_->applyGeometry(); }
-void Control::setTop(double v) { d_->t = v; d_->applyGeometry(); }
-void Control::setWidth(double v) { d_->w = v; d_->applyGeometry(); }
-void Control::setHeight(double v) { d_->h = v; d_->applyGeometry(); }
+void Control::setLeft(double v) {
+  d_->l = v;
+  d_->applyGeometry();
+}
+void Control::setTop(double v) {
+  d_->t = v;
+  d_->applyGeometry();
+}
+void Control::setWidth(double v) {
+  d_->w = v;
+  d_->applyGeometry();
+}
+void Control::setHeight(double v) {
+  d_->h = v;
+  d_->applyGeometry();
+}
 void Control::move(double l, double t, double w, double h) {
-  d_->l = l; d_->t = t; d_->w = w; d_->h = h;
+  d_->l = l;
+  d_->t = t;
+  d_->w = w;
+  d_->h = h;
   d_->applyGeometry();
 }
 
@@ -297,15 +314,21 @@ void Control::setEnabled(bool v) {
 
 std::string Control::caption() const {
   switch (kind_) {
-    case Kind::Label: return FromQLines(As<QLabel>(d_.get())->text());
-    case Kind::CommandButton: return FromQ(As<QPushButton>(d_.get())->text());
-    case Kind::CheckBox: return FromQ(As<QCheckBox>(d_.get())->text());
-    case Kind::OptionButton: return FromQ(As<QRadioButton>(d_.get())->text());
-    case Kind::Frame: return FromQ(As<QGroupBox>(d_.get())->title());
+    case Kind::Label:
+      return FromQLines(As<QLabel>(d_.get())->text());
+    case Kind::CommandButton:
+      return FromQ(As<QPushButton>(d_.get())->text());
+    case Kind::CheckBox:
+      return FromQ(As<QCheckBox>(d_.get())->text());
+    case Kind::OptionButton:
+      return FromQ(As<QRadioButton>(d_.get())->text());
+    case Kind::Frame:
+      return FromQ(As<QGroupBox>(d_.get())->title());
     case Kind::TextBox:
       if (d_->multiLine) return FromQLines(As<QPlainTextEdit>(d_.get())->toPlainText());
       return FromQ(As<QLineEdit>(d_.get())->text());
-    case Kind::ComboBox: return FromQ(As<QComboBox>(d_.get())->currentText());
+    case Kind::ComboBox:
+      return FromQ(As<QComboBox>(d_.get())->currentText());
     case Kind::ListBox:
     case Kind::FileListBox:
     case Kind::DirListBox:
@@ -313,7 +336,8 @@ std::string Control::caption() const {
       int i = listIndex();
       return i >= 0 ? list(i) : std::string();
     }
-    default: return d_->caption;
+    default:
+      return d_->caption;
   }
 }
 
@@ -323,10 +347,18 @@ void Control::setCaption(const std::string& s) {
       As<QLabel>(d_.get())->setText(ToQLines(s));
       if (d_->autoSize) setAutoSize(true);
       break;
-    case Kind::CommandButton: As<QPushButton>(d_.get())->setText(ToQ(s)); break;
-    case Kind::CheckBox: As<QCheckBox>(d_.get())->setText(ToQ(s)); break;
-    case Kind::OptionButton: As<QRadioButton>(d_.get())->setText(ToQ(s)); break;
-    case Kind::Frame: As<QGroupBox>(d_.get())->setTitle(ToQ(s)); break;
+    case Kind::CommandButton:
+      As<QPushButton>(d_.get())->setText(ToQ(s));
+      break;
+    case Kind::CheckBox:
+      As<QCheckBox>(d_.get())->setText(ToQ(s));
+      break;
+    case Kind::OptionButton:
+      As<QRadioButton>(d_.get())->setText(ToQ(s));
+      break;
+    case Kind::Frame:
+      As<QGroupBox>(d_.get())->setTitle(ToQ(s));
+      break;
     case Kind::TextBox:
       if (d_->multiLine) {
         auto* e = As<QPlainTextEdit>(d_.get());
@@ -338,14 +370,17 @@ void Control::setCaption(const std::string& s) {
       break;
     case Kind::ComboBox: {
       auto* c = As<QComboBox>(d_.get());
-      if (c->isEditable()) c->setEditText(ToQ(s));
+      if (c->isEditable())
+        c->setEditText(ToQ(s));
       else {
         int i = c->findText(ToQ(s));
         if (i >= 0) c->setCurrentIndex(i);
       }
       break;
     }
-    default: d_->caption = s; break;
+    default:
+      d_->caption = s;
+      break;
   }
 }
 
@@ -353,25 +388,51 @@ std::string Control::fontName() const { return hasFont() ? d_->fontName : std::s
 double Control::fontSize() const { return hasFont() ? d_->fontSize : 0; }
 bool Control::fontBold() const { return hasFont() && d_->bold; }
 bool Control::fontItalic() const { return hasFont() && d_->italic; }
-void Control::setFontName(const std::string& s) { if (hasFont()) { d_->fontName = s; d_->applyFont(); } }
+void Control::setFontName(const std::string& s) {
+  if (hasFont()) {
+    d_->fontName = s;
+    d_->applyFont();
+  }
+}
 void Control::setFontSize(double pt) {
   if (!hasFont()) return;
   d_->fontSize = pt;
   d_->applyFont();
   if (d_->autoSize) setAutoSize(true);
 }
-void Control::setFontBold(bool b) { if (hasFont()) { d_->bold = b; d_->applyFont(); if (d_->autoSize) setAutoSize(true); } }
-void Control::setFontItalic(bool b) { if (hasFont()) { d_->italic = b; d_->applyFont(); } }
-bool Control::fontUnderline() const { return hasFont() && d_->underline; }
-void Control::setFontUnderline(bool b) { if (hasFont()) { d_->underline = b; d_->applyFont(); } }
-bool Control::hasFont() const {
-  return kind_ != Kind::Timer && kind_ != Kind::HScrollBar && kind_ != Kind::VScrollBar;
+void Control::setFontBold(bool b) {
+  if (hasFont()) {
+    d_->bold = b;
+    d_->applyFont();
+    if (d_->autoSize) setAutoSize(true);
+  }
 }
+void Control::setFontItalic(bool b) {
+  if (hasFont()) {
+    d_->italic = b;
+    d_->applyFont();
+  }
+}
+bool Control::fontUnderline() const { return hasFont() && d_->underline; }
+void Control::setFontUnderline(bool b) {
+  if (hasFont()) {
+    d_->underline = b;
+    d_->applyFont();
+  }
+}
+bool Control::hasFont() const { return kind_ != Kind::Timer && kind_ != Kind::HScrollBar && kind_ != Kind::VScrollBar; }
 
 Color Control::backColor() const { return d_->back; }
 Color Control::foreColor() const { return d_->fore; }
-void Control::setBackColor(Color c) { d_->back = c; d_->backSet = true; d_->applyColors(); }
-void Control::setForeColor(Color c) { d_->fore = c; d_->applyColors(); }
+void Control::setBackColor(Color c) {
+  d_->back = c;
+  d_->backSet = true;
+  d_->applyColors();
+}
+void Control::setForeColor(Color c) {
+  d_->fore = c;
+  d_->applyColors();
+}
 
 int Control::borderStyle() const { return d_->border; }
 void Control::setBorderStyle(int s) {
@@ -506,7 +567,8 @@ void Control::setCancel(bool on) { d_->isCancel = on; }
 bool Control::isCancel() const { return d_->isCancel; }
 
 int Control::value() const {
-  if (auto* c = As<QCheckBox>(d_.get())) return c->checkState() == Qt::Checked ? 1 : c->checkState() == Qt::PartiallyChecked ? 2 : 0;
+  if (auto* c = As<QCheckBox>(d_.get()))
+    return c->checkState() == Qt::Checked ? 1 : c->checkState() == Qt::PartiallyChecked ? 2 : 0;
   if (auto* r = As<QRadioButton>(d_.get())) return r->isChecked() ? 1 : 0;
   if (auto* s = As<QScrollBar>(d_.get())) return s->value();
   return d_->value;
@@ -532,16 +594,20 @@ int Control::max() const { return d_->max; }
 
 namespace {
 QListWidget* ListOf(const Control::Impl* d) { return qobject_cast<QListWidget*>(d->widget.data()); }
-}
+}  // namespace
 
 void Control::addItem(const std::string& item, int at) {
   if (auto* l = ListOf(d_.get())) {
-    if (at < 0 || at > l->count()) l->addItem(ToQ(item));
-    else l->insertItem(at, ToQ(item));
+    if (at < 0 || at > l->count())
+      l->addItem(ToQ(item));
+    else
+      l->insertItem(at, ToQ(item));
   } else if (auto* c = As<QComboBox>(d_.get())) {
     d_->suppress = true;
-    if (at < 0 || at > c->count()) c->addItem(ToQ(item));
-    else c->insertItem(at, ToQ(item));
+    if (at < 0 || at > c->count())
+      c->addItem(ToQ(item));
+    else
+      c->insertItem(at, ToQ(item));
     if (!c->isEditable() && c->count() == 1) c->setCurrentIndex(-1);
     d_->suppress = false;
   }
@@ -555,10 +621,14 @@ void Control::removeItem(int i) {
 }
 void Control::clear() {
   d_->suppress = true;
-  if (auto* l = ListOf(d_.get())) l->clear();
-  else if (auto* c = As<QComboBox>(d_.get())) c->clear();
-  else if (kind_ == Kind::TextBox) setCaption("");
-  else if (kind_ == Kind::PictureBox) cls();
+  if (auto* l = ListOf(d_.get()))
+    l->clear();
+  else if (auto* c = As<QComboBox>(d_.get()))
+    c->clear();
+  else if (kind_ == Kind::TextBox)
+    setCaption("");
+  else if (kind_ == Kind::PictureBox)
+    cls();
   d_->suppress = false;
 }
 int Control::listCount() const {
@@ -615,8 +685,10 @@ void Control::setSelected(int i, bool on) {
   if (auto* l = ListOf(d_.get())) {
     if (i < 0 || i >= l->count()) return;
     if (!d_->multiSelect) {
-      if (on) setListIndex(i);
-      else l->item(i)->setSelected(false);
+      if (on)
+        setListIndex(i);
+      else
+        l->item(i)->setSelected(false);
       return;
     }
     l->item(i)->setSelected(on);
@@ -664,7 +736,7 @@ void Control::cls() {
 
 namespace {
 QPointF Px(double x, double y) { return QPointF(x / kTwipsPerPixel, y / kTwipsPerPixel); }
-}
+}  // namespace
 
 void Control::drawLine(double x1, double y1, double x2, double y2, Color c, int width) {
   if (kind_ != Kind::PictureBox || d_->image.isNull()) return;
@@ -766,15 +838,37 @@ void Control::pressKey(int keyCode, const std::string& character) {
   Qt::Key key = Qt::Key_unknown;
   QString text = ToQ(character);
   switch (keyCode) {
-    case KeyReturn: key = Qt::Key_Return; text = "\r"; break;
-    case KeyEscape: key = Qt::Key_Escape; text = QString(QChar(27)); break;
-    case KeyTab: key = Qt::Key_Tab; text = "\t"; break;
-    case KeyUp: key = Qt::Key_Up; break;
-    case KeyDown: key = Qt::Key_Down; break;
-    case KeyLeft: key = Qt::Key_Left; break;
-    case KeyRight: key = Qt::Key_Right; break;
-    case KeyBack: key = Qt::Key_Backspace; text = QString(QChar(8)); break;
-    case KeyDelete: key = Qt::Key_Delete; break;
+    case KeyReturn:
+      key = Qt::Key_Return;
+      text = "\r";
+      break;
+    case KeyEscape:
+      key = Qt::Key_Escape;
+      text = QString(QChar(27));
+      break;
+    case KeyTab:
+      key = Qt::Key_Tab;
+      text = "\t";
+      break;
+    case KeyUp:
+      key = Qt::Key_Up;
+      break;
+    case KeyDown:
+      key = Qt::Key_Down;
+      break;
+    case KeyLeft:
+      key = Qt::Key_Left;
+      break;
+    case KeyRight:
+      key = Qt::Key_Right;
+      break;
+    case KeyBack:
+      key = Qt::Key_Backspace;
+      text = QString(QChar(8));
+      break;
+    case KeyDelete:
+      key = Qt::Key_Delete;
+      break;
     default:
       if (!text.isEmpty()) key = static_cast<Qt::Key>(text.at(0).toUpper().unicode());
       break;

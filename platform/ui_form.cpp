@@ -28,9 +28,9 @@ Form* gFrame = nullptr;
 Form* gActive = nullptr;
 
 struct Registry {
-  std::map<std::string, FormFactory> factories;          // upper-case name
-  std::map<std::string, std::unique_ptr<Form>> loaded;   // upper-case name
-  std::vector<std::unique_ptr<Form>> released;           // waiting for the event loop
+  std::map<std::string, FormFactory> factories;         // upper-case name
+  std::map<std::string, std::unique_ptr<Form>> loaded;  // upper-case name
+  std::vector<std::unique_ptr<Form>> released;          // waiting for the event loop
 };
 // Never destroyed: forms still loaded when the program ends must not be torn
 // down after the toolkit's own globals are gone.
@@ -49,15 +49,24 @@ int MouseButtons(Qt::MouseButtons b) {
 int KeyCodeOf(const QKeyEvent* e) {
   switch (e->key()) {
     case Qt::Key_Return:
-    case Qt::Key_Enter: return KeyReturn;
-    case Qt::Key_Escape: return KeyEscape;
-    case Qt::Key_Tab: return KeyTab;
-    case Qt::Key_Backspace: return KeyBack;
-    case Qt::Key_Up: return KeyUp;
-    case Qt::Key_Down: return KeyDown;
-    case Qt::Key_Left: return KeyLeft;
-    case Qt::Key_Right: return KeyRight;
-    case Qt::Key_Delete: return KeyDelete;
+    case Qt::Key_Enter:
+      return KeyReturn;
+    case Qt::Key_Escape:
+      return KeyEscape;
+    case Qt::Key_Tab:
+      return KeyTab;
+    case Qt::Key_Backspace:
+      return KeyBack;
+    case Qt::Key_Up:
+      return KeyUp;
+    case Qt::Key_Down:
+      return KeyDown;
+    case Qt::Key_Left:
+      return KeyLeft;
+    case Qt::Key_Right:
+      return KeyRight;
+    case Qt::Key_Delete:
+      return KeyDelete;
     default:
       if (e->key() >= 0x20 && e->key() < 0x7F) return e->key();
       return 0;
@@ -92,15 +101,17 @@ class EventRouter : public QObject {
         const int b = MouseButtons(ev->type() == QEvent::MouseMove ? me->buttons() : me->button());
         const int s = ShiftState(me->modifiers());
         if (c) {
-          auto& h = ev->type() == QEvent::MouseMove ? c->onMouseMove
-                    : ev->type() == QEvent::MouseButtonPress ? c->onMouseDown : c->onMouseUp;
+          auto& h = ev->type() == QEvent::MouseMove          ? c->onMouseMove
+                    : ev->type() == QEvent::MouseButtonPress ? c->onMouseDown
+                                                             : c->onMouseUp;
           if (h) h(b, s, x, y);
           if (ev->type() == QEvent::MouseButtonRelease && me->button() == Qt::LeftButton &&
               (c->kind() == Kind::Label || c->kind() == Kind::PictureBox) && c->enabled() && c->onClick)
             c->onClick();
         } else if (!c) {
-          auto& h = ev->type() == QEvent::MouseMove ? f->onMouseMove
-                    : ev->type() == QEvent::MouseButtonPress ? f->onMouseDown : f->onMouseUp;
+          auto& h = ev->type() == QEvent::MouseMove          ? f->onMouseMove
+                    : ev->type() == QEvent::MouseButtonPress ? f->onMouseDown
+                                                             : f->onMouseUp;
           if (h) h(b, s, x, y);
           if (ev->type() == QEvent::MouseButtonRelease && me->button() == Qt::LeftButton && f->onClick) f->onClick();
         }
@@ -166,7 +177,8 @@ class EventRouter : public QObject {
         if (c && c->onLostFocus) c->onLostFocus();
         return false;
       }
-      default: return false;
+      default:
+        return false;
     }
   }
 };
@@ -221,12 +233,9 @@ class ChildWindow : public QWidget {
   Form* form_;
 };
 
-void Install(QWidget* w) {
-  w->installEventFilter(Router());
-}
+void Install(QWidget* w) { w->installEventFilter(Router()); }
 
 }  // namespace
-
 
 Form* FormOfWidget(QWidget* w) {
   for (QWidget* p = w; p; p = p->parentWidget()) {
@@ -339,12 +348,27 @@ double Form::left() const { return d_->l; }
 double Form::top() const { return d_->t; }
 double Form::width() const { return d_->w; }
 double Form::height() const { return d_->h; }
-void Form::setLeft(double v) { d_->l = v; d_->applyGeometry(*this); }
-void Form::setTop(double v) { d_->t = v; d_->applyGeometry(*this); }
-void Form::setWidth(double v) { d_->w = v; d_->applyGeometry(*this); }
-void Form::setHeight(double v) { d_->h = v; d_->applyGeometry(*this); }
+void Form::setLeft(double v) {
+  d_->l = v;
+  d_->applyGeometry(*this);
+}
+void Form::setTop(double v) {
+  d_->t = v;
+  d_->applyGeometry(*this);
+}
+void Form::setWidth(double v) {
+  d_->w = v;
+  d_->applyGeometry(*this);
+}
+void Form::setHeight(double v) {
+  d_->h = v;
+  d_->applyGeometry(*this);
+}
 void Form::move(double l, double t, double w, double h) {
-  d_->l = l; d_->t = t; d_->w = w; d_->h = h;
+  d_->l = l;
+  d_->t = t;
+  d_->w = w;
+  d_->h = h;
   d_->applyGeometry(*this);
 }
 double Form::scaleWidth() const {
@@ -384,8 +408,10 @@ void Form::setWindowState(int s) {
   d_->state = s;
   if (!d_->window || style_ != FormStyle::TopLevel) return;
   if (!d_->window->isVisible()) return;  // applied when shown
-  if (s == 2) d_->window->showMaximized();
-  else if (s == 1) d_->window->showMinimized();
+  if (s == 2)
+    d_->window->showMaximized();
+  else if (s == 1)
+    d_->window->showMinimized();
   else {
     d_->window->showNormal();
     d_->applyGeometry(*this);
@@ -405,9 +431,12 @@ void Form::show() {
   load();
   if (!loaded_ || unloading_ || !d_->window) return;  // Load may have unloaded the form
   if (style_ == FormStyle::TopLevel) {
-    if (d_->state == 2) d_->window->showMaximized();
-    else if (d_->state == 1) d_->window->showMinimized();
-    else d_->window->show();
+    if (d_->state == 2)
+      d_->window->showMaximized();
+    else if (d_->state == 1)
+      d_->window->showMinimized();
+    else
+      d_->window->show();
     d_->window->raise();
     d_->window->activateWindow();
   } else {
@@ -451,8 +480,10 @@ void Form::setFocus() {
   }
   d_->window->raise();
   QWidget* fw = d_->window->focusWidget();
-  if (fw && fw->isEnabled() && fw->isVisible() && d_->window->isAncestorOf(fw)) fw->setFocus(Qt::OtherFocusReason);
-  else d_->window->setFocus(Qt::OtherFocusReason);
+  if (fw && fw->isEnabled() && fw->isVisible() && d_->window->isAncestorOf(fw))
+    fw->setFocus(Qt::OtherFocusReason);
+  else
+    d_->window->setFocus(Qt::OtherFocusReason);
 }
 
 bool Form::isActive() const { return gActive == this; }

@@ -24,7 +24,7 @@ struct Control::Impl {
   QPointer<QWidget> widget;  // nullptr for a timer
   QPointer<QWidget> inner;   // where mouse and key events arrive (list viewport, ...)
   QPointer<QTimer> timer;
-  QImage image;              // picture boxes
+  QImage image;                       // picture boxes
   double l = 0, t = 0, w = 0, h = 0;  // twips
   Color back = Rgb(255, 255, 255);
   Color fore = Rgb(0, 0, 0);
@@ -56,7 +56,7 @@ struct Control::Impl {
 };
 
 struct Form::Impl {
-  QPointer<QWidget> window;  // the form's widget; for the frame its top-level window
+  QPointer<QWidget> window;                 // the form's widget; for the frame its top-level window
   double l = 0, t = 0, w = 4800, h = 3600;  // twips
   Color back = Rgb(224, 224, 224);
   Color fore = Rgb(0, 0, 0);
@@ -86,4 +86,4 @@ namespace tav::ui {
 // How deep the program is inside DoEvents or a modal wait.
 int EventNesting();
 void PostRelease();
-}
+}  // namespace tav::ui

@@ -50,21 +50,20 @@ class CsvDataType : public ui::Form {
     Frame2 = &add(Kind::Frame, "Frame2", 120, 1800, 9000, 3975);
     Frame2->setCaption("Check the data type of the file");
     const char* options[] = {"Cross-section data, or 'big N / small T' panel data", "Annual time series data (*)",
-                             "Quarterly time series data (*)", "Monthly time series data (*)",
-                             "Other time series (*)"};
+                             "Quarterly time series data (*)", "Monthly time series data (*)", "Other time series (*)"};
     const double tops[] = {360, 720, 1080, 1560, 1920};
     const double widths[] = {4575, 2775, 2775, 2655, 2415};
     const double heights[] = {255, 255, 375, 255, 255};
     for (int i = 0; i < 5; ++i) {
-      Option[i] = &add(Kind::OptionButton, "Option" + std::to_string(i + 1), 120, tops[i], widths[i], heights[i], Frame2);
+      Option[i] =
+          &add(Kind::OptionButton, "Option" + std::to_string(i + 1), 120, tops[i], widths[i], heights[i], Frame2);
       Option[i]->setCaption(options[i]);
       Option[i]->onClick = [this, i] { ChooseType(i); };
       Option[i]->onDblClick = [this, i] { ChooseType(i); };
     }
     Frame2Label1 = &add(Kind::Label, "Frame2Label1", 120, 2520, 3450, 825, Frame2);
     Frame2Label1->setWordWrap(true);
-    Frame2Label1->setCaption(
-        "(*) including 'small N / large T' panel data with time series of the same frequency");
+    Frame2Label1->setCaption("(*) including 'small N / large T' panel data with time series of the same frequency");
     Command1 = &add(Kind::CommandButton, "Command1", 120, 3480, 2655, 375, Frame2);
     Command1->setCaption("About other time series");
     Text1 = &add(Kind::TextBox, "Text1", 120, 360, 8800, 3375, Frame2);
@@ -131,9 +130,10 @@ class CsvDataType : public ui::Form {
     };
     Command2->onClick = [] { EndModule(); };
     Frame1Command1->onClick = [] {
-      ShowMessage("In order to view Notepad or Wordpad, Tavolin will be minimized. When you are done, click the "
-                  "Tavolin icon on the taskbar to restore Tavolin.",
-                  0, "Tavolin");
+      ShowMessage(
+          "In order to view Notepad or Wordpad, Tavolin will be minimized. When you are done, click the "
+          "Tavolin icon on the taskbar to restore Tavolin.",
+          0, "Tavolin");
       ui::OpenInTextEditor(Import().CsvFilePath);
       if (ui::Form* frame = ui::FrameWindow()) frame->setWindowState(1);
     };
@@ -167,9 +167,12 @@ class CsvDataType : public ui::Form {
 
   std::string Unit() const {
     switch (Import().Header.dataType) {
-      case 2: return "Quarter";
-      case 3: return "Month";
-      default: return "Seasonal period";
+      case 2:
+        return "Quarter";
+      case 3:
+        return "Month";
+      default:
+        return "Seasonal period";
     }
   }
   static std::string Lower(std::string s) {

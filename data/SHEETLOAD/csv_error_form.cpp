@@ -85,15 +85,17 @@ class CsvError : public ui::Form {
     if (DecimalCommaInUse() == 1) {
       text += "(a comma as decimal delimiter), Tavolin expects a semi-colon (;) as data entry separator. ";
       if (guess == ',') {
-        text += "However, it seems that a comma (,) is used as data entry separator, which may have been "
-                "interpreted as text.";
+        text +=
+            "However, it seems that a comma (,) is used as data entry separator, which may have been "
+            "interpreted as text.";
         Offer(",", "Try again, with a comma (,) as data entry separator");
       }
     } else {
       text += "(a dot as decimal delimiter), Tavolin expects a comma (,) as data entry separator. ";
       if (guess == ';') {
-        text += "However, it seems that a semi-colon (;) is used as data entry separator, which may have been "
-                "interpreted as text.";
+        text +=
+            "However, it seems that a semi-colon (;) is used as data entry separator, which may have been "
+            "interpreted as text.";
         Offer(";", "Try again, with a semi-colon (;) as data entry separator");
       }
     }

@@ -1,5 +1,5 @@
-#include "common/numtext.h"
 #include "main/ABOUT/data_folder_removal.h"
+#include "common/numtext.h"
 
 #include <algorithm>
 #include <cctype>
@@ -11,7 +11,6 @@ namespace tav::about {
 namespace fs = std::filesystem;
 
 namespace {
-
 
 bool HasFileNamed(const fs::path& folder, const std::string& upperName) {
   std::error_code ec;
@@ -49,7 +48,8 @@ DataFolderCheck CheckDataFolder(const std::string& dataFolder, const std::string
     if (part == ".." || part == ".") return refuse("the path contains \".\" or \"..\".");
   fs::path name = d.filename();
   if (name.empty()) name = d.parent_path().filename();  // a trailing separator
-  if (UpperCase(name.string()) != kDataFolder) return refuse(std::string("the folder is not named ") + kDataFolder + ".");
+  if (UpperCase(name.string()) != kDataFolder)
+    return refuse(std::string("the folder is not named ") + kDataFolder + ".");
   std::error_code ec;
   const fs::file_status st = fs::symlink_status(d, ec);
   if (fs::is_symlink(st)) return refuse("the folder is a link to another folder.");

@@ -56,8 +56,8 @@ class TavolinFront : public ui::Form {
     Picture1 = &add(Kind::PictureBox, "Picture1", 0, 0, 9735, 240);
     Picture1->setBackColor(kWhite);
     Picture1->setBorderStyle(0);
-    static const char* kBar[kTopLabels] = {" Help ", " Level ", " File ", " Menu ", " Tours ",
-                                           " Tools ", " WWW ", "Exit", "Blank"};
+    static const char* kBar[kTopLabels] = {" Help ",  " Level ", " File ", " Menu ", " Tours ",
+                                           " Tools ", " WWW ",   "Exit",   "Blank"};
     static const double kBarLeft[kTopLabels] = {0, 720, 1440, 2040, 2760, 3480, 4320, 5160, 5760};
     for (int i = 0; i < kTopLabels; ++i) {
       Control& l = add(Kind::Label, "Label1", kBarLeft[i], 0, 600, 225, Picture1, i);
@@ -164,8 +164,11 @@ class TavolinFront : public ui::Form {
       c->setLeft(left);
     JaarLabel->setLeft(left + TLTitle2->width() - JaarLabel->width());
     JaarLabelShade->setLeft(JaarLabel->left());
-    for (auto [label, shade] : {std::pair{TLTitle, TLTitleShade}, {TLTitle2, TLTitle2Shade},
-                                {JaarLabel, JaarLabelShade}, {Vanter, VanterShade}, {DNU, DNUshade}}) {
+    for (auto [label, shade] : {std::pair{TLTitle, TLTitleShade},
+                                {TLTitle2, TLTitle2Shade},
+                                {JaarLabel, JaarLabelShade},
+                                {Vanter, VanterShade},
+                                {DNU, DNUshade}}) {
       const double d = 0.05 * label->height();
       shade->setLeft(label->left() - d);
       shade->setTop(label->top() + d);
@@ -443,8 +446,8 @@ class TavolinFront : public ui::Form {
     setMousePointer(0);
   }
 
-  Control *TLTitle, *TLTitleShade, *TLTitle2, *TLTitle2Shade, *Vanter, *VanterShade, *JaarLabel, *JaarLabelShade,
-      *DNU, *DNUshade;
+  Control *TLTitle, *TLTitleShade, *TLTitle2, *TLTitle2Shade, *Vanter, *VanterShade, *JaarLabel, *JaarLabelShade, *DNU,
+      *DNUshade;
   Control *Picture1, *Picture2, *Picture3;
   std::array<Control*, kTopLabels> Label1{};
   std::array<Control*, kRows> Label2{}, Label3{};

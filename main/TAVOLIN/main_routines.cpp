@@ -17,7 +17,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-
 int CountMatches(const std::string& folder, const std::string& name) {
   return static_cast<int>(ui::MatchFiles(folder, name).size());
 }
@@ -149,8 +148,8 @@ std::vector<std::string> RestoreDatabaseFiles(const std::string& mainFolder) {
 
 void CleanWorkFolder(const std::string& workFolder) { ui::DeleteMatching(workFolder, "*.TMP"); }
 
-void RemoveSessionFiles(const std::string& mainFolder, const std::string& workFolder,
-                        const std::string& dataFolderPath, bool keepLevels) {
+void RemoveSessionFiles(const std::string& mainFolder, const std::string& workFolder, const std::string& dataFolderPath,
+                        bool keepLevels) {
   std::error_code ec;
   if (KeepTempMarkerExists(mainFolder) != 1) {
     if (!dataFolderPath.empty() && fs::is_directory(dataFolderPath, ec)) ui::DeleteMatching(dataFolderPath, "*.TMP");
@@ -169,8 +168,8 @@ std::string StartFolderForDisplay(const std::string& startFolder) {
 
 std::string NumberSettingText(bool comma) {
   const std::string crlf = "\r\n";
-  const std::string first = comma ? "Windows uses a comma (,) as decimal delimiter. "
-                                  : "Windows uses a dot (.) as decimal delimiter. ";
+  const std::string first =
+      comma ? "Windows uses a comma (,) as decimal delimiter. " : "Windows uses a dot (.) as decimal delimiter. ";
   const std::string sep = comma ? ";" : ",";
   const std::string sepName = comma ? "semi-colon" : "comma";
   const std::string mark = comma ? "," : ".";

@@ -36,9 +36,9 @@ ReleaseDate ReadCompileDate(const std::string& mainFolder);
 struct InstallationCheck {
   bool listPresent = false;
   bool complete = false;
-  bool updaterPresent = false;      // SUITEPATCH when the list is missing
+  bool updaterPresent = false;       // SUITEPATCH when the list is missing
   std::vector<std::string> missing;  // in list order
-  std::string report;               // the message text without its last line
+  std::string report;                // the message text without its last line
 };
 InstallationCheck CheckInstallationFiles(const std::string& mainFolder);
 
@@ -59,8 +59,8 @@ void CleanWorkFolder(const std::string& workFolder);
 // The session files removed when the user leaves the suite: *.TMP of the data
 // and work folders, Global.var unless keepLevels; RELOAD.ON and
 // ACTIVEMODULE.TXT always. With the developer marker only the last two go.
-void RemoveSessionFiles(const std::string& mainFolder, const std::string& workFolder,
-                        const std::string& dataFolderPath, bool keepLevels);
+void RemoveSessionFiles(const std::string& mainFolder, const std::string& workFolder, const std::string& dataFolderPath,
+                        bool keepLevels);
 
 // The start-up folder as "Current start-up folder" shows it: without its
 // last separator unless it is the root.

@@ -29,7 +29,6 @@ MainState& M() {
 
 namespace {
 
-
 const std::string kCrLf = "\r\n";
 
 // The print form: the text as it stands, each line ended by CR LF, in the
@@ -135,9 +134,9 @@ bool LaunchProgram(const std::string& programPath) {
   const std::string path(TrimBlanks(programPath));
   if (s.TestRun == 1) {
     const std::string file = fs::path(path).filename().string();
-    const int answer = MessageBox("Tavolin runs as a test run. Do you want to end " + ProgramName() + " and start " +
-                                      file + " yourself?",
-                                  4, ProgramName());
+    const int answer = MessageBox(
+        "Tavolin runs as a test run. Do you want to end " + ProgramName() + " and start " + file + " yourself?", 4,
+        ProgramName());
     if (answer == kYes) EndMainProgram();
   }
   if (NonEmptyFileExists(path) != 1) {
@@ -175,9 +174,7 @@ void ExitSession() {
 
 void WriteFullSize(int flag) { WriteLines(InFolder(S().WorkFolder, "FULLSIZE.TXT"), {std::to_string(flag)}); }
 
-void WriteAboutTextFont(int flag) {
-  WriteLines(InFolder(S().WorkFolder, "ABOUTTEXTFONT.TMP"), {std::to_string(flag)});
-}
+void WriteAboutTextFont(int flag) { WriteLines(InFolder(S().WorkFolder, "ABOUTTEXTFONT.TMP"), {std::to_string(flag)}); }
 
 void ShowTextInAbout(int removeFlag) {
   const std::string work = S().WorkFolder;

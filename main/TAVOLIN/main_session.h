@@ -16,8 +16,8 @@ namespace tav {
 
 struct MainState {
   MenuTree tree;
-  std::vector<FlatMenuEntry> flat;         // what the drawn menu shows
-  std::vector<std::string> miscPrograms;   // program of Miscellaneous entry k at k - 1
+  std::vector<FlatMenuEntry> flat;        // what the drawn menu shows
+  std::vector<std::string> miscPrograms;  // program of Miscellaneous entry k at k - 1
   DataFolderState folder;
   int16_t DataSetPresent = 0;
   int variableCount = 0;

@@ -28,7 +28,6 @@ namespace {
 using ui::Control;
 using ui::Kind;
 
-
 const std::string kCrLf = "\r\n";
 
 // The waiting form: a small window in the middle of the screen with the

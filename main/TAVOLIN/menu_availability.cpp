@@ -50,34 +50,35 @@ bool ApplyAvailabilityRules(MenuTree& tree, const AvailabilityInputs& in) {
     }
     if (in.variableCount <= 1)
       Disable(tree, {"MultipleVecRank", "CointBreitung", "MultipleNpLink", "MultipleDriftPair", "MultipleGMM",
-                     "SingleFlexMean", "SingleNonpar", "MultipleVAR", "DataAnaScat", "DataAnaCor",
-                     "MenuInputArrange", "HazFitB", "HazFitA"});
+                     "SingleFlexMean", "SingleNonpar", "MultipleVAR", "DataAnaScat", "DataAnaCor", "MenuInputArrange",
+                     "HazFitB", "HazFitA"});
   } else {
-    Disable(tree, {"MenuInputDel", "MenuInputFor", "MenuInputRen", "MenuInputReo", "MenuInputRecode",
-                   "MenuInputArrange", "DataAnaTab", "DataAnaSum", "DataAnaDensity1", "DataAnaDensity2",
-                   "DataAnaScat", "DataAnaCor", "DataAnaAuto", "DataAnaPlot", "DataAnaPer", "DataAnaUnitR",
-                   "DataAnaUnitRC", "SingleOLS", "SingleDiscrete", "SingleTobit", "SingleHeckman", "HazFitA",
-                   "HazFitB", "SingleTSLS", "SingleQuantile", "SingleNonpar", "SingleFlexMean", "SingleBoxPick",
-                   "SingleARIMA", "SingleGARCH", "MultipleGMM", "MultipleNLGMM", "MultipleVAR", "MultipleVecRank",
-                   "CointBreitung", "MultipleNpLink", "MultipleDriftPair", "SingleNLLSRun", "SingleMLRun",
-                   "CurInputFileComments"});
+    Disable(tree,
+            {"MenuInputDel",     "MenuInputFor",      "MenuInputRen",  "MenuInputReo",    "MenuInputRecode",
+             "MenuInputArrange", "DataAnaTab",        "DataAnaSum",    "DataAnaDensity1", "DataAnaDensity2",
+             "DataAnaScat",      "DataAnaCor",        "DataAnaAuto",   "DataAnaPlot",     "DataAnaPer",
+             "DataAnaUnitR",     "DataAnaUnitRC",     "SingleOLS",     "SingleDiscrete",  "SingleTobit",
+             "SingleHeckman",    "HazFitA",           "HazFitB",       "SingleTSLS",      "SingleQuantile",
+             "SingleNonpar",     "SingleFlexMean",    "SingleBoxPick", "SingleARIMA",     "SingleGARCH",
+             "MultipleGMM",      "MultipleNLGMM",     "MultipleVAR",   "MultipleVecRank", "CointBreitung",
+             "MultipleNpLink",   "MultipleDriftPair", "SingleNLLSRun", "SingleMLRun",     "CurInputFileComments"});
   }
 
   // The user level.
   const int level = sw[UserLevel];
   if (level == 0)
-    Disable(tree, {"SingleQuantile", "SingleNLLSRun", "SingleMLRun", "SingleNonpar", "DataAnaDensity1",
-                   "DataAnaDensity2", "SingleFlexMean", "SingleHeckman", "SingleTobit", "SingleDiscrete",
-                   "SingleTSLS", "SingleARIMA", "SingleGARCH", "SingleBoxPick", "MultipleGMM", "MultipleNLGMM",
-                   "MultipleVAR", "MultipleVecRank", "CointBreitung", "MultipleNpLink", "MultipleDriftPair",
-                   "DataAnaCor", "DataAnaAuto", "DataAnaUnitR", "DataAnaUnitRC", "DataAnaPer", "HazFitB",
-                   "HazFitA"});
+    Disable(tree, {"SingleQuantile",    "SingleNLLSRun",  "SingleMLRun",     "SingleNonpar",  "DataAnaDensity1",
+                   "DataAnaDensity2",   "SingleFlexMean", "SingleHeckman",   "SingleTobit",   "SingleDiscrete",
+                   "SingleTSLS",        "SingleARIMA",    "SingleGARCH",     "SingleBoxPick", "MultipleGMM",
+                   "MultipleNLGMM",     "MultipleVAR",    "MultipleVecRank", "CointBreitung", "MultipleNpLink",
+                   "MultipleDriftPair", "DataAnaCor",     "DataAnaAuto",     "DataAnaUnitR",  "DataAnaUnitRC",
+                   "DataAnaPer",        "HazFitB",        "HazFitA"});
   if (level <= 1)
-    Disable(tree, {"SingleQuantile", "SingleNLLSRun", "SingleMLRun", "SingleNonpar", "DataAnaDensity1",
-                   "DataAnaDensity2", "SingleFlexMean", "SingleARIMA", "SingleGARCH", "SingleBoxPick",
-                   "DataAnaUnitRC", "DataAnaPer", "MultipleGMM", "MultipleNLGMM", "MultipleVAR", "MultipleVecRank",
-                   "CointBreitung", "MultipleNpLink", "MultipleDriftPair", "Wiener", "Spurious", "HazFitB",
-                   "HazFitA"});
+    Disable(tree, {"SingleQuantile",  "SingleNLLSRun",  "SingleMLRun",    "SingleNonpar",      "DataAnaDensity1",
+                   "DataAnaDensity2", "SingleFlexMean", "SingleARIMA",    "SingleGARCH",       "SingleBoxPick",
+                   "DataAnaUnitRC",   "DataAnaPer",     "MultipleGMM",    "MultipleNLGMM",     "MultipleVAR",
+                   "MultipleVecRank", "CointBreitung",  "MultipleNpLink", "MultipleDriftPair", "Wiener",
+                   "Spurious",        "HazFitB",        "HazFitA"});
   if (sw[ResearchTools] == 0) {
     Disable(tree, {"MultipleDriftPair", "MultipleNpLink", "DataAnaUnitRC", "DataAnaDensity2", "SingleFlexMean"});
     tree.show("MyStuff", false);

@@ -44,9 +44,9 @@ struct MiscellaneousRecord {
 };
 
 struct MiscellaneousInputs {
-  bool researchOn = false;        // level switch 23
-  bool aboutFilePresent = false;  // MISCELLANEOUS.TXT has a line
-  bool listPresent = false;       // MISCELLANEOUSPROGS.TXT has a line
+  bool researchOn = false;                   // level switch 23
+  bool aboutFilePresent = false;             // MISCELLANEOUS.TXT has a line
+  bool listPresent = false;                  // MISCELLANEOUSPROGS.TXT has a line
   std::vector<MiscellaneousRecord> records;  // at most nine are used
   bool dataSetPresent = false;
   int dataType = 0;

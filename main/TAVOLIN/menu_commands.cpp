@@ -54,8 +54,7 @@ void ViewOutputText() {
 void EraseOutputText() {
   const std::string path = InFolder(InFolder(S().StartFolder, kDataFolder), "OUTPUT.TXT");
   if (NonEmptyFileExists(path, true) == 1) {
-    if (MessageBox("Are you sure that you want to delete file " + path + "?", 4, "Erasing output file") != kYes)
-      return;
+    if (MessageBox("Are you sure that you want to delete file " + path + "?", 4, "Erasing output file") != kYes) return;
     std::error_code ec;
     if (!fs::remove(path, ec)) {
       // The items stay: the file is still there.
@@ -71,7 +70,8 @@ void ShowHelp() {
   std::string address = InFolder(S().MainFolder, "HELP.HTM");
   if (NonEmptyFileExists(address) != 1) address = M().homeAddress + "TavolinTours/HELP.HTM";
   const std::string where =
-      "If the Help file is not visible (which may happen under Windows 7 and 8), click the browser icon on the taskbar.";
+      "If the Help file is not visible (which may happen under Windows 7 and 8), click the browser icon on the "
+      "taskbar.";
   if (OpenWebPage(address) == 1 || OpenWithBrowser(ui::FrameWindow(), address) == -1) {
     ShowMessage(where, 0, "Where is the Help file?");
     return;
@@ -146,7 +146,8 @@ std::string StandAloneText() {
       ". The latter module copies these Windows system files together with the entire contents of the Tavolin folder, "
       "including any guided tours, to a new folder, " +
       q + "CopyTavolinToCD" + q +
-      ", in the drive where Tavolin is installed. Before you do this, upgrade Tavolin to the latest version and upgrade "
+      ", in the drive where Tavolin is installed. Before you do this, upgrade Tavolin to the latest version and "
+      "upgrade "
       "or download the guided tours you want to include on the CD or USB drive." +
       para;
   if (t["LibSetup"].enabled) {
@@ -186,14 +187,29 @@ void RunMenuCommand(const DispatchRow& row) {
       LaunchItem(IsPlainProgramName(program) ? ui::JoinPath(S().MainFolder, program) : std::string(), row.item);
       break;
     }
-    case C::LaunchDatabase: LaunchDatabase(row.number); break;
-    case C::ShowMiscellaneousInfo: ShowMiscellaneousInfo(); break;
-    case C::ShowStandAloneInfo: ShowInAbout(m.tree["LibSetupAbout"].caption, StandAloneText(), 0); break;
-    case C::WebPage: OpenPage(m.homeAddress + row.argument); break;
-    case C::FixedWebPage: OpenPage(row.argument); break;
-    case C::StartSuiteUpgrade: RunSuiteUpdater(); break;
-    case C::StartToursUpgrade: RunToursUpdater(); break;
-    case C::JustExit: ExitSession();
+    case C::LaunchDatabase:
+      LaunchDatabase(row.number);
+      break;
+    case C::ShowMiscellaneousInfo:
+      ShowMiscellaneousInfo();
+      break;
+    case C::ShowStandAloneInfo:
+      ShowInAbout(m.tree["LibSetupAbout"].caption, StandAloneText(), 0);
+      break;
+    case C::WebPage:
+      OpenPage(m.homeAddress + row.argument);
+      break;
+    case C::FixedWebPage:
+      OpenPage(row.argument);
+      break;
+    case C::StartSuiteUpgrade:
+      RunSuiteUpdater();
+      break;
+    case C::StartToursUpgrade:
+      RunToursUpdater();
+      break;
+    case C::JustExit:
+      ExitSession();
     case C::RemoveDataFolderAndExit:
       CheckDataFolder();
       if (m.folder.folderFound) {
@@ -202,20 +218,41 @@ void RunMenuCommand(const DispatchRow& row) {
       }
       ui::SetScreenMousePointer(0);
       ExitSession();
-    case C::EraseOutputText: EraseOutputText(); break;
-    case C::ViewOutputText: ViewOutputText(); break;
-    case C::SetIntermediateLevel: SetIntermediateLevel(); break;
-    case C::SetAdvancedLevel: SetAdvancedLevel(); break;
-    case C::SetResearchLevel: SetResearchLevel(); break;
-    case C::ChooseNoviceItem: SetNoviceLevel(row.number); break;
-    case C::NothingToDo: break;
-    case C::ShowCurrentInputFile: ShowCurrentInputFile(0); break;
+    case C::EraseOutputText:
+      EraseOutputText();
+      break;
+    case C::ViewOutputText:
+      ViewOutputText();
+      break;
+    case C::SetIntermediateLevel:
+      SetIntermediateLevel();
+      break;
+    case C::SetAdvancedLevel:
+      SetAdvancedLevel();
+      break;
+    case C::SetResearchLevel:
+      SetResearchLevel();
+      break;
+    case C::ChooseNoviceItem:
+      SetNoviceLevel(row.number);
+      break;
+    case C::NothingToDo:
+      break;
+    case C::ShowCurrentInputFile:
+      ShowCurrentInputFile(0);
+      break;
     case C::ShowStartFolder:
       ShowInAbout("Current start-up folder", StartFolderForDisplay(S().StartFolder), 1);
       break;
-    case C::TestExcel: TestExcel(); break;
-    case C::ShowHelp: ShowHelp(); break;
-    case C::ShowHowToGetData: ShowHowToGetData(); break;
+    case C::TestExcel:
+      TestExcel();
+      break;
+    case C::ShowHelp:
+      ShowHelp();
+      break;
+    case C::ShowHowToGetData:
+      ShowHowToGetData();
+      break;
     case C::ExplainNumberSetting:
       ShowInAbout(m.tree["NumberSetting"].caption, NumberSettingText(DecimalCommaInUse() == 1), 0);
       break;

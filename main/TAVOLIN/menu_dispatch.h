@@ -10,13 +10,13 @@
 namespace tav {
 
 enum class MenuCommand {
-  Launch,                 // program in the main folder (argument)
-  LaunchMiscellaneous,    // the program of Miscellaneous entry k (number)
-  LaunchDatabase,         // DATABASE.INP with the number, then DATABASE
+  Launch,               // program in the main folder (argument)
+  LaunchMiscellaneous,  // the program of Miscellaneous entry k (number)
+  LaunchDatabase,       // DATABASE.INP with the number, then DATABASE
   ShowMiscellaneousInfo,
   ShowStandAloneInfo,
-  WebPage,                // home address + argument
-  FixedWebPage,           // argument is a whole address
+  WebPage,       // home address + argument
+  FixedWebPage,  // argument is a whole address
   StartSuiteUpgrade,
   StartToursUpgrade,
   JustExit,
@@ -26,8 +26,8 @@ enum class MenuCommand {
   SetIntermediateLevel,
   SetAdvancedLevel,
   SetResearchLevel,
-  ChooseNoviceItem,       // novice sub-level (number)
-  NothingToDo,            // "Novice student level" itself
+  ChooseNoviceItem,  // novice sub-level (number)
+  NothingToDo,       // "Novice student level" itself
   ShowCurrentInputFile,
   ShowStartFolder,
   TestExcel,

@@ -162,9 +162,7 @@ MenuItem& MenuTree::operator[](std::string_view name) {
   throw std::out_of_range("no menu item " + std::string(name));
 }
 
-const MenuItem& MenuTree::operator[](std::string_view name) const {
-  return const_cast<MenuTree&>(*this)[name];
-}
+const MenuItem& MenuTree::operator[](std::string_view name) const { return const_cast<MenuTree&>(*this)[name]; }
 
 bool MenuTree::has(std::string_view name) const {
   for (const auto& item : items_)

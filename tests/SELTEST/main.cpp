@@ -101,7 +101,8 @@ class SelTest1 : public tav::ui::Form {
     text += "\r\nchosen=" + std::to_string(sel.FirstChosenObs) + ".." + std::to_string(sel.LastChosenObs);
     text += "\r\ny=";
     for (int i = 1; i <= tav::IndexCount(); ++i) text += (i > 1 ? "," : "") + tav::IndexedVariableName(i);
-    text += "\r\nfirst value=" + std::string(tav::TrimBlanks(tav::NumToText(tav::SelectedDataValue(sel.FirstChosenObs, 1))));
+    text += "\r\nfirst value=" +
+            std::string(tav::TrimBlanks(tav::NumToText(tav::SelectedDataValue(sel.FirstChosenObs, 1))));
     text += "\r\nmissing code=" + std::string(tav::TrimBlanks(tav::NumToText(tav::S().MissingValueCode)));
     if (tav::S().DataType > 0) {
       tav::LagLists lags;

@@ -19,7 +19,9 @@ TEST(DataSetCodePage, ConvertsBothWays) {
     const char* cp1252;
   };
   const Case cases[] = {
-      {"Gr\u00f6\u00dfe", "Gr\xf6\xdf" "e"},
+      {"Gr\u00f6\u00dfe",
+       "Gr\xf6\xdf"
+       "e"},
       {"\u20ac 5", "\x80 5"},
       {"\u201cq\u201d \u2122", "\x93q\x94 \x99"},
       {"\u0178\u00ff", "\x9f\xff"},
@@ -36,13 +38,15 @@ TEST(DataSetCodePage, WhatTheCodePageLacksBecomesQuestionMark) {
     const char* cp1252;
   };
   const Case cases[] = {
-      {"\u03c0r\u00b2", "?r\xb2"},   // a character outside the code page
-      {"\U0001F600!", "?!"},         // four bytes, one character
-      {"a\xc3", "a?"},               // cut-off sequence
-      {"\xe2\x82" "b", "??b"},       // cut-off sequence before a plain byte
-      {"\xc0\xaf", "??"},            // overlong form of "/"
-      {"\xed\xa0\x80", "???"},       // a surrogate
-      {"\x80x", "?x"},               // a stray continuation byte
+      {"\u03c0r\u00b2", "?r\xb2"},  // a character outside the code page
+      {"\U0001F600!", "?!"},        // four bytes, one character
+      {"a\xc3", "a?"},              // cut-off sequence
+      {"\xe2\x82"
+       "b",
+       "??b"},                  // cut-off sequence before a plain byte
+      {"\xc0\xaf", "??"},       // overlong form of "/"
+      {"\xed\xa0\x80", "???"},  // a surrogate
+      {"\x80x", "?x"},          // a stray continuation byte
   };
   for (const Case& c : cases) EXPECT_EQ(Utf8ToCp1252(c.utf8), c.cp1252) << c.cp1252;
 }

@@ -1,5 +1,5 @@
-#include "common/numtext.h"
 #include "common/dataset_files.h"
+#include "common/numtext.h"
 
 #include <grp.h>
 #include <sys/wait.h>
@@ -52,10 +52,8 @@ std::string Padded(const std::string& s) { return s + std::string(500 - s.size()
 
 std::string NameRecordAt(const std::string& bytes, int r) { return bytes.substr(500 * (r - 1), 500); }
 
-
 DataSetHeader Header(int16_t n, int16_t k, double code = kCode) {
-  return {.dataType = 2, .firstYear = 1990, .firstPeriod = 3, .periodsPerYear = 4, .n = n, .k = k,
-          .missingCode = code};
+  return {.dataType = 2, .firstYear = 1990, .firstPeriod = 3, .periodsPerYear = 4, .n = n, .k = k, .missingCode = code};
 }
 
 // Every value tells its place: 100 j + t + .5 for observation t of variable j.
@@ -163,8 +161,8 @@ TEST_F(DataSetFiles, ProgressGrowsToHundred) {
   EXPECT_EQ(shown.back(), 100);
 
   shown.clear();
-  ASSERT_TRUE(WriteDataMatrix(Path("EMPTY.RAN"), Header(0, 0), Values(0, 0),
-                              [&](int percent) { shown.push_back(percent); }));
+  ASSERT_TRUE(
+      WriteDataMatrix(Path("EMPTY.RAN"), Header(0, 0), Values(0, 0), [&](int percent) { shown.push_back(percent); }));
   EXPECT_TRUE(shown.empty());
 }
 
@@ -183,8 +181,7 @@ TEST_F(DataSetFiles, CommentIsTrimmedThenCutIntoThreePieces) {
       {a, a, blank, blank, a},
       {a + b + c + std::string(200, 'd'), a, b, c, a + b + c},
       // Blanks where the pieces meet stay; only the ends are trimmed.
-      {std::string(498, 'a') + "  b", std::string(498, 'a') + "  ", Padded("b"), blank,
-       std::string(498, 'a') + "  b"},
+      {std::string(498, 'a') + "  b", std::string(498, 'a') + "  ", Padded("b"), blank, std::string(498, 'a') + "  b"},
   };
   const fs::path p = Path("INPUT2.RAN");
   for (const Case& t : cases) {
@@ -205,8 +202,7 @@ TEST_F(DataSetFiles, CommentIsTrimmedThenCutIntoThreePieces) {
 
 TEST_F(DataSetFiles, NamesAreStoredAsGivenInWindows1252AndReadTrimmed) {
   const fs::path p = Path("INPUT2.RAN");
-  const std::vector<std::string> names = {" lead", std::string(600, 'n'), "   ", "Gr\u00f6\u00dfe \u20ac",
-                                          "\u03c0"};
+  const std::vector<std::string> names = {" lead", std::string(600, 'n'), "   ", "Gr\u00f6\u00dfe \u20ac", "\u03c0"};
   ASSERT_TRUE(WriteVariableNames(p, names, "comment"));
 
   const std::string bytes = ReadWholeFile(p.string());
@@ -214,7 +210,8 @@ TEST_F(DataSetFiles, NamesAreStoredAsGivenInWindows1252AndReadTrimmed) {
   EXPECT_EQ(NameRecordAt(bytes, 4), Padded(" lead"));
   EXPECT_EQ(NameRecordAt(bytes, 5), std::string(500, 'n'));
   EXPECT_EQ(NameRecordAt(bytes, 6), Padded(""));
-  EXPECT_EQ(NameRecordAt(bytes, 7), Padded("Gr\xf6\xdf" "e \x80"));
+  EXPECT_EQ(NameRecordAt(bytes, 7), Padded("Gr\xf6\xdf"
+                                           "e \x80"));
   EXPECT_EQ(NameRecordAt(bytes, 8), Padded("?"));
 
   std::vector<std::string> read;
@@ -370,7 +367,11 @@ TEST_F(DataSetFiles, WritesIntoReadOnlyFolderFailAndLeaveEveryFileAsItWas) {
                                fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
 
   const std::pair<const char*, std::function<bool()>> writers[] = {
-      {"EnsureMissingValueCode", [&] { double code = kCode; return EnsureMissingValueCode(values, code); }},
+      {"EnsureMissingValueCode",
+       [&] {
+         double code = kCode;
+         return EnsureMissingValueCode(values, code);
+       }},
       {"WriteDataMatrix", [&] { return WriteDataMatrix(values, Header(1, 1), Values(1, 1)); }},
       {"WriteVariableNames", [&] { return WriteVariableNames(names, {"z"}, "new"); }},
       {"ExportCSV", [&] { return ExportCSV(csv, values, names); }},
@@ -480,7 +481,7 @@ class DataSetCsv : public DataSetFiles {
   }
   void WriteDataSet(double code, double extra = 10) {
     Eigen::MatrixXd x(3, 4);
-    x << 3.5, 0, -1, extra,  //
+    x << 3.5, 0, -1, extra,    //
         0.5, kCode, 2, kCode,  //
         -0.25, 1234567, 0.001, kCode;
     ASSERT_TRUE(WriteDataMatrix(Path("INPUT1.RAN"), Header(3, 4, code), x));
@@ -499,13 +500,15 @@ TEST_F(DataSetCsv, WritesNamesAndValuesAsTheSpreadsheetExpects) {
   };
   const Case cases[] = {
       {kCode,
-       "\"Quoted\",\"lead\",,\"Gr\xf6\xdf" "e\"\r\n"
+       "\"Quoted\",\"lead\",,\"Gr\xf6\xdf"
+       "e\"\r\n"
        "3.5,0,-1,10\r\n"
        ".5,,2,\r\n"
        "-.25,1234567,.001,\r\n"},
       // Without a code every value is a number, the old code and zeros included.
       {0.0,
-       "\"Quoted\",\"lead\",,\"Gr\xf6\xdf" "e\"\r\n"
+       "\"Quoted\",\"lead\",,\"Gr\xf6\xdf"
+       "e\"\r\n"
        "3.5,0,-1,10\r\n"
        ".5,-99999.99,2,-99999.99\r\n"
        "-.25,1234567,.001,-99999.99\r\n"},

@@ -24,8 +24,8 @@ TEST(Dates, DateTextInEnglish) {
       {1900, 3, 1, "Thursday March 1, 1900"},
       {1970, 1, 1, "Thursday January 1, 1970"},
       {1600, 1, 1, "Saturday January 1, 1600"},
-      {2026, 13, 6, "Wednesday 6, 2026"},    // no month name; the weekday of 6 January 2027
-      {2026, 3, 0, "Saturday March 0, 2026"}, // the day before 1 March
+      {2026, 13, 6, "Wednesday 6, 2026"},      // no month name; the weekday of 6 January 2027
+      {2026, 3, 0, "Saturday March 0, 2026"},  // the day before 1 March
   };
   for (const auto& c : cases) EXPECT_EQ(DateText(c.year, c.month, c.day), c.text);
 }

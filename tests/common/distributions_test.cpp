@@ -3,10 +3,10 @@
 #include "common/test_conclusion.h"
 #include "tests/support/tolerance.h"
 
+#include <gtest/gtest.h>
 #include <boost/math/distributions/chi_squared.hpp>
 #include <boost/math/distributions/normal.hpp>
 #include <boost/math/special_functions/gamma.hpp>
-#include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
@@ -114,8 +114,7 @@ TEST(DistributionChiSquare, MatchesBoostThroughTheIncompleteGammaFunction) {
         const DistributionValue upper = ChiSquareUpperPChecked(x, df);
         ASSERT_EQ(lower.status, NumericStatus::Success) << df << " " << x;
         EXPECT_GT(lower.iterations, 0);
-        EXPECT_CLOSE(lower.value, boost::math::cdf(chi2, x), kChiSquareTolerance)
-            << "df = " << df << ", x = " << x;
+        EXPECT_CLOSE(lower.value, boost::math::cdf(chi2, x), kChiSquareTolerance) << "df = " << df << ", x = " << x;
         EXPECT_CLOSE(upper.value, boost::math::cdf(complement(chi2, x)), kChiSquareTolerance)
             << "df = " << df << ", x = " << x;
       }
@@ -145,8 +144,7 @@ TEST(DistributionChiSquare, ClosedFormsForOneAndTwoDegrees) {
     EXPECT_CLOSE(ChiSquareUpperP(x, 1), boost::math::cdf(complement(chi1, x)), t1) << "x = " << x;
     // df 2 is 1 - exp(-x/2): one rounding near 1 on either side.
     EXPECT_CLOSE(ChiSquareCDF(x, 2), boost::math::cdf(chi2, x), RelAbs(2e-15, 2.3e-16)) << "x = " << x;
-    EXPECT_CLOSE(ChiSquareUpperP(x, 2), boost::math::cdf(complement(chi2, x)), RelAbs(2e-15, 2.3e-16))
-        << "x = " << x;
+    EXPECT_CLOSE(ChiSquareUpperP(x, 2), boost::math::cdf(complement(chi2, x)), RelAbs(2e-15, 2.3e-16)) << "x = " << x;
   }
   EXPECT_CLOSE(ChiSquareUpperP(5, 1), 0.0253473, Abs(5e-8));
   EXPECT_CLOSE(ChiSquareUpperP(3, 1), 0.0832645, Abs(5e-8));
@@ -190,8 +188,11 @@ TEST(DistributionCritical, ExactMidpoints) {
     int df;
     double level, expected;
   };
-  const Case cases[] = {{1, 5, 3.8414306640625}, {1, 10, 2.7054443359375}, {2, 5, 5.9910888671875},
-                        {2, 10, 4.6051025390625}, {1, 1, 6.63623046875}};
+  const Case cases[] = {{1, 5, 3.8414306640625},
+                        {1, 10, 2.7054443359375},
+                        {2, 5, 5.9910888671875},
+                        {2, 10, 4.6051025390625},
+                        {1, 1, 6.63623046875}};
   for (const Case& c : cases) EXPECT_EQ(ChiSquareCritical(c.df, c.level), c.expected) << c.df << " " << c.level;
 }
 

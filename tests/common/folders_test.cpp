@@ -193,8 +193,10 @@ TEST(ListFile, ItemsOfALineAndOfAFile) {
   const struct {
     const char* item;
     std::optional<int> value;
-  } numbers[] = {{" 1 ", 1}, {"+3", 3}, {"-2", -2}, {"1.0", std::nullopt}, {"", std::nullopt},
-                 {"99999999999", std::nullopt}, {"1 2", std::nullopt}};
+  } numbers[] = {{" 1 ", 1},           {"+3", 3},
+                 {"-2", -2},           {"1.0", std::nullopt},
+                 {"", std::nullopt},   {"99999999999", std::nullopt},
+                 {"1 2", std::nullopt}};
   for (const auto& n : numbers) EXPECT_EQ(WholeNumberItem(n.item), n.value) << n.item;
 
   const std::string dir = test::MakeTempFolder("list");

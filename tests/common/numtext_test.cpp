@@ -24,7 +24,7 @@ namespace {
 
 // Locales of the C library that write a decimal comma, tried in turn; the
 // test machine may have none of them installed.
-constexpr const char* kCommaLocales[] = {"de_DE.UTF-8", "de_DE.utf8", "de_DE", "fr_FR.UTF-8", "fr_FR.utf8",
+constexpr const char* kCommaLocales[] = {"de_DE.UTF-8", "de_DE.utf8",  "de_DE",       "fr_FR.UTF-8", "fr_FR.utf8",
                                          "nl_NL.UTF-8", "es_ES.UTF-8", "it_IT.UTF-8", "ru_RU.UTF-8", "pt_BR.UTF-8"};
 
 std::optional<std::string> InstalledCommaLocale() {
@@ -198,14 +198,14 @@ TEST_F(NumText, ParseNumberReadsCommaOrPoint) {
       {"e2", 0},
       {"  12  ", 12},
       {"-", 0},
-      {"1E2.5", 100},    // exponent rounded half to even
-      {"1E3.5", 10000},  //
-      {"1.2.3", 0.0123}, // only the first mark counts as one
-      {"0.1", 0.1},      // correctly rounded, not 1 / 10 computed
+      {"1E2.5", 100},     // exponent rounded half to even
+      {"1E3.5", 10000},   //
+      {"1.2.3", 0.0123},  // only the first mark counts as one
+      {"0.1", 0.1},       // correctly rounded, not 1 / 10 computed
       {"123456789012345678901234567890", 1.2345678901234568e29},
       {"1,7976931348623157E308", 1.7976931348623157e308},
       {"4.9406564584124654E-324", 4.9406564584124654e-324},
-      {"1E-400", 0},     // too small to hold is zero, not an error
+      {"1E-400", 0},  // too small to hold is zero, not an error
   };
   for (const auto& c : cases) {
     std::string text = c.text;
@@ -226,8 +226,7 @@ TEST_F(NumText, ParseNumberOffersRetryForInvalidText) {
     EXPECT_EQ(dialogs.shown[0].text, "Text string\r\n" + std::string(bad) + "\r\nis not a valid number!");
     EXPECT_EQ(dialogs.shown[0].style, 5);
     EXPECT_EQ(dialogs.shown[0].title, "Error in reading text as number");
-    EXPECT_EQ(dialogs.shown[1].text,
-              "Text string\r\n" + std::string(bad) + "\r\nis not a valid number! Try again. ");
+    EXPECT_EQ(dialogs.shown[1].text, "Text string\r\n" + std::string(bad) + "\r\nis not a valid number! Try again. ");
     EXPECT_EQ(dialogs.shown[1].title, "Error in reading text as number");
   }
 }
@@ -271,10 +270,10 @@ TEST_F(NumText, FormatNumFollowsPattern) {
       {1234567.891, "#######.00", "1234567.89"},
       {123456789.5, "#######.00", "123456789.50"},  // integer digits beyond the places
       {1.5, "##############0", "2"},
-      {2.5, "0", "3"},        // halves away from zero
+      {2.5, "0", "3"},  // halves away from zero
       {-2.5, "0", "-3"},
       {0.125, "0.00", "0.13"},
-      {2.675, "0.00", "2.67"},  // 2.67499999... in binary
+      {2.675, "0.00", "2.67"},                                   // 2.67499999... in binary
       {-1e-12, "##########################0.##########", "0."},  // no sign on a zero result
       {1.0 / 3, "##########################0.##########", "0.3333333333"},
       {1e20, "##0.##", "100000000000000000000."},
@@ -299,12 +298,8 @@ TEST_F(NumText, StripQuotes) {
     int16_t flag;
     const char* result;
   } cases[] = {
-      {"\"\"abc\"\"", 0, "abc"},
-      {"  \"abc", 0, "abc"},
-      {"\"\"\"\"", 0, ""},
-      {"", 1, "\"\""},
-      {"abc", 1, "\"abc\""},
-      {"  \" a \"  ", 0, " a "},  // blanks inside the quotes stay
+      {"\"\"abc\"\"", 0, "abc"}, {"  \"abc", 0, "abc"}, {"\"\"\"\"", 0, ""},
+      {"", 1, "\"\""},           {"abc", 1, "\"abc\""}, {"  \" a \"  ", 0, " a "},  // blanks inside the quotes stay
   };
   for (const auto& c : cases) {
     std::string text = c.text;
@@ -321,11 +316,7 @@ TEST_F(NumText, ParseNumberListCountsBeyondMaximum) {
     int16_t count;
     std::vector<double> stored;
   } cases[] = {
-      {"1  2 3", 2, 3, {1, 2}},
-      {"", 2, 0, {}},
-      {"   ", 2, 0, {}},
-      {"  7  ", 3, 1, {7}},
-      {"1,5 -2e1", 3, 2, {1.5, -20}},
+      {"1  2 3", 2, 3, {1, 2}}, {"", 2, 0, {}}, {"   ", 2, 0, {}}, {"  7  ", 3, 1, {7}}, {"1,5 -2e1", 3, 2, {1.5, -20}},
   };
   for (const auto& c : cases) {
     std::vector<double> values;
@@ -406,27 +397,11 @@ TEST_F(NumText, NumberTextTests) {
     const char* text;
     int16_t integer, number, csv;
   } cases[] = {
-      {"5", 1, 1, 1},
-      {" +12 ", 1, 1, 1},
-      {"-3.25", 0, 1, 1},
-      {",5", 0, 1, 1},
-      {"-.5", 0, 1, 1},
-      {"1E-3", 0, 1, 1},
-      {"2,5e+2", 0, 1, 1},
-      {"5.", 0, 0, 1},
-      {"1,5.2", 0, 0, 0},
-      {"1E", 0, 0, 1},
-      {"E5", 0, 0, 1},
-      {"1 E5", 0, 0, 0},
-      {"", 0, 0, -1},
-      {"   ", 0, 0, -1},
-      {"-", 0, 0, 1},
-      {"+-5", 0, 0, 1},
-      {"5-", 0, 0, 1},  // the CSV test does not look at the order
-      {"1E5E", 0, 0, 0},
-      {"--1-", 0, 0, 0},
-      {"12a", 0, 0, 0},
-      {"1.0", 0, 1, 1},
+      {"5", 1, 1, 1},    {" +12 ", 1, 1, 1},  {"-3.25", 0, 1, 1}, {",5", 0, 1, 1},    {"-.5", 0, 1, 1},
+      {"1E-3", 0, 1, 1}, {"2,5e+2", 0, 1, 1}, {"5.", 0, 0, 1},    {"1,5.2", 0, 0, 0}, {"1E", 0, 0, 1},
+      {"E5", 0, 0, 1},   {"1 E5", 0, 0, 0},   {"", 0, 0, -1},     {"   ", 0, 0, -1},  {"-", 0, 0, 1},
+      {"+-5", 0, 0, 1},  {"5-", 0, 0, 1},  // the CSV test does not look at the order
+      {"1E5E", 0, 0, 0}, {"--1-", 0, 0, 0},   {"12a", 0, 0, 0},   {"1.0", 0, 1, 1},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(IsIntegerText(c.text), c.integer) << '"' << c.text << '"';
@@ -441,7 +416,7 @@ TEST_F(NumText, ToDecimalMarkChangesFirstOtherMark) {
     const char* text;
     const char* result;
   } cases[] = {
-      {',', "2.5", "2,5"}, {',', ".5", ",5"},       {',', "2,5", "2,5"}, {',', " 5. ", "5,"},
+      {',', "2.5", "2,5"},         {',', ".5", ",5"},   {',', "2,5", "2,5"}, {',', " 5. ", "5,"},
       {',', "1.000.5", "1,000.5"}, {'.', "2,5", "2.5"}, {'.', "2.5", "2.5"},
   };
   for (const auto& c : cases) {
@@ -462,8 +437,10 @@ class ScopedEnv {
     setenv(name, value, 1);
   }
   ~ScopedEnv() {
-    if (old_) setenv(name_, old_->c_str(), 1);
-    else unsetenv(name_);
+    if (old_)
+      setenv(name_, old_->c_str(), 1);
+    else
+      unsetenv(name_);
   }
 
  private:

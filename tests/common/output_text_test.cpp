@@ -21,17 +21,22 @@ TEST(OutputText, WrapText) {
     const char* wrapped;
   } cases[] = {
       {"alpha beta, gamma", 10, "alpha\r\nbeta,\r\ngamma\r\n"},
-      {"abcdefghijkl", 5, "abcde\r\nfghij\r\nkl\r\n"},       // cut inside a word
-      {"a b, cd", 4, "a b,\r\ncd\r\n"},                        // ", " lets the comma end a full line
-      {"end. Next", 4, "end.\r\nNext\r\n"},                    //
+      {"abcdefghijkl", 5, "abcde\r\nfghij\r\nkl\r\n"},  // cut inside a word
+      {"a b, cd", 4, "a b,\r\ncd\r\n"},                 // ", " lets the comma end a full line
+      {"end. Next", 4, "end.\r\nNext\r\n"},             //
       {"one  \r\n   two   \r\n\r\nthree   ", 20, "one\r\ntwo\r\n\r\nthree\r\n"},
       {"  indented first line", 40, "  indented first line\r\n"},
-      {"abc\r\n", 10, "abc\r\n\r\n"},                          // a final line end is an empty last line
-      {"\r\nab", 10, "\r\nab\r\n"},                            // a leading line end: one line, not split
+      {"abc\r\n", 10, "abc\r\n\r\n"},  // a final line end is an empty last line
+      {"\r\nab", 10, "\r\nab\r\n"},    // a leading line end: one line, not split
       {"   ", 5, ""},
       {"", 5, ""},
-      {"\xC3\xA4\xC3\xA4\xC3\xA4\xC3\xA4 \xC3\xB6\xC3\xB6", 4, "\xC3\xA4\xC3\xA4\xC3\xA4\xC3\xA4\r\n\xC3\xB6\xC3\xB6\r\n"},
-      {"ab\xFF" "cd ef", 5, "ab\xFF" "cd\r\nef\r\n"},          // a stray byte is one character and survives
+      {"\xC3\xA4\xC3\xA4\xC3\xA4\xC3\xA4 \xC3\xB6\xC3\xB6", 4,
+       "\xC3\xA4\xC3\xA4\xC3\xA4\xC3\xA4\r\n\xC3\xB6\xC3\xB6\r\n"},
+      {"ab\xFF"
+       "cd ef",
+       5,
+       "ab\xFF"
+       "cd\r\nef\r\n"},  // a stray byte is one character and survives
   };
   for (const auto& c : cases) {
     std::string text = c.text;
@@ -48,8 +53,7 @@ TEST(OutputText, VectorColumns) {
   // Ten decimals at most, no trailing zeros, no final decimal mark.
   EXPECT_EQ(VectorText({1.0 / 3, 4e-11, 1e20, -6e-11}, 0, 3, false, ""),
             "0.3333333333         \r\n0                    \r\n100000000000000000000\r\n-0.0000000001        \r\n");
-  EXPECT_EQ(ScientificVectorText({-0.5, 123.456}, 0, 1, true, " t "),
-            " t \r\n-5.00000000E-01  1.23456000E+02 \r\n");
+  EXPECT_EQ(ScientificVectorText({-0.5, 123.456}, 0, 1, true, " t "), " t \r\n-5.00000000E-01  1.23456000E+02 \r\n");
 }
 
 TEST(OutputText, MatrixColumns) {
@@ -104,15 +108,19 @@ const std::string kDashes(46, '-');
 TEST_F(OutputTextSession, HeaderSeparatesFromEarlierText) {
   WriteCompileDate("2012,6,6\r\n");
   WriteSessionHeader("Wednesday December 16, 2026", "09:05:01");
-  const std::string first = "Tavolin [June 6, 2012]\r\nSession date: Wednesday December 16, 2026\r\n"
-                            "Session time: 09:05:01\r\n" + kDashes + "\r\n";
+  const std::string first =
+      "Tavolin [June 6, 2012]\r\nSession date: Wednesday December 16, 2026\r\n"
+      "Session time: 09:05:01\r\n" +
+      kDashes + "\r\n";
   EXPECT_EQ(Read(Output()), first);
   EXPECT_EQ(fs::current_path(), fs::path(S().StartFolder).parent_path());
 
   fs::remove(root_ / "main" / "COMPDATE.TXT");
   WriteSessionHeader("Thursday December 17, 2026", "23:59:59");
-  EXPECT_EQ(Read(Output()), first + "\r\n" + kDashes + "\r\nTavolin\r\nSession date: Thursday December 17, 2026\r\n"
-                                    "Session time: 23:59:59\r\n" + kDashes + "\r\n");
+  EXPECT_EQ(Read(Output()), first + "\r\n" + kDashes +
+                                "\r\nTavolin\r\nSession date: Thursday December 17, 2026\r\n"
+                                "Session time: 23:59:59\r\n" +
+                                kDashes + "\r\n");
 }
 
 TEST_F(OutputTextSession, HeaderOnEmptyOrOneLineFile) {

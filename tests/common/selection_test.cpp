@@ -155,9 +155,13 @@ class LoadedSelection : public ::testing::Test {
   void TearDown() override { fs::remove_all(folder); }
 
   void Write(int16_t dataType, int16_t firstYear, const Eigen::MatrixXd& x, double code = kNA) {
-    DataSetHeader h{.dataType = dataType, .firstYear = firstYear, .firstPeriod = 1,
+    DataSetHeader h{.dataType = dataType,
+                    .firstYear = firstYear,
+                    .firstPeriod = 1,
                     .periodsPerYear = static_cast<int16_t>(dataType == 2 ? 4 : 1),
-                    .n = static_cast<int16_t>(x.rows()), .k = static_cast<int16_t>(x.cols()), .missingCode = code};
+                    .n = static_cast<int16_t>(x.rows()),
+                    .k = static_cast<int16_t>(x.cols()),
+                    .missingCode = code};
     ASSERT_TRUE(WriteDataMatrix(values, h, x));
     std::vector<std::string> v;
     for (int j = 1; j <= x.cols(); ++j) v.push_back("V" + std::to_string(j));
@@ -280,13 +284,10 @@ TEST(DependentVariable, ClassesByValues) {
     YClass kind;
   };
   const std::vector<Case> cases = {
-      {{0, 1, 1, 0}, YClass::Dummy},
-      {{0, 1, 2}, YClass::IntegerValued},
-      {{-3, 1, 7}, YClass::IntegerValued},
-      {{0, 0.5, 3}, YClass::NonnegativeWithZeros},
-      {{0.5, 1, 3}, YClass::Continuous},  // nonnegative without a zero
-      {{-1.5, 2.25, 4}, YClass::Continuous},
-      {{1, kNA, 0, kNA}, YClass::Dummy},  // missing values are passed over
+      {{0, 1, 1, 0}, YClass::Dummy},         {{0, 1, 2}, YClass::IntegerValued},
+      {{-3, 1, 7}, YClass::IntegerValued},   {{0, 0.5, 3}, YClass::NonnegativeWithZeros},
+      {{0.5, 1, 3}, YClass::Continuous},                                         // nonnegative without a zero
+      {{-1.5, 2.25, 4}, YClass::Continuous}, {{1, kNA, 0, kNA}, YClass::Dummy},  // missing values are passed over
   };
   for (const Case& c : cases) {
     const YCharacteristics y = DescribeY(c.values, kNA);
@@ -334,7 +335,12 @@ TEST(DependentVariable, AdviceDependsOnKindAndProgram) {
     bool tobitInfo;
   };
   const std::vector<Case> cases = {
-      {{0, 1}, 1, YAdvice::General, "  A discrete dependent variable model (Probit/Logit) is more suitable!", false, false},
+      {{0, 1},
+       1,
+       YAdvice::General,
+       "  A discrete dependent variable model (Probit/Logit) is more suitable!",
+       false,
+       false},
       {{0, 1}, 1, YAdvice::DiscreteChoice, "  A Probit or Logit model is suitable.", false, false},
       {{0, 1}, 1, YAdvice::Tobit, "The chosen Y variable is discrete and therefore NOT of this type!", true, false},
       {{0, 1, 2}, 1, YAdvice::DiscreteChoice, "  A discrete dependent variable model is suitable.", false, false},
@@ -356,8 +362,10 @@ TEST(DependentVariable, AdviceDependsOnKindAndProgram) {
     SCOPED_TRACE(::testing::PrintToString(c.values) + " k=" + std::to_string(c.k) + " program " +
                  std::to_string(static_cast<int>(c.program)));
     const YVerdict v = AdviseY(DescribeY(c.values, kNA), c.k, c.program);
-    if (c.line.empty()) EXPECT_TRUE(v.lines.empty()) << v.lines.front();
-    else EXPECT_NE(std::find(v.lines.begin(), v.lines.end(), c.line), v.lines.end()) << ::testing::PrintToString(v.lines);
+    if (c.line.empty())
+      EXPECT_TRUE(v.lines.empty()) << v.lines.front();
+    else
+      EXPECT_NE(std::find(v.lines.begin(), v.lines.end(), c.line), v.lines.end()) << ::testing::PrintToString(v.lines);
     EXPECT_EQ(v.refused, c.refused);
     EXPECT_EQ(v.tobitInfo, c.tobitInfo);
   }

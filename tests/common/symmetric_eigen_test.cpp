@@ -5,9 +5,9 @@
 #include "common/symmetric_eigen_messages.h"
 #include "tests/support/tolerance.h"
 
+#include <gtest/gtest.h>
 #include <Eigen/Cholesky>
 #include <Eigen/Eigenvalues>
-#include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
@@ -237,7 +237,8 @@ TEST(SymmetricEigenGeneralized, SmallCases) {
   EXPECT_TRUE(r.lambda.isApprox(Eigen::Vector2d(3, 1), 4 * kEps));
   EXPECT_TRUE(r.V.isApprox(Eigen::Matrix2d{{1, 1}, {1, -1}}, 4 * kEps)) << r.V;
 
-  const GeneralizedEigenResult one = GeneralizedEigen(Eigen::MatrixXd::Constant(1, 1, 3), Eigen::MatrixXd::Constant(1, 1, 4));
+  const GeneralizedEigenResult one =
+      GeneralizedEigen(Eigen::MatrixXd::Constant(1, 1, 3), Eigen::MatrixXd::Constant(1, 1, 4));
   EXPECT_EQ(one.lambda(0), 0.75);
   EXPECT_EQ(one.V(0, 0), 1);
 

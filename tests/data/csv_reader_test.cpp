@@ -34,23 +34,37 @@ TEST(CsvReader, ReadsOrRefusesEachFile) {
       {"LF only", "a,b\n1,2\n3,4\n", ',', "", {"a", "b"}, {{1, 2}, {3, 4}}},
       {"CR only, no end on the last line", "a,b\r1,2\r3,4", ',', "", {"a", "b"}, {{1, 2}, {3, 4}}},
       {"decimal comma under ;", "x;y\r\n1,5;2\r\n", ';', "", {"x", "y"}, {{1.5, 2}}},
-      {"quoted name with the separator, quoted number", "\"Income, net\",b\n\"1.5\",+1E+2\n", ',', "",
-       {"Income, net", "b"}, {{1.5, 100}}},
-      {"missing fields, trailing separators, blank line", "a,b,c\n1,,3\n1,2,,\n   \n", ',', "", {"a", "b", "c"},
+      {"quoted name with the separator, quoted number",
+       "\"Income, net\",b\n\"1.5\",+1E+2\n",
+       ',',
+       "",
+       {"Income, net", "b"},
+       {{1.5, 100}}},
+      {"missing fields, trailing separators, blank line",
+       "a,b,c\n1,,3\n1,2,,\n   \n",
+       ',',
+       "",
+       {"a", "b", "c"},
        {{1, kMissing, 3}, {1, 2, kMissing}, {kMissing, kMissing, kMissing}}},
       {"more values than names", "x,y\n1,2,3\n", ',', "", {"x", "y", "?"}, {{1, 2, 3}}},
       {"a name missing", "a,,c\n1,2,3\n", ',', "", {"a", "?", "c"}, {{1, 2, 3}}},
       {"names only", "a,b\n", ',', "", {"a", "b"}, {}},
-      {"UTF-8 byte-order mark", "\xEF\xBB\xBF" "a,b\n1,2\n", ',', "", {"a", "b"}, {{1, 2}}},
+      {"UTF-8 byte-order mark",
+       "\xEF\xBB\xBF"
+       "a,b\n1,2\n",
+       ',',
+       "",
+       {"a", "b"},
+       {{1, 2}}},
       {"Windows-1252 name", "caf\xE9,b\n1,2\n", ',', "", {"caf\xC3\xA9", "b"}, {{1, 2}}},
       {"empty file", "", ',', "File @ is empty!"},
       {"names all numbers", "1990,1991\n1,2\n", ',', "First record of file @ does not contain variable names!"},
       {"names record of separators", ",,,\n1,2\n", ',', "First record of file @ is empty!"},
       {"unclosed quote in names", "\"a,b\n1\n", ',', "Error in first record of file @. Invalid variable name(s)!"},
       {"quote inside an unquoted field", "a,b\n1,2\"3\n", ',', "Error in record 2 of file @"},
-      {"text in record 3", "a,b\n1,2\n1,x\n", ',',
-       "Record 3 of file @ contains text! Field 2 (x) is not a number."},
-      {"a lone minus is no number", "a,b\n1,-\n", ',', "Record 2 of file @ contains text! Field 2 (-) is not a number."},
+      {"text in record 3", "a,b\n1,2\n1,x\n", ',', "Record 3 of file @ contains text! Field 2 (x) is not a number."},
+      {"a lone minus is no number", "a,b\n1,-\n", ',',
+       "Record 2 of file @ contains text! Field 2 (-) is not a number."},
       {"E is no number", "a\nE\n", ',', "Record 2 of file @ contains text! Field 1 (E) is not a number."},
       {"1-2 is no number", "a,b\n5,1-2\n", ',', "Record 2 of file @ contains text! Field 2 (1-2) is not a number."},
       {"two decimal marks", "a;b\n1.000,5;2\n", ';',
@@ -114,14 +128,21 @@ TEST(CsvReader, SplitsRecordsAndGuessesSeparators) {
 
 TEST(CsvReader, ReadsNumbersStrictly) {
   double v = 0;
-  for (const auto& [text, value] : std::vector<std::pair<std::string, double>>{
-           {"1", 1}, {" -2.5 ", -2.5}, {"+1E+5", 1e5}, {".5", 0.5}, {"-,25", -0.25}, {"1e-400", 0}, {"3,5e1", 35},
-           {"5.", 5}, {"-2,", -2}, {"3.E2", 300}}) {
+  for (const auto& [text, value] : std::vector<std::pair<std::string, double>>{{"1", 1},
+                                                                               {" -2.5 ", -2.5},
+                                                                               {"+1E+5", 1e5},
+                                                                               {".5", 0.5},
+                                                                               {"-,25", -0.25},
+                                                                               {"1e-400", 0},
+                                                                               {"3,5e1", 35},
+                                                                               {"5.", 5},
+                                                                               {"-2,", -2},
+                                                                               {"3.E2", 300}}) {
     ASSERT_TRUE(CsvFieldValue(text, v)) << text;
     EXPECT_EQ(v, value) << text;
   }
-  for (const char* text : {"", "-", "+", ".", "-,", ".E5", "E", "1-2", "1E", "E5", "1.2.3", "1,000.5", "12%", "1e5e", "--1", "0x10",
-                           "inf", "nan", "1E400"})
+  for (const char* text : {"", "-", "+", ".", "-,", ".E5", "E", "1-2", "1E", "E5", "1.2.3", "1,000.5", "12%", "1e5e",
+                           "--1", "0x10", "inf", "nan", "1E400"})
     EXPECT_EQ(IsNumericText(text), 0) << text;
 }
 

@@ -12,7 +12,12 @@ namespace tav::test {
 namespace fs = std::filesystem;
 
 DataSetHeader Annual(int16_t firstYear, int16_t n, int16_t k, double code) {
-  return {.dataType = 1, .firstYear = firstYear, .firstPeriod = 0, .periodsPerYear = 1, .n = n, .k = k,
+  return {.dataType = 1,
+          .firstYear = firstYear,
+          .firstPeriod = 0,
+          .periodsPerYear = 1,
+          .n = n,
+          .k = k,
           .missingCode = code};
 }
 

@@ -23,7 +23,8 @@ class Description : public DataFolders {
 };
 
 TEST_F(Description, CrossSectionWithoutMissingValues) {
-  DataSetHeader h{.dataType = 0, .firstYear = 1, .firstPeriod = 0, .periodsPerYear = 1, .n = 3, .k = 2, .missingCode = 0};
+  DataSetHeader h{
+      .dataType = 0, .firstYear = 1, .firstPeriod = 0, .periodsPerYear = 1, .n = 3, .k = 2, .missingCode = 0};
   WriteDataSet(data, h, Eigen::MatrixXd{{1, 0}, {2, 0}, {3, 0}}, "Households", {"  Income", "Size"});
   const auto d = Describe();
   EXPECT_EQ(d.ok, kReadSuccess);
@@ -51,7 +52,8 @@ TEST_F(Description, AnnualRangesLabelsAndTheTrueCountOfGaps) {
 
 TEST_F(Description, QuarterlyGapsAndCrossSectionGapsWarnOnlyForTimeSeries) {
   Eigen::MatrixXd x{{1}, {M}, {M}, {4}};
-  DataSetHeader q{.dataType = 2, .firstYear = 1990, .firstPeriod = 1, .periodsPerYear = 4, .n = 4, .k = 1, .missingCode = M};
+  DataSetHeader q{
+      .dataType = 2, .firstYear = 1990, .firstPeriod = 1, .periodsPerYear = 4, .n = 4, .k = 1, .missingCode = M};
   WriteDataSet(data, q, x);
   auto d = Describe();
   EXPECT_NE(d.text.find("{t = 1(=1990.1) -> 4(=1990.4) minus 2 missing values in between}\r\n\r\nWARNING"),
@@ -77,8 +79,10 @@ TEST_F(Description, DamagedFilesEndInTheMissingOrCorruptText) {
   EXPECT_EQ(d.ok, kReadFailure);
   EXPECT_EQ(d.text, "Data type: Annual time series {usable observations} \r\nMissing value code:-99999.99\r\n" +
                         std::string(kCorrupt));
-  WriteDataSet(data, DataSetHeader{.dataType = 2, .firstYear = 1990, .firstPeriod = 1, .periodsPerYear = 0, .n = 2,
-                                   .k = 1, .missingCode = 0});
+  WriteDataSet(
+      data,
+      DataSetHeader{
+          .dataType = 2, .firstYear = 1990, .firstPeriod = 1, .periodsPerYear = 0, .n = 2, .k = 1, .missingCode = 0});
   EXPECT_EQ(Describe().ok, kReadFailure);
 }
 
@@ -90,10 +94,14 @@ class Comparison : public DataFolders {
 };
 
 TEST_F(Comparison, ColumnsOfBothDataSets) {
-  WriteDataSet(work, DataSetHeader{.dataType = 3, .firstYear = 1990, .firstPeriod = 11, .periodsPerYear = 12, .n = 4,
-                                   .k = 2, .missingCode = 0});
-  WriteDataSet(data, DataSetHeader{.dataType = 3, .firstYear = 1991, .firstPeriod = 1, .periodsPerYear = 12, .n = 6,
-                                   .k = 1, .missingCode = M});
+  WriteDataSet(
+      work,
+      DataSetHeader{
+          .dataType = 3, .firstYear = 1990, .firstPeriod = 11, .periodsPerYear = 12, .n = 4, .k = 2, .missingCode = 0});
+  WriteDataSet(
+      data,
+      DataSetHeader{
+          .dataType = 3, .firstYear = 1991, .firstPeriod = 1, .periodsPerYear = 12, .n = 6, .k = 1, .missingCode = M});
   const auto c = Compare();
   EXPECT_TRUE(c.mergeAllowed);
   EXPECT_EQ(c.message, "");
@@ -120,7 +128,8 @@ TEST_F(Comparison, Refusals) {
   DataSetHeader cross40 = cross50;
   cross40.n = 40;
   const DataSetHeader monthly{.dataType = 3, .firstYear = 1990, .firstPeriod = 1, .periodsPerYear = 12, .n = 6, .k = 1};
-  const DataSetHeader quarterly{.dataType = 2, .firstYear = 1990, .firstPeriod = 1, .periodsPerYear = 4, .n = 6, .k = 1};
+  const DataSetHeader quarterly{
+      .dataType = 2, .firstYear = 1990, .firstPeriod = 1, .periodsPerYear = 4, .n = 6, .k = 1};
   DataSetHeader other7 = monthly, other5 = monthly;
   other7.dataType = other5.dataType = 4;
   other7.periodsPerYear = 7;

@@ -10,7 +10,7 @@ namespace {
 
 TEST(FileFinder, PatternTexts) {
   const std::pair<const char*, const char*> cases[] = {
-      {"*.CSV;*.TXT", "*.CSV;*.TXT"}, {";*.CSV;", "*.CSV"}, {"  ", "*.*"}, {"", "*.*"},
+      {"*.CSV;*.TXT", "*.CSV;*.TXT"},    {";*.CSV;", "*.CSV"}, {"  ", "*.*"}, {"", "*.*"},
       {"*.CSV\r\n*.TXT", "*.CSV;*.TXT"}, {";;", "*.*"}};
   for (const auto& [text, expected] : cases) EXPECT_EQ(NormalizePatternText(text), expected) << text;
   EXPECT_EQ(SplitPatterns("*.CSV; *.txt ;;"), (std::vector<std::string>{"*.CSV", "*.txt"}));

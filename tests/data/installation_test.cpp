@@ -63,9 +63,8 @@ TEST_F(Installation, InterruptedCommitIsCompletedByTheNextReader) {
   WriteDataSet(work, Annual(2000, 7, 3), "new");
   // The program dies right after the first rename.
   int renames = 0;
-  SetFileFaultInjector([&](std::string_view op, const fs::path&) {
-    return !(op == "rename" && ++renames == 2) && op != "remove";
-  });
+  SetFileFaultInjector(
+      [&](std::string_view op, const fs::path&) { return !(op == "rename" && ++renames == 2) && op != "remove"; });
   ASSERT_TRUE(InstallStagedDataSet().ok);
   SetFileFaultInjector({});
   EXPECT_TRUE(fs::exists(data / "COMMIT.JNL"));
@@ -81,9 +80,8 @@ TEST_F(Installation, FailedCopiesLeaveNoTraceAndNoJournal) {
   const auto installed = Snapshot(data);
   for (int failAt = 1; failAt <= 3; ++failAt) {
     int calls = 0;
-    SetFileFaultInjector([&](std::string_view op, const fs::path&) {
-      return !(op == "copy" || op == "journal") || ++calls != failAt;
-    });
+    SetFileFaultInjector(
+        [&](std::string_view op, const fs::path&) { return !(op == "copy" || op == "journal") || ++calls != failAt; });
     EXPECT_FALSE(InstallStagedDataSet().ok) << failAt;
     EXPECT_EQ(Snapshot(data), installed) << failAt;
   }
@@ -116,12 +114,12 @@ TEST_F(History, CurrentFolderFirstThenUpToNineEarlierOnesWithTheirDataFolder) {
   std::vector<std::string> lines;
   for (int i = 1; i <= 15; ++i) lines.push_back(Folder("f" + std::to_string(i)).string() + (i == 1 ? "/" : ""));
   lines.insert(lines.begin() + 2, Folder("nodata", false).string());  // exists, no TAVOLIN.DAT: dropped
-  lines.insert(lines.begin() + 3, start.string());                     // the current folder again: dropped
-  lines.insert(lines.begin() + 4, (root / "gone").string());           // cannot be checked: stays
+  lines.insert(lines.begin() + 3, start.string());                    // the current folder again: dropped
+  lines.insert(lines.begin() + 4, (root / "gone").string());          // cannot be checked: stays
   WriteHistory(lines);
   UpdateFolderHistory();
   const auto h = ReadFolderHistory();
-  const std::vector<std::string> expected{start.string(),          (root / "f1").string(), (root / "f2").string(),
+  const std::vector<std::string> expected{start.string(),           (root / "f1").string(), (root / "f2").string(),
                                           (root / "gone").string(), (root / "f3").string(), (root / "f4").string(),
                                           (root / "f5").string(),   (root / "f6").string(), (root / "f7").string(),
                                           (root / "f8").string()};

@@ -15,7 +15,12 @@ namespace fs = std::filesystem;
 using V = MergePlan::Verdict;
 
 DataSetHeader Quarterly(int16_t year, int16_t period, int16_t n, int16_t k = 1, double code = 0) {
-  return {.dataType = 2, .firstYear = year, .firstPeriod = period, .periodsPerYear = 4, .n = n, .k = k,
+  return {.dataType = 2,
+          .firstYear = year,
+          .firstPeriod = period,
+          .periodsPerYear = 4,
+          .n = n,
+          .k = k,
           .missingCode = code};
 }
 DataSetHeader Cross(int16_t n, int16_t k = 1) {
@@ -113,15 +118,16 @@ TEST_F(MergeFiles, InstallsTheMergedSetAndRemovesTheStagedAndTemporaryFiles) {
   EXPECT_EQ(h, Annual(1990, 21, 3));
   Eigen::MatrixXd x;
   ASSERT_EQ(ReadDataMatrix(data / "INPUT1.RAN", x), kReadSuccess);
-  EXPECT_EQ(x(10, 0), 11);          // 2000, the new set's last year
-  EXPECT_EQ(x(11, 0), -99999.99);   // 2001: no new value
-  EXPECT_EQ(x(4, 1), -99999.99);    // 1994: before the old set
-  EXPECT_EQ(x(5, 1), 500);          // 1995
+  EXPECT_EQ(x(10, 0), 11);         // 2000, the new set's last year
+  EXPECT_EQ(x(11, 0), -99999.99);  // 2001: no new value
+  EXPECT_EQ(x(4, 1), -99999.99);   // 1994: before the old set
+  EXPECT_EQ(x(5, 1), 500);         // 1995
   EXPECT_EQ(x(20, 2), 615);
   std::string comment;
   ReadComment(data / "INPUT2.RAN", comment);
   EXPECT_EQ(comment, "Merged:\r\n     First 1 variables: new data\r\n     Last 2 variables: old data");
-  for (const char* f : {"INPUT1.RAN", "INPUT2.RAN", "INPUT1.TMP", "INPUT2.TMP"}) EXPECT_FALSE(fs::exists(work / f)) << f;
+  for (const char* f : {"INPUT1.RAN", "INPUT2.RAN", "INPUT1.TMP", "INPUT2.TMP"})
+    EXPECT_FALSE(fs::exists(work / f)) << f;
   EXPECT_FALSE(fs::exists(data / "COMMIT.JNL"));
 }
 
@@ -142,9 +148,8 @@ TEST_F(MergeFiles, FailureAtAnyFileStepKeepsTheInstalledAndTheStagedDataSet) {
   for (int failAt = 1; failAt <= 3; ++failAt) {
     SCOPED_TRACE(failAt);
     int calls = 0;
-    SetFileFaultInjector([&](std::string_view op, const fs::path&) {
-      return !(op == "copy" || op == "journal") || ++calls != failAt;
-    });
+    SetFileFaultInjector(
+        [&](std::string_view op, const fs::path&) { return !(op == "copy" || op == "journal") || ++calls != failAt; });
     EXPECT_EQ(Merge(), 0);
     EXPECT_EQ(Snapshot(data), installed);
     EXPECT_EQ(Snapshot(work), staged);

@@ -37,9 +37,9 @@ TEST_F(AboutRun, ShowsTheHandedOverTextAndGoesBackToTheMainProgram) {
   WriteAbout(work, "Current input file in folder C\r\nFirst line\r\nPrix: 5\x80 caf\xE9\r\nLast line");
   // A request without a folder leaves ABOUT showing the text alone.
   WriteWholeFile(DeleteRequest(), "   \r\n");
-  const auto run = Run("ABOUT", {"form TavolinAbout", "expect AboutFrame Current input file in folder C",
-                                 "expect Text1 First line", "expect Text1 Prix: 5€ café", "expect Text1 Last line",
-                                 "visible Frame1 0", "click ClearText"});
+  const auto run =
+      Run("ABOUT", {"form TavolinAbout", "expect AboutFrame Current input file in folder C", "expect Text1 First line",
+                    "expect Text1 Prix: 5€ café", "expect Text1 Last line", "visible Frame1 0", "click ClearText"});
   EXPECT_EQ(run.exitCode, 0) << run.err;
   EXPECT_EQ(Log(), "start TAVOLIN " + work + "\n");
   EXPECT_TRUE(Exists(work + "/ABOUT.TMP")) << "the main program removes it when the user leaves the suite";
@@ -47,16 +47,18 @@ TEST_F(AboutRun, ShowsTheHandedOverTextAndGoesBackToTheMainProgram) {
 }
 
 TEST_F(AboutRun, FontFileAsksForTheFixedPitchFontWithOne) {
-  const std::vector<std::pair<std::optional<std::string>, std::string>> cases = {
-      {"1\r\n", "Courier New"}, {" 1 \r\n", "Courier New"}, {"0\r\n", "Arial"}, {"one\r\n", "Arial"},
-      {std::nullopt, "Arial"}};
+  const std::vector<std::pair<std::optional<std::string>, std::string>> cases = {{"1\r\n", "Courier New"},
+                                                                                 {" 1 \r\n", "Courier New"},
+                                                                                 {"0\r\n", "Arial"},
+                                                                                 {"one\r\n", "Arial"},
+                                                                                 {std::nullopt, "Arial"}};
   for (const auto& [content, font] : cases) {
     SCOPED_TRACE(content.value_or("(no file)"));
     std::error_code ec;
     fs::remove(work + "/ABOUTTEXTFONT.TMP", ec);
     if (content) WriteWholeFile(work + "/ABOUTTEXTFONT.TMP", *content);
-    const auto run = Run("ABOUT", {"form TavolinAbout", "font Text1 " + font, "font AboutFrame Arial",
-                                   "click ClearText"});
+    const auto run =
+        Run("ABOUT", {"form TavolinAbout", "font Text1 " + font, "font AboutFrame Arial", "click ClearText"});
     EXPECT_EQ(run.exitCode, 0) << run.err;
   }
 }
@@ -84,8 +86,7 @@ TEST_F(AboutRun, MovesTheDataFolderIntoTheTrashBinBesideAnEarlierOne) {
   AskToRemove(work, dataFolder);
   const auto run = Run("ABOUT", {"form TavolinAbout", "visible Frame1 1", "expect Text1 Second line",
                                  "expect Text1 Files in " + dataFolder, "expect List1 " + dataFolder + "/OUTPUT.TXT",
-                                 "expect Text2 " + trash + " (2)", "click Option2",
-                                 "click Command1"});
+                                 "expect Text2 " + trash + " (2)", "click Option2", "click Command1"});
   EXPECT_EQ(run.exitCode, 0) << run.err;
   EXPECT_EQ(Log(), "") << "quitting ends the suite";
   EXPECT_FALSE(Exists(dataFolder));
@@ -124,41 +125,48 @@ TEST_F(AboutRun, RefusesAFolderThatIsNotADataFolder) {
   };
   const std::string other = start + "/other";
   const std::string inside = dataFolder + "/w";  // a work folder inside the data folder
-  const std::vector<Case> cases = {
-      {"named otherwise", work, [&] { MakeDataSet(other + "/DATA"); return Folders{other + "/DATA", other + "/DATA"}; },
-       "not named TAVOLIN.DAT"},
-      {"through ..", work,
-       [&] {
-         MakeDataSet(dataFolder);
-         fs::create_directories(other);
-         return Folders{other + "/../TAVOLIN.DAT", dataFolder};
-       },
-       "\"..\""},
-      {"relative", work, [&] { MakeDataSet(dataFolder); return Folders{"TAVOLIN.DAT", dataFolder}; },
-       "not a full path"},
-      {"without a data set", work,
-       [&] {
-         fs::create_directories(other + "/TAVOLIN.DAT");
-         WriteWholeFile(other + "/TAVOLIN.DAT/OUTPUT.TXT", "results");
-         return Folders{other + "/TAVOLIN.DAT", other + "/TAVOLIN.DAT"};
-       },
-       "INPUT1.RAN and INPUT2.RAN"},
-      {"a link", work,
-       [&] {
-         MakeDataSet(dataFolder);
-         fs::create_directories(other);
-         fs::create_directory_symlink(dataFolder, other + "/TAVOLIN.DAT");
-         return Folders{other + "/TAVOLIN.DAT", dataFolder};
-       },
-       "a link"},
-      {"holding the work folder", inside,
-       [&] {
-         MakeDataSet(dataFolder);
-         fs::create_directories(inside);
-         WriteWholeFile(inside + "/STARTDIR", "\"" + start + "\"\r\n");
-         return Folders{dataFolder, dataFolder};
-       },
-       "work folder"}};
+  const std::vector<Case> cases = {{"named otherwise", work,
+                                    [&] {
+                                      MakeDataSet(other + "/DATA");
+                                      return Folders{other + "/DATA", other + "/DATA"};
+                                    },
+                                    "not named TAVOLIN.DAT"},
+                                   {"through ..", work,
+                                    [&] {
+                                      MakeDataSet(dataFolder);
+                                      fs::create_directories(other);
+                                      return Folders{other + "/../TAVOLIN.DAT", dataFolder};
+                                    },
+                                    "\"..\""},
+                                   {"relative", work,
+                                    [&] {
+                                      MakeDataSet(dataFolder);
+                                      return Folders{"TAVOLIN.DAT", dataFolder};
+                                    },
+                                    "not a full path"},
+                                   {"without a data set", work,
+                                    [&] {
+                                      fs::create_directories(other + "/TAVOLIN.DAT");
+                                      WriteWholeFile(other + "/TAVOLIN.DAT/OUTPUT.TXT", "results");
+                                      return Folders{other + "/TAVOLIN.DAT", other + "/TAVOLIN.DAT"};
+                                    },
+                                    "INPUT1.RAN and INPUT2.RAN"},
+                                   {"a link", work,
+                                    [&] {
+                                      MakeDataSet(dataFolder);
+                                      fs::create_directories(other);
+                                      fs::create_directory_symlink(dataFolder, other + "/TAVOLIN.DAT");
+                                      return Folders{other + "/TAVOLIN.DAT", dataFolder};
+                                    },
+                                    "a link"},
+                                   {"holding the work folder", inside,
+                                    [&] {
+                                      MakeDataSet(dataFolder);
+                                      fs::create_directories(inside);
+                                      WriteWholeFile(inside + "/STARTDIR", "\"" + start + "\"\r\n");
+                                      return Folders{dataFolder, dataFolder};
+                                    },
+                                    "work folder"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     std::error_code ec;
@@ -167,9 +175,9 @@ TEST_F(AboutRun, RefusesAFolderThatIsNotADataFolder) {
     const Folders folders = c.setUp();
     WriteAbout(c.workFolder, "About\r\nText\r\n");  // the last run's quit deleted it
     AskToRemove(c.workFolder, folders.named);
-    const auto run = Run("ABOUT", {"form TavolinAbout", "visible Frame1 1",
-                                   "expect Text1 will not be deleted or moved: ", "expect Text1 " + c.reason,
-                                   "enabled Option1 0", "enabled Option2 0", "click Command1"},
+    const auto run = Run("ABOUT",
+                         {"form TavolinAbout", "visible Frame1 1", "expect Text1 will not be deleted or moved: ",
+                          "expect Text1 " + c.reason, "enabled Option1 0", "enabled Option2 0", "click Command1"},
                          {c.workFolder});
     EXPECT_EQ(run.exitCode, 0) << run.err;
     EXPECT_EQ(Log(), "");
@@ -183,9 +191,9 @@ TEST_F(AboutRun, QuitDeletesTheSessionFilesUnlessTheDeveloperMarkerKeepsThem) {
   for (const bool marker : {false, true}) {
     SCOPED_TRACE(marker ? "with the marker" : "without the marker");
     MakeDataSet(dataFolder);
-    const std::vector<std::string> session = {work + "/Global.var", work + "/LASTMENU.TXT", work + "/STARTDIR.TMP",
-                                              work + "/bitmap.tmp", dataFolder + "/WALDT.TMP",
-                                              dataFolder + "/Plot3D.tmp"};
+    const std::vector<std::string> session = {work + "/Global.var",      work + "/LASTMENU.TXT",
+                                              work + "/STARTDIR.TMP",    work + "/bitmap.tmp",
+                                              dataFolder + "/WALDT.TMP", dataFolder + "/Plot3D.tmp"};
     for (const auto& f : session) WriteWholeFile(f, "1\r\n");
     WriteWholeFile(work + "/RELOAD.ON", "1\r\n");
     WriteWholeFile(start + "/MINE.TMP", "the user's");

@@ -47,8 +47,7 @@ ProgramRun SuiteFolders::Run(const std::string& program, const std::vector<std::
   WriteWholeFile(script, text);
   std::error_code ec;
   fs::remove(log, ec);
-  return RunProgram(mainFolder + "/" + program, args,
-                    {{"TAVOLIN_SCRIPT", script}, {"TAVOLIN_SCRIPT_LOG", log}}, 60);
+  return RunProgram(mainFolder + "/" + program, args, {{"TAVOLIN_SCRIPT", script}, {"TAVOLIN_SCRIPT_LOG", log}}, 60);
 }
 
 }  // namespace tav::test

@@ -36,11 +36,9 @@ class FrameRun : public SuiteFolders {
 };
 
 TEST_F(FrameRun, StartsRecordsItselfAndEndsByStartingTheMainProgram) {
-  const auto run = Run("FRAMETEST", {"form FrameTest1", "click Command7",
-                                     "expect Text2 caption=Tavolin (Module FRAMETEST)",
-                                     "expect Text2 guard=\"FRAMETEST\"",
-                                     "expect Text2 start=" + start + "/",
-                                     "click Command5"});
+  const auto run =
+      Run("FRAMETEST", {"form FrameTest1", "click Command7", "expect Text2 caption=Tavolin (Module FRAMETEST)",
+                        "expect Text2 guard=\"FRAMETEST\"", "expect Text2 start=" + start + "/", "click Command5"});
   EXPECT_EQ(run.exitCode, 0) << run.err;
   EXPECT_FALSE(Exists(Guard()));
   EXPECT_EQ(Log(), "start TAVOLIN " + work + "\n");
@@ -51,17 +49,17 @@ TEST_F(FrameRun, TestRunChecksNothingWritesNoGuardAndStartsNothing) {
   WriteSysFile(root + "/elsewhere");
   // A live guard does not stop a test run.
   WriteWholeFile(Guard(), "\"OTHER\"\r\n" + std::to_string(getpid()) + "\r\n");
-  const auto run = Run("FRAMETEST", {"form FrameTest1", "click Command7",
-                                     "expect Text2 (Module FRAMETEST) [TEST RUN]",
-                                     "expect Text2 guard=\"OTHER\"", "expect Text2 level=3",
-                                     "expect Text2 switch23=1", "click Command5"});
+  const auto run = Run("FRAMETEST", {"form FrameTest1", "click Command7", "expect Text2 (Module FRAMETEST) [TEST RUN]",
+                                     "expect Text2 guard=\"OTHER\"", "expect Text2 level=3", "expect Text2 switch23=1",
+                                     "click Command5"});
   EXPECT_EQ(run.exitCode, 0) << run.err;
   EXPECT_EQ(Log(), "");
 }
 
 TEST_F(FrameRun, RefusesToRunWithoutWorkFolder) {
-  const auto run = Run("FRAMETEST", {"form MyMessageBoxFrm", "expect Label2 This program will not run stand alone!",
-                                     "expect Label1 FRAMETEST.EXE", "answer 1"},
+  const auto run = Run("FRAMETEST",
+                       {"form MyMessageBoxFrm", "expect Label2 This program will not run stand alone!",
+                        "expect Label1 FRAMETEST.EXE", "answer 1"},
                        {"   "});
   EXPECT_EQ(run.exitCode, 0) << run.err;
   EXPECT_EQ(Log(), "start TAVOLIN " + mainFolder + "/TEMP\n");
@@ -92,8 +90,8 @@ TEST_F(FrameRun, MessageBoxAnswersEveryButtonOfEverySet) {
     std::vector<int> answers;  // every button of the set
   };
   const std::vector<Case> cases = {
-      {0, {1}}, {1, {1, 2}}, {2, {3, 4, 5}}, {3, {7, 2, 6}}, {4, {7, 6}}, {5, {2, 4}},
-      {36, {7, 6}}, {16, {1}}, {-1, {1}}, {6, {1}},
+      {0, {1}},    {1, {1, 2}},  {2, {3, 4, 5}}, {3, {7, 2, 6}}, {4, {7, 6}},
+      {5, {2, 4}}, {36, {7, 6}}, {16, {1}},      {-1, {1}},      {6, {1}},
   };
   std::vector<std::string> lines{"form FrameTest1", "type Text2 Choose one"};
   for (const Case& c : cases) {
@@ -120,25 +118,24 @@ TEST_F(FrameRun, MessageBoxRefusesAnAnswerItHasNoButtonFor) {
 }
 
 TEST_F(FrameRun, InputBoxEnablesOkOnlyAfterAChangeAndTrimsTheAnswer) {
-  const auto run = Run("FRAMETEST", {
-      "form FrameTest1", "type Text1 ", "click Command2", "form MyInputBoxFrm", "enabled OKButton 0",
-      "enabled CancelButton 1", "type Text1 x", "enabled OKButton 1", "input   12  ", "form FrameTest1",
-      "expect Label1 [12]",
-      // A default enables OK at once and Enter returns it.
-      "type Text1 abc", "click Command2", "form MyInputBoxFrm", "enabled OKButton 1", "key Text1 Enter",
-      "form FrameTest1", "expect Label1 [abc]",
-      // Cancel gives the empty text whatever was typed.
-      "click Command2", "form MyInputBoxFrm", "type Text1 typed", "click CancelButton", "form FrameTest1",
-      "expect Label1 []", "click Command5"});
+  const auto run = Run("FRAMETEST", {"form FrameTest1", "type Text1 ", "click Command2", "form MyInputBoxFrm",
+                                     "enabled OKButton 0", "enabled CancelButton 1", "type Text1 x",
+                                     "enabled OKButton 1", "input   12  ", "form FrameTest1", "expect Label1 [12]",
+                                     // A default enables OK at once and Enter returns it.
+                                     "type Text1 abc", "click Command2", "form MyInputBoxFrm", "enabled OKButton 1",
+                                     "key Text1 Enter", "form FrameTest1", "expect Label1 [abc]",
+                                     // Cancel gives the empty text whatever was typed.
+                                     "click Command2", "form MyInputBoxFrm", "type Text1 typed", "click CancelButton",
+                                     "form FrameTest1", "expect Label1 []", "click Command5"});
   EXPECT_EQ(run.exitCode, 0) << run.err;
 }
 
 TEST_F(FrameRun, InvalidNumberIsAskedForAgain) {
-  auto run = Run("FRAMETEST", {"form FrameTest1", "type Text1 12a", "click Command4", "form MyMessageBoxFrm",
-                               "expect Label1 Error in reading text as number", "expect Label2 is not a valid number!",
-                               "answer 4", "form MyInputBoxFrm", "expect Label2 Try again.", "input 1E400",
-                               "form MyMessageBoxFrm", "answer 4", "input 1,5E2", "form FrameTest1",
-                               "expect Label1 Value 150", "click Command5"});
+  auto run = Run("FRAMETEST",
+                 {"form FrameTest1", "type Text1 12a", "click Command4", "form MyMessageBoxFrm",
+                  "expect Label1 Error in reading text as number", "expect Label2 is not a valid number!", "answer 4",
+                  "form MyInputBoxFrm", "expect Label2 Try again.", "input 1E400", "form MyMessageBoxFrm", "answer 4",
+                  "input 1,5E2", "form FrameTest1", "expect Label1 Value 150", "click Command5"});
   EXPECT_EQ(run.exitCode, 0) << run.err;
   // Cancel ends the program as EndModule does.
   run = Run("FRAMETEST", {"form FrameTest1", "type Text1 1.234,5", "click Command4", "answer 2"});
@@ -149,9 +146,8 @@ TEST_F(FrameRun, InvalidNumberIsAskedForAgain) {
 TEST_F(FrameRun, ReadsTheCurrentDataSet) {
   WriteDataSet();
   const auto run = Run("FRAMETEST", {"form FrameTest1", "click Command3", "expect Label1 Read 3 2",
-                                     "expect Text2 comment: Quarterly test data",
-                                     "expect Text2 GDP: 1.5 2.25 3", "expect Text2 Rate:-2 .00001 100",
-                                     "click Command5"});
+                                     "expect Text2 comment: Quarterly test data", "expect Text2 GDP: 1.5 2.25 3",
+                                     "expect Text2 Rate:-2 .00001 100", "click Command5"});
   EXPECT_EQ(run.exitCode, 0) << run.err;
 }
 

@@ -12,7 +12,12 @@ namespace {
 namespace fs = std::filesystem;
 
 DataSetHeader Annual(int16_t year, int16_t n, int16_t k) {
-  return {.dataType = 1, .firstYear = year, .firstPeriod = 0, .periodsPerYear = 1, .n = n, .k = k,
+  return {.dataType = 1,
+          .firstYear = year,
+          .firstPeriod = 0,
+          .periodsPerYear = 1,
+          .n = n,
+          .k = k,
           .missingCode = -99999.99};
 }
 
@@ -43,13 +48,13 @@ class InstallRun : public SuiteFolders {
 
 TEST_F(InstallRun, IntoANewSubFolderOfTheStartUpFolder) {
   Stage(work, Annual(1990, 5, 2), "new");
-  const auto run = Run("INSTALLTEST", {"form InstallTest1", "click Command1", "form AboutStartFolder",
-                                       "expect Text1 which does not contain a sub-folder TAVOLIN.DAT.",
-                                       "expect Text1 stored in folder " + work +
-                                           " will be copied to the new sub-folder TAVOLIN.DAT, and you",
-                                       Shot("about"), "click Command2", "form StartupDir", Shot("startupdir"),
-                                       "type Text1 \\fresh\\sub\\", "click Command4", "enabled Command1 1",
-                                       "click Command1"});
+  const auto run =
+      Run("INSTALLTEST",
+          {"form InstallTest1", "click Command1", "form AboutStartFolder",
+           "expect Text1 which does not contain a sub-folder TAVOLIN.DAT.",
+           "expect Text1 stored in folder " + work + " will be copied to the new sub-folder TAVOLIN.DAT, and you",
+           Shot("about"), "click Command2", "form StartupDir", Shot("startupdir"), "type Text1 \\fresh\\sub\\",
+           "click Command4", "enabled Command1 1", "click Command1"});
   ASSERT_EQ(run.exitCode, 0) << run.err;
   EXPECT_EQ(Log(), "start TAVOLIN " + work + "\n");
   const std::string fresh = start + "/fresh";
@@ -66,19 +71,20 @@ TEST_F(InstallRun, IntoANewSubFolderOfTheStartUpFolder) {
 TEST_F(InstallRun, MergeIntoTheInstalledDataSet) {
   Stage(dataFolder, Annual(1995, 16, 1), "old");
   Stage(work, Annual(1990, 11, 2), "new");
-  const auto run = Run("INSTALLTEST", {"form InstallTest1", "click Command1", "form AboutStartFolder", "click Command2",
-                                       "form StartupDir", "click Command1", "form DCurrent",
-                                       "expect Label0 Current data in folder " + start + "/TAVOLIN.DAT",
-                                       "expect Text1 old1    {t = 1(=1995) -> 16(=2010)}",
-                                       "expect Command1 Overwrite or merge", Shot("dcurrent"), "click Command1",
-                                       "form DMergeO", "expect List4 Number of observations: 11",
-                                       "expect List16 Last Observation:  2010", "enabled Command1 1",
-                                       "visible Frame1 0", Shot("dmergeo"), "click Command1"});
+  const auto run =
+      Run("INSTALLTEST",
+          {"form InstallTest1", "click Command1", "form AboutStartFolder", "click Command2", "form StartupDir",
+           "click Command1", "form DCurrent", "expect Label0 Current data in folder " + start + "/TAVOLIN.DAT",
+           "expect Text1 old1    {t = 1(=1995) -> 16(=2010)}", "expect Command1 Overwrite or merge", Shot("dcurrent"),
+           "click Command1", "form DMergeO", "expect List4 Number of observations: 11",
+           "expect List16 Last Observation:  2010", "enabled Command1 1", "visible Frame1 0", Shot("dmergeo"),
+           "click Command1"});
   ASSERT_EQ(run.exitCode, 0) << run.err;
   EXPECT_EQ(Log(), "start TAVOLIN " + work + "\n");
   EXPECT_EQ(Header(dataFolder), Annual(1990, 21, 3));
   EXPECT_NE(ReadWholeFile(dataFolder + "/INPUT.CSV").find("\"new1\",\"new2\",\"old1\""), std::string::npos);
-  for (const char* f : {"/INPUT1.RAN", "/INPUT2.RAN", "/INPUT1.TMP", "/INPUT2.TMP"}) EXPECT_FALSE(Exists(work + f)) << f;
+  for (const char* f : {"/INPUT1.RAN", "/INPUT2.RAN", "/INPUT1.TMP", "/INPUT2.TMP"})
+    EXPECT_FALSE(Exists(work + f)) << f;
 }
 
 TEST_F(InstallRun, CrossSectionsOfEqualSizeMergeOnlyAfterYes) {
@@ -89,24 +95,22 @@ TEST_F(InstallRun, CrossSectionsOfEqualSizeMergeOnlyAfterYes) {
                                        "form StartupDir", "click Command1", "form DCurrent", "click Command1",
                                        "form DMergeO", "enabled Command1 0", "visible Frame1Yes 1",
                                        "expect Frame1Text Merging cross-section data usually makes no sense!",
-                                       Shot("dmergeo-ask"), "click Frame1No", "enabled Command1 0",
-                                       "click Command2"});
+                                       Shot("dmergeo-ask"), "click Frame1No", "enabled Command1 0", "click Command2"});
   ASSERT_EQ(run.exitCode, 0) << run.err;
   // "No" left only overwrite: the new data set replaced the old one.
   EXPECT_EQ(ReadWholeFile(dataFolder + "/INPUT2.RAN").substr(0, 3), "new");
 }
 
 TEST_F(InstallRun, DifferentFrequencyOffersOverwriteOnlyAndCancelKeepsEverything) {
-  Stage(dataFolder, DataSetHeader{.dataType = 2, .firstYear = 1990, .firstPeriod = 1, .periodsPerYear = 4, .n = 8, .k = 1},
-        "old");
+  Stage(dataFolder,
+        DataSetHeader{.dataType = 2, .firstYear = 1990, .firstPeriod = 1, .periodsPerYear = 4, .n = 8, .k = 1}, "old");
   Stage(work, Annual(1990, 5, 2), "new");
   const std::string staged = ReadWholeFile(work + "/INPUT1.RAN"), installed = ReadWholeFile(dataFolder + "/INPUT1.RAN");
   const auto run = Run("INSTALLTEST", {"form InstallTest1", "click Command1", "form AboutStartFolder", "click Command2",
                                        "form StartupDir", "click Command1", "form DCurrent",
                                        "expect Command1 Overwrite", "click Command3", "form InstallTest1",
                                        "click Command2", "form FindFile", "expect Label0 Find a CSV file",
-                                       "expect OK Option OK", "enabled Option2 1", Shot("findfile"),
-                                       "click Cancel"});
+                                       "expect OK Option OK", "enabled Option2 1", Shot("findfile"), "click Cancel"});
   ASSERT_EQ(run.exitCode, 0) << run.err;
   EXPECT_EQ(ReadWholeFile(work + "/INPUT1.RAN"), staged);
   EXPECT_EQ(ReadWholeFile(dataFolder + "/INPUT1.RAN"), installed);

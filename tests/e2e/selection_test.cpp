@@ -83,35 +83,34 @@ class SelectionRun : public SuiteFolders {
 TEST_F(SelectionRun, QuarterlyChainFromVariablesToDependentVariablesFillsTheStores) {
   WriteQuarterly();
   WriteWholeFile(dataFolder + "/OLD.TMP", "hand-over");
-  const auto run = Run("SELTEST", {
-      "form SelVar1", "expect Label0 Select the variables to be tested", "enabled Command1 0",
-      // Marking order, not data-set order, decides; an unmarked name leaves the order.
-      "dblclick List2 2", "dblclick List2 1", "dblclick List2 0", "dblclick List2 2", "expect List2 * Rate",
-      "expect List2 Cons", "shot /tmp/tavolin-selvar1.png", "click Command1",
-      "form SELOBS", "expect Label1 Selected variables of the selection test", "expect List1 Selected variables:",
-      "expect List1 First available observation: t = 2 (=1990.2)",
-      "expect List1 Last available observation: t = 24 (=1995.4)",
-      "enabled Continue 0", "click SubsetYes", "expect SubsetYes Oops", "expect SubsetNo Confirm",
-      "form SELSS1", "expect Lower Lowerbound: t =2 (1990.2)", "expect Upper Upperbound: t =24 (1995.4)",
-      "click LUp", "click LUp", "click LUp", "expect Lower Lowerbound: t =5 (1991.1)",
-      "click UDown", "click UDown", "click UDown", "click UDown", "expect Upper Upperbound: t = 20 (1994.4)",
-      "shot /tmp/tavolin-selss1.png", "click BoundsOK", "expect Label0 Chosen subsample: t = 5 to 20",
-      "visible LUp 0", "click Continue",
-      "form SELOBS", "expect List1 First chosen observation: t = 5 (=1991.1)",
-      "expect List1 Last chosen observation: t = 20 (=1994.4)",
-      "click SubsetNo", "enabled SubsetNo 0", "enabled Continue 1", "shot /tmp/tavolin-selobs.png", "click Continue",
-      "form SelvarYInfo", "expect Label0 Characteristics of the dependent variables", "expect List1 GDP",
-      "expect List2   First available observation = 2(=1990.2)", "expect List2   Last available observation  = 24(=1995.4)",
-      "expect List2   First chosen observation = 5(=1991.1)", "expect List2   Last chosen observation  = 20(=1994.4)",
-      "expect List2   Number of usable chosen observations: 16", "expect List2 Subsample characteristics:",
-      "expect List2   Minimum value: 2.0000000E+000", "expect List2   Maximum value: 9.5000000E+000",
-      "expect List2   Sample mean:   5.7500000E+000",
-      "shot /tmp/tavolin-selvaryinfo.png", "click Command1",
-      "form SELTEST1", "expect Text1 names=Rate,GDP", "expect Text1 observations=24", "expect Text1 available=2..24",
-      "expect Text1 chosen=5..20", "expect Text1 y=Rate,GDP", "expect Text1 first value=2",
-      "expect Text1 y lag lists=2 longest=0", "expect Text1 Dependent variables:", "expect Text1 Y(1) = Rate",
-      "expect Text1 Y(2) = GDP", "expect Text1 Characteristics:",
-      "shot /tmp/tavolin-seltest1.png", "click Command2"});
+  const auto run = Run(
+      "SELTEST",
+      {"form SelVar1", "expect Label0 Select the variables to be tested", "enabled Command1 0",
+       // Marking order, not data-set order, decides; an unmarked name leaves the order.
+       "dblclick List2 2", "dblclick List2 1", "dblclick List2 0", "dblclick List2 2", "expect List2 * Rate",
+       "expect List2 Cons", "shot /tmp/tavolin-selvar1.png", "click Command1", "form SELOBS",
+       "expect Label1 Selected variables of the selection test",
+       "expect List1 Selected variables:", "expect List1 First available observation: t = 2 (=1990.2)",
+       "expect List1 Last available observation: t = 24 (=1995.4)", "enabled Continue 0", "click SubsetYes",
+       "expect SubsetYes Oops", "expect SubsetNo Confirm", "form SELSS1", "expect Lower Lowerbound: t =2 (1990.2)",
+       "expect Upper Upperbound: t =24 (1995.4)", "click LUp", "click LUp", "click LUp",
+       "expect Lower Lowerbound: t =5 (1991.1)", "click UDown", "click UDown", "click UDown", "click UDown",
+       "expect Upper Upperbound: t = 20 (1994.4)", "shot /tmp/tavolin-selss1.png", "click BoundsOK",
+       "expect Label0 Chosen subsample: t = 5 to 20", "visible LUp 0", "click Continue", "form SELOBS",
+       "expect List1 First chosen observation: t = 5 (=1991.1)",
+       "expect List1 Last chosen observation: t = 20 (=1994.4)", "click SubsetNo", "enabled SubsetNo 0",
+       "enabled Continue 1", "shot /tmp/tavolin-selobs.png", "click Continue", "form SelvarYInfo",
+       "expect Label0 Characteristics of the dependent variables", "expect List1 GDP",
+       "expect List2   First available observation = 2(=1990.2)",
+       "expect List2   Last available observation  = 24(=1995.4)",
+       "expect List2   First chosen observation = 5(=1991.1)", "expect List2   Last chosen observation  = 20(=1994.4)",
+       "expect List2   Number of usable chosen observations: 16", "expect List2 Subsample characteristics:",
+       "expect List2   Minimum value: 2.0000000E+000", "expect List2   Maximum value: 9.5000000E+000",
+       "expect List2   Sample mean:   5.7500000E+000", "shot /tmp/tavolin-selvaryinfo.png", "click Command1",
+       "form SELTEST1", "expect Text1 names=Rate,GDP", "expect Text1 observations=24", "expect Text1 available=2..24",
+       "expect Text1 chosen=5..20", "expect Text1 y=Rate,GDP", "expect Text1 first value=2",
+       "expect Text1 y lag lists=2 longest=0", "expect Text1 Dependent variables:", "expect Text1 Y(1) = Rate",
+       "expect Text1 Y(2) = GDP", "expect Text1 Characteristics:", "shot /tmp/tavolin-seltest1.png", "click Command2"});
   EXPECT_EQ(run.exitCode, 0) << run.err;
   EXPECT_EQ(Log(), Ended());
   EXPECT_TRUE(Exists(dataFolder + "/OLD.TMP")) << "nothing restarted the selection";
@@ -126,13 +125,15 @@ TEST_F(SelectionRun, LimitsOnTheNumberOfVariables) {
   const std::vector<Case> cases = {
       // A maximum above the number of variables is dropped.
       {"min=2\nmax=5\n",
-       {"expect Label3 Select minimal 2 variables.", "dblclick List2 0", "expect Label3 Select minimal 2 variables. Select 1 more!",
-        "enabled Command1 0", "dblclick List2 1", "enabled Command1 1"}},
+       {"expect Label3 Select minimal 2 variables.", "dblclick List2 0",
+        "expect Label3 Select minimal 2 variables. Select 1 more!", "enabled Command1 0", "dblclick List2 1",
+        "enabled Command1 1"}},
       // Too many by the bulk button; Oops! starts again with nothing marked.
       {"min=2\nmax=3\n",
-       {"select List2 0 1 2 3", "click Command3", "expect Label3 Select minimal 2 and maximal 3 variables. Select 1 less!",
-        "enabled Command1 0", "enabled Command3 0", "click Command4", "form SelVar1", "visible Command4 0",
-        "enabled Command1 0", "dblclick List2 0", "expect Label3 Select 1 more!"}},
+       {"select List2 0 1 2 3", "click Command3",
+        "expect Label3 Select minimal 2 and maximal 3 variables. Select 1 less!", "enabled Command1 0",
+        "enabled Command3 0", "click Command4", "form SelVar1", "visible Command4 0", "enabled Command1 0",
+        "dblclick List2 0", "expect Label3 Select 1 more!"}},
       {"min=2\nmax=2\n", {"expect Label3 Select exactly 2 variables."}},
       {"max=1\n",
        {"visible Command3 0", "expect Label3 Select no more than 1 variable.", "dblclick List2 0", "visible Command4 0",
@@ -151,12 +152,13 @@ TEST_F(SelectionRun, LimitsOnTheNumberOfVariables) {
 TEST_F(SelectionRun, OneVariableIsMarkedAtOnceAndTooHighAMinimumStopsThere) {
   WriteDataSet(1, 1960, 1, 1, {"Only"}, Eigen::MatrixXd::Constant(5, 1, 1.0));
   Configure("min=2\n");
-  auto run = Run("SELTEST", {"form SelVar1", "visible List2 0", "expect Label2 Available variable:",
-                             "expect Label2 Only", "expect Label2 this variable is automatically selected.",
-                             "expect Label2 However, you have to select 1 variable more, which is not possible. "
-                             "Therefore, you cannot continue!",
-                             "expect Command1 Continue", "enabled Command1 0", "shot /tmp/tavolin-selvar1-one.png",
-                             "click Command2"});
+  auto run =
+      Run("SELTEST",
+          {"form SelVar1", "visible List2 0", "expect Label2 Available variable:", "expect Label2 Only",
+           "expect Label2 this variable is automatically selected.",
+           "expect Label2 However, you have to select 1 variable more, which is not possible. "
+           "Therefore, you cannot continue!",
+           "expect Command1 Continue", "enabled Command1 0", "shot /tmp/tavolin-selvar1-one.png", "click Command2"});
   EXPECT_EQ(run.exitCode, 0) << run.err;
   Configure("");
   run = Run("SELTEST", {"form SelVar1", "expect Command1 Continue", "click Command1", "form SELOBS",
@@ -184,10 +186,16 @@ TEST_F(SelectionRun, AReadOnlyDataSetWithoutCodeIsReportedAndLeftAsItWas) {
   WriteDataSet(2, 1990, 1, 4, {"GDP", "Rate"}, x, 0.0);
   const std::string values = dataFolder + "/INPUT1.RAN";
   const std::string before = ReadWholeFile(values);
-  const std::vector<std::string> lines = {
-      "form MyMessageBoxFrm", "expect Label2 The missing-value code could not", "answer 1",
-      "form SelVar1", "dblclick List2 0", "click Command1", "form SELOBS", "click GoBack", "form SelVar1",
-      "click Command2"};
+  const std::vector<std::string> lines = {"form MyMessageBoxFrm",
+                                          "expect Label2 The missing-value code could not",
+                                          "answer 1",
+                                          "form SelVar1",
+                                          "dblclick List2 0",
+                                          "click Command1",
+                                          "form SELOBS",
+                                          "click GoBack",
+                                          "form SelVar1",
+                                          "click Command2"};
   ProgramRun run;
   if (geteuid() != 0) {
     fs::permissions(dataFolder, fs::perms::owner_read | fs::perms::owner_exec);
@@ -196,8 +204,7 @@ TEST_F(SelectionRun, AReadOnlyDataSetWithoutCodeIsReportedAndLeftAsItWas) {
   } else {
     // Root writes anywhere: run the program as an unprivileged user who may
     // use every folder but the data folder.
-    for (const std::string& d : {root, mainFolder, work, start})
-      fs::permissions(d, fs::perms::all);
+    for (const std::string& d : {root, mainFolder, work, start}) fs::permissions(d, fs::perms::all);
     fs::permissions(dataFolder, fs::perms::all & ~(fs::perms::group_write | fs::perms::others_write));
     std::string text;
     for (const auto& l : lines) text += l + "\n";
@@ -214,27 +221,27 @@ TEST_F(SelectionRun, AReadOnlyDataSetWithoutCodeIsReportedAndLeftAsItWas) {
 TEST_F(SelectionRun, CrossSectionKeepsItsGapsAndTheChainEndsInTheStores) {
   WriteCrossSection();
   Configure("first=SELTEST0\n");
-  const auto run = Run("SELTEST", {
-      "form SELTEST0", "click Command1", "form SelVar1", "expect Command2 Back", "dblclick List2 0", "dblclick List2 1",
-      "click Command1", "form SELOBS", "expect List1 First available observation: t = 1 \n",
-      "expect List1 Last available observation: t = 10 \n", "expect List1 Number of missing variables in between:  2",
-      "click SubsetNo", "expect List1 = chosen", "enabled Continue 1", "click Continue",
-      "form SelvarYInfo", "expect List2   First observation = 1\n", "expect List2   Number of usable observations: 9",
-      "click Command1", "form SELTEST1", "expect Text1 names=X,Y", "expect Text1 chosen=1..10",
-      "expect Text1 Y(1) = X",
-      // A read past the end of a store is reported, and the program ends as usual.
-      "click Command1", "form MyMessageBoxFrm", "expect Label2 SelectedNameStore: index 3", "expect Label2 1..2",
-      "answer 1"});
+  const auto run = Run(
+      "SELTEST",
+      {"form SELTEST0", "click Command1", "form SelVar1", "expect Command2 Back", "dblclick List2 0",
+       "dblclick List2 1", "click Command1", "form SELOBS", "expect List1 First available observation: t = 1 \n",
+       "expect List1 Last available observation: t = 10 \n", "expect List1 Number of missing variables in between:  2",
+       "click SubsetNo", "expect List1 = chosen", "enabled Continue 1", "click Continue", "form SelvarYInfo",
+       "expect List2   First observation = 1\n", "expect List2   Number of usable observations: 9", "click Command1",
+       "form SELTEST1", "expect Text1 names=X,Y", "expect Text1 chosen=1..10", "expect Text1 Y(1) = X",
+       // A read past the end of a store is reported, and the program ends as usual.
+       "click Command1", "form MyMessageBoxFrm", "expect Label2 SelectedNameStore: index 3", "expect Label2 1..2",
+       "answer 1"});
   EXPECT_EQ(run.exitCode, 0) << run.err;
   EXPECT_EQ(Log(), Ended());
 }
 
 TEST_F(SelectionRun, VariablesWithoutACommonObservationAreRefused) {
   WriteCrossSection();
-  const auto run = Run("SELTEST", {"form SelVar1", "dblclick List2 2", "dblclick List2 3", "click Command1",
-                                   "expect Label3 The chosen variables have no valid observations in common!",
-                                   "enabled Command1 0", "enabled List2 0", "shot /tmp/tavolin-selvar1-nocommon.png",
-                                   "click Command2"});
+  const auto run =
+      Run("SELTEST", {"form SelVar1", "dblclick List2 2", "dblclick List2 3", "click Command1",
+                      "expect Label3 The chosen variables have no valid observations in common!", "enabled Command1 0",
+                      "enabled List2 0", "shot /tmp/tavolin-selvar1-nocommon.png", "click Command2"});
   EXPECT_EQ(run.exitCode, 0) << run.err;
 }
 
@@ -245,14 +252,14 @@ TEST_F(SelectionRun, ATimeSeriesWithAnInnerGapSendsTheUserBackToTheVariables) {
   WriteDataSet(1, 1960, 1, 1, {"Gap", "Full"}, x);
   WriteWholeFile(dataFolder + "/ROUTE.TMP", "\"OLS\"\r\n");
   WriteWholeFile(dataFolder + "/KEEP.TXT", "user data");
-  const auto run = Run("SELTEST", {
-      "form SelVar1", "dblclick List2 0", "click Command1", "form MyMessageBoxFrm",
-      "expect Label2 Missing variables are only allowed at the beginning and/or end of the data",
-      "expect Label2 for time series data!",
-      "expect Label1 Error in data file", "answer 1",
-      // The selection starts again; the full series alone passes.
-      "form SelVar1", "enabled Command1 0", "dblclick List2 1", "click Command1", "form SELOBS",
-      "expect List1 Last available observation: t = 10 (=1969)", "click GoBack", "form SelVar1", "click Command2"});
+  const auto run =
+      Run("SELTEST", {"form SelVar1", "dblclick List2 0", "click Command1", "form MyMessageBoxFrm",
+                      "expect Label2 Missing variables are only allowed at the beginning and/or end of the data",
+                      "expect Label2 for time series data!", "expect Label1 Error in data file", "answer 1",
+                      // The selection starts again; the full series alone passes.
+                      "form SelVar1", "enabled Command1 0", "dblclick List2 1", "click Command1", "form SELOBS",
+                      "expect List1 Last available observation: t = 10 (=1969)", "click GoBack", "form SelVar1",
+                      "click Command2"});
   EXPECT_EQ(run.exitCode, 0) << run.err;
   EXPECT_FALSE(Exists(dataFolder + "/ROUTE.TMP"));
   EXPECT_FALSE(Exists(dataFolder + "/TMP.TMP"));
@@ -264,40 +271,54 @@ TEST_F(SelectionRun, SubsampleBoundsStayInsideTheAvailableRange) {
   Eigen::MatrixXd x(30, 1);
   for (int t = 0; t < 30; ++t) x(t, 0) = t * 1.5;
   WriteDataSet(1, 1960, 1, 1, {"Series"}, x);
-  std::vector<std::string> lines = {"form SelVar1", "click Command1", "form SELOBS", "click SubsetYes", "form SELSS1",
-                                    // LDown at the lower limit clamps and resets the step.
-                                    "click StapX10", "expect Stap 10", "expect LDown 10 Down", "click LDown",
-                                    "expect Lower Lowerbound: t = 1 (1960)", "expect Stap 1", "click StepDown",
-                                    "expect Stap 1", "click StapOver10", "expect Stap 1",
-                                    // 15 and 25 divided by 10 go to the even neighbour.
-                                    "click StapX10", "click StepUp", "click StepUp", "click StepUp", "click StepUp",
-                                    "click StepUp", "expect Stap 15", "click StapOver10", "expect Stap 2",
-                                    "click StapX10", "click StepUp", "click StepUp", "click StepUp", "click StepUp",
-                                    "click StepUp", "expect Stap 25", "click StapOver10", "expect Stap 2",
-                                    // The step never passes 10000.
-                                    "click StapX10", "click StapX10", "click StapX10", "click StapX10", "expect Stap 10000",
-                                    "click StepUp", "expect Stap 10000", "expect UUp 10000 Up"};
+  std::vector<std::string> lines = {
+      "form SelVar1", "click Command1", "form SELOBS", "click SubsetYes", "form SELSS1",
+      // LDown at the lower limit clamps and resets the step.
+      "click StapX10", "expect Stap 10", "expect LDown 10 Down", "click LDown", "expect Lower Lowerbound: t = 1 (1960)",
+      "expect Stap 1", "click StepDown", "expect Stap 1", "click StapOver10", "expect Stap 1",
+      // 15 and 25 divided by 10 go to the even neighbour.
+      "click StapX10", "click StepUp", "click StepUp", "click StepUp", "click StepUp", "click StepUp", "expect Stap 15",
+      "click StapOver10", "expect Stap 2", "click StapX10", "click StepUp", "click StepUp", "click StepUp",
+      "click StepUp", "click StepUp", "expect Stap 25", "click StapOver10", "expect Stap 2",
+      // The step never passes 10000.
+      "click StapX10", "click StapX10", "click StapX10", "click StapX10", "expect Stap 10000", "click StepUp",
+      "expect Stap 10000", "expect UUp 10000 Up"};
   // Lower bound up to 25, then a step of 10 that would pass the upper bound.
-  lines.insert(lines.end(), {"click StapOver10", "click StapOver10", "click StapOver10", "expect Stap 10",
-                             "click LUp", "click LUp", "expect Lower Lowerbound: t =21 (1980)", "click StepDown",
-                             "click StepDown", "click StepDown", "click StepDown", "click StepDown", "click StepDown",
-                             "expect Stap 4", "click LUp", "expect Lower Lowerbound: t =25 (1984)", "click StapX10",
-                             "click LUp", "expect Lower Lowerbound: t =26 (1985)", "expect Stap 1"});
+  lines.insert(lines.end(), {"click StapOver10",
+                             "click StapOver10",
+                             "click StapOver10",
+                             "expect Stap 10",
+                             "click LUp",
+                             "click LUp",
+                             "expect Lower Lowerbound: t =21 (1980)",
+                             "click StepDown",
+                             "click StepDown",
+                             "click StepDown",
+                             "click StepDown",
+                             "click StepDown",
+                             "click StepDown",
+                             "expect Stap 4",
+                             "click LUp",
+                             "expect Lower Lowerbound: t =25 (1984)",
+                             "click StapX10",
+                             "click LUp",
+                             "expect Lower Lowerbound: t =26 (1985)",
+                             "expect Stap 1"});
   for (int i = 0; i < 5; ++i) lines.push_back("click LUp");
-  lines.insert(lines.end(), {"expect Lower Lowerbound: t =29 (1988)", "expect Upper Upperbound: t =30 (1989)",
-                             // Nothing moves once the bounds are neighbours or at the limit.
-                             "click UDown", "expect Upper Upperbound: t = 30 (1989)", "click StepUp", "click UUp",
-                             "expect Upper Upperbound: t =30 (1989)", "expect Stap 2", "click BoundsOK",
-                             "expect Label0 Chosen subsample: t = 29 to 30",
-                             // Oops! starts again with the whole range.
-                             "click Oops", "form SELSS1", "expect Lower Lowerbound: t =1 (1960)", "visible BoundsOK 1",
-                             "click UDown", "click UDown", "click UDown", "click UDown", "click UDown",
-                             "expect Upper Upperbound: t = 25 (1984)", "click StapX10", "click UUp",
-                             "expect Upper Upperbound: t =26 (1985)", "expect Stap 1", "click Oops", "form SELSS1",
-                             "click BoundsOK", "click Continue", "form SELOBS", "expect List1 = chosen",
-                             "click SubsetNo", "click Continue", "form SelvarYInfo",
-                             "expect List2   First observation = 1(=1960)", "click Command1", "form SELTEST1",
-                             "expect Text1 chosen=1..30", "click Command2"});
+  lines.insert(
+      lines.end(),
+      {"expect Lower Lowerbound: t =29 (1988)", "expect Upper Upperbound: t =30 (1989)",
+       // Nothing moves once the bounds are neighbours or at the limit.
+       "click UDown", "expect Upper Upperbound: t = 30 (1989)", "click StepUp", "click UUp",
+       "expect Upper Upperbound: t =30 (1989)", "expect Stap 2", "click BoundsOK",
+       "expect Label0 Chosen subsample: t = 29 to 30",
+       // Oops! starts again with the whole range.
+       "click Oops", "form SELSS1", "expect Lower Lowerbound: t =1 (1960)", "visible BoundsOK 1", "click UDown",
+       "click UDown", "click UDown", "click UDown", "click UDown", "expect Upper Upperbound: t = 25 (1984)",
+       "click StapX10", "click UUp", "expect Upper Upperbound: t =26 (1985)", "expect Stap 1", "click Oops",
+       "form SELSS1", "click BoundsOK", "click Continue", "form SELOBS", "expect List1 = chosen", "click SubsetNo",
+       "click Continue", "form SelvarYInfo", "expect List2   First observation = 1(=1960)", "click Command1",
+       "form SELTEST1", "expect Text1 chosen=1..30", "click Command2"});
   const auto run = Run("SELTEST", lines);
   EXPECT_EQ(run.exitCode, 0) << run.err;
 }
@@ -311,24 +332,36 @@ TEST_F(SelectionRun, DependentVariableAdviceFollowsTheProgram) {
     bool continues;
   };
   const std::vector<Case> cases = {
-      {"SELTEST", 0,
-       {"expect Label0 Characteristics of the dependent variable", "expect Label1 Dependent variable:",
-        "expect List2   This variable is a zero-one dummy variable. \n",
+      {"SELTEST",
+       0,
+       {"expect Label0 Characteristics of the dependent variable",
+        "expect Label1 Dependent variable:", "expect List2   This variable is a zero-one dummy variable. \n",
         "expect List2   A discrete dependent variable model (Probit/Logit) is more suitable!"},
        true},
-      {"CENSFIT", 1, {"expect List2 The chosen Y variable is discrete and therefore NOT of this type!", "form CENSFITINFO",
-                      "form SelvarYInfo"}, false},
-      {"CENSFIT", 2, {"expect List2   This variable is nonnegative, with 2 zero values.",
-                      "expect List2   A Tobit model is therefore suitable"}, true},
-      {"CATFIT", 3, {"expect List2   This variable is NOT discrete valued. Therefore, you cannot continue! ",
-                     "expect List2   This variable is continuously distributed!"}, false},
+      {"CENSFIT",
+       1,
+       {"expect List2 The chosen Y variable is discrete and therefore NOT of this type!", "form CENSFITINFO",
+        "form SelvarYInfo"},
+       false},
+      {"CENSFIT",
+       2,
+       {"expect List2   This variable is nonnegative, with 2 zero values.",
+        "expect List2   A Tobit model is therefore suitable"},
+       true},
+      {"CATFIT",
+       3,
+       {"expect List2   This variable is NOT discrete valued. Therefore, you cannot continue! ",
+        "expect List2   This variable is continuously distributed!"},
+       false},
       {"POISSONG", 1, {"expect List2   A Poisson model is suitable."}, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.program + " variable " + std::to_string(c.variable));
     Install(c.program);
-    std::vector<std::string> lines = {"form SelVar1", "dblclick List2 " + std::to_string(c.variable), "click Command1",
-                                      "form SELOBS", "click SubsetNo", "click Continue", "form SelvarYInfo"};
+    std::vector<std::string> lines = {"form SelVar1",    "dblclick List2 " + std::to_string(c.variable),
+                                      "click Command1",  "form SELOBS",
+                                      "click SubsetNo",  "click Continue",
+                                      "form SelvarYInfo"};
     lines = Join(lines, c.expects);
     if (c.continues) {
       lines = Join(lines, {"enabled Command1 1", "click Command1", "form SELTEST1", "click Command2"});
@@ -351,10 +384,11 @@ TEST_F(SelectionRun, ProgramsThatNeedNoPausePassOnAtOnce) {
 
 TEST_F(SelectionRun, AConstantDependentVariableEndsTheProgram) {
   WriteKinds();
-  const auto run = Run("SELTEST", {"form SelVar1", "dblclick List2 4", "click Command1", "form SELOBS", "click SubsetNo",
-                                   "click Continue", "form MyMessageBoxFrm", "expect Label2 Variable \"K\" is constant (5)!",
-                                   "expect Label2 Module SELTEST will be terminated.", "expect Label1 Error in module SELTEST",
-                                   "answer 1"});
+  const auto run =
+      Run("SELTEST",
+          {"form SelVar1", "dblclick List2 4", "click Command1", "form SELOBS", "click SubsetNo", "click Continue",
+           "form MyMessageBoxFrm", "expect Label2 Variable \"K\" is constant (5)!",
+           "expect Label2 Module SELTEST will be terminated.", "expect Label1 Error in module SELTEST", "answer 1"});
   EXPECT_EQ(run.exitCode, 0) << run.err;
   EXPECT_EQ(Log(), Ended());
 }

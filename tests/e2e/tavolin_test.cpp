@@ -64,21 +64,22 @@ TEST_F(MainRun, LaunchesLinearRegressionWithTheWorkFolderAndEnds) {
   EXPECT_EQ(Log(), "start LINFIT " + work + "\n");
   EXPECT_FALSE(Exists(Guard())) << "the started program writes its own guard";
   EXPECT_FALSE(Exists(dataFolder + "/Y.TMP")) << "a menu refresh clears the data folder's hand-over files";
-  EXPECT_EQ(ReadWholeFile(work + "/Global.var"), "3\r\n0\r\n0\r\n" + [] {
-    std::string ones;
-    for (int i = 0; i < 20; ++i) ones += "1\r\n";
-    return ones;
-  }());
+  EXPECT_EQ(
+      ReadWholeFile(work + "/Global.var"), "3\r\n0\r\n0\r\n" + [] {
+        std::string ones;
+        for (int i = 0; i < 20; ++i) ones += "1\r\n";
+        return ones;
+      }());
 }
 
 TEST_F(MainRun, MissingProgramIsReportedAndItsItemDisabled) {
   WriteDataSet(2, 2);
-  const auto run = Run("TAVOLIN", Plus(kOpenLinearRegression,
-                                       {"click Label3(2)", "form MyMessageBoxFrm",
-                                        "expect Label2 Program " + mainFolder + "/LINFIT not found!",
-                                        "expect Label1 TAVOLIN", "answer 1", "form TavolinFront", "click Label1(3)",
-                                        "hover Label2(5)", "enabled Label3(2) 0", "click Label1(7)",
-                                        "click Label2(2)"}));
+  const auto run =
+      Run("TAVOLIN",
+          Plus(kOpenLinearRegression,
+               {"click Label3(2)", "form MyMessageBoxFrm", "expect Label2 Program " + mainFolder + "/LINFIT not found!",
+                "expect Label1 TAVOLIN", "answer 1", "form TavolinFront", "click Label1(3)", "hover Label2(5)",
+                "enabled Label3(2) 0", "click Label1(7)", "click Label2(2)"}));
   EXPECT_EQ(run.exitCode, 0) << run.err;
   EXPECT_EQ(Log(), "");
 }
@@ -88,17 +89,39 @@ TEST_F(MainRun, LevelChoicesChangeTheMenuAndReachGlobalVar) {
   InstallStub("LINFIT");
   // Research level: the periodogram (Data analysis, row 10) is offered; at the
   // intermediate level it is not; the level's caption carries " (set)".
-  const auto run = Run(
-      "TAVOLIN",
-      {"form TavolinFront", "shot " + root + "/level3.png", "click Label1(3)", "hover Label2(4)",
-       "expect Label3(10) Periodogram", "enabled Label3(10) 1", "click Label1(1)", "expect Label2(5) Research level (set)",
-       "click Label2(3)", "click Label1(1)", "expect Label2(3) Intermediate student level (set)",
-       "expect Label2(5) Research level", "hover Label2(2)", "shot " + root + "/novice.png", "click Label3(2)",
-       "click Label1(1)", "expect Label2(2) Novice student level (set)", "click Label1(3)", "hover Label2(4)",
-       "enabled Label3(10) 0", "shot " + root + "/level0.png", "click Label1(1)", "click Label2(3)",
-       "click Label1(3)", "hover Label2(4)", "enabled Label3(10) 0", "shot " + root + "/level1.png",
-       "click Label1(1)", "click Label2(4)", "shot " + root + "/level2.png", "click Label1(3)", "hover Label2(5)",
-       "click Label3(2)"});
+  const auto run = Run("TAVOLIN", {"form TavolinFront",
+                                   "shot " + root + "/level3.png",
+                                   "click Label1(3)",
+                                   "hover Label2(4)",
+                                   "expect Label3(10) Periodogram",
+                                   "enabled Label3(10) 1",
+                                   "click Label1(1)",
+                                   "expect Label2(5) Research level (set)",
+                                   "click Label2(3)",
+                                   "click Label1(1)",
+                                   "expect Label2(3) Intermediate student level (set)",
+                                   "expect Label2(5) Research level",
+                                   "hover Label2(2)",
+                                   "shot " + root + "/novice.png",
+                                   "click Label3(2)",
+                                   "click Label1(1)",
+                                   "expect Label2(2) Novice student level (set)",
+                                   "click Label1(3)",
+                                   "hover Label2(4)",
+                                   "enabled Label3(10) 0",
+                                   "shot " + root + "/level0.png",
+                                   "click Label1(1)",
+                                   "click Label2(3)",
+                                   "click Label1(3)",
+                                   "hover Label2(4)",
+                                   "enabled Label3(10) 0",
+                                   "shot " + root + "/level1.png",
+                                   "click Label1(1)",
+                                   "click Label2(4)",
+                                   "shot " + root + "/level2.png",
+                                   "click Label1(3)",
+                                   "hover Label2(5)",
+                                   "click Label3(2)"});
   EXPECT_EQ(run.exitCode, 0) << run.err;
   EXPECT_EQ(Log(), "start LINFIT " + work + "\n");
   const std::string levels = ReadWholeFile(work + "/Global.var");
@@ -127,13 +150,32 @@ TEST_F(MainRun, OutputTextOpensInTheEditorAndIsErasedOnlyAfterYes) {
   WriteDataSet(0, 2);
   WriteWholeFile(dataFolder + "/OUTPUT.TXT", "results\r\n");
   const std::string output = dataFolder + "/OUTPUT.TXT";
-  const auto run = Run(
-      "TAVOLIN", {"form TavolinFront", "click Label1(3)", "hover Label2(3)", "expect Label3(2) View output text file",
-                  "click Label3(2)", "form TavolinFront", "click Label1(3)", "hover Label2(3)", "click Label3(3)",
-                  "form MyMessageBoxFrm", "expect Label2 Are you sure that you want to delete file", "expect Label2 " + output + "?",
-                  "answer 7", "form TavolinFront", "click Label1(3)", "hover Label2(3)", "enabled Label3(2) 1",
-                  "click Label3(3)", "answer 6", "form TavolinFront", "click Label1(3)", "hover Label2(3)",
-                  "enabled Label3(2) 0", "enabled Label3(3) 0", "click Label1(7)", "click Label2(2)"});
+  const auto run = Run("TAVOLIN", {"form TavolinFront",
+                                   "click Label1(3)",
+                                   "hover Label2(3)",
+                                   "expect Label3(2) View output text file",
+                                   "click Label3(2)",
+                                   "form TavolinFront",
+                                   "click Label1(3)",
+                                   "hover Label2(3)",
+                                   "click Label3(3)",
+                                   "form MyMessageBoxFrm",
+                                   "expect Label2 Are you sure that you want to delete file",
+                                   "expect Label2 " + output + "?",
+                                   "answer 7",
+                                   "form TavolinFront",
+                                   "click Label1(3)",
+                                   "hover Label2(3)",
+                                   "enabled Label3(2) 1",
+                                   "click Label3(3)",
+                                   "answer 6",
+                                   "form TavolinFront",
+                                   "click Label1(3)",
+                                   "hover Label2(3)",
+                                   "enabled Label3(2) 0",
+                                   "enabled Label3(3) 0",
+                                   "click Label1(7)",
+                                   "click Label2(2)"});
   EXPECT_EQ(run.exitCode, 0) << run.err;
   EXPECT_EQ(Log(), "start xdg-open " + output + "\n");
   EXPECT_FALSE(Exists(output));
@@ -145,7 +187,8 @@ TEST_F(MainRun, LeavingTheSuiteRemovesTheSessionFilesUnlessKept) {
     bool marker, reload;
     bool tmpKept, levelsKept;
   };
-  for (const Case& c : {Case{false, false, false, false}, Case{false, true, false, true}, Case{true, false, true, true}}) {
+  for (const Case& c :
+       {Case{false, false, false, false}, Case{false, true, false, true}, Case{true, false, true, true}}) {
     SCOPED_TRACE(std::to_string(c.marker) + std::to_string(c.reload));
     fs::remove(mainFolder + "/817256390.TXT");
     if (c.marker) WriteWholeFile(mainFolder + "/817256390.TXT", "keep\r\n");
@@ -164,9 +207,9 @@ TEST_F(MainRun, LeavingTheSuiteRemovesTheSessionFilesUnlessKept) {
 TEST_F(MainRun, RunningProgramBlocksTheStartAStaleGuardDoesNot) {
   WriteDataSet(0, 2);
   WriteWholeFile(Guard(), "\"linfit\"\r\n" + std::to_string(getpid()) + "\r\n");
-  auto run = Run("TAVOLIN", {"form MyMessageBoxFrm", "expect Label1 Error",
-                             "expect Label2 Tavolin module LINFIT is running! End it first before starting Tavolin",
-                             "answer 1"});
+  auto run = Run("TAVOLIN",
+                 {"form MyMessageBoxFrm", "expect Label1 Error",
+                  "expect Label2 Tavolin module LINFIT is running! End it first before starting Tavolin", "answer 1"});
   EXPECT_EQ(run.exitCode, 0) << run.err;
   EXPECT_TRUE(Exists(Guard())) << "a running program's guard stays";
 
@@ -193,9 +236,10 @@ TEST_F(MainRun, IncompleteInstallationIsReported) {
   // the report, then the start-up goes on.
   WriteWholeFile(mainFolder + "/TLXCURRENT.TXT",
                  "2024,5,1,0,\"TAVOLIN\"\r\n2024,5,1,0,\"LINFIT\"\r\nbad,record\r\n2024,5,1,0,\"SURFVIEW\"\r\n");
-  auto run = Run("TAVOLIN", {"form MyMessageBoxFrm", "expect Label2 The following Tavolin files are missing or corrupt:",
-                             "expect Label2 LINFIT, SURFVIEW", "answer 1", "form TavolinFront", "click Label1(7)",
-                             "click Label2(2)"});
+  auto run = Run("TAVOLIN",
+                 {"form MyMessageBoxFrm",
+                  "expect Label2 The following Tavolin files are missing or corrupt:", "expect Label2 LINFIT, SURFVIEW",
+                  "answer 1", "form TavolinFront", "click Label1(7)", "click Label2(2)"});
   EXPECT_EQ(run.exitCode, 0) << run.err;
   // Neither the list nor the updater: reinstall, and the program ends at once.
   fs::remove(mainFolder + "/TLXCURRENT.TXT");
@@ -218,8 +262,8 @@ TEST_F(MainRun, WriteProtectedMainFolderHandsOverToTheNetworkLauncher) {
   if (geteuid() != 0) GTEST_SKIP() << "needs root to switch to an unprivileged user";
   WriteWholeFile(log, "");
   fs::permissions(log, fs::perms::all);
-  fs::permissions(root, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
-                            fs::perms::others_read | fs::perms::others_exec);
+  fs::permissions(root, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec | fs::perms::others_read |
+                            fs::perms::others_exec);
   WriteWholeFile(script, "form MyMessageBoxFrm\nexpect Label2 The folder " + mainFolder +
                              " is write-protected!\nexpect Label2 TAVOLINNET, instead of\nanswer 1\n");
   pid_t child = fork();

@@ -17,16 +17,14 @@ class TourRun : public SuiteFolders {
   }
   // A run on a desktop where no browser or image program can be started
   // (or, with the association switch, where none is set for the document).
-  ProgramRun RunWithoutDesktop(const std::vector<std::string>& lines,
-                               const char* lack = "TAVOLIN_SCRIPT_NO_DESKTOP") {
+  ProgramRun RunWithoutDesktop(const std::vector<std::string>& lines, const char* lack = "TAVOLIN_SCRIPT_NO_DESKTOP") {
     std::string text;
     for (const auto& l : lines) text += l + "\n";
     WriteWholeFile(script, text);
     std::error_code ec;
     fs::remove(log, ec);
     return RunProgram(mainFolder + "/TOURTEST", {work},
-                      {{"TAVOLIN_SCRIPT", script}, {"TAVOLIN_SCRIPT_LOG", log}, {lack, "1"}},
-                      60);
+                      {{"TAVOLIN_SCRIPT", script}, {"TAVOLIN_SCRIPT_LOG", log}, {lack, "1"}}, 60);
   }
   std::string Ended() const { return "start TAVOLIN " + work + "\n"; }
   void OfflinePage() { WriteWholeFile(mainFolder + "/TOURTEST.HTM", "<html></html>\n"); }
@@ -47,10 +45,9 @@ TEST_F(TourRun, OfflinePageIsOfferedAndYesOpensTheChosenPage) {
     int online;
     std::string page;
   };
-  for (const Case& c : {Case{0, mainFolder + "/TOURTEST.HTM"},
-                        Case{1, "https://tours.example.net/tav/TavolinTours/TOURTEST.HTM"}}) {
-    const auto run = Run("TOURTEST", ThenStateIs({"form GuidedTour",
-                                                  "expect Label1 available offline at",
+  for (const Case& c :
+       {Case{0, mainFolder + "/TOURTEST.HTM"}, Case{1, "https://tours.example.net/tav/TavolinTours/TOURTEST.HTM"}}) {
+    const auto run = Run("TOURTEST", ThenStateIs({"form GuidedTour", "expect Label1 available offline at",
                                                   "expect Label1      " + mainFolder + "/TOURTEST.HTM",
                                                   "expect Label1      https://tours.example.net/tav/TavolinTours/"
                                                   "TOURTEST.HTM",
@@ -185,7 +182,8 @@ TEST_F(TourRun, PictureHelpSavesThePlotAsABitmapAndOpensIt) {
                                                 "expect Text1 (1) Save the picture first. The picture will then be "
                                                 "stored in sub-folder TAVOLIN.DAT as a bitmap file",
                                                 "expect Text1 (2) Import the picture in MS Paint now, and save it "
-                                                "under another name (the initial path is " + bitmap + ").",
+                                                "under another name (the initial path is " +
+                                                    bitmap + ").",
                                                 "expect Text1 Note that the bottom of the picture frame",
                                                 "visible Command2 1", "click Command2"},
                                                "tour=0"));
@@ -207,11 +205,11 @@ TEST_F(TourRun, PictureHelpSavesThePlotAsABitmapAndOpensIt) {
 
 TEST_F(TourRun, PictureHelpTestsTheDataFolderOnlyOnce) {
   // The probe is removed between the two openings: the second remembers.
-  const auto run = Run("TOURTEST", ThenStateIs({"form TourTest1", "click Command1", "form APicPrn",
-                                                "expect Text1 There are two ways", "click Command1",
-                                                "form TourTest1", "click Command7", "click Command1", "form APicPrn",
-                                                "expect Text1 There are two ways", "click Command1"},
-                                               "tour=0"));
+  const auto run = Run(
+      "TOURTEST", ThenStateIs({"form TourTest1", "click Command1", "form APicPrn", "expect Text1 There are two ways",
+                               "click Command1", "form TourTest1", "click Command7", "click Command1", "form APicPrn",
+                               "expect Text1 There are two ways", "click Command1"},
+                              "tour=0"));
   EXPECT_EQ(run.exitCode, 0) << run.err;
   EXPECT_FALSE(Exists(dataFolder + "/EXIST.TMP"));
 }
@@ -220,7 +218,8 @@ TEST_F(TourRun, PictureHelpWithAnUnwritableDataFolderOffersOnlyTheImageProgram) 
   fs::create_directories(dataFolder + "/EXIST.TMP");  // the probe cannot be written
   const auto run = Run("TOURTEST", ThenStateIs({"form TourTest1", "click Command1", "form APicPrn",
                                                 "expect Text1 Import the picture in MS Paint now, and save it under "
-                                                "another name (the initial path is " + work + "/BITMAP.TMP).",
+                                                "another name (the initial path is " +
+                                                    work + "/BITMAP.TMP).",
                                                 "visible Command2 1", "form TourTest1", "click Command2",
                                                 "expect Text1 help=Import the picture in MS Paint now", "form APicPrn",
                                                 "click Command1"},
@@ -230,8 +229,8 @@ TEST_F(TourRun, PictureHelpWithAnUnwritableDataFolderOffersOnlyTheImageProgram) 
 }
 
 TEST_F(TourRun, PictureHelpWithoutAPlotOnlyExplainsSaving) {
-  const auto run = Run("TOURTEST", {"form TourTest1", "click Command6", "form NoPlot", "click Command1",
-                                    "form APicPrn", "expect Text1 In order to print or edit a picture, save it first.",
+  const auto run = Run("TOURTEST", {"form TourTest1", "click Command6", "form NoPlot", "click Command1", "form APicPrn",
+                                    "expect Text1 In order to print or edit a picture, save it first.",
                                     "visible Command2 0", "click Command1", "form NoPlot", "click Command3"});
   EXPECT_EQ(run.exitCode, 0) << run.err;
   EXPECT_FALSE(Exists(work + "/BITMAP.TMP"));
@@ -241,8 +240,7 @@ TEST_F(TourRun, PictureHelpWithoutAPlotOnlyExplainsSaving) {
 TEST_F(TourRun, PictureHelpInFullSizeModeAdvisesOnTheSize) {
   const auto run = Run("TOURTEST", {"form TourTest1", "click Command4", "click Command1", "form APicPrn",
                                     "expect Text1 If so, run Tavolin in default screen mode.", "click Command1",
-                                    "form TourTest1", "click Command5", "form Plot3D", "click Command1",
-                                    "form APicPrn",
+                                    "form TourTest1", "click Command5", "form Plot3D", "click Command1", "form APicPrn",
                                     "expect Text1 default screen mode, or resize the picture using the scroll bars "
                                     "before you save it.",
                                     "click Command1", "form Plot3D", "click Command3"});
@@ -250,11 +248,11 @@ TEST_F(TourRun, PictureHelpInFullSizeModeAdvisesOnTheSize) {
 }
 
 TEST_F(TourRun, ImageProgramThatCannotStartKeepsTheFormWithTheButtonDisabled) {
-  const auto run = RunWithoutDesktop(ThenStateIs(
-      {"form TourTest1", "click Command1", "form APicPrn", "click Command2", "form MyMessageBoxFrm",
-       "expect Label1 TOURTEST", "expect Label2 Cannot import this picture in MS Paint!", "answer 1", "form APicPrn",
-       "enabled Command2 0", "click Command1"},
-      "tour=0"));
+  const auto run = RunWithoutDesktop(
+      ThenStateIs({"form TourTest1", "click Command1", "form APicPrn", "click Command2", "form MyMessageBoxFrm",
+                   "expect Label1 TOURTEST", "expect Label2 Cannot import this picture in MS Paint!", "answer 1",
+                   "form APicPrn", "enabled Command2 0", "click Command1"},
+                  "tour=0"));
   EXPECT_EQ(run.exitCode, 0) << run.err;
   EXPECT_EQ(Log(), Ended());
 }

@@ -122,7 +122,8 @@ TEST_F(Display, FullSizeStretchesAMainFormByTheFrameRatios) {
   ShowMainForm("Main1");
   ui::Form& f = *ui::LoadedForm("Main1");
   // The form was first given the normal client size, then stretched to the frame.
-  const double rx = ui::FrameClientWidth() / S().NormalClientWidth, ry = ui::FrameClientHeight() / S().NormalClientHeight;
+  const double rx = ui::FrameClientWidth() / S().NormalClientWidth,
+               ry = ui::FrameClientHeight() / S().NormalClientHeight;
   EXPECT_DOUBLE_EQ(f.width(), ui::FrameClientWidth());
   EXPECT_CLOSE(f["Command1"].left(), 1500 * rx, Abs(1e-9));
   EXPECT_CLOSE(f["Command1"].height(), 360 * ry, Abs(1e-9));
@@ -141,8 +142,8 @@ TEST(MessageBoxTitle, LongTitlesAreCutAndEveryTitleStandsBetweenBlanks) {
       {"", ""},
       {"Notice", " Notice "},
       {"  padded  ", " padded "},
-      {t56 + "xy", " " + t56 + "xy "},           // 58 characters: whole
-      {t56 + "xyz", " " + t56 + ".. "},          // 59: the first 56 and ".."
+      {t56 + "xy", " " + t56 + "xy "},   // 58 characters: whole
+      {t56 + "xyz", " " + t56 + ".. "},  // 59: the first 56 and ".."
       {accented56 + "xy", " " + accented56 + "xy "},
       {accented56 + "x\u00e9z", " " + accented56 + ".. "},
   };

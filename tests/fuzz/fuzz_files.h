@@ -7,4 +7,4 @@
 namespace tav::test {
 // A file of the given name in a scratch folder of this process, holding the bytes.
 std::string ScratchFile(const std::string& name, const uint8_t* data, size_t size);
-}
+}  // namespace tav::test

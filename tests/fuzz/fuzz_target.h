@@ -14,9 +14,8 @@ bool RegisterFuzzTarget(const std::string& name, FuzzFunction f);
 #ifdef TAVOLIN_LIBFUZZER
 #define TAVOLIN_FUZZ_TARGET(name) extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 #else
-#define TAVOLIN_FUZZ_TARGET(name)                                                                  \
-  static int FuzzTarget_##name(const uint8_t* data, size_t size);                                 \
-  [[maybe_unused]] static const bool kRegistered_##name =                                         \
-      ::tav::test::RegisterFuzzTarget(#name, FuzzTarget_##name);                                  \
+#define TAVOLIN_FUZZ_TARGET(name)                                                                                    \
+  static int FuzzTarget_##name(const uint8_t* data, size_t size);                                                    \
+  [[maybe_unused]] static const bool kRegistered_##name = ::tav::test::RegisterFuzzTarget(#name, FuzzTarget_##name); \
   static int FuzzTarget_##name(const uint8_t* data, size_t size)
 #endif

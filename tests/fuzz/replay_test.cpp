@@ -30,9 +30,7 @@ std::vector<std::string> Corpus(const std::string& name) {
   return inputs;
 }
 
-void Feed(FuzzFunction f, const std::string& bytes) {
-  f(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
-}
+void Feed(FuzzFunction f, const std::string& bytes) { f(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()); }
 
 TEST(FuzzCorpus, EveryTargetSurvivesItsCorpusAndMutations) {
   ASSERT_FALSE(Targets().empty());
@@ -49,9 +47,15 @@ TEST(FuzzCorpus, EveryTargetSurvivesItsCorpusAndMutations) {
         for (int e = 0; e < edits; ++e) {
           const size_t at = bytes.empty() ? 0 : rng() % (bytes.size() + 1);
           switch (rng() % 3) {
-            case 0: bytes.insert(bytes.begin() + static_cast<long>(at), static_cast<char>(rng())); break;
-            case 1: if (at < bytes.size()) bytes.erase(at, 1); break;
-            default: if (at < bytes.size()) bytes[at] = static_cast<char>(rng()); break;
+            case 0:
+              bytes.insert(bytes.begin() + static_cast<long>(at), static_cast<char>(rng()));
+              break;
+            case 1:
+              if (at < bytes.size()) bytes.erase(at, 1);
+              break;
+            default:
+              if (at < bytes.size()) bytes[at] = static_cast<char>(rng());
+              break;
           }
         }
         Feed(f, bytes);

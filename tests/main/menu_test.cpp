@@ -76,14 +76,14 @@ std::set<std::string> Enabled(const AvailabilityInputs& in, const std::set<std::
   return on;
 }
 
-const std::set<std::string> kDataAnalysis = {"DataAnaTab", "DataAnaSum", "DataAnaDensity1", "DataAnaDensity2",
-                                             "DataAnaScat", "DataAnaCor", "DataAnaAuto", "DataAnaPlot",
-                                             "DataAnaPer", "DataAnaUnitR", "DataAnaUnitRC"};
-const std::set<std::string> kModels = {"SingleOLS", "SingleDiscrete", "SingleTobit", "SingleHeckman", "HazFitA",
-                                       "HazFitB", "SingleTSLS", "SingleQuantile", "SingleNonpar", "SingleFlexMean",
-                                       "SingleBoxPick", "SingleARIMA", "SingleGARCH", "MultipleGMM", "MultipleVAR",
-                                       "VARFOREC", "MultipleVecRank", "CointBreitung", "MultipleNpLink",
-                                       "MultipleDriftPair", "SingleNLLSRun", "SingleMLRun", "MultipleNLGMM"};
+const std::set<std::string> kDataAnalysis = {"DataAnaTab",  "DataAnaSum",   "DataAnaDensity1", "DataAnaDensity2",
+                                             "DataAnaScat", "DataAnaCor",   "DataAnaAuto",     "DataAnaPlot",
+                                             "DataAnaPer",  "DataAnaUnitR", "DataAnaUnitRC"};
+const std::set<std::string> kModels = {
+    "SingleOLS",      "SingleDiscrete",    "SingleTobit",   "SingleHeckman",  "HazFitA",         "HazFitB",
+    "SingleTSLS",     "SingleQuantile",    "SingleNonpar",  "SingleFlexMean", "SingleBoxPick",   "SingleARIMA",
+    "SingleGARCH",    "MultipleGMM",       "MultipleVAR",   "VARFOREC",       "MultipleVecRank", "CointBreitung",
+    "MultipleNpLink", "MultipleDriftPair", "SingleNLLSRun", "SingleMLRun",    "MultipleNLGMM"};
 
 std::set<std::string> Union(std::set<std::string> a, const std::set<std::string>& b) {
   a.insert(b.begin(), b.end());
@@ -96,9 +96,9 @@ TEST(MenuAvailability, LevelsOnATimeSeriesWithSeveralVariables) {
   const std::set<std::string> level1 =
       Union(level0, {"SingleDiscrete", "SingleTSLS", "DataAnaCor", "DataAnaAuto", "DataAnaUnitR"});
   const std::set<std::string> level2 =
-      Union(level1, {"SingleTobit", "SingleQuantile", "SingleNLLSRun", "SingleMLRun", "SingleNonpar",
-                     "DataAnaDensity1", "SingleARIMA", "SingleGARCH", "SingleBoxPick", "DataAnaPer", "MultipleGMM",
-                     "MultipleNLGMM", "MultipleVAR", "VARFOREC", "MultipleVecRank", "CointBreitung"});
+      Union(level1, {"SingleTobit", "SingleQuantile", "SingleNLLSRun", "SingleMLRun", "SingleNonpar", "DataAnaDensity1",
+                     "SingleARIMA", "SingleGARCH", "SingleBoxPick", "DataAnaPer", "MultipleGMM", "MultipleNLGMM",
+                     "MultipleVAR", "VARFOREC", "MultipleVecRank", "CointBreitung"});
   const std::set<std::string> level3 =
       Union(level2, {"MultipleDriftPair", "MultipleNpLink", "DataAnaUnitRC", "DataAnaDensity2", "SingleFlexMean"});
   EXPECT_EQ(Enabled(WithData(0, 2, 3), among), level0);
@@ -117,20 +117,30 @@ TEST(MenuAvailability, DataSetRulesAtTheResearchLevel) {
   none.switches = Level(3);
   AvailabilityInputs unread = WithData(3, 2, 3);
   unread.headerRead = false;
-  const std::set<std::string> input = {"MenuInputRecode", "MenuInputRen", "MenuInputDel", "FreqShift",
+  const std::set<std::string> input = {"MenuInputRecode", "MenuInputRen",     "MenuInputDel", "FreqShift",
                                        "MenuInputFor",    "MenuInputArrange", "MenuInputReo"};
   const std::set<std::string> other = {"Quit2", "CurInputFileComments", "CurInputFileShow", "MatrixRun", "Wiener"};
   const std::vector<Case> cases = {
-      {"cross-section, one variable", WithData(3, 0, 1), kModels,
-       {"SingleOLS", "SingleDiscrete", "SingleTobit", "SingleHeckman", "SingleTSLS", "SingleQuantile",
-        "SingleNLLSRun", "SingleMLRun", "MultipleNLGMM"}},
-      {"monthly", WithData(3, 3, 2), input,
+      {"cross-section, one variable",
+       WithData(3, 0, 1),
+       kModels,
+       {"SingleOLS", "SingleDiscrete", "SingleTobit", "SingleHeckman", "SingleTSLS", "SingleQuantile", "SingleNLLSRun",
+        "SingleMLRun", "MultipleNLGMM"}},
+      {"monthly",
+       WithData(3, 3, 2),
+       input,
        {"MenuInputRecode", "MenuInputRen", "MenuInputDel", "FreqShift", "MenuInputFor", "MenuInputArrange"}},
-      {"quarterly", WithData(3, 2, 2), input,
+      {"quarterly",
+       WithData(3, 2, 2),
+       input,
        {"MenuInputRecode", "MenuInputRen", "MenuInputDel", "MenuInputFor", "MenuInputArrange"}},
-      {"cross-section", WithData(3, 0, 2), input,
+      {"cross-section",
+       WithData(3, 0, 2),
+       input,
        {"MenuInputRecode", "MenuInputRen", "MenuInputDel", "MenuInputArrange", "MenuInputReo"}},
-      {"no data", none, Union(Union(kModels, kDataAnalysis), Union(input, other)),
+      {"no data",
+       none,
+       Union(Union(kModels, kDataAnalysis), Union(input, other)),
        {"CurInputFileShow", "MatrixRun", "Wiener"}},
       {"header unreadable", unread, Union(kModels, other), {"Quit2", "CurInputFileShow", "MatrixRun", "Wiener"}},
   };
@@ -168,8 +178,12 @@ TEST(MiscellaneousMenu, OffersListedProgramsAtTheResearchLevelOnly) {
   in.researchOn = in.aboutFilePresent = in.listPresent = true;
   in.dataSetPresent = true;
   in.dataType = 0;
-  in.records = {{"CROSS", "Cross-section tool", 0}, {"SERIES", "Series tool", 1}, {"NEVER", "Never tool", 2},
-                {"../bin/sh", "Escape", 0},         {"sub/PROG", "Nested", 0},     {"SHADOW", "Linear regression models", 0},
+  in.records = {{"CROSS", "Cross-section tool", 0},
+                {"SERIES", "Series tool", 1},
+                {"NEVER", "Never tool", 2},
+                {"../bin/sh", "Escape", 0},
+                {"sub/PROG", "Nested", 0},
+                {"SHADOW", "Linear regression models", 0},
                 {"ABOUTX", "About miscellaneous modules", 0}};
   MenuTree tree;
   tree.ResetMenuItems();
@@ -217,10 +231,13 @@ TEST(MenuDispatch, EveryCaptionReachesItsCommand) {
     if (caption.rfind("Prog", 0) == 0) continue;  // Miscellaneous placeholders
     EXPECT_EQ(FindDispatchRow(tree, caption), static_cast<int>(i)) << caption;
   }
-  const std::map<std::string, std::string> launches = {
-      {"Linear regression models", "LINFIT"}, {"Scatter diagram", "Scatter"},
-      {"Nonparametric  kernel regression", "SMOOTHFIT"}, {"VAR forecasting", "MULTIPRED"},
-      {"Tours", "TOURS"}, {"About sending me e-mails regarding Tavolin", "CONTACT"}, {"View bitmap files", "IMGSHOW"}};
+  const std::map<std::string, std::string> launches = {{"Linear regression models", "LINFIT"},
+                                                       {"Scatter diagram", "Scatter"},
+                                                       {"Nonparametric  kernel regression", "SMOOTHFIT"},
+                                                       {"VAR forecasting", "MULTIPRED"},
+                                                       {"Tours", "TOURS"},
+                                                       {"About sending me e-mails regarding Tavolin", "CONTACT"},
+                                                       {"View bitmap files", "IMGSHOW"}};
   for (const auto& [caption, program] : launches) {
     const int row = FindDispatchRow(tree, caption);
     ASSERT_GE(row, 0) << caption;

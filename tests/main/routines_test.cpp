@@ -53,8 +53,9 @@ TEST_F(MainFolderFiles, PresenceTestNeverRemovesProgramsOrUnreadableFiles) {
 
 TEST_F(MainFolderFiles, InstallationListNamesMissingFilesInOrder) {
   WriteWholeFile(P("TAVOLIN"), "x");
-  WriteWholeFile(P("TLXCURRENT.TXT"),
-                 "2014,2,13,1,\"tavolin\"\r\nnot,numbers,at,all,\"X\"\r\n2014,2,13,1,LINFIT\r\n2014,2,13,1,\"SURFVIEW\"\r\n");
+  WriteWholeFile(
+      P("TLXCURRENT.TXT"),
+      "2014,2,13,1,\"tavolin\"\r\nnot,numbers,at,all,\"X\"\r\n2014,2,13,1,LINFIT\r\n2014,2,13,1,\"SURFVIEW\"\r\n");
   InstallationCheck c = CheckInstallationFiles(dir);
   EXPECT_TRUE(c.listPresent);
   EXPECT_FALSE(c.complete);
@@ -98,7 +99,8 @@ TEST_F(MainFolderFiles, DataFolderScanAndCleanUps) {
 
 TEST_F(MainFolderFiles, MiscellaneousListReadsNineRecords) {
   std::string list;
-  for (int i = 1; i <= 12; ++i) list += "\"P" + std::to_string(i) + "\",\"  Caption, " + std::to_string(i) + "  \",1\r\n";
+  for (int i = 1; i <= 12; ++i)
+    list += "\"P" + std::to_string(i) + "\",\"  Caption, " + std::to_string(i) + "  \",1\r\n";
   WriteWholeFile(P("MISCELLANEOUSPROGS.TXT"), list);
   const auto records = ReadMiscellaneousRecords(P("MISCELLANEOUSPROGS.TXT"));
   ASSERT_EQ(records.size(), 9u);

@@ -13,18 +13,17 @@ namespace tav::test {
   if (diff <= tol.abs || diff <= tol.rel * std::fabs(expected)) return ::testing::AssertionSuccess();
   std::ostringstream os;
   os.precision(17);
-  os << "actual " << actual << " expected " << expected << " diff " << diff << " (rel "
-     << diff / std::fabs(expected) << ") tolerance rel " << tol.rel << " abs " << tol.abs;
+  os << "actual " << actual << " expected " << expected << " diff " << diff << " (rel " << diff / std::fabs(expected)
+     << ") tolerance rel " << tol.rel << " abs " << tol.abs;
   return ::testing::AssertionFailure() << os.str();
 }
 
 ::testing::AssertionResult NearLog10(double actual, double expected, double digits) {
-  if (actual <= 0 || expected <= 0)
-    return Near(actual, expected, Abs(std::pow(10.0, -digits)));
+  if (actual <= 0 || expected <= 0) return Near(actual, expected, Abs(std::pow(10.0, -digits)));
   const double d = std::fabs(std::log10(actual) - std::log10(expected));
   if (d <= digits) return ::testing::AssertionSuccess();
-  return ::testing::AssertionFailure() << "actual " << actual << " expected " << expected
-                                       << " differ by " << d << " on the log10 scale";
+  return ::testing::AssertionFailure() << "actual " << actual << " expected " << expected << " differ by " << d
+                                       << " on the log10 scale";
 }
 
 }  // namespace tav::test
