@@ -1,13 +1,23 @@
 #!/usr/bin/env bash
-# Set up, build and run every test headless. TAVOLIN_SANITIZE=1 runs them
-# in a separate build with the address and undefined-behaviour sanitizers.
+# Set up, build and run every test headless: first the ordinary build, then a
+# separate build with the address and undefined-behaviour sanitizers. Both
+# treat warnings as errors. TAVOLIN_SANITIZE=0 leaves out the sanitizer run,
+# TAVOLIN_SANITIZE=1 runs only the sanitizer build.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
-if [ "${TAVOLIN_SANITIZE:-0}" = "1" ]; then
-  export BUILD_DIR=build-sanitize
-  export LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0"
-fi
-scripts/build.sh
 export QT_QPA_PLATFORM=offscreen
-ctest --test-dir "${BUILD_DIR:-build}" --output-on-failure -j "$(nproc)" --timeout 300
+export TAVOLIN_WERROR=1
+
+run_build() {  # $1: build folder, $2: 1 for the sanitizer build
+  BUILD_DIR=$1 TAVOLIN_SANITIZE=$2 scripts/build.sh
+  ctest --test-dir "$1" --output-on-failure -j "$(nproc)" --timeout 600
+}
+
+mode=${TAVOLIN_SANITIZE:-both}
+if [ "$mode" != "1" ]; then run_build build 0; fi
+if [ "$mode" != "0" ]; then
+  export LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0"
+  export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+  run_build build-sanitize 1
+fi
