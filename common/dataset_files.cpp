@@ -10,9 +10,9 @@
 #include <string_view>
 
 #include "common/codepage.h"
-#include "common/dialogs.h"
 #include "common/file_replace.h"
 #include "common/numtext.h"
+#include "common/selection_settings.h"
 #include "common/session.h"
 
 namespace tav {
@@ -165,20 +165,7 @@ bool ReadCommentFrom(const fs::path& path, std::string& comment) {
   return true;
 }
 
-// --- The fatal messages of the installation readers -------------------------
-
 constexpr const char* kCrLf = "\r\n";
-
-std::string AbortLine() { return "Tavolin module " + ProgramFileName() + " will be aborted!"; }
-
-std::string CorruptFileLines(const fs::path& path) {
-  return UpperCase(path.string()) + kCrLf + "is corrupt or cannot be found. " + AbortLine();
-}
-
-[[noreturn]] void FatalReadError(const std::string& text) {
-  ShowMessage(text, 0, "Fatal error in Tavolin module " + ProgramFileName());
-  EndModule();
-}
 
 // --- Progress of the value writer --------------------------------------------
 
@@ -207,10 +194,6 @@ int16_t ReadDataSetHeader(const fs::path& path, DataSetHeader& header) {
     InputFile file(path);
     DataSetHeader read;
     if (!ReadHeaderFrom(file, read)) return kReadFailure;
-    const auto& levels = S().LevelSwitches;
-    if (ProgramName() == "LINFIT" && (levels[MultipleRegression] == 0 || levels[BivariateOnly] == 1)) {
-      read.dataType = 0;
-    }
     header = read;
     return kReadSuccess;
   } catch (const std::exception&) {
@@ -274,17 +257,6 @@ bool EnsureMissingValueCode(const fs::path& path, double& code) {
 }
 
 bool EnsureDataSetMissingCode(double& code) { return EnsureMissingValueCode(CurrentValuesFile(), code); }
-
-void ReportReadFailure(const fs::path& path) {
-  ShowMessage("Error encountered while reading file " + path.string(), 0, "Tavolin module " + ProgramName());
-  EndModule();
-}
-
-void ReportReadFailure(const fs::path& valuesPath, const fs::path& namesPath) {
-  ShowMessage("Error encountered while reading files " + valuesPath.string() + " and " + namesPath.string(), 0,
-              "Tavolin module " + ProgramName());
-  EndModule();
-}
 
 // --- Writing and checking a data set ------------------------------------------
 
@@ -411,39 +383,51 @@ DataSetHeader ReadHeaderRecords(const fs::path& path) {
   return header;
 }
 
-double GetDataMatrixEntry(const fs::path& InputFile1, int16_t& obsnr, int16_t& varnr) {
-  InputFile file(InputFile1);
-  char bytes[kValueRecordBytes];
-  if (file.Read(2 * kValueRecordBytes, kValueRecordBytes, bytes)) {
-    const int64_t n = LoadInt16(bytes);
-    const int64_t record = 3 + n * (varnr - 1) + obsnr;
-    if (record >= 1 && file.Read(static_cast<uint64_t>(record - 1) * kValueRecordBytes, kValueRecordBytes, bytes)) {
-      obsnr = LoadInt16(bytes);
-      varnr = LoadInt16(bytes + 2);
-      return LoadDouble(bytes + 4);
+ReadResult<double> GetDataMatrixEntry(const fs::path& InputFile1, int16_t& obsnr, int16_t& varnr) {
+  try {
+    InputFile file(InputFile1);
+    char bytes[kValueRecordBytes];
+    if (file.Read(2 * kValueRecordBytes, kValueRecordBytes, bytes)) {
+      const int64_t n = LoadInt16(bytes);
+      const int64_t record = 3 + n * (varnr - 1) + obsnr;
+      if (record >= 1 && file.Read(static_cast<uint64_t>(record - 1) * kValueRecordBytes, kValueRecordBytes, bytes)) {
+        obsnr = LoadInt16(bytes);
+        varnr = LoadInt16(bytes + 2);
+        return LoadDouble(bytes + 4);
+      }
     }
-  }
-  FatalReadError(std::string("Error in Function GetDataMatrixEntry#(InputFile1$, obsnr, varnr)") + kCrLf +
-                 "InputFile1$ = " + InputFile1.string() + kCrLf + "obsnr =" + NumToText(obsnr) + kCrLf +
-                 "varnr =" + NumToText(varnr) + kCrLf + AbortLine() + kCrLf + "Random access input file:" + kCrLf +
-                 CorruptFileLines(InputFile1));
+  } catch (const std::exception&) {}
+  ReadFailure failure;
+  failure.kind = ReadFailure::Kind::DataMatrixEntry;
+  failure.path = InputFile1;
+  failure.obsnr = obsnr;
+  failure.varnr = varnr;
+  return failure;
 }
 
-std::string GetVariableNameEntry(const fs::path& InputFile2, int16_t varnr) {
-  InputFile file(InputFile2);
-  std::string bytes;
-  const int64_t record = 3 + static_cast<int64_t>(varnr);
-  if (record >= 1 && file.ReadString(static_cast<uint64_t>(record - 1) * kNameRecordBytes, kNameRecordBytes, bytes)) {
-    return Cp1252ToUtf8(TrimBlanks(bytes));
-  }
-  FatalReadError(std::string("Error in Function GetVariableNameEntry$(InputFile2$, varnr)") + kCrLf +
-                 "InputFile2$ = " + InputFile2.string() + kCrLf + "varnr =" + NumToText(varnr) + kCrLf + AbortLine());
+ReadResult<std::string> GetVariableNameEntry(const fs::path& InputFile2, int16_t varnr) {
+  try {
+    InputFile file(InputFile2);
+    std::string bytes;
+    const int64_t record = 3 + static_cast<int64_t>(varnr);
+    if (record >= 1 && file.ReadString(static_cast<uint64_t>(record - 1) * kNameRecordBytes, kNameRecordBytes, bytes)) {
+      return Cp1252ToUtf8(TrimBlanks(bytes));
+    }
+  } catch (const std::exception&) {}
+  ReadFailure failure;
+  failure.kind = ReadFailure::Kind::VariableNameEntry;
+  failure.path = InputFile2;
+  failure.varnr = varnr;
+  return failure;
 }
 
-void ReadCommentStrict(const fs::path& path, std::string& comment) {
-  if (ReadCommentFrom(path, comment)) return;
-  FatalReadError(std::string("Failure to read file comment on random access input file:") + kCrLf +
-                 CorruptFileLines(path));
+ReadResult<std::string> ReadCommentRecords(const fs::path& path) {
+  std::string comment;
+  if (ReadComment(path, comment) == kReadSuccess) return comment;
+  ReadFailure failure;
+  failure.kind = ReadFailure::Kind::Comment;
+  failure.path = path;
+  return failure;
 }
 
 VariableRanges ScanVariableRanges(const fs::path& path, int16_t k, int16_t n, double missingCode) {
@@ -501,7 +485,7 @@ VariableRanges ScanVariableRanges(const fs::path& path, int16_t k, int16_t n, do
 
 void KeepAsSessionHeader(const DataSetHeader& h) {
   Session& s = S();
-  s.DataType = h.dataType;
+  s.DataType = BivariateAtThisLevel() ? int16_t{0} : h.dataType;
   s.FirstYear = h.firstYear;
   s.FirstPeriod = h.firstPeriod;
   s.PeriodsPerYear = h.periodsPerYear;

@@ -24,6 +24,8 @@
 #include <string>
 #include <vector>
 
+#include "common/read_failure.h"
+
 namespace tav {
 
 struct DataSetHeader {
@@ -60,14 +62,19 @@ using ProgressCallback = std::function<void(int percent)>;
 
 // --- Reading the current data set (every analysis program) ---------------
 
-// Records 1-3 of an INPUT1.RAN. In LINFIT below the multiple-regression
-// level (MultipleRegression 0 or BivariateOnly 1) every data set is reported
-// as cross-section data. On failure the header is left as it was.
+// The readers below report a failure by their status (kReadFailure); the
+// caller that cannot go on turns it into the program's message with
+// EndOnReadFailure(ReadFailure::OfFile(path)) or ReadFailure::OfFiles.
+
+// Records 1-3 of an INPUT1.RAN, as stored. On failure the header is left as
+// it was.
 int16_t ReadDataSetHeader(const std::filesystem::path& path, DataSetHeader& header);
 
 // Makes a header read from the current data set the running program's
 // (S(): DataType, FirstYear, ... MissingValueCode), as observation labels
-// and the observation routines use it.
+// and the observation routines use it. A program whose traits make it
+// bivariate at the user's level sees every data set as cross-section data
+// (DataType 0); this is the one place where that view is taken.
 void KeepAsSessionHeader(const DataSetHeader& header);
 
 // The whole value matrix, n x k as record 3 of the file says: observation t
@@ -89,12 +96,6 @@ int16_t ReadComment(const std::filesystem::path& path, std::string& comment);
 bool EnsureMissingValueCode(const std::filesystem::path& path, double& code);
 // The same on the current data set.
 bool EnsureDataSetMissingCode(double& code);
-
-// The fatal message of a failed read ("Error encountered while reading
-// file ..."), then EndModule.
-[[noreturn]] void ReportReadFailure(const std::filesystem::path& path);
-// The same after a failure of the pair (values file, names file).
-[[noreturn]] void ReportReadFailure(const std::filesystem::path& valuesPath, const std::filesystem::path& namesPath);
 
 // --- Writing and checking a data set (import and installation) -----------
 
@@ -127,15 +128,17 @@ std::optional<std::string> DataSetCsvText(const Eigen::MatrixXd& values, double 
 DataSetHeader ReadHeaderRecords(const std::filesystem::path& path);
 
 // The value of observation obsnr of variable varnr; obsnr and varnr come back
-// as A and B of the record read, so a caller can see a damaged file. A file
-// that cannot be read is fatal (message, then EndModule).
-double GetDataMatrixEntry(const std::filesystem::path& InputFile1, int16_t& obsnr, int16_t& varnr);
+// as A and B of the record read, so a caller can see a damaged file. When
+// the record cannot be read they are left as asked, and the failure names
+// them (ReadFailure::Kind::DataMatrixEntry).
+ReadResult<double> GetDataMatrixEntry(const std::filesystem::path& InputFile1, int16_t& obsnr, int16_t& varnr);
 
-// The name of variable varnr, trimmed; fatal when it cannot be read.
-std::string GetVariableNameEntry(const std::filesystem::path& InputFile2, int16_t varnr);
+// The name of variable varnr, trimmed (failure: Kind::VariableNameEntry).
+ReadResult<std::string> GetVariableNameEntry(const std::filesystem::path& InputFile2, int16_t varnr);
 
-// The data-set comment, trimmed; fatal when it cannot be read.
-void ReadCommentStrict(const std::filesystem::path& path, std::string& comment);
+// The data-set comment, trimmed, as ReadComment reads it; its failure
+// (Kind::Comment) carries the message about the comment records.
+ReadResult<std::string> ReadCommentRecords(const std::filesystem::path& path);
 
 struct VariableRanges {
   int16_t status = kReadSuccess;  // 0: a record is missing or not where it belongs

@@ -3,8 +3,8 @@
 // the titles, limits and successors its start routine sets, the ranges the
 // selection forms choose, the summary they leave, and the few routines a
 // program supplies where the shared forms hand over to it. Forms differ
-// between programs only through these values and the table of program
-// traits below, never by comparing program names in their own code.
+// between programs only through these values and the traits the program
+// sets in its setup, never by comparing program names.
 #include <functional>
 #include <string>
 
@@ -73,11 +73,13 @@ struct SelectionTraits {
   bool acceptYInfoAtOnce = false;
 };
 
-// The traits of a program by its name (upper case); the plain traits for a
-// program the table does not list.
-const SelectionTraits& TraitsOf(const std::string& program);
-// The traits of the running program.
+// The traits of the running program, as its setup gave them (the plain
+// traits until then).
 const SelectionTraits& CurrentTraits();
+void SetCurrentTraits(const SelectionTraits& traits);
+// Whether the running program takes exactly two variables and sees cross-
+// section data: bivariateAtNoviceLevel, below the multiple-regression level.
+bool BivariateAtThisLevel();
 
 // Makes every selected variable a dependent variable, in selection order,
 // and shows SelvarYInfo.

@@ -2,9 +2,11 @@
 
 #include <memory>
 
+#include "common/dataset_files.h"
 #include "common/dialogs.h"
 #include "common/form_display.h"
 #include "common/numtext.h"
+#include "common/read_failure.h"
 #include "common/session.h"
 #include "data/import_state.h"
 #include "data/installation.h"
@@ -93,8 +95,11 @@ class CheckInput : public ui::Form {
         "observation index and j is the variable index. Import the CSV file\r\n" +
         Import().CsvFilePath + "\r\nin Excel, and compare the corresponding data entry.");
     const DataSetHeader h = ReadHeaderRecords(StagedValuesFile());
-    for (int16_t j = 1; j <= h.k; ++j)
-      List1->addItem("Y(" + Bare(j) + ") = " + GetVariableNameEntry(StagedNamesFile(), j));
+    for (int16_t j = 1; j <= h.k; ++j) {
+      const ReadResult<std::string> name = GetVariableNameEntry(StagedNamesFile(), j);
+      if (!name) EndOnReadFailure(name.failure());
+      List1->addItem("Y(" + Bare(j) + ") = " + *name);
+    }
     for (int t = 1; t <= h.n; ++t) {
       const std::string label = Observation(t, h.dataType, h.firstYear, h.firstPeriod, h.periodsPerYear);
       List2->addItem(label == Bare(t) ? label : Bare(t) + " = " + label);
@@ -108,9 +113,10 @@ class CheckInput : public ui::Form {
     if (List1->listIndex() < 0 || List2->listIndex() < 0) return;
     int16_t j = static_cast<int16_t>(List1->listIndex() + 1);
     int16_t i = static_cast<int16_t>(List2->listIndex() + 1);
-    const double value = GetDataMatrixEntry(StagedValuesFile(), i, j);
+    const ReadResult<double> value = GetDataMatrixEntry(StagedValuesFile(), i, j);
+    if (!value) EndOnReadFailure(value.failure());
     Label4->setCaption("Value of the data entry X(" + Bare(i) + "," + Bare(j) + ") = ");
-    Text1->setText(Bare(value));
+    Text1->setText(Bare(*value));
   }
 
   void OpenSpreadsheet() {

@@ -165,9 +165,10 @@ DataSetDescription DescribeDataSetText(const std::filesystem::path& valuesPath,
   return d;
 }
 
-void DescribeDataSet(const std::filesystem::path& valuesPath, const std::filesystem::path& namesPath, int16_t& dataType,
-                     int16_t& firstYear, int16_t& periodsPerYear, int16_t& firstPeriod, int16_t& n, ui::Form& form,
-                     int16_t& ok) {
+std::optional<ReadFailure> DescribeDataSet(const std::filesystem::path& valuesPath,
+                                           const std::filesystem::path& namesPath, int16_t& dataType,
+                                           int16_t& firstYear, int16_t& periodsPerYear, int16_t& firstPeriod,
+                                           int16_t& n, ui::Form& form, int16_t& ok) {
   ui::Control* box = form.find("Text1");
   if (box) box->setText("");
   form.setMousePointer(11);
@@ -181,9 +182,11 @@ void DescribeDataSet(const std::filesystem::path& valuesPath, const std::filesys
   n = d.header.n;
   ok = d.ok;
   if (!d.commentRead) {
-    std::string comment;
-    ReadCommentStrict(namesPath, comment);  // the fatal message; the program ends
+    // Read once more for the failure that names the comment records.
+    const ReadResult<std::string> comment = ReadCommentRecords(namesPath);
+    if (!comment) return comment.failure();
   }
+  return std::nullopt;
 }
 
 DataSetComparison CompareDataSets(const std::filesystem::path& newValues, const std::filesystem::path& newNames,

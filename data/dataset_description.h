@@ -5,6 +5,7 @@
 // whether the two may be merged.
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 
 #include "common/dataset_files.h"
@@ -34,11 +35,12 @@ DataSetDescription DescribeDataSetText(const std::filesystem::path& valuesPath, 
 
 // Writes the description into the multi-line text box Text1 of form and
 // gives back the stored header fields and ok (1 when everything could be
-// read). A comment that cannot be read is fatal (ReadCommentStrict's
-// message, then the program ends).
-void DescribeDataSet(const std::filesystem::path& valuesPath, const std::filesystem::path& namesPath, int16_t& dataType,
-                     int16_t& firstYear, int16_t& periodsPerYear, int16_t& firstPeriod, int16_t& n, ui::Form& form,
-                     int16_t& ok);
+// read). A comment that cannot be read comes back as the failure, for the
+// form to end on (ReadCommentRecords's message).
+[[nodiscard]] std::optional<ReadFailure> DescribeDataSet(const std::filesystem::path& valuesPath,
+                                                         const std::filesystem::path& namesPath, int16_t& dataType,
+                                                         int16_t& firstYear, int16_t& periodsPerYear,
+                                                         int16_t& firstPeriod, int16_t& n, ui::Form& form, int16_t& ok);
 
 // The first line's data-type text ("Data type: Annual time series", ...).
 std::string DataTypeDescription(const DataSetHeader& header);

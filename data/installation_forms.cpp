@@ -9,6 +9,7 @@
 #include "common/form_display.h"
 #include "common/list_file.h"
 #include "common/numtext.h"
+#include "common/read_failure.h"
 #include "common/session.h"
 #include "data/dataset_description.h"
 #include "data/dataset_merge.h"
@@ -305,7 +306,9 @@ class DCurrent : public ui::Form {
     setMousePointer(11);
     const DataSetHeader staged = ReadHeaderRecords(StagedValuesFile());
     int16_t type = 0, year = 0, ppy = 0, period = 0, n = 0, ok = 0;
-    DescribeDataSet(CurrentValuesFile(), CurrentNamesFile(), type, year, ppy, period, n, *this, ok);
+    if (const auto failure =
+            DescribeDataSet(CurrentValuesFile(), CurrentNamesFile(), type, year, ppy, period, n, *this, ok))
+      EndOnReadFailure(*failure);
     setCaption("");
     const bool offer =
         ok == 1 && type == staged.dataType && ppy == staged.periodsPerYear && (type > 0 || n == staged.n);

@@ -1,9 +1,6 @@
 #include "forms/guided_tour.h"
 
-#include <algorithm>
-#include <array>
 #include <cmath>
-#include <string_view>
 
 #include "common/browser.h"
 #include "common/dialogs.h"
@@ -23,14 +20,6 @@ using ui::Control;
 using ui::Kind;
 
 constexpr const char* kCrLf = "\r\n";
-
-// These programs put the suite away while the user reads the tour.
-bool MinimizesForTour(const std::string& program) {
-  static constexpr std::array<std::string_view, 17> kPrograms = {
-      "VOLFIT",   "CURVFIT",  "POSTFIT",  "SHAPESER",   "SHAPEIND", "LINFIT",    "SHEETLOAD", "FLEXMEAN",  "SMOOTHFIT",
-      "TEXTLOAD", "FLEXDENS", "HUMPVIEW", "SERIESVIEW", "SURFVIEW", "CURVEVIEW", "TOURS",     "DEDICATION"};
-  return std::find(kPrograms.begin(), kPrograms.end(), program) != kPrograms.end();
-}
 
 class GuidedTour : public ui::Form {
  public:
@@ -72,7 +61,7 @@ class GuidedTour : public ui::Form {
   void Form_Load() {
     ApplyStandardFontToForm(*this);
     const std::string program = ProgramName();
-    minimizes_ = MinimizesForTour(program);
+    minimizes_ = Frame().MinimizeForTour;
     // The page found at start-up, in the spelling it has on disk.
     offlinePage_ = InFolder(S().MainFolder, program + ".HTM");
     onlinePage_ = HomeAddress() + "TavolinTours/" + program + ".HTM";

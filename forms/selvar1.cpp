@@ -10,6 +10,7 @@
 #include "common/numtext.h"
 #include "common/observation_availability.h"
 #include "common/program_hooks.h"
+#include "common/read_failure.h"
 #include "common/selection_settings.h"
 #include "common/selection_stores.h"
 #include "common/session.h"
@@ -109,16 +110,14 @@ class SelVar1 : public ui::Form {
     DataSetHeader h;
     if (ReadDataSetHeader(valuesPath, h) != kReadSuccess) {
       setMousePointer(0);
-      ReportReadFailure(valuesPath);
+      EndOnReadFailure(ReadFailure::OfFile(valuesPath));
     }
     KeepAsSessionHeader(h);
     const int k = h.k;
     if (s.MissingValueCode == 0) GiveMissingValueCode();
 
-    if (traits.bivariateAtNoviceLevel &&
-        (s.LevelSwitches[MultipleRegression] == 0 || s.LevelSwitches[BivariateOnly] == 1)) {
+    if (BivariateAtThisLevel()) {  // the session header is then a cross-section's
       sel.SelVarMinimum = sel.SelVarMaximum = 2;
-      s.DataType = 0;
       if (k == 1) {
         ShowMessage("Not enough variables to conduct bivariate OLS", 0, "Tavolin module " + ProgramName());
         EndModule();
@@ -130,7 +129,7 @@ class SelVar1 : public ui::Form {
     std::vector<std::string> names;
     if (ReadVariableNames(namesPath, k, names) != kReadSuccess) {
       setMousePointer(0);
-      ReportReadFailure(namesPath);
+      EndOnReadFailure(ReadFailure::OfFile(namesPath));
     }
     for (const std::string& name : names) List2->addItem(name);
     ShowSelectionLimits();
@@ -301,7 +300,7 @@ class SelVar1 : public ui::Form {
     if (LoadSelection(values, names, positions) != kReadSuccess) {
       setMousePointer(0);
       if (traits.waitTitleWhileLoading) Label0->setCaption(oldTitle);
-      ReportReadFailure(values, names);
+      EndOnReadFailure(ReadFailure::OfFiles(values, names));
     }
     setMousePointer(0);
     if (!traits.acceptsNoCommonObservation && (FirstCommonObservation() == 0 || LastCommonObservation() == 0)) {

@@ -212,6 +212,8 @@ int RunModule(int argc, char** argv, const ModuleSetup& setup) {
   RegisterGuidedTour();
   RegisterPictureHelp();
   if (setup.registerForms) setup.registerForms();
+  SetCurrentTraits(setup.selection);
+  Frame().MinimizeForTour = setup.minimizeForTour;
   if (setup.start) setup.start();
   Frame().FirstForm = setup.firstForm;
   auto* frame = new Wallpaper(setup.firstForm, setup.isMainProgram);

@@ -6,8 +6,14 @@
 #include <functional>
 #include <string>
 
+#include "common/selection_settings.h"
+
 namespace tav {
 
+// What a program's main() fills. Where the shared code treats one program
+// differently from another, the difference is a trait here, set by the
+// program itself; the defaults are the common case. docs/programs.md lists
+// the traits each program of the suite sets.
 struct ModuleSetup {
   // The program's first form.
   std::string firstForm;
@@ -18,6 +24,12 @@ struct ModuleSetup {
   // The main program runs without a work folder on its default one, and
   // closing its frame ends the session instead of starting another program.
   bool isMainProgram = false;
+
+  // --- Traits ---
+  // How the shared selection forms treat the program.
+  SelectionTraits selection;
+  // The guided-tour offer minimizes the suite when the user takes the tour.
+  bool minimizeForTour = false;
 };
 
 // Runs an analysis program; returns its exit code.
@@ -27,7 +39,8 @@ struct FrameState {
   std::string FrameCaption;
   int FrameReady = 0;
   int TourAvailability = 0;
-  std::string FirstForm;  // the program's first form, as its setup names it
+  std::string FirstForm;         // the program's first form, as its setup names it
+  bool MinimizeForTour = false;  // as its setup says
 };
 FrameState& Frame();
 

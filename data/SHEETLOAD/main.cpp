@@ -12,6 +12,7 @@
 int main(int argc, char** argv) {
   tav::ModuleSetup setup;
   setup.firstForm = "CSV0";
+  setup.minimizeForTour = true;
   setup.registerForms = [] {
     tav::RegisterInstallationForms();
     tav::RegisterDataCheckForms();

@@ -8,6 +8,7 @@
 #include "common/form_display.h"
 #include "common/list_file.h"
 #include "common/numtext.h"
+#include "common/read_failure.h"
 #include "common/session.h"
 #include "forms/wallpaper.h"
 #include "platform/ui.h"
@@ -68,14 +69,14 @@ class FrameTest1 : public tav::ui::Form {
   void ReadData() {
     tav::DataSetHeader h;
     const auto values = tav::CurrentValuesFile(), names = tav::CurrentNamesFile();
-    if (tav::ReadDataSetHeader(values, h) != tav::kReadSuccess) tav::ReportReadFailure(values);
+    if (tav::ReadDataSetHeader(values, h) != tav::kReadSuccess) tav::EndOnReadFailure(tav::ReadFailure::OfFile(values));
     Eigen::MatrixXd x;
-    if (tav::ReadDataMatrix(values, x) != tav::kReadSuccess) tav::ReportReadFailure(values);
+    if (tav::ReadDataMatrix(values, x) != tav::kReadSuccess) tav::EndOnReadFailure(tav::ReadFailure::OfFile(values));
     std::vector<std::string> varNames;
     std::string comment;
     if (tav::ReadComment(names, comment) != tav::kReadSuccess ||
         tav::ReadVariableNames(names, h.k, varNames) != tav::kReadSuccess)
-      tav::ReportReadFailure(values, names);
+      tav::EndOnReadFailure(tav::ReadFailure::OfFiles(values, names));
     std::string text = "n =" + tav::NumToText(h.n) + " k =" + tav::NumToText(h.k) + "\r\n";
     text += "comment: " + comment + "\r\n";
     for (int j = 0; j < h.k; ++j) {

@@ -1,8 +1,8 @@
 // A test program for the shared selection: SelVar1, SELOBS with SELSS1 and
 // SelvarYInfo, then a form that shows what the selection stores hold. Its
-// selection settings come from SELTEST.CFG in the work folder (key=value
-// lines), so one build serves every case; installed under another program's
-// name it takes that program's traits.
+// selection settings and the traits of the program it stands in for come
+// from SELTEST.CFG in the work folder (key=value lines), so one build serves
+// every case.
 #include <fstream>
 #include <map>
 #include <string>
@@ -39,6 +39,23 @@ std::map<std::string, std::string> ReadConfig(const std::string& workFolder) {
 std::string Value(const std::map<std::string, std::string>& c, const std::string& key, const std::string& fallback) {
   const auto it = c.find(key);
   return it == c.end() ? fallback : it->second;
+}
+
+bool Flag(const std::map<std::string, std::string>& c, const std::string& key) { return Value(c, key, "0") == "1"; }
+
+// The traits a program of the suite sets in its setup, as the case asks.
+tav::SelectionTraits Traits(const std::map<std::string, std::string>& c) {
+  tav::SelectionTraits t;
+  t.bivariateAtNoviceLevel = Flag(c, "bivariate");
+  t.acceptsNoCommonObservation = Flag(c, "nocommon");
+  t.fixedSelVarTitle = Value(c, "fixedtitle", "");
+  t.waitTitleWhileLoading = Flag(c, "waittitle");
+  const std::string advice = Value(c, "yadvice", "general");
+  if (advice == "discrete") t.yAdvice = tav::YAdvice::DiscreteChoice;
+  if (advice == "poisson") t.yAdvice = tav::YAdvice::Poisson;
+  if (advice == "tobit") t.yAdvice = tav::YAdvice::Tobit;
+  t.acceptYInfoAtOnce = Flag(c, "yinfoatonce");
+  return t;
 }
 
 // A first form other than SelVar1, as most programs have.
@@ -122,6 +139,7 @@ int main(int argc, char** argv) {
   const auto config = ReadConfig(argc > 1 ? argv[1] : "");
   tav::ModuleSetup setup;
   setup.firstForm = Value(config, "first", "SelVar1");
+  setup.selection = Traits(config);
   setup.registerForms = [] {
     tav::RegisterSelectionForms();
     tav::ui::RegisterForm("SELTEST0", [] { return std::make_unique<SelTest0>(); });

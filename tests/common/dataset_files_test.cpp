@@ -20,6 +20,7 @@
 
 #include "common/dialogs.h"
 #include "common/session.h"
+#include "tests/support/program_end_guard.h"
 #include "tests/support/run_program.h"
 
 namespace tav {
@@ -195,8 +196,9 @@ TEST_F(DataSetFiles, CommentIsTrimmedThenCutIntoThreePieces) {
     std::string comment = "old";
     ASSERT_EQ(ReadComment(p, comment), kReadSuccess);
     EXPECT_EQ(comment, t.readBack);
-    ReadCommentStrict(p, comment = "old");
-    EXPECT_EQ(comment, t.readBack);
+    const ReadResult<std::string> records = ReadCommentRecords(p);
+    ASSERT_TRUE(records);
+    EXPECT_EQ(*records, t.readBack);
   }
 }
 
@@ -217,8 +219,8 @@ TEST_F(DataSetFiles, NamesAreStoredAsGivenInWindows1252AndReadTrimmed) {
   std::vector<std::string> read;
   ASSERT_EQ(ReadVariableNames(p, 5, read), kReadSuccess);
   EXPECT_EQ(read, (std::vector<std::string>{"lead", std::string(500, 'n'), "", "Gr\u00f6\u00dfe \u20ac", "?"}));
-  EXPECT_EQ(GetVariableNameEntry(p, 1), "lead");
-  EXPECT_EQ(GetVariableNameEntry(p, 4), "Gr\u00f6\u00dfe \u20ac");
+  EXPECT_EQ(GetVariableNameEntry(p, 1).value(), "lead");
+  EXPECT_EQ(GetVariableNameEntry(p, 4).value(), "Gr\u00f6\u00dfe \u20ac");
 }
 
 // --- Readers on missing and damaged files -------------------------------------
@@ -303,14 +305,14 @@ TEST_F(DataSetFiles, SingleEntryReturnsTheNumbersStoredInItsRecord) {
   ASSERT_TRUE(WriteDataMatrix(p, Header(3, 2), x));
 
   int16_t obsnr = 3, varnr = 2;
-  EXPECT_EQ(GetDataMatrixEntry(p, obsnr, varnr), x(2, 1));
+  EXPECT_EQ(GetDataMatrixEntry(p, obsnr, varnr).value(), x(2, 1));
   EXPECT_EQ(obsnr, 3);
   EXPECT_EQ(varnr, 2);
 
   std::string bytes = ReadWholeFile(p.string());
   bytes[12 * 8] = 9;  // record 9 claims observation 9
   WriteWholeFile(p.string(), bytes);
-  EXPECT_EQ(GetDataMatrixEntry(p, obsnr, varnr), x(2, 1));
+  EXPECT_EQ(GetDataMatrixEntry(p, obsnr, varnr).value(), x(2, 1));
   EXPECT_EQ(obsnr, 9);
   EXPECT_EQ(varnr, 2);
 }
@@ -568,7 +570,12 @@ class MessageRecorder : public DialogProvider {
   fs::path file_;
 };
 
-TEST_F(DataSetFiles, FatalReadsShowTheirMessageAndEndTheModule) {
+// The record readers and the whole-file failures come back to the caller
+// (a reader that ended the program would end this binary with the guard's
+// code), carrying what the program's message names; EndOnReadFailure shows
+// that message, as the suite has always worded it, and ends as EndModule
+// does.
+TEST_F(DataSetFiles, FailedReadsComeBackWithTheMessageTheProgramShows) {
   const fs::path values = Path("input1.ran"), names = Path("input2.ran");
   ASSERT_TRUE(WriteDataMatrix(values, Header(3, 2), Values(3, 2)));
   WriteWholeFile(names.string(), std::string(1000, ' '));
@@ -577,47 +584,59 @@ TEST_F(DataSetFiles, FatalReadsShowTheirMessageAndEndTheModule) {
   const std::string program = ProgramFileName();
   const std::string fatal = "0|Fatal error in Tavolin module " + program + "|";
   const std::string abort = "Tavolin module " + program + " will be aborted!";
+  const auto before = Snapshot();
+
+  // The failure of a record reader, with the numbers it was asked for left as they were.
+  auto entry = [](const fs::path& file, int16_t obsnr, int16_t varnr) {
+    const int16_t askedObs = obsnr, askedVar = varnr;
+    const ReadResult<double> r = GetDataMatrixEntry(file, obsnr, varnr);
+    EXPECT_FALSE(r);
+    EXPECT_EQ(obsnr, askedObs);
+    EXPECT_EQ(varnr, askedVar);
+    return r ? ReadFailure{} : r.failure();
+  };
+  auto failureOf = [](const auto& result) {
+    EXPECT_FALSE(result);
+    return result ? ReadFailure{} : result.failure();
+  };
 
   struct Case {
     const char* what;
-    std::function<void()> call;
+    ReadFailure failure;
     std::string shown;
   };
   const Case cases[] = {
-      {"entry beyond the end",
-       [&] {
-         int16_t obsnr = 4, varnr = 2;
-         GetDataMatrixEntry(values, obsnr, varnr);
-       },
+      {"entry beyond the end", entry(values, 4, 2),
        fatal + "Error in Function GetDataMatrixEntry#(InputFile1$, obsnr, varnr)\r\nInputFile1$ = " + v +
            "\r\nobsnr = 4\r\nvarnr = 2\r\n" + abort + "\r\nRandom access input file:\r\n" + UpperCase(v) +
            "\r\nis corrupt or cannot be found. " + abort},
-      {"entry of a missing file",
-       [&] {
-         int16_t obsnr = 1, varnr = -1;
-         GetDataMatrixEntry(missing, obsnr, varnr);
-       },
+      {"entry of a missing file", entry(missing, 1, -1),
        fatal + "Error in Function GetDataMatrixEntry#(InputFile1$, obsnr, varnr)\r\nInputFile1$ = " + m +
            "\r\nobsnr = 1\r\nvarnr =-1\r\n" + abort + "\r\nRandom access input file:\r\n" + UpperCase(m) +
            "\r\nis corrupt or cannot be found. " + abort},
-      {"name of a missing file", [&] { GetVariableNameEntry(missing, 3); },
+      {"name of a missing file", failureOf(GetVariableNameEntry(missing, 3)),
        fatal + "Error in Function GetVariableNameEntry$(InputFile2$, varnr)\r\nInputFile2$ = " + m +
            "\r\nvarnr = 3\r\n" + abort},
-      {"short comment",
-       [&] {
-         std::string comment;
-         ReadCommentStrict(names, comment);
-       },
+      {"name beyond the end", failureOf(GetVariableNameEntry(names, 0)),
+       fatal + "Error in Function GetVariableNameEntry$(InputFile2$, varnr)\r\nInputFile2$ = " + nm +
+           "\r\nvarnr = 0\r\n" + abort},
+      {"short comment", failureOf(ReadCommentRecords(names)),
        fatal + "Failure to read file comment on random access input file:\r\n" + UpperCase(nm) +
            "\r\nis corrupt or cannot be found. " + abort},
-      {"one file", [&] { ReportReadFailure(values); },
+      {"one file", ReadFailure::OfFile(values),
        "0|Tavolin module " + ProgramName() + "|Error encountered while reading file " + v},
-      {"two files", [&] { ReportReadFailure(values, names); },
+      {"two files", ReadFailure::OfFiles(values, names),
        "0|Tavolin module " + ProgramName() + "|Error encountered while reading files " + v + " and " + nm},
   };
+  EXPECT_EQ(Snapshot(), before) << "a failed read neither creates nor changes a file";
+  EXPECT_FALSE(fs::exists(missing));
+
   const fs::path shown = Path("shown.txt");
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
+    const ReadFailureMessage message = MessageFor(c.failure);
+    EXPECT_EQ("0|" + message.title + "|" + message.text, c.shown);
+
     fs::remove(shown);
     EXPECT_EXIT(
         {
@@ -625,12 +644,11 @@ TEST_F(DataSetFiles, FatalReadsShowTheirMessageAndEndTheModule) {
           SetDialogProvider(&recorder);
           S().TestRun = 1;  // end without starting the main program
           S().WorkFolder = folder_.string();
-          c.call();
+          EndOnReadFailure(c.failure);
         },
-        [](int) { return true; }, "");
+        testing::ExitedWithCode(test::kProgramEndGuardCode), "");
     EXPECT_EQ(ReadWholeFile(shown.string()), c.shown);
   }
-  EXPECT_FALSE(fs::exists(missing));
 }
 
 }  // namespace

@@ -197,6 +197,41 @@ TEST_F(LoadedSelection, KeepsTheChosenVariablesInSelectionOrder) {
   EXPECT_EQ(chosen, (std::vector<int>{5, 2}));
 }
 
+// A program set up as bivariate sees a time series as cross-section data
+// below the multiple-regression level; the file keeps its type, and every
+// other program, or the same at a higher level, sees it as stored.
+TEST_F(LoadedSelection, BivariateProgramsSeeCrossSectionsBelowTheMultipleRegressionLevel) {
+  Eigen::MatrixXd x(3, 2);
+  x << 1, 2, 3, 4, 5, 6;
+  Write(2, 1990, x);
+  struct Case {
+    bool bivariate;
+    int16_t multipleRegression, bivariateOnly;
+    int16_t seen;
+  };
+  const Case cases[] = {
+      {false, 0, 0, 2}, {false, 0, 1, 2}, {true, 0, 0, 0}, {true, 1, 1, 0}, {true, 1, 0, 2},
+  };
+  const auto saved = S().LevelSwitches;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.bivariate) + " " + std::to_string(c.multipleRegression) + " " +
+                 std::to_string(c.bivariateOnly));
+    SelectionTraits traits;
+    traits.bivariateAtNoviceLevel = c.bivariate;
+    SetCurrentTraits(traits);
+    S().LevelSwitches[MultipleRegression] = c.multipleRegression;
+    S().LevelSwitches[BivariateOnly] = c.bivariateOnly;
+    Load({1, 2});
+    EXPECT_EQ(S().DataType, c.seen);
+    EXPECT_EQ(S().FirstYear, 1990);
+    DataSetHeader stored;
+    ASSERT_EQ(ReadDataSetHeader(values, stored), kReadSuccess);
+    EXPECT_EQ(stored.dataType, 2) << "the reader gives the file's type";
+  }
+  SetCurrentTraits({});
+  S().LevelSwitches = saved;
+}
+
 TEST_F(LoadedSelection, RefusesPositionsOutsideTheDataSetAndUnreadableFiles) {
   Eigen::MatrixXd x(2, 2);
   x << 1, 2, 3, 4;

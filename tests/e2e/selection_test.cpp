@@ -327,37 +327,43 @@ TEST_F(SelectionRun, DependentVariableAdviceFollowsTheProgram) {
   WriteKinds();
   struct Case {
     std::string program;
-    int variable;  // 0 D, 1 I, 2 Z, 3 C
+    std::string traits;  // as the program's setup sets them
+    int variable;        // 0 D, 1 I, 2 Z, 3 C
     std::vector<std::string> expects;
     bool continues;
   };
   const std::vector<Case> cases = {
       {"SELTEST",
+       "",
        0,
        {"expect Label0 Characteristics of the dependent variable",
         "expect Label1 Dependent variable:", "expect List2   This variable is a zero-one dummy variable. \n",
         "expect List2   A discrete dependent variable model (Probit/Logit) is more suitable!"},
        true},
       {"CENSFIT",
+       "yadvice=tobit\n",
        1,
        {"expect List2 The chosen Y variable is discrete and therefore NOT of this type!", "form CENSFITINFO",
         "form SelvarYInfo"},
        false},
       {"CENSFIT",
+       "yadvice=tobit\n",
        2,
        {"expect List2   This variable is nonnegative, with 2 zero values.",
         "expect List2   A Tobit model is therefore suitable"},
        true},
       {"CATFIT",
+       "yadvice=discrete\n",
        3,
        {"expect List2   This variable is NOT discrete valued. Therefore, you cannot continue! ",
         "expect List2   This variable is continuously distributed!"},
        false},
-      {"POISSONG", 1, {"expect List2   A Poisson model is suitable."}, true},
+      {"POISSONG", "yadvice=poisson\n", 1, {"expect List2   A Poisson model is suitable."}, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.program + " variable " + std::to_string(c.variable));
     Install(c.program);
+    Configure(c.traits);
     std::vector<std::string> lines = {"form SelVar1",    "dblclick List2 " + std::to_string(c.variable),
                                       "click Command1",  "form SELOBS",
                                       "click SubsetNo",  "click Continue",
@@ -374,9 +380,88 @@ TEST_F(SelectionRun, DependentVariableAdviceFollowsTheProgram) {
   }
 }
 
+// The variable selection of a program follows the traits its setup sets,
+// whatever the program is called.
+TEST_F(SelectionRun, SelectionTraitsComeFromTheProgramsSetup) {
+  struct Case {
+    const char* what;
+    bool crossSection;  // else the quarterly data set
+    std::string traits;
+    std::string levels;  // Global.var; empty: none, every level switch 0
+    std::vector<std::string> lines;
+  };
+  const std::vector<Case> cases = {
+      {"no common observation accepted",
+       true,
+       "nocommon=1\n",
+       "",
+       {"dblclick List2 2", "dblclick List2 3", "click Command1", "form SELOBS", "click GoBack"}},
+      {"fixed title",
+       true,
+       "fixedtitle=Select the time series for GARCH modeling\n",
+       "",
+       {"expect Label0 Select the time series for GARCH modeling"}},
+      // Below the multiple-regression level: two variables, and the quarterly
+      // data seen as a cross-section.
+      {"bivariate at the novice level",
+       false,
+       "bivariate=1\nmin=1\nmax=3\n",
+       "",
+       {"expect Label3 Select exactly 2 variables.", "dblclick List2 0", "dblclick List2 1", "click Command1",
+        "form SELOBS", "expect List1 First available observation: t = 2 \n", "click GoBack"}},
+      {"bivariate trait above the novice level",
+       false,
+       "bivariate=1\n",
+       "0\r\n0\r\n0\r\n0\r\n0\r\n1\r\n",
+       {"visible Label3 0", "dblclick List2 0", "dblclick List2 1", "click Command1", "form SELOBS",
+        "expect List1 First available observation: t = 2 (=1990.2)", "click GoBack"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (c.crossSection)
+      WriteCrossSection();
+    else
+      WriteQuarterly();
+    Configure(c.traits);
+    std::error_code ec;
+    fs::remove(work + "/Global.var", ec);
+    if (!c.levels.empty()) WriteWholeFile(work + "/Global.var", c.levels);
+    std::vector<std::string> lines = Join({"form SelVar1"}, c.lines);
+    lines = Join(lines, {"form SelVar1", "click Command2"});
+    const auto run = Run("SELTEST", lines);
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(Log(), Ended());
+  }
+}
+
+TEST_F(SelectionRun, ADamagedDataSetIsReportedAndTheProgramEndsAsUsual) {
+  WriteQuarterly();
+  const std::string names = dataFolder + "/INPUT2.RAN";
+  std::string bytes = ReadWholeFile(names);
+  bytes.resize(bytes.size() - 1);  // the last name record is short
+  WriteWholeFile(names, bytes);
+  const auto run = Run(
+      "SELTEST", {"form MyMessageBoxFrm", "expect Label2 Error encountered while reading file TAVOLIN.DAT/INPUT2.RAN",
+                  "expect Label1 Tavolin module SELTEST", "answer 1"});
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(Log(), Ended());
+  EXPECT_EQ(ReadWholeFile(names), bytes);
+}
+
+TEST_F(SelectionRun, ABivariateProgramRefusesADataSetOfOneVariable) {
+  WriteDataSet(1, 1960, 1, 1, {"Only"}, Eigen::MatrixXd::Constant(5, 1, 1.0));
+  Configure("bivariate=1\n");
+  const auto run =
+      Run("SELTEST", {"form MyMessageBoxFrm", "expect Label2 Not enough variables to conduct bivariate OLS",
+                      "expect Label1 Tavolin module SELTEST", "answer 1"});
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(Log(), Ended());
+}
+
 TEST_F(SelectionRun, ProgramsThatNeedNoPausePassOnAtOnce) {
   WriteKinds();
   Install("OPTLIK");
+  Configure("yinfoatonce=1\n");
   const auto run = Run("OPTLIK", {"form SelVar1", "dblclick List2 2", "click Command1", "form SELOBS", "click SubsetNo",
                                   "click Continue", "form SELTEST1", "expect Text1 Y = Z", "click Command2"});
   EXPECT_EQ(run.exitCode, 0) << run.err;

@@ -131,17 +131,27 @@ TEST_F(TourRun, FailedBrowserLeavesOnlyCancel) {
   }
 }
 
+// The program's setup decides, not its name.
 TEST_F(TourRun, SomeProgramsMinimizeTheSuiteWhileTheTourIsRead) {
   InstallProgram(std::string(TAVOLIN_TEST_BIN) + "/TOURTEST", "LINFIT");
   WriteWholeFile(mainFolder + "/LINFIT.HTM", "<html></html>\n");
-  const auto run = Run("LINFIT", ThenStateIs({"form GuidedTour",
-                                              "expect Label1 Do you want to take the guided tour? If you click "
-                                              "'Yes', Tavolin will be minimized to an icon in the taksbar. If you "
-                                              "click 'Not now'",
-                                              "click Command2"},
-                                             "tour=0 frame=1"));
-  EXPECT_EQ(run.exitCode, 0) << run.err;
-  EXPECT_EQ(Log(), "start xdg-open " + mainFolder + "/LINFIT.HTM\n" + Ended());
+  const std::string minimizes =
+      "Do you want to take the guided tour? If you click 'Yes', Tavolin will be minimized to an icon in the "
+      "taksbar. If you click 'Not now'";
+  struct Case {
+    bool trait;
+    std::string offer;
+    std::string state;
+  };
+  for (const Case& c : {Case{true, minimizes, "tour=0 frame=1"},
+                        Case{false, "Do you want to take the guided tour? If you click 'Not now'", "tour=0 frame=0"}}) {
+    SCOPED_TRACE(c.trait);
+    WriteWholeFile(work + "/TOURTEST.CFG", c.trait ? "minimize=1\n" : "");
+    const auto run =
+        Run("LINFIT", ThenStateIs({"form GuidedTour", "expect Label1 " + c.offer, "click Command2"}, c.state));
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(Log(), "start xdg-open " + mainFolder + "/LINFIT.HTM\n" + Ended());
+  }
 }
 
 // --- Picture help ---
