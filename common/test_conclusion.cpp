@@ -1,6 +1,6 @@
 #include "common/test_conclusion.h"
 
-#include "common/distributions.h"
+#include "num/distributions/distributions.h"
 #include "common/numtext.h"
 
 namespace tav {

@@ -12,7 +12,7 @@
 // status and an iteration count; the plain form returns the value alone, for
 // callers that print it. A plain value of NaN means the arguments were
 // invalid.
-#include "common/numeric_status.h"
+#include "num/core/numeric_status.h"
 
 #include <limits>
 

@@ -1,4 +1,4 @@
-#include "common/distributions.h"
+#include "num/distributions/distributions.h"
 
 #include <algorithm>
 #include <cmath>

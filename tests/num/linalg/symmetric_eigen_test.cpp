@@ -1,8 +1,6 @@
-#include "common/symmetric_eigen.h"
+#include "num/linalg/symmetric_eigen.h"
 
-#include "common/dialogs.h"
-#include "common/session.h"
-#include "common/symmetric_eigen_messages.h"
+#include "tests/support/random_matrices.h"
 #include "tests/support/tolerance.h"
 
 #include <gtest/gtest.h>
@@ -19,6 +17,8 @@ namespace tav {
 namespace {
 
 using test::Abs;
+using test::RandomPositiveDefinite;
+using test::RandomSymmetric;
 
 constexpr double kEps = std::numeric_limits<double>::epsilon();
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
@@ -31,14 +31,6 @@ Eigen::MatrixXd RandomMatrix(int rows, int cols, std::mt19937& rng) {
   return M;
 }
 
-Eigen::MatrixXd RandomSymmetric(int n, std::mt19937& rng, double scale = 1) {
-  std::uniform_real_distribution<double> u(-scale, scale);
-  Eigen::MatrixXd A(n, n);
-  for (int i = 0; i < n; ++i)
-    for (int j = 0; j <= i; ++j) A(i, j) = A(j, i) = u(rng);
-  return A;
-}
-
 Eigen::MatrixXd RandomOrthogonal(int n, std::mt19937& rng) {
   return Eigen::HouseholderQR<Eigen::MatrixXd>(RandomSymmetric(n, rng)).householderQ();
 }
@@ -49,11 +41,6 @@ Eigen::MatrixXd WithEigenvalues(const Eigen::VectorXd& values, std::mt19937& rng
   const Eigen::MatrixXd Q = RandomOrthogonal(static_cast<int>(values.size()), rng);
   Eigen::MatrixXd A = Q * values.asDiagonal() * Q.transpose();
   return (A + A.transpose()) / 2;
-}
-
-Eigen::MatrixXd RandomPositiveDefinite(int n, std::mt19937& rng, double shift) {
-  const Eigen::MatrixXd M = RandomSymmetric(n, rng);
-  return M * M.transpose() + shift * Eigen::MatrixXd::Identity(n, n);
 }
 
 // The checks every eigen decomposition must pass. Jacobi rotations are
@@ -315,51 +302,6 @@ TEST(SymmetricEigenDecomposition, FactorsReproduceTheMatrix) {
   Eigen::MatrixXd L = W.triangularView<Eigen::UnitLower>();
   Eigen::MatrixXd U = W.triangularView<Eigen::UnitUpper>();
   EXPECT_LE((L * W.diagonal().asDiagonal() * U - M).norm(), 60 * kEps * M.norm());
-}
-
-// Records the message boxes the wrappers show.
-class RecordingDialogs : public DialogProvider {
- public:
-  struct Shown {
-    std::string text, title;
-    int style;
-  };
-  std::vector<Shown> shown;
-  int messageBox(const std::string& text, int style, const std::string& title) override {
-    shown.push_back({text, title, style});
-    return kOK;
-  }
-  std::string inputBox(const std::string&, const std::string&, const std::string&) override { return {}; }
-};
-
-class SymmetricEigenMessages : public ::testing::Test {
- protected:
-  void SetUp() override { previous_ = SetDialogProvider(&dialogs_); }
-  void TearDown() override { SetDialogProvider(previous_); }
-  RecordingDialogs dialogs_;
-  DialogProvider* previous_ = nullptr;
-};
-
-TEST_F(SymmetricEigenMessages, ShownOnlyOnFailure) {
-  std::mt19937 rng(2);
-  const Eigen::MatrixXd A = RandomSymmetric(5, rng);
-  const Eigen::MatrixXd B = RandomPositiveDefinite(5, rng, 1.0);
-  SymmetricEigenWithWarning(A);
-  GeneralizedEigenWithWarning(A, B);
-  LLDecompositionWithMessage(B);
-  EXPECT_TRUE(dialogs_.shown.empty());
-
-  EXPECT_EQ(SymmetricEigenWithWarning(A, {.maxSweeps = 1}).status, NumericStatus::NoConvergence);
-  EXPECT_EQ(GeneralizedEigenWithWarning(A, B, {.maxSweeps = 1}).status, NumericStatus::NoConvergence);
-  EXPECT_EQ(LLDecompositionWithMessage(Eigen::Matrix2d{{0, 1}, {1, 0}}).fail, 1);
-  ASSERT_EQ(dialogs_.shown.size(), 3u);
-  for (int i = 0; i < 2; ++i) {
-    EXPECT_EQ(dialogs_.shown[i].text, "Warning: Number of iterations exceeds 50, which should never happen.");
-    EXPECT_EQ(dialogs_.shown[i].title, "Computation of eigenvalues and eigenvectors");
-    EXPECT_EQ(dialogs_.shown[i].style, 0);
-  }
-  EXPECT_EQ(dialogs_.shown[2].text, "LL decomposition of a symmetric matrix failed due to near-singularity");
-  EXPECT_EQ(dialogs_.shown[2].title, ProgramFileName());
 }
 
 }  // namespace

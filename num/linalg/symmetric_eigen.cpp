@@ -1,4 +1,4 @@
-#include "common/symmetric_eigen.h"
+#include "num/linalg/symmetric_eigen.h"
 
 #include <cmath>
 #include <limits>

@@ -11,7 +11,7 @@
 // Arithmetic is written out in a fixed order (sums from 0 over k in
 // ascending order), not left to Eigen's products, so results do not depend on
 // the vectorization Eigen happens to use.
-#include "common/numeric_status.h"
+#include "num/core/numeric_status.h"
 
 #include <Eigen/Core>
 #include <cstdint>
