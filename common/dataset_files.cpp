@@ -12,8 +12,9 @@
 #include "common/codepage.h"
 #include "common/dialogs.h"
 #include "common/file_replace.h"
-#include "common/numtext.h"
 #include "common/session.h"
+#include "common/system_decimal_mark.h"
+#include "text/core/numtext.h"
 
 namespace tav {
 

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "common/numtext.h"
 #include "common/observation_availability.h"
 #include "common/session.h"
+#include "text/core/numtext.h"
 
 namespace tav {
 

@@ -4,11 +4,12 @@
 
 #include "common/dialogs.h"
 #include "common/form_display.h"
-#include "common/numtext.h"
+#include "common/observation_label.h"
 #include "common/session.h"
 #include "data/import_state.h"
 #include "data/installation.h"
 #include "data/intake_routines.h"
+#include "text/core/numtext.h"
 
 namespace tav {
 namespace {
@@ -96,8 +97,12 @@ class CheckInput : public ui::Form {
     for (int16_t j = 1; j <= h.k; ++j)
       List1->addItem("Y(" + Bare(j) + ") = " + GetVariableNameEntry(StagedNamesFile(), j));
     for (int t = 1; t <= h.n; ++t) {
-      const std::string label = Observation(t, h.dataType, h.firstYear, h.firstPeriod, h.periodsPerYear);
-      List2->addItem(label == Bare(t) ? label : Bare(t) + " = " + label);
+      const ObservationLabelResult r = Observation(t, h.dataType, h.firstYear, h.firstPeriod, h.periodsPerYear);
+      if (r.brokenHeader) {
+        ShowBrokenHeaderMessage();
+        EndModule();
+      }
+      List2->addItem(r.label == Bare(t) ? r.label : Bare(t) + " = " + r.label);
     }
     if (List1->listCount() > 0) List1->setListIndex(0);
     if (List2->listCount() > 0) List2->setListIndex(0);

@@ -8,7 +8,6 @@
 #include "common/folders.h"
 #include "common/form_display.h"
 #include "common/list_file.h"
-#include "common/numtext.h"
 #include "common/session.h"
 #include "data/dataset_description.h"
 #include "data/dataset_merge.h"
@@ -18,6 +17,7 @@
 #include "data/installation.h"
 #include "platform/files.h"
 #include "platform/ui.h"
+#include "text/core/numtext.h"
 
 namespace tav {
 

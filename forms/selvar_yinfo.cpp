@@ -7,7 +7,6 @@
 
 #include "common/dialogs.h"
 #include "common/form_display.h"
-#include "common/numtext.h"
 #include "common/observation_availability.h"
 #include "common/program_hooks.h"
 #include "common/selection_settings.h"
@@ -16,6 +15,7 @@
 #include "common/y_characteristics.h"
 #include "forms/selection_form_support.h"
 #include "platform/app.h"
+#include "text/core/numtext.h"
 
 namespace tav::selection_forms {
 namespace {

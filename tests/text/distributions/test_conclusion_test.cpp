@@ -1,4 +1,4 @@
-#include "common/test_conclusion.h"
+#include "text/distributions/test_conclusion.h"
 
 #include <gtest/gtest.h>
 

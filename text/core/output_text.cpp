@@ -1,13 +1,9 @@
-#include "common/output_text.h"
+#include "text/core/output_text.h"
 
 #include <algorithm>
-#include <ctime>
-#include <fstream>
 #include <stdexcept>
 
-#include "common/dates.h"
-#include "common/numtext.h"
-#include "common/session.h"
+#include "text/core/numtext.h"
 
 namespace tav {
 namespace {
@@ -163,20 +159,9 @@ std::string Matrix(const Eigen::Ref<const Eigen::MatrixXd>& matrix, int rows, in
   return out;
 }
 
-std::string TwoDigits(int v) { return {static_cast<char>('0' + v / 10 % 10), static_cast<char>('0' + v % 10)}; }
-
-std::string NowTimeText() {
-  const std::time_t now = std::time(nullptr);
-  std::tm local{};
-  localtime_r(&now, &local);
-  return TwoDigits(local.tm_hour) + ":" + TwoDigits(local.tm_min) + ":" + TwoDigits(local.tm_sec);
-}
-
 }  // namespace
 
 // --- Session header ---------------------------------------------------------------
-
-std::filesystem::path OutputTextPath() { return std::filesystem::path("TAVOLIN.DAT") / "OUTPUT.TXT"; }
 
 std::string SessionHeaderText(bool outputHasText, std::string_view releaseDate, std::string_view dateText,
                               std::string_view timeText) {
@@ -190,31 +175,6 @@ std::string SessionHeaderText(bool outputHasText, std::string_view releaseDate, 
   out += "Session time: " + std::string(timeText) + crlf;
   out += kDashes + crlf;
   return out;
-}
-
-void WriteSessionHeader() { WriteSessionHeader(TodayText(), NowTimeText()); }
-
-void WriteSessionHeader(std::string_view dateText, std::string_view timeText) {
-  const std::string& startFolder = S().StartFolder;
-  std::error_code error;
-  if (startFolder.empty()) return;
-  std::filesystem::current_path(startFolder, error);
-  if (error) return;
-
-  const std::filesystem::path path = OutputTextPath();
-  {
-    // Creates the file when there is none; fails when the data folder is gone.
-    std::ofstream create(path, std::ios::binary | std::ios::app);
-    if (!create) return;
-  }
-  bool hasText = false;
-  {
-    std::ifstream in(path, std::ios::binary);
-    hasText = in && in.peek() != std::ifstream::traits_type::eof();
-  }
-  std::ofstream out(path, std::ios::binary | std::ios::app);
-  if (!out) return;
-  out << SessionHeaderText(hasText, CompileDateText(), dateText, timeText);
 }
 
 // --- Wrapping ------------------------------------------------------------------

@@ -1,7 +1,7 @@
-#include "common/test_conclusion.h"
+#include "text/distributions/test_conclusion.h"
 
 #include "num/distributions/distributions.h"
-#include "common/numtext.h"
+#include "text/core/numtext.h"
 
 namespace tav {
 namespace {

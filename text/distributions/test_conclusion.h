@@ -6,7 +6,7 @@
 
 namespace tav {
 
-struct TestConclusionLines {
+struct [[nodiscard]] TestConclusionLines {
   std::string pLine;           // "p-value = 0.02535"
   std::string levelLine;       // "Significance levels:        10%         5%"
   std::string criticalLine;    // "Critical values:           2.71       3.84"

@@ -1,17 +1,10 @@
-#include "common/numtext.h"
-
-#include <langinfo.h>
-#include <locale.h>
+#include "text/core/numtext.h"
 
 #include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <cstring>
 #include <limits>
 #include <optional>
-
-#include "common/dialogs.h"
-#include "common/session.h"
 
 namespace tav {
 namespace {
@@ -200,7 +193,7 @@ double RoundHalfToEven(double v) {
 
 // Reads the text by the suite's grammar; nullopt when it is no number or its
 // value cannot be held.
-std::optional<double> ReadNumber(std::string_view text) {
+std::optional<double> NumberValue(std::string_view text) {
   std::string s = Upper(TrimBlanks(text));
   if (s.find_first_not_of("0123456789E+-,.") != std::string::npos) return std::nullopt;
 
@@ -276,20 +269,11 @@ std::string NumToText(double value) {
 
 // --- Reading numbers ----------------------------------------------------------
 
-double ParseNumber(std::string& text) {
-  static const std::string kTitle = "Error in reading text as number";
-  if (TrimBlanks(text).empty()) return 0.0;
-  for (;;) {
-    if (const std::optional<double> v = ReadNumber(text)) return *v;
-    const int answer = MessageBox("Text string\r\n" + text + "\r\nis not a valid number!", 5, kTitle);
-    // A box closed without its buttons counts as Cancel, as on the desktop.
-    if (answer != kRetry) EndModule();
-    text = InputBox("Text string\r\n" + text + "\r\nis not a valid number! Try again. ", kTitle, "");
-    if (TrimBlanks(text).empty()) return 0.0;
-  }
+NumberReading ReadNumber(std::string_view text) {
+  if (TrimBlanks(text).empty()) return {0.0, true};
+  if (const std::optional<double> v = NumberValue(text)) return {*v, true};
+  return {};
 }
-
-double TextToNum(std::string& text) { return ParseNumber(text); }
 
 // --- FormatNum -------------------------------------------------------------
 
@@ -394,57 +378,6 @@ std::string StripQuotesCopy(std::string_view text, int16_t flag) {
   return s;
 }
 
-void ParseNumberList(std::string_view text, std::vector<double>& values, int16_t& count, int16_t maximum) {
-  count = 0;
-  if (static_cast<int>(values.size()) < maximum) values.resize(maximum);
-  std::string_view rest = TrimBlanks(text);
-  int found = 0;
-  while (!rest.empty()) {
-    const size_t blank = rest.find(' ');
-    std::string item(rest.substr(0, blank));
-    const double v = TextToNum(item);
-    ++found;
-    if (found <= maximum) values[found - 1] = v;
-    rest = blank == std::string_view::npos ? std::string_view() : TrimBlanks(rest.substr(blank));
-  }
-  count = static_cast<int16_t>(std::min(found, static_cast<int>(std::numeric_limits<int16_t>::max())));
-}
-
-std::string Observation(int t, int dataType, int firstYear, int firstPeriod, int periodsPerYear) {
-  // The label's year is a 16-bit number in the data set's header; a year
-  // beyond that range cannot be labelled and gets the empty label.
-  auto yearText = [](long year) {
-    if (year < std::numeric_limits<int16_t>::min() || year > std::numeric_limits<int16_t>::max()) return std::string();
-    return std::to_string(year);
-  };
-  if (dataType == 0 || dataType == 1) return yearText(static_cast<long>(firstYear) + t - 1);
-  if (dataType < 2 || dataType > 4) return {};
-
-  if (periodsPerYear == 0) {
-    ShowMessage(
-        "Number of observations per year is zero. However, this should not happen. Please report this problem to "
-        "Vanter.",
-        0, "Error in function Observation()");
-    EndModule();
-  }
-  const long ppy = periodsPerYear;
-  long year = 0, period = 0;
-  if (t <= ppy - firstPeriod + 1) {
-    year = firstYear;
-    period = static_cast<long>(firstPeriod) + t - 1;
-  } else {
-    const long d = static_cast<long>(t) + firstPeriod - ppy - 2;
-    year = firstYear + 1 + d / ppy;
-    period = d % ppy + 1;
-  }
-  std::string label = yearText(year);
-  if (label.empty()) return {};
-  const size_t width = std::to_string(ppy).size();
-  std::string digits = std::to_string(period < 0 ? -period : period);
-  if (digits.size() < width) digits.insert(0, width - digits.size(), '0');
-  return label + "." + (period < 0 ? "-" : "") + digits;
-}
-
 // --- Tests of texts --------------------------------------------------------
 
 int16_t IsIntegerText(std::string_view text) {
@@ -508,25 +441,12 @@ int16_t IsCsvNumberText(std::string_view text) {
   return (blanks == 0 && es <= 1 && marks <= 1 && pluses <= 2 && minuses <= 2) ? 1 : 0;
 }
 
-int16_t DecimalCommaInUse() {
-  // Asks the locale the environment names without touching the program's own
-  // locale, which stays "C" so that nothing else writes a comma by accident.
-  locale_t system = newlocale(LC_NUMERIC_MASK, "", static_cast<locale_t>(nullptr));
-  if (system == static_cast<locale_t>(nullptr)) return 0;
-  const char* radix = nl_langinfo_l(RADIXCHAR, system);
-  const int16_t comma = (radix != nullptr && std::strcmp(radix, ",") == 0) ? 1 : 0;
-  freelocale(system);
-  return comma;
-}
-
 void ToDecimalMark(std::string& text, char mark) {
   std::string s(TrimBlanks(text));
   const char other = mark == ',' ? '.' : ',';
   if (const size_t p = s.find(other); p != std::string::npos) s[p] = mark;
   text = std::move(s);
 }
-
-void ToSystemDecimalMark(std::string& text) { ToDecimalMark(text, DecimalCommaInUse() == 1 ? ',' : '.'); }
 
 void TabsToBlanks(std::string& text) { std::replace(text.begin(), text.end(), '\t', ' '); }
 

@@ -4,29 +4,17 @@
 // written in columns of equal width. Lines end in CR LF throughout, as the
 // output text and the text boxes hold them.
 #include <Eigen/Core>
-#include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace tav {
 
-// The output text that collects the results of all sessions, relative to the
-// start-up folder.
-std::filesystem::path OutputTextPath();
-
-// Appends the session header to the output text of the start-up folder:
-// after an empty line and a line of dashes when the file already holds text,
-// the product line with the release date, the session's date and time, and a
-// line of dashes. Nothing is written when the start-up folder cannot be
-// entered or the output text cannot be created (there is no data folder);
-// this is never an error for the caller. Leaves the start-up folder current.
-void WriteSessionHeader();
-// The same with the session's date ("Wednesday December 16, 2026") and time
-// ("hh:mm:ss") given instead of read from the clock.
-void WriteSessionHeader(std::string_view dateText, std::string_view timeText);
-
-// The header's lines; outputHasText adds the separation from the text before.
+// The header in front of each session in the output text (written by
+// common/session_header.h): after an empty line and a line of dashes when
+// the output already holds text (outputHasText), the product line with the
+// release date, the session's date ("Wednesday December 16, 2026") and time
+// ("hh:mm:ss"), and a line of dashes.
 std::string SessionHeaderText(bool outputHasText, std::string_view releaseDate, std::string_view dateText,
                               std::string_view timeText);
 

@@ -2,8 +2,10 @@
 // Numbers and texts: the suite's files and outputs always write "." as the
 // decimal mark, whatever the system is set to, while a user may type either
 // "," or "." into a text box. These are the only routines that turn numbers
-// into text and back; none of them consults the C locale, except
-// DecimalCommaInUse, which exists to ask the system.
+// into text and back; none of them consults the C locale or any other state.
+// Reading a number a user typed, with the dialogue for a text that is no
+// number, is common/number_entry.h; the system's decimal mark is
+// common/system_decimal_mark.h.
 //
 // Texts are UTF-8. "Trimming" removes leading and trailing blanks (the space
 // character) only.
@@ -12,7 +14,6 @@
 #include <string_view>
 #include <type_traits>
 #include <utility>
-#include <vector>
 
 namespace tav {
 
@@ -29,19 +30,20 @@ std::string UpperCase(std::string_view text);
 // 28th decimal place are rounded away, so 1E-30 gives " 0".
 // Magnitudes of 2^96 and more, which the plain form cannot hold, are written
 // in exponent form with up to 15 significant digits (" 1E+30",
-// "-1.23456789012346E+100"), which ParseNumber reads back; NaN and infinities
+// "-1.23456789012346E+100"), which ReadNumber reads back; NaN and infinities
 // are written " NaN", " Inf" and "-Inf".
 std::string NumToText(double value);
 
+struct [[nodiscard]] NumberReading {
+  double value = 0.0;
+  bool valid = false;  // false: the text is no number; value is then 0
+};
+
 // Reads a number typed by a user: "," or "." as decimal mark, an optional
 // exponent ("1,5E2"), blanks around it. An empty or all-blank text gives 0.
-// A text that is no number (or one whose value or exponent is out of range,
-// such as "1E400") brings up the Retry/Cancel dialogue: Retry asks for a new
-// text through the input box, which replaces the caller's text; Cancel ends
-// the program.
-double ParseNumber(std::string& text);
-// The same reading; kept under both names because both are used in the suite.
-double TextToNum(std::string& text);
+// A text that is no number, or one whose value or exponent is out of range
+// (such as "1E400"), gives an invalid reading.
+NumberReading ReadNumber(std::string_view text);
 
 // Formats a value by a number pattern of "0" (a digit always written),
 // "#" (a digit left out when it would be a leading zero in front of the
@@ -60,13 +62,6 @@ std::string FormatNum(double value, std::string_view pattern);
 // (uncovered blanks stay), and with flag 1 encloses it in one pair of quotes.
 void StripQuotes(std::string& text, int16_t flag);
 std::string StripQuotesCopy(std::string_view text, int16_t flag);
-
-// Splits a line of numbers separated by runs of blanks (a tab is no
-// separator). values holds the numbers from position 0; it is made at least
-// maximum long. count is the number of items found, which may exceed maximum:
-// items beyond maximum are read but not stored. An item that is no number
-// brings up ParseNumber's dialogue for that item.
-void ParseNumberList(std::string_view text, std::vector<double>& values, int16_t& count, int16_t maximum);
 
 // a when a > b, else b (so b when they are equal); the result has the common
 // type of both, so MaxOf(2, 2.0) is the second argument, 2.0.
@@ -87,19 +82,11 @@ void ExchangeValues(T& a, T& b) {
   std::swap(a, b);
 }
 
-// The label of observation t (counted from 1) of a data set of the given data
-// type (0 cross-section, 1 annual, 2 quarterly, 3 monthly, 4 other periods per
-// year): "1959" for annual data, "1990.01" for monthly, "1990.1" for
-// quarterly, the period padded to the number of digits of periods per year.
-// Other data types give the empty label. A data set with data type 2 to 4 and
-// no periods per year is broken: the program says so and ends.
-std::string Observation(int t, int dataType, int firstYear, int firstPeriod, int periodsPerYear);
-
 // 1 when the trimmed text, after at most one leading "+" or "-", is a
 // non-empty run of the digits 0 to 9; else 0.
 int16_t IsIntegerText(std::string_view text);
 
-// 1 when the text is a number by a grammar stricter than ParseNumber's:
+// 1 when the text is a number by a grammar stricter than ReadNumber's:
 // an integer, optionally with one decimal mark ("," or ".") followed by at
 // least one digit, optionally followed by "E" and an integer exponent; else 0.
 int16_t IsNumberText(std::string_view text);
@@ -110,16 +97,9 @@ int16_t IsNumberText(std::string_view text);
 // order of the characters is not tested.
 int16_t IsCsvNumberText(std::string_view text);
 
-// 1 when the system's number format (the environment's LC_ALL, LC_NUMERIC or
-// LANG) writes a decimal comma, else 0. CSV writers then separate fields by
-// ";" instead of ",". The program's own locale is left as it is.
-int16_t DecimalCommaInUse();
-
 // Trims the text and turns the first decimal mark of the other kind into the
 // given mark ('.' or ','); further marks stay.
 void ToDecimalMark(std::string& text, char mark);
-// ToDecimalMark with the system's decimal mark (see DecimalCommaInUse).
-void ToSystemDecimalMark(std::string& text);
 
 // Replaces every tab by one blank.
 void TabsToBlanks(std::string& text);
