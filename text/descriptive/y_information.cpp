@@ -1,44 +1,17 @@
-#include "common/y_characteristics.h"
+#include "text/descriptive/y_information.h"
 
 #include <algorithm>
-#include <cmath>
 
-#include "common/observation_availability.h"
-#include "common/session.h"
 #include "text/core/numtext.h"
 
 namespace tav {
 
-YClass YCharacteristics::kind() const {
-  if (zeroOneCount == n) return YClass::Dummy;
-  if (integerCount == n) return YClass::IntegerValued;
-  if (minimum == 0 && zeroCount > 0) return YClass::NonnegativeWithZeros;
-  return YClass::Continuous;
-}
-
-YCharacteristics DescribeY(std::span<const double> values, double missingCode) {
-  YCharacteristics c;
-  for (double v : values) {
-    if (missingCode != 0 && v == missingCode) continue;
-    if (c.n == 0) c.minimum = c.maximum = v;
-    ++c.n;
-    c.minimum = std::min(c.minimum, v);
-    c.maximum = std::max(c.maximum, v);
-    c.sum += v;
-    const bool whole = v == std::floor(v);
-    if (whole) ++c.integerCount;
-    if (whole && (v == 0 || v == 1)) ++c.zeroOneCount;
-    if (v == 0) ++c.zeroCount;
-  }
-  return c;
-}
-
 namespace {
 
-std::string Obs(int t) {
+std::string Obs(int t, const ObservationDating& dating) {
   std::string text = NumToText(t);
-  if (S().DataType > 0) {
-    const std::string label = InformativeLabel(t);
+  if (dating.dataType > 0) {
+    const std::string label = InformativeLabelOf(t, dating).label;
     if (!label.empty()) text += "(=" + label + ")";
   }
   return text;
@@ -48,14 +21,15 @@ std::string ZeroLine(int zeros) { return "  This variable is nonnegative, with" 
 
 }  // namespace
 
-std::vector<std::string> ObservationLines(int f, int l, int validFirst, int validLast, int n) {
+std::vector<std::string> ObservationLines(int f, int l, int validFirst, int validLast, int n,
+                                          const ObservationDating& dating) {
   if (f == validFirst && l == validLast)
-    return {"  First observation =" + Obs(f), "  Last observation  =" + Obs(l),
+    return {"  First observation =" + Obs(f, dating), "  Last observation  =" + Obs(l, dating),
             "  Number of usable observations:" + NumToText(n)};
-  return {"  First available observation =" + Obs(validFirst),
-          "  Last available observation  =" + Obs(validLast),
-          "  First chosen observation =" + Obs(f),
-          "  Last chosen observation  =" + Obs(l),
+  return {"  First available observation =" + Obs(validFirst, dating),
+          "  Last available observation  =" + Obs(validLast, dating),
+          "  First chosen observation =" + Obs(f, dating),
+          "  Last chosen observation  =" + Obs(l, dating),
           "  Number of usable chosen observations:" + NumToText(n),
           "Subsample characteristics:"};
 }
