@@ -5,7 +5,7 @@
 
 namespace tav {
 
-enum class NumericStatus {
+enum class [[nodiscard]] NumericStatus {
   Success,         // the value is what the routine promises
   NumericalIssue,  // ran to the end, but the arithmetic broke down (zero pivot, ...)
   NoConvergence,   // an iteration ran out of its budget; the value is the last one reached

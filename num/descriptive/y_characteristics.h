@@ -9,7 +9,7 @@
 
 namespace tav {
 
-enum class YClass { Dummy, IntegerValued, NonnegativeWithZeros, Continuous };
+enum class [[nodiscard]] YClass { Dummy, IntegerValued, NonnegativeWithZeros, Continuous };
 
 struct [[nodiscard]] YCharacteristics {
   int n = 0;  // usable values

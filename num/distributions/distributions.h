@@ -18,7 +18,7 @@
 
 namespace tav {
 
-struct DistributionValue {
+struct [[nodiscard]] DistributionValue {
   double value = std::numeric_limits<double>::quiet_NaN();
   NumericStatus status = NumericStatus::InvalidInput;
   int iterations = 0;  // terms of a series, iterations of a continued fraction, or bisection steps

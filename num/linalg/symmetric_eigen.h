@@ -22,7 +22,7 @@ struct SymmetricEigenOptions {
   int maxSweeps = 50;  // the suite's limit; plenty for the small matrices it meets
 };
 
-struct SymmetricEigenResult {
+struct [[nodiscard]] SymmetricEigenResult {
   Eigen::VectorXd d;  // eigenvalues, largest first (signed order); equal ones keep their order
   Eigen::MatrixXd V;  // orthonormal eigenvectors, column k belongs to d(k)
   NumericStatus status = NumericStatus::InvalidInput;
@@ -35,7 +35,7 @@ struct SymmetricEigenResult {
 // non-square or non-finite matrix gives InvalidInput.
 SymmetricEigenResult SymmetricEigen(const Eigen::Ref<const Eigen::MatrixXd>& A, SymmetricEigenOptions options = {});
 
-struct GeneralizedEigenResult {
+struct [[nodiscard]] GeneralizedEigenResult {
   Eigen::VectorXd lambda;  // eigenvalues of A x = lambda B x, largest first
   Eigen::MatrixXd V;       // column k is x_k, scaled so that its largest component (by size) is 1
   NumericStatus status = NumericStatus::InvalidInput;
@@ -50,7 +50,7 @@ struct GeneralizedEigenResult {
 GeneralizedEigenResult GeneralizedEigen(const Eigen::Ref<const Eigen::MatrixXd>& A,
                                         const Eigen::Ref<const Eigen::MatrixXd>& B, SymmetricEigenOptions options = {});
 
-struct MatrixPowerResult {
+struct [[nodiscard]] MatrixPowerResult {
   Eigen::MatrixXd P;
   NumericStatus status = NumericStatus::InvalidInput;
 };
@@ -62,7 +62,7 @@ struct MatrixPowerResult {
 MatrixPowerResult SymmetricMatrixPower(double power, const Eigen::Ref<const Eigen::MatrixXd>& V,
                                        const Eigen::Ref<const Eigen::VectorXd>& lambda);
 
-struct DecompositionResult {
+struct [[nodiscard]] DecompositionResult {
   NumericStatus status = NumericStatus::InvalidInput;  // NumericalIssue on a failed pivot
   int16_t fail = 0;                                    // the suite's flag: 0 success, 1 failed pivot
   int pivotColumn = -1;                                // the column (from 0) whose pivot failed, -1 when none did
@@ -75,7 +75,7 @@ struct DecompositionResult {
 // pivots are accepted.
 DecompositionResult LDUDecomposition(Eigen::Ref<Eigen::MatrixXd> M);
 
-struct LLDecompositionResult {
+struct [[nodiscard]] LLDecompositionResult {
   Eigen::MatrixXd L;  // lower triangular with L L' = A; on failure as the L D U step left it
   NumericStatus status = NumericStatus::InvalidInput;
   int16_t fail = 0;

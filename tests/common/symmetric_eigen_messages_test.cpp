@@ -43,9 +43,9 @@ TEST_F(SymmetricEigenMessages, ShownOnlyOnFailure) {
   std::mt19937 rng(2);
   const Eigen::MatrixXd A = RandomSymmetric(5, rng);
   const Eigen::MatrixXd B = RandomPositiveDefinite(5, rng, 1.0);
-  SymmetricEigenWithWarning(A);
-  GeneralizedEigenWithWarning(A, B);
-  LLDecompositionWithMessage(B);
+  EXPECT_EQ(SymmetricEigenWithWarning(A).status, NumericStatus::Success);
+  EXPECT_EQ(GeneralizedEigenWithWarning(A, B).status, NumericStatus::Success);
+  EXPECT_EQ(LLDecompositionWithMessage(B).status, NumericStatus::Success);
   EXPECT_TRUE(dialogs_.shown.empty());
 
   EXPECT_EQ(SymmetricEigenWithWarning(A, {.maxSweeps = 1}).status, NumericStatus::NoConvergence);
