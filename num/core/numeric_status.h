@@ -5,12 +5,15 @@
 
 namespace tav {
 
+// clang-format 14 mistakes an attributed enum for a function body.
+// clang-format off
 enum class [[nodiscard]] NumericStatus {
   Success,         // the value is what the routine promises
   NumericalIssue,  // ran to the end, but the arithmetic broke down (zero pivot, ...)
   NoConvergence,   // an iteration ran out of its budget; the value is the last one reached
   InvalidInput,    // the arguments are outside the routine's domain; nothing was computed
 };
+// clang-format on
 
 inline const char* ToString(NumericStatus s) {
   switch (s) {

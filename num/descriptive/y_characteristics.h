@@ -9,7 +9,10 @@
 
 namespace tav {
 
+// clang-format 14 mistakes an attributed enum for a function body.
+// clang-format off
 enum class [[nodiscard]] YClass { Dummy, IntegerValued, NonnegativeWithZeros, Continuous };
+// clang-format on
 
 struct [[nodiscard]] YCharacteristics {
   int n = 0;  // usable values
