@@ -5,9 +5,9 @@
 #include "common/dialogs.h"
 #include "common/folders.h"
 #include "common/list_file.h"
-#include "common/numtext.h"
 #include "common/session.h"
 #include "platform/process.h"
+#include "text/core/numtext.h"
 
 namespace tav {
 namespace {

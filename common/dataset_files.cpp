@@ -11,9 +11,10 @@
 
 #include "common/codepage.h"
 #include "common/file_replace.h"
-#include "common/numtext.h"
 #include "common/selection_settings.h"
 #include "common/session.h"
+#include "common/system_decimal_mark.h"
+#include "text/core/numtext.h"
 
 namespace tav {
 

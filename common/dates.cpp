@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "common/folders.h"
-#include "common/numtext.h"
 #include "common/session.h"
+#include "text/core/numtext.h"
 
 namespace tav {
 namespace {

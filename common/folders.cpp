@@ -12,11 +12,11 @@
 #include "common/dataset_commit.h"
 #include "common/level_switches.h"
 #include "common/list_file.h"
-#include "common/numtext.h"
 #include "common/session.h"
 #include "platform/app.h"
 #include "platform/files.h"
 #include "platform/process.h"
+#include "text/core/numtext.h"
 
 namespace tav {
 namespace fs = std::filesystem;

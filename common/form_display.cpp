@@ -6,9 +6,10 @@
 
 #include "common/folders.h"
 #include "common/list_file.h"
-#include "common/numtext.h"
+#include "common/number_entry.h"
 #include "common/session.h"
 #include "platform/app.h"
+#include "text/core/numtext.h"
 
 namespace tav {
 
@@ -151,7 +152,9 @@ void RestoreWindowPos(ui::Form& window) {
       }
       std::string t = v[i];
       if (IsNumberText(t) != 1 && IsIntegerText(t) != 1) return false;  // leaves the coordinate unchanged
-      out = TextToNum(t);
+      const NumberEntry entry = TextToNum(t);
+      if (entry.cancelled) EndModule();
+      out = entry.value;
       return true;
     };
     if (read(items, 0, top)) window.setTop(top);

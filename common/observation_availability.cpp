@@ -3,12 +3,12 @@
 #include <algorithm>
 
 #include "common/dialogs.h"
-#include "common/numtext.h"
 #include "common/observation_label.h"
 #include "common/program_hooks.h"
 #include "common/selection_settings.h"
 #include "common/selection_stores.h"
 #include "common/session.h"
+#include "text/core/numtext.h"
 
 namespace tav {
 namespace {
@@ -85,10 +85,12 @@ int IncompleteObservationCount(int flag) {
 }
 
 std::string InformativeLabel(int t) {
-  std::string label = ObservationLabel(t);
-  if (label.empty()) return {};
-  std::string text = label;
-  return TextToNum(text) != t ? label : std::string();
+  const ObservationLabelResult r = InformativeLabelOf(t, SessionDating());
+  if (r.brokenHeader) {
+    ShowBrokenHeaderMessage();
+    EndModule();
+  }
+  return r.label;
 }
 
 bool AvailableObservationLines(std::vector<std::string>& lines, int& count) {

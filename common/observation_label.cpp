@@ -1,17 +1,29 @@
 #include "common/observation_label.h"
 
-#include <cmath>
-
-#include "common/numtext.h"
+#include "common/dialogs.h"
 #include "common/session.h"
 
 namespace tav {
 
-std::string ObservationLabel(double t) {
+ObservationDating SessionDating() {
   const Session& s = S();
-  const double r = std::nearbyint(t);
-  const int whole = (r > 32767 || r < -32768 || std::isnan(r)) ? 0 : static_cast<int>(r);
-  return Observation(whole, s.DataType, s.FirstYear, s.FirstPeriod, s.PeriodsPerYear);
+  return {s.DataType, s.FirstYear, s.FirstPeriod, s.PeriodsPerYear};
+}
+
+void ShowBrokenHeaderMessage() {
+  ShowMessage(
+      "Number of observations per year is zero. However, this should not happen. Please report this problem to "
+      "Vanter.",
+      0, "Error in function Observation()");
+}
+
+std::string ObservationLabel(double t) {
+  const ObservationLabelResult r = ObservationLabelOf(t, SessionDating());
+  if (r.brokenHeader) {
+    ShowBrokenHeaderMessage();
+    EndModule();
+  }
+  return r.label;
 }
 
 }  // namespace tav

@@ -1,8 +1,8 @@
 #include "common/read_failure.h"
 
 #include "common/dialogs.h"
-#include "common/numtext.h"
 #include "common/session.h"
+#include "text/core/numtext.h"
 
 namespace tav {
 

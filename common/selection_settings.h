@@ -8,6 +8,8 @@
 #include <functional>
 #include <string>
 
+#include "text/descriptive/y_information.h"
+
 namespace tav {
 
 struct SelectionSettings {
@@ -54,8 +56,6 @@ struct SelectionSettings {
 SelectionSettings& Sel();
 
 // How the shared selection forms adapt to a program of the suite.
-enum class YAdvice { General, DiscreteChoice, Poisson, Tobit };
-
 struct SelectionTraits {
   // Below the multiple-regression level the least-squares program takes
   // exactly two variables and treats every data set as cross-section data.

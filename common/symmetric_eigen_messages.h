@@ -2,7 +2,7 @@
 // The messages the suite shows when its eigen or Cholesky routines fail, for
 // the programs that keep showing them. The routines themselves only report a
 // status; these wrappers run them and show the message on failure.
-#include "common/symmetric_eigen.h"
+#include "num/linalg/symmetric_eigen.h"
 
 namespace tav {
 

@@ -1,6 +1,6 @@
 #include "common/text_box_output.h"
 
-#include "common/output_text.h"
+#include "text/core/output_text.h"
 
 namespace tav {
 

@@ -3,8 +3,10 @@
 #include <filesystem>
 #include <system_error>
 
-#include "common/numtext.h"
+#include "common/observation_label.h"
+#include "common/session.h"
 #include "platform/files.h"
+#include "text/core/numtext.h"
 
 namespace tav {
 namespace fs = std::filesystem;
@@ -40,9 +42,15 @@ std::string CsvListing(const CsvData& data, const DataSetHeader& header) {
   const bool labelled = header.dataType > 1 || (header.dataType == 1 && header.firstYear != 1);
   for (Eigen::Index t = 0; t < m; ++t) {
     text += "\r\nObservation" + NumToText(static_cast<double>(t + 1));
-    if (labelled)
-      text += " = " + Observation(static_cast<int>(t + 1), header.dataType, header.firstYear, header.firstPeriod,
-                                  header.periodsPerYear);
+    if (labelled) {
+      const ObservationLabelResult label = Observation(static_cast<int>(t + 1), header.dataType, header.firstYear,
+                                                       header.firstPeriod, header.periodsPerYear);
+      if (label.brokenHeader) {
+        ShowBrokenHeaderMessage();
+        EndModule();
+      }
+      text += " = " + label.label;
+    }
     text += "\r\n";
     for (Eigen::Index j = 0; j < k; ++j) text += Bare(data.values(t, j)) + " ";
   }

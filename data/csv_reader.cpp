@@ -6,7 +6,8 @@
 #include <system_error>
 
 #include "common/codepage.h"
-#include "common/numtext.h"
+#include "common/system_decimal_mark.h"
+#include "text/core/numtext.h"
 
 namespace tav {
 namespace {

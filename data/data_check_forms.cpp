@@ -5,12 +5,13 @@
 #include "common/dataset_files.h"
 #include "common/dialogs.h"
 #include "common/form_display.h"
-#include "common/numtext.h"
+#include "common/observation_label.h"
 #include "common/read_failure.h"
 #include "common/session.h"
 #include "data/import_state.h"
 #include "data/installation.h"
 #include "data/intake_routines.h"
+#include "text/core/numtext.h"
 
 namespace tav {
 namespace {
@@ -101,8 +102,12 @@ class CheckInput : public ui::Form {
       List1->addItem("Y(" + Bare(j) + ") = " + *name);
     }
     for (int t = 1; t <= h.n; ++t) {
-      const std::string label = Observation(t, h.dataType, h.firstYear, h.firstPeriod, h.periodsPerYear);
-      List2->addItem(label == Bare(t) ? label : Bare(t) + " = " + label);
+      const ObservationLabelResult r = Observation(t, h.dataType, h.firstYear, h.firstPeriod, h.periodsPerYear);
+      if (r.brokenHeader) {
+        ShowBrokenHeaderMessage();
+        EndModule();
+      }
+      List2->addItem(r.label == Bare(t) ? r.label : Bare(t) + " = " + r.label);
     }
     if (List1->listCount() > 0) List1->setListIndex(0);
     if (List2->listCount() > 0) List2->setListIndex(0);

@@ -2,9 +2,10 @@
 
 #include <string>
 
-#include "common/numtext.h"
 #include "data/dataset_merge.h"
 #include "platform/ui.h"
+#include "text/core/numtext.h"
+#include "text/core/observation_label.h"
 
 namespace tav {
 
@@ -14,15 +15,16 @@ constexpr const char* kCrLf = "\r\n";
 
 std::string Trim(std::string_view s) { return std::string(TrimBlanks(s)); }
 
-// A header whose labels cannot be made is damaged: Observation would end the
-// program on a time series without periods per year.
+// A header whose labels cannot be made is damaged: a time series without
+// periods per year.
 bool Labelled(const DataSetHeader& h) {
   if (h.n < 0 || h.k < 0) return false;
   return !(h.dataType >= 2 && h.dataType <= 4 && h.periodsPerYear <= 0);
 }
 
+// Only for a Labelled header, whose labels can be made.
 std::string Label(const DataSetHeader& h, int t) {
-  return Observation(t, h.dataType, h.firstYear, h.firstPeriod, h.periodsPerYear);
+  return Observation(t, h.dataType, h.firstYear, h.firstPeriod, h.periodsPerYear).label;
 }
 
 // "(=label)" when the label says more than the index does.

@@ -8,10 +8,11 @@
 #include "common/codepage.h"
 #include "common/dataset_commit.h"
 #include "common/dialogs.h"
-#include "common/numtext.h"
+#include "common/observation_label.h"
 #include "common/session.h"
 #include "platform/app.h"
 #include "platform/ui.h"
+#include "text/core/numtext.h"
 
 namespace tav {
 
@@ -69,7 +70,12 @@ class WorkingTime {
 }  // namespace
 
 double TimePosition(const DataSetHeader& h, int t) {
-  const std::string label = Observation(t, h.dataType, h.firstYear, h.firstPeriod, h.periodsPerYear);
+  const ObservationLabelResult r = Observation(t, h.dataType, h.firstYear, h.firstPeriod, h.periodsPerYear);
+  if (r.brokenHeader) {
+    ShowBrokenHeaderMessage();
+    EndModule();
+  }
+  const std::string& label = r.label;
   double v = 0;
   std::from_chars(label.data(), label.data() + label.size(), v);
   return v;

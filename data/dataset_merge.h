@@ -26,7 +26,8 @@ struct DataSetContents {
   std::string comment;
 };
 
-// The time position of observation t: its label read as a number.
+// The time position of observation t: its label read as a number. A header
+// that cannot date its observations: the message, then the program ends.
 double TimePosition(const DataSetHeader& h, int t);
 
 struct MergePlan {

@@ -11,13 +11,13 @@
 #include "common/folders.h"
 #include "common/form_display.h"
 #include "common/list_file.h"
-#include "common/numtext.h"
 #include "common/session.h"
 #include "data/folder_lists.h"
 #include "platform/app.h"
 #include "platform/files.h"
 #include "platform/process.h"
 #include "platform/ui.h"
+#include "text/core/numtext.h"
 
 namespace tav {
 

@@ -7,9 +7,9 @@
 #include "common/file_replace.h"
 #include "common/folders.h"
 #include "common/list_file.h"
-#include "common/numtext.h"
 #include "common/session.h"
 #include "platform/files.h"
+#include "text/core/numtext.h"
 
 namespace tav {
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "common/numtext.h"
 #include "platform/files.h"
+#include "text/core/numtext.h"
 
 namespace tav {
 

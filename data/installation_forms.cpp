@@ -8,7 +8,6 @@
 #include "common/folders.h"
 #include "common/form_display.h"
 #include "common/list_file.h"
-#include "common/numtext.h"
 #include "common/read_failure.h"
 #include "common/session.h"
 #include "data/dataset_description.h"
@@ -19,6 +18,7 @@
 #include "data/installation.h"
 #include "platform/files.h"
 #include "platform/ui.h"
+#include "text/core/numtext.h"
 
 namespace tav {
 

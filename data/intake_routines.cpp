@@ -3,9 +3,9 @@
 #include <filesystem>
 #include <system_error>
 
-#include "common/numtext.h"
 #include "platform/app.h"
 #include "platform/process.h"
+#include "text/core/numtext.h"
 
 namespace tav {
 namespace fs = std::filesystem;

@@ -4,8 +4,8 @@
 #include <cmath>
 #include <vector>
 
-#include "common/numtext.h"
 #include "platform/app.h"
+#include "text/core/numtext.h"
 
 namespace tav {
 namespace {

@@ -7,11 +7,11 @@
 #include "common/folders.h"
 #include "common/form_display.h"
 #include "common/list_file.h"
-#include "common/numtext.h"
 #include "common/session.h"
 #include "forms/wallpaper.h"
 #include "platform/files.h"
 #include "platform/ui.h"
+#include "text/core/numtext.h"
 
 namespace tav {
 namespace {

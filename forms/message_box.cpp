@@ -7,13 +7,13 @@
 #include <vector>
 
 #include "common/dialogs.h"
-#include "common/numtext.h"
-#include "common/output_text.h"
 #include "common/session.h"
 #include "forms/dialog_scaling.h"
 #include "platform/app.h"
 #include "platform/script.h"
 #include "platform/ui.h"
+#include "text/core/numtext.h"
+#include "text/core/output_text.h"
 
 namespace tav {
 namespace {

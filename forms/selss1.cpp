@@ -4,11 +4,11 @@
 #include <cmath>
 
 #include "common/form_display.h"
-#include "common/numtext.h"
 #include "common/observation_availability.h"
 #include "common/observation_label.h"
 #include "common/selection_settings.h"
 #include "forms/selection_form_support.h"
+#include "text/core/numtext.h"
 
 namespace tav::selection_forms {
 namespace {
@@ -144,8 +144,8 @@ class SelSs1 : public ui::Form {
   std::string Suffix(int bound) const {
     const size_t i = static_cast<size_t>(bound - l_);
     if (bound < l_ || i >= labels_.size() || labels_[i].empty()) return {};
-    std::string label = labels_[i];
-    return TextToNum(label) != bound ? " (" + labels_[i] + ")" : std::string();
+    // A label is made of digits, "." and "-" only, so it always reads as a number.
+    return ReadNumber(labels_[i]).value != bound ? " (" + labels_[i] + ")" : std::string();
   }
 
   // After load and the Up buttons the number follows "=" directly; after the

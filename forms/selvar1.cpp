@@ -7,7 +7,6 @@
 #include "common/dataset_files.h"
 #include "common/dialogs.h"
 #include "common/form_display.h"
-#include "common/numtext.h"
 #include "common/observation_availability.h"
 #include "common/program_hooks.h"
 #include "common/read_failure.h"
@@ -16,6 +15,7 @@
 #include "common/session.h"
 #include "forms/selection_form_support.h"
 #include "forms/wallpaper.h"
+#include "text/core/numtext.h"
 
 namespace tav::selection_forms {
 namespace {

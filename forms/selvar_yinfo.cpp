@@ -7,15 +7,17 @@
 
 #include "common/dialogs.h"
 #include "common/form_display.h"
-#include "common/numtext.h"
 #include "common/observation_availability.h"
+#include "common/observation_label.h"
 #include "common/program_hooks.h"
 #include "common/selection_settings.h"
 #include "common/selection_stores.h"
 #include "common/session.h"
-#include "common/y_characteristics.h"
 #include "forms/selection_form_support.h"
+#include "num/descriptive/y_characteristics.h"
 #include "platform/app.h"
+#include "text/core/numtext.h"
+#include "text/descriptive/y_information.h"
 
 namespace tav::selection_forms {
 namespace {
@@ -91,6 +93,7 @@ class SelvarYInfo : public ui::Form {
     ui::SetScreenMousePointer(11);
 
     const double code = S().MissingValueCode;
+    const ObservationDating dating = SessionDating();
     const YAdvice advice = CurrentTraits().yAdvice;
     for (int i = 1; i <= k; ++i) {
       std::vector<double> values;
@@ -100,7 +103,11 @@ class SelvarYInfo : public ui::Form {
       if (c.n > 0 && c.isConstant()) RefuseConstant(name, c);
 
       List2->addItem(name);
-      for (const std::string& line : ObservationLines(f, l, validFirst, validLast, c.n)) List2->addItem(line);
+      if (dating.broken()) {
+        ShowBrokenHeaderMessage();
+        EndModule();
+      }
+      for (const std::string& line : ObservationLines(f, l, validFirst, validLast, c.n, dating)) List2->addItem(line);
       if (c.n == 0) {
         Refused(true);
         return;

@@ -9,7 +9,6 @@
 #include "common/folders.h"
 #include "common/form_display.h"
 #include "common/list_file.h"
-#include "common/numtext.h"
 #include "common/session.h"
 #include "forms/guided_tour.h"
 #include "forms/message_box.h"
@@ -18,6 +17,7 @@
 #include "platform/files.h"
 #include "platform/process.h"
 #include "platform/ui.h"
+#include "text/core/numtext.h"
 
 namespace tav {
 

@@ -1,11 +1,12 @@
 #include "data/SHEETLOAD/csv0_form.h"
 
 #include "common/form_display.h"
-#include "common/numtext.h"
 #include "common/session.h"
+#include "common/system_decimal_mark.h"
 #include "data/file_finder.h"
 #include "data/import_state.h"
 #include "data/installation.h"
+#include "text/core/numtext.h"
 
 namespace tav {
 namespace {

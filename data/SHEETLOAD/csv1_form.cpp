@@ -1,12 +1,14 @@
 #include "data/SHEETLOAD/csv1_form.h"
 
 #include "common/form_display.h"
-#include "common/numtext.h"
+#include "common/number_entry.h"
 #include "common/session.h"
+#include "common/system_decimal_mark.h"
 #include "data/csv_conversion.h"
 #include "data/import_state.h"
 #include "platform/app.h"
 #include "platform/process.h"
+#include "text/core/numtext.h"
 
 namespace tav {
 namespace {
@@ -76,7 +78,9 @@ class Csv1 : public ui::Form {
     };
     Frame1Command1->onClick = [this] {
       std::string code = Frame1Text1->text();
-      Import().MissingValueCode = ParseNumber(code);
+      const NumberEntry entry = ParseNumber(code);
+      if (entry.cancelled) EndModule();
+      Import().MissingValueCode = entry.value;
       Frame1->setVisible(false);
       Frame2->setVisible(false);
       Command1->setVisible(false);

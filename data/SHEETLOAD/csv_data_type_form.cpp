@@ -6,13 +6,13 @@
 
 #include "common/dialogs.h"
 #include "common/form_display.h"
-#include "common/numtext.h"
 #include "common/session.h"
 #include "data/csv_conversion.h"
 #include "data/csv_reader.h"
 #include "data/file_finder.h"
 #include "data/import_state.h"
 #include "platform/process.h"
+#include "text/core/numtext.h"
 
 namespace tav {
 namespace {

@@ -1,10 +1,11 @@
 #include "data/SHEETLOAD/csv_error_form.h"
 
 #include "common/form_display.h"
-#include "common/numtext.h"
 #include "common/session.h"
+#include "common/system_decimal_mark.h"
 #include "data/csv_reader.h"
 #include "data/import_state.h"
+#include "text/core/numtext.h"
 
 namespace tav {
 namespace {

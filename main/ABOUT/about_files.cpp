@@ -9,7 +9,7 @@
 #include "common/file_replace.h"
 #include "common/folders.h"
 #include "common/list_file.h"
-#include "common/numtext.h"
+#include "text/core/numtext.h"
 
 namespace tav::about {
 namespace fs = std::filesystem;

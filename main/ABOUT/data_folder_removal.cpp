@@ -1,5 +1,5 @@
 #include "main/ABOUT/data_folder_removal.h"
-#include "common/numtext.h"
+#include "text/core/numtext.h"
 
 #include <algorithm>
 #include <cctype>

@@ -3,13 +3,13 @@
 #include "common/dialogs.h"
 #include "common/folders.h"
 #include "common/form_display.h"
-#include "common/numtext.h"
 #include "common/session.h"
 #include "forms/wallpaper.h"
 #include "main/ABOUT/about_files.h"
 #include "main/ABOUT/suite_exit.h"
 #include "platform/app.h"
 #include "platform/files.h"
+#include "text/core/numtext.h"
 
 namespace tav::about {
 

@@ -6,13 +6,13 @@
 #include <vector>
 
 #include "common/folders.h"
-#include "common/numtext.h"
 #include "common/session.h"
 #include "data/intake_routines.h"
 #include "main/TAVOLIN/main_session.h"
 #include "main/TAVOLIN/menu_commands.h"
 #include "platform/app.h"
 #include "platform/process.h"
+#include "text/core/numtext.h"
 
 namespace tav {
 namespace {

@@ -9,8 +9,8 @@
 #include "common/file_replace.h"
 #include "common/folders.h"
 #include "common/list_file.h"
-#include "common/numtext.h"
 #include "platform/files.h"
+#include "text/core/numtext.h"
 
 namespace tav {
 namespace fs = std::filesystem;

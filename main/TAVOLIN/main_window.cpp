@@ -9,7 +9,7 @@
 #include "common/folders.h"
 #include "common/form_display.h"
 #include "common/list_file.h"
-#include "common/numtext.h"
+#include "common/number_entry.h"
 #include "common/session.h"
 #include "data/folder_history.h"
 #include "forms/message_box.h"
@@ -19,6 +19,7 @@
 #include "platform/files.h"
 #include "platform/process.h"
 #include "platform/ui.h"
+#include "text/core/numtext.h"
 
 namespace tav {
 namespace fs = std::filesystem;
@@ -265,8 +266,15 @@ class WallPaper : public ui::Form {
     if (NonEmptyFileExists(path) == 1) {
       const auto items = ReadListItems(path);
       std::string top = items.size() > 0 ? items[0] : "", left = items.size() > 1 ? items[1] : "";
-      if (IsNumberText(top) == 1) setTop(TextToNum(top));
-      if (IsNumberText(left) == 1) setLeft(TextToNum(left));
+      // A text IsNumberText passes may still hold a value no number can
+      // ("1E400"); reading it brings up the dialogue, and Cancel ends.
+      auto value = [](std::string& text) {
+        const NumberEntry entry = TextToNum(text);
+        if (entry.cancelled) EndModule();
+        return entry.value;
+      };
+      if (IsNumberText(top) == 1) setTop(value(top));
+      if (IsNumberText(left) == 1) setLeft(value(left));
       return;
     }
     setLeft((ui::ScreenWidthTwips() - width()) / 2);

@@ -3,9 +3,9 @@
 #include <initializer_list>
 
 #include "common/list_file.h"
-#include "common/numtext.h"
 #include "common/session.h"
 #include "main/TAVOLIN/main_routines.h"
+#include "text/core/numtext.h"
 
 namespace tav {
 namespace {

@@ -8,13 +8,14 @@
 #include "common/dialogs.h"
 #include "common/folders.h"
 #include "common/list_file.h"
-#include "common/numtext.h"
 #include "common/session.h"
+#include "common/system_decimal_mark.h"
 #include "data/intake_routines.h"
 #include "main/TAVOLIN/main_session.h"
 #include "platform/files.h"
 #include "platform/process.h"
 #include "platform/ui.h"
+#include "text/core/numtext.h"
 
 namespace tav {
 namespace fs = std::filesystem;

@@ -2,7 +2,7 @@
 
 #include <stdexcept>
 
-#include "common/numtext.h"
+#include "text/core/numtext.h"
 
 namespace tav {
 namespace {

@@ -7,11 +7,12 @@
 #include "common/folders.h"
 #include "common/form_display.h"
 #include "common/list_file.h"
-#include "common/numtext.h"
+#include "common/number_entry.h"
 #include "common/read_failure.h"
 #include "common/session.h"
 #include "forms/wallpaper.h"
 #include "platform/ui.h"
+#include "text/core/numtext.h"
 
 namespace {
 
@@ -36,7 +37,9 @@ class FrameTest1 : public tav::ui::Form {
     }
     buttons[0]->onClick = [this] {
       std::string style = Text1->text();
-      const int answer = tav::MessageBox(Text2->text(), static_cast<int>(tav::TextToNum(style)), "Test title");
+      const tav::NumberEntry entry = tav::TextToNum(style);
+      if (entry.cancelled) tav::EndModule();
+      const int answer = tav::MessageBox(Text2->text(), static_cast<int>(entry.value), "Test title");
       Label1->setCaption("Answer" + tav::NumToText(answer));
     };
     buttons[1]->onClick = [this] {
@@ -46,8 +49,9 @@ class FrameTest1 : public tav::ui::Form {
     buttons[2]->onClick = [this] { ReadData(); };
     buttons[3]->onClick = [this] {
       std::string text = Text1->text();
-      const double v = tav::ParseNumber(text);
-      Label1->setCaption("Value" + tav::NumToText(v));
+      const tav::NumberEntry entry = tav::ParseNumber(text);
+      if (entry.cancelled) tav::EndModule();
+      Label1->setCaption("Value" + tav::NumToText(entry.value));
     };
     buttons[4]->onClick = [] { tav::EndModule(); };
     buttons[5]->onClick = [this] { tav::ShowMessage(Text2->text(), 4, "Notice"); };

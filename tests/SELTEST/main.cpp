@@ -8,7 +8,7 @@
 #include <string>
 
 #include "common/form_display.h"
-#include "common/numtext.h"
+#include "common/number_entry.h"
 #include "common/program_hooks.h"
 #include "common/selection_settings.h"
 #include "common/selection_stores.h"
@@ -18,6 +18,7 @@
 #include "platform/app.h"
 #include "platform/files.h"
 #include "platform/ui.h"
+#include "text/core/numtext.h"
 
 namespace {
 
@@ -150,10 +151,13 @@ int main(int argc, char** argv) {
     tav::SelectionSettings& sel = tav::Sel();
     sel.SelVarTitle = Value(config, "title", "Select the variables to be tested");
     sel.SelVarNextForm = Value(config, "next", "SELOBS");
-    std::string number = Value(config, "min", "0");
-    sel.SelVarMinimum = static_cast<int>(tav::TextToNum(number));
-    number = Value(config, "max", "0");
-    sel.SelVarMaximum = static_cast<int>(tav::TextToNum(number));
+    auto whole = [](std::string number) {
+      const tav::NumberEntry entry = tav::TextToNum(number);
+      if (entry.cancelled) tav::EndModule();
+      return static_cast<int>(entry.value);
+    };
+    sel.SelVarMinimum = whole(Value(config, "min", "0"));
+    sel.SelVarMaximum = whole(Value(config, "max", "0"));
     sel.SelObsTitle = Value(config, "obstitle", "Selected variables of the selection test");
     sel.SelObsNextForm = Value(config, "obsnext", "");
     sel.YInfoTitle = Value(config, "ytitle", "");

@@ -1,5 +1,5 @@
 #include "common/dataset_files.h"
-#include "common/numtext.h"
+#include "text/core/numtext.h"
 
 #include <grp.h>
 #include <sys/wait.h>

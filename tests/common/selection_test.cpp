@@ -1,11 +1,8 @@
-// The selection stores, the observation availability of a selection and
-// the description of dependent variables.
+// The selection stores and the observation availability of a selection.
 #include <gtest/gtest.h>
 
 #include <Eigen/Dense>
-#include <algorithm>
 #include <filesystem>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -15,9 +12,7 @@
 #include "common/selection_settings.h"
 #include "common/selection_stores.h"
 #include "common/session.h"
-#include "common/y_characteristics.h"
 #include "tests/support/run_program.h"
-#include "tests/support/tolerance.h"
 
 namespace tav {
 namespace {
@@ -309,120 +304,6 @@ TEST_F(LoadedSelection, WithoutMissingValueCodeEveryObservationCounts) {
   EXPECT_EQ(FirstCommonObservation(), 1);
   EXPECT_EQ(LastCommonObservation(), 4);
   EXPECT_EQ(IncompleteObservationCount(0), 0);
-}
-
-// --- Dependent variables ------------------------------------------------------------
-
-TEST(DependentVariable, ClassesByValues) {
-  struct Case {
-    std::vector<double> values;
-    YClass kind;
-  };
-  const std::vector<Case> cases = {
-      {{0, 1, 1, 0}, YClass::Dummy},         {{0, 1, 2}, YClass::IntegerValued},
-      {{-3, 1, 7}, YClass::IntegerValued},   {{0, 0.5, 3}, YClass::NonnegativeWithZeros},
-      {{0.5, 1, 3}, YClass::Continuous},                                         // nonnegative without a zero
-      {{-1.5, 2.25, 4}, YClass::Continuous}, {{1, kNA, 0, kNA}, YClass::Dummy},  // missing values are passed over
-  };
-  for (const Case& c : cases) {
-    const YCharacteristics y = DescribeY(c.values, kNA);
-    EXPECT_EQ(y.kind(), c.kind) << ::testing::PrintToString(c.values);
-  }
-  const YCharacteristics y = DescribeY(std::vector<double>{2, kNA, 4, 0}, kNA);
-  EXPECT_EQ(y.n, 3);
-  EXPECT_EQ(y.zeroCount, 1);
-  EXPECT_DOUBLE_EQ(y.mean(), 2.0);
-  EXPECT_TRUE(DescribeY(std::vector<double>{5, 5, kNA}, kNA).isConstant());
-  EXPECT_FALSE(DescribeY(std::vector<double>{5, 5.000001}, kNA).isConstant());
-}
-
-TEST(DependentVariable, RangeAndMeanAgreeWithR) {
-  // tests/reference/selection_ystats.R, NA standing for the missing-value code.
-  std::istringstream csv(test::ReadWholeFile(std::string(TAVOLIN_TEST_REFERENCE) + "/selection_ystats.csv"));
-  std::string header, row;
-  std::getline(csv, header);
-  std::getline(csv, row);
-  std::replace(row.begin(), row.end(), ',', ' ');
-  std::istringstream fields(row);
-  int n = 0;
-  double minimum = 0, maximum = 0, mean = 0;
-  ASSERT_TRUE(fields >> n >> minimum >> maximum >> mean) << row;
-  const YCharacteristics y = DescribeY(std::vector<double>{0.1, 2.7, kNA, 3.14159, -0.5, 10.25, kNA, 7.125}, kNA);
-  EXPECT_EQ(y.n, n);
-  EXPECT_EQ(y.minimum, minimum);
-  EXPECT_EQ(y.maximum, maximum);
-  EXPECT_CLOSE(y.mean(), mean, test::Rel(1e-14));
-}
-
-TEST(DependentVariable, StatisticsEndInOneColumn) {
-  const auto lines = StatisticsLines(DescribeY(std::vector<double>{-1.5, 2, 0.25}, kNA));
-  EXPECT_EQ(lines, (std::vector<std::string>{"  Minimum value: -1.5000000E+000", "  Maximum value:  2.0000000E+000",
-                                             "  Sample mean:    2.5000000E-001"}));
-}
-
-TEST(DependentVariable, AdviceDependsOnKindAndProgram) {
-  struct Case {
-    std::vector<double> values;
-    int k;
-    YAdvice program;
-    std::string line;  // a line the advice holds ("" for no advice at all)
-    bool refused;
-    bool tobitInfo;
-  };
-  const std::vector<Case> cases = {
-      {{0, 1},
-       1,
-       YAdvice::General,
-       "  A discrete dependent variable model (Probit/Logit) is more suitable!",
-       false,
-       false},
-      {{0, 1}, 1, YAdvice::DiscreteChoice, "  A Probit or Logit model is suitable.", false, false},
-      {{0, 1}, 1, YAdvice::Tobit, "The chosen Y variable is discrete and therefore NOT of this type!", true, false},
-      {{0, 1, 2}, 1, YAdvice::DiscreteChoice, "  A discrete dependent variable model is suitable.", false, false},
-      {{0, 1, 2}, 1, YAdvice::Poisson, "  A Poisson model is suitable.", false, false},
-      {{0, 1, 2}, 1, YAdvice::General, "  A discrete dependent variable model might be more suitable!", false, false},
-      {{0, 1, 2}, 1, YAdvice::Tobit, "A Tobit model is not appropriate!", true, true},
-      {{1, 2, 3}, 1, YAdvice::Tobit, "The chosen Y variable is discrete and therefore NOT of this type!", true, false},
-      {{0, 0.5, 3}, 1, YAdvice::Tobit, "  A Tobit model is therefore suitable", false, false},
-      {{0, 0.5, 3}, 1, YAdvice::Poisson, "  A Tobit model may be more suitable!", false, false},
-      {{0, 0.5, 3}, 1, YAdvice::DiscreteChoice, "  This variable is nonnegative, with 1 zero values.", true, false},
-      {{-1.5, 2.25, 4}, 1, YAdvice::DiscreteChoice, "  A least squares model may be more suitable!", true, false},
-      {{-1.5, 2.25, 4}, 1, YAdvice::Tobit, "The chosen Y variable is NOT truncated!", true, false},
-      {{-1.5, 2.25, 4}, 1, YAdvice::General, "", false, false},
-      // Several dependent variables: no advice, but the discrete-choice refusal stays.
-      {{0, 1, 2}, 2, YAdvice::General, "", false, false},
-      {{-1.5, 2.25, 4}, 2, YAdvice::DiscreteChoice, "  This variable is continuously distributed!", true, false},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(::testing::PrintToString(c.values) + " k=" + std::to_string(c.k) + " program " +
-                 std::to_string(static_cast<int>(c.program)));
-    const YVerdict v = AdviseY(DescribeY(c.values, kNA), c.k, c.program);
-    if (c.line.empty())
-      EXPECT_TRUE(v.lines.empty()) << v.lines.front();
-    else
-      EXPECT_NE(std::find(v.lines.begin(), v.lines.end(), c.line), v.lines.end()) << ::testing::PrintToString(v.lines);
-    EXPECT_EQ(v.refused, c.refused);
-    EXPECT_EQ(v.tobitInfo, c.tobitInfo);
-  }
-}
-
-TEST(DependentVariable, ObservationLinesShortForTheValidRangeLongForASubsample) {
-  Session& s = S();
-  s.DataType = 2;
-  s.FirstYear = 1990;
-  s.FirstPeriod = 1;
-  s.PeriodsPerYear = 4;
-  s.ObservationCount = 40;
-  EXPECT_EQ(ObservationLines(5, 8, 5, 8, 4),
-            (std::vector<std::string>{"  First observation = 5(=1991.1)", "  Last observation  = 8(=1991.4)",
-                                      "  Number of usable observations: 4"}));
-  const auto lines = ObservationLines(5, 8, 1, 40, 4);
-  ASSERT_EQ(lines.size(), 6u);
-  EXPECT_EQ(lines[0], "  First available observation = 1(=1990.1)");
-  EXPECT_EQ(lines[5], "Subsample characteristics:");
-  s.DataType = 0;
-  s.FirstYear = 1;
-  EXPECT_EQ(ObservationLines(1, 3, 1, 3, 3)[0], "  First observation = 1");
 }
 
 }  // namespace

@@ -3,9 +3,9 @@
 #include <string>
 
 #include "common/list_file.h"
-#include "common/numtext.h"
 #include "tests/fuzz/fuzz_files.h"
 #include "tests/fuzz/fuzz_target.h"
+#include "text/core/numtext.h"
 
 TAVOLIN_FUZZ_TARGET(listfile) {
   const std::string path = tav::test::ScratchFile("Global.var", data, size);

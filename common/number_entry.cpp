@@ -1,0 +1,42 @@
+#include "common/number_entry.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "common/dialogs.h"
+#include "text/core/numtext.h"
+
+namespace tav {
+
+NumberEntry ParseNumber(std::string& text) {
+  static const std::string kTitle = "Error in reading text as number";
+  for (;;) {
+    if (const NumberReading r = ReadNumber(text); r.valid) return {r.value, false};
+    const int answer = MessageBox("Text string\r\n" + text + "\r\nis not a valid number!", 5, kTitle);
+    // A box closed without its buttons counts as Cancel, as on the desktop.
+    if (answer != kRetry) return {0.0, true};
+    text = InputBox("Text string\r\n" + text + "\r\nis not a valid number! Try again. ", kTitle, "");
+  }
+}
+
+NumberEntry TextToNum(std::string& text) { return ParseNumber(text); }
+
+bool ParseNumberList(std::string_view text, std::vector<double>& values, int16_t& count, int16_t maximum) {
+  count = 0;
+  if (static_cast<int>(values.size()) < maximum) values.resize(maximum);
+  std::string_view rest = TrimBlanks(text);
+  int found = 0;
+  while (!rest.empty()) {
+    const size_t blank = rest.find(' ');
+    std::string item(rest.substr(0, blank));
+    const NumberEntry v = TextToNum(item);
+    if (v.cancelled) return false;
+    ++found;
+    count = static_cast<int16_t>(std::min(found, static_cast<int>(std::numeric_limits<int16_t>::max())));
+    if (found <= maximum) values[found - 1] = v.value;
+    rest = blank == std::string_view::npos ? std::string_view() : TrimBlanks(rest.substr(blank));
+  }
+  return true;
+}
+
+}  // namespace tav

@@ -1,0 +1,34 @@
+#pragma once
+// Numbers typed by a user, read as text/core/numtext.h's ReadNumber reads
+// them, with the suite's Retry/Cancel dialogue for a text that is no number.
+// A Cancel is reported to the caller, which decides what it means; the
+// suite's programs end.
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tav {
+
+struct [[nodiscard]] NumberEntry {
+  double value = 0.0;
+  bool cancelled = false;  // the user chose Cancel or closed the box; value is then 0
+};
+
+// An empty or all-blank text gives 0. A text that is no number brings up the
+// Retry/Cancel dialogue: Retry asks for a new text through the input box,
+// which replaces the caller's text and is read in its turn (an empty answer
+// gives 0); Cancel ends the reading as cancelled.
+NumberEntry ParseNumber(std::string& text);
+// The same reading; kept under both names because both are used in the suite.
+NumberEntry TextToNum(std::string& text);
+
+// Splits a line of numbers separated by runs of blanks (a tab is no
+// separator). values holds the numbers from position 0; it is made at least
+// maximum long. count is the number of items found, which may exceed maximum:
+// items beyond maximum are read but not stored. An item that is no number
+// brings up ParseNumber's dialogue for that item. false when the user
+// cancelled it; count and values then hold the items before that one.
+[[nodiscard]] bool ParseNumberList(std::string_view text, std::vector<double>& values, int16_t& count, int16_t maximum);
+
+}  // namespace tav

@@ -1,0 +1,280 @@
+#include "num/distributions/distributions.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+namespace tav {
+namespace {
+
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+constexpr double kSqrtTwoPi = 2.506628274631;  // the suite's constant, fewer digits than the true value
+constexpr double kNormalTolerance = 1e-15;
+constexpr double kUpperClip = 0.999999999999999;
+constexpr double kGammaTolerance = 3e-7;
+constexpr double kCriticalTolerance = 1e-5;
+
+// Neither series needs anything like this many terms; the bound only keeps a
+// loop finite should the arithmetic produce something unforeseen.
+constexpr int kSeriesGuard = 2000;
+// Halving or doubling 1 leaves the double range after about 1075 steps, and a
+// bisection exhausts the bits of its bracket after about 60.
+constexpr int kBracketGuard = 1100;
+constexpr int kBisectionGuard = 200;
+
+DistributionValue Ok(double value, int iterations = 0) { return {value, NumericStatus::Success, iterations}; }
+DistributionValue Invalid(double value = kNaN) { return {value, NumericStatus::InvalidInput, 0}; }
+
+// Phi(b) for 0 < b < 5 by the Taylor series of the integral of exp(-t^2/2).
+// The k = 0 term is taken as 1 outright: for b so small that b^2/2
+// underflows, L is -inf and 0 * L would be NaN.
+double NormalPowerSeries(double b, int& terms) {
+  const double L = std::log(b * b / 2);
+  double logFactorial = 0;
+  double S = 0;
+  double previous = 0.5;
+  double P = 0.5;
+  for (int k = 0; k < kSeriesGuard; ++k) {
+    if (k > 0) logFactorial += std::log(static_cast<double>(k));
+    const double exponent = (k == 0 ? 0.0 : k * L) - logFactorial - std::log(2.0 * k + 1);
+    const double term = std::exp(exponent);
+    S += (k % 2 == 0) ? term : -term;
+    P = S * b / kSqrtTwoPi + 0.5;
+    terms = k + 1;
+    if (std::fabs(P - previous) <= kNormalTolerance) break;
+    previous = P;
+  }
+  return P;
+}
+
+// Upper tail Q(b) for b >= 5 by the divergent asymptotic series. Returns
+// false when the partial sums turn non-positive before two of them agree to
+// the tolerance: the terms then grow again before they get small enough, and
+// no partial sum is usable.
+bool NormalTailSeries(double b, double& Q, int& terms) {
+  const double F = std::exp(-b * b / 2) / (b * b * kSqrtTwoPi);
+  const double logB = std::log(b);
+  double G = b;
+  double logOddFactorial = 0;
+  double previous = 0.5;
+  for (int k = 0; k < kSeriesGuard; ++k) {
+    logOddFactorial += std::log(2.0 * k + 1);
+    const double term = std::exp(logOddFactorial - (2.0 * k + 1) * logB);
+    G -= (k % 2 == 0) ? term : -term;
+    terms = k + 1;
+    const double current = G * F;
+    if (!(current > 0)) {
+      Q = previous;
+      return false;
+    }
+    if (std::fabs(current - previous) <= kNormalTolerance) {
+      Q = current;
+      return true;
+    }
+    previous = current;
+  }
+  Q = previous;
+  return false;
+}
+
+// ln Gamma(1 + y) by the Lanczos series, y >= 0.
+double LanczosLogGammaOnePlus(double y) {
+  static constexpr double kCoefficients[6] = {76.18009173,  -86.50532033,  24.01409822,
+                                              -1.231739516, 0.00120858003, -0.00000536382};
+  const double t = y + 5.5;
+  const double u = (y + 0.5) * std::log(t) - t;
+  double ser = 1;
+  for (double c : kCoefficients) {
+    y += 1;
+    ser += c / y;
+  }
+  return std::log(2.50662827465 * ser) + u;
+}
+
+bool IsHalfWhole(double x) { return std::isfinite(x) && std::floor(2 * x) == 2 * x; }
+
+}  // namespace
+
+DistributionValue NormalCDFChecked(double x) {
+  if (std::isnan(x)) return Invalid();
+  if (x > 10) return Ok(1);
+  if (x < -10) return Ok(0);
+  const double b = std::fabs(x);
+  if (b == 0) return Ok(0.5);
+
+  int terms = 0;
+  double result;
+  if (b < 5) {
+    const double P = NormalPowerSeries(b, terms);
+    result = x > 0 ? P : 1 - P;
+  } else {
+    double Q;
+    if (!NormalTailSeries(b, Q, terms)) Q = 0.5 * std::erfc(b / std::numbers::sqrt2);
+    result = x > 0 ? 1 - Q : Q;
+  }
+  if (result >= 1) result = kUpperClip;
+  if (!(result > 0)) result = kNormalTolerance;
+  return Ok(result, terms);
+}
+
+double NormalCDF(double x) { return NormalCDFChecked(x).value; }
+
+double NormalTwoSidedP(double x) { return 2 - 2 * NormalCDF(std::fabs(x)); }
+
+DistributionValue ChiSquareCDFChecked(double x, int df) {
+  if (std::isnan(x) || df < 0) return Invalid();
+  if (x < 1e-7) return Ok(0);
+  const double n = df;
+  if (x > 10 * n && 2 * n / ((x - n) * (x - n)) < 1e-6) return Ok(1);
+  if (df >= 500) return NormalCDFChecked((x - n) / std::sqrt(2 * n));
+  if (df == 1) {
+    DistributionValue r = NormalCDFChecked(std::sqrt(x));
+    r.value = 2 * (r.value - 0.5);
+    return r;
+  }
+  if (df == 2) return Ok(1 - std::exp(-x / 2));
+  // The incomplete gamma function is fed single-precision arguments. The
+  // Chebyshev test above has already settled every x beyond about 31700, so
+  // the conversion stays in range.
+  const float rounded = static_cast<float>(x);
+  const float half = rounded / 2.0f;
+  return IncompleteGammaChecked(n / 2, static_cast<double>(half));
+}
+
+double ChiSquareCDF(double x, int df) { return ChiSquareCDFChecked(x, df).value; }
+
+DistributionValue ChiSquareUpperPChecked(double x, int df) {
+  DistributionValue r = ChiSquareCDFChecked(x, df);
+  r.value = 1 - r.value;
+  return r;
+}
+
+double ChiSquareUpperP(double x, int df) { return ChiSquareUpperPChecked(x, df).value; }
+
+DistributionValue ChiSquareCriticalChecked(int df, double level) {
+  if (df < 1 || !(level > 0 && level < 100)) return Invalid();
+  const double L = level / 100;
+  int steps = 0;
+  // An upper tail that did not come out cleanly taints the critical value.
+  NumericStatus status = NumericStatus::Success;
+  auto upper = [&](double x) {
+    const DistributionValue r = ChiSquareUpperPChecked(x, df);
+    if (r.status != NumericStatus::Success) status = r.status;
+    return r.value;
+  };
+  auto outcome = [&](double x) { return DistributionValue{x, status, steps}; };
+
+  const double P1 = upper(1);
+  double x = 1;
+  double P = P1;
+  while (!(P > L)) {
+    if (++steps > kBracketGuard) return {x, NumericStatus::NoConvergence, steps};
+    x /= 2;
+    P = upper(x);
+  }
+  double lo = x;
+
+  x = 1;
+  if (P1 >= L) {
+    do {
+      if (++steps > kBracketGuard) return {x, NumericStatus::NoConvergence, steps};
+      x *= 2;
+      P = upper(x);
+    } while (!(P < L));
+  }
+  double hi = x;
+
+  for (int i = 0; i < kBisectionGuard; ++i) {
+    const double m = (lo + hi) / 2;
+    ++steps;
+    P = upper(m);
+    if (std::fabs(L - P) <= kCriticalTolerance) return outcome(m);
+    if (P > L)
+      lo = m;
+    else
+      hi = m;
+  }
+  return {(lo + hi) / 2, NumericStatus::NoConvergence, steps};
+}
+
+double ChiSquareCritical(int df, double level) { return ChiSquareCriticalChecked(df, level).value; }
+
+DistributionValue IncompleteGammaChecked(double a, double x, IncompleteGammaOptions options) {
+  if (std::isnan(a) || std::isnan(x)) return Invalid();
+  if (x <= 0) return Ok(0);
+  if (a <= 0) return Invalid(-1);
+  if (std::isinf(a)) return Invalid();
+  if (std::isinf(x)) return Ok(1);
+
+  // Twenty restarts already allow 1e8 iterations, more than any a a test
+  // statistic brings; the clamp keeps the budget within an int.
+  const int restarts = std::clamp(options.maxRestarts, 0, 20);
+  int budget = 100;
+  int iterations = 0;
+  double last = kNaN;
+  for (int attempt = 0; attempt <= restarts; ++attempt, budget *= 2) {
+    const double gln = LogGamma(a);
+    if (x < a - 1) {
+      double ap = a;
+      double del = 1 / a;
+      double sum = del;
+      for (int n = 1; n <= budget; ++n) {
+        ++iterations;
+        ap += 1;
+        del = x * del / ap;
+        sum += del;
+        last = sum * std::exp(a * std::log(x) - x - gln);
+        if (std::fabs(del) < std::fabs(sum) * kGammaTolerance) return Ok(last, iterations);
+      }
+    } else {
+      double gold = 0, a0 = 1, a1 = x, b0 = 0, b1 = 1, fac = 1;
+      for (int n = 1; n <= budget; ++n) {
+        ++iterations;
+        const double ana = n - a;
+        a0 = (a0 * ana + a1) * fac;
+        b0 = (b0 * ana + b1) * fac;
+        const double anf = n * fac;
+        a1 = x * a0 + a1 * anf;
+        b1 = x * b0 + anf * b1;
+        if (a1 != 0) {
+          fac = 1 / a1;
+          const double g = fac * b1;
+          last = 1 - std::exp(a * std::log(x) - x - gln) * g;
+          if (std::fabs((g - gold) / g) < kGammaTolerance) return Ok(last, iterations);
+          gold = g;
+        }
+      }
+    }
+  }
+  return {last, NumericStatus::NoConvergence, iterations};
+}
+
+double IncompleteGamma(double a, double x) { return IncompleteGammaChecked(a, x).value; }
+
+double LogGamma(double x) {
+  if (!(x > 0)) return kNaN;
+  if (std::isinf(x)) return x;
+  if (IsHalfWhole(x)) return LogGammaHalfInteger(x);
+  if (x > 1) return LanczosLogGammaOnePlus(x - 1);
+  const double pi = 4 * std::atan(1.0);
+  const double w = 1 - x;
+  return std::log(pi * w) - LanczosLogGammaOnePlus(w) - std::log(std::sin(pi * w));
+}
+
+double LogGammaHalfInteger(double x) {
+  if (!(x > 0) || !IsHalfWhole(x)) return kNaN;
+  // The sum costs one logarithm per unit of x; far beyond any degrees of
+  // freedom a test has, the library's lgamma gives the same value (to
+  // rounding, which the long sum would no longer reach) without the wait.
+  if (x > 1e6) return std::lgamma(x);
+  if (x == std::floor(x)) {
+    double r = 0;
+    for (double i = 2; i <= x; i += 1) r += std::log(i - 1);
+    return r;
+  }
+  double r = std::log(4 * std::atan(1.0)) / 2;
+  for (double i = 1.5; i <= x; i += 1) r += std::log(i - 1);
+  return r;
+}
+
+}  // namespace tav

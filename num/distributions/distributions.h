@@ -1,0 +1,81 @@
+#pragma once
+// Probabilities behind the suite's tests: the standard normal and chi-square
+// distribution functions, the regularized incomplete gamma function and
+// log-gamma behind them, p-values and chi-square critical values.
+//
+// The values appear in the programs' output text, so the series, switch
+// points, stopping rules and constants are the suite's own and are kept as
+// they are, even where a library function would be more accurate; only the
+// places where the method broke down are mended (see each routine).
+//
+// Each routine comes twice: the ...Checked form returns the value with a
+// status and an iteration count; the plain form returns the value alone, for
+// callers that print it. A plain value of NaN means the arguments were
+// invalid.
+#include "num/core/numeric_status.h"
+
+#include <limits>
+
+namespace tav {
+
+struct [[nodiscard]] DistributionValue {
+  double value = std::numeric_limits<double>::quiet_NaN();
+  NumericStatus status = NumericStatus::InvalidInput;
+  int iterations = 0;  // terms of a series, iterations of a continued fraction, or bisection steps
+};
+
+// Standard normal distribution function: exactly 1 above 10 and 0 below -10;
+// otherwise a power series (|x| < 5) or the asymptotic tail series (|x| >= 5),
+// clipped to [1e-15, 1 - 1e-15]. Where the tail series cannot reach its
+// tolerance (5 <= |x| below about 5.7) its partial sums are useless
+// (NormalCDF(-5) would be 6.0e-7 against 2.9e-7), so the tail comes from erfc
+// there. NaN gives InvalidInput.
+DistributionValue NormalCDFChecked(double x);
+double NormalCDF(double x);
+
+// 2 - 2 NormalCDF(|x|): 0 beyond 10, at least about 2e-15 below.
+double NormalTwoSidedP(double x);
+
+// P[chi2(df) <= x]. Below 1e-7 it is 0; far above df (Chebyshev's bound with
+// variance 2 df) it is 1; df >= 500 uses the normal approximation with mean df
+// and variance 2 df; df 1 and 2 have closed forms; other df use the incomplete
+// gamma function at x rounded to single precision, so for 3 <= df < 500 the
+// value depends on x only through float(x). df 0 is the point mass at 0.
+// NaN or negative df gives InvalidInput (value NaN); an incomplete gamma
+// function that does not converge is passed on as NoConvergence.
+DistributionValue ChiSquareCDFChecked(double x, int df);
+double ChiSquareCDF(double x, int df);
+
+// 1 - ChiSquareCDF(x, df), formed by that one subtraction: it is 0 once the
+// distribution function rounds to 1.
+DistributionValue ChiSquareUpperPChecked(double x, int df);
+double ChiSquareUpperP(double x, int df);
+
+// The x whose upper tail probability is within 1e-5 of level/100, found by
+// bracketing from 1 and bisection; the result is always a bisection midpoint
+// (a dyadic number such as 3.8414306640625). level is in percent and must lie
+// in (0, 100), df must be at least 1, else InvalidInput (value NaN).
+// iterations counts the bracket steps and the midpoints evaluated.
+DistributionValue ChiSquareCriticalChecked(int df, double level);
+double ChiSquareCritical(int df, double level);
+
+// Regularized lower incomplete gamma function P(a, x) by its series
+// (x < a - 1) or continued fraction, relative tolerance 3e-7. An iteration
+// budget of 100 that does not suffice is doubled and the evaluation started
+// again, at most maxRestarts times; after that the status is NoConvergence
+// and the value the last one reached.
+struct IncompleteGammaOptions {
+  int maxRestarts = 10;  // budgets 100, 200, ..., 102400; at most 20 are taken
+};
+// x <= 0 gives 0; then a <= 0 gives the marker -1 with InvalidInput.
+DistributionValue IncompleteGammaChecked(double a, double x, IncompleteGammaOptions options = {});
+double IncompleteGamma(double a, double x);
+
+// ln Gamma(x) for x > 0: exact sums of logarithms for whole and half-whole x,
+// the Lanczos series (gamma = 5, six terms; absolute error about 2e-10)
+// otherwise, with the reflection formula for x <= 1. NaN for x <= 0 or NaN.
+double LogGamma(double x);
+// ln Gamma(x) for positive whole and half-whole x; NaN for any other x.
+double LogGammaHalfInteger(double x);
+
+}  // namespace tav

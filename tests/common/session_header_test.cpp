@@ -1,0 +1,107 @@
+#include "common/session_header.h"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "common/session.h"
+
+namespace tav {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A start-up folder and a main folder of their own; the current folder and
+// the session's folders come back afterwards.
+class OutputTextSession : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = (fs::path(::testing::TempDir()) / "tavolin_output_XXXXXX").string();
+    root_ = mkdtemp(pattern.data());
+    fs::create_directories(root_ / "start" / "TAVOLIN.DAT");
+    fs::create_directories(root_ / "main");
+    savedFolder_ = fs::current_path();
+    savedStart_ = S().StartFolder;
+    savedMain_ = S().MainFolder;
+    S().StartFolder = (root_ / "start").string() + "/";
+    S().MainFolder = (root_ / "main").string();
+  }
+  void TearDown() override {
+    fs::current_path(savedFolder_);
+    S().StartFolder = savedStart_;
+    S().MainFolder = savedMain_;
+    fs::remove_all(root_);
+  }
+  fs::path Output() const { return root_ / "start" / "TAVOLIN.DAT" / "OUTPUT.TXT"; }
+  std::string Read(const fs::path& p) const {
+    std::ifstream in(p, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  }
+  void WriteCompileDate(const std::string& content) const {
+    std::ofstream(root_ / "main" / "COMPDATE.TXT", std::ios::binary) << content;
+  }
+
+  fs::path root_;
+
+ private:
+  fs::path savedFolder_;
+  std::string savedStart_, savedMain_;
+};
+
+const std::string kDashes(46, '-');
+
+TEST_F(OutputTextSession, HeaderSeparatesFromEarlierText) {
+  WriteCompileDate("2012,6,6\r\n");
+  WriteSessionHeader("Wednesday December 16, 2026", "09:05:01");
+  const std::string first =
+      "Tavolin [June 6, 2012]\r\nSession date: Wednesday December 16, 2026\r\n"
+      "Session time: 09:05:01\r\n" +
+      kDashes + "\r\n";
+  EXPECT_EQ(Read(Output()), first);
+  EXPECT_EQ(fs::current_path(), fs::path(S().StartFolder).parent_path());
+
+  fs::remove(root_ / "main" / "COMPDATE.TXT");
+  WriteSessionHeader("Thursday December 17, 2026", "23:59:59");
+  EXPECT_EQ(Read(Output()), first + "\r\n" + kDashes +
+                                "\r\nTavolin\r\nSession date: Thursday December 17, 2026\r\n"
+                                "Session time: 23:59:59\r\n" +
+                                kDashes + "\r\n");
+}
+
+TEST_F(OutputTextSession, HeaderOnEmptyOrOneLineFile) {
+  std::ofstream(Output(), std::ios::binary).flush();
+  WriteSessionHeader("D", "T");
+  EXPECT_EQ(Read(Output()).substr(0, 9), "Tavolin\r\n");
+
+  std::ofstream(Output(), std::ios::binary) << "earlier";  // one line, no line end
+  WriteSessionHeader("D", "T");
+  EXPECT_EQ(Read(Output()).substr(0, 9 + 48), "earlier\r\n" + kDashes + "\r\n");
+}
+
+TEST_F(OutputTextSession, NoHeaderWithoutDataFolderOrStartFolder) {
+  fs::remove_all(root_ / "start" / "TAVOLIN.DAT");
+  WriteSessionHeader("D", "T");
+  EXPECT_FALSE(fs::exists(root_ / "start" / "TAVOLIN.DAT"));
+
+  S().StartFolder = (root_ / "gone").string() + "/";
+  WriteSessionHeader("D", "T");
+  EXPECT_FALSE(fs::exists(root_ / "gone"));
+}
+
+TEST_F(OutputTextSession, HeaderUsesTodaysClock) {
+  WriteSessionHeader();
+  const std::string text = Read(Output());
+  const size_t date = text.find("Session date: ");
+  const size_t time = text.find("Session time: ");
+  ASSERT_NE(date, std::string::npos);
+  ASSERT_NE(time, std::string::npos);
+  const std::string clock = text.substr(time + 14, 10);
+  EXPECT_TRUE(clock.size() == 10 && clock[2] == ':' && clock[5] == ':' && clock.substr(8) == "\r\n") << clock;
+}
+
+}  // namespace
+}  // namespace tav

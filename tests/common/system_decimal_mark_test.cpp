@@ -1,0 +1,63 @@
+#include "common/system_decimal_mark.h"
+
+#include <gtest/gtest.h>
+
+#include <clocale>
+#include <cstdlib>
+#include <optional>
+#include <string>
+
+#include "tests/support/comma_locale.h"
+
+namespace tav {
+namespace {
+
+// Sets an environment variable for the life of the object.
+class ScopedEnv {
+ public:
+  ScopedEnv(const char* name, const char* value) : name_(name) {
+    if (const char* old = std::getenv(name)) old_ = old;
+    setenv(name, value, 1);
+  }
+  ~ScopedEnv() {
+    if (old_)
+      setenv(name_, old_->c_str(), 1);
+    else
+      unsetenv(name_);
+  }
+
+ private:
+  const char* name_;
+  std::optional<std::string> old_;
+};
+
+// The program itself runs in a decimal-comma world, which the question to
+// the environment must leave as it is.
+class SystemDecimalMark : public ::testing::Test {
+ private:
+  test::CommaLocaleScope comma_;
+};
+
+TEST_F(SystemDecimalMark, FollowsEnvironment) {
+  const std::string programLocale = std::setlocale(LC_ALL, nullptr);
+  {
+    ScopedEnv env("LC_ALL", "C");
+    EXPECT_EQ(DecimalCommaInUse(), 0);
+    std::string text = "2,5";
+    ToSystemDecimalMark(text);
+    EXPECT_EQ(text, "2.5");
+  }
+  const auto comma = test::InstalledCommaLocale();
+  if (!comma) GTEST_SKIP() << "no locale with a decimal comma is installed";
+  {
+    ScopedEnv env("LC_ALL", comma->c_str());
+    EXPECT_EQ(DecimalCommaInUse(), 1);
+    std::string text = " 2.5";
+    ToSystemDecimalMark(text);
+    EXPECT_EQ(text, "2,5");
+  }
+  EXPECT_EQ(std::setlocale(LC_ALL, nullptr), programLocale) << "the program's own locale must not change";
+}
+
+}  // namespace
+}  // namespace tav

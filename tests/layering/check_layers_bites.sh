@@ -1,0 +1,112 @@
+#!/usr/bin/env bash
+# Proves that check_layers.sh bites: a clean copy of num/ and text/ passes,
+# and each kind of offence planted in a fresh copy (an include of a higher
+# layer or of Qt, a forbidden link, a binary that needs Qt) makes it fail and
+# name the offence.
+#
+# Usage: check_layers_bites.sh SOURCE_ROOT LINK_FILE QT_FREE_BINARY QT_BINARY
+set -u
+if [ $# -ne 4 ]; then
+  echo "usage: $0 SOURCE_ROOT LINK_FILE QT_FREE_BINARY QT_BINARY" >&2
+  exit 2
+fi
+source_root=$1 link_file=$2 qt_free_binary=$3 qt_binary=$4
+check="$(dirname "$0")/check_layers.sh"
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+root=$work/root
+problems=0
+
+fresh_copy() {
+  rm -rf "$root"
+  mkdir -p "$root"
+  cp -r "$source_root/num" "$source_root/text" "$root/"
+}
+
+# The first source file of a library, whatever its families are called.
+first_source() { (cd "$root" && find "$1" -name "*.$2" | sort | head -n 1); }
+
+# expect_pass WHAT ARGS...: the check accepts.
+expect_pass() {
+  local what=$1
+  shift
+  local out
+  if ! out=$(bash "$check" "$root" "$@" 2>&1); then
+    echo "FAILED: $what was refused:" >&2
+    echo "$out" >&2
+    problems=$((problems + 1))
+  fi
+}
+
+# expect_fail WHAT TEXT ARGS...: the check refuses with exit code 1 and its
+# report holds TEXT.
+expect_fail() {
+  local what=$1 text=$2
+  shift 2
+  local out code
+  out=$(bash "$check" "$root" "$@" 2>&1)
+  code=$?
+  if [ "$code" -ne 1 ]; then
+    echo "FAILED: $what passed the check (exit $code):" >&2
+    echo "$out" >&2
+    problems=$((problems + 1))
+  elif [[ $out != *"$text"* ]]; then
+    echo "FAILED: $what was refused without naming \"$text\":" >&2
+    echo "$out" >&2
+    problems=$((problems + 1))
+  fi
+}
+
+# plant FILE LINE: appends an include line to a file of the copy.
+plant() { printf '%s\n' "$2" >>"$root/$1"; }
+
+fresh_copy
+expect_pass "the unchanged sources" --links "$link_file" --binary "$qt_free_binary"
+
+# Includes the rules forbid, one a copy.
+num_cpp=$(first_source num cpp)
+num_h=$(first_source num h)
+text_cpp=$(first_source text cpp)
+text_h=$(first_source text h)
+while IFS='|' read -r file line; do
+  fresh_copy
+  plant "$file" "$line"
+  expect_fail "$line in $file" "$file" --links "$link_file"
+done <<EOF_CASES
+$num_cpp|#include "platform/ui.h"
+$num_h|#include "common/session.h"
+$num_cpp|#include "text/core/numtext.h"
+$num_h|  #  include "forms/selection_forms.h"
+$num_cpp|#include <QString>
+$num_cpp|#include "../common/dialogs.h"
+$text_cpp|#include "common/selection_stores.h"
+$text_h|#include <common/dialogs.h>
+$text_cpp|#include "main/TAVOLIN/main_window.h"
+$text_h|#include <QtCore/QObject>
+$text_cpp|#include "data/csv_reader.h"
+EOF_CASES
+
+# What the rules allow: text/ on num/, both on Eigen and the standard library.
+fresh_copy
+plant "$text_cpp" '#include "num/core/numeric_status.h"'
+plant "$num_cpp" '#include <Eigen/Dense>'
+plant "$num_cpp" '#include <queue>'
+expect_pass "text/ including num/, and library headers"
+
+# Links beyond the allow-list, as the build would write them.
+fresh_copy
+for bad in "tavolin_text: tavolin_num;tavolin_common" "tavolin_num: Eigen3::Eigen;Qt6::Widgets" \
+  'tavolin_num: Eigen3::Eigen;$<LINK_ONLY:Qt6::Core>' "tavolin_text: tavolin_platform"; do
+  printf '%s\n' "$bad" >"$work/links.txt"
+  expect_fail "the link list \"$bad\"" "links" --links "$work/links.txt"
+done
+
+# A binary that needs Qt.
+expect_fail "the binary $(basename "$qt_binary")" "needs Qt" --binary "$qt_binary"
+
+if [ "$problems" -gt 0 ]; then
+  echo "check_layers.sh let $problems offence(s) through" >&2
+  exit 1
+fi
+echo "check_layers.sh refuses every planted offence"

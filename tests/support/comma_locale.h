@@ -1,0 +1,56 @@
+#pragma once
+// A decimal-comma world for the tests of the number routines, which must
+// write and read "." whatever the program's locale says.
+#include <langinfo.h>
+#include <locale.h>
+
+#include <clocale>
+#include <cstring>
+#include <locale>
+#include <optional>
+#include <string>
+
+namespace tav::test {
+
+// Locales of the C library that write a decimal comma, tried in turn; the
+// test machine may have none of them installed.
+inline std::optional<std::string> InstalledCommaLocale() {
+  static constexpr const char* kCommaLocales[] = {"de_DE.UTF-8", "de_DE.utf8",  "de_DE",       "fr_FR.UTF-8",
+                                                  "fr_FR.utf8",  "nl_NL.UTF-8", "es_ES.UTF-8", "it_IT.UTF-8",
+                                                  "ru_RU.UTF-8", "pt_BR.UTF-8"};
+  for (const char* name : kCommaLocales) {
+    locale_t l = newlocale(LC_ALL_MASK, name, static_cast<locale_t>(nullptr));
+    if (l == static_cast<locale_t>(nullptr)) continue;
+    const bool comma = std::strcmp(nl_langinfo_l(RADIXCHAR, l), ",") == 0;
+    freelocale(l);
+    if (comma) return std::string(name);
+  }
+  return std::nullopt;
+}
+
+// While it lives, the whole program is in a decimal-comma world: the C++
+// global locale always (a facet needs no installed locale), the C library's
+// locale when one is installed.
+class CommaLocaleScope {
+ public:
+  CommaLocaleScope() {
+    savedCpp_ = std::locale::global(std::locale(std::locale::classic(), new CommaPunct));
+    savedC_ = std::setlocale(LC_ALL, nullptr);
+    if (const auto name = InstalledCommaLocale()) std::setlocale(LC_ALL, name->c_str());
+  }
+  ~CommaLocaleScope() {
+    std::locale::global(savedCpp_);
+    std::setlocale(LC_ALL, savedC_.c_str());
+  }
+  CommaLocaleScope(const CommaLocaleScope&) = delete;
+  CommaLocaleScope& operator=(const CommaLocaleScope&) = delete;
+
+ private:
+  struct CommaPunct : std::numpunct<char> {
+    char do_decimal_point() const override { return ','; }
+  };
+  std::locale savedCpp_;
+  std::string savedC_;
+};
+
+}  // namespace tav::test

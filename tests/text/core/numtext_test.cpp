@@ -1,0 +1,301 @@
+#include "text/core/numtext.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "tests/support/comma_locale.h"
+#include "tests/support/tolerance.h"
+#include "text/core/observation_label.h"
+
+namespace tav {
+namespace {
+
+// Puts the whole program into a decimal-comma world while a test runs; the
+// number routines must keep "." in it.
+class NumText : public ::testing::Test {
+ private:
+  std::optional<test::CommaLocaleScope> comma_;
+
+ protected:
+  void SetUp() override { comma_.emplace(); }
+  void TearDown() override { comma_.reset(); }
+};
+
+// ---------------------------------------------------------------------------
+
+TEST_F(NumText, NumToTextWritesPointAndFifteenDigits) {
+  const double inf = std::numeric_limits<double>::infinity();
+  const struct {
+    double value;
+    const char* text;
+  } cases[] = {
+      {0.0, " 0"},
+      {-0.0, " 0"},
+      {3, " 3"},
+      {1990, " 1990"},
+      {-7, "-7"},
+      {-2.5, "-2.5"},
+      {0.5, " .5"},
+      {-0.25, "-.25"},
+      {1e-5, " .00001"},
+      {0.1 + 0.2, " .3"},
+      {1.0 / 3, " .333333333333333"},
+      {-2.0 / 3, "-.666666666666667"},
+      {123456789.123456789, " 123456789.123457"},
+      {99999999999999.95, " 100000000000000"},
+      {1e20, " 100000000000000000000"},
+      {-1234567890123456789.0, "-1234567890123460000"},
+      // At most 28 decimal places: tiny values lose their last digits.
+      {1e-28, " .0000000000000000000000000001"},
+      {1.23456789012345e-20, " .0000000000000000000123456789"},
+      {4e-29, " 0"},
+      {-6e-29, "-.0000000000000000000000000001"},
+      // Beyond what the plain form holds: exponent form.
+      {0x1p96, " 7.92281625142643E+28"},
+      {-1e30, "-1E+30"},
+      {1.5e300, " 1.5E+300"},
+      {-1.7976931348623157e308, "-1.79769313486231E+308"},  // cut, so that it reads back
+      {std::nan(""), " NaN"},
+      {inf, " Inf"},
+      {-inf, "-Inf"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(NumToText(c.value), c.text) << c.text;
+}
+
+TEST_F(NumText, NumToTextReadsBack) {
+  for (double v : {0.1, -0.5, 1.0 / 7, 6.02214076e23, -1.602176634e-19, 0x1p96, 1e-14, 1.7976931348623157e308}) {
+    const NumberReading r = ReadNumber(NumToText(v));
+    EXPECT_TRUE(r.valid) << NumToText(v);
+    EXPECT_CLOSE(r.value, v, test::Rel(1e-14)) << NumToText(v);
+  }
+}
+
+TEST_F(NumText, ReadNumberReadsCommaOrPoint) {
+  const struct {
+    const char* text;
+    double value;
+  } cases[] = {
+      {"", 0},
+      {"    ", 0},
+      {"1,5", 1.5},
+      {"1.5", 1.5},
+      {"-.5", -0.5},
+      {"5.", 5},
+      {",25", 0.25},
+      {"1,5E2", 150},
+      {"2e-3", 0.002},
+      {"1.5E", 1.5},
+      {"+3", 3},
+      {"e2", 0},
+      {"  12  ", 12},
+      {"-", 0},
+      {"1E2.5", 100},     // exponent rounded half to even
+      {"1E3.5", 10000},   //
+      {"1.2.3", 0.0123},  // only the first mark counts as one
+      {"0.1", 0.1},       // correctly rounded, not 1 / 10 computed
+      {"123456789012345678901234567890", 1.2345678901234568e29},
+      {"1,7976931348623157E308", 1.7976931348623157e308},
+      {"4.9406564584124654E-324", 4.9406564584124654e-324},
+      {"1E-400", 0},  // too small to hold is zero, not an error
+  };
+  for (const auto& c : cases) {
+    const NumberReading r = ReadNumber(c.text);
+    EXPECT_TRUE(r.valid) << '"' << c.text << '"';
+    EXPECT_EQ(r.value, c.value) << '"' << c.text << '"';
+  }
+}
+
+TEST_F(NumText, ReadNumberRefusesTextsThatAreNoNumber) {
+  // Texts that are no number, or whose value or exponent a number cannot
+  // hold, are all refused alike.
+  for (const char* bad : {"1.234,5", "12a", "1 000", "1\t2", "1E400", "1E2E3", "1E99999", "1E-40000", "-1E309"}) {
+    const NumberReading r = ReadNumber(bad);
+    EXPECT_FALSE(r.valid) << bad;
+    EXPECT_EQ(r.value, 0.0) << bad;
+  }
+}
+
+TEST_F(NumText, FormatNumFollowsPattern) {
+  const struct {
+    double value;
+    const char* pattern;
+    const char* text;
+  } cases[] = {
+      {5, "##0.##", "5."},
+      {0.5, "0.00", "0.50"},
+      {0.5, "#######.00", ".50"},
+      {1234567.891, "#######.00", "1234567.89"},
+      {123456789.5, "#######.00", "123456789.50"},  // integer digits beyond the places
+      {1.5, "##############0", "2"},
+      {2.5, "0", "3"},  // halves away from zero
+      {-2.5, "0", "-3"},
+      {0.125, "0.00", "0.13"},
+      {2.675, "0.00", "2.67"},                                   // 2.67499999... in binary
+      {-1e-12, "##########################0.##########", "0."},  // no sign on a zero result
+      {1.0 / 3, "##########################0.##########", "0.3333333333"},
+      {1e20, "##0.##", "100000000000000000000."},
+      {0.1, "0.0000000000000000000000", "0.1000000000000000055511"},  // exact digits
+      {123.456, "0.00000000E+00", "1.23456000E+02"},
+      {-0.000123456789, "0.00000000E+00", "-1.23456789E-04"},
+      {0, "0.00000000E+00", "0.00000000E+00"},
+      {9.9999999999, "0.00000000E+00", "1.00000000E+01"},  // rounding carries into the exponent
+      {1e300, "0.00000000E+00", "1.00000000E+300"},
+      {12345, "0.00E-00", "1.23E04"},
+      {0.03125, "0.00E-00", "3.13E-02"},
+      {12345, "00.0E+0", "12.3E+3"},
+      {0.5, "0.0 %", "0.5 %"},
+      {std::nan(""), "0.00", "NaN"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(FormatNum(c.value, c.pattern), c.text) << c.pattern;
+}
+
+TEST_F(NumText, StripQuotes) {
+  const struct {
+    const char* text;
+    int16_t flag;
+    const char* result;
+  } cases[] = {
+      {"\"\"abc\"\"", 0, "abc"}, {"  \"abc", 0, "abc"}, {"\"\"\"\"", 0, ""},
+      {"", 1, "\"\""},           {"abc", 1, "\"abc\""}, {"  \" a \"  ", 0, " a "},  // blanks inside the quotes stay
+  };
+  for (const auto& c : cases) {
+    std::string text = c.text;
+    StripQuotes(text, c.flag);
+    EXPECT_EQ(text, c.result) << c.text;
+    EXPECT_EQ(StripQuotesCopy(c.text, c.flag), c.result) << c.text;
+  }
+}
+
+TEST_F(NumText, MaxOfAndMinOfKeepOrderOnTies) {
+  struct Tagged {
+    int key;
+    char tag;
+    bool operator>(const Tagged& o) const { return key > o.key; }
+  };
+  EXPECT_EQ(MaxOf(Tagged{2, 'a'}, Tagged{2, 'b'}).tag, 'b');
+  EXPECT_EQ(MinOf(Tagged{2, 'a'}, Tagged{2, 'b'}).tag, 'a');
+  EXPECT_EQ(MaxOf(Tagged{3, 'a'}, Tagged{2, 'b'}).tag, 'a');
+  EXPECT_EQ(MinOf(Tagged{3, 'a'}, Tagged{2, 'b'}).tag, 'b');
+  EXPECT_EQ(MaxOf(std::string("b"), "a"), "b");
+  int a = 1, b = 2;
+  ExchangeValues(a, b);
+  EXPECT_EQ(a * 10 + b, 21);
+}
+
+TEST_F(NumText, ObservationLabels) {
+  const struct {
+    int t, dataType, firstYear, firstPeriod, periodsPerYear;
+    const char* label;
+  } cases[] = {
+      {1, 3, 1990, 11, 12, "1990.11"},
+      {2, 3, 1990, 11, 12, "1990.12"},
+      {3, 3, 1990, 11, 12, "1991.01"},
+      {14, 3, 1990, 11, 12, "1991.12"},
+      {15, 3, 1990, 11, 12, "1992.01"},
+      {4, 2, 1990, 1, 4, "1990.4"},
+      {5, 2, 1990, 1, 4, "1991.1"},
+      {5, 4, 1990, 1, 52, "1990.05"},
+      {53, 4, 1990, 1, 52, "1991.01"},
+      {10, 1, 1950, 1, 1, "1959"},
+      {5, 0, 1, 1, 1, "5"},
+      {1, 5, 1990, 1, 12, ""},
+      {1, -1, 1990, 1, 12, ""},
+      {1, 1, 32767, 1, 1, "32767"},
+      {2, 1, 32767, 1, 1, ""},  // beyond the 16-bit year
+      {13, 3, 32767, 1, 12, ""},
+  };
+  for (const auto& c : cases) {
+    const ObservationLabelResult r = Observation(c.t, c.dataType, c.firstYear, c.firstPeriod, c.periodsPerYear);
+    EXPECT_EQ(r.label, c.label) << c.t << " " << c.dataType << " " << c.firstYear << " " << c.firstPeriod << " "
+                                << c.periodsPerYear;
+    EXPECT_FALSE(r.brokenHeader);
+  }
+}
+
+TEST_F(NumText, ObservationWithoutPeriodsPerYearReportsABrokenHeader) {
+  for (int dataType : {2, 3, 4}) {
+    const ObservationLabelResult r = Observation(1, dataType, 1990, 1, 0);
+    EXPECT_TRUE(r.brokenHeader) << dataType;
+    EXPECT_EQ(r.label, "") << dataType;
+    EXPECT_TRUE((ObservationDating{dataType, 1990, 1, 0}).broken());
+  }
+  // Undated data need no periods per year.
+  for (int dataType : {0, 1, 5}) {
+    EXPECT_FALSE(Observation(1, dataType, 1990, 1, 0).brokenHeader) << dataType;
+    EXPECT_FALSE((ObservationDating{dataType, 1990, 1, 0}).broken()) << dataType;
+  }
+}
+
+TEST_F(NumText, InformativeLabelsSayMoreThanTheIndex) {
+  const ObservationDating quarterly{2, 1990, 1, 4}, annual{1, 1950, 1, 1}, counted{1, 1, 1, 1}, none{0, 1, 1, 1};
+  const struct {
+    double t;
+    ObservationDating dating;
+    const char* label;        // ObservationLabelOf
+    const char* informative;  // InformativeLabelOf
+  } cases[] = {
+      {5, quarterly, "1991.1", "1991.1"},
+      {10, annual, "1959", "1959"},
+      {10, counted, "10", ""},  // an annual series counted from year 1 says nothing more
+      {7, none, "7", ""},
+      {4.6, quarterly, "1991.1", "1991.1"},  // rounded to the nearest observation
+      {40000, quarterly, "1990.0", ""},      // beyond 16 bits: observation 0
+  };
+  for (const auto& c : cases) {
+    const ObservationLabelResult label = ObservationLabelOf(c.t, c.dating);
+    EXPECT_EQ(label.label, c.label) << c.t;
+    EXPECT_FALSE(label.brokenHeader);
+    if (c.t == std::floor(c.t) && c.t < 32768) {
+      const ObservationLabelResult informative = InformativeLabelOf(static_cast<int>(c.t), c.dating);
+      EXPECT_EQ(informative.label, c.informative) << c.t;
+    }
+  }
+  EXPECT_TRUE(InformativeLabelOf(1, {3, 1990, 1, 0}).brokenHeader);
+  EXPECT_TRUE(ObservationLabelOf(1, {3, 1990, 1, 0}).brokenHeader);
+}
+
+TEST_F(NumText, NumberTextTests) {
+  const struct {
+    const char* text;
+    int16_t integer, number, csv;
+  } cases[] = {
+      {"5", 1, 1, 1},    {" +12 ", 1, 1, 1},  {"-3.25", 0, 1, 1}, {",5", 0, 1, 1},    {"-.5", 0, 1, 1},
+      {"1E-3", 0, 1, 1}, {"2,5e+2", 0, 1, 1}, {"5.", 0, 0, 1},    {"1,5.2", 0, 0, 0}, {"1E", 0, 0, 1},
+      {"E5", 0, 0, 1},   {"1 E5", 0, 0, 0},   {"", 0, 0, -1},     {"   ", 0, 0, -1},  {"-", 0, 0, 1},
+      {"+-5", 0, 0, 1},  {"5-", 0, 0, 1},  // the CSV test does not look at the order
+      {"1E5E", 0, 0, 0}, {"--1-", 0, 0, 0},   {"12a", 0, 0, 0},   {"1.0", 0, 1, 1},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(IsIntegerText(c.text), c.integer) << '"' << c.text << '"';
+    EXPECT_EQ(IsNumberText(c.text), c.number) << '"' << c.text << '"';
+    EXPECT_EQ(IsCsvNumberText(c.text), c.csv) << '"' << c.text << '"';
+  }
+}
+
+TEST_F(NumText, ToDecimalMarkChangesFirstOtherMark) {
+  const struct {
+    char mark;
+    const char* text;
+    const char* result;
+  } cases[] = {
+      {',', "2.5", "2,5"},         {',', ".5", ",5"},   {',', "2,5", "2,5"}, {',', " 5. ", "5,"},
+      {',', "1.000.5", "1,000.5"}, {'.', "2,5", "2.5"}, {'.', "2.5", "2.5"},
+  };
+  for (const auto& c : cases) {
+    std::string text = c.text;
+    ToDecimalMark(text, c.mark);
+    EXPECT_EQ(text, c.result) << c.mark << " " << c.text;
+  }
+  std::string tabs = "a\tb\t\tc";
+  TabsToBlanks(tabs);
+  EXPECT_EQ(tabs, "a b  c");
+}
+
+}  // namespace
+}  // namespace tav

@@ -1,0 +1,460 @@
+#include "text/core/numtext.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <limits>
+#include <optional>
+
+namespace tav {
+namespace {
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+std::string Upper(std::string_view text) { return UpperCase(text); }
+
+// A decimal number as digits and the place of its first digit: the value is
+// d0.d1d2... x 10^lead. No leading zeros; empty digits stand for zero.
+struct Decimal {
+  std::string digits;
+  int lead = 0;
+};
+
+// Trailing zeros carry no information and only get in the way of rounding.
+void DropTrailingZeros(Decimal& d) {
+  while (!d.digits.empty() && d.digits.back() == '0') d.digits.pop_back();
+  if (d.digits.empty()) d.lead = 0;
+}
+
+// Reads the "d.ddde+XX" form that std::to_chars writes in scientific mode.
+Decimal FromScientific(const char* first, const char* last) {
+  Decimal d;
+  const char* e = std::find(first, last, 'e');
+  for (const char* p = first; p != e; ++p)
+    if (IsDigit(*p)) d.digits += *p;
+  std::from_chars(e + 1 + (e[1] == '+'), last, d.lead);
+  DropTrailingZeros(d);
+  return d;
+}
+
+// The exact decimal value of a finite, non-negative double. Every double is a
+// finite binary fraction, so 767 significant digits always suffice.
+Decimal ExactDecimal(double magnitude) {
+  if (magnitude == 0) return {};
+  char buf[832];
+  auto r = std::to_chars(buf, buf + sizeof buf, magnitude, std::chars_format::scientific, 767);
+  return FromScientific(buf, r.ptr);
+}
+
+// Keeps the digits down to the decimal place `place` (0 units, -1 tenths,
+// ...), rounding half away from zero.
+void RoundToPlace(Decimal& d, int place) {
+  if (d.digits.empty()) return;
+  const long kept = static_cast<long>(d.lead) - place + 1;
+  if (kept >= static_cast<long>(d.digits.size())) return;
+  if (kept < 0) {
+    d = {};
+    return;
+  }
+  const bool up = d.digits[kept] >= '5';
+  d.digits.resize(kept);
+  if (up) {
+    long i = kept - 1;
+    while (i >= 0 && d.digits[i] == '9') d.digits[i--] = '0';
+    if (i >= 0) {
+      ++d.digits[i];
+    } else {
+      d.digits.insert(d.digits.begin(), '1');
+      ++d.lead;
+    }
+  }
+  DropTrailingZeros(d);
+}
+
+char DigitAtPlace(const Decimal& d, int place) {
+  const long i = static_cast<long>(d.lead) - place;
+  return (i >= 0 && i < static_cast<long>(d.digits.size())) ? d.digits[i] : '0';
+}
+
+// Digits of the places from 0 upwards, without leading zeros ("" below 1).
+std::string IntegerDigits(const Decimal& d) {
+  std::string s;
+  for (int place = d.lead; place >= 0 && !d.digits.empty(); --place) s += DigitAtPlace(d, place);
+  return s;
+}
+
+// Digits of the places -1 down to -count.
+std::string FractionDigits(const Decimal& d, int count) {
+  std::string s;
+  for (int place = -1; place >= -count; --place) s += DigitAtPlace(d, place);
+  return s;
+}
+
+bool FitsDouble(const Decimal& d) {
+  const std::string number = d.digits + "e" + std::to_string(d.lead - static_cast<int>(d.digits.size()) + 1);
+  double v = 0;
+  return std::from_chars(number.data(), number.data() + number.size(), v).ec == std::errc();
+}
+
+std::optional<std::string> NonFiniteText(double value, bool blankBeforePositive) {
+  if (std::isnan(value)) return std::string(blankBeforePositive ? " NaN" : "NaN");
+  if (std::isinf(value)) return std::string(value < 0 ? "-Inf" : (blankBeforePositive ? " Inf" : "Inf"));
+  return std::nullopt;
+}
+
+// --- Reading ---------------------------------------------------------------
+
+struct NumberParts {
+  std::string_view mantissa;  // sign, digits, at most one "."
+  std::string_view exponent;  // sign and digits behind an "E", or empty
+};
+
+// The longest beginning of s that is a decimal number: optional sign, digits
+// with at most one ".", then optionally "E", sign and digits. Both parts are
+// empty when s has no such beginning.
+NumberParts LeadingNumberParts(std::string_view s) {
+  size_t i = 0;
+  if (i < s.size() && (s[i] == '+' || s[i] == '-')) ++i;
+  bool digits = false, point = false;
+  for (; i < s.size(); ++i) {
+    if (IsDigit(s[i])) {
+      digits = true;
+    } else if (s[i] == '.' && !point) {
+      point = true;
+    } else {
+      break;
+    }
+  }
+  if (!digits) return {};
+  NumberParts parts{s.substr(0, i), {}};
+  if (i < s.size() && (s[i] == 'E' || s[i] == 'e')) {
+    size_t j = i + 1;
+    if (j < s.size() && (s[j] == '+' || s[j] == '-')) ++j;
+    if (j < s.size() && IsDigit(s[j])) {
+      while (j < s.size() && IsDigit(s[j])) ++j;
+      parts.exponent = s.substr(i + 1, j - i - 1);
+    }
+  }
+  return parts;
+}
+
+// Exponents far beyond any double's reach all behave alike; clamping keeps
+// the arithmetic below from overflowing.
+constexpr long long kExponentClamp = 100000;
+
+long long ClampedExponent(std::string_view exponent) {
+  if (exponent.empty()) return 0;
+  const bool negative = exponent.front() == '-';
+  if (exponent.front() == '+' || exponent.front() == '-') exponent.remove_prefix(1);
+  long long x = 0;
+  for (char c : exponent) x = std::min(x * 10 + (c - '0'), kExponentClamp);
+  return negative ? -x : x;
+}
+
+// mantissa x 10^exponent; nullopt when the value is too large for a double,
+// 0 when it is too small. Zero comes back without a sign, so that "-0" reads
+// as plain 0.
+std::optional<double> DecimalValue(std::string_view mantissa, long long exponent) {
+  if (!mantissa.empty() && mantissa.front() == '+') mantissa.remove_prefix(1);
+  const size_t firstSignificant = mantissa.find_first_of("123456789");
+  if (firstSignificant == std::string_view::npos) return 0.0;
+  // The decimal place of the first significant digit tells too large from
+  // too small before the conversion has to.
+  const size_t pointAt = std::min(mantissa.find('.'), mantissa.size());
+  const long long lead = firstSignificant < pointAt ? static_cast<long long>(pointAt - firstSignificant) - 1
+                                                    : -static_cast<long long>(firstSignificant - pointAt);
+  if (lead + exponent > 400) return std::nullopt;
+  if (lead + exponent < -400) return 0.0;
+  std::string number(mantissa);
+  number += 'e';
+  number += std::to_string(exponent);
+  double v = 0;
+  const auto r = std::from_chars(number.data(), number.data() + number.size(), v);
+  if (r.ec == std::errc::result_out_of_range) {
+    if (lead + exponent > 0) return std::nullopt;
+    return 0.0;
+  }
+  return v;
+}
+
+// The value of the longest beginning of s that is a number (0 when there is
+// none); nullopt when it is too large for a double.
+std::optional<double> LeadingNumber(std::string_view s) {
+  const NumberParts parts = LeadingNumberParts(s);
+  return DecimalValue(parts.mantissa, ClampedExponent(parts.exponent));
+}
+
+double RoundHalfToEven(double v) {
+  double r = std::floor(v);
+  const double fraction = v - r;
+  if (fraction > 0.5 || (fraction == 0.5 && std::fmod(r, 2.0) != 0.0)) r += 1.0;
+  return r;
+}
+
+// Reads the text by the suite's grammar; nullopt when it is no number or its
+// value cannot be held.
+std::optional<double> NumberValue(std::string_view text) {
+  std::string s = Upper(TrimBlanks(text));
+  if (s.find_first_not_of("0123456789E+-,.") != std::string::npos) return std::nullopt;
+
+  long long x = 0;
+  if (const size_t e = s.find('E'); e != std::string::npos) {
+    const std::optional<double> exponent = LeadingNumber(std::string_view(s).substr(e + 1));
+    if (!exponent) return std::nullopt;
+    const double rounded = RoundHalfToEven(*exponent);
+    if (rounded < std::numeric_limits<int16_t>::min() || rounded > std::numeric_limits<int16_t>::max())
+      return std::nullopt;
+    x = static_cast<long long>(rounded);
+    s = std::string(TrimBlanks(std::string_view(s).substr(0, e)));
+  }
+
+  const size_t comma = s.find(','), point = s.find('.');
+  if (comma != std::string::npos && point != std::string::npos) return std::nullopt;
+  if (const size_t p = std::min(comma, point); p != std::string::npos) {
+    s.erase(p, 1);
+    x -= static_cast<long long>(s.size() - p);
+  }
+  // s holds no "E" now, so only sign, digits and a "." beyond the first mark
+  // take part in its leading number.
+  return DecimalValue(LeadingNumberParts(s).mantissa, x);
+}
+
+}  // namespace
+
+std::string_view TrimBlanks(std::string_view text) {
+  const size_t first = text.find_first_not_of(' ');
+  if (first == std::string_view::npos) return {};
+  return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
+// --- NumToText -----------------------------------------------------------------
+
+std::string NumToText(double value) {
+  if (auto special = NonFiniteText(value, true)) return *special;
+  if (value == 0) return " 0";
+  const std::string sign = value < 0 ? "-" : " ";
+  const double magnitude = std::fabs(value);
+
+  char buf[64];
+  auto r = std::to_chars(buf, buf + sizeof buf, magnitude, std::chars_format::scientific, 14);
+  Decimal d = FromScientific(buf, r.ptr);
+
+  if (magnitude >= 0x1p96) {
+    // Too large for the plain form: mantissa with up to 15 digits, exponent
+    // with at least two ("1.5E+30"). Near the top of the double range the
+    // rounded digits can exceed the largest double, which could then not be
+    // read back; there they are cut instead of rounded.
+    if (!FitsDouble(d)) {
+      d = ExactDecimal(magnitude);
+      d.digits.resize(std::min<size_t>(d.digits.size(), 15));
+      DropTrailingZeros(d);
+    }
+    std::string text = sign + d.digits.substr(0, 1);
+    if (d.digits.size() > 1) text += "." + d.digits.substr(1);
+    const std::string exponent = std::to_string(d.lead);
+    return text + "E+" + (exponent.size() < 2 ? "0" : "") + exponent;
+  }
+
+  // No more than 28 decimal places: tiny values lose digits from the right.
+  if (static_cast<int>(d.digits.size()) - 1 - d.lead > 28) {
+    d = ExactDecimal(magnitude);
+    RoundToPlace(d, -28);
+    if (d.digits.empty()) return " 0";
+  }
+  const int decimals = std::max(0, static_cast<int>(d.digits.size()) - 1 - d.lead);
+  std::string text = sign + IntegerDigits(d);
+  if (decimals > 0) text += "." + FractionDigits(d, decimals);
+  return text;
+}
+
+// --- Reading numbers ----------------------------------------------------------
+
+NumberReading ReadNumber(std::string_view text) {
+  if (TrimBlanks(text).empty()) return {0.0, true};
+  if (const std::optional<double> v = NumberValue(text)) return {*v, true};
+  return {};
+}
+
+// --- FormatNum -------------------------------------------------------------
+
+namespace {
+
+struct NumberPattern {
+  std::string prefix, suffix;
+  int integerPlaces = 0, minIntegerDigits = 0;
+  bool point = false;
+  int fractionPlaces = 0, minFractionDigits = 0;
+  bool scientific = false, plusInExponent = false;
+  int minExponentDigits = 0;
+};
+
+bool IsPlace(char c) { return c == '0' || c == '#'; }
+
+NumberPattern ParsePattern(std::string_view pattern) {
+  NumberPattern p;
+  size_t i = 0;
+  while (i < pattern.size() && !IsPlace(pattern[i]) && pattern[i] != '.') p.prefix += pattern[i++];
+  bool zeroSeen = false;
+  for (; i < pattern.size() && IsPlace(pattern[i]); ++i) {
+    ++p.integerPlaces;
+    zeroSeen = zeroSeen || pattern[i] == '0';
+    if (zeroSeen) ++p.minIntegerDigits;
+  }
+  if (i < pattern.size() && pattern[i] == '.') {
+    p.point = true;
+    for (++i; i < pattern.size() && IsPlace(pattern[i]); ++i) {
+      ++p.fractionPlaces;
+      if (pattern[i] == '0') p.minFractionDigits = p.fractionPlaces;
+    }
+  }
+  if (i + 1 < pattern.size() && (pattern[i] == 'E' || pattern[i] == 'e') &&
+      (pattern[i + 1] == '+' || pattern[i + 1] == '-')) {
+    p.scientific = true;
+    p.plusInExponent = pattern[i + 1] == '+';
+    for (i += 2; i < pattern.size() && IsPlace(pattern[i]); ++i)
+      if (pattern[i] == '0') ++p.minExponentDigits;
+  }
+  p.suffix = std::string(pattern.substr(i));
+  return p;
+}
+
+std::string PlainDigits(const Decimal& d, const NumberPattern& p) {
+  std::string integer = IntegerDigits(d);
+  if (static_cast<int>(integer.size()) < p.minIntegerDigits)
+    integer.insert(0, p.minIntegerDigits - integer.size(), '0');
+  std::string text = integer;
+  if (p.point) {
+    std::string fraction = FractionDigits(d, p.fractionPlaces);
+    while (static_cast<int>(fraction.size()) > p.minFractionDigits && fraction.back() == '0') fraction.pop_back();
+    text += "." + fraction;
+  }
+  return text;
+}
+
+}  // namespace
+
+std::string FormatNum(double value, std::string_view pattern) {
+  if (auto special = NonFiniteText(value, false)) return *special;
+  const NumberPattern p = ParsePattern(pattern);
+  Decimal d = ExactDecimal(std::fabs(value));
+  std::string body;
+  if (!p.scientific) {
+    RoundToPlace(d, -p.fractionPlaces);
+    body = PlainDigits(d, p);
+  } else {
+    const int integerPlaces = (p.integerPlaces + p.fractionPlaces == 0) ? 1 : p.integerPlaces;
+    // The exponent puts as many digits in front of the mark as the pattern
+    // has places there; rounding may carry into a new leading digit.
+    int exponent = d.digits.empty() ? 0 : d.lead - (integerPlaces - 1);
+    RoundToPlace(d, exponent - p.fractionPlaces);
+    if (!d.digits.empty()) exponent = d.lead - (integerPlaces - 1);
+    d.lead -= exponent;
+    body = PlainDigits(d, p);
+    std::string digits = std::to_string(exponent < 0 ? -exponent : exponent);
+    if (static_cast<int>(digits.size()) < p.minExponentDigits)
+      digits.insert(0, p.minExponentDigits - digits.size(), '0');
+    body += "E";
+    body += exponent < 0 ? "-" : (p.plusInExponent ? "+" : "");
+    body += digits;
+  }
+  const bool negative = value < 0 && !d.digits.empty();
+  return p.prefix + (negative ? "-" : "") + body + p.suffix;
+}
+
+// --- Small text routines ---------------------------------------------------
+
+void StripQuotes(std::string& text, int16_t flag) {
+  std::string_view s = TrimBlanks(text);
+  while (!s.empty() && s.front() == '"') s.remove_prefix(1);
+  while (!s.empty() && s.back() == '"') s.remove_suffix(1);
+  std::string result(s);
+  if (flag == 1) result = '"' + result + '"';
+  text = std::move(result);
+}
+
+std::string StripQuotesCopy(std::string_view text, int16_t flag) {
+  std::string s(text);
+  StripQuotes(s, flag);
+  return s;
+}
+
+// --- Tests of texts --------------------------------------------------------
+
+int16_t IsIntegerText(std::string_view text) {
+  std::string_view s = TrimBlanks(text);
+  if (!s.empty() && (s.front() == '+' || s.front() == '-')) s.remove_prefix(1);
+  if (s.empty()) return 0;
+  return std::all_of(s.begin(), s.end(), IsDigit) ? 1 : 0;
+}
+
+int16_t IsNumberText(std::string_view text) {
+  if (IsIntegerText(text) == 1) return 1;
+  std::string s = Upper(TrimBlanks(text));
+  if (const size_t e = s.find('E'); e != std::string::npos) {
+    if (IsIntegerText(std::string_view(s).substr(e + 1)) != 1) return 0;
+    const std::string_view mantissa = std::string_view(s).substr(0, e);
+    if (mantissa.empty() || TrimBlanks(mantissa).size() != mantissa.size()) return 0;
+    s = std::string(mantissa);
+    if (IsIntegerText(s) == 1) return 1;
+  }
+  const size_t comma = s.find(','), point = s.find('.');
+  size_t p = std::string::npos;
+  if (comma != std::string::npos && point != std::string::npos)
+    p = std::max(comma, point);
+  else if (comma != std::string::npos)
+    p = comma;
+  else
+    p = point;
+  if (p == std::string::npos) return IsIntegerText(s);
+  if (IsIntegerText(std::string_view(s).substr(p + 1)) != 1) return 0;
+  const std::string_view head = std::string_view(s).substr(0, p);
+  if (head.empty() || head == "+" || head == "-") return 1;
+  return IsIntegerText(head);
+}
+
+int16_t IsCsvNumberText(std::string_view text) {
+  const std::string s = Upper(TrimBlanks(text));
+  if (s.empty()) return -1;
+  int blanks = 0, es = 0, marks = 0, pluses = 0, minuses = 0;
+  for (char c : s) {
+    switch (c) {
+      case ' ':
+        ++blanks;
+        break;
+      case 'E':
+        ++es;
+        break;
+      case '.':
+      case ',':
+        ++marks;
+        break;
+      case '+':
+        ++pluses;
+        break;
+      case '-':
+        ++minuses;
+        break;
+      default:
+        if (!IsDigit(c)) return 0;
+    }
+  }
+  return (blanks == 0 && es <= 1 && marks <= 1 && pluses <= 2 && minuses <= 2) ? 1 : 0;
+}
+
+void ToDecimalMark(std::string& text, char mark) {
+  std::string s(TrimBlanks(text));
+  const char other = mark == ',' ? '.' : ',';
+  if (const size_t p = s.find(other); p != std::string::npos) s[p] = mark;
+  text = std::move(s);
+}
+
+void TabsToBlanks(std::string& text) { std::replace(text.begin(), text.end(), '\t', ' '); }
+
+std::string UpperCase(std::string_view text) {
+  std::string s(text);
+  for (char& c : s)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  return s;
+}
+
+}  // namespace tav

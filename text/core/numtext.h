@@ -1,0 +1,107 @@
+#pragma once
+// Numbers and texts: the suite's files and outputs always write "." as the
+// decimal mark, whatever the system is set to, while a user may type either
+// "," or "." into a text box. These are the only routines that turn numbers
+// into text and back; none of them consults the C locale or any other state.
+// Reading a number a user typed, with the dialogue for a text that is no
+// number, is common/number_entry.h; the system's decimal mark is
+// common/system_decimal_mark.h.
+//
+// Texts are UTF-8. "Trimming" removes leading and trailing blanks (the space
+// character) only.
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <utility>
+
+namespace tav {
+
+// The text without leading and trailing blanks (tabs and line ends stay).
+std::string_view TrimBlanks(std::string_view text);
+
+// The text with the letters a to z in upper case; other characters stay, so
+// names compare "without regard to case" as the suite's files need.
+std::string UpperCase(std::string_view text);
+
+// The value with 15 significant digits, no exponent, no trailing zeros, a
+// blank in front of a non-negative value and "-" in front of a negative one;
+// no zero in front of the decimal mark (" .5", "-.25"). Digits beyond the
+// 28th decimal place are rounded away, so 1E-30 gives " 0".
+// Magnitudes of 2^96 and more, which the plain form cannot hold, are written
+// in exponent form with up to 15 significant digits (" 1E+30",
+// "-1.23456789012346E+100"), which ReadNumber reads back; NaN and infinities
+// are written " NaN", " Inf" and "-Inf".
+std::string NumToText(double value);
+
+struct [[nodiscard]] NumberReading {
+  double value = 0.0;
+  bool valid = false;  // false: the text is no number; value is then 0
+};
+
+// Reads a number typed by a user: "," or "." as decimal mark, an optional
+// exponent ("1,5E2"), blanks around it. An empty or all-blank text gives 0.
+// A text that is no number, or one whose value or exponent is out of range
+// (such as "1E400"), gives an invalid reading.
+NumberReading ReadNumber(std::string_view text);
+
+// Formats a value by a number pattern of "0" (a digit always written),
+// "#" (a digit left out when it would be a leading zero in front of the
+// decimal mark or a trailing zero behind it), "." (the decimal mark, written
+// even when no digit follows), and "E+"/"E-" followed by "0"s (scientific
+// notation; the exponent's "+" is written only with "E+"). Integer digits
+// beyond the pattern's places are all written. A value exactly halfway between
+// two results is rounded away from zero; a result that rounds to zero carries
+// no minus sign. There is no digit grouping: characters in front of the first
+// digit place, and everything from the first character that cannot continue
+// the number, are copied as they stand. The decimal mark is always ".".
+// NaN and infinities give "NaN", "Inf" and "-Inf".
+std::string FormatNum(double value, std::string_view pattern);
+
+// Trims the text, removes every double quote at its start and at its end
+// (uncovered blanks stay), and with flag 1 encloses it in one pair of quotes.
+void StripQuotes(std::string& text, int16_t flag);
+std::string StripQuotesCopy(std::string_view text, int16_t flag);
+
+// a when a > b, else b (so b when they are equal); the result has the common
+// type of both, so MaxOf(2, 2.0) is the second argument, 2.0.
+template <class A, class B>
+std::common_type_t<A, B> MaxOf(const A& a, const B& b) {
+  if (a > b) return a;
+  return b;
+}
+// b when a > b, else a (so a when they are equal).
+template <class A, class B>
+std::common_type_t<A, B> MinOf(const A& a, const B& b) {
+  if (a > b) return b;
+  return a;
+}
+
+template <class T>
+void ExchangeValues(T& a, T& b) {
+  std::swap(a, b);
+}
+
+// 1 when the trimmed text, after at most one leading "+" or "-", is a
+// non-empty run of the digits 0 to 9; else 0.
+int16_t IsIntegerText(std::string_view text);
+
+// 1 when the text is a number by a grammar stricter than ReadNumber's:
+// an integer, optionally with one decimal mark ("," or ".") followed by at
+// least one digit, optionally followed by "E" and an integer exponent; else 0.
+int16_t IsNumberText(std::string_view text);
+
+// A loose test for a field of a CSV record: -1 when the trimmed text is empty;
+// 1 when it holds only digits, at most one "E", at most one decimal mark of
+// either kind, at most two "+" and at most two "-", and no blank; else 0. The
+// order of the characters is not tested.
+int16_t IsCsvNumberText(std::string_view text);
+
+// Trims the text and turns the first decimal mark of the other kind into the
+// given mark ('.' or ','); further marks stay.
+void ToDecimalMark(std::string& text, char mark);
+
+// Replaces every tab by one blank.
+void TabsToBlanks(std::string& text);
+
+}  // namespace tav
