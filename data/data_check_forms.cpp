@@ -1,5 +1,6 @@
 #include "data/data_check_forms.h"
 
+#include <algorithm>
 #include <memory>
 
 #include "common/dataset_files.h"
@@ -122,6 +123,17 @@ class CheckInput : public ui::Form {
     if (!value) EndOnReadFailure(value.failure());
     Label4->setCaption("Value of the data entry X(" + Bare(i) + "," + Bare(j) + ") = ");
     Text1->setText(Bare(*value));
+    PlaceValueBox();
+  }
+
+  // Label4 grows with the digits of the indices: the value box gives way to
+  // the right as far as "Cancel" leaves room, and narrows after that, so that
+  // the "=" stays in sight.
+  void PlaceValueBox() {
+    constexpr double kDesignedLeft = 2760, kDesignedWidth = 2175, kGap = 60;
+    const double left = std::max(kDesignedLeft, Label4->left() + Label4->width());
+    const double width = std::min(kDesignedWidth, Command3->left() - kGap - left);
+    Text1->move(left, Text1->top(), width, Text1->height());
   }
 
   void OpenSpreadsheet() {

@@ -3,6 +3,7 @@
 #include <QtGui/QKeyEvent>
 #include <QtGui/QPainter>
 #include <QtGui/QPolygonF>
+#include <QtGui/QRegion>
 #include <QtWidgets/QAbstractItemView>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QCheckBox>
@@ -19,6 +20,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/contrast.h"
 #include "platform/ui_internal.h"
 
 namespace tav::ui {
@@ -36,6 +38,21 @@ std::string FromQLines(const QString& s) {
   q.replace(QChar('\n'), QStringLiteral("\r\n"));
   return FromQ(q);
 }
+QRect FrameCaptionRect(const QWidget* frame) {
+  auto* g = qobject_cast<const QGroupBox*>(frame);
+  if (!g || g->title().isEmpty()) return {};
+  // The "&" of a mnemonic only underlines the letter after it.
+  QString shown;
+  const QString& t = g->title();
+  for (qsizetype i = 0; i < t.size(); ++i) {
+    if (t[i] == QChar('&') && i + 1 < t.size()) ++i;
+    shown += t[i];
+  }
+  constexpr int kIndent = 8;
+  const QFontMetrics fm(g->font());
+  return QRect(kIndent, 0, fm.horizontalAdvance(shown), fm.height());
+}
+
 QColor ToQColor(Color c) { return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }
 Color FromQColor(const QColor& c) { return Rgb(c.red(), c.green(), c.blue()); }
 
@@ -63,6 +80,40 @@ class PictureWidget : public QWidget {
       p.drawImage(0, 0, d_->image);
     }
     d_->image = grown;
+  }
+
+ private:
+  Control::Impl* d_;
+};
+
+// A frame drawn as the classic desktop draws it: an etched line whose top
+// edge the caption breaks, on the frame's own flat colour. (The style would
+// draw the line below the caption, through the controls the forms place
+// there, and tint the inside.)
+class FrameBox : public QGroupBox {
+ public:
+  FrameBox(QWidget* parent, Control::Impl* d) : QGroupBox(parent), d_(d) {}
+  void paintEvent(QPaintEvent*) override {
+    QPainter p(this);
+    const QRect caption = FrameCaptionRect(this);
+    if (d_->border) {
+      constexpr int kGap = 2;
+      QRegion line(rect());
+      if (!caption.isEmpty()) line -= caption.adjusted(-kGap, 0, kGap, 0);
+      p.setClipRegion(line);
+      const int top = caption.isEmpty() ? 0 : caption.height() / 2;
+      const QRect box(0, top, width() - 2, height() - top - 2);
+      p.setPen(QColor(128, 128, 128));
+      p.drawRect(box);
+      p.setPen(Qt::white);
+      p.drawRect(box.translated(1, 1));
+      p.setClipping(false);
+    }
+    if (!caption.isEmpty()) {
+      p.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::WindowText));
+      p.setFont(font());
+      p.drawText(caption, Qt::AlignLeft | Qt::AlignTop | Qt::TextShowMnemonic, title());
+    }
   }
 
  private:
@@ -103,13 +154,24 @@ void Control::Impl::applyColors() {
   pal.setColor(QPalette::Window, b);
   pal.setColor(QPalette::Button, b);
   pal.setColor(QPalette::Base, b);
-  // Text colours only for the enabled states: a disabled control keeps the
-  // greyed text that tells the user it cannot be used.
-  for (auto group : {QPalette::Active, QPalette::Inactive}) {
-    pal.setColor(group, QPalette::WindowText, fg);
-    pal.setColor(group, QPalette::ButtonText, fg);
-    pal.setColor(group, QPalette::Text, fg);
+  // A disabled control shows greyed text that tells the user it cannot be
+  // used, but faded only as far as it stays legible on this background: the
+  // style's own grey is all but invisible on the suite's grey forms. Buttons
+  // and drop-down boxes stand on a face that the style shades lighter and
+  // darker than their colour; the text must hold its contrast on all of it.
+  std::vector<Color> behind{back};
+  if (qobject_cast<QPushButton*>(widget) || qobject_cast<QComboBox*>(widget))
+    behind.insert(behind.end(), {FromQColor(b.lighter(200)), FromQColor(b.darker(115))});
+  const QColor disabled = ToQColor(DisabledTextColor(fore, behind));
+  for (auto role : {QPalette::WindowText, QPalette::ButtonText, QPalette::Text}) {
+    pal.setColor(QPalette::Active, role, fg);
+    pal.setColor(QPalette::Inactive, role, fg);
+    pal.setColor(QPalette::Disabled, role, disabled);
   }
+  // The selected item of a disabled list: a bar of that grey, the text in
+  // the list's colour, as legible as the rest.
+  pal.setColor(QPalette::Disabled, QPalette::Highlight, disabled);
+  pal.setColor(QPalette::Disabled, QPalette::HighlightedText, b);
   widget->setPalette(pal);
   widget->setAutoFillBackground(!transparent);
   widget->update();
@@ -138,6 +200,10 @@ Control::Control(Form& form, Kind kind, std::string name, int index, Control* co
       auto* l = new QLabel(parent);
       l->setTextFormat(Qt::PlainText);
       l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+      // A bordered label keeps one pixel clear inside its border on every
+      // side (setBorderStyle); Qt's own indent of half an "x" at the top and
+      // left would push the text out at the bottom of the forms' sizes.
+      l->setIndent(0);
       d_->back = Rgb(192, 192, 192);
       w = l;
       break;
@@ -178,7 +244,9 @@ Control::Control(Form& form, Kind kind, std::string name, int index, Control* co
       w = lw;
       break;
     }
-    case Kind::ComboBox: {
+    case Kind::ComboBox:
+    case Kind::DriveListBox: {
+      // A drive list is a drop-down box: one line showing the current drive.
       auto* c = new QComboBox(parent);
       QObject::connect(c, &QComboBox::currentIndexChanged, c, [this](int i) {
         if (i >= 0 && !d_->suppress && onClick) onClick();
@@ -205,7 +273,7 @@ Control::Control(Form& form, Kind kind, std::string name, int index, Control* co
       break;
     }
     case Kind::Frame: {
-      auto* g = new QGroupBox(parent);
+      auto* g = new FrameBox(parent, d_.get());
       d_->back = Rgb(192, 192, 192);
       d_->border = 1;
       w = g;
@@ -226,7 +294,6 @@ Control::Control(Form& form, Kind kind, std::string name, int index, Control* co
       w = s;
       break;
     }
-    case Kind::DriveListBox:
     case Kind::DirListBox:
     case Kind::FileListBox: {
       // Listing boxes are plain lists that the file routines fill.
@@ -440,13 +507,11 @@ void Control::setBorderStyle(int s) {
   if (auto* l = As<QLabel>(d_.get())) {
     l->setFrameStyle(s ? (QFrame::Box | QFrame::Plain) : QFrame::NoFrame);
     l->setLineWidth(1);
+    l->setMargin(s ? 1 : 0);
   } else if (auto* e = As<QLineEdit>(d_.get())) {
     e->setFrame(s != 0);
   } else if (auto* p = As<QPlainTextEdit>(d_.get())) {
     p->setFrameStyle(s ? (QFrame::StyledPanel | QFrame::Sunken) : QFrame::NoFrame);
-  } else if (auto* g = As<QGroupBox>(d_.get())) {
-    // A frame without border is only a container: nothing of it shows.
-    g->setStyleSheet(s == 0 ? QStringLiteral("QGroupBox { border: 0px; margin: 0px; padding: 0px; }") : QString());
   } else if (d_->widget) {
     d_->widget->update();
   }
@@ -478,7 +543,7 @@ void Control::setAutoSize(bool on) {
   int wpx = 0;
   for (const QString& line : lines) wpx = std::max(wpx, fm.horizontalAdvance(line));
   int hpx = fm.lineSpacing() * std::max<qsizetype>(1, lines.size());
-  const int frame = d_->border ? 2 : 0;
+  const int frame = (d_->border ? 2 : 0) + 2 * l->margin();
   d_->w = ToTwips(wpx + frame + 2);
   d_->h = ToTwips(hpx + frame);
   d_->applyGeometry();

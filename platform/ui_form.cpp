@@ -13,6 +13,7 @@
 #include <map>
 
 #include "platform/app.h"
+#include "platform/layout_check.h"
 #include "platform/ui_internal.h"
 
 namespace tav::ui {
@@ -448,6 +449,7 @@ void Form::show() {
     NoteActiveForm(this);
   }
   d_->shown = true;
+  CheckLayoutWhenShown(*this);
 }
 
 void Form::hide() {

@@ -19,6 +19,8 @@ QString ToQLines(const std::string& s);
 std::string FromQLines(const QString& s);
 QColor ToQColor(Color c);
 Color FromQColor(const QColor& c);
+// Where a frame paints its caption: at the top left, breaking its line.
+QRect FrameCaptionRect(const QWidget* frame);
 
 struct Control::Impl {
   QPointer<QWidget> widget;  // nullptr for a timer

@@ -31,6 +31,7 @@ class Csv1 : public ui::Form {
     Frame1Label1 = &add(Kind::Label, "Frame1Label1", 120, 360, 8775, 615, Frame1);
     Frame1Label1->setCaption("Enter the missing value code (default = -99999.99)");
     Frame1Label1->setWordWrap(true);
+    Frame1Label1->setBackStyle(0);
     Frame1Text1 = &add(Kind::TextBox, "Frame1Text1", 4320, 720, 1815, 285, Frame1);
     Frame1Command1 = &add(Kind::CommandButton, "Frame1Command1", 6480, 720, 1095, 375, Frame1);
     Frame1Command1->setCaption("Code OK");
@@ -38,7 +39,9 @@ class Csv1 : public ui::Form {
     Frame1Command2->setCaption("Quit");
     Frame2 = &add(Kind::Frame, "Frame2", 120, 2520, 9015, 3615);
     Frame2->setCaption("Local setting");
-    Frame2Text1 = &add(Kind::TextBox, "Frame2Text1", 120, 360, 8655, 2535, Frame2);
+    // Ends above "Start", which stands in the frame's lower right corner and
+    // would hide the ends of the explanation's lines.
+    Frame2Text1 = &add(Kind::TextBox, "Frame2Text1", 120, 360, 8655, 2115, Frame2);
     Frame2Text1->setMultiLine(true);
     Frame2Text1->setScrollBars(2);
     Frame2Text1->setLocked(true);

@@ -1,0 +1,383 @@
+// The layout check. Texts are placed the way the style paints them (the same
+// rectangles, alignment and line breaking) and their ink is compared with the
+// part of the control that shows; overlaps are looked for between any two
+// controls but a container and the controls inside it, which are meant to
+// lie on it.
+#include "platform/layout_check.h"
+
+#include <QtCore/QPointer>
+#include <QtGui/QFontMetrics>
+#include <QtGui/QRegion>
+#include <QtGui/QTextLayout>
+#include <QtWidgets/QCheckBox>
+#include <QtWidgets/QGroupBox>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QPushButton>
+#include <QtWidgets/QRadioButton>
+#include <QtWidgets/QStyle>
+#include <QtWidgets/QStyleOption>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <iostream>
+#include <map>
+#include <optional>
+#include <sstream>
+
+#include "platform/app.h"
+#include "platform/layout_check_internal.h"
+#include "platform/script.h"
+#include "platform/ui_internal.h"
+
+namespace tav::ui {
+
+const std::vector<IntendedOverlap>& IntendedOverlaps() {
+  static const char* kShadow =
+      "a drop shadow: the black copy of the text lies under the coloured one, offset down and left";
+  static const std::vector<IntendedOverlap> list = {
+      {"TAVOLIN", "TavolinFront", "TLTitle", "TLTitleShade", kShadow},
+      {"TAVOLIN", "TavolinFront", "TLTitle2", "TLTitle2Shade", kShadow},
+      {"TAVOLIN", "TavolinFront", "Vanter", "VanterShade", kShadow},
+      {"TAVOLIN", "TavolinFront", "JaarLabel", "JaarLabelShade", kShadow},
+      {"TAVOLIN", "TavolinFront", "DNU", "DNUshade", kShadow},
+      {"SHEETLOAD", "CSV1", "Command1", "Frame2",
+       "the Start button stands in the lower right corner of the Local setting frame, clear of what the frame holds"},
+  };
+  return list;
+}
+
+namespace {
+
+std::string Upper(std::string s) {
+  std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+  return s;
+}
+
+int Twips(int pixels) { return static_cast<int>(ToTwips(pixels)); }
+
+// The part of w that its containers let show, in w's own coordinates.
+QRect ShownPart(QWidget* w, QWidget* top) {
+  QRect r = w->rect();
+  QPoint offset(0, 0);
+  for (QWidget* p = w; p != top && p->parentWidget(); p = p->parentWidget()) {
+    offset += p->pos();
+    r = r.intersected(p->parentWidget()->rect().translated(-offset));
+  }
+  return r;
+}
+
+bool Shows(const Control& c, QWidget* top) {
+  QWidget* w = c.impl()->widget;
+  return w && c.kind() != Kind::Timer && w->isVisibleTo(top) && !ShownPart(w, top).isEmpty();
+}
+
+// Buttons, check boxes and frame captions underline the letter after "&".
+QString WithoutMnemonics(const QString& s) {
+  QString out;
+  for (qsizetype i = 0; i < s.size(); ++i) {
+    if (s[i] == QChar('&') && i + 1 < s.size()) ++i;
+    out += s[i];
+  }
+  return out;
+}
+
+// Where a text's ink falls when painted into box with the alignment, lines
+// broken at line ends and, when wrapping, at the box's width.
+struct Ink {
+  QRect glyphs;   // every pixel a glyph touches
+  QRect text;     // the same within each line's advance
+  QRegion lines;  // that, line by line
+};
+
+Ink InkOf(const QString& text, const QFont& font, const QRect& box, Qt::Alignment align, bool wrap) {
+  const QFontMetrics fm(font);
+  QString t = text;
+  t.replace(QChar('\n'), QChar::LineSeparator);
+  QTextLayout layout(t, font);
+  QTextOption option;
+  option.setWrapMode(wrap ? QTextOption::WordWrap : QTextOption::ManualWrap);
+  layout.setTextOption(option);
+  struct Line {
+    QString text;
+    double width;
+  };
+  std::vector<Line> lines;
+  layout.beginLayout();
+  for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+    line.setLineWidth(wrap ? box.width() : 1e6);
+    lines.push_back({t.mid(line.textStart(), line.textLength()), line.naturalTextWidth()});
+  }
+  layout.endLayout();
+  const int blockHeight = static_cast<int>(lines.size()) * fm.lineSpacing() - fm.leading();
+  int top = box.top();
+  if (align & Qt::AlignBottom)
+    top = box.bottom() + 1 - blockHeight;
+  else if (align & Qt::AlignVCenter)
+    top = box.top() + (box.height() - blockHeight) / 2;
+  Ink ink;
+  for (size_t i = 0; i < lines.size(); ++i) {
+    const QRect tight = fm.tightBoundingRect(lines[i].text);
+    if (tight.isEmpty()) continue;
+    const int advance = static_cast<int>(std::ceil(lines[i].width));
+    int x = box.left();
+    if (align & Qt::AlignRight)
+      x = box.right() + 1 - advance;
+    else if (align & Qt::AlignHCenter)
+      x = box.left() + (box.width() - advance) / 2;
+    const int baseline = top + static_cast<int>(i) * fm.lineSpacing() + fm.ascent();
+    const QRect glyphs = tight.translated(x, baseline);
+    ink.glyphs = ink.glyphs.united(glyphs);
+    // A glyph that leans out of its advance (a side bearing) loses a sliver
+    // wherever the text stands; what counts is whether the text fits.
+    const QRect text = glyphs.intersected(QRect(x, glyphs.top(), advance, glyphs.height()));
+    ink.text = ink.text.united(text);
+    ink.lines += text;
+  }
+  return ink;
+}
+
+TextPlacement Placed(const QString& text, const Ink& ink, const QRect& room) {
+  return {text, ink.text, ink.glyphs, ink.lines, room};
+}
+
+// A label paints inside its border, and a bordered label keeps half an "x"
+// clear of the border on its aligned sides.
+TextPlacement PlaceLabel(QLabel* l) {
+  const int m = l->margin();
+  QRect box = l->contentsRect().adjusted(m, m, -m, -m);
+  const Qt::Alignment align = l->alignment();
+  int indent = l->indent();
+  if (indent < 0 && l->frameWidth() > 0) indent = l->fontMetrics().horizontalAdvance(QChar('x')) / 2 - m;
+  if (indent > 0) {
+    if (align & Qt::AlignLeft) box.setLeft(box.left() + indent);
+    if (align & Qt::AlignRight) box.setRight(box.right() - indent);
+    if (align & Qt::AlignTop) box.setTop(box.top() + indent);
+    if (align & Qt::AlignBottom) box.setBottom(box.bottom() - indent);
+  }
+  return Placed(l->text(), InkOf(l->text(), l->font(), box, align, l->wordWrap()), l->contentsRect());
+}
+
+TextPlacement PlaceButton(QPushButton* b) {
+  QStyleOptionButton opt;
+  opt.initFrom(b);
+  opt.text = b->text();
+  if (b->autoDefault()) opt.features |= QStyleOptionButton::AutoDefaultButton;
+  if (b->isDefault()) opt.features |= QStyleOptionButton::DefaultButton;
+  const QRect box = b->style()->subElementRect(QStyle::SE_PushButtonContents, &opt, b);
+  const QString shown = WithoutMnemonics(b->text());
+  return Placed(shown, InkOf(shown, b->font(), box, Qt::AlignCenter, false), box);
+}
+
+TextPlacement PlaceCheck(QAbstractButton* b, QStyle::SubElement contents) {
+  QStyleOptionButton opt;
+  opt.initFrom(b);
+  opt.text = b->text();
+  const QRect box = b->style()->subElementRect(contents, &opt, b);
+  const QString shown = WithoutMnemonics(b->text());
+  return Placed(shown, InkOf(shown, b->font(), box, Qt::AlignLeft | Qt::AlignVCenter, false), box);
+}
+
+TextPlacement PlaceFrameCaption(QGroupBox* g) {
+  const QString shown = WithoutMnemonics(g->title());
+  return Placed(shown, InkOf(shown, g->font(), FrameCaptionRect(g), Qt::AlignLeft | Qt::AlignTop, false), g->rect());
+}
+
+// A one-line text box paints its text inside the frame, two pixels in from
+// the sides and centred from top to bottom (as QLineEdit does). Text the user
+// can scroll through is only checked from top to bottom.
+TextPlacement PlaceLineText(QLineEdit* e, bool fixed) {
+  QStyleOptionFrame panel;
+  panel.initFrom(e);
+  panel.lineWidth = e->hasFrame() ? e->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &panel, e) : 0;
+  panel.midLineWidth = 0;
+  panel.state |= QStyle::State_Sunken;
+  if (e->isReadOnly()) panel.state |= QStyle::State_ReadOnly;
+  const QRect r = e->style()->subElementRect(QStyle::SE_LineEditContents, &panel, e).marginsRemoved(e->textMargins());
+  constexpr int kHorizontalMargin = 2;
+  const QFontMetrics fm(e->font());
+  const QRect line(r.x() + kHorizontalMargin, r.y() + (r.height() - fm.height() + 1) / 2,
+                   r.width() - 2 * kHorizontalMargin, fm.height());
+  const Qt::Alignment h = e->alignment() & Qt::AlignHorizontal_Mask;
+  TextPlacement p = Placed(e->text(), InkOf(e->text(), e->font(), line, h | Qt::AlignTop, false), r);
+  if (fixed) {
+    p.room.setLeft(line.left());
+    p.room.setRight(line.right());
+  } else if (!p.ink.isEmpty()) {
+    p.ink.setLeft(std::max(p.ink.left(), p.room.left()));
+    p.ink.setRight(std::min(p.ink.right(), p.room.right()));
+  }
+  return p;
+}
+
+}  // namespace
+
+std::optional<TextPlacement> PlaceText(const Control& c) {
+  QWidget* w = c.impl()->widget;
+  switch (c.kind()) {
+    case Kind::Label:
+      return PlaceLabel(qobject_cast<QLabel*>(w));
+    case Kind::CommandButton:
+      return PlaceButton(qobject_cast<QPushButton*>(w));
+    case Kind::CheckBox:
+      return PlaceCheck(qobject_cast<QCheckBox*>(w), QStyle::SE_CheckBoxContents);
+    case Kind::OptionButton:
+      return PlaceCheck(qobject_cast<QRadioButton*>(w), QStyle::SE_RadioButtonContents);
+    case Kind::Frame:
+      return PlaceFrameCaption(qobject_cast<QGroupBox*>(w));
+    case Kind::TextBox: {
+      auto* e = qobject_cast<QLineEdit*>(w);
+      if (!e || e->echoMode() != QLineEdit::Normal) return std::nullopt;
+      return PlaceLineText(e, e->isReadOnly() || !c.enabled());
+    }
+    default:
+      return std::nullopt;
+  }
+}
+
+namespace {
+
+std::string Quoted(const QString& s) {
+  QString one = s;
+  one.replace(QChar('\n'), QStringLiteral("\\n"));
+  return "\"" + FromQ(one) + "\"";
+}
+
+void CheckTexts(const Form& form, QWidget* top, std::vector<LayoutFault>& faults) {
+  for (Control* c : form.controls()) {
+    if (!Shows(*c, top)) continue;
+    const auto placed = PlaceText(*c);
+    if (!placed || placed->ink.isEmpty()) continue;
+    QWidget* w = c->impl()->widget;
+    const QRect room = placed->room.intersected(ShownPart(w, top));
+    const QRect& ink = placed->ink;
+    if (room.contains(ink)) continue;
+    std::vector<std::string> sides;
+    auto side = [&](int by, const char* where) {
+      if (by > 0) sides.push_back(std::to_string(Twips(by)) + " twips " + where);
+    };
+    side(ink.right() - room.right(), "on the right");
+    side(room.left() - ink.left(), "on the left");
+    side(ink.bottom() - room.bottom(), "at the bottom");
+    side(room.top() - ink.top(), "at the top");
+    std::string how;
+    for (size_t i = 0; i < sides.size(); ++i) how += (i ? ", " : "") + sides[i];
+    faults.push_back({form.name(),
+                      {c->displayName()},
+                      c->displayName() + " cuts off its text " + Quoted(placed->text) + " by " + how +
+                          " (the text is " + std::to_string(Twips(ink.width())) + " x " +
+                          std::to_string(Twips(ink.height())) + " twips, the room " +
+                          std::to_string(Twips(room.width())) + " x " + std::to_string(Twips(room.height())) + ")"});
+  }
+}
+
+bool NameMatches(const char* pattern, const Control& c) {
+  const std::string p = Upper(pattern);
+  return p.find('(') != std::string::npos ? p == Upper(c.displayName()) : p == Upper(c.name());
+}
+
+bool Intended(const std::vector<IntendedOverlap>& intended, const std::string& program, const Form& form,
+              const Control& a, const Control& b) {
+  for (const IntendedOverlap& o : intended) {
+    if (std::string(o.program) != "*" && Upper(o.program) != Upper(program)) continue;
+    if (Upper(o.form) != Upper(form.name())) continue;
+    if ((NameMatches(o.first, a) && NameMatches(o.second, b)) || (NameMatches(o.first, b) && NameMatches(o.second, a)))
+      return true;
+  }
+  return false;
+}
+
+bool Contains(const Control* container, const Control* c) {
+  for (const Control* p = c->container(); p; p = p->container())
+    if (p == container) return true;
+  return false;
+}
+
+// What of a control covers the controls beside it, in the form's pixels: a
+// label without background only its text, any other control its shown part.
+QRegion CoveredArea(const Control& c, QWidget* top) {
+  QWidget* w = c.impl()->widget;
+  QRegion area(ShownPart(w, top));
+  if (c.kind() == Kind::Label && c.backStyle() == 0) {
+    const auto placed = PlaceText(c);
+    area = placed ? area.intersected(placed->lines) : QRegion();
+  }
+  return area.translated(w->mapTo(top, QPoint(0, 0)));
+}
+
+// Every pair of controls but a container and what it holds: a control on a
+// frame that the frame does not hold overlaps the frame and what is in it.
+void CheckOverlaps(const Form& form, const std::string& program, const std::vector<IntendedOverlap>& intended,
+                   QWidget* top, std::vector<LayoutFault>& faults) {
+  std::vector<std::pair<const Control*, QRegion>> shown;
+  for (Control* c : form.controls())
+    if (Shows(*c, top)) shown.push_back({c, CoveredArea(*c, top)});
+  for (size_t i = 0; i < shown.size(); ++i) {
+    for (size_t j = i + 1; j < shown.size(); ++j) {
+      const Control &a = *shown[i].first, &b = *shown[j].first;
+      if (Contains(&a, &b) || Contains(&b, &a)) continue;
+      const QRect both = shown[i].second.intersected(shown[j].second).boundingRect();
+      // One shared row or column of pixels is the forms' usual pitch (rows
+      // 240 twips apart, 255 high) and covers nothing of either control.
+      if (both.width() <= 1 || both.height() <= 1) continue;
+      if (Intended(intended, program, form, a, b)) continue;
+      faults.push_back({form.name(),
+                        {a.displayName(), b.displayName()},
+                        a.displayName() + " and " + b.displayName() + " overlap by " +
+                            std::to_string(Twips(both.width())) + " x " + std::to_string(Twips(both.height())) +
+                            " twips"});
+    }
+  }
+}
+
+}  // namespace
+
+std::vector<LayoutFault> CheckLayout(const Form& form, const std::string& program,
+                                     const std::vector<IntendedOverlap>& intended) {
+  std::vector<LayoutFault> faults;
+  QWidget* top = form.impl()->window;
+  if (!top) return faults;
+  CheckTexts(form, top, faults);
+  CheckOverlaps(form, program, intended, top, faults);
+  return faults;
+}
+
+std::string DescribeLayoutFaults(const std::vector<LayoutFault>& faults) {
+  std::ostringstream os;
+  for (const LayoutFault& f : faults) os << "form " << f.form << ": " << f.what << "\n";
+  return os.str();
+}
+
+LayoutCheckMode CurrentLayoutCheckMode() {
+  if (!ScriptActive()) return LayoutCheckMode::Off;
+  const char* v = std::getenv("TAVOLIN_LAYOUT_CHECK");
+  const std::string s = v ? Upper(v) : std::string();
+  if (s == "0" || s == "OFF" || s == "NO" || s == "FALSE") return LayoutCheckMode::Off;
+  if (s == "WARN") return LayoutCheckMode::Warn;
+  return LayoutCheckMode::Fail;
+}
+
+void CheckLayoutOrFail(const Form& form, LayoutCheckMode mode) {
+  if (mode == LayoutCheckMode::Off) return;
+  const auto faults = CheckLayout(form, ExeName());
+  if (faults.empty()) return;
+  std::cerr << "layout check of form " << form.name() << " in " << ExeName()
+            << (mode == LayoutCheckMode::Fail ? " failed:\n" : " found:\n") << DescribeLayoutFaults(faults);
+  if (mode == LayoutCheckMode::Warn) return;
+  std::cerr << "(TAVOLIN_LAYOUT_CHECK=0 switches the check off, =warn only reports)" << std::endl;
+  ExitProgram(3);
+}
+
+void CheckLayoutWhenShown(Form& form) {
+  const LayoutCheckMode mode = CurrentLayoutCheckMode();
+  if (mode == LayoutCheckMode::Off) return;
+  QPointer<QWidget> window = form.impl()->window;
+  Form* f = &form;
+  // The window's life is the form's: while it stands, so does the form.
+  Post([window, f, mode] {
+    if (window && f->visible()) CheckLayoutOrFail(*f, mode);
+  });
+}
+
+}  // namespace tav::ui
