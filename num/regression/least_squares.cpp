@@ -1,0 +1,240 @@
+#include "num/regression/least_squares.h"
+
+#include <cmath>
+#include <limits>
+
+#include "num/core/double_double_matrix.h"
+#include "num/linalg/symmetric_eigen.h"
+#include "num/regression/moment_inversion.h"
+
+namespace tav {
+namespace {
+
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+
+LeastSquaresResult Fail(LeastSquaresResult r, LeastSquaresFailure failure) {
+  r.failure = failure;
+  r.status = failure == LeastSquaresFailure::InvalidInput || failure == LeastSquaresFailure::TooFewObservations
+                 ? NumericStatus::InvalidInput
+                 : NumericStatus::NumericalIssue;
+  return r;
+}
+
+bool IsUsable(const LeastSquaresSpecification& spec, Eigen::Index t) {
+  if (spec.missingCode == 0) return true;
+  if (spec.y(t) == spec.missingCode) return false;
+  for (Eigen::Index i = 0; i < spec.X.cols(); ++i)
+    if (spec.X(t, i) == spec.missingCode) return false;
+  return true;
+}
+
+// The program rounds the eigenvalue to 15 decimals before it judges it, so a
+// value below 5e-16 counts as 0. Magnitudes of 1 and more have no digits
+// that far out worth rounding.
+double RoundTo15Decimals(double x) {
+  if (!(std::fabs(x) < 1)) return x;
+  return std::round(x * 1e15) / 1e15;
+}
+
+// The smallest eigenvalue of X'X/n. Eigenvalues of the double-rounded
+// moment matrix are known only to about 1e-16 of the largest one, which for
+// polynomial or trending regressors is many orders above the smallest; the
+// largest eigenvalue of the inverse has no such trouble, and its reciprocal
+// is the smallest eigenvalue. When there is no positive definite inverse
+// the moment matrix itself is asked.
+double SmallestEigenvalue(const DoubleDoubleMatrix& moments, const MomentInverse& inverse) {
+  if (!inverse.singular()) {
+    const SymmetricEigenResult e = SymmetricEigen(inverse.inverse.ToDouble());
+    const Eigen::Index k = e.d.size();
+    if (e.status == NumericStatus::Success && k > 0 && e.d(k - 1) > 0) return 1 / e.d(0);
+  }
+  const SymmetricEigenResult e = SymmetricEigen(moments.ToDouble());
+  return e.d.size() > 0 ? e.d(e.d.size() - 1) : kNaN;
+}
+
+// The Jarque-Bera statistic from the residuals' moments.
+double JarqueBera(const Eigen::VectorXd& u) {
+  const Eigen::Index n = u.size();
+  DoubleDouble s2, s3, s4;
+  for (Eigen::Index t = 0; t < n; ++t) {
+    const DoubleDouble d = u(t);
+    const DoubleDouble d2 = d * d;
+    s2 += d2;
+    s3 += d2 * d;
+    s4 += d2 * d2;
+  }
+  const double nn = static_cast<double>(n);
+  const double m2 = s2.value() / nn;
+  const double sk = (s3.value() / nn) / std::pow(m2, 1.5);
+  const double ku = (s4.value() / nn) / (m2 * m2);
+  return nn * (sk * sk / 6 + (ku - 3) * (ku - 3) / 24);
+}
+
+}  // namespace
+
+double LeastSquaresResult::ser() const { return std::sqrt(s2()); }
+double LeastSquaresResult::standardError(int i) const { return std::sqrt(V(i, i) / n); }
+double LeastSquaresResult::hcStandardError(int i) const { return std::sqrt(W(i, i) / n); }
+
+LeastSquaresResult EstimateLeastSquares(const LeastSquaresSpecification& spec) {
+  LeastSquaresResult r;
+  const Eigen::Index rows = spec.X.rows();
+  const int k = static_cast<int>(spec.X.cols());
+  r.k = k;
+  if (k < 1 || spec.y.size() != rows) return Fail(r, LeastSquaresFailure::InvalidInput);
+  if (!spec.regressorNames.empty() && static_cast<int>(spec.regressorNames.size()) != k)
+    return Fail(r, LeastSquaresFailure::InvalidInput);
+
+  // Usable rows: the missing-value code marks the ones to leave out; what
+  // remains must be finite.
+  r.used.assign(static_cast<size_t>(rows), 0);
+  int n = 0;
+  for (Eigen::Index t = 0; t < rows; ++t) {
+    if (!IsUsable(spec, t)) continue;
+    if (!std::isfinite(spec.y(t)) || !spec.X.row(t).allFinite()) return Fail(r, LeastSquaresFailure::InvalidInput);
+    r.used[static_cast<size_t>(t)] = 1;
+    ++n;
+  }
+  r.n = n;
+  if (n - k < 1) return Fail(r, LeastSquaresFailure::TooFewObservations);
+  const double nd = n;
+
+  // First pass: [x, y]'[x, y], the sum of y, and the count of exact ones
+  // per regressor.
+  CrossProductSums first(k + 1);
+  DoubleDouble sumY;
+  std::vector<int> ones(static_cast<size_t>(k), 0);
+  std::vector<double> row(static_cast<size_t>(k) + 1);
+  for (Eigen::Index t = 0; t < rows; ++t) {
+    if (!r.used[static_cast<size_t>(t)]) continue;
+    for (int i = 0; i < k; ++i) {
+      row[static_cast<size_t>(i)] = spec.X(t, i);
+      if (spec.X(t, i) == 1) ++ones[static_cast<size_t>(i)];
+    }
+    row[static_cast<size_t>(k)] = spec.y(t);
+    first.Add(row.data());
+    sumY += spec.y(t);
+  }
+
+  // The regressor that is 1 at every used row, the last such one: the
+  // intercept when it is the last regressor, another all-ones regressor when
+  // it is not.
+  int lastOnes = -1;
+  for (int i = 0; i < k; ++i)
+    if (ones[static_cast<size_t>(i)] == n) lastOnes = i;
+  r.interceptFlag = spec.interceptChosen;
+  if (lastOnes == k - 1) {
+    r.interceptFlag = true;
+  } else if (lastOnes >= 0) {
+    r.onesRegressorFlag = true;
+    r.interceptFlag = false;
+  }
+
+  const DoubleDouble dn(nd);
+  DoubleDoubleMatrix moments(k, k);                      // X'X/n
+  std::vector<DoubleDouble> xy(static_cast<size_t>(k));  // X'y/n
+  for (int i = 0; i < k; ++i) {
+    for (int j = i; j < k; ++j) moments(i, j) = moments(j, i) = first.Sum(i, j) / dn;
+    xy[static_cast<size_t>(i)] = first.Sum(i, k) / dn;
+  }
+  r.tss = (first.Sum(k, k) - sumY * sumY / dn).value();
+
+  const MomentInverse inverse = InvertMomentMatrix(moments, kRegressionInversion);
+  r.smallestEigenvalue = RoundTo15Decimals(SmallestEigenvalue(moments, inverse));
+  if (!(r.smallestEigenvalue > 0)) return Fail(r, LeastSquaresFailure::NonPositiveEigenvalue);
+  if (inverse.singular()) return Fail(r, LeastSquaresFailure::SingularMatrix);
+  const DoubleDoubleMatrix& A = inverse.inverse;
+  for (int i = 0; i < k; ++i)
+    if (!(A(i, i).hi > 0)) return Fail(r, LeastSquaresFailure::NonPositiveInverseDiagonal);
+
+  std::vector<DoubleDouble> b(static_cast<size_t>(k));
+  r.b.resize(k);
+  for (int i = 0; i < k; ++i) {
+    DoubleDouble s;
+    for (int j = 0; j < k; ++j) s += A(i, j) * xy[static_cast<size_t>(j)];
+    b[static_cast<size_t>(i)] = s;
+    r.b(i) = s.value();
+  }
+  r.xtxInverse = (DoubleDouble(1.0) / dn * A).ToDouble();
+
+  // Second pass: residuals from the double-double estimates (so that the
+  // sums of squares hold the digits the estimates have), the Durbin-Watson
+  // numerator, and [u x, u]'[u x, u], which holds sum u^2 x x', sum u^2 x
+  // and the residual sum of squares.
+  CrossProductSums second(k + 1);
+  DoubleDouble dwNumerator;
+  r.residuals.resize(n);
+  r.fitted.resize(n);
+  int c = 0;
+  for (Eigen::Index t = 0; t < rows; ++t) {
+    if (!r.used[static_cast<size_t>(t)]) continue;
+    DoubleDouble fit;
+    for (int i = 0; i < k; ++i) fit += b[static_cast<size_t>(i)] * DoubleDouble(spec.X(t, i));
+    const double u = (DoubleDouble(spec.y(t)) - fit).value();
+    if (spec.timeSeries && c > 0) {
+      const double d = u - r.residuals(c - 1);
+      dwNumerator += dd::TwoProduct(d, d);
+    }
+    r.residuals(c) = u;
+    r.fitted(c) = fit.value();
+    ++c;
+    for (int i = 0; i < k; ++i) row[static_cast<size_t>(i)] = u * spec.X(t, i);
+    row[static_cast<size_t>(k)] = u;
+    second.Add(row.data());
+  }
+
+  const DoubleDouble rss = second.Sum(k, k);
+  r.rss = rss.value();
+  const DoubleDouble s2 = rss / DoubleDouble(nd - k);
+  r.V = (s2 * A).ToDouble();
+
+  const double middleDivisor = spec.options.hc == HeteroskedasticityConsistent::HC1 ? nd - k : nd;
+  DoubleDoubleMatrix M(k, k);
+  for (int i = 0; i < k; ++i)
+    for (int j = i; j < k; ++j) M(i, j) = M(j, i) = second.Sum(i, j) / DoubleDouble(middleDivisor);
+  r.W = (A * M * A).ToDouble();
+
+  if (rss.hi > 0) {
+    // The Breusch-Pagan statistic as half the explained sum of squares of
+    // n u^2/RSS on the regressors: with g = sum u^2 x / RSS that is
+    // n (g' A g - 1) / 2, formed in double-double because g' A g is close
+    // to 1 when the statistic is small.
+    std::vector<DoubleDouble> g(static_cast<size_t>(k));
+    for (int i = 0; i < k; ++i) g[static_cast<size_t>(i)] = second.Sum(i, k) / rss;
+    DoubleDouble gAg;
+    for (int i = 0; i < k; ++i)
+      for (int j = 0; j < k; ++j) gAg += g[static_cast<size_t>(i)] * A(i, j) * g[static_cast<size_t>(j)];
+    r.bp = (DoubleDouble(0.5 * nd) * (gAg - DoubleDouble(1.0))).value();
+    r.dw = spec.timeSeries ? (dwNumerator / rss).value() : 0.0;
+    r.jb = JarqueBera(r.residuals);
+  } else {
+    // An exact fit: the statistics divide by RSS = 0; V = 0 fails below.
+    r.bp = r.dw = r.jb = kNaN;
+  }
+
+  for (int i = 0; i < k; ++i)
+    if (!(r.V(i, i) > 0) || !(r.W(i, i) > 0)) return Fail(r, LeastSquaresFailure::NonPositiveVariance);
+  r.failure = LeastSquaresFailure::None;
+  r.status = NumericStatus::Success;
+  return r;
+}
+
+TValue ComputeTValue(double n, double estimate, double variance) {
+  if (!(variance > 0)) return {0.0, true};
+  return {std::sqrt(n) * estimate / std::sqrt(variance), false};
+}
+
+double InformationCriterion(InformationCriterionKind kind, double n, double k, double rss) {
+  const double c = std::log(rss / n);
+  switch (kind) {
+    case InformationCriterionKind::Akaike:
+      return c + 2 * k / n;
+    case InformationCriterionKind::HannanQuinn:
+      return c + 2 * k * std::log(std::log(n)) / n;
+    case InformationCriterionKind::Schwarz:
+      return c + k * std::log(n) / n;
+  }
+  return kNaN;
+}
+
+}  // namespace tav
