@@ -52,22 +52,30 @@ double SmallestEigenvalue(const DoubleDoubleMatrix& moments, const MomentInverse
   return e.d.size() > 0 ? e.d(e.d.size() - 1) : kNaN;
 }
 
-// The Jarque-Bera statistic from the residuals' moments.
+// The Jarque-Bera statistic from the residuals' moments about their mean.
+// With an intercept (or any regressors whose span holds the constant) that
+// mean is 0 up to rounding and this is the textbook statistic. Without one
+// the residuals need not average 0, and moments about 0 would mix their mean
+// into the skewness and kurtosis: a symmetric residual series with a mean
+// away from 0 would count as skewed.
 double JarqueBera(const Eigen::VectorXd& u) {
   const Eigen::Index n = u.size();
+  const DoubleDouble dn(static_cast<double>(n));
+  DoubleDouble sum;
+  for (Eigen::Index t = 0; t < n; ++t) sum += u(t);
+  const DoubleDouble mean = sum / dn;
   DoubleDouble s2, s3, s4;
   for (Eigen::Index t = 0; t < n; ++t) {
-    const DoubleDouble d = u(t);
+    const DoubleDouble d = DoubleDouble(u(t)) - mean;
     const DoubleDouble d2 = d * d;
     s2 += d2;
     s3 += d2 * d;
     s4 += d2 * d2;
   }
-  const double nn = static_cast<double>(n);
-  const double m2 = s2.value() / nn;
-  const double sk = (s3.value() / nn) / std::pow(m2, 1.5);
-  const double ku = (s4.value() / nn) / (m2 * m2);
-  return nn * (sk * sk / 6 + (ku - 3) * (ku - 3) / 24);
+  const double m2 = (s2 / dn).value();
+  const double sk = (s3 / dn).value() / std::pow(m2, 1.5);
+  const double ku = (s4 / dn).value() / (m2 * m2);
+  return dn.value() * (sk * sk / 6 + (ku - 3) * (ku - 3) / 24);
 }
 
 }  // namespace

@@ -191,6 +191,21 @@ TEST(LeastSquares, TimeSeriesWithLagsAgreesWithRAndGretl) {
   }
 }
 
+TEST(LeastSquares, JarqueBeraCentresTheResidualsOfAModelWithoutIntercept) {
+  // Without an intercept the residuals need not average 0 (here their mean
+  // is about an eighth of their standard deviation); their skewness and
+  // kurtosis are moments about that mean, as R's and gretl's are.
+  const LeastSquaresResult r = EstimateLeastSquares(CrossSection(false));
+  ASSERT_EQ(r.status, NumericStatus::Success);
+  EXPECT_FALSE(r.hasIntercept());
+  ASSERT_GT(std::fabs(r.residuals.mean()), 0.1 * std::sqrt(r.s2()));
+  const test::ReferenceValues R("least_squares_noint.csv");
+  const test::ReferenceValues gretl("least_squares_gretl.csv");
+  ExpectCoefficients(r, R);
+  EXPECT_CLOSE(r.jb, R("jb"), kStatistics);
+  EXPECT_CLOSE(r.jb, gretl("jb", 0, "noint"), kStatistics);
+}
+
 TEST(LeastSquares, InterceptFlagsFollowTheAllOnesRegressor) {
   // The last all-ones regressor decides: in last place it is the
   // intercept; elsewhere it is "another ones regressor" and the intercept
