@@ -30,17 +30,6 @@ constexpr double kMissing = -99999.99;  // the code the variable selection store
 // little more.
 const test::Tolerance kEstimates = Rel(1e-12);
 const test::Tolerance kStatistics = Rel(1e-10);
-// The suite's normal distribution function is a power series below |x| = 5,
-// whose cancellation leaves absolute errors near 1e-16 exp(x^2/2), and a
-// tail series above, stopped at 1e-15 absolutely
-// (tests/num/distributions/distributions_test.cpp); the two-sided p-value
-// 2 - 2 Phi(|t|) doubles both.
-test::Tolerance NormalPTolerance(double t) {
-  const double a = std::fabs(t);
-  if (a < 5) return Abs(2e-15 + 2e-16 * std::exp(a * a / 2));
-  return Abs(3e-15);
-}
-
 LeastSquaresSpecification CrossSection(bool intercept) {
   auto c = test::ReadInputColumns("least_squares_cross_input.csv", kMissing);
   LeastSquaresSpecification s;
@@ -113,7 +102,7 @@ void ExpectCoefficients(const LeastSquaresResult& r, const test::ReferenceValues
     const TValue t = ComputeTValue(r.n, r.b(i), r.V(i, i));
     EXPECT_FALSE(t.error);
     EXPECT_CLOSE(t.t, ref("t", i + 1), kEstimates);
-    EXPECT_CLOSE(NormalTwoSidedP(std::fabs(t.t)), ref("normal_p", i + 1), NormalPTolerance(t.t));
+    EXPECT_CLOSE(NormalTwoSidedP(std::fabs(t.t)), ref("normal_p", i + 1), test::NormalPTolerance(t.t));
   }
 }
 

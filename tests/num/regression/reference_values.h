@@ -4,6 +4,7 @@
 // their results (rows of quantity,i,value, optionally led by a model name).
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <map>
 #include <sstream>
 #include <string>
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "tests/support/run_program.h"
+#include "tests/support/tolerance.h"
 
 namespace tav::test {
 
@@ -74,5 +76,16 @@ class ReferenceValues {
  private:
   std::map<std::tuple<std::string, std::string, int>, double> values_;
 };
+
+// The suite's normal distribution function is a power series below |x| = 5,
+// whose cancellation leaves absolute errors near 1e-16 exp(x^2/2), and a
+// tail series above, stopped at 1e-15 absolutely
+// (tests/num/distributions/distributions_test.cpp); the two-sided p-value
+// 2 - 2 Phi(|t|) doubles both.
+inline Tolerance NormalPTolerance(double t) {
+  const double a = std::fabs(t);
+  if (a < 5) return Abs(2e-15 + 2e-16 * std::exp(a * a / 2));
+  return Abs(3e-15);
+}
 
 }  // namespace tav::test
