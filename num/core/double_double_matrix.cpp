@@ -2,6 +2,7 @@
 
 #include <cassert>
 #include <cmath>
+#include <cstring>
 #include <utility>
 
 namespace tav {
@@ -74,40 +75,80 @@ size_t CrossProductSums::Index(int i, int j) const {
 // into the leading part, the product's error and the sum's error gathered in
 // the second part, which is folded in only when a sum is read. The gathered
 // errors are themselves rounded, but at the level of 1e-16 of 1e-16.
+namespace {
+
+// One sum: hi + p with its rounding error, and the product's error e, both
+// gathered in lo.
+template <class T>
+inline void Accumulate(T& hi, T& lo, T p, T e) {
+  const T s = hi + p;
+  const T bb = s - hi;
+  lo += ((hi - (s - bb)) + (p - bb)) + e;
+  hi = s;
+}
+
+#if !defined(__FP_FAST_FMA)
+// Two lanes at a time: the compiler's vectorizer leaves this loop alone at
+// the build's optimization level, and pairs are what every x86-64 (SSE2)
+// and ARM64 processor computes in one instruction.
+typedef double Pair __attribute__((vector_size(16)));
+
+inline Pair Load(const double* p) {
+  Pair v;
+  std::memcpy(&v, p, sizeof v);
+  return v;
+}
+inline void Store(double* p, Pair v) { std::memcpy(p, &v, sizeof v); }
+#endif
+
+}  // namespace
+
 void CrossProductSums::Add(const double* row) {
   double* hi = hi_.data();
   double* lo = lo_.data();
-#if !defined(__FP_FAST_FMA)
-  for (int i = 0; i < m_; ++i) {
-    const dd::Split s = dd::SplitOf(row[i]);
-    highs_[static_cast<size_t>(i)] = s.high;
-    lows_[static_cast<size_t>(i)] = s.low;
-  }
-  const double* highs = highs_.data();
-  const double* lows = lows_.data();
-#endif
   size_t at = 0;
+#if defined(__FP_FAST_FMA)
   for (int i = 0; i < m_; ++i) {
     const double xi = row[i];
-#if !defined(__FP_FAST_FMA)
-    const double hiI = highs[i];
-    const double loI = lows[i];
-#endif
     for (int j = i; j < m_; ++j, ++at) {
-      const double xj = row[j];
-      const double p = xi * xj;
-#if defined(__FP_FAST_FMA)
-      const double e = std::fma(xi, xj, -p);
-#else
-      const double e = ((hiI * highs[j] - p) + hiI * lows[j] + loI * highs[j]) + loI * lows[j];
-#endif
-      const double s = hi[at] + p;
-      const double bb = s - hi[at];
-      const double t = (hi[at] - (s - bb)) + (p - bb);
-      hi[at] = s;
-      lo[at] += t + e;
+      const double p = xi * row[j];
+      Accumulate(hi[at], lo[at], p, std::fma(xi, row[j], -p));
     }
   }
+#else
+  double* highs = highs_.data();
+  double* lows = lows_.data();
+  for (int i = 0; i < m_; ++i) {
+    const dd::Split split = dd::SplitOf(row[i]);
+    highs[i] = split.high;
+    lows[i] = split.low;
+  }
+  for (int i = 0; i < m_; ++i) {
+    const double xi = row[i];
+    const double hiI = highs[i];
+    const double loI = lows[i];
+    int j = i;
+    const Pair xi2 = {xi, xi};
+    const Pair hiI2 = {hiI, hiI};
+    const Pair loI2 = {loI, loI};
+    for (; j + 2 <= m_; j += 2, at += 2) {
+      const Pair hj = Load(highs + j);
+      const Pair lj = Load(lows + j);
+      const Pair p = xi2 * Load(row + j);
+      const Pair e = ((hiI2 * hj - p) + hiI2 * lj + loI2 * hj) + loI2 * lj;
+      Pair h = Load(hi + at);
+      Pair l = Load(lo + at);
+      Accumulate(h, l, p, e);
+      Store(hi + at, h);
+      Store(lo + at, l);
+    }
+    for (; j < m_; ++j, ++at) {
+      const double p = xi * row[j];
+      const double e = ((hiI * highs[j] - p) + hiI * lows[j] + loI * highs[j]) + loI * lows[j];
+      Accumulate(hi[at], lo[at], p, e);
+    }
+  }
+#endif
 }
 
 DoubleDouble CrossProductSums::Sum(int i, int j) const {
