@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "num/regression/least_squares.h"
+#include "tests/num/regression/reference_values.h"
 #include "tests/support/run_program.h"
 
 namespace tav {
@@ -45,12 +46,12 @@ Certified ReadNist(const std::string& name) {
     const auto w = Words(lines[i]);
     if (w.empty()) continue;
     if (w.size() == 3 && w[0].size() >= 2 && w[0][0] == 'B' && std::isdigit(static_cast<unsigned char>(w[0][1]))) {
-      c.estimate.push_back(std::stod(w[1]));
-      c.sd.push_back(std::stod(w[2]));
+      c.estimate.push_back(test::Number(w[1]));
+      c.sd.push_back(test::Number(w[2]));
     } else if (w[0] == "Standard" && w.size() == 3) {
-      c.residualSd = std::stod(w[2]);
+      c.residualSd = test::Number(w[2]);
     } else if (w[0] == "R-Squared") {
-      c.r2 = std::stod(w[1]);
+      c.r2 = test::Number(w[1]);
     } else if (w[0] == "Data:") {
       dataStart = i + 1;
     }
@@ -59,7 +60,7 @@ Certified ReadNist(const std::string& name) {
     const auto w = Words(lines[i]);
     if (w.empty()) continue;
     std::vector<double> row;
-    for (const auto& s : w) row.push_back(std::stod(s));
+    for (const auto& s : w) row.push_back(test::Number(s));
     c.data.push_back(row);
   }
   return c;

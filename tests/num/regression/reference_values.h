@@ -4,6 +4,7 @@
 // their results (rows of quantity,i,value, optionally led by a model name).
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <cmath>
 #include <map>
 #include <sstream>
@@ -19,6 +20,15 @@ namespace tav::test {
 
 inline std::string RegressionReference(const std::string& name) {
   return std::string(TAVOLIN_TEST_REFERENCE) + "/regression/" + name;
+}
+
+// A number as the scripts write it, whatever the locale (std::stod would
+// read "1.5" as 1 in a decimal-comma locale).
+inline double Number(const std::string& text) {
+  double v = 0;
+  const auto r = std::from_chars(text.data(), text.data() + text.size(), v);
+  if (r.ec != std::errc() || r.ptr != text.data() + text.size()) ADD_FAILURE() << "not a number: " << text;
+  return v;
 }
 
 inline std::vector<std::string> CsvFields(const std::string& line) {
@@ -41,7 +51,7 @@ inline std::map<std::string, std::vector<double>> ReadInputColumns(const std::st
     if (line.empty()) continue;
     const std::vector<std::string> f = CsvFields(line);
     for (size_t j = 0; j < header.size(); ++j)
-      columns[header[j]].push_back(f.at(j) == "NA" ? missingCode : std::stod(f.at(j)));
+      columns[header[j]].push_back(f.at(j) == "NA" ? missingCode : Number(f.at(j)));
   }
   return columns;
 }
@@ -60,7 +70,7 @@ class ReferenceValues {
       if (line.empty()) continue;
       const std::vector<std::string> f = CsvFields(line);
       const size_t o = withModel ? 1 : 0;
-      values_[{withModel ? f[0] : "", f.at(o), std::stoi(f.at(o + 1))}] = std::stod(f.at(o + 2));
+      values_[{withModel ? f[0] : "", f.at(o), std::stoi(f.at(o + 1))}] = Number(f.at(o + 2));
     }
   }
   // Fails the test when the value is absent.
