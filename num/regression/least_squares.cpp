@@ -39,14 +39,13 @@ double RoundTo15Decimals(double x) {
 // The smallest eigenvalue of X'X/n. Eigenvalues of the double-rounded
 // moment matrix are known only to about 1e-16 of the largest one, which for
 // polynomial or trending regressors is many orders above the smallest; the
-// largest eigenvalue of the inverse has no such trouble, and its reciprocal
-// is the smallest eigenvalue. When there is no positive definite inverse
-// the moment matrix itself is asked.
+// largest eigenvalue of the inverse has no such trouble (only its small
+// ones are lost in the inverse's rounding), and its reciprocal is the
+// smallest eigenvalue. Without an inverse the moment matrix itself is asked.
 double SmallestEigenvalue(const DoubleDoubleMatrix& moments, const MomentInverse& inverse) {
   if (!inverse.singular()) {
     const SymmetricEigenResult e = SymmetricEigen(inverse.inverse.ToDouble());
-    const Eigen::Index k = e.d.size();
-    if (e.status == NumericStatus::Success && k > 0 && e.d(k - 1) > 0) return 1 / e.d(0);
+    if (e.d.size() > 0 && e.d(0) > 0) return 1 / e.d(0);
   }
   const SymmetricEigenResult e = SymmetricEigen(moments.ToDouble());
   return e.d.size() > 0 ? e.d(e.d.size() - 1) : kNaN;

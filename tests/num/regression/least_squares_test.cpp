@@ -293,6 +293,15 @@ TEST(LeastSquares, FailuresAreReportedNotComputed) {
   EXPECT_EQ(r2.b(0), 2);
   EXPECT_EQ(r2.rss, 0);
 
+  // The eigenvalue check depends on the regressors' units, as the program
+  // documents it: x1 in units of 1e9 makes X'X/n's smallest eigenvalue
+  // about 1e-18, which rounds to 0 at 15 decimals.
+  LeastSquaresSpecification tiny = base;
+  for (Eigen::Index t = 0; t < tiny.y.size(); ++t) tiny.X(t, 0) *= 1e-9;
+  const LeastSquaresResult r3 = EstimateLeastSquares(tiny);
+  EXPECT_EQ(r3.failure, LeastSquaresFailure::NonPositiveEigenvalue);
+  EXPECT_EQ(r3.smallestEigenvalue, 0);
+
   LeastSquaresSpecification few = base;  // n = k
   few.y = few.y.head(4).eval();
   few.X = few.X.topRows(4).eval();
@@ -305,6 +314,17 @@ TEST(LeastSquares, FailuresAreReportedNotComputed) {
   LeastSquaresSpecification nan = base;
   nan.X(3, 1) = std::nan("");
   EXPECT_EQ(EstimateLeastSquares(nan).failure, LeastSquaresFailure::InvalidInput);
+}
+
+TEST(LeastSquares, SmallestEigenvalueOfTheMoments) {
+  // X'X/n = diag(9e-6, 1): below the program's warning bound of 0.00001.
+  LeastSquaresSpecification s;
+  s.X.resize(6, 2);
+  s.X << 0.003, 1, -0.003, 1, 0.003, 1, -0.003, 1, 0.003, 1, -0.003, 1;
+  s.y = Eigen::VectorXd::LinSpaced(6, 1, 6).array().sqrt();
+  const LeastSquaresResult r = EstimateLeastSquares(s);
+  ASSERT_EQ(r.status, NumericStatus::Success);
+  EXPECT_CLOSE(r.smallestEigenvalue, 9e-6, Rel(1e-12));
 }
 
 TEST(LeastSquares, TValueAndInformationCriteriaFormulas) {
