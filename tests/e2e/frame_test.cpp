@@ -45,6 +45,21 @@ TEST_F(FrameRun, StartsRecordsItselfAndEndsByStartingTheMainProgram) {
   EXPECT_TRUE(Exists(work + "/TOPLEFT.TXT"));
 }
 
+// The main program is started on the work folder as one argument, blanks
+// and all, and the log gives it back whole.
+TEST_F(FrameRun, AWorkFolderWithBlanksIsHandedOnWhole) {
+  const std::string spaced = root + "/my work  folder";
+  fs::create_directories(spaced);
+  WriteWholeFile(spaced + "/STARTDIR", "\"" + start + "\"\r\n");
+  const auto run =
+      Run("FRAMETEST", {"form FrameTest1", "click Command7", "expect Text2 guard=\"FRAMETEST\"", "click Command5"},
+          {spaced});
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(Starts(), Started("TAVOLIN", {spaced}));
+  EXPECT_FALSE(Exists(spaced + "/ACTIVEMODULE.TXT"));
+  EXPECT_TRUE(Exists(spaced + "/TOPLEFT.TXT"));
+}
+
 TEST_F(FrameRun, TestRunChecksNothingWritesNoGuardAndStartsNothing) {
   WriteSysFile(root + "/elsewhere");
   // A live guard does not stop a test run.
