@@ -265,7 +265,8 @@ class Driver {
     wakeSoon();
   }
 
-  // A modal wait has begun: the line that answers it may run now.
+  // Tries the next line as soon as the events posted so far have run: after
+  // an action, and when a modal wait begins (the line may answer it).
   void wakeSoon() {
     if (wakePosted_) return;
     wakePosted_ = true;
@@ -341,9 +342,11 @@ class Driver {
     ExitProgram(3);
   }
 
-  // Posts an action; the next line waits until it has run, or until it
-  // waits in a modal box. The poll timer runs meanwhile, as an action that
-  // works long lets the event loop run now and then.
+  // Posts an action. The next line is tried once the action has returned
+  // and the events it posted have run, or at once when it waits in a modal
+  // box. The poll timer runs meanwhile: an action that works long lets the
+  // event loop run now and then, and the script may go on then, as a user
+  // could.
   void act(std::function<void()> f) {
     pending_ = true;
     Post([this, f = std::move(f)] {

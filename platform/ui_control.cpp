@@ -79,9 +79,9 @@ W* As(const Control::Impl* d) {
   return qobject_cast<W*>(d->widget.data());
 }
 
-// The properties a program may write, by the names the suite's code knows
-// them. Every control answers every read; a write to a property its kind
-// lacks is a mistake in the calling code, which a scripted run reports.
+// The properties a program may write, grouped as the kinds have them. Every
+// control answers every read; a write to a property its kind lacks is a
+// mistake in the calling code, which a scripted run reports.
 enum class Prop {
   Caption,
   Font,
@@ -113,70 +113,6 @@ enum class Prop {
   ToolTip,
   MousePointer
 };
-
-const char* PropName(Prop p) {
-  switch (p) {
-    case Prop::Caption:
-      return "Caption/Text";
-    case Prop::Font:
-      return "Font";
-    case Prop::Colors:
-      return "BackColor/ForeColor";
-    case Prop::BorderStyle:
-      return "BorderStyle";
-    case Prop::Alignment:
-      return "Alignment";
-    case Prop::AutoSize:
-      return "AutoSize";
-    case Prop::BackStyle:
-      return "BackStyle";
-    case Prop::WordWrap:
-      return "WordWrap";
-    case Prop::MultiLine:
-      return "MultiLine";
-    case Prop::Locked:
-      return "Locked";
-    case Prop::ScrollBars:
-      return "ScrollBars";
-    case Prop::PasswordChar:
-      return "PasswordChar";
-    case Prop::SelStart:
-      return "SelStart";
-    case Prop::Default:
-      return "Default";
-    case Prop::Cancel:
-      return "Cancel";
-    case Prop::Value:
-      return "Value";
-    case Prop::Range:
-      return "Min/Max";
-    case Prop::Items:
-      return "AddItem/RemoveItem/List/ListIndex";
-    case Prop::Clear:
-      return "Clear";
-    case Prop::Selected:
-      return "Selected";
-    case Prop::MultiSelect:
-      return "MultiSelect";
-    case Prop::TopIndex:
-      return "TopIndex";
-    case Prop::Sorted:
-      return "Sorted";
-    case Prop::Interval:
-      return "Interval";
-    case Prop::Drawing:
-      return "Cls/Line/PSet/Print/Polygon";
-    case Prop::Visible:
-      return "Visible";
-    case Prop::TabStop:
-      return "TabStop";
-    case Prop::ToolTip:
-      return "ToolTipText";
-    case Prop::MousePointer:
-      return "MousePointer";
-  }
-  return "?";
-}
 
 bool KindHas(Kind k, Prop p) {
   const bool list = k == Kind::ListBox || k == Kind::DriveListBox || k == Kind::DirListBox || k == Kind::FileListBox;
@@ -234,10 +170,11 @@ bool KindHas(Kind k, Prop p) {
   return false;
 }
 
-// True when the control's kind has the property; otherwise reports the write.
-bool Has(const Control& c, Prop p) {
+// True when the control's kind has the property; otherwise reports the
+// write, under the name the suite's code knows it by.
+bool Has(const Control& c, Prop p, const char* name) {
   if (KindHas(c.kind(), p)) return true;
-  ReportMisuse(c, PropName(p));
+  ReportMisuse(c, name);
   return false;
 }
 
@@ -514,7 +451,7 @@ void Control::move(double l, double t, double w, double h) {
 
 bool Control::visible() const { return kind_ == Kind::Timer ? false : d_->visible; }
 void Control::setVisible(bool v) {
-  if (!Has(*this, Prop::Visible)) return;
+  if (!Has(*this, Prop::Visible, "Visible")) return;
   d_->visible = v;
   if (d_->widget) d_->widget->setVisible(v);
 }
@@ -555,7 +492,7 @@ std::string Control::caption() const {
 }
 
 void Control::setCaption(const std::string& s) {
-  if (!Has(*this, Prop::Caption)) return;
+  if (!Has(*this, Prop::Caption, "Caption")) return;
   switch (kind_) {
     case Kind::Label:
       As<QLabel>(d_.get())->setText(ToQLines(s));
@@ -603,33 +540,33 @@ double Control::fontSize() const { return hasFont() ? d_->fontSize : 0; }
 bool Control::fontBold() const { return hasFont() && d_->bold; }
 bool Control::fontItalic() const { return hasFont() && d_->italic; }
 void Control::setFontName(const std::string& s) {
-  if (Has(*this, Prop::Font)) {
+  if (Has(*this, Prop::Font, "FontName")) {
     d_->fontName = s;
     d_->applyFont();
   }
 }
 void Control::setFontSize(double pt) {
-  if (!Has(*this, Prop::Font)) return;
+  if (!Has(*this, Prop::Font, "FontSize")) return;
   d_->fontSize = pt;
   d_->applyFont();
   if (d_->autoSize) setAutoSize(true);
 }
 void Control::setFontBold(bool b) {
-  if (Has(*this, Prop::Font)) {
+  if (Has(*this, Prop::Font, "FontBold")) {
     d_->bold = b;
     d_->applyFont();
     if (d_->autoSize) setAutoSize(true);
   }
 }
 void Control::setFontItalic(bool b) {
-  if (Has(*this, Prop::Font)) {
+  if (Has(*this, Prop::Font, "FontItalic")) {
     d_->italic = b;
     d_->applyFont();
   }
 }
 bool Control::fontUnderline() const { return hasFont() && d_->underline; }
 void Control::setFontUnderline(bool b) {
-  if (Has(*this, Prop::Font)) {
+  if (Has(*this, Prop::Font, "FontUnderline")) {
     d_->underline = b;
     d_->applyFont();
   }
@@ -639,27 +576,27 @@ bool Control::hasFont() const { return kind_ != Kind::Timer && kind_ != Kind::HS
 Color Control::backColor() const { return d_->back; }
 Color Control::foreColor() const { return d_->fore; }
 void Control::setBackColor(Color c) {
-  if (!Has(*this, Prop::Colors)) return;
+  if (!Has(*this, Prop::Colors, "BackColor")) return;
   d_->back = c;
   d_->backSet = true;
   d_->applyColors();
 }
 void Control::setForeColor(Color c) {
-  if (!Has(*this, Prop::Colors)) return;
+  if (!Has(*this, Prop::Colors, "ForeColor")) return;
   d_->fore = c;
   d_->applyColors();
 }
 
 int Control::borderStyle() const { return d_->border; }
 void Control::setBorderStyle(int s) {
-  if (!Has(*this, Prop::BorderStyle)) return;
+  if (!Has(*this, Prop::BorderStyle, "BorderStyle")) return;
   d_->border = s;
   d_->applyBorder();
 }
 
 int Control::alignment() const { return d_->align; }
 void Control::setAlignment(int a) {
-  if (!Has(*this, Prop::Alignment)) return;
+  if (!Has(*this, Prop::Alignment, "Alignment")) return;
   d_->align = a;
   d_->applyAlignment();
 }
@@ -667,15 +604,15 @@ void Control::setAlignment(int a) {
 bool Control::autoSize() const { return d_->autoSize; }
 int Control::backStyle() const { return d_->transparent ? 0 : 1; }
 void Control::setBackStyle(int style) {
-  if (!Has(*this, Prop::BackStyle)) return;
+  if (!Has(*this, Prop::BackStyle, "BackStyle")) return;
   d_->transparent = style == 0;
   d_->applyColors();
 }
 void Control::setWordWrap(bool on) {
-  if (Has(*this, Prop::WordWrap)) As<QLabel>(d_.get())->setWordWrap(on);
+  if (Has(*this, Prop::WordWrap, "WordWrap")) As<QLabel>(d_.get())->setWordWrap(on);
 }
 void Control::setAutoSize(bool on) {
-  if (!Has(*this, Prop::AutoSize)) return;
+  if (!Has(*this, Prop::AutoSize, "AutoSize")) return;
   d_->autoSize = on;
   if (!on) return;
   auto* l = As<QLabel>(d_.get());
@@ -694,7 +631,7 @@ void Control::setAutoSize(bool on) {
 // widget takes the old one's place in the stacking and tab order and gets
 // every property the control holds, so the switch may come at any time.
 void Control::setMultiLine(bool on) {
-  if (!Has(*this, Prop::MultiLine) || on == d_->multiLine) return;
+  if (!Has(*this, Prop::MultiLine, "MultiLine") || on == d_->multiLine) return;
   QWidget* old = d_->widget;
   const std::string keep = caption();
   const bool hadFocus = old && old->hasFocus();
@@ -745,23 +682,23 @@ void Control::setMultiLine(bool on) {
 }
 bool Control::multiLine() const { return d_->multiLine; }
 void Control::setLocked(bool on) {
-  if (!Has(*this, Prop::Locked)) return;
+  if (!Has(*this, Prop::Locked, "Locked")) return;
   d_->locked = on;
   d_->applyTextBoxState();
 }
 bool Control::locked() const { return d_->locked; }
 void Control::setScrollBars(int bars) {
-  if (!Has(*this, Prop::ScrollBars)) return;
+  if (!Has(*this, Prop::ScrollBars, "ScrollBars")) return;
   d_->scrollBars = bars;
   d_->applyTextBoxState();
 }
 void Control::setPasswordChar(bool on) {
-  if (!Has(*this, Prop::PasswordChar)) return;
+  if (!Has(*this, Prop::PasswordChar, "PasswordChar")) return;
   d_->password = on;
   d_->applyTextBoxState();
 }
 void Control::setTabStop(bool on) {
-  if (!Has(*this, Prop::TabStop)) return;
+  if (!Has(*this, Prop::TabStop, "TabStop")) return;
   d_->tabStop = on;
   d_->applyTabStop();
 }
@@ -772,7 +709,7 @@ int Control::selStart() const {
   return 0;
 }
 void Control::setSelStart(int pos) {
-  if (!Has(*this, Prop::SelStart)) return;
+  if (!Has(*this, Prop::SelStart, "SelStart")) return;
   if (auto* e = As<QLineEdit>(d_.get())) e->setCursorPosition(pos);
   if (auto* p = As<QPlainTextEdit>(d_.get())) {
     QTextCursor c = p->textCursor();
@@ -783,7 +720,7 @@ void Control::setSelStart(int pos) {
 }
 
 void Control::setDefault(bool on) {
-  if (!Has(*this, Prop::Default)) return;
+  if (!Has(*this, Prop::Default, "Default")) return;
   if (on) {
     for (Control* c : form_.controls())
       if (c != this) c->d_->isDefault = false;
@@ -793,7 +730,7 @@ void Control::setDefault(bool on) {
 }
 bool Control::isDefault() const { return d_->isDefault; }
 void Control::setCancel(bool on) {
-  if (Has(*this, Prop::Cancel)) d_->isCancel = on;
+  if (Has(*this, Prop::Cancel, "Cancel")) d_->isCancel = on;
 }
 bool Control::isCancel() const { return d_->isCancel; }
 
@@ -805,7 +742,7 @@ int Control::value() const {
   return d_->value;
 }
 void Control::setValue(int v) {
-  if (!Has(*this, Prop::Value)) return;
+  if (!Has(*this, Prop::Value, "Value")) return;
   if (auto* c = As<QCheckBox>(d_.get())) {
     c->setCheckState(v == 1 ? Qt::Checked : v == 2 ? Qt::PartiallyChecked : Qt::Unchecked);
   } else if (auto* r = As<QRadioButton>(d_.get())) {
@@ -817,7 +754,7 @@ void Control::setValue(int v) {
   }
 }
 void Control::setRange(int lo, int hi) {
-  if (!Has(*this, Prop::Range)) return;
+  if (!Has(*this, Prop::Range, "Min/Max")) return;
   d_->min = lo;
   d_->max = hi;
   if (auto* s = As<QScrollBar>(d_.get())) s->setRange(std::min(lo, hi), std::max(lo, hi));
@@ -830,7 +767,7 @@ QListWidget* ListOf(const Control::Impl* d) { return qobject_cast<QListWidget*>(
 }  // namespace
 
 void Control::addItem(const std::string& item, int at) {
-  if (!Has(*this, Prop::Items)) return;
+  if (!Has(*this, Prop::Items, "AddItem")) return;
   if (auto* l = ListOf(d_.get())) {
     if (at < 0 || at > l->count())
       l->addItem(ToQ(item));
@@ -847,7 +784,7 @@ void Control::addItem(const std::string& item, int at) {
   }
 }
 void Control::removeItem(int i) {
-  if (!Has(*this, Prop::Items)) return;
+  if (!Has(*this, Prop::Items, "RemoveItem")) return;
   if (auto* l = ListOf(d_.get())) {
     if (i >= 0 && i < l->count()) delete l->takeItem(i);
   } else if (auto* c = As<QComboBox>(d_.get())) {
@@ -855,7 +792,7 @@ void Control::removeItem(int i) {
   }
 }
 void Control::clear() {
-  if (!Has(*this, Prop::Clear)) return;
+  if (!Has(*this, Prop::Clear, "Clear")) return;
   d_->suppress = true;
   if (auto* l = ListOf(d_.get()))
     l->clear();
@@ -878,7 +815,7 @@ std::string Control::list(int i) const {
   return {};
 }
 void Control::setList(int i, const std::string& item) {
-  if (!Has(*this, Prop::Items)) return;
+  if (!Has(*this, Prop::Items, "List")) return;
   if (auto* l = ListOf(d_.get())) {
     if (i >= 0 && i < l->count()) l->item(i)->setText(ToQ(item));
   } else if (auto* c = As<QComboBox>(d_.get())) {
@@ -891,7 +828,7 @@ int Control::listIndex() const {
   return -1;
 }
 void Control::setListIndex(int i) {
-  if (!Has(*this, Prop::Items)) return;
+  if (!Has(*this, Prop::Items, "ListIndex")) return;
   if (auto* l = ListOf(d_.get())) {
     if (i < 0 || i >= l->count()) {
       d_->suppress = true;
@@ -920,7 +857,7 @@ bool Control::selected(int i) const {
   return false;
 }
 void Control::setSelected(int i, bool on) {
-  if (!Has(*this, Prop::Selected)) return;
+  if (!Has(*this, Prop::Selected, "Selected")) return;
   if (auto* l = ListOf(d_.get())) {
     if (i < 0 || i >= l->count()) return;
     if (!d_->multiSelect) {
@@ -939,7 +876,7 @@ int Control::selCount() const {
 }
 void Control::setMultiSelect(bool on) { setMultiSelectMode(on ? 1 : 0); }
 void Control::setMultiSelectMode(int mode) {
-  if (!Has(*this, Prop::MultiSelect)) return;
+  if (!Has(*this, Prop::MultiSelect, "MultiSelect")) return;
   d_->multiSelect = mode != 0;
   if (auto* l = ListOf(d_.get()))
     l->setSelectionMode(mode == 2   ? QAbstractItemView::ExtendedSelection
@@ -955,24 +892,24 @@ int Control::topIndex() const {
   return 0;
 }
 void Control::setTopIndex(int i) {
-  if (!Has(*this, Prop::TopIndex)) return;
+  if (!Has(*this, Prop::TopIndex, "TopIndex")) return;
   if (auto* l = ListOf(d_.get()))
     if (i >= 0 && i < l->count()) l->scrollToItem(l->item(i), QAbstractItemView::PositionAtTop);
 }
 void Control::setSorted(bool on) {
-  if (!Has(*this, Prop::Sorted)) return;
+  if (!Has(*this, Prop::Sorted, "Sorted")) return;
   if (auto* l = ListOf(d_.get())) l->setSortingEnabled(on);
 }
 
 int Control::interval() const { return d_->interval; }
 void Control::setInterval(int ms) {
-  if (!Has(*this, Prop::Interval)) return;
+  if (!Has(*this, Prop::Interval, "Interval")) return;
   d_->interval = ms;
   d_->applyTimer();
 }
 
 void Control::cls() {
-  if (!Has(*this, Prop::Drawing)) return;
+  if (!Has(*this, Prop::Drawing, "Cls")) return;
   d_->image.fill(ToQColor(d_->back));
   if (d_->widget) d_->widget->update();
 }
@@ -982,21 +919,21 @@ QPointF Px(double x, double y) { return QPointF(x / kTwipsPerPixel, y / kTwipsPe
 }  // namespace
 
 void Control::drawLine(double x1, double y1, double x2, double y2, Color c, int width) {
-  if (!Has(*this, Prop::Drawing) || d_->image.isNull()) return;
+  if (!Has(*this, Prop::Drawing, "Line") || d_->image.isNull()) return;
   QPainter p(&d_->image);
   p.setPen(QPen(ToQColor(c), width));
   p.drawLine(Px(x1, y1), Px(x2, y2));
   d_->widget->update();
 }
 void Control::drawPoint(double x, double y, Color c) {
-  if (!Has(*this, Prop::Drawing) || d_->image.isNull()) return;
+  if (!Has(*this, Prop::Drawing, "PSet") || d_->image.isNull()) return;
   QPainter p(&d_->image);
   p.setPen(ToQColor(c));
   p.drawPoint(Px(x, y));
   d_->widget->update();
 }
 void Control::drawText(double x, double y, const std::string& s, Color c) {
-  if (!Has(*this, Prop::Drawing) || d_->image.isNull()) return;
+  if (!Has(*this, Prop::Drawing, "Print") || d_->image.isNull()) return;
   QPainter p(&d_->image);
   p.setPen(ToQColor(c));
   p.setFont(d_->widget->font());
@@ -1005,7 +942,7 @@ void Control::drawText(double x, double y, const std::string& s, Color c) {
   d_->widget->update();
 }
 void Control::fillPolygon(const std::vector<std::pair<double, double>>& points, Color c) {
-  if (!Has(*this, Prop::Drawing) || d_->image.isNull()) return;
+  if (!Has(*this, Prop::Drawing, "Polygon") || d_->image.isNull()) return;
   QPolygonF poly;
   for (auto& [x, y] : points) poly << Px(x, y);
   QPainter p(&d_->image);
@@ -1042,11 +979,11 @@ void Control::refresh() {
   if (d_->widget) d_->widget->repaint();
 }
 void Control::setToolTip(const std::string& s) {
-  if (!Has(*this, Prop::ToolTip)) return;
+  if (!Has(*this, Prop::ToolTip, "ToolTipText")) return;
   if (d_->widget) d_->widget->setToolTip(ToQ(s));
 }
 void Control::setMousePointer(int pointer) {
-  if (!Has(*this, Prop::MousePointer)) return;
+  if (!Has(*this, Prop::MousePointer, "MousePointer")) return;
   if (d_->widget) d_->widget->setCursor(pointer == 11 ? Qt::WaitCursor : Qt::ArrowCursor);
 }
 
