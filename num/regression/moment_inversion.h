@@ -2,16 +2,20 @@
 // The inversion behind the regression estimators: the suite's Gauss-Jordan
 // elimination (pivot rows chosen only when their element exceeds 100 times
 // the diagonal one and then added to the pivot row, never exchanged; a pivot
-// below 1e-10 in magnitude marks the matrix singular), carried out here in
-// double-double arithmetic on moment matrices kept in double-double.
+// below a tolerance marks the matrix singular), carried out in double-double
+// arithmetic on moment matrices kept in double-double.
 //
-// The suite's own routine works in 28-digit decimals but takes its matrix as
-// doubles. Rounding a moment matrix to doubles loses what an ill-conditioned
-// regression needs (the polynomial of degree 10 in the NIST data set Filip
-// has a moment matrix that even after scaling to a unit diagonal has
-// condition near 3e19, so its rounding to doubles leaves no correct digit of
-// the estimates), so the estimators call this one with their double-double
-// moments.
+// The general routine, num/linalg/matrix_inversion.h, carries out the same
+// elimination in 28-digit decimals, but it takes its matrix as doubles, and
+// a moment matrix rounded to doubles has lost what an ill-conditioned
+// regression needs. On the NIST data sets: Longley's X'X/n (condition 2e9
+// after scaling to a unit diagonal) inverted that way gives estimates to 9.0
+// digits, where the double-double moments hold 14.6; Filip's (condition
+// 3e19 after scaling) is refused by that routine's relative tolerance, and
+// even with the tolerance lowered its inverse of the rounded moments has no
+// correct digit left, nor does a refinement step in double-double repair it
+// (the refinement needs the condition times 1e-16 below 1). So the
+// estimators invert their double-double moments here.
 #include <Eigen/Core>
 
 #include "num/core/double_double_matrix.h"
