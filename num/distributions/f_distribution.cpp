@@ -1,12 +1,9 @@
 #include "num/distributions/f_distribution.h"
 
 #include <cmath>
-#include <limits>
 
 namespace tav {
 namespace {
-
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
 // B is float or double; the sums below take the precision of their
 // operands, as the method prescribes (a float plus a whole number stays a

@@ -50,8 +50,8 @@ TwoStageLeastSquaresResult EstimateTwoStageLeastSquares(const TwoStageLeastSquar
   std::vector<double> row(static_cast<size_t>(width));
   for (int t = 0; t < n; ++t) {
     for (int i = 0; i < m; ++i) row[static_cast<size_t>(i)] = spec.Z(t, i);
-    for (int j = 0; j < k; ++j) row[static_cast<size_t>(m + j)] = spec.X(t, j);
-    row[static_cast<size_t>(m + k)] = spec.y(t);
+    for (int j = 0; j < k; ++j) row[static_cast<size_t>(m) + static_cast<size_t>(j)] = spec.X(t, j);
+    row[static_cast<size_t>(m) + static_cast<size_t>(k)] = spec.y(t);
     sums.Add(row.data());
     sumY += spec.y(t);
   }
