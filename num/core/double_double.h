@@ -44,14 +44,10 @@ inline DoubleDouble QuickTwoSum(double a, double b) {
   return {s, b - (s - a)};
 }
 
-#if defined(__FP_FAST_FMA)
-inline DoubleDouble TwoProduct(double a, double b) {
-  const double p = a * b;
-  return {p, std::fma(a, b, -p)};
-}
-#else
 // Veltkamp's split: a = high + low, each with at most 26 significant bits,
-// so that products of the halves are exact in double.
+// so that products of the halves are exact in double. Used only on targets
+// without a fused multiply-add, where no compiler can contract c - a into
+// one (which would spoil the split).
 struct Split {
   double high, low;
 };
@@ -61,6 +57,13 @@ inline Split SplitOf(double a) {
   const double high = c - (c - a);
   return {high, a - high};
 }
+
+#if defined(__FP_FAST_FMA)
+inline DoubleDouble TwoProduct(double a, double b) {
+  const double p = a * b;
+  return {p, std::fma(a, b, -p)};
+}
+#else
 // Dekker's product from halves found once per value.
 inline DoubleDouble TwoProduct(double a, const Split& sa, double b, const Split& sb) {
   const double p = a * b;

@@ -151,6 +151,30 @@ void CrossProductSums::Add(const double* row) {
 #endif
 }
 
+ExtendedDot::ExtendedDot(const std::vector<DoubleDouble>& b) {
+  for (const DoubleDouble& v : b) {
+    hi_.push_back(v.hi);
+    lo_.push_back(v.lo);
+#if !defined(__FP_FAST_FMA)
+    split_.push_back(dd::SplitOf(v.hi));
+#endif
+  }
+}
+
+DoubleDouble ExtendedDot::operator()(const double* x) const {
+  double s = 0;
+  double e = 0;
+  for (size_t i = 0; i < hi_.size(); ++i) {
+#if defined(__FP_FAST_FMA)
+    const DoubleDouble p = dd::TwoProduct(hi_[i], x[i]);
+#else
+    const DoubleDouble p = dd::TwoProduct(hi_[i], split_[i], x[i], dd::SplitOf(x[i]));
+#endif
+    Accumulate(s, e, p.hi, p.lo + lo_[i] * x[i]);
+  }
+  return dd::TwoSum(s, e);
+}
+
 DoubleDouble CrossProductSums::Sum(int i, int j) const {
   const size_t at = Index(i, j);
   return dd::TwoSum(hi_[at], lo_[at]);

@@ -62,4 +62,19 @@ class CrossProductSums {
   std::vector<double> highs_, lows_;  // halves of the current row's values (targets without fused multiply-add)
 };
 
+// The sum of b(i) x(i) over i for fixed double-double coefficients b and a
+// row of doubles x, as a double-double: each product of a leading part is
+// formed exactly and summed with its error kept, the low parts' products
+// join the error. What the estimators need for residuals from double-double
+// estimates, at a fraction of the cost of double-double products.
+class ExtendedDot {
+ public:
+  explicit ExtendedDot(const std::vector<DoubleDouble>& b);
+  DoubleDouble operator()(const double* x) const;
+
+ private:
+  std::vector<double> hi_, lo_;
+  std::vector<dd::Split> split_;  // of the leading parts (targets without fused multiply-add)
+};
+
 }  // namespace tav

@@ -20,11 +20,12 @@ LeastSquaresResult Fail(LeastSquaresResult r, LeastSquaresFailure failure) {
   return r;
 }
 
-bool IsUsable(const LeastSquaresSpecification& spec, Eigen::Index t) {
-  if (spec.missingCode == 0) return true;
-  if (spec.y(t) == spec.missingCode) return false;
-  for (Eigen::Index i = 0; i < spec.X.cols(); ++i)
-    if (spec.X(t, i) == spec.missingCode) return false;
+// A row [x, y] is left out when the data set has a missing-value code and
+// one of its values equals it exactly.
+bool IsUsable(const std::vector<double>& row, double missingCode) {
+  if (missingCode == 0) return true;
+  for (const double v : row)
+    if (v == missingCode) return false;
   return true;
 }
 
@@ -92,36 +93,31 @@ LeastSquaresResult EstimateLeastSquares(const LeastSquaresSpecification& spec) {
   if (!spec.regressorNames.empty() && static_cast<int>(spec.regressorNames.size()) != k)
     return Fail(r, LeastSquaresFailure::InvalidInput);
 
-  // Usable rows: the missing-value code marks the ones to leave out; what
-  // remains must be finite.
+  // One pass over the rows: which are usable (the missing-value code marks
+  // the ones to leave out; what remains must be finite), and for those
+  // [x, y]'[x, y], the sum of y and the count of exact ones per regressor.
   r.used.assign(static_cast<size_t>(rows), 0);
+  CrossProductSums first(k + 1);
+  DoubleDouble sumY;
+  std::vector<int> ones(static_cast<size_t>(k), 0);
+  std::vector<double> row(static_cast<size_t>(k) + 1);
   int n = 0;
   for (Eigen::Index t = 0; t < rows; ++t) {
-    if (!IsUsable(spec, t)) continue;
-    if (!std::isfinite(spec.y(t)) || !spec.X.row(t).allFinite()) return Fail(r, LeastSquaresFailure::InvalidInput);
+    for (int i = 0; i < k; ++i) row[static_cast<size_t>(i)] = spec.X(t, i);
+    row[static_cast<size_t>(k)] = spec.y(t);
+    if (!IsUsable(row, spec.missingCode)) continue;
+    for (int i = 0; i <= k; ++i)
+      if (!std::isfinite(row[static_cast<size_t>(i)])) return Fail(r, LeastSquaresFailure::InvalidInput);
+    for (int i = 0; i < k; ++i)
+      if (row[static_cast<size_t>(i)] == 1) ++ones[static_cast<size_t>(i)];
+    first.Add(row.data());
+    sumY += spec.y(t);
     r.used[static_cast<size_t>(t)] = 1;
     ++n;
   }
   r.n = n;
   if (n - k < 1) return Fail(r, LeastSquaresFailure::TooFewObservations);
   const double nd = n;
-
-  // First pass: [x, y]'[x, y], the sum of y, and the count of exact ones
-  // per regressor.
-  CrossProductSums first(k + 1);
-  DoubleDouble sumY;
-  std::vector<int> ones(static_cast<size_t>(k), 0);
-  std::vector<double> row(static_cast<size_t>(k) + 1);
-  for (Eigen::Index t = 0; t < rows; ++t) {
-    if (!r.used[static_cast<size_t>(t)]) continue;
-    for (int i = 0; i < k; ++i) {
-      row[static_cast<size_t>(i)] = spec.X(t, i);
-      if (spec.X(t, i) == 1) ++ones[static_cast<size_t>(i)];
-    }
-    row[static_cast<size_t>(k)] = spec.y(t);
-    first.Add(row.data());
-    sumY += spec.y(t);
-  }
 
   // The regressor that is 1 at every used row, the last such one: the
   // intercept when it is the last regressor, another all-ones regressor when
@@ -172,11 +168,12 @@ LeastSquaresResult EstimateLeastSquares(const LeastSquaresSpecification& spec) {
   DoubleDouble dwNumerator;
   r.residuals.resize(n);
   r.fitted.resize(n);
+  const ExtendedDot fitOf(b);
   int c = 0;
   for (Eigen::Index t = 0; t < rows; ++t) {
     if (!r.used[static_cast<size_t>(t)]) continue;
-    DoubleDouble fit;
-    for (int i = 0; i < k; ++i) fit += b[static_cast<size_t>(i)] * DoubleDouble(spec.X(t, i));
+    for (int i = 0; i < k; ++i) row[static_cast<size_t>(i)] = spec.X(t, i);
+    const DoubleDouble fit = fitOf(row.data());
     const double u = (DoubleDouble(spec.y(t)) - fit).value();
     if (spec.timeSeries && c > 0) {
       const double d = u - r.residuals(c - 1);
@@ -185,7 +182,7 @@ LeastSquaresResult EstimateLeastSquares(const LeastSquaresSpecification& spec) {
     r.residuals(c) = u;
     r.fitted(c) = fit.value();
     ++c;
-    for (int i = 0; i < k; ++i) row[static_cast<size_t>(i)] = u * spec.X(t, i);
+    for (int i = 0; i < k; ++i) row[static_cast<size_t>(i)] *= u;
     row[static_cast<size_t>(k)] = u;
     second.Add(row.data());
   }
