@@ -81,12 +81,15 @@ TwoStageLeastSquaresResult EstimateTwoStageLeastSquares(const TwoStageLeastSquar
   for (int i = 0; i < k; ++i) r.b(i) = b(i, 0).value();
 
   // Residuals with the regressors themselves, from the double-double b.
+  std::vector<DoubleDouble> bb(static_cast<size_t>(k));
+  for (int i = 0; i < k; ++i) bb[static_cast<size_t>(i)] = b(i, 0);
+  const ExtendedDot fitOf(bb);
   DoubleDouble rss;
   r.residuals.resize(n);
   r.fitted.resize(n);
   for (int t = 0; t < n; ++t) {
-    DoubleDouble fit;
-    for (int i = 0; i < k; ++i) fit += b(i, 0) * DoubleDouble(spec.X(t, i));
+    for (int i = 0; i < k; ++i) row[static_cast<size_t>(i)] = spec.X(t, i);
+    const DoubleDouble fit = fitOf(row.data());
     const double u = (DoubleDouble(spec.y(t)) - fit).value();
     r.residuals(t) = u;
     r.fitted(t) = fit.value();
