@@ -78,6 +78,126 @@ double JarqueBera(const Eigen::VectorXd& u) {
   return dn.value() * (sk * sk / 6 + (ku - 3) * (ku - 3) / 24);
 }
 
+// One read of every row: which rows are usable (the missing-value code
+// marks the ones to leave out; what remains must be finite), and for those
+// [x, y]'[x, y], the sum of y and the count of exact ones per regressor.
+struct FirstMoments {
+  explicit FirstMoments(int k) : sums(k + 1), ones(static_cast<size_t>(k), 0) {}
+  CrossProductSums sums;  // [x, y]'[x, y]
+  DoubleDouble sumY;
+  std::vector<int> ones;
+  bool finite = true;
+};
+
+FirstMoments SumFirstMoments(const LeastSquaresSpecification& spec, LeastSquaresResult& r) {
+  const int k = r.k;
+  FirstMoments m(k);
+  r.used.assign(static_cast<size_t>(spec.X.rows()), 0);
+  std::vector<double> row(static_cast<size_t>(k) + 1);
+  for (Eigen::Index t = 0; t < spec.X.rows(); ++t) {
+    for (int i = 0; i < k; ++i) row[static_cast<size_t>(i)] = spec.X(t, i);
+    row[static_cast<size_t>(k)] = spec.y(t);
+    if (!IsUsable(row, spec.missingCode)) continue;
+    for (const double v : row) m.finite = m.finite && std::isfinite(v);
+    if (!m.finite) break;
+    for (int i = 0; i < k; ++i)
+      if (row[static_cast<size_t>(i)] == 1) ++m.ones[static_cast<size_t>(i)];
+    m.sums.Add(row.data());
+    m.sumY += spec.y(t);
+    r.used[static_cast<size_t>(t)] = 1;
+    ++r.n;
+  }
+  return m;
+}
+
+// The regressor that is 1 at every used row, the last such one, is the
+// intercept when it is the last regressor and "another ones regressor" when
+// it is not; without one the constants form's choice stands.
+void FlagIntercept(const std::vector<int>& ones, bool chosen, LeastSquaresResult& r) {
+  int last = -1;
+  for (int i = 0; i < r.k; ++i)
+    if (ones[static_cast<size_t>(i)] == r.n) last = i;
+  r.interceptFlag = chosen;
+  if (last == r.k - 1) {
+    r.interceptFlag = true;
+  } else if (last >= 0) {
+    r.onesRegressorFlag = true;
+    r.interceptFlag = false;
+  }
+}
+
+// The second read: residuals from the double-double estimates (so that the
+// sums of squares hold the digits the estimates have), the Durbin-Watson
+// numerator, and [u x, u]'[u x, u], which holds sum u^2 x x', sum u^2 x and
+// the residual sum of squares.
+struct ResidualMoments {
+  explicit ResidualMoments(int k) : sums(k + 1) {}
+  CrossProductSums sums;  // [u x, u]'[u x, u]
+  DoubleDouble dwNumerator;
+};
+
+ResidualMoments SumResidualMoments(const LeastSquaresSpecification& spec, const std::vector<DoubleDouble>& b,
+                                   LeastSquaresResult& r) {
+  const int k = r.k;
+  ResidualMoments m(k);
+  r.residuals.resize(r.n);
+  r.fitted.resize(r.n);
+  const ExtendedDot fitOf(b);
+  std::vector<double> row(static_cast<size_t>(k) + 1);
+  int c = 0;
+  for (Eigen::Index t = 0; t < spec.X.rows(); ++t) {
+    if (!r.used[static_cast<size_t>(t)]) continue;
+    for (int i = 0; i < k; ++i) row[static_cast<size_t>(i)] = spec.X(t, i);
+    const DoubleDouble fit = fitOf(row.data());
+    const double u = (DoubleDouble(spec.y(t)) - fit).value();
+    if (spec.timeSeries && c > 0) {
+      const double d = u - r.residuals(c - 1);
+      m.dwNumerator += dd::TwoProduct(d, d);
+    }
+    r.residuals(c) = u;
+    r.fitted(c) = fit.value();
+    ++c;
+    for (int i = 0; i < k; ++i) row[static_cast<size_t>(i)] *= u;
+    row[static_cast<size_t>(k)] = u;
+    m.sums.Add(row.data());
+  }
+  return m;
+}
+
+// V, W and the residual tests from the residual moments and A = (X'X/n)^-1.
+void ResidualStatistics(const LeastSquaresSpecification& spec, const DoubleDoubleMatrix& A, const ResidualMoments& m,
+                        LeastSquaresResult& r) {
+  const int k = r.k;
+  const double n = r.n;
+  const DoubleDouble rss = m.sums.Sum(k, k);
+  r.rss = rss.value();
+  r.V = (rss / DoubleDouble(n - k) * A).ToDouble();
+
+  const double middleDivisor = spec.options.hc == HeteroskedasticityConsistent::HC1 ? n - k : n;
+  DoubleDoubleMatrix M(k, k);
+  for (int i = 0; i < k; ++i)
+    for (int j = i; j < k; ++j) M(i, j) = M(j, i) = m.sums.Sum(i, j) / DoubleDouble(middleDivisor);
+  r.W = (A * M * A).ToDouble();
+
+  if (!(rss.hi > 0)) {
+    // An exact fit: the statistics divide by RSS = 0 (and V = 0 fails).
+    r.bp = r.dw = r.jb = kNaN;
+    return;
+  }
+  // The Breusch-Pagan statistic as half the explained sum of squares of
+  // n u^2/RSS on the regressors: with g = sum u^2 x / RSS that is
+  // n (g' A g - 1) / 2, formed in double-double because g' A g is close to 1
+  // when the statistic is small.
+  std::vector<DoubleDouble> g(static_cast<size_t>(k));
+  for (int i = 0; i < k; ++i) g[static_cast<size_t>(i)] = m.sums.Sum(i, k) / rss;
+  DoubleDouble gAg;
+  for (int i = 0; i < k; ++i)
+    for (int j = 0; j < k; ++j) gAg += g[static_cast<size_t>(i)] * A(i, j) * g[static_cast<size_t>(j)];
+  r.bp = (DoubleDouble(0.5 * n) * (gAg - DoubleDouble(1.0))).value();
+  r.dw = spec.timeSeries ? (m.dwNumerator / rss).value() : 0.0;
+  r.jb = JarqueBera(r.residuals);
+}
+
 }  // namespace
 
 double LeastSquaresResult::ser() const { return std::sqrt(s2()); }
@@ -86,62 +206,28 @@ double LeastSquaresResult::hcStandardError(int i) const { return std::sqrt(W(i, 
 
 LeastSquaresResult EstimateLeastSquares(const LeastSquaresSpecification& spec) {
   LeastSquaresResult r;
-  const Eigen::Index rows = spec.X.rows();
   const int k = static_cast<int>(spec.X.cols());
   r.k = k;
-  if (k < 1 || spec.y.size() != rows) return Fail(r, LeastSquaresFailure::InvalidInput);
+  if (k < 1 || spec.y.size() != spec.X.rows()) return Fail(r, LeastSquaresFailure::InvalidInput);
   if (!spec.regressorNames.empty() && static_cast<int>(spec.regressorNames.size()) != k)
     return Fail(r, LeastSquaresFailure::InvalidInput);
 
-  // One pass over the rows: which are usable (the missing-value code marks
-  // the ones to leave out; what remains must be finite), and for those
-  // [x, y]'[x, y], the sum of y and the count of exact ones per regressor.
-  r.used.assign(static_cast<size_t>(rows), 0);
-  CrossProductSums first(k + 1);
-  DoubleDouble sumY;
-  std::vector<int> ones(static_cast<size_t>(k), 0);
-  std::vector<double> row(static_cast<size_t>(k) + 1);
-  int n = 0;
-  for (Eigen::Index t = 0; t < rows; ++t) {
-    for (int i = 0; i < k; ++i) row[static_cast<size_t>(i)] = spec.X(t, i);
-    row[static_cast<size_t>(k)] = spec.y(t);
-    if (!IsUsable(row, spec.missingCode)) continue;
-    for (int i = 0; i <= k; ++i)
-      if (!std::isfinite(row[static_cast<size_t>(i)])) return Fail(r, LeastSquaresFailure::InvalidInput);
-    for (int i = 0; i < k; ++i)
-      if (row[static_cast<size_t>(i)] == 1) ++ones[static_cast<size_t>(i)];
-    first.Add(row.data());
-    sumY += spec.y(t);
-    r.used[static_cast<size_t>(t)] = 1;
-    ++n;
-  }
-  r.n = n;
-  if (n - k < 1) return Fail(r, LeastSquaresFailure::TooFewObservations);
-  const double nd = n;
+  const FirstMoments first = SumFirstMoments(spec, r);
+  if (!first.finite) return Fail(r, LeastSquaresFailure::InvalidInput);
+  if (r.n - k < 1) return Fail(r, LeastSquaresFailure::TooFewObservations);
+  FlagIntercept(first.ones, spec.interceptChosen, r);
 
-  // The regressor that is 1 at every used row, the last such one: the
-  // intercept when it is the last regressor, another all-ones regressor when
-  // it is not.
-  int lastOnes = -1;
-  for (int i = 0; i < k; ++i)
-    if (ones[static_cast<size_t>(i)] == n) lastOnes = i;
-  r.interceptFlag = spec.interceptChosen;
-  if (lastOnes == k - 1) {
-    r.interceptFlag = true;
-  } else if (lastOnes >= 0) {
-    r.onesRegressorFlag = true;
-    r.interceptFlag = false;
-  }
-
-  const DoubleDouble dn(nd);
+  const DoubleDouble n(static_cast<double>(r.n));
   DoubleDoubleMatrix moments(k, k);                      // X'X/n
   std::vector<DoubleDouble> xy(static_cast<size_t>(k));  // X'y/n
   for (int i = 0; i < k; ++i) {
-    for (int j = i; j < k; ++j) moments(i, j) = moments(j, i) = first.Sum(i, j) / dn;
-    xy[static_cast<size_t>(i)] = first.Sum(i, k) / dn;
+    for (int j = i; j < k; ++j) moments(i, j) = moments(j, i) = first.sums.Sum(i, j) / n;
+    xy[static_cast<size_t>(i)] = first.sums.Sum(i, k) / n;
   }
-  r.tss = (first.Sum(k, k) - sumY * sumY / dn).value();
+  r.tss = (first.sums.Sum(k, k) - first.sumY * first.sumY / n).value();
 
+  // The program's checks, in its order: the eigenvalue, the elimination,
+  // the diagonal of the inverse.
   const MomentInverse inverse = InvertMomentMatrix(moments, kRegressionInversion);
   r.smallestEigenvalue = RoundTo15Decimals(SmallestEigenvalue(moments, inverse));
   if (!(r.smallestEigenvalue > 0)) return Fail(r, LeastSquaresFailure::NonPositiveEigenvalue);
@@ -153,69 +239,12 @@ LeastSquaresResult EstimateLeastSquares(const LeastSquaresSpecification& spec) {
   std::vector<DoubleDouble> b(static_cast<size_t>(k));
   r.b.resize(k);
   for (int i = 0; i < k; ++i) {
-    DoubleDouble s;
-    for (int j = 0; j < k; ++j) s += A(i, j) * xy[static_cast<size_t>(j)];
-    b[static_cast<size_t>(i)] = s;
-    r.b(i) = s.value();
+    for (int j = 0; j < k; ++j) b[static_cast<size_t>(i)] += A(i, j) * xy[static_cast<size_t>(j)];
+    r.b(i) = b[static_cast<size_t>(i)].value();
   }
-  r.xtxInverse = (DoubleDouble(1.0) / dn * A).ToDouble();
+  r.xtxInverse = (DoubleDouble(1.0) / n * A).ToDouble();
 
-  // Second pass: residuals from the double-double estimates (so that the
-  // sums of squares hold the digits the estimates have), the Durbin-Watson
-  // numerator, and [u x, u]'[u x, u], which holds sum u^2 x x', sum u^2 x
-  // and the residual sum of squares.
-  CrossProductSums second(k + 1);
-  DoubleDouble dwNumerator;
-  r.residuals.resize(n);
-  r.fitted.resize(n);
-  const ExtendedDot fitOf(b);
-  int c = 0;
-  for (Eigen::Index t = 0; t < rows; ++t) {
-    if (!r.used[static_cast<size_t>(t)]) continue;
-    for (int i = 0; i < k; ++i) row[static_cast<size_t>(i)] = spec.X(t, i);
-    const DoubleDouble fit = fitOf(row.data());
-    const double u = (DoubleDouble(spec.y(t)) - fit).value();
-    if (spec.timeSeries && c > 0) {
-      const double d = u - r.residuals(c - 1);
-      dwNumerator += dd::TwoProduct(d, d);
-    }
-    r.residuals(c) = u;
-    r.fitted(c) = fit.value();
-    ++c;
-    for (int i = 0; i < k; ++i) row[static_cast<size_t>(i)] *= u;
-    row[static_cast<size_t>(k)] = u;
-    second.Add(row.data());
-  }
-
-  const DoubleDouble rss = second.Sum(k, k);
-  r.rss = rss.value();
-  const DoubleDouble s2 = rss / DoubleDouble(nd - k);
-  r.V = (s2 * A).ToDouble();
-
-  const double middleDivisor = spec.options.hc == HeteroskedasticityConsistent::HC1 ? nd - k : nd;
-  DoubleDoubleMatrix M(k, k);
-  for (int i = 0; i < k; ++i)
-    for (int j = i; j < k; ++j) M(i, j) = M(j, i) = second.Sum(i, j) / DoubleDouble(middleDivisor);
-  r.W = (A * M * A).ToDouble();
-
-  if (rss.hi > 0) {
-    // The Breusch-Pagan statistic as half the explained sum of squares of
-    // n u^2/RSS on the regressors: with g = sum u^2 x / RSS that is
-    // n (g' A g - 1) / 2, formed in double-double because g' A g is close
-    // to 1 when the statistic is small.
-    std::vector<DoubleDouble> g(static_cast<size_t>(k));
-    for (int i = 0; i < k; ++i) g[static_cast<size_t>(i)] = second.Sum(i, k) / rss;
-    DoubleDouble gAg;
-    for (int i = 0; i < k; ++i)
-      for (int j = 0; j < k; ++j) gAg += g[static_cast<size_t>(i)] * A(i, j) * g[static_cast<size_t>(j)];
-    r.bp = (DoubleDouble(0.5 * nd) * (gAg - DoubleDouble(1.0))).value();
-    r.dw = spec.timeSeries ? (dwNumerator / rss).value() : 0.0;
-    r.jb = JarqueBera(r.residuals);
-  } else {
-    // An exact fit: the statistics divide by RSS = 0; V = 0 fails below.
-    r.bp = r.dw = r.jb = kNaN;
-  }
-
+  ResidualStatistics(spec, A, SumResidualMoments(spec, b, r), r);
   for (int i = 0; i < k; ++i)
     if (!(r.V(i, i) > 0) || !(r.W(i, i) > 0)) return Fail(r, LeastSquaresFailure::NonPositiveVariance);
   r.failure = LeastSquaresFailure::None;
