@@ -238,7 +238,7 @@ void ScaleFormControls(ui::Form& form, int placement) {
   for (size_t i = 0; i < controls.size(); ++i) {
     ui::Control* c = controls[i];
     const Rec& r = recs[i];
-    c->setAutoSize(false);
+    if (r.autoSize) c->setAutoSize(false);
     c->move(r.left * rx, r.top * ry, r.width * rx, r.height * ry);
     if (c->hasFont()) c->setFontSize(r.font * rf);
     if (r.autoSize) c->setAutoSize(true);

@@ -83,6 +83,7 @@ void DoEvents() {
 
 void WaitUntil(const std::function<bool()>& done) {
   NestingGuard g;
+  NoteModalWait();
   while (!done()) QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
 }
 

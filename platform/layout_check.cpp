@@ -199,8 +199,19 @@ TextPlacement PlaceLineText(QLineEdit* e, bool fixed) {
   const QFontMetrics fm(e->font());
   const QRect line(r.x() + kHorizontalMargin, r.y() + (r.height() - fm.height() + 1) / 2,
                    r.width() - 2 * kHorizontalMargin, fm.height());
+  // QLineEdit aligns text that fits by a scroll offset of its own: the width
+  // it uses counts a pixel and the cursor besides the text, and centring
+  // halves the difference in whole pixels.
   const Qt::Alignment h = e->alignment() & Qt::AlignHorizontal_Mask;
-  TextPlacement p = Placed(e->text(), InkOf(e->text(), e->font(), line, h | Qt::AlignTop, false), r);
+  const int widthUsed = fm.horizontalAdvance(e->text()) + 1 + e->style()->pixelMetric(QStyle::PM_TextCursorWidth);
+  QRect box = line;
+  if (widthUsed <= line.width()) {
+    if (h & Qt::AlignRight)
+      box.translate(line.width() - 1 - widthUsed, 0);
+    else if (h & Qt::AlignHCenter)
+      box.translate(-((widthUsed - line.width()) / 2), 0);
+  }
+  TextPlacement p = Placed(e->text(), InkOf(e->text(), e->font(), box, Qt::AlignLeft | Qt::AlignTop, false), r);
   if (fixed) {
     p.room.setLeft(line.left());
     p.room.setRight(line.right());

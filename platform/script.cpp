@@ -1,18 +1,24 @@
-// The script driver: one line at a time, each waiting for its condition and
-// then acting. Actions are posted to the event loop, so an action that opens
-// a modal wait (a message box) leaves the driver free to answer it.
+// The script driver. The whole script is parsed and checked first; then the
+// lines run one after the other, each as soon as its condition holds. Actions
+// are posted to the event loop, so an action that opens a modal wait (a
+// message box) leaves the driver free to answer it; after an action the
+// events it posted run before the next line is tried. Only a line whose
+// condition does not hold yet is polled with a timer.
 #include "platform/script.h"
 
 #include <QtCore/QTimer>
 #include <QtWidgets/QApplication>
 
 #include <algorithm>
+#include <charconv>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <set>
 #include <sstream>
 
 #include "platform/app.h"
@@ -33,14 +39,219 @@ std::string Upper(std::string s) {
   return s;
 }
 
+std::string Lower(std::string s) {
+  std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return s;
+}
+
+std::pair<std::string, std::string> SplitFirst(const std::string& s) {
+  const std::string t = Trim(s);
+  const auto sp = t.find(' ');
+  if (sp == std::string::npos) return {t, ""};
+  return {t.substr(0, sp), t.substr(sp + 1)};
+}
+
+bool ParseInt(const std::string& s, int& out) {
+  if (s.empty()) return false;
+  const char* end = s.data() + s.size();
+  const auto r = std::from_chars(s.data(), end, out);
+  return r.ec == std::errc() && r.ptr == end;
+}
+
+bool ParseSeconds(const std::string& s, double& out) {
+  if (s.empty()) return false;
+  const char* end = s.data() + s.size();
+  const auto r = std::from_chars(s.data(), end, out);
+  return r.ec == std::errc() && r.ptr == end && std::isfinite(out) && out > 0;
+}
+
+// Characters, not bytes: a key may be any one character of UTF-8 text.
+size_t CharacterCount(const std::string& s) {
+  return static_cast<size_t>(std::count_if(s.begin(), s.end(), [](unsigned char c) { return (c & 0xC0) != 0x80; }));
+}
+
+const std::vector<std::pair<const char*, int>>& KeyNames() {
+  static const std::vector<std::pair<const char*, int>> names = {
+      {"ENTER", KeyReturn}, {"RETURN", KeyReturn}, {"ESCAPE", KeyEscape}, {"ESC", KeyEscape},
+      {"TAB", KeyTab},      {"UP", KeyUp},         {"DOWN", KeyDown}};
+  return names;
+}
+
+enum class Verb {
+  Timeout,
+  Form,
+  Click,
+  Type,
+  Select,
+  Pick,
+  Check,
+  Answer,
+  Input,
+  Expect,
+  Equals,
+  DblClick,
+  Hover,
+  Key,
+  Enabled,
+  Visible,
+  Font,
+  Shot
+};
+
+const std::vector<std::pair<const char*, Verb>>& Verbs() {
+  static const std::vector<std::pair<const char*, Verb>> verbs = {
+      {"timeout", Verb::Timeout}, {"form", Verb::Form},     {"click", Verb::Click},     {"type", Verb::Type},
+      {"select", Verb::Select},   {"pick", Verb::Pick},     {"check", Verb::Check},     {"answer", Verb::Answer},
+      {"input", Verb::Input},     {"expect", Verb::Expect}, {"equals", Verb::Equals},   {"dblclick", Verb::DblClick},
+      {"hover", Verb::Hover},     {"key", Verb::Key},       {"enabled", Verb::Enabled}, {"visible", Verb::Visible},
+      {"font", Verb::Font},       {"shot", Verb::Shot}};
+  return verbs;
+}
+
+// One line of the script, checked and taken apart.
 struct Line {
   int number = 0;
   std::string text;
-  std::string verb;
-  std::string rest;  // everything after the verb
+  Verb verb = Verb::Form;
+  std::string control;  // as written, "Label1(3)"
+  std::string name;     // "Label1"
+  int index = -1;       // 3, or -1 outside a control array
+  std::string arg;      // the rest after the control (or after the verb)
+  std::vector<int> numbers;
+  double seconds = 0;
+  int keyCode = 0;
 };
 
+bool UsesControl(Verb v) {
+  switch (v) {
+    case Verb::Timeout:
+    case Verb::Form:
+    case Verb::Answer:
+    case Verb::Input:
+    case Verb::Shot:
+      return false;
+    default:
+      return true;
+  }
+}
+
+// "Label1" or "Label1(3)": a name of letters, digits and underscores, and an
+// optional index of digits.
+bool ParseControl(const std::string& spec, std::string& name, int& index) {
+  auto isNameChar = [](unsigned char c) { return std::isalnum(c) || c == '_'; };
+  const auto open = spec.find('(');
+  name = spec.substr(0, open);
+  index = -1;
+  if (name.empty() || !std::isalpha(static_cast<unsigned char>(name[0])) ||
+      !std::all_of(name.begin(), name.end(), isNameChar))
+    return false;
+  if (open == std::string::npos) return true;
+  if (spec.back() != ')') return false;
+  const std::string digits = spec.substr(open + 1, spec.size() - open - 2);
+  return !digits.empty() &&
+         std::all_of(digits.begin(), digits.end(), [](unsigned char c) { return std::isdigit(c); }) &&
+         ParseInt(digits, index);
+}
+
+// Takes a non-blank, non-comment line apart; returns what is wrong with it,
+// or the empty text.
+std::string ParseLine(const std::string& text, Line& l) {
+  l.text = text;
+  const auto sp = text.find(' ');
+  const std::string verbWord = Lower(sp == std::string::npos ? text : text.substr(0, sp));
+  const std::string rest = sp == std::string::npos ? std::string() : Trim(text.substr(sp + 1));
+  const auto known = std::find_if(Verbs().begin(), Verbs().end(), [&](const auto& v) { return verbWord == v.first; });
+  if (known == Verbs().end()) return "\"" + verbWord + "\" is not a known command";
+  l.verb = known->second;
+
+  if (!UsesControl(l.verb)) {
+    l.arg = rest;
+    switch (l.verb) {
+      case Verb::Timeout:
+        if (!ParseSeconds(rest, l.seconds)) return "the time-out must be a number of seconds above 0";
+        return {};
+      case Verb::Form:
+        if (rest.empty() || rest.find(' ') != std::string::npos) return "a form name (one word) must follow";
+        return {};
+      case Verb::Answer: {
+        int code = 0;
+        if (!ParseInt(rest, code) || code < 1 || code > 7) return "the answer must be a code from 1 to 7";
+        l.numbers = {code};
+        return {};
+      }
+      case Verb::Shot:
+        if (rest.empty()) return "a file name must follow";
+        return {};
+      default:  // input: any text, or none for Cancel
+        return {};
+    }
+  }
+
+  const auto [spec, argRaw] = SplitFirst(rest);
+  l.control = spec;
+  l.arg = argRaw;
+  if (spec.empty()) return "a control must follow";
+  if (!ParseControl(spec, l.name, l.index)) return "\"" + spec + "\" is not a control name (Name or Name(index))";
+  const std::string arg = Trim(argRaw);
+  auto flag = [&](std::initializer_list<int> allowed, const char* what) -> std::string {
+    int v = 0;
+    if (!ParseInt(arg, v) || std::find(allowed.begin(), allowed.end(), v) == allowed.end())
+      return std::string("the state must be ") + what;
+    l.numbers = {v};
+    return {};
+  };
+  switch (l.verb) {
+    case Verb::Click:
+    case Verb::Hover:
+      if (!arg.empty()) return "nothing may follow the control";
+      return {};
+    case Verb::Select: {
+      std::istringstream is(arg);
+      std::string word;
+      while (is >> word) {
+        int i = 0;
+        if (!ParseInt(word, i) || i < 0) return "\"" + word + "\" is not an item index (0, 1, ...)";
+        l.numbers.push_back(i);
+      }
+      if (l.numbers.empty()) return "at least one item index must follow the control";
+      return {};
+    }
+    case Verb::DblClick: {
+      if (arg.empty()) return {};
+      int i = 0;
+      if (!ParseInt(arg, i) || i < 0) return "\"" + arg + "\" is not an item index (0, 1, ...)";
+      l.numbers = {i};
+      return {};
+    }
+    case Verb::Check:
+      return flag({0, 1, 2}, "0, 1 or 2");
+    case Verb::Enabled:
+    case Verb::Visible:
+      return flag({0, 1}, "0 or 1");
+    case Verb::Key: {
+      const std::string k = Upper(arg);
+      for (const auto& [keyName, code] : KeyNames())
+        if (k == keyName) {
+          l.keyCode = code;
+          return {};
+        }
+      if (CharacterCount(arg) == 1) return {};
+      return "the key must be Enter, Escape, Tab, Up, Down or one character";
+    }
+    case Verb::Pick:
+    case Verb::Expect:
+    case Verb::Font:
+      if (arg.empty()) return "a text must follow the control";
+      return {};
+    default:  // type, equals: any text, even none
+      return {};
+  }
+}
+
 enum class Step { NotReady, Done };
+
+class Driver;
+Driver* gDriver = nullptr;
 
 class Driver {
  public:
@@ -48,31 +259,67 @@ class Driver {
 
   void start() {
     timer_ = new QTimer(qApp);
-    QObject::connect(timer_, &QTimer::timeout, timer_, [this] { tick(); });
-    timer_->start(20);
+    timer_->setSingleShot(true);
+    QObject::connect(timer_, &QTimer::timeout, timer_, [this] { step(); });
     lineStarted_ = Now();
+    wakeSoon();
   }
 
+  // Tries the next line as soon as the events posted so far have run: after
+  // an action, and when a modal wait begins (the line may answer it).
+  void wakeSoon() {
+    if (wakePosted_) return;
+    wakePosted_ = true;
+    Post([this] {
+      wakePosted_ = false;
+      step();
+    });
+  }
+
+  // The line that ran last, for messages about what the program did then.
+  const Line* lastLine() const { return next_ > 0 && next_ <= lines_.size() ? &lines_[next_ - 1] : nullptr; }
+
  private:
+  // A line that does not hold is tried again at once a few times, so that
+  // the events posted by the last action run first; after that it is polled.
+  static constexpr int kQuickTries = 8;
+  static constexpr int kPollMilliseconds = 20;
+
   static double Now() {
     using namespace std::chrono;
     return duration<double>(steady_clock::now().time_since_epoch()).count();
   }
 
-  void tick() {
-    if (pending_) return;
-    if (next_ >= lines_.size()) {
-      // The script has run out: the program must end by itself in time.
-      if (Now() - lineStarted_ > timeout_) fail(nullptr, "the program to end after the last line");
-      return;
-    }
-    const Line& line = lines_[next_];
-    std::string why;
-    if (run(line, why) == Step::Done) {
+  void wakeLater() {
+    if (!timer_->isActive()) timer_->start(kPollMilliseconds);
+  }
+
+  void step() {
+    timer_->stop();
+    if (pending_) return;  // the posted action wakes the driver when it runs
+    for (;;) {
+      if (next_ >= lines_.size()) {
+        // The script has run out: the program must end by itself in time.
+        if (Now() - lineStarted_ > timeout_) fail(nullptr, "the program to end after the last line");
+        wakeLater();
+        return;
+      }
+      const Line& line = lines_[next_];
+      std::string why;
+      if (run(line, why) == Step::NotReady) {
+        if (Now() - lineStarted_ > timeout_) fail(&line, why);
+        if (quickTries_ < kQuickTries) {
+          ++quickTries_;
+          wakeSoon();
+        } else {
+          wakeLater();
+        }
+        return;
+      }
       ++next_;
       lineStarted_ = Now();
-    } else if (Now() - lineStarted_ > timeout_) {
-      fail(&line, why);
+      quickTries_ = 0;
+      if (pending_) return;
     }
   }
 
@@ -95,12 +342,18 @@ class Driver {
     ExitProgram(3);
   }
 
-  // Posts an action; the next line waits until it has begun to run.
+  // Posts an action. The next line is tried once the action has returned
+  // and the events it posted have run, or at once when it waits in a modal
+  // box. The poll timer runs meanwhile: an action that works long lets the
+  // event loop run now and then, and the script may go on then, as a user
+  // could.
   void act(std::function<void()> f) {
     pending_ = true;
     Post([this, f = std::move(f)] {
       pending_ = false;
+      wakeLater();
       f();
+      wakeSoon();
     });
   }
 
@@ -109,35 +362,24 @@ class Driver {
     return (f && f->visible()) ? f : nullptr;
   }
 
-  // "Label1(3)" -> control of the current form.
-  Control* control(const std::string& spec, std::string& why, Form* form = nullptr) {
-    if (!form) form = current_.empty() ? nullptr : shownForm(current_);
+  Control* control(const Line& line, std::string& why) {
+    Form* form = current_.empty() ? nullptr : shownForm(current_);
     if (!form) {
       why = "form " + (current_.empty() ? std::string("(none named)") : current_) + " to be shown";
       return nullptr;
     }
-    std::string name = spec;
-    int index = -1;
-    auto open = spec.find('(');
-    if (open != std::string::npos && spec.back() == ')') {
-      name = spec.substr(0, open);
-      index = std::atoi(spec.substr(open + 1).c_str());
-    }
-    Control* c = form->find(name, index);
-    if (!c) why = "control " + spec + " on form " + form->name();
+    Control* c = form->find(line.name, line.index);
+    if (!c) why = "control " + line.control + " on form " + form->name();
     return c;
   }
 
-  static std::pair<std::string, std::string> SplitFirst(const std::string& s) {
-    const std::string t = Trim(s);
-    const auto sp = t.find(' ');
-    if (sp == std::string::npos) return {t, ""};
-    return {t.substr(0, sp), t.substr(sp + 1)};
+  static bool IsList(const Control* c) {
+    return c->kind() == Kind::ListBox || c->kind() == Kind::FileListBox || c->kind() == Kind::DirListBox ||
+           c->kind() == Kind::DriveListBox;
   }
 
   static std::string ControlText(Control* c) {
-    if (c->kind() == Kind::ListBox || c->kind() == Kind::FileListBox || c->kind() == Kind::DirListBox ||
-        c->kind() == Kind::DriveListBox || (c->kind() == Kind::ComboBox && c->listCount() > 0)) {
+    if (IsList(c) || (c->kind() == Kind::ComboBox && c->listCount() > 0)) {
       std::string all = c->kind() == Kind::ComboBox ? c->text() + "\n" : std::string();
       for (int i = 0; i < c->listCount(); ++i) all += c->list(i) + "\n";
       return all;
@@ -145,204 +387,207 @@ class Driver {
     return c->caption();
   }
 
+  // What "equals" compares: the items of a list, the lines of any other
+  // control's text (most hold one); each trimmed.
+  static std::vector<std::string> ComparedTexts(Control* c) {
+    std::vector<std::string> texts;
+    if (IsList(c)) {
+      for (int i = 0; i < c->listCount(); ++i) texts.push_back(Trim(c->list(i)));
+      return texts;
+    }
+    std::istringstream is(c->text());
+    std::string l;
+    while (std::getline(is, l)) texts.push_back(Trim(l));
+    if (texts.empty()) texts.push_back({});
+    return texts;
+  }
+
   Step run(const Line& line, std::string& why) {
-    const std::string verb = line.verb;
-    if (verb == "timeout") {
-      timeout_ = std::atof(line.rest.c_str());
-      if (timeout_ <= 0) timeout_ = 10;
-      return Step::Done;
-    }
-    if (verb == "form") {
-      const std::string name = Trim(line.rest);
-      why = "form " + name + " to be shown";
-      Form* f = shownForm(name);
-      if (!f) return Step::NotReady;
-      current_ = f->name();
-      return Step::Done;
-    }
-    if (verb == "answer") {
-      const int code = std::atoi(line.rest.c_str());
-      static const char* captions[] = {"", "OK", "Cancel", "Abort", "Retry", "Ignore", "Yes", "No"};
-      why = "the message box";
-      Form* box = shownForm(kMessageBoxForm);
-      if (!box) return Step::NotReady;
-      if (code < 1 || code > 7) {
-        why = "a valid answer code (1 to 7)";
-        fail(&line, why);
+    switch (line.verb) {
+      case Verb::Timeout:
+        timeout_ = line.seconds;
+        return Step::Done;
+      case Verb::Form: {
+        why = "form " + line.arg + " to be shown";
+        Form* f = shownForm(line.arg);
+        if (!f) return Step::NotReady;
+        current_ = f->name();
+        return Step::Done;
       }
-      Control* button = nullptr;
-      for (Control* c : box->controls())
-        if (c->kind() == Kind::CommandButton && c->visible() && c->caption() == captions[code]) button = c;
-      if (!button) {
-        std::string shown;
+      case Verb::Answer: {
+        const int code = line.numbers.at(0);
+        static const char* captions[] = {"", "OK", "Cancel", "Abort", "Retry", "Ignore", "Yes", "No"};
+        why = "the message box";
+        Form* box = shownForm(kMessageBoxForm);
+        if (!box) return Step::NotReady;
+        Control* button = nullptr;
         for (Control* c : box->controls())
-          if (c->kind() == Kind::CommandButton && c->visible()) shown += " " + c->caption();
-        fail(&line, std::string("a button ") + captions[code] + " in the message box (it has" + shown + ")");
+          if (c->kind() == Kind::CommandButton && c->visible() && c->caption() == captions[code]) button = c;
+        if (!button) {
+          std::string shown;
+          for (Control* c : box->controls())
+            if (c->kind() == Kind::CommandButton && c->visible()) shown += " " + c->caption();
+          fail(&line, std::string("a button ") + captions[code] + " in the message box (it has" + shown + ")");
+        }
+        act([box, button] {
+          // A user moves the mouse over the box before clicking, which unlocks its buttons.
+          if (box->onMouseMove) box->onMouseMove(0, 0, 0, 0);
+          button->setEnabled(true);
+          button->click();
+        });
+        return Step::Done;
       }
-      act([box, button] {
-        // A user moves the mouse over the box before clicking, which unlocks its buttons.
-        if (box->onMouseMove) box->onMouseMove(0, 0, 0, 0);
-        button->setEnabled(true);
-        button->click();
-      });
-      return Step::Done;
-    }
-    if (verb == "input") {
-      why = "the input box";
-      Form* box = shownForm(kInputBoxForm);
-      if (!box) return Step::NotReady;
-      const std::string text = Trim(line.rest);
-      const bool cancel = Trim(line.rest).empty();
-      act([box, text, cancel] {
-        if (cancel) {
-          if (Control* c = box->find("CancelButton")) c->click();
-          return;
-        }
-        if (Control* t = box->find("Text1")) t->setText(text);
-        if (Control* ok = box->find("OKButton")) {
-          ok->setEnabled(true);
-          ok->click();
-        }
-      });
-      return Step::Done;
-    }
-    if (verb == "shot") {
-      Form* frame = FrameWindow();
-      why = "a frame window to photograph";
-      if (!frame || !frame->visible()) return Step::NotReady;
-      std::filesystem::path p(Trim(line.rest));
-      if (p.is_relative()) p = std::filesystem::path(InitialFolder()) / p;
-      act([frame, p, line, this] {
-        if (!frame->saveScreenshot(p.string())) fail(&line, "the picture to be saved as " + p.string());
-      });
-      return Step::Done;
+      case Verb::Input: {
+        why = "the input box";
+        Form* box = shownForm(kInputBoxForm);
+        if (!box) return Step::NotReady;
+        const std::string text = line.arg;
+        const bool cancel = text.empty();
+        act([box, text, cancel] {
+          if (cancel) {
+            if (Control* c = box->find("CancelButton")) c->click();
+            return;
+          }
+          if (Control* t = box->find("Text1")) t->setText(text);
+          if (Control* ok = box->find("OKButton")) {
+            ok->setEnabled(true);
+            ok->click();
+          }
+        });
+        return Step::Done;
+      }
+      case Verb::Shot: {
+        Form* frame = FrameWindow();
+        why = "a frame window to photograph";
+        if (!frame || !frame->visible()) return Step::NotReady;
+        std::filesystem::path p(line.arg);
+        if (p.is_relative()) p = std::filesystem::path(InitialFolder()) / p;
+        act([frame, p, &line, this] {
+          if (!frame->saveScreenshot(p.string())) fail(&line, "the picture to be saved as " + p.string());
+        });
+        return Step::Done;
+      }
+      default:
+        break;
     }
 
-    const auto split = SplitFirst(line.rest);
-    const std::string spec = split.first, arg = split.second;
-    Control* c = control(spec, why);
+    const std::string& spec = line.control;
+    const std::string& arg = line.arg;
+    Control* c = control(line, why);
     if (!c) return Step::NotReady;
 
-    if (verb == "click") {
-      why = spec + " to be enabled and visible";
-      if (!c->enabled() || !c->visible()) return Step::NotReady;
-      act([c] { c->click(); });
-      return Step::Done;
-    }
-    if (verb == "hover") {
-      why = spec + " to be enabled and visible";
-      if (!c->enabled() || !c->visible()) return Step::NotReady;
-      act([c] {
-        if (c->onMouseMove) c->onMouseMove(0, 0, 0, 0);
-      });
-      return Step::Done;
-    }
-    if (verb == "type") {
-      why = spec + " to be enabled";
-      if (!c->enabled()) return Step::NotReady;
-      act([c, arg] { c->setText(arg); });
-      return Step::Done;
-    }
-    if (verb == "select" || verb == "pick") {
-      why = spec + " to be enabled";
-      if (!c->enabled()) return Step::NotReady;
-      std::vector<int> indexes;
-      if (verb == "select") {
-        std::istringstream is(arg);
-        int i;
-        while (is >> i) indexes.push_back(i);
-      } else {
-        for (int i = 0; i < c->listCount(); ++i)
-          if (Trim(c->list(i)) == Trim(arg)) {
-            indexes.push_back(i);
-            break;
+    switch (line.verb) {
+      case Verb::Click:
+        why = spec + " to be enabled and visible";
+        if (!c->enabled() || !c->visible()) return Step::NotReady;
+        act([c] { c->click(); });
+        return Step::Done;
+      case Verb::Hover:
+        why = spec + " to be enabled and visible";
+        if (!c->enabled() || !c->visible()) return Step::NotReady;
+        act([c] {
+          if (c->onMouseMove) c->onMouseMove(0, 0, 0, 0);
+        });
+        return Step::Done;
+      case Verb::Type:
+        why = spec + " to be enabled";
+        if (!c->enabled()) return Step::NotReady;
+        act([c, arg] { c->setText(arg); });
+        return Step::Done;
+      case Verb::Select:
+      case Verb::Pick: {
+        why = spec + " to be enabled";
+        if (!c->enabled()) return Step::NotReady;
+        std::vector<int> indexes;
+        if (line.verb == Verb::Select) {
+          indexes = line.numbers;
+        } else {
+          for (int i = 0; i < c->listCount(); ++i)
+            if (Trim(c->list(i)) == Trim(arg)) {
+              indexes.push_back(i);
+              break;
+            }
+        }
+        for (int i : indexes)
+          if (i >= c->listCount()) {
+            why = "item " + std::to_string(i) + " in " + spec + " (it has " + std::to_string(c->listCount()) + ")";
+            return Step::NotReady;
           }
-      }
-      for (int i : indexes)
-        if (i < 0 || i >= c->listCount()) {
-          why = "item " + std::to_string(i) + " in " + spec + " (it has " + std::to_string(c->listCount()) + ")";
+        if (indexes.empty()) {
+          why = "an item \"" + arg + "\" in " + spec;
           return Step::NotReady;
         }
-      if (indexes.empty()) {
-        why = "an item \"" + arg + "\" in " + spec;
-        return Step::NotReady;
+        act([c, indexes] {
+          if (c->multiSelect()) {
+            for (int i = 0; i < c->listCount(); ++i)
+              if (c->selected(i) && std::find(indexes.begin(), indexes.end(), i) == indexes.end())
+                c->setSelected(i, false);
+            for (int i : indexes)
+              if (!c->selected(i)) c->setSelected(i, true);
+          } else {
+            for (int i : indexes) c->setListIndex(i);
+          }
+        });
+        return Step::Done;
       }
-      act([c, indexes] {
-        if (c->multiSelect()) {
-          for (int i = 0; i < c->listCount(); ++i)
-            if (c->selected(i) && std::find(indexes.begin(), indexes.end(), i) == indexes.end())
-              c->setSelected(i, false);
-          for (int i : indexes)
-            if (!c->selected(i)) c->setSelected(i, true);
-        } else {
-          for (int i : indexes) c->setListIndex(i);
+      case Verb::Check: {
+        why = spec + " to be enabled";
+        if (!c->enabled()) return Step::NotReady;
+        const int v = line.numbers.at(0);
+        act([c, v] { c->setValue(v); });
+        return Step::Done;
+      }
+      case Verb::Expect: {
+        const std::string have = ControlText(c);
+        why = spec + " to contain \"" + arg + "\" (it holds \"" + have + "\")";
+        return have.find(arg) != std::string::npos ? Step::Done : Step::NotReady;
+      }
+      case Verb::Equals: {
+        const std::string want = Trim(arg);
+        const auto texts = ComparedTexts(c);
+        why = spec + " to equal \"" + want + "\" (it holds \"" + ControlText(c) + "\")";
+        return std::find(texts.begin(), texts.end(), want) != texts.end() ? Step::Done : Step::NotReady;
+      }
+      case Verb::DblClick: {
+        const bool hasIndex = !line.numbers.empty();
+        const int i = hasIndex ? line.numbers[0] : -1;
+        why = spec + " to be enabled";
+        if (!c->enabled()) return Step::NotReady;
+        if (hasIndex && i >= c->listCount()) {
+          why = "item " + std::to_string(i) + " in " + spec;
+          return Step::NotReady;
         }
-      });
-      return Step::Done;
-    }
-    if (verb == "check") {
-      why = spec + " to be enabled";
-      if (!c->enabled()) return Step::NotReady;
-      const int v = std::atoi(arg.c_str());
-      act([c, v] { c->setValue(v); });
-      return Step::Done;
-    }
-    if (verb == "expect") {
-      const std::string have = ControlText(c);
-      why = spec + " to contain \"" + arg + "\" (it holds \"" + have + "\")";
-      return have.find(arg) != std::string::npos ? Step::Done : Step::NotReady;
-    }
-    if (verb == "dblclick") {
-      const bool hasIndex = !Trim(arg).empty();
-      const int i = std::atoi(arg.c_str());
-      why = spec + " to be enabled";
-      if (!c->enabled()) return Step::NotReady;
-      if (hasIndex && (i < 0 || i >= c->listCount())) {
-        why = "item " + std::to_string(i) + " in " + spec;
-        return Step::NotReady;
+        act([c, hasIndex, i] {
+          if (hasIndex) c->setListIndex(i);
+          c->doubleClick();
+        });
+        return Step::Done;
       }
-      act([c, hasIndex, i] {
-        if (hasIndex) c->setListIndex(i);
-        c->doubleClick();
-      });
-      return Step::Done;
+      case Verb::Key: {
+        const int code = line.keyCode;
+        const std::string ch = code ? std::string() : Trim(arg);
+        act([c, code, ch] {
+          c->setFocus();
+          c->pressKey(code, ch);
+        });
+        return Step::Done;
+      }
+      case Verb::Enabled:
+      case Verb::Visible: {
+        const bool want = line.numbers.at(0) != 0;
+        const bool enabled = line.verb == Verb::Enabled;
+        const bool have = enabled ? c->enabled() : c->visible();
+        why = spec + (enabled ? " enabled" : " visible") + " = " + (want ? "1" : "0");
+        return have == want ? Step::Done : Step::NotReady;
+      }
+      case Verb::Font: {
+        const std::string have = c->fontName();
+        why = spec + " in the font " + arg + " (it has " + have + ")";
+        return Upper(have) == Upper(Trim(arg)) ? Step::Done : Step::NotReady;
+      }
+      default:
+        fail(&line, "a known command");
     }
-    if (verb == "key") {
-      const std::string k = Upper(Trim(arg));
-      int code = 0;
-      std::string ch;
-      if (k == "ENTER" || k == "RETURN")
-        code = KeyReturn;
-      else if (k == "ESCAPE" || k == "ESC")
-        code = KeyEscape;
-      else if (k == "TAB")
-        code = KeyTab;
-      else if (k == "UP")
-        code = KeyUp;
-      else if (k == "DOWN")
-        code = KeyDown;
-      else if (Trim(arg).size() == 1)
-        ch = Trim(arg);
-      else
-        fail(&line, "a key name (Enter, Escape, Tab, Up, Down or one character)");
-      act([c, code, ch] {
-        c->setFocus();
-        c->pressKey(code, ch);
-      });
-      return Step::Done;
-    }
-    if (verb == "enabled" || verb == "visible") {
-      const bool want = std::atoi(arg.c_str()) != 0;
-      const bool have = verb == "enabled" ? c->enabled() : c->visible();
-      why = spec + " " + verb + " = " + (want ? "1" : "0");
-      return have == want ? Step::Done : Step::NotReady;
-    }
-    if (verb == "font") {
-      const std::string have = c->fontName();
-      why = spec + " in the font " + arg + " (it has " + have + ")";
-      return Upper(have) == Upper(Trim(arg)) ? Step::Done : Step::NotReady;
-    }
-    fail(&line, "a known command (\"" + verb + "\" is not one)");
   }
 
   std::vector<Line> lines_;
@@ -350,20 +595,16 @@ class Driver {
   double timeout_ = 10;
   double lineStarted_ = 0;
   bool pending_ = false;
+  bool wakePosted_ = false;
+  int quickTries_ = 0;
   std::string current_;
   QTimer* timer_ = nullptr;
 };
 
 bool gActive = false;
 
-}  // namespace
-
-bool ScriptActive() { return gActive; }
-
-void StartScriptIfRequested() {
-  const char* path = std::getenv("TAVOLIN_SCRIPT");
-  if (!path || !*path) return;
-  gActive = true;
+// Reads the script and checks every line; a bad line ends the program now.
+std::vector<Line> ReadScript(const char* path) {
   std::ifstream in(path);
   if (!in) {
     std::cerr << "cannot read script " << path << std::endl;
@@ -374,30 +615,114 @@ void StartScriptIfRequested() {
   int number = 0;
   while (std::getline(in, text)) {
     ++number;
-    if (!text.empty() && text.back() == '\r') text.pop_back();
     const std::string t = Trim(text);
     if (t.empty() || t[0] == '#') continue;
     Line l;
     l.number = number;
-    l.text = t;
-    const auto sp = t.find(' ');
-    l.verb = sp == std::string::npos ? t : t.substr(0, sp);
-    std::transform(l.verb.begin(), l.verb.end(), l.verb.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    l.rest = sp == std::string::npos ? std::string() : t.substr(sp + 1);
-    lines.push_back(l);
+    if (const std::string problem = ParseLine(t, l); !problem.empty()) {
+      std::cerr << "script line " << number << " (" << t << ") is not valid: " << problem << std::endl;
+      ExitProgram(3);
+    }
+    lines.push_back(std::move(l));
   }
-  auto* driver = new Driver(std::move(lines));
-  Post([driver] { driver->start(); });
+  return lines;
+}
+
+const char* KindName(Kind k) {
+  switch (k) {
+    case Kind::Label:
+      return "label";
+    case Kind::CommandButton:
+      return "command button";
+    case Kind::TextBox:
+      return "text box";
+    case Kind::ListBox:
+      return "list box";
+    case Kind::ComboBox:
+      return "combo box";
+    case Kind::CheckBox:
+      return "check box";
+    case Kind::OptionButton:
+      return "option button";
+    case Kind::Frame:
+      return "frame";
+    case Kind::PictureBox:
+      return "picture box";
+    case Kind::Timer:
+      return "timer";
+    case Kind::HScrollBar:
+      return "horizontal scroll bar";
+    case Kind::VScrollBar:
+      return "vertical scroll bar";
+    case Kind::DriveListBox:
+      return "drive list box";
+    case Kind::DirListBox:
+      return "folder list box";
+    case Kind::FileListBox:
+      return "file list box";
+  }
+  return "control";
+}
+
+}  // namespace
+
+bool ScriptActive() { return gActive; }
+
+std::string ScriptLineProblem(const std::string& text) {
+  const std::string t = Trim(text);
+  if (t.empty() || t[0] == '#') return {};
+  Line l;
+  return ParseLine(t, l);
+}
+
+void StartScriptIfRequested() {
+  const char* path = std::getenv("TAVOLIN_SCRIPT");
+  if (!path || !*path) return;
+  gActive = true;
+  gDriver = new Driver(ReadScript(path));
+  Post([] { gDriver->start(); });
+}
+
+void NoteModalWait() {
+  if (gDriver) gDriver->wakeSoon();
+}
+
+void ReportMisuse(const Control& c, const char* property) {
+  std::ostringstream os;
+  os << "form " << c.form().name() << ", control " << c.displayName() << " (" << KindName(c.kind())
+     << ") has no property " << property;
+  if (gActive) {
+    std::cerr << "misuse of a control: " << os.str();
+    if (const Line* l = gDriver ? gDriver->lastLine() : nullptr)
+      std::cerr << " (written after script line " << l->number << ", " << l->text << ")";
+    std::cerr << std::endl;
+    ExitProgram(3);
+  }
+  // Without a script the write is ignored, as before; a developer running
+  // the program from a terminal hears of it once.
+  static std::set<std::string> told;
+  if (told.insert(os.str()).second) std::cerr << "tavolin: ignored: " << os.str() << std::endl;
+}
+
+std::string FormatProgramStart(const std::string& name, const std::vector<std::string>& args) {
+  std::string line = "start " + name;
+  for (const auto& a : args) {
+    line += " \"";
+    for (char ch : a) {
+      if (ch == '"') line += '"';
+      line += ch;
+    }
+    line += '"';
+  }
+  line += "\n";
+  return line;
 }
 
 void LogProgramStart(const std::string& name, const std::vector<std::string>& args) {
-  std::string line = "start " + name;
-  for (const auto& a : args) line += " " + a;
-  line += "\n";
+  const std::string line = FormatProgramStart(name, args);
   const char* log = std::getenv("TAVOLIN_SCRIPT_LOG");
   if (log && *log) {
-    std::ofstream out(log, std::ios::app);
+    std::ofstream out(log, std::ios::app | std::ios::binary);
     out << line;
   } else {
     std::fwrite(line.data(), 1, line.size(), stdout);

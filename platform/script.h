@@ -1,17 +1,21 @@
 #pragma once
 // Driving a program without a person. With TAVOLIN_SCRIPT naming a script,
-// its lines run inside the program's event loop one at a time:
+// its lines run inside the program's event loop, each as soon as its
+// condition holds:
 //
-//   timeout S            later waits time out after S seconds (default 10)
+//   timeout S            later waits time out after S seconds (default 10; S > 0)
 //   form NAME            wait until the form is shown
 //   click CONTROL        click a button, option, check box, label or picture
-//   type CONTROL TEXT    replace a text box's text (firing its change events)
+//   type CONTROL [TEXT]  replace a text box's text (firing its change events)
 //   select CONTROL I...  select list or combo items by 0-based index
 //   pick CONTROL TEXT    select the first item whose trimmed text is TEXT
-//   check CONTROL 0|1    set a check box
-//   answer N             answer the suite's message box with code N
+//   check CONTROL 0|1|2  set a check box (2 greyed)
+//   answer N             answer the suite's message box with code N (1 to 7)
 //   input [TEXT]         answer the input box: OK with TEXT, or Cancel
 //   expect CONTROL TEXT  the control's text contains TEXT
+//   equals CONTROL [TEXT] the control's trimmed text is TEXT exactly; where
+//                        it holds several lines (a list's items, a multi-line
+//                        text box or label), one line, trimmed, is TEXT
 //   dblclick CONTROL [I] double-click a control or list item I
 //   hover CONTROL        move the mouse onto a control (its mouse-move event)
 //   key CONTROL KEY      Enter, Escape, Tab, Up, Down or one character
@@ -20,11 +24,30 @@
 //   font CONTROL NAME    the control's font is NAME (any case)
 //   shot FILE            save a PNG picture of the frame window
 //
-// A control of a control array is written Label1(3). Controls belong to the
-// form of the last "form" line. A failed line or a wait that times out ends
-// the program with exit code 3 and a message on standard error. Program
-// starts are written to TAVOLIN_SCRIPT_LOG (standard output when unset) as
-// "start NAME ARG..." instead of being spawned.
+// Blank lines and lines starting with # are skipped. A control of a control
+// array is written Label1(3). Controls belong to the form of the last "form"
+// line. Checks (expect, equals, enabled, visible, font) wait until they hold.
+//
+// The whole script is checked before its first line runs: an unknown verb,
+// a missing or malformed number, index or answer, a malformed control name
+// or a missing text ends the program at once with exit code 3 and a message
+// on standard error naming the line. A failed line or a wait that times out
+// ends the program with exit code 3 and a message on standard error.
+//
+// Under a script a program that writes a property to a control whose kind
+// lacks it (an item added to a label, a value given to a text box) ends
+// with exit code 3 and a message naming the form, the control and the
+// property; without a script such a write is ignored.
+//
+// Program starts are written to TAVOLIN_SCRIPT_LOG (standard output when
+// unset) instead of being spawned, one line a start:
+//
+//   start NAME "ARG" "ARG" ...
+//
+// NAME is the program's file name; every argument follows in double quotes,
+// a double quote inside it doubled, so arguments with blanks (or empty ones)
+// come back exactly. An argument holding a line break keeps it inside its
+// quotes.
 #include <string>
 #include <vector>
 
@@ -34,6 +57,12 @@ namespace tav::ui {
 void StartScriptIfRequested();
 bool ScriptActive();
 void LogProgramStart(const std::string& name, const std::vector<std::string>& args);
+
+// The log line of a program start, line end included.
+std::string FormatProgramStart(const std::string& name, const std::vector<std::string>& args);
+// What is wrong with one script line; empty when it is a valid line (or a
+// blank or comment line).
+std::string ScriptLineProblem(const std::string& line);
 
 // The names of the suite's two modal boxes, which "answer" and "input" wait for.
 inline constexpr const char* kMessageBoxForm = "MyMessageBoxFrm";

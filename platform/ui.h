@@ -4,9 +4,12 @@
 // CR LF line ends as the suite writes them. A form keeps its controls under
 // their documented names; control arrays are named with an index.
 //
-// Every control is of one class and carries every property: a property that
-// its kind lacks reads as empty or zero and ignores writes, so the suite's
-// routines that walk "every control of a form" need no case analysis.
+// Every control is of one class and answers every property: a property that
+// its kind lacks reads as empty or zero, so the suite's routines that walk
+// "every control of a form" may read anything. Writing such a property is a
+// mistake in the calling code: it is ignored, and under a script it ends the
+// program (platform/script.h). Walkers that write ask the kind first
+// (hasFont(), kind()).
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -127,6 +130,9 @@ class Control {
   bool locked() const;
   void setScrollBars(int bars);  // 0 none, 1 horizontal, 2 vertical, 3 both
   void setPasswordChar(bool on);
+  // Whether Tab stops at the control; a click still gives it the focus.
+  void setTabStop(bool on);
+  bool tabStop() const;
   int selStart() const;
   void setSelStart(int pos);
 

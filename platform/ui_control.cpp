@@ -130,6 +130,105 @@ W* As(const Control::Impl* d) {
   return qobject_cast<W*>(d->widget.data());
 }
 
+// The properties a program may write, grouped as the kinds have them. Every
+// control answers every read; a write to a property its kind lacks is a
+// mistake in the calling code, which a scripted run reports.
+enum class Prop {
+  Caption,
+  Font,
+  Colors,
+  BorderStyle,
+  Alignment,
+  AutoSize,
+  BackStyle,
+  WordWrap,
+  MultiLine,
+  Locked,
+  ScrollBars,
+  PasswordChar,
+  SelStart,
+  Default,
+  Cancel,
+  Value,
+  Range,
+  Items,
+  Clear,
+  Selected,
+  MultiSelect,
+  TopIndex,
+  Sorted,
+  Interval,
+  Drawing,
+  Visible,
+  TabStop,
+  ToolTip,
+  MousePointer
+};
+
+bool KindHas(Kind k, Prop p) {
+  const bool list = k == Kind::ListBox || k == Kind::DriveListBox || k == Kind::DirListBox || k == Kind::FileListBox;
+  const bool scroll = k == Kind::HScrollBar || k == Kind::VScrollBar;
+  switch (p) {
+    case Prop::Caption:
+      return k == Kind::Label || k == Kind::CommandButton || k == Kind::CheckBox || k == Kind::OptionButton ||
+             k == Kind::Frame || k == Kind::TextBox || k == Kind::ComboBox;
+    case Prop::Font:
+    case Prop::Colors:
+      return k != Kind::Timer && !scroll;
+    case Prop::BorderStyle:
+      return k == Kind::Label || k == Kind::TextBox || k == Kind::PictureBox || k == Kind::Frame;
+    case Prop::Alignment:
+      return k == Kind::Label || k == Kind::TextBox;
+    case Prop::AutoSize:
+    case Prop::BackStyle:
+    case Prop::WordWrap:
+      return k == Kind::Label;
+    case Prop::MultiLine:
+    case Prop::Locked:
+    case Prop::ScrollBars:
+    case Prop::PasswordChar:
+    case Prop::SelStart:
+      return k == Kind::TextBox;
+    case Prop::Default:
+    case Prop::Cancel:
+      return k == Kind::CommandButton;
+    case Prop::Value:
+      return k == Kind::CheckBox || k == Kind::OptionButton || scroll;
+    case Prop::Range:
+      return scroll;
+    case Prop::Items:
+      return list || k == Kind::ComboBox;
+    case Prop::Clear:
+      return list || k == Kind::ComboBox || k == Kind::TextBox || k == Kind::PictureBox;
+    case Prop::Selected:
+    case Prop::TopIndex:
+      return list;
+    case Prop::MultiSelect:
+      return k == Kind::ListBox || k == Kind::FileListBox;
+    case Prop::Sorted:
+      return k == Kind::ListBox;
+    case Prop::Interval:
+      return k == Kind::Timer;
+    case Prop::Drawing:
+      return k == Kind::PictureBox;
+    case Prop::Visible:
+    case Prop::ToolTip:
+    case Prop::MousePointer:
+      return k != Kind::Timer;
+    case Prop::TabStop:
+      return k != Kind::Timer && k != Kind::Label && k != Kind::Frame;
+  }
+  return false;
+}
+
+// True when the control's kind has the property; otherwise reports the
+// write, under the name the suite's code knows it by.
+bool Has(const Control& c, Prop p, const char* name) {
+  if (KindHas(c.kind(), p)) return true;
+  ReportMisuse(c, name);
+  return false;
+}
+
 }  // namespace
 
 void Control::Impl::applyGeometry() {
@@ -175,6 +274,54 @@ void Control::Impl::applyColors() {
   widget->setPalette(pal);
   widget->setAutoFillBackground(!transparent);
   widget->update();
+}
+
+void Control::Impl::applyBorder() {
+  if (auto* l = qobject_cast<QLabel*>(widget.data())) {
+    l->setFrameStyle(border ? (QFrame::Box | QFrame::Plain) : QFrame::NoFrame);
+    l->setLineWidth(1);
+    l->setMargin(border ? 1 : 0);
+  } else if (auto* e = qobject_cast<QLineEdit*>(widget.data())) {
+    e->setFrame(border != 0);
+  } else if (auto* p = qobject_cast<QPlainTextEdit*>(widget.data())) {
+    p->setFrameStyle(border ? (QFrame::StyledPanel | QFrame::Sunken) : QFrame::NoFrame);
+  } else if (widget) {
+    widget->update();
+  }
+}
+
+void Control::Impl::applyAlignment() {
+  const Qt::Alignment h = align == 1 ? Qt::AlignRight : align == 2 ? Qt::AlignHCenter : Qt::AlignLeft;
+  if (auto* l = qobject_cast<QLabel*>(widget.data())) l->setAlignment(h | Qt::AlignTop);
+  if (auto* e = qobject_cast<QLineEdit*>(widget.data())) e->setAlignment(h | Qt::AlignVCenter);
+  if (auto* p = qobject_cast<QPlainTextEdit*>(widget.data())) {
+    QTextOption option = p->document()->defaultTextOption();
+    option.setAlignment(h);
+    p->document()->setDefaultTextOption(option);
+  }
+}
+
+void Control::Impl::applyTextBoxState() {
+  if (auto* e = qobject_cast<QLineEdit*>(widget.data())) {
+    e->setReadOnly(locked);
+    e->setEchoMode(password ? QLineEdit::Password : QLineEdit::Normal);
+  }
+  if (auto* p = qobject_cast<QPlainTextEdit*>(widget.data())) {
+    p->setReadOnly(locked);
+    if (scrollBars < 0) return;  // as made until the program asks for bars
+    p->setHorizontalScrollBarPolicy((scrollBars & 1) ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAsNeeded);
+    p->setVerticalScrollBarPolicy((scrollBars & 2) ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAsNeeded);
+    // Without a horizontal bar long lines wrap, as in a multi-line box without one.
+    p->setLineWrapMode(scrollBars & 1 ? QPlainTextEdit::NoWrap : QPlainTextEdit::WidgetWidth);
+  }
+}
+
+// A control left out of the tab order still takes the focus on a click.
+void Control::Impl::applyTabStop() {
+  if (!widget) return;
+  int policy = widget->focusPolicy();
+  policy = tabStop ? (policy | Qt::TabFocus) : (policy & ~Qt::TabFocus);
+  widget->setFocusPolicy(static_cast<Qt::FocusPolicy>(policy));
 }
 
 void Control::Impl::applyTimer() {
@@ -327,7 +474,7 @@ Control::Control(Form& form, Kind kind, std::string name, int index, Control* co
     d_->inner->setMouseTracking(true);
     d_->applyFont();
     d_->applyColors();
-    setBorderStyle(d_->border);
+    d_->applyBorder();
     w->show();
   }
 }
@@ -369,6 +516,7 @@ void Control::move(double l, double t, double w, double h) {
 
 bool Control::visible() const { return kind_ == Kind::Timer ? false : d_->visible; }
 void Control::setVisible(bool v) {
+  if (!Has(*this, Prop::Visible, "Visible")) return;
   d_->visible = v;
   if (d_->widget) d_->widget->setVisible(v);
 }
@@ -409,6 +557,7 @@ std::string Control::caption() const {
 }
 
 void Control::setCaption(const std::string& s) {
+  if (!Has(*this, Prop::Caption, "Caption")) return;
   switch (kind_) {
     case Kind::Label:
       As<QLabel>(d_.get())->setText(ToQLines(s));
@@ -456,33 +605,33 @@ double Control::fontSize() const { return hasFont() ? d_->fontSize : 0; }
 bool Control::fontBold() const { return hasFont() && d_->bold; }
 bool Control::fontItalic() const { return hasFont() && d_->italic; }
 void Control::setFontName(const std::string& s) {
-  if (hasFont()) {
+  if (Has(*this, Prop::Font, "FontName")) {
     d_->fontName = s;
     d_->applyFont();
   }
 }
 void Control::setFontSize(double pt) {
-  if (!hasFont()) return;
+  if (!Has(*this, Prop::Font, "FontSize")) return;
   d_->fontSize = pt;
   d_->applyFont();
   if (d_->autoSize) setAutoSize(true);
 }
 void Control::setFontBold(bool b) {
-  if (hasFont()) {
+  if (Has(*this, Prop::Font, "FontBold")) {
     d_->bold = b;
     d_->applyFont();
     if (d_->autoSize) setAutoSize(true);
   }
 }
 void Control::setFontItalic(bool b) {
-  if (hasFont()) {
+  if (Has(*this, Prop::Font, "FontItalic")) {
     d_->italic = b;
     d_->applyFont();
   }
 }
 bool Control::fontUnderline() const { return hasFont() && d_->underline; }
 void Control::setFontUnderline(bool b) {
-  if (hasFont()) {
+  if (Has(*this, Prop::Font, "FontUnderline")) {
     d_->underline = b;
     d_->applyFont();
   }
@@ -492,51 +641,45 @@ bool Control::hasFont() const { return kind_ != Kind::Timer && kind_ != Kind::HS
 Color Control::backColor() const { return d_->back; }
 Color Control::foreColor() const { return d_->fore; }
 void Control::setBackColor(Color c) {
+  if (!Has(*this, Prop::Colors, "BackColor")) return;
   d_->back = c;
   d_->backSet = true;
   d_->applyColors();
 }
 void Control::setForeColor(Color c) {
+  if (!Has(*this, Prop::Colors, "ForeColor")) return;
   d_->fore = c;
   d_->applyColors();
 }
 
 int Control::borderStyle() const { return d_->border; }
 void Control::setBorderStyle(int s) {
+  if (!Has(*this, Prop::BorderStyle, "BorderStyle")) return;
   d_->border = s;
-  if (auto* l = As<QLabel>(d_.get())) {
-    l->setFrameStyle(s ? (QFrame::Box | QFrame::Plain) : QFrame::NoFrame);
-    l->setLineWidth(1);
-    l->setMargin(s ? 1 : 0);
-  } else if (auto* e = As<QLineEdit>(d_.get())) {
-    e->setFrame(s != 0);
-  } else if (auto* p = As<QPlainTextEdit>(d_.get())) {
-    p->setFrameStyle(s ? (QFrame::StyledPanel | QFrame::Sunken) : QFrame::NoFrame);
-  } else if (d_->widget) {
-    d_->widget->update();
-  }
+  d_->applyBorder();
 }
 
 int Control::alignment() const { return d_->align; }
 void Control::setAlignment(int a) {
+  if (!Has(*this, Prop::Alignment, "Alignment")) return;
   d_->align = a;
-  Qt::Alignment h = a == 1 ? Qt::AlignRight : a == 2 ? Qt::AlignHCenter : Qt::AlignLeft;
-  if (auto* l = As<QLabel>(d_.get())) l->setAlignment(h | Qt::AlignTop);
-  if (auto* e = As<QLineEdit>(d_.get())) e->setAlignment(h | Qt::AlignVCenter);
+  d_->applyAlignment();
 }
 
 bool Control::autoSize() const { return d_->autoSize; }
 int Control::backStyle() const { return d_->transparent ? 0 : 1; }
 void Control::setBackStyle(int style) {
+  if (!Has(*this, Prop::BackStyle, "BackStyle")) return;
   d_->transparent = style == 0;
   d_->applyColors();
 }
 void Control::setWordWrap(bool on) {
-  if (kind_ == Kind::Label) As<QLabel>(d_.get())->setWordWrap(on);
+  if (Has(*this, Prop::WordWrap, "WordWrap")) As<QLabel>(d_.get())->setWordWrap(on);
 }
 void Control::setAutoSize(bool on) {
+  if (!Has(*this, Prop::AutoSize, "AutoSize")) return;
   d_->autoSize = on;
-  if (!on || kind_ != Kind::Label) return;
+  if (!on) return;
   auto* l = As<QLabel>(d_.get());
   QFontMetrics fm(l->font());
   const QStringList lines = l->text().split(QChar('\n'));
@@ -549,67 +692,89 @@ void Control::setAutoSize(bool on) {
   d_->applyGeometry();
 }
 
+// A text box changes its widget kind when it turns multi-line. The new
+// widget takes the old one's place in the stacking and tab order and gets
+// every property the control holds, so the switch may come at any time.
 void Control::setMultiLine(bool on) {
-  if (kind_ != Kind::TextBox || on == d_->multiLine) return;
+  if (!Has(*this, Prop::MultiLine, "MultiLine") || on == d_->multiLine) return;
+  QWidget* old = d_->widget;
   const std::string keep = caption();
-  QWidget* parent = d_->widget ? d_->widget->parentWidget() : nullptr;
-  delete d_->widget.data();
+  const bool hadFocus = old && old->hasFocus();
   d_->multiLine = on;
   QWidget* w = nullptr;
+  QWidget* inner = nullptr;
   if (on) {
-    auto* e = new QPlainTextEdit(parent);
+    auto* e = new QPlainTextEdit(old->parentWidget());
     e->setLineWrapMode(QPlainTextEdit::NoWrap);
+    e->setPlainText(ToQLines(keep));
     QObject::connect(e, &QPlainTextEdit::textChanged, e, [this] {
       if (onChange) onChange();
     });
-    d_->inner = e->viewport();
+    inner = e->viewport();
     w = e;
   } else {
-    auto* e = new QLineEdit(parent);
+    auto* e = new QLineEdit(old->parentWidget());
+    e->setText(ToQ(keep));
     QObject::connect(e, &QLineEdit::textChanged, e, [this] {
       if (onChange) onChange();
     });
-    d_->inner = e;
+    inner = e;
     w = e;
   }
+  w->setFocusPolicy(old->focusPolicy());
+  w->stackUnder(old);
+  QWidget::setTabOrder(old, w);
+  w->setToolTip(old->toolTip());
+  if (old->testAttribute(Qt::WA_SetCursor)) w->setCursor(old->cursor());
+  delete old;
   d_->widget = w;
-  w->setProperty("tavControl", QVariant::fromValue<void*>(this));
-  d_->inner->setProperty("tavControl", QVariant::fromValue<void*>(this));
-  w->setMouseTracking(true);
+  d_->inner = inner;
+  for (QWidget* x : {w, inner}) {
+    x->setProperty("tavControl", QVariant::fromValue<void*>(this));
+    x->setMouseTracking(true);
+    InstallEventRouter(x);
+  }
   d_->applyFont();
   d_->applyColors();
   d_->applyGeometry();
-  setBorderStyle(d_->border);
-  setLocked(d_->locked);
-  d_->suppress = true;
-  setCaption(keep);
-  d_->suppress = false;
-  w->setVisible(d_->visible);
+  d_->applyBorder();
+  d_->applyAlignment();
+  d_->applyTextBoxState();
+  d_->applyTabStop();
   w->setEnabled(d_->enabled);
+  w->setVisible(d_->visible);
+  if (hadFocus) w->setFocus(Qt::OtherFocusReason);
 }
 bool Control::multiLine() const { return d_->multiLine; }
 void Control::setLocked(bool on) {
+  if (!Has(*this, Prop::Locked, "Locked")) return;
   d_->locked = on;
-  if (auto* e = As<QLineEdit>(d_.get())) e->setReadOnly(on);
-  if (auto* p = As<QPlainTextEdit>(d_.get())) p->setReadOnly(on);
+  d_->applyTextBoxState();
 }
 bool Control::locked() const { return d_->locked; }
 void Control::setScrollBars(int bars) {
-  if (auto* p = As<QPlainTextEdit>(d_.get())) {
-    p->setHorizontalScrollBarPolicy((bars & 1) ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAsNeeded);
-    p->setVerticalScrollBarPolicy((bars & 2) ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAsNeeded);
-    p->setLineWrapMode(bars & 1 ? QPlainTextEdit::NoWrap : QPlainTextEdit::WidgetWidth);
-  }
+  if (!Has(*this, Prop::ScrollBars, "ScrollBars")) return;
+  d_->scrollBars = bars;
+  d_->applyTextBoxState();
 }
 void Control::setPasswordChar(bool on) {
-  if (auto* e = As<QLineEdit>(d_.get())) e->setEchoMode(on ? QLineEdit::Password : QLineEdit::Normal);
+  if (!Has(*this, Prop::PasswordChar, "PasswordChar")) return;
+  d_->password = on;
+  d_->applyTextBoxState();
 }
+void Control::setTabStop(bool on) {
+  if (!Has(*this, Prop::TabStop, "TabStop")) return;
+  d_->tabStop = on;
+  d_->applyTabStop();
+}
+bool Control::tabStop() const { return KindHas(kind_, Prop::TabStop) && d_->tabStop; }
 int Control::selStart() const {
   if (auto* e = As<QLineEdit>(d_.get())) return e->cursorPosition();
   if (auto* p = As<QPlainTextEdit>(d_.get())) return p->textCursor().position();
   return 0;
 }
 void Control::setSelStart(int pos) {
+  if (!Has(*this, Prop::SelStart, "SelStart")) return;
   if (auto* e = As<QLineEdit>(d_.get())) e->setCursorPosition(pos);
   if (auto* p = As<QPlainTextEdit>(d_.get())) {
     QTextCursor c = p->textCursor();
@@ -620,6 +785,7 @@ void Control::setSelStart(int pos) {
 }
 
 void Control::setDefault(bool on) {
+  if (!Has(*this, Prop::Default, "Default")) return;
   if (on) {
     for (Control* c : form_.controls())
       if (c != this) c->d_->isDefault = false;
@@ -628,7 +794,9 @@ void Control::setDefault(bool on) {
   if (auto* b = As<QPushButton>(d_.get())) b->setDefault(on);
 }
 bool Control::isDefault() const { return d_->isDefault; }
-void Control::setCancel(bool on) { d_->isCancel = on; }
+void Control::setCancel(bool on) {
+  if (Has(*this, Prop::Cancel, "Cancel")) d_->isCancel = on;
+}
 bool Control::isCancel() const { return d_->isCancel; }
 
 int Control::value() const {
@@ -639,6 +807,7 @@ int Control::value() const {
   return d_->value;
 }
 void Control::setValue(int v) {
+  if (!Has(*this, Prop::Value, "Value")) return;
   if (auto* c = As<QCheckBox>(d_.get())) {
     c->setCheckState(v == 1 ? Qt::Checked : v == 2 ? Qt::PartiallyChecked : Qt::Unchecked);
   } else if (auto* r = As<QRadioButton>(d_.get())) {
@@ -650,6 +819,7 @@ void Control::setValue(int v) {
   }
 }
 void Control::setRange(int lo, int hi) {
+  if (!Has(*this, Prop::Range, "Min/Max")) return;
   d_->min = lo;
   d_->max = hi;
   if (auto* s = As<QScrollBar>(d_.get())) s->setRange(std::min(lo, hi), std::max(lo, hi));
@@ -662,6 +832,7 @@ QListWidget* ListOf(const Control::Impl* d) { return qobject_cast<QListWidget*>(
 }  // namespace
 
 void Control::addItem(const std::string& item, int at) {
+  if (!Has(*this, Prop::Items, "AddItem")) return;
   if (auto* l = ListOf(d_.get())) {
     if (at < 0 || at > l->count())
       l->addItem(ToQ(item));
@@ -678,6 +849,7 @@ void Control::addItem(const std::string& item, int at) {
   }
 }
 void Control::removeItem(int i) {
+  if (!Has(*this, Prop::Items, "RemoveItem")) return;
   if (auto* l = ListOf(d_.get())) {
     if (i >= 0 && i < l->count()) delete l->takeItem(i);
   } else if (auto* c = As<QComboBox>(d_.get())) {
@@ -685,6 +857,7 @@ void Control::removeItem(int i) {
   }
 }
 void Control::clear() {
+  if (!Has(*this, Prop::Clear, "Clear")) return;
   d_->suppress = true;
   if (auto* l = ListOf(d_.get()))
     l->clear();
@@ -707,6 +880,7 @@ std::string Control::list(int i) const {
   return {};
 }
 void Control::setList(int i, const std::string& item) {
+  if (!Has(*this, Prop::Items, "List")) return;
   if (auto* l = ListOf(d_.get())) {
     if (i >= 0 && i < l->count()) l->item(i)->setText(ToQ(item));
   } else if (auto* c = As<QComboBox>(d_.get())) {
@@ -719,6 +893,7 @@ int Control::listIndex() const {
   return -1;
 }
 void Control::setListIndex(int i) {
+  if (!Has(*this, Prop::Items, "ListIndex")) return;
   if (auto* l = ListOf(d_.get())) {
     if (i < 0 || i >= l->count()) {
       d_->suppress = true;
@@ -747,6 +922,7 @@ bool Control::selected(int i) const {
   return false;
 }
 void Control::setSelected(int i, bool on) {
+  if (!Has(*this, Prop::Selected, "Selected")) return;
   if (auto* l = ListOf(d_.get())) {
     if (i < 0 || i >= l->count()) return;
     if (!d_->multiSelect) {
@@ -765,6 +941,7 @@ int Control::selCount() const {
 }
 void Control::setMultiSelect(bool on) { setMultiSelectMode(on ? 1 : 0); }
 void Control::setMultiSelectMode(int mode) {
+  if (!Has(*this, Prop::MultiSelect, "MultiSelect")) return;
   d_->multiSelect = mode != 0;
   if (auto* l = ListOf(d_.get()))
     l->setSelectionMode(mode == 2   ? QAbstractItemView::ExtendedSelection
@@ -780,21 +957,24 @@ int Control::topIndex() const {
   return 0;
 }
 void Control::setTopIndex(int i) {
+  if (!Has(*this, Prop::TopIndex, "TopIndex")) return;
   if (auto* l = ListOf(d_.get()))
     if (i >= 0 && i < l->count()) l->scrollToItem(l->item(i), QAbstractItemView::PositionAtTop);
 }
 void Control::setSorted(bool on) {
+  if (!Has(*this, Prop::Sorted, "Sorted")) return;
   if (auto* l = ListOf(d_.get())) l->setSortingEnabled(on);
 }
 
 int Control::interval() const { return d_->interval; }
 void Control::setInterval(int ms) {
+  if (!Has(*this, Prop::Interval, "Interval")) return;
   d_->interval = ms;
   d_->applyTimer();
 }
 
 void Control::cls() {
-  if (kind_ != Kind::PictureBox) return;
+  if (!Has(*this, Prop::Drawing, "Cls")) return;
   d_->image.fill(ToQColor(d_->back));
   if (d_->widget) d_->widget->update();
 }
@@ -804,21 +984,21 @@ QPointF Px(double x, double y) { return QPointF(x / kTwipsPerPixel, y / kTwipsPe
 }  // namespace
 
 void Control::drawLine(double x1, double y1, double x2, double y2, Color c, int width) {
-  if (kind_ != Kind::PictureBox || d_->image.isNull()) return;
+  if (!Has(*this, Prop::Drawing, "Line") || d_->image.isNull()) return;
   QPainter p(&d_->image);
   p.setPen(QPen(ToQColor(c), width));
   p.drawLine(Px(x1, y1), Px(x2, y2));
   d_->widget->update();
 }
 void Control::drawPoint(double x, double y, Color c) {
-  if (kind_ != Kind::PictureBox || d_->image.isNull()) return;
+  if (!Has(*this, Prop::Drawing, "PSet") || d_->image.isNull()) return;
   QPainter p(&d_->image);
   p.setPen(ToQColor(c));
   p.drawPoint(Px(x, y));
   d_->widget->update();
 }
 void Control::drawText(double x, double y, const std::string& s, Color c) {
-  if (kind_ != Kind::PictureBox || d_->image.isNull()) return;
+  if (!Has(*this, Prop::Drawing, "Print") || d_->image.isNull()) return;
   QPainter p(&d_->image);
   p.setPen(ToQColor(c));
   p.setFont(d_->widget->font());
@@ -827,7 +1007,7 @@ void Control::drawText(double x, double y, const std::string& s, Color c) {
   d_->widget->update();
 }
 void Control::fillPolygon(const std::vector<std::pair<double, double>>& points, Color c) {
-  if (kind_ != Kind::PictureBox || d_->image.isNull()) return;
+  if (!Has(*this, Prop::Drawing, "Polygon") || d_->image.isNull()) return;
   QPolygonF poly;
   for (auto& [x, y] : points) poly << Px(x, y);
   QPainter p(&d_->image);
@@ -864,9 +1044,11 @@ void Control::refresh() {
   if (d_->widget) d_->widget->repaint();
 }
 void Control::setToolTip(const std::string& s) {
+  if (!Has(*this, Prop::ToolTip, "ToolTipText")) return;
   if (d_->widget) d_->widget->setToolTip(ToQ(s));
 }
 void Control::setMousePointer(int pointer) {
+  if (!Has(*this, Prop::MousePointer, "MousePointer")) return;
   if (d_->widget) d_->widget->setCursor(pointer == 11 ? Qt::WaitCursor : Qt::ArrowCursor);
 }
 

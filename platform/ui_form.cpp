@@ -238,6 +238,8 @@ void Install(QWidget* w) { w->installEventFilter(Router()); }
 
 }  // namespace
 
+void InstallEventRouter(QWidget* w) { Install(w); }
+
 Form* FormOfWidget(QWidget* w) {
   for (QWidget* p = w; p; p = p->parentWidget()) {
     QVariant v = p->property("tavForm");
@@ -315,9 +317,11 @@ Control& Form::add(Kind kind, const std::string& name, double left, double top, 
   if (ref.impl()->widget) {
     Install(ref.impl()->widget);
     if (ref.impl()->inner && ref.impl()->inner != ref.impl()->widget) Install(ref.impl()->inner);
-    ref.setFontName(d_->fontName);
-    ref.setFontSize(d_->fontSize);
-    ref.setFontBold(d_->bold);
+    if (ref.hasFont()) {
+      ref.setFontName(d_->fontName);
+      ref.setFontSize(d_->fontSize);
+      ref.setFontBold(d_->bold);
+    }
     if (kind == Kind::Label || kind == Kind::CheckBox || kind == Kind::OptionButton || kind == Kind::Frame ||
         kind == Kind::CommandButton)
       ref.setBackColor(d_->back);

@@ -37,6 +37,9 @@ struct Control::Impl {
   bool transparent = false;  // back style 0
   bool multiLine = false;
   bool locked = false;
+  int scrollBars = -1;  // -1 until set: a multi-line box keeps its long lines
+  bool password = false;
+  bool tabStop = true;
   bool isDefault = false;
   bool isCancel = false;
   bool visible = true;
@@ -55,6 +58,10 @@ struct Control::Impl {
   void applyFont();
   void applyColors();
   void applyTimer();
+  void applyBorder();
+  void applyAlignment();
+  void applyTextBoxState();  // locked, scroll bars, password
+  void applyTabStop();
 };
 
 struct Form::Impl {
@@ -88,4 +95,11 @@ namespace tav::ui {
 // How deep the program is inside DoEvents or a modal wait.
 int EventNesting();
 void PostRelease();
+// A modal wait begins: the script driver may answer it at once.
+void NoteModalWait();
+// A control was asked to take a property its kind lacks: under a script the
+// program ends with exit code 3, otherwise the write is ignored.
+void ReportMisuse(const Control& c, const char* property);
+// Routes a widget's events to the control or form it belongs to.
+void InstallEventRouter(QWidget* w);
 }  // namespace tav::ui

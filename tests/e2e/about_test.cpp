@@ -41,7 +41,7 @@ TEST_F(AboutRun, ShowsTheHandedOverTextAndGoesBackToTheMainProgram) {
       Run("ABOUT", {"form TavolinAbout", "expect AboutFrame Current input file in folder C", "expect Text1 First line",
                     "expect Text1 Prix: 5€ café", "expect Text1 Last line", "visible Frame1 0", "click ClearText"});
   EXPECT_EQ(run.exitCode, 0) << run.err;
-  EXPECT_EQ(Log(), "start TAVOLIN " + work + "\n");
+  EXPECT_EQ(Starts(), Started("TAVOLIN", {work}));
   EXPECT_TRUE(Exists(work + "/ABOUT.TMP")) << "the main program removes it when the user leaves the suite";
   EXPECT_FALSE(Exists(DeleteRequest()));
 }
@@ -73,7 +73,7 @@ TEST_F(AboutRun, MissingTextEndsTheProgramWithItsMessage) {
                                    "expect Label2 File " + work + "/ABOUT.TMP does not exist.",
                                    "expect Label2 be terminated!", "answer 1"});
     EXPECT_EQ(run.exitCode, 0) << run.err;
-    EXPECT_EQ(Log(), "") << "no program of the suite is started";
+    EXPECT_EQ(Starts(), NoStarts()) << "no program of the suite is started";
     EXPECT_FALSE(Exists(work + "/ACTIVEMODULE.TXT"));
   }
 }
@@ -86,9 +86,9 @@ TEST_F(AboutRun, MovesTheDataFolderIntoTheTrashBinBesideAnEarlierOne) {
   AskToRemove(work, dataFolder);
   const auto run = Run("ABOUT", {"form TavolinAbout", "visible Frame1 1", "expect Text1 Second line",
                                  "expect Text1 Files in " + dataFolder, "expect List1 " + dataFolder + "/OUTPUT.TXT",
-                                 "expect Text2 " + trash + " (2)", "click Option2", "click Command1"});
+                                 "equals Text2 " + trash + " (2)", "click Option2", "click Command1"});
   EXPECT_EQ(run.exitCode, 0) << run.err;
-  EXPECT_EQ(Log(), "") << "quitting ends the suite";
+  EXPECT_EQ(Starts(), NoStarts()) << "quitting ends the suite";
   EXPECT_FALSE(Exists(dataFolder));
   EXPECT_EQ(ReadWholeFile(trash + " (2)/INPUT1.RAN"), "values");
   EXPECT_EQ(ReadWholeFile(trash + " (2)/INPUT2.RAN"), "names");
@@ -180,7 +180,7 @@ TEST_F(AboutRun, RefusesAFolderThatIsNotADataFolder) {
                           "expect Text1 " + c.reason, "enabled Option1 0", "enabled Option2 0", "click Command1"},
                          {c.workFolder});
     EXPECT_EQ(run.exitCode, 0) << run.err;
-    EXPECT_EQ(Log(), "");
+    EXPECT_EQ(Starts(), NoStarts());
     EXPECT_EQ(ReadWholeFile(folders.real + "/OUTPUT.TXT"), "results");
     EXPECT_EQ(ReadWholeFile(folders.real + "/INPUT1.RAN"), c.name == "without a data set" ? "" : "values");
     EXPECT_FALSE(Exists(c.workFolder + "/TrashBin"));
@@ -201,7 +201,7 @@ TEST_F(AboutRun, QuitDeletesTheSessionFilesUnlessTheDeveloperMarkerKeepsThem) {
     AskToRemove(work, dataFolder);
     const auto run = Run("ABOUT", {"form TavolinAbout", "click Command1"});
     EXPECT_EQ(run.exitCode, 0) << run.err;
-    EXPECT_EQ(Log(), "");
+    EXPECT_EQ(Starts(), NoStarts());
     for (const auto& f : session) EXPECT_EQ(Exists(f), marker) << f;
     EXPECT_EQ(Exists(work + "/ABOUT.TMP"), marker);
     EXPECT_FALSE(Exists(work + "/RELOAD.ON"));

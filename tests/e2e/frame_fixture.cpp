@@ -30,8 +30,12 @@ void SuiteFolders::TearDown() {
   fs::remove_all(root, ec);
 }
 
+// Copied beside and renamed into place: just after a run has ended, writing
+// into the program it ran can still fail with "text file busy".
 void SuiteFolders::InstallProgram(const std::string& builtPath, const std::string& name) {
-  fs::copy_file(builtPath, mainFolder + "/" + name, fs::copy_options::overwrite_existing);
+  const std::string target = mainFolder + "/" + name;
+  fs::copy_file(builtPath, target + ".new", fs::copy_options::overwrite_existing);
+  fs::rename(target + ".new", target);
 }
 
 void SuiteFolders::WriteSysFile(const std::string& namedFolder) {

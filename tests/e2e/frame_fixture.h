@@ -31,7 +31,13 @@ class SuiteFolders : public ::testing::Test {
   ProgramRun Run(const std::string& program, const std::vector<std::string>& scriptLines) {
     return Run(program, scriptLines, {work});
   }
-  std::string Log() const { return ReadWholeFile(log); }
+  // The program starts the run logged, read back from the log.
+  std::vector<ProgramStart> Starts() const { return ParseStartLog(ReadWholeFile(log)); }
+  // One start of a program, as Starts() gives it.
+  static std::vector<ProgramStart> Started(const std::string& name, const std::vector<std::string>& args) {
+    return {ProgramStart{name, args}};
+  }
+  static std::vector<ProgramStart> NoStarts() { return {}; }
   bool Exists(const std::string& path) const { return std::filesystem::exists(path); }
 
   std::string root, mainFolder, work, start, dataFolder, log, script;

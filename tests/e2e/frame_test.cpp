@@ -41,8 +41,23 @@ TEST_F(FrameRun, StartsRecordsItselfAndEndsByStartingTheMainProgram) {
                         "expect Text2 guard=\"FRAMETEST\"", "expect Text2 start=" + start + "/", "click Command5"});
   EXPECT_EQ(run.exitCode, 0) << run.err;
   EXPECT_FALSE(Exists(Guard()));
-  EXPECT_EQ(Log(), "start TAVOLIN " + work + "\n");
+  EXPECT_EQ(Starts(), Started("TAVOLIN", {work}));
   EXPECT_TRUE(Exists(work + "/TOPLEFT.TXT"));
+}
+
+// The main program is started on the work folder as one argument, blanks
+// and all, and the log gives it back whole.
+TEST_F(FrameRun, AWorkFolderWithBlanksIsHandedOnWhole) {
+  const std::string spaced = root + "/my work  folder";
+  fs::create_directories(spaced);
+  WriteWholeFile(spaced + "/STARTDIR", "\"" + start + "\"\r\n");
+  const auto run =
+      Run("FRAMETEST", {"form FrameTest1", "click Command7", "expect Text2 guard=\"FRAMETEST\"", "click Command5"},
+          {spaced});
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(Starts(), Started("TAVOLIN", {spaced}));
+  EXPECT_FALSE(Exists(spaced + "/ACTIVEMODULE.TXT"));
+  EXPECT_TRUE(Exists(spaced + "/TOPLEFT.TXT"));
 }
 
 TEST_F(FrameRun, TestRunChecksNothingWritesNoGuardAndStartsNothing) {
@@ -50,10 +65,10 @@ TEST_F(FrameRun, TestRunChecksNothingWritesNoGuardAndStartsNothing) {
   // A live guard does not stop a test run.
   WriteWholeFile(Guard(), "\"OTHER\"\r\n" + std::to_string(getpid()) + "\r\n");
   const auto run = Run("FRAMETEST", {"form FrameTest1", "click Command7", "expect Text2 (Module FRAMETEST) [TEST RUN]",
-                                     "expect Text2 guard=\"OTHER\"", "expect Text2 level=3", "expect Text2 switch23=1",
+                                     "expect Text2 guard=\"OTHER\"", "equals Text2 level=3", "equals Text2 switch23=1",
                                      "click Command5"});
   EXPECT_EQ(run.exitCode, 0) << run.err;
-  EXPECT_EQ(Log(), "");
+  EXPECT_EQ(Starts(), NoStarts());
 }
 
 TEST_F(FrameRun, RefusesToRunWithoutWorkFolder) {
@@ -62,7 +77,7 @@ TEST_F(FrameRun, RefusesToRunWithoutWorkFolder) {
                         "expect Label1 FRAMETEST.EXE", "answer 1"},
                        {"   "});
   EXPECT_EQ(run.exitCode, 0) << run.err;
-  EXPECT_EQ(Log(), "start TAVOLIN " + mainFolder + "/TEMP\n");
+  EXPECT_EQ(Starts(), Started("TAVOLIN", {mainFolder + "/TEMP"}));
 }
 
 TEST_F(FrameRun, RefusesWhileAnotherProgramIsActiveButClearsAStaleGuard) {
@@ -71,7 +86,7 @@ TEST_F(FrameRun, RefusesWhileAnotherProgramIsActiveButClearsAStaleGuard) {
                                "expect Label2 A previous instance of Tavolin module LINFIT is running! End it first.",
                                "expect Label1 Error!", "answer 1"});
   EXPECT_EQ(run.exitCode, 0) << run.err;
-  EXPECT_EQ(Log(), "");
+  EXPECT_EQ(Starts(), NoStarts());
   EXPECT_TRUE(Exists(Guard())) << "the running program's guard stays";
 
   // A guard whose process has gone is stale: the program starts.
@@ -81,7 +96,7 @@ TEST_F(FrameRun, RefusesWhileAnotherProgramIsActiveButClearsAStaleGuard) {
   WriteWholeFile(Guard(), "\"LINFIT\"\r\n" + std::to_string(gone) + "\r\n");
   run = Run("FRAMETEST", {"form FrameTest1", "click Command7", "expect Text2 guard=\"FRAMETEST\"", "click Command5"});
   EXPECT_EQ(run.exitCode, 0) << run.err;
-  EXPECT_EQ(Log(), "start TAVOLIN " + work + "\n");
+  EXPECT_EQ(Starts(), Started("TAVOLIN", {work}));
 }
 
 TEST_F(FrameRun, MessageBoxAnswersEveryButtonOfEverySet) {
@@ -101,7 +116,7 @@ TEST_F(FrameRun, MessageBoxAnswersEveryButtonOfEverySet) {
       lines.push_back("click Command1");
       lines.push_back("answer " + std::to_string(a));
       lines.push_back("form FrameTest1");
-      lines.push_back("expect Label1 Answer " + std::to_string(a));
+      lines.push_back("equals Label1 Answer " + std::to_string(a));
     }
   }
   // ShowMessage shows OK alone, whatever style it is given.
@@ -120,13 +135,13 @@ TEST_F(FrameRun, MessageBoxRefusesAnAnswerItHasNoButtonFor) {
 TEST_F(FrameRun, InputBoxEnablesOkOnlyAfterAChangeAndTrimsTheAnswer) {
   const auto run = Run("FRAMETEST", {"form FrameTest1", "type Text1 ", "click Command2", "form MyInputBoxFrm",
                                      "enabled OKButton 0", "enabled CancelButton 1", "type Text1 x",
-                                     "enabled OKButton 1", "input   12  ", "form FrameTest1", "expect Label1 [12]",
+                                     "enabled OKButton 1", "input   12  ", "form FrameTest1", "equals Label1 [12]",
                                      // A default enables OK at once and Enter returns it.
                                      "type Text1 abc", "click Command2", "form MyInputBoxFrm", "enabled OKButton 1",
-                                     "key Text1 Enter", "form FrameTest1", "expect Label1 [abc]",
+                                     "key Text1 Enter", "form FrameTest1", "equals Label1 [abc]",
                                      // Cancel gives the empty text whatever was typed.
                                      "click Command2", "form MyInputBoxFrm", "type Text1 typed", "click CancelButton",
-                                     "form FrameTest1", "expect Label1 []", "click Command5"});
+                                     "form FrameTest1", "equals Label1 []", "click Command5"});
   EXPECT_EQ(run.exitCode, 0) << run.err;
 }
 
@@ -135,19 +150,19 @@ TEST_F(FrameRun, InvalidNumberIsAskedForAgain) {
                  {"form FrameTest1", "type Text1 12a", "click Command4", "form MyMessageBoxFrm",
                   "expect Label1 Error in reading text as number", "expect Label2 is not a valid number!", "answer 4",
                   "form MyInputBoxFrm", "expect Label2 Try again.", "input 1E400", "form MyMessageBoxFrm", "answer 4",
-                  "input 1,5E2", "form FrameTest1", "expect Label1 Value 150", "click Command5"});
+                  "input 1,5E2", "form FrameTest1", "equals Label1 Value 150", "click Command5"});
   EXPECT_EQ(run.exitCode, 0) << run.err;
   // Cancel ends the program as EndModule does.
   run = Run("FRAMETEST", {"form FrameTest1", "type Text1 1.234,5", "click Command4", "answer 2"});
   EXPECT_EQ(run.exitCode, 0) << run.err;
-  EXPECT_EQ(Log(), "start TAVOLIN " + work + "\n");
+  EXPECT_EQ(Starts(), Started("TAVOLIN", {work}));
 }
 
 TEST_F(FrameRun, ReadsTheCurrentDataSet) {
   WriteDataSet();
-  const auto run = Run("FRAMETEST", {"form FrameTest1", "click Command3", "expect Label1 Read 3 2",
-                                     "expect Text2 comment: Quarterly test data", "expect Text2 GDP: 1.5 2.25 3",
-                                     "expect Text2 Rate:-2 .00001 100", "click Command5"});
+  const auto run = Run("FRAMETEST", {"form FrameTest1", "click Command3", "equals Label1 Read 3 2",
+                                     "expect Text2 comment: Quarterly test data", "equals Text2 GDP: 1.5 2.25 3",
+                                     "equals Text2 Rate:-2 .00001 100", "click Command5"});
   EXPECT_EQ(run.exitCode, 0) << run.err;
 }
 
@@ -163,7 +178,7 @@ TEST_F(FrameRun, UnreadableDataSetEndsTheProgramAndChangesNothing) {
   EXPECT_EQ(run.exitCode, 0) << run.err;
   EXPECT_EQ(ReadWholeFile(values), bytes);
   EXPECT_FALSE(Exists(Guard()));
-  EXPECT_EQ(Log(), "start TAVOLIN " + work + "\n");
+  EXPECT_EQ(Starts(), Started("TAVOLIN", {work}));
 
   // A missing file is a failure too, and reading does not create it.
   fs::remove(values);

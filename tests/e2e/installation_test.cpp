@@ -56,7 +56,7 @@ TEST_F(InstallRun, IntoANewSubFolderOfTheStartUpFolder) {
            Shot("about"), "click Command2", "form StartupDir", Shot("startupdir"), "type Text1 \\fresh\\sub\\",
            "click Command4", "enabled Command1 1", "click Command1"});
   ASSERT_EQ(run.exitCode, 0) << run.err;
-  EXPECT_EQ(Log(), "start TAVOLIN " + work + "\n");
+  EXPECT_EQ(Starts(), Started("TAVOLIN", {work}));
   const std::string fresh = start + "/fresh";
   EXPECT_EQ(Header(fresh + "/TAVOLIN.DAT"), Annual(1990, 5, 2));
   EXPECT_TRUE(Exists(fresh + "/TAVOLIN.DAT/INPUT.CSV"));
@@ -75,12 +75,12 @@ TEST_F(InstallRun, MergeIntoTheInstalledDataSet) {
       Run("INSTALLTEST",
           {"form InstallTest1", "click Command1", "form AboutStartFolder", "click Command2", "form StartupDir",
            "click Command1", "form DCurrent", "expect Label0 Current data in folder " + start + "/TAVOLIN.DAT",
-           "expect Text1 old1    {t = 1(=1995) -> 16(=2010)}", "expect Command1 Overwrite or merge", Shot("dcurrent"),
-           "click Command1", "form DMergeO", "expect List4 Number of observations: 11",
-           "expect List16 Last Observation:  2010", "enabled Command1 1", "visible Frame1 0", Shot("dmergeo"),
+           "equals Text1 old1    {t = 1(=1995) -> 16(=2010)}", "expect Command1 Overwrite or merge", Shot("dcurrent"),
+           "click Command1", "form DMergeO", "equals List4 Number of observations: 11",
+           "equals List16 Last Observation:  2010", "enabled Command1 1", "visible Frame1 0", Shot("dmergeo"),
            "click Command1"});
   ASSERT_EQ(run.exitCode, 0) << run.err;
-  EXPECT_EQ(Log(), "start TAVOLIN " + work + "\n");
+  EXPECT_EQ(Starts(), Started("TAVOLIN", {work}));
   EXPECT_EQ(Header(dataFolder), Annual(1990, 21, 3));
   EXPECT_NE(ReadWholeFile(dataFolder + "/INPUT.CSV").find("\"new1\",\"new2\",\"old1\""), std::string::npos);
   for (const char* f : {"/INPUT1.RAN", "/INPUT2.RAN", "/INPUT1.TMP", "/INPUT2.TMP"})

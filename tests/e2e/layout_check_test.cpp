@@ -31,7 +31,7 @@ TEST_F(LayoutCheckRun, AFaultyFormEndsTheRunNamingFormAndControls) {
   EXPECT_NE(run.err.find("Label1 cuts off its text \"A caption far too long for its label\""), std::string::npos)
       << run.err;
   EXPECT_NE(run.err.find("Command1 and Command2 overlap"), std::string::npos) << run.err;
-  EXPECT_EQ(Log(), "") << "the program ended at the check, not through its End button";
+  EXPECT_EQ(Starts(), NoStarts()) << "the program ended at the check, not through its End button";
 }
 
 TEST_F(LayoutCheckRun, SwitchedOffOrReportingOnlyTheRunGoesOn) {
@@ -44,7 +44,7 @@ TEST_F(LayoutCheckRun, SwitchedOffOrReportingOnlyTheRunGoesOn) {
     setenv("TAVOLIN_LAYOUT_CHECK", c.setting, 1);
     const auto run = ShowFaultyForm();
     EXPECT_EQ(run.exitCode, 0) << run.err;
-    EXPECT_EQ(Log(), "start TAVOLIN " + work + "\n");
+    EXPECT_EQ(Starts(), Started("TAVOLIN", {work}));
     EXPECT_EQ(run.err.find("Label1 cuts off its text") != std::string::npos, c.reported) << run.err;
   }
 }

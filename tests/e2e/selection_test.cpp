@@ -77,7 +77,7 @@ class SelectionRun : public SuiteFolders {
     a.insert(a.end(), b.begin(), b.end());
     return a;
   }
-  std::string Ended() const { return "start TAVOLIN " + work + "\n"; }
+  std::vector<ProgramStart> Ended() const { return Started("TAVOLIN", {work}); }
 };
 
 TEST_F(SelectionRun, QuarterlyChainFromVariablesToDependentVariablesFillsTheStores) {
@@ -90,29 +90,29 @@ TEST_F(SelectionRun, QuarterlyChainFromVariablesToDependentVariablesFillsTheStor
        "dblclick List2 2", "dblclick List2 1", "dblclick List2 0", "dblclick List2 2", "expect List2 * Rate",
        "expect List2 Cons", "shot /tmp/tavolin-selvar1.png", "click Command1", "form SELOBS",
        "expect Label1 Selected variables of the selection test",
-       "expect List1 Selected variables:", "expect List1 First available observation: t = 2 (=1990.2)",
-       "expect List1 Last available observation: t = 24 (=1995.4)", "enabled Continue 0", "click SubsetYes",
-       "expect SubsetYes Oops", "expect SubsetNo Confirm", "form SELSS1", "expect Lower Lowerbound: t =2 (1990.2)",
-       "expect Upper Upperbound: t =24 (1995.4)", "click LUp", "click LUp", "click LUp",
-       "expect Lower Lowerbound: t =5 (1991.1)", "click UDown", "click UDown", "click UDown", "click UDown",
-       "expect Upper Upperbound: t = 20 (1994.4)", "shot /tmp/tavolin-selss1.png", "click BoundsOK",
-       "expect Label0 Chosen subsample: t = 5 to 20", "visible LUp 0", "click Continue", "form SELOBS",
-       "expect List1 First chosen observation: t = 5 (=1991.1)",
-       "expect List1 Last chosen observation: t = 20 (=1994.4)", "click SubsetNo", "enabled SubsetNo 0",
+       "expect List1 Selected variables:", "equals List1 First available observation: t = 2 (=1990.2)",
+       "equals List1 Last available observation: t = 24 (=1995.4)", "enabled Continue 0", "click SubsetYes",
+       "expect SubsetYes Oops", "expect SubsetNo Confirm", "form SELSS1", "equals Lower Lowerbound: t =2 (1990.2)",
+       "equals Upper Upperbound: t =24 (1995.4)", "click LUp", "click LUp", "click LUp",
+       "equals Lower Lowerbound: t =5 (1991.1)", "click UDown", "click UDown", "click UDown", "click UDown",
+       "equals Upper Upperbound: t = 20 (1994.4)", "shot /tmp/tavolin-selss1.png", "click BoundsOK",
+       "equals Label0 Chosen subsample: t = 5 to 20", "visible LUp 0", "click Continue", "form SELOBS",
+       "equals List1 First chosen observation: t = 5 (=1991.1)",
+       "equals List1 Last chosen observation: t = 20 (=1994.4)", "click SubsetNo", "enabled SubsetNo 0",
        "enabled Continue 1", "shot /tmp/tavolin-selobs.png", "click Continue", "form SelvarYInfo",
        "expect Label0 Characteristics of the dependent variables", "expect List1 GDP",
-       "expect List2   First available observation = 2(=1990.2)",
-       "expect List2   Last available observation  = 24(=1995.4)",
-       "expect List2   First chosen observation = 5(=1991.1)", "expect List2   Last chosen observation  = 20(=1994.4)",
-       "expect List2   Number of usable chosen observations: 16", "expect List2 Subsample characteristics:",
-       "expect List2   Minimum value: 2.0000000E+000", "expect List2   Maximum value: 9.5000000E+000",
-       "expect List2   Sample mean:   5.7500000E+000", "shot /tmp/tavolin-selvaryinfo.png", "click Command1",
-       "form SELTEST1", "expect Text1 names=Rate,GDP", "expect Text1 observations=24", "expect Text1 available=2..24",
-       "expect Text1 chosen=5..20", "expect Text1 y=Rate,GDP", "expect Text1 first value=2",
-       "expect Text1 y lag lists=2 longest=0", "expect Text1 Dependent variables:", "expect Text1 Y(1) = Rate",
-       "expect Text1 Y(2) = GDP", "expect Text1 Characteristics:", "shot /tmp/tavolin-seltest1.png", "click Command2"});
+       "equals List2   First available observation = 2(=1990.2)",
+       "equals List2   Last available observation  = 24(=1995.4)",
+       "equals List2   First chosen observation = 5(=1991.1)", "equals List2   Last chosen observation  = 20(=1994.4)",
+       "equals List2   Number of usable chosen observations: 16", "expect List2 Subsample characteristics:",
+       "equals List2   Minimum value: 2.0000000E+000", "equals List2   Maximum value: 9.5000000E+000",
+       "equals List2   Sample mean:   5.7500000E+000", "shot /tmp/tavolin-selvaryinfo.png", "click Command1",
+       "form SELTEST1", "expect Text1 names=Rate,GDP", "equals Text1 observations=24", "equals Text1 available=2..24",
+       "equals Text1 chosen=5..20", "expect Text1 y=Rate,GDP", "equals Text1 first value=2",
+       "equals Text1 y lag lists=2 longest=0", "expect Text1 Dependent variables:", "equals Text1 Y(1) = Rate",
+       "equals Text1 Y(2) = GDP", "expect Text1 Characteristics:", "shot /tmp/tavolin-seltest1.png", "click Command2"});
   EXPECT_EQ(run.exitCode, 0) << run.err;
-  EXPECT_EQ(Log(), Ended());
+  EXPECT_EQ(Starts(), Ended());
   EXPECT_TRUE(Exists(dataFolder + "/OLD.TMP")) << "nothing restarted the selection";
 }
 
@@ -125,19 +125,20 @@ TEST_F(SelectionRun, LimitsOnTheNumberOfVariables) {
   const std::vector<Case> cases = {
       // A maximum above the number of variables is dropped.
       {"min=2\nmax=5\n",
-       {"expect Label3 Select minimal 2 variables.", "dblclick List2 0",
-        "expect Label3 Select minimal 2 variables. Select 1 more!", "enabled Command1 0", "dblclick List2 1",
+       {"equals Label3 Select minimal 2 variables.", "dblclick List2 0",
+        "equals Label3 Select minimal 2 variables. Select 1 more!", "enabled Command1 0", "dblclick List2 1",
         "enabled Command1 1"}},
       // Too many by the bulk button; Oops! starts again with nothing marked.
       {"min=2\nmax=3\n",
        {"select List2 0 1 2 3", "click Command3",
-        "expect Label3 Select minimal 2 and maximal 3 variables. Select 1 less!", "enabled Command1 0",
+        "equals Label3 Select minimal 2 and maximal 3 variables. Select 1 less!", "enabled Command1 0",
         "enabled Command3 0", "click Command4", "form SelVar1", "visible Command4 0", "enabled Command1 0",
-        "dblclick List2 0", "expect Label3 Select 1 more!"}},
-      {"min=2\nmax=2\n", {"expect Label3 Select exactly 2 variables."}},
+        "dblclick List2 0", "equals Label3 Select minimal 2 and maximal 3 variables. Select 1 more!"}},
+      {"min=2\nmax=2\n", {"equals Label3 Select exactly 2 variables."}},
       {"max=1\n",
-       {"visible Command3 0", "expect Label3 Select no more than 1 variable.", "dblclick List2 0", "visible Command4 0",
-        "enabled Command1 1", "dblclick List2 1", "expect Label3 Select 1 less!", "enabled Command1 0"}},
+       {"visible Command3 0", "equals Label3 Select no more than 1 variable.", "dblclick List2 0", "visible Command4 0",
+        "enabled Command1 1", "dblclick List2 1", "equals Label3 Select no more than 1 variable. Select 1 less!",
+        "enabled Command1 0"}},
       {"", {"visible Label3 0", "dblclick List2 0", "enabled Command1 1"}},
   };
   for (const Case& c : cases) {
@@ -145,7 +146,7 @@ TEST_F(SelectionRun, LimitsOnTheNumberOfVariables) {
     Configure(c.config);
     const auto run = Run("SELTEST", Join(Join({"form SelVar1"}, c.lines), {"click Command2"}));
     EXPECT_EQ(run.exitCode, 0) << run.err;
-    EXPECT_EQ(Log(), Ended()) << "Cancel on the first form ends the program";
+    EXPECT_EQ(Starts(), Ended()) << "Cancel on the first form ends the program";
   }
 }
 
@@ -156,8 +157,8 @@ TEST_F(SelectionRun, OneVariableIsMarkedAtOnceAndTooHighAMinimumStopsThere) {
       Run("SELTEST",
           {"form SelVar1", "visible List2 0", "expect Label2 Available variable:", "expect Label2 Only",
            "expect Label2 this variable is automatically selected.",
-           "expect Label2 However, you have to select 1 variable more, which is not possible. "
-           "Therefore, you cannot continue!",
+           "equals Label2 Since there is only one variable to choose from, this variable is automatically selected.  "
+           "However, you have to select 1 variable more, which is not possible. Therefore, you cannot continue!",
            "expect Command1 Continue", "enabled Command1 0", "shot /tmp/tavolin-selvar1-one.png", "click Command2"});
   EXPECT_EQ(run.exitCode, 0) << run.err;
   Configure("");
@@ -215,25 +216,26 @@ TEST_F(SelectionRun, AReadOnlyDataSetWithoutCodeIsReportedAndLeftAsItWas) {
   }
   EXPECT_EQ(run.exitCode, 0) << run.err;
   EXPECT_EQ(ReadWholeFile(values), before);
-  EXPECT_EQ(Log(), Ended());
+  EXPECT_EQ(Starts(), Ended());
 }
 
 TEST_F(SelectionRun, CrossSectionKeepsItsGapsAndTheChainEndsInTheStores) {
   WriteCrossSection();
   Configure("first=SELTEST0\n");
-  const auto run = Run(
-      "SELTEST",
-      {"form SELTEST0", "click Command1", "form SelVar1", "expect Command2 Back", "dblclick List2 0",
-       "dblclick List2 1", "click Command1", "form SELOBS", "expect List1 First available observation: t = 1 \n",
-       "expect List1 Last available observation: t = 10 \n", "expect List1 Number of missing variables in between:  2",
-       "click SubsetNo", "expect List1 = chosen", "enabled Continue 1", "click Continue", "form SelvarYInfo",
-       "expect List2   First observation = 1\n", "expect List2   Number of usable observations: 9", "click Command1",
-       "form SELTEST1", "expect Text1 names=X,Y", "expect Text1 chosen=1..10", "expect Text1 Y(1) = X",
-       // A read past the end of a store is reported, and the program ends as usual.
-       "click Command1", "form MyMessageBoxFrm", "expect Label2 SelectedNameStore: index 3", "expect Label2 1..2",
-       "answer 1"});
+  const auto run =
+      Run("SELTEST",
+          {"form SELTEST0", "click Command1", "form SelVar1", "expect Command2 Back", "dblclick List2 0",
+           "dblclick List2 1", "click Command1", "form SELOBS", "equals List1 First available observation: t = 1",
+           "equals List1 Last available observation: t = 10", "equals List1 Number of missing variables in between:  2",
+           "click SubsetNo", "expect List1 = chosen", "enabled Continue 1", "click Continue", "form SelvarYInfo",
+           "equals List2   First observation = 1", "equals List2   Number of usable observations: 9", "click Command1",
+           "form SELTEST1", "expect Text1 names=X,Y", "equals Text1 chosen=1..10", "equals Text1 Y(1) = X",
+           // A read past the end of a store is reported, and the program ends as usual.
+           "click Command1", "form MyMessageBoxFrm",
+           "equals Label2 The selection of variables could not be read: SelectedNameStore: index 3",
+           "equals Label2 lies outside 1..2", "answer 1"});
   EXPECT_EQ(run.exitCode, 0) << run.err;
-  EXPECT_EQ(Log(), Ended());
+  EXPECT_EQ(Starts(), Ended());
 }
 
 TEST_F(SelectionRun, VariablesWithoutACommonObservationAreRefused) {
@@ -258,7 +260,7 @@ TEST_F(SelectionRun, ATimeSeriesWithAnInnerGapSendsTheUserBackToTheVariables) {
                       "expect Label2 for time series data!", "expect Label1 Error in data file", "answer 1",
                       // The selection starts again; the full series alone passes.
                       "form SelVar1", "enabled Command1 0", "dblclick List2 1", "click Command1", "form SELOBS",
-                      "expect List1 Last available observation: t = 10 (=1969)", "click GoBack", "form SelVar1",
+                      "equals List1 Last available observation: t = 10 (=1969)", "click GoBack", "form SelVar1",
                       "click Command2"});
   EXPECT_EQ(run.exitCode, 0) << run.err;
   EXPECT_FALSE(Exists(dataFolder + "/ROUTE.TMP"));
@@ -274,51 +276,51 @@ TEST_F(SelectionRun, SubsampleBoundsStayInsideTheAvailableRange) {
   std::vector<std::string> lines = {
       "form SelVar1", "click Command1", "form SELOBS", "click SubsetYes", "form SELSS1",
       // LDown at the lower limit clamps and resets the step.
-      "click StapX10", "expect Stap 10", "expect LDown 10 Down", "click LDown", "expect Lower Lowerbound: t = 1 (1960)",
-      "expect Stap 1", "click StepDown", "expect Stap 1", "click StapOver10", "expect Stap 1",
+      "click StapX10", "equals Stap 10", "equals LDown 10 Down", "click LDown", "equals Lower Lowerbound: t = 1 (1960)",
+      "equals Stap 1", "click StepDown", "equals Stap 1", "click StapOver10", "equals Stap 1",
       // 15 and 25 divided by 10 go to the even neighbour.
-      "click StapX10", "click StepUp", "click StepUp", "click StepUp", "click StepUp", "click StepUp", "expect Stap 15",
-      "click StapOver10", "expect Stap 2", "click StapX10", "click StepUp", "click StepUp", "click StepUp",
-      "click StepUp", "click StepUp", "expect Stap 25", "click StapOver10", "expect Stap 2",
+      "click StapX10", "click StepUp", "click StepUp", "click StepUp", "click StepUp", "click StepUp", "equals Stap 15",
+      "click StapOver10", "equals Stap 2", "click StapX10", "click StepUp", "click StepUp", "click StepUp",
+      "click StepUp", "click StepUp", "equals Stap 25", "click StapOver10", "equals Stap 2",
       // The step never passes 10000.
-      "click StapX10", "click StapX10", "click StapX10", "click StapX10", "expect Stap 10000", "click StepUp",
-      "expect Stap 10000", "expect UUp 10000 Up"};
+      "click StapX10", "click StapX10", "click StapX10", "click StapX10", "equals Stap 10000", "click StepUp",
+      "equals Stap 10000", "equals UUp 10000 Up"};
   // Lower bound up to 25, then a step of 10 that would pass the upper bound.
   lines.insert(lines.end(), {"click StapOver10",
                              "click StapOver10",
                              "click StapOver10",
-                             "expect Stap 10",
+                             "equals Stap 10",
                              "click LUp",
                              "click LUp",
-                             "expect Lower Lowerbound: t =21 (1980)",
+                             "equals Lower Lowerbound: t =21 (1980)",
                              "click StepDown",
                              "click StepDown",
                              "click StepDown",
                              "click StepDown",
                              "click StepDown",
                              "click StepDown",
-                             "expect Stap 4",
+                             "equals Stap 4",
                              "click LUp",
-                             "expect Lower Lowerbound: t =25 (1984)",
+                             "equals Lower Lowerbound: t =25 (1984)",
                              "click StapX10",
                              "click LUp",
-                             "expect Lower Lowerbound: t =26 (1985)",
-                             "expect Stap 1"});
+                             "equals Lower Lowerbound: t =26 (1985)",
+                             "equals Stap 1"});
   for (int i = 0; i < 5; ++i) lines.push_back("click LUp");
   lines.insert(
       lines.end(),
-      {"expect Lower Lowerbound: t =29 (1988)", "expect Upper Upperbound: t =30 (1989)",
+      {"equals Lower Lowerbound: t =29 (1988)", "equals Upper Upperbound: t =30 (1989)",
        // Nothing moves once the bounds are neighbours or at the limit.
-       "click UDown", "expect Upper Upperbound: t = 30 (1989)", "click StepUp", "click UUp",
-       "expect Upper Upperbound: t =30 (1989)", "expect Stap 2", "click BoundsOK",
-       "expect Label0 Chosen subsample: t = 29 to 30",
+       "click UDown", "equals Upper Upperbound: t = 30 (1989)", "click StepUp", "click UUp",
+       "equals Upper Upperbound: t =30 (1989)", "equals Stap 2", "click BoundsOK",
+       "equals Label0 Chosen subsample: t = 29 to 30",
        // Oops! starts again with the whole range.
-       "click Oops", "form SELSS1", "expect Lower Lowerbound: t =1 (1960)", "visible BoundsOK 1", "click UDown",
-       "click UDown", "click UDown", "click UDown", "click UDown", "expect Upper Upperbound: t = 25 (1984)",
-       "click StapX10", "click UUp", "expect Upper Upperbound: t =26 (1985)", "expect Stap 1", "click Oops",
+       "click Oops", "form SELSS1", "equals Lower Lowerbound: t =1 (1960)", "visible BoundsOK 1", "click UDown",
+       "click UDown", "click UDown", "click UDown", "click UDown", "equals Upper Upperbound: t = 25 (1984)",
+       "click StapX10", "click UUp", "equals Upper Upperbound: t =26 (1985)", "equals Stap 1", "click Oops",
        "form SELSS1", "click BoundsOK", "click Continue", "form SELOBS", "expect List1 = chosen", "click SubsetNo",
-       "click Continue", "form SelvarYInfo", "expect List2   First observation = 1(=1960)", "click Command1",
-       "form SELTEST1", "expect Text1 chosen=1..30", "click Command2"});
+       "click Continue", "form SelvarYInfo", "equals List2   First observation = 1(=1960)", "click Command1",
+       "form SELTEST1", "equals Text1 chosen=1..30", "click Command2"});
   const auto run = Run("SELTEST", lines);
   EXPECT_EQ(run.exitCode, 0) << run.err;
 }
@@ -337,7 +339,7 @@ TEST_F(SelectionRun, DependentVariableAdviceFollowsTheProgram) {
        "",
        0,
        {"expect Label0 Characteristics of the dependent variable",
-        "expect Label1 Dependent variable:", "expect List2   This variable is a zero-one dummy variable. \n",
+        "expect Label1 Dependent variable:", "equals List2   This variable is a zero-one dummy variable.",
         "expect List2   A discrete dependent variable model (Probit/Logit) is more suitable!"},
        true},
       {"CENSFIT",
@@ -349,7 +351,7 @@ TEST_F(SelectionRun, DependentVariableAdviceFollowsTheProgram) {
       {"CENSFIT",
        "yadvice=tobit\n",
        2,
-       {"expect List2   This variable is nonnegative, with 2 zero values.",
+       {"equals List2   This variable is nonnegative, with 2 zero values.",
         "expect List2   A Tobit model is therefore suitable"},
        true},
       {"CATFIT",
@@ -376,7 +378,7 @@ TEST_F(SelectionRun, DependentVariableAdviceFollowsTheProgram) {
     }
     const auto run = Run(c.program, lines);
     EXPECT_EQ(run.exitCode, 0) << run.err;
-    EXPECT_EQ(Log(), Ended());
+    EXPECT_EQ(Starts(), Ended());
   }
 }
 
@@ -430,7 +432,7 @@ TEST_F(SelectionRun, SelectionTraitsComeFromTheProgramsSetup) {
     lines = Join(lines, {"form SelVar1", "click Command2"});
     const auto run = Run("SELTEST", lines);
     EXPECT_EQ(run.exitCode, 0) << run.err;
-    EXPECT_EQ(Log(), Ended());
+    EXPECT_EQ(Starts(), Ended());
   }
 }
 
@@ -444,7 +446,7 @@ TEST_F(SelectionRun, ADamagedDataSetIsReportedAndTheProgramEndsAsUsual) {
       "SELTEST", {"form MyMessageBoxFrm", "expect Label2 Error encountered while reading file TAVOLIN.DAT/INPUT2.RAN",
                   "expect Label1 Tavolin module SELTEST", "answer 1"});
   EXPECT_EQ(run.exitCode, 0) << run.err;
-  EXPECT_EQ(Log(), Ended());
+  EXPECT_EQ(Starts(), Ended());
   EXPECT_EQ(ReadWholeFile(names), bytes);
 }
 
@@ -455,7 +457,7 @@ TEST_F(SelectionRun, ABivariateProgramRefusesADataSetOfOneVariable) {
       Run("SELTEST", {"form MyMessageBoxFrm", "expect Label2 Not enough variables to conduct bivariate OLS",
                       "expect Label1 Tavolin module SELTEST", "answer 1"});
   EXPECT_EQ(run.exitCode, 0) << run.err;
-  EXPECT_EQ(Log(), Ended());
+  EXPECT_EQ(Starts(), Ended());
 }
 
 TEST_F(SelectionRun, ProgramsThatNeedNoPausePassOnAtOnce) {
@@ -475,7 +477,7 @@ TEST_F(SelectionRun, AConstantDependentVariableEndsTheProgram) {
            "form MyMessageBoxFrm", "expect Label2 Variable \"K\" is constant (5)!",
            "expect Label2 Module SELTEST will be terminated.", "expect Label1 Error in module SELTEST", "answer 1"});
   EXPECT_EQ(run.exitCode, 0) << run.err;
-  EXPECT_EQ(Log(), Ended());
+  EXPECT_EQ(Starts(), Ended());
 }
 
 }  // namespace

@@ -95,11 +95,12 @@ TEST_F(SheetLoadRun, ConvertsAQuarterlyFileIntoTheStagedDataSet) {
   auto lines = FindCsv();
   lines.insert(lines.begin() + 1, "shot /tmp/sheetload_csv0.png");
   Append(lines, Quarterly("1990", "5"));  // a fifth quarter is asked for again
-  Append(lines, {"expect Frame3Label1 Enter the first quarter number of year 1990",
+  Append(lines, {"equals Frame3Label1 Enter the first quarter number of year 1990, and click 'OK' when done, or hit "
+                 "the enter key:",
                  "visible Frame3Command3 0",
                  "type Frame3Text1 2",
                  "click Frame3Command1",
-                 "expect Frame3List1 First quarter = 2",
+                 "equals Frame3List1 First quarter = 2",
                  "shot /tmp/sheetload_datatype.png",
                  "click Frame3Command3",
                  "type Text1 Test data",
@@ -109,27 +110,27 @@ TEST_F(SheetLoadRun, ConvertsAQuarterlyFileIntoTheStagedDataSet) {
                  "type Frame1Text1 ",
                  "click Frame1Command1",
                  "expect Label0 Done",
-                 "expect Text1 Number of variables =  2",
+                 "equals Text1 Number of variables =  2",
                  "expect Text1 Rate, short",
-                 "expect Text1 Observation 2 = 1990.3",
-                 "expect Text1 2.25 0 ",
-                 "expect Text1 .5 .00001 ",
+                 "equals Text1 Observation 2 = 1990.3",
+                 "equals Text1 2.25 0 ",
+                 "equals Text1 .5 .00001 ",
                  "shot /tmp/sheetload_csv1.png",
                  "click Command2",
                  "form CheckInput",
-                 "expect List1 Y(2) = Rate, short",
-                 "expect List2 1 = 1990.2",
+                 "equals List1 Y(2) = Rate, short",
+                 "equals List2 1 = 1990.2",
                  "select List1 1",
                  "select List2 3",
-                 "expect Label4 X(4,2)",
-                 "expect Text1 .00001",
+                 "equals Label4 Value of the data entry X(4,2) =",
+                 "equals Text1 .00001",
                  "shot /tmp/sheetload_checkinput.png",
                  "click Command3",
                  "form CSV0",
                  "click Command2"});
   const auto run = Run("SHEETLOAD", lines);
   ASSERT_EQ(run.exitCode, 0) << run.err;
-  EXPECT_EQ(Log(), "start TAVOLIN " + work + "\n");
+  EXPECT_EQ(Starts(), Started("TAVOLIN", {work}));
 
   // The staged files are those the writers make from the same values.
   ExpectQuarterlyFixtureIn(work);
@@ -139,10 +140,10 @@ TEST_F(SheetLoadRun, TextFieldOffersTheOtherSeparatorAndReadsWithIt) {
   WriteWholeFile(csv, "a;b\n1,5;2\n3;4\n");
   auto lines = FindCsv();
   Append(lines, {"form CSVDataType", "click Option1", "click Command3", "form CSV1", "click Frame1Command1",
-                 "expect Text1 Record 2 of file " + csv + " contains text! Field 2 (5;2) is not a number.",
+                 "equals Text1 Record 2 of file " + csv + " contains text! Field 2 (5;2) is not a number.",
                  "visible Command2 0", "form CSVError", "expect Text3 it seems that a semi-colon (;) is used",
                  "expect Text2 a;b", "shot /tmp/sheetload_csverror.png", "click Command2", "form CSV1",
-                 "click Frame1Command1", "expect Label0 Done", "expect Text1 1.5 2 ", "click Command3"});
+                 "click Frame1Command1", "expect Label0 Done", "equals Text1 1.5 2 ", "click Command3"});
   const auto run = Run("SHEETLOAD", lines);
   ASSERT_EQ(run.exitCode, 0) << run.err;
   DataSetHeader h = ReadHeaderRecords(work + "/INPUT1.RAN");
@@ -157,7 +158,7 @@ TEST_F(SheetLoadRun, FaultyFileWritesNothing) {
   WriteWholeFile(csv, "a,b\n1,2\n3,-\n");
   auto lines = FindCsv();
   Append(lines, {"form CSVDataType", "click Option1", "click Command3", "form CSV1", "click Frame1Command1",
-                 "expect Text1 Record 3 of file " + csv + " contains text! Field 2 (-) is not a number.",
+                 "equals Text1 Record 3 of file " + csv + " contains text! Field 2 (-) is not a number.",
                  "visible Command2 0", "visible Command3 1", "expect Label0 Analyzing the CSV file", "form CSVError",
                  "visible Command2 0", "click Command1", "form CSV1", "click Command3"});
   const auto run = Run("SHEETLOAD", lines);
@@ -172,7 +173,7 @@ TEST_F(SheetLoadRun, InstallsInANewStartUpFolderByteForByte) {
   Append(lines, {"type Text1 fresh", "click Command4", "click Command1"});
   const auto run = Run("SHEETLOAD", lines);
   ASSERT_EQ(run.exitCode, 0) << run.err;
-  EXPECT_EQ(Log(), "start TAVOLIN " + work + "\n");
+  EXPECT_EQ(Starts(), Started("TAVOLIN", {work}));
   const std::string installed = start + "/fresh/TAVOLIN.DAT";
   EXPECT_NE(ReadWholeFile(work + "/STARTDIR").find(start + "/fresh"), std::string::npos);
 
@@ -226,18 +227,18 @@ TEST_F(SheetLoadRun, FromTheMainMenuToAnInstalledTimeSeries) {
                   "hover Label2(4)", "expect Label3(11) Unit root tests", "enabled Label3(11) 0", "click Label1(2)",
                   "hover Label2(3)", "expect Label3(2) Choose an Excel data file in CSV format", "click Label3(2)"});
   ASSERT_EQ(run.exitCode, 0) << run.err;
-  ASSERT_EQ(Log(), "start SHEETLOAD " + work + "\n");
+  ASSERT_EQ(Starts(), Started("SHEETLOAD", {work}));
 
   auto lines = ImportToInstallation();
   Append(lines, {"type Text1 fresh", "click Command4", "click Command1"});
   run = Run("SHEETLOAD", lines);
   ASSERT_EQ(run.exitCode, 0) << run.err;
-  ASSERT_EQ(Log(), "start TAVOLIN " + work + "\n");
+  ASSERT_EQ(Starts(), Started("TAVOLIN", {work}));
 
   run = Run("TAVOLIN", {"form TavolinFront", "click Label1(3)", "hover Label2(4)", "expect Label3(11) Unit root tests",
                         "enabled Label3(11) 1", "click Label1(7)", "click Label2(2)"});
   EXPECT_EQ(run.exitCode, 0) << run.err;
-  EXPECT_EQ(Log(), "") << "leaving the suite starts nothing";
+  EXPECT_EQ(Starts(), NoStarts()) << "leaving the suite starts nothing";
 }
 
 }  // namespace

@@ -61,7 +61,7 @@ TEST_F(MainRun, LaunchesLinearRegressionWithTheWorkFolderAndEnds) {
   WriteWholeFile(dataFolder + "/Y.TMP", "1\r\n");  // a hand-over file of an earlier analysis
   const auto run = Run("TAVOLIN", Plus(kOpenLinearRegression, {"shot " + root + "/single.png", "click Label3(2)"}));
   EXPECT_EQ(run.exitCode, 0) << run.err;
-  EXPECT_EQ(Log(), "start LINFIT " + work + "\n");
+  EXPECT_EQ(Starts(), Started("LINFIT", {work}));
   EXPECT_FALSE(Exists(Guard())) << "the started program writes its own guard";
   EXPECT_FALSE(Exists(dataFolder + "/Y.TMP")) << "a menu refresh clears the data folder's hand-over files";
   EXPECT_EQ(
@@ -81,7 +81,7 @@ TEST_F(MainRun, MissingProgramIsReportedAndItsItemDisabled) {
                 "expect Label1 TAVOLIN", "answer 1", "form TavolinFront", "click Label1(3)", "hover Label2(5)",
                 "enabled Label3(2) 0", "click Label1(7)", "click Label2(2)"}));
   EXPECT_EQ(run.exitCode, 0) << run.err;
-  EXPECT_EQ(Log(), "");
+  EXPECT_EQ(Starts(), NoStarts());
 }
 
 TEST_F(MainRun, LevelChoicesChangeTheMenuAndReachGlobalVar) {
@@ -123,7 +123,7 @@ TEST_F(MainRun, LevelChoicesChangeTheMenuAndReachGlobalVar) {
                                    "hover Label2(5)",
                                    "click Label3(2)"});
   EXPECT_EQ(run.exitCode, 0) << run.err;
-  EXPECT_EQ(Log(), "start LINFIT " + work + "\n");
+  EXPECT_EQ(Starts(), Started("LINFIT", {work}));
   const std::string levels = ReadWholeFile(work + "/Global.var");
   EXPECT_EQ(levels.substr(0, 9), "2\r\n0\r\n0\r\n") << "advanced level";
   EXPECT_EQ(levels.substr(levels.size() - 6), "1\r\n0\r\n") << "research tools off, censored models on";
@@ -177,7 +177,7 @@ TEST_F(MainRun, OutputTextOpensInTheEditorAndIsErasedOnlyAfterYes) {
                                    "click Label1(7)",
                                    "click Label2(2)"});
   EXPECT_EQ(run.exitCode, 0) << run.err;
-  EXPECT_EQ(Log(), "start xdg-open " + output + "\n");
+  EXPECT_EQ(Starts(), Started("xdg-open", {output}));
   EXPECT_FALSE(Exists(output));
 }
 
@@ -251,7 +251,7 @@ TEST_F(MainRun, IncompleteInstallationIsReported) {
   InstallStub("SUITEPATCH");
   run = Run("TAVOLIN", {"form MyMessageBoxFrm", "expect Label2 TLXCURRENT.TXT", "answer 1"});
   EXPECT_EQ(run.exitCode, 0) << run.err;
-  EXPECT_EQ(Log(), "start SUITEPATCH2\n");
+  EXPECT_EQ(Starts(), Started("SUITEPATCH2", {}));
   EXPECT_EQ(entries(), startedFrom);
 }
 

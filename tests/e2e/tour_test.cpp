@@ -26,14 +26,18 @@ class TourRun : public SuiteFolders {
     return RunProgram(mainFolder + "/TOURTEST", {work},
                       {{"TAVOLIN_SCRIPT", script}, {"TAVOLIN_SCRIPT_LOG", log}, {lack, "1"}}, 60);
   }
-  std::string Ended() const { return "start TAVOLIN " + work + "\n"; }
+  std::vector<ProgramStart> Ended() const { return Started("TAVOLIN", {work}); }
+  // The document opened with the desktop's program, then the end of the program.
+  std::vector<ProgramStart> OpenedThenEnded(const std::string& document) const {
+    return {{"xdg-open", {document}}, {"TAVOLIN", {work}}};
+  }
   void OfflinePage() { WriteWholeFile(mainFolder + "/TOURTEST.HTM", "<html></html>\n"); }
 };
 
 // Lines that find the plot window, ask for its state and end the program.
 std::vector<std::string> ThenStateIs(std::vector<std::string> lines, const std::string& state) {
   for (const char* l : {"form TourTest1", "click Command2"}) lines.push_back(l);
-  lines.push_back("expect Text1 " + state);
+  lines.push_back("equals Text1 " + state);
   lines.push_back("click Command3");
   return lines;
 }
@@ -55,7 +59,7 @@ TEST_F(TourRun, OfflinePageIsOfferedAndYesOpensTheChosenPage) {
                                                   "check Check1 " + std::to_string(c.online), "click Command2"},
                                                  "tour=0 frame=0"));
     EXPECT_EQ(run.exitCode, 0) << run.err;
-    EXPECT_EQ(Log(), "start xdg-open " + c.page + "\n" + Ended());
+    EXPECT_EQ(Starts(), OpenedThenEnded(c.page));
     EXPECT_FALSE(Exists(work + "/TOURTEST.NOT"));
   }
 }
@@ -65,33 +69,33 @@ TEST_F(TourRun, ListedTourIsOnlineOnly) {
   WriteWholeFile(mainFolder + "/TOURSLIST.TXT", "\"OTHER.HTM\"\r\n\"TOURTEST.HTM\"\r\n\"tourtest.htm\"\r\n1\r\n");
   const auto run = Run("TOURTEST", ThenStateIs({"form GuidedTour", "expect Label1 available online only, at",
                                                 "visible Check1 0", "click Command2"},
-                                               "tour=0"));
+                                               "tour=0 frame=0"));
   EXPECT_EQ(run.exitCode, 0) << run.err;
-  EXPECT_EQ(Log(), "start xdg-open https://tavolin.example.org/TavolinTours/TOURTEST.HTM\n" + Ended());
+  EXPECT_EQ(Starts(), OpenedThenEnded("https://tavolin.example.org/TavolinTours/TOURTEST.HTM"));
 }
 
 TEST_F(TourRun, NoTourNoOffer) {
   WriteWholeFile(mainFolder + "/TOURSLIST.TXT", "\"OTHER.HTM\"\r\n\"TOURTEST.HTM\"\r\n");
-  const auto run = Run("TOURTEST", ThenStateIs({}, "tour=0"));
+  const auto run = Run("TOURTEST", ThenStateIs({}, "tour=0 frame=0"));
   EXPECT_EQ(run.exitCode, 0) << run.err;
-  EXPECT_EQ(Log(), Ended());
+  EXPECT_EQ(Starts(), Ended());
 }
 
 TEST_F(TourRun, NotNowLeavesNoTraceNeverDeclinesForThisWorkFolder) {
   OfflinePage();
-  auto run = Run("TOURTEST", ThenStateIs({"form GuidedTour", "click Command3"}, "tour=0"));
+  auto run = Run("TOURTEST", ThenStateIs({"form GuidedTour", "click Command3"}, "tour=0 frame=0"));
   EXPECT_EQ(run.exitCode, 0) << run.err;
-  EXPECT_EQ(Log(), Ended());
+  EXPECT_EQ(Starts(), Ended());
   EXPECT_FALSE(Exists(work + "/TOURTEST.NOT"));
 
-  run = Run("TOURTEST", ThenStateIs({"form GuidedTour", "click Command1"}, "tour=0"));
+  run = Run("TOURTEST", ThenStateIs({"form GuidedTour", "click Command1"}, "tour=0 frame=0"));
   EXPECT_EQ(run.exitCode, 0) << run.err;
-  EXPECT_EQ(Log(), Ended());
+  EXPECT_EQ(Starts(), Ended());
   EXPECT_EQ(ReadWholeFile(work + "/TOURTEST.NOT"),
             "\" does not want to see the message regarding guided tour " + mainFolder + "/TOURTEST.HTM\"\r\n");
 
   // The offer does not come again on this work folder...
-  run = Run("TOURTEST", ThenStateIs({}, "tour=0"));
+  run = Run("TOURTEST", ThenStateIs({}, "tour=0 frame=0"));
   EXPECT_EQ(run.exitCode, 0) << run.err;
 
   // ...but does on another.
@@ -104,9 +108,9 @@ TEST_F(TourRun, NotNowLeavesNoTraceNeverDeclinesForThisWorkFolder) {
 TEST_F(TourRun, NeverWithoutAWritableWorkFolderJustCloses) {
   OfflinePage();
   fs::create_directories(work + "/TOURTEST.NOT");  // the marker cannot be written
-  const auto run = Run("TOURTEST", ThenStateIs({"form GuidedTour", "click Command1"}, "tour=0"));
+  const auto run = Run("TOURTEST", ThenStateIs({"form GuidedTour", "click Command1"}, "tour=0 frame=0"));
   EXPECT_EQ(run.exitCode, 0) << run.err;
-  EXPECT_EQ(Log(), Ended());
+  EXPECT_EQ(Starts(), Ended());
 }
 
 TEST_F(TourRun, FailedBrowserLeavesOnlyCancel) {
@@ -124,10 +128,10 @@ TEST_F(TourRun, FailedBrowserLeavesOnlyCancel) {
                      "expect Label2 Tavolin could not launch a web browser!", "answer 1", "form GuidedTour",
                      "enabled Command1 0", "enabled Command2 0", "expect Command3 Cancel", "enabled Command3 1",
                      "click Command3"},
-                    "tour=0"),
+                    "tour=0 frame=0"),
         c.lack);
     EXPECT_EQ(run.exitCode, 0) << run.err;
-    EXPECT_EQ(Log(), Ended());
+    EXPECT_EQ(Starts(), Ended());
   }
 }
 
@@ -150,7 +154,7 @@ TEST_F(TourRun, SomeProgramsMinimizeTheSuiteWhileTheTourIsRead) {
     const auto run =
         Run("LINFIT", ThenStateIs({"form GuidedTour", "expect Label1 " + c.offer, "click Command2"}, c.state));
     EXPECT_EQ(run.exitCode, 0) << run.err;
-    EXPECT_EQ(Log(), "start xdg-open " + mainFolder + "/LINFIT.HTM\n" + Ended());
+    EXPECT_EQ(Starts(), OpenedThenEnded(mainFolder + "/LINFIT.HTM"));
   }
 }
 
@@ -196,9 +200,9 @@ TEST_F(TourRun, PictureHelpSavesThePlotAsABitmapAndOpensIt) {
                                                     bitmap + ").",
                                                 "expect Text1 Note that the bottom of the picture frame",
                                                 "visible Command2 1", "click Command2"},
-                                               "tour=0"));
+                                               "tour=0 frame=0"));
   EXPECT_EQ(run.exitCode, 0) << run.err;
-  EXPECT_EQ(Log(), "start xdg-open " + bitmap + "\n" + Ended());
+  EXPECT_EQ(Starts(), OpenedThenEnded(bitmap));
   EXPECT_EQ(ReadWholeFile(dataFolder + "/EXIST.TMP"), "\"?\"\r\n");
 
   // The plot as drawn: 4000 x 3000 twips, a red block top left, white below the blue diagonal.
@@ -219,7 +223,7 @@ TEST_F(TourRun, PictureHelpTestsTheDataFolderOnlyOnce) {
       "TOURTEST", ThenStateIs({"form TourTest1", "click Command1", "form APicPrn", "expect Text1 There are two ways",
                                "click Command1", "form TourTest1", "click Command7", "click Command1", "form APicPrn",
                                "expect Text1 There are two ways", "click Command1"},
-                              "tour=0"));
+                              "tour=0 frame=0"));
   EXPECT_EQ(run.exitCode, 0) << run.err;
   EXPECT_FALSE(Exists(dataFolder + "/EXIST.TMP"));
 }
@@ -233,7 +237,7 @@ TEST_F(TourRun, PictureHelpWithAnUnwritableDataFolderOffersOnlyTheImageProgram) 
                                                 "visible Command2 1", "form TourTest1", "click Command2",
                                                 "expect Text1 help=Import the picture in MS Paint now", "form APicPrn",
                                                 "click Command1"},
-                                               "tour=0"));
+                                               "tour=0 frame=0"));
   EXPECT_EQ(run.exitCode, 0) << run.err;
   EXPECT_TRUE(Exists(work + "/BITMAP.TMP"));
 }
@@ -262,9 +266,9 @@ TEST_F(TourRun, ImageProgramThatCannotStartKeepsTheFormWithTheButtonDisabled) {
       ThenStateIs({"form TourTest1", "click Command1", "form APicPrn", "click Command2", "form MyMessageBoxFrm",
                    "expect Label1 TOURTEST", "expect Label2 Cannot import this picture in MS Paint!", "answer 1",
                    "form APicPrn", "enabled Command2 0", "click Command1"},
-                  "tour=0"));
+                  "tour=0 frame=0"));
   EXPECT_EQ(run.exitCode, 0) << run.err;
-  EXPECT_EQ(Log(), Ended());
+  EXPECT_EQ(Starts(), Ended());
 }
 
 }  // namespace

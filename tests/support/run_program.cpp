@@ -40,6 +40,52 @@ std::string MakeTempFolder(const std::string& stem) {
   return templ;
 }
 
+void PrintTo(const ProgramStart& start, std::ostream* os) {
+  *os << start.name;
+  for (const auto& a : start.args) *os << " [" << a << "]";
+}
+
+std::vector<ProgramStart> ParseStartLog(const std::string& text) {
+  std::vector<ProgramStart> starts;
+  size_t at = 0;
+  auto bad = [&](const std::string& what) {
+    throw std::runtime_error("start log, byte " + std::to_string(at) + ": " + what + "\n" + text);
+  };
+  while (at < text.size()) {
+    if (text.compare(at, 6, "start ") != 0) bad("a line that does not begin with \"start \"");
+    at += 6;
+    ProgramStart s;
+    while (at < text.size() && text[at] != ' ' && text[at] != '\n') s.name += text[at++];
+    if (s.name.empty()) bad("no program name");
+    for (;;) {
+      if (at >= text.size()) bad("no line end");
+      if (text[at] == '\n') {
+        ++at;
+        break;
+      }
+      if (text.compare(at, 2, " \"") != 0) bad("an argument that is not a blank and a quoted text");
+      at += 2;
+      std::string arg;
+      for (;;) {
+        if (at >= text.size()) bad("an argument without its closing quote");
+        if (text[at] == '"') {
+          if (at + 1 < text.size() && text[at + 1] == '"') {
+            arg += '"';
+            at += 2;
+            continue;
+          }
+          ++at;
+          break;
+        }
+        arg += text[at++];
+      }
+      s.args.push_back(arg);
+    }
+    starts.push_back(s);
+  }
+  return starts;
+}
+
 ProgramRun RunProgram(const std::string& exe, const std::vector<std::string>& args,
                       const std::map<std::string, std::string>& env, int timeoutSeconds) {
   const std::string dir = MakeTempFolder("run");

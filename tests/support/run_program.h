@@ -2,6 +2,7 @@
 // Runs one of the suite's programs as a child process, the way the e2e tests
 // drive them: an argument list, extra environment, captured output.
 #include <map>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -24,5 +25,19 @@ std::string MakeTempFolder(const std::string& stem);
 
 std::string ReadWholeFile(const std::string& path);
 void WriteWholeFile(const std::string& path, const std::string& bytes);
+
+// A program start that a scripted run wrote to TAVOLIN_SCRIPT_LOG.
+struct ProgramStart {
+  std::string name;
+  std::vector<std::string> args;
+  friend bool operator==(const ProgramStart&, const ProgramStart&) = default;
+};
+void PrintTo(const ProgramStart& start, std::ostream* os);
+
+// Reads the log of program starts: one start a line, `start NAME "ARG" ...`,
+// every argument in double quotes with a quote inside it doubled (a line
+// break inside the quotes belongs to the argument). Throws
+// std::runtime_error on anything else, saying where.
+std::vector<ProgramStart> ParseStartLog(const std::string& text);
 
 }  // namespace tav::test

@@ -1,0 +1,154 @@
+// Controls over their Qt widgets: a text box that rebuilds its widget keeps
+// every property, and a write to a property the kind lacks changes nothing
+// when no script runs.
+#include <gtest/gtest.h>
+
+#include <QtGui/QKeyEvent>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QPlainTextEdit>
+
+#include <memory>
+
+#include "platform/ui_internal.h"
+#include "tests/platform/test_form.h"
+
+namespace tav::test {
+namespace {
+
+using ui::Kind;
+using ui::Rgb;
+
+class ControlWidgets : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    EnsureApp();
+    form = std::make_unique<ui::Form>("Rebuild", ui::FormStyle::TopLevel);
+    form->move(0, 0, 9000, 6000);
+    before = &form->add(Kind::CommandButton, "Before", 120, 120, 1200, 360);
+    text = &form->add(Kind::TextBox, "Text1", 1500, 600, 3000, 450);
+    after = &form->add(Kind::CommandButton, "After", 120, 1200, 1200, 360);
+    form->show();
+  }
+  QWidget* Widget(ui::Control* c) const { return c->impl()->widget; }
+  // Where each widget stands among its siblings (the stacking order) and in
+  // the focus chain from the form's window.
+  static int StackPosition(QWidget* w) { return static_cast<int>(w->parentWidget()->children().indexOf(w)); }
+  int FocusPosition(QWidget* w) const {
+    QWidget* start = form->impl()->window;
+    int i = 0;
+    for (QWidget* x = start->nextInFocusChain(); x != start && i < 1000; x = x->nextInFocusChain(), ++i)
+      if (x == w) return i;
+    return -1;
+  }
+
+  std::unique_ptr<ui::Form> form;
+  ui::Control *before = nullptr, *text = nullptr, *after = nullptr;
+};
+
+TEST_F(ControlWidgets, ATextBoxTurningMultiLineKeepsEveryProperty) {
+  int changes = 0, keys = 0;
+  text->onChange = [&] { ++changes; };
+  text->onKeyPress = [&](int&) { ++keys; };
+  text->setText("kept text");
+  text->setFontName("Courier New");
+  text->setFontSize(12);
+  text->setFontBold(true);
+  text->setFontItalic(true);
+  text->setFontUnderline(true);
+  text->setBackColor(Rgb(10, 20, 30));
+  text->setForeColor(Rgb(200, 100, 50));
+  text->setBorderStyle(0);
+  text->setAlignment(1);
+  text->setLocked(true);
+  text->setTabStop(false);
+  text->setToolTip("a tip");
+  text->setScrollBars(2);
+  text->setEnabled(false);
+  text->move(1515, 615, 3015, 915);
+  changes = 0;
+
+  text->setMultiLine(true);
+
+  auto* e = qobject_cast<QPlainTextEdit*>(Widget(text));
+  ASSERT_NE(e, nullptr);
+  EXPECT_EQ(changes, 0) << "a rebuild is no change of the text";
+  EXPECT_EQ(e->toPlainText(), QStringLiteral("kept text"));
+  EXPECT_EQ(text->text(), "kept text");
+  EXPECT_EQ(e->font().family(), QStringLiteral("Courier New"));
+  EXPECT_EQ(e->font().pixelSize(), 16);  // 12 points at 96 dots an inch
+  EXPECT_TRUE(e->font().bold());
+  EXPECT_TRUE(e->font().italic());
+  EXPECT_TRUE(e->font().underline());
+  EXPECT_EQ(e->palette().color(QPalette::Active, QPalette::Base), QColor(10, 20, 30));
+  EXPECT_EQ(e->palette().color(QPalette::Active, QPalette::Text), QColor(200, 100, 50));
+  EXPECT_EQ(e->frameShape(), QFrame::NoFrame);
+  EXPECT_EQ(e->document()->defaultTextOption().alignment() & Qt::AlignHorizontal_Mask, Qt::AlignRight);
+  EXPECT_TRUE(e->isReadOnly());
+  EXPECT_FALSE(e->focusPolicy() & Qt::TabFocus) << "left out of the tab order";
+  EXPECT_TRUE(e->focusPolicy() & Qt::ClickFocus);
+  EXPECT_EQ(e->toolTip(), QStringLiteral("a tip"));
+  EXPECT_EQ(e->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+  EXPECT_FALSE(e->isEnabled());
+  EXPECT_TRUE(e->isVisible());
+  EXPECT_EQ(e->geometry(), QRect(101, 41, 201, 61));
+  // Its place among the other controls.
+  EXPECT_LT(StackPosition(Widget(before)), StackPosition(e));
+  EXPECT_LT(StackPosition(e), StackPosition(Widget(after)));
+  EXPECT_LT(FocusPosition(Widget(before)), FocusPosition(e));
+  EXPECT_LT(FocusPosition(e), FocusPosition(Widget(after)));
+  EXPECT_EQ(ui::ControlOfWidget(e), text);
+  EXPECT_EQ(ui::ControlOfWidget(e->viewport()), text);
+
+  // The suite's events still reach the control.
+  text->setEnabled(true);
+  QKeyEvent press(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
+  QApplication::sendEvent(e, &press);
+  EXPECT_EQ(keys, 1);
+  text->setLocked(false);
+  e->setPlainText(QStringLiteral("typed"));
+  EXPECT_EQ(changes, 1);
+}
+
+TEST_F(ControlWidgets, ATextBoxTurningSingleLineAgainKeepsItsProperties) {
+  text->setText("secret");
+  text->setPasswordChar(true);
+  text->setAlignment(2);
+  text->setVisible(false);
+  text->setMultiLine(true);
+  text->setMultiLine(false);
+
+  auto* e = qobject_cast<QLineEdit*>(Widget(text));
+  ASSERT_NE(e, nullptr);
+  EXPECT_EQ(e->text(), QStringLiteral("secret"));
+  EXPECT_EQ(e->echoMode(), QLineEdit::Password);
+  EXPECT_EQ(e->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
+  EXPECT_FALSE(e->isVisible());
+  EXPECT_FALSE(text->visible());
+  EXPECT_TRUE(e->focusPolicy() & Qt::TabFocus);
+  text->setVisible(true);
+  EXPECT_TRUE(e->isVisible());
+}
+
+TEST_F(ControlWidgets, WithoutAScriptAWriteToAPropertyTheKindLacksChangesNothing) {
+  ui::Control& label = form->add(Kind::Label, "Label1", 120, 2000, 1200, 300);
+  label.setCaption("Value 1");
+  ::testing::internal::CaptureStderr();
+  label.addItem("x");
+  label.setValue(4);
+  label.setMultiLine(true);
+  text->setValue(7);
+  text->addItem("x");
+  const std::string err = ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(label.listCount(), 0);
+  EXPECT_EQ(label.value(), 0);
+  EXPECT_EQ(label.caption(), "Value 1");
+  EXPECT_FALSE(label.multiLine());
+  EXPECT_EQ(text->value(), 0);
+  EXPECT_EQ(text->text(), "");
+  EXPECT_NE(err.find("form Rebuild, control Label1 (label) has no property AddItem"), std::string::npos) << err;
+  EXPECT_NE(err.find("control Text1 (text box) has no property Value"), std::string::npos) << err;
+}
+
+}  // namespace
+}  // namespace tav::test

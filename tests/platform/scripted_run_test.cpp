@@ -1,0 +1,123 @@
+// Whole scripted runs of a small form, each in a child process (a death
+// test): a bad script ends before anything is driven, "equals" is exact, and
+// a write to a property a control lacks ends the run.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/app.h"
+#include "tests/platform/test_form.h"
+
+namespace tav::test {
+namespace {
+
+using ::testing::ExitedWithCode;
+
+class ScriptedRun : public ::testing::Test {
+ protected:
+  void SetUp() override { GTEST_FLAG_SET(death_test_style, "threadsafe"); }
+};
+
+TEST_F(ScriptedRun, ABadLineEndsTheProgramBeforeAnythingIsDriven) {
+  // Were the lines checked one by one as they come, End would be clicked
+  // first and the program would end with 0.
+  EXPECT_EXIT(RunScripted("form TestForm\nclick End\n\n# a comment\nanswer 9\n"), ExitedWithCode(3),
+              "script line 5 \\(answer 9\\) is not valid: the answer must be a code from 1 to 7");
+  EXPECT_EXIT(RunScripted("timeout 2\nform TestForm\nclick End\nwait Label1\n"), ExitedWithCode(3),
+              "script line 4 \\(wait Label1\\) is not valid: \"wait\" is not a known command");
+  EXPECT_EXIT(RunScripted("timeout 2x\nform TestForm\nclick End\n"), ExitedWithCode(3), "script line 1 ");
+  EXPECT_EXIT(RunScripted("form TestForm\nclick End\nselect List1 one\n"), ExitedWithCode(3), "script line 3 ");
+  EXPECT_EXIT(RunScripted("form TestForm\nclick End\nclick Option1(2\n"), ExitedWithCode(3), "script line 3 ");
+}
+
+TEST_F(ScriptedRun, EqualsWantsTheWholeTextWhereExpectTakesAPiece) {
+  struct Case {
+    std::string check;
+    bool holds;
+  };
+  const std::vector<Case> cases = {
+      {"equals Label1 Value 1", false},  {"expect Label1 Value 1", true},
+      {"equals Label1 Value 15", true},  {"equals Label1   Value 15  ", true},
+      {"equals Label1 value 15", false}, {"equals Label1 Value 15.0", false},
+      {"equals List1 beta", true},  // one item, trimmed
+      {"equals List1 bet", false},       {"equals List1 alpha beta", false},
+      {"equals Text2 n = 12", true},                              // one line, trimmed
+      {"equals Text2 n = 1", false},     {"equals Text1", true},  // empty
+      {"equals Check1 Done", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.check);
+    const std::string script = "timeout 0.3\nform TestForm\n" + c.check + "\nclick End\n";
+    auto prepare = [](TestForm& f) {
+      f.Label1->setCaption("Value 15");
+      f.List1->addItem(" alpha ");
+      f.List1->addItem("beta ");
+      f.Text2->setText("n = 12\r\n  n = 123\r\n");
+      f.Check1->setCaption("Done!");
+    };
+    if (c.holds) {
+      EXPECT_EXIT(RunScripted(script, prepare), ExitedWithCode(0), "");
+    } else {
+      EXPECT_EXIT(RunScripted(script, prepare), ExitedWithCode(3), "script line 3 .* failed: waiting for ");
+    }
+  }
+  EXPECT_EXIT(RunScripted("timeout 0.3\nform TestForm\nequals Label1 Value 1\n",
+                          [](TestForm& f) { f.Label1->setCaption("Value 15"); }),
+              ExitedWithCode(3), "waiting for Label1 to equal \"Value 1\" \\(it holds \"Value 15\"\\)");
+}
+
+TEST_F(ScriptedRun, AWriteToAPropertyTheControlLacksEndsTheRun) {
+  struct Case {
+    std::string what;
+    std::function<void(TestForm&)> write;
+    std::string report;  // empty: a write the kind has
+  };
+  const std::vector<Case> cases = {
+      {"an item added to a label", [](TestForm& f) { f.Label1->addItem("x"); },
+       "control Label1 \\(label\\) has no property AddItem"},
+      {"a value given to a text box", [](TestForm& f) { f.Text1->setValue(1); },
+       "control Text1 \\(text box\\) has no property Value"},
+      {"a caption given to a list box", [](TestForm& f) { f.List1->setCaption("x"); },
+       "control List1 \\(list box\\) has no property Caption"},
+      {"a label made multi-line", [](TestForm& f) { f.Label1->setMultiLine(true); },
+       "control Label1 \\(label\\) has no property MultiLine"},
+      {"a font given to a timer", [](TestForm& f) { f.Timer1->setFontName("Arial"); },
+       "control Timer1 \\(timer\\) has no property FontName"},
+      {"a line drawn on a button", [](TestForm& f) { f.Act->drawLine(0, 0, 10, 10, 0); },
+       "control Act \\(command button\\) has no property Line"},
+      {"an interval given to a check box", [](TestForm& f) { f.Check1->setInterval(100); },
+       "control Check1 \\(check box\\) has no property Interval"},
+      {"a default button that is a label", [](TestForm& f) { f.Label1->setDefault(true); },
+       "control Label1 \\(label\\) has no property Default"},
+      {"writes every kind here has",
+       [](TestForm& f) {
+         f.Label1->setCaption("x");
+         f.Label1->setAutoSize(true);
+         f.List1->addItem("x");
+         f.List1->setSelected(0, true);
+         f.Text1->setText("x");
+         f.Text1->setAlignment(1);
+         f.Text2->setScrollBars(3);
+         f.Check1->setValue(1);
+         f.Timer1->setInterval(1000);
+         f.Timer1->setEnabled(false);
+         f.Act->setDefault(true);
+         f.Act->setFontBold(true);
+       },
+       ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto prepare = [&c](TestForm& f) { f.Act->onClick = [&f, &c] { c.write(f); }; };
+    if (c.report.empty()) {
+      EXPECT_EXIT(RunScripted("form TestForm\nclick Act\nclick End\n", prepare), ExitedWithCode(0), "");
+    } else {
+      EXPECT_EXIT(RunScripted("form TestForm\nclick Act\nclick End\n", prepare), ExitedWithCode(3),
+                  "misuse of a control: form TestForm, " + c.report + ".*after script line 2, click Act");
+    }
+  }
+}
+
+}  // namespace
+}  // namespace tav::test
