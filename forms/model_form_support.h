@@ -18,6 +18,10 @@ void ReportUnwritten(const std::string& fileName);
 // "* " marks a chosen list entry.
 bool IsMarked(const std::string& entry);
 
+// A title too long for its bar (the longest titles of the programs with
+// instruments) gets a smaller font, step by step, until it fits.
+void FitTitle(ui::Control& title);
+
 // A label in the suite's note style: red text on white, bordered, wrapped.
 void StyleNote(ui::Control& label);
 

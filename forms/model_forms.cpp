@@ -18,6 +18,12 @@ void ReportUnwritten(const std::string& fileName) {
 
 bool IsMarked(const std::string& entry) { return entry.compare(0, 2, "* ") == 0; }
 
+void FitTitle(ui::Control& title) {
+  constexpr double kBorder = 60;  // twips the bar's border and margins take
+  while (title.fontSize() > 7 && title.textWidth(title.caption()) > title.width() - kBorder)
+    title.setFontSize(title.fontSize() - 0.25);
+}
+
 void StyleNote(ui::Control& label) {
   label.setForeColor(kRed);
   label.setBackColor(kWhite);

@@ -46,8 +46,8 @@ class SelectLags : public ui::Form {
         "Double click to select variables. Selected variables are indicated by *. Double-click again "
         "to undo.");
     Label1->setWordWrap(true);
-    List1 = &add(Kind::ListBox, "List1", 120, 1080, 8800, 3135);
-    Label2 = &add(Kind::Label, "Label2", 120, 4320, 8800, 1095);
+    List1 = &add(Kind::ListBox, "List1", 120, 1080, 8800, 3495);
+    Label2 = &add(Kind::Label, "Label2", 120, 4680, 8800, 735);
     StyleNote(*Label2);
     Label3 = &add(Kind::Label, "Label3", 120, 5460, 8800, 135);
     Label3->setVisible(false);

@@ -87,6 +87,7 @@ class SelVarX : public ui::Form {
   void Form_FirstActivate() {
     if (ModelSet().InstrumentsMode == 1) Label0->setCaption(Label0->caption() + " and instruments");
     StyleTitleLabel(*this, *Label0);
+    FitTitle(*Label0);
   }
 
   static bool EndsWithYSuffix(const std::string& entry) {
