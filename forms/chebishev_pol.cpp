@@ -147,7 +147,10 @@ class ChebishevPol : public ui::Form {
     ConfirmTimePolynomials(m, q_);
     KeepModelInStores(m);
     const std::string text = PolynomialConfirmationText(q_, q0_);
-    if (!text.empty()) Text1->setText(Text1->text() + text);
+    if (!text.empty()) {
+      Text1->setText(Text1->text() + text);
+      Text1->setSelStart(static_cast<int>(Text1->text().size()));  // the outcome in view
+    }
     Klaar->setVisible(false);
     Command1->setVisible(true);
     Command2->setVisible(true);

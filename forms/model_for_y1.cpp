@@ -44,7 +44,10 @@ ModelData ComputeModelData(const ModelSpec& m) {
   ModelData d;
   d.names = RegressorNames(m);
   d.regressors = RegressorMatrix(m, data, code);
-  const Eigen::VectorXd y = data.col(m.y.at(0).position - 1);
+  // Without a dependent variable (a chain that skipped the Y form) the
+  // flags judge the regressors alone.
+  Eigen::VectorXd y = Eigen::VectorXd::Zero(data.rows());
+  if (!m.y.empty()) y = data.col(m.y[0].position - 1);
   // Regressors count as missing against the code the data set gets as soon
   // as X.TMP holds a lagged value from before the first observation.
   d.flags = ComputeObservationFlags(m, d.regressors, y, EffectiveMissingCode(m, code));
@@ -119,8 +122,8 @@ class ModelForY1 : public ui::Form {
     Text1->setText(text);
     Command2->setEnabled(Estimable(d));
     modelText = text;
-    const std::vector<std::string> lines =
-        ModelDescriptionLines(wording, SelectedVariableName(m.y.at(0).position), data_.names);
+    const std::string yName = m.y.empty() ? std::string() : SelectedVariableName(m.y[0].position);
+    const std::vector<std::string> lines = ModelDescriptionLines(wording, yName, data_.names);
     if (!WriteModelDescriptionFile(DataFolderFile(kModelDescriptionFile), lines))
       ReportUnwritten(kModelDescriptionFile);
     AlignRightEdges(*Command2, *Text1);
@@ -131,7 +134,7 @@ class ModelForY1 : public ui::Form {
     setMousePointer(11);
     const ModelSpec& m = Model();
     WriteRegressorFile();
-    if (!WriteObservationFlags(m)) return;
+    WriteObservationFlags(m);
     WriteLinearModelFile();
     const std::string next = ModelSet().FormAfterModelSummary.Resolve();
     if (!next.empty()) {
@@ -146,10 +149,10 @@ class ModelForY1 : public ui::Form {
     if (!WriteVariableFile(DataFolderFile(kXFile), SeriesSet{data_.names, data_.regressors})) ReportUnwritten(kXFile);
   }
 
-  // False when the program ends: a time series with a gap inside the
-  // estimation range cannot be estimated.
-  bool WriteObservationFlags(const ModelSpec& m) {
-    if (data_.flags.status != NumericStatus::Success) {
+  // A time series with a gap inside the estimation range cannot be
+  // estimated: the program ends, and OBS.TMP is not written at all.
+  void WriteObservationFlags(const ModelSpec& m) {
+    if (data_.flags.gapInRange > 0) {
       const std::string program = ProgramName();
       ShowMessage(
           "For time series data missing values are only allowed at the beginning and end of the series. The "
@@ -162,7 +165,6 @@ class ModelForY1 : public ui::Form {
     for (int t = 1; t <= m.observations; ++t) file.labels.push_back(ObservationLabel(t));
     file.flags = data_.flags.flags;
     if (!WriteObservationFlagsFile(DataFolderFile(kObservationFlagsFile), file)) ReportUnwritten(kObservationFlagsFile);
-    return true;
   }
 
   void WriteLinearModelFile() {

@@ -187,48 +187,53 @@ TEST_F(ModelRun, QuarterlyModelWithLagsConstantsAndTimePolynomials) {
 }
 
 TEST_F(ModelRun, SkippingAfterOopsLeavesNoPolynomialInTheModel) {
+  // No intercept and no trend: the regular polynomials, which bring the
+  // intercept with them. After Oops and Skip neither is in the model.
   const Eigen::MatrixXd data = Quarterly();
   WriteDataSet(2, {"Y", "X1", "X2"}, data);
   Configure("");
-  const auto run = Run("MODELTEST", Join(SelectAndConfirm(2), {"form SelVarY1",
-                                                               "dblclick List1 0",
-                                                               "click Command1",
-                                                               "form SelvarYInfo",
-                                                               "click Command1",
-                                                               "form SelVarX",
-                                                               "click Command1",
-                                                               "form SelectLags",
-                                                               "click Command4",
-                                                               "dblclick List1 0",
-                                                               "click Command1",
-                                                               "form SelectConstants",
-                                                               "click Command1",
-                                                               "equals Command1 Intercept",
-                                                               "click Command2",
-                                                               "click Command4",
-                                                               "form ChebishevPol",
-                                                               "click qup",
-                                                               "click qup",
-                                                               "click Klaar",
-                                                               "expect Text1 X will be augmented with 2 detrended",
-                                                               "click Command1",
-                                                               "form ChebishevPol",
-                                                               "click Command3",
-                                                               "form ModelForY1",
-                                                               "equals Text1 X(1) = X1",
-                                                               "equals Text1 X(2) = t (1990.1 = 1)",
-                                                               "click Command2",
-                                                               "form MODELTEST1",
-                                                               "equals Text2 regressors=2",
-                                                               "equals Text2 constants=1",
-                                                               "click Command1"}));
+  std::vector<std::string> lines = SelectAndConfirm(2);
+  for (const char* l :
+       {"form SelVarY1",
+        "dblclick List1 0",
+        "click Command1",
+        "form SelvarYInfo",
+        "click Command1",
+        "form SelVarX",
+        "click Command1",
+        "form SelectLags",
+        "click Command4",
+        "dblclick List1 0",
+        "click Command1",
+        "form SelectConstants",
+        "click Command1",
+        "equals Command1 Intercept",
+        "click Command4",
+        "form ChebishevPol",
+        "equals qval 0",
+        "expect Label2 you can augment X with regular Chebishev polynomials",
+        "click qup",
+        "click qup",
+        "click Klaar",
+        "expect Text1 X will be augmented with 2 Chebishev time polynomials, Cheb.Pol(k), of orders k = 1, 2",
+        "shot /tmp/tavolin-chebishevpol-regular.png",
+        "click Command1",
+        "form ChebishevPol",
+        "click Command3",
+        "form ModelForY1",
+        "equals Text1 X(1) = X1",
+        "click Command2",
+        "form MODELTEST1",
+        "equals Text2 regressors=1",
+        "equals Text2 constants=0",
+        "click Command1"})
+    lines.push_back(l);
+  const auto run = Run("MODELTEST", lines);
   ASSERT_EQ(run.exitCode, 0) << run.err;
-  // Neither the polynomials nor the intercept they brought are in the model.
-  const std::string summary = Data("MODEL.TMP");
-  EXPECT_EQ(summary, "Dependent (Y) variable:\r\nY = Y\r\nX variables:\r\nX(1) = X1\r\nX(2) = t (1990.1 = 1)\r\n");
+  EXPECT_EQ(Data("MODEL.TMP"), "Dependent (Y) variable:\r\nY = Y\r\nX variables:\r\nX(1) = X1\r\n");
   const auto x = ReadVariableFile(dataFolder + "/X.TMP", 40);
   ASSERT_TRUE(x);
-  EXPECT_EQ(x->names, (std::vector<std::string>{"X1", "t (1990.1 = 1)"}));
+  EXPECT_EQ(x->names, (std::vector<std::string>{"X1"}));
 }
 
 TEST_F(ModelRun, CrossSectionDegreesOfFreedomCountUsableObservations) {
