@@ -95,4 +95,9 @@ std::string SecondIndexedVariableName(int i) {
   return SelectedVariableName(m.x[static_cast<size_t>(i - 1)].position);
 }
 
+std::string AltIndexedVariableName(int /*i*/) {
+  const int y = SV().CurrentY;
+  return y > 0 ? SelectedVariableName(y) : std::string();
+}
+
 }  // namespace tav

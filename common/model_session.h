@@ -35,5 +35,9 @@ std::string RegressorName(int i);
 double RegressorValue(int t, int i);
 // The name of the i-th X variable; "" when there are none.
 std::string SecondIndexedVariableName(int i);
+// The name the maximum likelihood model builder gives its variable i: the
+// dependent variable's while there is one (CurrentY positive), else "" (no
+// part of the suite keeps another list for it).
+std::string AltIndexedVariableName(int i);
 
 }  // namespace tav

@@ -11,10 +11,15 @@
 #include <vector>
 
 #include "common/lag_list_file.h"
+#include "common/model_building.h"
 #include "common/model_files.h"
 #include "common/observation_flags_file.h"
 #include "common/variable_file.h"
+#include "num/regression/model_terms.h"
+#include "num/regression/observation_flags.h"
 #include "tests/support/run_program.h"
+#include "text/core/observation_label.h"
+#include "text/regression/model_terms_text.h"
 
 namespace tav {
 namespace {
@@ -211,6 +216,48 @@ TEST_F(HandOverFiles, FailedWritesReportIt) {
   EXPECT_FALSE(WriteLagListFile(Path("nowhere/LAGX.TMP"), LagLists{{0}, {{}}}));
   EXPECT_FALSE(WriteObservationFlagsFile(Path("nowhere/OBS.TMP"), {}));
   EXPECT_FALSE(WriteModelStepList(Path("nowhere/M.TMP"), LinearModelSteps(1)));
+}
+
+TEST_F(HandOverFiles, SmallQuarterlyModel) {
+  // Quarterly from 1990.3, six observations; Y lagged once, X unlagged,
+  // trend, three seasonal dummies and the intercept. Every value below is
+  // worked out by hand.
+  ModelSpec m;
+  m.dataType = 2;
+  m.firstYear = 1990;
+  m.firstPeriod = 3;
+  m.periodsPerYear = 4;
+  m.observations = 6;
+  m.sampleFirst = 1;
+  m.sampleLast = 6;
+  m.y = {{1, "Y", {1}}};
+  m.x = {{2, "X", {0}}};
+  ApplyConstantChoice(m, {true, true, 3});
+  Eigen::MatrixXd data(6, 2);
+  data << 1.5, .25, 3, .5, 4.5, .75, 6, 1, 7.5, 1.25, 9, 1.5;
+  const double code = -99999.99;
+
+  const Eigen::MatrixXd x = RegressorMatrix(m, data, code);
+  ASSERT_TRUE(WriteVariableFile(Path("X.TMP"), {RegressorNames(m), x}));
+  EXPECT_EQ(ReadWholeFile(Path("X.TMP")),
+            "7\r\n\"LAG1[Y]\"\r\n\"X\"\r\n\"t (1990.3 = 1)\"\r\n\"Seasonal dummy 1\"\r\n\"Seasonal dummy 2\"\r\n"
+            "\"Seasonal dummy 3\"\r\n\"1\"\r\n"
+            "-99999.99\r\n.25\r\n1\r\n0\r\n0\r\n1\r\n1\r\n"  // 1990.3: before the first Y
+            "1.5\r\n.5\r\n2\r\n0\r\n0\r\n0\r\n1\r\n"         // 1990.4: the left-out season
+            "3\r\n.75\r\n3\r\n1\r\n0\r\n0\r\n1\r\n"
+            "4.5\r\n1\r\n4\r\n0\r\n1\r\n0\r\n1\r\n"
+            "6\r\n1.25\r\n5\r\n0\r\n0\r\n1\r\n1\r\n"
+            "7.5\r\n1.5\r\n6\r\n0\r\n0\r\n0\r\n1\r\n");
+
+  const ObservationFlagsResult flags = ComputeObservationFlags(m, x, data.col(0), code);
+  ObservationFlagsFile obs;
+  for (int t = 1; t <= 6; ++t) obs.labels.push_back(ObservationLabelOf(t, DatingOf(m)).label);
+  obs.flags = flags.flags;
+  ASSERT_TRUE(WriteObservationFlagsFile(Path("OBS.TMP"), obs));
+  EXPECT_EQ(ReadWholeFile(Path("OBS.TMP")),
+            "6\r\n\"1990.3\"\r\n0\r\n0\r\n0\r\n\"1990.4\"\r\n1\r\n1\r\n1\r\n\"1991.1\"\r\n1\r\n1\r\n1\r\n"
+            "\"1991.2\"\r\n1\r\n1\r\n1\r\n\"1991.3\"\r\n1\r\n1\r\n1\r\n\"1991.4\"\r\n1\r\n1\r\n1\r\n");
+  EXPECT_EQ(DegreesOfFreedom(flags, RegressorCount(m)), -2);
 }
 
 }  // namespace

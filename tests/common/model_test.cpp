@@ -138,6 +138,10 @@ TEST(RunningModel, ReadingALaggedValueLeavesTheMissingValueCode) {
   EXPECT_EQ(RegressorName(1), "LAG4[X]");
   EXPECT_EQ(SecondIndexedVariableName(1), "X");
   EXPECT_EQ(SecondIndexedVariableName(2), "");
+  SV().CurrentY = 1;
+  EXPECT_EQ(AltIndexedVariableName(3), "Y");
+  SV().CurrentY = 0;
+  EXPECT_EQ(AltIndexedVariableName(1), "");
   Model().x.clear();
   EXPECT_EQ(SecondIndexedVariableName(1), "") << "before any X variable is chosen";
 }
