@@ -90,6 +90,22 @@ void ShowSideForm(const std::string& name) { ShowSide(name, Display().SideSlot);
 void ShowSideFormByName(const std::string& name) { ShowSideForm(name); }
 void ShowFirstSideForm(const std::string& name) { ShowSide(name, Display().FirstSideSlot); }
 void ShowFirstSideFormByName(const std::string& name) { ShowFirstSideForm(name); }
+void ShowFormFullSize(const std::string& name) {
+  DisplayState& d = Display();
+  d.SideSlot.name = name;
+  if (ui::Form* old = ui::LoadedForm(name); old && old->isLoaded()) old->unload();
+  ui::Form* f = ui::FormByName(name);
+  if (!f) return;
+  d.ActivationCount = 0;
+  f->load();
+  f->move(0, 0, S().NormalClientWidth > 0 ? S().NormalClientWidth : ui::FrameClientWidth(),
+          S().NormalClientHeight > 0 ? S().NormalClientHeight : ui::FrameClientHeight());
+  if (S().FullSize == 1) ScaleFormControls(*f, 0);
+  StyleForm(*f);
+  f->show();
+  d.SideSlot.top = 0;
+  d.SideSlot.left = 0;
+}
 void RefocusSideForm(RefocusSlot& slot) { Refocus(slot); }
 void RefocusFirstSideForm(RefocusSlot& slot) { Refocus(slot); }
 

@@ -34,6 +34,11 @@ void ShowSideForm(const std::string& name);
 void ShowSideFormByName(const std::string& name);
 void ShowFirstSideForm(const std::string& name);
 void ShowFirstSideFormByName(const std::string& name);
+// Shows the form over the current main form, which stays loaded underneath:
+// recorded as the side form (at 0, 0), loaded afresh and shown at the top
+// left with the frame's client size. A form shown so that closes itself
+// clears the side slot first.
+void ShowFormFullSize(const std::string& name);
 void RefocusSideForm(RefocusSlot& slot);
 void RefocusFirstSideForm(RefocusSlot& slot);
 

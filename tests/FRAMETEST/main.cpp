@@ -10,6 +10,8 @@
 #include "common/number_entry.h"
 #include "common/read_failure.h"
 #include "common/session.h"
+#include "common/simplex_stopping.h"
+#include "forms/simplex_options.h"
 #include "forms/wallpaper.h"
 #include "platform/ui.h"
 #include "text/core/numtext.h"
@@ -29,8 +31,9 @@ class FrameTest1 : public tav::ui::Form {
     Text2 = &add(Kind::TextBox, "Text2", 240, 1320, 6000, 2400);
     Text2->setMultiLine(true);
     Text2->setScrollBars(3);
-    const char* captions[] = {"Message", "Input", "Read data", "Number", "End", "Show", "State", "Faulty form"};
-    for (int i = 0; i < 8; ++i) {
+    const char* captions[] = {"Message", "Input", "Read data",   "Number", "End",
+                              "Show",    "State", "Faulty form", "Simplex"};
+    for (int i = 0; i < 9; ++i) {
       Control& b = add(Kind::CommandButton, "Command" + std::to_string(i + 1), 6600, 480 + 420 * i, 2400, 360);
       b.setCaption(captions[i]);
       buttons[i] = &b;
@@ -61,7 +64,16 @@ class FrameTest1 : public tav::ui::Form {
       tav::ReadFirstLine(tav::InFolder(tav::S().WorkFolder, tav::kActiveModuleFile), guard);
       Text2->setText("caption=" + tav::ui::FrameWindow()->caption() + "\r\nguard=" + guard +
                      "\r\nstart=" + tav::S().StartFolder + "\r\nlevel=" + std::to_string(tav::S().LevelSwitches[1]) +
-                     "\r\nswitch23=" + std::to_string(tav::S().LevelSwitches[23]) + "\r\n");
+                     "\r\nswitch23=" + std::to_string(tav::S().LevelSwitches[23]) +
+                     "\r\nsimplex r=" + std::string(tav::TrimBlanks(tav::NumToText(tav::Simplex().rules.r))) +
+                     " m=" + std::string(tav::TrimBlanks(tav::NumToText(tav::Simplex().rules.m))) + "\r\n");
+    };
+    // A maximizing simplex program with random restarts opens its stopping rules.
+    buttons[8]->onClick = [] {
+      tav::Simplex().rules = tav::ReadSimplexStoppingRules(tav::S().WorkFolder);
+      tav::Simplex().maximize = 1;
+      tav::Simplex().randomStart = 1;
+      tav::ShowFormFullSize(tav::kSimplexOptionsForm);
     };
     buttons[7]->onClick = [] { tav::ShowMainForm("LayoutFaults"); };
     onActivate = [this] {
@@ -94,7 +106,7 @@ class FrameTest1 : public tav::ui::Form {
   }
 
   Control *Title, *Label1, *Text1, *Text2;
-  Control* buttons[8];
+  Control* buttons[9];
 };
 
 // A form with a caption its label cuts off and two buttons that overlap, for
@@ -120,6 +132,7 @@ int main(int argc, char** argv) {
   setup.registerForms = [] {
     tav::ui::RegisterForm("FrameTest1", [] { return std::make_unique<FrameTest1>(); });
     tav::ui::RegisterForm("LayoutFaults", [] { return std::make_unique<LayoutFaults>(); });
+    tav::RegisterSimplexOptionsForm();
   };
   return tav::RunModule(argc, argv, setup);
 }

@@ -1,0 +1,19 @@
+#pragma once
+// The grid size of the numerical integrals (INTEGRATION.TXT in the main
+// folder, written by the model builder's options).
+#include <cstdint>
+#include <string>
+
+namespace tav {
+
+inline constexpr const char* kIntegrationGridFile = "INTEGRATION.TXT";
+inline constexpr int16_t kDefaultIntegrationGrid = 500;
+
+// The first value of the file's first line as a 16-bit whole number (a
+// fraction rounded half to even); 500 when the file is missing or empty, or
+// when that value is no number or lies outside the 16-bit range.
+int16_t ReadNumericalIntegrationGrid(const std::string& mainFolder);
+// The same for the running program's main folder.
+int16_t ReadNumericalIntegrationGrid();
+
+}  // namespace tav

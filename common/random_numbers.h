@@ -1,0 +1,16 @@
+#pragma once
+// The program's random numbers: one generator state for the whole run,
+// seeded from the clock at its first draw (num/random/uniform_random.h).
+#include <cstdint>
+
+#include "num/random/uniform_random.h"
+
+namespace tav {
+
+// The run's state; a test may set its clock before the first draw.
+RandomState& ProgramRandomState();
+// A uniform number on [0, 1): choice 0 the shuffled generator, any other
+// value the subtractive one, from the run's state.
+float UniformRandom(int16_t choice);
+
+}  // namespace tav

@@ -1,0 +1,43 @@
+#include "common/simplex_stopping.h"
+
+#include <filesystem>
+#include <fstream>
+#include <vector>
+
+#include "common/folders.h"
+#include "common/list_file.h"
+#include "common/session.h"
+#include "common/session_header.h"
+#include "text/core/numtext.h"
+#include "text/optim/simplex_explanation.h"
+
+namespace tav {
+
+SimplexSettings& Simplex() {
+  static SimplexSettings settings;
+  return settings;
+}
+
+SimplexStoppingRules ReadSimplexStoppingRules(const std::string& workFolder) {
+  const SimplexStoppingRules defaults;
+  const std::vector<std::string> items = ReadListItems(InFolder(workFolder, kSimplexStopFile));
+  if (items.size() < 2) return defaults;
+  const NumberReading r = ReadNumber(items[0]), m = ReadNumber(items[1]);
+  if (!r.valid || !m.valid || TrimBlanks(items[0]).empty() || TrimBlanks(items[1]).empty()) return defaults;
+  return {r.value, m.value};
+}
+
+bool WriteSimplexStoppingRules(const std::string& workFolder, const SimplexStoppingRules& rules) {
+  return WriteLines(InFolder(workFolder, kSimplexStopFile),
+                    {std::string(TrimBlanks(NumToText(rules.r))), std::string(TrimBlanks(NumToText(rules.m)))});
+}
+
+void WriteSimplexTextToOutput(std::string_view explanation) {
+  WriteSessionHeader();
+  if (S().StartFolder.empty()) return;
+  std::ofstream out(std::filesystem::path(S().StartFolder) / OutputTextPath(), std::ios::binary | std::ios::app);
+  if (!out) return;
+  out << SimplexExplanationOutput(explanation);
+}
+
+}  // namespace tav

@@ -1,0 +1,35 @@
+#pragma once
+// The simplex programs' stopping rules: the values in force for the run,
+// their defaults in SIMPLEXSTOP.TXT of the work folder (the threshold r,
+// then the iteration limit m, one number a line), and the explanation
+// appended to the output text.
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "num/optim/simplex_stopping_rules.h"
+
+namespace tav {
+
+inline constexpr const char* kSimplexStopFile = "SIMPLEXSTOP.TXT";
+
+// The values the running program's simplex code applies, and the traits the
+// explanation depends on.
+struct SimplexSettings {
+  SimplexStoppingRules rules;
+  int16_t maximize = 0;     // 1: the simplex maximizes its objective
+  int16_t randomStart = 0;  // 1: the program offers restarts from random start values
+};
+SimplexSettings& Simplex();
+
+// r and m from SIMPLEXSTOP.TXT in the folder; the defaults (0.001, 10000)
+// when the file is missing or either of its first two values cannot be read.
+SimplexStoppingRules ReadSimplexStoppingRules(const std::string& workFolder);
+// Replaces SIMPLEXSTOP.TXT with r and m; false when it cannot be written.
+bool WriteSimplexStoppingRules(const std::string& workFolder, const SimplexStoppingRules& rules);
+
+// Appends a session header and the explanation (text/optim/simplex_explanation.h)
+// to the output text of the start-up folder; a failure to write is ignored.
+void WriteSimplexTextToOutput(std::string_view explanation);
+
+}  // namespace tav

@@ -1,0 +1,235 @@
+#include "num/linalg/matrix_inversion.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "num/core/decimal.h"
+
+namespace tav {
+namespace {
+
+// The decimal operations of one inversion; the first overflow or division
+// by zero is remembered, so the loops stay plain arithmetic.
+class Arithmetic {
+ public:
+  Decimal Sub(const Decimal& a, const Decimal& b) { return Check(Subtract(a, b)); }
+  Decimal Add(const Decimal& a, const Decimal& b) { return Check(tav::Add(a, b)); }
+  Decimal Mul(const Decimal& a, const Decimal& b) { return Check(Multiply(a, b)); }
+  Decimal Div(const Decimal& a, const Decimal& b) { return Check(Divide(a, b)); }
+  // a - b x f, the elimination's step, as two rounded operations.
+  Decimal SubMul(const Decimal& a, const Decimal& b, const Decimal& f) {
+    if (b.isZero()) return a;
+    return Sub(a, Mul(b, f));
+  }
+  bool failed() const { return failed_; }
+
+ private:
+  Decimal Check(DecimalResult r) {
+    if (r.status == DecimalStatus::Overflow || r.status == DecimalStatus::DivisionByZero) failed_ = true;
+    return r.value;
+  }
+  bool failed_ = false;
+};
+
+// A determinant as m x 2^e with 0.5 <= |m| < 1, so that it can pass far
+// beyond the range of the decimal type (and of doubles) on its way; the
+// powers of two are exact, so a product of pivots that fits a double comes
+// out as the doubles' own product.
+class Determinant {
+ public:
+  void Multiply(double d) {
+    int k = 0;
+    m_ = std::frexp(m_ * d, &k);
+    e_ += k;
+  }
+  // 10^k = 5^k x 2^k, with 5^k applied in exact steps of 5^20.
+  void MultiplyPowerOfTen(long k) {
+    e_ += k;
+    constexpr double kFive20 = 95367431640625.0;  // 5^20 < 2^53
+    for (; k >= 20; k -= 20) Multiply(kFive20);
+    for (; k <= -20; k += 20) Multiply(1 / kFive20);
+    if (k != 0) Multiply(std::pow(5.0, static_cast<double>(k)));
+  }
+  double Value() const {
+    if (m_ == 0) return 0;
+    if (e_ > 5000) return std::copysign(HUGE_VAL, m_);
+    if (e_ < -5000) return std::copysign(0.0, m_);
+    return std::ldexp(m_, static_cast<int>(e_));
+  }
+
+ private:
+  double m_ = 0.5;
+  long e_ = 1;
+};
+
+// The power of ten at or just below |x| (x > 0): floor(log10 x), which is
+// all the scaling needs; an exact power of ten that log10 misses by one
+// only moves the scaled range a little.
+int PowerOfTen(double x) { return static_cast<int>(std::floor(std::log10(x))); }
+
+MatrixInversionResult Failed(InversionFailure failure, int column = -1) {
+  MatrixInversionResult r;
+  r.status = NumericStatus::NumericalIssue;
+  r.failure = failure;
+  r.failedColumn = column;
+  return r;
+}
+
+MatrixInversionResult InvertOrderOne(double a) {
+  if (a == 0) return Failed(InversionFailure::SingularPivot, 0);
+  const double inv = 1 / a;
+  if (!std::isfinite(inv)) return Failed(InversionFailure::OutOfDecimalRange);
+  MatrixInversionResult r;
+  r.inverse = Eigen::MatrixXd::Constant(1, 1, inv);
+  r.det = a;
+  r.residual = std::fabs(a * inv - 1);
+  r.singular = 0;
+  r.status = NumericStatus::Success;
+  return r;
+}
+
+}  // namespace
+
+MatrixInversionResult InvertMatrix(const Eigen::Ref<const Eigen::MatrixXd>& A, int16_t order,
+                                   MatrixInversionOptions options) {
+  const int n = order;
+  if (n < 1 || n > A.rows() || n > A.cols()) return {};
+  const auto block = A.topLeftCorner(n, n);
+  if (!block.allFinite()) return {};
+  if (n == 1) return InvertOrderOne(A(0, 0));
+
+  // Powers of ten: row i is scaled by 10^-e[i], then column j by 10^-f[j].
+  std::vector<int> e(n, 0), f(n, 0);
+  for (int i = 0; i < n; ++i) {
+    const double m = block.row(i).cwiseAbs().maxCoeff();
+    if (m > 0) e[i] = PowerOfTen(m);
+  }
+  for (int j = 0; j < n; ++j) {
+    double m = 0;
+    for (int i = 0; i < n; ++i)
+      if (A(i, j) != 0) m = std::max(m, std::fabs(A(i, j)) * std::pow(10.0, -e[i]));
+    if (m > 0) f[j] = PowerOfTen(m);
+  }
+
+  // W = [B | I] with B the scaled matrix; rowSize holds the largest |B(i, j)|.
+  const int w = 2 * n;
+  std::vector<Decimal> W(static_cast<size_t>(n) * w);
+  auto at = [&](int i, int j) -> Decimal& { return W[static_cast<size_t>(i) * w + j]; };
+  std::vector<Decimal> B(static_cast<size_t>(n) * n);
+  std::vector<double> rowSize(n, 0);
+  for (int i = 0; i < n; ++i) {
+    for (int j = 0; j < n; ++j) {
+      const DecimalResult d = DecimalFromDouble(A(i, j), -(e[i] + f[j]));
+      if (d.status == DecimalStatus::Overflow) return Failed(InversionFailure::OutOfDecimalRange);
+      at(i, j) = B[static_cast<size_t>(i) * n + j] = d.value;
+      rowSize[i] = std::max(rowSize[i], std::fabs(ToDouble(d.value)));
+    }
+    at(i, n + i) = Decimal(1);
+  }
+
+  Arithmetic ar;
+  Determinant det;
+  const Decimal hundred(100);
+  for (int a = 0; a < n; ++a) {
+    int r = a;
+    Decimal best = ar.Mul(hundred, Abs(at(a, a)));
+    for (int i = a + 1; i < n; ++i) {
+      if (Abs(at(i, a)) > best) {
+        best = Abs(at(i, a));
+        r = i;
+      }
+    }
+    if (r > a) {
+      const Decimal zero;
+      const bool sameSign = (at(a, a) > zero) == (at(r, a) > zero);
+      for (int j = 0; j < w; ++j) at(a, j) = sameSign ? ar.Add(at(a, j), at(r, j)) : ar.Sub(at(a, j), at(r, j));
+      rowSize[a] = std::max(rowSize[a], rowSize[r]);
+    }
+    const Decimal pivot = at(a, a);
+    const double size = std::fabs(ToDouble(pivot));
+    if (pivot.isZero() || size < options.relativeTolerance * rowSize[a])
+      return Failed(InversionFailure::SingularPivot, a);
+    at(a, a) = Decimal(1);
+    for (int j = a + 1; j < w; ++j)
+      if (!at(a, j).isZero()) at(a, j) = ar.Div(at(a, j), pivot);
+    det.Multiply(ToDouble(pivot));
+    for (int i = a + 1; i < n; ++i) {
+      const Decimal factor = at(i, a);
+      at(i, a) = Decimal();
+      if (factor.isZero()) continue;
+      for (int j = a + 1; j < w; ++j) at(i, j) = ar.SubMul(at(i, j), at(a, j), factor);
+    }
+    if (ar.failed()) return Failed(InversionFailure::OutOfDecimalRange);
+  }
+  for (int a = n - 1; a >= 0; --a) {
+    for (int i = a - 1; i >= 0; --i) {
+      const Decimal factor = at(i, a);
+      at(i, a) = Decimal();
+      if (factor.isZero()) continue;
+      for (int j = a + 1; j < w; ++j) at(i, j) = ar.SubMul(at(i, j), at(a, j), factor);
+    }
+    if (ar.failed()) return Failed(InversionFailure::OutOfDecimalRange);
+  }
+
+  // B times its inverse, against the identity.
+  double residual = 0;
+  for (int i = 0; i < n; ++i) {
+    for (int j = 0; j < n; ++j) {
+      Decimal sum = i == j ? Decimal(-1) : Decimal();
+      for (int k = 0; k < n; ++k) {
+        const Decimal& b = B[static_cast<size_t>(i) * n + k];
+        if (!b.isZero()) sum = ar.Add(sum, ar.Mul(b, at(k, n + j)));
+      }
+      residual = std::max(residual, std::fabs(ToDouble(sum)));
+    }
+  }
+  if (ar.failed()) return Failed(InversionFailure::OutOfDecimalRange);
+  if (!(residual <= options.residualTolerance)) {
+    MatrixInversionResult r = Failed(InversionFailure::Residual);
+    r.residual = residual;
+    return r;
+  }
+
+  // A^-1 = C B^-1 R: element (i, j) carries 10^-(f[i] + e[j]).
+  MatrixInversionResult result;
+  result.inverse.resize(n, n);
+  for (int i = 0; i < n; ++i) {
+    for (int j = 0; j < n; ++j) {
+      const double v = ToDouble(at(i, n + j), -(f[i] + e[j]));
+      if (!std::isfinite(v)) return Failed(InversionFailure::OutOfDecimalRange);
+      result.inverse(i, j) = v;
+    }
+  }
+  long shift = 0;
+  for (int i = 0; i < n; ++i) shift += e[i] + f[i];
+  det.MultiplyPowerOfTen(shift);
+  result.det = det.Value();
+  result.singular = 0;
+  result.status = NumericStatus::Success;
+  result.residual = residual;
+  return result;
+}
+
+MatrixInversionResult InvertMatrix(const Eigen::Ref<const Eigen::MatrixXd>& A, MatrixInversionOptions options) {
+  if (A.rows() != A.cols() || A.rows() > 32767) return {};
+  return InvertMatrix(A, static_cast<int16_t>(A.rows()), options);
+}
+
+MatrixInversionResult InvertMatrixN(const Eigen::Ref<const Eigen::MatrixXd>& A, double n,
+                                    MatrixInversionOptions options) {
+  if (!std::isfinite(n)) return {};
+  double whole = std::floor(n);
+  const double rest = n - whole;
+  if (rest > 0.5 || (rest == 0.5 && std::fmod(whole, 2) != 0)) whole += 1;
+  if (whole < -32768 || whole > 32767) return {};
+  return InvertMatrix(A, static_cast<int16_t>(whole), options);
+}
+
+InPlaceInversionResult InvertMatrixInPlace(Eigen::Ref<Eigen::MatrixXd> A, int16_t n, MatrixInversionOptions options) {
+  MatrixInversionResult r = InvertMatrix(A, n, options);
+  if (r.singular == 0) A.topLeftCorner(n, n) = r.inverse;
+  return {r.singular, r.status, r.failure};
+}
+
+}  // namespace tav

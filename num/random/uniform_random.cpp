@@ -1,0 +1,92 @@
+#include "num/random/uniform_random.h"
+
+#include <bit>
+#include <chrono>
+#include <cmath>
+
+namespace tav {
+namespace {
+
+constexpr double kMBig = 4000000;
+constexpr double kMSeed = 1618033;
+constexpr double kMZ = 0;
+constexpr double kFac = 1 / kMBig;
+
+void Raise(int16_t& counter) {
+  if (counter <= 2) ++counter;
+}
+
+}  // namespace
+
+void RuntimeGenerator::Reseed(float x) { engine_.seed(std::bit_cast<uint32_t>(x)); }
+
+float RuntimeGenerator::Draw() { return static_cast<float>(engine_() >> 8) * (1.0f / 16777216.0f); }
+
+float ShuffledRandom(int16_t& counter, float seed, ShuffledTable& table, RuntimeGenerator& runtime) {
+  if (counter == 0) {
+    runtime.Reseed(seed);
+    for (int i = 0; i < 101; ++i) (void)runtime.Draw();
+    for (float& v : table.t) v = runtime.Draw();
+    table.y = runtime.Draw();
+  }
+  Raise(counter);
+  // y < 1, so the index stays within 0..100; computed in double, where 101 y
+  // cannot round up to 101.
+  const int j = static_cast<int>(std::trunc(101.0 * static_cast<double>(table.y)));
+  table.y = table.t[static_cast<size_t>(j)];
+  table.t[static_cast<size_t>(j)] = runtime.Draw();
+  return table.y;
+}
+
+float SubtractiveRandom(int16_t& counter, double seed, SubtractiveTable& table) {
+  Raise(counter);
+  auto& ma = table.ma;
+  if (counter == 1) {
+    double mj = kMSeed - seed;
+    mj = mj - std::trunc(mj / kMBig) * kMBig;
+    if (mj < kMZ) mj += kMBig;
+    ma[55] = mj;
+    double mk = 1;
+    for (int i = 1; i <= 54; ++i) {
+      const int ii = (21 * i) % 55;
+      ma[static_cast<size_t>(ii)] = mk;
+      mk = mj - mk;
+      if (mk < kMZ) mk += kMBig;
+      mj = ma[static_cast<size_t>(ii)];
+    }
+    for (int k = 1; k <= 4; ++k) {
+      for (int i = 1; i <= 55; ++i) {
+        ma[static_cast<size_t>(i)] -= ma[static_cast<size_t>(1 + (i + 30) % 55)];
+        if (ma[static_cast<size_t>(i)] < kMZ) ma[static_cast<size_t>(i)] += kMBig;
+      }
+    }
+    table.inext = 0;
+    table.inextp = 31;
+  }
+  if (++table.inext == 56) table.inext = 1;
+  if (++table.inextp == 56) table.inextp = 1;
+  double mj = ma[static_cast<size_t>(table.inext)] - ma[static_cast<size_t>(table.inextp)];
+  if (mj < kMZ) mj += kMBig;
+  ma[static_cast<size_t>(table.inext)] = mj;
+  const float u = static_cast<float>(mj * kFac);
+  return u < 1.0f ? u : std::nextafter(1.0f, 0.0f);
+}
+
+float SecondsSinceMidnight() {
+  using namespace std::chrono;
+  const auto now = system_clock::now().time_since_epoch();
+  const auto sinceMidnight = now - floor<days>(now);
+  return static_cast<float>(duration<double>(sinceMidnight).count());
+}
+
+float UniformRandom(RandomState& state, int16_t choice) {
+  if (state.counter == 0) {
+    state.runtime.Reseed(state.clock ? state.clock() : 0.0f);
+    state.seed = static_cast<float>(state.runtime.Draw() * 1000.0);
+  }
+  Raise(state.counter);
+  if (choice == 0) return ShuffledRandom(state.shuffledCounter, state.seed, state.shuffled, state.runtime);
+  return SubtractiveRandom(state.subtractiveCounter, state.seed, state.subtractive);
+}
+
+}  // namespace tav

@@ -1,0 +1,90 @@
+#pragma once
+// Uniform random numbers on [0, 1) for random start values, simulated
+// distributions of test statistics, Monte Carlo integrals and the making of
+// random variables: two generators behind one entry point, the runtime
+// generator improved by a shuffle table of 101 and a subtractive
+// lagged-Fibonacci generator of 55 (the floating-point form of Knuth's, with
+// MBIG = 4000000 and MSEED = 1618033).
+//
+// All state lives in the objects passed in; a program keeps one RandomState
+// for its run (common/random_numbers.h holds the program's), and a test
+// makes its own with the clock it wants.
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <random>
+
+namespace tav {
+
+// The runtime generator: the 32-bit Mersenne Twister (std::mt19937), each
+// draw being the top 24 bits of its next output divided by 2^24, a float in
+// [0, 1) that is never 1. Reseed(x) seeds the engine with the bit pattern of
+// the float x, so different x give different, reproducible streams.
+class RuntimeGenerator {
+ public:
+  RuntimeGenerator() = default;
+  void Reseed(float x);
+  float Draw();
+
+ private:
+  std::mt19937 engine_;
+};
+
+struct ShuffledTable {
+  std::array<float, 101> t{};  // elements 0..100
+  float y = 0;                 // the last output
+};
+
+struct SubtractiveTable {
+  std::array<double, 56> ma{};  // elements 1..55; 0 is unused
+  int inext = 0;
+  int inextp = 0;
+};
+
+// The call counter of both generators: 0 before the first call, raised by
+// one on each call up to 3; a generator initializes its table when it finds
+// 0 on entry.
+
+// A Bays-Durham shuffle of the runtime generator. On the first call it
+// reseeds the runtime generator with the seed, discards 101 draws, fills the
+// table with the next 101 and keeps one more as y. Each call then returns
+// the table element at trunc(101 y), which becomes the new y, and refills
+// that element with a fresh draw. Only values that have been in the table
+// come out.
+float ShuffledRandom(int16_t& counter, float seed, ShuffledTable& table, RuntimeGenerator& runtime);
+
+// The subtractive generator; its first call fills the table from the seed
+// by the steps of the method (mj = MSEED - seed reduced modulo MBIG, the
+// 54-step spread by 21, four passes of subtracting the element 31 places
+// on). Each call returns (MA(inext) - MA(inextp), brought into [0, MBIG)) /
+// MBIG rounded to a float. Two departures from the plain recurrence: a seed
+// above MSEED, whose mj would be negative, is brought into [0, MBIG) by
+// adding MBIG (seeds from UniformRandom lie below 1000 and are unaffected);
+// and a value that rounds to exactly 1 is returned as the largest float
+// below 1, so the output stays in [0, 1) and 1 - u is never 0.
+float SubtractiveRandom(int16_t& counter, double seed, SubtractiveTable& table);
+
+// Seconds since midnight (UTC), as the clock seed of a run.
+float SecondsSinceMidnight();
+
+// The state of one program run. Each generator keeps its own counter and
+// table, so a program that draws from one and later from the other finds
+// the second initialized from the run's seed too.
+struct RandomState {
+  std::function<float()> clock = SecondsSinceMidnight;  // tests inject a fixed time
+  int16_t counter = 0;                                  // UniformRandom's own: 0 until the run is seeded
+  float seed = 0;                                       // 0 <= seed < 1000 once seeded
+  RuntimeGenerator runtime;
+  int16_t shuffledCounter = 0;
+  ShuffledTable shuffled;
+  int16_t subtractiveCounter = 0;
+  SubtractiveTable subtractive;
+};
+
+// The entry point: the first call of the run reseeds the runtime generator
+// with the clock and takes seed = a draw x 1000; then choice 0 draws from the
+// shuffled generator and any other choice from the subtractive one. The run
+// is never reseeded after that.
+float UniformRandom(RandomState& state, int16_t choice);
+
+}  // namespace tav
