@@ -139,26 +139,8 @@ class SelVarX : public ui::Form {
     }
   }
 
-  // The limits rule of the variable selection form.
   void ShowSelectionLimits() {
-    const int minimum = ModelSet().MinXCount, maximum = ModelSet().MaxXCount;
-    auto ending = [](int n) { return std::string(" variable") + (n == 1 ? "." : "s."); };
-    if (minimum <= 0 && maximum <= 0) {
-      Label3->setVisible(false);
-      List2->setHeight(Label3->top() + Label3->height() - List2->top());
-      return;
-    }
-    std::string text;
-    if (minimum <= 0)
-      text = "Select no more than" + NumToText(maximum) + ending(maximum);
-    else if (minimum == maximum)
-      text = "Select exactly" + NumToText(minimum) + ending(minimum);
-    else if (maximum > 0 && minimum < maximum)
-      text = "Select minimal" + NumToText(minimum) + " and maximal" + NumToText(maximum) + " variables.";
-    else
-      text = "Select minimal" + NumToText(minimum) + ending(minimum);
-    Label3->setCaption(text);
-    Label3->setVisible(true);
+    selection_forms::ShowSelectionLimits(*Label3, *List2, ModelSet().MinXCount, ModelSet().MaxXCount);
   }
 
   void AcceptXVariables() {

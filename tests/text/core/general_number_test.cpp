@@ -17,14 +17,7 @@
 namespace tav {
 namespace {
 
-class GeneralNumber : public ::testing::Test {
- private:
-  std::optional<test::CommaLocaleScope> comma_;
-
- protected:
-  void SetUp() override { comma_.emplace(); }
-  void TearDown() override { comma_.reset(); }
-};
+class GeneralNumber : public test::CommaLocaleTest {};
 
 // The rules one by one, each with the values on both sides of its limit.
 TEST_F(GeneralNumber, WritesFifteenDigitsAndSwitchesToExponentFormAtTheLimits) {

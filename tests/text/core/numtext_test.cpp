@@ -20,14 +20,7 @@ namespace {
 
 // Puts the whole program into a decimal-comma world while a test runs; the
 // number routines must keep "." in it.
-class NumText : public ::testing::Test {
- private:
-  std::optional<test::CommaLocaleScope> comma_;
-
- protected:
-  void SetUp() override { comma_.emplace(); }
-  void TearDown() override { comma_.reset(); }
-};
+class NumText : public test::CommaLocaleTest {};
 
 // ---------------------------------------------------------------------------
 
