@@ -213,6 +213,7 @@ int RunModule(int argc, char** argv, const ModuleSetup& setup) {
   RegisterPictureHelp();
   if (setup.registerForms) setup.registerForms();
   SetCurrentTraits(setup.selection);
+  SetCurrentModelTraits(setup.model);
   Frame().MinimizeForTour = setup.minimizeForTour;
   if (setup.start) setup.start();
   Frame().FirstForm = setup.firstForm;

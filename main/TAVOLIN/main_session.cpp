@@ -13,6 +13,7 @@
 #include "common/list_file.h"
 #include "common/session.h"
 #include "data/dataset_description.h"
+#include "main/TAVOLIN/main_numbers.h"
 #include "platform/app.h"
 #include "platform/files.h"
 #include "platform/process.h"
@@ -172,7 +173,7 @@ void ExitSession() {
   EndMainProgram();
 }
 
-void WriteFullSize(int flag) { WriteLines(InFolder(S().WorkFolder, "FULLSIZE.TXT"), {std::to_string(flag)}); }
+void WriteFullSize(int flag) { WriteLines(InFolder(S().WorkFolder, kFullSizeFile), {std::to_string(flag)}); }
 
 void WriteAboutTextFont(int flag) { WriteLines(InFolder(S().WorkFolder, "ABOUTTEXTFONT.TMP"), {std::to_string(flag)}); }
 
@@ -198,7 +199,8 @@ void ShowCurrentInputFile(int removeFlag) {
   if (m.folder.folderFound) {
     m.aboutCaption = "Current input file in folder " + folder;
     const std::string values = InFolder(folder, kValuesFileName), names = InFolder(folder, kNamesFileName);
-    const DataSetDescription d = DescribeDataSetText(values, names);
+    // The main program writes the numbers of the description in the general form.
+    const DataSetDescription d = DescribeDataSetText(values, names, MainNumToText);
     if (d.ok == kReadSuccess && !d.commentRead) {
       ShowMessage("Error encountered while reading file " + names, 0, "Fatal error in Tavolin module " + ProgramName());
       EndMainProgram();

@@ -15,7 +15,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class HandOverFiles : public ::testing::Test {
+class EstimationHandOver : public ::testing::Test {
  protected:
   fs::path File(const char* name) const { return fs::path(folder_) / name; }
   std::string folder_ = test::MakeTempFolder("handover");
@@ -45,7 +45,7 @@ void ExpectSame(const WaldInputs& a, const WaldInputs& b) {
   }
 }
 
-TEST_F(HandOverFiles, RouteIsOneLineQuotedOrBare) {
+TEST_F(EstimationHandOver, RouteIsOneLineQuotedOrBare) {
   ASSERT_TRUE(WriteModelRoute(File(kRouteFileName), "LINFIT", RouteQuoting::Quoted));
   EXPECT_EQ(test::ReadWholeFile(File(kRouteFileName)), "\"LINFIT\"\r\n");
   ASSERT_TRUE(WriteModelRoute(File("BARE.TMP"), "2SLS", RouteQuoting::Bare));
@@ -69,14 +69,14 @@ TEST_F(HandOverFiles, RouteIsOneLineQuotedOrBare) {
   }
 }
 
-TEST_F(HandOverFiles, RouteReaderFailsOnMissingOrEmptyFiles) {
+TEST_F(EstimationHandOver, RouteReaderFailsOnMissingOrEmptyFiles) {
   EXPECT_FALSE(ReadModelRoute(File("MISSING.TMP")).ok());
   EXPECT_FALSE(fs::exists(File("MISSING.TMP"))) << "a reader never creates its file";
   test::WriteWholeFile(File("EMPTY.TMP"), "");
   EXPECT_FALSE(ReadModelRoute(File("EMPTY.TMP")).ok());
 }
 
-TEST_F(HandOverFiles, WaldInputsBytes) {
+TEST_F(EstimationHandOver, WaldInputsBytes) {
   WaldInputs w;
   w.n = 4;
   w.labels = {"b(1)  2.5", "b(2)  -1"};
@@ -88,7 +88,7 @@ TEST_F(HandOverFiles, WaldInputsBytes) {
             "4,2\r\n\"b(1)  2.5\"\r\n\"b(2)  -1\"\r\n2.5\r\n-1\r\n0.1\r\n1E-05\r\n2E-05\r\n1234567\r\n");
 }
 
-TEST_F(HandOverFiles, WaldInputsRoundTrip) {
+TEST_F(EstimationHandOver, WaldInputsRoundTrip) {
   const WaldInputs w = LeastSquaresInputs();
   ASSERT_TRUE(WriteWaldInputs(File(kWaldFileName), w));
   // 1 + 3 + 3 + 9 + 9 lines for k = 3.
@@ -112,7 +112,7 @@ TEST_F(HandOverFiles, WaldInputsRoundTrip) {
   EXPECT_FALSE(fs::exists(File("BAD.TMP")));
 }
 
-TEST_F(HandOverFiles, WaldReaderTakesOtherWritersNotation) {
+TEST_F(EstimationHandOver, WaldReaderTakesOtherWritersNotation) {
   // LF line ends, a bare label, numbers with blanks, signs and exponents,
   // empty lines at the end.
   test::WriteWholeFile(File(kWaldFileName), "30, 2\n\"x  0.5\"\nconstant\n .5\n-2\n1.5E-3\n+3\n3e0\n 1e+300 \n\n\n");
@@ -127,7 +127,7 @@ TEST_F(HandOverFiles, WaldReaderTakesOtherWritersNotation) {
   EXPECT_FALSE(r.value().W.has_value());
 }
 
-TEST_F(HandOverFiles, WaldReaderFailsOnCutAndMalformedFiles) {
+TEST_F(EstimationHandOver, WaldReaderFailsOnCutAndMalformedFiles) {
   ASSERT_TRUE(WriteWaldInputs(File(kWaldFileName), LeastSquaresInputs()));
   const std::string whole = test::ReadWholeFile(File(kWaldFileName));
   // The first L lines of the file: only 16 (labels, estimates and V) and 25

@@ -1,45 +1,37 @@
-// The estimation hand-over files may be cut short or hold anything: the
-// readers report a failure or give values of the promised shape, and what
-// they read is written and read back unchanged.
-#include <cmath>
+// The hand-over files of the model specification may be cut short or
+// damaged: each reader refuses them or reads exactly the shape the file
+// declares, and never crashes.
 #include <cstdlib>
-#include <string>
 
-#include "common/estimation_handover.h"
+#include "common/lag_list_file.h"
+#include "common/model_files.h"
+#include "common/observation_flags_file.h"
+#include "common/variable_file.h"
 #include "tests/fuzz/fuzz_files.h"
 #include "tests/fuzz/fuzz_target.h"
 
-namespace {
-
-bool SameNumbers(const Eigen::MatrixXd& a, const Eigen::MatrixXd& b) {
-  if (a.rows() != b.rows() || a.cols() != b.cols()) return false;
-  for (Eigen::Index i = 0; i < a.size(); ++i) {
-    const double x = a.data()[i], y = b.data()[i];
-    if (!(x == y || (std::isnan(x) && std::isnan(y)))) return false;
-  }
-  return true;
-}
-
-}  // namespace
-
 TAVOLIN_FUZZ_TARGET(handover) {
-  const std::string path = tav::test::ScratchFile("WALDT.TMP", data, size);
-  const tav::ReadResult<tav::WaldInputs> wald = tav::ReadWaldInputs(path);
-  if (wald.ok()) {
-    const tav::WaldInputs& w = wald.value();
-    const Eigen::Index k = w.k();
-    if (k < 1 || static_cast<Eigen::Index>(w.labels.size()) != k || w.V.rows() != k || w.V.cols() != k ||
-        (w.W && (w.W->rows() != k || w.W->cols() != k)) || w.n < 0)
-      std::abort();
-    const std::string again = tav::test::ScratchFile("WALDT2.TMP", nullptr, 0);
-    if (!tav::WriteWaldInputs(again, w)) std::abort();
-    const tav::ReadResult<tav::WaldInputs> back = tav::ReadWaldInputs(again);
-    if (!back.ok() || back.value().n != w.n || back.value().labels != w.labels ||
-        !SameNumbers(back.value().estimates, w.estimates) || !SameNumbers(back.value().V, w.V) ||
-        back.value().W.has_value() != w.W.has_value() || (w.W && !SameNumbers(*back.value().W, *w.W)))
-      std::abort();
+  const std::string path = tav::test::ScratchFile("X.TMP", data, size);
+  if (const auto s = tav::ReadVariableFile(path)) {
+    if (static_cast<size_t>(s->values.cols()) != s->names.size()) std::abort();
+    if (s->names.empty() && s->values.rows() != 0) std::abort();
   }
-  const tav::ReadResult<std::string> route = tav::ReadModelRoute(path);
-  if (route.ok() && route.value().find_first_of("\r\n") != std::string::npos) std::abort();
+  if (const auto s = tav::ReadVariableFile(path, 3); s && !s->names.empty() && s->values.rows() != 3) std::abort();
+  for (int variables = 0; variables <= 3; ++variables)
+    if (const auto lags = tav::ReadLagListFile(path, variables)) {
+      if (lags->m() != variables || lags->lags.size() != lags->counts.size()) std::abort();
+      for (int v = 0; v < variables; ++v)
+        if (static_cast<int>(lags->lags[static_cast<size_t>(v)].size()) != lags->counts[static_cast<size_t>(v)] ||
+            lags->counts[static_cast<size_t>(v)] < 0)
+          std::abort();
+    }
+  if (const auto obs = tav::ReadObservationFlagsFile(path)) {
+    if (obs->labels.size() != obs->flags.size()) std::abort();
+    for (const auto& f : obs->flags)
+      if (f.a < 0 || f.a > 1 || f.b < 0 || f.b > 1 || f.c < 0 || f.c > 1) std::abort();
+  }
+  if (const auto steps = tav::ReadModelStepList(path))
+    if (steps->empty() || steps->back().transformation != "Model") std::abort();
+  (void)tav::ReadModelDescriptionFile(path);
   return 0;
 }
