@@ -11,6 +11,7 @@
 #include "common/folders.h"
 #include "common/form_display.h"
 #include "common/list_file.h"
+#include "common/regular_file.h"
 #include "common/session.h"
 #include "data/dataset_description.h"
 #include "platform/app.h"
@@ -148,7 +149,14 @@ bool LaunchProgram(const std::string& programPath) {
   DeleteActiveModule();
   std::vector<std::string> args;
   if (UpperCase(s.MainFolder) != UpperCase(s.WorkFolder)) args.push_back(s.WorkFolder);
-  ui::StartProgram(path, args);
+  std::string cause;
+  if (!ui::StartProgram(path, args, &cause)) {
+    // The file is there but cannot be run: the main program stays, guard and all.
+    WriteActiveModule();
+    ShowMessage("Program " + path + " could not be started" + CauseSuffix(cause) + "!", 0, ProgramName());
+    M().LaunchInProgress = 0;
+    return false;
+  }
   ui::ExitProgram(0);
 }
 
