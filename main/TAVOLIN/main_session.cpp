@@ -11,6 +11,7 @@
 #include "common/folders.h"
 #include "common/form_display.h"
 #include "common/list_file.h"
+#include "common/read_failure.h"
 #include "common/regular_file.h"
 #include "common/session.h"
 #include "data/dataset_description.h"
@@ -208,7 +209,8 @@ void ShowCurrentInputFile(int removeFlag) {
     const std::string values = InFolder(folder, kValuesFileName), names = InFolder(folder, kNamesFileName);
     const DataSetDescription d = DescribeDataSetText(values, names);
     if (d.ok == kReadSuccess && !d.commentRead) {
-      ShowMessage("Error encountered while reading file " + names, 0, "Fatal error in Tavolin module " + ProgramName());
+      ShowMessage("Error encountered while reading file " + names + CauseSuffix(LastReadCause(names)), 0,
+                  "Fatal error in Tavolin module " + ProgramName());
       EndMainProgram();
     }
     if (d.ok == kReadSuccess) {

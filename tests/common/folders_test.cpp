@@ -109,6 +109,25 @@ TEST_F(Folders, GlobalVarIsWrittenInTableOrderAndReadAsFarAsItGoes) {
   EXPECT_EQ(S().LevelSwitches[RobustTValues], 0);
 }
 
+// STARTDIR and Global.var are written beside and renamed into place: the
+// old file is never emptied first, so a program killed while writing leaves
+// it whole. A second name of the old file shows that it was not touched.
+TEST_F(Folders, SessionFilesAreReplacedNotRewrittenInPlace) {
+  const std::string startDir = S().WorkFolder + "/STARTDIR", globalVar = S().WorkFolder + "/Global.var";
+  WriteWholeFile(startDir, "\"/gone/for/good\"\r\n");
+  WriteWholeFile(globalVar, "2\r\n");
+  fs::create_hard_link(startDir, root_ + "/old STARTDIR");
+  fs::create_hard_link(globalVar, root_ + "/old Global.var");
+  S().OwnWorkFolder = 1;
+  EnterStartFolder();  // the folder named has gone: STARTDIR is written anew
+  SetResearchSwitches();
+  ASSERT_TRUE(WriteLevelSwitches());
+  EXPECT_EQ(ReadWholeFile(startDir), "\"" + S().WorkFolder + "\"\r\n");
+  EXPECT_EQ(ReadWholeFile(globalVar).substr(0, 3), "3\r\n");
+  EXPECT_EQ(ReadWholeFile(root_ + "/old STARTDIR"), "\"/gone/for/good\"\r\n");
+  EXPECT_EQ(ReadWholeFile(root_ + "/old Global.var"), "2\r\n");
+}
+
 TEST(LevelSwitches, EachLevelGivesItsTable) {
   struct Case {
     const char* level;

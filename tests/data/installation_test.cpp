@@ -2,6 +2,8 @@
 // together, the folder history and the clean-up after an installation.
 #include "data/installation.h"
 
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -56,9 +58,13 @@ TEST_F(Installation, ReadOnlyDataFolderKeepsThePreviousDataSet) {
   WriteDataSet(work, Annual(2000, 7, 3), "new");
   const auto installed = Snapshot(data), staged = Snapshot(work);
   fs::permissions(data, fs::perms(0555));
-  const int code = RunUnprivileged([] { return InstallStagedDataSet().ok; });
+  // Refused, with the cause named.
+  const int code = RunUnprivileged([] {
+    const InstallOutcome out = InstallStagedDataSet();
+    return !out.ok && out.message.find("(Permission denied)") != std::string::npos;
+  });
   if (code == 77) GTEST_SKIP() << "cannot drop privileges";
-  EXPECT_EQ(code, 0);
+  EXPECT_EQ(code, 1);
   EXPECT_EQ(Snapshot(data), installed);
   EXPECT_EQ(Snapshot(work), staged);
 }
@@ -294,6 +300,21 @@ TEST_F(History, CurrentFolderFirstThenUpToNineEarlierOnesWithTheirDataFolder) {
                                           (root / "f5").string(),   (root / "f6").string(), (root / "f7").string(),
                                           (root / "f8").string()};
   EXPECT_EQ(h, expected);
+}
+
+TEST_F(History, AFifoOfTheHistorysNameIsNotWaitedOn) {
+  ASSERT_EQ(mkfifo((work / "HISTORY.TXT").c_str(), 0644), 0);
+  WriteStartDirFile(start.string());
+  const pid_t pid = fork();
+  if (pid == 0) {
+    alarm(10);
+    const bool empty = ReadFolderHistory().empty();
+    UpdateFolderHistory();
+    _exit(empty ? 0 : 1);
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "still waiting for a writer";
 }
 
 TEST_F(History, DeleteStagedFilesRemovesTheStagedDataSetOnly) {

@@ -1,5 +1,6 @@
 // The frame's start-up and ending, the message and input boxes, number
 // reading and the data-set readers, driven through a test program.
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <Eigen/Dense>
@@ -137,6 +138,20 @@ TEST_F(FrameRun, AWorkFolderThatCannotBeWrittenIsRefusedWithItsCause) {
   EXPECT_EQ(run.exitCode, 0) << run.err;
   EXPECT_FALSE(Exists(Guard()));
   EXPECT_EQ(ReadWholeFile(root + "/nobody.log"), "") << "nothing is started";
+}
+
+// Session files that are FIFOs (or a data set linked to a device) do not
+// keep a program from its first form: they are not waited on, and read as
+// missing.
+TEST_F(FrameRun, SpecialFilesOfTheSessionDoNotHoldUpTheStart) {
+  fs::remove(work + "/STARTDIR");
+  for (const char* name : {"STARTDIR", "Global.var", "ACTIVEMODULE.TXT", "FULLSIZE.TXT", "TOPLEFT.TXT", "HISTORY.TXT"})
+    ASSERT_EQ(mkfifo((work + "/" + name).c_str(), 0644), 0) << name;
+  ASSERT_EQ(mkfifo((dataFolder + "/INPUT1.RAN").c_str(), 0644), 0);
+  fs::create_symlink("/dev/zero", dataFolder + "/INPUT2.RAN");
+  const auto run = Run("FRAMETEST", {"form FrameTest1", "click Command5"});
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(Starts(), Started("TAVOLIN", {work}));
 }
 
 TEST_F(FrameRun, MessageBoxAnswersEveryButtonOfEverySet) {

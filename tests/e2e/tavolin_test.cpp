@@ -5,6 +5,7 @@
 // Label2(3) Output and Label2(5) Single equation models; under Level rows 2
 // to 5 the four levels.
 #include <grp.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -143,6 +144,22 @@ TEST_F(MainRun, NoDataQuestionUntilTheUserDeclinesIt) {
   EXPECT_TRUE(Exists(work + "/NODATA.MSG"));
   // Asked no more: the front page comes straight away.
   run = Run("TAVOLIN", {"form TavolinFront", "click Label1(7)", "click Label2(2)"});
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+}
+
+// Session files that are FIFOs, and data-set files that are a FIFO and a
+// link to a device, do not keep the main program from its front page: they
+// read as missing (no data set), and nothing waits on them.
+TEST_F(MainRun, SpecialFilesDoNotHoldUpTheStart) {
+  fs::remove(work + "/STARTDIR");
+  WriteWholeFile(work + "/NODATA.MSG", "\"no question\"\r\n");
+  for (const char* name : {"STARTDIR", "Global.var", "ACTIVEMODULE.TXT", "FULLSIZE.TXT", "TOPLEFT.TXT", "HISTORY.TXT"})
+    ASSERT_EQ(mkfifo((work + "/" + name).c_str(), 0644), 0) << name;
+  const std::string data = work + "/TAVOLIN.DAT";  // the start-up folder is the work folder now
+  fs::create_directories(data);
+  ASSERT_EQ(mkfifo((data + "/INPUT1.RAN").c_str(), 0644), 0);
+  fs::create_symlink("/dev/zero", data + "/INPUT2.RAN");
+  const auto run = Run("TAVOLIN", {"form TavolinFront", "click Label1(7)", "click Label2(2)"});
   EXPECT_EQ(run.exitCode, 0) << run.err;
 }
 
