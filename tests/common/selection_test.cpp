@@ -59,6 +59,8 @@ TEST(SelectionStores, FirstSetAfterResetFixesTheSizeUntilTheNextReset) {
 }
 
 TEST(SelectionStores, CurrentYOverridesTheDependentVariables) {
+  // Tests of the dependent-variable form in this process leave a current Y behind.
+  SV().CurrentY = 0;
   int count = 2, position = 0;
   IndexStore(kReset, count, 0, position);
   for (int i = 1; i <= 2; ++i) {
