@@ -7,6 +7,7 @@
 #include <fstream>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string_view>
 
 #include "common/codepage.h"
@@ -261,44 +262,64 @@ bool EnsureDataSetMissingCode(double& code) { return EnsureMissingValueCode(Curr
 
 // --- Writing and checking a data set ------------------------------------------
 
-bool WriteDataMatrix(const fs::path& path, const DataSetHeader& header, const Eigen::MatrixXd& values,
-                     const ProgressCallback& progress) {
+bool WriteDataMatrix(const fs::path& path, const DataSetHeader& header, const Eigen::Ref<const Eigen::MatrixXd>& values,
+                     const ProgressCallback& progress, WriteMode mode) {
   if (header.n < 0 || header.k < 0 || values.rows() != header.n || values.cols() != header.k) return false;
   try {
     const auto n = static_cast<std::size_t>(header.n);
     const auto k = static_cast<std::size_t>(header.k);
     const std::size_t total = n * k;
-    std::string bytes((kHeaderRecords + total) * kValueRecordBytes, '\0');
-    char* rec = bytes.data();
-    StoreRecord(rec, header.dataType, header.firstYear, header.missingCode);
-    StoreRecord(rec + 12, header.periodsPerYear, header.firstPeriod, header.missingCode);
-    StoreRecord(rec + 24, header.n, header.k, header.missingCode);
-    rec += kHeaderBytes;
-    for (std::size_t j = 0; j < k; ++j) {
-      for (std::size_t i = 0; i < n; ++i, rec += kValueRecordBytes) {
+    // The file goes out in blocks of whole records: a large data set is
+    // never held twice over.
+    constexpr std::size_t kRecordsPerBlock = (std::size_t{1} << 20) / kValueRecordBytes;
+    std::string block;
+    bool headerMade = false;
+    std::size_t i = 0, j = 0, made = 0;  // the next value record, and the values made so far
+    auto nextBlock = [&]() -> std::string_view {
+      block.clear();
+      if (!headerMade) {
+        headerMade = true;
+        block.resize(kHeaderBytes);
+        StoreRecord(block.data(), header.dataType, header.firstYear, header.missingCode);
+        StoreRecord(block.data() + 12, header.periodsPerYear, header.firstPeriod, header.missingCode);
+        StoreRecord(block.data() + 24, header.n, header.k, header.missingCode);
+      }
+      const std::size_t count = std::min(kRecordsPerBlock, total - made);
+      const std::size_t before = block.size();
+      block.resize(before + count * kValueRecordBytes);
+      char* rec = block.data() + before;
+      for (std::size_t r = 0; r < count; ++r, rec += kValueRecordBytes) {
         StoreRecord(rec, static_cast<int16_t>(i + 1), static_cast<int16_t>(j + 1),
                     values(static_cast<Eigen::Index>(i), static_cast<Eigen::Index>(j)));
+        if (++i == n) {
+          i = 0;
+          ++j;
+        }
       }
-    }
+      made += count;
+      return block;
+    };
 
     int shown = 0;
     const auto onWritten = [&](std::size_t written) {
       if (!progress || total == 0) return;
-      const std::size_t records = written / kValueRecordBytes;
-      const std::size_t count = records > kHeaderRecords ? std::min(records - kHeaderRecords, total) : 0;
+      const std::size_t recordsWritten = written / kValueRecordBytes;
+      const std::size_t count = recordsWritten > kHeaderRecords ? std::min(recordsWritten - kHeaderRecords, total) : 0;
       const int percent = RoundedPercent(count, total);
       if (percent > shown) {
         shown = percent;
         progress(percent);
       }
     };
-    return ReplaceFileContents(path, bytes, onWritten);
+    return mode == WriteMode::Scratch ? WriteScratchFile(path, NextBlock(nextBlock), onWritten)
+                                      : ReplaceFileContents(path, NextBlock(nextBlock), onWritten);
   } catch (const std::exception&) {
     return false;
   }
 }
 
-bool WriteVariableNames(const fs::path& path, const std::vector<std::string>& names, const std::string& comment) {
+bool WriteVariableNames(const fs::path& path, const std::vector<std::string>& names, const std::string& comment,
+                        WriteMode mode) {
   if (names.size() > static_cast<std::size_t>(kMaxCount)) return false;
   try {
     const std::string text = Utf8ToCp1252(TrimBlanks(comment));
@@ -310,40 +331,85 @@ bool WriteVariableNames(const fs::path& path, const std::vector<std::string>& na
       AppendNameRecord(bytes, pieces.substr(from, kNameRecordBytes));
     }
     for (const std::string& name : names) AppendNameRecord(bytes, Utf8ToCp1252(name));
+    if (mode == WriteMode::Scratch) {
+      bool given = false;
+      return WriteScratchFile(path, [&]() -> std::string_view {
+        if (given) return {};
+        given = true;
+        return bytes;
+      });
+    }
     return ReplaceFileContents(path, bytes);
   } catch (const std::exception&) {
     return false;
   }
 }
 
-std::optional<std::string> DataSetCsvText(const Eigen::MatrixXd& values, double missingCode,
-                                          const std::vector<std::string>& names, bool decimalComma) {
-  const char separator = decimalComma ? ';' : ',';
-  const char mark = decimalComma ? ',' : '.';
-  std::string csv;
+namespace {
+
+// The names line of the CSV copy (UTF-8): each name stripped of its quotes
+// and blanks and quoted again.
+std::string CsvNamesLine(const std::vector<std::string>& names, char separator) {
+  std::string line;
   for (std::size_t j = 0; j < names.size(); ++j) {
-    if (j > 0) csv += separator;
+    if (j > 0) line += separator;
     std::string name = names[j];
     StripQuotes(name, 0);
     const std::string_view bare = TrimBlanks(name);
     if (!bare.empty()) {
-      csv += '"';
-      csv += bare;
-      csv += '"';
+      line += '"';
+      line += bare;
+      line += '"';
     }
   }
-  csv += kCrLf;
-  for (Eigen::Index t = 0; t < values.rows(); ++t) {
-    for (Eigen::Index j = 0; j < values.cols(); ++j) {
-      if (j > 0) csv += separator;
-      const double v = values(t, j);
-      if (missingCode != 0.0 && v == missingCode) continue;
-      if (!CsvCanShow(v)) return std::nullopt;
-      std::string text = NumToText(v);
-      ToDecimalMark(text, mark);
-      csv += text;
+  line += kCrLf;
+  return line;
+}
+
+// Room for one value of the CSV copy and its separator.
+constexpr std::size_t kCsvValueRoom = kNumTextChars + 1;
+
+// One observation of the CSV copy written at out (room for k values and the
+// line end): k values stride apart. The end of what was written, or nullptr
+// when a value is beyond what the plain number text can show.
+char* WriteCsvRow(char* out, const double* x, std::size_t stride, std::size_t k, double missingCode, char separator,
+                  char mark) {
+  for (std::size_t j = 0; j < k; ++j) {
+    if (j > 0) *out++ = separator;
+    const double v = x[j * stride];
+    if (missingCode != 0.0 && v == missingCode) continue;
+    if (!CsvCanShow(v)) return nullptr;
+    char* const begin = out;
+    char* end = NumToChars(begin, v);
+    // Trimmed of the blank before a value that is not negative, with the
+    // system's decimal mark.
+    if (*begin == ' ') {
+      for (char* c = begin + 1; c != end; ++c) c[-1] = *c;
+      --end;
     }
-    csv += kCrLf;
+    if (mark != '.')
+      for (char* c = begin; c != end; ++c)
+        if (*c == '.') *c = mark;
+    out = end;
+  }
+  *out++ = '\r';
+  *out++ = '\n';
+  return out;
+}
+
+}  // namespace
+
+std::optional<std::string> DataSetCsvText(const Eigen::MatrixXd& values, double missingCode,
+                                          const std::vector<std::string>& names, bool decimalComma) {
+  const char separator = decimalComma ? ';' : ',';
+  std::string csv = CsvNamesLine(names, separator);
+  const auto k = static_cast<std::size_t>(values.cols());
+  std::string row(k * kCsvValueRoom + 2, '\0');
+  for (Eigen::Index t = 0; t < values.rows(); ++t) {
+    const char* end = WriteCsvRow(row.data(), values.data() + t, static_cast<std::size_t>(values.rows()), k,
+                                  missingCode, separator, decimalComma ? ',' : '.');
+    if (end == nullptr) return std::nullopt;
+    csv.append(row.data(), static_cast<std::size_t>(end - row.data()));
   }
   return csv;
 }
@@ -352,12 +418,13 @@ bool ExportCSV(const fs::path& csvPath, const fs::path& valuesPath, const fs::pa
   try {
     InputFile valuesFile(valuesPath);
     DataSetHeader header;
-    Eigen::MatrixXd values;
-    if (!ReadHeaderFrom(valuesFile, header) || ReadMatrixFrom(valuesFile, values) != kReadSuccess) return false;
+    if (!ReadHeaderFrom(valuesFile, header) || header.n < 0 || header.k < 0) return false;
+    const auto n = static_cast<std::size_t>(header.n);
+    const auto k = static_cast<std::size_t>(header.k);
+    if (!valuesFile.Holds(kHeaderBytes, n * k * kValueRecordBytes)) return false;
 
     // The names as stored: the CSV trims them its own way.
     InputFile namesFile(namesPath);
-    const auto k = static_cast<std::size_t>(values.cols());
     std::string bytes;
     if (!namesFile.ReadString(kCommentBytes, k * kNameRecordBytes, bytes)) return false;
     std::vector<std::string> names;
@@ -366,8 +433,43 @@ bool ExportCSV(const fs::path& csvPath, const fs::path& valuesPath, const fs::pa
       names.push_back(Cp1252ToUtf8(std::string_view(bytes).substr(j * kNameRecordBytes, kNameRecordBytes)));
     }
 
-    const auto csv = DataSetCsvText(values, header.missingCode, names, DecimalCommaInUse() == 1);
-    return csv && ReplaceFileContents(csvPath, Utf8ToCp1252(*csv));
+    const bool comma = DecimalCommaInUse() == 1;
+    const char separator = comma ? ';' : ',';
+    // A block of observations at a time, read from each variable's run of
+    // records: the values are never all in memory, nor their text. The
+    // numbers are plain ASCII; only the names need the code page.
+    const std::size_t rowsPerBlock =
+        std::clamp<std::size_t>((std::size_t{1} << 20) / (kCsvValueRoom * (k + 1)), 16, std::max<std::size_t>(n, 16));
+    std::vector<double> x(rowsPerBlock * k);
+    auto records = std::make_unique_for_overwrite<char[]>(rowsPerBlock * kValueRecordBytes);
+    auto text = std::make_unique_for_overwrite<char[]>(rowsPerBlock * (k * kCsvValueRoom + 2));
+    const std::string namesLine = Utf8ToCp1252(CsvNamesLine(names, separator));
+    std::size_t t0 = 0;
+    bool namesGiven = false, valuesShown = true;
+    auto nextBlock = [&]() -> std::string_view {
+      if (!namesGiven) {
+        namesGiven = true;
+        return namesLine;
+      }
+      if (t0 >= n) return {};
+      const std::size_t rows = std::min(rowsPerBlock, n - t0);
+      for (std::size_t j = 0; j < k; ++j) {
+        const uint64_t at = kHeaderBytes + (j * n + t0) * kValueRecordBytes;
+        if (!valuesFile.Read(at, rows * kValueRecordBytes, records.get())) throw std::runtime_error("short file");
+        for (std::size_t i = 0; i < rows; ++i) x[j * rows + i] = LoadDouble(records.get() + i * kValueRecordBytes + 4);
+      }
+      char* out = text.get();
+      for (std::size_t i = 0; i < rows; ++i) {
+        out = WriteCsvRow(out, x.data() + i, rows, k, header.missingCode, separator, comma ? ',' : '.');
+        if (out == nullptr) {
+          valuesShown = false;
+          throw std::runtime_error("a value beyond the number text");
+        }
+      }
+      t0 += rows;
+      return std::string_view(text.get(), static_cast<std::size_t>(out - text.get()));
+    };
+    return ReplaceFileContents(csvPath, NextBlock(nextBlock)) && valuesShown;
   } catch (const std::exception&) {
     return false;
   }

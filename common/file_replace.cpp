@@ -56,14 +56,22 @@ class TempFile {
     std::size_t done = 0;
     while (done < bytes.size()) {
       const std::size_t block = std::min(kBlockBytes, bytes.size() - done);
-      if (std::fwrite(bytes.data() + done, 1, block, file_) != block) return false;
+      if (!Append(bytes.substr(done, block), onWritten)) return false;
       done += block;
-      if (onWritten) onWritten(done);
     }
-    // On the disk before the rename, or a crash could leave the new name on
-    // an empty file.
-    return std::fflush(file_) == 0 && ::fsync(::fileno(file_)) == 0;
+    return Sync();
   }
+
+  bool Append(std::string_view block, const std::function<void(std::size_t)>& onWritten) {
+    if (std::fwrite(block.data(), 1, block.size(), file_) != block.size()) return false;
+    written_ += block.size();
+    if (onWritten) onWritten(written_);
+    return true;
+  }
+
+  // On the disk before the rename, or a crash could leave the new name on
+  // an empty file.
+  bool Sync() { return std::fflush(file_) == 0 && ::fsync(::fileno(file_)) == 0; }
 
   bool Close() {
     const bool ok = std::fclose(file_) == 0;
@@ -77,6 +85,7 @@ class TempFile {
  private:
   std::FILE* file_ = nullptr;
   fs::path path_;
+  std::size_t written_ = 0;
   bool committed_ = false;
 };
 
@@ -89,8 +98,10 @@ bool CanWriteExisting(const fs::path& target) {
 
 }  // namespace
 
-bool ReplaceFileContents(const fs::path& target, std::string_view bytes,
-                         const std::function<void(std::size_t)>& onWritten) {
+namespace {
+
+// The replacement around a writer that fills the new file.
+bool ReplaceWith(const fs::path& target, const std::function<bool(TempFile&)>& write) {
   try {
     std::error_code ec;
     fs::path dest = target;
@@ -104,7 +115,7 @@ bool ReplaceFileContents(const fs::path& target, std::string_view bytes,
 
     TempFile temp;
     if (!temp.Create(dest)) return false;
-    if (!temp.Write(bytes, onWritten) || !temp.Close()) return false;
+    if (!write(temp) || !temp.Close()) return false;
     if (exists) fs::permissions(temp.path(), old.permissions(), ec);  // best effort
     fs::rename(temp.path(), dest, ec);
     if (ec) return false;
@@ -115,13 +126,65 @@ bool ReplaceFileContents(const fs::path& target, std::string_view bytes,
   }
 }
 
+}  // namespace
+
+bool ReplaceFileContents(const fs::path& target, std::string_view bytes,
+                         const std::function<void(std::size_t)>& onWritten) {
+  return ReplaceWith(target, [&](TempFile& temp) { return temp.Write(bytes, onWritten); });
+}
+
+bool ReplaceFileContents(const fs::path& target, const NextBlock& nextBlock,
+                         const std::function<void(std::size_t)>& onWritten) {
+  return ReplaceWith(target, [&](TempFile& temp) {
+    for (std::string_view block = nextBlock(); !block.empty(); block = nextBlock())
+      if (!temp.Append(block, onWritten)) return false;
+    return temp.Sync();
+  });
+}
+
+bool WriteScratchFile(const fs::path& target, const NextBlock& nextBlock,
+                      const std::function<void(std::size_t)>& onWritten) {
+  std::FILE* file = nullptr;
+  bool ok = false;
+  try {
+    file = std::fopen(target.c_str(), "wb");
+    if (file != nullptr) {
+      std::size_t written = 0;
+      ok = true;
+      for (std::string_view block = nextBlock(); ok && !block.empty(); block = nextBlock()) {
+        ok = std::fwrite(block.data(), 1, block.size(), file) == block.size();
+        written += block.size();
+        if (ok && onWritten) onWritten(written);
+      }
+    }
+  } catch (...) {
+    ok = false;
+  }
+  if (file != nullptr && std::fclose(file) != 0) ok = false;
+  if (!ok) {
+    std::error_code ec;
+    if (file != nullptr) fs::remove(target, ec);
+  }
+  return ok;
+}
+
 bool ReadFileContents(const std::filesystem::path& path, std::string& bytes) {
-  std::ifstream in(path, std::ios::binary);
+  // Sized once from the file: a stream into a growing string would hold the
+  // bytes up to three times over on the way.
+  std::ifstream in(path, std::ios::binary | std::ios::ate);
   if (!in) return false;
-  std::ostringstream s;
-  s << in.rdbuf();
-  if (in.bad()) return false;
-  bytes = std::move(s).str();
+  const std::streamoff size = in.tellg();
+  if (size < 0) return false;
+  in.seekg(0);
+  std::string read(static_cast<std::size_t>(size), '\0');
+  if (!in.read(read.data(), size) || in.gcount() != size) return false;
+  // A file that grew since its size was taken is read to its end.
+  std::ostringstream rest;
+  if (in.peek() != std::char_traits<char>::eof()) {
+    rest << in.rdbuf();
+    read += std::move(rest).str();
+  }
+  bytes = std::move(read);
   return true;
 }
 
