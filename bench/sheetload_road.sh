@@ -27,7 +27,9 @@ SHEETLOAD=$BUILD_DIR/main/SHEETLOAD
 command -v hyperfine >/dev/null || { echo "hyperfine is missing: apt-get install hyperfine" >&2; exit 2; }
 command -v gretlcli >/dev/null || { echo "gretlcli is missing: apt-get install gretl" >&2; exit 2; }
 
-root=$(mktemp -d /tmp/tavolin-road-XXXXXX)
+# Under /var/tmp: the file finder lists every folder on the way down, and
+# /tmp of a busy test machine holds thousands.
+root=$(mktemp -d "${BENCH_ROOT:-/var/tmp}/tavolin-road-XXXXXX")
 trap 'rm -rf "$root"' EXIT
 mkdir -p "$root/main" "$root/work" "$root/start/TAVOLIN.DAT" "$root/csv" "$root/gretl"
 
