@@ -272,22 +272,20 @@ bool WriteDataMatrix(const fs::path& path, const DataSetHeader& header, const Ei
     // The file goes out in blocks of whole records: a large data set is
     // never held twice over.
     constexpr std::size_t kRecordsPerBlock = (std::size_t{1} << 20) / kValueRecordBytes;
-    std::string block;
+    // Filled afresh for each block: made once, never cleared.
+    const auto block = std::make_unique_for_overwrite<char[]>(kHeaderBytes + kRecordsPerBlock * kValueRecordBytes);
     bool headerMade = false;
     std::size_t i = 0, j = 0, made = 0;  // the next value record, and the values made so far
     auto nextBlock = [&]() -> std::string_view {
-      block.clear();
+      char* rec = block.get();
       if (!headerMade) {
         headerMade = true;
-        block.resize(kHeaderBytes);
-        StoreRecord(block.data(), header.dataType, header.firstYear, header.missingCode);
-        StoreRecord(block.data() + 12, header.periodsPerYear, header.firstPeriod, header.missingCode);
-        StoreRecord(block.data() + 24, header.n, header.k, header.missingCode);
+        StoreRecord(rec, header.dataType, header.firstYear, header.missingCode);
+        StoreRecord(rec + 12, header.periodsPerYear, header.firstPeriod, header.missingCode);
+        StoreRecord(rec + 24, header.n, header.k, header.missingCode);
+        rec += kHeaderBytes;
       }
       const std::size_t count = std::min(kRecordsPerBlock, total - made);
-      const std::size_t before = block.size();
-      block.resize(before + count * kValueRecordBytes);
-      char* rec = block.data() + before;
       for (std::size_t r = 0; r < count; ++r, rec += kValueRecordBytes) {
         StoreRecord(rec, static_cast<int16_t>(i + 1), static_cast<int16_t>(j + 1),
                     values(static_cast<Eigen::Index>(i), static_cast<Eigen::Index>(j)));
@@ -297,9 +295,8 @@ bool WriteDataMatrix(const fs::path& path, const DataSetHeader& header, const Ei
         }
       }
       made += count;
-      return block;
+      return std::string_view(block.get(), static_cast<std::size_t>(rec - block.get()));
     };
-
     int shown = 0;
     const auto onWritten = [&](std::size_t written) {
       if (!progress || total == 0) return;

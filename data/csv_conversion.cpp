@@ -175,7 +175,7 @@ CsvConversion ConvertCsvFile(const CsvImport& import, const std::string& workFol
   try {
     CsvData data;
     const CsvProgress progress = [&hooks](int32_t record) {
-      if (hooks.reading) hooks.reading(record);
+      if (hooks.reading && record > 0) hooks.reading(record);
       return !(hooks.cancelled && hooks.cancelled());
     };
     result.check = ReadCsvFile(import.csvPath, import.separator, import.missingCode, data, progress);

@@ -23,6 +23,7 @@ namespace {
 // empty record counts as one): often enough for a responsive window, seldom
 // enough to cost nothing.
 constexpr int64_t kFieldsBetweenProgress = 1 << 16;
+constexpr size_t kBytesBetweenProgress = size_t{4} << 20;
 constexpr size_t kBlockBytes = size_t{1} << 20;
 
 std::string_view Trim(std::string_view s) { return TrimBlanks(s); }
@@ -362,12 +363,24 @@ class CsvPass {
   }
 
   // Every record of the file counted, so that the values can be stored in
-  // their columns from the start.
+  // their columns from the start. The progress callback hears of it every
+  // few megabytes, as record 0.
   bool CountRecords(int64_t& records) {
     RecordReader reader(path_);
     std::string_view record;
     records = 0;
-    while (reader.next(record)) ++records;
+    size_t sinceProgress = 0;
+    while (reader.next(record)) {
+      ++records;
+      sinceProgress += record.size() + 1;
+      if (sinceProgress >= kBytesBetweenProgress) {
+        sinceProgress = 0;
+        if (progress_ && !progress_(0)) {
+          cancelled_ = true;
+          return true;
+        }
+      }
+    }
     return !reader.failed();
   }
 
@@ -375,6 +388,10 @@ class CsvPass {
     int64_t records = 0;
     if (data_ && !CountRecords(records)) {
       Fail(CsvFault::Unreadable, "File " + path_ + " cannot be read!");
+      return;
+    }
+    if (cancelled_) {
+      Fail(CsvFault::Cancelled, "The reading of file " + path_ + " has been cancelled.");
       return;
     }
     RecordReader reader(path_);
@@ -589,6 +606,7 @@ class CsvPass {
   std::vector<Field> fields_;
   Eigen::Index k_ = 0, rows_ = 0, wantedColumns_ = 0;
   std::optional<std::string> oneNameWithOther_;
+  bool cancelled_ = false;
 };
 
 char CsvSeparator(const std::string& separatorOverride) {

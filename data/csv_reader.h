@@ -54,8 +54,9 @@ bool CsvFieldValue(std::string_view text, double& value);
 // before the first one.
 char GuessCsvSeparator(std::string_view record);
 
-// Told the number of the data record reached every few ten thousand fields;
-// an answer of false stops the reading there (the user cancelled).
+// Told the number of the data record reached every few ten thousand fields
+// (0 while the records are first counted, every few megabytes); an answer
+// of false stops the reading there (the user cancelled).
 using CsvProgress = std::function<bool(int32_t record)>;
 
 enum class CsvFault {

@@ -112,7 +112,7 @@ class CheckInput : public ui::Form {
         ShowBrokenHeaderMessage();
         EndModule();
       }
-      const std::string number = Bare(t);
+      const std::string number = std::to_string(t);  // as NumToText writes it, trimmed
       observations.push_back(r.label == number ? r.label : number + " = " + r.label);
     }
     List2->addItems(observations);

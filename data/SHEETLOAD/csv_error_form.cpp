@@ -87,7 +87,7 @@ class CsvError : public ui::Form {
     const char guess = GuessCsvSeparator(records[0]);
     // The separator is the one the file seems to use: what is wrong is the
     // field itself, and the separator advice could not help.
-    if (guess == inUse && state.FaultRecord > 0) {
+    if (guess == inUse && state.FaultRecord > 1) {
       Text3->setText(FieldNotANumber(inUse) + TextFieldAdvice(state.FaultText));
       return;
     }

@@ -315,12 +315,23 @@ bool RoundTripDigits(double magnitude, char* digits, int& count, int& lead) {
   // halves, then the rest are written two at a time.
   auto u = static_cast<uint64_t>(m);
   const int length = u >= 1000000000000000u ? 16 : 15;
+  // Constant divisors: the compiler turns each into a multiplication.
   int zeros = 0;
-  for (const auto& [power, places] : {std::pair<uint64_t, int>{100000000, 8}, {10000, 4}, {100, 2}, {10, 1}}) {
-    if (u % power == 0) {
-      u /= power;
-      zeros += places;
-    }
+  if (u % 100000000 == 0) {
+    u /= 100000000;
+    zeros += 8;
+  }
+  if (u % 10000 == 0) {
+    u /= 10000;
+    zeros += 4;
+  }
+  if (u % 100 == 0) {
+    u /= 100;
+    zeros += 2;
+  }
+  if (u % 10 == 0) {
+    u /= 10;
+    zeros += 1;
   }
   count = length - zeros;
   if (count > 15) return false;
