@@ -1,8 +1,9 @@
 #pragma once
 // The suite's reader of CSV files as spreadsheets save them: record 1 holds
 // the variable names, every later record one observation. The file is read
-// once, in blocks, and each field is looked at once: the check that finds
-// the first fault and counts the data set also fills it.
+// in blocks, and each field is looked at once: the check that finds the
+// first fault and counts the data set also fills it (after a quick count of
+// the records, which sizes the values' columns).
 //
 // Records end in CR LF, CR or LF. Fields are cut at one separator character
 // ("," or ";"), may be enclosed in double quotes (which may then hold the

@@ -29,7 +29,7 @@ class CsvConversionTest : public ::testing::Test {
     import.header.firstYear = 1990;
     import.header.periodsPerYear = 1;
     import.missingCode = -9;
-    import.comment = "c";
+    import.comment = "A test";
   }
   void TearDown() override {
     SetFileFaultInjector({});
@@ -240,6 +240,9 @@ TEST_F(CsvConversionTest, ACancelChangesNothing) {
 // A file too large for the memory left: a child process under a limit on
 // its address space converts it, tells why it cannot, and changes nothing.
 TEST_F(CsvConversionTest, TooLittleMemoryIsReportedAndChangesNothing) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the address sanitizer's allocator reserves its memory beyond any limit on the address space";
+#endif
   // 32767 observations of 400 variables: 100 MB of values, from a 26 MB file.
   {
     std::ofstream out(import.csvPath, std::ios::binary);
