@@ -4,6 +4,7 @@
 #include <bit>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <optional>
 #include <utility>
@@ -294,6 +295,19 @@ bool ScientificDigits(const char* first, const char* last, int most, char* digit
 // lies within half a unit in the value's last place, and then it is the
 // value rounded to 15 digits, for no two 15-digit numbers fit there. False
 // when the check fails or the scale is beyond the exact powers of ten.
+// Eight decimal places of x (below 10^8), leading zeros written.
+void EightDigits(char* out, uint32_t x) {
+  static constexpr char kPairs[] =
+      "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+      "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+      "8081828384858687888990919293949596979899";
+  const uint32_t high = x / 10000, low = x % 10000;
+  std::memcpy(out, kPairs + 2 * (high / 100), 2);
+  std::memcpy(out + 2, kPairs + 2 * (high % 100), 2);
+  std::memcpy(out + 4, kPairs + 2 * (low / 100), 2);
+  std::memcpy(out + 6, kPairs + 2 * (low % 100), 2);
+}
+
 bool RoundTripDigits(double magnitude, char* digits, int& count, int& lead) {
   static constexpr double kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
                                        1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
@@ -311,48 +325,19 @@ bool RoundTripDigits(double magnitude, char* digits, int& count, int& lead) {
   const double m = (x + 0x1p52) - 0x1p52;
   if (m < 1 || m > 1e15) return false;
   if ((s >= 0 ? m / kPowers[s] : m * kPowers[-s]) != magnitude) return false;
-  // m has 15 digits (16 when it is 10^15): its trailing zeros go first, by
-  // halves, then the rest are written two at a time.
-  auto u = static_cast<uint64_t>(m);
+  // All places of m, from two halves of eight digits whose pairs do not
+  // wait on one another; then its trailing zeros are dropped.
+  const auto u = static_cast<uint64_t>(m);
   const int length = u >= 1000000000000000u ? 16 : 15;
-  // Constant divisors: the compiler turns each into a multiplication.
-  int zeros = 0;
-  if (u % 100000000 == 0) {
-    u /= 100000000;
-    zeros += 8;
-  }
-  if (u % 10000 == 0) {
-    u /= 10000;
-    zeros += 4;
-  }
-  if (u % 100 == 0) {
-    u /= 100;
-    zeros += 2;
-  }
-  if (u % 10 == 0) {
-    u /= 10;
-    zeros += 1;
-  }
-  count = length - zeros;
+  char all[17];
+  EightDigits(all, static_cast<uint32_t>(u / 100000000));
+  EightDigits(all + 8, static_cast<uint32_t>(u % 100000000));
+  const char* const first = all + 16 - length;
+  count = length;
+  while (count > 1 && first[count - 1] == '0') --count;
   if (count > 15) return false;
   lead = length - 1 - s;
-  static constexpr char kPairs[] =
-      "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
-      "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
-      "8081828384858687888990919293949596979899";
-  int i = count;
-  while (u >= 100) {
-    const auto pair = static_cast<unsigned>(u % 100);
-    u /= 100;
-    digits[--i] = kPairs[2 * pair + 1];
-    digits[--i] = kPairs[2 * pair];
-  }
-  if (u >= 10) {
-    digits[--i] = kPairs[2 * u + 1];
-    digits[--i] = kPairs[2 * u];
-  } else {
-    digits[--i] = static_cast<char>('0' + u);
-  }
+  std::memcpy(digits, first, 16);
   return true;
 }
 }  // namespace
