@@ -3,12 +3,13 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
-#include <fstream>
 #include <random>
-#include <sstream>
 #include <string>
+
+#include "common/regular_file.h"
 
 namespace tav {
 
@@ -35,7 +36,7 @@ class TempFile {
 
   // A fresh name beside target. Hidden, and ending in .tmp so that the
   // session clean-up takes it away should the program die while writing.
-  bool Create(const fs::path& target) {
+  bool Create(const fs::path& target, int& error) {
     static thread_local std::mt19937_64 random{std::random_device{}()};
     for (int attempt = 0; attempt < 32; ++attempt) {
       char suffix[20];
@@ -47,34 +48,51 @@ class TempFile {
         path_ = std::move(candidate);
         return true;
       }
-      if (errno != EEXIST) return false;
+      if (errno != EEXIST) {
+        error = errno;
+        return false;
+      }
     }
+    error = EEXIST;
     return false;
   }
 
-  bool Write(std::string_view bytes, const std::function<void(std::size_t)>& onWritten) {
+  bool Write(std::string_view bytes, const std::function<void(std::size_t)>& onWritten, int& error) {
     std::size_t done = 0;
     while (done < bytes.size()) {
       const std::size_t block = std::min(kBlockBytes, bytes.size() - done);
-      if (!Append(bytes.substr(done, block), onWritten)) return false;
+      if (!Append(bytes.substr(done, block), onWritten, error)) return false;
       done += block;
     }
-    return Sync();
+    return Sync(error);
   }
 
-  bool Append(std::string_view block, const std::function<void(std::size_t)>& onWritten) {
-    if (std::fwrite(block.data(), 1, block.size(), file_) != block.size()) return false;
+  bool Append(std::string_view block, const std::function<void(std::size_t)>& onWritten, int& error) {
+    errno = 0;
+    if (std::fwrite(block.data(), 1, block.size(), file_) != block.size()) {
+      error = errno != 0 ? errno : EIO;
+      return false;
+    }
     written_ += block.size();
     if (onWritten) onWritten(written_);
     return true;
   }
 
   // On the disk before the rename, or a crash could leave the new name on
-  // an empty file.
-  bool Sync() { return std::fflush(file_) == 0 && ::fsync(::fileno(file_)) == 0; }
+  // an empty file. A full disk often shows only here.
+  bool Sync(int& error) {
+    errno = 0;
+    if (std::fflush(file_) != 0 || ::fsync(::fileno(file_)) != 0) {
+      error = errno != 0 ? errno : EIO;
+      return false;
+    }
+    return true;
+  }
 
-  bool Close() {
+  bool Close(int& error) {
+    errno = 0;
     const bool ok = std::fclose(file_) == 0;
+    if (!ok) error = errno != 0 ? errno : EIO;
     file_ = nullptr;
     return ok;
   }
@@ -89,103 +107,147 @@ class TempFile {
   bool committed_ = false;
 };
 
-bool CanWriteExisting(const fs::path& target) {
+bool CanWriteExisting(const fs::path& target, int& error) {
   std::FILE* probe = std::fopen(target.c_str(), "r+b");
-  if (probe == nullptr) return false;
+  if (probe == nullptr) {
+    error = errno;
+    return false;
+  }
   std::fclose(probe);
   return true;
 }
 
-}  // namespace
+// The name TempFile gives: "." + target name + "." + 8 hex digits + ".tmp".
+bool IsTempFileName(const std::string& name) {
+  constexpr std::size_t kTail = 1 + 8 + 4;  // ".xxxxxxxx.tmp"
+  if (name.size() < 1 + 1 + kTail || name.front() != '.') return false;
+  const std::string tail = name.substr(name.size() - kTail);
+  if (tail.front() != '.' || tail.compare(9, 4, ".tmp") != 0) return false;
+  for (std::size_t i = 1; i <= 8; ++i)
+    if (!std::isxdigit(static_cast<unsigned char>(tail[i]))) return false;
+  return true;
+}
 
-namespace {
+// Why a write failed, for a cause the caller asked for.
+bool Fail(std::string* cause, const std::string& why) {
+  if (cause) *cause = why;
+  return false;
+}
 
-// The replacement around a writer that fills the new file.
-bool ReplaceWith(const fs::path& target, const std::function<bool(TempFile&)>& write) {
+// The replacement around a writer that fills the new file; the writer sets
+// error to the error number of a failed write.
+bool ReplaceWith(const fs::path& target, const std::function<bool(TempFile&, int&)>& write, std::string* cause) {
+  auto fail = [cause](const std::string& why) { return Fail(cause, why); };
   try {
     std::error_code ec;
     fs::path dest = target;
     if (fs::is_symlink(dest, ec)) {
       dest = fs::canonical(dest, ec);
-      if (ec) return false;
+      if (ec) return fail(ec.message());
     }
     const fs::file_status old = fs::status(dest, ec);
     const bool exists = fs::exists(old);
-    if (exists && (!fs::is_regular_file(old) || !CanWriteExisting(dest))) return false;
+    int error = 0;
+    if (exists && !fs::is_regular_file(old)) return fail("not a regular file");
+    if (exists && !CanWriteExisting(dest, error)) return fail(ErrorText(error));
 
     TempFile temp;
-    if (!temp.Create(dest)) return false;
-    if (!write(temp) || !temp.Close()) return false;
+    if (!temp.Create(dest, error)) return fail(ErrorText(error));
+    error = 0;
+    if (!write(temp, error) || !temp.Close(error))
+      return fail(error != 0 ? ErrorText(error) : std::string("the contents could not be made"));
     if (exists) fs::permissions(temp.path(), old.permissions(), ec);  // best effort
     fs::rename(temp.path(), dest, ec);
-    if (ec) return false;
+    if (ec) return fail(ec.message());
     temp.Commit();
     return true;
+  } catch (const std::exception& e) {
+    return fail(e.what());
   } catch (...) {
-    return false;
+    return fail("the contents could not be made");
   }
 }
 
 }  // namespace
 
 bool ReplaceFileContents(const fs::path& target, std::string_view bytes,
-                         const std::function<void(std::size_t)>& onWritten) {
-  return ReplaceWith(target, [&](TempFile& temp) { return temp.Write(bytes, onWritten); });
+                         const std::function<void(std::size_t)>& onWritten, std::string* cause) {
+  return ReplaceWith(
+      target, [&](TempFile& temp, int& error) { return temp.Write(bytes, onWritten, error); }, cause);
 }
 
 bool ReplaceFileContents(const fs::path& target, const NextBlock& nextBlock,
-                         const std::function<void(std::size_t)>& onWritten) {
-  return ReplaceWith(target, [&](TempFile& temp) {
-    for (std::string_view block = nextBlock(); !block.empty(); block = nextBlock())
-      if (!temp.Append(block, onWritten)) return false;
-    return temp.Sync();
-  });
+                         const std::function<void(std::size_t)>& onWritten, std::string* cause) {
+  return ReplaceWith(
+      target,
+      [&](TempFile& temp, int& error) {
+        for (std::string_view block = nextBlock(); !block.empty(); block = nextBlock())
+          if (!temp.Append(block, onWritten, error)) return false;
+        return temp.Sync(error);
+      },
+      cause);
 }
 
 bool WriteScratchFile(const fs::path& target, const NextBlock& nextBlock,
-                      const std::function<void(std::size_t)>& onWritten) {
+                      const std::function<void(std::size_t)>& onWritten, std::string* cause) {
   std::FILE* file = nullptr;
   bool ok = false;
+  std::string why;
   try {
     file = std::fopen(target.c_str(), "wb");
-    if (file != nullptr) {
+    if (file == nullptr) {
+      why = ErrorText(errno);
+    } else {
       std::size_t written = 0;
       ok = true;
       for (std::string_view block = nextBlock(); ok && !block.empty(); block = nextBlock()) {
+        errno = 0;
         ok = std::fwrite(block.data(), 1, block.size(), file) == block.size();
+        if (!ok) why = ErrorText(errno != 0 ? errno : EIO);
         written += block.size();
         if (ok && onWritten) onWritten(written);
       }
     }
+  } catch (const std::exception& e) {
+    ok = false;
+    why = e.what();
   } catch (...) {
     ok = false;
+    why = "the contents could not be made";
   }
-  if (file != nullptr && std::fclose(file) != 0) ok = false;
+  if (file != nullptr) {
+    errno = 0;
+    if (std::fclose(file) != 0 && ok) {
+      ok = false;
+      why = ErrorText(errno != 0 ? errno : EIO);
+    }
+  }
   if (!ok) {
     std::error_code ec;
     if (file != nullptr) fs::remove(target, ec);
+    Fail(cause, why);
   }
   return ok;
 }
 
-bool ReadFileContents(const std::filesystem::path& path, std::string& bytes) {
-  // Sized once from the file: a stream into a growing string would hold the
-  // bytes up to three times over on the way.
-  std::ifstream in(path, std::ios::binary | std::ios::ate);
-  if (!in) return false;
-  const std::streamoff size = in.tellg();
-  if (size < 0) return false;
-  in.seekg(0);
-  std::string read(static_cast<std::size_t>(size), '\0');
-  if (!in.read(read.data(), size) || in.gcount() != size) return false;
-  // A file that grew since its size was taken is read to its end.
-  std::ostringstream rest;
-  if (in.peek() != std::char_traits<char>::eof()) {
-    rest << in.rdbuf();
-    read += std::move(rest).str();
+bool ReadFileContents(const std::filesystem::path& path, std::string& bytes, std::string* cause) {
+  // Regular files only: a FIFO or a device of the name would never end.
+  return ReadRegularFile(path, bytes, static_cast<std::size_t>(-1), cause);
+}
+
+int RemoveLeftoverTempFiles(const fs::path& folder, std::chrono::seconds minimumAge) {
+  int removed = 0;
+  std::error_code ec;
+  const auto now = fs::file_time_type::clock::now();
+  for (auto it = fs::directory_iterator(folder, ec); !ec && it != fs::directory_iterator(); it.increment(ec)) {
+    if (!IsTempFileName(it->path().filename().string())) continue;
+    std::error_code fec;
+    if (!it->is_regular_file(fec) || it->is_symlink(fec)) continue;
+    const auto written = it->last_write_time(fec);
+    if (fec || now - written < minimumAge) continue;
+    if (fs::remove(it->path(), fec)) ++removed;
   }
-  bytes = std::move(read);
-  return true;
+  return removed;
 }
 
 }  // namespace tav

@@ -8,14 +8,15 @@
 
 namespace tav {
 
-NumberEntry ParseNumber(std::string& text) {
+NumberEntry ParseNumber(std::string& text, RetryDefault retryDefault) {
   static const std::string kTitle = "Error in reading text as number";
   for (;;) {
     if (const NumberReading r = ReadNumber(text); r.valid) return {r.value, false};
     const int answer = MessageBox("Text string\r\n" + text + "\r\nis not a valid number!", 5, kTitle);
     // A box closed without its buttons counts as Cancel, as on the desktop.
     if (answer != kRetry) return {0.0, true};
-    text = InputBox("Text string\r\n" + text + "\r\nis not a valid number! Try again. ", kTitle, "");
+    const std::string offered = retryDefault == RetryDefault::RejectedText ? text : std::string();
+    text = InputBox("Text string\r\n" + text + "\r\nis not a valid number! Try again. ", kTitle, offered);
   }
 }
 

@@ -5,6 +5,7 @@
 
 #include "common/folders.h"
 #include "common/form_display.h"
+#include "common/selection_settings.h"
 #include "platform/app.h"
 #include "platform/files.h"
 
@@ -21,6 +22,7 @@ void SetRestartHook(std::function<void()> hook) { RestartHook() = std::move(hook
 void RestartVariableSelection() {
   ui::Post([] {
     if (RestartHook()) RestartHook()();
+    Sel().SelectionSummary.clear();  // the description of the model being specified
     { std::ofstream touch(ui::JoinPath(kDataFolder, "TMP.TMP"), std::ios::app); }
     ui::DeleteMatching(kDataFolder, "*.TMP");
     ShowFormByName("SelVar1");

@@ -9,9 +9,9 @@ namespace tav {
 // (clearing its collected session text and flags).
 void SetRestartHook(std::function<void()> hook);
 
-// Starts the variable selection again: the program's own clearing, an empty
-// TAVOLIN.DAT/TMP.TMP and then every TAVOLIN.DAT/*.TMP deleted, and SelVar1
-// shown as the main form. Runs from the event loop, after the handler that
+// Starts the variable selection again: the program's own clearing, the
+// description of the model emptied, an empty TAVOLIN.DAT/TMP.TMP and then
+// every TAVOLIN.DAT/*.TMP deleted, and SelVar1 shown as the main form. Runs from the event loop, after the handler that
 // asked for it has returned, so no form is destroyed under its own handler.
 void RestartVariableSelection();
 

@@ -108,17 +108,17 @@ struct NewPair {
     fs::remove(names, ec);
   }
   bool Write(const DataSetHeader& header, const Eigen::Ref<const Eigen::MatrixXd>& x,
-             const std::vector<std::string>& variableNames, const std::string& comment,
-             const CsvConversionHooks& hooks) const {
+             const std::vector<std::string>& variableNames, const std::string& comment, const CsvConversionHooks& hooks,
+             std::string& error) const {
     auto progress = [&](int percent) {
       if (hooks.writing) hooks.writing(percent);
       if (hooks.cancelled && hooks.cancelled()) throw ConversionCancelled();
     };
-    return WriteDataMatrix(values, header, x, progress, WriteMode::Scratch) &&
-           WriteVariableNames(names, variableNames, comment, WriteMode::Scratch);
+    return WriteDataMatrix(values, header, x, progress, &error, WriteMode::Scratch) &&
+           WriteVariableNames(names, variableNames, comment, &error, WriteMode::Scratch);
   }
   // Through the pair commit: both staged files replaced, or neither.
-  bool Stage(const std::string& workFolder, std::string& error) const {
+  ReplaceOutcome Stage(const std::string& workFolder, std::string& error) const {
     return ReplaceFilesTogether(workFolder, {{values, kValuesFileName}, {names, kNamesFileName}}, &error);
   }
 };
@@ -209,19 +209,23 @@ CsvConversion ConvertCsvFile(const CsvImport& import, const std::string& workFol
     if (hooks.step) hooks.step(" Writing to file .....");
 
     const NewPair pair(workFolder);
-    const bool written = pair.Write(result.header, data.values(), names.names, import.comment, hooks);
+    std::string error;
+    const bool written = pair.Write(result.header, data.values(), names.names, import.comment, hooks, error);
     // The values are on the disk now: their memory serves the commit's copy.
     data = CsvData();
-    std::string error;
     const bool cancelled = hooks.cancelled && hooks.cancelled();
     if (cancelled)
       return Refused(std::move(result), Outcome::Cancelled,
                      {"The conversion has been cancelled: nothing has been converted."});
-    if (!written || !pair.Stage(workFolder, error)) {
-      result.message.insert(result.message.begin(),
-                            "The new data set could not be written to the files INPUT1.RAN and INPUT2.RAN in folder " +
-                                workFolder + (error.empty() ? "" : " (" + error + ")") +
-                                ". Nothing has been converted: the files staged there before are as they were.");
+    const ReplaceOutcome staged = written ? pair.Stage(workFolder, error) : ReplaceOutcome::Unchanged;
+    if (staged != ReplaceOutcome::Replaced) {
+      result.message.insert(
+          result.message.begin(),
+          staged == ReplaceOutcome::Pending
+              ? PendingCommitMessage(workFolder, error, "converted data set")
+              : "The new data set could not be written to the files INPUT1.RAN and INPUT2.RAN in folder " + workFolder +
+                    (error.empty() ? "" : " (" + error + ")") +
+                    ". Nothing has been converted: the files staged there before are as they were.");
       result.outcome = Outcome::WriteFailed;
       Compose(result);
       return result;

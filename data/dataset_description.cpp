@@ -86,7 +86,7 @@ DataSetColumn Column(const std::filesystem::path& values, const std::filesystem:
 
 }  // namespace
 
-std::string DataTypeDescription(const DataSetHeader& h) {
+std::string DataTypeDescription(const DataSetHeader& h, NumberWriter writeNumber) {
   switch (h.dataType) {
     case 0:
       return "Data type: Cross-Section";
@@ -97,14 +97,14 @@ std::string DataTypeDescription(const DataSetHeader& h) {
     case 3:
       return "Data type: Montly time series";
     case 4:
-      return "Data type: Time series with" + NumToText(h.periodsPerYear) + " observations per year";
+      return "Data type: Time series with" + writeNumber(h.periodsPerYear) + " observations per year";
     default:
       return {};
   }
 }
 
-DataSetDescription DescribeDataSetText(const std::filesystem::path& valuesPath,
-                                       const std::filesystem::path& namesPath) {
+DataSetDescription DescribeDataSetText(const std::filesystem::path& valuesPath, const std::filesystem::path& namesPath,
+                                       NumberWriter writeNumber) {
   DataSetDescription d;
   std::string& text = d.text;
   auto failed = [&d]() -> DataSetDescription {
@@ -123,8 +123,8 @@ DataSetDescription DescribeDataSetText(const std::filesystem::path& valuesPath,
     h = {};
     return failed();
   }
-  text += DataTypeDescription(h) + " {usable observations} ";
-  if (h.missingCode != 0) text += kCrLf + std::string("Missing value code:") + NumToText(h.missingCode);
+  text += DataTypeDescription(h, writeNumber) + " {usable observations} ";
+  if (h.missingCode != 0) text += kCrLf + std::string("Missing value code:") + writeNumber(h.missingCode);
   text += kCrLf;
   if (!Labelled(h)) return failed();
 
@@ -139,12 +139,12 @@ DataSetDescription DescribeDataSetText(const std::filesystem::path& valuesPath,
     // A variable without a single value has no range and so nothing in
     // between; the plain formula would count one missing value there.
     const int inBetween = first == 0 ? 0 : ranges.missingCount[j] - (h.n - last) - (first - 1);
-    text += Trim(names[j]) + "  " + "  {t =" + NumToText(first);
+    text += Trim(names[j]) + "  " + "  {t =" + writeNumber(first);
     if (first > 0) text += LabelPart(h, first);
-    text += " ->" + NumToText(last);
+    text += " ->" + writeNumber(last);
     if (last > 0) text += LabelPart(h, last);
     if (inBetween >= 1) {
-      text += " minus" + NumToText(inBetween) + " missing values in between";
+      text += " minus" + writeNumber(inBetween) + " missing values in between";
       gaps = true;
     }
     text += "}";

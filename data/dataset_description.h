@@ -9,6 +9,7 @@
 #include <string>
 
 #include "common/dataset_files.h"
+#include "text/core/numtext.h"
 
 namespace tav::ui {
 class Form;
@@ -17,6 +18,10 @@ class Form;
 namespace tav {
 
 // --- Description of one data set -------------------------------------------
+
+// How a description writes its numbers: the common NumToText in the import
+// programs, the general form (MainNumToText) in the main program.
+using NumberWriter = std::string (*)(double);
 
 struct DataSetDescription {
   int16_t ok = kReadSuccess;  // 0: the files are missing or corrupt
@@ -31,7 +36,8 @@ struct DataSetDescription {
 // comment. On a read failure the text ends in the "missing or corrupt"
 // paragraph and ok is 0. A comment that cannot be read leaves commentRead
 // false and the text without the comment: the caller decides how fatal it is.
-DataSetDescription DescribeDataSetText(const std::filesystem::path& valuesPath, const std::filesystem::path& namesPath);
+DataSetDescription DescribeDataSetText(const std::filesystem::path& valuesPath, const std::filesystem::path& namesPath,
+                                       NumberWriter writeNumber = NumToText);
 
 // Writes the description into the multi-line text box Text1 of form and
 // gives back the stored header fields and ok (1 when everything could be
@@ -43,7 +49,7 @@ DataSetDescription DescribeDataSetText(const std::filesystem::path& valuesPath, 
                                                          int16_t& firstPeriod, int16_t& n, ui::Form& form, int16_t& ok);
 
 // The first line's data-type text ("Data type: Annual time series", ...).
-std::string DataTypeDescription(const DataSetHeader& header);
+std::string DataTypeDescription(const DataSetHeader& header, NumberWriter writeNumber = NumToText);
 
 // --- Comparison of the staged and the installed data set --------------------
 

@@ -17,6 +17,10 @@ std::unique_ptr<ui::Form> MakeSelObs();
 std::unique_ptr<ui::Form> MakeSelSs1();
 std::unique_ptr<ui::Form> MakeSelvarYInfo();
 
+// The limits line of a variable list (Label3 under List2): hidden, with the
+// list stretched over its place, when neither limit is set.
+void ShowSelectionLimits(ui::Control& label, ui::Control& list, int minimum, int maximum);
+
 inline constexpr ui::Color kRed = ui::Rgb(255, 0, 0);
 
 }  // namespace tav::selection_forms

@@ -176,24 +176,7 @@ class SelVar1 : public ui::Form {
   }
 
   void ShowSelectionLimits() {
-    const int minimum = Sel().SelVarMinimum, maximum = Sel().SelVarMaximum;
-    auto ending = [](int n) { return std::string(" variable") + (n == 1 ? "." : "s."); };
-    if (minimum <= 0 && maximum <= 0) {
-      Label3->setVisible(false);
-      List2->setHeight(Label3->top() + Label3->height() - List2->top());
-      return;
-    }
-    std::string text;
-    if (minimum <= 0)
-      text = "Select no more than" + NumToText(maximum) + ending(maximum);
-    else if (minimum == maximum)
-      text = "Select exactly" + NumToText(minimum) + ending(minimum);
-    else if (minimum < maximum)
-      text = "Select minimal" + NumToText(minimum) + " and maximal" + NumToText(maximum) + " variables.";
-    else
-      text = "Select minimal" + NumToText(minimum) + ending(minimum);
-    Label3->setCaption(text);
-    Label3->setVisible(true);
+    selection_forms::ShowSelectionLimits(*Label3, *List2, Sel().SelVarMinimum, Sel().SelVarMaximum);
   }
 
   int MarkedCount() const {

@@ -6,6 +6,7 @@
 #include <functional>
 #include <string>
 
+#include "common/model_settings.h"
 #include "common/selection_settings.h"
 
 namespace tav {
@@ -28,6 +29,8 @@ struct ModuleSetup {
   // --- Traits ---
   // How the shared selection forms treat the program.
   SelectionTraits selection;
+  // How the shared model forms treat the program.
+  ModelTraits model;
   // The guided-tour offer minimizes the suite when the user takes the tour.
   bool minimizeForTour = false;
 };

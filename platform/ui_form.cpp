@@ -1,5 +1,6 @@
 // Forms, the frame window that hosts them, the form registry, and the
 // routing of Qt's mouse, key and focus events to the suite's events.
+#include <QtCore/QPointer>
 #include <QtGui/QCloseEvent>
 #include <QtGui/QKeyEvent>
 #include <QtGui/QMouseEvent>
@@ -207,8 +208,16 @@ class TopWindow : public QWidget {
   }
   void moveEvent(QMoveEvent*) override {
     if (!form_) return;
-    form_->impl()->l = ToTwips(x());
-    form_->impl()->t = ToTwips(y());
+    // While a window is being shown its frame is still being measured, and
+    // x() and y() are off by the frame's width for that moment: a position
+    // read then and saved would creep by the frame at every program start.
+    // The position is read once the move has settled.
+    QPointer<TopWindow> self(this);
+    Post([self] {
+      if (!self || !self->form_) return;
+      self->form_->impl()->l = ToTwips(self->x());
+      self->form_->impl()->t = ToTwips(self->y());
+    });
   }
   void changeEvent(QEvent* e) override {
     QWidget::changeEvent(e);

@@ -3,16 +3,17 @@
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
+#include <optional>
 
 #include "common/browser.h"
 #include "common/dialogs.h"
 #include "common/folders.h"
 #include "common/form_display.h"
 #include "common/list_file.h"
-#include "common/number_entry.h"
 #include "common/session.h"
 #include "data/folder_history.h"
 #include "forms/message_box.h"
+#include "main/TAVOLIN/frame_resize.h"
 #include "main/TAVOLIN/front_page.h"
 #include "main/TAVOLIN/main_session.h"
 #include "platform/app.h"
@@ -221,20 +222,17 @@ class WallPaper : public ui::Form {
     ui::ExitProgram(0);
   }
 
+  // Checks the work-folder guard and takes it in one step.
   void CheckActiveModule() {
     const Session& s = S();
     if (s.TestRun == 1) return;
-    const std::string path = InFolder(s.WorkFolder, kActiveModuleFile);
-    if (NonEmptyFileExists(path, true) != 1) return;
-    const ActiveModuleGuard guard = ReadActiveModule();
-    const auto items = ReadListItems(path);
-    const bool checkable = items.size() > 1 && IsIntegerText(TrimBlanks(items[1])) == 1;
-    std::error_code ec;
-    if (!guard.present || guard.stale) {
-      // Left by a program that no longer runs: the start goes on.
-      fs::remove(path, ec);
-      return;
+    const GuardAttempt attempt = TakeActiveModule();
+    if (attempt.result == GuardAttempt::Result::Taken) return;
+    if (attempt.result == GuardAttempt::Result::NotWritable) {
+      ShowMessage(WorkFolderNotWritableMessage(attempt.cause), 0, "Warning");
+      ui::ExitProgram(0);
     }
+    const ActiveModuleGuard& guard = attempt.holder;
     const std::string name = UpperCase(StripOuterQuotes(guard.name, 0));
     ShowMessage(name == kMainProgram
                     ? std::string("A previous instance of TAVOLIN is still running!")
@@ -242,7 +240,10 @@ class WallPaper : public ui::Form {
                 0, "Error");
     // A guard without a process id cannot be checked: after the warning it
     // is cleared, so that the next start proceeds. A live one stays.
-    if (!checkable) fs::remove(path, ec);
+    if (guard.pid == 0) {
+      std::error_code ec;
+      fs::remove(InFolder(s.WorkFolder, kActiveModuleFile), ec);
+    }
     ui::ExitProgram(0);
   }
 
@@ -264,17 +265,17 @@ class WallPaper : public ui::Form {
     }
     const std::string path = InFolder(S().WorkFolder, kTopLeftFile);
     if (NonEmptyFileExists(path) == 1) {
+      // Top, then Left; an item that is no number, or none a position can
+      // take ("1E400"), leaves that side where it is, without a word.
       const auto items = ReadListItems(path);
-      std::string top = items.size() > 0 ? items[0] : "", left = items.size() > 1 ? items[1] : "";
-      // A text IsNumberText passes may still hold a value no number can
-      // ("1E400"); reading it brings up the dialogue, and Cancel ends.
-      auto value = [](std::string& text) {
-        const NumberEntry entry = TextToNum(text);
-        if (entry.cancelled) EndModule();
-        return entry.value;
+      auto value = [&items](size_t i) -> std::optional<double> {
+        if (i >= items.size() || IsNumberText(items[i]) != 1) return std::nullopt;
+        const NumberReading r = ReadNumber(items[i]);
+        if (!r.valid) return std::nullopt;
+        return r.value;
       };
-      if (IsNumberText(top) == 1) setTop(value(top));
-      if (IsNumberText(left) == 1) setLeft(value(left));
+      if (const auto top = value(0)) setTop(*top);
+      if (const auto left = value(1)) setLeft(*left);
       return;
     }
     setLeft((ui::ScreenWidthTwips() - width()) / 2);
@@ -321,9 +322,9 @@ class WallPaper : public ui::Form {
   void Form_Resize() {
     MainState& m = M();
     if (m.StartUpInProgress == 1) return;
-    const int state = windowState();
-    if (state == 1) {
-      m.LastWindowState = 1;
+    const FrameResize r = FrameResizeRule({windowState(), m.LastWindowState, m.ScreenScale});
+    m.LastWindowState = static_cast<int16_t>(r.lastWindowState);
+    if (r.minimized) {
       setCaption("TAVOLIN");
       return;
     }
@@ -332,23 +333,15 @@ class WallPaper : public ui::Form {
       front->setLeft(0);
       front->setTop(0);
     }
-    if (state == 0) SetNormalFrameSize();
-    if (m.ScreenScale > 1) {
-      if (state == 0 && m.LastWindowState == 2) {
-        ReloadFrontPage();
-        S().FullSize = 0;
-      } else if (state == 2 && m.LastWindowState == 0) {
-        ReloadFrontPage();
-        S().FullSize = 1;
-      }
-    } else if (state == 2) {
+    if (windowState() == 0) SetNormalFrameSize();
+    if (r.reloadFrontPage) ReloadFrontPage();
+    if (r.restoreNormal) {
       setWindowState(0);
       setTop(0);
       setLeft(0);
       SetNormalFrameSize();
     }
-    m.LastWindowState = static_cast<int16_t>(windowState());
-    if (windowState() == 0) S().FullSize = 0;
+    if (r.fullSize >= 0) S().FullSize = static_cast<int16_t>(r.fullSize);
   }
 
   Control *Bar, *ArialText, *NotepadText, *Text1, *AboutFrame, *LabelArial, *LabelCourierNew;

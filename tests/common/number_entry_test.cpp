@@ -24,6 +24,7 @@ class ScriptedDialogs : public DialogProvider {
     std::string text, title;
     int style = -1;
     bool input = false;
+    std::string defaultText;  // the input box's offered answer
   };
   ScriptedDialogs() { previous_ = SetDialogProvider(this); }
   ~ScriptedDialogs() override { SetDialogProvider(previous_); }
@@ -38,7 +39,7 @@ class ScriptedDialogs : public DialogProvider {
   }
 
   int messageBox(const std::string& text, int style, const std::string& title) override {
-    shown.push_back({text, title, style, false});
+    shown.push_back({text, title, style, false, {}});
     if (buttons_.empty()) {
       ADD_FAILURE() << "unexpected message box: " << text;
       return kRetry;
@@ -48,8 +49,10 @@ class ScriptedDialogs : public DialogProvider {
     return b;
   }
   std::string inputBox(const std::string& prompt, const std::string& title, const std::string& defaultText) override {
-    shown.push_back({prompt, title, -1, true});
-    EXPECT_EQ(defaultText, "");
+    shown.push_back({prompt, title, -1, true, defaultText});
+    if (expectEmptyDefault) {
+      EXPECT_EQ(defaultText, "");
+    }
     if (typed_.empty()) {
       ADD_FAILURE() << "unexpected input box: " << prompt;
       return {};
@@ -60,6 +63,7 @@ class ScriptedDialogs : public DialogProvider {
   }
 
   std::vector<Shown> shown;
+  bool expectEmptyDefault = true;
 
  private:
   DialogProvider* previous_ = nullptr;
@@ -124,6 +128,21 @@ TEST_F(NumberEntryTest, ParseNumberTakesCorrectionIntoCallersText) {
   ASSERT_EQ(dialogs.shown.size(), 4u);
   EXPECT_EQ(dialogs.shown[0].text, "Text string\r\n 2;5 \r\nis not a valid number!");
   EXPECT_EQ(dialogs.shown[2].text, "Text string\r\nabc\r\nis not a valid number!");
+}
+
+TEST_F(NumberEntryTest, RetryCanOfferTheRejectedTextForCorrection) {
+  ScriptedDialogs dialogs;
+  dialogs.expectEmptyDefault = false;
+  dialogs.Answer(kRetry).Type("1x").Answer(kRetry).Type("1,5");
+  std::string text = "12a";
+  const NumberEntry entry = ParseNumber(text, RetryDefault::RejectedText);
+  EXPECT_FALSE(entry.cancelled);
+  EXPECT_EQ(entry.value, 1.5);
+  ASSERT_EQ(dialogs.shown.size(), 4u);
+  // Each input box offers the text its message box has just rejected.
+  EXPECT_EQ(dialogs.shown[1].defaultText, "12a");
+  EXPECT_EQ(dialogs.shown[3].defaultText, "1x");
+  EXPECT_EQ(dialogs.shown[3].text, "Text string\r\n1x\r\nis not a valid number! Try again. ");
 }
 
 TEST_F(NumberEntryTest, CancelIsReportedToTheCaller) {

@@ -381,3 +381,43 @@ TEST_F(SheetLoadRun, FromTheMainMenuToAnInstalledTimeSeries) {
 
 }  // namespace
 }  // namespace tav::test
+
+namespace tav::test {
+namespace {
+
+// The help on other time series: a side form beside the data-type form, which
+// stays usable; the same text whatever type is chosen; gone on "Clear" and
+// shown again by the button.
+TEST_F(SheetLoadRun, HelpOnOtherTimeSeriesStaysBesideTheFormAndComesBack) {
+  WriteWholeFile(csv, kQuarterlyCsv);
+  const std::vector<std::string> help = {
+      "form AboutOtherTS", "equals Label0 About other time series, in particular daily data",
+      "equals Text1 Other time series are time series with another frequency than annual, quartely or monthly time "
+      "series. For example, if your data concern bi-annual time series, you have to enter the year of the first "
+      "observation, then the seasonal period number of the first observation (1 for the first half of the year, 2 "
+      "for the second half of the year), and next the frequency per year: 2.",
+      "equals Text1 In the case of daily data, you have to fool Tavolin a little bit, as follows. Suppose you have "
+      "daily data. Then you have to interpret years as weeks, starting from week 1. Thus, enter 1 for the year "
+      "(=week) of the first observation. Next, enter as the seasonal period number of the first observation the day "
+      "number of the first observation (1 for Monday, 2 for Tuesday, etc.). Finally, enter as the number of "
+      "observation per year the number of days in the week: 5 if you have only observations for weekdays, 7 if you "
+      "have observations for all days in the week). In this case you can use dummy variables for each day in the "
+      "week. If you do not need daily dummies, an alternative approach is to declare you data as annual data, "
+      "interpreting years as days. Then enter 1 for the year (=day) of the first observation.",
+      "equals Command1 Clear"};
+  auto lines = FindCsv();
+  Append(lines, {"form CSVDataType", "click Command1"});
+  Append(lines, help);
+  // The data-type form is used while the help is shown, and the help stays.
+  Append(lines, {"form CSVDataType", "click Option5", "equals Frame3 Year of the first observation"});
+  Append(lines, help);
+  Append(lines, {"shot /tmp/sheetload_aboutotherts.png", "click Command1", "form CSVDataType", "click Command1"});
+  Append(lines, help);
+  Append(lines, {"click Command1", "form CSVDataType", "click Command2"});
+  const auto run = Run("SHEETLOAD", lines);
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(Starts(), Started("TAVOLIN", {work}));
+}
+
+}  // namespace
+}  // namespace tav::test

@@ -4,6 +4,8 @@
 #include <langinfo.h>
 #include <locale.h>
 
+#include <gtest/gtest.h>
+
 #include <clocale>
 #include <cstring>
 #include <locale>
@@ -51,6 +53,16 @@ class CommaLocaleScope {
   };
   std::locale savedCpp_;
   std::string savedC_;
+};
+
+// A test fixture whose every test runs in the decimal-comma world.
+class CommaLocaleTest : public ::testing::Test {
+ protected:
+  void SetUp() override { comma_.emplace(); }
+  void TearDown() override { comma_.reset(); }
+
+ private:
+  std::optional<CommaLocaleScope> comma_;
 };
 
 }  // namespace tav::test

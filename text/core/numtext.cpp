@@ -382,6 +382,27 @@ char* NumToChars(char* out, double value) {
   return out;
 }
 
+// --- NumToFileText ---------------------------------------------------------------
+
+std::string NumToFileText(double value) {
+  if (auto special = NonFiniteText(value, false)) return *special;
+  if (value == 0) return "0";
+  char buf[64];
+  const auto r = std::to_chars(buf, buf + sizeof buf, std::fabs(value), std::chars_format::scientific);
+  const Decimal d = FromScientific(buf, r.ptr);
+  std::string text = value < 0 ? "-" : "";
+  if (d.lead < -4 || d.lead > 14) {
+    text += d.digits.substr(0, 1);
+    if (d.digits.size() > 1) text += "." + d.digits.substr(1);
+    const std::string exponent = std::to_string(d.lead < 0 ? -d.lead : d.lead);
+    return text + (d.lead < 0 ? "E-" : "E+") + (exponent.size() < 2 ? "0" : "") + exponent;
+  }
+  const int decimals = std::max(0, static_cast<int>(d.digits.size()) - 1 - d.lead);
+  text += IntegerDigits(d);
+  if (decimals > 0) text += "." + FractionDigits(d, decimals);
+  return text;
+}
+
 // --- Reading numbers ----------------------------------------------------------
 
 NumberReading ReadNumber(std::string_view text) {

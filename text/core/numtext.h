@@ -42,6 +42,14 @@ std::string NumToText(double value);
 inline constexpr std::size_t kNumTextChars = 64;
 char* NumToChars(char* out, double value);
 
+// A number as the suite's hand-over files write it (a "written line"): the
+// shortest text that reads back to the very same double, with "." as decimal
+// mark, no blanks and no zero in front of the mark (".5", "-.25"); integral
+// values without a mark; magnitudes from 1E-4 up to below 1E15 in plain
+// form, others with an exponent of at least two digits ("1E-05",
+// "1.5E+20"). NaN and infinities give "NaN", "Inf" and "-Inf"; -0 gives "0".
+std::string NumToFileText(double value);
+
 struct [[nodiscard]] NumberReading {
   double value = 0.0;
   bool valid = false;  // false: the text is no number; value is then 0

@@ -1,6 +1,7 @@
 #include "text/distributions/test_conclusion.h"
 
 #include "num/distributions/distributions.h"
+#include "num/distributions/f_distribution.h"
 #include "text/core/numtext.h"
 
 namespace tav {
@@ -11,15 +12,10 @@ std::string RightAligned11(const std::string& text) {
   return padded.substr(padded.size() - 11);
 }
 
-}  // namespace
-
-TestConclusionLines WriteTestConclusion(double statistic, int df) {
+TestConclusionLines Conclusion(double statistic, double p, double c10, double c5) {
   TestConclusionLines lines;
-  lines.pLine = "p-value = " + FormatNum(ChiSquareUpperP(statistic, df), "0.00000");
+  lines.pLine = "p-value = " + FormatNum(p, "0.00000");
   lines.levelLine = "Significance levels:        10%         5%";
-
-  const double c5 = ChiSquareCritical(df, 5);
-  const double c10 = ChiSquareCritical(df, 10);
   lines.criticalLine = "Critical values:    " + RightAligned11(FormatNum(c10, "########.##")) +
                        RightAligned11(FormatNum(c5, "########.##"));
 
@@ -31,6 +27,16 @@ TestConclusionLines WriteTestConclusion(double statistic, int df) {
   else
     lines.conclusionLine += accept + accept;
   return lines;
+}
+
+}  // namespace
+
+TestConclusionLines WriteTestConclusion(double statistic, int df) {
+  return Conclusion(statistic, ChiSquareUpperP(statistic, df), ChiSquareCritical(df, 10), ChiSquareCritical(df, 5));
+}
+
+TestConclusionLines WriteFTestConclusion(double statistic, int k1, int k2) {
+  return Conclusion(statistic, FUpperP(statistic, k1, k2), FCritical(k1, k2, 10), FCritical(k1, k2, 5));
 }
 
 }  // namespace tav

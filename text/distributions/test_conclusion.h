@@ -1,7 +1,7 @@
 #pragma once
-// The four lines printed under a chi-square test: its p-value, the 10 % and
-// 5 % significance levels, the critical values and the decisions, in columns
-// of 11 characters behind 20-character labels.
+// The four lines printed under a chi-square or F test: its p-value, the 10 %
+// and 5 % significance levels, the critical values and the decisions, in
+// columns of 11 characters behind 20-character labels.
 #include <string>
 
 namespace tav {
@@ -16,5 +16,7 @@ struct [[nodiscard]] TestConclusionLines {
 // A level rejects only when the statistic lies strictly above its critical
 // value.
 TestConclusionLines WriteTestConclusion(double statistic, int df);
+// The same for an F(k1, k2) statistic (the overall F test of least squares).
+TestConclusionLines WriteFTestConclusion(double statistic, int k1, int k2);
 
 }  // namespace tav

@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <bit>
+#include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <optional>
 #include <random>
@@ -20,14 +22,7 @@ namespace {
 
 // Puts the whole program into a decimal-comma world while a test runs; the
 // number routines must keep "." in it.
-class NumText : public ::testing::Test {
- private:
-  std::optional<test::CommaLocaleScope> comma_;
-
- protected:
-  void SetUp() override { comma_.emplace(); }
-  void TearDown() override { comma_.reset(); }
-};
+class NumText : public test::CommaLocaleTest {};
 
 // ---------------------------------------------------------------------------
 
@@ -329,6 +324,61 @@ TEST_F(NumText, ToDecimalMarkChangesFirstOtherMark) {
   std::string tabs = "a\tb\t\tc";
   TabsToBlanks(tabs);
   EXPECT_EQ(tabs, "a b  c");
+}
+
+}  // namespace
+}  // namespace tav
+
+namespace tav {
+namespace {
+
+TEST_F(NumText, NumToFileTextIsShortAndReadsBackExactly) {
+  const double inf = std::numeric_limits<double>::infinity();
+  const struct {
+    double value;
+    const char* text;
+  } cases[] = {
+      {0.0, "0"},
+      {-0.0, "0"},
+      {3, "3"},
+      {-3, "-3"},
+      {1.5, "1.5"},
+      {0.5, ".5"},
+      {-0.25, "-.25"},
+      {0.1, ".1"},
+      {2000, "2000"},
+      {0.0001, ".0001"},
+      {0.00001, "1E-05"},
+      {-1.25e-7, "-1.25E-07"},
+      {1e14, "100000000000000"},
+      {1e15, "1E+15"},
+      {1.5e20, "1.5E+20"},
+      {1e300, "1E+300"},
+      {-99999.99, "-99999.99"},
+      {0.1 + 0.2, ".30000000000000004"},  // what 15 digits would lose
+      {123456789012345.67, "123456789012345.67"},
+      {inf, "Inf"},
+      {-inf, "-Inf"},
+      {std::nan(""), "NaN"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(NumToFileText(c.value), c.text) << c.text;
+
+  // Every double comes back as itself through the reader of written numbers.
+  uint64_t bits = 0x9E3779B97F4A7C15ull;
+  for (int i = 0; i < 20000; ++i) {
+    bits ^= bits << 13;
+    bits ^= bits >> 7;
+    bits ^= bits << 17;
+    double v = 0;
+    std::memcpy(&v, &bits, sizeof v);
+    if (!std::isfinite(v)) continue;
+    const std::string text = NumToFileText(v);
+    EXPECT_EQ(text.find(' '), std::string::npos) << text;
+    EXPECT_EQ(text.find(','), std::string::npos) << text;
+    double back = 0;
+    std::from_chars(text.data(), text.data() + text.size(), back);  // no locale: "." whatever the system says
+    EXPECT_EQ(back, v) << text;
+  }
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "num/distributions/distributions.h"
+#include "num/distributions/f_distribution.h"
 
 namespace tav {
 namespace {
@@ -27,6 +28,17 @@ TEST(DistributionTestConclusion, FourAlignedLines) {
   // Wider critical values (600 + sqrt(1200) times the normal quantiles 1.2816
   // and 1.6449) fill more of their fields.
   EXPECT_EQ(WriteTestConclusion(700, 600).criticalLine, "Critical values:         644.39     656.98");
+}
+
+TEST(DistributionTestConclusion, FTestUsesTheFDistribution) {
+  // F(1, 10): the 5 % critical value is the bisection midpoint 4.96484375,
+  // the 10 % one near 3.285.
+  const TestConclusionLines f = WriteFTestConclusion(4, 1, 10);
+  EXPECT_EQ(f.pLine, "p-value = 0.07339");  // the same as the t(10) statistic 2
+  EXPECT_EQ(f.criticalLine, "Critical values:           3.29       4.96");
+  EXPECT_EQ(f.conclusionLine, "Conclusions:             reject     accept");
+  EXPECT_EQ(WriteFTestConclusion(FCritical(1, 10, 5), 1, 10).conclusionLine,
+            "Conclusions:             reject     accept");
 }
 
 }  // namespace

@@ -1,0 +1,49 @@
+#pragma once
+// VariableFile: the layout in which the suite's programs hand series to one
+// another (Y.TMP, X.TMP, Z.TMP, U.TMP, G.TMP, DG.TMP, VARGARCH.TMP in the
+// data folder). One item a line, CR LF line ends:
+//   line 1          m, the number of series
+//   lines 2..m+1    the series' names in double quotes
+//   then            for t = 1..n, for k = 1..m: the value of series k at t
+// n is the whole data set's length; missing observations hold the data set's
+// missing-value code.
+#include <Eigen/Core>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace tav {
+
+inline constexpr const char* kYFile = "Y.TMP";
+inline constexpr const char* kXFile = "X.TMP";
+inline constexpr const char* kZFile = "Z.TMP";
+
+struct SeriesSet {
+  std::vector<std::string> names;  // m
+  Eigen::MatrixXd values;          // n x m; column k - 1 holds series k
+
+  friend bool operator==(const SeriesSet& a, const SeriesSet& b) {
+    return a.names == b.names && a.values.rows() == b.values.rows() && a.values.cols() == b.values.cols() &&
+           (a.values.array() == b.values.array()).all();
+  }
+};
+
+// Replaces the file (written beside it and renamed); false on failure, the
+// old file then untouched. The names must number as many as the columns.
+bool WriteVariableFile(const std::filesystem::path& path, const SeriesSet& series);
+
+// The series of the file; nullopt when it is missing, empty, or not in the
+// layout: a count that is no whole number or is negative, too few name
+// lines, a value line that is no number, or values that do not fill whole
+// observations (a file cut short). With observations 0 or more the file must
+// hold exactly that many. Numbers are read back to the very doubles the
+// writer wrote.
+std::optional<SeriesSet> ReadVariableFile(const std::filesystem::path& path, int observations = -1);
+
+// Series sets side by side: the series of first, then those of second;
+// nullopt when their numbers of observations differ (a set without series
+// fits any).
+std::optional<SeriesSet> JoinSeries(const SeriesSet& first, const SeriesSet& second);
+
+}  // namespace tav

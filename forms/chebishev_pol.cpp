@@ -1,0 +1,173 @@
+// ChebishevPol: the user may augment a time-series model with Chebishev
+// time polynomials up to an order q, after the constant terms were chosen.
+// "q OK" rebuilds the constant terms with the polynomials; "Oops" starts
+// over and "Skip this option" goes on without them, both with the constant
+// terms the constant terms form chose.
+#include "common/form_display.h"
+#include "common/model_building.h"
+#include "common/model_session.h"
+#include "common/model_settings.h"
+#include "common/selection_settings.h"
+#include "common/selection_stores.h"
+#include "forms/model_form_support.h"
+#include "num/regression/model_terms.h"
+#include "text/core/numtext.h"
+#include "text/regression/model_summary_text.h"
+#include "text/regression/model_terms_text.h"
+
+namespace tav::model_forms {
+namespace {
+
+using ui::Control;
+using ui::Kind;
+
+const char* const kTitle = " Inclusion of Chebishev time polynomials?";
+
+class ChebishevPol : public ui::Form {
+ public:
+  ChebishevPol() : Form("ChebishevPol") {
+    move(0, 0, 9480, 6495);
+    Label0 = &add(Kind::Label, "Label0", 0, 0, 9495, 375);
+    Label0->setCaption(kTitle);
+    Text1 = &add(Kind::TextBox, "Text1", 120, 480, 8800, 2895);
+    Text1->setMultiLine(true);
+    Text1->setLocked(true);
+    Text1->setScrollBars(2);
+    Label2 = &add(Kind::Label, "Label2", 120, 3480, 8800, 2175);
+    Label2->setCaption(
+        "In order to capture possible data heterogeneity, you may wish to add a nonlinear time trend to your model, "
+        "by augmenting the vector of X variables with Chebishev time polynomials. See: Bierens (1997), Journal of "
+        "Econometrics 81, 29-64.");
+    StyleNote(*Label2);
+    Label3 = &add(Kind::Label, "Label3", 120, 5760, 360, 255);
+    Label3->setCaption("q = ");
+    Label3->setForeColor(kRed);
+    qval = &add(Kind::Label, "qval", 480, 5760, 480, 255);
+    qval->setCaption("0");
+    qval->setForeColor(kRed);
+    qdown = &add(Kind::CommandButton, "qdown", 1080, 5760, 1095, 375);
+    qdown->setCaption("q down");
+    qup = &add(Kind::CommandButton, "qup", 2280, 5760, 1095, 375);
+    qup->setCaption("q up");
+    Klaar = &add(Kind::CommandButton, "Klaar", 3480, 5760, 1095, 375);
+    Klaar->setCaption("q OK");
+    Command1 = &add(Kind::CommandButton, "Command1", 2280, 5760, 1095, 375);
+    Command1->setCaption("Oops");
+    Command1->setVisible(false);
+    Command2 = &add(Kind::CommandButton, "Command2", 3480, 5760, 1095, 375);
+    Command2->setCaption("Continue");
+    Command2->setVisible(false);
+    Command2->setDefault(true);
+    Command3 = &add(Kind::CommandButton, "Command3", 6550, 5760, 2415, 375);
+    Command3->setCaption("Skip this option");
+
+    onLoad = [this] { Guarded([this] { Form_Load(); }); };
+    onActivate = [this] {
+      if (FirstActivation()) {
+        Label0->setCaption(kTitle);
+        StyleTitleLabel(*this, *Label0);
+      }
+    };
+    qup->onClick = [this] { qup_Click(); };
+    qdown->onClick = [this] { qdown_Click(); };
+    Klaar->onClick = [this] { Guarded([this] { Klaar_Click(); }); };
+    Command1->onClick = [] { ShowFormByName("ChebishevPol"); };
+    Command2->onClick = [] { GoOn(); };
+    Command3->onClick = [] {
+      Guarded([] {
+        SkipTimePolynomials(Model());
+        KeepModelInStores(Model());
+      });
+      GoOn();
+    };
+  }
+
+ private:
+  void Form_Load() {
+    ApplyStandardFontToForm(*this);
+    ApplyListFont(*Text1);
+    qdown->setEnabled(false);
+    ModelSpec& m = Model();
+    OpenTimePolynomials(m);
+    KeepModelInStores(m);
+    Text1->setText(ModelTermsListing(Sel().SelectionSummary, SelectedVariableName(SV().CurrentY), RegressorNames(m)));
+    q0_ = LeastPolynomialOrder(m);
+    std::string more;
+    if (m.constantChoice.trend)
+      more =
+          "Since you already have specified a linear time trend, you can augment X with detrended Chebishev "
+          "polynomials. The detrended Chebishev polynomials of order 0 and 1 are the constant 1 and the "
+          "standardized linear time trend. Therefore, the maximum order 'q' of the detrended Chebishev polynomial "
+          "should be greater than 1. If you specify q = 1, no detrended Chebishev polynomials will be included.";
+    else
+      more =
+          "Since you have not specified a linear time trend, you can augment X with regular Chebishev "
+          "polynomials. The regular Chebishev polynomial of order 0 is the constant 1. Therefore, the maximum "
+          "order 'q' of the Chebishev polynomial should be greater or equal to 1. If you specify q=0, no Chebishev "
+          "time polynomials will be included.";
+    Label2->setCaption(Label2->caption() + " " + more);
+    SetQ(q0_);
+    // The polynomials cover the estimation range; beyond order N - 1 the
+    // cosines repeat lower orders, and beside the trend order N - 1 leaves
+    // nothing once the trend is taken out, so q stops below.
+    const int length = m.sampleLast - EstimationFirst(m) + 1;
+    largestQ_ = length - (m.constantChoice.trend ? 2 : 1);
+    qup->setEnabled(q0_ < largestQ_);
+    AlignRightEdges(*Command3, *Text1);
+  }
+
+  void SetQ(int q) {
+    q_ = q;
+    qval->setCaption(std::string(TrimBlanks(NumToText(q))));
+  }
+
+  void qup_Click() {
+    Command3->setVisible(false);
+    SetQ(q_ + 1);
+    qdown->setEnabled(true);
+    qup->setEnabled(q_ < largestQ_);
+  }
+
+  void qdown_Click() {
+    int q = q_ - 1;
+    if (q <= q0_) {
+      q = q0_;
+      qdown->setEnabled(false);
+    } else {
+      qdown->setEnabled(true);
+    }
+    SetQ(q);
+    qup->setEnabled(q_ < largestQ_);
+  }
+
+  void Klaar_Click() {
+    qdown->setVisible(false);
+    qup->setVisible(false);
+    ModelSpec& m = Model();
+    ConfirmTimePolynomials(m, q_);
+    KeepModelInStores(m);
+    const std::string text = PolynomialConfirmationText(q_, q0_);
+    if (!text.empty()) {
+      Text1->setText(Text1->text() + text);
+      Text1->setSelStart(static_cast<int>(Text1->text().size()));  // the outcome in view
+    }
+    Klaar->setVisible(false);
+    Command1->setVisible(true);
+    Command2->setVisible(true);
+    Command2->setFocus();
+  }
+
+  static void GoOn() {
+    std::string next = ModelSet().FormAfterPolynomials.Resolve();
+    ShowFormByName(next.empty() ? "ModelForY1" : next);
+  }
+
+  int q_ = 0, q0_ = 0, largestQ_ = 0;
+  Control *Label0, *Text1, *Label2, *Label3, *qval, *qdown, *qup, *Klaar, *Command1, *Command2, *Command3;
+};
+
+}  // namespace
+
+std::unique_ptr<ui::Form> MakeChebishevPol() { return std::make_unique<ChebishevPol>(); }
+
+}  // namespace tav::model_forms

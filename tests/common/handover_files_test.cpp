@@ -1,0 +1,264 @@
+// The hand-over files of the model specification: each written byte for
+// byte as the suite writes it, read back to what was written, and refused
+// when cut short or damaged, with nothing read from a refused file.
+#include <gtest/gtest.h>
+
+#include <Eigen/Dense>
+#include <filesystem>
+#include <functional>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "common/lag_list_file.h"
+#include "common/model_building.h"
+#include "common/model_files.h"
+#include "common/observation_flags_file.h"
+#include "common/variable_file.h"
+#include "num/regression/model_terms.h"
+#include "num/regression/observation_flags.h"
+#include "tests/support/run_program.h"
+#include "text/core/observation_label.h"
+#include "text/regression/model_terms_text.h"
+
+namespace tav {
+namespace {
+
+namespace fs = std::filesystem;
+using test::ReadWholeFile;
+using test::WriteWholeFile;
+
+class HandOverFiles : public ::testing::Test {
+ protected:
+  void SetUp() override { folder_ = test::MakeTempFolder("tavolin_handover"); }
+  void TearDown() override { fs::remove_all(folder_); }
+  std::string Path(const std::string& name) const { return (fs::path(folder_) / name).string(); }
+
+  // Every proper beginning of the file's bytes is refused by read.
+  void EveryBeginningIsRefused(const std::string& path, const std::function<bool(const std::string&)>& reads) {
+    const std::string bytes = ReadWholeFile(path);
+    const std::string cut = Path("CUT.TMP");
+    for (size_t length = 0; length < bytes.size(); ++length) {
+      WriteWholeFile(cut, bytes.substr(0, length));
+      EXPECT_FALSE(reads(cut)) << "read after " << length << " of " << bytes.size() << " bytes";
+    }
+  }
+
+  std::string folder_;
+};
+
+TEST_F(HandOverFiles, VariableFileBytes) {
+  // The documented example: n = 3, Y variable GDP.
+  SeriesSet y{{"GDP"}, Eigen::MatrixXd(3, 1)};
+  y.values << 1.5, 2, -3;
+  ASSERT_TRUE(WriteVariableFile(Path("Y.TMP"), y));
+  EXPECT_EQ(ReadWholeFile(Path("Y.TMP")), "1\r\n\"GDP\"\r\n1.5\r\n2\r\n-3\r\n");
+
+  // Observation by observation; names in the Windows code page.
+  SeriesSet x{{"Caf\xC3\xA9", "\xE2\x82\xAC rate"}, Eigen::MatrixXd(2, 2)};
+  x.values << 0.5, -99999.99, 1e-5, -0.25;
+  ASSERT_TRUE(WriteVariableFile(Path("X.TMP"), x));
+  EXPECT_EQ(ReadWholeFile(Path("X.TMP")), "2\r\n\"Caf\xE9\"\r\n\"\x80 rate\"\r\n.5\r\n-99999.99\r\n1E-05\r\n-.25\r\n");
+  EXPECT_EQ(ReadVariableFile(Path("X.TMP")), x);
+
+  // No series: the count alone.
+  const SeriesSet none{{}, Eigen::MatrixXd(3, 0)};
+  ASSERT_TRUE(WriteVariableFile(Path("Z.TMP"), none));
+  EXPECT_EQ(ReadWholeFile(Path("Z.TMP")), "0\r\n");
+  const auto back = ReadVariableFile(Path("Z.TMP"), 3);
+  ASSERT_TRUE(back);
+  EXPECT_TRUE(back->names.empty());
+
+  // Names and values must agree in number; nothing is written then.
+  EXPECT_FALSE(WriteVariableFile(Path("BAD.TMP"), SeriesSet{{"A"}, Eigen::MatrixXd(2, 2)}));
+  EXPECT_FALSE(fs::exists(Path("BAD.TMP")));
+}
+
+TEST_F(HandOverFiles, VariableFileRoundTrip) {
+  std::mt19937_64 rng(7);
+  std::uniform_real_distribution<double> mantissa(-1, 1);
+  std::uniform_int_distribution<int> exponent(-300, 300);
+  SeriesSet s{{"A", "B", "C"}, Eigen::MatrixXd(50, 3)};
+  for (Eigen::Index t = 0; t < 50; ++t)
+    for (Eigen::Index k = 0; k < 3; ++k) s.values(t, k) = mantissa(rng) * std::pow(10.0, exponent(rng) / 10.0);
+  s.values(3, 1) = 0.1 + 0.2;  // lost by fifteen digits
+  ASSERT_TRUE(WriteVariableFile(Path("X.TMP"), s));
+  EXPECT_EQ(ReadVariableFile(Path("X.TMP"), 50), s);
+  EveryBeginningIsRefused(Path("X.TMP"), [](const std::string& p) { return ReadVariableFile(p, 50).has_value(); });
+}
+
+TEST_F(HandOverFiles, VariableFileReadersAcceptOtherWritersForms) {
+  // LF line ends, a zero before the decimal point, a plus sign, blanks,
+  // a name line without quotes.
+  WriteWholeFile(Path("U.TMP"), "2\n\"A\"\n B \n0.5\n+1E+02\n -.25 \n3\n");
+  const auto s = ReadVariableFile(Path("U.TMP"));
+  ASSERT_TRUE(s);
+  EXPECT_EQ(s->names, (std::vector<std::string>{"A", "B"}));
+  ASSERT_EQ(s->values.rows(), 2);
+  EXPECT_EQ(s->values(0, 0), 0.5);
+  EXPECT_EQ(s->values(0, 1), 100);
+  EXPECT_EQ(s->values(1, 0), -0.25);
+  EXPECT_EQ(s->values(1, 1), 3);
+}
+
+TEST_F(HandOverFiles, DamagedVariableFilesAreRefused) {
+  const std::vector<std::pair<const char*, std::string>> cases = {
+      {"empty", ""},
+      {"count no number", "x\r\n\"A\"\r\n1\r\n"},
+      {"negative count", "-1\r\n"},
+      {"count with a decimal point", "1.0\r\n\"A\"\r\n1\r\n"},
+      {"too few names", "2\r\n\"A\"\r\n"},
+      {"values of half an observation", "2\r\n\"A\"\r\n\"B\"\r\n1\r\n2\r\n3\r\n"},
+      {"a value that is no number", "1\r\n\"A\"\r\n1\r\nabc\r\n"},
+      {"a decimal comma", "1\r\n\"A\"\r\n1,5\r\n"},
+      {"an empty value line", "1\r\n\"A\"\r\n1\r\n\r\n2\r\n"},
+      {"a value with two signs", "1\r\n\"A\"\r\n+-1\r\n"},
+      {"values without series", "0\r\n5\r\n"},
+      {"last line without an end", "1\r\n\"A\"\r\n12"},
+  };
+  for (const auto& [what, bytes] : cases) {
+    WriteWholeFile(Path("X.TMP"), bytes);
+    EXPECT_FALSE(ReadVariableFile(Path("X.TMP"))) << what;
+  }
+  EXPECT_FALSE(ReadVariableFile(Path("MISSING.TMP")));
+  EXPECT_FALSE(fs::exists(Path("MISSING.TMP")));  // a reader never creates its file
+  WriteWholeFile(Path("X.TMP"), "1\r\n\"A\"\r\n1\r\n2\r\n");
+  EXPECT_TRUE(ReadVariableFile(Path("X.TMP"), 2));
+  EXPECT_FALSE(ReadVariableFile(Path("X.TMP"), 3));  // fewer observations than the data set has
+}
+
+TEST_F(HandOverFiles, JoiningSeries) {
+  const SeriesSet y{{"Y"}, Eigen::MatrixXd::Constant(2, 1, 1.0)};
+  const SeriesSet x{{"B", "C"}, Eigen::MatrixXd::Constant(2, 2, 2.0)};
+  const auto z = JoinSeries(y, x);
+  ASSERT_TRUE(z);
+  EXPECT_EQ(z->names, (std::vector<std::string>{"Y", "B", "C"}));
+  EXPECT_EQ(z->values.row(1), (Eigen::RowVector3d(1, 2, 2)));
+  EXPECT_TRUE(JoinSeries(y, SeriesSet{{}, Eigen::MatrixXd(0, 0)}));
+  EXPECT_FALSE(JoinSeries(y, SeriesSet{{"B"}, Eigen::MatrixXd(3, 1)}));
+}
+
+TEST_F(HandOverFiles, LagListFile) {
+  // LAG1 and LAG3 of the Y variable; only the unlagged X, then a skipped X.
+  LagLists y{{2}, {{1, 3}}}, x{{1, 0}, {{0}, {}}};
+  ASSERT_TRUE(WriteLagListFile(Path("LAGY.TMP"), y));
+  ASSERT_TRUE(WriteLagListFile(Path("LAGX.TMP"), x));
+  EXPECT_EQ(ReadWholeFile(Path("LAGY.TMP")), "2\r\n1\r\n3\r\n");
+  EXPECT_EQ(ReadWholeFile(Path("LAGX.TMP")), "1\r\n0\r\n0\r\n");
+  const auto back = ReadLagListFile(Path("LAGX.TMP"), 2);
+  ASSERT_TRUE(back);
+  EXPECT_EQ(back->counts, x.counts);
+  EXPECT_EQ(back->lags, x.lags);
+  EXPECT_TRUE(ReadLagListFile(Path("LAGY.TMP"), 1));
+  EveryBeginningIsRefused(Path("LAGY.TMP"), [](const std::string& p) { return ReadLagListFile(p, 1).has_value(); });
+
+  const std::vector<std::pair<const char*, std::string>> damaged = {
+      {"a block cut short", "3\r\n0\r\n1\r\n"}, {"lines left over", "1\r\n0\r\n7\r\n"},    {"negative count", "-1\r\n"},
+      {"negative lag", "1\r\n-2\r\n"},          {"a lag that is no number", "1\r\nx\r\n"},
+  };
+  for (const auto& [what, bytes] : damaged) {
+    WriteWholeFile(Path("LAGX.TMP"), bytes);
+    EXPECT_FALSE(ReadLagListFile(Path("LAGX.TMP"), 1)) << what;
+  }
+  // No variables: an empty file is what the form would write.
+  WriteWholeFile(Path("LAGX.TMP"), "");
+  EXPECT_TRUE(ReadLagListFile(Path("LAGX.TMP"), 0));
+}
+
+TEST_F(HandOverFiles, ObservationFlagsFile) {
+  const ObservationFlagsFile obs{{"1990.1", "1990.2", "1990.3"}, {{0, 0, 0}, {1, 1, 0}, {1, 1, 1}}};
+  ASSERT_TRUE(WriteObservationFlagsFile(Path("OBS.TMP"), obs));
+  EXPECT_EQ(ReadWholeFile(Path("OBS.TMP")),
+            "3\r\n\"1990.1\"\r\n0\r\n0\r\n0\r\n\"1990.2\"\r\n1\r\n1\r\n0\r\n\"1990.3\"\r\n1\r\n1\r\n1\r\n");
+  EXPECT_EQ(ReadObservationFlagsFile(Path("OBS.TMP")), obs);
+  EveryBeginningIsRefused(Path("OBS.TMP"),
+                          [](const std::string& p) { return ReadObservationFlagsFile(p).has_value(); });
+  const std::vector<std::pair<const char*, std::string>> damaged = {
+      {"a flag of 2", "1\r\n\"1\"\r\n1\r\n2\r\n0\r\n"},
+      {"more lines than the count", "1\r\n\"1\"\r\n1\r\n1\r\n1\r\n\"2\"\r\n"},
+      {"count no number", "one\r\n"},
+  };
+  for (const auto& [what, bytes] : damaged) {
+    WriteWholeFile(Path("OBS.TMP"), bytes);
+    EXPECT_FALSE(ReadObservationFlagsFile(Path("OBS.TMP"))) << what;
+  }
+  EXPECT_FALSE(WriteObservationFlagsFile(Path("OBS2.TMP"), {{"1"}, {}}));
+}
+
+TEST_F(HandOverFiles, ModelFiles) {
+  // The documented example: regressors GDP and 1.
+  ASSERT_TRUE(WriteModelStepList(Path("OPTLIKMOD.TMP"), LinearModelSteps(2)));
+  EXPECT_EQ(ReadWholeFile(Path("OPTLIKMOD.TMP")), "2\r\n1\r\n2\r\n\"Linear combination\"\r\n1\r\n3\r\n\"Model\"\r\n");
+  EXPECT_EQ(ReadModelStepList(Path("OPTLIKMOD.TMP")), LinearModelSteps(2));
+  EveryBeginningIsRefused(Path("OPTLIKMOD.TMP"), [](const std::string& p) { return ReadModelStepList(p).has_value(); });
+  WriteWholeFile(Path("M.TMP"), "2\r\n1\r\nx\r\n\"Linear combination\"\r\n1\r\n3\r\n\"Model\"\r\n");
+  EXPECT_FALSE(ReadModelStepList(Path("M.TMP")));
+
+  EXPECT_EQ(ModelStepFileName("CATFIT", ""), "CATFITMOD.TMP");
+  EXPECT_EQ(ModelStepFileName("LINFIT", "CURVFITMOD.TMP"), "CURVFITMOD.TMP");
+
+  const std::vector<std::string> lines = {"Dependent (Y) variable:", "Y = Caf\xC3\xA9", "X variables:", "X(1) = 1"};
+  ASSERT_TRUE(WriteModelDescriptionFile(Path("MODEL.TMP"), lines));
+  EXPECT_EQ(ReadWholeFile(Path("MODEL.TMP")), "Dependent (Y) variable:\r\nY = Caf\xE9\r\nX variables:\r\nX(1) = 1\r\n");
+  EXPECT_EQ(ReadModelDescriptionFile(Path("MODEL.TMP")), lines);
+  WriteWholeFile(Path("MODEL.TMP"), "");
+  EXPECT_FALSE(ReadModelDescriptionFile(Path("MODEL.TMP")));
+}
+
+TEST_F(HandOverFiles, FailedWritesReportIt) {
+  // A target that is a folder cannot be replaced, nor a file in a folder that
+  // does not exist; the writers say so and leave what was there.
+  fs::create_directory(Path("X.TMP"));
+  const SeriesSet s{{"A"}, Eigen::MatrixXd::Zero(1, 1)};
+  EXPECT_FALSE(WriteVariableFile(Path("X.TMP"), s));
+  EXPECT_TRUE(fs::is_directory(Path("X.TMP")));
+  EXPECT_FALSE(WriteVariableFile(Path("nowhere/X.TMP"), s));
+  EXPECT_FALSE(WriteLagListFile(Path("nowhere/LAGX.TMP"), LagLists{{0}, {{}}}));
+  EXPECT_FALSE(WriteObservationFlagsFile(Path("nowhere/OBS.TMP"), {}));
+  EXPECT_FALSE(WriteModelStepList(Path("nowhere/M.TMP"), LinearModelSteps(1)));
+}
+
+TEST_F(HandOverFiles, SmallQuarterlyModel) {
+  // Quarterly from 1990.3, six observations; Y lagged once, X unlagged,
+  // trend, three seasonal dummies and the intercept. Every value below is
+  // worked out by hand.
+  ModelSpec m;
+  m.dataType = 2;
+  m.firstYear = 1990;
+  m.firstPeriod = 3;
+  m.periodsPerYear = 4;
+  m.observations = 6;
+  m.sampleFirst = 1;
+  m.sampleLast = 6;
+  m.y = {{1, "Y", {1}}};
+  m.x = {{2, "X", {0}}};
+  ApplyConstantChoice(m, {true, true, 3});
+  Eigen::MatrixXd data(6, 2);
+  data << 1.5, .25, 3, .5, 4.5, .75, 6, 1, 7.5, 1.25, 9, 1.5;
+  const double code = -99999.99;
+
+  const Eigen::MatrixXd x = RegressorMatrix(m, data, code);
+  ASSERT_TRUE(WriteVariableFile(Path("X.TMP"), {RegressorNames(m), x}));
+  EXPECT_EQ(ReadWholeFile(Path("X.TMP")),
+            "7\r\n\"LAG1[Y]\"\r\n\"X\"\r\n\"t (1990.3 = 1)\"\r\n\"Seasonal dummy 1\"\r\n\"Seasonal dummy 2\"\r\n"
+            "\"Seasonal dummy 3\"\r\n\"1\"\r\n"
+            "-99999.99\r\n.25\r\n1\r\n0\r\n0\r\n1\r\n1\r\n"  // 1990.3: before the first Y
+            "1.5\r\n.5\r\n2\r\n0\r\n0\r\n0\r\n1\r\n"         // 1990.4: the left-out season
+            "3\r\n.75\r\n3\r\n1\r\n0\r\n0\r\n1\r\n"
+            "4.5\r\n1\r\n4\r\n0\r\n1\r\n0\r\n1\r\n"
+            "6\r\n1.25\r\n5\r\n0\r\n0\r\n1\r\n1\r\n"
+            "7.5\r\n1.5\r\n6\r\n0\r\n0\r\n0\r\n1\r\n");
+
+  const ObservationFlagsResult flags = ComputeObservationFlags(m, x, data.col(0), code);
+  ObservationFlagsFile obs;
+  for (int t = 1; t <= 6; ++t) obs.labels.push_back(ObservationLabelOf(t, DatingOf(m)).label);
+  obs.flags = flags.flags;
+  ASSERT_TRUE(WriteObservationFlagsFile(Path("OBS.TMP"), obs));
+  EXPECT_EQ(ReadWholeFile(Path("OBS.TMP")),
+            "6\r\n\"1990.3\"\r\n0\r\n0\r\n0\r\n\"1990.4\"\r\n1\r\n1\r\n1\r\n\"1991.1\"\r\n1\r\n1\r\n1\r\n"
+            "\"1991.2\"\r\n1\r\n1\r\n1\r\n\"1991.3\"\r\n1\r\n1\r\n1\r\n\"1991.4\"\r\n1\r\n1\r\n1\r\n");
+  EXPECT_EQ(DegreesOfFreedom(flags, RegressorCount(m)), -2);
+}
+
+}  // namespace
+}  // namespace tav

@@ -1,0 +1,80 @@
+// The WWW menu of the main program: each web item opens one address built
+// from the home address of URLNWT.TXT (or a fixed one), the main program
+// runs on afterwards, a desktop without a browser is told so twice, and the
+// e-mail item starts its program or is disabled when that is missing.
+//
+// Drawn menu rows: Label1(6) WWW; under it Label2(2) e-mail, (3) home page,
+// (4) web site, (5) upgrades, (6) Colombia, (7) Brazil, (8) papers,
+// (9) lecture notes, (10) department.
+#include "main/TAVOLIN/menu_dispatch.h"
+#include "tests/e2e/main_fixture.h"
+
+namespace tav::test {
+namespace {
+
+class MainWebRun : public MainProgramRun {
+ protected:
+  void SetUp() override {
+    MainProgramRun::SetUp();
+    // Quotes and a missing final "/" as a hand-written file may have them.
+    WriteWholeFile(mainFolder + "/URLNWT.TXT", "\"https://pages.example.test/vanter\"\r\n");
+  }
+  const std::string home = "https://pages.example.test/vanter/";
+};
+
+TEST_F(MainWebRun, EachWebItemOpensItsAddressAndTheProgramRunsOn) {
+  const struct {
+    int row;
+    const char* caption;
+    std::string address;
+  } items[] = {
+      {3, "My home page", home},
+      {4, "Tavolin web site at DNU", home + "TAVOLIN.HTM"},
+      {5, "Check for upgrades", home + "OLDERVER.HTM"},
+      {6, "Tavolin mirror site in Colombia", kMirrorColombia},
+      {7, "Tavolin mirror site in Brazil", kMirrorBrazil},
+      {8, "Download my papers", home + "PAPERS.HTM"},
+      {9, "Download my lecture notes", home + "LECNOTES.HTM"},
+      {10, "DNU Economics Department", kDepartmentPage},
+  };
+  std::vector<std::string> lines = {"form TavolinFront"};
+  std::vector<ProgramStart> expected;
+  for (const auto& item : items) {
+    const std::string row = "Label2(" + std::to_string(item.row) + ")";
+    lines.insert(lines.end(), {"click Label1(6)", "equals " + row + " " + item.caption, "click " + row});
+    expected.push_back({"xdg-open", {item.address}});
+  }
+  const auto run = RunMain(WithJustExit(lines));
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(Starts(), expected);
+  for (const auto& item : items) EXPECT_EQ(item.address.rfind("https://", 0), 0u) << item.caption;
+}
+
+TEST_F(MainWebRun, WithoutABrowserTheUserIsToldTwiceAndTheMenuStays) {
+  const auto run = RunMain(
+      WithJustExit({"form TavolinFront", "click Label1(6)", "click Label2(4)", "form MyMessageBoxFrm",
+                    "equals Label1 Browser Unavailable", "answer 1", "form MyMessageBoxFrm", "equals Label1 Oops",
+                    "equals Label2 Tavolin cannot find a web browser!", "answer 1", "form TavolinFront",
+                    "click Label1(6)", "equals Label2(4) Tavolin web site at DNU", "enabled Label2(4) 1"}),
+      {{"TAVOLIN_SCRIPT_NO_ASSOCIATION", "1"}, {"TAVOLIN_SCRIPT_NO_DESKTOP", "1"}});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(Starts(), NoStarts());
+}
+
+TEST_F(MainWebRun, EmailItemStartsItsProgramOrIsDisabledWithoutIt) {
+  auto run = RunMain(WithJustExit(
+      {"form TavolinFront", "click Label1(6)", "equals Label2(2) About sending me e-mails regarding Tavolin",
+       "click Label2(2)", "form MyMessageBoxFrm", "expect Label2 Program " + mainFolder + "/CONTACT not found!",
+       "answer 1", "form TavolinFront", "click Label1(6)", "enabled Label2(2) 0", "enabled Label2(3) 1"}));
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(Starts(), NoStarts());
+
+  InstallStub("CONTACT");
+  run = RunMain({"form TavolinFront", "click Label1(6)", "click Label2(2)"});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(Starts(), Started("CONTACT", {work}));
+  EXPECT_FALSE(Exists(work + "/ACTIVEMODULE.TXT")) << "the started program writes its own guard";
+}
+
+}  // namespace
+}  // namespace tav::test

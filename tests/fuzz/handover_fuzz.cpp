@@ -1,0 +1,37 @@
+// The hand-over files of the model specification may be cut short or
+// damaged: each reader refuses them or reads exactly the shape the file
+// declares, and never crashes.
+#include <cstdlib>
+
+#include "common/lag_list_file.h"
+#include "common/model_files.h"
+#include "common/observation_flags_file.h"
+#include "common/variable_file.h"
+#include "tests/fuzz/fuzz_files.h"
+#include "tests/fuzz/fuzz_target.h"
+
+TAVOLIN_FUZZ_TARGET(handover) {
+  const std::string path = tav::test::ScratchFile("X.TMP", data, size);
+  if (const auto s = tav::ReadVariableFile(path)) {
+    if (static_cast<size_t>(s->values.cols()) != s->names.size()) std::abort();
+    if (s->names.empty() && s->values.rows() != 0) std::abort();
+  }
+  if (const auto s = tav::ReadVariableFile(path, 3); s && !s->names.empty() && s->values.rows() != 3) std::abort();
+  for (int variables = 0; variables <= 3; ++variables)
+    if (const auto lags = tav::ReadLagListFile(path, variables)) {
+      if (lags->m() != variables || lags->lags.size() != lags->counts.size()) std::abort();
+      for (int v = 0; v < variables; ++v)
+        if (static_cast<int>(lags->lags[static_cast<size_t>(v)].size()) != lags->counts[static_cast<size_t>(v)] ||
+            lags->counts[static_cast<size_t>(v)] < 0)
+          std::abort();
+    }
+  if (const auto obs = tav::ReadObservationFlagsFile(path)) {
+    if (obs->labels.size() != obs->flags.size()) std::abort();
+    for (const auto& f : obs->flags)
+      if (f.a < 0 || f.a > 1 || f.b < 0 || f.b > 1 || f.c < 0 || f.c > 1) std::abort();
+  }
+  if (const auto steps = tav::ReadModelStepList(path))
+    if (steps->empty() || steps->back().transformation != "Model") std::abort();
+  (void)tav::ReadModelDescriptionFile(path);
+  return 0;
+}

@@ -1,0 +1,111 @@
+#include "text/regression/model_summary_text.h"
+
+#include "text/core/numtext.h"
+
+namespace tav {
+
+namespace {
+
+constexpr const char* kCrLf = "\r\n";
+
+std::string Digits(int v) { return std::string(TrimBlanks(NumToText(v))); }
+
+// " k = 2,..., 4" and its shorter forms, numbers as NumToText writes them.
+std::string Orders(int count, int lowest, int q) {
+  if (count == 1) return NumToText(q);
+  if (count == 2) return NumToText(lowest) + "," + NumToText(q);
+  return NumToText(lowest) + ",...," + NumToText(q);
+}
+
+std::string ReferenceBlock() {
+  std::string text = std::string(kCrLf) + "Reference: ";
+  for (const std::string& line : TimePolynomialReference()) text += kCrLf + line;
+  return text + kCrLf;
+}
+
+}  // namespace
+
+const std::vector<std::string>& TimePolynomialReference() {
+  static const std::vector<std::string> lines = {
+      "Bierens, H.J. (1997): Testing the unit root with drift hypothesis against",
+      "nonlinear trend stationarity, with an application to the U.S. price level",
+      "and interest rate. Journal of Econometrics 81, 29-64."};
+  return lines;
+}
+
+std::string RegressorHeading(const ModelWording& wording) {
+  std::string heading = wording.likelihoodModel ? "Model variables" : "X variables";
+  return heading + (wording.instruments ? ", including instrumental variables:" : ":");
+}
+
+std::string RegressorLine(const ModelWording& wording, int i, const std::string& name) {
+  return std::string(wording.likelihoodModel ? "Z" : "X") + "(" + Digits(i) + ") = " + name;
+}
+
+std::vector<std::string> ModelDescriptionLines(const ModelWording& wording, const std::string& yName,
+                                               const std::vector<std::string>& regressorNames) {
+  std::vector<std::string> lines;
+  if (!wording.likelihoodModel) {
+    lines.push_back("Dependent (Y) variable:");
+    lines.push_back("Y = " + yName);
+  }
+  lines.push_back(RegressorHeading(wording));
+  for (size_t i = 0; i < regressorNames.size(); ++i)
+    lines.push_back(RegressorLine(wording, static_cast<int>(i + 1), regressorNames[i]));
+  return lines;
+}
+
+std::string TimePolynomialNote(const TimePolynomialChoice& polynomials) {
+  if (!polynomials.included) return {};
+  const int d = polynomials.detrended ? 1 : 0, q = polynomials.order, m = q - d;
+  const std::string plural = m == 1 ? "" : "s";
+  std::string text = std::string(kCrLf) + "The model has been augmented with" + NumToText(m) + " " +
+                     (d == 1 ? "detrended " : "") + "Chebishev time polynomial" + plural + ", ";
+  text += std::string(kCrLf) + (d == 1 ? "Detr." : "") + "Cheb.Pol(k), " + "of order" + plural + " k =";
+  text += Orders(m, d + 1, q);
+  return text + ReferenceBlock();
+}
+
+std::string DegreesOfFreedomNote(int d) {
+  if (d < 0) return std::string(kCrLf) + "Number of X variables exceeds the effective number of observations! " + kCrLf;
+  if (d == 0)
+    return std::string(kCrLf) + "Number of X variables is equal to the effective number of observations! " + kCrLf;
+  if (d < 30)
+    return std::string(kCrLf) + "WARNING: The effective degrees or freedom is only" + NumToText(d) + ". " + kCrLf +
+           "Therefore, the estimation results may be unreliable!" + kCrLf;
+  return {};
+}
+
+std::string ModelSummaryText(const std::string& modelText, const ModelWording& wording,
+                             const std::vector<std::string>& regressorNames, const TimePolynomialChoice& polynomials,
+                             int degreesOfFreedom) {
+  std::string text = wording.likelihoodModel ? std::string() : modelText + kCrLf;
+  text += RegressorHeading(wording) + kCrLf;
+  for (size_t i = 0; i < regressorNames.size(); ++i)
+    text += RegressorLine(wording, static_cast<int>(i + 1), regressorNames[i]) + kCrLf;
+  text += TimePolynomialNote(polynomials) + kCrLf;
+  return text + DegreesOfFreedomNote(degreesOfFreedom);
+}
+
+std::string ModelTermsListing(const std::string& modelText, const std::string& yName,
+                              const std::vector<std::string>& regressorNames) {
+  std::string text = modelText + kCrLf + "Model variables: " + kCrLf + "Y = " + yName + kCrLf;
+  for (size_t i = 0; i < regressorNames.size(); ++i)
+    text += "X(" + Digits(static_cast<int>(i + 1)) + ") = " + regressorNames[i] + kCrLf;
+  return text;
+}
+
+std::string PolynomialConfirmationText(int q, int q0) {
+  const int m = q - q0;
+  if (m <= 0) return {};
+  const std::string plural = m == 1 ? "" : "s";
+  std::string text = "X will be augmented with";
+  text += m == 1 ? " one" : NumToText(m);
+  text += q0 != 0 ? " detrended " : " ";
+  text += "Chebishev time polynomial" + plural + ", ";
+  text += q0 != 0 ? "Detr." : "";
+  text += "Cheb.Pol(k), of order" + plural + " k =" + Orders(m, q0 + 1, q);
+  return text + ReferenceBlock();
+}
+
+}  // namespace tav
