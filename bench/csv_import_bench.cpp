@@ -48,10 +48,9 @@ namespace {
 void BM_CsvCheckAndRead32767x30(benchmark::State& state) {
   const std::string folder = MakeFolder();
   for (auto _ : state) {
-    const tav::CsvCheck check = tav::CheckCsvFile(folder + "/big.csv", ',');
     tav::CsvData data;
-    std::string error;
-    if (!tav::ReadCsvFile(folder + "/big.csv", ',', check, 0, data, error)) state.SkipWithError(error.c_str());
+    const tav::CsvCheck check = tav::ReadCsvFile(folder + "/big.csv", ',', 0, data);
+    if (!check.error.empty()) state.SkipWithError(check.error.c_str());
   }
 }
 BENCHMARK(BM_CsvCheckAndRead32767x30)->Unit(benchmark::kMillisecond);

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string_view>
 
 #include "common/codepage.h"
@@ -349,8 +350,8 @@ bool EnsureDataSetMissingCode(double& code) { return EnsureMissingValueCode(Curr
 
 // --- Writing and checking a data set ------------------------------------------
 
-bool WriteDataMatrix(const fs::path& path, const DataSetHeader& header, const Eigen::MatrixXd& values,
-                     const ProgressCallback& progress, std::string* cause) {
+bool WriteDataMatrix(const fs::path& path, const DataSetHeader& header, const Eigen::Ref<const Eigen::MatrixXd>& values,
+                     const ProgressCallback& progress, std::string* cause, WriteMode mode) {
   auto refuse = [cause](const std::string& why) {
     if (cause) *cause = why;
     return false;
@@ -365,38 +366,54 @@ bool WriteDataMatrix(const fs::path& path, const DataSetHeader& header, const Ei
     const std::string damage = ValuesFileDamage(header, (kHeaderRecords + total) * kValueRecordBytes);
     if (!damage.empty()) return refuse(damage);
     if (!values.allFinite()) return refuse(kValueNotANumber);
-    std::string bytes((kHeaderRecords + total) * kValueRecordBytes, '\0');
-    char* rec = bytes.data();
-    StoreRecord(rec, header.dataType, header.firstYear, header.missingCode);
-    StoreRecord(rec + 12, header.periodsPerYear, header.firstPeriod, header.missingCode);
-    StoreRecord(rec + 24, header.n, header.k, header.missingCode);
-    rec += kHeaderBytes;
-    for (std::size_t j = 0; j < k; ++j) {
-      for (std::size_t i = 0; i < n; ++i, rec += kValueRecordBytes) {
+    // The file goes out in blocks of whole records: a large data set is
+    // never held twice over.
+    constexpr std::size_t kRecordsPerBlock = (std::size_t{1} << 20) / kValueRecordBytes;
+    // Filled afresh for each block: made once, never cleared.
+    const auto block = std::make_unique_for_overwrite<char[]>(kHeaderBytes + kRecordsPerBlock * kValueRecordBytes);
+    bool headerMade = false;
+    std::size_t i = 0, j = 0, made = 0;  // the next value record, and the values made so far
+    auto nextBlock = [&]() -> std::string_view {
+      char* rec = block.get();
+      if (!headerMade) {
+        headerMade = true;
+        StoreRecord(rec, header.dataType, header.firstYear, header.missingCode);
+        StoreRecord(rec + 12, header.periodsPerYear, header.firstPeriod, header.missingCode);
+        StoreRecord(rec + 24, header.n, header.k, header.missingCode);
+        rec += kHeaderBytes;
+      }
+      const std::size_t count = std::min(kRecordsPerBlock, total - made);
+      for (std::size_t r = 0; r < count; ++r, rec += kValueRecordBytes) {
         StoreRecord(rec, static_cast<int16_t>(i + 1), static_cast<int16_t>(j + 1),
                     values(static_cast<Eigen::Index>(i), static_cast<Eigen::Index>(j)));
+        if (++i == n) {
+          i = 0;
+          ++j;
+        }
       }
-    }
-
+      made += count;
+      return std::string_view(block.get(), static_cast<std::size_t>(rec - block.get()));
+    };
     int shown = 0;
     const auto onWritten = [&](std::size_t written) {
       if (!progress || total == 0) return;
-      const std::size_t records = written / kValueRecordBytes;
-      const std::size_t count = records > kHeaderRecords ? std::min(records - kHeaderRecords, total) : 0;
+      const std::size_t recordsWritten = written / kValueRecordBytes;
+      const std::size_t count = recordsWritten > kHeaderRecords ? std::min(recordsWritten - kHeaderRecords, total) : 0;
       const int percent = RoundedPercent(count, total);
       if (percent > shown) {
         shown = percent;
         progress(percent);
       }
     };
-    return ReplaceFileContents(path, bytes, onWritten, cause);
+    return mode == WriteMode::Scratch ? WriteScratchFile(path, NextBlock(nextBlock), onWritten, cause)
+                                      : ReplaceFileContents(path, NextBlock(nextBlock), onWritten, cause);
   } catch (const std::exception& e) {
     return refuse(e.what());
   }
 }
 
 bool WriteVariableNames(const fs::path& path, const std::vector<std::string>& names, const std::string& comment,
-                        std::string* cause) {
+                        std::string* cause, WriteMode mode) {
   if (names.size() > static_cast<std::size_t>(kMaxCount)) {
     if (cause) *cause = "too many names";
     return false;
@@ -411,6 +428,17 @@ bool WriteVariableNames(const fs::path& path, const std::vector<std::string>& na
       AppendNameRecord(bytes, pieces.substr(from, kNameRecordBytes));
     }
     for (const std::string& name : names) AppendNameRecord(bytes, Utf8ToCp1252(name));
+    if (mode == WriteMode::Scratch) {
+      bool given = false;
+      return WriteScratchFile(
+          path,
+          [&]() -> std::string_view {
+            if (given) return {};
+            given = true;
+            return bytes;
+          },
+          {}, cause);
+    }
     return ReplaceFileContents(path, bytes, {}, cause);
   } catch (const std::exception& e) {
     if (cause) *cause = e.what();
@@ -418,34 +446,71 @@ bool WriteVariableNames(const fs::path& path, const std::vector<std::string>& na
   }
 }
 
-std::optional<std::string> DataSetCsvText(const Eigen::MatrixXd& values, double missingCode,
-                                          const std::vector<std::string>& names, bool decimalComma) {
-  const char separator = decimalComma ? ';' : ',';
-  const char mark = decimalComma ? ',' : '.';
-  std::string csv;
+namespace {
+
+// The names line of the CSV copy (UTF-8): each name stripped of its quotes
+// and blanks and quoted again.
+std::string CsvNamesLine(const std::vector<std::string>& names, char separator) {
+  std::string line;
   for (std::size_t j = 0; j < names.size(); ++j) {
-    if (j > 0) csv += separator;
+    if (j > 0) line += separator;
     std::string name = names[j];
     StripQuotes(name, 0);
     const std::string_view bare = TrimBlanks(name);
     if (!bare.empty()) {
-      csv += '"';
-      csv += bare;
-      csv += '"';
+      line += '"';
+      line += bare;
+      line += '"';
     }
   }
-  csv += kCrLf;
-  for (Eigen::Index t = 0; t < values.rows(); ++t) {
-    for (Eigen::Index j = 0; j < values.cols(); ++j) {
-      if (j > 0) csv += separator;
-      const double v = values(t, j);
-      if (missingCode != 0.0 && v == missingCode) continue;
-      if (!CsvCanShow(v)) return std::nullopt;
-      std::string text = NumToText(v);
-      ToDecimalMark(text, mark);
-      csv += text;
+  line += kCrLf;
+  return line;
+}
+
+// Room for one value of the CSV copy and its separator.
+constexpr std::size_t kCsvValueRoom = kNumTextChars + 1;
+
+// One observation of the CSV copy written at out (room for k values and the
+// line end): k values stride apart. The end of what was written, or nullptr
+// when a value is beyond what the plain number text can show.
+char* WriteCsvRow(char* out, const double* x, std::size_t stride, std::size_t k, double missingCode, char separator,
+                  char mark) {
+  for (std::size_t j = 0; j < k; ++j) {
+    if (j > 0) *out++ = separator;
+    const double v = x[j * stride];
+    if (missingCode != 0.0 && v == missingCode) continue;
+    if (!CsvCanShow(v)) return nullptr;
+    char* const begin = out;
+    char* end = NumToChars(begin, v);
+    // Trimmed of the blank before a value that is not negative, with the
+    // system's decimal mark.
+    if (*begin == ' ') {
+      for (char* c = begin + 1; c != end; ++c) c[-1] = *c;
+      --end;
     }
-    csv += kCrLf;
+    if (mark != '.')
+      for (char* c = begin; c != end; ++c)
+        if (*c == '.') *c = mark;
+    out = end;
+  }
+  *out++ = '\r';
+  *out++ = '\n';
+  return out;
+}
+
+}  // namespace
+
+std::optional<std::string> DataSetCsvText(const Eigen::MatrixXd& values, double missingCode,
+                                          const std::vector<std::string>& names, bool decimalComma) {
+  const char separator = decimalComma ? ';' : ',';
+  std::string csv = CsvNamesLine(names, separator);
+  const auto k = static_cast<std::size_t>(values.cols());
+  std::string row(k * kCsvValueRoom + 2, '\0');
+  for (Eigen::Index t = 0; t < values.rows(); ++t) {
+    const char* end = WriteCsvRow(row.data(), values.data() + t, static_cast<std::size_t>(values.rows()), k,
+                                  missingCode, separator, decimalComma ? ',' : '.');
+    if (end == nullptr) return std::nullopt;
+    csv.append(row.data(), static_cast<std::size_t>(end - row.data()));
   }
   return csv;
 }
@@ -454,13 +519,12 @@ bool ExportCSV(const fs::path& csvPath, const fs::path& valuesPath, const fs::pa
   try {
     InputFile valuesFile = ValuesInput(valuesPath);
     DataSetHeader header;
-    Eigen::MatrixXd values;
-    if (!ReadHeaderFrom(valuesFile, header) || ReadMatrixFrom(valuesFile, values) != kReadSuccess)
-      return FailedRead(valuesPath, valuesFile);
+    if (!ReadHeaderFrom(valuesFile, header)) return FailedRead(valuesPath, valuesFile);
+    const auto n = static_cast<std::size_t>(header.n);
+    const auto k = static_cast<std::size_t>(header.k);
 
     // The names as stored: the CSV trims them its own way.
     InputFile namesFile = NamesInput(namesPath);
-    const auto k = static_cast<std::size_t>(values.cols());
     std::string bytes;
     if (!namesFile.ReadString(kCommentBytes, k * kNameRecordBytes, bytes)) return FailedRead(namesPath, namesFile);
     std::vector<std::string> names;
@@ -469,8 +533,51 @@ bool ExportCSV(const fs::path& csvPath, const fs::path& valuesPath, const fs::pa
       names.push_back(Cp1252ToUtf8(std::string_view(bytes).substr(j * kNameRecordBytes, kNameRecordBytes)));
     }
 
-    const auto csv = DataSetCsvText(values, header.missingCode, names, DecimalCommaInUse() == 1);
-    return csv && ReplaceFileContents(csvPath, Utf8ToCp1252(*csv));
+    const bool comma = DecimalCommaInUse() == 1;
+    const char separator = comma ? ';' : ',';
+    // A block of observations at a time, read from each variable's run of
+    // records: the values are never all in memory, nor their text. The
+    // numbers are plain ASCII; only the names need the code page.
+    const std::size_t rowsPerBlock =
+        std::clamp<std::size_t>((std::size_t{1} << 20) / (kCsvValueRoom * (k + 1)), 16, std::max<std::size_t>(n, 16));
+    std::vector<double> x(rowsPerBlock * k);
+    auto records = std::make_unique_for_overwrite<char[]>(rowsPerBlock * kValueRecordBytes);
+    auto text = std::make_unique_for_overwrite<char[]>(rowsPerBlock * (k * kCsvValueRoom + 2));
+    const std::string namesLine = Utf8ToCp1252(CsvNamesLine(names, separator));
+    std::size_t t0 = 0;
+    bool namesGiven = false, valuesShown = true;
+    auto nextBlock = [&]() -> std::string_view {
+      if (!namesGiven) {
+        namesGiven = true;
+        return namesLine;
+      }
+      if (t0 >= n) return {};
+      const std::size_t rows = std::min(rowsPerBlock, n - t0);
+      for (std::size_t j = 0; j < k; ++j) {
+        const uint64_t at = kHeaderBytes + (j * n + t0) * kValueRecordBytes;
+        if (!valuesFile.Read(at, rows * kValueRecordBytes, records.get())) throw std::runtime_error("short file");
+        for (std::size_t i = 0; i < rows; ++i) {
+          const double v = LoadDouble(records.get() + i * kValueRecordBytes + 4);
+          if (!std::isfinite(v)) {
+            valuesFile.Fail(kValueNotANumber);
+            throw std::runtime_error(kValueNotANumber);
+          }
+          x[j * rows + i] = v;
+        }
+      }
+      char* out = text.get();
+      for (std::size_t i = 0; i < rows; ++i) {
+        out = WriteCsvRow(out, x.data() + i, rows, k, header.missingCode, separator, comma ? ',' : '.');
+        if (out == nullptr) {
+          valuesShown = false;
+          throw std::runtime_error("a value beyond the number text");
+        }
+      }
+      t0 += rows;
+      return std::string_view(text.get(), static_cast<std::size_t>(out - text.get()));
+    };
+    if (ReplaceFileContents(csvPath, NextBlock(nextBlock))) return valuesShown;
+    return valuesFile.ok() ? false : FailedRead(valuesPath, valuesFile);
   } catch (const std::exception&) {
     return false;
   }

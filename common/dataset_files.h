@@ -117,20 +117,27 @@ bool EnsureDataSetMissingCode(double& code);
 
 // --- Writing and checking a data set (import and installation) -----------
 
+// How the writers below put their file on the disk: replacing the file of
+// that name safely (beside it, flushed, renamed into place), or as a scratch
+// file that only a later step of the program reads, such as the source of a
+// pair commit (written in place, not flushed: the commit flushes its copy).
+enum class WriteMode { Replace, Scratch };
+
 // Writes a complete INPUT1.RAN: the header (X of records 2 and 3 repeating
 // the missing-value code) and values, which must be header.n x header.k.
 // False when the sizes disagree, the header or a value is one the readers
 // would refuse as damaged (ValuesFileDamage, a value that is not a finite
 // number), or the file cannot be written; cause, when given, says why.
-bool WriteDataMatrix(const std::filesystem::path& path, const DataSetHeader& header, const Eigen::MatrixXd& values,
-                     const ProgressCallback& progress = {}, std::string* cause = nullptr);
+bool WriteDataMatrix(const std::filesystem::path& path, const DataSetHeader& header,
+                     const Eigen::Ref<const Eigen::MatrixXd>& values, const ProgressCallback& progress = {},
+                     std::string* cause = nullptr, WriteMode mode = WriteMode::Replace);
 
 // Writes a complete INPUT2.RAN: the comment, trimmed and cut into three
 // pieces of 500 characters (the rest is lost), then one record a name, each
 // stored untrimmed and cut at 500 characters. At most 32767 names. cause as
 // above.
 bool WriteVariableNames(const std::filesystem::path& path, const std::vector<std::string>& names,
-                        const std::string& comment, std::string* cause = nullptr);
+                        const std::string& comment, std::string* cause = nullptr, WriteMode mode = WriteMode::Replace);
 
 // Writes the CSV copy of a data set (names line, then one line an
 // observation; ";" and decimal comma when the system uses one; CR LF;

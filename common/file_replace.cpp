@@ -61,16 +61,26 @@ class TempFile {
     std::size_t done = 0;
     while (done < bytes.size()) {
       const std::size_t block = std::min(kBlockBytes, bytes.size() - done);
-      errno = 0;
-      if (std::fwrite(bytes.data() + done, 1, block, file_) != block) {
-        error = errno != 0 ? errno : EIO;
-        return false;
-      }
+      if (!Append(bytes.substr(done, block), onWritten, error)) return false;
       done += block;
-      if (onWritten) onWritten(done);
     }
-    // On the disk before the rename, or a crash could leave the new name on
-    // an empty file. A full disk often shows only here.
+    return Sync(error);
+  }
+
+  bool Append(std::string_view block, const std::function<void(std::size_t)>& onWritten, int& error) {
+    errno = 0;
+    if (std::fwrite(block.data(), 1, block.size(), file_) != block.size()) {
+      error = errno != 0 ? errno : EIO;
+      return false;
+    }
+    written_ += block.size();
+    if (onWritten) onWritten(written_);
+    return true;
+  }
+
+  // On the disk before the rename, or a crash could leave the new name on
+  // an empty file. A full disk often shows only here.
+  bool Sync(int& error) {
     errno = 0;
     if (std::fflush(file_) != 0 || ::fsync(::fileno(file_)) != 0) {
       error = errno != 0 ? errno : EIO;
@@ -93,6 +103,7 @@ class TempFile {
  private:
   std::FILE* file_ = nullptr;
   fs::path path_;
+  std::size_t written_ = 0;
   bool committed_ = false;
 };
 
@@ -117,14 +128,16 @@ bool IsTempFileName(const std::string& name) {
   return true;
 }
 
-}  // namespace
+// Why a write failed, for a cause the caller asked for.
+bool Fail(std::string* cause, const std::string& why) {
+  if (cause) *cause = why;
+  return false;
+}
 
-bool ReplaceFileContents(const fs::path& target, std::string_view bytes,
-                         const std::function<void(std::size_t)>& onWritten, std::string* cause) {
-  auto fail = [cause](const std::string& why) {
-    if (cause) *cause = why;
-    return false;
-  };
+// The replacement around a writer that fills the new file; the writer sets
+// error to the error number of a failed write.
+bool ReplaceWith(const fs::path& target, const std::function<bool(TempFile&, int&)>& write, std::string* cause) {
+  auto fail = [cause](const std::string& why) { return Fail(cause, why); };
   try {
     std::error_code ec;
     fs::path dest = target;
@@ -140,7 +153,9 @@ bool ReplaceFileContents(const fs::path& target, std::string_view bytes,
 
     TempFile temp;
     if (!temp.Create(dest, error)) return fail(ErrorText(error));
-    if (!temp.Write(bytes, onWritten, error) || !temp.Close(error)) return fail(ErrorText(error));
+    error = 0;
+    if (!write(temp, error) || !temp.Close(error))
+      return fail(error != 0 ? ErrorText(error) : std::string("the contents could not be made"));
     if (exists) fs::permissions(temp.path(), old.permissions(), ec);  // best effort
     fs::rename(temp.path(), dest, ec);
     if (ec) return fail(ec.message());
@@ -148,7 +163,71 @@ bool ReplaceFileContents(const fs::path& target, std::string_view bytes,
     return true;
   } catch (const std::exception& e) {
     return fail(e.what());
+  } catch (...) {
+    return fail("the contents could not be made");
   }
+}
+
+}  // namespace
+
+bool ReplaceFileContents(const fs::path& target, std::string_view bytes,
+                         const std::function<void(std::size_t)>& onWritten, std::string* cause) {
+  return ReplaceWith(
+      target, [&](TempFile& temp, int& error) { return temp.Write(bytes, onWritten, error); }, cause);
+}
+
+bool ReplaceFileContents(const fs::path& target, const NextBlock& nextBlock,
+                         const std::function<void(std::size_t)>& onWritten, std::string* cause) {
+  return ReplaceWith(
+      target,
+      [&](TempFile& temp, int& error) {
+        for (std::string_view block = nextBlock(); !block.empty(); block = nextBlock())
+          if (!temp.Append(block, onWritten, error)) return false;
+        return temp.Sync(error);
+      },
+      cause);
+}
+
+bool WriteScratchFile(const fs::path& target, const NextBlock& nextBlock,
+                      const std::function<void(std::size_t)>& onWritten, std::string* cause) {
+  std::FILE* file = nullptr;
+  bool ok = false;
+  std::string why;
+  try {
+    file = std::fopen(target.c_str(), "wb");
+    if (file == nullptr) {
+      why = ErrorText(errno);
+    } else {
+      std::size_t written = 0;
+      ok = true;
+      for (std::string_view block = nextBlock(); ok && !block.empty(); block = nextBlock()) {
+        errno = 0;
+        ok = std::fwrite(block.data(), 1, block.size(), file) == block.size();
+        if (!ok) why = ErrorText(errno != 0 ? errno : EIO);
+        written += block.size();
+        if (ok && onWritten) onWritten(written);
+      }
+    }
+  } catch (const std::exception& e) {
+    ok = false;
+    why = e.what();
+  } catch (...) {
+    ok = false;
+    why = "the contents could not be made";
+  }
+  if (file != nullptr) {
+    errno = 0;
+    if (std::fclose(file) != 0 && ok) {
+      ok = false;
+      why = ErrorText(errno != 0 ? errno : EIO);
+    }
+  }
+  if (!ok) {
+    std::error_code ec;
+    if (file != nullptr) fs::remove(target, ec);
+    Fail(cause, why);
+  }
+  return ok;
 }
 
 bool ReadFileContents(const std::filesystem::path& path, std::string& bytes, std::string* cause) {

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <filesystem>
 #include <functional>
+#include <string>
 #include <string_view>
 
 namespace tav {
@@ -18,6 +19,20 @@ namespace tav {
 // space left on device", "Permission denied").
 bool ReplaceFileContents(const std::filesystem::path& target, std::string_view bytes,
                          const std::function<void(std::size_t written)>& onWritten = {}, std::string* cause = nullptr);
+
+// The same for contents made a block at a time, so that a large file never
+// has to be held whole: nextBlock gives the next bytes, an empty view at the
+// end. An exception thrown by nextBlock or onWritten counts as a failure.
+using NextBlock = std::function<std::string_view()>;
+bool ReplaceFileContents(const std::filesystem::path& target, const NextBlock& nextBlock,
+                         const std::function<void(std::size_t written)>& onWritten = {}, std::string* cause = nullptr);
+
+// A working file that only a later step of the same program reads (the
+// source of a pair commit): written in place, block by block, and not
+// flushed to the disk, which the step that keeps its bytes does. False, with
+// nothing left at target, when it cannot be written; cause as above.
+bool WriteScratchFile(const std::filesystem::path& target, const NextBlock& nextBlock,
+                      const std::function<void(std::size_t written)>& onWritten = {}, std::string* cause = nullptr);
 
 // The whole file as bytes; false when it cannot be opened or read, or is no
 // regular file (a FIFO or a device is not read). cause as above.

@@ -1,10 +1,14 @@
 #include "data/csv_conversion.h"
 
 #include <filesystem>
+#include <new>
+#include <stdexcept>
 #include <system_error>
 
+#include "common/dataset_commit.h"
 #include "common/observation_label.h"
 #include "common/session.h"
+#include "data/stored_names.h"
 #include "platform/files.h"
 #include "text/core/numtext.h"
 
@@ -12,7 +16,113 @@ namespace tav {
 namespace fs = std::filesystem;
 
 namespace {
+
+constexpr const char* kCrLf = "\r\n";
+
 std::string Bare(double v) { return std::string(TrimBlanks(NumToText(v))); }
+std::string Count(int64_t v) { return Bare(static_cast<double>(v)); }
+
+// Thrown out of the writer's progress to stop it; the writer then leaves its
+// target as it was.
+struct ConversionCancelled : std::runtime_error {
+  ConversionCancelled() : std::runtime_error("cancelled") {}
+};
+
+// A list of the first few items, and how many more there are.
+std::string FirstFew(const std::vector<std::string>& items) {
+  constexpr size_t kShown = 5;
+  std::string s;
+  for (size_t i = 0; i < items.size() && i < kShown; ++i) s += (i > 0 ? "; " : "") + items[i];
+  if (items.size() > kShown) s += "; and " + Count(static_cast<int64_t>(items.size() - kShown)) + " more";
+  return s;
+}
+
+// What the user should know before the data set is installed: readings
+// that may not be what the file means, and what was changed to store it.
+std::vector<std::string> Warnings(const CsvCheck& check, const CsvData& data, const StoredNames& names,
+                                  double missingCode) {
+  std::vector<std::string> w;
+  if (const CsvAmbiguousCommas& a = data.ambiguousCommas; a.count > 0) {
+    std::string grouped = a.text;
+    std::erase(grouped, ',');
+    double thousands = 0;
+    CsvFieldValue(grouped, thousands);
+    std::string text = "Warning: record " + Count(a.record) + ", field " + Count(a.field) + " holds \"" + a.text +
+                       "\", which has been read as " + Bare(a.value) +
+                       ", with the comma as decimal mark; if the comma separates thousands, it stands for " +
+                       Bare(thousands) + ". ";
+    if (a.count > 1) text += Count(a.count) + " fields of the file are written like it. ";
+    text +=
+        "Check them before you install the data set: a file saved without thousands separators leaves no "
+        "doubt.";
+    w.push_back(std::move(text));
+  }
+  if (missingCode == 0.0 && data.emptyCells > 0)
+    w.push_back(
+        "Warning: the missing value code is 0, so " +
+        (data.emptyCells == 1 ? std::string("the empty cell") : "the " + Count(data.emptyCells) + " empty cells") +
+        " of the file will read as 0, and the data set has no missing values. To keep them missing, click "
+        "Cancel and import the file again with another code.");
+  if (!names.notStoredAsTyped.empty())
+    w.push_back("Warning: the data set's character set (Windows-1252) lacks characters of " +
+                std::string(names.notStoredAsTyped.size() == 1 ? "a variable name" : "some variable names") +
+                ", which are stored with \"?\" in their place: " + FirstFew(names.notStoredAsTyped) + ".");
+  if (!names.renamed.empty())
+    w.push_back("Warning: variable names occur more than once; they are stored so that no two are alike: " +
+                FirstFew(names.renamed) + ".");
+  if (check.trailingEmpty > 0)
+    w.push_back(check.trailingEmpty == 1 ? std::string("Note: the empty record at the end of the file is not read as "
+                                                       "an observation.")
+                                         : "Note: the " + Count(check.trailingEmpty) +
+                                               " empty records at the end of the file are not read as "
+                                               "observations.");
+  return w;
+}
+
+void Compose(CsvConversion& c) {
+  c.text.clear();
+  for (const std::string& p : c.message) c.text += p + kCrLf;
+  if (!c.message.empty() && !c.listing.empty()) c.text += kCrLf;
+  c.text += c.listing;
+}
+
+CsvConversion Refused(CsvConversion c, CsvConversion::Outcome outcome, std::vector<std::string> message) {
+  c.outcome = outcome;
+  c.message = std::move(message);
+  Compose(c);
+  return c;
+}
+
+// The new pair, written beside the staged one, and then put in its place.
+struct NewPair {
+  fs::path values, names;
+  explicit NewPair(const std::string& workFolder)
+      : values(ui::JoinPath(workFolder, std::string(kValuesFileName) + ".TMP")),
+        names(ui::JoinPath(workFolder, std::string(kNamesFileName) + ".TMP")) {}
+  NewPair(const NewPair&) = delete;
+  NewPair& operator=(const NewPair&) = delete;
+  // Gone afterwards whatever happened.
+  ~NewPair() {
+    std::error_code ec;
+    fs::remove(values, ec);
+    fs::remove(names, ec);
+  }
+  bool Write(const DataSetHeader& header, const Eigen::Ref<const Eigen::MatrixXd>& x,
+             const std::vector<std::string>& variableNames, const std::string& comment, const CsvConversionHooks& hooks,
+             std::string& error) const {
+    auto progress = [&](int percent) {
+      if (hooks.writing) hooks.writing(percent);
+      if (hooks.cancelled && hooks.cancelled()) throw ConversionCancelled();
+    };
+    return WriteDataMatrix(values, header, x, progress, &error, WriteMode::Scratch) &&
+           WriteVariableNames(names, variableNames, comment, &error, WriteMode::Scratch);
+  }
+  // Through the pair commit: both staged files replaced, or neither.
+  ReplaceOutcome Stage(const std::string& workFolder, std::string& error) const {
+    return ReplaceFilesTogether(workFolder, {{values, kValuesFileName}, {names, kNamesFileName}}, &error);
+  }
+};
+
 }  // namespace
 
 std::string DataSetCommentFromText(std::string_view text) {
@@ -29,19 +139,20 @@ std::string DataSetCommentFromText(std::string_view text) {
 
 void AppendMissingCodeLine(std::string& comment, double missingCode) {
   const std::string line = "The missing value code =" + NumToText(missingCode);
-  comment = comment.empty() ? line : comment + "\r\n" + line;
+  comment = comment.empty() ? line : comment + kCrLf + line;
 }
 
-std::string CsvListing(const CsvData& data, const DataSetHeader& header) {
-  const auto n = data.values.rows(), k = data.values.cols();
-  std::string text = "Number of variables = " + NumToText(static_cast<double>(k)) + "\r\n" +
-                     "Number of observations = " + NumToText(static_cast<double>(n)) + "\r\nVariable names:";
-  for (const std::string& name : data.names) text += "\r\n" + name;
+std::string CsvListing(const std::vector<std::string>& names, const Eigen::Ref<const Eigen::MatrixXd>& values,
+                       const DataSetHeader& header) {
+  const auto n = values.rows(), k = values.cols();
+  std::string text = "Number of variables = " + NumToText(static_cast<double>(k)) + kCrLf +
+                     "Number of observations = " + NumToText(static_cast<double>(n)) + kCrLf + "Variable names:";
+  for (const std::string& name : names) text += kCrLf + name;
   const auto m = n < 10 ? n : 10;
-  text += "\r\n\r\nFirst" + NumToText(static_cast<double>(m)) + " observations:";
+  text += std::string(kCrLf) + kCrLf + "First" + NumToText(static_cast<double>(m)) + " observations:";
   const bool labelled = header.dataType > 1 || (header.dataType == 1 && header.firstYear != 1);
   for (Eigen::Index t = 0; t < m; ++t) {
-    text += "\r\nObservation" + NumToText(static_cast<double>(t + 1));
+    text += kCrLf + std::string("Observation") + NumToText(static_cast<double>(t + 1));
     if (labelled) {
       const ObservationLabelResult label = Observation(static_cast<int>(t + 1), header.dataType, header.firstYear,
                                                        header.firstPeriod, header.periodsPerYear);
@@ -51,56 +162,86 @@ std::string CsvListing(const CsvData& data, const DataSetHeader& header) {
       }
       text += " = " + label.label;
     }
-    text += "\r\n";
-    for (Eigen::Index j = 0; j < k; ++j) text += Bare(data.values(t, j)) + " ";
+    text += kCrLf;
+    for (Eigen::Index j = 0; j < k; ++j) text += Bare(values(t, j)) + " ";
   }
   return text;
 }
 
 CsvConversion ConvertCsvFile(const CsvImport& import, const std::string& workFolder, const CsvConversionHooks& hooks) {
+  using Outcome = CsvConversion::Outcome;
   CsvConversion result;
-  const CsvCheck check = CheckCsvFile(import.csvPath, import.separator, hooks.checking);
-  if (!check.error.empty()) {
-    result.outcome = check.tooMany ? CsvConversion::Outcome::TooMany : CsvConversion::Outcome::FileFault;
-    result.textField = !check.tooMany && check.error.find("contains text") != std::string::npos;
-    result.text = check.error + "\r\n";
-    if (check.tooMany) result.text += "However, you can take a subsample from this file. \r\n";
-    return result;
-  }
-  CsvData data;
-  std::string error;
-  if (!ReadCsvFile(import.csvPath, import.separator, check, import.missingCode, data, error, hooks.reading)) {
-    result.text = error + "\r\n";
-    return result;
-  }
-  result.header = import.header;
-  result.header.n = static_cast<int16_t>(check.n);
-  result.header.k = check.k;
-  result.header.missingCode = import.missingCode;
+  Eigen::Index rows = 0, cols = 0;
+  try {
+    CsvData data;
+    const CsvProgress progress = [&hooks](int32_t record) {
+      if (hooks.reading && record > 0) hooks.reading(record);
+      return !(hooks.cancelled && hooks.cancelled());
+    };
+    result.check = ReadCsvFile(import.csvPath, import.separator, import.missingCode, data, progress);
+    const CsvCheck& check = result.check;
+    switch (check.fault) {
+      case CsvFault::None:
+        break;
+      case CsvFault::TooMany:
+        return Refused(std::move(result), Outcome::TooMany,
+                       {check.error, "However, you can take a subsample from this file. "});
+      case CsvFault::NoMemory:
+        return Refused(std::move(result), Outcome::NoMemory, {check.error + " Nothing has been converted."});
+      case CsvFault::Cancelled:
+        return Refused(std::move(result), Outcome::Cancelled,
+                       {"The conversion has been cancelled: nothing has been converted."});
+      default:
+        result.offerSeparator = check.separatorSuspect;
+        return Refused(std::move(result), Outcome::FileFault, {check.error});
+    }
+    rows = data.rows();
+    cols = data.cols();
+    result.header = import.header;
+    result.header.n = static_cast<int16_t>(check.n);
+    result.header.k = check.k;
+    result.header.missingCode = import.missingCode;
 
-  if (hooks.step) hooks.step(" Writing results ......");
-  result.text = CsvListing(data, result.header);
-  if (hooks.step) hooks.step(" Writing to file .....");
+    const StoredNames names = MakeStoredNames(data.names);
+    result.message = Warnings(check, data, names, import.missingCode);
+    if (hooks.step) hooks.step(" Writing results ......");
+    result.listing = CsvListing(names.names, data.values(), result.header);
+    if (hooks.step) hooks.step(" Writing to file .....");
 
-  const fs::path values = ui::JoinPath(workFolder, kValuesFileName);
-  const fs::path names = ui::JoinPath(workFolder, kNamesFileName);
-  if (!WriteDataMatrix(values, result.header, data.values, hooks.writing) ||
-      !WriteVariableNames(names, data.names, import.comment)) {
-    // Half a pair must never be installed: take both away.
-    std::error_code ec;
-    fs::remove(values, ec);
-    fs::remove(names, ec);
-    result.outcome = CsvConversion::Outcome::WriteFailed;
-    result.text +=
-        "\r\n\r\nThe new data set could not be written to the files INPUT1.RAN and INPUT2.RAN\r\nin folder " +
-        workFolder + ". Nothing has been converted.\r\n";
-    return result;
+    const NewPair pair(workFolder);
+    std::string error;
+    const bool written = pair.Write(result.header, data.values(), names.names, import.comment, hooks, error);
+    // The values are on the disk now: their memory serves the commit's copy.
+    data = CsvData();
+    const bool cancelled = hooks.cancelled && hooks.cancelled();
+    if (cancelled)
+      return Refused(std::move(result), Outcome::Cancelled,
+                     {"The conversion has been cancelled: nothing has been converted."});
+    const ReplaceOutcome staged = written ? pair.Stage(workFolder, error) : ReplaceOutcome::Unchanged;
+    if (staged != ReplaceOutcome::Replaced) {
+      result.message.insert(
+          result.message.begin(),
+          staged == ReplaceOutcome::Pending
+              ? PendingCommitMessage(workFolder, error, "converted data set")
+              : "The new data set could not be written to the files INPUT1.RAN and INPUT2.RAN in folder " + workFolder +
+                    (error.empty() ? "" : " (" + error + ")") +
+                    ". Nothing has been converted: the files staged there before are as they were.");
+      result.outcome = Outcome::WriteFailed;
+      Compose(result);
+      return result;
+    }
+  } catch (const std::bad_alloc&) {
+    result.listing.clear();
+    return Refused(std::move(result), Outcome::NoMemory,
+                   {"There is not enough memory for " + Count(rows) + " x " + Count(cols) +
+                    " values: nothing has been converted."});
   }
-  result.outcome = CsvConversion::Outcome::Written;
-  result.text +=
-      "\r\n\r\nThe input file has been copied to the random access files INPUT1.RAN\r\n"
-      "and INPUT2.RAN, and to an Excel file in CSV format, INPUT.CSV, \r\nin folder " +
-      workFolder + ".\r\n";
+  result.outcome = Outcome::Written;
+  result.listing += std::string(kCrLf) + kCrLf +
+                    "The input file has been copied to the random access files INPUT1.RAN" + kCrLf +
+                    "and INPUT2.RAN, and to an Excel file in CSV format, INPUT.CSV, " + kCrLf + "in folder " +
+                    workFolder + "." + kCrLf;
+  Compose(result);
   return result;
 }
 

@@ -1,11 +1,13 @@
 #pragma once
-// Turning a checked CSV file into the staged data set: INPUT1.RAN and
-// INPUT2.RAN in the work folder, which the installation forms then put in
-// place. Also the listing of what was found, as the conversion form shows it.
+// Turning a CSV file into the staged data set: INPUT1.RAN and INPUT2.RAN in
+// the work folder, which the installation forms then put in place. Also the
+// listing of what was found, as the conversion form shows it, and what the
+// user should look at before the data set is installed.
 #include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "common/dataset_files.h"
 #include "data/csv_reader.h"
@@ -23,11 +25,20 @@ struct CsvImport {
 };
 
 struct CsvConversion {
-  enum class Outcome { Written, FileFault, TooMany, WriteFailed };
+  enum class Outcome { Written, FileFault, TooMany, WriteFailed, NoMemory, Cancelled };
   Outcome outcome = Outcome::FileFault;
-  // A data record holds a field that is no number: the file may use the other separator.
-  bool textField = false;
-  std::string text;  // for the result box, lines ending in CR LF
+  // The fault may come from a file written with the other separator: the
+  // separator dialog is to be offered.
+  bool offerSeparator = false;
+  CsvCheck check;  // the check of the file: its fault, record, field and text
+  // For the top of the result box, one paragraph each: why nothing was
+  // converted, or what to look at before the data set is installed.
+  std::vector<std::string> message;
+  // The listing of names and first observations, and where the data set
+  // went; lines end in CR LF.
+  std::string listing;
+  // message and listing as one text, lines ending in CR LF.
+  std::string text;
   DataSetHeader header;
 };
 
@@ -40,22 +51,26 @@ std::string DataSetCommentFromText(std::string_view text);
 // code =-99999.99"), appended to the comment after a CR LF.
 void AppendMissingCodeLine(std::string& comment, double missingCode);
 
-// What a form shows while the conversion runs: records checked and read, and
-// the step begun (" Writing results ......", " Writing to file .....").
+// What a form shows while the conversion runs, and how it stops it.
 struct CsvConversionHooks {
-  CsvProgress checking;
-  CsvProgress reading;
+  std::function<void(int32_t record)> reading;  // records read so far, now and then
+  // The step begun (" Writing results ......", " Writing to file .....").
   std::function<void(const std::string& step)> step;
   ProgressCallback writing;  // whole percentages of the values written
+  // Asked now and then, at least every few ten thousand values: true stops
+  // the conversion, and nothing is changed.
+  std::function<bool()> cancelled;
 };
 
-// Checks and reads the file and writes the staged pair into workFolder. The
-// pair is written whole or not at all: when either file cannot be written
-// both staged files are removed and the outcome says so.
+// Checks and reads the file and stages the new pair in workFolder through
+// the pair commit: the pair is replaced whole or not at all, and a failure
+// (a file that cannot be written, too little memory, a cancel) leaves a
+// pair staged before as it was.
 CsvConversion ConvertCsvFile(const CsvImport& import, const std::string& workFolder,
                              const CsvConversionHooks& hooks = {});
 
 // The listing of names and the first (at most 10) observations.
-std::string CsvListing(const CsvData& data, const DataSetHeader& header);
+std::string CsvListing(const std::vector<std::string>& names, const Eigen::Ref<const Eigen::MatrixXd>& values,
+                       const DataSetHeader& header);
 
 }  // namespace tav

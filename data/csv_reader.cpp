@@ -1,8 +1,15 @@
 #include "data/csv_reader.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
 #include <charconv>
 #include <cmath>
-#include <fstream>
+#include <cstring>
+#include <new>
+#include <optional>
 #include <system_error>
 
 #include "common/codepage.h"
@@ -12,7 +19,12 @@
 namespace tav {
 namespace {
 
-constexpr int32_t kProgressEvery = 4096;
+// The progress callback hears from the reader after this many fields (an
+// empty record counts as one): often enough for a responsive window, seldom
+// enough to cost nothing.
+constexpr int64_t kFieldsBetweenProgress = 1 << 16;
+constexpr size_t kBytesBetweenProgress = size_t{4} << 20;
+constexpr size_t kBlockBytes = size_t{1} << 20;
 
 std::string_view Trim(std::string_view s) { return TrimBlanks(s); }
 
@@ -33,129 +45,205 @@ bool IsValidUtf8(std::string_view s) {
 
 std::string ToUtf8(std::string_view s) { return IsValidUtf8(s) ? std::string(s) : Cp1252ToUtf8(s); }
 
-// The whole file, without a leading UTF-8 byte-order mark.
-bool ReadFileBytes(const std::string& path, std::string& bytes) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  in.seekg(0, std::ios::end);
-  const std::streamoff size = in.tellg();
-  if (size < 0) return false;
-  in.seekg(0);
-  bytes.resize(static_cast<size_t>(size));
-  if (!in.read(bytes.data(), size)) return false;
-  if (bytes.compare(0, 3, "\xEF\xBB\xBF") == 0) bytes.erase(0, 3);
-  return true;
-}
-
-// Walks the records of a buffer; a line end is CR LF, CR or LF, and a last
-// line without one is a record too.
-class RecordCursor {
- public:
-  explicit RecordCursor(std::string_view bytes) : rest_(bytes) {}
-  bool next(std::string_view& record) {
-    if (rest_.empty()) return false;
-    const size_t end = rest_.find_first_of("\r\n");
-    if (end == std::string_view::npos) {
-      record = rest_;
-      rest_ = {};
-      return true;
-    }
-    record = rest_.substr(0, end);
-    size_t skip = end + 1;
-    if (rest_[end] == '\r' && skip < rest_.size() && rest_[skip] == '\n') ++skip;
-    rest_.remove_prefix(skip);
-    return true;
-  }
-
- private:
-  std::string_view rest_;
-};
-
-// Fields of one record as views into it. False when the record breaks the
-// quoting rules; trailing empty fields are dropped.
-bool SplitFields(std::string_view record, char s, std::vector<std::string_view>& fields) {
-  fields.clear();
-  std::string_view rest = Trim(record);
-  while (!rest.empty()) {
-    if (rest.front() == s) {
-      fields.emplace_back();
-      rest = Trim(rest.substr(1));
-      continue;
-    }
-    if (rest.front() == '"') {
-      const size_t close = rest.find('"', 1);
-      if (close == std::string_view::npos) return false;
-      fields.push_back(Trim(rest.substr(1, close - 1)));
-      rest = Trim(rest.substr(close + 1));
-      // Text right after a closing quote begins the next field.
-      if (!rest.empty() && rest.front() == s) rest = Trim(rest.substr(1));
-      continue;
-    }
-    const size_t sep = rest.find(s);
-    const std::string_view field = Trim(rest.substr(0, sep));
-    rest = sep == std::string_view::npos ? std::string_view() : Trim(rest.substr(sep + 1));
-    if (field.find('"') != std::string_view::npos) return false;
-    fields.push_back(field);
-  }
-  while (!fields.empty() && fields.back().empty()) fields.pop_back();
-  return true;
-}
-
-// Field number (from 1) of the first non-empty field that is no number, 0 when none.
-int FirstTextField(const std::vector<std::string_view>& fields) {
-  double v;
-  for (size_t j = 0; j < fields.size(); ++j)
-    if (!fields[j].empty() && !CsvFieldValue(fields[j], v)) return static_cast<int>(j) + 1;
-  return 0;
-}
-
 std::string ShownField(std::string_view field) {
   std::string s = ToUtf8(field);
   if (s.size() > 40) s = s.substr(0, 40) + "...";
   return s;
 }
 
-}  // namespace
+// The records of a file, read in blocks. A line end is CR LF, CR or LF, and
+// a last line without one is a record too; a UTF-8 byte-order mark at the
+// start is no part of record 1. A record stays valid until the next call.
+class RecordReader {
+ public:
+  explicit RecordReader(const std::string& path) : fd_(::open(path.c_str(), O_RDONLY | O_CLOEXEC)) {
+    failed_ = fd_ < 0;
+  }
+  ~RecordReader() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  RecordReader(const RecordReader&) = delete;
+  RecordReader& operator=(const RecordReader&) = delete;
 
-char CsvSeparator(const std::string& separatorOverride) {
-  if (separatorOverride == "," || separatorOverride == ";") return separatorOverride[0];
-  return DecimalCommaInUse() == 1 ? ';' : ',';
+  // False at the end of the file and when it cannot be read (failed()).
+  bool next(std::string_view& record) {
+    if (failed_) return false;
+    for (;;) {
+      const size_t lf = Find('\n', lf_), cr = Find('\r', cr_);
+      const size_t eol = std::min(lf, cr);
+      if (eol < end_) {
+        // A CR at the end of the block may be the first half of a CR LF.
+        if (eol == cr && eol + 1 == end_ && !eof_) {
+          if (!Refill()) return false;
+          continue;
+        }
+        record = std::string_view(buf_.data() + pos_, eol - pos_);
+        pos_ = eol + 1;
+        if (eol == cr && pos_ < end_ && buf_[pos_] == '\n') ++pos_;
+        return true;
+      }
+      if (eof_) {
+        if (pos_ == end_) return false;
+        record = std::string_view(buf_.data() + pos_, end_ - pos_);
+        pos_ = end_;
+        return true;
+      }
+      if (!Refill()) return false;
+    }
+  }
+
+  bool failed() const { return failed_; }
+
+ private:
+  // Where a line-end character was last looked for: found at `at` (when at
+  // least pos_), or not up to `searched`. Each byte is looked at once per
+  // character, whatever the mix of line ends.
+  struct Search {
+    size_t at = 0;
+    size_t searched = 0;
+    bool found = false;
+  };
+
+  size_t Find(char c, Search& s) {
+    if (s.found && s.at >= pos_) return s.at;
+    const size_t from = std::max(pos_, s.searched);
+    const void* hit = from < end_ ? std::memchr(buf_.data() + from, c, end_ - from) : nullptr;
+    s.found = hit != nullptr;
+    s.at = s.found ? static_cast<size_t>(static_cast<const char*>(hit) - buf_.data()) : end_;
+    s.searched = s.found ? s.at : end_;
+    return s.found ? s.at : end_;
+  }
+
+  // Moves what is left to the front, grows the buffer when a record fills
+  // it, and reads on.
+  bool Refill() {
+    if (pos_ > 0) {
+      std::memmove(buf_.data(), buf_.data() + pos_, end_ - pos_);
+      for (Search* s : {&lf_, &cr_}) {
+        if (s->found && s->at < pos_) s->found = false;
+        s->at = s->found ? s->at - pos_ : 0;
+        s->searched = s->searched > pos_ ? s->searched - pos_ : 0;
+      }
+      end_ -= pos_;
+      pos_ = 0;
+    }
+    if (buf_.size() - end_ < kBlockBytes / 2) buf_.resize(std::max(kBlockBytes, buf_.size() * 2));
+    ssize_t got;
+    do {
+      got = ::read(fd_, buf_.data() + end_, buf_.size() - end_);
+    } while (got < 0 && errno == EINTR);
+    if (got < 0) {
+      failed_ = true;
+      return false;
+    }
+    if (got == 0) eof_ = true;
+    const bool first = !started_;
+    started_ = true;
+    end_ += static_cast<size_t>(got);
+    if (first && end_ >= 3 && std::memcmp(buf_.data(), "\xEF\xBB\xBF", 3) == 0) pos_ = 3;
+    return true;
+  }
+
+  int fd_;
+  bool failed_ = false, eof_ = false, started_ = false;
+  std::string buf_;
+  size_t pos_ = 0, end_ = 0;
+  Search lf_, cr_;
+};
+
+struct Field {
+  std::string_view text;
+  bool quoted = false;
+};
+
+// Fields of one record as views into it. False when the record breaks the
+// quoting rules; trailing empty fields are dropped. One pass over the
+// record's characters: it runs for every record of the file.
+bool SplitFields(std::string_view record, char s, std::vector<Field>& fields) {
+  fields.clear();
+  const std::string_view whole = Trim(record);
+  const char* p = whole.data();
+  const char* const end = p + whole.size();
+  auto skipBlanks = [&p, end] {
+    while (p < end && *p == ' ') ++p;
+  };
+  auto trimmed = [](const char* from, const char* to) {
+    while (from < to && *from == ' ') ++from;
+    while (to > from && to[-1] == ' ') --to;
+    return std::string_view(from, static_cast<size_t>(to - from));
+  };
+  while (p < end) {
+    if (*p == s) {
+      fields.push_back({});
+      ++p;
+      skipBlanks();
+      continue;
+    }
+    if (*p == '"') {
+      const auto* close = static_cast<const char*>(std::memchr(p + 1, '"', static_cast<size_t>(end - p - 1)));
+      if (close == nullptr) return false;
+      fields.push_back({trimmed(p + 1, close), true});
+      p = close + 1;
+      skipBlanks();
+      // Text right after a closing quote begins the next field.
+      if (p < end && *p == s) {
+        ++p;
+        skipBlanks();
+      }
+      continue;
+    }
+    const char* const from = p;
+    bool quote = false;
+    for (; p < end && *p != s; ++p) quote |= *p == '"';
+    if (quote) return false;
+    fields.push_back({trimmed(from, p), false});
+    if (p < end) {
+      ++p;
+      skipBlanks();
+    }
+  }
+  while (!fields.empty() && fields.back().text.empty()) fields.pop_back();
+  return true;
 }
 
-bool CsvFieldValue(std::string_view text, double& value) {
-  const std::string_view t = Trim(text);
-  // The grammar, checked in one pass without copies: this runs once for
-  // every field of the file, twice.
-  const size_t n = t.size();
-  auto digits = [&t, n](size_t& i) {
-    const size_t from = i;
-    while (i < n && t[i] >= '0' && t[i] <= '9') ++i;
-    return i - from;
-  };
-  size_t i = 0;
-  if (i < n && (t[i] == '+' || t[i] == '-')) ++i;
-  const size_t integerDigits = digits(i);
-  if (i < n && (t[i] == '.' || t[i] == ',')) {
-    ++i;
-    // "5." is a number as spreadsheets may write it; a mark alone is not.
-    if (digits(i) == 0 && integerDigits == 0) return false;
-  } else if (integerDigits == 0) {
-    return false;
+// Whether a record holds no field: blanks and separators only (quoted empty
+// fields need the whole split).
+bool RecordIsEmpty(std::string_view record, char s, std::vector<Field>& scratch) {
+  for (char c : record) {
+    if (c == ' ' || c == s) continue;
+    if (c != '"') return false;
+    return SplitFields(record, s, scratch) && scratch.empty();
   }
-  bool negativeExponent = false;
-  if (i < n && (t[i] == 'E' || t[i] == 'e')) {
-    ++i;
-    if (i < n && (t[i] == '+' || t[i] == '-')) negativeExponent = t[i++] == '-';
-    if (digits(i) == 0) return false;
-  }
-  if (i != n) return false;
+  return true;
+}
 
-  std::string s(t.front() == '+' ? t.substr(1) : t);
-  for (char& c : s)
-    if (c == ',') c = '.';
+// What a number looked like, beside its value.
+struct NumberShape {
+  int integerDigits = 0;
+  int fractionDigits = 0;
+  char mark = 0;  // "." or ",", 0 when none
+  bool exponent = false;
+  bool leadingZero = false;  // the first integer digit is 0
+};
+
+constexpr double kExactPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                        1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
+// The value of a number the grammar has accepted, by the library's
+// correctly rounded conversion.
+bool LibraryValue(std::string_view t, bool negativeExponent, double& value) {
+  char local[64];
+  std::string heap;
+  char* s = local;
+  if (t.front() == '+') t.remove_prefix(1);
+  if (t.size() > sizeof local) {
+    heap.resize(t.size());
+    s = heap.data();
+  }
+  for (size_t i = 0; i < t.size(); ++i) s[i] = t[i] == ',' ? '.' : t[i];
   double v = 0;
-  const auto [ptr, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
-  if (ptr != s.data() + s.size()) return false;
+  const auto [ptr, ec] = std::from_chars(s, s + t.size(), v);
+  if (ptr != s + t.size()) return false;
   if (ec == std::errc::result_out_of_range) {
     // Too small for a double reads as zero; too large is no number.
     if (!negativeExponent) return false;
@@ -167,6 +255,375 @@ bool CsvFieldValue(std::string_view text, double& value) {
   return true;
 }
 
+bool IsDigit(char c) { return static_cast<unsigned>(c - '0') < 10; }
+
+// Checks the grammar of a trimmed field and gives its value, looking at
+// each character once or twice: this runs for every field of the file. Up
+// to 19 significant digits and a power of ten that a double holds exactly
+// make the value one correctly rounded operation; anything else goes to
+// the library.
+bool NumberValue(std::string_view t, double& value, NumberShape& shape) {
+  const char* p = t.data();
+  const char* const end = p + t.size();
+  bool negative = false;
+  if (p < end && (*p == '+' || *p == '-')) negative = *p++ == '-';
+  // The digits go into m as they are passed; `taken` counts them from the
+  // first that is not zero, so that more than m can hold is seen.
+  uint64_t m = 0;
+  int taken = 0;
+  const char* const integerBegin = p;
+  for (; p < end && IsDigit(*p); ++p) {
+    m = m * 10 + static_cast<unsigned>(*p - '0');
+    taken += m != 0;
+  }
+  shape.integerDigits = static_cast<int>(p - integerBegin);
+  shape.leadingZero = shape.integerDigits > 0 && *integerBegin == '0';
+  if (p < end && (*p == '.' || *p == ',')) {
+    shape.mark = *p++;
+    const char* const fractionBegin = p;
+    for (; p < end && IsDigit(*p); ++p) {
+      m = m * 10 + static_cast<unsigned>(*p - '0');
+      taken += m != 0;
+    }
+    shape.fractionDigits = static_cast<int>(p - fractionBegin);
+  }
+  // "5." is a number as spreadsheets may write it; a mark alone is not.
+  if (shape.integerDigits + shape.fractionDigits == 0) return false;
+  bool negativeExponent = false;
+  int exponent = 0;
+  if (p < end && (*p == 'E' || *p == 'e')) {
+    shape.exponent = true;
+    ++p;
+    if (p < end && (*p == '+' || *p == '-')) negativeExponent = *p++ == '-';
+    const char* const digits = p;
+    for (; p < end && IsDigit(*p); ++p)
+      if (exponent < 100000) exponent = exponent * 10 + (*p - '0');
+    if (p == digits) return false;
+    if (negativeExponent) exponent = -exponent;
+  }
+  if (p != end) return false;
+
+  if (taken == 0) {
+    value = negative ? -0.0 : 0.0;
+    return true;
+  }
+  const int scale = exponent - shape.fractionDigits;
+  if (taken <= 19 && m <= (uint64_t{1} << 53) && scale >= -22 && scale <= 22) {
+    const double v = scale >= 0 ? static_cast<double>(m) * kExactPowersOfTen[scale]
+                                : static_cast<double>(m) / kExactPowersOfTen[-scale];
+    value = negative ? -v : v;
+    return true;
+  }
+  return LibraryValue(t, negativeExponent, value);
+}
+
+bool AmbiguousComma(const NumberShape& s) {
+  return s.mark == ',' && s.fractionDigits == 3 && s.integerDigits >= 1 && s.integerDigits <= 3 && !s.leadingZero &&
+         !s.exponent;
+}
+
+// Field number (from 1) of the first non-empty field that is no number, 0 when none.
+int FirstTextField(const std::vector<Field>& fields) {
+  double v;
+  NumberShape shape;
+  for (size_t j = 0; j < fields.size(); ++j)
+    if (!fields[j].text.empty() && !NumberValue(fields[j].text, v, shape)) return static_cast<int>(j) + 1;
+  return 0;
+}
+
+bool HasUnquoted(const std::vector<Field>& fields, char c) {
+  return fields.size() == 1 && !fields[0].quoted && fields[0].text.find(c) != std::string_view::npos;
+}
+
+}  // namespace
+
+// One pass over a file: the check, and the values when data is given.
+class CsvPass {
+ public:
+  CsvPass(const std::string& path, char separator, const CsvProgress& progress, CsvData* data, double missingCode)
+      : path_(path), s_(separator), progress_(progress), data_(data), missing_(missingCode) {}
+
+  CsvCheck Run() {
+    try {
+      Check();
+    } catch (const std::bad_alloc&) {
+      Fail(CsvFault::NoMemory, wantedColumns_ > 0
+                                   ? "There is not enough memory for " + Num(rows_) + " x " + Num(wantedColumns_) +
+                                         " values: file " + path_ + " cannot be read."
+                                   : "There is not enough memory to read file " + path_ + ".");
+    }
+    if (!check_.error.empty() && data_) *data_ = CsvData();
+    return check_;
+  }
+
+ private:
+  void Fail(CsvFault fault, std::string error) {
+    check_.fault = fault;
+    check_.error = std::move(error);
+  }
+
+  // Every record of the file counted, so that the values can be stored in
+  // their columns from the start. The progress callback hears of it every
+  // few megabytes, as record 0.
+  bool CountRecords(int64_t& records) {
+    RecordReader reader(path_);
+    std::string_view record;
+    records = 0;
+    size_t sinceProgress = 0;
+    while (reader.next(record)) {
+      ++records;
+      sinceProgress += record.size() + 1;
+      if (sinceProgress >= kBytesBetweenProgress) {
+        sinceProgress = 0;
+        if (progress_ && !progress_(0)) {
+          cancelled_ = true;
+          return true;
+        }
+      }
+    }
+    return !reader.failed();
+  }
+
+  void Check() {
+    int64_t records = 0;
+    if (data_ && !CountRecords(records)) {
+      Fail(CsvFault::Unreadable, "File " + path_ + " cannot be read!");
+      return;
+    }
+    if (cancelled_) {
+      Fail(CsvFault::Cancelled, "The reading of file " + path_ + " has been cancelled.");
+      return;
+    }
+    RecordReader reader(path_);
+    std::string_view record;
+    if (!reader.next(record)) {
+      if (reader.failed())
+        Fail(CsvFault::Unreadable, "File " + path_ + " cannot be read!");
+      else
+        Fail(CsvFault::Empty, "File " + path_ + " is empty!");
+      return;
+    }
+    check_.n = 0;
+    if (!Names(record)) return;
+    if (data_) {
+      rows_ = std::clamp<int64_t>(records - 1, 0, kMaxCsvObservations);
+      wantedColumns_ = k_;
+      data_->storage_.resize(rows_, k_);
+    }
+
+    int32_t n = 0, lastObservation = 0;
+    int64_t sinceProgress = 0, filled = 0;
+    while (reader.next(record)) {
+      ++n;
+      if (++sinceProgress >= kFieldsBetweenProgress) {
+        sinceProgress = 0;
+        if (progress_ && !progress_(n)) {
+          Fail(CsvFault::Cancelled, "The reading of file " + path_ + " has been cancelled.");
+          return;
+        }
+      }
+      if (n > kMaxCsvObservations) {
+        // Beyond the limit records are counted, no longer checked.
+        if (!RecordIsEmpty(record, s_, fields_)) lastObservation = n;
+        continue;
+      }
+      if (data_ && n > rows_) {
+        Fail(CsvFault::Unreadable, "File " + path_ + " has changed while it was read!");
+        return;
+      }
+      check_.n = n;
+      if (Trim(record).empty()) {
+        MissingRow(n - 1, 0);
+        continue;
+      }
+      if (!SplitFields(record, s_, fields_)) {
+        Fail(CsvFault::BrokenRecord, "Error in record " + Num(n + 1) + " of file " + path_);
+        return;
+      }
+      if (fields_.size() > static_cast<size_t>(kMaxCsvVariables)) {
+        Fail(CsvFault::TooManyFields,
+             "Record " + Num(n + 1) + " of file " + path_ + " has more than " + Num(kMaxCsvVariables) + " fields!");
+        return;
+      }
+      sinceProgress += static_cast<int64_t>(fields_.size());
+      if (fields_.empty()) {
+        MissingRow(n - 1, 0);
+        continue;
+      }
+      lastObservation = n;
+      if (fields_.size() > static_cast<size_t>(k_)) GrowColumns(static_cast<Eigen::Index>(fields_.size()), n - 1);
+      if (!Values(n, filled)) return;
+    }
+    if (reader.failed()) {
+      Fail(CsvFault::Unreadable, "File " + path_ + " cannot be read!");
+      return;
+    }
+    check_.trailingEmpty = n - lastObservation;
+    check_.n = lastObservation;
+    check_.k = static_cast<int16_t>(k_);
+    if (oneNameWithOther_ && k_ == 1) {
+      check_.faultRecord = 1;
+      check_.faultField = 1;
+      check_.faultText = *oneNameWithOther_;
+      check_.separatorSuspect = true;
+      const char* mark = OtherCsvSeparator(s_) == ',' ? "a comma (,)" : "a semi-colon (;)";
+      Fail(CsvFault::OneNameOtherSeparator,
+           "The first record of file " + path_ + " gives one variable name, " + check_.faultText + ", with " + mark +
+               " in it: the file seems to separate its fields by " + mark +
+               ". If it holds one variable indeed, put its name between double quotes.");
+      return;
+    }
+    if (lastObservation > kMaxCsvObservations) {
+      check_.tooMany = true;
+      Fail(CsvFault::TooMany, "The CSV file\r\n" + path_ + "\r\ncontains more observations (" + Num(lastObservation) +
+                                  ") than the maximum " + Num(kMaxCsvObservations) + " Tavolin can handle! ");
+      return;
+    }
+    if (data_) {
+      data_->n_ = lastObservation;
+      data_->k_ = k_;
+      data_->emptyCells = static_cast<int64_t>(lastObservation) * k_ - filled;
+      data_->names.resize(static_cast<size_t>(k_), "?");
+    }
+  }
+
+  // Record 1: the names, and the faults a names record can have.
+  bool Names(std::string_view record) {
+    if (!SplitFields(record, s_, fields_)) {
+      std::vector<Field> other;
+      check_.separatorSuspect = SplitFields(record, OtherCsvSeparator(s_), other) && other.size() > 1;
+      Fail(CsvFault::BrokenNames, "Error in first record of file " + path_ + ". Invalid variable name(s)!");
+      return false;
+    }
+    if (fields_.empty()) {
+      Fail(CsvFault::EmptyNames, "First record of file " + path_ + " is empty!");
+      return false;
+    }
+    if (fields_.size() > static_cast<size_t>(kMaxCsvVariables)) {
+      Fail(CsvFault::TooManyNames,
+           "First record of file " + path_ + " has more than " + Num(kMaxCsvVariables) + " variable names!");
+      return false;
+    }
+    if (FirstTextField(fields_) == 0) {
+      Fail(CsvFault::NoNames, "First record of file " + path_ + " does not contain variable names!");
+      return false;
+    }
+    const char other = OtherCsvSeparator(s_);
+    if (HasUnquoted(fields_, '\t')) {
+      check_.faultRecord = 1;
+      check_.faultField = 1;
+      check_.faultText = ShownField(fields_[0].text);
+      Fail(CsvFault::TabSeparated,
+           "The fields of file " + path_ +
+               " are separated by tabs: this import reads fields separated by commas or semi-colons. The text "
+               "import (File -> Get data -> Choose a Tavolin data file in space delimited text format) reads data "
+               "separated by tabs, in its own layout: the number of variables and the missing value code on the "
+               "first line, one variable name a line, then the data. Or open the file in the spreadsheet program "
+               "and save it as CSV.");
+      return false;
+    }
+    // Judged once the data have been checked: data that hold the other
+    // separator too mostly fail as text on their own, the way the file has
+    // always been refused; numbers that read in spite of it (whole numbers
+    // under a decimal comma) are refused at the end.
+    if (HasUnquoted(fields_, other)) oneNameWithOther_ = ShownField(fields_[0].text);
+    k_ = static_cast<Eigen::Index>(fields_.size());
+    if (data_) {
+      data_->names.assign(fields_.size(), "?");
+      for (size_t j = 0; j < fields_.size(); ++j)
+        if (!fields_[j].text.empty()) data_->names[j] = ToUtf8(fields_[j].text);
+    }
+    return true;
+  }
+
+  // The numbers of data record n, stored in row n - 1.
+  bool Values(int32_t n, int64_t& filled) {
+    const Eigen::Index row = n - 1;
+    double* const base = data_ ? data_->storage_.data() + row : nullptr;
+    const Eigen::Index stride = rows_;
+    double v = 0;
+    NumberShape shape;
+    for (size_t j = 0; j < fields_.size(); ++j) {
+      const Field& f = fields_[j];
+      if (f.text.empty()) {
+        if (base) base[static_cast<Eigen::Index>(j) * stride] = missing_;
+        continue;
+      }
+      shape = {};
+      if (!NumberValue(f.text, v, shape)) {
+        check_.faultRecord = n + 1;
+        check_.faultField = static_cast<int>(j) + 1;
+        check_.faultText = ShownField(f.text);
+        check_.separatorSuspect = true;
+        Fail(CsvFault::TextField, "Record " + Num(n + 1) + " of file " + path_ + " contains text! Field " +
+                                      Num(check_.faultField) + " (" + check_.faultText + ") is not a number.");
+        return false;
+      }
+      ++filled;
+      if (base) base[static_cast<Eigen::Index>(j) * stride] = v;
+      if (s_ == ',' && f.quoted && AmbiguousComma(shape) && data_) {
+        CsvAmbiguousCommas& a = data_->ambiguousCommas;
+        if (a.count++ == 0) {
+          a.record = n + 1;
+          a.field = static_cast<int>(j) + 1;
+          a.text = ToUtf8(f.text);
+          a.value = v;
+        }
+      }
+    }
+    MissingRow(row, static_cast<Eigen::Index>(fields_.size()));
+    return true;
+  }
+
+  // Row `row` of the columns from `from` on is missing.
+  void MissingRow(Eigen::Index row, Eigen::Index from) {
+    if (!data_) return;
+    double* const base = data_->storage_.data() + row;
+    for (Eigen::Index j = from; j < k_; ++j) base[j * rows_] = missing_;
+  }
+
+  // Columns up to k, those new to the data set missing in the rows read
+  // before. Room grows by doublings, so that a file whose records grow one
+  // field at a time is not copied for each.
+  void GrowColumns(Eigen::Index k, Eigen::Index rowsBefore) {
+    if (data_) {
+      Eigen::MatrixXd& m = data_->storage_;
+      if (k > m.cols()) {
+        wantedColumns_ = std::min<Eigen::Index>(kMaxCsvVariables, std::max(k, 2 * m.cols()));
+        m.conservativeResize(rows_, wantedColumns_);
+      }
+      for (Eigen::Index j = k_; j < k; ++j) m.col(j).head(rowsBefore).setConstant(missing_);
+    }
+    k_ = k;
+  }
+
+  const std::string& path_;
+  const char s_;
+  const CsvProgress& progress_;
+  CsvData* const data_;
+  const double missing_;
+  CsvCheck check_;
+  std::vector<Field> fields_;
+  Eigen::Index k_ = 0, rows_ = 0, wantedColumns_ = 0;
+  std::optional<std::string> oneNameWithOther_;
+  bool cancelled_ = false;
+};
+
+char CsvSeparator(const std::string& separatorOverride) {
+  if (separatorOverride == "," || separatorOverride == ";") return separatorOverride[0];
+  return DecimalCommaInUse() == 1 ? ';' : ',';
+}
+
+char OtherCsvSeparator(char separator) { return separator == ';' ? ',' : ';'; }
+
+bool CsvFieldValue(std::string_view text, double& value) {
+  NumberShape shape;
+  double v = 0;
+  if (!NumberValue(Trim(text), v, shape)) return false;
+  value = v;
+  return true;
+}
+
 int16_t IsNumericText(std::string_view text) {
   double v;
   return CsvFieldValue(text, v) ? 1 : 0;
@@ -174,7 +631,7 @@ int16_t IsNumericText(std::string_view text) {
 
 CsvRecordSplit SplitCsvRecord(std::string_view record, char separator) {
   CsvRecordSplit split;
-  std::vector<std::string_view> fields;
+  std::vector<Field> fields;
   if (!SplitFields(record, separator, fields) || fields.size() > static_cast<size_t>(kMaxCsvVariables)) {
     split.count = -1;
     return split;
@@ -182,7 +639,7 @@ CsvRecordSplit SplitCsvRecord(std::string_view record, char separator) {
   split.count = static_cast<int16_t>(fields.size());
   split.firstTextField = static_cast<int16_t>(FirstTextField(fields));
   split.allNumeric = split.firstTextField == 0 ? 1 : 0;
-  for (std::string_view f : fields) split.fields.push_back(ToUtf8(f));
+  for (const Field& f : fields) split.fields.push_back(ToUtf8(f.text));
   return split;
 }
 
@@ -198,122 +655,20 @@ char GuessCsvSeparator(std::string_view record) {
 }
 
 CsvCheck CheckCsvFile(const std::string& path, char separator, const CsvProgress& progress) {
-  CsvCheck check;
-  std::string bytes;
-  if (!ReadFileBytes(path, bytes)) {
-    check.error = "File " + path + " cannot be read!";
-    return check;
-  }
-  RecordCursor cursor(bytes);
-  std::string_view record;
-  if (!cursor.next(record)) {
-    check.error = "File " + path + " is empty!";
-    return check;
-  }
-  check.n = 0;
-  std::vector<std::string_view> fields;
-  if (!SplitFields(record, separator, fields)) {
-    check.error = "Error in first record of file " + path + ". Invalid variable name(s)!";
-    return check;
-  }
-  if (fields.empty()) {
-    check.error = "First record of file " + path + " is empty!";
-    return check;
-  }
-  if (fields.size() > static_cast<size_t>(kMaxCsvVariables)) {
-    check.error = "First record of file " + path + " has more than " + Num(kMaxCsvVariables) + " variable names!";
-    return check;
-  }
-  if (FirstTextField(fields) == 0) {
-    check.error = "First record of file " + path + " does not contain variable names!";
-    return check;
-  }
-  size_t k = fields.size();
-  while (cursor.next(record)) {
-    ++check.n;
-    if (progress && check.n % kProgressEvery == 0) progress(check.n);
-    if (check.n > kMaxCsvObservations) {
-      check.tooMany = true;
-      continue;  // still counted, no longer checked
-    }
-    const std::string line = Num(check.n + 1);
-    if (Trim(record).empty()) continue;
-    if (!SplitFields(record, separator, fields)) {
-      check.error = "Error in record " + line + " of file " + path;
-      return check;
-    }
-    if (const int j = FirstTextField(fields); j > 0) {
-      check.error = "Record " + line + " of file " + path + " contains text! Field " + Num(j) + " (" +
-                    ShownField(fields[j - 1]) + ") is not a number.";
-      return check;
-    }
-    if (fields.size() > static_cast<size_t>(kMaxCsvVariables)) {
-      check.error = "Record " + line + " of file " + path + " has more than " + Num(kMaxCsvVariables) + " fields!";
-      return check;
-    }
-    if (fields.size() > k) k = fields.size();
-  }
-  check.k = static_cast<int16_t>(k);
-  if (check.tooMany)
-    check.error = "The CSV file\r\n" + path + "\r\ncontains more observations (" + Num(check.n) +
-                  ") than the maximum " + Num(kMaxCsvObservations) + " Tavolin can handle! ";
-  return check;
+  return CsvPass(path, separator, progress, nullptr, 0).Run();
 }
 
-bool ReadCsvFile(const std::string& path, char separator, const CsvCheck& check, double missingCode, CsvData& data,
-                 std::string& error, const CsvProgress& progress) {
-  const std::string changed = "File " + path + " has changed since it was checked!";
-  if (check.n < 0 || check.n > kMaxCsvObservations || check.k <= 0) {
-    error = changed;
-    return false;
-  }
-  std::string bytes;
-  if (!ReadFileBytes(path, bytes)) {
-    error = "File " + path + " cannot be read!";
-    return false;
-  }
-  const Eigen::Index n = check.n, k = check.k;
-  data.names.assign(static_cast<size_t>(k), "?");
-  data.values.setConstant(n, k, missingCode);
-  RecordCursor cursor(bytes);
-  std::string_view record;
-  std::vector<std::string_view> fields;
-  if (!cursor.next(record) || !SplitFields(record, separator, fields) || fields.size() > static_cast<size_t>(k)) {
-    error = changed;
-    return false;
-  }
-  for (size_t j = 0; j < fields.size(); ++j)
-    if (!fields[j].empty()) data.names[j] = ToUtf8(fields[j]);
-  Eigen::Index t = 0;
-  while (cursor.next(record)) {
-    if (t == n || !SplitFields(record, separator, fields) || fields.size() > static_cast<size_t>(k)) {
-      error = changed;
-      return false;
-    }
-    for (size_t j = 0; j < fields.size(); ++j) {
-      if (fields[j].empty()) continue;
-      if (!CsvFieldValue(fields[j], data.values(t, static_cast<Eigen::Index>(j)))) {
-        error = changed;
-        return false;
-      }
-    }
-    ++t;
-    if (progress && t % kProgressEvery == 0) progress(static_cast<int32_t>(t));
-  }
-  if (t != n) {
-    error = changed;
-    return false;
-  }
-  return true;
+CsvCheck ReadCsvFile(const std::string& path, char separator, double missingCode, CsvData& data,
+                     const CsvProgress& progress) {
+  data = CsvData();
+  return CsvPass(path, separator, progress, &data, missingCode).Run();
 }
 
 bool ReadCsvRecords(const std::string& path, int count, std::vector<std::string>& records) {
   records.clear();
-  std::string bytes;
-  if (!ReadFileBytes(path, bytes)) return false;
-  RecordCursor cursor(bytes);
+  RecordReader reader(path);
   std::string_view record;
-  while (static_cast<int>(records.size()) < count && cursor.next(record)) records.push_back(ToUtf8(record));
+  while (static_cast<int>(records.size()) < count && reader.next(record)) records.push_back(ToUtf8(record));
   return static_cast<int>(records.size()) == count;
 }
 

@@ -1,8 +1,9 @@
 #pragma once
 // The suite's reader of CSV files as spreadsheets save them: record 1 holds
 // the variable names, every later record one observation. The file is read
-// into memory once and gone through twice: a check that sizes the data set
-// and finds the first fault, then the read that fills it.
+// in blocks, and each field is looked at once: the check that finds the
+// first fault and counts the data set also fills it (after a quick count of
+// the records, which sizes the values' columns).
 //
 // Records end in CR LF, CR or LF. Fields are cut at one separator character
 // ("," or ";"), may be enclosed in double quotes (which may then hold the
@@ -10,6 +11,9 @@
 // field is a missing value; empty fields at the end of a record are dropped.
 // A number may use "." or "," as decimal mark and an exponent after "E".
 // Texts in the file are UTF-8 or, failing that, Windows-1252.
+//
+// Empty records (blank, or separators only) among the data are observations
+// with every value missing; those after the last observation are not.
 #include <Eigen/Dense>
 
 #include <cstdint>
@@ -26,6 +30,8 @@ inline constexpr int32_t kMaxCsvVariables = 32767;
 // The separator in force: the override when it holds "," or ";", else ";"
 // when the system writes a decimal comma, else ",".
 char CsvSeparator(const std::string& separatorOverride);
+// The separator a file written under the other number setting uses.
+char OtherCsvSeparator(char separator);
 
 struct CsvRecordSplit {
   int16_t count = 0;                // fields left after dropping empty ones at the end; -1: quoting broken
@@ -40,8 +46,8 @@ CsvRecordSplit SplitCsvRecord(std::string_view record, char separator);
 // exponent "E" with an optional sign and digits, and a value a double holds.
 // "-", "E", "1-2", "1.000,5" and "12 3" are not numbers. The empty text gives 0.
 int16_t IsNumericText(std::string_view text);
-// The value of a text IsNumericText accepts; false for any other text.
-// An exponent too small for a double gives 0.
+// The value of a text IsNumericText accepts, correctly rounded; false for
+// any other text. An exponent too small for a double gives 0.
 bool CsvFieldValue(std::string_view text, double& value);
 
 // The separator a names record seems to use: ";" when it holds one, else ","
@@ -49,28 +55,86 @@ bool CsvFieldValue(std::string_view text, double& value);
 // before the first one.
 char GuessCsvSeparator(std::string_view record);
 
-// Told the number of the data record reached, every few thousand records.
-using CsvProgress = std::function<void(int32_t record)>;
+// Told the number of the data record reached every few ten thousand fields
+// (0 while the records are first counted, every few megabytes); an answer
+// of false stops the reading there (the user cancelled).
+using CsvProgress = std::function<bool(int32_t record)>;
+
+enum class CsvFault {
+  None,
+  Unreadable,             // the file cannot be opened or read
+  Empty,                  // no record at all
+  NoNames,                // record 1 holds numbers only
+  EmptyNames,             // record 1 has no field
+  BrokenNames,            // record 1 breaks the quoting rules
+  TooManyNames,           // record 1 has more fields than a data set holds
+  OneNameOtherSeparator,  // record 1 gives one name that holds the other separator
+  TabSeparated,           // record 1 gives one name that holds tabs
+  BrokenRecord,           // a data record breaks the quoting rules
+  TooManyFields,          // a data record has more fields than a data set holds
+  TextField,              // a data field is no number
+  TooMany,                // more observations than a data set holds
+  NoMemory,               // the values do not fit in memory
+  Cancelled,              // the progress callback said stop
+};
 
 struct CsvCheck {
   int16_t k = 0;         // number of variables
-  int32_t n = -1;        // number of data records (observations), blank ones included
-  bool tooMany = false;  // more than kMaxCsvObservations data records
+  int32_t n = -1;        // observations: the data records up to the last one that is not empty
+  bool tooMany = false;  // more than kMaxCsvObservations observations
   std::string error;     // empty when the file passed
+  CsvFault fault = CsvFault::None;
+  // The fault may come from a file written with the other separator, so
+  // that reading it again with that one can help.
+  bool separatorSuspect = false;
+  // The record (its line number in the file), field number and text (UTF-8)
+  // of the field at fault: a data field that is no number, or the one name.
+  int32_t faultRecord = 0;
+  int faultField = 0;
+  std::string faultText;
+  int32_t trailingEmpty = 0;  // empty records after the last observation, not counted in n
 };
-// Checks the file and counts variables and observations. The error texts
-// name the file by the path as given and a record by its line number.
+
+// Quoted fields of a comma-separated file such as "1,000" or "2,500": one to
+// three digits, a comma and exactly three digits. They are read with the
+// comma as decimal mark (1 and 2.5), but the comma may as well group
+// thousands: the first of them is kept so that the user can be told.
+struct CsvAmbiguousCommas {
+  int64_t count = 0;
+  int32_t record = 0;  // line number of the first
+  int field = 0;
+  std::string text;
+  double value = 0;
+};
+
+class CsvData {
+ public:
+  std::vector<std::string> names;  // k names; "?" where record 1 has none
+  // n x k; the missing-value code where a field is empty or absent.
+  Eigen::Block<const Eigen::MatrixXd> values() const { return storage_.topLeftCorner(n_, k_); }
+  Eigen::Index rows() const { return n_; }
+  Eigen::Index cols() const { return k_; }
+  int64_t emptyCells = 0;  // cells given the missing-value code
+  CsvAmbiguousCommas ambiguousCommas;
+
+ private:
+  friend class CsvPass;
+  // Sized by the records the file holds; observations after the last one
+  // that is not empty, and columns not used, stay outside values().
+  Eigen::MatrixXd storage_;
+  Eigen::Index n_ = 0, k_ = 0;
+};
+
+// Checks the file and counts variables and observations; the values are
+// looked at but not kept. The error texts name the file by the path as
+// given and a record by its line number.
 CsvCheck CheckCsvFile(const std::string& path, char separator, const CsvProgress& progress = {});
 
-struct CsvData {
-  std::vector<std::string> names;  // k names; "?" where record 1 has none
-  Eigen::MatrixXd values;          // n x k; the missing-value code where a field is empty or absent
-};
-// Reads a file that CheckCsvFile passed with the same separator, n at most
-// kMaxCsvObservations. False, with error set, when the file changed since
-// the check and no longer fits it.
-bool ReadCsvFile(const std::string& path, char separator, const CsvCheck& check, double missingCode, CsvData& data,
-                 std::string& error, const CsvProgress& progress = {});
+// Checks the file and, when it passes, fills data (n x k values, n at most
+// kMaxCsvObservations) in the same pass; values that are empty or absent get
+// missingCode. A check that fails leaves data empty.
+CsvCheck ReadCsvFile(const std::string& path, char separator, double missingCode, CsvData& data,
+                     const CsvProgress& progress = {});
 
 // The first count records of the file as texts (UTF-8); false when the file
 // cannot be read or has fewer records.

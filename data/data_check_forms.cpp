@@ -41,6 +41,8 @@ class CheckInput : public ui::Form {
     Label2->setCaption("Observations");
     Label2->setAutoSize(true);
     List2 = &add(Kind::ListBox, "List2", 6900, 2040, 2175, 2700);
+    // One item an observation, up to 32767 of them, all of a width.
+    List2->setUniformItems(true);
     Label3 = &add(Kind::Label, "Label3", 120, 3960, 6700, 1425);
     Label3->setBorderStyle(1);
     Label3->setWordWrap(true);
@@ -102,14 +104,18 @@ class CheckInput : public ui::Form {
       if (!name) EndOnReadFailure(name.failure());
       List1->addItem("Y(" + Bare(j) + ") = " + *name);
     }
+    std::vector<std::string> observations;
+    observations.reserve(static_cast<size_t>(std::max<int16_t>(h.n, 0)));
     for (int t = 1; t <= h.n; ++t) {
       const ObservationLabelResult r = Observation(t, h.dataType, h.firstYear, h.firstPeriod, h.periodsPerYear);
       if (r.brokenHeader) {
         ShowBrokenHeaderMessage();
         EndModule();
       }
-      List2->addItem(r.label == Bare(t) ? r.label : Bare(t) + " = " + r.label);
+      const std::string number = std::to_string(t);  // as NumToText writes it, trimmed
+      observations.push_back(r.label == number ? r.label : number + " = " + r.label);
     }
+    List2->addItems(observations);
     if (List1->listCount() > 0) List1->setListIndex(0);
     if (List2->listCount() > 0) List2->setListIndex(0);
     if (h.n > 0 && h.k > 0) ShowDataEntry();

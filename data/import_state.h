@@ -21,6 +21,11 @@ struct ImportState {
   std::string SeparatorOverride;
   // 1 once the user chose to read the file with the other separator.
   int16_t SeparatorMismatch = 0;
+  // The field that stopped the last conversion, for the error dialog: its
+  // record (line number), field number and text; record 0 when none did.
+  int32_t FaultRecord = 0;
+  int FaultField = 0;
+  std::string FaultText;
 };
 ImportState& Import();
 

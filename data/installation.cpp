@@ -1,7 +1,5 @@
 #include "data/installation.h"
 
-#include <Eigen/Dense>
-
 #include "common/dataset_commit.h"
 #include "common/dataset_files.h"
 #include "common/folders.h"
@@ -31,13 +29,17 @@ std::string CurrentFolderText() {
   return fs::current_path(ec).string();
 }
 
-// The staged pair must be a whole data set before it replaces anything.
+// The staged pair must be a whole data set before it replaces anything:
+// each file as long as its header says, which is all the readers ask of it.
+// The sizes tell without reading the values.
 bool StagedDataSetReadable() {
-  // The matrix reader checks the header against the file's size itself.
-  Eigen::MatrixXd x;
-  std::vector<std::string> names;
-  return ReadDataMatrix(StagedValuesFile(), x) == kReadSuccess &&
-         ReadVariableNames(StagedNamesFile(), static_cast<int>(x.cols()), names) == kReadSuccess;
+  DataSetHeader h;
+  if (ReadDataSetHeader(StagedValuesFile(), h) != kReadSuccess || h.n < 0 || h.k < 0) return false;
+  const auto n = static_cast<std::uintmax_t>(h.n), k = static_cast<std::uintmax_t>(h.k);
+  std::error_code ec1, ec2;
+  const std::uintmax_t values = fs::file_size(StagedValuesFile(), ec1);
+  const std::uintmax_t names = fs::file_size(StagedNamesFile(), ec2);
+  return !ec1 && !ec2 && values >= (3 + n * k) * kValueRecordBytes && names >= (3 + k) * kNameRecordBytes;
 }
 
 }  // namespace

@@ -151,6 +151,8 @@ class Control {
 
   // List and combo boxes (0-based items).
   void addItem(const std::string& item, int at = -1);
+  // Items appended at once: a list of many thousand is filled in one step.
+  void addItems(const std::vector<std::string>& items);
   void removeItem(int i);
   void clear();
   int listCount() const;
@@ -168,6 +170,10 @@ class Control {
   int topIndex() const;
   void setTopIndex(int i);
   void setSorted(bool on);
+  // Items alike in size (numbers, short labels): the list is laid out from
+  // its first item alone, so that a list of many thousand items shows at
+  // once. An item wider than both the first one and the list is cut.
+  void setUniformItems(bool on);
 
   // Timer.
   int interval() const;

@@ -848,6 +848,21 @@ void Control::addItem(const std::string& item, int at) {
     d_->suppress = false;
   }
 }
+void Control::addItems(const std::vector<std::string>& items) {
+  if (!Has(*this, Prop::Items, "AddItem")) return;
+  QStringList list;
+  list.reserve(static_cast<qsizetype>(items.size()));
+  for (const std::string& item : items) list.push_back(ToQ(item));
+  if (auto* l = ListOf(d_.get())) {
+    l->addItems(list);
+  } else if (auto* c = As<QComboBox>(d_.get())) {
+    d_->suppress = true;
+    const bool wasEmpty = c->count() == 0;
+    c->addItems(list);
+    if (!c->isEditable() && wasEmpty && c->count() > 0) c->setCurrentIndex(-1);
+    d_->suppress = false;
+  }
+}
 void Control::removeItem(int i) {
   if (!Has(*this, Prop::Items, "RemoveItem")) return;
   if (auto* l = ListOf(d_.get())) {
@@ -964,6 +979,10 @@ void Control::setTopIndex(int i) {
 void Control::setSorted(bool on) {
   if (!Has(*this, Prop::Sorted, "Sorted")) return;
   if (auto* l = ListOf(d_.get())) l->setSortingEnabled(on);
+}
+void Control::setUniformItems(bool on) {
+  if (!Has(*this, Prop::Selected, "UniformItems")) return;
+  if (auto* l = ListOf(d_.get())) l->setUniformItemSizes(on);
 }
 
 int Control::interval() const { return d_->interval; }

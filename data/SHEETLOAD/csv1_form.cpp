@@ -1,11 +1,15 @@
 #include "data/SHEETLOAD/csv1_form.h"
 
+#include <chrono>
+
 #include "common/form_display.h"
 #include "common/number_entry.h"
 #include "common/session.h"
 #include "common/system_decimal_mark.h"
+#include "data/csv_advice.h"
 #include "data/csv_conversion.h"
 #include "data/import_state.h"
+#include "data/text_wrap.h"
 #include "platform/app.h"
 #include "platform/process.h"
 #include "text/core/numtext.h"
@@ -91,7 +95,15 @@ class Csv1 : public ui::Form {
       Convert();
     };
     Frame1Command2->onClick = [] { EndModule(); };
-    Command3->onClick = [] { EndModule(); };
+    Command3->onClick = [this] {
+      // While the file is converted, Cancel stops that and changes nothing.
+      if (converting_) {
+        cancelRequested_ = true;
+        Command3->setEnabled(false);
+        return;
+      }
+      EndModule();
+    };
     Command2->onClick = [this] {
       setMousePointer(11);
       Command2->setEnabled(false);
@@ -106,12 +118,15 @@ class Csv1 : public ui::Form {
     const std::string title = Label0->caption();
     Command1->setEnabled(false);
     Command2->setVisible(false);
-    Command3->setVisible(false);
     Text1->setVisible(true);
     setMousePointer(11);
     ImportState& state = Import();
     state.CsvFilePath = Text2->text();
     Text1->setText("");
+    converting_ = true;
+    cancelRequested_ = false;
+    Command3->setEnabled(true);
+    Command3->setVisible(true);
 
     CsvImport import;
     import.csvPath = state.CsvFilePath;
@@ -120,24 +135,27 @@ class Csv1 : public ui::Form {
     import.missingCode = state.MissingValueCode;
     import.comment = state.DataSetComment;
     CsvConversionHooks hooks;
-    auto progress = [this, title](const char* what) {
-      return [this, title, what](int32_t record) {
-        Label0->setCaption(title + what + std::string(TrimBlanks(NumToText(record))));
-        ui::DoEvents();
-      };
+    hooks.reading = [this, title](int32_t record) {
+      Label0->setCaption(title + ": Reading record " + std::string(TrimBlanks(NumToText(record))));
     };
-    hooks.checking = progress(": Checking record ");
-    hooks.reading = progress(": Reading record ");
     hooks.step = [this](const std::string& step) {
       Label0->setCaption(step);
-      ui::DoEvents();
+      KeepResponsive(true);
     };
     hooks.writing = [this](int percent) {
       Label0->setCaption(" Writing the data to random access files: Done " + std::to_string(percent) + "%");
-      ui::DoEvents();
+    };
+    hooks.cancelled = [this] {
+      KeepResponsive(false);
+      return cancelRequested_;
     };
     const CsvConversion result = ConvertCsvFile(import, S().WorkFolder, hooks);
-    Text1->setText(result.text);
+    converting_ = false;
+    Command3->setEnabled(true);
+    state.FaultRecord = result.check.faultRecord;
+    state.FaultField = result.check.faultField;
+    state.FaultText = result.check.faultText;
+    ShowResult(result, import.separator);
     setMousePointer(0);
     if (result.outcome == CsvConversion::Outcome::Written) {
       Command1->setVisible(false);
@@ -150,8 +168,43 @@ class Csv1 : public ui::Form {
     Command3->setVisible(true);
     Command4->setVisible(true);
     Label0->setCaption(title);
-    if (result.textField) ShowSideFormByName("CSVError");
+    if (result.offerSeparator) ShowSideFormByName("CSVError");
   }
+
+  // The reason or the warnings at the top, broken into lines that the box
+  // shows whole, so that they are read without scrolling sideways (the
+  // error dialog covers the lower part of the box); the listing below as it
+  // is, its rows of values being wider than any box.
+  void ShowResult(const CsvConversion& result, char separator) {
+    std::vector<std::string> message = result.message;
+    if (result.check.fault == CsvFault::TextField) {
+      std::vector<std::string> first;
+      ReadCsvRecords(Import().CsvFilePath, 1, first);
+      if (first.empty() || !OtherSeparatorLikely(first[0], separator))
+        message.push_back(TextFieldAdvice(result.check.faultText));
+    }
+    const double width = Text1->width() - kTextBoxFrameTwips;
+    const TextMeasure measure = [this](std::string_view s) { return Text1->textWidth(std::string(s)); };
+    std::string text;
+    for (const std::string& paragraph : message) text += WrapText(paragraph, width, measure);
+    if (!message.empty() && !result.listing.empty()) text += "\r\n";
+    Text1->setText(text + result.listing);
+  }
+
+  // Lets the window answer (Cancel above all) every few tens of
+  // milliseconds while the conversion runs, not after every value.
+  void KeepResponsive(bool now) {
+    const auto time = std::chrono::steady_clock::now();
+    if (!now && time - lastEvents_ < std::chrono::milliseconds(30)) return;
+    lastEvents_ = time;
+    ui::DoEvents();
+  }
+
+  // The text box's scroll bar and margins, beside the room for the text.
+  static constexpr double kTextBoxFrameTwips = 600;
+  bool converting_ = false;
+  bool cancelRequested_ = false;
+  std::chrono::steady_clock::time_point lastEvents_{};
 
   Control *Label0, *Frame3, *Text2, *Frame1, *Frame1Label1, *Frame1Text1, *Frame1Command1, *Frame1Command2, *Frame2,
       *Frame2Text1, *Frame2Command1, *Text1, *Command1, *Command2, *Command3, *Command4;

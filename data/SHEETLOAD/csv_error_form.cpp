@@ -3,6 +3,7 @@
 #include "common/form_display.h"
 #include "common/session.h"
 #include "common/system_decimal_mark.h"
+#include "data/csv_advice.h"
 #include "data/csv_reader.h"
 #include "data/import_state.h"
 #include "text/core/numtext.h"
@@ -81,7 +82,15 @@ class CsvError : public ui::Form {
       Text3->setText("Not enough records!\r\n");
       return;
     }
+    const ImportState& state = Import();
+    const char inUse = CsvSeparator(state.SeparatorOverride);
     const char guess = GuessCsvSeparator(records[0]);
+    // The separator is the one the file seems to use: what is wrong is the
+    // field itself, and the separator advice could not help.
+    if (guess == inUse && state.FaultRecord > 1) {
+      Text3->setText(FieldNotANumber(inUse) + TextFieldAdvice(state.FaultText));
+      return;
+    }
     std::string text = "In view of the number setting of Windows ";
     if (DecimalCommaInUse() == 1) {
       text += "(a comma as decimal delimiter), Tavolin expects a semi-colon (;) as data entry separator. ";
@@ -100,8 +109,19 @@ class CsvError : public ui::Form {
         Offer(";", "Try again, with a semi-colon (;) as data entry separator");
       }
     }
+    // Record 1 shows no separator: the field is the likelier cause.
+    if (guess == '?' && state.FaultRecord > 1) text += " " + FieldNotANumber(inUse) + TextFieldAdvice(state.FaultText);
     Text3->setText(text + "\r\n");
   }
+
+  static std::string FieldNotANumber(char separator) {
+    const ImportState& state = Import();
+    return "Field " + std::to_string(state.FaultField) + " of record " + std::to_string(state.FaultRecord) + " (" +
+           state.FaultText + ") is not a number, and the file's fields are separated by " +
+           (separator == ';' ? "semi-colons (;)" : "commas (,)") +
+           " as they are read: another separator would not help. ";
+  }
+
   void Offer(const char* separator, const char* caption) {
     Import().SeparatorOverride = separator;
     Command2->setCaption(caption);

@@ -1,11 +1,17 @@
-// The conversion of a checked CSV file into the staged pair of data-set files.
+// The conversion of a CSV file into the staged pair of data-set files, and
+// what it tells the user before the data set is installed.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "common/dataset_commit.h"
 #include "data/csv_conversion.h"
 #include "tests/support/run_program.h"
 
@@ -18,11 +24,30 @@ class CsvConversionTest : public ::testing::Test {
   void SetUp() override {
     work = test::MakeTempFolder("csvconv");
     import.csvPath = work + "/in.csv";
+    import.separator = ',';
     import.header.dataType = 1;
     import.header.firstYear = 1990;
     import.header.periodsPerYear = 1;
     import.missingCode = -9;
-    import.comment = "c";
+    import.comment = "A test";
+  }
+  void TearDown() override {
+    SetFileFaultInjector({});
+    std::error_code ec;
+    fs::remove_all(work, ec);
+  }
+  // A pair staged by an earlier conversion, to be left as it is.
+  void StageEarlierPair() {
+    test::WriteWholeFile(work + "/INPUT1.RAN", "earlier values");
+    test::WriteWholeFile(work + "/INPUT2.RAN", "earlier names");
+  }
+  void ExpectEarlierPair() {
+    EXPECT_EQ(test::ReadWholeFile(work + "/INPUT1.RAN"), "earlier values");
+    EXPECT_EQ(test::ReadWholeFile(work + "/INPUT2.RAN"), "earlier names");
+    for (const auto& e : fs::directory_iterator(work)) {
+      const std::string name = e.path().filename().string();
+      EXPECT_TRUE(name == "in.csv" || name == "INPUT1.RAN" || name == "INPUT2.RAN") << name << " left behind";
+    }
   }
   std::string work;
   CsvImport import;
@@ -32,8 +57,10 @@ TEST_F(CsvConversionTest, ListsAndWritesTheStagedPair) {
   std::string bytes = "a,b,c\n";
   for (int t = 1; t <= 25; ++t) bytes += std::to_string(t) + ",,0.5\n";
   test::WriteWholeFile(import.csvPath, bytes);
+  StageEarlierPair();
   const CsvConversion c = ConvertCsvFile(import, work);
   ASSERT_EQ(c.outcome, CsvConversion::Outcome::Written) << c.text;
+  EXPECT_TRUE(c.message.empty()) << c.text;
   EXPECT_NE(c.text.find("Number of variables =  3\r\nNumber of observations =  25\r\nVariable names:\r\na\r\nb\r\nc"
                         "\r\n\r\nFirst 10 observations:\r\nObservation 1 = 1990\r\n1 -9 .5 \r\n"),
             std::string::npos)
@@ -44,15 +71,211 @@ TEST_F(CsvConversionTest, ListsAndWritesTheStagedPair) {
   EXPECT_EQ(h.k, 3);
   EXPECT_EQ(h.missingCode, -9);
   EXPECT_EQ(h.firstYear, 1990);
+  EXPECT_FALSE(fs::exists(work + "/INPUT1.RAN.TMP"));
+  EXPECT_FALSE(fs::exists(work + "/INPUT2.RAN.TMP"));
 }
 
-TEST_F(CsvConversionTest, AFailedWriteStopsAndLeavesNoHalfPair) {
+// Every file that used to be read into wrong data without a word: what the
+// user is told before installing, and what is stored.
+TEST_F(CsvConversionTest, TellsWhatMayNotBeWhatTheFileMeans) {
+  struct Case {
+    const char* what;
+    std::string bytes;
+    char separator;
+    double missingCode;
+    std::vector<std::string> message;  // the paragraphs above the listing
+    std::vector<std::string> stored;   // the names in INPUT2.RAN
+    int16_t n;
+  };
+  const std::vector<Case> cases = {
+      {"quoted thousands",
+       "a,b\n\"1,000\",\"2,500\"\n\"12,750\",3\n",
+       ',',
+       -9,
+       {"Warning: record 2, field 1 holds \"1,000\", which has been read as 1, with the comma as decimal mark; if "
+        "the comma separates thousands, it stands for 1000. 3 fields of the file are written like it. Check them "
+        "before you install the data set: a file saved without thousands separators leaves no doubt."},
+       {"a", "b"},
+       2},
+      {"empty records at the end",
+       "a,b\n1,2\n\n3,4\n\n,,\n",
+       ',',
+       -9,
+       {"Note: the 2 empty records at the end of the file are not read as observations."},
+       {"a", "b"},
+       3},
+      {"one empty record at the end",
+       "a,b\n1,2\n\n",
+       ',',
+       -9,
+       {"Note: the empty record at the end of the file is not read as an observation."},
+       {"a", "b"},
+       1},
+      {"empty cells under the code 0",
+       "a,b,c\n1,,3\n4\n",
+       ',',
+       0,
+       {"Warning: the missing value code is 0, so the 3 empty cells of the file will read as 0, and the data set "
+        "has no missing values. To keep them missing, click Cancel and import the file again with another code."},
+       {"a", "b", "c"},
+       2},
+      {"empty cells under a code", "a,b,c\n1,,3\n4\n", ',', -9, {}, {"a", "b", "c"}, 2},
+      {"names the code page lacks",
+       "\xCE\x94x,\xCE\x98x,\xE6\x97\xA5\xE6\x9C\xAC,caf\xC3\xA9\n1,2,3,4\n",
+       ',',
+       -9,
+       {"Warning: the data set's character set (Windows-1252) lacks characters of some variable names, which are "
+        "stored with \"?\" in their place: \xCE\x94x is stored as ?x; \xCE\x98x is stored as ?x; "
+        "\xE6\x97\xA5\xE6\x9C\xAC "
+        "is stored as ??.",
+        "Warning: variable names occur more than once; they are stored so that no two are alike: variable 2, ?x, is "
+        "stored as ?x_2: variable 1 has that name."},
+       {"?x", "?x_2", "??", "caf\xC3\xA9"},
+       1},
+      {"names twice",
+       "x,y,x,x_2,,\n1,2,3,4,5,6\n",
+       ',',
+       -9,
+       {"Warning: variable names occur more than once; they are stored so that no two are alike: variable 3, x, is "
+        "stored as x_3: variable 1 has that name; variable 6, ?, is stored as ?_2: variable 5 has that name."},
+       {"x", "y", "x_3", "x_2", "?", "?_2"},
+       1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    test::WriteWholeFile(import.csvPath, c.bytes);
+    import.separator = c.separator;
+    import.missingCode = c.missingCode;
+    const CsvConversion r = ConvertCsvFile(import, work);
+    ASSERT_EQ(r.outcome, CsvConversion::Outcome::Written) << r.text;
+    EXPECT_EQ(r.message, c.message);
+    // The warnings come first, above the listing, which shows the names as stored.
+    if (!c.message.empty()) {
+      EXPECT_EQ(r.text.rfind(c.message.front(), 0), 0u);
+    }
+    for (const std::string& name : c.stored) EXPECT_NE(r.listing.find("\r\n" + name + "\r\n"), std::string::npos);
+    std::vector<std::string> stored;
+    ASSERT_EQ(ReadVariableNames(work + "/INPUT2.RAN", static_cast<int>(c.stored.size()), stored), kReadSuccess);
+    EXPECT_EQ(stored, c.stored);
+    EXPECT_EQ(ReadHeaderRecords(work + "/INPUT1.RAN").n, c.n);
+  }
+}
+
+TEST_F(CsvConversionTest, RefusesWithTheReasonAndSaysWhetherTheOtherSeparatorMayHelp) {
+  struct Case {
+    const char* what;
+    std::string bytes;
+    char separator;
+    CsvFault fault;
+    bool offerSeparator;
+  };
+  const std::vector<Case> cases = {
+      {"whole numbers under the other separator", "x,y\n1,2\n3,4\n", ';', CsvFault::OneNameOtherSeparator, true},
+      {"quoted names under the other separator", "\"x\";\"y\"\n1;2\n", ',', CsvFault::BrokenNames, true},
+      {"a quoting error", "\"x\ny\n", ',', CsvFault::BrokenNames, false},
+      {"tab-separated", "x\ty\n1\t2\n", ',', CsvFault::TabSeparated, false},
+      {"a date column", "date,x\n1950Q1,2\n", ',', CsvFault::TextField, true},
+      {"no names", "1,2\n3,4\n", ',', CsvFault::NoNames, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    StageEarlierPair();
+    test::WriteWholeFile(import.csvPath, c.bytes);
+    import.separator = c.separator;
+    const CsvConversion r = ConvertCsvFile(import, work);
+    EXPECT_EQ(r.outcome, CsvConversion::Outcome::FileFault);
+    EXPECT_EQ(r.check.fault, c.fault);
+    EXPECT_EQ(r.offerSeparator, c.offerSeparator);
+    EXPECT_EQ(r.message, std::vector<std::string>{r.check.error});
+    EXPECT_EQ(r.text, r.check.error + "\r\n");
+    ExpectEarlierPair();
+  }
+}
+
+TEST_F(CsvConversionTest, AFailedWriteLeavesTheEarlierStagedPair) {
   test::WriteWholeFile(import.csvPath, "a\n1\n");
-  fs::create_directory(work + "/INPUT2.RAN");  // the names file cannot be written
-  const CsvConversion c = ConvertCsvFile(import, work);
+  StageEarlierPair();
+  // The names file of the new pair cannot be put beside the staged one.
+  SetFileFaultInjector(
+      [](std::string_view op, const fs::path& path) { return !(op == "copy" && path.filename() == "INPUT2.RAN.NEW"); });
+  CsvConversion c = ConvertCsvFile(import, work);
   EXPECT_EQ(c.outcome, CsvConversion::Outcome::WriteFailed);
-  EXPECT_NE(c.text.find("could not be written"), std::string::npos);
-  EXPECT_FALSE(fs::exists(work + "/INPUT1.RAN"));
+  ASSERT_FALSE(c.message.empty());
+  EXPECT_NE(c.message.front().find("could not be written"), std::string::npos);
+  EXPECT_NE(c.message.front().find("Nothing has been converted"), std::string::npos);
+  ExpectEarlierPair();
+
+  // The new values file itself cannot be written.
+  SetFileFaultInjector({});
+  fs::create_directory(work + "/INPUT1.RAN.TMP");
+  c = ConvertCsvFile(import, work);
+  EXPECT_EQ(c.outcome, CsvConversion::Outcome::WriteFailed);
+  fs::remove(work + "/INPUT1.RAN.TMP");
+  ExpectEarlierPair();
+}
+
+TEST_F(CsvConversionTest, ACancelChangesNothing) {
+  std::string bytes = "a,b,c\n";
+  for (int t = 1; t <= 30000; ++t) bytes += std::to_string(t) + ",2.5,-3\n";
+  test::WriteWholeFile(import.csvPath, bytes);
+  // Cancelled while the file is read, and while the new pair is written.
+  for (const char* when : {"reading", "writing"}) {
+    SCOPED_TRACE(when);
+    StageEarlierPair();
+    bool writing = false, asked = false;
+    CsvConversionHooks hooks;
+    hooks.writing = [&](int) { writing = true; };
+    hooks.cancelled = [&] {
+      asked = true;
+      return std::string(when) == "reading" || writing;
+    };
+    const CsvConversion c = ConvertCsvFile(import, work, hooks);
+    EXPECT_TRUE(asked);
+    EXPECT_EQ(c.outcome, CsvConversion::Outcome::Cancelled);
+    EXPECT_EQ(c.message, std::vector<std::string>{"The conversion has been cancelled: nothing has been converted."});
+    ExpectEarlierPair();
+  }
+}
+
+// A file too large for the memory left: a child process under a limit on
+// its address space converts it, tells why it cannot, and changes nothing.
+TEST_F(CsvConversionTest, TooLittleMemoryIsReportedAndChangesNothing) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the address sanitizer's allocator reserves its memory beyond any limit on the address space";
+#endif
+  // 32767 observations of 400 variables: 100 MB of values, from a 26 MB file.
+  {
+    std::ofstream out(import.csvPath, std::ios::binary);
+    for (int j = 1; j <= 400; ++j) out << (j > 1 ? "," : "") << "v" << j;
+    out << "\n";
+    std::string row;
+    for (int j = 1; j <= 400; ++j) row += (j > 1 ? ",1" : "1");
+    row += "\n";
+    for (int t = 0; t < kMaxCsvObservations; ++t) out << row;
+  }
+  StageEarlierPair();
+  const pid_t pid = fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    // What the process holds now, and 48 MB more.
+    std::ifstream statm("/proc/self/statm");
+    long pages = 0;
+    statm >> pages;
+    const rlim_t limit = static_cast<rlim_t>(pages) * sysconf(_SC_PAGESIZE) + (rlim_t{48} << 20);
+    const rlimit r{limit, limit};
+    if (setrlimit(RLIMIT_AS, &r) != 0) _exit(77);
+    const CsvConversion c = ConvertCsvFile(import, work);
+    const bool told = c.outcome == CsvConversion::Outcome::NoMemory && c.message.size() == 1 &&
+                      c.message[0] == "There is not enough memory for 32767 x 400 values: file " + import.csvPath +
+                                          " cannot be read. Nothing has been converted.";
+    _exit(told ? 0 : 1);
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status)) << "the conversion did not end normally (" << status << ")";
+  if (WEXITSTATUS(status) == 77) GTEST_SKIP() << "no limit on the address space here";
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "no message on the memory";
+  ExpectEarlierPair();
 }
 
 TEST_F(CsvConversionTest, TooManyObservationsWritesNothing) {
@@ -61,7 +284,7 @@ TEST_F(CsvConversionTest, TooManyObservationsWritesNothing) {
   test::WriteWholeFile(import.csvPath, bytes);
   const CsvConversion c = ConvertCsvFile(import, work);
   EXPECT_EQ(c.outcome, CsvConversion::Outcome::TooMany);
-  EXPECT_FALSE(c.textField);
+  EXPECT_FALSE(c.offerSeparator);
   EXPECT_NE(c.text.find("(40000) than the maximum 32767 Tavolin can handle! \r\nHowever, you can take a subsample"),
             std::string::npos);
   EXPECT_FALSE(fs::exists(work + "/INPUT1.RAN"));

@@ -2,7 +2,12 @@
 // fault it reports.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <bit>
+#include <charconv>
 #include <cmath>
+#include <random>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -21,6 +26,16 @@ struct Case {
   std::string error;  // "" when the file passes; "@" stands for the path
   std::vector<std::string> names = {};
   std::vector<std::vector<double>> rows = {};  // n x k, kMissing where missing
+  // What the reader tells beside the values.
+  struct Notes {
+    CsvFault fault = CsvFault::None;
+    bool separatorSuspect = false;
+    int32_t trailingEmpty = 0;
+    int64_t emptyCells = 0;
+    int64_t ambiguousCommas = 0;
+    std::string firstAmbiguous = "";  // "record,field,text,value"
+    std::string faultField = "";      // "record,field,text"
+  } notes = {};
 };
 
 std::string Replace(std::string s, const std::string& path) {
@@ -28,7 +43,15 @@ std::string Replace(std::string s, const std::string& path) {
   return s;
 }
 
+std::string Describe(const CsvAmbiguousCommas& a) {
+  if (a.count == 0) return "";
+  std::ostringstream os;
+  os << a.record << "," << a.field << "," << a.text << "," << a.value;
+  return os.str();
+}
+
 TEST(CsvReader, ReadsOrRefusesEachFile) {
+  using F = CsvFault;
   const std::vector<Case> cases = {
       {"plain, CR LF", "a,b,c\r\n1,2.5,-3E2\r\n", ',', "", {"a", "b", "c"}, {{1, 2.5, -300}}},
       {"LF only", "a,b\n1,2\n3,4\n", ',', "", {"a", "b"}, {{1, 2}, {3, 4}}},
@@ -40,15 +63,39 @@ TEST(CsvReader, ReadsOrRefusesEachFile) {
        "",
        {"Income, net", "b"},
        {{1.5, 100}}},
-      {"missing fields, trailing separators, blank line",
-       "a,b,c\n1,,3\n1,2,,\n   \n",
+      {"missing fields, trailing separators, blank line among the data",
+       "a,b,c\n1,,3\n1,2,,\n   \n4,5,6\n",
        ',',
        "",
        {"a", "b", "c"},
-       {{1, kMissing, 3}, {1, 2, kMissing}, {kMissing, kMissing, kMissing}}},
+       {{1, kMissing, 3}, {1, 2, kMissing}, {kMissing, kMissing, kMissing}, {4, 5, 6}},
+       {.emptyCells = 5}},
+      {"blank and separator-only records at the end are no observations",
+       "a,b,c\n1,2,3\n\n,,,\n4,5,6\n,,,\n  \n\"\",\n\n",
+       ',',
+       "",
+       {"a", "b", "c"},
+       {{1, 2, 3}, {kMissing, kMissing, kMissing}, {kMissing, kMissing, kMissing}, {4, 5, 6}},
+       {.trailingEmpty = 4, .emptyCells = 6}},
+      {"quoted thousands are read with a decimal comma, and told",
+       "a,b,c\n\"1,000\",\"2,500\",\"1,5\"\n\"-3,250\",\"1234,567\",\"0,125\"\n",
+       ',',
+       "",
+       {"a", "b", "c"},
+       {{1, 2.5, 1.5}, {-3.25, 1234.567, 0.125}},
+       {.ambiguousCommas = 3, .firstAmbiguous = "2,1,1,000,1"}},
+      {"a comma with three digits is plain under ;", "a;b\n1,000;\"2,500\"\n", ';', "", {"a", "b"}, {{1, 2.5}}},
       {"more values than names", "x,y\n1,2,3\n", ',', "", {"x", "y", "?"}, {{1, 2, 3}}},
+      {"more values than names, later",
+       "x,y\n1,2\n3\n4,5,6,7\n",
+       ',',
+       "",
+       {"x", "y", "?", "?"},
+       {{1, 2, kMissing, kMissing}, {3, kMissing, kMissing, kMissing}, {4, 5, 6, 7}},
+       {.emptyCells = 5}},
       {"a name missing", "a,,c\n1,2,3\n", ',', "", {"a", "?", "c"}, {{1, 2, 3}}},
       {"names only", "a,b\n", ',', "", {"a", "b"}, {}},
+      {"names and empty records only", "a,b\n\n,,\n", ',', "", {"a", "b"}, {}, {.trailingEmpty = 2}},
       {"UTF-8 byte-order mark",
        "\xEF\xBB\xBF"
        "a,b\n1,2\n",
@@ -57,41 +104,160 @@ TEST(CsvReader, ReadsOrRefusesEachFile) {
        {"a", "b"},
        {{1, 2}}},
       {"Windows-1252 name", "caf\xE9,b\n1,2\n", ',', "", {"caf\xC3\xA9", "b"}, {{1, 2}}},
-      {"empty file", "", ',', "File @ is empty!"},
-      {"names all numbers", "1990,1991\n1,2\n", ',', "First record of file @ does not contain variable names!"},
-      {"names record of separators", ",,,\n1,2\n", ',', "First record of file @ is empty!"},
-      {"unclosed quote in names", "\"a,b\n1\n", ',', "Error in first record of file @. Invalid variable name(s)!"},
-      {"quote inside an unquoted field", "a,b\n1,2\"3\n", ',', "Error in record 2 of file @"},
-      {"text in record 3", "a,b\n1,2\n1,x\n", ',', "Record 3 of file @ contains text! Field 2 (x) is not a number."},
-      {"a lone minus is no number", "a,b\n1,-\n", ',',
-       "Record 2 of file @ contains text! Field 2 (-) is not a number."},
-      {"E is no number", "a\nE\n", ',', "Record 2 of file @ contains text! Field 1 (E) is not a number."},
-      {"1-2 is no number", "a,b\n5,1-2\n", ',', "Record 2 of file @ contains text! Field 2 (1-2) is not a number."},
-      {"two decimal marks", "a;b\n1.000,5;2\n", ';',
-       "Record 2 of file @ contains text! Field 1 (1.000,5) is not a number."},
-      {"a blank inside a number", "a,b\n12 3,4\n", ',',
-       "Record 2 of file @ contains text! Field 1 (12 3) is not a number."},
-      {"too large for a double", "a\n1E400\n", ',',
-       "Record 2 of file @ contains text! Field 1 (1E400) is not a number."},
-      {"the other separator", "a,b\n1;2\n", ',', "Record 2 of file @ contains text! Field 1 (1;2) is not a number."},
+      {"empty file", "", ',', "File @ is empty!", {}, {}, {.fault = F::Empty}},
+      {"names all numbers",
+       "1990,1991\n1,2\n",
+       ',',
+       "First record of file @ does not contain variable names!",
+       {},
+       {},
+       {.fault = F::NoNames}},
+      {"names record of separators",
+       ",,,\n1,2\n",
+       ',',
+       "First record of file @ is empty!",
+       {},
+       {},
+       {.fault = F::EmptyNames}},
+      {"unclosed quote in names",
+       "\"a,b\n1\n",
+       ',',
+       "Error in first record of file @. Invalid variable name(s)!",
+       {},
+       {},
+       {.fault = F::BrokenNames}},
+      {"quoted names with the other separator",
+       "\"a\";\"b\"\n1;2\n",
+       ',',
+       "Error in first record of file @. Invalid variable name(s)!",
+       {},
+       {},
+       {.fault = F::BrokenNames, .separatorSuspect = true}},
+      {"whole numbers with the other separator read as one name",
+       "x,y\n1,2\n3,4\n",
+       ';',
+       "The first record of file @ gives one variable name, x,y, with a comma (,) in it: the file seems to separate "
+       "its fields by a comma (,). If it holds one variable indeed, put its name between double quotes.",
+       {},
+       {},
+       {.fault = F::OneNameOtherSeparator, .separatorSuspect = true, .faultField = "1,1,x,y"}},
+      {"one quoted name with the other separator is a name", "\"x,y\"\n1,2\n", ';', "", {"x,y"}, {{1.2}}},
+      {"tab-separated",
+       "a\tb\n1\t2\n",
+       ',',
+       "The fields of file @ are separated by tabs: this import reads fields separated by commas or semi-colons. The "
+       "text import (File -> Get data -> Choose a Tavolin data file in space delimited text format) reads data "
+       "separated by tabs, in its own layout: the number of variables and the missing value code on the first "
+       "line, one variable name a line, then the data. Or open the file in the spreadsheet program and save it as "
+       "CSV.",
+       {},
+       {},
+       {.fault = F::TabSeparated, .faultField = "1,1,a\tb"}},
+      {"quote inside an unquoted field",
+       "a,b\n1,2\"3\n",
+       ',',
+       "Error in record 2 of file @",
+       {},
+       {},
+       {.fault = F::BrokenRecord}},
+      {"text in record 3",
+       "a,b\n1,2\n1,x\n",
+       ',',
+       "Record 3 of file @ contains text! Field 2 (x) is not a number.",
+       {},
+       {},
+       {.fault = F::TextField, .separatorSuspect = true, .faultField = "3,2,x"}},
+      {"a date column",
+       "date,gdp\n1950Q1,1.5\n",
+       ',',
+       "Record 2 of file @ contains text! Field 1 (1950Q1) is not a number.",
+       {},
+       {},
+       {.fault = F::TextField, .separatorSuspect = true, .faultField = "2,1,1950Q1"}},
+      {"a lone minus is no number",
+       "a,b\n1,-\n",
+       ',',
+       "Record 2 of file @ contains text! Field 2 (-) is not a number.",
+       {},
+       {},
+       {.fault = F::TextField, .separatorSuspect = true, .faultField = "2,2,-"}},
+      {"E is no number",
+       "a\nE\n",
+       ',',
+       "Record 2 of file @ contains text! Field 1 (E) is not a number.",
+       {},
+       {},
+       {.fault = F::TextField, .separatorSuspect = true, .faultField = "2,1,E"}},
+      {"1-2 is no number",
+       "a,b\n5,1-2\n",
+       ',',
+       "Record 2 of file @ contains text! Field 2 (1-2) is not a number.",
+       {},
+       {},
+       {.fault = F::TextField, .separatorSuspect = true, .faultField = "2,2,1-2"}},
+      {"two decimal marks",
+       "a;b\n1.000,5;2\n",
+       ';',
+       "Record 2 of file @ contains text! Field 1 (1.000,5) is not a number.",
+       {},
+       {},
+       {.fault = F::TextField, .separatorSuspect = true, .faultField = "2,1,1.000,5"}},
+      {"a blank inside a number",
+       "a,b\n12 3,4\n",
+       ',',
+       "Record 2 of file @ contains text! Field 1 (12 3) is not a number.",
+       {},
+       {},
+       {.fault = F::TextField, .separatorSuspect = true, .faultField = "2,1,12 3"}},
+      {"too large for a double",
+       "a\n1E400\n",
+       ',',
+       "Record 2 of file @ contains text! Field 1 (1E400) is not a number.",
+       {},
+       {},
+       {.fault = F::TextField, .separatorSuspect = true, .faultField = "2,1,1E400"}},
+      {"the other separator",
+       "a,b\n1;2\n",
+       ',',
+       "Record 2 of file @ contains text! Field 1 (1;2) is not a number.",
+       {},
+       {},
+       {.fault = F::TextField, .separatorSuspect = true, .faultField = "2,1,1;2"}},
   };
   const std::string folder = test::MakeTempFolder("csv");
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     const std::string path = folder + "/data.csv";
     test::WriteWholeFile(path, c.bytes);
-    const CsvCheck check = CheckCsvFile(path, c.separator);
-    EXPECT_EQ(check.error, Replace(c.error, path));
-    if (!c.error.empty()) continue;
     CsvData data;
-    std::string error;
-    ASSERT_TRUE(ReadCsvFile(path, c.separator, check, kMissing, data, error)) << error;
+    const CsvCheck check = ReadCsvFile(path, c.separator, kMissing, data);
+    EXPECT_EQ(check.error, Replace(c.error, path));
+    EXPECT_EQ(check.fault, c.notes.fault);
+    EXPECT_EQ(check.separatorSuspect, c.notes.separatorSuspect);
+    EXPECT_EQ(c.notes.faultField.empty()
+                  ? std::string()
+                  : std::to_string(check.faultRecord) + "," + std::to_string(check.faultField) + "," + check.faultText,
+              c.notes.faultField);
+    // The check alone finds the same.
+    const CsvCheck alone = CheckCsvFile(path, c.separator);
+    EXPECT_EQ(alone.error, check.error);
+    EXPECT_EQ(alone.n, check.n);
+    EXPECT_EQ(alone.k, check.k);
+    if (!c.error.empty()) {
+      EXPECT_EQ(data.rows(), 0);
+      continue;
+    }
+    EXPECT_EQ(check.trailingEmpty, c.notes.trailingEmpty);
+    EXPECT_EQ(data.emptyCells, c.notes.emptyCells);
+    EXPECT_EQ(data.ambiguousCommas.count, c.notes.ambiguousCommas);
+    EXPECT_EQ(Describe(data.ambiguousCommas), c.notes.firstAmbiguous);
     EXPECT_EQ(data.names, c.names);
-    ASSERT_EQ(data.values.rows(), static_cast<Eigen::Index>(c.rows.size()));
-    ASSERT_EQ(data.values.cols(), static_cast<Eigen::Index>(c.names.size()));
+    ASSERT_EQ(check.n, static_cast<int32_t>(c.rows.size()));
+    ASSERT_EQ(data.rows(), static_cast<Eigen::Index>(c.rows.size()));
+    ASSERT_EQ(data.cols(), static_cast<Eigen::Index>(c.names.size()));
     for (size_t t = 0; t < c.rows.size(); ++t)
       for (size_t j = 0; j < c.names.size(); ++j)
-        EXPECT_EQ(data.values(t, j), c.rows[t][j]) << "observation " << t + 1 << " variable " << j + 1;
+        EXPECT_EQ(data.values()(t, j), c.rows[t][j]) << "observation " << t + 1 << " variable " << j + 1;
   }
 }
 
@@ -105,11 +271,124 @@ TEST(CsvReader, CountsObservationsUpToTheLimit) {
   EXPECT_EQ(check.error, "");
   EXPECT_EQ(check.n, kMaxCsvObservations);
 
+  // Empty records after the last observation do not count.
+  test::WriteWholeFile(path, bytes + "\r\n,\r\n\r\n");
+  CsvData data;
+  check = ReadCsvFile(path, ',', kMissing, data);
+  EXPECT_EQ(check.error, "");
+  EXPECT_EQ(check.n, kMaxCsvObservations);
+  EXPECT_EQ(check.trailingEmpty, 3);
+  EXPECT_EQ(data.rows(), kMaxCsvObservations);
+  EXPECT_EQ(data.values().sum(), kMaxCsvObservations);
+
   test::WriteWholeFile(path, bytes + "x\r\n");  // one record more, not even looked at
   check = CheckCsvFile(path, ',');
   EXPECT_TRUE(check.tooMany);
   EXPECT_EQ(check.error, "The CSV file\r\n" + path +
                              "\r\ncontains more observations (32768) than the maximum 32767 Tavolin can handle! ");
+  check = ReadCsvFile(path, ',', kMissing, data);
+  EXPECT_EQ(check.fault, CsvFault::TooMany);
+  EXPECT_EQ(data.rows(), 0);
+}
+
+// The file is read in blocks of a megabyte: records, and CR LF pairs, that
+// a block boundary cuts must come out whole, whatever the line ends.
+TEST(CsvReader, ReadsLargeFilesAcrossBlocks) {
+  const std::string folder = test::MakeTempFolder("csvblocks");
+  const std::string path = folder + "/big.csv";
+  for (const std::string end : {"\r\n", "\n", "\r"}) {
+    SCOPED_TRACE(end == "\r\n" ? "CR LF" : end == "\n" ? "LF" : "CR");
+    std::string bytes = "a,b,c,d" + end;
+    for (int t = 1; t <= 30000; ++t) {
+      // Records of different lengths, so that some block ends fall inside a CR LF.
+      bytes += std::to_string(t) + "," + std::to_string(t % 7) + ".25,\"" + std::string(40 + t % 13, ' ') + "-" +
+               std::to_string(t) + "E-2\"," + (t % 5 == 0 ? "" : std::to_string(t % 11)) + end;
+    }
+    ASSERT_GT(bytes.size(), 2u << 20);
+    // Blanks after the names, so that a line end lies on the last byte of
+    // the first block: with CR LF its CR ends one block and its LF begins
+    // the next.
+    const size_t lastOfBlock = (size_t{1} << 20) - 1;
+    const size_t before = bytes.find_last_of(end.back(), lastOfBlock) - (end.size() - 1);
+    bytes.insert(7, lastOfBlock - before, ' ');
+    ASSERT_EQ(bytes[lastOfBlock], end[0]);
+    test::WriteWholeFile(path, bytes);
+    CsvData data;
+    const CsvCheck check = ReadCsvFile(path, ',', kMissing, data);
+    ASSERT_EQ(check.error, "");
+    ASSERT_EQ(data.rows(), 30000);
+    ASSERT_EQ(data.cols(), 4);
+    int wrong = 0;
+    for (int t = 1; t <= 30000; ++t) {
+      const auto x = data.values().row(t - 1);
+      const double d = t % 5 == 0 ? kMissing : t % 11;
+      if (x(0) != t || x(1) != t % 7 + 0.25 || x(2) != -t / 100.0 || x(3) != d) ++wrong;
+    }
+    EXPECT_EQ(wrong, 0);
+  }
+  // A names record longer than a block.
+  std::string names;
+  for (int j = 1; j <= kMaxCsvVariables; ++j) names += (j > 1 ? "," : "") + std::string(30, 'v') + std::to_string(j);
+  test::WriteWholeFile(path, names + "\n1\n");
+  CsvData data;
+  const CsvCheck check = ReadCsvFile(path, ',', kMissing, data);
+  ASSERT_EQ(check.error, "");
+  EXPECT_EQ(data.cols(), kMaxCsvVariables);
+  EXPECT_EQ(data.names.back(), std::string(30, 'v') + "32767");
+  EXPECT_EQ(data.values()(0, 0), 1);
+  EXPECT_EQ(data.values()(0, 1), kMissing);
+}
+
+// The record split as the file format describes it, step by step: the
+// model the reader's one-pass split is held to.
+std::string_view TrimSpaces(std::string_view s) {
+  while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
+  while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
+  return s;
+}
+int ModelSplit(std::string_view record, char s, std::vector<std::string>& fields) {
+  fields.clear();
+  std::string_view rest = TrimSpaces(record);
+  while (!rest.empty()) {
+    if (rest.front() == s) {
+      fields.emplace_back();
+      rest = TrimSpaces(rest.substr(1));
+    } else if (rest.front() == '"') {
+      const size_t close = rest.find('"', 1);
+      if (close == std::string_view::npos) return -1;
+      fields.emplace_back(TrimSpaces(rest.substr(1, close - 1)));
+      rest = TrimSpaces(rest.substr(close + 1));
+      if (!rest.empty() && rest.front() == s) rest = TrimSpaces(rest.substr(1));
+    } else {
+      const size_t sep = rest.find(s);
+      const std::string_view field = TrimSpaces(rest.substr(0, sep));
+      rest = sep == std::string_view::npos ? std::string_view() : TrimSpaces(rest.substr(sep + 1));
+      if (field.find('"') != std::string_view::npos) return -1;
+      fields.emplace_back(field);
+    }
+  }
+  while (!fields.empty() && fields.back().empty()) fields.pop_back();
+  return static_cast<int>(fields.size());
+}
+
+TEST(CsvReader, SplitsRecordsAsTheFormatSays) {
+  std::mt19937_64 random(11);
+  const std::string alphabet = "a1 ,;\"";
+  std::vector<std::string> expected;
+  int differing = 0;
+  for (int i = 0; i < 100000; ++i) {
+    std::string record;
+    const auto length = random() % 16;
+    for (size_t c = 0; c < length; ++c) record += alphabet[random() % alphabet.size()];
+    for (char separator : {',', ';'}) {
+      const int count = ModelSplit(record, separator, expected);
+      const CsvRecordSplit split = SplitCsvRecord(record, separator);
+      if ((split.count != count || (count >= 0 && split.fields != expected)) && ++differing <= 10)
+        ADD_FAILURE() << "[" << record << "] with " << separator << ": " << split.count << " fields instead of "
+                      << count;
+    }
+  }
+  EXPECT_EQ(differing, 0);
 }
 
 TEST(CsvReader, SplitsRecordsAndGuessesSeparators) {
@@ -144,6 +423,40 @@ TEST(CsvReader, ReadsNumbersStrictly) {
   for (const char* text : {"", "-", "+", ".", "-,", ".E5", "E", "1-2", "1E", "E5", "1.2.3", "1,000.5", "12%", "1e5e",
                            "--1", "0x10", "inf", "nan", "1E400"})
     EXPECT_EQ(IsNumericText(text), 0) << text;
+}
+
+// The reader finds most values by a short road of its own; they must be the
+// values the library's correctly rounded conversion gives, sign of zero
+// included, for numbers of every shape a file may hold.
+TEST(CsvReader, ReadsNumbersAsTheLibraryRoundsThem) {
+  std::mt19937_64 random(7);
+  auto digits = [&](int count) {
+    std::string s;
+    for (int i = 0; i < count; ++i) s += static_cast<char>('0' + random() % 10);
+    return s;
+  };
+  int differing = 0;
+  for (int i = 0; i < 300000; ++i) {
+    std::string text = random() % 4 == 0 ? "-" : "";
+    text += digits(static_cast<int>(random() % 12));
+    if (random() % 3 != 0) text += (random() % 2 ? "." : ",") + digits(static_cast<int>(random() % 14));
+    if (random() % 4 == 0)
+      text += "E" + std::string(random() % 2 ? "-" : "") + std::to_string(static_cast<int>(random() % 40));
+    std::string plain = text;
+    std::replace(plain.begin(), plain.end(), ',', '.');
+    double expected = 0;
+    const auto r = std::from_chars(plain.data(), plain.data() + plain.size(), expected);
+    double v = 0;
+    const bool read = CsvFieldValue(text, v);
+    if (r.ec != std::errc() || r.ptr != plain.data() + plain.size()) {
+      // "." alone, "-" and "E5" are no numbers for either.
+      if (read && ++differing <= 10) ADD_FAILURE() << text << " read as " << v;
+      continue;
+    }
+    if ((!read || std::bit_cast<uint64_t>(v) != std::bit_cast<uint64_t>(expected)) && ++differing <= 10)
+      ADD_FAILURE() << text << ": " << v << " instead of " << expected;
+  }
+  EXPECT_EQ(differing, 0);
 }
 
 }  // namespace

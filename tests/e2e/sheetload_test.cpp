@@ -3,10 +3,13 @@
 // the data check and the installation.
 #include <Eigen/Dense>
 
+#include <cstdlib>
 #include <filesystem>
+#include <optional>
 
 #include "common/dataset_files.h"
 #include "tests/e2e/frame_fixture.h"
+#include "tests/support/comma_locale.h"
 
 namespace tav::test {
 namespace {
@@ -140,10 +143,10 @@ TEST_F(SheetLoadRun, TextFieldOffersTheOtherSeparatorAndReadsWithIt) {
   WriteWholeFile(csv, "a;b\n1,5;2\n3;4\n");
   auto lines = FindCsv();
   Append(lines, {"form CSVDataType", "click Option1", "click Command3", "form CSV1", "click Frame1Command1",
-                 "equals Text1 Record 2 of file " + csv + " contains text! Field 2 (5;2) is not a number.",
-                 "visible Command2 0", "form CSVError", "expect Text3 it seems that a semi-colon (;) is used",
-                 "expect Text2 a;b", "shot /tmp/sheetload_csverror.png", "click Command2", "form CSV1",
-                 "click Frame1Command1", "expect Label0 Done", "equals Text1 1.5 2 ", "click Command3"});
+                 "expect Text1 Record 2 of file", "expect Text1 (5;2)", "visible Command2 0", "form CSVError",
+                 "expect Text3 it seems that a semi-colon (;) is used", "expect Text2 a;b",
+                 "shot /tmp/sheetload_csverror.png", "click Command2", "form CSV1", "click Frame1Command1",
+                 "expect Label0 Done", "equals Text1 1.5 2 ", "click Command3"});
   const auto run = Run("SHEETLOAD", lines);
   ASSERT_EQ(run.exitCode, 0) << run.err;
   DataSetHeader h = ReadHeaderRecords(work + "/INPUT1.RAN");
@@ -158,13 +161,148 @@ TEST_F(SheetLoadRun, FaultyFileWritesNothing) {
   WriteWholeFile(csv, "a,b\n1,2\n3,-\n");
   auto lines = FindCsv();
   Append(lines, {"form CSVDataType", "click Option1", "click Command3", "form CSV1", "click Frame1Command1",
-                 "equals Text1 Record 3 of file " + csv + " contains text! Field 2 (-) is not a number.",
-                 "visible Command2 0", "visible Command3 1", "expect Label0 Analyzing the CSV file", "form CSVError",
-                 "visible Command2 0", "click Command1", "form CSV1", "click Command3"});
+                 "expect Text1 Record 3 of file", "expect Text1 (-)", "visible Command2 0", "visible Command3 1",
+                 "expect Label0 Analyzing the CSV file", "form CSVError", "visible Command2 0",
+                 "expect Text3 Field 2 of record 3 (-) is not a number", "expect Text3 It marks a missing value",
+                 "click Command1", "form CSV1", "click Command3"});
   const auto run = Run("SHEETLOAD", lines);
   ASSERT_EQ(run.exitCode, 0) << run.err;
   EXPECT_EQ(ReadWholeFile(work + "/INPUT1.RAN"), "old");
   EXPECT_FALSE(Exists(work + "/INPUT2.RAN"));
+}
+
+// A date column: the reason and what to do stand at the top of the result
+// box, in lines it shows whole above the error dialog, and in the dialog,
+// which speaks of the field rather than of separators.
+TEST_F(SheetLoadRun, DateColumnGivesTheReasonAndTheAdviceInView) {
+  WriteWholeFile(csv, "date,gdp,cpi\r\n1950Q1,1.5,2\r\n1950Q2,1.6,2.1\r\n");
+  auto lines = FindCsv();
+  Append(lines,
+         {"form CSVDataType", "click Option1", "click Command3", "form CSV1", "click Frame1Command1",
+          "expect Text1 Record 2 of file", "expect Text1 (1950Q1)", "expect Text1 It looks like a date.",
+          "expect Text1 Remove the date column", "form CSVError",
+          "expect Text3 Field 1 of record 2 (1950Q1) is not a number", "expect Text3 another separator would not help",
+          "expect Text3 It looks like a date.", "visible Command2 0", "shot /tmp/sheetload_date_column.png",
+          "click Command1", "form CSV1", "click Command3"});
+  const auto run = Run("SHEETLOAD", lines);
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_FALSE(Exists(work + "/INPUT1.RAN"));
+}
+
+// A comma-separated file of whole numbers on a system with a decimal comma
+// read as one variable of decimals before; the names record now gives it
+// away, and the dialog offers the comma.
+TEST_F(SheetLoadRun, WholeNumbersUnderADecimalCommaAreOfferedTheComma) {
+  const auto comma = test::InstalledCommaLocale();
+  if (!comma) GTEST_SKIP() << "no locale with a decimal comma";
+  setenv("LC_ALL", comma->c_str(), 1);
+  WriteWholeFile(csv, "x,y\n1,2\n3,4\n");
+  auto lines = FindCsv();
+  Append(lines, {"form CSVDataType", "click Option1", "click Command3", "form CSV1", "click Frame1Command1",
+                 "expect Text1 x,y,", "form CSVError", "expect Text3 it seems that a comma (,) is used",
+                 "expect Command2 Try again, with a comma (,)", "click Command2", "form CSV1", "click Frame1Command1",
+                 "expect Label0 Done", "equals Text1 Number of variables =  2", "equals Text1 1 2", "click Command3"});
+  const auto run = Run("SHEETLOAD", lines);
+  unsetenv("LC_ALL");
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  const DataSetHeader h = ReadHeaderRecords(work + "/INPUT1.RAN");
+  EXPECT_EQ(h.k, 2);
+  EXPECT_EQ(h.n, 2);
+}
+
+// Quoted names under the other separator broke the quoting rules with no
+// way on; the dialog now offers that separator, as for unquoted names.
+TEST_F(SheetLoadRun, QuotedNamesWithTheOtherSeparatorAreOfferedIt) {
+  WriteWholeFile(csv, "\"a\";\"b\"\n1,5;2\n");
+  auto lines = FindCsv();
+  Append(lines, {"form CSVDataType", "click Option1", "click Command3", "form CSV1", "click Frame1Command1",
+                 "expect Text1 Invalid variable name(s)!", "form CSVError",
+                 "expect Command2 Try again, with a semi-colon (;)", "click Command2", "form CSV1",
+                 "click Frame1Command1", "expect Label0 Done", "equals Text1 1.5 2", "click Command3"});
+  const auto run = Run("SHEETLOAD", lines);
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(ReadHeaderRecords(work + "/INPUT1.RAN").k, 2);
+}
+
+TEST_F(SheetLoadRun, TabSeparatedFileIsSentToTheTextImport) {
+  WriteWholeFile(csv, "a\tb\n1\t2\n");
+  auto lines = FindCsv();
+  Append(lines, {"form CSVDataType", "click Option1", "click Command3", "form CSV1", "click Frame1Command1",
+                 "expect Text1 tabs:", "expect Text1 commas", "expect Text1 semi-colons.", "visible Command3 1",
+                 "click Command3"});
+  const auto run = Run("SHEETLOAD", lines);
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+}
+
+// What may not be what the file means is said above the listing, with the
+// first such cell, before anything is installed.
+TEST_F(SheetLoadRun, WarningsStandAboveTheListing) {
+  WriteWholeFile(csv, "x,y\n\"1,000\",2\n3,4\n\n,,\n");
+  auto lines = FindCsv();
+  Append(lines, {"form CSVDataType", "click Option1", "click Command3", "form CSV1", "click Frame1Command1",
+                 "expect Label0 Done", "expect Text1 Warning: record 2, field 1 holds", "expect Text1 \"1,000\",",
+                 "expect Text1 1000.", "expect Text1 Note: the 2 empty records at the end",
+                 "equals Text1 Number of observations =  2", "shot /tmp/sheetload_warnings.png", "click Command3"});
+  const auto run = Run("SHEETLOAD", lines);
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+}
+
+// Cancel while a large file is converted: the window answers, and the
+// data set staged before stays as it was.
+TEST_F(SheetLoadRun, ALongConversionCanBeCancelled) {
+  std::string bytes;
+  for (int j = 1; j <= 100; ++j) bytes += (j > 1 ? ",v" : "v") + std::to_string(j);
+  bytes += "\n";
+  std::string row;
+  for (int j = 1; j <= 100; ++j) row += (j > 1 ? ",1.25" : "1.25");
+  row += "\n";
+  for (int t = 0; t < 32767; ++t) bytes += row;
+  WriteWholeFile(csv, bytes);
+  WriteWholeFile(work + "/INPUT1.RAN", "earlier");
+  WriteWholeFile(work + "/INPUT2.RAN", "earlier names");
+  auto lines = FindCsv();
+  Append(lines, {"form CSVDataType", "click Option1", "click Command3", "form CSV1", "click Frame1Command1",
+                 "click Command3", "expect Text1 The conversion has been cancelled: nothing has been converted.",
+                 "visible Command2 0", "click Command3"});
+  const auto run = Run("SHEETLOAD", lines);
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(ReadWholeFile(work + "/INPUT1.RAN"), "earlier");
+  EXPECT_EQ(ReadWholeFile(work + "/INPUT2.RAN"), "earlier names");
+}
+
+// The installed files of a fixture whose values reach into every corner of
+// the number text, byte for byte as the import wrote them before it was
+// made faster (tests/data/sheetload_fixture), under both number settings.
+TEST_F(SheetLoadRun, InstallsTheFixtureByteForByte) {
+  const std::string fixture = std::string(TAVOLIN_TEST_DATA) + "/sheetload_fixture";
+  struct Setting {
+    const char* csvFile;
+    const char* golden;
+    std::optional<std::string> locale;
+  };
+  const std::vector<Setting> settings = {{"fixture.csv", "golden_dot", std::string("C.UTF-8")},
+                                         {"fixture_comma.csv", "golden_comma", test::InstalledCommaLocale()}};
+  for (const Setting& setting : settings) {
+    SCOPED_TRACE(setting.golden);
+    if (!setting.locale) continue;  // no decimal-comma locale on this machine
+    setenv("LC_ALL", setting.locale->c_str(), 1);
+    fs::remove_all(start + "/fresh");
+    WriteStartDir();
+    fs::copy_file(fixture + "/" + setting.csvFile, csv, fs::copy_options::overwrite_existing);
+    auto lines = FindCsv();
+    Append(lines, Quarterly("1990", "2"));
+    Append(lines,
+           {"click Frame3Command3", "type Text1 Golden fixture", "click Command3", "form CSV1", "click Frame1Command1",
+            "expect Label0 Done", "click Command2", "form CheckInput", "click Command1", "form AboutStartFolder",
+            "click Command2", "form StartupDir", "type Text1 fresh", "click Command4", "click Command1"});
+    const auto run = Run("SHEETLOAD", lines);
+    unsetenv("LC_ALL");
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    for (const char* file : {"INPUT1.RAN", "INPUT2.RAN", "INPUT.CSV"})
+      EXPECT_TRUE(ReadWholeFile(start + "/fresh/TAVOLIN.DAT/" + file) ==
+                  ReadWholeFile(fixture + "/" + setting.golden + "/" + file))
+          << file << " differs from " << setting.golden;
+  }
 }
 
 TEST_F(SheetLoadRun, InstallsInANewStartUpFolderByteForByte) {

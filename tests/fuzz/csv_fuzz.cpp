@@ -16,12 +16,17 @@ TAVOLIN_FUZZ_TARGET(csv) {
   const std::string path = tav::test::ScratchFile("fuzz.csv", data, size);
   for (char separator : {',', ';'}) {
     const tav::CsvCheck check = tav::CheckCsvFile(path, separator);
-    if (!check.error.empty() || check.tooMany) continue;
     tav::CsvData values;
-    std::string error;
-    if (!tav::ReadCsvFile(path, separator, check, -99999.99, values, error)) std::abort();
-    if (values.values.rows() != check.n || values.values.cols() != check.k) std::abort();
+    const tav::CsvCheck read = tav::ReadCsvFile(path, separator, -99999.99, values);
+    // The check alone and the reading see the same file.
+    if (read.error != check.error || read.n != check.n || read.k != check.k) std::abort();
+    if (!check.error.empty()) {
+      if (values.rows() != 0 || check.fault == tav::CsvFault::None) std::abort();
+      continue;
+    }
+    if (values.rows() != check.n || values.cols() != check.k) std::abort();
     if (static_cast<int>(values.names.size()) != check.k) std::abort();
+    if (values.emptyCells < 0 || values.emptyCells > static_cast<int64_t>(check.n) * check.k) std::abort();
   }
   std::vector<std::string> records;
   tav::ReadCsvRecords(path, 5, records);

@@ -152,3 +152,34 @@ TEST_F(ControlWidgets, WithoutAScriptAWriteToAPropertyTheKindLacksChangesNothing
 
 }  // namespace
 }  // namespace tav::test
+
+namespace tav::test {
+namespace {
+
+// Items appended at once read back as if added one by one, and a list of
+// uniform items of many thousand shows at once and picks its items as any.
+TEST_F(ControlWidgets, ItemsAddedAtOnceAreItemsLikeAnyOther) {
+  ui::Control& list = form->add(Kind::ListBox, "List1", 120, 2000, 2175, 2700);
+  ui::Control& combo = form->add(Kind::ComboBox, "Combo1", 3000, 2000, 2175, 315);
+  int clicks = 0;
+  list.onClick = [&] { ++clicks; };
+  combo.onClick = [&] { ++clicks; };
+  list.setUniformItems(true);
+  std::vector<std::string> items;
+  for (int t = 1; t <= 32767; ++t) items.push_back(std::to_string(t) + " = " + std::to_string(1989 + t));
+  list.addItem("first");
+  list.addItems(items);
+  combo.addItems({"a", "b"});
+  EXPECT_EQ(clicks, 0) << "filling a list is no click";
+  EXPECT_EQ(list.listCount(), 32768);
+  EXPECT_EQ(list.list(32767), "32767 = 34756");
+  EXPECT_EQ(combo.listCount(), 2);
+  EXPECT_EQ(combo.listIndex(), -1) << "a fresh drop-down list shows no item";
+  list.setListIndex(32767);
+  EXPECT_EQ(list.listIndex(), 32767);
+  EXPECT_EQ(clicks, 1);
+  QApplication::processEvents();
+}
+
+}  // namespace
+}  // namespace tav::test

@@ -1,10 +1,13 @@
 #include "text/core/numtext.h"
 
 #include <algorithm>
+#include <bit>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <optional>
+#include <utility>
 
 namespace tav {
 namespace {
@@ -265,6 +268,118 @@ std::string NumToText(double value) {
   std::string text = sign + IntegerDigits(d);
   if (decimals > 0) text += "." + FractionDigits(d, decimals);
   return text;
+}
+
+namespace {
+
+// The digits and the exponent of a "d.ddde+XX" text written by std::to_chars
+// in scientific mode, trailing zeros dropped; false when there are more
+// than `most` digits.
+bool ScientificDigits(const char* first, const char* last, int most, char* digits, int& count, int& lead) {
+  count = 0;
+  const char* p = first;
+  for (; p != last && *p != 'e'; ++p) {
+    if (*p == '.') continue;
+    if (count == most) return false;
+    digits[count++] = *p;
+  }
+  std::from_chars(p + 1 + (p[1] == '+'), last, lead);
+  while (count > 0 && digits[count - 1] == '0') --count;
+  return true;
+}
+
+// The value's digits rounded to 15 significant digits, found by one scaling
+// and checked by scaling back: when the 15-digit integer m nearest to the
+// scaled value reads back as the value exactly (m and the power of ten are
+// exact doubles, so reading back is one correctly rounded operation), m
+// lies within half a unit in the value's last place, and then it is the
+// value rounded to 15 digits, for no two 15-digit numbers fit there. False
+// when the check fails or the scale is beyond the exact powers of ten.
+// Eight decimal places of x (below 10^8), leading zeros written.
+void EightDigits(char* out, uint32_t x) {
+  static constexpr char kPairs[] =
+      "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+      "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+      "8081828384858687888990919293949596979899";
+  const uint32_t high = x / 10000, low = x % 10000;
+  std::memcpy(out, kPairs + 2 * (high / 100), 2);
+  std::memcpy(out + 2, kPairs + 2 * (high % 100), 2);
+  std::memcpy(out + 4, kPairs + 2 * (low / 100), 2);
+  std::memcpy(out + 6, kPairs + 2 * (low % 100), 2);
+}
+
+bool RoundTripDigits(double magnitude, char* digits, int& count, int& lead) {
+  static constexpr double kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                       1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+  auto scaled = [magnitude](int s) { return s >= 0 ? magnitude * kPowers[s] : magnitude / kPowers[-s]; };
+  // The decimal exponent, or one less: floor(binary exponent x log10(2)).
+  const int binary = static_cast<int>((std::bit_cast<uint64_t>(magnitude) >> 52) & 0x7FF) - 1023;
+  int s = 14 - ((binary * 78913) >> 18);
+  if (s < -22 || s > 22) return false;
+  double x = scaled(s);
+  if (x >= 1e15) {
+    if (--s < -22) return false;
+    x = scaled(s);
+  }
+  // Rounded to the nearest integer by the addition (x is below 2^52).
+  const double m = (x + 0x1p52) - 0x1p52;
+  if (m < 1 || m > 1e15) return false;
+  if ((s >= 0 ? m / kPowers[s] : m * kPowers[-s]) != magnitude) return false;
+  // All places of m, from two halves of eight digits whose pairs do not
+  // wait on one another; then its trailing zeros are dropped.
+  const auto u = static_cast<uint64_t>(m);
+  const int length = u >= 1000000000000000u ? 16 : 15;
+  char all[17];
+  EightDigits(all, static_cast<uint32_t>(u / 100000000));
+  EightDigits(all + 8, static_cast<uint32_t>(u % 100000000));
+  const char* const first = all + 16 - length;
+  count = length;
+  while (count > 1 && first[count - 1] == '0') --count;
+  if (count > 15) return false;
+  lead = length - 1 - s;
+  std::memcpy(digits, first, 16);
+  return true;
+}
+}  // namespace
+
+char* NumToChars(char* out, double value) {
+  const double magnitude = std::fabs(value);
+  char digits[24];
+  int count = 0, lead = 0;
+  bool plain = std::isfinite(value) && value != 0 && magnitude < 0x1p96;
+  if (plain && !RoundTripDigits(magnitude, digits, count, lead)) {
+    // The shortest digits that read back as the value: when there are at
+    // most 15 of them, they are the value rounded to 15 significant digits
+    // (the value lies within half a unit in its last place of them, and
+    // half such a unit is less than half a unit in the 15th digit).
+    char buf[48];
+    auto r = std::to_chars(buf, buf + sizeof buf, magnitude, std::chars_format::scientific);
+    if (!ScientificDigits(buf, r.ptr, 15, digits, count, lead)) {
+      r = std::to_chars(buf, buf + sizeof buf, magnitude, std::chars_format::scientific, 14);
+      ScientificDigits(buf, r.ptr, 15, digits, count, lead);
+    }
+  }
+  if (plain) plain = count - 1 - lead <= 28;
+  if (!plain) {
+    const std::string text = NumToText(value);
+    return std::copy(text.begin(), text.end(), out);
+  }
+  // Short runs of characters: plain loops beat library copies here.
+  *out++ = value < 0 ? '-' : ' ';
+  if (lead >= 0) {
+    const int whole = std::min(count, lead + 1);
+    for (int i = 0; i < whole; ++i) *out++ = digits[i];
+    for (int i = whole; i <= lead; ++i) *out++ = '0';
+    if (count > whole) {
+      *out++ = '.';
+      for (int i = whole; i < count; ++i) *out++ = digits[i];
+    }
+  } else {
+    *out++ = '.';
+    for (int i = lead + 1; i < 0; ++i) *out++ = '0';
+    for (int i = 0; i < count; ++i) *out++ = digits[i];
+  }
+  return out;
 }
 
 // --- NumToFileText ---------------------------------------------------------------

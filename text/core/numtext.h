@@ -9,6 +9,7 @@
 //
 // Texts are UTF-8. "Trimming" removes leading and trailing blanks (the space
 // character) only.
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -33,6 +34,13 @@ std::string UpperCase(std::string_view text);
 // "-1.23456789012346E+100"), which ReadNumber reads back; NaN and infinities
 // are written " NaN", " Inf" and "-Inf".
 std::string NumToText(double value);
+
+// NumToText written into a buffer of at least kNumTextChars characters; the
+// end of what was written comes back. The same characters as NumToText,
+// made without allocating for every value that has at most 15 significant
+// digits in its shortest form (as values read from text files have).
+inline constexpr std::size_t kNumTextChars = 64;
+char* NumToChars(char* out, double value);
 
 // A number as the suite's hand-over files write it (a "written line"): the
 // shortest text that reads back to the very same double, with "." as decimal

@@ -2,12 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <limits>
 #include <optional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -61,6 +63,38 @@ TEST_F(NumText, NumToTextWritesPointAndFifteenDigits) {
       {-inf, "-Inf"},
   };
   for (const auto& c : cases) EXPECT_EQ(NumToText(c.value), c.text) << c.text;
+}
+
+// NumToChars takes a short road for most values and must never part from
+// NumToText: every value of the table above, values of every bit pattern,
+// values as text files write them (few decimals, any magnitude), and the
+// neighbours of powers of ten, where rounding to 15 digits carries over.
+TEST_F(NumText, NumToCharsWritesWhatNumToTextWrites) {
+  std::vector<double> values = {
+      0.0,  -0.0,  3,     -2.5,   0.5,    1e-5,  0.1 + 0.2, 1.0 / 3,         99999999999999.95,
+      1e20, 1e-28, 4e-29, -6e-29, 0x1p96, -1e30, 5e-324,    0x1p96 - 0x1p43, 1e-29};
+  std::mt19937_64 random(20240611);
+  for (int i = 0; i < 200000; ++i) {
+    const double bits = std::bit_cast<double>(random());
+    values.push_back(bits);
+    // A decimal with up to 17 digits and an exponent within the plain form.
+    const auto digits = static_cast<double>(random() % 100000000000000000ULL);
+    const int scale = static_cast<int>(random() % 70) - 45;
+    values.push_back((random() & 1 ? -1 : 1) * digits * std::pow(10.0, scale));
+    values.push_back(std::round(std::ldexp(static_cast<double>(random() % 2000001) - 1000000, 0)) / 1e6);
+  }
+  for (int e = -30; e <= 28; ++e) {
+    const double p = std::pow(10.0, e);
+    for (double v : {p, std::nextafter(p, 0.0), std::nextafter(p, 1e300), p * (1 - 5e-16), p * (1 + 5e-16)})
+      values.push_back(v);
+  }
+  int differing = 0;
+  for (double v : values) {
+    char text[kNumTextChars];
+    const std::string fast(text, NumToChars(text, v));
+    if (fast != NumToText(v) && ++differing <= 10) ADD_FAILURE() << std::hexfloat << v << ": " << fast;
+  }
+  EXPECT_EQ(differing, 0);
 }
 
 TEST_F(NumText, NumToTextReadsBack) {

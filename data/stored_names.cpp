@@ -1,0 +1,58 @@
+#include "data/stored_names.h"
+
+#include <unordered_set>
+
+#include "common/codepage.h"
+#include "common/dataset_files.h"
+
+namespace tav {
+
+namespace {
+
+// The name as the names file keeps it: Windows-1252, cut at a record's length.
+std::string AsStored(const std::string& utf8) {
+  std::string bytes = Utf8ToCp1252(utf8);
+  if (bytes.size() > kNameRecordBytes) bytes.resize(kNameRecordBytes);
+  return bytes;
+}
+
+// name + "_" + number, the name shortened so that the whole fits a record.
+std::string Numbered(const std::string& stored, int number) {
+  const std::string suffix = "_" + std::to_string(number);
+  return stored.substr(0, kNameRecordBytes - suffix.size()) + suffix;
+}
+
+}  // namespace
+
+StoredNames MakeStoredNames(const std::vector<std::string>& typed) {
+  StoredNames out;
+  std::vector<std::string> stored;
+  stored.reserve(typed.size());
+  for (const std::string& name : typed) {
+    stored.push_back(AsStored(name));
+    const std::string back = Cp1252ToUtf8(stored.back());
+    if (back != name) out.notStoredAsTyped.push_back(name + " is stored as " + back);
+  }
+  // Every name of the file is taken before any is numbered, so that a new
+  // name never repeats one that comes later.
+  std::unordered_set<std::string> taken(stored.begin(), stored.end());
+  std::unordered_set<std::string> seen;
+  for (size_t j = 0; j < stored.size(); ++j) {
+    if (seen.insert(stored[j]).second) continue;
+    size_t first = 0;
+    while (stored[first] != stored[j]) ++first;
+    std::string renamed;
+    for (int number = 2;; ++number) {
+      renamed = Numbered(stored[j], number);
+      if (taken.insert(renamed).second) break;
+    }
+    out.renamed.push_back("variable " + std::to_string(j + 1) + ", " + Cp1252ToUtf8(stored[j]) + ", is stored as " +
+                          Cp1252ToUtf8(renamed) + ": variable " + std::to_string(first + 1) + " has that name");
+    stored[j] = renamed;
+  }
+  out.names.reserve(stored.size());
+  for (const std::string& s : stored) out.names.push_back(Cp1252ToUtf8(s));
+  return out;
+}
+
+}  // namespace tav
