@@ -26,6 +26,11 @@ inline constexpr const char* kNewFileSuffix = ".NEW";
 struct FileReplacement {
   std::filesystem::path source;
   std::string targetName;
+  // The source is a working file of the caller, of no use once the files are
+  // replaced (a scratch file, common/file_replace.h): it is moved into the
+  // folder where a rename can, instead of copied, and afterwards it is gone
+  // or as it was, whatever the outcome.
+  bool consumeSource = false;
 };
 
 // How a replacement ended.

@@ -96,10 +96,10 @@ InstallOutcome InstallStagedDataSet() {
   // so that no copy of the old data set stays beside the new one.
   const fs::path csv = InFolder(folder.string(), kCsvFileName);
   const fs::path csvSource = InFolder(S().WorkFolder, "INPUTCSV.TMP");
-  const bool csvMade = ExportCSV(csvSource, StagedValuesFile(), StagedNamesFile());
+  const bool csvMade = ExportCSV(csvSource, StagedValuesFile(), StagedNamesFile(), WriteMode::Scratch);
   std::error_code ec;
   if (csvMade) {
-    files.push_back({csvSource, csv.filename().string()});
+    files.push_back({csvSource, csv.filename().string(), true});
   } else {
     fs::remove(csv, ec);
   }
