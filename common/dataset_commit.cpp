@@ -49,18 +49,26 @@ void SyncFolder(const fs::path& folder) {
   ::close(fd);
 }
 
-// Moves a scratch source to target and puts its bytes on the disk: no copy
-// is made. False with an empty cause when it cannot be renamed there
-// (another file system, a source that is no plain file): the source is then
-// as it was. False with a cause when its bytes cannot be put on the disk.
-bool MoveComplete(const fs::path& source, const fs::path& target, std::string& cause) {
+// Makes target the source file itself, by a rename (Move) or a second name
+// (Share), and puts its bytes on the disk: no copy is made. False with an
+// empty cause when that cannot be done (another file system, one without
+// hard links, a source that is no plain file): the source is then as it
+// was. False with a cause when its bytes cannot be put on the disk.
+bool TakeSourceFile(const FileReplacement& file, const fs::path& target, std::string& cause) {
   struct stat st {};
-  if (::lstat(source.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+  if (::lstat(file.source.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
   std::error_code ec;
-  fs::rename(source, target, ec);
+  if (file.use == SourceUse::Move) {
+    fs::rename(file.source, target, ec);
+  } else {
+    fs::remove(target, ec);  // a NEW file left by an earlier attempt
+    ec.clear();
+    fs::create_hard_link(file.source, target, ec);
+  }
   if (ec) return false;
-  // The scratch file was never flushed: its bytes reach the disk before the
-  // journal that relies on them is written.
+  // A scratch file was never flushed; a shared one may not have been. Its
+  // bytes reach the disk before the journal that relies on them is written
+  // (for a file already on the disk this costs next to nothing).
   const int fd = ::open(target.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0 || ::fsync(fd) != 0) {
     cause = ErrorText(errno);
@@ -73,14 +81,15 @@ bool MoveComplete(const fs::path& source, const fs::path& target, std::string& c
 
 // Copies source to a complete, synced file at target, a block at a time so
 // that a large data set is never held in memory. A file of that name left by
-// an earlier attempt is replaced. A scratch source is moved when it can be.
+// an earlier attempt is replaced. A source that may be moved or shared is
+// taken as it is when it can be (TakeSourceFile).
 bool CopyComplete(const FileReplacement& file, const fs::path& target, std::string& cause) {
   if (!Allowed("copy", target)) {
     cause = InjectedCause();
     return false;
   }
   cause.clear();
-  if (file.consumeSource && MoveComplete(file.source, target, cause)) return true;
+  if (file.use != SourceUse::Copy && TakeSourceFile(file, target, cause)) return true;
   if (!cause.empty()) return false;
   RegularFile in(file.source);
   if (!in.ok()) {
