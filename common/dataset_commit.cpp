@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <memory>
+#include <stdexcept>
 
 #include "common/dataset_files.h"
 #include "common/file_replace.h"
@@ -47,20 +49,64 @@ void SyncFolder(const fs::path& folder) {
   ::close(fd);
 }
 
-// Copies source to a complete, synced file at target. A file of that name
-// left by an earlier attempt is replaced.
-bool CopyComplete(const fs::path& source, const fs::path& target, std::string& cause) {
+// Makes target the source file itself, by a rename (Move) or a second name
+// (Share), and puts its bytes on the disk: no copy is made. False with an
+// empty cause when that cannot be done (another file system, one without
+// hard links, a source that is no plain file): the source is then as it
+// was. False with a cause when its bytes cannot be put on the disk.
+bool TakeSourceFile(const FileReplacement& file, const fs::path& target, std::string& cause) {
+  struct stat st {};
+  if (::lstat(file.source.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+  std::error_code ec;
+  if (file.use == SourceUse::Move) {
+    fs::rename(file.source, target, ec);
+  } else {
+    fs::remove(target, ec);  // a NEW file left by an earlier attempt
+    ec.clear();
+    fs::create_hard_link(file.source, target, ec);
+  }
+  if (ec) return false;
+  // A scratch file was never flushed; a shared one may not have been. Its
+  // bytes reach the disk before the journal that relies on them is written
+  // (for a file already on the disk this costs next to nothing).
+  const int fd = ::open(target.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0 || ::fsync(fd) != 0) {
+    cause = ErrorText(errno);
+    if (fd >= 0) ::close(fd);
+    return false;  // the new file goes with the others of the failed commit
+  }
+  ::close(fd);
+  return true;
+}
+
+// Copies source to a complete, synced file at target, a block at a time so
+// that a large data set is never held in memory. A file of that name left by
+// an earlier attempt is replaced. A source that may be moved or shared is
+// taken as it is when it can be (TakeSourceFile).
+bool CopyComplete(const FileReplacement& file, const fs::path& target, std::string& cause) {
   if (!Allowed("copy", target)) {
     cause = InjectedCause();
     return false;
   }
-  std::string bytes;
-  std::string readCause;
-  if (!ReadFileContents(source, bytes, &readCause)) {
-    cause = "cannot read " + source.string() + ": " + readCause;
+  cause.clear();
+  if (file.use != SourceUse::Copy && TakeSourceFile(file, target, cause)) return true;
+  if (!cause.empty()) return false;
+  RegularFile in(file.source);
+  if (!in.ok()) {
+    cause = "cannot read " + file.source.string() + ": " + in.cause();
     return false;
   }
-  return ReplaceFileContents(target, bytes, {}, &cause);
+  constexpr std::size_t kBlock = std::size_t{1} << 20;
+  const auto block = std::make_unique_for_overwrite<char[]>(kBlock);
+  uint64_t at = 0;
+  const NextBlock next = [&]() -> std::string_view {
+    const std::size_t got = in.ReadAt(at, kBlock, block.get());
+    if (in.readError() != 0)
+      throw std::runtime_error("cannot read " + file.source.string() + ": " + ErrorText(in.readError()));
+    at += got;
+    return std::string_view(block.get(), got);
+  };
+  return ReplaceFileContents(target, next, {}, &cause);
 }
 
 bool RenameInto(const fs::path& from, const fs::path& to, std::string& cause) {
@@ -143,7 +189,7 @@ ReplaceOutcome ReplaceFilesTogether(const fs::path& folder, const std::vector<Fi
       return fail("Cannot replace " + (folder / f.targetName).string() + CauseSuffix(cause));
   }
   for (const auto& f : files) {
-    if (!CopyComplete(f.source, NewFileOf(folder, f.targetName), cause))
+    if (!CopyComplete(f, NewFileOf(folder, f.targetName), cause))
       return fail("Cannot write " + (folder / f.targetName).string() + CauseSuffix(cause));
   }
   std::string journal;

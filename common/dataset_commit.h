@@ -22,10 +22,25 @@ namespace tav {
 inline constexpr const char* kCommitJournalFile = "COMMIT.JNL";
 inline constexpr const char* kNewFileSuffix = ".NEW";
 
+// How the folder comes by a source's bytes.
+enum class SourceUse {
+  Copy,  // a copy of its own; the source stays as it is
+  // The source is only ever replaced, never written in place (a staged data
+  // set): the folder may take the very same file, a second name for it,
+  // where the file system allows; otherwise a copy.
+  Share,
+  // The source is a working file of the caller, of no use once the files
+  // are replaced (a scratch file, common/file_replace.h): it is moved into
+  // the folder where a rename can, otherwise copied, and afterwards it is
+  // gone or as it was, whatever the outcome.
+  Move,
+};
+
 // One file of the set: the file whose bytes become folder/targetName.
 struct FileReplacement {
   std::filesystem::path source;
   std::string targetName;
+  SourceUse use = SourceUse::Copy;
 };
 
 // How a replacement ended.

@@ -515,7 +515,7 @@ std::optional<std::string> DataSetCsvText(const Eigen::MatrixXd& values, double 
   return csv;
 }
 
-bool ExportCSV(const fs::path& csvPath, const fs::path& valuesPath, const fs::path& namesPath) {
+bool ExportCSV(const fs::path& csvPath, const fs::path& valuesPath, const fs::path& namesPath, WriteMode mode) {
   try {
     InputFile valuesFile = ValuesInput(valuesPath);
     DataSetHeader header;
@@ -576,7 +576,9 @@ bool ExportCSV(const fs::path& csvPath, const fs::path& valuesPath, const fs::pa
       t0 += rows;
       return std::string_view(text.get(), static_cast<std::size_t>(out - text.get()));
     };
-    if (ReplaceFileContents(csvPath, NextBlock(nextBlock))) return valuesShown;
+    const bool written = mode == WriteMode::Scratch ? WriteScratchFile(csvPath, NextBlock(nextBlock))
+                                                    : ReplaceFileContents(csvPath, NextBlock(nextBlock));
+    if (written) return valuesShown;
     return valuesFile.ok() ? false : FailedRead(valuesPath, valuesFile);
   } catch (const std::exception&) {
     return false;

@@ -144,7 +144,7 @@ bool WriteVariableNames(const std::filesystem::path& path, const std::vector<std
 // Windows-1252). False when the data set cannot be read, a value is beyond
 // the range the suite's number text can show, or the file cannot be written.
 bool ExportCSV(const std::filesystem::path& csvPath, const std::filesystem::path& valuesPath = CurrentValuesFile(),
-               const std::filesystem::path& namesPath = CurrentNamesFile());
+               const std::filesystem::path& namesPath = CurrentNamesFile(), WriteMode mode = WriteMode::Replace);
 
 // The text of that CSV file (UTF-8): names as stored (trimmed, stripped of
 // enclosing quotes and quoted again here), then values (n x k). Empty when a

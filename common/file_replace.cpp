@@ -194,6 +194,9 @@ bool WriteScratchFile(const fs::path& target, const NextBlock& nextBlock,
   bool ok = false;
   std::string why;
   try {
+    // A fresh file, never the old one truncated: that may be the very file
+    // a pair commit took over under another name.
+    ::unlink(target.c_str());
     file = std::fopen(target.c_str(), "wb");
     if (file == nullptr) {
       why = ErrorText(errno);

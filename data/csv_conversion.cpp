@@ -119,7 +119,8 @@ struct NewPair {
   }
   // Through the pair commit: both staged files replaced, or neither.
   ReplaceOutcome Stage(const std::string& workFolder, std::string& error) const {
-    return ReplaceFilesTogether(workFolder, {{values, kValuesFileName}, {names, kNamesFileName}}, &error);
+    return ReplaceFilesTogether(
+        workFolder, {{values, kValuesFileName, SourceUse::Move}, {names, kNamesFileName, SourceUse::Move}}, &error);
   }
 };
 

@@ -90,16 +90,17 @@ InstallOutcome InstallStagedDataSet() {
   // The files as spelled in the folder, so that a data set written by hand
   // as input1.ran is replaced, not joined by a second one.
   auto target = [&](const char* name) { return fs::path(InFolder(folder.string(), name)).filename().string(); };
-  std::vector<FileReplacement> files = {{StagedValuesFile(), target(kValuesFileName)},
-                                        {StagedNamesFile(), target(kNamesFileName)}};
+  // The staged files are only ever replaced, so the data folder may share them.
+  std::vector<FileReplacement> files = {{StagedValuesFile(), target(kValuesFileName), SourceUse::Share},
+                                        {StagedNamesFile(), target(kNamesFileName), SourceUse::Share}};
   // The CSV copy changes with the pair; one that cannot be made is removed,
   // so that no copy of the old data set stays beside the new one.
   const fs::path csv = InFolder(folder.string(), kCsvFileName);
   const fs::path csvSource = InFolder(S().WorkFolder, "INPUTCSV.TMP");
-  const bool csvMade = ExportCSV(csvSource, StagedValuesFile(), StagedNamesFile());
+  const bool csvMade = ExportCSV(csvSource, StagedValuesFile(), StagedNamesFile(), WriteMode::Scratch);
   std::error_code ec;
   if (csvMade) {
-    files.push_back({csvSource, csv.filename().string()});
+    files.push_back({csvSource, csv.filename().string(), SourceUse::Move});
   } else {
     fs::remove(csv, ec);
   }

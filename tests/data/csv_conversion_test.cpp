@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "common/dataset_commit.h"
+#include "common/dataset_files.h"
 #include "data/csv_conversion.h"
 #include "tests/support/run_program.h"
 
@@ -190,6 +191,27 @@ TEST_F(CsvConversionTest, RefusesWithTheReasonAndSaysWhetherTheOtherSeparatorMay
     EXPECT_EQ(r.text, r.check.error + "\r\n");
     ExpectEarlierPair();
   }
+}
+
+TEST_F(CsvConversionTest, AStagingThatCouldOnlyPartlyBeMadeIsToldAndReadAsTheNewPair) {
+  test::WriteWholeFile(import.csvPath, "a\n1\n2\n");
+  StageEarlierPair();
+  // The new values file goes into place, the names file's rename fails.
+  SetFileFaultInjector(
+      [](std::string_view op, const fs::path& path) { return !(op == "rename" && path.filename() == "INPUT2.RAN"); });
+  const CsvConversion c = ConvertCsvFile(import, work);
+  EXPECT_EQ(c.outcome, CsvConversion::Outcome::WriteFailed);
+  ASSERT_FALSE(c.message.empty());
+  EXPECT_NE(c.message.front().find("could only partly be moved into place"), std::string::npos) << c.message.front();
+  EXPECT_EQ(c.message.front().find("Nothing has been converted"), std::string::npos) << "the new pair is what is read";
+  // The readers see the new pair whole, never new values with old names.
+  SetFileFaultInjector({});
+  std::vector<std::string> names;
+  ASSERT_EQ(ReadVariableNames(work + "/INPUT2.RAN", 1, names), kReadSuccess);
+  EXPECT_EQ(names, std::vector<std::string>{"a"});
+  DataSetHeader h;
+  ASSERT_EQ(ReadDataSetHeader(work + "/INPUT1.RAN", h), kReadSuccess);
+  EXPECT_EQ(h.n, 2);
 }
 
 TEST_F(CsvConversionTest, AFailedWriteLeavesTheEarlierStagedPair) {
