@@ -5,7 +5,11 @@
 // into place and the journal is removed. A program that finds a journal (a
 // replacement interrupted by a crash or a power cut) completes the commit
 // before it reads: the journal is only written once every new file is
-// complete on the disk.
+// complete on the disk. A journal that cannot be completed (a rename the
+// folder refuses) stays, and the readers read the new files it names in
+// place of the old ones (DataSetFileToRead), so that they still see one
+// data set, the new one.
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -24,20 +28,47 @@ struct FileReplacement {
   std::string targetName;
 };
 
-// Replaces the targets in folder together. False, with every target as it
-// was and no NEW file or journal left behind, when a new file cannot be
-// written (a read-only or vanished folder, a full disk, a missing source);
-// error then says which file. Once the journal is on the disk the
-// replacement counts as made: a failing rename is completed later by
-// CompletePendingCommit and the result is true.
-bool ReplaceFilesTogether(const std::filesystem::path& folder, const std::vector<FileReplacement>& files,
-                          std::string* error = nullptr);
+// How a replacement ended.
+enum class ReplaceOutcome {
+  Replaced,   // every target holds its new file
+  Unchanged,  // nothing was replaced: every target as it was, no NEW file or journal left
+  Pending,    // some targets were replaced, others not: the journal stays, and
+              // the readers read the new files it names until it is completed
+};
+
+// Replaces the targets in folder together. Replaced, or why not with error
+// saying which file and the cause ("Cannot write /d/TAVOLIN.DAT/INPUT1.RAN
+// (No space left on device)"). Unchanged when a new file cannot be written
+// (a read-only or vanished folder, a full disk, a missing source), when a
+// target cannot be replaced (a file of another user in a folder where only
+// the owner may replace it), when an earlier journal in folder cannot be
+// completed, or when the first rename fails. Pending when a later rename
+// fails.
+ReplaceOutcome ReplaceFilesTogether(const std::filesystem::path& folder, const std::vector<FileReplacement>& files,
+                                    std::string* error = nullptr);
+
+// The user's message for a Pending replacement of what (as "the new data
+// set"): which file could not be replaced and why (error of
+// ReplaceFilesTogether), and that the programs read the new files all the
+// same until the change is completed.
+std::string PendingCommitMessage(const std::filesystem::path& folder, const std::string& error,
+                                 const std::string& what);
 
 // Completes a replacement that was interrupted after its journal was
-// written. True when there was nothing to do or the commit is complete.
-bool CompletePendingCommit(const std::filesystem::path& folder);
-// The same for the current data folder (TAVOLIN.DAT of the current folder).
-bool CompletePendingDataSetCommit();
+// written. True when there was nothing to do or the commit is complete;
+// false, with cause when given ("Cannot replace ... (Operation not
+// permitted)"), when a rename or the journal's removal fails.
+bool CompletePendingCommit(const std::filesystem::path& folder, std::string* cause = nullptr);
+// The same for the current data folder (TAVOLIN.DAT of the current folder,
+// in whatever case it is spelled). Also removes what interrupted
+// replacements left there before their journal: NEW files of the data set
+// and hidden new files of ReplaceFileContents, when older than minimumAge
+// (a younger one may belong to a program that is writing it now).
+bool CompletePendingDataSetCommit(std::chrono::seconds minimumAge = std::chrono::minutes(10));
+
+// The file a reader reads for path: path itself, or its NEW file when a
+// journal in its folder names it (a commit that could not be completed).
+std::filesystem::path DataSetFileToRead(const std::filesystem::path& path);
 
 // Tests: called before each file operation of this module with its name
 // ("copy", "journal", "rename", "remove") and the path it works on; an

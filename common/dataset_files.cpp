@@ -4,16 +4,18 @@
 #include <bit>
 #include <cmath>
 #include <cstring>
-#include <fstream>
 #include <memory>
 #include <optional>
 #include <string_view>
 
 #include "common/codepage.h"
+#include "common/dataset_commit.h"
 #include "common/file_replace.h"
+#include "common/regular_file.h"
 #include "common/selection_settings.h"
 #include "common/session.h"
 #include "common/system_decimal_mark.h"
+#include "platform/files.h"
 #include "text/core/numtext.h"
 
 namespace tav {
@@ -77,35 +79,51 @@ DataSetHeader ParseHeader(const char* p) {
 
 // --- Bulk reading ----------------------------------------------------------
 
-// Opens for reading only: a missing file stays missing.
+constexpr const char* kTooShort = "the file is too short";
+
+// Opens for reading only: a missing file stays missing. Only a regular file
+// is read, and one whose length is not a whole number of its records is
+// damaged. A journal that could not be completed sends the reader to the
+// new file it names (common/dataset_commit.h), so that the two files read
+// always belong to one data set.
 class InputFile {
  public:
-  explicit InputFile(const fs::path& path) : in_(path, std::ios::binary) {}
+  InputFile(const fs::path& path, std::size_t recordBytes) : file_(DataSetFileToRead(path)) {
+    if (!file_.ok()) {
+      Fail(file_.cause());
+    } else if (file_.size() % recordBytes != 0) {
+      Fail("the file's length is not a whole number of records");
+    }
+  }
+
+  bool ok() const { return cause_.empty(); }
+  const std::string& cause() const { return cause_; }
+  // Records why the read failed (the first reason counts); returns false.
+  bool Fail(const std::string& why) {
+    if (cause_.empty()) cause_ = why.empty() ? std::string("the file cannot be read") : why;
+    return false;
+  }
 
   // Up to count bytes from offset into dst; the number of bytes read.
   std::size_t ReadUpTo(uint64_t offset, std::size_t count, char* dst) {
-    if (!in_ || count == 0) return 0;
-    in_.seekg(static_cast<std::streamoff>(offset));
-    if (!in_) return 0;
-    in_.read(dst, static_cast<std::streamsize>(count));
-    const auto got = static_cast<std::size_t>(in_.gcount());
-    in_.clear();
+    if (!ok() || count == 0) return 0;
+    const std::size_t got = file_.ReadAt(offset, count, dst);
+    if (file_.readError() != 0) Fail(ErrorText(file_.readError()));
     return got;
   }
 
   // Whether the file holds count bytes from offset on; asked before a buffer
   // is made, so a damaged header cannot make a reader ask for gigabytes.
-  bool Holds(uint64_t offset, std::size_t count) { return Size() >= offset + count; }
-
-  uint64_t Size() {
-    if (!in_) return 0;
-    in_.seekg(0, std::ios::end);
-    const auto end = in_.tellg();
-    in_.clear();
-    return end > 0 ? static_cast<uint64_t>(end) : 0;
+  bool Holds(uint64_t offset, std::size_t count) {
+    if (!ok()) return false;
+    return Size() >= offset + count || Fail(kTooShort);
   }
 
-  bool Read(uint64_t offset, std::size_t count, char* dst) { return ReadUpTo(offset, count, dst) == count; }
+  uint64_t Size() const { return ok() ? file_.size() : 0; }
+
+  bool Read(uint64_t offset, std::size_t count, char* dst) {
+    return Holds(offset, count) && (ReadUpTo(offset, count, dst) == count || Fail(kTooShort));
+  }
 
   bool ReadString(uint64_t offset, std::size_t count, std::string& out) {
     if (!Holds(offset, count)) return false;
@@ -114,28 +132,35 @@ class InputFile {
   }
 
  private:
-  std::ifstream in_;
+  RegularFile file_;
+  std::string cause_;
 };
 
+InputFile ValuesInput(const fs::path& path) { return InputFile(path, kValueRecordBytes); }
+InputFile NamesInput(const fs::path& path) { return InputFile(path, kNameRecordBytes); }
+
+// A failed read: its cause kept for the message (ReadFailure::OfFile).
+int16_t Failed(const fs::path& path, const InputFile& file) {
+  NoteReadCause(path, file.cause());
+  return kReadFailure;
+}
+
+// The header, checked against the file it came from.
 bool ReadHeaderFrom(InputFile& file, DataSetHeader& header) {
   char bytes[kHeaderBytes];
   if (!file.Read(0, kHeaderBytes, bytes)) return false;
-  header = ParseHeader(bytes);
+  const DataSetHeader read = ParseHeader(bytes);
+  const std::string damage = ValuesFileDamage(read, file.Size());
+  if (!damage.empty()) return file.Fail(damage);
+  header = read;
   return true;
 }
 
-// The whole file, for a rewrite.
-bool ReadAllBytes(const fs::path& path, std::string& out) {
-  std::error_code ec;
-  const auto size = fs::file_size(path, ec);
-  if (ec) return false;
-  InputFile file(path);
-  return file.ReadString(0, static_cast<std::size_t>(size), out);
-}
+constexpr const char* kValueNotANumber = "a value is not a number";
 
 int16_t ReadMatrixFrom(InputFile& file, Eigen::MatrixXd& x) {
   DataSetHeader header;
-  if (!ReadHeaderFrom(file, header) || header.n < 0 || header.k < 0) return kReadFailure;
+  if (!ReadHeaderFrom(file, header)) return kReadFailure;
   const auto count = static_cast<std::size_t>(header.n) * static_cast<std::size_t>(header.k);
   const std::size_t bytes = count * kValueRecordBytes;
   if (!file.Holds(kHeaderBytes, bytes)) return kReadFailure;
@@ -144,7 +169,10 @@ int16_t ReadMatrixFrom(InputFile& file, Eigen::MatrixXd& x) {
   Eigen::MatrixXd values(header.n, header.k);
   double* dst = values.data();
   const char* rec = buffer.get() + 4;
-  for (std::size_t i = 0; i < count; ++i, rec += kValueRecordBytes) dst[i] = LoadDouble(rec);
+  for (std::size_t i = 0; i < count; ++i, rec += kValueRecordBytes) {
+    dst[i] = LoadDouble(rec);
+    if (!std::isfinite(dst[i])) return file.Fail(kValueNotANumber), kReadFailure;
+  }
   x.swap(values);
   return kReadSuccess;
 }
@@ -159,9 +187,9 @@ void AppendNameRecord(std::string& out, std::string_view cp1252) {
 }
 
 bool ReadCommentFrom(const fs::path& path, std::string& comment) {
-  InputFile file(path);
+  InputFile file = NamesInput(path);
   std::string bytes;
-  if (!file.ReadString(0, kCommentBytes, bytes)) return false;
+  if (!file.ReadString(0, kCommentBytes, bytes)) return Failed(path, file), false;
   comment = Cp1252ToUtf8(TrimBlanks(bytes));
   return true;
 }
@@ -184,17 +212,44 @@ bool CsvCanShow(double v) { return std::isfinite(v) && std::fabs(v) < 0x1p96; }
 
 }  // namespace
 
-fs::path CurrentValuesFile() { return fs::path(kDataFolderName) / kValuesFileName; }
-fs::path CurrentNamesFile() { return fs::path(kDataFolderName) / kNamesFileName; }
-fs::path CurrentCsvFile() { return fs::path(kDataFolderName) / kCsvFileName; }
+namespace {
+// The data folder and its files as spelled on the disk: a folder made as
+// "tavolin.dat" is the data folder all the same.
+fs::path CurrentDataFile(const char* name) {
+  return ui::ResolveCase(ui::JoinPath(ui::ResolveCase(kDataFolderName), name));
+}
+}  // namespace
+
+fs::path CurrentValuesFile() { return CurrentDataFile(kValuesFileName); }
+fs::path CurrentNamesFile() { return CurrentDataFile(kNamesFileName); }
+fs::path CurrentCsvFile() { return CurrentDataFile(kCsvFileName); }
+
+std::string ValuesFileDamage(const DataSetHeader& h, uint64_t fileBytes) {
+  if (fileBytes % kValueRecordBytes != 0) return "the file's length is not a whole number of records";
+  if (fileBytes < kHeaderBytes) return kTooShort;
+  if (h.dataType < 0 || h.dataType > 4) return "the data type " + std::to_string(h.dataType) + " is impossible";
+  if (h.n < 0 || h.k < 0) return "a negative number of observations or variables";
+  if (!std::isfinite(h.missingCode)) return "the missing-value code is not a number";
+  // A dated series without periods per year is the broken header that the
+  // observation labels report; a negative number or a first period outside
+  // the year cannot be meant.
+  if (h.dataType >= 2) {
+    if (h.periodsPerYear < 0) return "a negative number of periods per year";
+    if (h.periodsPerYear > 0 && (h.firstPeriod < 1 || h.firstPeriod > h.periodsPerYear))
+      return "the first period " + std::to_string(h.firstPeriod) + " is impossible";
+  }
+  const uint64_t records = kHeaderRecords + static_cast<uint64_t>(h.n) * static_cast<uint64_t>(h.k);
+  if (fileBytes < records * kValueRecordBytes) return "the file is shorter than its header says";
+  return {};
+}
 
 // --- Reading the current data set --------------------------------------------
 
 int16_t ReadDataSetHeader(const fs::path& path, DataSetHeader& header) {
   try {
-    InputFile file(path);
+    InputFile file = ValuesInput(path);
     DataSetHeader read;
-    if (!ReadHeaderFrom(file, read)) return kReadFailure;
+    if (!ReadHeaderFrom(file, read)) return Failed(path, file);
     header = read;
     return kReadSuccess;
   } catch (const std::exception&) {
@@ -204,8 +259,8 @@ int16_t ReadDataSetHeader(const fs::path& path, DataSetHeader& header) {
 
 int16_t ReadDataMatrix(const fs::path& path, Eigen::MatrixXd& x) {
   try {
-    InputFile file(path);
-    return ReadMatrixFrom(file, x);
+    InputFile file = ValuesInput(path);
+    return ReadMatrixFrom(file, x) == kReadSuccess ? kReadSuccess : Failed(path, file);
   } catch (const std::exception&) {
     return kReadFailure;
   }
@@ -214,10 +269,10 @@ int16_t ReadDataMatrix(const fs::path& path, Eigen::MatrixXd& x) {
 int16_t ReadVariableNames(const fs::path& path, int k, std::vector<std::string>& names) {
   if (k < 0) return kReadFailure;
   try {
-    InputFile file(path);
+    InputFile file = NamesInput(path);
     std::string bytes;
     if (!file.ReadString(0, (kHeaderRecords + static_cast<std::size_t>(k)) * kNameRecordBytes, bytes)) {
-      return kReadFailure;
+      return Failed(path, file);
     }
     std::vector<std::string> read;
     read.reserve(static_cast<std::size_t>(k));
@@ -225,6 +280,27 @@ int16_t ReadVariableNames(const fs::path& path, int k, std::vector<std::string>&
     for (int j = 1; j <= k; ++j) {
       const auto record = all.substr((kHeaderRecords + j - 1) * kNameRecordBytes, kNameRecordBytes);
       read.push_back(Cp1252ToUtf8(TrimBlanks(record)));
+    }
+    names.swap(read);
+    return kReadSuccess;
+  } catch (const std::exception&) {
+    return kReadFailure;
+  }
+}
+
+int16_t ReadStoredVariableNames(const fs::path& path, int k, std::vector<std::string>& names) {
+  if (k < 0) return kReadFailure;
+  try {
+    InputFile file = NamesInput(path);
+    std::string bytes;
+    if (!file.ReadString(kCommentBytes, static_cast<std::size_t>(k) * kNameRecordBytes, bytes))
+      return Failed(path, file);
+    std::vector<std::string> read;
+    read.reserve(static_cast<std::size_t>(k));
+    for (int j = 0; j < k; ++j) {
+      std::string name = Cp1252ToUtf8(std::string_view(bytes).substr(j * kNameRecordBytes, kNameRecordBytes));
+      name.erase(name.find_last_not_of(' ') + 1);
+      read.push_back(std::move(name));
     }
     names.swap(read);
     return kReadSuccess;
@@ -243,15 +319,20 @@ int16_t ReadComment(const fs::path& path, std::string& comment) {
 
 bool EnsureMissingValueCode(const fs::path& path, double& code) {
   try {
+    // The file read is the one rewritten: the new file of a commit that
+    // could not be completed, when there is one.
+    const fs::path file = DataSetFileToRead(path);
+    InputFile in = ValuesInput(file);
+    DataSetHeader header;
     std::string bytes;
-    if (!ReadAllBytes(path, bytes) || bytes.size() < kHeaderBytes) return false;
-    const double stored = LoadDouble(bytes.data() + 4);
-    if (stored != 0.0) {
-      code = stored;
+    if (!ReadHeaderFrom(in, header) || !in.ReadString(0, static_cast<std::size_t>(in.Size()), bytes))
+      return Failed(path, in), false;
+    if (header.missingCode != 0.0) {
+      code = header.missingCode;
       return true;
     }
     StoreRecord(bytes.data(), LoadInt16(bytes.data()), LoadInt16(bytes.data() + 2), code);
-    return ReplaceFileContents(path, bytes);
+    return ReplaceFileContents(file, bytes);
   } catch (const std::exception&) {
     return false;
   }
@@ -262,12 +343,21 @@ bool EnsureDataSetMissingCode(double& code) { return EnsureMissingValueCode(Curr
 // --- Writing and checking a data set ------------------------------------------
 
 bool WriteDataMatrix(const fs::path& path, const DataSetHeader& header, const Eigen::MatrixXd& values,
-                     const ProgressCallback& progress) {
-  if (header.n < 0 || header.k < 0 || values.rows() != header.n || values.cols() != header.k) return false;
+                     const ProgressCallback& progress, std::string* cause) {
+  auto refuse = [cause](const std::string& why) {
+    if (cause) *cause = why;
+    return false;
+  };
+  if (header.n < 0 || header.k < 0 || values.rows() != header.n || values.cols() != header.k)
+    return refuse("the values do not match the header");
   try {
     const auto n = static_cast<std::size_t>(header.n);
     const auto k = static_cast<std::size_t>(header.k);
     const std::size_t total = n * k;
+    // What no reader would take back is not written.
+    const std::string damage = ValuesFileDamage(header, (kHeaderRecords + total) * kValueRecordBytes);
+    if (!damage.empty()) return refuse(damage);
+    if (!values.allFinite()) return refuse(kValueNotANumber);
     std::string bytes((kHeaderRecords + total) * kValueRecordBytes, '\0');
     char* rec = bytes.data();
     StoreRecord(rec, header.dataType, header.firstYear, header.missingCode);
@@ -292,14 +382,18 @@ bool WriteDataMatrix(const fs::path& path, const DataSetHeader& header, const Ei
         progress(percent);
       }
     };
-    return ReplaceFileContents(path, bytes, onWritten);
-  } catch (const std::exception&) {
-    return false;
+    return ReplaceFileContents(path, bytes, onWritten, cause);
+  } catch (const std::exception& e) {
+    return refuse(e.what());
   }
 }
 
-bool WriteVariableNames(const fs::path& path, const std::vector<std::string>& names, const std::string& comment) {
-  if (names.size() > static_cast<std::size_t>(kMaxCount)) return false;
+bool WriteVariableNames(const fs::path& path, const std::vector<std::string>& names, const std::string& comment,
+                        std::string* cause) {
+  if (names.size() > static_cast<std::size_t>(kMaxCount)) {
+    if (cause) *cause = "too many names";
+    return false;
+  }
   try {
     const std::string text = Utf8ToCp1252(TrimBlanks(comment));
     const std::string_view pieces(text);
@@ -310,8 +404,9 @@ bool WriteVariableNames(const fs::path& path, const std::vector<std::string>& na
       AppendNameRecord(bytes, pieces.substr(from, kNameRecordBytes));
     }
     for (const std::string& name : names) AppendNameRecord(bytes, Utf8ToCp1252(name));
-    return ReplaceFileContents(path, bytes);
-  } catch (const std::exception&) {
+    return ReplaceFileContents(path, bytes, {}, cause);
+  } catch (const std::exception& e) {
+    if (cause) *cause = e.what();
     return false;
   }
 }
@@ -350,16 +445,17 @@ std::optional<std::string> DataSetCsvText(const Eigen::MatrixXd& values, double 
 
 bool ExportCSV(const fs::path& csvPath, const fs::path& valuesPath, const fs::path& namesPath) {
   try {
-    InputFile valuesFile(valuesPath);
+    InputFile valuesFile = ValuesInput(valuesPath);
     DataSetHeader header;
     Eigen::MatrixXd values;
-    if (!ReadHeaderFrom(valuesFile, header) || ReadMatrixFrom(valuesFile, values) != kReadSuccess) return false;
+    if (!ReadHeaderFrom(valuesFile, header) || ReadMatrixFrom(valuesFile, values) != kReadSuccess)
+      return Failed(valuesPath, valuesFile), false;
 
     // The names as stored: the CSV trims them its own way.
-    InputFile namesFile(namesPath);
+    InputFile namesFile = NamesInput(namesPath);
     const auto k = static_cast<std::size_t>(values.cols());
     std::string bytes;
-    if (!namesFile.ReadString(kCommentBytes, k * kNameRecordBytes, bytes)) return false;
+    if (!namesFile.ReadString(kCommentBytes, k * kNameRecordBytes, bytes)) return Failed(namesPath, namesFile), false;
     std::vector<std::string> names;
     names.reserve(k);
     for (std::size_t j = 0; j < k; ++j) {
@@ -376,8 +472,8 @@ bool ExportCSV(const fs::path& csvPath, const fs::path& valuesPath, const fs::pa
 DataSetHeader ReadHeaderRecords(const fs::path& path) {
   DataSetHeader header;
   try {
-    InputFile file(path);
-    ReadHeaderFrom(file, header);
+    InputFile file = ValuesInput(path);
+    if (!ReadHeaderFrom(file, header)) Failed(path, file);
   } catch (const std::exception&) {
     header = DataSetHeader{};
   }
@@ -386,17 +482,22 @@ DataSetHeader ReadHeaderRecords(const fs::path& path) {
 
 ReadResult<double> GetDataMatrixEntry(const fs::path& InputFile1, int16_t& obsnr, int16_t& varnr) {
   try {
-    InputFile file(InputFile1);
+    InputFile file = ValuesInput(InputFile1);
+    DataSetHeader header;
     char bytes[kValueRecordBytes];
-    if (file.Read(2 * kValueRecordBytes, kValueRecordBytes, bytes)) {
-      const int64_t n = LoadInt16(bytes);
-      const int64_t record = 3 + n * (varnr - 1) + obsnr;
+    if (ReadHeaderFrom(file, header)) {
+      const int64_t record = 3 + int64_t{header.n} * (varnr - 1) + obsnr;
       if (record >= 1 && file.Read(static_cast<uint64_t>(record - 1) * kValueRecordBytes, kValueRecordBytes, bytes)) {
-        obsnr = LoadInt16(bytes);
-        varnr = LoadInt16(bytes + 2);
-        return LoadDouble(bytes + 4);
+        const double value = LoadDouble(bytes + 4);
+        if (std::isfinite(value)) {
+          obsnr = LoadInt16(bytes);
+          varnr = LoadInt16(bytes + 2);
+          return value;
+        }
+        file.Fail(kValueNotANumber);
       }
     }
+    Failed(InputFile1, file);
   } catch (const std::exception&) {}
   ReadFailure failure;
   failure.kind = ReadFailure::Kind::DataMatrixEntry;
@@ -408,12 +509,13 @@ ReadResult<double> GetDataMatrixEntry(const fs::path& InputFile1, int16_t& obsnr
 
 ReadResult<std::string> GetVariableNameEntry(const fs::path& InputFile2, int16_t varnr) {
   try {
-    InputFile file(InputFile2);
+    InputFile file = NamesInput(InputFile2);
     std::string bytes;
     const int64_t record = 3 + static_cast<int64_t>(varnr);
     if (record >= 1 && file.ReadString(static_cast<uint64_t>(record - 1) * kNameRecordBytes, kNameRecordBytes, bytes)) {
       return Cp1252ToUtf8(TrimBlanks(bytes));
     }
+    Failed(InputFile2, file);
   } catch (const std::exception&) {}
   ReadFailure failure;
   failure.kind = ReadFailure::Kind::VariableNameEntry;
@@ -438,12 +540,16 @@ VariableRanges ScanVariableRanges(const fs::path& path, int16_t k, int16_t n, do
   result.lastValid.assign(variables, 0);
   result.missingCount.assign(variables, 0);
   try {
-    InputFile file(path);
+    // Records of any length are taken here, so that a file that ends inside
+    // a record is scanned as far as it goes; its damage is reported after.
+    InputFile file(path, 1);
     char header[kHeaderBytes];
     if (!file.Read(0, kHeaderBytes, header)) {
+      Failed(path, file);
       result.status = kReadFailure;
       return result;
     }
+    const std::string damage = ValuesFileDamage(ParseHeader(header), file.Size());
     // A short file is read as far as it goes; the scan stops where it ends.
     const std::size_t observations = n > 0 ? static_cast<std::size_t>(n) : 0;
     const uint64_t stored = file.Size() > kHeaderBytes ? file.Size() - kHeaderBytes : 0;
@@ -460,11 +566,17 @@ VariableRanges ScanVariableRanges(const fs::path& path, int16_t k, int16_t n, do
       int16_t& missing = result.missingCount[j - 1];
       for (int t = 1; t <= n; ++t, ++index, rec += kValueRecordBytes) {
         if (index >= available || LoadInt16(rec) != t || LoadInt16(rec + 2) != j) {
+          NoteReadCause(path, damage.empty() ? "a record is not where it belongs" : damage);
+          result.status = kReadFailure;
+          return result;
+        }
+        const double x = LoadDouble(rec + 4);
+        if (!std::isfinite(x)) {
+          NoteReadCause(path, kValueNotANumber);
           result.status = kReadFailure;
           return result;
         }
         if (missingCode == 0.0) continue;
-        const double x = LoadDouble(rec + 4);
         if (x == missingCode) {
           ++missing;
         } else {
@@ -477,6 +589,10 @@ VariableRanges ScanVariableRanges(const fs::path& path, int16_t k, int16_t n, do
         last = n;
         missing = 0;
       }
+    }
+    if (!damage.empty()) {
+      NoteReadCause(path, damage);
+      result.status = kReadFailure;
     }
   } catch (const std::exception&) {
     result.status = kReadFailure;

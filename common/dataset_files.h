@@ -12,7 +12,12 @@
 // data-set comment in three pieces, record 3 + j the name of variable j.
 //
 // Readers never create the file they read, and a missing or short file is a
-// failure, never an empty data set. Writers build the new file beside the old
+// failure, never an empty data set. Every reader takes the same view of what
+// is damaged (ValuesFileDamage; a value that is not a finite number; a file
+// whose length is not a whole number of its records), reads regular files
+// only, and reads the new file of a commit that could not be completed in
+// place of the old one (DataSetFileToRead, common/dataset_commit.h). The
+// cause of a failed read is kept for the message (ReadFailure::OfFile). Writers build the new file beside the old
 // one and rename it into place, so a failure leaves the old file as it was;
 // they report failure by their result.
 #include <Eigen/Dense>
@@ -52,7 +57,8 @@ inline constexpr const char* kValuesFileName = "INPUT1.RAN";
 inline constexpr const char* kNamesFileName = "INPUT2.RAN";
 inline constexpr const char* kCsvFileName = "INPUT.CSV";
 
-// The current data set, relative to the start-up folder (the current folder).
+// The current data set, relative to the start-up folder (the current folder);
+// the folder and the files as spelled on the disk when they exist.
 std::filesystem::path CurrentValuesFile();
 std::filesystem::path CurrentNamesFile();
 std::filesystem::path CurrentCsvFile();
@@ -61,6 +67,14 @@ std::filesystem::path CurrentCsvFile();
 using ProgressCallback = std::function<void(int percent)>;
 
 // --- Reading the current data set (every analysis program) ---------------
+
+// Why a values file with this header and this length in bytes is damaged
+// ("the data type 7 is impossible"); empty when it is sound. Damaged: a
+// length that is not a whole number of records or is shorter than the
+// header says, a data type outside 0-4, a negative count, a missing-value
+// code that is not a finite number, and for dated series a negative number
+// of periods per year or a first period outside 1 to periods per year.
+std::string ValuesFileDamage(const DataSetHeader& header, uint64_t fileBytes);
 
 // The readers below report a failure by their status (kReadFailure); the
 // caller that cannot go on turns it into the program's message with
@@ -85,6 +99,10 @@ int16_t ReadDataMatrix(const std::filesystem::path& path, Eigen::MatrixXd& x);
 // of blanks, names[j - 1] for variable j. On failure names is left as it was.
 int16_t ReadVariableNames(const std::filesystem::path& path, int k, std::vector<std::string>& names);
 
+// The names of variables 1 to k as stored: trailing blanks (the record's
+// padding) removed, leading ones kept.
+int16_t ReadStoredVariableNames(const std::filesystem::path& path, int k, std::vector<std::string>& names);
+
 // The data-set comment: the three pieces joined as stored, then trimmed.
 int16_t ReadComment(const std::filesystem::path& path, std::string& comment);
 
@@ -101,15 +119,18 @@ bool EnsureDataSetMissingCode(double& code);
 
 // Writes a complete INPUT1.RAN: the header (X of records 2 and 3 repeating
 // the missing-value code) and values, which must be header.n x header.k.
-// False when the sizes disagree or the file cannot be written.
+// False when the sizes disagree, the header or a value is one the readers
+// would refuse as damaged (ValuesFileDamage, a value that is not a finite
+// number), or the file cannot be written; cause, when given, says why.
 bool WriteDataMatrix(const std::filesystem::path& path, const DataSetHeader& header, const Eigen::MatrixXd& values,
-                     const ProgressCallback& progress = {});
+                     const ProgressCallback& progress = {}, std::string* cause = nullptr);
 
 // Writes a complete INPUT2.RAN: the comment, trimmed and cut into three
 // pieces of 500 characters (the rest is lost), then one record a name, each
-// stored untrimmed and cut at 500 characters. At most 32767 names.
+// stored untrimmed and cut at 500 characters. At most 32767 names. cause as
+// above.
 bool WriteVariableNames(const std::filesystem::path& path, const std::vector<std::string>& names,
-                        const std::string& comment);
+                        const std::string& comment, std::string* cause = nullptr);
 
 // Writes the CSV copy of a data set (names line, then one line an
 // observation; ";" and decimal comma when the system uses one; CR LF;

@@ -3,12 +3,13 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
-#include <fstream>
 #include <random>
-#include <sstream>
 #include <string>
+
+#include "common/regular_file.h"
 
 namespace tav {
 
@@ -35,7 +36,7 @@ class TempFile {
 
   // A fresh name beside target. Hidden, and ending in .tmp so that the
   // session clean-up takes it away should the program die while writing.
-  bool Create(const fs::path& target) {
+  bool Create(const fs::path& target, int& error) {
     static thread_local std::mt19937_64 random{std::random_device{}()};
     for (int attempt = 0; attempt < 32; ++attempt) {
       char suffix[20];
@@ -47,26 +48,41 @@ class TempFile {
         path_ = std::move(candidate);
         return true;
       }
-      if (errno != EEXIST) return false;
+      if (errno != EEXIST) {
+        error = errno;
+        return false;
+      }
     }
+    error = EEXIST;
     return false;
   }
 
-  bool Write(std::string_view bytes, const std::function<void(std::size_t)>& onWritten) {
+  bool Write(std::string_view bytes, const std::function<void(std::size_t)>& onWritten, int& error) {
     std::size_t done = 0;
     while (done < bytes.size()) {
       const std::size_t block = std::min(kBlockBytes, bytes.size() - done);
-      if (std::fwrite(bytes.data() + done, 1, block, file_) != block) return false;
+      errno = 0;
+      if (std::fwrite(bytes.data() + done, 1, block, file_) != block) {
+        error = errno != 0 ? errno : EIO;
+        return false;
+      }
       done += block;
       if (onWritten) onWritten(done);
     }
     // On the disk before the rename, or a crash could leave the new name on
-    // an empty file.
-    return std::fflush(file_) == 0 && ::fsync(::fileno(file_)) == 0;
+    // an empty file. A full disk often shows only here.
+    errno = 0;
+    if (std::fflush(file_) != 0 || ::fsync(::fileno(file_)) != 0) {
+      error = errno != 0 ? errno : EIO;
+      return false;
+    }
+    return true;
   }
 
-  bool Close() {
+  bool Close(int& error) {
+    errno = 0;
     const bool ok = std::fclose(file_) == 0;
+    if (!ok) error = errno != 0 ? errno : EIO;
     file_ = nullptr;
     return ok;
   }
@@ -80,49 +96,79 @@ class TempFile {
   bool committed_ = false;
 };
 
-bool CanWriteExisting(const fs::path& target) {
+bool CanWriteExisting(const fs::path& target, int& error) {
   std::FILE* probe = std::fopen(target.c_str(), "r+b");
-  if (probe == nullptr) return false;
+  if (probe == nullptr) {
+    error = errno;
+    return false;
+  }
   std::fclose(probe);
+  return true;
+}
+
+// The name TempFile gives: "." + target name + "." + 8 hex digits + ".tmp".
+bool IsTempFileName(const std::string& name) {
+  constexpr std::size_t kTail = 1 + 8 + 4;  // ".xxxxxxxx.tmp"
+  if (name.size() < 1 + 1 + kTail || name.front() != '.') return false;
+  const std::string tail = name.substr(name.size() - kTail);
+  if (tail.front() != '.' || tail.compare(9, 4, ".tmp") != 0) return false;
+  for (std::size_t i = 1; i <= 8; ++i)
+    if (!std::isxdigit(static_cast<unsigned char>(tail[i]))) return false;
   return true;
 }
 
 }  // namespace
 
 bool ReplaceFileContents(const fs::path& target, std::string_view bytes,
-                         const std::function<void(std::size_t)>& onWritten) {
+                         const std::function<void(std::size_t)>& onWritten, std::string* cause) {
+  auto fail = [cause](const std::string& why) {
+    if (cause) *cause = why;
+    return false;
+  };
   try {
     std::error_code ec;
     fs::path dest = target;
     if (fs::is_symlink(dest, ec)) {
       dest = fs::canonical(dest, ec);
-      if (ec) return false;
+      if (ec) return fail(ec.message());
     }
     const fs::file_status old = fs::status(dest, ec);
     const bool exists = fs::exists(old);
-    if (exists && (!fs::is_regular_file(old) || !CanWriteExisting(dest))) return false;
+    int error = 0;
+    if (exists && !fs::is_regular_file(old)) return fail("not a regular file");
+    if (exists && !CanWriteExisting(dest, error)) return fail(ErrorText(error));
 
     TempFile temp;
-    if (!temp.Create(dest)) return false;
-    if (!temp.Write(bytes, onWritten) || !temp.Close()) return false;
+    if (!temp.Create(dest, error)) return fail(ErrorText(error));
+    if (!temp.Write(bytes, onWritten, error) || !temp.Close(error)) return fail(ErrorText(error));
     if (exists) fs::permissions(temp.path(), old.permissions(), ec);  // best effort
     fs::rename(temp.path(), dest, ec);
-    if (ec) return false;
+    if (ec) return fail(ec.message());
     temp.Commit();
     return true;
-  } catch (...) {
-    return false;
+  } catch (const std::exception& e) {
+    return fail(e.what());
   }
 }
 
-bool ReadFileContents(const std::filesystem::path& path, std::string& bytes) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  std::ostringstream s;
-  s << in.rdbuf();
-  if (in.bad()) return false;
-  bytes = std::move(s).str();
-  return true;
+bool ReadFileContents(const std::filesystem::path& path, std::string& bytes, std::string* cause) {
+  // Regular files only: a FIFO or a device of the name would never end.
+  return ReadRegularFile(path, bytes, static_cast<std::size_t>(-1), cause);
+}
+
+int RemoveLeftoverTempFiles(const fs::path& folder, std::chrono::seconds minimumAge) {
+  int removed = 0;
+  std::error_code ec;
+  const auto now = fs::file_time_type::clock::now();
+  for (auto it = fs::directory_iterator(folder, ec); !ec && it != fs::directory_iterator(); it.increment(ec)) {
+    if (!IsTempFileName(it->path().filename().string())) continue;
+    std::error_code fec;
+    if (!it->is_regular_file(fec) || it->is_symlink(fec)) continue;
+    const auto written = it->last_write_time(fec);
+    if (fec || now - written < minimumAge) continue;
+    if (fs::remove(it->path(), fec)) ++removed;
+  }
+  return removed;
 }
 
 }  // namespace tav

@@ -1,5 +1,6 @@
 #pragma once
 // Replacing a file the user keeps without ever leaving half of it on disk.
+#include <chrono>
 #include <cstddef>
 #include <filesystem>
 #include <functional>
@@ -13,11 +14,20 @@ namespace tav {
 // a plain write would have been refused. Any failure removes the new file
 // and returns false with target untouched; nothing is thrown.
 // onWritten, when given, is told the number of bytes written so far after
-// each block (blocks of 1 MiB).
+// each block (blocks of 1 MiB). cause, when given, says why it failed ("No
+// space left on device", "Permission denied").
 bool ReplaceFileContents(const std::filesystem::path& target, std::string_view bytes,
-                         const std::function<void(std::size_t written)>& onWritten = {});
+                         const std::function<void(std::size_t written)>& onWritten = {}, std::string* cause = nullptr);
 
-// The whole file as bytes; false when it cannot be opened or read.
-bool ReadFileContents(const std::filesystem::path& path, std::string& bytes);
+// The whole file as bytes; false when it cannot be opened or read, or is no
+// regular file (a FIFO or a device is not read). cause as above.
+bool ReadFileContents(const std::filesystem::path& path, std::string& bytes, std::string* cause = nullptr);
+
+// Removes the hidden new files that ReplaceFileContents left in folder when
+// the program died while writing (".NAME.xxxxxxxx.tmp"), those not written
+// to for minimumAge: a younger one may still be written by a program that
+// runs. Returns how many were removed.
+int RemoveLeftoverTempFiles(const std::filesystem::path& folder,
+                            std::chrono::seconds minimumAge = std::chrono::minutes(10));
 
 }  // namespace tav

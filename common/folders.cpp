@@ -1,17 +1,24 @@
 #include "common/folders.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
+#include <charconv>
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
-#include <fstream>
+#include <random>
 
 #include "common/dataset_commit.h"
+#include "common/file_replace.h"
 #include "common/level_switches.h"
 #include "common/list_file.h"
+#include "common/regular_file.h"
 #include "common/session.h"
 #include "platform/app.h"
 #include "platform/files.h"
@@ -62,15 +69,27 @@ void MakeDirPath(const std::string& path) {
 
 std::string DriveOf(const std::string& path) { return ui::DriveOf(Trimmed(path)); }
 
-int DriveIsWritable(const std::string& drive) {
-  const std::string test = ui::JoinPath(drive, "TavolinDriveTest.tmp");
-  {
-    std::ofstream out(test, std::ios::binary | std::ios::trunc);
-    if (!out) return 0;
+bool FolderIsWritable(const std::string& folder) {
+  // A fresh name, created only when nothing has it and never through a
+  // link: a file someone placed there under a fixed test name (a link to
+  // another file) is never opened, let alone emptied.
+  static thread_local std::mt19937_64 random{std::random_device{}()};
+  for (int attempt = 0; attempt < 16; ++attempt) {
+    char name[40];
+    std::snprintf(name, sizeof name, ".TavolinWriteTest.%016llx.tmp", static_cast<unsigned long long>(random()));
+    const std::string test = ui::JoinPath(folder, name);
+    const int fd = ::open(test.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0) {
+      if (errno == EEXIST) continue;
+      return false;
+    }
+    ::close(fd);
+    return ::unlink(test.c_str()) == 0;
   }
-  std::error_code ec;
-  return fs::remove(test, ec) ? 1 : 0;
+  return false;
 }
+
+int DriveIsWritable(const std::string& drive) { return FolderIsWritable(drive) ? 1 : 0; }
 
 std::string FirstWritableDrive() {
   const auto drives = ui::Drives();
@@ -181,42 +200,134 @@ void WriteTestRunSwitches() {
   WriteLevelSwitches();
 }
 
-void WriteActiveModule() {
-  if (S().TestRun == 1) return;
-  WriteLines(InFolder(S().WorkFolder, kActiveModuleFile),
-             {Quoted(ProgramFileName()), std::to_string(ui::CurrentProcessId())});
-}
-
 int KeepTempMarkerExists(const std::string& mainFolder) {
   return FileExists(InFolder(mainFolder, kKeepTempMarkerFile));
 }
 
-void DeleteActiveModule() {
-  const std::string path = InFolder(S().WorkFolder, kActiveModuleFile);
-  if (FileExists(path) == 1) {
-    std::error_code ec;
-    fs::remove(path, ec);
-  }
+namespace {
+
+std::string GuardPath() { return InFolder(S().WorkFolder, kActiveModuleFile); }
+
+std::string Upper(std::string s) {
+  std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+  return s;
 }
 
-ActiveModuleGuard ReadActiveModule() {
+// Whether the running process pid is the program the guard names. The
+// system keeps a process's name cut at 15 characters; the program file's
+// own name, where it may be read, settles a longer one.
+bool RunsProgram(long pid, const std::string& guardName) {
+  const std::string name = Upper(std::string(TrimBlanks(guardName)));
+  const std::string process = Upper(ui::ProcessName(pid));
+  const std::string program = Upper(ui::ProcessProgramName(pid));
+  if (process.empty() && program.empty()) return true;  // cannot be told: taken as running
+  if (!program.empty() && program == name) return true;
+  if (process.empty() || name.empty()) return false;
+  const std::string cut = name.substr(0, 15);
+  return process == cut || process.rfind(name + ".", 0) == 0 || (cut.size() == 15 && process.rfind(cut, 0) == 0);
+}
+
+// An exclusive lock on the file beside the guard for as long as the object
+// lives; without it (a file system that has no locks) the guard is taken
+// all the same.
+class GuardLock {
+ public:
+  GuardLock() {
+    const std::string path = ui::JoinPath(S().WorkFolder, ".ACTIVEMODULE.LCK");
+    fd_ = ::open(path.c_str(), O_RDONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0666);
+    if (fd_ < 0) return;
+    // A program holds the lock only while it reads and writes the guard:
+    // a few seconds of waiting cover any of them.
+    for (int waited = 0; waited < 5000; waited += 10) {
+      if (::flock(fd_, LOCK_EX | LOCK_NB) == 0 || errno != EWOULDBLOCK) return;
+      ::usleep(10000);
+    }
+  }
+  GuardLock(const GuardLock&) = delete;
+  GuardLock& operator=(const GuardLock&) = delete;
+  ~GuardLock() {
+    if (fd_ >= 0) ::close(fd_);  // the lock goes with the file
+  }
+
+ private:
+  int fd_ = -1;
+};
+
+ActiveModuleGuard ReadGuardFile() {
   ActiveModuleGuard g;
-  const std::string path = InFolder(S().WorkFolder, kActiveModuleFile);
-  if (FileExists(path) != 1) return g;
+  const std::string path = GuardPath();
   const auto items = ReadListItems(path);
   if (items.empty()) return g;
   g.present = true;
   g.name = items[0];
-  if (items.size() > 1 && IsIntegerText(Trimmed(items[1])) == 1) {
-    long pid = 0;
-    try {
-      pid = std::stol(Trimmed(items[1]));
-    } catch (...) {
-      pid = 0;
-    }
-    g.stale = pid > 0 && !ui::ProcessIsRunning(pid);
+  if (items.size() < 2) return g;  // an older program's guard: it cannot be checked
+  const std::string id = Trimmed(items[1]);
+  long long pid = 0;
+  const auto [end, ec] = std::from_chars(id.data(), id.data() + id.size(), pid);
+  const bool number = !id.empty() && ec == std::errc() && end == id.data() + id.size();
+  if (!number || pid <= 0 || pid > ui::MaxProcessId()) {
+    g.stale = true;
+    return g;
   }
+  g.pid = static_cast<long>(pid);
+  if (items.size() > 2) g.host = Trimmed(items[2]);
+  const std::string here = ui::HostName();
+  if (!g.host.empty() && !here.empty() && g.host != here) return g;  // another computer's process
+  g.ours = g.pid == ui::CurrentProcessId();
+  if (g.ours) return g;
+  g.stale = !ui::ProcessIsRunning(g.pid) || !RunsProgram(g.pid, g.name);
   return g;
 }
+
+void RemoveOwnGuard() {
+  // Most programs that end hold no guard of their own (a test run): they
+  // leave the folder alone, lock file included.
+  if (!ReadGuardFile().ours) return;
+  GuardLock lock;
+  if (ReadGuardFile().ours) {
+    std::error_code ec;
+    fs::remove(GuardPath(), ec);
+  }
+}
+
+}  // namespace
+
+ActiveModuleGuard ReadActiveModule() { return ReadGuardFile(); }
+
+std::string WorkFolderNotWritableMessage(const std::string& cause) {
+  return "The folder " + S().WorkFolder + " is write-protected! Choose another folder." + CauseSuffix(cause);
+}
+
+GuardAttempt TakeActiveModule() {
+  GuardAttempt attempt;
+  if (S().TestRun == 1) return attempt;
+  GuardLock lock;
+  const ActiveModuleGuard found = ReadGuardFile();
+  if (found.present && !found.stale && !found.ours) {
+    attempt.result = GuardAttempt::Result::HeldByOther;
+    attempt.holder = found;
+    return attempt;
+  }
+  // A FIFO or a device of the guard's name holds no guard; it would only
+  // stop the guard from being written.
+  std::error_code ec;
+  const auto kind = fs::symlink_status(GuardPath(), ec);
+  if (fs::exists(kind) && !fs::is_regular_file(kind) && !fs::is_directory(kind) && !fs::is_symlink(kind))
+    fs::remove(GuardPath(), ec);
+  const std::string text = Quoted(ProgramFileName()) + "\r\n" + std::to_string(ui::CurrentProcessId()) + "\r\n" +
+                           Quoted(ui::HostName()) + "\r\n";
+  std::string cause;
+  if (!ReplaceFileContents(GuardPath(), text, {}, &cause)) {
+    attempt.result = GuardAttempt::Result::NotWritable;
+    attempt.cause = cause;
+    return attempt;
+  }
+  ui::SetExitHook(RemoveOwnGuard);
+  return attempt;
+}
+
+void WriteActiveModule() { TakeActiveModule(); }
+
+void DeleteActiveModule() { RemoveOwnGuard(); }
 
 }  // namespace tav

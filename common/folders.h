@@ -41,7 +41,12 @@ void MakeDirPath(const std::string& path);
 // Volumes: Linux has no drive letters. The volume of a path is the home
 // folder when the path lies in it, else the mount point that holds it.
 std::string DriveOf(const std::string& path);
+// 1 when a file can be made in the drive's root folder (FolderIsWritable).
 int DriveIsWritable(const std::string& drive);
+// Whether a new file can be made in the folder: a file of a fresh random
+// name is created (never through a link, never over an existing file) and
+// removed again.
+bool FolderIsWritable(const std::string& folder);
 std::string FirstWritableDrive();
 std::string WorkFolderDrive();
 
@@ -56,16 +61,47 @@ void ReadGlobalVar();
 // The research-level values, written to Global.var (test runs, before a hand-over).
 void WriteTestRunSwitches();
 
-// ACTIVEMODULE.TXT: the program's name in quotes, then its process id, so a
-// guard left by a program that no longer runs can be recognised as stale.
-void WriteActiveModule();
-void DeleteActiveModule();
+// ACTIVEMODULE.TXT, the work-folder guard: the program's name in quotes,
+// then its process id, then the computer's name in quotes. One program of
+// the suite at a time runs on a work folder: a program takes the guard as it
+// starts and removes it as it ends. The guard is read and written under a
+// lock on a file beside it (.ACTIVEMODULE.LCK), so that of two programs
+// started together one takes it and the other sees it taken.
 struct ActiveModuleGuard {
   bool present = false;  // the file exists and names a program
-  bool stale = false;    // the process that wrote it has gone
-  std::string name;      // as written, quotes removed
+  // The guard cannot stand for a running program: its process has gone or
+  // now runs another program, or its process id is 0, negative, beyond the
+  // system's largest or no number. A guard written on another computer, or
+  // without a process id (an older program's), is never taken as stale.
+  bool stale = false;
+  bool ours = false;  // written by this process
+  std::string name;   // as written, quotes removed
+  long pid = 0;       // 0 when the guard has none (or no number)
+  std::string host;   // empty when the guard names none
 };
 ActiveModuleGuard ReadActiveModule();
+
+struct GuardAttempt {
+  enum class Result {
+    Taken,        // the guard is this program's (a test run takes none)
+    HeldByOther,  // another program of the suite runs on the work folder
+    NotWritable,  // the work folder cannot be written: no guard can be kept
+  } result = Result::Taken;
+  ActiveModuleGuard holder;  // HeldByOther: the guard found
+  std::string cause;         // NotWritable: why ("Permission denied")
+};
+// Takes the guard unless another program holds it: a stale guard is
+// replaced. Once taken, the guard is removed however the program ends
+// (ui::ExitProgram). A test run takes no guard and checks nothing.
+GuardAttempt TakeActiveModule();
+// Takes the guard again where the program still holds it or it is free
+// (after a hand-over that failed); a test run writes none.
+void WriteActiveModule();
+// Removes the guard when this process holds it; another program's guard
+// stays.
+void DeleteActiveModule();
+// The message for a work folder that cannot be written.
+std::string WorkFolderNotWritableMessage(const std::string& cause);
 
 // 1 when the developer marker file in the main folder keeps the session
 // files (Global.var, LASTMENU.TXT, *.TMP) past the end of the suite, else 0.

@@ -1,7 +1,9 @@
 #include "common/list_file.h"
 
 #include <charconv>
-#include <fstream>
+
+#include "common/file_replace.h"
+#include "common/regular_file.h"
 
 namespace tav {
 
@@ -28,38 +30,35 @@ std::vector<std::string> ListItemsOfLine(std::string_view line) {
 
 std::vector<std::string> ReadListItems(const std::string& path) {
   std::vector<std::string> items;
-  std::ifstream in(path, std::ios::binary);
-  std::string line;
-  while (std::getline(in, line)) {
-    // CR LF, LF and a lone CR all end a line.
-    std::string_view rest(line);
-    while (!rest.empty()) {
-      const auto cr = rest.find('\r');
-      const auto part = rest.substr(0, cr);
-      for (auto& item : ListItemsOfLine(part)) items.push_back(std::move(item));
-      if (cr == std::string_view::npos) break;
-      rest.remove_prefix(cr + 1);
-    }
+  std::string bytes;
+  if (!ReadRegularFile(path, bytes, kSessionFileLimit)) return items;
+  // CR LF, LF and a lone CR all end a line.
+  std::string_view rest(bytes);
+  while (!rest.empty()) {
+    const auto end = rest.find_first_of("\r\n");
+    for (auto& item : ListItemsOfLine(rest.substr(0, end))) items.push_back(std::move(item));
+    if (end == std::string_view::npos) break;
+    rest.remove_prefix(end + 1);
   }
   return items;
 }
 
 bool ReadFirstLine(const std::string& path, std::string& line) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  std::string l;
-  if (!std::getline(in, l)) return false;
+  std::string bytes;
+  if (!ReadRegularFile(path, bytes, kSessionFileLimit) || bytes.empty()) return false;
+  const auto end = bytes.find('\n');
+  std::string l = bytes.substr(0, end);
   while (!l.empty() && (l.back() == '\r' || l.back() == '\n')) l.pop_back();
   line = l;
   return true;
 }
 
 bool WriteLines(const std::string& path, const std::vector<std::string>& lines) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  if (!out) return false;
-  for (const auto& l : lines) out << l << "\r\n";
-  out.flush();
-  return static_cast<bool>(out);
+  std::string bytes;
+  for (const auto& l : lines) bytes += l + "\r\n";
+  // Beside and renamed into place: a program killed while writing leaves the
+  // old file, never an empty one.
+  return ReplaceFileContents(path, bytes);
 }
 
 std::optional<int> WholeNumberItem(std::string_view item) {

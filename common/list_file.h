@@ -9,6 +9,10 @@
 
 namespace tav {
 
+// The readers take a regular file only (a FIFO or a device of the name counts
+// as unreadable, and is not waited on) and read at most kSessionFileLimit
+// bytes of it (common/regular_file.h).
+
 // The items of a list-output file in order, quotes removed; an empty list
 // when the file cannot be read. Blank lines hold no item.
 std::vector<std::string> ReadListItems(const std::string& path);
@@ -18,7 +22,9 @@ std::vector<std::string> ListItemsOfLine(std::string_view line);
 // The first line of a file, CR and LF removed; false when the file is
 // missing, unreadable or empty.
 bool ReadFirstLine(const std::string& path, std::string& line);
-// Writes the lines, each followed by CR LF, replacing the file; false on failure.
+// Writes the lines, each followed by CR LF, replacing the file: written
+// beside it and renamed into place, so the old file stays whole on a
+// failure. False on failure.
 bool WriteLines(const std::string& path, const std::vector<std::string>& lines);
 // An item read as a whole number (blanks around it and one "+" or "-"
 // allowed); nullopt for anything else, a number too large included.

@@ -1,12 +1,23 @@
 #include "common/read_failure.h"
 
 #include "common/dialogs.h"
+#include "common/regular_file.h"
 #include "common/session.h"
 #include "text/core/numtext.h"
 
 namespace tav {
 
 namespace {
+
+struct LastCause {
+  std::filesystem::path path;
+  std::string cause;
+};
+
+LastCause& Last() {
+  static thread_local LastCause last;
+  return last;
+}
 
 constexpr const char* kCrLf = "\r\n";
 
@@ -20,13 +31,20 @@ std::string FatalTitle() { return "Fatal error in Tavolin module " + ProgramFile
 
 }  // namespace
 
+void NoteReadCause(const std::filesystem::path& path, const std::string& cause) { Last() = {path, cause}; }
+
+std::string LastReadCause(const std::filesystem::path& path) {
+  const LastCause& last = Last();
+  return last.path.lexically_normal() == path.lexically_normal() ? last.cause : std::string();
+}
+
 ReadFailureMessage MessageFor(const ReadFailure& f) {
   const std::string file = f.path.string();
   switch (f.kind) {
     case ReadFailure::Kind::File:
-      return {"Error encountered while reading file " + file, "Tavolin module " + ProgramName()};
+      return {"Error encountered while reading file " + file + CauseSuffix(f.cause), "Tavolin module " + ProgramName()};
     case ReadFailure::Kind::FilePair:
-      return {"Error encountered while reading files " + file + " and " + f.namesPath.string(),
+      return {"Error encountered while reading files " + file + " and " + f.namesPath.string() + CauseSuffix(f.cause),
               "Tavolin module " + ProgramName()};
     case ReadFailure::Kind::DataMatrixEntry:
       return {std::string("Error in Function GetDataMatrixEntry#(InputFile1$, obsnr, varnr)") + kCrLf +

@@ -12,6 +12,14 @@
 
 namespace tav {
 
+// The data-set readers keep the cause of their last failure ("the file is
+// too short", "No such file or directory") with the file it concerned, so
+// that the message about that file can name it.
+void NoteReadCause(const std::filesystem::path& path, const std::string& cause);
+// The cause the last failed read of path gave; empty when the last failure
+// concerned another file or gave none.
+std::string LastReadCause(const std::filesystem::path& path);
+
 struct ReadFailure {
   enum class Kind {
     File,               // a file of the data set could not be read
@@ -25,10 +33,17 @@ struct ReadFailure {
   std::filesystem::path namesPath;  // FilePair: the names file
   int16_t obsnr = 0;                // DataMatrixEntry: the observation asked for
   int16_t varnr = 0;                // DataMatrixEntry, VariableNameEntry: the variable asked for
+  std::string cause;                // why, when known; File and FilePair messages name it
 
-  static ReadFailure OfFile(std::filesystem::path path) { return {Kind::File, std::move(path), {}, 0, 0}; }
+  // A failed read of the file, with the cause its reader gave.
+  static ReadFailure OfFile(std::filesystem::path path) {
+    std::string cause = LastReadCause(path);
+    return {Kind::File, std::move(path), {}, 0, 0, std::move(cause)};
+  }
   static ReadFailure OfFiles(std::filesystem::path valuesPath, std::filesystem::path namesPath) {
-    return {Kind::FilePair, std::move(valuesPath), std::move(namesPath), 0, 0};
+    std::string cause = LastReadCause(valuesPath);
+    if (cause.empty()) cause = LastReadCause(namesPath);
+    return {Kind::FilePair, std::move(valuesPath), std::move(namesPath), 0, 0, std::move(cause)};
   }
 };
 
@@ -57,7 +72,8 @@ struct ReadFailureMessage {
 };
 
 // The message the running program shows for the failure: the whole-file
-// failures name the file(s) under "Tavolin module <program>"; the record
+// failures name the file(s) under "Tavolin module <program>", followed by
+// the cause in parentheses when it is known; the record
 // readers' failures are fatal errors that name the routine, the numbers
 // asked for and the file, and say the module will be aborted.
 ReadFailureMessage MessageFor(const ReadFailure& failure);

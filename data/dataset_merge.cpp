@@ -2,15 +2,16 @@
 
 #include <charconv>
 #include <cmath>
-#include <fstream>
 #include <limits>
 
 #include "common/codepage.h"
 #include "common/dataset_commit.h"
 #include "common/dialogs.h"
 #include "common/observation_label.h"
+#include "common/regular_file.h"
 #include "common/session.h"
 #include "platform/app.h"
+#include "platform/files.h"
 #include "platform/ui.h"
 #include "text/core/numtext.h"
 
@@ -24,27 +25,20 @@ constexpr int kMaxCount = std::numeric_limits<int16_t>::max();
 
 // The names as stored: the merged file keeps them unchanged, leading blanks
 // included (the trailing ones are only the records' padding).
-bool ReadStoredNames(const fs::path& path, int k, std::vector<std::string>& names) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  names.clear();
-  std::string record(kNameRecordBytes, ' ');
-  in.seekg(static_cast<std::streamoff>(3 * kNameRecordBytes));
-  for (int j = 0; j < k; ++j) {
-    if (!in.read(record.data(), static_cast<std::streamsize>(record.size()))) return false;
-    std::string name = Cp1252ToUtf8(record);
-    name.erase(name.find_last_not_of(' ') + 1);
-    names.push_back(std::move(name));
-  }
-  return true;
-}
-
 bool ReadContents(const fs::path& values, const fs::path& names, DataSetContents& c) {
   if (ReadDataSetHeader(values, c.header) != kReadSuccess) return false;
   if (ReadDataMatrix(values, c.values) != kReadSuccess) return false;
   if (c.values.rows() != c.header.n || c.values.cols() != c.header.k) return false;
-  if (!ReadStoredNames(names, c.header.k, c.names)) return false;
+  if (ReadStoredVariableNames(names, c.header.k, c.names) != kReadSuccess) return false;
   return ReadComment(names, c.comment) == kReadSuccess;
+}
+
+// The cause the last failed read of either file gave, for the message.
+std::string ReadCauseOf(const fs::path& values, const fs::path& names) {
+  std::string cause = LastReadCause(values);
+  if (!cause.empty()) return values.filename().string() + ": " + cause;
+  cause = LastReadCause(names);
+  return cause.empty() ? cause : names.filename().string() + ": " + cause;
 }
 
 // The working-time count on the progress label, at most once a second.
@@ -198,43 +192,68 @@ int16_t MergeDataSets(ui::Form* form, ui::Control* progress, const fs::path& new
   busy(true);
 
   DataSetHeader h1, h2;
-  if (ReadDataSetHeader(newValues, h1) != kReadSuccess || ReadDataSetHeader(oldValues, h2) != kReadSuccess)
-    return finish(kMergeReadError);
+  if (ReadDataSetHeader(newValues, h1) != kReadSuccess)
+    return finish(kMergeReadError + CauseSuffix(ReadCauseOf(newValues, newNames)));
+  if (ReadDataSetHeader(oldValues, h2) != kReadSuccess)
+    return finish(kMergeReadError + CauseSuffix(ReadCauseOf(oldValues, oldNames)));
   const MergePlan plan = PlanMerge(h1, h2);
   if (plan.verdict != MergePlan::Verdict::Merge) return finish(MergeRefusalMessage(plan.verdict));
 
   DataSetContents a, b;
-  if (!ReadContents(newValues, newNames, a) || !ReadContents(oldValues, oldNames, b) || a.header != h1 ||
-      b.header != h2)
-    return finish(kMergeReadError);
+  if (!ReadContents(newValues, newNames, a) || a.header != h1)
+    return finish(kMergeReadError + CauseSuffix(ReadCauseOf(newValues, newNames)));
+  if (!ReadContents(oldValues, oldNames, b) || b.header != h2)
+    return finish(kMergeReadError + CauseSuffix(ReadCauseOf(oldValues, oldNames)));
   clock.Tick();
   const DataSetContents m = MergeContents(plan, a, b);
 
   const fs::path work = S().WorkFolder;
-  const fs::path tmpValues = work / "INPUT1.TMP", tmpNames = work / "INPUT2.TMP";
-  const bool written = WriteVariableNames(tmpNames, m.names, m.comment) &&
-                       WriteDataMatrix(tmpValues, m.header, m.values, [&](int) { clock.Tick(); });
+  const fs::path tmpValues = work / "INPUT1.TMP", tmpNames = work / "INPUT2.TMP", tmpCsv = work / "INPUTCSV.TMP";
+  std::string cause;
+  fs::path failed = tmpNames;
+  bool written = WriteVariableNames(tmpNames, m.names, m.comment, &cause);
+  if (written) {
+    failed = tmpValues;
+    written = WriteDataMatrix(
+        tmpValues, m.header, m.values, [&](int) { clock.Tick(); }, &cause);
+  }
   if (progress) progress->setCaption(caption);
   auto removeTmp = [&] {
     std::error_code ec;
     fs::remove(tmpValues, ec);
     fs::remove(tmpNames, ec);
+    fs::remove(tmpCsv, ec);
   };
   if (!written) {
     removeTmp();
-    return finish(kMergeReadError);
+    return finish("The merged data could not be written to " + failed.string() + CauseSuffix(cause) +
+                  ". The existing data set is unchanged.");
   }
 
-  // Both installed files change together or not at all; the new data set
-  // stays staged until the merged one is in place.
-  std::string error;
+  // Both installed files change together or not at all, and the CSV copy
+  // with them: a copy that cannot be made is removed, never left beside a
+  // data set it does not show. The new data set stays staged until the
+  // merged one is in place.
   const fs::path dataFolder = oldValues.parent_path().empty() ? fs::path(".") : oldValues.parent_path();
-  const bool installed = ReplaceFilesTogether(
-      dataFolder, {{tmpValues, oldValues.filename().string()}, {tmpNames, oldNames.filename().string()}}, &error);
+  std::vector<FileReplacement> files = {{tmpValues, oldValues.filename().string()},
+                                        {tmpNames, oldNames.filename().string()}};
+  const fs::path csv = ui::ResolveCase((dataFolder / kCsvFileName).string());
+  const bool csvMade = ExportCSV(tmpCsv, tmpValues, tmpNames);
+  if (csvMade) {
+    files.push_back({tmpCsv, csv.filename().string()});
+  } else {
+    std::error_code ec;
+    fs::remove(csv, ec);
+  }
+  std::string error;
+  const ReplaceOutcome installed = ReplaceFilesTogether(dataFolder, files, &error);
   removeTmp();
-  if (!installed)
+  // The old data set stays: its copy comes back when it was taken away.
+  if (installed == ReplaceOutcome::Unchanged && !csvMade) ExportCSV(csv, oldValues, oldNames);
+  if (installed == ReplaceOutcome::Unchanged)
     return finish("The merged data could not be written to the data folder (" + error +
                   "). The existing data set is unchanged.");
+  if (installed == ReplaceOutcome::Pending) return finish(PendingCommitMessage(dataFolder, error, "merged data set"));
   std::error_code ec;
   fs::remove(newValues, ec);
   fs::remove(newNames, ec);

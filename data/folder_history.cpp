@@ -1,12 +1,12 @@
 #include "data/folder_history.h"
 
 #include <filesystem>
-#include <fstream>
 
 #include "common/dataset_files.h"
 #include "common/file_replace.h"
 #include "common/folders.h"
 #include "common/list_file.h"
+#include "common/regular_file.h"
 #include "common/session.h"
 #include "platform/files.h"
 #include "text/core/numtext.h"
@@ -29,11 +29,16 @@ std::string HistoryForm(std::string folder) {
 
 std::vector<std::string> ReadLines(const std::string& path) {
   std::vector<std::string> lines;
-  std::ifstream in(path, std::ios::binary);
-  std::string line;
-  while (std::getline(in, line)) {
+  std::string bytes;
+  if (!ReadRegularFile(path, bytes, kSessionFileLimit)) return lines;
+  std::string_view rest(bytes);
+  while (!rest.empty()) {
+    const auto end = rest.find('\n');
+    std::string line(rest.substr(0, end));
     if (!line.empty() && line.back() == '\r') line.pop_back();
     lines.push_back(line);
+    if (end == std::string_view::npos) break;
+    rest.remove_prefix(end + 1);
   }
   return lines;
 }

@@ -84,16 +84,42 @@ InstallOutcome InstallStagedDataSet() {
     out.message = "Unable to create folder " + where + ". Nothing has been installed.";
     return out;
   }
-  std::string error;
   const fs::path folder = ui::ResolveCase(kDataFolder);
-  if (!ReplaceFilesTogether(folder, {{StagedValuesFile(), kValuesFileName}, {StagedNamesFile(), kNamesFileName}},
-                            &error)) {
-    out.message = "The new data set could not be installed in " + where + " (" + error +
-                  "). The data in that folder are unchanged, and the new data set is kept in " + S().WorkFolder + ".";
-    return out;
+  // The files as spelled in the folder, so that a data set written by hand
+  // as input1.ran is replaced, not joined by a second one.
+  auto target = [&](const char* name) { return fs::path(InFolder(folder.string(), name)).filename().string(); };
+  std::vector<FileReplacement> files = {{StagedValuesFile(), target(kValuesFileName)},
+                                        {StagedNamesFile(), target(kNamesFileName)}};
+  // The CSV copy changes with the pair; one that cannot be made is removed,
+  // so that no copy of the old data set stays beside the new one.
+  const fs::path csv = InFolder(folder.string(), kCsvFileName);
+  const fs::path csvSource = InFolder(S().WorkFolder, "INPUTCSV.TMP");
+  const bool csvMade = ExportCSV(csvSource, StagedValuesFile(), StagedNamesFile());
+  std::error_code ec;
+  if (csvMade) {
+    files.push_back({csvSource, csv.filename().string()});
+  } else {
+    fs::remove(csv, ec);
   }
-  if (!ExportCSV(InFolder(folder.string(), kCsvFileName), InFolder(folder.string(), kValuesFileName),
-                 InFolder(folder.string(), kNamesFileName))) {
+  std::string error;
+  const ReplaceOutcome outcome = ReplaceFilesTogether(folder, files, &error);
+  fs::remove(csvSource, ec);
+  switch (outcome) {
+    case ReplaceOutcome::Unchanged:
+      // The old data set stays: its copy comes back when it was taken away.
+      if (!csvMade)
+        ExportCSV(csv, InFolder(folder.string(), kValuesFileName), InFolder(folder.string(), kNamesFileName));
+      out.message = "The new data set could not be installed in " + where + " (" + error +
+                    "). The data in that folder are unchanged, and the new data set is kept in " + S().WorkFolder + ".";
+      return out;
+    case ReplaceOutcome::Pending:
+      out.message = PendingCommitMessage(folder, error, "new data set") + " The new data set is also kept in " +
+                    S().WorkFolder + ".";
+      return out;
+    case ReplaceOutcome::Replaced:
+      break;
+  }
+  if (!csvMade) {
     out.message = "The new data set has been installed, but its copy " + ui::JoinPath(where, kCsvFileName) +
                   " could not be written.";
   }

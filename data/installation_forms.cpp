@@ -239,9 +239,7 @@ class StartupDir : public ui::Form {
     std::error_code ec;
     if (fs::create_directory(path, ec) && !ec) return true;
     // An existing folder serves when it can be written.
-    const std::string test = ui::JoinPath(path, "FolderTest013.tmp");
-    if (!WriteLines(test, {"Test"})) return false;
-    return fs::remove(test, ec);
+    return FolderIsWritable(path);
   }
 
   void Install() {
@@ -448,7 +446,9 @@ class DMergeO : public ui::Form {
     const int16_t ok =
         MergeDataSets(this, Label0, StagedValuesFile(), StagedNamesFile(), CurrentValuesFile(), CurrentNamesFile());
     if (ok == 1) {
-      if (!ExportCSV(CurrentCsvFile()))
+      // The copy is made with the merged pair; it is missing when it could not be.
+      std::error_code ec;
+      if (!fs::exists(CurrentCsvFile(), ec))
         ShowMessage(
             "The data sets have been merged, but the copy " + CurrentCsvFile().string() + " could not be written.", 48,
             kMergeTitle);

@@ -121,16 +121,22 @@ class Wallpaper : public ui::Form {
   }
 
  private:
+  // The guard is checked and taken in one step, so that of two programs
+  // started together only one runs; a guard left by a program that no
+  // longer runs is replaced.
   void PreviousInstanceCheck() {
     if (S().TestRun == 1) return;
-    const ActiveModuleGuard guard = ReadActiveModule();
-    if (!guard.present) return;
-    if (guard.stale) {
-      // Left by a program of the suite that no longer runs: not a reason to refuse.
-      DeleteActiveModule();
-      return;
+    const GuardAttempt attempt = TakeActiveModule();
+    switch (attempt.result) {
+      case GuardAttempt::Result::Taken:
+        return;
+      case GuardAttempt::Result::NotWritable:
+        ShowMessage(WorkFolderNotWritableMessage(attempt.cause), 0, "Warning");
+        ui::ExitProgram(0);
+      case GuardAttempt::Result::HeldByOther:
+        break;
     }
-    std::string name = UpperCase(guard.name);
+    std::string name = UpperCase(attempt.holder.name);
     StripQuotes(name, 0);
     ShowMessage("A previous instance of Tavolin module " + name + " is running! End it first.", 0, "Error!");
     ui::ExitProgram(0);
@@ -143,6 +149,8 @@ class Wallpaper : public ui::Form {
                     "Please read the instructions on how to run Tavolin! " + "You can find them on web page " + "\r\n" +
                     homeAddress_ + "TAVOLIN.HTM " + "\r\n" + "or in Tavolin itself. ",
                 0, ProgramName() + ".EXE");
+    // The guard goes before the main program comes, or it would see it taken.
+    DeleteActiveModule();
     ui::StartProgram(ProgramPath(kMainProgram), {S().WorkFolder});
     ui::ExitProgram(0);
   }

@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <utility>
 
 #include "platform/script.h"
 #include "platform/ui_internal.h"
@@ -70,7 +71,17 @@ void InitApp(int& argc, char** argv) {
 
 int RunEventLoop() { return QApplication::exec(); }
 
+namespace {
+std::function<void()>& ExitHook() {
+  static std::function<void()> hook;
+  return hook;
+}
+}  // namespace
+
+void SetExitHook(std::function<void()> hook) { ExitHook() = std::move(hook); }
+
 void ExitProgram(int code) {
+  if (auto hook = std::exchange(ExitHook(), {})) hook();
   std::fflush(nullptr);
   std::_Exit(code);
 }

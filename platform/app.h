@@ -10,8 +10,12 @@ namespace tav::ui {
 void InitApp(int& argc, char** argv);
 // Runs the event loop until the program ends; returns its exit code.
 int RunEventLoop();
-// Ends the program at once with the exit code: no further events run.
+// Ends the program at once with the exit code: no further events run. The
+// exit hook, when set, runs first.
 [[noreturn]] void ExitProgram(int code);
+// What the program does on every ExitProgram, however it came to end (the
+// work-folder guard lets go of its file). Set once; empty: nothing.
+void SetExitHook(std::function<void()> hook);
 
 // Processes the pending window events once.
 void DoEvents();

@@ -4,16 +4,19 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <poll.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <system_error>
 
 #include "platform/script.h"
 
@@ -25,7 +28,7 @@ namespace {
 // Double fork through posix_spawn of a detached child is not available, so
 // the started program is reaped by a short-lived intermediate process: the
 // suite's programs outlive their starter and leave no zombie behind.
-bool SpawnDetached(const std::string& path, const std::vector<std::string>& args) {
+bool SpawnDetached(const std::string& path, const std::vector<std::string>& args, int& error) {
   std::vector<std::string> all{path};
   all.insert(all.end(), args.begin(), args.end());
   std::vector<char*> argv;
@@ -47,34 +50,48 @@ bool SpawnDetached(const std::string& path, const std::vector<std::string>& args
     posix_spawn_file_actions_init(&fa);
     pid_t child = 0;
     int rc = posix_spawn(&child, path.c_str(), &fa, nullptr, argv.data(), environ);
-    char ok = rc == 0 ? 1 : 0;
-    (void)!write(pipefd[1], &ok, 1);
+    (void)!write(pipefd[1], &rc, sizeof rc);
     _exit(0);
   }
   close(pipefd[1]);
-  char ok = 0;
+  int rc = EIO;
   ssize_t n;
   do {
-    n = read(pipefd[0], &ok, 1);
+    n = read(pipefd[0], &rc, sizeof rc);
   } while (n < 0 && errno == EINTR);
   close(pipefd[0]);
   int status = 0;
   waitpid(mid, &status, 0);
-  return n == 1 && ok == 1;
+  if (n != static_cast<ssize_t>(sizeof rc)) rc = EIO;
+  error = rc;
+  return rc == 0;
 }
 
 bool IsExecutable(const std::string& path) { return access(path.c_str(), X_OK) == 0; }
 
+// Why a file cannot be run, as far as its kind and permissions tell; 0 when
+// it can. A scripted run logs only what could really be started.
+int RunnableError(const std::string& path) {
+  struct stat st {};
+  if (stat(path.c_str(), &st) != 0) return errno;
+  if (!S_ISREG(st.st_mode) || (st.st_mode & (S_IXUSR | S_IXGRP | S_IXOTH)) == 0) return EACCES;
+  return 0;
+}
+
 }  // namespace
 
-bool StartProgram(const std::string& path, const std::vector<std::string>& args) {
+bool StartProgram(const std::string& path, const std::vector<std::string>& args, std::string* cause) {
+  int error = 0;
   if (ScriptActive()) {
-    if (!std::filesystem::exists(path)) return false;
-    LogProgramStart(std::filesystem::path(path).filename().string(), args);
-    return true;
+    error = RunnableError(path);
+    if (error == 0) LogProgramStart(std::filesystem::path(path).filename().string(), args);
+  } else if (!IsExecutable(path)) {
+    error = errno;
+  } else {
+    SpawnDetached(path, args, error);
   }
-  if (!IsExecutable(path)) return false;
-  return SpawnDetached(path, args);
+  if (error != 0 && cause) *cause = std::generic_category().message(error);
+  return error == 0;
 }
 
 bool OpenDocument(const std::string& pathOrAddress) {
@@ -85,7 +102,7 @@ bool OpenDocument(const std::string& pathOrAddress) {
     return true;
   }
   for (const char* dir : {"/usr/bin/xdg-open", "/usr/local/bin/xdg-open"})
-    if (IsExecutable(dir)) return SpawnDetached(dir, {pathOrAddress});
+    if (int error = 0; IsExecutable(dir)) return SpawnDetached(dir, {pathOrAddress}, error);
   return false;
 }
 
@@ -169,9 +186,48 @@ bool OpenInImageProgram(const std::string& path) { return OpenDocument(path); }
 long CurrentProcessId() { return static_cast<long>(getpid()); }
 
 bool ProcessIsRunning(long pid) {
-  if (pid <= 0) return false;
+  if (pid <= 0 || pid > MaxProcessId()) return false;
   if (kill(static_cast<pid_t>(pid), 0) == 0) return true;
   return errno == EPERM;
+}
+
+long MaxProcessId() {
+  // The kernel's limit (PID_MAX_LIMIT) when the setting cannot be read.
+  long max = 4194304;
+  if (std::FILE* f = std::fopen("/proc/sys/kernel/pid_max", "re")) {
+    long v = 0;
+    if (std::fscanf(f, "%ld", &v) == 1 && v > 0) max = v;
+    std::fclose(f);
+  }
+  return max;
+}
+
+std::string ProcessName(long pid) {
+  if (pid <= 0) return {};
+  // "pid (name) state ...": the name may itself hold blanks and parentheses.
+  std::FILE* f = std::fopen(("/proc/" + std::to_string(pid) + "/stat").c_str(), "re");
+  if (!f) return {};
+  char buf[512];
+  const std::size_t n = std::fread(buf, 1, sizeof buf - 1, f);
+  std::fclose(f);
+  const std::string stat(buf, n);
+  const auto open = stat.find('(');
+  const auto close = stat.rfind(')');
+  if (open == std::string::npos || close == std::string::npos || close < open) return {};
+  return stat.substr(open + 1, close - open - 1);
+}
+
+std::string ProcessProgramName(long pid) {
+  if (pid <= 0) return {};
+  std::error_code ec;
+  const auto exe = std::filesystem::read_symlink("/proc/" + std::to_string(pid) + "/exe", ec);
+  return ec ? std::string() : exe.stem().string();
+}
+
+std::string HostName() {
+  char name[256] = {};
+  if (gethostname(name, sizeof name - 1) != 0) return {};
+  return name;
 }
 
 }  // namespace tav::ui

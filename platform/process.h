@@ -7,8 +7,11 @@
 
 namespace tav::ui {
 
-// Starts the program at path with the arguments, without waiting.
-bool StartProgram(const std::string& path, const std::vector<std::string>& args);
+// Starts the program at path with the arguments, without waiting. False
+// when it cannot be started, with cause when given ("Permission denied":
+// the file exists but may not be run). Under a script the start is logged
+// when the file could be started: a regular file with an execute permission.
+bool StartProgram(const std::string& path, const std::vector<std::string>& args, std::string* cause = nullptr);
 // Opens a document or web address with the desktop's associated program.
 // Under a script with TAVOLIN_SCRIPT_NO_DESKTOP set it fails, as on a
 // desktop without one.
@@ -23,5 +26,15 @@ bool OpenInImageProgram(const std::string& path);
 
 long CurrentProcessId();
 bool ProcessIsRunning(long pid);
+// The highest process id the system hands out.
+long MaxProcessId();
+// The name the system keeps for a running process (its program file's name,
+// cut at 15 characters) and the name of its program file without folder and
+// extension; each empty when it cannot be found out (another user's
+// process, a system that hides them).
+std::string ProcessName(long pid);
+std::string ProcessProgramName(long pid);
+// This computer's name; empty when unknown.
+std::string HostName();
 
 }  // namespace tav::ui

@@ -40,8 +40,8 @@ bool IsSameOrInside(const fs::path& inner, const fs::path& folder) {
 }  // namespace
 
 DataFolderCheck CheckDataFolder(const std::string& dataFolder, const std::string& mainFolder,
-                                const std::string& workFolder) {
-  auto refuse = [](std::string why) { return DataFolderCheck{false, std::move(why)}; };
+                                const std::string& workFolder, const std::string& currentDataFolder) {
+  auto refuse = [](std::string why) { return DataFolderCheck{false, std::move(why), {}}; };
   const fs::path d(dataFolder);
   if (!d.is_absolute()) return refuse("the path is not a full path.");
   for (const auto& part : d)
@@ -59,7 +59,14 @@ DataFolderCheck CheckDataFolder(const std::string& dataFolder, const std::string
   const fs::path real = RealPath(dataFolder);
   if (IsSameOrInside(RealPath(mainFolder), real)) return refuse("the folder holds Tavolin's program folder.");
   if (IsSameOrInside(RealPath(workFolder), real)) return refuse("the folder holds Tavolin's work folder.");
-  return {true, {}};
+  // Only the data folder the main program stood in: the same folder once
+  // every link on either path is resolved.
+  std::error_code ec1, ec2;
+  const fs::path canonical = fs::canonical(d, ec1);
+  const fs::path current = fs::canonical(fs::path(currentDataFolder), ec2);
+  if (ec1 || ec2 || canonical != current)
+    return refuse("the folder is not the data folder of the current start-up folder (" + currentDataFolder + ").");
+  return {true, {}, canonical.string()};
 }
 
 std::string StorageFolder(const std::string& workFolder, const std::string& dataFolder) {

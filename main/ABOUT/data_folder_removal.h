@@ -17,14 +17,19 @@ inline constexpr const char* kTrashFolder = "TrashBin";
 struct DataFolderCheck {
   bool ok = false;
   std::string reason;  // why the folder is refused, a sentence for the user
+  std::string folder;  // when ok: the folder's real path, the one to work on
 };
 
 // A data folder may be removed when its path is absolute and has no "." or
 // ".." component, its last component is TAVOLIN.DAT (any case), it is a real
-// folder (not a link) holding INPUT1.RAN and INPUT2.RAN, and it neither is
-// nor contains the main folder or the work folder.
+// folder (not a link) holding INPUT1.RAN and INPUT2.RAN, it neither is nor
+// contains the main folder or the work folder, and it is the data folder of
+// the current start-up folder (currentDataFolder): the same folder once
+// every link on either path is resolved. A hand-over file naming another
+// project's data folder, directly or through a linked folder above it, is
+// refused.
 DataFolderCheck CheckDataFolder(const std::string& dataFolder, const std::string& mainFolder,
-                                const std::string& workFolder);
+                                const std::string& workFolder, const std::string& currentDataFolder);
 
 // The storage folder for a moved data folder: the work folder's TrashBin,
 // then the data folder's path below the root (Linux has no drive letter to

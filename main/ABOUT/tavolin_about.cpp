@@ -17,6 +17,9 @@ using ui::Kind;
 
 namespace {
 
+// The data folder of the start-up folder the suite stands in (STARTDIR).
+std::string CurrentDataFolder() { return InFolder(S().StartFolder, kDataFolder); }
+
 // "Tavolin (Module ABOUT)" becomes "Tavolin (Module REMOVE)": the user sees
 // that this run removes the data folder rather than just showing a text.
 void SetRemoveCaption() {
@@ -105,7 +108,7 @@ void TavolinAbout::EnterRemovalMode(const std::string& handedOver) {
   removalMode_ = true;
   Text3->setText(handedOver);
   dataFolder_ = std::string(TrimBlanks(handedOver));
-  check_ = CheckDataFolder(dataFolder_, S().MainFolder, S().WorkFolder);
+  check_ = CheckDataFolder(dataFolder_, S().MainFolder, S().WorkFolder, CurrentDataFolder());
   SetRemoveCaption();
   Frame1->setVisible(true);
   if (check_.ok) {
@@ -130,8 +133,9 @@ std::string TavolinAbout::DataFolderListing() {
   if (!check_.ok) {
     return "\r\nThe folder " + dataFolder_ + " will not be deleted or moved: " + check_.reason + "\r\n";
   }
+  checkedFolder_ = check_.folder;
   std::string text = "\r\nFiles in " + dataFolder_ + "\r\n";
-  files_ = ListDataFiles(dataFolder_);
+  files_ = ListDataFiles(check_.folder);
   List1->clear();
   for (const std::string& name : files_) {
     List1->addItem(ui::JoinPath(dataFolder_, name));
@@ -144,11 +148,15 @@ void TavolinAbout::QuitTavolin() {
   Frame1->setEnabled(false);
   if (Option3->value() != 1 && check_.ok) {
     // Checked again: the folder may have changed since the form was shown.
-    check_ = CheckDataFolder(dataFolder_, S().MainFolder, S().WorkFolder);
+    // The files listed are those of the folder checked then; a folder that is
+    // no longer the same one is refused here.
+    check_ = CheckDataFolder(dataFolder_, S().MainFolder, S().WorkFolder, CurrentDataFolder());
+    if (check_.ok && check_.folder != checkedFolder_)
+      check_ = {false, "the folder has changed since it was shown.", {}};
     RemovalResult result{false, "The folder " + dataFolder_ + " was left in place: " + check_.reason + "\r\n"};
     if (check_.ok) {
-      result = Option2->value() == 1 ? MoveDataFolder(dataFolder_, files_, storageFolder_)
-                                     : DeleteDataFolder(dataFolder_, files_);
+      result = Option2->value() == 1 ? MoveDataFolder(check_.folder, files_, storageFolder_)
+                                     : DeleteDataFolder(check_.folder, files_);
     }
     if (!result.ok) ShowMessage(result.message, 0, "Remove " + std::string(kDataFolder));
   }

@@ -27,6 +27,7 @@ class TavolinAbout : public ui::Form {
   bool removalMode_ = false;
   std::string dataFolder_;  // the folder named for removal, trimmed
   DataFolderCheck check_;
+  std::string checkedFolder_;  // the real path of the folder whose files were listed
   std::string storageFolder_;
   std::vector<std::string> files_;  // names as listed to the user
 };

@@ -146,7 +146,12 @@ std::vector<std::string> RestoreDatabaseFiles(const std::string& mainFolder) {
   return restored;
 }
 
-void CleanWorkFolder(const std::string& workFolder) { ui::DeleteMatching(workFolder, "*.TMP"); }
+void CleanWorkFolder(const std::string& workFolder) {
+  ui::DeleteMatching(workFolder, "*.TMP");
+  // The wildcard passes over hidden files: the new files of a write that a
+  // program did not live to finish are taken away by their own pattern.
+  RemoveLeftoverTempFiles(workFolder);
+}
 
 void RemoveSessionFiles(const std::string& mainFolder, const std::string& workFolder, const std::string& dataFolderPath,
                         bool keepLevels) {

@@ -11,6 +11,8 @@
 #include "common/folders.h"
 #include "common/form_display.h"
 #include "common/list_file.h"
+#include "common/read_failure.h"
+#include "common/regular_file.h"
 #include "common/session.h"
 #include "data/dataset_description.h"
 #include "main/TAVOLIN/main_numbers.h"
@@ -149,7 +151,14 @@ bool LaunchProgram(const std::string& programPath) {
   DeleteActiveModule();
   std::vector<std::string> args;
   if (UpperCase(s.MainFolder) != UpperCase(s.WorkFolder)) args.push_back(s.WorkFolder);
-  ui::StartProgram(path, args);
+  std::string cause;
+  if (!ui::StartProgram(path, args, &cause)) {
+    // The file is there but cannot be run: the main program stays, guard and all.
+    WriteActiveModule();
+    ShowMessage("Program " + path + " could not be started" + CauseSuffix(cause) + "!", 0, ProgramName());
+    M().LaunchInProgress = 0;
+    return false;
+  }
   ui::ExitProgram(0);
 }
 
@@ -202,7 +211,8 @@ void ShowCurrentInputFile(int removeFlag) {
     // The main program writes the numbers of the description in the general form.
     const DataSetDescription d = DescribeDataSetText(values, names, MainNumToText);
     if (d.ok == kReadSuccess && !d.commentRead) {
-      ShowMessage("Error encountered while reading file " + names, 0, "Fatal error in Tavolin module " + ProgramName());
+      ShowMessage("Error encountered while reading file " + names + CauseSuffix(LastReadCause(names)), 0,
+                  "Fatal error in Tavolin module " + ProgramName());
       EndMainProgram();
     }
     if (d.ok == kReadSuccess) {

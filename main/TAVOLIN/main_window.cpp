@@ -222,20 +222,17 @@ class WallPaper : public ui::Form {
     ui::ExitProgram(0);
   }
 
+  // Checks the work-folder guard and takes it in one step.
   void CheckActiveModule() {
     const Session& s = S();
     if (s.TestRun == 1) return;
-    const std::string path = InFolder(s.WorkFolder, kActiveModuleFile);
-    if (NonEmptyFileExists(path, true) != 1) return;
-    const ActiveModuleGuard guard = ReadActiveModule();
-    const auto items = ReadListItems(path);
-    const bool checkable = items.size() > 1 && IsIntegerText(TrimBlanks(items[1])) == 1;
-    std::error_code ec;
-    if (!guard.present || guard.stale) {
-      // Left by a program that no longer runs: the start goes on.
-      fs::remove(path, ec);
-      return;
+    const GuardAttempt attempt = TakeActiveModule();
+    if (attempt.result == GuardAttempt::Result::Taken) return;
+    if (attempt.result == GuardAttempt::Result::NotWritable) {
+      ShowMessage(WorkFolderNotWritableMessage(attempt.cause), 0, "Warning");
+      ui::ExitProgram(0);
     }
+    const ActiveModuleGuard& guard = attempt.holder;
     const std::string name = UpperCase(StripOuterQuotes(guard.name, 0));
     ShowMessage(name == kMainProgram
                     ? std::string("A previous instance of TAVOLIN is still running!")
@@ -243,7 +240,10 @@ class WallPaper : public ui::Form {
                 0, "Error");
     // A guard without a process id cannot be checked: after the warning it
     // is cleared, so that the next start proceeds. A live one stays.
-    if (!checkable) fs::remove(path, ec);
+    if (guard.pid == 0) {
+      std::error_code ec;
+      fs::remove(InFolder(s.WorkFolder, kActiveModuleFile), ec);
+    }
     ui::ExitProgram(0);
   }
 

@@ -13,6 +13,7 @@
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <limits>
 #include <map>
 #include <optional>
 #include <string>
@@ -225,46 +226,105 @@ TEST_F(DataSetFiles, NamesAreStoredAsGivenInWindows1252AndReadTrimmed) {
 
 // --- Readers on missing and damaged files -------------------------------------
 
-TEST_F(DataSetFiles, ValueReadersFailOnMissingOrShortFilesAndChangeNothing) {
+// Every reader of a values file takes the same view of what is damaged: a
+// header no data set can have, a length that is not a whole number of
+// records or shorter than the header says, a value that is not a finite
+// number. The header alone is read without the values, so a damaged value
+// is the value readers' to find.
+TEST_F(DataSetFiles, ValueReadersAgreeOnWhatIsDamagedAndChangeNothing) {
   WriteDataMatrix(Path("SOUND.RAN"), Header(3, 2), Values(3, 2));
   const std::string sound = ReadWholeFile(Path("SOUND.RAN").string());
-  std::string negative = sound;
-  negative[24] = '\xff';  // n = -253
-  negative[25] = '\xfe';
+  auto with = [&](std::size_t at, const std::string& bytes) {
+    std::string b = sound;
+    b.replace(at, bytes.size(), bytes);
+    return b;
+  };
+  auto withDouble = [&](std::size_t at, double x) {
+    char bytes[8];
+    std::memcpy(bytes, &x, 8);
+    return with(at, std::string(bytes, 8));
+  };
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const double inf = std::numeric_limits<double>::infinity();
+  ASSERT_TRUE(WriteVariableNames(Path("NAMES.RAN"), {"a", "b"}, ""));
 
   struct Case {
     const char* what;
-    const char* bytes;  // nullptr: no file
-    std::size_t size;
-    bool headerReadable;
-    bool recordsComplete;  // the scan takes n and k from its caller
+    std::optional<std::string> bytes;  // nothing: no file
+    bool headerSound;
+    std::string cause;  // what the message about the file names
   };
   const Case cases[] = {
-      {"missing", nullptr, 0, false, false},
-      {"no header", sound.data(), 35, false, false},
-      {"last record short", sound.data(), 107, true, false},
-      {"negative n", negative.data(), negative.size(), true, true},
+      {"missing", std::nullopt, false, "No such file or directory"},
+      {"no header", sound.substr(0, 35), false, "the file's length is not a whole number of records"},
+      {"last record short", sound.substr(0, 107), false, "the file's length is not a whole number of records"},
+      {"one record missing", sound.substr(0, 96), false, "the file is shorter than its header says"},
+      {"a byte too many", sound + "x", false, "the file's length is not a whole number of records"},
+      {"negative n", with(24, std::string("\xff\xfe", 2)), false, "a negative number of observations or variables"},
+      {"data type 9", with(0, std::string("\x09\x00", 2)), false, "the data type 9 is impossible"},
+      {"first quarter 7", with(14, std::string("\x07\x00", 2)), false, "the first period 7 is impossible"},
+      {"first quarter 0", with(14, std::string("\x00\x00", 2)), false, "the first period 0 is impossible"},
+      {"code not a number", withDouble(4, nan), false, "the missing-value code is not a number"},
+      {"value not a number", withDouble(36 + 12 * 4 + 4, nan), true, "a value is not a number"},
+      {"infinite value", withDouble(36 + 4, -inf), true, "a value is not a number"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     const fs::path p = Path(std::string(c.what) + ".RAN");
-    if (c.bytes != nullptr) WriteWholeFile(p.string(), std::string(c.bytes, c.size));
+    if (c.bytes) WriteWholeFile(p.string(), *c.bytes);
     const auto before = Snapshot();
 
     DataSetHeader header{.n = 77};
-    EXPECT_EQ(ReadDataSetHeader(p, header), c.headerReadable ? kReadSuccess : kReadFailure);
-    if (!c.headerReadable) {
+    EXPECT_EQ(ReadDataSetHeader(p, header), c.headerSound ? kReadSuccess : kReadFailure);
+    if (!c.headerSound) {
       EXPECT_EQ(header, DataSetHeader{.n = 77});
       EXPECT_EQ(ReadHeaderRecords(p), DataSetHeader{});
+      double code = kCode;
+      EXPECT_FALSE(EnsureMissingValueCode(p, code));
+      EXPECT_EQ(code, kCode);
     }
     Eigen::MatrixXd x = Eigen::MatrixXd::Constant(1, 1, 42.0);
     EXPECT_EQ(ReadDataMatrix(p, x), kReadFailure);
     EXPECT_EQ(x, Eigen::MatrixXd::Constant(1, 1, 42.0));
-    EXPECT_EQ(ScanVariableRanges(p, 2, 3, kCode).status, c.recordsComplete ? kReadSuccess : kReadFailure);
-    double code = kCode;
-    EXPECT_EQ(EnsureMissingValueCode(p, code), c.headerReadable);
+    EXPECT_EQ(MessageFor(ReadFailure::OfFile(p)).text,
+              "Error encountered while reading file " + p.string() + " (" + c.cause + ")");
+    EXPECT_EQ(ScanVariableRanges(p, 2, 3, kCode).status, kReadFailure);
+    bool entriesRead = true;
+    for (int16_t j = 1; j <= 2; ++j)
+      for (int16_t t = 1; t <= 3; ++t) {
+        int16_t obs = t, var = j;
+        entriesRead = entriesRead && GetDataMatrixEntry(p, obs, var).ok();
+      }
+    EXPECT_FALSE(entriesRead) << "some entry of a damaged file is refused";
+    EXPECT_FALSE(ExportCSV(Path("INPUT.CSV"), p, Path("NAMES.RAN")));
 
     EXPECT_EQ(Snapshot(), before) << "a reader neither creates nor changes a file";
+  }
+}
+
+// What no reader would take back is not written either.
+TEST_F(DataSetFiles, WriterRefusesWhatTheReadersWouldCallDamaged) {
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  Eigen::MatrixXd withNan = Values(3, 2);
+  withNan(1, 1) = nan;
+  DataSetHeader badType = Header(3, 2), badPeriod = Header(3, 2), badCode = Header(3, 2, nan);
+  badType.dataType = 5;
+  badPeriod.firstPeriod = 5;
+  struct Case {
+    const char* what;
+    DataSetHeader header;
+    Eigen::MatrixXd values;
+  };
+  const Case cases[] = {{"value not a number", Header(3, 2), withNan},
+                        {"data type 5", badType, Values(3, 2)},
+                        {"first quarter 5", badPeriod, Values(3, 2)},
+                        {"code not a number", badCode, Values(3, 2)}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string cause;
+    EXPECT_FALSE(WriteDataMatrix(Path("INPUT1.RAN"), c.header, c.values, {}, &cause));
+    EXPECT_FALSE(cause.empty());
+    EXPECT_FALSE(fs::exists(Path("INPUT1.RAN")));
   }
 }
 
@@ -277,10 +337,13 @@ TEST_F(DataSetFiles, NameReadersFailOnMissingOrShortFilesAndChangeNothing) {
     std::size_t size;  // 0: no file
     bool commentReadable;
   };
+  // A file that ends inside a record is damaged as a whole: its comment is
+  // not read either.
   const Case cases[] = {
       {"missing", 0, false},
       {"comment short", 1499, false},
-      {"last name short", 2499, true},
+      {"last name short", 2499, false},
+      {"last name missing", 2000, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -290,6 +353,8 @@ TEST_F(DataSetFiles, NameReadersFailOnMissingOrShortFilesAndChangeNothing) {
 
     std::vector<std::string> names = {"kept"};
     EXPECT_EQ(ReadVariableNames(p, 2, names), kReadFailure);
+    EXPECT_EQ(names, std::vector<std::string>{"kept"});
+    EXPECT_EQ(ReadStoredVariableNames(p, 2, names), kReadFailure);
     EXPECT_EQ(names, std::vector<std::string>{"kept"});
     std::string comment = "kept";
     EXPECT_EQ(ReadComment(p, comment), c.commentReadable ? kReadSuccess : kReadFailure);
@@ -625,8 +690,10 @@ TEST_F(DataSetFiles, FailedReadsComeBackWithTheMessageTheProgramShows) {
            "\r\nis corrupt or cannot be found. " + abort},
       {"one file", ReadFailure::OfFile(values),
        "0|Tavolin module " + ProgramName() + "|Error encountered while reading file " + v},
+      // The cause is the one the last failed read of either file gave.
       {"two files", ReadFailure::OfFiles(values, names),
-       "0|Tavolin module " + ProgramName() + "|Error encountered while reading files " + v + " and " + nm},
+       "0|Tavolin module " + ProgramName() + "|Error encountered while reading files " + v + " and " + nm +
+           " (the file is too short)"},
   };
   EXPECT_EQ(Snapshot(), before) << "a failed read neither creates nor changes a file";
   EXPECT_FALSE(fs::exists(missing));

@@ -1,4 +1,6 @@
 // Folders and session files of the work folder; the level switches.
+#include <grp.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -10,6 +12,8 @@
 #include "common/level_switches.h"
 #include "common/list_file.h"
 #include "common/session.h"
+#include "platform/app.h"
+#include "platform/process.h"
 #include "tests/support/run_program.h"
 
 namespace tav {
@@ -105,6 +109,25 @@ TEST_F(Folders, GlobalVarIsWrittenInTableOrderAndReadAsFarAsItGoes) {
   EXPECT_EQ(S().LevelSwitches[RobustTValues], 0);
 }
 
+// STARTDIR and Global.var are written beside and renamed into place: the
+// old file is never emptied first, so a program killed while writing leaves
+// it whole. A second name of the old file shows that it was not touched.
+TEST_F(Folders, SessionFilesAreReplacedNotRewrittenInPlace) {
+  const std::string startDir = S().WorkFolder + "/STARTDIR", globalVar = S().WorkFolder + "/Global.var";
+  WriteWholeFile(startDir, "\"/gone/for/good\"\r\n");
+  WriteWholeFile(globalVar, "2\r\n");
+  fs::create_hard_link(startDir, root_ + "/old STARTDIR");
+  fs::create_hard_link(globalVar, root_ + "/old Global.var");
+  S().OwnWorkFolder = 1;
+  EnterStartFolder();  // the folder named has gone: STARTDIR is written anew
+  SetResearchSwitches();
+  ASSERT_TRUE(WriteLevelSwitches());
+  EXPECT_EQ(ReadWholeFile(startDir), "\"" + S().WorkFolder + "\"\r\n");
+  EXPECT_EQ(ReadWholeFile(globalVar).substr(0, 3), "3\r\n");
+  EXPECT_EQ(ReadWholeFile(root_ + "/old STARTDIR"), "\"/gone/for/good\"\r\n");
+  EXPECT_EQ(ReadWholeFile(root_ + "/old Global.var"), "2\r\n");
+}
+
 TEST(LevelSwitches, EachLevelGivesItsTable) {
   struct Case {
     const char* level;
@@ -136,38 +159,178 @@ TEST(LevelSwitches, EachLevelGivesItsTable) {
 
 TEST_F(Folders, ActiveModuleGuardKnowsWhetherItsProgramStillRuns) {
   S().TestRun = 0;
-  WriteActiveModule();
-  ActiveModuleGuard g = ReadActiveModule();
-  EXPECT_TRUE(g.present);
-  EXPECT_FALSE(g.stale) << "this process is running";
-  EXPECT_EQ(g.name, ProgramFileName());
-
+  const std::string guard = S().WorkFolder + "/ACTIVEMODULE.TXT";
+  const test::NamedProcess linfit("LINFIT"), other("OTHER");
   pid_t gone = fork();
   if (gone == 0) _exit(0);
   waitpid(gone, nullptr, 0);
-  WriteWholeFile(S().WorkFolder + "/ACTIVEMODULE.TXT", "\"LINFIT\"\r\n" + std::to_string(gone) + "\r\n");
-  g = ReadActiveModule();
-  EXPECT_TRUE(g.present && g.stale);
+  const std::string host = ui::HostName();
 
-  // A guard without a process id (an older program's) is taken as live.
-  WriteWholeFile(S().WorkFolder + "/ACTIVEMODULE.TXT", "\"LINFIT\"\r\n");
-  g = ReadActiveModule();
-  EXPECT_TRUE(g.present && !g.stale);
-  EXPECT_EQ(g.name, "LINFIT");
+  struct Case {
+    std::string what;
+    std::string bytes;
+    bool present, stale;
+  };
+  const std::vector<Case> cases = {
+      {"a running LINFIT", "\"LINFIT\"\r\n" + std::to_string(linfit.pid()) + "\r\n", true, false},
+      {"its name in another case", "\"linfit\"\r\n" + std::to_string(linfit.pid()) + "\r\n", true, false},
+      {"with this computer's name", "\"LINFIT\"\r\n" + std::to_string(linfit.pid()) + "\r\n\"" + host + "\"\r\n", true,
+       false},
+      {"a process that has gone", "\"LINFIT\"\r\n" + std::to_string(gone) + "\r\n", true, true},
+      // The id now belongs to a live process of another program.
+      {"another program's process", "\"LINFIT\"\r\n" + std::to_string(other.pid()) + "\r\n", true, true},
+      {"process id 0", "\"LINFIT\"\r\n0\r\n", true, true},
+      {"a negative process id", "\"LINFIT\"\r\n-5\r\n", true, true},
+      {"a process id beyond the system's", "\"LINFIT\"\r\n99999999999\r\n", true, true},
+      {"a process id that is no number", "\"LINFIT\"\r\nabc\r\n", true, true},
+      // Cannot be checked: taken as running.
+      {"no process id (an older program's)", "\"LINFIT\"\r\n", true, false},
+      {"another computer's", "\"LINFIT\"\r\n" + std::to_string(gone) + "\r\n\"elsewhere.invalid\"\r\n", true, false},
+      {"empty", "", false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    WriteWholeFile(guard, c.bytes);
+    const ActiveModuleGuard g = ReadActiveModule();
+    EXPECT_EQ(g.present, c.present);
+    EXPECT_EQ(g.stale, c.stale);
+    EXPECT_FALSE(g.ours);
+    // Only the program that holds the guard removes it.
+    DeleteActiveModule();
+    EXPECT_EQ(ReadWholeFile(guard), c.bytes);
+  }
+}
 
+TEST_F(Folders, GuardIsTakenUnlessALiveProgramHoldsIt) {
+  S().TestRun = 0;
+  const std::string guard = S().WorkFolder + "/ACTIVEMODULE.TXT";
+  const test::NamedProcess linfit("LINFIT");
+
+  // A free work folder: the guard names this program, its process and computer.
+  GuardAttempt a = TakeActiveModule();
+  EXPECT_EQ(a.result, GuardAttempt::Result::Taken);
+  EXPECT_EQ(ReadWholeFile(guard),
+            "\"" + ProgramFileName() + "\"\r\n" + std::to_string(getpid()) + "\r\n\"" + ui::HostName() + "\"\r\n");
+  EXPECT_TRUE(ReadActiveModule().ours);
+  EXPECT_EQ(TakeActiveModule().result, GuardAttempt::Result::Taken) << "its own guard";
   DeleteActiveModule();
-  EXPECT_FALSE(fs::exists(S().WorkFolder + "/ACTIVEMODULE.TXT"));
-  // An empty guard counts as absent and is left alone.
-  WriteWholeFile(S().WorkFolder + "/ACTIVEMODULE.TXT", "");
-  EXPECT_FALSE(ReadActiveModule().present);
-  DeleteActiveModule();
-  EXPECT_TRUE(fs::exists(S().WorkFolder + "/ACTIVEMODULE.TXT"));
+  EXPECT_FALSE(fs::exists(guard));
 
-  // A test run writes no guard.
-  fs::remove(S().WorkFolder + "/ACTIVEMODULE.TXT");
+  // A live program's guard stays; a stale one is replaced.
+  const std::string live = "\"LINFIT\"\r\n" + std::to_string(linfit.pid()) + "\r\n";
+  WriteWholeFile(guard, live);
+  a = TakeActiveModule();
+  EXPECT_EQ(a.result, GuardAttempt::Result::HeldByOther);
+  EXPECT_EQ(a.holder.name, "LINFIT");
+  EXPECT_EQ(ReadWholeFile(guard), live);
+  WriteWholeFile(guard, "\"LINFIT\"\r\n0\r\n");
+  EXPECT_EQ(TakeActiveModule().result, GuardAttempt::Result::Taken);
+  EXPECT_TRUE(ReadActiveModule().ours);
+  DeleteActiveModule();
+
+  // A FIFO of the guard's name holds no guard and stops nothing.
+  ASSERT_EQ(mkfifo(guard.c_str(), 0644), 0);
+  EXPECT_EQ(TakeActiveModule().result, GuardAttempt::Result::Taken);
+  EXPECT_TRUE(ReadActiveModule().ours);
+  DeleteActiveModule();
+
+  // A test run takes none and checks nothing.
+  WriteWholeFile(guard, live);
   S().TestRun = 1;
-  WriteActiveModule();
+  EXPECT_EQ(TakeActiveModule().result, GuardAttempt::Result::Taken);
+  EXPECT_EQ(ReadWholeFile(guard), live);
+}
+
+// Programs started together: the check and the taking are one step, so
+// exactly one of them gets the guard.
+TEST_F(Folders, OfProgramsStartedTogetherOneTakesTheGuard) {
+  S().TestRun = 0;
+  constexpr int kPrograms = 8;
+  int go[2], results[2], release[2];
+  ASSERT_EQ(pipe(go), 0);
+  ASSERT_EQ(pipe(results), 0);
+  ASSERT_EQ(pipe(release), 0);
+  std::vector<pid_t> children;
+  for (int i = 0; i < kPrograms; ++i) {
+    const pid_t pid = fork();
+    if (pid == 0) {
+      close(go[1]);
+      close(results[0]);
+      close(release[1]);
+      // The program's own name, as a program of the suite has it.
+      int argc = 1;
+      char name[] = "common_tests";
+      char* argv[] = {name, nullptr};
+      ui::InitApp(argc, argv);
+      char c = 0;
+      (void)!read(go[0], &c, 1);  // all start at once
+      const char taken = TakeActiveModule().result == GuardAttempt::Result::Taken ? 1 : 0;
+      (void)!write(results[1], &taken, 1);
+      // Running on until every program has tried: a winner that ended
+      // would leave a stale guard for the next.
+      while (read(release[0], &c, 1) > 0) {}
+      _exit(0);
+    }
+    children.push_back(pid);
+  }
+  close(go[0]);
+  close(results[1]);
+  close(release[0]);
+  usleep(300000);
+  const char start[kPrograms] = {};
+  ASSERT_EQ(write(go[1], start, kPrograms), kPrograms);
+  int taken = 0;
+  for (int i = 0; i < kPrograms; ++i) {
+    char c = 0;
+    ASSERT_EQ(read(results[0], &c, 1), 1);
+    taken += c;
+  }
+  close(go[1]);
+  close(results[0]);
+  close(release[1]);
+  for (pid_t pid : children) waitpid(pid, nullptr, 0);
+  EXPECT_EQ(taken, 1);
+}
+
+// A work folder that cannot be written keeps no guard: the program is told.
+TEST_F(Folders, UnwritableWorkFolderGivesNoGuardAndSaysWhy) {
+  S().TestRun = 0;
+  fs::permissions(root_, fs::perms(0755));
+  fs::permissions(S().WorkFolder, fs::perms(0555));
+  const pid_t pid = fork();
+  if (pid == 0) {
+    if (geteuid() == 0 && (setgroups(0, nullptr) != 0 || setgid(65534) != 0 || setuid(65534) != 0)) _exit(77);
+    const GuardAttempt a = TakeActiveModule();
+    const bool told = a.result == GuardAttempt::Result::NotWritable && a.cause == "Permission denied" &&
+                      WorkFolderNotWritableMessage(a.cause) == "The folder " + S().WorkFolder +
+                                                                   " is write-protected! Choose another folder. "
+                                                                   "(Permission denied)";
+    _exit(told ? 0 : 1);
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
+  fs::permissions(S().WorkFolder, fs::perms::owner_all);
+  ASSERT_TRUE(WIFEXITED(status));
+  if (WEXITSTATUS(status) == 77) GTEST_SKIP() << "cannot drop privileges";
+  EXPECT_EQ(WEXITSTATUS(status), 0);
   EXPECT_FALSE(fs::exists(S().WorkFolder + "/ACTIVEMODULE.TXT"));
+}
+
+// A volume is tested for writing without opening anything a link of a
+// fixed name could point to.
+TEST_F(Folders, DriveTestFollowsNoPlantedLink) {
+  const std::string victim = root_ + "/victim.txt";
+  WriteWholeFile(victim, "precious");
+  const std::string drive = root_ + "/drive";
+  fs::create_directories(drive);
+  fs::create_symlink(victim, drive + "/TavolinDriveTest.tmp");
+  EXPECT_EQ(DriveIsWritable(drive), 1);
+  EXPECT_EQ(ReadWholeFile(victim), "precious");
+  EXPECT_TRUE(fs::is_symlink(drive + "/TavolinDriveTest.tmp"));
+  std::vector<std::string> left;
+  for (const auto& e : fs::directory_iterator(drive)) left.push_back(e.path().filename().string());
+  EXPECT_EQ(left, std::vector<std::string>{"TavolinDriveTest.tmp"}) << "the test file is removed again";
+  EXPECT_EQ(DriveIsWritable(root_ + "/no such folder"), 0);
 }
 
 }  // namespace

@@ -77,8 +77,9 @@ TEST_F(Description, DamagedFilesEndInTheMissingOrCorruptText) {
   WriteWholeFile((data / "INPUT1.RAN").string(), bytes.substr(0, bytes.size() - 12));
   auto d = Describe();
   EXPECT_EQ(d.ok, kReadFailure);
-  EXPECT_EQ(d.text, "Data type: Annual time series {usable observations} \r\nMissing value code:-99999.99\r\n" +
-                        std::string(kCorrupt));
+  // A file shorter than its header says is damaged for the header's reader
+  // too: nothing of it is described.
+  EXPECT_EQ(d.text, kCorrupt);
   WriteDataSet(
       data,
       DataSetHeader{

@@ -2,9 +2,16 @@
 // together, the folder history and the clean-up after an installation.
 #include "data/installation.h"
 
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 #include "common/dataset_commit.h"
+#include "common/dataset_files.h"
 #include "common/session.h"
 #include "data/folder_history.h"
 #include "tests/data/data_fixture.h"
@@ -51,27 +58,196 @@ TEST_F(Installation, ReadOnlyDataFolderKeepsThePreviousDataSet) {
   WriteDataSet(work, Annual(2000, 7, 3), "new");
   const auto installed = Snapshot(data), staged = Snapshot(work);
   fs::permissions(data, fs::perms(0555));
-  const int code = RunUnprivileged([] { return InstallStagedDataSet().ok; });
+  // Refused, with the cause named.
+  const int code = RunUnprivileged([] {
+    const InstallOutcome out = InstallStagedDataSet();
+    return !out.ok && out.message.find("(Permission denied)") != std::string::npos;
+  });
   if (code == 77) GTEST_SKIP() << "cannot drop privileges";
-  EXPECT_EQ(code, 0);
+  EXPECT_EQ(code, 1);
   EXPECT_EQ(Snapshot(data), installed);
   EXPECT_EQ(Snapshot(work), staged);
 }
 
-TEST_F(Installation, InterruptedCommitIsCompletedByTheNextReader) {
+// The second rename fails after the first has been made: the installation
+// says so and keeps the staged data set, the readers see the new data set
+// whole (the new file the journal names in place of the old one), and the
+// next program that may complete the commit does.
+TEST_F(Installation, RenameFailingAfterTheFirstIsReportedAndReadersSeeTheNewSetWhole) {
   WriteDataSet(data, Annual(1990, 5, 2), "old");
-  WriteDataSet(work, Annual(2000, 7, 3), "new");
-  // The program dies right after the first rename.
+  WriteDataSet(work, Annual(2000, 7, 3), "new", 500);
+  const auto staged = Snapshot(work);
   int renames = 0;
-  SetFileFaultInjector(
-      [&](std::string_view op, const fs::path&) { return !(op == "rename" && ++renames == 2) && op != "remove"; });
-  ASSERT_TRUE(InstallStagedDataSet().ok);
-  SetFileFaultInjector({});
+  SetFileFaultInjector([&](std::string_view op, const fs::path&) { return !(op == "rename" && ++renames == 2); });
+  const InstallOutcome out = InstallStagedDataSet();
+  EXPECT_FALSE(out.ok);
+  EXPECT_NE(out.message.find("could only partly be moved into place"), std::string::npos) << out.message;
+  EXPECT_NE(out.message.find("Cannot replace " + (fs::path("TAVOLIN.DAT") / "INPUT2.RAN").string()), std::string::npos)
+      << out.message;
+  EXPECT_NE(out.message.find("kept in " + work.string()), std::string::npos) << out.message;
+  EXPECT_EQ(Snapshot(work), staged);
   EXPECT_TRUE(fs::exists(data / "COMMIT.JNL"));
+
+  // A commit that cannot be completed: the readers take the new file.
+  SetFileFaultInjector([](std::string_view op, const fs::path&) { return op != "rename"; });
+  EXPECT_FALSE(CompletePendingDataSetCommit());
+  DataSetHeader h;
+  ASSERT_EQ(ReadDataSetHeader(CurrentValuesFile(), h), kReadSuccess);
+  EXPECT_EQ(h, Annual(2000, 7, 3));
+  std::vector<std::string> names;
+  ASSERT_EQ(ReadVariableNames(CurrentNamesFile(), h.k, names), kReadSuccess);
+  EXPECT_EQ(names, (std::vector<std::string>{"x1", "x2", "x3"}));
+  std::string comment;
+  ASSERT_EQ(ReadComment(CurrentNamesFile(), comment), kReadSuccess);
+  EXPECT_EQ(comment, "new");
+  int16_t obs = 1, var = 3;
+  EXPECT_EQ(GetDataMatrixEntry(CurrentValuesFile(), obs, var).value(), 700);
+  EXPECT_EQ(GetVariableNameEntry(CurrentNamesFile(), 3).value(), "x3");
+  // Nor is another data set installed over it.
+  const InstallOutcome again = InstallStagedDataSet();
+  EXPECT_FALSE(again.ok);
+  EXPECT_NE(again.message.find("An earlier replacement in TAVOLIN.DAT could not be completed"), std::string::npos)
+      << again.message;
+
+  SetFileFaultInjector({});
   ASSERT_TRUE(CompletePendingDataSetCommit());
   EXPECT_FALSE(fs::exists(data / "COMMIT.JNL"));
   EXPECT_EQ(ReadWholeFile((data / "INPUT1.RAN").string()), ReadWholeFile((work / "INPUT1.RAN").string()));
   EXPECT_EQ(ReadWholeFile((data / "INPUT2.RAN").string()), ReadWholeFile((work / "INPUT2.RAN").string()));
+}
+
+// The first rename fails: nothing has been replaced yet, so the commit is
+// undone whole and the data folder is as it was.
+TEST_F(Installation, FirstRenameFailingLeavesTheDataFolderAsItWas) {
+  WriteDataSet(data, Annual(1990, 5, 2), "old");
+  WriteDataSet(work, Annual(2000, 7, 3), "new");
+  const auto installed = Snapshot(data), staged = Snapshot(work);
+  SetFileFaultInjector([](std::string_view op, const fs::path&) { return op != "rename"; });
+  const InstallOutcome out = InstallStagedDataSet();
+  EXPECT_FALSE(out.ok);
+  EXPECT_NE(out.message.find("(Cannot replace "), std::string::npos) << out.message;
+  EXPECT_NE(out.message.find("The data in that folder are unchanged"), std::string::npos) << out.message;
+  EXPECT_EQ(Snapshot(data), installed);
+  EXPECT_EQ(Snapshot(work), staged);
+}
+
+// A shared data folder (anyone may add files, only the owner may replace
+// one) where a file of the data set belongs to another user: the rename of
+// that file would fail after the commit point. The installation refuses
+// before it, says why, and keeps both data sets whole.
+TEST_F(Installation, FileOfAnotherUserInASharedDataFolderIsReportedNotHalfReplaced) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs root to give files to other users";
+  struct Case {
+    const char* what;
+    bool valuesForeign, namesForeign;
+  };
+  const Case cases[] = {
+      {"values file foreign", true, false}, {"names file foreign", false, true}, {"both files foreign", true, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    WriteDataSet(data, Annual(1990, 5, 2), "old");
+    WriteDataSet(work, Annual(2000, 7, 3), "new");
+    fs::permissions(data, fs::perms(01777));
+    fs::permissions(work, fs::perms(0777));
+    // Foreign files belong to root; the installing user is nobody.
+    ASSERT_EQ(chown((data / "INPUT1.RAN").c_str(), c.valuesForeign ? 0 : 65534, 0), 0);
+    ASSERT_EQ(chown((data / "INPUT2.RAN").c_str(), c.namesForeign ? 0 : 65534, 0), 0);
+    const auto installed = Snapshot(data), staged = Snapshot(work);
+    const int code = RunUnprivileged([] {
+      const InstallOutcome out = InstallStagedDataSet();
+      return !out.ok && out.message.find("Operation not permitted") != std::string::npos &&
+             out.message.find("The data in that folder are unchanged") != std::string::npos;
+    });
+    if (code == 77) GTEST_SKIP() << "cannot drop privileges";
+    EXPECT_EQ(code, 1) << "the failure is reported with its cause";
+    EXPECT_EQ(Snapshot(data), installed);
+    EXPECT_EQ(Snapshot(work), staged);
+  }
+}
+
+// A journal left in a data folder the user may not write: the readers
+// cannot complete it and read the new file it names, never the new values
+// under the old names.
+TEST_F(Installation, ReadersOfAReadOnlyDataFolderFollowItsJournal) {
+  WriteDataSet(data, Annual(1990, 5, 2), "old");
+  WriteDataSet(work, Annual(2000, 7, 3), "new");
+  // What a commit that died after its first rename leaves.
+  fs::copy_file(work / "INPUT1.RAN", data / "INPUT1.RAN", fs::copy_options::overwrite_existing);
+  fs::copy_file(work / "INPUT2.RAN", data / "INPUT2.RAN.NEW");
+  WriteWholeFile((data / "COMMIT.JNL").string(), "INPUT1.RAN\r\nINPUT2.RAN\r\n");
+  fs::permissions(data, fs::perms(0555));
+  const int code = RunUnprivileged([] {
+    if (CompletePendingDataSetCommit()) return false;  // it could not have been completed
+    DataSetHeader h;
+    std::vector<std::string> names;
+    std::string comment;
+    return ReadDataSetHeader(CurrentValuesFile(), h) == kReadSuccess &&
+           ReadVariableNames(CurrentNamesFile(), h.k, names) == kReadSuccess && names.size() == 3 &&
+           ReadComment(CurrentNamesFile(), comment) == kReadSuccess && comment == "new";
+  });
+  if (code == 77) GTEST_SKIP() << "cannot drop privileges";
+  EXPECT_EQ(code, 1);
+}
+
+// A data folder spelled in another case is the data folder all the same:
+// its journal is completed at the start, its files read.
+TEST_F(Installation, DataFolderInAnotherCaseIsRolledForwardAndRead) {
+  const fs::path lower = start / "tavolin.dat";
+  fs::rename(data, lower);
+  WriteDataSet(lower, Annual(1990, 5, 2), "old");
+  WriteDataSet(work, Annual(2000, 7, 3), "new");
+  fs::copy_file(work / "INPUT1.RAN", lower / "INPUT1.RAN.NEW");
+  fs::copy_file(work / "INPUT2.RAN", lower / "INPUT2.RAN.NEW");
+  WriteWholeFile((lower / "COMMIT.JNL").string(), "INPUT1.RAN\r\nINPUT2.RAN\r\n");
+  ASSERT_TRUE(CompletePendingDataSetCommit());
+  EXPECT_FALSE(fs::exists(lower / "COMMIT.JNL"));
+  DataSetHeader h;
+  ASSERT_EQ(ReadDataSetHeader(CurrentValuesFile(), h), kReadSuccess);
+  EXPECT_EQ(h, Annual(2000, 7, 3));
+  EXPECT_FALSE(fs::exists(start / "TAVOLIN.DAT"));
+}
+
+// What an installation that died before its journal left (NEW files, hidden
+// new files of a write) is taken away at the next start; files of a program
+// that may still be writing them, and the user's own, stay.
+TEST_F(Installation, LeftoversOfAnInterruptedInstallationAreRemovedAtTheStart) {
+  WriteDataSet(data, Annual(1990, 5, 2), "old");
+  const auto old = fs::file_time_type::clock::now() - std::chrono::hours(1);
+  const std::vector<std::string> leftovers = {"INPUT1.RAN.NEW", "INPUT2.RAN.NEW", "INPUT.CSV.NEW",
+                                              ".INPUT1.RAN.NEW.0123abcd.tmp", ".INPUT2.RAN.89ABCDEF.tmp"};
+  const std::vector<std::string> kept = {"NOTES.NEW", ".hidden.tmp", ".notes.0123abcd.txt", "OUTPUT.TXT"};
+  for (const auto& f : leftovers) WriteWholeFile((data / f).string(), "left");
+  for (const auto& f : kept) WriteWholeFile((data / f).string(), "mine");
+  for (const auto& f : leftovers) fs::last_write_time(data / f, old);
+  for (const auto& f : kept) fs::last_write_time(data / f, old);
+  WriteWholeFile((data / ".INPUT2.RAN.NEW.fedcba98.tmp").string(), "being written");
+  ASSERT_TRUE(CompletePendingDataSetCommit());
+  for (const auto& f : leftovers) EXPECT_FALSE(fs::exists(data / f)) << f;
+  for (const auto& f : kept) EXPECT_TRUE(fs::exists(data / f)) << f;
+  EXPECT_TRUE(fs::exists(data / ".INPUT2.RAN.NEW.fedcba98.tmp")) << "a young one may still be written";
+  EXPECT_TRUE(fs::exists(data / "INPUT1.RAN"));
+}
+
+// The CSV copy changes with the pair: a new data set whose copy cannot be
+// made takes the old copy away rather than leave it beside the new pair.
+TEST_F(Installation, CsvCopyNeverShowsAnotherDataSet) {
+  WriteDataSet(data, Annual(1990, 5, 2), "old");
+  WriteWholeFile((data / "INPUT.CSV").string(), "\"old\"\r\n");
+  Eigen::MatrixXd huge = Eigen::MatrixXd::Constant(3, 1, 1e30);  // beyond the number text
+  WriteDataSet(work, Annual(2000, 3, 1), huge, "new");
+  InstallOutcome out = InstallStagedDataSet();
+  EXPECT_TRUE(out.ok) << out.message;
+  EXPECT_NE(out.message.find("could not be written"), std::string::npos) << out.message;
+  EXPECT_FALSE(fs::exists(data / "INPUT.CSV"));
+
+  // With a copy that can be made, the copy is the new data set's.
+  WriteDataSet(work, Annual(2000, 3, 2), "new");
+  out = InstallStagedDataSet();
+  ASSERT_TRUE(out.ok) << out.message;
+  EXPECT_EQ(out.message, "");
+  EXPECT_EQ(ReadWholeFile((data / "INPUT.CSV").string()).substr(0, 11), "\"x1\",\"x2\"\r\n");
+  for (const auto& e : fs::directory_iterator(work))
+    EXPECT_NE(e.path().filename(), "INPUTCSV.TMP") << "the copy's source is removed";
 }
 
 TEST_F(Installation, FailedCopiesLeaveNoTraceAndNoJournal) {
@@ -124,6 +300,21 @@ TEST_F(History, CurrentFolderFirstThenUpToNineEarlierOnesWithTheirDataFolder) {
                                           (root / "f5").string(),   (root / "f6").string(), (root / "f7").string(),
                                           (root / "f8").string()};
   EXPECT_EQ(h, expected);
+}
+
+TEST_F(History, AFifoOfTheHistorysNameIsNotWaitedOn) {
+  ASSERT_EQ(mkfifo((work / "HISTORY.TXT").c_str(), 0644), 0);
+  WriteStartDirFile(start.string());
+  const pid_t pid = fork();
+  if (pid == 0) {
+    alarm(10);
+    const bool empty = ReadFolderHistory().empty();
+    UpdateFolderHistory();
+    _exit(empty ? 0 : 1);
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "still waiting for a writer";
 }
 
 TEST_F(History, DeleteStagedFilesRemovesTheStagedDataSetOnly) {

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "common/dataset_commit.h"
+#include "common/dialogs.h"
 #include "tests/data/data_fixture.h"
 
 namespace tav::test {
@@ -154,6 +155,32 @@ TEST_F(MergeFiles, FailureAtAnyFileStepKeepsTheInstalledAndTheStagedDataSet) {
     EXPECT_EQ(Snapshot(data), installed);
     EXPECT_EQ(Snapshot(work), staged);
   }
+}
+
+// The merged files cannot be written to the work folder: the message says
+// so, with the cause, rather than blaming the input files.
+TEST_F(MergeFiles, AWriteFailureIsReportedAsOneWithItsCause) {
+  WriteDataSet(work, Annual(1990, 11, 1));
+  WriteDataSet(data, Annual(1995, 16, 2));
+  const auto staged = Snapshot(work), installed = Snapshot(data);
+  fs::permissions(work, fs::perms(0555));
+  const int code = RunUnprivileged([this] {
+    struct Recorder : DialogProvider {
+      std::string text;
+      int messageBox(const std::string& t, int, const std::string&) override {
+        text += t;
+        return kOK;
+      }
+      std::string inputBox(const std::string&, const std::string&, const std::string&) override { return {}; }
+    } dialogs;
+    SetDialogProvider(&dialogs);
+    return Merge() == 0 && dialogs.text == "The merged data could not be written to " + (work / "INPUT2.TMP").string() +
+                                               " (Permission denied). The existing data set is unchanged.";
+  });
+  if (code == 77) GTEST_SKIP() << "cannot drop privileges";
+  EXPECT_EQ(code, 1);
+  EXPECT_EQ(Snapshot(work), staged);
+  EXPECT_EQ(Snapshot(data), installed);
 }
 
 TEST_F(MergeFiles, DataFolderThatDisappearsMidWayLeavesNoHalfDataSet) {

@@ -159,6 +159,23 @@ TEST_F(AboutRun, RefusesAFolderThatIsNotADataFolder) {
                                       return Folders{other + "/TAVOLIN.DAT", dataFolder};
                                     },
                                     "a link"},
+                                   // Another project's data set, named directly or
+                                   // through a linked folder above it.
+                                   {"another project's data folder", work,
+                                    [&] {
+                                      MakeDataSet(dataFolder);
+                                      MakeDataSet(other + "/project/TAVOLIN.DAT");
+                                      return Folders{other + "/project/TAVOLIN.DAT", other + "/project/TAVOLIN.DAT"};
+                                    },
+                                    "not the data folder of the current start-up folder"},
+                                   {"through a linked parent", work,
+                                    [&] {
+                                      MakeDataSet(dataFolder);
+                                      MakeDataSet(other + "/project/TAVOLIN.DAT");
+                                      fs::create_directory_symlink(other + "/project", other + "/link");
+                                      return Folders{other + "/link/TAVOLIN.DAT", other + "/project/TAVOLIN.DAT"};
+                                    },
+                                    "not the data folder of the current start-up folder"},
                                    {"holding the work folder", inside,
                                     [&] {
                                       MakeDataSet(dataFolder);

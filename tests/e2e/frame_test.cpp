@@ -1,5 +1,6 @@
 // The frame's start-up and ending, the message and input boxes, number
 // reading and the data-set readers, driven through a test program.
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <Eigen/Dense>
@@ -81,20 +82,74 @@ TEST_F(FrameRun, RefusesToRunWithoutWorkFolder) {
 }
 
 TEST_F(FrameRun, RefusesWhileAnotherProgramIsActiveButClearsAStaleGuard) {
-  WriteWholeFile(Guard(), "\"linfit\"\r\n" + std::to_string(getpid()) + "\r\n");
+  const NamedProcess linfit("linfit");
+  const std::string live = "\"linfit\"\r\n" + std::to_string(linfit.pid()) + "\r\n";
+  WriteWholeFile(Guard(), live);
   auto run = Run("FRAMETEST", {"form MyMessageBoxFrm",
                                "expect Label2 A previous instance of Tavolin module LINFIT is running! End it first.",
                                "expect Label1 Error!", "answer 1"});
   EXPECT_EQ(run.exitCode, 0) << run.err;
   EXPECT_EQ(Starts(), NoStarts());
-  EXPECT_TRUE(Exists(Guard())) << "the running program's guard stays";
+  EXPECT_EQ(ReadWholeFile(Guard()), live) << "the running program's guard stays";
 
-  // A guard whose process has gone is stale: the program starts.
+  // A guard that cannot stand for a running program is stale: the program
+  // starts, takes the guard and removes it as it ends.
   pid_t gone = fork();
   if (gone == 0) _exit(0);
   waitpid(gone, nullptr, 0);
-  WriteWholeFile(Guard(), "\"LINFIT\"\r\n" + std::to_string(gone) + "\r\n");
-  run = Run("FRAMETEST", {"form FrameTest1", "click Command7", "expect Text2 guard=\"FRAMETEST\"", "click Command5"});
+  const NamedProcess other("bash");
+  const std::vector<std::pair<std::string, std::string>> stale = {
+      {"a process that has gone", std::to_string(gone)},
+      {"a live process of another program", std::to_string(other.pid())},
+      {"process id 0", "0"},
+      {"a negative process id", "-7"},
+      {"a process id beyond the system's", "2147483647"}};
+  for (const auto& [what, id] : stale) {
+    SCOPED_TRACE(what);
+    WriteWholeFile(Guard(), "\"LINFIT\"\r\n" + id + "\r\n");
+    run = Run("FRAMETEST", {"form FrameTest1", "click Command7", "expect Text2 guard=\"FRAMETEST\"", "click Command5"});
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(Starts(), Started("TAVOLIN", {work}));
+    EXPECT_FALSE(Exists(Guard()));
+  }
+}
+
+// A work folder that cannot be written can hold no guard (nor any hand-over
+// file): the program says so, with the cause, and ends.
+TEST_F(FrameRun, AWorkFolderThatCannotBeWrittenIsRefusedWithItsCause) {
+  if (geteuid() != 0) GTEST_SKIP() << "runs the program as another user";
+  // Everything readable and runnable by nobody; the work folder not writable.
+  for (const std::string& d : {root, mainFolder, start, dataFolder}) fs::permissions(d, fs::perms(0777));
+  fs::permissions(mainFolder + "/FRAMETEST", fs::perms(0755));
+  fs::permissions(mainFolder + "/TAVOLIN", fs::perms(0755));
+  fs::permissions(work, fs::perms(0755));
+  fs::permissions(work + "/STARTDIR", fs::perms(0644));
+  WriteWholeFile(script,
+                 "form MyMessageBoxFrm\nexpect Label1 Warning\n"
+                 "expect Label2 The folder " +
+                     work +
+                     " is write-protected! Choose\n"
+                     "expect Label2 another folder.\n"
+                     "expect Label2 (Permission denied)\nanswer 1\n");
+  fs::permissions(script, fs::perms(0644));
+  const auto run = RunProgram(
+      "/usr/bin/setpriv", {"--reuid=65534", "--regid=65534", "--clear-groups", mainFolder + "/FRAMETEST", work},
+      {{"TAVOLIN_SCRIPT", script}, {"TAVOLIN_SCRIPT_LOG", root + "/nobody.log"}, {"HOME", root}}, 60);
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_FALSE(Exists(Guard()));
+  EXPECT_EQ(ReadWholeFile(root + "/nobody.log"), "") << "nothing is started";
+}
+
+// Session files that are FIFOs (or a data set linked to a device) do not
+// keep a program from its first form: they are not waited on, and read as
+// missing.
+TEST_F(FrameRun, SpecialFilesOfTheSessionDoNotHoldUpTheStart) {
+  fs::remove(work + "/STARTDIR");
+  for (const char* name : {"STARTDIR", "Global.var", "ACTIVEMODULE.TXT", "FULLSIZE.TXT", "TOPLEFT.TXT", "HISTORY.TXT"})
+    ASSERT_EQ(mkfifo((work + "/" + name).c_str(), 0644), 0) << name;
+  ASSERT_EQ(mkfifo((dataFolder + "/INPUT1.RAN").c_str(), 0644), 0);
+  fs::create_symlink("/dev/zero", dataFolder + "/INPUT2.RAN");
+  const auto run = Run("FRAMETEST", {"form FrameTest1", "click Command5"});
   EXPECT_EQ(run.exitCode, 0) << run.err;
   EXPECT_EQ(Starts(), Started("TAVOLIN", {work}));
 }

@@ -5,6 +5,7 @@
 // Label2(3) Output and Label2(5) Single equation models; under Level rows 2
 // to 5 the four levels.
 #include <grp.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -146,6 +147,22 @@ TEST_F(MainRun, NoDataQuestionUntilTheUserDeclinesIt) {
   EXPECT_EQ(run.exitCode, 0) << run.err;
 }
 
+// Session files that are FIFOs, and data-set files that are a FIFO and a
+// link to a device, do not keep the main program from its front page: they
+// read as missing (no data set), and nothing waits on them.
+TEST_F(MainRun, SpecialFilesDoNotHoldUpTheStart) {
+  fs::remove(work + "/STARTDIR");
+  WriteWholeFile(work + "/NODATA.MSG", "\"no question\"\r\n");
+  for (const char* name : {"STARTDIR", "Global.var", "ACTIVEMODULE.TXT", "FULLSIZE.TXT", "TOPLEFT.TXT", "HISTORY.TXT"})
+    ASSERT_EQ(mkfifo((work + "/" + name).c_str(), 0644), 0) << name;
+  const std::string data = work + "/TAVOLIN.DAT";  // the start-up folder is the work folder now
+  fs::create_directories(data);
+  ASSERT_EQ(mkfifo((data + "/INPUT1.RAN").c_str(), 0644), 0);
+  fs::create_symlink("/dev/zero", data + "/INPUT2.RAN");
+  const auto run = Run("TAVOLIN", {"form TavolinFront", "click Label1(7)", "click Label2(2)"});
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+}
+
 TEST_F(MainRun, OutputTextOpensInTheEditorAndIsErasedOnlyAfterYes) {
   WriteDataSet(0, 2);
   WriteWholeFile(dataFolder + "/OUTPUT.TXT", "results\r\n");
@@ -206,7 +223,8 @@ TEST_F(MainRun, LeavingTheSuiteRemovesTheSessionFilesUnlessKept) {
 
 TEST_F(MainRun, RunningProgramBlocksTheStartAStaleGuardDoesNot) {
   WriteDataSet(0, 2);
-  WriteWholeFile(Guard(), "\"linfit\"\r\n" + std::to_string(getpid()) + "\r\n");
+  const NamedProcess linfit("linfit");
+  WriteWholeFile(Guard(), "\"linfit\"\r\n" + std::to_string(linfit.pid()) + "\r\n");
   auto run = Run("TAVOLIN",
                  {"form MyMessageBoxFrm", "expect Label1 Error",
                   "expect Label2 Tavolin module LINFIT is running! End it first before starting Tavolin", "answer 1"});
@@ -216,10 +234,34 @@ TEST_F(MainRun, RunningProgramBlocksTheStartAStaleGuardDoesNot) {
   pid_t gone = fork();
   if (gone == 0) _exit(0);
   waitpid(gone, nullptr, 0);
-  WriteWholeFile(Guard(), "\"TAVOLIN\"\r\n" + std::to_string(gone) + "\r\n");
-  run = Run("TAVOLIN", {"form TavolinFront", "click Label1(7)", "click Label2(2)"});
+  const NamedProcess other("bash");
+  // Gone, reused by another program, or no process at all: stale.
+  for (const std::string& id : {std::to_string(gone), std::to_string(other.pid()), std::string("0"), std::string("-1"),
+                                std::string("99999999")}) {
+    SCOPED_TRACE(id);
+    WriteWholeFile(Guard(), "\"TAVOLIN\"\r\n" + id + "\r\n");
+    run = Run("TAVOLIN", {"form TavolinFront", "click Label1(7)", "click Label2(2)"});
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_FALSE(Exists(Guard()));
+  }
+}
+
+// A program file that is there but cannot be run: the main program says so
+// and stays, its guard with it, and the item is disabled.
+TEST_F(MainRun, ProgramThatCannotBeRunIsReportedAndTheMainProgramStays) {
+  WriteDataSet(2, 2);
+  WriteWholeFile(mainFolder + "/LINFIT", "#!/bin/sh\n");
+  fs::permissions(mainFolder + "/LINFIT", fs::perms(0644));
+  const auto run = Run(
+      "TAVOLIN", Plus(kOpenLinearRegression, {"click Label3(2)", "form MyMessageBoxFrm",
+                                              // The box wraps its text: each piece is looked for on its own.
+                                              "expect Label2 Program " + mainFolder + "/LINFIT could not be started",
+                                              "expect Label2 (Permission denied)!", "expect Label1 TAVOLIN", "answer 1",
+                                              "form TavolinFront", "click Label1(3)", "hover Label2(5)",
+                                              "enabled Label3(2) 0", "click Label1(7)", "click Label2(2)"}));
   EXPECT_EQ(run.exitCode, 0) << run.err;
-  EXPECT_FALSE(Exists(Guard()));
+  EXPECT_EQ(Starts(), NoStarts());
+  EXPECT_FALSE(Exists(Guard())) << "the main program ended normally and took its guard along";
 }
 
 TEST_F(MainRun, IncompleteInstallationIsReported) {

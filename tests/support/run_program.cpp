@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -30,6 +31,38 @@ void WriteWholeFile(const std::string& path, const std::string& bytes) {
   fs::create_directories(fs::path(path).parent_path());
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
   out << bytes;
+}
+
+NamedProcess::NamedProcess(const std::string& name) {
+  int ready[2], release[2];
+  // Close-on-exec: a program a test runs meanwhile must not keep the
+  // stand-in alive.
+  if (pipe2(ready, O_CLOEXEC) != 0 || pipe2(release, O_CLOEXEC) != 0) throw std::runtime_error("pipe failed");
+  const pid_t pid = fork();
+  if (pid < 0) throw std::runtime_error("fork failed");
+  if (pid == 0) {
+    close(ready[0]);
+    close(release[1]);
+    prctl(PR_SET_NAME, name.c_str(), 0, 0, 0);
+    char c = 1;
+    (void)!write(ready[1], &c, 1);
+    // Runs until the test lets go of it, or ends.
+    while (read(release[0], &c, 1) < 0) {}
+    _exit(0);
+  }
+  close(ready[1]);
+  close(release[0]);
+  char c = 0;
+  (void)!read(ready[0], &c, 1);
+  close(ready[0]);
+  pid_ = pid;
+  release_ = release[1];
+}
+
+NamedProcess::~NamedProcess() {
+  close(release_);
+  int status = 0;
+  waitpid(static_cast<pid_t>(pid_), &status, 0);
 }
 
 std::string MainFolderProgram(const std::string& name) { return std::string(TAVOLIN_MAIN_FOLDER) + "/" + name; }

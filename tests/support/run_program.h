@@ -17,6 +17,22 @@ struct ProgramRun {
 ProgramRun RunProgram(const std::string& exe, const std::vector<std::string>& args,
                       const std::map<std::string, std::string>& env, int timeoutSeconds = 60);
 
+// A process that runs under a name of its own (the name the system shows for
+// it, cut at 15 characters) until the object goes: a stand-in for a running
+// program of the suite, whose guard a test can write.
+class NamedProcess {
+ public:
+  explicit NamedProcess(const std::string& name);
+  NamedProcess(const NamedProcess&) = delete;
+  NamedProcess& operator=(const NamedProcess&) = delete;
+  ~NamedProcess();
+  long pid() const { return pid_; }
+
+ private:
+  long pid_ = -1;
+  int release_ = -1;
+};
+
 // Path of a built program in the suite's main folder.
 std::string MainFolderProgram(const std::string& name);
 
