@@ -144,6 +144,10 @@ int16_t Failed(const fs::path& path, const InputFile& file) {
   NoteReadCause(path, file.cause());
   return kReadFailure;
 }
+bool FailedRead(const fs::path& path, const InputFile& file) {
+  NoteReadCause(path, file.cause());
+  return false;
+}
 
 // The header, checked against the file it came from.
 bool ReadHeaderFrom(InputFile& file, DataSetHeader& header) {
@@ -171,7 +175,10 @@ int16_t ReadMatrixFrom(InputFile& file, Eigen::MatrixXd& x) {
   const char* rec = buffer.get() + 4;
   for (std::size_t i = 0; i < count; ++i, rec += kValueRecordBytes) {
     dst[i] = LoadDouble(rec);
-    if (!std::isfinite(dst[i])) return file.Fail(kValueNotANumber), kReadFailure;
+    if (!std::isfinite(dst[i])) {
+      file.Fail(kValueNotANumber);
+      return kReadFailure;
+    }
   }
   x.swap(values);
   return kReadSuccess;
@@ -189,7 +196,7 @@ void AppendNameRecord(std::string& out, std::string_view cp1252) {
 bool ReadCommentFrom(const fs::path& path, std::string& comment) {
   InputFile file = NamesInput(path);
   std::string bytes;
-  if (!file.ReadString(0, kCommentBytes, bytes)) return Failed(path, file), false;
+  if (!file.ReadString(0, kCommentBytes, bytes)) return FailedRead(path, file);
   comment = Cp1252ToUtf8(TrimBlanks(bytes));
   return true;
 }
@@ -326,7 +333,7 @@ bool EnsureMissingValueCode(const fs::path& path, double& code) {
     DataSetHeader header;
     std::string bytes;
     if (!ReadHeaderFrom(in, header) || !in.ReadString(0, static_cast<std::size_t>(in.Size()), bytes))
-      return Failed(path, in), false;
+      return FailedRead(path, in);
     if (header.missingCode != 0.0) {
       code = header.missingCode;
       return true;
@@ -449,13 +456,13 @@ bool ExportCSV(const fs::path& csvPath, const fs::path& valuesPath, const fs::pa
     DataSetHeader header;
     Eigen::MatrixXd values;
     if (!ReadHeaderFrom(valuesFile, header) || ReadMatrixFrom(valuesFile, values) != kReadSuccess)
-      return Failed(valuesPath, valuesFile), false;
+      return FailedRead(valuesPath, valuesFile);
 
     // The names as stored: the CSV trims them its own way.
     InputFile namesFile = NamesInput(namesPath);
     const auto k = static_cast<std::size_t>(values.cols());
     std::string bytes;
-    if (!namesFile.ReadString(kCommentBytes, k * kNameRecordBytes, bytes)) return Failed(namesPath, namesFile), false;
+    if (!namesFile.ReadString(kCommentBytes, k * kNameRecordBytes, bytes)) return FailedRead(namesPath, namesFile);
     std::vector<std::string> names;
     names.reserve(k);
     for (std::size_t j = 0; j < k; ++j) {

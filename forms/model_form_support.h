@@ -12,7 +12,7 @@ using selection_forms::Guarded;
 using selection_forms::kRed;
 
 // The hand-over file of that name could not be written: the user is told,
-// the specification goes on.
+// the model's chain of forms goes on.
 void ReportUnwritten(const std::string& fileName);
 
 // "* " marks a chosen list entry.

@@ -68,7 +68,7 @@ struct [[nodiscard]] LeastSquaresResult {
 
   int n = 0;  // usable observations
   int k = 0;  // regressors
-  // used[t] is 1 when row t of the specification entered the estimation.
+  // used[t] is 1 when row t of the inputs entered the estimation.
   std::vector<unsigned char> used;
 
   // Filled as far as the estimation got: b, xtxInverse and the sums from the

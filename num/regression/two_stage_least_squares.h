@@ -50,7 +50,7 @@ struct [[nodiscard]] TwoStageLeastSquaresResult {
   Eigen::VectorXd b;                  // from the second inversion on
   Eigen::MatrixXd V;                  // s^2 (Szx' Szz^-1 Szx)^-1
   double rss = 0, tss = 0;
-  Eigen::VectorXd residuals, fitted;  // at the rows of the specification
+  Eigen::VectorXd residuals, fitted;  // at the rows of the inputs
 
   double s2() const { return rss / (n - k); }
   double ser() const;

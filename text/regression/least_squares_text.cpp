@@ -7,6 +7,7 @@
 #include "num/distributions/distributions.h"
 #include "text/core/numtext.h"
 #include "text/core/output_text.h"
+#include "text/core/text_cells.h"
 #include "text/distributions/test_conclusion.h"
 
 namespace tav {
@@ -14,16 +15,6 @@ namespace {
 
 const std::string kCrLf = "\r\n";
 constexpr const char* kFloating = "0.0000000000E+00";
-
-std::string Trimmed(const std::string& s) { return std::string(TrimBlanks(s)); }
-std::string Whole(double value) { return Trimmed(NumToText(value)); }
-
-std::string PadRight(const std::string& s, size_t width) {
-  return s.size() >= width ? s : s + std::string(width - s.size(), ' ');
-}
-std::string PadLeft(const std::string& s, size_t width) {
-  return s.size() >= width ? s : std::string(width - s.size(), ' ') + s;
-}
 
 // Collects the text and the lines that also go to MODEL.TMP.
 class Writer {

@@ -37,8 +37,8 @@ struct [[nodiscard]] LeastSquaresText {
   std::vector<std::string> parameterLabels;  // the first table line of each parameter: WALDT.TMP's labels
 };
 
-// For a successful estimation (result.status Success); the specification
-// gives the data's kind (timeSeries) and the largest lag of y.
+// For a successful estimation (result.status Success); the inputs
+// give the data's kind (timeSeries) and the largest lag of y.
 LeastSquaresText WriteLeastSquaresResults(const LeastSquaresSpecification& spec, const LeastSquaresResult& result,
                                           const LeastSquaresTextOptions& options);
 

@@ -4,22 +4,13 @@
 
 #include "text/core/numtext.h"
 #include "text/core/output_text.h"
+#include "text/core/text_cells.h"
 
 namespace tav {
 namespace {
 
 const std::string kCrLf = "\r\n";
 constexpr const char* kExponent = "00.000000E+000";
-
-std::string Trimmed(const std::string& s) { return std::string(TrimBlanks(s)); }
-std::string Whole(double value) { return Trimmed(NumToText(value)); }
-
-std::string PadRight(const std::string& s, size_t width) {
-  return s.size() >= width ? s : s + std::string(width - s.size(), ' ');
-}
-std::string PadLeft(const std::string& s, size_t width) {
-  return s.size() >= width ? s : std::string(width - s.size(), ' ') + s;
-}
 
 // Names beyond 40 characters keep 38 and end in "..".
 std::string NameCell(const std::string& name) {

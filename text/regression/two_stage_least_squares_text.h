@@ -23,7 +23,7 @@ struct [[nodiscard]] TwoStageLeastSquaresText {
   std::vector<std::string> parameterLabels;  // the first table line of each regressor
 };
 
-// For a successful estimation; the specification gives the names and the
+// For a successful estimation; the inputs give the names and the
 // data's kind.
 TwoStageLeastSquaresText WriteTwoStageLeastSquaresResults(const TwoStageLeastSquaresSpecification& spec,
                                                           const TwoStageLeastSquaresResult& result);

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "num/distributions/distributions.h"
+#include "tests/num/regression/reference_models.h"
 #include "tests/num/regression/reference_values.h"
 #include "tests/support/tolerance.h"
 
@@ -21,7 +22,7 @@ namespace {
 using test::Abs;
 using test::Rel;
 
-constexpr double kMissing = -99999.99;  // the code the variable selection stores when a data set has none
+constexpr double kMissing = test::kReferenceMissing;
 
 // R fits by a QR decomposition in double, we by double-double moments, so
 // the two differ by R's rounding: about 1e-16 times the condition number of
@@ -43,30 +44,6 @@ LeastSquaresSpecification CrossSection(bool intercept) {
   if (intercept) s.X.col(3).setOnes();
   s.missingCode = kMissing;
   s.interceptChosen = intercept;
-  return s;
-}
-
-// y on x, x(-1), y(-1) and the intercept, over observations 2..T: the
-// largest lag takes the first observation off the sample.
-LeastSquaresSpecification TimeSeries() {
-  auto c = test::ReadInputColumns("least_squares_ts_input.csv", kMissing);
-  const std::vector<double>& y = c["y"];
-  const std::vector<double>& x = c["x"];
-  const int n = static_cast<int>(y.size()) - 1;
-  LeastSquaresSpecification s;
-  s.y.resize(n);
-  s.X.resize(n, 4);
-  for (int t = 0; t < n; ++t) {
-    s.y(t) = y[t + 1];
-    s.X(t, 0) = x[t + 1];
-    s.X(t, 1) = x[t];
-    s.X(t, 2) = y[t];
-    s.X(t, 3) = 1;
-  }
-  s.missingCode = kMissing;
-  s.timeSeries = true;
-  s.largestYLag = 1;
-  s.interceptChosen = true;
   return s;
 }
 
@@ -159,7 +136,7 @@ TEST(LeastSquares, WhiteMatrixWithoutTheSmallSampleFactorIsHC0) {
 }
 
 TEST(LeastSquares, TimeSeriesWithLagsAgreesWithRAndGretl) {
-  const LeastSquaresResult r = EstimateLeastSquares(TimeSeries());
+  const LeastSquaresResult r = EstimateLeastSquares(test::LeastSquaresTimeSeriesModel());
   ASSERT_EQ(r.status, NumericStatus::Success);
   const test::ReferenceValues R("least_squares_ts.csv");
   const test::ReferenceValues gretl("least_squares_gretl.csv");
@@ -241,7 +218,7 @@ TEST(LeastSquares, MissingCodeLeavesRowsOutOfEverySum) {
   // The same data with two rows marked missing give what the data without
   // those rows give; the Durbin-Watson differences join the neighbours of
   // the rows left out.
-  LeastSquaresSpecification full = TimeSeries();
+  LeastSquaresSpecification full = test::LeastSquaresTimeSeriesModel();
   LeastSquaresSpecification marked = full;
   marked.y(0) = kMissing;
   marked.X(full.y.size() - 1, 1) = kMissing;

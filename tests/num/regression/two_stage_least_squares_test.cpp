@@ -9,6 +9,7 @@
 #include <cmath>
 
 #include "num/regression/least_squares.h"
+#include "tests/num/regression/reference_models.h"
 #include "tests/num/regression/reference_values.h"
 #include "tests/support/tolerance.h"
 
@@ -22,26 +23,8 @@ using test::Rel;
 // double-double moments to about 1e-14.
 const test::Tolerance kEstimates = Rel(1e-12);
 
-// y on the endogenous x, the exogenous w and the intercept (IVFIT's
-// regressor file lists the model's variables first, the constant last);
-// instruments w, z1, z2 and the intercept.
-TwoStageLeastSquaresSpecification Model() {
-  auto c = test::ReadInputColumns("two_stage_least_squares_input.csv", 0);
-  const Eigen::Index n = static_cast<Eigen::Index>(c["y"].size());
-  auto column = [&](const char* name) { return Eigen::Map<Eigen::VectorXd>(c[name].data(), n); };
-  TwoStageLeastSquaresSpecification s;
-  s.y = column("y");
-  s.X.resize(n, 3);
-  s.X << column("x"), column("w"), Eigen::VectorXd::Ones(n);
-  s.Z.resize(n, 4);
-  s.Z << column("w"), column("z1"), column("z2"), Eigen::VectorXd::Ones(n);
-  s.yName = "y";
-  s.regressorNames = {"x", "w", "1"};
-  return s;
-}
-
 TEST(TwoStageLeastSquares, AgreesWithRAndGretl) {
-  const TwoStageLeastSquaresResult r = EstimateTwoStageLeastSquares(Model());
+  const TwoStageLeastSquaresResult r = EstimateTwoStageLeastSquares(test::TwoStageReferenceModel());
   ASSERT_EQ(r.status, NumericStatus::Success);
   const test::ReferenceValues R("two_stage_least_squares.csv");
   const test::ReferenceValues gretl("two_stage_least_squares_gretl.csv");
@@ -67,13 +50,13 @@ TEST(TwoStageLeastSquares, AgreesWithRAndGretl) {
   EXPECT_CLOSE(r.adjustedR2(), R("adj_r2"), kEstimates);
   // The residuals are those of the regressors themselves, not of their
   // first-stage fits.
-  const TwoStageLeastSquaresSpecification spec = Model();
+  const TwoStageLeastSquaresSpecification spec = test::TwoStageReferenceModel();
   EXPECT_TRUE(r.residuals.isApprox(spec.y - spec.X * r.b, 1e-12));
   EXPECT_TRUE(r.fitted.isApprox(spec.X * r.b, 1e-14));
 }
 
 TEST(TwoStageLeastSquares, InstrumentsEqualToTheRegressorsGiveLeastSquares) {
-  TwoStageLeastSquaresSpecification s = Model();
+  TwoStageLeastSquaresSpecification s = test::TwoStageReferenceModel();
   s.Z = s.X;
   const TwoStageLeastSquaresResult r = EstimateTwoStageLeastSquares(s);
   ASSERT_EQ(r.status, NumericStatus::Success);
@@ -90,7 +73,7 @@ TEST(TwoStageLeastSquares, InstrumentsEqualToTheRegressorsGiveLeastSquares) {
 TEST(TwoStageLeastSquares, FailuresAreReportedNotComputed) {
   // Collinear instruments: the instrument moments, scaled by 1/n, are kept
   // for the failure text.
-  TwoStageLeastSquaresSpecification collinear = Model();
+  TwoStageLeastSquaresSpecification collinear = test::TwoStageReferenceModel();
   collinear.Z.col(2) = 2 * collinear.Z.col(1);
   TwoStageLeastSquaresResult r = EstimateTwoStageLeastSquares(collinear);
   EXPECT_EQ(r.failure, TwoStageLeastSquaresFailure::SingularInstrumentMoments);
@@ -101,22 +84,22 @@ TEST(TwoStageLeastSquares, FailuresAreReportedNotComputed) {
   EXPECT_EQ(r.b.size(), 0);
 
   // Fewer instruments than regressors: X'Z (Z'Z)^-1 Z'X has rank 2 < 3.
-  TwoStageLeastSquaresSpecification under = Model();
+  TwoStageLeastSquaresSpecification under = test::TwoStageReferenceModel();
   under.Z = under.Z.leftCols(2).eval();
   r = EstimateTwoStageLeastSquares(under);
   EXPECT_EQ(r.failure, TwoStageLeastSquaresFailure::SingularSecondStage);
 
-  TwoStageLeastSquaresSpecification constant = Model();
+  TwoStageLeastSquaresSpecification constant = test::TwoStageReferenceModel();
   constant.y.setConstant(3);
   EXPECT_EQ(EstimateTwoStageLeastSquares(constant).failure, TwoStageLeastSquaresFailure::ConstantDependent);
 
-  TwoStageLeastSquaresSpecification few = Model();
+  TwoStageLeastSquaresSpecification few = test::TwoStageReferenceModel();
   few.y = few.y.head(3).eval();
   few.X = few.X.topRows(3).eval();
   few.Z = few.Z.topRows(3).eval();
   EXPECT_EQ(EstimateTwoStageLeastSquares(few).failure, TwoStageLeastSquaresFailure::TooFewObservations);
 
-  TwoStageLeastSquaresSpecification mismatch = Model();
+  TwoStageLeastSquaresSpecification mismatch = test::TwoStageReferenceModel();
   mismatch.Z = mismatch.Z.topRows(10).eval();
   EXPECT_EQ(EstimateTwoStageLeastSquares(mismatch).status, NumericStatus::InvalidInput);
 }

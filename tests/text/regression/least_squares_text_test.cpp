@@ -12,38 +12,12 @@
 #include <string>
 #include <vector>
 
+#include "tests/num/regression/reference_models.h"
 #include "tests/num/regression/reference_values.h"
 #include "tests/support/comma_locale.h"
 
 namespace tav {
 namespace {
-
-constexpr double kMissing = -99999.99;
-
-// y on x, x(-1), y(-1) and the intercept, on the series of
-// tests/reference/regression/least_squares.R (whose estimates and
-// statistics tests/num/regression/least_squares_test.cpp checks).
-LeastSquaresSpecification TimeSeries() {
-  auto c = test::ReadInputColumns("least_squares_ts_input.csv", kMissing);
-  const std::vector<double>& y = c["y"];
-  const std::vector<double>& x = c["x"];
-  const int n = static_cast<int>(y.size()) - 1;
-  LeastSquaresSpecification s;
-  s.y.resize(n);
-  s.X.resize(n, 4);
-  for (int t = 0; t < n; ++t) {
-    s.y(t) = y[t + 1];
-    s.X(t, 0) = x[t + 1];
-    s.X(t, 1) = x[t];
-    s.X(t, 2) = y[t];
-    s.X(t, 3) = 1;
-  }
-  s.missingCode = kMissing;
-  s.timeSeries = true;
-  s.largestYLag = 1;
-  s.interceptChosen = true;
-  return s;
-}
 
 // Every switch on, user level 3, variance matrices shown. The blank lines
 // after the Durbin-Watson block are the text's own: each wrapped text ends
@@ -191,7 +165,7 @@ LeastSquaresText ShowAll(const LeastSquaresSpecification& spec, LeastSquaresText
 }
 
 void ExpectGolden() {
-  const LeastSquaresText t = ShowAll(TimeSeries());
+  const LeastSquaresText t = ShowAll(test::LeastSquaresTimeSeriesModel());
   EXPECT_EQ(t.text, Golden());
   // MODEL.TMP: the equation between empty lines, the table, the notes and
   // an empty line; WALDT.TMP's labels: the first line of each parameter.
@@ -217,7 +191,7 @@ TEST(LeastSquaresText, GoldenTextInADecimalCommaLocale) {
 }
 
 TEST(LeastSquaresText, WithoutInterceptTheTestsThatNeedOneSaySo) {
-  LeastSquaresSpecification s = TimeSeries();
+  LeastSquaresSpecification s = test::LeastSquaresTimeSeriesModel();
   s.X = s.X.leftCols(3).eval();
   s.interceptChosen = false;
   const std::string text = ShowAll(s).text;
@@ -298,7 +272,7 @@ TEST(LeastSquaresText, SummaryValuesKeepOneColumn) {
 TEST(LeastSquaresText, FloatingPointShowsExponentsWithoutStripping) {
   LeastSquaresTextOptions o;
   o.floatingPoint = true;
-  const LeastSquaresText t = ShowAll(TimeSeries(), o);
+  const LeastSquaresText t = ShowAll(test::LeastSquaresTimeSeriesModel(), o);
   const std::vector<std::string> lines = Lines(t.text);
   EXPECT_EQ(t.parameterLabels[0], "b(1)         5.7383700972E-01      7.601           7.839");
   EXPECT_TRUE(Has(lines, "Effective sample size (n):                                 79"));
@@ -314,7 +288,7 @@ TEST(LeastSquaresText, FloatingPointShowsExponentsWithoutStripping) {
 TEST(LeastSquaresText, WithoutTValuesTheTableHasOneLineARow) {
   LeastSquaresTextOptions o;
   o.tValues = false;
-  const LeastSquaresText t = ShowAll(TimeSeries(), o);
+  const LeastSquaresText t = ShowAll(test::LeastSquaresTimeSeriesModel(), o);
   const std::vector<std::string> lines = Lines(t.text);
   // Heading and four parameters, the H.C. column right behind the estimate,
   // as wide as its widest cell on any line ("[H.C. p-value]").
@@ -328,7 +302,7 @@ TEST(LeastSquaresText, WithoutTValuesTheTableHasOneLineARow) {
   EXPECT_EQ(t.parameterLabels[3], "b(4)         0.5291996           4.199");
 
   o.heteroskedasticityConsistent = false;
-  const LeastSquaresText bare = ShowAll(TimeSeries(), o);
+  const LeastSquaresText bare = ShowAll(test::LeastSquaresTimeSeriesModel(), o);
   EXPECT_EQ(Lines(bare.text)[9], "b(1)         0.5738370");
   EXPECT_FALSE(Contains(bare.text, "H.C."));
   EXPECT_FALSE(Contains(bare.text, "(U is heteroskedastic)."));
@@ -338,18 +312,18 @@ TEST(LeastSquaresText, SwitchesLeaveOutTheirBlocks) {
   LeastSquaresTextOptions o;
   o.durbinWatson = o.jarqueBera = o.breuschPagan = false;
   o.userLevel = 1;
-  std::string text = ShowAll(TimeSeries(), o).text;
+  std::string text = ShowAll(test::LeastSquaresTimeSeriesModel(), o).text;
   EXPECT_FALSE(Contains(text, "Durbin-Watson"));
   EXPECT_FALSE(Contains(text, "Jarque-Bera"));
   EXPECT_FALSE(Contains(text, "Breusch-Pagan"));
   EXPECT_FALSE(Contains(text, "Information criteria:"));
   o = {};
   o.userLevel = 0;
-  text = ShowAll(TimeSeries(), o).text;
+  text = ShowAll(test::LeastSquaresTimeSeriesModel(), o).text;
   EXPECT_TRUE(Contains(text, "Durbin-Watson test = 1.893657"));
   EXPECT_FALSE(Contains(text, "REMARK"));
   // Cross-section data: no Durbin-Watson block at all.
-  LeastSquaresSpecification cross = TimeSeries();
+  LeastSquaresSpecification cross = test::LeastSquaresTimeSeriesModel();
   cross.timeSeries = false;
   EXPECT_FALSE(Contains(ShowAll(cross).text, "Durbin-Watson"));
   // The variance matrices: hidden by the check box, by item 3 or without item 6.
@@ -358,8 +332,9 @@ TEST(LeastSquaresText, SwitchesLeaveOutTheirBlocks) {
     v.hideVarianceMatrices = which == 0;
     v.bivariateOnly = which == 1;
     v.multivariate = which != 2;
-    const LeastSquaresResult r = EstimateLeastSquares(TimeSeries());
-    EXPECT_FALSE(Contains(WriteLeastSquaresResults(TimeSeries(), r, v).text, "variance matrix:")) << which;
+    const LeastSquaresResult r = EstimateLeastSquares(test::LeastSquaresTimeSeriesModel());
+    EXPECT_FALSE(Contains(WriteLeastSquaresResults(test::LeastSquaresTimeSeriesModel(), r, v).text, "variance matrix:"))
+        << which;
   }
 }
 

@@ -7,29 +7,13 @@
 
 #include <string>
 
+#include "tests/num/regression/reference_models.h"
 #include "tests/num/regression/reference_values.h"
 
 namespace tav {
 namespace {
 
 const std::string kYName = "y";
-
-// The model of tests/reference/regression/two_stage_least_squares.R, whose
-// numbers tests/num/regression/two_stage_least_squares_test.cpp checks.
-TwoStageLeastSquaresSpecification Model() {
-  auto c = test::ReadInputColumns("two_stage_least_squares_input.csv", 0);
-  const Eigen::Index n = static_cast<Eigen::Index>(c["y"].size());
-  auto column = [&](const char* name) { return Eigen::Map<Eigen::VectorXd>(c[name].data(), n); };
-  TwoStageLeastSquaresSpecification s;
-  s.y = column("y");
-  s.X.resize(n, 3);
-  s.X << column("x"), column("w"), Eigen::VectorXd::Ones(n);
-  s.Z.resize(n, 4);
-  s.Z << column("w"), column("z1"), column("z2"), Eigen::VectorXd::Ones(n);
-  s.yName = kYName;
-  s.regressorNames = {"x", "w", "1"};
-  return s;
-}
 
 // CR LF line ends for the golden texts below, written with LF.
 std::string CrLf(const char* text) {
@@ -83,7 +67,7 @@ provided that the conditional variance of the model error u is constant
 )";
 
 TEST(TwoStageLeastSquaresText, GoldenText) {
-  const TwoStageLeastSquaresSpecification s = Model();
+  const TwoStageLeastSquaresSpecification s = test::TwoStageReferenceModel();
   const TwoStageLeastSquaresResult r = EstimateTwoStageLeastSquares(s);
   ASSERT_EQ(r.status, NumericStatus::Success);
   const TwoStageLeastSquaresText t = WriteTwoStageLeastSquaresResults(s, r);
@@ -96,7 +80,7 @@ TEST(TwoStageLeastSquaresText, GoldenText) {
 }
 
 TEST(TwoStageLeastSquaresText, TimeSeriesTwoRegressorsAndLongNames) {
-  TwoStageLeastSquaresSpecification s = Model();
+  TwoStageLeastSquaresSpecification s = test::TwoStageReferenceModel();
   s.X = s.X.rightCols(2).eval();  // w and the intercept, w instrumented by itself and the others
   s.regressorNames = {"a name of exactly forty-one characters ..", "1"};
   s.timeSeries = true;
@@ -111,7 +95,7 @@ TEST(TwoStageLeastSquaresText, TimeSeriesTwoRegressorsAndLongNames) {
 }
 
 TEST(TwoStageLeastSquaresText, FailureTexts) {
-  TwoStageLeastSquaresSpecification collinear = Model();
+  TwoStageLeastSquaresSpecification collinear = test::TwoStageReferenceModel();
   collinear.Z.col(2) = 2 * collinear.Z.col(1);
   const std::string text = TwoStageLeastSquaresFailureText(EstimateTwoStageLeastSquares(collinear));
   EXPECT_EQ(text.substr(0, text.find("Singular matrix:")),
@@ -122,7 +106,7 @@ TEST(TwoStageLeastSquaresText, FailureTexts) {
             std::string::npos);
   EXPECT_EQ(text.substr(text.size() - 54), "0.957671     0.091468     0.182936     1            \r\n");
 
-  TwoStageLeastSquaresSpecification under = Model();
+  TwoStageLeastSquaresSpecification under = test::TwoStageReferenceModel();
   under.Z = under.Z.leftCols(2).eval();
   EXPECT_EQ(TwoStageLeastSquaresFailureText(EstimateTwoStageLeastSquares(under)),
             "The matrix X'Z(Z'Z^-1)Z'X is near-singular.\r\nRespecify your model!\r\n");

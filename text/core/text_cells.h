@@ -1,0 +1,21 @@
+#pragma once
+// Cells of the printers' tables: texts padded to a column width and whole
+// numbers written without the blank NumToText keeps for the sign.
+#include <cstddef>
+#include <string>
+
+#include "text/core/numtext.h"
+
+namespace tav {
+
+inline std::string Trimmed(const std::string& s) { return std::string(TrimBlanks(s)); }
+inline std::string Whole(double value) { return Trimmed(NumToText(value)); }
+
+inline std::string PadRight(const std::string& s, std::size_t width) {
+  return s.size() >= width ? s : s + std::string(width - s.size(), ' ');
+}
+inline std::string PadLeft(const std::string& s, std::size_t width) {
+  return s.size() >= width ? s : std::string(width - s.size(), ' ') + s;
+}
+
+}  // namespace tav
