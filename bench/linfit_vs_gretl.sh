@@ -21,10 +21,11 @@ cp "$BUILD/main/LINFIT" "$main/"
 printf '"%s"\r\n' "$main" >"$main/TAVOLIN.SYS"
 for p in TAVOLIN POSTFIT; do printf '#!/bin/sh\n' >"$main/$p"; chmod +x "$main/$p"; done
 printf '"%s"\r\n' "$start" >"$work/STARTDIR"
-# Research level; no lag form (item 7) and no time polynomials (item 23), so
-# the chain goes from the X variables to the constant terms and the summary.
+# Research level without time polynomials (item 23): the chain goes from the
+# X variables through the lag form (each X unlagged, no lag of Y) to the
+# constant terms and the summary.
 { printf '3\r\n0\r\n0\r\n'; for i in $(seq 4 23); do
-    if [ "$i" = 7 ] || [ "$i" = 23 ]; then printf '0\r\n'; else printf '1\r\n'; fi; done; } >"$work/Global.var"
+    if [ "$i" = 23 ]; then printf '0\r\n'; else printf '1\r\n'; fi; done; } >"$work/Global.var"
 "$BUILD/bench/make_regression_data" "$start/TAVOLIN.DAT" "$ROOT/data.csv"
 
 script=$ROOT/linfit.script
@@ -33,8 +34,10 @@ script=$ROOT/linfit.script
   for i in $(seq 0 29); do echo "dblclick List2 $i"; done
   printf '%s\n' "click Command1" "form SELOBS" "click SubsetNo" "click Continue" "form SelVarY1" \
     "dblclick List1 0" "click Command1" "form SelvarYInfo" "click Command1" "form SelVarX" "click Command1" \
-    "form SelectConstants" "click Command4" "form ModelForY1" "click Command2" "form LINFITResults" \
-    "click Command1"
+    "form SelectLags" "click Command4"
+  for i in $(seq 1 29); do printf '%s\n' "dblclick List1 0" "click Command1"; done
+  printf '%s\n' "form SelectConstants" "click Command4" "form ModelForY1" "equals Text1 X(30) = 1" "click Command2" \
+    "form LINFITResults" "equals Text1 Effective sample size (n):                             32767" "click Command1"
 } >"$script"
 
 xs=$(seq -s ' ' -f 'X%g' 1 29)
@@ -50,7 +53,8 @@ INP
 export QT_QPA_PLATFORM=offscreen TAVOLIN_SCRIPT="$script" TAVOLIN_SCRIPT_LOG="$ROOT/starts.log"
 run_linfit() { "$main/LINFIT" "$work" >/dev/null; }
 run_gretl() { gretlcli -b "$ROOT/ols.inp" >/dev/null; }
-run_linfit && grep -q POSTFIT "$ROOT/starts.log" || { echo "LINFIT did not reach the post-estimation menu" >&2; exit 1; }
+"$main/LINFIT" "$work" >/dev/null
+grep -q POSTFIT "$ROOT/starts.log" || { echo "LINFIT did not reach the post-estimation menu" >&2; exit 1; }
 run_gretl
 for i in $(seq 1 "$RUNS"); do
   /usr/bin/time -f "LINFIT %e s wall, %U s user, %S s sys" "$main/LINFIT" "$work" >/dev/null
