@@ -18,6 +18,7 @@
 #include "num/regression/kvb_test.h"
 #include "platform/app.h"
 #include "platform/ui.h"
+#include "regression/handover_inputs.h"
 #include "regression/postfit_windows.h"
 #include "text/core/numtext.h"
 #include "text/regression/kvb_test_text.h"
@@ -143,7 +144,7 @@ class KvbTestForm : public ui::Form {
     Label2->setCaption("");
     for (Control* c : {Command1, Command2, Command3, Command4, Command5, Command6}) c->setVisible(false);
 
-    auto inputs = ReadWaldInputs(DataFolderFile(kWaldFileName));
+    auto inputs = ReadLastWaldInputs();
     if (!inputs) {
       ui::Post([menu = opt_.showMenu] {
         if (menu) menu();

@@ -19,6 +19,7 @@
 #include "num/regression/manual_forecast.h"
 #include "platform/app.h"
 #include "platform/ui.h"
+#include "regression/handover_inputs.h"
 #include "regression/postfit_windows.h"
 #include "text/core/numtext.h"
 #include "text/core/text_cells.h"
@@ -36,7 +37,7 @@ constexpr ui::Color kBlue = ui::Rgb(0, 0, 255);
 // The inputs of the forecast from WALDT.TMP, U.TMP and OBS.TMP; nullopt
 // when one of them cannot be read.
 std::optional<ManualForecastInputs> ReadForecastInputs(const Eigen::VectorXd& x) {
-  auto wald = ReadWaldInputs(DataFolderFile(kWaldFileName));
+  auto wald = ReadLastWaldInputs();
   auto obs = ReadObservationFlagsFile(DataFolderFile(kObservationFlagsFile));
   if (!wald || !obs) return std::nullopt;
   auto u = ReadVariableFile(DataFolderFile("U.TMP"), static_cast<int>(obs->flags.size()));

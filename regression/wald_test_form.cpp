@@ -9,6 +9,7 @@
 // restrictions wrapped at the width of the parameter lines, and the
 // transcript handed to the program's session text instead of OUTPUT.TMP.
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,7 @@
 #include "num/regression/linear_restrictions.h"
 #include "platform/app.h"
 #include "platform/ui.h"
+#include "regression/handover_inputs.h"
 #include "regression/postfit_windows.h"
 #include "text/core/numtext.h"
 #include "text/regression/restriction_text.h"
@@ -107,7 +109,7 @@ class WaldTestForm : public ui::Form {
     NoStar->setVisible(false);
     Label2->setCaption("");
 
-    auto inputs = ReadWaldInputs(DataFolderFile(kWaldFileName));
+    auto inputs = ReadLastWaldInputs();
     if (!inputs) {
       // Nothing to test: back to the menu once this form has finished
       // loading (it must not unload itself while it is being shown).
@@ -176,7 +178,7 @@ class WaldTestForm : public ui::Form {
     Add("");
 
     const std::string route = ReadRouteKeyword();
-    auto inputs = ReadWaldInputs(DataFolderFile(kWaldFileName));
+    auto inputs = ReadLastWaldInputs();
     if (!inputs) return NearSingularity(true);
     const LinearRestrictions r = JointZeroRestrictions(inputs->k(), sel);
     const WaldStatistic w = ComputeWaldStatistic(inputs->n, inputs->estimates, inputs->V, r);
@@ -253,7 +255,7 @@ class WaldTestForm : public ui::Form {
       Add("No parameter restrictions to test");
       return SelectLast();
     }
-    auto inputs = ReadWaldInputs(DataFolderFile(kWaldFileName));
+    auto inputs = ReadLastWaldInputs();
     const int k = inputs ? inputs->k() : parameterCount_;
     const std::vector<int> sel = MarkedPositions(ListLines(), k);
     if (sel.empty()) {

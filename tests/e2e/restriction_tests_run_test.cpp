@@ -4,6 +4,7 @@
 // statistics they show are the stored references, and the transcripts reach
 // OUTPUT.TMP or the older form's session text.
 #include <Eigen/Dense>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "num/regression/least_squares.h"
 #include "num/regression/manual_forecast.h"
 #include "tests/e2e/frame_fixture.h"
+#include "tests/num/regression/reference_models.h"
 #include "tests/num/regression/reference_values.h"
 #include "text/regression/kvb_test_text.h"
 #include "text/regression/manual_forecast_text.h"
@@ -38,15 +40,16 @@ class RestrictionTestsRun : public SuiteFolders {
   }
 
   // The hand-over files of least squares of y on the first k columns of X
-  // over the first n observations.
-  LeastSquaresResult WriteModel(int n, int k) {
+  // over the first n observations; the estimates are kept in fit.
+  void WriteModel(int n, int k) {
     const std::vector<std::string> all{"x1", "x2", "1", "t (1 = 1)"};
     const std::vector<std::string> names(all.begin(), all.begin() + k);
     LeastSquaresSpecification spec;
     spec.y = y.head(n);
     spec.X = X.topLeftCorner(n, k);
     spec.timeSeries = true;
-    LeastSquaresResult ls = EstimateLeastSquares(spec);
+    fit = EstimateLeastSquares(spec);
+    const LeastSquaresResult& ls = fit;
     EXPECT_EQ(ls.status, NumericStatus::Success);
     WaldInputs w;
     w.n = ls.n;
@@ -67,13 +70,20 @@ class RestrictionTestsRun : public SuiteFolders {
       obs.flags.push_back({1, 1, 1});
     }
     EXPECT_TRUE(WriteObservationFlagsFile(d + kObservationFlagsFile, obs));
-    return ls;
+  }
+
+  // Screenshots go to TAVOLIN_SHOT_DIR when it is set (to look at them),
+  // else into the test's own folder.
+  std::string Shot(const std::string& name) const {
+    const char* dir = std::getenv("TAVOLIN_SHOT_DIR");
+    return "shot " + (dir ? std::string(dir) : root) + "/" + name + ".png";
   }
 
   std::string Output() const { return ReadWholeFile(dataFolder + "/OUTPUT.TMP"); }
 
   Eigen::VectorXd y;
   Eigen::MatrixXd X;
+  LeastSquaresResult fit;
 };
 
 std::vector<std::string> Equals(const std::string& control, const std::vector<std::string>& lines) {
@@ -91,7 +101,6 @@ std::vector<std::string> Join(std::vector<std::vector<std::string>> parts) {
 TEST_F(RestrictionTestsRun, WaldJointAndRestrictionTestsMatchStatsmodelsAndReachTheSessionText) {
   WriteModel(60, 4);
   const ReferenceValues ref("restriction_tests_wald.csv");
-  const std::string shots = root + "/wald";
   const auto run =
       Run("POSTTEST",
           Join({
@@ -102,7 +111,7 @@ TEST_F(RestrictionTestsRun, WaldJointAndRestrictionTestsMatchStatsmodelsAndReach
                      {WaldResultBlock("Wald test:", ref("wald_classical", 0, "joint12"), kJointWaldPattern, 2)[0]}),
               Equals("List1", {WaldResultBlock("Wald test:", ref("wald_hc1", 0, "joint12"), kJointWaldPattern, 2)[0]}),
               {"equals List1 N.B.: The latter results are based on the Chi-square distribution.", "enabled Command8 1",
-               "shot " + shots + "_joint.png", "click Command8", "form SWaldT3", "dblclick List1 0", "dblclick List1 1",
+               Shot("wald_joint"), "click Command8", "form SWaldT3", "dblclick List1 0", "dblclick List1 1",
                "click Command3", "type Text3 0.3 1 1", "click Command4", "type Text3 0 2", "click Command4",
                "type Text3 0 2 -1", "click Command4", "click Command6"},
               Equals("List1", {"1.b(1)+1.b(2) = 0.3", "2.b(1)-1.b(2) = 0."}),
@@ -110,13 +119,12 @@ TEST_F(RestrictionTestsRun, WaldJointAndRestrictionTestsMatchStatsmodelsAndReach
                                                kRestrictionWaldPattern, 2)[0],
                                WaldResultBlock("Wald test statistic:", ref("wald_hc1", 0, "linear"),
                                                kRestrictionWaldPattern, 2)[0]}),
-              {"shot " + shots + "_linear.png", "click Command2", "form PostTest1",
-               "expect Text1 Wald test:", "click Command5"},
+              {Shot("wald_linear"), "click Command2", "form PostTest1", "expect Text1 Wald test:", "click Command5"},
           }));
   EXPECT_EQ(run.exitCode, 0) << run.err;
   const std::string out = Output();
   // Two transcripts, each after an empty line and "Wald test:".
-  EXPECT_EQ(out.substr(0, 20), "\r\nWald test:\r\n\r\nb(1)(*)");
+  EXPECT_EQ(out.substr(0, 25), "\r\nWald test:\r\n\r\nb(1)(*)\r\n");
   EXPECT_NE(out.find("\r\nb(1) = b(2) = 0\r\n"), std::string::npos);
   EXPECT_NE(out.find("\r\nR =\r\n  1.  1.  0.  0.\r\n  2. -1.  0.  0.\r\nand c =\r\n 0.3\r\n  0.\r\n"),
             std::string::npos);
@@ -133,7 +141,7 @@ TEST_F(RestrictionTestsRun, TheOlderFormHandsItsTranscriptToTheProgramsSessionTe
                            "click Command1", "equals List1 Test of the null hypothesis:"},
                           Equals("List1", {WaldResultBlock("Wald test:", ref("wald_classical", 0, "joint24"),
                                                            kJointWaldPattern, 2)[0]}),
-                          {"shot " + root + "/older.png", "click Command2", "form PostTest1",
+                          {Shot("wald_older"), "click Command2", "form PostTest1",
                            "expect Text2 (*): Parameters to be tested.", "click Command5"},
                       }));
   EXPECT_EQ(run.exitCode, 0) << run.err;
@@ -144,17 +152,16 @@ TEST_F(RestrictionTestsRun, KvbTestsMatchTheBartlettIdentityAndWriteTheHeaderOnc
   WriteModel(60, 4);
   const ReferenceValues ref("restriction_tests.csv");
   const auto run =
-      Run("POSTTEST",
-          Join({
-              {"form PostTest1", "click Command3", "form KVBTest", "expect Text1 y (detrended)", "dblclick List1 0",
-               "dblclick List1 1", "click Command1", "equals List1 b(1) = b(2) = 0"},
-              Equals("List1", KvbResultLines(ref("F_joint", 0, "kvb"), 2)),
-              {"shot " + root + "/kvb_joint.png", "click Command8", "form KVBTest", "dblclick List1 0",
-               "dblclick List1 1", "click Command3", "equals Label2 Linear restriction: c(0) = c(1)b(1) + c(2)b(2)",
-               "type Text3 0.3 1 1", "click Command4", "click Command6"},
-              Equals("List1", KvbResultLines(ref("F_sum", 0, "kvb"), 1)),
-              {"shot " + root + "/kvb_linear.png", "click Command2", "form PostTest1", "click Command5"},
-          }));
+      Run("POSTTEST", Join({
+                          {"form PostTest1", "click Command3", "form KVBTest", "expect Text1 y (detrended)",
+                           "dblclick List1 0", "dblclick List1 1", "click Command1", "equals List1 b(1) = b(2) = 0"},
+                          Equals("List1", KvbResultLines(ref("F_joint", 0, "kvb"), 2)),
+                          {Shot("kvb_joint"), "click Command8", "form KVBTest", "dblclick List1 0", "dblclick List1 1",
+                           "click Command3", "equals Label2 Linear restriction: c(0) = c(1)b(1) + c(2)b(2)",
+                           "type Text3 0.3 1 1", "click Command4", "click Command6"},
+                          Equals("List1", KvbResultLines(ref("F_sum", 0, "kvb"), 1)),
+                          {Shot("kvb_linear"), "click Command2", "form PostTest1", "click Command5"},
+                      }));
   EXPECT_EQ(run.exitCode, 0) << run.err;
   const std::string out = Output();
   const std::string header = "Kiefer-Vogelsang-Bunzel (KVB) test of linear parameter restrictions.";
@@ -168,12 +175,12 @@ TEST_F(RestrictionTestsRun, KvbTestsMatchTheBartlettIdentityAndWriteTheHeaderOnc
 
 TEST_F(RestrictionTestsRun, ManualForecastMatchesPredictLm) {
   const ReferenceValues ref("restriction_tests.csv");
-  const LeastSquaresResult ls = WriteModel(static_cast<int>(ref("n", 0, "forecast")), 3);
+  WriteModel(static_cast<int>(ref("n", 0, "forecast")), 3);
   const ForecastFigures figures = FormatForecastFigures(ref("forecast", 0, "forecast"), ref("se", 0, "forecast"));
   // Our interval's critical value is the suite's bisection midpoint; the
   // interval is checked against predict.lm in the numerics tests.
   const ForecastInterval i =
-      ComputeForecastInterval(ls.b.dot(Eigen::Vector3d(1.5, -0.25, 1)), ref("se", 0, "forecast"), 21, 95);
+      ComputeForecastInterval(fit.b.dot(Eigen::Vector3d(1.5, -0.25, 1)), ref("se", 0, "forecast"), 21, 95);
   std::string line = ForecastIntervalLine("95", i.lower, i.upper);
   line.resize(line.size() - 2);
   const auto run = Run("POSTTEST", {"form PostTest1",
@@ -194,7 +201,7 @@ TEST_F(RestrictionTestsRun, ManualForecastMatchesPredictLm) {
                                     "click Command7",
                                     "equals Text3 " + line,
                                     "check Check2 1",
-                                    "shot " + root + "/forecast.png",
+                                    Shot("forecast"),
                                     "click Command3",
                                     "form PostTest1",
                                     "click Command5"});

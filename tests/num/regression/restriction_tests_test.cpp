@@ -12,6 +12,7 @@
 #include "num/regression/least_squares.h"
 #include "num/regression/linear_restrictions.h"
 #include "num/regression/manual_forecast.h"
+#include "tests/num/regression/reference_models.h"
 #include "tests/num/regression/reference_values.h"
 #include "tests/support/tolerance.h"
 
@@ -253,6 +254,25 @@ TEST(KvbTest, CriticalValuesAtTheEdgesOfTheTable) {
   for (const Case& c : cases) EXPECT_EQ(KvbCriticalValue(c.level, c.m), c.value) << c.level << " " << c.m;
   EXPECT_FALSE(KvbRejects(46.39, KvbCriticalValue(5, 1)));
   EXPECT_TRUE(KvbRejects(46.390001, KvbCriticalValue(5, 1)));
+}
+
+// The table against a simulation of the statistic's limit
+// (tests/reference/regression/kvb_critical_values.py, 20000 replications on a
+// grid of 500 steps): the Monte Carlo error of these quantiles is 1 to 2 %
+// of their value and the grid adds a bias of about 1 %, so entries agree
+// within 4 %. The 5 % value at m = 14, 121.5, lies 2.9 % below the
+// simulation (125.1; 125.5 and more closely the focused run of
+// kvb_critical_values_focus.csv) and is the one entry that breaks the even
+// steps of its column (119.9, 121.5, 131.5); it is kept as the program has
+// always had it until the published table can be compared.
+TEST(KvbTest, TheTableAgreesWithASimulationOfTheLimit) {
+  auto sim = test::ReadInputColumns("kvb_critical_values.csv", test::kReferenceMissing);
+  ASSERT_EQ(sim["m"].size(), static_cast<size_t>(kKvbTableRestrictions));
+  for (int m = 1; m <= kKvbTableRestrictions; ++m) {
+    SCOPED_TRACE(m);
+    EXPECT_CLOSE(KvbCriticalValue(10, m), sim["q90"][static_cast<size_t>(m - 1)], Rel(0.04));
+    EXPECT_CLOSE(KvbCriticalValue(5, m), sim["q95"][static_cast<size_t>(m - 1)], Rel(0.04));
+  }
 }
 
 // ---------------------------------------------------------------- manual forecast

@@ -12,18 +12,27 @@ numpy 1.24.2 (Debian 12). Run from this folder:
 Writes kvb_critical_values.csv: m, the simulated 90 % and 95 % quantiles.
 The Monte Carlo standard error of a 95 % quantile with these replications is
 about 1 % of its value; the discrete grid adds a bias of the same order.
+
+    python3 kvb_critical_values.py focus
+runs m = 12 to 16 only, with ten times the replications, into
+kvb_critical_values_focus.csv (a closer look at the table's m = 14).
 """
+import sys
+
 import numpy as np
 
-SEED = 20261217
-REPLICATIONS = 20000
+FOCUS = len(sys.argv) > 1 and sys.argv[1] == "focus"
+SEED = 20261217 + (1 if FOCUS else 0)
+REPLICATIONS = 200000 if FOCUS else 20000
 STEPS = 500
 BATCH = 500
+RESTRICTIONS = range(12, 17) if FOCUS else range(1, 31)
+OUTPUT = "kvb_critical_values_focus.csv" if FOCUS else "kvb_critical_values.csv"
 
 rng = np.random.default_rng(SEED)
 r = np.arange(1, STEPS + 1) / STEPS
 rows = []
-for m in range(1, 31):
+for m in RESTRICTIONS:
     stats = []
     for _ in range(REPLICATIONS // BATCH):
         W = np.cumsum(rng.standard_normal((BATCH, STEPS, m)), axis=1) / np.sqrt(STEPS)
@@ -37,7 +46,7 @@ for m in range(1, 31):
     rows.append((m, q90, q95))
     print(m, q90, q95, flush=True)
 
-with open("kvb_critical_values.csv", "w") as out:
+with open(OUTPUT, "w") as out:
     out.write("m,q90,q95\n")
     for m, a, b in rows:
         out.write("%d,%.4f,%.4f\n" % (m, a, b))

@@ -33,8 +33,9 @@ TEST(RestrictionText, RestrictionsAsTypedAsPromptedAndInMatrixForm) {
   EXPECT_EQ(RestrictionLines({0, 1, -1}, {"b(1)", "b(2)"}), (Lines{"1.b(1)-1.b(2) = 0."}));
   EXPECT_EQ(RestrictionLines({-2.5, 0.125, 0, 3}, {"b(1)", "b(3)", "b(4)"}), (Lines{"0.125b(1)+0.b(3)+3.b(4) = -2.5"}));
   // The older window wraps the terms at the width of the first parameter line.
+  EXPECT_EQ(RestrictionLines({10, 1, -2, 3}, {"b(1)", "b(2)", "b(3)"}, 13), (Lines{"1.b(1)-2.b(2)", "+3.b(3) = 10."}));
   EXPECT_EQ(RestrictionLines({10, 1, -2, 3}, {"b(1)", "b(2)", "b(3)"}, 12),
-            (Lines{"1.b(1)-2.b(2)", "+3.b(3)", " = 10."}));
+            (Lines{"1.b(1)", "-2.b(2)", "+3.b(3)", " = 10."}));
 
   struct PromptCase {
     Lines names;
@@ -89,7 +90,7 @@ TEST(KvbText, HeaderParameterLinesAndResults) {
             "Y = b(1)X(1) + U,\r\n"
             "where Y = y (detrended)\r\n"
             "and\r\n"
-            "OLS estim X-variable\r\n"
+            "OLS estimate   X-variable\r\n"
             "b(1)=-0.500000 X(1)=x (detrended)\r\n"
             "\r\n"
             "Effective sample size: n = 60\r\n"
