@@ -77,8 +77,10 @@ class WaldTestForm : public ui::Form {
     NoStar->setCaption("0");
 
     onLoad = [this] { Load(); };
+    // The older form styles its title at every activation, the newer one
+    // once per showing.
     onActivate = [this] {
-      if (FirstActivation()) StyleTitleLabel(*this, *Label0);
+      if (FirstActivation() || opt_.olderForm) StyleTitleLabel(*this, *Label0);
     };
     List1->onDblClick = [this] { Mark(); };
     Command1->onClick = [this] { JointTest(); };

@@ -260,11 +260,12 @@ TEST(KvbTest, CriticalValuesAtTheEdgesOfTheTable) {
 // (tests/reference/regression/kvb_critical_values.py, 20000 replications on a
 // grid of 500 steps): the Monte Carlo error of these quantiles is 1 to 2 %
 // of their value and the grid adds a bias of about 1 %, so entries agree
-// within 4 %. The 5 % value at m = 14, 121.5, lies 2.9 % below the
-// simulation (125.1; 125.5 and more closely the focused run of
-// kvb_critical_values_focus.csv) and is the one entry that breaks the even
-// steps of its column (119.9, 121.5, 131.5); it is kept as the program has
-// always had it until the published table can be compared.
+// within 4 %. The 5 % value at m = 14, 121.5, lies 2.9 % below that run
+// (125.1) and 3.4 % below a run of ten times the replications for m = 12 to
+// 16 (kvb_critical_values_focus.csv: 125.7, where its neighbours come out
+// at 119.8 and 130.9 against the table's 119.9 and 131.5); it is also the
+// one entry that breaks the even steps of its column. It stays as the
+// program has always had it until the published table can be compared.
 TEST(KvbTest, TheTableAgreesWithASimulationOfTheLimit) {
   auto sim = test::ReadInputColumns("kvb_critical_values.csv", test::kReferenceMissing);
   ASSERT_EQ(sim["m"].size(), static_cast<size_t>(kKvbTableRestrictions));
