@@ -19,6 +19,7 @@
 #include "platform/app.h"
 #include "platform/ui.h"
 #include "regression/handover_inputs.h"
+#include "regression/list_items.h"
 #include "regression/postfit_windows.h"
 #include "text/core/numtext.h"
 #include "text/regression/kvb_test_text.h"
@@ -177,15 +178,9 @@ class KvbTestForm : public ui::Form {
     ui::SetScreenMousePointer(0);
   }
 
-  std::vector<std::string> ListLines() const {
-    std::vector<std::string> lines;
-    for (int i = 0; i < List1->listCount(); ++i) lines.push_back(List1->list(i));
-    return lines;
-  }
+  std::vector<std::string> ListLines() const { return ListItems(*List1); }
   std::vector<std::string> ShortNames(const std::vector<int>& positions) const {
-    std::vector<std::string> names;
-    for (int p : positions) names.push_back(p < ParameterNames->listCount() ? ParameterNames->list(p) : "");
-    return names;
+    return ListItemsAt(*ParameterNames, positions);
   }
   int TestableCount() const { return TestableRegressorCount(RegressorNames()); }
   void Add(const std::string& line) { List1->addItem(line); }
@@ -269,7 +264,7 @@ class KvbTestForm : public ui::Form {
     const bool read =
         ParseNumberList(std::string(TrimBlanks(Text3->text())), numbers, count, static_cast<int16_t>(p + 1));
     if (read && count == p + 1) {
-      numbers.resize(static_cast<size_t>(p + 1));
+      numbers.resize(static_cast<size_t>(p) + 1);
       List2->addItem(RestrictionStoreLine(numbers));
       if (List2->listCount() == 1) {
         Add("");

@@ -20,6 +20,7 @@
 #include "platform/app.h"
 #include "platform/ui.h"
 #include "regression/handover_inputs.h"
+#include "regression/list_items.h"
 #include "regression/postfit_windows.h"
 #include "text/core/numtext.h"
 #include "text/core/text_cells.h"
@@ -230,9 +231,7 @@ class ManualForecastForm : public ui::Form {
 
   void AllValuesIn() {
     Command1->setEnabled(false);
-    std::vector<std::string> values, names;
-    for (int i = 0; i < Xvalues->listCount(); ++i) values.push_back(Xvalues->list(i));
-    for (int i = 0; i < List1->listCount(); ++i) names.push_back(List1->list(i));
+    const std::vector<std::string> values = ListItems(*Xvalues), names = ListItems(*List1);
     Text3->setText(ForecastVariablesText(Yname->text(), values, names));
     Frame3->setVisible(true);
     Frame1->setVisible(false);

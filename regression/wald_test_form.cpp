@@ -22,6 +22,7 @@
 #include "platform/app.h"
 #include "platform/ui.h"
 #include "regression/handover_inputs.h"
+#include "regression/list_items.h"
 #include "regression/postfit_windows.h"
 #include "text/core/numtext.h"
 #include "text/regression/restriction_text.h"
@@ -130,15 +131,9 @@ class WaldTestForm : public ui::Form {
     ui::SetScreenMousePointer(0);
   }
 
-  std::vector<std::string> ListLines() const {
-    std::vector<std::string> lines;
-    for (int i = 0; i < List1->listCount(); ++i) lines.push_back(List1->list(i));
-    return lines;
-  }
+  std::vector<std::string> ListLines() const { return ListItems(*List1); }
   std::vector<std::string> ShortNames(const std::vector<int>& positions) const {
-    std::vector<std::string> names;
-    for (int p : positions) names.push_back(p < ParameterNames->listCount() ? ParameterNames->list(p) : "");
-    return names;
+    return ListItemsAt(*ParameterNames, positions);
   }
   void Add(const std::string& line) { List1->addItem(line); }
   void Add(const std::vector<std::string>& lines) {
@@ -231,7 +226,7 @@ class WaldTestForm : public ui::Form {
     // A Cancel in the number dialogue drops the entry; the transcript stays.
     const bool read = ParseNumberList(typed, numbers, count, static_cast<int16_t>(m + 1));
     if (read && count == m + 1) {
-      numbers.resize(static_cast<size_t>(m + 1));
+      numbers.resize(static_cast<size_t>(m) + 1);
       List2->addItem(RestrictionStoreLine(numbers));
       if (List2->listCount() == 1) {
         Add("");
