@@ -15,5 +15,7 @@ inline constexpr int16_t kDefaultIntegrationGrid = 500;
 int16_t ReadNumericalIntegrationGrid(const std::string& mainFolder);
 // The same for the running program's main folder.
 int16_t ReadNumericalIntegrationGrid();
+// Replaces the folder's file with m in plain digits on one line; false on failure.
+bool WriteNumericalIntegrationGrid(const std::string& folder, int16_t m);
 
 }  // namespace tav

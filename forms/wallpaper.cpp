@@ -113,6 +113,7 @@ class Wallpaper : public ui::Form {
     homeAddress_ = HomeAddress();
     if (s.TestRun == 1) SetResearchSwitches();  // the spare item keeps the value read
     if (noWorkFolder && !isMainProgram_) StandAloneRefusal();
+    if (f.Started) f.Started();
     ShowFormByName(firstForm_);
     Timer1->setInterval(2000);
     Timer1->setEnabled(true);
@@ -223,6 +224,7 @@ int RunModule(int argc, char** argv, const ModuleSetup& setup) {
   SetCurrentTraits(setup.selection);
   SetCurrentModelTraits(setup.model);
   Frame().MinimizeForTour = setup.minimizeForTour;
+  Frame().Started = setup.started;
   if (setup.start) setup.start();
   Frame().FirstForm = setup.firstForm;
   auto* frame = new Wallpaper(setup.firstForm, setup.isMainProgram);

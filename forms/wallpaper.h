@@ -22,6 +22,9 @@ struct ModuleSetup {
   std::function<void()> registerForms;
   // The program's start routine: runs before the frame loads.
   std::function<void()> start;
+  // Runs once the frame has read the folders and entered the start-up
+  // folder, before the first form shows: the start's work on the data folder.
+  std::function<void()> started;
   // The main program runs without a work folder on its default one, and
   // closing its frame ends the session instead of starting another program.
   bool isMainProgram = false;
@@ -42,8 +45,9 @@ struct FrameState {
   std::string FrameCaption;
   int FrameReady = 0;
   int TourAvailability = 0;
-  std::string FirstForm;         // the program's first form, as its setup names it
-  bool MinimizeForTour = false;  // as its setup says
+  std::string FirstForm;          // the program's first form, as its setup names it
+  bool MinimizeForTour = false;   // as its setup says
+  std::function<void()> Started;  // as its setup says
 };
 FrameState& Frame();
 

@@ -1,0 +1,131 @@
+// The review's own rules: the bounds taken pair by pair, the templates
+// numbered and stored, the integration grid chosen in steps.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "common/model_files.h"
+#include "regression/bound_entry.h"
+#include "regression/integration_grid_choice.h"
+#include "regression/nonlinear_mode.h"
+#include "regression/template_store.h"
+#include "tests/support/run_program.h"
+
+namespace tav {
+namespace {
+
+namespace fs = std::filesystem;
+using test::ReadWholeFile;
+using test::WriteWholeFile;
+
+TEST(BoundEntry, TakesAPairOnlyWhenTheUpperBoundLiesAbove) {
+  BoundEntry e(2);
+  EXPECT_EQ(e.current(), 1);
+  EXPECT_FALSE(e.previous());
+  EXPECT_FALSE(e.enter(1, 1));   // equal: dropped
+  EXPECT_FALSE(e.enter(2, -1));  // reversed: dropped
+  EXPECT_EQ(e.current(), 1);
+  // The dropped pair is still offered as the previous one.
+  ASSERT_TRUE(e.previous());
+  EXPECT_EQ(*e.previous(), std::make_pair(2.0, -1.0));
+  EXPECT_TRUE(e.enter(-10, 10));
+  EXPECT_EQ(e.current(), 2);
+  EXPECT_FALSE(e.complete());
+  EXPECT_TRUE(e.enter(0.5, 1.5));
+  EXPECT_TRUE(e.complete());
+  EXPECT_EQ(e.lower(), (std::vector<double>{-10, 0.5}));
+  EXPECT_EQ(e.upper(), (std::vector<double>{10, 1.5}));
+  EXPECT_FALSE(e.enter(0, 1));  // nothing more is asked for
+  EXPECT_EQ(e.lower().size(), 2u);
+}
+
+TEST(BoundEntry, LinesOfATakenPair) {
+  // No zero in front of the decimal mark, "." whatever the locale.
+  EXPECT_EQ(BoundLine(0.5, 1, 1.5), ".5 <= b(1) <= 1.5");
+  EXPECT_EQ(BoundLine(-1e6, 12, -0.25), "-1000000 <= b(12) <= -.25");
+  EXPECT_EQ(BoundFileLine(0.5, 1.5), ".5,1.5");
+  EXPECT_EQ(BoundFileLine(-100, 100), "-100,100");
+  EXPECT_EQ(ReviewedModelLines("OPTLIK", "Model: ln[f(z|b)], where", {"Z(1)=Y", "-1 <= b(1) <= 1"}),
+            (std::vector<std::string>{"OPTLIK model:", "Model: ln[f(z|b)], where", "Z(1)=Y", "-1 <= b(1) <= 1"}));
+}
+
+class Templates : public ::testing::Test {
+ protected:
+  void SetUp() override { folder_ = test::MakeTempFolder("tavolin_templates"); }
+  void TearDown() override { fs::remove_all(folder_); }
+  std::string Path(const std::string& name) const { return (fs::path(folder_) / name).string(); }
+  std::string folder_;
+};
+
+TEST_F(Templates, FoundByModeAndNumberedFromTheFirstGap) {
+  for (const char* name : {"TEMPLATE_OPTLIK.004", "template_optlik.001", "TEMPLATE_OPTLIK.002", "TEMPLATE_CURVFIT.003",
+                           "TEMPLATE_OPTLIK.1000", "TEMPLATE_OPTLIK.", "OPTLIKMOD.TMP"})
+    WriteWholeFile(Path(name), "1\r\n1\r\n\"Model\"\r\n");
+  const std::vector<std::string> names = TemplateNames(folder_, NonlinearModeOf("OPTLIK"));
+  EXPECT_EQ(names, (std::vector<std::string>{"template_optlik.001", "TEMPLATE_OPTLIK.002", "TEMPLATE_OPTLIK.004"}));
+  EXPECT_EQ(NextTemplateNumber(names), 3);
+  EXPECT_EQ(NextTemplateNumber({}), 1);
+  EXPECT_EQ(NextTemplateNumber({"TEMPLATE_OPTLIK.002"}), 1);
+  EXPECT_EQ(NextTemplateNumber({"TEMPLATE_OPTLIK.001", "TEMPLATE_OPTLIK.002"}), 3);
+}
+
+TEST_F(Templates, FirstIsACopyLaterOnesCarryTheHeader) {
+  const std::string model = "1\r\n1\r\n\"LOG(z) # kept as typed\"\r\n1\r\n4\r\n\"Model\"\r\n";
+  WriteWholeFile(Path("OPTLIKMOD.TMP"), model);
+  ASSERT_TRUE(StoreTemplate(Path("OPTLIKMOD.TMP"), Path("TEMPLATE_OPTLIK.001"), true, 3));
+  EXPECT_EQ(ReadWholeFile(Path("TEMPLATE_OPTLIK.001")), model);
+
+  ASSERT_TRUE(StoreTemplate(Path("OPTLIKMOD.TMP"), Path("TEMPLATE_OPTLIK.002"), false, 3));
+  EXPECT_EQ(ReadWholeFile(Path("TEMPLATE_OPTLIK.002")),
+            "\"Begin = 3\"\r\n1\r\n1\r\n\"LOG(z)#kept as typed\"\r\n1\r\n4\r\n\"Model\"\r\n");
+
+  // A template reloaded for review and stored again has one header, the new one.
+  WriteWholeFile(Path("OPTLIKMOD.TMP"), ReadWholeFile(Path("TEMPLATE_OPTLIK.002")));
+  ASSERT_TRUE(StoreTemplate(Path("OPTLIKMOD.TMP"), Path("TEMPLATE_OPTLIK.003"), false, 5));
+  EXPECT_EQ(ReadWholeFile(Path("TEMPLATE_OPTLIK.003")),
+            "\"Begin = 5\"\r\n1\r\n1\r\n\"LOG(z)#kept as typed\"\r\n1\r\n4\r\n\"Model\"\r\n");
+
+  EXPECT_FALSE(StoreTemplate(Path("MISSING.TMP"), Path("TEMPLATE_OPTLIK.004"), true, 3));
+  EXPECT_FALSE(StoreTemplate(Path("MISSING.TMP"), Path("TEMPLATE_OPTLIK.004"), false, 3));
+  EXPECT_FALSE(fs::exists(Path("TEMPLATE_OPTLIK.004")));
+}
+
+TEST(IntegrationGridChoice, StepsOfAHundredNeverBelowAHundred) {
+  IntegrationGridChoice c;
+  EXPECT_FALSE(c.resetEnabled());
+  EXPECT_FALSE(c.defaultOffered());
+  for (int i = 0; i < 4; ++i) c.down();
+  EXPECT_EQ(c.m, 100);
+  EXPECT_FALSE(c.downEnabled());
+  c.down();
+  EXPECT_EQ(c.m, 100);
+  c.reset();
+  EXPECT_EQ(c.m, 500);
+  EXPECT_TRUE(c.downEnabled());
+  c.up();
+  EXPECT_EQ(c.m, 600);
+  EXPECT_TRUE(c.resetEnabled());
+  EXPECT_TRUE(c.defaultOffered());
+  EXPECT_EQ(c.defaultCaption(), "Make m = 600 the default value");
+  EXPECT_EQ(c.chooseCaption(), "Choose m = 600");
+  c.m = 150;  // a value read from the file, off the grid
+  c.down();
+  EXPECT_EQ(c.m, 100);
+  c.m = 32700;
+  c.up();
+  EXPECT_EQ(c.m, 32700);  // the 16-bit count keeps its last step
+}
+
+TEST(IntegrationGridChoice, ExplanationNamesTheCurrentValue) {
+  const std::string at500 = IntegrationExplanation(500);
+  EXPECT_NE(at500.find("The default value of m is: m = 500, which is the current value. You may change"),
+            std::string::npos);
+  EXPECT_NE(at500.find("     u(j) =  (j- 0.5)/m.\r\n"), std::string::npos);
+  EXPECT_NE(IntegrationExplanation(700).find("m = 500, but the current value is 700. You may"), std::string::npos);
+  EXPECT_EQ(at500.substr(at500.size() - 2), "\r\n");
+}
+
+}  // namespace
+}  // namespace tav
