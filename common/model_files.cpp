@@ -117,6 +117,7 @@ std::optional<ModelStepList> ReadModelFile(const std::filesystem::path& path) {
     step.arguments = std::move(arguments);
     list.steps.push_back(std::move(step));
   }
+  if (list.steps.empty()) return std::nullopt;
   return list;
 }
 

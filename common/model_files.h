@@ -62,8 +62,8 @@ bool WriteModelFile(const std::filesystem::path& path, const ModelStepList& list
 // builder does with each confirmed step; false on failure.
 bool AppendModelStep(const std::filesystem::path& path, const ModelStep& step);
 // nullopt when the file is missing or empty, when its header's count is no
-// whole number, or when it is not a list of whole steps (a count below 1, a
-// count or index that is no whole number, a step cut short). The list need
+// whole number, or when it is not a list of one or more whole steps (a count
+// below 1, a count or index that is no whole number, a step cut short). The list need
 // not be closed by a "Model" step: the builder's file is read while it grows.
 std::optional<ModelStepList> ReadModelFile(const std::filesystem::path& path);
 

@@ -18,6 +18,7 @@
 #include "common/selection_settings.h"
 #include "common/session.h"
 #include "num/regression/model_terms.h"
+#include "platform/files.h"
 #include "platform/process.h"
 #include "platform/ui.h"
 #include "regression/bound_entry.h"
@@ -27,6 +28,7 @@
 #include "regression/nonlinear_session.h"
 #include "regression/template_store.h"
 #include "text/core/numtext.h"
+#include "text/regression/model_terms_text.h"
 
 namespace tav {
 namespace {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "common/browser.h"
+#include "common/dialogs.h"
 #include "common/form_display.h"
 #include "common/handover_lines.h"
 #include "common/model_files.h"
@@ -15,12 +16,14 @@
 #include "common/program_hooks.h"
 #include "common/session.h"
 #include "num/regression/model_terms.h"
+#include "platform/files.h"
 #include "platform/ui.h"
 #include "regression/model_builder.h"
 #include "regression/nl_side_forms.h"
 #include "regression/nonlinear_mode.h"
 #include "regression/nonlinear_session.h"
 #include "text/core/numtext.h"
+#include "text/regression/model_terms_text.h"
 
 namespace tav {
 namespace {

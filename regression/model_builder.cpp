@@ -66,8 +66,8 @@ std::string ModelBuilder::candidateNote(const StepLines& p) const {
   if (mode_.moments()) {
     const int first = variableCount() + 1;
     if (p.variables == first)
-      return "This X variable is a potential candidate for the conditional moment restriction E[X(" + s +
-             ")|b,Z(" + s + ")] = 0, where Z(" + s + ") is a vector of instrumental variables. ";
+      return "This X variable is a potential candidate for the conditional moment restriction E[X(" + s + ")|b,Z(" + s +
+             ")] = 0, where Z(" + s + ") is a vector of instrumental variables. ";
     std::string note =
         "These X variables are potential candidates for the conditional moment restrictions E[X(j)|b,Z(j)] = 0, j=" +
         std::to_string(first) + ",";
