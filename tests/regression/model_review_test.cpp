@@ -9,6 +9,7 @@
 #include "common/model_files.h"
 #include "regression/bound_entry.h"
 #include "regression/integration_grid_choice.h"
+#include "regression/model_review_loading.h"
 #include "regression/nonlinear_mode.h"
 #include "regression/template_store.h"
 #include "tests/support/run_program.h"
@@ -90,6 +91,45 @@ TEST_F(Templates, FirstIsACopyLaterOnesCarryTheHeader) {
   EXPECT_FALSE(StoreTemplate(Path("MISSING.TMP"), Path("TEMPLATE_OPTLIK.004"), true, 3));
   EXPECT_FALSE(StoreTemplate(Path("MISSING.TMP"), Path("TEMPLATE_OPTLIK.004"), false, 3));
   EXPECT_FALSE(fs::exists(Path("TEMPLATE_OPTLIK.004")));
+}
+
+TEST_F(Templates, ReviewRefusesAModelThatDoesNotFit) {
+  const NonlinearMode ml = NonlinearModeOf("OPTLIK");
+  const std::vector<std::string> names = {"y", "x", "1"};
+  // A template built on four initial variables, read with three chosen.
+  WriteWholeFile(Path("T4"), "\"Begin = 4\"\r\n2\r\n2\r\n3\r\n\"Linear combination\"\r\n1\r\n5\r\n\"Model\"\r\n");
+  ModelLoad load = LoadModelForReview(Path("T4"), ml, names);
+  EXPECT_FALSE(load.model);
+  EXPECT_EQ(load.message,
+            "The initial number of variables, including the constant 1, on which the model was based is  4 while the "
+            "current number of initial variables is  3. Therefore, this model is incompatible with the current "
+            "selection of initial variables!");
+  // Without the header the same steps load, and the counts are those at the model step.
+  WriteWholeFile(Path("T"), "2\r\n2\r\n3\r\n\"Linear combination\"\r\n1\r\n4\r\n\"Model\"\r\n");
+  load = LoadModelForReview(Path("T"), ml, names);
+  ASSERT_TRUE(load.model);
+  EXPECT_EQ(load.model->variables, 4);
+  EXPECT_EQ(load.model->parameters, 2);
+  EXPECT_EQ(load.model->fields,
+            (std::vector<std::string>{" 2", " 2", " 3", "Linear combination", " 1", " 4", "Model"}));
+  ASSERT_EQ(load.model->lines.size(), 6u);
+  EXPECT_EQ(load.model->lines[0], "Z(1)=y");
+  EXPECT_EQ(load.model->lines[4], "ln[f(z|b)] = Z(4), where z = (Z(1),..,Z(4))' and b = (b(1),b(2))'");
+  EXPECT_EQ(load.model->lines[5], "");
+  const ModelLoad ls = LoadModelForReview(Path("T"), NonlinearModeOf("CURVFIT"), names);
+  ASSERT_TRUE(ls.model);
+  EXPECT_EQ(ls.model->lines[4], "g[x,b] = X(4), where x = (X(1),..,X(4))' and b = (b(1),b(2))'");
+
+  // A combination over more variables than the steps before made available.
+  WriteWholeFile(Path("C"), "4\r\n1\r\n2\r\n3\r\n4\r\n\"Multiplicative combination\"\r\n1\r\n5\r\n\"Model\"\r\n");
+  load = LoadModelForReview(Path("C"), ml, names);
+  EXPECT_FALSE(load.model);
+  EXPECT_EQ(load.message, "Attempt to take a multiplicative combination of more variables than available!");
+  // Unreadable: refused without a reason of its own.
+  WriteWholeFile(Path("D"), "x\r\n");
+  load = LoadModelForReview(Path("D"), ml, names);
+  EXPECT_FALSE(load.model);
+  EXPECT_EQ(load.message, "");
 }
 
 TEST(IntegrationGridChoice, StepsOfAHundredNeverBelowAHundred) {
