@@ -16,7 +16,7 @@ std::string ModelLine(const NonlinearMode& mode, int j, int n, int p) {
   line += ref(j) + ", where ";
   if (n == 1) line += l + " = " + ref(1);
   if (n == 2) line += l + " = (" + ref(1) + "," + ref(2) + ")'";
-  if (n > 2) line += l + " = (" + ref(1) + ",.," + ref(n) + ")'";
+  if (n > 2) line += l + " = (" + ref(1) + ",..," + ref(n) + ")'";
   line += " and ";
   if (p == 1) line += "b = b(1)";
   if (p == 2) line += "b = (b(1),b(2))'";
