@@ -146,6 +146,7 @@ class NLLastTransformation : public ui::Form {
     Text1 = &add(Kind::TextBox, "Text1", 120, 480, 5295, 1455);
     Text1->setMultiLine(true);
     Text1->setLocked(true);
+    Text1->setScrollBars(2);
     Check1 = &add(Kind::CheckBox, "Check1", 120, 2070, 3255, 315);
     Check1->setCaption("Don't bother me anymore!");
     Command1 = &add(Kind::CommandButton, "Command1", 4320, 2040, 1095, 375);

@@ -219,6 +219,7 @@ class NLModel1 : public ui::Form {
       Frame4->setVisible(true);
       ShortenMenuAbove(*Frame4);
       Text3->setText("");
+      Text3->setVisible(true);
       Command3->setVisible(true);
       Command3->setDefault(true);
       Command6->setEnabled(false);

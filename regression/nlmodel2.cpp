@@ -87,7 +87,7 @@ class NLModel2 : public ui::Form {
     Frame1 = &add(Kind::Frame, "Frame1", 120, 480, 9240, 5055);
     Label1 = &add(Kind::Label, "Label1", 120, 300, 8000, 255, Frame1);
     List2 = &add(Kind::ListBox, "List2", 120, 600, 9000, 2100, Frame1);
-    Label6 = &add(Kind::Label, "Label6", 120, 2760, 100, 100, Frame1);
+    Label6 = &add(Kind::Label, "Label6", 120, 2280, 100, 100, Frame1);
     Frame3 = &add(Kind::Frame, "Frame3", 120, 2760, 9000, 1695, Frame1);
     Frame3->setCaption("Templates");
     List3 = &add(Kind::ListBox, "List3", 120, 300, 2400, 1275, Frame3);
@@ -109,10 +109,10 @@ class NLModel2 : public ui::Form {
     Command2 = &add(Kind::CommandButton, "Command2", 2160, 4560, 1935, 375, Frame1);
     Command2->setCaption("Model  is NOT O.K.");
 
-    Text1 = &add(Kind::TextBox, "Text1", 120, 3420, 1000, 315);
+    Text1 = &add(Kind::TextBox, "Text1", 120, 2880, 1000, 315);
     Text2 = &add(Kind::TextBox, "Text2", 1200, 3420, 1000, 315);
     Text5 = &add(Kind::TextBox, "Text5", 2280, 3420, 1000, 315);
-    Frame2 = &add(Kind::Frame, "Frame2", 120, 3420, 9240, 2055);
+    Frame2 = &add(Kind::Frame, "Frame2", 120, 2940, 9240, 1815);
     Frame2->setCaption("Parameter bounds");
     Label2 = &add(Kind::Label, "Label2", 120, 360, 3000, 255, Frame2);
     Text3 = &add(Kind::TextBox, "Text3", 3240, 300, 1815, 315, Frame2);
@@ -128,7 +128,7 @@ class NLModel2 : public ui::Form {
     Command5->setCaption("Bounds O.K.");
     Command6 = &add(Kind::CommandButton, "Command6", 5160, 690, 1935, 375, Frame2);
     Command6->setCaption("Redo bounds");
-    Label4 = &add(Kind::Label, "Label4", 120, 5520, 7680, 855);
+    Label4 = &add(Kind::Label, "Label4", 120, 4860, 7680, 1455);
     Label4->setForeColor(kWhite);
     Label4->setWordWrap(true);
     Command9 = &add(Kind::CommandButton, "Command9", 7920, 5640, 1335, 375);

@@ -1,0 +1,137 @@
+// The maximum likelihood program's model builder run whole: the selection
+// and specification forms on a small cross-section data set, a model built
+// step by step in NLMODEL1 (a comment, a constant, the notes on the final
+// model), then NLMODEL2 storing it as a template and taking the bounds. The
+// model file is compared byte for byte with a fixture.
+#include <Eigen/Dense>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "common/dataset_files.h"
+#include "tests/e2e/frame_fixture.h"
+
+namespace tav::test {
+namespace {
+namespace fs = std::filesystem;
+
+std::string Fixture(const std::string& name) {
+  return ReadWholeFile((fs::path(__FILE__).parent_path() / "fixtures" / name).string());
+}
+
+class NonlinearBuilderRun : public SuiteFolders {
+ protected:
+  void SetUp() override {
+    SuiteFolders::SetUp();
+    InstallProgram(MainFolderProgram("OPTLIK"), "OPTLIK");
+    // Twenty observations of a 0/1 outcome y and a regressor x.
+    Eigen::MatrixXd x(20, 2);
+    for (int t = 0; t < 20; ++t) x.row(t) << (t % 3 == 0 ? 1 : 0), 0.25 * t - 2;
+    DataSetHeader h;
+    h.dataType = 0;
+    h.firstYear = 1;
+    h.firstPeriod = 1;
+    h.periodsPerYear = 1;
+    h.n = 20;
+    h.k = 2;
+    h.missingCode = -99999.99;
+    ASSERT_TRUE(WriteDataMatrix(dataFolder + "/INPUT1.RAN", h, x));
+    ASSERT_TRUE(WriteVariableNames(dataFolder + "/INPUT2.RAN", {"y", "x"}, "Probit test data"));
+  }
+
+  std::string Data(const std::string& name) const { return ReadWholeFile(dataFolder + "/" + name); }
+};
+
+// Through the selection and specification forms to the builder: y and x
+// chosen, the whole sample, the intercept.
+std::vector<std::string> ToTheBuilder() {
+  return {"form SelVar1",         "equals Label0 Select ALL variables in your maximum likelihood model",
+          "dblclick List2 0",     "dblclick List2 1",
+          "click Command1",       "form SELOBS",
+          "click SubsetNo",       "click Continue",
+          "form SelVarX",         "click Command1",
+          "form SelectConstants", "equals List1 1",
+          "click Command4",       "form ModelForY1",
+          "click Command2"};
+}
+
+std::vector<std::string> Join(std::vector<std::string> a, const std::vector<std::string>& b) {
+  a.insert(a.end(), b.begin(), b.end());
+  return a;
+}
+
+TEST_F(NonlinearBuilderRun, BuildsStoresAndBoundsAModel) {
+  // A provisional model file and an old session file, which the start clears.
+  WriteWholeFile(dataFolder + "/OLD.TMP", "x\r\n");
+  const auto run = Run(
+      "OPTLIK",
+      Join(ToTheBuilder(),
+           {"form NLMODEL1", "equals Label0 Specification of the log-likelihood", "equals List1 Z(1)=y",
+            "equals List1 Z(3)=1", "visible Command10 0", "enabled Command1 0",
+            // Z(4) = b(1) x + b(2), with a comment; x chosen twice counts once.
+            "dblclick List1 1", "dblclick List1 2", "dblclick List1 1", "equals List3 Z(2)=x", "enabled Command1 1",
+            "click Command1", "visible Frame2 1", "equals List2 Linear combination", "pick List2 Linear combination",
+            "dblclick List2", "enabled Command6 1", "form NLLastTransformation",
+            "expect Text1 potential candidate for the final model: log[f(z,b)] = Z(4).", "click Command1",
+            "form NLMODEL1", "click Command4", "form NLCommentLine", "visible Label3 0", "type Text2 index",
+            "shot /tmp/tavolin-nlcommentline.png", "click Command1", "form NLMODEL1", "equals CommentTxt index",
+            "shot /tmp/tavolin-nlmodel1-chosen.png", "click Command6", "visible Frame1 1", "visible Command10 1",
+            "enabled Command10 1", "equals Text1 2",
+            // Z(5) = Probit[Z(4)]; no more notes on the candidate.
+            "dblclick List1 3", "click Command1", "pick List2 Probit: c.d.f. of N(0,1)", "dblclick List2",
+            "form NLLastTransformation", "check Check1 1", "shot /tmp/tavolin-nllasttransformation.png",
+            "click Command1", "form NLMODEL1", "click Command6",
+            // Z(6) = LOG[Z(5)], then Z(7) = .5 Z(6): the constant asked for.
+            "dblclick List1 4", "click Command1", "pick List2 LOG(z)", "dblclick List2", "click Command6",
+            "dblclick List1 5", "click Command1", "pick List2 c*z, with c a constant", "dblclick List2",
+            "visible Frame4 1", "enabled Command6 0", "type Text3 0,5", "shot /tmp/tavolin-nlmodel1-constant.png",
+            "key Text3 Enter", "visible Frame5 1", "equals Text3 .5", "equals Text5 c*z, with c = .5", "click Command6",
+            "equals List1 Z(7)=c*z, with c = .5[Z(6)]", "shot /tmp/tavolin-nlmodel1.png", "click Command10",
+            // The review: stored as the first template, then the bounds.
+            "form NLMODEL2", "equals Label0 Log-likelihood model", "equals Label1 Model: ln[f(z|b)], where",
+            "equals List2 Z(2)=x", "equals List2 ln[f(z|b)] = Z(7), where z = (Z(1),..,Z(7))' and b = (b(1),b(2))'",
+            "visible Command7 1", "visible Check1 0", "shot /tmp/tavolin-nlmodel2.png", "click Command7",
+            "equals List3 TEMPLATE_OPTLIK.001", "visible Frame3 0", "click Command1", "visible Frame2 1",
+            "equals Label2 Enter lowerbound for b(1):", "visible PreviousBounds 0", "type Text3 -5", "click Command3",
+            "equals Label3 Enter upperbound for b(1):", "type Text4 -6", "click Command4",
+            // Not above the lower bound: asked again, the pair offered as the previous one.
+            "equals Label2 Enter lowerbound for b(1):", "visible PreviousBounds 1", "type Text3 -10", "click Command3",
+            "type Text4 1e1", "click Command4", "equals List2 -10 <= b(1) <= 10",
+            "equals Label2 Enter lowerbound for b(2):", "shot /tmp/tavolin-nlmodel2-bounds.png", "click PreviousBounds",
+            "equals List2 -10 <= b(2) <= 10", "visible Command5 1", "visible Command6 1", "visible Text3 0",
+            "click Command5", "form NLMODEL3", "click Command1"}));
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(Starts(), Started("TAVOLIN", {work}));
+  EXPECT_FALSE(Exists(dataFolder + "/OLD.TMP"));
+  EXPECT_EQ(Data("OPTLIKMOD.TMP"), Fixture("OPTLIKMOD.TMP"));
+  EXPECT_EQ(Data("TEMPLATE_OPTLIK.001"), Fixture("OPTLIKMOD.TMP"));
+  EXPECT_EQ(Data("OPTLIKDIM.TMP"), "7\r\n2\r\n");
+  EXPECT_EQ(Data("OPTLIKPARBOUND.TMP"), "-10,10\r\n-10,10\r\n");
+  const std::string model = Data("MODEL.TMP");
+  EXPECT_EQ(model.substr(0, 53), "OPTLIK model:\r\nModel: ln[f(z|b)], where\r\nZ(1)=y\r\nZ(2)");
+  EXPECT_NE(model.find("\r\n-10 <= b(2) <= 10\r\n"), std::string::npos);
+  EXPECT_NE(Data("DEBUG.TMP").find("\"Z(1)=y\"\r\n"), std::string::npos);
+}
+
+TEST_F(NonlinearBuilderRun, TemplatesAreReviewedFromTheLastThatFits) {
+  WriteWholeFile(dataFolder + "/TEMPLATE_OPTLIK.001", Fixture("OPTLIKMOD.TMP"));
+  // Built on four initial variables: passed over without a word.
+  WriteWholeFile(dataFolder + "/TEMPLATE_OPTLIK.002", "\"Begin = 4\"\r\n" + Fixture("OPTLIKMOD.TMP"));
+  const auto run =
+      Run("OPTLIK",
+          Join(ToTheBuilder(),
+               {"form NLMODEL2", "visible Check1 1", "visible Command7 0", "visible Frame3 1",
+                "expect Label5 The initial model is the one in template file TEMPLATE_OPTLIK.001.",
+                "equals List2 Z(5)=Probit: c.d.f. of N(0,1)[Z(4)]", "shot /tmp/tavolin-nlmodel2-templates.png",
+                // The unfit template chosen: refused, the model stays.
+                "select List3 1", "dblclick List3", "answer 1", "answer 1", "form NLMODEL2",
+                "expect Label5 TEMPLATE_OPTLIK.001", "check Check1 1", "select List3 0", "dblclick List3", "answer 6",
+                // Deleted; the template left does not fit, so the builder starts afresh.
+                "form NLMODEL1", "click Command7", "form SelVar1", "click Command2"}));
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_FALSE(Exists(dataFolder + "/TEMPLATE_OPTLIK.001"));
+  EXPECT_TRUE(Exists(dataFolder + "/TEMPLATE_OPTLIK.002"));
+}
+
+}  // namespace
+}  // namespace tav::test
