@@ -35,7 +35,10 @@ PreparedModelProgram PrepareModelProgram(std::span<const ModelStepSource> steps,
     if (*code == Transformation::TreatmentProbability && !options.treatmentAvailable)
       return Refuse(ProgramProblem::TreatmentNotAvailable, number);
     const int count = static_cast<int>(source.arguments.size());
-    const int maxCount = MaxArguments(*code);
+    // An elementwise step is defined argument by argument, so a file may give
+    // it more arguments than the menu offers (a sample mean of two variables);
+    // a combining step needs exactly what its formula takes.
+    const int maxCount = ShapeOf(*code) == StepShape::Combining ? MaxArguments(*code) : 0;
     if (count < MinArguments(*code) || (maxCount > 0 && count > maxCount))
       return Refuse(ProgramProblem::ArgumentCount, number);
     for (int a : source.arguments)
