@@ -4,12 +4,13 @@
 
 #include "num/nonlinear/transformation_catalogue.h"
 #include "text/core/numtext.h"
+#include "text/nonlinear/display_lines.h"
 #include "text/nonlinear/step_text.h"
 
 namespace tav {
 
 ModelBuilder::ModelBuilder(NonlinearMode mode, const std::vector<std::string>& initialNames, int dataType)
-    : mode_(std::move(mode)), dataType_(dataType) {
+    : mode_(std::move(mode)), dataType_(dataType), initialVariables_(static_cast<int>(initialNames.size())) {
   for (size_t i = 0; i < initialNames.size(); ++i)
     lines_.push_back(std::string(1, mode_.initialLetter) + "(" + std::to_string(i + 1) + ")=" + initialNames[i]);
 }
@@ -40,15 +41,21 @@ std::string ModelBuilder::StepTextOf(const std::string& entry, double c) {
   return InsertTransformationConstant(entry, c);
 }
 
-StepLines ModelBuilder::preview(const std::string& stepText) const {
-  return LinesOfStep(stepText, selection_, parameters_, variableCount(), mode_.createdLetter);
+StepPreview ModelBuilder::linesOf(const std::string& stepText) const {
+  DisplayCounters counters{variableCount(), parameters_};
+  const DisplayStyle style{mode_.createdLetter, initialVariables_};
+  const StepConstant c = TransformationConstant(stepText);
+  StepLines made = TransformationLines(stepText, c.value, selection_, counters, style);
+  return StepPreview{std::move(made.lines), counters.parameters, counters.variables};
 }
+
+StepPreview ModelBuilder::preview(const std::string& stepText) const { return linesOf(stepText); }
 
 ModelStep ModelBuilder::confirm(const std::string& stepText, const std::string& comment) {
   ModelStep step = StepOfText(stepText);
   step.comment = std::string(TrimBlanks(comment));
   step.arguments = selection_;
-  const StepLines made = LinesOfStep(StepText(step), selection_, parameters_, variableCount(), mode_.createdLetter);
+  const StepPreview made = linesOf(StepText(step));
   lines_.insert(lines_.end(), made.lines.begin(), made.lines.end());
   parameters_ = made.parameters;
   ++steps_;
@@ -60,7 +67,7 @@ bool ModelBuilder::finalModelOffered() const { return parameters_ > 0 || mode_.f
 
 ModelStep ModelBuilder::finalStep() const { return ModelStep{{variableCount()}, "Model", {}}; }
 
-std::string ModelBuilder::candidateNote(const StepLines& p) const {
+std::string ModelBuilder::candidateNote(const StepPreview& p) const {
   if (p.parameters == 0) return {};
   const std::string s = std::to_string(p.variables);
   if (mode_.moments()) {

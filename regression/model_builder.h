@@ -9,9 +9,16 @@
 
 #include "common/model_files.h"
 #include "regression/nonlinear_mode.h"
-#include "regression/step_lines.h"
 
 namespace tav {
+
+// What a step would make of the selection: one display line per variable it
+// creates, and the counts after it.
+struct StepPreview {
+  std::vector<std::string> lines;
+  int parameters = 0;  // after the step
+  int variables = 0;   // after the step
+};
 
 class ModelBuilder {
  public:
@@ -40,7 +47,7 @@ class ModelBuilder {
   static std::string StepTextOf(const std::string& entry, double c);
 
   // What the step would create on the selection.
-  StepLines preview(const std::string& stepText) const;
+  StepPreview preview(const std::string& stepText) const;
 
   // Takes the step on the selection: its lines join the list, its parameters
   // the count, and the selection is emptied. Returns the step as the model
@@ -55,12 +62,15 @@ class ModelBuilder {
 
   // The note on the candidates for the final model after a preview; empty
   // while the model would have no parameter.
-  std::string candidateNote(const StepLines& preview) const;
+  std::string candidateNote(const StepPreview& preview) const;
 
  private:
   NonlinearMode mode_;
   int dataType_;
+  StepPreview linesOf(const std::string& stepText) const;
+
   std::vector<std::string> lines_;
+  int initialVariables_;
   std::vector<int> selection_;
   int parameters_ = 0;
   int steps_ = 0;

@@ -322,7 +322,7 @@ class NLModel1 : public ui::Form {
   }
 
   std::unique_ptr<ModelBuilder> builder_;
-  StepLines preview_;
+  StepPreview preview_;
   Control *Label0, *Frame1, *List1, *List3, *Command2, *Command1, *Frame2, *Frame6, *Text4, *Frame3, *List2, *Frame4,
       *Text3, *Command3, *Label3, *Frame5, *Text2, *Command4, *Command5, *Command6, *Command7, *Command8, *Command9,
       *Command10, *Text5, *CommentTxt, *List5, *Text1;

@@ -86,7 +86,7 @@ TEST_F(NonlinearBuilderRun, BuildsStoresAndBoundsAModel) {
             "dblclick List1 5", "click Command1", "pick List2 c*z, with c a constant", "dblclick List2",
             "visible Frame4 1", "enabled Command6 0", "type Text3 0,5", "shot /tmp/tavolin-nlmodel1-constant.png",
             "key Text3 Enter", "visible Frame5 1", "equals Text3 .5", "equals Text5 c*z, with c = .5", "click Command6",
-            "equals List1 Z(7)=c*z, with c = .5[Z(6)]", "shot /tmp/tavolin-nlmodel1.png", "click Command10",
+            "equals List1 Z(7)=.5*Z(6)", "shot /tmp/tavolin-nlmodel1.png", "click Command10",
             // The review: stored as the first template, then the bounds.
             "form NLMODEL2", "equals Label0 Log-likelihood model", "equals Label1 Model: ln[f(z|b)], where",
             "equals List2 Z(2)=x", "equals List2 ln[f(z|b)] = Z(7), where z = (Z(1),..,Z(7))' and b = (b(1),b(2))'",
@@ -122,7 +122,7 @@ TEST_F(NonlinearBuilderRun, TemplatesAreReviewedFromTheLastThatFits) {
           Join(ToTheBuilder(),
                {"form NLMODEL2", "visible Check1 1", "visible Command7 0", "visible Frame3 1",
                 "expect Label5 The initial model is the one in template file TEMPLATE_OPTLIK.001.",
-                "equals List2 Z(5)=Probit: c.d.f. of N(0,1)[Z(4)]", "shot /tmp/tavolin-nlmodel2-templates.png",
+                "equals List2 Z(5)=Probit[Z(4)]", "shot /tmp/tavolin-nlmodel2-templates.png",
                 // The unfit template chosen: refused, the model stays.
                 "select List3 1", "dblclick List3", "answer 1", "answer 1", "form NLMODEL2",
                 "expect Label5 TEMPLATE_OPTLIK.001", "check Check1 1", "select List3 0", "dblclick List3", "answer 6",

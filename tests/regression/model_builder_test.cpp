@@ -84,7 +84,7 @@ TEST(ModelBuilder, BuildsAProbitLogLikelihoodStepByStep) {
   EXPECT_FALSE(b.finalModelOffered());
   for (const Step& s : steps) {
     for (int v : s.selected) ASSERT_TRUE(b.select(v));
-    const StepLines preview = b.preview(s.text);
+    const StepPreview preview = b.preview(s.text);
     EXPECT_EQ(preview.parameters, s.parametersAfter) << s.text;
     EXPECT_EQ(preview.variables, s.variablesAfter) << s.text;
     made.push_back(b.confirm(s.text, "  " + s.comment + " "));
