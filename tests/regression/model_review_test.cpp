@@ -2,6 +2,7 @@
 // numbered and stored, the integration grid chosen in steps.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "regression/model_review_loading.h"
 #include "regression/nonlinear_mode.h"
 #include "regression/template_store.h"
+#include "regression/treatment_routine.h"
 #include "tests/support/run_program.h"
 
 namespace tav {
@@ -130,6 +132,32 @@ TEST_F(Templates, ReviewRefusesAModelThatDoesNotFit) {
   load = LoadModelForReview(Path("D"), ml, names);
   EXPECT_FALSE(load.model);
   EXPECT_EQ(load.message, "");
+}
+
+TEST_F(Templates, TreatmentStepOnlyWhereItIsEvaluated) {
+  // Eleven initial variables handed to the treatment step, whose value is the model.
+  std::string file = "11\r\n";
+  std::vector<std::string> names;
+  for (int i = 1; i <= 11; ++i) {
+    file += std::to_string(i) + "\r\n";
+    names.push_back("v" + std::to_string(i));
+  }
+  file += "\"Prob_T_s_T_c(s1,s2,c1,c2,x1,x2,x3,a,L1,L2,W)\"\r\n1\r\n12\r\n\"LOG(z)\"\r\n";
+  file += "1\r\n13\r\n\"Model\"\r\n";
+  WriteWholeFile(Path("T"), file);
+  const ModelLoad ml = LoadModelForReview(Path("T"), NonlinearModeOf("OPTLIK"), names);
+  ASSERT_TRUE(ml.model) << ml.message;
+  EXPECT_TRUE(ml.model->hasIntegral);
+  EXPECT_NE(TreatmentRoutineOf(NonlinearModeOf("OPTLIK")), nullptr);
+  // Nonlinear least squares has no treatment routine: refused, with a reason.
+  const ModelLoad ls = LoadModelForReview(Path("T"), NonlinearModeOf("CURVFIT"), names);
+  EXPECT_FALSE(ls.model);
+  EXPECT_FALSE(ls.message.empty());
+  EXPECT_EQ(TreatmentRoutineOf(NonlinearModeOf("CURVFIT")), nullptr);
+  // The routine runs on the session's grid.
+  const double v[11] = {1, 0, 2, 0, 0.8, 0.5, 0.5, 1.7, 1, 1.5, 1};
+  EXPECT_DOUBLE_EQ(TreatmentRoutineOf(NonlinearModeOf("TREATMENT"))(std::span<const double, 11>(v)),
+                   std::pow(1 + 0.8 + 0.5 * std::pow(2.0, 1.5), -1.7));
 }
 
 TEST(IntegrationGridChoice, StepsOfAHundredNeverBelowAHundred) {
