@@ -63,43 +63,43 @@ std::vector<std::string> Join(std::vector<std::string> a, const std::vector<std:
 TEST_F(NonlinearBuilderRun, BuildsStoresAndBoundsAModel) {
   // A provisional model file and an old session file, which the start clears.
   WriteWholeFile(dataFolder + "/OLD.TMP", "x\r\n");
-  const auto run = Run(
-      "OPTLIK",
-      Join(ToTheBuilder(),
-           {"form NLMODEL1", "equals Label0 Specification of the log-likelihood", "equals List1 Z(1)=y",
-            "equals List1 Z(3)=1", "visible Command10 0", "enabled Command1 0",
-            // Z(4) = b(1) x + b(2), with a comment; x chosen twice counts once.
-            "dblclick List1 1", "dblclick List1 2", "dblclick List1 1", "equals List3 Z(2)=x", "enabled Command1 1",
-            "click Command1", "visible Frame2 1", "equals List2 Linear combination", "pick List2 Linear combination",
-            "dblclick List2", "enabled Command6 1", "form NLLastTransformation",
-            "expect Text1 potential candidate for the final model: log[f(z,b)] = Z(4).", "click Command1",
-            "form NLMODEL1", "click Command4", "form NLCommentLine", "visible Label3 0", "type Text2 index",
-            "shot /tmp/tavolin-nlcommentline.png", "click Command1", "form NLMODEL1", "equals CommentTxt index",
-            "shot /tmp/tavolin-nlmodel1-chosen.png", "click Command6", "visible Frame1 1", "visible Command10 1",
-            "enabled Command10 1", "equals Text1 2",
-            // Z(5) = Probit[Z(4)]; no more notes on the candidate.
-            "dblclick List1 3", "click Command1", "pick List2 Probit: c.d.f. of N(0,1)", "dblclick List2",
-            "form NLLastTransformation", "check Check1 1", "shot /tmp/tavolin-nllasttransformation.png",
-            "click Command1", "form NLMODEL1", "click Command6",
-            // Z(6) = LOG[Z(5)], then Z(7) = .5 Z(6): the constant asked for.
-            "dblclick List1 4", "click Command1", "pick List2 LOG(z)", "dblclick List2", "click Command6",
-            "dblclick List1 5", "click Command1", "pick List2 c*z, with c a constant", "dblclick List2",
-            "visible Frame4 1", "enabled Command6 0", "type Text3 0,5", "shot /tmp/tavolin-nlmodel1-constant.png",
-            "key Text3 Enter", "visible Frame5 1", "equals Text3 .5", "equals Text5 c*z, with c = .5", "click Command6",
-            "equals List1 Z(7)=.5*Z(6)", "shot /tmp/tavolin-nlmodel1.png", "click Command10",
-            // The review: stored as the first template, then the bounds.
-            "form NLMODEL2", "equals Label0 Log-likelihood model", "equals Label1 Model: ln[f(z|b)], where",
-            "equals List2 Z(2)=x", "equals List2 ln[f(z|b)] = Z(7), where z = (Z(1),..,Z(7))' and b = (b(1),b(2))'",
-            "visible Command7 1", "visible Check1 0", "shot /tmp/tavolin-nlmodel2.png", "click Command7",
-            "equals List3 TEMPLATE_OPTLIK.001", "visible Frame3 0", "click Command1", "visible Frame2 1",
-            "equals Label2 Enter lowerbound for b(1):", "visible PreviousBounds 0", "type Text3 -5", "click Command3",
-            "equals Label3 Enter upperbound for b(1):", "type Text4 -6", "click Command4",
-            // Not above the lower bound: asked again, the pair offered as the previous one.
-            "equals Label2 Enter lowerbound for b(1):", "visible PreviousBounds 1", "type Text3 -10", "click Command3",
-            "type Text4 1e1", "click Command4", "equals List2 -10 <= b(1) <= 10",
-            "equals Label2 Enter lowerbound for b(2):", "shot /tmp/tavolin-nlmodel2-bounds.png", "click PreviousBounds",
-            "equals List2 -10 <= b(2) <= 10", "visible Command5 1", "visible Command6 1", "visible Text3 0",
-            "click Command5", "form NLMODEL3", "click Command1"}));
+  const auto run =
+      Run("OPTLIK",
+          Join(ToTheBuilder(),
+               {"form NLMODEL1", "equals Label0 Specification of the log-likelihood", "equals List1 Z(1)=y",
+                "equals List1 Z(3)=1", "visible Command10 0", "enabled Command1 0",
+                // Z(4) = b(1) x + b(2), with a comment; x chosen twice counts once.
+                "dblclick List1 1", "dblclick List1 2", "dblclick List1 1", "equals List3 Z(2)=x", "enabled Command1 1",
+                "click Command1", "visible Frame2 1", "equals List2 Linear combination",
+                "pick List2 Linear combination", "dblclick List2", "enabled Command6 1", "form NLLastTransformation",
+                "expect Text1 potential candidate for the final model: log[f(z,b)] = Z(4).", "click Command1",
+                "form NLMODEL1", "click Command4", "form NLCommentLine", "visible Label3 0", "type Text2 index",
+                "shot /tmp/tavolin-nlcommentline.png", "click Command1", "form NLMODEL1", "equals CommentTxt index",
+                "shot /tmp/tavolin-nlmodel1-chosen.png", "click Command6", "visible Frame1 1", "visible Command10 1",
+                "enabled Command10 1", "equals Text1 2",
+                // Z(5) = Probit[Z(4)]; no more notes on the candidate.
+                "dblclick List1 3", "click Command1", "pick List2 Probit: c.d.f. of N(0,1)", "dblclick List2",
+                "form NLLastTransformation", "check Check1 1", "shot /tmp/tavolin-nllasttransformation.png",
+                "click Command1", "form NLMODEL1", "click Command6",
+                // Z(6) = LOG[Z(5)], then Z(7) = .5 Z(6): the constant asked for.
+                "dblclick List1 4", "click Command1", "pick List2 LOG(z)", "dblclick List2", "click Command6",
+                "dblclick List1 5", "click Command1", "pick List2 c*z, with c a constant", "dblclick List2",
+                "visible Frame4 1", "enabled Command6 0", "type Text3 0,5", "shot /tmp/tavolin-nlmodel1-constant.png",
+                "key Text3 Enter", "visible Frame5 1", "equals Text3 .5", "equals Text5 c*z, with c = .5",
+                "click Command6", "equals List1 Z(7)=.5*Z(6)", "shot /tmp/tavolin-nlmodel1.png", "click Command10",
+                // The review: stored as the first template, then the bounds.
+                "form NLMODEL2", "equals Label0 Log-likelihood model", "equals Label1 Model: ln[f(z|b)], where",
+                "equals List2 Z(2)=x", "equals List2 ln[f(z|b)] = Z(7), where z = (Z(1),..,Z(7))' and b = (b(1),b(2))'",
+                "visible Command7 1", "visible Check1 0", "shot /tmp/tavolin-nlmodel2.png", "click Command7",
+                "equals List3 TEMPLATE_OPTLIK.001", "visible Frame3 0", "click Command1", "visible Frame2 1",
+                "equals Label2 Enter lowerbound for b(1):", "visible PreviousBounds 0", "type Text3 -5",
+                "click Command3", "equals Label3 Enter upperbound for b(1):", "type Text4 -6", "click Command4",
+                // Not above the lower bound: asked again, the pair offered as the previous one.
+                "equals Label2 Enter lowerbound for b(1):", "visible PreviousBounds 1", "type Text3 -10",
+                "click Command3", "type Text4 1e1", "click Command4", "equals List2 -10 <= b(1) <= 10",
+                "equals Label2 Enter lowerbound for b(2):", "shot /tmp/tavolin-nlmodel2-bounds.png",
+                "click PreviousBounds", "equals List2 -10 <= b(2) <= 10", "visible Command5 1", "visible Command6 1",
+                "visible Text3 0", "click Command5", "form NLMODEL3", "click Command1"}));
   ASSERT_EQ(run.exitCode, 0) << run.err;
   EXPECT_EQ(Starts(), Started("TAVOLIN", {work}));
   EXPECT_FALSE(Exists(dataFolder + "/OLD.TMP"));
@@ -131,6 +131,66 @@ TEST_F(NonlinearBuilderRun, TemplatesAreReviewedFromTheLastThatFits) {
   EXPECT_EQ(run.exitCode, 0) << run.err;
   EXPECT_FALSE(Exists(dataFolder + "/TEMPLATE_OPTLIK.001"));
   EXPECT_TRUE(Exists(dataFolder + "/TEMPLATE_OPTLIK.002"));
+}
+
+TEST_F(NonlinearBuilderRun, LeastSquaresBuildsAResponseFunctionOfY) {
+  InstallProgram(MainFolderProgram("CURVFIT"), "CURVFIT");
+  const auto run = Run("CURVFIT", {"form SelVar1",
+                                   "equals Label0 Select ALL variables in your nonlinear regression model",
+                                   "dblclick List2 0",
+                                   "dblclick List2 1",
+                                   "click Command1",
+                                   "form SELOBS",
+                                   "equals Label1 Selected variables for nonlinear regression estimation",
+                                   "click SubsetNo",
+                                   "click Continue",
+                                   "form SelVarY1",
+                                   "equals Label0 Select the dependent (Y) variable in your nonlinear regression model",
+                                   "dblclick List1 0",
+                                   "click Command1",
+                                   "form SelvarYInfo",
+                                   "click Command1",
+                                   "form SelVarX",
+                                   "click Command1",
+                                   "form SelectConstants",
+                                   "click Command4",
+                                   "form ModelForY1",
+                                   "click Command2",
+                                   "form NLMODEL1",
+                                   "equals Label0 Specification of the response function g(x,b) of y",
+                                   "equals List1 X(1)=x",
+                                   "equals List1 X(2)=1",
+                                   "dblclick List1 0",
+                                   "dblclick List1 1",
+                                   "click Command1",
+                                   "pick List2 Multiplicative combination",
+                                   "dblclick List2",
+                                   "form NLLastTransformation",
+                                   "expect Text1 potential candidate for the final model: g[x,b] = X(3).",
+                                   "click Command1",
+                                   "form NLMODEL1",
+                                   "click Command6",
+                                   "click Command10",
+                                   "form NLMODEL2",
+                                   "equals Label0 Nonlinear regression model",
+                                   "equals Frame1 Nonlinear regression model for y",
+                                   "equals Label1 Model: y = g[x,b]  + u, where",
+                                   "click Command9",
+                                   "form SelVar1",
+                                   "click Command2"});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  // Cancel restarted the selection: the session files are gone.
+  EXPECT_FALSE(Exists(dataFolder + "/CURVFITMOD.TMP"));
+  EXPECT_FALSE(Exists(dataFolder + "/X.TMP"));
+}
+
+TEST_F(NonlinearBuilderRun, AnUnreadableDataSetEndsTheStartBeforeAnythingIsCleared) {
+  WriteWholeFile(dataFolder + "/INPUT1.RAN", "short");
+  WriteWholeFile(dataFolder + "/OLD.TMP", "x\r\n");
+  const auto run = Run("OPTLIK", {"answer 1"});
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(Starts(), Started("TAVOLIN", {work}));
+  EXPECT_TRUE(Exists(dataFolder + "/OLD.TMP"));
 }
 
 }  // namespace
