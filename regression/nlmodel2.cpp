@@ -387,8 +387,7 @@ class NLModel2 : public ui::Form {
     for (int i = 0; i < List3->listCount(); ++i) names.push_back(List3->list(i));
     const int n = NextTemplateNumber(names);
     const std::string name = TemplateName(Mode(), n);
-    if (tav::StoreTemplate(ModelFile(), DataFolderFile(name), names.empty(), RegressorCount(Model())))
-      List3->addItem(name);
+    if (tav::StoreTemplate(ModelFile(), DataFolderFile(name), RegressorCount(Model()))) List3->addItem(name);
     CloseTemplates();
   }
 

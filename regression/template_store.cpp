@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "common/file_replace.h"
 #include "common/model_files.h"
 #include "platform/files.h"
 #include "text/core/numtext.h"
@@ -35,11 +34,7 @@ int NextTemplateNumber(const std::vector<std::string>& names) {
 }
 
 bool StoreTemplate(const std::filesystem::path& modelFile, const std::filesystem::path& templateFile,
-                   bool firstTemplate, int initialVariables) {
-  if (firstTemplate) {
-    std::string bytes;
-    return ReadFileContents(modelFile, bytes) && ReplaceFileContents(templateFile, bytes);
-  }
+                   int initialVariables) {
   auto model = ReadModelFile(modelFile);
   if (!model) return false;
   model->initialVariables = initialVariables;

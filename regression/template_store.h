@@ -18,13 +18,13 @@ std::vector<std::string> TemplateNames(const std::filesystem::path& folder, cons
 // the listed names ends in (its last three characters read as a number).
 int NextTemplateNumber(const std::vector<std::string>& names);
 
-// Keeps the model file as a template. The first template of a mode is the
-// file's exact copy; a later one opens with the header that records the
-// number of initial variables, so that a selection it does not fit can be
-// refused when it is loaded (a header the model file itself carries, from a
-// template reloaded for review, is replaced). false when the model file
-// cannot be read or the template not written.
+// Keeps the model file as a template that opens with the header recording
+// the number of initial variables, the first template of a mode as well:
+// without it a template would be loaded under any selection of variables.
+// A header the model file itself carries (a template reloaded for review)
+// is replaced. false when the model file cannot be read or the template not
+// written.
 bool StoreTemplate(const std::filesystem::path& modelFile, const std::filesystem::path& templateFile,
-                   bool firstTemplate, int initialVariables);
+                   int initialVariables);
 
 }  // namespace tav

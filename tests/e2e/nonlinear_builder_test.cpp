@@ -104,7 +104,7 @@ TEST_F(NonlinearBuilderRun, BuildsStoresAndBoundsAModel) {
   EXPECT_EQ(Starts(), Started("TAVOLIN", {work}));
   EXPECT_FALSE(Exists(dataFolder + "/OLD.TMP"));
   EXPECT_EQ(Data("OPTLIKMOD.TMP"), Fixture("OPTLIKMOD.TMP"));
-  EXPECT_EQ(Data("TEMPLATE_OPTLIK.001"), Fixture("OPTLIKMOD.TMP"));
+  EXPECT_EQ(Data("TEMPLATE_OPTLIK.001"), "\"Begin = 3\"\r\n" + Fixture("OPTLIKMOD.TMP"));
   EXPECT_EQ(Data("OPTLIKDIM.TMP"), "7\r\n2\r\n");
   EXPECT_EQ(Data("OPTLIKPARBOUND.TMP"), "-10,10\r\n-10,10\r\n");
   const std::string model = Data("MODEL.TMP");

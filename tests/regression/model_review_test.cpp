@@ -74,25 +74,22 @@ TEST_F(Templates, FoundByModeAndNumberedFromTheFirstGap) {
   EXPECT_EQ(NextTemplateNumber({"TEMPLATE_OPTLIK.001", "TEMPLATE_OPTLIK.002"}), 3);
 }
 
-TEST_F(Templates, FirstIsACopyLaterOnesCarryTheHeader) {
+TEST_F(Templates, EveryTemplateCarriesTheHeader) {
+  // The first template too: a template without it would load under any selection.
   const std::string model = "1\r\n1\r\n\"LOG(z) # kept as typed\"\r\n1\r\n4\r\n\"Model\"\r\n";
   WriteWholeFile(Path("OPTLIKMOD.TMP"), model);
-  ASSERT_TRUE(StoreTemplate(Path("OPTLIKMOD.TMP"), Path("TEMPLATE_OPTLIK.001"), true, 3));
-  EXPECT_EQ(ReadWholeFile(Path("TEMPLATE_OPTLIK.001")), model);
-
-  ASSERT_TRUE(StoreTemplate(Path("OPTLIKMOD.TMP"), Path("TEMPLATE_OPTLIK.002"), false, 3));
-  EXPECT_EQ(ReadWholeFile(Path("TEMPLATE_OPTLIK.002")),
+  ASSERT_TRUE(StoreTemplate(Path("OPTLIKMOD.TMP"), Path("TEMPLATE_OPTLIK.001"), 3));
+  EXPECT_EQ(ReadWholeFile(Path("TEMPLATE_OPTLIK.001")),
             "\"Begin = 3\"\r\n1\r\n1\r\n\"LOG(z)#kept as typed\"\r\n1\r\n4\r\n\"Model\"\r\n");
 
   // A template reloaded for review and stored again has one header, the new one.
-  WriteWholeFile(Path("OPTLIKMOD.TMP"), ReadWholeFile(Path("TEMPLATE_OPTLIK.002")));
-  ASSERT_TRUE(StoreTemplate(Path("OPTLIKMOD.TMP"), Path("TEMPLATE_OPTLIK.003"), false, 5));
-  EXPECT_EQ(ReadWholeFile(Path("TEMPLATE_OPTLIK.003")),
+  WriteWholeFile(Path("OPTLIKMOD.TMP"), ReadWholeFile(Path("TEMPLATE_OPTLIK.001")));
+  ASSERT_TRUE(StoreTemplate(Path("OPTLIKMOD.TMP"), Path("TEMPLATE_OPTLIK.002"), 5));
+  EXPECT_EQ(ReadWholeFile(Path("TEMPLATE_OPTLIK.002")),
             "\"Begin = 5\"\r\n1\r\n1\r\n\"LOG(z)#kept as typed\"\r\n1\r\n4\r\n\"Model\"\r\n");
 
-  EXPECT_FALSE(StoreTemplate(Path("MISSING.TMP"), Path("TEMPLATE_OPTLIK.004"), true, 3));
-  EXPECT_FALSE(StoreTemplate(Path("MISSING.TMP"), Path("TEMPLATE_OPTLIK.004"), false, 3));
-  EXPECT_FALSE(fs::exists(Path("TEMPLATE_OPTLIK.004")));
+  EXPECT_FALSE(StoreTemplate(Path("MISSING.TMP"), Path("TEMPLATE_OPTLIK.003"), 3));
+  EXPECT_FALSE(fs::exists(Path("TEMPLATE_OPTLIK.003")));
 }
 
 TEST_F(Templates, ReviewRefusesAModelThatDoesNotFit) {
