@@ -9,7 +9,13 @@
 #include <vector>
 
 #include "common/dataset_files.h"
+#include "common/model_files.h"
+#include "num/nonlinear/model_evaluation.h"
+#include "num/nonlinear/model_program.h"
 #include "tests/e2e/frame_fixture.h"
+#include "tests/num/nonlinear/nonlinear_reference.h"
+#include "tests/support/tolerance.h"
+#include "text/nonlinear/model_listing.h"
 
 namespace tav::test {
 namespace {
@@ -191,6 +197,93 @@ TEST_F(NonlinearBuilderRun, AnUnreadableDataSetEndsTheStartBeforeAnythingIsClear
   EXPECT_EQ(run.exitCode, 0) << run.err;
   EXPECT_EQ(Starts(), Started("TAVOLIN", {work}));
   EXPECT_TRUE(Exists(dataFolder + "/OLD.TMP"));
+}
+
+// One step as a user takes it: the variables double-clicked (0-based list
+// positions), the transformation picked and confirmed.
+std::vector<std::string> BuilderStep(const std::vector<int>& variables, const std::string& entry) {
+  std::vector<std::string> lines;
+  for (int v : variables) lines.push_back("dblclick List1 " + std::to_string(v));
+  for (const std::string& l : {std::string("click Command1"), "pick List2 " + entry, std::string("dblclick List2")})
+    lines.push_back(l);
+  return lines;
+}
+
+// The probit log-likelihood sum y ln p + (1 - y) ln(1 - p), p = Phi(b1 x + b2),
+// on the data of the reference in tests/reference/nonlinear/: built in
+// OPTLIK's builder and stored as a template, then, in a second run, taken up
+// from the template and given its bounds. The model the review leaves for
+// the estimation, evaluated here, gives R's value at R's parameters.
+TEST_F(NonlinearBuilderRun, ProbitLogLikelihoodBuiltStoredReloadedAndBounded) {
+  const auto input = ReferenceRows("probit_model_input.csv");
+  Eigen::MatrixXd x(static_cast<Eigen::Index>(input.size()), 2);
+  for (size_t t = 0; t < input.size(); ++t)
+    x.row(static_cast<Eigen::Index>(t)) << ReferenceNumber(input[t].at(0)), ReferenceNumber(input[t].at(1));
+  DataSetHeader h;
+  h.periodsPerYear = 1;
+  h.firstYear = 1;
+  h.firstPeriod = 1;
+  h.n = static_cast<int16_t>(x.rows());
+  h.k = 2;
+  h.missingCode = -99999.99;
+  ASSERT_TRUE(WriteDataMatrix(dataFolder + "/INPUT1.RAN", h, x));
+
+  // Z(1) = y, Z(2) = x, Z(3) = 1.
+  std::vector<std::string> build = Join(ToTheBuilder(), {"form NLMODEL1"});
+  build = Join(build, BuilderStep({1, 2}, "Linear combination"));  // Z(4)
+  build =
+      Join(build, {"form NLLastTransformation", "check Check1 1", "click Command1", "form NLMODEL1", "click Command6"});
+  const std::vector<std::pair<std::vector<int>, std::string>> steps = {
+      {{3}, "Probit: c.d.f. of N(0,1)"},  // Z(5) = p
+      {{4}, "LOG(z)"},                    // Z(6)
+      {{4}, "Negative: -z"},              // Z(7)
+      {{6, 2}, "Add up"},                 // Z(8) = 1 - p
+      {{7}, "LOG(z)"},                    // Z(9)
+      {{0, 5}, "Multiply"},               // Z(10)
+      {{2, 0}, "Subtract"},               // Z(11) = 1 - y
+      {{10, 8}, "Multiply"},              // Z(12)
+      {{9, 11}, "Add up"},                // Z(13)
+  };
+  for (const auto& [variables, entry] : steps)
+    build = Join(Join(build, BuilderStep(variables, entry)), {"click Command6"});
+  build = Join(build, {"equals List1 Z(13)=Z(10)+Z(12)", "click Command10", "form NLMODEL2", "click Command7",
+                       "equals List3 TEMPLATE_OPTLIK.001", "click Command9", "form SelVar1", "click Command2"});
+  const auto first = Run("OPTLIK", build);
+  ASSERT_EQ(first.exitCode, 0) << first.err;
+  ASSERT_TRUE(Exists(dataFolder + "/TEMPLATE_OPTLIK.001"));
+  EXPECT_FALSE(Exists(dataFolder + "/OPTLIKMOD.TMP"));
+
+  const auto second =
+      Run("OPTLIK",
+          Join(ToTheBuilder(), {"form NLMODEL2", "expect Label5 TEMPLATE_OPTLIK.001", "equals List2 Z(13)=Z(10)+Z(12)",
+                                "click Command1", "type Text3 -5", "click Command3", "type Text4 5", "click Command4",
+                                "click PreviousBounds", "click Command5", "form NLMODEL3", "click Command1"}));
+  ASSERT_EQ(second.exitCode, 0) << second.err;
+  EXPECT_EQ(Data("OPTLIKPARBOUND.TMP"), "-5,5\r\n-5,5\r\n");
+  EXPECT_EQ(Data("OPTLIKDIM.TMP"), "13\r\n2\r\n");
+
+  const auto file = ReadModelFile(dataFolder + "/OPTLIKMOD.TMP");
+  ASSERT_TRUE(file);
+  EXPECT_EQ(file->initialVariables, 3);
+  ModelFileContent content;
+  for (const ModelStep& step : file->steps) content.steps.push_back({step.arguments, StepText(step)});
+  const ModelStepSources sources = StepSourcesOf(content);
+  ASSERT_TRUE(sources.ok);
+  const PreparedModelProgram prepared = PrepareModelProgram(sources.steps, 3, {});
+  ASSERT_EQ(prepared.status, NumericStatus::Success);
+  // The evaluation's data: Y first (unused by a log-likelihood), then Z(1..3).
+  Eigen::MatrixXd data(x.rows(), 4);
+  data << Eigen::VectorXd::Zero(x.rows()), x, Eigen::VectorXd::Ones(x.rows());
+  ModelWorkspace ws(prepared.program);
+  int checked = 0;
+  for (const auto& row : ReferenceRows("probit_model.csv")) {
+    const std::vector<double> b = {ReferenceNumber(row.at(0)), ReferenceNumber(row.at(1))};
+    const ModelValueResult r = EvaluateObjective(prepared.program, data, b, ObjectiveKind::SumOfValues, {}, ws);
+    ASSERT_EQ(r.status, NumericStatus::Success);
+    EXPECT_CLOSE(r.value, ReferenceNumber(row.at(2)), Rel(1e-12));
+    ++checked;
+  }
+  EXPECT_EQ(checked, 3);
 }
 
 }  // namespace
