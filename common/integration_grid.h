@@ -1,6 +1,7 @@
 #pragma once
-// The grid size of the numerical integrals (INTEGRATION.TXT in the main
-// folder, written by the model builder's options).
+// The grid size of the numerical integrals (INTEGRATION.TXT): the
+// nonlinear programs' integration form reads and keeps the user's default in
+// the work folder.
 #include <cstdint>
 #include <string>
 

@@ -1,11 +1,14 @@
 // Where the model review hands over to the estimation form NLMODEL3: until
 // that form is written, a stand-in of that name says that the model and its
-// bounds are ready, and ends the program.
+// bounds are ready, offers the integration grid when the model holds a
+// numerical integral, as the estimation form does when it loads, and ends
+// the program.
 #include <memory>
 
 #include "common/form_display.h"
 #include "common/session.h"
 #include "platform/ui.h"
+#include "regression/nl_side_forms.h"
 #include "regression/nonlinear_forms.h"
 #include "regression/nonlinear_session.h"
 
@@ -33,7 +36,9 @@ class EstimationPending : public ui::Form {
                          " variables and its bounds are ready for estimation, which this version does not offer yet.");
     };
     onActivate = [this] {
-      if (FirstActivation()) StyleTitleLabel(*this, *Label0);
+      if (!FirstActivation()) return;
+      StyleTitleLabel(*this, *Label0);
+      if (NLSession().modelHasIntegral) ShowSideForm(kIntegrationForm);
     };
     Command1->onClick = [] { EndModule(); };
   }

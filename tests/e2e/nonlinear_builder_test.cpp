@@ -199,6 +199,54 @@ TEST_F(NonlinearBuilderRun, AnUnreadableDataSetEndsTheStartBeforeAnythingIsClear
   EXPECT_TRUE(Exists(dataFolder + "/OLD.TMP"));
 }
 
+TEST_F(NonlinearBuilderRun, AModelWithANumericalIntegralOffersTheGridSize) {
+  // A template whose model integrates exp[-c (ln 1/x)^d] over (a, b).
+  WriteWholeFile(dataFolder + "/TEMPLATE_OPTLIK.001",
+                 "\"Begin = 3\"\r\n2\r\n2\r\n3\r\n\"Linear combination\"\r\n4\r\n3\r\n4\r\n3\r\n3\r\n"
+                 "\"Integral(exp[-c.(ln(1/x))^d]dx|a<x<b)(a,b,c,d)\"\r\n1\r\n5\r\n\"Model\"\r\n");
+  const auto run = Run(
+      "OPTLIK", Join(ToTheBuilder(), {"form NLMODEL2",
+                                      "click Command1",
+                                      "type Text3 0",
+                                      "click Command3",
+                                      "type Text4 1",
+                                      "click Command4",
+                                      "click PreviousBounds",
+                                      "click Command5",
+                                      "form NLIntegration",
+                                      "equals Label0 Numerical integration",
+                                      "equals mlabel 500",
+                                      "enabled Command4 0",
+                                      "visible Check1 0",
+                                      "expect Text1 The default value of m is: m = 500, which is the current value.",
+                                      "click Command3",
+                                      "equals mlabel 400",
+                                      "click Command2",
+                                      "click Command2",
+                                      "click Command2",
+                                      "equals mlabel 700",
+                                      "enabled Command4 1",
+                                      "visible Check1 1",
+                                      "equals Check1 Make m = 700 the default value",
+                                      "equals Command1 Choose m = 700",
+                                      "check Check1 1",
+                                      "shot /tmp/tavolin-nlintegration.png",
+                                      "click Command1",
+                                      "form NLMODEL3",
+                                      "click Command1"}));
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(ReadWholeFile(work + "/INTEGRATION.TXT"), "700\r\n");
+  // The next run starts from the kept value.
+  const auto again =
+      Run("OPTLIK", Join(ToTheBuilder(),
+                         {"form NLMODEL2", "click Command1", "type Text3 0", "click Command3", "type Text4 1",
+                          "click Command4", "click PreviousBounds", "click Command5", "form NLIntegration",
+                          "equals mlabel 700", "expect Text1 m = 500, but the current value is 700. You may",
+                          "click Command4", "visible Check1 0", "click Command1", "form NLMODEL3", "click Command1"}));
+  ASSERT_EQ(again.exitCode, 0) << again.err;
+  EXPECT_EQ(ReadWholeFile(work + "/INTEGRATION.TXT"), "700\r\n");
+}
+
 // One step as a user takes it: the variables double-clicked (0-based list
 // positions), the transformation picked and confirmed.
 std::vector<std::string> BuilderStep(const std::vector<int>& variables, const std::string& entry) {
