@@ -2,6 +2,7 @@
 
 #include "common/handover_lines.h"
 #include "text/core/numtext.h"
+#include "text/nonlinear/debug_log.h"
 
 namespace tav {
 
@@ -21,6 +22,14 @@ std::optional<std::vector<std::string>> ReadDebugDefinitions(const std::filesyst
 
 bool WriteDebugLog(const std::filesystem::path& path, const std::vector<std::string>& lines) {
   return ReplaceWithLines(path, lines);
+}
+
+bool WriteEvaluationDebugLog(const std::filesystem::path& definitions, const std::filesystem::path& log,
+                             double observation, std::span<const double> b, std::span<const double> values,
+                             int failingVariable, const std::string& failingText) {
+  const auto lines = ReadDebugDefinitions(definitions);
+  if (!lines) return false;
+  return WriteDebugLog(log, DebugLogLines(observation, b, values, failingVariable, *lines, failingText));
 }
 
 }  // namespace tav

@@ -5,6 +5,7 @@
 // when the model could not be evaluated (text/nonlinear/debug_log.h).
 #include <filesystem>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -20,5 +21,13 @@ std::optional<std::vector<std::string>> ReadDebugDefinitions(const std::filesyst
 
 // Replaces the log with the lines as they stand (CR LF line ends).
 bool WriteDebugLog(const std::filesystem::path& path, const std::vector<std::string>& lines);
+
+// Writes the log of a failed evaluation (text/nonlinear/debug_log.h) from the
+// definitions file: values are the evaluator's workspace values (by variable
+// number), failingVariable and failingText those of the failure's message.
+// false when the definitions cannot be read or the log cannot be written.
+bool WriteEvaluationDebugLog(const std::filesystem::path& definitions, const std::filesystem::path& log,
+                             double observation, std::span<const double> b, std::span<const double> values,
+                             int failingVariable, const std::string& failingText);
 
 }  // namespace tav

@@ -113,8 +113,15 @@ TEST_F(NonlinearFiles, DebugDefinitionsAndLog) {
   ASSERT_TRUE(WriteDebugDefinitions(Path(kDebugDefinitionsFile), lines));
   EXPECT_EQ(ReadWholeFile(Path(kDebugDefinitionsFile)), "\"X(1)=y\"\r\n\"X(2)=LOG[X(1)]\"\r\n");
   EXPECT_EQ(ReadDebugDefinitions(Path(kDebugDefinitionsFile)), lines);
-  ASSERT_TRUE(WriteDebugLog(Path(kDebugLogFile), {"Last observation = 3", "b(1) = .5"}));
-  EXPECT_EQ(ReadWholeFile(Path(kDebugLogFile)), "Last observation = 3\r\nb(1) = .5\r\n");
+  const std::vector<double> values = {0, 0.25, 0};
+  const std::vector<double> b = {0.5};
+  ASSERT_TRUE(
+      WriteEvaluationDebugLog(Path(kDebugDefinitionsFile), Path(kDebugLogFile), 3, b, values, 2, "X(2)=LOG[X(1)]"));
+  EXPECT_EQ(ReadWholeFile(Path(kDebugLogFile)),
+            "Last observation = 3\r\nLast parameter values:\r\nb(1) = .5\r\n2.50000000E-001 = X(1)=y\r\n"
+            "Error          = X(2)=LOG[X(1)]\r\nX(2)=LOG[X(1)]\r\n"
+            "The following transformations could not be computed\r\n");
+  EXPECT_FALSE(WriteEvaluationDebugLog(Path("NODEBUG.TMP"), Path(kDebugLogFile), 3, b, values, 2, ""));
 }
 
 TEST_F(NonlinearFiles, PreparingTheRunRefusesWhatCannotBeEvaluated) {
