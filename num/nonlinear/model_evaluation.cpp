@@ -389,7 +389,7 @@ ModelValueResult UpdateSampleSums(const ModelProgram& program, const Eigen::Matr
     double sum = 0.0;
     for (int t = 1; t <= rows; ++t) {
       LoadRow(data, t, k, run.a());
-      if (run.Run(program.evaluatedSteps, v) == StepEnd::Failed) return Failed(run.failure, t);
+      if (run.Run(static_cast<int>(program.steps.size()), v) == StepEnd::Failed) return Failed(run.failure, t);
       sum += run.a()[v];
     }
     W::sums(ws)[static_cast<size_t>(v)] = sum;

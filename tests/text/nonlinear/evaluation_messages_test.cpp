@@ -81,6 +81,28 @@ TEST(EvaluationMessages, NameTheFailingFormula) {
   EXPECT_EQ(z.title, "Transformation error");
 }
 
+TEST(EvaluationMessages, TreatmentArgumentsNameEachFailingTest) {
+  // s1 = X(1) = -1, W = X(2) = 0.5, c1 = L2 = X(3) = 0: s1 negative, L2 not
+  // positive, W no dummy; c1 = 0 passes.
+  const std::vector<ModelStepSource> steps = {
+      S({1, 1, 3, 3, 2, 2, 2, 2, 2, 3, 2}, "Prob_T_s_T_c(s1,s2,c1,c2,x1,x2,x3,a,L1,L2,W)")};
+  const PreparedModelProgram p = PrepareModelProgram(steps, 3, {.treatmentAvailable = true});
+  ASSERT_EQ(p.status, NumericStatus::Success);
+  ModelWorkspace ws(p.program);
+  Eigen::MatrixXd data(1, 4);
+  data << 0, -1, 0.5, 0;
+  EvaluationOptions options;
+  options.treatmentProbability = [](std::span<const double, 11>) { return 0.25; };
+  const ModelValueResult r = EvaluateModelAt(p.program, data, 1, {}, options, ws);
+  ASSERT_EQ(r.failure.kind, EvaluationFailureKind::TreatmentArguments);
+  EXPECT_EQ(EvaluationFailureMessage(p.program, r.failure, {'Z', 3}).text,
+            "Error in transformation \r\nProb_T_s_T_c(s1,s2,c1,c2,x1,x2,x3,a,L1,L2,W)\r\n"
+            "s1=Z(1) is negative. \r\nL2=Z(3) is not positive. \r\n"
+            "W=Z(2) is not a dummy variable. \r\n");
+  data << 0, 1, 1, 2;
+  EXPECT_EQ(EvaluateModelAt(p.program, data, 1, {}, options, ws).value, 0.25);
+}
+
 TEST(EvaluationMessages, ProgramRefusals) {
   const std::vector<ModelStepSource> unknown = {S({1}, "LOG(Z)")};
   const PreparedModelProgram p = PrepareModelProgram(unknown, 1);
