@@ -11,10 +11,13 @@
 #include "common/folders.h"
 #include "common/form_display.h"
 #include "common/handover_lines.h"
+#include "common/model_data.h"
 #include "common/model_files.h"
 #include "common/model_session.h"
+#include "common/nonlinear_run.h"
 #include "common/number_entry.h"
 #include "common/program_hooks.h"
+#include "common/read_failure.h"
 #include "common/selection_settings.h"
 #include "common/session.h"
 #include "num/regression/model_terms.h"
@@ -27,6 +30,7 @@
 #include "regression/nonlinear_program.h"
 #include "regression/nonlinear_session.h"
 #include "regression/template_store.h"
+#include "regression/treatment_routine.h"
 #include "text/core/numtext.h"
 #include "text/regression/model_terms_text.h"
 
@@ -370,13 +374,25 @@ class NLModel2 : public ui::Form {
     std::vector<std::string> quoted;
     for (const std::string& line : ReviewLines()) quoted.push_back(WrittenText(line));
     (void)ReplaceFileContents(DataFolderFile("DEBUG.TMP"), JoinedLines(quoted));
-    // The model program and its data are prepared for evaluation by the
-    // estimation form, which reads the model file.
-    NonlinearSession& s = NLSession();
-    s.parameterCount = static_cast<int16_t>(ParameterCount());
-    s.variablesInModel = static_cast<int16_t>(ReadNumber(Text1->text()).value);
-    s.lowerBounds = entry_ ? entry_->lower() : std::vector<double>{};
-    s.upperBounds = entry_ ? entry_->upper() : std::vector<double>{};
+    // The model program, its data and bounds, ready for the estimation.
+    const NonlinearMode& mode = Mode();
+    const RunPreparation prepared =
+        PrepareModelProgramFile(ModelFile(), RegressorCount(Model()), mode.evaluatesTreatment(), mode.name);
+    if (!prepared.ok) {
+      ShowMessage(prepared.message, 0, prepared.title);
+      setMousePointer(0);
+      Command5->setEnabled(true);
+      return;
+    }
+    const auto data = LoadModelData();
+    if (!data) EndOnReadFailure(data.failure());
+    NonlinearRunState& run = NonlinearRun();
+    run.data = *data;
+    run.parameterCount = ParameterCount();
+    run.variableCount = static_cast<int>(ReadNumber(Text1->text()).value);
+    run.lower = entry_ ? entry_->lower() : std::vector<double>{};
+    run.upper = entry_ ? entry_->upper() : std::vector<double>{};
+    run.evaluation.treatmentProbability = TreatmentRoutineOf(mode);
     ShowFormByName("NLMODEL3");
   }
 

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "common/form_display.h"
+#include "common/nonlinear_run.h"
 #include "common/session.h"
 #include "platform/ui.h"
 #include "regression/nl_side_forms.h"
@@ -30,10 +31,11 @@ class EstimationPending : public ui::Form {
     Command1->setCaption("Cancel");
     onLoad = [this] {
       ApplyStandardFontToForm(*this);
-      const NonlinearSession& s = NLSession();
+      const NonlinearRunState& s = NonlinearRun();
       Label1->setCaption("The model with " + std::to_string(s.parameterCount) + " parameters and " +
-                         std::to_string(s.variablesInModel) +
-                         " variables and its bounds are ready for estimation, which this version does not offer yet.");
+                         std::to_string(s.variableCount) + " variables on " + std::to_string(s.data.rows()) +
+                         " observations" +
+                         " and its bounds are ready for estimation, which this version does not offer yet.");
     };
     onActivate = [this] {
       if (!FirstActivation()) return;

@@ -305,8 +305,11 @@ TEST_F(NonlinearBuilderRun, ProbitLogLikelihoodBuiltStoredReloadedAndBounded) {
       Run("OPTLIK",
           Join(ToTheBuilder(), {"form NLMODEL2", "expect Label5 TEMPLATE_OPTLIK.001", "equals List2 Z(13)=Z(10)+Z(12)",
                                 "click Command1", "type Text3 -5", "click Command3", "type Text4 5", "click Command4",
-                                "click PreviousBounds", "click Command5", "form NLMODEL3", "click Command1"}));
+                                "click PreviousBounds", "click Command5", "form NLMODEL3",
+                                "expect Label1 The model with 2 parameters and 13 variables on 40 observations and its",
+                                "click Command1"}));
   ASSERT_EQ(second.exitCode, 0) << second.err;
+  // The prepared program is the one evaluated below, on the data the review loaded.
   EXPECT_EQ(Data("OPTLIKPARBOUND.TMP"), "-5,5\r\n-5,5\r\n");
   EXPECT_EQ(Data("OPTLIKDIM.TMP"), "13\r\n2\r\n");
 
