@@ -358,11 +358,13 @@ class NLModel2 : public ui::Form {
     (void)ReplaceFileContents(file, bytes + JoinedLines({BoundFileLine(lb, ub)}));
   }
 
-  std::vector<std::string> ReviewLines() const {
-    std::vector<std::string> lines;
-    for (int i = 0; i < List2->listCount(); ++i) lines.push_back(List2->list(i));
-    return lines;
+  static std::vector<std::string> Items(const Control& list) {
+    std::vector<std::string> items;
+    items.reserve(static_cast<size_t>(list.listCount()));
+    for (int i = 0; i < list.listCount(); ++i) items.push_back(list.list(i));
+    return items;
   }
+  std::vector<std::string> ReviewLines() const { return Items(*List2); }
 
   void BoundsAccepted() {
     Command5->setEnabled(false);
@@ -399,8 +401,7 @@ class NLModel2 : public ui::Form {
   void StoreTemplate() {
     Command7->setEnabled(false);
     Command8->setEnabled(false);
-    std::vector<std::string> names;
-    for (int i = 0; i < List3->listCount(); ++i) names.push_back(List3->list(i));
+    const std::vector<std::string> names = Items(*List3);
     const int n = NextTemplateNumber(names);
     const std::string name = TemplateName(Mode(), n);
     if (tav::StoreTemplate(ModelFile(), DataFolderFile(name), RegressorCount(Model()))) List3->addItem(name);
