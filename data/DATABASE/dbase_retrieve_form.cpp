@@ -199,8 +199,6 @@ class DBaseRetrieve : public ui::Form {
       ShowMessage("The new data set can hold no more than " + std::to_string(kMaxStoredObservations) +
                       " observations; it ends with observation " + set.rowLabels.back() + ".",
                   0, "Tavolin database");
-    Label1->setCaption("Done: Observation " + set.rowLabels.back());
-    Label1->setCaption("Variables in the new input file:");
     std::string cause;
     const bool written = WriteVariableNames(StagedNamesFile(), set.names, comment, &cause) &&
                          WriteDataMatrix(
