@@ -55,7 +55,7 @@ StarterSet ReadSet(const std::string& file) {
   auto next = [&](const std::string& key) {
     if (!std::getline(in, line)) Fail(file, "ends before " + key);
     if (!line.empty() && line.back() == '\r') line.pop_back();
-    const std::string rest = After(line, key);
+    std::string rest = After(line, key);
     if (rest.empty() && line != key) Fail(file, "expected " + key + ", found \"" + line + "\"");
     return rest;
   };

@@ -164,7 +164,7 @@ class TldData1 : public ui::Form {
       case Status::Read:
         break;
       case Status::TooManyObservations:
-        Fail("Number of observations counted =" + NumToText(static_cast<double>(d.entries / d.k)) + "\r\n\r\n" +
+        Fail("Number of observations counted =" + NumToText(static_cast<double>(d.entries) / d.k) + "\r\n\r\n" +
                  SpaceDelimitedFailureMessage(d, File()) + " \r\nRecommendation:\r\nConvert file " + File() +
                  " to an Excel CSV file via Wordpad, and then use the option \"File > Choose an input file > Take a "
                  "subsample from an Excel file in CSV format\".",
