@@ -1024,6 +1024,16 @@ bool Control::saveImageAs(const std::string& path, const std::string& format) co
   if (kind_ != Kind::PictureBox || d_->image.isNull() || format.empty()) return false;
   return d_->image.save(ToQ(path), format.c_str());
 }
+bool Control::loadImage(const std::string& path) {
+  if (!Has(*this, Prop::Drawing, "Picture") || !d_->widget) return false;
+  QImage loaded;
+  if (!loaded.load(ToQ(path))) return false;
+  d_->image = loaded.convertToFormat(QImage::Format_RGB32);
+  setWidth(ToTwips(loaded.width()));
+  setHeight(ToTwips(loaded.height()));
+  d_->widget->update();
+  return true;
+}
 double Control::textWidth(const std::string& s) const {
   if (!d_->widget) return 0;
   QFontMetrics fm(d_->widget->font());
