@@ -1,5 +1,6 @@
 #include "regression/series_writeback.h"
 
+#include <optional>
 #include <system_error>
 
 #include "common/dataset_commit.h"

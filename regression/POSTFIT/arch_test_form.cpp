@@ -1,5 +1,7 @@
 #include "regression/POSTFIT/arch_test_form.h"
 
+#include <algorithm>
+
 #include "common/dialogs.h"
 #include "common/fit_series_files.h"
 #include "common/folders.h"

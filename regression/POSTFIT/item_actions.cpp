@@ -9,6 +9,7 @@
 #include "common/fit_series_files.h"
 #include "common/folders.h"
 #include "common/form_display.h"
+#include "common/module_start.h"
 #include "common/session.h"
 #include "common/viewer_handover.h"
 #include "platform/files.h"
@@ -23,7 +24,7 @@ namespace {
 
 void StartCurveViewer(FPostfit& f, const char* item, const char* curveFile) {
   WriteCurveViewHandOver(DataFile(kCurveViewFile), std::string(kDataFolderName) + "\\" + curveFile, "POSTFIT.EXE");
-  if (!StartSuiteProgram("CURVEVIEW")) f.menu().enable(item, false);
+  if (!StartModule("CURVEVIEW")) f.menu().enable(item, false);
 }
 
 void WriteSeries(FPostfit& f, SeriesKind kind, const char* item) {
@@ -62,12 +63,12 @@ void StartIcmTest(FPostfit& f) {
   if (R == "CATFIT") {
     // The ICM programs decide for themselves what the model allows; the
     // menu offered the item only when the discrete test applies.
-    StartSuiteProgram("SHAPECAT");
+    StartModule("SHAPECAT");
   }
   if (R == "MEDIAN" || R == "QUANTILE")
-    StartSuiteProgram("SHAPEMED");
+    StartModule("SHAPEMED");
   else
-    StartSuiteProgram(P().header.dataType != 0 ? "SHAPESER" : "SHAPEIND");
+    StartModule(P().header.dataType != 0 ? "SHAPESER" : "SHAPEIND");
   f.setMousePointer(0);
 }
 
@@ -90,17 +91,17 @@ void RunMenuItemByCaption(FPostfit& f) {
   if (item == "OptionCommand0") return WriteSeries(f, SeriesKind::GarchVariances, "OptionCommand0");
   if (item == "WriteProb") return WriteSeries(f, SeriesKind::Probabilities, "WriteProb");
   if (item == "OptionCommand3") {
-    if (!StartSuiteProgram("BOXPOST")) f.menu().enable("OptionCommand3", false);
+    if (!StartModule("BOXPOST")) f.menu().enable("OptionCommand3", false);
     return;
   }
   if (item == "OptionCommand10") {
-    if (!StartSuiteProgram("VOLPOST")) f.menu().enable("OptionCommand10", false);
+    if (!StartModule("VOLPOST")) f.menu().enable("OptionCommand10", false);
     return;
   }
   if (item == "OptionCommand5") return StartIcmTest(f);
   if (item == "ShowPictures") {
     WriteImageViewReturn(DataFile(kImageViewReturnFile), "POSTFIT.EXE");
-    if (!StartSuiteProgram("IMGSHOW")) f.menu().enable("ShowPictures", false);
+    if (!StartModule("IMGSHOW")) f.menu().enable("ShowPictures", false);
     return;
   }
   if (item == "ShowOutputFile") {

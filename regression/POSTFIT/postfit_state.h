@@ -28,10 +28,6 @@ std::string DataFile(const std::string& name);
 // Shows the menu window afresh (every other window returns through it).
 void ShowPostfitMenu();
 
-// Starts a program of the suite from the main folder with the work folder
-// and ends POSTFIT. When its file is missing: the message, and false.
-bool StartSuiteProgram(const std::string& name);
-
 // Appends lines (each with CR LF) to the session text OUTPUT.TMP.
 bool AppendToSessionText(const std::vector<std::string>& lines);
 

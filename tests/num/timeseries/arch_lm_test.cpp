@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -51,7 +52,7 @@ TEST(ArchLM, ReportsWhatItCannotCompute) {
   std::vector<double> alternating;
   for (int t = 0; t < 20; ++t) alternating.push_back(t % 2 ? 1.0 : -1.0);  // the same: a fixed square
   std::vector<double> varied;
-  for (int t = 0; t < 20; ++t) varied.push_back(0.1 * t * (t % 3 ? 1 : -1));
+  for (int t = 0; t < 20; ++t) varied.push_back(std::sin(1.3 * t + 0.7 * t * t));
 
   struct Case {
     const std::vector<double>* u;

@@ -28,3 +28,12 @@ write.csv(data.frame(V), "forecast_errors_v.csv", row.names = FALSE)
 write.csv(data.frame(n = n_est, ssr = sum(residuals(fit)^2), r2_out_of_sample = oos_r2),
           "forecast_errors_scalars.csv", row.names = FALSE)
 write.csv(data.frame(forecast = f, se = se_forecast), "forecast_errors.csv", row.names = FALSE)
+
+# The series the estimation hands over, for a whole run of the
+# post-estimation menu: the fitted values and residuals at every
+# observation (the estimation sample and the held-out range) and the
+# estimates.
+fitted_all <- as.numeric(predict(fit, newdata = d))
+write.csv(data.frame(fitted = fitted_all, residual = d$y - fitted_all), "forecast_errors_series.csv",
+          row.names = FALSE)
+write.csv(data.frame(estimate = as.numeric(coef(fit))), "forecast_errors_coef.csv", row.names = FALSE)
