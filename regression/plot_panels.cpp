@@ -171,23 +171,39 @@ std::string ForecastPlotProblem(const ForecastTimePlot& plot) {
   return {};
 }
 
+void ForecastErrorRange(const ForecastTimePlot& plot, double& lo, double& hi) {
+  lo = hi = plot.errors[0];
+  double sMax = plot.standardErrors[0];
+  for (size_t t = 0; t < plot.errors.size(); ++t) {
+    lo = std::min(lo, static_cast<double>(plot.errors[t]));
+    hi = std::max(hi, static_cast<double>(plot.errors[t]));
+    sMax = std::max(sMax, static_cast<double>(plot.standardErrors[t]));
+  }
+  MakeSymmetric(lo, hi);
+  if (!RouteWithoutStandardErrors(plot.route) && hi < 2.5 * sMax) {
+    hi = 2.5 * sMax;
+    lo = -hi;
+  }
+}
+
+std::vector<size_t> MarkerObservations(size_t m) {
+  Markers markers(m);
+  std::vector<size_t> at;
+  for (size_t j = 2; j <= m; ++j)
+    if (markers.At(j)) at.push_back(j - 1);
+  return at;
+}
+
 PlotMargins DrawForecastTimePlot(ScaledPicture& pic, const ForecastTimePlot& plot) {
   const size_t m = plot.realizations.size();
   const bool bands = !RouteWithoutStandardErrors(plot.route);
-  double yMin = plot.realizations[0], yMax = yMin, eMin = plot.errors[0], eMax = eMin, sMax = plot.standardErrors[0];
+  double yMin = plot.realizations[0], yMax = yMin, eMin = 0, eMax = 0;
   for (size_t t = 0; t < m; ++t) {
     const double f = plot.realizations[t] - plot.errors[t];
     yMin = std::min({yMin, static_cast<double>(plot.realizations[t]), f});
     yMax = std::max({yMax, static_cast<double>(plot.realizations[t]), f});
-    eMin = std::min(eMin, static_cast<double>(plot.errors[t]));
-    eMax = std::max(eMax, static_cast<double>(plot.errors[t]));
-    sMax = std::max(sMax, static_cast<double>(plot.standardErrors[t]));
   }
-  MakeSymmetric(eMin, eMax);
-  if (bands && eMax < 2.5 * sMax) {
-    eMax = 2.5 * sMax;
-    eMin = -eMax;
-  }
+  ForecastErrorRange(plot, eMin, eMax);
   pic.clear();
   const std::string first = plot.labels.front(), last = plot.labels.back();
   std::string errorTitle = "Forecast error";

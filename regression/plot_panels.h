@@ -43,6 +43,14 @@ struct ForecastTimePlot {
 // The routes whose forecasts have no standard errors.
 bool RouteWithoutStandardErrors(const std::string& route);
 std::string ForecastPlotProblem(const ForecastTimePlot& plot);
+// The lower panel's range: the errors' range made symmetric about zero and,
+// where the forecasts have standard errors, widened to 2.5 times the largest
+// one so that the bands of two standard errors fit.
+void ForecastErrorRange(const ForecastTimePlot& plot, double& lo, double& hi);
+// The observations (numbered from 1) at which a dotted line of m
+// observations carries a thick dot: about thirty, spread evenly, never the
+// first or the last.
+std::vector<size_t> MarkerObservations(size_t m);
 PlotMargins DrawForecastTimePlot(ScaledPicture& pic, const ForecastTimePlot& plot);
 
 // Forecasts against realizations, with the diagonal on which a forecast
