@@ -211,6 +211,105 @@ TEST_F(PostfitRun, ResidualsForecastsArchAndPlotsOfAQuarterlyModel) {
   EXPECT_FALSE(Exists(dataFolder + "/IMGSHOWRETURNMODULE.TMP")) << "a later start is not bound to POSTFIT";
 }
 
+TEST_F(PostfitRun, FollowsLeastSquaresOnAQuarterlySeries) {
+  // The data set alone; y is unknown over the last twelve quarters, so the
+  // least-squares program estimates on the first 48 and POSTFIT forecasts
+  // the rest.
+  WriteModel();
+  for (const char* f :
+       {"OBS.TMP", "Y.TMP", "X.TMP", "DG.TMP", "G.TMP", "U.TMP", "WALDT.TMP", "ROUTE.TMP", "OUTPUT.TMP"})
+    fs::remove(dataFolder + "/" + f);
+  Eigen::MatrixXd withMissing = data;
+  for (int t = kSample; t < kN; ++t) withMissing(t, 0) = -99999.99;
+  DataSetHeader h = header;
+  h.missingCode = -99999.99;
+  ASSERT_TRUE(WriteDataMatrix(dataFolder + "/INPUT1.RAN", h, withMissing));
+  InstallProgram(MainFolderProgram("LINFIT"), "LINFIT");
+  // Without time polynomials the model forms go straight to the summary.
+  std::string global = "3\r\n0\r\n0\r\n";
+  for (int i = 4; i <= 23; ++i) global += i == 23 ? "0\r\n" : "1\r\n";
+  WriteWholeFile(work + "/Global.var", global);
+
+  const auto linfit =
+      Run("LINFIT", {"form SelVar1", "dblclick List2 0", "dblclick List2 1", "dblclick List2 2", "click Command1",
+                     "form SELOBS", "click SubsetNo", "click Continue", "form SelVarY1", "dblclick List1 0",
+                     "click Command1", "form SelvarYInfo", "click Command1", "form SelVarX", "click Command1",
+                     // No lag of y; x1 and x2 at lag 0.
+                     "form SelectLags", "click Command4", "dblclick List1 0", "click Command1", "dblclick List1 0",
+                     "click Command1", "form SelectConstants", "click Command4", "form ModelForY1", "click Command2",
+                     "form LINFITResults", "click Command1"});
+  ASSERT_EQ(linfit.exitCode, 0) << linfit.err;
+  ASSERT_EQ(Starts(), Started("POSTFIT", {work}));
+
+  const auto run = Run(
+      "POSTFIT",
+      Join({Choose(5, "One step ahead out-of-sample forecasting"),
+            {"form SForc1", "expect List1 Not observed", "click Command1"},
+            Choose(2, "Write residuals to the input file"),
+            {"form FPostfit", "expect Text1 Variables written to output file:", "click Command5", "click Command3"}}));
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(Starts(), Started("TAVOLIN", {work}));
+
+  // The forecasts of the least-squares estimates, against predict.lm; the
+  // two estimations differ in their rounding only.
+  const auto forecasts = ReadForecastFile(dataFolder + "/FORCAST.TMP");
+  ASSERT_TRUE(forecasts.has_value());
+  const auto ref = Reference("regression", "forecast_errors.csv");
+  ASSERT_EQ(forecasts->size(), ref.size());
+  for (size_t i = 0; i < ref.size(); ++i) {
+    EXPECT_CLOSE((*forecasts)[i].forecast, ref[i][0], Rel(1e-10)) << i;
+    EXPECT_CLOSE((*forecasts)[i].standardError, ref[i][1], Rel(1e-10)) << i;
+    EXPECT_EQ((*forecasts)[i].observed, 0);
+  }
+  // Every valid observation lies in the sample: one residual variable, with
+  // the least-squares residuals over the sample.
+  const auto series = Reference("regression", "forecast_errors_series.csv");
+  DataSetHeader after;
+  Eigen::MatrixXd values;
+  ASSERT_EQ(ReadDataSetHeader(dataFolder + "/INPUT1.RAN", after), kReadSuccess);
+  ASSERT_EQ(ReadDataMatrix(dataFolder + "/INPUT1.RAN", values), kReadSuccess);
+  ASSERT_EQ(after.k, 4);
+  for (int t = 0; t < kSample; ++t) EXPECT_CLOSE(values(t, 3), series[t][1], Abs(1e-10)) << t;
+  const std::string out = ReadWholeFile(dataFolder + "/OUTPUT.TXT");
+  EXPECT_NE(out.find("Out of sample LINFIT forecasts:"), std::string::npos);
+  EXPECT_NE(out.find("Variables written to output file:"), std::string::npos);
+}
+
+TEST_F(PostfitRun, TrendPlotAndCurveItems) {
+  WriteModel();
+  NamedSeries trend{"Nonlinear time trend in y", Eigen::VectorXd::LinSpaced(kN, 1.0, 7.0)};
+  ASSERT_TRUE(WriteTrendFile(dataFolder + "/NLTREND.TMP", trend));
+  auto run = Run("POSTFIT", Join({Choose(13, "Plot nonlinear trend"),
+                                  {"form FPlotTrend", "equals Label0 Plot of the nonlinear time trend",
+                                   "click Command1", "expect Label0 Plot saved as TAVOLIN.DAT\\FIT00001.BMP",
+                                   "shot /tmp/tavolin-postfit-trend.png", "click Command2", "form FPostfit",
+                                   "click Command5", "click Command1", "click Command5", "click Command3"}}));
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_TRUE(Exists(dataFolder + "/FIT00001.BMP"));
+
+  // After a hazard model the curve items take their captions from the
+  // curve files and hand them to the curve viewer.
+  ASSERT_TRUE(WriteModelRoute(dataFolder + "/ROUTE.TMP", "HAZFITA", RouteQuoting::Quoted));
+  CurveData curve{"Baseline hazard of the spells", {0, 1, 2}, {0.1, 0.2, 0.4}};
+  ASSERT_TRUE(WriteCurveDataFile(dataFolder + "/HAZARD1.TMP", curve));
+  run = Run("POSTFIT", Join({Choose(3, "Baseline hazard of the spells")}));
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(Starts(), Started("CURVEVIEW", {work}));
+  EXPECT_EQ(ReadWholeFile(dataFolder + "/CURVEVIEW.TMP"), "\"TAVOLIN.DAT\\HAZARD1.TMP\"\r\n\"POSTFIT.EXE\"\r\n");
+}
+
+TEST_F(PostfitRun, UnusableResidualsStopWithAMessage) {
+  WriteModel();
+  WriteWholeFile(dataFolder + "/U.TMP", "1\r\n\"OLS residual of y\"\r\n0.5\r\n");
+  const std::string before = ReadWholeFile(dataFolder + "/INPUT1.RAN");
+  const auto run = Run("POSTFIT", Join({Choose(2, "Write residuals to the input file"),
+                                        {"form MyMessageBoxFrm", "expect Label2 Nothing was written to the data set",
+                                         "answer 1", "form FPostfit", "click Command5", "click Command3"}}));
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(ReadWholeFile(dataFolder + "/INPUT1.RAN"), before);
+  EXPECT_EQ(ReadWholeFile(dataFolder + "/OUTPUT.TXT").find("Variables written"), std::string::npos);
+}
+
 TEST_F(PostfitRun, DoneAppendsTheSessionToTheOutputText) {
   WriteModel();
   const auto run = Run("POSTFIT", {"form FPostfit", "click Command5", "click Command3"});
