@@ -310,6 +310,75 @@ TEST_F(PostfitRun, UnusableResidualsStopWithAMessage) {
   EXPECT_EQ(ReadWholeFile(dataFolder + "/OUTPUT.TXT").find("Variables written"), std::string::npos);
 }
 
+TEST_F(PostfitRun, CurveDisplayOptionsAndPendingWindows) {
+  WriteModel();
+  CurveData curve{"Density", {0, 1, 2, 3}, {0.5, 2.0, 1.0, 0.25}};
+  ASSERT_TRUE(WriteCurveDataFile(dataFolder + "/SNPDENSITY.TMP", curve));
+  WriteWholeFile(dataFolder + "/CURVEVIEW.TMP", "\"TAVOLIN.DAT\\SNPDENSITY.TMP\"\r\n\"POSTFIT.EXE\"\r\n");
+  auto run =
+      Run("CURVEVIEW",
+          {"form Plot1", "click Command3", "form Plot1Display", "expect Label3 corresponds to the function value .25",
+           "type Text1 0.3", "click Command3", "equals Text1 .25", "type Text1 -1", "click Command3",
+           "equals Label4 New value = -1", "click Command2", "equals Label2 Number of digits = 3",
+           "shot /tmp/tavolin-curveview-options.png", "click Redisplay", "form Plot1", "click Command1",
+           "expect Label0 Plot saved as TAVOLIN.DAT\\PLT00001.BMP", "click Command2"});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(Starts(), Started("POSTFIT", {work}));
+  const std::string out = ReadWholeFile(dataFolder + "/OUTPUT.TXT");
+  EXPECT_NE(out.find("Picture:\r\nPlot of f(x), where f(x) = Density\r\nInsert picture file TAVOLIN.DAT\\PLT00001.BMP"),
+            std::string::npos);
+
+  // The windows of the menu that are not written yet say so and go back.
+  run = Run("POSTFIT", Join({Choose(3, "Wald test of linear parameter restrictions"),
+                             {"form SWaldT3", "expect Label1 not available", "click Command1", "form FPostfit",
+                              "click Command5", "click Command3"}}));
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+}
+
+TEST_F(PostfitRun, PictureViewerFromTheMainMenuErasesPictures) {
+  WriteModel();
+  const std::vector<std::string> saveFit = {"form FPlotFit", "click Command1", "click Command2"};
+  auto run = Run("POSTFIT", Join({Choose(12, "Plot the fit"),
+                                  saveFit,
+                                  Choose(12, "Plot the fit"),
+                                  saveFit,
+                                  {"form FPostfit", "click Command5", "click Command3"}}));
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  ASSERT_TRUE(Exists(dataFolder + "/FIT00002.BMP"));
+
+  // Started from the main menu (no hand-over file): the pictures can be
+  // erased, each noted in the output text; erasing the last ends the viewer.
+  run = Run("IMGSHOW", {"form PicMenu",
+                        "equals Label0 Picture menu",
+                        "pick File1 FIT00001.BMP",
+                        "dblclick File1",
+                        "form OImgShow",
+                        "visible Command2 1",
+                        "visible Command3 1",
+                        "click Command2",
+                        "form DelPicture",
+                        "shot /tmp/tavolin-imgshow-erase.png",
+                        "click Command2",
+                        "form OImgShow",
+                        "click Command2",
+                        "form DelPicture",
+                        "click Command1",
+                        "form PicMenu",
+                        "pick File1 FIT00002.BMP",
+                        "dblclick File1",
+                        "form OImgShow",
+                        "click Command2",
+                        "form DelPicture",
+                        "click Command1"});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(Starts(), Started("TAVOLIN", {work}));
+  EXPECT_FALSE(Exists(dataFolder + "/FIT00001.BMP"));
+  EXPECT_FALSE(Exists(dataFolder + "/FIT00002.BMP"));
+  const std::string out = ReadWholeFile(dataFolder + "/OUTPUT.TXT");
+  EXPECT_NE(out.find("\r\nErase picture file TAVOLIN.DAT\\FIT00001.BMP\r\n"), std::string::npos);
+  EXPECT_NE(out.find("\r\nErase picture file TAVOLIN.DAT\\FIT00002.BMP\r\n"), std::string::npos);
+}
+
 TEST_F(PostfitRun, DoneAppendsTheSessionToTheOutputText) {
   WriteModel();
   const auto run = Run("POSTFIT", {"form FPostfit", "click Command5", "click Command3"});
