@@ -4,7 +4,6 @@
 #include <system_error>
 
 #include "common/dataset_commit.h"
-#include "common/folders.h"
 #include "common/session.h"
 #include "platform/files.h"
 #include "regression/postfit_menu.h"
@@ -91,10 +90,9 @@ AddedSeries AddProbabilities(DataSetContents& set, const SeriesSet& p) {
   if (!FitsCounts(set.values.cols(), p.values.cols())) return Refused("the data set would exceed 32767 variables");
   if (set.header.missingCode == 0.0) set.header.missingCode = kDefaultMissingValueCode;
   AddedSeries a;
-  const Eigen::Index k = Grow(set, p.values.cols());
+  Grow(set, p.values.cols());
   set.values.rightCols(p.values.cols()) = p.values;
   for (const auto& name : p.names) a.names.emplace_back(TrimBlanks(name));
-  (void)k;
   Finish(set, a.names);
   a.ok = true;
   return a;
@@ -154,7 +152,6 @@ WriteBackResult WriteSeriesToDataSet(SeriesKind kind, const fs::path& dataFolder
     return r;
   }
 
-  const int n = set.header.n;
   const auto readObs = [&]() -> std::optional<ObservationFlagsFile> {
     return ReadObservationFlagsFile(handOver(kObservationFlagsFile));
   };
@@ -179,7 +176,6 @@ WriteBackResult WriteSeriesToDataSet(SeriesKind kind, const fs::path& dataFolder
     added = AddGarchVariances(set, *obs, *v);
   }
   if (!added.ok) return unusable(added.problem);
-  (void)n;
 
   const fs::path tmpValues = stagingFolder / "INPUT1.TMP", tmpNames = stagingFolder / "INPUT2.TMP",
                  tmpCsv = stagingFolder / "INPUTCSV.TMP";
