@@ -57,7 +57,7 @@ class TempFile {
     return false;
   }
 
-  bool Write(std::string_view bytes, const std::function<void(std::size_t)>& onWritten, int& error) {
+  bool Write(std::string_view bytes, const std::function<void(std::size_t)>& onWritten, bool sync, int& error) {
     std::size_t done = 0;
     while (done < bytes.size()) {
       const std::size_t block = std::min(kBlockBytes, bytes.size() - done);
@@ -72,7 +72,7 @@ class TempFile {
     // On the disk before the rename, or a crash could leave the new name on
     // an empty file. A full disk often shows only here.
     errno = 0;
-    if (std::fflush(file_) != 0 || ::fsync(::fileno(file_)) != 0) {
+    if (std::fflush(file_) != 0 || (sync && ::fsync(::fileno(file_)) != 0)) {
       error = errno != 0 ? errno : EIO;
       return false;
     }
@@ -119,8 +119,10 @@ bool IsTempFileName(const std::string& name) {
 
 }  // namespace
 
-bool ReplaceFileContents(const fs::path& target, std::string_view bytes,
-                         const std::function<void(std::size_t)>& onWritten, std::string* cause) {
+namespace {
+
+bool Replace(const fs::path& target, std::string_view bytes, const std::function<void(std::size_t)>& onWritten,
+             bool sync, std::string* cause) {
   auto fail = [cause](const std::string& why) {
     if (cause) *cause = why;
     return false;
@@ -140,7 +142,7 @@ bool ReplaceFileContents(const fs::path& target, std::string_view bytes,
 
     TempFile temp;
     if (!temp.Create(dest, error)) return fail(ErrorText(error));
-    if (!temp.Write(bytes, onWritten, error) || !temp.Close(error)) return fail(ErrorText(error));
+    if (!temp.Write(bytes, onWritten, sync, error) || !temp.Close(error)) return fail(ErrorText(error));
     if (exists) fs::permissions(temp.path(), old.permissions(), ec);  // best effort
     fs::rename(temp.path(), dest, ec);
     if (ec) return fail(ec.message());
@@ -149,6 +151,17 @@ bool ReplaceFileContents(const fs::path& target, std::string_view bytes,
   } catch (const std::exception& e) {
     return fail(e.what());
   }
+}
+
+}  // namespace
+
+bool ReplaceFileContents(const fs::path& target, std::string_view bytes,
+                         const std::function<void(std::size_t)>& onWritten, std::string* cause) {
+  return Replace(target, bytes, onWritten, true, cause);
+}
+
+bool ReplaceHandOverFileContents(const fs::path& target, std::string_view bytes) {
+  return Replace(target, bytes, {}, false, nullptr);
 }
 
 bool ReadFileContents(const std::filesystem::path& path, std::string& bytes, std::string* cause) {

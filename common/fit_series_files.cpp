@@ -69,12 +69,20 @@ std::optional<Eigen::MatrixXd> ReadInverseMomentFile(const std::filesystem::path
 }
 
 bool CopyHandOverFile(const std::filesystem::path& from, const std::filesystem::path& to) {
-  std::string bytes;
-  return ReadFileContents(from, bytes) && ReplaceFileContents(to, bytes);
+  // Copied by the system beside the target and renamed into place: X.TMP of
+  // a large model is tens of megabytes.
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(from, ec)) return false;
+  const std::filesystem::path beside = to.parent_path() / ("." + to.filename().string() + ".copy.tmp");
+  if (!std::filesystem::copy_file(from, beside, std::filesystem::copy_options::overwrite_existing, ec)) return false;
+  std::filesystem::rename(beside, to, ec);
+  if (!ec) return true;
+  std::filesystem::remove(beside, ec);
+  return false;
 }
 
 bool WriteSessionText(const std::filesystem::path& path, std::string_view text) {
-  return ReplaceFileContents(path, Utf8ToCp1252(text) + "\r\n");
+  return ReplaceHandOverFileContents(path, Utf8ToCp1252(text) + "\r\n");
 }
 
 bool AppendSessionLines(const std::filesystem::path& path, const std::vector<std::string>& lines) {

@@ -377,6 +377,10 @@ Control::Control(Form& form, Kind kind, std::string name, int index, Control* co
     case Kind::ListBox: {
       auto* lw = new QListWidget(parent);
       lw->setSelectionMode(QAbstractItemView::SingleSelection);
+      // Rows of one font have one height: the view then lays out a list of
+      // thousands of entries (the lags of a long series) without measuring
+      // every one of them.
+      lw->setUniformItemSizes(true);
       QObject::connect(lw, &QListWidget::currentRowChanged, lw, [this](int row) {
         if (!d_->multiSelect && row >= 0 && !d_->suppress && onClick) onClick();
       });

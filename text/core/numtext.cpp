@@ -270,22 +270,56 @@ std::string NumToText(double value) {
 // --- NumToFileText ---------------------------------------------------------------
 
 std::string NumToFileText(double value) {
-  if (auto special = NonFiniteText(value, false)) return *special;
-  if (value == 0) return "0";
+  std::string text;
+  AppendNumToFileText(text, value);
+  return text;
+}
+
+void AppendNumToFileText(std::string& out, double value) {
+  if (auto special = NonFiniteText(value, false)) {
+    out += *special;
+    return;
+  }
+  if (value == 0) {
+    out += '0';
+    return;
+  }
+  // The shortest round-trip digits, "d.ddde+XX": no trailing zeros.
   char buf[64];
   const auto r = std::to_chars(buf, buf + sizeof buf, std::fabs(value), std::chars_format::scientific);
-  const Decimal d = FromScientific(buf, r.ptr);
-  std::string text = value < 0 ? "-" : "";
-  if (d.lead < -4 || d.lead > 14) {
-    text += d.digits.substr(0, 1);
-    if (d.digits.size() > 1) text += "." + d.digits.substr(1);
-    const std::string exponent = std::to_string(d.lead < 0 ? -d.lead : d.lead);
-    return text + (d.lead < 0 ? "E-" : "E+") + (exponent.size() < 2 ? "0" : "") + exponent;
+  char digits[32];
+  int count = 0;
+  const char* p = buf;
+  for (; p != r.ptr && *p != 'e'; ++p)
+    if (IsDigit(*p)) digits[count++] = *p;
+  int lead = 0;
+  std::from_chars(p + 1 + (p[1] == '+'), r.ptr, lead);
+  while (count > 1 && digits[count - 1] == '0') --count;
+  if (value < 0) out += '-';
+  if (lead < -4 || lead > 14) {
+    out += digits[0];
+    if (count > 1) {
+      out += '.';
+      out.append(digits + 1, static_cast<size_t>(count - 1));
+    }
+    out += lead < 0 ? "E-" : "E+";
+    const int magnitude = lead < 0 ? -lead : lead;
+    if (magnitude < 10) out += '0';
+    char exponent[8];
+    const auto e = std::to_chars(exponent, exponent + sizeof exponent, magnitude);
+    out.append(exponent, e.ptr);
+    return;
   }
-  const int decimals = std::max(0, static_cast<int>(d.digits.size()) - 1 - d.lead);
-  text += IntegerDigits(d);
-  if (decimals > 0) text += "." + FractionDigits(d, decimals);
-  return text;
+  const auto digitAt = [&](int place) {
+    const int i = lead - place;
+    return i >= 0 && i < count ? digits[i] : '0';
+  };
+  for (int place = lead; place >= 0; --place) out += digitAt(place);
+  const int decimals = std::max(0, count - 1 - lead);
+  if (decimals > 0) {
+    out += '.';
+    for (int place = -1; place >= -decimals; --place) out += digitAt(place);
+  }
 }
 
 // --- Reading numbers ----------------------------------------------------------
