@@ -88,6 +88,20 @@ bool ForecastObservationsExist(const ObservationFlagsFile& obs, int dataType, in
   return validRegressors != 0 || validAll != 0;
 }
 
+int StochasticRegressorCount(const std::vector<std::string>& names) {
+  int deterministic = 0;
+  bool anyTerm = false;
+  for (const auto& n : names)
+    if (n.rfind("t (", 0) == 0 || n.rfind("Cheb.Pol(", 0) == 0 || n.rfind("Detr.Cheb.Pol(", 0) == 0) {
+      ++deterministic;
+      anyTerm = true;
+    }
+  if (anyTerm)
+    for (const auto& n : names)
+      if (n == "1") ++deterministic;
+  return static_cast<int>(names.size()) - deterministic;
+}
+
 namespace {
 
 void Disable(PostfitMenu& m, std::initializer_list<const char*> names) {

@@ -100,6 +100,11 @@ std::string PostfitTitle(const std::string& route);
 // observations: the data set's n (the file may hold more records).
 bool ForecastObservationsExist(const ObservationFlagsFile& obs, int dataType, int observations);
 
+// The regressors (names of X.TMP) that are not deterministic terms: names
+// beginning with "t (", "Cheb.Pol(" or "Detr.Cheb.Pol(" are, and the
+// intercept "1" too when one of those occurs.
+int StochasticRegressorCount(const std::vector<std::string>& names);
+
 // The curve files and the items they caption.
 struct CurveItem {
   const char* item;

@@ -13,20 +13,6 @@
 
 namespace tav::postfit {
 
-int StochasticRegressorCount(const std::vector<std::string>& names) {
-  int deterministic = 0;
-  bool anyTerm = false;
-  for (const auto& n : names)
-    if (n.rfind("t (", 0) == 0 || n.rfind("Cheb.Pol(", 0) == 0 || n.rfind("Detr.Cheb.Pol(", 0) == 0) {
-      ++deterministic;
-      anyTerm = true;
-    }
-  if (anyTerm)
-    for (const auto& n : names)
-      if (n == "1") ++deterministic;
-  return static_cast<int>(names.size()) - deterministic;
-}
-
 namespace {
 
 // The first line of a file, as the suite's list input reads its first item.

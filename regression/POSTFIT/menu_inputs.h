@@ -7,9 +7,4 @@ namespace tav::postfit {
 
 PostfitAvailabilityInputs GatherAvailabilityInputs();
 
-// Regressors of X.TMP that are not deterministic: names beginning with
-// "t (", "Cheb.Pol(" or "Detr.Cheb.Pol(" are, and "1" too when one of those
-// occurs. 0 when X.TMP cannot be read.
-int StochasticRegressorCount(const std::vector<std::string>& names);
-
 }  // namespace tav::postfit

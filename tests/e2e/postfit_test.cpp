@@ -139,7 +139,8 @@ TEST_F(PostfitRun, ResidualsForecastsArchAndPlotsOfAQuarterlyModel) {
              "click Command2"},
             Choose(6, "Test for ARCH"),
             {"form ARCHTEST", "click pup", "click Option2", "click Test", "expect Text1 p = 2",
-             "shot /tmp/tavolin-postfit-arch.png", "click Done"},
+             "shot /tmp/tavolin-postfit-arch.png", "click Test", "expect Text1 Test has already been done for p = 1, 2",
+             "click Done"},
             Choose(10, "Plot the fit"),
             {"form FPlotFit", "click Command1", "expect Label0 Plot saved as TAVOLIN.DAT\\FIT00001.BMP",
              "shot /tmp/tavolin-postfit-fit.png", "click Command2"},
@@ -190,6 +191,9 @@ TEST_F(PostfitRun, ResidualsForecastsArchAndPlotsOfAQuarterlyModel) {
     const double printed = std::stod(session.substr(at + block.size(), 12));
     EXPECT_CLOSE(printed, row[1], Abs(0.005)) << "order " << row[0];
   }
+  // Each order once: the second press only names the orders done.
+  EXPECT_EQ(session.find("p = 1\r\nTest statistic"), session.rfind("p = 1\r\nTest statistic"));
+  EXPECT_EQ(ReadWholeFile(dataFolder + "/ARCHDONE.TMP"), "1\r\n2\r\n");
   const auto scalars = Reference("regression", "forecast_errors_scalars.csv");
   const std::string r2 = "Out of sample R-square:";
   const size_t at = session.find(r2);
@@ -381,7 +385,8 @@ TEST_F(PostfitRun, PictureViewerFromTheMainMenuErasesPictures) {
 
 TEST_F(PostfitRun, DoneAppendsTheSessionToTheOutputText) {
   WriteModel();
-  const auto run = Run("POSTFIT", {"form FPostfit", "click Command5", "click Command3"});
+  const auto run =
+      Run("POSTFIT", {"form FPostfit", "click Command5", "shot /tmp/tavolin-postfit-done.png", "click Command3"});
   ASSERT_EQ(run.exitCode, 0) << run.err;
   EXPECT_EQ(Starts(), Started("TAVOLIN", {work}));
   const std::string out = ReadWholeFile(dataFolder + "/OUTPUT.TXT");

@@ -267,6 +267,21 @@ TEST(PostfitAvailability, CaptionsFromFilesAndTheDispatch) {
   EXPECT_EQ(gmm.OfferedCaptions().front(), "Write GMM moments to input file");
 }
 
+TEST(PostfitAvailability, StochasticRegressors) {
+  struct Case {
+    std::vector<std::string> names;
+    int stochastic;
+  };
+  const std::vector<Case> cases = {
+      {{"x1", "x2", "1"}, 3},  // the intercept counts as deterministic only beside a trend term
+      {{"x1", "t (time trend)", "1"}, 1},
+      {{"Cheb.Pol(1)", "Detr.Cheb.Pol(2)", "1"}, 0},
+      {{"x1", "Cheb.Pol(1)"}, 1},
+      {{}, 0},
+  };
+  for (const Case& c : cases) EXPECT_EQ(StochasticRegressorCount(c.names), c.stochastic) << c.names.size();
+}
+
 TEST(PostfitAvailability, ForecastObservations) {
   auto obs = [](std::vector<ObservationFlag> flags) {
     ObservationFlagsFile f;
