@@ -210,6 +210,11 @@ WriteBackResult WriteSeriesToDataSet(SeriesKind kind, const fs::path& dataFolder
     fs::remove(csv, ec);
   }
   r.names = added.names;
+  // The probabilities are in the data set now: the item is not offered again.
+  if (kind == SeriesKind::Probabilities) {
+    std::error_code ec;
+    fs::remove(handOver(kProbabilityFile), ec);
+  }
   if (outcome == ReplaceOutcome::Pending) {
     r.status = WriteBackStatus::Pending;
     r.message = PendingCommitMessage(dataFolder, error, "the data set with the new variables");

@@ -64,7 +64,8 @@ enum class SeriesKind { Residuals, Probabilities, GarchVariances };
 
 // Reads the data set of dataFolder and the hand-over files the kind needs
 // there, adds the series and replaces INPUT1.RAN and INPUT2.RAN (and the
-// CSV copy) together. stagingFolder holds the new files until they are
+// CSV copy) together; CATFITPROB.TMP is removed once its probabilities are
+// in the data set. stagingFolder holds the new files until they are
 // committed (the work folder).
 WriteBackResult WriteSeriesToDataSet(SeriesKind kind, const std::filesystem::path& dataFolder,
                                      const std::filesystem::path& stagingFolder);

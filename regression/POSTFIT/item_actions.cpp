@@ -15,6 +15,7 @@
 #include "platform/files.h"
 #include "platform/process.h"
 #include "regression/POSTFIT/fpostfit.h"
+#include "regression/POSTFIT/menu_inputs.h"
 #include "regression/POSTFIT/postfit_state.h"
 #include "regression/series_writeback.h"
 #include "regression/session_text.h"
@@ -60,11 +61,9 @@ void StartIcmTest(FPostfit& f) {
   f.setMousePointer(11);
   f.menu().enable("OptionCommand5", false);
   const std::string& R = P().route;
-  if (R == "CATFIT") {
-    // The ICM programs decide for themselves what the model allows; the
-    // menu offered the item only when the discrete test applies.
-    StartModule("SHAPECAT");
-  }
+  // A discrete model goes to its own test when that applies; when its
+  // program is missing, to the test of the data type below.
+  if (R == "CATFIT" && IcmDiscreteAvailable(GatherAvailabilityInputs())) StartModule("SHAPECAT");
   if (R == "MEDIAN" || R == "QUANTILE")
     StartModule("SHAPEMED");
   else

@@ -169,6 +169,17 @@ TEST_F(SeriesWriteBackFiles, ResidualsReachBothFilesOfTheDataSet) {
   EXPECT_FALSE(fs::exists(work / "INPUT1.TMP"));
 }
 
+TEST_F(SeriesWriteBackFiles, ProbabilitiesAreWrittenOnceAndTheirFileGoes) {
+  ASSERT_TRUE(WriteVariableFile(data / "CATFITPROB.TMP", Series("P(y=1)", {0.1, 0.2, 0.3, 0.4})));
+  const WriteBackResult r = Write(SeriesKind::Probabilities);
+  ASSERT_EQ(r.status, WriteBackStatus::Written) << r.message;
+  EXPECT_FALSE(fs::exists(data / "CATFITPROB.TMP"));
+  DataSetHeader h;
+  ASSERT_EQ(ReadDataSetHeader(data / "INPUT1.RAN", h), kReadSuccess);
+  EXPECT_EQ(h.k, 3);
+  EXPECT_EQ(h.missingCode, -99999.99);
+}
+
 TEST_F(SeriesWriteBackFiles, StopsBeforeWritingOnUnusableHandOverFiles) {
   struct Case {
     const char* what;
