@@ -1032,9 +1032,10 @@ bool Control::loadImage(const std::string& path) {
   if (!Has(*this, Prop::Drawing, "Picture") || !d_->widget) return false;
   QImage loaded;
   if (!loaded.load(ToQ(path))) return false;
-  d_->image = loaded.convertToFormat(QImage::Format_RGB32);
+  // The box takes the size first: a resize keeps only what fits the new size.
   setWidth(ToTwips(loaded.width()));
   setHeight(ToTwips(loaded.height()));
+  d_->image = loaded.convertToFormat(QImage::Format_RGB32);
   d_->widget->update();
   return true;
 }
