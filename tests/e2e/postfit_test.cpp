@@ -394,6 +394,35 @@ TEST_F(PostfitRun, DoneAppendsTheSessionToTheOutputText) {
   EXPECT_EQ(out.substr(out.size() - 30), "OLS estimation results\r\nof y\r\n");
 }
 
+TEST_F(PostfitRun, ALongSessionTextReachesTheOutputTextOnce) {
+  WriteModel();
+  std::string text;
+  for (int i = 1; i <= 3000; ++i) text += "Session line number " + std::to_string(i) + "\r\n";
+  text.resize(text.size() - 2);
+  ASSERT_TRUE(WriteSessionText(dataFolder + "/OUTPUT.TMP", text));
+  // Shown twice (the menu, a window, the menu again), then done.
+  const auto run =
+      Run("POSTFIT", Join({{"form FPostfit", "expect Text1 does not fit entirely"},
+                           Choose(3, "Wald test of linear parameter restrictions"),
+                           {"form SWaldT3", "click Command1", "form FPostfit", "expect Text1 Session line number 3000",
+                            "click Command5", "click Command3"}}));
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  const std::string out = ReadWholeFile(dataFolder + "/OUTPUT.TXT");
+  size_t from = 0;
+  for (int i = 1; i <= 3000; ++i) {
+    const std::string line = "Session line number " + std::to_string(i) + "\r\n";
+    const size_t at = out.find(line, from);
+    ASSERT_NE(at, std::string::npos) << i;
+    ASSERT_EQ(out.find(line, at + line.size()), std::string::npos) << "line " << i << " twice";
+    from = at;
+  }
+  // The first half went at once, the rest after the session's header.
+  const size_t header = out.find("Session date: ");
+  ASSERT_NE(header, std::string::npos);
+  EXPECT_LT(out.find("Session line number 1500\r\n"), header);
+  EXPECT_GT(out.find("Session line number 1501\r\n"), header);
+}
+
 TEST_F(PostfitRun, NoSessionTextEndsAtOnce) {
   WriteModel();
   fs::remove(dataFolder + "/OUTPUT.TMP");
