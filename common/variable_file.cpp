@@ -1,6 +1,7 @@
 #include "common/variable_file.h"
 
 #include <algorithm>
+#include <memory>
 #include <string_view>
 
 #include "common/codepage.h"
@@ -13,21 +14,23 @@ namespace tav {
 bool WriteVariableFile(const std::filesystem::path& path, const SeriesSet& series) {
   const Eigen::Index m = series.values.cols(), n = series.values.rows();
   if (static_cast<Eigen::Index>(series.names.size()) != m) return false;
-  // Built in one buffer: X.TMP of a large model holds a million values.
-  std::string bytes;
-  bytes.reserve(static_cast<size_t>(16 + 32 * m + 20 * n * m));
-  bytes += WrittenInteger(static_cast<int>(m));
-  bytes += "\r\n";
+  // Built in one buffer, the values written straight into it: X.TMP of a
+  // large model holds a million of them.
+  std::string head = WrittenInteger(static_cast<int>(m)) + "\r\n";
   for (const std::string& name : series.names) {
-    bytes += Utf8ToCp1252(WrittenText(name));
-    bytes += "\r\n";
+    head += Utf8ToCp1252(WrittenText(name));
+    head += "\r\n";
   }
+  const size_t room = head.size() + static_cast<size_t>(n * m) * (kFileNumberTextMax + 2);
+  const std::unique_ptr<char[]> buffer(new char[room]);  // not zeroed: every byte used is written
+  char* p = std::copy(head.begin(), head.end(), buffer.get());
   for (Eigen::Index t = 0; t < n; ++t)
     for (Eigen::Index k = 0; k < m; ++k) {
-      AppendNumToFileText(bytes, series.values(t, k));
-      bytes += "\r\n";
+      p = WriteNumToFileText(p, series.values(t, k));
+      *p++ = '\r';
+      *p++ = '\n';
     }
-  return ReplaceHandOverFileContents(path, bytes);
+  return ReplaceHandOverFileContents(path, std::string_view(buffer.get(), static_cast<size_t>(p - buffer.get())));
 }
 
 namespace {

@@ -151,6 +151,8 @@ class Control {
 
   // List and combo boxes (0-based items).
   void addItem(const std::string& item, int at = -1);
+  // Many items at the end at once (a list of thousands fills in one step).
+  void addItems(const std::vector<std::string>& items);
   void removeItem(int i);
   void clear();
   int listCount() const;

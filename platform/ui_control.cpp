@@ -835,6 +835,18 @@ namespace {
 QListWidget* ListOf(const Control::Impl* d) { return qobject_cast<QListWidget*>(d->widget.data()); }
 }  // namespace
 
+void Control::addItems(const std::vector<std::string>& items) {
+  if (!Has(*this, Prop::Items, "AddItem")) return;
+  if (auto* l = ListOf(d_.get())) {
+    QStringList list;
+    list.reserve(static_cast<qsizetype>(items.size()));
+    for (const std::string& item : items) list.append(ToQ(item));
+    l->addItems(list);
+    return;
+  }
+  for (const std::string& item : items) addItem(item);
+}
+
 void Control::addItem(const std::string& item, int at) {
   if (!Has(*this, Prop::Items, "AddItem")) return;
   if (auto* l = ListOf(d_.get())) {

@@ -275,19 +275,16 @@ std::string NumToFileText(double value) {
   return text;
 }
 
-void AppendNumToFileText(std::string& out, double value) {
-  if (auto special = NonFiniteText(value, false)) {
-    out += *special;
-    return;
-  }
+char* WriteNumToFileText(char* dest, double value) {
+  if (auto special = NonFiniteText(value, false)) return std::copy(special->begin(), special->end(), dest);
   if (value == 0) {
-    out += '0';
-    return;
+    *dest = '0';
+    return dest + 1;
   }
-  // The shortest round-trip digits, "d.ddde+XX": no trailing zeros.
-  char buf[64];
+  // The shortest round-trip digits, "d.ddde+XX" (no trailing zeros).
+  char buf[40];
   const auto r = std::to_chars(buf, buf + sizeof buf, std::fabs(value), std::chars_format::scientific);
-  char digits[32];
+  char digits[24];
   int count = 0;
   const char* p = buf;
   for (; p != r.ptr && *p != 'e'; ++p)
@@ -295,31 +292,38 @@ void AppendNumToFileText(std::string& out, double value) {
   int lead = 0;
   std::from_chars(p + 1 + (p[1] == '+'), r.ptr, lead);
   while (count > 1 && digits[count - 1] == '0') --count;
-  if (value < 0) out += '-';
+  char* o = dest;
+  if (value < 0) *o++ = '-';
   if (lead < -4 || lead > 14) {
-    out += digits[0];
+    *o++ = digits[0];
     if (count > 1) {
-      out += '.';
-      out.append(digits + 1, static_cast<size_t>(count - 1));
+      *o++ = '.';
+      for (int i = 1; i < count; ++i) *o++ = digits[i];
     }
-    out += lead < 0 ? "E-" : "E+";
+    *o++ = 'E';
+    *o++ = lead < 0 ? '-' : '+';
     const int magnitude = lead < 0 ? -lead : lead;
-    if (magnitude < 10) out += '0';
-    char exponent[8];
-    const auto e = std::to_chars(exponent, exponent + sizeof exponent, magnitude);
-    out.append(exponent, e.ptr);
-    return;
+    if (magnitude < 10) *o++ = '0';
+    o = std::to_chars(o, o + 4, magnitude).ptr;
+  } else if (lead >= 0) {
+    // Integer digits, zeros past the significant ones, then the fraction.
+    for (int i = 0; i <= lead; ++i) *o++ = i < count ? digits[i] : '0';
+    if (count > lead + 1) {
+      *o++ = '.';
+      for (int i = lead + 1; i < count; ++i) *o++ = digits[i];
+    }
+  } else {
+    // Below 1: the mark, the zeros up to the first digit, the digits.
+    *o++ = '.';
+    for (int i = -1; i > lead; --i) *o++ = '0';
+    for (int i = 0; i < count; ++i) *o++ = digits[i];
   }
-  const auto digitAt = [&](int place) {
-    const int i = lead - place;
-    return i >= 0 && i < count ? digits[i] : '0';
-  };
-  for (int place = lead; place >= 0; --place) out += digitAt(place);
-  const int decimals = std::max(0, count - 1 - lead);
-  if (decimals > 0) {
-    out += '.';
-    for (int place = -1; place >= -decimals; --place) out += digitAt(place);
-  }
+  return o;
+}
+
+void AppendNumToFileText(std::string& out, double value) {
+  char text[kFileNumberTextMax];
+  out.append(text, static_cast<size_t>(WriteNumToFileText(text, value) - text));
 }
 
 // --- Reading numbers ----------------------------------------------------------
