@@ -1047,6 +1047,17 @@ bool Control::saveImageAs(const std::string& path, const std::string& format) co
   if (kind_ != Kind::PictureBox || d_->image.isNull() || format.empty()) return false;
   return d_->image.save(ToQ(path), format.c_str());
 }
+bool Control::loadImage(const std::string& path) {
+  if (!Has(*this, Prop::Drawing, "Picture") || !d_->widget) return false;
+  QImage loaded;
+  if (!loaded.load(ToQ(path))) return false;
+  // The box takes the size first: a resize keeps only what fits the new size.
+  setWidth(ToTwips(loaded.width()));
+  setHeight(ToTwips(loaded.height()));
+  d_->image = loaded.convertToFormat(QImage::Format_RGB32);
+  d_->widget->update();
+  return true;
+}
 double Control::textWidth(const std::string& s) const {
   if (!d_->widget) return 0;
   QFontMetrics fm(d_->widget->font());
