@@ -6,6 +6,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "common/dataset_commit.h"
 #include "common/file_replace.h"
 #include "common/folders.h"
 #include "common/list_file.h"
@@ -134,16 +135,19 @@ DataFolderState ScanDataFolder(const std::string& startFolder) {
 }
 
 std::vector<std::string> RestoreDatabaseFiles(const std::string& mainFolder) {
-  std::vector<std::string> restored;
-  for (const char* ext : {"DB1", "DB2"}) {
-    const std::string target = std::string("TAVOLIN.") + ext;
-    if (CountMatches(mainFolder, target) == 1) continue;
-    const std::string backup = InFolder(mainFolder, std::string("TLDBBAK.") + ext);
-    std::string bytes;
-    if (!ReadFileContents(backup, bytes)) continue;  // no backup either: the start-up goes on without it
-    if (ReplaceFileContents(InFolder(mainFolder, target), bytes)) restored.push_back(target);
-  }
-  return restored;
+  if (CountMatches(mainFolder, "TAVOLIN.DB1") + CountMatches(mainFolder, "TAVOLIN.DB2") == 2) return {};
+  // Both files come back from the back-up, together, even when one of the
+  // two was there: a restored file beside one that is not its partner would
+  // be a database of mixed records.
+  const std::string backup1 = InFolder(mainFolder, "TLDBBAK.DB1");
+  const std::string backup2 = InFolder(mainFolder, "TLDBBAK.DB2");
+  std::error_code ec;
+  if (!fs::is_regular_file(backup1, ec) || !fs::is_regular_file(backup2, ec))
+    return {};  // no whole back-up either: the start-up goes on without it
+  if (ReplaceFilesTogether(mainFolder, {{backup1, "TAVOLIN.DB1"}, {backup2, "TAVOLIN.DB2"}}) !=
+      ReplaceOutcome::Replaced)
+    return {};
+  return {"TAVOLIN.DB1", "TAVOLIN.DB2"};
 }
 
 void CleanWorkFolder(const std::string& workFolder) {

@@ -101,13 +101,19 @@ TEST_F(MainFolderFiles, DataFolderScanAndCleanUps) {
   EXPECT_FALSE(fs::exists(P(".Global.var.12345678.tmp")));
   for (const char* f : {".hidden.tmp", ".x.notes.txt", ".HISTORY.TXT.abcdef01.tmp"}) EXPECT_TRUE(fs::exists(P(f))) << f;
 
-  // Only the database file that is missing is restored.
+  // A pair with one file missing comes back whole from the back-up: never
+  // a restored file beside one that is not its partner.
   WriteWholeFile(P("TAVOLIN.DB1"), "current");
   WriteWholeFile(P("TLDBBAK.DB1"), "backup1");
-  WriteWholeFile(P("TLDBBAK.DB2"), "backup2");
-  EXPECT_EQ(RestoreDatabaseFiles(dir), (std::vector<std::string>{"TAVOLIN.DB2"}));
+  EXPECT_TRUE(RestoreDatabaseFiles(dir).empty()) << "half a back-up restores nothing";
   EXPECT_EQ(ReadWholeFile(P("TAVOLIN.DB1")), "current");
+  EXPECT_FALSE(fs::exists(P("TAVOLIN.DB2")));
+  WriteWholeFile(P("TLDBBAK.DB2"), "backup2");
+  EXPECT_EQ(RestoreDatabaseFiles(dir), (std::vector<std::string>{"TAVOLIN.DB1", "TAVOLIN.DB2"}));
+  EXPECT_EQ(ReadWholeFile(P("TAVOLIN.DB1")), "backup1");
   EXPECT_EQ(ReadWholeFile(P("TAVOLIN.DB2")), "backup2");
+  EXPECT_TRUE(RestoreDatabaseFiles(dir).empty()) << "a whole pair is left alone";
+  EXPECT_EQ(ReadWholeFile(P("TLDBBAK.DB1")), "backup1") << "the back-up stays";
 }
 
 TEST_F(MainFolderFiles, MiscellaneousListReadsNineRecords) {
