@@ -5,6 +5,7 @@
 #include <QtCore/QDir>
 #include <QtCore/QFileInfo>
 #include <QtCore/QTimer>
+#include <QtGui/QFont>
 #include <QtGui/QScreen>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QStyleFactory>
@@ -65,6 +66,14 @@ void InitApp(int& argc, char** argv) {
   gCommandLine = line;
   gApp = new QApplication(argc, argv);
   QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+  // A widget is made, and lays out its text, in the application's font before
+  // its control gives it the suite's: starting in the suite's own font spares
+  // loading the desktop's, which no control shows. Tool tips keep it.
+  const QFont desktop = QApplication::font();
+  QFont suite(QStringLiteral("Arial"));
+  suite.setPixelSize(12);
+  QApplication::setFont(suite);
+  QApplication::setFont(desktop, "QTipLabel");
   QApplication::setQuitOnLastWindowClosed(false);
   StartScriptIfRequested();
 }
