@@ -4,6 +4,7 @@
 #include <QtCore/QDateTime>
 #include <QtCore/QDir>
 #include <QtCore/QFileInfo>
+#include <QtCore/QThreadPool>
 #include <QtCore/QTimer>
 #include <QtGui/QFont>
 #include <QtGui/QScreen>
@@ -75,6 +76,11 @@ void InitApp(int& argc, char** argv) {
   QApplication::setFont(suite);
   QApplication::setFont(desktop, "QTipLabel");
   QApplication::setQuitOnLastWindowClosed(false);
+  // Qt splits a tall fill among the shared pool's threads; the suite's forms
+  // are small and the program uses the pool for nothing else, and a thread a
+  // processor, each with its own stack and heap, costs a start more than the
+  // fills gain. One helper thread does them.
+  QThreadPool::globalInstance()->setMaxThreadCount(1);
   StartScriptIfRequested();
 }
 
