@@ -6,10 +6,12 @@
 // the variance matrices of sqrt(n) times the estimation error, which the
 // Wald, KVB and forecast windows read.
 //
-// Both are text in the form of the suite's own files: one item a line,
-// texts in double quotes, numbers with "." as decimal mark, lines ending in
-// CR LF. The readers also take LF alone, a bare or quoted keyword, and any
-// plain decimal or exponent notation; they never create the file they read.
+// Both are made of the written lines of the hand-over files
+// (common/handover_lines.h): one item a line, texts in double quotes (in the
+// Windows code page on disk), numbers in the general file form, lines ending
+// in CR LF. The readers also take LF alone, a bare or quoted keyword, and
+// any plain decimal or exponent notation; a last line without its end means
+// the file was cut short. They never create the file they read.
 #include <Eigen/Core>
 #include <filesystem>
 #include <optional>
@@ -32,7 +34,8 @@ enum class RouteQuoting { Quoted, Bare };
 // false when it cannot be written (the old file then stays as it was).
 bool WriteModelRoute(const std::filesystem::path& path, std::string_view keyword, RouteQuoting quoting);
 // The first line without the double quotes at its start and end and without
-// blanks around it; not upper-cased. A missing or empty file is a failure.
+// blanks around it; not upper-cased. A missing, empty or cut file is a
+// failure.
 ReadResult<std::string> ReadModelRoute(const std::filesystem::path& path);
 
 struct WaldInputs {
@@ -49,13 +52,14 @@ struct WaldInputs {
 
 // Line 1 "n,k"; k quoted labels; the k estimates; V row by row; W row by
 // row when present; one number a line, in the fewest digits that read back
-// as the same double. Replaces the file; false when it cannot be written or
-// the sizes of labels, estimates and matrices disagree.
+// as the same double (NumToFileText). Replaces the file; false when it
+// cannot be written or the sizes of labels, estimates and matrices disagree.
 bool WriteWaldInputs(const std::filesystem::path& path, const WaldInputs& inputs);
-// Fails on a missing file, a first line that is not two whole numbers n >= 0
-// and k >= 1, fewer lines than labels, estimates and V need, a line where a
-// number belongs that holds none, or a W begun and not finished. Empty lines
-// after the last value are allowed; anything else after W is not read.
+// Fails on a missing or cut file, a first line that is not two whole numbers
+// 0 <= n and 1 <= k of the files' 16-bit range, fewer lines than labels,
+// estimates and V need, a line where a number belongs that holds none, or a
+// W begun and not finished. Empty lines after the last value are allowed;
+// anything else after W is not read.
 ReadResult<WaldInputs> ReadWaldInputs(const std::filesystem::path& path);
 
 }  // namespace tav

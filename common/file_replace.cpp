@@ -57,14 +57,15 @@ class TempFile {
     return false;
   }
 
-  bool Write(std::string_view bytes, const std::function<void(std::size_t)>& onWritten, int& error) {
+  bool Write(std::string_view bytes, const std::function<void(std::size_t)>& onWritten, int& error,
+             bool toDisk = true) {
     std::size_t done = 0;
     while (done < bytes.size()) {
       const std::size_t block = std::min(kBlockBytes, bytes.size() - done);
       if (!Append(bytes.substr(done, block), onWritten, error)) return false;
       done += block;
     }
-    return Sync(error);
+    return Sync(error, toDisk);
   }
 
   bool Append(std::string_view block, const std::function<void(std::size_t)>& onWritten, int& error) {
@@ -79,10 +80,11 @@ class TempFile {
   }
 
   // On the disk before the rename, or a crash could leave the new name on
-  // an empty file. A full disk often shows only here.
-  bool Sync(int& error) {
+  // an empty file. A full disk often shows only here. toDisk false only
+  // flushes the buffer (files nobody keeps past the session).
+  bool Sync(int& error, bool toDisk = true) {
     errno = 0;
-    if (std::fflush(file_) != 0 || ::fsync(::fileno(file_)) != 0) {
+    if (std::fflush(file_) != 0 || (toDisk && ::fsync(::fileno(file_)) != 0)) {
       error = errno != 0 ? errno : EIO;
       return false;
     }
@@ -174,6 +176,11 @@ bool ReplaceFileContents(const fs::path& target, std::string_view bytes,
                          const std::function<void(std::size_t)>& onWritten, std::string* cause) {
   return ReplaceWith(
       target, [&](TempFile& temp, int& error) { return temp.Write(bytes, onWritten, error); }, cause);
+}
+
+bool ReplaceHandOverFileContents(const fs::path& target, std::string_view bytes) {
+  return ReplaceWith(
+      target, [&](TempFile& temp, int& error) { return temp.Write(bytes, {}, error, /*toDisk=*/false); }, nullptr);
 }
 
 bool ReplaceFileContents(const fs::path& target, const NextBlock& nextBlock,

@@ -34,6 +34,12 @@ bool ReplaceFileContents(const std::filesystem::path& target, const NextBlock& n
 bool WriteScratchFile(const std::filesystem::path& target, const NextBlock& nextBlock,
                       const std::function<void(std::size_t written)>& onWritten = {}, std::string* cause = nullptr);
 
+// The same for the session's hand-over files (the *.TMP files of the data
+// folder), which the next program reads at once and nobody keeps: written
+// beside the old one and renamed, so that no reader sees half a file, but
+// without waiting for the disk (a crash ends the session they belong to).
+bool ReplaceHandOverFileContents(const std::filesystem::path& target, std::string_view bytes);
+
 // The whole file as bytes; false when it cannot be opened or read, or is no
 // regular file (a FIFO or a device is not read). cause as above.
 bool ReadFileContents(const std::filesystem::path& path, std::string& bytes, std::string* cause = nullptr);

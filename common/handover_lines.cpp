@@ -1,5 +1,6 @@
 #include "common/handover_lines.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdint>
 #include <limits>
@@ -18,12 +19,19 @@ std::string WrittenNumber(double value) { return NumToFileText(value); }
 std::string WrittenInteger(int value) { return std::to_string(value); }
 
 bool ReplaceWithLines(const std::filesystem::path& path, const std::vector<std::string>& lines) {
+  size_t size = 0;
+  for (const std::string& line : lines) size += line.size() + 2;
   std::string bytes;
+  bytes.reserve(size);
   for (const std::string& line : lines) {
-    bytes += Utf8ToCp1252(line);
+    // Numbers and most names are ASCII, which both encodings share.
+    if (std::all_of(line.begin(), line.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+      bytes += line;
+    else
+      bytes += Utf8ToCp1252(line);
     bytes += "\r\n";
   }
-  return ReplaceFileContents(path, bytes);
+  return ReplaceHandOverFileContents(path, bytes);
 }
 
 std::optional<std::vector<std::string>> ReadLines(const std::filesystem::path& path) {

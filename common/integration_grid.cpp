@@ -3,6 +3,7 @@
 #include <cmath>
 #include <vector>
 
+#include "common/file_replace.h"
 #include "common/folders.h"
 #include "common/list_file.h"
 #include "common/session.h"
@@ -26,5 +27,9 @@ int16_t ReadNumericalIntegrationGrid(const std::string& mainFolder) {
 }
 
 int16_t ReadNumericalIntegrationGrid() { return ReadNumericalIntegrationGrid(S().MainFolder); }
+
+bool WriteNumericalIntegrationGrid(const std::string& folder, int16_t m) {
+  return ReplaceFileContents(InFolder(folder, kIntegrationGridFile), std::to_string(m) + "\r\n");
+}
 
 }  // namespace tav

@@ -1,6 +1,7 @@
 #pragma once
-// The grid size of the numerical integrals (INTEGRATION.TXT in the main
-// folder, written by the model builder's options).
+// The grid size of the numerical integrals (INTEGRATION.TXT): the
+// nonlinear programs' integration form reads and keeps the user's default in
+// the work folder.
 #include <cstdint>
 #include <string>
 
@@ -15,5 +16,7 @@ inline constexpr int16_t kDefaultIntegrationGrid = 500;
 int16_t ReadNumericalIntegrationGrid(const std::string& mainFolder);
 // The same for the running program's main folder.
 int16_t ReadNumericalIntegrationGrid();
+// Replaces the folder's file with m in plain digits on one line; false on failure.
+bool WriteNumericalIntegrationGrid(const std::string& folder, int16_t m);
 
 }  // namespace tav

@@ -23,10 +23,14 @@ void RestartVariableSelection() {
   ui::Post([] {
     if (RestartHook()) RestartHook()();
     Sel().SelectionSummary.clear();  // the description of the model being specified
-    { std::ofstream touch(ui::JoinPath(kDataFolder, "TMP.TMP"), std::ios::app); }
-    ui::DeleteMatching(kDataFolder, "*.TMP");
+    DeleteHandOverFiles();
     ShowFormByName("SelVar1");
   });
+}
+
+void DeleteHandOverFiles() {
+  { std::ofstream touch(ui::JoinPath(kDataFolder, "TMP.TMP"), std::ios::app); }
+  ui::DeleteMatching(kDataFolder, "*.TMP");
 }
 
 }  // namespace tav

@@ -15,4 +15,9 @@ void SetRestartHook(std::function<void()> hook);
 // asked for it has returned, so no form is destroyed under its own handler.
 void RestartVariableSelection();
 
+// Removes the hand-over files of an earlier session: an empty
+// TAVOLIN.DAT/TMP.TMP is made so that the pattern always finds a file, then
+// every TAVOLIN.DAT/*.TMP is deleted. Failures are ignored.
+void DeleteHandOverFiles();
+
 }  // namespace tav

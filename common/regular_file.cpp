@@ -66,6 +66,9 @@ bool ReadRegularFile(const std::filesystem::path& path, std::string& bytes, std:
   // read on, up to the limit.
   std::string out;
   std::size_t ask = static_cast<std::size_t>(std::min<uint64_t>(file.size(), limit));
+  // Room for the look past the end too, so that a large file is not copied
+  // once more when the string grows for it.
+  out.reserve(ask + 64 * 1024);
   while (true) {
     const std::size_t have = out.size();
     out.resize(have + ask);

@@ -129,8 +129,10 @@ class SelectLags : public ui::Form {
     Label1->setVisible(true);
     List1->setVisible(true);
     const bool constant = NamesConstantTerm(name);
+    std::vector<std::string> lags;
     for (int lag = isX ? 0 : 1; lag <= m; ++lag)
-      if (lag == 0 || !constant) List1->addItem(LagTermName(name, lag));
+      if (lag == 0 || !constant) lags.push_back(LagTermName(name, lag));
+    List1->addItems(lags);
     Command1->setEnabled(false);
     Command4->setEnabled(true);
     setMousePointer(0);

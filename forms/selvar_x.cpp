@@ -154,12 +154,11 @@ class SelVarX : public ui::Form {
       m.x.push_back({p, SelectedVariableName(p), {}});
     }
     KeepModelInStores(m);
-    WriteXFile(m);
-    WriteZFile();
+    WriteZFile(WriteXFile(m));
     ShowFormByName(ModelSet().FormAfterX.Resolve());
   }
 
-  static void WriteXFile(const ModelSpec& m) {
+  static SeriesSet WriteXFile(const ModelSpec& m) {
     const int n = SelectedObservationCount();
     SeriesSet s{{}, Eigen::MatrixXd(n, static_cast<Eigen::Index>(m.x.size()))};
     for (size_t k = 0; k < m.x.size(); ++k) {
@@ -168,11 +167,13 @@ class SelVarX : public ui::Form {
         s.values(t - 1, static_cast<Eigen::Index>(k)) = SelectedDataValue(t, m.x[k].position);
     }
     if (!WriteVariableFile(DataFolderFile(kXFile), s)) ReportUnwritten(kXFile);
+    return s;
   }
 
   // Z.TMP: for cross-section data a copy of X.TMP; for a time series the
-  // series of Y.TMP followed by those of X.TMP, as the files hold them.
-  static void WriteZFile() {
+  // series of Y.TMP followed by those of X.TMP, as the files hold them (x
+  // holds what X.TMP was written from: its values read back as themselves).
+  static void WriteZFile(const SeriesSet& x) {
     const auto zPath = DataFolderFile(kZFile);
     if (S().DataType <= 0) {
       std::string bytes;
@@ -181,8 +182,8 @@ class SelVarX : public ui::Form {
       return;
     }
     const int n = SelectedObservationCount();
-    const auto y = ReadVariableFile(DataFolderFile(kYFile), n), x = ReadVariableFile(DataFolderFile(kXFile), n);
-    const auto z = y && x ? JoinSeries(*y, *x) : std::nullopt;
+    const auto y = ReadVariableFile(DataFolderFile(kYFile), n);
+    const auto z = y ? JoinSeries(*y, x) : std::nullopt;
     if (!z || !WriteVariableFile(zPath, *z)) ReportUnwritten(kZFile);
   }
 

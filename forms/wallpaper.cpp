@@ -33,8 +33,11 @@ using ui::Kind;
 
 class Wallpaper : public ui::Form {
  public:
-  Wallpaper(std::string firstForm, bool isMainProgram)
-      : Form("Wallpaper", ui::FormStyle::TopLevel), firstForm_(std::move(firstForm)), isMainProgram_(isMainProgram) {
+  Wallpaper(std::string firstForm, bool isMainProgram, std::function<void()> startInSession)
+      : Form("Wallpaper", ui::FormStyle::TopLevel),
+        firstForm_(std::move(firstForm)),
+        isMainProgram_(isMainProgram),
+        startInSession_(std::move(startInSession)) {
     setCaption("Tavolin");
     setBackColor(ui::Rgb(192, 192, 192));
     Picture1 = &add(Kind::PictureBox, "Picture1", 0, 0, 9480, 375);
@@ -113,6 +116,7 @@ class Wallpaper : public ui::Form {
     homeAddress_ = HomeAddress();
     if (s.TestRun == 1) SetResearchSwitches();  // the spare item keeps the value read
     if (noWorkFolder && !isMainProgram_) StandAloneRefusal();
+    if (startInSession_) startInSession_();
     ShowFormByName(firstForm_);
     Timer1->setInterval(2000);
     Timer1->setEnabled(true);
@@ -208,6 +212,7 @@ class Wallpaper : public ui::Form {
 
   std::string firstForm_;
   bool isMainProgram_;
+  std::function<void()> startInSession_;
   std::string homeAddress_;
   Control *Picture1, *Drive1, *Dir1, *File1, *List1, *NotepadText, *ArialText, *Label1, *Timer1;
 };
@@ -225,7 +230,7 @@ int RunModule(int argc, char** argv, const ModuleSetup& setup) {
   Frame().MinimizeForTour = setup.minimizeForTour;
   if (setup.start) setup.start();
   Frame().FirstForm = setup.firstForm;
-  auto* frame = new Wallpaper(setup.firstForm, setup.isMainProgram);
+  auto* frame = new Wallpaper(setup.firstForm, setup.isMainProgram, setup.startInSession);
   ui::SetFrameWindow(frame);
   frame->load();
   ui::Post([frame] { frame->Form_Load(); });

@@ -22,6 +22,11 @@ struct ModuleSetup {
   std::function<void()> registerForms;
   // The program's start routine: runs before the frame loads.
   std::function<void()> start;
+  // The rest of the start that needs the session: runs once the frame has
+  // entered the start-up folder and read the level switches, just before it
+  // shows the first form (reading the data set's header, removing the
+  // hand-over files of an earlier session).
+  std::function<void()> startInSession;
   // The main program runs without a work folder on its default one, and
   // closing its frame ends the session instead of starting another program.
   bool isMainProgram = false;

@@ -401,6 +401,10 @@ Control::Control(Form& form, Kind kind, std::string name, int index, Control* co
     case Kind::ListBox: {
       auto* lw = new QListWidget(parent);
       lw->setSelectionMode(QAbstractItemView::SingleSelection);
+      // Rows of one font have one height: the view then lays out a list of
+      // thousands of entries (the lags of a long series) without measuring
+      // every one of them.
+      lw->setUniformItemSizes(true);
       QObject::connect(lw, &QListWidget::currentRowChanged, lw, [this](int row) {
         if (!d_->multiSelect && row >= 0 && !d_->suppress && onClick) onClick();
       });
@@ -1070,6 +1074,17 @@ bool Control::saveImage(const std::string& path) const {
 bool Control::saveImageAs(const std::string& path, const std::string& format) const {
   if (kind_ != Kind::PictureBox || d_->image.isNull() || format.empty()) return false;
   return d_->image.save(ToQ(path), format.c_str());
+}
+bool Control::loadImage(const std::string& path) {
+  if (!Has(*this, Prop::Drawing, "Picture") || !d_->widget) return false;
+  QImage loaded;
+  if (!loaded.load(ToQ(path))) return false;
+  // The box takes the size first: a resize keeps only what fits the new size.
+  setWidth(ToTwips(loaded.width()));
+  setHeight(ToTwips(loaded.height()));
+  d_->image = loaded.convertToFormat(QImage::Format_RGB32);
+  d_->widget->update();
+  return true;
 }
 double Control::textWidth(const std::string& s) const {
   if (!d_->widget) return 0;

@@ -3,6 +3,7 @@
 #include <cctype>
 #include <charconv>
 #include <cmath>
+#include <utility>
 
 #include "common/dialogs.h"
 #include "common/form_display.h"
@@ -37,12 +38,12 @@ std::string Written(int v) { return NumToText(v); }
 
 class CsvDataType : public ui::Form {
  public:
-  CsvDataType() : Form("CSVDataType") {
+  explicit CsvDataType(DataTypeFormSetup setup) : Form(setup.formName), setup_(std::move(setup)) {
     move(15, -90, 9480, 6420);
     Label0 = &add(Kind::Label, "Label0", 0, 0, 7215, 375);
-    Label0->setCaption(" Data type of the CSV file");
+    Label0->setCaption(setup_.title);
     Frame1 = &add(Kind::Frame, "Frame1", 120, 480, 9000, 1215);
-    Frame1->setCaption("CSV file path");
+    Frame1->setCaption(setup_.pathCaption);
     Frame1Text1 = &add(Kind::TextBox, "Frame1Text1", 120, 240, 8700, 330, Frame1);
     Frame1Text1->setLocked(true);
     Frame1Command1 = &add(Kind::CommandButton, "Frame1Command1", 1560, 720, 5895, 375, Frame1);
@@ -91,7 +92,7 @@ class CsvDataType : public ui::Form {
     Frame3Command3 = &add(Kind::CommandButton, "Frame3Command3", 1920, 3000, 1335, 375, Frame3);
     Frame3Command3->setCaption("Confirm");
     Command2 = &add(Kind::CommandButton, "Command2", 120, 5880, 1455, 375);
-    Command2->setCaption("Cancel");
+    Command2->setCaption(setup_.backCaption);
     Command3 = &add(Kind::CommandButton, "Command3", 7680, 5880, 1455, 375);
     Command3->setCaption("Continue");
     Command3->setVisible(false);
@@ -126,9 +127,14 @@ class CsvDataType : public ui::Form {
       Command3->setEnabled(false);
       Text1->setText(std::string(TrimBlanks(Text1->text())));
       Import().DataSetComment = DataSetCommentFromText(Text1->text());
-      ShowFormByName("CSV1");
+      ShowFormByName(setup_.nextForm);
     };
-    Command2->onClick = [] { EndModule(); };
+    Command2->onClick = [this] {
+      if (setup_.back)
+        setup_.back();
+      else
+        EndModule();
+    };
     Frame1Command1->onClick = [] {
       ShowMessage(
           "In order to view Notepad or Wordpad, Tavolin will be minimized. When you are done, click the "
@@ -140,6 +146,7 @@ class CsvDataType : public ui::Form {
   }
 
  private:
+  DataTypeFormSetup setup_;
   void ChooseType(int option) {
     DataSetHeader& h = Import().Header;
     const int16_t periods[] = {1, 1, 4, 12, h.periodsPerYear};
@@ -298,6 +305,10 @@ class CsvDataType : public ui::Form {
 
 }  // namespace
 
-std::unique_ptr<ui::Form> MakeCsvDataType() { return std::make_unique<CsvDataType>(); }
+std::unique_ptr<ui::Form> MakeDataTypeForm(DataTypeFormSetup setup) {
+  return std::make_unique<CsvDataType>(std::move(setup));
+}
+
+std::unique_ptr<ui::Form> MakeCsvDataType() { return MakeDataTypeForm({}); }
 
 }  // namespace tav

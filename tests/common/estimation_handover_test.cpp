@@ -55,7 +55,6 @@ TEST_F(EstimationHandOver, RouteIsOneLineQuotedOrBare) {
   const std::pair<const char*, const char*> cases[] = {
       {"\"LINFIT\"\r\n", "LINFIT"},
       {"LINFIT\r\n", "LINFIT"},
-      {"LINFIT", "LINFIT"},
       {"\"LINFIT-ARMA-GARCH\"\n", "LINFIT-ARMA-GARCH"},
       {"  \"\"MOMFIT\"\"  \r\nsecond line\r\n", "MOMFIT"},
       {"\" CURVFIT \"\r\n", "CURVFIT"},
@@ -69,11 +68,15 @@ TEST_F(EstimationHandOver, RouteIsOneLineQuotedOrBare) {
   }
 }
 
-TEST_F(EstimationHandOver, RouteReaderFailsOnMissingOrEmptyFiles) {
+TEST_F(EstimationHandOver, RouteReaderFailsOnMissingEmptyOrCutFiles) {
   EXPECT_FALSE(ReadModelRoute(File("MISSING.TMP")).ok());
   EXPECT_FALSE(fs::exists(File("MISSING.TMP"))) << "a reader never creates its file";
   test::WriteWholeFile(File("EMPTY.TMP"), "");
   EXPECT_FALSE(ReadModelRoute(File("EMPTY.TMP")).ok());
+  // Every writer ends its line: without the end the keyword may be cut
+  // ("LINF" of "LINFIT").
+  test::WriteWholeFile(File("CUT.TMP"), "\"LINF");
+  EXPECT_FALSE(ReadModelRoute(File("CUT.TMP")).ok());
 }
 
 TEST_F(EstimationHandOver, WaldInputsBytes) {
@@ -85,7 +88,7 @@ TEST_F(EstimationHandOver, WaldInputsBytes) {
   w.V << 0.1, 1e-5, 2e-5, 1234567.0;  // row by row: (1,1), (1,2), (2,1), (2,2)
   ASSERT_TRUE(WriteWaldInputs(File(kWaldFileName), w));
   EXPECT_EQ(test::ReadWholeFile(File(kWaldFileName)),
-            "4,2\r\n\"b(1)  2.5\"\r\n\"b(2)  -1\"\r\n2.5\r\n-1\r\n0.1\r\n1E-05\r\n2E-05\r\n1234567\r\n");
+            "4,2\r\n\"b(1)  2.5\"\r\n\"b(2)  -1\"\r\n2.5\r\n-1\r\n.1\r\n1E-05\r\n2E-05\r\n1234567\r\n");
 }
 
 TEST_F(EstimationHandOver, WaldInputsRoundTrip) {
@@ -114,12 +117,12 @@ TEST_F(EstimationHandOver, WaldInputsRoundTrip) {
 
 TEST_F(EstimationHandOver, WaldReaderTakesOtherWritersNotation) {
   // LF line ends, a bare label, numbers with blanks, signs and exponents,
-  // empty lines at the end.
-  test::WriteWholeFile(File(kWaldFileName), "30, 2\n\"x  0.5\"\nconstant\n .5\n-2\n1.5E-3\n+3\n3e0\n 1e+300 \n\n\n");
+  // empty lines at the end, a label in the Windows code page.
+  test::WriteWholeFile(File(kWaldFileName), "30, 2\n\"x  0.5\"\nconstant \xe9\n .5\n-2\n1.5E-3\n+3\n3e0\n 1e+300 \n\n\n");
   const ReadResult<WaldInputs> r = ReadWaldInputs(File(kWaldFileName));
   ASSERT_TRUE(r.ok());
   EXPECT_EQ(r.value().n, 30);
-  EXPECT_EQ(r.value().labels, (std::vector<std::string>{"x  0.5", "constant"}));
+  EXPECT_EQ(r.value().labels, (std::vector<std::string>{"x  0.5", "constant \u00e9"}));
   EXPECT_EQ(r.value().estimates, Eigen::Vector2d(0.5, -2));
   EXPECT_EQ(r.value().V(0, 1), 3);
   EXPECT_EQ(r.value().V(1, 0), 3);
@@ -131,33 +134,19 @@ TEST_F(EstimationHandOver, WaldReaderFailsOnCutAndMalformedFiles) {
   ASSERT_TRUE(WriteWaldInputs(File(kWaldFileName), LeastSquaresInputs()));
   const std::string whole = test::ReadWholeFile(File(kWaldFileName));
   // The first L lines of the file: only 16 (labels, estimates and V) and 25
-  // (W as well) make a file; with or without the last line end.
+  // (W as well) make a file. A cut anywhere else, or inside a line (the
+  // last line then has no end), is refused.
   std::vector<size_t> lineEnds;
   for (size_t at = whole.find("\r\n"); at != std::string::npos; at = whole.find("\r\n", at + 2))
     lineEnds.push_back(at + 2);
   ASSERT_EQ(lineEnds.size(), 25u);
-  for (size_t lines = 0; lines <= 25; ++lines) {
-    const size_t end = lines == 0 ? 0 : lineEnds[lines - 1];
-    for (size_t drop : {0, 2}) {
-      if (drop > end) continue;
-      test::WriteWholeFile(File("CUT.TMP"), whole.substr(0, end - drop));
-      const ReadResult<WaldInputs> r = ReadWaldInputs(File("CUT.TMP"));
-      ASSERT_EQ(r.ok(), lines == 16 || lines == 25) << lines << " lines";
-      if (r.ok()) {
-        EXPECT_EQ(r.value().W.has_value(), lines == 25);
-      }
-    }
-  }
-  // Cut anywhere: a failure, or a file of the written shape (a cut inside
-  // the last number of V or W leaves a shorter number, which no text format
-  // can tell from a complete one).
-  for (size_t cut = 0; cut < whole.size(); ++cut) {
+  for (size_t cut = 0; cut <= whole.size(); ++cut) {
     test::WriteWholeFile(File("CUT.TMP"), whole.substr(0, cut));
     const ReadResult<WaldInputs> r = ReadWaldInputs(File("CUT.TMP"));
-    if (!r.ok()) continue;
-    EXPECT_EQ(r.value().k(), 3) << cut;
-    EXPECT_EQ(r.value().V.rows(), 3) << cut;
-    EXPECT_TRUE(cut >= lineEnds[14] && (cut <= lineEnds[15] || cut >= lineEnds[23])) << cut;
+    ASSERT_EQ(r.ok(), cut == lineEnds[15] || cut == lineEnds[24]) << cut;
+    if (r.ok()) {
+      EXPECT_EQ(r.value().W.has_value(), cut == lineEnds[24]);
+    }
   }
   const char* malformed[] = {
       "",                                                              // nothing

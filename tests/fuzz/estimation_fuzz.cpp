@@ -1,6 +1,6 @@
-// The estimation hand-over files may be cut short or hold anything: the
-// readers report a failure or give values of the promised shape, and what
-// they read is written and read back unchanged.
+// ROUTE.TMP and WALDT.TMP may be cut short or hold anything: the readers
+// report a failure or give values of the promised shape, and what they read
+// is written and read back unchanged.
 #include <cmath>
 #include <cstdlib>
 #include <string>
@@ -39,7 +39,8 @@ TAVOLIN_FUZZ_TARGET(estimation) {
         back.value().W.has_value() != w.W.has_value() || (w.W && !SameNumbers(*back.value().W, *w.W)))
       std::abort();
   }
+  // A line ends at LF (after an optional CR); a lone CR is part of it.
   const tav::ReadResult<std::string> route = tav::ReadModelRoute(path);
-  if (route.ok() && route.value().find_first_of("\r\n") != std::string::npos) std::abort();
+  if (route.ok() && route.value().find('\n') != std::string::npos) std::abort();
   return 0;
 }

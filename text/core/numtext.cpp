@@ -385,22 +385,60 @@ char* NumToChars(char* out, double value) {
 // --- NumToFileText ---------------------------------------------------------------
 
 std::string NumToFileText(double value) {
-  if (auto special = NonFiniteText(value, false)) return *special;
-  if (value == 0) return "0";
-  char buf[64];
-  const auto r = std::to_chars(buf, buf + sizeof buf, std::fabs(value), std::chars_format::scientific);
-  const Decimal d = FromScientific(buf, r.ptr);
-  std::string text = value < 0 ? "-" : "";
-  if (d.lead < -4 || d.lead > 14) {
-    text += d.digits.substr(0, 1);
-    if (d.digits.size() > 1) text += "." + d.digits.substr(1);
-    const std::string exponent = std::to_string(d.lead < 0 ? -d.lead : d.lead);
-    return text + (d.lead < 0 ? "E-" : "E+") + (exponent.size() < 2 ? "0" : "") + exponent;
-  }
-  const int decimals = std::max(0, static_cast<int>(d.digits.size()) - 1 - d.lead);
-  text += IntegerDigits(d);
-  if (decimals > 0) text += "." + FractionDigits(d, decimals);
+  std::string text;
+  AppendNumToFileText(text, value);
   return text;
+}
+
+char* WriteNumToFileText(char* dest, double value) {
+  if (auto special = NonFiniteText(value, false)) return std::copy(special->begin(), special->end(), dest);
+  if (value == 0) {
+    *dest = '0';
+    return dest + 1;
+  }
+  // The shortest round-trip digits, "d.ddde+XX" (no trailing zeros).
+  char buf[40];
+  const auto r = std::to_chars(buf, buf + sizeof buf, std::fabs(value), std::chars_format::scientific);
+  char digits[24];
+  int count = 0;
+  const char* p = buf;
+  for (; p != r.ptr && *p != 'e'; ++p)
+    if (IsDigit(*p)) digits[count++] = *p;
+  int lead = 0;
+  std::from_chars(p + 1 + (p[1] == '+'), r.ptr, lead);
+  while (count > 1 && digits[count - 1] == '0') --count;
+  char* o = dest;
+  if (value < 0) *o++ = '-';
+  if (lead < -4 || lead > 14) {
+    *o++ = digits[0];
+    if (count > 1) {
+      *o++ = '.';
+      for (int i = 1; i < count; ++i) *o++ = digits[i];
+    }
+    *o++ = 'E';
+    *o++ = lead < 0 ? '-' : '+';
+    const int magnitude = lead < 0 ? -lead : lead;
+    if (magnitude < 10) *o++ = '0';
+    o = std::to_chars(o, o + 4, magnitude).ptr;
+  } else if (lead >= 0) {
+    // Integer digits, zeros past the significant ones, then the fraction.
+    for (int i = 0; i <= lead; ++i) *o++ = i < count ? digits[i] : '0';
+    if (count > lead + 1) {
+      *o++ = '.';
+      for (int i = lead + 1; i < count; ++i) *o++ = digits[i];
+    }
+  } else {
+    // Below 1: the mark, the zeros up to the first digit, the digits.
+    *o++ = '.';
+    for (int i = -1; i > lead; --i) *o++ = '0';
+    for (int i = 0; i < count; ++i) *o++ = digits[i];
+  }
+  return o;
+}
+
+void AppendNumToFileText(std::string& out, double value) {
+  char text[kFileNumberTextMax];
+  out.append(text, static_cast<size_t>(WriteNumToFileText(text, value) - text));
 }
 
 // --- Reading numbers ----------------------------------------------------------

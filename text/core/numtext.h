@@ -49,6 +49,13 @@ char* NumToChars(char* out, double value);
 // form, others with an exponent of at least two digits ("1E-05",
 // "1.5E+20"). NaN and infinities give "NaN", "Inf" and "-Inf"; -0 gives "0".
 std::string NumToFileText(double value);
+// The same text appended to out, without a string of its own: the writers of
+// large hand-over files call it a million times.
+void AppendNumToFileText(std::string& out, double value);
+// The same text written at dest, which must have room for
+// kFileNumberTextMax characters; returns the end of the text.
+inline constexpr int kFileNumberTextMax = 32;
+char* WriteNumToFileText(char* dest, double value);
 
 struct [[nodiscard]] NumberReading {
   double value = 0.0;

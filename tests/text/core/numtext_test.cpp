@@ -362,6 +362,10 @@ TEST_F(NumText, NumToFileTextIsShortAndReadsBackExactly) {
       {std::nan(""), "NaN"},
   };
   for (const auto& c : cases) EXPECT_EQ(NumToFileText(c.value), c.text) << c.text;
+  std::string appended = "x";
+  AppendNumToFileText(appended, -1.25e-7);
+  AppendNumToFileText(appended, 0.5);
+  EXPECT_EQ(appended, "x-1.25E-07.5");
 
   // Every double comes back as itself through the reader of written numbers.
   uint64_t bits = 0x9E3779B97F4A7C15ull;

@@ -1,0 +1,80 @@
+// One objective evaluation of a probit-type log-likelihood built in the
+// nonlinear model language (eleven steps) over 32767 observations, and the
+// same with a "Sample mean" step, whose sums take one more pass; both run
+// through a workspace sized once, without allocating per observation.
+#include <benchmark/benchmark.h>
+
+#include <Eigen/Core>
+#include <vector>
+
+#include "num/nonlinear/model_evaluation.h"
+
+namespace {
+
+constexpr int kObservations = 32767;
+
+tav::ModelStepSource S(std::vector<int> args, const char* text) { return {std::move(args), text, "", 0.0}; }
+
+std::vector<tav::ModelStepSource> Probit(bool centred) {
+  // X(1) = y, X(2) = x, X(3) = 1.
+  std::vector<tav::ModelStepSource> steps = {S({2, 3}, "Linear combination"),
+                                             S({4}, "Probit: c.d.f. of N(0,1)"),
+                                             S({5}, "LOG(z)"),
+                                             S({5}, "Negative: -z"),
+                                             S({7, 3}, "Add up"),
+                                             S({8}, "LOG(z)"),
+                                             S({1, 6}, "Multiply"),
+                                             S({3, 1}, "Subtract"),
+                                             S({11, 9}, "Multiply"),
+                                             S({10, 12}, "Add up"),
+                                             S({13}, "Model")};
+  if (centred) {
+    // x less its sample mean in place of x; the later variables move up by two.
+    steps = {S({2}, "Sample mean"),
+             S({2, 4}, "Subtract"),
+             S({5, 3}, "Linear combination"),
+             S({6}, "Probit: c.d.f. of N(0,1)"),
+             S({7}, "LOG(z)"),
+             S({7}, "Negative: -z"),
+             S({9, 3}, "Add up"),
+             S({10}, "LOG(z)"),
+             S({1, 8}, "Multiply"),
+             S({3, 1}, "Subtract"),
+             S({13, 11}, "Multiply"),
+             S({12, 14}, "Add up"),
+             S({15}, "Model")};
+  }
+  return steps;
+}
+
+Eigen::MatrixXd Data() {
+  Eigen::MatrixXd data(kObservations, 4);
+  const Eigen::VectorXd x = Eigen::VectorXd::Random(kObservations) * 2;
+  data.col(0).setZero();
+  data.col(1) = (x.array() + Eigen::ArrayXd::Random(kObservations) > 0).cast<double>();
+  data.col(2) = x;
+  data.col(3).setOnes();
+  return data;
+}
+
+void Objective(benchmark::State& state, bool centred) {
+  const tav::PreparedModelProgram prepared = tav::PrepareModelProgram(Probit(centred), 3);
+  const Eigen::MatrixXd data = Data();
+  tav::ModelWorkspace ws(prepared.program);
+  std::vector<double> b = {0.7, -0.2};
+  for (auto _ : state) {
+    b[0] += 1e-9;  // a new trial point each time, as in the simplex
+    const tav::ModelValueResult r =
+        tav::EvaluateObjective(prepared.program, data, b, tav::ObjectiveKind::SumOfValues, {}, ws);
+    benchmark::DoNotOptimize(r.value);
+  }
+  state.SetItemsProcessed(state.iterations() * kObservations);
+}
+
+void BM_NonlinearProbitObjective(benchmark::State& state) { Objective(state, false); }
+void BM_NonlinearCentredProbitObjective(benchmark::State& state) { Objective(state, true); }
+
+BENCHMARK(BM_NonlinearProbitObjective)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_NonlinearCentredProbitObjective)->Unit(benchmark::kMillisecond);
+
+}  // namespace

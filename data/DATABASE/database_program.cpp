@@ -1,0 +1,59 @@
+#include "data/DATABASE/database_program.h"
+
+#include <filesystem>
+
+#include "common/folders.h"
+#include "common/list_file.h"
+#include "common/session.h"
+#include "data/folder_history.h"
+#include "data/installation.h"
+#include "text/core/numtext.h"
+
+namespace tav {
+
+namespace fs = std::filesystem;
+
+DatabaseProgramState& DatabaseProgram() {
+  static DatabaseProgramState state;
+  return state;
+}
+
+int16_t ReadDatabaseMode() {
+  std::string line;
+  if (!ReadFirstLine(InFolder(S().WorkFolder, "DATABASE.INP"), line)) return 0;
+  const NumberReading r = ReadNumber(line);
+  return r.valid && r.value == 1 ? 1 : 0;
+}
+
+DatabasePair ProgramWorkingPair() { return WorkingPair(S().MainFolder); }
+DatabasePair ProgramBackupPair() { return BackupPair(S().MainFolder); }
+
+std::string DataTypeWords(int dataType) {
+  switch (dataType) {
+    case 0:
+      return "cross-section data";
+    case 1:
+      return "annual time series";
+    case 2:
+      return "quarterly time series";
+    case 3:
+      return "monthly time series";
+    default:
+      return "other time series";
+  }
+}
+
+void LeaveDatabaseProgram() {
+  std::error_code ec;
+  fs::current_path(S().StartFolder, ec);
+  fs::remove(InFolder(S().WorkFolder, "DATABASE.INP"), ec);
+  DeleteStagedFiles();
+  const std::string folder = InitialStartFolder().empty() ? S().StartFolder : InitialStartFolder();
+  S().StartFolder = folder;
+  S().StartDrive = DriveOf(folder);
+  WriteStartDirFile(folder);
+  fs::current_path(folder, ec);
+  EndModule();
+}
+
+}  // namespace tav

@@ -1,0 +1,35 @@
+#pragma once
+// What the forms of DATABASE share: the mode the main program asked for,
+// the data type chosen on the menu, and the pairs of database files.
+#include <cstdint>
+#include <string>
+
+#include "data/database_files.h"
+
+namespace tav {
+
+struct DatabaseProgramState {
+  int16_t mode = 0;        // 0 view or edit, 1 choose data for a new data set (read only)
+  int16_t chosenType = 0;  // data type 0-4 of the search and remove forms
+  std::string returnForm = "MDBase";
+};
+DatabaseProgramState& DatabaseProgram();
+
+// DATABASE.INP of the work folder: 0 or 1; 0 when it is missing or unreadable.
+int16_t ReadDatabaseMode();
+
+DatabasePair ProgramWorkingPair();
+DatabasePair ProgramBackupPair();
+
+// The captions of a data type: "cross-section data", "annual time series", ...
+std::string DataTypeWords(int dataType);
+
+// "Cancel" on the menu: the staged data set and DATABASE.INP are removed,
+// STARTDIR names the start-up folder the program began with, and the main
+// program is started.
+[[noreturn]] void LeaveDatabaseProgram();
+
+// Builds the forms of DATABASE for the registry.
+void RegisterDatabaseForms();
+
+}  // namespace tav

@@ -1,0 +1,499 @@
+#include "num/nonlinear/model_evaluation.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "num/nonlinear/fixed_point.h"
+#include "num/nonlinear/normal_functions.h"
+#include "num/nonlinear/power_kernels.h"
+#include "num/nonlinear/special_integrals.h"
+
+namespace tav {
+
+ModelWorkspace::ModelWorkspace(const ModelProgram& program)
+    : values_(static_cast<size_t>(program.totalVariables) + 1, 0.0),
+      sums_(static_cast<size_t>(std::max(program.sampleStepMaxArgument, 0)) + 1, 0.0) {}
+
+namespace {
+
+using T = Transformation;
+using Kind = EvaluationFailureKind;
+
+constexpr int kNoStop = std::numeric_limits<int>::max();
+
+// The state one run of the program carries from step to step.
+struct RunState {
+  int count = 0;      // variables defined so far
+  bool skip = false;  // the next created variable takes skipValue
+  double skipValue = 0.0;
+};
+
+enum class StepEnd { Done, Stopped, Failed };
+
+}  // namespace
+
+// The evaluator proper; a struct so that it may reach into the workspace.
+struct ModelRun {
+  const ModelProgram& program;
+  std::span<const double> b;
+  const EvaluationOptions& options;
+  ModelWorkspace& ws;
+  double observations = 0.0;  // the divisor of "Sample mean"
+  EvaluationFailure failure;
+
+  double* a() { return ws.values_.data(); }
+
+  StepEnd Fail(Kind kind, int step, int position, int variable, double code = 0.0, uint32_t problems = 0) {
+    failure = {kind, step, position, variable, code, problems};
+    return StepEnd::Failed;
+  }
+
+  // Runs the steps [0, stepEnd) from the initial values already in a(1..k);
+  // stops before creating a variable beyond stopAfter (the sums pass).
+  StepEnd Run(int stepEnd, int stopAfter) {
+    RunState st;
+    st.count = program.initialVariables;
+    for (int s = 0; s < stepEnd; ++s) {
+      const ProgramStep& step = program.steps[static_cast<size_t>(s)];
+      if (step.code == T::Model) continue;
+      const StepEnd end = ShapeOf(step.code) == StepShape::Elementwise ? Elementwise(s, step, st, stopAfter)
+                                                                       : Combining(s, step, st, stopAfter);
+      if (end != StepEnd::Done) return end;
+    }
+    return StepEnd::Done;
+  }
+
+  StepEnd Elementwise(int s, const ProgramStep& step, RunState& st, int stopAfter) {
+    const auto args = program.ArgumentsOf(step);
+    double* v = a();
+    for (int pos = 1; pos <= step.argumentCount; ++pos) {
+      if (st.count >= stopAfter) return StepEnd::Stopped;
+      const int j = args[static_cast<size_t>(pos - 1)];
+      const double z = v[j];
+      const int n = ++st.count;
+      double test = 0.0, next = 0.0;
+      switch (step.code) {
+        case T::IfOneThenZero:
+          test = 1.0, next = 0.0;
+          break;
+        case T::IfZeroThenZero:
+          test = 0.0, next = 0.0;
+          break;
+        case T::IfOneThenOne:
+          test = 1.0, next = 1.0;
+          break;
+        case T::IfZeroThenOne:
+          test = 0.0, next = 1.0;
+          break;
+        default:
+          break;
+      }
+      switch (step.code) {
+        case T::IfOneThenZero:
+        case T::IfZeroThenZero:
+        case T::IfOneThenOne:
+        case T::IfZeroThenOne:
+          // A copy of the argument; a pending replacement stays pending.
+          v[n] = z;
+          if (z == test) st.skip = true, st.skipValue = next;
+          continue;
+        default:
+          break;
+      }
+      if (st.skip && pos == 1) {
+        v[n] = st.skipValue;
+        st.skip = false;
+        continue;
+      }
+      double r = 0.0;
+      switch (step.code) {
+        case T::ConstantTimes:
+          r = step.constant * z;
+          break;
+        case T::ConstantPower: {
+          const PowerValue p = ConstantPower(z, step.constant);
+          if (p.failed) return Fail(Kind::PowerFailed, s, pos, n);
+          r = p.value;
+          break;
+        }
+        case T::DummyAboveConstant:
+          r = z > step.constant ? 1.0 : 0.0;
+          break;
+        case T::DummyBelowConstant:
+          r = z < step.constant ? 1.0 : 0.0;
+          break;
+        case T::DummyEqualConstant:
+          r = z == step.constant ? 1.0 : 0.0;
+          break;
+        case T::SampleSum:
+          r = ws.sums_[static_cast<size_t>(j)];
+          break;
+        case T::SampleMean:
+          r = ws.sums_[static_cast<size_t>(j)] / observations;
+          break;
+        case T::Negative:
+          r = -z;
+          break;
+        case T::Reciprocal:
+          if (z == 0.0) return Fail(Kind::ReciprocalOfZero, s, pos, n);
+          r = 1.0 / z;
+          break;
+        case T::Logit:
+          r = LogisticCdf(z);
+          break;
+        case T::Probit:
+          r = NormalCdfClipped(z);
+          break;
+        case T::NormalDensity:
+          r = tav::NormalDensity(z);
+          break;
+        case T::DummyPositive:
+          r = z > 0.0 ? 1.0 : 0.0;
+          break;
+        case T::DummyZero:
+          r = z == 0.0 ? 1.0 : 0.0;
+          break;
+        case T::DummyNegative:
+          r = z < 0.0 ? 1.0 : 0.0;
+          break;
+        case T::Exp:
+          r = std::exp(z);
+          break;
+        case T::ExpMinusOneRatio:
+          r = tav::ExpMinusOneRatio(z);
+          break;
+        case T::Log:
+          if (!(z > 0.0)) return Fail(Kind::LogOfNonPositive, s, pos, n);
+          r = std::log(z);
+          break;
+        case T::LogGamma:
+          if (!(z > 0.0)) return Fail(Kind::LogGammaOfNonPositive, s, pos, n);
+          r = std::lgamma(z);
+          break;
+        case T::LogOnePlusRatio:
+          if (!(z > -1.0)) return Fail(Kind::LogOfOnePlusNonPositive, s, pos, n);
+          r = tav::LogOnePlusRatio(z);
+          break;
+        case T::Sin:
+          r = std::sin(z);
+          break;
+        case T::SinRatio:
+          r = tav::SinRatio(z);
+          break;
+        case T::Cos:
+          r = std::cos(z);
+          break;
+        case T::CosMinusOneRatio:
+          r = tav::CosMinusOneRatio(z);
+          break;
+        case T::Tan:
+          r = std::tan(z);
+          break;
+        case T::Atn:
+          r = std::atan(z);
+          break;
+        case T::Square:
+          r = z * z;
+          break;
+        case T::SquareRoot:
+          if (z < 0.0) return Fail(Kind::SquareRootOfNegative, s, pos, n);
+          r = std::sqrt(z);
+          break;
+        case T::Abs:
+          r = std::abs(z);
+          break;
+        default:
+          r = std::numeric_limits<double>::quiet_NaN();
+          break;
+      }
+      if (!std::isfinite(r)) return Fail(Kind::NotFinite, s, pos, n);
+      v[n] = r;
+    }
+    return StepEnd::Done;
+  }
+
+  StepEnd Combining(int s, const ProgramStep& step, RunState& st, int stopAfter) {
+    if (st.count >= stopAfter) return StepEnd::Stopped;
+    const auto args = program.ArgumentsOf(step);
+    double* v = a();
+    const int r = step.argumentCount;
+    const int n = ++st.count;
+    if (st.skip) {
+      // The replacement: nothing computed, nothing tested.
+      v[n] = st.skipValue;
+      st.skip = false;
+      return StepEnd::Done;
+    }
+    auto x = [&](int p) { return v[args[static_cast<size_t>(p - 1)]]; };
+    double value = 0.0;
+    switch (step.code) {
+      case T::AddUp:
+        for (int p = 1; p <= r; ++p) value += x(p);
+        break;
+      case T::Subtract:
+        value = x(1) - x(2);
+        break;
+      case T::Multiply:
+        value = 1.0;
+        for (int p = 1; p <= r; ++p) value *= x(p);
+        break;
+      case T::Ratio:
+        if (x(2) == 0.0) return Fail(Kind::RatioByZero, s, 2, n);
+        value = x(1) / x(2);
+        break;
+      case T::Minimum:
+        value = x(1);
+        for (int p = 2; p <= r; ++p)
+          if (x(p) < value) value = x(p);
+        break;
+      case T::Maximum:
+        value = x(1);
+        for (int p = 2; p <= r; ++p)
+          if (x(p) > value) value = x(p);
+        break;
+      case T::LinearCombination:
+        for (int p = 1; p <= r; ++p) value = b[static_cast<size_t>(step.firstParameter + p - 1)] * x(p) + value;
+        break;
+      case T::MultiplicativeCombination:
+        value = 1.0;
+        for (int p = 1; p <= r; ++p) {
+          const PowerValue f = ConstantPower(x(p), b[static_cast<size_t>(step.firstParameter + p - 1)]);
+          if (f.failed) return Fail(Kind::FactorFailed, s, p, n);
+          value *= f.value;
+        }
+        break;
+      case T::NormalIntegral:
+        value = tav::NormalIntegral(x(1), x(2));
+        break;
+      case T::NormalIntegralUp:
+        value = tav::NormalIntegralUp(x(1), x(2), x(3));
+        break;
+      case T::NormalIntegralDown:
+        value = tav::NormalIntegralDown(x(1), x(2), x(3));
+        break;
+      case T::IntegralUp: {
+        const uint32_t bad = IntegralUpArgumentProblems(x(1), x(2), x(3), x(4), x(5));
+        if (bad) return Fail(Kind::IntegralArguments, s, r, n, 0.0, bad);
+        value = IntegralUpward(x(1), x(2), x(3), x(4), x(5), options.integrationGridSize);
+        break;
+      }
+      case T::ExpLogPowerIntegral: {
+        const uint32_t bad = ExpLogPowerArgumentProblems(x(1), x(2), x(4));
+        if (bad) return Fail(Kind::IntegralArguments, s, r, n, 0.0, bad);
+        value = tav::ExpLogPowerIntegral(x(1), x(2), x(3), x(4), options.integrationGridSize);
+        break;
+      }
+      case T::ExpExpLogPowerIntegral: {
+        const uint32_t bad = ExpExpLogPowerArgumentProblems(x(1), x(2), x(4), x(5));
+        if (bad) return Fail(Kind::IntegralArguments, s, r, n, 0.0, bad);
+        value = tav::ExpExpLogPowerIntegral(x(1), x(2), x(3), x(4), x(5), x(6), options.integrationGridSize);
+        break;
+      }
+      case T::ParetoTypeIntegral: {
+        const uint32_t bad = ParetoTypeArgumentProblems(x(1), x(2), x(4), x(5), x(6));
+        if (bad) return Fail(Kind::IntegralArguments, s, r, n, 0.0, bad);
+        value = tav::ParetoTypeIntegral(x(1), x(2), x(3), x(4), x(5), x(6), options.integrationGridSize);
+        if (value < 0.0) {
+          v[n] = value;
+          return Fail(Kind::IntegralFailed, s, r, n, value);
+        }
+        break;
+      }
+      case T::FixedPoint:
+        value = SolveFixedPoint(x(1), x(2), x(3));
+        if (value < 0.0) {
+          v[n] = value;
+          return Fail(Kind::FixedPointProblem, s, r, n, value);
+        }
+        break;
+      case T::TreatmentProbability: {
+        double w[11];
+        for (int p = 1; p <= 11; ++p) w[p - 1] = x(p);
+        const std::span<const double, 11> values(w);
+        const uint32_t bad = TreatmentArgumentProblems(values);
+        if (bad) return Fail(Kind::TreatmentArguments, s, r, n, 0.0, bad);
+        if (!options.treatmentProbability) return Fail(Kind::TreatmentNotAvailable, s, r, n);
+        value = options.treatmentProbability(values);
+        break;
+      }
+      default:
+        value = std::numeric_limits<double>::quiet_NaN();
+        break;
+    }
+    if (!std::isfinite(value)) return Fail(Kind::NotFinite, s, r, n);
+    v[n] = value;
+    return StepEnd::Done;
+  }
+};
+
+// The evaluator's entry points keep the sums cache of the workspace.
+struct ModelWorkspaceAccess {
+  static std::vector<double>& values(ModelWorkspace& ws) { return ws.values_; }
+  static std::vector<double>& sums(ModelWorkspace& ws) { return ws.sums_; }
+  static std::vector<double>& sumsParameters(ModelWorkspace& ws) { return ws.sumsParameters_; }
+  static const double*& sumsData(ModelWorkspace& ws) { return ws.sumsData_; }
+  static Eigen::Index& sumsRows(ModelWorkspace& ws) { return ws.sumsRows_; }
+  static bool& sumsKnown(ModelWorkspace& ws) { return ws.sumsKnown_; }
+};
+using W = ModelWorkspaceAccess;
+
+namespace {
+
+bool Fits(const ModelProgram& program, const Eigen::MatrixXd& data, std::span<const double> b,
+          const ModelWorkspace& ws) {
+  return data.cols() == program.initialVariables + 1 && static_cast<int>(b.size()) >= program.totalParameters &&
+         ws.Values().size() == static_cast<size_t>(program.totalVariables) + 1 &&
+         ws.SampleSums().size() == static_cast<size_t>(std::max(program.sampleStepMaxArgument, 0)) + 1;
+}
+
+ModelValueResult Invalid() {
+  ModelValueResult r;
+  r.status = NumericStatus::InvalidInput;
+  r.failure.kind = EvaluationFailureKind::InvalidInput;
+  return r;
+}
+
+ModelValueResult Failed(const EvaluationFailure& failure, int row) {
+  ModelValueResult r;
+  r.value = kFailedObjective;
+  r.status = NumericStatus::NumericalIssue;
+  r.failure = failure;
+  r.observation = row;
+  return r;
+}
+
+void LoadRow(const Eigen::MatrixXd& data, int row, int k, double* a) {
+  for (int i = 1; i <= k; ++i) a[i] = data(row - 1, i);
+}
+
+}  // namespace
+
+ModelValueResult UpdateSampleSums(const ModelProgram& program, const Eigen::MatrixXd& data, std::span<const double> b,
+                                  const EvaluationOptions& options, ModelWorkspace& ws) {
+  if (!Fits(program, data, b, ws)) return Invalid();
+  const int m = program.sampleStepMaxArgument;
+  if (m == 0) return {};
+  if (W::sumsKnown(ws) && W::sumsData(ws) == data.data() && W::sumsRows(ws) == data.rows() &&
+      std::equal(b.begin(), b.end(), W::sumsParameters(ws).begin(), W::sumsParameters(ws).end()))
+    return {};
+  W::sumsKnown(ws) = false;
+  std::fill(W::sums(ws).begin(), W::sums(ws).end(), 0.0);
+  const int k = program.initialVariables;
+  const int rows = static_cast<int>(data.rows());
+  for (int j = 1; j <= std::min(k, m); ++j) W::sums(ws)[static_cast<size_t>(j)] = data.col(j).sum();
+  ModelRun run{program, b, options, ws, static_cast<double>(rows), {}};
+  // A created variable's sum needs the sums of the variables before it,
+  // which are complete by then.
+  for (int v = k + 1; v <= m; ++v) {
+    double sum = 0.0;
+    for (int t = 1; t <= rows; ++t) {
+      LoadRow(data, t, k, run.a());
+      if (run.Run(static_cast<int>(program.steps.size()), v) == StepEnd::Failed) return Failed(run.failure, t);
+      sum += run.a()[v];
+    }
+    W::sums(ws)[static_cast<size_t>(v)] = sum;
+  }
+  W::sumsParameters(ws).assign(b.begin(), b.end());
+  W::sumsData(ws) = data.data();
+  W::sumsRows(ws) = data.rows();
+  W::sumsKnown(ws) = true;
+  return {};
+}
+
+namespace {
+
+ModelValueResult RunAt(const ModelProgram& program, std::span<const double> b, double observations,
+                       const EvaluationOptions& options, ModelWorkspace& ws, int row) {
+  ModelRun run{program, b, options, ws, observations, {}};
+  if (run.Run(program.evaluatedSteps, kNoStop) == StepEnd::Failed) return Failed(run.failure, row);
+  ModelValueResult r;
+  r.value = run.a()[program.variableCount];
+  return r;
+}
+
+}  // namespace
+
+ModelValueResult EvaluateModelAt(const ModelProgram& program, const Eigen::MatrixXd& data, int row,
+                                 std::span<const double> b, const EvaluationOptions& options, ModelWorkspace& ws) {
+  if (!Fits(program, data, b, ws) || row < 1 || row > data.rows()) return Invalid();
+  if (auto sums = UpdateSampleSums(program, data, b, options, ws); sums.status != NumericStatus::Success) return sums;
+  LoadRow(data, row, program.initialVariables, W::values(ws).data());
+  return RunAt(program, b, static_cast<double>(data.rows()), options, ws, row);
+}
+
+ModelValueResult EvaluateModelAtValues(const ModelProgram& program, std::span<const double> x,
+                                       std::span<const double> b, const EvaluationOptions& options,
+                                       ModelWorkspace& ws) {
+  if (static_cast<int>(x.size()) != program.initialVariables || static_cast<int>(b.size()) < program.totalParameters ||
+      ws.Values().size() != static_cast<size_t>(program.totalVariables) + 1)
+    return Invalid();
+  std::copy(x.begin(), x.end(), W::values(ws).begin() + 1);
+  const double rows = W::sumsKnown(ws) ? static_cast<double>(W::sumsRows(ws)) : 0.0;
+  return RunAt(program, b, rows, options, ws, 0);
+}
+
+ModelValueResult EvaluateModelRecords(const ModelProgram& program, const Eigen::MatrixXd& data, int row,
+                                      std::span<const double> b, bool moments, std::span<double> out,
+                                      const EvaluationOptions& options, ModelWorkspace& ws) {
+  const size_t wanted = static_cast<size_t>(moments ? program.momentCount : program.recordCount);
+  if (!Fits(program, data, b, ws) || row < 1 || row > data.rows() || out.size() != wanted) return Invalid();
+  if (auto sums = UpdateSampleSums(program, data, b, options, ws); sums.status != NumericStatus::Success) return sums;
+  LoadRow(data, row, program.initialVariables, W::values(ws).data());
+  ModelRun run{program, b, options, ws, static_cast<double>(data.rows()), {}};
+  if (run.Run(static_cast<int>(program.steps.size()), kNoStop) == StepEnd::Failed) return Failed(run.failure, row);
+  const double* a = W::values(ws).data();
+  size_t at = 0;
+  for (const ProgramStep& step : program.steps) {
+    if (step.code != T::Model) continue;
+    const auto args = program.ArgumentsOf(step);
+    if (!moments) {
+      out[at++] = a[args[0]];
+      continue;
+    }
+    for (size_t i = 1; i < args.size(); ++i) out[at++] = a[args[0]] * a[args[i]];
+  }
+  return {};
+}
+
+ModelValueResult EvaluateObjective(const ModelProgram& program, const Eigen::MatrixXd& data, std::span<const double> b,
+                                   ObjectiveKind kind, const EvaluationOptions& options, ModelWorkspace& ws) {
+  if (!Fits(program, data, b, ws)) return Invalid();
+  if (auto sums = UpdateSampleSums(program, data, b, options, ws); sums.status != NumericStatus::Success) return sums;
+  const int k = program.initialVariables;
+  const int rows = static_cast<int>(data.rows());
+  ModelRun run{program, b, options, ws, static_cast<double>(rows), {}};
+  double total = 0.0;
+  for (int t = 1; t <= rows; ++t) {
+    LoadRow(data, t, k, run.a());
+    if (run.Run(program.evaluatedSteps, kNoStop) == StepEnd::Failed) return Failed(run.failure, t);
+    const double value = run.a()[program.variableCount];
+    if (kind == ObjectiveKind::SumOfValues) {
+      total += value;
+    } else {
+      const double e = data(t - 1, 0) - value;
+      total += e * e;
+    }
+  }
+  ModelValueResult r;
+  if (!std::isfinite(total)) {
+    r.value = kFailedObjective;
+    r.status = NumericStatus::NumericalIssue;
+    r.failure.kind = EvaluationFailureKind::NotFinite;
+    return r;
+  }
+  r.value = total;
+  return r;
+}
+
+uint32_t TreatmentArgumentProblems(std::span<const double, 11> v) {
+  uint32_t bits = 0;
+  if (!(v[0] >= 0.0)) bits |= 1u << 0;
+  if (!(v[2] >= 0.0)) bits |= 1u << 1;
+  for (int i = 4; i <= 9; ++i)
+    if (!(v[static_cast<size_t>(i)] > 0.0)) bits |= 1u << (i - 2);
+  if (v[10] != 0.0 && v[10] != 1.0) bits |= 1u << 8;
+  return bits;
+}
+
+}  // namespace tav

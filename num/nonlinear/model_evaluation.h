@@ -1,0 +1,142 @@
+#pragma once
+// Runs a prepared model program (num/nonlinear/model_program.h) at an
+// observation for a parameter vector, and sums it over the estimation sample.
+//
+// Every domain error a step meets (the logarithm of a non-positive value, a
+// zero divisor, a power that cannot be taken, inadmissible arguments of an
+// integral, a fixed point without a unique root) and every value that comes
+// out infinite or NaN is a failure: the run stops there and returns a status
+// with the place of the failure, and the workspace keeps the values computed
+// up to it (for the debug log). Nothing is shown and nothing ends: the
+// estimation turns a failure at a trial point into kFailedObjective, and
+// explains it only where it matters (text/nonlinear/evaluation_messages.h).
+//
+// The model data: one row per observation of the estimation sample; column 0
+// the dependent variable, columns 1..k the initial variables X(1)..X(k).
+#include <Eigen/Core>
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "num/core/numeric_status.h"
+#include "num/nonlinear/model_program.h"
+
+namespace tav {
+
+// The objective's value at a parameter vector where the model cannot be
+// evaluated; the simplex moves away from it.
+inline constexpr double kFailedObjective = 1e30;
+
+struct EvaluationOptions {
+  int integrationGridSize = 500;  // points of the special integrals; 500 when not positive
+  // The treatment-duration probability of the eleven arguments (s1, s2, c1,
+  // c2, x1, x2, x3, a, L1, L2, W), for programs that carry it; the program
+  // preparation refuses the step where it is missing.
+  double (*treatmentProbability)(std::span<const double, 11> values) = nullptr;
+};
+
+enum class EvaluationFailureKind : uint8_t {
+  None,
+  LogOfNonPositive,         // LOG(z), z <= 0
+  LogGammaOfNonPositive,    // LogGamma(z), z <= 0
+  LogOfOnePlusNonPositive,  // LOG(z+1)/z, z <= -1
+  ReciprocalOfZero,         // Reciprocal: 1/z, z = 0
+  RatioByZero,              // Ratio, second argument 0
+  SquareRootOfNegative,     // SQR(z), z < 0
+  PowerFailed,              // z^c with c: 0 to a negative whole power, or a
+                            // non-positive base to another one
+  FactorFailed,             // Multiplicative combination: the factor at `position`
+  NotFinite,                // an overflow or NaN that no rule above catches
+  IntegralArguments,        // a special integral's arguments: `problems` bits
+  IntegralFailed,           // the Pareto-type integral returned code `code`
+  FixedPointProblem,        // SolveFixedPoint returned code `code`
+  TreatmentArguments,       // the treatment step's arguments: `problems` bits
+  TreatmentNotAvailable,    // the treatment step without its routine
+  InvalidInput,             // data, parameters or workspace that do not fit the program
+};
+
+struct EvaluationFailure {
+  EvaluationFailureKind kind = EvaluationFailureKind::None;
+  int step = -1;      // index into ModelProgram::steps
+  int position = 0;   // argument position, from 1
+  int variable = 0;   // the number of the variable that could not be computed
+  double code = 0.0;  // problem code of the fixed point or the Pareto-type integral
+  uint32_t problems = 0;
+};
+
+// Values of all variables at one observation and the sums of the sample
+// steps, sized once for a program; evaluations through it allocate nothing.
+class ModelWorkspace {
+ public:
+  explicit ModelWorkspace(const ModelProgram& program);
+
+  // The values of the last run, indexed by variable number (index 0 unused).
+  // After a failure, the values below the failing variable are those of that
+  // run.
+  std::span<const double> Values() const { return values_; }
+  // The kept sums of the sample steps, by variable number (0 where none).
+  std::span<const double> SampleSums() const { return sums_; }
+
+ private:
+  friend struct ModelRun;
+  friend struct ModelWorkspaceAccess;
+  std::vector<double> values_;
+  std::vector<double> sums_;
+  // The sums belong to these parameters and this data; any change recomputes them.
+  std::vector<double> sumsParameters_;
+  const double* sumsData_ = nullptr;
+  Eigen::Index sumsRows_ = -1;
+  bool sumsKnown_ = false;
+};
+
+struct [[nodiscard]] ModelValueResult {
+  double value = 0.0;
+  NumericStatus status = NumericStatus::Success;
+  EvaluationFailure failure;
+  int observation = 0;  // the row (from 1) at which a failure occurred
+};
+
+// The model value at row `row` (from 1) of the data: the variable last
+// created before the first "Model" record. The sums of "Sample sum" and
+// "Sample mean" steps are computed over all rows for b when the workspace
+// does not hold them for this very b and data.
+ModelValueResult EvaluateModelAt(const ModelProgram& program, const Eigen::MatrixXd& data, int row,
+                                 std::span<const double> b, const EvaluationOptions& options,
+                                 ModelWorkspace& workspace);
+
+// The same at initial variables x(1..k) given directly (index 0 of x is
+// X(1)); the sample sums are taken from the workspace as they stand.
+ModelValueResult EvaluateModelAtValues(const ModelProgram& program, std::span<const double> x,
+                                       std::span<const double> b, const EvaluationOptions& options,
+                                       ModelWorkspace& workspace);
+
+// Recomputes the sums of the sample steps for b over the data, unless the
+// workspace holds them for this b and data already.
+ModelValueResult UpdateSampleSums(const ModelProgram& program, const Eigen::MatrixXd& data, std::span<const double> b,
+                                  const EvaluationOptions& options, ModelWorkspace& workspace);
+
+// The values of the "Model" records at a row, running the whole program:
+// with moments false, the value of each record's first argument; with
+// moments true, for every record with arguments j, a2..ac the products
+// X(j) X(a2), ..., X(j) X(ac) (the unconditional moments). `out` must hold
+// recordCount or momentCount values.
+ModelValueResult EvaluateModelRecords(const ModelProgram& program, const Eigen::MatrixXd& data, int row,
+                                      std::span<const double> b, bool moments, std::span<double> out,
+                                      const EvaluationOptions& options, ModelWorkspace& workspace);
+
+enum class ObjectiveKind {
+  SumOfValues,   // the log-likelihood: the model values summed
+  SumOfSquares,  // the residual sum of squares: (y - value)^2 summed
+};
+
+// The objective over all rows, or kFailedObjective with the failure and the
+// row where the model could not be evaluated.
+ModelValueResult EvaluateObjective(const ModelProgram& program, const Eigen::MatrixXd& data, std::span<const double> b,
+                                   ObjectiveKind kind, const EvaluationOptions& options, ModelWorkspace& workspace);
+
+// Which admissibility tests of the treatment step fail, a bit each in the
+// order of its message: s1 >= 0 (0), c1 >= 0 (1), x1, x2, x3, a, L1, L2 > 0
+// (2 to 7), W 0 or 1 (8).
+uint32_t TreatmentArgumentProblems(std::span<const double, 11> v);
+
+}  // namespace tav

@@ -1,0 +1,86 @@
+#include "num/nonlinear/normal_functions.h"
+
+#include <algorithm>
+#include <boost/math/special_functions/owens_t.hpp>
+#include <cmath>
+#include <limits>
+#include <numbers>
+
+namespace tav {
+
+namespace {
+
+// Unclipped, accurate in both tails.
+double Phi(double x) { return 0.5 * std::erfc(-x / std::numbers::sqrt2); }
+
+double Clip(double p) {
+  if (p >= 1.0) return kLargestProbability;
+  if (p <= 0.0) return kSmallestProbability;
+  return p;
+}
+
+// T(h, num / den) with den >= 0, also where den is 0 (the limit a -> +-inf,
+// T(h, +-inf) = +-Phi(-|h|) / 2).
+double OwensT(double h, double num, double den) {
+  if (den == 0.0) {
+    if (num == 0.0) return 0.0;
+    return std::copysign(0.5 * Phi(-std::abs(h)), num);
+  }
+  try {
+    return boost::math::owens_t(h, num / den);
+  } catch (...) {
+    // Only arguments that are not finite get here; the caller sees NaN.
+    return std::numeric_limits<double>::quiet_NaN();
+  }
+}
+
+}  // namespace
+
+double NormalDensity(double x) { return std::exp(-0.5 * x * x) / std::sqrt(2.0 * std::numbers::pi); }
+
+double NormalCdfClipped(double x) {
+  if (x == 0.0) return 0.5;
+  return Clip(Phi(x));
+}
+
+double LogisticCdf(double x) {
+  if (x >= 50.0) return kLargestProbability;
+  if (x <= -50.0) return kSmallestProbability;
+  const double v = 1.0 / (std::exp(-x) + 1.0);
+  if (v < kSmallestProbability) return kSmallestProbability;
+  if (v > kLargestProbability) return kLargestProbability;
+  return v;
+}
+
+double BivariateNormalCdf(double h, double k, double rho) {
+  if (h == 0.0 && k == 0.0) return 0.25 + std::asin(rho) / (2.0 * std::numbers::pi);
+  // Owen (1956): Phi2 = (Phi(h) + Phi(k)) / 2 - T(h, ah) - T(k, ak) - beta.
+  const double s = std::sqrt((1.0 - rho) * (1.0 + rho));
+  const double th = OwensT(h, (k - rho * h) * (h < 0 ? -1.0 : 1.0), std::abs(h) * s);
+  const double tk = OwensT(k, (h - rho * k) * (k < 0 ? -1.0 : 1.0), std::abs(k) * s);
+  const bool half = h * k < 0.0 || (h * k == 0.0 && h + k < 0.0);
+  const double p = 0.5 * (Phi(h) + Phi(k)) - th - tk - (half ? 0.5 : 0.0);
+  return std::min(1.0, std::max(0.0, p));
+}
+
+double NormalIntegral(double a, double b) {
+  if (b == 0.0) return NormalCdfClipped(a);
+  return NormalCdfClipped(a / std::hypot(1.0, b));
+}
+
+double NormalIntegralDown(double a, double b, double c) {
+  if (b == 0.0) return NormalCdfClipped(a) * NormalCdfClipped(c);
+  // Z1 - b Z2 <= a and Z2 <= c: W = (Z1 - b Z2) / sqrt(1 + b^2) has
+  // correlation -b / sqrt(1 + b^2) with Z2.
+  const double r = std::hypot(1.0, b);
+  return BivariateNormalCdf(a / r, c, -b / r);
+}
+
+double NormalIntegralUp(double a, double b, double c) {
+  if (b == 0.0) return NormalCdfClipped(a) * (1.0 - NormalCdfClipped(c));
+  // P(W <= a', Z2 > c) = P(W <= a', -Z2 < -c), the pair with correlation b / r.
+  const double r = std::hypot(1.0, b);
+  return BivariateNormalCdf(a / r, -c, b / r);
+}
+
+}  // namespace tav

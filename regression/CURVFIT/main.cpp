@@ -1,0 +1,10 @@
+// CURVFIT: nonlinear least squares on a response function the user builds
+// from the menu of transformations.
+#include "regression/nonlinear_program.h"
+
+int main(int argc, char** argv) {
+  tav::ModuleSetup setup = tav::NonlinearProgramSetup();
+  setup.model.interceptAlways = true;
+  setup.minimizeForTour = true;
+  return tav::RunModule(argc, argv, setup);
+}

@@ -1,0 +1,111 @@
+// F2SLS5: the two-stage least-squares estimation, run as the window loads,
+// and its results; Continue hands over to the post-estimation menu, Cancel
+// keeps the session text in the output text and returns to the main program.
+#include "common/estimation_handover.h"
+#include "common/fit_series_files.h"
+#include "common/folders.h"
+#include "common/form_display.h"
+#include "common/handover_lines.h"
+#include "common/module_start.h"
+#include "common/session.h"
+#include "common/session_header.h"
+#include "common/variable_file.h"
+#include "forms/model_form_support.h"
+#include "regression/IVFIT/start_2sls.h"
+#include "regression/two_stage_road.h"
+
+namespace tav {
+namespace {
+
+using model_forms::ReportUnwritten;
+using ui::Control;
+using ui::Kind;
+
+class F2sls5 : public ui::Form {
+ public:
+  F2sls5() : Form("F2SLS5") {
+    move(0, 240, 9480, 6465);
+    setBackColor(kFormBackground);
+    Label0 = &add(Kind::Label, "Label0", 0, 0, 7215, 255);
+    Label0->setCaption(" Two-stage least squares estimation results");
+    Text1 = &add(Kind::TextBox, "Text1", 120, 480, 9000, 5055);
+    Text1->setMultiLine(true);
+    Text1->setLocked(true);
+    Text1->setScrollBars(3);
+    Command2 = &add(Kind::CommandButton, "Command2", 120, 5640, 2535, 375);
+    Command2->setCaption("Cancel");
+    Command1 = &add(Kind::CommandButton, "Command1", 6600, 5640, 2535, 375);
+    Command1->setCaption("Continue");
+
+    onLoad = [this] { model_forms::Guarded([this] { Estimate(); }); };
+    onActivate = [this] { StyleTitleLabel(*this, *Label0); };
+    Command1->onClick = [this] { ContinueToMenu(); };
+    Command2->onClick = [this] { CancelToMain(); };
+  }
+
+ private:
+  void Estimate() {
+    ApplyStandardFontToForm(*this);
+    ApplyListFont(*Text1);
+    Text1->setText("");
+    Text1->setVisible(false);
+    Command1->setVisible(false);
+    Command2->setVisible(false);
+    const std::vector<std::string> session =
+        ReadSessionLines(DataFolderFile(kSessionTextFile)).value_or(std::vector<std::string>{});
+    const std::optional<TwoStageFiles> files = ReadTwoStageFiles(std::string(kDataFolder));
+    if (!files) {
+      Text1->setText("The model files in TAVOLIN.DAT cannot be read.\r\nRespecify your model!\r\n");
+      Failed();
+      return;
+    }
+    const TwoStageSession result = RunTwoStageLeastSquares(*files, S().DataType > 0, session);
+    Text1->setText(result.text);
+    if (!result.estimated) {
+      Failed();
+      return;
+    }
+    for (const std::string& name : WriteTwoStageResults(kDataFolder, *files, result, S().MissingValueCode))
+      ReportUnwritten(name);
+    show();
+    Text1->setVisible(true);
+    Command2->setVisible(true);
+    Command1->setVisible(true);
+    Command1->setFocus();
+    setMousePointer(0);
+  }
+
+  void Failed() {
+    Text1->setVisible(true);
+    show();
+    setMousePointer(0);
+    Command2->setVisible(true);
+  }
+
+  void ContinueToMenu() {
+    setMousePointer(11);
+    if (!CopyHandOverFile(DataFolderFile(kXFile), DataFolderFile(kDerivativeFile))) ReportUnwritten(kDerivativeFile);
+    if (!WriteModelRoute(DataFolderFile(kRouteFileName), "2SLS", RouteQuoting::Bare)) ReportUnwritten(kRouteFileName);
+    StartModule("POSTFIT");
+    // Still here: the post-estimation menu is missing; its message has been
+    // shown, and Cancel leads back to the main program.
+    setMousePointer(0);
+  }
+
+  void CancelToMain() {
+    setMousePointer(11);
+    std::vector<std::string> lines{""};
+    const auto session = ReadSessionLines(DataFolderFile(kSessionTextFile));
+    if (session) lines.insert(lines.end(), session->begin(), session->end());
+    if (!AppendSessionLines(OutputTextPath(), lines)) ReportUnwritten("OUTPUT.TXT");
+    EndModule();
+  }
+
+  Control *Label0, *Text1, *Command1, *Command2;
+};
+
+}  // namespace
+
+std::unique_ptr<ui::Form> MakeF2sls5() { return std::make_unique<F2sls5>(); }
+
+}  // namespace tav

@@ -1,0 +1,22 @@
+#pragma once
+// The least-squares program's start and its estimation driver, which the
+// model summary's Continue runs.
+#include <memory>
+
+#include "platform/ui.h"
+
+namespace tav {
+
+void RegisterLeastSquaresForms();
+// The chain of the shared forms, before the frame loads.
+void StartLeastSquares();
+// The data set's header and the removal of old hand-over files.
+void StartLeastSquaresSession();
+// Estimates the model of the summary whose text box is given, writes the
+// hand-over files and shows the results window; after a singular moment
+// matrix the summary stays with the message appended.
+void EstimateOLS(ui::Control& summaryText);
+
+std::unique_ptr<ui::Form> MakeLinfitResults();
+
+}  // namespace tav

@@ -1,0 +1,11 @@
+// OPTLIK: maximum likelihood estimation of a model the user builds from the
+// menu of transformations.
+#include "regression/nonlinear_program.h"
+
+int main(int argc, char** argv) {
+  tav::ModuleSetup setup = tav::NonlinearProgramSetup();
+  setup.selection.acceptYInfoAtOnce = true;
+  setup.model.likelihoodModel = true;
+  setup.model.interceptAlways = true;
+  return tav::RunModule(argc, argv, setup);
+}

@@ -1,0 +1,218 @@
+#include "regression/POSTFIT/fpostfit.h"
+
+#include <algorithm>
+
+#include "common/dialogs.h"
+#include "common/fit_series_files.h"
+#include "common/folders.h"
+#include "common/form_display.h"
+#include "common/session.h"
+#include "common/session_header.h"
+#include "regression/POSTFIT/item_actions.h"
+#include "regression/POSTFIT/menu_inputs.h"
+#include "regression/POSTFIT/postfit_state.h"
+#include "regression/session_text.h"
+#include "text/core/numtext.h"
+
+namespace tav::postfit {
+
+using ui::Kind;
+
+FPostfit::FPostfit() : Form("FPostfit") {
+  move(0, 0, 9495, 6495);
+  setBackColor(kFormBackground);
+  Label1 = &add(Kind::Label, "Label1", 0, 0, 9495, 375);
+  Label1->setCaption(" What to do next?");
+  Text1 = &add(Kind::TextBox, "Text1", 120, 480, 9000, 5175);
+  Text1->setMultiLine(true);
+  Text1->setScrollBars(3);
+  Text1->setLocked(true);
+  Command2 = &add(Kind::CommandButton, "Command2", 120, 5760, 1200, 375);
+  Command2->setCaption("Options");
+  Check1 = &add(Kind::CheckBox, "Check1", 1440, 5760, 6375, 375);
+  Check1->setCaption("Write output to TAVOLIN.DAT\\OUTPUT.TXT when done");
+  Check1->setValue(1);
+  Check1->setBackColor(kFormBackground);
+  Command5 = &add(Kind::CommandButton, "Command5", 7920, 5760, 1200, 375);
+  Command5->setCaption("Done");
+  Frame1 = &add(Kind::Frame, "Frame1", 5520, 4200, 3615, 1815);
+  Frame1->setCaption("Are you sure that you are done?");
+  Frame1->setForeColor(ui::Rgb(255, 0, 0));
+  Label2 = &add(Kind::Label, "Label2", 120, 300, 3330, 795, Frame1);
+  Label2->setCaption("Have you used all the options that you were planning to use?");
+  Label2->setWordWrap(true);
+  Label2->setBorderStyle(1);
+  Label2->setBackColor(kWhite);
+  Label2->setForeColor(ui::Rgb(255, 0, 0));
+  Command3 = &add(Kind::CommandButton, "Command3", 120, 1200, 1575, 375, Frame1);
+  Command3->setCaption("Yes, I am done");
+  Command1 = &add(Kind::CommandButton, "Command1", 1920, 1200, 1575, 375, Frame1);
+  Command1->setCaption("Oops!");
+  Picture1 = &add(Kind::PictureBox, "Picture1", 360, 6720, 1815, 8655);
+  Picture1->setBackColor(kWhite);
+  for (int i = 0; i < kMenuLabels; ++i) {
+    ui::Control& l = add(Kind::Label, "MenuLabel1", 0, 240.0 * i, 1815, 255, Picture1, i);
+    l.setCaption("Label3");
+    l.onClick = [this, i] { RunMenuLabel(i); };
+    l.onDblClick = [this, i] { RunMenuLabel(i); };
+    l.onMouseMove = [this, i](int, int, double, double) { HighlightOptionLabel(i); };
+  }
+  File1 = &add(Kind::FileListBox, "File1", 1800, 3360, 3615, 870);
+  File1->setVisible(false);
+  OptionsList = &add(Kind::ListBox, "OptionsList", 0, 0, 1215, 255);
+  OptionsList->setVisible(false);
+
+  onLoad = [this] { FormLoad(); };
+  onActivate = [this] {
+    if (FirstActivation()) ShowSessionOutput();
+  };
+  Command2->onClick = [this] {
+    BuildOptionLabels();
+    Picture1->setVisible(true);
+    Command2->setVisible(false);
+  };
+  Command5->onClick = [this] {
+    Frame1->setVisible(true);
+    Command5->setVisible(false);
+  };
+  Command1->onClick = [this] {
+    Frame1->setVisible(false);
+    Command5->setVisible(true);
+  };
+  Command3->onClick = [this] { FinishSession(); };
+  onMouseMove = [this](int, int, double, double) { CloseLists(true); };
+  Text1->onMouseMove = [this](int, int, double, double) { CloseLists(true); };
+  Check1->onMouseMove = [this](int, int, double, double) { CloseLists(true); };
+  for (ui::Control* c : {Label1, Frame1, Label2, Command1, Command3, Command5})
+    c->onMouseMove = [this](int, int, double, double) { CloseLists(false); };
+}
+
+void FPostfit::FormLoad() {
+  ApplyStandardFontToForm(*this);
+  ApplyListFont(*Text1);
+  Check1->setFontName("Arial");
+  Check1->setFontSize(9);
+  for (ui::Control* c : {Frame1, Label2}) {
+    c->setFontName("Arial");
+    c->setFontSize(9);
+  }
+  Frame1->setVisible(false);
+  Command5->setVisible(true);
+  Picture1->setVisible(false);
+  Text1->setVisible(false);
+  show();
+}
+
+void FPostfit::CloseLists(bool confirmationToo) {
+  Picture1->setVisible(false);
+  Command2->setVisible(true);
+  if (confirmationToo) {
+    Frame1->setVisible(false);
+    Command5->setVisible(true);
+  }
+}
+
+void FPostfit::ShowSessionOutput() {
+  Label1->setCaption(" What to do next?");
+  StyleTitleLabel(*this, *Label1);
+  setMousePointer(11);
+  if (ReadDataSetHeader(CurrentValuesFile(), P().header) != kReadSuccess) {
+    ShowMessage(
+        "Random access input file:\r\nTAVOLIN.DAT\\INPUT1.RAN\r\nis corrupt or cannot be found. Tavolin module " +
+            ProgramName() + " will be aborted!",
+        0, "Fatal error in Tavolin module " + ProgramName());
+    EndModule();
+  }
+  KeepAsSessionHeader(P().header);
+  Text1->setVisible(false);
+  const std::string sessionFile = DataFile(kSessionTextFile);
+  if (FileExists(sessionFile) == 0) EndModule();
+  EnableMenuByRoute();
+
+  const auto lines = ReadSessionLines(sessionFile);
+  const SessionTextView view =
+      ArrangeSessionText(lines.value_or(std::vector<std::string>{}), ReadMovedLines(DataFolder()));
+  if (!view.move.empty() && AppendToOutputText(DataFile("OUTPUT.TXT"), view.move))
+    WriteMovedLines(DataFolder(), view.moved);
+  Text1->setText(view.text);
+
+  show();
+  refresh();
+  Text1->setVisible(true);
+  setMousePointer(0);
+  Frame1->setTop(ui::FrameClientHeight() - Frame1->height());
+}
+
+void FPostfit::EnableMenuByRoute() {
+  menu_ = PostfitMenu();
+  P().route = ApplyPostfitAvailability(menu_, GatherAvailabilityInputs());
+  Label1->setCaption(PostfitTitle(P().route));
+  StyleTitleLabel(*this, *Label1);
+}
+
+void FPostfit::BuildOptionLabels() {
+  menu_.TrimCaptions();
+  std::vector<std::string> captions = {" OPTIONS ", ""};
+  for (const std::string& c : menu_.OfferedCaptions()) captions.push_back(" " + c + " ");
+  ui::Control& first = *find("MenuLabel1", 0);
+  double widest = 0;
+  for (size_t i = 0; i < captions.size() && i < kMenuLabels; ++i) {
+    ui::Control& l = *find("MenuLabel1", static_cast<int>(i));
+    l.setFontBold(true);
+    widest = std::max(widest, l.textWidth(captions[i]) + 60);
+  }
+  const std::string dash = "\xE2\x80\x94";  // an em dash
+  std::string separator;
+  while (first.textWidth(separator + dash) < widest - 60) separator += dash;
+  captions[1] = separator;
+  const double height = 255;
+  int shown = 0;
+  for (int i = 0; i < kMenuLabels; ++i) {
+    ui::Control& l = *find("MenuLabel1", i);
+    if (i >= static_cast<int>(captions.size())) {
+      l.setVisible(false);
+      continue;
+    }
+    l.setCaption(captions[static_cast<size_t>(i)]);
+    l.move(0, height * i, widest, height);
+    l.setBackColor(i == 0 ? kTitleBlue : kWhite);
+    l.setForeColor(i == 0 ? kWhite : ui::Rgb(0, 0, 0));
+    l.setVisible(true);
+    ++shown;
+  }
+  Picture1->move(0, ui::FrameClientHeight() - height * shown - 30, widest + 30, height * shown + 30);
+}
+
+void FPostfit::HighlightOptionLabel(int i) {
+  if (i < 2) return;
+  for (int j = 2; j < kMenuLabels; ++j) {
+    ui::Control& l = *find("MenuLabel1", j);
+    l.setBackColor(j == i ? kTitleBlue : kWhite);
+    l.setForeColor(j == i ? kWhite : ui::Rgb(0, 0, 0));
+  }
+}
+
+void FPostfit::RunMenuLabel(int i) {
+  if (i < 2) return;
+  P().chosenCaption = std::string(TrimBlanks(find("MenuLabel1", i)->caption()));
+  Picture1->setVisible(false);
+  Command2->setVisible(true);
+  RunMenuItemByCaption(*this);
+}
+
+void FPostfit::AppendNote(const std::string& note) { Text1->setText(Text1->text() + note); }
+
+void FPostfit::FinishSession() {
+  if (Check1->value() == 1) {
+    WriteSessionHeader();
+    const auto lines = ReadSessionLines(DataFile(kSessionTextFile));
+    if (lines) {
+      const int moved = std::clamp(ReadMovedLines(DataFolder()), 0, static_cast<int>(lines->size()));
+      const std::vector<std::string> rest(lines->begin() + moved, lines->end());
+      AppendToOutputText(DataFile("OUTPUT.TXT"), rest);
+    }
+  }
+  EndModule();
+}
+
+}  // namespace tav::postfit

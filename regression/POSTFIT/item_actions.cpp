@@ -1,0 +1,116 @@
+#include "regression/POSTFIT/item_actions.h"
+
+#include <filesystem>
+#include <functional>
+#include <map>
+
+#include "common/browser.h"
+#include "common/dialogs.h"
+#include "common/fit_series_files.h"
+#include "common/folders.h"
+#include "common/form_display.h"
+#include "common/module_start.h"
+#include "common/session.h"
+#include "common/viewer_handover.h"
+#include "platform/files.h"
+#include "platform/process.h"
+#include "regression/POSTFIT/fpostfit.h"
+#include "regression/POSTFIT/menu_inputs.h"
+#include "regression/POSTFIT/postfit_state.h"
+#include "regression/series_writeback.h"
+#include "regression/session_text.h"
+
+namespace tav::postfit {
+namespace {
+
+void StartCurveViewer(FPostfit& f, const char* item, const char* curveFile) {
+  WriteCurveViewHandOver(DataFile(kCurveViewFile), std::string(kDataFolderName) + "\\" + curveFile, "POSTFIT.EXE");
+  if (!StartModule("CURVEVIEW")) f.menu().enable(item, false);
+}
+
+void WriteSeries(FPostfit& f, SeriesKind kind, const char* item) {
+  f.refresh();
+  f.setMousePointer(11);
+  f.setEnabled(false);
+  f.menu().enable(item, false);
+  const WriteBackResult r = WriteSeriesToDataSet(kind, DataFolder(), S().WorkFolder);
+  f.setEnabled(true);
+  f.setMousePointer(0);
+  if (r.status == WriteBackStatus::DataSetUnreadable) {
+    ShowMessage("Error encountered while reading file " + r.failedFile, 0, "Tavolin module " + ProgramName());
+    EndModule();
+  }
+  if (r.status == WriteBackStatus::HandOverUnusable || r.status == WriteBackStatus::NotWritten) {
+    ShowMessage(r.message, 0, "Tavolin module " + ProgramName());
+    return;
+  }
+  if (r.status == WriteBackStatus::Pending) ShowMessage(r.message, 0, "Tavolin module " + ProgramName());
+  // The session text box, with the note, becomes the session text.
+  f.AppendNote(WriteBackNote(kind, r.names));
+  std::string text = f.Text1->text();
+  if (text.size() >= 2 && text.compare(text.size() - 2, 2, "\r\n") == 0) text.resize(text.size() - 2);
+  WriteSessionText(DataFile(kSessionTextFile), text);
+  ForgetMovedLines(DataFolder());
+  f.menu()[item].visible = false;
+  if (kind == SeriesKind::Residuals) P().residualsWritten = true;
+  if (kind == SeriesKind::GarchVariances) P().garchVariancesWritten = true;
+}
+
+void StartIcmTest(FPostfit& f) {
+  f.refresh();
+  f.setMousePointer(11);
+  f.menu().enable("OptionCommand5", false);
+  const std::string& R = P().route;
+  // A discrete model goes to its own test when that applies; when its
+  // program is missing, to the test of the data type below.
+  if (R == "CATFIT" && IcmDiscreteAvailable(GatherAvailabilityInputs())) StartModule("SHAPECAT");
+  if (R == "MEDIAN" || R == "QUANTILE")
+    StartModule("SHAPEMED");
+  else
+    StartModule(P().header.dataType != 0 ? "SHAPESER" : "SHAPEIND");
+  f.setMousePointer(0);
+}
+
+}  // namespace
+
+void RunMenuItemByCaption(FPostfit& f) {
+  const std::string item = f.menu().ItemForCaption(P().chosenCaption);
+  if (item.empty()) return;
+  static const std::map<std::string, const char*> kWindows = {
+      {"OptionCommand2", "SWaldT3"},     {"OptionKVB", "KVBtest"},         {"OptionCommand4", "SForc1"},
+      {"ManualForec", "ManualForecast"}, {"OptionCommand7", "ARCHTEST"},   {"OptionCommand9", "Density"},
+      {"OptionCommand11", "FPlotFit"},   {"OptionCommand12", "FPlotTrend"}};
+  if (const auto w = kWindows.find(item); w != kWindows.end()) {
+    ShowMainForm(w->second);
+    return;
+  }
+  for (const CurveItem& c : kCurveItems)
+    if (item == c.item) return StartCurveViewer(f, c.item, c.file);
+  if (item == "OptionCommand1") return WriteSeries(f, SeriesKind::Residuals, "OptionCommand1");
+  if (item == "OptionCommand0") return WriteSeries(f, SeriesKind::GarchVariances, "OptionCommand0");
+  if (item == "WriteProb") return WriteSeries(f, SeriesKind::Probabilities, "WriteProb");
+  if (item == "OptionCommand3") {
+    if (!StartModule("BOXPOST")) f.menu().enable("OptionCommand3", false);
+    return;
+  }
+  if (item == "OptionCommand10") {
+    if (!StartModule("VOLPOST")) f.menu().enable("OptionCommand10", false);
+    return;
+  }
+  if (item == "OptionCommand5") return StartIcmTest(f);
+  if (item == "ShowPictures") {
+    WriteImageViewReturn(DataFile(kImageViewReturnFile), "POSTFIT.EXE");
+    if (!StartModule("IMGSHOW")) f.menu().enable("ShowPictures", false);
+    return;
+  }
+  if (item == "ShowOutputFile") {
+    if (!ui::OpenInTextEditor(DataFile("OUTPUT.TXT"))) f.menu()["ShowOutputFile"].visible = false;
+    return;
+  }
+  if (item == "InfCrit") {
+    OpenWithBrowser(&f, ui::JoinPath(S().MainFolder, "INFCRIT.PDF"));
+    return;
+  }
+}
+
+}  // namespace tav::postfit

@@ -1,0 +1,73 @@
+#include "regression/POSTFIT/menu_inputs.h"
+
+#include <fstream>
+
+#include "common/estimation_handover.h"
+#include "common/folders.h"
+#include "common/handover_lines.h"
+#include "common/session.h"
+#include "common/variable_file.h"
+#include "platform/files.h"
+#include "regression/POSTFIT/postfit_state.h"
+#include "text/core/numtext.h"
+
+namespace tav::postfit {
+
+namespace {
+
+// The first line of a file, as the suite's list input reads its first item.
+std::optional<std::string> FirstLine(const std::string& path) {
+  const auto lines = ReadLines(path);
+  if (!lines || lines->empty()) return std::nullopt;
+  return TextOfLine((*lines)[0]);
+}
+
+// A curve file's first field: its first line up to a comma, quotes removed.
+std::optional<std::string> FirstField(const std::string& path) {
+  auto line = FirstLine(path);
+  if (!line) return std::nullopt;
+  std::string field(TrimBlanks(*line));
+  if (!field.empty() && field.front() != '"') field = field.substr(0, field.find(','));
+  field = std::string(TrimBlanks(StripQuotesCopy(field, 0)));
+  if (field.empty()) return std::nullopt;
+  return field;
+}
+
+}  // namespace
+
+PostfitAvailabilityInputs GatherAvailabilityInputs() {
+  PostfitAvailabilityInputs in;
+  const Session& s = S();
+  for (int i = 1; i <= 23; ++i) in.switches[static_cast<size_t>(i)] = s.LevelSwitches[static_cast<size_t>(i)];
+  in.testRun = s.TestRun == 1;
+  in.dataType = P().header.dataType;
+  in.previousRoute = P().route;
+  in.residualsWritten = P().residualsWritten;
+  in.garchVariancesWritten = P().garchVariancesWritten;
+
+  for (const char* f :
+       {"U.TMP", "OBS.TMP", "Y.TMP", "X.TMP", "G.TMP", "DG.TMP", "WALDT.TMP", "NLTREND.TMP", kGarchVarianceFile,
+        kProbabilityFile, kIcmModelFile, kForecastFile, "HAZARD1.TMP", "HAZARD2.TMP", "SNPDENSITY.TMP", "SNPCDF.TMP"})
+    if (FileExists(DataFile(f)) == 1) in.present.insert(f);
+
+  const auto route = ReadModelRoute(DataFile(kRouteFileName));
+  if (route) in.routeLine = *route;
+
+  if (in.present.count("OBS.TMP")) {
+    const auto obs = ReadObservationFlagsFile(DataFile(kObservationFlagsFile));
+    in.forecastObservations = obs && ForecastObservationsExist(*obs, in.dataType, P().header.n);
+  }
+  if (in.present.count("X.TMP")) {
+    const auto x = ReadVariableFile(DataFile(kXFile));
+    if (x) in.stochasticRegressors = StochasticRegressorCount(x->names);
+  }
+  if (in.present.count(kIcmModelFile)) in.icmModelLine = FirstLine(DataFile(kIcmModelFile));
+  in.icmDiscreteProgramPresent = FileExists(ProgramPath("SHAPECAT")) == 1;
+  for (const CurveItem& c : kCurveItems)
+    if (const auto field = FirstField(DataFile(c.file))) in.curveCaptions[c.file] = *field;
+  in.picturePresent = !ui::MatchFiles(DataFolder(), "*.BMP").empty();
+  in.outputTextPresent = FileExists(DataFile("OUTPUT.TXT")) == 1;
+  return in;
+}
+
+}  // namespace tav::postfit

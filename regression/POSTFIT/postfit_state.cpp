@@ -1,0 +1,28 @@
+#include "regression/POSTFIT/postfit_state.h"
+
+#include "common/fit_series_files.h"
+#include "common/form_display.h"
+#include "platform/files.h"
+
+namespace tav::postfit {
+
+PostfitState& P() {
+  static PostfitState state;
+  return state;
+}
+
+std::string DataFolder() { return ui::ResolveCase(kDataFolderName); }
+
+std::string DataFile(const std::string& name) { return ui::ResolveCase(ui::JoinPath(DataFolder(), name)); }
+
+void ShowPostfitMenu() {
+  ui::SetScreenMousePointer(11);
+  ShowMainForm("FPostfit");
+  ui::SetScreenMousePointer(0);
+}
+
+bool AppendToSessionText(const std::vector<std::string>& lines) {
+  return AppendSessionLines(DataFile(kSessionTextFile), lines);
+}
+
+}  // namespace tav::postfit

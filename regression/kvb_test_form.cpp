@@ -1,0 +1,367 @@
+// KVBTest: the KVB test of linear restrictions on the stochastic regressors
+// of the last least-squares model on time series. The data are read from the
+// hand-over files, detrended and reduced to b and B once per program run;
+// every later window and test fetches them. The dialogue follows the Wald
+// window's: mark parameters, then test them jointly or type restrictions.
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "common/estimation_handover.h"
+#include "common/form_display.h"
+#include "common/handover_lines.h"
+#include "common/number_entry.h"
+#include "common/observation_flags_file.h"
+#include "common/text_box_output.h"
+#include "common/variable_file.h"
+#include "num/regression/kvb_test.h"
+#include "platform/app.h"
+#include "platform/ui.h"
+#include "regression/handover_inputs.h"
+#include "regression/list_items.h"
+#include "regression/postfit_windows.h"
+#include "text/core/numtext.h"
+#include "text/regression/kvb_test_text.h"
+#include "text/regression/restriction_text.h"
+
+namespace tav {
+namespace {
+
+using ui::Control;
+using ui::Kind;
+
+constexpr const char* kKvbTitle = " KVB test of linear parameter restrictions";
+constexpr const char* kPrompt = "Double click to select parameters to be tested. Selected items are indicated by (*)";
+// The message as the suite has always shown it.
+constexpr const char* kSingularPreparation = "Attempt to invert a singulat matrix!";
+constexpr const char* kSingularTest = "The KVB test could not be conducted because of singularity!";
+
+struct KvbSession {
+  bool prepared = false;
+  int testsWritten = 0;
+  KvbPreparation data;
+};
+KvbSession& Session() {
+  static KvbSession s;
+  return s;
+}
+
+// The regressor names of X.TMP; empty when it cannot be read.
+std::vector<std::string> RegressorNames() {
+  auto x = ReadVariableFile(DataFolderFile(kXFile));
+  return x ? x->names : std::vector<std::string>{};
+}
+
+// The estimation sample of Y.TMP, X.TMP and OBS.TMP (observations whose
+// third flag is 1, in file order); nullopt when a file cannot be read or the
+// files disagree.
+std::optional<KvbSample> ReadKvbSample() {
+  auto obs = ReadObservationFlagsFile(DataFolderFile(kObservationFlagsFile));
+  if (!obs) return std::nullopt;
+  const int N = static_cast<int>(obs->flags.size());
+  auto y = ReadVariableFile(DataFolderFile(kYFile), N);
+  auto x = ReadVariableFile(DataFolderFile(kXFile), N);
+  if (!y || !x || y->names.empty() || x->names.empty()) return std::nullopt;
+  int n = 0;
+  for (const ObservationFlag& f : obs->flags) n += f.c == 1;
+  KvbSample s;
+  s.y.resize(n);
+  s.X.resize(n, x->values.cols());
+  for (int t = 0, row = 0; t < N; ++t) {
+    if (obs->flags[static_cast<size_t>(t)].c != 1) continue;
+    s.y(row) = y->values(t, y->values.cols() - 1);
+    s.X.row(row) = x->values.row(t);
+    ++row;
+  }
+  s.yName = y->names.back();
+  s.names = x->names;
+  return s;
+}
+
+class KvbTestForm : public ui::Form {
+ public:
+  explicit KvbTestForm(KvbFormOptions options) : Form(kKvbTestForm), opt_(std::move(options)) {
+    move(0, 0, 9480, 7320);
+    Label0 = &add(Kind::Label, "Label0", 0, 0, 9495, 375);
+    Label0->setCaption(kKvbTitle);
+    Label3 = &add(Kind::Label, "Label3", 120, 480, 1200, 255);
+    Label3->setCaption("Model");
+    Text1 = &add(Kind::TextBox, "Text1", 120, 720, 9000, 1815);
+    Text1->setMultiLine(true);
+    Text1->setScrollBars(3);
+    Label2 = &add(Kind::Label, "Label2", 120, 2640, 9255, 255);
+    List1 = &add(Kind::ListBox, "List1", 120, 3000, 9000, 1860);
+    Label1 = &add(Kind::Label, "Label1", 120, 4920, 9255, 255);
+    Text3 = &add(Kind::TextBox, "Text3", 120, 5280, 9000, 360);
+    Command1 = &add(Kind::CommandButton, "Command1", 120, 5760, 2175, 375);
+    Command1->setCaption("Test (joint) significance");
+    Command6 = &add(Kind::CommandButton, "Command6", 120, 5760, 2175, 375);
+    Command6->setCaption("No more restrictions");
+    Command3 = &add(Kind::CommandButton, "Command3", 2400, 5760, 2175, 375);
+    Command3->setCaption("Test linear restrictions");
+    Command5 = &add(Kind::CommandButton, "Command5", 2400, 5760, 2175, 375);
+    Command5->setCaption("Oops");
+    Command8 = &add(Kind::CommandButton, "Command8", 4680, 5760, 2175, 375);
+    Command8->setCaption("More tests");
+    Command7 = &add(Kind::CommandButton, "Command7", 6960, 5760, 2175, 375);
+    Command7->setCaption("Back");
+    Command2 = &add(Kind::CommandButton, "Command2", 6960, 5760, 2175, 375);
+    Command2->setCaption("Back");
+    Command4 = &add(Kind::CommandButton, "Command4", 6960, 5760, 2175, 375);
+    Command4->setCaption("O.K.");
+    ParameterNames = &add(Kind::ListBox, "ParameterNames", 120, 7500, 2000, 300);
+    List2 = &add(Kind::ListBox, "List2", 2400, 7500, 2000, 300);
+    NoStar = &add(Kind::Label, "NoStar", 4680, 7500, 600, 255);
+    NoStar->setCaption("0");
+
+    onLoad = [this] { Load(); };
+    onActivate = [this] {
+      if (FirstActivation()) {
+        Label0->setCaption(kKvbTitle);
+        StyleTitleLabel(*this, *Label0);
+      }
+    };
+    List1->onDblClick = [this] { Mark(); };
+    Command1->onClick = [this] { JointTest(); };
+    Command3->onClick = [this] { StartRestrictions(); };
+    Command4->onClick = [this] { AcceptRestriction(); };
+    Command6->onClick = [this] { RestrictionTest(); };
+    Command5->onClick = [] { ShowFormByName(kKvbTestForm); };
+    Command8->onClick = [] { ShowFormByName(kKvbTestForm); };
+    Command7->onClick = [this] { Back(); };
+    Command2->onClick = [this] { Back(); };
+  }
+
+ private:
+  void Load() {
+    ApplyStandardFontToForm(*this);
+    for (Control* c : {Text1, Text3, List1}) ApplyListFont(*c);
+    Command4->setFontUnderline(true);
+    Command8->setEnabled(false);
+    Text1->setText("");
+    ui::SetScreenMousePointer(11);
+    for (Control* c : {Label1, Text3, List2, ParameterNames, NoStar}) c->setVisible(false);
+    Label2->setCaption("");
+    for (Control* c : {Command1, Command2, Command3, Command4, Command5, Command6}) c->setVisible(false);
+
+    auto inputs = ReadLastWaldInputs();
+    if (!inputs) {
+      ui::Post([menu = opt_.showMenu] {
+        if (menu) menu();
+      });
+      return;
+    }
+    for (const std::string& label : inputs->labels) ParameterNames->addItem(ShortParameterName(label));
+
+    KvbSession& session = Session();
+    if (!session.prepared) {
+      std::optional<KvbSample> sample = ReadKvbSample();
+      if (!sample) {
+        Text1->setText("The data of the last model cannot be read from the data folder.");
+        ui::SetScreenMousePointer(0);
+        return;
+      }
+      session.data = PrepareKvbData(*sample);
+      if (session.data.status != NumericStatus::Success) {
+        Text1->setText(kSingularPreparation);
+        ui::SetScreenMousePointer(0);
+        return;
+      }
+      session.prepared = true;
+    }
+    const KvbPreparation& d = session.data;
+    Text1->setText(KvbHeaderText(d.yName, d.names, d.b, d.n));
+    AppendMatrixToTextBox(*Text1, d.B, d.k(), d.k(), "B:");
+    for (const std::string& line : KvbListLines(KvbParameterLines(d.names, d.b))) List1->addItem(line);
+    Label2->setCaption(kPrompt);
+    ui::SetScreenMousePointer(0);
+  }
+
+  std::vector<std::string> ListLines() const { return ListItems(*List1); }
+  std::vector<std::string> ShortNames(const std::vector<int>& positions) const {
+    return ListItemsAt(*ParameterNames, positions);
+  }
+  int TestableCount() const { return TestableRegressorCount(RegressorNames()); }
+  void Add(const std::string& line) { List1->addItem(line); }
+  void Add(const std::vector<std::string>& lines) {
+    for (const std::string& l : lines) Add(l);
+  }
+  void SelectLast() { List1->setListIndex(List1->listCount() - 1); }
+
+  void Mark() {
+    if (ReadNumber(NoStar->caption()).value == 1) return;
+    const int i = List1->listIndex();
+    if (i >= 0 && i < List1->listCount()) List1->setList(i, Marked(List1->list(i)));
+    Command1->setVisible(true);
+    Command3->setVisible(true);
+  }
+
+  static std::string ToBeTested(size_t m) {
+    return m == 1 ? "(*): Parameter to be tested" : "(*): Parameters to be tested";
+  }
+
+  void JointTest() {
+    NoStar->setCaption("1");
+    Command2->setVisible(true);
+    for (Control* c : {Command1, Command3, Command7}) c->setVisible(false);
+    Label2->setCaption("Test results:");
+    const std::vector<int> sel = MarkedPositions(ListLines());
+    Add(ToBeTested(sel.size()));
+    if (sel.empty()) {
+      Add("");
+      Add("No parameters to test!");
+      return EndWithoutResult();
+    }
+    const KvbPreparation& d = Session().data;
+    const KvbStatistic F = ComputeKvbStatistic(d.n, d.b, d.B, JointZeroRestrictions(d.k(), sel));
+    Add("");
+    if (F.status != NumericStatus::Success) {
+      Add("");
+      Add(kSingularTest);
+      return EndWithoutResult();
+    }
+    Add("");
+    Add("Null hypothesis:");
+    Add(JointHypothesisLine(ShortNames(sel)));
+    Add("");
+    Add(KvbResultLines(F.value, F.m));
+    WriteOutput();
+    Command8->setEnabled(true);
+  }
+
+  void StartRestrictions() {
+    NoStar->setCaption("1");
+    for (Control* c : {Command1, Command3, Command7}) c->setVisible(false);
+    const std::vector<int> sel = MarkedPositions(ListLines(), TestableCount());
+    if (sel.empty()) {
+      Add("");
+      Add("No parameters to test!");
+      SelectLast();
+      Label2->setCaption("Test results:");
+      Command2->setVisible(true);
+      Command8->setEnabled(true);
+      return;
+    }
+    Add(ToBeTested(sel.size()));
+    for (Control* c : {Label1, Text3, Command4, Command5}) c->setVisible(true);
+    Command4->setDefault(true);
+    Command4->setFontUnderline(true);
+    Text3->setText("");
+    Text3->setFocus();
+    const RestrictionPrompt p = RestrictionEntryPrompt(ShortNames(sel), 'c');
+    Label2->setCaption(p.pattern);
+    Label1->setCaption(p.prompt);
+    List2->clear();
+  }
+
+  void AcceptRestriction() {
+    const std::vector<int> sel = MarkedPositions(ListLines());
+    const int p = static_cast<int>(sel.size());
+    std::vector<double> numbers;
+    int16_t count = 0;
+    // A Cancel in the number dialogue drops the entry; the transcript stays.
+    const bool read =
+        ParseNumberList(std::string(TrimBlanks(Text3->text())), numbers, count, static_cast<int16_t>(p + 1));
+    if (read && count == p + 1) {
+      numbers.resize(static_cast<size_t>(p) + 1);
+      List2->addItem(RestrictionStoreLine(numbers));
+      if (List2->listCount() == 1) {
+        Add("");
+        Add("Null hypothesis:");
+      }
+      Add(RestrictionLines(numbers, ShortNames(sel)));
+      SelectLast();
+      Command6->setVisible(true);
+    }
+    Command4->setDefault(true);
+    Command4->setFontUnderline(true);
+    Text3->setText("");
+    Text3->setFocus();
+  }
+
+  void RestrictionTest() {
+    Label2->setCaption("Test results:");
+    for (Control* c : {Label1, Text3, Command4, Command5, Command6}) c->setVisible(false);
+    Command2->setVisible(true);
+    const int m = List2->listCount();
+    if (m == 0) {
+      Add("No parameter restrictions to test");
+      return EndWithoutResult();
+    }
+    const std::vector<int> sel = MarkedPositions(ListLines(), TestableCount());
+    if (sel.empty()) {
+      Add("");
+      Add("No parameters to test!");
+      return EndWithoutResult();
+    }
+    std::vector<std::vector<double>> rows;
+    for (int i = 0; i < m; ++i) {
+      std::vector<double> numbers;
+      int16_t count = 0;
+      // The stored texts were written by NumToText and always read back.
+      (void)ParseNumberList(List2->list(i), numbers, count, static_cast<int16_t>(sel.size() + 1));
+      numbers.resize(sel.size() + 1, 0.0);
+      rows.push_back(numbers);
+    }
+    const KvbPreparation& d = Session().data;
+    const LinearRestrictions r = RestrictionsOnMarked(d.k(), sel, rows);
+    Add("");
+    Add(KvbMatrixFormLines(r.R, r.c));
+    const KvbStatistic F = ComputeKvbStatistic(d.n, d.b, d.B, r);
+    if (F.status != NumericStatus::Success) {
+      Add("");
+      Add(kSingularTest);
+      return EndWithoutResult();
+    }
+    Add("");
+    Add("Test of the null hypothesis that the linear parameter restrictions hold:");
+    Add(KvbResultLines(F.value, F.m));
+    WriteOutput();
+    Command8->setEnabled(true);
+  }
+
+  void EndWithoutResult() {
+    SelectLast();
+    Label2->setCaption("Test results:");
+    Command1->setVisible(false);
+    Command2->setVisible(true);
+    Command8->setEnabled(true);
+  }
+
+  void WriteOutput() {
+    SelectLast();
+    KvbSession& session = Session();
+    ++session.testsWritten;
+    std::vector<std::string> out{""};
+    if (session.testsWritten == 1) {
+      out.push_back(Text1->text());
+      out.push_back("");
+    }
+    out.push_back("KVB test:");
+    out.push_back("");
+    for (const std::string& line : ListLines()) out.push_back(line);
+    (void)AppendToSessionOutput(out);
+  }
+
+  void Back() {
+    ui::SetScreenMousePointer(11);
+    if (opt_.showMenu) opt_.showMenu();
+  }
+
+  KvbFormOptions opt_;
+
+ public:
+  Control *Label0, *Label1, *Label2, *Label3, *Text1, *Text3, *List1, *List2, *ParameterNames, *NoStar;
+  Control *Command1, *Command2, *Command3, *Command4, *Command5, *Command6, *Command7, *Command8;
+};
+
+}  // namespace
+
+void RegisterKvbTestForm(const KvbFormOptions& options) {
+  ui::RegisterForm(kKvbTestForm, [options] { return std::make_unique<KvbTestForm>(options); });
+}
+
+void ResetKvbSession() { Session() = KvbSession{}; }
+
+}  // namespace tav

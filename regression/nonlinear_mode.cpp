@@ -1,0 +1,40 @@
+#include "regression/nonlinear_mode.h"
+
+#include "text/core/numtext.h"
+
+namespace tav {
+
+NonlinearMode NonlinearModeOf(const std::string& programName) {
+  NonlinearMode m;
+  m.name = UpperCase(programName);
+  if (m.likelihood()) {
+    m.objectiveLabel = "Log-Likelihood";
+    m.objectiveIsNegated = true;
+    m.createdLetter = 'Z';
+    m.selVarTitle = "Select ALL variables in your maximum likelihood model";
+    m.selObsTitle = "Selected variables for maximum likelihood estimation";
+    m.yFormCaption = "Select the dependent (Y) variable in your maximum likelihood model";
+  } else if (m.leastSquares()) {
+    m.objectiveLabel = "RSS";
+    m.selVarTitle = "Select ALL variables in your nonlinear regression model";
+    m.selObsTitle = "Selected variables for nonlinear regression estimation";
+    m.yFormCaption = "Select the dependent (Y) variable in your nonlinear regression model";
+  }
+  m.initialLetter = m.likelihood() || m.functions() ? 'Z' : 'X';
+  return m;
+}
+
+NonlinearMode& NL() {
+  static NonlinearMode mode;
+  return mode;
+}
+
+std::string ModelFileName(const NonlinearMode& mode) { return mode.name + "MOD.TMP"; }
+std::string TemplatePattern(const NonlinearMode& mode) { return "TEMPLATE_" + mode.name + ".???"; }
+std::string TemplateName(const NonlinearMode& mode, int n) {
+  return "TEMPLATE_" + mode.name + "." + std::string(TrimBlanks(FormatNum(n, "000")));
+}
+std::string DimensionsFileName(const NonlinearMode& mode) { return mode.name + "DIM.TMP"; }
+std::string BoundsFileName(const NonlinearMode& mode) { return mode.name + "PARBOUND.TMP"; }
+
+}  // namespace tav

@@ -1,0 +1,144 @@
+// IVFIT run whole under a script: the model, the choice of the endogenous
+// regressor and the excluded instrument, the estimation and the hand-over to
+// the post-estimation menu; the files it leaves are compared with stored
+// fixtures byte for byte.
+#include <Eigen/Dense>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "common/dataset_files.h"
+#include "tests/e2e/frame_fixture.h"
+
+namespace tav::test {
+namespace {
+namespace fs = std::filesystem;
+
+class IvfitRun : public SuiteFolders {
+ protected:
+  void SetUp() override {
+    SuiteFolders::SetUp();
+    InstallProgram(MainFolderProgram("IVFIT"), "IVFIT");
+    std::string global = "3\r\n0\r\n0\r\n";
+    for (int i = 4; i <= 23; ++i) global += "1\r\n";
+    WriteWholeFile(work + "/Global.var", global);
+    WriteWholeFile(mainFolder + "/POSTFIT", "#!/bin/sh\n");
+    fs::permissions(mainFolder + "/POSTFIT", fs::perms::owner_all);
+    WriteMarket();
+  }
+
+  // Fourteen markets: quantity, price (endogenous), income and a cost
+  // shifter that moves the price but not the demand.
+  void WriteMarket() {
+    Eigen::MatrixXd x(14, 4);
+    x << 52.1, 10.2, 30.5, 4.1,  //
+        48.3, 11.9, 29.8, 5.3,   //
+        55.0, 9.4, 33.1, 3.2,    //
+        45.2, 12.8, 28.0, 6.0,   //
+        50.7, 10.9, 31.4, 4.4,   //
+        57.9, 8.8, 35.2, 2.9,    //
+        43.8, 13.5, 27.5, 6.6,   //
+        53.3, 10.0, 32.6, 3.9,   //
+        49.5, 11.4, 30.9, 5.0,   //
+        46.6, 12.5, 29.1, 5.8,   //
+        56.2, 9.1, 34.0, 3.0,    //
+        51.0, 10.6, 31.0, 4.6,   //
+        47.9, 12.1, 29.5, 5.5,   //
+        54.4, 9.7, 33.8, 3.5;
+    DataSetHeader h;
+    h.dataType = 0;
+    h.firstYear = 1;
+    h.firstPeriod = 1;
+    h.periodsPerYear = 1;
+    h.n = 14;
+    h.k = 4;
+    h.missingCode = -99999.99;
+    ASSERT_TRUE(WriteDataMatrix(dataFolder + "/INPUT1.RAN", h, x));
+    ASSERT_TRUE(WriteVariableNames(dataFolder + "/INPUT2.RAN", {"Quantity", "Price", "Income", "Cost"}, "IVFIT test"));
+  }
+
+  std::string Data(const std::string& name) const { return ReadWholeFile(dataFolder + "/" + name); }
+  std::string Fixture(const std::string& name) const {
+    return ReadWholeFile(std::string(TAVOLIN_TEST_DATA) + "/ivfit/" + name);
+  }
+};
+
+// The model (quantity on price, income, cost and the intercept) up to the
+// choice window.
+std::vector<std::string> MarketModel() {
+  return {"form SelVar1",      "dblclick List2 0",       "dblclick List2 1",
+          "dblclick List2 2",  "dblclick List2 3",       "click Command1",
+          "form SELOBS",       "click SubsetNo",         "click Continue",
+          "form SelVarY1",     "dblclick List1 0",       "click Command1",
+          "form SelvarYInfo",  "click Command1",         "form SelVarX",
+          "click Command1",    "form SelectConstants",   "click Command4",
+          "form ModelForY1",   "equals Text1 X(4) = 1",  "click Command2",
+          "form F2SLS3",       "equals Label4 Quantity", "equals List2 Price",
+          "equals List2 Cost", "equals List3 1"};
+}
+
+std::vector<std::string> Join(std::vector<std::string> a, const std::vector<std::string>& b) {
+  a.insert(a.end(), b.begin(), b.end());
+  return a;
+}
+
+TEST_F(IvfitRun, PriceInstrumentedByCostHandsOverToThePostEstimationMenu) {
+  const auto run =
+      Run("IVFIT",
+          Join(MarketModel(),
+               {// Price is endogenous: it leaves the instruments.
+                "dblclick List2 0", "equals List2 * Price", "dblclick List2 0", "equals List2 * Price",
+                "click Command1", "equals Label2 Endogenous X variables:",
+                "equals Label3 Double click at least one variable to be removed from the list of exogenous X "
+                "variables below. The chosen variables are indicated by *.",
+                "equals Command1 Exogenous variables OK", "equals List3 Income", "equals List3 Cost",
+                // Cost is an instrument only.
+                "dblclick List3 1", "equals List3 * Cost", "shot /tmp/tavolin-f2sls3.png", "click Command1",
+                "equals Label3 Endogenous and exogenous X variables:", "equals List3 Price", "equals Command1 Continue",
+                "click Command1", "form F2SLS5", "equals Text1 2SLS estimation results for Y = Quantity",
+                "equals Text1 Y*=Price", "equals Text1 X*(1)=Income", "equals Text1 X*(2)=1",
+                "shot /tmp/tavolin-f2sls5.png", "click Command1"}));
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(Starts(), Started("POSTFIT", {work}));
+  for (const char* name :
+       {"XX.TMP", "ZZ.TMP", "ZTMP.TMP", "Z.TMP", "U.TMP", "G.TMP", "MODEL.TMP", "WALDT.TMP", "OUTPUT.TMP", "ROUTE.TMP"})
+    EXPECT_EQ(Data(name), Fixture(name)) << name;
+  EXPECT_EQ(Data("DG.TMP"), Data("X.TMP"));
+  EXPECT_EQ(Data("Z.TMP"), Data("ZTMP.TMP"));
+}
+
+TEST_F(IvfitRun, TooFewInstrumentsAreAskedForAndCancelKeepsTheSession) {
+  const auto run =
+      Run("IVFIT",
+          Join(MarketModel(),
+               {"dblclick List2 0", "dblclick List2 1", "click Command1",
+                "equals Label3 Double click at least 2 variables to be removed from the list of exogenous X variables "
+                "below. The chosen variables are indicated by *.",
+                "equals List3 Cost", "dblclick List3 0", "click Command1",
+                "equals Label3 Double click at least 1 variables more to be removed from the list of exogenous X "
+                "variables below. The chosen variables are indicated by *.",
+                // Oops starts the choice again; no endogenous variable means OLS.
+                "click Command2", "form F2SLS3", "equals List2 Price", "click Command1",
+                "equals Label0 Estimate this model by OLS!", "enabled Command1 0", "click Command3"}));
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(Starts(), Started("TAVOLIN", {work}));
+  // The first attempt wrote the instruments; the order condition kept the
+  // regressors from being written, and nothing was estimated.
+  EXPECT_TRUE(Exists(dataFolder + "/ZTMP.TMP"));
+  EXPECT_TRUE(Exists(dataFolder + "/ZZ.TMP"));
+  EXPECT_FALSE(Exists(dataFolder + "/XX.TMP"));
+  EXPECT_FALSE(Exists(dataFolder + "/WALDT.TMP"));
+}
+
+TEST_F(IvfitRun, CancelAfterTheResultsAppendsTheSessionToTheOutputText) {
+  const auto run =
+      Run("IVFIT", Join(MarketModel(), {"dblclick List2 0", "click Command1", "dblclick List3 1", "click Command1",
+                                        "click Command1", "form F2SLS5", "click Command2"}));
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(Starts(), Started("TAVOLIN", {work}));
+  EXPECT_EQ(ReadWholeFile(dataFolder + "/OUTPUT.TXT"), "\r\n" + Data("OUTPUT.TMP"));
+  EXPECT_FALSE(Exists(dataFolder + "/ROUTE.TMP"));
+}
+
+}  // namespace
+}  // namespace tav::test

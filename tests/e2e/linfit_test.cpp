@@ -1,0 +1,151 @@
+// LINFIT run whole under a script: the selection, the model, the estimation,
+// the results window and the hand-over to the post-estimation menu; the
+// hand-over files it leaves are compared with stored fixtures byte for byte.
+#include <Eigen/Dense>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "common/dataset_files.h"
+#include "tests/e2e/frame_fixture.h"
+
+namespace tav::test {
+namespace {
+namespace fs = std::filesystem;
+
+constexpr double kNA = -99999.99;
+
+class LinfitRun : public SuiteFolders {
+ protected:
+  void SetUp() override {
+    SuiteFolders::SetUp();
+    InstallProgram(MainFolderProgram("LINFIT"), "LINFIT");
+    // The research level: every block of the results text.
+    std::string global = "3\r\n0\r\n0\r\n";
+    for (int i = 4; i <= 23; ++i) global += "1\r\n";
+    WriteWholeFile(work + "/Global.var", global);
+  }
+
+  // A stand-in post-estimation menu: under a script its start is only logged.
+  void InstallPostfit() {
+    WriteWholeFile(mainFolder + "/POSTFIT", "#!/bin/sh\n");
+    fs::permissions(mainFolder + "/POSTFIT", fs::perms::owner_all);
+  }
+
+  void WriteDataSet(int16_t dataType, const std::vector<std::string>& names, const Eigen::MatrixXd& x) {
+    DataSetHeader h;
+    h.dataType = dataType;
+    h.firstYear = dataType > 0 ? 1990 : 1;
+    h.firstPeriod = 1;
+    h.periodsPerYear = dataType > 0 ? 4 : 1;
+    h.n = static_cast<int16_t>(x.rows());
+    h.k = static_cast<int16_t>(x.cols());
+    h.missingCode = kNA;
+    ASSERT_TRUE(WriteDataMatrix(dataFolder + "/INPUT1.RAN", h, x));
+    ASSERT_TRUE(WriteVariableNames(dataFolder + "/INPUT2.RAN", names, "LINFIT test data"));
+  }
+
+  // Twelve households: spending, income and size; the last one's spending is
+  // unknown (a forecast), the third one's income too.
+  void WriteHouseholds() {
+    Eigen::MatrixXd x(12, 3);
+    x << 21.3, 30.1, 2,  //
+        25.8, 36.4, 3,   //
+        19.0, kNA, 1,    //
+        30.2, 44.9, 4,   //
+        17.7, 24.0, 1,   //
+        28.4, 41.3, 2,   //
+        33.9, 50.2, 5,   //
+        22.6, 33.3, 2,   //
+        26.1, 38.8, 3,   //
+        24.4, 35.0, 3,   //
+        31.7, 47.5, 4,   //
+        kNA, 40.0, 2;
+    WriteDataSet(0, {"Spending", "Income", "Size"}, x);
+  }
+
+  std::string Data(const std::string& name) const { return ReadWholeFile(dataFolder + "/" + name); }
+  std::string Fixture(const std::string& name) const {
+    return ReadWholeFile(std::string(TAVOLIN_TEST_DATA) + "/linfit/" + name);
+  }
+};
+
+// The whole selection and model for the households: spending on income,
+// size and the intercept.
+std::vector<std::string> HouseholdModel() {
+  return {"form SelVar1",
+          "dblclick List2 0",
+          "dblclick List2 1",
+          "dblclick List2 2",
+          "click Command1",
+          "form SELOBS",
+          "click SubsetNo",
+          "click Continue",
+          "form SelVarY1",
+          "equals Label0 Select the dependent (Y) variable in your OLS model",
+          "dblclick List1 0",
+          "click Command1",
+          "form SelvarYInfo",
+          "click Command1",
+          "form SelVarX",
+          "equals List2 * Income",
+          "equals List2 * Size",
+          "click Command1",
+          "form SelectConstants",
+          "equals List1 1",
+          "click Command4",
+          "form ModelForY1",
+          "equals Text1 X(3) = 1",
+          "click Command2",
+          "form LINFITResults",
+          "equals Label1 OLS results",
+          "equals Text1 OLS estimation results",
+          "equals Text1 Effective sample size (n):                           10",
+          "enabled Command1 1",
+          "enabled Command2 1"};
+}
+
+std::vector<std::string> Join(std::vector<std::string> a, const std::vector<std::string>& b) {
+  a.insert(a.end(), b.begin(), b.end());
+  return a;
+}
+
+TEST_F(LinfitRun, ContinueHandsTheModelToThePostEstimationMenu) {
+  WriteHouseholds();
+  InstallPostfit();
+  const auto run = Run("LINFIT", Join(HouseholdModel(), {"shot /tmp/tavolin-linfit-results.png", "click Command1"}));
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(Starts(), Started("POSTFIT", {work}));
+  for (const char* name : {"MODEL.TMP", "WALDT.TMP", "U.TMP", "G.TMP", "x1xinv.tmp", "ROUTE.TMP", "OUTPUT.TMP", "X.TMP",
+                           "Y.TMP", "OBS.TMP", "CURVFITMOD.TMP"})
+    EXPECT_EQ(Data(name), Fixture(name)) << name;
+  EXPECT_EQ(Data("DG.TMP"), Data("X.TMP"));
+  // Cross-section data without time polynomials: no trend.
+  EXPECT_FALSE(Exists(dataFolder + "/NLTREND.TMP"));
+}
+
+TEST_F(LinfitRun, DoneReturnsToTheMainProgramAndKeepsTheFiles) {
+  WriteHouseholds();
+  InstallPostfit();
+  // A file of an earlier session is removed when LINFIT starts.
+  WriteWholeFile(dataFolder + "/NLTREND.TMP", "\"old\"\r\n");
+  const auto run = Run("LINFIT", Join(HouseholdModel(), {"click Command2"}));
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(Starts(), Started("TAVOLIN", {work}));
+  EXPECT_EQ(Data("OUTPUT.TMP"), Fixture("OUTPUT.TMP"));
+  EXPECT_FALSE(Exists(dataFolder + "/NLTREND.TMP"));
+}
+
+TEST_F(LinfitRun, MissingPostEstimationMenuIsReportedAndLeavesAWayBack) {
+  WriteHouseholds();
+  const auto run =
+      Run("LINFIT",
+          Join(HouseholdModel(), {"click Command1", "form MyMessageBoxFrm", "equals Label1 Error in module LINFIT",
+                                  "expect Label2 Program " + mainFolder + "/POSTFIT not found!", "answer 1",
+                                  "form LINFITResults", "enabled Command2 1", "enabled Command1 1", "click Command2"}));
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(Starts(), Started("TAVOLIN", {work}));
+}
+
+}  // namespace
+}  // namespace tav::test

@@ -1,0 +1,138 @@
+// TEXTLOAD driven through its forms: a space-delimited file found by its
+// pattern, its data type and first date, the conversion into the staged
+// data set and the installation; and files it refuses with a clear reason.
+#include <Eigen/Dense>
+
+#include <filesystem>
+
+#include "common/dataset_files.h"
+#include "tests/e2e/frame_fixture.h"
+
+namespace tav::test {
+namespace {
+namespace fs = std::filesystem;
+
+class TextLoadRun : public SuiteFolders {
+ protected:
+  void SetUp() override {
+    SuiteFolders::SetUp();
+    InstallProgram(MainFolderProgram("TEXTLOAD"), "TEXTLOAD");
+    fs::create_directories(root + "/text");
+    file = root + "/text/quarterly.txt";
+  }
+
+  // TLDDATA0 by pattern, then the finder walked by hand down to the file.
+  std::vector<std::string> FindFile() const {
+    std::vector<std::string> lines{"form TLDDATA0",    "select List1 1", "visible Frame2 1", "enabled Command1 0",
+                                   "type Text2 *.txt", "click Command2", "form FindFile",    "click OK"};
+    for (const auto& part : fs::path(file).parent_path().relative_path())
+      lines.insert(lines.end(), {"pick Dir1 " + part.string(), "dblclick Dir1"});
+    lines.insert(lines.end(), {"pick List1 " + file, "dblclick List1"});
+    return lines;
+  }
+  static void Append(std::vector<std::string>& to, const std::vector<std::string>& lines) {
+    to.insert(to.end(), lines.begin(), lines.end());
+  }
+  static std::vector<std::string> CrossSection() {
+    return {"form TLDDataType", "click Option1", "click Command3", "form TLDDATA1"};
+  }
+
+  std::string file;
+};
+
+TEST_F(TextLoadRun, LoadsAQuarterlyFileAndInstallsItByteForByte) {
+  WriteWholeFile(file, "2 -99\r\nGDP\r\n  Rate short \r\n1.5 -2\r\n2.25\t-99\r\n3 100 .5\r\n1E-5\r\n");
+  auto lines = FindFile();
+  Append(lines, {"form TLDDataType",
+                 "equals Label0 Data type of the input file",
+                 "equals Command2 Back",
+                 "click Option3",
+                 "type Frame3Text1 1990",
+                 "click Frame3Command1",
+                 "type Frame3Text1 2",
+                 "click Frame3Command1",
+                 "click Frame3Command3",
+                 "type Text1 Text data",
+                 "shot /tmp/textload_datatype.png",
+                 "click Command3",
+                 "form TLDDATA1",
+                 "expect Label2 Read: k= 2 and m = -99",
+                 "equals Label1 Contents of file " + file,
+                 "shot /tmp/textload_tlddata1.png",
+                 "click Command1",
+                 "equals Label0 Done",
+                 "equals Text1 Number of data entries counted = 8 = 2 x 4: OK",
+                 "equals Text1 2:     Rate short",
+                 "equals Text1 Number of observations counted = 4",
+                 "shot /tmp/textload_converted.png",
+                 "click Command3",
+                 "form CheckInput",
+                 "click Command1",
+                 "form AboutStartFolder",
+                 "click Command2",
+                 "form StartupDir",
+                 "type Text1 fresh",
+                 "click Command4",
+                 "click Command1"});
+  const auto run = Run("TEXTLOAD", lines);
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(Starts(), Started("TAVOLIN", {work}));
+
+  DataSetHeader h;
+  h.dataType = 2;
+  h.firstYear = 1990;
+  h.firstPeriod = 2;
+  h.periodsPerYear = 4;
+  h.n = 4;
+  h.k = 2;
+  h.missingCode = -99;
+  Eigen::MatrixXd x(4, 2);
+  x << 1.5, -2, 2.25, -99, 3, 100, .5, 1e-5;
+  const std::string expected = root + "/expected";
+  fs::create_directories(expected);
+  ASSERT_TRUE(WriteDataMatrix(expected + "/INPUT1.RAN", h, x));
+  ASSERT_TRUE(WriteVariableNames(expected + "/INPUT2.RAN", {"GDP", "Rate short"}, "Text data"));
+  const std::string installed = start + "/fresh/TAVOLIN.DAT";
+  EXPECT_EQ(ReadWholeFile(installed + "/INPUT1.RAN"), ReadWholeFile(expected + "/INPUT1.RAN"));
+  EXPECT_EQ(ReadWholeFile(installed + "/INPUT2.RAN"), ReadWholeFile(expected + "/INPUT2.RAN"));
+  EXPECT_TRUE(Exists(installed + "/INPUT.CSV"));
+}
+
+TEST_F(TextLoadRun, RefusedFilesSayWhyAndStageNothing) {
+  struct Case {
+    const char* what;
+    std::string bytes;
+    std::vector<std::string> checks;  // on TLDDATA1
+  };
+  const Case cases[] = {
+      {"k = 0",
+       "0 -99\r\n1 2\r\n",
+       {"expect Label2 WARNING: The number of variables k = 0 must be at least 1!", "enabled Command1 0"}},
+      {"empty", "", {"expect Label2 WARNING: This file is empty!", "enabled Command1 0"}},
+      {"k a word",
+       "two 0\r\nA\r\n",
+       {"expect Label2 WARNING: This file does not look as a valid", "enabled Command1 0"}},
+      {"7 entries for k = 2",
+       "2 0\r\nA\r\nB\r\n1 2 3 4 5 6 7\r\n",
+       {"click Command1", "equals Text1 Number of data entries counted = 7 = 2 x 3.5: NOT OK!",
+        "equals Text1 Number of observations is not a natural number!", "visible Command1 0", "visible Command3 0",
+        "enabled Command2 1"}},
+      {"names only",
+       "2 0\r\nA\r\nB\r\n",
+       {"click Command1", "expect Text1 holds variable names but no data entries.", "visible Command3 0"}},
+  };
+  for (const auto& c : cases) {
+    WriteWholeFile(file, c.bytes);
+    auto lines = FindFile();
+    Append(lines, CrossSection());
+    Append(lines, c.checks);
+    Append(lines, {"click Command2", "form TLDDATA0", "click Command4"});
+    const auto run = Run("TEXTLOAD", lines);
+    ASSERT_EQ(run.exitCode, 0) << c.what << ": " << run.err;
+    EXPECT_FALSE(Exists(work + "/INPUT1.RAN")) << c.what;
+    EXPECT_FALSE(Exists(work + "/INPUT2.RAN")) << c.what;
+  }
+}
+
+}  // namespace
+}  // namespace tav::test
