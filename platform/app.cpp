@@ -4,7 +4,9 @@
 #include <QtCore/QDateTime>
 #include <QtCore/QDir>
 #include <QtCore/QFileInfo>
+#include <QtCore/QThreadPool>
 #include <QtCore/QTimer>
+#include <QtGui/QFont>
 #include <QtGui/QScreen>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QStyleFactory>
@@ -65,7 +67,22 @@ void InitApp(int& argc, char** argv) {
   gCommandLine = line;
   gApp = new QApplication(argc, argv);
   QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+  // A widget is made, and lays out its text, in the application's font before
+  // its control gives it the suite's: starting in the suite's own font spares
+  // loading the desktop's, which no control shows. Qt's own pop-ups (tool
+  // tips, a text box's context menu) keep it.
+  const QFont desktop = QApplication::font();
+  QFont suite(QStringLiteral("Arial"));
+  suite.setPixelSize(12);
+  QApplication::setFont(suite);
+  QApplication::setFont(desktop, "QTipLabel");
+  QApplication::setFont(desktop, "QMenu");
   QApplication::setQuitOnLastWindowClosed(false);
+  // Qt splits a tall fill among the shared pool's threads; the suite's forms
+  // are small and the program uses the pool for nothing else, and a thread a
+  // processor, each with its own stack and heap, costs a start more than the
+  // fills gain. One helper thread does them.
+  QThreadPool::globalInstance()->setMaxThreadCount(1);
   StartScriptIfRequested();
 }
 

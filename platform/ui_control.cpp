@@ -238,6 +238,23 @@ void Control::Impl::applyGeometry() {
 
 void Control::Impl::applyFont() {
   if (!widget) return;
+  // A form's code sets a control's font name, size and style one at a time
+  // before the form is shown; a widget that took each in turn would load
+  // every font on the way and lay its text out again. While the window is
+  // hidden the font waits until the widget is shown or measured.
+  if (!widget->window()->isVisible()) {
+    fontHeldBack = true;
+    return;
+  }
+  giveFont();
+}
+
+void Control::Impl::settleFont() {
+  if (fontHeldBack && widget) giveFont();
+}
+
+void Control::Impl::giveFont() {
+  fontHeldBack = false;
   QFont f(ToQ(fontName));
   f.setPixelSize(std::max(1, static_cast<int>(std::lround(fontSize * 96.0 / 72.0))));
   f.setBold(bold);
@@ -340,6 +357,13 @@ Control::Control(Form& form, Kind kind, std::string name, int index, Control* co
       index_(index),
       container_(container),
       d_(std::make_unique<Impl>()) {
+  // A control starts in its form's font: every font a widget passes through
+  // on its way is laid out and loaded, which costs more than the control.
+  if (hasFont()) {
+    d_->fontName = form.impl()->fontName;
+    d_->fontSize = form.impl()->fontSize;
+    d_->bold = form.impl()->bold;
+  }
   QWidget* parent = ParentWidgetFor(form, container);
   QWidget* w = nullptr;
   switch (kind) {
@@ -685,6 +709,7 @@ void Control::setAutoSize(bool on) {
   d_->autoSize = on;
   if (!on) return;
   auto* l = As<QLabel>(d_.get());
+  d_->settleFont();
   QFontMetrics fm(l->font());
   const QStringList lines = l->text().split(QChar('\n'));
   int wpx = 0;
@@ -709,6 +734,7 @@ void Control::setMultiLine(bool on) {
   QWidget* inner = nullptr;
   if (on) {
     auto* e = new QPlainTextEdit(old->parentWidget());
+    e->setFont(old->font());  // the text is laid out once, in the font it is shown in
     e->setLineWrapMode(QPlainTextEdit::NoWrap);
     e->setPlainText(ToQLines(keep));
     QObject::connect(e, &QPlainTextEdit::textChanged, e, [this] {
@@ -718,6 +744,7 @@ void Control::setMultiLine(bool on) {
     w = e;
   } else {
     auto* e = new QLineEdit(old->parentWidget());
+    e->setFont(old->font());
     e->setText(ToQ(keep));
     QObject::connect(e, &QLineEdit::textChanged, e, [this] {
       if (onChange) onChange();
@@ -1022,6 +1049,7 @@ void Control::drawPoint(double x, double y, Color c) {
 }
 void Control::drawText(double x, double y, const std::string& s, Color c) {
   if (!Has(*this, Prop::Drawing, "Print") || d_->image.isNull()) return;
+  d_->settleFont();
   QPainter p(&d_->image);
   p.setPen(ToQColor(c));
   p.setFont(d_->widget->font());
@@ -1060,11 +1088,13 @@ bool Control::loadImage(const std::string& path) {
 }
 double Control::textWidth(const std::string& s) const {
   if (!d_->widget) return 0;
+  d_->settleFont();
   QFontMetrics fm(d_->widget->font());
   return ToTwips(fm.horizontalAdvance(ToQ(s)));
 }
 double Control::textHeight(const std::string& s) const {
   if (!d_->widget) return 0;
+  d_->settleFont();
   QFontMetrics fm(d_->widget->font());
   return ToTwips(fm.lineSpacing() * std::max<qsizetype>(1, ToQ(s).split(QChar('\n')).size()));
 }

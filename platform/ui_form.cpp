@@ -94,6 +94,10 @@ class EventRouter : public QObject {
     Form* f = c ? &c->form() : FormOfWidget(w);
     if (!f) return false;
     switch (ev->type()) {
+      case QEvent::Show:
+        // A control shown with its window by another road than its form's.
+        if (c) c->impl()->settleFont();
+        return false;
       case QEvent::MouseMove:
       case QEvent::MouseButtonPress:
       case QEvent::MouseButtonRelease: {
@@ -326,11 +330,6 @@ Control& Form::add(Kind kind, const std::string& name, double left, double top, 
   if (ref.impl()->widget) {
     Install(ref.impl()->widget);
     if (ref.impl()->inner && ref.impl()->inner != ref.impl()->widget) Install(ref.impl()->inner);
-    if (ref.hasFont()) {
-      ref.setFontName(d_->fontName);
-      ref.setFontSize(d_->fontSize);
-      ref.setFontBold(d_->bold);
-    }
     if (kind == Kind::Label || kind == Kind::CheckBox || kind == Kind::OptionButton || kind == Kind::Frame ||
         kind == Kind::CommandButton)
       ref.setBackColor(d_->back);
@@ -444,6 +443,7 @@ void Form::load() {
 void Form::show() {
   load();
   if (!loaded_ || unloading_ || !d_->window) return;  // Load may have unloaded the form
+  for (Control* c : order_) c->impl()->settleFont();
   if (style_ == FormStyle::TopLevel) {
     if (d_->state == 2)
       d_->window->showMaximized();

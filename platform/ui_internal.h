@@ -56,6 +56,9 @@ struct Control::Impl {
 
   void applyGeometry();
   void applyFont();
+  void settleFont();  // gives the widget a font held back while it was hidden
+  void giveFont();
+  bool fontHeldBack = false;
   void applyColors();
   void applyTimer();
   void applyBorder();

@@ -3,6 +3,7 @@
 // when no script runs.
 #include <gtest/gtest.h>
 
+#include <QtGui/QFontMetrics>
 #include <QtGui/QKeyEvent>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QLineEdit>
@@ -179,6 +180,62 @@ TEST_F(ControlWidgets, ItemsAddedAtOnceAreItemsLikeAnyOther) {
   EXPECT_EQ(list.listIndex(), 32767);
   EXPECT_EQ(clicks, 1);
   QApplication::processEvents();
+}
+
+}  // namespace
+}  // namespace tav::test
+
+namespace tav::test {
+namespace {
+
+// A control of a hidden form takes its font only when shown or measured
+// (the widget is spared the fonts a form's code passes through). What the
+// program measures while the form is hidden, and what the widget holds once
+// shown, must be the last font set, whichever way the window comes up.
+TEST(ControlFonts, AFontSetWhileHiddenIsTheOneMeasuredAndShown) {
+  EnsureApp();
+  struct Case {
+    const char* how;
+    bool throughForm;  // Form::show, or the window shown by Qt alone
+  };
+  for (const Case& c : {Case{"form shown", true}, Case{"window shown", false}}) {
+    SCOPED_TRACE(c.how);
+    ui::Form form("Hidden", ui::FormStyle::TopLevel);
+    form.move(0, 0, 9000, 6000);
+    form.setFontName("Courier New");
+    form.setFontSize(12);
+    form.setFontBold(true);
+    ui::Control& inherits = form.add(Kind::Label, "Label1", 120, 120, 3000, 360);
+    ui::Control& own = form.add(Kind::TextBox, "Text1", 120, 600, 3000, 450);
+    own.setFontName("Arial");
+    own.setFontSize(20);
+    own.setFontBold(false);
+    own.setFontItalic(true);
+
+    QFont expected(QStringLiteral("Arial"));
+    expected.setPixelSize(27);  // 20 points at 96 dots an inch
+    expected.setItalic(true);
+    const double wide = ui::ToTwips(QFontMetrics(expected).horizontalAdvance(QStringLiteral("WWWW")));
+    EXPECT_DOUBLE_EQ(own.textWidth("WWWW"), wide) << "measured in the last font while hidden";
+
+    if (c.throughForm)
+      form.show();
+    else
+      form.impl()->window->show();
+    const QFont shownOwn = own.impl()->widget->font();
+    EXPECT_EQ(shownOwn.family(), QStringLiteral("Arial"));
+    EXPECT_EQ(shownOwn.pixelSize(), 27);
+    EXPECT_FALSE(shownOwn.bold());
+    EXPECT_TRUE(shownOwn.italic());
+    const QFont shownInherited = inherits.impl()->widget->font();
+    EXPECT_EQ(shownInherited.family(), QStringLiteral("Courier New")) << "the form's font from the start";
+    EXPECT_EQ(shownInherited.pixelSize(), 16);
+    EXPECT_TRUE(shownInherited.bold());
+
+    own.setFontSize(9);  // visible now: taken at once
+    EXPECT_EQ(own.impl()->widget->font().pixelSize(), 12);
+    form.impl()->window->hide();
+  }
 }
 
 }  // namespace
