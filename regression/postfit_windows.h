@@ -2,6 +2,8 @@
 // The windows of the post-estimation menu that test restrictions and
 // forecast: SWaldT3 (Wald tests, and the older form the ARIMA and GARCH
 // programs show under a name of their own), KVBTest and ManualForecast.
+// Form names are matched in upper case; the constants below are the one
+// spelling every caller uses.
 // A program registers the ones it offers and shows them by name
 // (ShowMainForm); each window returns through the hook it was registered
 // with.
@@ -9,12 +11,14 @@
 #include <string>
 #include <vector>
 
+#include "common/fit_series_files.h"
+
 namespace tav {
 
 inline constexpr const char* kWaldTestForm = "SWaldT3";
 inline constexpr const char* kKvbTestForm = "KVBTest";
 inline constexpr const char* kManualForecastForm = "ManualForecast";
-inline constexpr const char* kSessionOutputFile = "OUTPUT.TMP";
+inline constexpr const char* kSessionOutputFile = kSessionTextFile;
 
 // The Wald window. The post-estimation menu's form is the default; the
 // older form differs in its title, its buttons and its texts, keeps its

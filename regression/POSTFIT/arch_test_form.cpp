@@ -12,6 +12,7 @@
 #include "common/variable_file.h"
 #include "num/timeseries/arch_lm.h"
 #include "regression/POSTFIT/postfit_state.h"
+#include "regression/postfit_windows.h"
 #include "text/core/numtext.h"
 #include "text/timeseries/arch_test_text.h"
 
@@ -155,7 +156,7 @@ void ArchTestWindow::ConductTest() {
     if (r.status == NumericStatus::Success) done_.insert(q);
   }
   Text1->setText(shown);
-  if (tested) AppendToSessionText({"", forOutput});
+  if (tested) AppendToSessionOutput({"", forOutput});
   if (!done_.empty()) {
     // In the order of the sorted text list (10 before 2).
     std::set<std::string> texts;

@@ -12,6 +12,7 @@
 #include "regression/forecasts.h"
 #include "regression/plot_panels.h"
 #include "regression/postfit_menu.h"
+#include "regression/postfit_windows.h"
 #include "text/core/numtext.h"
 #include "text/regression/forecast_text.h"
 
@@ -88,7 +89,7 @@ void SForc1::Continue() {
   setMousePointer(11);
   std::vector<std::string> lines = {""};
   for (int i = 0; i < List1->listCount(); ++i) lines.push_back(List1->list(i));
-  AppendToSessionText(lines);
+  AppendToSessionOutput(lines);
   const auto observed = ObservedForecasts();
   if (observed && observed->size() >= 5) return ShowMainForm("SForc2");
   ShowPostfitMenu();
@@ -219,7 +220,7 @@ void ForecastPlotWindow::Save() {
     return;
   }
   Label0->setCaption((kind_ == Kind::Scatter ? " Scatter diagram saved as " : " Plot saved as ") + *name);
-  AppendToSessionText({"", "Insert picture file " + *name});
+  AppendToSessionOutput({"", "Insert picture file " + *name});
 }
 
 }  // namespace tav::postfit

@@ -17,6 +17,7 @@
 #include "regression/POSTFIT/fpostfit.h"
 #include "regression/POSTFIT/menu_inputs.h"
 #include "regression/POSTFIT/postfit_state.h"
+#include "regression/postfit_windows.h"
 #include "regression/series_writeback.h"
 #include "regression/session_text.h"
 
@@ -77,9 +78,9 @@ void RunMenuItemByCaption(FPostfit& f) {
   const std::string item = f.menu().ItemForCaption(P().chosenCaption);
   if (item.empty()) return;
   static const std::map<std::string, const char*> kWindows = {
-      {"OptionCommand2", "SWaldT3"},     {"OptionKVB", "KVBtest"},         {"OptionCommand4", "SForc1"},
-      {"ManualForec", "ManualForecast"}, {"OptionCommand7", "ARCHTEST"},   {"OptionCommand9", "Density"},
-      {"OptionCommand11", "FPlotFit"},   {"OptionCommand12", "FPlotTrend"}};
+      {"OptionCommand2", kWaldTestForm},    {"OptionKVB", kKvbTestForm},      {"OptionCommand4", "SForc1"},
+      {"ManualForec", kManualForecastForm}, {"OptionCommand7", "ARCHTEST"},   {"OptionCommand9", "Density"},
+      {"OptionCommand11", "FPlotFit"},      {"OptionCommand12", "FPlotTrend"}};
   if (const auto w = kWindows.find(item); w != kWindows.end()) {
     ShowMainForm(w->second);
     return;

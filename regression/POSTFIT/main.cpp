@@ -9,6 +9,7 @@
 #include "regression/POSTFIT/plot_fit.h"
 #include "regression/POSTFIT/postfit_state.h"
 #include "regression/POSTFIT/stub_forms.h"
+#include "regression/postfit_windows.h"
 
 int main(int argc, char** argv) {
   using namespace tav::postfit;
@@ -25,8 +26,14 @@ int main(int argc, char** argv) {
     tav::ui::RegisterForm("SForc3",
                           [] { return std::make_unique<ForecastPlotWindow>(ForecastPlotWindow::Kind::TimePlot); });
     tav::ui::RegisterForm("ARCHTEST", [] { return std::make_unique<ArchTestWindow>(); });
+    tav::RegisterWaldTestForm({tav::kWaldTestForm, false, ShowPostfitMenu, {}});
+    tav::RegisterKvbTestForm({ShowPostfitMenu});
+    tav::RegisterManualForecastForm({ShowPostfitMenu});
     RegisterPendingWindows();
   };
-  setup.start = [] { P() = PostfitState{}; };
+  setup.start = [] {
+    P() = PostfitState{};
+    tav::ResetKvbSession();
+  };
   return tav::RunModule(argc, argv, setup);
 }

@@ -12,6 +12,7 @@
 #include "common/variable_file.h"
 #include "regression/POSTFIT/postfit_state.h"
 #include "regression/plot_panels.h"
+#include "regression/postfit_windows.h"
 #include "text/core/numtext.h"
 
 namespace tav::postfit {
@@ -165,7 +166,7 @@ void PlotFitWindow::SavePicture() {
   }
   // Noted only once the picture is on the disk.
   Label0->setCaption(" Plot saved as " + *name);
-  AppendToSessionText({"", "Insert picture file " + *name, ""});
+  AppendToSessionOutput({"", "Insert picture file " + *name, ""});
   setMousePointer(0);
 }
 

@@ -21,8 +21,4 @@ void ShowPostfitMenu() {
   ui::SetScreenMousePointer(0);
 }
 
-bool AppendToSessionText(const std::vector<std::string>& lines) {
-  return AppendSessionLines(DataFile(kSessionTextFile), lines);
-}
-
 }  // namespace tav::postfit

@@ -28,7 +28,4 @@ std::string DataFile(const std::string& name);
 // Shows the menu window afresh (every other window returns through it).
 void ShowPostfitMenu();
 
-// Appends lines (each with CR LF) to the session text OUTPUT.TMP.
-bool AppendToSessionText(const std::vector<std::string>& lines);
-
 }  // namespace tav::postfit

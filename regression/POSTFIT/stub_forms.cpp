@@ -29,10 +29,7 @@ PendingWindow::PendingWindow(const std::string& name, const std::string& title) 
 }
 
 void RegisterPendingWindows() {
-  const std::pair<const char*, const char*> windows[] = {{"SWaldT3", "Wald test of linear parameter restrictions"},
-                                                         {"KVBtest", "KVB test of linear parameter restrictions"},
-                                                         {"ManualForecast", "Manual forecasting"},
-                                                         {"Density", "Kernel estimate of the error density"}};
+  const std::pair<const char*, const char*> windows[] = {{"Density", "Kernel estimate of the error density"}};
   for (const auto& [name, title] : windows) {
     const std::string n = name, t = title;
     ui::RegisterForm(n, [n, t] { return std::make_unique<PendingWindow>(n, t); });

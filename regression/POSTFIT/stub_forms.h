@@ -1,7 +1,6 @@
 #pragma once
-// Windows of POSTFIT whose work is not written yet (the Wald and KVB tests,
-// manual forecasting, the kernel estimate of the error density): each says
-// so and goes back to the menu.
+// Windows of POSTFIT whose work is not written yet (the kernel estimate of
+// the error density): each says so and goes back to the menu.
 #include <string>
 
 #include "platform/ui.h"

@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "common/dataset_files.h"
+#include "common/estimation_handover.h"
+#include "common/variable_file.h"
 #include "tests/e2e/frame_fixture.h"
 
 namespace tav::test {
@@ -145,6 +147,47 @@ TEST_F(LinfitRun, MissingPostEstimationMenuIsReportedAndLeavesAWayBack) {
                                   "form LINFITResults", "enabled Command2 1", "enabled Command1 1", "click Command2"}));
   ASSERT_EQ(run.exitCode, 0) << run.err;
   EXPECT_EQ(Starts(), Started("TAVOLIN", {work}));
+}
+
+TEST_F(LinfitRun, WithoutTheLagFormATimeSeriesModelHoldsNoVariableTerms) {
+  // Multiple regression on, lagged variables (item 7) and time polynomials
+  // (item 23) off: the X form goes straight to the constant terms. The X
+  // variables keep the empty lag lists the X form gives them on a time
+  // series, so none of them becomes a regressor and the model is the
+  // intercept alone: b(1) is the mean of y.
+  std::string global = "3\r\n0\r\n0\r\n";
+  for (int i = 4; i <= 23; ++i) global += (i == 7 || i == 23) ? "0\r\n" : "1\r\n";
+  WriteWholeFile(work + "/Global.var", global);
+  Eigen::MatrixXd x(8, 2);
+  x << 4.0, 1.5,  //
+      6.5, 2.0,   //
+      5.0, 2.5,   //
+      7.5, 3.5,   //
+      6.0, 3.0,   //
+      8.5, 4.5,   //
+      7.0, 4.0,   //
+      9.5, 5.5;
+  WriteDataSet(2, {"Sales", "Adverts"}, x);
+  InstallPostfit();
+  const auto run =
+      Run("LINFIT", {"form SelVar1",     "dblclick List2 0",       "dblclick List2 1", "click Command1",
+                     "form SELOBS",      "click SubsetNo",         "click Continue",   "form SelVarY1",
+                     "dblclick List1 0", "click Command1",         "form SelvarYInfo", "click Command1",
+                     "form SelVarX",     "equals List2 * Adverts", "click Command1",   "form SelectConstants",
+                     "equals List1 1",   "click Command4",         "form ModelForY1",  "equals Text1 X(1) = 1",
+                     "click Command2",   "form LINFITResults",     "click Command1"});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(Starts(), Started("POSTFIT", {work}));
+  // The model summary rewrote X.TMP with the regressors: the intercept only.
+  const auto wald = ReadWaldInputs(dataFolder + "/WALDT.TMP");
+  ASSERT_TRUE(wald.ok());
+  EXPECT_EQ(wald.value().labels.size(), 1u);
+  EXPECT_EQ(wald.value().n, 8);
+  ASSERT_EQ(wald.value().k(), 1);
+  EXPECT_NEAR(wald.value().estimates(0), x.col(0).mean(), 1e-12);
+  const auto regressors = ReadVariableFile(dataFolder + "/X.TMP", 8);
+  ASSERT_TRUE(regressors);
+  EXPECT_EQ(regressors->names, std::vector<std::string>{"1"});
 }
 
 }  // namespace

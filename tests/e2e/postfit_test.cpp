@@ -2,8 +2,9 @@
 // of a quarterly series, estimated on its first 48 of 60 observations: the
 // menu it offers, the residuals written into the data set, the forecasts
 // over the held-out range (against R's predict.lm), the ARCH test (against
-// statsmodels' het_arch), the saved plots and the picture viewer that
-// returns to it; and the curve viewer.
+// statsmodels' het_arch), the Wald test (against R's F test of the nested
+// models), the saved plots and the picture viewer that returns to it; and the
+// curve viewer.
 #include <Eigen/Dense>
 #include <filesystem>
 #include <sstream>
@@ -314,6 +315,37 @@ TEST_F(PostfitRun, UnusableResidualsStopWithAMessage) {
   EXPECT_EQ(ReadWholeFile(dataFolder + "/OUTPUT.TXT").find("Variables written"), std::string::npos);
 }
 
+TEST_F(PostfitRun, WaldTestReturnsToTheMenuWithTheStatisticInTheSessionText) {
+  WriteModel();
+  // The joint test of x1 and x2 (b(2), b(3)), against R's comparison of the
+  // full and the restricted model (postfit_wald.R).
+  const auto ref = Reference("regression", "postfit_wald.csv");
+  ASSERT_EQ(ref.size(), 1u);
+  const auto run = Run(
+      "POSTFIT", Join({Choose(3, "Wald test of linear parameter restrictions"),
+                       {"form SWaldT3", "dblclick List1 1", "dblclick List1 2", "click Command1",
+                        "expect List1 b(2) = b(3) = 0", "expect List1 Chi-square(2)", "click Command2", "form FPostfit",
+                        "equals Label1 Model type: LINFIT. What to do next ?", "expect Text1 OLS estimation results",
+                        "expect Text1 Wald test:", "expect Text1 Chi-square(2)", "click Command5", "click Command3"}}));
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(Starts(), Started("TAVOLIN", {work}));
+
+  // The window appended its transcript to the session text once, after what
+  // the estimation had left there; Done carried it on to the output text.
+  const std::string session = ReadWholeFile(dataFolder + "/OUTPUT.TMP");
+  ASSERT_EQ(session.rfind("OLS estimation results\r\nof y\r\n", 0), 0u) << session;
+  const std::string header = "\r\nWald test:\r\n\r\n";
+  const size_t block = session.find(header);
+  ASSERT_NE(block, std::string::npos) << session;
+  EXPECT_EQ(session.find(header, block + 1), std::string::npos) << "the test went in twice";
+  EXPECT_NE(session.find("Null hypothesis:\r\nb(2) = b(3) = 0\r\n", block), std::string::npos) << session;
+  const std::string label = "\r\nWald test:";
+  const size_t at = session.find(label, block + header.size());
+  ASSERT_NE(at, std::string::npos) << session;
+  EXPECT_CLOSE(std::stod(session.substr(at + label.size(), 40)), ref[0][1], Abs(0.005));
+  EXPECT_NE(ReadWholeFile(dataFolder + "/OUTPUT.TXT").find("b(2) = b(3) = 0"), std::string::npos);
+}
+
 TEST_F(PostfitRun, CurveDisplayOptionsAndPendingWindows) {
   WriteModel();
   CurveData curve{"Density", {0, 1, 2, 3}, {0.5, 2.0, 1.0, 0.25}};
@@ -333,8 +365,8 @@ TEST_F(PostfitRun, CurveDisplayOptionsAndPendingWindows) {
             std::string::npos);
 
   // The windows of the menu that are not written yet say so and go back.
-  run = Run("POSTFIT", Join({Choose(3, "Wald test of linear parameter restrictions"),
-                             {"form SWaldT3", "expect Label1 not available", "click Command1", "form FPostfit",
+  run = Run("POSTFIT", Join({Choose(11, "Compute and plot the kernel estimate of the error density"),
+                             {"form Density", "expect Label1 not available", "click Command1", "form FPostfit",
                               "click Command5", "click Command3"}}));
   ASSERT_EQ(run.exitCode, 0) << run.err;
 }
@@ -404,7 +436,7 @@ TEST_F(PostfitRun, ALongSessionTextReachesTheOutputTextOnce) {
   const auto run =
       Run("POSTFIT", Join({{"form FPostfit", "expect Text1 does not fit entirely"},
                            Choose(3, "Wald test of linear parameter restrictions"),
-                           {"form SWaldT3", "click Command1", "form FPostfit", "expect Text1 Session line number 3000",
+                           {"form SWaldT3", "click Command7", "form FPostfit", "expect Text1 Session line number 3000",
                             "click Command5", "click Command3"}}));
   ASSERT_EQ(run.exitCode, 0) << run.err;
   const std::string out = ReadWholeFile(dataFolder + "/OUTPUT.TXT");
