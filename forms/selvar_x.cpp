@@ -149,13 +149,18 @@ class SelVarX : public ui::Form {
     ModelSpec& m = Model();
     m.x.clear();
     m.instrumentsMode = ModelSet().InstrumentsMode == 1;
+    const std::string next = ModelSet().FormAfterX.Resolve();
+    // A time series variable gives terms by its lags, which the lag form
+    // chooses; where that form does not follow, the variable enters as it
+    // is (lag 0), or a chosen X variable would silently leave the model.
+    const bool asItIs = S().DataType > 0 && UpperCase(next) != "SELECTLAGS";
     for (int e = 0; e < List1->listCount(); ++e) {
       const int p = static_cast<int>(ReadNumber(List1->list(e)).value) + 1;
-      m.x.push_back({p, SelectedVariableName(p), {}});
+      m.x.push_back({p, SelectedVariableName(p), asItIs ? std::vector<int>{0} : std::vector<int>{}});
     }
     KeepModelInStores(m);
     WriteZFile(WriteXFile(m));
-    ShowFormByName(ModelSet().FormAfterX.Resolve());
+    ShowFormByName(next);
   }
 
   static SeriesSet WriteXFile(const ModelSpec& m) {

@@ -149,12 +149,11 @@ TEST_F(LinfitRun, MissingPostEstimationMenuIsReportedAndLeavesAWayBack) {
   EXPECT_EQ(Starts(), Started("TAVOLIN", {work}));
 }
 
-TEST_F(LinfitRun, WithoutTheLagFormATimeSeriesModelHoldsNoVariableTerms) {
+TEST_F(LinfitRun, WithoutTheLagFormATimeSeriesXVariableEntersAsItIs) {
   // Multiple regression on, lagged variables (item 7) and time polynomials
-  // (item 23) off: the X form goes straight to the constant terms. The X
-  // variables keep the empty lag lists the X form gives them on a time
-  // series, so none of them becomes a regressor and the model is the
-  // intercept alone: b(1) is the mean of y.
+  // (item 23) off: the X form goes straight to the constant terms. A chosen
+  // X variable of a time series then enters at lag 0; it must not drop out
+  // of the model and leave the intercept alone.
   std::string global = "3\r\n0\r\n0\r\n";
   for (int i = 4; i <= 23; ++i) global += (i == 7 || i == 23) ? "0\r\n" : "1\r\n";
   WriteWholeFile(work + "/Global.var", global);
@@ -174,20 +173,23 @@ TEST_F(LinfitRun, WithoutTheLagFormATimeSeriesModelHoldsNoVariableTerms) {
                      "form SELOBS",      "click SubsetNo",         "click Continue",   "form SelVarY1",
                      "dblclick List1 0", "click Command1",         "form SelvarYInfo", "click Command1",
                      "form SelVarX",     "equals List2 * Adverts", "click Command1",   "form SelectConstants",
-                     "equals List1 1",   "click Command4",         "form ModelForY1",  "equals Text1 X(1) = 1",
-                     "click Command2",   "form LINFITResults",     "click Command1"});
+                     "click Command4",   "form ModelForY1",        "click Command2",   "form LINFITResults",
+                     "click Command1"});
   ASSERT_EQ(run.exitCode, 0) << run.err;
   EXPECT_EQ(Starts(), Started("POSTFIT", {work}));
-  // The model summary rewrote X.TMP with the regressors: the intercept only.
+  // Sales on Adverts and the intercept, in that order.
+  Eigen::MatrixXd design(8, 2);
+  design << x.col(1), Eigen::VectorXd::Ones(8);
+  const Eigen::VectorXd b = design.colPivHouseholderQr().solve(x.col(0));
   const auto wald = ReadWaldInputs(dataFolder + "/WALDT.TMP");
   ASSERT_TRUE(wald.ok());
-  EXPECT_EQ(wald.value().labels.size(), 1u);
   EXPECT_EQ(wald.value().n, 8);
-  ASSERT_EQ(wald.value().k(), 1);
-  EXPECT_NEAR(wald.value().estimates(0), x.col(0).mean(), 1e-12);
+  ASSERT_EQ(wald.value().k(), 2);
+  EXPECT_NEAR(wald.value().estimates(0), b(0), 1e-12);
+  EXPECT_NEAR(wald.value().estimates(1), b(1), 1e-12);
   const auto regressors = ReadVariableFile(dataFolder + "/X.TMP", 8);
   ASSERT_TRUE(regressors);
-  EXPECT_EQ(regressors->names, std::vector<std::string>{"1"});
+  EXPECT_EQ(regressors->names, (std::vector<std::string>{"Adverts", "1"}));
 }
 
 }  // namespace
