@@ -1,6 +1,6 @@
 #include "common/nonlinear_run.h"
 
-#include "common/model_program_file.h"
+#include "common/model_files.h"
 #include "text/core/numtext.h"
 #include "text/nonlinear/evaluation_messages.h"
 
@@ -13,7 +13,7 @@ NonlinearRunState& NonlinearRun() {
 
 RunPreparation PrepareModelProgramFile(const std::filesystem::path& path, int k, bool treatmentAvailable,
                                        const std::string& programName) {
-  const auto file = ReadModelProgramFile(path);
+  const auto file = ReadModelFileContent(path);
   if (!file) {
     const ReadFailureMessage m = MessageFor(file.failure());
     return {false, m.text, m.title};

@@ -8,11 +8,10 @@ namespace tav {
 ModelLoad LoadModelForReview(const std::filesystem::path& file, const NonlinearMode& mode,
                              const std::vector<std::string>& initialNames) {
   ModelLoad load;
-  const auto list = ReadModelFile(file);
-  if (!list) return load;
-  ModelFileContent content;
-  content.initialVariables = list->initialVariables.value_or(0);
-  for (const ModelStep& step : list->steps) content.steps.push_back({step.arguments, StepText(step)});
+  // The builder's file is reviewed as it stands, closed by its model step or not.
+  const auto read = ReadModelFileContent(file, {.growing = true});
+  if (!read) return load;
+  const ModelFileContent& content = *read;
   ModelListingInputs in;
   in.regressorNames = initialNames;
   in.style.letter = mode.createdLetter;

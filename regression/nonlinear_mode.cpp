@@ -1,5 +1,6 @@
 #include "regression/nonlinear_mode.h"
 
+#include "common/model_files.h"
 #include "text/core/numtext.h"
 
 namespace tav {
@@ -29,10 +30,11 @@ NonlinearMode& NL() {
   return mode;
 }
 
-std::string ModelFileName(const NonlinearMode& mode) { return mode.name + "MOD.TMP"; }
-std::string TemplatePattern(const NonlinearMode& mode) { return "TEMPLATE_" + mode.name + ".???"; }
+std::string ModelFileName(const NonlinearMode& mode) { return ModelStepFileName(mode.name, {}); }
+std::string TemplatePrefix(const NonlinearMode& mode) { return "TEMPLATE_" + mode.name + "."; }
+std::string TemplatePattern(const NonlinearMode& mode) { return TemplatePrefix(mode) + "???"; }
 std::string TemplateName(const NonlinearMode& mode, int n) {
-  return "TEMPLATE_" + mode.name + "." + std::string(TrimBlanks(FormatNum(n, "000")));
+  return TemplatePrefix(mode) + std::string(TrimBlanks(FormatNum(n, "000")));
 }
 std::string DimensionsFileName(const NonlinearMode& mode) { return mode.name + "DIM.TMP"; }
 std::string BoundsFileName(const NonlinearMode& mode) { return mode.name + "PARBOUND.TMP"; }

@@ -9,7 +9,7 @@
 namespace tav {
 
 std::vector<std::string> TemplateNames(const std::filesystem::path& folder, const NonlinearMode& mode) {
-  const std::string prefix = "TEMPLATE_" + mode.name + ".";
+  const std::string prefix = TemplatePrefix(mode);
   std::vector<std::string> names;
   for (const std::string& name : ui::MatchFiles(folder.string(), prefix + "*")) {
     const size_t extension = name.size() - prefix.size();

@@ -1,7 +1,7 @@
-// The files of the nonlinear model run-time: the model file and its
-// templates, the model data from the specification's hand-over files, and
-// the debug log's files. Written as the suite writes them, read back, and
-// refused when cut short or damaged.
+// The files of the nonlinear model run-time: the model data from the
+// specification's hand-over files, the debug log's files, and the model
+// file's way into a prepared program. Written as the suite writes them, read
+// back, and refused when cut short or damaged.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -10,7 +10,7 @@
 
 #include "common/debug_log_files.h"
 #include "common/model_data.h"
-#include "common/model_program_file.h"
+#include "common/model_files.h"
 #include "common/nonlinear_run.h"
 #include "common/observation_flags_file.h"
 #include "common/variable_file.h"
@@ -30,55 +30,6 @@ class NonlinearFiles : public ::testing::Test {
   std::string Path(const std::string& name) const { return (fs::path(folder_) / name).string(); }
   std::string folder_;
 };
-
-TEST_F(NonlinearFiles, ModelFileWithAndWithoutHeader) {
-  const ModelFileContent model{0, {{{1, 3}, "Linear combination"}, {{4}, "LOG(z)#log of \xC3\xA9"}, {{5}, "Model"}}};
-  ASSERT_TRUE(WriteModelProgramFile(Path("OPTLIKMOD.TMP"), model));
-  EXPECT_EQ(ReadWholeFile(Path("OPTLIKMOD.TMP")),
-            "2\r\n1\r\n3\r\n\"Linear combination\"\r\n1\r\n4\r\n\"LOG(z)#log of \xE9\"\r\n1\r\n5\r\n\"Model\"\r\n");
-  const auto read = ReadModelProgramFile(Path("OPTLIKMOD.TMP"));
-  ASSERT_TRUE(read);
-  EXPECT_EQ(*read, model);
-
-  ModelFileContent stored = model;
-  stored.initialVariables = 3;
-  ASSERT_TRUE(WriteModelProgramFile(Path("TEMPLATE_OPTLIK.002"), stored));
-  EXPECT_TRUE(ReadWholeFile(Path("TEMPLATE_OPTLIK.002")).starts_with("\"Begin = 3\"\r\n2\r\n"));
-  const auto again = ReadModelProgramFile(Path("TEMPLATE_OPTLIK.002"));
-  ASSERT_TRUE(again);
-  EXPECT_EQ(*again, stored);
-
-  // Blanks and quotes around the text go; LF line ends are read too.
-  WriteWholeFile(Path("M.TMP"), "\" Begin =  2 \"\n1\n2\n\"  EXP(z)  \"\n1\n3\n Model\n");
-  const auto loose = ReadModelProgramFile(Path("M.TMP"));
-  ASSERT_TRUE(loose);
-  EXPECT_EQ(*loose, (ModelFileContent{2, {{{2}, "EXP(z)"}, {{3}, "Model"}}}));
-}
-
-TEST_F(NonlinearFiles, DamagedModelFilesAreRefused) {
-  const ModelFileContent model{3, {{{1, 3}, "Linear combination"}, {{4}, "Model"}}};
-  ASSERT_TRUE(WriteModelProgramFile(Path("M.TMP"), model));
-  const std::string bytes = ReadWholeFile(Path("M.TMP"));
-  for (size_t length = 0; length < bytes.size(); ++length) {
-    WriteWholeFile(Path("CUT.TMP"), bytes.substr(0, length));
-    EXPECT_FALSE(ReadModelProgramFile(Path("CUT.TMP"))) << length;
-  }
-  const char* damaged[] = {
-      "0\r\n\"Model\"\r\n",                            // no variables
-      "-1\r\n\"Model\"\r\n",                           // a negative count
-      "1\r\nx\r\n\"Model\"\r\n",                       // a number that is none
-      "1.5\r\n1\r\n\"Model\"\r\n",                     // a count that is not whole
-      "\"Begin = three\"\r\n1\r\n1\r\n\"Model\"\r\n",  // a header without number
-      "1\r\n1\r\n\"LOG(z)\"\r\n",                      // no model step
-  };
-  for (const char* text : damaged) {
-    WriteWholeFile(Path("BAD.TMP"), text);
-    const auto r = ReadModelProgramFile(Path("BAD.TMP"));
-    ASSERT_FALSE(r) << text;
-    EXPECT_FALSE(r.failure().cause.empty());
-  }
-  EXPECT_FALSE(ReadModelProgramFile(Path("MISSING.TMP")));
-}
 
 TEST_F(NonlinearFiles, ModelDataKeepsTheEstimationSample) {
   SeriesSet y{{"y"}, Eigen::MatrixXd(4, 1)};
@@ -125,14 +76,14 @@ TEST_F(NonlinearFiles, DebugDefinitionsAndLog) {
 }
 
 TEST_F(NonlinearFiles, PreparingTheRunRefusesWhatCannotBeEvaluated) {
-  ASSERT_TRUE(WriteModelProgramFile(
+  ASSERT_TRUE(WriteModelFileContent(
       Path("CURVFITMOD.TMP"),
       {0, {{{1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1}, "Prob_T_s_T_c(s1,s2,c1,c2,x1,x2,x3,a,L1,L2,W)"}, {{2}, "Model"}}}));
   const RunPreparation refused = PrepareModelProgramFile(Path("CURVFITMOD.TMP"), 1, false, "curvfit");
   EXPECT_FALSE(refused.ok);
   EXPECT_EQ(refused.title, "CURVFIT");
   EXPECT_FALSE(refused.message.empty());
-  ASSERT_TRUE(WriteModelProgramFile(Path("OPTLIKMOD.TMP"), {0, {{{1}, "c*z, with c = 2.5"}, {{2}, "Model"}}}));
+  ASSERT_TRUE(WriteModelFileContent(Path("OPTLIKMOD.TMP"), {0, {{{1}, "c*z, with c = 2.5"}, {{2}, "Model"}}}));
   ASSERT_TRUE(PrepareModelProgramFile(Path("OPTLIKMOD.TMP"), 1, false, "optlik").ok);
   EXPECT_EQ(NonlinearRun().program.steps.at(0).constant, 2.5);
 
