@@ -334,12 +334,12 @@ TEST_F(ModelRun, InstrumentsAndAModelFileOfAnotherName) {
             "shot /tmp/tavolin-selvarx-iv.png", "click Command1", "form SelectConstants",
             "equals Label0 Select deterministic X variables and instruments",
             "equals Label1 Independent (X) variables, including the constant 1 for the intercept:",
-            // No lags chosen: the X variables of a time series give no terms.
-            "equals List1 1", "click Command4", "form ModelForY1",
-            "equals Text1 X variables, including instrumental variables:", "equals Text1 X(1) = 1", "click Command2",
-            "form MODELTEST1", "click Command1"}));
+            // No lag form follows: the X variables of a time series enter as they are.
+            "equals List1 X1", "equals List1 X2", "equals List1 1", "click Command4", "form ModelForY1",
+            "equals Text1 X variables, including instrumental variables:", "equals Text1 X(1) = X1",
+            "equals Text1 X(2) = X2", "equals Text1 X(3) = 1", "click Command2", "form MODELTEST1", "click Command1"}));
   ASSERT_EQ(run.exitCode, 0) << run.err;
-  EXPECT_EQ(Data("CURVFITMOD.TMP"), "1\r\n1\r\n\"Linear combination\"\r\n1\r\n2\r\n\"Model\"\r\n");
+  EXPECT_EQ(Data("CURVFITMOD.TMP"), "3\r\n1\r\n2\r\n3\r\n\"Linear combination\"\r\n1\r\n4\r\n\"Model\"\r\n");
   EXPECT_FALSE(Exists(dataFolder + "/MODELTESTMOD.TMP"));
   // Z.TMP of a time series: Y.TMP's series, then X.TMP's (as the X form wrote it).
   const auto z = ReadVariableFile(dataFolder + "/Z.TMP", 40);
