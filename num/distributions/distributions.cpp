@@ -1,5 +1,7 @@
 #include "num/distributions/distributions.h"
 
+#include "num/distributions/critical_search.h"
+
 #include <algorithm>
 #include <cmath>
 #include <numbers>
@@ -12,15 +14,10 @@ constexpr double kSqrtTwoPi = 2.506628274631;  // the suite's constant, fewer di
 constexpr double kNormalTolerance = 1e-15;
 constexpr double kUpperClip = 0.999999999999999;
 constexpr double kGammaTolerance = 3e-7;
-constexpr double kCriticalTolerance = 1e-5;
 
 // Neither series needs anything like this many terms; the bound only keeps a
 // loop finite should the arithmetic produce something unforeseen.
 constexpr int kSeriesGuard = 2000;
-// Halving or doubling 1 leaves the double range after about 1075 steps, and a
-// bisection exhausts the bits of its bracket after about 60.
-constexpr int kBracketGuard = 1100;
-constexpr int kBisectionGuard = 200;
 
 DistributionValue Ok(double value, int iterations = 0) { return {value, NumericStatus::Success, iterations}; }
 DistributionValue Invalid(double value = kNaN) { return {value, NumericStatus::InvalidInput, 0}; }
@@ -153,48 +150,15 @@ double ChiSquareUpperP(double x, int df) { return ChiSquareUpperPChecked(x, df).
 
 DistributionValue ChiSquareCriticalChecked(int df, double level) {
   if (df < 1 || !(level > 0 && level < 100)) return Invalid();
-  const double L = level / 100;
-  int steps = 0;
   // An upper tail that did not come out cleanly taints the critical value.
   NumericStatus status = NumericStatus::Success;
-  auto upper = [&](double x) {
-    const DistributionValue r = ChiSquareUpperPChecked(x, df);
-    if (r.status != NumericStatus::Success) status = r.status;
-    return r.value;
-  };
-  auto outcome = [&](double x) { return DistributionValue{x, status, steps}; };
-
-  const double P1 = upper(1);
-  double x = 1;
-  double P = P1;
-  while (!(P > L)) {
-    if (++steps > kBracketGuard) return {x, NumericStatus::NoConvergence, steps};
-    x /= 2;
-    P = upper(x);
-  }
-  double lo = x;
-
-  x = 1;
-  if (P1 >= L) {
-    do {
-      if (++steps > kBracketGuard) return {x, NumericStatus::NoConvergence, steps};
-      x *= 2;
-      P = upper(x);
-    } while (!(P < L));
-  }
-  double hi = x;
-
-  for (int i = 0; i < kBisectionGuard; ++i) {
-    const double m = (lo + hi) / 2;
-    ++steps;
-    P = upper(m);
-    if (std::fabs(L - P) <= kCriticalTolerance) return outcome(m);
-    if (P > L)
-      lo = m;
-    else
-      hi = m;
-  }
-  return {(lo + hi) / 2, NumericStatus::NoConvergence, steps};
+  DistributionValue r = SearchCriticalValue(level / 100, [&](double x) {
+    const DistributionValue p = ChiSquareUpperPChecked(x, df);
+    if (p.status != NumericStatus::Success) status = p.status;
+    return p.value;
+  });
+  if (r.status == NumericStatus::Success) r.status = status;
+  return r;
 }
 
 double ChiSquareCritical(int df, double level) { return ChiSquareCriticalChecked(df, level).value; }

@@ -1,0 +1,17 @@
+#pragma once
+// The suite's search for a critical value: from x = 1 the upper tail is
+// bracketed by halving and doubling, then the bracket is bisected until the
+// tail is within 1e-5 of the level. Shared by the distributions whose
+// critical values the suite finds this way.
+#include <functional>
+
+#include "num/distributions/distributions.h"
+
+namespace tav {
+
+// The x at which upper(x), a tail probability decreasing in x, equals
+// probability (in (0, 1)); NoConvergence when the bracket or the bisection
+// runs out of steps.
+[[nodiscard]] DistributionValue SearchCriticalValue(double probability, const std::function<double(double)>& upper);
+
+}  // namespace tav
