@@ -21,6 +21,7 @@
 #include "regression/handover_inputs.h"
 #include "regression/list_items.h"
 #include "regression/postfit_windows.h"
+#include "regression/restriction_dialogue.h"
 #include "text/core/numtext.h"
 #include "text/regression/kvb_test_text.h"
 #include "text/regression/restriction_text.h"
@@ -79,42 +80,19 @@ std::optional<KvbSample> ReadKvbSample() {
   return s;
 }
 
-class KvbTestForm : public ui::Form {
- public:
-  explicit KvbTestForm(KvbFormOptions options) : Form(kKvbTestForm), opt_(std::move(options)) {
-    move(0, 0, 9480, 7320);
-    Label0 = &add(Kind::Label, "Label0", 0, 0, 9495, 375);
-    Label0->setCaption(kKvbTitle);
-    Label3 = &add(Kind::Label, "Label3", 120, 480, 1200, 255);
-    Label3->setCaption("Model");
-    Text1 = &add(Kind::TextBox, "Text1", 120, 720, 9000, 1815);
-    Text1->setMultiLine(true);
-    Text1->setScrollBars(3);
-    Label2 = &add(Kind::Label, "Label2", 120, 2640, 9255, 255);
-    List1 = &add(Kind::ListBox, "List1", 120, 3000, 9000, 1860);
-    Label1 = &add(Kind::Label, "Label1", 120, 4920, 9255, 255);
-    Text3 = &add(Kind::TextBox, "Text3", 120, 5280, 9000, 360);
-    Command1 = &add(Kind::CommandButton, "Command1", 120, 5760, 2175, 375);
-    Command1->setCaption("Test (joint) significance");
-    Command6 = &add(Kind::CommandButton, "Command6", 120, 5760, 2175, 375);
-    Command6->setCaption("No more restrictions");
-    Command3 = &add(Kind::CommandButton, "Command3", 2400, 5760, 2175, 375);
-    Command3->setCaption("Test linear restrictions");
-    Command5 = &add(Kind::CommandButton, "Command5", 2400, 5760, 2175, 375);
-    Command5->setCaption("Oops");
-    Command8 = &add(Kind::CommandButton, "Command8", 4680, 5760, 2175, 375);
-    Command8->setCaption("More tests");
-    Command7 = &add(Kind::CommandButton, "Command7", 6960, 5760, 2175, 375);
-    Command7->setCaption("Back");
-    Command2 = &add(Kind::CommandButton, "Command2", 6960, 5760, 2175, 375);
-    Command2->setCaption("Back");
-    Command4 = &add(Kind::CommandButton, "Command4", 6960, 5760, 2175, 375);
-    Command4->setCaption("O.K.");
-    ParameterNames = &add(Kind::ListBox, "ParameterNames", 120, 7500, 2000, 300);
-    List2 = &add(Kind::ListBox, "List2", 2400, 7500, 2000, 300);
-    NoStar = &add(Kind::Label, "NoStar", 4680, 7500, 600, 255);
-    NoStar->setCaption("0");
+RestrictionDialogueLayout Layout() {
+  RestrictionDialogueLayout l;
+  l.formName = kKvbTestForm;
+  l.title = kKvbTitle;
+  l.height = 7320;
+  l.storesTop = 7500;
+  l.jointCaption = "Test (joint) significance";
+  return l;
+}
 
+class KvbTestForm : public RestrictionDialogue {
+ public:
+  explicit KvbTestForm(KvbFormOptions options) : RestrictionDialogue(Layout()), opt_(std::move(options)) {
     onLoad = [this] { Load(); };
     onActivate = [this] {
       if (FirstActivation()) {
@@ -122,7 +100,6 @@ class KvbTestForm : public ui::Form {
         StyleTitleLabel(*this, *Label0);
       }
     };
-    List1->onDblClick = [this] { Mark(); };
     Command1->onClick = [this] { JointTest(); };
     Command3->onClick = [this] { StartRestrictions(); };
     Command4->onClick = [this] { AcceptRestriction(); };
@@ -178,24 +155,7 @@ class KvbTestForm : public ui::Form {
     ui::SetScreenMousePointer(0);
   }
 
-  std::vector<std::string> ListLines() const { return ListItems(*List1); }
-  std::vector<std::string> ShortNames(const std::vector<int>& positions) const {
-    return ListItemsAt(*ParameterNames, positions);
-  }
   int TestableCount() const { return TestableRegressorCount(RegressorNames()); }
-  void Add(const std::string& line) { List1->addItem(line); }
-  void Add(const std::vector<std::string>& lines) {
-    for (const std::string& l : lines) Add(l);
-  }
-  void SelectLast() { List1->setListIndex(List1->listCount() - 1); }
-
-  void Mark() {
-    if (ReadNumber(NoStar->caption()).value == 1) return;
-    const int i = List1->listIndex();
-    if (i >= 0 && i < List1->listCount()) List1->setList(i, Marked(List1->list(i)));
-    Command1->setVisible(true);
-    Command3->setVisible(true);
-  }
 
   static std::string ToBeTested(size_t m) {
     return m == 1 ? "(*): Parameter to be tested" : "(*): Parameters to be tested";
@@ -253,31 +213,6 @@ class KvbTestForm : public ui::Form {
     Label2->setCaption(p.pattern);
     Label1->setCaption(p.prompt);
     List2->clear();
-  }
-
-  void AcceptRestriction() {
-    const std::vector<int> sel = MarkedPositions(ListLines());
-    const int p = static_cast<int>(sel.size());
-    std::vector<double> numbers;
-    int16_t count = 0;
-    // A Cancel in the number dialogue drops the entry; the transcript stays.
-    const bool read =
-        ParseNumberList(std::string(TrimBlanks(Text3->text())), numbers, count, static_cast<int16_t>(p + 1));
-    if (read && count == p + 1) {
-      numbers.resize(static_cast<size_t>(p) + 1);
-      List2->addItem(RestrictionStoreLine(numbers));
-      if (List2->listCount() == 1) {
-        Add("");
-        Add("Null hypothesis:");
-      }
-      Add(RestrictionLines(numbers, ShortNames(sel)));
-      SelectLast();
-      Command6->setVisible(true);
-    }
-    Command4->setDefault(true);
-    Command4->setFontUnderline(true);
-    Text3->setText("");
-    Text3->setFocus();
   }
 
   void RestrictionTest() {
@@ -352,8 +287,6 @@ class KvbTestForm : public ui::Form {
   KvbFormOptions opt_;
 
  public:
-  Control *Label0, *Label1, *Label2, *Label3, *Text1, *Text3, *List1, *List2, *ParameterNames, *NoStar;
-  Control *Command1, *Command2, *Command3, *Command4, *Command5, *Command6, *Command7, *Command8;
 };
 
 }  // namespace

@@ -24,6 +24,7 @@
 #include "regression/handover_inputs.h"
 #include "regression/list_items.h"
 #include "regression/postfit_windows.h"
+#include "regression/restriction_dialogue.h"
 #include "text/core/numtext.h"
 #include "text/regression/restriction_text.h"
 
@@ -37,56 +38,36 @@ constexpr const char* kWaldTitle = " Wald tests of joint significance or linear 
 constexpr const char* kOlderTitle = " Tests of joint significance or linear restrictions";
 constexpr const char* kPrompt = "Double click to select parameters to be tested. Selected items are indicated by (*)";
 
-class WaldTestForm : public ui::Form {
- public:
-  explicit WaldTestForm(WaldFormOptions options) : Form(options.formName), opt_(std::move(options)) {
-    move(0, 0, 9480, 7860);
-    Label0 = &add(Kind::Label, "Label0", 0, 0, 9495, 375);
-    Label0->setCaption(opt_.olderForm ? kOlderTitle : kWaldTitle);
-    Label3 = &add(Kind::Label, "Label3", 120, 480, 1200, 255);
-    Label3->setCaption("Model");
-    Text1 = &add(Kind::TextBox, "Text1", 120, 720, 9000, 1815);
-    Text1->setMultiLine(true);
-    Text1->setScrollBars(opt_.olderForm ? 2 : 3);
-    if (opt_.olderForm) Text1->setLocked(true);
-    Label2 = &add(Kind::Label, "Label2", 120, 2640, 9255, 255);
-    List1 = &add(Kind::ListBox, "List1", 120, 3000, 9000, 1860);
-    Label1 = &add(Kind::Label, "Label1", 120, 4920, 9255, 255);
-    Text3 = &add(Kind::TextBox, "Text3", 120, 5280, 9000, 360);
-    Command1 = &add(Kind::CommandButton, "Command1", 120, 5760, 2175, 375);
-    Command1->setCaption("Test joint significance");
-    Command6 = &add(Kind::CommandButton, "Command6", 120, 5760, 2175, 375);
-    Command6->setCaption("No more restrictions");
-    Command3 = &add(Kind::CommandButton, "Command3", 2400, 5760, 2175, 375);
-    Command3->setCaption("Test linear restrictions");
-    Command5 = &add(Kind::CommandButton, "Command5", 2400, 5760, 2175, 375);
-    Command5->setCaption(opt_.olderForm ? "Cancel" : "Oops");
-    if (!opt_.olderForm) {
-      Command8 = &add(Kind::CommandButton, "Command8", 4680, 5760, 2175, 375);
-      Command8->setCaption("More tests");
-    }
-    Command7 = &add(Kind::CommandButton, "Command7", 6960, 5760, 2175, 375);
-    Command7->setCaption(opt_.olderForm ? "Oops" : "Back");
-    Command2 = &add(Kind::CommandButton, "Command2", 6960, 5760, 2175, 375);
-    Command2->setCaption(opt_.olderForm ? "Continue" : "Back");
-    Command4 = &add(Kind::CommandButton, "Command4", 6960, 5760, 2175, 375);
-    Command4->setCaption("O.K.");
-    // The hidden stores, below the visible area.
-    ParameterNames = &add(Kind::ListBox, "ParameterNames", 120, 8000, 2000, 300);
-    List2 = &add(Kind::ListBox, "List2", 2400, 8000, 2000, 300);
-    NoStar = &add(Kind::Label, opt_.olderForm ? "List1ClickDone" : "NoStar", 4680, 8000, 600, 255);
-    NoStar->setCaption("0");
+RestrictionDialogueLayout LayoutOf(const WaldFormOptions& o) {
+  RestrictionDialogueLayout l;
+  l.formName = o.formName;
+  l.title = o.olderForm ? kOlderTitle : kWaldTitle;
+  if (o.olderForm) {
+    l.oopsCaption = "Cancel";
+    l.backCaption = "Oops";
+    l.leaveCaption = "Continue";
+    l.moreTests = false;
+    l.markFlagName = "List1ClickDone";
+    l.modelScrollBars = 2;
+    l.modelLocked = true;
+  }
+  return l;
+}
 
+class WaldTestForm : public RestrictionDialogue {
+ public:
+  explicit WaldTestForm(WaldFormOptions options) : RestrictionDialogue(LayoutOf(options)), opt_(std::move(options)) {
     onLoad = [this] { Load(); };
     // The older form styles its title at every activation, the newer one
     // once per showing.
     onActivate = [this] {
       if (FirstActivation() || opt_.olderForm) StyleTitleLabel(*this, *Label0);
     };
-    List1->onDblClick = [this] { Mark(); };
     Command1->onClick = [this] { JointTest(); };
     Command3->onClick = [this] { StartRestrictions(); };
-    Command4->onClick = [this] { AcceptRestriction(); };
+    Command4->onClick = [this] {
+      AcceptRestriction(opt_.olderForm && List1->listCount() > 0 ? List1->list(0).size() : 0);
+    };
     Command6->onClick = [this] { RestrictionTest(); };
     Command5->onClick = [this] { opt_.olderForm ? Leave() : StartAfresh(); };
     Command7->onClick = [this] { opt_.olderForm ? Leave() : Back(); };
@@ -129,25 +110,6 @@ class WaldTestForm : public ui::Form {
     }
     parameterCount_ = inputs->k();
     ui::SetScreenMousePointer(0);
-  }
-
-  std::vector<std::string> ListLines() const { return ListItems(*List1); }
-  std::vector<std::string> ShortNames(const std::vector<int>& positions) const {
-    return ListItemsAt(*ParameterNames, positions);
-  }
-  void Add(const std::string& line) { List1->addItem(line); }
-  void Add(const std::vector<std::string>& lines) {
-    for (const std::string& l : lines) Add(l);
-  }
-  void SelectLast() { List1->setListIndex(List1->listCount() - 1); }
-  bool Frozen() const { return ReadNumber(NoStar->caption()).value == 1; }
-
-  void Mark() {
-    if (Frozen()) return;
-    const int i = List1->listIndex();
-    if (i >= 0 && i < List1->listCount()) List1->setList(i, Marked(List1->list(i)));
-    Command1->setVisible(true);
-    Command3->setVisible(true);
   }
 
   std::string ToBeTested(int m) const {
@@ -215,32 +177,6 @@ class WaldTestForm : public ui::Form {
     const RestrictionPrompt p = RestrictionEntryPrompt(ShortNames(sel), 's');
     Label2->setCaption(p.pattern);
     Label1->setCaption(p.prompt);
-  }
-
-  void AcceptRestriction() {
-    const std::vector<int> sel = MarkedPositions(ListLines());
-    const int m = static_cast<int>(sel.size());
-    std::vector<double> numbers;
-    int16_t count = 0;
-    const std::string typed(TrimBlanks(Text3->text()));
-    // A Cancel in the number dialogue drops the entry; the transcript stays.
-    const bool read = ParseNumberList(typed, numbers, count, static_cast<int16_t>(m + 1));
-    if (read && count == m + 1) {
-      numbers.resize(static_cast<size_t>(m) + 1);
-      List2->addItem(RestrictionStoreLine(numbers));
-      if (List2->listCount() == 1) {
-        Add("");
-        Add("Null hypothesis:");
-      }
-      const size_t wrap = opt_.olderForm && List1->listCount() > 0 ? List1->list(0).size() : 0;
-      Add(RestrictionLines(numbers, ShortNames(sel), wrap));
-      SelectLast();
-      Command6->setVisible(true);
-    }
-    Command4->setDefault(true);
-    Command4->setFontUnderline(true);
-    Text3->setText("");
-    Text3->setFocus();
   }
 
   void RestrictionTest() {
@@ -354,8 +290,6 @@ class WaldTestForm : public ui::Form {
   bool completed_ = false;
 
  public:
-  Control *Label0, *Label1, *Label2, *Label3, *Text1, *Text3, *List1, *List2, *ParameterNames, *NoStar;
-  Control *Command1, *Command2, *Command3, *Command4, *Command5, *Command6, *Command7, *Command8 = nullptr;
 };
 
 }  // namespace
