@@ -40,8 +40,8 @@ struct ModelFileRules {
   // missing. A finished model must end with it, so that a file cut at a
   // step's end is told from a whole one.
   bool growing = false;
-  // The "Begin =" header; the linear model the specification hands on never
-  // carries one.
+  // The "Begin =" header; the linear model the variable-selection forms hand
+  // on never carries one.
   bool header = true;
 };
 

@@ -157,7 +157,7 @@ class NLModel1 : public ui::Form {
     builder_ = std::make_unique<ModelBuilder>(mode, RegressorNames(Model()), S().DataType);
     for (const std::string& line : builder_->variableLines()) List1->addItem(line);
     Text1->setText("0");
-    // The model starts empty: the specification's provisional model goes.
+    // The model starts empty: the selection forms' provisional model goes.
     std::error_code ec;
     fs::remove(ModelFile(), ec);
     Frame1->setVisible(true);

@@ -87,7 +87,7 @@ void OpenModelBuilder() {
     ShowFormByName("NLMODEL1");
     return;
   }
-  // The provisional linear model of the specification forms goes: the review
+  // The provisional linear model of the variable-selection forms goes: the review
   // then starts from the templates.
   std::error_code ec;
   std::filesystem::remove(DataFolderFile(ModelFileName(mode)), ec);

@@ -2,7 +2,7 @@
 // model builder and the template store leave them, read back to the same
 // steps, grown one step at a time, and refused when damaged. One reader
 // serves the builder (a model still growing), the run-time (a finished
-// model) and the linear model handed on by the specification (no header).
+// model) and the linear model the variable-selection forms hand on (no header).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -191,7 +191,7 @@ TEST_F(NonlinearModelFile, DamagedFilesAreRefused) {
   for (const ModelFileRules rules : {kGrowing, kFinished, kLinearHandOver})
     EXPECT_FALSE(ReadModelFileContent(Path("MISSING.TMP"), rules));
 
-  // The linear model handed on by the specification carries no header.
+  // The linear model the variable-selection forms hand on carries no header.
   WriteWholeFile(Path("H.TMP"), "\"Begin = 1\"\r\n1\r\n1\r\n\"Linear combination\"\r\n1\r\n2\r\n\"Model\"\r\n");
   EXPECT_TRUE(ReadModelFileContent(Path("H.TMP"), kFinished));
   EXPECT_FALSE(ReadModelFileContent(Path("H.TMP"), kLinearHandOver));
