@@ -97,7 +97,7 @@ bool WriteModelFile(const std::filesystem::path& path, const ModelStepList& list
 bool AppendModelStep(const std::filesystem::path& path, const ModelStep& step);
 std::optional<ModelStepList> ReadModelFile(const std::filesystem::path& path);
 
-// A finished model without header, as the model specification hands it on.
+// A finished model without header, as the variable-selection forms hand it on.
 bool WriteModelStepList(const std::filesystem::path& path, const std::vector<ModelStep>& steps);
 // Its steps: nullopt where ReadModelFileContent fails on a finished model
 // without header.
