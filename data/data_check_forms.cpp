@@ -41,8 +41,6 @@ class CheckInput : public ui::Form {
     Label2->setCaption("Observations");
     Label2->setAutoSize(true);
     List2 = &add(Kind::ListBox, "List2", 6900, 2040, 2175, 2700);
-    // One item an observation, up to 32767 of them, all of a width.
-    List2->setUniformItems(true);
     Label3 = &add(Kind::Label, "Label3", 120, 3960, 6700, 1425);
     Label3->setBorderStyle(1);
     Label3->setWordWrap(true);

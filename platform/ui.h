@@ -170,10 +170,6 @@ class Control {
   int topIndex() const;
   void setTopIndex(int i);
   void setSorted(bool on);
-  // Items alike in size (numbers, short labels): the list is laid out from
-  // its first item alone, so that a list of many thousand items shows at
-  // once. An item wider than both the first one and the list is cut.
-  void setUniformItems(bool on);
 
   // Timer.
   int interval() const;

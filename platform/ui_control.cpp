@@ -1011,10 +1011,6 @@ void Control::setSorted(bool on) {
   if (!Has(*this, Prop::Sorted, "Sorted")) return;
   if (auto* l = ListOf(d_.get())) l->setSortingEnabled(on);
 }
-void Control::setUniformItems(bool on) {
-  if (!Has(*this, Prop::Selected, "UniformItems")) return;
-  if (auto* l = ListOf(d_.get())) l->setUniformItemSizes(on);
-}
 
 int Control::interval() const { return d_->interval; }
 void Control::setInterval(int ms) {

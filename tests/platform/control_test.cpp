@@ -158,14 +158,14 @@ namespace tav::test {
 namespace {
 
 // Items appended at once read back as if added one by one, and a list of
-// uniform items of many thousand shows at once and picks its items as any.
+// many thousand items (every list box lays out uniform rows) shows at once
+// and picks its items as any.
 TEST_F(ControlWidgets, ItemsAddedAtOnceAreItemsLikeAnyOther) {
   ui::Control& list = form->add(Kind::ListBox, "List1", 120, 2000, 2175, 2700);
   ui::Control& combo = form->add(Kind::ComboBox, "Combo1", 3000, 2000, 2175, 315);
   int clicks = 0;
   list.onClick = [&] { ++clicks; };
   combo.onClick = [&] { ++clicks; };
-  list.setUniformItems(true);
   std::vector<std::string> items;
   for (int t = 1; t <= 32767; ++t) items.push_back(std::to_string(t) + " = " + std::to_string(1989 + t));
   list.addItem("first");
