@@ -25,6 +25,10 @@ struct NonlinearRunState {
   int currentObservation = 0;
   bool debug = false;
   EvaluationOptions evaluation;
+  // Two-step GMM (CURVMOM): the stage (1 or 2) and the weight matrix of the
+  // objective, empty for the identity of the first stage.
+  int gmmRound = 1;
+  Eigen::MatrixXd gmmWeight;
 };
 
 // The running program's state.
