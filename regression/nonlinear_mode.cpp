@@ -20,6 +20,10 @@ NonlinearMode NonlinearModeOf(const std::string& programName) {
     m.selVarTitle = "Select ALL variables in your nonlinear regression model";
     m.selObsTitle = "Selected variables for nonlinear regression estimation";
     m.yFormCaption = "Select the dependent (Y) variable in your nonlinear regression model";
+  } else if (m.moments()) {
+    m.objectiveLabel = "GMM objective function";
+    m.selVarTitle = "Select ALL variables (including instrumental variables) in your nonlinear GMM model";
+    m.selObsTitle = "Selected variables for nonlinear GMM estimation";
   }
   m.initialLetter = m.likelihood() || m.functions() ? 'Z' : 'X';
   return m;

@@ -24,7 +24,8 @@ TEST(NonlinearMode, SettingsByProgramName) {
       // A copy of the program under the other likelihood name behaves the same.
       {"treatment", "Log-Likelihood", true, 'Z', 'Z', "Select ALL variables in your maximum likelihood model"},
       {"CurvFit", "RSS", false, 'X', 'X', "Select ALL variables in your nonlinear regression model"},
-      {"CURVMOM", "", false, 'X', 'X', ""},
+      {"CURVMOM", "GMM objective function", false, 'X', 'X',
+       "Select ALL variables (including instrumental variables) in your nonlinear GMM model"},
       {"NLFUNCTIONS", "", false, 'X', 'Z', ""},
       {"LINFIT", "", false, 'X', 'X', ""},
   };
