@@ -8,7 +8,6 @@
 #include "common/nonlinear_run.h"
 #include "common/observation_availability.h"
 #include "common/observation_flags_file.h"
-#include "common/observation_label.h"
 #include "common/program_hooks.h"
 #include "common/selection_settings.h"
 #include "common/selection_stores.h"
@@ -184,7 +183,9 @@ void PrepareMomentModel() {
     EndModule();
   }
   ObservationFlagsFile obs;
-  for (int t = 1; t <= n; ++t) obs.labels.push_back(ObservationLabel(t));
+  // Observation numbers: a dated series' cross-section label would be its
+  // first year counted on, not the number of the observation.
+  for (int t = 1; t <= n; ++t) obs.labels.push_back(std::to_string(t));
   obs.flags = flags.flags;
 
   if (!WriteVariableFile(DataFolderFile(kYFile), SeriesSet{{selected.front()}, y})) {

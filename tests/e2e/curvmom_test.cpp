@@ -77,46 +77,27 @@ class CurvmomRun : public SuiteFolders {
 std::vector<std::string> ToTheBuilder() {
   return {"form SelVar1",
           "equals Label0 Select ALL variables (including instrumental variables) in your nonlinear GMM model",
-          "dblclick List2 0",
-          "dblclick List2 1",
-          "enabled Command1 1",
-          "dblclick List2 2",
-          "click Command1",
-          "form SELOBS",
-          "equals Label1 Selected variables for nonlinear GMM estimation",
-          "click SubsetNo",
-          "click Continue",
-          "form NLMODEL1",
-          "equals Label0 Specification of conditional moment equations",
-          "equals List1 X(1)=y",
-          "equals List1 X(3)=z",
-          "equals List1 X(4)=1"};
+          // Two variables at least.
+          "dblclick List2 0", "enabled Command1 0", "expect Label3 Select minimal 2 variables.", "dblclick List2 1",
+          "enabled Command1 1", "dblclick List2 2", "click Command1", "form SELOBS",
+          "equals Label1 Selected variables for nonlinear GMM estimation", "click SubsetNo", "click Continue",
+          "form NLMODEL1", "equals Label0 Specification of conditional moment equations", "equals List1 X(1)=y",
+          "equals List1 X(3)=z", "equals List1 X(4)=1"};
 }
 
-// X(5) = b(1) x + b(2), then the moment function X(6) = y - X(5).
-std::vector<std::string> BuildTheMomentFunction() {
-  return {"dblclick List1 1",
-          "dblclick List1 3",
-          "click Command1",
-          "pick List2 Linear combination",
-          "dblclick List2",
-          "form NLLastTransformation",
-          "expect Text1 This X variable is a potential candidate for the conditional moment restriction "
-          "E[X(5)|b,Z(5)] = 0",
-          "check Check1 1",
-          "click Command1",
-          "form NLMODEL1",
-          "click Command6",
-          "dblclick List1 0",
-          "dblclick List1 4",
-          "click Command1",
-          "pick List2 Subtract",
-          "dblclick List2",
-          "click Command6",
-          "equals List1 X(5)=b(1).X(2)+b(2)",
-          "equals List1 X(6)=X(1)-X(5)",
-          "equals Command10 Select the moments",
-          "click Command10"};
+// X(5) = b(1) x + b(2), then the moment function X(6) = y - X(5). The note
+// on the candidates comes until the user asks for no more.
+std::vector<std::string> BuildTheMomentFunction(bool noteComes = true) {
+  std::vector<std::string> lines = {"dblclick List1 1", "dblclick List1 3", "click Command1",
+                                    "pick List2 Linear combination", "dblclick List2"};
+  if (noteComes)
+    lines = Join(lines, {"form NLLastTransformation",
+                         "expect Text1 This X variable is a potential candidate for the conditional moment "
+                         "restriction E[X(5)|b,Z(5)] = 0",
+                         "check Check1 1", "click Command1", "form NLMODEL1"});
+  return Join(lines, {"click Command6", "dblclick List1 0", "dblclick List1 4", "click Command1", "pick List2 Subtract",
+                      "dblclick List2", "click Command6", "equals List1 X(5)=b(1).X(2)+b(2)",
+                      "equals List1 X(6)=X(1)-X(5)", "equals Command10 Select the moments", "click Command10"});
 }
 
 TEST_F(CurvmomRun, MomentsAndInstrumentsReachTheModelFileOnce) {
@@ -232,17 +213,17 @@ TEST_F(CurvmomRun, TimeSeriesAreTreatedAsCrossSectionData) {
   script = Join(script, BuildTheMomentFunction());
   script =
       Join(script, {"form CURVMOM1", "click Command2", "form NLMODEL1", "equals List1 X(4)=1", "visible Command10 0"});
-  script = Join(script, BuildTheMomentFunction());
-  script = Join(script,
-                {"form CURVMOM1", "dblclick List1 5", "click Command1", "dblclick List2 3", "click Command3",
-                 "form NLMODEL2", "click Command8", "click Command1", "type Text3 0", "click Command3", "type Text4 1",
-                 "click Command4", "click PreviousBounds", "click Command5", "form NLMODEL3", "click Command1"});
+  script = Join(script, BuildTheMomentFunction(false));
+  script = Join(script, {"form CURVMOM1", "dblclick List1 5", "click Command1", "dblclick List2 2", "dblclick List2 3",
+                         "click Command3", "form NLMODEL2", "click Command8", "click Command1", "type Text3 0",
+                         "click Command3", "type Text4 1", "click Command4", "click PreviousBounds", "click Command5",
+                         "form NLMODEL3", "click Command1"});
   const auto run = Run("CURVMOM", script);
   ASSERT_EQ(run.exitCode, 0) << run.err;
   EXPECT_EQ(Starts(), Started("TAVOLIN", {work}));
   EXPECT_EQ(Data("CURVMOMMOD.TMP"),
             "2\r\n2\r\n4\r\n\"Linear combination\"\r\n2\r\n1\r\n5\r\n\"Subtract\"\r\n"
-            "2\r\n6\r\n4\r\n\"Model\"\r\n");
+            "3\r\n6\r\n3\r\n4\r\n\"Model\"\r\n");
   const std::string summary = "Last available observation: t = 8 (=1991.4)\r\n= chosen\r\n";
   EXPECT_NE(Data("OUTPUT.TMP").find("First available observation: t = 1 (=1990.1)\r\n" + summary), std::string::npos)
       << Data("OUTPUT.TMP");
