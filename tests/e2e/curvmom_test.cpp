@@ -29,7 +29,8 @@ namespace fs = std::filesystem;
 constexpr double kMissing = -99999.99;
 
 std::string Fixture(const std::string& name) {
-  return ReadWholeFile((fs::path(__FILE__).parent_path() / "fixtures" / name).string());
+  // Beside this file, found from the test data folder whatever the folder the test runs in.
+  return ReadWholeFile((fs::path(TAVOLIN_TEST_DATA).parent_path() / "e2e" / "fixtures" / name).string());
 }
 
 std::vector<std::string> Join(std::vector<std::string> a, const std::vector<std::string>& b) {

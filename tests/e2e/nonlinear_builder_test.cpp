@@ -22,7 +22,8 @@ namespace {
 namespace fs = std::filesystem;
 
 std::string Fixture(const std::string& name) {
-  return ReadWholeFile((fs::path(__FILE__).parent_path() / "fixtures" / name).string());
+  // Beside this file, found from the test data folder whatever the folder the test runs in.
+  return ReadWholeFile((fs::path(TAVOLIN_TEST_DATA).parent_path() / "e2e" / "fixtures" / name).string());
 }
 
 class NonlinearBuilderRun : public SuiteFolders {
