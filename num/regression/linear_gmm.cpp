@@ -2,8 +2,10 @@
 
 #include <cmath>
 
+#include "num/core/double_double_matrix.h"
 #include "num/distributions/distributions.h"
 #include "num/linalg/matrix_inversion.h"
+#include "num/regression/moment_inversion.h"
 
 namespace tav {
 namespace {
@@ -88,13 +90,21 @@ LinearGmmEstimate EstimateFirstStep(const LinearGmmSystem& sys) {
   LinearGmmEstimate e;
   if (!IsValidSystem(sys)) return e;
   const SampleMoments mom = Moments(sys);
-  const Eigen::MatrixXd DD = mom.D.transpose() * mom.D;
-  const MatrixInversionResult inv = InvertMatrix(DD);
-  if (inv.singular != 0) {
+  // D'D squares the condition of D: regressors as correlated as income and
+  // a price in a small sample (D with condition 4e6) give D'D a condition
+  // of 2e13, which the elimination's relative tolerance of 1e-10 would call
+  // singular although the instruments identify every parameter. So D'D and
+  // D's are formed exactly from D in double-double and inverted as the
+  // regression moments are (scaled to a unit diagonal, tolerance 1e-20):
+  // exactly dependent columns of D still leave pivots near 1e-32.
+  const DoubleDoubleMatrix D = DoubleDoubleMatrix::FromDouble(mom.D);
+  const DoubleDoubleMatrix s = DoubleDoubleMatrix::FromDouble(Eigen::MatrixXd(mom.s));
+  const MomentInverse inv = InvertMomentMatrix(TransposeTimes(D, D), kRegressionInversion);
+  if (inv.singular()) {
     e.status = NumericStatus::NumericalIssue;
     return e;
   }
-  e.b = inv.inverse * (mom.D.transpose() * mom.s);
+  e.b = (inv.inverse * TransposeTimes(D, s)).ToDouble().col(0);
   e.status = NumericStatus::Success;
   return e;
 }

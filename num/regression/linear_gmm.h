@@ -22,10 +22,13 @@
 // before it; the statistics it reports are taken at the final estimate, with
 // the W of the second step.
 //
-// Sums run over the observations in their order, in doubles; every inversion
-// is the suite's decimal Gauss-Jordan elimination (num/linalg/
-// matrix_inversion.h), whose refusal is the "singular" verdict. The results
-// text is text/regression/linear_gmm_text.h.
+// Sums run over the observations in their order, in doubles. S and D'WD
+// are inverted by the suite's decimal Gauss-Jordan elimination (num/linalg/
+// matrix_inversion.h), whose refusal is the "singular" verdict; D'D, whose
+// condition is the square of D's, is formed in double-double and inverted
+// as the regression moments are (num/regression/moment_inversion.h), so an
+// identified but ill-conditioned system is not refused. The results text is
+// text/regression/linear_gmm_text.h.
 #include <Eigen/Core>
 #include <vector>
 

@@ -115,6 +115,35 @@ TEST(LinearGmm, OneEquationIsTwoStageLeastSquares) {
   EXPECT_CLOSE(r.pseudoR2(0), tsls.r2(), kClose);
 }
 
+TEST(LinearGmm, IdentificationIsTheRankOfD) {
+  const InputData d = ReadInput();
+  LinearGmmSystem s = SingleEquation(d);
+  // The second regressor nearly twice the first: D'D has the square of D's
+  // condition, beyond what an elimination with a relative tolerance of 1e-10
+  // accepts, yet the parameters are identified and the estimates are those
+  // of two-stage least squares.
+  s.X.col(1) = 2 * d.X.col(0) + 1e-5 * d.X.col(2);
+  const LinearGmmEstimate first = EstimateFirstStep(s);
+  ASSERT_EQ(first.status, NumericStatus::Success);
+  const LinearGmmResult r = EstimateLinearGmm(s, first.b, PanelOption::Unrestricted);
+  ASSERT_EQ(r.status, NumericStatus::Success);
+  TwoStageLeastSquaresSpecification spec;
+  spec.y = d.Y.col(0);
+  spec.X.resize(d.X.rows(), 3);
+  spec.X << s.X.col(0), s.X.col(1), s.X.col(4);
+  spec.Z.resize(d.X.rows(), 4);
+  spec.Z << s.X.col(0), s.X.col(2), s.X.col(3), s.X.col(4);
+  const TwoStageLeastSquaresResult tsls = EstimateTwoStageLeastSquares(spec);
+  ASSERT_EQ(tsls.status, NumericStatus::Success);
+  // The GMM moments are summed in doubles and D'WD has a condition near
+  // 1e11 here, so about five digits agree with the double-double moments of
+  // two-stage least squares.
+  for (int l = 0; l < 3; ++l) EXPECT_CLOSE(r.b(l), tsls.b(l), Rel(1e-4));
+  // Exactly twice the first: not identified.
+  s.X.col(1) = 2 * d.X.col(0);
+  EXPECT_EQ(EstimateFirstStep(s).status, NumericStatus::NumericalIssue);
+}
+
 // Two equations over x1, x2, z and 1 (w left out of the pooled list).
 LinearGmmSystem TwoEquations(const InputData& d, std::vector<Eigen::MatrixXi> map,
                              std::vector<std::vector<int>> instruments) {
