@@ -120,7 +120,11 @@ class Momfit5 : public ui::Form {
     for (Control* c : Option) c->setVisible(false);
   }
 
-  void Append(const std::string& text) { Text1->setText(Text1->text() + text); }
+  // Appends to the results box and shows its end, where the new lines are.
+  void Append(const std::string& text) {
+    Text1->setText(Text1->text() + text);
+    Text1->setSelStart(static_cast<int>(Text1->text().size()));
+  }
   void AppendLine(const std::string& line) { Append(line + kCrLf); }
 
   // The results box reaches down to the instrument list's bottom unless the
