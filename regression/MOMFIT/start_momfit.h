@@ -5,7 +5,6 @@
 // exclusions and common parameters) and MOMFIT5 (instruments, options, the
 // estimation and the hand-over to the post-estimation menu).
 #include <memory>
-#include <string>
 
 #include "num/regression/linear_gmm.h"
 #include "platform/ui.h"
@@ -19,8 +18,6 @@ void StartMomfitSession();
 // What the windows share while the program runs.
 struct MomfitState {
   PanelOption panel = PanelOption::Unrestricted;
-  // The description of the dependent variables, for the head of the results.
-  std::string yDescription;
 };
 MomfitState& Momfit();
 
