@@ -1,0 +1,29 @@
+#pragma once
+// The linear GMM program's start, the state its windows share, and its own
+// windows: SelVarY2 (the dependent variables), SelModVar (the summary of the
+// model's variables and usable observations), MOMFIT4 (the equations, their
+// exclusions and common parameters) and MOMFIT5 (instruments, options, the
+// estimation and the hand-over to the post-estimation menu).
+#include <memory>
+
+#include "num/regression/linear_gmm.h"
+#include "platform/ui.h"
+
+namespace tav {
+
+void RegisterMomfitForms();
+void StartMomfit();
+void StartMomfitSession();
+
+// What the windows share while the program runs.
+struct MomfitState {
+  PanelOption panel = PanelOption::Unrestricted;
+};
+MomfitState& Momfit();
+
+std::unique_ptr<ui::Form> MakeSelVarY2();
+std::unique_ptr<ui::Form> MakeSelModVar();
+std::unique_ptr<ui::Form> MakeMomfit4();
+std::unique_ptr<ui::Form> MakeMomfit5();
+
+}  // namespace tav
