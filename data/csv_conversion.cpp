@@ -8,6 +8,7 @@
 #include "common/dataset_commit.h"
 #include "common/observation_label.h"
 #include "common/session.h"
+#include "data/staged_data_set.h"
 #include "data/stored_names.h"
 #include "platform/files.h"
 #include "text/core/numtext.h"
@@ -92,37 +93,6 @@ CsvConversion Refused(CsvConversion c, CsvConversion::Outcome outcome, std::vect
   Compose(c);
   return c;
 }
-
-// The new pair, written beside the staged one, and then put in its place.
-struct NewPair {
-  fs::path values, names;
-  explicit NewPair(const std::string& workFolder)
-      : values(ui::JoinPath(workFolder, std::string(kValuesFileName) + ".TMP")),
-        names(ui::JoinPath(workFolder, std::string(kNamesFileName) + ".TMP")) {}
-  NewPair(const NewPair&) = delete;
-  NewPair& operator=(const NewPair&) = delete;
-  // Gone afterwards whatever happened.
-  ~NewPair() {
-    std::error_code ec;
-    fs::remove(values, ec);
-    fs::remove(names, ec);
-  }
-  bool Write(const DataSetHeader& header, const Eigen::Ref<const Eigen::MatrixXd>& x,
-             const std::vector<std::string>& variableNames, const std::string& comment, const CsvConversionHooks& hooks,
-             std::string& error) const {
-    auto progress = [&](int percent) {
-      if (hooks.writing) hooks.writing(percent);
-      if (hooks.cancelled && hooks.cancelled()) throw ConversionCancelled();
-    };
-    return WriteDataMatrix(values, header, x, progress, &error, WriteMode::Scratch) &&
-           WriteVariableNames(names, variableNames, comment, &error, WriteMode::Scratch);
-  }
-  // Through the pair commit: both staged files replaced, or neither.
-  ReplaceOutcome Stage(const std::string& workFolder, std::string& error) const {
-    return ReplaceFilesTogether(
-        workFolder, {{values, kValuesFileName, SourceUse::Move}, {names, kNamesFileName, SourceUse::Move}}, &error);
-  }
-};
 
 }  // namespace
 
@@ -209,16 +179,20 @@ CsvConversion ConvertCsvFile(const CsvImport& import, const std::string& workFol
     result.listing = CsvListing(names.names, data.values(), result.header);
     if (hooks.step) hooks.step(" Writing to file .....");
 
-    const NewPair pair(workFolder);
+    NewStagedDataSet pair(workFolder);
     std::string error;
-    const bool written = pair.Write(result.header, data.values(), names.names, import.comment, hooks, error);
+    const auto writing = [&hooks](int percent) {
+      if (hooks.writing) hooks.writing(percent);
+      if (hooks.cancelled && hooks.cancelled()) throw ConversionCancelled();
+    };
+    const bool written = pair.Write(result.header, data.values(), names.names, import.comment, writing, error);
     // The values are on the disk now: their memory serves the commit's copy.
     data = CsvData();
     const bool cancelled = hooks.cancelled && hooks.cancelled();
     if (cancelled)
       return Refused(std::move(result), Outcome::Cancelled,
                      {"The conversion has been cancelled: nothing has been converted."});
-    const ReplaceOutcome staged = written ? pair.Stage(workFolder, error) : ReplaceOutcome::Unchanged;
+    const ReplaceOutcome staged = written ? pair.Stage(error) : ReplaceOutcome::Unchanged;
     if (staged != ReplaceOutcome::Replaced) {
       result.message.insert(
           result.message.begin(),

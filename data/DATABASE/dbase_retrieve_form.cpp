@@ -12,6 +12,7 @@
 #include "data/DATABASE/database_program.h"
 #include "data/database_retrieval.h"
 #include "data/installation.h"
+#include "data/staged_data_set.h"
 #include "platform/app.h"
 #include "platform/ui.h"
 #include "text/core/numtext.h"
@@ -200,16 +201,20 @@ class DBaseRetrieve : public ui::Form {
                       " observations; it ends with observation " + set.rowLabels.back() + ".",
                   0, "Tavolin database");
     std::string cause;
-    const bool written = WriteVariableNames(StagedNamesFile(), set.names, comment, &cause) &&
-                         WriteDataMatrix(
-                             StagedValuesFile(), set.header, set.values,
-                             [this](int percent) {
-                               Label0->setCaption(" Writing the new data file: " + std::to_string(percent) + "%");
-                               ui::DoEvents();
-                             },
-                             &cause);
-    if (!written) {
-      ShowMessage("The new data set cannot be written: " + cause, 0, "Tavolin database");
+    // Staged whole or not at all: a failure keeps the data set staged before.
+    NewStagedDataSet staged(S().WorkFolder);
+    const bool written = staged.Write(
+        set.header, set.values, set.names, comment,
+        [this](int percent) {
+          Label0->setCaption(" Writing the new data file: " + std::to_string(percent) + "%");
+          ui::DoEvents();
+        },
+        cause);
+    const ReplaceOutcome outcome = written ? staged.Stage(cause) : ReplaceOutcome::Unchanged;
+    if (outcome != ReplaceOutcome::Replaced) {
+      ShowMessage(outcome == ReplaceOutcome::Pending ? PendingCommitMessage(S().WorkFolder, cause, "new data set")
+                                                     : "The new data set cannot be written: " + cause,
+                  0, "Tavolin database");
       Done(false);
       return;
     }

@@ -151,19 +151,21 @@ class Tldat2 : public ui::Form {
         OldDataSetHeader(*old_.info, static_cast<int16_t>(d.values.rows()), h.k, d.missingCode);
     std::string why;
     setEnabled(false);
-    bool ok = WriteVariableNames(StagedNamesFile(), d.names, comment, &why) &&
-              WriteDataMatrix(StagedValuesFile(), header, d.values, {}, &why);
+    const bool written = WriteVariableNames(StagedNamesFile(), d.names, comment, &why) &&
+                         WriteDataMatrix(StagedValuesFile(), header, d.values, {}, &why);
     InstallOutcome installed;
-    if (ok) {
-      installed = InstallStagedDataSet();
-      ok = installed.ok;
-      why = installed.message;
-    }
-    DeleteStagedFiles();
+    if (written) installed = InstallStagedDataSet();
+    // A pair that could not be installed stays in the work folder, as the
+    // installation's message says; one half written is of no use to anyone.
+    if (!written || installed.ok) DeleteStagedFiles();
     setEnabled(true);
     setMousePointer(0);
-    if (!ok) {
+    if (!written) {
       refuse("The new input files cannot be written" + (why.empty() ? std::string(".") : ": " + why));
+      return;
+    }
+    if (!installed.ok) {
+      refuse(installed.message);
       return;
     }
     Label0->setCaption(" Done");

@@ -14,6 +14,7 @@
 #include "data/import_state.h"
 #include "data/installation.h"
 #include "data/space_delimited_file.h"
+#include "data/staged_data_set.h"
 #include "platform/app.h"
 #include "text/core/numtext.h"
 
@@ -182,21 +183,23 @@ class TldData1 : public ui::Form {
     h.missingCode = d.missingCode;
     Import().MissingValueCode = d.missingCode;
     std::string why;
-    const bool written = WriteVariableNames(StagedNamesFile(), d.names, Import().DataSetComment, &why) &&
-                         WriteDataMatrix(
-                             StagedValuesFile(), h, d.values,
+    // Staged whole or not at all: a failure keeps the data set staged before.
+    NewStagedDataSet staged(S().WorkFolder);
+    const bool written = staged.Write(
+                             h, d.values, d.names, Import().DataSetComment,
                              [this](int percent) {
                                Label0->setCaption(" Writing the data set: " + std::to_string(percent) + "%");
                                ui::DoEvents();
                              },
-                             &why) &&
-                         ExportCSV(StagedCsvFile(), StagedValuesFile(), StagedNamesFile());
-    if (!written) {
-      // Nothing half made is left for the intake forms.
-      std::error_code ec;
-      for (const auto& p : {StagedValuesFile(), StagedNamesFile(), StagedCsvFile()}) std::filesystem::remove(p, ec);
-      Fail("The new data set cannot be written in folder " + S().WorkFolder +
-               (why.empty() ? std::string(".") : " (" + why + ")."),
+                             why) &&
+                         staged.WriteCsvCopy(why);
+    const ReplaceOutcome outcome = written ? staged.Stage(why) : ReplaceOutcome::Unchanged;
+    if (outcome != ReplaceOutcome::Replaced) {
+      Fail(outcome == ReplaceOutcome::Pending
+               ? PendingCommitMessage(S().WorkFolder, why, "new data set")
+               : "The new data set cannot be written in folder " + S().WorkFolder +
+                     (why.empty() ? std::string(".") : " (" + why + ").") +
+                     " The files staged there before are as they were.",
            title);
       return;
     }

@@ -7,8 +7,6 @@ namespace tav {
 namespace {
 
 constexpr double kWidth = 1e-6;
-constexpr int kMaxWidening = 400;    // 10^400 is beyond every double
-constexpr int kMaxBisection = 4000;  // far more than halving a double range takes
 
 double Power(double z, double a) { return std::exp(a * std::log(z)); }
 
@@ -17,10 +15,10 @@ enum class Move { LowerWhenTrue, UpperWhenTrue };
 // Bisection on [lo, hi]: "above" is the test of the table of each pattern;
 // when it holds, the end named by move goes to the midpoint.
 template <class Test>
-double Bisect(double lo, double hi, Test above, Move move) {
+double Bisect(double lo, double hi, Test above, Move move, int maxPasses) {
   double mid = 0.5 * (lo + hi);
   for (int pass = 0; hi - lo > kWidth; ++pass) {
-    if (pass == kMaxBisection) return kFixedPointNoConvergence;
+    if (pass == maxPasses) return kFixedPointNoConvergence;
     if (above(mid) == (move == Move::LowerWhenTrue))
       lo = mid;
     else
@@ -33,56 +31,56 @@ double Bisect(double lo, double hi, Test above, Move move) {
 }
 
 // a < 1, b > 0, c < 0: upward from the point where z^a = b z.
-double BisectUpFromBRoot(double a, double b, double c) {
+double BisectUpFromBRoot(double a, double b, double c, const FixedPointCaps& caps) {
   const double lo = std::exp(std::log(b) / (a - 1.0));
   double hi = lo + 10.0;
   for (int i = 0; Power(hi, a) > b * hi + c; ++i) {
     hi *= 10.0;
-    if (!std::isfinite(hi) || i == kMaxWidening) return kFixedPointOverflow;
+    if (!std::isfinite(hi) || i == caps.widening) return kFixedPointOverflow;
   }
   return Bisect(
-      lo, hi, [&](double z) { return Power(z, a) > b * z + c; }, Move::LowerWhenTrue);
+      lo, hi, [&](double z) { return Power(z, a) > b * z + c; }, Move::LowerWhenTrue, caps.bisection);
 }
 
 // b < 0, c > 0: downward from the point where z^a = c.
-double BisectDownFromCRoot(double a, double b, double c) {
+double BisectDownFromCRoot(double a, double b, double c, const FixedPointCaps& caps) {
   const double hi = std::exp(std::log(c) / a);
   double lo = hi / 10.0;
   for (int i = 0; Power(lo, a) > b * lo + c; ++i) {
     lo /= 10.0;
-    if (lo == 0.0 || i == kMaxWidening) return kFixedPointOverflow;
+    if (lo == 0.0 || i == caps.widening) return kFixedPointOverflow;
   }
   return Bisect(
-      lo, hi, [&](double z) { return Power(z, a) > b * z + c; }, Move::UpperWhenTrue);
+      lo, hi, [&](double z) { return Power(z, a) > b * z + c; }, Move::UpperWhenTrue, caps.bisection);
 }
 
 // a > 1, b > 0, c > 0: upward from the point where z^a = c.
-double BisectUpFromCRoot(double a, double b, double c) {
+double BisectUpFromCRoot(double a, double b, double c, const FixedPointCaps& caps) {
   const double lo = std::exp(std::log(c) / a);
   double hi = lo + 10.0;
   for (int i = 0; Power(hi, a) < b * hi + c; ++i) {
     hi *= 10.0;
-    if (!std::isfinite(hi) || i == kMaxWidening) return kFixedPointOverflow;
+    if (!std::isfinite(hi) || i == caps.widening) return kFixedPointOverflow;
   }
   return Bisect(
-      lo, hi, [&](double z) { return Power(z, a) < b * z + c; }, Move::LowerWhenTrue);
+      lo, hi, [&](double z) { return Power(z, a) < b * z + c; }, Move::LowerWhenTrue, caps.bisection);
 }
 
-double Bisection(double a, double b, double c) {
+double Bisection(double a, double b, double c, const FixedPointCaps& caps) {
   double root = kFixedPointNoPattern;
   if (a < 1.0 && b > 0.0 && c < 0.0)
-    root = BisectUpFromBRoot(a, b, c);
+    root = BisectUpFromBRoot(a, b, c, caps);
   else if (b < 0.0 && c > 0.0 && a != 1.0)
-    root = BisectDownFromCRoot(a, b, c);
+    root = BisectDownFromCRoot(a, b, c, caps);
   else if (a > 1.0 && b > 0.0 && c > 0.0)
-    root = BisectUpFromCRoot(a, b, c);
+    root = BisectUpFromCRoot(a, b, c, caps);
   if (std::isnan(root) || std::isinf(root)) return kFixedPointOverflow;
   return root;
 }
 
 }  // namespace
 
-double SolveFixedPoint(double a, double b, double c) {
+double SolveFixedPoint(double a, double b, double c, const FixedPointCaps& caps) {
   if (std::isnan(a) || std::isnan(b) || std::isnan(c)) return kFixedPointNoPattern;
   if (a <= 0.0) return kFixedPointNonPositivePower;
   if (a < 1.0) {
@@ -93,7 +91,7 @@ double SolveFixedPoint(double a, double b, double c) {
       if (c == 0.0) return b <= 0.0 ? kFixedPointNoRootZeroC : kFixedPointNotUniqueZeroC;
       return std::exp(std::log(c) / a);
     }
-    return Bisection(a, b, c);
+    return Bisection(a, b, c, caps);
   }
   if (a == 1.0) {
     if (c * (1.0 - b) > 0.0) return c / (1.0 - b);
@@ -101,7 +99,7 @@ double SolveFixedPoint(double a, double b, double c) {
   }
   if (c <= 0.0) return b > 0.0 ? kFixedPointNotUniqueNonPositiveC : kFixedPointNoRootNonPositive;
   if (b == 0.0) return std::exp(std::log(c) / a);
-  return Bisection(a, b, c);
+  return Bisection(a, b, c, caps);
 }
 
 }  // namespace tav

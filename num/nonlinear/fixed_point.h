@@ -18,10 +18,20 @@ enum FixedPointProblem : int {
   kFixedPointNoConvergence = -11,         // the bisection ran out of passes
 };
 
+// The caps on the solver's loops: the steps that widen a bracket (tenfold
+// each) and the passes of the bisection. The defaults lie beyond what any
+// input needs (a bracket end leaves the doubles within about 330 steps, and
+// a bracket of doubles is as narrow as it gets within about 2100 passes);
+// they only make sure that the solver returns.
+struct FixedPointCaps {
+  int widening = 400;
+  int bisection = 4000;
+};
+
 // The bisection ends when the bracket is 1e-6 wide, or when it cannot shrink
 // any more in double precision (roots above about 8.6e9); the widening of a
 // bracket stops at the largest double (overflow) and every loop is capped,
 // so the solver always returns.
-double SolveFixedPoint(double a, double b, double c);
+double SolveFixedPoint(double a, double b, double c, const FixedPointCaps& caps = {});
 
 }  // namespace tav

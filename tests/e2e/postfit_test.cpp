@@ -7,6 +7,7 @@
 // curve viewer.
 #include <Eigen/Dense>
 #include <filesystem>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -369,6 +370,52 @@ TEST_F(PostfitRun, CurveDisplayOptionsAndPendingWindows) {
                              {"form Density", "expect Label1 not available", "click Command1", "form FPostfit",
                               "click Command5", "click Command3"}}));
   ASSERT_EQ(run.exitCode, 0) << run.err;
+}
+
+TEST_F(PostfitRun, APlotThatCannotBeSavedIsReportedAndNotNoted) {
+  WriteModel();
+  // A folder holds the name the picture would take.
+  fs::create_directories(dataFolder + "/FIT00001.BMP/held");
+  const auto run = Run(
+      "POSTFIT", Join({Choose(12, "Plot the fit"),
+                       {"form FPlotFit", "click Command1", "form MyMessageBoxFrm",
+                        "equals Label2 The picture could not be saved in TAVOLIN.DAT.", "answer 1", "form FPlotFit",
+                        "enabled Command1 1", "equals Label0 Plot of the model fit and the residuals", "click Command2",
+                        "form FPostfit", "click Command5", "click Command3"}}));
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_TRUE(fs::is_directory(dataFolder + "/FIT00001.BMP/held"));
+  for (const char* name : {"/OUTPUT.TMP", "/OUTPUT.TXT"}) {
+    if (Exists(dataFolder + name)) {
+      EXPECT_EQ(ReadWholeFile(dataFolder + name).find("FIT00001.BMP"), std::string::npos) << name;
+    }
+  }
+}
+
+TEST_F(PostfitRun, AnArchOrderWhoseStatisticFailedIsNotRecordedAsDone) {
+  WriteModel();
+  // Orders up to 23 fit in the 48 residuals of the sample; 24 does not.
+  std::vector<std::string> lines = Choose(8, "Test for ARCH");
+  lines.push_back("form ARCHTEST");
+  for (int p = 2; p <= 24; ++p) lines.push_back("click pup");
+  lines.insert(lines.end(), {"equals OrderValue 24", "click Option2", "click Test",
+                             "expect Text1 The test cannot be conducted: the sample is too small for this order.",
+                             "click Test", "expect Text1 Test has already been done for p = 1, 2, 3",
+                             "expect Text1 , 22, 23", "click Done", "form FPostfit", "click Command5",
+                             "click Command3"});
+  const auto run = Run("POSTFIT", lines);
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  std::set<std::string> orders;
+  for (int q = 1; q <= 23; ++q) orders.insert(std::to_string(q));
+  std::string expected;
+  for (const auto& q : orders) expected += q + "\r\n";
+  EXPECT_EQ(ReadWholeFile(dataFolder + "/ARCHDONE.TMP"), expected);
+  // Order 24 was tried on each press, every other order once.
+  const std::string session = ReadWholeFile(dataFolder + "/OUTPUT.TXT");
+  const std::string failed = "p = 24\r\nThe test cannot be conducted";
+  const size_t first = session.find(failed);
+  ASSERT_NE(first, std::string::npos) << session;
+  EXPECT_NE(session.find(failed, first + 1), std::string::npos);
+  EXPECT_EQ(session.find("p = 23\r\nTest statistic"), session.rfind("p = 23\r\nTest statistic"));
 }
 
 TEST_F(PostfitRun, PictureViewerFromTheMainMenuErasesPictures) {

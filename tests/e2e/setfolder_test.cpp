@@ -114,5 +114,32 @@ TEST_F(SetFolderRun, AnOldTwoFileDataSetIsConverted) {
   EXPECT_TRUE(Exists(other + "/TAVOLIN.DAT/INPUT.CSV"));
 }
 
+TEST_F(SetFolderRun, AConversionThatCannotBeInstalledKeepsTheNewDataSetInTheWorkFolder) {
+  const std::string info = "2 1990 2 4 3\r\n", input = "2 -99\r\n GDP \r\nRate\r\n1.5 -99\r\n2\r\n3 4 5\r\n";
+  WriteWholeFile(other + "/TAVOLIN.DAT/DATINFO", info);
+  WriteWholeFile(other + "/TAVOLIN.DAT/INPUT", input);
+  // A folder in the way of the new values file: its rename into place fails,
+  // for root too.
+  fs::create_directories(other + "/TAVOLIN.DAT/INPUT1.RAN/held");
+  WriteHistory({other});
+  const auto run = RunAtHome({"form TLDAT0", "click Command2", "form TLDAT1", "dblclick TavolinDatFolders 0",
+                              "form TLDAT2", "click Command1", "type Text2 Converted", "click Command1",
+                              "expect Text1 The new data set could not be installed in " + other + "/TAVOLIN.DAT",
+                              "expect Text1 the new data set is kept in " + work, "visible Command1 0",
+                              "click Command2", "form TLDAT0", "click Command1"});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  std::vector<std::string> names;
+  ASSERT_EQ(ReadVariableNames(work + "/INPUT2.RAN", 2, names), kReadSuccess);
+  EXPECT_EQ(names, (std::vector<std::string>{"GDP", "Rate"}));
+  DataSetHeader h;
+  ASSERT_EQ(ReadDataSetHeader(work + "/INPUT1.RAN", h), kReadSuccess);
+  EXPECT_EQ(h.n, 3);
+  EXPECT_EQ(h.k, 2);
+  EXPECT_EQ(ReadWholeFile(other + "/TAVOLIN.DAT/DATINFO"), info);
+  EXPECT_EQ(ReadWholeFile(other + "/TAVOLIN.DAT/INPUT"), input);
+  EXPECT_TRUE(fs::is_directory(other + "/TAVOLIN.DAT/INPUT1.RAN/held"));
+  EXPECT_FALSE(Exists(other + "/TAVOLIN.DAT/INPUT2.RAN"));
+}
+
 }  // namespace
 }  // namespace tav::test

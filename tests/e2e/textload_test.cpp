@@ -134,5 +134,23 @@ TEST_F(TextLoadRun, RefusedFilesSayWhyAndStageNothing) {
   }
 }
 
+TEST_F(TextLoadRun, AFailedWriteKeepsTheDataSetStagedBefore) {
+  WriteWholeFile(file, "2 0\r\nA\r\nB\r\n1 2 3 4\r\n");
+  const std::vector<std::pair<std::string, std::string>> earlier = {
+      {"INPUT1.RAN", "earlier values"}, {"INPUT2.RAN", "earlier names"}, {"INPUT.CSV", "earlier copy"}};
+  for (const auto& [name, bytes] : earlier) WriteWholeFile(work + "/" + name, bytes);
+  // The new values are written, the new names cannot be: a folder is in the way.
+  fs::create_directories(work + "/INPUT2.RAN.TMP/held");
+  auto lines = FindFile();
+  Append(lines, CrossSection());
+  Append(lines, {"click Command1", "expect Text1 The new data set cannot be written in folder " + work,
+                 "expect Text1 The files staged there before are as they were.", "visible Command3 0",
+                 "enabled Command2 1", "click Command2", "form TLDDATA0", "click Command4"});
+  const auto run = Run("TEXTLOAD", lines);
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  for (const auto& [name, bytes] : earlier) EXPECT_EQ(ReadWholeFile(work + "/" + name), bytes) << name;
+  EXPECT_FALSE(Exists(work + "/INPUT1.RAN.TMP"));
+}
+
 }  // namespace
 }  // namespace tav::test

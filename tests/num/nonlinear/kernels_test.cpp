@@ -3,6 +3,7 @@
 // definitions fix.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 
@@ -181,12 +182,43 @@ TEST(FixedPoint, ClosedFormsAndProblemCodes) {
       {2, -1, -1, kFixedPointNoRootNonPositive},
       {0, 1, 1, kFixedPointNonPositivePower},
       {-3, -1, 5, kFixedPointNonPositivePower},
+      // Roots beyond the doubles: z^a = c itself overflows, or the bracket
+      // is widened past the largest double.
+      {0.01, -1, 1e300, kFixedPointOverflow},
+      {1.0001, 10, 1, kFixedPointOverflow},
   };
   for (const Case& c : cases) EXPECT_CLOSE(SolveFixedPoint(c.a, c.b, c.c), c.expected, Rel(1e-15)) << c.a << c.b << c.c;
   // A root far beyond where 1e-6 brackets exist: the solver still returns.
   const double big = SolveFixedPoint(1.01, 1e3, 1e3);
   EXPECT_GT(big, 1e10);
   EXPECT_CLOSE(std::pow(big, 1.01), 1e3 * big + 1e3, Rel(1e-12));
+}
+
+// The loop caps: a search that needs more steps than its cap gives up with
+// its code rather than a root; the same search uncapped finds the root.
+TEST(FixedPoint, ASearchBeyondItsCapGivesUp) {
+  struct Case {
+    double a, b, c;
+    FixedPointCaps caps;
+    double expected;
+  };
+  const Case cases[] = {
+      {0.5, 1, -0.1, {.widening = 400, .bisection = 5}, kFixedPointNoConvergence},
+      {0.5, -1, 2, {.widening = 400, .bisection = 5}, kFixedPointNoConvergence},
+      {2, 1, 1, {.widening = 400, .bisection = 5}, kFixedPointNoConvergence},
+      {1.01, 1e3, 1e3, {.widening = 3, .bisection = 4000}, kFixedPointOverflow},
+      {0.5, -1e4, 1e4, {.widening = 3, .bisection = 4000}, kFixedPointOverflow},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(SolveFixedPoint(c.a, c.b, c.c, c.caps), c.expected) << c.a << " " << c.b << " " << c.c;
+    const double root = SolveFixedPoint(c.a, c.b, c.c);
+    ASSERT_GT(root, 0) << c.a << " " << c.b << " " << c.c;
+    // Within the bracket width (1e-6, or the doubles' resolution for a large
+    // root) of the root, so z^a - b z - c within that times its slope.
+    const double slope = std::abs(c.a * std::pow(root, c.a - 1)) + std::abs(c.b);
+    EXPECT_NEAR(std::pow(root, c.a) - c.b * root - c.c, 0, 1e-6 * std::max(1.0, root) * slope)
+        << c.a << " " << c.b << " " << c.c;
+  }
 }
 
 TEST(PowerKernels, ConstantPower) {
