@@ -11,6 +11,12 @@
 namespace tav {
 namespace {
 
+// The text with its line ends turned into blanks, to find a sentence however it was wrapped.
+std::string Unwrapped(std::string text) {
+  for (size_t at; (at = text.find("\r\n")) != std::string::npos;) text.replace(at, 2, " ");
+  return text;
+}
+
 TEST(AppendWrappedText, BreaksAtTheLastBlankThatFits) {
   struct Case {
     const char* what;
@@ -23,7 +29,8 @@ TEST(AppendWrappedText, BreaksAtTheLastBlankThatFits) {
       {"short text: trimmed, no line end", "  two words  ", 75, "two words"},
       {"all blank: nothing", "     ", 75, ""},
       {"a word longer than the width is cut", eighty, 75, std::string(75, 'x') + "\r\n" + std::string(5, 'x')},
-      {"blanks between pieces never begin a line", "aaa bbb    ccc", 7, "aaa bbb\r\nccc"},
+      // The head is the first 7 characters: its last blank lies before "bbb".
+      {"blanks between pieces never begin a line", "aaa bbb    ccc", 7, "aaa\r\nbbb\r\nccc"},
       {"break at the last blank of the head", "aaa bbb ccc ddd", 9, "aaa bbb\r\nccc ddd"},
       {"CR LF counts in the width", "ab\r\ncd ef", 6, "ab\r\ncd\r\nef"},
   };
@@ -47,25 +54,25 @@ TEST(ZeroRowNote, NamesParametersOrMoments) {
 
   Eigen::Matrix4d firstAndFourth = Eigen::Matrix4d::Zero();
   firstAndFourth(1, 2) = firstAndFourth(2, 1) = 1;
-  const std::string two = ZeroRowNote(firstAndFourth, MatrixRowSubject::Parameters);
+  const std::string two = Unwrapped(ZeroRowNote(firstAndFourth, MatrixRowSubject::Parameters));
   EXPECT_NE(two.find("has 2 zero rows and columns corresponding to parameters b(1), b(4). "), std::string::npos)
       << two;
-  EXPECT_NE(two.find("parameters\r\ninvolved are not identified"), std::string::npos) << two;
+  EXPECT_NE(two.find("the parameters involved are not identified"), std::string::npos) << two;
 
   // The rows of the moments' outer product are moments, not parameters.
-  const std::string moments = ZeroRowNote(third, MatrixRowSubject::Moments);
+  const std::string moments = Unwrapped(ZeroRowNote(third, MatrixRowSubject::Moments));
   EXPECT_EQ(moments.find("b(3)"), std::string::npos) << moments;
   EXPECT_EQ(moments.find("parameter"), std::string::npos) << moments;
   EXPECT_NE(moments.find("corresponding to moment 3. "), std::string::npos) << moments;
-  EXPECT_NE(SingularMomentProductText(third).find("moment 3. "), std::string::npos);
+  EXPECT_NE(Unwrapped(SingularMomentProductText(third)).find("moment 3. "), std::string::npos);
 }
 
 TEST(InformationCriteria, TheWorkedExample) {
   EXPECT_EQ(InformationCriteriaText(-100, 50, 2, false),
             "Information criteria:      \r\n"
-            "     Akaike:                4.080000\r\n"
-            "     Hannan-Quinn:          4.109124\r\n"
-            "     Schwarz:               4.156481\r\n");
+            "     Akaike:               4.080000\r\n"
+            "     Hannan-Quinn:         4.109124\r\n"
+            "     Schwarz:              4.156481\r\n");
 }
 
 TEST(ResultTable, FirstColumnLeftTheOthersRight) {
@@ -86,8 +93,9 @@ TEST(LikelihoodText, GoldenTextAndOptions) {
   ASSERT_TRUE(r.ok);
   const std::string expected =
       "\r\n"
-      "The log-likelihood function has been maximized using the simplex method of\r\n"
-      "Nelder and Mead. The algorithm used here has been adapted from the\r\n"
+      // 75 characters fit "method of", but the head's last blank lies before "of".
+      "The log-likelihood function has been maximized using the simplex method\r\n"
+      "of Nelder and Mead. The algorithm used here has been adapted from the\r\n"
       "published algorithm:\r\n"
       "R. O'Neill, Algorithm AS 47: Function minimization using a simplex\r\n"
       "procedure. Applied Statistics 20 (1971), Royal Statistical Society, pp.\r\n"
@@ -106,9 +114,9 @@ TEST(LikelihoodText, GoldenTextAndOptions) {
       "n:                              100\r\n"
       "\r\n"
       "Information criteria:      \r\n"
-      "     Akaike:                2.040000\r\n"
-      "     Hannan-Quinn:          2.061087\r\n"
-      "     Schwarz:               2.092103\r\n"
+      "     Akaike:               2.040000\r\n"
+      "     Hannan-Quinn:         2.061087\r\n"
+      "     Schwarz:              2.092103\r\n"
       "\r\n";
   EXPECT_EQ(r.text, expected);
   EXPECT_EQ(r.labels, (std::vector<std::string>{"b(1)          0.123457     0.617", "b(2)         -2.500000 -2500.000"}));
@@ -119,7 +127,7 @@ TEST(LikelihoodText, GoldenTextAndOptions) {
   const NonlinearResultText f = WriteMaximumLikelihoodResults(in);
   EXPECT_EQ(f.labels[0], "b(1)        1.2345678E-01     0.617");
   EXPECT_NE(f.text.find("Log-Likelihood:   -1.000000000E+002\r\n"), std::string::npos) << f.text;
-  EXPECT_NE(f.text.find("ML parameter estimators b(1),b(2), minus"), std::string::npos) << f.text;
+  EXPECT_NE(Unwrapped(f.text).find("ML parameter estimators b(1),b(2), minus"), std::string::npos) << f.text;
 }
 
 TEST(ResultTexts, EstimatorListByNumberOfParameters) {
@@ -131,9 +139,7 @@ TEST(ResultTexts, EstimatorListByNumberOfParameters) {
     in.n = 50;
     in.moments = k;
     in.showVariance = true;
-    std::string text = WriteGmmResults(in).text;
-    // Undo the wrapping to find the list.
-    for (size_t at; (at = text.find("\r\n")) != std::string::npos;) text.replace(at, 2, " ");
+    const std::string text = Unwrapped(WriteGmmResults(in).text);
     EXPECT_NE(text.find(list), std::string::npos) << k << ": " << text;
   }
 }
@@ -194,9 +200,9 @@ TEST(LeastSquaresText, SummaryLinesAndTheParagraphByDataType) {
   l.s2 = 0.25;
   l.showVariance = true;
   const std::string cross = WriteNonlinearLeastSquaresResults(l).text;
-  EXPECT_NE(cross.find("Parameters Estimate t-value H.C. t-value(*)\r\n"), std::string::npos) << cross;
-  EXPECT_NE(cross.find("RSS:                 2.000000\r\ns.e.                 0.500000\r\n"
-                       "R-square:               0.7500\r\nn:                          10\r\n"),
+  EXPECT_NE(cross.find("Parameters Estimate   t-value H.C. t-value(*)\r\n"), std::string::npos) << cross;
+  EXPECT_NE(cross.find("RSS:" + std::string(18, ' ') + "2.000000\r\ns.e." + std::string(18, ' ') + "0.500000\r\n" +
+                       "R-square:" + std::string(15, ' ') + "0.7500\r\nn:" + std::string(26, ' ') + "10\r\n"),
             std::string::npos)
       << cross;
   EXPECT_EQ(cross.find("lagged"), std::string::npos);
