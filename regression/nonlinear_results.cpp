@@ -176,8 +176,8 @@ class ResultRun {
   // DG.TMP; false after the failure display.
   bool Derivatives(const HandOverSeries& s, Eigen::MatrixXd& d) {
     ModelWorkspace ws(run_.program);
-    DerivativeSeries ds = ModelValueDerivatives(run_.program, run_.data, s.x, s.flags, b_, S().MissingValueCode,
-                                                run_.evaluation, ws);
+    DerivativeSeries ds =
+        ModelValueDerivatives(run_.program, run_.data, s.x, s.flags, b_, S().MissingValueCode, run_.evaluation, ws);
     if (ds.status != NumericStatus::Success) {
       ReplaceProgress("Error in function g(z,b). Program aborted!");
       Progress("Error");
@@ -274,8 +274,8 @@ class ResultRun {
     Progress(std::string("Done") + kCrLf + "Making residuals: ");
     ModelWorkspace ws(run_.program);
     const double missing = S().MissingValueCode;
-    const ResponseAndResidual fit =
-        NonlinearResponse(run_.program, run_.data, series->x, series->y, series->flags, b_, missing, run_.evaluation, ws);
+    const ResponseAndResidual fit = NonlinearResponse(run_.program, run_.data, series->x, series->y, series->flags, b_,
+                                                      missing, run_.evaluation, ws);
     if (fit.status != NumericStatus::Success) {
       ReplaceProgress("Error in function g(x,b). Program aborted!");
       Progress("Error");
@@ -401,8 +401,8 @@ class ResultRun {
     const auto series = ReadHandOverSeries(file);
     if (!series) return;
     double missing = S().MissingValueCode;
-    const bool anyMissing = std::any_of(series->flags.begin(), series->flags.end(),
-                                        [](const ObservationFlag& f) { return f.a != 1; });
+    const bool anyMissing =
+        std::any_of(series->flags.begin(), series->flags.end(), [](const ObservationFlag& f) { return f.a != 1; });
     if (missing == 0 && anyMissing) {
       missing = kDefaultMissingValueCode;
       if (EnsureDataSetMissingCode(missing)) S().MissingValueCode = missing;

@@ -79,9 +79,8 @@ WeightMatrixResult SecondStageWeightMatrix(const ModelProgram& program, const Ei
   return out;
 }
 
-GmmVarianceResult GmmVarianceMatrix(const ModelProgram& program, const Eigen::MatrixXd& data,
-                                    std::span<const double> b, const Eigen::MatrixXd& W,
-                                    const EvaluationOptions& options, ModelWorkspace& ws) {
+GmmVarianceResult GmmVarianceMatrix(const ModelProgram& program, const Eigen::MatrixXd& data, std::span<const double> b,
+                                    const Eigen::MatrixXd& W, const EvaluationOptions& options, ModelWorkspace& ws) {
   GmmVarianceResult out;
   const auto m = static_cast<Eigen::Index>(program.momentCount);
   const auto k = static_cast<Eigen::Index>(b.size());

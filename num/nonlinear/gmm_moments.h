@@ -65,9 +65,9 @@ struct [[nodiscard]] GmmVarianceResult {
   bool singular = false;
   EvaluationFailure failure;
 };
-GmmVarianceResult GmmVarianceMatrix(const ModelProgram& program, const Eigen::MatrixXd& data,
-                                    std::span<const double> b, const Eigen::MatrixXd& W,
-                                    const EvaluationOptions& options, ModelWorkspace& workspace);
+GmmVarianceResult GmmVarianceMatrix(const ModelProgram& program, const Eigen::MatrixXd& data, std::span<const double> b,
+                                    const Eigen::MatrixXd& W, const EvaluationOptions& options,
+                                    ModelWorkspace& workspace);
 
 // The test of the overidentifying restrictions: J = n Q with m - k degrees
 // of freedom; no test (df 0) when m <= k.

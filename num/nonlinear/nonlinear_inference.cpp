@@ -21,8 +21,8 @@ bool Fits(const ModelProgram& program, const Eigen::MatrixXd& x, const std::vect
 
 DerivativeSeries ModelValueDerivatives(const ModelProgram& program, const Eigen::MatrixXd& sample,
                                        const Eigen::MatrixXd& x, const std::vector<ObservationFlag>& flags,
-                                       std::span<const double> b, double missingCode,
-                                       const EvaluationOptions& options, ModelWorkspace& ws) {
+                                       std::span<const double> b, double missingCode, const EvaluationOptions& options,
+                                       ModelWorkspace& ws) {
   DerivativeSeries out;
   const Eigen::Index n = x.rows();
   const auto k = static_cast<Eigen::Index>(b.size());

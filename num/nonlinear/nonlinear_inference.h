@@ -40,8 +40,8 @@ struct [[nodiscard]] DerivativeSeries {
 // (g(b + h e_i) - g(b - h e_i)) / 2h at every observation with valid X.
 DerivativeSeries ModelValueDerivatives(const ModelProgram& program, const Eigen::MatrixXd& sample,
                                        const Eigen::MatrixXd& x, const std::vector<ObservationFlag>& flags,
-                                       std::span<const double> b, double missingCode,
-                                       const EvaluationOptions& options, ModelWorkspace& workspace);
+                                       std::span<const double> b, double missingCode, const EvaluationOptions& options,
+                                       ModelWorkspace& workspace);
 
 // The average over the estimation sample (flag c) of d_t d_t', and of
 // u_t^2 d_t d_t'; zero when the sample is empty.
@@ -103,8 +103,7 @@ struct [[nodiscard]] ResponseAndResidual {
 ResponseAndResidual NonlinearResponse(const ModelProgram& program, const Eigen::MatrixXd& sample,
                                       const Eigen::MatrixXd& x, const Eigen::VectorXd& y,
                                       const std::vector<ObservationFlag>& flags, std::span<const double> b,
-                                      double missingCode, const EvaluationOptions& options,
-                                      ModelWorkspace& workspace);
+                                      double missingCode, const EvaluationOptions& options, ModelWorkspace& workspace);
 
 // -2 LL / n plus 2k / n, 2k ln(ln n) / n and k ln(n) / n.
 struct InformationCriteria {

@@ -27,9 +27,7 @@ std::string PaddedRight(std::string s, size_t w) {
 // The text right-aligned in a field of w characters. A longer text stays
 // whole: cutting it would drop the leading digits of a value in exponent
 // form ("1.234567890E-003" is 16 characters).
-std::string InField(const std::string& s, size_t w) {
-  return s.size() >= w ? s : std::string(w - s.size(), ' ') + s;
-}
+std::string InField(const std::string& s, size_t w) { return s.size() >= w ? s : std::string(w - s.size(), ' ') + s; }
 
 std::string EstimateText(double b, bool floatingPoint) {
   return TrimmedFormat(b, floatingPoint ? "0.0000000E+00" : "###########0.000000");
@@ -44,9 +42,7 @@ TableCell TCell(double t) {
 }
 
 // "b(1),b(2), " or "b(1),...,b(k), ".
-std::string EstimatorList(int k) {
-  return "b(1)," + (k == 2 ? std::string("b(2), ") : "...,b(" + Trimmed(k) + "), ");
-}
+std::string EstimatorList(int k) { return "b(1)," + (k == 2 ? std::string("b(2), ") : "...,b(" + Trimmed(k) + "), "); }
 
 void AppendTable(NonlinearResultText& out, const std::vector<std::vector<TableCell>>& rows) {
   out.modelLines = LayOutResultTable(rows);
@@ -66,14 +62,16 @@ std::string TValueFailure(bool robust, int i, const Eigen::MatrixXd& V, const Ei
   std::string s = kCrLf;
   s += robust ? "Error while calculating H.C. t-value" : "Error while calculating t-value:";
   s += kCrLf;
-  s += (robust ? "H.C. Variance of sqr(n)" : "Variance of sqr(n)") + ParameterLabel(i) + ":" + NumToText(V(i - 1, i - 1));
+  s += (robust ? "H.C. Variance of sqr(n)" : "Variance of sqr(n)") + ParameterLabel(i) + ":" +
+       NumToText(V(i - 1, i - 1));
   s += kCrLf;
   s += ScientificMatrixText(V, k, k, robust ? "HC Variance matrix:" : "Variance matrix:");
   s += kCrLf;
   s += "There is a non-positive entry on the diagonal at position " + Trimmed(i) + "!" + kCrLf;
-  s += robust ? std::string("This matrix is based on the inverse of the matrix below, which is probably near-singular. ") +
-                    kCrLf
-              : MatrixBelow();
+  s += robust
+           ? std::string("This matrix is based on the inverse of the matrix below, which is probably near-singular. ") +
+                 kCrLf
+           : MatrixBelow();
   s += ScientificMatrixText(A, k, k, "Singular matrix:");
   s += kCrLf;
   s += kOuterProductSentence;
@@ -119,8 +117,8 @@ std::string ZeroRowNote(const Eigen::MatrixXd& M, MatrixRowSubject subject) {
             " involved " + verb + " not identified, or that the code is incorrect. As to the latter, check whether " +
             "the parameter" + s + " involved " + verb + " used in the model.";
   } else {
-    note += " corresponding to moment" + s + " " + list + "This problem indicates that the moment" + s +
-            " involved " + verb + " zero at every observation of the sample. Check the moment function" + s +
+    note += " corresponding to moment" + s + " " + list + "This problem indicates that the moment" + s + " involved " +
+            verb + " zero at every observation of the sample. Check the moment function" + s +
             " and the instruments involved.";
   }
   std::string out = std::string(kCrLf) + kCrLf;
@@ -220,10 +218,8 @@ NonlinearResultText WriteNonlinearLeastSquaresResults(const LeastSquaresTextInpu
   out.text = kCrLf;
   out.text += SimplexMethodNote("CURVFIT", kWidth);
   out.text += std::string(kCrLf) + kCrLf + "Estimation results:" + kCrLf;
-  std::vector<std::vector<TableCell>> rows = {{{"Parameters", ""},
-                                               {"Estimate", ""},
-                                               {"t-value", "[p-value]"},
-                                               {"H.C. t-value(*)", "[H.C. p-value]"}}};
+  std::vector<std::vector<TableCell>> rows = {
+      {{"Parameters", ""}, {"Estimate", ""}, {"t-value", "[p-value]"}, {"H.C. t-value(*)", "[H.C. p-value]"}}};
   for (int i = 1; i <= k; ++i) {
     const double b = in.b(i - 1);
     const TValueResult t = TValue(in.n, b, in.V(i - 1, i - 1));
@@ -256,7 +252,8 @@ NonlinearResultText WriteNonlinearLeastSquaresResults(const LeastSquaresTextInpu
     out.text += kCrLf;
     std::string p = "If the model is correctly specified, in the sense that the conditional ";
     p += "expectation of the model error U relative to the X variables ";
-    p += in.timeSeries ? "and all lagged dependent (Y) variables and lagged X variables equals zero, " : "equals zero, ";
+    p +=
+        in.timeSeries ? "and all lagged dependent (Y) variables and lagged X variables equals zero, " : "equals zero, ";
     p += "then the NLLS parameter estimators " + EstimatorList(k);
     p += "minus their true values, times the square root of the sample size n, are (asymptotically) jointly ";
     p += "normally distributed with zero mean vector and variance matrix:";

@@ -53,15 +53,17 @@ Eigen::MatrixXd ModelData(const Eigen::VectorXd& y, const Eigen::MatrixXd& x) {
   return d;
 }
 
-std::vector<ObservationFlag> AllIn(Eigen::Index n) { return std::vector<ObservationFlag>(static_cast<size_t>(n), {1, 1, 1}); }
+std::vector<ObservationFlag> AllIn(Eigen::Index n) {
+  return std::vector<ObservationFlag>(static_cast<size_t>(n), {1, 1, 1});
+}
 
 TEST(LikelihoodResults, ProbitOuterProductVarianceAgreesWithR) {
   // X(1) = y, X(2) = x, X(3) = 1; p = Probit(b1 x + b2); ln f = y ln p + (1 - y) ln(1 - p).
-  const ModelProgram program = Prepare({S({2, 3}, "Linear combination"), S({4}, "Probit: c.d.f. of N(0,1)"),
-                                        S({5}, "LOG(z)"), S({5}, "Negative: -z"), S({7, 3}, "Add up"),
-                                        S({8}, "LOG(z)"), S({1, 6}, "Multiply"), S({3, 1}, "Subtract"),
-                                        S({11, 9}, "Multiply"), S({10, 12}, "Add up"), S({13}, "Model")},
-                                       3);
+  const ModelProgram program =
+      Prepare({S({2, 3}, "Linear combination"), S({4}, "Probit: c.d.f. of N(0,1)"), S({5}, "LOG(z)"),
+               S({5}, "Negative: -z"), S({7, 3}, "Add up"), S({8}, "LOG(z)"), S({1, 6}, "Multiply"),
+               S({3, 1}, "Subtract"), S({11, 9}, "Multiply"), S({10, 12}, "Add up"), S({13}, "Model")},
+              3);
   const Eigen::MatrixXd in = Columns("probit_model_input.csv");
   const Eigen::Index n = in.rows();
   Eigen::MatrixXd x(n, 3);
@@ -257,7 +259,8 @@ TEST(NonlinearResults, AFailingEvaluationNamesItsObservation) {
   const DerivativeSeries d = ModelValueDerivatives(program, sample, x, AllIn(3), b, 0, {}, ws);
   EXPECT_NE(d.status, NumericStatus::Success);
   EXPECT_EQ(d.observation, 3);
-  const ResponseAndResidual fit = NonlinearResponse(program, sample, x, Eigen::VectorXd::Zero(3), AllIn(3), b, 0, {}, ws);
+  const ResponseAndResidual fit =
+      NonlinearResponse(program, sample, x, Eigen::VectorXd::Zero(3), AllIn(3), b, 0, {}, ws);
   EXPECT_NE(fit.status, NumericStatus::Success);
   EXPECT_EQ(fit.observation, 3);
 }

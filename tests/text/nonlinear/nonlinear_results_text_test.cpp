@@ -55,8 +55,7 @@ TEST(ZeroRowNote, NamesParametersOrMoments) {
   Eigen::Matrix4d firstAndFourth = Eigen::Matrix4d::Zero();
   firstAndFourth(1, 2) = firstAndFourth(2, 1) = 1;
   const std::string two = Unwrapped(ZeroRowNote(firstAndFourth, MatrixRowSubject::Parameters));
-  EXPECT_NE(two.find("has 2 zero rows and columns corresponding to parameters b(1), b(4). "), std::string::npos)
-      << two;
+  EXPECT_NE(two.find("has 2 zero rows and columns corresponding to parameters b(1), b(4). "), std::string::npos) << two;
   EXPECT_NE(two.find("the parameters involved are not identified"), std::string::npos) << two;
 
   // The rows of the moments' outer product are moments, not parameters.
@@ -119,7 +118,8 @@ TEST(LikelihoodText, GoldenTextAndOptions) {
       "     Schwarz:              2.092103\r\n"
       "\r\n";
   EXPECT_EQ(r.text, expected);
-  EXPECT_EQ(r.labels, (std::vector<std::string>{"b(1)          0.123457     0.617", "b(2)         -2.500000 -2500.000"}));
+  EXPECT_EQ(r.labels,
+            (std::vector<std::string>{"b(1)          0.123457     0.617", "b(2)         -2.500000 -2500.000"}));
   EXPECT_EQ(r.modelLines.size(), 6u);
 
   in.floatingPoint = true;
