@@ -14,6 +14,8 @@
 #include <vector>
 
 #include "common/dialogs.h"
+#include "common/estimation_handover.h"
+#include "common/handover_lines.h"
 #include "common/model_data.h"
 #include "common/nonlinear_run.h"
 #include "common/observation_flags_file.h"
@@ -226,6 +228,47 @@ TEST_F(ContinueNonlinear, TheFirstGmmStageKeepsItsWeightMatrixAndStartsAgain) {
   EXPECT_EQ(shown, 1);
   EXPECT_FALSE(fs::exists("TAVOLIN.DAT/WALDT.TMP"));
   EXPECT_EQ(Data("OUTPUT.TMP"), "Selected: Output on Input\r\n");
+}
+
+TEST_F(ContinueNonlinear, TheSecondGmmStageHandsOverTheMomentSeries) {
+  NL() = NonlinearModeOf("CURVMOM");
+  // Moments u, u x and u x^2 of u = y - b1 x: X(1) = y, X(2) = x, X(3) = 1,
+  // X(4) = x^2; the third observation has no X values.
+  const std::vector<double> y = {1.9, 2.2, 2.4, 3.1, 3.6, 4.8, 5.2, 6.0};
+  const std::vector<double> x = {0.2, 0.5, kNA, 0.9, 1.3, 1.6, 1.8, 2.0};
+  WriteData(x, y);
+  SeriesSet xs{{"Output", "Input", "1", "Input^2"}, Eigen::MatrixXd(8, 4)};
+  for (int t = 0; t < 8; ++t) {
+    const double v = x[static_cast<size_t>(t)];
+    xs.values.row(t) << y[static_cast<size_t>(t)], v, v == kNA ? kNA : 1, v == kNA ? kNA : v * v;
+  }
+  ASSERT_TRUE(WriteVariableFile("TAVOLIN.DAT/X.TMP", xs));
+  Prepare({Step({2}, "Linear combination"), Step({1, 5}, "Subtract"), Step({6, 3, 2, 4}, "Model")}, 4);
+  NonlinearRunState& run = NonlinearRun();
+  run.gmmRound = 2;
+  run.gmmWeight = Eigen::Matrix3d{{4, 1, 0}, {1, 3, 1}, {0, 1, 2}};
+  EstimationFormControls form;
+  ContinueNonlinearEstimation(form, {2.6}, 0.02);
+
+  EXPECT_NE(form["Text1"].text().find("Making variance matrix: Done\r\n\r\nVariance matrix\r\n"), std::string::npos)
+      << form["Text1"].text();
+  EXPECT_EQ(Data("ROUTE.TMP"), "CURVMOM\r\n");
+  // Six observations in the sample: J = 6 x 0.02 with 3 - 1 degrees of freedom.
+  EXPECT_NE(Data("OUTPUT.TMP").find("Chi-square(2) distributed:\r\nTest statistic = 0.120000\r\n"), std::string::npos);
+  const auto wald = ReadWaldInputs(DataFolderFile("WALDT.TMP"));
+  ASSERT_TRUE(wald);
+  EXPECT_EQ(wald.value().n, 6);
+  EXPECT_FALSE(wald.value().W.has_value());
+  EXPECT_EQ(wald.value().labels.at(0).rfind("b(1) ", 0), 0u);
+  // U.TMP: the moment function, then the three moments, at every observation
+  // with valid X (the last one too, outside the sample).
+  const auto u = ReadVariableFile("TAVOLIN.DAT/U.TMP", 8);
+  ASSERT_TRUE(u);
+  EXPECT_EQ(u->names, (std::vector<std::string>{"Moment function 1", "Moment 1", "Moment 2", "Moment 3"}));
+  EXPECT_TRUE((u->values.row(2).array() == kNA).all());
+  const double u8 = 6.0 - 2.6 * 2.0;
+  EXPECT_NEAR(u->values(7, 0), u8, 1e-12);
+  EXPECT_NEAR(u->values(7, 3), u8 * 4.0, 1e-12);
 }
 
 }  // namespace
