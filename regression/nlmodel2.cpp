@@ -395,6 +395,9 @@ class NLModel2 : public ui::Form {
     run.lower = entry_ ? entry_->lower() : std::vector<double>{};
     run.upper = entry_ ? entry_->upper() : std::vector<double>{};
     run.evaluation.treatmentProbability = TreatmentRoutineOf(mode);
+    // A GMM estimation starts over at its first stage, with the identity as weight matrix.
+    run.gmmRound = 1;
+    run.gmmWeight.resize(0, 0);
     ShowFormByName("NLMODEL3");
   }
 

@@ -433,14 +433,13 @@ ModelValueResult EvaluateModelAtValues(const ModelProgram& program, std::span<co
   return RunAt(program, b, rows, options, ws, 0);
 }
 
-ModelValueResult EvaluateModelRecords(const ModelProgram& program, const Eigen::MatrixXd& data, int row,
-                                      std::span<const double> b, bool moments, std::span<double> out,
-                                      const EvaluationOptions& options, ModelWorkspace& ws) {
-  const size_t wanted = static_cast<size_t>(moments ? program.momentCount : program.recordCount);
-  if (!Fits(program, data, b, ws) || row < 1 || row > data.rows() || out.size() != wanted) return Invalid();
-  if (auto sums = UpdateSampleSums(program, data, b, options, ws); sums.status != NumericStatus::Success) return sums;
-  LoadRow(data, row, program.initialVariables, W::values(ws).data());
-  ModelRun run{program, b, options, ws, static_cast<double>(data.rows()), {}};
+namespace {
+
+// The records' values from the initial variables already in the workspace.
+ModelValueResult RecordsOfLoadedRow(const ModelProgram& program, std::span<const double> b, bool moments,
+                                    std::span<double> out, const EvaluationOptions& options, ModelWorkspace& ws,
+                                    double observations, int row) {
+  ModelRun run{program, b, options, ws, observations, {}};
   if (run.Run(static_cast<int>(program.steps.size()), kNoStop) == StepEnd::Failed) return Failed(run.failure, row);
   const double* a = W::values(ws).data();
   size_t at = 0;
@@ -454,6 +453,30 @@ ModelValueResult EvaluateModelRecords(const ModelProgram& program, const Eigen::
     for (size_t i = 1; i < args.size(); ++i) out[at++] = a[args[0]] * a[args[i]];
   }
   return {};
+}
+
+}  // namespace
+
+ModelValueResult EvaluateModelRecords(const ModelProgram& program, const Eigen::MatrixXd& data, int row,
+                                      std::span<const double> b, bool moments, std::span<double> out,
+                                      const EvaluationOptions& options, ModelWorkspace& ws) {
+  const size_t wanted = static_cast<size_t>(moments ? program.momentCount : program.recordCount);
+  if (!Fits(program, data, b, ws) || row < 1 || row > data.rows() || out.size() != wanted) return Invalid();
+  if (auto sums = UpdateSampleSums(program, data, b, options, ws); sums.status != NumericStatus::Success) return sums;
+  LoadRow(data, row, program.initialVariables, W::values(ws).data());
+  return RecordsOfLoadedRow(program, b, moments, out, options, ws, static_cast<double>(data.rows()), row);
+}
+
+ModelValueResult EvaluateModelRecordsAtValues(const ModelProgram& program, std::span<const double> x,
+                                              std::span<const double> b, bool moments, std::span<double> out,
+                                              const EvaluationOptions& options, ModelWorkspace& ws) {
+  const size_t wanted = static_cast<size_t>(moments ? program.momentCount : program.recordCount);
+  if (static_cast<int>(x.size()) != program.initialVariables || static_cast<int>(b.size()) < program.totalParameters ||
+      ws.Values().size() != static_cast<size_t>(program.totalVariables) + 1 || out.size() != wanted)
+    return Invalid();
+  std::copy(x.begin(), x.end(), W::values(ws).begin() + 1);
+  const double rows = W::sumsKnown(ws) ? static_cast<double>(W::sumsRows(ws)) : 0.0;
+  return RecordsOfLoadedRow(program, b, moments, out, options, ws, rows, 0);
 }
 
 ModelValueResult EvaluateObjective(const ModelProgram& program, const Eigen::MatrixXd& data, std::span<const double> b,

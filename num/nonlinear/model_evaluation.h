@@ -124,6 +124,13 @@ ModelValueResult EvaluateModelRecords(const ModelProgram& program, const Eigen::
                                       std::span<const double> b, bool moments, std::span<double> out,
                                       const EvaluationOptions& options, ModelWorkspace& workspace);
 
+// The same at initial variables x(1..k) given directly (index 0 of x is
+// X(1)), for observations outside the estimation sample; the sample sums are
+// taken from the workspace as they stand (UpdateSampleSums first).
+ModelValueResult EvaluateModelRecordsAtValues(const ModelProgram& program, std::span<const double> x,
+                                              std::span<const double> b, bool moments, std::span<double> out,
+                                              const EvaluationOptions& options, ModelWorkspace& workspace);
+
 enum class ObjectiveKind {
   SumOfValues,   // the log-likelihood: the model values summed
   SumOfSquares,  // the residual sum of squares: (y - value)^2 summed

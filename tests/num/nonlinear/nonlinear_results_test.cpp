@@ -1,0 +1,324 @@
+// The numbers of the nonlinear results at given estimates, against values R
+// computed for the same models and data (tests/reference/nonlinear/): the
+// outer-product variance of a probit likelihood, the standard and White's
+// variance matrices of an exponential regression, and the two stages of a
+// GMM estimation with its J statistic. Then the rules the references do not
+// reach: invalid observations, the estimation sample, singular matrices.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "num/distributions/distributions.h"
+#include "num/nonlinear/gmm_moments.h"
+#include "num/nonlinear/nonlinear_inference.h"
+#include "tests/num/nonlinear/nonlinear_reference.h"
+#include "tests/support/tolerance.h"
+
+namespace tav {
+namespace {
+
+using Steps = std::vector<ModelStepSource>;
+
+ModelStepSource S(std::vector<int> args, std::string text) { return {std::move(args), std::move(text), "", 0}; }
+
+ModelProgram Prepare(const Steps& steps, int k) {
+  PreparedModelProgram p = PrepareModelProgram(steps, k, {.treatmentAvailable = false});
+  EXPECT_EQ(p.status, NumericStatus::Success) << "step " << p.step;
+  return p.program;
+}
+
+std::map<std::string, double> Values(const std::string& file) {
+  std::map<std::string, double> out;
+  for (const auto& row : test::ReferenceRows(file)) out[row.at(0)] = test::ReferenceNumber(row.at(1));
+  return out;
+}
+
+// The columns of an input fixture; `constant` adds a column of ones after them.
+Eigen::MatrixXd Columns(const std::string& file) {
+  const auto rows = test::ReferenceRows(file);
+  Eigen::MatrixXd m(static_cast<Eigen::Index>(rows.size()), static_cast<Eigen::Index>(rows.at(0).size()));
+  for (size_t t = 0; t < rows.size(); ++t)
+    for (size_t j = 0; j < rows[t].size(); ++j)
+      m(static_cast<Eigen::Index>(t), static_cast<Eigen::Index>(j)) = test::ReferenceNumber(rows[t][j]);
+  return m;
+}
+
+// The model data: column 0 Y, then the initial variables.
+Eigen::MatrixXd ModelData(const Eigen::VectorXd& y, const Eigen::MatrixXd& x) {
+  Eigen::MatrixXd d(x.rows(), x.cols() + 1);
+  d << y, x;
+  return d;
+}
+
+std::vector<ObservationFlag> AllIn(Eigen::Index n) {
+  return std::vector<ObservationFlag>(static_cast<size_t>(n), {1, 1, 1});
+}
+
+TEST(LikelihoodResults, ProbitOuterProductVarianceAgreesWithR) {
+  // X(1) = y, X(2) = x, X(3) = 1; p = Probit(b1 x + b2); ln f = y ln p + (1 - y) ln(1 - p).
+  const ModelProgram program =
+      Prepare({S({2, 3}, "Linear combination"), S({4}, "Probit: c.d.f. of N(0,1)"), S({5}, "LOG(z)"),
+               S({5}, "Negative: -z"), S({7, 3}, "Add up"), S({8}, "LOG(z)"), S({1, 6}, "Multiply"),
+               S({3, 1}, "Subtract"), S({11, 9}, "Multiply"), S({10, 12}, "Add up"), S({13}, "Model")},
+              3);
+  const Eigen::MatrixXd in = Columns("probit_model_input.csv");
+  const Eigen::Index n = in.rows();
+  Eigen::MatrixXd x(n, 3);
+  x << in.col(0), in.col(1), Eigen::VectorXd::Ones(n);
+  const Eigen::MatrixXd data = ModelData(Eigen::VectorXd::Zero(n), x);
+  auto r = Values("ml_probit_results.csv");
+  const std::vector<double> b = {r["b1"], r["b2"]};
+
+  ModelWorkspace ws(program);
+  const ModelValueResult ll = EvaluateObjective(program, data, b, ObjectiveKind::SumOfValues, {}, ws);
+  EXPECT_CLOSE(ll.value, r["loglik"], test::Rel(1e-10));  // probabilities are kept within 1e-10 of 0 and 1
+
+  const DerivativeSeries d = ModelValueDerivatives(program, data, x, AllIn(n), b, 0, {}, ws);
+  ASSERT_EQ(d.status, NumericStatus::Success);
+  // At the maximum the scores average to zero (to the accuracy of the differences).
+  EXPECT_LT(d.values.colwise().mean().cwiseAbs().maxCoeff(), 1e-7);
+  const Eigen::MatrixXd M = AverageOuterProduct(d.values, AllIn(n));
+  const double mExpected[2][2] = {{r["M11"], r["M12"]}, {r["M12"], r["M22"]}};
+  const double vExpected[2][2] = {{r["V11"], r["V12"]}, {r["V12"], r["V22"]}};
+  const OuterProductInverse V = InvertOuterProduct(M);
+  ASSERT_EQ(V.failure, VarianceFailure::None);
+  for (int i = 0; i < 2; ++i)
+    for (int j = 0; j < 2; ++j) {
+      EXPECT_CLOSE(M(i, j), mExpected[i][j], test::Rel(1e-7));
+      EXPECT_CLOSE(V.inverse(i, j), vExpected[i][j], test::Rel(1e-7));
+    }
+  for (int i = 0; i < 2; ++i) {
+    const TValueResult t = TValue(static_cast<double>(n), b[static_cast<size_t>(i)], V.inverse(i, i));
+    ASSERT_FALSE(t.failed);
+    EXPECT_CLOSE(t.t, r[i == 0 ? "t1" : "t2"], test::Rel(1e-7));
+    EXPECT_TRUE(test::NearLog10(NormalTwoSidedP(std::fabs(t.t)), r[i == 0 ? "p1" : "p2"], 6));
+  }
+  const InformationCriteria ic = LikelihoodInformationCriteria(ll.value, static_cast<double>(n), 2);
+  EXPECT_CLOSE(ic.akaike, r["akaike"], test::Rel(1e-12));
+  EXPECT_CLOSE(ic.hannanQuinn, r["hannan_quinn"], test::Rel(1e-12));
+  EXPECT_CLOSE(ic.schwarz, r["schwarz"], test::Rel(1e-12));
+}
+
+// y = b2 exp(b1 x): X(1) = x.
+ModelProgram ExponentialProgram() {
+  return Prepare({S({1}, "Linear combination"), S({2}, "EXP(z)"), S({3}, "Linear combination"), S({4}, "Model")}, 1);
+}
+
+TEST(LeastSquaresResults, ExponentialVarianceMatricesAgreeWithR) {
+  const ModelProgram program = ExponentialProgram();
+  const Eigen::MatrixXd in = Columns("nlls_exponential_input.csv");
+  const Eigen::Index n = in.rows();
+  const Eigen::VectorXd y = in.col(0);
+  const Eigen::MatrixXd x = in.col(1);
+  const Eigen::MatrixXd data = ModelData(y, x);
+  auto r = Values("nlls_exponential.csv");
+  const std::vector<double> b = {r["b1"], r["b2"]};
+  const auto flags = AllIn(n);
+
+  const SampleSumOfSquares tss = TotalSumOfSquares(y, flags);
+  EXPECT_EQ(tss.n, n);
+  EXPECT_CLOSE(tss.tss, r["tss"], test::Rel(1e-12));
+  ModelWorkspace ws(program);
+  const ResponseAndResidual fit = NonlinearResponse(program, data, x, y, flags, b, 0, {}, ws);
+  ASSERT_EQ(fit.status, NumericStatus::Success);
+  EXPECT_CLOSE(fit.rss, r["rss"], test::Rel(1e-12));
+  EXPECT_LT((fit.response + fit.residual - y).cwiseAbs().maxCoeff(), 1e-12);
+
+  const DerivativeSeries d = ModelValueDerivatives(program, data, x, flags, b, 0, {}, ws);
+  ASSERT_EQ(d.status, NumericStatus::Success);
+  const Eigen::MatrixXd A = AverageOuterProduct(d.values, flags);
+  const Eigen::MatrixXd B = AverageScaledOuterProduct(d.values, fit.residual, flags);
+  const OuterProductInverse Ai = InvertOuterProduct(A);
+  ASSERT_EQ(Ai.failure, VarianceFailure::None);
+  const LeastSquaresVariances v = NonlinearLeastSquaresVariances(Ai.inverse, B, fit.rss, static_cast<double>(n), 2);
+  EXPECT_CLOSE(v.s2, r["s2"], test::Rel(1e-12));
+  const char* names[2][2] = {{"11", "12"}, {"12", "22"}};
+  for (int i = 0; i < 2; ++i)
+    for (int j = 0; j < 2; ++j) {
+      const std::string ij = names[i][j];
+      EXPECT_CLOSE(A(i, j), r["A" + ij], test::Rel(1e-7)) << ij;
+      EXPECT_CLOSE(B(i, j), r["B" + ij], test::Rel(1e-7)) << ij;
+      EXPECT_CLOSE(v.V(i, j), r["V" + ij], test::Rel(1e-7)) << ij;
+      EXPECT_CLOSE(v.H(i, j), r["H" + ij], test::Rel(1e-7)) << ij;
+    }
+  for (int i = 0; i < 2; ++i) {
+    const std::string s = std::to_string(i + 1);
+    const double bi = b[static_cast<size_t>(i)];
+    const TValueResult t = TValue(static_cast<double>(n), bi, v.V(i, i));
+    const TValueResult th = TValue(static_cast<double>(n), bi, v.H(i, i));
+    EXPECT_CLOSE(t.t, r["t" + s], test::Rel(1e-7));
+    EXPECT_CLOSE(th.t, r["th" + s], test::Rel(1e-7));
+    EXPECT_TRUE(test::NearLog10(NormalTwoSidedP(std::fabs(th.t)), r["ph" + s], 6));
+  }
+}
+
+// u = y - exp(b x) with the instruments 1 and z: X(1) = y, X(2) = x, X(3) = 1, X(4) = z.
+ModelProgram MomentProgram() {
+  return Prepare({S({2}, "Linear combination"), S({5}, "EXP(z)"), S({1, 6}, "Subtract"), S({7, 3, 4}, "Model")}, 4);
+}
+
+TEST(GmmResults, TwoStagesAndTheJStatisticAgreeWithR) {
+  const ModelProgram program = MomentProgram();
+  ASSERT_EQ(program.momentCount, 2);
+  const Eigen::MatrixXd in = Columns("gmm_two_stage_input.csv");
+  const Eigen::Index n = in.rows();
+  Eigen::MatrixXd x(n, 4);
+  x << in.col(0), in.col(1), Eigen::VectorXd::Ones(n), in.col(2);
+  const Eigen::MatrixXd data = ModelData(in.col(0), x);
+  auto r = Values("gmm_two_stage.csv");
+  ModelWorkspace ws(program);
+
+  // First stage: W = I (empty), then W = A(b1)^-1.
+  const std::vector<double> b1 = {r["b1"]};
+  const MomentVectorResult g1 = AverageMomentVector(program, data, b1, {}, ws);
+  ASSERT_EQ(g1.status, NumericStatus::Success);
+  EXPECT_CLOSE(MomentObjective(g1.gbar, {}), r["q1"], test::Rel(1e-10));
+  const WeightMatrixResult w = SecondStageWeightMatrix(program, data, b1, {}, ws);
+  ASSERT_FALSE(w.singular);
+  const Eigen::Matrix2d aExpected{{r["A11"], r["A12"]}, {r["A12"], r["A22"]}};
+  const Eigen::Matrix2d wExpected{{r["W11"], r["W12"]}, {r["W12"], r["W22"]}};
+  for (int i = 0; i < 2; ++i)
+    for (int j = 0; j < 2; ++j) {
+      EXPECT_CLOSE(w.A(i, j), aExpected(i, j), test::Rel(1e-12));
+      EXPECT_CLOSE(w.W(i, j), wExpected(i, j), test::Rel(1e-10));
+    }
+
+  // Second stage at b2 with that W.
+  const std::vector<double> b2 = {r["b2"]};
+  const MomentVectorResult g2 = AverageMomentVector(program, data, b2, {}, ws);
+  const double q2 = MomentObjective(g2.gbar, w.W);
+  EXPECT_CLOSE(q2, r["q2"], test::Rel(1e-9));
+  const GmmVarianceResult v = GmmVarianceMatrix(program, data, b2, w.W, {}, ws);
+  ASSERT_FALSE(v.evaluationFailed);
+  ASSERT_FALSE(v.singular);
+  EXPECT_CLOSE(v.D(0, 0), r["D1"], test::Rel(1e-7));
+  EXPECT_CLOSE(v.D(1, 0), r["D2"], test::Rel(1e-7));
+  EXPECT_CLOSE(v.V(0, 0), r["V"], test::Rel(1e-7));
+  const TValueResult t = TValue(static_cast<double>(n), b2[0], v.V(0, 0));
+  EXPECT_CLOSE(t.t, r["t"], test::Rel(1e-7));
+  const OveridentificationTest j = OveridentifyingRestrictionsTest(static_cast<double>(n), q2, 2, 1);
+  EXPECT_EQ(j.df, 1);
+  EXPECT_CLOSE(j.j, r["J"], test::Rel(1e-9));
+  EXPECT_CLOSE(ChiSquareUpperP(j.j, j.df), r["pJ"], test::Rel(1e-6));
+}
+
+TEST(NonlinearResults, InvalidObservationsAndTheEstimationSample) {
+  // y = b2 exp(b1 x) on four observations: the second has no valid X, the
+  // third no valid Y, the fourth lies outside the estimation sample.
+  const ModelProgram program = ExponentialProgram();
+  Eigen::MatrixXd x(4, 1);
+  x << 0.5, -9, 1.0, 2.0;
+  Eigen::VectorXd y(4);
+  y << 2.0, 3.0, -9, 9.0;
+  const std::vector<ObservationFlag> flags = {{1, 1, 1}, {0, 0, 0}, {1, 0, 0}, {1, 1, 0}};
+  Eigen::MatrixXd sample(1, 2);
+  sample << 2.0, 0.5;
+  const std::vector<double> b = {0.8, 1.5};
+  ModelWorkspace ws(program);
+  const DerivativeSeries d = ModelValueDerivatives(program, sample, x, flags, b, -9, {}, ws);
+  ASSERT_EQ(d.status, NumericStatus::Success);
+  EXPECT_EQ(d.values(1, 0), -9);
+  EXPECT_EQ(d.values(1, 1), -9);
+  for (const int t : {0, 2, 3}) {
+    const double e = std::exp(0.8 * x(t, 0));
+    EXPECT_CLOSE(d.values(t, 0), 1.5 * x(t, 0) * e, test::Rel(1e-7));
+    // Linear in b2: the difference quotient is exact up to rounding.
+    EXPECT_CLOSE(d.values(t, 1), e, test::Rel(1e-10));
+  }
+  const ResponseAndResidual fit = NonlinearResponse(program, sample, x, y, flags, b, -9, {}, ws);
+  ASSERT_EQ(fit.status, NumericStatus::Success);
+  EXPECT_EQ(fit.response(1), -9);
+  EXPECT_CLOSE(fit.response(2), 1.5 * std::exp(0.8), test::Rel(1e-15));
+  EXPECT_EQ(fit.residual(2), -9);
+  EXPECT_CLOSE(fit.residual(3), 9.0 - 1.5 * std::exp(1.6), test::Rel(1e-15));
+  const double u0 = 2.0 - 1.5 * std::exp(0.4);
+  EXPECT_CLOSE(fit.rss, u0 * u0, test::Rel(1e-15));
+  // Only the first observation is in the sample.
+  const Eigen::MatrixXd M = AverageOuterProduct(d.values, flags);
+  EXPECT_CLOSE(M(0, 1), d.values(0, 0) * d.values(0, 1), test::Rel(1e-15));
+  const Eigen::MatrixXd B = AverageScaledOuterProduct(d.values, fit.residual, flags);
+  EXPECT_CLOSE(B(1, 1), u0 * u0 * d.values(0, 1) * d.values(0, 1), test::Rel(1e-15));
+  // An empty sample leaves the averages zero.
+  const std::vector<ObservationFlag> none(4, ObservationFlag{1, 1, 0});
+  EXPECT_TRUE(AverageOuterProduct(d.values, none).isZero());
+  EXPECT_EQ(TotalSumOfSquares(y, none).n, 0);
+  EXPECT_EQ(TotalSumOfSquares(y, none).tss, 0);
+}
+
+TEST(NonlinearResults, AFailingEvaluationNamesItsObservation) {
+  // LOG(b1 x) fails where x is negative: the third observation.
+  const ModelProgram program = Prepare({S({1}, "Linear combination"), S({2}, "LOG(z)"), S({3}, "Model")}, 1);
+  Eigen::MatrixXd x(3, 1);
+  x << 1, 2, -1;
+  const Eigen::MatrixXd sample = ModelData(Eigen::VectorXd::Zero(2), x.topRows(2));
+  ModelWorkspace ws(program);
+  const std::vector<double> b = {1};
+  const DerivativeSeries d = ModelValueDerivatives(program, sample, x, AllIn(3), b, 0, {}, ws);
+  EXPECT_NE(d.status, NumericStatus::Success);
+  EXPECT_EQ(d.observation, 3);
+  const ResponseAndResidual fit =
+      NonlinearResponse(program, sample, x, Eigen::VectorXd::Zero(3), AllIn(3), b, 0, {}, ws);
+  EXPECT_NE(fit.status, NumericStatus::Success);
+  EXPECT_EQ(fit.observation, 3);
+}
+
+TEST(NonlinearResults, TValuesAndTheInverseOfTheOuterProduct) {
+  struct TCase {
+    double n, b, v;
+    double t;
+    bool failed;
+  };
+  for (const TCase& c : std::vector<TCase>{{100, 0.5, 4, 2.5, false},
+                                           {100, 0.5, 0, 0, true},
+                                           {100, 0.5, -1, 0, true},
+                                           {100, 0.5, std::nan(""), 0, true}}) {
+    const TValueResult r = TValue(c.n, c.b, c.v);
+    EXPECT_EQ(r.failed, c.failed) << c.v;
+    EXPECT_EQ(r.t, c.t) << c.v;
+  }
+  // A parameter that does not enter the model: a zero row and column.
+  Eigen::Matrix3d zero{{2, 0, 1}, {0, 0, 0}, {1, 0, 3}};
+  const OuterProductInverse s = InvertOuterProduct(zero);
+  EXPECT_EQ(s.failure, VarianceFailure::Singular);
+  // An indefinite matrix: both diagonal entries of its inverse are negative;
+  // the last one is reported.
+  Eigen::Matrix2d indefinite{{1, 2}, {2, 1}};
+  const OuterProductInverse p = InvertOuterProduct(indefinite);
+  EXPECT_EQ(p.failure, VarianceFailure::NonPositiveDiagonal);
+  EXPECT_EQ(p.position, 2);
+}
+
+TEST(GmmResults, MomentSeriesOverEveryObservationWithValidX) {
+  // Two restrictions with 1 and 2 instruments: R = 2, m = 3 columns after them.
+  const ModelProgram program =
+      Prepare({S({1, 2}, "Subtract"), S({4, 3}, "Model"), S({4, 2, 3}, "Model")}, 3);  // X(4) = X(1) - X(2)
+  ASSERT_EQ(program.recordCount, 2);
+  ASSERT_EQ(program.momentCount, 3);
+  Eigen::MatrixXd x(3, 3);
+  x << 5, 2, 1,  //
+      0, 0, 0,   //
+      7, 1, 2;
+  const std::vector<ObservationFlag> flags = {{1, 1, 1}, {0, 0, 0}, {1, 1, 0}};
+  ModelWorkspace ws(program);
+  const Eigen::MatrixXd sample = ModelData(Eigen::VectorXd::Zero(1), x.topRows(1));
+  const MomentSeriesResult s = MomentSeries(program, sample, x, flags, {}, -99999.99, {}, ws);
+  ASSERT_EQ(s.status, NumericStatus::Success);
+  ASSERT_EQ(s.values.cols(), 5);
+  EXPECT_EQ(s.values.row(0), (Eigen::RowVectorXd(5) << 3, 3, 3, 6, 3).finished());
+  EXPECT_TRUE((s.values.row(1).array() == -99999.99).all());
+  EXPECT_EQ(s.values.row(2), (Eigen::RowVectorXd(5) << 6, 6, 12, 6, 12).finished());
+  // The outer product is not centred: one observation, A = g g'.
+  const MomentOuterProductResult a = MomentOuterProduct(program, sample, {}, {}, ws);
+  EXPECT_EQ(a.A(0, 2), 9);
+  EXPECT_EQ(a.A(1, 1), 36);
+  // With one observation A has rank 1: no second-stage weight matrix.
+  const WeightMatrixResult w = SecondStageWeightMatrix(program, sample, {}, {}, ws);
+  EXPECT_TRUE(w.singular);
+  EXPECT_EQ(w.W.size(), 0);
+}
+
+}  // namespace
+}  // namespace tav
