@@ -1,13 +1,35 @@
 #include "regression/model_review_loading.h"
 
+#include "common/handover_lines.h"
 #include "common/model_files.h"
 #include "text/nonlinear/model_listing.h"
 
 namespace tav {
 
+namespace {
+
+// The names of a moment model's series, which the GMM results give to the
+// moment functions and moments they write: one quoted line per conditional
+// moment restriction and one per unconditional moment. Empty files when the
+// model does not load.
+void WriteMomentSeriesNames(const std::vector<std::string>& conditional,
+                            const std::vector<std::string>& unconditional) {
+  auto quoted = [](const std::vector<std::string>& texts) {
+    std::vector<std::string> lines;
+    for (const std::string& t : texts) lines.push_back(WrittenText(t));
+    return lines;
+  };
+  // A name file that cannot be written leaves the series with numbered names.
+  (void)ReplaceWithLines(DataFolderFile(kMomentFunctionNamesFile), quoted(conditional));
+  (void)ReplaceWithLines(DataFolderFile(kMomentNamesFile), quoted(unconditional));
+}
+
+}  // namespace
+
 ModelLoad LoadModelForReview(const std::filesystem::path& file, const NonlinearMode& mode,
                              const std::vector<std::string>& initialNames) {
   ModelLoad load;
+  if (mode.moments()) WriteMomentSeriesNames({}, {});
   // The builder's file is reviewed as it stands, closed by its model step or not.
   const auto read = ReadModelFileContent(file, {.growing = true});
   if (!read) return load;
@@ -25,6 +47,7 @@ ModelLoad LoadModelForReview(const std::filesystem::path& file, const NonlinearM
     load.message = listed.message;
     return load;
   }
+  if (mode.moments()) WriteMomentSeriesNames(listed.listing.conditionalMoments, listed.listing.unconditionalMoments);
   ReviewedModel m;
   m.fields = listed.listing.rawList;
   m.lines = listed.listing.displayLines;

@@ -27,6 +27,7 @@
 #include "common/variable_file.h"
 #include "num/nonlinear/gmm_moments.h"
 #include "num/nonlinear/nonlinear_inference.h"
+#include "regression/model_review_loading.h"
 #include "regression/nonlinear_mode.h"
 #include "text/core/numtext.h"
 #include "text/core/output_text.h"
@@ -37,8 +38,8 @@ namespace {
 
 using ui::Control;
 constexpr const char* kCrLf = "\r\n";
-constexpr const char* kMomentFunctionNames = "CURVMOM_M1.TMP";
-constexpr const char* kMomentNames = "CURVMOM_M2.TMP";
+constexpr const char* kMomentFunctionNames = kMomentFunctionNamesFile;
+constexpr const char* kMomentNames = kMomentNamesFile;
 
 // The series of the model at every observation of the data set.
 struct HandOverSeries {

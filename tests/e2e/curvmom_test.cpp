@@ -140,6 +140,11 @@ TEST_F(CurvmomRun, MomentsAndInstrumentsReachTheModelFileOnce) {
   // One record for the one restriction confirmed after "Back".
   EXPECT_EQ(Data("CURVMOMMOD.TMP"), Fixture("CURVMOMMOD.TMP"));
   EXPECT_EQ(Data("CURVMOMPARBOUND.TMP"), "-10,10\r\n-10,10\r\n");
+  // The names the GMM results give to the moment series.
+  EXPECT_EQ(Data("CURVMOM_M1.TMP"), "\"Estimated X(6) in conditional moment restriction E[X(6)|b,X(3),X(4)] = 0\"\r\n");
+  EXPECT_EQ(Data("CURVMOM_M2.TMP"),
+            "\"Estimated X(7)=X(6)*X(3) in unconditional moment restriction E[X(7)] = 0\"\r\n"
+            "\"Estimated X(8)=X(6)*X(4) in unconditional moment restriction E[X(8)] = 0\"\r\n");
   // The model's summary heads the session text.
   const std::string summary =
       "Nonlinear GMM\r\nGMM model variables, including instrumental variables:\r\nX(1) = y\r\nX(2) = x\r\n"
