@@ -6,9 +6,13 @@
 # would, under a script, from the variable selection to the hand-over to the
 # post-estimation menu (its start is logged, not spawned); gretl runs the
 # same model from a CSV file in batch mode. Both are timed as whole
-# processes with /usr/bin/time, alternately, RUNS times each.
+# processes by hyperfine in one run, started without a shell, RUNS times
+# each after a warm-up; a run that fails (a script line that times out ends
+# LINFIT with exit code 3) ends the bench. Every LINFIT run uses the same
+# work and data folders, as a user's repeated runs would. The table gives
+# the median times and LINFIT's time as a share of gretl's.
 #   bench/linfit_vs_gretl.sh [BUILD_DIR] [RUNS]
-# Needs gretl (gretlcli) installed; the suite's tests do not.
+# Needs gretl (gretlcli) and hyperfine installed; the suite's tests do not.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 BUILD=${1:-build}
@@ -51,12 +55,17 @@ modtest --breusch-pagan
 INP
 
 export QT_QPA_PLATFORM=offscreen TAVOLIN_SCRIPT="$script" TAVOLIN_SCRIPT_LOG="$ROOT/starts.log"
-run_linfit() { "$main/LINFIT" "$work" >/dev/null; }
-run_gretl() { gretlcli -b "$ROOT/ols.inp" >/dev/null; }
 "$main/LINFIT" "$work" >/dev/null
 grep -q POSTFIT "$ROOT/starts.log" || { echo "LINFIT did not reach the post-estimation menu" >&2; exit 1; }
-run_gretl
-for i in $(seq 1 "$RUNS"); do
-  /usr/bin/time -f "LINFIT %e s wall, %U s user, %S s sys" "$main/LINFIT" "$work" >/dev/null
-  /usr/bin/time -f "gretl  %e s wall, %U s user, %S s sys" gretlcli -b "$ROOT/ols.inp" >/dev/null
-done
+gretlcli -b "$ROOT/ols.inp" >/dev/null
+hyperfine -N --warmup 1 --runs "$RUNS" --export-json "$ROOT/times.json" \
+  -n LINFIT "$main/LINFIT $work" -n gretl "gretlcli -b $ROOT/ols.inp"
+python3 - "$ROOT/times.json" <<'PY'
+import json, statistics, sys
+runs = {r["command"]: r for r in json.load(open(sys.argv[1]))["results"]}
+median = {name: statistics.median(r["times"]) for name, r in runs.items()}
+print(f"{'program':8} {'median s':>9} {'user s':>7} {'system s':>8}")
+for name, r in runs.items():
+    print(f"{name:8} {median[name]:9.3f} {r['user']:7.3f} {r['system']:8.3f}")
+print(f"LINFIT / gretl (medians): {median['LINFIT'] / median['gretl']:.2f}")
+PY

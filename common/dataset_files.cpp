@@ -169,16 +169,24 @@ int16_t ReadMatrixFrom(InputFile& file, Eigen::MatrixXd& x) {
   const auto count = static_cast<std::size_t>(header.n) * static_cast<std::size_t>(header.k);
   const std::size_t bytes = count * kValueRecordBytes;
   if (!file.Holds(kHeaderBytes, bytes)) return kReadFailure;
-  auto buffer = std::make_unique_for_overwrite<char[]>(bytes);
-  if (!file.Read(kHeaderBytes, bytes, buffer.get())) return kReadFailure;
+  // Read a block of records at a time into one buffer that stays in the
+  // processor's cache: a buffer for the whole file would cost a fresh page
+  // of memory for every few hundred values.
+  constexpr std::size_t kBlockRecords = std::size_t{1} << 15;
+  auto buffer = std::make_unique_for_overwrite<char[]>(std::min(count, kBlockRecords) * kValueRecordBytes);
   Eigen::MatrixXd values(header.n, header.k);
   double* dst = values.data();
-  const char* rec = buffer.get() + 4;
-  for (std::size_t i = 0; i < count; ++i, rec += kValueRecordBytes) {
-    dst[i] = LoadDouble(rec);
-    if (!std::isfinite(dst[i])) {
-      file.Fail(kValueNotANumber);
+  for (std::size_t first = 0; first < count; first += kBlockRecords) {
+    const std::size_t records = std::min(kBlockRecords, count - first);
+    if (!file.Read(kHeaderBytes + first * kValueRecordBytes, records * kValueRecordBytes, buffer.get()))
       return kReadFailure;
+    const char* rec = buffer.get() + 4;
+    for (std::size_t i = first; i < first + records; ++i, rec += kValueRecordBytes) {
+      dst[i] = LoadDouble(rec);
+      if (!std::isfinite(dst[i])) {
+        file.Fail(kValueNotANumber);
+        return kReadFailure;
+      }
     }
   }
   x.swap(values);

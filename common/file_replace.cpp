@@ -183,6 +183,17 @@ bool ReplaceHandOverFileContents(const fs::path& target, std::string_view bytes)
       target, [&](TempFile& temp, int& error) { return temp.Write(bytes, {}, error, /*toDisk=*/false); }, nullptr);
 }
 
+bool ReplaceHandOverFileContents(const fs::path& target, const NextBlock& nextBlock) {
+  return ReplaceWith(
+      target,
+      [&](TempFile& temp, int& error) {
+        for (std::string_view block = nextBlock(); !block.empty(); block = nextBlock())
+          if (!temp.Append(block, {}, error)) return false;
+        return temp.Sync(error, /*toDisk=*/false);
+      },
+      nullptr);
+}
+
 bool ReplaceFileContents(const fs::path& target, const NextBlock& nextBlock,
                          const std::function<void(std::size_t)>& onWritten, std::string* cause) {
   return ReplaceWith(

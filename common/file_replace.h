@@ -39,6 +39,10 @@ bool WriteScratchFile(const std::filesystem::path& target, const NextBlock& next
 // beside the old one and renamed, so that no reader sees half a file, but
 // without waiting for the disk (a crash ends the session they belong to).
 bool ReplaceHandOverFileContents(const std::filesystem::path& target, std::string_view bytes);
+// The same for contents made a block at a time (nextBlock as above), so that
+// a large hand-over file is written while it is made, from a block that
+// stays in the processor's cache, and never held whole.
+bool ReplaceHandOverFileContents(const std::filesystem::path& target, const NextBlock& nextBlock);
 
 // The whole file as bytes; false when it cannot be opened or read, or is no
 // regular file (a FIFO or a device is not read). cause as above.

@@ -1,8 +1,10 @@
 #include "common/variable_file.h"
 
 #include <algorithm>
+#include <initializer_list>
 #include <memory>
 #include <string_view>
+#include <vector>
 
 #include "common/codepage.h"
 #include "common/file_replace.h"
@@ -11,26 +13,63 @@
 
 namespace tav {
 
-bool WriteVariableFile(const std::filesystem::path& path, const SeriesSet& series) {
-  const Eigen::Index m = series.values.cols(), n = series.values.rows();
-  if (static_cast<Eigen::Index>(series.names.size()) != m) return false;
-  // Built in one buffer, the values written straight into it: X.TMP of a
-  // large model holds a million of them.
-  std::string head = WrittenInteger(static_cast<int>(m)) + "\r\n";
-  for (const std::string& name : series.names) {
-    head += Utf8ToCp1252(WrittenText(name));
-    head += "\r\n";
-  }
-  const size_t room = head.size() + static_cast<size_t>(n * m) * (kFileNumberTextMax + 2);
-  const std::unique_ptr<char[]> buffer(new char[room]);  // not zeroed: every byte used is written
-  char* p = std::copy(head.begin(), head.end(), buffer.get());
-  for (Eigen::Index t = 0; t < n; ++t)
+namespace {
+
+// Writes the series of the sets side by side: every set must hold the same
+// number of observations (a set without series fits any).
+bool WriteSeriesColumns(const std::filesystem::path& path, std::initializer_list<const SeriesSet*> sets) {
+  std::vector<const double*> columns;
+  Eigen::Index n = -1;
+  std::string names;
+  for (const SeriesSet* set : sets) {
+    const Eigen::Index m = set->values.cols();
+    if (static_cast<Eigen::Index>(set->names.size()) != m) return false;
+    if (m == 0) continue;
+    if (n >= 0 && set->values.rows() != n) return false;
+    n = set->values.rows();
     for (Eigen::Index k = 0; k < m; ++k) {
-      p = WriteNumToFileText(p, series.values(t, k));
-      *p++ = '\r';
-      *p++ = '\n';
+      columns.push_back(set->values.col(k).data());
+      names += Utf8ToCp1252(WrittenText(set->names[static_cast<size_t>(k)]));
+      names += "\r\n";
     }
-  return ReplaceHandOverFileContents(path, std::string_view(buffer.get(), static_cast<size_t>(p - buffer.get())));
+  }
+  const size_t m = columns.size();
+  const std::string head = WrittenInteger(static_cast<int>(m)) + "\r\n" + names;
+  if (m == 0) return ReplaceHandOverFileContents(path, head);
+  // X.TMP of a large model holds a million values. They are written a block
+  // of observations at a time from one buffer that stays in the processor's
+  // cache: a buffer for the whole file would cost a fresh page of memory for
+  // every few hundred values, and the file is never held whole.
+  constexpr size_t kBlockBytes = size_t{1} << 18;
+  const size_t rowRoom = m * (kFileNumberTextMax + 2);
+  const Eigen::Index rowsPerBlock = std::max<Eigen::Index>(1, static_cast<Eigen::Index>(kBlockBytes / rowRoom));
+  const std::unique_ptr<char[]> buffer(new char[static_cast<size_t>(rowsPerBlock) * rowRoom]);
+  bool headWritten = false;
+  Eigen::Index t = 0;
+  return ReplaceHandOverFileContents(path, [&]() -> std::string_view {
+    if (!headWritten) {
+      headWritten = true;
+      return head;
+    }
+    char* p = buffer.get();
+    for (const Eigen::Index stop = std::min(n, t + rowsPerBlock); t < stop; ++t)
+      for (const double* column : columns) {
+        p = WriteNumToFileText(p, column[t]);
+        *p++ = '\r';
+        *p++ = '\n';
+      }
+    return {buffer.get(), static_cast<size_t>(p - buffer.get())};
+  });
+}
+
+}  // namespace
+
+bool WriteVariableFile(const std::filesystem::path& path, const SeriesSet& series) {
+  return WriteSeriesColumns(path, {&series});
+}
+
+bool WriteJoinedVariableFile(const std::filesystem::path& path, const SeriesSet& first, const SeriesSet& second) {
+  return WriteSeriesColumns(path, {&first, &second});
 }
 
 namespace {

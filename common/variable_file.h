@@ -41,6 +41,10 @@ bool WriteVariableFile(const std::filesystem::path& path, const SeriesSet& serie
 // writer wrote.
 std::optional<SeriesSet> ReadVariableFile(const std::filesystem::path& path, int observations = -1);
 
+// The file of JoinSeries(first, second), written without joining the sets;
+// false also when their numbers of observations differ.
+bool WriteJoinedVariableFile(const std::filesystem::path& path, const SeriesSet& first, const SeriesSet& second);
+
 // Series sets side by side: the series of first, then those of second;
 // nullopt when their numbers of observations differ (a set without series
 // fits any).

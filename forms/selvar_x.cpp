@@ -188,8 +188,7 @@ class SelVarX : public ui::Form {
     }
     const int n = SelectedObservationCount();
     const auto y = ReadVariableFile(DataFolderFile(kYFile), n);
-    const auto z = y ? JoinSeries(*y, x) : std::nullopt;
-    if (!z || !WriteVariableFile(zPath, *z)) ReportUnwritten(kZFile);
+    if (!y || !WriteJoinedVariableFile(zPath, *y, x)) ReportUnwritten(kZFile);
   }
 
   Control *Label0, *Label1, *List2, *List1, *Label3, *Command2, *Command1;

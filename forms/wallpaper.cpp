@@ -90,6 +90,12 @@ class Wallpaper : public ui::Form {
     ReadMainFolder();
     f.FrameCaption = caption();
     s.WorkFolder = std::string(TrimBlanks(ui::CommandLine()));
+    // A work folder named relative to the folder the program started in
+    // stays that folder's after the program has gone into the start-up
+    // folder: its files, the guard among them, and the hand-over take the
+    // whole path.
+    if (!s.WorkFolder.empty() && std::filesystem::path(s.WorkFolder).is_relative())
+      s.WorkFolder = (std::filesystem::path(ui::InitialFolder()) / s.WorkFolder).lexically_normal().string();
     bool noWorkFolder = false;
     if (s.WorkFolder.empty()) {
       s.WorkFolder = ui::JoinPath(s.MainFolder, "TEMP");

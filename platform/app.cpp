@@ -1,6 +1,8 @@
 // The application object, the event loop and the clock.
 #include "platform/app.h"
 
+#include <malloc.h>
+
 #include <QtCore/QDateTime>
 #include <QtCore/QDir>
 #include <QtCore/QFileInfo>
@@ -49,6 +51,12 @@ void FilterQtMessages(QtMsgType type, const QMessageLogContext&, const QString& 
 }  // namespace
 
 void InitApp(int& argc, char** argv) {
+  // The programs make and drop blocks of megabytes one after the other (a
+  // data set's values, a model's regressors, their copies). Kept in the
+  // heap once freed, a block's pages serve the next one; handed back to the
+  // system and asked for again, every page costs a fault each time.
+  mallopt(M_MMAP_THRESHOLD, 64 << 20);
+  mallopt(M_TRIM_THRESHOLD, 256 << 20);
   // A script can run where there is no screen: use the headless platform then.
   const char* script = std::getenv("TAVOLIN_SCRIPT");
   if (script && *script && !std::getenv("QT_QPA_PLATFORM") && !std::getenv("DISPLAY") &&

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <Eigen/Dense>
+#include <cmath>
 #include <filesystem>
 #include <functional>
 #include <random>
@@ -18,6 +19,7 @@
 #include "num/regression/model_terms.h"
 #include "num/regression/observation_flags.h"
 #include "tests/support/run_program.h"
+#include "text/core/numtext.h"
 #include "text/core/observation_label.h"
 #include "text/regression/model_terms_text.h"
 
@@ -136,6 +138,42 @@ TEST_F(HandOverFiles, JoiningSeries) {
   EXPECT_EQ(z->values.row(1), (Eigen::RowVector3d(1, 2, 2)));
   EXPECT_TRUE(JoinSeries(y, SeriesSet{{}, Eigen::MatrixXd(0, 0)}));
   EXPECT_FALSE(JoinSeries(y, SeriesSet{{"B"}, Eigen::MatrixXd(3, 1)}));
+
+  // Written without the joined copy: the same bytes.
+  ASSERT_TRUE(WriteJoinedVariableFile(Path("Z.TMP"), y, x));
+  ASSERT_TRUE(WriteVariableFile(Path("J.TMP"), *z));
+  EXPECT_EQ(ReadWholeFile(Path("Z.TMP")), ReadWholeFile(Path("J.TMP")));
+  ASSERT_TRUE(WriteJoinedVariableFile(Path("Z.TMP"), SeriesSet{{}, Eigen::MatrixXd(0, 0)}, x));
+  ASSERT_TRUE(WriteVariableFile(Path("J.TMP"), x));
+  EXPECT_EQ(ReadWholeFile(Path("Z.TMP")), ReadWholeFile(Path("J.TMP")));
+  EXPECT_FALSE(WriteJoinedVariableFile(Path("BAD.TMP"), y, SeriesSet{{"B"}, Eigen::MatrixXd(3, 1)}));
+  EXPECT_FALSE(fs::exists(Path("BAD.TMP")));
+}
+
+TEST_F(HandOverFiles, LargeVariableFilesAreWrittenWhole) {
+  // Many blocks of observations, the last one short: every value in its
+  // place, as the number text of each value one after the other gives it.
+  std::mt19937_64 rng(11);
+  std::normal_distribution<double> normal;
+  SeriesSet y{{"Y"}, Eigen::MatrixXd(4099, 1)};
+  SeriesSet x{{}, Eigen::MatrixXd(4099, 37)};
+  for (Eigen::Index k = 0; k < x.values.cols(); ++k) x.names.push_back("X" + std::to_string(k + 1));
+  for (Eigen::Index t = 0; t < x.values.rows(); ++t) {
+    y.values(t, 0) = std::ldexp(normal(rng), static_cast<int>(t % 41) - 20);
+    for (Eigen::Index k = 0; k < x.values.cols(); ++k) x.values(t, k) = k == 36 ? 1.0 : normal(rng) * 1e3;
+  }
+  x.values(4098, 36) = -99999.99;
+  std::string expected = "38\r\n\"Y\"\r\n";
+  for (const std::string& name : x.names) expected += "\"" + name + "\"\r\n";
+  for (Eigen::Index t = 0; t < x.values.rows(); ++t) {
+    expected += NumToFileText(y.values(t, 0)) + "\r\n";
+    for (Eigen::Index k = 0; k < x.values.cols(); ++k) expected += NumToFileText(x.values(t, k)) + "\r\n";
+  }
+  ASSERT_TRUE(WriteJoinedVariableFile(Path("Z.TMP"), y, x));
+  EXPECT_EQ(ReadWholeFile(Path("Z.TMP")), expected);
+  const auto z = JoinSeries(y, x);
+  ASSERT_TRUE(z);
+  EXPECT_EQ(ReadVariableFile(Path("Z.TMP"), 4099), z);
 }
 
 TEST_F(HandOverFiles, LagListFile) {

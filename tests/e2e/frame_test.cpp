@@ -61,6 +61,25 @@ TEST_F(FrameRun, AWorkFolderWithBlanksIsHandedOnWhole) {
   EXPECT_TRUE(Exists(spaced + "/TOPLEFT.TXT"));
 }
 
+// A work folder named relative to the folder the program starts in stays
+// that folder's once the program has gone into the start-up folder: the
+// guard leaves with the program, the session's files are the work folder's
+// and the main program gets the whole path.
+TEST_F(FrameRun, ARelativeWorkFolderIsTheStartingFoldersOwn) {
+  WriteWholeFile(work + "/Global.var", "2\r\n");
+  const fs::path before = fs::current_path();
+  fs::current_path(root);
+  const auto run = Run("FRAMETEST", {"form FrameTest1", "click Command7", "expect Text2 guard=\"FRAMETEST\"",
+                                     "equals Text2 level=2", "click Command5"},
+                       {"./work"});
+  fs::current_path(before);
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_FALSE(Exists(Guard()));
+  EXPECT_EQ(Starts(), Started("TAVOLIN", {work}));
+  EXPECT_TRUE(Exists(work + "/TOPLEFT.TXT"));
+  EXPECT_FALSE(Exists(start + "/work"));
+}
+
 TEST_F(FrameRun, TestRunChecksNothingWritesNoGuardAndStartsNothing) {
   WriteSysFile(root + "/elsewhere");
   // A live guard does not stop a test run.

@@ -391,49 +391,67 @@ std::string NumToFileText(double value) {
 }
 
 char* WriteNumToFileText(char* dest, double value) {
-  if (auto special = NonFiniteText(value, false)) return std::copy(special->begin(), special->end(), dest);
+  if (!std::isfinite(value)) {
+    const std::string special = *NonFiniteText(value, false);
+    return std::copy(special.begin(), special.end(), dest);
+  }
   if (value == 0) {
     *dest = '0';
     return dest + 1;
   }
-  // The shortest round-trip digits, "d.ddde+XX" (no trailing zeros).
+  // The shortest round-trip digits as "d", or "d.ddd", then "e", the sign
+  // and two or three exponent digits. The first digit is moved onto the
+  // mark, so that all the digits lie side by side.
   char buf[40];
-  const auto r = std::to_chars(buf, buf + sizeof buf, std::fabs(value), std::chars_format::scientific);
-  char digits[24];
-  int count = 0;
-  const char* p = buf;
-  for (; p != r.ptr && *p != 'e'; ++p)
-    if (IsDigit(*p)) digits[count++] = *p;
+  const char* const end = std::to_chars(buf, buf + sizeof buf, std::fabs(value), std::chars_format::scientific).ptr;
+  const char* const e = end[-4] == 'e' ? end - 4 : end - 5;
+  const char* const exponent = e + 2;
+  const int exponentDigits = static_cast<int>(end - exponent);
   int lead = 0;
-  std::from_chars(p + 1 + (p[1] == '+'), r.ptr, lead);
+  for (const char* p = exponent; p != end; ++p) lead = lead * 10 + (*p - '0');
+  if (e[1] == '-') lead = -lead;
+  char* digits = buf;
+  if (e != buf + 1) {
+    buf[1] = buf[0];
+    digits = buf + 1;
+  }
+  int count = static_cast<int>(e - digits);
   while (count > 1 && digits[count - 1] == '0') --count;
   char* o = dest;
   if (value < 0) *o++ = '-';
   if (lead < -4 || lead > 14) {
+    // "d.dddE+XX": the exponent's digits as they came, at least two.
     *o++ = digits[0];
     if (count > 1) {
       *o++ = '.';
-      for (int i = 1; i < count; ++i) *o++ = digits[i];
+      std::memcpy(o, digits + 1, static_cast<size_t>(count - 1));
+      o += count - 1;
     }
     *o++ = 'E';
     *o++ = lead < 0 ? '-' : '+';
-    const int magnitude = lead < 0 ? -lead : lead;
-    if (magnitude < 10) *o++ = '0';
-    o = std::to_chars(o, o + 4, magnitude).ptr;
-  } else if (lead >= 0) {
-    // Integer digits, zeros past the significant ones, then the fraction.
-    for (int i = 0; i <= lead; ++i) *o++ = i < count ? digits[i] : '0';
-    if (count > lead + 1) {
-      *o++ = '.';
-      for (int i = lead + 1; i < count; ++i) *o++ = digits[i];
-    }
-  } else {
-    // Below 1: the mark, the zeros up to the first digit, the digits.
-    *o++ = '.';
-    for (int i = -1; i > lead; --i) *o++ = '0';
-    for (int i = 0; i < count; ++i) *o++ = digits[i];
+    std::memcpy(o, exponent, static_cast<size_t>(exponentDigits));
+    return o + exponentDigits;
   }
-  return o;
+  if (lead >= 0) {
+    // Integer digits, zeros past the significant ones, then the fraction.
+    const int whole = lead + 1;
+    if (count <= whole) {
+      std::memcpy(o, digits, static_cast<size_t>(count));
+      std::memset(o + count, '0', static_cast<size_t>(whole - count));
+      return o + whole;
+    }
+    std::memcpy(o, digits, static_cast<size_t>(whole));
+    o += whole;
+    *o++ = '.';
+    std::memcpy(o, digits + whole, static_cast<size_t>(count - whole));
+    return o + (count - whole);
+  }
+  // Below 1: the mark, the zeros up to the first digit, the digits.
+  *o++ = '.';
+  std::memset(o, '0', static_cast<size_t>(-lead - 1));
+  o += -lead - 1;
+  std::memcpy(o, digits, static_cast<size_t>(count));
+  return o + count;
 }
 
 void AppendNumToFileText(std::string& out, double value) {
