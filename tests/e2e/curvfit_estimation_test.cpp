@@ -65,53 +65,61 @@ std::vector<std::string> Lines(const std::string& text) {
 // Selection, builder, review and bounds: y on x and the intercept, then
 // X(3) = b(1) x, X(4) = EXP(X(3)), X(5) = b(2) X(4); b(1) in [-1, 1], b(2) in [0, 10].
 std::vector<std::string> ToTheEstimation() {
-  return {"form SelVar1",         "dblclick List2 0",      "dblclick List2 1",
-          "click Command1",       "form SELOBS",           "click SubsetNo",
-          "click Continue",       "form SelVarY1",         "dblclick List1 0",
-          "click Command1",       "form SelvarYInfo",      "click Command1",
-          "form SelVarX",         "click Command1",        "form SelectConstants",
-          "click Command4",       "form ModelForY1",       "click Command2",
-          "form NLMODEL1",        "dblclick List1 0",      "click Command1",
-          "pick List2 Linear combination",                 "dblclick List2",
-          "form NLLastTransformation",                     "check Check1 1",
-          "click Command1",       "form NLMODEL1",         "click Command6",
-          "dblclick List1 2",     "click Command1",        "pick List2 EXP(z)",
-          "dblclick List2",       "click Command6",        "dblclick List1 3",
+  return {"form SelVar1",         "dblclick List2 0",
+          "dblclick List2 1",     "click Command1",
+          "form SELOBS",          "click SubsetNo",
+          "click Continue",       "form SelVarY1",
+          "dblclick List1 0",     "click Command1",
+          "form SelvarYInfo",     "click Command1",
+          "form SelVarX",         "click Command1",
+          "form SelectConstants", "click Command4",
+          "form ModelForY1",      "click Command2",
+          "form NLMODEL1",        "dblclick List1 0",
           "click Command1",       "pick List2 Linear combination",
-          "dblclick List2",       "click Command6",        "click Command10",
-          "form NLMODEL2",        "click Command8",        "click Command1",
-          "type Text3 -1",        "click Command3",        "type Text4 1",
-          "click Command4",       "type Text3 0",          "click Command3",
-          "type Text4 10",        "click Command4",        "click Command5"};
+          "dblclick List2",       "form NLLastTransformation",
+          "check Check1 1",       "click Command1",
+          "form NLMODEL1",        "click Command6",
+          "dblclick List1 2",     "click Command1",
+          "pick List2 EXP(z)",    "dblclick List2",
+          "click Command6",       "dblclick List1 3",
+          "click Command1",       "pick List2 Linear combination",
+          "dblclick List2",       "click Command6",
+          "click Command10",      "form NLMODEL2",
+          "click Command8",       "click Command1",
+          "type Text3 -1",        "click Command3",
+          "type Text4 1",         "click Command4",
+          "type Text3 0",         "click Command3",
+          "type Text4 10",        "click Command4",
+          "click Command5"};
 }
 
 TEST_F(CurvfitEstimation, TwoRunsDoneAndContinue) {
   const auto run = Run(
-      "CURVFIT",
-      Join(ToTheEstimation(),
-           {"form NLMODEL3", "timeout 60", "equals Label0 Simplex iteration", "equals Label1 SIMPLEX iteration results:",
-            "equals Label4 Start values of the parameters:", "equals Command1 Start", "visible Command2 0",
-            "visible Check4 0", "enabled Command6 0", "equals Text2 5", "equals Text3 2", "equals List2 10",
-            "shot /tmp/tavolin-nlmodel3.png",
-            // One line typed: b(1) = 0.25, b(2) keeps its random draw.
-            "type Text4 0.25", "click Command1", "visible Command2 1",
-            "equals Label0 SIMPLEX procedure successfully completed", "equals Command1 Restart iteration",
-            "equals Label4 Start values = Iteration results", "visible Check4 1", "enabled Command6 1",
-            "expect Text1 RSS: ", "shot /tmp/tavolin-nlmodel3-run.png",
-            // Random start values, then Undo: the last result again.
-            "click Command5", "equals Label4 Random start values:", "equals Command5 Undo", "click Command5",
-            "equals Label4 Start values = Iteration results", "click Command1", "visible Command2 1",
-            "equals Label0 SIMPLEX procedure successfully completed", "click Command2",
-            "equals Label0 SIMPLEX ITERATION RESULTS", "visible Command3 1", "visible Command1 0", "visible Text4 0",
-            "visible Check2 1", "visible Check5 1", "expect Text1 RSS: 19.78577", "shot /tmp/tavolin-nlmodel3-done.png",
-            "click Command3"}));
+      "CURVFIT", Join(ToTheEstimation(),
+                      {"form NLMODEL3", "timeout 60", "equals Label0 Simplex iteration",
+                       "equals Label1 SIMPLEX iteration results:", "equals Label4 Start values of the parameters:",
+                       "equals Command1 Start", "visible Command2 0", "visible Check4 0", "enabled Command6 0",
+                       "equals Text2 5", "equals Text3 2", "equals List2 10", "shot /tmp/tavolin-nlmodel3.png",
+                       // One line typed: b(1) = 0.25, b(2) keeps its random draw.
+                       "type Text4 0.25", "click Command1", "visible Command2 1",
+                       "equals Label0 SIMPLEX procedure successfully completed", "equals Command1 Restart iteration",
+                       "equals Label4 Start values = Iteration results", "visible Check4 1", "enabled Command6 1",
+                       "expect Text1 RSS: ", "shot /tmp/tavolin-nlmodel3-run.png",
+                       // Random start values, then Undo: the last result again.
+                       "click Command5", "equals Label4 Random start values:", "equals Command5 Undo", "click Command5",
+                       "equals Label4 Start values = Iteration results", "click Command1", "visible Command2 1",
+                       "equals Label0 SIMPLEX procedure successfully completed", "click Command2",
+                       "equals Label0 SIMPLEX ITERATION RESULTS", "visible Command3 1", "visible Command1 0",
+                       "visible Text4 0", "visible Check2 1", "visible Check5 1", "expect Text1 RSS: 19.78577",
+                       "shot /tmp/tavolin-nlmodel3-done.png", "click Command3"}));
   ASSERT_EQ(run.exitCode, 0) << run.err;
   EXPECT_EQ(Starts(), Started("TAVOLIN", {work}));
-  EXPECT_EQ(Lines(Data("STARTVAL.TMP")).at(0), "0.25");
-
   const auto reference = ReferenceRows("curvfit_exponential.csv").at(0);
   const double a = ReferenceNumber(reference.at(0)), c = ReferenceNumber(reference.at(1));
   const double rss = ReferenceNumber(reference.at(2));
+  // The second start took the first run's result, brought back by Undo.
+  EXPECT_CLOSE(ReferenceNumber(Lines(Data("STARTVAL.TMP")).at(0)), c, Rel(1e-6));
+
   const std::vector<std::string> records = Lines(Data("TEMP.TMP"));
   ASSERT_EQ(records.size(), 6u);  // two runs of f, b(1), b(2)
   for (size_t at = 0; at < records.size(); at += 3) {

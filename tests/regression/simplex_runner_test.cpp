@@ -20,14 +20,15 @@ ModelStepSource S(std::vector<int> args, std::string text) { return {std::move(a
 // y = b2 * exp(b1 * x) on a few points, as the estimation form would run it.
 SimplexRunRequest ExponentialFit(RandomState& random) {
   SimplexRunRequest request;
-  PreparedModelProgram p = PrepareModelProgram(
-      std::vector<ModelStepSource>{S({2}, "Linear combination"), S({3}, "EXP(z)"), S({4}, "Linear combination"),
-                                   S({5}, "Model")},
-      2);
+  PreparedModelProgram p =
+      PrepareModelProgram(std::vector<ModelStepSource>{S({2}, "Linear combination"), S({3}, "EXP(z)"),
+                                                       S({4}, "Linear combination"), S({5}, "Model")},
+                          2);
   EXPECT_EQ(p.status, NumericStatus::Success);
   request.objective.program = p.program;
   request.objective.data.resize(6, 3);
-  for (int t = 0; t < 6; ++t) request.objective.data.row(t) << 2.0 * std::exp(0.3 * t) + 0.01 * ((t % 2) ? 1 : -1), 1, t;
+  for (int t = 0; t < 6; ++t)
+    request.objective.data.row(t) << 2.0 * std::exp(0.3 * t) + 0.01 * ((t % 2) ? 1 : -1), 1, t;
   request.objective.lower = {-5, -5};
   request.objective.upper = {5, 5};
   request.objective.mode = ObjectiveMode::SumOfSquares;
@@ -75,7 +76,8 @@ TEST(SimplexRunner, ThreadedRunsEqualTheRunsOfOneThread) {
   RandomState inThread = FixedState();
   Collected direct;
   int restarts = 2;
-  RunSimplexSequence(ExponentialFit(inThread), Collect(direct), [&] { return restarts-- > 0; }, [] { return false; });
+  RunSimplexSequence(
+      ExponentialFit(inThread), Collect(direct), [&] { return restarts-- > 0; }, [] { return false; });
   ASSERT_EQ(direct.runs.size(), 3u);
   // Each restart begins at the best vertex of the run before.
   EXPECT_LE(direct.runs[2].f, direct.runs[0].f);

@@ -37,7 +37,8 @@ Eigen::MatrixXd Data(const std::vector<double>& y, const std::vector<double>& x)
 // g = b1 * exp(b2 * x): the linear combination of x, EXP, then of the result.
 NonlinearObjectiveInputs Exponential(ObjectiveMode mode) {
   NonlinearObjectiveInputs in;
-  in.program = Prepare({S({2}, "Linear combination"), S({3}, "EXP(z)"), S({4}, "Linear combination"), S({5}, "Model")}, 2);
+  in.program =
+      Prepare({S({2}, "Linear combination"), S({3}, "EXP(z)"), S({4}, "Linear combination"), S({5}, "Model")}, 2);
   in.data = Data({1, 2, 4, 7}, {0, 1, 2, 3});
   in.lower = {-10, -10};
   in.upper = {10, 10};
@@ -59,11 +60,9 @@ TEST(NonlinearObjective, ResidualSumOfSquaresAndItsBounds) {
     double expected;
   };
   const std::vector<Case> cases = {
-      {{0.5, 1.2}, rss(0.5, 1.2)},
-      {{10, -10}, rss(10, -10)},        // both on a bound: evaluated
-      {{10.000001, 1}, kFailedObjective},  // just outside
-      {{0.5, -10.000001}, kFailedObjective},
-      {{NAN, 1}, kFailedObjective},
+      {{0.5, 1.2}, rss(0.5, 1.2)},           {{10, -10}, rss(10, -10)},  // both on a bound: evaluated
+      {{10.000001, 1}, kFailedObjective},                                // just outside
+      {{0.5, -10.000001}, kFailedObjective}, {{NAN, 1}, kFailedObjective},
   };
   for (const Case& c : cases) {
     const ModelValueResult r = objective.Evaluate(c.b);

@@ -80,13 +80,7 @@ TEST(NelderMead, FollowsTheRulesStepByStep) {
        {0, 1, -5, 2, 0.5, 0.5},
        1,
        1},
-      {"equal trial points: the upper one is taken",
-       {{0, 5}, {5, 3}, {-5, 3}},
-       {0.5f, 0.5f},
-       0,
-       {0, 5, -5},
-       5,
-       3},
+      {"equal trial points: the upper one is taken", {{0, 5}, {5, 3}, {-5, 3}}, {0.5f, 0.5f}, 0, {0, 5, -5}, 5, 3},
   };
   for (const TraceCase& c : cases) {
     SCOPED_TRACE(c.what);
@@ -147,16 +141,31 @@ TEST(NelderMead, OutcomesOfTheStoppingRulesAndFailures) {
   };
   const std::vector<Case> cases = {
       // (10 - 9.995) / (10 + 1) < 0.001: converged before the first iteration.
-      {"spread below r", {{0, 10}, {5, 9.995}, {-5, 10}}, false, SimplexStop::Converged, NumericStatus::Success,
-       9.995},
-      {"every vertex rejected", {{0, 1e30}, {5, 1e30}, {-5, 1e30}}, false, SimplexStop::Rejected,
-       NumericStatus::NumericalIssue, 1e30},
-      {"NaN counts as rejected", {{0, NAN}, {5, NAN}, {-5, 2e30}}, false, SimplexStop::Rejected,
-       NumericStatus::NumericalIssue, 1e30},
-      {"a flat start simplex is no solution", {{0, 7}, {5, 7}, {-5, 7}}, false, SimplexStop::Flat,
-       NumericStatus::NumericalIssue, 7},
-      {"an interruption is no convergence", {{0, 10}, {5, 4}, {-5, 64}}, true, SimplexStop::Interrupted,
-       NumericStatus::NoConvergence, 4},
+      {"spread below r", {{0, 10}, {5, 9.995}, {-5, 10}}, false, SimplexStop::Converged, NumericStatus::Success, 9.995},
+      {"every vertex rejected",
+       {{0, 1e30}, {5, 1e30}, {-5, 1e30}},
+       false,
+       SimplexStop::Rejected,
+       NumericStatus::NumericalIssue,
+       1e30},
+      {"NaN counts as rejected",
+       {{0, NAN}, {5, NAN}, {-5, 2e30}},
+       false,
+       SimplexStop::Rejected,
+       NumericStatus::NumericalIssue,
+       1e30},
+      {"a flat start simplex is no solution",
+       {{0, 7}, {5, 7}, {-5, 7}},
+       false,
+       SimplexStop::Flat,
+       NumericStatus::NumericalIssue,
+       7},
+      {"an interruption is no convergence",
+       {{0, 10}, {5, 4}, {-5, 64}},
+       true,
+       SimplexStop::Interrupted,
+       NumericStatus::NoConvergence,
+       4},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -19,8 +19,8 @@
 #include <cmath>
 #include <fstream>
 #include <functional>
-#include <optional>
 #include <numbers>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -93,7 +93,7 @@ double Pi() { return std::numbers::pi; }
 // digits on all but the Lanczos problems.
 struct Case {
   const char* name;
-  Model g;  // the response at a data row (row[0] is y)
+  Model g;                   // the response at a data row (row[0] is y)
   bool logResponse = false;  // the model is for log(y)
 };
 
@@ -176,8 +176,7 @@ const std::vector<Case>& Cases() {
        }},
       {"Misra1c", [](const auto& r, auto b) { return b[0] * (1 - std::pow(1 + 2 * b[1] * r[1], -0.5)); }},
       {"Misra1d", [](const auto& r, auto b) { return b[0] * b[1] * r[1] / (1 + b[1] * r[1]); }},
-      {"Roszman1",
-       [](const auto& r, auto b) { return b[0] - b[1] * r[1] - std::atan(b[2] / (r[1] - b[3])) / Pi(); }},
+      {"Roszman1", [](const auto& r, auto b) { return b[0] - b[1] * r[1] - std::atan(b[2] / (r[1] - b[3])) / Pi(); }},
       {"ENSO",
        [](const auto& r, auto b) {
          const double x = r[1], w = 2 * Pi() * x;
@@ -199,8 +198,7 @@ const std::vector<Case>& Cases() {
       {"MGH10", [](const auto& r, auto b) { return b[0] * std::exp(b[1] / (r[1] + b[2])); }},
       {"Eckerle4",
        [](const auto& r, auto b) { return (b[0] / b[1]) * std::exp(-0.5 * std::pow((r[1] - b[2]) / b[1], 2)); }},
-      {"Rat43",
-       [](const auto& r, auto b) { return b[0] / std::pow(1 + std::exp(b[1] - b[2] * r[1]), 1 / b[3]); }},
+      {"Rat43", [](const auto& r, auto b) { return b[0] / std::pow(1 + std::exp(b[1] - b[2] * r[1]), 1 / b[3]); }},
       {"Bennett5", [](const auto& r, auto b) { return b[0] * std::pow(b[1] + r[1], -1 / b[2]); }},
   };
   return cases;
@@ -233,8 +231,8 @@ void WideBounds(SimplexInputs& in) {
 }
 
 struct Outcome {
-  double digits = 15;      // the smallest LRE over the estimates
-  double allowed = 15;     // what the rule allows, in digits
+  double digits = 15;   // the smallest LRE over the estimates
+  double allowed = 15;  // what the rule allows, in digits
   int runs = 0;
 };
 
@@ -265,7 +263,8 @@ Outcome Estimate(const Case& c, const Problem& p, double r, int idleRuns) {
   const double S = p.certifiedRss;
   for (size_t i = 0; i < p.certified.size(); ++i) {
     o.digits = std::min(o.digits, Lre(best->b[i], p.certified[i]));
-    o.allowed = std::min(o.allowed, -std::log10(std::sqrt(r * (S + 1) * (n - k) / S) * p.sd[i] / std::fabs(p.certified[i])));
+    o.allowed =
+        std::min(o.allowed, -std::log10(std::sqrt(r * (S + 1) * (n - k) / S) * p.sd[i] / std::fabs(p.certified[i])));
   }
   return o;
 }
@@ -309,7 +308,9 @@ TEST(NistNonlinear, TightRuleWithRestartsReachesSixDigits) {
 // Three of the problems written in the model language: the program's sum of
 // squares equals the formula's, and its minimum gives the certified values.
 TEST(NistNonlinear, ModelProgramsGiveTheSameSums) {
-  auto S = [](std::vector<int> args, std::string text) { return ModelStepSource{std::move(args), std::move(text), "", 0}; };
+  auto S = [](std::vector<int> args, std::string text) {
+    return ModelStepSource{std::move(args), std::move(text), "", 0};
+  };
   struct Written {
     const char* name;
     std::vector<ModelStepSource> steps;
@@ -321,16 +322,22 @@ TEST(NistNonlinear, ModelProgramsGiveTheSameSums) {
       {"Misra1a",
        {S({2}, "Linear combination"), S({3}, "EXP(z)"), S({1, 4}, "Subtract"), S({5}, "Linear combination"),
         S({6}, "Model")},
-       [](const auto& b) { return std::vector<double>{-b[1], b[0]}; }},
+       [](const auto& b) {
+         return std::vector<double>{-b[1], b[0]};
+       }},
       // b1 x^b2: x to the power c1, then c2 times that.
       {"DanWood",
        {S({2}, "Multiplicative combination"), S({3}, "Linear combination"), S({4}, "Model")},
-       [](const auto& b) { return std::vector<double>{b[1], b[0]}; }},
+       [](const auto& b) {
+         return std::vector<double>{b[1], b[0]};
+       }},
       // b1 / (1 + exp(b2 - b3 x)): c1 + c2 x, EXP, 1 + that, its reciprocal, c3 times that.
       {"Rat42",
        {S({1, 2}, "Linear combination"), S({3}, "EXP(z)"), S({1, 4}, "Add up"), S({5}, "Reciprocal: 1/z"),
         S({6}, "Linear combination"), S({7}, "Model")},
-       [](const auto& b) { return std::vector<double>{b[1], -b[2], b[0]}; }},
+       [](const auto& b) {
+         return std::vector<double>{b[1], -b[2], b[0]};
+       }},
   };
   for (const Written& w : written) {
     SCOPED_TRACE(w.name);
@@ -344,7 +351,8 @@ TEST(NistNonlinear, ModelProgramsGiveTheSameSums) {
     NonlinearObjectiveInputs in;
     in.program = prepared.program;
     in.data.resize(static_cast<Eigen::Index>(p.rows.size()), 3);
-    for (size_t t = 0; t < p.rows.size(); ++t) in.data.row(static_cast<Eigen::Index>(t)) << p.rows[t][0], 1, p.rows[t][1];
+    for (size_t t = 0; t < p.rows.size(); ++t)
+      in.data.row(static_cast<Eigen::Index>(t)) << p.rows[t][0], 1, p.rows[t][1];
     in.mode = ObjectiveMode::SumOfSquares;
     in.lower.assign(p.start.size(), -1e6);
     in.upper.assign(p.start.size(), 1e6);
