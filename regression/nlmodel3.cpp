@@ -575,8 +575,7 @@ class NLModel3 : public ui::Form {
     Text1->setHeight(Command8->top() + Command8->height() - Text1->top());
     const double v = Shown(best->f);
     Label0->setCaption(" SIMPLEX ITERATION RESULTS");
-    Text1->setText(Mode().objectiveLabel + ": " + ObjectiveText(v) + " Parameters:  " + kCrLf +
-                   Coordinates(best->b));
+    Text1->setText(Mode().objectiveLabel + ": " + ObjectiveText(v) + " Parameters:  " + kCrLf + Coordinates(best->b));
     List2->clear();
     List2->addItem(NumToText(v));
     for (double x : best->b) List2->addItem(NumToText(x));

@@ -56,8 +56,7 @@ void RunSimplexSequence(const SimplexRunRequest& request, const SimplexRunnerEve
     SimplexResult result = MinimizeSimplex(f, inputs, request.uniform, callbacks);
     inputs.start = result.b;
     const bool again = autoRestart && autoRestart() && !(interrupted && interrupted());
-    if (events.runFinished)
-      Post(events, [done = events.runFinished, result = std::move(result)] { done(result); });
+    if (events.runFinished) Post(events, [done = events.runFinished, result = std::move(result)] { done(result); });
     if (!again) break;
   }
   if (events.finished) Post(events, events.finished);

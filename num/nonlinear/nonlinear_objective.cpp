@@ -22,10 +22,7 @@ bool WithinBounds(std::span<const double> b, std::span<const double> lower, std:
 }
 
 NonlinearObjective::NonlinearObjective(NonlinearObjectiveInputs inputs)
-    : in_(std::move(inputs)),
-      ws_(in_.program),
-      moments_(in_.program.momentCount),
-      sum_(in_.program.momentCount) {}
+    : in_(std::move(inputs)), ws_(in_.program), moments_(in_.program.momentCount), sum_(in_.program.momentCount) {}
 
 ModelValueResult NonlinearObjective::Evaluate(std::span<const double> b) {
   if (!WithinBounds(b, in_.lower, in_.upper)) return Rejected();
@@ -57,9 +54,9 @@ ModelValueResult NonlinearObjective::Moments(std::span<const double> b) {
   if (in_.weight.size() != 0 && (in_.weight.rows() != m || in_.weight.cols() != m)) return Rejected(invalid);
   sum_.setZero();
   for (Eigen::Index t = 1; t <= n; ++t) {
-    ModelValueResult r = EvaluateModelRecords(in_.program, in_.data, static_cast<int>(t), b, true,
-                                              std::span<double>(moments_.data(), static_cast<size_t>(m)), in_.options,
-                                              ws_);
+    ModelValueResult r =
+        EvaluateModelRecords(in_.program, in_.data, static_cast<int>(t), b, true,
+                             std::span<double>(moments_.data(), static_cast<size_t>(m)), in_.options, ws_);
     if (r.status != NumericStatus::Success) return Rejected(r);
     sum_ += moments_;
   }

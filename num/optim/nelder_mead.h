@@ -46,9 +46,9 @@ struct SimplexProgress {
     Iteration,     // the simplex is complete, or one more iteration is done
   };
   Kind kind = Kind::StartSimplex;
-  double percent = 0.0;    // StartSimplex: share of the 2k trial points done, 0 to 100
-  double iteration = 0.0;  // Iteration: the counter, 1 once the start simplex is complete
-  double best = 0.0;       // Iteration: the lowest vertex value
+  double percent = 0.0;               // StartSimplex: share of the 2k trial points done, 0 to 100
+  double iteration = 0.0;             // Iteration: the counter, 1 once the start simplex is complete
+  double best = 0.0;                  // Iteration: the lowest vertex value
   std::span<const double> bestPoint;  // Iteration: that vertex (valid during the call only)
 };
 
@@ -72,8 +72,8 @@ struct SimplexCallbacks {
 };
 
 struct [[nodiscard]] SimplexResult {
-  std::vector<double> b;  // the best vertex (the start point when the input was invalid)
-  double f = 0.0;         // its objective value
+  std::vector<double> b;    // the best vertex (the start point when the input was invalid)
+  double f = 0.0;           // its objective value
   double startValue = 0.0;  // the objective at the start point
   NumericStatus status = NumericStatus::Success;
   SimplexStop stop = SimplexStop::Converged;
