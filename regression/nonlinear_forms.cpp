@@ -4,7 +4,7 @@
 
 namespace tav {
 
-void RegisterEstimationStandIn();
+void RegisterEstimationForm();
 void RegisterModelBuilderForm();
 void RegisterModelReviewForm();
 
@@ -12,7 +12,7 @@ void RegisterNonlinearModelForms() {
   RegisterNonlinearSideForms();
   RegisterModelBuilderForm();
   RegisterModelReviewForm();
-  RegisterEstimationStandIn();
+  RegisterEstimationForm();
 }
 
 }  // namespace tav

@@ -106,7 +106,7 @@ TEST_F(NonlinearBuilderRun, BuildsStoresAndBoundsAModel) {
                 "click Command3", "type Text4 1e1", "click Command4", "equals List2 -10 <= b(1) <= 10",
                 "equals Label2 Enter lowerbound for b(2):", "shot /tmp/tavolin-nlmodel2-bounds.png",
                 "click PreviousBounds", "equals List2 -10 <= b(2) <= 10", "visible Command5 1", "visible Command6 1",
-                "visible Text3 0", "click Command5", "form NLMODEL3", "click Command1"}));
+                "visible Text3 0", "click Command5", "form NLMODEL3", "click Command4"}));
   ASSERT_EQ(run.exitCode, 0) << run.err;
   EXPECT_EQ(Starts(), Started("TAVOLIN", {work}));
   EXPECT_FALSE(Exists(dataFolder + "/OLD.TMP"));
@@ -234,7 +234,7 @@ TEST_F(NonlinearBuilderRun, AModelWithANumericalIntegralOffersTheGridSize) {
                                       "shot /tmp/tavolin-nlintegration.png",
                                       "click Command1",
                                       "form NLMODEL3",
-                                      "click Command1"}));
+                                      "click Command4"}));
   ASSERT_EQ(run.exitCode, 0) << run.err;
   EXPECT_EQ(ReadWholeFile(work + "/INTEGRATION.TXT"), "700\r\n");
   // The next run starts from the kept value.
@@ -243,7 +243,7 @@ TEST_F(NonlinearBuilderRun, AModelWithANumericalIntegralOffersTheGridSize) {
                          {"form NLMODEL2", "click Command1", "type Text3 0", "click Command3", "type Text4 1",
                           "click Command4", "click PreviousBounds", "click Command5", "form NLIntegration",
                           "equals mlabel 700", "expect Text1 m = 500, but the current value is 700. You may",
-                          "click Command4", "visible Check1 0", "click Command1", "form NLMODEL3", "click Command1"}));
+                          "click Command4", "visible Check1 0", "click Command1", "form NLMODEL3", "click Command4"}));
   ASSERT_EQ(again.exitCode, 0) << again.err;
   EXPECT_EQ(ReadWholeFile(work + "/INTEGRATION.TXT"), "700\r\n");
 }
@@ -306,9 +306,8 @@ TEST_F(NonlinearBuilderRun, ProbitLogLikelihoodBuiltStoredReloadedAndBounded) {
       Run("OPTLIK",
           Join(ToTheBuilder(), {"form NLMODEL2", "expect Label5 TEMPLATE_OPTLIK.001", "equals List2 Z(13)=Z(10)+Z(12)",
                                 "click Command1", "type Text3 -5", "click Command3", "type Text4 5", "click Command4",
-                                "click PreviousBounds", "click Command5", "form NLMODEL3",
-                                "expect Label1 The model with 2 parameters and 13 variables on 40 observations and its",
-                                "click Command1"}));
+                                "click PreviousBounds", "click Command5", "form NLMODEL3", "equals Text2 13",
+                                "equals Text3 2", "equals List2 -5", "click Command4"}));
   ASSERT_EQ(second.exitCode, 0) << second.err;
   // The prepared program is the one evaluated below, on the data the review loaded.
   EXPECT_EQ(Data("OPTLIKPARBOUND.TMP"), "-5,5\r\n-5,5\r\n");

@@ -1,0 +1,64 @@
+#pragma once
+// The objective the nonlinear estimation programs minimise over the
+// parameters b of a prepared model program:
+//
+//   likelihood      minus the sum over the sample of the model values (the
+//                   log-likelihood contributions)
+//   least squares   the residual sum of squares, sum of (y - g(x, b))^2
+//   moments         Q(b) = gbar' W gbar, gbar the sample average of the
+//                   moment vector of the "Model" records, W the weight
+//                   matrix (the identity when none is given); no factor n
+//   none            0 (a model built without an objective)
+//
+// A parameter outside its bounds (a bound itself is inside), a model that
+// cannot be evaluated at some observation and a sum that is no finite number
+// all give the rejection value kFailedObjective, so that the simplex moves
+// away; the evaluation's failure is returned beside it for the debug log.
+//
+// An objective owns its model workspace: one per thread that evaluates it.
+#include <Eigen/Core>
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "num/nonlinear/model_evaluation.h"
+#include "num/nonlinear/model_program.h"
+
+namespace tav {
+
+enum class ObjectiveMode : uint8_t { NegativeLogLikelihood, SumOfSquares, Moments, None };
+
+struct NonlinearObjectiveInputs {
+  ModelProgram program;
+  Eigen::MatrixXd data;  // the evaluator's layout: column 0 y, then X(1)..X(k)
+  std::vector<double> lower, upper;
+  ObjectiveMode mode = ObjectiveMode::SumOfSquares;
+  Eigen::MatrixXd weight;  // moments only: momentCount square, or empty for the identity
+  EvaluationOptions options;
+};
+
+class NonlinearObjective {
+ public:
+  explicit NonlinearObjective(NonlinearObjectiveInputs inputs);
+
+  // The objective at b, or kFailedObjective with the failure (status not
+  // Success; the failure's kind is None for a bound or a non-finite sum).
+  ModelValueResult Evaluate(std::span<const double> b);
+  double operator()(std::span<const double> b) { return Evaluate(b).value; }
+
+  const NonlinearObjectiveInputs& inputs() const { return in_; }
+  // The evaluator's values of the last evaluation (for the debug log).
+  const ModelWorkspace& workspace() const { return ws_; }
+
+ private:
+  ModelValueResult Moments(std::span<const double> b);
+
+  NonlinearObjectiveInputs in_;
+  ModelWorkspace ws_;
+  Eigen::VectorXd moments_, sum_;
+};
+
+// Whether every b(i) lies within [lower(i), upper(i)] (false for NaN).
+bool WithinBounds(std::span<const double> b, std::span<const double> lower, std::span<const double> upper);
+
+}  // namespace tav

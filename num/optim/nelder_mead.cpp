@@ -1,0 +1,209 @@
+#include "num/optim/nelder_mead.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+
+namespace tav {
+namespace {
+
+constexpr double kReflection = 1.0;
+constexpr double kExpansion = 2.0;
+constexpr double kContraction = 0.5;
+constexpr double kShrink = 0.5;
+
+using Point = std::vector<double>;
+
+class Run {
+ public:
+  Run(const SimplexObjective& objective, const SimplexInputs& in, const UniformSource& uniform,
+      const SimplexCallbacks& cb)
+      : objective_(objective), in_(in), uniform_(uniform), cb_(cb), k_(in.start.size()) {}
+
+  SimplexResult operator()() {
+    SimplexResult result;
+    result.b = in_.start;
+    if (k_ == 0 || in_.lower.size() != k_ || in_.upper.size() != k_) {
+      result.status = NumericStatus::InvalidInput;
+      result.stop = SimplexStop::InvalidInput;
+      return result;
+    }
+    BuildStartSimplex();
+    result.startValue = F_[k_];
+    double c = 1;
+    Report(c);
+    const SimplexStop stop = Iterate(c);
+    const size_t best = Best();
+    result.b = P_[best];
+    result.f = F_[best];
+    result.iterations = c;
+    result.evaluations = evaluations_;
+    result.stop = stop;
+    if (!(result.f < in_.rejectedValue)) result.stop = SimplexStop::Rejected;
+    switch (result.stop) {
+      case SimplexStop::Converged:
+        result.status = NumericStatus::Success;
+        break;
+      case SimplexStop::IterationLimit:
+      case SimplexStop::Interrupted:
+        result.status = NumericStatus::NoConvergence;
+        break;
+      default:
+        result.status = NumericStatus::NumericalIssue;
+        break;
+    }
+    return result;
+  }
+
+ private:
+  double Value(const Point& x) {
+    ++evaluations_;
+    const double v = objective_(x);
+    return v < in_.rejectedValue ? v : in_.rejectedValue;  // NaN too
+  }
+
+  void BuildStartSimplex() {
+    P_.assign(k_ + 1, in_.start);
+    F_.assign(k_ + 1, 0.0);
+    F_[k_] = Value(in_.start);
+    const double total = 2.0 * static_cast<double>(k_);
+    double done = 0;
+    for (size_t i = 0; i < k_; ++i) {
+      Point xu = in_.start;
+      const double uu = static_cast<double>(uniform_());
+      xu[i] = xu[i] + uu * (in_.upper[i] - xu[i]);
+      const double fu = Value(xu);
+      ReportStart(++done * 100.0 / total);
+      Point xl = in_.start;
+      const double ul = static_cast<double>(uniform_());
+      xl[i] = xl[i] - ul * (xl[i] - in_.lower[i]);
+      const double fl = Value(xl);
+      ReportStart(++done * 100.0 / total);
+      if (fl < fu) {
+        P_[i] = std::move(xl);
+        F_[i] = fl;
+      } else {
+        P_[i] = std::move(xu);
+        F_[i] = fu;
+      }
+    }
+  }
+
+  // The first vertex with the lowest value.
+  size_t Best() const {
+    size_t best = 0;
+    for (size_t i = 1; i <= k_; ++i)
+      if (F_[i] < F_[best]) best = i;
+    return best;
+  }
+
+  SimplexStop Iterate(double& c) {
+    const size_t n = k_ + 1;
+    Point centroid(k_), pr(k_), pe(k_), pc(k_);
+    for (;;) {
+      // The worst (hi), second worst (nh) and best (lo) vertices.
+      size_t hi = 0, nh = 1;
+      if (!(F_[0] > F_[1])) std::swap(hi, nh);
+      size_t lo = 0;
+      for (size_t i = 0; i < n; ++i) {
+        if (F_[i] < F_[lo]) lo = i;
+        if (F_[i] > F_[hi]) {
+          nh = hi;
+          hi = i;
+        } else if (F_[i] > F_[nh] && i != hi) {
+          nh = i;
+        }
+      }
+      const double spread = std::fabs(F_[hi] - F_[lo]) / (std::max(std::fabs(F_[hi]), std::fabs(F_[lo])) + 1.0);
+      if (spread < in_.rules.r) return c == 1 && F_[hi] == F_[lo] ? SimplexStop::Flat : SimplexStop::Converged;
+      if (c > in_.rules.m) return SimplexStop::IterationLimit;
+      if (cb_.interrupted && cb_.interrupted()) return SimplexStop::Interrupted;
+      c += 1;
+
+      std::fill(centroid.begin(), centroid.end(), 0.0);
+      for (size_t i = 0; i < n; ++i) {
+        if (i == hi) continue;
+        for (size_t j = 0; j < k_; ++j) centroid[j] += P_[i][j];
+      }
+      for (double& v : centroid) v /= static_cast<double>(k_);
+
+      for (size_t j = 0; j < k_; ++j) pr[j] = (1 + kReflection) * centroid[j] - kReflection * P_[hi][j];
+      const double fr = Value(pr);
+      if (fr <= F_[lo]) {
+        for (size_t j = 0; j < k_; ++j) pe[j] = kExpansion * pr[j] + (1 - kExpansion) * centroid[j];
+        const double fe = Value(pe);
+        // The expansion is compared with the best vertex, not with pr.
+        if (fe < F_[lo]) {
+          P_[hi] = pe;
+          F_[hi] = fe;
+        } else {
+          P_[hi] = pr;
+          F_[hi] = fr;
+        }
+      } else if (fr < F_[nh]) {
+        P_[hi] = pr;
+        F_[hi] = fr;
+      } else {
+        if (fr < F_[hi]) {
+          P_[hi] = pr;
+          F_[hi] = fr;
+        }
+        for (size_t j = 0; j < k_; ++j) pc[j] = kContraction * P_[hi][j] + (1 - kContraction) * centroid[j];
+        const double fc = Value(pc);
+        if (fc < F_[hi]) {
+          P_[hi] = pc;
+          F_[hi] = fc;
+        } else {
+          for (size_t i = 0; i < n; ++i) {
+            if (i == lo) continue;
+            for (size_t j = 0; j < k_; ++j) P_[i][j] = (P_[i][j] + P_[lo][j]) * kShrink;
+            F_[i] = Value(P_[i]);
+          }
+        }
+      }
+      Report(c);
+    }
+  }
+
+  void ReportStart(double percent) const {
+    if (!cb_.progress) return;
+    SimplexProgress p;
+    p.kind = SimplexProgress::Kind::StartSimplex;
+    p.percent = percent;
+    cb_.progress(p);
+  }
+
+  void Report(double c) const {
+    if (!cb_.progress) return;
+    const size_t best = Best();
+    SimplexProgress p;
+    p.kind = SimplexProgress::Kind::Iteration;
+    p.iteration = c;
+    p.best = F_[best];
+    p.bestPoint = P_[best];
+    cb_.progress(p);
+  }
+
+  const SimplexObjective& objective_;
+  const SimplexInputs& in_;
+  const UniformSource& uniform_;
+  const SimplexCallbacks& cb_;
+  size_t k_;
+  std::vector<Point> P_;
+  std::vector<double> F_;
+  int evaluations_ = 0;
+};
+
+}  // namespace
+
+SimplexResult MinimizeSimplex(const SimplexObjective& objective, const SimplexInputs& inputs,
+                              const UniformSource& uniform, const SimplexCallbacks& callbacks) {
+  return Run(objective, inputs, uniform, callbacks)();
+}
+
+double TriangularFraction(float u) {
+  if (u <= 0.5f) return std::sqrt(static_cast<double>(u) / 2.0);
+  return 1.0 - std::sqrt((1.0 - static_cast<double>(u)) / 2.0);
+}
+
+}  // namespace tav

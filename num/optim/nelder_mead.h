@@ -1,0 +1,97 @@
+#pragma once
+// The Nelder-Mead simplex of the nonlinear estimation programs: minimises an
+// objective that needs no derivatives, inside box bounds that the objective
+// enforces itself (it returns the rejection value outside them).
+//
+// One run builds its start simplex around the start point b: for each
+// coordinate i two random trial points, one towards the upper bound
+// (x(i) + u (U(i) - x(i))) and one towards the lower bound
+// (x(i) - u (x(i) - L(i))), u a fresh uniform draw each; the better of the
+// two is vertex i (the upper one when both are equal), and b itself is the
+// last vertex. The iterations then reflect (1), expand (2), contract (0.5) or
+// shrink towards the best vertex (0.5), until the relative spread of the
+// vertex values (fmax - fmin) / (max(|fmax|, |fmin|) + 1) falls below r, the
+// iteration count passes m, or the caller interrupts. Ties go as follows:
+// among equal lowest values the vertex with the smaller index is the best;
+// a reflection equal to the best value expands, one equal to the second
+// worst contracts, and a contraction equal to the worst value shrinks.
+//
+// The run is a pure function of its inputs: the objective, the start point,
+// the bounds, the rules and the stream of uniform numbers. It may run on any
+// thread; progress goes out through a callback and the interrupt comes in
+// through a predicate, both called on the running thread.
+#include <cstdint>
+#include <functional>
+#include <span>
+#include <vector>
+
+#include "num/core/numeric_status.h"
+#include "num/optim/simplex_stopping_rules.h"
+
+namespace tav {
+
+// Why a run ended.
+enum class SimplexStop : uint8_t {
+  Converged,       // the relative spread fell below r
+  IterationLimit,  // the count passed m; the best vertex is not optimal
+  Interrupted,     // the caller asked the run to stop
+  Flat,            // every vertex of the start simplex had the same value
+  Rejected,        // the best vertex found still has the rejection value
+  InvalidInput,    // no parameters, or bounds and start point of other sizes
+};
+
+struct SimplexProgress {
+  enum class Kind : uint8_t {
+    StartSimplex,  // a trial point of the start simplex was evaluated
+    Iteration,     // the simplex is complete, or one more iteration is done
+  };
+  Kind kind = Kind::StartSimplex;
+  double percent = 0.0;               // StartSimplex: share of the 2k trial points done, 0 to 100
+  double iteration = 0.0;             // Iteration: the counter, 1 once the start simplex is complete
+  double best = 0.0;                  // Iteration: the lowest vertex value
+  std::span<const double> bestPoint;  // Iteration: that vertex (valid during the call only)
+};
+
+struct SimplexInputs {
+  std::vector<double> start;         // the start point b, k values
+  std::vector<double> lower, upper;  // the bounds the trial points are drawn within
+  SimplexStoppingRules rules;        // r and m
+  // Values at or above this, and NaN, mark points where the objective
+  // refuses the parameters; a run whose best vertex keeps it has failed.
+  double rejectedValue = 1e30;
+};
+
+// The objective at a point of k values.
+using SimplexObjective = std::function<double(std::span<const double>)>;
+// One uniform number in [0, 1) per call.
+using UniformSource = std::function<float()>;
+
+struct SimplexCallbacks {
+  std::function<void(const SimplexProgress&)> progress;  // may be empty
+  std::function<bool()> interrupted;                     // may be empty; polled before every iteration
+};
+
+struct [[nodiscard]] SimplexResult {
+  std::vector<double> b;    // the best vertex (the start point when the input was invalid)
+  double f = 0.0;           // its objective value
+  double startValue = 0.0;  // the objective at the start point
+  NumericStatus status = NumericStatus::Success;
+  SimplexStop stop = SimplexStop::Converged;
+  double iterations = 0.0;  // the counter at the end: 1 when the start simplex alone was built
+  int evaluations = 0;      // calls of the objective
+};
+
+// One run from inputs.start. Success only when the spread rule stopped a
+// run whose best vertex is not rejected and whose start simplex was not
+// flat; the iteration limit and an interruption give NoConvergence, a flat
+// start simplex or a rejected best vertex NumericalIssue, bad sizes
+// InvalidInput. In every case but InvalidInput b and f hold the best vertex.
+SimplexResult MinimizeSimplex(const SimplexObjective& objective, const SimplexInputs& inputs,
+                              const UniformSource& uniform, const SimplexCallbacks& callbacks = {});
+
+// The quantile at u of the symmetric triangular distribution on [0, 1] with
+// its mode at 0.5: the share of a bound interval at which a random start
+// value is drawn.
+double TriangularFraction(float u);
+
+}  // namespace tav

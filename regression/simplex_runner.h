@@ -1,0 +1,89 @@
+#pragma once
+// The simplex runs of the estimation form, off the window's thread: one
+// click on Start runs the simplex from the start values and, while the
+// automatic restart is on, again and again from the last run's best vertex.
+// The worker owns its objective (and with it the model workspace); the
+// window's thread only reads the notes the runner posts to it and sets the
+// two flags, the automatic restart and the interrupt, which the worker reads
+// before every iteration and after every run.
+//
+// Progress and results reach the window through `post`, which runs a call
+// on the window's thread (ui::Post in the form; a test may run it at once).
+// The runs are the same as the same runs in one thread: the worker draws
+// its uniform numbers from the source it is given, in the engine's order.
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <thread>
+#include <vector>
+
+#include "num/nonlinear/nonlinear_objective.h"
+#include "num/optim/nelder_mead.h"
+
+namespace tav {
+
+struct SimplexRunRequest {
+  NonlinearObjectiveInputs objective;
+  std::vector<double> start;
+  SimplexStoppingRules rules;
+  UniformSource uniform;  // called on the worker only
+  // Called on the worker after an evaluation that failed (debug log); may be empty.
+  std::function<void(const NonlinearObjective&, std::span<const double> b, const ModelValueResult&)> failed;
+};
+
+// An owned copy of an engine progress note, for the window's thread.
+struct SimplexNote {
+  SimplexProgress::Kind kind = SimplexProgress::Kind::StartSimplex;
+  double percent = 0.0;
+  double iteration = 0.0;
+  double best = 0.0;
+  std::vector<double> bestPoint;
+};
+
+struct SimplexRunnerEvents {
+  std::function<void(std::function<void()>)> post;
+  // Each run's start: the objective at its start point.
+  std::function<void(double f, const std::vector<double>& b)> runStarted;
+  // Progress of the start simplex (every trial point) and of the iterations
+  // (at most about every 50 ms, and always the first of a run).
+  std::function<void(const SimplexNote&)> progress;
+  std::function<void(const SimplexResult&)> runFinished;
+  // After the last run, posted last.
+  std::function<void()> finished;
+};
+
+class SimplexRunner {
+ public:
+  SimplexRunner() = default;
+  ~SimplexRunner();  // interrupts a run still going and waits for it
+  SimplexRunner(const SimplexRunner&) = delete;
+  SimplexRunner& operator=(const SimplexRunner&) = delete;
+
+  // Starts the runs on a new thread, clearing an interrupt left from the
+  // runs before; false while a previous start is still running.
+  bool Start(SimplexRunRequest request, SimplexRunnerEvents events);
+  bool Running() const { return running_->load(); }
+
+  void SetAutoRestart(bool on) { autoRestart_->store(on); }
+  bool AutoRestart() const { return autoRestart_->load(); }
+  void SetInterrupt(bool on) { interrupt_->store(on); }
+  bool Interrupted() const { return interrupt_->load(); }
+
+  // Interrupts the run and waits until the worker has ended.
+  void Stop();
+
+ private:
+  std::thread worker_;
+  std::shared_ptr<std::atomic<bool>> running_ = std::make_shared<std::atomic<bool>>(false);
+  std::shared_ptr<std::atomic<bool>> autoRestart_ = std::make_shared<std::atomic<bool>>(false);
+  std::shared_ptr<std::atomic<bool>> interrupt_ = std::make_shared<std::atomic<bool>>(false);
+};
+
+// The runs of one Start in the calling thread, as the worker makes them:
+// runs from request.start while autoRestart() holds after a run, each from
+// the best vertex of the one before. Used by the worker; tests compare it
+// with the threaded runs.
+void RunSimplexSequence(const SimplexRunRequest& request, const SimplexRunnerEvents& events,
+                        const std::function<bool()>& autoRestart, const std::function<bool()>& interrupted);
+
+}  // namespace tav

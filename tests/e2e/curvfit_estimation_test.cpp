@@ -1,0 +1,137 @@
+// The nonlinear least-squares program run as a user runs it up to the
+// results: an exponential regression y = b(2) exp(b(1) x) built in the
+// builder, reviewed and bounded, estimated on the estimation form by two
+// simplex runs (the second from the first one's solution), the best run
+// taken with Done, and Continue. The runs' records in TEMP.TMP are compared
+// with R's estimates (tests/reference/nonlinear/curvfit_exponential.R).
+#include <Eigen/Dense>
+#include <string>
+#include <vector>
+
+#include "common/dataset_files.h"
+#include "tests/e2e/frame_fixture.h"
+#include "tests/num/nonlinear/nonlinear_reference.h"
+#include "tests/support/tolerance.h"
+
+namespace tav::test {
+namespace {
+
+class CurvfitEstimation : public SuiteFolders {
+ protected:
+  void SetUp() override {
+    SuiteFolders::SetUp();
+    InstallProgram(MainFolderProgram("CURVFIT"), "CURVFIT");
+    const auto input = ReferenceRows("curvfit_exponential_input.csv");
+    Eigen::MatrixXd x(static_cast<Eigen::Index>(input.size()), 2);
+    for (size_t t = 0; t < input.size(); ++t)
+      x.row(static_cast<Eigen::Index>(t)) << ReferenceNumber(input[t].at(0)), ReferenceNumber(input[t].at(1));
+    DataSetHeader h;
+    h.dataType = 0;
+    h.firstYear = 1;
+    h.firstPeriod = 1;
+    h.periodsPerYear = 1;
+    h.n = static_cast<int16_t>(x.rows());
+    h.k = 2;
+    h.missingCode = -99999.99;
+    ASSERT_TRUE(WriteDataMatrix(dataFolder + "/INPUT1.RAN", h, x));
+    ASSERT_TRUE(WriteVariableNames(dataFolder + "/INPUT2.RAN", {"y", "x"}, "Exponential growth"));
+    // A tight stopping rule, so that two runs pin the estimates down.
+    WriteWholeFile(work + "/SIMPLEXSTOP.TXT", "1E-13\r\n10000\r\n");
+  }
+
+  std::string Data(const std::string& name) const { return ReadWholeFile(dataFolder + "/" + name); }
+};
+
+std::vector<std::string> Join(std::vector<std::string> a, const std::vector<std::string>& b) {
+  a.insert(a.end(), b.begin(), b.end());
+  return a;
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::string line;
+  for (char c : text) {
+    if (c == '\n') {
+      if (!line.empty() && line.back() == '\r') line.pop_back();
+      lines.push_back(line);
+      line.clear();
+    } else {
+      line += c;
+    }
+  }
+  return lines;
+}
+
+// Selection, builder, review and bounds: y on x and the intercept, then
+// X(3) = b(1) x, X(4) = EXP(X(3)), X(5) = b(2) X(4); b(1) in [-1, 1], b(2) in [0, 10].
+std::vector<std::string> ToTheEstimation() {
+  return {"form SelVar1",         "dblclick List2 0",
+          "dblclick List2 1",     "click Command1",
+          "form SELOBS",          "click SubsetNo",
+          "click Continue",       "form SelVarY1",
+          "dblclick List1 0",     "click Command1",
+          "form SelvarYInfo",     "click Command1",
+          "form SelVarX",         "click Command1",
+          "form SelectConstants", "click Command4",
+          "form ModelForY1",      "click Command2",
+          "form NLMODEL1",        "dblclick List1 0",
+          "click Command1",       "pick List2 Linear combination",
+          "dblclick List2",       "form NLLastTransformation",
+          "check Check1 1",       "click Command1",
+          "form NLMODEL1",        "click Command6",
+          "dblclick List1 2",     "click Command1",
+          "pick List2 EXP(z)",    "dblclick List2",
+          "click Command6",       "dblclick List1 3",
+          "click Command1",       "pick List2 Linear combination",
+          "dblclick List2",       "click Command6",
+          "click Command10",      "form NLMODEL2",
+          "click Command8",       "click Command1",
+          "type Text3 -1",        "click Command3",
+          "type Text4 1",         "click Command4",
+          "type Text3 0",         "click Command3",
+          "type Text4 10",        "click Command4",
+          "click Command5"};
+}
+
+TEST_F(CurvfitEstimation, TwoRunsDoneAndContinue) {
+  const auto run = Run(
+      "CURVFIT", Join(ToTheEstimation(),
+                      {"form NLMODEL3", "timeout 60", "equals Label0 Simplex iteration",
+                       "equals Label1 SIMPLEX iteration results:", "equals Label4 Start values of the parameters:",
+                       "equals Command1 Start", "visible Command2 0", "visible Check4 0", "enabled Command6 0",
+                       "equals Text2 5", "equals Text3 2", "equals List2 10", "shot /tmp/tavolin-nlmodel3.png",
+                       // One line typed: b(1) = 0.25, b(2) keeps its random draw.
+                       "type Text4 0.25", "click Command1", "visible Command2 1",
+                       "equals Label0 SIMPLEX procedure successfully completed", "equals Command1 Restart iteration",
+                       "equals Label4 Start values = Iteration results", "visible Check4 1", "enabled Command6 1",
+                       "expect Text1 RSS: ", "shot /tmp/tavolin-nlmodel3-run.png",
+                       // Random start values, then Undo: the last result again.
+                       "click Command5", "equals Label4 Random start values:", "equals Command5 Undo", "click Command5",
+                       "equals Label4 Start values = Iteration results", "click Command1", "visible Command2 1",
+                       "equals Label0 SIMPLEX procedure successfully completed", "click Command2",
+                       "equals Label0 SIMPLEX ITERATION RESULTS", "visible Command3 1", "visible Command1 0",
+                       "visible Text4 0", "visible Check2 1", "visible Check5 1", "expect Text1 RSS: 19.78577",
+                       "shot /tmp/tavolin-nlmodel3-done.png", "click Command3"}));
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(Starts(), Started("TAVOLIN", {work}));
+  const auto reference = ReferenceRows("curvfit_exponential.csv").at(0);
+  const double a = ReferenceNumber(reference.at(0)), c = ReferenceNumber(reference.at(1));
+  const double rss = ReferenceNumber(reference.at(2));
+  // The second start took the first run's result, brought back by Undo.
+  EXPECT_CLOSE(ReferenceNumber(Lines(Data("STARTVAL.TMP")).at(0)), c, Rel(1e-6));
+
+  const std::vector<std::string> records = Lines(Data("TEMP.TMP"));
+  ASSERT_EQ(records.size(), 6u);  // two runs of f, b(1), b(2)
+  for (size_t at = 0; at < records.size(); at += 3) {
+    EXPECT_CLOSE(ReferenceNumber(records[at]), rss, Rel(1e-9));
+    EXPECT_CLOSE(ReferenceNumber(records[at + 1]), c, Rel(1e-6));
+    EXPECT_CLOSE(ReferenceNumber(records[at + 2]), a, Rel(1e-6));
+  }
+  // The second run starts from the first one's solution: SVTMP.TMP holds the last.
+  const std::vector<std::string> last = Lines(Data("SVTMP.TMP"));
+  ASSERT_EQ(last.size(), 2u);
+  EXPECT_CLOSE(ReferenceNumber(last[0]), c, Rel(1e-6));
+}
+
+}  // namespace
+}  // namespace tav::test

@@ -1,0 +1,250 @@
+// The Nelder-Mead engine: the order of its evaluations traced by hand on
+// small one-parameter problems (start simplex, reflection, expansion,
+// contraction, shrink, the ties), its stopping rules and outcomes, and its
+// convergence on a curved valley.
+#include "num/optim/nelder_mead.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <map>
+#include <vector>
+
+#include "tests/support/tolerance.h"
+
+namespace tav {
+namespace {
+
+using test::Abs;
+
+// Uniform numbers from a list, in order.
+UniformSource Draws(std::vector<float> u) {
+  return [u = std::move(u), at = size_t{0}]() mutable {
+    EXPECT_LT(at, u.size()) << "more draws than the trace expects";
+    return at < u.size() ? u[at++] : 0.5f;
+  };
+}
+
+SimplexInputs OneParameter(double start, double lower, double upper, double r, double m) {
+  SimplexInputs in;
+  in.start = {start};
+  in.lower = {lower};
+  in.upper = {upper};
+  in.rules = {r, m};
+  return in;
+}
+
+struct TraceCase {
+  const char* what;
+  std::map<double, double> values;  // the objective at the points the trace visits
+  std::vector<float> draws;
+  double m;
+  std::vector<double> visited;  // the points in order of evaluation
+  double best;
+  double bestValue;
+  SimplexStop stop = SimplexStop::IterationLimit;
+};
+
+// The start simplex of one parameter from 0 within [-10, 10]: the upper
+// trial point 0 + u1 (10 - 0), the lower one 0 - u2 (0 + 10); then the
+// iterations as the rules prescribe, until the count passes m.
+TEST(NelderMead, FollowsTheRulesStepByStep) {
+  const std::vector<TraceCase> cases = {
+      {"contraction after a bad reflection, then again",
+       {{0, 9}, {5, 4}, {-5, 64}, {10, 49}, {2.5, 0.25}, {3.75, 0.5625}},
+       {0.5f, 0.5f},
+       2,
+       {0, 5, -5, 10, 2.5, 0, 3.75},
+       2.5,
+       0.25},
+      {"expansion better than the best vertex is taken, though worse than the reflection",
+       {{0, 5}, {1, 1}, {-5, 10}, {2, 0.5}, {3, 0.8}},
+       {0.1f, 0.5f},
+       1,
+       {0, 1, -5, 2, 3},
+       3,
+       0.8},
+      {"a reflection equal to the best value expands; the failed expansion keeps the reflection; "
+       "equal best values report the first vertex",
+       {{0, 5}, {1, 1}, {-5, 10}, {2, 1}, {3, 9}},
+       {0.1f, 0.5f},
+       1,
+       {0, 1, -5, 2, 3},
+       1,
+       1,
+       SimplexStop::Converged},
+      {"a contraction equal to the worst value shrinks towards the best vertex",
+       {{0, 5}, {1, 1}, {-5, 10}, {2, 7}, {0.5, 5}},
+       {0.1f, 0.5f},
+       1,
+       {0, 1, -5, 2, 0.5, 0.5},
+       1,
+       1},
+      {"equal trial points: the upper one is taken", {{0, 5}, {5, 3}, {-5, 3}}, {0.5f, 0.5f}, 0, {0, 5, -5}, 5, 3},
+  };
+  for (const TraceCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<double> visited;
+    const SimplexObjective f = [&](std::span<const double> b) {
+      visited.push_back(b[0]);
+      for (const auto& [x, v] : c.values)
+        if (std::fabs(x - b[0]) < 1e-6) return v;
+      ADD_FAILURE() << "unexpected point " << b[0];
+      return 1e9;
+    };
+    const SimplexResult r = MinimizeSimplex(f, OneParameter(0, -10, 10, 1e-9, c.m), Draws(c.draws));
+    ASSERT_EQ(visited.size(), c.visited.size());
+    // The draws are floats: 0.1f moves a point by 1.5e-8.
+    for (size_t i = 0; i < visited.size(); ++i) EXPECT_CLOSE(visited[i], c.visited[i], Abs(1e-6)) << i;
+    EXPECT_CLOSE(r.b[0], c.best, Abs(1e-6));
+    EXPECT_EQ(r.f, c.bestValue);
+    EXPECT_EQ(r.stop, c.stop);
+    if (c.stop == SimplexStop::IterationLimit) {
+      EXPECT_EQ(r.status, NumericStatus::NoConvergence);
+      EXPECT_EQ(r.iterations, c.m + 1);
+    } else {
+      EXPECT_EQ(r.status, NumericStatus::Success);
+    }
+    EXPECT_EQ(r.evaluations, static_cast<int>(c.visited.size()));
+  }
+}
+
+TEST(NelderMead, StartSimplexStaysWithinTheBoundsAlongEachCoordinate) {
+  // A start value at its upper bound gives an upper trial point equal to it.
+  std::vector<std::vector<double>> points;
+  const SimplexObjective f = [&](std::span<const double> b) {
+    points.emplace_back(b.begin(), b.end());
+    return b[0] + 2 * b[1];
+  };
+  SimplexInputs in;
+  in.start = {1, 0};
+  in.lower = {-1, -4};
+  in.upper = {1, 2};
+  in.rules = {0.001, 0};
+  const SimplexResult r = MinimizeSimplex(f, in, Draws({0.25f, 0.5f, 0.5f, 0.25f}));
+  const std::vector<std::vector<double>> expected = {{1, 0}, {1, 0}, {0, 0}, {1, 1}, {1, -1}};
+  EXPECT_EQ(points, expected);
+  // The vertices: (0, 0) from the first coordinate, (1, -1) from the second.
+  EXPECT_EQ(r.b, (std::vector<double>{1, -1}));
+  EXPECT_EQ(r.stop, SimplexStop::IterationLimit);  // m = 0 stops before the first iteration
+  EXPECT_EQ(r.iterations, 1);
+}
+
+TEST(NelderMead, OutcomesOfTheStoppingRulesAndFailures) {
+  struct Case {
+    const char* what;
+    std::map<double, double> values;
+    bool interrupt;
+    SimplexStop stop;
+    NumericStatus status;
+    double f;
+  };
+  const std::vector<Case> cases = {
+      // (10 - 9.995) / (10 + 1) < 0.001: converged before the first iteration.
+      {"spread below r", {{0, 10}, {5, 9.995}, {-5, 10}}, false, SimplexStop::Converged, NumericStatus::Success, 9.995},
+      {"every vertex rejected",
+       {{0, 1e30}, {5, 1e30}, {-5, 1e30}},
+       false,
+       SimplexStop::Rejected,
+       NumericStatus::NumericalIssue,
+       1e30},
+      {"NaN counts as rejected",
+       {{0, NAN}, {5, NAN}, {-5, 2e30}},
+       false,
+       SimplexStop::Rejected,
+       NumericStatus::NumericalIssue,
+       1e30},
+      {"a flat start simplex is no solution",
+       {{0, 7}, {5, 7}, {-5, 7}},
+       false,
+       SimplexStop::Flat,
+       NumericStatus::NumericalIssue,
+       7},
+      {"an interruption is no convergence",
+       {{0, 10}, {5, 4}, {-5, 64}},
+       true,
+       SimplexStop::Interrupted,
+       NumericStatus::NoConvergence,
+       4},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const SimplexObjective f = [&](std::span<const double> b) {
+      const auto it = c.values.find(b[0]);
+      if (it == c.values.end()) ADD_FAILURE() << "unexpected point " << b[0];
+      return it == c.values.end() ? 0.0 : it->second;
+    };
+    SimplexCallbacks cb;
+    cb.interrupted = [&] { return c.interrupt; };
+    const SimplexResult r = MinimizeSimplex(f, OneParameter(0, -10, 10, 0.001, 10000), Draws({0.5f, 0.5f}), cb);
+    EXPECT_EQ(r.stop, c.stop);
+    EXPECT_EQ(r.status, c.status);
+    EXPECT_EQ(r.f, c.f);
+    EXPECT_EQ(r.iterations, 1);
+  }
+}
+
+TEST(NelderMead, RefusesInputsOfWrongSizes) {
+  SimplexInputs in = OneParameter(0, -1, 1, 0.001, 10);
+  in.upper.clear();
+  int calls = 0;
+  const SimplexResult r = MinimizeSimplex([&](std::span<const double>) { return double(++calls); }, in, Draws({}));
+  EXPECT_EQ(r.status, NumericStatus::InvalidInput);
+  EXPECT_EQ(calls, 0);
+}
+
+TEST(NelderMead, ReportsProgressAndFindsTheMinimumOfACurvedValley) {
+  // Rosenbrock's function, minimum 0 at (1, 1), with restarts from the
+  // last solution until a run improves no more.
+  const SimplexObjective rosenbrock = [](std::span<const double> b) {
+    return 100 * std::pow(b[1] - b[0] * b[0], 2) + std::pow(1 - b[0], 2);
+  };
+  float state = 0.3f;
+  const UniformSource uniform = [&] {
+    state = std::fmod(state * 997.0f + 0.123f, 1.0f);
+    return state;
+  };
+  SimplexInputs in;
+  in.start = {-1.2, 1};
+  in.lower = {-5, -5};
+  in.upper = {5, 5};
+  in.rules = {1e-12, 10000};
+  double lastPercent = 0, lastIteration = 0;
+  int iterationNotes = 0;
+  SimplexCallbacks cb;
+  cb.progress = [&](const SimplexProgress& p) {
+    if (p.kind == SimplexProgress::Kind::StartSimplex) {
+      EXPECT_GT(p.percent, lastPercent);
+      lastPercent = p.percent;
+    } else {
+      EXPECT_EQ(p.iteration, lastIteration + 1);
+      lastIteration = p.iteration;
+      ++iterationNotes;
+      EXPECT_EQ(p.bestPoint.size(), 2u);
+    }
+  };
+  SimplexResult r = MinimizeSimplex(rosenbrock, in, uniform, cb);
+  EXPECT_EQ(lastPercent, 100);
+  EXPECT_EQ(iterationNotes, r.iterations);
+  for (int run = 0; run < 20; ++run) {
+    in.start = r.b;
+    const SimplexResult next = MinimizeSimplex(rosenbrock, in, uniform);
+    EXPECT_LE(next.f, r.f);  // a run never ends above its start point
+    r = next;
+  }
+  EXPECT_EQ(r.status, NumericStatus::Success);
+  EXPECT_CLOSE(r.b[0], 1, Abs(1e-6));
+  EXPECT_CLOSE(r.b[1], 1, Abs(1e-6));
+}
+
+TEST(NelderMead, TriangularFractionOfTheStartValues) {
+  EXPECT_EQ(TriangularFraction(0.5f), 0.5);
+  EXPECT_CLOSE(TriangularFraction(0.02f), 0.1, Abs(1e-7));
+  EXPECT_CLOSE(TriangularFraction(0.98f), 0.9, Abs(1e-7));
+  EXPECT_EQ(TriangularFraction(0.0f), 0.0);
+  // Within the bounds -1 and 1: u = 0.5 gives 0, u = 0.02 gives -0.8.
+  EXPECT_CLOSE(-1 + 2 * TriangularFraction(0.02f), -0.8, Abs(1e-7));
+}
+
+}  // namespace
+}  // namespace tav
