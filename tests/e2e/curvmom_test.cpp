@@ -131,8 +131,7 @@ TEST_F(CurvmomRun, MomentsAndInstrumentsReachTheModelFileOnce) {
        "equals List2 Z(2)=X(4)", "equals List2 E[X(7)] = 0, where X(7)=X(6)*X(3)",
        "equals List2 E[X(8)] = 0, where X(8)=X(6)*X(4)", "click Command8", "click Command1", "type Text3 -10",
        "click Command3", "type Text4 10", "click Command4", "click PreviousBounds", "click Command5", "form NLMODEL3",
-       "expect Label1 The model with 2 parameters and 6 variables on 11 observations and its bounds",
-       "click Command1"});
+       "equals Text2 6", "equals Text3 2", "click Command4"});
   const auto run = Run("CURVMOM", script);
   ASSERT_EQ(run.exitCode, 0) << run.err;
   EXPECT_EQ(Starts(), Started("TAVOLIN", {work}));
@@ -223,7 +222,7 @@ TEST_F(CurvmomRun, TimeSeriesAreTreatedAsCrossSectionData) {
   script = Join(script, {"form CURVMOM1", "dblclick List1 5", "click Command1", "dblclick List2 2", "dblclick List2 3",
                          "click Command3", "form NLMODEL2", "click Command8", "click Command1", "type Text3 0",
                          "click Command3", "type Text4 1", "click Command4", "click PreviousBounds", "click Command5",
-                         "form NLMODEL3", "click Command1"});
+                         "form NLMODEL3", "click Command4"});
   const auto run = Run("CURVMOM", script);
   ASSERT_EQ(run.exitCode, 0) << run.err;
   EXPECT_EQ(Starts(), Started("TAVOLIN", {work}));
