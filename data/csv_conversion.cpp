@@ -2,12 +2,14 @@
 
 #include <filesystem>
 #include <new>
+#include <optional>
 #include <stdexcept>
 #include <system_error>
 
 #include "common/dataset_commit.h"
 #include "common/observation_label.h"
 #include "common/session.h"
+#include "common/values_file_writer.h"
 #include "data/stored_names.h"
 #include "platform/files.h"
 #include "text/core/numtext.h"
@@ -21,12 +23,6 @@ constexpr const char* kCrLf = "\r\n";
 
 std::string Bare(double v) { return std::string(TrimBlanks(NumToText(v))); }
 std::string Count(int64_t v) { return Bare(static_cast<double>(v)); }
-
-// Thrown out of the writer's progress to stop it; the writer then leaves its
-// target as it was.
-struct ConversionCancelled : std::runtime_error {
-  ConversionCancelled() : std::runtime_error("cancelled") {}
-};
 
 // A list of the first few items, and how many more there are.
 std::string FirstFew(const std::vector<std::string>& items) {
@@ -107,15 +103,14 @@ struct NewPair {
     fs::remove(values, ec);
     fs::remove(names, ec);
   }
-  bool Write(const DataSetHeader& header, const Eigen::Ref<const Eigen::MatrixXd>& x,
-             const std::vector<std::string>& variableNames, const std::string& comment, const CsvConversionHooks& hooks,
-             std::string& error) const {
-    auto progress = [&](int percent) {
-      if (hooks.writing) hooks.writing(percent);
-      if (hooks.cancelled && hooks.cancelled()) throw ConversionCancelled();
-    };
-    return WriteDataMatrix(values, header, x, progress, &error, WriteMode::Scratch) &&
-           WriteVariableNames(names, variableNames, comment, &error, WriteMode::Scratch);
+  // The values went to the file as they were read: it is completed, then
+  // the names are written.
+  bool Write(ValuesFileWriter& writer, const DataSetHeader& header, const std::vector<std::string>& variableNames,
+             const std::string& comment, const CsvConversionHooks& hooks, std::string& error) const {
+    if (!writer.Finish(header, &error)) return false;
+    if (hooks.writing) hooks.writing(100);
+    if (hooks.cancelled && hooks.cancelled()) return false;
+    return WriteVariableNames(names, variableNames, comment, &error, WriteMode::Scratch);
   }
   // Through the pair commit: both staged files replaced, or neither.
   ReplaceOutcome Stage(const std::string& workFolder, std::string& error) const {
@@ -145,7 +140,12 @@ void AppendMissingCodeLine(std::string& comment, double missingCode) {
 
 std::string CsvListing(const std::vector<std::string>& names, const Eigen::Ref<const Eigen::MatrixXd>& values,
                        const DataSetHeader& header) {
-  const auto n = values.rows(), k = values.cols();
+  return CsvListing(names, values.topRows(std::min<Eigen::Index>(values.rows(), 10)), values.rows(), header);
+}
+
+std::string CsvListing(const std::vector<std::string>& names, const Eigen::Ref<const Eigen::MatrixXd>& head,
+                       Eigen::Index n, const DataSetHeader& header) {
+  const auto k = head.cols();
   std::string text = "Number of variables = " + NumToText(static_cast<double>(k)) + kCrLf +
                      "Number of observations = " + NumToText(static_cast<double>(n)) + kCrLf + "Variable names:";
   for (const std::string& name : names) text += kCrLf + name;
@@ -164,7 +164,7 @@ std::string CsvListing(const std::vector<std::string>& names, const Eigen::Ref<c
       text += " = " + label.label;
     }
     text += kCrLf;
-    for (Eigen::Index j = 0; j < k; ++j) text += Bare(values(t, j)) + " ";
+    for (Eigen::Index j = 0; j < k; ++j) text += Bare(head(t, j)) + " ";
   }
   return text;
 }
@@ -174,12 +174,18 @@ CsvConversion ConvertCsvFile(const CsvImport& import, const std::string& workFol
   CsvConversion result;
   Eigen::Index rows = 0, cols = 0;
   try {
+    // The values go to the new values file while the file is read.
+    const NewPair pair(workFolder);
+    std::optional<ValuesFileWriter> writer;
+    CsvRowBlocks blocks;
+    blocks.begin = [&](Eigen::Index maxRows) { writer.emplace(pair.values, maxRows); };
+    blocks.rows = [&](Eigen::Index first, const Eigen::Ref<const Eigen::MatrixXd>& block) { writer->Rows(first, block); };
     CsvData data;
     const CsvProgress progress = [&hooks](int32_t record) {
       if (hooks.reading && record > 0) hooks.reading(record);
       return !(hooks.cancelled && hooks.cancelled());
     };
-    result.check = ReadCsvFile(import.csvPath, import.separator, import.missingCode, data, progress);
+    result.check = ReadCsvFileInBlocks(import.csvPath, import.separator, import.missingCode, data, blocks, progress);
     const CsvCheck& check = result.check;
     switch (check.fault) {
       case CsvFault::None:
@@ -206,14 +212,11 @@ CsvConversion ConvertCsvFile(const CsvImport& import, const std::string& workFol
     const StoredNames names = MakeStoredNames(data.names);
     result.message = Warnings(check, data, names, import.missingCode);
     if (hooks.step) hooks.step(" Writing results ......");
-    result.listing = CsvListing(names.names, data.values(), result.header);
+    result.listing = CsvListing(names.names, data.head(), data.rows(), result.header);
     if (hooks.step) hooks.step(" Writing to file .....");
 
-    const NewPair pair(workFolder);
     std::string error;
-    const bool written = pair.Write(result.header, data.values(), names.names, import.comment, hooks, error);
-    // The values are on the disk now: their memory serves the commit's copy.
-    data = CsvData();
+    const bool written = writer && pair.Write(*writer, result.header, names.names, import.comment, hooks, error);
     const bool cancelled = hooks.cancelled && hooks.cancelled();
     if (cancelled)
       return Refused(std::move(result), Outcome::Cancelled,

@@ -113,7 +113,7 @@ class CheckInput : public ui::Form {
       const std::string number = std::to_string(t);  // as NumToText writes it, trimmed
       observations.push_back(r.label == number ? r.label : number + " = " + r.label);
     }
-    List2->addItems(observations);
+    List2->addItems(std::move(observations));
     if (List1->listCount() > 0) List1->setListIndex(0);
     if (List2->listCount() > 0) List2->setListIndex(0);
     if (h.n > 0 && h.k > 0) ShowDataEntry();
