@@ -544,7 +544,7 @@ bool ExportCSV(const fs::path& csvPath, const fs::path& valuesPath, const fs::pa
     // records: the values are never all in memory, nor their text. The
     // numbers are plain ASCII; only the names need the code page.
     const std::size_t rowsPerBlock =
-        std::clamp<std::size_t>((std::size_t{1} << 20) / (kCsvValueRoom * (k + 1)), 16, std::max<std::size_t>(n, 16));
+        std::clamp<std::size_t>((std::size_t{256} << 10) / (kCsvValueRoom * (k + 1)), 16, std::max<std::size_t>(n, 16));
     std::vector<double> x(rowsPerBlock * k);
     auto records = std::make_unique_for_overwrite<char[]>(rowsPerBlock * kValueRecordBytes);
     auto text = std::make_unique_for_overwrite<char[]>(rowsPerBlock * (k * kCsvValueRoom + 2));

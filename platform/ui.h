@@ -153,7 +153,6 @@ class Control {
   void addItem(const std::string& item, int at = -1);
   // Items appended at once: a list of many thousand is filled in one step.
   void addItems(const std::vector<std::string>& items);
-  void addItems(std::vector<std::string>&& items);
   void removeItem(int i);
   void clear();
   int listCount() const;

@@ -60,92 +60,116 @@ Color FromQColor(const QColor& c) { return Rgb(c.red(), c.green(), c.blue()); }
 
 namespace {
 
-// The items of a list box, as texts in the suite's own encoding: a list of
-// many thousand entries (the observations of a data set) costs little more
-// than its texts, the view asking for the few rows it shows. The rules of a
-// sorted list are those of the widget lists of the toolkit: an item goes in
-// at its place in the case-sensitive order of the texts, items there before
-// are not sorted, and an item whose text changes moves to its place.
+// The items of a list box, as texts in the suite's own encoding one after
+// another: a list of many thousand entries (the observations of a data set)
+// costs little more than its characters, the view asking for the few rows it
+// shows. The rules of a sorted list are those of the widget lists of the
+// toolkit: an item goes in at its place in the case-sensitive order of the
+// texts, items there before are not sorted, and an item whose text changes
+// moves to its place.
 class TextListModel : public QAbstractListModel {
  public:
   using QAbstractListModel::QAbstractListModel;
 
   int rowCount(const QModelIndex& parent = QModelIndex()) const override {
-    return parent.isValid() ? 0 : static_cast<int>(items_.size());
+    return parent.isValid() ? 0 : count();
   }
   QVariant data(const QModelIndex& index, int role) const override {
     if (!index.isValid() || index.row() >= count() || (role != Qt::DisplayRole && role != Qt::EditRole)) return {};
-    return ToQ(items_[static_cast<std::size_t>(index.row())]);
+    return Q(at(index.row()));
   }
   Qt::ItemFlags flags(const QModelIndex& index) const override {
     return index.isValid() ? Qt::ItemIsSelectable | Qt::ItemIsEnabled : Qt::NoItemFlags;
   }
 
-  int count() const { return static_cast<int>(items_.size()); }
-  const std::string& at(int row) const { return items_[static_cast<std::size_t>(row)]; }
-  bool sorted() const { return sorted_; }
+  int count() const { return static_cast<int>(ends_.size()); }
+  std::string_view at(int row) const {
+    const std::size_t from = Begin(row);
+    return std::string_view(chars_).substr(from, ends_[static_cast<std::size_t>(row)] - from);
+  }
   void setSorted(bool on) { sorted_ = on; }
 
   // At row (the end when out of range), or at its place in a sorted list.
-  void insert(int row, std::string item) {
+  void insert(int row, std::string_view item) {
     if (sorted_) row = Place(item, -1);
     if (row < 0 || row > count()) row = count();
     beginInsertRows(QModelIndex(), row, row);
-    items_.insert(items_.begin() + row, std::move(item));
+    Put(row, item);
     endInsertRows();
   }
-  void append(std::vector<std::string> items) {
+  void append(const std::vector<std::string>& items) {
     if (items.empty()) return;
     if (sorted_) {
-      for (std::string& item : items) insert(-1, std::move(item));
+      for (const std::string& item : items) insert(-1, item);
       return;
     }
     const int first = count();
+    std::size_t size = chars_.size();
+    for (const std::string& item : items) size += item.size();
     beginInsertRows(QModelIndex(), first, first + static_cast<int>(items.size()) - 1);
-    if (items_.empty()) {
-      items_ = std::move(items);
-    } else {
-      items_.insert(items_.end(), std::make_move_iterator(items.begin()), std::make_move_iterator(items.end()));
+    chars_.reserve(size);
+    ends_.reserve(ends_.size() + items.size());
+    for (const std::string& item : items) {
+      chars_ += item;
+      ends_.push_back(static_cast<uint32_t>(chars_.size()));
     }
     endInsertRows();
   }
   void remove(int row) {
     beginRemoveRows(QModelIndex(), row, row);
-    items_.erase(items_.begin() + row);
+    Take(row);
     endRemoveRows();
   }
-  void setText(int row, std::string item) {
-    items_[static_cast<std::size_t>(row)] = std::move(item);
-    const int to = sorted_ ? Place(items_[static_cast<std::size_t>(row)], row) : row;
+  void setText(int row, std::string_view item) {
+    const int to = sorted_ ? Place(item, row) : row;
     if (to == row) {
+      Take(row);
+      Put(row, item);
       const QModelIndex i = index(row);
       emit dataChanged(i, i);
       return;
     }
     // Moved down, the item lands before the row that was at `to` + 1.
     beginMoveRows(QModelIndex(), row, row, QModelIndex(), to > row ? to + 1 : to);
-    if (to > row)
-      std::rotate(items_.begin() + row, items_.begin() + row + 1, items_.begin() + to + 1);
-    else
-      std::rotate(items_.begin() + to, items_.begin() + row, items_.begin() + row + 1);
+    Take(row);
+    Put(to, item);
     endMoveRows();
   }
   void clear() {
     beginResetModel();
-    std::vector<std::string>().swap(items_);
+    std::string().swap(chars_);
+    std::vector<uint32_t>().swap(ends_);
     endResetModel();
   }
 
  private:
+  static QString Q(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
+  std::size_t Begin(int row) const { return row == 0 ? 0 : ends_[static_cast<std::size_t>(row) - 1]; }
+
+  void Put(int row, std::string_view item) {
+    const std::size_t from = Begin(row);
+    chars_.insert(from, item);
+    ends_.insert(ends_.begin() + row, static_cast<uint32_t>(from));
+    for (std::size_t r = static_cast<std::size_t>(row); r < ends_.size(); ++r)
+      ends_[r] += static_cast<uint32_t>(item.size());
+  }
+  void Take(int row) {
+    const std::size_t from = Begin(row);
+    const auto size = static_cast<uint32_t>(ends_[static_cast<std::size_t>(row)] - from);
+    chars_.erase(from, size);
+    ends_.erase(ends_.begin() + row);
+    for (std::size_t r = static_cast<std::size_t>(row); r < ends_.size(); ++r) ends_[r] -= size;
+  }
+
   // The row an item takes in the sorted list without the item at row
   // `except` (-1: none): after those less than it.
-  int Place(const std::string& item, int except) const {
-    const QString text = ToQ(item);
+  int Place(std::string_view item, int except) const {
+    const QString text = Q(item);
     int lo = 0, hi = count() - (except >= 0 ? 1 : 0);
     while (lo < hi) {
       const int mid = lo + (hi - lo) / 2;
-      const int at = except >= 0 && mid >= except ? mid + 1 : mid;
-      if (ToQ(items_[static_cast<std::size_t>(at)]).compare(text, Qt::CaseSensitive) < 0)
+      const int row = except >= 0 && mid >= except ? mid + 1 : mid;
+      if (Q(at(row)).compare(text, Qt::CaseSensitive) < 0)
         lo = mid + 1;
       else
         hi = mid;
@@ -153,7 +177,8 @@ class TextListModel : public QAbstractListModel {
     return lo;
   }
 
-  std::vector<std::string> items_;
+  std::string chars_;           // the texts one after another
+  std::vector<uint32_t> ends_;  // where each ends in chars_
   bool sorted_ = false;
 };
 
@@ -985,11 +1010,10 @@ void Control::addItem(const std::string& item, int at) {
     d_->suppress = false;
   }
 }
-void Control::addItems(const std::vector<std::string>& items) { addItems(std::vector<std::string>(items)); }
-void Control::addItems(std::vector<std::string>&& items) {
+void Control::addItems(const std::vector<std::string>& items) {
   if (!Has(*this, Prop::Items, "AddItem")) return;
   if (auto* l = ListOf(d_.get())) {
-    ItemsOf(l)->append(std::move(items));
+    ItemsOf(l)->append(items);
   } else if (auto* c = As<QComboBox>(d_.get())) {
     QStringList list;
     list.reserve(static_cast<qsizetype>(items.size()));
@@ -1030,7 +1054,8 @@ int Control::listCount() const {
   return 0;
 }
 std::string Control::list(int i) const {
-  if (auto* l = ListOf(d_.get())) return (i >= 0 && i < ItemsOf(l)->count()) ? ItemsOf(l)->at(i) : std::string();
+  if (auto* l = ListOf(d_.get()))
+    return (i >= 0 && i < ItemsOf(l)->count()) ? std::string(ItemsOf(l)->at(i)) : std::string();
   if (auto* c = As<QComboBox>(d_.get())) return (i >= 0 && i < c->count()) ? FromQ(c->itemText(i)) : std::string();
   return {};
 }
