@@ -1,6 +1,10 @@
 #include "common/dataset_files.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <bit>
 #include <cmath>
 #include <cstring>
@@ -16,6 +20,7 @@
 #include "common/selection_settings.h"
 #include "common/session.h"
 #include "common/system_decimal_mark.h"
+#include "common/values_file_writer.h"
 #include "platform/files.h"
 #include "text/core/numtext.h"
 
@@ -547,7 +552,7 @@ bool ExportCSV(const fs::path& csvPath, const fs::path& valuesPath, const fs::pa
     // records: the values are never all in memory, nor their text. The
     // numbers are plain ASCII; only the names need the code page.
     const std::size_t rowsPerBlock =
-        std::clamp<std::size_t>((std::size_t{1} << 20) / (kCsvValueRoom * (k + 1)), 16, std::max<std::size_t>(n, 16));
+        std::clamp<std::size_t>((std::size_t{256} << 10) / (kCsvValueRoom * (k + 1)), 16, std::max<std::size_t>(n, 16));
     std::vector<double> x(rowsPerBlock * k);
     auto records = std::make_unique_for_overwrite<char[]>(rowsPerBlock * kValueRecordBytes);
     auto text = std::make_unique_for_overwrite<char[]>(rowsPerBlock * (k * kCsvValueRoom + 2));
@@ -732,6 +737,120 @@ void KeepAsSessionHeader(const DataSetHeader& h) {
   s.PeriodsPerYear = h.periodsPerYear;
   s.ObservationCount = h.n;
   s.MissingValueCode = h.missingCode;
+}
+
+// --- A values file written while its values are read ---------------------
+
+ValuesFileWriter::ValuesFileWriter(const fs::path& path, Eigen::Index maxRows)
+    : path_(path), maxRows_(std::max<Eigen::Index>(maxRows, 0)) {
+  // A fresh file, never the old one truncated: that may be the very file
+  // a pair commit took over under another name.
+  ::unlink(path_.c_str());
+  fd_ = ::open(path_.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  if (fd_ < 0) error_ = ErrorText(errno);
+}
+
+ValuesFileWriter::~ValuesFileWriter() {
+  if (fd_ >= 0) ::close(fd_);
+}
+
+bool ValuesFileWriter::Write(const char* bytes, std::size_t size, uint64_t at) {
+  while (error_.empty() && size > 0) {
+    const ssize_t put = ::pwrite(fd_, bytes, size, static_cast<off_t>(at));
+    if (put < 0 && errno == EINTR) continue;
+    if (put <= 0) {
+      error_ = ErrorText(put < 0 ? errno : EIO);
+      break;
+    }
+    bytes += put;
+    size -= static_cast<std::size_t>(put);
+    at += static_cast<uint64_t>(put);
+  }
+  return error_.empty();
+}
+
+void ValuesFileWriter::Rows(Eigen::Index first, const Eigen::Ref<const Eigen::MatrixXd>& block) {
+  const Eigen::Index rows = block.rows();
+  if (!error_.empty() || rows == 0 || first < 0 || first + rows > maxRows_) {
+    if (error_.empty() && rows > 0) error_ = "the observations do not fit the file";
+    return;
+  }
+  buffer_.resize(static_cast<std::size_t>(rows) * kValueRecordBytes);
+  for (Eigen::Index j = 0; j < block.cols(); ++j) {
+    if (static_cast<std::size_t>(j) >= firstRow_.size()) firstRow_.push_back(first);
+    char* rec = buffer_.data();
+    for (Eigen::Index i = 0; i < rows; ++i, rec += kValueRecordBytes) {
+      const double v = block(i, j);
+      finite_ = finite_ && std::isfinite(v);
+      StoreRecord(rec, static_cast<int16_t>(first + i + 1), static_cast<int16_t>(j + 1), v);
+    }
+    if (!Write(buffer_.data(), buffer_.size(), kHeaderBytes + static_cast<uint64_t>(j * maxRows_ + first) * kValueRecordBytes))
+      return;
+  }
+}
+
+// Observations from .. to - 1 of a variable, all with one value.
+bool ValuesFileWriter::Fill(Eigen::Index column, Eigen::Index from, Eigen::Index to, double value) {
+  constexpr Eigen::Index kRecordsAtOnce = 4096;
+  for (Eigen::Index at = from; at < to; at += kRecordsAtOnce) {
+    const Eigen::Index count = std::min(kRecordsAtOnce, to - at);
+    buffer_.resize(static_cast<std::size_t>(count) * kValueRecordBytes);
+    for (Eigen::Index i = 0; i < count; ++i)
+      StoreRecord(buffer_.data() + i * kValueRecordBytes, static_cast<int16_t>(at + i + 1),
+                  static_cast<int16_t>(column + 1), value);
+    if (!Write(buffer_.data(), buffer_.size(),
+               kHeaderBytes + static_cast<uint64_t>(column * maxRows_ + at) * kValueRecordBytes))
+      return false;
+  }
+  return true;
+}
+
+bool ValuesFileWriter::Finish(const DataSetHeader& header, std::string* cause) {
+  const Eigen::Index n = header.n, k = header.k;
+  const uint64_t bytes = kHeaderBytes + static_cast<uint64_t>(std::max<Eigen::Index>(n, 0)) *
+                                            static_cast<uint64_t>(std::max<Eigen::Index>(k, 0)) * kValueRecordBytes;
+  std::string why = ValuesFileDamage(header, bytes);
+  if (why.empty() && (n > maxRows_ || (n > 0 && static_cast<Eigen::Index>(firstRow_.size()) < k)))
+    why = "the values do not match the header";
+  if (why.empty() && !finite_) why = kValueNotANumber;
+  if (why.empty()) {
+    // Variables that came late are missing before they came.
+    for (Eigen::Index j = 0; j < k && error_.empty(); ++j)
+      if (n > 0) Fill(j, 0, std::min(firstRow_[static_cast<std::size_t>(j)], n), header.missingCode);
+    // The runs moved together: each one lands at or before where it was,
+    // so that moving them in order, front to back, overwrites nothing
+    // still to be moved.
+    if (n < maxRows_) {
+      constexpr Eigen::Index kRecordsAtOnce = 4096;
+      for (Eigen::Index j = 1; j < k && error_.empty(); ++j) {
+        for (Eigen::Index at = 0; at < n && error_.empty(); at += kRecordsAtOnce) {
+          const Eigen::Index count = std::min(kRecordsAtOnce, n - at);
+          buffer_.resize(static_cast<std::size_t>(count) * kValueRecordBytes);
+          const uint64_t from = kHeaderBytes + static_cast<uint64_t>(j * maxRows_ + at) * kValueRecordBytes;
+          const ssize_t got = ::pread(fd_, buffer_.data(), buffer_.size(), static_cast<off_t>(from));
+          if (got != static_cast<ssize_t>(buffer_.size())) {
+            error_ = got < 0 ? ErrorText(errno) : "the file is shorter than written";
+            break;
+          }
+          Write(buffer_.data(), buffer_.size(), kHeaderBytes + static_cast<uint64_t>(j * n + at) * kValueRecordBytes);
+        }
+      }
+    }
+    char head[kHeaderBytes];
+    StoreRecord(head, header.dataType, header.firstYear, header.missingCode);
+    StoreRecord(head + 12, header.periodsPerYear, header.firstPeriod, header.missingCode);
+    StoreRecord(head + 24, header.n, header.k, header.missingCode);
+    if (Write(head, sizeof head, 0) && ::ftruncate(fd_, static_cast<off_t>(bytes)) != 0) error_ = ErrorText(errno);
+    why = error_;
+  }
+  if (fd_ >= 0 && ::close(fd_) != 0 && why.empty()) why = ErrorText(errno);
+  fd_ = -1;
+  std::vector<char>().swap(buffer_);
+  if (why.empty()) return true;
+  std::error_code ec;
+  fs::remove(path_, ec);
+  if (cause) *cause = why;
+  return false;
 }
 
 }  // namespace tav

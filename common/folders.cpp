@@ -49,8 +49,10 @@ std::string ProgramPath(const std::string& programName) {
 int FileExists(const std::string& path) {
   std::error_code ec;
   if (fs::is_directory(path, ec)) return 0;
-  std::string line;
-  return ReadFirstLine(path, line) ? 1 : 0;
+  // A line can be read when the file opens and holds a byte: the first one
+  // tells, however large the file (a staged data set runs to megabytes).
+  std::string first;
+  return ReadRegularFile(path, first, 1) && !first.empty() ? 1 : 0;
 }
 
 int FolderExists(const std::string& path) {

@@ -2,13 +2,14 @@
 
 #include <filesystem>
 #include <new>
+#include <optional>
 #include <stdexcept>
 #include <system_error>
 
 #include "common/dataset_commit.h"
 #include "common/observation_label.h"
 #include "common/session.h"
-#include "data/staged_data_set.h"
+#include "common/values_file_writer.h"
 #include "data/stored_names.h"
 #include "platform/files.h"
 #include "text/core/numtext.h"
@@ -22,12 +23,6 @@ constexpr const char* kCrLf = "\r\n";
 
 std::string Bare(double v) { return std::string(TrimBlanks(NumToText(v))); }
 std::string Count(int64_t v) { return Bare(static_cast<double>(v)); }
-
-// Thrown out of the writer's progress to stop it; the writer then leaves its
-// target as it was.
-struct ConversionCancelled : std::runtime_error {
-  ConversionCancelled() : std::runtime_error("cancelled") {}
-};
 
 // A list of the first few items, and how many more there are.
 std::string FirstFew(const std::vector<std::string>& items) {
@@ -94,6 +89,36 @@ CsvConversion Refused(CsvConversion c, CsvConversion::Outcome outcome, std::vect
   return c;
 }
 
+// The new pair, written beside the staged one, and then put in its place.
+struct NewPair {
+  fs::path values, names;
+  explicit NewPair(const std::string& workFolder)
+      : values(ui::JoinPath(workFolder, std::string(kValuesFileName) + ".TMP")),
+        names(ui::JoinPath(workFolder, std::string(kNamesFileName) + ".TMP")) {}
+  NewPair(const NewPair&) = delete;
+  NewPair& operator=(const NewPair&) = delete;
+  // Gone afterwards whatever happened.
+  ~NewPair() {
+    std::error_code ec;
+    fs::remove(values, ec);
+    fs::remove(names, ec);
+  }
+  // The values went to the file as they were read: it is completed, then
+  // the names are written.
+  bool Write(ValuesFileWriter& writer, const DataSetHeader& header, const std::vector<std::string>& variableNames,
+             const std::string& comment, const CsvConversionHooks& hooks, std::string& error) const {
+    if (!writer.Finish(header, &error)) return false;
+    if (hooks.writing) hooks.writing(100);
+    if (hooks.cancelled && hooks.cancelled()) return false;
+    return WriteVariableNames(names, variableNames, comment, &error, WriteMode::Scratch);
+  }
+  // Through the pair commit: both staged files replaced, or neither.
+  ReplaceOutcome Stage(const std::string& workFolder, std::string& error) const {
+    return ReplaceFilesTogether(
+        workFolder, {{values, kValuesFileName, SourceUse::Move}, {names, kNamesFileName, SourceUse::Move}}, &error);
+  }
+};
+
 }  // namespace
 
 std::string DataSetCommentFromText(std::string_view text) {
@@ -115,7 +140,12 @@ void AppendMissingCodeLine(std::string& comment, double missingCode) {
 
 std::string CsvListing(const std::vector<std::string>& names, const Eigen::Ref<const Eigen::MatrixXd>& values,
                        const DataSetHeader& header) {
-  const auto n = values.rows(), k = values.cols();
+  return CsvListing(names, values.topRows(std::min<Eigen::Index>(values.rows(), 10)), values.rows(), header);
+}
+
+std::string CsvListing(const std::vector<std::string>& names, const Eigen::Ref<const Eigen::MatrixXd>& head,
+                       Eigen::Index n, const DataSetHeader& header) {
+  const auto k = head.cols();
   std::string text = "Number of variables = " + NumToText(static_cast<double>(k)) + kCrLf +
                      "Number of observations = " + NumToText(static_cast<double>(n)) + kCrLf + "Variable names:";
   for (const std::string& name : names) text += kCrLf + name;
@@ -134,7 +164,7 @@ std::string CsvListing(const std::vector<std::string>& names, const Eigen::Ref<c
       text += " = " + label.label;
     }
     text += kCrLf;
-    for (Eigen::Index j = 0; j < k; ++j) text += Bare(values(t, j)) + " ";
+    for (Eigen::Index j = 0; j < k; ++j) text += Bare(head(t, j)) + " ";
   }
   return text;
 }
@@ -144,12 +174,18 @@ CsvConversion ConvertCsvFile(const CsvImport& import, const std::string& workFol
   CsvConversion result;
   Eigen::Index rows = 0, cols = 0;
   try {
+    // The values go to the new values file while the file is read.
+    const NewPair pair(workFolder);
+    std::optional<ValuesFileWriter> writer;
+    CsvRowBlocks blocks;
+    blocks.begin = [&](Eigen::Index maxRows) { writer.emplace(pair.values, maxRows); };
+    blocks.rows = [&](Eigen::Index first, const Eigen::Ref<const Eigen::MatrixXd>& block) { writer->Rows(first, block); };
     CsvData data;
     const CsvProgress progress = [&hooks](int32_t record) {
       if (hooks.reading && record > 0) hooks.reading(record);
       return !(hooks.cancelled && hooks.cancelled());
     };
-    result.check = ReadCsvFile(import.csvPath, import.separator, import.missingCode, data, progress);
+    result.check = ReadCsvFileInBlocks(import.csvPath, import.separator, import.missingCode, data, blocks, progress);
     const CsvCheck& check = result.check;
     switch (check.fault) {
       case CsvFault::None:
@@ -176,23 +212,16 @@ CsvConversion ConvertCsvFile(const CsvImport& import, const std::string& workFol
     const StoredNames names = MakeStoredNames(data.names);
     result.message = Warnings(check, data, names, import.missingCode);
     if (hooks.step) hooks.step(" Writing results ......");
-    result.listing = CsvListing(names.names, data.values(), result.header);
+    result.listing = CsvListing(names.names, data.head(), data.rows(), result.header);
     if (hooks.step) hooks.step(" Writing to file .....");
 
-    NewStagedDataSet pair(workFolder);
     std::string error;
-    const auto writing = [&hooks](int percent) {
-      if (hooks.writing) hooks.writing(percent);
-      if (hooks.cancelled && hooks.cancelled()) throw ConversionCancelled();
-    };
-    const bool written = pair.Write(result.header, data.values(), names.names, import.comment, writing, error);
-    // The values are on the disk now: their memory serves the commit's copy.
-    data = CsvData();
+    const bool written = writer && pair.Write(*writer, result.header, names.names, import.comment, hooks, error);
     const bool cancelled = hooks.cancelled && hooks.cancelled();
     if (cancelled)
       return Refused(std::move(result), Outcome::Cancelled,
                      {"The conversion has been cancelled: nothing has been converted."});
-    const ReplaceOutcome staged = written ? pair.Stage(error) : ReplaceOutcome::Unchanged;
+    const ReplaceOutcome staged = written ? pair.Stage(workFolder, error) : ReplaceOutcome::Unchanged;
     if (staged != ReplaceOutcome::Replaced) {
       result.message.insert(
           result.message.begin(),

@@ -72,5 +72,8 @@ CsvConversion ConvertCsvFile(const CsvImport& import, const std::string& workFol
 // The listing of names and the first (at most 10) observations.
 std::string CsvListing(const std::vector<std::string>& names, const Eigen::Ref<const Eigen::MatrixXd>& values,
                        const DataSetHeader& header);
+// The same of n observations, of which head holds the first (at most 10).
+std::string CsvListing(const std::vector<std::string>& names, const Eigen::Ref<const Eigen::MatrixXd>& head,
+                       Eigen::Index n, const DataSetHeader& header);
 
 }  // namespace tav

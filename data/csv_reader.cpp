@@ -24,7 +24,7 @@ namespace {
 // enough to cost nothing.
 constexpr int64_t kFieldsBetweenProgress = 1 << 16;
 constexpr size_t kBytesBetweenProgress = size_t{4} << 20;
-constexpr size_t kBlockBytes = size_t{1} << 20;
+constexpr size_t kBlockBytes = size_t{256} << 10;
 
 std::string_view Trim(std::string_view s) { return TrimBlanks(s); }
 
@@ -340,8 +340,9 @@ bool HasUnquoted(const std::vector<Field>& fields, char c) {
 // One pass over a file: the check, and the values when data is given.
 class CsvPass {
  public:
-  CsvPass(const std::string& path, char separator, const CsvProgress& progress, CsvData* data, double missingCode)
-      : path_(path), s_(separator), progress_(progress), data_(data), missing_(missingCode) {}
+  CsvPass(const std::string& path, char separator, const CsvProgress& progress, CsvData* data, double missingCode,
+          const CsvRowBlocks* blocks = nullptr)
+      : path_(path), s_(separator), progress_(progress), data_(data), missing_(missingCode), blocks_(blocks) {}
 
   CsvCheck Run() {
     try {
@@ -408,7 +409,13 @@ class CsvPass {
     if (data_) {
       rows_ = std::clamp<int64_t>(records - 1, 0, kMaxCsvObservations);
       wantedColumns_ = k_;
-      data_->storage_.resize(rows_, k_);
+      // Read in blocks, about a quarter of a megabyte of values at a time.
+      window_ = blocks_ ? std::min(std::max<Eigen::Index>((Eigen::Index{1} << 15) / std::max<Eigen::Index>(k_, 1), 16),
+                                   std::max<Eigen::Index>(rows_, 1))
+                        : rows_;
+      data_->storage_.resize(window_, k_);
+      data_->streamed_ = blocks_ != nullptr;
+      if (blocks_ && blocks_->begin) blocks_->begin(rows_);
     }
 
     int32_t n = 0, lastObservation = 0;
@@ -432,6 +439,7 @@ class CsvPass {
         return;
       }
       check_.n = n;
+      if (blocks_ && n - 1 - first_ == window_) Pass(window_);
       if (Trim(record).empty()) {
         MissingRow(n - 1, 0);
         continue;
@@ -458,6 +466,7 @@ class CsvPass {
       Fail(CsvFault::Unreadable, "File " + path_ + " cannot be read!");
       return;
     }
+    const Eigen::Index stored = check_.n;
     check_.trailingEmpty = n - lastObservation;
     check_.n = lastObservation;
     check_.k = static_cast<int16_t>(k_);
@@ -480,6 +489,15 @@ class CsvPass {
       return;
     }
     if (data_) {
+      if (blocks_) {
+        Pass(stored - first_);
+        // The first rows, with the variables that came after them missing.
+        Eigen::MatrixXd& head = data_->head_;
+        const Eigen::Index had = head.cols();
+        head.conservativeResize(head.rows(), k_);
+        head.rightCols(k_ - had).setConstant(missing_);
+        data_->storage_ = Eigen::MatrixXd();
+      }
       data_->n_ = lastObservation;
       data_->k_ = k_;
       data_->emptyCells = static_cast<int64_t>(lastObservation) * k_ - filled;
@@ -539,8 +557,8 @@ class CsvPass {
   // The numbers of data record n, stored in row n - 1.
   bool Values(int32_t n, int64_t& filled) {
     const Eigen::Index row = n - 1;
-    double* const base = data_ ? data_->storage_.data() + row : nullptr;
-    const Eigen::Index stride = rows_;
+    double* const base = data_ ? data_->storage_.data() + (row - first_) : nullptr;
+    const Eigen::Index stride = data_ ? data_->storage_.rows() : 0;
     double v = 0;
     NumberShape shape;
     for (size_t j = 0; j < fields_.size(); ++j) {
@@ -578,8 +596,9 @@ class CsvPass {
   // Row `row` of the columns from `from` on is missing.
   void MissingRow(Eigen::Index row, Eigen::Index from) {
     if (!data_) return;
-    double* const base = data_->storage_.data() + row;
-    for (Eigen::Index j = from; j < k_; ++j) base[j * rows_] = missing_;
+    double* const base = data_->storage_.data() + (row - first_);
+    const Eigen::Index stride = data_->storage_.rows();
+    for (Eigen::Index j = from; j < k_; ++j) base[j * stride] = missing_;
   }
 
   // Columns up to k, those new to the data set missing in the rows read
@@ -590,18 +609,30 @@ class CsvPass {
       Eigen::MatrixXd& m = data_->storage_;
       if (k > m.cols()) {
         wantedColumns_ = std::min<Eigen::Index>(kMaxCsvVariables, std::max(k, 2 * m.cols()));
-        m.conservativeResize(rows_, wantedColumns_);
+        m.conservativeResize(m.rows(), wantedColumns_);
       }
-      for (Eigen::Index j = k_; j < k; ++j) m.col(j).head(rowsBefore).setConstant(missing_);
+      for (Eigen::Index j = k_; j < k; ++j) m.col(j).head(rowsBefore - first_).setConstant(missing_);
     }
     k_ = k;
   }
 
   const std::string& path_;
   const char s_;
+  // The rows of the block held, from row first_ on, go to the blocks; the
+  // first of the file are kept for the listing.
+  void Pass(Eigen::Index count) {
+    if (count <= 0) return;
+    const auto block = data_->storage_.topLeftCorner(count, k_);
+    if (first_ == 0) data_->head_ = block.topRows(std::min(count, kCsvHeadRows));
+    if (blocks_->rows) blocks_->rows(first_, block);
+    first_ += count;
+  }
+
   const CsvProgress& progress_;
   CsvData* const data_;
   const double missing_;
+  const CsvRowBlocks* const blocks_;
+  Eigen::Index window_ = 0, first_ = 0;  // rows a block holds, and the first row of the one held
   CsvCheck check_;
   std::vector<Field> fields_;
   Eigen::Index k_ = 0, rows_ = 0, wantedColumns_ = 0;
@@ -662,6 +693,12 @@ CsvCheck ReadCsvFile(const std::string& path, char separator, double missingCode
                      const CsvProgress& progress) {
   data = CsvData();
   return CsvPass(path, separator, progress, &data, missingCode).Run();
+}
+
+CsvCheck ReadCsvFileInBlocks(const std::string& path, char separator, double missingCode, CsvData& data,
+                             const CsvRowBlocks& blocks, const CsvProgress& progress) {
+  data = CsvData();
+  return CsvPass(path, separator, progress, &data, missingCode, &blocks).Run();
 }
 
 bool ReadCsvRecords(const std::string& path, int count, std::vector<std::string>& records) {

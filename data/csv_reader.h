@@ -16,6 +16,7 @@
 // with every value missing; those after the last observation are not.
 #include <Eigen/Dense>
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -107,11 +108,21 @@ struct CsvAmbiguousCommas {
   double value = 0;
 };
 
+// The observations a listing shows.
+inline constexpr Eigen::Index kCsvHeadRows = 10;
+
 class CsvData {
  public:
   std::vector<std::string> names;  // k names; "?" where record 1 has none
-  // n x k; the missing-value code where a field is empty or absent.
-  Eigen::Block<const Eigen::MatrixXd> values() const { return storage_.topLeftCorner(n_, k_); }
+  // n x k; the missing-value code where a field is empty or absent. Empty
+  // when the values went to blocks as they were read (ReadCsvFileInBlocks).
+  Eigen::Block<const Eigen::MatrixXd> values() const {
+    return storage_.topLeftCorner(streamed_ ? 0 : n_, streamed_ ? 0 : k_);
+  }
+  // The first observations (at most kCsvHeadRows), however the file was read.
+  Eigen::Block<const Eigen::MatrixXd> head() const {
+    return (streamed_ ? head_ : storage_).topLeftCorner(std::min(n_, kCsvHeadRows), k_);
+  }
   Eigen::Index rows() const { return n_; }
   Eigen::Index cols() const { return k_; }
   int64_t emptyCells = 0;  // cells given the missing-value code
@@ -121,8 +132,23 @@ class CsvData {
   friend class CsvPass;
   // Sized by the records the file holds; observations after the last one
   // that is not empty, and columns not used, stay outside values().
+  // Read in blocks, it holds one block at a time, and head_ the first rows.
   Eigen::MatrixXd storage_;
+  Eigen::MatrixXd head_;
+  bool streamed_ = false;
   Eigen::Index n_ = 0, k_ = 0;
+};
+
+// Takes the values while a file is read, a block of observations at a time,
+// so that they are never all held: begin hears the most observations the
+// file may hold before any block; rows then gets observations first ..
+// first + block.rows() - 1 of the variables known so far, in order. A
+// variable that first comes in a later record is missing in the
+// observations before the block that first holds it. Blocks may run past
+// the last observation (empty records at the end of the file).
+struct CsvRowBlocks {
+  std::function<void(Eigen::Index maxRows)> begin;
+  std::function<void(Eigen::Index first, const Eigen::Ref<const Eigen::MatrixXd>& block)> rows;
 };
 
 // Checks the file and counts variables and observations; the values are
@@ -135,6 +161,12 @@ CsvCheck CheckCsvFile(const std::string& path, char separator, const CsvProgress
 // missingCode. A check that fails leaves data empty.
 CsvCheck ReadCsvFile(const std::string& path, char separator, double missingCode, CsvData& data,
                      const CsvProgress& progress = {});
+
+// The same check and reading, the values going to blocks as they are read;
+// data keeps the names, counts and first observations (head()). When the
+// check fails, the blocks given so far are of no use.
+CsvCheck ReadCsvFileInBlocks(const std::string& path, char separator, double missingCode, CsvData& data,
+                             const CsvRowBlocks& blocks, const CsvProgress& progress = {});
 
 // The first count records of the file as texts (UTF-8); false when the file
 // cannot be read or has fewer records.

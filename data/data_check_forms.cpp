@@ -102,8 +102,11 @@ class CheckInput : public ui::Form {
       if (!name) EndOnReadFailure(name.failure());
       List1->addItem("Y(" + Bare(j) + ") = " + *name);
     }
+    // Handed over a few thousand at a time: the labels of all are never
+    // held beside the list's own texts.
+    constexpr size_t kLabelsAtOnce = 4096;
     std::vector<std::string> observations;
-    observations.reserve(static_cast<size_t>(std::max<int16_t>(h.n, 0)));
+    observations.reserve(std::min(kLabelsAtOnce, static_cast<size_t>(std::max<int16_t>(h.n, 0))));
     for (int t = 1; t <= h.n; ++t) {
       const ObservationLabelResult r = Observation(t, h.dataType, h.firstYear, h.firstPeriod, h.periodsPerYear);
       if (r.brokenHeader) {
@@ -112,8 +115,11 @@ class CheckInput : public ui::Form {
       }
       const std::string number = std::to_string(t);  // as NumToText writes it, trimmed
       observations.push_back(r.label == number ? r.label : number + " = " + r.label);
+      if (observations.size() == kLabelsAtOnce || t == h.n) {
+        List2->addItems(observations);
+        observations.clear();
+      }
     }
-    List2->addItems(observations);
     if (List1->listCount() > 0) List1->setListIndex(0);
     if (List2->listCount() > 0) List2->setListIndex(0);
     if (h.n > 0 && h.k > 0) ShowDataEntry();

@@ -11,7 +11,9 @@
 #include <QtWidgets/QGroupBox>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
-#include <QtWidgets/QListWidget>
+#include <QtCore/QAbstractListModel>
+#include <QtCore/QItemSelectionModel>
+#include <QtWidgets/QListView>
 #include <QtWidgets/QPlainTextEdit>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QRadioButton>
@@ -57,6 +59,136 @@ QColor ToQColor(Color c) { return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 
 Color FromQColor(const QColor& c) { return Rgb(c.red(), c.green(), c.blue()); }
 
 namespace {
+
+// The items of a list box, as texts in the suite's own encoding one after
+// another: a list of many thousand entries (the observations of a data set)
+// costs little more than its characters, the view asking for the few rows it
+// shows. The rules of a sorted list are those of the widget lists of the
+// toolkit: an item goes in at its place in the case-sensitive order of the
+// texts, items there before are not sorted, and an item whose text changes
+// moves to its place.
+class TextListModel : public QAbstractListModel {
+ public:
+  using QAbstractListModel::QAbstractListModel;
+
+  int rowCount(const QModelIndex& parent = QModelIndex()) const override {
+    return parent.isValid() ? 0 : count();
+  }
+  QVariant data(const QModelIndex& index, int role) const override {
+    if (!index.isValid() || index.row() >= count() || (role != Qt::DisplayRole && role != Qt::EditRole)) return {};
+    return Q(at(index.row()));
+  }
+  Qt::ItemFlags flags(const QModelIndex& index) const override {
+    return index.isValid() ? Qt::ItemIsSelectable | Qt::ItemIsEnabled : Qt::NoItemFlags;
+  }
+
+  int count() const { return static_cast<int>(ends_.size()); }
+  std::string_view at(int row) const {
+    const std::size_t from = Begin(row);
+    return std::string_view(chars_).substr(from, ends_[static_cast<std::size_t>(row)] - from);
+  }
+  void setSorted(bool on) { sorted_ = on; }
+
+  // At row (the end when out of range), or at its place in a sorted list.
+  void insert(int row, std::string_view item) {
+    if (sorted_) row = Place(item, -1);
+    if (row < 0 || row > count()) row = count();
+    beginInsertRows(QModelIndex(), row, row);
+    Put(row, item);
+    endInsertRows();
+  }
+  void append(const std::vector<std::string>& items) {
+    if (items.empty()) return;
+    if (sorted_) {
+      for (const std::string& item : items) insert(-1, item);
+      return;
+    }
+    const int first = count();
+    std::size_t size = chars_.size();
+    for (const std::string& item : items) size += item.size();
+    beginInsertRows(QModelIndex(), first, first + static_cast<int>(items.size()) - 1);
+    chars_.reserve(size);
+    ends_.reserve(ends_.size() + items.size());
+    for (const std::string& item : items) {
+      chars_ += item;
+      ends_.push_back(static_cast<uint32_t>(chars_.size()));
+    }
+    endInsertRows();
+  }
+  void remove(int row) {
+    beginRemoveRows(QModelIndex(), row, row);
+    Take(row);
+    endRemoveRows();
+  }
+  void setText(int row, std::string_view item) {
+    const int to = sorted_ ? Place(item, row) : row;
+    if (to == row) {
+      Take(row);
+      Put(row, item);
+      const QModelIndex i = index(row);
+      emit dataChanged(i, i);
+      return;
+    }
+    // Moved down, the item lands before the row that was at `to` + 1.
+    beginMoveRows(QModelIndex(), row, row, QModelIndex(), to > row ? to + 1 : to);
+    Take(row);
+    Put(to, item);
+    endMoveRows();
+  }
+  void clear() {
+    beginResetModel();
+    std::string().swap(chars_);
+    std::vector<uint32_t>().swap(ends_);
+    endResetModel();
+  }
+
+ private:
+  static QString Q(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
+  std::size_t Begin(int row) const { return row == 0 ? 0 : ends_[static_cast<std::size_t>(row) - 1]; }
+
+  void Put(int row, std::string_view item) {
+    const std::size_t from = Begin(row);
+    chars_.insert(from, item);
+    ends_.insert(ends_.begin() + row, static_cast<uint32_t>(from));
+    for (std::size_t r = static_cast<std::size_t>(row); r < ends_.size(); ++r)
+      ends_[r] += static_cast<uint32_t>(item.size());
+  }
+  void Take(int row) {
+    const std::size_t from = Begin(row);
+    const auto size = static_cast<uint32_t>(ends_[static_cast<std::size_t>(row)] - from);
+    chars_.erase(from, size);
+    ends_.erase(ends_.begin() + row);
+    for (std::size_t r = static_cast<std::size_t>(row); r < ends_.size(); ++r) ends_[r] -= size;
+  }
+
+  // The row an item takes in the sorted list without the item at row
+  // `except` (-1: none): after those less than it.
+  int Place(std::string_view item, int except) const {
+    const QString text = Q(item);
+    int lo = 0, hi = count() - (except >= 0 ? 1 : 0);
+    while (lo < hi) {
+      const int mid = lo + (hi - lo) / 2;
+      const int row = except >= 0 && mid >= except ? mid + 1 : mid;
+      if (Q(at(row)).compare(text, Qt::CaseSensitive) < 0)
+        lo = mid + 1;
+      else
+        hi = mid;
+    }
+    return lo;
+  }
+
+  std::string chars_;           // the texts one after another
+  std::vector<uint32_t> ends_;  // where each ends in chars_
+  bool sorted_ = false;
+};
+
+QListView* MakeTextList(QWidget* parent) {
+  auto* view = new QListView(parent);
+  view->setModel(new TextListModel(view));
+  return view;
+}
+
+TextListModel* ItemsOf(const QListView* view) { return static_cast<TextListModel*>(view->model()); }
 
 // A picture box: paints its image; the image grows with the widget.
 class PictureWidget : public QWidget {
@@ -399,20 +531,21 @@ Control::Control(Form& form, Kind kind, std::string name, int index, Control* co
       break;
     }
     case Kind::ListBox: {
-      auto* lw = new QListWidget(parent);
+      auto* lw = MakeTextList(parent);
       lw->setSelectionMode(QAbstractItemView::SingleSelection);
       // Rows of one font have one height: the view then lays out a list of
       // thousands of entries (the lags of a long series) without measuring
       // every one of them.
       lw->setUniformItemSizes(true);
-      QObject::connect(lw, &QListWidget::currentRowChanged, lw, [this](int row) {
-        if (!d_->multiSelect && row >= 0 && !d_->suppress && onClick) onClick();
-      });
-      QObject::connect(lw, &QListWidget::itemSelectionChanged, lw, [this] {
+      QObject::connect(lw->selectionModel(), &QItemSelectionModel::currentRowChanged, lw,
+                       [this](const QModelIndex& current) {
+                         if (!d_->multiSelect && current.row() >= 0 && !d_->suppress && onClick) onClick();
+                       });
+      QObject::connect(lw->selectionModel(), &QItemSelectionModel::selectionChanged, lw, [this] {
         if (d_->multiSelect && !d_->suppress && onClick) onClick();
       });
-      QObject::connect(lw, &QListWidget::itemDoubleClicked, lw, [this] {
-        if (onDblClick) onDblClick();
+      QObject::connect(lw, &QAbstractItemView::doubleClicked, lw, [this](const QModelIndex& index) {
+        if (index.isValid() && onDblClick) onDblClick();
       });
       d_->border = 1;
       d_->inner = lw->viewport();
@@ -472,12 +605,13 @@ Control::Control(Form& form, Kind kind, std::string name, int index, Control* co
     case Kind::DirListBox:
     case Kind::FileListBox: {
       // Listing boxes are plain lists that the file routines fill.
-      auto* lw = new QListWidget(parent);
-      QObject::connect(lw, &QListWidget::currentRowChanged, lw, [this](int row) {
-        if (row >= 0 && !d_->suppress && onClick) onClick();
-      });
-      QObject::connect(lw, &QListWidget::itemDoubleClicked, lw, [this] {
-        if (onDblClick) onDblClick();
+      auto* lw = MakeTextList(parent);
+      QObject::connect(lw->selectionModel(), &QItemSelectionModel::currentRowChanged, lw,
+                       [this](const QModelIndex& current) {
+                         if (current.row() >= 0 && !d_->suppress && onClick) onClick();
+                       });
+      QObject::connect(lw, &QAbstractItemView::doubleClicked, lw, [this](const QModelIndex& index) {
+        if (index.isValid() && onDblClick) onDblClick();
       });
       d_->inner = lw->viewport();
       w = lw;
@@ -859,16 +993,13 @@ int Control::min() const { return d_->min; }
 int Control::max() const { return d_->max; }
 
 namespace {
-QListWidget* ListOf(const Control::Impl* d) { return qobject_cast<QListWidget*>(d->widget.data()); }
+QListView* ListOf(const Control::Impl* d) { return qobject_cast<QListView*>(d->widget.data()); }
 }  // namespace
 
 void Control::addItem(const std::string& item, int at) {
   if (!Has(*this, Prop::Items, "AddItem")) return;
   if (auto* l = ListOf(d_.get())) {
-    if (at < 0 || at > l->count())
-      l->addItem(ToQ(item));
-    else
-      l->insertItem(at, ToQ(item));
+    ItemsOf(l)->insert(at, item);
   } else if (auto* c = As<QComboBox>(d_.get())) {
     d_->suppress = true;
     if (at < 0 || at > c->count())
@@ -881,12 +1012,12 @@ void Control::addItem(const std::string& item, int at) {
 }
 void Control::addItems(const std::vector<std::string>& items) {
   if (!Has(*this, Prop::Items, "AddItem")) return;
-  QStringList list;
-  list.reserve(static_cast<qsizetype>(items.size()));
-  for (const std::string& item : items) list.push_back(ToQ(item));
   if (auto* l = ListOf(d_.get())) {
-    l->addItems(list);
+    ItemsOf(l)->append(items);
   } else if (auto* c = As<QComboBox>(d_.get())) {
+    QStringList list;
+    list.reserve(static_cast<qsizetype>(items.size()));
+    for (const std::string& item : items) list.push_back(ToQ(item));
     d_->suppress = true;
     const bool wasEmpty = c->count() == 0;
     c->addItems(list);
@@ -897,7 +1028,7 @@ void Control::addItems(const std::vector<std::string>& items) {
 void Control::removeItem(int i) {
   if (!Has(*this, Prop::Items, "RemoveItem")) return;
   if (auto* l = ListOf(d_.get())) {
-    if (i >= 0 && i < l->count()) delete l->takeItem(i);
+    if (i >= 0 && i < ItemsOf(l)->count()) ItemsOf(l)->remove(i);
   } else if (auto* c = As<QComboBox>(d_.get())) {
     if (i >= 0 && i < c->count()) c->removeItem(i);
   }
@@ -905,84 +1036,90 @@ void Control::removeItem(int i) {
 void Control::clear() {
   if (!Has(*this, Prop::Clear, "Clear")) return;
   d_->suppress = true;
-  if (auto* l = ListOf(d_.get()))
-    l->clear();
-  else if (auto* c = As<QComboBox>(d_.get()))
+  if (auto* l = ListOf(d_.get())) {
+    l->selectionModel()->clear();
+    ItemsOf(l)->clear();
+  } else if (auto* c = As<QComboBox>(d_.get())) {
     c->clear();
-  else if (kind_ == Kind::TextBox)
+  } else if (kind_ == Kind::TextBox) {
     setCaption("");
-  else if (kind_ == Kind::PictureBox)
+  } else if (kind_ == Kind::PictureBox) {
     cls();
+  }
   d_->suppress = false;
 }
 int Control::listCount() const {
-  if (auto* l = ListOf(d_.get())) return l->count();
+  if (auto* l = ListOf(d_.get())) return ItemsOf(l)->count();
   if (auto* c = As<QComboBox>(d_.get())) return c->count();
   return 0;
 }
 std::string Control::list(int i) const {
-  if (auto* l = ListOf(d_.get())) return (i >= 0 && i < l->count()) ? FromQ(l->item(i)->text()) : std::string();
+  if (auto* l = ListOf(d_.get()))
+    return (i >= 0 && i < ItemsOf(l)->count()) ? std::string(ItemsOf(l)->at(i)) : std::string();
   if (auto* c = As<QComboBox>(d_.get())) return (i >= 0 && i < c->count()) ? FromQ(c->itemText(i)) : std::string();
   return {};
 }
 void Control::setList(int i, const std::string& item) {
   if (!Has(*this, Prop::Items, "List")) return;
   if (auto* l = ListOf(d_.get())) {
-    if (i >= 0 && i < l->count()) l->item(i)->setText(ToQ(item));
+    if (i >= 0 && i < ItemsOf(l)->count()) ItemsOf(l)->setText(i, item);
   } else if (auto* c = As<QComboBox>(d_.get())) {
     if (i >= 0 && i < c->count()) c->setItemText(i, ToQ(item));
   }
 }
 int Control::listIndex() const {
-  if (auto* l = ListOf(d_.get())) return l->currentRow();
+  if (auto* l = ListOf(d_.get())) return l->currentIndex().row();
   if (auto* c = As<QComboBox>(d_.get())) return c->currentIndex();
   return -1;
 }
 void Control::setListIndex(int i) {
   if (!Has(*this, Prop::Items, "ListIndex")) return;
   if (auto* l = ListOf(d_.get())) {
-    if (i < 0 || i >= l->count()) {
+    QItemSelectionModel* selection = l->selectionModel();
+    if (i < 0 || i >= ItemsOf(l)->count()) {
       d_->suppress = true;
-      l->setCurrentRow(-1);
-      l->clearSelection();
+      selection->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
+      selection->clearSelection();
       d_->suppress = false;
       return;
     }
+    const QModelIndex index = ItemsOf(l)->index(i);
     if (d_->multiSelect) {
       d_->suppress = true;
-      l->setCurrentRow(i, QItemSelectionModel::NoUpdate);
+      selection->setCurrentIndex(index, QItemSelectionModel::NoUpdate);
       d_->suppress = false;
       if (onClick) onClick();
-    } else if (l->currentRow() == i) {
-      l->item(i)->setSelected(true);
+    } else if (l->currentIndex().row() == i) {
+      selection->select(index, QItemSelectionModel::Select);
     } else {
-      l->setCurrentRow(i);
+      // One item: the current one is the selected one.
+      selection->setCurrentIndex(index, l->selectionMode() == QAbstractItemView::SingleSelection
+                                            ? QItemSelectionModel::ClearAndSelect
+                                            : QItemSelectionModel::SelectCurrent);
     }
   } else if (auto* c = As<QComboBox>(d_.get())) {
     c->setCurrentIndex(i < c->count() ? i : -1);
   }
 }
 bool Control::selected(int i) const {
-  if (auto* l = ListOf(d_.get())) return i >= 0 && i < l->count() && l->item(i)->isSelected();
+  if (auto* l = ListOf(d_.get()))
+    return i >= 0 && i < ItemsOf(l)->count() && l->selectionModel()->isSelected(ItemsOf(l)->index(i));
   if (auto* c = As<QComboBox>(d_.get())) return i >= 0 && c->currentIndex() == i;
   return false;
 }
 void Control::setSelected(int i, bool on) {
   if (!Has(*this, Prop::Selected, "Selected")) return;
   if (auto* l = ListOf(d_.get())) {
-    if (i < 0 || i >= l->count()) return;
-    if (!d_->multiSelect) {
-      if (on)
-        setListIndex(i);
-      else
-        l->item(i)->setSelected(false);
+    if (i < 0 || i >= ItemsOf(l)->count()) return;
+    if (!d_->multiSelect && on) {
+      setListIndex(i);
       return;
     }
-    l->item(i)->setSelected(on);
+    l->selectionModel()->select(ItemsOf(l)->index(i), on ? QItemSelectionModel::Select : QItemSelectionModel::Deselect);
   }
 }
 int Control::selCount() const {
-  if (auto* l = ListOf(d_.get())) return static_cast<int>(l->selectedItems().size());
+  if (auto* l = ListOf(d_.get())) return static_cast<int>(l->selectionModel()->selectedIndexes().size());
   return 0;
 }
 void Control::setMultiSelect(bool on) { setMultiSelectMode(on ? 1 : 0); }
@@ -997,19 +1134,19 @@ void Control::setMultiSelectMode(int mode) {
 bool Control::multiSelect() const { return d_->multiSelect; }
 int Control::topIndex() const {
   if (auto* l = ListOf(d_.get())) {
-    QListWidgetItem* it = l->itemAt(2, 2);
-    return it ? l->row(it) : 0;
+    const QModelIndex top = l->indexAt(QPoint(2, 2));
+    return top.isValid() ? top.row() : 0;
   }
   return 0;
 }
 void Control::setTopIndex(int i) {
   if (!Has(*this, Prop::TopIndex, "TopIndex")) return;
   if (auto* l = ListOf(d_.get()))
-    if (i >= 0 && i < l->count()) l->scrollToItem(l->item(i), QAbstractItemView::PositionAtTop);
+    if (i >= 0 && i < ItemsOf(l)->count()) l->scrollTo(ItemsOf(l)->index(i), QAbstractItemView::PositionAtTop);
 }
 void Control::setSorted(bool on) {
   if (!Has(*this, Prop::Sorted, "Sorted")) return;
-  if (auto* l = ListOf(d_.get())) l->setSortingEnabled(on);
+  if (auto* l = ListOf(d_.get())) ItemsOf(l)->setSorted(on);
 }
 
 int Control::interval() const { return d_->interval; }

@@ -1,6 +1,4 @@
 // SHEETLOAD: imports a CSV file as a new data set and installs it.
-#include <malloc.h>
-
 #include "common/form_display.h"
 #include "data/SHEETLOAD/csv0_form.h"
 #include "data/SHEETLOAD/csv1_form.h"
@@ -12,12 +10,6 @@
 #include "forms/wallpaper.h"
 
 int main(int argc, char** argv) {
-  // An import passes its data set through a few buffers of many megabytes in
-  // turn (the values read, a staged file copied whole, the text of the CSV
-  // copy). Memory one of them frees is kept for the next, instead of going
-  // back to the system and being cleared page by page again.
-  mallopt(M_MMAP_THRESHOLD, 256 << 20);
-  mallopt(M_TRIM_THRESHOLD, 512 << 20);
   tav::ModuleSetup setup;
   setup.firstForm = "CSV0";
   setup.minimizeForTour = true;

@@ -14,6 +14,7 @@
 #include "common/dataset_commit.h"
 #include "common/dataset_files.h"
 #include "data/csv_conversion.h"
+#include "data/stored_names.h"
 #include "tests/support/run_program.h"
 
 namespace tav {
@@ -162,6 +163,51 @@ TEST_F(CsvConversionTest, TellsWhatMayNotBeWhatTheFileMeans) {
   }
 }
 
+// The values file is written while the CSV file is read, a block of rows at
+// a time; it must hold exactly what the whole values, read at once and
+// written in one go, make: over several blocks, with variables that first
+// come in a later block, empty records among the data and after them (the
+// runs then move together), and with no observation at all.
+TEST_F(CsvConversionTest, TheValuesWrittenWhileReadAreTheValuesReadWhole) {
+  struct Case {
+    const char* what;
+    std::string bytes;
+  };
+  auto rows = [](int from, int to, int fields) {
+    std::string s;
+    for (int t = from; t <= to; ++t) {
+      for (int j = 0; j < fields; ++j) s += (j > 0 ? "," : "") + std::to_string(t * 100 + j) + ".25";
+      s += "\n";
+    }
+    return s;
+  };
+  std::string names40;
+  for (int j = 1; j <= 40; ++j) names40 += (j > 1 ? ",v" : "v") + std::to_string(j);
+  names40 += "\n";
+  const std::vector<Case> cases = {
+      {"one block", "a,b\n1,2\n3,\n,4\n"},
+      {"several blocks", names40 + rows(1, 9000, 40)},
+      {"several blocks, empty records at the end", names40 + rows(1, 7000, 40) + "\n,,\n\n\n"},
+      {"a variable first in a later block", names40 + rows(1, 5000, 40) + rows(5001, 5003, 43) + rows(5004, 8000, 40)},
+      {"empty records among the data", names40 + rows(1, 4000, 40) + "\n\n" + rows(4001, 8000, 12) + "\n"},
+      {"names only", "a,b,c\n\n\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    test::WriteWholeFile(import.csvPath, c.bytes);
+    const CsvConversion r = ConvertCsvFile(import, work);
+    ASSERT_EQ(r.outcome, CsvConversion::Outcome::Written) << r.text;
+    CsvData whole;
+    ASSERT_EQ(ReadCsvFile(import.csvPath, ',', import.missingCode, whole).fault, CsvFault::None);
+    const std::string expected = work + "/expected.RAN";
+    ASSERT_TRUE(WriteDataMatrix(expected, r.header, whole.values(), {}, nullptr, WriteMode::Scratch));
+    EXPECT_EQ(test::ReadWholeFile(work + "/INPUT1.RAN"), test::ReadWholeFile(expected));
+    EXPECT_EQ(r.listing, CsvListing(MakeStoredNames(whole.names).names, whole.values(), r.header) +
+                             r.listing.substr(r.listing.find("\r\n\r\nThe input file has been copied")));
+    fs::remove(expected);
+  }
+}
+
 TEST_F(CsvConversionTest, RefusesWithTheReasonAndSaysWhetherTheOtherSeparatorMayHelp) {
   struct Case {
     const char* what;
@@ -259,21 +305,22 @@ TEST_F(CsvConversionTest, ACancelChangesNothing) {
   }
 }
 
-// A file too large for the memory left: a child process under a limit on
-// its address space converts it, tells why it cannot, and changes nothing.
-TEST_F(CsvConversionTest, TooLittleMemoryIsReportedAndChangesNothing) {
+// A data set larger than the memory left: its values go to the new values
+// file as the CSV file is read, never all held, so that a child process
+// under a limit on its address space converts it and stages it whole.
+TEST_F(CsvConversionTest, ADataSetLargerThanTheMemoryLeftIsConvertedWhole) {
 #if defined(__SANITIZE_ADDRESS__)
   GTEST_SKIP() << "the address sanitizer's allocator reserves its memory beyond any limit on the address space";
 #endif
-  // 32767 observations of 400 variables: 100 MB of values, from a 26 MB file.
+  // 32767 observations of 400 variables: 100 MB of values, from a 26 MB file;
+  // the last variable counts the observations.
   {
     std::ofstream out(import.csvPath, std::ios::binary);
     for (int j = 1; j <= 400; ++j) out << (j > 1 ? "," : "") << "v" << j;
     out << "\n";
     std::string row;
-    for (int j = 1; j <= 400; ++j) row += (j > 1 ? ",1" : "1");
-    row += "\n";
-    for (int t = 0; t < kMaxCsvObservations; ++t) out << row;
+    for (int j = 1; j < 400; ++j) row += "1,";
+    for (int t = 1; t <= kMaxCsvObservations; ++t) out << row << t << "\n";
   }
   StageEarlierPair();
   const pid_t pid = fork();
@@ -287,17 +334,28 @@ TEST_F(CsvConversionTest, TooLittleMemoryIsReportedAndChangesNothing) {
     const rlimit r{limit, limit};
     if (setrlimit(RLIMIT_AS, &r) != 0) _exit(77);
     const CsvConversion c = ConvertCsvFile(import, work);
-    const bool told = c.outcome == CsvConversion::Outcome::NoMemory && c.message.size() == 1 &&
-                      c.message[0] == "There is not enough memory for 32767 x 400 values: file " + import.csvPath +
-                                          " cannot be read. Nothing has been converted.";
-    _exit(told ? 0 : 1);
+    _exit(c.outcome == CsvConversion::Outcome::Written ? 0 : 1);
   }
   int status = 0;
   waitpid(pid, &status, 0);
   ASSERT_TRUE(WIFEXITED(status)) << "the conversion did not end normally (" << status << ")";
   if (WEXITSTATUS(status) == 77) GTEST_SKIP() << "no limit on the address space here";
-  EXPECT_EQ(WEXITSTATUS(status), 0) << "no message on the memory";
-  ExpectEarlierPair();
+  ASSERT_EQ(WEXITSTATUS(status), 0) << "not converted";
+  const DataSetHeader h = ReadHeaderRecords(work + "/INPUT1.RAN");
+  EXPECT_EQ(h.n, kMaxCsvObservations);
+  EXPECT_EQ(h.k, 400);
+  for (int16_t t : {int16_t{1}, int16_t{20000}, int16_t{kMaxCsvObservations}}) {
+    int16_t i = t, j = 400;
+    const ReadResult<double> last = GetDataMatrixEntry(work + "/INPUT1.RAN", i, j);
+    ASSERT_TRUE(last);
+    EXPECT_EQ(*last, t);
+    EXPECT_EQ(i, t);
+    EXPECT_EQ(j, 400);
+    int16_t i1 = t, j1 = 1;
+    const ReadResult<double> first = GetDataMatrixEntry(work + "/INPUT1.RAN", i1, j1);
+    ASSERT_TRUE(first);
+    EXPECT_EQ(*first, 1);
+  }
 }
 
 TEST_F(CsvConversionTest, TooManyObservationsWritesNothing) {

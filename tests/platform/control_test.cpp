@@ -182,6 +182,66 @@ TEST_F(ControlWidgets, ItemsAddedAtOnceAreItemsLikeAnyOther) {
   QApplication::processEvents();
 }
 
+// A sorted list puts each item it is given at its place (case-sensitive
+// order of the texts, before equal ones), whether given one by one or at
+// once, and moves an item whose text changes; the items there before it was
+// sorted stay where they are. Removing and clearing keep the current item
+// and the selection in step, without clicks.
+TEST_F(ControlWidgets, ListItemsKeepTheirOrderAndSelection) {
+  auto texts = [](const ui::Control& c) {
+    std::vector<std::string> t;
+    for (int i = 0; i < c.listCount(); ++i) t.push_back(c.list(i));
+    return t;
+  };
+  using Items = std::vector<std::string>;
+  ui::Control& list = form->add(Kind::ListBox, "List1", 120, 2000, 2175, 2700);
+  list.addItem("z");
+  list.setSorted(true);
+  list.addItem("b");
+  list.addItem("B");
+  list.addItems(Items{"c", "a", "b"});
+  list.addItem("0", 0);
+  EXPECT_EQ(texts(list), (Items{"0", "B", "a", "b", "b", "c", "z"}));
+  list.setList(1, "y");  // B moves down, before z
+  EXPECT_EQ(texts(list), (Items{"0", "a", "b", "b", "c", "y", "z"}));
+  list.setList(5, "1");  // and back up
+  EXPECT_EQ(texts(list), (Items{"0", "1", "a", "b", "b", "c", "z"}));
+
+  ui::Control& plain = form->add(Kind::ListBox, "List2", 3000, 2000, 2175, 2700);
+  int clicks = 0;
+  plain.onClick = [&] { ++clicks; };
+  plain.addItems(Items{"a", "b", "c", "d"});
+  plain.addItem("x", 1);
+  plain.addItem("y", 99);
+  EXPECT_EQ(texts(plain), (Items{"a", "x", "b", "c", "d", "y"}));
+  plain.setListIndex(3);
+  EXPECT_EQ(clicks, 1);
+  EXPECT_TRUE(plain.selected(3));
+  EXPECT_EQ(plain.selCount(), 1);
+  plain.removeItem(1);  // before the current item: it stays current
+  EXPECT_EQ(plain.listIndex(), 2);
+  EXPECT_EQ(plain.list(plain.listIndex()), "c");
+  plain.setList(2, "C");  // a list that is not sorted changes in place
+  EXPECT_EQ(texts(plain), (Items{"a", "b", "C", "d", "y"}));
+  plain.setListIndex(-1);
+  EXPECT_EQ(plain.listIndex(), -1);
+  EXPECT_EQ(plain.selCount(), 0);
+  plain.setMultiSelect(true);
+  plain.setSelected(0, true);
+  plain.setSelected(4, true);
+  EXPECT_EQ(plain.selCount(), 2);
+  plain.setSelected(0, false);
+  EXPECT_FALSE(plain.selected(0));
+  EXPECT_TRUE(plain.selected(4));
+  clicks = 0;
+  plain.clear();
+  EXPECT_EQ(plain.listCount(), 0);
+  EXPECT_EQ(plain.listIndex(), -1);
+  EXPECT_EQ(plain.selCount(), 0);
+  EXPECT_EQ(clicks, 0) << "clearing is no click";
+  EXPECT_EQ(plain.list(0), "");
+}
+
 }  // namespace
 }  // namespace tav::test
 
