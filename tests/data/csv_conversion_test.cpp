@@ -358,6 +358,44 @@ TEST_F(CsvConversionTest, ADataSetLargerThanTheMemoryLeftIsConvertedWhole) {
   }
 }
 
+// The values no longer need memory of their own, but a record still has to
+// be held whole while it is read: one far longer than the memory left is
+// reported, and the data set staged before stays.
+TEST_F(CsvConversionTest, ARecordLargerThanTheMemoryLeftIsReportedAndChangesNothing) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the address sanitizer's allocator reserves its memory beyond any limit on the address space";
+#endif
+  {
+    std::ofstream out(import.csvPath, std::ios::binary);
+    out << "a,b\n1,";
+    const std::string digits(1 << 20, '1');
+    for (int i = 0; i < 96; ++i) out << digits;
+    out << "\n";
+  }
+  StageEarlierPair();
+  const pid_t pid = fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    // What the process holds now, and 48 MB more.
+    std::ifstream statm("/proc/self/statm");
+    long pages = 0;
+    statm >> pages;
+    const rlim_t limit = static_cast<rlim_t>(pages) * sysconf(_SC_PAGESIZE) + (rlim_t{48} << 20);
+    const rlimit r{limit, limit};
+    if (setrlimit(RLIMIT_AS, &r) != 0) _exit(77);
+    const CsvConversion c = ConvertCsvFile(import, work);
+    const bool told = c.outcome == CsvConversion::Outcome::NoMemory && c.message.size() == 1 &&
+                      c.message[0].starts_with("There is not enough memory");
+    _exit(told ? 0 : 10 + static_cast<int>(c.outcome));
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status)) << "the conversion did not end normally (" << status << ")";
+  if (WEXITSTATUS(status) == 77) GTEST_SKIP() << "no limit on the address space here";
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "no message on the memory";
+  ExpectEarlierPair();
+}
+
 TEST_F(CsvConversionTest, TooManyObservationsWritesNothing) {
   std::string bytes = "a\n";
   for (int t = 0; t < 40000; ++t) bytes += "1\n";
