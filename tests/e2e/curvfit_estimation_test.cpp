@@ -2,13 +2,16 @@
 // results: an exponential regression y = b(2) exp(b(1) x) built in the
 // builder, reviewed and bounded, estimated on the estimation form by two
 // simplex runs (the second from the first one's solution), the best run
-// taken with Done, and Continue. The runs' records in TEMP.TMP are compared
+// taken with Done, and Continue, which makes the results and hands over to
+// POSTFIT. The runs' records in TEMP.TMP and the fitted series are compared
 // with R's estimates (tests/reference/nonlinear/curvfit_exponential.R).
 #include <Eigen/Dense>
+#include <cmath>
 #include <string>
 #include <vector>
 
 #include "common/dataset_files.h"
+#include "common/variable_file.h"
 #include "tests/e2e/frame_fixture.h"
 #include "tests/num/nonlinear/nonlinear_reference.h"
 #include "tests/support/tolerance.h"
@@ -21,6 +24,7 @@ class CurvfitEstimation : public SuiteFolders {
   void SetUp() override {
     SuiteFolders::SetUp();
     InstallProgram(MainFolderProgram("CURVFIT"), "CURVFIT");
+    InstallProgram(MainFolderProgram("POSTFIT"), "POSTFIT");
     const auto input = ReferenceRows("curvfit_exponential_input.csv");
     Eigen::MatrixXd x(static_cast<Eigen::Index>(input.size()), 2);
     for (size_t t = 0; t < input.size(); ++t)
@@ -113,7 +117,7 @@ TEST_F(CurvfitEstimation, TwoRunsDoneAndContinue) {
                        "visible Text4 0", "visible Check2 1", "visible Check5 1", "expect Text1 RSS: 19.78577",
                        "shot /tmp/tavolin-nlmodel3-done.png", "click Command3"}));
   ASSERT_EQ(run.exitCode, 0) << run.err;
-  EXPECT_EQ(Starts(), Started("TAVOLIN", {work}));
+  EXPECT_EQ(Starts(), Started("POSTFIT", {work}));
   const auto reference = ReferenceRows("curvfit_exponential.csv").at(0);
   const double a = ReferenceNumber(reference.at(0)), c = ReferenceNumber(reference.at(1));
   const double rss = ReferenceNumber(reference.at(2));
@@ -131,6 +135,23 @@ TEST_F(CurvfitEstimation, TwoRunsDoneAndContinue) {
   const std::vector<std::string> last = Lines(Data("SVTMP.TMP"));
   ASSERT_EQ(last.size(), 2u);
   EXPECT_CLOSE(ReferenceNumber(last[0]), c, Rel(1e-6));
+
+  // The hand-over for the post-estimation menu: the route, the fitted
+  // response b(2) exp(b(1) x) in G.TMP and the residuals in U.TMP.
+  EXPECT_EQ(Data("ROUTE.TMP"), "CURVFIT\r\n");
+  const auto g = ReadVariableFile(dataFolder + "/G.TMP", 12);
+  const auto u = ReadVariableFile(dataFolder + "/U.TMP", 12);
+  ASSERT_TRUE(g && u);
+  EXPECT_EQ(g->names, std::vector<std::string>{"NLLS response of y"});
+  EXPECT_EQ(u->names, std::vector<std::string>{"NLLS residual of y"});
+  const auto input = ReferenceRows("curvfit_exponential_input.csv");
+  for (Eigen::Index t = 0; t < 12; ++t) {
+    const double y = ReferenceNumber(input[size_t(t)].at(0)), x = ReferenceNumber(input[size_t(t)].at(1));
+    const double fitted = a * std::exp(c * x);
+    EXPECT_CLOSE(g->values(t, 0), fitted, Rel(1e-5)) << t;
+    EXPECT_NEAR(u->values(t, 0), y - fitted, 1e-4) << t;
+  }
+  EXPECT_TRUE(Exists(dataFolder + "/WALDT.TMP"));
 }
 
 }  // namespace

@@ -7,10 +7,12 @@
 #include <Eigen/Dense>
 #include <cmath>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "common/dataset_files.h"
+#include "common/estimation_handover.h"
 #include "common/model_data.h"
 #include "common/model_files.h"
 #include "common/observation_flags_file.h"
@@ -236,6 +238,84 @@ TEST_F(CurvmomRun, TimeSeriesAreTreatedAsCrossSectionData) {
   ASSERT_TRUE(obs);
   ASSERT_EQ(obs->labels.size(), 8u);
   for (int t = 1; t <= 8; ++t) EXPECT_EQ(obs->labels[size_t(t - 1)], std::to_string(t));
+}
+
+// The two-stage GMM estimation of E[y - exp(b x) | z, 1] = 0 on the data of
+// tests/reference/nonlinear/gmm_two_stage.R: stage 1 with W = I, Continue
+// shows the estimation form afresh from the first-stage estimate, stage 2
+// with W = A^-1, and Continue makes the results and hands over to POSTFIT.
+// A tight stopping rule pins the estimates down to about 1e-6 (the flat
+// first-stage objective lets them wander that far from run to run), so that
+// the J statistic, the estimate and its variance are R's to that accuracy.
+TEST_F(CurvmomRun, TwoStagesEstimatedAndHandedOverToPostEstimation) {
+  InstallProgram(MainFolderProgram("POSTFIT"), "POSTFIT");
+  WriteWholeFile(work + "/SIMPLEXSTOP.TXT", "1E-13\r\n10000\r\n");
+  const auto input = ReferenceRows("gmm_two_stage_input.csv");
+  Eigen::MatrixXd x(static_cast<Eigen::Index>(input.size()), 3);
+  for (size_t t = 0; t < input.size(); ++t)
+    for (int j = 0; j < 3; ++j)
+      x(static_cast<Eigen::Index>(t), j) = ReferenceNumber(input[t].at(static_cast<size_t>(j)));
+  WriteData(x, 0);
+  const std::vector<std::string> build = {
+      // X(5) = b(1) x, X(6) = EXP(X(5)), X(7) = y - X(6).
+      "dblclick List1 1", "click Command1", "pick List2 Linear combination", "dblclick List2",
+      "form NLLastTransformation", "check Check1 1", "click Command1", "form NLMODEL1", "click Command6",
+      "dblclick List1 4", "click Command1", "pick List2 EXP(z)", "dblclick List2", "click Command6", "dblclick List1 0",
+      "dblclick List1 5", "click Command1", "pick List2 Subtract", "dblclick List2", "click Command6",
+      "equals List1 X(7)=X(1)-X(6)", "click Command10",
+      // E[X(7) | z, 1] = 0; b(1) in [-2, 2].
+      "form CURVMOM1", "dblclick List1 6", "click Command1", "equals Text1 E[X(7)|b,Z] = 0", "dblclick List2 2",
+      "dblclick List2 3", "click Command3", "form NLMODEL2", "click Command8", "click Command1", "type Text3 -2",
+      "click Command3", "type Text4 2", "click Command4", "visible Command5 1", "click Command5",
+      // Stage 1 from b(1) = 0.3.
+      "form NLMODEL3", "timeout 120", "type Text4 0.3", "click Command1", "visible Command2 1", "click Command2",
+      "visible Command3 1", "click Command3",
+      // Stage 2 from the first-stage estimate.
+      "expect Label2 previous GMM parameter estimates", "equals Command1 Start", "visible Command2 0",
+      "expect Text4 .444", "shot /tmp/tavolin-nlmodel3-gmm2.png", "click Command1", "visible Command2 1",
+      "click Command2", "visible Command3 1", "click Command3"};
+  const auto run = Run("CURVMOM", Join(ToTheBuilder(), build));
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(Starts(), Started("POSTFIT", {work}));
+  std::map<std::string, double> r;
+  for (const auto& row : ReferenceRows("gmm_two_stage.csv")) r[row.at(0)] = ReferenceNumber(row.at(1));
+
+  EXPECT_EQ(Data("ROUTE.TMP"), "CURVMOM\r\n");
+  const ReadResult<WaldInputs> wald = ReadWaldInputs(dataFolder + "/" + kWaldFileName);
+  ASSERT_TRUE(wald.ok());
+  const WaldInputs& w = wald.value();
+  EXPECT_EQ(w.n, 50);
+  ASSERT_EQ(w.k(), 1);
+  EXPECT_CLOSE(w.estimates(0), r.at("b2"), Rel(1e-5));
+  EXPECT_CLOSE(w.V(0, 0), r.at("V"), Rel(1e-4));
+
+  // J = n times the second-stage objective, chi-square(2 - 1).
+  const std::string output = Data("OUTPUT.TMP");
+  EXPECT_NE(output.find("Chi-square(1) distributed:"), std::string::npos) << output;
+  const size_t j = output.find("Test statistic = ");
+  ASSERT_NE(j, std::string::npos) << output;
+  // The second stage started from the first-stage estimate. J depends on it
+  // through W (dJ/db = -29 here), so J agrees to what 1e-5 in that estimate allows.
+  EXPECT_CLOSE(std::stod(Data("STARTVAL.TMP")), r.at("b1"), Rel(1e-5));
+  EXPECT_NEAR(std::stod(output.substr(j + 17, 20)), r.at("J"), 2e-4);
+
+  // The moment series under the names the model's loading gave them; the
+  // name files have served their turn.
+  const auto u = ReadVariableFile(dataFolder + "/U.TMP", 50);
+  ASSERT_TRUE(u);
+  EXPECT_EQ(u->names,
+            (std::vector<std::string>{"Estimated X(7) in conditional moment restriction E[X(7)|b,X(3),X(4)] = 0",
+                                      "Estimated X(8)=X(7)*X(3) in unconditional moment restriction E[X(8)] = 0",
+                                      "Estimated X(9)=X(7)*X(4) in unconditional moment restriction E[X(9)] = 0"}));
+  ASSERT_EQ(u->values.cols(), 3);
+  for (Eigen::Index t = 0; t < 50; ++t) {
+    const double residual = x(t, 0) - std::exp(r.at("b2") * x(t, 1));
+    EXPECT_NEAR(u->values(t, 0), residual, 1e-4) << t;
+    EXPECT_NEAR(u->values(t, 1), residual * x(t, 2), 1e-4) << t;
+    EXPECT_NEAR(u->values(t, 2), residual, 1e-4) << t;
+  }
+  EXPECT_FALSE(Exists(dataFolder + "/CURVMOM_M1.TMP"));
+  EXPECT_FALSE(Exists(dataFolder + "/CURVMOM_M2.TMP"));
 }
 
 }  // namespace

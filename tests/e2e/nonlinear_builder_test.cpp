@@ -5,10 +5,12 @@
 // model file is compared byte for byte with a fixture.
 #include <Eigen/Dense>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "common/dataset_files.h"
+#include "common/estimation_handover.h"
 #include "common/model_files.h"
 #include "num/nonlinear/model_evaluation.h"
 #include "num/nonlinear/model_program.h"
@@ -258,12 +260,8 @@ std::vector<std::string> BuilderStep(const std::vector<int>& variables, const st
   return lines;
 }
 
-// The probit log-likelihood sum y ln p + (1 - y) ln(1 - p), p = Phi(b1 x + b2),
-// on the data of the reference in tests/reference/nonlinear/: built in
-// OPTLIK's builder and stored as a template, then, in a second run, taken up
-// from the template and given its bounds. The model the review leaves for
-// the estimation, evaluated here, gives R's value at R's parameters.
-TEST_F(NonlinearBuilderRun, ProbitLogLikelihoodBuiltStoredReloadedAndBounded) {
+// y and x of the probit reference (tests/reference/nonlinear/probit_model.R).
+Eigen::MatrixXd WriteProbitData(const std::string& dataFolder) {
   const auto input = ReferenceRows("probit_model_input.csv");
   Eigen::MatrixXd x(static_cast<Eigen::Index>(input.size()), 2);
   for (size_t t = 0; t < input.size(); ++t)
@@ -275,9 +273,13 @@ TEST_F(NonlinearBuilderRun, ProbitLogLikelihoodBuiltStoredReloadedAndBounded) {
   h.n = static_cast<int16_t>(x.rows());
   h.k = 2;
   h.missingCode = -99999.99;
-  ASSERT_TRUE(WriteDataMatrix(dataFolder + "/INPUT1.RAN", h, x));
+  EXPECT_TRUE(WriteDataMatrix(dataFolder + "/INPUT1.RAN", h, x));
+  return x;
+}
 
-  // Z(1) = y, Z(2) = x, Z(3) = 1.
+// Z(1) = y, Z(2) = x, Z(3) = 1; the builder's steps to
+// Z(13) = y ln p + (1 - y) ln(1 - p), p = Phi(b(1) x + b(2)).
+std::vector<std::string> BuildTheProbitLogLikelihood() {
   std::vector<std::string> build = Join(ToTheBuilder(), {"form NLMODEL1"});
   build = Join(build, BuilderStep({1, 2}, "Linear combination"));  // Z(4)
   build =
@@ -295,8 +297,19 @@ TEST_F(NonlinearBuilderRun, ProbitLogLikelihoodBuiltStoredReloadedAndBounded) {
   };
   for (const auto& [variables, entry] : steps)
     build = Join(Join(build, BuilderStep(variables, entry)), {"click Command6"});
-  build = Join(build, {"equals List1 Z(13)=Z(10)+Z(12)", "click Command10", "form NLMODEL2", "click Command7",
-                       "equals List3 TEMPLATE_OPTLIK.001", "click Command9", "form SelVar1", "click Command2"});
+  return Join(build, {"equals List1 Z(13)=Z(10)+Z(12)", "click Command10", "form NLMODEL2"});
+}
+
+// The probit log-likelihood sum y ln p + (1 - y) ln(1 - p), p = Phi(b1 x + b2),
+// on the data of the reference in tests/reference/nonlinear/: built in
+// OPTLIK's builder and stored as a template, then, in a second run, taken up
+// from the template and given its bounds. The model the review leaves for
+// the estimation, evaluated here, gives R's value at R's parameters.
+TEST_F(NonlinearBuilderRun, ProbitLogLikelihoodBuiltStoredReloadedAndBounded) {
+  const Eigen::MatrixXd x = WriteProbitData(dataFolder);
+  const std::vector<std::string> build =
+      Join(BuildTheProbitLogLikelihood(),
+           {"click Command7", "equals List3 TEMPLATE_OPTLIK.001", "click Command9", "form SelVar1", "click Command2"});
   const auto first = Run("OPTLIK", build);
   ASSERT_EQ(first.exitCode, 0) << first.err;
   ASSERT_TRUE(Exists(dataFolder + "/TEMPLATE_OPTLIK.001"));
@@ -335,6 +348,65 @@ TEST_F(NonlinearBuilderRun, ProbitLogLikelihoodBuiltStoredReloadedAndBounded) {
     ++checked;
   }
   EXPECT_EQ(checked, 3);
+}
+
+// The reference's name,value rows as a map.
+std::map<std::string, double> NamedReference(const std::string& name) {
+  std::map<std::string, double> values;
+  for (const auto& row : ReferenceRows(name)) values[row.at(0)] = ReferenceNumber(row.at(1));
+  return values;
+}
+
+// The probit log-likelihood estimated whole: built, bounded, maximised by
+// the simplex from b(1) = 1 typed (b(2) keeps its random draw), the run taken
+// with Done and the results made by Continue, which hands over to POSTFIT.
+// The default stopping rule r = 0.001 leaves the estimates only about a
+// decimal from the maximum here, so a tight rule is set: then the estimates,
+// their variance matrix and the log-likelihood are those of glm's probit fit
+// (tests/reference/nonlinear/ml_probit_results.R).
+TEST_F(NonlinearBuilderRun, ProbitEstimatedAndHandedOverToPostEstimation) {
+  InstallProgram(MainFolderProgram("POSTFIT"), "POSTFIT");
+  WriteWholeFile(work + "/SIMPLEXSTOP.TXT", "1E-13\r\n10000\r\n");
+  WriteProbitData(dataFolder);
+  const auto run = Run(
+      "OPTLIK", Join(BuildTheProbitLogLikelihood(),
+                     {"click Command1", "type Text3 -5", "click Command3", "type Text4 5", "click Command4",
+                      "click PreviousBounds", "click Command5", "form NLMODEL3", "timeout 120", "type Text4 1",
+                      "click Command1", "visible Command2 1", "equals Label0 SIMPLEX procedure successfully completed",
+                      "click Command2", "equals Label0 SIMPLEX ITERATION RESULTS", "visible Command3 1",
+                      "shot /tmp/tavolin-optlik-done.png", "click Command3"}));
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(Starts(), Started("POSTFIT", {work}));
+  const std::map<std::string, double> r = NamedReference("ml_probit_results.csv");
+
+  const ReadResult<WaldInputs> wald = ReadWaldInputs(dataFolder + "/" + kWaldFileName);
+  ASSERT_TRUE(wald.ok());
+  const WaldInputs& w = wald.value();
+  EXPECT_EQ(w.n, 40);
+  ASSERT_EQ(w.k(), 2);
+  EXPECT_NEAR(w.estimates(0), r.at("b1"), 5e-6);
+  EXPECT_NEAR(w.estimates(1), r.at("b2"), 5e-6);
+  EXPECT_FALSE(w.W.has_value());
+  // The inverse of the average outer product of the scores.
+  EXPECT_CLOSE(w.V(0, 0), r.at("V11"), Rel(1e-4));
+  EXPECT_CLOSE(w.V(0, 1), r.at("V12"), Rel(1e-4));
+  EXPECT_CLOSE(w.V(1, 1), r.at("V22"), Rel(1e-4));
+  EXPECT_DOUBLE_EQ(w.V(0, 1), w.V(1, 0));
+
+  EXPECT_EQ(Data("ROUTE.TMP"), "OPTLIK\r\n");
+  // The results text goes to the session text, the estimates table to MODEL.TMP.
+  const std::string output = Data("OUTPUT.TMP");
+  for (const char* piece : {"Estimation results:", "ML estimate", "Log-Likelihood:", "Information criteria:"})
+    EXPECT_NE(output.find(piece), std::string::npos) << piece;
+  const size_t ll = output.find("Log-Likelihood:");
+  ASSERT_NE(ll, std::string::npos);
+  EXPECT_NEAR(std::stod(output.substr(ll + 15, 25)), r.at("loglik"), 1e-6);  // six decimals shown
+  const std::string model = Data("MODEL.TMP");
+  EXPECT_NE(model.find("OPTLIK model:"), std::string::npos);
+  // The estimates table comes last, after the model and its bounds.
+  const size_t b1 = model.rfind("b(1)");
+  ASSERT_NE(b1, std::string::npos);
+  EXPECT_NEAR(std::stod(model.substr(b1 + 4, 20)), r.at("b1"), 5e-6);
 }
 
 }  // namespace
