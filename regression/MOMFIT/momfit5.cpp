@@ -19,7 +19,7 @@
 #include "forms/model_form_support.h"
 #include "regression/MOMFIT/start_momfit.h"
 #include "regression/linear_gmm_road.h"
-#include "regression/linear_gmm_specification.h"
+#include "regression/linear_gmm_equations.h"
 #include "text/core/numtext.h"
 #include "text/core/text_cells.h"
 #include "text/regression/linear_gmm_text.h"

@@ -2,7 +2,7 @@
 // of common parameters, Done's numbering and its failures, the final state
 // after Done, and the instrument lines and instruction; and the range of
 // observations the model can use.
-#include "regression/linear_gmm_specification.h"
+#include "regression/linear_gmm_equations.h"
 
 #include <gtest/gtest.h>
 

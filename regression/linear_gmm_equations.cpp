@@ -1,4 +1,4 @@
-#include "regression/linear_gmm_specification.h"
+#include "regression/linear_gmm_equations.h"
 
 #include <algorithm>
 
