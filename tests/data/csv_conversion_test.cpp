@@ -39,6 +39,26 @@ class CsvConversionTest : public ::testing::Test {
     fs::remove_all(work, ec);
   }
   // A pair staged by an earlier conversion, to be left as it is.
+  // Converts in a child process that may use 48 MB beyond what it holds at
+  // the start; the child's exit code: 0 when `expected` holds of the
+  // conversion, 1 when not, 77 when no limit can be set; -1 when the child
+  // did not end normally.
+  int ConvertInAChildWithLittleMemory(bool (*expected)(const CsvConversion&)) {
+    const pid_t pid = fork();
+    if (pid < 0) return -1;
+    if (pid == 0) {
+      std::ifstream statm("/proc/self/statm");
+      long pages = 0;
+      statm >> pages;
+      const rlim_t limit = static_cast<rlim_t>(pages) * sysconf(_SC_PAGESIZE) + (rlim_t{48} << 20);
+      const rlimit r{limit, limit};
+      if (setrlimit(RLIMIT_AS, &r) != 0) _exit(77);
+      _exit(expected(ConvertCsvFile(import, work)) ? 0 : 1);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
   void StageEarlierPair() {
     test::WriteWholeFile(work + "/INPUT1.RAN", "earlier values");
     test::WriteWholeFile(work + "/INPUT2.RAN", "earlier names");
@@ -323,24 +343,11 @@ TEST_F(CsvConversionTest, ADataSetLargerThanTheMemoryLeftIsConvertedWhole) {
     for (int t = 1; t <= kMaxCsvObservations; ++t) out << row << t << "\n";
   }
   StageEarlierPair();
-  const pid_t pid = fork();
-  ASSERT_GE(pid, 0);
-  if (pid == 0) {
-    // What the process holds now, and 48 MB more.
-    std::ifstream statm("/proc/self/statm");
-    long pages = 0;
-    statm >> pages;
-    const rlim_t limit = static_cast<rlim_t>(pages) * sysconf(_SC_PAGESIZE) + (rlim_t{48} << 20);
-    const rlimit r{limit, limit};
-    if (setrlimit(RLIMIT_AS, &r) != 0) _exit(77);
-    const CsvConversion c = ConvertCsvFile(import, work);
-    _exit(c.outcome == CsvConversion::Outcome::Written ? 0 : 1);
-  }
-  int status = 0;
-  waitpid(pid, &status, 0);
-  ASSERT_TRUE(WIFEXITED(status)) << "the conversion did not end normally (" << status << ")";
-  if (WEXITSTATUS(status) == 77) GTEST_SKIP() << "no limit on the address space here";
-  ASSERT_EQ(WEXITSTATUS(status), 0) << "not converted";
+  const int code = ConvertInAChildWithLittleMemory(
+      [](const CsvConversion& c) { return c.outcome == CsvConversion::Outcome::Written; });
+  ASSERT_GE(code, 0) << "the conversion did not end normally";
+  if (code == 77) GTEST_SKIP() << "no limit on the address space here";
+  ASSERT_EQ(code, 0) << "not converted";
   const DataSetHeader h = ReadHeaderRecords(work + "/INPUT1.RAN");
   EXPECT_EQ(h.n, kMaxCsvObservations);
   EXPECT_EQ(h.k, 400);
@@ -373,26 +380,13 @@ TEST_F(CsvConversionTest, ARecordLargerThanTheMemoryLeftIsReportedAndChangesNoth
     out << "\n";
   }
   StageEarlierPair();
-  const pid_t pid = fork();
-  ASSERT_GE(pid, 0);
-  if (pid == 0) {
-    // What the process holds now, and 48 MB more.
-    std::ifstream statm("/proc/self/statm");
-    long pages = 0;
-    statm >> pages;
-    const rlim_t limit = static_cast<rlim_t>(pages) * sysconf(_SC_PAGESIZE) + (rlim_t{48} << 20);
-    const rlimit r{limit, limit};
-    if (setrlimit(RLIMIT_AS, &r) != 0) _exit(77);
-    const CsvConversion c = ConvertCsvFile(import, work);
-    const bool told = c.outcome == CsvConversion::Outcome::NoMemory && c.message.size() == 1 &&
-                      c.message[0].starts_with("There is not enough memory");
-    _exit(told ? 0 : 10 + static_cast<int>(c.outcome));
-  }
-  int status = 0;
-  waitpid(pid, &status, 0);
-  ASSERT_TRUE(WIFEXITED(status)) << "the conversion did not end normally (" << status << ")";
-  if (WEXITSTATUS(status) == 77) GTEST_SKIP() << "no limit on the address space here";
-  EXPECT_EQ(WEXITSTATUS(status), 0) << "no message on the memory";
+  const int code = ConvertInAChildWithLittleMemory([](const CsvConversion& c) {
+    return c.outcome == CsvConversion::Outcome::NoMemory && c.message.size() == 1 &&
+           c.message[0].starts_with("There is not enough memory");
+  });
+  ASSERT_GE(code, 0) << "the conversion did not end normally";
+  if (code == 77) GTEST_SKIP() << "no limit on the address space here";
+  EXPECT_EQ(code, 0) << "no message on the memory";
   ExpectEarlierPair();
 }
 
