@@ -210,10 +210,18 @@ class ResultRun {
     return true;
   }
 
-  // MODEL.TMP, WALDT.TMP, (the moment series,) OUTPUT.TMP, ROUTE.TMP and the
-  // post-estimation menu.
+  // The result text in the form, then MODEL.TMP, WALDT.TMP, (the moment
+  // series,) OUTPUT.TMP, ROUTE.TMP and the post-estimation menu; a text that
+  // could not be made ends in the failure display.
   void HandOver(const NonlinearResultText& printed, double n, const Eigen::MatrixXd& V,
                 const std::optional<Eigen::MatrixXd>& H, const char* route, bool momentSeries) {
+    if (!printed.ok) {
+      Progress(printed.failure);
+      Fail();
+      Result(kCrLf);
+      return;
+    }
+    Set("Text4", [&](Control& c) { c.setText(printed.text); });
     const auto model = DataFolderFile(kModelDescriptionFile);
     std::vector<std::string> lines = ReadModelDescriptionFile(model).value_or(std::vector<std::string>{});
     lines.insert(lines.end(), printed.modelLines.begin(), printed.modelLines.end());
@@ -257,7 +265,6 @@ class ResultRun {
     in.floatingPoint = Ticked("Check2");
     in.showVariance = Ticked("Check5");
     const NonlinearResultText printed = WriteMaximumLikelihoodResults(in);
-    Set("Text4", [&](Control& c) { c.setText(printed.text); });
     HandOver(printed, n, V, std::nullopt, "OPTLIK", false);
   }
 
@@ -309,13 +316,6 @@ class ResultRun {
     in.floatingPoint = Ticked("Check2");
     in.showVariance = Ticked("Check5");
     const NonlinearResultText printed = WriteNonlinearLeastSquaresResults(in);
-    if (!printed.ok) {
-      Progress(printed.failure);
-      Fail();
-      Result(kCrLf);
-      return;
-    }
-    Set("Text4", [&](Control& c) { c.setText(printed.text); });
     HandOver(printed, n, v.V, v.H, "CURVFIT", false);
   }
 
@@ -369,13 +369,6 @@ class ResultRun {
     in.floatingPoint = Ticked("Check2");
     in.showVariance = Ticked("Check5");
     const NonlinearResultText printed = WriteGmmResults(in);
-    if (!printed.ok) {
-      Progress(printed.failure);
-      Fail();
-      Result(kCrLf);
-      return;
-    }
-    Set("Text4", [&](Control& c) { c.setText(printed.text); });
     HandOver(printed, n, v.V, std::nullopt, "CURVMOM", true);
   }
 
