@@ -362,8 +362,7 @@ std::string TransformationDocument() {
     if (e.crossSectionOnly) facts += " Offered for cross-section data only.";
     d += Paragraph(facts);
     const std::string_view domain = TransformationDomain(e.code);
-    d += Paragraph("<i>Domain:</i> " +
-                   (domain.empty() ? std::string("every value; only an overflow stops it.") : std::string(domain)));
+    d += Paragraph("<i>Domain:</i> " + (domain.empty() ? std::string("every value.") : std::string(domain)));
   }
   return d;
 }
