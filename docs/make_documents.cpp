@@ -1,0 +1,66 @@
+// Writes the suite's two documents into the main folder at build time:
+//   make_documents <main folder>
+// makes <main folder>/INFCRIT.PDF and <main folder>/NLTRANS.PDF from the
+// texts in text/documents/. Each file is written in full or not at all.
+#include <QByteArray>
+#include <QFont>
+#include <QGuiApplication>
+#include <QMarginsF>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPdfWriter>
+#include <QSaveFile>
+#include <QString>
+#include <QTextDocument>
+#include <cstdio>
+#include <string>
+
+#include "text/documents/document_texts.h"
+
+namespace {
+
+bool WriteDocument(const QString& path, const QString& title, const std::string& html) {
+  QSaveFile file(path);
+  if (!file.open(QIODevice::WriteOnly)) {
+    std::fprintf(stderr, "make_documents: cannot write %s\n", qPrintable(path));
+    return false;
+  }
+  {
+    QPdfWriter writer(&file);
+    writer.setTitle(title);
+    writer.setCreator("Tavolin");
+    writer.setResolution(300);
+    writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(20, 20, 20, 20),
+                                     QPageLayout::Millimeter));
+    QTextDocument document;
+    QFont font("Sans Serif");
+    font.setPointSizeF(10);
+    document.setDefaultFont(font);
+    document.setHtml(QString::fromStdString(html));
+    document.print(&writer);
+  }
+  if (!file.commit()) {
+    std::fprintf(stderr, "make_documents: cannot write %s\n", qPrintable(path));
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 2) {
+    std::fprintf(stderr, "usage: make_documents <main folder>\n");
+    return 2;
+  }
+  // The build runs without a display.
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QGuiApplication app(argc, argv);
+  const QString folder = QString::fromLocal8Bit(argv[1]);
+  bool ok = WriteDocument(folder + "/INFCRIT.PDF", "The Akaike, Hannan-Quinn and Schwarz information criteria",
+                          tav::InformationCriteriaDocument());
+  ok = WriteDocument(folder + "/NLTRANS.PDF", "Transformations of the nonlinear model language",
+                     tav::TransformationDocument()) &&
+       ok;
+  return ok ? 0 : 1;
+}

@@ -1,0 +1,70 @@
+#include "text/documents/document_texts.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <string>
+
+namespace tav {
+namespace {
+
+// Every transformation the builder offers has its own entry, headed by its
+// menu text, with a description and the formula line of an example step.
+TEST(DocumentTexts, TransformationDocumentHasAnEntryForEveryMenuText) {
+  const std::string doc = TransformationDocument();
+  for (const CatalogueEntry& e : FullTransformationCatalogue()) {
+    SCOPED_TRACE(std::string(e.text));
+    EXPECT_NE(doc.find("<h3>" + EscapedHtml(e.text) + "</h3>"), std::string::npos);
+    EXPECT_FALSE(TransformationMeaning(e.code).empty());
+    const size_t entry = doc.find("<h3>" + EscapedHtml(e.text) + "</h3>");
+    ASSERT_NE(entry, std::string::npos);
+    // The example line follows the heading and is a definition of a new variable.
+    const size_t example = doc.find("<tt>X(", entry);
+    const size_t next = doc.find("<h3>", entry + 1);
+    EXPECT_LT(example, next);
+    EXPECT_NE(doc.find("=", example), std::string::npos);
+  }
+}
+
+// The steps that can fail on their arguments state their domain.
+TEST(DocumentTexts, StepsThatCanFailStateTheirDomain) {
+  using T = Transformation;
+  for (const T t : {T::Log, T::LogGamma, T::LogOnePlusRatio, T::Reciprocal, T::Ratio, T::SquareRoot, T::ConstantPower,
+                    T::MultiplicativeCombination, T::ExpLogPowerIntegral, T::ExpExpLogPowerIntegral,
+                    T::ParetoTypeIntegral, T::IntegralUp, T::FixedPoint}) {
+    SCOPED_TRACE(std::string(TransformationText(t)));
+    EXPECT_FALSE(TransformationDomain(t).empty());
+  }
+  EXPECT_TRUE(TransformationDomain(T::Exp).empty());
+}
+
+// Menu texts such as "Dummy z<c, with c a constant" must not open tags.
+TEST(DocumentTexts, MarkupCharactersAreEscaped) {
+  EXPECT_EQ(EscapedHtml("Dummy z<c & z>0"), "Dummy z&lt;c &amp; z&gt;0");
+  const std::string doc = TransformationDocument();
+  EXPECT_EQ(doc.find("Dummy z<c"), std::string::npos);
+  EXPECT_EQ(doc.find("Dummy z>0"), std::string::npos);
+}
+
+TEST(DocumentTexts, InformationCriteriaDocumentGivesTheThreeCriteria) {
+  const std::string doc = InformationCriteriaDocument();
+  for (const char* text : {"ln(RSS/n) + 2k/n", "ln(RSS/n) + 2k.ln(ln(n))/n", "ln(RSS/n) + k.ln(n)/n", "-2LL/n + 2k/n",
+                           "-2LL/n + 2k.ln(ln(n))/n", "-2LL/n + k.ln(n)/n", "Smaller is better"})
+    EXPECT_NE(doc.find(text), std::string::npos) << text;
+}
+
+// The build writes both documents into the main folder.
+TEST(DocumentTexts, BuildWritesBothPdfFiles) {
+  for (const char* name : {"INFCRIT.PDF", "NLTRANS.PDF"}) {
+    SCOPED_TRACE(name);
+    std::ifstream in(std::string(TAVOLIN_MAIN_FOLDER) + "/" + name, std::ios::binary);
+    ASSERT_TRUE(in.good());
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(bytes.substr(0, 4), "%PDF");
+    EXPECT_GT(bytes.size(), 1000u);
+  }
+}
+
+}  // namespace
+}  // namespace tav
