@@ -1,5 +1,5 @@
 #pragma once
-// The specification of a linear GMM system as the program's two forms build
+// The equations of a linear GMM system as the program's two forms build
 // it, without windows: the coefficient lines of the equations with their
 // exclusions and parameters, the parameter map read from them, and the
 // instrument lines and texts of the instrument choice.
@@ -55,7 +55,7 @@ class CoefficientLines {
   // After a successful Done: one k x p matrix per equation.
   std::vector<Eigen::MatrixXi> ParameterMap() const;
   // The Y lines ("y = name", or "y(i) = name" for several equations), then
-  // the specification lines: per equation its Y line, then its k lines
+  // the model lines: per equation its Y line, then its k lines
   // prefixed "= " (the first) or "+ ".
   static std::vector<std::string> YLines(const std::vector<std::string>& yNames);
   std::vector<std::string> SpecificationLines(const std::vector<std::string>& yNames) const;

@@ -112,7 +112,7 @@ class Momfit4 : public ui::Form {
       }
       case CoefficientLines::Step::Specified:
       case CoefficientLines::Step::Failed:
-        // The specification is final once Done has been clicked.
+        // The equations are final once Done has been clicked.
         break;
     }
     List2->setTopIndex(top);

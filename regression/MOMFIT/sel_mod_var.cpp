@@ -2,7 +2,7 @@
 // the regressors, which also serve as the candidate instruments) and of the
 // observations the model can use: the range without missing values, the
 // gaps inside it and the chosen sample fitted into it. Continue keeps the
-// fitted sample and shows the system specification.
+// fitted sample and shows the form of the system's equations.
 #include "common/form_display.h"
 #include "common/model_session.h"
 #include "common/observation_label.h"

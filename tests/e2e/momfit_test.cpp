@@ -62,7 +62,7 @@ class MomfitRun : public SuiteFolders {
 
 // All four variables, the first dependentCount of them dependent, income,
 // price and the intercept as regressors, up to MOMFIT4.
-std::vector<std::string> ToSpecification(int dependentCount) {
+std::vector<std::string> ToTheEquations(int dependentCount) {
   std::vector<std::string> s{"form SelVar1",     "dblclick List2 0", "dblclick List2 1",  "dblclick List2 2",
                              "dblclick List2 3", "click Command1",   "form SELOBS",       "click SubsetNo",
                              "click Continue",   "form SelVarY2",    "enabled Command1 0"};
@@ -85,7 +85,7 @@ std::vector<std::string> Join(std::vector<std::string> a, const std::vector<std:
 TEST_F(MomfitRun, SystemWithCommonIncomeParameterHandsOverToThePostEstimationMenu) {
   const auto run = Run(
       "MOMFIT",
-      Join(ToSpecification(2),
+      Join(ToTheEquations(2),
            {"equals List1 y(1) = Cons", "equals List1 y(2) = Inv",
             "equals Label2 X variables for each dependent variable Y(i):",
             // Price leaves the consumption equation; income has one parameter in both.
@@ -94,7 +94,7 @@ TEST_F(MomfitRun, SystemWithCommonIncomeParameterHandsOverToThePostEstimationMen
             "equals List2 b(1) * [X(2,1) = Income]", "shot /tmp/tavolin-momfit4.png", "click Command4",
             "equals List2 b(2) * [X(1,3) = 1]", "equals List2 b(3) * [X(2,2) = Price]",
             "equals List2 b(4) * [X(2,3) = 1]", "equals Command4 Continue",
-            // Done has fixed the specification: a double click changes nothing.
+            // Done has fixed the equations: a double click changes nothing.
             "dblclick List2 2", "equals List2 b(2) * [X(1,3) = 1]", "click Command4",
             // Price, excluded from the consumption equation, instruments it all the same.
             "form MOMFIT5", "equals List1 * Z(1,2) = Price", "dblclick List1 1", "equals List1 Z(1,2) = Price",
@@ -156,7 +156,7 @@ TEST_F(MomfitRun, SystemWithCommonIncomeParameterHandsOverToThePostEstimationMen
 TEST_F(MomfitRun, OneEquationAsPooledPanelAndAMissingPostEstimationMenu) {
   fs::remove(mainFolder + "/POSTFIT");
   const auto run = Run(
-      "MOMFIT", Join(ToSpecification(1),
+      "MOMFIT", Join(ToTheEquations(1),
                      {"equals List1 y = Cons", "equals Label2 X-variables:", "equals List2 X(3) = 1", "click Command4",
                       "click Command4", "form MOMFIT5", "equals List1 Z(2) = Price", "click Command3", "click Command4",
                       // Every parameter once in the one equation: the panel question is asked.
@@ -175,7 +175,7 @@ TEST_F(MomfitRun, OneEquationAsPooledPanelAndAMissingPostEstimationMenu) {
 
 TEST_F(MomfitRun, AnEquationWithoutInstrumentsStopsTheWay) {
   const auto run =
-      Run("MOMFIT", Join(ToSpecification(1), {"click Command4", "click Command4", "form MOMFIT5", "dblclick List1 0",
+      Run("MOMFIT", Join(ToTheEquations(1), {"click Command4", "click Command4", "form MOMFIT5", "dblclick List1 0",
                                               "dblclick List1 1", "dblclick List1 2", "click Command3",
                                               "equals Text1 No instruments specified for one of the equations!",
                                               "enabled Command3 0", "visible Command4 0", "click Command1"}));

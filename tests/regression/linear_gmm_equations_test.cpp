@@ -1,4 +1,4 @@
-// The linear GMM system specification without windows: exclusions, groups
+// The linear GMM system's equations without windows: exclusions, groups
 // of common parameters, Done's numbering and its failures, the final state
 // after Done, and the instrument lines and instruction; and the range of
 // observations the model can use.
