@@ -1,5 +1,7 @@
 #include "common/model_session.h"
 
+#include <algorithm>
+
 #include "common/selection_settings.h"
 #include "common/selection_stores.h"
 #include "common/session.h"
@@ -30,8 +32,10 @@ void BeginModel(int yPosition) {
 Eigen::MatrixXd SelectedDataMatrix() {
   const int n = SelectedObservationCount(), k = SelectedVariableCount();
   Eigen::MatrixXd data(n, k);
-  for (int j = 1; j <= k; ++j)
-    for (int t = 1; t <= n; ++t) data(t - 1, j - 1) = SelectedDataValue(t, j);
+  for (int j = 1; j <= k && n > 0; ++j) {
+    const std::span<const double> column = SelectedDataColumn(j);
+    std::copy(column.begin(), column.end(), data.col(j - 1).data());
+  }
   return data;
 }
 

@@ -79,6 +79,12 @@ struct Store2 {
     Check(name, "variable", j, lowJ, count);
     return v[static_cast<size_t>(j - lowJ) * static_cast<size_t>(n) + static_cast<size_t>(t - 1)];
   }
+  // Observations 1..n of variable j, side by side.
+  double* column(int j) {
+    if (!filled) NeverFilled(name);
+    Check(name, "variable", j, lowJ, count);
+    return v.data() + static_cast<size_t>(j - lowJ) * static_cast<size_t>(n);
+  }
 };
 
 struct LagStore {
@@ -279,6 +285,11 @@ double SelectedDataValue(int t, int j) {
   return value;
 }
 
+std::span<const double> SelectedDataColumn(int j) {
+  const double* values = gData.column(j);
+  return {values, static_cast<size_t>(gData.n)};
+}
+
 int IndexCount() {
   if (SV().CurrentY > 0) return 1;
   if (!gIndex.filled) NeverFilled(gIndex.name);
@@ -362,14 +373,11 @@ int16_t LoadSelection(const std::filesystem::path& valuesPath, const std::filesy
     if (n != h.n || x.cols() != k) return kReadFailure;
     double v = 0;
     SelectedDataStore(kReset, count, n, 0, 0, v);
-    if (n == 0 || count == 0) {
-      gData.dimension(count, n);  // an empty selection still answers its sizes
+    gData.dimension(count, n);  // an empty selection still answers its sizes
+    for (int j = 1; j <= count && n > 0; ++j) {
+      const double* from = x.col(chosen[static_cast<size_t>(j - 1)] - 1).data();
+      std::copy(from, from + n, gData.column(j));
     }
-    for (int t = 1; t <= n; ++t)
-      for (int j = 1; j <= count; ++j) {
-        v = x(t - 1, chosen[static_cast<size_t>(j - 1)] - 1);
-        SelectedDataStore(kSet, count, n, t, j, v);
-      }
     return kReadSuccess;
   } catch (const SelectionStoreError&) {
     return kReadFailure;

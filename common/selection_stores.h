@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -75,6 +76,9 @@ int SelectedVariableCount();
 std::string SelectedVariableName(int j);
 int SelectedObservationCount();
 double SelectedDataValue(int t, int j);
+// The n values of selected variable j, observation 1 first (the store's own
+// column: valid until the selection is loaded again).
+std::span<const double> SelectedDataColumn(int j);
 int IndexCount();
 int IndexPosition(int i);  // position of dependent variable i among the selected ones
 std::string IndexedVariableName(int i);

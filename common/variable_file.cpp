@@ -1,9 +1,15 @@
 #include "common/variable_file.h"
 
 #include <algorithm>
+#include <condition_variable>
+#include <functional>
 #include <initializer_list>
 #include <memory>
+#include <mutex>
+#include <optional>
 #include <string_view>
+#include <system_error>
+#include <thread>
 #include <vector>
 
 #include "common/codepage.h"
@@ -14,6 +20,100 @@
 namespace tav {
 
 namespace {
+
+// Blocks of a large file are formatted on so many threads, from files of
+// so many values on.
+constexpr Eigen::Index kFormattingThreads = 4;
+constexpr Eigen::Index kValuesForThreads = 50000;
+
+// A large file's blocks of text, made on worker threads and handed out in
+// order: block b is made by worker b % workers into buffer slot b % slots,
+// once the block that slot held before has been handed out and written.
+// The workers so run ahead of the writing by up to a ring of small buffers
+// that stay in the processors' caches.
+class BlockFormatter {
+ public:
+  using Format = std::function<char*(Eigen::Index block, char* out)>;
+
+  BlockFormatter(Eigen::Index blocks, size_t blockBytes, Format format)
+      : blocks_(blocks), blockBytes_(blockBytes), format_(std::move(format)) {
+    const size_t workers = static_cast<size_t>(std::clamp<Eigen::Index>(blocks, 1, kFormattingThreads));
+    slots_ = 2 * workers;
+    buffer_.reset(new char[slots_ * blockBytes_]);
+    freeFor_.resize(slots_);
+    readyBlock_.assign(slots_, -1);
+    length_.assign(slots_, 0);
+    for (size_t s = 0; s < slots_; ++s) freeFor_[s] = static_cast<Eigen::Index>(s);
+    try {
+      for (size_t w = 0; w < workers; ++w) workers_.emplace_back([this, w, workers] { Work(w, workers); });
+    } catch (const std::system_error&) {
+      Stop();  // too few threads to be had: the caller formats on its own
+    }
+  }
+  ~BlockFormatter() { Stop(); }
+  BlockFormatter(const BlockFormatter&) = delete;
+  BlockFormatter& operator=(const BlockFormatter&) = delete;
+
+  bool running() const { return !workers_.empty(); }
+
+  // The next block's text; empty after the last.
+  std::string_view Next() {
+    std::unique_lock lock(mutex_);
+    if (handedOut_ >= 0) {
+      freeFor_[static_cast<size_t>(handedOut_) % slots_] = handedOut_ + static_cast<Eigen::Index>(slots_);
+      changed_.notify_all();
+    }
+    const Eigen::Index b = ++handedOut_;
+    if (b >= blocks_) return {};
+    const size_t slot = static_cast<size_t>(b) % slots_;
+    changed_.wait(lock, [&] { return readyBlock_[slot] == b; });
+    return {buffer_.get() + slot * blockBytes_, length_[slot]};
+  }
+
+ private:
+  void Work(size_t first, size_t step) {
+    for (Eigen::Index b = static_cast<Eigen::Index>(first); b < blocks_; b += static_cast<Eigen::Index>(step)) {
+      const size_t slot = static_cast<size_t>(b) % slots_;
+      {
+        std::unique_lock lock(mutex_);
+        changed_.wait(lock, [&] { return stop_ || freeFor_[slot] == b; });
+        if (stop_) return;
+      }
+      char* const start = buffer_.get() + slot * blockBytes_;
+      const size_t length = static_cast<size_t>(format_(b, start) - start);
+      {
+        const std::lock_guard lock(mutex_);
+        length_[slot] = length;
+        readyBlock_[slot] = b;
+      }
+      changed_.notify_all();
+    }
+  }
+
+  void Stop() {
+    {
+      const std::lock_guard lock(mutex_);
+      stop_ = true;
+    }
+    changed_.notify_all();
+    for (std::thread& t : workers_) t.join();
+    workers_.clear();
+  }
+
+  const Eigen::Index blocks_;
+  const size_t blockBytes_;
+  const Format format_;
+  size_t slots_ = 0;
+  std::unique_ptr<char[]> buffer_;
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  std::vector<Eigen::Index> freeFor_;     // the block each slot may take next
+  std::vector<Eigen::Index> readyBlock_;  // the block each slot holds, once made
+  std::vector<size_t> length_;
+  Eigen::Index handedOut_ = -1;
+  bool stop_ = false;
+  std::vector<std::thread> workers_;
+};
 
 // Writes the series of the sets side by side: every set must hold the same
 // number of observations (a set without series fits any).
@@ -36,29 +136,42 @@ bool WriteSeriesColumns(const std::filesystem::path& path, std::initializer_list
   const size_t m = columns.size();
   const std::string head = WrittenInteger(static_cast<int>(m)) + "\r\n" + names;
   if (m == 0) return ReplaceHandOverFileContents(path, head);
-  // X.TMP of a large model holds a million values. They are written a block
-  // of observations at a time from one buffer that stays in the processor's
-  // cache: a buffer for the whole file would cost a fresh page of memory for
-  // every few hundred values, and the file is never held whole.
+  // X.TMP of a large model holds a million values. They are turned into
+  // text a block of observations at a time, in buffers that stay in the
+  // processors' caches (a buffer for the whole file would cost a fresh page
+  // of memory for every few hundred values); in a large file several blocks
+  // are made side by side on threads of their own and written in order. The
+  // text does not depend on the threads.
   constexpr size_t kBlockBytes = size_t{1} << 18;
   const size_t rowRoom = m * (kFileNumberTextMax + 2);
   const Eigen::Index rowsPerBlock = std::max<Eigen::Index>(1, static_cast<Eigen::Index>(kBlockBytes / rowRoom));
-  const std::unique_ptr<char[]> buffer(new char[static_cast<size_t>(rowsPerBlock) * rowRoom]);
-  bool headWritten = false;
-  Eigen::Index t = 0;
-  return ReplaceHandOverFileContents(path, [&]() -> std::string_view {
-    if (!headWritten) {
-      headWritten = true;
-      return head;
-    }
-    char* p = buffer.get();
-    for (const Eigen::Index stop = std::min(n, t + rowsPerBlock); t < stop; ++t)
+  const Eigen::Index blocks = (n + rowsPerBlock - 1) / rowsPerBlock;
+  const size_t blockBytes = static_cast<size_t>(rowsPerBlock) * rowRoom;
+  const auto format = [&](Eigen::Index block, char* p) {
+    for (Eigen::Index t = block * rowsPerBlock, stop = std::min(n, t + rowsPerBlock); t < stop; ++t)
       for (const double* column : columns) {
         p = WriteNumToFileText(p, column[t]);
         *p++ = '\r';
         *p++ = '\n';
       }
-    return {buffer.get(), static_cast<size_t>(p - buffer.get())};
+    return p;
+  };
+  std::optional<BlockFormatter> side;
+  if (blocks > 1 && static_cast<Eigen::Index>(m) * n >= kValuesForThreads) {
+    side.emplace(blocks, blockBytes, format);
+    if (!side->running()) side.reset();
+  }
+  const std::unique_ptr<char[]> buffer(side ? nullptr : new char[blockBytes]);
+  bool headWritten = false;
+  Eigen::Index block = 0;
+  return ReplaceHandOverFileContents(path, [&]() -> std::string_view {
+    if (!headWritten) {
+      headWritten = true;
+      return head;
+    }
+    if (side) return side->Next();
+    if (block == blocks) return {};
+    return {buffer.get(), static_cast<size_t>(format(block++, buffer.get()) - buffer.get())};
   });
 }
 

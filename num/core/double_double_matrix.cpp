@@ -175,6 +175,14 @@ DoubleDouble ExtendedDot::operator()(const double* x) const {
   return dd::TwoSum(s, e);
 }
 
+void CrossProductSums::Merge(const CrossProductSums& other) {
+  for (size_t at = 0; at < hi_.size(); ++at) {
+    const DoubleDouble s = dd::TwoSum(hi_[at], other.hi_[at]);
+    hi_[at] = s.hi;
+    lo_[at] += s.lo + other.lo_[at];
+  }
+}
+
 DoubleDouble CrossProductSums::Sum(int i, int j) const {
   const size_t at = Index(i, j);
   return dd::TwoSum(hi_[at], lo_[at]);

@@ -49,6 +49,9 @@ class CrossProductSums {
 
   int size() const { return m_; }
   void Add(const double* row);
+  // Adds the sums of other (of the same size), as if its rows had been
+  // added here one by one; what the sums of chunks of rows made apart need.
+  void Merge(const CrossProductSums& other);
   // The sum of row(i) row(j) over the rows added, for any i and j.
   DoubleDouble Sum(int i, int j) const;
   // The m x m matrix of sums, both triangles filled.

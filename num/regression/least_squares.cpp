@@ -1,9 +1,12 @@
 #include "num/regression/least_squares.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
+#include <vector>
 
 #include "num/core/double_double_matrix.h"
+#include "num/core/row_chunks.h"
 #include "num/linalg/symmetric_eigen.h"
 #include "num/regression/moment_inversion.h"
 
@@ -81,20 +84,23 @@ double JarqueBera(const Eigen::VectorXd& u) {
 // One read of every row: which rows are usable (the missing-value code
 // marks the ones to leave out; what remains must be finite), and for those
 // [x, y]'[x, y], the sum of y and the count of exact ones per regressor.
+// Long data are read in chunks side by side (num/core/row_chunks.h) whose
+// sums are added in order; a chunk stops at its first row that is not
+// finite, and so does the whole read.
 struct FirstMoments {
   explicit FirstMoments(int k) : sums(k + 1), ones(static_cast<size_t>(k), 0) {}
   CrossProductSums sums;  // [x, y]'[x, y]
   DoubleDouble sumY;
   std::vector<int> ones;
   bool finite = true;
+  int n = 0;
 };
 
-FirstMoments SumFirstMoments(const LeastSquaresSpecification& spec, LeastSquaresResult& r) {
-  const int k = r.k;
+FirstMoments SumChunkFirstMoments(const LeastSquaresSpecification& spec, int k, Eigen::Index first,
+                                  Eigen::Index end, std::vector<unsigned char>& used) {
   FirstMoments m(k);
-  r.used.assign(static_cast<size_t>(spec.X.rows()), 0);
   std::vector<double> row(static_cast<size_t>(k) + 1);
-  for (Eigen::Index t = 0; t < spec.X.rows(); ++t) {
+  for (Eigen::Index t = first; t < end; ++t) {
     for (int i = 0; i < k; ++i) row[static_cast<size_t>(i)] = spec.X(t, i);
     row[static_cast<size_t>(k)] = spec.y(t);
     if (!IsUsable(row, spec.missingCode)) continue;
@@ -104,9 +110,34 @@ FirstMoments SumFirstMoments(const LeastSquaresSpecification& spec, LeastSquares
       if (row[static_cast<size_t>(i)] == 1) ++m.ones[static_cast<size_t>(i)];
     m.sums.Add(row.data());
     m.sumY += spec.y(t);
-    r.used[static_cast<size_t>(t)] = 1;
-    ++r.n;
+    used[static_cast<size_t>(t)] = 1;
+    ++m.n;
   }
+  return m;
+}
+
+FirstMoments SumFirstMoments(const LeastSquaresSpecification& spec, LeastSquaresResult& r) {
+  const int k = r.k;
+  const Eigen::Index rows = spec.X.rows();
+  r.used.assign(static_cast<size_t>(rows), 0);
+  const int chunks = ChunkCount(rows);
+  std::vector<FirstMoments> parts(static_cast<size_t>(chunks), FirstMoments(k));
+  RunChunks(chunks, [&](int c) {
+    parts[static_cast<size_t>(c)] = SumChunkFirstMoments(spec, k, ChunkFirstRow(c), ChunkEndRow(c, rows), r.used);
+  });
+  FirstMoments m = std::move(parts[0]);
+  int c = 1;
+  for (; c < chunks && m.finite; ++c) {
+    const FirstMoments& part = parts[static_cast<size_t>(c)];
+    m.sums.Merge(part.sums);
+    m.sumY += part.sumY;
+    for (int i = 0; i < k; ++i) m.ones[static_cast<size_t>(i)] += part.ones[static_cast<size_t>(i)];
+    m.finite = part.finite;
+    m.n += part.n;
+  }
+  // Rows after the first that is not finite were never read.
+  if (c < chunks) std::fill(r.used.begin() + ChunkFirstRow(c), r.used.end(), 0);
+  r.n = m.n;
   return m;
 }
 
@@ -129,7 +160,7 @@ void FlagIntercept(const std::vector<int>& ones, bool chosen, LeastSquaresResult
 // The second read: residuals from the double-double estimates (so that the
 // sums of squares hold the digits the estimates have), the Durbin-Watson
 // numerator, and [u x, u]'[u x, u], which holds sum u^2 x x', sum u^2 x and
-// the residual sum of squares.
+// the residual sum of squares. Chunks as in the first read.
 struct ResidualMoments {
   explicit ResidualMoments(int k) : sums(k + 1) {}
   CrossProductSums sums;  // [u x, u]'[u x, u]
@@ -139,28 +170,42 @@ struct ResidualMoments {
 ResidualMoments SumResidualMoments(const LeastSquaresSpecification& spec, const std::vector<DoubleDouble>& b,
                                    LeastSquaresResult& r) {
   const int k = r.k;
-  ResidualMoments m(k);
+  const Eigen::Index rows = spec.X.rows();
   r.residuals.resize(r.n);
   r.fitted.resize(r.n);
   const ExtendedDot fitOf(b);
-  std::vector<double> row(static_cast<size_t>(k) + 1);
-  int c = 0;
-  for (Eigen::Index t = 0; t < spec.X.rows(); ++t) {
-    if (!r.used[static_cast<size_t>(t)]) continue;
-    for (int i = 0; i < k; ++i) row[static_cast<size_t>(i)] = spec.X(t, i);
-    const DoubleDouble fit = fitOf(row.data());
-    const double u = (DoubleDouble(spec.y(t)) - fit).value();
-    if (spec.timeSeries && c > 0) {
-      const double d = u - r.residuals(c - 1);
+  const int chunks = ChunkCount(rows);
+  // Where each chunk's residuals begin among the used rows.
+  std::vector<int> offset(static_cast<size_t>(chunks), 0);
+  for (int c = 1; c < chunks; ++c)
+    offset[static_cast<size_t>(c)] =
+        offset[static_cast<size_t>(c) - 1] +
+        static_cast<int>(std::count(r.used.begin() + ChunkFirstRow(c - 1), r.used.begin() + ChunkFirstRow(c), 1));
+  std::vector<ResidualMoments> parts(static_cast<size_t>(chunks), ResidualMoments(k));
+  RunChunks(chunks, [&](int chunk) {
+    ResidualMoments& m = parts[static_cast<size_t>(chunk)];
+    std::vector<double> row(static_cast<size_t>(k) + 1);
+    int c = offset[static_cast<size_t>(chunk)];
+    for (Eigen::Index t = ChunkFirstRow(chunk), end = ChunkEndRow(chunk, rows); t < end; ++t) {
+      if (!r.used[static_cast<size_t>(t)]) continue;
+      for (int i = 0; i < k; ++i) row[static_cast<size_t>(i)] = spec.X(t, i);
+      const DoubleDouble fit = fitOf(row.data());
+      const double u = (DoubleDouble(spec.y(t)) - fit).value();
+      r.residuals(c) = u;
+      r.fitted(c) = fit.value();
+      ++c;
+      for (int i = 0; i < k; ++i) row[static_cast<size_t>(i)] *= u;
+      row[static_cast<size_t>(k)] = u;
+      m.sums.Add(row.data());
+    }
+  });
+  ResidualMoments m = std::move(parts[0]);
+  for (int c = 1; c < chunks; ++c) m.sums.Merge(parts[static_cast<size_t>(c)].sums);
+  if (spec.timeSeries)
+    for (Eigen::Index c = 1; c < r.n; ++c) {
+      const double d = r.residuals(c) - r.residuals(c - 1);
       m.dwNumerator += dd::TwoProduct(d, d);
     }
-    r.residuals(c) = u;
-    r.fitted(c) = fit.value();
-    ++c;
-    for (int i = 0; i < k; ++i) row[static_cast<size_t>(i)] *= u;
-    row[static_cast<size_t>(k)] = u;
-    m.sums.Add(row.data());
-  }
   return m;
 }
 

@@ -1,18 +1,27 @@
 #include "text/regression/model_terms_text.h"
 
+#include <string>
+
 #include "num/regression/model_terms.h"
 #include "text/core/numtext.h"
 
 namespace tav {
 
 namespace {
-std::string Digits(int v) { return std::string(TrimBlanks(NumToText(v))); }
+// A whole number as NumToText writes it, without the blank for the sign: the
+// lag lists name thousands of lags, so it is made directly.
+std::string Digits(int v) { return std::to_string(v); }
 bool StartsWith(std::string_view s, std::string_view prefix) { return s.substr(0, prefix.size()) == prefix; }
 }  // namespace
 
 std::string LagTermName(std::string_view name, int lag) {
   if (lag <= 0) return std::string(name);
-  return "LAG" + Digits(lag) + "[" + std::string(TrimBlanks(name)) + "]";
+  const std::string_view trimmed = TrimBlanks(name);
+  const std::string digits = Digits(lag);
+  std::string term;
+  term.reserve(trimmed.size() + digits.size() + 5);
+  term.append("LAG").append(digits).append("[").append(trimmed).append("]");
+  return term;
 }
 
 std::vector<std::string> VariableTermNames(const ModelSpec& model) {

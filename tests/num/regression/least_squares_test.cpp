@@ -6,11 +6,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
+#include <random>
+#include <utility>
 #include <map>
 #include <string>
 #include <vector>
 
+#include "num/core/row_chunks.h"
 #include "num/distributions/distributions.h"
 #include "tests/num/regression/reference_models.h"
 #include "tests/num/regression/reference_values.h"
@@ -236,6 +241,55 @@ TEST(LeastSquares, MissingCodeLeavesRowsOutOfEverySum) {
   // Without a missing-value code the same number is an ordinary value.
   marked.missingCode = 0;
   EXPECT_EQ(EstimateLeastSquares(marked).n, full.y.size());
+}
+
+TEST(LeastSquares, LongDataReadInChunksGiveWhatOneReadGives) {
+  // Long data are summed in chunks of rows side by side. Rows marked missing
+  // on either side of the chunks' borders, left out, give what the data
+  // without them give (read with other borders), and the Durbin-Watson
+  // differences cross the borders.
+  constexpr Eigen::Index kRows = 3 * kChunkRows + 123;
+  std::mt19937_64 rng(5);
+  std::normal_distribution<double> normal;
+  LeastSquaresSpecification full;
+  full.X.resize(kRows, 4);
+  full.y.resize(kRows);
+  for (Eigen::Index t = 0; t < kRows; ++t) {
+    full.X.row(t) << normal(rng), normal(rng) * 1e3, std::sin(0.01 * static_cast<double>(t)), 1;
+    full.y(t) = full.X.row(t).dot(Eigen::Vector4d(0.5, -2e-3, 3, 10)) + normal(rng) * (1 + std::fabs(full.X(t, 0)));
+  }
+  full.timeSeries = true;
+  full.interceptChosen = true;
+  full.missingCode = kMissing;
+  std::vector<Eigen::Index> missing = {0, kChunkRows - 1, kChunkRows, 2 * kChunkRows + 1, kRows - 1};
+  LeastSquaresSpecification marked = full, cut = full;
+  for (const Eigen::Index t : missing) marked.y(t) = kMissing;
+  cut.X.resize(kRows - static_cast<Eigen::Index>(missing.size()), 4);
+  cut.y.resize(cut.X.rows());
+  for (Eigen::Index t = 0, c = 0; t < kRows; ++t)
+    if (std::find(missing.begin(), missing.end(), t) == missing.end()) {
+      cut.X.row(c) = full.X.row(t);
+      cut.y(c++) = full.y(t);
+    }
+  const LeastSquaresResult a = EstimateLeastSquares(marked);
+  const LeastSquaresResult b = EstimateLeastSquares(cut);
+  ASSERT_EQ(a.status, NumericStatus::Success);
+  ASSERT_EQ(a.n, cut.y.size());
+  EXPECT_EQ(a.residuals, b.residuals);
+  for (const auto& [x, y] : {std::pair{a.b, b.b}, {a.V.reshaped(), b.V.reshaped()}, {a.W.reshaped(), b.W.reshaped()}})
+    for (Eigen::Index i = 0; i < x.size(); ++i) EXPECT_NEAR(x(i), y(i), 1e-14 * std::fabs(y(i)));
+  for (const auto& [x, y] : {std::pair{a.dw, b.dw}, {a.bp, b.bp}, {a.rss, b.rss}, {a.jb, b.jb}})
+    EXPECT_NEAR(x, y, 1e-13 * std::fabs(y));
+
+  // A value that is not finite ends the read where one read would end it:
+  // the rows before it are used, none after it, whichever chunk they lie in.
+  marked.X(2 * kChunkRows + 7, 1) = std::numeric_limits<double>::infinity();
+  const LeastSquaresResult bad = EstimateLeastSquares(marked);
+  EXPECT_EQ(bad.status, NumericStatus::InvalidInput);
+  EXPECT_EQ(bad.n, 2 * kChunkRows + 7 - 4);  // four rows before it are marked missing
+  EXPECT_EQ(std::count(bad.used.begin(), bad.used.end(), 1), bad.n);
+  EXPECT_EQ(bad.used[2 * kChunkRows + 6], 1);
+  EXPECT_EQ(std::count(bad.used.begin() + 2 * kChunkRows + 7, bad.used.end(), 1), 0);
 }
 
 TEST(LeastSquares, FailuresAreReportedNotComputed) {
