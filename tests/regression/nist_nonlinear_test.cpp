@@ -346,11 +346,11 @@ struct Outcome {
   double allowed = 15;  // what the rule allows, in digits
   double rss = 0;
   int runs = 0;
-  int visits = 0;  // showings of the estimation form (the first, and one per widening of bounds)
+  int limited = 0;  // runs the iteration limit ended
+  int visits = 0;   // showings of the estimation form (the first, and one per widening of bounds)
   long evaluations = 0;
   double seconds = 0;
-  std::vector<double> lre;
-  std::vector<double> b;
+  std::vector<double> lre;  // per estimate, in NIST's order
 };
 
 // How long the user leaves "Auto restart until manual interruption" ticked:
@@ -394,6 +394,7 @@ Outcome Estimate(const Written& w, const Problem& p, SimplexStoppingRules rules,
   events.runFinished = [&](const SimplexResult& run) {
     ++o.runs;
     o.evaluations += run.evaluations;
+    if (run.stop == SimplexStop::IterationLimit) ++o.limited;
     EXPECT_EQ(run.status == NumericStatus::Success, run.stop == SimplexStop::Converged) << w.name;
     EXPECT_LE(run.f, run.startValue) << w.name;
     EXPECT_LT(run.f, 1e30) << w.name;
@@ -423,7 +424,6 @@ Outcome Estimate(const Written& w, const Problem& p, SimplexStoppingRules rules,
   o.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
   const std::vector<double> b = Nist(w, best->b);
   o.rss = best->f;
-  o.b = b;
   const double n = static_cast<double>(p.rows.size()), k = static_cast<double>(p.certified.size());
   const double S = p.certifiedRss;
   for (size_t i = 0; i < p.certified.size(); ++i) {
@@ -469,6 +469,19 @@ TEST(NistNonlinear, DefaultRuleReachesWhatItAllows) {
       EXPECT_GE(o.digits, o.allowed - 0.5);
     }
   }
+}
+
+// Runs cut short by the iteration limit (m = 20) report no convergence,
+// never success, whatever they reached (Estimate checks every run).
+TEST(NistNonlinear, IterationLimitIsNoSuccess) {
+  Patience patience;
+  patience.idleRuns = 1;
+  int limited = 0;
+  for (const Written& w : Models()) {
+    SCOPED_TRACE(w.name);
+    limited += Estimate(w, ReadProblem(w.name), {0.001, 20}, patience).limited;
+  }
+  EXPECT_GT(limited, 20);
 }
 
 bool SumNearZero(const std::string& name) { return name == "Lanczos1" || name == "Lanczos2" || name == "Lanczos3"; }
