@@ -484,6 +484,7 @@ TEST(NistNonlinear, IterationLimitIsNoSuccess) {
   EXPECT_GT(limited, 20);
 }
 
+#if !defined(__SANITIZE_ADDRESS__)
 bool SumNearZero(const std::string& name) { return name == "Lanczos1" || name == "Lanczos2" || name == "Lanczos3"; }
 
 // The rule a user sets in SIMPLEXSTOP.TXT (any r between 0 and 1 is
@@ -524,7 +525,6 @@ Patience UserPatience() {
 //
 // Some forty seconds on a loaded machine, far more under the sanitizers:
 // the sanitizer build leaves these two out.
-#if !defined(__SANITIZE_ADDRESS__)
 TEST(NistNonlinear, AutoRestartReachesSixDigits) {
   for (const Written& w : Models()) {
     SCOPED_TRACE(w.name);
