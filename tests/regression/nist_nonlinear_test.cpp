@@ -512,7 +512,9 @@ Patience UserPatience() {
 //
 // Which valley the runs from start 1 end in depends on the random stream
 // for Hahn1, Nelson, MGH17, MGH09, ENSO, MGH10, Rat43 and the Lanczos
-// problems. With this stream, Lanczos1-3 stay below six digits: the runs
+// problems (of the clock seeds 3600.25, 100.5, 45000.25, 7000.75 and
+// 61000.75 only the first brings all the others to six digits; Nelson
+// reaches them only there). With this stream, Lanczos1-3 stay below six digits: the runs
 // settle where the second and third exponentials share one rate
 // (b4 = b6 = 4.6396, b2 = 1.8725, b1 = 0.4440), a two-term fit with the sum
 // 4.29e-6 (Lanczos1; 4.30e-6 Lanczos2, 4.35e-6 Lanczos3; certified 1.4e-25,
