@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <vector>
 
 #include "num/nonlinear/fixed_point.h"
 #include "num/nonlinear/normal_functions.h"
@@ -479,24 +480,49 @@ ModelValueResult EvaluateModelRecordsAtValues(const ModelProgram& program, std::
   return RecordsOfLoadedRow(program, b, moments, out, options, ws, rows, 0);
 }
 
-ModelValueResult EvaluateObjective(const ModelProgram& program, const Eigen::MatrixXd& data, std::span<const double> b,
-                                   ObjectiveKind kind, const EvaluationOptions& options, ModelWorkspace& ws) {
-  if (!Fits(program, data, b, ws)) return Invalid();
-  if (auto sums = UpdateSampleSums(program, data, b, options, ws); sums.status != NumericStatus::Success) return sums;
+namespace {
+
+// One block's share of the objective: its rows' terms summed in row order.
+struct BlockSum {
+  double sum = 0.0;
+  bool failed = false;
+  EvaluationFailure failure;
+  int row = 0;  // the failing row (from 1)
+};
+
+BlockSum SumBlock(const ModelProgram& program, const Eigen::MatrixXd& data, std::span<const double> b,
+                  ObjectiveKind kind, const EvaluationOptions& options, ModelWorkspace& ws, int firstRow,
+                  int lastRow) {
   const int k = program.initialVariables;
-  const int rows = static_cast<int>(data.rows());
-  ModelRun run{program, b, options, ws, static_cast<double>(rows), {}};
-  double total = 0.0;
-  for (int t = 1; t <= rows; ++t) {
+  ModelRun run{program, b, options, ws, static_cast<double>(data.rows()), {}};
+  BlockSum block;
+  for (int t = firstRow; t <= lastRow; ++t) {
     LoadRow(data, t, k, run.a());
-    if (run.Run(program.evaluatedSteps, kNoStop) == StepEnd::Failed) return Failed(run.failure, t);
+    if (run.Run(program.evaluatedSteps, kNoStop) == StepEnd::Failed) {
+      block.failed = true;
+      block.failure = run.failure;
+      block.row = t;
+      return block;
+    }
     const double value = run.a()[program.variableCount];
     if (kind == ObjectiveKind::SumOfValues) {
-      total += value;
+      block.sum += value;
     } else {
       const double e = data(t - 1, 0) - value;
-      total += e * e;
+      block.sum += e * e;
     }
+  }
+  return block;
+}
+
+int BlockCount(Eigen::Index rows) { return static_cast<int>((rows + kObjectiveBlockRows - 1) / kObjectiveBlockRows); }
+
+// The blocks' sums added in block order, or the failure of the first failing block.
+ModelValueResult CombineBlocks(const std::vector<BlockSum>& blocks) {
+  double total = 0.0;
+  for (const BlockSum& block : blocks) {
+    if (block.failed) return Failed(block.failure, block.row);
+    total += block.sum;
   }
   ModelValueResult r;
   if (!std::isfinite(total)) {
@@ -506,6 +532,48 @@ ModelValueResult EvaluateObjective(const ModelProgram& program, const Eigen::Mat
     return r;
   }
   r.value = total;
+  return r;
+}
+
+}  // namespace
+
+ModelValueResult EvaluateObjective(const ModelProgram& program, const Eigen::MatrixXd& data, std::span<const double> b,
+                                   ObjectiveKind kind, const EvaluationOptions& options, ModelWorkspace& ws) {
+  if (!Fits(program, data, b, ws)) return Invalid();
+  if (auto sums = UpdateSampleSums(program, data, b, options, ws); sums.status != NumericStatus::Success) return sums;
+  const int rows = static_cast<int>(data.rows());
+  std::vector<BlockSum> blocks;
+  blocks.reserve(static_cast<size_t>(BlockCount(rows)));
+  for (int first = 1; first <= rows; first += kObjectiveBlockRows) {
+    blocks.push_back(SumBlock(program, data, b, kind, options, ws, first, std::min(rows, first + kObjectiveBlockRows - 1)));
+    if (blocks.back().failed) break;
+  }
+  return CombineBlocks(blocks);
+}
+
+ModelValueResult EvaluateObjective(const ModelProgram& program, const Eigen::MatrixXd& data, std::span<const double> b,
+                                   ObjectiveKind kind, const EvaluationOptions& options,
+                                   std::span<ModelWorkspace> workspaces, BlockPool& pool) {
+  if (workspaces.size() < static_cast<size_t>(pool.Workers())) return Invalid();
+  for (const ModelWorkspace& ws : workspaces)
+    if (!Fits(program, data, b, ws)) return Invalid();
+  ModelWorkspace& main = workspaces[0];
+  if (auto sums = UpdateSampleSums(program, data, b, options, main); sums.status != NumericStatus::Success)
+    return sums;
+  for (size_t w = 1; w < workspaces.size(); ++w) W::sums(workspaces[w]) = W::sums(main);
+  const int rows = static_cast<int>(data.rows());
+  std::vector<BlockSum> blocks(static_cast<size_t>(BlockCount(rows)));
+  pool.Run(static_cast<int>(blocks.size()), [&](int block, int worker) {
+    const int first = block * kObjectiveBlockRows + 1;
+    blocks[static_cast<size_t>(block)] = SumBlock(program, data, b, kind, options, workspaces[static_cast<size_t>(worker)],
+                                                  first, std::min(rows, first + kObjectiveBlockRows - 1));
+  });
+  const ModelValueResult r = CombineBlocks(blocks);
+  if (r.observation > 0) {
+    // The failing run again in the first workspace, which then holds its values.
+    LoadRow(data, r.observation, program.initialVariables, W::values(main).data());
+    (void)RunAt(program, b, static_cast<double>(rows), options, main, r.observation);
+  }
   return r;
 }
 

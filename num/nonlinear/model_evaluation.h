@@ -18,6 +18,7 @@
 #include <span>
 #include <vector>
 
+#include "num/core/block_pool.h"
 #include "num/core/numeric_status.h"
 #include "num/nonlinear/model_program.h"
 
@@ -136,10 +137,26 @@ enum class ObjectiveKind {
   SumOfSquares,  // the residual sum of squares: (y - value)^2 summed
 };
 
+// The objective's sum is taken in blocks of this many rows: each block's
+// rows in order, then the block sums in block order. The value is therefore
+// the same whether the blocks run on one thread or on several, and on any
+// machine; a sample of at most this many rows is summed row after row.
+inline constexpr int kObjectiveBlockRows = 1024;
+
 // The objective over all rows, or kFailedObjective with the failure and the
-// row where the model could not be evaluated.
+// row where the model could not be evaluated (the first such row).
 ModelValueResult EvaluateObjective(const ModelProgram& program, const Eigen::MatrixXd& data, std::span<const double> b,
                                    ObjectiveKind kind, const EvaluationOptions& options, ModelWorkspace& workspace);
+
+// The same, its blocks shared out by `pool`: `workspaces` holds one
+// workspace of the program for each worker of the pool, and the first of
+// them plays the part of `workspace` above (it keeps the sample sums and,
+// after a failure, the values of the failing run). The result is that of the
+// one-thread form to the last bit. The steps' routines must be callable from
+// several threads at once (the treatment routine included).
+ModelValueResult EvaluateObjective(const ModelProgram& program, const Eigen::MatrixXd& data, std::span<const double> b,
+                                   ObjectiveKind kind, const EvaluationOptions& options,
+                                   std::span<ModelWorkspace> workspaces, BlockPool& pool);
 
 // Which admissibility tests of the treatment step fail, a bit each in the
 // order of its message: s1 >= 0 (0), c1 >= 0 (1), x1, x2, x3, a, L1, L2 > 0

@@ -1,0 +1,48 @@
+#pragma once
+// A fixed set of threads that share out numbered blocks of work: Run(blocks,
+// work) calls work(block, worker) once for every block 0..blocks-1 and
+// returns when all have been done. The calling thread works too, as worker
+// 0; helpers are workers 1..Workers()-1. Which worker takes which block
+// depends on timing, so work that must not depend on the machine writes each
+// block's result to the block's own place and the caller combines them in
+// block order.
+#include <condition_variable>
+#include <functional>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace tav {
+
+class BlockPool {
+ public:
+  // workers >= 1 in all; 1 runs every block on the calling thread.
+  explicit BlockPool(int workers);
+  ~BlockPool();
+  BlockPool(const BlockPool&) = delete;
+  BlockPool& operator=(const BlockPool&) = delete;
+
+  int Workers() const { return static_cast<int>(helpers_.size()) + 1; }
+  // Not reentrant: one Run at a time, from one thread.
+  void Run(int blocks, const std::function<void(int block, int worker)>& work);
+
+  // The number of workers to use for data-parallel numerics on this
+  // machine: the hardware threads, at most `cap`, at least 1.
+  static int DefaultWorkers(int cap = 8);
+
+ private:
+  void Help(int worker);
+  void Take(int worker);
+
+  std::vector<std::thread> helpers_;
+  std::mutex mutex_;
+  std::condition_variable wake_, done_;
+  const std::function<void(int, int)>* work_ = nullptr;
+  int blocks_ = 0;
+  int next_ = 0;        // the next block to hand out
+  int unfinished_ = 0;  // blocks handed out or waiting, not yet done
+  long generation_ = 0;
+  bool stopping_ = false;
+};
+
+}  // namespace tav
