@@ -71,6 +71,9 @@ class ModelWorkspace {
  public:
   explicit ModelWorkspace(const ModelProgram& program);
 
+  // Rows that the objective's sum evaluates together.
+  static constexpr int kColumnRows = 64;
+
   // The values of the last run, indexed by variable number (index 0 unused).
   // After a failure, the values below the failing variable are those of that
   // run.
@@ -80,9 +83,11 @@ class ModelWorkspace {
 
  private:
   friend struct ModelRun;
+  friend struct ColumnRun;
   friend struct ModelWorkspaceAccess;
   std::vector<double> values_;
   std::vector<double> sums_;
+  std::vector<double> columns_;  // kColumnRows values of each variable (index 0 unused)
   // The sums belong to these parameters and this data; any change recomputes them.
   std::vector<double> sumsParameters_;
   const double* sumsData_ = nullptr;
