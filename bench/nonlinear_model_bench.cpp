@@ -110,6 +110,6 @@ void BM_NinePlusConstantProbitObjective(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * kObservations);
 }
 
-BENCHMARK(BM_NinePlusConstantProbitObjective)->Arg(1)->Arg(4)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_NinePlusConstantProbitObjective)->Arg(1)->Arg(2)->Arg(4)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

@@ -5,17 +5,22 @@
 # user would, under a script: the variables chosen, the log-likelihood
 #   y ln p + (1 - y) ln(1 - p),  p = Phi(b(1) X1 + ... + b(9) X9 + b(10))
 # taken up in the model review from a stored template (the builder's steps
-# skipped), every parameter bounded by [-BOUND, BOUND], the simplex run once
+# skipped), every parameter bounded by [-BOUND, BOUND], the simplex run
 # from its random start values with the default stopping rule (no
-# SIMPLEXSTOP.TXT), Done, and Continue, which makes the results and hands
-# over to the post-estimation menu (its start is logged, not spawned). gretl
+# SIMPLEXSTOP.TXT) and, as the form advises, restarted RESTARTS times from
+# the last run's result, Done (the best run is taken), and Continue, which
+# makes the results and hands over to the post-estimation menu (its start is
+# logged, not spawned). A single run of the simplex in ten dimensions often
+# stops on a ridge well short of the maximum; the restarts, each from a new
+# start simplex around the best point so far, are what bring it to the
+# maximum within the stopping rule. gretl
 # runs `probit` on the same data from a CSV file in batch mode. Both are
 # timed as whole processes by hyperfine in one run, started without a shell,
 # RUNS times each after a warm-up; a run that fails (a script line that
 # times out ends OPTLIK with exit code 3) ends the bench. The table gives the
 # median times and OPTLIK's time as a share of gretl's.
 #
-# The estimates of the first OPTLIK run are then set beside a Newton-type fit
+# The estimates of CHECKS untimed OPTLIK runs are set beside a Newton-type fit
 # of the same model (R's glm with the probit link when Rscript is there,
 # else gretl's own estimates). The simplex stops once its vertices'
 # log-likelihoods lie within r (|LL| + 1) of each other (r = 0.001), so the
@@ -23,13 +28,15 @@
 # maximum a shortfall D allows each estimate to lie up to sqrt(2 D) of its
 # standard errors from the maximum. The bench prints both and fails when an
 # estimate or the log-likelihood lies beyond them.
-#   bench/probit_vs_gretl.sh [BUILD_DIR] [RUNS] [BOUND]
+#   bench/probit_vs_gretl.sh [BUILD_DIR] [RUNS] [RESTARTS] [BOUND] [CHECKS]
 # Needs gretl (gretlcli) and hyperfine installed; the suite's tests do not.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 BUILD=${1:-build}
 RUNS=${2:-10}
-BOUND=${3:-2}
+RESTARTS=${3:-4}
+BOUND=${4:-2}
+CHECKS=${5:-3}
 ROOT=$(mktemp -d)
 trap 'rm -rf "$ROOT"' EXIT
 main=$ROOT/main work=$ROOT/work start=$ROOT/start data=$ROOT/start/TAVOLIN.DAT
@@ -61,8 +68,9 @@ script=$ROOT/optlik.script
     "form NLMODEL2" "equals List2 Z(21)=Z(18)+Z(20)" "click Command1" \
     "type Text3 -$BOUND" "click Command3" "type Text4 $BOUND" "click Command4"
   for i in $(seq 2 10); do echo "click PreviousBounds"; done
-  printf '%s\n' "click Command5" "form NLMODEL3" "timeout 600" "click Command1" "visible Command2 1" \
-    "click Command2" "equals Label0 SIMPLEX ITERATION RESULTS" "visible Command3 1" "click Command3"
+  printf '%s\n' "click Command5" "form NLMODEL3" "timeout 600" "click Command1" "visible Command2 1"
+  for i in $(seq 1 "$RESTARTS"); do printf '%s\n' "enabled Command1 1" "click Command1" "visible Command2 1"; done
+  printf '%s\n' "click Command2" "equals Label0 SIMPLEX ITERATION RESULTS" "visible Command3 1" "click Command3"
 } >"$script"
 
 xs=$(seq -s ' ' -f 'X%g' 1 9)
@@ -72,10 +80,14 @@ probit y const $xs
 INP
 
 export QT_QPA_PLATFORM=offscreen TAVOLIN_SCRIPT="$script" TAVOLIN_SCRIPT_LOG="$ROOT/starts.log"
-"$main/OPTLIK" "$work" >/dev/null
-grep -q POSTFIT "$ROOT/starts.log" || { echo "OPTLIK did not reach the post-estimation menu" >&2; exit 1; }
-cp "$data/WALDT.TMP" "$ROOT/first-WALDT.TMP"
-grep -a '^Log-Likelihood:' "$data/OUTPUT.TMP" | tail -1 >"$ROOT/first-loglik.txt"
+# The runs whose estimates are checked, before the timed ones.
+for i in $(seq 1 "$CHECKS"); do
+  : >"$ROOT/starts.log"
+  "$main/OPTLIK" "$work" >/dev/null
+  grep -q POSTFIT "$ROOT/starts.log" || { echo "OPTLIK did not reach the post-estimation menu" >&2; exit 1; }
+  cp "$data/WALDT.TMP" "$ROOT/check$i-WALDT.TMP"
+  grep -a '^Log-Likelihood:' "$data/OUTPUT.TMP" | tail -1 >"$ROOT/check$i-loglik.txt"
+done
 gretlcli -b "$ROOT/probit.inp" >"$ROOT/gretl.out"
 
 hyperfine -N --warmup 1 --runs "$RUNS" --export-json "$ROOT/times.json" \
@@ -112,28 +124,36 @@ print("\n".join([rows[n][0] for n in order] + [rows[n][1] for n in order]))
 print(re.search(r"Log-likelihood\s+(-?[\d.]+)", text).group(1))
 PY
 fi
-python3 - "$ROOT/first-WALDT.TMP" "$ROOT/first-loglik.txt" "$ROOT/newton.txt" "$newton" <<'PY'
+python3 - "$ROOT/newton.txt" "$newton" "$ROOT"/check*-WALDT.TMP <<'PY'
 import math, sys
-lines = [l.strip() for l in open(sys.argv[1], encoding="latin-1").read().splitlines()]
-n, k = (int(float(v)) for v in lines[0].split(","))
-b = [float(v) for v in lines[1 + k:1 + 2 * k]]
-loglik = float(open(sys.argv[2]).read().split(":")[1])
-ref = [float(v) for v in open(sys.argv[3]).read().split()]
+ref = [float(v) for v in open(sys.argv[1]).read().split()]
+name = sys.argv[2]
+k = (len(ref) - 1) // 2
 ref_b, ref_se, ref_ll = ref[:k], ref[k:2 * k], ref[2 * k]
 r = 0.001
 shortfall = r * (abs(ref_ll) + 1)
 allowed = math.sqrt(2 * shortfall)
-print(f"\nEstimates of the first OPTLIK run against {sys.argv[4]} (Newton-type), default stopping rule r = {r}:")
-print(f"{'':6} {'OPTLIK':>12} {sys.argv[4]:>12} {'difference':>11} {'in s.e.':>8}")
-worst = 0.0
-for i in range(k):
-    z = (b[i] - ref_b[i]) / ref_se[i]
-    worst = max(worst, abs(z))
-    print(f"b({i + 1}){'':<{5 - len(str(i + 1))}} {b[i]:12.6f} {ref_b[i]:12.6f} {b[i] - ref_b[i]:11.6f} {z:8.2f}")
-print(f"Log-likelihood: OPTLIK {loglik:.6f}, {sys.argv[4]} {ref_ll:.6f}, short by {ref_ll - loglik:.6f}")
-print(f"The rule allows a shortfall of about r (|LL| + 1) = {shortfall:.3f} and so estimates within "
-      f"sqrt(2 x {shortfall:.3f}) = {allowed:.2f} standard errors; the farthest lies {worst:.2f} away.")
-ok = ref_ll - loglik <= shortfall and worst <= allowed
-print("Agreement: " + ("within what the stopping rule allows" if ok else "BEYOND what the stopping rule allows"))
+print(f"\nOPTLIK's estimates against {name} (Newton-type); default stopping rule r = {r}, {len(sys.argv) - 3} runs.")
+print(f"The rule allows a log-likelihood short of the maximum by about r (|LL| + 1) = {shortfall:.3f}, and so")
+print(f"estimates within sqrt(2 x {shortfall:.3f}) = {allowed:.2f} standard errors of the maximum.")
+ok = True
+for run, waldt in enumerate(sys.argv[3:], 1):
+    lines = [l.strip() for l in open(waldt, encoding="latin-1").read().splitlines()]
+    n, kk = (int(float(v)) for v in lines[0].split(","))
+    assert kk == k, "parameter count"
+    b = [float(v) for v in lines[1 + k:1 + 2 * k]]
+    loglik = float(open(waldt.replace("-WALDT.TMP", "-loglik.txt")).read().split(":")[1])
+    z = [(b[i] - ref_b[i]) / ref_se[i] for i in range(k)]
+    if run == 1:
+        print(f"{'':6} {'OPTLIK':>12} {name:>12} {'difference':>11} {'in s.e.':>8}")
+        for i in range(k):
+            print(f"{'b(' + str(i + 1) + ')':6} {b[i]:12.6f} {ref_b[i]:12.6f} {b[i] - ref_b[i]:11.6f} {z[i]:8.2f}")
+        print(f"log-likelihood {loglik:12.6f} {ref_ll:12.6f}")
+    worst = max(abs(v) for v in z)
+    good = ref_ll - loglik <= shortfall and worst <= allowed
+    ok = ok and good
+    print(f"run {run}: log-likelihood short by {ref_ll - loglik:.3f}, farthest estimate {worst:.2f} s.e. away: "
+          + ("within the rule" if good else "BEYOND the rule"))
+print("Agreement: " + ("every run within what the stopping rule allows" if ok else "NOT within the stopping rule"))
 sys.exit(0 if ok else 1)
 PY

@@ -27,8 +27,11 @@ class BlockPool {
   void Run(int blocks, const std::function<void(int block, int worker)>& work);
 
   // The number of workers to use for data-parallel numerics on this
-  // machine: the hardware threads, at most `cap`, at least 1.
-  static int DefaultWorkers(int cap = 8);
+  // machine: the hardware threads, at most `cap`, at least 1. Every Run
+  // waits for its slowest block, so more threads than the machine has free
+  // cores make it slower, not faster: the default cap leaves room for the
+  // rest of the desktop.
+  static int DefaultWorkers(int cap = 4);
 
  private:
   void Help(int worker);

@@ -389,9 +389,15 @@ struct ColumnRun {
 
   // Rows first..first+m-1 (from 1) of the data; false when some row fails.
   bool Run(const Eigen::MatrixXd& data, int first, int m) {
+    return Run(data.col(1).data() + (first - 1), data.outerStride(), m);
+  }
+
+  // m rows of the initial variables, X(1)'s first at `from` and each next
+  // variable `step` further on.
+  bool Run(const double* from, Eigen::Index step, int m) {
     const int k = program.initialVariables;
-    initial = data.col(1).data() + (first - 1);
-    stride = data.outerStride();
+    initial = from;
+    stride = step;
     int count = k;
     for (int s = 0; s < program.evaluatedSteps; ++s) {
       const ProgramStep& step = program.steps[static_cast<size_t>(s)];
@@ -566,6 +572,21 @@ ModelValueResult EvaluateModelAt(const ModelProgram& program, const Eigen::Matri
   if (auto sums = UpdateSampleSums(program, data, b, options, ws); sums.status != NumericStatus::Success) return sums;
   LoadRow(data, row, program.initialVariables, W::values(ws).data());
   return RunAt(program, b, static_cast<double>(data.rows()), options, ws, row);
+}
+
+bool EvaluateModelAtRows(const ModelProgram& program, const Eigen::MatrixXd& x, int first, int m,
+                         std::span<const double> b, ModelWorkspace& ws, std::span<double> out) {
+  if (m < 1 || m > ModelWorkspace::kColumnRows || first < 1 || first + m - 1 > x.rows() ||
+      x.cols() != program.initialVariables || static_cast<int>(b.size()) < program.totalParameters ||
+      ws.Values().size() != static_cast<size_t>(program.totalVariables) + 1 || out.size() < static_cast<size_t>(m) ||
+      !ColumnRun::Takes(program))
+    return false;
+  const double rows = W::sumsKnown(ws) ? static_cast<double>(W::sumsRows(ws)) : 0.0;
+  ColumnRun columns{program, b, ws, rows};
+  if (!columns.Run(x.col(0).data() + (first - 1), x.outerStride(), m)) return false;
+  const double* value = columns.Column(program.variableCount);
+  std::copy(value, value + m, out.begin());
+  return true;
 }
 
 ModelValueResult EvaluateModelAtValues(const ModelProgram& program, std::span<const double> x,

@@ -116,6 +116,17 @@ ModelValueResult EvaluateModelAtValues(const ModelProgram& program, std::span<co
                                        std::span<const double> b, const EvaluationOptions& options,
                                        ModelWorkspace& workspace);
 
+// The model values at rows first..first+m-1 (from 1) of x, whose columns
+// are the initial variables X(1)..X(k), all at once (m at most
+// ModelWorkspace::kColumnRows), each value the same to the last bit as
+// EvaluateModelAtValues gives at that row; the sample sums are taken from the
+// workspace as they stand. False, with `out` of no meaning, when the rows
+// cannot be taken together (a program with steps that must run one row at
+// a time, or a failure at some row): the caller then evaluates them one by
+// one, which finds the failure and its place.
+bool EvaluateModelAtRows(const ModelProgram& program, const Eigen::MatrixXd& x, int first, int m,
+                         std::span<const double> b, ModelWorkspace& workspace, std::span<double> out);
+
 // Recomputes the sums of the sample steps for b over the data, unless the
 // workspace holds them for this b and data already.
 ModelValueResult UpdateSampleSums(const ModelProgram& program, const Eigen::MatrixXd& data, std::span<const double> b,

@@ -1,7 +1,9 @@
 // The objective's sum over many observations: the rows evaluated together
 // give every row's value to the last bit as one row at a time does, a
 // failure is found at the same row and step, and the sum shared out over
-// threads is the same number whatever the number of threads.
+// threads is the same number whatever the number of threads. The numerical
+// derivatives, which evaluate groups of rows too, are those of one row at a
+// time.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -11,6 +13,7 @@
 
 #include "num/core/block_pool.h"
 #include "num/nonlinear/model_evaluation.h"
+#include "num/nonlinear/nonlinear_inference.h"
 #include "num/nonlinear/nonlinear_objective.h"
 
 namespace tav {
@@ -197,6 +200,61 @@ TEST(BlockedObjective, TheSumIsTheSameOnAnyNumberOfThreads) {
       }
     }
   }
+}
+
+TEST(BlockedObjective, DerivativesOfGroupedRowsAreThoseOfOneRowAtATime) {
+  // 300 observations, some without valid X values (missing-value code in
+  // their derivatives), one group of rows all valid but failing at its last
+  // row for one shifted b: the failure is reported there.
+  const Eigen::MatrixXd sample = Data(300);
+  const Eigen::MatrixXd x = sample.rightCols(4);
+  std::vector<ObservationFlag> flags(300, ObservationFlag{1, 1, 1});
+  for (int t : {3, 64, 65, 199, 299}) flags[static_cast<size_t>(t)].a = 0;
+  const double missing = -99999.99;
+  for (const Program& p : Programs()) {
+    const ModelProgram program = Prepare(p.steps, 4);
+    ModelWorkspace ws(program), one(program);
+    const DerivativeSeries d = ModelValueDerivatives(program, sample, x, flags, p.b, missing, {}, ws);
+    ASSERT_EQ(d.status, NumericStatus::Success) << p.what;
+    for (Eigen::Index i = 0; i < static_cast<Eigen::Index>(p.b.size()); ++i) {
+      std::vector<double> plus = p.b, minus = p.b;
+      plus[static_cast<size_t>(i)] += kDerivativeStep;
+      minus[static_cast<size_t>(i)] -= kDerivativeStep;
+      for (Eigen::Index t = 0; t < x.rows(); ++t) {
+        if (flags[static_cast<size_t>(t)].a != 1) {
+          EXPECT_EQ(d.values(t, i), missing);
+          continue;
+        }
+        std::vector<double> values(4);
+        for (Eigen::Index j = 0; j < 4; ++j) values[static_cast<size_t>(j)] = x(t, j);
+        ASSERT_EQ(UpdateSampleSums(program, sample, plus, {}, one).status, NumericStatus::Success);
+        const double up = EvaluateModelAtValues(program, values, plus, {}, one).value;
+        ASSERT_EQ(UpdateSampleSums(program, sample, minus, {}, one).status, NumericStatus::Success);
+        const double down = EvaluateModelAtValues(program, values, minus, {}, one).value;
+        EXPECT_EQ(d.values(t, i), (up - down) / (kDerivativeStep + kDerivativeStep)) << p.what << " " << t;
+      }
+    }
+  }
+  // LOG(1 - Dummy(X(3) > C)), C just below the largest X(3) of an
+  // observation with valid X values: the model fails only there, inside a
+  // group of rows all valid, whatever b.
+  Eigen::Index top = 0;
+  for (Eigen::Index t = 0; t < x.rows(); ++t)
+    if (flags[static_cast<size_t>(t)].a == 1 && x(t, 2) > x(top, 2)) top = t;
+  ASSERT_NE(top % ModelWorkspace::kColumnRows, 0);
+  const double cut = x(top, 2) - 1e-9;
+  const ModelProgram program = Prepare({S({3}, "Linear combination"),                 // X(5)
+                                        S({3}, "Dummy z>c, with c = cut", cut),      // X(6)
+                                        S({6}, "Negative: -z"), S({7, 4}, "Add up"),  // X(8) = 1 - X(6)
+                                        S({8}, "LOG(z)"), S({5, 9}, "Add up"), S({10}, "Model")},
+                                       4);
+  ModelWorkspace ws(program);
+  const std::vector<double> b = {0.5};
+  const DerivativeSeries d = ModelValueDerivatives(program, sample, x, flags, b, missing, {}, ws);
+  EXPECT_EQ(d.status, NumericStatus::NumericalIssue);
+  EXPECT_EQ(d.failure.kind, Kind::LogOfNonPositive);
+  EXPECT_EQ(d.failure.variable, 9);
+  EXPECT_EQ(d.observation, top + 1);
 }
 
 TEST(BlockPool, EveryBlockRunsOnceOnTheGivenWorkers) {
