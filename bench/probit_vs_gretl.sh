@@ -11,14 +11,15 @@
 # the last run's result, Done (the best run is taken), and Continue, which
 # makes the results and hands over to the post-estimation menu (its start is
 # logged, not spawned). A single run of the simplex in ten dimensions often
-# stops on a ridge well short of the maximum; the restarts, each from a new
-# start simplex around the best point so far, are what bring it to the
-# maximum within the stopping rule. gretl
-# runs `probit` on the same data from a CSV file in batch mode. Both are
-# timed as whole processes by hyperfine in one run, started without a shell,
-# RUNS times each after a warm-up; a run that fails (a script line that
-# times out ends OPTLIK with exit code 3) ends the bench. The table gives the
-# median times and OPTLIK's time as a share of gretl's.
+# stops on a ridge well short of the maximum (hundreds of log-likelihood
+# units); the restarts, each from a new start simplex around the best point
+# so far, bring it to the maximum within the stopping rule. The start values
+# are drawn from the clock, so every run takes its own road and the times
+# spread. gretl runs `probit` on the same data from a CSV file in batch mode.
+# Both are timed as whole processes by hyperfine in one run, started without
+# a shell, RUNS times each after a warm-up; a run that fails (a script line
+# that times out ends OPTLIK with exit code 3) ends the bench. The table
+# gives the median times and OPTLIK's time as a share of gretl's.
 #
 # The estimates of CHECKS untimed OPTLIK runs are set beside a Newton-type fit
 # of the same model (R's glm with the probit link when Rscript is there,
