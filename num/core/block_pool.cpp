@@ -3,6 +3,14 @@
 #include <algorithm>
 
 namespace tav {
+namespace {
+
+// How long an idle thread looks for new work before it sleeps: the calls of
+// an iterative method follow one another within microseconds, and waking a
+// sleeping thread costs about as long as a block of work.
+constexpr int kSpinRounds = 2000;
+
+}  // namespace
 
 BlockPool::BlockPool(int workers) {
   for (int w = 1; w < workers; ++w) helpers_.emplace_back([this, w] { Help(w); });
@@ -11,7 +19,7 @@ BlockPool::BlockPool(int workers) {
 BlockPool::~BlockPool() {
   {
     std::lock_guard lock(mutex_);
-    stopping_ = true;
+    stopping_.store(true);
   }
   wake_.notify_all();
   for (std::thread& t : helpers_) t.join();
@@ -22,33 +30,29 @@ int BlockPool::DefaultWorkers(int cap) {
   return std::clamp(hardware, 1, std::max(cap, 1));
 }
 
-// Takes blocks until none is left; called with the lock free.
 void BlockPool::Take(int worker) {
   for (;;) {
-    int block = 0;
-    {
+    const uint64_t ticket = tickets_.fetch_add(1, std::memory_order_acq_rel);
+    const auto block = static_cast<uint32_t>(ticket);
+    if (block >= static_cast<uint32_t>(ticket >> 32)) return;
+    (*work_.load(std::memory_order_acquire))(static_cast<int>(block), worker);
+    if (unfinished_.fetch_sub(1, std::memory_order_acq_rel) == 1) {
       std::lock_guard lock(mutex_);
-      if (next_ >= blocks_) return;
-      block = next_++;
+      done_.notify_all();
     }
-    (*work_)(block, worker);
-    bool last = false;
-    {
-      std::lock_guard lock(mutex_);
-      last = --unfinished_ == 0;
-    }
-    if (last) done_.notify_all();
   }
 }
 
 void BlockPool::Help(int worker) {
   long seen = 0;
   for (;;) {
+    for (int i = 0; i < kSpinRounds && generation_.load(std::memory_order_acquire) == seen && !stopping_.load(); ++i)
+      std::this_thread::yield();
     {
       std::unique_lock lock(mutex_);
-      wake_.wait(lock, [&] { return stopping_ || generation_ != seen; });
-      if (stopping_) return;
-      seen = generation_;
+      wake_.wait(lock, [&] { return stopping_.load() || generation_.load() != seen; });
+      if (stopping_.load()) return;
+      seen = generation_.load();
     }
     Take(worker);
   }
@@ -62,18 +66,16 @@ void BlockPool::Run(int blocks, const std::function<void(int, int)>& work) {
   }
   {
     std::lock_guard lock(mutex_);
-    work_ = &work;
-    blocks_ = blocks;
-    next_ = 0;
-    unfinished_ = blocks;
-    ++generation_;
+    work_.store(&work, std::memory_order_release);
+    unfinished_.store(blocks, std::memory_order_release);
+    tickets_.store(static_cast<uint64_t>(blocks) << 32, std::memory_order_release);
+    generation_.fetch_add(1, std::memory_order_acq_rel);
   }
   wake_.notify_all();
   Take(0);
+  for (int i = 0; i < kSpinRounds && unfinished_.load(std::memory_order_acquire) != 0; ++i) std::this_thread::yield();
   std::unique_lock lock(mutex_);
-  done_.wait(lock, [&] { return unfinished_ == 0; });
-  work_ = nullptr;
-  blocks_ = 0;
+  done_.wait(lock, [&] { return unfinished_.load(std::memory_order_acquire) == 0; });
 }
 
 }  // namespace tav

@@ -6,7 +6,9 @@
 // depends on timing, so work that must not depend on the machine writes each
 // block's result to the block's own place and the caller combines them in
 // block order.
+#include <atomic>
 #include <condition_variable>
+#include <cstdint>
 #include <functional>
 #include <mutex>
 #include <thread>
@@ -40,12 +42,14 @@ class BlockPool {
   std::vector<std::thread> helpers_;
   std::mutex mutex_;
   std::condition_variable wake_, done_;
-  const std::function<void(int, int)>* work_ = nullptr;
-  int blocks_ = 0;
-  int next_ = 0;        // the next block to hand out
-  int unfinished_ = 0;  // blocks handed out or waiting, not yet done
-  long generation_ = 0;
-  bool stopping_ = false;
+  std::atomic<const std::function<void(int, int)>*> work_{nullptr};
+  // The blocks of the current Run (high 32 bits) and the next block to hand
+  // out (low 32 bits), in one word, so that a thread that comes late to a
+  // Run never pairs one Run's count with another's block.
+  std::atomic<uint64_t> tickets_{0};
+  std::atomic<int> unfinished_{0};  // blocks not yet done
+  std::atomic<long> generation_{0};  // one more for every Run
+  std::atomic<bool> stopping_{false};
 };
 
 }  // namespace tav

@@ -272,6 +272,15 @@ TEST(BlockPool, EveryBlockRunsOnceOnTheGivenWorkers) {
       EXPECT_TRUE(workerInRange);
     }
   }
+  // Runs back to back with changing block counts: a thread still leaving
+  // one run must neither do a block of the next twice nor miss one.
+  BlockPool pool(4);
+  for (int run = 0; run < 3000; ++run) {
+    const int blocks = 1 + run % 37;
+    std::vector<std::atomic<int>> runs(static_cast<size_t>(blocks));
+    pool.Run(blocks, [&](int block, int) { runs[static_cast<size_t>(block)]++; });
+    for (int b = 0; b < blocks; ++b) ASSERT_EQ(runs[static_cast<size_t>(b)].load(), 1) << run << "/" << b;
+  }
   EXPECT_GE(BlockPool::DefaultWorkers(), 1);
   EXPECT_LE(BlockPool::DefaultWorkers(2), 2);
 }
