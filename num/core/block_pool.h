@@ -30,10 +30,9 @@ class BlockPool {
 
   // The number of workers to use for data-parallel numerics on this
   // machine: the hardware threads, at most `cap`, at least 1. Every Run
-  // waits for its slowest block, so more threads than the machine has free
-  // cores make it slower, not faster: the default cap leaves room for the
-  // rest of the desktop.
-  static int DefaultWorkers(int cap = 4);
+  // waits for its slowest block, so beyond a few threads the gain is small
+  // and, on a machine busy with other work, can turn into a loss.
+  static int DefaultWorkers(int cap = 8);
 
  private:
   void Help(int worker);
