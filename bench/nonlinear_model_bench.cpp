@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "num/nonlinear/model_evaluation.h"
+#include "num/nonlinear/nonlinear_objective.h"
 
 namespace {
 
@@ -76,5 +77,39 @@ void BM_NonlinearCentredProbitObjective(benchmark::State& state) { Objective(sta
 
 BENCHMARK(BM_NonlinearProbitObjective)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_NonlinearCentredProbitObjective)->Unit(benchmark::kMillisecond);
+
+// The probit log-likelihood of the whole-program benchmark (a constant and
+// nine regressors, bench/probit_vs_gretl.sh) as the estimation evaluates it,
+// through the objective with as many threads as the argument says.
+void BM_NinePlusConstantProbitObjective(benchmark::State& state) {
+  constexpr int kX = 9;
+  // X(1) = y, X(2..10) the regressors, X(11) = 1.
+  std::vector<int> all;
+  for (int v = 2; v <= kX + 2; ++v) all.push_back(v);
+  const std::vector<tav::ModelStepSource> steps = {
+      S(all, "Linear combination"), S({12}, "Probit: c.d.f. of N(0,1)"), S({13}, "LOG(z)"),  S({13}, "Negative: -z"),
+      S({15, 11}, "Add up"),        S({16}, "LOG(z)"),                   S({1, 14}, "Multiply"), S({11, 1}, "Subtract"),
+      S({19, 17}, "Multiply"),      S({18, 20}, "Add up"),               S({21}, "Model")};
+  tav::NonlinearObjectiveInputs in;
+  const tav::PreparedModelProgram prepared = tav::PrepareModelProgram(steps, kX + 2);
+  in.program = prepared.program;
+  in.data = Eigen::MatrixXd::Random(kObservations, kX + 3);
+  in.data.col(0).setZero();
+  in.data.col(1) = (in.data.col(2).array() + in.data.col(3).array() > 0).cast<double>();
+  in.data.col(kX + 2).setOnes();
+  in.lower.assign(kX + 1, -10);
+  in.upper.assign(kX + 1, 10);
+  in.mode = tav::ObjectiveMode::NegativeLogLikelihood;
+  in.workers = static_cast<int>(state.range(0));
+  tav::NonlinearObjective objective(std::move(in));
+  std::vector<double> b(kX + 1, 0.1);
+  for (auto _ : state) {
+    b[0] += 1e-9;
+    benchmark::DoNotOptimize(objective(b));
+  }
+  state.SetItemsProcessed(state.iterations() * kObservations);
+}
+
+BENCHMARK(BM_NinePlusConstantProbitObjective)->Arg(1)->Arg(2)->Arg(4)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

@@ -283,7 +283,7 @@ class Driver {
   // A line that does not hold is tried again at once a few times, so that
   // the events posted by the last action run first; after that it is polled.
   static constexpr int kQuickTries = 8;
-  static constexpr int kPollMilliseconds = 20;
+  static constexpr int kPollMilliseconds = 5;
 
   static double Now() {
     using namespace std::chrono;

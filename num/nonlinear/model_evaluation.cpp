@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <vector>
 
 #include "num/nonlinear/fixed_point.h"
 #include "num/nonlinear/normal_functions.h"
@@ -13,7 +14,8 @@ namespace tav {
 
 ModelWorkspace::ModelWorkspace(const ModelProgram& program)
     : values_(static_cast<size_t>(program.totalVariables) + 1, 0.0),
-      sums_(static_cast<size_t>(std::max(program.sampleStepMaxArgument, 0)) + 1, 0.0) {}
+      sums_(static_cast<size_t>(std::max(program.sampleStepMaxArgument, 0)) + 1, 0.0),
+      columns_((static_cast<size_t>(program.totalVariables) + 1) * kColumnRows, 0.0) {}
 
 namespace {
 
@@ -30,6 +32,107 @@ struct RunState {
 };
 
 enum class StepEnd { Done, Stopped, Failed };
+
+// The value of an elementwise step (other than the sample steps and the
+// "If" steps) at the argument z, or the kind of the domain failure. A value
+// that is not finite is left to the caller to refuse.
+inline Kind ElementValue(Transformation code, double constant, double z, double& r) {
+  switch (code) {
+    case T::ConstantTimes:
+      r = constant * z;
+      break;
+    case T::ConstantPower: {
+      const PowerValue p = ConstantPower(z, constant);
+      if (p.failed) return Kind::PowerFailed;
+      r = p.value;
+      break;
+    }
+    case T::DummyAboveConstant:
+      r = z > constant ? 1.0 : 0.0;
+      break;
+    case T::DummyBelowConstant:
+      r = z < constant ? 1.0 : 0.0;
+      break;
+    case T::DummyEqualConstant:
+      r = z == constant ? 1.0 : 0.0;
+      break;
+    case T::Negative:
+      r = -z;
+      break;
+    case T::Reciprocal:
+      if (z == 0.0) return Kind::ReciprocalOfZero;
+      r = 1.0 / z;
+      break;
+    case T::Logit:
+      r = LogisticCdf(z);
+      break;
+    case T::Probit:
+      r = NormalCdfClipped(z);
+      break;
+    case T::NormalDensity:
+      r = tav::NormalDensity(z);
+      break;
+    case T::DummyPositive:
+      r = z > 0.0 ? 1.0 : 0.0;
+      break;
+    case T::DummyZero:
+      r = z == 0.0 ? 1.0 : 0.0;
+      break;
+    case T::DummyNegative:
+      r = z < 0.0 ? 1.0 : 0.0;
+      break;
+    case T::Exp:
+      r = std::exp(z);
+      break;
+    case T::ExpMinusOneRatio:
+      r = tav::ExpMinusOneRatio(z);
+      break;
+    case T::Log:
+      if (!(z > 0.0)) return Kind::LogOfNonPositive;
+      r = std::log(z);
+      break;
+    case T::LogGamma:
+      if (!(z > 0.0)) return Kind::LogGammaOfNonPositive;
+      r = std::lgamma(z);
+      break;
+    case T::LogOnePlusRatio:
+      if (!(z > -1.0)) return Kind::LogOfOnePlusNonPositive;
+      r = tav::LogOnePlusRatio(z);
+      break;
+    case T::Sin:
+      r = std::sin(z);
+      break;
+    case T::SinRatio:
+      r = tav::SinRatio(z);
+      break;
+    case T::Cos:
+      r = std::cos(z);
+      break;
+    case T::CosMinusOneRatio:
+      r = tav::CosMinusOneRatio(z);
+      break;
+    case T::Tan:
+      r = std::tan(z);
+      break;
+    case T::Atn:
+      r = std::atan(z);
+      break;
+    case T::Square:
+      r = z * z;
+      break;
+    case T::SquareRoot:
+      if (z < 0.0) return Kind::SquareRootOfNegative;
+      r = std::sqrt(z);
+      break;
+    case T::Abs:
+      r = std::abs(z);
+      break;
+    default:
+      r = std::numeric_limits<double>::quiet_NaN();
+      break;
+  }
+  return Kind::None;
+}
 
 }  // namespace
 
@@ -107,105 +210,12 @@ struct ModelRun {
         continue;
       }
       double r = 0.0;
-      switch (step.code) {
-        case T::ConstantTimes:
-          r = step.constant * z;
-          break;
-        case T::ConstantPower: {
-          const PowerValue p = ConstantPower(z, step.constant);
-          if (p.failed) return Fail(Kind::PowerFailed, s, pos, n);
-          r = p.value;
-          break;
-        }
-        case T::DummyAboveConstant:
-          r = z > step.constant ? 1.0 : 0.0;
-          break;
-        case T::DummyBelowConstant:
-          r = z < step.constant ? 1.0 : 0.0;
-          break;
-        case T::DummyEqualConstant:
-          r = z == step.constant ? 1.0 : 0.0;
-          break;
-        case T::SampleSum:
-          r = ws.sums_[static_cast<size_t>(j)];
-          break;
-        case T::SampleMean:
-          r = ws.sums_[static_cast<size_t>(j)] / observations;
-          break;
-        case T::Negative:
-          r = -z;
-          break;
-        case T::Reciprocal:
-          if (z == 0.0) return Fail(Kind::ReciprocalOfZero, s, pos, n);
-          r = 1.0 / z;
-          break;
-        case T::Logit:
-          r = LogisticCdf(z);
-          break;
-        case T::Probit:
-          r = NormalCdfClipped(z);
-          break;
-        case T::NormalDensity:
-          r = tav::NormalDensity(z);
-          break;
-        case T::DummyPositive:
-          r = z > 0.0 ? 1.0 : 0.0;
-          break;
-        case T::DummyZero:
-          r = z == 0.0 ? 1.0 : 0.0;
-          break;
-        case T::DummyNegative:
-          r = z < 0.0 ? 1.0 : 0.0;
-          break;
-        case T::Exp:
-          r = std::exp(z);
-          break;
-        case T::ExpMinusOneRatio:
-          r = tav::ExpMinusOneRatio(z);
-          break;
-        case T::Log:
-          if (!(z > 0.0)) return Fail(Kind::LogOfNonPositive, s, pos, n);
-          r = std::log(z);
-          break;
-        case T::LogGamma:
-          if (!(z > 0.0)) return Fail(Kind::LogGammaOfNonPositive, s, pos, n);
-          r = std::lgamma(z);
-          break;
-        case T::LogOnePlusRatio:
-          if (!(z > -1.0)) return Fail(Kind::LogOfOnePlusNonPositive, s, pos, n);
-          r = tav::LogOnePlusRatio(z);
-          break;
-        case T::Sin:
-          r = std::sin(z);
-          break;
-        case T::SinRatio:
-          r = tav::SinRatio(z);
-          break;
-        case T::Cos:
-          r = std::cos(z);
-          break;
-        case T::CosMinusOneRatio:
-          r = tav::CosMinusOneRatio(z);
-          break;
-        case T::Tan:
-          r = std::tan(z);
-          break;
-        case T::Atn:
-          r = std::atan(z);
-          break;
-        case T::Square:
-          r = z * z;
-          break;
-        case T::SquareRoot:
-          if (z < 0.0) return Fail(Kind::SquareRootOfNegative, s, pos, n);
-          r = std::sqrt(z);
-          break;
-        case T::Abs:
-          r = std::abs(z);
-          break;
-        default:
-          r = std::numeric_limits<double>::quiet_NaN();
-          break;
+      if (step.code == T::SampleSum) {
+        r = ws.sums_[static_cast<size_t>(j)];
+      } else if (step.code == T::SampleMean) {
+        r = ws.sums_[static_cast<size_t>(j)] / observations;
+      } else if (const Kind kind = ElementValue(step.code, step.constant, z, r); kind != Kind::None) {
+        return Fail(kind, s, pos, n);
       }
       if (!std::isfinite(r)) return Fail(Kind::NotFinite, s, pos, n);
       v[n] = r;
@@ -327,6 +337,148 @@ struct ModelRun {
   }
 };
 
+// The column form of the evaluator: the program's steps run over up to
+// kColumnRows rows at once, each step over all the rows before the next, so
+// that the step's dispatch is paid once for the rows and the rows' values
+// are computed side by side. Every row's value is computed by the same
+// operations in the same order as in ModelRun, so the values are the same
+// to the last bit. It takes programs without the "If" steps (whose
+// replacement runs from step to step within a row) and with combining steps
+// of plain arithmetic only, and it stops at the first failure of any row:
+// the caller then runs those rows through ModelRun, which finds the failure
+// and its place.
+struct ColumnRun {
+  const ModelProgram& program;
+  std::span<const double> b;
+  ModelWorkspace& ws;
+  double observations = 0.0;
+
+  static bool Takes(const ModelProgram& program) {
+    for (int s = 0; s < program.evaluatedSteps; ++s) {
+      switch (program.steps[static_cast<size_t>(s)].code) {
+        case T::IfOneThenZero:
+        case T::IfZeroThenZero:
+        case T::IfOneThenOne:
+        case T::IfZeroThenOne:
+        case T::MultiplicativeCombination:
+        case T::NormalIntegral:
+        case T::NormalIntegralUp:
+        case T::NormalIntegralDown:
+        case T::ExpLogPowerIntegral:
+        case T::ExpExpLogPowerIntegral:
+        case T::ParetoTypeIntegral:
+        case T::IntegralUp:
+        case T::FixedPoint:
+        case T::TreatmentProbability:
+          return false;
+        default:
+          break;
+      }
+    }
+    return true;
+  }
+
+  // The rows of the initial variables are read where the data holds them.
+  const double* initial = nullptr;  // X(1)'s first row of the block
+  Eigen::Index stride = 0;          // from one initial variable to the next
+
+  double* Column(int variable) { return ws.columns_.data() + static_cast<size_t>(variable) * ModelWorkspace::kColumnRows; }
+  const double* Argument(int variable) {
+    return variable <= program.initialVariables ? initial + (variable - 1) * stride : Column(variable);
+  }
+
+  // Rows first..first+m-1 (from 1) of the data; false when some row fails.
+  bool Run(const Eigen::MatrixXd& data, int first, int m) {
+    return Run(data.col(1).data() + (first - 1), data.outerStride(), m);
+  }
+
+  // m rows of the initial variables, X(1)'s first at `from` and each next
+  // variable `step` further on.
+  bool Run(const double* from, Eigen::Index step, int m) {
+    const int k = program.initialVariables;
+    initial = from;
+    stride = step;
+    int count = k;
+    for (int s = 0; s < program.evaluatedSteps; ++s) {
+      const ProgramStep& step = program.steps[static_cast<size_t>(s)];
+      if (step.code == T::Model) continue;
+      const auto args = program.ArgumentsOf(step);
+      if (ShapeOf(step.code) == StepShape::Elementwise) {
+        for (int pos = 1; pos <= step.argumentCount; ++pos) {
+          const int j = args[static_cast<size_t>(pos - 1)];
+          if (!Elementwise(step, j, ++count, m)) return false;
+        }
+      } else if (!Combining(step, args, ++count, m)) {
+        return false;
+      }
+    }
+    return true;
+  }
+
+  bool Finite(const double* out, int m) {
+    bool finite = true;
+    for (int t = 0; t < m; ++t) finite &= std::isfinite(out[t]);
+    return finite;
+  }
+
+  bool Elementwise(const ProgramStep& step, int j, int n, int m) {
+    const double* z = Argument(j);
+    double* out = Column(n);
+    if (step.code == T::SampleSum || step.code == T::SampleMean) {
+      double r = ws.sums_[static_cast<size_t>(j)];
+      if (step.code == T::SampleMean) r /= observations;
+      std::fill(out, out + m, r);
+      return std::isfinite(r);
+    }
+    for (int t = 0; t < m; ++t)
+      if (ElementValue(step.code, step.constant, z[t], out[t]) != Kind::None) return false;
+    return Finite(out, m);
+  }
+
+  bool Combining(const ProgramStep& step, std::span<const int32_t> args, int n, int m) {
+    using Values = Eigen::Map<Eigen::ArrayXd>;
+    using Arguments = Eigen::Map<const Eigen::ArrayXd>;
+    Values out(Column(n), m);
+    auto x = [&](int p) { return Arguments(Argument(args[static_cast<size_t>(p - 1)]), m); };
+    const int r = step.argumentCount;
+    switch (step.code) {
+      case T::AddUp:
+        out.setZero();
+        for (int p = 1; p <= r; ++p) out += x(p);
+        break;
+      case T::Subtract:
+        out = x(1) - x(2);
+        break;
+      case T::Multiply:
+        out.setOnes();
+        for (int p = 1; p <= r; ++p) out *= x(p);
+        break;
+      case T::Ratio:
+        if ((x(2) == 0.0).any()) return false;
+        out = x(1) / x(2);
+        break;
+      case T::Minimum:
+      case T::Maximum: {
+        const bool minimum = step.code == T::Minimum;
+        out = x(1);
+        for (int p = 2; p <= r; ++p) {
+          const Arguments a = x(p);
+          for (int t = 0; t < m; ++t)
+            if (minimum ? a[t] < out[t] : a[t] > out[t]) out[t] = a[t];
+        }
+        break;
+      }
+      case T::LinearCombination:
+        out.setZero();
+        for (int p = 1; p <= r; ++p) out = b[static_cast<size_t>(step.firstParameter + p - 1)] * x(p) + out;
+        break;
+      default:
+        return false;
+    }
+    return Finite(out.data(), m);
+  }
+};
+
 // The evaluator's entry points keep the sums cache of the workspace.
 struct ModelWorkspaceAccess {
   static std::vector<double>& values(ModelWorkspace& ws) { return ws.values_; }
@@ -422,6 +574,21 @@ ModelValueResult EvaluateModelAt(const ModelProgram& program, const Eigen::Matri
   return RunAt(program, b, static_cast<double>(data.rows()), options, ws, row);
 }
 
+bool EvaluateModelAtRows(const ModelProgram& program, const Eigen::MatrixXd& x, int first, int m,
+                         std::span<const double> b, ModelWorkspace& ws, std::span<double> out) {
+  if (m < 1 || m > ModelWorkspace::kColumnRows || first < 1 || first + m - 1 > x.rows() ||
+      x.cols() != program.initialVariables || static_cast<int>(b.size()) < program.totalParameters ||
+      ws.Values().size() != static_cast<size_t>(program.totalVariables) + 1 || out.size() < static_cast<size_t>(m) ||
+      !ColumnRun::Takes(program))
+    return false;
+  const double rows = W::sumsKnown(ws) ? static_cast<double>(W::sumsRows(ws)) : 0.0;
+  ColumnRun columns{program, b, ws, rows};
+  if (!columns.Run(x.col(0).data() + (first - 1), x.outerStride(), m)) return false;
+  const double* value = columns.Column(program.variableCount);
+  std::copy(value, value + m, out.begin());
+  return true;
+}
+
 ModelValueResult EvaluateModelAtValues(const ModelProgram& program, std::span<const double> x,
                                        std::span<const double> b, const EvaluationOptions& options,
                                        ModelWorkspace& ws) {
@@ -479,24 +646,62 @@ ModelValueResult EvaluateModelRecordsAtValues(const ModelProgram& program, std::
   return RecordsOfLoadedRow(program, b, moments, out, options, ws, rows, 0);
 }
 
-ModelValueResult EvaluateObjective(const ModelProgram& program, const Eigen::MatrixXd& data, std::span<const double> b,
-                                   ObjectiveKind kind, const EvaluationOptions& options, ModelWorkspace& ws) {
-  if (!Fits(program, data, b, ws)) return Invalid();
-  if (auto sums = UpdateSampleSums(program, data, b, options, ws); sums.status != NumericStatus::Success) return sums;
+namespace {
+
+// One block's share of the objective: its rows' terms summed in row order.
+struct BlockSum {
+  double sum = 0.0;
+  bool failed = false;
+  EvaluationFailure failure;
+  int row = 0;  // the failing row (from 1)
+};
+
+BlockSum SumBlock(const ModelProgram& program, const Eigen::MatrixXd& data, std::span<const double> b,
+                  ObjectiveKind kind, const EvaluationOptions& options, ModelWorkspace& ws, int firstRow,
+                  int lastRow) {
   const int k = program.initialVariables;
-  const int rows = static_cast<int>(data.rows());
-  ModelRun run{program, b, options, ws, static_cast<double>(rows), {}};
-  double total = 0.0;
-  for (int t = 1; t <= rows; ++t) {
-    LoadRow(data, t, k, run.a());
-    if (run.Run(program.evaluatedSteps, kNoStop) == StepEnd::Failed) return Failed(run.failure, t);
-    const double value = run.a()[program.variableCount];
+  const double observations = static_cast<double>(data.rows());
+  ModelRun run{program, b, options, ws, observations, {}};
+  ColumnRun columns{program, b, ws, observations};
+  const bool byColumns = ColumnRun::Takes(program);
+  BlockSum block;
+  auto add = [&](double value, int t) {
     if (kind == ObjectiveKind::SumOfValues) {
-      total += value;
+      block.sum += value;
     } else {
       const double e = data(t - 1, 0) - value;
-      total += e * e;
+      block.sum += e * e;
     }
+  };
+  for (int first = firstRow; first <= lastRow; first += ModelWorkspace::kColumnRows) {
+    const int last = std::min(lastRow, first + ModelWorkspace::kColumnRows - 1);
+    if (byColumns && columns.Run(data, first, last - first + 1)) {
+      const double* value = columns.Column(program.variableCount);
+      for (int t = first; t <= last; ++t) add(value[t - first], t);
+      continue;
+    }
+    for (int t = first; t <= last; ++t) {
+      LoadRow(data, t, k, run.a());
+      if (run.Run(program.evaluatedSteps, kNoStop) == StepEnd::Failed) {
+        block.failed = true;
+        block.failure = run.failure;
+        block.row = t;
+        return block;
+      }
+      add(run.a()[program.variableCount], t);
+    }
+  }
+  return block;
+}
+
+int BlockCount(Eigen::Index rows) { return static_cast<int>((rows + kObjectiveBlockRows - 1) / kObjectiveBlockRows); }
+
+// The blocks' sums added in block order, or the failure of the first failing block.
+ModelValueResult CombineBlocks(const std::vector<BlockSum>& blocks) {
+  double total = 0.0;
+  for (const BlockSum& block : blocks) {
+    if (block.failed) return Failed(block.failure, block.row);
+    total += block.sum;
   }
   ModelValueResult r;
   if (!std::isfinite(total)) {
@@ -506,6 +711,48 @@ ModelValueResult EvaluateObjective(const ModelProgram& program, const Eigen::Mat
     return r;
   }
   r.value = total;
+  return r;
+}
+
+}  // namespace
+
+ModelValueResult EvaluateObjective(const ModelProgram& program, const Eigen::MatrixXd& data, std::span<const double> b,
+                                   ObjectiveKind kind, const EvaluationOptions& options, ModelWorkspace& ws) {
+  if (!Fits(program, data, b, ws)) return Invalid();
+  if (auto sums = UpdateSampleSums(program, data, b, options, ws); sums.status != NumericStatus::Success) return sums;
+  const int rows = static_cast<int>(data.rows());
+  std::vector<BlockSum> blocks;
+  blocks.reserve(static_cast<size_t>(BlockCount(rows)));
+  for (int first = 1; first <= rows; first += kObjectiveBlockRows) {
+    blocks.push_back(SumBlock(program, data, b, kind, options, ws, first, std::min(rows, first + kObjectiveBlockRows - 1)));
+    if (blocks.back().failed) break;
+  }
+  return CombineBlocks(blocks);
+}
+
+ModelValueResult EvaluateObjective(const ModelProgram& program, const Eigen::MatrixXd& data, std::span<const double> b,
+                                   ObjectiveKind kind, const EvaluationOptions& options,
+                                   std::span<ModelWorkspace> workspaces, BlockPool& pool) {
+  if (workspaces.size() < static_cast<size_t>(pool.Workers())) return Invalid();
+  for (const ModelWorkspace& ws : workspaces)
+    if (!Fits(program, data, b, ws)) return Invalid();
+  ModelWorkspace& main = workspaces[0];
+  if (auto sums = UpdateSampleSums(program, data, b, options, main); sums.status != NumericStatus::Success)
+    return sums;
+  for (size_t w = 1; w < workspaces.size(); ++w) W::sums(workspaces[w]) = W::sums(main);
+  const int rows = static_cast<int>(data.rows());
+  std::vector<BlockSum> blocks(static_cast<size_t>(BlockCount(rows)));
+  pool.Run(static_cast<int>(blocks.size()), [&](int block, int worker) {
+    const int first = block * kObjectiveBlockRows + 1;
+    blocks[static_cast<size_t>(block)] = SumBlock(program, data, b, kind, options, workspaces[static_cast<size_t>(worker)],
+                                                  first, std::min(rows, first + kObjectiveBlockRows - 1));
+  });
+  const ModelValueResult r = CombineBlocks(blocks);
+  if (r.observation > 0) {
+    // The failing run again in the first workspace, which then holds its values.
+    LoadRow(data, r.observation, program.initialVariables, W::values(main).data());
+    (void)RunAt(program, b, static_cast<double>(rows), options, main, r.observation);
+  }
   return r;
 }
 

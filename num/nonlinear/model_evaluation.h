@@ -18,6 +18,7 @@
 #include <span>
 #include <vector>
 
+#include "num/core/block_pool.h"
 #include "num/core/numeric_status.h"
 #include "num/nonlinear/model_program.h"
 
@@ -70,6 +71,9 @@ class ModelWorkspace {
  public:
   explicit ModelWorkspace(const ModelProgram& program);
 
+  // Rows that the objective's sum evaluates together.
+  static constexpr int kColumnRows = 64;
+
   // The values of the last run, indexed by variable number (index 0 unused).
   // After a failure, the values below the failing variable are those of that
   // run.
@@ -79,9 +83,11 @@ class ModelWorkspace {
 
  private:
   friend struct ModelRun;
+  friend struct ColumnRun;
   friend struct ModelWorkspaceAccess;
   std::vector<double> values_;
   std::vector<double> sums_;
+  std::vector<double> columns_;  // kColumnRows values of each variable (index 0 unused)
   // The sums belong to these parameters and this data; any change recomputes them.
   std::vector<double> sumsParameters_;
   const double* sumsData_ = nullptr;
@@ -110,6 +116,17 @@ ModelValueResult EvaluateModelAtValues(const ModelProgram& program, std::span<co
                                        std::span<const double> b, const EvaluationOptions& options,
                                        ModelWorkspace& workspace);
 
+// The model values at rows first..first+m-1 (from 1) of x, whose columns
+// are the initial variables X(1)..X(k), all at once (m at most
+// ModelWorkspace::kColumnRows), each value the same to the last bit as
+// EvaluateModelAtValues gives at that row; the sample sums are taken from the
+// workspace as they stand. False, with `out` of no meaning, when the rows
+// cannot be taken together (a program with steps that must run one row at
+// a time, or a failure at some row): the caller then evaluates them one by
+// one, which finds the failure and its place.
+bool EvaluateModelAtRows(const ModelProgram& program, const Eigen::MatrixXd& x, int first, int m,
+                         std::span<const double> b, ModelWorkspace& workspace, std::span<double> out);
+
 // Recomputes the sums of the sample steps for b over the data, unless the
 // workspace holds them for this b and data already.
 ModelValueResult UpdateSampleSums(const ModelProgram& program, const Eigen::MatrixXd& data, std::span<const double> b,
@@ -136,10 +153,26 @@ enum class ObjectiveKind {
   SumOfSquares,  // the residual sum of squares: (y - value)^2 summed
 };
 
+// The objective's sum is taken in blocks of this many rows: each block's
+// rows in order, then the block sums in block order. The value is therefore
+// the same whether the blocks run on one thread or on several, and on any
+// machine; a sample of at most this many rows is summed row after row.
+inline constexpr int kObjectiveBlockRows = 1024;
+
 // The objective over all rows, or kFailedObjective with the failure and the
-// row where the model could not be evaluated.
+// row where the model could not be evaluated (the first such row).
 ModelValueResult EvaluateObjective(const ModelProgram& program, const Eigen::MatrixXd& data, std::span<const double> b,
                                    ObjectiveKind kind, const EvaluationOptions& options, ModelWorkspace& workspace);
+
+// The same, its blocks shared out by `pool`: `workspaces` holds one
+// workspace of the program for each worker of the pool, and the first of
+// them plays the part of `workspace` above (it keeps the sample sums and,
+// after a failure, the values of the failing run). The result is that of the
+// one-thread form to the last bit. The steps' routines must be callable from
+// several threads at once (the treatment routine included).
+ModelValueResult EvaluateObjective(const ModelProgram& program, const Eigen::MatrixXd& data, std::span<const double> b,
+                                   ObjectiveKind kind, const EvaluationOptions& options,
+                                   std::span<ModelWorkspace> workspaces, BlockPool& pool);
 
 // Which admissibility tests of the treatment step fail, a bit each in the
 // order of its message: s1 >= 0 (0), c1 >= 0 (1), x1, x2, x3, a, L1, L2 > 0

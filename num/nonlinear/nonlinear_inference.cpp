@@ -1,5 +1,6 @@
 #include "num/nonlinear/nonlinear_inference.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "num/linalg/matrix_inversion.h"
@@ -34,6 +35,7 @@ DerivativeSeries ModelValueDerivatives(const ModelProgram& program, const Eigen:
   out.values = Eigen::MatrixXd::Constant(n, k, missingCode);
   std::vector<double> shifted(b.begin(), b.end());
   std::vector<double> row;
+  std::vector<double> group(ModelWorkspace::kColumnRows);
   Eigen::VectorXd plus(n);
   // One parameter and one direction at a time, so that the sums of the
   // sample steps are made once for each shifted vector.
@@ -49,19 +51,35 @@ DerivativeSeries ModelValueDerivatives(const ModelProgram& program, const Eigen:
           if (flags[static_cast<size_t>(t)].a == 1) out.observation = static_cast<int>(t) + 1;
         return out;
       }
-      for (Eigen::Index t = 0; t < n; ++t) {
-        if (flags[static_cast<size_t>(t)].a != 1) continue;
-        const ModelValueResult r = EvaluateModelAtValues(program, RowOf(x, t, row), shifted, options, ws);
-        if (r.status != NumericStatus::Success) {
-          out.status = r.status;
-          out.failure = r.failure;
-          out.observation = static_cast<int>(t) + 1;
-          return out;
-        }
+      auto take = [&](Eigen::Index t, double value) {
         if (side == 1)
-          plus(t) = r.value;
+          plus(t) = value;
         else
-          out.values(t, i) = (plus(t) - r.value) / (kDerivativeStep + kDerivativeStep);
+          out.values(t, i) = (plus(t) - value) / (kDerivativeStep + kDerivativeStep);
+      };
+      // Groups of observations with valid X values at once; a group with
+      // another observation, or where the model fails, one at a time.
+      for (Eigen::Index first = 0; first < n; first += ModelWorkspace::kColumnRows) {
+        const Eigen::Index last = std::min<Eigen::Index>(n, first + ModelWorkspace::kColumnRows) - 1;
+        const int m = static_cast<int>(last - first + 1);
+        bool allValid = true;
+        for (Eigen::Index t = first; t <= last; ++t) allValid = allValid && flags[static_cast<size_t>(t)].a == 1;
+        if (allValid &&
+            EvaluateModelAtRows(program, x, static_cast<int>(first) + 1, m, shifted, ws, std::span<double>(group))) {
+          for (Eigen::Index t = first; t <= last; ++t) take(t, group[static_cast<size_t>(t - first)]);
+          continue;
+        }
+        for (Eigen::Index t = first; t <= last; ++t) {
+          if (flags[static_cast<size_t>(t)].a != 1) continue;
+          const ModelValueResult r = EvaluateModelAtValues(program, RowOf(x, t, row), shifted, options, ws);
+          if (r.status != NumericStatus::Success) {
+            out.status = r.status;
+            out.failure = r.failure;
+            out.observation = static_cast<int>(t) + 1;
+            return out;
+          }
+          take(t, r.value);
+        }
       }
     }
     shifted[static_cast<size_t>(i)] = b[static_cast<size_t>(i)];

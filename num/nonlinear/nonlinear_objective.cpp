@@ -22,7 +22,21 @@ bool WithinBounds(std::span<const double> b, std::span<const double> lower, std:
 }
 
 NonlinearObjective::NonlinearObjective(NonlinearObjectiveInputs inputs)
-    : in_(std::move(inputs)), ws_(in_.program), moments_(in_.program.momentCount), sum_(in_.program.momentCount) {}
+    : in_(std::move(inputs)),
+      ws_(1, ModelWorkspace(in_.program)),
+      moments_(in_.program.momentCount),
+      sum_(in_.program.momentCount) {}
+
+ModelValueResult NonlinearObjective::Sum(std::span<const double> b, ObjectiveKind kind) {
+  const int workers = in_.workers > 0 ? in_.workers : BlockPool::DefaultWorkers();
+  if (workers <= 1 || in_.data.rows() <= kObjectiveBlockRows)
+    return EvaluateObjective(in_.program, in_.data, b, kind, in_.options, ws_.front());
+  if (!pool_) {
+    pool_ = std::make_unique<BlockPool>(workers);
+    ws_.resize(static_cast<size_t>(pool_->Workers()), ModelWorkspace(in_.program));
+  }
+  return EvaluateObjective(in_.program, in_.data, b, kind, in_.options, ws_, *pool_);
+}
 
 ModelValueResult NonlinearObjective::Evaluate(std::span<const double> b) {
   if (!WithinBounds(b, in_.lower, in_.upper)) return Rejected();
@@ -33,12 +47,12 @@ ModelValueResult NonlinearObjective::Evaluate(std::span<const double> b) {
     case ObjectiveMode::Moments:
       return Moments(b);
     case ObjectiveMode::NegativeLogLikelihood:
-      r = EvaluateObjective(in_.program, in_.data, b, ObjectiveKind::SumOfValues, in_.options, ws_);
+      r = Sum(b, ObjectiveKind::SumOfValues);
       if (r.status != NumericStatus::Success) return Rejected(r);
       r.value = -r.value;
       return r;
     case ObjectiveMode::SumOfSquares:
-      r = EvaluateObjective(in_.program, in_.data, b, ObjectiveKind::SumOfSquares, in_.options, ws_);
+      r = Sum(b, ObjectiveKind::SumOfSquares);
       if (r.status != NumericStatus::Success) return Rejected(r);
       return r;
   }
@@ -56,7 +70,7 @@ ModelValueResult NonlinearObjective::Moments(std::span<const double> b) {
   for (Eigen::Index t = 1; t <= n; ++t) {
     ModelValueResult r =
         EvaluateModelRecords(in_.program, in_.data, static_cast<int>(t), b, true,
-                             std::span<double>(moments_.data(), static_cast<size_t>(m)), in_.options, ws_);
+                             std::span<double>(moments_.data(), static_cast<size_t>(m)), in_.options, ws_.front());
     if (r.status != NumericStatus::Success) return Rejected(r);
     sum_ += moments_;
   }

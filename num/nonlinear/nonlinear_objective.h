@@ -15,11 +15,18 @@
 // all give the rejection value kFailedObjective, so that the simplex moves
 // away; the evaluation's failure is returned beside it for the debug log.
 //
-// An objective owns its model workspace: one per thread that evaluates it.
+// An objective owns its model workspaces and is used from one thread at a
+// time. Over a sample of more than kObjectiveBlockRows observations the
+// likelihood and least-squares sums are shared out over a few threads of its
+// own, block by block (num/nonlinear/model_evaluation.h), with the same
+// value to the last bit as on one thread.
 #include <Eigen/Core>
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <vector>
+
+#include "num/core/block_pool.h"
 
 #include "num/nonlinear/model_evaluation.h"
 #include "num/nonlinear/model_program.h"
@@ -35,6 +42,9 @@ struct NonlinearObjectiveInputs {
   ObjectiveMode mode = ObjectiveMode::SumOfSquares;
   Eigen::MatrixXd weight;  // moments only: momentCount square, or empty for the identity
   EvaluationOptions options;
+  // Threads that share the sums over a large sample; 0: the machine's
+  // (BlockPool::DefaultWorkers()), 1: the calling thread alone.
+  int workers = 0;
 };
 
 class NonlinearObjective {
@@ -48,13 +58,15 @@ class NonlinearObjective {
 
   const NonlinearObjectiveInputs& inputs() const { return in_; }
   // The evaluator's values of the last evaluation (for the debug log).
-  const ModelWorkspace& workspace() const { return ws_; }
+  const ModelWorkspace& workspace() const { return ws_.front(); }
 
  private:
   ModelValueResult Moments(std::span<const double> b);
+  ModelValueResult Sum(std::span<const double> b, ObjectiveKind kind);
 
   NonlinearObjectiveInputs in_;
-  ModelWorkspace ws_;
+  std::vector<ModelWorkspace> ws_;  // the first is the calling thread's; one more per helper of the pool
+  std::unique_ptr<BlockPool> pool_;  // made at the first sum over more than one block
   Eigen::VectorXd moments_, sum_;
 };
 

@@ -1,0 +1,97 @@
+// Writes the data set of the whole-program probit benchmark: 32767
+// cross-section observations (the 16-bit limit) of a 0/1 outcome y and nine
+// regressors X1..X9, y = 1 exactly when
+//   0.25 + sum_j c_j X_j + e > 0,   e ~ N(0, 1),
+// so that y follows a probit model with a constant and nine slopes. The set
+// is written as the suite's INPUT1.RAN/INPUT2.RAN in the given data folder
+// and as a CSV file (every value in the digits that read back exactly) for
+// another program to estimate the same model. The draws come from a fixed
+// seed through the generator's own bits (no library distribution), so every
+// build writes the same data.
+//   make_probit_data DATA_FOLDER CSV_FILE
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <numbers>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "common/dataset_files.h"
+
+namespace {
+
+// Standard normal draws by the Box-Muller transform of two uniforms in (0, 1).
+class NormalDraws {
+ public:
+  explicit NormalDraws(uint64_t seed) : bits_(seed) {}
+  double Next() {
+    if (haveSpare_) {
+      haveSpare_ = false;
+      return spare_;
+    }
+    const double u1 = Uniform(), u2 = Uniform();
+    const double radius = std::sqrt(-2.0 * std::log(u1));
+    spare_ = radius * std::sin(2.0 * std::numbers::pi * u2);
+    haveSpare_ = true;
+    return radius * std::cos(2.0 * std::numbers::pi * u2);
+  }
+
+ private:
+  double Uniform() { return (static_cast<double>(bits_() >> 11) + 0.5) * 0x1.0p-53; }
+  std::mt19937_64 bits_;
+  double spare_ = 0.0;
+  bool haveSpare_ = false;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 3) {
+    std::fprintf(stderr, "usage: %s DATA_FOLDER CSV_FILE\n", argv[0]);
+    return 2;
+  }
+  constexpr int kObservations = 32767, kX = 9;
+  constexpr double kConstant = 0.25;
+  constexpr double kSlope[kX] = {0.5, -0.4, 0.3, -0.2, 0.1, 0.6, -0.5, 0.25, -0.15};
+  NormalDraws normal(20261217);
+  Eigen::MatrixXd data(kObservations, kX + 1);
+  for (int t = 0; t < kObservations; ++t) {
+    double index = kConstant;
+    for (int j = 1; j <= kX; ++j) {
+      // Regressors of different spreads and means, the last three correlated with the first.
+      double x = (0.5 + 0.1 * j) * normal.Next() + 0.05 * j;
+      if (j > 6) x += 0.4 * data(t, 1);
+      data(t, j) = x;
+      index += kSlope[j - 1] * x;
+    }
+    data(t, 0) = index + normal.Next() > 0.0 ? 1.0 : 0.0;
+  }
+  std::vector<std::string> names{"y"};
+  for (int j = 1; j <= kX; ++j) names.push_back("X" + std::to_string(j));
+
+  tav::DataSetHeader h;
+  h.dataType = 0;  // cross-section
+  h.firstYear = 1;
+  h.firstPeriod = 1;
+  h.periodsPerYear = 1;
+  h.n = kObservations;
+  h.k = kX + 1;
+  h.missingCode = -99999.99;
+  const std::filesystem::path folder(argv[1]);
+  if (!tav::WriteDataMatrix(folder / "INPUT1.RAN", h, data) ||
+      !tav::WriteVariableNames(folder / "INPUT2.RAN", names, "Probit benchmark data")) {
+    std::fprintf(stderr, "cannot write the data set in %s\n", argv[1]);
+    return 1;
+  }
+  std::FILE* csv = std::fopen(argv[2], "w");
+  if (!csv) return 1;
+  for (size_t j = 0; j < names.size(); ++j) std::fprintf(csv, "%s%s", j ? "," : "", names[j].c_str());
+  std::fputc('\n', csv);
+  for (int t = 0; t < kObservations; ++t) {
+    for (int j = 0; j <= kX; ++j) std::fprintf(csv, "%s%.17g", j ? "," : "", data(t, j));
+    std::fputc('\n', csv);
+  }
+  return std::fclose(csv) == 0 ? 0 : 1;
+}

@@ -1,0 +1,160 @@
+#!/usr/bin/env bash
+# The whole maximum likelihood program against gretl on the same data: a
+# probit of the 0/1 outcome y on a constant and nine regressors over 32767
+# cross-section observations (bench/make_probit_data.cpp). OPTLIK runs as a
+# user would, under a script: the variables chosen, the log-likelihood
+#   y ln p + (1 - y) ln(1 - p),  p = Phi(b(1) X1 + ... + b(9) X9 + b(10))
+# taken up in the model review from a stored template (the builder's steps
+# skipped), every parameter bounded by [-BOUND, BOUND], the simplex run
+# from its random start values with the default stopping rule (no
+# SIMPLEXSTOP.TXT) and, as the form advises, restarted RESTARTS times from
+# the last run's result, Done (the best run is taken), and Continue, which
+# makes the results and hands over to the post-estimation menu (its start is
+# logged, not spawned). A single run of the simplex in ten dimensions often
+# stops on a ridge well short of the maximum (hundreds of log-likelihood
+# units); the restarts, each from a new start simplex around the best point
+# so far, bring it to the maximum within the stopping rule. The start values
+# are drawn from the clock, so every run takes its own road and the times
+# spread. gretl runs `probit` on the same data from a CSV file in batch mode.
+# Both are timed as whole processes by hyperfine in one run, started without
+# a shell, RUNS times each after a warm-up; a run that fails (a script line
+# that times out ends OPTLIK with exit code 3) ends the bench. The table
+# gives the median times and OPTLIK's time as a share of gretl's.
+#
+# The estimates of CHECKS untimed OPTLIK runs are set beside a Newton-type fit
+# of the same model (R's glm with the probit link when Rscript is there,
+# else gretl's own estimates). The simplex stops once its vertices'
+# log-likelihoods lie within r (|LL| + 1) of each other (r = 0.001), so the
+# log-likelihood may fall short of the maximum by about that much, D; near the
+# maximum a shortfall D allows each estimate to lie up to sqrt(2 D) of its
+# standard errors from the maximum. The bench prints both and fails when an
+# estimate or the log-likelihood lies beyond them.
+#   bench/probit_vs_gretl.sh [BUILD_DIR] [RUNS] [RESTARTS] [BOUND] [CHECKS]
+# Needs gretl (gretlcli) and hyperfine installed; the suite's tests do not.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+BUILD=${1:-build}
+RUNS=${2:-10}
+RESTARTS=${3:-4}
+BOUND=${4:-2}
+CHECKS=${5:-3}
+ROOT=$(mktemp -d)
+trap 'rm -rf "$ROOT"' EXIT
+main=$ROOT/main work=$ROOT/work start=$ROOT/start data=$ROOT/start/TAVOLIN.DAT
+mkdir -p "$main" "$work" "$data"
+cp "$BUILD/main/OPTLIK" "$main/"
+printf '"%s"\r\n' "$main" >"$main/TAVOLIN.SYS"
+for p in TAVOLIN POSTFIT; do printf '#!/bin/sh\n' >"$main/$p"; chmod +x "$main/$p"; done
+printf '"%s"\r\n' "$start" >"$work/STARTDIR"
+"$BUILD/bench/make_probit_data" "$data" "$ROOT/data.csv"
+
+# The log-likelihood over the initial variables Z(1) = y, Z(2..10) = X1..X9
+# and Z(11) = 1, one field a line as the builder stores it:
+#   Z(12) = b(1) Z(2) + ... + b(10) Z(11), Z(13) = p = Phi(Z(12)),
+#   Z(14) = ln p, Z(15) = -p, Z(16) = 1 - p, Z(17) = ln(1 - p),
+#   Z(18) = y ln p, Z(19) = 1 - y, Z(20) = (1 - y) ln(1 - p), Z(21) = Z(18) + Z(20).
+{
+  printf '10\r\n'; for v in $(seq 2 11); do printf '%s\r\n' "$v"; done; printf '"Linear combination"\r\n'
+  printf '%s\r\n' 1 12 '"Probit: c.d.f. of N(0,1)"' 1 13 '"LOG(z)"' 1 13 '"Negative: -z"' \
+    2 15 11 '"Add up"' 1 16 '"LOG(z)"' 2 1 14 '"Multiply"' 2 11 1 '"Subtract"' 2 19 17 '"Multiply"' \
+    2 18 20 '"Add up"' 1 21 '"Model"'
+} >"$data/TEMPLATE_OPTLIK.001"
+
+script=$ROOT/optlik.script
+{
+  echo "form SelVar1"
+  for i in $(seq 0 9); do echo "dblclick List2 $i"; done
+  printf '%s\n' "click Command1" "form SELOBS" "click SubsetNo" "click Continue" "form SelVarX" "click Command1" \
+    "form SelectConstants" "click Command4" "form ModelForY1" "click Command2" \
+    "form NLMODEL2" "equals List2 Z(21)=Z(18)+Z(20)" "click Command1" \
+    "type Text3 -$BOUND" "click Command3" "type Text4 $BOUND" "click Command4"
+  for i in $(seq 2 10); do echo "click PreviousBounds"; done
+  printf '%s\n' "click Command5" "form NLMODEL3" "timeout 600" "click Command1" "visible Command2 1"
+  for i in $(seq 1 "$RESTARTS"); do printf '%s\n' "enabled Command1 1" "click Command1" "visible Command2 1"; done
+  printf '%s\n' "click Command2" "equals Label0 SIMPLEX ITERATION RESULTS" "visible Command3 1" "click Command3"
+} >"$script"
+
+xs=$(seq -s ' ' -f 'X%g' 1 9)
+cat >"$ROOT/probit.inp" <<INP
+open "$ROOT/data.csv" --quiet
+probit y const $xs
+INP
+
+export QT_QPA_PLATFORM=offscreen TAVOLIN_SCRIPT="$script" TAVOLIN_SCRIPT_LOG="$ROOT/starts.log"
+# The runs whose estimates are checked, before the timed ones.
+for i in $(seq 1 "$CHECKS"); do
+  : >"$ROOT/starts.log"
+  "$main/OPTLIK" "$work" >/dev/null
+  grep -q POSTFIT "$ROOT/starts.log" || { echo "OPTLIK did not reach the post-estimation menu" >&2; exit 1; }
+  cp "$data/WALDT.TMP" "$ROOT/check$i-WALDT.TMP"
+  grep -a '^Log-Likelihood:' "$data/OUTPUT.TMP" | tail -1 >"$ROOT/check$i-loglik.txt"
+done
+gretlcli -b "$ROOT/probit.inp" >"$ROOT/gretl.out"
+
+hyperfine -N --warmup 1 --runs "$RUNS" --export-json "$ROOT/times.json" \
+  -n OPTLIK "$main/OPTLIK $work" -n gretl "gretlcli -b $ROOT/probit.inp"
+python3 - "$ROOT/times.json" <<'PY'
+import json, statistics, sys
+runs = {r["command"]: r for r in json.load(open(sys.argv[1]))["results"]}
+median = {name: statistics.median(r["times"]) for name, r in runs.items()}
+print(f"{'program':8} {'median s':>9} {'min s':>7} {'max s':>7} {'user s':>7} {'system s':>8}")
+for name, r in runs.items():
+    print(f"{name:8} {median[name]:9.3f} {min(r['times']):7.3f} {max(r['times']):7.3f} {r['user']:7.3f} {r['system']:8.3f}")
+print(f"OPTLIK / gretl (medians): {median['OPTLIK'] / median['gretl']:.2f}")
+PY
+
+# The Newton-type fit: coefficients in OPTLIK's order (X1..X9, then the
+# constant), their standard errors and the log-likelihood, one a line.
+if command -v Rscript >/dev/null; then
+  newton=glm
+  Rscript -e 'd <- read.csv(commandArgs(TRUE)[1])
+    fit <- glm(y ~ ., family = binomial(link = "probit"), data = d,
+               control = glm.control(epsilon = 1e-14, maxit = 100))
+    s <- summary(fit)$coefficients
+    o <- c(2:10, 1)
+    writeLines(format(c(s[o, 1], s[o, 2], logLik(fit)), digits = 17))' "$ROOT/data.csv" >"$ROOT/newton.txt"
+else
+  newton=gretl
+  python3 - "$ROOT/gretl.out" >"$ROOT/newton.txt" <<'PY'
+import re, sys
+text = open(sys.argv[1]).read()
+rows = {m.group(1): (m.group(2), m.group(3))
+        for m in re.finditer(r"^\s*(const|X\d)\s+(-?[\d.eE+-]+)\s+([\d.eE+-]+)", text, re.M)}
+order = [f"X{j}" for j in range(1, 10)] + ["const"]
+print("\n".join([rows[n][0] for n in order] + [rows[n][1] for n in order]))
+print(re.search(r"Log-likelihood\s+(-?[\d.]+)", text).group(1))
+PY
+fi
+python3 - "$ROOT/newton.txt" "$newton" "$ROOT"/check*-WALDT.TMP <<'PY'
+import math, sys
+ref = [float(v) for v in open(sys.argv[1]).read().split()]
+name = sys.argv[2]
+k = (len(ref) - 1) // 2
+ref_b, ref_se, ref_ll = ref[:k], ref[k:2 * k], ref[2 * k]
+r = 0.001
+shortfall = r * (abs(ref_ll) + 1)
+allowed = math.sqrt(2 * shortfall)
+print(f"\nOPTLIK's estimates against {name} (Newton-type); default stopping rule r = {r}, {len(sys.argv) - 3} runs.")
+print(f"The rule allows a log-likelihood short of the maximum by about r (|LL| + 1) = {shortfall:.3f}, and so")
+print(f"estimates within sqrt(2 x {shortfall:.3f}) = {allowed:.2f} standard errors of the maximum.")
+ok = True
+for run, waldt in enumerate(sys.argv[3:], 1):
+    lines = [l.strip() for l in open(waldt, encoding="latin-1").read().splitlines()]
+    n, kk = (int(float(v)) for v in lines[0].split(","))
+    assert kk == k, "parameter count"
+    b = [float(v) for v in lines[1 + k:1 + 2 * k]]
+    loglik = float(open(waldt.replace("-WALDT.TMP", "-loglik.txt")).read().split(":")[1])
+    z = [(b[i] - ref_b[i]) / ref_se[i] for i in range(k)]
+    if run == 1:
+        print(f"{'':6} {'OPTLIK':>12} {name:>12} {'difference':>11} {'in s.e.':>8}")
+        for i in range(k):
+            print(f"{'b(' + str(i + 1) + ')':6} {b[i]:12.6f} {ref_b[i]:12.6f} {b[i] - ref_b[i]:11.6f} {z[i]:8.2f}")
+        print(f"log-likelihood {loglik:12.6f} {ref_ll:12.6f}")
+    worst = max(abs(v) for v in z)
+    good = ref_ll - loglik <= shortfall and worst <= allowed
+    ok = ok and good
+    print(f"run {run}: log-likelihood short by {ref_ll - loglik:.3f}, farthest estimate {worst:.2f} s.e. away: "
+          + ("within the rule" if good else "BEYOND the rule"))
+print("Agreement: " + ("every run within what the stopping rule allows" if ok else "NOT within the stopping rule"))
+sys.exit(0 if ok else 1)
+PY

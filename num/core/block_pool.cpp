@@ -1,0 +1,81 @@
+#include "num/core/block_pool.h"
+
+#include <algorithm>
+
+namespace tav {
+namespace {
+
+// How long an idle thread looks for new work before it sleeps: the calls of
+// an iterative method follow one another within microseconds, and waking a
+// sleeping thread costs about as long as a block of work.
+constexpr int kSpinRounds = 2000;
+
+}  // namespace
+
+BlockPool::BlockPool(int workers) {
+  for (int w = 1; w < workers; ++w) helpers_.emplace_back([this, w] { Help(w); });
+}
+
+BlockPool::~BlockPool() {
+  {
+    std::lock_guard lock(mutex_);
+    stopping_.store(true);
+  }
+  wake_.notify_all();
+  for (std::thread& t : helpers_) t.join();
+}
+
+int BlockPool::DefaultWorkers(int cap) {
+  const int hardware = static_cast<int>(std::thread::hardware_concurrency());
+  return std::clamp(hardware, 1, std::max(cap, 1));
+}
+
+void BlockPool::Take(int worker) {
+  for (;;) {
+    const uint64_t ticket = tickets_.fetch_add(1, std::memory_order_acq_rel);
+    const auto block = static_cast<uint32_t>(ticket);
+    if (block >= static_cast<uint32_t>(ticket >> 32)) return;
+    (*work_.load(std::memory_order_acquire))(static_cast<int>(block), worker);
+    if (unfinished_.fetch_sub(1, std::memory_order_acq_rel) == 1) {
+      std::lock_guard lock(mutex_);
+      done_.notify_all();
+    }
+  }
+}
+
+void BlockPool::Help(int worker) {
+  long seen = 0;
+  for (;;) {
+    for (int i = 0; i < kSpinRounds && generation_.load(std::memory_order_acquire) == seen && !stopping_.load(); ++i)
+      std::this_thread::yield();
+    {
+      std::unique_lock lock(mutex_);
+      wake_.wait(lock, [&] { return stopping_.load() || generation_.load() != seen; });
+      if (stopping_.load()) return;
+      seen = generation_.load();
+    }
+    Take(worker);
+  }
+}
+
+void BlockPool::Run(int blocks, const std::function<void(int, int)>& work) {
+  if (blocks <= 0) return;
+  if (helpers_.empty() || blocks == 1) {
+    for (int b = 0; b < blocks; ++b) work(b, 0);
+    return;
+  }
+  {
+    std::lock_guard lock(mutex_);
+    work_.store(&work, std::memory_order_release);
+    unfinished_.store(blocks, std::memory_order_release);
+    tickets_.store(static_cast<uint64_t>(blocks) << 32, std::memory_order_release);
+    generation_.fetch_add(1, std::memory_order_acq_rel);
+  }
+  wake_.notify_all();
+  Take(0);
+  for (int i = 0; i < kSpinRounds && unfinished_.load(std::memory_order_acquire) != 0; ++i) std::this_thread::yield();
+  std::unique_lock lock(mutex_);
+  done_.wait(lock, [&] { return unfinished_.load(std::memory_order_acquire) == 0; });
+}
+
+}  // namespace tav

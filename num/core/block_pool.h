@@ -1,0 +1,54 @@
+#pragma once
+// A fixed set of threads that share out numbered blocks of work: Run(blocks,
+// work) calls work(block, worker) once for every block 0..blocks-1 and
+// returns when all have been done. The calling thread works too, as worker
+// 0; helpers are workers 1..Workers()-1. Which worker takes which block
+// depends on timing, so work that must not depend on the machine writes each
+// block's result to the block's own place and the caller combines them in
+// block order.
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <functional>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace tav {
+
+class BlockPool {
+ public:
+  // workers >= 1 in all; 1 runs every block on the calling thread.
+  explicit BlockPool(int workers);
+  ~BlockPool();
+  BlockPool(const BlockPool&) = delete;
+  BlockPool& operator=(const BlockPool&) = delete;
+
+  int Workers() const { return static_cast<int>(helpers_.size()) + 1; }
+  // Not reentrant: one Run at a time, from one thread.
+  void Run(int blocks, const std::function<void(int block, int worker)>& work);
+
+  // The number of workers to use for data-parallel numerics on this
+  // machine: the hardware threads, at most `cap`, at least 1. Every Run
+  // waits for its slowest block, so beyond a few threads the gain is small
+  // and, on a machine busy with other work, can turn into a loss.
+  static int DefaultWorkers(int cap = 8);
+
+ private:
+  void Help(int worker);
+  void Take(int worker);
+
+  std::vector<std::thread> helpers_;
+  std::mutex mutex_;
+  std::condition_variable wake_, done_;
+  std::atomic<const std::function<void(int, int)>*> work_{nullptr};
+  // The blocks of the current Run (high 32 bits) and the next block to hand
+  // out (low 32 bits), in one word, so that a thread that comes late to a
+  // Run never pairs one Run's count with another's block.
+  std::atomic<uint64_t> tickets_{0};
+  std::atomic<int> unfinished_{0};  // blocks not yet done
+  std::atomic<long> generation_{0};  // one more for every Run
+  std::atomic<bool> stopping_{false};
+};
+
+}  // namespace tav

@@ -1,0 +1,289 @@
+// The objective's sum over many observations: the rows evaluated together
+// give every row's value to the last bit as one row at a time does, a
+// failure is found at the same row and step, and the sum shared out over
+// threads is the same number whatever the number of threads. The numerical
+// derivatives, which evaluate groups of rows too, are those of one row at a
+// time.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "num/core/block_pool.h"
+#include "num/nonlinear/model_evaluation.h"
+#include "num/nonlinear/nonlinear_inference.h"
+#include "num/nonlinear/nonlinear_objective.h"
+
+namespace tav {
+namespace {
+
+using Steps = std::vector<ModelStepSource>;
+using Kind = EvaluationFailureKind;
+
+ModelStepSource S(std::vector<int> args, std::string text, double constant = 0) {
+  return {std::move(args), std::move(text), "", constant};
+}
+
+ModelProgram Prepare(const Steps& steps, int k) {
+  PreparedModelProgram p = PrepareModelProgram(steps, k);
+  EXPECT_EQ(p.status, NumericStatus::Success) << "step " << p.step;
+  return p.program;
+}
+
+// Column 0 y, then X(1) a 0/1 outcome, X(2) and X(3) regressors, X(4) = 1.
+Eigen::MatrixXd Data(int n) {
+  Eigen::MatrixXd data(n, 5);
+  for (int t = 0; t < n; ++t) {
+    const double x = std::sin(0.37 * t) * 2.5, w = std::cos(0.11 * t) + 0.01 * (t % 7);
+    data.row(t) << 0.3 * x - w + 0.05 * (t % 5), (x + 0.7 * w + std::sin(1.3 * t) > 0) ? 1 : 0, x, w, 1;
+  }
+  return data;
+}
+
+// The probit log-likelihood of X(1) on X(2), X(3) and the constant.
+Steps Probit() {
+  return {S({2, 3, 4}, "Linear combination"),  // X(5)
+          S({5}, "Probit: c.d.f. of N(0,1)"),  // X(6) = p
+          S({6}, "LOG(z)"),                    // X(7)
+          S({6}, "Negative: -z"),              // X(8)
+          S({8, 4}, "Add up"),                 // X(9) = 1 - p
+          S({9}, "LOG(z)"),                    // X(10)
+          S({1, 7}, "Multiply"),               // X(11)
+          S({4, 1}, "Subtract"),               // X(12)
+          S({12, 10}, "Multiply"),             // X(13)
+          S({11, 13}, "Add up"),               // X(14)
+          S({14}, "Model")};
+}
+
+struct Program {
+  const char* what;
+  Steps steps;
+  std::vector<double> b;
+};
+
+std::vector<Program> Programs() {
+  return {
+      {"probit log-likelihood", Probit(), {0.4, -0.6, 0.1}},
+      {"every plain elementwise step, ratio, minimum and maximum",
+       {S({2, 3}, "Linear combination"),  // X(5)
+        S({5, 3}, "SIN(z)"),              // X(6), X(7)
+        S({5}, "COS(z)"),                 // X(8)
+        S({5}, "ATN(z)"),                 // X(9)
+        S({5}, "ABS(z)"),                 // X(10)
+        S({10}, "SQR(z)"),                // X(11)
+        S({9}, "EXP(z)"),                 // X(12)
+        S({12}, "LogGamma(z)"),           // X(13)
+        S({9}, "(EXP(z)-1)/z"),           // X(14)
+        S({9}, "LOG(z+1)/z"),             // X(15)
+        S({5}, "SIN(z)/z"),               // X(16)
+        S({5}, "(COS(z)-1)/(z^2)"),       // X(17)
+        S({9}, "TAN(z)"),                 // X(18)
+        S({5}, "z^2"),                    // X(19)
+        S({12}, "Reciprocal: 1/z"),       // X(20)
+        S({5}, "Logit: 1/(1+EXP(-z))"),   // X(21)
+        S({5}, "Normal: density of N(0,1)"),
+        S({5, 3, 1}, "Dummy z>0"),                             // X(23..25)
+        S({1}, "Dummy z=0"),                                   // X(26)
+        S({5}, "Dummy z<0"),                                   // X(27)
+        S({5}, "Dummy z>c, with c = .5", 0.5),                 // X(28)
+        S({1}, "Dummy z=c, with c = 1", 1),                    // X(29)
+        S({3}, "Dummy z<c, with c = -.25", -0.25),             // X(30)
+        S({5}, "c*z, with c = 1.5", 1.5),                      // X(31)
+        S({12}, "z^c, with c = -.75", -0.75),                  // X(32)
+        S({6, 12}, "Ratio"),                                   // X(33)
+        S({6, 7, 8}, "Minimum"),                               // X(34)
+        S({6, 7, 8}, "Maximum"),                               // X(35)
+        S({3}, "Sample mean"),                                 // X(36)
+        S({3}, "Sample sum"),                                  // X(37)
+        S({6, 7, 8, 9, 10, 11, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31, 32, 33,
+           34, 35, 36},
+          "Add up"),                    // X(38)
+        S({38, 37, 36, 4}, "Multiply"),  // X(39)
+        S({39}, "Model")},
+       {0.3, -0.2}},
+      {"with an If step, one row at a time",
+       {S({1}, "If z = 0 then next = 0"), S({2}, "EXP(z)"), S({6, 3}, "Add up"), S({7}, "Model")},
+       {}},
+  };
+}
+
+// The objective as the sum, row by row in order, of the model's values at
+// each row; the row form of the evaluator computes each value.
+double RowByRow(const ModelProgram& program, const Eigen::MatrixXd& data, const std::vector<double>& b,
+                ObjectiveKind kind) {
+  ModelWorkspace ws(program);
+  double total = 0.0;
+  for (int t = 1; t <= data.rows(); ++t) {
+    const ModelValueResult r = EvaluateModelAt(program, data, t, b, {}, ws);
+    EXPECT_EQ(r.status, NumericStatus::Success) << "row " << t;
+    if (kind == ObjectiveKind::SumOfValues) {
+      total += r.value;
+    } else {
+      const double e = data(t - 1, 0) - r.value;
+      total += e * e;
+    }
+  }
+  return total;
+}
+
+TEST(BlockedObjective, RowsTogetherGiveTheRowByRowSumToTheLastBit) {
+  // 300 rows: four groups of rows evaluated together and a short fifth.
+  const Eigen::MatrixXd data = Data(300);
+  for (const Program& p : Programs()) {
+    const ModelProgram program = Prepare(p.steps, 4);
+    ModelWorkspace ws(program);
+    for (ObjectiveKind kind : {ObjectiveKind::SumOfValues, ObjectiveKind::SumOfSquares}) {
+      const ModelValueResult r = EvaluateObjective(program, data, p.b, kind, {}, ws);
+      ASSERT_EQ(r.status, NumericStatus::Success) << p.what;
+      EXPECT_EQ(r.value, RowByRow(program, data, p.b, kind)) << p.what;
+    }
+  }
+}
+
+TEST(BlockedObjective, AFailureIsFoundAtItsRowAndStepWithTheValuesBeforeIt) {
+  // LOG of c - X(3): the first row where X(3) >= c fails, in the middle of
+  // a group of rows evaluated together; the threads' blocks find the same.
+  const Eigen::MatrixXd data = Data(3000);
+  const double c = 1.045;
+  int firstBad = 0;
+  for (int t = 0; t < data.rows() && !firstBad; ++t)
+    if (data(t, 3) >= c) firstBad = t + 1;
+  ASSERT_GT(firstBad, 70);
+  ASSERT_NE((firstBad - 1) % ModelWorkspace::kColumnRows, 0);
+  const ModelProgram program = Prepare({S({2}, "EXP(z)"),                    // X(5)
+                                        S({4}, "c*z, with c = -1", -1),      // X(6) = -1
+                                        S({3, 6}, "Linear combination"),     // X(7) = c - X(3)
+                                        S({7}, "LOG(z)"),                    // X(8)
+                                        S({5, 8}, "Add up"), S({9}, "Model")},
+                                       4);
+  const std::vector<double> b = {-1, -c};
+  ModelWorkspace ws(program);
+  const ModelValueResult one = EvaluateObjective(program, data, b, ObjectiveKind::SumOfValues, {}, ws);
+  EXPECT_EQ(one.value, kFailedObjective);
+  EXPECT_EQ(one.failure.kind, Kind::LogOfNonPositive);
+  EXPECT_EQ(one.failure.variable, 8);
+  EXPECT_EQ(one.observation, firstBad);
+  EXPECT_EQ(ws.Values()[5], std::exp(data(firstBad - 1, 2)));
+
+  BlockPool pool(3);
+  std::vector<ModelWorkspace> workspaces(3, ModelWorkspace(program));
+  const ModelValueResult shared =
+      EvaluateObjective(program, data, b, ObjectiveKind::SumOfValues, {}, workspaces, pool);
+  EXPECT_EQ(shared.failure.kind, Kind::LogOfNonPositive);
+  EXPECT_EQ(shared.observation, firstBad);
+  EXPECT_EQ(workspaces[0].Values()[5], std::exp(data(firstBad - 1, 2)));
+}
+
+TEST(BlockedObjective, TheSumIsTheSameOnAnyNumberOfThreads) {
+  // 5000 rows: five blocks, the last one short.
+  Eigen::MatrixXd data = Data(5000);
+  for (const Program& p : Programs()) {
+    NonlinearObjectiveInputs in;
+    in.program = Prepare(p.steps, 4);
+    in.data = data;
+    in.lower.assign(p.b.size(), -10);
+    in.upper.assign(p.b.size(), 10);
+    for (ObjectiveMode mode : {ObjectiveMode::NegativeLogLikelihood, ObjectiveMode::SumOfSquares}) {
+      in.mode = mode;
+      in.workers = 1;
+      NonlinearObjective alone(in);
+      const double expected = alone(p.b);
+      ASSERT_LT(expected, kFailedObjective) << p.what;
+      for (int workers : {2, 3, 8}) {
+        in.workers = workers;
+        NonlinearObjective shared(in);
+        // Twice: the second evaluation reuses the threads and their workspaces.
+        EXPECT_EQ(shared(p.b), expected) << p.what << ", " << workers << " threads";
+        EXPECT_EQ(shared(p.b), expected) << p.what << ", " << workers << " threads";
+      }
+    }
+  }
+}
+
+TEST(BlockedObjective, DerivativesOfGroupedRowsAreThoseOfOneRowAtATime) {
+  // 300 observations, some without valid X values (missing-value code in
+  // their derivatives), one group of rows all valid but failing at its last
+  // row for one shifted b: the failure is reported there.
+  const Eigen::MatrixXd sample = Data(300);
+  const Eigen::MatrixXd x = sample.rightCols(4);
+  std::vector<ObservationFlag> flags(300, ObservationFlag{1, 1, 1});
+  for (int t : {3, 64, 65, 199, 299}) flags[static_cast<size_t>(t)].a = 0;
+  const double missing = -99999.99;
+  for (const Program& p : Programs()) {
+    const ModelProgram program = Prepare(p.steps, 4);
+    ModelWorkspace ws(program), one(program);
+    const DerivativeSeries d = ModelValueDerivatives(program, sample, x, flags, p.b, missing, {}, ws);
+    ASSERT_EQ(d.status, NumericStatus::Success) << p.what;
+    for (Eigen::Index i = 0; i < static_cast<Eigen::Index>(p.b.size()); ++i) {
+      std::vector<double> plus = p.b, minus = p.b;
+      plus[static_cast<size_t>(i)] += kDerivativeStep;
+      minus[static_cast<size_t>(i)] -= kDerivativeStep;
+      for (Eigen::Index t = 0; t < x.rows(); ++t) {
+        if (flags[static_cast<size_t>(t)].a != 1) {
+          EXPECT_EQ(d.values(t, i), missing);
+          continue;
+        }
+        std::vector<double> values(4);
+        for (Eigen::Index j = 0; j < 4; ++j) values[static_cast<size_t>(j)] = x(t, j);
+        ASSERT_EQ(UpdateSampleSums(program, sample, plus, {}, one).status, NumericStatus::Success);
+        const double up = EvaluateModelAtValues(program, values, plus, {}, one).value;
+        ASSERT_EQ(UpdateSampleSums(program, sample, minus, {}, one).status, NumericStatus::Success);
+        const double down = EvaluateModelAtValues(program, values, minus, {}, one).value;
+        EXPECT_EQ(d.values(t, i), (up - down) / (kDerivativeStep + kDerivativeStep)) << p.what << " " << t;
+      }
+    }
+  }
+  // LOG(1 - Dummy(X(3) > C)), C just below the largest X(3) of an
+  // observation with valid X values: the model fails only there, inside a
+  // group of rows all valid, whatever b.
+  Eigen::Index top = 0;
+  for (Eigen::Index t = 0; t < x.rows(); ++t)
+    if (flags[static_cast<size_t>(t)].a == 1 && x(t, 2) > x(top, 2)) top = t;
+  ASSERT_NE(top % ModelWorkspace::kColumnRows, 0);
+  const double cut = x(top, 2) - 1e-9;
+  const ModelProgram program = Prepare({S({3}, "Linear combination"),                 // X(5)
+                                        S({3}, "Dummy z>c, with c = cut", cut),      // X(6)
+                                        S({6}, "Negative: -z"), S({7, 4}, "Add up"),  // X(8) = 1 - X(6)
+                                        S({8}, "LOG(z)"), S({5, 9}, "Add up"), S({10}, "Model")},
+                                       4);
+  ModelWorkspace ws(program);
+  const std::vector<double> b = {0.5};
+  const DerivativeSeries d = ModelValueDerivatives(program, sample, x, flags, b, missing, {}, ws);
+  EXPECT_EQ(d.status, NumericStatus::NumericalIssue);
+  EXPECT_EQ(d.failure.kind, Kind::LogOfNonPositive);
+  EXPECT_EQ(d.failure.variable, 9);
+  EXPECT_EQ(d.observation, top + 1);
+}
+
+TEST(BlockPool, EveryBlockRunsOnceOnTheGivenWorkers) {
+  for (int workers : {1, 2, 5}) {
+    BlockPool pool(workers);
+    EXPECT_EQ(pool.Workers(), workers);
+    for (int blocks : {0, 1, 3, 40}) {
+      std::vector<std::atomic<int>> runs(static_cast<size_t>(blocks));
+      std::atomic<bool> workerInRange = true;
+      pool.Run(blocks, [&](int block, int worker) {
+        runs[static_cast<size_t>(block)]++;
+        if (worker < 0 || worker >= workers) workerInRange = false;
+      });
+      for (int b = 0; b < blocks; ++b) EXPECT_EQ(runs[static_cast<size_t>(b)].load(), 1) << workers << "/" << b;
+      EXPECT_TRUE(workerInRange);
+    }
+  }
+  // Runs back to back with changing block counts: a thread still leaving
+  // one run must neither do a block of the next twice nor miss one.
+  BlockPool pool(4);
+  for (int run = 0; run < 3000; ++run) {
+    const int blocks = 1 + run % 37;
+    std::vector<std::atomic<int>> runs(static_cast<size_t>(blocks));
+    pool.Run(blocks, [&](int block, int) { runs[static_cast<size_t>(block)]++; });
+    for (int b = 0; b < blocks; ++b) ASSERT_EQ(runs[static_cast<size_t>(b)].load(), 1) << run << "/" << b;
+  }
+  EXPECT_GE(BlockPool::DefaultWorkers(), 1);
+  EXPECT_LE(BlockPool::DefaultWorkers(2), 2);
+}
+
+}  // namespace
+}  // namespace tav
