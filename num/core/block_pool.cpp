@@ -1,6 +1,7 @@
 #include "num/core/block_pool.h"
 
 #include <algorithm>
+#include <system_error>
 
 namespace tav {
 namespace {
@@ -13,7 +14,11 @@ constexpr int kSpinRounds = 2000;
 }  // namespace
 
 BlockPool::BlockPool(int workers) {
-  for (int w = 1; w < workers; ++w) helpers_.emplace_back([this, w] { Help(w); });
+  try {
+    for (int w = 1; w < workers; ++w) helpers_.emplace_back([this, w] { Help(w); });
+  } catch (const std::system_error&) {
+    // No more threads to be had: the pool works with those that started.
+  }
 }
 
 BlockPool::~BlockPool() {

@@ -21,9 +21,9 @@ inline Eigen::Index ChunkEndRow(int c, Eigen::Index rows) {
   return ChunkCount(rows) == 1 ? rows : std::min(rows, ChunkFirstRow(c + 1));
 }
 
-// Runs job(0) .. job(count - 1), on up to four threads (this one among
-// them); jobs must touch nothing the others touch. Where no thread can be
-// had, the jobs run here, one after the other.
+// Runs job(0) .. job(count - 1) on a pool of threads made for the call
+// (num/core/block_pool.h; this thread among them); jobs must touch nothing
+// the others touch.
 void RunChunks(int count, const std::function<void(int)>& job);
 
 }  // namespace tav
