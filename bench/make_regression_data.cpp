@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "common/dataset_files.h"
+#include "bench/bench_data_set.h"
 
 int main(int argc, char** argv) {
   if (argc != 3) {
@@ -35,27 +35,6 @@ int main(int argc, char** argv) {
   std::vector<std::string> names{"Y"};
   for (int j = 1; j <= kX; ++j) names.push_back("X" + std::to_string(j));
 
-  tav::DataSetHeader h;
-  h.dataType = 1;  // annual: the Durbin-Watson test is part of the results
-  h.firstYear = 1;
-  h.firstPeriod = 1;
-  h.periodsPerYear = 1;
-  h.n = kObservations;
-  h.k = kX + 1;
-  h.missingCode = -99999.99;
-  const std::filesystem::path folder(argv[1]);
-  if (!tav::WriteDataMatrix(folder / "INPUT1.RAN", h, data) ||
-      !tav::WriteVariableNames(folder / "INPUT2.RAN", names, "Least-squares benchmark data")) {
-    std::fprintf(stderr, "cannot write the data set in %s\n", argv[1]);
-    return 1;
-  }
-  std::FILE* csv = std::fopen(argv[2], "w");
-  if (!csv) return 1;
-  for (size_t j = 0; j < names.size(); ++j) std::fprintf(csv, "%s%s", j ? "," : "", names[j].c_str());
-  std::fputc('\n', csv);
-  for (int t = 0; t < kObservations; ++t) {
-    for (int j = 0; j <= kX; ++j) std::fprintf(csv, "%s%.17g", j ? "," : "", data(t, j));
-    std::fputc('\n', csv);
-  }
-  return std::fclose(csv) == 0 ? 0 : 1;
+  // Data type 1: annual, so the Durbin-Watson test is part of the results.
+  return tav::bench::WriteBenchDataSet(argv[1], argv[2], 1, names, data, "Least-squares benchmark data");
 }
