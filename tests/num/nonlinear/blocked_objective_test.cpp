@@ -15,6 +15,7 @@
 #include "num/nonlinear/model_evaluation.h"
 #include "num/nonlinear/nonlinear_inference.h"
 #include "num/nonlinear/nonlinear_objective.h"
+#include "tests/support/model_steps.h"
 
 namespace tav {
 namespace {
@@ -22,9 +23,7 @@ namespace {
 using Steps = std::vector<ModelStepSource>;
 using Kind = EvaluationFailureKind;
 
-ModelStepSource S(std::vector<int> args, std::string text, double constant = 0) {
-  return {std::move(args), std::move(text), "", constant};
-}
+using test::S;
 
 ModelProgram Prepare(const Steps& steps, int k) {
   PreparedModelProgram p = PrepareModelProgram(steps, k);

@@ -10,6 +10,7 @@
 
 #include "num/nonlinear/normal_functions.h"
 #include "tests/num/nonlinear/nonlinear_reference.h"
+#include "tests/support/model_steps.h"
 #include "tests/support/tolerance.h"
 
 namespace tav {
@@ -18,9 +19,7 @@ namespace {
 using Steps = std::vector<ModelStepSource>;
 using Kind = EvaluationFailureKind;
 
-ModelStepSource S(std::vector<int> args, std::string text, double constant = 0) {
-  return {std::move(args), std::move(text), "", constant};
-}
+using test::S;
 
 ModelProgram Prepare(const Steps& steps, int k) {
   PreparedModelProgram p = PrepareModelProgram(steps, k, {.treatmentAvailable = false});

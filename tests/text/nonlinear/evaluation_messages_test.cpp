@@ -2,14 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/model_steps.h"
 #include "text/nonlinear/debug_log.h"
 
 namespace tav {
 namespace {
 
-ModelStepSource S(std::vector<int> args, std::string text, double constant = 0) {
-  return {std::move(args), std::move(text), "", constant};
-}
+using test::S;
 
 // The message of the first failure of the program at the one observation x.
 EvaluationMessage MessageFor(const std::vector<ModelStepSource>& steps, std::vector<double> x,
