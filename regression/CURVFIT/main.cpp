@@ -1,6 +1,6 @@
 // CURVFIT: nonlinear least squares on a response function the user builds
 // from the menu of transformations.
-#include "regression/nonlinear_program.h"
+#include "regression/nonlinear/nonlinear_program.h"
 
 int main(int argc, char** argv) {
   tav::ModuleSetup setup = tav::NonlinearProgramSetup();

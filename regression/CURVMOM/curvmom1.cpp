@@ -16,9 +16,9 @@
 #include "common/selection_stores.h"
 #include "platform/ui.h"
 #include "regression/CURVMOM/moment_forms.h"
-#include "regression/moment_model.h"
-#include "regression/moment_selection.h"
-#include "regression/nonlinear_mode.h"
+#include "regression/nonlinear/moment_model.h"
+#include "regression/nonlinear/moment_selection.h"
+#include "regression/nonlinear/nonlinear_mode.h"
 #include "text/core/numtext.h"
 #include "text/regression/model_terms_text.h"
 

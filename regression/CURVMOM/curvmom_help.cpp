@@ -5,7 +5,7 @@
 #include "common/form_display.h"
 #include "platform/ui.h"
 #include "regression/CURVMOM/moment_forms.h"
-#include "regression/moment_model.h"
+#include "regression/nonlinear/moment_model.h"
 #include "text/core/numtext.h"
 
 namespace tav {

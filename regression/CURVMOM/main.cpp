@@ -2,7 +2,7 @@
 // E[X(j)|b,Z] = 0 whose moment functions the user builds from the menu of
 // transformations, with instruments among the selected variables.
 #include "regression/CURVMOM/moment_forms.h"
-#include "regression/moment_model.h"
+#include "regression/nonlinear/moment_model.h"
 
 int main(int argc, char** argv) {
   tav::ModuleSetup setup = tav::MomentProgramSetup();

@@ -11,7 +11,7 @@
 #include "common/variable_file.h"
 #include "forms/model_form_support.h"
 #include "regression/IVFIT/start_2sls.h"
-#include "regression/two_stage_road.h"
+#include "regression/linear/two_stage_road.h"
 #include "text/core/numtext.h"
 
 namespace tav {

@@ -7,7 +7,7 @@
 #include "common/session.h"
 #include "forms/model_forms.h"
 #include "forms/selection_forms.h"
-#include "regression/regression_session.h"
+#include "regression/linear/regression_session.h"
 
 namespace tav {
 

@@ -11,8 +11,8 @@
 #include "forms/model_form_support.h"
 #include "forms/model_forms.h"
 #include "forms/selection_forms.h"
-#include "regression/least_squares_road.h"
-#include "regression/regression_session.h"
+#include "regression/linear/least_squares_road.h"
+#include "regression/linear/regression_session.h"
 
 namespace tav {
 

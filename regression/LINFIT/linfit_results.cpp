@@ -4,7 +4,7 @@
 #include "common/module_start.h"
 #include "common/session.h"
 #include "regression/LINFIT/estimate_ols.h"
-#include "regression/regression_session.h"
+#include "regression/linear/regression_session.h"
 
 namespace tav {
 namespace {

@@ -13,7 +13,7 @@
 #include "forms/model_form_support.h"
 #include "platform/app.h"
 #include "regression/MOMFIT/start_momfit.h"
-#include "regression/linear_gmm_equations.h"
+#include "regression/linear/linear_gmm_equations.h"
 #include "text/core/text_cells.h"
 
 namespace tav {

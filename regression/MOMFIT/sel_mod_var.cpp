@@ -11,7 +11,7 @@
 #include "common/selection_stores.h"
 #include "forms/model_form_support.h"
 #include "regression/MOMFIT/start_momfit.h"
-#include "regression/linear_gmm_road.h"
+#include "regression/linear/linear_gmm_road.h"
 #include "text/core/numtext.h"
 #include "text/core/text_cells.h"
 

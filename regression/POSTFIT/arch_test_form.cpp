@@ -12,7 +12,7 @@
 #include "common/variable_file.h"
 #include "num/timeseries/arch_lm.h"
 #include "regression/POSTFIT/postfit_state.h"
-#include "regression/postfit_windows.h"
+#include "regression/postfit/postfit_windows.h"
 #include "text/core/numtext.h"
 #include "text/timeseries/arch_test_text.h"
 

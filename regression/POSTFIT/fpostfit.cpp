@@ -11,7 +11,7 @@
 #include "regression/POSTFIT/item_actions.h"
 #include "regression/POSTFIT/menu_inputs.h"
 #include "regression/POSTFIT/postfit_state.h"
-#include "regression/session_text.h"
+#include "regression/postfit/session_text.h"
 #include "text/core/numtext.h"
 
 namespace tav::postfit {

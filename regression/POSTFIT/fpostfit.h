@@ -4,7 +4,7 @@
 #include <string>
 
 #include "platform/ui.h"
-#include "regression/postfit_menu.h"
+#include "regression/postfit/postfit_menu.h"
 
 namespace tav::postfit {
 

@@ -17,9 +17,9 @@
 #include "regression/POSTFIT/fpostfit.h"
 #include "regression/POSTFIT/menu_inputs.h"
 #include "regression/POSTFIT/postfit_state.h"
-#include "regression/postfit_windows.h"
-#include "regression/series_writeback.h"
-#include "regression/session_text.h"
+#include "regression/postfit/postfit_windows.h"
+#include "regression/postfit/series_writeback.h"
+#include "regression/postfit/session_text.h"
 
 namespace tav::postfit {
 namespace {

@@ -9,7 +9,7 @@
 #include "regression/POSTFIT/plot_fit.h"
 #include "regression/POSTFIT/postfit_state.h"
 #include "regression/POSTFIT/stub_forms.h"
-#include "regression/postfit_windows.h"
+#include "regression/postfit/postfit_windows.h"
 
 int main(int argc, char** argv) {
   using namespace tav::postfit;

@@ -1,7 +1,7 @@
 #pragma once
 // Gathers what the menu's availability rules look at: the hand-over files
 // of the data folder, the route keyword, the switches and the program state.
-#include "regression/postfit_menu.h"
+#include "regression/postfit/postfit_menu.h"
 
 namespace tav::postfit {
 

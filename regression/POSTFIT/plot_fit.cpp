@@ -11,8 +11,8 @@
 #include "common/session.h"
 #include "common/variable_file.h"
 #include "regression/POSTFIT/postfit_state.h"
-#include "regression/plot_panels.h"
-#include "regression/postfit_windows.h"
+#include "regression/postfit/plot_panels.h"
+#include "regression/postfit/postfit_windows.h"
 #include "text/core/numtext.h"
 
 namespace tav::postfit {

@@ -12,7 +12,7 @@
 #include "common/session.h"
 #include "forms/wallpaper.h"
 #include "platform/ui.h"
-#include "regression/postfit_windows.h"
+#include "regression/postfit/postfit_windows.h"
 
 namespace {
 

@@ -1,0 +1,135 @@
+#include "regression/linear/two_stage_road.h"
+
+#include <algorithm>
+
+#include "common/estimation_handover.h"
+#include "common/folders.h"
+#include "common/model_files.h"
+
+namespace tav {
+namespace {
+
+const std::string kCrLf = "\r\n";
+
+std::filesystem::path FileIn(const std::filesystem::path& folder, const char* name) {
+  return InFolder(folder.string(), name);
+}
+
+}  // namespace
+
+std::vector<std::string> EndogenousChoiceLines(const std::vector<std::string>& endogenous,
+                                               const std::vector<std::string>& regressors) {
+  std::vector<std::string> lines;
+  if (endogenous.size() == 1) {
+    lines = {"Endogenous X variable:", "Y*=" + endogenous[0]};
+  } else {
+    lines.emplace_back("Endogenous X variables:");
+    for (size_t i = 0; i < endogenous.size(); ++i)
+      lines.push_back("Y*(" + std::to_string(i + 1) + ")=" + endogenous[i]);
+  }
+  lines.emplace_back();
+  std::vector<std::string> exogenous;
+  for (const std::string& r : regressors)
+    if (std::find(endogenous.begin(), endogenous.end(), r) == endogenous.end()) exogenous.push_back(r);
+  if (exogenous.size() == 1) {
+    lines.emplace_back("Exogenous X variable:");
+    lines.push_back("X*=" + exogenous[0]);
+  } else {
+    lines.emplace_back("Exogenous X variables:");
+    for (size_t j = 0; j < exogenous.size(); ++j) lines.push_back("X*(" + std::to_string(j + 1) + ")=" + exogenous[j]);
+    if (exogenous.empty()) lines.emplace_back("NONE!");
+  }
+  lines.emplace_back();
+  return lines;
+}
+
+std::optional<TwoStageFiles> ReadTwoStageFiles(const std::filesystem::path& dataFolder) {
+  auto obs = ReadObservationFlagsFile(FileIn(dataFolder, kObservationFlagsFile));
+  if (!obs) return std::nullopt;
+  const int n = static_cast<int>(obs->flags.size());
+  auto y = ReadVariableFile(FileIn(dataFolder, kYFile), n);
+  auto x = ReadVariableFile(FileIn(dataFolder, kIvRegressorFile), n);
+  auto z = ReadVariableFile(FileIn(dataFolder, kIvInstrumentFile), n);
+  if (!y || !x || !z || y->names.empty()) return std::nullopt;
+  return TwoStageFiles{std::move(*y), std::move(*x), std::move(*z), std::move(*obs)};
+}
+
+TwoStageLeastSquaresSpecification TwoStageInputs(const TwoStageFiles& f, bool timeSeries) {
+  std::vector<Eigen::Index> rows;
+  for (size_t t = 0; t < f.observations.flags.size(); ++t)
+    if (f.observations.flags[t].c == 1) rows.push_back(static_cast<Eigen::Index>(t));
+  const auto n = static_cast<Eigen::Index>(rows.size());
+  TwoStageLeastSquaresSpecification spec;
+  spec.y.resize(n);
+  spec.X.resize(n, f.x.values.cols());
+  spec.Z.resize(n, f.z.values.cols());
+  const Eigen::Index yColumn = f.y.values.cols() - 1;
+  for (Eigen::Index i = 0; i < n; ++i) {
+    spec.y(i) = f.y.values(rows[static_cast<size_t>(i)], yColumn);
+    spec.X.row(i) = f.x.values.row(rows[static_cast<size_t>(i)]);
+    spec.Z.row(i) = f.z.values.row(rows[static_cast<size_t>(i)]);
+  }
+  spec.yName = f.y.names.back();
+  spec.regressorNames = f.x.names;
+  spec.timeSeries = timeSeries;
+  return spec;
+}
+
+TwoStageSession RunTwoStageLeastSquares(const TwoStageFiles& files, bool timeSeries,
+                                        const std::vector<std::string>& sessionLines) {
+  TwoStageSession s;
+  s.spec = TwoStageInputs(files, timeSeries);
+  s.text = "Two-stage least squares:" + kCrLf;
+  for (const std::string& line : sessionLines) s.text += line + kCrLf;
+  s.text += kCrLf;
+  s.result = EstimateTwoStageLeastSquares(s.spec);
+  if (s.result.status != NumericStatus::Success) {
+    s.text += TwoStageLeastSquaresFailureText(s.result);
+    return s;
+  }
+  const TwoStageLeastSquaresText printed = WriteTwoStageLeastSquaresResults(s.spec, s.result);
+  s.text += printed.table;
+  s.modelText = s.text;
+  s.text += printed.rest;
+  s.parameterLabels = printed.parameterLabels;
+  s.estimated = true;
+  return s;
+}
+
+NamedSeries TwoStageResponse(const TwoStageFiles& f, const Eigen::VectorXd& b, double m) {
+  NamedSeries g{"2SLS Response of " + f.y.names.back(), Eigen::VectorXd(f.x.values.rows())};
+  for (Eigen::Index t = 0; t < g.values.size(); ++t)
+    g.values(t) = f.observations.flags[static_cast<size_t>(t)].a == 1 ? f.x.values.row(t).dot(b) : m;
+  return g;
+}
+
+NamedSeries TwoStageResidual(const TwoStageFiles& f, const Eigen::VectorXd& b, double m) {
+  NamedSeries u{"2SLS Residual of " + f.y.names.back(), Eigen::VectorXd(f.x.values.rows())};
+  const Eigen::Index yColumn = f.y.values.cols() - 1;
+  for (Eigen::Index t = 0; t < u.values.size(); ++t) {
+    const ObservationFlag& flag = f.observations.flags[static_cast<size_t>(t)];
+    u.values(t) = flag.a == 1 && flag.b == 1 ? f.y.values(t, yColumn) - f.x.values.row(t).dot(b) : m;
+  }
+  return u;
+}
+
+std::vector<std::string> WriteTwoStageResults(const std::filesystem::path& dataFolder, const TwoStageFiles& files,
+                                              const TwoStageSession& session, double missingCode) {
+  std::vector<std::string> unwritten;
+  const auto check = [&](bool written, const char* name) {
+    if (!written) unwritten.emplace_back(name);
+  };
+  if (!session.estimated) return unwritten;
+  const TwoStageLeastSquaresResult& r = session.result;
+  check(WriteSingleSeriesFile(FileIn(dataFolder, kResidualFile), TwoStageResidual(files, r.b, missingCode)),
+        kResidualFile);
+  check(WriteSingleSeriesFile(FileIn(dataFolder, kResponseFile), TwoStageResponse(files, r.b, missingCode)),
+        kResponseFile);
+  check(WriteSessionText(FileIn(dataFolder, kModelDescriptionFile), session.modelText), kModelDescriptionFile);
+  WaldInputs wald{r.n, session.parameterLabels, r.b, r.V, std::nullopt};
+  check(WriteWaldInputs(FileIn(dataFolder, kWaldFileName), wald), kWaldFileName);
+  check(WriteSessionText(FileIn(dataFolder, kSessionTextFile), session.text), kSessionTextFile);
+  return unwritten;
+}
+
+}  // namespace tav

@@ -1,0 +1,18 @@
+#include "regression/nonlinear/nonlinear_forms.h"
+
+#include "regression/nonlinear/nl_side_forms.h"
+
+namespace tav {
+
+void RegisterEstimationForm();
+void RegisterModelBuilderForm();
+void RegisterModelReviewForm();
+
+void RegisterNonlinearModelForms() {
+  RegisterNonlinearSideForms();
+  RegisterModelBuilderForm();
+  RegisterModelReviewForm();
+  RegisterEstimationForm();
+}
+
+}  // namespace tav

@@ -1,0 +1,97 @@
+#include "regression/nonlinear/nonlinear_program.h"
+
+#include <fstream>
+
+#include "common/dataset_files.h"
+#include "common/folders.h"
+#include "common/form_display.h"
+#include "common/handover_lines.h"
+#include "common/model_settings.h"
+#include "common/read_failure.h"
+#include "common/selection_settings.h"
+#include "common/selection_stores.h"
+#include "common/session.h"
+#include "forms/model_forms.h"
+#include "forms/selection_forms.h"
+#include "forms/simplex_options.h"
+#include "platform/files.h"
+#include "regression/nonlinear/nonlinear_forms.h"
+#include "regression/nonlinear/nonlinear_mode.h"
+#include "regression/nonlinear/template_store.h"
+
+namespace tav {
+namespace {
+
+// The data set must be readable before anything of the session is cleared.
+void CheckDataSetAndClearHandoverFiles() {
+  const auto values = DataFolderFile("INPUT1.RAN");
+  DataSetHeader h;
+  if (ReadDataSetHeader(values, h) != kReadSuccess) EndOnReadFailure(ReadFailure::OfFile(values));
+  // An empty TMP.TMP first, so that the pattern always finds a file.
+  { std::ofstream touch(ui::JoinPath(kDataFolder, "TMP.TMP"), std::ios::app); }
+  ui::DeleteMatching(kDataFolder, "*.TMP");
+}
+
+}  // namespace
+
+void StartNonlinearProgram(const std::string& programName) {
+  NonlinearMode& mode = NL();
+  mode = NonlinearModeOf(programName);
+
+  SelectionSettings& sel = Sel();
+  sel.SelVarTitle = mode.selVarTitle;
+  sel.SelVarMinimum = 1;
+  sel.SelVarMaximum = 0;
+  sel.SelVarNextForm = "SELOBS";
+  sel.SelObsTitle = mode.selObsTitle;
+  sel.SelObsNextForm = "SelVarY1";
+  sel.YInfoNextForm = "SelVarX";
+
+  ModelSettings& m = ModelSet();
+  m.YFormCaption = mode.yFormCaption;
+  m.FormAfterY = "SelvarYInfo";
+  // The likelihood program offers lags above the level that allows lagged
+  // variables; nonlinear least squares offers them for every time series.
+  m.FormAfterX = mode.likelihood() ? LagsForTimeSeries(LaggedVariables) : LagsForTimeSeries();
+  m.FormAfterLags = "SelectConstants";
+  m.FormAfterConstants = "ModelForY1";
+  m.FormAfterPolynomials = "ModelForY1";
+  m.FormAfterModelSummary = {};
+  m.ContinueAfterModelSummary = [](ui::Control&) { OpenModelBuilder(); };
+  m.RefuseYAsX = 1;
+  m.InstrumentsMode = 0;
+  m.MinXCount = 0;
+  m.MaxXCount = 0;
+  SV().CurrentY = 0;
+}
+
+void RegisterNonlinearForms() {
+  RegisterSelectionForms();
+  RegisterModelForms();
+  RegisterSimplexOptionsForm();
+  RegisterNonlinearModelForms();
+}
+
+ModuleSetup NonlinearProgramSetup() {
+  ModuleSetup setup;
+  setup.firstForm = "SelVar1";
+  setup.registerForms = [] { RegisterNonlinearForms(); };
+  setup.start = [] { StartNonlinearProgram(ProgramName()); };
+  setup.startInSession = [] { CheckDataSetAndClearHandoverFiles(); };
+  return setup;
+}
+
+void OpenModelBuilder() {
+  const NonlinearMode& mode = NL();
+  if (TemplateNames(kDataFolder, mode).empty()) {
+    ShowFormByName("NLMODEL1");
+    return;
+  }
+  // The provisional linear model of the variable-selection forms goes: the review
+  // then starts from the templates.
+  std::error_code ec;
+  std::filesystem::remove(DataFolderFile(ModelFileName(mode)), ec);
+  ShowFormByName("NLMODEL2");
+}
+
+}  // namespace tav

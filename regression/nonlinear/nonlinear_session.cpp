@@ -1,0 +1,10 @@
+#include "regression/nonlinear/nonlinear_session.h"
+
+namespace tav {
+
+NonlinearSession& NLSession() {
+  static NonlinearSession session;
+  return session;
+}
+
+}  // namespace tav

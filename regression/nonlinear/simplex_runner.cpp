@@ -1,0 +1,90 @@
+#include "regression/nonlinear/simplex_runner.h"
+
+#include <chrono>
+#include <utility>
+
+namespace tav {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+constexpr auto kProgressInterval = std::chrono::milliseconds(50);
+
+void Post(const SimplexRunnerEvents& events, std::function<void()> f) {
+  if (events.post)
+    events.post(std::move(f));
+  else
+    f();
+}
+
+}  // namespace
+
+void RunSimplexSequence(const SimplexRunRequest& request, const SimplexRunnerEvents& events,
+                        const std::function<bool()>& autoRestart, const std::function<bool()>& interrupted) {
+  NonlinearObjective objective(request.objective);
+  const SimplexObjective f = [&](std::span<const double> b) {
+    const ModelValueResult r = objective.Evaluate(b);
+    if (r.status != NumericStatus::Success && request.failed) request.failed(objective, b, r);
+    return r.value;
+  };
+  SimplexInputs inputs;
+  inputs.start = request.start;
+  inputs.lower = request.objective.lower;
+  inputs.upper = request.objective.upper;
+  inputs.rules = request.rules;
+  inputs.rejectedValue = kFailedObjective;
+
+  Clock::time_point lastNote{};
+  bool firstIteration = true;
+  SimplexCallbacks callbacks;
+  callbacks.interrupted = interrupted;
+  callbacks.progress = [&](const SimplexProgress& p) {
+    if (!events.progress) return;
+    if (p.kind == SimplexProgress::Kind::Iteration) {
+      const Clock::time_point now = Clock::now();
+      if (!firstIteration && now - lastNote < kProgressInterval) return;
+      firstIteration = false;
+      lastNote = now;
+    }
+    SimplexNote note{p.kind, p.percent, p.iteration, p.best, {p.bestPoint.begin(), p.bestPoint.end()}};
+    Post(events, [progress = events.progress, note = std::move(note)] { progress(note); });
+  };
+
+  for (;;) {
+    firstIteration = true;
+    const double f0 = f(inputs.start);
+    if (events.runStarted) Post(events, [started = events.runStarted, f0, b = inputs.start] { started(f0, b); });
+    SimplexResult result = MinimizeSimplex(f, inputs, request.uniform, callbacks);
+    inputs.start = result.b;
+    const bool again = autoRestart && autoRestart() && !(interrupted && interrupted());
+    if (events.runFinished) Post(events, [done = events.runFinished, result = std::move(result)] { done(result); });
+    if (!again) break;
+  }
+  if (events.finished) Post(events, events.finished);
+}
+
+SimplexRunner::~SimplexRunner() { Stop(); }
+
+bool SimplexRunner::Start(SimplexRunRequest request, SimplexRunnerEvents events) {
+  if (running_->load()) return false;
+  if (worker_.joinable()) worker_.join();
+  // An interruption of the runs before must not stop this one as soon as
+  // its start simplex is built.
+  interrupt_->store(false);
+  running_->store(true);
+  worker_ = std::thread([request = std::move(request), events = std::move(events), running = running_,
+                         autoRestart = autoRestart_, interrupt = interrupt_]() mutable {
+    RunSimplexSequence(
+        request, events, [&] { return autoRestart->load(); }, [&] { return interrupt->load(); });
+    running->store(false);
+  });
+  return true;
+}
+
+void SimplexRunner::Stop() {
+  if (!worker_.joinable()) return;
+  autoRestart_->store(false);
+  interrupt_->store(true);
+  worker_.join();
+}
+
+}  // namespace tav
