@@ -107,11 +107,6 @@ Eigen::MatrixXd AverageScaledOuterProduct(const Eigen::MatrixXd& d, const Eigen:
   return M;
 }
 
-TValueResult TValue(double n, double b, double v) {
-  if (!(v > 0.0)) return {0.0, true};
-  return {std::sqrt(n) * b / std::sqrt(v), false};
-}
-
 OuterProductInverse InvertOuterProduct(const Eigen::MatrixXd& M) {
   OuterProductInverse out;
   const MatrixInversionResult inv = InvertMatrix(M);

@@ -3,7 +3,7 @@
 // after the simplex has found b: the numerical derivatives of the model value
 // with respect to b at every observation, the averages of their outer
 // products over the estimation sample, the variance matrices of sqrt(n)
-// times the estimation error built from them, t-values, the response and
+// times the estimation error built from them, the response and
 // residual series of a regression, and the information criteria of a
 // log-likelihood.
 //
@@ -48,13 +48,6 @@ DerivativeSeries ModelValueDerivatives(const ModelProgram& program, const Eigen:
 Eigen::MatrixXd AverageOuterProduct(const Eigen::MatrixXd& d, const std::vector<ObservationFlag>& flags);
 Eigen::MatrixXd AverageScaledOuterProduct(const Eigen::MatrixXd& d, const Eigen::VectorXd& u,
                                           const std::vector<ObservationFlag>& flags);
-
-struct [[nodiscard]] TValueResult {
-  double t = 0.0;
-  bool failed = false;  // v not above 0 (or NaN): t is then 0
-};
-// sqrt(n) b / sqrt(v), v the variance of sqrt(n)(b - b0).
-TValueResult TValue(double n, double b, double v);
 
 enum class VarianceFailure : uint8_t {
   None,

@@ -96,8 +96,8 @@ struct FirstMoments {
   int n = 0;
 };
 
-FirstMoments SumChunkFirstMoments(const LeastSquaresSpecification& spec, int k, Eigen::Index first,
-                                  Eigen::Index end, std::vector<unsigned char>& used) {
+FirstMoments SumChunkFirstMoments(const LeastSquaresSpecification& spec, int k, Eigen::Index first, Eigen::Index end,
+                                  std::vector<unsigned char>& used) {
   FirstMoments m(k);
   std::vector<double> row(static_cast<size_t>(k) + 1);
   for (Eigen::Index t = first; t < end; ++t) {
@@ -246,8 +246,8 @@ void ResidualStatistics(const LeastSquaresSpecification& spec, const DoubleDoubl
 }  // namespace
 
 double LeastSquaresResult::ser() const { return std::sqrt(s2()); }
-double LeastSquaresResult::standardError(int i) const { return std::sqrt(V(i, i) / n); }
-double LeastSquaresResult::hcStandardError(int i) const { return std::sqrt(W(i, i) / n); }
+double LeastSquaresResult::standardError(int i) const { return classical().standardError(i); }
+double LeastSquaresResult::hcStandardError(int i) const { return robust().standardError(i); }
 
 LeastSquaresResult EstimateLeastSquares(const LeastSquaresSpecification& spec) {
   LeastSquaresResult r;
@@ -295,11 +295,6 @@ LeastSquaresResult EstimateLeastSquares(const LeastSquaresSpecification& spec) {
   r.failure = LeastSquaresFailure::None;
   r.status = NumericStatus::Success;
   return r;
-}
-
-TValue ComputeTValue(double n, double estimate, double variance) {
-  if (!(variance > 0)) return {0.0, true};
-  return {std::sqrt(n) * estimate / std::sqrt(variance), false};
 }
 
 double InformationCriterion(InformationCriterionKind kind, double n, double k, double rss) {

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "num/core/numeric_status.h"
+#include "num/regression/parameter_inference.h"
 
 namespace tav {
 
@@ -97,19 +98,15 @@ struct [[nodiscard]] LeastSquaresResult {
   double adjustedR2() const { return 1 - s2() / (tss / (n - 1)); }
   // ((TSS - RSS)/(k - 1)) / s^2, on k - 1 and n - k degrees of freedom.
   double overallF() const { return ((tss - rss) / (k - 1)) / s2(); }
+  // The t-values and standard errors (num/regression/parameter_inference.h)
+  // of the classical V and of White's W.
+  ParameterInference classical() const { return {b, V, static_cast<double>(n)}; }
+  ParameterInference robust() const { return {b, W, static_cast<double>(n)}; }
   double standardError(int i) const;    // sqrt(V(i, i)/n)
   double hcStandardError(int i) const;  // sqrt(W(i, i)/n)
 };
 
 LeastSquaresResult EstimateLeastSquares(const LeastSquaresSpecification& spec);
-
-// t = sqrt(n) estimate / sqrt(variance) for a variance above 0 (error false);
-// otherwise t = 0 and error true. variance is the diagonal element of V or W.
-struct [[nodiscard]] TValue {
-  double t = 0;
-  bool error = true;
-};
-TValue ComputeTValue(double n, double estimate, double variance);
 
 // ln(RSS/n) + penalty: Akaike 2k/n, Hannan-Quinn 2k ln(ln n)/n, Schwarz
 // k ln(n)/n.

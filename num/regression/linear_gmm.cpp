@@ -3,7 +3,6 @@
 #include <cmath>
 
 #include "num/core/double_double_matrix.h"
-#include "num/distributions/distributions.h"
 #include "num/linalg/matrix_inversion.h"
 #include "num/regression/moment_inversion.h"
 
@@ -198,8 +197,6 @@ JTest ComputeJTest(const LinearGmmSystem& sys, const Eigen::VectorXd& b, const E
   return j;
 }
 
-double LinearGmmResult::tValue(int l) const { return std::sqrt(static_cast<double>(n)) * b(l) / std::sqrt(V(l, l)); }
-double LinearGmmResult::pValue(int l) const { return NormalTwoSidedP(tValue(l)); }
 double LinearGmmResult::pseudoR2(int i) const { return 1 - residuals.Sigma(i, i) / residuals.VY(i, i); }
 
 LinearGmmResult EstimateLinearGmm(const LinearGmmSystem& sys, const Eigen::VectorXd& start, PanelOption panel) {

@@ -33,6 +33,7 @@
 #include <vector>
 
 #include "num/core/numeric_status.h"
+#include "num/regression/parameter_inference.h"
 
 namespace tav {
 
@@ -134,8 +135,8 @@ struct [[nodiscard]] LinearGmmResult {
   ResidualCovariance residuals;  // at the final estimate
   JTest j;
 
-  double tValue(int l) const;  // sqrt(n) b(l) / sqrt(V(l, l)), l from 0
-  double pValue(int l) const;  // two-sided, normal
+  // t-values and p-values (num/regression/parameter_inference.h).
+  ParameterInference inference() const { return {b, V, static_cast<double>(n)}; }
   // 1 - Sigma(i,i) / VY(i,i), Sigma after the panel restriction; i from 0.
   double pseudoR2(int i) const;
 };

@@ -3,7 +3,6 @@
 #include <cmath>
 
 #include "num/core/double_double_matrix.h"
-#include "num/distributions/distributions.h"
 #include "num/regression/moment_inversion.h"
 
 namespace tav {
@@ -23,11 +22,7 @@ TwoStageLeastSquaresResult Fail(TwoStageLeastSquaresResult r, Failure failure) {
 }  // namespace
 
 double TwoStageLeastSquaresResult::ser() const { return std::sqrt(s2()); }
-double TwoStageLeastSquaresResult::standardError(int i) const { return std::sqrt(V(i, i) / n); }
-double TwoStageLeastSquaresResult::tValue(int i) const {
-  return std::sqrt(static_cast<double>(n)) * b(i) / std::sqrt(V(i, i));
-}
-double TwoStageLeastSquaresResult::pValue(int i) const { return NormalTwoSidedP(std::fabs(tValue(i))); }
+double TwoStageLeastSquaresResult::standardError(int i) const { return inference().standardError(i); }
 
 TwoStageLeastSquaresResult EstimateTwoStageLeastSquares(const TwoStageLeastSquaresSpecification& spec) {
   TwoStageLeastSquaresResult r;

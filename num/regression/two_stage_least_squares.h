@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "num/core/numeric_status.h"
+#include "num/regression/parameter_inference.h"
 
 namespace tav {
 
@@ -56,9 +57,9 @@ struct [[nodiscard]] TwoStageLeastSquaresResult {
   double ser() const;
   double r2() const { return 1 - rss / tss; }
   double adjustedR2() const { return 1 - s2() / (tss / (n - 1)); }
+  // Standard errors, t-values and p-values (num/regression/parameter_inference.h).
+  ParameterInference inference() const { return {b, V, static_cast<double>(n)}; }
   double standardError(int i) const;  // sqrt(V(i, i)/n)
-  double tValue(int i) const;         // sqrt(n) b(i) / sqrt(V(i, i))
-  double pValue(int i) const;         // two-sided, from the normal distribution
 };
 
 TwoStageLeastSquaresResult EstimateTwoStageLeastSquares(const TwoStageLeastSquaresSpecification& spec);

@@ -3,7 +3,7 @@
 #include "regression/nonlinear/nonlinear_program.h"
 
 int main(int argc, char** argv) {
-  tav::ModuleSetup setup = tav::NonlinearProgramSetup();
+  tav::ModuleSetup setup = tav::NonlinearProgramSetup(tav::NonlinearEstimator::LeastSquares);
   setup.model.interceptAlways = true;
   setup.minimizeForTour = true;
   return tav::RunModule(argc, argv, setup);

@@ -3,7 +3,7 @@
 #include "regression/nonlinear/nonlinear_program.h"
 
 int main(int argc, char** argv) {
-  tav::ModuleSetup setup = tav::NonlinearProgramSetup();
+  tav::ModuleSetup setup = tav::NonlinearProgramSetup(tav::NonlinearEstimator::MaximumLikelihood);
   setup.selection.acceptYInfoAtOnce = true;
   setup.model.likelihoodModel = true;
   setup.model.interceptAlways = true;

@@ -63,7 +63,7 @@ void Unwritten(const std::string& name) {
 int SavedDataType() { return KeptDataType(); }
 
 void StartMomentProgram() {
-  StartNonlinearProgram(ProgramName());
+  StartNonlinearProgram(NonlinearEstimator::Moments);
   const NonlinearMode& mode = NL();
   SelectionSettings& sel = Sel();
   sel.SelVarTitle = mode.selVarTitle;
@@ -82,7 +82,7 @@ void StartMomentProgram() {
 }
 
 ModuleSetup MomentProgramSetup() {
-  ModuleSetup setup = NonlinearProgramSetup();
+  ModuleSetup setup = NonlinearProgramSetup(NonlinearEstimator::Moments);
   setup.start = [] { StartMomentProgram(); };
   setup.startInSession = [checkAndClear = setup.startInSession] {
     checkAndClear();

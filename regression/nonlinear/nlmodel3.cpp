@@ -301,6 +301,7 @@ class NLModel3 : public ui::Form {
     SetStartValues(b);
     Text4->setText(ValueLines(b));
     (void)ClearSimplexRunRecords(RunFile());
+    runStops_.clear();
     Busy(false);
     Command1->setFocus();
   }
@@ -378,6 +379,7 @@ class NLModel3 : public ui::Form {
     const double f = objective(b);
     Text1->setText(IterationLine(0, Mode().objectiveLabel, Shown(f), b) + " Consistent initial estimates");
     (void)AppendSimplexRunRecord(RunFile(), {f, b});
+    runStops_.push_back(SimplexStop::Converged);  // consistent estimates need no iteration
     ShowSolution();
     Command7->setEnabled(true);
   }
@@ -452,6 +454,7 @@ class NLModel3 : public ui::Form {
     Text1->setText(IterationLine(r.iterations + 1, Mode().objectiveLabel, Shown(r.f), r.b));
     Label0->setCaption(RunCaption(r));
     (void)AppendSimplexRunRecord(RunFile(), {r.f, r.b});
+    runStops_.push_back(r.stop);
     lastRun_ = r;
   }
 
@@ -580,6 +583,7 @@ class NLModel3 : public ui::Form {
     List2->addItem(NumToText(v));
     for (double x : best->b) List2->addItem(NumToText(x));
     solution_ = *best;
+    solutionStop_ = StopOfRecord(*records, *best);
     for (Control* c : {Command1, Command2}) c->setVisible(false);
     Command3->setVisible(true);
     Check5->setLeft(Check2->left());
@@ -592,7 +596,16 @@ class NLModel3 : public ui::Form {
     Check2->setEnabled(false);
     Check5->setEnabled(false);
     if (Mode().functions() || !solution_) return;
-    ContinueNonlinearEstimation(*this, solution_->b, solution_->f);
+    ContinueNonlinearEstimation(*this,
+                                {solution_->b, solution_->f, solutionStop_, solutionStop_ == SimplexStop::Converged});
+  }
+
+  // How the run of the record ended: the records of TEMP.TMP follow the
+  // runs of this showing of the form; the last run's ending when they do not.
+  SimplexStop StopOfRecord(const std::vector<SimplexRunRecord>& records, const SimplexRunRecord& record) const {
+    for (size_t j = 0; j < records.size() && j < runStops_.size(); ++j)
+      if (records[j].f == record.f && records[j].b == record.b) return runStops_[j];
+    return lastRun_ ? lastRun_->stop : SimplexStop::Converged;
   }
 
   void OpenTextInEditor() {
@@ -617,6 +630,8 @@ class NLModel3 : public ui::Form {
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
   std::optional<SimplexResult> lastRun_;
   std::optional<SimplexRunRecord> solution_;
+  std::vector<SimplexStop> runStops_;  // one per record of TEMP.TMP
+  SimplexStop solutionStop_ = SimplexStop::Converged;
   std::string keptNote_;
   bool busy_ = false;
   bool startValuesRandom_ = true;

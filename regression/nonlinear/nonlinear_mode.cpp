@@ -5,9 +5,37 @@
 
 namespace tav {
 
-NonlinearMode NonlinearModeOf(const std::string& programName) {
+namespace {
+
+const char* NameOf(NonlinearEstimator estimator) {
+  switch (estimator) {
+    case NonlinearEstimator::MaximumLikelihood:
+      return "OPTLIK";
+    case NonlinearEstimator::Treatment:
+      return "TREATMENT";
+    case NonlinearEstimator::LeastSquares:
+      return "CURVFIT";
+    case NonlinearEstimator::Moments:
+      return "CURVMOM";
+    case NonlinearEstimator::Functions:
+      break;
+  }
+  return "NLFUNCTIONS";
+}
+
+}  // namespace
+
+ObjectiveMode ObjectiveOf(const NonlinearMode& mode) {
+  if (mode.likelihood()) return ObjectiveMode::NegativeLogLikelihood;
+  if (mode.leastSquares()) return ObjectiveMode::SumOfSquares;
+  if (mode.moments()) return ObjectiveMode::Moments;
+  return ObjectiveMode::None;
+}
+
+NonlinearMode NonlinearModeOf(NonlinearEstimator estimator) {
   NonlinearMode m;
-  m.name = UpperCase(programName);
+  m.estimator = estimator;
+  m.name = NameOf(estimator);
   if (m.likelihood()) {
     m.objectiveLabel = "Log-Likelihood";
     m.objectiveIsNegated = true;

@@ -1,17 +1,25 @@
 #pragma once
-// The mode of the nonlinear model programs: the running program's name, by
-// which the shared model builder, review and estimation forms choose their
-// wording and their objective, and after which the model files are named
-// (OPTLIKMOD.TMP, TEMPLATE_CURVFIT.001). Two modes no program of the suite
-// bears are known to the forms as well: TREATMENT, which behaves as the
-// maximum likelihood program, and NLFUNCTIONS, which builds models without
-// an objective.
+// The mode of the nonlinear model programs, which each program's main()
+// sets: the shared model builder, review and estimation forms choose their
+// wording, their objective and their results by it, and the model files are
+// named after it (OPTLIKMOD.TMP, TEMPLATE_CURVFIT.001). Two modes no program
+// of the suite bears are known to the forms as well: the treatment-duration
+// model, which behaves as maximum likelihood, and the model functions,
+// which build models without an objective.
+#include <cstdint>
 #include <string>
+
+#include "num/nonlinear/nonlinear_objective.h"
 
 namespace tav {
 
+enum class NonlinearEstimator : uint8_t { MaximumLikelihood, Treatment, LeastSquares, Moments, Functions };
+
 struct NonlinearMode {
-  std::string name;  // upper case: "OPTLIK", "CURVFIT", "CURVMOM", ...
+  NonlinearEstimator estimator = NonlinearEstimator::MaximumLikelihood;
+  // The stem of the mode's file names and the title of its messages:
+  // "OPTLIK", "TREATMENT", "CURVFIT", "CURVMOM", "NLFUNCTIONS".
+  std::string name;
 
   // The objective as the iteration lines name it, and whether the values
   // shown are minus the minimized one (a log-likelihood).
@@ -27,18 +35,23 @@ struct NonlinearMode {
   std::string selObsTitle;
   std::string yFormCaption;
 
-  bool likelihood() const { return name == "OPTLIK" || name == "TREATMENT"; }
-  bool leastSquares() const { return name == "CURVFIT"; }
-  bool moments() const { return name == "CURVMOM"; }
-  bool functions() const { return name == "NLFUNCTIONS"; }
+  bool likelihood() const {
+    return estimator == NonlinearEstimator::MaximumLikelihood || estimator == NonlinearEstimator::Treatment;
+  }
+  bool leastSquares() const { return estimator == NonlinearEstimator::LeastSquares; }
+  bool moments() const { return estimator == NonlinearEstimator::Moments; }
+  bool functions() const { return estimator == NonlinearEstimator::Functions; }
   // The treatment-duration step is evaluated in the likelihood modes alone.
   bool evaluatesTreatment() const { return likelihood() || functions(); }
 };
 
-// The settings of the mode named (a program name, any case).
-NonlinearMode NonlinearModeOf(const std::string& programName);
+// The objective the simplex minimises in the mode.
+ObjectiveMode ObjectiveOf(const NonlinearMode& mode);
 
-// The running program's mode, set by its start routine.
+// The settings of the mode.
+NonlinearMode NonlinearModeOf(NonlinearEstimator estimator);
+
+// The running program's mode, set by its start routine from its main()'s choice.
 NonlinearMode& NL();
 
 // Files named after the mode, in the data folder.

@@ -34,9 +34,9 @@ void CheckDataSetAndClearHandoverFiles() {
 
 }  // namespace
 
-void StartNonlinearProgram(const std::string& programName) {
+void StartNonlinearProgram(NonlinearEstimator estimator) {
   NonlinearMode& mode = NL();
-  mode = NonlinearModeOf(programName);
+  mode = NonlinearModeOf(estimator);
 
   SelectionSettings& sel = Sel();
   sel.SelVarTitle = mode.selVarTitle;
@@ -72,11 +72,11 @@ void RegisterNonlinearForms() {
   RegisterNonlinearModelForms();
 }
 
-ModuleSetup NonlinearProgramSetup() {
+ModuleSetup NonlinearProgramSetup(NonlinearEstimator estimator) {
   ModuleSetup setup;
   setup.firstForm = "SelVar1";
   setup.registerForms = [] { RegisterNonlinearForms(); };
-  setup.start = [] { StartNonlinearProgram(ProgramName()); };
+  setup.start = [estimator] { StartNonlinearProgram(estimator); };
   setup.startInSession = [] { CheckDataSetAndClearHandoverFiles(); };
   return setup;
 }

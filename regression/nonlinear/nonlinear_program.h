@@ -4,16 +4,18 @@
 // model specification flow that ends in the model builder, and the builder's
 // way in and out.
 #include "forms/wallpaper.h"
+#include "regression/nonlinear/nonlinear_mode.h"
 
 namespace tav {
 
 // What a nonlinear program's main() starts from: first form SelVar1, the
-// forms registered, the start routine; the program adds its traits.
-ModuleSetup NonlinearProgramSetup();
+// forms registered, the start routine of its mode; the program adds its
+// traits.
+ModuleSetup NonlinearProgramSetup(NonlinearEstimator estimator);
 
-// Sets the mode of the program name and the settings of the selection and
-// model forms it implies (the start routine, apart from the files).
-void StartNonlinearProgram(const std::string& programName);
+// Sets the mode and the settings of the selection and model forms it
+// implies (the start routine, apart from the files).
+void StartNonlinearProgram(NonlinearEstimator estimator);
 
 // The builder forms and the forms of the flow that leads to them.
 void RegisterNonlinearForms();

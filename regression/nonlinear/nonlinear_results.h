@@ -1,17 +1,38 @@
 #pragma once
 // The step after the simplex runs of the estimation form NLMODEL3: Continue
-// hands the best run to the results of the running program's mode (maximum
-// likelihood, nonlinear least squares or GMM), which show their progress and
-// text in the form, write the hand-over files and start the post-estimation
-// menu. In CURVMOM's first stage the weight matrix and the first-stage
-// estimates are kept instead and the estimation form is shown afresh.
+// gathers the solution, the prepared run and the data folder's series into
+// the road's inputs (regression/nonlinear/nonlinear_road.h), shows the
+// progress and the results, and starts the post-estimation menu once every
+// hand-over file is written. In CURVMOM's first stage the weight matrix and
+// the first-stage estimates are kept instead and the estimation form is
+// shown afresh.
+#include <filesystem>
+#include <string>
 #include <vector>
 
+#include "num/optim/nelder_mead.h"
 #include "platform/ui.h"
+#include "regression/nonlinear/nonlinear_road.h"
 
 namespace tav {
 
-// b: the estimates b(1)..b(k); objective: the value the simplex minimised.
-void ContinueNonlinearEstimation(ui::Form& estimationForm, const std::vector<double>& b, double objective);
+// The solution Continue hands on: the estimates b(1)..b(k), the objective
+// value the simplex minimised, and how the run that found it ended.
+struct SimplexSolution {
+  std::vector<double> b;
+  double objective = 0.0;
+  SimplexStop stop = SimplexStop::Converged;
+  bool converged = true;
+};
+
+// The road's inputs from the running program's state: the prepared run, the
+// mode, the series of the data folder (not needed by the first GMM stage),
+// the missing-value code, and the progress box's text. GMM's moment series
+// need a missing-value code when some observation has no valid X: the data
+// set gets the suite's code then, as the series are written.
+NonlinearRoadInputs GatherNonlinearInputs(const SimplexSolution& solution, const std::string& progressBox,
+                                          const NonlinearTextOptions& text);
+
+void ContinueNonlinearEstimation(ui::Form& estimationForm, const SimplexSolution& solution);
 
 }  // namespace tav

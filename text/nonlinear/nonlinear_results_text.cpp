@@ -37,8 +37,48 @@ std::string ObjectiveText(double v, bool floatingPoint) {
   return FormatNum(v, floatingPoint ? "0.000000000E+000" : "#############0.000000");
 }
 
-TableCell TCell(double t) {
-  return {TrimmedFormat(t, "#######0.000"), "[" + FormatNum(NormalTwoSidedP(std::fabs(t)), "0.00000") + "]"};
+// The t-value and p-value of parameter i (from 0); on a bound, the bound
+// instead: the normal approximation behind them does not hold there.
+TableCell TCell(const NonlinearEstimate& r, const ParameterInference& p, int i) {
+  switch (r.bound(i)) {
+    case BoundSide::Lower:
+      return {"lower bound", ""};
+    case BoundSide::Upper:
+      return {"upper bound", ""};
+    case BoundSide::Interior:
+      break;
+  }
+  return {TrimmedFormat(p.tValue(i), "#######0.000"), "[" + FormatNum(p.pValue(i), "0.00000") + "]"};
+}
+
+// Below the table: which estimates lie on a bound, and why they have no
+// t-value; empty when none does.
+std::string BoundNote(const NonlinearEstimate& r) {
+  std::string out;
+  for (int i = 0; i < r.k(); ++i) {
+    if (!r.onBound(i)) continue;
+    const bool lower = r.bound(i) == BoundSide::Lower;
+    const double bound = lower ? r.lower[static_cast<size_t>(i)] : r.upper[static_cast<size_t>(i)];
+    AppendWrappedText(out,
+                      ParameterLabel(i + 1) + " lies on its " + (lower ? "lower" : "upper") + " bound " +
+                          Trimmed(bound) +
+                          ": no t-value or p-value is given, as the normal approximation "
+                          "does not hold on a bound.",
+                      kWidth);
+    out += kCrLf;
+  }
+  return out;
+}
+
+// The results text's head: the method note, the ending's warning where
+// the iteration did not succeed, and the title of the table.
+std::string ResultsHead(const NonlinearEstimate& r) {
+  std::string out = kCrLf;
+  out += SimplexMethodNote(r.mode, kWidth);
+  out += std::string(kCrLf) + kCrLf;
+  const std::string note = EstimateEndingNote(r);
+  if (!note.empty()) out += note + kCrLf + kCrLf;
+  return out + "Estimation results:" + kCrLf;
 }
 
 // "b(1),b(2), " or "b(1),...,b(k), ".
@@ -126,14 +166,21 @@ std::string ZeroRowNote(const Eigen::MatrixXd& M, MatrixRowSubject subject) {
   return out + kCrLf + kCrLf;
 }
 
-std::string SimplexMethodNote(std::string_view mode, int width) {
+std::string SimplexMethodNote(ObjectiveMode mode, int width) {
   std::string first;
-  if (mode == "OPTLIK" || mode == "TREATMENT")
-    first = "The log-likelihood function has been maximized ";
-  else if (mode == "CURVFIT")
-    first = "The objective function (RSS) has been minimized ";
-  else if (mode == "CURVMOM")
-    first = "The GMM objective function has been minimized ";
+  switch (mode) {
+    case ObjectiveMode::NegativeLogLikelihood:
+      first = "The log-likelihood function has been maximized ";
+      break;
+    case ObjectiveMode::SumOfSquares:
+      first = "The objective function (RSS) has been minimized ";
+      break;
+    case ObjectiveMode::Moments:
+      first = "The GMM objective function has been minimized ";
+      break;
+    case ObjectiveMode::None:
+      break;
+  }
   std::string out;
   AppendWrappedText(out,
                     first + "using the simplex method of Nelder and Mead. " +
@@ -185,117 +232,93 @@ std::string InformationCriteriaText(double logLikelihood, double n, double k, bo
          line("     Hannan-Quinn:", value(ic.hannanQuinn)) + line("     Schwarz:", value(ic.schwarz));
 }
 
-NonlinearResultText WriteMaximumLikelihoodResults(const LikelihoodTextInputs& in) {
+NonlinearResultText WriteMaximumLikelihoodResults(const NonlinearEstimate& r, const NonlinearTextOptions& o) {
   NonlinearResultText out;
-  const int k = static_cast<int>(in.b.size());
-  out.text = kCrLf;
-  out.text += SimplexMethodNote(in.mode, kWidth);
-  out.text += std::string(kCrLf) + kCrLf + "Estimation results:" + kCrLf;
+  const int k = r.k();
+  const ParameterInference p = r.inference();
+  out.text = ResultsHead(r);
   std::vector<std::vector<TableCell>> rows = {{{"Parameters", ""}, {"ML estimate", ""}, {"t-value", "[p-value]"}}};
-  for (int i = 1; i <= k; ++i) {
-    const TValueResult t = TValue(in.n, in.b(i - 1), in.V(i - 1, i - 1));
-    rows.push_back({{ParameterLabel(i), ""}, {EstimateText(in.b(i - 1), in.floatingPoint), ""}, TCell(t.t)});
-  }
+  for (int i = 1; i <= k; ++i)
+    rows.push_back({{ParameterLabel(i), ""}, {EstimateText(r.b(i - 1), o.floatingPoint), ""}, TCell(r, p, i - 1)});
   AppendTable(out, rows);
+  out.text += BoundNote(r);
   out.text += std::string(kCrLf) + "[The two-sided p-values are based on the normal approximation]" + kCrLf + kCrLf;
-  out.text += "Log-Likelihood:" + InField(ObjectiveText(in.logLikelihood, in.floatingPoint), 20) + kCrLf;
-  out.text += PaddedRight("n:", 15) + InField(FormatNum(in.n, "################0"), 20) + kCrLf + kCrLf;
-  out.text += InformationCriteriaText(in.logLikelihood, in.n, k, in.floatingPoint) + kCrLf;
-  if (in.showVariance) {
+  out.text += "Log-Likelihood:" + InField(ObjectiveText(r.criterion, o.floatingPoint), 20) + kCrLf;
+  out.text += PaddedRight("n:", 15) + InField(FormatNum(r.n, "################0"), 20) + kCrLf + kCrLf;
+  out.text += InformationCriteriaText(r.criterion, r.n, k, o.floatingPoint) + kCrLf;
+  if (o.showVariance) {
     AppendWrappedText(out.text,
                       "If the model is correctly specified then the ML parameter estimators " + EstimatorList(k) +
                           "minus their true values, times the square root of the sample size n, are "
                           "(asymptotically) jointly normally distributed with zero mean vector and variance matrix: ",
                       kWidth);
-    out.text += std::string(kCrLf) + kCrLf + ScientificMatrixText(in.V, k, k, "") + kCrLf;
+    out.text += std::string(kCrLf) + kCrLf + ScientificMatrixText(r.V, k, k, "") + kCrLf;
   }
   return out;
 }
 
-NonlinearResultText WriteNonlinearLeastSquaresResults(const LeastSquaresTextInputs& in) {
+NonlinearResultText WriteNonlinearLeastSquaresResults(const NonlinearEstimate& r, const NonlinearTextOptions& o) {
   NonlinearResultText out;
-  const int k = static_cast<int>(in.b.size());
-  out.text = kCrLf;
-  out.text += SimplexMethodNote("CURVFIT", kWidth);
-  out.text += std::string(kCrLf) + kCrLf + "Estimation results:" + kCrLf;
+  const int k = r.k();
+  const ParameterInference standard = r.inference(), robust = r.robust();
+  out.text = ResultsHead(r);
   std::vector<std::vector<TableCell>> rows = {
       {{"Parameters", ""}, {"Estimate", ""}, {"t-value", "[p-value]"}, {"H.C. t-value(*)", "[H.C. p-value]"}}};
-  for (int i = 1; i <= k; ++i) {
-    const double b = in.b(i - 1);
-    const TValueResult t = TValue(in.n, b, in.V(i - 1, i - 1));
-    if (t.failed) {
-      out.ok = false;
-      out.failure = TValueFailure(false, i, in.V, in.A);
-      return out;
-    }
-    const TValueResult th = TValue(in.n, b, in.H(i - 1, i - 1));
-    if (th.failed) {
-      out.ok = false;
-      out.failure = TValueFailure(true, i, in.H, in.A);
-      return out;
-    }
-    rows.push_back({{ParameterLabel(i), ""}, {EstimateText(b, in.floatingPoint), ""}, TCell(t.t), TCell(th.t)});
-  }
+  for (int i = 1; i <= k; ++i)
+    rows.push_back({{ParameterLabel(i), ""},
+                    {EstimateText(r.b(i - 1), o.floatingPoint), ""},
+                    TCell(r, standard, i - 1),
+                    TCell(r, robust, i - 1)});
   AppendTable(out, rows);
+  out.text += BoundNote(r);
   out.text += std::string(kCrLf) + "(*) Based on White's heteroskedasticity consistent variance matrix." + kCrLf +
               "[The two-sided p-values are based on the normal approximation]" + kCrLf + kCrLf;
   const auto summary = [&](const std::string& label, const std::string& value) {
     out.text += (label + std::string(15, ' ')).substr(0, 15) + InField(value, 15) + kCrLf;
   };
   // A constant Y leaves R-square undefined; it is shown as 0.
-  const double r2 = in.tss > 0 ? 1.0 - in.rss / in.tss : 0.0;
-  summary("RSS:", ObjectiveText(in.rss, in.floatingPoint));
-  summary("s.e.", ObjectiveText(std::sqrt(in.s2), in.floatingPoint));
+  const double r2 = r.tss > 0 ? 1.0 - r.criterion / r.tss : 0.0;
+  summary("RSS:", ObjectiveText(r.criterion, o.floatingPoint));
+  summary("s.e.", ObjectiveText(std::sqrt(r.s2), o.floatingPoint));
   summary("R-square:", FormatNum(r2, "0.0000"));
-  summary("n:", FormatNum(in.n, "################0"));
-  if (in.showVariance) {
+  summary("n:", FormatNum(r.n, "################0"));
+  if (o.showVariance) {
     out.text += kCrLf;
     std::string p = "If the model is correctly specified, in the sense that the conditional ";
     p += "expectation of the model error U relative to the X variables ";
-    p +=
-        in.timeSeries ? "and all lagged dependent (Y) variables and lagged X variables equals zero, " : "equals zero, ";
+    p += o.timeSeries ? "and all lagged dependent (Y) variables and lagged X variables equals zero, " : "equals zero, ";
     p += "then the NLLS parameter estimators " + EstimatorList(k);
     p += "minus their true values, times the square root of the sample size n, are (asymptotically) jointly ";
     p += "normally distributed with zero mean vector and variance matrix:";
     AppendWrappedText(out.text, p, kWidth);
-    out.text += std::string(kCrLf) + kCrLf + ScientificMatrixText(in.V, k, k, "");
+    out.text += std::string(kCrLf) + kCrLf + ScientificMatrixText(r.V, k, k, "");
     out.text += std::string(kCrLf) + "provided that the conditional variance of the model error U is constant";
     out.text += std::string(kCrLf) + "(U is homoskedastic), or" + kCrLf + kCrLf;
-    out.text += ScientificMatrixText(in.H, k, k, "");
+    out.text += ScientificMatrixText(r.H, k, k, "");
     out.text += std::string(kCrLf) + "if the conditional variance of the model error U is not constant";
     out.text += std::string(kCrLf) + "(U is heteroskedastic)." + kCrLf;
   }
   return out;
 }
 
-NonlinearResultText WriteGmmResults(const GmmTextInputs& in) {
+NonlinearResultText WriteGmmResults(const NonlinearEstimate& r, const NonlinearTextOptions& o) {
   NonlinearResultText out;
-  const int k = static_cast<int>(in.b.size());
-  out.text = kCrLf;
-  out.text += SimplexMethodNote("CURVMOM", kWidth);
-  out.text += std::string(kCrLf) + kCrLf + "Estimation results:" + kCrLf;
+  const int k = r.k();
+  const ParameterInference p = r.inference();
+  out.text = ResultsHead(r);
   std::vector<std::vector<TableCell>> rows = {{{"Parameters", ""}, {"GMM estimate", ""}, {"t-value", "[p-value]"}}};
-  for (int i = 1; i <= k; ++i) {
-    const TValueResult t = TValue(in.n, in.b(i - 1), in.V(i - 1, i - 1));
-    if (t.failed) {
-      out.ok = false;
-      out.failure = std::string(kCrLf) + "Error while calculating t-value: " + kCrLf + "Variance of sqr(n)" +
-                    ParameterLabel(i) + ":" + NumToText(in.V(i - 1, i - 1)) + kCrLf +
-                    ScientificMatrixText(in.V, k, k, "Variance matrix:") + kCrLf +
-                    "There is a non-positive entry on the diagonal at position " + Trimmed(i) + "!" + kCrLf;
-      return out;
-    }
-    rows.push_back({{ParameterLabel(i), ""}, {EstimateText(in.b(i - 1), in.floatingPoint), ""}, TCell(t.t)});
-  }
+  for (int i = 1; i <= k; ++i)
+    rows.push_back({{ParameterLabel(i), ""}, {EstimateText(r.b(i - 1), o.floatingPoint), ""}, TCell(r, p, i - 1)});
   AppendTable(out, rows);
+  out.text += BoundNote(r);
   out.text += std::string(kCrLf) + "[The two-sided p-values are based on the normal approximation]" + kCrLf + kCrLf;
   out.text += PaddedRight("GMM objective function:", 25) +
-              InField(in.floatingPoint ? FormatNum(in.objective, "0.000000000E+000")
-                                       : FormatNum(in.objective, "#############0.000000"),
+              InField(o.floatingPoint ? FormatNum(r.criterion, "0.000000000E+000")
+                                      : FormatNum(r.criterion, "#############0.000000"),
                       15) +
               kCrLf;
-  out.text += PaddedRight("n:", 25) + InField(FormatNum(in.n, "################0"), 15) + kCrLf;
-  const int df = in.moments - k;
+  out.text += PaddedRight("n:", 25) + InField(FormatNum(r.n, "################0"), 15) + kCrLf;
+  const int df = r.moments - k;
   if (df > 0) {
     out.text += kCrLf;
     AppendWrappedText(out.text,
@@ -303,21 +326,21 @@ NonlinearResultText WriteGmmResults(const GmmTextInputs& in) {
                       "size n, will be asymptotically Chi-square(" +
                           Trimmed(df) + ") distributed:",
                       kWidth);
-    const double j = in.n * in.objective;
+    const double j = r.n * r.criterion;
     out.text += std::string(kCrLf) + "Test statistic = " + TrimmedFormat(j, "#################0.000000") + kCrLf;
     const TestConclusionLines c = WriteTestConclusion(j, df);
     for (const std::string* line : {&c.pLine, &c.levelLine, &c.criticalLine, &c.conclusionLine})
       out.text += *line + kCrLf;
     out.text += kCrLf;
   }
-  if (in.showVariance) {
+  if (o.showVariance) {
     out.text += kCrLf;
     AppendWrappedText(out.text,
                       "If the model is correctly specified then the GMM parameter estimators " + EstimatorList(k) +
                           "minus their true values, times the square root of the sample size n, are "
                           "(asymptotically) jointly normally distributed with zero mean vector and variance matrix: ",
                       kWidth);
-    out.text += std::string(kCrLf) + kCrLf + ScientificMatrixText(in.V, k, k, "") + kCrLf;
+    out.text += std::string(kCrLf) + kCrLf + ScientificMatrixText(r.V, k, k, "") + kCrLf;
   }
   return out;
 }
@@ -343,6 +366,163 @@ std::string SingularMomentProductText(const Eigen::MatrixXd& A) {
          kCrLf + ScientificMatrixText(A, m, m, "Singular matrix A:") + kCrLf +
          "This is the average of the outer products of the vectors of unconditional moments" +
          ZeroRowNote(A, MatrixRowSubject::Moments);
+}
+
+NonlinearResultText WriteNonlinearResults(const NonlinearEstimate& r, const NonlinearTextOptions& options) {
+  switch (r.mode) {
+    case ObjectiveMode::SumOfSquares:
+      return WriteNonlinearLeastSquaresResults(r, options);
+    case ObjectiveMode::Moments:
+      return WriteGmmResults(r, options);
+    case ObjectiveMode::NegativeLogLikelihood:
+    case ObjectiveMode::None:
+      break;
+  }
+  return WriteMaximumLikelihoodResults(r, options);
+}
+
+namespace {
+
+// "b(2)", "b(2) and b(4)", "b(1), b(2) and b(4)".
+std::string BoundParameters(const NonlinearEstimate& r) {
+  std::vector<std::string> names;
+  for (int i = 0; i < r.k(); ++i)
+    if (r.onBound(i)) names.push_back(ParameterLabel(i + 1));
+  std::string out;
+  for (size_t i = 0; i < names.size(); ++i) {
+    if (i > 0) out += i + 1 == names.size() ? " and " : ", ";
+    out += names[i];
+  }
+  return out;
+}
+
+}  // namespace
+
+std::string EstimateEndingTitle(const NonlinearEstimate& r) {
+  switch (r.ending) {
+    case EstimateEnding::Converged:
+      if (r.interior()) return " SIMPLEX procedure successfully completed";
+      return " WARNING: SIMPLEX procedure ended on the bound of " + BoundParameters(r) +
+             ". Solution is not an interior optimum";
+    case EstimateEnding::IterationLimit:
+      return " WARNING: SIMPLEX procedure exceeds maximum number of iterations. Solution is not optimal";
+    case EstimateEnding::Interrupted:
+      return " WARNING: SIMPLEX procedure interrupted before convergence. Solution is not optimal";
+    case EstimateEnding::Flat:
+      return " WARNING: SIMPLEX procedure stopped on a flat objective function. Solution is not optimal";
+    case EstimateEnding::Failed:
+      break;
+  }
+  return " WARNING: SIMPLEX procedure failed. Solution is not optimal";
+}
+
+std::string EstimateEndingNote(const NonlinearEstimate& r) {
+  std::string why;
+  switch (r.ending) {
+    case EstimateEnding::Converged:
+      break;
+    case EstimateEnding::IterationLimit:
+      why = "the simplex iteration stopped at the maximum number of iterations before it converged. ";
+      break;
+    case EstimateEnding::Interrupted:
+      why = "the simplex iteration was interrupted before it converged. ";
+      break;
+    case EstimateEnding::Flat:
+      why =
+          "the simplex iteration stopped because the objective function had the same value at all start "
+          "vertices. ";
+      break;
+    case EstimateEnding::Failed:
+      why = "the simplex iteration found no parameter values at which the model can be evaluated. ";
+      break;
+  }
+  std::string text;
+  if (!why.empty()) text = "WARNING: " + why + "The solution below is not optimal.";
+  if (!r.interior()) {
+    const std::string bound = "the estimate of " + BoundParameters(r) +
+                              " lies on its bound, so the solution is not an interior optimum. Widen the bounds "
+                              "and estimate again, unless the bound belongs to the model.";
+    text += text.empty() ? "WARNING: " + bound : " Moreover, " + bound;
+  }
+  std::string out;
+  if (!text.empty()) AppendWrappedText(out, text, kWidth);
+  return out;
+}
+
+std::string SeriesFailureText(std::string_view file) {
+  return std::string(kCrLf) + "The file " + std::string(file) + " of the model does not fit it. Program aborted" +
+         kCrLf;
+}
+
+NonlinearProgressText WriteNonlinearProgress(const NonlinearEstimate& r, std::string_view seriesFile) {
+  using F = NonlinearEstimateFailure;
+  const std::string done = std::string("Done") + kCrLf;
+  const std::string notEnough = "Not enough observations. Program aborted";
+  const int k = r.k();
+  if (r.failure == F::InvalidInput) return {"The estimates do not fit the model. Program aborted"};
+  // The derivatives of the model value, their outer product and its inverse.
+  const auto variance = [&](std::string& s, const char* derivativesStep, const char* varianceStep) -> bool {
+    s += done + derivativesStep;
+    if (r.failure == F::DerivativesFailed) return false;
+    s += done + varianceStep;
+    if (r.failure == F::SingularOuterProduct) {
+      s += SingularOuterProductText(r.outerProduct);
+      return false;
+    }
+    if (r.failure == F::NonPositiveInverseDiagonal) {
+      s += NonPositiveVarianceText(r.outerProductInverse, r.position, r.outerProduct);
+      return false;
+    }
+    return true;
+  };
+  const NonlinearProgressText modelError{std::string("Error in function ") +
+                                             (r.failure == F::ResponseFailed ? "g(x,b)" : "g(z,b)") +
+                                             ". Program aborted!Error",
+                                         true};
+  std::string s;
+  switch (r.mode) {
+    case ObjectiveMode::NegativeLogLikelihood:
+    case ObjectiveMode::None:
+      if (r.failure == F::NotEnoughObservations) return {notEnough};
+      if (r.failure == F::SeriesMismatch) return {SeriesFailureText(seriesFile)};
+      if (!variance(s, "Making derivatives of ln[f(z|b)]: ", "Making variance matrix: "))
+        return r.failure == F::DerivativesFailed ? modelError : NonlinearProgressText{s};
+      return {s + done + "Making output: "};
+    case ObjectiveMode::SumOfSquares:
+      if (r.failure == F::SeriesMismatch) return {SeriesFailureText(seriesFile)};
+      s = std::string(kCrLf) + "Making TSS: ";
+      if (r.failure == F::NotEnoughObservations) return {s + notEnough};
+      s += done + "Making residuals: ";
+      if (r.failure == F::ResponseFailed) return modelError;
+      if (!variance(s, "Making derivatives of g: ", "Making standard variance matrix: "))
+        return r.failure == F::DerivativesFailed ? modelError : NonlinearProgressText{s};
+      s += done + "Making HC variance matrix: " + done + "Making output: ";
+      if (r.failure == F::NonPositiveVariance) s += TValueFailure(false, r.position, r.V, r.outerProduct);
+      if (r.failure == F::NonPositiveRobustVariance) s += TValueFailure(true, r.position, r.H, r.outerProduct);
+      return {s};
+    case ObjectiveMode::Moments:
+      s = kCrLf;
+      if (r.failure == F::NotEnoughObservations) return {s + notEnough};
+      if (r.firstGmmStage) {
+        s += "Making GMM weight matrix W = A^-1: ";
+        if (r.failure == F::SingularMomentProduct) return {s + SingularMomentProductText(r.momentProduct)};
+        return {s + done};
+      }
+      s += "Making variance matrix: ";
+      if (r.failure == F::MomentEvaluationFailed) return {s + "Oops! Error." + kCrLf};
+      if (r.failure == F::SingularGmmVariance)
+        return {s + "Attempt to invert a singular matrix. Respecify your model!" + kCrLf};
+      s += done + kCrLf + ScientificMatrixText(r.V, k, k, "Variance matrix") + kCrLf + "Making output: ";
+      if (r.failure == F::NonPositiveVariance) {
+        const int i = r.position;
+        s += std::string(kCrLf) + "Error while calculating t-value: " + kCrLf + "Variance of sqr(n)" +
+             ParameterLabel(i) + ":" + NumToText(r.V(i - 1, i - 1)) + kCrLf +
+             ScientificMatrixText(r.V, k, k, "Variance matrix:") + kCrLf +
+             "There is a non-positive entry on the diagonal at position " + Trimmed(i) + "!" + kCrLf;
+      }
+      return {s};
+  }
+  return {s};
 }
 
 }  // namespace tav

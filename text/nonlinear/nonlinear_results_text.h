@@ -1,7 +1,7 @@
 #pragma once
 // The result texts of the three nonlinear estimations (maximum likelihood,
-// nonlinear least squares, GMM) and the texts that explain why one could not
-// be completed. Lines end in CR LF; sentences are wrapped at 75 characters.
+// nonlinear least squares, GMM), their progress, and the texts that explain
+// why one could not be completed. Lines end in CR LF; sentences are wrapped at 75 characters.
 //
 // A results table has a header row and one row per parameter, each of two
 // lines; the first column is left-aligned, the others right-aligned, one
@@ -13,6 +13,8 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "num/nonlinear/nonlinear_estimate.h"
 
 namespace tav {
 
@@ -30,10 +32,10 @@ enum class MatrixRowSubject { Parameters, Moments };
 // named b(i); moment rows by their number.
 std::string ZeroRowNote(const Eigen::MatrixXd& M, MatrixRowSubject subject);
 
-// The sentence on the simplex method for the mode ("OPTLIK", "TREATMENT",
-// "CURVFIT", "CURVMOM") and the citation of the algorithm, wrapped; the
-// citation's last line has no line end.
-std::string SimplexMethodNote(std::string_view mode, int width);
+// The sentence on the simplex method for the objective (the log-likelihood
+// maximised, RSS or the GMM objective minimised) and the citation of the
+// algorithm, wrapped; the citation's last line has no line end.
+std::string SimplexMethodNote(ObjectiveMode mode, int width);
 
 // "b(i)".
 std::string ParameterLabel(int i);
@@ -44,50 +46,47 @@ using TableCell = std::array<std::string, 2>;
 std::vector<std::string> LayOutResultTable(const std::vector<std::vector<TableCell>>& rows);
 
 struct NonlinearResultText {
-  bool ok = true;
-  std::string text;                     // the results text (ok)
+  std::string text;                     // the results text
   std::vector<std::string> modelLines;  // the table's lines, for MODEL.TMP
   std::vector<std::string> labels;      // WALDT.TMP: first table line of each parameter
-  std::string failure;                  // not ok: what explains the failure
 };
 
-struct LikelihoodTextInputs {
-  std::string mode = "OPTLIK";
-  Eigen::VectorXd b;
-  Eigen::MatrixXd V;  // variance matrix of sqrt(n)(b - b0)
-  double n = 0;
-  double logLikelihood = 0;
-  bool floatingPoint = false;
-  bool showVariance = false;
+struct NonlinearTextOptions {
+  bool floatingPoint = false;  // estimates and criteria in exponent form
+  bool showVariance = false;   // the variance matrices and the sentence on them
+  bool timeSeries = false;     // least squares: the wording of that sentence
 };
-NonlinearResultText WriteMaximumLikelihoodResults(const LikelihoodTextInputs& in);
+
+// The results text of a successful estimate, by its mode. An estimate on a
+// bound shows "lower bound" or "upper bound" in place of its t-values and
+// p-values, and a sequence that did not converge, or that ended on a bound,
+// is said to have done so above the table.
+NonlinearResultText WriteNonlinearResults(const NonlinearEstimate& r, const NonlinearTextOptions& options);
+NonlinearResultText WriteMaximumLikelihoodResults(const NonlinearEstimate& r, const NonlinearTextOptions& options);
+NonlinearResultText WriteNonlinearLeastSquaresResults(const NonlinearEstimate& r, const NonlinearTextOptions& options);
+NonlinearResultText WriteGmmResults(const NonlinearEstimate& r, const NonlinearTextOptions& options);
 // The block of the three criteria, four lines.
 std::string InformationCriteriaText(double logLikelihood, double n, double k, bool floatingPoint);
 
-struct LeastSquaresTextInputs {
-  Eigen::VectorXd b;
-  Eigen::MatrixXd V, H;  // standard and heteroskedasticity-consistent
-  Eigen::MatrixXd A;     // the average outer product, shown when a t-value fails
-  double n = 0;
-  double rss = 0;
-  double tss = 0;
-  double s2 = 0;
-  bool timeSeries = false;
-  bool floatingPoint = false;
-  bool showVariance = false;
-};
-NonlinearResultText WriteNonlinearLeastSquaresResults(const LeastSquaresTextInputs& in);
+// The title of the results: " SIMPLEX procedure successfully completed"
+// for a converged sequence whose estimates are all interior; otherwise a
+// warning that says why the solution is not an optimum.
+std::string EstimateEndingTitle(const NonlinearEstimate& r);
+// The paragraph above the results table that says the same; empty for a
+// converged interior estimate.
+std::string EstimateEndingNote(const NonlinearEstimate& r);
 
-struct GmmTextInputs {
-  Eigen::VectorXd b;
-  Eigen::MatrixXd V;
-  double n = 0;
-  double objective = 0;  // Q as the solution shows it
-  int moments = 0;       // m
-  bool floatingPoint = false;
-  bool showVariance = false;
+// What the estimation adds to the progress box, step by step, up to
+// "Making output: " (or the step that failed, with the explanation of the
+// failure). A failure of the model's evaluation replaces the box's text.
+// seriesFile: the hand-over file named when the series do not fit.
+struct NonlinearProgressText {
+  std::string text;
+  bool replaces = false;
 };
-NonlinearResultText WriteGmmResults(const GmmTextInputs& in);
+NonlinearProgressText WriteNonlinearProgress(const NonlinearEstimate& r, std::string_view seriesFile);
+// The progress after a hand-over file of the model's series could not be read.
+std::string SeriesFailureText(std::string_view file);
 
 // The explanations of a failed variance matrix: the average outer product M
 // of the derivatives cannot be inverted; or its inverse has a diagonal entry

@@ -60,18 +60,18 @@ Table ParameterTable(const LeastSquaresResult& r, bool floating) {
                      {"Estimate", "", ""},
                      {"t-value", "(S.E.)", "[p-value]"},
                      {"H.C. t-value", "(H.C. S.E.)", "[H.C. p-value]"}}});
-  auto tColumn = [&](int i, const Eigen::MatrixXd& variance) -> std::array<std::string, 3> {
-    const TValue tv = ComputeTValue(r.n, r.b(i), variance(i, i));
-    const double se = std::sqrt(variance(i, i) / r.n);
-    return {Trimmed(FormatNum(tv.t, "#######0.000")), "(" + Trimmed(FormatNum(se, "#################0.00000")) + ")",
-            "[" + FormatNum(NormalTwoSidedP(std::fabs(tv.t)), "0.00000") + "]"};
+  const ParameterInference classical = r.classical(), robust = r.robust();
+  auto tColumn = [&](int i, const ParameterInference& p) -> std::array<std::string, 3> {
+    return {Trimmed(FormatNum(p.tValue(i), "#######0.000")),
+            "(" + Trimmed(FormatNum(p.standardError(i), "#################0.00000")) + ")",
+            "[" + FormatNum(p.pValue(i), "0.00000") + "]"};
   };
   for (int i = 0; i < r.k; ++i) {
     Table::Row row;
     row[0] = {"b(" + Whole(i + 1) + ")", "", ""};
     row[1] = {Trimmed(FormatNum(r.b(i), floating ? kFloating : "#################0.0000000")), "", ""};
-    row[2] = tColumn(i, r.V);
-    row[3] = tColumn(i, r.W);
+    row[2] = tColumn(i, classical);
+    row[3] = tColumn(i, robust);
     t.rows.push_back(row);
   }
   return t;

@@ -59,11 +59,12 @@ LinearGmmText WriteLinearGmmResults(const LinearGmmResult& r) {
   s += kCrLf;
   s += "[The (two-sided) p-values are based on the normal approximation)]";
   s += kCrLf;
+  const ParameterInference inference = r.inference();
   size_t longest = 0;
-  for (int l = 0; l < r.p; ++l) longest = std::max(longest, TValueText(r.tValue(l)).size());
+  for (int l = 0; l < r.p; ++l) longest = std::max(longest, TValueText(inference.tValue(l)).size());
   for (int l = 0; l < r.p; ++l) {
     out.parameterLabels.push_back(
-        ParameterLine(l + 1, r.b(l), r.tValue(l), r.pValue(l), static_cast<int>(longest) + 2));
+        ParameterLine(l + 1, r.b(l), inference.tValue(l), inference.pValue(l), static_cast<int>(longest) + 2));
     s += out.parameterLabels.back() + kCrLf;
   }
   for (int i = 0; i < r.m; ++i) {

@@ -31,11 +31,12 @@ TwoStageLeastSquaresText WriteTwoStageLeastSquaresResults(const TwoStageLeastSqu
   estimates.push_back("2SLS estimate");
   tValues.push_back("t-value");
   pValues.push_back("[p-value]");
+  const ParameterInference inference = r.inference();
   for (int i = 0; i < r.k; ++i) {
     names.push_back(NameCell(i < static_cast<int>(spec.regressorNames.size()) ? spec.regressorNames[i] : ""));
     estimates.push_back(Trimmed(FormatNum(r.b(i), "#############0.000000")));
-    tValues.push_back(Trimmed(FormatNum(r.tValue(i), "#########0.000")));
-    pValues.push_back("[" + FormatNum(r.pValue(i), "0.00000") + "]");
+    tValues.push_back(Trimmed(FormatNum(inference.tValue(i), "#########0.000")));
+    pValues.push_back("[" + FormatNum(inference.pValue(i), "0.00000") + "]");
   }
   size_t w2 = 13, w3 = 9;
   for (size_t i = 0; i < names.size(); ++i) {

@@ -13,6 +13,7 @@
 
 #include "num/distributions/distributions.h"
 #include "num/nonlinear/gmm_moments.h"
+#include "num/nonlinear/nonlinear_estimate.h"
 #include "num/nonlinear/nonlinear_inference.h"
 #include "tests/num/nonlinear/nonlinear_reference.h"
 #include "tests/support/tolerance.h"
@@ -57,6 +58,22 @@ std::vector<ObservationFlag> AllIn(Eigen::Index n) {
   return std::vector<ObservationFlag>(static_cast<size_t>(n), {1, 1, 1});
 }
 
+// The estimation's inputs for a model, its data and a solution, no bounds.
+NonlinearEstimateInputs Inputs(const ModelProgram& program, ObjectiveMode mode, const Eigen::MatrixXd& data,
+                               const Eigen::VectorXd& y, const Eigen::MatrixXd& x, std::vector<double> b,
+                               double objective) {
+  NonlinearEstimateInputs in;
+  in.model.program = program;
+  in.model.data = data;
+  in.model.mode = mode;
+  in.y = y;
+  in.x = x;
+  in.flags = AllIn(x.rows());
+  in.b = std::move(b);
+  in.objective = objective;
+  return in;
+}
+
 TEST(LikelihoodResults, ProbitOuterProductVarianceAgreesWithR) {
   // X(1) = y, X(2) = x, X(3) = 1; p = Probit(b1 x + b2); ln f = y ln p + (1 - y) ln(1 - p).
   const ModelProgram program =
@@ -90,11 +107,19 @@ TEST(LikelihoodResults, ProbitOuterProductVarianceAgreesWithR) {
       EXPECT_CLOSE(M(i, j), mExpected[i][j], test::Rel(1e-7));
       EXPECT_CLOSE(V.inverse(i, j), vExpected[i][j], test::Rel(1e-7));
     }
+  // The estimation as a whole gives the same numbers.
+  const NonlinearEstimate e = EstimateNonlinearInference(
+      Inputs(program, ObjectiveMode::NegativeLogLikelihood, data, Eigen::VectorXd::Zero(n), x, b, -ll.value));
+  ASSERT_EQ(e.status, NumericStatus::Success);
+  EXPECT_EQ(e.n, n);
+  EXPECT_EQ(e.criterion, ll.value);
+  EXPECT_TRUE(e.derivativesMade);
+  const ParameterInference p = e.inference();
   for (int i = 0; i < 2; ++i) {
-    const TValueResult t = TValue(static_cast<double>(n), b[static_cast<size_t>(i)], V.inverse(i, i));
-    ASSERT_FALSE(t.failed);
-    EXPECT_CLOSE(t.t, r[i == 0 ? "t1" : "t2"], test::Rel(1e-7));
-    EXPECT_TRUE(test::NearLog10(NormalTwoSidedP(std::fabs(t.t)), r[i == 0 ? "p1" : "p2"], 6));
+    for (int j = 0; j < 2; ++j) EXPECT_CLOSE(e.V(i, j), vExpected[i][j], test::Rel(1e-7));
+    ASSERT_TRUE(p.hasTValue(i));
+    EXPECT_CLOSE(p.tValue(i), r[i == 0 ? "t1" : "t2"], test::Rel(1e-7));
+    EXPECT_TRUE(test::NearLog10(p.pValue(i), r[i == 0 ? "p1" : "p2"], 6));
   }
   const InformationCriteria ic = LikelihoodInformationCriteria(ll.value, static_cast<double>(n), 2);
   EXPECT_CLOSE(ic.akaike, r["akaike"], test::Rel(1e-12));
@@ -144,14 +169,25 @@ TEST(LeastSquaresResults, ExponentialVarianceMatricesAgreeWithR) {
       EXPECT_CLOSE(v.V(i, j), r["V" + ij], test::Rel(1e-7)) << ij;
       EXPECT_CLOSE(v.H(i, j), r["H" + ij], test::Rel(1e-7)) << ij;
     }
+  // The estimation as a whole gives the same numbers.
+  const NonlinearEstimate e =
+      EstimateNonlinearInference(Inputs(program, ObjectiveMode::SumOfSquares, data, y, x, b, fit.rss));
+  ASSERT_EQ(e.status, NumericStatus::Success);
+  EXPECT_EQ(e.n, n);
+  EXPECT_EQ(e.criterion, fit.rss);
+  EXPECT_EQ(e.tss, tss.tss);
+  EXPECT_EQ(e.s2, v.s2);
+  EXPECT_TRUE(e.responseMade && e.derivativesMade);
+  const ParameterInference standard = e.inference(), robust = e.robust();
   for (int i = 0; i < 2; ++i) {
     const std::string s = std::to_string(i + 1);
-    const double bi = b[static_cast<size_t>(i)];
-    const TValueResult t = TValue(static_cast<double>(n), bi, v.V(i, i));
-    const TValueResult th = TValue(static_cast<double>(n), bi, v.H(i, i));
-    EXPECT_CLOSE(t.t, r["t" + s], test::Rel(1e-7));
-    EXPECT_CLOSE(th.t, r["th" + s], test::Rel(1e-7));
-    EXPECT_TRUE(test::NearLog10(NormalTwoSidedP(std::fabs(th.t)), r["ph" + s], 6));
+    for (int j = 0; j < 2; ++j) {
+      EXPECT_CLOSE(e.V(i, j), r["V" + std::string(names[i][j])], test::Rel(1e-7));
+      EXPECT_CLOSE(e.H(i, j), r["H" + std::string(names[i][j])], test::Rel(1e-7));
+    }
+    EXPECT_CLOSE(standard.tValue(i), r["t" + s], test::Rel(1e-7));
+    EXPECT_CLOSE(robust.tValue(i), r["th" + s], test::Rel(1e-7));
+    EXPECT_TRUE(test::NearLog10(robust.pValue(i), r["ph" + s], 6));
   }
 }
 
@@ -197,8 +233,24 @@ TEST(GmmResults, TwoStagesAndTheJStatisticAgreeWithR) {
   EXPECT_CLOSE(v.D(0, 0), r["D1"], test::Rel(1e-7));
   EXPECT_CLOSE(v.D(1, 0), r["D2"], test::Rel(1e-7));
   EXPECT_CLOSE(v.V(0, 0), r["V"], test::Rel(1e-7));
-  const TValueResult t = TValue(static_cast<double>(n), b2[0], v.V(0, 0));
-  EXPECT_CLOSE(t.t, r["t"], test::Rel(1e-7));
+  // The estimation as a whole: the first stage makes W, the second V and t.
+  NonlinearEstimateInputs stage = Inputs(program, ObjectiveMode::Moments, data, in.col(0), x, b1, r["q1"]);
+  stage.gmmRound = 1;
+  const NonlinearEstimate first = EstimateNonlinearInference(stage);
+  ASSERT_EQ(first.status, NumericStatus::Success);
+  ASSERT_TRUE(first.firstGmmStage);
+  EXPECT_LT((first.weight - w.W).cwiseAbs().maxCoeff(), 1e-12 * w.W.cwiseAbs().maxCoeff());
+  stage.gmmRound = 2;
+  stage.model.weight = first.weight;
+  stage.b = b2;
+  stage.objective = q2;
+  const NonlinearEstimate second = EstimateNonlinearInference(stage);
+  ASSERT_EQ(second.status, NumericStatus::Success);
+  EXPECT_EQ(second.moments, 2);
+  EXPECT_EQ(second.criterion, q2);
+  EXPECT_CLOSE(second.V(0, 0), r["V"], test::Rel(1e-7));
+  EXPECT_CLOSE(second.inference().tValue(0), r["t"], test::Rel(1e-7));
+  EXPECT_TRUE(second.momentSeriesMade);
   const OveridentificationTest j = OveridentifyingRestrictionsTest(static_cast<double>(n), q2, 2, 1);
   EXPECT_EQ(j.df, 1);
   EXPECT_CLOSE(j.j, r["J"], test::Rel(1e-9));
@@ -269,15 +321,15 @@ TEST(NonlinearResults, TValuesAndTheInverseOfTheOuterProduct) {
   struct TCase {
     double n, b, v;
     double t;
-    bool failed;
+    bool has;
   };
-  for (const TCase& c : std::vector<TCase>{{100, 0.5, 4, 2.5, false},
-                                           {100, 0.5, 0, 0, true},
-                                           {100, 0.5, -1, 0, true},
-                                           {100, 0.5, std::nan(""), 0, true}}) {
-    const TValueResult r = TValue(c.n, c.b, c.v);
-    EXPECT_EQ(r.failed, c.failed) << c.v;
-    EXPECT_EQ(r.t, c.t) << c.v;
+  for (const TCase& c : std::vector<TCase>{{100, 0.5, 4, 2.5, true},
+                                           {100, 0.5, 0, 0, false},
+                                           {100, 0.5, -1, 0, false},
+                                           {100, 0.5, std::nan(""), 0, false}}) {
+    const ParameterInference p{Eigen::VectorXd::Constant(1, c.b), Eigen::MatrixXd::Constant(1, 1, c.v), c.n};
+    EXPECT_EQ(p.hasTValue(0), c.has) << c.v;
+    EXPECT_EQ(p.tValue(0), c.t) << c.v;
   }
   // A parameter that does not enter the model: a zero row and column.
   Eigen::Matrix3d zero{{2, 0, 1}, {0, 0, 0}, {1, 0, 3}};
@@ -318,6 +370,53 @@ TEST(GmmResults, MomentSeriesOverEveryObservationWithValidX) {
   const WeightMatrixResult w = SecondStageWeightMatrix(program, sample, {}, {}, ws);
   EXPECT_TRUE(w.singular);
   EXPECT_EQ(w.W.size(), 0);
+}
+
+// How the sequence ended and where the estimates lie: only a converged
+// sequence is converged, and an estimate in the outer thousandth of its
+// bound interval lies on that bound.
+TEST(NonlinearResults, EndingsAndBounds) {
+  struct EndingCase {
+    SimplexStop stop;
+    bool converged;
+    EstimateEnding ending;
+  };
+  for (const EndingCase& c : std::vector<EndingCase>{
+           {SimplexStop::Converged, true, EstimateEnding::Converged},
+           {SimplexStop::IterationLimit, false, EstimateEnding::IterationLimit},
+           {SimplexStop::Interrupted, false, EstimateEnding::Interrupted},
+           {SimplexStop::Flat, false, EstimateEnding::Flat},
+           {SimplexStop::Rejected, false, EstimateEnding::Failed},
+           {SimplexStop::Converged, false, EstimateEnding::IterationLimit},
+       })
+    EXPECT_EQ(EstimateEndingOf(c.stop, c.converged), c.ending) << static_cast<int>(c.stop);
+  EXPECT_EQ(BoundSideOf(0.0, 0.0, 10.0), BoundSide::Lower);
+  EXPECT_EQ(BoundSideOf(0.01, 0.0, 10.0), BoundSide::Lower);
+  EXPECT_EQ(BoundSideOf(0.0101, 0.0, 10.0), BoundSide::Interior);
+  EXPECT_EQ(BoundSideOf(9.995, 0.0, 10.0), BoundSide::Upper);
+  EXPECT_EQ(BoundSideOf(5.0, 0.0, 10.0), BoundSide::Interior);
+
+  // The exponential regression with b(2) pressed against its upper bound:
+  // the estimate is made as before, with the bound marked.
+  const ModelProgram program = ExponentialProgram();
+  const Eigen::MatrixXd in = Columns("nlls_exponential_input.csv");
+  auto r = Values("nlls_exponential.csv");
+  NonlinearEstimateInputs e = Inputs(program, ObjectiveMode::SumOfSquares, ModelData(in.col(0), in.col(1)), in.col(0),
+                                     in.col(1), {r["b1"], r["b2"]}, r["rss"]);
+  e.model.lower = {r["b1"] - 1, r["b2"] - 1};
+  e.model.upper = {r["b1"] + 1, r["b2"] + 1e-4};
+  e.stop = SimplexStop::IterationLimit;
+  e.converged = false;
+  const NonlinearEstimate bounded = EstimateNonlinearInference(e);
+  ASSERT_EQ(bounded.status, NumericStatus::Success);
+  EXPECT_EQ(bounded.bounds, (std::vector<BoundSide>{BoundSide::Interior, BoundSide::Upper}));
+  EXPECT_EQ(bounded.ending, EstimateEnding::IterationLimit);
+  EXPECT_FALSE(bounded.iterationSucceeded());
+  e.model.upper[1] = r["b2"] + 1;
+  e.converged = true;
+  const NonlinearEstimate interior = EstimateNonlinearInference(e);
+  EXPECT_TRUE(interior.iterationSucceeded());
+  EXPECT_EQ(interior.V, bounded.V);
 }
 
 }  // namespace

@@ -9,10 +9,10 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
-#include <random>
-#include <utility>
 #include <map>
+#include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "num/core/row_chunks.h"
@@ -81,10 +81,10 @@ void ExpectCoefficients(const LeastSquaresResult& r, const test::ReferenceValues
     EXPECT_CLOSE(r.b(i), ref("b", i + 1), kEstimates);
     EXPECT_CLOSE(r.standardError(i), ref("se", i + 1), kEstimates);
     EXPECT_CLOSE(r.hcStandardError(i), ref("hc1se", i + 1), kEstimates);
-    const TValue t = ComputeTValue(r.n, r.b(i), r.V(i, i));
-    EXPECT_FALSE(t.error);
-    EXPECT_CLOSE(t.t, ref("t", i + 1), kEstimates);
-    EXPECT_CLOSE(NormalTwoSidedP(std::fabs(t.t)), ref("normal_p", i + 1), test::NormalPTolerance(t.t));
+    const ParameterInference p = r.classical();
+    EXPECT_TRUE(p.hasTValue(i));
+    EXPECT_CLOSE(p.tValue(i), ref("t", i + 1), kEstimates);
+    EXPECT_CLOSE(p.pValue(i), ref("normal_p", i + 1), test::NormalPTolerance(p.tValue(i)));
   }
 }
 
@@ -359,12 +359,16 @@ TEST(LeastSquares, SmallestEigenvalueOfTheMoments) {
 }
 
 TEST(LeastSquares, TValueAndInformationCriteriaFormulas) {
-  const TValue t = ComputeTValue(25, 1.5, 9);
-  EXPECT_FALSE(t.error);
-  EXPECT_DOUBLE_EQ(t.t, 2.5);
-  const TValue bad = ComputeTValue(25, 1.5, 0);
-  EXPECT_TRUE(bad.error);
-  EXPECT_EQ(bad.t, 0);
+  // b = 1.5 with V(1, 1) = 9 at n = 25: s.e. 0.6, t = 2.5; a second
+  // parameter without a positive variance has no t-value (0, p = 1).
+  const ParameterInference p{Eigen::Vector2d(1.5, 2.0), Eigen::Vector2d(9.0, 0.0).asDiagonal(), 25};
+  EXPECT_TRUE(p.hasTValue(0));
+  EXPECT_DOUBLE_EQ(p.standardError(0), 0.6);
+  EXPECT_DOUBLE_EQ(p.tValue(0), 2.5);
+  EXPECT_DOUBLE_EQ(p.pValue(0), NormalTwoSidedP(2.5));
+  EXPECT_FALSE(p.hasTValue(1));
+  EXPECT_EQ(p.tValue(1), 0);
+  EXPECT_EQ(p.pValue(1), 1);
   const double c = std::log(2.0);  // RSS/n = 2
   EXPECT_DOUBLE_EQ(InformationCriterion(InformationCriterionKind::Akaike, 50, 4, 100), c + 8.0 / 50);
   EXPECT_DOUBLE_EQ(InformationCriterion(InformationCriterionKind::HannanQuinn, 50, 4, 100),

@@ -38,8 +38,8 @@ TEST(TwoStageLeastSquares, AgreesWithRAndGretl) {
     // Both divide the residual sum of squares by n - k, as the program does.
     EXPECT_CLOSE(r.standardError(i), R("se", i + 1), kEstimates);
     EXPECT_CLOSE(r.standardError(i), gretl("se", i + 1), kEstimates);
-    EXPECT_CLOSE(r.tValue(i), R("t", i + 1), kEstimates);
-    EXPECT_CLOSE(r.pValue(i), R("normal_p", i + 1), test::NormalPTolerance(r.tValue(i)));
+    EXPECT_CLOSE(r.inference().tValue(i), R("t", i + 1), kEstimates);
+    EXPECT_CLOSE(r.inference().pValue(i), R("normal_p", i + 1), test::NormalPTolerance(r.inference().tValue(i)));
   }
   EXPECT_CLOSE(r.rss, R("rss"), kEstimates);
   EXPECT_CLOSE(r.rss, gretl("rss"), kEstimates);

@@ -19,7 +19,7 @@ bool Offers(const std::vector<std::string>& menu, const std::string& entry) {
 }
 
 TEST(ModelBuilder, MenuFollowsTheSelection) {
-  ModelBuilder cross(NonlinearModeOf("OPTLIK"), {"y", "x", "1"}, 0);
+  ModelBuilder cross(NonlinearModeOf(NonlinearEstimator::MaximumLikelihood), {"y", "x", "1"}, 0);
   EXPECT_EQ(cross.variableLines(), (std::vector<std::string>{"Z(1)=y", "Z(2)=x", "Z(3)=1"}));
   EXPECT_TRUE(cross.menu().empty());
   EXPECT_TRUE(cross.select(2));
@@ -42,7 +42,7 @@ TEST(ModelBuilder, MenuFollowsTheSelection) {
   EXPECT_FALSE(cross.asksForConstant(n - 6));
   EXPECT_FALSE(cross.asksForConstant(n));
 
-  ModelBuilder series(NonlinearModeOf("CURVFIT"), {"y", "x"}, 2);
+  ModelBuilder series(NonlinearModeOf(NonlinearEstimator::LeastSquares), {"y", "x"}, 2);
   EXPECT_EQ(series.variableLines().front(), "X(1)=y");
   ASSERT_TRUE(series.select(1));
   EXPECT_FALSE(Offers(series.menu(), "Sample mean"));
@@ -59,7 +59,7 @@ TEST(ModelBuilder, ConstantsAreWrittenIntoTheStepText) {
 // A probit log-likelihood y ln Phi(xb) + (1 - y) ln Phi(-xb), built as a user
 // builds it, on Z(1) = y, Z(2) = x, Z(3) = 1.
 TEST(ModelBuilder, BuildsAProbitLogLikelihoodStepByStep) {
-  ModelBuilder b(NonlinearModeOf("OPTLIK"), {"y", "x", "1"}, 0);
+  ModelBuilder b(NonlinearModeOf(NonlinearEstimator::MaximumLikelihood), {"y", "x", "1"}, 0);
   struct Step {
     std::vector<int> selected;
     std::string text;
@@ -103,7 +103,7 @@ TEST(ModelBuilder, BuildsAProbitLogLikelihoodStepByStep) {
 }
 
 TEST(ModelBuilder, AnElementwiseStepMakesOneVariablePerArgument) {
-  ModelBuilder b(NonlinearModeOf("CURVFIT"), {"y", "x1", "x2", "1"}, 0);
+  ModelBuilder b(NonlinearModeOf(NonlinearEstimator::LeastSquares), {"y", "x1", "x2", "1"}, 0);
   ASSERT_TRUE(b.select(2));
   ASSERT_TRUE(b.select(3));
   const ModelStep logs = b.confirm("LOG(z)", "");
@@ -116,18 +116,18 @@ TEST(ModelBuilder, AnElementwiseStepMakesOneVariablePerArgument) {
   EXPECT_EQ(b.candidateNote(b.preview("EXP(z)")), "");
   b.clearSelection();
   // A model of functions may close without parameters.
-  ModelBuilder f(NonlinearModeOf("NLFUNCTIONS"), {"y"}, 0);
+  ModelBuilder f(NonlinearModeOf(NonlinearEstimator::Functions), {"y"}, 0);
   EXPECT_TRUE(f.finalModelOffered());
 }
 
 TEST(ModelBuilder, NotesOnTheCandidateForTheFinalModel) {
-  ModelBuilder ml(NonlinearModeOf("OPTLIK"), {"y", "x", "1"}, 0);
+  ModelBuilder ml(NonlinearModeOf(NonlinearEstimator::MaximumLikelihood), {"y", "x", "1"}, 0);
   ASSERT_TRUE(ml.select(2));
   ASSERT_TRUE(ml.select(3));
   EXPECT_EQ(ml.candidateNote(ml.preview("Linear combination")),
             "The last created new Z variable is a potential candidate for the final model: log[f(z,b)] = Z(4). "
             "However, before you choose the final model, check whether all the parameters b(.) are used!");
-  ModelBuilder ls(NonlinearModeOf("CURVFIT"), {"y", "x", "1"}, 0);
+  ModelBuilder ls(NonlinearModeOf(NonlinearEstimator::LeastSquares), {"y", "x", "1"}, 0);
   ASSERT_TRUE(ls.select(2));
   ASSERT_TRUE(ls.select(3));
   EXPECT_EQ(ls.candidateNote(ls.preview("Multiplicative combination")),
@@ -135,7 +135,7 @@ TEST(ModelBuilder, NotesOnTheCandidateForTheFinalModel) {
             "However, before you choose the final model, check whether all the parameters b(.) are used!");
 
   // The moment program names one moment, or the range of several.
-  ModelBuilder gmm(NonlinearModeOf("CURVMOM"), {"a", "b", "c", "d", "e"}, 0);
+  ModelBuilder gmm(NonlinearModeOf(NonlinearEstimator::Moments), {"a", "b", "c", "d", "e"}, 0);
   for (int v : {1, 2, 3, 4, 5}) ASSERT_TRUE(gmm.select(v));
   (void)gmm.confirm("Linear combination", "");  // X(6), five parameters
   const std::string these =

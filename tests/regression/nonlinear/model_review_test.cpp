@@ -66,7 +66,7 @@ TEST_F(Templates, FoundByModeAndNumberedFromTheFirstGap) {
   for (const char* name : {"TEMPLATE_OPTLIK.004", "template_optlik.001", "TEMPLATE_OPTLIK.002", "TEMPLATE_CURVFIT.003",
                            "TEMPLATE_OPTLIK.1000", "TEMPLATE_OPTLIK.", "OPTLIKMOD.TMP"})
     WriteWholeFile(Path(name), "1\r\n1\r\n\"Model\"\r\n");
-  const std::vector<std::string> names = TemplateNames(folder_, NonlinearModeOf("OPTLIK"));
+  const std::vector<std::string> names = TemplateNames(folder_, NonlinearModeOf(NonlinearEstimator::MaximumLikelihood));
   EXPECT_EQ(names, (std::vector<std::string>{"template_optlik.001", "TEMPLATE_OPTLIK.002", "TEMPLATE_OPTLIK.004"}));
   EXPECT_EQ(NextTemplateNumber(names), 3);
   EXPECT_EQ(NextTemplateNumber({}), 1);
@@ -93,7 +93,7 @@ TEST_F(Templates, EveryTemplateCarriesTheHeader) {
 }
 
 TEST_F(Templates, ReviewRefusesAModelThatDoesNotFit) {
-  const NonlinearMode ml = NonlinearModeOf("OPTLIK");
+  const NonlinearMode ml = NonlinearModeOf(NonlinearEstimator::MaximumLikelihood);
   const std::vector<std::string> names = {"y", "x", "1"};
   // A template built on four initial variables, read with three chosen.
   WriteWholeFile(Path("T4"), "\"Begin = 4\"\r\n2\r\n2\r\n3\r\n\"Linear combination\"\r\n1\r\n5\r\n\"Model\"\r\n");
@@ -115,7 +115,7 @@ TEST_F(Templates, ReviewRefusesAModelThatDoesNotFit) {
   EXPECT_EQ(load.model->lines[0], "Z(1)=y");
   EXPECT_EQ(load.model->lines[4], "ln[f(z|b)] = Z(4), where z = (Z(1),..,Z(4))' and b = (b(1),b(2))'");
   EXPECT_EQ(load.model->lines[5], "");
-  const ModelLoad ls = LoadModelForReview(Path("T"), NonlinearModeOf("CURVFIT"), names);
+  const ModelLoad ls = LoadModelForReview(Path("T"), NonlinearModeOf(NonlinearEstimator::LeastSquares), names);
   ASSERT_TRUE(ls.model);
   EXPECT_EQ(ls.model->lines[4], "g[x,b] = X(4), where x = (X(1),..,X(4))' and b = (b(1),b(2))'");
 
@@ -142,18 +142,18 @@ TEST_F(Templates, TreatmentStepOnlyWhereItIsEvaluated) {
   file += "\"Prob_T_s_T_c(s1,s2,c1,c2,x1,x2,x3,a,L1,L2,W)\"\r\n1\r\n12\r\n\"LOG(z)\"\r\n";
   file += "1\r\n13\r\n\"Model\"\r\n";
   WriteWholeFile(Path("T"), file);
-  const ModelLoad ml = LoadModelForReview(Path("T"), NonlinearModeOf("OPTLIK"), names);
+  const ModelLoad ml = LoadModelForReview(Path("T"), NonlinearModeOf(NonlinearEstimator::MaximumLikelihood), names);
   ASSERT_TRUE(ml.model) << ml.message;
   EXPECT_TRUE(ml.model->hasIntegral);
-  EXPECT_NE(TreatmentRoutineOf(NonlinearModeOf("OPTLIK")), nullptr);
+  EXPECT_NE(TreatmentRoutineOf(NonlinearModeOf(NonlinearEstimator::MaximumLikelihood)), nullptr);
   // Nonlinear least squares has no treatment routine: refused, with a reason.
-  const ModelLoad ls = LoadModelForReview(Path("T"), NonlinearModeOf("CURVFIT"), names);
+  const ModelLoad ls = LoadModelForReview(Path("T"), NonlinearModeOf(NonlinearEstimator::LeastSquares), names);
   EXPECT_FALSE(ls.model);
   EXPECT_FALSE(ls.message.empty());
-  EXPECT_EQ(TreatmentRoutineOf(NonlinearModeOf("CURVFIT")), nullptr);
+  EXPECT_EQ(TreatmentRoutineOf(NonlinearModeOf(NonlinearEstimator::LeastSquares)), nullptr);
   // The routine runs on the session's grid.
   const double v[11] = {1, 0, 2, 0, 0.8, 0.5, 0.5, 1.7, 1, 1.5, 1};
-  EXPECT_DOUBLE_EQ(TreatmentRoutineOf(NonlinearModeOf("TREATMENT"))(std::span<const double, 11>(v)),
+  EXPECT_DOUBLE_EQ(TreatmentRoutineOf(NonlinearModeOf(NonlinearEstimator::Treatment))(std::span<const double, 11>(v)),
                    std::pow(1 + 0.8 + 0.5 * std::pow(2.0, 1.5), -1.7));
 }
 

@@ -1,6 +1,8 @@
 // Continue on the estimation form, driven on a form that carries the
 // estimation form's controls: a least-squares run leaves its hand-over files
-// (compared byte for byte with stored copies), a maximum likelihood run
+// (compared byte for byte with stored copies) and its title, a file that
+// cannot be written is reported instead of the post-estimation menu's
+// start, a maximum likelihood run
 // whose parameter does not enter the model ends in the failure display
 // without any hand-over, and the first GMM stage keeps its weight matrix and
 // estimates and shows the estimation form again.
@@ -141,14 +143,14 @@ const std::vector<double> kX = {0.2, 0.5, kNA, 0.9, 1.3, 1.6, 1.8, 2.0};
 const std::vector<double> kY = {1.9, 2.2, 2.4, 3.1, 3.6, 4.8, 5.2, 6.0};
 
 TEST_F(ContinueNonlinear, LeastSquaresHandsOverItsFiles) {
-  NL() = NonlinearModeOf("CURVFIT");
+  NL() = NonlinearModeOf(NonlinearEstimator::LeastSquares);
   WriteData(kX, kY);
   // g = b2 exp(b1 x)
   Prepare({Step({1}, "Linear combination"), Step({2}, "EXP(z)"), Step({3}, "Linear combination"), Step({4}, "Model")},
           1);
   EstimationFormControls form;
   form["Text1"].setText("Iteration results\r\n");
-  ContinueNonlinearEstimation(form, {0.75, 1.4}, 0.5);
+  ContinueNonlinearEstimation(form, {{0.75, 1.4}, 0.5});
 
   EXPECT_EQ(form["Text1"].text(),
             "Iteration results\r\n\r\nMaking TSS: Done\r\nMaking residuals: Done\r\nMaking derivatives of g: "
@@ -163,17 +165,38 @@ TEST_F(ContinueNonlinear, LeastSquaresHandsOverItsFiles) {
   ASSERT_EQ(messages_.texts.size(), 1u);
   EXPECT_NE(messages_.texts[0].find("POSTFIT"), std::string::npos);
   EXPECT_FALSE(form["Command3"].enabled());
+  EXPECT_EQ(form["Label0"].caption(), " SIMPLEX procedure successfully completed");
+}
+
+TEST_F(ContinueNonlinear, AFileThatCannotBeWrittenKeepsThePostEstimationMenuAway) {
+  NL() = NonlinearModeOf(NonlinearEstimator::LeastSquares);
+  WriteData(kX, kY);
+  fs::create_directory("TAVOLIN.DAT/ROUTE.TMP");  // a folder where the file belongs
+  Prepare({Step({1}, "Linear combination"), Step({2}, "EXP(z)"), Step({3}, "Linear combination"), Step({4}, "Model")},
+          1);
+  EstimationFormControls form;
+  form["Command3"].setVisible(true);
+  ContinueNonlinearEstimation(form, {{0.75, 1.4}, 0.5, SimplexStop::Interrupted, false});
+  ASSERT_EQ(messages_.texts.size(), 1u);
+  EXPECT_NE(messages_.texts[0].find("ROUTE.TMP could not be written"), std::string::npos) << messages_.texts[0];
+  EXPECT_EQ(messages_.texts[0].find("POSTFIT"), std::string::npos);
+  EXPECT_FALSE(form["Command3"].visible());
+  EXPECT_TRUE(form["Command4"].visible());
+  EXPECT_EQ(form["Label0"].caption(),
+            " WARNING: SIMPLEX procedure interrupted before convergence. Solution is not optimal");
+  EXPECT_NE(Data("OUTPUT.TMP").find("WARNING: the simplex iteration was interrupted before it converged."),
+            std::string::npos);
 }
 
 TEST_F(ContinueNonlinear, AParameterOutsideTheModelEndsInTheFailureDisplay) {
-  NL() = NonlinearModeOf("OPTLIK");
+  NL() = NonlinearModeOf(NonlinearEstimator::MaximumLikelihood);
   WriteData(kX, kY);
   // ln f = b2 x, the variable made last; the step of b1 reaches nothing.
   Prepare({Step({1}, "Linear combination"), Step({1}, "Linear combination"), Step({2}, "Model")}, 1);
   EstimationFormControls form;
   form["Command3"].setVisible(true);
   form["Check2"].setVisible(true);
-  ContinueNonlinearEstimation(form, {0.5, 2.0}, 3.0);
+  ContinueNonlinearEstimation(form, {{0.5, 2.0}, 3.0});
 
   const std::string progress =
       "Done\r\nMaking derivatives of ln[f(z|b)]: Done\r\nMaking variance matrix: Attempt to invert a singular "
@@ -197,7 +220,7 @@ TEST_F(ContinueNonlinear, AParameterOutsideTheModelEndsInTheFailureDisplay) {
 }
 
 TEST_F(ContinueNonlinear, TheFirstGmmStageKeepsItsWeightMatrixAndStartsAgain) {
-  NL() = NonlinearModeOf("CURVMOM");
+  NL() = NonlinearModeOf(NonlinearEstimator::Moments);
   // Moments u and u x of u = y - b1 x: X(1) = y, X(2) = x, X(3) = 1.
   const std::vector<double> y = {1.9, 2.2, 2.4, 3.1, 3.6, 4.8, 5.2, 6.0};
   const std::vector<double> x = {0.2, 0.5, 0.7, 0.9, 1.3, 1.6, 1.8, 2.0};
@@ -212,7 +235,7 @@ TEST_F(ContinueNonlinear, TheFirstGmmStageKeepsItsWeightMatrixAndStartsAgain) {
     return std::make_unique<ui::Form>("NLMODEL3");
   });
   EstimationFormControls form;
-  ContinueNonlinearEstimation(form, {2.5}, 0.01);
+  ContinueNonlinearEstimation(form, {{2.5}, 0.01});
   const NonlinearRunState& run = NonlinearRun();
   EXPECT_EQ(run.gmmRound, 2);
   EXPECT_EQ(run.startValues, std::vector<double>{2.5});
@@ -231,7 +254,7 @@ TEST_F(ContinueNonlinear, TheFirstGmmStageKeepsItsWeightMatrixAndStartsAgain) {
 }
 
 TEST_F(ContinueNonlinear, TheSecondGmmStageHandsOverTheMomentSeries) {
-  NL() = NonlinearModeOf("CURVMOM");
+  NL() = NonlinearModeOf(NonlinearEstimator::Moments);
   // Moments u, u x and u x^2 of u = y - b1 x: X(1) = y, X(2) = x, X(3) = 1,
   // X(4) = x^2; the third observation has no X values.
   const std::vector<double> y = {1.9, 2.2, 2.4, 3.1, 3.6, 4.8, 5.2, 6.0};
@@ -248,7 +271,7 @@ TEST_F(ContinueNonlinear, TheSecondGmmStageHandsOverTheMomentSeries) {
   run.gmmRound = 2;
   run.gmmWeight = Eigen::Matrix3d{{4, 1, 0}, {1, 3, 1}, {0, 1, 2}};
   EstimationFormControls form;
-  ContinueNonlinearEstimation(form, {2.6}, 0.02);
+  ContinueNonlinearEstimation(form, {{2.6}, 0.02});
 
   EXPECT_NE(form["Text1"].text().find("Making variance matrix: Done\r\n\r\nVariance matrix\r\n"), std::string::npos)
       << form["Text1"].text();

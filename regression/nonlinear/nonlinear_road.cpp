@@ -1,0 +1,166 @@
+#include "regression/nonlinear/nonlinear_road.h"
+
+#include "common/estimation_handover.h"
+#include "common/fit_series_files.h"
+#include "common/folders.h"
+#include "common/handover_lines.h"
+#include "common/model_files.h"
+#include "common/observation_flags_file.h"
+#include "common/variable_file.h"
+#include "regression/nonlinear/model_review_loading.h"
+#include "text/core/numtext.h"
+
+namespace tav {
+namespace {
+
+namespace fs = std::filesystem;
+constexpr const char* kCrLf = "\r\n";
+
+// The lines of a text as printed: a text ending in CR LF gives a last empty
+// line, so that writing every line with its end adds one line end.
+std::vector<std::string> PrintedLines(const std::string& text) {
+  std::vector<std::string> lines;
+  size_t from = 0;
+  for (size_t at = text.find(kCrLf); at != std::string::npos; at = text.find(kCrLf, from)) {
+    lines.push_back(text.substr(from, at - from));
+    from = at + 2;
+  }
+  lines.push_back(text.substr(from));
+  return lines;
+}
+
+// The names of the moment series: those the model's loading left in the
+// two name files, else numbered ones.
+std::vector<std::string> SeriesNames(const fs::path& file, int count, const std::string& fallback) {
+  std::vector<std::string> names;
+  if (const auto lines = ReadLines(file))
+    for (const std::string& line : *lines) {
+      if (static_cast<int>(names.size()) == count) break;
+      if (!std::string(TrimBlanks(line)).empty()) names.push_back(TextOfLine(line));
+    }
+  if (static_cast<int>(names.size()) != count) {
+    names.clear();
+    for (int i = 1; i <= count; ++i) names.push_back(fallback + " " + std::to_string(i));
+  }
+  return names;
+}
+
+}  // namespace
+
+void ReadNonlinearSeries(const fs::path& folder, NonlinearRoadInputs& in) {
+  const auto file = [&](const char* name) { return fs::path(InFolder(folder.string(), name)); };
+  const auto obs = ReadObservationFlagsFile(file(kObservationFlagsFile));
+  if (!obs) {
+    in.seriesFailure = kObservationFlagsFile;
+    return;
+  }
+  const int n = static_cast<int>(obs->flags.size());
+  const auto y = ReadVariableFile(file(kYFile), n);
+  if (!y || y->names.empty()) {
+    in.seriesFailure = kYFile;
+    return;
+  }
+  const auto x = ReadVariableFile(file(kXFile), n);
+  if (!x) {
+    in.seriesFailure = kXFile;
+    return;
+  }
+  in.yName = y->names.back();
+  in.estimate.y = y->values.col(y->values.cols() - 1);
+  in.estimate.x = x->values;
+  in.estimate.flags = obs->flags;
+  in.seriesFailure.clear();
+}
+
+const char* NonlinearRouteKeyword(ObjectiveMode mode) {
+  switch (mode) {
+    case ObjectiveMode::SumOfSquares:
+      return "CURVFIT";
+    case ObjectiveMode::Moments:
+      return "CURVMOM";
+    case ObjectiveMode::NegativeLogLikelihood:
+    case ObjectiveMode::None:
+      break;
+  }
+  return "OPTLIK";
+}
+
+NonlinearEstimation RunNonlinearEstimation(const NonlinearRoadInputs& in) {
+  NonlinearEstimation e;
+  e.result = EstimateNonlinearInference(in.estimate);
+  const NonlinearProgressText progress =
+      WriteNonlinearProgress(e.result, in.seriesFailure.empty() ? kXFile : in.seriesFailure);
+  e.progressBox = progress.replaces ? progress.text : in.progressBox + progress.text;
+  if (e.result.status != NumericStatus::Success) return e;
+  if (e.result.firstGmmStage) {
+    e.weightMatrixMade = true;
+    return e;
+  }
+  e.printed = WriteNonlinearResults(e.result, in.text);
+  e.text = e.printed.text + kCrLf;
+  e.progressBox += std::string("Done") + kCrLf;
+  e.title = EstimateEndingTitle(e.result);
+  e.estimated = true;
+  return e;
+}
+
+NonlinearHandOver WriteNonlinearHandOver(const fs::path& dataFolder, const NonlinearRoadInputs& in,
+                                         const NonlinearEstimation& e) {
+  NonlinearHandOver out;
+  const auto file = [&](const char* name) { return fs::path(InFolder(dataFolder.string(), name)); };
+  const auto check = [&](bool written, const char* name) {
+    if (!written) out.unwritten.emplace_back(name);
+  };
+  const NonlinearEstimate& r = e.result;
+  if (e.weightMatrixMade) return out;
+
+  if (r.responseMade) {
+    check(WriteSingleSeriesFile(file(kResponseFile), {"NLLS response of " + in.yName, r.response}), kResponseFile);
+    check(WriteSingleSeriesFile(file(kResidualFile), {"NLLS residual of " + in.yName, r.residual}), kResidualFile);
+  }
+  if (r.derivativesMade) {
+    SeriesSet set;
+    for (int i = 1; i <= r.k(); ++i) set.names.push_back("dg(z,b)/db(" + std::to_string(i) + ")");
+    set.values = r.derivatives;
+    check(WriteVariableFile(file(kDerivativeFile), set), kDerivativeFile);
+  }
+
+  if (!e.estimated) {
+    std::vector<std::string> lines = {""};
+    for (std::string& line : PrintedLines(e.progressBox)) lines.push_back(std::move(line));
+    lines.emplace_back("");
+    check(AppendSessionLines(file(kSessionTextFile), lines), kSessionTextFile);
+    if (const auto written = ReadSessionLines(file(kSessionTextFile)))
+      for (const std::string& line : *written) out.sessionText += line + kCrLf;
+    return out;
+  }
+
+  std::vector<std::string> model =
+      ReadModelDescriptionFile(file(kModelDescriptionFile)).value_or(std::vector<std::string>{});
+  model.insert(model.end(), e.printed.modelLines.begin(), e.printed.modelLines.end());
+  check(WriteModelDescriptionFile(file(kModelDescriptionFile), model), kModelDescriptionFile);
+  WaldInputs wald{static_cast<int>(r.n), e.printed.labels, r.b, r.V, std::nullopt};
+  if (r.mode == ObjectiveMode::SumOfSquares) wald.W = r.H;
+  check(WriteWaldInputs(file(kWaldFileName), wald), kWaldFileName);
+
+  if (r.momentSeriesMade) {
+    const ModelProgram& program = in.estimate.model.program;
+    SeriesSet set;
+    set.names = SeriesNames(file(kMomentFunctionNamesFile), program.recordCount, "Moment function");
+    for (std::string& name : SeriesNames(file(kMomentNamesFile), program.momentCount, "Moment"))
+      set.names.push_back(std::move(name));
+    set.values = r.momentSeries;
+    const bool written = WriteVariableFile(file(kResidualFile), set);
+    check(written, kResidualFile);
+    if (written) {
+      std::error_code ec;
+      fs::remove(file(kMomentFunctionNamesFile), ec);
+      fs::remove(file(kMomentNamesFile), ec);
+    }
+  }
+  check(AppendSessionLines(file(kSessionTextFile), PrintedLines(e.text)), kSessionTextFile);
+  check(WriteModelRoute(file(kRouteFileName), NonlinearRouteKeyword(r.mode), RouteQuoting::Bare), kRouteFileName);
+  return out;
+}
+
+}  // namespace tav

@@ -1,0 +1,187 @@
+// The nonlinear road without windows: inputs built as a value from a model
+// program and the series of a data folder, run to the hand-over files. A
+// least-squares estimate writes the files the estimation form wrote (the
+// stored copies); a file that cannot be written is named; a failure adds
+// its progress to the session text and hands nothing over; an estimate on
+// its bound after the iteration limit says both, and has no t-value there.
+#include "regression/nonlinear/nonlinear_road.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "common/estimation_handover.h"
+#include "common/model_data.h"
+#include "common/observation_flags_file.h"
+#include "common/variable_file.h"
+#include "tests/support/run_program.h"
+
+namespace tav {
+namespace {
+
+namespace fs = std::filesystem;
+using test::ReadWholeFile;
+using test::WriteWholeFile;
+constexpr double kNA = -99999.99;
+
+ModelStepSource Step(std::vector<int> args, std::string text) { return {std::move(args), std::move(text), "", 0}; }
+
+class NonlinearRoad : public ::testing::Test {
+ protected:
+  void SetUp() override { folder_ = test::MakeTempFolder("tavolin_nlroad"); }
+  void TearDown() override { fs::remove_all(folder_); }
+
+  fs::path File(const std::string& name) const { return fs::path(folder_) / name; }
+  std::string Data(const std::string& name) const { return ReadWholeFile(File(name).string()); }
+  static std::string Fixture(const std::string& name) {
+    return ReadWholeFile(std::string(TAVOLIN_TEST_DATA) + "/nonlinear_results/" + name);
+  }
+
+  // Eight observations of Y and one X: the third has no X, the last lies
+  // outside the estimation sample; the session so far in MODEL.TMP and
+  // OUTPUT.TMP.
+  void WriteSeries() {
+    const std::vector<double> x = {0.2, 0.5, kNA, 0.9, 1.3, 1.6, 1.8, 2.0};
+    const std::vector<double> y = {1.9, 2.2, 2.4, 3.1, 3.6, 4.8, 5.2, 6.0};
+    const Eigen::Index n = 8;
+    ObservationFlagsFile obs;
+    for (Eigen::Index t = 0; t < n; ++t) {
+      obs.labels.push_back(std::to_string(t + 1));
+      const int8_t a = x[static_cast<size_t>(t)] == kNA ? 0 : 1;
+      obs.flags.push_back({a, a, static_cast<int8_t>(a == 1 && t + 1 < n ? 1 : 0)});
+    }
+    ASSERT_TRUE(WriteVariableFile(File("X.TMP"), {{"Input"}, Eigen::Map<const Eigen::VectorXd>(x.data(), n)}));
+    ASSERT_TRUE(WriteVariableFile(File("Y.TMP"), {{"Output"}, Eigen::Map<const Eigen::VectorXd>(y.data(), n)}));
+    ASSERT_TRUE(WriteObservationFlagsFile(File("OBS.TMP"), obs));
+    WriteWholeFile(File("MODEL.TMP").string(), "CURVFIT model:\r\nModel: g(x,b)\r\n");
+    WriteWholeFile(File("OUTPUT.TMP").string(), "Selected: Output on Input\r\n");
+  }
+
+  // The inputs of the mode for a model of the initial variables of X.TMP,
+  // its data and series read from the folder, and a solution.
+  NonlinearRoadInputs Inputs(ObjectiveMode mode, const std::vector<ModelStepSource>& steps, std::vector<double> b,
+                             double objective, int initialVariables = 1) {
+    NonlinearRoadInputs in;
+    PreparedModelProgram p = PrepareModelProgram(steps, initialVariables, {.treatmentAvailable = false});
+    EXPECT_EQ(p.status, NumericStatus::Success);
+    in.estimate.model.program = p.program;
+    const auto data = LoadModelData(File("Y.TMP"), File("X.TMP"), File("OBS.TMP"));
+    EXPECT_TRUE(data);
+    if (data) in.estimate.model.data = *data;
+    in.estimate.model.mode = mode;
+    in.estimate.missingCode = kNA;
+    in.estimate.b = std::move(b);
+    in.estimate.objective = objective;
+    in.progressBox = "Iteration results\r\n";
+    ReadNonlinearSeries(folder_, in);
+    EXPECT_EQ(in.seriesFailure, "");
+    return in;
+  }
+
+  // g = b2 exp(b1 x).
+  static std::vector<ModelStepSource> Exponential() {
+    return {Step({1}, "Linear combination"), Step({2}, "EXP(z)"), Step({3}, "Linear combination"), Step({4}, "Model")};
+  }
+
+  std::string folder_;
+};
+
+TEST_F(NonlinearRoad, LeastSquaresWritesTheFilesOfTheEstimationForm) {
+  WriteSeries();
+  const NonlinearRoadInputs in = Inputs(ObjectiveMode::SumOfSquares, Exponential(), {0.75, 1.4}, 0.5);
+  EXPECT_EQ(in.yName, "Output");
+  const NonlinearEstimation e = RunNonlinearEstimation(in);
+  ASSERT_TRUE(e.estimated);
+  EXPECT_EQ(e.progressBox,
+            "Iteration results\r\n\r\nMaking TSS: Done\r\nMaking residuals: Done\r\nMaking derivatives of g: "
+            "Done\r\nMaking standard variance matrix: Done\r\nMaking HC variance matrix: Done\r\n"
+            "Making output: Done\r\n");
+  EXPECT_EQ(e.title, " SIMPLEX procedure successfully completed");
+  const NonlinearHandOver h = WriteNonlinearHandOver(folder_, in, e);
+  EXPECT_TRUE(h.unwritten.empty());
+  for (const char* name : {"DG.TMP", "U.TMP", "G.TMP", "MODEL.TMP", "WALDT.TMP", "OUTPUT.TMP", "ROUTE.TMP"})
+    EXPECT_EQ(Data(name), Fixture(name)) << name;
+}
+
+TEST_F(NonlinearRoad, AFileThatCannotBeWrittenIsNamed) {
+  WriteSeries();
+  fs::create_directory(File("WALDT.TMP"));  // a folder where the file belongs
+  const NonlinearRoadInputs in = Inputs(ObjectiveMode::SumOfSquares, Exponential(), {0.75, 1.4}, 0.5);
+  const NonlinearHandOver h = WriteNonlinearHandOver(folder_, in, RunNonlinearEstimation(in));
+  EXPECT_EQ(h.unwritten, std::vector<std::string>{"WALDT.TMP"});
+  EXPECT_EQ(Data("ROUTE.TMP"), "CURVFIT\r\n");
+}
+
+TEST_F(NonlinearRoad, AFailureAddsItsProgressToTheSessionAndHandsNothingOver) {
+  WriteSeries();
+  // ln f = b2 x, the variable made last; the step of b1 reaches nothing.
+  const NonlinearRoadInputs in =
+      Inputs(ObjectiveMode::NegativeLogLikelihood,
+             {Step({1}, "Linear combination"), Step({1}, "Linear combination"), Step({2}, "Model")}, {0.5, 2.0}, 3.0);
+  const NonlinearEstimation e = RunNonlinearEstimation(in);
+  EXPECT_FALSE(e.estimated);
+  EXPECT_EQ(e.result.failure, NonlinearEstimateFailure::SingularOuterProduct);
+  const NonlinearHandOver h = WriteNonlinearHandOver(folder_, in, e);
+  EXPECT_TRUE(h.unwritten.empty());
+  const std::string output = Data("OUTPUT.TMP");
+  EXPECT_EQ(output.rfind("Selected: Output on Input\r\n\r\nIteration results\r\nDone\r\nMaking derivatives of "
+                         "ln[f(z|b)]: Done\r\nMaking variance matrix: Attempt to invert a singular matrix.",
+                         0),
+            0u)
+      << output;
+  EXPECT_EQ(h.sessionText, output);
+  // The derivatives were made and are handed over; nothing after them.
+  EXPECT_TRUE(fs::exists(File("DG.TMP")));
+  for (const char* name : {"WALDT.TMP", "ROUTE.TMP"}) EXPECT_FALSE(fs::exists(File(name))) << name;
+  EXPECT_EQ(Data("MODEL.TMP"), "CURVFIT model:\r\nModel: g(x,b)\r\n");
+}
+
+TEST_F(NonlinearRoad, AnEstimateOnItsBoundAfterTheIterationLimitSaysBoth) {
+  WriteSeries();
+  NonlinearRoadInputs in = Inputs(ObjectiveMode::SumOfSquares, Exponential(), {0.75, 1.4}, 0.5);
+  in.estimate.model.lower = {0.0, 0.0};
+  in.estimate.model.upper = {0.75, 10.0};
+  in.estimate.stop = SimplexStop::IterationLimit;
+  in.estimate.converged = false;
+  const NonlinearEstimation e = RunNonlinearEstimation(in);
+  ASSERT_TRUE(e.estimated);
+  EXPECT_EQ(e.title, " WARNING: SIMPLEX procedure exceeds maximum number of iterations. Solution is not optimal");
+  ASSERT_TRUE(WriteNonlinearHandOver(folder_, in, e).unwritten.empty());
+  const std::string output = Data("OUTPUT.TMP");
+  EXPECT_NE(output.find("WARNING: the simplex iteration stopped at the maximum number of iterations"),
+            std::string::npos)
+      << output;
+  EXPECT_NE(output.find("b(1) lies on its upper bound .75: no t-value or p-value is given"), std::string::npos)
+      << output;
+  const auto wald = ReadWaldInputs(File("WALDT.TMP"));
+  ASSERT_TRUE(wald);
+  EXPECT_EQ(wald.value().labels[0], "b(1)       0.750000 upper bound     upper bound");
+  EXPECT_EQ(wald.value().labels[1].rfind("b(2)       1.400000       9.211 ", 0), 0u) << wald.value().labels[1];
+}
+
+TEST_F(NonlinearRoad, TheFirstGmmStageMakesTheWeightMatrixOnly) {
+  WriteSeries();
+  // Moments u and u x of u = y - b1 x: X(1) = y, X(2) = x, X(3) = 1.
+  const std::vector<double> y = {1.9, 2.2, 2.4, 3.1, 3.6, 4.8, 5.2, 6.0};
+  const std::vector<double> x = {0.2, 0.5, kNA, 0.9, 1.3, 1.6, 1.8, 2.0};
+  SeriesSet xs{{"Output", "Input", "1"}, Eigen::MatrixXd(8, 3)};
+  for (size_t t = 0; t < 8; ++t) xs.values.row(static_cast<Eigen::Index>(t)) << y[t], x[t], x[t] == kNA ? kNA : 1;
+  ASSERT_TRUE(WriteVariableFile(File("X.TMP"), xs));
+  NonlinearRoadInputs in =
+      Inputs(ObjectiveMode::Moments,
+             {Step({2}, "Linear combination"), Step({1, 4}, "Subtract"), Step({5, 3, 2}, "Model")}, {2.5}, 0.01, 3);
+  in.estimate.gmmRound = 1;
+  const NonlinearEstimation e = RunNonlinearEstimation(in);
+  EXPECT_TRUE(e.weightMatrixMade);
+  EXPECT_FALSE(e.estimated);
+  EXPECT_EQ(e.result.weight.rows(), 2);
+  EXPECT_EQ(e.progressBox, "Iteration results\r\n\r\nMaking GMM weight matrix W = A^-1: Done\r\n");
+  EXPECT_TRUE(WriteNonlinearHandOver(folder_, in, e).unwritten.empty());
+  EXPECT_EQ(Data("OUTPUT.TMP"), "Selected: Output on Input\r\n");
+  EXPECT_FALSE(fs::exists(File("ROUTE.TMP")));
+}
+
+}  // namespace
+}  // namespace tav
