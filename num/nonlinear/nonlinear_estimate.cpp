@@ -160,7 +160,7 @@ void Moments(const NonlinearEstimateInputs& in, NonlinearEstimate& r) {
     }
   // The moment series are handed over where they can be made; the estimate
   // stands without them.
-  if (static_cast<size_t>(in.x.rows()) == in.flags.size()) {
+  if (in.x.rows() > 0 && static_cast<size_t>(in.x.rows()) == in.flags.size()) {
     MomentSeriesResult m =
         MomentSeries(program, in.model.data, in.x, in.flags, in.b, in.missingCode, in.model.options, ws);
     if (m.status == NumericStatus::Success) {

@@ -51,19 +51,20 @@ TableCell TCell(const NonlinearEstimate& r, const ParameterInference& p, int i) 
   return {TrimmedFormat(p.tValue(i), "#######0.000"), "[" + FormatNum(p.pValue(i), "0.00000") + "]"};
 }
 
-// Below the table: which estimates lie on a bound, and why they have no
-// t-value; empty when none does.
+// Below the table, after an empty line: which estimates lie on a bound,
+// and why they have no t-value; empty when none does.
 std::string BoundNote(const NonlinearEstimate& r) {
   std::string out;
   for (int i = 0; i < r.k(); ++i) {
     if (!r.onBound(i)) continue;
+    if (out.empty()) out = kCrLf;
     const bool lower = r.bound(i) == BoundSide::Lower;
-    const double bound = lower ? r.lower[static_cast<size_t>(i)] : r.upper[static_cast<size_t>(i)];
+    const std::vector<double>& bounds = lower ? r.lower : r.upper;
+    const std::string at =
+        static_cast<size_t>(i) < bounds.size() ? " " + Trimmed(bounds[static_cast<size_t>(i)]) : std::string();
     AppendWrappedText(out,
-                      ParameterLabel(i + 1) + " lies on its " + (lower ? "lower" : "upper") + " bound " +
-                          Trimmed(bound) +
-                          ": no t-value or p-value is given, as the normal approximation "
-                          "does not hold on a bound.",
+                      ParameterLabel(i + 1) + " lies on its " + (lower ? "lower" : "upper") + " bound" + at +
+                          ": no t-value or p-value is given, as the normal approximation does not hold on a bound.",
                       kWidth);
     out += kCrLf;
   }

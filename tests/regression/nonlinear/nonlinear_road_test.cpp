@@ -150,10 +150,13 @@ TEST_F(NonlinearRoad, AnEstimateOnItsBoundAfterTheIterationLimitSaysBoth) {
   EXPECT_EQ(e.title, " WARNING: SIMPLEX procedure exceeds maximum number of iterations. Solution is not optimal");
   ASSERT_TRUE(WriteNonlinearHandOver(folder_, in, e).unwritten.empty());
   const std::string output = Data("OUTPUT.TMP");
-  EXPECT_NE(output.find("WARNING: the simplex iteration stopped at the maximum number of iterations"),
+  EXPECT_NE(output.find("\r\n\r\nWARNING: the simplex iteration stopped at the maximum number of\r\niterations "
+                        "before it converged. The solution below is not optimal.\r\nMoreover, the estimate of b(1) "
+                        "lies on its bound, so the solution is not\r\nan interior optimum."),
             std::string::npos)
       << output;
-  EXPECT_NE(output.find("b(1) lies on its upper bound .75: no t-value or p-value is given"), std::string::npos)
+  EXPECT_NE(output.find("\r\n\r\nb(1) lies on its upper bound .75: no t-value or p-value is given, as the\r\n"),
+            std::string::npos)
       << output;
   const auto wald = ReadWaldInputs(File("WALDT.TMP"));
   ASSERT_TRUE(wald);
