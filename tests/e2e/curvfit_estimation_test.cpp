@@ -7,6 +7,7 @@
 // with R's estimates (tests/reference/nonlinear/curvfit_exponential.R).
 #include <Eigen/Dense>
 #include <cmath>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -152,6 +153,22 @@ TEST_F(CurvfitEstimation, TwoRunsDoneAndContinue) {
     EXPECT_NEAR(u->values(t, 0), y - fitted, 1e-4) << t;
   }
   EXPECT_TRUE(Exists(dataFolder + "/WALDT.TMP"));
+}
+
+// Without the post-estimation menu the estimation form stays after Continue:
+// its title says the iteration succeeded, its progress ends in "Done", and
+// Cancel leaves the program.
+TEST_F(CurvfitEstimation, AMissingPostEstimationMenuLeavesTheTitledResults) {
+  std::filesystem::remove(mainFolder + "/POSTFIT");
+  const auto run = Run(
+      "CURVFIT",
+      Join(ToTheEstimation(),
+           {"form NLMODEL3", "timeout 60", "type Text4 0.25", "click Command1", "visible Command2 1", "click Command2",
+            "click Command3", "form MyMessageBoxFrm", "expect Label2 POSTFIT not found!", "answer 1", "form NLMODEL3",
+            "equals Label0 SIMPLEX procedure successfully completed", "expect Text1 Making output: Done",
+            "enabled Command3 0", "shot /tmp/tavolin-nlmodel3-continued.png", "click Command4"}));
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(Data("ROUTE.TMP"), "CURVFIT\r\n");
 }
 
 }  // namespace

@@ -403,8 +403,7 @@ std::string EstimateEndingTitle(const NonlinearEstimate& r) {
   switch (r.ending) {
     case EstimateEnding::Converged:
       if (r.interior()) return " SIMPLEX procedure successfully completed";
-      return " WARNING: SIMPLEX procedure ended on the bound of " + BoundParameters(r) +
-             ". Solution is not an interior optimum";
+      return " WARNING: SIMPLEX procedure ended on a bound. Solution is not an interior optimum";
     case EstimateEnding::IterationLimit:
       return " WARNING: SIMPLEX procedure exceeds maximum number of iterations. Solution is not optimal";
     case EstimateEnding::Interrupted:

@@ -251,8 +251,7 @@ TEST(ResultTexts, BoundsAndEndings) {
   EXPECT_NE(text.find("WARNING: the estimate of b(2) and b(3) lies on its bound"), std::string::npos) << text;
   EXPECT_LT(text.find("WARNING"), text.find("Estimation results:"));
   EXPECT_EQ(EstimateEndingTitle(r),
-            " WARNING: SIMPLEX procedure ended on the bound of b(2) and b(3). Solution is not "
-            "an interior optimum");
+            " WARNING: SIMPLEX procedure ended on a bound. Solution is not an interior optimum");
 
   // Least squares: both t-value columns give way.
   NonlinearEstimate l = r;
