@@ -130,6 +130,7 @@ void ContinueNonlinearEstimation(ui::Form& form, const SimplexSolution& solution
   if (e.estimated) Set(form, "Text4", [&](Control& c) { c.setText(e.text); });
   const NonlinearHandOver handOver = WriteNonlinearHandOver(kDataFolder, in, e);
   if (!e.estimated) {
+    for (const std::string& name : handOver.unwritten) model_forms::ReportUnwritten(name);
     ShowFailure(form, handOver.sessionText);
     return;
   }
