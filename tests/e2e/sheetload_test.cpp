@@ -361,9 +361,9 @@ TEST_F(SheetLoadRun, FromTheMainMenuToAnInstalledTimeSeries) {
   WriteWholeFile(csv, kQuarterlyCsv);
   // File > Get data > the CSV import; Menu > Data analysis > unit root tests (row 11).
   auto run = Run("TAVOLIN",
-                 {"form MyMessageBoxFrm", "expect Label1 No data", "answer 6", "form TavolinFront", "click Label1(3)",
-                  "hover Label2(4)", "expect Label3(11) Unit root tests", "enabled Label3(11) 0", "click Label1(2)",
-                  "hover Label2(3)", "expect Label3(2) Choose an Excel data file in CSV format", "click Label3(2)"});
+                 {"form MyMessageBoxFrm", "expect Label1 No data", "answer 6", "form TavolinFront", "mouse-click Label1(3)",
+                  "mouse-move Label2(4)", "expect Label3(11) Unit root tests", "enabled Label3(11) 0", "mouse-click Label1(2)",
+                  "mouse-move Label2(3)", "expect Label3(2) Choose an Excel data file in CSV format", "mouse-click Label3(2)"});
   ASSERT_EQ(run.exitCode, 0) << run.err;
   ASSERT_EQ(Starts(), Started("SHEETLOAD", {work}));
 
@@ -373,8 +373,8 @@ TEST_F(SheetLoadRun, FromTheMainMenuToAnInstalledTimeSeries) {
   ASSERT_EQ(run.exitCode, 0) << run.err;
   ASSERT_EQ(Starts(), Started("TAVOLIN", {work}));
 
-  run = Run("TAVOLIN", {"form TavolinFront", "click Label1(3)", "hover Label2(4)", "expect Label3(11) Unit root tests",
-                        "enabled Label3(11) 1", "click Label1(7)", "click Label2(2)"});
+  run = Run("TAVOLIN", {"form TavolinFront", "mouse-click Label1(3)", "mouse-move Label2(4)", "expect Label3(11) Unit root tests",
+                        "enabled Label3(11) 1", "mouse-click Label1(7)", "mouse-click Label2(2)"});
   EXPECT_EQ(run.exitCode, 0) << run.err;
   EXPECT_EQ(Starts(), NoStarts()) << "leaving the suite starts nothing";
 }
