@@ -187,11 +187,11 @@ class EventRouter : public QObject {
       }
       case QEvent::KeyPress: {
         auto* ke = static_cast<QKeyEvent*>(ev);
-        // The form's own keys: those that arrive while the form itself has
-        // the focus (a form without a control that takes it). Keys a control
-        // left unused pass through the form's window too; they were the
-        // control's.
-        if (!c) return w == f->impl()->window && w == QApplication::focusWidget() && FormKey(*f, ke);
+        // The form's own keys: those that arrive while the form itself is
+        // its window's focus (a form without a control that takes it). Keys
+        // a control left unused pass through the form's window too; they
+        // were the control's.
+        if (!c) return w == f->impl()->window && w == w->window()->focusWidget() && FormKey(*f, ke);
         int code = KeyCodeOf(ke);
         const int shift = ShiftState(ke->modifiers());
         if (f->onKeyDown) f->onKeyDown(code, shift);
@@ -361,6 +361,8 @@ Form::Form(std::string name, FormStyle style) : name_(std::move(name)), style_(s
   }
   w->setProperty("tavForm", QVariant::fromValue<void*>(this));
   w->setMouseTracking(true);
+  // A child form's mouse events are its own, not the frame's it lies in.
+  w->setAttribute(Qt::WA_NoMousePropagation);
   w->setFocusPolicy(Qt::StrongFocus);
   w->setAutoFillBackground(true);
   w->hide();

@@ -94,13 +94,19 @@ bool WaitForFile(const std::string& path, std::chrono::seconds limit) {
   return false;
 }
 
-// The rows of column x whose pixels are the menu's highlight (dark blue):
-// the first such run from row `from` down, as [top, bottom).
+// The first run of rows from row `from` down, as [top, bottom), that are
+// mostly the menu's highlight (dark blue) around column x: a highlighted
+// row with its white text in it.
 std::pair<int, int> HighlightRun(const QImage& image, int x, int from) {
-  const QRgb kHighlight = qRgb(0, 0, 128);
+  auto highlighted = [&](int y) {
+    int blue = 0, all = 0;
+    for (int dx = -12; dx <= 12; ++dx, ++all)
+      if (image.pixel(x + dx, y) == qRgb(0, 0, 128)) ++blue;
+    return 2 * blue > all;
+  };
   int top = -1;
   for (int y = from; y < image.height(); ++y) {
-    const bool on = image.pixel(x, y) == kHighlight;
+    const bool on = highlighted(y);
     if (on && top < 0) top = y;
     if (!on && top >= 0) return {top, y};
   }
@@ -173,8 +179,9 @@ TEST_F(RealDesktop, TheMenuStartsAProgramUnderARealPointer) {
   ASSERT_TRUE(WaitForFile(hover, std::chrono::seconds(30))) << "hovering the title did not open its column";
   const QImage open(QString::fromStdString(hover));
   ASSERT_FALSE(open.isNull());
-  // The column's header row is highlighted: it gives the rows' height.
-  const auto [headTop, headBottom] = HighlightRun(open, kTitleX, 16);
+  // The column's header row is highlighted: it gives the rows' height
+  // (looked for right of the header's text, inside the wide column).
+  const auto [headTop, headBottom] = HighlightRun(open, kTitleX + 80, 16);
   ASSERT_GT(headTop, 0) << "no highlighted header under the title";
   const int row = headBottom - headTop;
   ASSERT_GT(row, 5);

@@ -166,6 +166,29 @@ TEST_F(EventRouting, KeysOfAControlAreNotHeardAgainByTheFormItPassesThrough) {
   EXPECT_EQ(formDowns, 1) << "the form previews its controls' keys once";
 }
 
+TEST(EventRoutingInAFrame, AChildFormsMouseEventsAreNotTheFrames) {
+  EnsureApp();
+  auto frame = std::make_unique<ui::Form>("Frame", ui::FormStyle::TopLevel);
+  frame->move(0, 0, 9000, 7000);
+  ui::SetFrameWindow(frame.get());
+  auto child = std::make_unique<ui::Form>("Child");
+  child->move(0, 0, 4800, 3600);
+  Control& off = child->add(Kind::Label, "Label1", 120, 120, 1500, 300);
+  off.setEnabled(false);  // its events belong to the child form's surface
+  std::map<std::string, int> heard;
+  child->onMouseMove = [&](int, int, double, double) { ++heard["child move"]; };
+  child->onClick = [&] { ++heard["child click"]; };
+  frame->onMouseMove = [&](int, int, double, double) { ++heard["frame move"]; };
+  frame->onClick = [&] { ++heard["frame click"]; };
+  frame->show();
+  child->show();
+  ui::DoEvents();
+  EXPECT_EQ(ui::SendMouse(off, MouseAction::Click), "");
+  EXPECT_EQ(heard, (std::map<std::string, int>{{"child move", 1}, {"child click", 1}}));
+  child.reset();
+  ui::SetFrameWindow(nullptr);
+}
+
 TEST(KeyChords, NamesModifiersAndCharacters) {
   struct Case {
     std::string spec;
