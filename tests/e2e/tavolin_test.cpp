@@ -120,6 +120,7 @@ TEST_F(MainRun, TheMenuAnswersTheKeyboard) {
                                    "press Down",
                                    "visible Picture3 1",
                                    "equals Label3(2) Linear regression models",
+                                   "shot /tmp/tavolin-menu-keyboard.png",
                                    "press Right",
                                    "press Enter"});
   EXPECT_EQ(run.exitCode, 0) << run.err;
