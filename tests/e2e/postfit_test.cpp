@@ -422,12 +422,12 @@ TEST_F(PostfitRun, AnArchOrderWhoseStatisticFailedIsNotRecordedAsDone) {
 
 TEST_F(PostfitRun, PictureViewerFromTheMainMenuErasesPictures) {
   WriteModel();
-  const std::vector<std::string> saveFit = {"form FPlotFit", "click Command1", "click Command2"};
+  const std::vector<std::string> saveFit = {"form FPlotFit", "mouse-click Command1", "mouse-click Command2"};
   auto run = Run("POSTFIT", Join({Choose(12, "Plot the fit"),
                                   saveFit,
                                   Choose(12, "Plot the fit"),
                                   saveFit,
-                                  {"form FPostfit", "click Command5", "click Command3"}}));
+                                  {"form FPostfit", "mouse-click Command5", "mouse-click Command3"}}));
   ASSERT_EQ(run.exitCode, 0) << run.err;
   ASSERT_TRUE(Exists(dataFolder + "/FIT00002.BMP"));
 
@@ -435,26 +435,26 @@ TEST_F(PostfitRun, PictureViewerFromTheMainMenuErasesPictures) {
   // erased, each noted in the output text; erasing the last ends the viewer.
   run = Run("IMGSHOW", {"form PicMenu",
                         "equals Label0 Picture menu",
-                        "pick File1 FIT00001.BMP",
-                        "dblclick File1",
+                        "equals File1 FIT00001.BMP",
+                        "mouse-dblclick File1 0",
                         "form OImgShow",
                         "visible Command2 1",
                         "visible Command3 1",
-                        "click Command2",
+                        "mouse-click Command2",
                         "form DelPicture",
                         "shot /tmp/tavolin-imgshow-erase.png",
-                        "click Command2",
+                        "mouse-click Command2",
                         "form OImgShow",
-                        "click Command2",
+                        "mouse-click Command2",
                         "form DelPicture",
-                        "click Command1",
+                        "mouse-click Command1",
                         "form PicMenu",
-                        "pick File1 FIT00002.BMP",
-                        "dblclick File1",
+                        "equals File1 FIT00002.BMP",
+                        "mouse-dblclick File1 0",
                         "form OImgShow",
-                        "click Command2",
+                        "mouse-click Command2",
                         "form DelPicture",
-                        "click Command1"});
+                        "mouse-click Command1"});
   ASSERT_EQ(run.exitCode, 0) << run.err;
   EXPECT_EQ(Starts(), Started("TAVOLIN", {work}));
   EXPECT_FALSE(Exists(dataFolder + "/FIT00001.BMP"));
