@@ -22,6 +22,7 @@
 #include <sstream>
 
 #include "platform/app.h"
+#include "platform/real_input.h"
 #include "platform/ui_internal.h"
 
 namespace tav::ui {
@@ -95,16 +96,36 @@ enum class Verb {
   Enabled,
   Visible,
   Font,
-  Shot
+  Shot,
+  MouseMove,
+  MouseClick,
+  MouseDblClick,
+  Press
 };
 
 const std::vector<std::pair<const char*, Verb>>& Verbs() {
-  static const std::vector<std::pair<const char*, Verb>> verbs = {
-      {"timeout", Verb::Timeout}, {"form", Verb::Form},     {"click", Verb::Click},     {"type", Verb::Type},
-      {"select", Verb::Select},   {"pick", Verb::Pick},     {"check", Verb::Check},     {"answer", Verb::Answer},
-      {"input", Verb::Input},     {"expect", Verb::Expect}, {"equals", Verb::Equals},   {"dblclick", Verb::DblClick},
-      {"hover", Verb::Hover},     {"key", Verb::Key},       {"enabled", Verb::Enabled}, {"visible", Verb::Visible},
-      {"font", Verb::Font},       {"shot", Verb::Shot}};
+  static const std::vector<std::pair<const char*, Verb>> verbs = {{"timeout", Verb::Timeout},
+                                                                  {"form", Verb::Form},
+                                                                  {"click", Verb::Click},
+                                                                  {"type", Verb::Type},
+                                                                  {"select", Verb::Select},
+                                                                  {"pick", Verb::Pick},
+                                                                  {"check", Verb::Check},
+                                                                  {"answer", Verb::Answer},
+                                                                  {"input", Verb::Input},
+                                                                  {"expect", Verb::Expect},
+                                                                  {"equals", Verb::Equals},
+                                                                  {"dblclick", Verb::DblClick},
+                                                                  {"hover", Verb::Hover},
+                                                                  {"key", Verb::Key},
+                                                                  {"enabled", Verb::Enabled},
+                                                                  {"visible", Verb::Visible},
+                                                                  {"font", Verb::Font},
+                                                                  {"shot", Verb::Shot},
+                                                                  {"mouse-move", Verb::MouseMove},
+                                                                  {"mouse-click", Verb::MouseClick},
+                                                                  {"mouse-dblclick", Verb::MouseDblClick},
+                                                                  {"press", Verb::Press}};
   return verbs;
 }
 
@@ -120,6 +141,7 @@ struct Line {
   std::vector<int> numbers;
   double seconds = 0;
   int keyCode = 0;
+  KeyChord chord;  // press
 };
 
 bool UsesControl(Verb v) {
@@ -129,6 +151,7 @@ bool UsesControl(Verb v) {
     case Verb::Answer:
     case Verb::Input:
     case Verb::Shot:
+    case Verb::Press:
       return false;
     default:
       return true;
@@ -182,6 +205,8 @@ std::string ParseLine(const std::string& text, Line& l) {
       case Verb::Shot:
         if (rest.empty()) return "a file name must follow";
         return {};
+      case Verb::Press:
+        return ParseKeyChord(rest, l.chord);
       default:  // input: any text, or none for Cancel
         return {};
     }
@@ -216,7 +241,10 @@ std::string ParseLine(const std::string& text, Line& l) {
       if (l.numbers.empty()) return "at least one item index must follow the control";
       return {};
     }
-    case Verb::DblClick: {
+    case Verb::DblClick:
+    case Verb::MouseMove:
+    case Verb::MouseClick:
+    case Verb::MouseDblClick: {
       if (arg.empty()) return {};
       int i = 0;
       if (!ParseInt(arg, i) || i < 0) return "\"" + arg + "\" is not an item index (0, 1, ...)";
@@ -467,6 +495,13 @@ class Driver {
         });
         return Step::Done;
       }
+      case Verb::Press: {
+        const KeyChord chord = line.chord;
+        act([chord, &line, this] {
+          if (const std::string problem = SendKey(chord); !problem.empty()) fail(&line, problem);
+        });
+        return Step::Done;
+      }
       default:
         break;
     }
@@ -489,6 +524,27 @@ class Driver {
           if (c->onMouseMove) c->onMouseMove(0, 0, 0, 0);
         });
         return Step::Done;
+      case Verb::MouseMove:
+      case Verb::MouseClick:
+      case Verb::MouseDblClick: {
+        // The pointer goes where a person would put it; what it finds there
+        // gets the events. A click waits for its control to be enabled, as
+        // a person waits before clicking.
+        const int item = line.numbers.empty() ? -1 : line.numbers[0];
+        const MouseAction action = line.verb == Verb::MouseMove    ? MouseAction::Move
+                                   : line.verb == Verb::MouseClick ? MouseAction::Click
+                                                                   : MouseAction::DoubleClick;
+        if (action != MouseAction::Move && !c->enabled()) {
+          why = spec + " to be enabled";
+          return Step::NotReady;
+        }
+        why = MouseTargetProblem(*c, item);
+        if (!why.empty()) return Step::NotReady;
+        act([c, action, item, &line, this] {
+          if (const std::string problem = SendMouse(*c, action, item); !problem.empty()) fail(&line, problem);
+        });
+        return Step::Done;
+      }
       case Verb::Type:
         why = spec + " to be enabled";
         if (!c->enabled()) return Step::NotReady;

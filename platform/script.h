@@ -24,6 +24,23 @@
 //   font CONTROL NAME    the control's font is NAME (any case)
 //   shot FILE            save a PNG picture of the frame window
 //
+// The verbs above reach a control directly (a click calls its click, hover
+// its mouse-move handler). The next ones act only as a person does, through
+// the windowing system's events (platform/real_input.h): the pointer goes to
+// the control's centre (or to item I of a list), and whatever lies there
+// gets the events, with enter and leave, the routing of the control under
+// the pointer and the focus a click gives. They wait until the control is
+// visible and not covered (and, for clicks, enabled):
+//
+//   mouse-move CONTROL [I]     move the pointer onto the control
+//   mouse-click CONTROL [I]    move there, press and release the left button
+//   mouse-dblclick CONTROL [I] move there and double-click
+//   press KEY            press and release a key in the window that has the
+//                        keyboard focus: a key name or one character after
+//                        any of Alt+, Ctrl+, Shift+ ("F10", "Alt+F",
+//                        "Enter", "Escape", "Down", "x"; real_input.h lists
+//                        the names)
+//
 // Blank lines and lines starting with # are skipped. A control of a control
 // array is written Label1(3). Controls belong to the form of the last "form"
 // line. Checks (expect, equals, enabled, visible, font) wait until they hold.

@@ -47,14 +47,26 @@ enum Key : int {
   KeyBack = 8,
   KeyTab = 9,
   KeyReturn = 13,
+  KeyShift = 16,
+  KeyControl = 17,
+  KeyAlt = 18,
   KeyEscape = 27,
   KeySpace = 32,
+  KeyPageUp = 33,
+  KeyPageDown = 34,
+  KeyEnd = 35,
+  KeyHome = 36,
   KeyLeft = 37,
   KeyUp = 38,
   KeyRight = 39,
   KeyDown = 40,
-  KeyDelete = 46
+  KeyDelete = 46,
+  KeyF1 = 112,  // F1 to F12 follow one another
+  KeyF10 = 121,
+  KeyF12 = 123
 };
+// The shift states of key and mouse events: a sum of these.
+enum ShiftMask : int { ShiftKey = 1, CtrlKey = 2, AltKey = 4 };
 
 class Form;
 

@@ -69,18 +69,68 @@ int KeyCodeOf(const QKeyEvent* e) {
       return KeyRight;
     case Qt::Key_Delete:
       return KeyDelete;
+    case Qt::Key_Home:
+      return KeyHome;
+    case Qt::Key_End:
+      return KeyEnd;
+    case Qt::Key_PageUp:
+      return KeyPageUp;
+    case Qt::Key_PageDown:
+      return KeyPageDown;
+    case Qt::Key_Shift:
+      return KeyShift;
+    case Qt::Key_Control:
+      return KeyControl;
+    case Qt::Key_Alt:
+      return KeyAlt;
     default:
+      if (e->key() >= Qt::Key_F1 && e->key() <= Qt::Key_F12) return KeyF1 + (e->key() - Qt::Key_F1);
       if (e->key() >= 0x20 && e->key() < 0x7F) return e->key();
       return 0;
   }
 }
 
-// The character code a key produces (0 for keys without one).
+// The character code a key produces (0 for keys without one). A key held
+// with Alt is a command to the window, not a character.
 int AsciiOf(const QKeyEvent* e, int keyCode) {
+  if (e->modifiers() & Qt::AltModifier) return 0;
   if (keyCode == KeyReturn || keyCode == KeyEscape || keyCode == KeyBack) return keyCode;
   const QString t = e->text();
   if (t.size() == 1 && t.at(0).unicode() >= 0x20) return t.at(0).unicode();
   return 0;
+}
+
+// A mouse event that arrived at a disabled control goes on to the widget
+// under it, as if the control were not there; the control never hears of it.
+bool PassToContainer(Control& c, QWidget* w, QMouseEvent* me) {
+  QWidget* outer = c.impl()->widget;
+  QWidget* under = outer ? outer->parentWidget() : nullptr;
+  if (!under) return true;
+  const QPointF at = w->mapTo(under, me->position());
+  QMouseEvent moved(me->type(), at, me->scenePosition(), me->globalPosition(), me->button(), me->buttons(),
+                    me->modifiers(), me->pointingDevice());
+  QApplication::sendEvent(under, &moved);
+  return true;
+}
+
+// Keys that reach a form itself: its KeyDown and KeyPress, then Enter and
+// Escape for its default and cancel buttons. True when the key was used.
+bool FormKey(Form& f, QKeyEvent* ke) {
+  int code = KeyCodeOf(ke);
+  const int shift = ShiftState(ke->modifiers());
+  if (f.onKeyDown) f.onKeyDown(code, shift);
+  if (code == 0 && KeyCodeOf(ke) != 0) return true;
+  int ascii = AsciiOf(ke, KeyCodeOf(ke));
+  if (ascii && f.onKeyPress) {
+    f.onKeyPress(ascii);
+    if (ascii == 0) return true;
+  }
+  Control* d = ascii == KeyReturn ? f.defaultButton() : ascii == KeyEscape ? f.cancelButton() : nullptr;
+  if (d && d->enabled() && d->visible()) {
+    d->click();
+    return true;
+  }
+  return false;
 }
 
 // One router for every widget of the suite: turns Qt's events into the
@@ -100,8 +150,20 @@ class EventRouter : public QObject {
         return false;
       case QEvent::MouseMove:
       case QEvent::MouseButtonPress:
-      case QEvent::MouseButtonRelease: {
+      case QEvent::MouseButtonRelease:
+      case QEvent::MouseButtonDblClick: {
         auto* me = static_cast<QMouseEvent*>(ev);
+        // A disabled control takes no mouse events: they belong to what
+        // lies under it, its container or the form.
+        if (c && !w->isEnabled()) return PassToContainer(*c, w, me);
+        if (ev->type() == QEvent::MouseButtonDblClick) {
+          // Lists report theirs from the item under the pointer (see ui_control.cpp).
+          if (c && c->onDblClick &&
+              (c->kind() == Kind::Label || c->kind() == Kind::PictureBox || c->kind() == Kind::TextBox ||
+               c->kind() == Kind::OptionButton || c->kind() == Kind::Frame))
+            c->onDblClick();
+          return false;
+        }
         const double x = ToTwips(static_cast<int>(me->position().x()));
         const double y = ToTwips(static_cast<int>(me->position().y()));
         const int b = MouseButtons(ev->type() == QEvent::MouseMove ? me->buttons() : me->button());
@@ -114,7 +176,7 @@ class EventRouter : public QObject {
           if (ev->type() == QEvent::MouseButtonRelease && me->button() == Qt::LeftButton &&
               (c->kind() == Kind::Label || c->kind() == Kind::PictureBox) && c->enabled() && c->onClick)
             c->onClick();
-        } else if (!c) {
+        } else {
           auto& h = ev->type() == QEvent::MouseMove          ? f->onMouseMove
                     : ev->type() == QEvent::MouseButtonPress ? f->onMouseDown
                                                              : f->onMouseUp;
@@ -123,15 +185,13 @@ class EventRouter : public QObject {
         }
         return false;
       }
-      case QEvent::MouseButtonDblClick: {
-        if (c && (c->kind() == Kind::Label || c->kind() == Kind::PictureBox || c->kind() == Kind::TextBox) &&
-            c->onDblClick)
-          c->onDblClick();
-        return false;
-      }
       case QEvent::KeyPress: {
-        if (!c) return false;
         auto* ke = static_cast<QKeyEvent*>(ev);
+        // The form's own keys: those that arrive while the form itself is
+        // its window's focus (a form without a control that takes it). Keys
+        // a control left unused pass through the form's window too; they
+        // were the control's.
+        if (!c) return w == f->impl()->window && w == w->window()->focusWidget() && FormKey(*f, ke);
         int code = KeyCodeOf(ke);
         const int shift = ShiftState(ke->modifiers());
         if (f->onKeyDown) f->onKeyDown(code, shift);
@@ -139,11 +199,9 @@ class EventRouter : public QObject {
         if (code == 0 && KeyCodeOf(ke) != 0) return true;
         int ascii = AsciiOf(ke, KeyCodeOf(ke));
         if (ascii) {
-          const int before = ascii;
           if (f->onKeyPress) f->onKeyPress(ascii);
           if (c->onKeyPress) c->onKeyPress(ascii);
           if (ascii == 0) return true;
-          (void)before;
         }
         if (ascii == KeyReturn) {
           if (c->kind() == Kind::CommandButton) {
@@ -251,7 +309,12 @@ void Install(QWidget* w) { w->installEventFilter(Router()); }
 
 }  // namespace
 
-void InstallEventRouter(QWidget* w) { Install(w); }
+void InstallEventRouter(QWidget* w) {
+  Install(w);
+  // A control's mouse events are its own: its container and its form hear
+  // only of the mouse over their bare surface.
+  if (ControlOfWidget(w)) w->setAttribute(Qt::WA_NoMousePropagation);
+}
 
 Form* FormOfWidget(QWidget* w) {
   for (QWidget* p = w; p; p = p->parentWidget()) {
@@ -298,6 +361,8 @@ Form::Form(std::string name, FormStyle style) : name_(std::move(name)), style_(s
   }
   w->setProperty("tavForm", QVariant::fromValue<void*>(this));
   w->setMouseTracking(true);
+  // A child form's mouse events are its own, not the frame's it lies in.
+  w->setAttribute(Qt::WA_NoMousePropagation);
   w->setFocusPolicy(Qt::StrongFocus);
   w->setAutoFillBackground(true);
   w->hide();
@@ -328,8 +393,8 @@ Control& Form::add(Kind kind, const std::string& name, double left, double top, 
   owned_.push_back(std::move(c));
   order_.push_back(&ref);
   if (ref.impl()->widget) {
-    Install(ref.impl()->widget);
-    if (ref.impl()->inner && ref.impl()->inner != ref.impl()->widget) Install(ref.impl()->inner);
+    InstallEventRouter(ref.impl()->widget);
+    if (ref.impl()->inner && ref.impl()->inner != ref.impl()->widget) InstallEventRouter(ref.impl()->inner);
     if (kind == Kind::Label || kind == Kind::CheckBox || kind == Kind::OptionButton || kind == Kind::Frame ||
         kind == Kind::CommandButton)
       ref.setBackColor(d_->back);

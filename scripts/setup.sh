@@ -10,6 +10,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-liberation xdg-utils
   locales
+  qt6-qpa-plugins libxcb-cursor0 xvfb xdotool x11-utils
 )
 
 missing=()

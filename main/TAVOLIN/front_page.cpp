@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <string>
 #include <vector>
 
@@ -85,10 +86,18 @@ class TavolinFront : public ui::Form {
       Label3[i]->onClick = [this, i] { Choose(*Label3[i]); };
       Label3[i]->onDblClick = Label3[i]->onClick;
     }
-    Picture1->onMouseMove = [this](int, int, double, double) { PlainBar(); };
+    Picture1->onMouseMove = [this](int, int, double, double) {
+      if (!barSelected_) PlainBar();
+    };
     onMouseMove = [this](int, int, double, double) { CloseMenuColumns(); };
     for (Control* c : {TLTitle, TLTitle2, JaarLabel, Vanter, DNU})
       c->onMouseMove = [this](int, int, double, double) { CloseMenuColumns(); };
+    // A click anywhere off the menu closes it, as a click off a menu does.
+    onMouseDown = [this](int, int, double, double) { CloseMenuColumns(); };
+    for (Control* c : {TLTitle, TLTitleShade, TLTitle2, TLTitle2Shade, Vanter, VanterShade, JaarLabel, JaarLabelShade,
+                       DNU, DNUshade})
+      c->onMouseDown = [this](int, int, double, double) { CloseMenuColumns(); };
+    onKeyDown = [this](int& keyCode, int shift) { MenuKey(keyCode, shift); };
     Vanter->onDblClick = [this] { ShowDedication(); };
     VanterShade->onDblClick = [this] { ShowDedication(); };
 
@@ -384,6 +393,8 @@ class TavolinFront : public ui::Form {
   void CloseMenuColumns() {
     Picture2->setVisible(false);
     Picture3->setVisible(false);
+    barSelected_ = false;
+    keyColumn_ = 0;
     PlainBar();
   }
 
@@ -408,6 +419,8 @@ class TavolinFront : public ui::Form {
 
   void HoverColumn2Item(int i) {
     if (i < 2 || BeginsWithDash(Label2[i]->caption())) return;
+    keyColumn_ = 2;
+    sel2_ = i;
     for (int k = 2; k < kRows; ++k) Plain(*Label2[k]);
     Highlight(*Label2[i]);
     currentColumn2Item_ = i;
@@ -421,8 +434,165 @@ class TavolinFront : public ui::Form {
 
   void HoverColumn3Item(int i) {
     if (i < 2 || BeginsWithDash(Label3[i]->caption())) return;
+    keyColumn_ = 3;
+    sel3_ = i;
     for (int k = 2; k < kRows; ++k) Plain(*Label3[k]);
     Highlight(*Label3[i]);
+  }
+
+  // --- The menu from the keyboard ---------------------------------------------
+  // F10 selects the bar and Alt with a title's first letter opens its column
+  // (again: the next title of that letter); Left and Right go from title to
+  // title, Up and Down from item to item, Right or Enter opens a sub-menu,
+  // Enter runs the item, Escape closes the innermost column.
+
+  bool MenuOpen() const { return barSelected_ || Picture2->visible(); }
+
+  // Titles a key can reach: shown, enabled, not the filler.
+  bool Reachable(int i) const { return i >= 0 && i < kFiller && Label1[i]->visible() && Label1[i]->enabled(); }
+
+  static bool Selectable(const Control& l) {
+    return l.visible() && l.enabled() && !BeginsWithDash(l.caption()) && !Trim(l.caption()).empty();
+  }
+
+  // The next selectable row of a column after row `from` in direction step
+  // (wrapping around); -1 when it has none.
+  static int NextRow(const std::array<Control*, kRows>& rows, int from, int step) {
+    for (int n = 1; n <= kRows; ++n) {
+      const int k = 2 + (((from - 2 + step * n) % (kRows - 2)) + (kRows - 2)) % (kRows - 2);
+      if (Selectable(*rows[k])) return k;
+    }
+    return -1;
+  }
+
+  // Selects title i from the keyboard; opens its column when asked (the
+  // titles without one run at once, as a click on them does).
+  void SelectTitle(int i, bool open) {
+    if (!open) {
+      Picture2->setVisible(false);
+      Picture3->setVisible(false);
+      PlainBar();
+      Highlight(*Label1[i]);
+      currentTopItem_ = i;
+      barSelected_ = true;
+      keyColumn_ = 0;
+      return;
+    }
+    if (tag1_[i] != 1) {
+      CloseMenuColumns();
+      BarClick(i);
+      return;
+    }
+    HoverTopItem(i);
+    barSelected_ = true;
+    keyColumn_ = 2;
+    sel2_ = 1;
+    if (const int k = NextRow(Label2, 1, 1); k >= 0) HoverColumn2Item(k);
+  }
+
+  void StepTitle(int step) {
+    const bool open = Picture2->visible();
+    for (int n = 1; n <= kFiller; ++n) {
+      const int i = ((currentTopItem_ + step * n) % kFiller + kFiller) % kFiller;
+      if (Reachable(i)) {
+        // Titles without a column are only highlighted on the way.
+        SelectTitle(i, open && tag1_[i] == 1);
+        return;
+      }
+    }
+  }
+
+  void OpenSubmenu() {
+    if (keyColumn_ != 2 || tag2_[sel2_] != 2) return;
+    if (!Picture3->visible()) OpenColumn3();
+    if (!Picture3->visible()) return;
+    if (const int k = NextRow(Label3, 1, 1); k >= 0) HoverColumn3Item(k);
+  }
+
+  void MenuKey(int& code, int shift) {
+    if (code == ui::KeyF10 && shift == 0) {
+      code = 0;
+      if (MenuOpen()) {
+        CloseMenuColumns();
+        return;
+      }
+      for (int i = 0; i < kFiller; ++i)
+        if (Reachable(i)) {
+          SelectTitle(i, false);
+          return;
+        }
+      return;
+    }
+    if ((shift & ui::AltKey) && code >= 'A' && code <= 'Z') {
+      // Titles sharing a letter take turns.
+      const int start = MenuOpen() ? currentTopItem_ : -1;
+      for (int n = 1; n <= kFiller; ++n) {
+        const int i = (start + n + kFiller) % kFiller;
+        const std::string t = Trim(Label1[i]->caption());
+        if (Reachable(i) && !t.empty() && std::toupper(static_cast<unsigned char>(t[0])) == code) {
+          code = 0;
+          SelectTitle(i, true);
+          return;
+        }
+      }
+      return;
+    }
+    if (!MenuOpen() || shift != 0) return;
+    const int key = code;
+    code = 0;
+    switch (key) {
+      case ui::KeyLeft:
+        if (keyColumn_ == 3) {
+          Picture3->setVisible(false);
+          keyColumn_ = 2;
+          Highlight(*Label2[sel2_]);
+        } else {
+          StepTitle(-1);
+        }
+        return;
+      case ui::KeyRight:
+        if (keyColumn_ == 2 && tag2_[sel2_] == 2)
+          OpenSubmenu();
+        else
+          StepTitle(1);
+        return;
+      case ui::KeyUp:
+      case ui::KeyDown: {
+        const int step = key == ui::KeyDown ? 1 : -1;
+        if (keyColumn_ == 3) {
+          if (const int k = NextRow(Label3, sel3_, step); k >= 0) HoverColumn3Item(k);
+        } else if (keyColumn_ == 2) {
+          if (const int k = NextRow(Label2, sel2_, step); k >= 0) HoverColumn2Item(k);
+        } else if (key == ui::KeyDown) {
+          SelectTitle(currentTopItem_, true);
+        }
+        return;
+      }
+      case ui::KeyReturn:
+        if (keyColumn_ == 3 && Selectable(*Label3[sel3_]))
+          Choose(*Label3[sel3_]);
+        else if (keyColumn_ == 2 && tag2_[sel2_] == 2)
+          OpenSubmenu();
+        else if (keyColumn_ == 2 && Selectable(*Label2[sel2_]))
+          Choose(*Label2[sel2_]);
+        else if (keyColumn_ == 0)
+          SelectTitle(currentTopItem_, true);
+        return;
+      case ui::KeyEscape:
+        if (keyColumn_ == 3) {
+          Picture3->setVisible(false);
+          keyColumn_ = 2;
+          Highlight(*Label2[sel2_]);
+        } else if (Picture2->visible()) {
+          SelectTitle(currentTopItem_, false);
+        } else {
+          CloseMenuColumns();
+        }
+        return;
+      default:
+        code = key;  // not a menu key: the front page has no other use for it
+        return;
+    }
   }
 
   void BarClick(int i) {
@@ -455,6 +625,9 @@ class TavolinFront : public ui::Form {
   std::array<int, kRows> tag2_{}, tag3_{};
   int currentTopItem_ = 0;
   int currentColumn2Item_ = 0;
+  bool barSelected_ = false;  // the keyboard is in the menu
+  int keyColumn_ = 0;         // the column whose item the keyboard is on: 0 none (the bar), 2, 3
+  int sel2_ = 1, sel3_ = 1;   // the item the keyboard is on in each column
   std::vector<Recorded> recorded_;
 };
 

@@ -37,9 +37,9 @@ TEST_F(AboutRun, ShowsTheHandedOverTextAndGoesBackToTheMainProgram) {
   WriteAbout(work, "Current input file in folder C\r\nFirst line\r\nPrix: 5\x80 caf\xE9\r\nLast line");
   // A request without a folder leaves ABOUT showing the text alone.
   WriteWholeFile(DeleteRequest(), "   \r\n");
-  const auto run =
-      Run("ABOUT", {"form TavolinAbout", "expect AboutFrame Current input file in folder C", "expect Text1 First line",
-                    "expect Text1 Prix: 5€ café", "expect Text1 Last line", "visible Frame1 0", "click ClearText"});
+  const auto run = Run(
+      "ABOUT", {"form TavolinAbout", "expect AboutFrame Current input file in folder C", "expect Text1 First line",
+                "expect Text1 Prix: 5€ café", "expect Text1 Last line", "visible Frame1 0", "mouse-click ClearText"});
   EXPECT_EQ(run.exitCode, 0) << run.err;
   EXPECT_EQ(Starts(), Started("TAVOLIN", {work}));
   EXPECT_TRUE(Exists(work + "/ABOUT.TMP")) << "the main program removes it when the user leaves the suite";

@@ -66,15 +66,32 @@ class IvfitRun : public SuiteFolders {
 // The model (quantity on price, income, cost and the intercept) up to the
 // choice window.
 std::vector<std::string> MarketModel() {
-  return {"form SelVar1",      "dblclick List2 0",       "dblclick List2 1",
-          "dblclick List2 2",  "dblclick List2 3",       "click Command1",
-          "form SELOBS",       "click SubsetNo",         "click Continue",
-          "form SelVarY1",     "dblclick List1 0",       "click Command1",
-          "form SelvarYInfo",  "click Command1",         "form SelVarX",
-          "click Command1",    "form SelectConstants",   "click Command4",
-          "form ModelForY1",   "equals Text1 X(4) = 1",  "click Command2",
-          "form F2SLS3",       "equals Label4 Quantity", "equals List2 Price",
-          "equals List2 Cost", "equals List3 1"};
+  return {"form SelVar1",
+          "mouse-dblclick List2 0",
+          "mouse-dblclick List2 1",
+          "mouse-dblclick List2 2",
+          "mouse-dblclick List2 3",
+          "mouse-click Command1",
+          "form SELOBS",
+          "mouse-click SubsetNo",
+          "mouse-click Continue",
+          "form SelVarY1",
+          "mouse-dblclick List1 0",
+          "mouse-click Command1",
+          "form SelvarYInfo",
+          "mouse-click Command1",
+          "form SelVarX",
+          "mouse-click Command1",
+          "form SelectConstants",
+          "mouse-click Command4",
+          "form ModelForY1",
+          "equals Text1 X(4) = 1",
+          "mouse-click Command2",
+          "form F2SLS3",
+          "equals Label4 Quantity",
+          "equals List2 Price",
+          "equals List2 Cost",
+          "equals List3 1"};
 }
 
 std::vector<std::string> Join(std::vector<std::string> a, const std::vector<std::string>& b) {

@@ -47,7 +47,7 @@ void MainProgramRun::InstallStub(const std::string& name) {
 }
 
 std::vector<std::string> MainProgramRun::WithJustExit(std::vector<std::string> lines) {
-  lines.insert(lines.end(), {"form TavolinFront", "click Label1(7)", "click Label2(2)"});
+  lines.insert(lines.end(), {"form TavolinFront", "mouse-click Label1(7)", "mouse-click Label2(2)"});
   return lines;
 }
 

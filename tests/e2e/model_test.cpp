@@ -93,7 +93,8 @@ class ModelRun : public SuiteFolders {
 std::vector<std::string> SelectAndConfirm(int count) {
   std::vector<std::string> lines = {"form SelVar1"};
   for (int i = 0; i < count; ++i) lines.push_back("dblclick List2 " + std::to_string(i));
-  for (const char* l : {"click Command1", "form SELOBS", "click SubsetNo", "enabled Continue 1", "click Continue"})
+  for (const char* l :
+       {"mouse-click Command1", "form SELOBS", "mouse-click SubsetNo", "enabled Continue 1", "mouse-click Continue"})
     lines.push_back(l);
   return lines;
 }

@@ -63,16 +63,25 @@ class MomfitRun : public SuiteFolders {
 // All four variables, the first dependentCount of them dependent, income,
 // price and the intercept as regressors, up to MOMFIT4.
 std::vector<std::string> ToTheEquations(int dependentCount) {
-  std::vector<std::string> s{"form SelVar1",     "dblclick List2 0", "dblclick List2 1",  "dblclick List2 2",
-                             "dblclick List2 3", "click Command1",   "form SELOBS",       "click SubsetNo",
-                             "click Continue",   "form SelVarY2",    "enabled Command1 0"};
+  std::vector<std::string> s{"form SelVar1",
+                             "mouse-dblclick List2 0",
+                             "mouse-dblclick List2 1",
+                             "mouse-dblclick List2 2",
+                             "mouse-dblclick List2 3",
+                             "mouse-click Command1",
+                             "form SELOBS",
+                             "mouse-click SubsetNo",
+                             "mouse-click Continue",
+                             "form SelVarY2",
+                             "enabled Command1 0"};
   for (int i = 0; i < dependentCount; ++i) s.push_back("dblclick List1 " + std::to_string(i));
-  for (const char* line : {"click Command1", "form SelvarYInfo", "click Command1", "form SelVarX"}) s.push_back(line);
+  for (const char* line : {"mouse-click Command1", "form SelvarYInfo", "mouse-click Command1", "form SelVarX"})
+    s.push_back(line);
   // SelVarX marks every variable that is not dependent.
-  if (dependentCount == 1) s.push_back("dblclick List2 1");
-  for (const char* line :
-       {"click Command1", "form SelectConstants", "click Command1", "click Command4", "form SelModVar",
-        "equals List1 X(3) = 1", "equals List1 Effective number of observations: 12", "click Command1", "form MOMFIT4"})
+  if (dependentCount == 1) s.push_back("mouse-dblclick List2 1");
+  for (const char* line : {"mouse-click Command1", "form SelectConstants", "mouse-click Command1",
+                           "mouse-click Command4", "form SelModVar", "equals List1 X(3) = 1",
+                           "equals List1 Effective number of observations: 12", "mouse-click Command1", "form MOMFIT4"})
     s.push_back(line);
   return s;
 }
@@ -148,7 +157,8 @@ TEST_F(MomfitRun, SystemWithCommonIncomeParameterHandsOverToThePostEstimationMen
   EXPECT_FALSE(wald.value().W.has_value());
   // The start values pass through their texts, so the digits may differ
   // at the last places.
-  EXPECT_TRUE(wald.value().estimates.isApprox(r.b, 1e-9)) << wald.value().estimates.transpose() << " / " << r.b.transpose();
+  EXPECT_TRUE(wald.value().estimates.isApprox(r.b, 1e-9))
+      << wald.value().estimates.transpose() << " / " << r.b.transpose();
   EXPECT_TRUE(wald.value().V.isApprox(r.V, 1e-9));
   EXPECT_EQ(wald.value().labels[0].rfind("b(1) =    ", 0), 0u);
 }
@@ -176,9 +186,9 @@ TEST_F(MomfitRun, OneEquationAsPooledPanelAndAMissingPostEstimationMenu) {
 TEST_F(MomfitRun, AnEquationWithoutInstrumentsStopsTheWay) {
   const auto run =
       Run("MOMFIT", Join(ToTheEquations(1), {"click Command4", "click Command4", "form MOMFIT5", "dblclick List1 0",
-                                              "dblclick List1 1", "dblclick List1 2", "click Command3",
-                                              "equals Text1 No instruments specified for one of the equations!",
-                                              "enabled Command3 0", "visible Command4 0", "click Command1"}));
+                                             "dblclick List1 1", "dblclick List1 2", "click Command3",
+                                             "equals Text1 No instruments specified for one of the equations!",
+                                             "enabled Command3 0", "visible Command4 0", "click Command1"}));
   ASSERT_EQ(run.exitCode, 0) << run.err;
   EXPECT_FALSE(Exists(dataFolder + "/MOMFITXASZ.TMP"));
   EXPECT_FALSE(Exists(dataFolder + "/WALDT.TMP"));

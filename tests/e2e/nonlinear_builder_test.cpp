@@ -54,14 +54,14 @@ class NonlinearBuilderRun : public SuiteFolders {
 // Through the selection and specification forms to the builder: y and x
 // chosen, the whole sample, the intercept.
 std::vector<std::string> ToTheBuilder() {
-  return {"form SelVar1",         "equals Label0 Select ALL variables in your maximum likelihood model",
-          "dblclick List2 0",     "dblclick List2 1",
-          "click Command1",       "form SELOBS",
-          "click SubsetNo",       "click Continue",
-          "form SelVarX",         "click Command1",
-          "form SelectConstants", "equals List1 1",
-          "click Command4",       "form ModelForY1",
-          "click Command2"};
+  return {"form SelVar1",           "equals Label0 Select ALL variables in your maximum likelihood model",
+          "mouse-dblclick List2 0", "mouse-dblclick List2 1",
+          "mouse-click Command1",   "form SELOBS",
+          "mouse-click SubsetNo",   "mouse-click Continue",
+          "form SelVarX",           "mouse-click Command1",
+          "form SelectConstants",   "equals List1 1",
+          "mouse-click Command4",   "form ModelForY1",
+          "mouse-click Command2"};
 }
 
 std::vector<std::string> Join(std::vector<std::string> a, const std::vector<std::string>& b) {

@@ -107,7 +107,7 @@ class PostfitRun : public SuiteFolders {
   // index i, having checked that it is the one meant.
   static std::vector<std::string> Choose(int i, const std::string& caption) {
     const std::string label = "MenuLabel1(" + std::to_string(i) + ")";
-    return {"form FPostfit", "click Command2", "equals " + label + " " + caption, "click " + label};
+    return {"form FPostfit", "mouse-click Command2", "equals " + label + " " + caption, "mouse-click " + label};
   }
 
   Eigen::MatrixXd data;
@@ -125,27 +125,29 @@ TEST_F(PostfitRun, ResidualsForecastsArchAndPlotsOfAQuarterlyModel) {
   const auto run = Run(
       "POSTFIT",
       Join({{"form FPostfit", "equals Label1 Model type: LINFIT. What to do next ?", "expect Text1 OLS estimation",
-             "click Command2", "equals MenuLabel1(2) Write residuals to the input file",
+             "mouse-click Command2", "equals MenuLabel1(2) Write residuals to the input file",
              "equals MenuLabel1(3) Wald test of linear parameter restrictions",
              "equals MenuLabel1(4) KVB  test of linear parameter restrictions",
              "equals MenuLabel1(5) One step ahead out-of-sample forecasting", "equals MenuLabel1(6) Manual forecasting",
              "equals MenuLabel1(8) Test for ARCH", "equals MenuLabel1(12) Plot the fit",
              "equals MenuLabel1(13) About the Akaike, Hannan-Quinn and Schwarz information criteria",
-             "visible MenuLabel1(14) 0", "shot /tmp/tavolin-postfit-menu.png", "click MenuLabel1(2)",
+             "visible MenuLabel1(14) 0", "shot /tmp/tavolin-postfit-menu.png", "mouse-click MenuLabel1(2)",
              "expect Text1 Variables written to output file:", "expect Text1 Out-of-sample OLS residual of y"},
             Choose(4, "One step ahead out-of-sample forecasting"),
             {"form SForc1", "expect List1 Out of sample LINFIT forecasts:", "expect List1 Out of sample R-square:",
-             "shot /tmp/tavolin-postfit-forecasts.png", "click Command1", "form SForc2",
-             "shot /tmp/tavolin-postfit-scatter.png", "click Command2", "form SForc3", "click Command1",
+             "shot /tmp/tavolin-postfit-forecasts.png", "mouse-click Command1", "form SForc2",
+             "shot /tmp/tavolin-postfit-scatter.png", "mouse-click Command2", "form SForc3", "mouse-click Command1",
              "expect Label0 Plot saved as TAVOLIN.DAT\\FCF00001.BMP", "shot /tmp/tavolin-postfit-timeplot.png",
-             "click Command2"},
+             "mouse-click Command2"},
             Choose(6, "Test for ARCH"),
-            {"form ARCHTEST", "click pup", "click Option2", "click Test", "expect Text1 p = 2",
-             "shot /tmp/tavolin-postfit-arch.png", "click Test", "expect Text1 Test has already been done for p = 1, 2",
-             "click Done"},
+            {"form ARCHTEST", "mouse-click pup", "mouse-click Option2", "mouse-click Test", "expect Text1 p = 2",
+             "shot /tmp/tavolin-postfit-arch.png", "mouse-click Test",
+             "expect Text1 Test has already been done for p = 1, 2", "mouse-click Done"},
             Choose(10, "Plot the fit"),
-            {"form FPlotFit", "click Command1", "expect Label0 Plot saved as TAVOLIN.DAT\\FIT00001.BMP",
-             "shot /tmp/tavolin-postfit-fit.png", "click Command2"},
+            {"form FPlotFit", "mouse-move Picture1", "expect Label0 Mousepointer = observation",
+             "mouse-dblclick Picture1", "enabled Command4 1", "mouse-click Command1",
+             "expect Label0 Plot saved as TAVOLIN.DAT\\FIT00001.BMP", "shot /tmp/tavolin-postfit-fit.png",
+             "mouse-click Command2"},
             Choose(12, "Show previously stored pictures")}));
   ASSERT_EQ(run.exitCode, 0) << run.err;
   EXPECT_EQ(Starts(), Started("IMGSHOW", {work}));
@@ -211,7 +213,7 @@ TEST_F(PostfitRun, ResidualsForecastsArchAndPlotsOfAQuarterlyModel) {
   const auto view =
       Run("IMGSHOW", {"form PicMenu", "equals Label0 View previously stored pictures", "pick File1 FIT00001.BMP",
                       "dblclick File1", "form OImgShow", "visible Command2 0", "shot /tmp/tavolin-imgshow.png",
-                      "click Command1", "form PicMenu", "click Command1"});
+                      "mouse-click Command1", "form PicMenu", "mouse-click Command1"});
   ASSERT_EQ(view.exitCode, 0) << view.err;
   EXPECT_EQ(Starts(), Started("POSTFIT", {work}));
   EXPECT_FALSE(Exists(dataFolder + "/IMGSHOWRETURNMODULE.TMP")) << "a later start is not bound to POSTFIT";
@@ -376,12 +378,12 @@ TEST_F(PostfitRun, APlotThatCannotBeSavedIsReportedAndNotNoted) {
   WriteModel();
   // A folder holds the name the picture would take.
   fs::create_directories(dataFolder + "/FIT00001.BMP/held");
-  const auto run = Run(
-      "POSTFIT", Join({Choose(12, "Plot the fit"),
-                       {"form FPlotFit", "click Command1", "form MyMessageBoxFrm",
-                        "equals Label2 The picture could not be saved in TAVOLIN.DAT.", "answer 1", "form FPlotFit",
-                        "enabled Command1 1", "equals Label0 Plot of the model fit and the residuals", "click Command2",
-                        "form FPostfit", "click Command5", "click Command3"}}));
+  const auto run =
+      Run("POSTFIT", Join({Choose(12, "Plot the fit"),
+                           {"form FPlotFit", "click Command1", "form MyMessageBoxFrm",
+                            "equals Label2 The picture could not be saved in TAVOLIN.DAT.", "answer 1", "form FPlotFit",
+                            "enabled Command1 1", "equals Label0 Plot of the model fit and the residuals",
+                            "click Command2", "form FPostfit", "click Command5", "click Command3"}}));
   ASSERT_EQ(run.exitCode, 0) << run.err;
   EXPECT_TRUE(fs::is_directory(dataFolder + "/FIT00001.BMP/held"));
   for (const char* name : {"/OUTPUT.TMP", "/OUTPUT.TXT"}) {
@@ -397,11 +399,11 @@ TEST_F(PostfitRun, AnArchOrderWhoseStatisticFailedIsNotRecordedAsDone) {
   std::vector<std::string> lines = Choose(8, "Test for ARCH");
   lines.push_back("form ARCHTEST");
   for (int p = 2; p <= 24; ++p) lines.push_back("click pup");
-  lines.insert(lines.end(), {"equals OrderValue 24", "click Option2", "click Test",
-                             "expect Text1 The test cannot be conducted: the sample is too small for this order.",
-                             "click Test", "expect Text1 Test has already been done for p = 1, 2, 3",
-                             "expect Text1 , 22, 23", "click Done", "form FPostfit", "click Command5",
-                             "click Command3"});
+  lines.insert(lines.end(),
+               {"equals OrderValue 24", "click Option2", "click Test",
+                "expect Text1 The test cannot be conducted: the sample is too small for this order.", "click Test",
+                "expect Text1 Test has already been done for p = 1, 2, 3", "expect Text1 , 22, 23", "click Done",
+                "form FPostfit", "click Command5", "click Command3"});
   const auto run = Run("POSTFIT", lines);
   ASSERT_EQ(run.exitCode, 0) << run.err;
   std::set<std::string> orders;
@@ -420,12 +422,12 @@ TEST_F(PostfitRun, AnArchOrderWhoseStatisticFailedIsNotRecordedAsDone) {
 
 TEST_F(PostfitRun, PictureViewerFromTheMainMenuErasesPictures) {
   WriteModel();
-  const std::vector<std::string> saveFit = {"form FPlotFit", "click Command1", "click Command2"};
+  const std::vector<std::string> saveFit = {"form FPlotFit", "mouse-click Command1", "mouse-click Command2"};
   auto run = Run("POSTFIT", Join({Choose(12, "Plot the fit"),
                                   saveFit,
                                   Choose(12, "Plot the fit"),
                                   saveFit,
-                                  {"form FPostfit", "click Command5", "click Command3"}}));
+                                  {"form FPostfit", "mouse-click Command5", "mouse-click Command3"}}));
   ASSERT_EQ(run.exitCode, 0) << run.err;
   ASSERT_TRUE(Exists(dataFolder + "/FIT00002.BMP"));
 
@@ -433,26 +435,26 @@ TEST_F(PostfitRun, PictureViewerFromTheMainMenuErasesPictures) {
   // erased, each noted in the output text; erasing the last ends the viewer.
   run = Run("IMGSHOW", {"form PicMenu",
                         "equals Label0 Picture menu",
-                        "pick File1 FIT00001.BMP",
-                        "dblclick File1",
+                        "equals File1 FIT00001.BMP",
+                        "mouse-dblclick File1 0",
                         "form OImgShow",
                         "visible Command2 1",
                         "visible Command3 1",
-                        "click Command2",
+                        "mouse-click Command2",
                         "form DelPicture",
                         "shot /tmp/tavolin-imgshow-erase.png",
-                        "click Command2",
+                        "mouse-click Command2",
                         "form OImgShow",
-                        "click Command2",
+                        "mouse-click Command2",
                         "form DelPicture",
-                        "click Command1",
+                        "mouse-click Command1",
                         "form PicMenu",
-                        "pick File1 FIT00002.BMP",
-                        "dblclick File1",
+                        "equals File1 FIT00002.BMP",
+                        "mouse-dblclick File1 0",
                         "form OImgShow",
-                        "click Command2",
+                        "mouse-click Command2",
                         "form DelPicture",
-                        "click Command1"});
+                        "mouse-click Command1"});
   ASSERT_EQ(run.exitCode, 0) << run.err;
   EXPECT_EQ(Starts(), Started("TAVOLIN", {work}));
   EXPECT_FALSE(Exists(dataFolder + "/FIT00001.BMP"));
@@ -527,8 +529,10 @@ TEST_F(PostfitRun, CurveViewerPlotsTheHandedOverCurveAndReturns) {
   for (const Case& c :
        {Case{"\"POSTFIT.EXE\"", "POSTFIT"}, Case{"\"..\\..\\evil\"", "TAVOLIN"}, Case{"\"sub/POSTFIT\"", "TAVOLIN"}}) {
     WriteWholeFile(dataFolder + "/CURVEVIEW.TMP", "\"TAVOLIN.DAT\\HAZARD1.TMP\"\r\n" + c.returnLine + "\r\n");
-    const auto run = Run("CURVEVIEW", {"form Plot1", "equals Label0 Plot of f(x), where f(x) = Baseline hazard",
-                                       "shot /tmp/tavolin-curveview.png", "click Command2"});
+    const auto run =
+        Run("CURVEVIEW", {"form Plot1", "equals Label0 Plot of f(x), where f(x) = Baseline hazard",
+                          "mouse-move Picture1", "expect Label0 Mousepointer: x =", "mouse-dblclick Picture1",
+                          "enabled Command7 1", "shot /tmp/tavolin-curveview.png", "mouse-click Command2"});
     ASSERT_EQ(run.exitCode, 0) << run.err;
     EXPECT_EQ(Starts(), Started(c.returnsTo, {work})) << c.returnLine;
   }

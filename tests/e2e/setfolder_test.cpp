@@ -56,11 +56,11 @@ TEST_F(SetFolderRun, ARecentDataFolderBecomesTheStartUpFolder) {
        "expect Text1 The current start up folder is: " + start +
            ", which contains a sub-folder TAVOLIN.DAT, but with missing or damaged older input "
            "files INPUT and DATINFO.",
-       "shot /tmp/setfolder_tldat0.png", "click Command2", "form TLDAT1",
+       "shot /tmp/setfolder_tldat0.png", "mouse-click Command2", "form TLDAT1",
        "equals Label2 Previous TAVOLIN.DAT sub-folder used:", "equals TavolinDatFolders " + other + "/TAVOLIN.DAT",
-       "shot /tmp/setfolder_tldat1.png", "select TavolinDatFolders 0", "dblclick TavolinDatFolders 0", "form TLDAT2",
-       "expect Text1 GDP", "equals Command1 Continue this session", "shot /tmp/setfolder_tldat2.png",
-       "click Command1"});
+       "shot /tmp/setfolder_tldat1.png", "select TavolinDatFolders 0", "mouse-dblclick TavolinDatFolders 0",
+       "form TLDAT2", "expect Text1 GDP", "equals Command1 Continue this session", "shot /tmp/setfolder_tldat2.png",
+       "mouse-click Command1"});
   ASSERT_EQ(run.exitCode, 0) << run.err;
   EXPECT_EQ(Starts(), Started("TAVOLIN", {work}));
   EXPECT_EQ(ReadWholeFile(work + "/STARTDIR"), "\"" + other + "\"\r\n");

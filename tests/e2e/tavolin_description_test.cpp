@@ -21,8 +21,8 @@ class MainDescriptionRun : public MainProgramRun {
     return "Current input file in folder " + dataFolder + "\r\n" + text + "\r\n";
   }
   static std::vector<std::string> ShowCurrentInputFile() {
-    return {"form TavolinFront", "click Label1(2)", "hover Label2(2)", "equals Label3(4) Show current input file",
-            "click Label3(4)"};
+    return {"form TavolinFront", "mouse-click Label1(2)", "mouse-move Label2(2)",
+            "equals Label3(4) Show current input file", "mouse-click Label3(4)"};
   }
 };
 

@@ -20,8 +20,8 @@ namespace tav::test {
 namespace {
 namespace fs = std::filesystem;
 
-const std::vector<std::string> kOpenLinearRegression = {"form TavolinFront", "click Label1(3)", "hover Label2(5)",
-                                                        "expect Label3(2) Linear regression models"};
+const std::vector<std::string> kOpenLinearRegression = {
+    "form TavolinFront", "mouse-click Label1(3)", "mouse-move Label2(5)", "expect Label3(2) Linear regression models"};
 
 class MainRun : public SuiteFolders {
  protected:
@@ -60,7 +60,8 @@ TEST_F(MainRun, LaunchesLinearRegressionWithTheWorkFolderAndEnds) {
   WriteDataSet(2, 2);
   InstallStub("LINFIT");
   WriteWholeFile(dataFolder + "/Y.TMP", "1\r\n");  // a hand-over file of an earlier analysis
-  const auto run = Run("TAVOLIN", Plus(kOpenLinearRegression, {"shot " + root + "/single.png", "click Label3(2)"}));
+  const auto run =
+      Run("TAVOLIN", Plus(kOpenLinearRegression, {"shot " + root + "/single.png", "mouse-click Label3(2)"}));
   EXPECT_EQ(run.exitCode, 0) << run.err;
   EXPECT_EQ(Starts(), Started("LINFIT", {work}));
   EXPECT_FALSE(Exists(Guard())) << "the started program writes its own guard";
@@ -73,14 +74,67 @@ TEST_F(MainRun, LaunchesLinearRegressionWithTheWorkFolderAndEnds) {
       }());
 }
 
+// The drawn menu under a pointer: a column opens on hover and stays open
+// while the pointer goes down it and into a sub-menu; leaving the menu for
+// the page closes it.
+TEST_F(MainRun, TheMenuFollowsThePointer) {
+  WriteDataSet(2, 2);
+  InstallStub("LINFIT");
+  const auto run =
+      Run("TAVOLIN", {"form TavolinFront", "mouse-move Label1(3)", "visible Picture2 1", "equals Label2(0) Menu",
+                      "mouse-move Label2(2)", "visible Picture2 1", "mouse-move Label2(5)", "visible Picture3 1",
+                      "mouse-move Label1(1)", "equals Label2(0) Level", "visible Picture3 0", "mouse-move DNU",
+                      "visible Picture2 0", "mouse-move Label1(3)", "mouse-move Label2(5)", "mouse-click Label3(2)"});
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(Starts(), Started("LINFIT", {work}));
+}
+
+// The same menu from the keyboard: Alt with a title's letter opens its
+// column, Escape closes it, F10 selects the bar, arrows move and Enter runs.
+TEST_F(MainRun, TheMenuAnswersTheKeyboard) {
+  WriteDataSet(2, 2);
+  InstallStub("LINFIT");
+  const auto run = Run("TAVOLIN", {"form TavolinFront",
+                                   "press Alt+M",
+                                   "visible Picture2 1",
+                                   "equals Label2(0) Menu",
+                                   "press Escape",
+                                   "visible Picture2 0",
+                                   "press Right",
+                                   "press Left",
+                                   "press Down",
+                                   "visible Picture2 1",
+                                   "equals Label2(0) Menu",
+                                   "press Escape",
+                                   "press Escape",
+                                   "press F10",
+                                   "visible Picture2 0",
+                                   "press Right",
+                                   "press Right",
+                                   "press Right",
+                                   "press Down",
+                                   "visible Picture2 1",
+                                   "equals Label2(0) Menu",
+                                   "press Down",
+                                   "press Down",
+                                   "press Down",
+                                   "visible Picture3 1",
+                                   "equals Label3(2) Linear regression models",
+                                   "shot /tmp/tavolin-menu-keyboard.png",
+                                   "press Right",
+                                   "press Enter"});
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(Starts(), Started("LINFIT", {work}));
+}
+
 TEST_F(MainRun, MissingProgramIsReportedAndItsItemDisabled) {
   WriteDataSet(2, 2);
   const auto run =
-      Run("TAVOLIN",
-          Plus(kOpenLinearRegression,
-               {"click Label3(2)", "form MyMessageBoxFrm", "expect Label2 Program " + mainFolder + "/LINFIT not found!",
-                "expect Label1 TAVOLIN", "answer 1", "form TavolinFront", "click Label1(3)", "hover Label2(5)",
-                "enabled Label3(2) 0", "click Label1(7)", "click Label2(2)"}));
+      Run("TAVOLIN", Plus(kOpenLinearRegression,
+                          {"mouse-click Label3(2)", "form MyMessageBoxFrm",
+                           "expect Label2 Program " + mainFolder + "/LINFIT not found!", "expect Label1 TAVOLIN",
+                           "answer 1", "form TavolinFront", "mouse-click Label1(3)", "mouse-move Label2(5)",
+                           "enabled Label3(2) 0", "mouse-click Label1(7)", "mouse-click Label2(2)"}));
   EXPECT_EQ(run.exitCode, 0) << run.err;
   EXPECT_EQ(Starts(), NoStarts());
 }
@@ -92,37 +146,37 @@ TEST_F(MainRun, LevelChoicesChangeTheMenuAndReachGlobalVar) {
   // intermediate level it is not; the level's caption carries " (set)".
   const auto run = Run("TAVOLIN", {"form TavolinFront",
                                    "shot " + root + "/level3.png",
-                                   "click Label1(3)",
-                                   "hover Label2(4)",
+                                   "mouse-click Label1(3)",
+                                   "mouse-move Label2(4)",
                                    "expect Label3(10) Periodogram",
                                    "enabled Label3(10) 1",
-                                   "click Label1(1)",
+                                   "mouse-click Label1(1)",
                                    "expect Label2(5) Research level (set)",
-                                   "click Label2(3)",
-                                   "click Label1(1)",
+                                   "mouse-click Label2(3)",
+                                   "mouse-click Label1(1)",
                                    "expect Label2(3) Intermediate student level (set)",
                                    "expect Label2(5) Research level",
-                                   "hover Label2(2)",
+                                   "mouse-move Label2(2)",
                                    "shot " + root + "/novice.png",
-                                   "click Label3(2)",
-                                   "click Label1(1)",
+                                   "mouse-click Label3(2)",
+                                   "mouse-click Label1(1)",
                                    "expect Label2(2) Novice student level (set)",
-                                   "click Label1(3)",
-                                   "hover Label2(4)",
+                                   "mouse-click Label1(3)",
+                                   "mouse-move Label2(4)",
                                    "enabled Label3(10) 0",
                                    "shot " + root + "/level0.png",
-                                   "click Label1(1)",
-                                   "click Label2(3)",
-                                   "click Label1(3)",
-                                   "hover Label2(4)",
+                                   "mouse-click Label1(1)",
+                                   "mouse-click Label2(3)",
+                                   "mouse-click Label1(3)",
+                                   "mouse-move Label2(4)",
                                    "enabled Label3(10) 0",
                                    "shot " + root + "/level1.png",
-                                   "click Label1(1)",
-                                   "click Label2(4)",
+                                   "mouse-click Label1(1)",
+                                   "mouse-click Label2(4)",
                                    "shot " + root + "/level2.png",
-                                   "click Label1(3)",
-                                   "hover Label2(5)",
-                                   "click Label3(2)"});
+                                   "mouse-click Label1(3)",
+                                   "mouse-move Label2(5)",
+                                   "mouse-click Label3(2)"});
   EXPECT_EQ(run.exitCode, 0) << run.err;
   EXPECT_EQ(Starts(), Started("LINFIT", {work}));
   const std::string levels = ReadWholeFile(work + "/Global.var");
@@ -134,16 +188,16 @@ TEST_F(MainRun, NoDataQuestionUntilTheUserDeclinesIt) {
   fs::remove_all(dataFolder);
   auto run = Run("TAVOLIN", {"form MyMessageBoxFrm", "expect Label1 No data",
                              "expect Label2 which does not contain a sub-folder TAVOLIN.DAT", "answer 6",
-                             "form TavolinFront", "click Label1(7)", "click Label2(2)"});
+                             "form TavolinFront", "mouse-click Label1(7)", "mouse-click Label2(2)"});
   EXPECT_EQ(run.exitCode, 0) << run.err;
   EXPECT_FALSE(Exists(work + "/NODATA.MSG"));
   run = Run("TAVOLIN", {"form MyMessageBoxFrm", "answer 7", "form MyMessageBoxFrm",
                         "expect Label2 A file NODATA.MSG has been placed", "answer 1", "form TavolinFront",
-                        "click Label1(7)", "click Label2(2)"});
+                        "mouse-click Label1(7)", "mouse-click Label2(2)"});
   EXPECT_EQ(run.exitCode, 0) << run.err;
   EXPECT_TRUE(Exists(work + "/NODATA.MSG"));
   // Asked no more: the front page comes straight away.
-  run = Run("TAVOLIN", {"form TavolinFront", "click Label1(7)", "click Label2(2)"});
+  run = Run("TAVOLIN", {"form TavolinFront", "mouse-click Label1(7)", "mouse-click Label2(2)"});
   EXPECT_EQ(run.exitCode, 0) << run.err;
 }
 
@@ -159,7 +213,7 @@ TEST_F(MainRun, SpecialFilesDoNotHoldUpTheStart) {
   fs::create_directories(data);
   ASSERT_EQ(mkfifo((data + "/INPUT1.RAN").c_str(), 0644), 0);
   fs::create_symlink("/dev/zero", data + "/INPUT2.RAN");
-  const auto run = Run("TAVOLIN", {"form TavolinFront", "click Label1(7)", "click Label2(2)"});
+  const auto run = Run("TAVOLIN", {"form TavolinFront", "mouse-click Label1(7)", "mouse-click Label2(2)"});
   EXPECT_EQ(run.exitCode, 0) << run.err;
 }
 
@@ -168,31 +222,31 @@ TEST_F(MainRun, OutputTextOpensInTheEditorAndIsErasedOnlyAfterYes) {
   WriteWholeFile(dataFolder + "/OUTPUT.TXT", "results\r\n");
   const std::string output = dataFolder + "/OUTPUT.TXT";
   const auto run = Run("TAVOLIN", {"form TavolinFront",
-                                   "click Label1(3)",
-                                   "hover Label2(3)",
+                                   "mouse-click Label1(3)",
+                                   "mouse-move Label2(3)",
                                    "expect Label3(2) View output text file",
-                                   "click Label3(2)",
+                                   "mouse-click Label3(2)",
                                    "form TavolinFront",
-                                   "click Label1(3)",
-                                   "hover Label2(3)",
-                                   "click Label3(3)",
+                                   "mouse-click Label1(3)",
+                                   "mouse-move Label2(3)",
+                                   "mouse-click Label3(3)",
                                    "form MyMessageBoxFrm",
                                    "expect Label2 Are you sure that you want to delete file",
                                    "expect Label2 " + output + "?",
                                    "answer 7",
                                    "form TavolinFront",
-                                   "click Label1(3)",
-                                   "hover Label2(3)",
+                                   "mouse-click Label1(3)",
+                                   "mouse-move Label2(3)",
                                    "enabled Label3(2) 1",
-                                   "click Label3(3)",
+                                   "mouse-click Label3(3)",
                                    "answer 6",
                                    "form TavolinFront",
-                                   "click Label1(3)",
-                                   "hover Label2(3)",
+                                   "mouse-click Label1(3)",
+                                   "mouse-move Label2(3)",
                                    "enabled Label3(2) 0",
                                    "enabled Label3(3) 0",
-                                   "click Label1(7)",
-                                   "click Label2(2)"});
+                                   "mouse-click Label1(7)",
+                                   "mouse-click Label2(2)"});
   EXPECT_EQ(run.exitCode, 0) << run.err;
   EXPECT_EQ(Starts(), Started("xdg-open", {output}));
   EXPECT_FALSE(Exists(output));
@@ -210,7 +264,7 @@ TEST_F(MainRun, LeavingTheSuiteRemovesTheSessionFilesUnlessKept) {
     fs::remove(mainFolder + "/817256390.TXT");
     if (c.marker) WriteWholeFile(mainFolder + "/817256390.TXT", "keep\r\n");
     if (c.reload) WriteWholeFile(work + "/RELOAD.ON", "1\r\n");
-    const auto run = Run("TAVOLIN", {"form TavolinFront", "click Label1(7)", "click Label2(2)"});
+    const auto run = Run("TAVOLIN", {"form TavolinFront", "mouse-click Label1(7)", "mouse-click Label2(2)"});
     EXPECT_EQ(run.exitCode, 0) << run.err;
     EXPECT_FALSE(Exists(Guard()));
     EXPECT_FALSE(Exists(work + "/RELOAD.ON"));
@@ -240,7 +294,7 @@ TEST_F(MainRun, RunningProgramBlocksTheStartAStaleGuardDoesNot) {
                                 std::string("99999999")}) {
     SCOPED_TRACE(id);
     WriteWholeFile(Guard(), "\"TAVOLIN\"\r\n" + id + "\r\n");
-    run = Run("TAVOLIN", {"form TavolinFront", "click Label1(7)", "click Label2(2)"});
+    run = Run("TAVOLIN", {"form TavolinFront", "mouse-click Label1(7)", "mouse-click Label2(2)"});
     EXPECT_EQ(run.exitCode, 0) << run.err;
     EXPECT_FALSE(Exists(Guard()));
   }
@@ -252,13 +306,13 @@ TEST_F(MainRun, ProgramThatCannotBeRunIsReportedAndTheMainProgramStays) {
   WriteDataSet(2, 2);
   WriteWholeFile(mainFolder + "/LINFIT", "#!/bin/sh\n");
   fs::permissions(mainFolder + "/LINFIT", fs::perms(0644));
-  const auto run = Run(
-      "TAVOLIN", Plus(kOpenLinearRegression, {"click Label3(2)", "form MyMessageBoxFrm",
-                                              // The box wraps its text: each piece is looked for on its own.
-                                              "expect Label2 Program " + mainFolder + "/LINFIT could not be started",
-                                              "expect Label2 (Permission denied)!", "expect Label1 TAVOLIN", "answer 1",
-                                              "form TavolinFront", "click Label1(3)", "hover Label2(5)",
-                                              "enabled Label3(2) 0", "click Label1(7)", "click Label2(2)"}));
+  const auto run = Run("TAVOLIN", Plus(kOpenLinearRegression,
+                                       {"mouse-click Label3(2)", "form MyMessageBoxFrm",
+                                        // The box wraps its text: each piece is looked for on its own.
+                                        "expect Label2 Program " + mainFolder + "/LINFIT could not be started",
+                                        "expect Label2 (Permission denied)!", "expect Label1 TAVOLIN", "answer 1",
+                                        "form TavolinFront", "mouse-click Label1(3)", "mouse-move Label2(5)",
+                                        "enabled Label3(2) 0", "mouse-click Label1(7)", "mouse-click Label2(2)"}));
   EXPECT_EQ(run.exitCode, 0) << run.err;
   EXPECT_EQ(Starts(), NoStarts());
   EXPECT_FALSE(Exists(Guard())) << "the main program ended normally and took its guard along";
@@ -281,7 +335,7 @@ TEST_F(MainRun, IncompleteInstallationIsReported) {
   auto run = Run("TAVOLIN",
                  {"form MyMessageBoxFrm",
                   "expect Label2 The following Tavolin files are missing or corrupt:", "expect Label2 LINFIT, SURFVIEW",
-                  "answer 1", "form TavolinFront", "click Label1(7)", "click Label2(2)"});
+                  "answer 1", "form TavolinFront", "mouse-click Label1(7)", "mouse-click Label2(2)"});
   EXPECT_EQ(run.exitCode, 0) << run.err;
   // Neither the list nor the updater: reinstall, and the program ends at once.
   fs::remove(mainFolder + "/TLXCURRENT.TXT");

@@ -41,7 +41,7 @@ TEST_F(MainWebRun, EachWebItemOpensItsAddressAndTheProgramRunsOn) {
   std::vector<ProgramStart> expected;
   for (const auto& item : items) {
     const std::string row = "Label2(" + std::to_string(item.row) + ")";
-    lines.insert(lines.end(), {"click Label1(6)", "equals " + row + " " + item.caption, "click " + row});
+    lines.insert(lines.end(), {"mouse-click Label1(6)", "equals " + row + " " + item.caption, "mouse-click " + row});
     expected.push_back({"xdg-open", {item.address}});
   }
   const auto run = RunMain(WithJustExit(lines));
@@ -52,10 +52,10 @@ TEST_F(MainWebRun, EachWebItemOpensItsAddressAndTheProgramRunsOn) {
 
 TEST_F(MainWebRun, WithoutABrowserTheUserIsToldTwiceAndTheMenuStays) {
   const auto run = RunMain(
-      WithJustExit({"form TavolinFront", "click Label1(6)", "click Label2(4)", "form MyMessageBoxFrm",
+      WithJustExit({"form TavolinFront", "mouse-click Label1(6)", "mouse-click Label2(4)", "form MyMessageBoxFrm",
                     "equals Label1 Browser Unavailable", "answer 1", "form MyMessageBoxFrm", "equals Label1 Oops",
                     "equals Label2 Tavolin cannot find a web browser!", "answer 1", "form TavolinFront",
-                    "click Label1(6)", "equals Label2(4) Tavolin web site at DNU", "enabled Label2(4) 1"}),
+                    "mouse-click Label1(6)", "equals Label2(4) Tavolin web site at DNU", "enabled Label2(4) 1"}),
       {{"TAVOLIN_SCRIPT_NO_ASSOCIATION", "1"}, {"TAVOLIN_SCRIPT_NO_DESKTOP", "1"}});
   ASSERT_EQ(run.exitCode, 0) << run.err;
   EXPECT_EQ(Starts(), NoStarts());
@@ -63,14 +63,14 @@ TEST_F(MainWebRun, WithoutABrowserTheUserIsToldTwiceAndTheMenuStays) {
 
 TEST_F(MainWebRun, EmailItemStartsItsProgramOrIsDisabledWithoutIt) {
   auto run = RunMain(WithJustExit(
-      {"form TavolinFront", "click Label1(6)", "equals Label2(2) About sending me e-mails regarding Tavolin",
-       "click Label2(2)", "form MyMessageBoxFrm", "expect Label2 Program " + mainFolder + "/CONTACT not found!",
-       "answer 1", "form TavolinFront", "click Label1(6)", "enabled Label2(2) 0", "enabled Label2(3) 1"}));
+      {"form TavolinFront", "mouse-click Label1(6)", "equals Label2(2) About sending me e-mails regarding Tavolin",
+       "mouse-click Label2(2)", "form MyMessageBoxFrm", "expect Label2 Program " + mainFolder + "/CONTACT not found!",
+       "answer 1", "form TavolinFront", "mouse-click Label1(6)", "enabled Label2(2) 0", "enabled Label2(3) 1"}));
   ASSERT_EQ(run.exitCode, 0) << run.err;
   EXPECT_EQ(Starts(), NoStarts());
 
   InstallStub("CONTACT");
-  run = RunMain({"form TavolinFront", "click Label1(6)", "click Label2(2)"});
+  run = RunMain({"form TavolinFront", "mouse-click Label1(6)", "mouse-click Label2(2)"});
   ASSERT_EQ(run.exitCode, 0) << run.err;
   EXPECT_EQ(Starts(), Started("CONTACT", {work}));
   EXPECT_FALSE(Exists(work + "/ACTIVEMODULE.TXT")) << "the started program writes its own guard";

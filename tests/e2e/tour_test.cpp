@@ -56,7 +56,7 @@ TEST_F(TourRun, OfflinePageIsOfferedAndYesOpensTheChosenPage) {
                                                   "expect Label1      https://tours.example.net/tav/TavolinTours/"
                                                   "TOURTEST.HTM",
                                                   "visible Check1 1", "expect Check1 Take ONLINE tour",
-                                                  "check Check1 " + std::to_string(c.online), "click Command2"},
+                                                  "check Check1 " + std::to_string(c.online), "mouse-click Command2"},
                                                  "tour=0 frame=0"));
     EXPECT_EQ(run.exitCode, 0) << run.err;
     EXPECT_EQ(Starts(), OpenedThenEnded(c.page));

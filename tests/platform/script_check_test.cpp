@@ -50,6 +50,14 @@ TEST(ScriptCheck, AcceptsEveryVerbInItsForms) {
       "visible Frame_2 1",
       "font Text1 Courier New",
       "shot /tmp/frame.png",
+      "mouse-move Label2(4)",
+      "mouse-click Command1",
+      "MOUSE-CLICK List1 3",
+      "mouse-dblclick List1 0",
+      "press F10",
+      "press Alt+M",
+      "press ctrl+shift+tab",
+      "press x",
   };
   for (const auto& line : good) EXPECT_EQ(ui::ScriptLineProblem(line), "") << line;
 }
@@ -100,6 +108,13 @@ TEST(ScriptCheck, RefusesBadVerbsNumbersAndControls) {
       {"form", "a form name"},
       {"form Two Words", "a form name"},
       {"shot", "a file name"},
+      {"mouse-click", "a control must follow"},
+      {"mouse-move Label1 one", "not an item index"},
+      {"mouse-dblclick List1 -1", "not an item index"},
+      {"press", "a key must follow"},
+      {"press F13", "no key F13"},
+      {"press Meta+X", "not a modifier"},
+      {"press Enterx", "not a key"},
   };
   for (const Case& c : bad) {
     const std::string problem = ui::ScriptLineProblem(c.line);
