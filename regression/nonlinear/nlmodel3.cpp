@@ -98,26 +98,37 @@ std::vector<std::string> SplitLines(const std::string& text) {
   return lines;
 }
 
-// How a run ended, as Label0 says it.
+// How a run of a sequence ended while the sequence goes on, as Label0 says it.
 std::string RunCaption(const SimplexResult& r) {
-  switch (r.stop) {
-    case SimplexStop::Converged:
+  if (r.stop == SimplexStop::Converged)
+    return " SIMPLEX run met the stopping rule; restarting from its best vertex to confirm it";
+  return " SIMPLEX run ended; restarting from its best vertex";
+}
+
+// How the runs of one start ended, as Label0 says it: success only where a
+// restart confirmed the minimum.
+std::string SequenceCaption(const SimplexSequenceResult& r) {
+  switch (r.ending) {
+    case SimplexEnding::Converged:
       return " SIMPLEX procedure successfully completed";
-    case SimplexStop::IterationLimit:
+    case SimplexEnding::IterationLimit:
       return " WARNING: SIMPLEX procedure exceeds maximum number of iterations. Solution is not optimal";
-    case SimplexStop::Interrupted:
+    case SimplexEnding::StillImproving:
+      return " WARNING: SIMPLEX procedure stopped without convergence: every restart still improved the objective. "
+             "Solution is not optimal";
+    case SimplexEnding::Interrupted:
       return " SIMPLEX procedure interrupted. Solution is not optimal";
-    case SimplexStop::Flat:
+    case SimplexEnding::Flat:
       return " SIMPLEX procedure failed: the objective function has the same value at all start vertices";
-    case SimplexStop::Rejected:
+    case SimplexEnding::Rejected:
       return " SIMPLEX procedure failed: the model cannot be evaluated at any vertex";
-    case SimplexStop::InvalidInput:
+    case SimplexEnding::InvalidInput:
       break;
   }
   return " SIMPLEX procedure failed";
 }
 
-ObjectiveMode ObjectiveModeOf(const NonlinearMode& mode) {
+ObjectiveModeOf(const NonlinearMode& mode) {
   if (mode.likelihood()) return ObjectiveMode::NegativeLogLikelihood;
   if (mode.leastSquares()) return ObjectiveMode::SumOfSquares;
   if (mode.moments()) return ObjectiveMode::Moments;
@@ -276,6 +287,7 @@ class NLModel3 : public ui::Form {
 
     Simplex().rules = ReadSimplexStoppingRules(S().WorkFolder);
     Simplex().randomStart = 1;
+    Simplex().seed = FreshSeed();
     NLSession().integrationGridSize = ReadNumericalIntegrationGrid();
 
     Text1->setText("");
@@ -301,6 +313,8 @@ class NLModel3 : public ui::Form {
     SetStartValues(b);
     Text4->setText(ValueLines(b));
     (void)ClearSimplexRunRecords(RunFile());
+    sequences_.clear();
+    SimplexSolution() = {};
     Busy(false);
     Command1->setFocus();
   }
@@ -350,13 +364,10 @@ class NLModel3 : public ui::Form {
     Check3->setEnabled(false);
     Command2->setVisible(false);
     for (Control* c : {Command5, Command6, Command1, Command7, Text4}) c->setEnabled(false);
-    if (Mode().leastSquares()) {
-      Command8->setCaption("Interrupt simplex iteration");
-      Command8->setEnabled(true);
-      Command8->setVisible(Check4->value() == 1);
-    } else {
-      Command8->setVisible(false);
-    }
+    // Whatever the stopping rules, a run can always be stopped.
+    Command8->setCaption("Interrupt simplex iteration");
+    Command8->setEnabled(true);
+    Command8->setVisible(true);
     std::vector<double> b = ReadStartValues();
 
     if (Check1->visible()) {
@@ -387,7 +398,7 @@ class NLModel3 : public ui::Form {
     request.objective = ObjectiveInputs();
     request.start = std::move(b);
     request.rules = Simplex().rules;
-    request.uniform = [] { return UniformRandom(0); };
+    request.seed = Simplex().seed;
     if (NonlinearRun().debug) {
       const fs::path definitions = DataFolderFile(kDebugDefinitionsFile);
       const fs::path log = DataFolderFile(kDebugLogFile);
@@ -411,10 +422,15 @@ class NLModel3 : public ui::Form {
     events.runStarted = [this](double f, const std::vector<double>& start) { RunStarted(f, start); };
     events.progress = [this](const SimplexNote& note) { Progress(note); };
     events.runFinished = [this](const SimplexResult& r) { RunFinished(r); };
-    events.finished = [this] { RunsFinished(); };
-    lastRun_.reset();
+    events.finished = [this](const SimplexSequenceResult& r) { RunsFinished(r); };
     runner_.SetAutoRestart(Check4->value() == 1);
-    (void)runner_.Start(std::move(request), std::move(events));
+    if (!runner_.Start(std::move(request), std::move(events))) {
+      // Runs still going cannot be joined here without freezing the
+      // window; the controls come back so that nothing is left unclickable.
+      ShowRunsEnded(ReadNumbers(*StartValues));
+      ShowMessage("The simplex iteration before is still ending. Please click the button again.", 0,
+                  "Simplex iteration");
+    }
   }
 
   void RunStarted(double f, const std::vector<double>& b) {
@@ -451,12 +467,24 @@ class NLModel3 : public ui::Form {
     if (!simplexBuilt_) Check4->setVisible(true);
     Text1->setText(IterationLine(r.iterations + 1, Mode().objectiveLabel, Shown(r.f), r.b));
     Label0->setCaption(RunCaption(r));
-    (void)AppendSimplexRunRecord(RunFile(), {r.f, r.b});
-    lastRun_ = r;
   }
 
-  void RunsFinished() {
-    std::vector<double> b = lastRun_ ? lastRun_->b : ReadNumbers(*StartValues);
+  // The end of the runs of one start: its best run is the one record of
+  // TEMP.TMP it adds, and the title says whether it converged.
+  void RunsFinished(const SimplexSequenceResult& r) {
+    const bool valid = r.ending != SimplexEnding::InvalidInput;
+    if (valid) {
+      Text1->setText(IterationLine(r.best.iterations + 1, Mode().objectiveLabel, Shown(r.best.f), r.best.b));
+      (void)AppendSimplexRunRecord(RunFile(), {r.best.f, r.best.b});
+      sequences_.push_back(r);
+    }
+    Label0->setCaption(SequenceCaption(r));
+    Label1->setCaption("SIMPLEX iteration results: " + std::to_string(r.runs) + (r.runs == 1 ? " run" : " runs") +
+                       ", seed " + std::to_string(r.seed));
+    ShowRunsEnded(valid ? r.best.b : ReadNumbers(*StartValues));
+  }
+
+  void ShowRunsEnded(std::vector<double> b) {
     SetStartValues(b);
     Text4->setEnabled(true);
     Text4->setText(ValueLines(b));
@@ -480,6 +508,7 @@ class NLModel3 : public ui::Form {
     Busy(false);
     Check4->setValue(0);
     if (!Mode().leastSquares()) Check4->setVisible(false);
+    if (Mode().leastSquares()) Command8->setVisible(false);
   }
 
   static std::vector<double> ReadNumbers(const Control& list) {
@@ -532,6 +561,13 @@ class NLModel3 : public ui::Form {
     const bool on = Check4->value() == 1;
     runner_.SetInterrupt(false);
     runner_.SetAutoRestart(on);
+    if (runner_.Running()) {
+      // During a run the interrupt stays offered, ticked or not.
+      Command8->setCaption("Interrupt simplex iteration");
+      Command8->setVisible(true);
+      Command8->setEnabled(true);
+      return;
+    }
     if (Mode().leastSquares()) {
       if (!on) Command8->setVisible(false);
       return;
@@ -580,12 +616,27 @@ class NLModel3 : public ui::Form {
     List2->addItem(NumToText(v));
     for (double x : best->b) List2->addItem(NumToText(x));
     solution_ = *best;
+    SimplexSolution() = OutcomeOf(*best);
     for (Control* c : {Command1, Command2}) c->setVisible(false);
     Command3->setVisible(true);
     Check5->setLeft(Check2->left());
     Busy(false);
     Check2->setVisible(true);
     Check5->setVisible(true);
+  }
+
+  // The sequence that found the solution: the last one whose best value it is.
+  SimplexOutcome OutcomeOf(const SimplexRunRecord& best) const {
+    SimplexOutcome outcome;
+    for (const SimplexSequenceResult& r : sequences_) {
+      if (r.best.f != best.f) continue;
+      outcome.known = true;
+      outcome.ending = r.ending;
+      outcome.lastStop = r.lastStop;
+      outcome.runs = r.runs;
+      outcome.seed = r.seed;
+    }
+    return outcome;
   }
 
   void ContinueClicked() {
@@ -615,7 +666,7 @@ class NLModel3 : public ui::Form {
 
   SimplexRunner runner_;
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
-  std::optional<SimplexResult> lastRun_;
+  std::vector<SimplexSequenceResult> sequences_;  // of this showing of the form, in order
   std::optional<SimplexRunRecord> solution_;
   std::string keptNote_;
   bool busy_ = false;

@@ -24,6 +24,7 @@
 #include "common/nonlinear_run.h"
 #include "common/observation_flags_file.h"
 #include "common/session.h"
+#include "common/simplex_stopping.h"
 #include "common/variable_file.h"
 #include "num/nonlinear/gmm_moments.h"
 #include "num/nonlinear/nonlinear_inference.h"
@@ -32,6 +33,7 @@
 #include "text/core/numtext.h"
 #include "text/core/output_text.h"
 #include "text/nonlinear/nonlinear_results_text.h"
+#include "text/optim/simplex_ending.h"
 
 namespace tav {
 namespace {
@@ -124,6 +126,13 @@ class ResultRun {
   }
   int K() const { return static_cast<int>(b_.size()); }
   Eigen::VectorXd B() const { return Eigen::Map<const Eigen::VectorXd>(b_.data(), K()); }
+
+  // How the simplex runs behind b ended, as a line of the session text.
+  static std::string SimplexSolutionLine() {
+    const SimplexOutcome& o = SimplexSolution();
+    if (!o.known) return {};
+    return SimplexEndingLine(o.ending, o.runs, o.seed) + kCrLf;
+  }
 
   // The failure display; the run ends here.
   void Fail() {
@@ -221,7 +230,7 @@ class ResultRun {
       Result(kCrLf);
       return;
     }
-    Set("Text4", [&](Control& c) { c.setText(printed.text); });
+    Set("Text4", [&](Control& c) { c.setText(printed.text + SimplexSolutionLine()); });
     const auto model = DataFolderFile(kModelDescriptionFile);
     std::vector<std::string> lines = ReadModelDescriptionFile(model).value_or(std::vector<std::string>{});
     lines.insert(lines.end(), printed.modelLines.begin(), printed.modelLines.end());

@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "num/nonlinear/nonlinear_inference.h"
 #include "num/nonlinear/nonlinear_objective.h"
 #include "num/optim/nelder_mead.h"
 #include "num/random/uniform_random.h"
@@ -350,7 +351,8 @@ struct Outcome {
   int visits = 0;   // showings of the estimation form (the first, and one per widening of bounds)
   long evaluations = 0;
   double seconds = 0;
-  std::vector<double> lre;  // per estimate, in NIST's order
+  std::vector<double> lre;                          // per estimate, in NIST's order
+  SimplexEnding ending = SimplexEnding::Converged;  // of the last sequence
 };
 
 // How long the user leaves "Auto restart until manual interruption" ticked:
@@ -376,16 +378,16 @@ bool AtBound(double b, double lower, double upper) {
 // around them ("Redo model / bounds") and starts again from them, at most
 // four times. Every run is checked: success only where the spread rule
 // stopped it, and never above its start point.
-// `seed` is the clock time from which the form seeds its generator.
+// `seed` is the seed of the start simplices' random numbers.
+constexpr uint32_t kSeed = 1;
+constexpr uint32_t kOtherSeed = 2;
 Outcome Estimate(const Written& w, const Problem& p, SimplexStoppingRules rules, Patience patience,
-                 float seed = 3600.25f) {
-  RandomState random;
-  random.clock = [seed] { return seed; };
+                 uint32_t seed = kSeed) {
   SimplexRunRequest request;
   request.objective = ObjectiveFor(w, p);
   request.start = Ours(w, p.start);
   request.rules = rules;
-  request.uniform = [&random] { return UniformRandom(random, 0); };
+  request.seed = seed;
   Outcome o;
   std::optional<SimplexResult> best;
   int idle = 0;
@@ -412,7 +414,8 @@ Outcome Estimate(const Written& w, const Problem& p, SimplexStoppingRules rules,
     ++o.visits;
     idle = 0;
     sinceBetter = 0;
-    RunSimplexSequence(request, events, keepTicked, [] { return false; });
+    const SimplexSequenceResult sequence = RunSimplexSequence(request, events, keepTicked, [] { return false; });
+    o.ending = sequence.ending;
     const std::vector<double>& b = best->b;
     bool pressed = false;
     for (size_t i = 0; i < b.size(); ++i)
@@ -552,12 +555,46 @@ TEST(NistNonlinear, LanczosOffTheRidgeReachSixDigits) {
       if (std::string(each.name) == name) w = &each;
     ASSERT_NE(w, nullptr);
     const Problem p = ReadProblem(name);
-    const Outcome o = Estimate(*w, p, TightRule(name), UserPatience(), 100.5f);
+    const Outcome o = Estimate(*w, p, TightRule(name), UserPatience(), kOtherSeed);
     Print(name, "r = 1e-25", o);
     EXPECT_GE(o.digits, 6);
   }
 }
 #endif
+
+// The standard errors CURVFIT reports, s^2 A^-1 with A the average outer
+// product of the numerical derivatives of the model, at the certified
+// estimates against NIST's certified standard deviations: the derivative
+// step scaled to each parameter leaves them right to five digits and more
+// wherever the model is smooth at the scale of the step (Misra1a's b2 of
+// 5.5e-4 was once shifted by a fixed 1e-4, a fifth of itself, leaving 2.2
+// digits). Problems whose models are written on the log scale are left out:
+// their certified deviations belong to the model in levels.
+TEST(NistNonlinear, StandardErrorsAtTheCertifiedEstimates) {
+  for (const Written& w : Models()) {
+    if (w.logResponse) continue;
+    SCOPED_TRACE(w.name);
+    const Problem p = ReadProblem(w.name);
+    const NonlinearObjectiveInputs in = ObjectiveFor(w, p);
+    const std::vector<double> b = Ours(w, p.certified);
+    const Eigen::MatrixXd x = in.data.rightCols(in.data.cols() - 1);
+    const std::vector<ObservationFlag> flags(static_cast<size_t>(x.rows()), ObservationFlag{1, 1, 1});
+    ModelWorkspace ws(in.program);
+    const DerivativeSeries d = ModelValueDerivatives(in.program, in.data, x, flags, b, -99999.99, {}, ws);
+    ASSERT_EQ(d.status, NumericStatus::Success);
+    const Eigen::MatrixXd A = AverageOuterProduct(d.values, flags);
+    const double n = static_cast<double>(p.rows.size());
+    const int k = static_cast<int>(b.size());
+    const LeastSquaresVariances v = NonlinearLeastSquaresVariances(A.inverse(), A, p.certifiedRss, n, k);
+    double digits = 15;
+    for (int i = 0; i < k; ++i) {
+      const double se = std::sqrt(v.V(i, i) / n);
+      digits = std::min(digits, Lre(se, p.sd[static_cast<size_t>(w.nist[static_cast<size_t>(i)] - 1)]));
+    }
+    std::printf("%-9s standard errors: %5.2f digits\n", w.name, digits);
+    EXPECT_GE(digits, 5);
+  }
+}
 
 // Program and formula give the same sums at the start and at the certified
 // values, and the certified values give the certified sum.
