@@ -59,8 +59,6 @@ class SimplexOptions : public ui::Form {
     Text3 = &add(Kind::TextBox, "Text3", 900, 840, 1815, 345, Frame1);
     Label3 = &add(Kind::Label, "Label3", 3000, 420, 6015, 285, Frame1);
     Label3->setCaption("You have to choose r between 0 and 1, and m larger than 1");
-    Label5 = &add(Kind::Label, "Label5", 240, 1740, 5600, 285, Frame1);
-    Label5->setCaption("The seed (0 to 4294967295) repeats the random start simplices");
     Check2 = &add(Kind::CheckBox, "Check2", 3000, 900, 3495, 315, Frame1);
     Check2->setCaption("Make r and m default");
     Label4 = &add(Kind::Label, "Label4", 240, 1380, 660, 285, Frame1);
@@ -127,7 +125,7 @@ class SimplexOptions : public ui::Form {
   }
 
   Control *Label0, *Text1, *Check1, *Frame1, *Label1, *Text2, *Label2, *Text3, *Label3, *Check2, *Label4, *Text4,
-      *Label5, *Command1;
+      *Command1;
 };
 
 }  // namespace

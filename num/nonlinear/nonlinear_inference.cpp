@@ -20,7 +20,7 @@ bool Fits(const ModelProgram& program, const Eigen::MatrixXd& x, const std::vect
 
 }  // namespace
 
-double DerivativeStep(double b) { return kDerivativeRelativeStep * std::max(std::fabs(b), 1e-4); }
+double DerivativeStep(double b) { return kDerivativeRelativeStep * std::max(std::fabs(b), 1e-8); }
 
 DerivativeSeries ModelValueDerivatives(const ModelProgram& program, const Eigen::MatrixXd& sample,
                                        const Eigen::MatrixXd& x, const std::vector<ObservationFlag>& flags,

@@ -24,9 +24,11 @@
 
 namespace tav {
 
-// The step of the central differences in b(i): a share of |b(i)| (but no
-// less than that share of 1e-4), so that a parameter of size 5e-4 is not
-// shifted by a fifth of itself nor one of size 1e4 by a rounding error.
+// The step of the central differences in b(i): a share of |b(i)|, so that
+// a parameter of size 5e-4 is not shifted by a fifth of itself, one of size
+// 1e-7 (a cubic term's coefficient) not by ten times itself, nor one of size
+// 1e4 by a rounding error. Below 1e-8 the step stays that share of 1e-8,
+// so that a parameter at zero still moves the model.
 // The share, 1e-5, about the cube root of the machine epsilon, balances the
 // truncation error of the central difference (the square of the step)
 // against the rounding error of the model values (epsilon over the step),

@@ -114,8 +114,7 @@ std::string SequenceCaption(const SimplexSequenceResult& r) {
     case SimplexEnding::IterationLimit:
       return " WARNING: SIMPLEX procedure exceeds maximum number of iterations. Solution is not optimal";
     case SimplexEnding::StillImproving:
-      return " WARNING: SIMPLEX procedure stopped without convergence: every restart still improved the objective. "
-             "Solution is not optimal";
+      return " WARNING: SIMPLEX procedure not converged: restarts still improving. Solution is not optimal";
     case SimplexEnding::Interrupted:
       return " SIMPLEX procedure interrupted. Solution is not optimal";
     case SimplexEnding::Flat:
@@ -128,7 +127,7 @@ std::string SequenceCaption(const SimplexSequenceResult& r) {
   return " SIMPLEX procedure failed";
 }
 
-ObjectiveModeOf(const NonlinearMode& mode) {
+ObjectiveMode ObjectiveModeOf(const NonlinearMode& mode) {
   if (mode.likelihood()) return ObjectiveMode::NegativeLogLikelihood;
   if (mode.leastSquares()) return ObjectiveMode::SumOfSquares;
   if (mode.moments()) return ObjectiveMode::Moments;
@@ -141,7 +140,7 @@ class NLModel3 : public ui::Form {
     move(0, 0, 9480, 6900);
     Label0 = &add(Kind::Label, "Label0", 0, 0, 9480, 375);
     Label0->setCaption(" Simplex iteration");
-    Label1 = &add(Kind::Label, "Label1", 120, 480, 4000, 255);
+    Label1 = &add(Kind::Label, "Label1", 120, 480, 7680, 255);
     Text1 = &add(Kind::TextBox, "Text1", 120, 750, 7680, 1335);
     Text1->setMultiLine(true);
     Text1->setScrollBars(2);

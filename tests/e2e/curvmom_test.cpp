@@ -107,33 +107,32 @@ TEST_F(CurvmomRun, MomentsAndInstrumentsReachTheModelFileOnce) {
   const Eigen::MatrixXd x = WriteReferenceData();
   WriteWholeFile(dataFolder + "/OLD.TMP", "x\r\n");
   std::vector<std::string> script = Join(ToTheBuilder(), BuildTheMomentFunction());
-  script = Join(
-      script,
-      {"form CURVMOM1", "visible Frame1 1", "visible Frame2 0", "enabled Command1 0",
-       "expect Label1 conditional moment restrictions E[X(j)|b,Z(j)] = 0, for j > 4.", "equals List1 X(2)=x",
-       "equals List1 X(6)=X(1)-X(5)",
-       // An initial variable is no moment function.
-       "dblclick List1 1", "equals List1 X(2)=x", "enabled Command1 0",
-       // Two moment functions marked, one unmarked again, then marked anew.
-       "dblclick List1 4", "dblclick List1 5", "equals List1 * X(6)=X(1)-X(5)", "equals MomentList 6",
-       "dblclick List1 5", "enabled Command1 1", "dblclick List1 5", "equals List3 X(6)=X(1)-X(5)",
-       "shot /tmp/tavolin-curvmom1-moments.png", "click Command1",
-       // The first restriction, on X(5), with the instrument 1.
-       "visible Frame2 1", "equals Text1 E[X(5)|b,Z] = 0", "equals List2 Z(3)=z", "enabled Command3 0",
-       "dblclick List2 3", "equals List2 * Z(4)=1", "enabled Command3 1", "click Command3",
-       // The second, on X(6): no instrument chosen yet.
-       "equals Text1 E[X(6)|b,Z] = 0", "equals MomentCount 1", "enabled Command3 0",
-       "equals List3 Conditional moment restriction 1:", "equals List3 Z(1)=X(4)=1",
-       // Back to the start of the choice: only X(6) this time, with z and 1.
-       "click Command4", "visible Frame1 1", "equals MomentCount 0", "enabled Command1 0", "dblclick List1 5",
-       "click Command1", "equals Text1 E[X(6)|b,Z] = 0", "dblclick List2 2", "dblclick List2 3", "dblclick List2 0",
-       "dblclick List2 0", "shot /tmp/tavolin-curvmom1-instruments.png", "click Command3",
-       // The review lists the restriction and its unconditional moments.
-       "form NLMODEL2", "equals Label0 Nonlinear GMM model", "equals List2 E[X(6)|b,Z] = 0,", "equals List2 Z(1)=X(3)",
-       "equals List2 Z(2)=X(4)", "equals List2 E[X(7)] = 0, where X(7)=X(6)*X(3)",
-       "equals List2 E[X(8)] = 0, where X(8)=X(6)*X(4)", "click Command8", "click Command1", "type Text3 -10",
-       "click Command3", "type Text4 10", "click Command4", "click PreviousBounds", "click Command5", "form NLMODEL3",
-       "equals Text2 6", "equals Text3 2", "click Command4"});
+  script = Join(script,
+                {"form CURVMOM1", "visible Frame1 1", "visible Frame2 0", "enabled Command1 0",
+                 "expect Label1 conditional moment restrictions E[X(j)|b,Z(j)] = 0, for j > 4.", "equals List1 X(2)=x",
+                 "equals List1 X(6)=X(1)-X(5)",
+                 // An initial variable is no moment function.
+                 "dblclick List1 1", "equals List1 X(2)=x", "enabled Command1 0",
+                 // Two moment functions marked, one unmarked again, then marked anew.
+                 "dblclick List1 4", "dblclick List1 5", "equals List1 * X(6)=X(1)-X(5)", "equals MomentList 6",
+                 "dblclick List1 5", "enabled Command1 1", "dblclick List1 5", "equals List3 X(6)=X(1)-X(5)",
+                 "shot /tmp/tavolin-curvmom1-moments.png", "click Command1",
+                 // The first restriction, on X(5), with the instrument 1.
+                 "visible Frame2 1", "equals Text1 E[X(5)|b,Z] = 0", "equals List2 Z(3)=z", "enabled Command3 0",
+                 "dblclick List2 3", "equals List2 * Z(4)=1", "enabled Command3 1", "click Command3",
+                 // The second, on X(6): no instrument chosen yet.
+                 "equals Text1 E[X(6)|b,Z] = 0", "equals MomentCount 1", "enabled Command3 0",
+                 "equals List3 Conditional moment restriction 1:", "equals List3 Z(1)=X(4)=1",
+                 // Back to the start of the choice: only X(6) this time, with z and 1.
+                 "click Command4", "visible Frame1 1", "equals MomentCount 0", "enabled Command1 0", "dblclick List1 5",
+                 "click Command1", "equals Text1 E[X(6)|b,Z] = 0", "dblclick List2 2", "dblclick List2 3",
+                 "dblclick List2 0", "dblclick List2 0", "shot /tmp/tavolin-curvmom1-instruments.png", "click Command3",
+                 // The review lists the restriction and its unconditional moments.
+                 "form NLMODEL2", "equals Label0 Nonlinear GMM model", "equals List2 E[X(6)|b,Z] = 0,",
+                 "equals List2 Z(1)=X(3)", "equals List2 Z(2)=X(4)", "equals List2 E[X(7)] = 0, where X(7)=X(6)*X(3)",
+                 "equals List2 E[X(8)] = 0, where X(8)=X(6)*X(4)", "click Command8", "click Command1", "type Text3 -10",
+                 "click Command3", "type Text4 10", "click Command4", "click PreviousBounds", "click Command5",
+                 "form NLMODEL3", "equals Text2 6", "equals Text3 2", "click Command4"});
   const auto run = Run("CURVMOM", script);
   ASSERT_EQ(run.exitCode, 0) << run.err;
   EXPECT_EQ(Starts(), Started("TAVOLIN", {work}));

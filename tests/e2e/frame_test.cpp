@@ -69,8 +69,9 @@ TEST_F(FrameRun, ARelativeWorkFolderIsTheStartingFoldersOwn) {
   WriteWholeFile(work + "/Global.var", "2\r\n");
   const fs::path before = fs::current_path();
   fs::current_path(root);
-  const auto run = Run("FRAMETEST", {"form FrameTest1", "click Command7", "expect Text2 guard=\"FRAMETEST\"",
-                                     "equals Text2 level=2", "click Command5"},
+  const auto run = Run("FRAMETEST",
+                       {"form FrameTest1", "click Command7", "expect Text2 guard=\"FRAMETEST\"", "equals Text2 level=2",
+                        "click Command5"},
                        {"./work"});
   fs::current_path(before);
   EXPECT_EQ(run.exitCode, 0) << run.err;

@@ -148,7 +148,8 @@ TEST_F(MomfitRun, SystemWithCommonIncomeParameterHandsOverToThePostEstimationMen
   EXPECT_FALSE(wald.value().W.has_value());
   // The start values pass through their texts, so the digits may differ
   // at the last places.
-  EXPECT_TRUE(wald.value().estimates.isApprox(r.b, 1e-9)) << wald.value().estimates.transpose() << " / " << r.b.transpose();
+  EXPECT_TRUE(wald.value().estimates.isApprox(r.b, 1e-9))
+      << wald.value().estimates.transpose() << " / " << r.b.transpose();
   EXPECT_TRUE(wald.value().V.isApprox(r.V, 1e-9));
   EXPECT_EQ(wald.value().labels[0].rfind("b(1) =    ", 0), 0u);
 }
@@ -176,9 +177,9 @@ TEST_F(MomfitRun, OneEquationAsPooledPanelAndAMissingPostEstimationMenu) {
 TEST_F(MomfitRun, AnEquationWithoutInstrumentsStopsTheWay) {
   const auto run =
       Run("MOMFIT", Join(ToTheEquations(1), {"click Command4", "click Command4", "form MOMFIT5", "dblclick List1 0",
-                                              "dblclick List1 1", "dblclick List1 2", "click Command3",
-                                              "equals Text1 No instruments specified for one of the equations!",
-                                              "enabled Command3 0", "visible Command4 0", "click Command1"}));
+                                             "dblclick List1 1", "dblclick List1 2", "click Command3",
+                                             "equals Text1 No instruments specified for one of the equations!",
+                                             "enabled Command3 0", "visible Command4 0", "click Command1"}));
   ASSERT_EQ(run.exitCode, 0) << run.err;
   EXPECT_FALSE(Exists(dataFolder + "/MOMFITXASZ.TMP"));
   EXPECT_FALSE(Exists(dataFolder + "/WALDT.TMP"));

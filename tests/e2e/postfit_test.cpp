@@ -376,12 +376,12 @@ TEST_F(PostfitRun, APlotThatCannotBeSavedIsReportedAndNotNoted) {
   WriteModel();
   // A folder holds the name the picture would take.
   fs::create_directories(dataFolder + "/FIT00001.BMP/held");
-  const auto run = Run(
-      "POSTFIT", Join({Choose(12, "Plot the fit"),
-                       {"form FPlotFit", "click Command1", "form MyMessageBoxFrm",
-                        "equals Label2 The picture could not be saved in TAVOLIN.DAT.", "answer 1", "form FPlotFit",
-                        "enabled Command1 1", "equals Label0 Plot of the model fit and the residuals", "click Command2",
-                        "form FPostfit", "click Command5", "click Command3"}}));
+  const auto run =
+      Run("POSTFIT", Join({Choose(12, "Plot the fit"),
+                           {"form FPlotFit", "click Command1", "form MyMessageBoxFrm",
+                            "equals Label2 The picture could not be saved in TAVOLIN.DAT.", "answer 1", "form FPlotFit",
+                            "enabled Command1 1", "equals Label0 Plot of the model fit and the residuals",
+                            "click Command2", "form FPostfit", "click Command5", "click Command3"}}));
   ASSERT_EQ(run.exitCode, 0) << run.err;
   EXPECT_TRUE(fs::is_directory(dataFolder + "/FIT00001.BMP/held"));
   for (const char* name : {"/OUTPUT.TMP", "/OUTPUT.TXT"}) {
@@ -397,11 +397,11 @@ TEST_F(PostfitRun, AnArchOrderWhoseStatisticFailedIsNotRecordedAsDone) {
   std::vector<std::string> lines = Choose(8, "Test for ARCH");
   lines.push_back("form ARCHTEST");
   for (int p = 2; p <= 24; ++p) lines.push_back("click pup");
-  lines.insert(lines.end(), {"equals OrderValue 24", "click Option2", "click Test",
-                             "expect Text1 The test cannot be conducted: the sample is too small for this order.",
-                             "click Test", "expect Text1 Test has already been done for p = 1, 2, 3",
-                             "expect Text1 , 22, 23", "click Done", "form FPostfit", "click Command5",
-                             "click Command3"});
+  lines.insert(lines.end(),
+               {"equals OrderValue 24", "click Option2", "click Test",
+                "expect Text1 The test cannot be conducted: the sample is too small for this order.", "click Test",
+                "expect Text1 Test has already been done for p = 1, 2, 3", "expect Text1 , 22, 23", "click Done",
+                "form FPostfit", "click Command5", "click Command3"});
   const auto run = Run("POSTFIT", lines);
   ASSERT_EQ(run.exitCode, 0) << run.err;
   std::set<std::string> orders;

@@ -29,7 +29,7 @@ class SimplexOptionsRun : public SuiteFolders {
 
 TEST_F(SimplexOptionsRun, AcceptedRulesHoldForTheRunOnly) {
   const auto run =
-      RunForm({"equals Text2 1E-12", "equals Text3 10000", "expect Text1 to be maximized is bivariate",
+      RunForm({"equals Text2 .000000000001", "equals Text3 10000", "expect Text1 to be maximized is bivariate",
                "expect Text1 f1 is the lowest function value", "expect Text1 module FRAMETEST",
                "expect Text1 different random start values",
                "expect Text1 until a restart makes the function value higher", "equals Text4 0", "type Text2 0.5",
@@ -63,8 +63,8 @@ TEST_F(SimplexOptionsRun, RefusedEntriesAreResetAndDefaultsKept) {
 
 // A text that is no number brings up the dialogue; Cancel refuses the entry.
 TEST_F(SimplexOptionsRun, NoNumberIsRefused) {
-  const auto run = RunForm({"type Text2 abc", "click Command1", "answer 2", "form SimplexOptions", "equals Text2 1E-12",
-                            "type Text2 .2", "click Command1"},
+  const auto run = RunForm({"type Text2 abc", "click Command1", "answer 2", "form SimplexOptions",
+                            "equals Text2 .000000000001", "type Text2 .2", "click Command1"},
                            "simplex r=.2 m=10000 seed=0");
   EXPECT_EQ(run.exitCode, 0) << run.err;
 }

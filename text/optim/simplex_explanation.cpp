@@ -36,7 +36,7 @@ std::string SimplexExplanation(const SimplexExplanationInputs& in) {
        "makes the function value " +
        better + " by less than r in the same measure (at most " + std::to_string(kDefaultSimplexRestarts) +
        " restarts); only then is the procedure reported as successfully completed. The seed of the random start "
-       "simplices, shown below, repeats the runs. ";
+       "simplices, a whole number from 0 to 4294967295 shown below, repeats the runs. ";
   t += "When you start up module " + in.programName + " the default values are r = " + Number(in.r) +
        " and m = " + Number(in.m) +
        ". However, if the objective function takes large positive or negative values the default value of r may "

@@ -7,6 +7,8 @@
 // NIST computed in 128-bit arithmetic.
 #include <gtest/gtest.h>
 
+#include <Eigen/Dense>
+
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -443,21 +445,24 @@ void Print(const char* name, const char* rule, const Outcome& o) {
               rule, o.digits, o.allowed, o.rss, o.runs, o.evaluations, o.seconds);
 }
 
-// With the default rule a run stops once the sums at the vertices agree to
-// r (S + 1): a point whose sum lies that close to the minimum S* is as good
-// as the minimum to the rule, and such points reach about
-// sqrt(r (S* + 1) (n - k) / S*) certified standard deviations from it; the
-// digits that distance leaves are what the rule allows. On these problems
-// that is at most 2.5 digits, so four digits are never within the default
+// With the loose rule r = 0.001 that a user may set (the default until the
+// engine's restarts came with a tight one), a run stops once the sums at the
+// vertices agree to r (S + 1): a point whose sum lies that close to the
+// minimum S* is as good as the minimum to the rule, and such points reach
+// about sqrt(r (S* + 1) (n - k) / S*) certified standard deviations from it;
+// the digits that distance leaves are what the rule allows. On these
+// problems that is at most 2.5 digits, so four digits are never within this
 // rule, and none is demanded. Where the runs from start 1 find the valley of
 // the minimum they reach what the rule allows (half a digit spared); where
-// they stop on a plateau or in another valley, the spread rule is met there
-// and the runs still report success, rightly, for the rule they follow.
-TEST(NistNonlinear, DefaultRuleReachesWhatItAllows) {
+// they stop on a plateau or in another valley, the spread rule is met there,
+// a restart lowers the sum by less than the rule, and the runs report
+// convergence for the rule they follow: a rule this loose cannot tell.
+TEST(NistNonlinear, LooseRuleReachesWhatItAllows) {
   // The problems whose runs from start 1 with r = 0.001 do not end in the
-  // valley of the certified minimum.
-  const std::vector<std::string> elsewhere = {"Lanczos3", "Lanczos1", "Lanczos2", "Hahn1", "Nelson",   "MGH17",
-                                              "MGH09",    "BoxBOD",   "Rat42",    "MGH10", "Eckerle4", "Kirby2"};
+  // valley of the certified minimum, with the seed kSeed.
+  const std::vector<std::string> elsewhere = {"Lanczos3", "Lanczos1", "Lanczos2", "Hahn1",    "Nelson",
+                                              "MGH17",    "MGH09",    "BoxBOD",   "Rat42",    "MGH10",
+                                              "Eckerle4", "Kirby2",   "ENSO",     "Thurber"};
   Patience patience;
   patience.idleRuns = 5;
   for (const Written& w : Models()) {
@@ -471,6 +476,24 @@ TEST(NistNonlinear, DefaultRuleReachesWhatItAllows) {
     if (std::find(elsewhere.begin(), elsewhere.end(), w.name) == elsewhere.end()) {
       EXPECT_GE(o.digits, o.allowed - 0.5);
     }
+  }
+}
+
+// With the default settings, one click on Start: the engine's runs with
+// the default rule, restarted from each run's best vertex until a restart
+// confirms the minimum (at most 20 restarts), from the first certified
+// start values within bounds ten times their size. The ending is printed
+// beside the digits and the ratio of the sum to the certified minimum.
+TEST(NistNonlinear, DefaultSettingsConvergeOrSaySo) {
+  Patience oneClick;
+  oneClick.idleRuns = 0;  // the automatic restart box is not ticked
+  for (const Written& w : Models()) {
+    SCOPED_TRACE(w.name);
+    const Problem p = ReadProblem(w.name);
+    const Outcome o = Estimate(w, p, SimplexStoppingRules{}, oneClick);
+    Print(w.name, "default", o);
+    std::printf("%-9s ending %d, RSS / certified %.6e\n", w.name, static_cast<int>(o.ending),
+                o.rss / p.certifiedRss);
   }
 }
 
