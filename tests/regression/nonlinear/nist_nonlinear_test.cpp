@@ -460,8 +460,8 @@ void Print(const char* name, const char* rule, const Outcome& o) {
 TEST(NistNonlinear, LooseRuleReachesWhatItAllows) {
   // The problems whose runs from start 1 with r = 0.001 do not end in the
   // valley of the certified minimum, with the seed kSeed.
-  const std::vector<std::string> elsewhere = {"Lanczos3", "Lanczos1", "Lanczos2", "Hahn1",    "Nelson",
-                                              "MGH17",    "MGH09",    "BoxBOD",   "Rat42",    "MGH10",
+  const std::vector<std::string> elsewhere = {"Lanczos3", "Lanczos1", "Lanczos2", "Hahn1",  "Nelson",
+                                              "MGH17",    "MGH09",    "BoxBOD",   "Rat42",  "MGH10",
                                               "Eckerle4", "Kirby2",   "ENSO",     "Thurber"};
   Patience patience;
   patience.idleRuns = 5;
@@ -482,19 +482,40 @@ TEST(NistNonlinear, LooseRuleReachesWhatItAllows) {
 // With the default settings, one click on Start: the engine's runs with
 // the default rule, restarted from each run's best vertex until a restart
 // confirms the minimum (at most 20 restarts), from the first certified
-// start values within bounds ten times their size. The ending is printed
-// beside the digits and the ratio of the sum to the certified minimum.
+// start values within bounds ten times their size (widened around the
+// estimates while they press against one, as a user would). Eighteen of the
+// 27 problems end converged at the certified minimum, the sum right to 1e-6
+// and the estimates to four digits and more (where the rule r = 0.001 once
+// reported success on Thurber, MGH09 and Eckerle4 with the sum 1.2 to 150
+// times the minimum). Hahn1 says that its restarts were still improving
+// when they reached their cap. Eight end where a restart with a fresh start
+// simplex finds no lower sum, which the engine cannot tell from a minimum:
+// a ridge or another valley (the Lanczos problems, Nelson, MGH17, ENSO,
+// MGH10) or BoxBOD's plateau, where b2 grows without bound and the sum
+// approaches that of a constant. A Newton-type fit from these start values
+// fails on several of them too.
 TEST(NistNonlinear, DefaultSettingsConvergeOrSaySo) {
+  const std::vector<std::string> elsewhere = {"Lanczos1", "Lanczos2", "Lanczos3", "Nelson",
+                                              "MGH17",    "ENSO",     "MGH10",    "BoxBOD"};
   Patience oneClick;
   oneClick.idleRuns = 0;  // the automatic restart box is not ticked
+  int converged = 0;
   for (const Written& w : Models()) {
     SCOPED_TRACE(w.name);
     const Problem p = ReadProblem(w.name);
     const Outcome o = Estimate(w, p, SimplexStoppingRules{}, oneClick);
     Print(w.name, "default", o);
-    std::printf("%-9s ending %d, RSS / certified %.6e\n", w.name, static_cast<int>(o.ending),
-                o.rss / p.certifiedRss);
+    const bool known = std::find(elsewhere.begin(), elsewhere.end(), w.name) != elsewhere.end();
+    if (w.name == std::string("Hahn1")) {
+      EXPECT_EQ(o.ending, SimplexEnding::StillImproving);
+    } else if (!known) {
+      EXPECT_EQ(o.ending, SimplexEnding::Converged);
+      EXPECT_LE(o.rss / p.certifiedRss - 1, 1e-6);
+      EXPECT_GE(o.digits, 4);
+      ++converged;
+    }
   }
+  EXPECT_EQ(converged, 18);
 }
 
 // Runs cut short by the iteration limit (m = 20) report no convergence,
