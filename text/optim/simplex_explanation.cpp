@@ -35,8 +35,9 @@ std::string SimplexExplanation(const SimplexExplanationInputs& in) {
   t += "A run stopped by the first rule is restarted from its best point with a new start simplex, until a restart "
        "makes the function value " +
        better + " by less than r in the same measure (at most " + std::to_string(kDefaultSimplexRestarts) +
-       " restarts); only then is the procedure reported as successfully completed. The seed of the random start "
-       "simplices, a whole number from 0 to 4294967295 shown below, repeats the runs. ";
+       " restarts); only then is the procedure reported as successfully completed. The trial points of the start "
+       "simplices are drawn from the seed shown below, a whole number from 0 to 4294967295: the same seed repeats "
+       "the runs. ";
   t += "When you start up module " + in.programName + " the default values are r = " + Number(in.r) +
        " and m = " + Number(in.m) +
        ". However, if the objective function takes large positive or negative values the default value of r may "
