@@ -5,10 +5,14 @@
 // automatic restarts from the last solution, takes the best run as the
 // solution (Done) and hands it to the results of the mode (Continue).
 //
-// The simplex runs on a worker thread (regression/simplex_runner.h), so the
-// window stays responsive: "Interrupt simplex iteration" and the
-// auto-restart box act at once, and the progress reaches Label0 and Text1
-// through calls queued to the window's thread.
+// The simplex runs on a worker thread (regression/nonlinear/simplex_runner.h),
+// so the window stays responsive: "Interrupt simplex iteration", offered in
+// every run, and the auto-restart box act at once, and the progress reaches
+// Label0 and Text1 through calls queued to the window's thread. One click on
+// Start runs the engine's sequence, restarted until a restart confirms the
+// minimum; the title says "successfully completed" only then, and else why
+// the runs stopped, and the seed of the runs is shown (Label1) and handed on
+// with the solution to the session text.
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
