@@ -5,37 +5,35 @@
 # user would, under a script: the variables chosen, the log-likelihood
 #   y ln p + (1 - y) ln(1 - p),  p = Phi(b(1) X1 + ... + b(9) X9 + b(10))
 # taken up in the model review from a stored template (the builder's steps
-# skipped), every parameter bounded by [-BOUND, BOUND], the simplex run
-# from its random start values with the default stopping rule (no
-# SIMPLEXSTOP.TXT) and, as the form advises, restarted RESTARTS times from
-# the last run's result, Done (the best run is taken), and Continue, which
-# makes the results and hands over to the post-estimation menu (its start is
-# logged, not spawned). A single run of the simplex in ten dimensions often
-# stops on a ridge well short of the maximum (hundreds of log-likelihood
-# units); the restarts, each from a new start simplex around the best point
-# so far, bring it to the maximum within the stopping rule. The start values
-# are drawn from the clock, so every run takes its own road and the times
-# spread. gretl runs `probit` on the same data from a CSV file in batch mode.
-# Both are timed as whole processes by hyperfine in one run, started without
-# a shell, RUNS times each after a warm-up; a run that fails (a script line
-# that times out ends OPTLIK with exit code 3) ends the bench. The table
-# gives the median times and OPTLIK's time as a share of gretl's.
+# skipped), every parameter bounded by [-BOUND, BOUND], the simplex started
+# once from its random start values with the default settings (no
+# SIMPLEXSTOP.TXT: the engine restarts from the best vertex until a restart
+# confirms the maximum), restarted by hand RESTARTS more times (none by
+# default), Done (the best run is taken), and Continue, which makes the
+# results and hands over to the post-estimation menu (its start is logged,
+# not spawned). The start values and the seed of the start simplices are
+# drawn afresh in every run, so every run takes its own road and the times
+# spread. gretl runs `probit` on the same data in batch mode, each program
+# reading its own binary data set (OPTLIK the data folder's files, gretl a
+# .gdtb file made once from the CSV, untimed). Both are timed as whole
+# processes by hyperfine in one run, started without a shell, RUNS times
+# each after a warm-up; a run that fails (a script line that times out ends
+# OPTLIK with exit code 3) ends the bench. The table gives the median times
+# and OPTLIK's time as a share of gretl's.
 #
 # The estimates of CHECKS untimed OPTLIK runs are set beside a Newton-type fit
 # of the same model (R's glm with the probit link when Rscript is there,
-# else gretl's own estimates). The simplex stops once its vertices'
-# log-likelihoods lie within r (|LL| + 1) of each other (r = 0.001), so the
-# log-likelihood may fall short of the maximum by about that much, D; near the
-# maximum a shortfall D allows each estimate to lie up to sqrt(2 D) of its
-# standard errors from the maximum. The bench prints both and fails when an
-# estimate or the log-likelihood lies beyond them.
+# else gretl's own estimates). Each run must say that the simplex converged,
+# reach the maximum log-likelihood to 1e-6 relative, and the estimates to
+# four digits (or a hundredth of a standard error where an estimate lies
+# near zero); the bench prints the distances and fails otherwise.
 #   bench/probit_vs_gretl.sh [BUILD_DIR] [RUNS] [RESTARTS] [BOUND] [CHECKS]
 # Needs gretl (gretlcli) and hyperfine installed; the suite's tests do not.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 BUILD=${1:-build}
 RUNS=${2:-10}
-RESTARTS=${3:-4}
+RESTARTS=${3:-0}
 BOUND=${4:-2}
 CHECKS=${5:-3}
 ROOT=$(mktemp -d)
@@ -75,8 +73,10 @@ script=$ROOT/optlik.script
 } >"$script"
 
 xs=$(seq -s ' ' -f 'X%g' 1 9)
+printf 'open "%s" --quiet\nstore "%s"\n' "$ROOT/data.csv" "$ROOT/data.gdtb" >"$ROOT/convert.inp"
+gretlcli -b "$ROOT/convert.inp" >/dev/null
 cat >"$ROOT/probit.inp" <<INP
-open "$ROOT/data.csv" --quiet
+open "$ROOT/data.gdtb" --quiet
 probit y const $xs
 INP
 
@@ -88,6 +88,7 @@ for i in $(seq 1 "$CHECKS"); do
   grep -q POSTFIT "$ROOT/starts.log" || { echo "OPTLIK did not reach the post-estimation menu" >&2; exit 1; }
   cp "$data/WALDT.TMP" "$ROOT/check$i-WALDT.TMP"
   grep -a '^Log-Likelihood:' "$data/OUTPUT.TMP" | tail -1 >"$ROOT/check$i-loglik.txt"
+  grep -a '^Simplex: ' "$data/OUTPUT.TMP" | tail -1 >"$ROOT/check$i-ending.txt" || true
 done
 gretlcli -b "$ROOT/probit.inp" >"$ROOT/gretl.out"
 
@@ -131,12 +132,8 @@ ref = [float(v) for v in open(sys.argv[1]).read().split()]
 name = sys.argv[2]
 k = (len(ref) - 1) // 2
 ref_b, ref_se, ref_ll = ref[:k], ref[k:2 * k], ref[2 * k]
-r = 0.001
-shortfall = r * (abs(ref_ll) + 1)
-allowed = math.sqrt(2 * shortfall)
-print(f"\nOPTLIK's estimates against {name} (Newton-type); default stopping rule r = {r}, {len(sys.argv) - 3} runs.")
-print(f"The rule allows a log-likelihood short of the maximum by about r (|LL| + 1) = {shortfall:.3f}, and so")
-print(f"estimates within sqrt(2 x {shortfall:.3f}) = {allowed:.2f} standard errors of the maximum.")
+print(f"\nOPTLIK's estimates against {name} (Newton-type); default settings, {len(sys.argv) - 3} runs.")
+print("Each run must converge, reach the log-likelihood to 1e-6 relative and the estimates to four digits.")
 ok = True
 for run, waldt in enumerate(sys.argv[3:], 1):
     lines = [l.strip() for l in open(waldt, encoding="latin-1").read().splitlines()]
@@ -144,17 +141,19 @@ for run, waldt in enumerate(sys.argv[3:], 1):
     assert kk == k, "parameter count"
     b = [float(v) for v in lines[1 + k:1 + 2 * k]]
     loglik = float(open(waldt.replace("-WALDT.TMP", "-loglik.txt")).read().split(":")[1])
+    ending = open(waldt.replace("-WALDT.TMP", "-ending.txt"), encoding="latin-1").read().strip()
     z = [(b[i] - ref_b[i]) / ref_se[i] for i in range(k)]
+    far = [abs(b[i] - ref_b[i]) > max(1e-4 * abs(ref_b[i]), 1e-2 * ref_se[i]) for i in range(k)]
     if run == 1:
         print(f"{'':6} {'OPTLIK':>12} {name:>12} {'difference':>11} {'in s.e.':>8}")
         for i in range(k):
-            print(f"{'b(' + str(i + 1) + ')':6} {b[i]:12.6f} {ref_b[i]:12.6f} {b[i] - ref_b[i]:11.6f} {z[i]:8.2f}")
-        print(f"log-likelihood {loglik:12.6f} {ref_ll:12.6f}")
-    worst = max(abs(v) for v in z)
-    good = ref_ll - loglik <= shortfall and worst <= allowed
+            print(f"{'b(' + str(i + 1) + ')':6} {b[i]:12.6f} {ref_b[i]:12.6f} {b[i] - ref_b[i]:11.6f} {z[i]:8.4f}")
+        print(f"log-likelihood {loglik:.9f} {ref_ll:.9f}")
+    rel = (ref_ll - loglik) / abs(ref_ll)
+    good = "converged" in ending and "without" not in ending and rel <= 1e-6 and not any(far)
     ok = ok and good
-    print(f"run {run}: log-likelihood short by {ref_ll - loglik:.3f}, farthest estimate {worst:.2f} s.e. away: "
-          + ("within the rule" if good else "BEYOND the rule"))
-print("Agreement: " + ("every run within what the stopping rule allows" if ok else "NOT within the stopping rule"))
+    print(f"run {run}: {ending or 'no ending line'}; log-likelihood short by {rel:.2e} relative, farthest estimate "
+          f"{max(abs(v) for v in z):.4f} s.e. away: " + ("right" if good else "WRONG"))
+print("Agreement: " + ("every run converged to the maximum" if ok else "NOT every run reached the maximum"))
 sys.exit(0 if ok else 1)
 PY

@@ -1,5 +1,8 @@
 #include "common/random_numbers.h"
 
+#include <chrono>
+#include <random>
+
 namespace tav {
 
 RandomState& ProgramRandomState() {
@@ -8,5 +11,11 @@ RandomState& ProgramRandomState() {
 }
 
 float UniformRandom(int16_t choice) { return UniformRandom(ProgramRandomState(), choice); }
+
+uint32_t FreshSeed() {
+  std::random_device device;
+  const auto ticks = static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+  return device() ^ static_cast<uint32_t>(ticks) ^ static_cast<uint32_t>(ticks >> 32);
+}
 
 }  // namespace tav

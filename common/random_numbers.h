@@ -12,5 +12,8 @@ RandomState& ProgramRandomState();
 // A uniform number on [0, 1): choice 0 the shuffled generator, any other
 // value the subtractive one, from the run's state.
 float UniformRandom(int16_t choice);
+// A seed for a SeededUniform stream that no earlier run chose: from the
+// system's entropy source, mixed with the clock.
+uint32_t FreshSeed();
 
 }  // namespace tav

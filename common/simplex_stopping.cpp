@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <vector>
 
 #include "common/folders.h"
@@ -24,7 +25,12 @@ SimplexStoppingRules ReadSimplexStoppingRules(const std::string& workFolder) {
   if (items.size() < 2) return defaults;
   const NumberReading r = ReadNumber(items[0]), m = ReadNumber(items[1]);
   if (!r.valid || !m.valid || TrimBlanks(items[0]).empty() || TrimBlanks(items[1]).empty()) return defaults;
-  return {r.value, m.value};
+  // A file edited by hand may hold what the form would refuse, such as a
+  // negative r that no run ever meets.
+  if (!StoppingThresholdAcceptable(r.value)) return defaults;
+  const std::optional<double> limit = AcceptableIterationLimit(m.value);
+  if (!limit) return defaults;
+  return {r.value, *limit};
 }
 
 bool WriteSimplexStoppingRules(const std::string& workFolder, const SimplexStoppingRules& rules) {

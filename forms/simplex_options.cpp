@@ -1,5 +1,7 @@
 #include "forms/simplex_options.h"
 
+#include <cmath>
+#include <cstdint>
 #include <limits>
 #include <memory>
 #include <optional>
@@ -29,6 +31,12 @@ double Entered(Control& box) {
   return entry.cancelled ? std::numeric_limits<double>::quiet_NaN() : entry.value;
 }
 
+// A seed is a whole number that fits 32 bits.
+std::optional<uint32_t> AcceptableSeed(double v) {
+  if (!(v >= 0 && v <= 4294967295.0) || v != std::floor(v)) return std::nullopt;
+  return static_cast<uint32_t>(v);
+}
+
 class SimplexOptions : public ui::Form {
  public:
   SimplexOptions() : Form(kSimplexOptionsForm) {
@@ -53,6 +61,9 @@ class SimplexOptions : public ui::Form {
     Label3->setCaption("You have to choose r between 0 and 1, and m larger than 1");
     Check2 = &add(Kind::CheckBox, "Check2", 3000, 900, 3495, 315, Frame1);
     Check2->setCaption("Make r and m default");
+    Label4 = &add(Kind::Label, "Label4", 240, 1380, 660, 285, Frame1);
+    Label4->setCaption("seed");
+    Text4 = &add(Kind::TextBox, "Text4", 900, 1320, 1815, 345, Frame1);
     Command1 = &add(Kind::CommandButton, "Command1", 3000, 1440, 2895, 435, Frame1);
     Command1->setCaption("Stopping rules OK");
 
@@ -70,10 +81,11 @@ class SimplexOptions : public ui::Form {
  private:
   void SetUpSimplexOptionsForm() {
     ApplyStandardFontToForm(*this);
-    for (Control* c : {Text1, Text2, Text3, Label1}) ApplyListFont(*c);
+    for (Control* c : {Text1, Text2, Text3, Text4, Label1}) ApplyListFont(*c);
     const SimplexSettings& s = Simplex();
     Text2->setText(Shown(s.rules.r));
     Text3->setText(Shown(s.rules.m));
+    Text4->setText(std::to_string(s.seed));
     Frame1->setEnabled(true);
     Text1->setText(SimplexExplanation({s.maximize == 1, ProgramName(), s.rules.r, s.rules.m, s.randomStart == 1}));
   }
@@ -92,7 +104,14 @@ class SimplexOptions : public ui::Form {
       Text3->setFocus();
       return;
     }
+    const std::optional<uint32_t> seed = AcceptableSeed(Entered(*Text4));
+    if (!seed) {
+      Text4->setText(std::to_string(s.seed));
+      Text4->setFocus();
+      return;
+    }
     s.rules = {r, *m};
+    s.seed = *seed;
     Text2->setText(Shown(s.rules.r));
     Text3->setText(Shown(s.rules.m));
     Frame1->setEnabled(false);
@@ -105,7 +124,8 @@ class SimplexOptions : public ui::Form {
     unload();
   }
 
-  Control *Label0, *Text1, *Check1, *Frame1, *Label1, *Text2, *Label2, *Text3, *Label3, *Check2, *Command1;
+  Control *Label0, *Text1, *Check1, *Frame1, *Label1, *Text2, *Label2, *Text3, *Label3, *Check2, *Label4, *Text4,
+      *Command1;
 };
 
 }  // namespace

@@ -88,9 +88,10 @@ GmmVarianceResult GmmVarianceMatrix(const ModelProgram& program, const Eigen::Ma
   std::vector<double> shifted(b.begin(), b.end());
   for (Eigen::Index i = 0; i < k; ++i) {
     const double kept = b[static_cast<size_t>(i)];
-    shifted[static_cast<size_t>(i)] = kept + kDerivativeStep;
+    const double up = kept + DerivativeStep(kept), down = kept - DerivativeStep(kept);
+    shifted[static_cast<size_t>(i)] = up;
     MomentVectorResult plus = AverageMomentVector(program, data, shifted, options, ws);
-    shifted[static_cast<size_t>(i)] = kept - kDerivativeStep;
+    shifted[static_cast<size_t>(i)] = down;
     MomentVectorResult minus = AverageMomentVector(program, data, shifted, options, ws);
     shifted[static_cast<size_t>(i)] = kept;
     for (const MomentVectorResult* r : {&plus, &minus})
@@ -100,7 +101,7 @@ GmmVarianceResult GmmVarianceMatrix(const ModelProgram& program, const Eigen::Ma
         out.evaluationFailed = true;
         return out;
       }
-    out.D.col(i) = (plus.gbar - minus.gbar) / (kDerivativeStep + kDerivativeStep);
+    out.D.col(i) = (plus.gbar - minus.gbar) / (up - down);
   }
   const Eigen::MatrixXd weight = W.size() == 0 ? Eigen::MatrixXd::Identity(m, m) : W;
   out.V = out.D.transpose() * weight * out.D;

@@ -6,7 +6,7 @@
 //   gbar(b) = (1/n) sum_t g_t(b)                    the average moment vector (m)
 //   A(b)    = (1/n) sum_t g_t(b) g_t(b)'             uncentred outer product (m x m)
 //   Q(b)    = gbar' W gbar                           the objective, no factor n
-//   D(b)    = d gbar / d b', central differences      (m x k), step kDerivativeStep
+//   D(b)    = d gbar / d b', central differences      (m x k), step DerivativeStep(b(i))
 //   V       = (D' W D)^-1                            variance of sqrt(n)(b - b0)
 //   J       = n Q, chi-square(m - k) when the restrictions hold.
 // The first stage minimises Q with W = I, the second with W = A(b1)^-1.

@@ -20,6 +20,8 @@ bool Fits(const ModelProgram& program, const Eigen::MatrixXd& x, const std::vect
 
 }  // namespace
 
+double DerivativeStep(double b) { return kDerivativeRelativeStep * std::max(std::fabs(b), 1e-8); }
+
 DerivativeSeries ModelValueDerivatives(const ModelProgram& program, const Eigen::MatrixXd& sample,
                                        const Eigen::MatrixXd& x, const std::vector<ObservationFlag>& flags,
                                        std::span<const double> b, double missingCode, const EvaluationOptions& options,
@@ -40,8 +42,13 @@ DerivativeSeries ModelValueDerivatives(const ModelProgram& program, const Eigen:
   // One parameter and one direction at a time, so that the sums of the
   // sample steps are made once for each shifted vector.
   for (Eigen::Index i = 0; i < k; ++i) {
+    // The step as the shifted values hold it, so that the difference is
+    // divided by the distance actually taken.
+    const double bi = b[static_cast<size_t>(i)];
+    const double h = DerivativeStep(bi);
+    const double up = bi + h, down = bi - h;
     for (const int side : {1, -1}) {
-      shifted[static_cast<size_t>(i)] = b[static_cast<size_t>(i)] + side * kDerivativeStep;
+      shifted[static_cast<size_t>(i)] = side == 1 ? up : down;
       const ModelValueResult sums = UpdateSampleSums(program, sample, shifted, options, ws);
       if (sums.status != NumericStatus::Success) {
         out.status = sums.status;
@@ -55,7 +62,7 @@ DerivativeSeries ModelValueDerivatives(const ModelProgram& program, const Eigen:
         if (side == 1)
           plus(t) = value;
         else
-          out.values(t, i) = (plus(t) - value) / (kDerivativeStep + kDerivativeStep);
+          out.values(t, i) = (plus(t) - value) / (up - down);
       };
       // Groups of observations with valid X values at once; a group with
       // another observation, or where the model fails, one at a time.

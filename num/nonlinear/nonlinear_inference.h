@@ -24,8 +24,17 @@
 
 namespace tav {
 
-// The absolute step of the central differences, whatever the size of b(i).
-inline constexpr double kDerivativeStep = 0.0001;
+// The step of the central differences in b(i): a share of |b(i)|, so that
+// a parameter of size 5e-4 is not shifted by a fifth of itself, one of size
+// 1e-7 (a cubic term's coefficient) not by ten times itself, nor one of size
+// 1e4 by a rounding error. Below 1e-8 the step stays that share of 1e-8,
+// so that a parameter at zero still moves the model.
+// The share, 1e-5, about the cube root of the machine epsilon, balances the
+// truncation error of the central difference (the square of the step)
+// against the rounding error of the model values (epsilon over the step),
+// leaving both near 1e-10 of the derivative for a smooth model.
+inline constexpr double kDerivativeRelativeStep = 1e-5;
+double DerivativeStep(double b);
 
 struct [[nodiscard]] DerivativeSeries {
   // N x k: row t the derivatives of the model value at observation t with
@@ -37,7 +46,8 @@ struct [[nodiscard]] DerivativeSeries {
   int observation = 0;  // from 1, of all observations: where the model failed
 };
 
-// (g(b + h e_i) - g(b - h e_i)) / 2h at every observation with valid X.
+// (g(b + h e_i) - g(b - h e_i)) / 2h, h = DerivativeStep(b(i)), at every
+// observation with valid X.
 DerivativeSeries ModelValueDerivatives(const ModelProgram& program, const Eigen::MatrixXd& sample,
                                        const Eigen::MatrixXd& x, const std::vector<ObservationFlag>& flags,
                                        std::span<const double> b, double missingCode, const EvaluationOptions& options,

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstddef>
 
+#include "num/random/uniform_random.h"
+
 namespace tav {
 namespace {
 
@@ -199,6 +201,67 @@ class Run {
 SimplexResult MinimizeSimplex(const SimplexObjective& objective, const SimplexInputs& inputs,
                               const UniformSource& uniform, const SimplexCallbacks& callbacks) {
   return Run(objective, inputs, uniform, callbacks)();
+}
+
+SimplexEnding SimplexRunEnding(const SimplexResult& run, double r) {
+  switch (run.stop) {
+    case SimplexStop::Converged:
+      // The fall from the start point, in the measure of the spread rule.
+      return SimplexThresholdReached(run.startValue, run.f, r) ? SimplexEnding::Converged
+                                                               : SimplexEnding::StillImproving;
+    case SimplexStop::IterationLimit:
+      return SimplexEnding::IterationLimit;
+    case SimplexStop::Interrupted:
+      return SimplexEnding::Interrupted;
+    case SimplexStop::Flat:
+      return SimplexEnding::Flat;
+    case SimplexStop::Rejected:
+      return SimplexEnding::Rejected;
+    case SimplexStop::InvalidInput:
+      break;
+  }
+  return SimplexEnding::InvalidInput;
+}
+
+SimplexSequenceResult MinimizeSimplexSequence(const SimplexObjective& objective, const SimplexInputs& inputs,
+                                              const SimplexSequenceOptions& options,
+                                              const SimplexSequenceCallbacks& callbacks) {
+  SimplexSequenceResult out;
+  out.seed = options.seed;
+  SeededUniform stream(options.seed);
+  const UniformSource uniform = [&stream] { return stream(); };
+  SimplexCallbacks runCallbacks;
+  runCallbacks.progress = callbacks.progress;
+  runCallbacks.interrupted = callbacks.interrupted;
+  SimplexInputs in = inputs;
+  int restarts = 0;
+  for (;;) {
+    if (callbacks.runStarted) {
+      const double f0 = objective(in.start);
+      ++out.evaluations;
+      callbacks.runStarted(f0, in.start);
+    }
+    SimplexResult run = MinimizeSimplex(objective, in, uniform, runCallbacks);
+    ++out.runs;
+    out.evaluations += run.evaluations;
+    out.lastStop = run.stop;
+    const SimplexEnding ending = SimplexRunEnding(run, in.rules.r);
+    if (callbacks.runFinished) callbacks.runFinished(run);
+    if (out.runs == 1 || !(out.best.f < run.f)) out.best = run;
+    in.start = run.b;
+    out.ending = ending;
+    if (ending == SimplexEnding::InvalidInput || ending == SimplexEnding::Interrupted) break;
+    if (callbacks.interrupted && callbacks.interrupted()) {
+      // Stopped between runs: a run that is not confirmed stays unconverged.
+      if (ending == SimplexEnding::StillImproving) out.ending = SimplexEnding::Interrupted;
+      break;
+    }
+    if (callbacks.keepRestarting && callbacks.keepRestarting()) continue;
+    if (ending != SimplexEnding::StillImproving) break;
+    if (restarts >= options.maxRestarts) break;
+    ++restarts;
+  }
+  return out;
 }
 
 double TriangularFraction(float u) {

@@ -89,6 +89,67 @@ struct [[nodiscard]] SimplexResult {
 SimplexResult MinimizeSimplex(const SimplexObjective& objective, const SimplexInputs& inputs,
                               const UniformSource& uniform, const SimplexCallbacks& callbacks = {});
 
+// A sequence of runs: the first from inputs.start, each further one from
+// the best vertex of the run before with a fresh start simplex. A run that
+// meets the spread rule is not yet taken as the minimum: one run in a
+// narrow valley or on a ridge often stops far from it with its vertices
+// close together. The sequence restarts until a run lowers the objective
+// from its start point by less than the rule itself,
+// (f_start - f) / (max(|f_start|, |f|) + 1) < r, and only then has it
+// converged; a run that starts at a minimum confirms it at once. The runs
+// draw their uniform numbers from one stream seeded with `seed`
+// (SeededUniform, num/random/uniform_random.h), so the same objective,
+// start point, rules and seed give the same runs.
+
+// How a sequence ended.
+enum class SimplexEnding : uint8_t {
+  Converged,       // a restart from a run that met the rule lowered the objective by less than the rule
+  IterationLimit,  // a run passed the iteration limit m
+  StillImproving,  // the restarts reached their cap while each still lowered the objective beyond the rule
+  Interrupted,     // the caller stopped a run
+  Flat,            // every vertex of a start simplex had the same value
+  Rejected,        // the best vertex found still has the rejection value
+  InvalidInput,    // no parameters, or bounds and start point of other sizes
+};
+
+// The restarts a sequence may make on its own after the first run.
+inline constexpr int kDefaultSimplexRestarts = 20;
+
+struct SimplexSequenceOptions {
+  uint32_t seed = 0;                          // of the uniform stream of all runs
+  int maxRestarts = kDefaultSimplexRestarts;  // 0: one run, ended as that run ended
+};
+
+struct SimplexSequenceCallbacks {
+  std::function<void(const SimplexProgress&)> progress;  // may be empty
+  std::function<bool()> interrupted;  // may be empty; polled before every iteration and after every run
+  // Before each run: the objective at its start point, and that point.
+  std::function<void(double f, std::span<const double> start)> runStarted;
+  std::function<void(const SimplexResult&)> runFinished;  // after each run
+  // After each run: true to restart whatever the ending so far (the user's
+  // "restart until I stop it"); restarts made for it count to no cap.
+  std::function<bool()> keepRestarting;
+};
+
+struct [[nodiscard]] SimplexSequenceResult {
+  SimplexResult best;  // the run whose best vertex is the lowest of all (the last one unless a run failed)
+  SimplexEnding ending = SimplexEnding::Converged;
+  SimplexStop lastStop = SimplexStop::Converged;  // how the last run ended
+  uint32_t seed = 0;
+  int runs = 0;
+  long evaluations = 0;  // over all runs, with the start values of the runs
+  bool converged() const { return ending == SimplexEnding::Converged; }
+};
+
+SimplexSequenceResult MinimizeSimplexSequence(const SimplexObjective& objective, const SimplexInputs& inputs,
+                                              const SimplexSequenceOptions& options,
+                                              const SimplexSequenceCallbacks& callbacks = {});
+
+// How a run alone would end a sequence: Converged only when it met the rule
+// and lowered the objective from its start point by less than the rule;
+// StillImproving when it met the rule with a larger fall (a restart is due).
+SimplexEnding SimplexRunEnding(const SimplexResult& run, double r);
+
 // The quantile at u of the symmetric triangular distribution on [0, 1] with
 // its mode at 0.5: the share of a bound interval at which a random start
 // value is drawn.

@@ -2,13 +2,20 @@
 // The two stopping rules of the Nelder-Mead simplex: the iteration stops when
 // (fmax - fmin) / (max(|fmax|, |fmin|) + 1) < r for the function values at
 // the simplex's points, or when the number of iterations exceeds m. The
-// defaults, and the check of values a user enters for them.
+// defaults, and the check of values a user enters for them (or a file holds).
 #include <optional>
 
 namespace tav {
 
+// The default threshold is tight: the spread rule is met by any simplex
+// that has shrunk far enough, on a ridge as well as at the minimum, and
+// r = 0.001 lets a run stop with the objective 0.1 % and more above it (tens
+// of log-likelihood units in a probit of a few thousand observations), the
+// estimates off in their first digits. At 1e-12 the runs, restarted until
+// a restart confirms them (num/optim/nelder_mead.h), reach the objective of a
+// Newton-type fit to 1e-9 and better on the suite's reference problems.
 struct SimplexStoppingRules {
-  double r = 0.001;  // the threshold, 0 < r < 1
+  double r = 1e-12;  // the threshold, 0 < r < 1
   double m = 10000;  // the iteration limit, a whole number above 1 within the 16-bit range
 };
 

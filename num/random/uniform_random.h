@@ -30,6 +30,19 @@ class RuntimeGenerator {
   std::mt19937 engine_;
 };
 
+// A stream of uniform numbers on [0, 1) from a 32-bit seed, drawn as the
+// runtime generator draws them from std::mt19937 seeded with it: a
+// computation that takes its random numbers from one such stream is
+// repeated exactly by the same seed.
+class SeededUniform {
+ public:
+  explicit SeededUniform(uint32_t seed) : engine_(seed) {}
+  float operator()() { return static_cast<float>(engine_() >> 8) * (1.0f / 16777216.0f); }
+
+ private:
+  std::mt19937 engine_;
+};
+
 struct ShuffledTable {
   std::array<float, 101> t{};  // elements 0..100
   float y = 0;                 // the last output

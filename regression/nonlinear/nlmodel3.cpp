@@ -5,10 +5,14 @@
 // automatic restarts from the last solution, takes the best run as the
 // solution (Done) and hands it to the results of the mode (Continue).
 //
-// The simplex runs on a worker thread (regression/simplex_runner.h), so the
-// window stays responsive: "Interrupt simplex iteration" and the
-// auto-restart box act at once, and the progress reaches Label0 and Text1
-// through calls queued to the window's thread.
+// The simplex runs on a worker thread (regression/nonlinear/simplex_runner.h),
+// so the window stays responsive: "Interrupt simplex iteration", offered in
+// every run, and the auto-restart box act at once, and the progress reaches
+// Label0 and Text1 through calls queued to the window's thread. One click on
+// Start runs the engine's sequence, restarted until a restart confirms the
+// minimum; the title says "successfully completed" only then, and else why
+// the runs stopped, and the seed of the runs is shown (Label1) and handed on
+// with the solution to the session text.
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -98,20 +102,30 @@ std::vector<std::string> SplitLines(const std::string& text) {
   return lines;
 }
 
-// How a run ended, as Label0 says it.
+// How a run of a sequence ended while the sequence goes on, as Label0 says it.
 std::string RunCaption(const SimplexResult& r) {
-  switch (r.stop) {
-    case SimplexStop::Converged:
+  if (r.stop == SimplexStop::Converged)
+    return " SIMPLEX run met the stopping rule; restarting from its best vertex to confirm it";
+  return " SIMPLEX run ended; restarting from its best vertex";
+}
+
+// How the runs of one start ended, as Label0 says it: success only where a
+// restart confirmed the minimum.
+std::string SequenceCaption(const SimplexSequenceResult& r) {
+  switch (r.ending) {
+    case SimplexEnding::Converged:
       return " SIMPLEX procedure successfully completed";
-    case SimplexStop::IterationLimit:
+    case SimplexEnding::IterationLimit:
       return " WARNING: SIMPLEX procedure exceeds maximum number of iterations. Solution is not optimal";
-    case SimplexStop::Interrupted:
+    case SimplexEnding::StillImproving:
+      return " WARNING: SIMPLEX procedure not converged: restarts still improving. Solution is not optimal";
+    case SimplexEnding::Interrupted:
       return " SIMPLEX procedure interrupted. Solution is not optimal";
-    case SimplexStop::Flat:
+    case SimplexEnding::Flat:
       return " SIMPLEX procedure failed: the objective function has the same value at all start vertices";
-    case SimplexStop::Rejected:
+    case SimplexEnding::Rejected:
       return " SIMPLEX procedure failed: the model cannot be evaluated at any vertex";
-    case SimplexStop::InvalidInput:
+    case SimplexEnding::InvalidInput:
       break;
   }
   return " SIMPLEX procedure failed";
@@ -130,7 +144,7 @@ class NLModel3 : public ui::Form {
     move(0, 0, 9480, 6900);
     Label0 = &add(Kind::Label, "Label0", 0, 0, 9480, 375);
     Label0->setCaption(" Simplex iteration");
-    Label1 = &add(Kind::Label, "Label1", 120, 480, 4000, 255);
+    Label1 = &add(Kind::Label, "Label1", 120, 480, 7680, 255);
     Text1 = &add(Kind::TextBox, "Text1", 120, 750, 7680, 1335);
     Text1->setMultiLine(true);
     Text1->setScrollBars(2);
@@ -276,6 +290,7 @@ class NLModel3 : public ui::Form {
 
     Simplex().rules = ReadSimplexStoppingRules(S().WorkFolder);
     Simplex().randomStart = 1;
+    Simplex().seed = FreshSeed();
     NLSession().integrationGridSize = ReadNumericalIntegrationGrid();
 
     Text1->setText("");
@@ -301,7 +316,7 @@ class NLModel3 : public ui::Form {
     SetStartValues(b);
     Text4->setText(ValueLines(b));
     (void)ClearSimplexRunRecords(RunFile());
-    runStops_.clear();
+    sequences_.clear();
     Busy(false);
     Command1->setFocus();
   }
@@ -351,13 +366,10 @@ class NLModel3 : public ui::Form {
     Check3->setEnabled(false);
     Command2->setVisible(false);
     for (Control* c : {Command5, Command6, Command1, Command7, Text4}) c->setEnabled(false);
-    if (Mode().leastSquares()) {
-      Command8->setCaption("Interrupt simplex iteration");
-      Command8->setEnabled(true);
-      Command8->setVisible(Check4->value() == 1);
-    } else {
-      Command8->setVisible(false);
-    }
+    // Whatever the stopping rules, a run can always be stopped.
+    Command8->setCaption("Interrupt simplex iteration");
+    Command8->setEnabled(true);
+    Command8->setVisible(true);
     std::vector<double> b = ReadStartValues();
 
     if (Check1->visible()) {
@@ -379,7 +391,6 @@ class NLModel3 : public ui::Form {
     const double f = objective(b);
     Text1->setText(IterationLine(0, Mode().objectiveLabel, Shown(f), b) + " Consistent initial estimates");
     (void)AppendSimplexRunRecord(RunFile(), {f, b});
-    runStops_.push_back(SimplexStop::Converged);  // consistent estimates need no iteration
     ShowSolution();
     Command7->setEnabled(true);
   }
@@ -389,7 +400,7 @@ class NLModel3 : public ui::Form {
     request.objective = ObjectiveInputs();
     request.start = std::move(b);
     request.rules = Simplex().rules;
-    request.uniform = [] { return UniformRandom(0); };
+    request.seed = Simplex().seed;
     if (NonlinearRun().debug) {
       const fs::path definitions = DataFolderFile(kDebugDefinitionsFile);
       const fs::path log = DataFolderFile(kDebugLogFile);
@@ -413,10 +424,15 @@ class NLModel3 : public ui::Form {
     events.runStarted = [this](double f, const std::vector<double>& start) { RunStarted(f, start); };
     events.progress = [this](const SimplexNote& note) { Progress(note); };
     events.runFinished = [this](const SimplexResult& r) { RunFinished(r); };
-    events.finished = [this] { RunsFinished(); };
-    lastRun_.reset();
+    events.finished = [this](const SimplexSequenceResult& r) { RunsFinished(r); };
     runner_.SetAutoRestart(Check4->value() == 1);
-    (void)runner_.Start(std::move(request), std::move(events));
+    if (!runner_.Start(std::move(request), std::move(events))) {
+      // Runs still going cannot be joined here without freezing the
+      // window; the controls come back so that nothing is left unclickable.
+      ShowRunsEnded(ReadNumbers(*StartValues));
+      ShowMessage("The simplex iteration before is still ending. Please click the button again.", 0,
+                  "Simplex iteration");
+    }
   }
 
   void RunStarted(double f, const std::vector<double>& b) {
@@ -453,13 +469,24 @@ class NLModel3 : public ui::Form {
     if (!simplexBuilt_) Check4->setVisible(true);
     Text1->setText(IterationLine(r.iterations + 1, Mode().objectiveLabel, Shown(r.f), r.b));
     Label0->setCaption(RunCaption(r));
-    (void)AppendSimplexRunRecord(RunFile(), {r.f, r.b});
-    runStops_.push_back(r.stop);
-    lastRun_ = r;
   }
 
-  void RunsFinished() {
-    std::vector<double> b = lastRun_ ? lastRun_->b : ReadNumbers(*StartValues);
+  // The end of the runs of one start: its best run is the one record of
+  // TEMP.TMP it adds, and the title says whether it converged.
+  void RunsFinished(const SimplexSequenceResult& r) {
+    const bool valid = r.ending != SimplexEnding::InvalidInput;
+    if (valid) {
+      Text1->setText(IterationLine(r.best.iterations + 1, Mode().objectiveLabel, Shown(r.best.f), r.best.b));
+      (void)AppendSimplexRunRecord(RunFile(), {r.best.f, r.best.b});
+      sequences_.push_back(r);
+    }
+    Label0->setCaption(SequenceCaption(r));
+    Label1->setCaption("SIMPLEX iteration results: " + std::to_string(r.runs) + (r.runs == 1 ? " run" : " runs") +
+                       ", seed " + std::to_string(r.seed));
+    ShowRunsEnded(valid ? r.best.b : ReadNumbers(*StartValues));
+  }
+
+  void ShowRunsEnded(std::vector<double> b) {
     SetStartValues(b);
     Text4->setEnabled(true);
     Text4->setText(ValueLines(b));
@@ -483,6 +510,7 @@ class NLModel3 : public ui::Form {
     Busy(false);
     Check4->setValue(0);
     if (!Mode().leastSquares()) Check4->setVisible(false);
+    if (Mode().leastSquares()) Command8->setVisible(false);
   }
 
   static std::vector<double> ReadNumbers(const Control& list) {
@@ -535,6 +563,13 @@ class NLModel3 : public ui::Form {
     const bool on = Check4->value() == 1;
     runner_.SetInterrupt(false);
     runner_.SetAutoRestart(on);
+    if (runner_.Running()) {
+      // During a run the interrupt stays offered, ticked or not.
+      Command8->setCaption("Interrupt simplex iteration");
+      Command8->setVisible(true);
+      Command8->setEnabled(true);
+      return;
+    }
     if (Mode().leastSquares()) {
       if (!on) Command8->setVisible(false);
       return;
@@ -583,7 +618,7 @@ class NLModel3 : public ui::Form {
     List2->addItem(NumToText(v));
     for (double x : best->b) List2->addItem(NumToText(x));
     solution_ = *best;
-    solutionStop_ = StopOfRecord(*records, *best);
+    solutionOutcome_ = OutcomeOf(*best);
     for (Control* c : {Command1, Command2}) c->setVisible(false);
     Command3->setVisible(true);
     Check5->setLeft(Check2->left());
@@ -592,20 +627,27 @@ class NLModel3 : public ui::Form {
     Check5->setVisible(true);
   }
 
+  // The sequence that found the solution: the last one whose best value it
+  // is. Consistent start values were not iterated: no sequence, converged.
+  SimplexSolution OutcomeOf(const SimplexRunRecord& best) const {
+    SimplexSolution outcome{best.b, best.f};
+    for (const SimplexSequenceResult& r : sequences_) {
+      if (r.best.f != best.f) continue;
+      outcome.runsKnown = true;
+      outcome.ending = r.ending;
+      outcome.stop = r.lastStop;
+      outcome.converged = r.converged();
+      outcome.runs = r.runs;
+      outcome.seed = r.seed;
+    }
+    return outcome;
+  }
+
   void ContinueClicked() {
     Check2->setEnabled(false);
     Check5->setEnabled(false);
     if (Mode().functions() || !solution_) return;
-    ContinueNonlinearEstimation(*this,
-                                {solution_->b, solution_->f, solutionStop_, solutionStop_ == SimplexStop::Converged});
-  }
-
-  // How the run of the record ended: the records of TEMP.TMP follow the
-  // runs of this showing of the form; the last run's ending when they do not.
-  SimplexStop StopOfRecord(const std::vector<SimplexRunRecord>& records, const SimplexRunRecord& record) const {
-    for (size_t j = 0; j < records.size() && j < runStops_.size(); ++j)
-      if (records[j].f == record.f && records[j].b == record.b) return runStops_[j];
-    return lastRun_ ? lastRun_->stop : SimplexStop::Converged;
+    ContinueNonlinearEstimation(*this, solutionOutcome_);
   }
 
   void OpenTextInEditor() {
@@ -628,10 +670,9 @@ class NLModel3 : public ui::Form {
 
   SimplexRunner runner_;
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
-  std::optional<SimplexResult> lastRun_;
+  std::vector<SimplexSequenceResult> sequences_;  // of this showing of the form, in order
   std::optional<SimplexRunRecord> solution_;
-  std::vector<SimplexStop> runStops_;  // one per record of TEMP.TMP
-  SimplexStop solutionStop_ = SimplexStop::Converged;
+  SimplexSolution solutionOutcome_;  // the solution Continue hands on, and how its runs ended
   std::string keptNote_;
   bool busy_ = false;
   bool startValuesRandom_ = true;

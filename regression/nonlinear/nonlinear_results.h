@@ -23,6 +23,12 @@ struct SimplexSolution {
   double objective = 0.0;
   SimplexStop stop = SimplexStop::Converged;
   bool converged = true;
+  // The sequence of runs behind the solution, for the session text; none
+  // for start values taken as they are.
+  bool runsKnown = false;
+  SimplexEnding ending = SimplexEnding::Converged;
+  int runs = 0;
+  uint32_t seed = 0;
 };
 
 // The road's inputs from the running program's state: the prepared run, the

@@ -97,7 +97,7 @@ NonlinearEstimation RunNonlinearEstimation(const NonlinearRoadInputs& in) {
     return e;
   }
   e.printed = WriteNonlinearResults(e.result, in.text);
-  e.text = e.printed.text + kCrLf;
+  e.text = e.printed.text + in.simplexLine + kCrLf;
   e.progressBox += std::string("Done") + kCrLf;
   e.title = EstimateEndingTitle(e.result);
   e.estimated = true;

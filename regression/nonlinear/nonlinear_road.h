@@ -23,6 +23,9 @@ struct NonlinearRoadInputs {
   std::string seriesFailure;  // the series file that could not be read; empty when they were
   NonlinearTextOptions text;
   std::string progressBox;  // what the progress box holds when the estimation starts
+  // How the simplex sequence behind the solution ended, with its runs and
+  // seed, as a line after the results; empty for start values taken as they are.
+  std::string simplexLine;
 };
 
 // Y.TMP, X.TMP and OBS.TMP of the folder into in.estimate (y, x, flags) and

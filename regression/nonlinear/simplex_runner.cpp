@@ -18,8 +18,9 @@ void Post(const SimplexRunnerEvents& events, std::function<void()> f) {
 
 }  // namespace
 
-void RunSimplexSequence(const SimplexRunRequest& request, const SimplexRunnerEvents& events,
-                        const std::function<bool()>& autoRestart, const std::function<bool()>& interrupted) {
+SimplexSequenceResult RunSimplexSequence(const SimplexRunRequest& request, const SimplexRunnerEvents& events,
+                                         const std::function<bool()>& autoRestart,
+                                         const std::function<bool()>& interrupted) {
   NonlinearObjective objective(request.objective);
   const SimplexObjective f = [&](std::span<const double> b) {
     const ModelValueResult r = objective.Evaluate(b);
@@ -35,8 +36,9 @@ void RunSimplexSequence(const SimplexRunRequest& request, const SimplexRunnerEve
 
   Clock::time_point lastNote{};
   bool firstIteration = true;
-  SimplexCallbacks callbacks;
+  SimplexSequenceCallbacks callbacks;
   callbacks.interrupted = interrupted;
+  callbacks.keepRestarting = autoRestart;
   callbacks.progress = [&](const SimplexProgress& p) {
     if (!events.progress) return;
     if (p.kind == SimplexProgress::Kind::Iteration) {
@@ -48,18 +50,19 @@ void RunSimplexSequence(const SimplexRunRequest& request, const SimplexRunnerEve
     SimplexNote note{p.kind, p.percent, p.iteration, p.best, {p.bestPoint.begin(), p.bestPoint.end()}};
     Post(events, [progress = events.progress, note = std::move(note)] { progress(note); });
   };
-
-  for (;;) {
+  callbacks.runStarted = [&](double f0, std::span<const double> start) {
     firstIteration = true;
-    const double f0 = f(inputs.start);
-    if (events.runStarted) Post(events, [started = events.runStarted, f0, b = inputs.start] { started(f0, b); });
-    SimplexResult result = MinimizeSimplex(f, inputs, request.uniform, callbacks);
-    inputs.start = result.b;
-    const bool again = autoRestart && autoRestart() && !(interrupted && interrupted());
-    if (events.runFinished) Post(events, [done = events.runFinished, result = std::move(result)] { done(result); });
-    if (!again) break;
-  }
-  if (events.finished) Post(events, events.finished);
+    if (events.runStarted)
+      Post(events,
+           [started = events.runStarted, f0, b = std::vector<double>(start.begin(), start.end())] { started(f0, b); });
+  };
+  callbacks.runFinished = [&](const SimplexResult& result) {
+    if (events.runFinished) Post(events, [done = events.runFinished, result] { done(result); });
+  };
+  SimplexSequenceOptions options;
+  options.seed = request.seed;
+  options.maxRestarts = request.maxRestarts;
+  return MinimizeSimplexSequence(f, inputs, options, callbacks);
 }
 
 SimplexRunner::~SimplexRunner() { Stop(); }
@@ -73,9 +76,12 @@ bool SimplexRunner::Start(SimplexRunRequest request, SimplexRunnerEvents events)
   running_->store(true);
   worker_ = std::thread([request = std::move(request), events = std::move(events), running = running_,
                          autoRestart = autoRestart_, interrupt = interrupt_]() mutable {
-    RunSimplexSequence(
+    const SimplexSequenceResult result = RunSimplexSequence(
         request, events, [&] { return autoRestart->load(); }, [&] { return interrupt->load(); });
+    // Free before the end is shown, so that a click on the window's restart
+    // at that moment finds the runner free (Start joins this thread).
     running->store(false);
+    if (events.finished) Post(events, [finished = events.finished, result] { finished(result); });
   });
   return true;
 }

@@ -1,16 +1,22 @@
 #pragma once
 // The simplex runs of the estimation form, off the window's thread: one
-// click on Start runs the simplex from the start values and, while the
-// automatic restart is on, again and again from the last run's best vertex.
-// The worker owns its objective (and with it the model workspace); the
-// window's thread only reads the notes the runner posts to it and sets the
-// two flags, the automatic restart and the interrupt, which the worker reads
-// before every iteration and after every run.
+// click on Start runs the engine's sequence (num/optim/nelder_mead.h) from
+// the start values: runs restarted from the last best vertex until a
+// restart confirms the minimum or the restarts reach their cap, and on
+// while the user's automatic restart is ticked. The worker owns its
+// objective (and with it the model workspace); the window's thread only
+// reads the notes the runner posts to it and sets the two flags, the
+// automatic restart and the interrupt, which the worker reads before every
+// iteration and after every run.
 //
 // Progress and results reach the window through `post`, which runs a call
 // on the window's thread (ui::Post in the form; a test may run it at once).
 // The runs are the same as the same runs in one thread: the worker draws
-// its uniform numbers from the source it is given, in the engine's order.
+// its uniform numbers from the stream of the request's seed.
+//
+// The runner is free for the next Start before the sequence's end is
+// posted: a click on "Restart iteration" made as soon as the window shows
+// the end is never refused.
 #include <atomic>
 #include <functional>
 #include <memory>
@@ -26,7 +32,8 @@ struct SimplexRunRequest {
   NonlinearObjectiveInputs objective;
   std::vector<double> start;
   SimplexStoppingRules rules;
-  UniformSource uniform;  // called on the worker only
+  uint32_t seed = 0;  // of the start simplices' uniform numbers
+  int maxRestarts = kDefaultSimplexRestarts;
   // Called on the worker after an evaluation that failed (debug log); may be empty.
   std::function<void(const NonlinearObjective&, std::span<const double> b, const ModelValueResult&)> failed;
 };
@@ -48,8 +55,8 @@ struct SimplexRunnerEvents {
   // (at most about every 50 ms, and always the first of a run).
   std::function<void(const SimplexNote&)> progress;
   std::function<void(const SimplexResult&)> runFinished;
-  // After the last run, posted last.
-  std::function<void()> finished;
+  // After the last run, posted last: how the sequence ended.
+  std::function<void(const SimplexSequenceResult&)> finished;
 };
 
 class SimplexRunner {
@@ -60,7 +67,8 @@ class SimplexRunner {
   SimplexRunner& operator=(const SimplexRunner&) = delete;
 
   // Starts the runs on a new thread, clearing an interrupt left from the
-  // runs before; false while a previous start is still running.
+  // runs before; false only while a previous start is still running, which
+  // no longer holds once its `finished` has been posted.
   bool Start(SimplexRunRequest request, SimplexRunnerEvents events);
   bool Running() const { return running_->load(); }
 
@@ -80,10 +88,12 @@ class SimplexRunner {
 };
 
 // The runs of one Start in the calling thread, as the worker makes them:
-// runs from request.start while autoRestart() holds after a run, each from
-// the best vertex of the one before. Used by the worker; tests compare it
-// with the threaded runs.
-void RunSimplexSequence(const SimplexRunRequest& request, const SimplexRunnerEvents& events,
-                        const std::function<bool()>& autoRestart, const std::function<bool()>& interrupted);
+// the engine's sequence from request.start, restarted besides while
+// autoRestart() holds after a run. Used by the worker, which posts
+// `finished` itself once it is free (the result is returned for it); tests
+// compare it with the threaded runs.
+SimplexSequenceResult RunSimplexSequence(const SimplexRunRequest& request, const SimplexRunnerEvents& events,
+                                         const std::function<bool()>& autoRestart,
+                                         const std::function<bool()>& interrupted);
 
 }  // namespace tav

@@ -66,7 +66,8 @@ class FrameTest1 : public tav::ui::Form {
                      "\r\nstart=" + tav::S().StartFolder + "\r\nlevel=" + std::to_string(tav::S().LevelSwitches[1]) +
                      "\r\nswitch23=" + std::to_string(tav::S().LevelSwitches[23]) +
                      "\r\nsimplex r=" + std::string(tav::TrimBlanks(tav::NumToText(tav::Simplex().rules.r))) +
-                     " m=" + std::string(tav::TrimBlanks(tav::NumToText(tav::Simplex().rules.m))) + "\r\n");
+                     " m=" + std::string(tav::TrimBlanks(tav::NumToText(tav::Simplex().rules.m))) +
+                     " seed=" + std::to_string(tav::Simplex().seed) + "\r\n");
     };
     // A maximizing simplex program with random restarts opens its stopping rules.
     buttons[8]->onClick = [] {

@@ -38,18 +38,31 @@ TEST_F(SimplexStopFile, RoundTripInTheSuitesLayout) {
   }
 }
 
-TEST_F(SimplexStopFile, DefaultsUnlessBothValuesRead) {
-  EXPECT_EQ(ReadSimplexStoppingRules(folder_).r, 0.001) << "absent";
+TEST_F(SimplexStopFile, DefaultsUnlessBothValuesReadWithinTheFormsLimits) {
+  const SimplexStoppingRules d;
+  EXPECT_EQ(ReadSimplexStoppingRules(folder_).r, d.r) << "absent";
   EXPECT_FALSE(fs::exists(File())) << "the reader creates nothing";
   struct Row {
     const char* content;
     double r, m;
   };
   const Row rows[] = {
-      {"", 0.001, 10000},
-      {".25\r\n", 0.001, 10000},
-      {".25\r\nmany\r\n", 0.001, 10000},
-      {"x\r\n50\r\n", 0.001, 10000},
+      {"", d.r, d.m},
+      {".25\r\n", d.r, d.m},
+      {".25\r\nmany\r\n", d.r, d.m},
+      {"x\r\n50\r\n", d.r, d.m},
+      // What the form would refuse is refused here too: such a rule could
+      // make a run that never ends.
+      {"-1\r\n1E+30\r\n", d.r, d.m},
+      {"1\r\n50\r\n", d.r, d.m},
+      {"0\r\n50\r\n", d.r, d.m},
+      {".25\r\n1E+30\r\n", d.r, d.m},
+      {"1E-12\r\n100000\r\n", d.r, d.m},
+      {".25\r\n1\r\n", d.r, d.m},
+      {".25\r\n-5\r\n", d.r, d.m},
+      // A limit that is no whole number is rounded as the form rounds it.
+      {".25\r\n2.5\r\n", 0.25, 2},
+      {".25\r\n32767\r\n", 0.25, 32767},
       {".25\n50\n", 0.25, 50},
       {"0.01\r\n300\r\nmore\r\n", 0.01, 300},
       {"1E-4\r\n20\r\n", 1e-4, 20},

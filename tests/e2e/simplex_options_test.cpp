@@ -29,10 +29,12 @@ class SimplexOptionsRun : public SuiteFolders {
 
 TEST_F(SimplexOptionsRun, AcceptedRulesHoldForTheRunOnly) {
   const auto run =
-      RunForm({"equals Text2 .001", "equals Text3 10000", "expect Text1 to be maximized is bivariate",
+      RunForm({"equals Text2 .000000000001", "equals Text3 10000", "expect Text1 to be maximized is bivariate",
                "expect Text1 f1 is the lowest function value", "expect Text1 module FRAMETEST",
-               "expect Text1 different random start values", "type Text2 0.5", "type Text3 200", "click Command1"},
-              "simplex r=.5 m=200");
+               "expect Text1 different random start values",
+               "expect Text1 until a restart makes the function value higher", "equals Text4 0", "type Text2 0.5",
+               "type Text3 200", "type Text4 4294967295", "shot /tmp/tavolin-simplex-options.png", "click Command1"},
+              "simplex r=.5 m=200 seed=4294967295");
   EXPECT_EQ(run.exitCode, 0) << run.err;
   EXPECT_FALSE(Exists(StopFile()));
   EXPECT_FALSE(Exists(Output()));
@@ -46,10 +48,13 @@ TEST_F(SimplexOptionsRun, RefusedEntriesAreResetAndDefaultsKept) {
   const auto run = RunForm(
       {"equals Text2 .25", "equals Text3 500", "type Text2 1", "click Command1", "equals Text2 .25", "enabled Frame1 1",
        "type Text2 0.01", "type Text3 1", "click Command1", "equals Text3 500", "equals Text2 0.01", "type Text3 40000",
-       "click Command1", "equals Text3 500", "type Text3 1.6", "check Check1 1", "check Check2 1", "click Command1"},
-      "simplex r=.01 m=2");
+       "click Command1", "equals Text3 500", "type Text3 1.6",
+       // A seed that is no whole number of 32 bits is refused and put back.
+       "type Text4 4294967296", "click Command1", "equals Text4 0", "enabled Frame1 1", "type Text4 2.5",
+       "click Command1", "equals Text4 0", "type Text4 77", "check Check1 1", "check Check2 1", "click Command1"},
+      "simplex r=.01 m=2 seed=77");
   EXPECT_EQ(run.exitCode, 0) << run.err;
-  EXPECT_EQ(ReadWholeFile(StopFile()), ".01\r\n2\r\n");
+  EXPECT_EQ(ReadWholeFile(StopFile()), ".01\r\n2\r\n") << "the seed is for the run only";
   const std::string out = ReadWholeFile(Output());
   EXPECT_NE(out.find("\r\n\r\nTHE SIMPLEX METHOD: HOW IT WORKS, AND STOPPING RULES\r\n"), std::string::npos) << out;
   EXPECT_NE(out.find("\r\n      (fmax-fmin)/(max[|fmax|,|fmin|]+1) < r,\r\n"), std::string::npos);
@@ -58,9 +63,9 @@ TEST_F(SimplexOptionsRun, RefusedEntriesAreResetAndDefaultsKept) {
 
 // A text that is no number brings up the dialogue; Cancel refuses the entry.
 TEST_F(SimplexOptionsRun, NoNumberIsRefused) {
-  const auto run = RunForm({"type Text2 abc", "click Command1", "answer 2", "form SimplexOptions", "equals Text2 .001",
-                            "type Text2 .2", "click Command1"},
-                           "simplex r=.2 m=10000");
+  const auto run = RunForm({"type Text2 abc", "click Command1", "answer 2", "form SimplexOptions",
+                            "equals Text2 .000000000001", "type Text2 .2", "click Command1"},
+                           "simplex r=.2 m=10000 seed=0");
   EXPECT_EQ(run.exitCode, 0) << run.err;
 }
 

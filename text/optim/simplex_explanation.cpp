@@ -1,5 +1,8 @@
 #include "text/optim/simplex_explanation.h"
 
+#include <string>
+
+#include "num/optim/nelder_mead.h"
 #include "text/core/numtext.h"
 #include "text/core/output_text.h"
 
@@ -29,6 +32,12 @@ std::string SimplexExplanation(const SimplexExplanationInputs& in) {
   t += "      (fmax-fmin)/(max[|fmax|,|fmin|]+1) < r,\r\n";
   t += "where fmax = max(f1,f2,f3), fmin = min(f1,f2,f3), and r is a threshold, or if the number of iterations "
        "exceeds a threshold m. ";
+  t += "A run stopped by the first rule is restarted from its best point with a new start simplex, until a restart "
+       "makes the function value " +
+       better + " by less than r in the same measure (at most " + std::to_string(kDefaultSimplexRestarts) +
+       " restarts); only then is the procedure reported as successfully completed. The trial points of the start "
+       "simplices are drawn from the seed shown below, a whole number from 0 to 4294967295: the same seed repeats "
+       "the runs. ";
   t += "When you start up module " + in.programName + " the default values are r = " + Number(in.r) +
        " and m = " + Number(in.m) +
        ". However, if the objective function takes large positive or negative values the default value of r may "

@@ -83,22 +83,22 @@ std::vector<Program> Programs() {
         S({12}, "Reciprocal: 1/z"),       // X(20)
         S({5}, "Logit: 1/(1+EXP(-z))"),   // X(21)
         S({5}, "Normal: density of N(0,1)"),
-        S({5, 3, 1}, "Dummy z>0"),                             // X(23..25)
-        S({1}, "Dummy z=0"),                                   // X(26)
-        S({5}, "Dummy z<0"),                                   // X(27)
-        S({5}, "Dummy z>c, with c = .5", 0.5),                 // X(28)
-        S({1}, "Dummy z=c, with c = 1", 1),                    // X(29)
-        S({3}, "Dummy z<c, with c = -.25", -0.25),             // X(30)
-        S({5}, "c*z, with c = 1.5", 1.5),                      // X(31)
-        S({12}, "z^c, with c = -.75", -0.75),                  // X(32)
-        S({6, 12}, "Ratio"),                                   // X(33)
-        S({6, 7, 8}, "Minimum"),                               // X(34)
-        S({6, 7, 8}, "Maximum"),                               // X(35)
-        S({3}, "Sample mean"),                                 // X(36)
-        S({3}, "Sample sum"),                                  // X(37)
-        S({6, 7, 8, 9, 10, 11, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31, 32, 33,
-           34, 35, 36},
-          "Add up"),                    // X(38)
+        S({5, 3, 1}, "Dummy z>0"),                  // X(23..25)
+        S({1}, "Dummy z=0"),                        // X(26)
+        S({5}, "Dummy z<0"),                        // X(27)
+        S({5}, "Dummy z>c, with c = .5", 0.5),      // X(28)
+        S({1}, "Dummy z=c, with c = 1", 1),         // X(29)
+        S({3}, "Dummy z<c, with c = -.25", -0.25),  // X(30)
+        S({5}, "c*z, with c = 1.5", 1.5),           // X(31)
+        S({12}, "z^c, with c = -.75", -0.75),       // X(32)
+        S({6, 12}, "Ratio"),                        // X(33)
+        S({6, 7, 8}, "Minimum"),                    // X(34)
+        S({6, 7, 8}, "Maximum"),                    // X(35)
+        S({3}, "Sample mean"),                      // X(36)
+        S({3}, "Sample sum"),                       // X(37)
+        S({6,  7,  8,  9,  10, 11, 13, 14, 15, 16, 17, 18, 19, 20, 21,
+           22, 23, 24, 25, 26, 27, 28, 29, 30, 31, 32, 33, 34, 35, 36},
+          "Add up"),                     // X(38)
         S({38, 37, 36, 4}, "Multiply"),  // X(39)
         S({39}, "Model")},
        {0.3, -0.2}},
@@ -151,10 +151,10 @@ TEST(BlockedObjective, AFailureIsFoundAtItsRowAndStepWithTheValuesBeforeIt) {
     if (data(t, 3) >= c) firstBad = t + 1;
   ASSERT_GT(firstBad, 70);
   ASSERT_NE((firstBad - 1) % ModelWorkspace::kColumnRows, 0);
-  const ModelProgram program = Prepare({S({2}, "EXP(z)"),                    // X(5)
-                                        S({4}, "c*z, with c = -1", -1),      // X(6) = -1
-                                        S({3, 6}, "Linear combination"),     // X(7) = c - X(3)
-                                        S({7}, "LOG(z)"),                    // X(8)
+  const ModelProgram program = Prepare({S({2}, "EXP(z)"),                 // X(5)
+                                        S({4}, "c*z, with c = -1", -1),   // X(6) = -1
+                                        S({3, 6}, "Linear combination"),  // X(7) = c - X(3)
+                                        S({7}, "LOG(z)"),                 // X(8)
                                         S({5, 8}, "Add up"), S({9}, "Model")},
                                        4);
   const std::vector<double> b = {-1, -c};
@@ -168,8 +168,7 @@ TEST(BlockedObjective, AFailureIsFoundAtItsRowAndStepWithTheValuesBeforeIt) {
 
   BlockPool pool(3);
   std::vector<ModelWorkspace> workspaces(3, ModelWorkspace(program));
-  const ModelValueResult shared =
-      EvaluateObjective(program, data, b, ObjectiveKind::SumOfValues, {}, workspaces, pool);
+  const ModelValueResult shared = EvaluateObjective(program, data, b, ObjectiveKind::SumOfValues, {}, workspaces, pool);
   EXPECT_EQ(shared.failure.kind, Kind::LogOfNonPositive);
   EXPECT_EQ(shared.observation, firstBad);
   EXPECT_EQ(workspaces[0].Values()[5], std::exp(data(firstBad - 1, 2)));
@@ -217,8 +216,8 @@ TEST(BlockedObjective, DerivativesOfGroupedRowsAreThoseOfOneRowAtATime) {
     ASSERT_EQ(d.status, NumericStatus::Success) << p.what;
     for (Eigen::Index i = 0; i < static_cast<Eigen::Index>(p.b.size()); ++i) {
       std::vector<double> plus = p.b, minus = p.b;
-      plus[static_cast<size_t>(i)] += kDerivativeStep;
-      minus[static_cast<size_t>(i)] -= kDerivativeStep;
+      plus[static_cast<size_t>(i)] += DerivativeStep(p.b[static_cast<size_t>(i)]);
+      minus[static_cast<size_t>(i)] -= DerivativeStep(p.b[static_cast<size_t>(i)]);
       for (Eigen::Index t = 0; t < x.rows(); ++t) {
         if (flags[static_cast<size_t>(t)].a != 1) {
           EXPECT_EQ(d.values(t, i), missing);
@@ -230,7 +229,8 @@ TEST(BlockedObjective, DerivativesOfGroupedRowsAreThoseOfOneRowAtATime) {
         const double up = EvaluateModelAtValues(program, values, plus, {}, one).value;
         ASSERT_EQ(UpdateSampleSums(program, sample, minus, {}, one).status, NumericStatus::Success);
         const double down = EvaluateModelAtValues(program, values, minus, {}, one).value;
-        EXPECT_EQ(d.values(t, i), (up - down) / (kDerivativeStep + kDerivativeStep)) << p.what << " " << t;
+        EXPECT_EQ(d.values(t, i), (up - down) / (plus[static_cast<size_t>(i)] - minus[static_cast<size_t>(i)]))
+            << p.what << " " << t;
       }
     }
   }
@@ -243,7 +243,7 @@ TEST(BlockedObjective, DerivativesOfGroupedRowsAreThoseOfOneRowAtATime) {
   ASSERT_NE(top % ModelWorkspace::kColumnRows, 0);
   const double cut = x(top, 2) - 1e-9;
   const ModelProgram program = Prepare({S({3}, "Linear combination"),                 // X(5)
-                                        S({3}, "Dummy z>c, with c = cut", cut),      // X(6)
+                                        S({3}, "Dummy z>c, with c = cut", cut),       // X(6)
                                         S({6}, "Negative: -z"), S({7, 4}, "Add up"),  // X(8) = 1 - X(6)
                                         S({8}, "LOG(z)"), S({5, 9}, "Add up"), S({10}, "Model")},
                                        4);

@@ -248,3 +248,127 @@ TEST(NelderMead, TriangularFractionOfTheStartValues) {
 
 }  // namespace
 }  // namespace tav
+
+namespace tav {
+namespace {
+
+// Extended Rosenbrock in four dimensions, minimum 0 at (1, 1, 1, 1): one run
+// with a loose rule stops in the curved valley far from the minimum.
+double Rosenbrock4(std::span<const double> b) {
+  double s = 0;
+  for (size_t i = 0; i + 1 < b.size(); ++i) s += 100 * std::pow(b[i + 1] - b[i] * b[i], 2) + std::pow(1 - b[i], 2);
+  return s;
+}
+
+SimplexInputs Valley(double r, double m) {
+  SimplexInputs in;
+  in.start = {-1.2, 1, -1.2, 1};
+  in.lower = {-5, -5, -5, -5};
+  in.upper = {5, 5, 5, 5};
+  in.rules = {r, m};
+  return in;
+}
+
+// The sequence ends as converged only after a run that lowered the
+// objective by less than the rule; every run before it was restarted
+// because it lowered it by more, and the minimum is reached.
+TEST(SimplexSequence, RestartsUntilARestartConfirmsTheMinimum) {
+  for (const double r : {1e-3, 1e-12}) {
+    SCOPED_TRACE(r);
+    std::vector<SimplexResult> runs;
+    SimplexSequenceCallbacks cb;
+    cb.runFinished = [&](const SimplexResult& run) { runs.push_back(run); };
+    const SimplexSequenceResult s = MinimizeSimplexSequence(Rosenbrock4, Valley(r, 10000), {12345u, 50}, cb);
+    ASSERT_EQ(s.ending, SimplexEnding::Converged);
+    ASSERT_EQ(static_cast<int>(runs.size()), s.runs);
+    ASSERT_GE(s.runs, 2) << "the first run from far away is never its own confirmation";
+    for (size_t i = 0; i < runs.size(); ++i) {
+      EXPECT_EQ(runs[i].stop, SimplexStop::Converged);
+      const bool small = SimplexThresholdReached(runs[i].startValue, runs[i].f, r);
+      EXPECT_EQ(small, i + 1 == runs.size()) << "run " << i;
+    }
+    EXPECT_EQ(s.best.f, runs.back().f);
+    EXPECT_EQ(s.seed, 12345u);
+    if (r == 1e-12) {
+      for (double v : s.best.b) EXPECT_CLOSE(v, 1, Abs(1e-5));
+    }
+  }
+}
+
+// Whatever ends a sequence early is named, and is never convergence.
+TEST(SimplexSequence, EndingsOtherThanConvergence) {
+  struct Case {
+    const char* what;
+    SimplexObjective f;
+    SimplexInputs in;
+    int maxRestarts;
+    bool interrupt;
+    SimplexEnding ending;
+    int runs;
+  };
+  SimplexInputs wrongSizes = Valley(1e-3, 100);
+  wrongSizes.lower.pop_back();
+  const std::vector<Case> cases = {
+      {"the restarts' cap reached while still improving", Rosenbrock4, Valley(1e-12, 10000), 0, false,
+       SimplexEnding::StillImproving, 1},
+      {"the iteration limit", Rosenbrock4, Valley(1e-12, 5), 20, false, SimplexEnding::IterationLimit, 1},
+      {"a flat objective", [](std::span<const double>) { return 3.0; }, Valley(1e-3, 100), 20, false,
+       SimplexEnding::Flat, 1},
+      {"nowhere evaluable", [](std::span<const double>) { return 1e31; }, Valley(1e-3, 100), 20, false,
+       SimplexEnding::Rejected, 1},
+      {"an interruption", Rosenbrock4, Valley(1e-12, 10000), 20, true, SimplexEnding::Interrupted, 1},
+      {"bad sizes", Rosenbrock4, wrongSizes, 20, false, SimplexEnding::InvalidInput, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SimplexSequenceCallbacks cb;
+    cb.interrupted = [&] { return c.interrupt; };
+    const SimplexSequenceResult s = MinimizeSimplexSequence(c.f, c.in, {7u, c.maxRestarts}, cb);
+    EXPECT_EQ(s.ending, c.ending);
+    EXPECT_FALSE(s.converged());
+    EXPECT_EQ(s.runs, c.runs);
+  }
+}
+
+// A run that met the rule, then an interruption between runs: not confirmed,
+// so interrupted; a run that confirmed the minimum stays converged.
+TEST(SimplexSequence, InterruptionBetweenRunsLeavesAnUnconfirmedRunUnconverged) {
+  int finished = 0;
+  SimplexSequenceCallbacks cb;
+  cb.runFinished = [&](const SimplexResult&) { ++finished; };
+  cb.interrupted = [&] { return finished >= 1; };
+  const SimplexSequenceResult first = MinimizeSimplexSequence(Rosenbrock4, Valley(1e-6, 10000), {3u, 20}, cb);
+  EXPECT_EQ(first.runs, 1);
+  EXPECT_EQ(first.lastStop, SimplexStop::Converged);
+  EXPECT_EQ(first.ending, SimplexEnding::Interrupted);
+
+  // From the minimum itself the first run confirms it.
+  SimplexInputs atMinimum = Valley(1e-6, 10000);
+  atMinimum.start = {1, 1, 1, 1};
+  finished = 0;
+  const SimplexSequenceResult there = MinimizeSimplexSequence(Rosenbrock4, atMinimum, {3u, 20}, cb);
+  EXPECT_EQ(there.runs, 1);
+  EXPECT_EQ(there.ending, SimplexEnding::Converged);
+}
+
+// The same seed repeats the runs bit for bit; another seed takes another road.
+// The user's restarts go on past the confirmation and count to no cap.
+TEST(SimplexSequence, SeedRepeatsTheRunsAndTheUsersRestartsGoOn) {
+  const SimplexSequenceResult a = MinimizeSimplexSequence(Rosenbrock4, Valley(1e-8, 10000), {99u, 20});
+  const SimplexSequenceResult b = MinimizeSimplexSequence(Rosenbrock4, Valley(1e-8, 10000), {99u, 20});
+  const SimplexSequenceResult c = MinimizeSimplexSequence(Rosenbrock4, Valley(1e-8, 10000), {100u, 20});
+  EXPECT_EQ(a.best.b, b.best.b);
+  EXPECT_EQ(a.best.f, b.best.f);
+  EXPECT_EQ(a.runs, b.runs);
+  EXPECT_EQ(a.evaluations, b.evaluations);
+  EXPECT_NE(a.best.b, c.best.b);
+
+  int forced = 0;
+  SimplexSequenceCallbacks cb;
+  cb.keepRestarting = [&] { return ++forced <= 6; };
+  const SimplexSequenceResult user = MinimizeSimplexSequence(Rosenbrock4, Valley(1e-3, 10000), {5u, 0}, cb);
+  EXPECT_GE(user.runs, 7);
+}
+
+}  // namespace
+}  // namespace tav

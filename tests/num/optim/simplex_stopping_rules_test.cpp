@@ -12,7 +12,7 @@ constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
 TEST(SimplexStoppingRules, Defaults) {
   const SimplexStoppingRules rules;
-  EXPECT_EQ(rules.r, 0.001);
+  EXPECT_EQ(rules.r, 1e-12);
   EXPECT_EQ(rules.m, 10000);
 }
 

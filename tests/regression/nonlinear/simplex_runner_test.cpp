@@ -1,16 +1,16 @@
 // The estimation form's simplex runs on a worker thread: the same runs as in
-// one thread from the same generator state, the automatic restart from the
-// last run's best vertex, and the interrupt.
+// one thread from the same seed, the automatic restart from the last run's
+// best vertex, the interrupt, and a restart clicked the moment runs end.
 #include "regression/nonlinear/simplex_runner.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <condition_variable>
+#include <deque>
 #include <mutex>
 #include <thread>
 #include <vector>
-
-#include "num/random/uniform_random.h"
 
 namespace tav {
 namespace {
@@ -18,7 +18,7 @@ namespace {
 ModelStepSource S(std::vector<int> args, std::string text) { return {std::move(args), std::move(text), "", 0}; }
 
 // y = b2 * exp(b1 * x) on a few points, as the estimation form would run it.
-SimplexRunRequest ExponentialFit(RandomState& random) {
+SimplexRunRequest ExponentialFit(uint32_t seed = 2024) {
   SimplexRunRequest request;
   PreparedModelProgram p =
       PrepareModelProgram(std::vector<ModelStepSource>{S({2}, "Linear combination"), S({3}, "EXP(z)"),
@@ -34,14 +34,8 @@ SimplexRunRequest ExponentialFit(RandomState& random) {
   request.objective.mode = ObjectiveMode::SumOfSquares;
   request.start = {0.1, 1};
   request.rules = {1e-6, 10000};
-  request.uniform = [&random] { return UniformRandom(random, 0); };
+  request.seed = seed;
   return request;
-}
-
-RandomState FixedState() {
-  RandomState s;
-  s.clock = [] { return 12345.5f; };
-  return s;
 }
 
 struct Collected {
@@ -50,6 +44,7 @@ struct Collected {
   std::vector<double> iterations;  // the counters of the progress notes
   int starts = 0;
   bool finished = false;
+  SimplexSequenceResult sequence;
 };
 
 SimplexRunnerEvents Collect(Collected& c) {
@@ -63,57 +58,110 @@ SimplexRunnerEvents Collect(Collected& c) {
     if (n.kind == SimplexProgress::Kind::Iteration) c.iterations.push_back(n.iteration);
   };
   e.runFinished = [&c](const SimplexResult& r) { c.runs.push_back(r); };
-  e.finished = [&c] { c.finished = true; };
+  e.finished = [&c](const SimplexSequenceResult& r) {
+    c.finished = true;
+    c.sequence = r;
+  };
   return e;
 }
 
-void WaitFor(SimplexRunner& runner) {
-  for (int i = 0; i < 2000 && runner.Running(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+// Until the runner is free and the end of its runs has been posted.
+void WaitFor(SimplexRunner& runner, Collected& c) {
+  const auto ended = [&] {
+    std::lock_guard lock(c.mutex);
+    return c.finished;
+  };
+  for (int i = 0; i < 2000 && (runner.Running() || !ended()); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
   ASSERT_FALSE(runner.Running());
+  ASSERT_TRUE(ended());
 }
 
 TEST(SimplexRunner, ThreadedRunsEqualTheRunsOfOneThread) {
-  RandomState inThread = FixedState();
   Collected direct;
-  int restarts = 2;
-  RunSimplexSequence(
-      ExponentialFit(inThread), Collect(direct), [&] { return restarts-- > 0; }, [] { return false; });
-  ASSERT_EQ(direct.runs.size(), 3u);
+  const SimplexSequenceResult inThread = RunSimplexSequence(
+      ExponentialFit(), Collect(direct), [] { return false; }, [] { return false; });
+  EXPECT_EQ(inThread.ending, SimplexEnding::Converged);
+  ASSERT_GE(direct.runs.size(), 2u) << "a restart confirms the first run";
+  EXPECT_FALSE(direct.finished) << "the caller posts the end";
   // Each restart begins at the best vertex of the run before.
-  EXPECT_LE(direct.runs[2].f, direct.runs[0].f);
+  for (size_t i = 1; i < direct.runs.size(); ++i) EXPECT_LE(direct.runs[i].f, direct.runs[i - 1].f);
 
-  RandomState onWorker = FixedState();
   Collected threaded;
   SimplexRunner runner;
   runner.SetAutoRestart(false);
-  ASSERT_TRUE(runner.Start(ExponentialFit(onWorker), Collect(threaded)));
-  WaitFor(runner);
+  ASSERT_TRUE(runner.Start(ExponentialFit(), Collect(threaded)));
+  WaitFor(runner, threaded);
   std::lock_guard lock(threaded.mutex);
-  ASSERT_EQ(threaded.runs.size(), 1u);
-  EXPECT_TRUE(threaded.finished);
-  EXPECT_EQ(threaded.starts, 1);
-  // The same vertices, bit for bit, and the same count.
-  EXPECT_EQ(threaded.runs[0].b, direct.runs[0].b);
-  EXPECT_EQ(threaded.runs[0].f, direct.runs[0].f);
-  EXPECT_EQ(threaded.runs[0].iterations, direct.runs[0].iterations);
-  EXPECT_EQ(threaded.runs[0].status, NumericStatus::Success);
+  ASSERT_TRUE(threaded.finished);
+  ASSERT_EQ(threaded.runs.size(), direct.runs.size());
+  EXPECT_EQ(threaded.starts, static_cast<int>(direct.runs.size()));
+  // The same vertices, bit for bit, and the same counts.
+  for (size_t i = 0; i < direct.runs.size(); ++i) {
+    EXPECT_EQ(threaded.runs[i].b, direct.runs[i].b);
+    EXPECT_EQ(threaded.runs[i].f, direct.runs[i].f);
+    EXPECT_EQ(threaded.runs[i].iterations, direct.runs[i].iterations);
+  }
+  EXPECT_EQ(threaded.sequence.ending, SimplexEnding::Converged);
+  EXPECT_EQ(threaded.sequence.seed, 2024u);
+  EXPECT_EQ(threaded.sequence.best.b, inThread.best.b);
   ASSERT_FALSE(threaded.iterations.empty());
   EXPECT_EQ(threaded.iterations.front(), 1);
 }
 
+// The window clicks "Restart iteration" the moment it is shown the end of
+// the runs, again and again: the runner is free every time.
+TEST(SimplexRunner, RestartAtTheMomentTheRunsEndIsNeverRefused) {
+  std::mutex mutex;
+  std::condition_variable wake;
+  std::deque<std::function<void()>> queue;  // the window's thread's events
+  SimplexRunner runner;
+  int ends = 0, refused = 0;
+  constexpr int kCycles = 150;
+  SimplexRunnerEvents events;
+  events.post = [&](std::function<void()> f) {
+    std::lock_guard lock(mutex);
+    queue.push_back(std::move(f));
+    wake.notify_one();
+  };
+  std::function<void(const SimplexSequenceResult&)> restart = [&](const SimplexSequenceResult&) {
+    if (++ends >= kCycles) return;
+    SimplexRunRequest request = ExponentialFit(static_cast<uint32_t>(ends));
+    request.rules = {1e-3, 10000};
+    if (!runner.Start(std::move(request), events)) ++refused;
+  };
+  events.finished = [&](const SimplexSequenceResult& r) { restart(r); };
+  SimplexRunRequest first = ExponentialFit();
+  first.rules = {1e-3, 10000};
+  ASSERT_TRUE(runner.Start(std::move(first), events));
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while (ends < kCycles && refused == 0 && std::chrono::steady_clock::now() < deadline) {
+    std::function<void()> f;
+    {
+      std::unique_lock lock(mutex);
+      wake.wait_for(lock, std::chrono::milliseconds(20), [&] { return !queue.empty(); });
+      if (queue.empty()) continue;
+      f = std::move(queue.front());
+      queue.pop_front();
+    }
+    f();
+  }
+  EXPECT_EQ(refused, 0);
+  EXPECT_EQ(ends, kCycles);
+}
+
 TEST(SimplexRunner, AutoRestartRunsUntilInterrupted) {
-  RandomState random = FixedState();
   Collected c;
   SimplexRunner runner;
   runner.SetAutoRestart(true);
-  SimplexRunRequest request = ExponentialFit(random);
+  SimplexRunRequest request = ExponentialFit();
   request.rules = {1e-300, 30000};  // never converges: only the interrupt ends the runs
   ASSERT_TRUE(runner.Start(std::move(request), Collect(c)));
-  EXPECT_FALSE(runner.Start(ExponentialFit(random), Collect(c)));  // one start at a time
+  EXPECT_FALSE(runner.Start(ExponentialFit(), Collect(c)));  // one start at a time
   std::this_thread::sleep_for(std::chrono::milliseconds(50));
   runner.SetAutoRestart(false);
   runner.SetInterrupt(true);
-  WaitFor(runner);
+  WaitFor(runner, c);
   std::lock_guard lock(c.mutex);
   ASSERT_FALSE(c.runs.empty());
   EXPECT_TRUE(c.finished);
@@ -121,13 +169,13 @@ TEST(SimplexRunner, AutoRestartRunsUntilInterrupted) {
   EXPECT_EQ(last.stop, SimplexStop::Interrupted);
   EXPECT_EQ(last.status, NumericStatus::NoConvergence);
   EXPECT_LT(last.iterations, 30000);
+  EXPECT_EQ(c.sequence.ending, SimplexEnding::Interrupted);
 }
 
 TEST(SimplexRunner, StopEndsARunningWorker) {
-  RandomState random = FixedState();
   Collected c;
   SimplexRunner runner;
-  SimplexRunRequest request = ExponentialFit(random);
+  SimplexRunRequest request = ExponentialFit();
   request.rules = {1e-300, 30000};
   runner.SetAutoRestart(true);
   ASSERT_TRUE(runner.Start(std::move(request), Collect(c)));
@@ -136,11 +184,15 @@ TEST(SimplexRunner, StopEndsARunningWorker) {
   // The next start runs to convergence: the interrupt of the last runs is cleared.
   EXPECT_TRUE(runner.Interrupted());
   runner.SetAutoRestart(false);
-  RandomState again = FixedState();
-  ASSERT_TRUE(runner.Start(ExponentialFit(again), Collect(c)));
-  WaitFor(runner);
+  {
+    std::lock_guard lock(c.mutex);
+    c.finished = false;
+  }
+  ASSERT_TRUE(runner.Start(ExponentialFit(), Collect(c)));
+  WaitFor(runner, c);
   std::lock_guard lock(c.mutex);
   EXPECT_EQ(c.runs.back().stop, SimplexStop::Converged);
+  EXPECT_EQ(c.sequence.ending, SimplexEnding::Converged);
 }
 
 }  // namespace

@@ -47,6 +47,10 @@ TEST(SimplexExplanation, RulesProgramAndRestarts) {
   EXPECT_TRUE(Has(lines[2], "When you start up module OPTLIK the default values are r = .001 and m = 10000. "));
   EXPECT_TRUE(Has(lines[2], "different random start values, or if after restarting"));
   EXPECT_TRUE(Has(lines[2], "you get a substantial different solution. "));
+  EXPECT_TRUE(Has(lines[2],
+                  "restarted from its best point with a new start simplex, until a restart makes the "
+                  "function value higher by less than r"));
+  EXPECT_TRUE(Has(lines[2], "the same seed repeats the runs"));
 
   const std::string plain = SimplexExplanation({false, "CURVFIT", 0.25, 200, false});
   EXPECT_TRUE(Has(plain, "r = .25 and m = 200."));

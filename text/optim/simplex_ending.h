@@ -1,0 +1,19 @@
+#pragma once
+// How a simplex sequence ended (num/optim/nelder_mead.h), in the words of
+// the session text: whether the estimates are a confirmed minimum or why
+// they are not, with the runs made and the seed that repeats them.
+#include <string>
+
+#include "num/optim/nelder_mead.h"
+
+namespace tav {
+
+// One line without a line end, such as "Simplex: converged (a restart from
+// the solution lowered the objective by less than the stopping rule);
+// 2 runs, seed 123".
+std::string SimplexEndingLine(SimplexEnding ending, int runs, uint32_t seed);
+
+// The reason alone, after "stopped without convergence: " or "converged ".
+std::string SimplexEndingReason(SimplexEnding ending);
+
+}  // namespace tav
