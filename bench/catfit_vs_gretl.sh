@@ -34,7 +34,7 @@ for model in 0 1; do
       "dblclick List1 0" "click Command1" "form SelvarYInfo" "click Command1" "form SelVarX" "click Command1" \
       "form SelectConstants" "click Command4" "form ModelForY1" "click Command2" "form CATFITMENUS" \
       "dblclick List2 $model" "form CATFITMENUS" "equals Label0  Estimation results:" \
-      "equals Text4 Sample size (n):                  32767" "click Done"
+      "equals Text4 Sample size (n):                   32767" "click Done"
   } >"$ROOT/catfit$model.script"
 done
 
