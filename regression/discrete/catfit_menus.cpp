@@ -151,7 +151,9 @@ class CatfitMenus : public ui::Form {
     std::string failedFile;
     auto sample = LoadCatfitSample(DataFolderFile(""), S().MissingValueCode, &failedFile);
     if (!sample) {
-      List1->addItem("Not enough memory to load the data!");
+      // A hand-over file of the model summary that cannot be read leaves
+      // nothing to estimate: the form says which and keeps only Cancel.
+      List1->addItem("Error encountered while reading file TAVOLIN.DAT\\" + failedFile);
       LockFormAfterAbort();
       return;
     }
