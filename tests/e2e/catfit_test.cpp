@@ -6,6 +6,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <sstream>
 #include <string>
@@ -66,8 +67,11 @@ class CatfitRun : public SuiteFolders {
 
   // The reference data, y first; with `extra` observations more whose y is
   // missing (outside the estimation sample, their regressors valid).
-  void WriteReferenceData(const std::string& input, int extra = 0) {
-    const auto rows = Csv(input);
+  void WriteReferenceData(const std::string& input, int extra = 0,
+                          const std::function<void(std::vector<double>&)>& change = {}) {
+    auto rows = Csv(input);
+    if (change)
+      for (auto& row : rows) change(row);
     Eigen::MatrixXd x(static_cast<Eigen::Index>(rows.size()) + extra, 3);
     for (size_t t = 0; t < rows.size(); ++t) x.row(static_cast<Eigen::Index>(t)) << rows[t][0], rows[t][1], rows[t][2];
     for (int e = 0; e < extra; ++e) x.row(static_cast<Eigen::Index>(rows.size()) + e) << kNA, 0.5 * e, 1.0 - e;
@@ -178,6 +182,75 @@ TEST_F(CatfitRun, IterationLimitIsReportedAndCancelEndsTheProgram) {
   ASSERT_EQ(run.exitCode, 0) << run.err;
   EXPECT_EQ(Starts(), Started("TAVOLIN", {work}));
   EXPECT_NE(Data("OUTPUT.TMP").find("did not converge"), std::string::npos);
+}
+
+TEST_F(CatfitRun, CountOrderedAndMultinomialModelsHandOverTheirEstimates) {
+  struct Case {
+    const char* input;
+    const char* prefix;
+    std::vector<std::string> choose;
+    int K;
+  } cases[] = {
+      {"discrete_count_input.csv",
+       "negbin",
+       {"dblclick List2 1", "visible Frame6 1", "click mup", "equals Frame6 Negative binomial (m,p), with m = 2",
+        "click mOK"},
+       3},
+      {"discrete_binomial_input.csv", "binomial", {"dblclick List2 2"}, 3},
+      {"discrete_ordered_input.csv", "ordered", {"dblclick List2 3"}, 5},
+      {"discrete_multinomial_input.csv", "multinomial", {"dblclick List2 4"}, 6},
+  };
+  const auto ref = References();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.prefix);
+    for (const char* f : {"WALDT.TMP", "ROUTE.TMP", "SHAPECAT.TMP"}) fs::remove(dataFolder + "/" + f);
+    WriteReferenceData(c.input);
+    // A tight rule, so that the estimates can be set against the references'
+    // digits (the ordered logit's steps converge linearly).
+    const auto run =
+        Run("CATFIT", Join(Join(ModelUpToMenu(), {"type Stop1 0.00000000001"}),
+                           Join(c.choose, {"form CATFITMENUS", "equals Label0  Estimation results:", "enabled Done 1",
+                                           "click Done"})));
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(Starts(), Started("POSTFIT", {work}));
+    const auto wald = ReadWaldInputs(dataFolder + "/WALDT.TMP");
+    ASSERT_TRUE(wald.ok());
+    ASSERT_EQ(wald.value().k(), c.K);
+    const double tol = std::string(c.prefix) == "ordered" ? 1e-8 : 1e-9;
+    for (int i = 0; i < c.K; ++i)
+      EXPECT_CLOSE(wald.value().estimates(i), ref.at(std::string(c.prefix) + "_b" + std::to_string(i + 1)), Rel(tol));
+    EXPECT_EQ(Data("ROUTE.TMP"), "\"CATFIT\"\r\n");
+    const std::string prefix = c.prefix;
+    const std::string icm = prefix == "negbin"     ? "\"Negative Binomial Logit\"\r\n2\r\n"
+                            : prefix == "binomial" ? "\"Binomial Logit\"\r\n"
+                                                   : "";
+    EXPECT_EQ(Exists(dataFolder + "/SHAPECAT.TMP"), !icm.empty());
+    if (!icm.empty()) {
+      EXPECT_EQ(Data("SHAPECAT.TMP"), icm);
+    }
+  }
+}
+
+TEST_F(CatfitRun, RefusedMultinomialLogitOffersItsHelpOnce) {
+  // x2 constant among the observations with y = 2.
+  WriteReferenceData("discrete_multinomial_input.csv", 0, [](std::vector<double>& row) {
+    if (row[0] == 2) row[2] = 7.0;
+  });
+  const auto run =
+      Run("CATFIT", Join(ModelUpToMenu(),
+                         {"dblclick List2 4", "form CATFITMNL1", "shot /tmp/tavolin-catfit-mnl1.png", "click Command1",
+                          "form CATFITMNL2", "equals List1 X(2) and X(5) are constant for Y = 5", "visible Check1 1",
+                          "shot /tmp/tavolin-catfit-mnl2.png", "click Command1", "form CATFITMENUS",
+                          "equals List1 X(2) and X(3) are constant for Y = 2", "equals List1 Program aborted!",
+                          "enabled Done 0", "enabled CancelMe 1", "click CancelMe"}));
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(Starts(), Started("TAVOLIN", {work}));
+  const std::string output = Data("OUTPUT.TXT");
+  EXPECT_NE(output.find("What to do if you get the message that some X variables are constant\r\n"), std::string::npos);
+  EXPECT_EQ(output.substr(output.size() - 45), " Sample size (n):                    2000\r\n\r\n");
+  const std::string session = Data("OUTPUT.TMP");
+  EXPECT_EQ(session.substr(session.size() - 56), "X(2) and X(3) are constant for Y = 2\r\nProgram aborted!\r\n");
+  EXPECT_FALSE(Exists(dataFolder + "/WALDT.TMP"));
 }
 
 }  // namespace
