@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <string>
 
+#include "text/documents/discrete_models_document.h"
 #include "text/documents/document_texts.h"
 
 namespace {
@@ -48,6 +49,11 @@ bool WriteDocument(const QString& path, const QString& title, const std::string&
 
 }  // namespace
 
+// The discrete dependent variable program's document, beside the others.
+static bool WriteDiscreteModelsDocument(const QString& folder) {
+  return WriteDocument(folder + "/CATFIT.PDF", "Discrete dependent variable models", tav::DiscreteModelsDocument());
+}
+
 int main(int argc, char** argv) {
   if (argc != 2) {
     std::fprintf(stderr, "usage: make_documents <main folder>\n");
@@ -62,5 +68,6 @@ int main(int argc, char** argv) {
   ok = WriteDocument(folder + "/NLTRANS.PDF", "Transformations of the nonlinear model language",
                      tav::TransformationDocument()) &&
        ok;
+  ok = WriteDiscreteModelsDocument(folder) && ok;
   return ok ? 0 : 1;
 }

@@ -1,0 +1,73 @@
+#!/usr/bin/env bash
+# The whole discrete-model program against gretl on the same data: logit and
+# probit of a 0/1 outcome y on nine regressors and a constant over 32767
+# cross-section observations (bench/make_probit_data). CATFIT runs as a user
+# would, under a script, from the variable selection through the Newton
+# iteration, the results, the Hausman test and the hand-over files to the
+# post-estimation menu (its start is logged, not spawned); gretl runs the
+# same models in batch mode from its own binary data file (.gdtb, written
+# once before the timing). Both are timed as whole processes by hyperfine in
+# one run, RUNS times each after a warm-up. The table gives the median times
+# and CATFIT's time as a share of gretl's.
+#   bench/catfit_vs_gretl.sh [BUILD_DIR] [RUNS]
+# Needs gretl (gretlcli) and hyperfine installed; the suite's tests do not.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+BUILD=${1:-build}
+RUNS=${2:-5}
+ROOT=$(mktemp -d)
+trap 'rm -rf "$ROOT"' EXIT
+main=$ROOT/main work=$ROOT/work start=$ROOT/start
+mkdir -p "$main" "$work" "$start/TAVOLIN.DAT"
+cp "$BUILD/main/CATFIT" "$main/"
+printf '"%s"\r\n' "$main" >"$main/TAVOLIN.SYS"
+for p in TAVOLIN POSTFIT; do printf '#!/bin/sh\n' >"$main/$p"; chmod +x "$main/$p"; done
+printf '"%s"\r\n' "$start" >"$work/STARTDIR"
+{ printf '3\r\n0\r\n0\r\n'; for i in $(seq 4 23); do printf '1\r\n'; done; } >"$work/Global.var"
+"$BUILD/bench/make_probit_data" "$start/TAVOLIN.DAT" "$ROOT/data.csv"
+
+for model in 0 1; do
+  {
+    echo "form SelVar1"
+    for i in $(seq 0 9); do echo "dblclick List2 $i"; done
+    printf '%s\n' "click Command1" "form SELOBS" "click SubsetNo" "click Continue" "form SelVarY1" \
+      "dblclick List1 0" "click Command1" "form SelvarYInfo" "click Command1" "form SelVarX" "click Command1" \
+      "form SelectConstants" "click Command4" "form ModelForY1" "click Command2" "form CATFITMENUS" \
+      "dblclick List2 $model" "form CATFITMENUS" "equals Label0  Estimation results:" \
+      "equals Text4 Sample size (n):                   32767" "click Done"
+  } >"$ROOT/catfit$model.script"
+done
+
+xs=$(seq -s ' ' -f 'X%g' 1 9)
+cat >"$ROOT/convert.inp" <<INP
+open "$ROOT/data.csv" --quiet
+store "$ROOT/data.gdtb"
+INP
+gretlcli -b "$ROOT/convert.inp" >/dev/null
+for model in logit probit; do
+  cat >"$ROOT/$model.inp" <<INP
+open "$ROOT/data.gdtb" --quiet
+$model y const $xs
+INP
+done
+
+export QT_QPA_PLATFORM=offscreen TAVOLIN_SCRIPT_LOG="$ROOT/starts.log"
+for model in 0 1; do
+  TAVOLIN_SCRIPT="$ROOT/catfit$model.script" "$main/CATFIT" "$work" >/dev/null
+  grep -q POSTFIT "$ROOT/starts.log" || { echo "CATFIT did not reach the post-estimation menu" >&2; exit 1; }
+done
+hyperfine -N --warmup 1 --runs "$RUNS" --export-json "$ROOT/times.json" \
+  -n CATFIT-logit "env TAVOLIN_SCRIPT=$ROOT/catfit0.script $main/CATFIT $work" \
+  -n gretl-logit "gretlcli -b $ROOT/logit.inp" \
+  -n CATFIT-probit "env TAVOLIN_SCRIPT=$ROOT/catfit1.script $main/CATFIT $work" \
+  -n gretl-probit "gretlcli -b $ROOT/probit.inp"
+python3 - "$ROOT/times.json" <<'PY'
+import json, statistics, sys
+runs = {r["command"]: r for r in json.load(open(sys.argv[1]))["results"]}
+median = {name: statistics.median(r["times"]) for name, r in runs.items()}
+print(f"{'program':14} {'median s':>9} {'user s':>7} {'system s':>8}")
+for name, r in runs.items():
+    print(f"{name:14} {median[name]:9.3f} {r['user']:7.3f} {r['system']:8.3f}")
+for m in ("logit", "probit"):
+    print(f"CATFIT / gretl, {m} (medians): {median['CATFIT-' + m] / median['gretl-' + m]:.2f}")
+PY

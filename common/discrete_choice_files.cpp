@@ -1,0 +1,44 @@
+#include "common/discrete_choice_files.h"
+
+#include "common/handover_lines.h"
+
+namespace tav {
+
+namespace {
+
+bool NegativeBinomial(const std::string& model) { return model.rfind("Negative", 0) == 0; }
+
+}  // namespace
+
+bool WriteIcmDiscreteModel(const std::filesystem::path& path, const IcmDiscreteModel& file) {
+  std::vector<std::string> lines = {WrittenText(file.model)};
+  if (NegativeBinomial(file.model)) {
+    if (file.m < 1) return false;
+    lines.push_back(WrittenInteger(file.m));
+  }
+  return ReplaceWithLines(path, lines);
+}
+
+std::optional<IcmDiscreteModel> ReadIcmDiscreteModel(const std::filesystem::path& path) {
+  const auto lines = ReadLines(path);
+  if (!lines || lines->empty()) return std::nullopt;
+  IcmDiscreteModel file;
+  file.model = TextOfLine((*lines)[0]);
+  if (NegativeBinomial(file.model)) {
+    if (lines->size() < 2) return std::nullopt;
+    const auto m = IntegerOfLine((*lines)[1]);
+    if (!m || *m < 1) return std::nullopt;
+    file.m = *m;
+  }
+  return file;
+}
+
+bool WritePredictedProbabilities(const std::filesystem::path& path, const SeriesSet& columns) {
+  return WriteVariableFile(path, columns);
+}
+
+std::optional<SeriesSet> ReadPredictedProbabilities(const std::filesystem::path& path, int observations) {
+  return ReadVariableFile(path, observations);
+}
+
+}  // namespace tav

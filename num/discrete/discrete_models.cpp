@@ -1,0 +1,482 @@
+#include "num/discrete/discrete_models.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <numbers>
+
+#include "num/linalg/matrix_inversion.h"
+#include "num/nonlinear/normal_functions.h"
+
+namespace tav {
+
+namespace {
+
+constexpr const char* kNames[] = {"Logit",          "Probit",        "Poisson",          "Negative Binomial Logit",
+                                  "Binomial Logit", "Ordered Logit", "Multinomial Logit"};
+constexpr DiscreteModel kModels[] = {DiscreteModel::Logit,           DiscreteModel::Probit,
+                                     DiscreteModel::Poisson,         DiscreteModel::NegativeBinomialLogit,
+                                     DiscreteModel::BinomialLogit,   DiscreteModel::OrderedLogit,
+                                     DiscreteModel::MultinomialLogit};
+
+const double kLogRootTwoPi = 0.5 * std::log(2.0 * std::numbers::pi);
+
+double LogNormalDensity(double x) { return -0.5 * x * x - kLogRootTwoPi; }
+
+// ln(1 + exp(x)) without overflow.
+double Softplus(double x) { return x > 0 ? x + std::log1p(std::exp(-x)) : std::log1p(std::exp(x)); }
+
+NewtonValue Failed() { return {NumericStatus::NumericalIssue, 0.0, std::nullopt}; }
+
+NewtonDerivatives FailedDerivatives() {
+  NewtonDerivatives d;
+  d.status = NumericStatus::NumericalIssue;
+  return d;
+}
+
+// The one-index pattern: g = X'w / n, H = X' diag(v) X / n, symmetric.
+NewtonDerivatives IndexDerivatives(const Eigen::MatrixXd& X, const Eigen::VectorXd& w, const Eigen::VectorXd& v) {
+  NewtonDerivatives d;
+  const double n = static_cast<double>(X.rows());
+  d.g = X.transpose() * w / n;
+  Eigen::MatrixXd H = X.transpose() * (X.array().colwise() * v.array()).matrix() / n;
+  d.H = H.triangularView<Eigen::Upper>();
+  d.H.triangularView<Eigen::StrictlyLower>() = H.transpose().triangularView<Eigen::StrictlyLower>();
+  if (!d.g.allFinite() || !d.H.allFinite()) return FailedDerivatives();
+  return d;
+}
+
+int Category(double y) { return static_cast<int>(std::nearbyint(y)); }
+
+// Probit: ln P(y | u) and the score factor and curvature factor.
+struct ProbitTerms {
+  double ll, w, v;
+};
+ProbitTerms Probit(double u, bool one) {
+  const double lphi = LogNormalDensity(u);
+  if (one) {
+    const double ll = LogNormalCdf(u);
+    const double lambda = std::exp(lphi - ll);
+    return {ll, lambda, -lambda * (u + lambda)};
+  }
+  const double ll = LogNormalCdf(-u);
+  const double lambda = -std::exp(lphi - ll);
+  return {ll, lambda, -lambda * (u + lambda)};
+}
+
+bool Valid(const DiscreteData& d, const Eigen::VectorXd& b, int K) {
+  return d.X.rows() == d.y.size() && d.X.rows() > 0 && d.X.cols() > 0 && b.size() == K && d.M >= 1 && d.m >= 1;
+}
+
+// Ordered logit: z_j = mu_j - x'b for j = 0..M-1; false on an overflow.
+bool OrderedIndices(const DiscreteData& d, const Eigen::VectorXd& b, double xb, std::vector<double>& z,
+                    std::vector<double>& increments) {
+  const int k = static_cast<int>(d.X.cols());
+  z.assign(d.M, 0.0);
+  increments.assign(d.M, 0.0);
+  z[0] = -xb;
+  for (int j = 1; j < d.M; ++j) {
+    increments[j] = std::exp(b(k + j - 1));
+    z[j] = z[j - 1] + increments[j];
+  }
+  for (int j = 0; j < d.M; ++j)
+    if (!std::isfinite(z[j])) return false;
+  return true;
+}
+
+// ln P(category h) of the ordered logit.
+double OrderedLogProbability(const std::vector<double>& z, int h, int M) {
+  if (h <= 0) return -Softplus(-z[0]);
+  if (h >= M) return -Softplus(z[M - 1]);
+  const double gap = z[h - 1] - z[h];  // < 0
+  return -Softplus(-z[h]) - Softplus(z[h - 1]) + std::log(-std::expm1(gap));
+}
+
+// The multinomial logit's probabilities of one observation, by shifted
+// exponentials; false on an index that is not finite.
+bool MultinomialProbabilities(const Eigen::MatrixXd& B, const Eigen::Ref<const Eigen::RowVectorXd>& x,
+                              Eigen::VectorXd& p, double& logP0) {
+  const int M = static_cast<int>(B.cols());
+  Eigen::VectorXd eta = (x * B).transpose();
+  if (!eta.allFinite()) return false;
+  const double top = std::max(0.0, eta.maxCoeff());
+  double s = std::exp(-top);
+  for (int c = 0; c < M; ++c) s += std::exp(eta(c) - top);
+  const double logS = top + std::log(s);
+  p.resize(M + 1);
+  p(0) = std::exp(-logS);
+  for (int c = 0; c < M; ++c) p(c + 1) = std::exp(eta(c) - logS);
+  logP0 = -logS;
+  return true;
+}
+
+Eigen::MatrixXd MultinomialBlocks(const Eigen::VectorXd& b, int k, int M) {
+  return Eigen::Map<const Eigen::MatrixXd>(b.data(), k, M);
+}
+
+}  // namespace
+
+const char* DiscreteModelName(DiscreteModel model) { return kNames[static_cast<int>(model)]; }
+
+bool DiscreteModelFromName(std::string_view name, DiscreteModel& model) {
+  for (int i = 0; i < 7; ++i)
+    if (name == kNames[i]) {
+      model = kModels[i];
+      return true;
+    }
+  return false;
+}
+
+int DiscreteParameterCount(DiscreteModel model, int k, int M) {
+  if (model == DiscreteModel::OrderedLogit) return k + M - 1;
+  if (model == DiscreteModel::MultinomialLogit) return k * M;
+  return k;
+}
+
+double LogNormalCdf(double x) {
+  if (x > 0) return std::log1p(-0.5 * std::erfc(x / std::numbers::sqrt2));
+  if (x > -37) return std::log(0.5 * std::erfc(-x / std::numbers::sqrt2));
+  // Far in the lower tail erfc leaves the range of doubles: the asymptotic
+  // series of the Mills ratio, whose next term is below 2e-15 here.
+  const double r = 1.0 / (x * x);
+  const double series = 1 - r * (1 - 3 * r * (1 - 5 * r * (1 - 7 * r * (1 - 9 * r * (1 - 11 * r)))));
+  return LogNormalDensity(x) - std::log(-x) + std::log(series);
+}
+
+double NormalCdfAccurate(double x) { return 0.5 * std::erfc(-x / std::numbers::sqrt2); }
+
+NewtonValue DiscreteLogLikelihood(DiscreteModel model, const DiscreteData& d, const Eigen::VectorXd& b) {
+  const int k = static_cast<int>(d.X.cols());
+  if (!Valid(d, b, DiscreteParameterCount(model, k, d.M))) return {NumericStatus::InvalidInput, 0.0, std::nullopt};
+  const Eigen::Index n = d.X.rows();
+  double sum = 0;
+  if (model == DiscreteModel::OrderedLogit) {
+    std::vector<double> z, inc;
+    const Eigen::VectorXd xb = d.X * b.head(k);
+    for (Eigen::Index i = 0; i < n; ++i) {
+      if (!OrderedIndices(d, b, xb(i), z, inc)) return Failed();
+      sum += OrderedLogProbability(z, std::clamp(Category(d.y(i)), 0, d.M), d.M);
+    }
+  } else if (model == DiscreteModel::MultinomialLogit) {
+    const Eigen::MatrixXd B = MultinomialBlocks(b, k, d.M);
+    Eigen::VectorXd p;
+    double logP0 = 0;
+    for (Eigen::Index i = 0; i < n; ++i) {
+      if (!MultinomialProbabilities(B, d.X.row(i), p, logP0)) return Failed();
+      const int h = std::clamp(Category(d.y(i)), 0, d.M);
+      sum += h == 0 ? logP0 : std::log(p(h));
+    }
+  } else {
+    const Eigen::VectorXd u = d.X * b;
+    for (Eigen::Index i = 0; i < n; ++i) {
+      const double y = d.y(i);
+      switch (model) {
+        case DiscreteModel::Logit: {
+          const double F = LogisticCdf(u(i));
+          sum += Category(y) == 1 ? std::log(F) : std::log(1 - F);
+          break;
+        }
+        case DiscreteModel::Probit:
+          sum += Probit(u(i), Category(y) == 1).ll;
+          break;
+        case DiscreteModel::Poisson:
+          sum += y * u(i) - std::exp(u(i));
+          break;
+        case DiscreteModel::BinomialLogit: {
+          const double F = LogisticCdf(u(i));
+          sum += y * std::log(F) + (d.M - y) * std::log(1 - F);
+          break;
+        }
+        case DiscreteModel::NegativeBinomialLogit: {
+          const double F = LogisticCdf(u(i));
+          sum += y * std::log(1 - F) + d.m * std::log(F);
+          break;
+        }
+        default:
+          break;
+      }
+    }
+  }
+  if (!std::isfinite(sum)) return Failed();
+  return {NumericStatus::Success, sum, std::nullopt};
+}
+
+NewtonDerivatives DiscreteDerivatives(DiscreteModel model, const DiscreteData& d, const Eigen::VectorXd& b) {
+  const int k = static_cast<int>(d.X.cols());
+  const int K = DiscreteParameterCount(model, k, d.M);
+  if (!Valid(d, b, K)) {
+    NewtonDerivatives f;
+    f.status = NumericStatus::InvalidInput;
+    return f;
+  }
+  const Eigen::Index n = d.X.rows();
+  const double nd = static_cast<double>(n);
+  if (model == DiscreteModel::OrderedLogit) {
+    NewtonDerivatives r;
+    Eigen::MatrixXd S(n, K);  // the observations' scores
+    std::vector<double> z, inc;
+    const Eigen::VectorXd xb = d.X * b.head(k);
+    Eigen::VectorXd dz(K), dzPrev(K);
+    for (Eigen::Index i = 0; i < n; ++i) {
+      if (!OrderedIndices(d, b, xb(i), z, inc)) return FailedDerivatives();
+      const int h = std::clamp(Category(d.y(i)), 0, d.M);
+      // dz_j/db: -x for the coefficients, exp(b(k + l)) for the thresholds l <= j.
+      auto direction = [&](int j, Eigen::VectorXd& out) {
+        out.setZero();
+        out.head(k) = -d.X.row(i).transpose();
+        for (int l = 1; l <= j; ++l) out(k + l - 1) = inc[l];
+      };
+      Eigen::VectorXd s(K);
+      if (h == 0) {
+        direction(0, dz);
+        s = std::exp(-Softplus(z[0])) * dz;  // (1 - F(z0)) dz0
+      } else if (h == d.M) {
+        direction(d.M - 1, dz);
+        s = -std::exp(-Softplus(-z[d.M - 1])) * dz;  // -F(z_{M-1}) dz_{M-1}
+      } else {
+        direction(h, dz);
+        direction(h - 1, dzPrev);
+        const double gap = -std::expm1(z[h - 1] - z[h]);  // 1 - exp(z_{h-1} - z_h) > 0
+        // f(z_h)/D = (1 - F(z_h)) / ((1 - F(z_{h-1})) gap), f(z_{h-1})/D = F(z_{h-1}) / (F(z_h) gap)
+        const double r1 = std::exp(-Softplus(z[h]) + Softplus(z[h - 1])) / gap;
+        const double r0 = std::exp(-Softplus(-z[h - 1]) + Softplus(-z[h])) / gap;
+        s = r1 * dz - r0 * dzPrev;
+      }
+      S.row(i) = s.transpose();
+    }
+    r.g = S.colwise().sum().transpose() / nd;
+    Eigen::MatrixXd H = -(S.transpose() * S) / nd;
+    r.H = H.triangularView<Eigen::Upper>();
+    r.H.triangularView<Eigen::StrictlyLower>() = H.transpose().triangularView<Eigen::StrictlyLower>();
+    if (!r.g.allFinite() || !r.H.allFinite()) return FailedDerivatives();
+    return r;
+  }
+  if (model == DiscreteModel::MultinomialLogit) {
+    const int M = d.M;
+    const Eigen::MatrixXd B = MultinomialBlocks(b, k, M);
+    Eigen::MatrixXd P(n, M);  // P_c, c = 1..M
+    Eigen::MatrixXd A(n, M);  // score weights
+    Eigen::VectorXd p;
+    double logP0 = 0;
+    for (Eigen::Index i = 0; i < n; ++i) {
+      if (!MultinomialProbabilities(B, d.X.row(i), p, logP0)) return FailedDerivatives();
+      const int h = std::clamp(Category(d.y(i)), 0, M);
+      for (int c = 0; c < M; ++c) {
+        P(i, c) = p(c + 1);
+        A(i, c) = (h == c + 1 ? 1.0 : 0.0) - p(c + 1);
+      }
+    }
+    NewtonDerivatives r;
+    r.g.resize(K);
+    r.H.resize(K, K);
+    for (int c = 0; c < M; ++c) r.g.segment(c * k, k) = d.X.transpose() * A.col(c) / nd;
+    for (int c = 0; c < M; ++c)
+      for (int e = c; e < M; ++e) {
+        Eigen::VectorXd w = (c == e) ? Eigen::VectorXd((1 - P.col(c).array()) * -P.col(c).array())
+                                     : Eigen::VectorXd(P.col(c).array() * P.col(e).array());
+        const Eigen::MatrixXd block = d.X.transpose() * (d.X.array().colwise() * w.array()).matrix() / nd;
+        r.H.block(c * k, e * k, k, k) = block;
+        r.H.block(e * k, c * k, k, k) = block.transpose();
+      }
+    // Exactly symmetric, whichever triangle a product rounded differently.
+    r.H.triangularView<Eigen::StrictlyLower>() = r.H.transpose().triangularView<Eigen::StrictlyLower>();
+    if (!r.g.allFinite() || !r.H.allFinite()) return FailedDerivatives();
+    return r;
+  }
+  const Eigen::VectorXd u = d.X * b;
+  Eigen::VectorXd w(n), v(n);
+  for (Eigen::Index i = 0; i < n; ++i) {
+    const double y = d.y(i);
+    switch (model) {
+      case DiscreteModel::Logit: {
+        const double F = LogisticCdf(u(i));
+        w(i) = Category(y) == 1 ? 1 - F : -F;
+        v(i) = F * F - F;
+        break;
+      }
+      case DiscreteModel::Probit: {
+        const ProbitTerms t = Probit(u(i), Category(y) == 1);
+        w(i) = t.w;
+        v(i) = t.v;
+        break;
+      }
+      case DiscreteModel::Poisson: {
+        const double e = std::exp(u(i));
+        if (!std::isfinite(e)) return FailedDerivatives();
+        w(i) = y - e;
+        v(i) = -e;
+        break;
+      }
+      case DiscreteModel::BinomialLogit: {
+        const double F = LogisticCdf(u(i));
+        w(i) = y - d.M * F;
+        v(i) = -d.M * (F - F * F);
+        break;
+      }
+      case DiscreteModel::NegativeBinomialLogit: {
+        const double F = LogisticCdf(u(i));
+        w(i) = d.m - (y + d.m) * F;
+        v(i) = -(y + d.m) * (F - F * F);
+        break;
+      }
+      default:
+        break;
+    }
+  }
+  return IndexDerivatives(d.X, w, v);
+}
+
+PoissonStartResult PoissonLeastSquaresStart(const DiscreteData& d, double tolerance, int maxIterations) {
+  PoissonStartResult r;
+  const int k = static_cast<int>(d.X.cols());
+  bool overflow = false;
+  NewtonObjective gaussNewton;
+  gaussNewton.derivatives = [&d, &overflow](const Eigen::VectorXd& b) {
+    const Eigen::VectorXd u = d.X * b;
+    const Eigen::Index n = u.size();
+    Eigen::VectorXd w(n), v(n);
+    for (Eigen::Index i = 0; i < n; ++i) {
+      const double e = std::exp(u(i));
+      if (!std::isfinite(e)) {
+        overflow = true;
+        return FailedDerivatives();
+      }
+      w(i) = (d.y(i) - e) * -2.0 * e;
+      v(i) = 2.0 * e * e;
+    }
+    return IndexDerivatives(d.X, w, v);
+  };
+  NewtonOptions options;
+  options.tolerance = tolerance;
+  options.maxIterations = maxIterations;
+  const NewtonResult run = MaximizeByNewton(gaussNewton, Eigen::VectorXd::Zero(k), options);
+  r.b = run.b;
+  r.overflow = overflow;
+  if (run.stop == NewtonStop::SingularMatrix || run.stop == NewtonStop::EvaluationFailed ||
+      run.stop == NewtonStop::InvalidInput) {
+    r.status = run.stop == NewtonStop::InvalidInput ? NumericStatus::InvalidInput : NumericStatus::NumericalIssue;
+    return r;
+  }
+  // A least-squares start that stopped at its limit is still a start.
+  r.status = NumericStatus::Success;
+  return r;
+}
+
+DiscreteEstimate EstimateDiscreteModel(const DiscreteEstimationInputs& in) {
+  DiscreteEstimate e;
+  const DiscreteData& d = in.data;
+  const int k = static_cast<int>(d.X.cols());
+  const int K = DiscreteParameterCount(in.model, k, d.M);
+  if (k < 1 || d.X.rows() < 1 || d.y.size() != d.X.rows() || !d.X.allFinite() || !d.y.allFinite() || d.M < 1 ||
+      d.m < 1 || !(in.tolerance > 0) || in.maxIterations < 1)
+    return e;
+
+  // The Poisson model recovers once from an overflow of exp(x'b) at the
+  // point of a step: it goes on from the least-squares fit of the mean
+  // equation. A second overflow ends the estimation.
+  bool restarted = false, fatalOverflow = false;
+  NewtonObjective objective;
+  objective.value = [&](const Eigen::VectorXd& b) {
+    NewtonValue v = DiscreteLogLikelihood(in.model, d, b);
+    if (in.model != DiscreteModel::Poisson || v.status != NumericStatus::NumericalIssue) return v;
+    if (restarted) {
+      fatalOverflow = true;
+      return v;
+    }
+    restarted = true;
+    const PoissonStartResult start = PoissonLeastSquaresStart(d, in.tolerance, in.maxIterations);
+    if (start.status != NumericStatus::Success) {
+      fatalOverflow = start.overflow;
+      return v;
+    }
+    v = DiscreteLogLikelihood(in.model, d, start.b);
+    if (v.status != NumericStatus::Success) {
+      fatalOverflow = true;
+      return v;
+    }
+    v.movedTo = start.b;
+    return v;
+  };
+  objective.derivatives = [&](const Eigen::VectorXd& b) { return DiscreteDerivatives(in.model, d, b); };
+  NewtonOptions options;
+  options.tolerance = in.tolerance;
+  options.maxIterations = in.maxIterations;
+  options.progress = in.progress;
+  options.cancelled = in.cancelled;
+  const NewtonResult run = MaximizeByNewton(objective, Eigen::VectorXd::Zero(K), options);
+  e.b = run.b;
+  e.iterations = run.iterations;
+  e.change = run.change;
+  e.percentChange = run.percentChange;
+  e.restarted = restarted;
+  switch (run.stop) {
+    case NewtonStop::Converged:
+    case NewtonStop::IterationLimit:
+      break;
+    case NewtonStop::SingularMatrix:
+      e.status = NumericStatus::NumericalIssue;
+      e.failure = DiscreteFailure::SingularStep;
+      e.singularHessian = run.singularMatrix;
+      return e;
+    case NewtonStop::EvaluationFailed:
+      e.status = NumericStatus::NumericalIssue;
+      e.failure = fatalOverflow ? DiscreteFailure::PoissonOverflow : DiscreteFailure::EvaluationFailed;
+      return e;
+    case NewtonStop::Cancelled:
+      e.status = NumericStatus::NoConvergence;
+      e.failure = DiscreteFailure::Cancelled;
+      return e;
+    case NewtonStop::InvalidInput:
+      return e;
+  }
+  const NewtonDerivatives last = DiscreteDerivatives(in.model, d, e.b);
+  const NewtonValue ll = DiscreteLogLikelihood(in.model, d, e.b);
+  if (last.status != NumericStatus::Success || ll.status != NumericStatus::Success) {
+    e.status = NumericStatus::NumericalIssue;
+    e.failure = DiscreteFailure::EvaluationFailed;
+    return e;
+  }
+  const MatrixInversionResult inv = InvertMatrix(-last.H);
+  if (inv.singular != 0) {
+    e.status = NumericStatus::NumericalIssue;
+    e.failure = DiscreteFailure::SingularInformation;
+    return e;
+  }
+  e.V = inv.inverse;
+  e.logLikelihood = ll.value;
+  e.converged = run.stop == NewtonStop::Converged;
+  e.status = e.converged ? NumericStatus::Success : NumericStatus::NoConvergence;
+  e.failure = DiscreteFailure::None;
+  return e;
+}
+
+std::vector<ConstantRegressors> CheckConstantRegressors(const DiscreteData& d) {
+  const int k = static_cast<int>(d.X.cols());
+  const int M = d.M;
+  std::vector<int> count(M + 1, 0);
+  Eigen::MatrixXd lo = Eigen::MatrixXd::Zero(M + 1, k), hi = Eigen::MatrixXd::Zero(M + 1, k);
+  for (Eigen::Index i = 0; i < d.X.rows(); ++i) {
+    const int c = Category(d.y(i));
+    if (c < 0 || c > M) continue;
+    for (int j = 0; j < k; ++j) {
+      const double x = d.X(i, j);
+      if (count[c] == 0) {
+        lo(c, j) = hi(c, j) = x;
+      } else {
+        lo(c, j) = std::min(lo(c, j), x);
+        hi(c, j) = std::max(hi(c, j), x);
+      }
+    }
+    ++count[c];
+  }
+  std::vector<ConstantRegressors> refused;
+  for (int c = 1; c <= M; ++c) {
+    ConstantRegressors r{c, {}};
+    for (int j = 0; j < k; ++j)
+      if (lo(c, j) == hi(c, j)) r.regressors.push_back(j);
+    if (r.regressors.size() > 1) refused.push_back(r);
+  }
+  return refused;
+}
+
+}  // namespace tav

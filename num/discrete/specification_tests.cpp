@@ -1,0 +1,156 @@
+#include "num/discrete/specification_tests.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+#include "num/linalg/matrix_inversion.h"
+#include "num/linalg/symmetric_eigen.h"
+#include "num/nonlinear/normal_functions.h"
+#include "num/optim/newton.h"
+
+namespace tav {
+
+namespace {
+
+// F and f of the response function.
+void Response(DiscreteModel model, double u, double& F, double& f) {
+  if (model == DiscreteModel::Probit) {
+    F = NormalCdfAccurate(u);
+    f = NormalDensity(u);
+  } else {
+    F = LogisticCdf(u);
+    f = F * (1 - F);
+  }
+}
+
+Eigen::MatrixXd Symmetric(const Eigen::MatrixXd& H) {
+  Eigen::MatrixXd S = H.triangularView<Eigen::Upper>();
+  S.triangularView<Eigen::StrictlyLower>() = H.transpose().triangularView<Eigen::StrictlyLower>();
+  return S;
+}
+
+// The smallest eigenvalue carried to at most 15 decimals, so that a value
+// that is zero up to rounding counts as zero.
+double RoundedTo15Decimals(double v) {
+  char buffer[64];
+  std::snprintf(buffer, sizeof buffer, "%.15f", v);
+  return std::strtod(buffer, nullptr);
+}
+
+}  // namespace
+
+HausmanResult HausmanTest(const HausmanInputs& in) {
+  HausmanResult r;
+  const Eigen::Index n = in.X.rows(), k = in.X.cols();
+  if (in.model != DiscreteModel::Logit && in.model != DiscreteModel::Probit) {
+    r.failure = HausmanFailure::NotAvailable;
+    return r;
+  }
+  if (n < 1 || k < 1 || in.y.size() != n || in.bML.size() != k || in.VML.rows() != k || in.VML.cols() != k) {
+    r.failure = HausmanFailure::NotAvailable;
+    return r;
+  }
+  r.degreesOfFreedom = static_cast<int>(k);
+  const double nd = static_cast<double>(n);
+  NewtonObjective nlls;
+  nlls.derivatives = [&](const Eigen::VectorXd& b) {
+    const Eigen::VectorXd u = in.X * b;
+    Eigen::VectorXd w(n), v(n);
+    for (Eigen::Index t = 0; t < n; ++t) {
+      double F = 0, f = 0;
+      Response(in.model, u(t), F, f);
+      w(t) = -2.0 * (in.y(t) - F) * f;
+      v(t) = 2.0 * f * f;
+    }
+    NewtonDerivatives d;
+    d.g = in.X.transpose() * w / nd;
+    d.H = Symmetric(in.X.transpose() * (in.X.array().colwise() * v.array()).matrix() / nd);
+    return d;
+  };
+  NewtonOptions options;
+  options.tolerance = in.tolerance;
+  options.maxIterations = in.maxIterations;
+  const NewtonResult run = MaximizeByNewton(nlls, in.bML, options);
+  r.iterations = run.iterations;
+  r.bNLLS = run.b;
+  r.status = NumericStatus::NumericalIssue;
+  if (run.stop == NewtonStop::SingularMatrix || run.stop == NewtonStop::EvaluationFailed ||
+      run.stop == NewtonStop::InvalidInput) {
+    r.failure = HausmanFailure::SingularMatrix;
+    return r;
+  }
+  if (run.stop == NewtonStop::IterationLimit) {
+    r.failure = HausmanFailure::IterationLimit;
+    r.status = NumericStatus::NoConvergence;
+    return r;
+  }
+  // The least-squares variance at the ML estimates.
+  const Eigen::VectorXd u = in.X * in.bML;
+  Eigen::VectorXd a(n), bw(n);
+  for (Eigen::Index t = 0; t < n; ++t) {
+    double F = 0, f = 0;
+    Response(in.model, u(t), F, f);
+    const double e = in.y(t) - F;
+    a(t) = 2.0 * f * f;
+    bw(t) = 4.0 * e * e * f * f;
+  }
+  const Eigen::MatrixXd A = Symmetric(in.X.transpose() * (in.X.array().colwise() * a.array()).matrix() / nd);
+  const Eigen::MatrixXd B = Symmetric(in.X.transpose() * (in.X.array().colwise() * bw.array()).matrix() / nd);
+  const MatrixInversionResult Ainv = InvertMatrix(A);
+  if (Ainv.singular != 0) {
+    r.failure = HausmanFailure::SingularMatrix;
+    return r;
+  }
+  r.VNLLS = Ainv.inverse * (B * Ainv.inverse);
+  const Eigen::MatrixXd W = r.VNLLS - in.VML;
+  const SymmetricEigenResult eig = SymmetricEigen(W);
+  if (eig.status != NumericStatus::Success) {
+    r.failure = HausmanFailure::NotPositiveDefinite;
+    return r;
+  }
+  r.smallestEigenvalue = RoundedTo15Decimals(eig.d.minCoeff());
+  const bool definite = in.model == DiscreteModel::Probit ? r.smallestEigenvalue >= 0 : r.smallestEigenvalue > 0;
+  if (!definite) {
+    r.failure = HausmanFailure::NotPositiveDefinite;
+    return r;
+  }
+  const MatrixInversionResult Winv = InvertMatrix(W);
+  if (Winv.singular != 0) {
+    r.failure = HausmanFailure::SingularMatrix;
+    return r;
+  }
+  const Eigen::VectorXd d = std::sqrt(nd) * (r.bNLLS - in.bML);
+  double s = 0;
+  for (Eigen::Index i = 0; i < k; ++i)
+    for (Eigen::Index j = 0; j < k; ++j) s += d(i) * Winv.inverse(i, j) * d(j);
+  r.statistic = s;
+  r.status = NumericStatus::Success;
+  r.failure = HausmanFailure::None;
+  return r;
+}
+
+OverdispersionResult OverdispersionTest(const Eigen::VectorXd& y, const Eigen::VectorXd& m) {
+  OverdispersionResult r;
+  const Eigen::Index n = y.size();
+  if (n < 1 || m.size() != n) return r;
+  const double nd = static_cast<double>(n);
+  double s1 = 0, s2 = 0;
+  for (Eigen::Index t = 0; t < n; ++t) {
+    const double e = y(t) - m(t);
+    s1 += (e * e - y(t)) / nd;
+    s2 += m(t) * m(t) / nd;
+  }
+  r.alpha = s1 / s2;
+  double s3 = 0;
+  for (Eigen::Index t = 0; t < n; ++t) {
+    const double e = y(t) - m(t);
+    const double residual = (e * e - y(t)) / m(t) - r.alpha * m(t);
+    s3 += residual * residual / (nd - 1);
+  }
+  r.t = r.alpha * std::sqrt(nd) * std::sqrt(s2) / std::sqrt(s3);
+  r.status = std::isfinite(r.alpha) && std::isfinite(r.t) ? NumericStatus::Success : NumericStatus::NumericalIssue;
+  return r;
+}
+
+}  // namespace tav

@@ -1,0 +1,137 @@
+#include "num/optim/newton.h"
+
+#include <cmath>
+
+#include "num/linalg/matrix_inversion.h"
+
+namespace tav {
+
+NewtonStepResult NewtonStep(const Eigen::VectorXd& b, const Eigen::VectorXd& g, const Eigen::MatrixXd& H) {
+  NewtonStepResult r;
+  const Eigen::Index K = b.size();
+  if (K < 1 || g.size() != K || H.rows() != K || H.cols() != K) return r;
+  const MatrixInversionResult inv = InvertMatrix(H);
+  if (inv.singular != 0) return r;
+  r.b.resize(K);
+  for (Eigen::Index i = 0; i < K; ++i) {
+    double s = 0;
+    for (Eigen::Index j = 0; j < K; ++j) s += inv.inverse(i, j) * g(j);
+    r.b(i) = b(i) - s;
+  }
+  r.singular = false;
+  return r;
+}
+
+namespace {
+
+bool Finite(const NewtonDerivatives& d, Eigen::Index K) {
+  return d.g.size() == K && d.H.rows() == K && d.H.cols() == K && d.g.allFinite() && d.H.allFinite();
+}
+
+}  // namespace
+
+NewtonResult MaximizeByNewton(const NewtonObjective& objective, const Eigen::VectorXd& start,
+                              const NewtonOptions& options) {
+  NewtonResult r;
+  r.b = start;
+  const Eigen::Index K = start.size();
+  if (K < 1 || !objective.derivatives || !(options.tolerance > 0) || options.maxIterations < 1 || !start.allFinite())
+    return r;
+  const bool hasValue = static_cast<bool>(objective.value);
+  auto fail = [&r](NewtonStop stop, NumericStatus failed) {
+    r.stop = stop;
+    r.status = NumericStatus::NumericalIssue;
+    r.failedStatus = failed;
+  };
+
+  double previous = 0;
+  if (hasValue) {
+    const NewtonValue v = objective.value(r.b);
+    if (v.status != NumericStatus::Success || !std::isfinite(v.value)) {
+      fail(NewtonStop::EvaluationFailed, v.status == NumericStatus::Success ? NumericStatus::NumericalIssue : v.status);
+      return r;
+    }
+    previous = v.value;
+    r.value = v.value;
+  }
+  r.change = 2 * options.tolerance;
+  r.percentChange = 100;
+  while (r.change >= options.tolerance && r.iterations < options.maxIterations) {
+    if (options.progress) options.progress({r.iterations, r.change, r.percentChange, r.value});
+    if (options.cancelled && options.cancelled()) {
+      r.stop = NewtonStop::Cancelled;
+      r.status = NumericStatus::NoConvergence;
+      return r;
+    }
+    NewtonDerivatives d = objective.derivatives(r.b);
+    if (d.status != NumericStatus::Success || !Finite(d, K)) {
+      fail(NewtonStop::EvaluationFailed, d.status == NumericStatus::Success ? NumericStatus::NumericalIssue : d.status);
+      return r;
+    }
+    if (d.movedTo) {
+      // The objective restarted elsewhere: its point replaces b, and the value
+      // there is the one the next step is compared with.
+      r.b = *d.movedTo;
+      if (hasValue) {
+        const NewtonValue v = objective.value(r.b);
+        if (v.status != NumericStatus::Success || !std::isfinite(v.value)) {
+          fail(NewtonStop::EvaluationFailed,
+               v.status == NumericStatus::Success ? NumericStatus::NumericalIssue : v.status);
+          return r;
+        }
+        previous = v.value;
+        r.value = v.value;
+      }
+    }
+    const NewtonStepResult step = NewtonStep(r.b, d.g, d.H);
+    if (step.singular) {
+      r.singularMatrix = d.H;
+      fail(NewtonStop::SingularMatrix, NumericStatus::NumericalIssue);
+      return r;
+    }
+    Eigen::VectorXd next = step.b;
+    double value = previous;
+    if (hasValue) {
+      NewtonValue v = objective.value(next);
+      for (int h = 0; h < options.maxHalvings; ++h) {
+        const bool usable = v.status == NumericStatus::Success && std::isfinite(v.value) && v.value >= previous;
+        if (usable) break;
+        next = r.b + 0.5 * (next - r.b);
+        v = objective.value(next);
+      }
+      if (v.status != NumericStatus::Success || !std::isfinite(v.value)) {
+        fail(NewtonStop::EvaluationFailed,
+             v.status == NumericStatus::Success ? NumericStatus::NumericalIssue : v.status);
+        return r;
+      }
+      value = v.value;
+      if (v.movedTo) next = *v.movedTo;
+    }
+    double change = 0;
+    for (Eigen::Index i = 0; i < K; ++i) {
+      const double delta = std::abs(next(i) - r.b(i));
+      if (delta > change) change = delta;
+    }
+    r.b = next;
+    r.change = change;
+    if (hasValue) {
+      // The percentage change of the likelihood itself; an increase beyond
+      // the range of exp keeps the last one shown.
+      const double pct = (std::exp(value - previous) - 1.0) * 100.0;
+      if (std::isfinite(pct)) r.percentChange = pct;
+      previous = value;
+      r.value = value;
+    }
+    ++r.iterations;
+  }
+  if (r.iterations >= options.maxIterations) {
+    r.stop = NewtonStop::IterationLimit;
+    r.status = NumericStatus::NoConvergence;
+  } else {
+    r.stop = NewtonStop::Converged;
+    r.status = NumericStatus::Success;
+  }
+  return r;
+}
+
+}  // namespace tav

@@ -1,0 +1,292 @@
+#include "regression/discrete/catfit_road.h"
+
+#include <cmath>
+
+#include "common/discrete_choice_files.h"
+#include "common/estimation_handover.h"
+#include "common/fit_series_files.h"
+#include "common/model_files.h"
+#include "num/discrete/outcome_probabilities.h"
+#include "text/core/numtext.h"
+#include "text/core/output_text.h"
+
+namespace tav {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kCrLf = "\r\n";
+constexpr const char* kAborted = "Program aborted!";
+constexpr const char* kSingular = "Attempt to invert a (near-)singular information matrix.";
+
+int Rounded(double v) { return static_cast<int>(std::nearbyint(v)); }
+
+std::string Joined(const std::vector<std::string>& lines) {
+  std::string text;
+  for (const std::string& line : lines) text += line + kCrLf;
+  return text;
+}
+
+void Append(std::vector<std::string>& to, const std::vector<std::string>& lines) {
+  to.insert(to.end(), lines.begin(), lines.end());
+}
+
+// The probability columns of CATFITPROB.TMP: the in-sample block, the
+// out-of-sample block, or both side by side; none when no row has numbers.
+SeriesSet ProbabilityColumns(const CatfitSample& s, const CatfitRunOptions& o, const Eigen::VectorXd& b) {
+  const DiscreteModel model = o.model;
+  const int M = s.M();
+  const int C = ProbabilityColumns(model, M);
+  const bool oneColumn = OneColumnModel(model);
+  const Eigen::Index N = static_cast<Eigen::Index>(s.obs.flags.size());
+  Eigen::MatrixXd in = Eigen::MatrixXd::Constant(N, C, s.missingCode);
+  Eigen::MatrixXd out = Eigen::MatrixXd::Constant(N, C, s.missingCode);
+  int inRows = 0, outRows = 0;
+  for (Eigen::Index t = 0; t < N; ++t) {
+    const ObservationFlag& f = s.obs.flags[static_cast<size_t>(t)];
+    const Eigen::RowVectorXd x = s.x.values.row(t);
+    // For the count models the probability of the value observed; a value
+    // below the sample's minimum has none.
+    const int j = Rounded(s.y.values(t, s.y.values.cols() - 1)) - s.ymin;
+    if (f.c == 1) {
+      const auto P = OutcomeProbabilities(model, M, o.m, x, b, j);
+      if (P) in.row(t) = P->transpose();
+      ++inRows;
+    } else if ((oneColumn && f.b == 1) || (!oneColumn && f.a == 1)) {
+      const auto P = OutcomeProbabilities(model, M, o.m, x, b, j);
+      if (P) out.row(t) = P->transpose();
+      ++outRows;
+    }
+  }
+  SeriesSet inBlock{ProbabilityColumnNames(model, s.yName, s.ymin, M, true), in};
+  SeriesSet outBlock{ProbabilityColumnNames(model, s.yName, s.ymin, M, false), out};
+  if (inRows > 0 && outRows > 0) return *JoinSeries(inBlock, outBlock);
+  if (inRows > 0) return inBlock;
+  if (outRows > 0) return outBlock;
+  return {};
+}
+
+}  // namespace
+
+std::optional<CatfitSample> LoadCatfitSample(const fs::path& dataFolder, double missingCode, std::string* failedFile) {
+  auto fail = [failedFile](const char* name) -> std::optional<CatfitSample> {
+    if (failedFile) *failedFile = name;
+    return std::nullopt;
+  };
+  CatfitSample s;
+  s.missingCode = missingCode;
+  const auto obs = ReadObservationFlagsFile(dataFolder / kObservationFlagsFile);
+  if (!obs) return fail(kObservationFlagsFile);
+  s.obs = *obs;
+  const int N = static_cast<int>(obs->flags.size());
+  const auto y = ReadVariableFile(dataFolder / kYFile, N);
+  if (!y || y->names.empty()) return fail(kYFile);
+  const auto x = ReadVariableFile(dataFolder / kXFile, N);
+  if (!x || x->names.empty()) return fail(kXFile);
+  s.y = *y;
+  s.x = *x;
+  s.yName = StripQuotesCopy(y->names.back(), 0);
+  s.regressorNames = x->names;
+  for (int t = 0; t < N; ++t)
+    if (obs->flags[static_cast<size_t>(t)].c == 1) s.sampleRows.push_back(t);
+  const Eigen::Index n = static_cast<Eigen::Index>(s.sampleRows.size());
+  s.ySample.resize(n);
+  s.XSample.resize(n, x->values.cols());
+  for (Eigen::Index i = 0; i < n; ++i) {
+    const int t = s.sampleRows[static_cast<size_t>(i)];
+    s.ySample(i) = y->values(t, y->values.cols() - 1);
+    s.XSample.row(i) = x->values.row(t);
+  }
+  if (n > 0) {
+    s.ymin = s.ymax = Rounded(s.ySample(0));
+    for (Eigen::Index i = 1; i < n; ++i) {
+      const int v = Rounded(s.ySample(i));
+      s.ymax = std::max(s.ymax, v);
+      s.ymin = std::min(s.ymin, v);
+    }
+  }
+  return s;
+}
+
+CatfitMenu BuildCatfitMenu(const CatfitSample& s, const std::vector<std::string>& summaryLines) {
+  CatfitMenu menu;
+  menu.lines = summaryLines;
+  if (s.n() == 0 || s.M() == 0) {
+    menu.lines.push_back("Dependent variable is constant" + NumToText(s.ymin));
+    menu.keptCount = static_cast<int>(menu.lines.size());
+    menu.constant = true;
+    return menu;
+  }
+  if (s.M() == 1) {
+    const double sum = (s.ySample.array() - s.ymin).sum();
+    const BinaryMenuLines binary = BinaryMenuText(s.ymin, s.ymax, sum, s.n(), s.k());
+    Append(menu.lines, binary.kept);
+    menu.keptCount = static_cast<int>(menu.lines.size());
+    Append(menu.lines, binary.options);
+  } else {
+    menu.keptCount = static_cast<int>(menu.lines.size());
+    Append(menu.lines, CountMenuText(s.ymin, s.M(), s.k()));
+  }
+  menu.models = OfferedModels(s.M());
+  return menu;
+}
+
+CatfitOutcome RunCatfit(const CatfitSample& s, const CatfitRunOptions& o) {
+  CatfitOutcome r;
+  const int M = s.M(), k = s.k();
+  r.listLines = ModelDescriptionLines(o.model, s.ymin, M, k, o.m, o.keptLines);
+  const std::vector<std::string> description = r.listLines;
+  r.sessionText = Joined(description);
+
+  DiscreteEstimationInputs in;
+  in.model = o.model;
+  in.data.y = s.ySample.array() - s.ymin;
+  in.data.X = s.XSample;
+  in.data.M = std::max(M, 1);
+  in.data.m = o.m;
+  in.tolerance = o.tolerance;
+  in.maxIterations = o.maxIterations;
+  in.progress = o.progress;
+  in.cancelled = o.cancelled;
+
+  if (o.model == DiscreteModel::MultinomialLogit) {
+    const auto refused = CheckConstantRegressors(in.data);
+    if (!refused.empty()) {
+      Append(r.listLines, ConstantRegressorLines(refused, s.ymin));
+      r.listLines.push_back(kAborted);
+      r.sessionText = Joined(r.listLines);
+      r.stage = CatfitStage::RefusedMultinomial;
+      return r;
+    }
+  }
+
+  r.estimate = EstimateDiscreteModel(in);
+  const DiscreteEstimate& e = r.estimate;
+  switch (e.failure) {
+    case DiscreteFailure::None:
+      break;
+    case DiscreteFailure::SingularStep:
+      Append(r.listLines, {kSingular, kAborted});
+      Append(r.listLines, ScientificMatrixListItems(e.singularHessian, static_cast<int>(e.singularHessian.rows()),
+                                                    static_cast<int>(e.singularHessian.cols()), "Singular Hessian:"));
+      r.stage = CatfitStage::SingularStep;
+      return r;
+    case DiscreteFailure::SingularInformation:
+      Append(r.listLines, {kSingular, kAborted});
+      r.stage = CatfitStage::SingularInformation;
+      return r;
+    case DiscreteFailure::PoissonOverflow:
+      r.stage = CatfitStage::PoissonOverflow;
+      return r;
+    case DiscreteFailure::Cancelled:
+      r.stage = CatfitStage::Cancelled;
+      return r;
+    case DiscreteFailure::EvaluationFailed:
+    case DiscreteFailure::InvalidInput:
+      Append(r.listLines, {"The log-likelihood or its derivatives could not be evaluated after" +
+                               NumToText(e.iterations) + " iterations (an overflow or a probability of 0).",
+                           kAborted});
+      r.sessionText = Joined(r.listLines);
+      r.stage = CatfitStage::EvaluationFailed;
+      return r;
+  }
+  Append(r.listLines, IterationEndLines(e.converged, e.iterations, e.change, e.percentChange));
+
+  r.reported = e.b;
+  if (o.model == DiscreteModel::NegativeBinomialLogit) r.reported = -e.b;
+
+  // Residuals and fitted means.
+  const Eigen::Index N = static_cast<Eigen::Index>(s.obs.flags.size());
+  r.residuals = Eigen::VectorXd::Constant(N, s.missingCode);
+  r.fittedMeans.resize(s.n());
+  for (int i = 0; i < s.n(); ++i) {
+    r.fittedMeans(i) = FittedMean(o.model, M, o.m, s.XSample.row(i), e.b);
+    r.residuals(s.sampleRows[static_cast<size_t>(i)]) = in.data.y(i) - r.fittedMeans(i);
+  }
+  r.probabilities = ProbabilityColumns(s, o, e.b);
+
+  DiscreteResultsInputs ri;
+  ri.model = o.model;
+  ri.b = r.reported;
+  ri.V = e.V;
+  ri.n = s.n();
+  ri.k = k;
+  ri.logLikelihood = e.logLikelihood;
+  ri.regressorNames = s.regressorNames;
+  ri.converged = e.converged;
+  ri.showVariance = o.showVariance;
+  r.results = WriteDiscreteResults(ri);
+  r.sessionText = Joined(r.listLines) + Joined(r.results.lines);
+  if (r.results.failedParameter >= 0) {
+    r.stage = CatfitStage::TValueFailed;
+    return r;
+  }
+  r.sessionText += r.results.criteriaText + kCrLf;
+
+  if (o.model == DiscreteModel::Poisson) {
+    const Eigen::VectorXd y = in.data.y.array().round();
+    r.testText = OverdispersionText(OverdispersionTest(y, r.fittedMeans));
+    r.sessionText += r.testText + kCrLf;
+  }
+  if (o.model == DiscreteModel::Logit || o.model == DiscreteModel::Probit) {
+    HausmanInputs h{o.model, in.data.y, in.data.X, e.b, e.V, o.tolerance, o.maxIterations};
+    r.testText = Joined(HausmanLines(HausmanTest(h)));
+    r.sessionText += r.testText;
+  }
+  return r;
+}
+
+std::vector<std::string> WriteCatfitHandOver(const fs::path& dataFolder, const CatfitSample& s,
+                                             const CatfitRunOptions& o, const CatfitOutcome& r) {
+  std::vector<std::string> unwritten;
+  auto write = [&unwritten](bool ok, const char* name) {
+    if (!ok) unwritten.push_back(name);
+  };
+  // The session text without its last line end, which the writer adds.
+  std::string session = r.sessionText;
+  if (session.size() >= 2 && session.compare(session.size() - 2, 2, kCrLf) == 0) session.resize(session.size() - 2);
+  if (r.stage != CatfitStage::Estimated && r.stage != CatfitStage::TValueFailed) {
+    write(WriteSessionText(dataFolder / kSessionTextFile, session), kSessionTextFile);
+    return unwritten;
+  }
+  if (r.stage == CatfitStage::TValueFailed) {
+    // The post-estimation menu cannot follow: no estimation files are left,
+    // and the session text goes to the output text at once.
+    std::error_code ec;
+    fs::remove(dataFolder / kResidualFile, ec);
+    fs::remove(dataFolder / kWaldFileName, ec);
+    write(WriteSessionText(dataFolder / kSessionTextFile, session), kSessionTextFile);
+    std::vector<std::string> lines = {""};
+    for (size_t start = 0, end; start < r.sessionText.size(); start = end + 2) {
+      end = r.sessionText.find(kCrLf, start);
+      if (end == std::string::npos) end = r.sessionText.size();
+      lines.push_back(r.sessionText.substr(start, end - start));
+    }
+    write(AppendSessionLines(dataFolder / "OUTPUT.TXT", lines), "OUTPUT.TXT");
+    return unwritten;
+  }
+  const std::string residualName = ResidualSeriesName(o.model, s.yName, s.ymin);
+  write(WriteSingleSeriesFile(dataFolder / kResidualFile, {residualName, r.residuals}), kResidualFile);
+  if (!r.probabilities.names.empty())
+    write(WritePredictedProbabilities(dataFolder / kPredictedProbabilityFile, r.probabilities),
+          kPredictedProbabilityFile);
+  write(WriteModelDescriptionFile(dataFolder / kModelDescriptionFile, r.listLines), kModelDescriptionFile);
+  write(WriteSessionText(dataFolder / kSessionTextFile, session), kSessionTextFile);
+  WaldInputs w;
+  w.n = s.n();
+  w.labels = r.results.waldLabels;
+  w.estimates = r.reported;
+  w.V = r.estimate.V;
+  write(WriteWaldInputs(dataFolder / kWaldFileName, w), kWaldFileName);
+  write(WriteModelRoute(dataFolder / kRouteFileName, "CATFIT", RouteQuoting::Quoted), kRouteFileName);
+  const bool icmModel = o.model != DiscreteModel::OrderedLogit && o.model != DiscreteModel::MultinomialLogit;
+  if (o.icmTestAvailable && icmModel)
+    write(
+        WriteIcmDiscreteModel(dataFolder / kIcmDiscreteModelFile,
+                              {DiscreteModelName(o.model), o.model == DiscreteModel::NegativeBinomialLogit ? o.m : 0}),
+        kIcmDiscreteModelFile);
+  return unwritten;
+}
+
+}  // namespace tav

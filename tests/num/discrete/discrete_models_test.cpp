@@ -1,0 +1,302 @@
+// The seven discrete models against statsmodels (and, for the ordered
+// logit's outer-product variance, against that matrix rebuilt from
+// statsmodels' estimates), their log-likelihoods and derivatives, and the
+// guards that keep tails finite.
+#include "num/discrete/discrete_models.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
+
+#include "tests/num/discrete/discrete_reference.h"
+#include "tests/support/tolerance.h"
+
+namespace tav {
+namespace {
+
+using test::DiscreteInput;
+using test::Rel;
+using test::RelAbs;
+
+struct ModelCase {
+  DiscreteModel model;
+  const char* input;
+  const char* prefix;
+  int m;
+  double sign;  // the reported vector: the negative binomial's is negated
+  double estimateTolerance;
+};
+
+DiscreteEstimate Estimate(const ModelCase& c, double tolerance, int maxIterations = 100) {
+  DiscreteEstimationInputs in;
+  in.model = c.model;
+  in.data = DiscreteInput(c.input);
+  in.data.m = c.m;
+  in.tolerance = tolerance;
+  in.maxIterations = maxIterations;
+  return EstimateDiscreteModel(in);
+}
+
+const ModelCase kCases[] = {
+    {DiscreteModel::Logit, "discrete_binary_input.csv", "logit", 1, 1, 1e-9},
+    {DiscreteModel::Probit, "discrete_binary_input.csv", "probit", 1, 1, 1e-9},
+    {DiscreteModel::Poisson, "discrete_count_input.csv", "poisson", 1, 1, 1e-9},
+    {DiscreteModel::NegativeBinomialLogit, "discrete_count_input.csv", "negbin", 2, -1, 1e-9},
+    {DiscreteModel::BinomialLogit, "discrete_binomial_input.csv", "binomial", 1, 1, 1e-9},
+    // statsmodels' ordered model ends with a mean score of about 1e-10, so
+    // its estimates carry about eight digits.
+    {DiscreteModel::OrderedLogit, "discrete_ordered_input.csv", "ordered", 1, 1, 1e-8},
+    {DiscreteModel::MultinomialLogit, "discrete_multinomial_input.csv", "multinomial", 1, 1, 1e-9},
+};
+
+TEST(DiscreteModels, EstimatesStandardErrorsAndLogLikelihoodsAgreeWithStatsmodels) {
+  const auto ref = test::DiscreteValues("discrete_models.csv");
+  for (const ModelCase& c : kCases) {
+    SCOPED_TRACE(c.prefix);
+    // The documented stopping rule, and a tight one that shows the limit of
+    // the method's own accuracy.
+    for (const double tolerance : {1e-5, 1e-11}) {
+      if (c.model == DiscreteModel::OrderedLogit && tolerance > 1e-6) continue;  // linear convergence: see below
+      const DiscreteEstimate e = Estimate(c, tolerance);
+      ASSERT_EQ(e.status, NumericStatus::Success) << static_cast<int>(e.failure);
+      EXPECT_TRUE(e.converged);
+      const double n = static_cast<double>(DiscreteInput(c.input).y.size());
+      for (Eigen::Index i = 0; i < e.b.size(); ++i) {
+        const std::string index = std::to_string(i + 1);
+        EXPECT_CLOSE(c.sign * e.b(i), ref.at(std::string(c.prefix) + "_b" + index), Rel(c.estimateTolerance))
+            << "b" << index;
+        EXPECT_CLOSE(std::sqrt(e.V(i, i) / n), ref.at(std::string(c.prefix) + "_se" + index), Rel(c.estimateTolerance))
+            << "se" << index;
+      }
+      EXPECT_CLOSE(e.logLikelihood, ref.at(std::string(c.prefix) + "_ll"), Rel(1e-11));
+      EXPECT_FALSE(ref.count(std::string(c.prefix) + "_b" + std::to_string(e.b.size() + 1)));
+    }
+  }
+}
+
+TEST(DiscreteModels, OrderedLogitUnderTheDocumentedRuleStopsNearTheMaximum) {
+  // Its outer-product steps converge linearly, so the rule 1e-5 on the
+  // change leaves the estimates within about that distance.
+  const auto ref = test::DiscreteValues("discrete_models.csv");
+  const DiscreteEstimate e = Estimate(kCases[5], 1e-5);
+  ASSERT_TRUE(e.converged);
+  for (Eigen::Index i = 0; i < e.b.size(); ++i)
+    EXPECT_CLOSE(e.b(i), ref.at("ordered_b" + std::to_string(i + 1)), test::Abs(1e-4));
+}
+
+TEST(DiscreteModels, LogLikelihoodsAtZero) {
+  const DiscreteData binary = DiscreteInput("discrete_binary_input.csv");
+  DiscreteData count = DiscreteInput("discrete_count_input.csv");
+  count.m = 3;
+  const DiscreteData binomial = DiscreteInput("discrete_binomial_input.csv");
+  const DiscreteData multinomial = DiscreteInput("discrete_multinomial_input.csv");
+  const double ln2 = std::numbers::ln2;
+  const double nb = static_cast<double>(binary.y.size()), nc = static_cast<double>(count.y.size());
+  const Eigen::VectorXd zero3 = Eigen::VectorXd::Zero(3);
+  struct Case {
+    DiscreteModel model;
+    const DiscreteData* data;
+    double expected;
+  } cases[] = {
+      {DiscreteModel::Logit, &binary, -nb * ln2},
+      {DiscreteModel::Probit, &binary, -nb * ln2},
+      {DiscreteModel::Poisson, &count, -nc},
+      {DiscreteModel::BinomialLogit, &binomial, -static_cast<double>(binomial.y.size()) * binomial.M * ln2},
+      {DiscreteModel::NegativeBinomialLogit, &count, -(count.y.sum() + nc * 3) * ln2},
+      {DiscreteModel::MultinomialLogit, &multinomial, -static_cast<double>(multinomial.y.size()) * std::log(3.0)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(DiscreteModelName(c.model));
+    const int K = DiscreteParameterCount(c.model, 3, c.data->M);
+    const NewtonValue v = DiscreteLogLikelihood(c.model, *c.data, Eigen::VectorXd::Zero(K));
+    ASSERT_EQ(v.status, NumericStatus::Success);
+    EXPECT_CLOSE(v.value, c.expected, Rel(1e-13));
+  }
+  // Ordered logit, M = 2, thresholds 0 and 1 at b = 0.
+  DiscreteData ordered;
+  ordered.M = 2;
+  ordered.X = Eigen::MatrixXd::Ones(3, 1);
+  ordered.y = Eigen::Vector3d(0, 1, 2);
+  const NewtonValue v = DiscreteLogLikelihood(DiscreteModel::OrderedLogit, ordered, Eigen::VectorXd::Zero(2));
+  EXPECT_CLOSE(v.value, std::log(0.5) + std::log(0.2310585786300049) + std::log(0.2689414213699951), Rel(1e-13));
+}
+
+TEST(DiscreteModels, ScoresAreDerivativesOfTheLogLikelihoodAndMatricesSymmetric) {
+  struct Case {
+    DiscreteModel model;
+    const char* input;
+  } cases[] = {
+      {DiscreteModel::Probit, "discrete_binary_input.csv"},
+      {DiscreteModel::NegativeBinomialLogit, "discrete_count_input.csv"},
+      {DiscreteModel::OrderedLogit, "discrete_ordered_input.csv"},
+      {DiscreteModel::MultinomialLogit, "discrete_multinomial_input.csv"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(DiscreteModelName(c.model));
+    DiscreteData d = DiscreteInput(c.input);
+    d.m = 2;
+    const int K = DiscreteParameterCount(c.model, 3, d.M);
+    Eigen::VectorXd b(K);
+    for (int i = 0; i < K; ++i) b(i) = 0.1 * ((i % 3) - 1) + 0.05;
+    const NewtonDerivatives der = DiscreteDerivatives(c.model, d, b);
+    ASSERT_EQ(der.status, NumericStatus::Success);
+    EXPECT_TRUE(der.H.isApprox(der.H.transpose(), 0.0));
+    const double n = static_cast<double>(d.y.size()), h = 1e-6;
+    for (int i = 0; i < K; ++i) {
+      Eigen::VectorXd up = b, down = b;
+      up(i) += h;
+      down(i) -= h;
+      const double numeric =
+          (DiscreteLogLikelihood(c.model, d, up).value - DiscreteLogLikelihood(c.model, d, down).value) / (2 * h * n);
+      EXPECT_CLOSE(der.g(i), numeric, RelAbs(1e-6, 1e-8)) << i;
+    }
+  }
+}
+
+TEST(DiscreteModels, ProbitTailsStayFiniteAndExact) {
+  const auto ref = test::DiscreteValues("discrete_models.csv");
+  for (int i = 1; ref.count("lognormalcdf_x" + std::to_string(i)); ++i) {
+    const double x = ref.at("lognormalcdf_x" + std::to_string(i));
+    // erfc itself carries about 13 digits this far out.
+    EXPECT_CLOSE(LogNormalCdf(x), ref.at("lognormalcdf_v" + std::to_string(i)), Rel(1e-12)) << x;
+  }
+  // Indices far beyond +-10 on the side of probability 0: finite log-likelihood
+  // and derivatives, where a clipped c.d.f. takes ln 0 or divides by 0.
+  DiscreteData d;
+  d.X = Eigen::MatrixXd(4, 1);
+  d.X << 12, -15, 40, -3;
+  d.y = Eigen::Vector4d(0, 1, 0, 1);
+  const Eigen::VectorXd b = Eigen::VectorXd::Ones(1);
+  const NewtonValue v = DiscreteLogLikelihood(DiscreteModel::Probit, d, b);
+  ASSERT_EQ(v.status, NumericStatus::Success);
+  EXPECT_CLOSE(v.value, LogNormalCdf(-12) + LogNormalCdf(-15) + LogNormalCdf(-40) + LogNormalCdf(-3), Rel(1e-15));
+  const NewtonDerivatives der = DiscreteDerivatives(DiscreteModel::Probit, d, b);
+  ASSERT_EQ(der.status, NumericStatus::Success);
+  EXPECT_TRUE(der.g.allFinite() && der.H.allFinite());
+  // The Mills ratio at -40 is close to 40: the score of that observation.
+  DiscreteData one;
+  one.X = Eigen::MatrixXd::Constant(1, 1, 40);
+  one.y = Eigen::VectorXd::Zero(1);
+  EXPECT_CLOSE(DiscreteDerivatives(DiscreteModel::Probit, one, b).g(0), -40 * 40.02498439450079, Rel(1e-6));
+}
+
+TEST(DiscreteModels, OrderedLogitWithEqualClippedNeighboursStaysFinite) {
+  // Both cumulative values of category 1 lie above 23.03, where the clipped
+  // logistic gives one number for both.
+  DiscreteData d;
+  d.M = 2;
+  d.X = Eigen::MatrixXd::Constant(2, 1, -30);
+  d.y = Eigen::Vector2d(1, 2);
+  const Eigen::VectorXd b = Eigen::Vector2d(1.0, 0.0);  // z0 = 30, z1 = 31
+  const NewtonValue v = DiscreteLogLikelihood(DiscreteModel::OrderedLogit, d, b);
+  ASSERT_EQ(v.status, NumericStatus::Success);
+  // ln(F(31) - F(30)) and ln(1 - F(31)).
+  const double p1 = std::exp(-30.0) * (1 - std::exp(-1.0)) / ((1 + std::exp(-30.0)) * (1 + std::exp(-31.0)));
+  EXPECT_CLOSE(v.value, std::log(p1) + -std::log1p(std::exp(31.0)), Rel(1e-12));
+  const NewtonDerivatives der = DiscreteDerivatives(DiscreteModel::OrderedLogit, d, b);
+  ASSERT_EQ(der.status, NumericStatus::Success);
+  EXPECT_TRUE(der.g.allFinite() && der.H.allFinite());
+}
+
+TEST(DiscreteModels, IterationLimitIsNotConvergence) {
+  for (const int limit : {1, 2}) {
+    const DiscreteEstimate e = Estimate(kCases[0], 1e-5, limit);
+    EXPECT_EQ(e.status, NumericStatus::NoConvergence);
+    EXPECT_EQ(e.failure, DiscreteFailure::None);
+    EXPECT_FALSE(e.converged);
+    EXPECT_EQ(e.iterations, limit);
+    EXPECT_EQ(e.V.rows(), 3);  // the estimates are still reported, with the warning
+  }
+}
+
+TEST(DiscreteModels, PoissonOverflowRestartsOnceFromLeastSquares) {
+  // From zero the first full step overshoots far beyond exp's range; the
+  // least-squares start takes the same first step and overflows too, which
+  // ends the estimation with the overflow failure (never with stale values).
+  DiscreteData d;
+  const int n = 40;
+  d.X = Eigen::MatrixXd(n, 2);
+  d.y.resize(n);
+  for (int t = 0; t < n; ++t) {
+    d.X(t, 0) = t / 10.0;
+    d.X(t, 1) = 1;
+    d.y(t) = std::round(std::exp(1 + 1.8 * d.X(t, 0))) + (t % 3);
+  }
+  d.M = static_cast<int>(d.y.maxCoeff() - d.y.minCoeff());
+  DiscreteEstimationInputs in;
+  in.model = DiscreteModel::Poisson;
+  in.data = d;
+  const DiscreteEstimate e = EstimateDiscreteModel(in);
+  EXPECT_TRUE(e.restarted);
+  EXPECT_EQ(e.failure, DiscreteFailure::PoissonOverflow);
+  EXPECT_EQ(e.status, NumericStatus::NumericalIssue);
+  EXPECT_EQ(e.V.size(), 0);
+
+  // On the count fixture the least-squares start is the minimum of the
+  // criterion: its gradient vanishes.
+  const DiscreteData counts = DiscreteInput("discrete_count_input.csv");
+  const PoissonStartResult start = PoissonLeastSquaresStart(counts, 1e-10, 100);
+  ASSERT_EQ(start.status, NumericStatus::Success);
+  const Eigen::VectorXd mu = (counts.X * start.b).array().exp();
+  const Eigen::VectorXd gradient = counts.X.transpose() * ((counts.y - mu).array() * mu.array()).matrix();
+  EXPECT_LT(gradient.cwiseAbs().maxCoeff() / counts.y.size(), 1e-8);
+}
+
+TEST(DiscreteModels, SingularStepReportsItsMatrix) {
+  DiscreteEstimationInputs in;
+  in.model = DiscreteModel::Logit;
+  in.data.X = Eigen::MatrixXd::Ones(5, 2);  // two equal columns
+  in.data.y = (Eigen::VectorXd(5) << 0, 1, 0, 1, 1).finished();
+  const DiscreteEstimate e = EstimateDiscreteModel(in);
+  EXPECT_EQ(e.failure, DiscreteFailure::SingularStep);
+  EXPECT_EQ(e.status, NumericStatus::NumericalIssue);
+  EXPECT_EQ(e.singularHessian.rows(), 2);
+}
+
+TEST(DiscreteModels, CancelEndsTheRunBetweenSteps) {
+  DiscreteEstimationInputs in;
+  in.model = DiscreteModel::Logit;
+  in.data = DiscreteInput("discrete_binary_input.csv");
+  int reports = 0;
+  in.progress = [&reports](const NewtonProgress&) { ++reports; };
+  in.cancelled = [&reports] { return reports >= 2; };
+  const DiscreteEstimate e = EstimateDiscreteModel(in);
+  EXPECT_EQ(e.failure, DiscreteFailure::Cancelled);
+  EXPECT_EQ(e.iterations, 1);
+}
+
+TEST(DiscreteModels, ConstantRegressorCheck) {
+  DiscreteData d;
+  d.M = 3;
+  d.y = (Eigen::VectorXd(7) << 0, 1, 1, 2, 2, 0, 1).finished();
+  d.X = Eigen::MatrixXd(7, 3);
+  // x1 varies everywhere; x2 is constant within y = 2; the constant is 1.
+  d.X << 1, 5, 1, 2, 6, 1, 3, 7, 1, 4, 8, 1, 5, 8, 1, 6, 2, 1, 7, 3, 1;
+  const auto refused = CheckConstantRegressors(d);
+  // y = 2: x2 and the constant; y = 3: nobody, so every regressor.
+  ASSERT_EQ(refused.size(), 2u);
+  EXPECT_EQ(refused[0].value, 2);
+  EXPECT_EQ(refused[0].regressors, (std::vector<int>{1, 2}));
+  EXPECT_EQ(refused[1].value, 3);
+  EXPECT_EQ(refused[1].regressors, (std::vector<int>{0, 1, 2}));
+  d.M = 2;
+  d.X(4, 1) = 9;
+  EXPECT_TRUE(CheckConstantRegressors(d).empty());
+}
+
+TEST(DiscreteModels, NamesAndParameterCounts) {
+  for (const char* name : {"Logit", "Probit", "Poisson", "Negative Binomial Logit", "Binomial Logit", "Ordered Logit",
+                           "Multinomial Logit"}) {
+    DiscreteModel m{};
+    ASSERT_TRUE(DiscreteModelFromName(name, m));
+    EXPECT_STREQ(DiscreteModelName(m), name);
+  }
+  DiscreteModel m{};
+  EXPECT_FALSE(DiscreteModelFromName("logit", m));
+  EXPECT_EQ(DiscreteParameterCount(DiscreteModel::MultinomialLogit, 3, 2), 6);
+  EXPECT_EQ(DiscreteParameterCount(DiscreteModel::OrderedLogit, 3, 2), 4);
+}
+
+}  // namespace
+}  // namespace tav
