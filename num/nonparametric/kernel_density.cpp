@@ -18,7 +18,11 @@ double Sum(const Eigen::Ref<const Eigen::VectorXd>& data, double x, double h, De
     const double scale = SqrtTwoPi() * h;
     for (Eigen::Index i = 0; i < data.size(); ++i) {
       const double z = (x - data(i)) / h;
-      sum += std::exp(-0.5 * z * z) / scale;
+      const double a = 0.5 * z * z;
+      // exp(-a) is exactly 0 beyond a = 745.2: the term adds nothing, and
+      // skipping it spares the slow underflow path of exp.
+      if (a > 750) continue;
+      sum += std::exp(-a) / scale;
     }
   } else {
     for (Eigen::Index i = 0; i < data.size(); ++i) sum += KernelValue(kernel, (x - data(i)) / h) / h;
