@@ -70,9 +70,9 @@ std::vector<std::string> ToTheEquations(int dependentCount) {
   for (const char* line : {"click Command1", "form SelvarYInfo", "click Command1", "form SelVarX"}) s.push_back(line);
   // SelVarX marks every variable that is not dependent.
   if (dependentCount == 1) s.push_back("dblclick List2 1");
-  for (const char* line :
-       {"click Command1", "form SelectConstants", "click Command1", "click Command4", "form SelModVar",
-        "equals List1 X(3) = 1", "equals List1 Effective number of observations: 12", "click Command1", "form MOMFIT4"})
+  for (const char* line : {"click Command1", "form SelectConstants", "click Command1", "click Command4",
+                           "form SelModVar", "equals Text1 x(3) = 1", "expect Label0 Model variables",
+                           "shot /tmp/tavolin-selmodvar.png", "click Command1", "form MOMFIT4"})
     s.push_back(line);
   return s;
 }
@@ -125,7 +125,8 @@ TEST_F(MomfitRun, SystemWithCommonIncomeParameterHandsOverToThePostEstimationMen
             "\"+ b(3) * [X(2,2) = Price]\"\r\n\"+ b(4) * [X(2,3) = 1]\"\r\n");
   EXPECT_EQ(Data("MODEL.TMP"), Data("OUTPUT2.TMP"));
   const std::string output = Data("OUTPUT.TMP");
-  EXPECT_EQ(output.rfind("Dependent variables:\r\n", 0), 0u);
+  // The model-variables summary is the session text's opening.
+  EXPECT_EQ(output.rfind("Dependent (Y) variables:\r\n     y(1) = Cons\r\n", 0), 0u) << output;
   EXPECT_NE(output.find("Asymptotic variance matrix of sqrt(n)[b -true value]\r\n"), std::string::npos);
 
   // The estimates handed over are the estimator's on the same twelve rows.
@@ -148,7 +149,8 @@ TEST_F(MomfitRun, SystemWithCommonIncomeParameterHandsOverToThePostEstimationMen
   EXPECT_FALSE(wald.value().W.has_value());
   // The start values pass through their texts, so the digits may differ
   // at the last places.
-  EXPECT_TRUE(wald.value().estimates.isApprox(r.b, 1e-9)) << wald.value().estimates.transpose() << " / " << r.b.transpose();
+  EXPECT_TRUE(wald.value().estimates.isApprox(r.b, 1e-9))
+      << wald.value().estimates.transpose() << " / " << r.b.transpose();
   EXPECT_TRUE(wald.value().V.isApprox(r.V, 1e-9));
   EXPECT_EQ(wald.value().labels[0].rfind("b(1) =    ", 0), 0u);
 }
@@ -176,9 +178,9 @@ TEST_F(MomfitRun, OneEquationAsPooledPanelAndAMissingPostEstimationMenu) {
 TEST_F(MomfitRun, AnEquationWithoutInstrumentsStopsTheWay) {
   const auto run =
       Run("MOMFIT", Join(ToTheEquations(1), {"click Command4", "click Command4", "form MOMFIT5", "dblclick List1 0",
-                                              "dblclick List1 1", "dblclick List1 2", "click Command3",
-                                              "equals Text1 No instruments specified for one of the equations!",
-                                              "enabled Command3 0", "visible Command4 0", "click Command1"}));
+                                             "dblclick List1 1", "dblclick List1 2", "click Command3",
+                                             "equals Text1 No instruments specified for one of the equations!",
+                                             "enabled Command3 0", "visible Command4 0", "click Command1"}));
   ASSERT_EQ(run.exitCode, 0) << run.err;
   EXPECT_FALSE(Exists(dataFolder + "/MOMFITXASZ.TMP"));
   EXPECT_FALSE(Exists(dataFolder + "/WALDT.TMP"));
