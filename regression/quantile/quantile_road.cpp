@@ -66,11 +66,12 @@ QuantileRun RunQuantileRegression(const std::filesystem::path& folder, const Qua
     if (stored && stored.value().size() == k) {
       spec.storedCoefficients = stored.value();
     } else {
-      run.note = "The stored coefficients in TAVOLIN.DAT\\QUANTB.TMP do not fit this model" +
-                 std::string(stored ? " (" + std::string(TrimBlanks(NumToText(static_cast<double>(stored.value().size())))) +
-                                          " coefficients for" + NumToText(static_cast<double>(k)) + " regressors)"
-                                    : " (the file cannot be read)") +
-                 "; they are ignored and the coefficients are estimated anew.\r\n\r\n";
+      run.note =
+          "The stored coefficients in TAVOLIN.DAT\\QUANTB.TMP do not fit this model" +
+          std::string(stored ? " (" + std::string(TrimBlanks(NumToText(static_cast<double>(stored.value().size())))) +
+                                   " coefficients for" + NumToText(static_cast<double>(k)) + " regressors)"
+                             : " (the file cannot be read)") +
+          "; they are ignored and the coefficients are estimated anew.\r\n\r\n";
     }
   }
   if (!spec.storedCoefficients) stage("Working");
