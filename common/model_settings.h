@@ -38,8 +38,9 @@ struct ModelSettings {
   NextForm FormAfterX = "SelectConstants";
   NextForm FormAfterLags = "SelectConstants";
   NextForm FormAfterConstants = "ModelForY1";
-  NextForm FormAfterPolynomials;   // empty: ModelForY1
-  NextForm FormAfterModelSummary;  // empty: ContinueAfterModelSummary runs
+  NextForm FormAfterPolynomials;     // empty: ModelForY1
+  NextForm FormAfterModelSummary;    // empty: ContinueAfterModelSummary runs
+  NextForm FormAfterModelVariables;  // after SelModVar, the model-variables summary
   // Starts the program's own work after the model summary, given the
   // summary's text box.
   std::function<void(ui::Control& modelText)> ContinueAfterModelSummary;

@@ -31,5 +31,6 @@ std::unique_ptr<ui::Form> MakeSelectLags();
 std::unique_ptr<ui::Form> MakeSelectConstants();
 std::unique_ptr<ui::Form> MakeChebishevPol();
 std::unique_ptr<ui::Form> MakeModelForY1();
+std::unique_ptr<ui::Form> MakeSelModVar();
 
 }  // namespace tav::model_forms

@@ -41,6 +41,7 @@ void RegisterModelForms() {
   ui::RegisterForm("SelectConstants", MakeSelectConstants);
   ui::RegisterForm("ChebishevPol", MakeChebishevPol);
   ui::RegisterForm("ModelForY1", MakeModelForY1);
+  ui::RegisterForm("SelModVar", MakeSelModVar);
 }
 
 }  // namespace tav

@@ -19,7 +19,6 @@ void RegisterMomfitForms() {
   RegisterSelectionForms();
   RegisterModelForms();
   ui::RegisterForm("SelVarY2", MakeSelVarY2);
-  ui::RegisterForm("SelModVar", MakeSelModVar);
   ui::RegisterForm("MOMFIT4", MakeMomfit4);
   ui::RegisterForm("MOMFIT5", MakeMomfit5);
 }
@@ -38,6 +37,7 @@ void StartMomfit() {
   m.FormAfterX = LagsForTimeSeries();
   m.FormAfterLags = "SelectConstants";
   m.FormAfterConstants = "SelModVar";
+  m.FormAfterModelVariables = "MOMFIT4";
   m.RefuseYAsX = 0;
   m.InstrumentsMode = 1;
   SV().CurrentY = 0;

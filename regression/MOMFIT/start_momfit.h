@@ -1,9 +1,9 @@
 #pragma once
 // The linear GMM program's start, the state its windows share, and its own
-// windows: SelVarY2 (the dependent variables), SelModVar (the summary of the
-// model's variables and usable observations), MOMFIT4 (the equations, their
+// windows: SelVarY2 (the dependent variables), MOMFIT4 (the equations, their
 // exclusions and common parameters) and MOMFIT5 (instruments, options, the
-// estimation and the hand-over to the post-estimation menu).
+// estimation and the hand-over to the post-estimation menu). Between the
+// constant terms and MOMFIT4 the chain shows the shared SelModVar.
 #include <memory>
 
 #include "num/regression/linear_gmm.h"
@@ -22,7 +22,6 @@ struct MomfitState {
 MomfitState& Momfit();
 
 std::unique_ptr<ui::Form> MakeSelVarY2();
-std::unique_ptr<ui::Form> MakeSelModVar();
 std::unique_ptr<ui::Form> MakeMomfit4();
 std::unique_ptr<ui::Form> MakeMomfit5();
 

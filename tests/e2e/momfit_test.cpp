@@ -79,9 +79,9 @@ std::vector<std::string> ToTheEquations(int dependentCount) {
     s.push_back(line);
   // SelVarX marks every variable that is not dependent.
   if (dependentCount == 1) s.push_back("mouse-dblclick List2 1");
-  for (const char* line : {"mouse-click Command1", "form SelectConstants", "mouse-click Command1",
-                           "mouse-click Command4", "form SelModVar", "equals List1 X(3) = 1",
-                           "equals List1 Effective number of observations: 12", "mouse-click Command1", "form MOMFIT4"})
+  for (const char* line : {"mouse-click Command1", "form SelectConstants", "mouse-click Command1", "mouse-click Command4",
+                           "form SelModVar", "equals Text1 x(3) = 1", "expect Label0 Model variables",
+                           "shot /tmp/tavolin-selmodvar.png", "mouse-click Command1", "form MOMFIT4"})
     s.push_back(line);
   return s;
 }
@@ -134,7 +134,8 @@ TEST_F(MomfitRun, SystemWithCommonIncomeParameterHandsOverToThePostEstimationMen
             "\"+ b(3) * [X(2,2) = Price]\"\r\n\"+ b(4) * [X(2,3) = 1]\"\r\n");
   EXPECT_EQ(Data("MODEL.TMP"), Data("OUTPUT2.TMP"));
   const std::string output = Data("OUTPUT.TMP");
-  EXPECT_EQ(output.rfind("Dependent variables:\r\n", 0), 0u);
+  // The model-variables summary is the session text's opening.
+  EXPECT_EQ(output.rfind("Dependent (Y) variables:\r\n     y(1) = Cons\r\n", 0), 0u) << output;
   EXPECT_NE(output.find("Asymptotic variance matrix of sqrt(n)[b -true value]\r\n"), std::string::npos);
 
   // The estimates handed over are the estimator's on the same twelve rows.

@@ -1,0 +1,78 @@
+#!/usr/bin/env bash
+# The whole quantile regression program against R and gretl on the same
+# data: the median regression of Y on 9 X variables and the intercept over
+# 32767 observations, with the variance matrix of the estimates. QUANTILE
+# runs as a user would, under a script, from the variable selection through
+# the estimation and the error density to the hand-over to the
+# post-estimation menu (its start is logged, not spawned); R runs
+# quantreg's rq(method = "br") and summary(se = "iid"), gretl its quantreg
+# command. Each reads its own binary data file (the suite's INPUT1.RAN, an
+# R data file, a gretl binary data file), made beforehand from the same
+# values. The three are timed as whole processes by hyperfine in one run,
+# RUNS times each after a warm-up; the table gives the median times and
+# QUANTILE's share of each other's.
+#   bench/quantile_vs_r_gretl.sh [BUILD_DIR] [RUNS]
+# Needs R with quantreg, gretl (gretlcli) and hyperfine installed; the
+# suite's tests do not.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+BUILD=${1:-build}
+RUNS=${2:-5}
+ROOT=$(mktemp -d)
+trap 'rm -rf "$ROOT"' EXIT
+main=$ROOT/main work=$ROOT/work start=$ROOT/start
+mkdir -p "$main" "$work" "$start/TAVOLIN.DAT"
+cp "$BUILD/main/QUANTILE" "$main/"
+printf '"%s"\r\n' "$main" >"$main/TAVOLIN.SYS"
+for p in TAVOLIN POSTFIT; do printf '#!/bin/sh\n' >"$main/$p"; chmod +x "$main/$p"; done
+printf '"%s"\r\n' "$start" >"$work/STARTDIR"
+{ printf '3\r\n0\r\n0\r\n'; for i in $(seq 4 23); do printf '1\r\n'; done; } >"$work/Global.var"
+"$BUILD/bench/make_quantile_data" "$start/TAVOLIN.DAT" "$ROOT/data.csv"
+
+script=$ROOT/quantile.script
+{
+  echo "form SelVar1"
+  for i in $(seq 0 9); do echo "dblclick List2 $i"; done
+  printf '%s\n' "click Command1" "form SELOBS" "click SubsetNo" "click Continue" "form SelVarY1" \
+    "dblclick List1 0" "click Command1" "form SelvarYInfo" "click Command1" "form SelVarX" "click Command1" \
+    "form SelectConstants" "click Command4" "form ModelForY1" "click Command2" "form Quantile4" "check Check1 1" \
+    "click Command3" "form Quantile5" "click Command1" "equals Text1 n = 32767" "click Command4" "form Quantile6" \
+    "visible Command3 1" "click Command3"
+} >"$script"
+
+xs=$(seq -s ' ' -f 'X%g' 1 9)
+Rscript -e "d <- read.csv('$ROOT/data.csv'); saveRDS(d, '$ROOT/data.rds')"
+cat >"$ROOT/rq.R" <<RSCRIPT
+suppressMessages(library(quantreg))
+d <- readRDS("$ROOT/data.rds")
+f <- rq(Y ~ ., data = d, tau = 0.5, method = "br")
+s <- summary(f, se = "iid", covariance = TRUE)
+invisible(capture.output(print(s)))
+RSCRIPT
+cat >"$ROOT/convert.inp" <<INP
+open "$ROOT/data.csv" --quiet
+store "$ROOT/data.gdtb"
+INP
+gretlcli -b "$ROOT/convert.inp" >/dev/null
+cat >"$ROOT/quantreg.inp" <<INP
+open "$ROOT/data.gdtb" --quiet
+quantreg 0.5 Y const $xs --vcv
+INP
+
+export QT_QPA_PLATFORM=offscreen TAVOLIN_SCRIPT="$script" TAVOLIN_SCRIPT_LOG="$ROOT/starts.log"
+"$main/QUANTILE" "$work" >/dev/null
+grep -q POSTFIT "$ROOT/starts.log" || { echo "QUANTILE did not reach the post-estimation menu" >&2; exit 1; }
+Rscript "$ROOT/rq.R" >/dev/null
+gretlcli -b "$ROOT/quantreg.inp" >/dev/null
+hyperfine -N --warmup 1 --runs "$RUNS" --export-json "$ROOT/times.json" \
+  -n QUANTILE "$main/QUANTILE $work" -n R "Rscript $ROOT/rq.R" -n gretl "gretlcli -b $ROOT/quantreg.inp"
+python3 - "$ROOT/times.json" <<'PY'
+import json, statistics, sys
+runs = {r["command"]: r for r in json.load(open(sys.argv[1]))["results"]}
+median = {name: statistics.median(r["times"]) for name, r in runs.items()}
+print(f"{'program':9} {'median s':>9} {'user s':>7} {'system s':>8}")
+for name, r in runs.items():
+    print(f"{name:9} {median[name]:9.3f} {r['user']:7.3f} {r['system']:8.3f}")
+for other in ("R", "gretl"):
+    print(f"QUANTILE / {other} (medians): {median['QUANTILE'] / median[other]:.2f}")
+PY

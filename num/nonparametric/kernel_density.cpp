@@ -1,0 +1,84 @@
+#include "num/nonparametric/kernel_density.h"
+
+#include <cmath>
+
+namespace tav {
+namespace {
+
+double SqrtTwoPi() {
+  static const double v = std::sqrt(8 * std::atan(1.0));
+  return v;
+}
+
+double Sum(const Eigen::Ref<const Eigen::VectorXd>& data, double x, double h, DensityKernel kernel) {
+  double sum = 0;
+  if (kernel == DensityKernel::Normal) {
+    // The normal kernel as the estimation programs write it:
+    // exp(-0.5 ((x - u)/h)^2) / (sqrt(2 pi) h), term by term.
+    const double scale = SqrtTwoPi() * h;
+    for (Eigen::Index i = 0; i < data.size(); ++i) {
+      const double z = (x - data(i)) / h;
+      const double a = 0.5 * z * z;
+      // exp(-a) is exactly 0 beyond a = 745.2: the term adds nothing, and
+      // skipping it spares the slow underflow path of exp.
+      if (a > 750) continue;
+      sum += std::exp(-a) / scale;
+    }
+  } else {
+    for (Eigen::Index i = 0; i < data.size(); ++i) sum += KernelValue(kernel, (x - data(i)) / h) / h;
+  }
+  return sum / static_cast<double>(data.size());
+}
+
+}  // namespace
+
+double KernelValue(DensityKernel kernel, double z) {
+  const double a = std::fabs(z);
+  switch (kernel) {
+    case DensityKernel::Normal:
+      return std::exp(-0.5 * z * z) / SqrtTwoPi();
+    case DensityKernel::Epanechnikov:
+      return a < 1 ? 0.75 * (1 - z * z) : 0.0;
+    case DensityKernel::Biweight:
+      return a < 1 ? 0.9375 * (1 - z * z) * (1 - z * z) : 0.0;
+    case DensityKernel::Triangular:
+      return a < 1 ? 1 - a : 0.0;
+    case DensityKernel::Uniform:
+      return a <= 1 ? 0.5 : 0.0;
+  }
+  return 0;
+}
+
+double WindowWidth(double c, double s, double n, double power) { return c * s * std::pow(n, power); }
+
+KernelDensityValue KernelDensityAt(const Eigen::Ref<const Eigen::VectorXd>& data, double x, double h,
+                                   DensityKernel kernel) {
+  KernelDensityValue r;
+  if (data.size() == 0 || !(h > 0) || !std::isfinite(h) || !std::isfinite(x) || !data.allFinite()) return r;
+  r.value = Sum(data, x, h, kernel);
+  r.status = std::isfinite(r.value) ? NumericStatus::Success : NumericStatus::NumericalIssue;
+  return r;
+}
+
+KernelDensityGrid KernelDensityOnGrid(const Eigen::Ref<const Eigen::VectorXd>& data, double from, double to, int points,
+                                      double h, DensityKernel kernel, const std::function<bool()>& progress) {
+  KernelDensityGrid g;
+  if (data.size() == 0 || !(h > 0) || !std::isfinite(h) || points < 2 || !std::isfinite(from) || !std::isfinite(to) ||
+      from > to || !data.allFinite())
+    return g;
+  g.x.resize(points);
+  g.f = Eigen::VectorXd::Zero(points);
+  g.status = NumericStatus::Success;
+  for (int j = 0; j < points; ++j) {
+    g.x(j) = from + (to - from) * j / (points - 1);
+    g.f(j) = Sum(data, g.x(j), h, kernel);
+    if (g.f(j) > g.fmax) g.fmax = g.f(j);
+    if (progress && !progress()) {
+      g.status = NumericStatus::NoConvergence;
+      return g;
+    }
+  }
+  return g;
+}
+
+}  // namespace tav

@@ -1,0 +1,166 @@
+#include "num/quantile/quantile_regression.h"
+
+#include <cmath>
+
+#include "num/distributions/distributions.h"
+#include "num/linalg/matrix_inversion.h"
+#include "num/nonparametric/kernel_density.h"
+
+namespace tav {
+namespace {
+
+QuantileRegressionResult Fail(QuantileRegressionResult r, QuantileRegressionFailure failure) {
+  r.failure = failure;
+  switch (failure) {
+    case QuantileRegressionFailure::InvalidInput:
+    case QuantileRegressionFailure::NoObservations:
+    case QuantileRegressionFailure::StoredCountMismatch:
+      r.status = NumericStatus::InvalidInput;
+      break;
+    case QuantileRegressionFailure::Cancelled:
+      r.status = NumericStatus::NoConvergence;
+      break;
+    default:
+      r.status = NumericStatus::NumericalIssue;
+  }
+  return r;
+}
+
+// Mean absolute deviation from the mean, each term divided by n as it is
+// added, as the program sums it.
+double MeanAbsoluteDeviation(const Eigen::Ref<const Eigen::VectorXd>& u, double mean) {
+  const double n = static_cast<double>(u.size());
+  double d = 0;
+  for (Eigen::Index t = 0; t < u.size(); ++t) d += std::fabs(u(t) - mean) / n;
+  return d;
+}
+
+double MeanByTerms(const Eigen::Ref<const Eigen::VectorXd>& u) {
+  const double n = static_cast<double>(u.size());
+  double m = 0;
+  for (Eigen::Index t = 0; t < u.size(); ++t) m += u(t) / n;
+  return m;
+}
+
+}  // namespace
+
+QuantileRegressionResult EstimateQuantileRegression(const QuantileRegressionSpecification& spec) {
+  QuantileRegressionResult r;
+  const Eigen::Index n = spec.y.size(), k = spec.X.cols();
+  r.n = static_cast<int>(n);
+  r.k = static_cast<int>(k);
+  if (!(spec.q > 0 && spec.q < 1) || !(spec.c > 0) || !std::isfinite(spec.c) || k == 0 || spec.X.rows() != n ||
+      !spec.y.allFinite() || !spec.X.allFinite())
+    return Fail(r, QuantileRegressionFailure::InvalidInput);
+  if (n == 0) return Fail(r, QuantileRegressionFailure::NoObservations);
+  auto goOn = [&spec] { return !spec.progress || spec.progress(); };
+
+  const Eigen::VectorXd y = spec.y.unaryExpr([](double v) { return ToSingle(v); });
+  const Eigen::MatrixXd X = spec.X.unaryExpr([](double v) { return ToSingle(v); });
+
+  if (spec.storedCoefficients) {
+    if (spec.storedCoefficients->size() != k || !spec.storedCoefficients->allFinite())
+      return Fail(r, QuantileRegressionFailure::StoredCountMismatch);
+    r.b = *spec.storedCoefficients;
+  } else {
+    r.solved = true;
+    RegressionQuantileResult lp = SolveRegressionQuantile(spec.q, y, X, spec.lp);
+    r.pivots = lp.pivots;
+    r.passThroughs = lp.passThroughs;
+    r.dependentCount = lp.dependentCount;
+    r.lpFailure = lp.failure;
+    if (lp.status != NumericStatus::Success)
+      return Fail(r, lp.failure == RegressionQuantileFailure::Cancelled ? QuantileRegressionFailure::Cancelled
+                                                                        : QuantileRegressionFailure::LinearProgram);
+    r.b = lp.b;
+  }
+
+  const double nd = static_cast<double>(n);
+  r.residuals.resize(n);
+  for (Eigen::Index t = 0; t < n; ++t) {
+    double fit = 0;
+    for (Eigen::Index i = 0; i < k; ++i) fit += r.b(i) * X(t, i);
+    const double u = y(t) - fit;
+    r.residuals(t) = u;
+    if (u > 0) ++r.positive;
+    if (u < 0) ++r.negative;
+    r.absSum += std::fabs(u);
+    if ((t & 1023) == 1023 && !goOn()) return Fail(r, QuantileRegressionFailure::Cancelled);
+  }
+  r.mean = MeanByTerms(r.residuals);
+  r.meanAbsDeviation = MeanAbsoluteDeviation(r.residuals, r.mean);
+  r.s = spec.sFixedAtOne ? 1.0 : r.meanAbsDeviation;
+  if (!(r.s > 0)) return Fail(r, QuantileRegressionFailure::ZeroScale);
+  r.h = WindowWidth(spec.c, r.s, nd);
+  const KernelDensityValue f0 = KernelDensityAt(r.residuals, 0.0, r.h);
+  r.f0 = f0.value;
+  if (f0.status != NumericStatus::Success || !(r.f0 > 0)) return Fail(r, QuantileRegressionFailure::ZeroDensity);
+  r.kappa = spec.q * (1 - spec.q) / (r.f0 * r.f0);
+  if (!std::isfinite(r.kappa)) return Fail(r, QuantileRegressionFailure::ZeroDensity);
+
+  Eigen::MatrixXd xx = Eigen::MatrixXd::Zero(k, k);
+  for (Eigen::Index t = 0; t < n; ++t) {
+    for (Eigen::Index j = 0; j < k; ++j) {
+      const double xj = X(t, j);
+      for (Eigen::Index i = 0; i <= j; ++i) xx(i, j) += xj * X(t, i);
+    }
+    if ((t & 1023) == 1023 && !goOn()) return Fail(r, QuantileRegressionFailure::Cancelled);
+  }
+  for (Eigen::Index j = 0; j < k; ++j)
+    for (Eigen::Index i = 0; i <= j; ++i) {
+      xx(i, j) /= nd;
+      xx(j, i) = xx(i, j);
+    }
+  const MatrixInversionResult inv = InvertMatrixN(xx, static_cast<double>(k));
+  if (inv.singular != 0) return Fail(r, QuantileRegressionFailure::SingularMoments);
+  r.xxInverse = inv.inverse;
+  r.V = r.kappa * r.xxInverse;
+
+  r.t.resize(k);
+  r.p.resize(k);
+  for (Eigen::Index i = 0; i < k; ++i) {
+    if (!(r.V(i, i) > 0)) return Fail(r, QuantileRegressionFailure::NonPositiveVariance);
+    r.t(i) = (std::sqrt(nd) * r.b(i)) / std::sqrt(r.V(i, i));
+    r.p(i) = NormalTwoSidedP(std::fabs(r.t(i)));
+  }
+  r.status = NumericStatus::Success;
+  r.failure = QuantileRegressionFailure::None;
+  return r;
+}
+
+ErrorDensityPlot EstimateErrorDensity(const Eigen::Ref<const Eigen::VectorXd>& u, bool median, double c,
+                                      bool sFixedAtOne, const std::function<bool()>& progress) {
+  ErrorDensityPlot p;
+  if (u.size() == 0 || !u.allFinite()) return p;
+  double xmin = u.minCoeff(), xmax = u.maxCoeff();
+  if (median) {
+    if (xmin < 0 && xmax > 0) {
+      const double a = std::fmin(std::fabs(xmin), xmax);
+      xmin = -a;
+      xmax = a;
+    } else {
+      const double a = std::fmax(std::fabs(xmin), std::fabs(xmax));
+      xmin = -a;
+      xmax = a;
+    }
+  }
+  if (!(xmax > xmin)) {
+    const double widen = std::fmax(1.0, std::fabs(xmin) / 2);
+    xmin -= widen;
+    xmax += widen;
+  }
+  p.xmin = xmin;
+  p.xmax = xmax;
+  p.s = MeanAbsoluteDeviation(u, MeanByTerms(u));
+  p.sUsed = sFixedAtOne ? 1.0 : p.s;
+  p.h = WindowWidth(c, p.sUsed, static_cast<double>(u.size()));
+  if (!(p.h > 0) || !std::isfinite(p.h)) return p;
+  KernelDensityGrid g = KernelDensityOnGrid(u, xmin, xmax, 101, p.h, DensityKernel::Normal, progress);
+  p.status = g.status;
+  p.f = g.f.unaryExpr([](double v) { return ToSingle(v); });
+  p.fmax = p.f.size() ? p.f.maxCoeff() : 0.0;
+  if (p.fmax < 0) p.fmax = 0;
+  return p;
+}
+
+}  // namespace tav

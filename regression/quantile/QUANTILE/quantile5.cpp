@@ -1,0 +1,169 @@
+// Quantile5: the results window. Its header (references, the selection
+// summary, the quantile and the model) is written when it loads; Start runs
+// the estimation road, whose results and messages follow the header;
+// Continue keeps the text as OUTPUT.TMP and shows the error density, or
+// restarts the selection after an estimation that could not be completed.
+// Cancel during a run raises a flag that the run's progress calls read, so
+// the run stops before the selection restarts and removes its files.
+#include <chrono>
+
+#include "common/fit_series_files.h"
+#include "common/folders.h"
+#include "common/form_display.h"
+#include "common/handover_lines.h"
+#include "common/program_hooks.h"
+#include "common/quantile_options_file.h"
+#include "common/selection_settings.h"
+#include "common/session.h"
+#include "common/variable_file.h"
+#include "forms/model_form_support.h"
+#include "platform/app.h"
+#include "regression/quantile/QUANTILE/start_quantile.h"
+#include "regression/quantile/quantile_road.h"
+#include "text/core/numtext.h"
+
+namespace tav {
+namespace {
+
+using model_forms::Guarded;
+using ui::Control;
+using ui::Kind;
+using Clock = std::chrono::steady_clock;
+
+class Quantile5 : public ui::Form {
+ public:
+  Quantile5() : Form("Quantile5") {
+    move(0, 0, 9480, 6495);
+    Label0 = &add(Kind::Label, "Label0", 0, 0, 9375, 255);
+    Label0->setCaption(" Quantile regression results");
+    Text1 = &add(Kind::TextBox, "Text1", 120, 600, 9000, 4335);
+    Text1->setMultiLine(true);
+    Text1->setLocked(true);
+    Text1->setScrollBars(3);
+    Label3 = &add(Kind::Label, "Label3", 120, 5160, 9000, 375);
+    Command2 = &add(Kind::CommandButton, "Command2", 120, 5760, 1935, 375);
+    Command2->setCaption("Cancel");
+    Command1 = &add(Kind::CommandButton, "Command1", 7200, 5760, 1935, 375);
+    Command1->setCaption("Start");
+    Command4 = &add(Kind::CommandButton, "Command4", 7200, 5760, 1935, 375);
+    Command4->setCaption("Continue");
+
+    onLoad = [this] { Guarded([this] { LoadHeader(); }); };
+    onActivate = [this] { StyleTitleLabel(*this, *Label0); };
+    Command1->onClick = [this] { Guarded([this] { Start(); }); };
+    Command2->onClick = [this] {
+      if (running_) {
+        cancelled_ = true;  // the run stops at its next progress call
+        return;
+      }
+      RestartVariableSelection();
+    };
+    Command4->onClick = [this] { Guarded([this] { Continue(); }); };
+  }
+
+ private:
+  void LoadHeader() {
+    ApplyStandardFontToForm(*this);
+    ApplyListFont(*Text1);
+    Command4->setVisible(false);
+    setMousePointer(11);
+    Label3->setCaption("");
+    const ReadResult<QuantileOptions> options = ReadQuantileOptions(DataFolderFile(kQuantileOptionsFileName));
+    const int percent = options ? QuantilePercent(options.value().q) : 50;
+    const std::optional<SeriesSet> x = ReadVariableFile(DataFolderFile(kXFile));
+    const int k = x ? static_cast<int>(x->names.size()) : 0;
+    Text1->setText(QuantileHeaderText(percent, k, Sel().SelectionSummary));
+    Label0->setCaption(QuantileResultsTitle(percent));
+    setMousePointer(0);
+    show();
+  }
+
+  // The elapsed working time in whole seconds, counted from the first call
+  // for the life of the form, and the window kept alive (its events
+  // processed at most every 50 ms); false once Cancel was pressed.
+  bool UpdateWorkingTime() {
+    const Clock::time_point now = Clock::now();
+    if (!timeStarted_) {
+      timeStarted_ = true;
+      firstCall_ = now;
+    }
+    const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(now - firstCall_).count();
+    if (seconds != shownSeconds_ && working_) {
+      shownSeconds_ = seconds;
+      Label3->setCaption("Working time:" + NumToText(static_cast<double>(seconds)));
+      Label3->refresh();
+    }
+    if (now - lastEvents_ >= std::chrono::milliseconds(50)) {
+      lastEvents_ = now;
+      ui::DoEvents();
+    }
+    return !cancelled_;
+  }
+
+  void Start() {
+    Command1->setEnabled(false);
+    Command1->setCaption("Working");
+    setMousePointer(11);
+    QuantileRoadSettings settings;
+    settings.showVarianceMatrix = Quantile().showVarianceMatrix;
+    settings.missingCode = S().MissingValueCode;
+    settings.lp.progress = [this] { return UpdateWorkingTime(); };
+    settings.progress = [this] { return UpdateWorkingTime(); };
+    settings.stage = [this](const char* text) {
+      working_ = std::string(text) == "Working";
+      Label3->setCaption(text);
+      Label3->refresh();
+      ui::DoEvents();
+    };
+    running_ = true;
+    cancelled_ = false;
+    const QuantileRun run = RunQuantileRegression(std::filesystem::path(kDataFolder), settings);
+    running_ = false;
+    working_ = false;
+    setMousePointer(0);
+    if (cancelled_) {
+      // Pressed during the run: now that nothing reads the files, the
+      // selection restarts as Cancel does.
+      ui::Post([] { RestartVariableSelection(); });
+      return;
+    }
+    std::string text = Text1->text();
+    if (!run.inputsRead) {
+      text += run.inputError + "\r\n";
+    } else {
+      text += run.note + run.printed.text;
+    }
+    Text1->setText(text);
+    for (const std::string& name : run.unwritten) model_forms::ReportUnwritten(name);
+    if (!run.completed()) Command4->setCaption("Cancel");
+    if (run.completed()) Label3->setCaption("");
+    Command1->setVisible(false);
+    Command2->setVisible(false);
+    Command4->setVisible(true);
+    Text1->setHeight(Label3->top() + Label3->height() - Text1->top());
+  }
+
+  void Continue() {
+    setMousePointer(11);
+    if (!WriteSessionText(DataFolderFile(kSessionTextFile), "\r\n" + Text1->text()))
+      model_forms::ReportUnwritten(kSessionTextFile);
+    setMousePointer(0);
+    if (Command4->caption() == "Cancel") {
+      RestartVariableSelection();
+      return;
+    }
+    ShowFormByName("Quantile6");
+  }
+
+  Control *Label0, *Text1, *Label3, *Command1, *Command2, *Command4;
+  bool running_ = false, cancelled_ = false, working_ = false;
+  bool timeStarted_ = false;
+  Clock::time_point firstCall_{}, lastEvents_{};
+  long long shownSeconds_ = -1;
+};
+
+}  // namespace
+
+std::unique_ptr<ui::Form> MakeQuantile5() { return std::make_unique<Quantile5>(); }
+
+}  // namespace tav

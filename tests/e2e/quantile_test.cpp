@@ -1,0 +1,169 @@
+// QUANTILE run whole under a script: the selection and the model, the
+// options, the estimation of the median and of the 10 % and 90 % quantiles,
+// the error density with its saved picture, and the hand-over to the
+// post-estimation menu; the hand-over files are checked against the
+// estimator run on the same data.
+#include <Eigen/Dense>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "common/dataset_files.h"
+#include "common/estimation_handover.h"
+#include "common/fit_series_files.h"
+#include "common/quantile_options_file.h"
+#include "num/quantile/regression_quantile_lp.h"
+#include "tests/e2e/frame_fixture.h"
+
+namespace tav::test {
+namespace {
+namespace fs = std::filesystem;
+
+constexpr double kNA = -99999.99;
+
+class QuantileRun : public SuiteFolders {
+ protected:
+  void SetUp() override {
+    SuiteFolders::SetUp();
+    InstallProgram(MainFolderProgram("QUANTILE"), "QUANTILE");
+    std::string global = "3\r\n0\r\n0\r\n";
+    for (int i = 4; i <= 23; ++i) global += "1\r\n";
+    WriteWholeFile(work + "/Global.var", global);
+    WriteWholeFile(mainFolder + "/POSTFIT", "#!/bin/sh\n");
+    fs::permissions(mainFolder + "/POSTFIT", fs::perms::owner_all);
+    // Twenty firms: output on labour; the last one's output is unknown.
+    data_.resize(20, 2);
+    for (int t = 0; t < 20; ++t) {
+      const double labour = 1 + (t * 7 % 20) * 0.5;
+      data_(t, 1) = labour;
+      data_(t, 0) = 2 + 0.8 * labour + ((t * 13) % 9 - 4) * 0.37 + (t % 5 == 0 ? 3.1 : 0);
+    }
+    data_(19, 0) = kNA;
+    DataSetHeader h;
+    h.dataType = 0;
+    h.firstYear = 1;
+    h.firstPeriod = 1;
+    h.periodsPerYear = 1;
+    h.n = 20;
+    h.k = 2;
+    h.missingCode = kNA;
+    ASSERT_TRUE(WriteDataMatrix(dataFolder + "/INPUT1.RAN", h, data_));
+    ASSERT_TRUE(WriteVariableNames(dataFolder + "/INPUT2.RAN", {"Output", "Labour"}, "QUANTILE test data"));
+  }
+
+  // Output on labour and the intercept, through the model summary to the options.
+  static std::vector<std::string> Model() {
+    return {"form SelVar1",     "equals Label0 Select ALL variables in your quantile regression model",
+            "dblclick List2 0", "dblclick List2 1",
+            "click Command1",   "form SELOBS",
+            "click SubsetNo",   "click Continue",
+            "form SelVarY1",    "dblclick List1 0",
+            "click Command1",   "form SelvarYInfo",
+            "click Command1",   "form SelVarX",
+            "click Command1",   "form SelectConstants",
+            "click Command4",   "form ModelForY1",
+            "click Command2",   "form Quantile4",
+            "equals Label2 50"};
+  }
+
+  // The estimator on the estimation sample, rounded to single precision.
+  Eigen::VectorXd Expected(double q) const {
+    Eigen::VectorXd y(19);
+    Eigen::MatrixXd X(19, 2);
+    for (int t = 0; t < 19; ++t) {
+      y(t) = static_cast<float>(data_(t, 0));
+      X(t, 0) = static_cast<float>(data_(t, 1));
+      X(t, 1) = 1;
+    }
+    const RegressionQuantileResult r = SolveRegressionQuantile(q, y, X);
+    EXPECT_EQ(r.status, NumericStatus::Success);
+    return r.b;
+  }
+
+  void ExpectHandOver(double q, const char* route) {
+    const auto wald = ReadWaldInputs(dataFolder + "/WALDT.TMP");
+    ASSERT_TRUE(wald.ok());
+    EXPECT_EQ(wald.value().n, 19);
+    EXPECT_EQ(wald.value().estimates, Expected(q));
+    EXPECT_EQ(ReadModelRoute(dataFolder + "/ROUTE.TMP").value(), route);
+    EXPECT_EQ(ReadWholeFile(dataFolder + "/DG.TMP"), ReadWholeFile(dataFolder + "/X.TMP"));
+    EXPECT_FALSE(Exists(dataFolder + "/QUANTB.TMP"));
+    const auto options = ReadQuantileOptions(dataFolder + "/QUANTILE.TMP");
+    ASSERT_TRUE(options.ok());
+    EXPECT_EQ(options.value().q, q);
+    const auto u = ReadSingleSeriesFile(dataFolder + "/U.TMP", 20);
+    ASSERT_TRUE(u);
+    EXPECT_EQ(u->values(19), kNA);
+    EXPECT_EQ(Starts(), Started("POSTFIT", {work}));
+  }
+
+  Eigen::MatrixXd data_;
+};
+
+std::vector<std::string> Join(std::vector<std::string> a, const std::vector<std::string>& b) {
+  a.insert(a.end(), b.begin(), b.end());
+  return a;
+}
+
+std::vector<std::string> Repeat(const std::string& line, int times) { return std::vector<std::string>(times, line); }
+
+TEST_F(QuantileRun, MedianThroughTheDensityToThePostEstimationMenu) {
+  const auto run = Run("QUANTILE", Join(Model(), {"shot /tmp/tavolin-quantile4.png",
+                                                  "click Command3",
+                                                  "form Quantile5",
+                                                  "equals Label0 Median regression results",
+                                                  "equals Text1 where: P[u < 0|X(1),X(2)] = 0.50",
+                                                  "click Command1",
+                                                  "equals Text1 Median regression results:",
+                                                  "equals Text1 n = 19",
+                                                  "visible Command4 1",
+                                                  "equals Command4 Continue",
+                                                  "shot /tmp/tavolin-quantile5.png",
+                                                  "click Command4",
+                                                  "form Quantile6",
+                                                  "expect Label4 s = ",
+                                                  "enabled Command5 1",
+                                                  "shot /tmp/tavolin-quantile6.png",
+                                                  "click Command5",
+                                                  "equals Label0 Picture saved as TAVOLIN.DAT\\KDE00001.BMP",
+                                                  "enabled Command5 0",
+                                                  "click Command3"}));
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  ExpectHandOver(0.5, "MEDIAN");
+  EXPECT_TRUE(Exists(dataFolder + "/KDE00001.BMP"));
+  const std::string output = ReadWholeFile(dataFolder + "/OUTPUT.TMP");
+  EXPECT_EQ(output.rfind("\r\nReferences:", 0), 0u);
+  EXPECT_NE(output.find("\r\n\r\nInsert picture file TAVOLIN.DAT\\KDE00001.BMP\r\n"), std::string::npos);
+}
+
+TEST_F(QuantileRun, TailQuantilesAskBeyondTheirLimits) {
+  // 10 %: forty steps down without a question, the next one asks (No keeps 10).
+  auto script = Join(Model(), Repeat("click Command2", 40));
+  script = Join(
+      script, {"equals Label2 10", "click Command2", "form MyMessageBoxFrm", "answer 7", "form Quantile4",
+               "equals Label2 10", "click Command3", "form Quantile5", "equals Label0 10% Quantile regression results",
+               "click Command1", "visible Command4 1", "equals Text1 10% Quantile regression results", "click Command4",
+               "form Quantile6", "click Command3"});
+  auto run = Run("QUANTILE", script);
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  ExpectHandOver(0.1, "QUANTILE");
+}
+
+TEST_F(QuantileRun, NinetyPercentAndReestimatedVariances) {
+  auto script = Join(Model(), Repeat("click Command1", 40));
+  script = Join(script, {"equals Label2 90", "click Command3", "form Quantile5", "click Command1", "visible Command4 1",
+                         "click Command4", "form Quantile6", "type Text1 2", "click Command2", "form Quantile5",
+                         "equals Label0 90% Quantile regression results", "click Command1", "visible Command4 1",
+                         "click Command4", "form Quantile6", "click Command3"});
+  const auto run = Run("QUANTILE", script);
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  ExpectHandOver(0.9, "QUANTILE");
+  EXPECT_EQ(ReadQuantileOptions(dataFolder + "/QUANTILE.TMP").value().c, 2);
+  // The second estimation, with c = 2 and the stored coefficients, is the session text.
+  const std::string output = ReadWholeFile(dataFolder + "/OUTPUT.TMP");
+  EXPECT_NE(output.find("\r\nc = 2 and s = "), std::string::npos) << output;
+  EXPECT_EQ(output.find("Working"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace tav::test

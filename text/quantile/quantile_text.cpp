@@ -1,0 +1,201 @@
+#include "text/quantile/quantile_text.h"
+
+#include <cmath>
+
+#include "text/core/numtext.h"
+#include "text/core/output_text.h"
+
+namespace tav {
+namespace {
+
+const char* kEnd = "\r\n";
+
+std::string Whole(int v) { return std::string(TrimBlanks(NumToText(v))); }
+
+std::string Trimmed(const std::string& s) { return std::string(TrimBlanks(s)); }
+
+std::string RightAligned(const std::string& s, size_t width) {
+  return s.size() >= width ? s : std::string(width - s.size(), ' ') + s;
+}
+
+std::string Fitted(std::string s, size_t width) {
+  if (s.size() > width) return s.substr(0, width);
+  s.append(width - s.size(), ' ');
+  return s;
+}
+
+std::string ResultsHead(int percent, bool colon) {
+  if (percent == 50) return "Median regression results:";
+  return Whole(percent) + (colon ? "% Quantile regression results:" : "% Quantile regression results ");
+}
+
+std::string SingularBlock(const QuantileRegressionResult& r, int percent, bool withHead) {
+  std::string t;
+  if (withHead) t += ResultsHead(percent, true) + kEnd;
+  for (int i = 0; i < r.b.size(); ++i)
+    t += Fitted("b(" + Whole(i + 1) + ")", 6) + "= " + RightAligned(FormatNum(r.b(i), "############0.000000"), 20) +
+         kEnd;
+  t += kEnd;
+  t += "Due to the singularity of the X'X matrix, the t-values could not";
+  t += kEnd;
+  t += "be computed! Consequently, Tavolin cannot continue.";
+  t += kEnd;
+  return t;
+}
+
+}  // namespace
+
+int QuantilePercent(double q) { return static_cast<int>(std::lround(100 * q)); }
+
+std::string QuantileResultsTitle(int percent) {
+  if (percent == 50) return " Median regression results";
+  return " " + Whole(percent) + "% Quantile regression results";
+}
+
+std::string QuantileHeaderText(int percent, int k, const std::string& summaryText) {
+  std::string t = "References:";
+  t += kEnd;
+  t += "     Koenker, R. and G. Bassett (1978): Regression Quantiles,";
+  t += kEnd;
+  t += "Econometrica 46, 33-50.";
+  t += kEnd;
+  t += "     Koenker, R.W. and V. d'Orey (1987): Algorithm AS 229, Applied Statistics 36, No. 3.";
+  t += kEnd;
+  t += kEnd;
+  t += summaryText;
+  t += kEnd;
+  t += kEnd;
+  if (percent != 50) t += "Quantile =" + NumToText(percent) + "%" + kEnd;
+  auto term = [](int i) { return "b(" + Whole(i) + ")X(" + Whole(i) + ") + "; };
+  t += "Model: Y = b(1)X(1) + ";
+  if (k > 4) {
+    t += "... + " + term(k);
+  } else {
+    for (int i = 2; i <= k; ++i) t += term(i);
+  }
+  t += "u,";
+  t += kEnd;
+  t += "where: P[u < 0|X(1)";
+  if (k > 3) {
+    t += ",...,X(" + Whole(k) + ")";
+  } else {
+    for (int i = 2; i <= k; ++i) t += ",X(" + Whole(i) + ")";
+  }
+  t += "] = " + FormatNum(percent / 100.0, "0.00") + kEnd;
+  return t;
+}
+
+std::string QuantileFailureMessage(const QuantileRegressionResult& r) {
+  switch (r.failure) {
+    case QuantileRegressionFailure::None:
+    case QuantileRegressionFailure::SingularMoments:
+    case QuantileRegressionFailure::NonPositiveVariance:
+      return "";
+    case QuantileRegressionFailure::InvalidInput:
+      return "The model data or the options cannot be used for a quantile regression.";
+    case QuantileRegressionFailure::NoObservations:
+      return "The estimation sample holds no observations: nothing can be estimated.";
+    case QuantileRegressionFailure::StoredCountMismatch:
+      return "The stored coefficients (QUANTB.TMP) do not belong to this model: their number differs from the "
+             "number of regressors.";
+    case QuantileRegressionFailure::LinearProgram:
+      switch (r.lpFailure) {
+        case RegressionQuantileFailure::PivotLimit:
+        case RegressionQuantileFailure::PassThroughLimit:
+          return "The linear program stopped at its limit of" + NumToText(static_cast<double>(r.pivots)) +
+                 " pivots without reaching the optimum (cycling on degenerate data): no estimates.";
+        case RegressionQuantileFailure::NoPivotRow:
+          return "The linear program broke down through rounding errors before it reached the optimum: no "
+                 "estimates.";
+        case RegressionQuantileFailure::Overflow:
+          return "The linear program left the range of the computer's numbers (extreme data values): no estimates.";
+        default:
+          return "The linear program could not be solved: no estimates.";
+      }
+    case QuantileRegressionFailure::ZeroScale:
+      return "All residuals are equal, so s = 0 and the window width h = c.s.n^(-.2) is 0: f(0) and the variances "
+             "cannot be estimated. Set s = 1.";
+    case QuantileRegressionFailure::ZeroDensity:
+      return "The kernel estimate of f(0) is 0 (no residual lies within reach of the window width), so the variances "
+             "would be infinite. Choose a larger c.";
+    case QuantileRegressionFailure::Cancelled:
+      return "The estimation was cancelled.";
+  }
+  return "";
+}
+
+QuantileText WriteQuantileResults(const QuantileRegressionResult& r, const QuantileTextInputs& in) {
+  QuantileText out;
+  const int percent = in.percent;
+  if (r.failure == QuantileRegressionFailure::SingularMoments) {
+    out.text = SingularBlock(r, percent, true);
+    return out;
+  }
+  if (r.failure != QuantileRegressionFailure::None && r.failure != QuantileRegressionFailure::NonPositiveVariance) {
+    out.text = QuantileFailureMessage(r);
+    WrapText(out.text, 70);
+    return out;
+  }
+  std::string& t = out.text;
+  t += ResultsHead(percent, false) + kEnd;
+  t += "(t-values in parenthesis)";
+  t += kEnd;
+  t += "[p-values in parenthesis]";
+  t += kEnd;
+  if (r.failure == QuantileRegressionFailure::NonPositiveVariance) {
+    t += SingularBlock(r, percent, true);
+    return out;
+  }
+  const int k = static_cast<int>(r.b.size());
+  std::vector<std::string> est(k), tv(k);
+  size_t estWidth = 0, tWidth = 0;
+  for (int i = 0; i < k; ++i) {
+    est[i] = Trimmed(FormatNum(r.b(i), "############0.000000"));
+    tv[i] = "(" + Trimmed(FormatNum(r.t(i), "##########0.000")) + ")";
+    estWidth = std::max(estWidth, est[i].size());
+    tWidth = std::max(tWidth, tv[i].size());
+  }
+  for (int i = 0; i < k; ++i) {
+    std::string name =
+        "X(" + Whole(i + 1) + ") = " +
+        (i < static_cast<int>(in.regressorNames.size()) ? in.regressorNames[static_cast<size_t>(i)] : std::string());
+    while (!name.empty() && name.back() == ' ') name.pop_back();
+    name = name.size() > 30 ? name.substr(0, 28) + ".." : Fitted(name, 30);
+    const std::string line = name + " " + Fitted("b(" + Whole(i + 1) + ")", 6) + " = " +
+                             RightAligned(est[i], estWidth + 1) + RightAligned(tv[i], tWidth + 1) + " [" +
+                             FormatNum(r.p(i), "0.00000") + "]";
+    out.waldLabels.push_back(line);
+    t += line + kEnd;
+  }
+  t += "[The p-values are two-sided and based on the normal approximation]";
+  t += kEnd;
+  const std::string nText = NumToText(r.n);
+  t += "n =" + nText + kEnd;
+  if (percent == 50) t += "LAD/n = " + Trimmed(FormatNum(r.absSum / r.n, "###############0.00000")) + kEnd;
+  t += "Number of positive residuals:" + RightAligned(Whole(r.positive), nText.size()) + kEnd;
+  t += "Number of negative residuals:" + RightAligned(Whole(r.negative), nText.size()) + kEnd;
+  if (in.showVarianceMatrix) {
+    t += "Asymptotic variance matrix of square root n times the difference";
+    t += kEnd;
+    t += "of the estimated and true b:";
+    t += kEnd;
+    t += kEnd;
+    t += ScientificMatrixText(r.V, k, k, "");
+  }
+  t += kEnd;
+  t += std::string("N.B.: The t-values ") + (in.showVarianceMatrix ? "and the variance matrix " : "") +
+       "are based on the assumption that the error u";
+  t += kEnd;
+  t += "is independent of the X variables!";
+  t += kEnd;
+  t += "The error density f(u) has been estimated by a kernel density estimator";
+  t += kEnd;
+  t += "with standard normal kernel and window width h = c.s.n^(-.2), where";
+  t += kEnd;
+  t += "c = " + Trimmed(NumToText(in.c)) + " and " +
+       (r.s == 1 ? std::string("s = 1") : "s = " + Trimmed(FormatNum(r.s, "0.00000E+00"))) + kEnd;
+  out.complete = true;
+  return out;
+}
+
+}  // namespace tav
