@@ -19,7 +19,6 @@
 #include "common/session.h"
 #include "forms/model_form_support.h"
 #include "regression/nonlinear/nonlinear_mode.h"
-#include "text/core/output_text.h"
 #include "text/optim/simplex_ending.h"
 
 namespace tav {
@@ -102,7 +101,7 @@ NonlinearRoadInputs GatherNonlinearInputs(const SimplexSolution& solution, const
   in.text = text;
   in.text.timeSeries = S().DataType > 0;
   in.progressBox = progressBox;
-  if (solution.runsKnown) in.simplexLine = SimplexEndingLine(solution.ending, solution.runs, solution.seed) + kCrLf;
+  if (solution.runsKnown) in.simplexLine = SimplexEndingLine(solution.ending, solution.runs, solution.seed) + "\r\n";
   const bool firstGmmStage = e.model.mode == ObjectiveMode::Moments && e.gmmRound <= 1;
   if (!firstGmmStage) ReadNonlinearSeries(kDataFolder, in);
   if (e.model.mode == ObjectiveMode::Moments && !firstGmmStage && in.seriesFailure.empty())

@@ -6,6 +6,7 @@
 
 #include "num/distributions/distributions.h"
 #include "num/nonlinear/nonlinear_inference.h"
+#include "num/regression/parameter_inference.h"
 #include "text/core/numtext.h"
 #include "text/core/output_text.h"
 #include "text/distributions/test_conclusion.h"
@@ -39,8 +40,6 @@ std::string TableName(std::string name) {
   if (name.size() > 28) name = name.substr(0, 26) + "..";
   return name;
 }
-
-std::string PValueCell(double t) { return "[" + FormatNum(NormalTwoSidedP(std::abs(t)), "0.00000") + "]"; }
 
 std::string CriteriaText(double ll, double n, int K, bool showVariance, const Eigen::MatrixXd& V) {
   const InformationCriteria ic = LikelihoodInformationCriteria(ll, n, K);
@@ -243,9 +242,9 @@ DiscreteResultsText WriteDiscreteResults(const DiscreteResultsInputs& in) {
     std::string par, estimate, se, t, p, variable;
   };
   std::vector<Row> rows = {{"Par.", "ML estimate", "s.e.", "t-value", "[p-value]", "Variable"}};
+  const ParameterInference inference{in.b, in.V, in.n};
   for (int i = 0; i < K; ++i) {
-    const TValueResult t = TValue(in.n, in.b(i), in.V(i, i));
-    if (t.failed) {
+    if (!inference.hasTValue(i)) {
       out.failedParameter = i;
       out.lines.push_back("");
       out.lines.push_back(multinomial ? " Error while calculating t-value:" : " Error while calculating t-value");
@@ -264,9 +263,9 @@ DiscreteResultsText WriteDiscreteResults(const DiscreteResultsInputs& in) {
     r.estimate = LeftTrimmed(FormatNum(in.b(i), "#########0.000000"));
     // The standard error from the variance itself, so that an estimate of
     // exactly 0 keeps its finite standard error.
-    r.se = LeftTrimmed(FormatNum(std::sqrt(in.V(i, i) / in.n), "#########0.000000"));
-    r.t = LeftTrimmed(FormatNum(t.t, "#########0.00"));
-    r.p = PValueCell(t.t);
+    r.se = LeftTrimmed(FormatNum(inference.standardError(i), "#########0.000000"));
+    r.t = LeftTrimmed(FormatNum(inference.tValue(i), "#########0.00"));
+    r.p = "[" + FormatNum(inference.pValue(i), "0.00000") + "]";
     rows.push_back(r);
   }
   size_t wPar = 0, wEst = 0, wSe = 0, wT = 0, wVar = 0;
