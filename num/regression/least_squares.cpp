@@ -96,8 +96,8 @@ struct FirstMoments {
   int n = 0;
 };
 
-FirstMoments SumChunkFirstMoments(const LeastSquaresSpecification& spec, int k, Eigen::Index first,
-                                  Eigen::Index end, std::vector<unsigned char>& used) {
+FirstMoments SumChunkFirstMoments(const LeastSquaresSpecification& spec, int k, Eigen::Index first, Eigen::Index end,
+                                  std::vector<unsigned char>& used) {
   FirstMoments m(k);
   std::vector<double> row(static_cast<size_t>(k) + 1);
   for (Eigen::Index t = first; t < end; ++t) {
@@ -270,6 +270,7 @@ LeastSquaresResult EstimateLeastSquares(const LeastSquaresSpecification& spec) {
     xy[static_cast<size_t>(i)] = first.sums.Sum(i, k) / n;
   }
   r.tss = (first.sums.Sum(k, k) - first.sumY * first.sumY / n).value();
+  r.uncentredTss = first.sums.Sum(k, k).value();
 
   // The program's checks, in its order: the eigenvalue, the elimination,
   // the diagonal of the inverse.

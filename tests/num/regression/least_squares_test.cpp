@@ -9,10 +9,10 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
-#include <random>
-#include <utility>
 #include <map>
+#include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "num/core/row_chunks.h"
@@ -175,6 +175,17 @@ TEST(LeastSquares, JarqueBeraCentresTheResidualsOfAModelWithoutIntercept) {
   ExpectCoefficients(r, R);
   EXPECT_CLOSE(r.jb, R("jb"), kStatistics);
   EXPECT_CLOSE(r.jb, gretl("jb", 0, "noint"), kStatistics);
+}
+
+TEST(LeastSquares, WithoutAnInterceptRSquareIsMeasuredAgainstZero) {
+  // R's summary of a model without an intercept reports the uncentred
+  // R-square; the centred one of the same fit is far lower.
+  const LeastSquaresResult r = EstimateLeastSquares(CrossSection(false));
+  ASSERT_EQ(r.status, NumericStatus::Success);
+  const test::ReferenceValues R("least_squares_noint.csv");
+  EXPECT_CLOSE(r.uncentredR2(), R("r2"), kEstimates);
+  EXPECT_CLOSE(r.adjustedUncentredR2(), R("adj_r2"), kEstimates);
+  EXPECT_LT(r.r2(), r.uncentredR2());
 }
 
 TEST(LeastSquares, InterceptFlagsFollowTheAllOnesRegressor) {
