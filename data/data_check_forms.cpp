@@ -53,7 +53,7 @@ class CheckInput : public ui::Form {
     Label5->setForeColor(kTextRed);
     Label5->setVisible(false);
     Command2 = &add(Kind::CommandButton, "Command2", 7320, 5040, 1695, 375);
-    Command2->setCaption("Open in spreadsheet");
+    Command2->setCaption("Open CSV file");
     Label4 = &add(Kind::Label, "Label4", 120, 5520, 2600, 255);
     Label4->setCaption("Value of the data entry X(1,1):");
     Label4->setAutoSize(true);

@@ -120,7 +120,9 @@ TEST_F(Installed, StartsFromAReadOnlyMainFolderWithTheHomeFolderOffered) {
   EXPECT_FALSE(fs::exists(mainFolder + "/TEMP"));
   // A Documents folder, where the user has one, is offered instead.
   fs::create_directories(home + "/Documents");
-  if (Root()) ASSERT_EQ(::chown((home + "/Documents").c_str(), kNobody, kNobody), 0);
+  if (Root()) {
+    ASSERT_EQ(::chown((home + "/Documents").c_str(), kNobody, kNobody), 0);
+  }
   fs::remove(work + "/STARTDIR");
   const auto again = RunInstalled("form MyMessageBoxFrm\nexpect Label2 " + home +
                                   "/Documents/\nanswer 6\nform TavolinFront\nclick Label1(7)\nclick Label2(2)\n");

@@ -363,7 +363,7 @@ TEST_F(SheetLoadRun, FromTheMainMenuToAnInstalledTimeSeries) {
   auto run = Run("TAVOLIN",
                  {"form MyMessageBoxFrm", "expect Label1 No data", "answer 6", "form TavolinFront", "click Label1(3)",
                   "hover Label2(4)", "expect Label3(11) Unit root tests", "enabled Label3(11) 0", "click Label1(2)",
-                  "hover Label2(3)", "expect Label3(2) Choose an Excel data file in CSV format", "click Label3(2)"});
+                  "hover Label2(3)", "expect Label3(2) Choose a data file in CSV format", "click Label3(2)"});
   ASSERT_EQ(run.exitCode, 0) << run.err;
   ASSERT_EQ(Starts(), Started("SHEETLOAD", {work}));
 

@@ -64,7 +64,7 @@ TEST_F(MainWindowRun, APlaceOffTheScreenComesBackOntoIt) {
     const char* restored;
   } cases[] = {
       {"20000\r\n30000\r\n", false, "6300\r\n8400\r\n"}, {"-5000\r\n-3000\r\n", false, "0\r\n0\r\n"},
-      {"600\r\n17000\r\n", false, "600\r\n8400\r\n"},    {"600\r\n20000\r\n", true, "600\r\n20000\r\n"},
+      {"600\r\n17000\r\n", false, "600\r\n8400\r\n"},    {"600\r\n19995\r\n", true, "600\r\n19995\r\n"},
       {"600\r\n40000\r\n", true, "600\r\n26400\r\n"},
   };
   for (const auto& c : cases) {
