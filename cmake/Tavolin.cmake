@@ -7,6 +7,8 @@ function(tavolin_program name)
   set_target_properties(${name} PROPERTIES
     RUNTIME_OUTPUT_DIRECTORY ${TAVOLIN_MAIN_FOLDER}
     OUTPUT_NAME ${name})
+  # Every program of the suite is installed with the main folder.
+  set_property(GLOBAL APPEND PROPERTY TAVOLIN_PROGRAMS ${name})
 endfunction()
 
 # Adds every subfolder of the current source folder that has a CMakeLists.txt:

@@ -69,7 +69,7 @@ void OpenInPaint(const std::string& file, int& started) {
   std::string path = file;
   StripQuotes(path, 0);
   started = ui::OpenInImageProgram(path) ? 1 : 0;
-  if (started == 0) ShowMessage("Cannot import this picture in MS Paint!", 0, ProgramName());
+  if (started == 0) ShowMessage("Cannot open this picture in an image program!", 0, ProgramName());
 }
 
 }  // namespace tav

@@ -11,6 +11,7 @@
 #include <charconv>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <random>
 
@@ -105,6 +106,31 @@ std::string WorkFolderDrive() {
   return DriveOf(S().WorkFolder);
 }
 
+std::string UserDataFolder() {
+  const char* xdg = std::getenv("XDG_DATA_HOME");
+  // The base-directory rules ignore a relative path: it would land in
+  // whatever folder happens to be current.
+  const std::string base = xdg && *xdg == '/' ? WithoutTrailingSeparator(xdg)
+                                              : ui::JoinPath(ui::JoinPath(ui::HomeFolder(), ".local"), "share");
+  return ui::JoinPath(base, "tavolin");
+}
+
+std::string DefaultWorkFolder() {
+  const std::string mainFolder = S().MainFolder;
+  const std::string temp = ui::JoinPath(mainFolder, "TEMP");
+  std::error_code ec;
+  const bool tempUsable = fs::is_directory(temp, ec) ? FolderIsWritable(temp) : FolderIsWritable(mainFolder);
+  if (!mainFolder.empty() && tempUsable) return temp;
+  return ui::JoinPath(UserDataFolder(), "TEMP");
+}
+
+std::string DefaultStartFolder() {
+  const std::string home = WithoutTrailingSeparator(ui::HomeFolder());
+  const std::string documents = ui::JoinPath(home, "Documents");
+  std::error_code ec;
+  return fs::is_directory(documents, ec) ? documents : home;
+}
+
 void ReadMainFolder() {
   Session& s = S();
   s.MainFolder = WithoutTrailingSeparator(ui::ExeFolder());
@@ -145,7 +171,8 @@ void WriteStartDir(const std::string& folder) {
 
 void EnterStartFolder() {
   Session& s = S();
-  const std::string defaultFolder = s.OwnWorkFolder == 1 ? s.WorkFolder : WorkFolderDrive();
+  // Never the root folder: a new user is offered a folder of their own.
+  const std::string defaultFolder = s.OwnWorkFolder == 1 ? s.WorkFolder : DefaultStartFolder();
   std::error_code ec;
   fs::create_directory(s.WorkFolder, ec);
 

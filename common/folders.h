@@ -50,6 +50,17 @@ bool FolderIsWritable(const std::string& folder);
 std::string FirstWritableDrive();
 std::string WorkFolderDrive();
 
+// The suite's folder in the user's data home: $XDG_DATA_HOME/tavolin, or
+// ~/.local/share/tavolin when the variable is unset or not an absolute path.
+std::string UserDataFolder();
+// The work folder of a program started without one: TEMP under the main
+// folder where that can be written (a copy of the suite that the user owns),
+// else TEMP under UserDataFolder() (a system-wide installation, read-only).
+std::string DefaultWorkFolder();
+// The start-up folder offered when none has been chosen yet: the user's
+// Documents folder where it exists, else the home folder.
+std::string DefaultStartFolder();
+
 // Fills MainFolder, MainDrive and TestRun from the program's folder and its
 // TAVOLIN.SYS.
 void ReadMainFolder();

@@ -151,6 +151,13 @@ void SaveWindowPos(ui::Form& window) {
              {Trimmed(NumToText(window.top())), Trimmed(NumToText(window.left()))});
 }
 
+void BringOntoScreen(ui::Form& window) {
+  const ui::WindowPlace p =
+      ui::PlaceOnScreens(window.left(), window.top(), window.width(), window.height(), ui::ScreenAreasTwips());
+  if (p.left != window.left()) window.setLeft(p.left);
+  if (p.top != window.top()) window.setTop(p.top);
+}
+
 void RestoreWindowPos(ui::Form& window) {
   if (window.windowState() == 1) return;
   if (S().FullSize == 1) {
@@ -175,6 +182,7 @@ void RestoreWindowPos(ui::Form& window) {
     };
     if (read(items, 0, top)) window.setTop(top);
     if (read(items, 1, left)) window.setLeft(left);
+    BringOntoScreen(window);
     return;
   }
   window.setLeft((ui::ScreenWidthTwips() - window.width()) / 2);

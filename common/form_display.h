@@ -27,6 +27,11 @@ DisplayState& Display();
 inline constexpr ui::Color kFormBackground = ui::Rgb(192, 192, 192);  // &HC0C0C0
 inline constexpr ui::Color kTitleBlue = ui::Rgb(0, 0, 255);           // &HFF0000
 inline constexpr ui::Color kWhite = ui::Rgb(255, 255, 255);
+// Text colours that read on the grey forms and on white alike (at least
+// 4.5:1 on both, which pure red and white on grey are not): the red of
+// warnings and remarks, and the blue of advice.
+inline constexpr ui::Color kTextRed = ui::Rgb(160, 0, 0);
+inline constexpr ui::Color kTextNavy = ui::Rgb(0, 0, 128);
 
 void ShowMainForm(const std::string& name);
 void ShowFormByName(const std::string& name);
@@ -50,6 +55,9 @@ void StyleTitleLabel(ui::Form& form, ui::Control& label);
 void StyleForm(ui::Form& form);
 void SaveWindowPos(ui::Form& window);
 void RestoreWindowPos(ui::Form& window);
+// Moves a window placed from a saved position back onto the screens as they
+// are now (a screen taken away, another scale factor).
+void BringOntoScreen(ui::Form& window);
 void ApplyStandardFont(ui::Control& control);
 void ApplyStandardFontToForm(ui::Form& form);
 void ApplyListFont(ui::Control& control);

@@ -179,7 +179,9 @@ CsvConversion ConvertCsvFile(const CsvImport& import, const std::string& workFol
     std::optional<ValuesFileWriter> writer;
     CsvRowBlocks blocks;
     blocks.begin = [&](Eigen::Index maxRows) { writer.emplace(pair.values, maxRows); };
-    blocks.rows = [&](Eigen::Index first, const Eigen::Ref<const Eigen::MatrixXd>& block) { writer->Rows(first, block); };
+    blocks.rows = [&](Eigen::Index first, const Eigen::Ref<const Eigen::MatrixXd>& block) {
+      writer->Rows(first, block);
+    };
     CsvData data;
     const CsvProgress progress = [&hooks](int32_t record) {
       if (hooks.reading && record > 0) hooks.reading(record);
@@ -243,8 +245,7 @@ CsvConversion ConvertCsvFile(const CsvImport& import, const std::string& workFol
   result.outcome = Outcome::Written;
   result.listing += std::string(kCrLf) + kCrLf +
                     "The input file has been copied to the random access files INPUT1.RAN" + kCrLf +
-                    "and INPUT2.RAN, and to an Excel file in CSV format, INPUT.CSV, " + kCrLf + "in folder " +
-                    workFolder + "." + kCrLf;
+                    "and INPUT2.RAN, and to a CSV file, INPUT.CSV, " + kCrLf + "in folder " + workFolder + "." + kCrLf;
   Compose(result);
   return result;
 }

@@ -46,14 +46,14 @@ class CheckInput : public ui::Form {
     Label3->setWordWrap(true);
     Label3->setBackColor(kWhite);
     Label5 = &add(Kind::Label, "Label5", 6900, 4800, 2175, 615);
-    Label5->setCaption("UNABLE TO LOCATE EXCEL.EXE");
+    Label5->setCaption("UNABLE TO FIND A SPREADSHEET PROGRAM");
     Label5->setBorderStyle(1);
     Label5->setWordWrap(true);
     Label5->setBackColor(kWhite);
-    Label5->setForeColor(ui::Rgb(255, 0, 0));
+    Label5->setForeColor(kTextRed);
     Label5->setVisible(false);
     Command2 = &add(Kind::CommandButton, "Command2", 7320, 5040, 1695, 375);
-    Command2->setCaption("Open Excel");
+    Command2->setCaption("Open CSV file");
     Label4 = &add(Kind::Label, "Label4", 120, 5520, 2600, 255);
     Label4->setCaption("Value of the data entry X(1,1):");
     Label4->setAutoSize(true);
@@ -95,7 +95,7 @@ class CheckInput : public ui::Form {
     Label3->setCaption(
         "Click a variable and an observation to see the corresponding data entry X(i,j), where i is the "
         "observation index and j is the variable index. Import the CSV file\r\n" +
-        Import().CsvFilePath + "\r\nin Excel, and compare the corresponding data entry.");
+        Import().CsvFilePath + "\r\nin a spreadsheet program, and compare the corresponding data entry.");
     const DataSetHeader h = ReadHeaderRecords(StagedValuesFile());
     for (int16_t j = 1; j <= h.k; ++j) {
       const ReadResult<std::string> name = GetVariableNameEntry(StagedNamesFile(), j);
@@ -151,8 +151,8 @@ class CheckInput : public ui::Form {
     Label5->setVisible(false);
     QuitAutomationObject();
     if (Import().SeparatorMismatch == 1 &&
-        MessageBox("Since the Excel file involved does not correspond to your Windows setting, Excel may not "
-                   "display it correctly! Do you want to open the file in Excel?",
+        MessageBox("Since the CSV file involved does not correspond to your system's number format, a spreadsheet "
+                   "program may not display it correctly! Do you want to open the file in a spreadsheet program?",
                    4, "Warning") != kYes)
       return;
     if (OpenInExcel(Import().CsvFilePath) == 0) Label5->setVisible(true);

@@ -63,7 +63,7 @@ class FindFile : public ui::Form {
   FindFile() : Form("FindFile") {
     move(0, 0, 9480, 6420);
     Label0 = &add(Kind::Label, "Label0", 0, 0, 9495, 255);
-    Label0->setCaption(" Find an Excel file in CSV format");
+    Label0->setCaption(" Find a CSV file");
     FrameOptions = &add(Kind::Frame, "FrameOptions", 120, 480, 4335, 1095);
     FrameOptions->setCaption("Search options");
     Option1 = &add(Kind::OptionButton, "Option1", 120, 240, 2055, 255, FrameOptions);
@@ -89,7 +89,7 @@ class FindFile : public ui::Form {
     List1 = &add(Kind::ListBox, "List1", 120, 240, 8800, 900, FrameFound);
     List1->setSorted(true);
     Check1 = &add(Kind::CheckBox, "Check1", 120, 1200, 7215, 255, FrameFound);
-    Check1->setCaption("Double click to view file via Notepad (or Wordpad if too big)");
+    Check1->setCaption("Double click to view the file in a text editor");
     Check2 = &add(Kind::CheckBox, "Check2", 120, 1440, 7095, 255, FrameFound);
     Check2->setCaption("Double click to choose file and continue");
     Cancel = &add(Kind::CommandButton, "Cancel", 120, 5880, 1935, 375);
@@ -321,7 +321,8 @@ class FindFile : public ui::Form {
     FileFinderSettings& s = FileFinder();
     if (s.viewMode == 1 && Check1->value() == 1) {
       ShowMessage(
-          "To view Notepad or Wordpad, Tavolin will be minimized. When you are done, click the Tavolin icon on the "
+          "To view the file in the text editor, Tavolin will be minimized. When you are done, click the Tavolin icon "
+          "on the "
           "taskbar to restore Tavolin.",
           0, "Tavolin");
       ui::OpenInTextEditor(entry);

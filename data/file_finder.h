@@ -10,7 +10,7 @@ namespace tav {
 
 struct FileFinderSettings {
   std::string pattern;     // initial pattern text ("*.CSV"); empty: the user types one
-  std::string title;       // the title label's text; empty: " Find an Excel file in CSV format"
+  std::string title;       // the title label's text; empty: " Find a CSV file"
   std::string nextForm;    // shown after a file is chosen
   int viewMode = 1;        // 1: the view/choose check boxes are offered
   std::string answerFile;  // the chosen path is also written here, quoted; empty: no file

@@ -73,7 +73,7 @@ class AboutStartFolder : public ui::Form {
     const std::string p = std::string(kCrLf) + kCrLf;
     std::string t =
         "Tavolin creates a sub-folder TAVOLIN.DAT in the folder where it has been started up. This sub-folder "
-        "contains the data files INPUT1.RAN and INPUT2.RAN, the Excel file INPUT.CSV which also contains the data, "
+        "contains the data files INPUT1.RAN and INPUT2.RAN, the CSV file INPUT.CSV which also contains the data, "
         "the output text file OUTPUT.TXT, graphical output files (*.BMP) and auxiliary files (*.TMP). " +
         p +
         "If you start up Tavolin in a folder that already contains a sub-folder TAVOLIN.DAT, you will be prompted "
@@ -111,7 +111,7 @@ class StartupDir : public ui::Form {
     Drive1->setBackColor(kWhite);
     Dir1->setBackColor(kWhite);
     Label3 = &add(Kind::Label, "Label3", 3600, 960, 4935, 3495);
-    Label3->setForeColor(ui::Rgb(255, 0, 0));
+    Label3->setForeColor(kTextRed);
     Label3->setBackColor(kWhite);
     Label3->setBorderStyle(1);
     Label3->setWordWrap(true);
@@ -179,7 +179,7 @@ class StartupDir : public ui::Form {
     }
     std::error_code ec;
     if (folder.empty() || !fs::is_directory(folder, ec)) {
-      folder = s.MainFolder != s.WorkFolder ? s.WorkFolder : WorkFolderDrive();
+      folder = s.OwnWorkFolder == 1 ? s.WorkFolder : DefaultStartFolder();
     }
     s.StartFolder = WithSeparator(folder);
     s.StartDrive = DriveOf(folder);

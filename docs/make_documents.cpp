@@ -1,6 +1,7 @@
-// Writes the suite's two documents into the main folder at build time:
+// Writes the suite's documents into the main folder at build time:
 //   make_documents <main folder>
-// makes <main folder>/INFCRIT.PDF and <main folder>/NLTRANS.PDF from the
+// makes <main folder>/INFCRIT.PDF and <main folder>/NLTRANS.PDF, and the
+// pages the main program's Help menu opens, HELP.HTM and DATA.HTM, from the
 // texts in text/documents/. Each file is written in full or not at all.
 #include <QByteArray>
 #include <QFont>
@@ -47,6 +48,16 @@ bool WriteDocument(const QString& path, const QString& title, const std::string&
   return true;
 }
 
+bool WritePage(const QString& path, const std::string& title, const std::string& body) {
+  QSaveFile file(path);
+  const QByteArray bytes = QByteArray::fromStdString(tav::HtmlPage(title, body));
+  if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+    std::fprintf(stderr, "make_documents: cannot write %s\n", qPrintable(path));
+    return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 // The discrete dependent variable program's document, beside the others.
@@ -69,5 +80,7 @@ int main(int argc, char** argv) {
                      tav::TransformationDocument()) &&
        ok;
   ok = WriteDiscreteModelsDocument(folder) && ok;
+  ok = WritePage(folder + "/HELP.HTM", "Tavolin: how the suite is used", tav::HelpDocument()) && ok;
+  ok = WritePage(folder + "/DATA.HTM", "How to get data into Tavolin", tav::GettingDataDocument()) && ok;
   return ok ? 0 : 1;
 }

@@ -33,7 +33,7 @@ class GuidedTour : public ui::Form {
     Label0->setCaption(" Guided tour");
     Label1 = &add(Kind::Label, "Label1", 120, 480, 7695, 2655);
     Label1->setBackColor(ui::Rgb(255, 255, 255));
-    Label1->setForeColor(ui::Rgb(255, 0, 0));
+    Label1->setForeColor(kTextRed);
     Label1->setBorderStyle(1);
     Label1->setWordWrap(true);
     Picture1 = &add(Kind::PictureBox, "Picture1", 120, 3240, 630, 420);

@@ -261,7 +261,7 @@ class MyInputBoxFrm : public ui::Form {
     Frame1->setBorderStyle(0);
     Frame1->setBackColor(kBoxGrey);
     Label2->setBackColor(kBoxGrey);
-    Text1->setForeColor(Rgb(255, 0, 0));
+    Text1->setForeColor(Rgb(160, 0, 0));  // red that reads on white (8.4:1)
     OKButton->setCaption("OK");
     OKButton->setEnabled(false);
     CancelButton->setCaption("Cancel");

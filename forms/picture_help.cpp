@@ -42,7 +42,7 @@ class APicPrn : public ui::Form {
     Text1->setFontName("Arial");
     Text1->setFontSize(9.75);
     Command2 = &add(Kind::CommandButton, "Command2", 120, 3720, 3735, 375);
-    Command2->setCaption("Import the picture in MS Paint now");
+    Command2->setCaption("Open the picture in an image program now");
     Command1 = &add(Kind::CommandButton, "Command1", 6720, 3720, 1815, 375);
     Command1->setCaption("Clear");
     Command1->setFontName("Arial");
@@ -70,7 +70,7 @@ class APicPrn : public ui::Form {
     std::string text;
     if (SavePlot()) {
       const std::string importNow =
-          "Import the picture in MS Paint now, and save it under another name "
+          "Open the picture in an image program now, and save it under another name "
           "(the initial path is " +
           bitmap_ + ").";
       if (DataFolderWritable() == 1) {

@@ -21,6 +21,7 @@ std::unique_ptr<ui::Form> MakeSelvarYInfo();
 // list stretched over its place, when neither limit is set.
 void ShowSelectionLimits(ui::Control& label, ui::Control& list, int minimum, int maximum);
 
-inline constexpr ui::Color kRed = ui::Rgb(255, 0, 0);
+// Dark enough to read on the grey forms (4.6:1).
+inline constexpr ui::Color kRed = ui::Rgb(160, 0, 0);
 
 }  // namespace tav::selection_forms

@@ -97,11 +97,12 @@ class Wallpaper : public ui::Form {
     if (!s.WorkFolder.empty() && std::filesystem::path(s.WorkFolder).is_relative())
       s.WorkFolder = (std::filesystem::path(ui::InitialFolder()) / s.WorkFolder).lexically_normal().string();
     bool noWorkFolder = false;
+    const std::string defaultFolder = DefaultWorkFolder();
     if (s.WorkFolder.empty()) {
-      s.WorkFolder = ui::JoinPath(s.MainFolder, "TEMP");
+      s.WorkFolder = defaultFolder;
       noWorkFolder = true;
     }
-    s.OwnWorkFolder = UpperCase(s.WorkFolder) != UpperCase(ui::JoinPath(s.MainFolder, "TEMP")) ? 1 : 0;
+    s.OwnWorkFolder = UpperCase(s.WorkFolder) != UpperCase(defaultFolder) ? 1 : 0;
     MakeDirPath(s.WorkFolder);
     std::string cap = caption() + " (Module " + ProgramName() + ")";
     if (s.TestRun == 1) {
@@ -155,7 +156,7 @@ class Wallpaper : public ui::Form {
   [[noreturn]] void StandAloneRefusal() {
     show();
     ShowMessage(std::string("This program will not run stand alone! ") +
-                    "It runs only via the main program (TAVOLIN.EXE). " +
+                    "It runs only via the main program (TAVOLIN). " +
                     "Please read the instructions on how to run Tavolin! " + "You can find them on web page " + "\r\n" +
                     homeAddress_ + "TAVOLIN.HTM " + "\r\n" + "or in Tavolin itself. ",
                 0, ProgramName() + ".EXE");

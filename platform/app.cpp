@@ -13,6 +13,7 @@
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QStyleFactory>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -139,6 +140,51 @@ double ScreenWidthTwips() {
 double ScreenHeightTwips() {
   QScreen* s = QGuiApplication::primaryScreen();
   return s ? ToTwips(s->geometry().height()) : 7200;
+}
+
+std::vector<ScreenArea> ScreenAreasTwips() {
+  std::vector<ScreenArea> areas;
+  const QScreen* primary = QGuiApplication::primaryScreen();
+  auto add = [&areas](const QScreen* s) {
+    const QRect r = s->availableGeometry();
+    areas.push_back({ToTwips(r.x()), ToTwips(r.y()), ToTwips(r.width()), ToTwips(r.height())});
+  };
+  if (primary) add(primary);
+  for (const QScreen* s : QGuiApplication::screens())
+    if (s != primary) add(s);
+  return areas;
+}
+
+WindowPlace PlaceOnScreens(double left, double top, double width, double height, const std::vector<ScreenArea>& areas) {
+  if (areas.empty()) return {left, top};
+  auto overlap = [&](const ScreenArea& a) {
+    const double w = std::min(left + width, a.left + a.width) - std::max(left, a.left);
+    const double h = std::min(top + height, a.top + a.height) - std::max(top, a.top);
+    return w > 0 && h > 0 ? w * h : 0.0;
+  };
+  // How far the window lies from an area it does not touch.
+  auto distance = [&](const ScreenArea& a) {
+    const double dx = std::max({0.0, a.left - (left + width), left - (a.left + a.width)});
+    const double dy = std::max({0.0, a.top - (top + height), top - (a.top + a.height)});
+    return dx * dx + dy * dy;
+  };
+  const ScreenArea* best = &areas.front();
+  double most = overlap(*best), nearest = distance(*best);
+  for (const ScreenArea& a : areas) {
+    if (left >= a.left && top >= a.top && left + width <= a.left + a.width && top + height <= a.top + a.height)
+      return {left, top};
+    const double o = overlap(a), d = distance(a);
+    if (o > most || (most == 0 && o == 0 && d < nearest)) {
+      most = o;
+      nearest = d;
+      best = &a;
+    }
+  }
+  // A window larger than the area keeps its top-left corner, with the title
+  // bar, on the area.
+  const double l = std::max(best->left, std::min(left, best->left + best->width - width));
+  const double t = std::max(best->top, std::min(top, best->top + best->height - height));
+  return {l, t};
 }
 
 std::string ExePath() { return gExePath; }

@@ -3,6 +3,7 @@
 // the clock the suite's polling waits use. No Qt types cross this header.
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace tav::ui {
 
@@ -31,6 +32,23 @@ double SecondsSinceMidnight();
 // Screen size in twips (15 twips a pixel).
 double ScreenWidthTwips();
 double ScreenHeightTwips();
+
+// The part of one screen that windows may take (without panels and docks),
+// in twips on the desktop that spans all screens.
+struct ScreenArea {
+  double left = 0, top = 0, width = 0, height = 0;
+};
+// Every screen's area, the primary screen first; empty without screens.
+std::vector<ScreenArea> ScreenAreasTwips();
+// Where a window of this size at this place is moved so that it can be seen
+// whole: left where it lies entirely on one area, else into the area it
+// overlaps most (the nearest when it overlaps none), as far as the area allows.
+// Positions saved on another screen set-up or at another scale factor come
+// back usable.
+struct WindowPlace {
+  double left = 0, top = 0;
+};
+WindowPlace PlaceOnScreens(double left, double top, double width, double height, const std::vector<ScreenArea>& areas);
 
 // The program file: full path, its folder, and its name without extension
 // as spelled on disk.

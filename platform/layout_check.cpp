@@ -2,7 +2,8 @@
 // rectangles, alignment and line breaking) and their ink is compared with the
 // part of the control that shows; overlaps are looked for between any two
 // controls but a container and the controls inside it, which are meant to
-// lie on it.
+// lie on it; and the text of every label and text box must stand out from
+// its background by the contrast ordinary text needs.
 #include "platform/layout_check.h"
 
 #include <QtCore/QPointer>
@@ -27,6 +28,7 @@
 #include <sstream>
 
 #include "platform/app.h"
+#include "platform/contrast.h"
 #include "platform/layout_check_internal.h"
 #include "platform/script.h"
 #include "platform/ui_internal.h"
@@ -305,6 +307,53 @@ bool Contains(const Control* container, const Control* c) {
   return false;
 }
 
+// The colour a control's text is painted on: its own where it paints a
+// background, else that of the control or form it stands in.
+Color BackgroundOf(const Control& c) {
+  for (const Control* p = &c; p; p = p->container())
+    if (p->backStyle() != 0) return p->backColor();
+  return c.form().backColor();
+}
+
+std::string RatioText(double r) {
+  std::ostringstream os;
+  os.precision(2);
+  os << std::fixed << r;
+  std::string s = os.str();
+  while (s.back() == '0') s.pop_back();
+  if (s.back() == '.') s.pop_back();
+  return s + ":1";
+}
+
+// Every label and text box that shows text shows it legibly: its text
+// colour (the faded one, when disabled) against what lies behind it.
+// A text drawn over its drop shadow (a label of the same caption under it,
+// the overlap listed as intended) is read against the shadow that edges it.
+void CheckContrast(const Form& form, const std::string& program, const std::vector<IntendedOverlap>& intended,
+                   QWidget* top, std::vector<LayoutFault>& faults) {
+  for (Control* c : form.controls()) {
+    if ((c->kind() != Kind::Label && c->kind() != Kind::TextBox) || !Shows(*c, top)) continue;
+    const std::string text = c->kind() == Kind::Label ? c->caption() : c->text();
+    if (text.find_first_not_of(" \t\r\n") == std::string::npos) continue;
+    const Color back = BackgroundOf(*c);
+    const Color fore = c->enabled() ? c->foreColor() : DisabledTextColor(c->foreColor(), back);
+    double ratio = ContrastRatio(fore, back);
+    for (const Control* shadow : form.controls())
+      if (shadow != c && shadow->kind() == Kind::Label && shadow->caption() == text && Shows(*shadow, top) &&
+          Intended(intended, program, form, *c, *shadow))
+        ratio = std::max(ratio, ContrastRatio(fore, shadow->foreColor()));
+    if (ratio >= kLegibleContrast) continue;
+    std::string shown = text.substr(0, 40);
+    for (char& ch : shown)
+      if (ch == '\r' || ch == '\n') ch = ' ';
+    faults.push_back({form.name(),
+                      {c->displayName()},
+                      c->displayName() + " shows its text \"" + shown + (text.size() > 40 ? "..." : "") +
+                          "\" with a contrast of " + RatioText(ratio) + " against its background (at least " +
+                          RatioText(kLegibleContrast) + " is needed to read it)"});
+  }
+}
+
 // What of a control covers the controls beside it, in the form's pixels: a
 // label without background only its text, any other control its shown part.
 QRegion CoveredArea(const Control& c, QWidget* top) {
@@ -350,6 +399,7 @@ std::vector<LayoutFault> CheckLayout(const Form& form, const std::string& progra
   QWidget* top = form.impl()->window;
   if (!top) return faults;
   CheckTexts(form, top, faults);
+  CheckContrast(form, program, intended, top, faults);
   CheckOverlaps(form, program, intended, top, faults);
   return faults;
 }

@@ -450,6 +450,14 @@ void Control::Impl::applyAlignment() {
   }
 }
 
+// A locked box of results lets the user select its text with the mouse
+// and with the keyboard (Shift and the arrow keys, Ctrl+A) and copy it with
+// Ctrl+C, as a read-only text box of the classic desktop does; Qt's
+// read-only text allows the mouse only.
+static void KeepLockedTextSelectable(QPlainTextEdit& box) {
+  box.setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+}
+
 void Control::Impl::applyTextBoxState() {
   if (auto* e = qobject_cast<QLineEdit*>(widget.data())) {
     e->setReadOnly(locked);
@@ -457,6 +465,7 @@ void Control::Impl::applyTextBoxState() {
   }
   if (auto* p = qobject_cast<QPlainTextEdit*>(widget.data())) {
     p->setReadOnly(locked);
+    if (locked) KeepLockedTextSelectable(*p);
     if (scrollBars < 0) return;  // as made until the program asks for bars
     p->setHorizontalScrollBarPolicy((scrollBars & 1) ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAsNeeded);
     p->setVerticalScrollBarPolicy((scrollBars & 2) ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAsNeeded);

@@ -1,6 +1,7 @@
 #include "data/DATABASE/database_program.h"
 
 #include <filesystem>
+#include <utility>
 
 #include "common/folders.h"
 #include "common/list_file.h"
@@ -25,8 +26,27 @@ int16_t ReadDatabaseMode() {
   return r.valid && r.value == 1 ? 1 : 0;
 }
 
-DatabasePair ProgramWorkingPair() { return WorkingPair(S().MainFolder); }
-DatabasePair ProgramBackupPair() { return BackupPair(S().MainFolder); }
+std::string DatabaseFolder() {
+  static const std::string folder = [] {
+    const std::string main = S().MainFolder;
+    if (FolderIsWritable(main)) return main;
+    const std::string own = UserDataFolder();
+    MakeDirPath(own);
+    // Each pair is copied whole or not at all: one file beside another's
+    // partner would be a database of mixed records.
+    for (const auto& [from, to] :
+         {std::pair{WorkingPair(main), WorkingPair(own)}, {BackupPair(main), BackupPair(own)}}) {
+      std::error_code ec;
+      const bool none = !fs::exists(to.path1(), ec) && !fs::exists(to.path2(), ec);
+      if (none && fs::exists(from.path1(), ec) && fs::exists(from.path2(), ec)) (void)CopyDatabasePair(from, to);
+    }
+    return own;
+  }();
+  return folder;
+}
+
+DatabasePair ProgramWorkingPair() { return WorkingPair(DatabaseFolder()); }
+DatabasePair ProgramBackupPair() { return BackupPair(DatabaseFolder()); }
 
 std::string DataTypeWords(int dataType) {
   switch (dataType) {

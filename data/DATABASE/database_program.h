@@ -18,6 +18,10 @@ DatabaseProgramState& DatabaseProgram();
 // DATABASE.INP of the work folder: 0 or 1; 0 when it is missing or unreadable.
 int16_t ReadDatabaseMode();
 
+// The folder of the database the user views and edits: the main folder
+// where it can be written; else (a system-wide installation) the user's own
+// copy in the data home, made from the installed pairs on first use.
+std::string DatabaseFolder();
 DatabasePair ProgramWorkingPair();
 DatabasePair ProgramBackupPair();
 

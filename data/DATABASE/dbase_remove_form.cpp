@@ -44,7 +44,7 @@ class DBaseRemove : public ui::Form {
     Text1->setScrollBars(2);
     Label1 = &add(Kind::Label, "Label1", 5640, 3420, 3615, 2655);
     Label1->setWordWrap(true);
-    Label1->setForeColor(ui::Rgb(255, 0, 0));
+    Label1->setForeColor(kTextRed);
     Label1->setBackColor(kWhite);
     Label1->setBorderStyle(1);
     Label1->setCaption(

@@ -18,7 +18,7 @@ namespace {
 using ui::Control;
 using ui::Kind;
 
-constexpr ui::Color kRed = ui::Rgb(255, 0, 0);
+constexpr ui::Color kRed = kTextRed;
 
 const std::array<const char*, 5> kSearchCaptions = {"Search for cross-section data", "Search for annual time series",
                                                     "Search for quarterly time series",
@@ -30,8 +30,8 @@ const std::array<const char*, 5> kRemoveCaptions = {"Remove cross-section data",
                                                     "Remove quarterly time series", "Remove monthly time series",
                                                     "Remove other time series"};
 const std::array<const char*, 5> kMissingCaptions = {
-    "Cross-section data not avaliable", "Annual time series not avaliable", "Quarterly time series not avaliable",
-    "Monthly time series not avaliable", "Other time series not avaliable"};
+    "Cross-section data not available", "Annual time series not available", "Quarterly time series not available",
+    "Monthly time series not available", "Other time series not available"};
 
 class MDBase : public ui::Form {
  public:
@@ -98,7 +98,7 @@ class MDBase : public ui::Form {
     DatabaseProgramState& program = DatabaseProgram();
     program.mode = ReadDatabaseMode();
     setMousePointer(11);
-    const std::string main = S().MainFolder;
+    const std::string main = DatabaseFolder();
     std::string note;
     if (program.mode == 0) {
       Label1->setCaption("View data");
@@ -148,7 +148,7 @@ class MDBase : public ui::Form {
   // that cannot serve is replaced by a sound back-up only when the user
   // agrees, and what it held is kept beside it first.
   void CheckPairs(std::string& note) {
-    const std::string main = S().MainFolder;
+    const std::string main = DatabaseFolder();
     const std::string backupDamage = DatabasePairDamage(ProgramBackupPair());
     if (!backupDamage.empty()) {
       Command14->setEnabled(false);
@@ -167,7 +167,7 @@ class MDBase : public ui::Form {
           "files will be kept as " +
           kReplacedFile1 + " and " + kReplacedFile2 + ".";
       if (MessageBox(question, 4, "Tavolin database") != kYes) return;
-      const DatabasePair replaced{S().MainFolder, kReplacedFile1, kReplacedFile2};
+      const DatabasePair replaced{DatabaseFolder(), kReplacedFile1, kReplacedFile2};
       if (!CopyDatabasePair(ProgramWorkingPair(), replaced, &error)) {
         ShowMessage("The database files cannot be kept: " + error + "\r\nThe database is left as it is.", 0,
                     "Tavolin database");

@@ -169,12 +169,13 @@ class Tldat2 : public ui::Form {
       return;
     }
     Label0->setCaption(" Done");
-    Text1->setText(report +
-                   "\r\nThe old input file has been copied to the random access files INPUT1.RAN and INPUT2.RAN, "
-                   "and to an Excel file in CSV format, INPUT.CSV, in folder " +
-                   old_.dataFolder.string() +
-                   ". (If you view INPUT.CSV via Excel, you may need to reformat the cells.) The old input files "
-                   "INPUT and DATINFO have not been removed.");
+    Text1->setText(
+        report +
+        "\r\nThe old input file has been copied to the random access files INPUT1.RAN and INPUT2.RAN, "
+        "and to a CSV file, INPUT.CSV, in folder " +
+        old_.dataFolder.string() +
+        ". (If you view INPUT.CSV in a spreadsheet program, you may need to reformat the cells.) The old input files "
+        "INPUT and DATINFO have not been removed.");
     Command1->setCaption("Done");
     Command2->setVisible(false);
   }

@@ -70,22 +70,22 @@ std::string CsvLayoutExplanation(bool decimalComma) {
   const char* yours = " (WHICH IS YOUR CASE):";
   const char* notYours = " (WHICH IS NOT YOUR CASE):";
   return std::string(
-             "CSV files are comma (,) or semi-colon (;) delimited Microsoft Excel text files, which can be created "
-             "by clicking in Excel 'File -> Save As...'. "
-             "Whether a comma or a semi-colon is used as data entry delimiter depends on whether your Windows uses a "
-             "dot (.) as decimal delimiter or a comma. \r\n\r\n"
-             "A CSV file has the following structure if your Windows uses a dot as decimal delimiter") +
+             "CSV files are comma (,) or semi-colon (;) delimited text files, which a spreadsheet program writes "
+             "with 'File -> Save As...' and the CSV file type. "
+             "Whether a comma or a semi-colon is used as data entry delimiter depends on whether your system's "
+             "number format uses a dot (.) as decimal delimiter or a comma. \r\n\r\n"
+             "A CSV file has the following structure if your system's number format uses a dot as decimal delimiter") +
          (decimalComma ? notYours : yours) + "\r\n\r\n" + ExampleRecords(",") +
          "and in countries where a decimal comma is used " + (decimalComma ? yours : notYours) + "\r\n\r\n" +
          ExampleRecords(";") +
          "where n is the number of observations, k the number of variables, and x(i,j) is the numerical data entry "
          "corresponding to observation i and variable j. "
-         "Missing values, i.e., empty data entries in the original Excel file, are indicated by \",,\" or \";;\", "
+         "Missing values, i.e., empty data entries in the original spreadsheet, are indicated by \",,\" or \";;\", "
          "respectively. Missing variable names are not allowed, because otherwise Tavolin cannot figure out the "
          "number of variables! \r\n\r\n"
-         "If a variable name contains a comma or a semi-colon, respectively, Excel will place it between quotation "
-         "marks (\") in the CSV file (but not in Excel itself). Older versions of Excel do that too if a variable "
-         "name contains a blank. \r\n";
+         "If a variable name contains a comma or a semi-colon, respectively, a spreadsheet program places it between "
+         "quotation marks (\") in the CSV file (but not in the spreadsheet itself). Some programs do that too if a "
+         "variable name contains a blank. \r\n";
 }
 
 std::unique_ptr<ui::Form> MakeCsv0() { return std::make_unique<Csv0>(); }

@@ -50,7 +50,7 @@ class Csv1 : public ui::Form {
     Frame2Text1->setScrollBars(2);
     Frame2Text1->setLocked(true);
     Frame2Command1 = &add(Kind::CommandButton, "Frame2Command1", 2040, 3000, 5535, 375, Frame2);
-    Frame2Command1->setCaption("Import the CSV file in Notepad (or Wordpad if too big)");
+    Frame2Command1->setCaption("Open the CSV file in a text editor");
     Text1 = &add(Kind::TextBox, "Text1", 120, 1440, 9015, 4215);
     Text1->setMultiLine(true);
     Text1->setScrollBars(3);
@@ -64,7 +64,7 @@ class Csv1 : public ui::Form {
     Command3->setCaption("Cancel");
     Command3->setVisible(false);
     Command4 = &add(Kind::CommandButton, "Command4", 1800, 5880, 5895, 375);
-    Command4->setCaption("Import the CSV file in Notepad (or Wordpad if too big)");
+    Command4->setCaption("Open the CSV file in a text editor");
 
     onLoad = [this] {
       ApplyStandardFontToForm(*this);
@@ -77,7 +77,7 @@ class Csv1 : public ui::Form {
       Frame2Text1->setText(CsvSeparatorExplanation(DecimalCommaInUse() == 1));
       Frame1Label1->setCaption(
           "The file may contain missing values (empty entries). Enter the missing value code (default = " +
-          Frame1Text1->text() + "), or quit and edit the Excel file.");
+          Frame1Text1->text() + "), or quit and edit the CSV file.");
       Frame1Text1->setVisible(true);
     };
     onActivate = [this] {
@@ -215,21 +215,20 @@ class Csv1 : public ui::Form {
 std::string CsvSeparatorExplanation(bool decimalComma) {
   return std::string(
              "There are two formats of CSV files, depending on whether a dot (.) is used as decimal delimiter (the "
-             "default  number setting of  the US version of Windows), or a comma (which is for example the number "
-             "setting of Windows in continental Europe). If a decimal dot is used as decimal delimiter, then the "
-             "entries in each record of the CSV file are expected to be separated by commas.  But if your Windows "
-             "uses a comma as the decimal delimiter, and the CSV file has been created by Excel under the same "
+             "number format of English-speaking countries), or a comma (the number format of, for example, "
+             "continental Europe). If a decimal dot is used as decimal delimiter, then the entries in each record of "
+             "the CSV file are expected to be separated by commas. But if your system's number format uses a comma "
+             "as the decimal delimiter, and the CSV file has been written by a spreadsheet program under the same "
              "setting, then these entries will be separated by semi-colons (;).\r\n\r\n") +
-         (decimalComma ? "Your Windows uses a comma (,) as decimal delimiter. "
-                       : "Your Windows uses a dot (.) as decimal delimiter. ") +
+         (decimalComma ? "Your system's number format uses a comma (,) as decimal delimiter. "
+                       : "Your system's number format uses a dot (.) as decimal delimiter. ") +
          (decimalComma ? "Consequently, the entries in the CSV file are expected to be separated by semi-colons (;), "
                          "and decimal numbers have a comma as decimal delimiter. "
                        : "Consequently, the entries in the CSV file are expected to be separated by commas, and "
                          "decimal numbers have a dot as decimal delimiter. ") +
-         "Please check the CSV file to see whether it has this format. If not, reset the number setting of Windows "
-         "(click Start -> Settings -> Control Panel -> Regional setting -> Number) according to the format of the "
-         "CSV file, import the CSV file in Excel, change the local setting of Windows according to the country you "
-         "live in while Excel is stand-by , and then save the Excel file again as a CSV file.\r\n";
+         "Please check the CSV file to see whether it has this format. If not, open the CSV file in a spreadsheet "
+         "program, telling it the file's separator and decimal delimiter, and save it again as a CSV file in your "
+         "system's number format (the region or formats setting of your desktop).\r\n";
 }
 
 std::unique_ptr<ui::Form> MakeCsv1() { return std::make_unique<Csv1>(); }

@@ -47,7 +47,7 @@ class CsvDataType : public ui::Form {
     Frame1Text1 = &add(Kind::TextBox, "Frame1Text1", 120, 240, 8700, 330, Frame1);
     Frame1Text1->setLocked(true);
     Frame1Command1 = &add(Kind::CommandButton, "Frame1Command1", 1560, 720, 5895, 375, Frame1);
-    Frame1Command1->setCaption("View file via Notepad (or Wordpad if too big)");
+    Frame1Command1->setCaption("View the file in a text editor");
     Frame2 = &add(Kind::Frame, "Frame2", 120, 1800, 9000, 3975);
     Frame2->setCaption("Check the data type of the file");
     const char* options[] = {"Cross-section data, or 'big N / small T' panel data", "Annual time series data (*)",
@@ -137,7 +137,7 @@ class CsvDataType : public ui::Form {
     };
     Frame1Command1->onClick = [] {
       ShowMessage(
-          "In order to view Notepad or Wordpad, Tavolin will be minimized. When you are done, click the "
+          "In order to view the text editor, Tavolin will be minimized. When you are done, click the "
           "Tavolin icon on the taskbar to restore Tavolin.",
           0, "Tavolin");
       ui::OpenInTextEditor(Import().CsvFilePath);

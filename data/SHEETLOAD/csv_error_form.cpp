@@ -38,7 +38,7 @@ class CsvError : public ui::Form {
     Text3->setMultiLine(true);
     Text3->setLocked(true);
     Text3->setScrollBars(0);
-    Text3->setForeColor(ui::Rgb(255, 0, 0));
+    Text3->setForeColor(kTextRed);
     Command3 = &add(Kind::CommandButton, "Command3", 120, 3360, 1815, 375);
     Command3->setCaption("Quit");
     Command2 = &add(Kind::CommandButton, "Command2", 2040, 3360, 5175, 375);
@@ -91,7 +91,7 @@ class CsvError : public ui::Form {
       Text3->setText(FieldNotANumber(inUse) + TextFieldAdvice(state.FaultText));
       return;
     }
-    std::string text = "In view of the number setting of Windows ";
+    std::string text = "In view of your system's number format ";
     if (DecimalCommaInUse() == 1) {
       text += "(a comma as decimal delimiter), Tavolin expects a semi-colon (;) as data entry separator. ";
       if (guess == ',') {

@@ -167,8 +167,8 @@ class TldData1 : public ui::Form {
       case Status::TooManyObservations:
         Fail("Number of observations counted =" + NumToText(static_cast<double>(d.entries) / d.k) + "\r\n\r\n" +
                  SpaceDelimitedFailureMessage(d, File()) + " \r\nRecommendation:\r\nConvert file " + File() +
-                 " to an Excel CSV file via Wordpad, and then use the option \"File > Choose an input file > Take a "
-                 "subsample from an Excel file in CSV format\".",
+                 " to a CSV file in a text editor or a spreadsheet program, and then use the option \"Tools > "
+                 "Spreadsheet tools > Take a subsample from a CSV file\".",
              title);
         return;
       default:
@@ -195,11 +195,10 @@ class TldData1 : public ui::Form {
                          staged.WriteCsvCopy(why);
     const ReplaceOutcome outcome = written ? staged.Stage(why) : ReplaceOutcome::Unchanged;
     if (outcome != ReplaceOutcome::Replaced) {
-      Fail(outcome == ReplaceOutcome::Pending
-               ? PendingCommitMessage(S().WorkFolder, why, "new data set")
-               : "The new data set cannot be written in folder " + S().WorkFolder +
-                     (why.empty() ? std::string(".") : " (" + why + ").") +
-                     " The files staged there before are as they were.",
+      Fail(outcome == ReplaceOutcome::Pending ? PendingCommitMessage(S().WorkFolder, why, "new data set")
+                                              : "The new data set cannot be written in folder " + S().WorkFolder +
+                                                    (why.empty() ? std::string(".") : " (" + why + ").") +
+                                                    " The files staged there before are as they were.",
            title);
       return;
     }
@@ -207,7 +206,7 @@ class TldData1 : public ui::Form {
     Import().CsvFilePath = StagedCsvFile().string();
     Text1->setText(Text1->text() +
                    "\r\nThe input file has been copied to the random access files INPUT1.RAN\r\nand INPUT2.RAN, and to "
-                   "an Excel file in CSV format, INPUT.CSV, \r\nin folder " +
+                   "a CSV file, INPUT.CSV, \r\nin folder " +
                    S().WorkFolder + ".\r\n");
     setMousePointer(0);
     Command3->setVisible(true);

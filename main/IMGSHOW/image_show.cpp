@@ -146,7 +146,7 @@ DelPicture::DelPicture() : Form("DelPicture") {
   Label0->setCaption(" Confirm erasing picture file");
   Label1 = &add(Kind::Label, "Label1", 120, 360, 4335, 255);
   Label1->setCaption("Are you sure to erase this picture file ?");
-  Label1->setForeColor(ui::Rgb(255, 0, 0));
+  Label1->setForeColor(kTextRed);
   Label1->setBackColor(kFormBackground);
   Command1 = &add(Kind::CommandButton, "Command1", 120, 840, 1815, 375);
   Command1->setCaption("Yes");

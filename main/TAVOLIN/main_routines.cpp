@@ -177,16 +177,16 @@ std::string StartFolderForDisplay(const std::string& startFolder) {
 
 std::string NumberSettingText(bool comma) {
   const std::string crlf = "\r\n";
-  const std::string first =
-      comma ? "Windows uses a comma (,) as decimal delimiter. " : "Windows uses a dot (.) as decimal delimiter. ";
+  const std::string first = comma ? "Your system's number format uses a comma (,) as decimal delimiter. "
+                                  : "Your system's number format uses a dot (.) as decimal delimiter. ";
   const std::string sep = comma ? ";" : ",";
   const std::string sepName = comma ? "semi-colon" : "comma";
   const std::string mark = comma ? "," : ".";
   const std::string markName = comma ? "comma" : "dot";
   const std::string q = "\"";
   return first + crlf + crlf +
-         "Consequently, if you import an Excel file in CSV format in Tavolin, it should have the following format: " +
-         crlf + crlf + q + "Variable name 1" + q + sep + q + "Variable name 2" + q + sep + q + "......." + q + sep + q +
+         "Consequently, if you import a CSV file in Tavolin, it should have the following format: " + crlf + crlf + q +
+         "Variable name 1" + q + sep + q + "Variable name 2" + q + sep + q + "......." + q + sep + q +
          "Variable name k" + q + crlf + "x(1,1)" + sep + "x(1,2),...." + sep + "x(1,k)" + crlf +
          "........................." + crlf + "x(n,1)" + sep + "x(n,2),...." + sep + "x(n,k)" + crlf + crlf +
          "where multiple entries in each record MUST be separated by a " + sepName + " (" + sep +

@@ -68,7 +68,7 @@ void RemoveSessionFiles(const std::string& mainFolder, const std::string& workFo
 // last separator unless it is the root.
 std::string StartFolderForDisplay(const std::string& startFolder);
 
-// The text of "Number setting of Windows" for a decimal comma or point.
+// The text of "Number setting of your system" for a decimal comma or point.
 std::string NumberSettingText(bool decimalComma);
 
 }  // namespace tav

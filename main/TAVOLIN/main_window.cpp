@@ -195,12 +195,23 @@ class WallPaper : public ui::Form {
   void ReadWorkFolderArgument() {
     Session& s = S();
     s.WorkFolder = std::string(TrimBlanks(ui::CommandLine()));
-    const std::string defaultFolder = ui::JoinPath(s.MainFolder, "TEMP");
+    const std::string defaultFolder = DefaultWorkFolder();
     if (s.WorkFolder.empty()) s.WorkFolder = defaultFolder;
     while (s.WorkFolder.size() > 1 && s.WorkFolder.back() == '/') s.WorkFolder.pop_back();
     s.OwnWorkFolder = UpperCase(s.WorkFolder) != UpperCase(defaultFolder) ? 1 : 0;
-    if (s.OwnWorkFolder == 0) TestMainFolderWritable();
+    const bool inMainFolder = UpperCase(defaultFolder) == UpperCase(ui::JoinPath(s.MainFolder, "TEMP"));
+    if (s.OwnWorkFolder == 0 && inMainFolder) TestMainFolderWritable();
     MakeDirPath(s.WorkFolder);
+    if (s.OwnWorkFolder == 0 && !inMainFolder) TestUserWorkFolderWritable();
+  }
+
+  // A system-wide installation keeps the session in the user's data home;
+  // there is no other folder to fall back on when even that cannot be written.
+  void TestUserWorkFolderWritable() {
+    if (WriteTest(ui::JoinPath(S().WorkFolder, "TMP.TMP"))) return;
+    ShowMessage("The folder " + S().WorkFolder + " is write-protected! Start Tavolin with a work folder of your own.",
+                0, "Warning");
+    ui::ExitProgram(0);
   }
 
   void TestMainFolderWritable() {
@@ -276,6 +287,7 @@ class WallPaper : public ui::Form {
       };
       if (const auto top = value(0)) setTop(*top);
       if (const auto left = value(1)) setLeft(*left);
+      BringOntoScreen(*this);
       return;
     }
     setLeft((ui::ScreenWidthTwips() - width()) / 2);

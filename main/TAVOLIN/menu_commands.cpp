@@ -8,6 +8,7 @@
 #include "common/dialogs.h"
 #include "common/folders.h"
 #include "common/list_file.h"
+#include "common/regular_file.h"
 #include "common/session.h"
 #include "common/system_decimal_mark.h"
 #include "data/intake_routines.h"
@@ -16,6 +17,7 @@
 #include "platform/process.h"
 #include "platform/ui.h"
 #include "text/core/numtext.h"
+#include "text/documents/document_texts.h"
 
 namespace tav {
 namespace fs = std::filesystem;
@@ -67,14 +69,31 @@ void EraseOutputText() {
   M().tree.enable("OutputNotepad", false);
 }
 
+namespace {
+// Where no browser can be opened, a page shipped in the main folder is read
+// in the text viewer instead.
+void ShowDocumentAsText(const std::string& page, const std::string& caption) {
+  std::string html;
+  ReadRegularFile(page, html, 1 << 20);
+  M().aboutCaption = caption;
+  M().aboutText = PlainTextOfRichText(html);
+  WriteAboutTextFont(0);
+  ShowTextInAbout(0);
+}
+}  // namespace
+
 void ShowHelp() {
-  std::string address = InFolder(S().MainFolder, "HELP.HTM");
-  if (NonEmptyFileExists(address) != 1) address = M().homeAddress + "TavolinTours/HELP.HTM";
-  const std::string where =
-      "If the Help file is not visible (which may happen under Windows 7 and 8), click the browser icon on the "
-      "taskbar.";
-  if (OpenWebPage(address) == 1 || OpenWithBrowser(ui::FrameWindow(), address) == -1) {
-    ShowMessage(where, 0, "Where is the Help file?");
+  const std::string page = InFolder(S().MainFolder, "HELP.HTM");
+  const bool shipped = NonEmptyFileExists(page) == 1;
+  const std::string address = shipped ? page : M().homeAddress + "TavolinTours/HELP.HTM";
+  const std::string where = "If the Help page is not visible, look for the web browser's window on the task bar.";
+  if (OpenWebPage(address) == 1) {
+    ShowMessage(where, 0, "Where is the Help page?");
+    return;
+  }
+  if (shipped) return ShowDocumentAsText(page, "Help");
+  if (OpenWithBrowser(ui::FrameWindow(), address) == -1) {
+    ShowMessage(where, 0, "Where is the Help page?");
     return;
   }
   ShowMessage("Tavolin could not find a web browser!", 0, "Oops");
@@ -92,17 +111,17 @@ void ShowHowToGetData() {
     return;
   }
   if (OpenWebPage(page) != 0) return;
-  if (OpenWithBrowser(ui::FrameWindow(), page) == -1) return;
-  ShowMessage("Tavolin could not open a web browser!", 0, "Oops");
+  ShowDocumentAsText(page, "How to get data");
 }
 
 void TestExcel() {
   ui::SetScreenMousePointer(0);
   QuitAutomationObject();
   const std::string path = ui::JoinPath(S().WorkFolder, "TEST.CSV");
-  ShowMessage("The CSV file to be opened is " + path, 0, "Excel test");
+  ShowMessage("The CSV file to be opened is " + path, 0, "Spreadsheet test");
   WriteLines(path, {"Test"});
-  if (OpenInExcel(path) == 0) ShowMessage("Tavolin could not find Excel!", 0, "Excel test failure");
+  if (OpenInExcel(path) == 0)
+    ShowMessage("Tavolin could not find a spreadsheet program!", 0, "Spreadsheet test failure");
   M().tree.enable("FindExcel", false);
   ui::SetScreenMousePointer(0);
 }

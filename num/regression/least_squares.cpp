@@ -270,6 +270,7 @@ LeastSquaresResult EstimateLeastSquares(const LeastSquaresSpecification& spec) {
     xy[static_cast<size_t>(i)] = first.sums.Sum(i, k) / n;
   }
   r.tss = (first.sums.Sum(k, k) - first.sumY * first.sumY / n).value();
+  r.uncentredTss = first.sums.Sum(k, k).value();
 
   // The program's checks, in its order: the eigenvalue, the elimination,
   // the diagonal of the inverse.

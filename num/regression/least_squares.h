@@ -80,6 +80,7 @@ struct [[nodiscard]] LeastSquaresResult {
   Eigen::MatrixXd W;               // (X'X/n)^-1 M (X'X/n)^-1, M = sum u^2 x x' / (n - k): n times White's
   Eigen::MatrixXd xtxInverse;      // (X'X)^-1, as the program hands it over
   double rss = 0, tss = 0;         // residual sum of squares; total about the mean of y
+  double uncentredTss = 0;         // total about zero: the sum of y^2
   double dw = 0;                   // Durbin-Watson ratio; 0 for cross-section data
   double bp = 0;                   // Breusch-Pagan statistic (half the explained sum of squares of n u^2 / RSS)
   double jb = 0;                   // Jarque-Bera statistic, from residuals centred on their mean
@@ -96,6 +97,12 @@ struct [[nodiscard]] LeastSquaresResult {
   double ser() const;                          // its square root
   double r2() const { return 1 - rss / tss; }
   double adjustedR2() const { return 1 - s2() / (tss / (n - 1)); }
+  // Without an intercept the fit is measured against zero, not against the
+  // mean of y (which the model cannot reach): 1 - RSS / sum y^2, adjusted on
+  // n and n - k degrees of freedom. Centred, such a fit may well come out
+  // negative.
+  double uncentredR2() const { return 1 - rss / uncentredTss; }
+  double adjustedUncentredR2() const { return 1 - s2() / (uncentredTss / n); }
   // ((TSS - RSS)/(k - 1)) / s^2, on k - 1 and n - k degrees of freedom.
   double overallF() const { return ((tss - rss) / (k - 1)) / s2(); }
   // The t-values and standard errors (num/regression/parameter_inference.h)

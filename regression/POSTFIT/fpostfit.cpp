@@ -37,13 +37,13 @@ FPostfit::FPostfit() : Form("FPostfit") {
   Command5->setCaption("Done");
   Frame1 = &add(Kind::Frame, "Frame1", 5520, 4200, 3615, 1815);
   Frame1->setCaption("Are you sure that you are done?");
-  Frame1->setForeColor(ui::Rgb(255, 0, 0));
+  Frame1->setForeColor(kTextRed);
   Label2 = &add(Kind::Label, "Label2", 120, 300, 3330, 795, Frame1);
   Label2->setCaption("Have you used all the options that you were planning to use?");
   Label2->setWordWrap(true);
   Label2->setBorderStyle(1);
   Label2->setBackColor(kWhite);
-  Label2->setForeColor(ui::Rgb(255, 0, 0));
+  Label2->setForeColor(kTextRed);
   Command3 = &add(Kind::CommandButton, "Command3", 120, 1200, 1575, 375, Frame1);
   Command3->setCaption("Yes, I am done");
   Command1 = &add(Kind::CommandButton, "Command1", 1920, 1200, 1575, 375, Frame1);

@@ -97,7 +97,7 @@ class NLModel2 : public ui::Form {
     List3 = &add(Kind::ListBox, "List3", 120, 300, 2400, 1275, Frame3);
     List3->setSorted(true);
     Label5 = &add(Kind::Label, "Label5", 2640, 300, 6240, 615, Frame3);
-    Label5->setForeColor(kWhite);
+    Label5->setForeColor(kTextNavy);
     Label5->setWordWrap(true);
     Label5->setCaption(kStoreNote);
     Command7 = &add(Kind::CommandButton, "Command7", 2640, 960, 1215, 375, Frame3);
@@ -107,7 +107,7 @@ class NLModel2 : public ui::Form {
     Check1 = &add(Kind::CheckBox, "Check1", 2640, 1380, 3375, 255, Frame3);
     Check1->setCaption("Double click a template to delete");
     Command10 = &add(Kind::CommandButton, "Command10", 6120, 1200, 2760, 375, Frame3);
-    Command10->setCaption("Import model in Notepad");
+    Command10->setCaption("Open model in a text editor");
     Command1 = &add(Kind::CommandButton, "Command1", 120, 4560, 1935, 375, Frame1);
     Command1->setCaption("Model is O.K.");
     Command2 = &add(Kind::CommandButton, "Command2", 2160, 4560, 1935, 375, Frame1);
@@ -133,7 +133,7 @@ class NLModel2 : public ui::Form {
     Command6 = &add(Kind::CommandButton, "Command6", 5160, 690, 1935, 375, Frame2);
     Command6->setCaption("Redo bounds");
     Label4 = &add(Kind::Label, "Label4", 120, 4860, 7680, 1455);
-    Label4->setForeColor(kWhite);
+    Label4->setForeColor(kTextNavy);
     Label4->setWordWrap(true);
     Command9 = &add(Kind::CommandButton, "Command9", 7920, 5640, 1335, 375);
     Command9->setCaption("Cancel");

@@ -154,9 +154,9 @@ class NLModel3 : public ui::Form {
     Text4 = &add(Kind::TextBox, "Text4", 120, 2470, 3120, 2040);
     Text4->setMultiLine(true);
     Text4->setScrollBars(2);
-    Text4->setForeColor(ui::Rgb(255, 0, 0));
+    Text4->setForeColor(kTextRed);
     Label2 = &add(Kind::Label, "Label2", 3360, 2200, 4440, 2040);
-    Label2->setForeColor(kWhite);
+    Label2->setForeColor(kTextNavy);
     Label2->setWordWrap(true);
     Check1 = &add(Kind::CheckBox, "Check1", 3360, 4290, 4440, 255);
     Check1->setCaption("New start values are consistent estimates");
@@ -187,7 +187,7 @@ class NLModel3 : public ui::Form {
     Check5 = &add(Kind::CheckBox, "Check5", 120, 6360, 4680, 255);
     Check5->setCaption("Display the asymptotic variance matrix");
     Command9 = &add(Kind::CommandButton, "Command9", 4920, 6060, 3375, 375);
-    Command9->setCaption("Import this text in Notepad or Wordpad");
+    Command9->setCaption("Open this text in a text editor");
     Command10 = &add(Kind::CommandButton, "Command10", 4920, 6450, 3375, 375);
     Command10->setCaption("Write this text to TAVOLIN\\OUTPUT.TXT");
     Text2 = &add(Kind::TextBox, "Text2", 8400, 6060, 400, 315);

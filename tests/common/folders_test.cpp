@@ -6,7 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
+#include <optional>
+#include <vector>
 
 #include "common/folders.h"
 #include "common/level_switches.h"
@@ -83,6 +86,63 @@ TEST_F(Folders, StartFolderComesFromStartDirOrFallsBackAndIsWrittenBack) {
   EnterStartFolder();
   EXPECT_EQ(S().StartFolder, S().WorkFolder + "/");
   EXPECT_EQ(ReadWholeFile(S().WorkFolder + "/STARTDIR"), "\"" + S().WorkFolder + "\"\r\n");
+}
+
+// HOME and XDG_DATA_HOME for one test, restored afterwards.
+class EnvironmentScope {
+ public:
+  EnvironmentScope(std::initializer_list<std::pair<const char*, const char*>> values) {
+    for (const auto& [name, value] : values) {
+      const char* old = std::getenv(name);
+      saved_.push_back({name, old ? std::optional<std::string>(old) : std::nullopt});
+      if (value)
+        ::setenv(name, value, 1);
+      else
+        ::unsetenv(name);
+    }
+  }
+  ~EnvironmentScope() {
+    for (const auto& [name, value] : saved_)
+      if (value)
+        ::setenv(name.c_str(), value->c_str(), 1);
+      else
+        ::unsetenv(name.c_str());
+  }
+
+ private:
+  std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
+};
+
+TEST_F(Folders, DefaultFoldersAreTheMainFoldersOrElseTheUsersOwn) {
+  const std::string home = root_ + "/home", main = root_ + "/suite";
+  fs::create_directories(home);
+  fs::create_directories(main);
+  {
+    EnvironmentScope env({{"HOME", home.c_str()}, {"XDG_DATA_HOME", nullptr}});
+    S().MainFolder = main;
+    EXPECT_EQ(DefaultWorkFolder(), main + "/TEMP") << "a main folder that can be written keeps the session";
+    // An installation the user cannot write to (here: one that is not
+    // there to be written, which holds for root as well).
+    S().MainFolder = root_ + "/usr/lib/tavolin";
+    EXPECT_EQ(UserDataFolder(), home + "/.local/share/tavolin");
+    EXPECT_EQ(DefaultWorkFolder(), home + "/.local/share/tavolin/TEMP");
+    // The first start-up folder offered is never the root folder.
+    EXPECT_EQ(DefaultStartFolder(), home);
+    fs::create_directories(home + "/Documents");
+    EXPECT_EQ(DefaultStartFolder(), home + "/Documents");
+    S().OwnWorkFolder = 0;
+    EnterStartFolder();
+    EXPECT_EQ(S().StartFolder, home + "/Documents/");
+  }
+  {
+    EnvironmentScope env({{"HOME", home.c_str()}, {"XDG_DATA_HOME", (root_ + "/data/").c_str()}});
+    EXPECT_EQ(UserDataFolder(), root_ + "/data/tavolin");
+  }
+  {
+    // A relative XDG_DATA_HOME is ignored, as the base-directory rules say.
+    EnvironmentScope env({{"HOME", home.c_str()}, {"XDG_DATA_HOME", "relative/data"}});
+    EXPECT_EQ(UserDataFolder(), home + "/.local/share/tavolin");
+  }
 }
 
 TEST_F(Folders, GlobalVarIsWrittenInTableOrderAndReadAsFarAsItGoes) {

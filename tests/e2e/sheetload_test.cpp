@@ -364,7 +364,7 @@ TEST_F(SheetLoadRun, FromTheMainMenuToAnInstalledTimeSeries) {
   auto run = Run("TAVOLIN", {"form MyMessageBoxFrm", "expect Label1 No data", "answer 6", "form TavolinFront",
                              "mouse-click Label1(3)", "mouse-move Label2(4)", "expect Label3(11) Unit root tests",
                              "enabled Label3(11) 0", "mouse-click Label1(2)", "mouse-move Label2(3)",
-                             "expect Label3(2) Choose an Excel data file in CSV format", "mouse-click Label3(2)"});
+                             "expect Label3(2) Choose a data file in CSV format", "mouse-click Label3(2)"});
   ASSERT_EQ(run.exitCode, 0) << run.err;
   ASSERT_EQ(Starts(), Started("SHEETLOAD", {work}));
 

@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <Eigen/Dense>
+#include <cstdio>
 #include <filesystem>
 #include <set>
 
@@ -351,29 +352,37 @@ TEST_F(MainRun, IncompleteInstallationIsReported) {
   EXPECT_EQ(entries(), startedFrom);
 }
 
-// The default work folder under a main folder the user cannot write: the
-// network launcher is tried instead. Run as an unprivileged user, since the
-// tests run as root.
-TEST_F(MainRun, WriteProtectedMainFolderHandsOverToTheNetworkLauncher) {
+// The default work folder under a main folder the user cannot write (a
+// system-wide installation): the session goes to the user's data home and
+// the home folder is offered as the start-up folder. Run as an unprivileged
+// user, since the tests run as root.
+TEST_F(MainRun, WriteProtectedMainFolderKeepsTheSessionInTheUsersDataHome) {
   if (geteuid() != 0) GTEST_SKIP() << "needs root to switch to an unprivileged user";
+  const std::string home = root + "/home";
+  fs::create_directories(home);
+  ASSERT_EQ(chown(home.c_str(), 65534, 65534), 0);
   WriteWholeFile(log, "");
   fs::permissions(log, fs::perms::all);
   fs::permissions(root, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec | fs::perms::others_read |
                             fs::perms::others_exec);
-  WriteWholeFile(script, "form MyMessageBoxFrm\nexpect Label2 The folder " + mainFolder +
-                             " is write-protected!\nexpect Label2 TAVOLINNET, instead of\nanswer 1\n");
+  WriteWholeFile(script, "form MyMessageBoxFrm\nexpect Label2 The current start-up folder is\nexpect Label2 " + home +
+                             "/\nanswer 6\nform TavolinFront\nclick Label1(7)\nclick Label2(2)\n");
   pid_t child = fork();
   if (child == 0) {
     if (setgroups(0, nullptr) != 0 || setgid(65534) != 0 || setuid(65534) != 0) _exit(90);
-    const ProgramRun r = RunProgram(mainFolder + "/TAVOLIN", {},
-                                    {{"TAVOLIN_SCRIPT", script}, {"TAVOLIN_SCRIPT_LOG", log}, {"HOME", "/tmp"}}, 60);
+    const ProgramRun r = RunProgram(
+        mainFolder + "/TAVOLIN", {},
+        {{"TAVOLIN_SCRIPT", script}, {"TAVOLIN_SCRIPT_LOG", log}, {"HOME", home}, {"XDG_DATA_HOME", ""}}, 60);
+    if (r.exitCode != 0) std::fprintf(stderr, "%s%s", r.out.c_str(), r.err.c_str());
     _exit(r.exitCode == 0 ? 0 : 91);
   }
   int status = 0;
   waitpid(child, &status, 0);
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 0);
-  EXPECT_FALSE(Exists(mainFolder + "/TEMP/ACTIVEMODULE.TXT"));
+  EXPECT_EQ(Starts(), NoStarts()) << "no network launcher";
+  EXPECT_EQ(ReadWholeFile(home + "/.local/share/tavolin/TEMP/STARTDIR"), "\"" + home + "\"\r\n");
+  EXPECT_FALSE(Exists(mainFolder + "/TEMP"));
 }
 
 }  // namespace

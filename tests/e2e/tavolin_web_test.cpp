@@ -6,6 +6,8 @@
 // Drawn menu rows: Label1(6) WWW; under it Label2(2) e-mail, (3) home page,
 // (4) web site, (5) upgrades, (6) Colombia, (7) Brazil, (8) papers,
 // (9) lecture notes, (10) department.
+#include <filesystem>
+
 #include "main/TAVOLIN/menu_dispatch.h"
 #include "tests/e2e/main_fixture.h"
 
@@ -74,6 +76,50 @@ TEST_F(MainWebRun, EmailItemStartsItsProgramOrIsDisabledWithoutIt) {
   ASSERT_EQ(run.exitCode, 0) << run.err;
   EXPECT_EQ(Starts(), Started("CONTACT", {work}));
   EXPECT_FALSE(Exists(work + "/ACTIVEMODULE.TXT")) << "the started program writes its own guard";
+}
+
+// The Help pages ship in the main folder: Help (Label1(0)) and "File > How
+// to get data" open them in the browser, or, on a desktop without one, show
+// their text in the text viewer.
+class MainHelpRun : public MainProgramRun {
+ protected:
+  void SetUp() override {
+    MainProgramRun::SetUp();
+    for (const char* page : {"HELP.HTM", "DATA.HTM"})
+      std::filesystem::copy_file(std::string(TAVOLIN_MAIN_FOLDER) + "/" + page, mainFolder + "/" + page);
+    InstallStub("ABOUT");
+  }
+};
+
+TEST_F(MainHelpRun, HelpPagesOpenInTheBrowserFromTheMainFolder) {
+  const auto run = RunMain(WithJustExit({"form TavolinFront", "click Label1(0)", "form MyMessageBoxFrm",
+                                         "equals Label1 Where is the Help page?", "answer 1", "form TavolinFront",
+                                         "click Label1(2)", "equals Label2(5) How to get data", "click Label2(5)"}));
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(Starts(), (std::vector<ProgramStart>{{"xdg-open", {mainFolder + "/HELP.HTM"}},
+                                                 {"xdg-open", {mainFolder + "/DATA.HTM"}}}));
+}
+
+TEST_F(MainHelpRun, WithoutABrowserThePagesAreShownAsText) {
+  const struct {
+    const char* item;
+    const char* row;
+    const char* caption;
+    const char* heading;
+  } cases[] = {{"Label1(0)", nullptr, "Help", "Tavolin: how the suite is used"},
+               {"Label1(2)", "Label2(5)", "How to get data", "How to get data into Tavolin"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.caption);
+    std::vector<std::string> lines = {"form TavolinFront", std::string("click ") + c.item};
+    if (c.row) lines.push_back(std::string("click ") + c.row);
+    const auto run = RunMain(lines, {{"TAVOLIN_SCRIPT_NO_ASSOCIATION", "1"}, {"TAVOLIN_SCRIPT_NO_DESKTOP", "1"}});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(Starts(), Started("ABOUT", {work}));
+    const std::string about = ReadWholeFile(work + "/ABOUT.TMP");
+    EXPECT_NE(about.find(c.caption), std::string::npos) << about;
+    EXPECT_NE(about.find(c.heading), std::string::npos) << about;
+    EXPECT_EQ(about.find("<p>"), std::string::npos) << "text, not markup: " << about;
+  }
 }
 
 }  // namespace

@@ -51,6 +51,32 @@ TEST_F(MainWindowRun, UnreadablePlaceIsIgnoredWithoutAQuestion) {
   }
 }
 
+TEST_F(MainWindowRun, APlaceOffTheScreenComesBackOntoIt) {
+  // A place saved on a larger screen, or on a screen since taken away, is
+  // brought back as far as needed to show the whole frame (9600 x 7200
+  // twips); a place on a second screen stays.
+  const std::string twoScreens =
+      "{\"screens\": [{\"name\": \"a\", \"x\": 0, \"y\": 0, \"width\": 1200, \"height\": 900, \"logicalDpi\": 96},"
+      " {\"name\": \"b\", \"x\": 1200, \"y\": 0, \"width\": 1200, \"height\": 900, \"logicalDpi\": 96}]}\n";
+  const struct {
+    const char* saved;
+    bool secondScreen;
+    const char* restored;
+  } cases[] = {
+      {"20000\r\n30000\r\n", false, "6300\r\n8400\r\n"}, {"-5000\r\n-3000\r\n", false, "0\r\n0\r\n"},
+      {"600\r\n17000\r\n", false, "600\r\n8400\r\n"},    {"600\r\n19995\r\n", true, "600\r\n19995\r\n"},
+      {"600\r\n40000\r\n", true, "600\r\n26400\r\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.saved);
+    if (c.secondScreen) WriteWholeFile(screenConfig, twoScreens);
+    WriteWholeFile(TopLeft(), c.saved);
+    const auto run = RunMain(WithJustExit({"form TavolinFront"}));
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(ReadWholeFile(TopLeft()), c.restored);
+  }
+}
+
 TEST_F(MainWindowRun, AnyNonZeroFlagMaximizesTheFrameOnALargeScreen) {
   WriteWholeFile(FullSize(), "2\r\n");
   const auto run = RunMain(WithJustExit({"form TavolinFront", "shot " + Shot("maximized")}));

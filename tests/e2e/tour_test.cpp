@@ -190,17 +190,18 @@ Bitmap ReadBitmap(const std::string& path) {
 
 TEST_F(TourRun, PictureHelpSavesThePlotAsABitmapAndOpensIt) {
   const std::string bitmap = work + "/BITMAP.TMP";
-  const auto run = Run("TOURTEST", ThenStateIs({"form TourTest1", "click Command1", "form APicPrn",
-                                                "expect Label0 How to print and/or edit pictures",
-                                                "expect Text1 There are two ways to print or edit a picture:",
-                                                "expect Text1 (1) Save the picture first. The picture will then be "
-                                                "stored in sub-folder TAVOLIN.DAT as a bitmap file",
-                                                "expect Text1 (2) Import the picture in MS Paint now, and save it "
-                                                "under another name (the initial path is " +
-                                                    bitmap + ").",
-                                                "expect Text1 Note that the bottom of the picture frame",
-                                                "visible Command2 1", "click Command2"},
-                                               "tour=0 frame=0"));
+  const auto run =
+      Run("TOURTEST",
+          ThenStateIs(
+              {"form TourTest1", "click Command1", "form APicPrn", "expect Label0 How to print and/or edit pictures",
+               "expect Text1 There are two ways to print or edit a picture:",
+               "expect Text1 (1) Save the picture first. The picture will then be "
+               "stored in sub-folder TAVOLIN.DAT as a bitmap file",
+               "expect Text1 (2) Open the picture in an image program now, and save it "
+               "under another name (the initial path is " +
+                   bitmap + ").",
+               "expect Text1 Note that the bottom of the picture frame", "visible Command2 1", "click Command2"},
+              "tour=0 frame=0"));
   EXPECT_EQ(run.exitCode, 0) << run.err;
   EXPECT_EQ(Starts(), OpenedThenEnded(bitmap));
   EXPECT_EQ(ReadWholeFile(dataFolder + "/EXIST.TMP"), "\"?\"\r\n");
@@ -230,14 +231,15 @@ TEST_F(TourRun, PictureHelpTestsTheDataFolderOnlyOnce) {
 
 TEST_F(TourRun, PictureHelpWithAnUnwritableDataFolderOffersOnlyTheImageProgram) {
   fs::create_directories(dataFolder + "/EXIST.TMP");  // the probe cannot be written
-  const auto run = Run("TOURTEST", ThenStateIs({"form TourTest1", "click Command1", "form APicPrn",
-                                                "expect Text1 Import the picture in MS Paint now, and save it under "
-                                                "another name (the initial path is " +
-                                                    work + "/BITMAP.TMP).",
-                                                "visible Command2 1", "form TourTest1", "click Command2",
-                                                "expect Text1 help=Import the picture in MS Paint now", "form APicPrn",
-                                                "click Command1"},
-                                               "tour=0 frame=0"));
+  const auto run =
+      Run("TOURTEST",
+          ThenStateIs({"form TourTest1", "click Command1", "form APicPrn",
+                       "expect Text1 Open the picture in an image program now, and save it under "
+                       "another name (the initial path is " +
+                           work + "/BITMAP.TMP).",
+                       "visible Command2 1", "form TourTest1", "click Command2",
+                       "expect Text1 help=Open the picture in an image program now", "form APicPrn", "click Command1"},
+                      "tour=0 frame=0"));
   EXPECT_EQ(run.exitCode, 0) << run.err;
   EXPECT_TRUE(Exists(work + "/BITMAP.TMP"));
 }
@@ -264,7 +266,7 @@ TEST_F(TourRun, PictureHelpInFullSizeModeAdvisesOnTheSize) {
 TEST_F(TourRun, ImageProgramThatCannotStartKeepsTheFormWithTheButtonDisabled) {
   const auto run = RunWithoutDesktop(
       ThenStateIs({"form TourTest1", "click Command1", "form APicPrn", "click Command2", "form MyMessageBoxFrm",
-                   "expect Label1 TOURTEST", "expect Label2 Cannot import this picture in MS Paint!", "answer 1",
+                   "expect Label1 TOURTEST", "expect Label2 Cannot open this picture in an image program!", "answer 1",
                    "form APicPrn", "enabled Command2 0", "click Command1"},
                   "tour=0 frame=0"));
   EXPECT_EQ(run.exitCode, 0) << run.err;

@@ -1,6 +1,6 @@
 // The layout check: texts that their controls cut off, overlapping controls,
 // the model of where each kind paints its text held against the pixels, and
-// the legibility of disabled text.
+// the legibility of every label's and text box's text, disabled or not.
 #include <gtest/gtest.h>
 
 #include <QtCore/QCoreApplication>
@@ -271,6 +271,70 @@ TEST_F(LayoutCheck, TheCutOffSideAndAmountAreReported) {
   EXPECT_EQ(faults[0].what.find("on the right"), std::string::npos) << faults[0].what;
 }
 
+TEST_F(LayoutCheck, EveryLabelAndTextBoxIsLegibleOnWhatLiesBehindIt) {
+  const Color white = Rgb(255, 255, 255), silver = Rgb(192, 192, 192), black = Rgb(0, 0, 0), navy = Rgb(0, 0, 128);
+  struct Case {
+    const char* what;
+    Kind kind;
+    Color fore, back;
+    bool transparent, inFrame, cut;
+  };
+  const Case cases[] = {
+      {"white on silver (1.8:1)", Kind::Label, white, silver, false, false, true},
+      {"black on silver", Kind::Label, black, silver, false, false, false},
+      {"white on navy", Kind::Label, white, navy, false, false, false},
+      {"a transparent label takes the form's silver", Kind::Label, white, navy, true, false, true},
+      {"a transparent label in a navy frame", Kind::Label, white, silver, true, true, false},
+      {"a text box", Kind::TextBox, Rgb(160, 160, 160), white, false, false, true},
+      {"a legible text box", Kind::TextBox, black, white, false, false, false},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    auto form = NewForm("Contrast1");
+    form->setBackColor(silver);
+    Control* frame = nullptr;
+    if (k.inFrame) {
+      frame = &form->add(Kind::Frame, "Frame1", 120, 120, 6000, 1500);
+      frame->setBackColor(navy);
+    }
+    Control& c = form->add(k.kind, "Probe", 240, 480, 4000, 375, frame);
+    c.setBackColor(k.back);
+    c.setForeColor(k.fore);
+    if (k.transparent) c.setBackStyle(0);
+    c.setText("Restart");
+    const auto faults = CheckLayout(*form, "TESTPROG");
+    if (!k.cut) {
+      EXPECT_TRUE(faults.empty()) << DescribeLayoutFaults(faults);
+      continue;
+    }
+    ASSERT_EQ(faults.size(), 1u) << DescribeLayoutFaults(faults);
+    EXPECT_EQ(Named(faults), "Probe");
+    EXPECT_NE(faults[0].what.find("with a contrast of"), std::string::npos) << faults[0].what;
+  }
+  // A drop shadow edges the text: red on grey reads over its black shadow,
+  // where the overlap is the intended one.
+  for (const bool listed : {true, false}) {
+    auto shadowed = NewForm("Contrast3");
+    shadowed->setBackColor(silver);
+    for (const char* name : {"Shade", "Title"}) {
+      Control& l = shadowed->add(Kind::Label, name, name[0] == 'S' ? 255 : 240, 480, 4000, 375);
+      l.setBackStyle(0);
+      l.setForeColor(name[0] == 'S' ? black : Rgb(255, 0, 0));
+      l.setCaption("Tavolin");
+    }
+    const std::vector<IntendedOverlap> shadow = {{"TESTPROG", "Contrast3", "Title", "Shade", "shadow"}};
+    const auto faults = CheckLayout(*shadowed, "TESTPROG", listed ? shadow : std::vector<IntendedOverlap>{});
+    EXPECT_EQ(Named(faults), listed ? "" : "Title Shade+Title") << DescribeLayoutFaults(faults);
+  }
+  // A label without text shows nothing to read.
+  auto form = NewForm("Contrast2");
+  form->setBackColor(silver);
+  Control& empty = form->add(Kind::Label, "Empty", 240, 480, 4000, 375);
+  empty.setForeColor(white);
+  empty.setBackColor(silver);
+  EXPECT_TRUE(CheckLayout(*form, "TESTPROG").empty());
+}
+
 TEST_F(LayoutCheck, OverlappingControlsAreAFaultButNotWhatAFrameHolds) {
   struct Case {
     const char* what;
@@ -405,6 +469,35 @@ TEST_F(LayoutCheckDeathTest, AFaultEndsTheProgramWithCodeThree) {
 
 // Contrast ratios as the accessibility guidelines define them; the greys
 // are the well-known pair on either side of 4.5:1 on white.
+TEST(WindowPlace, AWindowIsBroughtWholeOntoTheScreenItOverlapsMost) {
+  // Two screens side by side, the second with a panel at its top.
+  const std::vector<ScreenArea> screens = {{0, 0, 18000, 13500}, {18000, 600, 18000, 12900}};
+  const struct {
+    const char* what;
+    double left, top;
+    double wantLeft, wantTop;
+  } cases[] = {
+      {"whole on the first screen", 600, 450, 600, 450},
+      {"off the right of the second", 40000, 1000, 26400, 1000},
+      {"below every screen", 600, 30000, 600, 6300},
+      {"above and left of every screen", -5000, -3000, 0, 0},
+      {"mostly on the second, under its panel", 20000, 0, 20000, 600},
+      {"across both, mostly on the first", 12000, 450, 8400, 450},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const WindowPlace p = PlaceOnScreens(c.left, c.top, 9600, 7200, screens);
+    EXPECT_EQ(p.left, c.wantLeft);
+    EXPECT_EQ(p.top, c.wantTop);
+  }
+  // A window larger than the screen keeps its title bar on it.
+  const WindowPlace big = PlaceOnScreens(3000, 3000, 30000, 20000, {screens[0]});
+  EXPECT_EQ(big.left, 0);
+  EXPECT_EQ(big.top, 0);
+  const WindowPlace none = PlaceOnScreens(-100, 50, 9600, 7200, {});
+  EXPECT_EQ(none.left, -100) << "without screens nothing is known";
+}
+
 TEST(Contrast, RatiosOfKnownPairs) {
   struct Case {
     Color a, b;

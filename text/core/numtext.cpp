@@ -649,4 +649,18 @@ std::string UpperCase(std::string_view text) {
   return s;
 }
 
+std::string FormatNumSignificant(double value, std::string_view pattern) {
+  std::string s = FormatNum(value, pattern);
+  if (value == 0 || !std::isfinite(value) || s.find_first_of("123456789") != std::string::npos) return s;
+  const double magnitude = std::fabs(value);
+  std::string pick;
+  if (magnitude >= 1e-4) {
+    const int decimals = 2 - static_cast<int>(std::floor(std::log10(magnitude)));
+    pick = "0." + std::string(static_cast<size_t>(decimals), '0');
+  } else {
+    pick = "0.00E-00";
+  }
+  return FormatNum(value, pick);
+}
+
 }  // namespace tav

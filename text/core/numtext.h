@@ -80,6 +80,11 @@ NumberReading ReadNumber(std::string_view text);
 // the number, are copied as they stand. The decimal mark is always ".".
 // NaN and infinities give "NaN", "Inf" and "-Inf".
 std::string FormatNum(double value, std::string_view pattern);
+// FormatNum, except that a value other than zero that the pattern would
+// write as zero ("0.00" for 0.0004) is written with three significant
+// digits instead: "0.000400" down to 0.0001, "4.00E-05" below. A statistic
+// printed with few decimals then never hides a small value.
+std::string FormatNumSignificant(double value, std::string_view pattern);
 
 // Trims the text, removes every double quote at its start and at its end
 // (uncovered blanks stay), and with flag 1 encloses it in one pair of quotes.

@@ -1,6 +1,8 @@
 #include "text/documents/document_texts.h"
 
 #include <algorithm>
+#include <cctype>
+#include <initializer_list>
 #include <vector>
 
 #include "text/nonlinear/display_lines.h"
@@ -365,6 +367,185 @@ std::string TransformationDocument() {
     d += Paragraph("<i>Domain:</i> " + (domain.empty() ? std::string("every value.") : std::string(domain)));
   }
   return d;
+}
+
+namespace {
+std::string Items(std::initializer_list<std::string_view> items) {
+  std::string s = "<ul>\n";
+  for (std::string_view i : items) s += "<li>" + std::string(i) + "</li>\n";
+  return s + "</ul>\n";
+}
+}  // namespace
+
+std::string HelpDocument() {
+  std::string d;
+  d += Heading(1, "Tavolin: how the suite is used");
+  d += Paragraph(
+      "Tavolin is a suite of econometrics programs. The main window shows a menu of analyses; each analysis is a "
+      "program of its own. When you pick one, the main window closes and the analysis opens in its place; when you "
+      "are done with it, the main window comes back. One analysis runs at a time.");
+  d += Heading(2, "The menus of the main window");
+  d += Items({
+      "<b>Level</b>: how much the menus offer, from the novice student level (bivariate least squares) to the "
+      "research level (everything).",
+      "<b>File</b>: the current data set and where to get data: import a CSV file or a space-delimited text file, "
+      "take variables from the Tavolin database, create artificial data, or continue with a previous session. "
+      "\"How to get data\" explains each way.",
+      "<b>Menu</b>: the analyses: data analysis, single and multiple equation models, user-defined nonlinear "
+      "models, and the output text.",
+      "<b>Tools</b>: teaching tools, distributions and p-values, the matrix calculator, plots of functions and the "
+      "tools for spreadsheet files in CSV format.",
+      "<b>Tours</b> and <b>WWW</b>: guided tours and the suite's web pages, opened in your web browser.",
+  });
+  d += Heading(2, "Folders and files");
+  d += Paragraph(
+      "The data you work on lives in the start-up folder, in its sub-folder TAVOLIN.DAT: the current data set "
+      "(INPUT1.RAN and INPUT2.RAN, with a copy INPUT.CSV that a spreadsheet program can open) and the output text "
+      "OUTPUT.TXT. Choose or change the start-up folder when you get data; at the first start Tavolin offers your "
+      "Documents folder, or your home folder where there is none.");
+  d += Paragraph(
+      "The programs keep their session files in a work folder. Where the suite's own folder cannot be written, as "
+      "after a system-wide installation, the work folder is TEMP in the folder tavolin of your data folder "
+      "(~/.local/share/tavolin, or the folder named by XDG_DATA_HOME).");
+  d += Heading(2, "Results");
+  d += Paragraph(
+      "Each analysis shows its results in a window; select text there with the mouse and copy it with Ctrl+C. "
+      "When you leave an analysis with the box for writing the output ticked, its results are added to "
+      "TAVOLIN.DAT/OUTPUT.TXT. \"Menu &gt; Output &gt; View output text file\" opens that file in your text editor; "
+      "the CSV files open in your spreadsheet program. Both are the programs your desktop uses for these kinds of "
+      "file.");
+  d += Heading(2, "Numbers");
+  d += Paragraph(
+      "Tavolin writes numbers with a dot as the decimal mark, whatever your system's number format. CSV files "
+      "follow your system's number format: with a decimal comma the fields are separated by semicolons, with a "
+      "decimal dot by commas. \"File &gt; Current data &gt; Number setting\" shows which applies on your computer.");
+  return d;
+}
+
+std::string GettingDataDocument() {
+  std::string d;
+  d += Heading(1, "How to get data into Tavolin");
+  d += Paragraph(
+      "Tavolin works on one current data set at a time, kept in the folder TAVOLIN.DAT of the start-up folder. "
+      "Until there is one, the analyses that need data are unavailable. The File menu, under \"Get data\", offers "
+      "five ways to make one.");
+  d += Heading(2, "A CSV file");
+  d += Paragraph(
+      "\"Choose a data file in CSV format\" imports a file of comma- or semicolon-separated values, as a "
+      "spreadsheet program writes it with \"Save as\" and the CSV type. The first line holds the variable names, "
+      "each following line one observation:");
+  d += Formula("\"Year\",\"GDP\",\"Consumption\"");
+  d += Formula("1990,512.3,301.7");
+  d += Formula("1991,530.0,310.2");
+  d += Paragraph(
+      "The separator follows your system's number format: with a decimal comma the fields are separated by "
+      "semicolons (\"1990;512,3;301,7\"), with a decimal dot by commas. An empty field is a missing value. The "
+      "import asks what kind of data the file holds (cross-section, annual, quarterly, monthly or another number "
+      "of periods per year) and where the sample starts, and checks the file before it writes the data set.");
+  d += Heading(2, "A space-delimited text file");
+  d += Paragraph(
+      "\"Choose a Tavolin data file in space delimited text format\" reads a plain text file, written in any text "
+      "editor, whose values are separated by blanks, one observation a line, with the variable names on the first "
+      "line.");
+  d += Heading(2, "The Tavolin database");
+  d += Paragraph(
+      "\"Choose data from the Tavolin database\" picks variables from the database of variables that comes with "
+      "the suite. You can add your own variables to the database and take them out again.");
+  d += Heading(2, "Artificial data");
+  d += Paragraph(
+      "\"Create artificial data\" generates cross-section, time series, panel and vector time series data from "
+      "models you specify, for practice and for teaching.");
+  d += Heading(2, "A previous session");
+  d += Paragraph(
+      "\"Continue with a previous session\" returns to a start-up folder used before, with its data set and its "
+      "output text.");
+  d += Heading(2, "After the import");
+  d += Paragraph(
+      "The data set is written to TAVOLIN.DAT as INPUT1.RAN and INPUT2.RAN, with a copy INPUT.CSV that any "
+      "spreadsheet program opens. \"File &gt; Current data\" shows the data set and lets you edit its comments; "
+      "the Tools menu takes a subsample of a CSV file.");
+  return d;
+}
+
+std::string HtmlPage(std::string_view title, std::string_view body) {
+  return "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n<title>" + EscapedHtml(title) +
+         "</title>\n<style>body{font-family:sans-serif;max-width:46em;margin:2em auto;line-height:1.4}"
+         "p[style]{font-family:monospace}</style>\n</head>\n<body>\n" +
+         std::string(body) + "</body>\n</html>\n";
+}
+
+std::string PlainTextOfRichText(std::string_view html) {
+  std::string out;
+  bool blank = false;  // a blank was last written within the line
+  auto put = [&](std::string_view s) {
+    for (char c : s) {
+      if (c == ' ') {
+        if (blank || out.empty() || out.back() == '\n') continue;
+        blank = true;
+      } else {
+        blank = false;
+      }
+      out += c;
+    }
+  };
+  auto endLine = [&](int breaks) {
+    while (!out.empty() && out.back() == ' ') out.pop_back();
+    if (out.empty()) return;
+    int have = 0;
+    for (size_t i = out.size(); i >= 2 && out.compare(i - 2, 2, "\r\n") == 0 && have < breaks; i -= 2) ++have;
+    for (; have < breaks; ++have) out += "\r\n";
+    blank = false;
+  };
+  static const std::pair<std::string_view, std::string_view> entities[] = {
+      {"&amp;", "&"}, {"&lt;", "<"}, {"&gt;", ">"}, {"&quot;", "\""}, {"&#39;", "'"}, {"&nbsp;", " "}};
+  size_t i = 0;
+  while (i < html.size()) {
+    const char c = html[i];
+    if (c == '<') {
+      const size_t end = html.find('>', i);
+      if (end == std::string_view::npos) break;
+      std::string tag(html.substr(i + 1, end - i - 1));
+      std::transform(tag.begin(), tag.end(), tag.begin(), [](unsigned char ch) { return std::tolower(ch); });
+      std::string name = tag.substr(0, tag.find_first_of(" \t"));
+      if (name.size() > 1 && name.back() == '/') name.pop_back();  // <br/>
+      if (name == "p" || name == "/p" || name == "ul" || name == "/ul" || name.rfind("/h", 0) == 0 ||
+          (name.size() == 2 && name[0] == 'h' && std::isdigit(static_cast<unsigned char>(name[1]))))
+        endLine(2);
+      else if (name == "br" || name == "/li")
+        endLine(1);
+      else if (name == "li")
+        put("- ");
+      else if (name == "title" || name == "style") {
+        const size_t close = html.find("</" + name + ">", end);
+        i = close == std::string_view::npos ? html.size() : close;
+        continue;
+      }
+      i = end + 1;
+      continue;
+    }
+    if (c == '&') {
+      bool known = false;
+      for (const auto& [entity, text] : entities)
+        if (html.substr(i, entity.size()) == entity) {
+          put(text);
+          i += entity.size();
+          known = true;
+          break;
+        }
+      if (known) continue;
+    }
+    if (c == '\n' || c == '\r' || c == '\t') {
+      put(" ");
+    } else {
+      put(std::string_view(&c, 1));
+    }
+    ++i;
+  }
+  // One line end closes the text, however the page ended.
+  while (out.size() >= 2 && out.compare(out.size() - 2, 2, "\r\n") == 0) out.resize(out.size() - 2);
+  while (!out.empty() && out.back() == ' ') out.pop_back();
+  if (!out.empty()) out += "\r\n";
+  return out;
 }
 
 }  // namespace tav

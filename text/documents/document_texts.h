@@ -16,6 +16,18 @@ namespace tav {
 
 std::string InformationCriteriaDocument();
 std::string TransformationDocument();
+// The pages the main program's Help menu opens from the main folder:
+//   HELP.HTM  how the suite is used: the menus, the folders, the output text
+//   DATA.HTM  how to get data: the imports, the database, artificial data
+std::string HelpDocument();
+std::string GettingDataDocument();
+// A whole HTML page around a document's rich text, in UTF-8.
+std::string HtmlPage(std::string_view title, std::string_view body);
+
+// The rich text of a document as plain text with CR LF line ends, for a
+// viewer that shows text only: paragraphs and headings apart, list items
+// behind a dash, entities written out, the tags left out.
+std::string PlainTextOfRichText(std::string_view html);
 
 // Parts of a transformation's entry, as rich text; empty for the treatment step
 // and the "Model" record, which have no menu entry.

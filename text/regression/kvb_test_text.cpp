@@ -103,7 +103,7 @@ std::string KvbHeaderText(const std::string& yName, const std::vector<std::strin
 
 std::vector<std::string> KvbResultLines(double F, int m) {
   std::vector<std::string> lines;
-  lines.push_back("KVB test statistic: " + RightAligned(FormatNum(F, "#########0.00"), 15));
+  lines.push_back("KVB test statistic: " + RightAligned(FormatNumSignificant(F, "#########0.00"), 15));
   if (m > kKvbTableRestrictions) {
     lines.push_back("Critical values are not available for more than " + std::to_string(kKvbTableRestrictions) +
                     " restrictions!");

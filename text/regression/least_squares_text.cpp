@@ -139,13 +139,17 @@ void Summary(Writer& w, const LeastSquaresResult& r, const LeastSquaresTextOptio
     const std::string s = Trimmed(FormatNum(x, pattern));
     return o.floatingPoint ? s : Stripped(s);
   };
-  const std::array<std::string, 7> values = {Trimmed(FormatNum(r.n, "##############0")),
-                                             value(r.s2()),
-                                             value(r.ser()),
-                                             value(r.rss),
-                                             value(r.tss),
-                                             Trimmed(FormatNum(r.r2(), "0.0000")),
-                                             Trimmed(FormatNum(r.adjustedR2(), "0.0000"))};
+  // Without an intercept the fit is measured against zero: the centred
+  // R-square of such a model means nothing and may be negative.
+  const bool uncentred = !r.hasIntercept();
+  const std::array<std::string, 7> values = {
+      Trimmed(FormatNum(r.n, "##############0")),
+      value(r.s2()),
+      value(r.ser()),
+      value(r.rss),
+      value(uncentred ? r.uncentredTss : r.tss),
+      Trimmed(FormatNum(uncentred ? r.uncentredR2() : r.r2(), "0.0000")),
+      Trimmed(FormatNum(uncentred ? r.adjustedUncentredR2() : r.adjustedR2(), "0.0000"))};
   size_t width = 1;
   for (const std::string& v : values) width = std::max(width, v.size());
   auto line = [&](const char* label, size_t i) { w.Line(PadRight(label, 44) + " " + PadLeft(values[i], width)); };
@@ -154,15 +158,25 @@ void Summary(Writer& w, const LeastSquaresResult& r, const LeastSquaresTextOptio
   line("Standard error of the residuals (SER):", 2);
   line("Residual sum of squares (RSS):", 3);
   w.Line("(Also called SSR = Sum of Squared Residuals)");
-  line("Total sum of squares (TSS):", 4);
-  line("R-square:", 5);
-  line("Adjusted R-square:", 6);
+  if (uncentred) {
+    line("Uncentred total sum of squares (TSS):", 4);
+    line("Uncentred R-square:", 5);
+    line("Adjusted uncentred R-square:", 6);
+  } else {
+    line("Total sum of squares (TSS):", 4);
+    line("R-square:", 5);
+    line("Adjusted R-square:", 6);
+  }
 
   w.Line();
+  if (uncentred)
+    w.Wrapped(
+        "The model has no intercept, so R-square is uncentred: 1 - RSS/TSS with TSS the sum of the squares of Y "
+        "itself, not of its deviations from the mean.");
   if (r.hasIntercept() && r.k > 1) {
     const double f = r.overallF();
-    w.Line("Overall F test: F(" + Whole(r.k - 1) + "," + Whole(r.n - r.k) +
-           ") = " + Trimmed(FormatNum(f, o.floatingPoint ? kFloating : "################0.00")));
+    w.Line("Overall F test: F(" + Whole(r.k - 1) + "," + Whole(r.n - r.k) + ") = " +
+           Trimmed((o.floatingPoint ? FormatNum(f, kFloating) : FormatNumSignificant(f, "################0.00"))));
     TestLines(w, WriteFTestConclusion(f, r.k - 1, r.n - r.k));
   } else {
     w.Wrapped(
@@ -204,7 +218,7 @@ void JarqueBera(Writer& w, const LeastSquaresResult& r, const LeastSquaresTextOp
   w.Line();
   w.Line("Jarque-Bera/Kiefer-Salmon test = " + Trimmed(FormatNum(r.jb, "###############0.000000")));
   w.Line("Null hypothesis:   The errors are normally distributed");
-  w.Line("Null distribution: Chi-square(2))");
+  w.Line("Null distribution: Chi-square(2)");
   TestLines(w, WriteTestConclusion(r.jb, 2));
 }
 

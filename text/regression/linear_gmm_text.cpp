@@ -20,7 +20,7 @@ std::string RightIn(const std::string& s, size_t width) {
 // Left-aligned and cut to width columns.
 std::string LeftIn(const std::string& s, size_t width) { return PadRight(s, width).substr(0, width); }
 
-std::string TValueText(double t) { return Trimmed(FormatNum(t, "########0.00")); }
+std::string TValueText(double t) { return Trimmed(FormatNumSignificant(t, "########0.00")); }
 
 // Every element in "0.000000E+000" (an exact 0 as "0"), right-aligned in one
 // width for the whole matrix: one more than its longest element.
@@ -69,7 +69,8 @@ LinearGmmText WriteLinearGmmResults(const LinearGmmResult& r) {
   }
   for (int i = 0; i < r.m; ++i) {
     const std::string eq = Whole(i + 1);
-    s += LeftIn("Pseudo R-square Y(" + eq + ") =", 25) + RightIn(FormatNum(r.pseudoR2(i), "######0.00"), 20) + kCrLf;
+    s += LeftIn("Pseudo R-square Y(" + eq + ") =", 25) +
+         RightIn(FormatNumSignificant(r.pseudoR2(i), "######0.00"), 20) + kCrLf;
     s += LeftIn("RSS Y(" + eq + ") =", 25) + RightIn(FormatNum(r.residuals.rss(i), "0.0000000E+00"), 20) + kCrLf;
     s += LeftIn("TSS Y(" + eq + ") =", 25) + RightIn(FormatNum(r.residuals.tss(i), "0.0000000E+00"), 20) + kCrLf;
   }
@@ -77,7 +78,7 @@ LinearGmmText WriteLinearGmmResults(const LinearGmmResult& r) {
   if (r.j.df > 0) {
     s += "The GMM objective function yields a chi-square test:";
     s += kCrLf;
-    s += "Test statistic = " + Trimmed(FormatNum(r.j.J, "#########0.00")) +
+    s += "Test statistic = " + Trimmed(FormatNumSignificant(r.j.J, "#########0.00")) +
          "  Degrees of freedom =" + NumToText(r.j.df) + kCrLf;
     const TestConclusionLines c = WriteTestConclusion(r.j.J, r.j.df);
     for (const std::string* line : {&c.pLine, &c.levelLine, &c.criticalLine, &c.conclusionLine}) s += *line + kCrLf;

@@ -8,7 +8,7 @@ namespace tav {
 std::string ArchTestHeader(const std::string& residualName) {
   const char* lines[] = {"Test for ARCH(p) of u(t) = True value of ",
                          nullptr,
-                         "Null hypothesis: u(t) is Gausssian white noise",
+                         "Null hypothesis: u(t) is Gaussian white noise",
                          "Alternative hypothesis: V(t) = a(0) + a(1)u(t-1)^2 +.. +a(p)u(t-p)^2, ",
                          "where V(t) is the conditional variance of u(t).",
                          "The ARCH test is the LM test of the joint hypothesis ",
@@ -26,7 +26,8 @@ std::string ArchOrderBlock(int q, const ArchLMResult& result) {
                  : "The test cannot be conducted: the moment matrix of the lagged squared residuals is singular.\r\n";
     return block;
   }
-  block += "Test statistic = " + std::string(TrimBlanks(FormatNum(result.statistic, "########0.00"))) + "\r\n";
+  block +=
+      "Test statistic = " + std::string(TrimBlanks(FormatNumSignificant(result.statistic, "########0.00"))) + "\r\n";
   block += "Null distribution: Chi-square with" + NumToText(q) + " degrees of freedom\r\n";
   const TestConclusionLines c = WriteTestConclusion(result.statistic, q);
   for (const std::string* line : {&c.pLine, &c.levelLine, &c.criticalLine, &c.conclusionLine}) block += *line + "\r\n";

@@ -177,6 +177,17 @@ TEST(LeastSquares, JarqueBeraCentresTheResidualsOfAModelWithoutIntercept) {
   EXPECT_CLOSE(r.jb, gretl("jb", 0, "noint"), kStatistics);
 }
 
+TEST(LeastSquares, WithoutAnInterceptRSquareIsMeasuredAgainstZero) {
+  // R's summary of a model without an intercept reports the uncentred
+  // R-square; the centred one of the same fit is far lower.
+  const LeastSquaresResult r = EstimateLeastSquares(CrossSection(false));
+  ASSERT_EQ(r.status, NumericStatus::Success);
+  const test::ReferenceValues R("least_squares_noint.csv");
+  EXPECT_CLOSE(r.uncentredR2(), R("r2"), kEstimates);
+  EXPECT_CLOSE(r.adjustedUncentredR2(), R("adj_r2"), kEstimates);
+  EXPECT_LT(r.r2(), r.uncentredR2());
+}
+
 TEST(LeastSquares, InterceptFlagsFollowTheAllOnesRegressor) {
   // The last all-ones regressor decides: in last place it is the
   // intercept; elsewhere it is "another ones regressor" and the intercept

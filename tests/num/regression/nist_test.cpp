@@ -184,9 +184,8 @@ TEST(LeastSquaresNist, ReachesTheCertifiedDigits) {
     }
     const double lreS = Lre(std::sqrt(r.s2()), c.residualSd);
     // NIST's R-squared of a model without an intercept is about 0
-    // (uncentred); the program's is about the mean, so only the others are
-    // compared.
-    const double lreR2 = cs.shape == Shape::NoIntercept ? NAN : Lre(r.r2(), c.r2);
+    // (uncentred), which is what the results print for such a model.
+    const double lreR2 = cs.shape == Shape::NoIntercept ? Lre(r.uncentredR2(), c.r2) : Lre(r.r2(), c.r2);
     std::printf("%-9s %4d %6.1f %6.1f %6.1f %6.1f\n", cs.name, r.k, lreB, lreSe, lreS, lreR2);
 
     // The smallest eigenvalue of X'X/n, which the program judges after
@@ -198,9 +197,8 @@ TEST(LeastSquaresNist, ReachesTheCertifiedDigits) {
     EXPECT_GE(lreB, cs.minimumLre);
     EXPECT_GE(lreSe, cs.minimumLre);
     EXPECT_GE(lreS, cs.minimumLre);
-    if (cs.shape != Shape::NoIntercept) {
-      EXPECT_GE(lreR2, cs.minimumLre);
-    }
+    EXPECT_GE(lreR2, cs.minimumLre);
+    EXPECT_EQ(r.hasIntercept(), cs.shape != Shape::NoIntercept);
   }
 }
 

@@ -83,13 +83,16 @@ results <- function(m, file, order, intercept = TRUE, timeSeries = FALSE) {
     data.frame(quantity = "bic", i = 0, value = num(BIC(m))),
     data.frame(quantity = "hq", i = 0, value = num(-2 * ll + 2 * (k + 1) * log(log(n))))
   )
+  # R-squared: R's summary measures the fit of a model without an intercept
+  # against zero (uncentred), of one with an intercept against the mean.
+  out <- rbind(out,
+    data.frame(quantity = "r2", i = 0, value = num(summary(m)$r.squared)),
+    data.frame(quantity = "adj_r2", i = 0, value = num(summary(m)$adj.r.squared)))
   if (intercept) {
     f <- summary(m)$fstatistic
     out <- rbind(out,
       data.frame(quantity = "f", i = 0, value = num(f[["value"]])),
       data.frame(quantity = "f_p", i = 0, value = num(pf(f[["value"]], f[["numdf"]], f[["dendf"]], lower.tail = FALSE))),
-      data.frame(quantity = "r2", i = 0, value = num(summary(m)$r.squared)),
-      data.frame(quantity = "adj_r2", i = 0, value = num(summary(m)$adj.r.squared)),
       # The original Breusch-Pagan statistic (not Koenker's studentized one).
       data.frame(quantity = "bp", i = 0, value = num(bptest(m, studentize = FALSE)$statistic)))
   }

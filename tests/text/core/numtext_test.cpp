@@ -261,6 +261,19 @@ TEST_F(NumText, ObservationWithoutPeriodsPerYearReportsABrokenHeader) {
   }
 }
 
+TEST_F(NumText, FormatNumSignificantNeverShowsASmallValueAsZero) {
+  const struct {
+    double value;
+    const char* pattern;
+    const char* text;
+  } cases[] = {
+      {35.974, "########0.00", "35.97"}, {0.004, "########0.00", "0.00400"}, {-0.0012345, "0.00", "-0.00123"},
+      {0.000012, "0.00", "1.20E-05"},    {0, "########0.00", "0.00"},        {0.005, "0.00", "0.01"},
+      {0.0049999, "0.00", "0.00500"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(FormatNumSignificant(c.value, c.pattern), c.text) << c.value;
+}
+
 TEST_F(NumText, InformativeLabelsSayMoreThanTheIndex) {
   const ObservationDating quarterly{2, 1990, 1, 4}, annual{1, 1950, 1, 1}, counted{1, 1, 1, 1}, none{0, 1, 1, 1};
   const struct {

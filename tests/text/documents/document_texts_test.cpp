@@ -54,6 +54,31 @@ TEST(DocumentTexts, InformationCriteriaDocumentGivesTheThreeCriteria) {
     EXPECT_NE(doc.find(text), std::string::npos) << text;
 }
 
+// The pages of the Help menu speak of this desktop, not another one's
+// programs, and are whole HTML pages in the build's main folder.
+TEST(DocumentTexts, HelpPagesAreWrittenInTheSuitesOwnWords) {
+  for (const std::string& doc : {HelpDocument(), GettingDataDocument()})
+    for (const char* foreign : {"Windows", "Notepad", "Excel", "Wordpad", "Paint", ".EXE"})
+      EXPECT_EQ(doc.find(foreign), std::string::npos) << foreign;
+  EXPECT_NE(GettingDataDocument().find("your system's number format"), std::string::npos);
+  for (const char* name : {"HELP.HTM", "DATA.HTM"}) {
+    SCOPED_TRACE(name);
+    std::ifstream in(std::string(TAVOLIN_MAIN_FOLDER) + "/" + name, std::ios::binary);
+    ASSERT_TRUE(in.good());
+    const std::string page((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(page.rfind("<!DOCTYPE html>", 0), 0u);
+    EXPECT_NE(page.find("</html>"), std::string::npos);
+  }
+}
+
+TEST(DocumentTexts, RichTextBecomesPlainTextForTheTextViewer) {
+  EXPECT_EQ(PlainTextOfRichText("<h1>Title</h1>\n<p>One  line\nwrapped &amp; joined.</p>\n"
+                                "<ul>\n<li>first</li>\n<li><b>second</b> &lt;2&gt;</li>\n</ul>\n<p>End</p>"),
+            "Title\r\n\r\nOne line wrapped & joined.\r\n\r\n- first\r\n- second <2>\r\n\r\nEnd\r\n");
+  const std::string page = PlainTextOfRichText(HtmlPage("How to <get> data", "<p>Text</p>"));
+  EXPECT_EQ(page, "Text\r\n") << "the head, its title and style are no text";
+}
+
 // The build writes both documents into the main folder.
 TEST(DocumentTexts, BuildWritesBothPdfFiles) {
   for (const char* name : {"INFCRIT.PDF", "NLTRANS.PDF"}) {
