@@ -31,9 +31,13 @@ for t in $targets; do
     -print_final_stats=1 -artifact_prefix=build-fuzz/ "$finds" "$corpus" >"$log" 2>&1 || status=$?
   # Only the inputs that add coverage join the corpus.
   build-fuzz/tests/fuzz/fuzz_$t -merge=1 "$corpus" "$finds" >>"$log" 2>&1 || true
-  line=$(grep -E '^#[0-9]+ +(DONE|pulse|NEW|REDUCE|INITED)' "$log" | tail -n 1)
+  # The fuzzing run's last status line (before the merge's own lines).
+  line=$(sed -n '/^MERGE-OUTER/q;p' "$log" | grep -E '^#[0-9]+[[:space:]]+(DONE|pulse|NEW|REDUCE|INITED)' | tail -n 1)
+  cov=$(printf '%s' "$line" | grep -oE 'cov: [0-9]+' || true)
   execs=$(grep -E '^stat::number_of_executed_units' "$log" | tail -n 1 | awk '{print $2}')
-  report="$report$t: ${line#* } executions=${execs:-?} exit=$status\n"
+  rate=$(grep -E '^stat::average_exec_per_sec' "$log" | tail -n 1 | awk '{print $2}')
+  edges=$(grep -oE '[0-9]+ inline 8-bit counters' "$log" | head -n 1 | awk '{print $1}')
+  report="$report$t: ${cov:-cov: ?} of ${edges:-?} edges, ${execs:-?} executions (${rate:-?}/s), exit $status\n"
   [ "$status" -eq 0 ] || echo "fuzz_$t stopped with $status: see $log"
 done
 printf "%b" "$report"
