@@ -146,7 +146,8 @@ TEST_F(TextLoadRun, AHugeLineIsPreviewedCutAndRefusedAsTooMany) {
   auto lines = FindFile();
   Append(lines, CrossSection());
   Append(lines, {"expect Label2 Read: k= 1 and m = 0", "equals Label1 First 4 records of file " + file,
-                 "expect Text1 1 1 1 1 ...", "click Command1", "expect Text1 Number of observations counted = 31457281",
+                 "expect Text1 1 1 1 1 1 1", "expect Text1 1  ...", "click Command1",
+                 "expect Text1 Number of observations counted = 31457281",
                  "expect Text1 beyond the capacity (maximal 32767 observations)", "visible Command3 0",
                  "click Command2", "form TLDDATA0", "click Command4"});
   const auto run = Run("TEXTLOAD", lines);
