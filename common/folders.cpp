@@ -324,7 +324,12 @@ void RemoveOwnGuard() {
 ActiveModuleGuard ReadActiveModule() { return ReadGuardFile(); }
 
 std::string WorkFolderNotWritableMessage(const std::string& cause) {
-  return "The folder " + S().WorkFolder + " is write-protected! Choose another folder." + CauseSuffix(cause);
+  // Only a refused permission is a write-protected folder; anything else in
+  // the way of the guard (a folder of its name, a failing disk) is named.
+  if (cause.empty() || cause == ErrorText(EACCES) || cause == ErrorText(EPERM) || cause == ErrorText(EROFS))
+    return "The folder " + S().WorkFolder + " is write-protected! Choose another folder." + CauseSuffix(cause);
+  return "Tavolin cannot keep its file " + std::string(kActiveModuleFile) + " in the folder " + S().WorkFolder + " (" +
+         cause + ")! Choose another folder.";
 }
 
 GuardAttempt TakeActiveModule() {
@@ -346,6 +351,11 @@ GuardAttempt TakeActiveModule() {
   const std::string text = Quoted(ProgramFileName()) + "\r\n" + std::to_string(ui::CurrentProcessId()) + "\r\n" +
                            Quoted(ui::HostName()) + "\r\n";
   std::string cause;
+  if (fs::is_directory(fs::symlink_status(GuardPath(), ec))) {
+    attempt.result = GuardAttempt::Result::NotWritable;
+    attempt.cause = std::string(kActiveModuleFile) + " is a folder, not a file";
+    return attempt;
+  }
   if (!ReplaceFileContents(GuardPath(), text, {}, &cause)) {
     attempt.result = GuardAttempt::Result::NotWritable;
     attempt.cause = cause;

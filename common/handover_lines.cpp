@@ -8,6 +8,8 @@
 #include "common/codepage.h"
 #include "common/file_replace.h"
 #include "common/folders.h"
+#include "common/read_failure.h"
+#include "common/regular_file.h"
 #include "text/core/numtext.h"
 
 namespace tav {
@@ -34,15 +36,26 @@ bool ReplaceWithLines(const std::filesystem::path& path, const std::vector<std::
   return ReplaceHandOverFileContents(path, bytes);
 }
 
-std::optional<std::vector<std::string>> ReadLines(const std::filesystem::path& path) {
-  std::string bytes;
-  if (!ReadFileContents(path, bytes)) return std::nullopt;
-  if (!bytes.empty() && bytes.back() != '\n') return std::nullopt;
+std::optional<std::vector<std::string>> ReadLines(const std::filesystem::path& path, std::string* cause) {
+  const auto fail = [&](const std::string& why) -> std::optional<std::vector<std::string>> {
+    NoteReadCause(path, why);
+    if (cause) *cause = why;
+    return std::nullopt;
+  };
+  std::string bytes, why;
+  // One byte past the limit tells a file at the limit from a larger one.
+  if (!ReadRegularFile(path, bytes, kHandOverFileLimit + 1, &why)) return fail(why);
+  if (bytes.size() > kHandOverFileLimit)
+    return fail("the file is larger than " + std::to_string(kHandOverFileLimit >> 20) + " MB");
+  if (!bytes.empty() && bytes.back() != '\n') return fail("the file is cut short");
   std::vector<std::string> lines;
   for (size_t start = 0; start < bytes.size();) {
     const size_t end = bytes.find('\n', start);
     size_t stop = end;
     if (stop > start && bytes[stop - 1] == '\r') --stop;
+    if (stop - start > kHandOverLineLimit)
+      return fail("line " + std::to_string(lines.size() + 1) + " is longer than " + std::to_string(kHandOverLineLimit) +
+                  " characters");
     lines.push_back(bytes.substr(start, stop - start));
     start = end + 1;
   }

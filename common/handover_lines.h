@@ -3,6 +3,7 @@
 // double quotes or a number without them, lines ended by CR LF; texts in the
 // Windows code page on disk and UTF-8 inside. Readers also accept LF line
 // ends. Shared by the readers and writers of the hand-over files.
+#include <cstddef>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -25,10 +26,19 @@ std::string WrittenInteger(int value);
 // and renaming; false (and the old file untouched) on failure.
 bool ReplaceWithLines(const std::filesystem::path& path, const std::vector<std::string>& lines);
 
+// The most a hand-over file and one of its lines may hold: far more than
+// any writer of the suite writes (a line holds one number or name, a model
+// line a formula of a text box), so that a file of that name that holds
+// something else is refused before it takes the program's time and memory.
+inline constexpr std::size_t kHandOverFileLimit = std::size_t{64} << 20;
+inline constexpr std::size_t kHandOverLineLimit = 65536;
+
 // The lines of a file as they stand on disk (Windows code page), each ended
-// by CR LF or LF. nullopt when the file cannot be read, and when its last
-// line has no end: the writers end every line, so such a file was cut short.
-std::optional<std::vector<std::string>> ReadLines(const std::filesystem::path& path);
+// by CR LF or LF. nullopt when the file cannot be read, when it or one of its
+// lines is beyond the limits above, and when its last line has no end: the
+// writers end every line, so such a file was cut short. The cause goes to
+// cause when given, and to NoteReadCause for the messages that name the file.
+std::optional<std::vector<std::string>> ReadLines(const std::filesystem::path& path, std::string* cause = nullptr);
 
 // Reading one written line. A text line: blanks around it allowed, double
 // quotes at its start and end removed (a line without them is taken as it

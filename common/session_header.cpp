@@ -1,10 +1,12 @@
 #include "common/session_header.h"
 
 #include <ctime>
-#include <fstream>
 #include <string>
+#include <system_error>
 
+#include "common/append_file.h"
 #include "common/dates.h"
+#include "common/regular_file.h"
 #include "common/session.h"
 #include "text/core/output_text.h"
 
@@ -24,29 +26,58 @@ std::string NowTimeText() {
 
 std::filesystem::path OutputTextPath() { return std::filesystem::path("TAVOLIN.DAT") / "OUTPUT.TXT"; }
 
-void WriteSessionHeader() { WriteSessionHeader(TodayText(), NowTimeText()); }
+std::filesystem::path KeptOutputPath(const std::filesystem::path& outputText) {
+  return outputText.parent_path() / kKeptOutputFile;
+}
 
-void WriteSessionHeader(std::string_view dateText, std::string_view timeText) {
+bool AppendToOutputFile(const std::filesystem::path& outputText, std::string_view bytes, std::string* cause) {
+  const std::filesystem::path keptPath = KeptOutputPath(outputText);
+  std::string kept;
+  std::error_code ec;
+  const bool hasKept = std::filesystem::exists(std::filesystem::symlink_status(keptPath, ec));
+  if (hasKept && !ReadRegularFile(keptPath, kept, std::size_t{1} << 30, cause)) {
+    // What is kept cannot be read: appending after it would put this text
+    // in front of an older one that may come back.
+    if (cause) *cause = "the text kept in " + keptPath.filename().string() + " cannot be read: " + *cause;
+    return false;
+  }
+  if (kept.empty()) return AppendToRegularFile(outputText, bytes, cause);
+  if (!AppendToRegularFile(outputText, kept + std::string(bytes), cause)) return false;
+  std::filesystem::remove(keptPath, ec);
+  return true;
+}
+
+bool KeepForOutputFile(const std::filesystem::path& outputText, std::string_view bytes, std::string* cause) {
+  return AppendToRegularFile(KeptOutputPath(outputText), bytes, cause);
+}
+
+OutputAppend WriteSessionHeader() { return WriteSessionHeader(TodayText(), NowTimeText()); }
+
+OutputAppend WriteSessionHeader(std::string_view dateText, std::string_view timeText) {
+  return AppendSessionText({}, dateText, timeText);
+}
+
+OutputAppend AppendSessionText(std::string_view body) { return AppendSessionText(body, TodayText(), NowTimeText()); }
+
+OutputAppend AppendSessionText(std::string_view body, std::string_view dateText, std::string_view timeText) {
+  OutputAppend result;
   const std::string& startFolder = S().StartFolder;
   std::error_code error;
-  if (startFolder.empty()) return;
+  if (startFolder.empty()) return {OutputAppend::Outcome::NoDataFolder, {}, {}};
   std::filesystem::current_path(startFolder, error);
-  if (error) return;
-
+  if (error) return {OutputAppend::Outcome::NoDataFolder, error.message(), {}};
   const std::filesystem::path path = OutputTextPath();
-  {
-    // Creates the file when there is none; fails when the data folder is gone.
-    std::ofstream create(path, std::ios::binary | std::ios::app);
-    if (!create) return;
+  if (!std::filesystem::is_directory(path.parent_path(), error)) return {OutputAppend::Outcome::NoDataFolder, {}, {}};
+
+  // The separator goes before the header when the file, or the text kept
+  // for it, already has lines.
+  const bool hasText = RegularFileSize(path).value_or(0) > 0 || RegularFileSize(KeptOutputPath(path)).value_or(0) > 0;
+  const std::string bytes = SessionHeaderText(hasText, CompileDateText(), dateText, timeText) + std::string(body);
+  if (!AppendToOutputFile(path, bytes, &result.cause)) {
+    result.outcome = OutputAppend::Outcome::Failed;
+    result.text = bytes;
   }
-  bool hasText = false;
-  {
-    std::ifstream in(path, std::ios::binary);
-    hasText = in && in.peek() != std::ifstream::traits_type::eof();
-  }
-  std::ofstream out(path, std::ios::binary | std::ios::app);
-  if (!out) return;
-  out << SessionHeaderText(hasText, CompileDateText(), dateText, timeText);
+  return result;
 }
 
 }  // namespace tav

@@ -2,21 +2,56 @@
 // The output text that collects the results of all sessions, and the header
 // each session writes into it first (its lines come from
 // text/core/output_text.h).
+//
+// Every append to the output text goes through here, so that a text that
+// could not be appended (a write-protected or full disk) is never dropped:
+// it is kept beside the output text (OUTPUTKEPT.TXT) and goes in front of the
+// next append that succeeds.
 #include <filesystem>
+#include <string>
 #include <string_view>
 
 namespace tav {
 
 // The output text, relative to the start-up folder.
 std::filesystem::path OutputTextPath();
+// The text kept for the output text, in the same folder.
+inline constexpr const char* kKeptOutputFile = "OUTPUTKEPT.TXT";
 
-// Appends the session header to the output text of the start-up folder.
-// Nothing is written when the start-up folder cannot be entered or the output
-// text cannot be created (there is no data folder); this is never an error
-// for the caller. Leaves the start-up folder current.
-void WriteSessionHeader();
+struct OutputAppend {
+  enum class Outcome {
+    Appended,
+    NoDataFolder,  // no start-up folder or no data folder: nothing to write to, not an error
+    Failed,        // cause says why
+  };
+  Outcome outcome = Outcome::Appended;
+  std::string cause;
+  std::string text;  // Failed: the bytes that were not appended (header included)
+  bool failed() const { return outcome == Outcome::Failed; }
+};
+
+// Appends bytes (as they go to disk) to the output text at outputText, after
+// any text kept beside it, all in one piece; the kept text is removed once it
+// is in. False, with cause, when nothing could be appended.
+bool AppendToOutputFile(const std::filesystem::path& outputText, std::string_view bytes, std::string* cause = nullptr);
+// Keeps bytes that could not be appended to outputText for the next append
+// (after what is kept already). False, with cause, when that fails as well.
+bool KeepForOutputFile(const std::filesystem::path& outputText, std::string_view bytes, std::string* cause = nullptr);
+// The file that KeepForOutputFile writes for outputText.
+std::filesystem::path KeptOutputPath(const std::filesystem::path& outputText);
+
+// Appends the session header to the output text of the start-up folder,
+// creating it when absent. Without a start-up folder or a data folder nothing
+// is written (NoDataFolder): the caller has no output text to write to. A
+// failed write is Failed with its cause. Leaves the start-up folder current.
+OutputAppend WriteSessionHeader();
 // The same with the session's date ("Wednesday December 16, 2026") and time
 // ("hh:mm:ss") given instead of read from the clock.
-void WriteSessionHeader(std::string_view dateText, std::string_view timeText);
+OutputAppend WriteSessionHeader(std::string_view dateText, std::string_view timeText);
+
+// The session header and then body (bytes as they go to disk), appended as
+// one piece, so that a failure leaves neither behind.
+OutputAppend AppendSessionText(std::string_view body);
+OutputAppend AppendSessionText(std::string_view body, std::string_view dateText, std::string_view timeText);
 
 }  // namespace tav

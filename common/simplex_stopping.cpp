@@ -39,11 +39,7 @@ bool WriteSimplexStoppingRules(const std::string& workFolder, const SimplexStopp
 }
 
 void WriteSimplexTextToOutput(std::string_view explanation) {
-  WriteSessionHeader();
-  if (S().StartFolder.empty()) return;
-  std::ofstream out(std::filesystem::path(S().StartFolder) / OutputTextPath(), std::ios::binary | std::ios::app);
-  if (!out) return;
-  out << SimplexExplanationOutput(explanation);
+  AppendSessionText(SimplexExplanationOutput(explanation));
 }
 
 }  // namespace tav

@@ -10,6 +10,7 @@
 #include "common/observation_label.h"
 #include "common/session.h"
 #include "common/values_file_writer.h"
+#include "data/import_state.h"
 #include "data/stored_names.h"
 #include "platform/files.h"
 #include "text/core/numtext.h"
@@ -210,6 +211,8 @@ CsvConversion ConvertCsvFile(const CsvImport& import, const std::string& workFol
     result.header.n = static_cast<int16_t>(check.n);
     result.header.k = check.k;
     result.header.missingCode = import.missingCode;
+    if (const std::string beyond = DatingBeyondLabels(result.header); !beyond.empty())
+      return Refused(std::move(result), Outcome::FileFault, {beyond});
 
     const StoredNames names = MakeStoredNames(data.names);
     result.message = Warnings(check, data, names, import.missingCode);

@@ -1,6 +1,7 @@
 #include "data/csv_reader.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -58,6 +59,12 @@ class RecordReader {
  public:
   explicit RecordReader(const std::string& path) : fd_(::open(path.c_str(), O_RDONLY | O_CLOEXEC)) {
     failed_ = fd_ < 0;
+    // A small file gets a buffer of its size: the checks read a file several
+    // times, and a block made ready (and cleared) for each read would cost
+    // more than the reading of the file itself.
+    struct stat st {};
+    if (!failed_ && ::fstat(fd_, &st) == 0 && S_ISREG(st.st_mode) && st.st_size >= 0)
+      block_ = std::clamp<size_t>(static_cast<size_t>(st.st_size) + 1, 4096, kBlockBytes);
   }
   ~RecordReader() {
     if (fd_ >= 0) ::close(fd_);
@@ -127,7 +134,7 @@ class RecordReader {
       end_ -= pos_;
       pos_ = 0;
     }
-    if (buf_.size() - end_ < kBlockBytes / 2) buf_.resize(std::max(kBlockBytes, buf_.size() * 2));
+    if (buf_.size() - end_ < block_ / 2) buf_.resize(std::max(block_, buf_.size() * 2));
     ssize_t got;
     do {
       got = ::read(fd_, buf_.data() + end_, buf_.size() - end_);
@@ -145,6 +152,7 @@ class RecordReader {
   }
 
   int fd_;
+  size_t block_ = kBlockBytes;
   bool failed_ = false, eof_ = false, started_ = false;
   std::string buf_;
   size_t pos_ = 0, end_ = 0;

@@ -226,12 +226,33 @@ fs::path DatabasePair::path2() const { return ui::ResolveCase((folder / file2).s
 DatabasePair WorkingPair(const fs::path& mainFolder) { return {mainFolder, kDatabaseFile1, kDatabaseFile2}; }
 DatabasePair BackupPair(const fs::path& mainFolder) { return {mainFolder, kBackupFile1, kBackupFile2}; }
 
+int RemoveDatabaseLeftovers(const fs::path& folder, std::chrono::seconds minimumAge) {
+  std::error_code ec;
+  // While a journal is there, its NEW files are the database: they stay.
+  const bool journal = fs::exists(fs::symlink_status(folder / kCommitJournalFile, ec));
+  const auto now = fs::file_time_type::clock::now();
+  int removed = 0;
+  for (const char* name : {kDatabaseFile1, kDatabaseFile2, kBackupFile1, kBackupFile2}) {
+    std::vector<fs::path> left = {folder / (std::string(".") + name + ".new")};
+    if (!journal) left.push_back(ui::ResolveCase((folder / (std::string(name) + kNewFileSuffix)).string()));
+    for (const fs::path& path : left) {
+      std::error_code fec;
+      if (!fs::is_regular_file(fs::symlink_status(path, fec))) continue;
+      const auto written = fs::last_write_time(path, fec);
+      if (!fec && now - written >= minimumAge && fs::remove(path, fec)) ++removed;
+    }
+  }
+  return removed + RemoveLeftoverTempFiles(folder, minimumAge);
+}
+
 DatabaseRead ReadDatabase(const DatabasePair& pair) {
   DatabaseRead out;
   std::string why;
   if (!CompletePendingCommit(pair.folder, &why)) {
     // The journal's new files are the database now, though not in place.
     out.cause = why;
+  } else {
+    RemoveDatabaseLeftovers(pair.folder);
   }
   const fs::path p1 = DataSetFileToRead(pair.path1());
   const fs::path p2 = DataSetFileToRead(pair.path2());

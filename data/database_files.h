@@ -16,6 +16,7 @@
 // replaces them together through the commit journal (common/dataset_commit.h),
 // so a reader never finds the variables of one database with the
 // observations of another.
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -142,6 +143,15 @@ struct DatabaseRead {
 // created); a file that cannot be read is a failure. A replacement of the
 // pair that was interrupted is completed first.
 DatabaseRead ReadDatabase(const DatabasePair& pair);
+
+// Removes what writes of the database pairs left in folder when their
+// program was killed: the scratch copies (".TAVOLIN.DB1.new", ...), NEW files
+// that no journal names and the hidden new files of a replacement, each once
+// it is older than minimumAge (a younger one may belong to a program that is
+// writing it now). ReadDatabase does this after completing a pending commit.
+// Returns how many were removed.
+int RemoveDatabaseLeftovers(const std::filesystem::path& folder,
+                            std::chrono::seconds minimumAge = std::chrono::minutes(10));
 
 // "" when the pair on disk is sound, else why not (DatabaseDamage, or the
 // read failure).

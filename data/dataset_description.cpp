@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "common/read_failure.h"
 #include "data/dataset_merge.h"
 #include "platform/ui.h"
 #include "text/core/numtext.h"
@@ -107,9 +108,17 @@ DataSetDescription DescribeDataSetText(const std::filesystem::path& valuesPath, 
                                        NumberWriter writeNumber) {
   DataSetDescription d;
   std::string& text = d.text;
-  auto failed = [&d]() -> DataSetDescription {
+  auto failed = [&]() -> DataSetDescription {
     d.ok = kReadFailure;
-    d.text += "Files TAVOLIN.DAT\\INPUT1.RAN and/or TAVOLIN.DAT\\INPUT2.RAN are missing or corrupt. ";
+    // Which file failed and why, when its reader said.
+    std::string why = LastReadCause(valuesPath);
+    std::string file = "INPUT1.RAN";
+    if (why.empty()) {
+      why = LastReadCause(namesPath);
+      file = "INPUT2.RAN";
+    }
+    d.text += "Files TAVOLIN.DAT\\INPUT1.RAN and/or TAVOLIN.DAT\\INPUT2.RAN are missing or corrupt";
+    d.text += why.empty() ? ". " : " (" + file + ": " + why + "). ";
     d.text += kCrLf;
     d.text += "Quit TAVOLIN, remove all files in folder TAVOLIN.DAT, ";
     d.text += kCrLf;

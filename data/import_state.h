@@ -29,4 +29,9 @@ struct ImportState {
 };
 ImportState& Import();
 
+// Why the dating of header cannot label all of its n observations (the year
+// of the last one beyond the 16-bit years a data set holds); empty when it
+// can. Asked once n is known, before anything is written.
+std::string DatingBeyondLabels(const DataSetHeader& header);
+
 }  // namespace tav

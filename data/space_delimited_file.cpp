@@ -1,9 +1,11 @@
 #include "data/space_delimited_file.h"
 
+#include <algorithm>
 #include <charconv>
 
 #include "common/codepage.h"
 #include "common/file_replace.h"
+#include "common/regular_file.h"
 #include "text/core/numtext.h"
 
 namespace tav {
@@ -87,74 +89,251 @@ SpaceDelimitedHeader ReadSpaceDelimitedHeader(std::string_view stored) {
   return h;
 }
 
-SpaceDelimitedData ReadSpaceDelimitedText(std::string_view bytes, const EntryReader& given) {
-  using Status = SpaceDelimitedData::Status;
-  const EntryReader& readEntry = given ? given : EntryReader(DefaultEntry);
-  SpaceDelimitedData d;
-  const std::vector<std::string> lines = SpaceDelimitedLines(bytes);
-  if (lines.empty()) return d;
-  const SpaceDelimitedHeader h = ReadSpaceDelimitedHeader(lines[0]);
-  if (!h.valid) {
-    d.status = Status::NoVariableCount;
-    d.badText = h.kText;
-    return d;
-  }
-  d.k = h.k;
-  if (h.k <= 0) {
-    d.status = Status::NoVariables;
-    return d;
-  }
-  const auto code = readEntry(h.mText);
-  if (!code) {
-    d.status = Status::BadMissingCode;
-    d.badText = h.mText;
-    return d;
-  }
-  d.missingCode = *code;
-  if (lines.size() < static_cast<std::size_t>(h.k) + 1) {
-    d.status = Status::TooFewNames;
-    return d;
-  }
-  for (int j = 1; j <= h.k; ++j) d.names.push_back(Trim(Untabbed(lines[static_cast<std::size_t>(j)])));
+namespace {
 
-  std::vector<double> entries;
-  for (std::size_t l = static_cast<std::size_t>(h.k) + 1; l < lines.size(); ++l) {
-    const bool ok = ForEachEntry(Untabbed(lines[l]), [&](std::string_view text) {
-      const auto v = readEntry(std::string(text));
-      if (!v) {
-        d.badText = std::string(text);
-        d.badLine = static_cast<long long>(l) + 1;
-        return false;
+// Reads the format from bytes fed a block at a time. Lines 1 to k + 1 (the
+// header and the names) are kept, each up to kKeptLine bytes; the entries
+// after them are read one by one as they come, so that no line of entries
+// is ever held whole.
+class SpaceDelimitedParser {
+ public:
+  explicit SpaceDelimitedParser(const EntryReader& readEntry) : readEntry_(readEntry) {}
+
+  // false once the outcome is settled: the rest of the file need not come.
+  bool Feed(std::string_view block) {
+    for (const char c : block) {
+      if (done_) return false;
+      if (c == '\n' && pendingCr_) {
+        pendingCr_ = false;
+        continue;
       }
-      entries.push_back(*v);
-      return true;
-    });
-    if (!ok) {
-      d.status = Status::BadEntry;
-      d.entries = static_cast<long long>(entries.size());
-      return d;
+      pendingCr_ = c == '\r';
+      if (c == '\r' || c == '\n') {
+        EndLine();
+        continue;
+      }
+      open_ = true;
+      if (InEntries()) {
+        if (c == ' ' || c == '\t') {
+          EndEntry();
+        } else if (entry_.size() < kKeptEntry) {
+          entry_ += c;
+        } else {
+          entryCut_ = true;
+        }
+      } else if (kept_.size() < kKeptLine) {
+        kept_ += c;
+      }
+    }
+    return !done_;
+  }
+
+  SpaceDelimitedData Finish() {
+    using Status = SpaceDelimitedData::Status;
+    if (open_ && !done_) EndLine();
+    if (done_) return std::move(d_);
+    if (lines_ == 0) return std::move(d_);  // Empty
+    if (lines_ < static_cast<long long>(header_.k) + 1) {
+      d_.names.clear();
+      d_.status = Status::TooFewNames;
+      return std::move(d_);
+    }
+    d_.entries = count_;
+    const int k = header_.k;
+    if (count_ % k != 0) {
+      d_.status = Status::NotWholeObservations;
+      return std::move(d_);
+    }
+    const long long n = count_ / k;
+    if (n == 0) {
+      d_.status = Status::NoObservations;
+      return std::move(d_);
+    }
+    if (n > kMaxObservations) {
+      d_.status = Status::TooManyObservations;
+      return std::move(d_);
+    }
+    d_.values.resize(static_cast<Eigen::Index>(n), k);
+    for (long long t = 0; t < n; ++t)
+      for (int j = 0; j < k; ++j)
+        d_.values(static_cast<Eigen::Index>(t), j) = entries_[static_cast<std::size_t>(t * k + j)];
+    d_.status = Status::Read;
+    return std::move(d_);
+  }
+
+ private:
+  static constexpr std::size_t kKeptLine = 65536;  // far beyond any name
+  static constexpr std::size_t kKeptEntry = 1024;  // far beyond any number
+  static constexpr long long kMaxObservations = 32767;
+
+  bool InEntries() const { return headerRead_ && lines_ >= static_cast<long long>(header_.k) + 1; }
+
+  void EndLine() {
+    using Status = SpaceDelimitedData::Status;
+    if (InEntries()) {
+      EndEntry();
+    } else if (lines_ == 0) {
+      header_ = ReadSpaceDelimitedHeader(Cp1252ToUtf8(kept_));
+      headerRead_ = true;
+      if (header_.valid) d_.k = header_.k;
+      if (!header_.valid) {
+        Settle(Status::NoVariableCount, header_.kText);
+      } else if (header_.k <= 0) {
+        Settle(Status::NoVariables, {});
+      } else if (const auto code = readEntry_(header_.mText); !code) {
+        Settle(Status::BadMissingCode, header_.mText);
+      } else {
+        d_.missingCode = *code;
+      }
+    } else {
+      d_.names.push_back(Trim(Untabbed(Cp1252ToUtf8(kept_))));
+    }
+    kept_.clear();
+    open_ = false;
+    ++lines_;
+  }
+
+  void EndEntry() {
+    if (entry_.empty() || done_) return;
+    std::string text = Cp1252ToUtf8(entry_);
+    if (entryCut_) text += "...";
+    entry_.clear();
+    entryCut_ = false;
+    const auto v = readEntry_(text);
+    if (!v) {
+      d_.badText = std::move(text);
+      d_.badLine = lines_ + 1;
+      d_.entries = count_;
+      Settle(SpaceDelimitedData::Status::BadEntry, d_.badText);
+      return;
+    }
+    ++count_;
+    // What a data set cannot hold is only counted.
+    if (count_ <= kMaxObservations * header_.k) {
+      entries_.push_back(*v);
+    } else if (!entries_.empty()) {
+      entries_.clear();
+      entries_.shrink_to_fit();
     }
   }
-  d.entries = static_cast<long long>(entries.size());
-  if (d.entries % h.k != 0) {
-    d.status = Status::NotWholeObservations;
-    return d;
+
+  void Settle(SpaceDelimitedData::Status status, const std::string& badText) {
+    d_.status = status;
+    if (status != SpaceDelimitedData::Status::BadEntry) d_.badText = badText;
+    done_ = true;
   }
-  const long long n = d.entries / h.k;
-  if (n == 0) {
-    d.status = Status::NoObservations;
-    return d;
+
+  const EntryReader& readEntry_;
+  SpaceDelimitedData d_;
+  SpaceDelimitedHeader header_;
+  bool headerRead_ = false;
+  bool done_ = false;
+  bool open_ = false;
+  bool pendingCr_ = false;
+  bool entryCut_ = false;
+  long long lines_ = 0;  // lines ended so far
+  long long count_ = 0;  // entries read
+  std::string kept_, entry_;
+  std::vector<double> entries_;
+};
+
+constexpr std::size_t kFileBlock = std::size_t{1} << 20;
+
+}  // namespace
+
+SpaceDelimitedData ReadSpaceDelimitedText(std::string_view bytes, const EntryReader& given) {
+  const EntryReader readEntry = given ? given : EntryReader(DefaultEntry);
+  SpaceDelimitedParser parser(readEntry);
+  parser.Feed(bytes);
+  return parser.Finish();
+}
+
+bool ReadSpaceDelimitedFile(const std::filesystem::path& path, SpaceDelimitedData& data, const EntryReader& given,
+                            std::string* cause) {
+  RegularFile file(path);
+  if (!file.ok()) {
+    if (cause) *cause = file.cause();
+    return false;
   }
-  if (n > 32767) {
-    d.status = Status::TooManyObservations;
-    return d;
+  const EntryReader readEntry = given ? given : EntryReader(DefaultEntry);
+  SpaceDelimitedParser parser(readEntry);
+  std::string block(kFileBlock, '\0');
+  for (uint64_t at = 0;;) {
+    const std::size_t got = file.ReadAt(at, block.size(), block.data());
+    if (file.readError() != 0) {
+      if (cause) *cause = ErrorText(file.readError());
+      return false;
+    }
+    if (got == 0 || !parser.Feed(std::string_view(block.data(), got))) break;
+    at += got;
   }
-  d.values.resize(static_cast<Eigen::Index>(n), h.k);
-  for (long long t = 0; t < n; ++t)
-    for (int j = 0; j < h.k; ++j)
-      d.values(static_cast<Eigen::Index>(t), j) = entries[static_cast<std::size_t>(t * h.k + j)];
-  d.status = Status::Read;
-  return d;
+  data = parser.Finish();
+  return true;
+}
+
+bool ReadSpaceDelimitedPreview(const std::filesystem::path& path, SpaceDelimitedPreview& preview, std::string* cause) {
+  preview = {};
+  RegularFile file(path);
+  if (!file.ok()) {
+    if (cause) *cause = file.cause();
+    return false;
+  }
+  std::size_t limit = 50;
+  std::string line;
+  bool open = false, pendingCr = false, cut = false;
+  const auto endLine = [&] {
+    std::string shown = Cp1252ToUtf8(line);
+    if (cut) shown += " ...";
+    if (preview.lines.empty()) {
+      const SpaceDelimitedHeader h = ReadSpaceDelimitedHeader(shown);
+      if (h.valid && h.k >= 1) limit = static_cast<std::size_t>(h.k) + 11;
+    }
+    preview.lines.push_back(std::move(shown));
+    line.clear();
+    open = cut = false;
+  };
+  std::string block(64 * 1024, '\0');
+  uint64_t at = 0;
+  while (at < kPreviewBytes) {
+    const std::size_t got = file.ReadAt(at, std::min<uint64_t>(block.size(), kPreviewBytes - at), block.data());
+    if (file.readError() != 0) {
+      if (cause) *cause = ErrorText(file.readError());
+      return false;
+    }
+    if (got == 0) break;
+    for (std::size_t i = 0; i < got; ++i) {
+      const char c = block[i];
+      if (c == '\n' && pendingCr) {
+        pendingCr = false;
+        continue;
+      }
+      pendingCr = c == '\r';
+      preview.empty = false;
+      if (preview.lines.size() == limit) {
+        // One byte past the lines shown: the file holds more.
+        preview.more = true;
+        return true;
+      }
+      if (c == '\r' || c == '\n') {
+        endLine();
+        continue;
+      }
+      open = true;
+      if (line.size() < kPreviewLineWidth)
+        line += c;
+      else
+        cut = true;
+    }
+    at += got;
+  }
+  // The preview stops at its size even inside a line: what was read of it
+  // is shown, and the file holds more.
+  if (at >= kPreviewBytes && at < file.size()) preview.more = true;
+  if (open && preview.lines.size() < limit) {
+    if (preview.more) cut = true;
+    endLine();
+  }
+  return true;
 }
 
 std::string SpaceDelimitedFailureMessage(const SpaceDelimitedData& d, const std::string& path) {

@@ -12,6 +12,7 @@
 // lone LF or CR is read as a line end too. Texts are Windows-1252 on disk.
 #include <Eigen/Dense>
 
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -66,6 +67,25 @@ using EntryReader = std::function<std::optional<double>(const std::string& text)
 
 // Reads a whole file's bytes. Every failure leaves a status that says which.
 SpaceDelimitedData ReadSpaceDelimitedText(std::string_view bytes, const EntryReader& readEntry = {});
+
+// The same, read from the file a block at a time: the file is never held
+// whole, and the entries beyond what a data set can hold are counted, not
+// kept. false, with cause, when the file cannot be opened or read.
+bool ReadSpaceDelimitedFile(const std::filesystem::path& path, SpaceDelimitedData& data,
+                            const EntryReader& readEntry = {}, std::string* cause = nullptr);
+
+// The first lines of a file as a preview shows them: at most k + 11 lines
+// (50 while line 1 gives no k), each cut to kPreviewLineWidth characters,
+// from at most the first kPreviewBytes of the file.
+inline constexpr std::size_t kPreviewLineWidth = 1000;
+inline constexpr std::size_t kPreviewBytes = std::size_t{4} << 20;
+struct SpaceDelimitedPreview {
+  std::vector<std::string> lines;  // as stored (TABs kept, UTF-8), cut
+  bool more = false;               // the file holds more than the lines shown
+  bool empty = true;               // the file holds no line at all
+};
+bool ReadSpaceDelimitedPreview(const std::filesystem::path& path, SpaceDelimitedPreview& preview,
+                               std::string* cause = nullptr);
 
 // The user's message for a failed read of the file at path (empty for Read).
 std::string SpaceDelimitedFailureMessage(const SpaceDelimitedData& data, const std::string& path);

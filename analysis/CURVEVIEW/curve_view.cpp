@@ -16,8 +16,6 @@
 #include "platform/files.h"
 #include "text/core/numtext.h"
 
-#include <fstream>
-
 namespace tav::curveview {
 
 using ui::Kind;
@@ -271,10 +269,12 @@ void Plot1::Save() {
   }
   Label0->setCaption(" Plot saved as " + *name);
   // The note follows the picture onto the disk, never before it.
-  WriteSessionHeader();
-  std::ofstream out(OutputTextPath(), std::ios::binary | std::ios::app);
-  out << "\r\nPicture:\r\n" << C().PictureNote << "\r\nInsert picture file " << *name << "\r\n";
+  const OutputAppend appended =
+      AppendSessionText("\r\nPicture:\r\n" + C().PictureNote + "\r\nInsert picture file " + *name + "\r\n");
   setMousePointer(0);
+  if (appended.failed())
+    ShowMessage("The note of the picture could not be written to TAVOLIN.DAT\\OUTPUT.TXT (" + appended.cause + ").", 0,
+                ProgramName());
 }
 
 Plot1Display::Plot1Display() : Form("Plot1Display") {

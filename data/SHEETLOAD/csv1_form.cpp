@@ -115,7 +115,9 @@ class Csv1 : public ui::Form {
 
  private:
   void Convert() {
-    const std::string title = Label0->caption();
+    // A second run (with the other separator) starts from the same title.
+    const std::string title = " Analyzing the CSV file";
+    Label0->setCaption(title);
     Command1->setEnabled(false);
     Command2->setVisible(false);
     Text1->setVisible(true);
@@ -167,7 +169,9 @@ class Csv1 : public ui::Form {
     // Nothing usable was written: the user may look at the file or leave.
     Command3->setVisible(true);
     Command4->setVisible(true);
-    Label0->setCaption(title);
+    // The title says the analysis ended, and how.
+    Label0->setCaption(result.outcome == CsvConversion::Outcome::Cancelled ? " The conversion has been cancelled"
+                                                                           : " The CSV file has not been converted");
     if (result.offerSeparator) ShowSideFormByName("CSVError");
   }
 

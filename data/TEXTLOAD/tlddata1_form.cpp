@@ -81,30 +81,28 @@ class TldData1 : public ui::Form {
     ApplyListFont(*Text1);
     Command3->setVisible(false);
     Text1->setText("");
-    std::string bytes, cause;
-    const bool readable = ReadFileContents(File(), bytes, &cause);
-    const std::vector<std::string> lines = SpaceDelimitedLines(bytes);
-    std::size_t limit = 50, count = 0;
+    // Only what the preview shows is read: a file of any size, or with a
+    // line of any length, is looked at in the same time and memory.
+    SpaceDelimitedPreview preview;
+    std::string cause;
+    const bool readable = ReadSpaceDelimitedPreview(File(), preview, &cause);
+    const std::vector<std::string>& lines = preview.lines;
+    const std::size_t count = lines.size();
     SpaceDelimitedHeader header;
     std::string shown;
-    while (count < limit && count < lines.size()) {
-      const std::string& line = lines[count++];
-      if (count == 1) {
-        header = ReadSpaceDelimitedHeader(line);
-        if (header.valid && header.k >= 1) limit = static_cast<std::size_t>(header.k) + 11;
-      }
-      std::string untabbed(TrimBlanks(line));
+    for (std::size_t i = 0; i < count; ++i) {
+      if (i == 0) header = ReadSpaceDelimitedHeader(lines[0]);
+      std::string untabbed(TrimBlanks(lines[i]));
       std::replace(untabbed.begin(), untabbed.end(), '\t', ' ');
       shown += untabbed + "\r\n";
     }
     Text1->setText(shown);
-    Label1->setCaption(count < lines.size()
-                           ? "First" + NumToText(static_cast<double>(count)) + " records of file " + File()
-                           : "Contents of file " + File());
+    Label1->setCaption(preview.more ? "First" + NumToText(static_cast<double>(count)) + " records of file " + File()
+                                    : "Contents of file " + File());
     std::string note = kFormatNote;
     if (!readable) {
       note += " WARNING: The file cannot be read (" + cause + ")!";
-    } else if (lines.empty()) {
+    } else if (preview.empty) {
       note += " WARNING: This file is empty!";
     } else if (!header.valid) {
       note += " WARNING: This file does not look as a valid Tavolin input file!";
@@ -134,19 +132,23 @@ class TldData1 : public ui::Form {
     Command2->setEnabled(false);
     setMousePointer(11);
     const std::string title = Label0->caption();
-    std::string bytes, cause;
-    if (!ReadFileContents(File(), bytes, &cause)) {
+    // Read as it streams in; a text that is no number gets the suite's
+    // retry dialogue, and a Cancel there ends the program.
+    SpaceDelimitedData d;
+    std::string cause;
+    const bool readable = ReadSpaceDelimitedFile(
+        File(), d,
+        [](const std::string& text) -> std::optional<double> {
+          std::string typed = text;
+          const NumberEntry e = ParseNumber(typed);
+          if (e.cancelled) EndModule();
+          return e.value;
+        },
+        &cause);
+    if (!readable) {
       Fail("The file " + File() + " cannot be read (" + cause + ").", title);
       return;
     }
-    // A text that is no number gets the suite's retry dialogue; a Cancel
-    // there ends the program.
-    const SpaceDelimitedData d = ReadSpaceDelimitedText(bytes, [](const std::string& text) -> std::optional<double> {
-      std::string typed = text;
-      const NumberEntry e = ParseNumber(typed);
-      if (e.cancelled) EndModule();
-      return e.value;
-    });
     const std::size_t w = std::max<std::size_t>(LabelIs_k->caption().size(), 5);
     std::string report =
         "Missing value code =" + LabelIs_m->caption() + "\r\n" + RightAligned("Index", w) + ":     Variable names:\r\n";
@@ -182,6 +184,10 @@ class TldData1 : public ui::Form {
     h.k = d.k;
     h.missingCode = d.missingCode;
     Import().MissingValueCode = d.missingCode;
+    if (const std::string beyond = DatingBeyondLabels(h); !beyond.empty()) {
+      Fail(beyond, title);
+      return;
+    }
     std::string why;
     // Staged whole or not at all: a failure keeps the data set staged before.
     NewStagedDataSet staged(S().WorkFolder);

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 
 #include "common/browser.h"
 #include "common/dataset_files.h"
@@ -158,10 +157,8 @@ DelPicture::DelPicture() : Form("DelPicture") {
   };
   onActivate = [this] { StyleTitleLabel(*this, *Label0); };
   Command1->onClick = [] {
-    {
-      std::ofstream out(ui::JoinPath(PictureFolder(), "OUTPUT.TXT"), std::ios::binary | std::ios::app);
-      out << "\r\nErase picture file " << V().chosenPicture << "\r\n";
-    }
+    (void)AppendToOutputFile(ui::JoinPath(PictureFolder(), "OUTPUT.TXT"),
+                             "\r\nErase picture file " + V().chosenPicture + "\r\n");
     std::error_code ec;
     std::filesystem::remove(PicturePath(V().chosenPicture), ec);
     ShowFormByName("PicMenu");

@@ -10,6 +10,7 @@
 #include "common/file_replace.h"
 #include "common/folders.h"
 #include "common/list_file.h"
+#include "common/session_header.h"
 #include "platform/files.h"
 #include "text/core/numtext.h"
 
@@ -118,8 +119,14 @@ DataFolderState ScanDataFolder(const std::string& startFolder) {
   std::error_code ec;
   if (!fs::is_directory(s.dataFolderPath, ec)) return s;
   std::vector<std::string> names;
-  for (const auto& e : fs::directory_iterator(s.dataFolderPath, ec))
-    if (e.is_regular_file(ec)) names.push_back(UpperCase(e.path().filename().string()));
+  for (const auto& e : fs::directory_iterator(s.dataFolderPath, ec)) {
+    const std::string name = UpperCase(e.path().filename().string());
+    if (e.is_regular_file(ec)) {
+      names.push_back(name);
+    } else if ((name == "INPUT1.RAN" || name == "INPUT2.RAN") && s.unusable.empty()) {
+      s.unusable = name + (e.is_directory(ec) ? " is a folder, not a file" : " is not a regular file");
+    }
+  }
   // A data folder holding fewer than two files counts as absent.
   if (names.size() < 2) return s;
   bool values = false, labels = false;
@@ -160,6 +167,12 @@ void CleanWorkFolder(const std::string& workFolder) {
 void RemoveSessionFiles(const std::string& mainFolder, const std::string& workFolder, const std::string& dataFolderPath,
                         bool keepLevels) {
   std::error_code ec;
+  // The text of a session that could not be appended goes to the output
+  // text now if it can; otherwise it stays kept (it is no session file).
+  if (!dataFolderPath.empty()) {
+    const fs::path outputText = InFolder(dataFolderPath, "OUTPUT.TXT");
+    if (fs::exists(fs::symlink_status(KeptOutputPath(outputText), ec))) (void)AppendToOutputFile(outputText, {});
+  }
   if (KeepTempMarkerExists(mainFolder) != 1) {
     if (!dataFolderPath.empty() && fs::is_directory(dataFolderPath, ec)) ui::DeleteMatching(dataFolderPath, "*.TMP");
     ui::DeleteMatching(workFolder, "*.TMP");

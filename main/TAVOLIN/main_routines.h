@@ -61,6 +61,9 @@ void CleanWorkFolder(const std::string& workFolder);
 // The session files removed when the user leaves the suite: *.TMP of the data
 // and work folders, Global.var unless keepLevels; RELOAD.ON and
 // ACTIVEMODULE.TXT always. With the developer marker only the last two go.
+// Session text kept because the output text could not be written
+// (OUTPUTKEPT.TXT) is appended to it first when it can be now, and stays
+// kept when not.
 void RemoveSessionFiles(const std::string& mainFolder, const std::string& workFolder, const std::string& dataFolderPath,
                         bool keepLevels);
 

@@ -218,8 +218,11 @@ void ShowCurrentInputFile(int removeFlag) {
     if (d.ok == kReadSuccess) {
       m.aboutText = d.text;
     } else {
-      m.aboutText = "Files " + values + " and/or " + names + " are missing or corrupt! " + kCrLf +
-                    "Quit TAVOLIN, remove all files in folder TAVOLIN.DAT, " + "and start TAVOLIN again." + kCrLf;
+      std::string why = LastReadCause(values);
+      if (why.empty() && !LastReadCause(names).empty()) why = kNamesFileName + std::string(": ") + LastReadCause(names);
+      m.aboutText = "Files " + values + " and/or " + names + " are missing or corrupt" + CauseSuffix(why) + "! " +
+                    kCrLf + "Quit TAVOLIN, remove all files in folder TAVOLIN.DAT, " + "and start TAVOLIN again." +
+                    kCrLf;
       m.aboutCaption = "About the current input file";
       removeFlag = 0;
     }
@@ -293,11 +296,15 @@ void ShowNoDataMessage() {
   if (NonEmptyFileExists(marker, true) == 1) return;
   CheckDataFolder();
   if (M().folder.dataSetPresent) return;
-  const std::string text = "The current start-up folder is " + kCrLf + S().StartFolder + kCrLf +
-                           "which does not contain a sub-folder TAVOLIN.DAT. " +
-                           "Therefore, all the features that need data are disabled. " + kCrLf +
-                           "Click the File menu and read and follow the instructions " + "on how to import data." +
-                           kCrLf + kCrLf + "Do you want to see this message next time?";
+  // A data folder whose data set cannot be used is not said to be missing.
+  const std::string unusable = M().folder.unusable;
+  const std::string text =
+      "The current start-up folder is " + kCrLf + S().StartFolder + kCrLf +
+      (unusable.empty() ? std::string("which does not contain a sub-folder TAVOLIN.DAT. ")
+                        : "whose data set in the sub-folder TAVOLIN.DAT cannot be used: " + unusable + ". ") +
+      "Therefore, all the features that need data are disabled. " + kCrLf +
+      "Click the File menu and read and follow the instructions " + "on how to import data." + kCrLf + kCrLf +
+      "Do you want to see this message next time?";
   if (MessageBox(text, 4, "No data") != kNo) return;
   WriteLines(marker, {Quoted("Don't show me the 'no data message' anymore!")});
   ShowMessage("A file NODATA.MSG has been placed in folder " + kCrLf + work + kCrLf +

@@ -18,6 +18,9 @@ struct DataFolderState {
   bool dataSetPresent = false;  // INPUT1.RAN and INPUT2.RAN seen
   bool outputPresent = false;   // OUTPUT.TXT seen
   bool picturePresent = false;  // a file whose name contains ".BMP"
+  // A data-set file of the folder that is there but no file that can be
+  // read ("INPUT1.RAN is not a regular file"); empty when none.
+  std::string unusable;
 };
 
 struct AvailabilityInputs {

@@ -1,11 +1,16 @@
 #include "regression/POSTFIT/fpostfit.h"
 
 #include <algorithm>
+#include <filesystem>
+#include <system_error>
 
 #include "common/dialogs.h"
+#include "common/estimation_handover.h"
 #include "common/fit_series_files.h"
 #include "common/folders.h"
 #include "common/form_display.h"
+#include "common/read_failure.h"
+#include "common/regular_file.h"
 #include "common/session.h"
 #include "common/session_header.h"
 #include "regression/POSTFIT/item_actions.h"
@@ -117,10 +122,10 @@ void FPostfit::ShowSessionOutput() {
   StyleTitleLabel(*this, *Label1);
   setMousePointer(11);
   if (ReadDataSetHeader(CurrentValuesFile(), P().header) != kReadSuccess) {
-    ShowMessage(
-        "Random access input file:\r\nTAVOLIN.DAT\\INPUT1.RAN\r\nis corrupt or cannot be found. Tavolin module " +
-            ProgramName() + " will be aborted!",
-        0, "Fatal error in Tavolin module " + ProgramName());
+    ShowMessage("Random access input file:\r\nTAVOLIN.DAT\\INPUT1.RAN\r\nis corrupt or cannot be found" +
+                    CauseSuffix(LastReadCause(CurrentValuesFile())) + ". Tavolin module " + ProgramName() +
+                    " will be aborted!",
+                0, "Fatal error in Tavolin module " + ProgramName());
     EndModule();
   }
   KeepAsSessionHeader(P().header);
@@ -130,11 +135,12 @@ void FPostfit::ShowSessionOutput() {
   EnableMenuByRoute();
 
   const auto lines = ReadSessionLines(sessionFile);
-  const SessionTextView view =
-      ArrangeSessionText(lines.value_or(std::vector<std::string>{}), ReadMovedLines(DataFolder()));
-  if (!view.move.empty() && AppendToOutputText(DataFile("OUTPUT.TXT"), view.move))
-    WriteMovedLines(DataFolder(), view.moved);
+  std::string failure;
+  const SessionTextView view = ShowSessionText(DataFolder(), lines.value_or(std::vector<std::string>{}), &failure);
   Text1->setText(view.text);
+  if (!failure.empty())
+    ShowMessage(failure + "\r\nThe session text is shown whole and stays in TAVOLIN.DAT\\OUTPUT.TMP.", 0,
+                "Tavolin module " + ProgramName());
 
   show();
   refresh();
@@ -145,7 +151,27 @@ void FPostfit::ShowSessionOutput() {
 
 void FPostfit::EnableMenuByRoute() {
   menu_ = PostfitMenu();
-  P().route = ApplyPostfitAvailability(menu_, GatherAvailabilityInputs());
+  const PostfitAvailabilityInputs inputs = GatherAvailabilityInputs();
+  if (!inputs.routeLine && FileExists(DataFile(kRouteFileName)) == 1) {
+    const auto route = ReadModelRoute(DataFile(kRouteFileName));
+    if (!route) {
+      ShowMessage("The file TAVOLIN.DAT\\" + std::string(kRouteFileName) + " cannot be read" +
+                      CauseSuffix(route.failure().cause) + ". Tavolin module " + ProgramName() + " will be aborted!",
+                  0, "Fatal error in Tavolin module " + ProgramName());
+      EndModule();
+    }
+  }
+  if (inputs.routeLine && !IsKnownRouteKeyword(RouteKeywordOf(*inputs.routeLine))) {
+    // The file is named, and what it holds is shown only as far as a
+    // keyword could reach.
+    const std::string keyword = RouteKeywordOf(*inputs.routeLine);
+    ShowMessage("The file TAVOLIN.DAT\\" + std::string(kRouteFileName) + " names no model that Tavolin estimates (" +
+                    keyword.substr(0, 40) + (keyword.size() > 40 ? "..." : "") + "). Tavolin module " + ProgramName() +
+                    " will be aborted!",
+                0, "Fatal error in Tavolin module " + ProgramName());
+    EndModule();
+  }
+  P().route = ApplyPostfitAvailability(menu_, inputs);
   Label1->setCaption(PostfitTitle(P().route));
   StyleTitleLabel(*this, *Label1);
 }
@@ -202,15 +228,55 @@ void FPostfit::RunMenuLabel(int i) {
 
 void FPostfit::AppendNote(const std::string& note) { Text1->setText(Text1->text() + note); }
 
+namespace {
+
+// Keeps the session text that could not be appended to OUTPUT.TXT; says
+// where, for the message.
+std::string KeepSessionText(const std::string& text) {
+  const std::string outputText = DataFile("OUTPUT.TXT");
+  const std::string kept = "TAVOLIN.DAT\\" + std::string(kKeptOutputFile);
+  std::string cause;
+  if (KeepForOutputFile(outputText, text, &cause))
+    return "\r\nIt has been kept in " + kept + " and goes to OUTPUT.TXT first when OUTPUT.TXT can be written again.";
+  // A full disk takes no new file, but a rename needs no room: the session
+  // text itself, without its header, becomes the kept text.
+  std::error_code ec;
+  if (!std::filesystem::exists(KeptOutputPath(outputText), ec)) {
+    std::filesystem::rename(DataFile(kSessionTextFile), KeptOutputPath(outputText), ec);
+    if (!ec)
+      return "\r\nTAVOLIN.DAT\\OUTPUT.TMP has been renamed to " + kept +
+             ", which goes to OUTPUT.TXT first when OUTPUT.TXT can be written again.";
+  }
+  return "\r\nIt could not be kept in " + kept + " either (" + cause +
+         "). It stays in TAVOLIN.DAT\\OUTPUT.TMP until the next estimation or the end of Tavolin: copy it "
+         "elsewhere to keep it.";
+}
+
+}  // namespace
+
 void FPostfit::FinishSession() {
   if (Check1->value() == 1) {
-    WriteSessionHeader();
+    std::string note;
     const auto lines = ReadSessionLines(DataFile(kSessionTextFile));
+    int moved = 0;
     if (lines) {
-      const int moved = std::clamp(ReadMovedLines(DataFolder()), 0, static_cast<int>(lines->size()));
-      const std::vector<std::string> rest(lines->begin() + moved, lines->end());
-      AppendToOutputText(DataFile("OUTPUT.TXT"), rest);
+      const auto settled = SettleMovedLines(DataFolder(), &note);
+      if (settled)
+        moved = std::clamp(*settled, 0, static_cast<int>(lines->size()));
+      else
+        note += "\r\nThe whole session text is appended: its first lines may be in OUTPUT.TXT twice.";
+    } else {
+      note = "TAVOLIN.DAT\\OUTPUT.TMP cannot be read: only the session header is written to OUTPUT.TXT.";
     }
+    const std::vector<std::string> rest =
+        lines ? std::vector<std::string>(lines->begin() + moved, lines->end()) : std::vector<std::string>{};
+    const std::string body = OutputTextBytes(rest);
+    const OutputAppend appended = AppendSessionText(body);
+    if (appended.failed()) {
+      note = "The session text could not be written to TAVOLIN.DAT\\OUTPUT.TXT (" + appended.cause + ").";
+      note += KeepSessionText(appended.text);
+    }
+    if (!note.empty()) ShowMessage(note, 0, "Tavolin module " + ProgramName());
   }
   EndModule();
 }

@@ -3,6 +3,8 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <string>
+#include <vector>
 
 #include "common/browser.h"
 #include "common/dialogs.h"
@@ -23,6 +25,18 @@
 
 namespace tav::postfit {
 namespace {
+
+// The note's lines as the session text holds them; its last line end goes.
+std::vector<std::string> SplitNoteLines(std::string note) {
+  if (note.size() >= 2 && note.compare(note.size() - 2, 2, "\r\n") == 0) note.resize(note.size() - 2);
+  std::vector<std::string> lines;
+  for (size_t start = 0;;) {
+    const size_t end = note.find("\r\n", start);
+    lines.push_back(note.substr(start, end == std::string::npos ? std::string::npos : end - start));
+    if (end == std::string::npos) return lines;
+    start = end + 2;
+  }
+}
 
 void StartCurveViewer(FPostfit& f, const char* item, const char* curveFile) {
   WriteCurveViewHandOver(DataFile(kCurveViewFile), std::string(kDataFolderName) + "\\" + curveFile, "POSTFIT.EXE");
@@ -46,12 +60,22 @@ void WriteSeries(FPostfit& f, SeriesKind kind, const char* item) {
     return;
   }
   if (r.status == WriteBackStatus::Pending) ShowMessage(r.message, 0, "Tavolin module " + ProgramName());
+  if (!r.notice.empty()) ShowMessage(r.notice, 0, "Tavolin module " + ProgramName());
   // The session text box, with the note, becomes the session text.
-  f.AppendNote(WriteBackNote(kind, r.names));
+  const std::string note = WriteBackNote(kind, r.names);
+  f.AppendNote(note);
   std::string text = f.Text1->text();
   if (text.size() >= 2 && text.compare(text.size() - 2, 2, "\r\n") == 0) text.resize(text.size() - 2);
-  WriteSessionText(DataFile(kSessionTextFile), text);
-  ForgetMovedLines(DataFolder());
+  if (WriteSessionText(DataFile(kSessionTextFile), text)) {
+    ForgetMovedLines(DataFolder());
+  } else {
+    // The session text stays as it was, and so does the record of its moved
+    // lines; the note at least goes at its end.
+    std::vector<std::string> noteLines = SplitNoteLines(note);
+    if (!AppendSessionLines(DataFile(kSessionTextFile), noteLines))
+      ShowMessage("The note of this write could not be added to the session text TAVOLIN.DAT\\OUTPUT.TMP:\r\n" + note,
+                  0, "Tavolin module " + ProgramName());
+  }
   f.menu()[item].visible = false;
   if (kind == SeriesKind::Residuals) P().residualsWritten = true;
   if (kind == SeriesKind::GarchVariances) P().garchVariancesWritten = true;

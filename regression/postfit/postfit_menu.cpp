@@ -1,6 +1,7 @@
 #include "regression/postfit/postfit_menu.h"
 
 #include <algorithm>
+#include <cctype>
 #include <initializer_list>
 #include <stdexcept>
 
@@ -124,6 +125,20 @@ bool IsIcmDiscreteModel(const std::string& model, const PostfitAvailabilityInput
 }
 
 }  // namespace
+
+bool IsKnownRouteKeyword(const std::string& keyword) {
+  std::string base = keyword;
+  if (EndsWith(base, "-GARCH")) base.resize(base.size() - 6);
+  if (EndsWith(base, "-ARMA")) base.resize(base.size() - 5);
+  // Hazard models are known by the substring; a keyword is a word, not a text.
+  if (base.size() <= 16 && base.find("HAZFIT") != std::string::npos &&
+      std::all_of(base.begin(), base.end(), [](char c) { return std::isupper(static_cast<unsigned char>(c)); }))
+    return true;
+  for (const char* k : {"LINFIT", "2SLS", "CATFIT", "CENSFIT", "QUANTILE", "MEDIAN", "CURVFIT", "OPTLIK", "CURVMOM",
+                        "MOMFIT", "SELFIT", "NONPAR"})
+    if (base == k) return true;
+  return false;
+}
 
 bool IcmDiscreteAvailable(const PostfitAvailabilityInputs& in) {
   const auto has = [&](const char* f) { return in.present.count(f) > 0; };

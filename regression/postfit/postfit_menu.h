@@ -80,6 +80,10 @@ struct PostfitAvailabilityInputs {
 // The route keyword as the rules compare it: the line without its quotes
 // and surrounding blanks, in upper case.
 std::string RouteKeywordOf(const std::string& line);
+// A keyword of a model the suite's estimation programs hand to the menu: a
+// base keyword (LINFIT, 2SLS, CATFIT, ..., any with HAZFIT in it), then
+// optionally "-ARMA" and then optionally "-GARCH".
+bool IsKnownRouteKeyword(const std::string& keyword);
 
 // Whether the ICM test for discrete models can follow a CATFIT model:
 // SHAPECAT.TMP names a model that test covers (exactly as spelled), the

@@ -1,5 +1,7 @@
 #include "regression/postfit/series_writeback.h"
 
+#include <cmath>
+
 #include <optional>
 #include <system_error>
 
@@ -32,6 +34,19 @@ Eigen::Index Grow(DataSetContents& set, Eigen::Index cols) {
 
 bool FitsCounts(Eigen::Index k, Eigen::Index added) { return k + added <= 32767; }
 
+// A data set holds numbers only: the first value of the series that is not
+// one, named by its file and line (the count and the m names come first,
+// then the values observation by observation); empty when all are numbers.
+std::string NonFiniteValue(const SeriesSet& s, const std::string& file) {
+  const Eigen::Index m = s.values.cols();
+  for (Eigen::Index t = 0; t < s.values.rows(); ++t)
+    for (Eigen::Index j = 0; j < m; ++j)
+      if (!std::isfinite(s.values(t, j)))
+        return "line " + std::to_string(1 + m + t * m + j + 1) + " of the file TAVOLIN.DAT\\" + file + " holds " +
+               NumToFileText(s.values(t, j)) + ", which a data set cannot hold";
+  return {};
+}
+
 void Finish(DataSetContents& set, const std::vector<std::string>& names) {
   for (const auto& n : names) set.names.push_back(n);
   set.header.k = static_cast<int16_t>(set.values.cols());
@@ -47,6 +62,7 @@ AddedSeries AddResiduals(DataSetContents& set, const ObservationFlagsFile& obs, 
   if (u.values.rows() != n)
     return Refused("U.TMP holds " + std::to_string(u.values.rows()) + " observations, the data set " +
                    std::to_string(n));
+  if (std::string bad = NonFiniteValue(u, "U.TMP"); !bad.empty()) return Refused(std::move(bad));
   int allValid = 0, inSample = 0;
   for (const auto& f : obs.flags) {
     allValid += f.b;
@@ -87,6 +103,7 @@ AddedSeries AddProbabilities(DataSetContents& set, const SeriesSet& p) {
   if (p.values.rows() != n)
     return Refused(std::string(kProbabilityFile) + " holds " + std::to_string(p.values.rows()) +
                    " observations, the data set " + std::to_string(n));
+  if (std::string bad = NonFiniteValue(p, kProbabilityFile); !bad.empty()) return Refused(std::move(bad));
   if (!FitsCounts(set.values.cols(), p.values.cols())) return Refused("the data set would exceed 32767 variables");
   if (set.header.missingCode == 0.0) set.header.missingCode = kDefaultMissingValueCode;
   AddedSeries a;
@@ -106,6 +123,7 @@ AddedSeries AddGarchVariances(DataSetContents& set, const ObservationFlagsFile& 
   if (static_cast<Eigen::Index>(obs.flags.size()) != n || v.values.rows() != n)
     return Refused(std::string(kGarchVarianceFile) + " or OBS.TMP does not hold the data set's " + std::to_string(n) +
                    " observations");
+  if (std::string bad = NonFiniteValue(v, kGarchVarianceFile); !bad.empty()) return Refused(std::move(bad));
   if (!FitsCounts(set.values.cols(), 1)) return Refused("the data set would exceed 32767 variables");
   if (set.header.missingCode == 0.0) set.header.missingCode = kDefaultMissingValueCode;
   const Eigen::Index k = Grow(set, 1);
@@ -207,7 +225,17 @@ WriteBackResult WriteSeriesToDataSet(SeriesKind kind, const fs::path& dataFolder
   }
   if (!csvMade) {
     std::error_code ec;
-    fs::remove(csv, ec);
+    const std::string shownCsv = std::string(kDataFolderName) + "\\" + kCsvFileName;
+    if (fs::exists(fs::symlink_status(csv, ec))) {
+      if (fs::remove(csv, ec))
+        r.notice = "The CSV copy of the data set, " + shownCsv +
+                   ", could not be made with the new variables and has been removed, so that it does not show "
+                   "the data set as it was.";
+      else
+        r.notice = "The CSV copy of the data set, " + shownCsv +
+                   ", could not be made with the new variables, nor removed (" + ec.message() +
+                   "): it shows the data set as it was.";
+    }
   }
   r.names = added.names;
   // The probabilities are in the data set now: the item is not offered again.
@@ -217,7 +245,7 @@ WriteBackResult WriteSeriesToDataSet(SeriesKind kind, const fs::path& dataFolder
   }
   if (outcome == ReplaceOutcome::Pending) {
     r.status = WriteBackStatus::Pending;
-    r.message = PendingCommitMessage(dataFolder, error, "the data set with the new variables");
+    r.message = PendingCommitMessage(dataFolder, error, "data set with the new variables");
     return r;
   }
   r.status = WriteBackStatus::Written;

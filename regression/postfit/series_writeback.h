@@ -58,6 +58,7 @@ struct WriteBackResult {
   std::vector<std::string> names;  // the variables added
   std::string failedFile;          // for DataSetUnreadable: "TAVOLIN.DAT\INPUT1.RAN" or "...\INPUT2.RAN"
   std::string message;             // for the other failures
+  std::string notice;              // what the user must know of a write that went through (the CSV copy)
 };
 
 enum class SeriesKind { Residuals, Probabilities, GarchVariances };

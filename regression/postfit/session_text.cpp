@@ -1,16 +1,48 @@
 #include "regression/postfit/session_text.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
-#include <fstream>
 #include <system_error>
 
+#include "common/append_file.h"
 #include "common/codepage.h"
 #include "common/handover_lines.h"
+#include "common/session_header.h"
+#include "text/core/numtext.h"
 
 namespace fs = std::filesystem;
 
 namespace tav {
+namespace {
+
+const char* const kOverflowNotice =
+    "Since the current output does not fit entirely in the textbox, \r\n"
+    "the previous results cannot be displayed!\r\n"
+    "The part that did fit has been written to file TAVOLIN.DAT\\OUTPUT.TXT\r\n"
+    "The following part of the output did not fit:\r\n\r\n";
+
+// A count of the record: digits only, any size a file can have.
+template <class T>
+std::optional<T> CountOfLine(std::string_view line) {
+  line = TrimBlanks(line);
+  T v{};
+  const auto r = std::from_chars(line.data(), line.data() + line.size(), v);
+  if (line.empty() || r.ec != std::errc() || r.ptr != line.data() + line.size() || v < 0) return std::nullopt;
+  return v;
+}
+
+// Every line not yet moved, under the notice when some are.
+SessionTextView Unmoved(const std::vector<std::string>& lines, int moved) {
+  SessionTextView v;
+  moved = std::clamp(moved, 0, static_cast<int>(lines.size()));
+  if (moved > 0) v.text = kOverflowNotice;
+  for (size_t i = static_cast<size_t>(moved); i < lines.size(); ++i) v.text += lines[i] + "\r\n";
+  v.moved = moved;
+  return v;
+}
+
+}  // namespace
 
 SessionTextView ArrangeSessionText(const std::vector<std::string>& lines, int alreadyMoved, std::size_t capacity) {
   SessionTextView v;
@@ -24,25 +56,39 @@ SessionTextView ArrangeSessionText(const std::vector<std::string>& lines, int al
   }
   const int half = static_cast<int>(std::nearbyint(N / 2.0));  // halves to the even number
   const int h = std::max(half, alreadyMoved);
-  v.text =
-      "Since the current output does not fit entirely in the textbox, \r\n"
-      "the previous results cannot be displayed!\r\n"
-      "The part that did fit has been written to file TAVOLIN.DAT\\OUTPUT.TXT\r\n"
-      "The following part of the output did not fit:\r\n\r\n";
+  v.text = kOverflowNotice;
   for (int i = alreadyMoved; i < h; ++i) v.move.push_back(lines[static_cast<size_t>(i)]);
   for (int i = h; i < N; ++i) v.text += lines[static_cast<size_t>(i)] + "\r\n";
   v.moved = h;
   return v;
 }
 
-int ReadMovedLines(const fs::path& dataFolder) {
-  const auto lines = ReadLines(dataFolder / kMovedLinesFile);
-  if (!lines || lines->empty()) return 0;
-  return IntegerOfLine((*lines)[0]).value_or(0);
+std::optional<MovedLinesRecord> ReadMovedLines(const fs::path& dataFolder) {
+  const fs::path path = dataFolder / kMovedLinesFile;
+  std::error_code ec;
+  if (!fs::exists(fs::symlink_status(path, ec))) return MovedLinesRecord{};
+  const auto lines = ReadLines(path);
+  if (!lines || lines->empty() || lines->size() == 2 || lines->size() > 3) return std::nullopt;
+  MovedLinesRecord r;
+  const auto moved = CountOfLine<int>((*lines)[0]);
+  if (!moved) return std::nullopt;
+  r.moved = *moved;
+  if (lines->size() == 3) {
+    r.pendingMoved = CountOfLine<int>((*lines)[1]);
+    const auto size = CountOfLine<uint64_t>((*lines)[2]);
+    if (!r.pendingMoved || !size) return std::nullopt;
+    r.sizeBefore = *size;
+  }
+  return r;
 }
 
-bool WriteMovedLines(const fs::path& dataFolder, int moved) {
-  return ReplaceWithLines(dataFolder / kMovedLinesFile, {WrittenInteger(moved)});
+bool WriteMovedLines(const fs::path& dataFolder, const MovedLinesRecord& record) {
+  std::vector<std::string> lines = {std::to_string(record.moved)};
+  if (record.pendingMoved) {
+    lines.push_back(std::to_string(*record.pendingMoved));
+    lines.push_back(std::to_string(record.sizeBefore));
+  }
+  return ReplaceWithLines(dataFolder / kMovedLinesFile, lines);
 }
 
 void ForgetMovedLines(const fs::path& dataFolder) {
@@ -50,11 +96,71 @@ void ForgetMovedLines(const fs::path& dataFolder) {
   fs::remove(dataFolder / kMovedLinesFile, ec);
 }
 
-bool AppendToOutputText(const fs::path& outputText, const std::vector<std::string>& lines) {
-  std::ofstream out(outputText, std::ios::binary | std::ios::app);
-  if (!out) return false;
-  for (const auto& l : lines) out << Utf8ToCp1252(l) << "\r\n";
-  return static_cast<bool>(out.flush());
+std::optional<int> SettleMovedLines(const fs::path& dataFolder, std::string* failure) {
+  const auto record = ReadMovedLines(dataFolder);
+  if (!record) {
+    if (failure)
+      *failure = "The record of the lines already written to TAVOLIN.DAT\\OUTPUT.TXT (TAVOLIN.DAT\\" +
+                 std::string(kMovedLinesFile) + ") cannot be read.";
+    return std::nullopt;
+  }
+  if (!record->pendingMoved) return record->moved;
+  // A move was under way when its program ended: whatever of it reached
+  // OUTPUT.TXT is taken back, and it counts as not made.
+  const fs::path output = dataFolder / "OUTPUT.TXT";
+  if (RegularFileSize(output) && !CutRegularFileBack(output, record->sizeBefore)) {
+    if (failure)
+      *failure =
+          "A part of the session text that was being written to TAVOLIN.DAT\\OUTPUT.TXT "
+          "when the program ended cannot be taken back from it.";
+    return std::nullopt;
+  }
+  if (!WriteMovedLines(dataFolder, {record->moved, std::nullopt, 0})) {
+    if (failure) *failure = "TAVOLIN.DAT\\" + std::string(kMovedLinesFile) + " cannot be written.";
+    return std::nullopt;
+  }
+  return record->moved;
+}
+
+SessionTextView ShowSessionText(const fs::path& dataFolder, const std::vector<std::string>& lines, std::string* failure,
+                                std::size_t capacity) {
+  const auto moved = SettleMovedLines(dataFolder, failure);
+  if (!moved) return Unmoved(lines, 0);
+  SessionTextView view = ArrangeSessionText(lines, *moved, capacity);
+  if (view.move.empty()) return view;
+
+  const fs::path output = dataFolder / "OUTPUT.TXT";
+  std::string cause;
+  // Text kept from an earlier failed append goes in first, on its own, so
+  // that a cut back of this move never takes it away.
+  if (fs::exists(KeptOutputPath(output)) && !AppendToOutputFile(output, {}, &cause)) {
+    if (failure) *failure = "TAVOLIN.DAT\\OUTPUT.TXT cannot be written (" + cause + ").";
+    return Unmoved(lines, *moved);
+  }
+  const MovedLinesRecord pending{*moved, view.moved, RegularFileSize(output).value_or(0)};
+  if (!WriteMovedLines(dataFolder, pending)) {
+    if (failure) *failure = "TAVOLIN.DAT\\" + std::string(kMovedLinesFile) + " cannot be written.";
+    return Unmoved(lines, *moved);
+  }
+  if (!AppendToRegularFile(output, OutputTextBytes(view.move), &cause)) {
+    WriteMovedLines(dataFolder, {*moved, std::nullopt, 0});
+    if (failure) *failure = "TAVOLIN.DAT\\OUTPUT.TXT cannot be written (" + cause + ").";
+    return Unmoved(lines, *moved);
+  }
+  // Should this fail, the record still says the move was under way: the next
+  // showing cuts it back and makes it again.
+  WriteMovedLines(dataFolder, {view.moved, std::nullopt, 0});
+  return view;
+}
+
+std::string OutputTextBytes(const std::vector<std::string>& lines) {
+  std::string bytes;
+  for (const auto& l : lines) bytes += Utf8ToCp1252(l) + "\r\n";
+  return bytes;
+}
+
+bool AppendToOutputText(const fs::path& outputText, const std::vector<std::string>& lines, std::string* cause) {
+  return AppendToOutputFile(outputText, OutputTextBytes(lines), cause);
 }
 
 }  // namespace tav

@@ -4,8 +4,15 @@
 // the menu's text box has its first half moved to OUTPUT.TXT at once; the
 // number of lines so moved is recorded beside it (OUTPUTMOVED.TMP), so that
 // a later showing and the final transfer append every line once.
+//
+// The record is written before the move as well: a move under way is
+// recorded with the size OUTPUT.TXT had before it, so that a move that a
+// killed program left half done or unrecorded is cut back and made again,
+// never doubled.
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -28,14 +35,39 @@ struct SessionTextView {
 SessionTextView ArrangeSessionText(const std::vector<std::string>& lines, int alreadyMoved,
                                    std::size_t capacity = kSessionTextCapacity);
 
-// The record of moved lines in the data folder: 0 when absent or unreadable.
-int ReadMovedLines(const std::filesystem::path& dataFolder);
-bool WriteMovedLines(const std::filesystem::path& dataFolder, int moved);
+// OUTPUTMOVED.TMP: line 1 the lines moved; while a move is under way, line 2
+// the lines moved once it is done and line 3 the size of OUTPUT.TXT before it.
+struct MovedLinesRecord {
+  int moved = 0;
+  std::optional<int> pendingMoved;
+  uint64_t sizeBefore = 0;
+};
+// No record is a record of 0 lines; nullopt when the record cannot be read or
+// does not hold what it should.
+std::optional<MovedLinesRecord> ReadMovedLines(const std::filesystem::path& dataFolder);
+bool WriteMovedLines(const std::filesystem::path& dataFolder, const MovedLinesRecord& record);
 // OUTPUT.TMP was replaced by a text that holds none of the moved lines.
 void ForgetMovedLines(const std::filesystem::path& dataFolder);
 
-// Appends the lines, each with CR LF, to the output text (created when
-// absent), in the Windows code page. false when it cannot be written.
-bool AppendToOutputText(const std::filesystem::path& outputText, const std::vector<std::string>& lines);
+// The lines of OUTPUT.TMP that OUTPUT.TXT holds, after a move that a killed
+// program left under way has been cut back from OUTPUT.TXT. nullopt, with
+// failure saying why, when that cannot be known or done.
+std::optional<int> SettleMovedLines(const std::filesystem::path& dataFolder, std::string* failure);
+
+// Arranges the session text for the text box and moves its first part to
+// OUTPUT.TXT when it does not fit (recorded before and after). When the move
+// cannot be made, nothing more is moved, the text box gets all lines not yet
+// moved, and failure says why.
+SessionTextView ShowSessionText(const std::filesystem::path& dataFolder, const std::vector<std::string>& lines,
+                                std::string* failure, std::size_t capacity = kSessionTextCapacity);
+
+// The lines, each with CR LF, in the Windows code page, as OUTPUT.TXT takes them.
+std::string OutputTextBytes(const std::vector<std::string>& lines);
+
+// Appends the lines to the output text (created when absent), after any text
+// kept for it. False, with cause, when it cannot be written; it then holds
+// what it held.
+bool AppendToOutputText(const std::filesystem::path& outputText, const std::vector<std::string>& lines,
+                        std::string* cause = nullptr);
 
 }  // namespace tav

@@ -376,6 +376,24 @@ TEST_F(Folders, UnwritableWorkFolderGivesNoGuardAndSaysWhy) {
   EXPECT_FALSE(fs::exists(S().WorkFolder + "/ACTIVEMODULE.TXT"));
 }
 
+// Only a refused permission is called write-protected: a folder in the
+// guard's place is named as what it is.
+TEST_F(Folders, AGuardThatIsAFolderIsNamedNotCalledWriteProtected) {
+  S().TestRun = 0;
+  fs::create_directory(S().WorkFolder + "/ACTIVEMODULE.TXT");
+  const GuardAttempt a = TakeActiveModule();
+  EXPECT_EQ(a.result, GuardAttempt::Result::NotWritable);
+  EXPECT_EQ(a.cause, "ACTIVEMODULE.TXT is a folder, not a file");
+  EXPECT_EQ(WorkFolderNotWritableMessage(a.cause), "Tavolin cannot keep its file ACTIVEMODULE.TXT in the folder " +
+                                                       S().WorkFolder +
+                                                       " (ACTIVEMODULE.TXT is a folder, not a file)! Choose "
+                                                       "another folder.");
+  EXPECT_EQ(WorkFolderNotWritableMessage("Input/output error"),
+            "Tavolin cannot keep its file ACTIVEMODULE.TXT in the folder " + S().WorkFolder +
+                " (Input/output error)! Choose another folder.");
+  EXPECT_TRUE(fs::is_directory(S().WorkFolder + "/ACTIVEMODULE.TXT"));
+}
+
 // A volume is tested for writing without opening anything a link of a
 // fixed name could point to.
 TEST_F(Folders, DriveTestFollowsNoPlantedLink) {

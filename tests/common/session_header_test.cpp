@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -84,12 +85,41 @@ TEST_F(OutputTextSession, HeaderOnEmptyOrOneLineFile) {
 
 TEST_F(OutputTextSession, NoHeaderWithoutDataFolderOrStartFolder) {
   fs::remove_all(root_ / "start" / "TAVOLIN.DAT");
-  WriteSessionHeader("D", "T");
+  EXPECT_EQ(WriteSessionHeader("D", "T").outcome, OutputAppend::Outcome::NoDataFolder);
   EXPECT_FALSE(fs::exists(root_ / "start" / "TAVOLIN.DAT"));
 
   S().StartFolder = (root_ / "gone").string() + "/";
   WriteSessionHeader("D", "T");
   EXPECT_FALSE(fs::exists(root_ / "gone"));
+}
+
+TEST_F(OutputTextSession, ATextThatCannotBeAppendedIsKeptAndGoesFirstLater) {
+  // A folder of that name cannot be appended to, whoever runs the test.
+  fs::create_directory(Output());
+  const OutputAppend failed = AppendSessionText("results\r\n", "D", "T");
+  ASSERT_TRUE(failed.failed());
+  EXPECT_EQ(failed.cause, "a folder, not a file");
+  EXPECT_EQ(failed.text.substr(0, 9), "Tavolin\r\n");
+  EXPECT_EQ(failed.text.substr(failed.text.size() - 9), "results\r\n");
+  ASSERT_TRUE(KeepForOutputFile(Output(), failed.text));
+
+  // Once the output text can be written, the kept text goes in first, and
+  // the next header is separated from it.
+  fs::remove(Output());
+  const OutputAppend later = AppendSessionText("more\r\n", "D2", "T2");
+  EXPECT_FALSE(later.failed()) << later.cause;
+  const std::string out = Read(Output());
+  EXPECT_EQ(out.substr(0, failed.text.size()), failed.text);
+  EXPECT_EQ(out.substr(failed.text.size(), 2 + 48), "\r\n" + kDashes + "\r\n");
+  EXPECT_EQ(out.substr(out.size() - 6), "more\r\n");
+  EXPECT_FALSE(fs::exists(KeptOutputPath(Output())));
+}
+
+TEST_F(OutputTextSession, AFifoOfTheOutputTextsNameIsRefusedWithoutWaiting) {
+  ASSERT_EQ(::mkfifo(Output().c_str(), 0600), 0);
+  const OutputAppend r = WriteSessionHeader("D", "T");
+  EXPECT_TRUE(r.failed());
+  EXPECT_EQ(r.cause, "not a regular file");
 }
 
 TEST_F(OutputTextSession, HeaderUsesTodaysClock) {

@@ -325,6 +325,22 @@ TEST_F(CsvConversionTest, ACancelChangesNothing) {
   }
 }
 
+// A first year whose last observation would fall beyond the year 32767
+// would leave observations without labels: nothing is converted.
+TEST_F(CsvConversionTest, AYearBeyondTheLastLabelledYearIsRefused) {
+  test::WriteWholeFile(import.csvPath, "a\n1\n2\n3\n");
+  StageEarlierPair();
+  import.header.firstYear = 32766;
+  const CsvConversion c = ConvertCsvFile(import, work, {});
+  EXPECT_EQ(c.outcome, CsvConversion::Outcome::FileFault);
+  ASSERT_FALSE(c.message.empty());
+  EXPECT_NE(c.message[0].find("the last of the 3 observations would fall beyond the year 32767"), std::string::npos)
+      << c.message[0];
+  ExpectEarlierPair();
+  import.header.firstYear = 32765;
+  EXPECT_EQ(ConvertCsvFile(import, work, {}).outcome, CsvConversion::Outcome::Written);
+}
+
 // A data set larger than the memory left: its values go to the new values
 // file as the CSV file is read, never all held, so that a child process
 // under a limit on its address space converts it and stages it whole.
@@ -342,6 +358,9 @@ TEST_F(CsvConversionTest, ADataSetLargerThanTheMemoryLeftIsConvertedWhole) {
     for (int j = 1; j < 400; ++j) row += "1,";
     for (int t = 1; t <= kMaxCsvObservations; ++t) out << row << t << "\n";
   }
+  // Annual from year 1, so that the last of the 32767 years is one a data
+  // set can label.
+  import.header.firstYear = 1;
   StageEarlierPair();
   const int code = ConvertInAChildWithLittleMemory(
       [](const CsvConversion& c) { return c.outcome == CsvConversion::Outcome::Written; });

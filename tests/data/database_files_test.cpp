@@ -2,6 +2,8 @@
 // of a whole pair, where new records go, and the pair written together.
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -204,6 +206,28 @@ TEST_F(DatabasePairFiles, MissingFilesReadEmptyAndAreNotMade) {
   EXPECT_TRUE(read.db.variables.empty());
   EXPECT_FALSE(fs::exists(root / kDatabaseFile1));
   EXPECT_EQ(DatabasePairDamage(Pair()), "no variable is stored");
+}
+
+TEST_F(DatabasePairFiles, ScratchFilesOfKilledWritesGoOnceOld) {
+  ASSERT_TRUE(WriteDatabase(Pair(), TwoAnnual()));
+  const auto old = fs::file_time_type::clock::now() - std::chrono::hours(1);
+  // What a write killed at each of its steps leaves in the main folder.
+  const std::vector<std::string> left = {".TAVOLIN.DB1.new", ".TAVOLIN.DB2.new", ".TLDBBAK.DB1.new", "TAVOLIN.DB1.NEW",
+                                         ".TAVOLIN.DB1.a1b2c3d4.tmp"};
+  for (const auto& name : left) {
+    std::ofstream(root / name, std::ios::binary) << "partial";
+    fs::last_write_time(root / name, old);
+  }
+  std::ofstream(root / ".TAVOLIN.DB2.e5f6a7b8.tmp", std::ios::binary) << "being written now";
+  std::ofstream(root / "USER.NEW", std::ios::binary) << "a user's file";
+  fs::last_write_time(root / "USER.NEW", old);
+
+  const DatabaseRead read = ReadDatabase(Pair());
+  ASSERT_TRUE(read.ok);
+  EXPECT_EQ(read.db, TwoAnnual());
+  for (const auto& name : left) EXPECT_FALSE(fs::exists(root / name)) << name;
+  EXPECT_TRUE(fs::exists(root / ".TAVOLIN.DB2.e5f6a7b8.tmp"));
+  EXPECT_TRUE(fs::exists(root / "USER.NEW"));
 }
 
 TEST_F(DatabasePairFiles, WriteThenReadGivesTheSameDatabase) {

@@ -13,9 +13,12 @@ namespace {
 namespace fs = std::filesystem;
 constexpr double M = -99999.99;
 
-const char* kCorrupt =
-    "Files TAVOLIN.DAT\\INPUT1.RAN and/or TAVOLIN.DAT\\INPUT2.RAN are missing or corrupt. \r\n"
-    "Quit TAVOLIN, remove all files in folder TAVOLIN.DAT, \r\nand start TAVOLIN again.\r\n";
+// The text for damaged files, with the reader's cause when it gave one.
+std::string Corrupt(const std::string& cause = "") {
+  return "Files TAVOLIN.DAT\\INPUT1.RAN and/or TAVOLIN.DAT\\INPUT2.RAN are missing or corrupt" +
+         (cause.empty() ? std::string(". ") : " (" + cause + "). ") +
+         "\r\nQuit TAVOLIN, remove all files in folder TAVOLIN.DAT, \r\nand start TAVOLIN again.\r\n";
+}
 
 class Description : public DataFolders {
  protected:
@@ -71,7 +74,7 @@ TEST_F(Description, QuarterlyGapsAndCrossSectionGapsWarnOnlyForTimeSeries) {
 
 TEST_F(Description, DamagedFilesEndInTheMissingOrCorruptText) {
   // Missing files; a values file cut short; a quarterly header without periods per year.
-  EXPECT_EQ(Describe().text, kCorrupt);
+  EXPECT_EQ(Describe().text, Corrupt("INPUT1.RAN: No such file or directory"));
   WriteDataSet(data, Annual(1990, 5, 2));
   const std::string bytes = ReadWholeFile((data / "INPUT1.RAN").string());
   WriteWholeFile((data / "INPUT1.RAN").string(), bytes.substr(0, bytes.size() - 12));
@@ -79,7 +82,10 @@ TEST_F(Description, DamagedFilesEndInTheMissingOrCorruptText) {
   EXPECT_EQ(d.ok, kReadFailure);
   // A file shorter than its header says is damaged for the header's reader
   // too: nothing of it is described.
-  EXPECT_EQ(d.text, kCorrupt);
+  EXPECT_EQ(d.text.rfind(
+                "Files TAVOLIN.DAT\\INPUT1.RAN and/or TAVOLIN.DAT\\INPUT2.RAN are missing or corrupt (INPUT1.RAN: ", 0),
+            0u)
+      << d.text;
   WriteDataSet(
       data,
       DataSetHeader{

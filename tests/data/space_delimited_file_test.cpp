@@ -5,6 +5,10 @@
 
 #include "data/space_delimited_file.h"
 
+#include <filesystem>
+
+#include "tests/support/run_program.h"
+
 namespace tav::test {
 namespace {
 
@@ -54,9 +58,18 @@ TEST(SpaceDelimitedFile, ReadsTheTableOfFiles) {
       {"7 entries for k 2", "2 0\r\nA\r\nB\r\n1 2 3 4 5 6 7\r\n", Status::NotWholeObservations, 2, 0, {"A", "B"}, {}},
       {"an entry no number", "1 0\r\nA\r\n1\r\n2x\r\n", Status::BadEntry, 1, 0, {"A"}, {}},
   };
+  const std::string folder = MakeTempFolder("space_delimited");
   for (const auto& c : cases) {
     const SpaceDelimitedData d = ReadSpaceDelimitedText(c.bytes);
     EXPECT_EQ(d.status, c.status) << c.what;
+    // Read from the file as it streams in, the same.
+    WriteWholeFile(folder + "/F.TXT", c.bytes);
+    SpaceDelimitedData streamed;
+    ASSERT_TRUE(ReadSpaceDelimitedFile(folder + "/F.TXT", streamed)) << c.what;
+    EXPECT_EQ(streamed.status, d.status) << c.what;
+    EXPECT_EQ(streamed.names, d.names) << c.what;
+    EXPECT_EQ(streamed.entries, d.entries) << c.what;
+    EXPECT_EQ(streamed.values, d.values) << c.what;
     if (d.status != Status::Read) {
       EXPECT_EQ(d.values.size(), 0) << c.what;
       EXPECT_FALSE(SpaceDelimitedFailureMessage(d, "F.TXT").empty()) << c.what;
@@ -69,6 +82,7 @@ TEST(SpaceDelimitedFile, ReadsTheTableOfFiles) {
     for (Eigen::Index i = 0; i < d.values.size(); ++i)
       EXPECT_EQ(d.values(i / d.k, i % d.k), c.values[static_cast<std::size_t>(i)]) << c.what << " entry " << i;
   }
+  std::filesystem::remove_all(folder);
 }
 
 TEST(SpaceDelimitedFile, FailuresSayWhatIsWrong) {
@@ -94,6 +108,53 @@ TEST(SpaceDelimitedFile, EntriesGoThroughTheReaderGiven) {
   });
   ASSERT_EQ(d.status, Status::Read);
   EXPECT_EQ(d.values(1, 0), 9);
+}
+
+// A file whose fourth line holds the rest (here 24 MB): the preview reads
+// only its beginning and cuts the line, and the reading counts the entries
+// beyond a data set's 32767 observations without keeping them.
+TEST(SpaceDelimitedFile, AHugeLineIsPreviewedCutAndReadAsItStreams) {
+  const std::string folder = MakeTempFolder("space_delimited_huge");
+  const std::string path = folder + "/BIG.TXT";
+  std::string bytes = "1 0\r\nX\r\n7\r\n";
+  const std::size_t pairs = 12u << 20;
+  bytes.reserve(bytes.size() + 2 * pairs + 2);
+  for (std::size_t i = 0; i < pairs; ++i) bytes += "1 ";
+  bytes += "\r\n";
+  WriteWholeFile(path, bytes);
+
+  SpaceDelimitedPreview preview;
+  ASSERT_TRUE(ReadSpaceDelimitedPreview(path, preview));
+  ASSERT_EQ(preview.lines.size(), 4u);
+  EXPECT_EQ(preview.lines[2], "7");
+  EXPECT_EQ(preview.lines[3].size(), kPreviewLineWidth + 4);
+  EXPECT_EQ(preview.lines[3].substr(kPreviewLineWidth), " ...");
+  EXPECT_TRUE(preview.more);
+  EXPECT_FALSE(preview.empty);
+
+  SpaceDelimitedData d;
+  ASSERT_TRUE(ReadSpaceDelimitedFile(path, d));
+  EXPECT_EQ(d.status, Status::TooManyObservations);
+  EXPECT_EQ(d.entries, static_cast<long long>(pairs) + 1);
+  EXPECT_EQ(d.values.size(), 0);
+
+  // One entry of millions of characters is no number: its text is cut.
+  WriteWholeFile(path, "1 0\r\nX\r\n" + std::string(3u << 20, '9') + "x\r\n");
+  ASSERT_TRUE(ReadSpaceDelimitedFile(path, d));
+  EXPECT_EQ(d.status, Status::BadEntry);
+  EXPECT_EQ(d.badLine, 3);
+  EXPECT_LT(d.badText.size(), 2000u);
+  EXPECT_EQ(d.badText.substr(d.badText.size() - 3), "...");
+
+  // The preview of a short file shows it whole, and says it is whole.
+  WriteWholeFile(path, "2 0\r\nA\r\nB\r\n1 2\r\n");
+  ASSERT_TRUE(ReadSpaceDelimitedPreview(path, preview));
+  EXPECT_EQ(preview.lines, (std::vector<std::string>{"2 0", "A", "B", "1 2"}));
+  EXPECT_FALSE(preview.more);
+  WriteWholeFile(path, "");
+  ASSERT_TRUE(ReadSpaceDelimitedPreview(path, preview));
+  EXPECT_TRUE(preview.empty);
+  std::filesystem::remove_all(folder);
 }
 
 TEST(SpaceDelimitedFile, WrittenTextReadsBackExactly) {

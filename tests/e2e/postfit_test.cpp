@@ -5,7 +5,9 @@
 // statsmodels' het_arch), the Wald test (against R's F test of the nested
 // models), the saved plots and the picture viewer that returns to it; and the
 // curve viewer.
+#include <sys/stat.h>
 #include <Eigen/Dense>
+
 #include <filesystem>
 #include <set>
 #include <sstream>
@@ -502,6 +504,64 @@ TEST_F(PostfitRun, ALongSessionTextReachesTheOutputTextOnce) {
   ASSERT_NE(header, std::string::npos);
   EXPECT_LT(out.find("Session line number 1500\r\n"), header);
   EXPECT_GT(out.find("Session line number 1501\r\n"), header);
+}
+
+// An output text that cannot be written: the user is told why, and the
+// session text is kept until a later session can append it.
+TEST_F(PostfitRun, ASessionTextThatCannotBeAppendedIsKeptAndAppendedLater) {
+  WriteModel();
+  fs::create_directory(dataFolder + "/OUTPUT.TXT");
+  auto run = Run("POSTFIT", {"form FPostfit", "click Command5", "click Command3", "form MyMessageBoxFrm",
+                             "expect Label2 could not be written to TAVOLIN.DAT\\OUTPUT.TXT", "answer 1"});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  const std::string kept = ReadWholeFile(dataFolder + "/OUTPUTKEPT.TXT");
+  EXPECT_NE(kept.find("Session date: "), std::string::npos);
+  EXPECT_EQ(kept.substr(kept.size() - 30), "OLS estimation results\r\nof y\r\n");
+
+  fs::remove(dataFolder + "/OUTPUT.TXT");
+  ASSERT_TRUE(WriteSessionText(dataFolder + "/OUTPUT.TMP", "Second session"));
+  run = Run("POSTFIT", {"form FPostfit", "click Command5", "click Command3"});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  const std::string out = ReadWholeFile(dataFolder + "/OUTPUT.TXT");
+  EXPECT_EQ(out.substr(0, kept.size()), kept);
+  EXPECT_EQ(out.substr(out.size() - 16), "Second session\r\n");
+  EXPECT_FALSE(Exists(dataFolder + "/OUTPUTKEPT.TXT"));
+}
+
+// A FIFO of the output text's name makes no appender wait for a reader.
+TEST_F(PostfitRun, AFifoNamedOutputTextIsRefusedWithoutHanging) {
+  WriteModel();
+  std::string text;
+  for (int i = 1; i <= 3000; ++i) text += "Session line number " + std::to_string(i) + "\r\n";
+  ASSERT_TRUE(WriteSessionText(dataFolder + "/OUTPUT.TMP", text));
+  ASSERT_EQ(::mkfifo((dataFolder + "/OUTPUT.TXT").c_str(), 0600), 0);
+  const auto run =
+      Run("POSTFIT", {"timeout 20", "form MyMessageBoxFrm",
+                      "expect Label2 TAVOLIN.DAT\\OUTPUT.TXT cannot be written (not a regular file)", "answer 1",
+                      "form FPostfit", "expect Text1 Session line number 1500", "click Command5", "click Command3",
+                      "form MyMessageBoxFrm", "expect Label2 could not be written", "answer 1"});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_NE(ReadWholeFile(dataFolder + "/OUTPUTKEPT.TXT").find("Session line number 3000"), std::string::npos);
+}
+
+// A route file that holds no route keyword is named, whatever it holds.
+TEST_F(PostfitRun, ARouteFileThatIsWrongIsNamed) {
+  const struct {
+    const char* what;
+    std::string bytes;
+    std::string message;
+  } cases[] = {
+      {"a line of 2 MB", std::string(2u << 20, 'L') + "\r\n", "ROUTE.TMP cannot be read"},
+      {"no keyword of the suite", "\"NOSUCHFIT\"\r\n", "ROUTE.TMP names no model"},
+  };
+  for (const auto& c : cases) {
+    WriteModel();
+    WriteWholeFile(dataFolder + "/ROUTE.TMP", c.bytes);
+    const auto run = Run("POSTFIT", {"timeout 20", "form MyMessageBoxFrm", "expect Label2 " + c.message, "answer 1"});
+    EXPECT_EQ(run.exitCode, 0) << c.what << ": " << run.err;
+    EXPECT_EQ(Starts(), Started("TAVOLIN", {work})) << c.what;
+    fs::remove(log);
+  }
 }
 
 TEST_F(PostfitRun, NoSessionTextEndsAtOnce) {

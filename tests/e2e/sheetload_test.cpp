@@ -163,7 +163,7 @@ TEST_F(SheetLoadRun, FaultyFileWritesNothing) {
   auto lines = FindCsv();
   Append(lines, {"form CSVDataType", "click Option1", "click Command3", "form CSV1", "click Frame1Command1",
                  "expect Text1 Record 3 of file", "expect Text1 (-)", "visible Command2 0", "visible Command3 1",
-                 "expect Label0 Analyzing the CSV file", "form CSVError", "visible Command2 0",
+                 "equals Label0 The CSV file has not been converted", "form CSVError", "visible Command2 0",
                  "expect Text3 Field 2 of record 3 (-) is not a number", "expect Text3 It marks a missing value",
                  "click Command1", "form CSV1", "click Command3"});
   const auto run = Run("SHEETLOAD", lines);

@@ -134,6 +134,41 @@ TEST_F(TextLoadRun, RefusedFilesSayWhyAndStageNothing) {
   }
 }
 
+// A file whose fourth line holds the rest (here 60 MB of entries): the
+// preview shows its beginning, the line cut, and the conversion counts the
+// entries as they stream in and refuses them as too many, in bounded time.
+TEST_F(TextLoadRun, AHugeLineIsPreviewedCutAndRefusedAsTooMany) {
+  std::string bytes = "1 0\r\nX\r\n7\r\n";
+  bytes.reserve(bytes.size() + (60u << 20) + 2);
+  for (std::size_t i = 0; i < (30u << 20); ++i) bytes += "1 ";
+  bytes += "\r\n";
+  WriteWholeFile(file, bytes);
+  auto lines = FindFile();
+  Append(lines, CrossSection());
+  Append(lines, {"expect Label2 Read: k= 1 and m = 0", "equals Label1 First 4 records of file " + file,
+                 "expect Text1 1 1 1 1 1 1", "expect Text1 1  ...", "click Command1",
+                 "expect Text1 Number of observations counted = 31457281",
+                 "expect Text1 beyond the capacity (maximal 32767 observations)", "visible Command3 0",
+                 "click Command2", "form TLDDATA0", "click Command4"});
+  const auto run = Run("TEXTLOAD", lines);
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_FALSE(Exists(work + "/INPUT1.RAN"));
+}
+
+// A first year whose last observation falls beyond the year 32767 would
+// give observations without labels: nothing is converted.
+TEST_F(TextLoadRun, AYearBeyondTheLastLabelledYearIsRefused) {
+  WriteWholeFile(file, "1 0\r\nX\r\n1 2 3\r\n");
+  auto lines = FindFile();
+  Append(lines, {"form TLDDataType", "click Option2", "type Frame3Text1 32766", "click Frame3Command1",
+                 "click Frame3Command3", "click Command3", "form TLDDATA1", "click Command1",
+                 "expect Text1 the last of the 3 observations would fall beyond the year 32767", "visible Command3 0",
+                 "click Command2", "form TLDDATA0", "click Command4"});
+  const auto run = Run("TEXTLOAD", lines);
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_FALSE(Exists(work + "/INPUT1.RAN"));
+}
+
 TEST_F(TextLoadRun, AFailedWriteKeepsTheDataSetStagedBefore) {
   WriteWholeFile(file, "2 0\r\nA\r\nB\r\n1 2 3 4\r\n");
   const std::vector<std::pair<std::string, std::string>> earlier = {

@@ -1,14 +1,29 @@
 // The space-delimited text reader takes any bytes: a file it reads holds
 // exactly k columns of (entries / k) rows, and written again it reads back
-// to the same values.
+// to the same values. Read from a file as it streams in it reads the same,
+// and the preview of the file shows no more than its limits.
 #include <string>
 
 #include "data/space_delimited_file.h"
+#include "tests/fuzz/fuzz_files.h"
 #include "tests/fuzz/fuzz_target.h"
 
 TAVOLIN_FUZZ_TARGET(textfile) {
   const std::string bytes(reinterpret_cast<const char*>(data), size);
   const tav::SpaceDelimitedData d = tav::ReadSpaceDelimitedText(bytes);
+
+  const std::string path = tav::test::ScratchFile("fuzz.txt", data, size);
+  tav::SpaceDelimitedData streamed;
+  if (!tav::ReadSpaceDelimitedFile(path, streamed)) __builtin_trap();
+  if (streamed.status != d.status || streamed.entries != d.entries || streamed.names != d.names ||
+      streamed.values.rows() != d.values.rows() || streamed.values.cols() != d.values.cols())
+    __builtin_trap();
+  tav::SpaceDelimitedPreview preview;
+  if (!tav::ReadSpaceDelimitedPreview(path, preview)) __builtin_trap();
+  if (preview.lines.size() > 32767 + 11 || preview.empty != (size == 0)) __builtin_trap();
+  for (const auto& line : preview.lines)
+    if (line.size() > 3 * tav::kPreviewLineWidth + 4) __builtin_trap();  // a byte may be 3 in UTF-8
+
   if (d.status != tav::SpaceDelimitedData::Status::Read) {
     if (d.values.size() != 0) __builtin_trap();
     return 0;

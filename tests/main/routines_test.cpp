@@ -1,5 +1,6 @@
 // The main program's file and text routines.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <chrono>
 #include <filesystem>
@@ -69,6 +70,26 @@ TEST_F(MainFolderFiles, InstallationListNamesMissingFilesInOrder) {
   EXPECT_FALSE(c.updaterPresent);
 }
 
+// Leaving the suite removes the session files; a session text kept because
+// the output text could not be written goes into it first, or stays.
+TEST_F(MainFolderFiles, LeavingAppendsKeptSessionTextBeforeTheSessionFilesGo) {
+  const std::string data = P("TAVOLIN.DAT"), work = P("work");
+  fs::create_directories(data);
+  fs::create_directories(work);
+  WriteWholeFile(data + "/OUTPUT.TMP", "this session\r\n");
+  WriteWholeFile(data + "/OUTPUTKEPT.TXT", "kept session\r\n");
+  fs::create_directory(data + "/OUTPUT.TXT");  // cannot be written
+  RemoveSessionFiles(dir, work, data, false);
+  EXPECT_FALSE(fs::exists(data + "/OUTPUT.TMP"));
+  EXPECT_EQ(ReadWholeFile(data + "/OUTPUTKEPT.TXT"), "kept session\r\n");
+
+  fs::remove(data + "/OUTPUT.TXT");
+  WriteWholeFile(data + "/OUTPUT.TXT", "earlier\r\n");
+  RemoveSessionFiles(dir, work, data, false);
+  EXPECT_EQ(ReadWholeFile(data + "/OUTPUT.TXT"), "earlier\r\nkept session\r\n");
+  EXPECT_FALSE(fs::exists(data + "/OUTPUTKEPT.TXT"));
+}
+
 TEST_F(MainFolderFiles, DataFolderScanAndCleanUps) {
   const std::string data = P("TAVOLIN.DAT");
   fs::create_directory(data);
@@ -81,6 +102,16 @@ TEST_F(MainFolderFiles, DataFolderScanAndCleanUps) {
   WriteWholeFile(data + "/PLOT.BMP", "x");
   s = ScanDataFolder(dir + "/");
   EXPECT_TRUE(s.folderFound && s.dataSetPresent && s.outputPresent && s.picturePresent);
+  EXPECT_EQ(s.unusable, "");
+
+  // A data-set file that is no file is named, not taken for a missing folder.
+  fs::remove(data + "/INPUT1.RAN");
+  ASSERT_EQ(::mkfifo((data + "/INPUT1.RAN").c_str(), 0600), 0);
+  s = ScanDataFolder(dir + "/");
+  EXPECT_FALSE(s.dataSetPresent);
+  EXPECT_EQ(s.unusable, "INPUT1.RAN is not a regular file");
+  fs::remove(data + "/INPUT1.RAN");
+  WriteWholeFile(data + "/INPUT1.RAN", "x");
 
   // The work folder may be the main folder: programs and pages stay.
   for (const char* f : {"LINFIT", "LINFIT.EXE", "HELP.HTM", "X.TMP", "y.tmp"}) WriteWholeFile(P(f), "x");

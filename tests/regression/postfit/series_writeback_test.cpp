@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <filesystem>
 
 #include "common/dataset_commit.h"
@@ -214,6 +216,10 @@ TEST_F(SeriesWriteBackFiles, StopsBeforeWritingOnUnusableHandOverFiles) {
          v.values.col(1).setOnes();
          ASSERT_TRUE(WriteVariableFile(d / "VARGARCH.TMP", v));
        }},
+      {"U.TMP with a NaN", SeriesKind::Residuals,
+       [](const fs::path& d) {
+         ASSERT_TRUE(WriteVariableFile(d / "U.TMP", Series("u", {1, 2, std::nan(""), 4})));
+       }},
       {"CATFITPROB.TMP unreadable", SeriesKind::Probabilities,
        [](const fs::path& d) { test::WriteWholeFile((d / "CATFITPROB.TMP").string(), "x\r\n"); }},
   };
@@ -227,6 +233,40 @@ TEST_F(SeriesWriteBackFiles, StopsBeforeWritingOnUnusableHandOverFiles) {
     EXPECT_NE(r.message.find("Nothing was written"), std::string::npos) << c.what;
     EXPECT_EQ(Snapshot(data), before) << c.what;
   }
+}
+
+TEST_F(SeriesWriteBackFiles, AValueThatIsNoNumberIsNamedByFileAndLine) {
+  ASSERT_TRUE(WriteVariableFile(data / "U.TMP", Series("u", {1, 2, std::nan(""), 4})));
+  const WriteBackResult r = Write(SeriesKind::Residuals);
+  EXPECT_EQ(r.status, WriteBackStatus::HandOverUnusable);
+  EXPECT_EQ(r.message,
+            "Nothing was written to the data set: line 5 of the file TAVOLIN.DAT\\U.TMP holds NaN, which a data "
+            "set cannot hold.");
+}
+
+// The CSV copy never shows another data set than the data set: when it
+// cannot be made it goes, and the user is told.
+TEST_F(SeriesWriteBackFiles, ACsvCopyThatCannotBeMadeIsRemovedWithANotice) {
+  test::WriteWholeFile((data / "INPUT.CSV").string(), "y,x\r\n1,10\r\n");
+  // Beyond what the CSV copy's number text can show.
+  ASSERT_TRUE(WriteVariableFile(data / "U.TMP", Series("u", {1e30, 2, 3, 4})));
+  const WriteBackResult r = Write(SeriesKind::Residuals);
+  ASSERT_EQ(r.status, WriteBackStatus::Written) << r.message;
+  EXPECT_FALSE(fs::exists(data / "INPUT.CSV"));
+  EXPECT_EQ(r.notice,
+            "The CSV copy of the data set, TAVOLIN.DAT\\INPUT.CSV, could not be made with the new variables and has "
+            "been removed, so that it does not show the data set as it was.");
+}
+
+TEST_F(SeriesWriteBackFiles, APendingCommitSaysSoOnce) {
+  ASSERT_TRUE(WriteVariableFile(data / "U.TMP", Series("u", {1, 2, 3, 4})));
+  int renames = 0;
+  SetFileFaultInjector([&renames](std::string_view op, const fs::path&) { return op != "rename" || ++renames < 2; });
+  const WriteBackResult r = Write(SeriesKind::Residuals);
+  SetFileFaultInjector({});
+  ASSERT_EQ(r.status, WriteBackStatus::Pending) << r.message;
+  EXPECT_EQ(r.message.rfind("The data set with the new variables could only partly be moved into place", 0), 0u)
+      << r.message;
 }
 
 TEST_F(SeriesWriteBackFiles, AnUnreadableDataSetIsNamed) {

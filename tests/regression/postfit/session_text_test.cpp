@@ -5,8 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
+
+#include "common/handover_lines.h"
+#include "tests/support/run_program.h"
 
 namespace tav {
 namespace {
@@ -46,6 +50,84 @@ TEST(SessionText, FitsWholeOrMovesTheFirstHalfOnce) {
   EXPECT_TRUE(v.move.empty());
   EXPECT_NE(v.text.find("line 3"), std::string::npos);
   EXPECT_EQ(v.text.find("line 2"), std::string::npos);
+}
+
+namespace fs = std::filesystem;
+
+class SessionTextMove : public ::testing::Test {
+ protected:
+  void SetUp() override { folder_ = test::MakeTempFolder("session_text"); }
+  void TearDown() override { fs::remove_all(folder_); }
+  std::string Output() const { return test::ReadWholeFile(folder_ + "/OUTPUT.TXT"); }
+  static std::string Text(int from, int to) {
+    std::string t;
+    for (int i = from; i <= to; ++i) t += "line " + std::to_string(i) + "\r\n";
+    return t;
+  }
+  std::string folder_;
+};
+
+TEST_F(SessionTextMove, EveryLineReachesTheOutputTextOnceAcrossShowingsAndKills) {
+  test::WriteWholeFile(folder_ + "/OUTPUT.TXT", "earlier\r\n");
+  std::string failure;
+  SessionTextView v = ShowSessionText(folder_, Lines(7), &failure, 20);
+  EXPECT_TRUE(failure.empty()) << failure;
+  EXPECT_EQ(v.moved, 4);
+  EXPECT_EQ(Output(), "earlier\r\n" + Text(1, 4));
+  ASSERT_TRUE(ReadMovedLines(folder_));
+  EXPECT_EQ(ReadMovedLines(folder_)->moved, 4);
+  EXPECT_FALSE(ReadMovedLines(folder_)->pendingMoved);
+
+  // A program killed after its move reached OUTPUT.TXT (part of it or all)
+  // but before the record said so: the next showing takes it back first.
+  const uint64_t size = Output().size();
+  ASSERT_TRUE(WriteMovedLines(folder_, {4, 6, size}));
+  test::WriteWholeFile(folder_ + "/OUTPUT.TXT", Output() + "line 5\r\nli");
+  v = ShowSessionText(folder_, Lines(12), &failure, 20);
+  EXPECT_TRUE(failure.empty()) << failure;
+  EXPECT_EQ(v.moved, 6);
+  EXPECT_EQ(Output(), "earlier\r\n" + Text(1, 6));
+
+  // Killed after the record of a move under way, before the move: the
+  // same; and the final transfer starts after the lines moved.
+  ASSERT_TRUE(WriteMovedLines(folder_, {6, 8, Output().size()}));
+  EXPECT_EQ(SettleMovedLines(folder_, &failure), 6);
+  EXPECT_EQ(Output(), "earlier\r\n" + Text(1, 6));
+  EXPECT_FALSE(ReadMovedLines(folder_)->pendingMoved);
+}
+
+TEST_F(SessionTextMove, MoveCountsBeyondSixteenBitsAreReadBack) {
+  // A 16-bit reader read this back as nothing moved, and every later showing
+  // doubled the first half.
+  ASSERT_TRUE(WriteMovedLines(folder_, {40000, std::nullopt, 0}));
+  ASSERT_TRUE(ReadMovedLines(folder_));
+  EXPECT_EQ(ReadMovedLines(folder_)->moved, 40000);
+  ASSERT_TRUE(WriteMovedLines(folder_, {40000, 60000, uint64_t{5} << 32}));
+  EXPECT_EQ(ReadMovedLines(folder_)->pendingMoved, 60000);
+  EXPECT_EQ(ReadMovedLines(folder_)->sizeBefore, uint64_t{5} << 32);
+
+  // A record that says nothing readable is refused, not read as 0.
+  for (const char* bad : {"x\r\n", "-3\r\n", "4\r\n6\r\n", "", "4"}) {
+    test::WriteWholeFile(folder_ + "/" + kMovedLinesFile, bad);
+    EXPECT_FALSE(ReadMovedLines(folder_)) << bad;
+    std::string failure;
+    const SessionTextView v = ShowSessionText(folder_, Lines(7), &failure, 20);
+    EXPECT_NE(failure.find("OUTPUTMOVED.TMP) cannot be read"), std::string::npos) << bad;
+    EXPECT_EQ(v.text, Text(1, 7)) << bad;
+  }
+  EXPECT_FALSE(fs::exists(folder_ + "/OUTPUT.TXT"));
+}
+
+TEST_F(SessionTextMove, AnOutputTextThatCannotBeWrittenMovesNothingAndSaysWhy) {
+  fs::create_directory(folder_ + "/OUTPUT.TXT");
+  std::string failure;
+  const SessionTextView v = ShowSessionText(folder_, Lines(7), &failure, 20);
+  EXPECT_EQ(failure, "TAVOLIN.DAT\\OUTPUT.TXT cannot be written (a folder, not a file).");
+  EXPECT_EQ(v.text, Text(1, 7));
+  EXPECT_TRUE(v.move.empty());
+  ASSERT_TRUE(ReadMovedLines(folder_));
+  EXPECT_EQ(ReadMovedLines(folder_)->moved, 0);
+  EXPECT_FALSE(ReadMovedLines(folder_)->pendingMoved);
 }
 
 }  // namespace
