@@ -25,12 +25,13 @@ class ViewingRun : public SuiteFolders {
     InstallProgram(MainFolderProgram("ASSOCTAB"), "ASSOCTAB");
   }
 
-  void WriteDataSet(const std::vector<std::string>& names, const Eigen::MatrixXd& x, double code) {
+  void WriteDataSet(const std::vector<std::string>& names, const Eigen::MatrixXd& x, double code,
+                    int16_t dataType = 0) {
     DataSetHeader h;
-    h.dataType = 0;
-    h.firstYear = 1;
+    h.dataType = dataType;
+    h.firstYear = dataType == 0 ? 1 : 1990;
     h.firstPeriod = 1;
-    h.periodsPerYear = 1;
+    h.periodsPerYear = dataType == 0 ? 1 : 4;
     h.n = static_cast<int16_t>(x.rows());
     h.k = static_cast<int16_t>(x.cols());
     h.missingCode = code;
@@ -265,13 +266,17 @@ TEST_F(ViewingRun, AssoctabAppendsTheMatricesAndRedoesInFixedNotation) {
 }
 
 TEST_F(ViewingRun, AssoctabReplacesTheCorrelationsOfAConstantVariable) {
+  // Quarterly series: the chosen range is told with the dates.
   Eigen::MatrixXd x(4, 2);
   x << 1, 5, 2, 5, 4, 5, 7, 5;
-  WriteDataSet({"Rising", "Flat"}, x, kNA);
-  const auto run = Run("ASSOCTAB", Join(kSelectBoth, {"form ASSOCTAB2", "equals Text1 Sample variance matrix",
-                                                      "equals Text1 Correlation matrix can not be computed",
-                                                      "equals Text1 due to presence of a constant variable!",
-                                                      "click Command1", "form SelVar1", "click Command2"}));
+  WriteDataSet({"Rising", "Flat"}, x, kNA, 2);
+  const auto run = Run(
+      "ASSOCTAB",
+      Join(kSelectBoth, {"form ASSOCTAB2", "equals Text1 First chosen observation: t = 1 (=1990.1)",
+                         "equals Text1 Last chosen observation: t = 4 (=1990.4)", "equals Text1 Sample variance matrix",
+                         "equals Text1 Correlation matrix can not be computed",
+                         "equals Text1 due to presence of a constant variable!", "click Command1", "form SelVar1",
+                         "click Command2"}));
   ASSERT_EQ(run.exitCode, 0) << run.err;
 }
 
