@@ -178,9 +178,11 @@ TEST_F(ViewingRun, DescribeRefusesFewerThanNineObservationsAndKeepsACodelessData
   WriteDataSet({"Short"}, x, 0);
   const std::string dataSet = Data("INPUT1.RAN");
   const auto run =
-      Run("DESCRIBE", {"form SelVar1", "click Command1", "form SELOBS", "click SubsetNo", "click Continue",
-                       "form ADESCRIBE", "equals List1 Effective sample size is too small! Size 9 is the minimum.",
-                       "enabled Command2 0", "visible Frame1 0", "click Command3", "form SelVar1", "click Command2"});
+      Run("DESCRIBE",
+          {"form SelVar1", "equals Label0 Select variables for summary statistics", "click Command1", "form SELOBS",
+           "equals Label1 Selected variables for summary statistics", "click SubsetNo", "click Continue",
+           "form ADESCRIBE", "equals List1 Effective sample size is too small! Size 9 is the minimum.",
+           "enabled Command2 0", "visible Frame1 0", "click Command3", "form SelVar1", "click Command2"});
   ASSERT_EQ(run.exitCode, 0) << run.err;
   EXPECT_EQ(Starts(), Started("TAVOLIN", {work}));
   EXPECT_EQ(Data("INPUT1.RAN"), dataSet);

@@ -1,5 +1,5 @@
 # Reference values for the summary statistics and the moment, variance and
-# correlation matrices of three variables (base R only; made with R 4.x, the
+# correlation matrices of three variables (base R only; made with R 4.2.2, the
 # version is printed). The deciles are the order statistics at the rounded
 # positions (quantile type 3); the eigenvalues are eigen()'s, largest first.
 # The input is written to summary_statistics_input.csv (one column a
