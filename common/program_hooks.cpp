@@ -15,7 +15,13 @@ std::function<void()>& RestartHook() {
   static std::function<void()> hook;
   return hook;
 }
+bool& RestartDeletes() {
+  static bool on = true;
+  return on;
+}
 }  // namespace
+
+void SetRestartDeletesHandOverFiles(bool on) { RestartDeletes() = on; }
 
 void SetRestartHook(std::function<void()> hook) { RestartHook() = std::move(hook); }
 
@@ -23,7 +29,7 @@ void RestartVariableSelection() {
   ui::Post([] {
     if (RestartHook()) RestartHook()();
     Sel().SelectionSummary.clear();  // the description of the model being specified
-    DeleteHandOverFiles();
+    if (RestartDeletes()) DeleteHandOverFiles();
     ShowFormByName("SelVar1");
   });
 }

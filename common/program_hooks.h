@@ -14,6 +14,9 @@ void SetRestartHook(std::function<void()> hook);
 // every TAVOLIN.DAT/*.TMP deleted, and SelVar1 shown as the main form. Runs from the event loop, after the handler that
 // asked for it has returned, so no form is destroyed under its own handler.
 void RestartVariableSelection();
+// Programs that only look at the data set have no hand-over files: their
+// restart deletes nothing (on by default).
+void SetRestartDeletesHandOverFiles(bool on);
 
 // Removes the hand-over files of an earlier session: an empty
 // TAVOLIN.DAT/TMP.TMP is made so that the pattern always finds a file, then

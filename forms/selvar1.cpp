@@ -166,7 +166,7 @@ class SelVar1 : public ui::Form {
   static void GiveMissingValueCode() {
     static bool writeRefused = false;
     double code = kDefaultMissingValueCode;
-    if (!writeRefused && !EnsureMissingValueCode(CurrentValuesFile(), code)) {
+    if (!writeRefused && !CurrentTraits().keepsDataSetUnchanged && !EnsureMissingValueCode(CurrentValuesFile(), code)) {
       writeRefused = true;
       ShowMessage("The missing-value code could not be written into " + CurrentValuesFile().string() +
                       " (the data folder cannot be written). The selection goes on without changing the data set.",

@@ -1,0 +1,286 @@
+// DESCRIBE and ASSOCTAB run whole under a script: the selection, the
+// program's window, the session text appended to the output text, and the
+// way back to the selection. Both only look at the data set: its files and
+// the hand-over files of other programs are left as they were.
+#include <Eigen/Dense>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "common/dataset_files.h"
+#include "common/variable_file.h"
+#include "tests/e2e/frame_fixture.h"
+
+namespace tav::test {
+namespace {
+namespace fs = std::filesystem;
+
+constexpr double kNA = -99999.99;
+
+class ViewingRun : public SuiteFolders {
+ protected:
+  void SetUp() override {
+    SuiteFolders::SetUp();
+    InstallProgram(MainFolderProgram("DESCRIBE"), "DESCRIBE");
+    InstallProgram(MainFolderProgram("ASSOCTAB"), "ASSOCTAB");
+  }
+
+  void WriteDataSet(const std::vector<std::string>& names, const Eigen::MatrixXd& x, double code,
+                    int16_t dataType = 0) {
+    DataSetHeader h;
+    h.dataType = dataType;
+    h.firstYear = dataType == 0 ? 1 : 1990;
+    h.firstPeriod = 1;
+    h.periodsPerYear = dataType == 0 ? 1 : 4;
+    h.n = static_cast<int16_t>(x.rows());
+    h.k = static_cast<int16_t>(x.cols());
+    h.missingCode = code;
+    ASSERT_TRUE(WriteDataMatrix(dataFolder + "/INPUT1.RAN", h, x));
+    ASSERT_TRUE(WriteVariableNames(dataFolder + "/INPUT2.RAN", names, "viewing test data"));
+    // A hand-over file of another program, which a viewing program must keep.
+    WriteWholeFile(dataFolder + "/MODEL.TMP", "\"kept\"\r\n");
+  }
+
+  // Twelve firms; the third one's sales and the ninth one's staff are unknown.
+  void WriteFirms() {
+    Eigen::MatrixXd x(12, 2);
+    x << 12.5, 3,  //
+        7.25, 2,   //
+        kNA, 4,    //
+        30, 9,     //
+        18.75, 5,  //
+        9.5, 2,    //
+        22, 6,     //
+        15, 4,     //
+        11, kNA,   //
+        26.5, 7,   //
+        5, 1,      //
+        14.25, 3;
+    WriteDataSet({"Sales", "Staff"}, x, kNA);
+  }
+
+  // What the run appended to the output text after the session header.
+  std::string AppendedText(const std::string& firstLine) const {
+    const std::string all = ReadWholeFile(dataFolder + "/OUTPUT.TXT");
+    const std::size_t at = all.find("\r\n\r\n" + firstLine);
+    return at == std::string::npos ? all : all.substr(at);
+  }
+
+  std::string Data(const std::string& name) const { return ReadWholeFile(dataFolder + "/" + name); }
+};
+
+std::vector<std::string> Join(std::vector<std::string> a, const std::vector<std::string>& b) {
+  a.insert(a.end(), b.begin(), b.end());
+  return a;
+}
+
+const std::vector<std::string> kSelectBoth = {"form SelVar1", "dblclick List2 0", "dblclick List2 1", "click Command1",
+                                              "form SELOBS",  "click SubsetNo",   "click Continue"};
+
+// Lines joined with CR LF, each ended.
+std::string Lines(const std::vector<std::string>& lines) {
+  std::string all;
+  for (const std::string& l : lines) all += l + "\r\n";
+  return all;
+}
+
+const std::vector<std::string> kFirmsRange = {"",
+                                              "",
+                                              "Selected variables:",
+                                              "",
+                                              "Sales",
+                                              "Staff",
+                                              "",
+                                              "First available observation: t = 1 ",
+                                              "Last available observation: t = 12 ",
+                                              "Number of missing variables in between:  2",
+                                              "= chosen"};
+
+TEST_F(ViewingRun, DescribeSkipsMissingValuesPerVariableAndAppendsTheList) {
+  WriteFirms();
+  const std::string dataSet = Data("INPUT1.RAN");
+  const auto run =
+      Run("DESCRIBE", Join(kSelectBoth, {"form ADESCRIBE", "equals Label0 Summary statistics", "visible Frame1 1",
+                                         "visible Command1 0", "shot /tmp/tavolin-describe-ready.png", "click Option2",
+                                         "click Command2", "visible Command2 0", "visible Command3 0",
+                                         "enabled Command1 1", "visible Check1 1", "shot /tmp/tavolin-describe.png",
+                                         "click Check1", "click Command1", "form SelVar1", "click Command2"}));
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(Starts(), Started("TAVOLIN", {work}));
+  // Sales without the third firm, staff without the ninth: eleven values
+  // each. The figures agree with R's mean, var, sd and quantile type 3.
+  EXPECT_EQ(AppendedText("Selected variables:"),
+            Lines(Join(kFirmsRange, {"",
+                                     "Missing values options",
+                                     "1: Skip all observations for which one of the selected variables has",
+                                     "   a missing value.",
+                                     "2: Skip the missing observations for each selected variable separately.",
+                                     "   In the latter case the effective number of observations may differ",
+                                     "   per variable.",
+                                     "Chosen option: 2",
+                                     "",
+                                     "Variable = Sales",
+                                     "Effective number of observations: 11",
+                                     "Minimum: 5",
+                                     "Maximum: 30",
+                                     "Sum: 171.75",
+                                     "Sample mean: 15.61364",
+                                     "Sample variance: 62.92955",
+                                     "Sample standard error: 7.93281",
+                                     "10% quantile:     5",
+                                     "20% quantile:  7.25",
+                                     "30% quantile:   9.5",
+                                     "40% quantile:    11",
+                                     "50% quantile: 14.25",
+                                     "60% quantile:    15",
+                                     "70% quantile: 18.75",
+                                     "80% quantile:    22",
+                                     "90% quantile:  26.5",
+                                     "",
+                                     "Variable = Staff",
+                                     "Effective number of observations: 11",
+                                     "Minimum: 1",
+                                     "Maximum: 9",
+                                     "Sum: 46",
+                                     "Sample mean: 4.18182",
+                                     "Sample variance: 5.76364",
+                                     "Sample standard error: 2.40076",
+                                     "10% quantile: 1",
+                                     "20% quantile: 2",
+                                     "30% quantile: 2",
+                                     "40% quantile: 3",
+                                     "50% quantile: 4",
+                                     "60% quantile: 4",
+                                     "70% quantile: 5",
+                                     "80% quantile: 6",
+                                     "90% quantile: 7"})));
+  // Viewing only: the data set and the other programs' hand-over files stay.
+  EXPECT_EQ(Data("INPUT1.RAN"), dataSet);
+  EXPECT_EQ(Data("MODEL.TMP"), "\"kept\"\r\n");
+}
+
+TEST_F(ViewingRun, DescribeSkipsWholeObservationsAndWritesNothingUnasked) {
+  WriteFirms();
+  const auto run =
+      Run("DESCRIBE", Join(kSelectBoth, {"form ADESCRIBE", "click Command2", "equals List1 Chosen option: 1",
+                                         "equals List1 Sum: 160.75", "equals List1 Sum: 42",
+                                         "equals List1 Effective number of observations: 10", "click Command1",
+                                         "form SelVar1", "click Command2"}));
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_FALSE(Exists(dataFolder + "/OUTPUT.TXT"));
+}
+
+TEST_F(ViewingRun, DescribeRefusesFewerThanNineObservationsAndKeepsACodelessDataSet) {
+  // No missing-value code in the data set: the selection works with the
+  // suite's default in memory and the file stays as it was.
+  Eigen::MatrixXd x(8, 1);
+  x << 1, 2, 3, 4, 5, 6, 7, 8;
+  WriteDataSet({"Short"}, x, 0);
+  const std::string dataSet = Data("INPUT1.RAN");
+  const auto run =
+      Run("DESCRIBE",
+          {"form SelVar1", "equals Label0 Select variables for summary statistics", "click Command1", "form SELOBS",
+           "equals Label1 Selected variables for summary statistics", "click SubsetNo", "click Continue",
+           "form ADESCRIBE", "equals List1 Effective sample size is too small! Size 9 is the minimum.",
+           "enabled Command2 0", "visible Frame1 0", "click Command3", "form SelVar1", "click Command2"});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(Starts(), Started("TAVOLIN", {work}));
+  EXPECT_EQ(Data("INPUT1.RAN"), dataSet);
+  EXPECT_EQ(Data("MODEL.TMP"), "\"kept\"\r\n");
+}
+
+TEST_F(ViewingRun, AssoctabAppendsTheMatricesAndRedoesInFixedNotation) {
+  WriteFirms();
+  const std::string dataSet = Data("INPUT1.RAN");
+  std::vector<std::string> script =
+      Join(kSelectBoth, {"form ASSOCTAB2", "equals Text1 X(2)=Staff", "shot /tmp/tavolin-assoctab.png", "click Check1",
+                         "click Command1"});
+  // Back in the selection: Redo shows the same variables without exponents.
+  script = Join(
+      Join(script, kSelectBoth),
+      {"form ASSOCTAB2", "click Check2", "equals Command1 Redo", "click Command1", "form ASSOCTAB2",
+       "equals Check2 Redo in floating point notation", "equals Command1 Done", "equals Text1 Sample variance matrix",
+       "shot /tmp/tavolin-assoctab-fixed.png", "click Command1", "form SelVar1", "click Command2"});
+  const auto run = Run("ASSOCTAB", script);
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(Starts(), Started("TAVOLIN", {work}));
+  // The ten complete firms; means, standard errors, matrices and
+  // eigenvalues agree with R's colMeans, sd, cov, cor and eigen.
+  EXPECT_EQ(AppendedText("Correlation matrix"), Lines({"",
+                                                       "",
+                                                       "Correlation matrix and its eigenvalues and eigenvectors",
+                                                       "",
+                                                       "Variables:",
+                                                       "X(1)=Sales",
+                                                       "X(2)=Staff",
+                                                       "First chosen observation: t = 1 ",
+                                                       "Last chosen observation: t = 12 ",
+                                                       "",
+                                                       "Variable  Sample mean Sample standard error",
+                                                       "X(1)       16.0750000             8.2048851",
+                                                       "X(2)        4.2000000             2.5298221",
+                                                       "",
+                                                       "",
+                                                       "Sample second moments matrix (X'X/n)",
+                                                       "3.18993750E+02 8.60000000E+01 ",
+                                                       "8.60000000E+01 2.34000000E+01 ",
+                                                       "Eigenvalues:",
+                                                       "3.42193706E+02 2.00043860E-01 ",
+                                                       "Orthogonal matrix of eigenvectors:",
+                                                       " 9.65485688E-01 -2.60456112E-01 ",
+                                                       " 2.60456112E-01  9.65485688E-01 ",
+                                                       "Standardized eigenvectors:",
+                                                       " 1.00000000E+00 -2.69766932E-01 ",
+                                                       " 2.69766932E-01  1.00000000E+00 ",
+                                                       "",
+                                                       "",
+                                                       "Sample variance matrix",
+                                                       "6.73201389E+01 2.05388889E+01 ",
+                                                       "2.05388889E+01 6.40000000E+00 ",
+                                                       "Eigenvalues:",
+                                                       "7.35978128E+01 1.22326082E-01 ",
+                                                       "Orthogonal matrix of eigenvectors:",
+                                                       " 9.56326814E-01 -2.92299546E-01 ",
+                                                       " 2.92299546E-01  9.56326814E-01 ",
+                                                       "Standardized eigenvectors:",
+                                                       " 1.00000000E+00 -3.05648176E-01 ",
+                                                       " 3.05648176E-01  1.00000000E+00 ",
+                                                       "",
+                                                       "",
+                                                       "Sample correlation matrix",
+                                                       "1.00000000E+00 9.89496943E-01 ",
+                                                       "9.89496943E-01 1.00000000E+00 ",
+                                                       "Eigenvalues:",
+                                                       "1.98949694E+00 1.05030570E-02 ",
+                                                       "Orthogonal matrix of eigenvectors:",
+                                                       " 7.07106781E-01  7.07106781E-01 ",
+                                                       " 7.07106781E-01 -7.07106781E-01 ",
+                                                       "Standardized eigenvectors:",
+                                                       " 1.00000000E+00  1.00000000E+00 ",
+                                                       " 1.00000000E+00 -1.00000000E+00 ",
+                                                       "",
+                                                       "",
+                                                       "Remark: Numbers with exponent E-15 or more negative should be",
+                                                       "interpreted as zero.",
+                                                       ""}));
+  EXPECT_EQ(Data("INPUT1.RAN"), dataSet);
+  EXPECT_EQ(Data("MODEL.TMP"), "\"kept\"\r\n");
+}
+
+TEST_F(ViewingRun, AssoctabReplacesTheCorrelationsOfAConstantVariable) {
+  // Quarterly series: the chosen range is told with the dates.
+  Eigen::MatrixXd x(4, 2);
+  x << 1, 5, 2, 5, 4, 5, 7, 5;
+  WriteDataSet({"Rising", "Flat"}, x, kNA, 2);
+  const auto run = Run(
+      "ASSOCTAB",
+      Join(kSelectBoth, {"form ASSOCTAB2", "equals Text1 First chosen observation: t = 1 (=1990.1)",
+                         "equals Text1 Last chosen observation: t = 4 (=1990.4)", "equals Text1 Sample variance matrix",
+                         "equals Text1 Correlation matrix can not be computed",
+                         "equals Text1 due to presence of a constant variable!", "click Command1", "form SelVar1",
+                         "click Command2"}));
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+}
+
+}  // namespace
+}  // namespace tav::test

@@ -1,0 +1,162 @@
+// Summary statistics and the moment, variance and correlation matrices,
+// checked against R (tests/reference/descriptive/summary_statistics.R) and on
+// the cases where the rounding of decile positions or a constant variable
+// decides the result.
+#include "num/descriptive/summary_statistics.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "num/linalg/symmetric_eigen.h"
+#include "tests/support/run_program.h"
+#include "tests/support/tolerance.h"
+
+namespace tav {
+namespace {
+
+using test::Rel;
+using test::RelAbs;
+
+std::vector<std::vector<std::string>> ReadCsv(const std::string& name) {
+  std::istringstream csv(test::ReadWholeFile(std::string(TAVOLIN_TEST_REFERENCE) + "/descriptive/" + name));
+  std::vector<std::vector<std::string>> rows;
+  std::string line;
+  while (std::getline(csv, line)) {
+    std::vector<std::string> cells;
+    std::istringstream is(line);
+    std::string cell;
+    while (std::getline(is, cell, ',')) cells.push_back(cell);
+    rows.push_back(cells);
+  }
+  return rows;
+}
+
+// The reference input: one column a variable, under a header line.
+Eigen::MatrixXd ReferenceInput() {
+  const auto rows = ReadCsv("summary_statistics_input.csv");
+  Eigen::MatrixXd x(static_cast<Eigen::Index>(rows.size() - 1), static_cast<Eigen::Index>(rows[0].size()));
+  for (Eigen::Index t = 0; t < x.rows(); ++t)
+    for (Eigen::Index j = 0; j < x.cols(); ++j) x(t, j) = std::stod(rows[t + 1][j]);
+  return x;
+}
+
+TEST(SummaryStatistics, AgreeWithR) {
+  const Eigen::MatrixXd x = ReferenceInput();
+  const auto reference = ReadCsv("summary_statistics.csv");
+  ASSERT_EQ(reference.size(), 4u);
+  for (Eigen::Index j = 0; j < x.cols(); ++j) {
+    SCOPED_TRACE(reference[j + 1][0]);
+    const std::vector<double> values(x.col(j).begin(), x.col(j).end());
+    const SummaryStatistics s = ComputeSummaryStatistics(values);
+    ASSERT_EQ(s.status, NumericStatus::Success);
+    std::vector<double> r;
+    for (std::size_t c = 1; c < reference[j + 1].size(); ++c) r.push_back(std::stod(reference[j + 1][c]));
+    EXPECT_EQ(s.n, static_cast<int>(r[0]));
+    EXPECT_EQ(s.minimum, r[1]);
+    EXPECT_EQ(s.maximum, r[2]);
+    EXPECT_CLOSE(s.sum, r[3], Rel(1e-12));
+    EXPECT_CLOSE(s.mean, r[4], Rel(1e-12));
+    EXPECT_CLOSE(s.variance, r[5], Rel(1e-12));
+    EXPECT_CLOSE(s.standardError, r[6], Rel(1e-12));
+    for (int d = 0; d < 9; ++d) EXPECT_EQ(s.decile[d], r[7 + d]) << (d + 1) * 10 << "%";
+  }
+}
+
+TEST(SummaryStatistics, DecilePositionsRoundHalvesToEven) {
+  struct Case {
+    int n;
+    std::array<int, 9> positions;
+  };
+  const std::vector<Case> cases = {
+      {10, {1, 2, 3, 4, 5, 6, 7, 8, 9}},
+      {9, {1, 2, 3, 4, 4, 5, 6, 7, 8}},
+      {15, {2, 3, 4, 6, 8, 9, 10, 12, 14}},
+      {5, {0, 1, 2, 2, 2, 3, 4, 4, 4}},  // the 10% decile is not reported
+  };
+  for (const Case& c : cases)
+    for (int j = 1; j <= 9; ++j) EXPECT_EQ(DecilePosition(j, c.n), c.positions[j - 1]) << "n " << c.n << " j " << j;
+  // 0.7 * 45 lies just below 31.5 in double precision.
+  EXPECT_EQ(DecilePosition(7, 45), 31);
+}
+
+TEST(SummaryStatistics, OneToTenAndTooFewValues) {
+  const SummaryStatistics s = ComputeSummaryStatistics({3, 1, 2, 4, 5, 6, 7, 8, 10, 9});
+  EXPECT_EQ(s.minimum, 1);
+  EXPECT_EQ(s.maximum, 10);
+  EXPECT_EQ(s.sum, 55);
+  EXPECT_EQ(s.mean, 5.5);
+  EXPECT_CLOSE(s.variance, 82.5 / 9, Rel(1e-15));
+  for (int d = 0; d < 9; ++d) EXPECT_EQ(s.decile[d], d + 1);
+
+  // No division by zero: with one value the variance is left undefined.
+  const SummaryStatistics one = ComputeSummaryStatistics({4.5});
+  EXPECT_EQ(one.status, NumericStatus::InvalidInput);
+  EXPECT_EQ(one.n, 1);
+  EXPECT_EQ(one.mean, 4.5);
+  const SummaryStatistics none = ComputeSummaryStatistics({});
+  EXPECT_EQ(none.status, NumericStatus::InvalidInput);
+  EXPECT_EQ(none.n, 0);
+}
+
+// Each eigenvector column with its largest element (by size) positive, as the
+// reference script writes them.
+Eigen::MatrixXd SignFixed(Eigen::MatrixXd e) {
+  for (Eigen::Index j = 0; j < e.cols(); ++j) {
+    Eigen::Index at = 0;
+    e.col(j).cwiseAbs().maxCoeff(&at);
+    if (e(at, j) < 0) e.col(j) = -e.col(j);
+  }
+  return e;
+}
+
+TEST(MomentMatrices, AgreeWithRIncludingTheEigenDecomposition) {
+  const Eigen::MatrixXd x = ReferenceInput();
+  const MomentMatrices m = ComputeMomentMatrices(x);
+  ASSERT_EQ(m.status, NumericStatus::Success);
+  ASSERT_TRUE(m.correlationComputable);
+  const auto reference = ReadCsv("moment_matrices.csv");
+  ASSERT_EQ(reference.size(), 9u);
+  const Eigen::MatrixXd* matrices[] = {&m.moments, &m.variance, &m.correlation};
+  for (int b = 0; b < 3; ++b) {
+    SCOPED_TRACE(reference[3 * b][0]);
+    const Eigen::MatrixXd& a = *matrices[b];
+    const SymmetricEigenResult e = SymmetricEigen(a);
+    ASSERT_EQ(e.status, NumericStatus::Success);
+    const Eigen::MatrixXd vectors = SignFixed(e.V);
+    for (Eigen::Index c = 0; c < 3; ++c) {
+      EXPECT_CLOSE(e.d(c), std::stod(reference[3 * b + 1][2 + c]), Rel(1e-12));
+      for (Eigen::Index r = 0; r < 3; ++r) {
+        // Column-major, as R writes a matrix.
+        EXPECT_CLOSE(a(r, c), std::stod(reference[3 * b][2 + 3 * c + r]), Rel(1e-12));
+        EXPECT_CLOSE(vectors(r, c), std::stod(reference[3 * b + 2][2 + 3 * c + r]), RelAbs(1e-12, 1e-12));
+      }
+    }
+  }
+  for (Eigen::Index i = 0; i < 3; ++i) EXPECT_CLOSE(m.stdError(i), std::sqrt(m.variance(i, i)), Rel(1e-15));
+}
+
+TEST(MomentMatrices, ProportionalPairConstantVariableAndTooFewObservations) {
+  Eigen::MatrixXd x(3, 2);
+  x << 1, 2, 2, 4, 3, 6;
+  const MomentMatrices m = ComputeMomentMatrices(x);
+  EXPECT_EQ(m.mean, Eigen::Vector2d(2, 4));
+  EXPECT_EQ(m.stdError, Eigen::Vector2d(1, 2));
+  EXPECT_CLOSE(m.moments(0, 1), 28.0 / 3, Rel(1e-15));
+  EXPECT_CLOSE(m.correlation(0, 1), 1.0, Rel(1e-15));
+
+  Eigen::MatrixXd c(4, 2);
+  c << 1, 5, 2, 5, 3, 5, 4, 5;
+  const MomentMatrices constant = ComputeMomentMatrices(c);
+  EXPECT_EQ(constant.status, NumericStatus::Success);
+  EXPECT_FALSE(constant.correlationComputable);
+  EXPECT_EQ(constant.variance(1, 1), 0);
+
+  EXPECT_EQ(ComputeMomentMatrices(x.topRows(1)).status, NumericStatus::InvalidInput);
+  EXPECT_EQ(ComputeMomentMatrices(x.topRows(0)).status, NumericStatus::InvalidInput);
+}
+
+}  // namespace
+}  // namespace tav
