@@ -21,7 +21,7 @@ class CatfitMnl1 : public ui::Form {
     move(0, 0, 9555, 660);
     Label1 = &add(Kind::Label, "Label1", 480, 120, 5175, 375);
     Label1->setCaption("Do you want to know what to do about this problem?");
-    Label1->setForeColor(ui::Rgb(255, 0, 0));
+    Label1->setForeColor(kTextRed);
     Label1->setBackColor(kWhite);
     Label1->setBorderStyle(1);
     Command2 = &add(Kind::CommandButton, "Command2", 5880, 120, 855, 375);

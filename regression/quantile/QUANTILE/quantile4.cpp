@@ -65,7 +65,7 @@ class Quantile4 : public ui::Form {
     Text1 = &add(Kind::TextBox, "Text1", 600, 4630, 1335, 360);
     Label8 = &add(Kind::Label, "Label8", 2400, 4680, 1335, 255);
     Label8->setCaption("Choose c > 0!");
-    Label8->setForeColor(ui::Rgb(255, 0, 0));
+    Label8->setForeColor(kTextRed);
     Command5 = &add(Kind::CommandButton, "Command5", 7320, 4640, 1935, 375);
     Command5->setCaption(kSetS);
     Check1 = &add(Kind::CheckBox, "Check1", 240, 5280, 9000, 495);

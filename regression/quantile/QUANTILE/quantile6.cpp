@@ -51,7 +51,7 @@ class Quantile6 : public ui::Form {
     Picture1->setBackColor(kWhite);
     Label3 = &add(Kind::Label, "Label3", 2880, 2640, 3375, 495);
     Label3->setCaption("Wait a moment please!");
-    Label3->setForeColor(ui::Rgb(255, 0, 0));
+    Label3->setForeColor(kTextRed);
     Label1 = &add(Kind::Label, "Label1", 120, 4560, 375, 255);
     Label1->setCaption("c  =");
     Text1 = &add(Kind::TextBox, "Text1", 480, 4560, 1695, 360);
