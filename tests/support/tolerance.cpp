@@ -21,9 +21,13 @@ namespace tav::test {
 ::testing::AssertionResult NearLog10(double actual, double expected, double digits) {
   if (actual <= 0 || expected <= 0) return Near(actual, expected, Abs(std::pow(10.0, -digits)));
   const double d = std::fabs(std::log10(actual) - std::log10(expected));
-  if (d <= digits) return ::testing::AssertionSuccess();
-  return ::testing::AssertionFailure() << "actual " << actual << " expected " << expected << " differ by " << d
-                                       << " on the log10 scale";
+  const double allowed = std::log10(1.0 + std::pow(10.0, -digits));
+  if (d <= allowed) return ::testing::AssertionSuccess();
+  std::ostringstream os;
+  os.precision(17);
+  os << "actual " << actual << " expected " << expected << " differ by " << d << " on the log10 scale (allowed "
+     << allowed << ", " << digits << " digits)";
+  return ::testing::AssertionFailure() << os.str();
 }
 
 }  // namespace tav::test

@@ -19,8 +19,11 @@ inline Tolerance RelAbs(double r, double a) { return {r, a}; }
 // Passes when actual is within either tolerance of expected.
 ::testing::AssertionResult Near(double actual, double expected, Tolerance tol);
 
-// p-values: compared on -log10 p, so tiny tail probabilities are checked by
-// their digits and not swamped by an absolute tolerance.
+// p-values: checked by their leading significant digits whatever their
+// size, so a tiny tail probability is not swamped by an absolute tolerance:
+// passes when |log10 actual - log10 expected| <= log10(1 + 10^-digits),
+// that is when actual is within a relative 10^-digits of expected. Values
+// that are not positive are compared with the absolute tolerance 10^-digits.
 ::testing::AssertionResult NearLog10(double actual, double expected, double digits);
 
 }  // namespace tav::test
