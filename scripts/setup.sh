@@ -4,7 +4,8 @@
 set -euo pipefail
 
 PACKAGES=(
-  g++ cmake ninja-build pkg-config
+  g++ cmake ninja-build pkg-config git
+  clang-format clang-tidy
   qt6-base-dev qt6-base-dev-tools libgl-dev
   libeigen3-dev libboost-math-dev
   libgtest-dev libgmock-dev libbenchmark-dev
