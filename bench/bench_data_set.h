@@ -26,8 +26,7 @@ inline int WriteBenchDataSet(const char* folderArgument, const char* csvPath, in
   h.k = static_cast<int>(data.cols());
   h.missingCode = -99999.99;
   const std::filesystem::path folder(folderArgument);
-  if (!WriteDataMatrix(folder / "INPUT1.RAN", h, data) ||
-      !WriteVariableNames(folder / "INPUT2.RAN", names, comment)) {
+  if (!WriteDataMatrix(folder / "INPUT1.RAN", h, data) || !WriteVariableNames(folder / "INPUT2.RAN", names, comment)) {
     std::fprintf(stderr, "cannot write the data set in %s\n", folderArgument);
     return 1;
   }

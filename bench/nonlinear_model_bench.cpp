@@ -86,10 +86,17 @@ void BM_NinePlusConstantProbitObjective(benchmark::State& state) {
   // X(1) = y, X(2..10) the regressors, X(11) = 1.
   std::vector<int> all;
   for (int v = 2; v <= kX + 2; ++v) all.push_back(v);
-  const std::vector<tav::ModelStepSource> steps = {
-      S(all, "Linear combination"), S({12}, "Probit: c.d.f. of N(0,1)"), S({13}, "LOG(z)"),  S({13}, "Negative: -z"),
-      S({15, 11}, "Add up"),        S({16}, "LOG(z)"),                   S({1, 14}, "Multiply"), S({11, 1}, "Subtract"),
-      S({19, 17}, "Multiply"),      S({18, 20}, "Add up"),               S({21}, "Model")};
+  const std::vector<tav::ModelStepSource> steps = {S(all, "Linear combination"),
+                                                   S({12}, "Probit: c.d.f. of N(0,1)"),
+                                                   S({13}, "LOG(z)"),
+                                                   S({13}, "Negative: -z"),
+                                                   S({15, 11}, "Add up"),
+                                                   S({16}, "LOG(z)"),
+                                                   S({1, 14}, "Multiply"),
+                                                   S({11, 1}, "Subtract"),
+                                                   S({19, 17}, "Multiply"),
+                                                   S({18, 20}, "Add up"),
+                                                   S({21}, "Model")};
   tav::NonlinearObjectiveInputs in;
   const tav::PreparedModelProgram prepared = tav::PrepareModelProgram(steps, kX + 2);
   in.program = prepared.program;
@@ -110,6 +117,12 @@ void BM_NinePlusConstantProbitObjective(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * kObservations);
 }
 
-BENCHMARK(BM_NinePlusConstantProbitObjective)->Arg(1)->Arg(2)->Arg(4)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_NinePlusConstantProbitObjective)
+    ->Arg(1)
+    ->Arg(2)
+    ->Arg(4)
+    ->Arg(8)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 }  // namespace

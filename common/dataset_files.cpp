@@ -4,8 +4,8 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <bit>
+#include <cerrno>
 #include <cmath>
 #include <cstring>
 #include <memory>
@@ -784,7 +784,8 @@ void ValuesFileWriter::Rows(Eigen::Index first, const Eigen::Ref<const Eigen::Ma
       finite_ = finite_ && std::isfinite(v);
       StoreRecord(rec, static_cast<int16_t>(first + i + 1), static_cast<int16_t>(j + 1), v);
     }
-    if (!Write(buffer_.data(), buffer_.size(), kHeaderBytes + static_cast<uint64_t>(j * maxRows_ + first) * kValueRecordBytes))
+    if (!Write(buffer_.data(), buffer_.size(),
+               kHeaderBytes + static_cast<uint64_t>(j * maxRows_ + first) * kValueRecordBytes))
       return;
   }
 }

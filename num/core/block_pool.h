@@ -46,7 +46,7 @@ class BlockPool {
   // out (low 32 bits), in one word, so that a thread that comes late to a
   // Run never pairs one Run's count with another's block.
   std::atomic<uint64_t> tickets_{0};
-  std::atomic<int> unfinished_{0};  // blocks not yet done
+  std::atomic<int> unfinished_{0};   // blocks not yet done
   std::atomic<long> generation_{0};  // one more for every Run
   std::atomic<bool> stopping_{false};
 };

@@ -382,7 +382,9 @@ struct ColumnRun {
   const double* initial = nullptr;  // X(1)'s first row of the block
   Eigen::Index stride = 0;          // from one initial variable to the next
 
-  double* Column(int variable) { return ws.columns_.data() + static_cast<size_t>(variable) * ModelWorkspace::kColumnRows; }
+  double* Column(int variable) {
+    return ws.columns_.data() + static_cast<size_t>(variable) * ModelWorkspace::kColumnRows;
+  }
   const double* Argument(int variable) {
     return variable <= program.initialVariables ? initial + (variable - 1) * stride : Column(variable);
   }
@@ -657,8 +659,7 @@ struct BlockSum {
 };
 
 BlockSum SumBlock(const ModelProgram& program, const Eigen::MatrixXd& data, std::span<const double> b,
-                  ObjectiveKind kind, const EvaluationOptions& options, ModelWorkspace& ws, int firstRow,
-                  int lastRow) {
+                  ObjectiveKind kind, const EvaluationOptions& options, ModelWorkspace& ws, int firstRow, int lastRow) {
   const int k = program.initialVariables;
   const double observations = static_cast<double>(data.rows());
   ModelRun run{program, b, options, ws, observations, {}};
@@ -724,7 +725,8 @@ ModelValueResult EvaluateObjective(const ModelProgram& program, const Eigen::Mat
   std::vector<BlockSum> blocks;
   blocks.reserve(static_cast<size_t>(BlockCount(rows)));
   for (int first = 1; first <= rows; first += kObjectiveBlockRows) {
-    blocks.push_back(SumBlock(program, data, b, kind, options, ws, first, std::min(rows, first + kObjectiveBlockRows - 1)));
+    blocks.push_back(
+        SumBlock(program, data, b, kind, options, ws, first, std::min(rows, first + kObjectiveBlockRows - 1)));
     if (blocks.back().failed) break;
   }
   return CombineBlocks(blocks);
@@ -737,15 +739,15 @@ ModelValueResult EvaluateObjective(const ModelProgram& program, const Eigen::Mat
   for (const ModelWorkspace& ws : workspaces)
     if (!Fits(program, data, b, ws)) return Invalid();
   ModelWorkspace& main = workspaces[0];
-  if (auto sums = UpdateSampleSums(program, data, b, options, main); sums.status != NumericStatus::Success)
-    return sums;
+  if (auto sums = UpdateSampleSums(program, data, b, options, main); sums.status != NumericStatus::Success) return sums;
   for (size_t w = 1; w < workspaces.size(); ++w) W::sums(workspaces[w]) = W::sums(main);
   const int rows = static_cast<int>(data.rows());
   std::vector<BlockSum> blocks(static_cast<size_t>(BlockCount(rows)));
   pool.Run(static_cast<int>(blocks.size()), [&](int block, int worker) {
     const int first = block * kObjectiveBlockRows + 1;
-    blocks[static_cast<size_t>(block)] = SumBlock(program, data, b, kind, options, workspaces[static_cast<size_t>(worker)],
-                                                  first, std::min(rows, first + kObjectiveBlockRows - 1));
+    blocks[static_cast<size_t>(block)] =
+        SumBlock(program, data, b, kind, options, workspaces[static_cast<size_t>(worker)], first,
+                 std::min(rows, first + kObjectiveBlockRows - 1));
   });
   const ModelValueResult r = CombineBlocks(blocks);
   if (r.observation > 0) {

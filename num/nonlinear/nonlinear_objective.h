@@ -65,7 +65,7 @@ class NonlinearObjective {
   ModelValueResult Sum(std::span<const double> b, ObjectiveKind kind);
 
   NonlinearObjectiveInputs in_;
-  std::vector<ModelWorkspace> ws_;  // the first is the calling thread's; one more per helper of the pool
+  std::vector<ModelWorkspace> ws_;   // the first is the calling thread's; one more per helper of the pool
   std::unique_ptr<BlockPool> pool_;  // made at the first sum over more than one block
   Eigen::VectorXd moments_, sum_;
 };

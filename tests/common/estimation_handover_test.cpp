@@ -118,7 +118,8 @@ TEST_F(EstimationHandOver, WaldInputsRoundTrip) {
 TEST_F(EstimationHandOver, WaldReaderTakesOtherWritersNotation) {
   // LF line ends, a bare label, numbers with blanks, signs and exponents,
   // empty lines at the end, a label in the Windows code page.
-  test::WriteWholeFile(File(kWaldFileName), "30, 2\n\"x  0.5\"\nconstant \xe9\n .5\n-2\n1.5E-3\n+3\n3e0\n 1e+300 \n\n\n");
+  test::WriteWholeFile(File(kWaldFileName),
+                       "30, 2\n\"x  0.5\"\nconstant \xe9\n .5\n-2\n1.5E-3\n+3\n3e0\n 1e+300 \n\n\n");
   const ReadResult<WaldInputs> r = ReadWaldInputs(File(kWaldFileName));
   ASSERT_TRUE(r.ok());
   EXPECT_EQ(r.value().n, 30);

@@ -75,8 +75,8 @@ TEST_F(StagedDataSetTest, ReplacesTheStagedFilesAndLeavesNoScratchFile) {
 TEST_F(StagedDataSetTest, AFailureOnTheWayKeepsTheEarlierStagedSetWhole) {
   struct Case {
     const char* what;
-    std::string blockedScratch;   // a folder in the way of this scratch file
-    FileFaultInjector injector;   // or a commit step that fails
+    std::string blockedScratch;  // a folder in the way of this scratch file
+    FileFaultInjector injector;  // or a commit step that fails
   };
   auto failing = [](std::string op, std::string file) -> FileFaultInjector {
     return [op, file](std::string_view o, const fs::path& p) { return !(o == op && p.filename() == file); };

@@ -79,9 +79,10 @@ std::vector<std::string> ToTheEquations(int dependentCount) {
     s.push_back(line);
   // SelVarX marks every variable that is not dependent.
   if (dependentCount == 1) s.push_back("mouse-dblclick List2 1");
-  for (const char* line : {"mouse-click Command1", "form SelectConstants", "mouse-click Command1", "mouse-click Command4",
-                           "form SelModVar", "equals Text1 x(3) = 1", "expect Label0 Model variables",
-                           "shot /tmp/tavolin-selmodvar.png", "mouse-click Command1", "form MOMFIT4"})
+  for (const char* line :
+       {"mouse-click Command1", "form SelectConstants", "mouse-click Command1", "mouse-click Command4",
+        "form SelModVar", "equals Text1 x(3) = 1", "expect Label0 Model variables", "shot /tmp/tavolin-selmodvar.png",
+        "mouse-click Command1", "form MOMFIT4"})
     s.push_back(line);
   return s;
 }

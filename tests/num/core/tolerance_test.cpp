@@ -14,7 +14,7 @@ TEST(ToleranceHelper, NearLog10ComparesSignificantDigits) {
   };
   const Case cases[] = {
       {1e-10, 1e-10, 6, true},
-      {1e-10 * (1 + 9e-7), 1e-10, 6, true},   // within 10^-6
+      {1e-10 * (1 + 9e-7), 1e-10, 6, true},  // within 10^-6
       {1e-10 * (1 - 9e-7), 1e-10, 6, true},
       {1e-10 * (1 + 2e-6), 1e-10, 6, false},  // the seventh significant digit is not the sixth
       {1e-9, 1e-10, 6, false},                // a factor of 10

@@ -28,18 +28,17 @@ ModelStepSource S(std::vector<int> args, std::string text) { return {std::move(a
 // Z(1) = y, Z(2..10) = X1..X9, Z(11) = 1; the model
 // y ln p + (1 - y) ln(1 - p), p = Phi(b(1) X1 + ... + b(9) X9 + b(10)).
 NonlinearObjectiveInputs ProbitInputs() {
-  const std::vector<ModelStepSource> steps = {
-      S({2, 3, 4, 5, 6, 7, 8, 9, 10, 11}, "Linear combination"),  // Z(12)
-      S({12}, "Probit: c.d.f. of N(0,1)"),                        // Z(13) = p
-      S({13}, "LOG(z)"),                                          // Z(14)
-      S({13}, "Negative: -z"),                                    // Z(15)
-      S({15, 11}, "Add up"),                                      // Z(16) = 1 - p
-      S({16}, "LOG(z)"),                                          // Z(17)
-      S({1, 14}, "Multiply"),                                     // Z(18)
-      S({11, 1}, "Subtract"),                                     // Z(19) = 1 - y
-      S({19, 17}, "Multiply"),                                    // Z(20)
-      S({18, 20}, "Add up"),                                      // Z(21)
-      S({21}, "Model")};
+  const std::vector<ModelStepSource> steps = {S({2, 3, 4, 5, 6, 7, 8, 9, 10, 11}, "Linear combination"),  // Z(12)
+                                              S({12}, "Probit: c.d.f. of N(0,1)"),                        // Z(13) = p
+                                              S({13}, "LOG(z)"),                                          // Z(14)
+                                              S({13}, "Negative: -z"),                                    // Z(15)
+                                              S({15, 11}, "Add up"),    // Z(16) = 1 - p
+                                              S({16}, "LOG(z)"),        // Z(17)
+                                              S({1, 14}, "Multiply"),   // Z(18)
+                                              S({11, 1}, "Subtract"),   // Z(19) = 1 - y
+                                              S({19, 17}, "Multiply"),  // Z(20)
+                                              S({18, 20}, "Add up"),    // Z(21)
+                                              S({21}, "Model")};
   const PreparedModelProgram prepared = PrepareModelProgram(steps, 11);
   EXPECT_EQ(prepared.status, NumericStatus::Success);
   NonlinearObjectiveInputs in;
@@ -65,7 +64,8 @@ struct Glm {
 
 Glm Reference() {
   std::map<std::string, double> v;
-  for (const auto& row : test::ReferenceRows("probit_nine_regressors.csv")) v[row.at(0)] = test::ReferenceNumber(row.at(1));
+  for (const auto& row : test::ReferenceRows("probit_nine_regressors.csv"))
+    v[row.at(0)] = test::ReferenceNumber(row.at(1));
   Glm g;
   for (int i = 1; i <= kParameters; ++i) {
     g.b.push_back(v.at("b" + std::to_string(i)));
