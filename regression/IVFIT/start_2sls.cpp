@@ -19,25 +19,13 @@ void RegisterTwoStageForms() {
 }
 
 void StartTwoStageLeastSquares() {
-  SelectionSettings& sel = Sel();
-  sel.SelVarTitle = "Select ALL variables (inclusive instruments) in your 2SLS model";
-  sel.SelVarMinimum = 1;
-  sel.SelVarMaximum = 0;
-  sel.SelVarNextForm = "SELOBS";
-  sel.SelObsTitle = "Selected variables for 2SLS estimation";
-  sel.SelObsNextForm = "SelVarY1";
-  sel.YInfoNextForm = "SelVarX";
+  StartSingleEquationChain({"Select ALL variables (inclusive instruments) in your 2SLS model",
+                            "Selected variables for 2SLS estimation",
+                            "Select the dependent (Y) variables in your 2SLS model"});
   ModelSettings& m = ModelSet();
-  m.YFormCaption = "Select the dependent (Y) variables in your 2SLS model";
-  m.FormAfterY = "SelvarYInfo";
-  m.FormAfterX = LagsForTimeSeries(LaggedVariables);
-  m.FormAfterLags = "SelectConstants";
   m.FormAfterConstants = "ModelForY1";
   m.FormAfterModelSummary = "F2SLS3";
-  m.RefuseYAsX = 1;
   m.InstrumentsMode = 1;
-  SV().CurrentY = 0;
-  SetRestartHook([] { ResultText().clear(); });
 }
 
 void StartTwoStageSession() { StartRegressionSession(); }

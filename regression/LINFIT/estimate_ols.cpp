@@ -23,26 +23,13 @@ void RegisterLeastSquaresForms() {
 }
 
 void StartLeastSquares() {
-  SelectionSettings& sel = Sel();
-  sel.SelVarTitle = "Select ALL variables in your linear regression model";
-  sel.SelVarMinimum = 1;
-  sel.SelVarMaximum = 0;
-  sel.SelVarNextForm = "SELOBS";
-  sel.SelObsTitle = "Selected variables for OLS estimation";
-  sel.SelObsNextForm = "SelVarY1";
-  sel.YInfoNextForm = "SelVarX";
+  StartSingleEquationChain({"Select ALL variables in your linear regression model",
+                            "Selected variables for OLS estimation",
+                            "Select the dependent (Y) variable in your OLS model"});
   ModelSettings& m = ModelSet();
-  m.YFormCaption = "Select the dependent (Y) variable in your OLS model";
-  m.FormAfterY = "SelvarYInfo";
-  m.FormAfterX = LagsForTimeSeries(LaggedVariables);
-  m.FormAfterLags = "SelectConstants";
   m.FormAfterConstants = TimePolynomialsForTimeSeries(ResearchTools);
-  m.RefuseYAsX = 1;
-  m.InstrumentsMode = 0;
   m.NoVarianceMatrices = 1;
   m.ContinueAfterModelSummary = EstimateOLS;
-  SV().CurrentY = 0;
-  SetRestartHook([] { ResultText().clear(); });
 }
 
 void StartLeastSquaresSession() { StartRegressionSession(); }

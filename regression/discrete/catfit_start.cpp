@@ -25,25 +25,12 @@ void RegisterCatfitForms() {
 
 void StartCatfit() {
   HelpTextWritten() = 0;
-  SelectionSettings& sel = Sel();
-  sel.SelVarTitle = "Select ALL variables in your limited dependent variable model";
-  sel.SelVarMinimum = 1;
-  sel.SelVarMaximum = 0;
-  sel.SelVarNextForm = "SELOBS";
-  sel.SelObsTitle = "Selected variables for limited dependent variable estimation";
-  sel.SelObsNextForm = "SelVarY1";
-  sel.YInfoNextForm = "SelVarX";
+  StartSingleEquationChain({"Select ALL variables in your limited dependent variable model",
+                            "Selected variables for limited dependent variable estimation",
+                            "Select the dependent (Y) variables in your limited dependent variable model"});
   ModelSettings& m = ModelSet();
-  m.YFormCaption = "Select the dependent (Y) variables in your limited dependent variable model";
-  m.FormAfterY = "SelvarYInfo";
-  m.FormAfterX = LagsForTimeSeries(LaggedVariables);
-  m.FormAfterLags = "SelectConstants";
   m.FormAfterConstants = "ModelForY1";
   m.FormAfterModelSummary = "CATFITMENUS";
-  m.RefuseYAsX = 1;
-  m.InstrumentsMode = 0;
-  SV().CurrentY = 0;
-  SetRestartHook([] { ResultText().clear(); });
 }
 
 void StartCatfitSession() { StartRegressionSession(); }

@@ -2,7 +2,10 @@
 
 #include "common/dataset_files.h"
 #include "common/dialogs.h"
+#include "common/model_settings.h"
 #include "common/program_hooks.h"
+#include "common/selection_settings.h"
+#include "common/selection_stores.h"
 #include "common/session.h"
 
 namespace tav {
@@ -20,6 +23,26 @@ void StartRegressionSession() {
   }
   KeepAsSessionHeader(header);
   DeleteHandOverFiles();
+}
+
+void StartSingleEquationChain(const SingleEquationChain& chain) {
+  SelectionSettings& sel = Sel();
+  sel.SelVarTitle = chain.variablesTitle;
+  sel.SelVarMinimum = 1;
+  sel.SelVarMaximum = 0;
+  sel.SelVarNextForm = "SELOBS";
+  sel.SelObsTitle = chain.observationsTitle;
+  sel.SelObsNextForm = "SelVarY1";
+  sel.YInfoNextForm = "SelVarX";
+  ModelSettings& m = ModelSet();
+  m.YFormCaption = chain.yCaption;
+  m.FormAfterY = "SelvarYInfo";
+  m.FormAfterX = LagsForTimeSeries(LaggedVariables);
+  m.FormAfterLags = "SelectConstants";
+  m.RefuseYAsX = 1;
+  m.InstrumentsMode = 0;
+  SV().CurrentY = 0;
+  SetRestartHook([] { ResultText().clear(); });
 }
 
 }  // namespace tav

@@ -15,4 +15,15 @@ std::string& ResultText();
 // hand-over files of an earlier session removed.
 void StartRegressionSession();
 
+// The selection chain of a single-equation model: all its variables, the
+// observations, the dependent variable and its description, the
+// regressors, their lags on time series and the constants. The program sets
+// what follows the constants, and whatever else differs, after this.
+struct SingleEquationChain {
+  std::string variablesTitle;     // the variable selection's title
+  std::string observationsTitle;  // the observation selection's title
+  std::string yCaption;           // the dependent variable form's caption
+};
+void StartSingleEquationChain(const SingleEquationChain& chain);
+
 }  // namespace tav

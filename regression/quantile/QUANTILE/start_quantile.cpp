@@ -25,25 +25,12 @@ void RegisterQuantileForms() {
 }
 
 void StartQuantile() {
-  SelectionSettings& sel = Sel();
-  sel.SelVarTitle = "Select ALL variables in your quantile regression model";
-  sel.SelVarMinimum = 1;
-  sel.SelVarMaximum = 0;
-  sel.SelVarNextForm = "SelObs";
-  sel.SelObsTitle = "Selected variables for quantile estimation";
-  sel.SelObsNextForm = "SelvarY1";
-  sel.YInfoNextForm = "SelVarX";
+  StartSingleEquationChain({"Select ALL variables in your quantile regression model",
+                            "Selected variables for quantile estimation",
+                            "Select the dependent (Y) variables in your quantile regression model"});
   ModelSettings& m = ModelSet();
-  m.YFormCaption = "Select the dependent (Y) variables in your quantile regression model";
-  m.FormAfterY = "SelvarYInfo";
-  m.FormAfterX = LagsForTimeSeries(LaggedVariables);
-  m.FormAfterLags = "SelectConstants";
   m.FormAfterConstants = "ModelForY1";
   m.FormAfterModelSummary = "Quantile4";
-  m.RefuseYAsX = 1;
-  m.InstrumentsMode = 0;
-  SV().CurrentY = 0;
-  SetRestartHook([] { ResultText().clear(); });
 }
 
 void StartQuantileSession() { StartRegressionSession(); }
