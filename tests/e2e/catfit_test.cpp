@@ -92,10 +92,13 @@ class CatfitRun : public SuiteFolders {
 
 // y on x1, x2 and the intercept, up to the model menu.
 std::vector<std::string> ModelUpToMenu() {
-  return {"form SelVar1",         "dblclick List2 0", "dblclick List2 1", "dblclick List2 2", "click Command1",
-          "form SELOBS",          "click SubsetNo",   "click Continue",   "form SelVarY1",    "dblclick List1 0",
-          "click Command1",       "form SelvarYInfo", "click Command1",   "form SelVarX",     "click Command1",
-          "form SelectConstants", "click Command4",   "form ModelForY1",  "click Command2",   "form CATFITMENUS"};
+  return {"form SelVar1",           "mouse-dblclick List2 0", "mouse-dblclick List2 1",
+          "mouse-dblclick List2 2", "mouse-click Command1",   "form SELOBS",
+          "mouse-click SubsetNo",   "mouse-click Continue",   "form SelVarY1",
+          "mouse-dblclick List1 0", "mouse-click Command1",   "form SelvarYInfo",
+          "mouse-click Command1",   "form SelVarX",           "mouse-click Command1",
+          "form SelectConstants",   "mouse-click Command4",   "form ModelForY1",
+          "mouse-click Command2",   "form CATFITMENUS"};
 }
 
 std::vector<std::string> Join(std::vector<std::string> a, const std::vector<std::string>& b) {
@@ -109,13 +112,13 @@ TEST_F(CatfitRun, LogitThroughToThePostEstimationMenu) {
       Run("CATFIT",
           Join(ModelUpToMenu(),
                {"equals List2 Logit", "equals List2 Probit", "equals List1 Model: P(Y=1|x) = F(b(1)x(1)+..+b(3)x(3))",
-                "shot /tmp/tavolin-catfit-menu.png", "dblclick List2 0", "form CATFITMENUS",
+                "shot /tmp/tavolin-catfit-menu.png", "mouse-dblclick List2 0", "form CATFITMENUS",
                 "equals Label0  Estimation results:", "equals Label1 Logit model:", "equals Text4 Logit model:",
                 "equals Text4 Chosen option: F(u) = 1/[1+EXP(-u)] (Logit model)",
                 "equals Text4 Sample size (n):                     500",
                 "equals Text4 Hausman test, based on the difference of the ML and NLLS estimators:",
                 "equals Text4 Asymptotic null distribution: Chi-square(3)", "enabled Done 1",
-                "shot /tmp/tavolin-catfit-results.png", "click Done"}));
+                "shot /tmp/tavolin-catfit-results.png", "mouse-click Done"}));
   ASSERT_EQ(run.exitCode, 0) << run.err;
   EXPECT_EQ(Starts(), Started("POSTFIT", {work}));
 
@@ -157,9 +160,10 @@ TEST_F(CatfitRun, LogitThroughToThePostEstimationMenu) {
 TEST_F(CatfitRun, PoissonWithItsOverdispersionTest) {
   WriteReferenceData("discrete_count_input.csv");
   const auto run =
-      Run("CATFIT", Join(ModelUpToMenu(), {"equals List2 Poisson", "dblclick List2 0", "form CATFITMENUS",
-                                           "equals Label1 Poisson model:", "equals Text4 Cameron-Trivedi test",
-                                           "equals Text4 Result: alpha = 0.203915 (t-value = 1.5269)", "click Done"}));
+      Run("CATFIT",
+          Join(ModelUpToMenu(), {"equals List2 Poisson", "mouse-dblclick List2 0", "form CATFITMENUS",
+                                 "equals Label1 Poisson model:", "equals Text4 Cameron-Trivedi test",
+                                 "equals Text4 Result: alpha = 0.203915 (t-value = 1.5269)", "mouse-click Done"}));
   ASSERT_EQ(run.exitCode, 0) << run.err;
   EXPECT_EQ(Starts(), Started("POSTFIT", {work}));
   const auto ref = References();
@@ -176,9 +180,9 @@ TEST_F(CatfitRun, PoissonWithItsOverdispersionTest) {
 TEST_F(CatfitRun, IterationLimitIsReportedAndCancelEndsTheProgram) {
   WriteReferenceData("discrete_binary_input.csv");
   const auto run =
-      Run("CATFIT",
-          Join(ModelUpToMenu(), {"type MaxIteration 1", "dblclick List2 1", "form CATFITMENUS", "equals Text4 WARNING:",
-                                 "equals Text4  Newton iteration aborted after 1 iterations", "click CancelMe"}));
+      Run("CATFIT", Join(ModelUpToMenu(),
+                         {"type MaxIteration 1", "mouse-dblclick List2 1", "form CATFITMENUS", "equals Text4 WARNING:",
+                          "equals Text4  Newton iteration aborted after 1 iterations", "mouse-click CancelMe"}));
   ASSERT_EQ(run.exitCode, 0) << run.err;
   EXPECT_EQ(Starts(), Started("TAVOLIN", {work}));
   EXPECT_NE(Data("OUTPUT.TMP").find("did not converge"), std::string::npos);
@@ -193,12 +197,12 @@ TEST_F(CatfitRun, CountOrderedAndMultinomialModelsHandOverTheirEstimates) {
   } cases[] = {
       {"discrete_count_input.csv",
        "negbin",
-       {"dblclick List2 1", "visible Frame6 1", "click mup", "equals Frame6 Negative binomial (m,p), with m = 2",
-        "click mOK"},
+       {"mouse-dblclick List2 1", "visible Frame6 1", "mouse-click mup",
+        "equals Frame6 Negative binomial (m,p), with m = 2", "mouse-click mOK"},
        3},
-      {"discrete_binomial_input.csv", "binomial", {"dblclick List2 2"}, 3},
-      {"discrete_ordered_input.csv", "ordered", {"dblclick List2 3"}, 5},
-      {"discrete_multinomial_input.csv", "multinomial", {"dblclick List2 4"}, 6},
+      {"discrete_binomial_input.csv", "binomial", {"mouse-dblclick List2 2"}, 3},
+      {"discrete_ordered_input.csv", "ordered", {"mouse-dblclick List2 3"}, 5},
+      {"discrete_multinomial_input.csv", "multinomial", {"mouse-dblclick List2 4"}, 6},
   };
   const auto ref = References();
   for (const Case& c : cases) {
@@ -210,7 +214,7 @@ TEST_F(CatfitRun, CountOrderedAndMultinomialModelsHandOverTheirEstimates) {
     const auto run =
         Run("CATFIT", Join(Join(ModelUpToMenu(), {"type Stop1 0.00000000001"}),
                            Join(c.choose, {"form CATFITMENUS", "equals Label0  Estimation results:", "enabled Done 1",
-                                           "click Done"})));
+                                           "mouse-click Done"})));
     ASSERT_EQ(run.exitCode, 0) << run.err;
     EXPECT_EQ(Starts(), Started("POSTFIT", {work}));
     const auto wald = ReadWaldInputs(dataFolder + "/WALDT.TMP");
@@ -237,12 +241,13 @@ TEST_F(CatfitRun, RefusedMultinomialLogitOffersItsHelpOnce) {
     if (row[0] == 2) row[2] = 7.0;
   });
   const auto run =
-      Run("CATFIT", Join(ModelUpToMenu(),
-                         {"dblclick List2 4", "form CATFITMNL1", "shot /tmp/tavolin-catfit-mnl1.png", "click Command1",
-                          "form CATFITMNL2", "equals List1 X(2) and X(5) are constant for Y = 5", "visible Check1 1",
-                          "shot /tmp/tavolin-catfit-mnl2.png", "click Command1", "form CATFITMENUS",
-                          "equals List1 X(2) and X(3) are constant for Y = 2", "equals List1 Program aborted!",
-                          "enabled Done 0", "enabled CancelMe 1", "click CancelMe"}));
+      Run("CATFIT",
+          Join(ModelUpToMenu(),
+               {"mouse-dblclick List2 4", "form CATFITMNL1", "shot /tmp/tavolin-catfit-mnl1.png",
+                "mouse-click Command1", "form CATFITMNL2", "equals List1 X(2) and X(5) are constant for Y = 5",
+                "visible Check1 1", "shot /tmp/tavolin-catfit-mnl2.png", "mouse-click Command1", "form CATFITMENUS",
+                "equals List1 X(2) and X(3) are constant for Y = 2", "equals List1 Program aborted!", "enabled Done 0",
+                "enabled CancelMe 1", "mouse-click CancelMe"}));
   ASSERT_EQ(run.exitCode, 0) << run.err;
   EXPECT_EQ(Starts(), Started("TAVOLIN", {work}));
   const std::string output = Data("OUTPUT.TXT");

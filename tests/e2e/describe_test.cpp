@@ -74,8 +74,9 @@ std::vector<std::string> Join(std::vector<std::string> a, const std::vector<std:
   return a;
 }
 
-const std::vector<std::string> kSelectBoth = {"form SelVar1", "dblclick List2 0", "dblclick List2 1", "click Command1",
-                                              "form SELOBS",  "click SubsetNo",   "click Continue"};
+const std::vector<std::string> kSelectBoth = {
+    "form SelVar1", "mouse-dblclick List2 0", "mouse-dblclick List2 1", "mouse-click Command1",
+    "form SELOBS",  "mouse-click SubsetNo",   "mouse-click Continue"};
 
 // Lines joined with CR LF, each ended.
 std::string Lines(const std::vector<std::string>& lines) {
@@ -100,11 +101,12 @@ TEST_F(ViewingRun, DescribeSkipsMissingValuesPerVariableAndAppendsTheList) {
   WriteFirms();
   const std::string dataSet = Data("INPUT1.RAN");
   const auto run =
-      Run("DESCRIBE", Join(kSelectBoth, {"form ADESCRIBE", "equals Label0 Summary statistics", "visible Frame1 1",
-                                         "visible Command1 0", "shot /tmp/tavolin-describe-ready.png", "click Option2",
-                                         "click Command2", "visible Command2 0", "visible Command3 0",
-                                         "enabled Command1 1", "visible Check1 1", "shot /tmp/tavolin-describe.png",
-                                         "click Check1", "click Command1", "form SelVar1", "click Command2"}));
+      Run("DESCRIBE",
+          Join(kSelectBoth, {"form ADESCRIBE", "equals Label0 Summary statistics", "visible Frame1 1",
+                             "visible Command1 0", "shot /tmp/tavolin-describe-ready.png", "mouse-click Option2",
+                             "mouse-click Command2", "visible Command2 0", "visible Command3 0", "enabled Command1 1",
+                             "visible Check1 1", "shot /tmp/tavolin-describe.png", "mouse-click Check1",
+                             "mouse-click Command1", "form SelVar1", "mouse-click Command2"}));
   ASSERT_EQ(run.exitCode, 0) << run.err;
   EXPECT_EQ(Starts(), Started("TAVOLIN", {work}));
   // Sales without the third firm, staff without the ninth: eleven values
@@ -162,10 +164,10 @@ TEST_F(ViewingRun, DescribeSkipsMissingValuesPerVariableAndAppendsTheList) {
 TEST_F(ViewingRun, DescribeSkipsWholeObservationsAndWritesNothingUnasked) {
   WriteFirms();
   const auto run =
-      Run("DESCRIBE", Join(kSelectBoth, {"form ADESCRIBE", "click Command2", "equals List1 Chosen option: 1",
+      Run("DESCRIBE", Join(kSelectBoth, {"form ADESCRIBE", "mouse-click Command2", "equals List1 Chosen option: 1",
                                          "equals List1 Sum: 160.75", "equals List1 Sum: 42",
-                                         "equals List1 Effective number of observations: 10", "click Command1",
-                                         "form SelVar1", "click Command2"}));
+                                         "equals List1 Effective number of observations: 10", "mouse-click Command1",
+                                         "form SelVar1", "mouse-click Command2"}));
   ASSERT_EQ(run.exitCode, 0) << run.err;
   EXPECT_FALSE(Exists(dataFolder + "/OUTPUT.TXT"));
 }
@@ -178,11 +180,11 @@ TEST_F(ViewingRun, DescribeRefusesFewerThanNineObservationsAndKeepsACodelessData
   WriteDataSet({"Short"}, x, 0);
   const std::string dataSet = Data("INPUT1.RAN");
   const auto run =
-      Run("DESCRIBE",
-          {"form SelVar1", "equals Label0 Select variables for summary statistics", "click Command1", "form SELOBS",
-           "equals Label1 Selected variables for summary statistics", "click SubsetNo", "click Continue",
-           "form ADESCRIBE", "equals List1 Effective sample size is too small! Size 9 is the minimum.",
-           "enabled Command2 0", "visible Frame1 0", "click Command3", "form SelVar1", "click Command2"});
+      Run("DESCRIBE", {"form SelVar1", "equals Label0 Select variables for summary statistics", "mouse-click Command1",
+                       "form SELOBS", "equals Label1 Selected variables for summary statistics", "mouse-click SubsetNo",
+                       "mouse-click Continue", "form ADESCRIBE",
+                       "equals List1 Effective sample size is too small! Size 9 is the minimum.", "enabled Command2 0",
+                       "visible Frame1 0", "mouse-click Command3", "form SelVar1", "mouse-click Command2"});
   ASSERT_EQ(run.exitCode, 0) << run.err;
   EXPECT_EQ(Starts(), Started("TAVOLIN", {work}));
   EXPECT_EQ(Data("INPUT1.RAN"), dataSet);
@@ -193,14 +195,14 @@ TEST_F(ViewingRun, AssoctabAppendsTheMatricesAndRedoesInFixedNotation) {
   WriteFirms();
   const std::string dataSet = Data("INPUT1.RAN");
   std::vector<std::string> script =
-      Join(kSelectBoth, {"form ASSOCTAB2", "equals Text1 X(2)=Staff", "shot /tmp/tavolin-assoctab.png", "click Check1",
-                         "click Command1"});
+      Join(kSelectBoth, {"form ASSOCTAB2", "equals Text1 X(2)=Staff", "shot /tmp/tavolin-assoctab.png",
+                         "mouse-click Check1", "mouse-click Command1"});
   // Back in the selection: Redo shows the same variables without exponents.
   script = Join(
       Join(script, kSelectBoth),
-      {"form ASSOCTAB2", "click Check2", "equals Command1 Redo", "click Command1", "form ASSOCTAB2",
+      {"form ASSOCTAB2", "mouse-click Check2", "equals Command1 Redo", "mouse-click Command1", "form ASSOCTAB2",
        "equals Check2 Redo in floating point notation", "equals Command1 Done", "equals Text1 Sample variance matrix",
-       "shot /tmp/tavolin-assoctab-fixed.png", "click Command1", "form SelVar1", "click Command2"});
+       "shot /tmp/tavolin-assoctab-fixed.png", "mouse-click Command1", "form SelVar1", "mouse-click Command2"});
   const auto run = Run("ASSOCTAB", script);
   ASSERT_EQ(run.exitCode, 0) << run.err;
   EXPECT_EQ(Starts(), Started("TAVOLIN", {work}));
@@ -277,8 +279,8 @@ TEST_F(ViewingRun, AssoctabReplacesTheCorrelationsOfAConstantVariable) {
       Join(kSelectBoth, {"form ASSOCTAB2", "equals Text1 First chosen observation: t = 1 (=1990.1)",
                          "equals Text1 Last chosen observation: t = 4 (=1990.4)", "equals Text1 Sample variance matrix",
                          "equals Text1 Correlation matrix can not be computed",
-                         "equals Text1 due to presence of a constant variable!", "click Command1", "form SelVar1",
-                         "click Command2"}));
+                         "equals Text1 due to presence of a constant variable!", "mouse-click Command1", "form SelVar1",
+                         "mouse-click Command2"}));
   ASSERT_EQ(run.exitCode, 0) << run.err;
 }
 

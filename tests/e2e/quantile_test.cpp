@@ -53,16 +53,16 @@ class QuantileRun : public SuiteFolders {
 
   // Output on labour and the intercept, through the model summary to the options.
   static std::vector<std::string> Model() {
-    return {"form SelVar1",     "equals Label0 Select ALL variables in your quantile regression model",
-            "dblclick List2 0", "dblclick List2 1",
-            "click Command1",   "form SELOBS",
-            "click SubsetNo",   "click Continue",
-            "form SelVarY1",    "dblclick List1 0",
-            "click Command1",   "form SelvarYInfo",
-            "click Command1",   "form SelVarX",
-            "click Command1",   "form SelectConstants",
-            "click Command4",   "form ModelForY1",
-            "click Command2",   "form Quantile4",
+    return {"form SelVar1",           "equals Label0 Select ALL variables in your quantile regression model",
+            "mouse-dblclick List2 0", "mouse-dblclick List2 1",
+            "mouse-click Command1",   "form SELOBS",
+            "mouse-click SubsetNo",   "mouse-click Continue",
+            "form SelVarY1",          "mouse-dblclick List1 0",
+            "mouse-click Command1",   "form SelvarYInfo",
+            "mouse-click Command1",   "form SelVarX",
+            "mouse-click Command1",   "form SelectConstants",
+            "mouse-click Command4",   "form ModelForY1",
+            "mouse-click Command2",   "form Quantile4",
             "equals Label2 50"};
   }
 
@@ -109,25 +109,25 @@ std::vector<std::string> Repeat(const std::string& line, int times) { return std
 
 TEST_F(QuantileRun, MedianThroughTheDensityToThePostEstimationMenu) {
   const auto run = Run("QUANTILE", Join(Model(), {"shot /tmp/tavolin-quantile4.png",
-                                                  "click Command3",
+                                                  "mouse-click Command3",
                                                   "form Quantile5",
                                                   "equals Label0 Median regression results",
                                                   "equals Text1 where: P[u < 0|X(1),X(2)] = 0.50",
-                                                  "click Command1",
+                                                  "mouse-click Command1",
                                                   "equals Text1 Median regression results:",
                                                   "equals Text1 n = 19",
                                                   "visible Command4 1",
                                                   "equals Command4 Continue",
                                                   "shot /tmp/tavolin-quantile5.png",
-                                                  "click Command4",
+                                                  "mouse-click Command4",
                                                   "form Quantile6",
                                                   "expect Label4 s = ",
                                                   "enabled Command5 1",
                                                   "shot /tmp/tavolin-quantile6.png",
-                                                  "click Command5",
+                                                  "mouse-click Command5",
                                                   "equals Label0 Picture saved as TAVOLIN.DAT\\KDE00001.BMP",
                                                   "enabled Command5 0",
-                                                  "click Command3"}));
+                                                  "mouse-click Command3"}));
   ASSERT_EQ(run.exitCode, 0) << run.err;
   ExpectHandOver(0.5, "MEDIAN");
   EXPECT_TRUE(Exists(dataFolder + "/KDE00001.BMP"));
@@ -138,23 +138,24 @@ TEST_F(QuantileRun, MedianThroughTheDensityToThePostEstimationMenu) {
 
 TEST_F(QuantileRun, TailQuantilesAskBeyondTheirLimits) {
   // 10 %: forty steps down without a question, the next one asks (No keeps 10).
-  auto script = Join(Model(), Repeat("click Command2", 40));
-  script = Join(
-      script, {"equals Label2 10", "click Command2", "form MyMessageBoxFrm", "answer 7", "form Quantile4",
-               "equals Label2 10", "click Command3", "form Quantile5", "equals Label0 10% Quantile regression results",
-               "click Command1", "visible Command4 1", "equals Text1 10% Quantile regression results", "click Command4",
-               "form Quantile6", "click Command3"});
+  auto script = Join(Model(), Repeat("mouse-click Command2", 40));
+  script = Join(script, {"equals Label2 10", "mouse-click Command2", "form MyMessageBoxFrm", "answer 7",
+                         "form Quantile4", "equals Label2 10", "mouse-click Command3", "form Quantile5",
+                         "equals Label0 10% Quantile regression results", "mouse-click Command1", "visible Command4 1",
+                         "equals Text1 10% Quantile regression results", "mouse-click Command4", "form Quantile6",
+                         "mouse-click Command3"});
   auto run = Run("QUANTILE", script);
   ASSERT_EQ(run.exitCode, 0) << run.err;
   ExpectHandOver(0.1, "QUANTILE");
 }
 
 TEST_F(QuantileRun, NinetyPercentAndReestimatedVariances) {
-  auto script = Join(Model(), Repeat("click Command1", 40));
-  script = Join(script, {"equals Label2 90", "click Command3", "form Quantile5", "click Command1", "visible Command4 1",
-                         "click Command4", "form Quantile6", "type Text1 2", "click Command2", "form Quantile5",
-                         "equals Label0 90% Quantile regression results", "click Command1", "visible Command4 1",
-                         "click Command4", "form Quantile6", "click Command3"});
+  auto script = Join(Model(), Repeat("mouse-click Command1", 40));
+  script = Join(script,
+                {"equals Label2 90", "mouse-click Command3", "form Quantile5", "mouse-click Command1",
+                 "visible Command4 1", "mouse-click Command4", "form Quantile6", "type Text1 2", "mouse-click Command2",
+                 "form Quantile5", "equals Label0 90% Quantile regression results", "mouse-click Command1",
+                 "visible Command4 1", "mouse-click Command4", "form Quantile6", "mouse-click Command3"});
   const auto run = Run("QUANTILE", script);
   ASSERT_EQ(run.exitCode, 0) << run.err;
   ExpectHandOver(0.9, "QUANTILE");
