@@ -17,12 +17,8 @@ BUILD=${1:-build}
 RUNS=${2:-5}
 ROOT=$(mktemp -d)
 trap 'rm -rf "$ROOT"' EXIT
-main=$ROOT/main work=$ROOT/work start=$ROOT/start
-mkdir -p "$main" "$work" "$start/TAVOLIN.DAT"
-cp "$BUILD/main/CATFIT" "$main/"
-printf '"%s"\r\n' "$main" >"$main/TAVOLIN.SYS"
-for p in TAVOLIN POSTFIT; do printf '#!/bin/sh\n' >"$main/$p"; chmod +x "$main/$p"; done
-printf '"%s"\r\n' "$start" >"$work/STARTDIR"
+. bench/suite_folders.sh
+make_suite_folders "$BUILD" CATFIT
 { printf '3\r\n0\r\n0\r\n'; for i in $(seq 4 23); do printf '1\r\n'; done; } >"$work/Global.var"
 "$BUILD/bench/make_probit_data" "$start/TAVOLIN.DAT" "$ROOT/data.csv"
 

@@ -19,12 +19,8 @@ BUILD=${1:-build}
 RUNS=${2:-5}
 ROOT=$(mktemp -d)
 trap 'rm -rf "$ROOT"' EXIT
-main=$ROOT/main work=$ROOT/work start=$ROOT/start
-mkdir -p "$main" "$work" "$start/TAVOLIN.DAT"
-cp "$BUILD/main/LINFIT" "$main/"
-printf '"%s"\r\n' "$main" >"$main/TAVOLIN.SYS"
-for p in TAVOLIN POSTFIT; do printf '#!/bin/sh\n' >"$main/$p"; chmod +x "$main/$p"; done
-printf '"%s"\r\n' "$start" >"$work/STARTDIR"
+. bench/suite_folders.sh
+make_suite_folders "$BUILD" LINFIT
 # Research level without time polynomials (item 23): the chain goes from the
 # X variables through the lag form (each X unlagged, no lag of Y) to the
 # constant terms and the summary.

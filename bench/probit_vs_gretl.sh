@@ -38,12 +38,9 @@ BOUND=${4:-2}
 CHECKS=${5:-3}
 ROOT=$(mktemp -d)
 trap 'rm -rf "$ROOT"' EXIT
-main=$ROOT/main work=$ROOT/work start=$ROOT/start data=$ROOT/start/TAVOLIN.DAT
-mkdir -p "$main" "$work" "$data"
-cp "$BUILD/main/OPTLIK" "$main/"
-printf '"%s"\r\n' "$main" >"$main/TAVOLIN.SYS"
-for p in TAVOLIN POSTFIT; do printf '#!/bin/sh\n' >"$main/$p"; chmod +x "$main/$p"; done
-printf '"%s"\r\n' "$start" >"$work/STARTDIR"
+. bench/suite_folders.sh
+make_suite_folders "$BUILD" OPTLIK
+data=$start/TAVOLIN.DAT
 "$BUILD/bench/make_probit_data" "$data" "$ROOT/data.csv"
 
 # The log-likelihood over the initial variables Z(1) = y, Z(2..10) = X1..X9
