@@ -188,4 +188,25 @@ std::string SendKey(const KeyChord& chord) {
   return {};
 }
 
+std::string TypeKeys(const std::string& text) {
+  KeyChord all;
+  if (std::string problem = ParseKeyChord("Ctrl+A", all); !problem.empty()) return problem;
+  if (std::string problem = SendKey(all); !problem.empty()) return problem;
+  if (text.empty()) {
+    KeyChord del;
+    if (std::string problem = ParseKeyChord("Delete", del); !problem.empty()) return problem;
+    return SendKey(del);
+  }
+  const QString q = ToQ(text);
+  for (const QChar ch : q) {
+    KeyChord key;
+    // Letters are keys of their upper case; the text says which case was typed.
+    key.key = ch.toUpper().unicode();
+    key.modifiers = ch.isUpper() ? ShiftKey : 0;
+    key.text = FromQ(QString(ch));
+    if (std::string problem = SendKey(key); !problem.empty()) return problem;
+  }
+  return {};
+}
+
 }  // namespace tav::ui

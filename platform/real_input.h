@@ -42,4 +42,9 @@ std::string ParseKeyChord(const std::string& spec, KeyChord& chord);
 // the empty text.
 std::string SendKey(const KeyChord& chord);
 
+// Replaces what the focused text box holds by `text`, typed as keys: Ctrl+A,
+// then one key a character (Delete when the text is empty). Returns why that
+// is not possible, or the empty text.
+std::string TypeKeys(const std::string& text);
+
 }  // namespace tav::ui

@@ -100,7 +100,8 @@ enum class Verb {
   MouseMove,
   MouseClick,
   MouseDblClick,
-  Press
+  Press,
+  Keyboard
 };
 
 const std::vector<std::pair<const char*, Verb>>& Verbs() {
@@ -125,7 +126,8 @@ const std::vector<std::pair<const char*, Verb>>& Verbs() {
                                                                   {"mouse-move", Verb::MouseMove},
                                                                   {"mouse-click", Verb::MouseClick},
                                                                   {"mouse-dblclick", Verb::MouseDblClick},
-                                                                  {"press", Verb::Press}};
+                                                                  {"press", Verb::Press},
+                                                                  {"keyboard", Verb::Keyboard}};
   return verbs;
 }
 
@@ -271,7 +273,7 @@ std::string ParseLine(const std::string& text, Line& l) {
     case Verb::Font:
       if (arg.empty()) return "a text must follow the control";
       return {};
-    default:  // type, equals: any text, even none
+    default:  // type, keyboard, equals: any text, even none
       return {};
   }
 }
@@ -550,6 +552,23 @@ class Driver {
         if (!c->enabled()) return Step::NotReady;
         act([c, arg] { c->setText(arg); });
         return Step::Done;
+      case Verb::Keyboard: {
+        // As a person types into a box: a click into it, everything in it
+        // selected, then one key a character, so that the box's own key and
+        // change handlers run for each.
+        if (!c->enabled()) {
+          why = spec + " to be enabled";
+          return Step::NotReady;
+        }
+        why = MouseTargetProblem(*c);
+        if (!why.empty()) return Step::NotReady;
+        act([c, arg, &line, this] {
+          std::string problem = SendMouse(*c, MouseAction::Click);
+          if (problem.empty()) problem = TypeKeys(arg);
+          if (!problem.empty()) fail(&line, problem);
+        });
+        return Step::Done;
+      }
       case Verb::Select:
       case Verb::Pick: {
         why = spec + " to be enabled";

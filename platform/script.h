@@ -40,6 +40,9 @@
 //                        any of Alt+, Ctrl+, Shift+ ("F10", "Alt+F",
 //                        "Enter", "Escape", "Down", "x"; real_input.h lists
 //                        the names)
+//   keyboard CONTROL TEXT  click into the text box, select all it holds and
+//                        type TEXT one key a character (nothing: Delete), so
+//                        that its key and change handlers run for each key
 //
 // Blank lines and lines starting with # are skipped. A control of a control
 // array is written Label1(3). Controls belong to the form of the last "form"

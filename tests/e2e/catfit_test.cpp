@@ -155,9 +155,10 @@ TEST_F(CatfitRun, PoissonWithItsOverdispersionTest) {
 TEST_F(CatfitRun, IterationLimitIsReportedAndCancelEndsTheProgram) {
   WriteReferenceData("discrete_binary_input.csv");
   const auto run =
-      Run("CATFIT", Join(ModelUpToMenu(),
-                         {"type MaxIteration 1", "mouse-dblclick List2 1", "form CATFITMENUS", "equals Text4 WARNING:",
-                          "equals Text4  Newton iteration aborted after 1 iterations", "mouse-click CancelMe"}));
+      Run("CATFIT",
+          Join(ModelUpToMenu(), {"keyboard MaxIteration 1", "mouse-dblclick List2 1", "form CATFITMENUS",
+                                 "equals Text4 WARNING:", "equals Text4  Newton iteration aborted after 1 iterations",
+                                 "mouse-click CancelMe"}));
   ASSERT_EQ(run.exitCode, 0) << run.err;
   EXPECT_EQ(Starts(), Started("TAVOLIN", {work}));
   EXPECT_NE(Data("OUTPUT.TMP").find("did not converge"), std::string::npos);
@@ -187,7 +188,7 @@ TEST_F(CatfitRun, CountOrderedAndMultinomialModelsHandOverTheirEstimates) {
     // A tight rule, so that the estimates can be set against the references'
     // digits (the ordered logit's steps converge linearly).
     const auto run =
-        Run("CATFIT", Join(Join(ModelUpToMenu(), {"type Stop1 0.00000000001"}),
+        Run("CATFIT", Join(Join(ModelUpToMenu(), {"keyboard Stop1 0.00000000001"}),
                            Join(c.choose, {"form CATFITMENUS", "equals Label0  Estimation results:", "enabled Done 1",
                                            "mouse-click Done"})));
     ASSERT_EQ(run.exitCode, 0) << run.err;

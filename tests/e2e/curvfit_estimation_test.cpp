@@ -131,7 +131,7 @@ TEST_F(CurvfitEstimation, TwoRunsDoneAndContinue) {
                        "equals Command1 Start", "visible Command2 0", "visible Check4 0", "enabled Command6 0",
                        "equals Text2 5", "equals Text3 2", "equals List2 10", "shot /tmp/tavolin-nlmodel3.png",
                        // One line typed: b(1) = 0.25, b(2) keeps its random draw.
-                       "type Text4 0.25", "click Command1", "visible Command2 1",
+                       "keyboard Text4 0.25", "click Command1", "visible Command2 1",
                        "equals Label0 SIMPLEX procedure successfully completed", "equals Command1 Restart iteration",
                        "equals Label4 Start values = Iteration results", "visible Check4 1", "enabled Command6 1",
                        "expect Text1 RSS: ", "shot /tmp/tavolin-nlmodel3-run.png",

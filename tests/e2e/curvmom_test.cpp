@@ -130,9 +130,9 @@ TEST_F(CurvmomRun, MomentsAndInstrumentsReachTheModelFileOnce) {
                  // The review lists the restriction and its unconditional moments.
                  "form NLMODEL2", "equals Label0 Nonlinear GMM model", "equals List2 E[X(6)|b,Z] = 0,",
                  "equals List2 Z(1)=X(3)", "equals List2 Z(2)=X(4)", "equals List2 E[X(7)] = 0, where X(7)=X(6)*X(3)",
-                 "equals List2 E[X(8)] = 0, where X(8)=X(6)*X(4)", "click Command8", "click Command1", "type Text3 -10",
-                 "click Command3", "type Text4 10", "click Command4", "click PreviousBounds", "click Command5",
-                 "form NLMODEL3", "equals Text2 6", "equals Text3 2", "click Command4"});
+                 "equals List2 E[X(8)] = 0, where X(8)=X(6)*X(4)", "click Command8", "click Command1",
+                 "keyboard Text3 -10", "click Command3", "keyboard Text4 10", "click Command4", "click PreviousBounds",
+                 "click Command5", "form NLMODEL3", "equals Text2 6", "equals Text3 2", "click Command4"});
   const auto run = Run("CURVMOM", script);
   ASSERT_EQ(run.exitCode, 0) << run.err;
   EXPECT_EQ(Starts(), Started("TAVOLIN", {work}));

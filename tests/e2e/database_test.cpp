@@ -71,9 +71,9 @@ TEST_F(DatabaseRun, ThreeQuarterlyStarterSeriesBecomeANewDataSet) {
                                  "equals Label0 Search the Tavolin database for quarterly time series"};
   Append(lines, Choose({quarterly[0]->name, quarterly[1]->name, quarterly[2]->name}));
   Append(lines, {"shot /tmp/database_retrieve.png", "mouse-click Command3", "equals Command3 Comments O.K.",
-                 "type Text1 Three quarterly series", "mouse-click Command3", "equals Command3 O.K.",
+                 "keyboard Text1 Three quarterly series", "mouse-click Command3", "equals Command3 O.K.",
                  "equals Text1 Quarter", "shot /tmp/database_retrieve_built.png", "mouse-click Command3",
-                 "form StartupDir", "type Text1 fresh", "mouse-click Command4", "mouse-click Command1"});
+                 "form StartupDir", "keyboard Text1 fresh", "mouse-click Command4", "mouse-click Command1"});
   const auto run = Run("DATABASE", lines, {work});
   ASSERT_EQ(run.exitCode, 0) << run.err;
   EXPECT_EQ(Starts(), Started("TAVOLIN", {work}));

@@ -53,8 +53,8 @@ TEST_F(InstallRun, IntoANewSubFolderOfTheStartUpFolder) {
           {"form InstallTest1", "mouse-click Command1", "form AboutStartFolder",
            "expect Text1 which does not contain a sub-folder TAVOLIN.DAT.",
            "expect Text1 stored in folder " + work + " will be copied to the new sub-folder TAVOLIN.DAT, and you",
-           Shot("about"), "mouse-click Command2", "form StartupDir", Shot("startupdir"), "type Text1 \\fresh\\sub\\",
-           "mouse-click Command4", "enabled Command1 1", "mouse-click Command1"});
+           Shot("about"), "mouse-click Command2", "form StartupDir", Shot("startupdir"),
+           "keyboard Text1 \\fresh\\sub\\", "mouse-click Command4", "enabled Command1 1", "mouse-click Command1"});
   ASSERT_EQ(run.exitCode, 0) << run.err;
   EXPECT_EQ(Starts(), Started("TAVOLIN", {work}));
   const std::string fresh = start + "/fresh";

@@ -151,11 +151,11 @@ TEST_F(QuantileRun, TailQuantilesAskBeyondTheirLimits) {
 
 TEST_F(QuantileRun, NinetyPercentAndReestimatedVariances) {
   auto script = Join(Model(), Repeat("mouse-click Command1", 40));
-  script = Join(script,
-                {"equals Label2 90", "mouse-click Command3", "form Quantile5", "mouse-click Command1",
-                 "visible Command4 1", "mouse-click Command4", "form Quantile6", "type Text1 2", "mouse-click Command2",
-                 "form Quantile5", "equals Label0 90% Quantile regression results", "mouse-click Command1",
-                 "visible Command4 1", "mouse-click Command4", "form Quantile6", "mouse-click Command3"});
+  script = Join(script, {"equals Label2 90", "mouse-click Command3", "form Quantile5", "mouse-click Command1",
+                         "visible Command4 1", "mouse-click Command4", "form Quantile6", "keyboard Text1 2",
+                         "mouse-click Command2", "form Quantile5", "equals Label0 90% Quantile regression results",
+                         "mouse-click Command1", "visible Command4 1", "mouse-click Command4", "form Quantile6",
+                         "mouse-click Command3"});
   const auto run = Run("QUANTILE", script);
   ASSERT_EQ(run.exitCode, 0) << run.err;
   ExpectHandOver(0.9, "QUANTILE");

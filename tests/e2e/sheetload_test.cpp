@@ -47,8 +47,8 @@ class SheetLoadRun : public SuiteFolders {
   std::vector<std::string> ImportToInstallation() const {
     auto lines = FindCsv();
     Append(lines, Quarterly("1990", "2"));
-    Append(lines, {"mouse-click Frame3Command3", "type Text1 Test data", "mouse-click Command3", "form CSV1",
-                   "type Frame1Text1 ", "mouse-click Frame1Command1", "expect Label0 Done", "mouse-click Command2",
+    Append(lines, {"mouse-click Frame3Command3", "keyboard Text1 Test data", "mouse-click Command3", "form CSV1",
+                   "keyboard Frame1Text1 ", "mouse-click Frame1Command1", "expect Label0 Done", "mouse-click Command2",
                    "form CheckInput", "mouse-click Command1", "form AboutStartFolder", "mouse-click Command2",
                    "form StartupDir"});
     return lines;

@@ -151,7 +151,7 @@ std::vector<std::string> ToTheProbitEstimation() {
   script = Join(script, {"click Command1", "form SELOBS", "click SubsetNo", "click Continue", "form SelVarX",
                          "click Command1", "form SelectConstants", "click Command4", "form ModelForY1",
                          "click Command2", "form NLMODEL2", "equals List2 Z(18)=Z(15)+Z(17)", "click Command1",
-                         "type Text3 -2", "click Command3", "type Text4 2", "click Command4"});
+                         "keyboard Text3 -2", "click Command3", "keyboard Text4 2", "click Command4"});
   for (int i = 2; i <= 7; ++i) script.push_back("click PreviousBounds");
   script.push_back("click Command5");
   return script;

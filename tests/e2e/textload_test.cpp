@@ -23,8 +23,9 @@ class TextLoadRun : public SuiteFolders {
 
   // TLDDATA0 by pattern, then the finder walked by hand down to the file.
   std::vector<std::string> FindFile() const {
-    std::vector<std::string> lines{"form TLDDATA0",    "select List1 1",       "visible Frame2 1", "enabled Command1 0",
-                                   "type Text2 *.txt", "mouse-click Command2", "form FindFile",    "mouse-click OK"};
+    std::vector<std::string> lines{"form TLDDATA0",      "select List1 1",       "visible Frame2 1",
+                                   "enabled Command1 0", "keyboard Text2 *.txt", "mouse-click Command2",
+                                   "form FindFile",      "mouse-click OK"};
     for (const auto& part : fs::path(file).parent_path().relative_path())
       lines.insert(lines.end(), {"pick Dir1 " + part.string(), "dblclick Dir1"});
     lines.insert(lines.end(), {"pick List1 " + file, "dblclick List1"});

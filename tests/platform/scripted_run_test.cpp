@@ -119,5 +119,23 @@ TEST_F(ScriptedRun, AWriteToAPropertyTheControlLacksEndsTheRun) {
   }
 }
 
+TEST_F(ScriptedRun, KeyboardTypesKeyByKeyIntoTheBoxItClicked) {
+  // Each key reaches the box's change handler (seven keys, seven changes:
+  // the first replaces what the box held, nothing is added to it); an empty
+  // text clears it.
+  auto prepare = [](TestForm& f) {
+    f.Text1->setText("old");
+    f.Text1->onChange = [&f] { f.Label1->setCaption(f.Label1->caption() + "|"); };
+  };
+  EXPECT_EXIT(RunScripted("timeout 2\nform TestForm\nkeyboard Text1 -2.5E+3\nequals Text1 -2.5E+3\n"
+                          "equals Label1 |||||||\nkeyboard Text1\nequals Text1\nclick End\n",
+                          prepare),
+              ExitedWithCode(0), "");
+  // A disabled box is waited for like any control a person cannot use yet.
+  EXPECT_EXIT(RunScripted("timeout 0.3\nform TestForm\nkeyboard Text1 1\nclick End\n",
+                          [](TestForm& f) { f.Text1->setEnabled(false); }),
+              ExitedWithCode(3), "waiting for Text1 to be enabled");
+}
+
 }  // namespace
 }  // namespace tav::test
