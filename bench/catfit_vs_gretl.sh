@@ -6,15 +6,15 @@
 # iteration, the results, the Hausman test and the hand-over files to the
 # post-estimation menu (its start is logged, not spawned); gretl runs the
 # same models in batch mode from its own binary data file (.gdtb, written
-# once before the timing). Both are timed as whole processes by hyperfine in
-# one run, RUNS times each after a warm-up. The table gives the median times
-# and CATFIT's time as a share of gretl's.
-#   bench/catfit_vs_gretl.sh [BUILD_DIR] [RUNS]
-# Needs gretl (gretlcli) and hyperfine installed; the suite's tests do not.
+# once before the timing). The two run in pairs, A B A B
+# (bench/paired_timing.py), once free to use every processor and once both
+# on one processor; the figure to quote is the median of the pair ratios.
+#   bench/catfit_vs_gretl.sh [BUILD_DIR] [PAIRS]
+# Needs gretl (gretlcli) installed; the suite's tests do not.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 BUILD=${1:-build}
-RUNS=${2:-5}
+PAIRS=${2:-11}
 ROOT=$(mktemp -d)
 trap 'rm -rf "$ROOT"' EXIT
 . bench/suite_folders.sh
@@ -52,18 +52,11 @@ for model in 0 1; do
   TAVOLIN_SCRIPT="$ROOT/catfit$model.script" "$main/CATFIT" "$work" >/dev/null
   grep -q POSTFIT "$ROOT/starts.log" || { echo "CATFIT did not reach the post-estimation menu" >&2; exit 1; }
 done
-hyperfine -N --warmup 1 --runs "$RUNS" --export-json "$ROOT/times.json" \
-  -n CATFIT-logit "env TAVOLIN_SCRIPT=$ROOT/catfit0.script $main/CATFIT $work" \
-  -n gretl-logit "gretlcli -b $ROOT/logit.inp" \
-  -n CATFIT-probit "env TAVOLIN_SCRIPT=$ROOT/catfit1.script $main/CATFIT $work" \
-  -n gretl-probit "gretlcli -b $ROOT/probit.inp"
-python3 - "$ROOT/times.json" <<'PY'
-import json, statistics, sys
-runs = {r["command"]: r for r in json.load(open(sys.argv[1]))["results"]}
-median = {name: statistics.median(r["times"]) for name, r in runs.items()}
-print(f"{'program':14} {'median s':>9} {'user s':>7} {'system s':>8}")
-for name, r in runs.items():
-    print(f"{name:14} {median[name]:9.3f} {r['user']:7.3f} {r['system']:8.3f}")
-for m in ("logit", "probit"):
-    print(f"CATFIT / gretl, {m} (medians): {median['CATFIT-' + m] / median['gretl-' + m]:.2f}")
-PY
+for cpus in "" 0; do
+  for model in 0 1; do
+    name=$([ $model = 0 ] && echo logit || echo probit)
+    python3 bench/paired_timing.py --pairs "$PAIRS" ${cpus:+--cpus $cpus} \
+      "CATFIT-$name" "env TAVOLIN_SCRIPT=$ROOT/catfit$model.script $main/CATFIT $work" \
+      "gretl-$name" "gretlcli -b $ROOT/$name.inp"
+  done
+done

@@ -4,19 +4,24 @@
 # classical and heteroskedasticity-consistent (HC1) standard errors and the
 # Durbin-Watson, Jarque-Bera and Breusch-Pagan tests. LINFIT runs as a user
 # would, under a script, from the variable selection to the hand-over to the
-# post-estimation menu (its start is logged, not spawned); gretl runs the
-# same model from a CSV file in batch mode. Both are timed as whole
-# processes by hyperfine in one run, started without a shell, RUNS times
-# each after a warm-up; a run that fails (a script line that times out ends
-# LINFIT with exit code 3) ends the bench. Every LINFIT run uses the same
-# work and data folders, as a user's repeated runs would. The table gives
-# the median times and LINFIT's time as a share of gretl's.
-#   bench/linfit_vs_gretl.sh [BUILD_DIR] [RUNS]
-# Needs gretl (gretlcli) and hyperfine installed; the suite's tests do not.
+# post-estimation menu (its start is logged, not spawned), reading the
+# suite's stored data set; gretl runs the same model in batch mode from its
+# own binary data file (.gdtb, written once from the same CSV before the
+# timing). gretl is told to compute what LINFIT computes: HC1 (hc_version 1)
+# even on time-series data, where --robust would otherwise give HAC
+# standard errors (force_hc). Both print the Durbin-Watson statistic, which
+# must agree before anything is timed. The two run in pairs, A B A B
+# (bench/paired_timing.py), once free to use every processor and once both
+# on one processor; the figure to quote is the median of the pair ratios.
+# Every LINFIT run uses the same work and data folders, as a user's repeated
+# runs would.
+#   bench/linfit_vs_gretl.sh [BUILD_DIR] [PAIRS]
+# Needs gretl (gretlcli) installed; the suite's tests do not.
 set -euo pipefail
+export LC_ALL=C
 cd "$(dirname "$0")/.."
 BUILD=${1:-build}
-RUNS=${2:-5}
+PAIRS=${2:-11}
 ROOT=$(mktemp -d)
 trap 'rm -rf "$ROOT"' EXIT
 . bench/suite_folders.sh
@@ -41,11 +46,14 @@ script=$ROOT/linfit.script
 } >"$script"
 
 xs=$(seq -s ' ' -f 'X%g' 1 29)
+printf 'open "%s" --quiet\nsetobs 1 1 --time-series\nstore "%s"\n' "$ROOT/data.csv" "$ROOT/data.gdtb" >"$ROOT/convert.inp"
+gretlcli -b "$ROOT/convert.inp" >/dev/null
 cat >"$ROOT/ols.inp" <<INP
-open "$ROOT/data.csv" --quiet
-setobs 1 1 --time-series
+open "$ROOT/data.gdtb" --quiet
+set force_hc on
 set hc_version 1
 ols Y const $xs --robust
+printf "DW %.4f\\n", \$dw
 modtest --normality
 modtest --breusch-pagan
 INP
@@ -53,15 +61,12 @@ INP
 export QT_QPA_PLATFORM=offscreen TAVOLIN_SCRIPT="$script" TAVOLIN_SCRIPT_LOG="$ROOT/starts.log"
 "$main/LINFIT" "$work" >/dev/null
 grep -q POSTFIT "$ROOT/starts.log" || { echo "LINFIT did not reach the post-estimation menu" >&2; exit 1; }
-gretlcli -b "$ROOT/ols.inp" >/dev/null
-hyperfine -N --warmup 1 --runs "$RUNS" --export-json "$ROOT/times.json" \
-  -n LINFIT "$main/LINFIT $work" -n gretl "gretlcli -b $ROOT/ols.inp"
-python3 - "$ROOT/times.json" <<'PY'
-import json, statistics, sys
-runs = {r["command"]: r for r in json.load(open(sys.argv[1]))["results"]}
-median = {name: statistics.median(r["times"]) for name, r in runs.items()}
-print(f"{'program':8} {'median s':>9} {'user s':>7} {'system s':>8}")
-for name, r in runs.items():
-    print(f"{name:8} {median[name]:9.3f} {r['user']:7.3f} {r['system']:8.3f}")
-print(f"LINFIT / gretl (medians): {median['LINFIT'] / median['gretl']:.2f}")
-PY
+ours=$(grep -a -m1 '^Durbin-Watson test = ' "$start/TAVOLIN.DAT/OUTPUT.TMP" | sed 's/.*= *//' | tr -d '\r')
+theirs=$(gretlcli -b "$ROOT/ols.inp" | grep '^DW ' | cut -d' ' -f2)
+ours=$(printf '%.4f' "$ours")
+echo "Durbin-Watson: LINFIT $ours, gretl $theirs"
+[ "$ours" = "$theirs" ] || { echo "the two sides computed different models" >&2; exit 1; }
+for cpus in "" 0; do
+  python3 bench/paired_timing.py --pairs "$PAIRS" ${cpus:+--cpus $cpus} \
+    LINFIT "$main/LINFIT $work" gretl "gretlcli -b $ROOT/ols.inp"
+done

@@ -15,11 +15,11 @@
 # drawn afresh in every run, so every run takes its own road and the times
 # spread. gretl runs `probit` on the same data in batch mode, each program
 # reading its own binary data set (OPTLIK the data folder's files, gretl a
-# .gdtb file made once from the CSV, untimed). Both are timed as whole
-# processes by hyperfine in one run, started without a shell, RUNS times
-# each after a warm-up; a run that fails (a script line that times out ends
-# OPTLIK with exit code 3) ends the bench. The table gives the median times
-# and OPTLIK's time as a share of gretl's.
+# .gdtb file made once from the CSV, untimed). The two run in pairs, A B A B
+# (bench/paired_timing.py), RUNS pairs once free to use every processor and
+# once both on one processor; a run that fails (a script line that times out
+# ends OPTLIK with exit code 3) ends the bench. The figure to quote is the
+# median of the pair ratios.
 #
 # The estimates of CHECKS untimed OPTLIK runs are set beside a Newton-type fit
 # of the same model (R's glm with the probit link when Rscript is there,
@@ -28,7 +28,7 @@
 # four digits (or a hundredth of a standard error where an estimate lies
 # near zero); the bench prints the distances and fails otherwise.
 #   bench/probit_vs_gretl.sh [BUILD_DIR] [RUNS] [RESTARTS] [BOUND] [CHECKS]
-# Needs gretl (gretlcli) and hyperfine installed; the suite's tests do not.
+# Needs gretl (gretlcli) installed; the suite's tests do not.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 BUILD=${1:-build}
@@ -89,17 +89,10 @@ for i in $(seq 1 "$CHECKS"); do
 done
 gretlcli -b "$ROOT/probit.inp" >"$ROOT/gretl.out"
 
-hyperfine -N --warmup 1 --runs "$RUNS" --export-json "$ROOT/times.json" \
-  -n OPTLIK "$main/OPTLIK $work" -n gretl "gretlcli -b $ROOT/probit.inp"
-python3 - "$ROOT/times.json" <<'PY'
-import json, statistics, sys
-runs = {r["command"]: r for r in json.load(open(sys.argv[1]))["results"]}
-median = {name: statistics.median(r["times"]) for name, r in runs.items()}
-print(f"{'program':8} {'median s':>9} {'min s':>7} {'max s':>7} {'user s':>7} {'system s':>8}")
-for name, r in runs.items():
-    print(f"{name:8} {median[name]:9.3f} {min(r['times']):7.3f} {max(r['times']):7.3f} {r['user']:7.3f} {r['system']:8.3f}")
-print(f"OPTLIK / gretl (medians): {median['OPTLIK'] / median['gretl']:.2f}")
-PY
+for cpus in "" 0; do
+  python3 bench/paired_timing.py --pairs "$RUNS" ${cpus:+--cpus $cpus} OPTLIK "$main/OPTLIK $work" \
+    gretl "gretlcli -b $ROOT/probit.inp"
+done
 
 # The Newton-type fit: coefficients in OPTLIK's order (X1..X9, then the
 # constant), their standard errors and the log-likelihood, one a line.

@@ -8,16 +8,16 @@
 # quantreg's rq(method = "br") and summary(se = "iid"), gretl its quantreg
 # command. Each reads its own binary data file (the suite's INPUT1.RAN, an
 # R data file, a gretl binary data file), made beforehand from the same
-# values. The three are timed as whole processes by hyperfine in one run,
-# RUNS times each after a warm-up; the table gives the median times and
-# QUANTILE's share of each other's.
-#   bench/quantile_vs_r_gretl.sh [BUILD_DIR] [RUNS]
-# Needs R with quantreg, gretl (gretlcli) and hyperfine installed; the
+# values. QUANTILE runs in pairs with each peer, A B A B
+# (bench/paired_timing.py), once free to use every processor and once all
+# on one processor; the figure to quote is the median of the pair ratios.
+#   bench/quantile_vs_r_gretl.sh [BUILD_DIR] [PAIRS]
+# Needs R with quantreg, and gretl (gretlcli) installed; the
 # suite's tests do not.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 BUILD=${1:-build}
-RUNS=${2:-5}
+PAIRS=${2:-11}
 ROOT=$(mktemp -d)
 trap 'rm -rf "$ROOT"' EXIT
 . bench/suite_folders.sh
@@ -60,15 +60,9 @@ export QT_QPA_PLATFORM=offscreen TAVOLIN_SCRIPT="$script" TAVOLIN_SCRIPT_LOG="$R
 grep -q POSTFIT "$ROOT/starts.log" || { echo "QUANTILE did not reach the post-estimation menu" >&2; exit 1; }
 Rscript "$ROOT/rq.R" >/dev/null
 gretlcli -b "$ROOT/quantreg.inp" >/dev/null
-hyperfine -N --warmup 1 --runs "$RUNS" --export-json "$ROOT/times.json" \
-  -n QUANTILE "$main/QUANTILE $work" -n R "Rscript $ROOT/rq.R" -n gretl "gretlcli -b $ROOT/quantreg.inp"
-python3 - "$ROOT/times.json" <<'PY'
-import json, statistics, sys
-runs = {r["command"]: r for r in json.load(open(sys.argv[1]))["results"]}
-median = {name: statistics.median(r["times"]) for name, r in runs.items()}
-print(f"{'program':9} {'median s':>9} {'user s':>7} {'system s':>8}")
-for name, r in runs.items():
-    print(f"{name:9} {median[name]:9.3f} {r['user']:7.3f} {r['system']:8.3f}")
-for other in ("R", "gretl"):
-    print(f"QUANTILE / {other} (medians): {median['QUANTILE'] / median[other]:.2f}")
-PY
+for cpus in "" 0; do
+  for other in R gretl; do
+    command=$([ $other = R ] && echo "Rscript $ROOT/rq.R" || echo "gretlcli -b $ROOT/quantreg.inp")
+    python3 bench/paired_timing.py --pairs "$PAIRS" ${cpus:+--cpus $cpus} QUANTILE "$main/QUANTILE $work" "$other" "$command"
+  done
+done

@@ -4,15 +4,17 @@
 # data-type form, the check and conversion (CSV1), the data check form with
 # its lists, and the installation in a new start-up folder (INPUT1.RAN,
 # INPUT2.RAN and INPUT.CSV written), until the program ends. Beside it, in
-# the same run, gretlcli opens the same CSV file and stores its own data file.
+# the same run, gretlcli opens the same CSV file and stores its own binary
+# data file (.gdtb), as the import stores the suite's. The two run in pairs,
+# A B A B (bench/paired_timing.py), once free to use every processor and once
+# both on one processor; the figure to quote is the median of the pair
+# ratios, with the ratio of the peak resident sizes.
 #
 #   bench/sheetload_road.sh [-n RUNS] [CSV]
 #
 # CSV defaults to $TAVBENCH_DATA/cross30.csv (the peers' data, 32767 x 30);
 # when that is missing a file of the same shape is made here (fixed seed,
 # six decimals). BUILD_DIR (default build) names the build to time.
-# Timer: hyperfine (apt-get install hyperfine); peak memory: /usr/bin/time -v.
-# Prints a table of median times and peak resident sizes and their ratios.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 repo=$(cd "$here/.." && pwd)
@@ -24,7 +26,6 @@ fi
 BUILD_DIR=${BUILD_DIR:-$repo/build}
 SHEETLOAD=$BUILD_DIR/main/SHEETLOAD
 [ -x "$SHEETLOAD" ] || { echo "no $SHEETLOAD: build first (scripts/build.sh)" >&2; exit 2; }
-command -v hyperfine >/dev/null || { echo "hyperfine is missing: apt-get install hyperfine" >&2; exit 2; }
 command -v gretlcli >/dev/null || { echo "gretlcli is missing: apt-get install gretl" >&2; exit 2; }
 
 # Under /var/tmp: the file finder lists every folder on the way down, and
@@ -103,7 +104,7 @@ chmod +x "$root/reset.sh"
 
 cat >"$root/gretl/store.inp" <<EOF
 open "$csv" --quiet
-store "$root/gretl/cross30.gdt"
+store "$root/gretl/cross30.gdtb"
 EOF
 
 cat >"$root/road.sh" <<EOF
@@ -120,28 +121,10 @@ for f in INPUT1.RAN INPUT2.RAN INPUT.CSV; do
   [ -s "$root/start/fresh/TAVOLIN.DAT/$f" ] || { echo "the import did not install $f" >&2; exit 1; }
 done
 gretlcli -b "$root/gretl/store.inp" >/dev/null
-[ -s "$root/gretl/cross30.gdt" ] || { echo "gretl stored nothing" >&2; exit 1; }
+[ -s "$root/gretl/cross30.gdtb" ] || { echo "gretl stored nothing" >&2; exit 1; }
 
-hyperfine -N -w 2 -r "$RUNS" --prepare "$root/reset.sh" --export-json "$root/times.json" \
-  -n sheetload "$root/road.sh" -n gretl "gretlcli -b $root/gretl/store.inp" >&2
-
-peak() {  # the largest resident size of the command, in MB, median of three runs
-  for _ in 1 2 3; do
-    "$root/reset.sh"
-    /usr/bin/time -f %M "$@" 2>&1 >/dev/null | tail -1
-  done | sort -n | sed -n 2p | awk '{printf "%.1f", $1 / 1024}'
-}
-mem_sheetload=$(peak "$root/road.sh")
-mem_gretl=$(peak gretlcli -b "$root/gretl/store.inp")
-
-python3 - "$root/times.json" "$mem_sheetload" "$mem_gretl" "$(wc -c <"$csv")" <<'EOF'
-import json, sys
-r = {x["command"]: x for x in json.load(open(sys.argv[1]))["results"]}
-ms, mg, size = float(sys.argv[2]), float(sys.argv[3]), int(sys.argv[4])
-s, g = r["sheetload"], r["gretl"]
-print(f"CSV file: {size / 1e6:.1f} MB")
-print(f"{'':10} {'median s':>9} {'min s':>7} {'max s':>7} {'peak MB':>8}")
-print(f"{'SHEETLOAD':10} {s['median']:9.3f} {s['min']:7.3f} {s['max']:7.3f} {ms:8.1f}")
-print(f"{'gretl':10} {g['median']:9.3f} {g['min']:7.3f} {g['max']:7.3f} {mg:8.1f}")
-print(f"ratio SHEETLOAD/gretl: time {s['median'] / g['median']:.2f}, memory {ms / mg:.2f}")
-EOF
+echo "CSV file: $(($(wc -c <"$csv") / 1000000)) MB"
+for cpus in "" 0; do
+  python3 "$here/paired_timing.py" --pairs "$RUNS" ${cpus:+--cpus $cpus} --prepare "$root/reset.sh" \
+    SHEETLOAD "$root/road.sh" gretl "gretlcli -b $root/gretl/store.inp"
+done

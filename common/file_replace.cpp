@@ -178,9 +178,9 @@ bool ReplaceFileContents(const fs::path& target, std::string_view bytes,
       target, [&](TempFile& temp, int& error) { return temp.Write(bytes, onWritten, error); }, cause);
 }
 
-bool ReplaceHandOverFileContents(const fs::path& target, std::string_view bytes) {
+bool ReplaceHandOverFileContents(const fs::path& target, std::string_view bytes, std::string* cause) {
   return ReplaceWith(
-      target, [&](TempFile& temp, int& error) { return temp.Write(bytes, {}, error, /*toDisk=*/false); }, nullptr);
+      target, [&](TempFile& temp, int& error) { return temp.Write(bytes, {}, error, /*toDisk=*/false); }, cause);
 }
 
 bool ReplaceHandOverFileContents(const fs::path& target, const NextBlock& nextBlock) {

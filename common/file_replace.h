@@ -38,7 +38,10 @@ bool WriteScratchFile(const std::filesystem::path& target, const NextBlock& next
 // folder), which the next program reads at once and nobody keeps: written
 // beside the old one and renamed, so that no reader sees half a file, but
 // without waiting for the disk (a crash ends the session they belong to).
-bool ReplaceHandOverFileContents(const std::filesystem::path& target, std::string_view bytes);
+// The work folder's guard and the other marks of a running session are
+// written this way too: after a crash they are stale whatever they hold.
+bool ReplaceHandOverFileContents(const std::filesystem::path& target, std::string_view bytes,
+                                 std::string* cause = nullptr);
 // The same for contents made a block at a time (nextBlock as above), so that
 // a large hand-over file is written while it is made, from a block that
 // stays in the processor's cache, and never held whole.

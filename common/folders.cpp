@@ -356,7 +356,7 @@ GuardAttempt TakeActiveModule() {
     attempt.cause = std::string(kActiveModuleFile) + " is a folder, not a file";
     return attempt;
   }
-  if (!ReplaceFileContents(GuardPath(), text, {}, &cause)) {
+  if (!ReplaceHandOverFileContents(GuardPath(), text, &cause)) {
     attempt.result = GuardAttempt::Result::NotWritable;
     attempt.cause = cause;
     return attempt;
