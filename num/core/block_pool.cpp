@@ -1,5 +1,7 @@
 #include "num/core/block_pool.h"
 
+#include <sched.h>
+
 #include <algorithm>
 #include <system_error>
 
@@ -31,8 +33,14 @@ BlockPool::~BlockPool() {
 }
 
 int BlockPool::DefaultWorkers(int cap) {
-  const int hardware = static_cast<int>(std::thread::hardware_concurrency());
-  return std::clamp(hardware, 1, std::max(cap, 1));
+  // A process held to fewer processors than the machine has (taskset, a
+  // container's cpuset) gains nothing from more threads than it may run: the
+  // extra ones would only take turns on the same processors.
+  int processors = static_cast<int>(std::thread::hardware_concurrency());
+  cpu_set_t allowed;
+  CPU_ZERO(&allowed);
+  if (sched_getaffinity(0, sizeof allowed, &allowed) == 0) processors = CPU_COUNT(&allowed);
+  return std::clamp(processors, 1, std::max(cap, 1));
 }
 
 void BlockPool::Take(int worker) {

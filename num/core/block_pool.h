@@ -29,7 +29,8 @@ class BlockPool {
   void Run(int blocks, const std::function<void(int block, int worker)>& work);
 
   // The number of workers to use for data-parallel numerics on this
-  // machine: the hardware threads, at most `cap`, at least 1. Every Run
+  // machine: the processors this process may run on (fewer than the
+  // hardware threads under an affinity mask), at most `cap`, at least 1. Every Run
   // waits for its slowest block, so beyond a few threads the gain is small
   // and, on a machine busy with other work, can turn into a loss.
   static int DefaultWorkers(int cap = 8);
