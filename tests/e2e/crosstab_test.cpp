@@ -72,5 +72,21 @@ TEST_F(CrossTabRun, TableWithTheObservationColumn) {
   EXPECT_EQ(Data("TMP.CSV"), "\"Observation\",\"Sales\"\r\n1,12.5\r\n2,7.25\r\n3,\r\n4,30\r\n");
 }
 
+// A file that cannot be replaced is named in a message; the other two are
+// still written and the one asked for is still opened.
+TEST_F(CrossTabRun, AFileThatCannotBeWrittenIsReported) {
+  std::filesystem::create_directory(dataFolder + "/TMP.CSV");
+  const auto run =
+      Run("CROSSTAB", {"form SelVar1", "mouse-dblclick List2 0", "mouse-click Command1", "form CROSSTABFORM",
+                       "mouse-click Command3", "form MyMessageBoxFrm",
+                       "expect Label2 Could not write TAVOLIN.DAT/TMP.CSV", "answer 1", "form CROSSTABFORM",
+                       "enabled Command3 1", "mouse-click Command6", "form SelVar1", "mouse-click Command2"});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_TRUE(std::filesystem::is_directory(dataFolder + "/TMP.CSV"));
+  EXPECT_NE(Data("SDT_DATA.TMP").find("Sales"), std::string::npos);
+  const std::string folder = std::filesystem::canonical(dataFolder).string();
+  EXPECT_EQ(Starts(), (std::vector<ProgramStart>{{"xdg-open", {folder + "/CROSSTAB.TMP"}}, {"TAVOLIN", {work}}}));
+}
+
 }  // namespace
 }  // namespace tav::test
