@@ -223,6 +223,7 @@ class Censfit4 : public ui::Form {
     Label1->setCaption("Tobit model:");
     const int firstResult = List1->listCount() - static_cast<int>(r.results.lines.size());
     List1->setListIndex(firstResult + r.results.tablePosition);
+    List1->setTopIndex(firstResult + r.results.tablePosition);
     Command6->setEnabled(true);
     Command7->setEnabled(true);
     Command7->setDefault(true);

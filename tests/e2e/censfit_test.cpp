@@ -84,15 +84,27 @@ std::vector<std::string> Join(std::vector<std::string> a, const std::vector<std:
 TEST_F(CensfitRun, TobitThroughToThePostEstimationMenu) {
   WriteReferenceData();
   InstallPostfit();
-  const auto run = Run(
-      "CENSFIT",
-      Join(ModelUpToForm(),
-           {"equals List1 Tobit model:", "equals List1 Frequency of Y = 0: 39.50%", "equals List1 (79 out of 200)",
-            "equals MaxIteration 30", "equals stop1 0.0001", "enabled Command7 0", "shot /tmp/tavolin-censfit-form.png",
-            "type stop1 0.0000000001", "mouse-click Command1", "form CENSFIT4", "equals Label0  Estimation results:",
-            "equals Label1 Tobit model:", "equals List1 Tobit model: Y = max(Y*,0), with",
-            "equals List1 Sample size (n):                     200", "enabled Command1 0", "enabled Command6 1",
-            "enabled Command7 1", "shot /tmp/tavolin-censfit-results.png", "mouse-click Command7"}));
+  const auto run =
+      Run("CENSFIT", Join(ModelUpToForm(), {"equals List1 Tobit model:",
+                                            "equals List1 Frequency of Y = 0: 39.50%",
+                                            "equals List1 (79 out of 200)",
+                                            "equals MaxIteration 30",
+                                            "equals stop1 0.0001",
+                                            "enabled Command7 0",
+                                            "shot /tmp/tavolin-censfit-form.png",
+                                            "type stop1 0.0000000001",
+                                            "mouse-click Command1",
+                                            "form CENSFIT4",
+                                            "equals Label0  Estimation results:",
+                                            "equals Label1 Tobit model:",
+                                            "equals List1 Newton iteration succesfully completed after 6 iterations",
+                                            "equals List1 Tobit model: Y = max(Y*,0), with",
+                                            "equals List1 Sample size (n):                     200",
+                                            "enabled Command1 0",
+                                            "enabled Command6 1",
+                                            "enabled Command7 1",
+                                            "shot /tmp/tavolin-censfit-results.png",
+                                            "mouse-click Command7"}));
   ASSERT_EQ(run.exitCode, 0) << run.err;
   EXPECT_EQ(Starts(), Started("POSTFIT", {work}));
 
@@ -150,6 +162,21 @@ TEST_F(CensfitRun, IterationLimitIsNoSuccessAndCancelStillWorks) {
                 "visible Command6 1", "mouse-click Command6", "form SelVar1", "mouse-click Command2"}));
   ASSERT_EQ(run.exitCode, 0) << run.err;
   EXPECT_EQ(Starts(), Started("TAVOLIN", {work}));
+}
+
+TEST_F(CensfitRun, CancelDuringTheRunStopsItAndRestartsTheSelection) {
+  WriteReferenceData();
+  InstallPostfit();
+  // The script's next line runs while the iteration lets window events in
+  // (the run is short, so it may also land after it): either way Cancel
+  // leads back to the selection and no estimation file is left.
+  const auto run =
+      Run("CENSFIT", Join(ModelUpToForm(), {"type stop1 0.000000000000001", "mouse-click Command1",
+                                            "mouse-click Command6", "form SelVar1", "mouse-click Command2"}));
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(Starts(), Started("TAVOLIN", {work}));
+  EXPECT_FALSE(Exists(dataFolder + "/ROUTE.TMP"));
+  EXPECT_FALSE(Exists(dataFolder + "/WALDT.TMP"));
 }
 
 TEST_F(CensfitRun, RunThatCannotStartLeavesCancel) {
