@@ -52,9 +52,10 @@ echo "CENSFIT:"
 TAVOLIN_SCRIPT="$ROOT/censfit.script" "$main/CENSFIT" "$work" >/dev/null
 grep -q POSTFIT "$ROOT/starts.log" || { echo "CENSFIT did not reach the post-estimation menu" >&2; exit 1; }
 tr -d '\r' <"$start/TAVOLIN.DAT/OUTPUT.TMP" | awk '
-  /^Sample size \(n\):/ { print "n " $4 }
-  /^Log likelihood:/ { printf "log-likelihood %.8f\n", $3 }
-  /^standard error of u/ { print "s " $(NF-1) }'
+  /^Sample size \(n\):/ { n = $4 }
+  /^Log likelihood:/ { ll = $3 }
+  /^standard error of u/ { s = $(NF-1) }
+  END { print "n " n; printf "log-likelihood %.8f\n", ll; print "s " s }'
 echo "gretl:"
 gretlcli -b "$ROOT/tobit.inp" | grep -E '^(n|log-likelihood|s) '
 
