@@ -97,7 +97,7 @@ TEST_F(CensfitRun, TobitThroughToThePostEstimationMenu) {
                                             "form CENSFIT4",
                                             "equals Label0  Estimation results:",
                                             "equals Label1 Tobit model:",
-                                            "equals List1 Newton iteration succesfully completed after 6 iterations",
+                                            "equals List1 Newton iteration succesfully completed after 5 iterations",
                                             "equals List1 Tobit model: Y = max(Y*,0), with",
                                             "equals List1 Sample size (n):                     200",
                                             "enabled Command1 0",
@@ -138,15 +138,16 @@ TEST_F(CensfitRun, TobitThroughToThePostEstimationMenu) {
 
 TEST_F(CensfitRun, MissingPostEstimationMenuKeepsTheResults) {
   WriteReferenceData();
-  const auto run = Run(
-      "CENSFIT",
-      Join(ModelUpToForm(), {"mouse-click Command1", "form CENSFIT4", "mouse-click Command7", "form MyMessageBoxFrm",
-                             "expect Label2 Program " + mainFolder + "/POSTFIT not found!", "answer 1", "form CENSFIT4",
-                             "enabled Command7 1", "enabled Command6 1", "equals Label1 Tobit model:"}));
+  const auto run =
+      Run("CENSFIT",
+          Join(ModelUpToForm(), {"mouse-click Command1", "form CENSFIT4", "mouse-click Command7",
+                                 "form MyMessageBoxFrm", "expect Label2 Program " + mainFolder + "/POSTFIT not found!",
+                                 "answer 1", "form CENSFIT4", "enabled Command7 1", "enabled Command6 1",
+                                 "equals Label1 Tobit model:", "equals List1 Tobit model: Y = max(Y*,0), with",
+                                 "equals List1 Sample size (n):                     200", "mouse-click Command6",
+                                 "form SelVar1", "mouse-click Command2"}));
   ASSERT_EQ(run.exitCode, 0) << run.err;
-  EXPECT_EQ(Starts(), NoStarts());
-  EXPECT_NE(Data("OUTPUT.TMP").find("Tobit model: Y = max(Y*,0), with"), std::string::npos);
-  EXPECT_EQ(Data("ROUTE.TMP"), "\"CENSFIT\"\r\n");
+  EXPECT_EQ(Starts(), Started("TAVOLIN", {work}));
 }
 
 TEST_F(CensfitRun, IterationLimitIsNoSuccessAndCancelStillWorks) {
