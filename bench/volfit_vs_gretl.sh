@@ -22,9 +22,9 @@ make_suite_folders "$BUILD" VOLFIT
 "$BUILD/bench/make_garch_data" "$start/TAVOLIN.DAT" "$ROOT/data.csv"
 printf '1E-12\r\n10000\r\n' >"$work/SIMPLEXSTOP.TXT"
 
-printf '%s\n' "form GARCH0" "click Continue" "form SelVar1" "dblclick List2 0" "click Command1" "form SELOBS" \
-  "click SubsetNo" "click Continue" "form GARCH1" "dblclick List2 0" "dblclick List6 0" "click Command1" \
-  "form GARCH2" "click Check1" "click Command1" "timeout 600" "visible Command3 1" "click Command3" \
+printf '%s\n' "form GARCH0" "click Continue" "form SelVar1" "click Command1" "form SELOBS" \
+  "click SubsetNo" "click Continue" "form GARCH1" "dblclick List6 0" "click Command1" \
+  "form GARCH2" "click Command1" "timeout 600" "visible Command3 1" "click Command3" \
   "form GARCHPOSTFIT" "click Command3" "click Command1" >"$ROOT/volfit.script"
 
 cat >"$ROOT/convert.inp" <<INP

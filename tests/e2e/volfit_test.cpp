@@ -73,9 +73,8 @@ class VolfitRun : public SuiteFolders {
 };
 
 std::vector<std::string> UpToLags() {
-  return {"form GARCH0",          "mouse-click Continue", "form SelVar1",         "mouse-dblclick List2 0",
-          "mouse-click Command1", "form SELOBS",          "mouse-click SubsetNo", "mouse-click Continue",
-          "form GARCH1"};
+  return {"form GARCH0", "mouse-click Continue", "form SelVar1",         "mouse-click Command1",
+          "form SELOBS", "mouse-click SubsetNo", "mouse-click Continue", "form GARCH1"};
 }
 
 std::vector<std::string> Join(std::vector<std::string> a, const std::vector<std::string>& b) {
@@ -155,9 +154,8 @@ TEST_F(VolfitRun, AGapInTheSeriesLeavesTheLastRegressionsFiles) {
   WriteSeries(y);
   WriteWholeFile(dataFolder + "/U.TMP", "1\r\n\"Residual of z\"\r\n1\r\n");
   WriteWholeFile(dataFolder + "/ROUTE.TMP", "\"LINFIT\"\r\n");
-  const auto run = Run(
-      "VOLFIT", {"form GARCH0", "mouse-click Continue", "form SelVar1", "mouse-dblclick List2 0",
-                 "mouse-click Command1", "form SELOBS", "mouse-click SubsetNo", "mouse-click Continue", "answer 1"});
+  const auto run = Run("VOLFIT", {"form GARCH0", "mouse-click Continue", "form SelVar1", "mouse-click Command1",
+                                  "form SELOBS", "mouse-click SubsetNo", "mouse-click Continue", "answer 1"});
   ASSERT_EQ(run.exitCode, 0) << run.err;
   EXPECT_EQ(Data("U.TMP"), "1\r\n\"Residual of z\"\r\n1\r\n");
   EXPECT_FALSE(Exists(dataFolder + "/OBS.TMP"));

@@ -250,6 +250,10 @@ TEST(GarchText, ResultsSayWhatTheSimplexDidAndGuardTheDivisions) {
   in.ending = SimplexEnding::Converged;
   r = WriteGarchResults(in);
   EXPECT_EQ(r.text.find("Warning"), std::string::npos);
+  in.b(2) = 1e-12;
+  EXPECT_NE(WriteGarchResults(in).text.find("Warning: the estimate of beta(1) lies on its lower bound 0."),
+            std::string::npos);
+  in.b(2) = 0.3;
   EXPECT_NE(r.text.find("     Akaike:                1.282122934\r\n"), std::string::npos);
   in.V(1, 1) = 0;
   r = WriteGarchResults(in);

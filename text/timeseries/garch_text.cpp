@@ -13,6 +13,8 @@ namespace tav {
 namespace {
 
 constexpr const char* kCrLf = "\r\n";
+// A variance parameter below this is taken as lying on its bound 0.
+constexpr double kOnBound = 1e-8;
 
 std::string LagTerm(const std::string& name, int j) {
   return name + "(" + Whole(j) + ")L" + (j == 1 ? "" : "^" + Whole(j));
@@ -84,14 +86,22 @@ GarchResultsText WriteGarchResults(const GarchResultsInputs& in) {
   t += kCrLf;
   t += std::string("The likelihood has been maximized using the simplex method of ") + kCrLf;
   t += std::string("Nelder and Mead.") + kCrLf;
-  t += std::string("(J.A. Nelder and R. Mead, A simplex method for function minimization, ") +
+  t += std::string("(J.A. Nelder and R. Mead, A simplex method for function minimization,") + kCrLf +
        "The Computer Journal 7 (1965), 308-313.)" + kCrLf;
   t += kCrLf;
   std::string note = GarchEndingNote(in.ending);
   if (!note.empty()) {
     WrapText(note, 72);
-    t += note + kCrLf;
+    t += note;
   }
+  for (int i = in.firstVarianceParameter; i < m; ++i)
+    if (in.b(i) < kOnBound) {
+      std::string bound = "Warning: the estimate of " + in.labels[static_cast<size_t>(i)] +
+                          " lies on its lower bound 0. The likelihood has no interior maximum there, so this is "
+                          "no converged estimate, and its t-value is no valid test.";
+      WrapText(bound, 72);
+      t += bound;
+    }
   t += std::string("Maximum likelihood estimation results:") + kCrLf + kCrLf;
 
   std::vector<std::string> label = {"Parameters"}, est = {"ML estimate"}, tv = {"t-value"}, pv = {"[p-value]"};

@@ -110,6 +110,7 @@ class Garch1 : public ui::Form {
         "Double-click to select the parameters in the GARCH model. You have to select at least one ARCH parameter!");
     Text2 = &add(Kind::TextBox, "Text2", 120, 4640, 9240, 1260);
     Text2->setMultiLine(true);
+    Text2->setScrollBars(2);
     Text2->setLocked(true);
     Text2->setBackColor(kWhite);
     Command3 = &add(Kind::CommandButton, "Command3", 120, 6060, 1800, 375);

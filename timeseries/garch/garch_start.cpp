@@ -94,7 +94,6 @@ void RegisterVolfitForms() {
 }
 
 void StartVolfit() {
-  Garch() = GarchProgramState{};
   SelectionSettings& sel = Sel();
   sel.SelVarTitle = "Select the time series for GARCH modeling";
   sel.SelVarMinimum = 1;
