@@ -242,7 +242,7 @@ TEST(GarchText, ResultsSayWhatTheSimplexDidAndGuardTheDivisions) {
   GarchResultsText r = WriteGarchResults(in);
   EXPECT_NE(r.text.find("iteration limit"), std::string::npos);
   EXPECT_NE(r.text.find("R-square       = not defined"), std::string::npos);
-  EXPECT_NE(r.text.find("     Akaike:                4.120000000\r\n"), std::string::npos);
+  EXPECT_NE(r.text.find("     Akaike:" + std::string(15, ' ') + "4.120000000\r\n"), std::string::npos);
   ASSERT_EQ(r.table.size(), 4u);
   EXPECT_EQ(r.table[0], "Parameters  ML estimate t-value [p-value]");
   EXPECT_EQ(r.table[3], "beta(1)        0.300000   2.121 [0.03389]");
@@ -254,7 +254,7 @@ TEST(GarchText, ResultsSayWhatTheSimplexDidAndGuardTheDivisions) {
   EXPECT_NE(WriteGarchResults(in).text.find("Warning: the estimate of beta(1) lies on its lower bound 0."),
             std::string::npos);
   in.b(2) = 0.3;
-  EXPECT_NE(r.text.find("     Akaike:                1.282122934\r\n"), std::string::npos);
+  EXPECT_NE(r.text.find("     Akaike:" + std::string(15, ' ') + "1.282122934\r\n"), std::string::npos);
   in.V(1, 1) = 0;
   r = WriteGarchResults(in);
   EXPECT_EQ(r.failedTValue, 2);
