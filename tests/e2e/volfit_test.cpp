@@ -154,8 +154,9 @@ TEST_F(VolfitRun, AGapInTheSeriesLeavesTheLastRegressionsFiles) {
   WriteSeries(y);
   WriteWholeFile(dataFolder + "/U.TMP", "1\r\n\"Residual of z\"\r\n1\r\n");
   WriteWholeFile(dataFolder + "/ROUTE.TMP", "\"LINFIT\"\r\n");
-  const auto run = Run("VOLFIT", {"form GARCH0", "mouse-click Continue", "form SelVar1", "mouse-click Command1",
-                                  "form SELOBS", "mouse-click SubsetNo", "mouse-click Continue", "answer 1"});
+  // The selection itself refuses the series before the program writes anything.
+  const auto run =
+      Run("VOLFIT", {"form GARCH0", "mouse-click Continue", "form SelVar1", "mouse-click Command1", "answer 1"});
   ASSERT_EQ(run.exitCode, 0) << run.err;
   EXPECT_EQ(Data("U.TMP"), "1\r\n\"Residual of z\"\r\n1\r\n");
   EXPECT_FALSE(Exists(dataFolder + "/OBS.TMP"));

@@ -6,6 +6,7 @@
 #include "common/folders.h"
 #include "common/form_display.h"
 #include "common/observation_label.h"
+#include "common/program_hooks.h"
 #include "common/selection_settings.h"
 #include "common/selection_stores.h"
 #include "common/session.h"
@@ -101,6 +102,9 @@ void StartVolfit() {
   sel.SelVarNextForm = "SELOBS";
   sel.SelObsContinue = ContinueWithSeries;
   sel.SelObsBack = [] { ShowMainForm("SelVar1"); };
+  // "Back" on the variable selection leaves the program: the files of the
+  // last regression stay for the programs after it.
+  SetRestartHook([] { LeaveGarchProgram(); });
 }
 
 void StartVolfitSession() { CheckDataSetHeader(); }
