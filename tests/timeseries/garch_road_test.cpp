@@ -229,6 +229,17 @@ TEST_F(GarchRoad, CancelBetweenTheStepsOfTheEndStopsThere) {
   EXPECT_FALSE(fs::exists(data / "GARCHMODEL.TMP"));
 }
 
+TEST(GarchRoadRestart, FullPrecisionUnlessTheUserEditedTheBox) {
+  const std::vector<double> b = {0.0643845486735, 0.0562637159121, 0.871185001019, 0.0775156895940};
+  const std::string shown = "0.064385\r\n0.056264\r\n0.871185\r\n0.077516\r\n";
+  EXPECT_EQ(GarchRestartValues(shown, shown, b), b);
+  const auto edited = GarchRestartValues("0.064385\r\n0.056264\r\n0.5\r\n0,077516\r\n", shown, b);
+  ASSERT_TRUE(edited);
+  EXPECT_EQ(*edited, (std::vector<double>{0.064385, 0.056264, 0.5, 0.077516}));
+  EXPECT_FALSE(GarchRestartValues("0.1\r\nx\r\n0.5\r\n0.2\r\n", shown, b));
+  EXPECT_FALSE(GarchRestartValues("0.1\r\n0.5\r\n", shown, b));
+}
+
 TEST(GarchText, ResultsSayWhatTheSimplexDidAndGuardTheDivisions) {
   GarchResultsInputs in;
   in.labels = {"mu", "d", "beta(1)"};

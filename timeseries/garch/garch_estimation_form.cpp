@@ -18,7 +18,6 @@
 #include "common/folders.h"
 #include "common/form_display.h"
 #include "common/model_files.h"
-#include "common/number_entry.h"
 #include "common/random_numbers.h"
 #include "common/session.h"
 #include "common/simplex_stopping.h"
@@ -150,18 +149,11 @@ class Garch2 : public ui::Form {
   // vector at full precision that the box shows rounded.
   std::vector<double> RestartValues() {
     GarchProgramState& g = Garch();
-    if (Frame1txt->text() == g.shownParameters) return g.b;
-    std::vector<double> b;
-    std::istringstream in(Frame1txt->text());
-    for (std::string line; std::getline(in, line);) {
-      if (!line.empty() && line.back() == '\r') line.pop_back();
-      if (TrimBlanks(line).empty()) continue;
-      const NumberEntry e = TextToNum(line);
-      if (e.cancelled) return g.b;
-      b.push_back(e.value);
-    }
-    if (b.size() != g.b.size()) return g.b;
-    return b;
+    const auto b = GarchRestartValues(Frame1txt->text(), g.shownParameters, g.b);
+    if (b) return *b;
+    ShowMessage("The parameter values must be numbers, one for each parameter. The last estimates are used.", 0,
+                "Model with GARCH errors");
+    return g.b;
   }
 
   void ShowParameters() {
@@ -184,9 +176,9 @@ class Garch2 : public ui::Form {
     for (Control* c : {Command1, Command2, Command3, Command5}) c->setEnabled(false);
     setMousePointer(11);
     const std::vector<double> start = restart ? RestartValues() : g.b;
-    Text1->setText(restart
-                       ? "Restarting the simplex iteration" + std::string(kCrLf)
-                       : "Simplex iteration: the lag parameters one at a time, then all together" + std::string(kCrLf));
+    Text1->setText(restart ? "Restarting the simplex iteration" + std::string(kCrLf)
+                           : "Simplex iteration: the lag parameters one at a time," + std::string(kCrLf) +
+                                 "then all together" + std::string(kCrLf));
     ui::DoEvents();
     GarchRunOptions o;
     o.rules = Simplex().rules;

@@ -294,6 +294,22 @@ GarchRun EstimateGarch(const GarchModel& model, std::vector<double> start, const
   return run;
 }
 
+std::optional<std::vector<double>> GarchRestartValues(const std::string& box, const std::string& shown,
+                                                      const std::vector<double>& estimates) {
+  if (box == shown) return estimates;
+  std::vector<double> b;
+  std::istringstream in(box);
+  for (std::string line; std::getline(in, line);) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (TrimBlanks(line).empty()) continue;
+    const NumberReading r = ReadNumber(line);
+    if (!r.valid) return std::nullopt;
+    b.push_back(r.value);
+  }
+  if (b.size() != estimates.size()) return std::nullopt;
+  return b;
+}
+
 bool WriteGarchVarianceFiles(const fs::path& data, const GarchSample& sample, const GarchLags& lags,
                              const std::vector<double>& b) {
   const GarchModel model = ConstantMeanGarchModel(sample, lags);

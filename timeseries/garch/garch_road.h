@@ -122,6 +122,13 @@ struct GarchRun {
 
 GarchRun EstimateGarch(const GarchModel& model, std::vector<double> start, const GarchRunOptions& options);
 
+// The parameter box shows the estimates rounded to six decimals. A restart
+// takes the estimates at full precision unless the user changed the box;
+// then the box's values, one a line (nullopt when a line is no number or
+// their count is not the parameters').
+std::optional<std::vector<double>> GarchRestartValues(const std::string& box, const std::string& shown,
+                                                      const std::vector<double>& estimates);
+
 // --- Results --------------------------------------------------------------------------
 
 enum class GarchDoneStage { Done, ScoresFailed, SingularInformation, TValueFailed, Cancelled };
