@@ -87,16 +87,16 @@ class WsicmRun : public SuiteFolders {
   }
 
   // The statistic, p-value and samples left out of the same test computed here.
-  std::tuple<double, double, int> Expected() {
+  std::tuple<double, double, int> Expected(int samples = 30) {
     const auto y = Series();
     Eigen::VectorXd v = Eigen::Map<const Eigen::VectorXd>(y.data(), kN);
     WsicmBootstrap test(v, {.05, .1, {.2, 0}, {.6}}, {8, .9, 5}, kSeed);
     EXPECT_EQ(test.PrepareAndTest(), NumericStatus::Success);
-    std::vector<double> w(31, 0.0);
-    std::vector<std::atomic<int>> state(31);
-    test.Run(30, nullptr, nullptr, w, state);
+    std::vector<double> w(static_cast<std::size_t>(samples) + 1, 0.0);
+    std::vector<std::atomic<int>> state(w.size());
+    test.Run(samples, nullptr, nullptr, w, state);
     const WsicmTally t = TallyWsicm(test.W0(), w, state);
-    EXPECT_EQ(t.finished, 30);
+    EXPECT_EQ(t.finished, samples);
     return {test.W0(), t.pValue(), t.leftOut};
   }
 };
@@ -151,6 +151,54 @@ TEST_F(WsicmRun, ConductsTheTestAndAppendsItsTextAlikeOnOneThreadAndOnThree) {
       "Working paper downloadable from https://tavolin.example.org/ICM_TS.PDF\r\n"
       "\r\n";
   EXPECT_EQ(outputs[0], expected);
+  EXPECT_EQ(Starts(), Started("TAVOLIN", {work}));
+}
+
+// A stop keeps the samples 1..k that had all finished: the p-value is that
+// of a test of k samples, and the text says where the bootstrap ended.
+TEST_F(WsicmRun, StopBootstrapKeepsTheSamplesFinishedInOrder) {
+  Settings(2);
+  const auto run =
+      Run("WSICMTEST", {"timeout 60", "form WsicmTest1", "mouse-click Command1", "form WSICM0", "mouse-click Command1",
+                        "form WSICM1", "type bootstrapsamples 32767", "mouse-click Command8", "mouse-click Command2",
+                        "equals Command3 Stop bootstrap", "mouse-click Command3", "equals Command3 Done",
+                        "equals Label0 Bootstrap has been terminated!", "mouse-click Command3", "form WsicmTest1",
+                        "click Command2"});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  const std::string out = ReadWholeFile(dataFolder + "/OUTPUT.TMP");
+  const std::string mark = "Interim results after bootstrap number";
+  const auto at = out.find(mark);
+  ASSERT_NE(at, std::string::npos) << out;
+  const int k = std::stoi(out.substr(at + mark.size()));
+  ASSERT_GT(k, 0);
+  ASSERT_LT(k, 32767);
+  const auto [w0, p, leftOut] = Expected(k);
+  EXPECT_NE(out.find("WSICM test statistic = " + Fixed(w0, "0.0000") + "\r\n"), std::string::npos);
+  EXPECT_NE(out.find(mark + NumToText(k) + ":\r\nBootstrap p-value = " + Fixed(p, "0.00000") + "\r\n"),
+            std::string::npos)
+      << out;
+  (void)leftOut;
+}
+
+// The paper is only opened, at the address the text shows, and only when the
+// home address is a web address.
+TEST_F(WsicmRun, DownloadThePaperOpensTheShownAddressOnly) {
+  Settings(1);
+  auto run =
+      Run("WSICMTEST",
+          {"form WsicmTest1", "mouse-click Command1", "form WSICM0", "mouse-click Command3", "form MyMessageBoxFrm",
+           "expect Label2 The web browser opens https://tavolin.example.org/ICM_TS.PDF", "answer 1", "form WSICM0",
+           "visible Command3 0", "click Command2", "form WsicmTest1", "click Command2"});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(Starts(),
+            (std::vector<ProgramStart>{{"xdg-open", {"https://tavolin.example.org/ICM_TS.PDF"}}, {"TAVOLIN", {work}}}));
+
+  WriteWholeFile(mainFolder + "/URLNWT.TXT", "\"/tmp/somewhere\"\r\n");
+  run = Run("WSICMTEST",
+            {"form WsicmTest1", "mouse-click Command1", "form WSICM0", "mouse-click Command3", "form MyMessageBoxFrm",
+             "expect Label2 /tmp/somewhere/ICM_TS.PDF, is not a web address", "answer 1", "form WSICM0",
+             "enabled Command3 0", "click Command2", "form WsicmTest1", "click Command2"});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
   EXPECT_EQ(Starts(), Started("TAVOLIN", {work}));
 }
 
