@@ -128,6 +128,13 @@ TEST_F(VolfitRun, Garch11OnDailyReturnsMeetsRAndReachesTheMenu) {
                 "shot /tmp/tavolin-volfit-density.png",
                 "mouse-click Command2",
                 "form GARCHPOSTFIT",
+                "mouse-click Command4",
+                "equals MenuLabel1(5) WSICM test",
+                "mouse-click MenuLabel1(5)",
+                "form WSICM0",
+                "shot /tmp/tavolin-volfit-wsicm.png",
+                "click Command2",
+                "form GARCHPOSTFIT",
                 "mouse-move Text1",
                 "mouse-click Command3",
                 "mouse-click Command1"}));

@@ -12,6 +12,7 @@
 #include "common/session.h"
 #include "forms/selection_forms.h"
 #include "forms/simplex_options.h"
+#include "icm/wsicm/wsicm_forms.h"
 #include "regression/postfit/postfit_windows.h"
 #include "timeseries/garch/garch_forms.h"
 #include "timeseries/garch/garch_plots.h"
@@ -88,6 +89,11 @@ void RegisterVolfitForms() {
   wald.showMenu = [] { ShowMainForm("GARCHPOSTFIT"); };
   RegisterWaldTestForm(wald);
   RegisterGarchPlots();
+  WsicmFormOptions wsicm;
+  wsicm.showMenu = [] { ShowMainForm("GARCHPOSTFIT"); };
+  wsicm.modelName = [] { return GarchModelLabel(Garch().lags); };
+  RegisterWsicmForms(wsicm);
+  Garch().wsicmTest = true;
   ui::RegisterForm("GARCH0", MakeGarch0);
   ui::RegisterForm("GARCH1", MakeGarch1);
   ui::RegisterForm("GARCH2", MakeGarch2);
