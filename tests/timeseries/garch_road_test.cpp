@@ -167,6 +167,11 @@ TEST_F(GarchRoad, Garch11OnDailyReturnsMeetsRAndLeavesTheMenusFiles) {
   for (int i = 0; i < 4; ++i) EXPECT_CLOSE(run.b[i], ref[i], test::Rel(1e-6)) << "parameter " << i + 1;
   EXPECT_CLOSE(run.logLikelihood, ref[4], test::Rel(1e-10));
 
+  // A Cancel during the runs: the engine stops at its next iteration and nothing counts as converged.
+  GarchRunOptions stopped = o;
+  stopped.interrupted = [] { return true; };
+  EXPECT_EQ(EstimateGarch(model, ConstantMeanStartValues(*sample, lags), stopped).ending, SimplexEnding::Interrupted);
+
   GarchDoneInputs in;
   in.lags = lags;
   in.b = run.b;

@@ -290,7 +290,7 @@ GarchRun EstimateGarch(const GarchModel& model, std::vector<double> start, const
   run.b = start;
   const double f = GarchObjective(model, run.b);
   run.logLikelihood = -f;
-  if (f >= 1e30) run.ending = SimplexEnding::Rejected;
+  if (f >= 1e30 && run.ending != SimplexEnding::Interrupted) run.ending = SimplexEnding::Rejected;
   return run;
 }
 
