@@ -219,6 +219,37 @@ TEST_F(GarchRoad, Garch11OnDailyReturnsMeetsRAndLeavesTheMenusFiles) {
   EXPECT_FALSE(fs::exists(data / "EPSILONGARCH.TMP"));
 }
 
+TEST_F(GarchRoad, AnArchModelWithAGapInItsLagsWritesZerosForTheLagsLeftOut) {
+  std::vector<double> y = DaxReturns();
+  y.resize(400);
+  ASSERT_EQ(WriteConstantMeanModel(data, Choice(y, true, 1, 400)), GarchStartOutcome::Written);
+  const auto sample = LoadConstantMeanSample(data, kNa);
+  ASSERT_TRUE(sample);
+  GarchLags lags;
+  lags.groups[GarchLags::Arch] = {1, 3};
+  const GarchRun run = EstimateGarch(ConstantMeanGarchModel(*sample, lags), ConstantMeanStartValues(*sample, lags), {});
+  ASSERT_EQ(run.b.size(), 4u);
+  GarchDoneInputs in;
+  in.lags = lags;
+  in.b = run.b;
+  in.logLikelihood = run.logLikelihood;
+  in.ending = run.ending;
+  const GarchDoneOutcome out = FinishConstantMeanGarch(data, *sample, in);
+  ASSERT_EQ(out.stage, GarchDoneStage::Done);
+  std::istringstream modelFile(Read("GARCHMODEL.TMP"));
+  std::vector<double> lines;
+  for (double x; modelFile >> x;) lines.push_back(x);
+  ASSERT_EQ(lines.size(), 7u);
+  EXPECT_EQ(lines[2], 0.0);  // q
+  EXPECT_EQ(lines[3], 3.0);  // p
+  EXPECT_DOUBLE_EQ(lines[4], run.b[2]);
+  EXPECT_EQ(lines[5], 0.0);
+  EXPECT_DOUBLE_EQ(lines[6], run.b[3]);
+  EXPECT_EQ(out.results.table.size(), 5u);
+  EXPECT_EQ(out.results.table[4].rfind("beta(3)", 0), 0u);
+  EXPECT_EQ(ReadSingleSeriesFile(data / "VARGARCH.TMP")->name, "ARCH(3) variances of r");
+}
+
 TEST_F(GarchRoad, CancelBetweenTheStepsOfTheEndStopsThere) {
   ASSERT_EQ(WriteConstantMeanModel(data, Choice({0.1, -0.3, 0.2, 0.5, -0.4, 0.1}, true, 1, 6)),
             GarchStartOutcome::Written);
