@@ -198,8 +198,8 @@ class Garch2 : public ui::Form {
     o.keepRestarting = [this] { return false; };
     const GarchModel model = ConstantMeanGarchModel(*g.sample, g.lags);
     GarchRun run = EstimateGarch(model, start, o);
-    if (!cancelRequested_ && autoRestart_ && run.ending == SimplexEnding::Converged) {
-      // The automatic restart: on while a fresh run still raises the likelihood.
+    if (restart && !cancelRequested_ && autoRestart_ && run.ending == SimplexEnding::Converged) {
+      // The automatic restart of a Restart: on while a fresh run still raises the likelihood.
       for (int i = 0; i < 100 && !cancelRequested_; ++i) {
         o.staged = false;
         GarchRun next = EstimateGarch(model, run.b, o);
