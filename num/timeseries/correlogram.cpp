@@ -25,6 +25,29 @@ std::vector<double> Centred(std::span<const double> v) {
 // Below this many lagged products the direct sums are cheaper than a transform.
 constexpr double kDirectWork = 2.0e5;
 
+// Y = G X for the symmetric leading size x size block of G, of which the lower
+// triangle is kept, and two columns X: one pass over the triangle for both.
+void SymmetricTimesTwo(const Eigen::MatrixXd& G, int size, const Eigen::MatrixXd& X, Eigen::MatrixXd& Y) {
+  Y.topRows(size).setZero();
+  for (int j = 0; j < size; ++j) {
+    const int below = size - j - 1;
+    const auto column = G.col(j).segment(j + 1, below);
+    const double x0 = X(j, 0), x1 = X(j, 1);
+    Y(j, 0) += G(j, j) * x0 + column.dot(X.col(0).segment(j + 1, below));
+    Y(j, 1) += G(j, j) * x1 + column.dot(X.col(1).segment(j + 1, below));
+    Y.col(0).segment(j + 1, below) += x0 * column;
+    Y.col(1).segment(j + 1, below) += x1 * column;
+  }
+}
+
+// G += W W' on the lower triangle of the leading size x size block, in one pass.
+void RankTwoUpdate(Eigen::MatrixXd& G, int size, const Eigen::MatrixXd& W) {
+  for (int j = 0; j < size; ++j) {
+    const int count = size - j;
+    G.col(j).segment(j, count) += W(j, 0) * W.col(0).segment(j, count) + W(j, 1) * W.col(1).segment(j, count);
+  }
+}
+
 }  // namespace
 
 Eigen::VectorXd LaggedProductSums(std::span<const double> a, std::span<const double> b, int m) {
@@ -165,49 +188,51 @@ PartialAutocorrelations ComputePartialAutocorrelations(std::span<const double> y
     return out;
   }
   G(0, 0) = 1.0 / c00;
-  Eigen::VectorXd u(m + 1), Gu(m + 1), c(m + 1), Gc(m + 1);
+  Eigen::VectorXd u(m + 1), c(m + 1);
+  Eigen::MatrixXd uc(m + 1, 2), Guc(m + 1, 2);
+  // tail(d) = sum of y(s) y(s + d) over s = n - p..n - d: the lagged products
+  // that order p's window leaves out; one more term a lag at each order.
+  Eigen::VectorXd tail = Eigen::VectorXd::Zero(m + 2);
   const double scale = c00;  // a pivot this far below the data's size is a singular matrix
   for (int p = 0; p < m; ++p) {
     const int size = p + 1;
+    for (int d = 0; d <= p; ++d) tail(d) += Y(n - p) * Y(n - p + d);
     const double N = n - p;  // observations of order p: t = p + 1..n
-    // Drop the row t = p + 1 from order p's moments: a rank-one downdate.
+    // Drop the row t = p + 1 from order p's moments (a rank-one downdate) and
+    // border with y(t - p - 1) over t = p + 2..n, in one pass over G for the
+    // products and one for the update.
     for (int l = 0; l <= p; ++l) u(l) = Y(p + 1 - l) - WindowMean(p + 1, l);
+    const int first = p + 2;
+    const double N1 = n - p - 1;
+    const double newMean = WindowMean(first, p + 1);
+    for (int l = 0; l <= p; ++l) c(l) = A(p + 1 - l) - tail(p + 1 - l) - N1 * WindowMean(first, l) * newMean;
+    const double dd = A(0) - tail(0) - N1 * newMean * newMean;
     const double alpha = N / (N - 1);
-    auto Gp = G.topLeftCorner(size, size);
-    Gu.head(size).noalias() = Gp.selfadjointView<Eigen::Lower>() * u.head(size);
-    const double denom = 1.0 - alpha * u.head(size).dot(Gu.head(size));
+    uc.col(0).head(size) = u.head(size);
+    uc.col(1).head(size) = c.head(size);
+    SymmetricTimesTwo(G, size, uc, Guc);
+    const double denom = 1.0 - alpha * u.head(size).dot(Guc.col(0).head(size));
     if (!(denom > 1e-13)) {
       out.singularOrder = p + 1;
       out.failure = CorrelogramFailure::None;
       out.status = NumericStatus::NumericalIssue;
       return out;
     }
-    Gp.selfadjointView<Eigen::Lower>().rankUpdate(Gu.head(size), alpha / denom);
-    // Border with y(t - p - 1) over t = p + 2..n.
-    const int first = p + 2;
-    const double N1 = n - p - 1;
-    const double newMean = WindowMean(first, p + 1);
-    for (int l = 0; l <= p; ++l) {
-      const int d = p + 1 - l;
-      double s = A(d);
-      // A(d) runs s = 1..n - d; the window stops l terms earlier.
-      for (int q = n - p; q <= n - p - 1 + l; ++q) s -= Y(q) * Y(q + d);
-      c(l) = s - N1 * WindowMean(first, l) * newMean;
-    }
-    double dd = A(0);
-    for (int q = n - p; q <= n; ++q) dd -= Y(q) * Y(q);
-    dd -= N1 * newMean * newMean;
-    Gc.head(size).noalias() = Gp.selfadjointView<Eigen::Lower>() * c.head(size);
-    const double schur = dd - c.head(size).dot(Gc.head(size));
+    const double a1 = alpha / denom;
+    // G c after the downdate, from the products before it.
+    Guc.col(1).head(size) += a1 * Guc.col(0).head(size) * Guc.col(0).head(size).dot(c.head(size));
+    const double schur = dd - c.head(size).dot(Guc.col(1).head(size));
     if (!(schur > 1e-13 * scale)) {
       out.singularOrder = p + 1;
       out.failure = CorrelogramFailure::None;
       out.status = NumericStatus::NumericalIssue;
       return out;
     }
-    Gp.selfadjointView<Eigen::Lower>().rankUpdate(Gc.head(size), 1.0 / schur);
-    G.row(size).head(size) = -Gc.head(size).transpose() / schur;
+    G.row(size).head(size) = -Guc.col(1).head(size).transpose() / schur;
     G(size, size) = 1.0 / schur;
+    Guc.col(0).head(size) *= std::sqrt(a1);
+    Guc.col(1).head(size) /= std::sqrt(schur);
+    RankTwoUpdate(G, size, Guc);
     // Order p + 1: y(t) is component 0, y(t - p - 1) the last.
     const int order = p + 1;
     const double g00 = G(0, 0), gk0 = G(order, 0), gkk = G(order, order);

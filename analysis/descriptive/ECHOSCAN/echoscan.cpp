@@ -78,16 +78,16 @@ class AAutoSS : public ui::Form {
     Label3 = &add(Kind::Label, "Label3", 6600, 360, 2055, 1575, Frame1);
     Label3->setCaption("The effective sample size is too small!");
     Label3->setWordWrap(true);
-    Label3->setForeColor(ui::Rgb(192, 0, 0));
+    Label3->setForeColor(ui::Rgb(128, 0, 0));
     Check1 = &add(Kind::CheckBox, "Check1", 120, 1560, 3495, 375, Frame1);
     Check1->setCaption("Choose default number of lags");
-    Check1->setForeColor(ui::Rgb(192, 0, 0));
+    Check1->setForeColor(ui::Rgb(128, 0, 0));
     Label4 = &add(Kind::Label, "Label4", 120, 5040, 6375, 615);
     Label4->setCaption(
         "The partial autocorrelation, PAC(m), is the coefficient of Y(t-m) in the regression of Y(t) on "
         "Y(t-1),.....,Y(t-m)");
     Label4->setWordWrap(true);
-    Label4->setForeColor(ui::Rgb(192, 0, 0));
+    Label4->setForeColor(ui::Rgb(128, 0, 0));
     Check2 = &add(Kind::CheckBox, "Check2", 120, 5760, 6255, 255);
     Check2->setCaption("Compute Box-Pierce Q statistics");
     Command1 = &add(Kind::CommandButton, "Command1", 6720, 5160, 2412, 372);
