@@ -2,7 +2,9 @@
 // through the lag options, the listings appended to the output text, both
 // plots saved as pictures. SPECTRA: the standardized periodogram with its
 // F p-values listed, appended, plotted, zoomed and saved. SERIESVIEW: three
-// series in one box and one series alone, saved as pictures. They only look
+// series in one box and one series alone, saved as pictures. Scatter: two
+// series with the least-squares line, saved; a pair whose x values are all
+// equal gives a message instead of a diagram. They only look
 // at the data set: its files and other programs' hand-over files stay.
 #include <Eigen/Dense>
 #include <cmath>
@@ -21,7 +23,7 @@ class TimeSeriesViewRun : public SuiteFolders {
  protected:
   void SetUp() override {
     SuiteFolders::SetUp();
-    for (const char* program : {"ECHOSCAN", "SPECTRA", "SERIESVIEW"})
+    for (const char* program : {"ECHOSCAN", "SPECTRA", "SERIESVIEW", "Scatter"})
       InstallProgram(MainFolderProgram(program), program);
   }
 
@@ -286,6 +288,52 @@ TEST_F(TimeSeriesViewRun, SeriesviewPlotsThreeSeriesInOneBoxAndOneAlone) {
             "\r\nInsert picture file TAVOLIN.DAT\\TSP00002.BMP\r\n");
   EXPECT_EQ(Data("MODEL.TMP"), "\"kept\"\r\n");
   EXPECT_EQ(Data("INPUT1.RAN"), dataSet);
+}
+
+TEST_F(TimeSeriesViewRun, ScatterDrawsThePointsAndTheLineAndRefusesAPairWithoutSpread) {
+  Eigen::MatrixXd x(12, 3);
+  for (int t = 0; t < 12; ++t) {
+    x(t, 0) = 2 + t;
+    x(t, 1) = 50 - 3 * t + ((t * 7) % 5) - 2;
+    x(t, 2) = 4;
+  }
+  WriteSeries({"Price", "Sales", "Fixed"}, x);
+  test::WriteWholeFile(dataFolder + "/SCD00001.BMP", "");  // empty, and kept all the same
+  const std::string dataSet = Data("INPUT1.RAN");
+  const auto run = Run("Scatter", {"form SelVar1",
+                                   "mouse-dblclick List2 0",
+                                   "mouse-dblclick List2 1",
+                                   "mouse-click Command1",
+                                   "form SELOBS",
+                                   "mouse-click SubsetNo",
+                                   "mouse-click Continue",
+                                   "form AScatter",
+                                   "visible Picture1 1",
+                                   "mouse-click Command1",
+                                   "equals Label0 Scatter diagram saved as TAVOLIN.DAT\\SCD00002.BMP",
+                                   "enabled Command1 0",
+                                   "shot /tmp/tavolin-scatter.png",
+                                   "mouse-click Command2",
+                                   "form SelVar1",
+                                   "mouse-dblclick List2 2",
+                                   "mouse-dblclick List2 0",
+                                   "mouse-click Command1",
+                                   "form SELOBS",
+                                   "mouse-click SubsetNo",
+                                   "mouse-click Continue",
+                                   "form AScatter",
+                                   "equals Label1 The points have no spread to make a scatter diagram!",
+                                   "visible Picture1 0",
+                                   "mouse-click Command2",
+                                   "form SelVar1",
+                                   "mouse-click Command2"});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(Starts(), Started("TAVOLIN", {work}));
+  EXPECT_EQ(Data("SCD00001.BMP"), "");
+  EXPECT_TRUE(Exists(dataFolder + "/SCD00002.BMP"));
+  EXPECT_EQ(Data("OUTPUT.TXT"), "\r\nInsert picture file TAVOLIN.DAT\\SCD00002.BMP\r\n");
+  EXPECT_EQ(Data("INPUT1.RAN"), dataSet);
+  EXPECT_EQ(Data("MODEL.TMP"), "\"kept\"\r\n");
 }
 
 }  // namespace

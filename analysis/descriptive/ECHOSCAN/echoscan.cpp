@@ -452,7 +452,8 @@ class CorrelogramPlot : public LagPlotForm {
     pic.clear();
     const double th = std::max({pic.textHeight("0"), pic.textHeight(M), pic.textHeight(caption)});
     x0_ = std::max(0.01, pic.textWidth("0") / 2);
-    const double rm = std::max({pic.textWidth("-1"), x0_, pic.textWidth(M) / 2});
+    const double rm =
+        std::max({pic.textWidth(S > 1 ? "-" + Trimmed(FormatNum(S, "#0.00")) : "-1"), x0_, pic.textWidth(M) / 2});
     const double top = th, H = 1.0 - 2 * th;
     bottom_ = top + H;
     const double frameRight = 1.0 - rm;
@@ -472,8 +473,11 @@ class CorrelogramPlot : public LagPlotForm {
           if (y > 0 && y < 1.1) pic.dot(X(i), y, kBlack, 3);
         }
     }
-    pic.print(frameRight, top, "1", kBlack);
-    pic.print(frameRight, bottom_ - pic.textHeight("-1"), "-1", kBlack);
+    // The edges carry the values they stand for: -S and S when the bands widen the range.
+    const std::string topLabel = S > 1 ? Trimmed(FormatNum(S, "#0.00")) : "1";
+    const std::string bottomLabel = S > 1 ? "-" + topLabel : "-1";
+    pic.print(frameRight, top, topLabel, kBlack);
+    pic.print(frameRight, bottom_ - pic.textHeight(bottomLabel), bottomLabel, kBlack);
     pic.print(x0_ - pic.textWidth("0") / 2, bottom_, "0", kBlack);
     pic.print(x1_ - pic.textWidth(M) / 2, bottom_, M, kBlack);
     (void)Picture1->saveImageAs(CleanPicturePath(), "BMP");
