@@ -25,26 +25,23 @@ std::vector<double> Centred(std::span<const double> v) {
 // Below this many lagged products the direct sums are cheaper than a transform.
 constexpr double kDirectWork = 2.0e5;
 
-// Y = G X for the symmetric leading size x size block of G, of which the lower
-// triangle is kept, and two columns X: one pass over the triangle for both.
-void SymmetricTimesTwo(const Eigen::MatrixXd& G, int size, const Eigen::MatrixXd& X, Eigen::MatrixXd& Y) {
+// One pass over the lower triangle of the leading size x size block of G:
+// each column first takes the rank-two update W W' left from the order
+// before, then gives its share of Y = G X for the two columns of X. Reading
+// the triangle once per order, not twice, halves the memory traffic that
+// bounds the work at high orders.
+void UpdateAndMultiply(Eigen::MatrixXd& G, int size, const Eigen::MatrixXd& W, const Eigen::MatrixXd& X,
+                       Eigen::MatrixXd& Y) {
   Y.topRows(size).setZero();
   for (int j = 0; j < size; ++j) {
-    const int below = size - j - 1;
+    const int count = size - j, below = count - 1;
+    G.col(j).segment(j, count) += W(j, 0) * W.col(0).segment(j, count) + W(j, 1) * W.col(1).segment(j, count);
     const auto column = G.col(j).segment(j + 1, below);
     const double x0 = X(j, 0), x1 = X(j, 1);
     Y(j, 0) += G(j, j) * x0 + column.dot(X.col(0).segment(j + 1, below));
     Y(j, 1) += G(j, j) * x1 + column.dot(X.col(1).segment(j + 1, below));
     Y.col(0).segment(j + 1, below) += x0 * column;
     Y.col(1).segment(j + 1, below) += x1 * column;
-  }
-}
-
-// G += W W' on the lower triangle of the leading size x size block, in one pass.
-void RankTwoUpdate(Eigen::MatrixXd& G, int size, const Eigen::MatrixXd& W) {
-  for (int j = 0; j < size; ++j) {
-    const int count = size - j;
-    G.col(j).segment(j, count) += W(j, 0) * W.col(0).segment(j, count) + W(j, 1) * W.col(1).segment(j, count);
   }
 }
 
@@ -190,6 +187,8 @@ PartialAutocorrelations ComputePartialAutocorrelations(std::span<const double> y
   G(0, 0) = 1.0 / c00;
   Eigen::VectorXd u(m + 1), c(m + 1);
   Eigen::MatrixXd uc(m + 1, 2), Guc(m + 1, 2);
+  // The rank-two update that the leading block still owes (applied in the next pass).
+  Eigen::MatrixXd pending = Eigen::MatrixXd::Zero(m + 1, 2);
   // tail(d) = sum of y(s) y(s + d) over s = n - p..n - d: the lagged products
   // that order p's window leaves out; one more term a lag at each order.
   Eigen::VectorXd tail = Eigen::VectorXd::Zero(m + 2);
@@ -210,7 +209,7 @@ PartialAutocorrelations ComputePartialAutocorrelations(std::span<const double> y
     const double alpha = N / (N - 1);
     uc.col(0).head(size) = u.head(size);
     uc.col(1).head(size) = c.head(size);
-    SymmetricTimesTwo(G, size, uc, Guc);
+    UpdateAndMultiply(G, size, pending, uc, Guc);
     const double denom = 1.0 - alpha * u.head(size).dot(Guc.col(0).head(size));
     if (!(denom > 1e-13)) {
       out.singularOrder = p + 1;
@@ -230,12 +229,12 @@ PartialAutocorrelations ComputePartialAutocorrelations(std::span<const double> y
     }
     G.row(size).head(size) = -Guc.col(1).head(size).transpose() / schur;
     G(size, size) = 1.0 / schur;
-    Guc.col(0).head(size) *= std::sqrt(a1);
-    Guc.col(1).head(size) /= std::sqrt(schur);
-    RankTwoUpdate(G, size, Guc);
+    pending.col(0).head(size) = Guc.col(0).head(size) * std::sqrt(a1);
+    pending.col(1).head(size) = Guc.col(1).head(size) / std::sqrt(schur);
     // Order p + 1: y(t) is component 0, y(t - p - 1) the last.
     const int order = p + 1;
-    const double g00 = G(0, 0), gk0 = G(order, 0), gkk = G(order, order);
+    const double g00 = G(0, 0) + pending(0, 0) * pending(0, 0) + pending(0, 1) * pending(0, 1);
+    const double gk0 = G(order, 0), gkk = G(order, order);
     out.pac(p) = -gk0 / g00;
     const double rss = 1.0 / g00;
     const double varianceFactor = gkk - gk0 * gk0 / g00;

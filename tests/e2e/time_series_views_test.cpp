@@ -171,6 +171,30 @@ TEST_F(TimeSeriesViewRun, OneSeriesListsAndPlotsItsCorrelogram) {
   EXPECT_EQ(Data("MODEL.TMP"), "\"kept\"\r\n");
 }
 
+TEST_F(TimeSeriesViewRun, CorrelogramRefusesMissingValuesAsData) {
+  // Cross-section data pass the selection with a missing value inside the
+  // sample; the code is no observation, so the correlogram is refused.
+  Eigen::MatrixXd x(40, 1);
+  for (int t = 0; t < 40; ++t) x(t, 0) = t == 20 ? -99999.99 : std::sin(0.7 * t);
+  DataSetHeader h;
+  h.dataType = 0;
+  h.firstYear = 1;
+  h.firstPeriod = 1;
+  h.periodsPerYear = 1;
+  h.n = 40;
+  h.k = 1;
+  h.missingCode = -99999.99;
+  ASSERT_TRUE(WriteDataMatrix(dataFolder + "/INPUT1.RAN", h, x));
+  ASSERT_TRUE(WriteVariableNames(dataFolder + "/INPUT2.RAN", {"Gappy"}, "correlogram test data"));
+  const auto run =
+      Run("ECHOSCAN",
+          Join({"form SelVar1", "mouse-click Command1", "form SELOBS", "mouse-click SubsetNo", "mouse-click Continue"},
+               {"form AAUTOSS", "mouse-click Command2", "answer 1", "form SelVar1", "mouse-click Command2"}));
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_FALSE(Exists(dataFolder + "/ECHOSCAN.TMP"));
+  EXPECT_FALSE(Exists(dataFolder + "/PECHOSCAN.TMP"));
+}
+
 TEST_F(TimeSeriesViewRun, SpectraListsPlotsAndZoomsTheStandardizedPeriodogram) {
   WriteWaves();
   const std::string dataSet = Data("INPUT1.RAN");
