@@ -58,8 +58,7 @@ TEST(Periodogram, AgreesWithRAtTheFourierFrequencies) {
       EXPECT_CLOSE(raw.ordinate(k), std::stod(ref[r][2]), RelAbs(1e-11, 1e-11));
       EXPECT_CLOSE(standardized.ordinate(k), std::stod(ref[r][3]), RelAbs(1e-11, 1e-11));
       // The suite's F routine agrees with pf to about six digits.
-      EXPECT_CLOSE(FUpperP(standardized.ordinate(k), k == 0 ? 1 : 2, n - 3), std::stod(ref[r][4]),
-                   RelAbs(3e-6, 1e-10));
+      EXPECT_CLOSE(FUpperP(standardized.ordinate(k), k == 0 ? 1 : 2, n - 3), std::stod(ref[r][4]), RelAbs(3e-6, 1e-10));
       ++checked;
     }
     EXPECT_EQ(checked, (n - 1) / 2 + 1);
