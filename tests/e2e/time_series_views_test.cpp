@@ -171,6 +171,45 @@ TEST_F(TimeSeriesViewRun, OneSeriesListsAndPlotsItsCorrelogram) {
   EXPECT_EQ(Data("MODEL.TMP"), "\"kept\"\r\n");
 }
 
+TEST_F(TimeSeriesViewRun, TwoSeriesGiveTheCrossCorrelationsOnly) {
+  WriteWaves();
+  // A partial correlogram of an earlier run stays, and is not shown for two series.
+  WriteWholeFile(dataFolder + "/PECHOSCAN.TMP", "1\r\n\"old\"\r\n.5,.1\r\n");
+  const auto run = Run("ECHOSCAN", {"form SelVar1",
+                                    "mouse-dblclick List2 0",
+                                    "mouse-dblclick List2 1",
+                                    "mouse-click Command1",
+                                    "form SELOBS",
+                                    "mouse-click SubsetNo",
+                                    "mouse-click Continue",
+                                    "form AAUTOSS",
+                                    "equals Label0 Variables in the cross-correlation function",
+                                    "click Check1",
+                                    "equals List2 13",
+                                    "click Check2",
+                                    "mouse-click Command2",
+                                    "form AAUTO1",
+                                    "equals Label0 Cross-correlation function",
+                                    "visible Text2 0",
+                                    "mouse-click Command1",
+                                    "form AAUTO2",
+                                    "equals Label0 Plot of the cross-correlation function",
+                                    "equals Command2 Done",
+                                    "shot /tmp/tavolin-echoscan-ccf.png",
+                                    "mouse-click Command2",
+                                    "form SelVar1",
+                                    "mouse-click Command2"});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  const std::string file = Data("ECHOSCAN.TMP");
+  EXPECT_EQ(file.substr(0, file.find("\r\n", 4) + 2), "13\r\n\"Corr(Y(t),X(t-m)), Y(t)=Wave, X(t)=Echo\"\r\n");
+  const std::string text = AppendedText("Cross-correlation function");
+  EXPECT_EQ(text.substr(0, text.find("r(m) =")),
+            "\r\nCross-correlation function\r\nCross-correlation function of Y(t) and X(t), where\r\nY(t) = "
+            "Wave\r\nX(t) = Echo\r\nfor t=1(=1990) to 40(=2029)\r\n");
+  EXPECT_NE(text.find("\r\n 0 "), std::string::npos);
+  EXPECT_EQ(Data("PECHOSCAN.TMP"), "1\r\n\"old\"\r\n.5,.1\r\n");
+}
+
 TEST_F(TimeSeriesViewRun, CorrelogramRefusesMissingValuesAsData) {
   // Cross-section data pass the selection with a missing value inside the
   // sample; the code is no observation, so the correlogram is refused.
