@@ -13,6 +13,7 @@
 #include "common/session_header.h"
 #include "common/viewer_handover.h"
 #include "forms/picture_help.h"
+#include "forms/plot_window.h"
 #include "platform/files.h"
 #include "text/core/numtext.h"
 
@@ -28,7 +29,6 @@ CurvePlotState& C() {
 namespace {
 
 constexpr double kScaleHeight = 1.1;
-const char* const kCleanCopy = "BMP.TMP";
 
 // A path as the suite writes it ("TAVOLIN.DAT\HAZARD1.TMP"), on this disk.
 std::string DiskPath(const std::string& suitePath) {
@@ -128,8 +128,7 @@ Plot1::Plot1() : Form("Plot1") {
   Command3->onClick = [] { ShowMainForm("Plot1Display"); };
   Command6->onClick = [] { ShowSideForm("APicPrn"); };
   Command7->onClick = [this] {
-    const std::string clean = DiskPath(std::string(kDataFolderName) + "\\" + kCleanCopy);
-    if (FileExists(clean) == 1 && Picture1->loadImage(clean)) {
+    if (RestoreCleanPicture(*Picture1)) {
       Command7->setEnabled(false);
       return;
     }
@@ -206,7 +205,7 @@ bool Plot1::DrawCurve(const std::string& dataPath) {
   pic.print(c.PlotRight - pic.textWidth(lastLabel) / 2, c.PlotBottom, lastLabel, kBlack);
   Picture1->setVisible(true);
   // The clean copy that "Restore picture" puts back; a failure only means a redraw then.
-  (void)Picture1->saveImageAs(DiskPath(std::string(kDataFolderName)) + "/" + kCleanCopy, "BMP");
+  (void)Picture1->saveImageAs(CleanPicturePath(), "BMP");
   if (!c.DigitsSet) {
     c.ReadoutDigits = DigitsForRange(c.LastX - c.FirstX);
     c.DigitsSet = true;
@@ -260,13 +259,14 @@ void Plot1::DoubleClick() {
 void Plot1::Save() {
   Command1->setEnabled(false);
   setMousePointer(11);
-  const auto name = NextPictureName("PLT");
-  if (!name || !SavePicture(*Picture1, *name)) {
+  const SavedPicture saved = SaveNumberedPicture(*Picture1, PicturePrefix(0), 5);
+  if (!saved.ok()) {
     setMousePointer(0);
     Command1->setEnabled(true);
-    ShowMessage("The picture could not be saved in TAVOLIN.DAT.", 0, ProgramName());
+    ShowMessage(saved.failure, 0, ProgramName());
     return;
   }
+  const std::string* name = &saved.name;
   Label0->setCaption(" Plot saved as " + *name);
   // The note follows the picture onto the disk, never before it.
   const OutputAppend appended =
