@@ -162,6 +162,19 @@ TEST(ArimaInference, DerivativesOfTheFittedValues) {
       EXPECT_CLOSE(d.D(t, static_cast<long>(j)), five, test::Abs(1e-6)) << j << " " << t;
     }
   }
+  // Fitted values that overflow on the plus side at every step down to
+  // what double precision resolves fail the derivatives there, rather than
+  // shrinking the step until the quotient is noise.
+  ArimaData edge;
+  edge.y = Eigen::VectorXd(3);
+  edge.y << -1.7e308, std::numeric_limits<double>::max(), 1.0;
+  edge.x.resize(3, 0);
+  edge.sampleSize = 3;
+  edge.lags = {{1}, {}, {}, {}};
+  const ArimaDerivatives floor = ArimaFittedDerivatives(edge, std::vector<double>{0.0});
+  EXPECT_EQ(floor.status, NumericStatus::NumericalIssue);
+  EXPECT_EQ(floor.failedParameter, 0);
+  EXPECT_FALSE(floor.failedOnMinusSide);
   // Fitted values that overflow fail the derivatives.
   data.y(5) = 1.7e308;
   data.y(6) = -1.7e308;
