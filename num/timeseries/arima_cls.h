@@ -69,7 +69,7 @@ enum class ArimaEnding : uint8_t {
 };
 
 struct ArimaEstimationOptions {
-  SimplexStoppingRules rules{0.001, 10000};
+  SimplexStoppingRules rules;         // the suite's defaults (a tight threshold)
   bool autoRestart = true;            // restart from the last solution while it improves
   double restartImprovement = 1e-10;  // the improvement of the RSS at which restarts stop
   int maxRestarts = 200;              // a cap on automatic restarts
