@@ -96,3 +96,17 @@ LevelForecasts ForecastLevels(std::span<const double> forecast, std::span<const 
 }
 
 }  // namespace tav
+
+namespace tav {
+
+std::vector<double> OneStepForecastStandardErrors(const Eigen::MatrixXd& D, const Eigen::MatrixXd& W, double nW,
+                                                  double s2) {
+  std::vector<double> se(static_cast<size_t>(D.rows()));
+  for (Eigen::Index t = 0; t < D.rows(); ++t) {
+    const double v = s2 + D.row(t).dot(W * D.row(t).transpose()) / nW;
+    se[static_cast<size_t>(t)] = v >= 0 && std::isfinite(v) ? std::sqrt(v) : kNaN;
+  }
+  return se;
+}
+
+}  // namespace tav

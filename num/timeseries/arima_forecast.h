@@ -3,6 +3,7 @@
 // coefficients of the one-step-ahead forecast of u(t) from its own past
 // (the AR(infinity) weights), the recursive out-of-sample forecasts, and
 // the levels of the forecasts of a differenced series.
+#include <Eigen/Core>
 #include <span>
 #include <vector>
 
@@ -48,5 +49,16 @@ struct LevelForecasts {
 };
 LevelForecasts ForecastLevels(std::span<const double> forecast, std::span<const double> realization,
                               std::span<const double> lastLevels, bool oneStep);
+
+}  // namespace tav
+
+namespace tav {
+
+// The standard errors of one-step-ahead forecasts: sqrt(s2 + d' W d / nW)
+// for each row d of D (the derivatives of the fitted value at a forecast
+// position), W the variance matrix of sqrt(nW)(theta - theta0) and s2 the
+// error variance. NaN where the sum is negative or not finite.
+std::vector<double> OneStepForecastStandardErrors(const Eigen::MatrixXd& D, const Eigen::MatrixXd& W, double nW,
+                                                  double s2);
 
 }  // namespace tav

@@ -171,3 +171,53 @@ std::vector<std::string> ArimaResultsLines(const ArimaResultsTable& table, const
 }
 
 }  // namespace tav
+
+namespace tav {
+
+std::vector<std::string> OneStepForecastTable(const std::string& title, const std::string& seriesName,
+                                              const std::vector<std::string>& labels,
+                                              const std::vector<double>& forecast,
+                                              const std::vector<double>& realization, const std::vector<double>& se,
+                                              int known) {
+  std::vector<std::string> lines = {title, "y = " + seriesName};
+  const size_t K = forecast.size();
+  if (K == 0) return lines;
+  const size_t w = std::max<size_t>(4, labels[0].size());
+  const bool withSe = !se.empty();
+  const auto num = [](double v) { return PadLeft(FormatNum(v, "0.000000E+00"), 15); };
+  std::string header = PadLeft("date", w + 1) + PadLeft("forecast", 15);
+  if (known > 0) {
+    header += PadLeft("y", 15) + PadLeft("error", 15);
+    if (withSe) header += PadLeft("s.e.", 15);
+  }
+  lines.push_back(header);
+  int marked = 0, undefined = 0;
+  double sumSquares = 0;
+  const size_t rows = std::min(K, static_cast<size_t>(known) + 1);
+  for (size_t i = 0; i < rows; ++i) {
+    std::string row = PadLeft(labels[i], w + 1) + num(forecast[i]);
+    if (static_cast<int>(i) < known) {
+      const double e = realization[i] - forecast[i];
+      sumSquares += e * e;
+      row += num(realization[i]) + num(e);
+      if (withSe) {
+        row += num(se[i]);
+        if (!(se[i] > 0)) {
+          row += " (?)";
+          ++undefined;
+        } else if (std::fabs(e / se[i]) > 2) {
+          row += " (*)";
+          ++marked;
+        }
+      }
+    }
+    lines.push_back(row);
+  }
+  if (known >= 2) lines.push_back(PadRight("Mean-square standard error:", w + 31) + num(std::sqrt(sumSquares / known)));
+  if (marked > 0) lines.push_back("(*) |forecast error|/forecast s.e. > 2");
+  if (undefined > 0)
+    lines.push_back("(?) The forecast s.e. is 0 or undefined: no ratio |forecast error|/forecast s.e.");
+  return lines;
+}
+
+}  // namespace tav

@@ -53,3 +53,19 @@ std::vector<std::string> ArimaResultsLines(const ArimaResultsTable& table, const
                                            const Eigen::MatrixXd* V, const Eigen::MatrixXd* W);
 
 }  // namespace tav
+
+namespace tav {
+
+// The table of one-step-ahead forecasts: title lines, the header, one row
+// a forecast up to the first one whose realization is unknown (known: the
+// number of leading forecasts with a realization), the mean-square error
+// from two known ones on, and the mark "(*)" where |error| / s.e. > 2. A
+// standard error that is 0 or undefined is noted rather than divided by.
+// se empty: the level table, without s.e. column and marks.
+std::vector<std::string> OneStepForecastTable(const std::string& title, const std::string& seriesName,
+                                              const std::vector<std::string>& labels,
+                                              const std::vector<double>& forecast,
+                                              const std::vector<double>& realization, const std::vector<double>& se,
+                                              int known);
+
+}  // namespace tav

@@ -246,5 +246,16 @@ TEST(ArimaForecast, LevelsOfDifferencedForecasts) {
   EXPECT_EQ(two.forecast, (std::vector<double>{12, 15}));
 }
 
+TEST(ArimaForecast, OneStepStandardErrors) {
+  Eigen::MatrixXd D(2, 2), W(2, 2);
+  D << 1, 2, 0, 0;
+  W << 4, 1, 1, 9;
+  const std::vector<double> se = OneStepForecastStandardErrors(D, W, 10, 0.5);
+  // d'Wd = 4 + 4 + 36 = 44.
+  EXPECT_DOUBLE_EQ(se[0], std::sqrt(0.5 + 4.4));
+  EXPECT_DOUBLE_EQ(se[1], std::sqrt(0.5));
+  EXPECT_TRUE(std::isnan(OneStepForecastStandardErrors(D, -W, 10, 0.0)[0]));
+}
+
 }  // namespace
 }  // namespace tav

@@ -67,5 +67,21 @@ TEST(ArimaText, NonConvergedResultsSaySo) {
   }
 }
 
+TEST(ArimaText, OneStepForecastTableMarksAndZeroStandardErrors) {
+  const std::vector<std::string> labels = {"101", "102", "103", "104"};
+  const std::vector<double> f = {1, 1, 1, 1}, y = {3, 5, 1, 0}, se = {1, 0, 1, 1};
+  const auto lines = OneStepForecastTable("T", "y", labels, f, y, se, 3);
+  ASSERT_EQ(lines.size(), 2u + 1u + 4u + 2u);
+  EXPECT_EQ(lines[2], " date       forecast              y          error           s.e.");
+  // error 2 = 2 s.e. is not marked; an s.e. of 0 is noted, not divided by.
+  EXPECT_EQ(lines[3].find("(*)"), std::string::npos);
+  EXPECT_NE(lines[4].find("(?)"), std::string::npos);
+  EXPECT_EQ(lines[6].find("error"), std::string::npos);  // the first unknown realization: date and forecast only
+  EXPECT_EQ(lines[7].substr(0, 27), "Mean-square standard error:");
+  EXPECT_EQ(lines[8].substr(0, 3), "(?)");
+  // No realization known: one row, no mean-square line.
+  EXPECT_EQ(OneStepForecastTable("T", "y", labels, f, y, {}, 0).size(), 4u);
+}
+
 }  // namespace
 }  // namespace tav
