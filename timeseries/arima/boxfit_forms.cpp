@@ -46,7 +46,6 @@ double Missing() { return S().MissingValueCode != 0 ? S().MissingValueCode : kDe
 
 int Season() { return std::max<int>(1, S().PeriodsPerYear); }
 
-
 Control& Title(ui::Form& f, const std::string& caption) {
   Control& l = f.add(Kind::Label, "Label0", 0, 0, 9000, 255);
   l.setCaption(caption);
@@ -302,8 +301,8 @@ class Arima4 : public ui::Form {
     const char* chosenNames[4] = {"Chosen1", "Chosen2", "Chosen3", "Chosen4"};
     for (int g = 0; g < 4; ++g) {
       const double left = 120 + g * 2280;
-      add(Kind::Label, (std::string("Caption") + std::to_string(g + 1)).c_str(), left, 360, 2160, 255)
-          .setCaption(captions[g]);
+      captions_[g] = &add(Kind::Label, (std::string("Caption") + std::to_string(g + 1)).c_str(), left, 360, 2160, 255);
+      captions_[g]->setCaption(captions[g]);
       lists_[g] = &add(Kind::ListBox, names[g], left, 660, 2160, 1900);
       lists_[g]->setBackColor(kWhite);
       chosen_[g] = &add(Kind::ListBox, chosenNames[g], left, 2700, 2160, 1200);
@@ -323,6 +322,7 @@ class Arima4 : public ui::Form {
       for (int g = 0; g < 4; ++g) {
         const bool isSeasonal = g == 1 || g == 3;
         if (isSeasonal && s <= 1) {
+          captions_[g]->setVisible(false);
           lists_[g]->setVisible(false);
           chosen_[g]->setVisible(false);
           continue;
@@ -377,6 +377,7 @@ class Arima4 : public ui::Form {
   }
 
   ArmaLagLists lags_;
+  Control* captions_[4] = {};
   Control* lists_[4] = {};
   Control* chosen_[4] = {};
   Control *Label0, *Text2, *Command1, *Command2, *Command3, *Command4;
@@ -491,6 +492,7 @@ class Arima5 : public ui::Form {
     setMousePointer(0);
     if (c.stage == ArimaCompletionStage::ConstantSeries) {
       ShowMessage("The time series is constant! Module BOXFIT will be terminated.", 16, "Error in module BOXFIT");
+      KeepSessionText(text);
       EndModule();
     }
     if (!c.ok()) {
@@ -570,6 +572,15 @@ class ArimaPostfit : public ui::Form {
     }
   }
 
+  // The last sample value of the series differenced k times; nullopt when
+  // its file cannot be read there (the level forecasts then stop).
+  static std::optional<double> LastFittedY(int k) {
+    const auto y = ReadVariableFile(DataFolder() / ("Y" + std::to_string(k) + ".TMP"));
+    const int t = Boxfit().lastSampleObservation;
+    if (!y || y->values.cols() < 1 || t < 1 || t > y->values.rows()) return std::nullopt;
+    return y->values(t - 1, y->values.cols() - 1);
+  }
+
   void ShowForecasts() {
     const auto lines = ReadLines(DataFolder() / kRecursiveForecastFile);
     std::string text = "Recursive out-of-sample forecasts" + kCrLf;
@@ -577,8 +588,42 @@ class ArimaPostfit : public ui::Form {
       Text1->setText(text + "No observation follows the estimation sample." + kCrLf);
       return;
     }
-    text += "y = " + TextOfLine((*lines)[0]) + kCrLf;
-    for (size_t i = 1; i + 1 < lines->size(); i += 2) text += TextOfLine((*lines)[i]) + "  " + (*lines)[i + 1] + kCrLf;
+    std::vector<std::string> labels;
+    std::vector<double> forecast, realization;
+    for (size_t i = 1; i + 1 < lines->size(); i += 2) {
+      labels.push_back(TextOfLine((*lines)[i]));
+      const std::string& pair = (*lines)[i + 1];
+      const size_t comma = pair.find(',');
+      const double f = NumberOfLine(pair.substr(0, comma)).value_or(std::nan(""));
+      const double r =
+          comma == std::string::npos ? std::nan("") : NumberOfLine(pair.substr(comma + 1)).value_or(std::nan(""));
+      forecast.push_back(f);
+      realization.push_back(r == Missing() ? std::nan("") : r);
+    }
+    const auto row = [&](const std::string& label, double f, double r) {
+      std::string line = label + "  " + FormatNum(f, "0.000000E+00");
+      if (!std::isnan(r)) line += "  " + FormatNum(r, "0.000000E+00");
+      return line + kCrLf;
+    };
+    text += "y = " + TextOfLine((*lines)[0]) + kCrLf + "date  forecast  realization" + kCrLf;
+    for (size_t i = 0; i < labels.size(); ++i) text += row(labels[i], forecast[i], realization[i]);
+    const int d = Boxfit().d;
+    if (d > 0) {
+      std::vector<double> last;
+      for (int k = 0; k < d; ++k) {
+        const auto v = LastFittedY(k);
+        if (!v) {
+          ShowMessage("Error in function 'LastFittedY'", 0, "Warning");
+          Text1->setText(text + kCrLf + "The level forecasts cannot be made: the series file Y" + std::to_string(k) +
+                         ".TMP cannot be read." + kCrLf);
+          return;
+        }
+        last.push_back(*v);
+      }
+      const LevelForecasts levels = ForecastLevels(forecast, realization, last, false);
+      text += kCrLf + "Level forecasts of " + Boxfit().seriesName + ":" + kCrLf;
+      for (size_t i = 0; i < labels.size(); ++i) text += row(labels[i], levels.forecast[i], levels.realization[i]);
+    }
     Text1->setText(text);
   }
 
