@@ -7,31 +7,14 @@
 
 #include <cmath>
 #include <limits>
-#include <sstream>
 #include <string>
 #include <vector>
 
-#include "tests/support/run_program.h"
+#include "tests/num/timeseries/arima_reference.h"
 #include "tests/support/tolerance.h"
 
 namespace tav {
 namespace {
-
-std::vector<std::vector<double>> ReadColumns(const std::string& name) {
-  std::istringstream csv(test::ReadWholeFile(std::string(TAVOLIN_TEST_REFERENCE) + "/arima/" + name));
-  std::vector<std::vector<double>> columns;
-  std::string line;
-  std::getline(csv, line);
-  while (std::getline(csv, line)) {
-    std::stringstream cells(line);
-    std::string cell;
-    for (size_t j = 0; std::getline(cells, cell, ','); ++j) {
-      if (columns.size() <= j) columns.resize(j + 1);
-      columns[j].push_back(std::stod(cell));
-    }
-  }
-  return columns;
-}
 
 // The recursion written out with a fresh output vector per stage.
 std::vector<double> DirectRecursion(std::vector<double> x, const std::vector<double>& c, const ArmaLagLists& lags,
@@ -88,8 +71,8 @@ const std::vector<Case>& Cases() {
 }
 
 TEST(ArmaFilter, EqualsTheDirectRecursionExactlyAndLfilterToRounding) {
-  const auto input = ReadColumns("arma_filter_input.csv");
-  const auto expected = ReadColumns("arma_filter.csv");
+  const auto input = test::ArimaReferenceColumns("arma_filter_input.csv");
+  const auto expected = test::ArimaReferenceColumns("arma_filter.csv");
   ASSERT_EQ(input.size(), 1u);
   ASSERT_EQ(expected.size(), Cases().size());
   for (size_t k = 0; k < Cases().size(); ++k) {
