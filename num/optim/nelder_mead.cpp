@@ -68,6 +68,13 @@ class Run {
     P_.assign(k_ + 1, in_.start);
     F_.assign(k_ + 1, 0.0);
     F_[k_] = Value(in_.start);
+    if (in_.startShape == SimplexStartShape::CoordinateSearch) {
+      for (size_t i = 0; i < k_; ++i) {
+        F_[i] = SearchAxis(P_[i], i);
+        ReportStart(static_cast<double>(i + 1) * 100.0 / static_cast<double>(k_));
+      }
+      return;
+    }
     const double total = 2.0 * static_cast<double>(k_);
     double done = 0;
     for (size_t i = 0; i < k_; ++i) {
@@ -88,6 +95,36 @@ class Run {
         P_[i] = std::move(xu);
         F_[i] = fu;
       }
+    }
+  }
+
+  // The axis search of the deterministic start simplex: p moves to the last
+  // point that lowered the value; returns the value there.
+  double SearchAxis(Point& p, size_t axis) {
+    constexpr double kFirstStep = 0.01;
+    Point a = p, b = p;
+    a[axis] += kFirstStep;
+    b[axis] -= kFirstStep;
+    const double fa = Value(a), fb = Value(b);
+    double best = fa, step = kFirstStep;
+    if (fb >= fa) {
+      p = std::move(a);
+    } else {
+      p = std::move(b);
+      best = fb;
+      step = -kFirstStep;
+    }
+    if (!(best < in_.rejectedValue)) return best;
+    double h = 2 * step;
+    Point trial = p;
+    trial[axis] += h;
+    for (;;) {
+      const double ft = Value(trial);
+      if (!(ft < best)) return best;
+      best = ft;
+      p = trial;
+      h *= 2;
+      trial[axis] += h;
     }
   }
 

@@ -52,6 +52,19 @@ struct SimplexProgress {
   std::span<const double> bestPoint;  // Iteration: that vertex (valid during the call only)
 };
 
+// How a run builds its start simplex around the start point.
+enum class SimplexStartShape : uint8_t {
+  // Two random trial points a coordinate within the bounds (above).
+  RandomTrials,
+  // A deterministic search along each coordinate axis: from the start point
+  // the steps +-0.01 are tried, the better one taken (+ on a tie, so the
+  // search always moves), and the step doubled while the value keeps
+  // falling; vertex i is the point where the search along axis i ends.
+  // Draws no uniform numbers; a search whose first two points are both
+  // rejected stops there with the rejected value.
+  CoordinateSearch,
+};
+
 struct SimplexInputs {
   std::vector<double> start;         // the start point b, k values
   std::vector<double> lower, upper;  // the bounds the trial points are drawn within
@@ -59,6 +72,7 @@ struct SimplexInputs {
   // Values at or above this, and NaN, mark points where the objective
   // refuses the parameters; a run whose best vertex keeps it has failed.
   double rejectedValue = 1e30;
+  SimplexStartShape startShape = SimplexStartShape::RandomTrials;
 };
 
 // The objective at a point of k values.
