@@ -1,5 +1,6 @@
 #include "num/selection/selection_model.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <numbers>
@@ -233,6 +234,56 @@ BoundSide SelectionBoundSide(double value, double lower, double upper) {
   if (value - lower <= margin) return BoundSide::Lower;
   if (upper - value <= margin) return BoundSide::Upper;
   return BoundSide::Interior;
+}
+
+bool SelectionSimplexOutcome::onBound() const {
+  return std::any_of(bounds.begin(), bounds.end(), [](BoundSide b) { return b != BoundSide::Interior; });
+}
+
+SelectionSimplexOutcome MaximizeSelectionBySimplex(const SelectionData& data, const SelectionSimplexInputs& in,
+                                                   const SimplexSequenceCallbacks& callbacks) {
+  SelectionSimplexOutcome out;
+  const int kx = data.kx(), kz = data.kz();
+  const auto d = static_cast<size_t>(kx + kz + 2);
+  out.x = in.start;
+  out.lower = in.lower;
+  out.upper = in.upper;
+  if (!data.consistent() || in.start.size() != d || in.lower.size() != d || in.upper.size() != d) {
+    out.run.ending = SimplexEnding::InvalidInput;
+    return out;
+  }
+  SimplexInputs si;
+  si.rules = in.rules;
+  si.startShape = SimplexStartShape::CoordinateSearch;
+  SimplexSequenceOptions options;
+  options.maxRestarts = in.maxRestarts;
+  for (;;) {
+    si.start = out.x;
+    si.lower = out.lower;
+    si.upper = out.upper;
+    const SimplexObjective f = [&](std::span<const double> x) {
+      Eigen::VectorXd th(static_cast<Eigen::Index>(d));
+      for (size_t i = 0; i < d; ++i) {
+        if (si.lower[i] > x[i] || si.upper[i] < x[i]) return 1e30;
+        th(static_cast<Eigen::Index>(i)) = x[i];
+      }
+      return -SelectionLogLikelihood(data, UnpackSelectionParameters(th, kx, kz));
+    };
+    out.run = MinimizeSimplexSequence(f, si, options, callbacks);
+    out.x = out.run.best.b;
+    if (out.run.ending == SimplexEnding::Interrupted || out.run.ending == SimplexEnding::InvalidInput) break;
+    if (out.widenings >= in.maxWidenings) break;
+    SelectionBounds b{Eigen::Map<const Eigen::VectorXd>(out.lower.data(), static_cast<Eigen::Index>(d)),
+                      Eigen::Map<const Eigen::VectorXd>(out.upper.data(), static_cast<Eigen::Index>(d))};
+    if (!WidenSelectionBounds(b, Eigen::Map<const Eigen::VectorXd>(out.x.data(), static_cast<Eigen::Index>(d)), kx, kz))
+      break;
+    out.lower.assign(b.lower.data(), b.lower.data() + d);
+    out.upper.assign(b.upper.data(), b.upper.data() + d);
+    ++out.widenings;
+  }
+  out.bounds.resize(d);
+  for (size_t i = 0; i < d; ++i) out.bounds[i] = SelectionBoundSide(out.x[i], out.lower[i], out.upper[i]);
+  return out;
 }
 
 }  // namespace tav

@@ -24,6 +24,7 @@
 #include "num/core/numeric_status.h"
 #include "num/discrete/discrete_models.h"
 #include "num/nonlinear/nonlinear_estimate.h"
+#include "num/optim/nelder_mead.h"
 
 namespace tav {
 
@@ -132,5 +133,33 @@ bool WidenSelectionBounds(SelectionBounds& bounds, const Eigen::VectorXd& soluti
 // it when the likelihood still rises there.
 inline constexpr double kSelectionOnBoundShare = 1e-6;
 BoundSide SelectionBoundSide(double value, double lower, double upper);
+
+// --- Full information by the simplex --------------------------------------------
+
+struct SelectionSimplexInputs {
+  std::vector<double> start, lower, upper;
+  SimplexStoppingRules rules;
+  int maxRestarts = 0;   // the engine's own restarts of each sequence
+  int maxWidenings = 5;  // how often a bound made from the start values may move
+};
+
+struct [[nodiscard]] SelectionSimplexOutcome {
+  SimplexSequenceResult run;         // the last sequence
+  std::vector<double> x;             // its best vertex: the solution
+  std::vector<double> lower, upper;  // the bounds in force at the end
+  std::vector<BoundSide> bounds;     // where x lies against them
+  int widenings = 0;
+  bool onBound() const;
+};
+
+// Maximises the log-likelihood by the suite's simplex with the axis-search
+// start simplex; a point outside the bounds is refused (1e30) without
+// evaluating the likelihood. When the solution lies on a bound that came
+// from the start values (b, c, s), that bound is widened and the sequence
+// runs again from the solution; a solution on the correlation's bounds is
+// kept and marked as on its bound. The callbacks are the engine's; the
+// objective they see is minus the log-likelihood.
+SelectionSimplexOutcome MaximizeSelectionBySimplex(const SelectionData& data, const SelectionSimplexInputs& in,
+                                                   const SimplexSequenceCallbacks& callbacks = {});
 
 }  // namespace tav

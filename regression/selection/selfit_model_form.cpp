@@ -49,15 +49,15 @@ class SelfitModel : public ui::Form {
     Text1->setLocked(true);
     Frame1 = &add(Kind::Frame, "Frame1", 120, 3240, 9195, 2655);
     Frame1->setCaption("Select the X variables");
-    Frame1->setForeColor(ui::Rgb(255, 0, 0));
+    Frame1->setForeColor(kTextRed);
     List1 = &add(Kind::ListBox, "List1", 120, 240, 5175, 2295, Frame1);
-    List1->setForeColor(ui::Rgb(255, 0, 0));
+    List1->setForeColor(kTextRed);
     Label1 = &add(Kind::Label, "Label1", 5400, 240, 3675, 1455, Frame1);
     Frame2 = &add(Kind::Frame, "Frame2", 120, 3240, 9195, 2655);
     Frame2->setCaption("Select the Z variables");
-    Frame2->setForeColor(ui::Rgb(0, 0, 255));
+    Frame2->setForeColor(kTitleBlue);
     List2 = &add(Kind::ListBox, "List2", 120, 240, 5175, 2295, Frame2);
-    List2->setForeColor(ui::Rgb(0, 0, 255));
+    List2->setForeColor(kTitleBlue);
     Label2 = &add(Kind::Label, "Label2", 5400, 240, 3675, 1455, Frame2);
     for (Control* l : {Label1, Label2}) {
       l->setCaption(kInstruction);
@@ -65,8 +65,8 @@ class SelfitModel : public ui::Form {
       l->setWordWrap(true);
       l->setBorderStyle(1);
     }
-    Label1->setForeColor(ui::Rgb(255, 0, 0));
-    Label2->setForeColor(ui::Rgb(0, 0, 255));
+    Label1->setForeColor(kTextRed);
+    Label2->setForeColor(kTitleBlue);
     Command3 = &add(Kind::CommandButton, "Command3", 5400, 2040, 1935, 375, Frame1);
     Command4 = &add(Kind::CommandButton, "Command4", 5400, 2040, 1935, 375, Frame2);
     for (Control* b : {Command3, Command4}) {
@@ -75,13 +75,13 @@ class SelfitModel : public ui::Form {
     }
     Frame3 = &add(Kind::Frame, "Frame3", 120, 4800, 9195, 975);
     Frame3->setCaption("Stopping rules for the Newton iteration (You may change them now):");
-    LabelStop = &add(Kind::Label, "LabelStop", 120, 300, 4200, 255, Frame3);
+    LabelStop = &add(Kind::Label, "LabelStop", 120, 300, 4800, 255, Frame3);
     LabelStop->setCaption("Maximum absolute change of the parameters <");
-    Stop1 = &add(Kind::TextBox, "Stop1", 4440, 240, 1095, 315, Frame3);
+    Stop1 = &add(Kind::TextBox, "Stop1", 5040, 240, 1095, 315, Frame3);
     Stop1->setText("0.0001  ");
-    LabelMax = &add(Kind::Label, "LabelMax", 120, 630, 4200, 255, Frame3);
+    LabelMax = &add(Kind::Label, "LabelMax", 120, 630, 4800, 255, Frame3);
     LabelMax->setCaption("or the number of iterations >");
-    MaxIteration = &add(Kind::TextBox, "MaxIteration", 4440, 580, 1095, 315, Frame3);
+    MaxIteration = &add(Kind::TextBox, "MaxIteration", 5040, 600, 1095, 315, Frame3);
     Label5 = &add(Kind::Label, "Label5", 120, 4680, 100, 120);
     Label5->setVisible(false);
     Command1 = &add(Kind::CommandButton, "Command1", 120, 6000, 1935, 375);

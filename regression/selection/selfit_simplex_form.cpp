@@ -22,7 +22,6 @@
 #include "regression/selection/selfit_road.h"
 #include "text/core/numtext.h"
 #include "text/nonlinear/nonlinear_results_text.h"
-#include "text/optim/simplex_ending.h"
 #include "text/selection/selection_text.h"
 
 namespace tav {
@@ -32,7 +31,7 @@ using ui::Control;
 using ui::Kind;
 
 constexpr const char* kCrLf = "\r\n";
-constexpr int kMaxWidenings = 5;
+constexpr int kMaxWidenings = 5;  // moves of the bounds made from the start values, a click
 constexpr int kMaxAutoRestarts = 500;
 
 double Rounded8(double v) { return ReadNumber(TrimBlanks(FormatNum(v, "00.000000E+000"))).value; }
@@ -79,8 +78,6 @@ class SelfitSimplex : public ui::Form {
   }
 
  private:
-  int d() const { return SimplexSubs().values.Count(); }
-
   double Objective(std::span<const double> x) const {
     const SelfitState& s = Selfit();
     const int kx = s.data.kx(), kz = s.data.kz();
@@ -116,26 +113,24 @@ class SelfitSimplex : public ui::Form {
     Command1->setFocus();
   }
 
-  SimplexSequenceResult RunSequence(const std::vector<double>& start, bool autoRestarts) {
-    SimplexInputs in;
+  SelectionSimplexOutcome RunSequence(const std::vector<double>& start, bool autoRestarts) {
+    SelectionSimplexInputs in;
     in.start = start;
     in.lower = SimplexSubs().bounds.Lower();
     in.upper = SimplexSubs().bounds.Upper();
     in.rules = Simplex().rules;
-    in.startShape = SimplexStartShape::CoordinateSearch;
-    SimplexSequenceOptions options;
-    options.maxRestarts = 0;  // the restarts are the user's, or the auto restart's below
+    in.maxRestarts = 0;  // the restarts are the user's, or the auto restart's below
+    in.maxWidenings = kMaxWidenings;
     SimplexSequenceCallbacks cb;
     auto last = std::chrono::steady_clock::now();
     cb.progress = [&](const SimplexProgress& p) {
       const auto now = std::chrono::steady_clock::now();
-      if (p.kind == SimplexProgress::Kind::Iteration &&
-          (p.iteration == 1 || now - last > std::chrono::milliseconds(100))) {
+      const bool due = now - last > std::chrono::milliseconds(100);
+      if (p.kind == SimplexProgress::Kind::Iteration && (p.iteration == 1 || due)) {
         ShowState(p.iteration, p.best, std::vector<double>(p.bestPoint.begin(), p.bestPoint.end()));
         Label0->setCaption(" Simplex iteration results");
-        last = now;
-        ui::DoEvents();
-      } else if (now - last > std::chrono::milliseconds(100)) {
+      }
+      if (due || p.iteration == 1) {
         last = now;
         ui::DoEvents();
       }
@@ -146,24 +141,20 @@ class SelfitSimplex : public ui::Form {
                 std::string(kCrLf) + "Start values. Wait for making start simplex.");
       ui::DoEvents();
     };
-    int autoRuns = 0;
+    bool stillImproving = false;
     cb.runFinished = [&](const SimplexResult& r) {
       std::string block = NumToFileText(r.f) + kCrLf;
       for (double v : r.b) block += NumToFileText(v) + kCrLf;
       AppendToTemp(block);
+      stillImproving = SimplexRunEnding(r, in.rules.r) == SimplexEnding::StillImproving;
     };
+    // The auto restart goes on while a run is not yet confirmed by the next.
+    int autoRuns = 0;
     cb.keepRestarting = [&] {
-      return autoRestarts && Check2->value() == 1 && !cancelRequested_ && ++autoRuns <= kMaxAutoRestarts &&
-             lastRunStillImproving_;
+      return autoRestarts && Check2->value() == 1 && !cancelRequested_ && stillImproving &&
+             ++autoRuns <= kMaxAutoRestarts;
     };
-    // The engine reports each run's ending through runFinished's result; the
-    // auto restart goes on while a run is not yet confirmed.
-    auto finished = cb.runFinished;
-    cb.runFinished = [&, finished](const SimplexResult& r) {
-      finished(r);
-      lastRunStillImproving_ = SimplexRunEnding(r, in.rules.r) == SimplexEnding::StillImproving;
-    };
-    return MinimizeSimplexSequence([this](std::span<const double> x) { return Objective(x); }, in, options, cb);
+    return MaximizeSelectionBySimplex(Selfit().data, in, cb);
   }
 
   void AppendToTemp(const std::string& block) {
@@ -178,33 +169,22 @@ class SelfitSimplex : public ui::Form {
     Command7->setEnabled(false);
     setMousePointer(11);
     running_ = true;
-    std::vector<double> x = SimplexSubs().values.Get();
-    const std::vector<double> xOld = x;
-    std::string widened;
-    SimplexSequenceResult r;
-    for (int w = 0;; ++w) {
-      r = RunSequence(x, !first);
-      x = r.best.b;
-      SimplexSubs().values.Set(x);
-      if (cancelRequested_ || r.ending == SimplexEnding::Interrupted) break;
-      // A bound made from the start values that stops the solution is moved
-      // out, and the run goes on from there, as the nonlinear programs do.
-      SelfitState& s = Selfit();
-      SelectionBounds b;
-      b.lower = Eigen::Map<const Eigen::VectorXd>(SimplexSubs().bounds.Lower().data(), d());
-      b.upper = Eigen::Map<const Eigen::VectorXd>(SimplexSubs().bounds.Upper().data(), d());
-      const Eigen::VectorXd sol = Eigen::Map<const Eigen::VectorXd>(x.data(), d());
-      if (w >= kMaxWidenings || !WidenSelectionBounds(b, sol, s.data.kx(), s.data.kz())) break;
-      SimplexSubs().bounds.Set({b.lower.data(), b.lower.data() + d()}, {b.upper.data(), b.upper.data() + d()});
-      widened = std::string(kCrLf) + kCrLf +
-                "The solution reached a bound made from the start values; that bound was widened and the "
-                "iteration continued from the solution.";
-    }
+    const std::vector<double> xOld = SimplexSubs().values.Get();
+    const SelectionSimplexOutcome o = RunSequence(xOld, !first);
     running_ = false;
     if (cancelRequested_) {
       EndModule();
       return;
     }
+    const SimplexSequenceResult& r = o.run;
+    const std::vector<double>& x = o.x;
+    SimplexSubs().values.Set(x);
+    SimplexSubs().bounds.Set(o.lower, o.upper);
+    const std::string widened =
+        o.widenings == 0 ? std::string()
+                         : std::string(kCrLf) + kCrLf +
+                               "The solution reached a bound made from the start values; that bound was widened and "
+                               "the iteration continued from the solution.";
     const double v = r.best.f;
     const double w8 = Rounded8(v);
     change_ = previous_ - w8;
@@ -212,16 +192,18 @@ class SelfitSimplex : public ui::Form {
     SelfitState& s = Selfit();
     s.bestObjective = -v;
     s.ending = r.ending;
-    s.bounds.assign(static_cast<size_t>(d()), BoundSide::Interior);
-    for (int i = 0; i < d(); ++i)
-      s.bounds[static_cast<size_t>(i)] =
-          SelectionBoundSide(x[static_cast<size_t>(i)], SimplexBound(i + 1, SimplexBoundSide::Lower),
-                             SimplexBound(i + 1, SimplexBoundSide::Upper));
+    s.bounds = o.bounds;
     ShowState(r.best.iterations, v, x);
     Label0->setCaption(r.lastStop == SimplexStop::IterationLimit
                            ? " WARNING: SIMPLEX procedure exceeds maximum number of iterations. Solution is not optimal"
                            : " SIMPLEX iteration results");
-    std::string t = widened + kCrLf + kCrLf + SimplexEndingLine(r.ending, r.runs, r.seed);
+    // The axis-search start simplex draws no random numbers: no seed to name.
+    const std::string runs = "; " + std::to_string(r.runs) + (r.runs == 1 ? " run" : " runs");
+    std::string t = widened + kCrLf + kCrLf +
+                    (r.ending == SimplexEnding::Converged
+                         ? "Simplex: converged (" + SelectionEndingReason(r.ending) + ")" + runs
+                         : "Simplex: stopped without convergence (" + SelectionEndingReason(r.ending) +
+                               "). Solution is not optimal" + runs);
     for (size_t i = 0; i < s.bounds.size(); ++i)
       if (s.bounds[i] != BoundSide::Interior)
         t += std::string(kCrLf) + "WARNING: " + SimplexSubs().names.Get()[i] + " lies on its " +

@@ -131,13 +131,16 @@ std::vector<std::string> UpToProbit() {
 TEST_F(SelfitRun, TwoStepThenFullInformationThroughToThePostEstimationMenu) {
   WriteReferenceData();
   InstallPostfit();
+  // A tight stopping rule, kept as the user's default: the auto restarts then
+  // go on until a restart confirms the maximum to that rule.
+  WriteWholeFile(work + "/SIMPLEXSTOP.TXT", "1E-15\r\n20000\r\n");
   const auto run =
       Run("SELFIT", Join(UpToProbit(), {"mouse-click Command5",
                                         "equals Label0 Probit results. Continue with OLS",
-                                        "equals Text1 Z(2)=z1       1.036576E+00",
+                                        "equals Text1 Z(2)=z1     1.036576E+00    (8.86)  [0.00000]",
                                         "mouse-click Command6",
                                         "equals Text1 Initial parameter estimates:",
-                                        "equals Text1 s    =  1.444991E+00",
+                                        "equals Text1 s    = 1.444991E+00",
                                         "shot /tmp/tavolin-selfit-model.png",
                                         "mouse-click Command7",
                                         "form Simplex",
@@ -185,7 +188,8 @@ TEST_F(SelfitRun, TwoStepThenFullInformationThroughToThePostEstimationMenu) {
   const auto y = ReadVariableFile(dataFolder + "/Y.TMP", 300);
   ASSERT_TRUE(y);
   EXPECT_EQ(y->names, (std::vector<std::string>{"Missing is zero[wage]", "Dummy not missing[wage]"}));
-  EXPECT_NE(Data("SIMPLEX.TMP").find("Optimal solution: \r\nLog-likelihood: -4.327116"), std::string::npos);
+  EXPECT_NE(Data("SIMPLEX.TMP").find("Optimal solution: \r\nLog-likelihood: -43.271164E+001 Parameters:  \r\n"),
+            std::string::npos);
 }
 
 // Without the post-estimation program the results stay on the form, the
@@ -209,11 +213,43 @@ TEST_F(SelfitRun, MissingPostEstimationProgramKeepsTheResults) {
 TEST_F(SelfitRun, RefusedPairLeavesOnlyBack) {
   WriteReferenceData();
   const auto run =
-      Run("SELFIT", {"form SelVar1", "mouse-dblclick List2 0", "mouse-dblclick List2 2", "mouse-dblclick List2 3",
-                     "mouse-click Command1", "form SELOBS", "mouse-click SubsetNo", "mouse-click Continue",
-                     "form SELFITVar", "expect Label1 However, there is no variable \"Dummy not missing[Y]\"",
-                     "enabled Command1 0", "visible Command3 0", "mouse-click Command2", "form SelVar1"});
+      Run("SELFIT",
+          {"form SelVar1", "mouse-dblclick List2 0", "mouse-dblclick List2 2", "mouse-dblclick List2 3",
+           "mouse-click Command1", "form SELOBS", "mouse-click SubsetNo", "mouse-click Continue", "form SELFITVar",
+           "expect Label1 However, there is no variable \"Dummy not missing[Y]\"", "enabled Command1 0",
+           "visible Command3 0", "mouse-click Command2", "form SelVar1", "mouse-click Command2"});
   ASSERT_EQ(run.exitCode, 0) << run.err;
+}
+
+}  // namespace
+}  // namespace tav::test
+
+namespace tav::test {
+namespace {
+
+// A probit that stops at its iteration limit says so and is no success;
+// the road goes on (or back by Cancel) from there.
+TEST_F(SelfitRun, ProbitIterationLimitIsReportedNotSuccess) {
+  WriteReferenceData();
+  const auto run =
+      Run("SELFIT",
+          Join(UpToProbit(), {"type MaxIteration 1", "mouse-click Command5",
+                              "equals Text1 The results below may NOT be genuine maximum likelihood estimates!",
+                              "enabled Command6 1", "mouse-click Command1", "form SelVar1", "mouse-click Command2"}));
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+}
+
+// "Never" to the tour offer at the start: a refused pair later offers no tour.
+TEST_F(SelfitRun, NeverToTheTourStaysNever) {
+  WriteReferenceData();
+  WriteWholeFile(mainFolder + "/SELFIT.HTM", "<html></html>\n");
+  const auto run = Run("SELFIT", {"form GuidedTour", "click Command1", "form SelVar1", "mouse-dblclick List2 0",
+                                  "mouse-dblclick List2 2", "mouse-dblclick List2 3", "mouse-click Command1",
+                                  "form SELOBS", "mouse-click SubsetNo", "mouse-click Continue", "form SELFITVar",
+                                  "expect Label1 However, there is no variable", "visible Command3 0",
+                                  "mouse-click Command2", "form SelVar1", "mouse-click Command2"});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_TRUE(fs::exists(work + "/SELFIT.NOT"));
 }
 
 }  // namespace

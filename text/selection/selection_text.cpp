@@ -144,12 +144,19 @@ std::string SimplexSolutionText(const std::string& objectiveName, double shownVa
          " Parameters:  " + kCrLf + ParameterLine(x);
 }
 
+std::string SelectionEndingReason(SimplexEnding ending) {
+  if (ending == SimplexEnding::StillImproving)
+    return "no restart from the solution has confirmed it yet: the last run still raised the log-likelihood beyond "
+           "the stopping rule";
+  return SimplexEndingReason(ending);
+}
+
 std::string FimlEndingNote(SimplexEnding ending, const std::vector<BoundSide>& bounds,
                            const std::vector<std::string>& names) {
   std::string note;
   if (ending != SimplexEnding::Converged) {
     AppendWrappedText(note,
-                      "WARNING: The simplex iteration stopped without convergence (" + SimplexEndingReason(ending) +
+                      "WARNING: The simplex iteration stopped without convergence (" + SelectionEndingReason(ending) +
                           "). The estimates below are NOT maximum likelihood estimates.",
                       75);
     note += kCrLf;

@@ -68,6 +68,11 @@ struct FimlResultsText {
 // of its t- and p-value; a run that did not converge, or ended on a bound,
 // is said to have done so above the table.
 FimlResultsText WriteFimlResults(const FimlResultsInputs& in);
+// The reason a sequence ended, as the simplex form and the results say it:
+// the engine's words, except that a run not yet confirmed by a restart is
+// called so (the restarts here are the user's, not capped by the engine).
+std::string SelectionEndingReason(SimplexEnding ending);
+
 // The paragraph that says why a solution is not the ML estimate; empty when it is.
 std::string FimlEndingNote(SimplexEnding ending, const std::vector<BoundSide>& bounds,
                            const std::vector<std::string>& names);

@@ -74,33 +74,22 @@ SelectionData ReadSample() {
   return d;
 }
 
-struct FullInformation {
-  SimplexSequenceResult run;
-  Eigen::VectorXd theta;
-};
-
-FullInformation MaximizeFullInformation(const SelectionData& data, const Eigen::VectorXd& start) {
-  const int kx = data.kx(), kz = data.kz();
-  const SelectionBounds bounds = SelectionStartBounds(start, kx, kz);
-  SimplexInputs in;
-  in.start.assign(start.data(), start.data() + start.size());
-  in.lower.assign(bounds.lower.data(), bounds.lower.data() + start.size());
-  in.upper.assign(bounds.upper.data(), bounds.upper.data() + start.size());
+SelectionSimplexOutcome MaximizeFullInformation(const SelectionData& data, const Eigen::VectorXd& start,
+                                                double sScale = 1.0) {
+  Eigen::VectorXd x0 = start;
+  x0(x0.size() - 1) *= sScale;
+  const SelectionBounds bounds = SelectionStartBounds(x0, data.kx(), data.kz());
+  SelectionSimplexInputs in;
+  in.start.assign(x0.data(), x0.data() + x0.size());
+  in.lower.assign(bounds.lower.data(), bounds.lower.data() + x0.size());
+  in.upper.assign(bounds.upper.data(), bounds.upper.data() + x0.size());
   in.rules = {1e-15, 20000};
-  in.startShape = SimplexStartShape::CoordinateSearch;
-  const SimplexObjective f = [&](std::span<const double> x) {
-    Eigen::VectorXd th(static_cast<Eigen::Index>(x.size()));
-    for (size_t i = 0; i < x.size(); ++i) {
-      if (x[i] < in.lower[i] || x[i] > in.upper[i]) return 1e30;
-      th(static_cast<Eigen::Index>(i)) = x[i];
-    }
-    return -SelectionLogLikelihood(data, UnpackSelectionParameters(th, kx, kz));
-  };
-  SimplexSequenceOptions options;
-  options.maxRestarts = 200;
-  FullInformation out{MinimizeSimplexSequence(f, in, options), {}};
-  out.theta = Eigen::Map<const Eigen::VectorXd>(out.run.best.b.data(), static_cast<Eigen::Index>(start.size()));
-  return out;
+  in.maxRestarts = 200;
+  return MaximizeSelectionBySimplex(data, in);
+}
+
+Eigen::VectorXd Solution(const SelectionSimplexOutcome& o) {
+  return Eigen::Map<const Eigen::VectorXd>(o.x.data(), static_cast<Eigen::Index>(o.x.size()));
 }
 
 const char* kNames[] = {"b(1)", "b(2)", "c(1)", "c(2)", "c(3)", "r", "s"};
@@ -139,11 +128,13 @@ TEST(SelectionModel, ProbitTwoStepAndFullInformationMatchTheReferences) {
   EXPECT_EQ(two.r, 0.0);
 
   SelectionParameters start{two.b, probit.b, two.r, two.s};
-  const FullInformation fi = MaximizeFullInformation(data, PackSelectionParameters(start));
+  const SelectionSimplexOutcome fi = MaximizeFullInformation(data, PackSelectionParameters(start));
   EXPECT_TRUE(fi.run.converged());
-  for (int i = 0; i < 7; ++i)
-    EXPECT_CLOSE(fi.theta(i), ref.at(std::string("fiml_") + kNames[i]), Rel(1e-6)) << kNames[i];
-  const SelectionParameters p = UnpackSelectionParameters(fi.theta, 2, 3);
+  EXPECT_FALSE(fi.onBound());
+  EXPECT_EQ(fi.widenings, 0);
+  const Eigen::VectorXd theta = Solution(fi);
+  for (int i = 0; i < 7; ++i) EXPECT_CLOSE(theta(i), ref.at(std::string("fiml_") + kNames[i]), Rel(1e-6)) << kNames[i];
+  const SelectionParameters p = UnpackSelectionParameters(theta, 2, 3);
   EXPECT_CLOSE(SelectionLogLikelihood(data, p), ref.at("fiml_loglik"), Rel(1e-11));
 
   const SelectionInformation info = SelectionInformationInverse(data, p);
@@ -151,6 +142,42 @@ TEST(SelectionModel, ProbitTwoStepAndFullInformationMatchTheReferences) {
   for (int i = 0; i < 7; ++i)
     EXPECT_CLOSE(std::sqrt(info.V(i, i) / data.n()), ref.at(std::string("fiml_se_") + kNames[i]), Rel(1e-5))
         << kNames[i];
+}
+
+// Bounds made from a start value of s far too small stop the first
+// sequence at the upper bound of s; the bound is widened and the maximum
+// reached, not reported at the wall.
+TEST(SelectionModel, ASolutionOnAStartValueBoundWidensItAndGoesOn) {
+  const SelectionData data = ReadSample();
+  const auto ref = ReadTable("selection_heckman.csv");
+  SelectionProbitInputs pin;
+  pin.tolerance = 1e-10;
+  pin.maxIterations = 100;
+  const DiscreteEstimate probit = EstimateSelectionProbit(data, pin);
+  const TwoStepEstimate two = EstimateTwoStep(data, probit.b);
+  const SelectionParameters start{two.b, probit.b, two.r, two.s};
+  const SelectionSimplexOutcome fi = MaximizeFullInformation(data, PackSelectionParameters(start), 1.0 / 300);
+  EXPECT_GE(fi.widenings, 1);
+  EXPECT_FALSE(fi.onBound());
+  EXPECT_TRUE(fi.run.converged());
+  EXPECT_CLOSE(fi.x[6], ref.at("fiml_s"), Rel(1e-6));
+  EXPECT_CLOSE(fi.x[5], ref.at("fiml_r"), Rel(1e-6));
+  EXPECT_GT(fi.upper[6], 100 * two.s / 300);
+
+  // No widening allowed: the solution stays at the wall and says so.
+  SelectionSimplexInputs in;
+  Eigen::VectorXd x0 = PackSelectionParameters(start);
+  x0(6) /= 300;
+  const SelectionBounds b = SelectionStartBounds(x0, 2, 3);
+  in.start.assign(x0.data(), x0.data() + 7);
+  in.lower.assign(b.lower.data(), b.lower.data() + 7);
+  in.upper.assign(b.upper.data(), b.upper.data() + 7);
+  in.rules = {1e-12, 20000};
+  in.maxRestarts = 50;
+  in.maxWidenings = 0;
+  const SelectionSimplexOutcome wall = MaximizeSelectionBySimplex(data, in);
+  EXPECT_TRUE(wall.onBound());
+  EXPECT_EQ(wall.bounds[6], BoundSide::Upper);
 }
 
 TEST(SelectionModel, ScoresAreTheDerivativesOfTheObservationTerms) {
