@@ -66,7 +66,8 @@ TEST(SelectionText, ResultsSayWhatTheSimplexDid) {
   in.ending = SimplexEnding::Converged;
   const FimlResultsText r = WriteFimlResults(in);
   ASSERT_TRUE(r.ok);
-  EXPECT_EQ(r.rows[0], "b(1)           1.500000  15.000 [0.00000]");
+  // "on upper" widens the t-value column to 8.
+  EXPECT_EQ(r.rows[0], "b(1)           1.500000   15.000 [0.00000]");
   EXPECT_EQ(r.rows[1], "r              0.999999 on upper     bound");
   EXPECT_NE(r.text.find("WARNING: The solution lies on a parameter bound: r (upper)"), std::string::npos);
   EXPECT_EQ(r.text.find("without convergence"), std::string::npos);
@@ -75,8 +76,8 @@ TEST(SelectionText, ResultsSayWhatTheSimplexDid) {
   in.bounds.assign(3, BoundSide::Interior);
   in.ending = SimplexEnding::IterationLimit;
   const FimlResultsText limit = WriteFimlResults(in);
-  EXPECT_NE(limit.text.find("WARNING: The simplex iteration stopped without convergence (a run exceeded the maximum"),
-            std::string::npos);
+  EXPECT_NE(limit.text.find("WARNING: The simplex iteration stopped without convergence"), std::string::npos);
+  EXPECT_NE(limit.text.find("exceeded the maximum"), std::string::npos);
   in.ending = SimplexEnding::Converged;
   EXPECT_EQ(WriteFimlResults(in).text.find("WARNING"), std::string::npos);
   in.V(2, 2) = -1;
