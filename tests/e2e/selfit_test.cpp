@@ -53,7 +53,7 @@ class SelfitRun : public SuiteFolders {
   }
 
   // The reference sample: Missing is zero[wage], Dummy not missing[wage], x1, z1.
-  void WriteReferenceData() {
+  void WriteReferenceData(bool noneSelected = false) {
     std::ifstream in(Ref("selection_input.csv"));
     std::string line;
     std::getline(in, line);
@@ -66,6 +66,7 @@ class SelfitRun : public SuiteFolders {
         std::getline(ss, cell, ',');
         v = std::stod(cell);
       }
+      if (noneSelected) r[0] = r[1] = 0;
       rows.push_back(r);
     }
     Eigen::MatrixXd x(static_cast<Eigen::Index>(rows.size()), 4);
@@ -236,6 +237,37 @@ TEST_F(SelfitRun, ProbitIterationLimitIsReportedNotSuccess) {
           Join(UpToProbit(), {"type MaxIteration 1", "mouse-click Command5",
                               "equals Text1 The results below may NOT be genuine maximum likelihood estimates!",
                               "enabled Command6 1", "mouse-click Command1", "form SelVar1", "mouse-click Command2"}));
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+}
+
+// A sample without a selected observation: a clear message instead of
+// ln 0 or a division by zero, and Cancel still restarts the selection.
+TEST_F(SelfitRun, NoSelectedObservationIsRefusedClearly) {
+  WriteReferenceData(true);
+  const auto run = Run("SELFIT", {"form SelVar1",
+                                  "mouse-dblclick List2 0",
+                                  "mouse-dblclick List2 1",
+                                  "mouse-dblclick List2 2",
+                                  "mouse-dblclick List2 3",
+                                  "mouse-click Command1",
+                                  "form SELOBS",
+                                  "mouse-click SubsetNo",
+                                  "mouse-click Continue",
+                                  "form SELFITVar",
+                                  "mouse-click Command1",
+                                  "form SELFITModel",
+                                  "mouse-dblclick List1 0",
+                                  "mouse-click Command3",
+                                  "mouse-dblclick List2 0",
+                                  "mouse-click Command4",
+                                  "mouse-click Command2",
+                                  "equals Text1 Frequency of Dummy not missing[wage] = 1: 0.00",
+                                  "expect Text1 No observation of the sample has Dummy not missing[wage] = 1",
+                                  "visible Command5 0",
+                                  "enabled Command1 1",
+                                  "mouse-click Command1",
+                                  "form SelVar1",
+                                  "mouse-click Command2"});
   ASSERT_EQ(run.exitCode, 0) << run.err;
 }
 
