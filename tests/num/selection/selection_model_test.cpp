@@ -180,6 +180,29 @@ TEST(SelectionModel, ASolutionOnAStartValueBoundWidensItAndGoesOn) {
   EXPECT_EQ(wall.bounds[6], BoundSide::Upper);
 }
 
+// The Cancel of the simplex form: the flag, polled by the engine's loop,
+// ends the run at once, and no widening or restart follows it.
+TEST(SelectionModel, AnInterruptStopsTheMaximiser) {
+  const SelectionData data = ReadSample();
+  Eigen::VectorXd x0(7);
+  x0 << 1.8, 1.2, 0.6, 1.0, 0.4, 0.0, 1.0 / 300;  // s far too small: a widening would follow
+  const SelectionBounds b = SelectionStartBounds(x0, 2, 3);
+  SelectionSimplexInputs in;
+  in.start.assign(x0.data(), x0.data() + 7);
+  in.lower.assign(b.lower.data(), b.lower.data() + 7);
+  in.upper.assign(b.upper.data(), b.upper.data() + 7);
+  in.rules = {1e-15, 20000};
+  in.maxRestarts = 50;
+  int polls = 0;
+  SimplexSequenceCallbacks cb;
+  cb.interrupted = [&] { return ++polls > 20; };
+  const SelectionSimplexOutcome o = MaximizeSelectionBySimplex(data, in, cb);
+  EXPECT_EQ(o.run.ending, SimplexEnding::Interrupted);
+  EXPECT_EQ(o.run.runs, 1);
+  EXPECT_EQ(o.widenings, 0);
+  EXPECT_LE(o.run.best.iterations, 22);
+}
+
 TEST(SelectionModel, ScoresAreTheDerivativesOfTheObservationTerms) {
   SelectionData data = ReadSample();
   const SelectionParameters p{Eigen::Vector2d(1.7, 1.1), Eigen::Vector3d(0.6, 1.0, 0.3), -0.4, 1.3};
