@@ -69,10 +69,10 @@ class HazardOptions : public ui::Form {
     Label0 = &add(Kind::Label, "Label0", 0, 0, 9405, 375);
     Label0->setCaption(" Hazard function options");
     for (int o = 0; o < 5; ++o) {
-      Control* f = &add(Kind::Frame, "Frame" + Whole(o), 120, 480, 9135, 3615);
+      Control* f = &add(Kind::Frame, "Frame" + Whole(o), 120, 480, 9135, 3255);
       f->setCaption(HazardOptionCaption(static_cast<HazardOption>(o)));
       f->setVisible(o == 0);
-      Control* pic = &add(Kind::PictureBox, "Picture" + Whole(o), 120, 300, 5415, 3135, f);
+      Control* pic = &add(Kind::PictureBox, "Picture" + Whole(o), 120, 300, 5415, 2835, f);
       pic->setBackColor(kWhite);
       const int next = (o + 1) % 5;
       const std::string showName = o == 4 ? "ShowOption0" : (next == 2 ? "Showoption2" : "ShowOption" + Whole(next));
@@ -90,7 +90,7 @@ class HazardOptions : public ui::Form {
     Label1 = &add(Kind::Label, "Label1", 5760, 360, 1500, 255, frames_[0]);
     Label1->setCaption("Value of M =");
     BigM = &add(Kind::Label, "BigM", 7320, 360, 1000, 255, frames_[0]);
-    Comment = &add(Kind::Label, "Comment", 120, 4200, 9135, 1095);
+    Comment = &add(Kind::Label, "Comment", 120, 3840, 9135, 1515);
     Comment->setBackColor(kWhite);
     Comment->setBorderStyle(1);
     Comment->setWordWrap(true);
@@ -189,12 +189,9 @@ class SurvivalHelp : public ui::Form {
     };
     Command1->onClick = [this] { OpenWithBrowser(this, S().MainFolder + "/" + ProgramName() + ".PDF"); };
     Command3->onClick = [this] {
-      const std::string marker = S().WorkFolder + "/" + ProgramName() + ".NOT";
-      if (Check1->value() == 1) {
-        std::ofstream(marker) << "1\r\n";
-      } else {
-        std::remove(marker.c_str());
-      }
+      // A "Don't bother me again" once given stays: an unticked box at a
+      // later look at the help leaves the marker alone.
+      if (Check1->value() == 1) std::ofstream(S().WorkFolder + "/" + ProgramName() + ".NOT") << "1\r\n";
       Display().SideSlot = {};
       unload();
     };

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <filesystem>
 
 #include "common/form_display.h"
 #include "common/program_hooks.h"
@@ -8,6 +9,8 @@
 #include "forms/selection_forms.h"
 #include "forms/simplex_options.h"
 #include "forms/simplex_stores.h"
+#include "forms/wallpaper.h"
+#include "platform/app.h"
 #include "regression/duration/hazard_forms.h"
 #include "regression/linear/regression_session.h"
 
@@ -90,6 +93,12 @@ void StartHazfitB() {
   SetRestartHook(ResetHazardState);
 }
 
-void StartHazardSession() { StartRegressionSession(); }
+void StartHazardSession() {
+  StartRegressionSession();
+  // The help comes up at the start unless the user has declined it, or a
+  // tour page of the program is offered instead.
+  const bool declined = std::filesystem::exists(S().WorkFolder + "/" + ProgramName() + ".NOT");
+  if (!declined && Frame().TourAvailability != 1) ui::Post([] { ShowSideForm("SurvivalHelp"); });
+}
 
 }  // namespace tav

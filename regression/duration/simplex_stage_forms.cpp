@@ -38,24 +38,24 @@ class SurvivalParameters : public ui::Form {
     move(0, 0, 9360, 6075);
     Label0 = &add(Kind::Label, "Label0", 0, 0, 9375, 375);
     Label0->setCaption(" Start values of the parameters");
-    Frame1 = &add(Kind::Frame, "Frame1", 120, 480, 4455, 4935);
+    Frame1 = &add(Kind::Frame, "Frame1", 120, 480, 3735, 4935);
     Frame1->setCaption("Parameters and their start values");
-    List1 = &add(Kind::ListBox, "List1", 120, 300, 4215, 4095, Frame1);
-    Label3 = &add(Kind::Label, "Label3", 120, 4560, 4215, 255, Frame1);
+    List1 = &add(Kind::ListBox, "List1", 120, 300, 3495, 4095, Frame1);
+    Label3 = &add(Kind::Label, "Label3", 120, 4560, 3495, 255, Frame1);
     Label3->setCaption("Double-click to change");
-    Frame4 = &add(Kind::Frame, "Frame4", 120, 3240, 4215, 1575, Frame1);
+    Frame4 = &add(Kind::Frame, "Frame4", 120, 3240, 3495, 1575, Frame1);
     Frame4->setVisible(false);
-    Text3 = &add(Kind::TextBox, "Text3", 120, 360, 3975, 375, Frame4);
+    Text3 = &add(Kind::TextBox, "Text3", 120, 360, 3255, 375, Frame4);
     Command5 = &add(Kind::CommandButton, "Command5", 120, 960, 1500, 375, Frame4);
     Command5->setCaption("Value OK");
-    Command6 = &add(Kind::CommandButton, "Command6", 2595, 960, 1500, 375, Frame4);
+    Command6 = &add(Kind::CommandButton, "Command6", 1875, 960, 1500, 375, Frame4);
     Command6->setCaption("Cancel");
-    Frame2 = &add(Kind::Frame, "Frame2", 4800, 480, 4455, 4935);
+    Frame2 = &add(Kind::Frame, "Frame2", 3960, 480, 5295, 4935);
     Frame2->setCaption("Parameter bounds");
-    List2 = &add(Kind::ListBox, "List2", 120, 300, 4215, 4095, Frame2);
-    Label4 = &add(Kind::Label, "Label4", 120, 4560, 4215, 255, Frame2);
+    List2 = &add(Kind::ListBox, "List2", 120, 300, 5055, 4095, Frame2);
+    Label4 = &add(Kind::Label, "Label4", 120, 4560, 5055, 255, Frame2);
     Label4->setCaption("Double-click to change");
-    Frame3 = &add(Kind::Frame, "Frame3", 120, 2760, 4215, 2055, Frame2);
+    Frame3 = &add(Kind::Frame, "Frame3", 120, 2760, 5055, 2055, Frame2);
     Frame3->setCaption("Change parameter bounds");
     Frame3->setVisible(false);
     Label5 = &add(Kind::Label, "Label5", 120, 420, 1400, 255, Frame3);
@@ -241,11 +241,11 @@ class MLSimplex : public ui::Form {
     Label0 = &add(Kind::Label, "Label0", 0, 0, 9465, 375);
     Label1 = &add(Kind::Label, "Label1", 120, 480, 6000, 255);
     Label1->setCaption("SIMPLEX iteration results:");
-    Text1 = &add(Kind::TextBox, "Text1", 120, 780, 9195, 4575);
+    Text1 = &add(Kind::TextBox, "Text1", 120, 780, 9195, 4455);
     Text1->setMultiLine(true);
     Text1->setScrollBars(2);
     Text1->setLocked(true);
-    Text4 = &add(Kind::TextBox, "Text4", 120, 780, 9195, 4575);
+    Text4 = &add(Kind::TextBox, "Text4", 120, 780, 9195, 4455);
     Text4->setMultiLine(true);
     Text4->setScrollBars(3);
     Text4->setLocked(true);
@@ -267,16 +267,16 @@ class MLSimplex : public ui::Form {
     Command7 = &add(Kind::CommandButton, "Command7", 4800, 5400, 4515, 375);
     Command7->setCaption("Simplex method:  How it works, and stopping rules");
     Command7->setVisible(false);
-    Command4 = &add(Kind::CommandButton, "Command4", 120, 6480, 1500, 375);
+    Command4 = &add(Kind::CommandButton, "Command4", 120, 6180, 1500, 375);
     Command4->setCaption("Cancel");
-    Command1 = &add(Kind::CommandButton, "Command1", 4200, 6480, 2400, 375);
+    Command1 = &add(Kind::CommandButton, "Command1", 4200, 6180, 2400, 375);
     Command1->setCaption("Start");
     Command1->setVisible(false);
-    Command2 = &add(Kind::CommandButton, "Command2", 7815, 6480, 1500, 375);
+    Command2 = &add(Kind::CommandButton, "Command2", 7815, 6180, 1500, 375);
     Command2->setCaption("Done");
     Command2->setVisible(false);
     Command2->setDefault(true);
-    Command3 = &add(Kind::CommandButton, "Command3", 7815, 6480, 1500, 375);
+    Command3 = &add(Kind::CommandButton, "Command3", 7815, 6180, 1500, 375);
     Command3->setCaption("Continue");
     Command3->setVisible(false);
     onLoad = [this] {
@@ -348,6 +348,12 @@ class MLSimplex : public ui::Form {
     // last solution until a restart no longer improves on it.
     in.sequence.maxRestarts = Check4->value() == 1 ? kDefaultSimplexRestarts : 0;
     int shown = 0;
+    double first = 0;
+    bool started = false;
+    in.callbacks.runStarted = [&first, &started](double f, std::span<const double>) {
+      if (!started) first = f;
+      started = true;
+    };
     in.callbacks.progress = [this, &shown](const SimplexProgress& p) {
       if (p.kind == SimplexProgress::Kind::StartSimplex) {
         Label0->setCaption(" Start simplex done:  " + Trimmed(FormatNum(p.percent, "##0.0")) + "%");
@@ -363,7 +369,7 @@ class MLSimplex : public ui::Form {
     };
     ++runs_;
     const SimplexSequenceResult r = RunHazardStage(model, in);
-    const double before = -r.best.startValue;
+    const double before = -first;
     start_ = r.best.b;
     h.logLikelihood = -r.best.f;
     h.ending = EstimateEndingOf(r.lastStop, r.converged());
