@@ -4,7 +4,9 @@
 // SelVarY2, SelvarYInfo, SurvivalModelVar, HazardOptions, then
 // SurvivalParameters and MLSimplex once for the first stage (the betas, the
 // alphas held at their defaults) and once for the final stage (betas and
-// alphas), and on to POSTFIT. The forms after the selection are one set for
+// alphas), and on to POSTFIT. HAZFITA (a right-censored duration T with its
+// censoring dummy C) goes SelVar1, SELOBS, SelVarSurvivalTime, HazardOptions
+// and then the same two stages. The forms after the selection are one set for
 // both programs; what differs is in the state (`rightCensored`).
 #include <Eigen/Core>
 #include <memory>
@@ -31,6 +33,7 @@ struct HazardState {
   bool moreStagesFollow = false;
   std::string nextFormName;
   bool batchMode = false;
+  bool zeroDuration = false;  // right-censored: the shortest duration is 0
   std::string sessionText;
   // The solution of the last simplex stage.
   double logLikelihood = 0;
@@ -48,9 +51,11 @@ HazardState& Hazard();
 
 void RegisterHazardForms();
 void StartHazfitB();
+void StartHazfitA();
 void StartHazardSession();
 
 std::unique_ptr<ui::Form> MakeSurvivalSelVarY2();
+std::unique_ptr<ui::Form> MakeSelVarSurvivalTime();
 std::unique_ptr<ui::Form> MakeSurvivalModelVar();
 std::unique_ptr<ui::Form> MakeHazardOptions();
 std::unique_ptr<ui::Form> MakeSurvivalParameters();

@@ -68,16 +68,17 @@ class HazardOptions : public ui::Form {
     move(0, 0, 9390, 6015);
     Label0 = &add(Kind::Label, "Label0", 0, 0, 9405, 375);
     Label0->setCaption(" Hazard function options");
-    for (int o = 0; o < 5; ++o) {
+    const bool right = Hazard().rightCensored;
+    for (int o = right ? 1 : 0; o < 5; ++o) {
       Control* f = &add(Kind::Frame, "Frame" + Whole(o), 120, 480, 9135, 3255);
       f->setCaption(HazardOptionCaption(static_cast<HazardOption>(o)));
       f->setVisible(o == 0);
       Control* pic = &add(Kind::PictureBox, "Picture" + Whole(o), 120, 300, 5415, 2835, f);
       pic->setBackColor(kWhite);
-      const int next = (o + 1) % 5;
-      const std::string showName = o == 4 ? "ShowOption0" : (next == 2 ? "Showoption2" : "ShowOption" + Whole(next));
+      const int next = Next(o);
+      const std::string showName = next == 2 ? "Showoption2" : "ShowOption" + Whole(next);
       Control* show = &add(Kind::CommandButton, showName, 5760, 1200, 3135, 375, f);
-      show->setCaption(o == 4 ? "Show default option" : "Show next option");
+      show->setCaption(next == 0 ? "Show default option" : next == 1 && right ? "Show option 1" : "Show next option");
       Control* choose = &add(Kind::CommandButton, "ChosenOption" + Whole(o), 5760, 1800, 3135, 375, f);
       choose->setCaption("Choose this option");
       frames_[o] = f;
@@ -87,9 +88,17 @@ class HazardOptions : public ui::Form {
       show->onClick = [this, o] { ShowNext(o); };
       choose->onClick = [this, o] { Guarded([this, o] { Choose(o); }); };
     }
+    if (right) {
+      frames_[0] = &add(Kind::Frame, "Frame0", 120, 480, 100, 100);
+      frames_[0]->setVisible(false);
+    }
     Label1 = &add(Kind::Label, "Label1", 5760, 360, 1500, 255, frames_[0]);
     Label1->setCaption("Value of M =");
     BigM = &add(Kind::Label, "BigM", 7320, 360, 1000, 255, frames_[0]);
+    if (right) {
+      Label1->setVisible(false);
+      BigM->setVisible(false);
+    }
     Comment = &add(Kind::Label, "Comment", 120, 3840, 9135, 1515);
     Comment->setBackColor(kWhite);
     Comment->setBorderStyle(1);
@@ -107,22 +116,49 @@ class HazardOptions : public ui::Form {
   void SetUp() {
     StyleTitleLabel(*this, *Label0);
     HazardState& h = Hazard();
-    const BracketPointCount c = CountBracketPoints(h.bounds);
-    h.alphaCount = c.M();
-    h.smallestPoint = c.smallestPositive;
-    BigM->setCaption(Whole(h.alphaCount));
-    for (int o = 0; o < 5; ++o) pictures_[o]->loadImage(MainFolderFile("HAZARD" + Whole(o) + ".BMP"));
+    if (!h.rightCensored) {
+      const BracketPointCount c = CountBracketPoints(h.bounds);
+      h.alphaCount = c.M();
+      h.smallestPoint = c.smallestPositive;
+      BigM->setCaption(Whole(h.alphaCount));
+    }
+    for (int o = 0; o < 5; ++o)
+      if (pictures_[o]) pictures_[o]->loadImage(MainFolderFile("HAZARD" + Whole(o) + ".BMP"));
+    if (h.rightCensored) {
+      h.alphaCount = 2;
+      h.smallestPoint = 1.0;
+      h.option = HazardOption::Weibull;
+      Show(1);
+      return;
+    }
     Comment->setCaption(OptionComment(0, false));
     h.option = HazardOption::PiecewiseLinear;
   }
 
+  static int Next(int o) { return Hazard().rightCensored ? o % 4 + 1 : (o + 1) % 5; }
+
   static std::string MainFolderFile(const std::string& name) { return S().MainFolder + "/" + name; }
 
   void ShowNext(int o) {
-    const int next = (o + 1) % 5;
     frames_[o]->setVisible(false);
-    frames_[next]->setVisible(true);
+    Show(Next(o));
+  }
+
+  void Show(int next) {
+    for (int o = 0; o < 5; ++o)
+      if (frames_[o]) frames_[o]->setVisible(o == next);
+    const HazardState& h = Hazard();
     std::string comment = OptionComment(next, true);
+    if (h.rightCensored) {
+      // Options 1 and 3 have no positive hazard at a duration of 0.
+      const bool refused = h.zeroDuration && (next == 1 || next == 3);
+      comment += std::string(kCrLf) + (refused ? "However, this option is not available because the minimum value "
+                                                 "of T is zero!"
+                                               : "If you choose this option, it will apply to both duration types.");
+      if (refused) chooses_[next]->setEnabled(false);
+      Comment->setCaption(comment);
+      return;
+    }
     const int minimum = HazardMinimumPoints(static_cast<HazardOption>(next));
     const int M = static_cast<int>(std::lround(ReadNumber(BigM->caption()).value));
     if (next > 0 && M < minimum) {
@@ -135,7 +171,8 @@ class HazardOptions : public ui::Form {
 
   void Choose(int o) {
     chooses_[o]->setEnabled(false);
-    for (Control* s : shows_) s->setEnabled(false);
+    for (Control* s : shows_)
+      if (s) s->setEnabled(false);
     HazardState& h = Hazard();
     h.option = static_cast<HazardOption>(o);
     if (o > 0) h.alphaCount = HazardAlphaCount(h.option, 0);
@@ -146,10 +183,10 @@ class HazardOptions : public ui::Form {
   }
 
   Control *Label0, *Label1, *BigM, *Comment, *Command1;
-  Control* frames_[5];
-  Control* pictures_[5];
-  Control* shows_[5];
-  Control* chooses_[5];
+  Control* frames_[5] = {};
+  Control* pictures_[5] = {};
+  Control* shows_[5] = {};
+  Control* chooses_[5] = {};
 };
 
 std::string HelpText() {

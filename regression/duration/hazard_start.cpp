@@ -57,6 +57,7 @@ void RegisterHazardForms() {
   RegisterSelectionForms();
   ui::RegisterForm("SelVarY2", MakeSurvivalSelVarY2);
   ui::RegisterForm("SurvivalModelVar", MakeSurvivalModelVar);
+  ui::RegisterForm("SelVarSurvivalTime", MakeSelVarSurvivalTime);
   ui::RegisterForm("HazardOptions", MakeHazardOptions);
   ui::RegisterForm("SurvivalParameters", MakeSurvivalParameters);
   ui::RegisterForm("MLSimplex", MakeMLSimplex);
@@ -89,6 +90,21 @@ void StartHazfitB() {
   sel.SelObsTitle = "Selected variables for survival analysis";
   sel.SelObsNextForm = "SelvarY2";
   sel.YInfoNextForm = "SurvivalModelVar";
+  SV().CurrentY = 0;
+  SetRestartHook(ResetHazardState);
+}
+
+void StartHazfitA() {
+  Hazard().rightCensored = true;
+  Hazard().route = "HAZFITA";
+  ResetHazardState();
+  SelectionSettings& sel = Sel();
+  sel.SelVarTitle = "Select ALL variables in your survival model";
+  sel.SelVarMinimum = 2;
+  sel.SelVarMaximum = -1;
+  sel.SelVarNextForm = "SelObs";
+  sel.SelObsTitle = "Selected variables for survival analysis";
+  sel.SelObsNextForm = "SelVarSurvivalTime";
   SV().CurrentY = 0;
   SetRestartHook(ResetHazardState);
 }
