@@ -1,5 +1,7 @@
 #include "regression/duration/hazard_road.h"
 
+#include "regression/duration/hazard_forms.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -161,6 +163,28 @@ TEST_F(HazardRoad, PlotFilesLeaveOutWhatCannotBeComputed) {
   ASSERT_TRUE(r1);
   EXPECT_EQ(r1->caption, "Plot of the baseline hazard (Option = 1)");
   EXPECT_EQ(r1->x.front(), 0.06);
+}
+
+}  // namespace
+}  // namespace tav
+
+namespace tav {
+namespace {
+
+// Data in which every spell is censored stay so: the dummy is read as coded,
+// never shifted by its smallest value.
+TEST(HazardProgramState, AllCensoredDataStayCensored) {
+  HazardState s;
+  s.rightCensored = true;
+  s.option = HazardOption::Weibull;
+  s.alphaCount = 2;
+  s.Y.resize(3, 2);
+  s.Y << 1.5, 1, 2.0, 1, 0.7, 1;
+  s.X = Eigen::MatrixXd::Ones(3, 1);
+  EXPECT_TRUE(CheckSurvivalData(s.Y.col(1), s.X).notDummy.empty());
+  const HazardModel m = s.Model();
+  EXPECT_EQ(m.rightData.censored, (std::vector<int>{1, 1, 1}));
+  EXPECT_FALSE(m.alphasFree);  // before the final stage the alphas are held
 }
 
 }  // namespace
