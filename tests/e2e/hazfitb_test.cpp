@@ -168,10 +168,16 @@ TEST_F(HazfitbRun, WeibullThroughToThePostEstimationMenu) {
   EXPECT_EQ(h2->x.front(), 0.5);  // half the first bracket point: the hazard may be infinite at 0
 }
 
-TEST_F(HazfitbRun, PiecewiseConstantHazardWithItsTable) {
+// In batch mode one Start runs both stages; the final stage hands back to
+// the user, who asks for the variance matrix as well.
+TEST_F(HazfitbRun, PiecewiseConstantHazardInBatchModeWithItsTable) {
   std::vector<std::string> script = ToTheOptions();
-  script.push_back("mouse-click ChosenOption0");
-  for (const std::string& line : BothStages()) script.push_back(line);
+  for (const char* line :
+       {"mouse-click ChosenOption0", "form SurvivalParameters", "mouse-click Command2", "form MLSimplex",
+        "mouse-click Check1", "mouse-click Command1", "form SurvivalParameters", "form MLSimplex", "visible Command2 1",
+        "equals Label0 SIMPLEX procedure successfully completed", "mouse-click Command2", "visible Command3 1",
+        "check Check3 1", "mouse-click Command3"})
+    script.push_back(line);
   const auto run = Run("HAZFITB", script);
   ASSERT_EQ(run.exitCode, 0) << run.err;
   EXPECT_EQ(Starts(), Started("POSTFIT", {work}));
@@ -182,7 +188,10 @@ TEST_F(HazfitbRun, PiecewiseConstantHazardWithItsTable) {
   EXPECT_EQ(h1->caption, "Piecewise linear integrated baseline hazard");
   EXPECT_EQ(h1->x, (std::vector<double>{0, 1, 2, 4, 8}));
   EXPECT_EQ(h2->x.size(), 8u);
-  EXPECT_NE(Data("OUTPUT.TMP").find("Bracket point Integrated hazard"), std::string::npos);
+  const std::string output = Data("OUTPUT.TMP");
+  EXPECT_LT(output.find("normally distributed with zero mean vector and"),
+            output.find("Bracket point Integrated hazard"));
+  EXPECT_NE(output.find("Bracket point Integrated hazard"), std::string::npos);
 }
 
 }  // namespace
