@@ -135,10 +135,10 @@ TEST_F(HazfitaRun, ACensoringDummyNotCodedZeroOneIsRefused) {
   script.push_back("mouse-click Command2");
   script.push_back("form SelVar1");
   const auto run = Run("HAZFITA", script);
-  // The script ends on the restarted selection; the program then waits.
+  // The script ends on the restarted selection, where the program waits.
+  EXPECT_NE(run.err.find("script ended"), std::string::npos) << run.err;
   EXPECT_EQ(Starts(), NoStarts());
-  EXPECT_FALSE(Exists(dataFolder + "/WALDT.TMP"));
-  (void)run;
+  EXPECT_FALSE(Exists(dataFolder + "/CENSOR.TMP"));
 }
 
 }  // namespace

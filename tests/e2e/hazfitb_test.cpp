@@ -5,6 +5,7 @@
 // with the complementary log-log GLM on person-period data (piecewise
 // constant), and the hand-over files with their layouts.
 #include <Eigen/Dense>
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <string>
@@ -192,6 +193,39 @@ TEST_F(HazfitbRun, PiecewiseConstantHazardInBatchModeWithItsTable) {
   EXPECT_LT(output.find("normally distributed with zero mean vector and"),
             output.find("Bracket point Integrated hazard"));
   EXPECT_NE(output.find("Bracket point Integrated hazard"), std::string::npos);
+}
+
+// Brackets that overlap are refused with a message, and every bracket is
+// entered again.
+TEST_F(HazfitbRun, OverlappingBracketsAreEnteredAgain) {
+  std::vector<std::string> script = ToTheOptions();
+  script.resize(static_cast<size_t>(std::find(script.begin(), script.end(), "mouse-click LUBOK") - script.begin()));
+  for (const char* line : {"mouse-click LUBOK",
+                           "type LB 0.5",
+                           "mouse-click LUBOK",
+                           "mouse-click LUBOK",
+                           "mouse-click LUBOK",
+                           "form MyMessageBoxFrm",
+                           "expect Label2 must not overlap",
+                           "answer 1",
+                           "form SurvivalModelVar",
+                           "equals Frame3 Brackets of Y( 1)",
+                           "equals List1 Y(2) = DUR(1,2]",
+                           "mouse-click LUBOK",
+                           "mouse-click LUBOK",
+                           "mouse-click LUBOK",
+                           "mouse-click LUBOK",
+                           "visible Command4 1",
+                           "mouse-click Command4",
+                           "form HazardOptions",
+                           "mouse-click Command1",
+                           "form SelVar1"})
+    script.push_back(line);
+  const auto run = Run("HAZFITB", script);
+  EXPECT_EQ(Starts(), NoStarts());
+  EXPECT_FALSE(Exists(dataFolder + "/Y.TMP"));  // the restart removed the hand-over files
+  // The script ends on the restarted selection, where the program waits.
+  EXPECT_NE(run.err.find("script ended"), std::string::npos) << run.err;
 }
 
 }  // namespace
