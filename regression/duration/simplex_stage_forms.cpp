@@ -20,6 +20,7 @@
 #include "text/core/numtext.h"
 #include "text/core/text_cells.h"
 #include "text/duration/hazard_text.h"
+#include "text/nonlinear/nonlinear_results_text.h"
 
 namespace tav {
 namespace {
@@ -367,7 +368,6 @@ class MLSimplex : public ui::Form {
       }
       ui::DoEvents();
     };
-    ++runs_;
     const SimplexSequenceResult r = RunHazardStage(model, in);
     const double before = -first;
     start_ = r.best.b;
@@ -377,9 +377,8 @@ class MLSimplex : public ui::Form {
     NonlinearEstimate e;
     e.ending = h.ending;
     e.bounds = HazardBoundSides(b, in.lower, in.upper);
-    Label0->setCaption(h.ending == EstimateEnding::Converged
-                           ? " SIMPLEX procedure successfully completed"
-                           : " WARNING: SIMPLEX procedure did not converge. Solution is not optimal");
+    // Success only for a converged sequence whose estimates are all inside their bounds.
+    Label0->setCaption(EstimateEndingTitle(e));
     Text1->setText(HazardSolutionText(h.logLikelihood, b) + kCrLf + kCrLf + "Simplex runs: " + Whole(r.runs) + kCrLf +
                    "Improvement of the Log-Likelihood over the start values: " +
                    Trimmed(FormatNum(h.logLikelihood - before, "00.000000E+000")) + kCrLf + EndingLine(h.ending) +
@@ -491,7 +490,6 @@ class MLSimplex : public ui::Form {
   }
 
   std::vector<double> start_;
-  int runs_ = 0;
   Control *Label0, *Label1, *Text1, *Text4, *Check1, *Check4, *Check2, *Check3, *Command7, *Command4, *Command1,
       *Command2, *Command3;
 };

@@ -1,7 +1,5 @@
 #include "regression/duration/hazard_road.h"
 
-#include "regression/duration/hazard_forms.h"
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -11,6 +9,7 @@
 #include "common/curve_data_file.h"
 #include "common/estimation_handover.h"
 #include "common/variable_file.h"
+#include "regression/duration/hazard_forms.h"
 #include "tests/num/duration/hazard_reference.h"
 #include "tests/support/tolerance.h"
 
