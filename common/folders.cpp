@@ -16,11 +16,11 @@
 #include <random>
 
 #include "common/dataset_commit.h"
-#include "common/file_replace.h"
 #include "common/level_switches.h"
-#include "common/list_file.h"
-#include "common/regular_file.h"
 #include "common/session.h"
+#include "files/file_replace.h"
+#include "files/list_file.h"
+#include "files/regular_file.h"
 #include "platform/app.h"
 #include "platform/files.h"
 #include "platform/process.h"

@@ -13,8 +13,8 @@
 #include <optional>
 #include <system_error>
 
-#include "common/codepage.h"
 #include "common/system_decimal_mark.h"
+#include "files/codepage.h"
 #include "text/core/numtext.h"
 
 namespace tav {

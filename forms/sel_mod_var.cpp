@@ -8,12 +8,12 @@
 #include "common/model_observation_range.h"
 #include "common/model_session.h"
 #include "common/model_settings.h"
-#include "common/observation_label.h"
 #include "common/program_hooks.h"
 #include "common/selection_settings.h"
 #include "common/selection_stores.h"
 #include "common/session.h"
 #include "forms/model_form_support.h"
+#include "forms/observation_label.h"
 #include "text/core/numtext.h"
 
 namespace tav::model_forms {

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "common/curve_data_file.h"
 #include "common/dataset_files.h"
 #include "common/dialogs.h"
 #include "common/folders.h"
@@ -11,7 +10,8 @@
 #include "common/plot_picture.h"
 #include "common/session.h"
 #include "common/session_header.h"
-#include "common/viewer_handover.h"
+#include "files/curve_data_file.h"
+#include "files/viewer_handover.h"
 #include "forms/picture_help.h"
 #include "forms/plot_window.h"
 #include "platform/files.h"

@@ -14,9 +14,9 @@
 
 #include "common/dataset_files.h"
 #include "common/discrete_choice_files.h"
-#include "common/estimation_handover.h"
-#include "common/fit_series_files.h"
-#include "common/variable_file.h"
+#include "files/estimation_handover.h"
+#include "files/fit_series_files.h"
+#include "files/variable_file.h"
 #include "tests/e2e/frame_fixture.h"
 #include "tests/support/discrete_references.h"
 #include "tests/support/tolerance.h"

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "common/dataset_files.h"
-#include "common/estimation_handover.h"
+#include "files/estimation_handover.h"
 #include "num/regression/linear_gmm.h"
 #include "tests/e2e/frame_fixture.h"
 

@@ -19,7 +19,7 @@
 #include <vector>
 
 #include "common/dataset_files.h"
-#include "common/estimation_handover.h"
+#include "files/estimation_handover.h"
 #include "tests/e2e/frame_fixture.h"
 #include "tests/num/nonlinear/nonlinear_reference.h"
 #include "tests/support/tolerance.h"
