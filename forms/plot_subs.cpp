@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "common/observation_label.h"
 #include "common/plot_picture.h"
 #include "common/selection_stores.h"
+#include "forms/observation_label.h"
 #include "forms/plot_window.h"
 #include "text/core/numtext.h"
 

@@ -1,10 +1,10 @@
 #include "icm/wsicm/wsicm_files.h"
 
-#include "common/codepage.h"
 #include "common/dialogs.h"
-#include "common/handover_lines.h"
-#include "common/regular_file.h"
 #include "common/session.h"
+#include "files/codepage.h"
+#include "files/handover_lines.h"
+#include "files/regular_file.h"
 
 namespace tav {
 namespace {

@@ -6,14 +6,14 @@
 #include <cmath>
 
 #include "common/dialogs.h"
-#include "common/fit_series_files.h"
 #include "common/folders.h"
 #include "common/form_display.h"
-#include "common/handover_lines.h"
 #include "common/module_start.h"
 #include "common/program_hooks.h"
 #include "common/selection_settings.h"
 #include "common/session.h"
+#include "files/fit_series_files.h"
+#include "files/handover_lines.h"
 #include "forms/model_form_support.h"
 #include "platform/app.h"
 #include "regression/censored/censfit_forms.h"

@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "common/estimation_handover.h"
-#include "common/fit_series_files.h"
+#include "files/estimation_handover.h"
+#include "files/fit_series_files.h"
 #include "text/core/numtext.h"
 #include "text/core/text_cells.h"
 

@@ -16,8 +16,8 @@
 #include <string>
 #include <vector>
 
-#include "common/observation_flags_file.h"
-#include "common/variable_file.h"
+#include "files/observation_flags_file.h"
+#include "files/variable_file.h"
 #include "num/censored/tobit.h"
 #include "text/censored/tobit_text.h"
 

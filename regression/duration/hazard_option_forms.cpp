@@ -5,9 +5,9 @@
 
 #include "common/browser.h"
 #include "common/form_display.h"
-#include "common/handover_lines.h"
 #include "common/program_hooks.h"
 #include "common/session.h"
+#include "files/handover_lines.h"
 #include "forms/model_form_support.h"
 #include "forms/simplex_stores.h"
 #include "regression/duration/hazard_forms.h"

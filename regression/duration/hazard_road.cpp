@@ -3,11 +3,11 @@
 #include <cmath>
 #include <system_error>
 
-#include "common/curve_data_file.h"
-#include "common/estimation_handover.h"
-#include "common/fit_series_files.h"
-#include "common/model_files.h"
-#include "common/variable_file.h"
+#include "files/curve_data_file.h"
+#include "files/estimation_handover.h"
+#include "files/fit_series_files.h"
+#include "files/model_files.h"
+#include "files/variable_file.h"
 #include "num/linalg/matrix_inversion.h"
 #include "num/linalg/symmetric_eigen.h"
 #include "text/core/numtext.h"

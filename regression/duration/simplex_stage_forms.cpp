@@ -6,11 +6,11 @@
 
 #include "common/dialogs.h"
 #include "common/form_display.h"
-#include "common/handover_lines.h"
 #include "common/module_start.h"
 #include "common/program_hooks.h"
 #include "common/session.h"
 #include "common/simplex_stopping.h"
+#include "files/handover_lines.h"
 #include "forms/model_form_support.h"
 #include "forms/simplex_options.h"
 #include "forms/simplex_stores.h"

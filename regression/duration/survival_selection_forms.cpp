@@ -6,14 +6,14 @@
 #include <set>
 
 #include "common/dialogs.h"
-#include "common/fit_series_files.h"
 #include "common/form_display.h"
-#include "common/handover_lines.h"
 #include "common/program_hooks.h"
 #include "common/selection_settings.h"
 #include "common/selection_stores.h"
 #include "common/session.h"
-#include "common/variable_file.h"
+#include "files/fit_series_files.h"
+#include "files/handover_lines.h"
+#include "files/variable_file.h"
 #include "forms/model_form_support.h"
 #include "regression/duration/hazard_forms.h"
 #include "regression/duration/hazard_road.h"

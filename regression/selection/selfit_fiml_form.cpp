@@ -2,11 +2,11 @@
 // matrix (the inverse of the average outer product of the scores), the
 // result text and the hand-over files; the second Continue starts the
 // post-estimation menu.
-#include "common/file_replace.h"
 #include "common/form_display.h"
-#include "common/handover_lines.h"
 #include "common/module_start.h"
 #include "common/session.h"
+#include "files/file_replace.h"
+#include "files/handover_lines.h"
 #include "forms/model_form_support.h"
 #include "forms/simplex_stores.h"
 #include "platform/app.h"

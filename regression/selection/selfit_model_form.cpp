@@ -5,14 +5,14 @@
 #include <cmath>
 
 #include "common/dialogs.h"
-#include "common/estimation_handover.h"
-#include "common/fit_series_files.h"
 #include "common/form_display.h"
-#include "common/handover_lines.h"
 #include "common/program_hooks.h"
 #include "common/selection_settings.h"
 #include "common/selection_stores.h"
 #include "common/session.h"
+#include "files/estimation_handover.h"
+#include "files/fit_series_files.h"
+#include "files/handover_lines.h"
 #include "forms/model_form_support.h"
 #include "forms/simplex_stores.h"
 #include "num/selection/selection_model.h"

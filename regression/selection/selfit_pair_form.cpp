@@ -3,11 +3,11 @@
 // model form.
 #include "common/folders.h"
 #include "common/form_display.h"
-#include "common/handover_lines.h"
 #include "common/program_hooks.h"
 #include "common/selection_stores.h"
 #include "common/session.h"
-#include "common/variable_file.h"
+#include "files/handover_lines.h"
+#include "files/variable_file.h"
 #include "forms/model_form_support.h"
 #include "forms/wallpaper.h"
 #include "platform/app.h"

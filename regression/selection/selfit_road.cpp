@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "common/estimation_handover.h"
-#include "common/fit_series_files.h"
+#include "files/estimation_handover.h"
+#include "files/fit_series_files.h"
 #include "text/core/numtext.h"
 
 namespace tav {

@@ -9,11 +9,11 @@
 #include <chrono>
 #include <cmath>
 
-#include "common/file_replace.h"
 #include "common/form_display.h"
-#include "common/handover_lines.h"
 #include "common/session.h"
 #include "common/simplex_stopping.h"
+#include "files/file_replace.h"
+#include "files/handover_lines.h"
 #include "forms/model_form_support.h"
 #include "forms/simplex_options.h"
 #include "forms/simplex_stores.h"

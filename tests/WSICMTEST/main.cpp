@@ -6,12 +6,12 @@
 #include <sstream>
 #include <string>
 
-#include "common/codepage.h"
-#include "common/fit_series_files.h"
 #include "common/folders.h"
 #include "common/form_display.h"
-#include "common/handover_lines.h"
 #include "common/session.h"
+#include "files/codepage.h"
+#include "files/fit_series_files.h"
+#include "files/handover_lines.h"
 #include "forms/wallpaper.h"
 #include "icm/wsicm/wsicm_forms.h"
 #include "platform/ui.h"

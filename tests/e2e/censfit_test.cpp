@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "common/dataset_files.h"
-#include "common/estimation_handover.h"
-#include "common/fit_series_files.h"
+#include "files/estimation_handover.h"
+#include "files/fit_series_files.h"
 #include "tests/e2e/frame_fixture.h"
 #include "tests/support/tobit_references.h"
 #include "tests/support/tolerance.h"

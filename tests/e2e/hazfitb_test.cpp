@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
-#include "common/curve_data_file.h"
 #include "common/dataset_files.h"
-#include "common/estimation_handover.h"
-#include "common/variable_file.h"
+#include "files/curve_data_file.h"
+#include "files/estimation_handover.h"
+#include "files/variable_file.h"
 #include "tests/e2e/frame_fixture.h"
 #include "tests/num/duration/hazard_reference.h"
 #include "tests/support/tolerance.h"

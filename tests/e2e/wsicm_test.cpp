@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "common/dataset_files.h"
-#include "common/variable_file.h"
+#include "files/variable_file.h"
 #include "num/icm/wsicm_bootstrap.h"
 #include "num/random/polar_normal.h"
 #include "num/random/uniform_random.h"

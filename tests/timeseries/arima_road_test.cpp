@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "common/estimation_handover.h"
-#include "common/handover_lines.h"
 #include "common/lag_list_file.h"
+#include "files/estimation_handover.h"
+#include "files/handover_lines.h"
 #include "tests/num/timeseries/arima_reference.h"
 #include "tests/support/run_program.h"
 #include "tests/support/tolerance.h"

@@ -12,10 +12,10 @@
 #include <map>
 #include <sstream>
 
-#include "common/estimation_handover.h"
-#include "common/fit_series_files.h"
-#include "common/model_files.h"
-#include "common/variable_file.h"
+#include "files/estimation_handover.h"
+#include "files/fit_series_files.h"
+#include "files/model_files.h"
+#include "files/variable_file.h"
 #include "tests/support/run_program.h"
 #include "tests/support/tolerance.h"
 

@@ -4,9 +4,9 @@
 #include <system_error>
 
 #include "common/append_file.h"
-#include "common/estimation_handover.h"
-#include "common/handover_lines.h"
 #include "common/lag_list_file.h"
+#include "files/estimation_handover.h"
+#include "files/handover_lines.h"
 #include "text/core/numtext.h"
 
 namespace tav {

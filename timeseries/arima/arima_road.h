@@ -14,8 +14,8 @@
 #include <string>
 #include <vector>
 
-#include "common/observation_flags_file.h"
-#include "common/variable_file.h"
+#include "files/observation_flags_file.h"
+#include "files/variable_file.h"
 #include "num/timeseries/arima_cls.h"
 #include "num/timeseries/arima_forecast.h"
 #include "num/timeseries/arima_inference.h"

@@ -13,14 +13,14 @@
 #include <sstream>
 
 #include "common/dialogs.h"
-#include "common/file_replace.h"
-#include "common/fit_series_files.h"
 #include "common/folders.h"
 #include "common/form_display.h"
-#include "common/model_files.h"
 #include "common/random_numbers.h"
 #include "common/session.h"
 #include "common/simplex_stopping.h"
+#include "files/file_replace.h"
+#include "files/fit_series_files.h"
+#include "files/model_files.h"
 #include "forms/simplex_options.h"
 #include "platform/app.h"
 #include "text/core/numtext.h"

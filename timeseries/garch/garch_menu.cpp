@@ -7,12 +7,12 @@
 #include <iterator>
 
 #include "common/dialogs.h"
-#include "common/estimation_handover.h"
-#include "common/fit_series_files.h"
 #include "common/folders.h"
 #include "common/form_display.h"
 #include "common/session.h"
 #include "common/session_header.h"
+#include "files/estimation_handover.h"
+#include "files/fit_series_files.h"
 #include "regression/postfit/postfit_windows.h"
 #include "text/core/numtext.h"
 #include "timeseries/garch/garch_forms.h"

@@ -7,10 +7,10 @@
 #include <numbers>
 #include <optional>
 
-#include "common/fit_series_files.h"
 #include "common/folders.h"
 #include "common/form_display.h"
 #include "common/session.h"
+#include "files/fit_series_files.h"
 #include "forms/plot_subs.h"
 #include "forms/plot_window.h"
 #include "num/nonparametric/kernel_density.h"

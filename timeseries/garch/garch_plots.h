@@ -5,7 +5,7 @@
 #include <Eigen/Core>
 #include <vector>
 
-#include "common/fit_series_files.h"
+#include "files/fit_series_files.h"
 #include "forms/plot_subs.h"
 #include "timeseries/garch/garch_road.h"
 

@@ -6,11 +6,11 @@
 #include <fstream>
 #include <sstream>
 
-#include "common/estimation_handover.h"
-#include "common/file_replace.h"
-#include "common/fit_series_files.h"
-#include "common/model_files.h"
-#include "common/variable_file.h"
+#include "files/estimation_handover.h"
+#include "files/file_replace.h"
+#include "files/fit_series_files.h"
+#include "files/model_files.h"
+#include "files/variable_file.h"
 #include "text/core/numtext.h"
 #include "text/core/text_cells.h"
 

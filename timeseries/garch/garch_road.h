@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "common/observation_flags_file.h"
+#include "files/observation_flags_file.h"
 #include "num/optim/nelder_mead.h"
 #include "num/timeseries/garch_likelihood.h"
 #include "text/timeseries/garch_text.h"

@@ -4,12 +4,12 @@
 
 #include <filesystem>
 #include "common/dialogs.h"
-#include "common/estimation_handover.h"
-#include "common/file_replace.h"
-#include "common/fit_series_files.h"
 #include "common/folders.h"
 #include "common/form_display.h"
 #include "common/session.h"
+#include "files/estimation_handover.h"
+#include "files/file_replace.h"
+#include "files/fit_series_files.h"
 #include "text/core/numtext.h"
 #include "text/core/text_cells.h"
 #include "timeseries/garch/garch_forms.h"

@@ -9,10 +9,10 @@
 #include <fstream>
 #include <sstream>
 
-#include "common/estimation_handover.h"
-#include "common/fit_series_files.h"
-#include "common/observation_flags_file.h"
-#include "common/variable_file.h"
+#include "files/estimation_handover.h"
+#include "files/fit_series_files.h"
+#include "files/observation_flags_file.h"
+#include "files/variable_file.h"
 #include "tests/support/run_program.h"
 #include "tests/support/tobit_references.h"
 #include "tests/support/tolerance.h"

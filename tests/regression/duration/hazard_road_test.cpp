@@ -6,9 +6,9 @@
 #include <fstream>
 #include <sstream>
 
-#include "common/curve_data_file.h"
-#include "common/estimation_handover.h"
-#include "common/variable_file.h"
+#include "files/curve_data_file.h"
+#include "files/estimation_handover.h"
+#include "files/variable_file.h"
 #include "regression/duration/hazard_forms.h"
 #include "tests/num/duration/hazard_reference.h"
 #include "tests/support/tolerance.h"

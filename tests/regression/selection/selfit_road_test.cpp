@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "common/estimation_handover.h"
+#include "files/estimation_handover.h"
 
 namespace tav {
 namespace {
