@@ -117,7 +117,7 @@ std::string UserDataFolder() {
 
 std::string DefaultWorkFolder() {
   const std::string mainFolder = S().MainFolder;
-  const std::string temp = ui::JoinPath(mainFolder, "TEMP");
+  std::string temp = ui::JoinPath(mainFolder, "TEMP");
   std::error_code ec;
   const bool tempUsable = fs::is_directory(temp, ec) ? FolderIsWritable(temp) : FolderIsWritable(mainFolder);
   if (!mainFolder.empty() && tempUsable) return temp;

@@ -36,6 +36,13 @@ bool WriteWaldInputs(const std::filesystem::path& path, const WaldInputs& w) {
   return ReplaceWithLines(path, lines);
 }
 
+// GCC 12 at -O3 may report the matrix inside the empty optional W as used
+// uninitialized when the result is moved out (GCC bug 80635): the optional's
+// move reads the matrix only when it holds one. Silenced here alone.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
 ReadResult<WaldInputs> ReadWaldInputs(const std::filesystem::path& path) {
   std::string cause;
   const std::optional<std::vector<std::string>> read = ReadLines(path, &cause);
@@ -81,5 +88,9 @@ ReadResult<WaldInputs> ReadWaldInputs(const std::filesystem::path& path) {
   }
   return w;
 }
+
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
 
 }  // namespace tav

@@ -1,39 +1,45 @@
 #include "files/simplex_run_records.h"
 
-#include <fstream>
-#include <sstream>
 #include <string>
 
+#include "files/file_replace.h"
+#include "files/handover_lines.h"
+#include "files/regular_file.h"
 #include "text/core/numtext.h"
 
 namespace tav {
 
-bool ClearSimplexRunRecords(const std::filesystem::path& path) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  return static_cast<bool>(out);
-}
+// The file is replaced whole, never opened for writing in place, and read
+// only as a regular file: a FIFO or a device of its name makes nothing wait.
+bool ClearSimplexRunRecords(const std::filesystem::path& path) { return ReplaceFileContents(path, ""); }
 
 bool AppendSimplexRunRecord(const std::filesystem::path& path, const SimplexRunRecord& record) {
   std::string bytes;
+  std::error_code ec;
+  if (std::filesystem::exists(std::filesystem::symlink_status(path, ec)) &&
+      !ReadRegularFile(path, bytes, kHandOverFileLimit))
+    return false;
   AppendNumToFileText(bytes, record.f);
   bytes += "\r\n";
   for (double v : record.b) {
     AppendNumToFileText(bytes, v);
     bytes += "\r\n";
   }
-  std::ofstream out(path, std::ios::binary | std::ios::app);
-  out << bytes;
-  out.flush();
-  return static_cast<bool>(out);
+  return ReplaceFileContents(path, bytes);
 }
 
 std::optional<std::vector<SimplexRunRecord>> ReadSimplexRunRecords(const std::filesystem::path& path, int k) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in || k < 0) return std::nullopt;
+  std::string bytes;
+  // One byte past the limit tells a file at the limit from a larger one.
+  if (k < 0 || !ReadRegularFile(path, bytes, kHandOverFileLimit + 1) || bytes.size() > kHandOverFileLimit)
+    return std::nullopt;
   std::vector<double> values;
-  std::string line;
-  while (std::getline(in, line)) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
+  for (size_t start = 0; start < bytes.size();) {
+    size_t end = bytes.find('\n', start);
+    if (end == std::string::npos) end = bytes.size();
+    std::string_view line(bytes.data() + start, end - start);
+    start = end + 1;
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
     if (TrimBlanks(line).empty()) continue;
     const NumberReading r = ReadNumber(line);
     if (!r.valid) return std::nullopt;

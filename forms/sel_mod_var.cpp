@@ -27,7 +27,7 @@ std::string Whole(int v) { return std::string(TrimBlanks(NumToText(v))); }
 // An observation as the summary names it: its label when that reads as the
 // observation's number, else the number with the label ("1 (=1950)").
 std::string Named(int t) {
-  const std::string label(TrimBlanks(ObservationLabel(t)));
+  std::string label(TrimBlanks(ObservationLabel(t)));
   const NumberReading r = ReadNumber(label);
   if (r.valid && r.value == t) return label;
   return Whole(t) + " (=" + label + ")";

@@ -29,9 +29,9 @@ int16_t ReadDatabaseMode() {
 
 std::string DatabaseFolder() {
   static const std::string folder = [] {
-    const std::string main = S().MainFolder;
+    std::string main = S().MainFolder;
     if (FolderIsWritable(main)) return main;
-    const std::string own = UserDataFolder();
+    std::string own = UserDataFolder();
     MakeDirPath(own);
     // Each pair is copied whole or not at all: one file beside another's
     // partner would be a database of mixed records.
@@ -40,9 +40,11 @@ std::string DatabaseFolder() {
       std::error_code ec;
       const bool none = !fs::exists(to.path1(), ec) && !fs::exists(to.path2(), ec);
       std::string error;
-      if (none && fs::exists(from.path1(), ec) && fs::exists(from.path2(), ec) && !CopyDatabasePair(from, to, &error))
-        ShowMessage("The database files could not be copied to " + own + " (" + error + ").", 0,
-                    "Tavolin module " + ProgramName());
+      if (none && fs::exists(from.path1(), ec) && fs::exists(from.path2(), ec) && !CopyDatabasePair(from, to, &error)) {
+        std::string text = "The database files could not be copied to " + own;
+        text += " (" + error + ").";
+        ShowMessage(text, 0, "Tavolin module " + ProgramName());
+      }
     }
     return own;
   }();

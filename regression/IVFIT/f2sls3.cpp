@@ -26,6 +26,7 @@ std::string Unmarked(const std::string& item) { return IsMarked(item) ? item.sub
 
 std::vector<std::string> Items(const Control& list) {
   std::vector<std::string> items;
+  items.reserve(static_cast<size_t>(std::max(list.listCount(), 0)));
   for (int i = 0; i < list.listCount(); ++i) items.push_back(list.list(i));
   return items;
 }

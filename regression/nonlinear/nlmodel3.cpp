@@ -14,6 +14,7 @@
 // the runs stopped, and the seed of the runs is shown (Label1) and handed on
 // with the solution to the session text.
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -458,7 +459,7 @@ class NLModel3 : public ui::Form {
     // The working time, at most once a second, between the iteration captions.
     double elapsed = ui::SecondsSinceMidnight() - runStart_;
     if (elapsed < 0) elapsed += 86400;
-    const int seconds = static_cast<int>(elapsed + 0.5);
+    const int seconds = static_cast<int>(std::lround(elapsed));
     if (elapsed > 1 && seconds != shownSeconds_) {
       shownSeconds_ = seconds;
       Label0->setCaption(" Simplex iteration: Working time =" + NumToText(seconds));
@@ -488,7 +489,7 @@ class NLModel3 : public ui::Form {
     ShowRunsEnded(valid ? r.best.b : ReadNumbers(*StartValues));
   }
 
-  void ShowRunsEnded(std::vector<double> b) {
+  void ShowRunsEnded(const std::vector<double>& b) {
     SetStartValues(b);
     Text4->setEnabled(true);
     Text4->setText(ValueLines(b));

@@ -157,5 +157,17 @@ TEST_F(IvfitRun, CancelAfterTheResultsAppendsTheSessionToTheOutputText) {
   EXPECT_FALSE(Exists(dataFolder + "/ROUTE.TMP"));
 }
 
+// An output text that cannot be appended to is never rewritten: the user is
+// told why, and the session text waits beside it for the next append.
+TEST_F(IvfitRun, CancelKeepsTheSessionTextWhenTheOutputTextCannotBeWritten) {
+  std::filesystem::create_directory(dataFolder + "/OUTPUT.TXT");
+  const auto run =
+      Run("IVFIT", Join(MarketModel(), {"dblclick List2 0", "click Command1", "dblclick List3 1", "click Command1",
+                                        "click Command1", "form F2SLS5", "click Command2", "form MyMessageBoxFrm",
+                                        "expect Label2 could not be written to TAVOLIN.DAT\\OUTPUT.TXT", "answer 1"}));
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(ReadWholeFile(dataFolder + "/OUTPUTKEPT.TXT"), "\r\n" + Data("OUTPUT.TMP"));
+}
+
 }  // namespace
 }  // namespace tav::test

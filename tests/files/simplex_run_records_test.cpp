@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace tav {
@@ -45,6 +46,15 @@ TEST_F(SimplexRunRecords, ReadBackTheSameDoubles) {
   std::ofstream(file_) << "1\r\nx\r\n";
   EXPECT_FALSE(ReadSimplexRunRecords(file_, 1));
   EXPECT_FALSE(ReadSimplexRunRecords(dir_ / "MISSING.TMP", 1));
+}
+
+TEST_F(SimplexRunRecords, AFifoOfTheNameMakesNothingWait) {
+  // Opened in place, a FIFO would wait for a peer for ever; it is refused.
+  ASSERT_EQ(::mkfifo(file_.c_str(), 0600), 0);
+  EXPECT_FALSE(ReadSimplexRunRecords(file_, 1));
+  EXPECT_FALSE(AppendSimplexRunRecord(file_, {1.0, {2.0}}));
+  EXPECT_FALSE(ClearSimplexRunRecords(file_));
+  EXPECT_TRUE(fs::is_fifo(file_));
 }
 
 TEST(SimplexRunSolution, LowestValueEarlierOnTiesNeverARejectedRun) {

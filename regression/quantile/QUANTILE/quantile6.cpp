@@ -118,7 +118,7 @@ class Quantile6 : public ui::Form {
       if (obs->flags[t].c == 1) inSample.push_back(u->values(static_cast<Eigen::Index>(t)));
     const Eigen::Map<const Eigen::VectorXd> residuals(inSample.data(), static_cast<Eigen::Index>(inSample.size()));
     const bool median = QuantilePercent(options_.q) == 50;
-    const ErrorDensityPlot density = EstimateErrorDensity(residuals, median, options_.c, sFixed_, [this] {
+    const ErrorDensityPlot density = EstimateErrorDensity(residuals, median, options_.c, sFixed_, [] {
       ui::DoEvents();
       return true;
     });
