@@ -93,7 +93,7 @@ TEST_F(ViewerFiles, SurfaceGridReadItemByItem) {
   g.My = 3;
   g.values = {1, -2.5, 3e-7, 4, 5, 6};
   ASSERT_TRUE(WriteSurfaceGrid(Path("Plot3D.tmp"), g));
-  EXPECT_EQ(test::ReadWholeFile(Path("Plot3D.tmp")).substr(0, 22), "\"x, first\"\r\n\"y\"\r\n-2,2\r\n");
+  EXPECT_EQ(test::ReadWholeFile(Path("Plot3D.tmp")).substr(0, 23), "\"x, first\"\r\n\"y\"\r\n-2,2\r\n");
   auto back = ReadSurfaceGrid(Path("Plot3D.tmp"));
   ASSERT_TRUE(back);
   EXPECT_EQ(back->xName, "x, first");

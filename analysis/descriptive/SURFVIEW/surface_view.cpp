@@ -21,6 +21,7 @@
 #include "num/plotting/surface_projection.h"
 #include "platform/app.h"
 #include "platform/files.h"
+#include "platform/process.h"
 #include "platform/ui.h"
 #include "text/core/numtext.h"
 #include "text/plotting/surface_export.h"
@@ -160,10 +161,6 @@ class Plot3D : public ui::Form {
       Label0->setCaption(" " + std::string(TrimBlanks(Caption().caption)));
       Command1->setCaption("Cancel");
       for (Control* c : {Label1, Frame1, VScroll1, HScroll1, Label2}) c->setVisible(false);
-      DrawArrow(*ArrowLeft, 0);
-      DrawArrow(*ArrowRight, 1);
-      DrawArrow(*ArrowUp, 2);
-      DrawArrow(*ArrowDown, 3);
       show();
     };
     onActivate = [this] { StyleTitleLabel(*this, *Label0); };
@@ -209,6 +206,11 @@ class Plot3D : public ui::Form {
     const bool flat = !DrawSurface();
     Command2->setEnabled(true);
     Frame1->setVisible(true);
+    // The arrows are drawn once their frame shows them.
+    DrawArrow(*ArrowLeft, 0);
+    DrawArrow(*ArrowRight, 1);
+    DrawArrow(*ArrowUp, 2);
+    DrawArrow(*ArrowDown, 3);
     Command4->setVisible(true);
     Command3->setVisible(false);
     if (flat) return EnterFlatState();
