@@ -16,8 +16,9 @@ data=$start/TAVOLIN.DAT
 mkdir -p "$main" "$work" "$data"
 printf '"%s"\r\n' "$main" > "$main/TAVOLIN.SYS"
 printf '"%s"\r\n' "$start" > "$work/STARTDIR"
-for p in TAVOLIN CURVEVIEW; do printf '#!/bin/sh\n' > "$main/$p"; chmod 700 "$main/$p"; done
-cp "$build/main/FILEVIEW" "$build/main/SURFVIEW" "$main/"
+printf '#!/bin/sh\n' > "$main/TAVOLIN"
+chmod 700 "$main/TAVOLIN"
+cp "$build/main/FILEVIEW" "$build/main/SURFVIEW" "$build/main/CURVEVIEW" "$main/"
 export QT_QPA_PLATFORM=offscreen TAVOLIN_SCRIPT=$root/script.txt TAVOLIN_SCRIPT_LOG=$root/starts.log
 export TAVOLIN_SCRIPT_NO_DESKTOP=1
 failures=0
@@ -55,6 +56,10 @@ expect_file "curve work copy" '"Growth of a bank balance"\r\n0,100\r\n1,105\r\n2
 expect_file "curve hand-over" '"TAVOLIN.DAT\\TEMP.TMP"\r\n"FILEVIEW.EXE"\r\n' "$data/CURVEVIEW.TMP"
 printf 'start CURVEVIEW "%s"\n' "$work" > "$root/expected"
 same "curve start" "$root/expected" "$TAVOLIN_SCRIPT_LOG"
+# The curve viewer plots the work copy and comes back to FILEVIEW.
+run CURVEVIEW "form Plot1" "equals Label0 Plot of f(x), where f(x) = Growth of a bank balance" "click Command2"
+printf 'start FILEVIEW "%s"\n' "$work" > "$root/expected"
+same "curve return" "$root/expected" "$TAVOLIN_SCRIPT_LOG"
 
 # A refused paste: a caption alone; the work copy goes.
 run FILEVIEW "form FILEVIEW0" "click Command3" "form FILEVIEWCP" "enabled Command2 0" "type Text2  " \
@@ -106,6 +111,21 @@ printf '"A smooth hill"\r\n"LINFIT.EXE"\r\n' > "$work/PLOT3DCAPTION.TMP"
 run SURFVIEW "form Plot3D" "click Command1" "answer 7"
 printf 'start TAVOLIN "%s"\n' "$work" > "$root/expected"
 same "foreign return program" "$root/expected" "$TAVOLIN_SCRIPT_LOG"
+
+# A flat surface: only Cancel is left, and it still returns to the caller.
+printf '"A smooth hill"\r\n"FILEVIEW.EXE"\r\n' > "$work/PLOT3DCAPTION.TMP"
+printf '"x"\r\n"y"\r\n0,1\r\n0,1\r\n2,2\r\n3\r\n3\r\n3\r\n3\r\n' > "$data/Plot3D.tmp"
+run SURFVIEW "form Plot3D" "click Command3" "equals Label0 Figure is flat" "visible Command2 0" "visible Frame1 0" \
+  "equals Command1 Cancel" "click Command1" "answer 7"
+printf 'start FILEVIEW "%s"\n' "$work" > "$root/expected"
+same "flat surface return" "$root/expected" "$TAVOLIN_SCRIPT_LOG"
+
+# No grid at all: the fatal message, then the main program.
+rm -f "$data/Plot3D.tmp"
+run SURFVIEW "form Plot3D" "click Command3" "form MyMessageBoxFrm" "expect Label1 Fatal error in module SURFVIEW" \
+  "expect Label2 TAVOLIN.DAT\\Plot3D.tmp is missing" "answer 1"
+printf 'start TAVOLIN "%s"\n' "$work" > "$root/expected"
+same "missing grid" "$root/expected" "$TAVOLIN_SCRIPT_LOG"
 
 if [ "$failures" -ne 0 ]; then
   echo "$failures check(s) failed"
