@@ -45,6 +45,11 @@ std::array<double, 3> SurfaceViewpoint(double h, double v) {
   return {10 * std::cos(h) * std::cos(v), 10 * std::sin(h) * std::cos(v), 10 * std::sin(v)};
 }
 
+int TurnedAngle(int degrees, int step) {
+  const int turned = degrees + step;
+  return turned >= 360 || turned <= -360 ? 0 : turned;
+}
+
 Matrix3 ViewRotation(double a, double b, double c) {
   const double r = std::sqrt(a * a + b * b + c * c), rho = std::sqrt(a * a + b * b);
   const Matrix3 R1 = {{{a / rho, b / rho, 0}, {-b / rho, a / rho, 0}, {0, 0, 1}}};

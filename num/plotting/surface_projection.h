@@ -20,6 +20,9 @@ using Matrix3 = std::array<std::array<double, 3>, 3>;
 // The viewpoint on the sphere of radius 10 about the centre of the box for
 // the horizontal and vertical view angles (radians).
 std::array<double, 3> SurfaceViewpoint(double h, double v);
+// A view angle in whole degrees turned by a step: a full turn either way
+// starts again at 0 (355 + 5 and -355 - 5 both give 0); nothing else wraps.
+int TurnedAngle(int degrees, int step);
 // The rotation that maps the viewpoint (a, b, c) to (r, 0, 0); needs a^2 + b^2 > 0.
 Matrix3 ViewRotation(double a, double b, double c);
 

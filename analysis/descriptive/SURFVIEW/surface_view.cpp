@@ -219,10 +219,7 @@ class Plot3D : public ui::Form {
 
   void Turn(int dh, int dv) {
     SetTurnArrowsEnabled(false);
-    int h = hDeg_ + dh, v = vDeg_ + dv;
-    if (h >= 360 || h <= -360) h = 0;
-    if (v >= 360 || v <= -360) v = 0;
-    SetAngles(h, v);
+    SetAngles(TurnedAngle(hDeg_, dh), TurnedAngle(vDeg_, dv));
     const bool drawn = DrawSurface();
     SetTurnArrowsEnabled(true);
     if (!drawn) EnterFlatState();

@@ -53,6 +53,26 @@ TEST(SurfaceProjection, ViewpointAndRotation) {
   }
 }
 
+TEST(SurfaceProjection, TurningByFiveDegrees) {
+  const auto turns = [](int from, int step, int times) {
+    for (int k = 0; k < times; ++k) from = TurnedAngle(from, step);
+    return from;
+  };
+  EXPECT_EQ(turns(25, 5, 9), 70);
+  EXPECT_EQ(turns(25, 5, 67), 0);  // 360 shows as 0
+  EXPECT_EQ(turns(25, 5, 68), 5);
+  EXPECT_EQ(turns(25, -5, 6), -5);
+  EXPECT_EQ(turns(-355, -5, 1), 0);
+  EXPECT_EQ(turns(85, 5, 2), 95);  // over the top, no limit at 90
+  EXPECT_LT(SurfaceViewpoint(Rad(25), Rad(95))[0], 0.0);
+  // From the start view five turns left and down look along the first axis.
+  const auto v = SurfaceViewpoint(Rad(turns(25, -5, 5)), Rad(turns(25, -5, 5)));
+  EXPECT_CLOSE(v[0], 10.0, test::Abs(1e-12));
+  EXPECT_CLOSE(v[1], 0.0, test::Abs(1e-12));
+  const auto left = SurfaceViewpoint(Rad(-5), Rad(25));
+  EXPECT_LT(left[1], 0.0);
+}
+
 TEST(SurfaceProjection, StartViewPaintsStripsOfConstantIFromTheFarCorner) {
   const SurfacePicture p = ProjectSurface(Grid(5, 5), SurfaceViewpoint(Rad(25), Rad(25)), 400, 300, 30);
   ASSERT_FALSE(p.flat);
