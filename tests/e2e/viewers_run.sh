@@ -60,6 +60,11 @@ same "curve start" "$root/expected" "$TAVOLIN_SCRIPT_LOG"
 run CURVEVIEW "form Plot1" "equals Label0 Plot of f(x), where f(x) = Growth of a bank balance" "click Command2"
 printf 'start FILEVIEW "%s"\n' "$work" > "$root/expected"
 same "curve return" "$root/expected" "$TAVOLIN_SCRIPT_LOG"
+# A hand-over naming a program that hands no curves: back to the main program.
+printf '"TAVOLIN.DAT\\TEMP.TMP"\r\n"LINFIT.EXE"\r\n' > "$data/CURVEVIEW.TMP"
+run CURVEVIEW "form Plot1" "equals Label0 Plot of f(x), where f(x) = Growth of a bank balance" "click Command2"
+printf 'start TAVOLIN "%s"\n' "$work" > "$root/expected"
+same "curve foreign return program" "$root/expected" "$TAVOLIN_SCRIPT_LOG"
 
 # A refused paste: a caption alone; the work copy goes.
 run FILEVIEW "form FILEVIEW0" "click Command3" "form FILEVIEWCP" "enabled Command2 0" "type Text2  " \
