@@ -64,6 +64,73 @@ TEST_F(ViewerFiles, CurveViewHandOverRoundTripAndDamage) {
   EXPECT_FALSE(ReadCurveViewHandOver(Path("MISSING.TMP")));
 }
 
+TEST(ViewerHandOver, ViewersReturnOnlyToTheProgramsThatCallThem) {
+  EXPECT_EQ(ReturnProgramAmong("\"FILEVIEW.EXE\"", kCurveViewCallers), "FILEVIEW.EXE");
+  EXPECT_EQ(ReturnProgramAmong("postfit", kCurveViewCallers), "postfit");
+  EXPECT_EQ(ReturnProgramAmong("\"FLEXMEAN.EXE\"", kSurfaceViewCallers), "FLEXMEAN.EXE");
+  for (const char* line : {"\"TAVOLIN.EXE.EXE\"", "\"FLEXMEAN.EXE\"", "\"..\\POSTFIT.EXE\"", "\"sh\"", "\".EXE\""})
+    EXPECT_FALSE(ReturnProgramAmong(line, kCurveViewCallers)) << line;
+  EXPECT_FALSE(ReturnProgramAmong("\"POSTFIT.EXE\"", kSurfaceViewCallers));
+}
+
+TEST_F(ViewerFiles, CurveViewReturnsToNoOtherProgram) {
+  test::WriteWholeFile(Path("CURVEVIEW.TMP"), "\"data.txt\"\r\n\"LINFIT.EXE\"\r\n");
+  const auto h = ReadCurveViewHandOver(Path("CURVEVIEW.TMP"));
+  ASSERT_TRUE(h);
+  EXPECT_TRUE(h->returnLineRead);
+  EXPECT_FALSE(h->returnProgram);
+}
+
+TEST_F(ViewerFiles, SurfaceGridReadItemByItem) {
+  SurfaceGrid g;
+  g.xName = "x, first";
+  g.yName = "y";
+  g.xMin = -2;
+  g.xMax = 2;
+  g.yMin = 0.5;
+  g.yMax = 1e-5 + 1;
+  g.Mx = 2;
+  g.My = 3;
+  g.values = {1, -2.5, 3e-7, 4, 5, 6};
+  ASSERT_TRUE(WriteSurfaceGrid(Path("Plot3D.tmp"), g));
+  EXPECT_EQ(test::ReadWholeFile(Path("Plot3D.tmp")).substr(0, 23), "\"x, first\"\r\n\"y\"\r\n-2,2\r\n");
+  auto back = ReadSurfaceGrid(Path("Plot3D.tmp"));
+  ASSERT_TRUE(back);
+  EXPECT_EQ(back->xName, "x, first");
+  EXPECT_EQ(back->values, g.values);
+  EXPECT_EQ(back->yMax, g.yMax);
+
+  // However a writer spreads the items over lines, they read alike.
+  test::WriteWholeFile(Path("PLOT3D.TMP"),
+                       "\" x \"\r\n\"y\"\r\n-2\r\n2, .5\r\n1.00001, 2,3\r\n1,-2.5,3E-07\r\n4\r\n5\r\n6\r\n");
+  back = ReadSurfaceGrid(Path("PLOT3D.TMP"));
+  ASSERT_TRUE(back);
+  EXPECT_EQ(back->xName, "x");
+  EXPECT_EQ(back->values, g.values);
+
+  for (const char* bytes : {"\"x\"\r\n\"y\"\r\n0,1\r\n0,1\r\n2,2\r\n1\r\n2\r\n3\r\n",       // short
+                            "\"x\"\r\n\"y\"\r\n0,1\r\n0,1\r\n1,4\r\n1\r\n2\r\n3\r\n4\r\n",  // Mx below 2
+                            "\"x\"\r\n\"y\"\r\n0,1\r\n0,1\r\n2,2\r\n1\r\nz\r\n3\r\n4\r\n",  // text for a value
+                            "\"x\"\r\n\"y\"\r\n0,1\r\n0,1\r\n2.5,2\r\n1\r\n2\r\n3\r\n4\r\n5\r\n"}) {
+    test::WriteWholeFile(Path("Plot3D.tmp"), bytes);
+    EXPECT_FALSE(ReadSurfaceGrid(Path("Plot3D.tmp"))) << bytes;
+  }
+}
+
+TEST_F(ViewerFiles, PlotCaptionKeepsInnerQuotesAndCommas) {
+  ASSERT_TRUE(WritePlotCaption(Path("PLOT3DCAPTION.TMP"), "Density of \"a\", b", "FILEVIEW.EXE"));
+  PlotCaption c = ReadPlotCaption(Path("PLOT3DCAPTION.TMP"));
+  EXPECT_EQ(c.caption, "Density of \"a\", b");
+  EXPECT_EQ(c.returnProgram, "FILEVIEW.EXE");
+  test::WriteWholeFile(Path("PLOT3DCAPTION.TMP"), "\"Only a caption\"\r\n");
+  c = ReadPlotCaption(Path("PLOT3DCAPTION.TMP"));
+  EXPECT_EQ(c.caption, "Only a caption");
+  EXPECT_FALSE(c.returnProgram);
+  test::WriteWholeFile(Path("PLOT3DCAPTION.TMP"), "\"c\"\r\n\"/bin/sh\"\r\n");
+  EXPECT_FALSE(ReadPlotCaption(Path("PLOT3DCAPTION.TMP")).returnProgram);
+  EXPECT_EQ(ReadPlotCaption(Path("MISSING.TMP")).caption, "");
+}
+
 TEST_F(ViewerFiles, ImageViewReturnIsTakenOnce) {
   EXPECT_FALSE(TakeImageViewReturn(Path("IMGSHOWRETURNMODULE.TMP")));
   ASSERT_TRUE(WriteImageViewReturn(Path("IMGSHOWRETURNMODULE.TMP"), "POSTFIT.EXE"));
