@@ -124,16 +124,10 @@ Plot1::Plot1() : Form("Plot1") {
   Picture1->onMouseMove = [this](int, int, double x, double y) { MouseMove(x, y); };
   Picture1->onDblClick = [this] { DoubleClick(); };
   Command1->onClick = [this] { Save(); };
-  Command2->onClick = [] { EndModule(); };
+  Command2->onClick = [this] { FinishPlot(*Command2, EndModule); };
   Command3->onClick = [] { ShowMainForm("Plot1Display"); };
   Command6->onClick = [] { ShowSideForm("APicPrn"); };
-  Command7->onClick = [this] {
-    if (RestoreCleanPicture(*Picture1)) {
-      Command7->setEnabled(false);
-      return;
-    }
-    ShowMainForm("Plot1");
-  };
+  Command7->onClick = [this] { RestoreShownPicture(*this, *Command7, *Picture1); };
 }
 
 void Plot1::ReadCurvePointer() {
@@ -257,24 +251,14 @@ void Plot1::DoubleClick() {
 }
 
 void Plot1::Save() {
-  Command1->setEnabled(false);
-  setMousePointer(11);
-  const SavedPicture saved = SaveNumberedPicture(*Picture1, PicturePrefix(0), 5);
-  if (!saved.ok()) {
-    setMousePointer(0);
-    Command1->setEnabled(true);
-    ShowMessage(saved.failure, 0, ProgramName());
-    return;
-  }
-  const std::string* name = &saved.name;
-  Label0->setCaption(" Plot saved as " + *name);
-  // The note follows the picture onto the disk, never before it.
-  const OutputAppend appended =
-      AppendSessionText("\r\nPicture:\r\n" + C().PictureNote + "\r\nInsert picture file " + *name + "\r\n");
-  setMousePointer(0);
-  if (appended.failed())
-    ShowMessage("The note of the picture could not be written to TAVOLIN.DAT\\OUTPUT.TXT (" + appended.cause + ").", 0,
-                ProgramName());
+  // The note names the curve before the picture.
+  SaveShownPicture(
+      *this, *Label0, *Command1, *Picture1, PicturePrefix(0), 5, " Plot saved as ", [](const std::string& name) {
+        const OutputAppend appended =
+            AppendSessionText("\r\nPicture:\r\n" + C().PictureNote + "\r\nInsert picture file " + name + "\r\n");
+        if (!appended.failed()) return std::string();
+        return appended.cause.empty() ? std::string("unknown cause") : appended.cause;
+      });
 }
 
 Plot1Display::Plot1Display() : Form("Plot1Display") {
