@@ -55,6 +55,13 @@ void RestoreShownPicture(ui::Form& form, ui::Control& restoreButton, ui::Control
 // "Done": turns the button off, so a second click cannot start the next step twice, and goes on.
 void FinishPlot(ui::Control& doneButton, const std::function<void()>& next);
 
+// The title and the row of buttons of the plot window, which the curve viewer
+// shares: "How to print pictures", "Save this picture", "Done" and "Restore picture".
+struct PlotButtonRow {
+  ui::Control *title, *print, *save, *done, *restore;
+};
+PlotButtonRow AddPlotButtonRow(ui::Form& form, const std::string& title);
+
 // The prefix of the saved pictures by kind: 1 "TSP", 2 "KD1", else "PLT".
 std::string PicturePrefix(int pictureKind);
 

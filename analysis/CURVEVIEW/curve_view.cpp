@@ -91,16 +91,12 @@ std::string XReadout(double x) {
 Plot1::Plot1() : Form("Plot1") {
   move(0, 0, 9480, 6510);
   setBackColor(kFormBackground);
-  Label0 = &add(Kind::Label, "Label0", 0, 0, 9495, 255);
-  Label0->setCaption(" Plot of f(x), where f(x) = ");
-  Command6 = &add(Kind::CommandButton, "Command6", 120, 480, 2055, 375);
-  Command6->setCaption("How to print pictures");
-  Command1 = &add(Kind::CommandButton, "Command1", 2400, 480, 2055, 375);
-  Command1->setCaption("Save this picture");
-  Command2 = &add(Kind::CommandButton, "Command2", 4680, 480, 2055, 375);
-  Command2->setCaption("Done");
-  Command7 = &add(Kind::CommandButton, "Command7", 6960, 480, 2055, 375);
-  Command7->setCaption("Restore picture");
+  const PlotButtonRow row = AddPlotButtonRow(*this, " Plot of f(x), where f(x) = ");
+  Label0 = row.title;
+  Command6 = row.print;
+  Command1 = row.save;
+  Command2 = row.done;
+  Command7 = row.restore;
   Picture1 = &add(Kind::PictureBox, "Picture1", 120, 960, 8900, 4335);
   Picture1->setBackColor(kWhite);
   Label1 = &add(Kind::Label, "Label1", 120, 5400, 6495, 615);
