@@ -116,30 +116,24 @@ void FinishPlot(ui::Control& doneButton, const std::function<void()>& next) {
   if (next) next();
 }
 
-PlotButtonRow AddPlotButtonRow(ui::Form& form, const std::string& title) {
-  PlotButtonRow row;
-  row.title = &form.add(Kind::Label, "Label0", 0, 0, 9495, 255);
-  row.title->setCaption(title);
-  row.print = &form.add(Kind::CommandButton, "Command6", 120, 480, 2055, 375);
-  row.print->setCaption("How to print pictures");
-  row.save = &form.add(Kind::CommandButton, "Command1", 2400, 480, 2055, 375);
-  row.save->setCaption("Save this picture");
-  row.done = &form.add(Kind::CommandButton, "Command2", 4680, 480, 2055, 375);
-  row.done->setCaption("Done");
-  row.restore = &form.add(Kind::CommandButton, "Command7", 6960, 480, 2055, 375);
-  row.restore->setCaption("Restore picture");
-  return row;
+void AddPlotButtonRow(ui::Form& form, const std::string& caption, ui::Control*& title, ui::Control*& print,
+                      ui::Control*& save, ui::Control*& done, ui::Control*& restore) {
+  title = &form.add(Kind::Label, "Label0", 0, 0, 9495, 255);
+  title->setCaption(caption);
+  print = &form.add(Kind::CommandButton, "Command6", 120, 480, 2055, 375);
+  print->setCaption("How to print pictures");
+  save = &form.add(Kind::CommandButton, "Command1", 2400, 480, 2055, 375);
+  save->setCaption("Save this picture");
+  done = &form.add(Kind::CommandButton, "Command2", 4680, 480, 2055, 375);
+  done->setCaption("Done");
+  restore = &form.add(Kind::CommandButton, "Command7", 6960, 480, 2055, 375);
+  restore->setCaption("Restore picture");
 }
 
 PlotWindowForm::PlotWindowForm() : Form("Plot1") {
   move(90, 120, 9480, 6510);
   setBackColor(kFormBackground);
-  const PlotButtonRow row = AddPlotButtonRow(*this, " Function plot");
-  Label0 = row.title;
-  Command6 = row.print;
-  Command1 = row.save;
-  Command2 = row.done;
-  Command7 = row.restore;
+  AddPlotButtonRow(*this, " Function plot", Label0, Command6, Command1, Command2, Command7);
   Picture1 = &add(Kind::PictureBox, "Picture1", 120, 960, 8900, 4695);
   Picture1->setBackColor(kWhite);
   Label1 = &add(Kind::Label, "Label1", 120, 5760, 8895, 615);

@@ -57,10 +57,9 @@ void FinishPlot(ui::Control& doneButton, const std::function<void()>& next);
 
 // The title and the row of buttons of the plot window, which the curve viewer
 // shares: "How to print pictures", "Save this picture", "Done" and "Restore picture".
-struct PlotButtonRow {
-  ui::Control *title, *print, *save, *done, *restore;
-};
-PlotButtonRow AddPlotButtonRow(ui::Form& form, const std::string& title);
+// The controls are named Label0, Command6, Command1, Command2 and Command7, as the scripts know them.
+void AddPlotButtonRow(ui::Form& form, const std::string& caption, ui::Control*& title, ui::Control*& print,
+                      ui::Control*& save, ui::Control*& done, ui::Control*& restore);
 
 // The prefix of the saved pictures by kind: 1 "TSP", 2 "KD1", else "PLT".
 std::string PicturePrefix(int pictureKind);

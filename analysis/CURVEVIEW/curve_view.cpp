@@ -91,12 +91,7 @@ std::string XReadout(double x) {
 Plot1::Plot1() : Form("Plot1") {
   move(0, 0, 9480, 6510);
   setBackColor(kFormBackground);
-  const PlotButtonRow row = AddPlotButtonRow(*this, " Plot of f(x), where f(x) = ");
-  Label0 = row.title;
-  Command6 = row.print;
-  Command1 = row.save;
-  Command2 = row.done;
-  Command7 = row.restore;
+  AddPlotButtonRow(*this, " Plot of f(x), where f(x) = ", Label0, Command6, Command1, Command2, Command7);
   Picture1 = &add(Kind::PictureBox, "Picture1", 120, 960, 8900, 4335);
   Picture1->setBackColor(kWhite);
   Label1 = &add(Kind::Label, "Label1", 120, 5400, 6495, 615);
