@@ -14,6 +14,7 @@
 #include "common/session.h"
 #include "common/session_header.h"
 #include "forms/plot_subs.h"
+#include "platform/app.h"
 #include "text/core/numtext.h"
 
 namespace tav {
@@ -80,19 +81,59 @@ std::string AppendPictureNote(const std::string& name) {
   return cause.empty() ? std::string("unknown cause") : cause;
 }
 
+void SaveShownPicture(ui::Form& form, ui::Control& title, ui::Control& saveButton, const ui::Control& picture,
+                      const std::string& prefix, int digits, const std::string& savedAs,
+                      const std::function<std::string(const std::string& name)>& writeNote) {
+  saveButton.setEnabled(false);
+  form.setMousePointer(11);
+  const SavedPicture saved = SaveNumberedPicture(picture, prefix, digits);
+  form.setMousePointer(0);
+  if (!saved.ok()) {
+    saveButton.setEnabled(true);
+    ShowMessage(saved.failure, 0, ProgramName());
+    return;
+  }
+  title.setCaption(savedAs + saved.name);
+  // The note follows the picture onto the disk, never before it.
+  const std::string failure = writeNote(saved.name);
+  if (!failure.empty())
+    ShowMessage("The note of the picture could not be written to TAVOLIN.DAT\\OUTPUT.TXT (" + failure + ").", 0,
+                ProgramName());
+}
+
+void RestoreShownPicture(ui::Form& form, ui::Control& restoreButton, ui::Control& picture) {
+  if (RestoreCleanPicture(picture)) {
+    restoreButton.setEnabled(false);
+    return;
+  }
+  // Showing the form again unloads it, which must wait until its click handler has returned.
+  const std::string name = form.name();
+  ui::Post([name] { ShowFormByName(name); });
+}
+
+void FinishPlot(ui::Control& doneButton, const std::function<void()>& next) {
+  doneButton.setEnabled(false);
+  if (next) next();
+}
+
+void AddPlotButtonRow(ui::Form& form, const std::string& caption, ui::Control*& title, ui::Control*& print,
+                      ui::Control*& save, ui::Control*& done, ui::Control*& restore) {
+  title = &form.add(Kind::Label, "Label0", 0, 0, 9495, 255);
+  title->setCaption(caption);
+  print = &form.add(Kind::CommandButton, "Command6", 120, 480, 2055, 375);
+  print->setCaption("How to print pictures");
+  save = &form.add(Kind::CommandButton, "Command1", 2400, 480, 2055, 375);
+  save->setCaption("Save this picture");
+  done = &form.add(Kind::CommandButton, "Command2", 4680, 480, 2055, 375);
+  done->setCaption("Done");
+  restore = &form.add(Kind::CommandButton, "Command7", 6960, 480, 2055, 375);
+  restore->setCaption("Restore picture");
+}
+
 PlotWindowForm::PlotWindowForm() : Form("Plot1") {
   move(90, 120, 9480, 6510);
   setBackColor(kFormBackground);
-  Label0 = &add(Kind::Label, "Label0", 0, 0, 9495, 255);
-  Label0->setCaption(" Function plot");
-  Command6 = &add(Kind::CommandButton, "Command6", 120, 480, 2055, 375);
-  Command6->setCaption("How to print pictures");
-  Command1 = &add(Kind::CommandButton, "Command1", 2400, 480, 2055, 375);
-  Command1->setCaption("Save this picture");
-  Command2 = &add(Kind::CommandButton, "Command2", 4680, 480, 2055, 375);
-  Command2->setCaption("Done");
-  Command7 = &add(Kind::CommandButton, "Command7", 6960, 480, 2055, 375);
-  Command7->setCaption("Restore picture");
+  AddPlotButtonRow(*this, " Function plot", Label0, Command6, Command1, Command2, Command7);
   Picture1 = &add(Kind::PictureBox, "Picture1", 120, 960, 8900, 4695);
   Picture1->setBackColor(kWhite);
   Label1 = &add(Kind::Label, "Label1", 120, 5760, 8895, 615);
@@ -122,19 +163,20 @@ PlotWindowForm::PlotWindowForm() : Form("Plot1") {
     if (PlotWindow().Hooks.PlotDoubleClick) PlotWindow().Hooks.PlotDoubleClick(*Picture1);
     Command7->setEnabled(true);
   };
-  Command1->onClick = [this] { Save(); };
+  Command1->onClick = [this] {
+    SaveShownPicture(*this, *Label0, *Command1, *Picture1, PicturePrefix(PlotWindow().PictureKind), 5);
+  };
   Command6->onClick = [] { ShowSideForm("APicPrn"); };
-  Command7->onClick = [this] { Restore(); };
+  Command7->onClick = [this] { RestoreShownPicture(*this, *Command7, *Picture1); };
   Command2->onClick = [this] {
-    setMousePointer(11);
-    Command2->setEnabled(false);
-    DeleteCleanPicture();
-    setMousePointer(0);
-    if (PlotWindow().Hooks.Done) {
-      PlotWindow().Hooks.Done();
-    } else {
-      RestartVariableSelection();
-    }
+    FinishPlot(*Command2, [] {
+      DeleteCleanPicture();
+      if (PlotWindow().Hooks.Done) {
+        PlotWindow().Hooks.Done();
+      } else {
+        RestartVariableSelection();
+      }
+    });
   };
 }
 
@@ -152,35 +194,6 @@ void PlotWindowForm::Setup() {
   PlotSubs().DefaultTitle = Label0->caption();
   setMousePointer(0);
   show();
-}
-
-void PlotWindowForm::Save() {
-  // A second save of the same picture waits for a double click in it.
-  Command1->setEnabled(false);
-  setMousePointer(11);
-  const SavedPicture saved = SaveNumberedPicture(*Picture1, PicturePrefix(PlotWindow().PictureKind), 5);
-  setMousePointer(0);
-  if (!saved.ok()) {
-    Command1->setEnabled(true);
-    ShowMessage(saved.failure, 0, ProgramName());
-    return;
-  }
-  Label0->setCaption(" Plot saved as " + saved.name);
-  const std::string failure = AppendPictureNote(saved.name);
-  if (!failure.empty())
-    ShowMessage("The note of the picture could not be written to TAVOLIN.DAT\\OUTPUT.TXT (" + failure + ").", 0,
-                ProgramName());
-}
-
-void PlotWindowForm::Restore() {
-  setMousePointer(11);
-  Command7->setEnabled(false);
-  if (RestoreCleanPicture(*Picture1)) {
-    setMousePointer(0);
-    return;
-  }
-  setMousePointer(0);
-  ShowMainForm("Plot1");
 }
 
 void RegisterPlotWindow() {

@@ -41,6 +41,26 @@ SavedPicture SaveNumberedPicture(const ui::Control& box, const std::string& pref
 // empty, or why it could not.
 std::string AppendPictureNote(const std::string& name);
 
+// "Save this picture" of a plot window: saves the picture under the prefix,
+// shows the name in the title after savedAs and writes the note (by default
+// AppendPictureNote; it returns empty, or why it could not). The button stays
+// off after a save, so the same picture is not written twice, and comes back
+// on when the save failed. Failures are shown as messages.
+void SaveShownPicture(ui::Form& form, ui::Control& title, ui::Control& saveButton, const ui::Control& picture,
+                      const std::string& prefix, int digits, const std::string& savedAs = " Plot saved as ",
+                      const std::function<std::string(const std::string& name)>& writeNote = AppendPictureNote);
+// "Restore picture": puts the clean copy back and turns the button off until
+// the next mark; without a clean copy the form is shown anew, which redraws it.
+void RestoreShownPicture(ui::Form& form, ui::Control& restoreButton, ui::Control& picture);
+// "Done": turns the button off, so a second click cannot start the next step twice, and goes on.
+void FinishPlot(ui::Control& doneButton, const std::function<void()>& next);
+
+// The title and the row of buttons of the plot window, which the curve viewer
+// shares: "How to print pictures", "Save this picture", "Done" and "Restore picture".
+// The controls are named Label0, Command6, Command1, Command2 and Command7, as the scripts know them.
+void AddPlotButtonRow(ui::Form& form, const std::string& caption, ui::Control*& title, ui::Control*& print,
+                      ui::Control*& save, ui::Control*& done, ui::Control*& restore);
+
 // The prefix of the saved pictures by kind: 1 "TSP", 2 "KD1", else "PLT".
 std::string PicturePrefix(int pictureKind);
 
@@ -71,8 +91,6 @@ class PlotWindowForm : public ui::Form {
 
  private:
   void Setup();
-  void Save();
-  void Restore();
 };
 void RegisterPlotWindow();
 

@@ -91,16 +91,7 @@ std::string XReadout(double x) {
 Plot1::Plot1() : Form("Plot1") {
   move(0, 0, 9480, 6510);
   setBackColor(kFormBackground);
-  Label0 = &add(Kind::Label, "Label0", 0, 0, 9495, 255);
-  Label0->setCaption(" Plot of f(x), where f(x) = ");
-  Command6 = &add(Kind::CommandButton, "Command6", 120, 480, 2055, 375);
-  Command6->setCaption("How to print pictures");
-  Command1 = &add(Kind::CommandButton, "Command1", 2400, 480, 2055, 375);
-  Command1->setCaption("Save this picture");
-  Command2 = &add(Kind::CommandButton, "Command2", 4680, 480, 2055, 375);
-  Command2->setCaption("Done");
-  Command7 = &add(Kind::CommandButton, "Command7", 6960, 480, 2055, 375);
-  Command7->setCaption("Restore picture");
+  AddPlotButtonRow(*this, " Plot of f(x), where f(x) = ", Label0, Command6, Command1, Command2, Command7);
   Picture1 = &add(Kind::PictureBox, "Picture1", 120, 960, 8900, 4335);
   Picture1->setBackColor(kWhite);
   Label1 = &add(Kind::Label, "Label1", 120, 5400, 6495, 615);
@@ -124,16 +115,10 @@ Plot1::Plot1() : Form("Plot1") {
   Picture1->onMouseMove = [this](int, int, double x, double y) { MouseMove(x, y); };
   Picture1->onDblClick = [this] { DoubleClick(); };
   Command1->onClick = [this] { Save(); };
-  Command2->onClick = [] { EndModule(); };
+  Command2->onClick = [this] { FinishPlot(*Command2, EndModule); };
   Command3->onClick = [] { ShowMainForm("Plot1Display"); };
   Command6->onClick = [] { ShowSideForm("APicPrn"); };
-  Command7->onClick = [this] {
-    if (RestoreCleanPicture(*Picture1)) {
-      Command7->setEnabled(false);
-      return;
-    }
-    ShowMainForm("Plot1");
-  };
+  Command7->onClick = [this] { RestoreShownPicture(*this, *Command7, *Picture1); };
 }
 
 void Plot1::ReadCurvePointer() {
@@ -257,24 +242,14 @@ void Plot1::DoubleClick() {
 }
 
 void Plot1::Save() {
-  Command1->setEnabled(false);
-  setMousePointer(11);
-  const SavedPicture saved = SaveNumberedPicture(*Picture1, PicturePrefix(0), 5);
-  if (!saved.ok()) {
-    setMousePointer(0);
-    Command1->setEnabled(true);
-    ShowMessage(saved.failure, 0, ProgramName());
-    return;
-  }
-  const std::string* name = &saved.name;
-  Label0->setCaption(" Plot saved as " + *name);
-  // The note follows the picture onto the disk, never before it.
-  const OutputAppend appended =
-      AppendSessionText("\r\nPicture:\r\n" + C().PictureNote + "\r\nInsert picture file " + *name + "\r\n");
-  setMousePointer(0);
-  if (appended.failed())
-    ShowMessage("The note of the picture could not be written to TAVOLIN.DAT\\OUTPUT.TXT (" + appended.cause + ").", 0,
-                ProgramName());
+  // The note names the curve before the picture.
+  SaveShownPicture(
+      *this, *Label0, *Command1, *Picture1, PicturePrefix(0), 5, " Plot saved as ", [](const std::string& name) {
+        const OutputAppend appended =
+            AppendSessionText("\r\nPicture:\r\n" + C().PictureNote + "\r\nInsert picture file " + name + "\r\n");
+        if (!appended.failed()) return std::string();
+        return appended.cause.empty() ? std::string("unknown cause") : appended.cause;
+      });
 }
 
 Plot1Display::Plot1Display() : Form("Plot1Display") {

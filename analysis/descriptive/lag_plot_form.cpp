@@ -55,33 +55,10 @@ LagPlotForm::LagPlotForm(const std::string& name, const std::string& title, cons
   Picture1->onDblClick = [this] {
     if (Mark(currentX_)) Command3->setEnabled(true);
   };
-  Command1->onClick = [this] {
-    // One save per showing: the button stays off, so no second write of the same picture can start.
-    Command1->setEnabled(false);
-    setMousePointer(11);
-    const SavedPicture saved = SaveNumberedPicture(*Picture1, prefix_, 6);
-    setMousePointer(0);
-    if (!saved.ok()) {
-      Command1->setEnabled(true);
-      ShowMessage(saved.failure, 0, ProgramName());
-      return;
-    }
-    Label0->setCaption(" Plot saved as " + saved.name);
-    const std::string failure = AppendPictureNote(saved.name);
-    if (!failure.empty())
-      ShowMessage("The note of the picture could not be written to TAVOLIN.DAT\\OUTPUT.TXT (" + failure + ").", 0,
-                  ProgramName());
-  };
+  Command1->onClick = [this] { SaveShownPicture(*this, *Label0, *Command1, *Picture1, prefix_, 6); };
   Command6->onClick = [] { ShowSideFormByName("APicPrn"); };
-  Command3->onClick = [this] {
-    if (RestoreCleanPicture(*Picture1)) return;
-    const std::string self = this->name();
-    ui::Post([self] { ShowFormByName(self); });
-  };
-  Command2->onClick = [this] {
-    Command2->setEnabled(false);
-    Done();
-  };
+  Command3->onClick = [this] { RestoreShownPicture(*this, *Command3, *Picture1); };
+  Command2->onClick = [this] { FinishPlot(*Command2, [this] { Done(); }); };
 }
 
 void LagPlotForm::FirstShow() {

@@ -232,6 +232,35 @@ TEST_F(PlotModule, SavedPicturesTakeTheFirstFreeNumberAndNeverOverwrite) {
   EXPECT_FALSE(RestoreCleanPicture(*picture_));
 }
 
+TEST_F(PlotModule, SaveAndRestoreButtonsOfAPlotWindow) {
+  ASSERT_EQ(DrawSeriesPlot(*picture_, {{"x"}, {{1, 2}}, 1, 2}), "");
+  ui::Control& save = form_->add(Kind::CommandButton, "Command1", 120, 5000, 2055, 375);
+  ui::Control& restore = form_->add(Kind::CommandButton, "Command7", 2400, 5000, 2055, 375);
+  // The note is written only once the picture is on disk, under the name shown.
+  std::string noted;
+  SaveShownPicture(*form_, *label_, save, *picture_, "SCD", 5, " Scatter diagram saved as ",
+                   [&noted](const std::string& name) {
+                     noted = std::filesystem::exists("TAVOLIN.DAT/SCD00001.BMP") ? name : "not yet saved";
+                     return std::string();
+                   });
+  EXPECT_EQ(noted, "TAVOLIN.DAT\\SCD00001.BMP");
+  EXPECT_EQ(label_->caption(), " Scatter diagram saved as TAVOLIN.DAT\\SCD00001.BMP");
+  EXPECT_FALSE(save.enabled());
+  // The default note is the plain one.
+  SaveShownPicture(*form_, *label_, save, *picture_, "PG", 6);
+  EXPECT_EQ(label_->caption(), " Plot saved as TAVOLIN.DAT\\PG000001.BMP");
+  EXPECT_EQ(test::ReadWholeFile("TAVOLIN.DAT/OUTPUT.TXT"), "\r\nInsert picture file TAVOLIN.DAT\\PG000001.BMP\r\n");
+
+  restore.setEnabled(true);
+  RestoreShownPicture(*form_, restore, *picture_);
+  EXPECT_FALSE(restore.enabled());
+  // Done turns itself off before the next step starts.
+  save.setEnabled(true);
+  bool offWhenNext = false;
+  FinishPlot(save, [&] { offWhenNext = !save.enabled(); });
+  EXPECT_TRUE(offWhenNext);
+}
+
 TEST(PlotReadout, ObservationsRoundHalvesToEvenAndPatternsFollowTheRange) {
   EXPECT_EQ(ObservationOffset(0.0, 10), 0);
   EXPECT_EQ(ObservationOffset(1.0, 10), 10);

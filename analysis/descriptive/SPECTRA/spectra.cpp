@@ -304,32 +304,10 @@ class Spectra2 : public ui::Form {
     onMouseMove = [this](int, int, double, double) { Label0->setCaption(savedTitle_); };
     Picture1->onMouseMove = [this](int, int, double xTwips, double) { Pointer(xTwips / Picture1->width() * 1.01); };
     Picture1->onDblClick = [this] { DoubleClick(); };
-    Command1->onClick = [this] {
-      Command1->setEnabled(false);
-      const SavedPicture saved = SaveNumberedPicture(*Picture1, "PG", 6);
-      if (!saved.ok()) {
-        Command1->setEnabled(true);
-        ShowMessage(saved.failure, 0, ProgramName());
-        return;
-      }
-      Label0->setCaption(" Plot saved as " + saved.name);
-      const std::string failure = AppendPictureNote(saved.name);
-      if (!failure.empty())
-        ShowMessage("The note of the picture could not be written to TAVOLIN.DAT\\OUTPUT.TXT (" + failure + ").", 0,
-                    ProgramName());
-    };
+    Command1->onClick = [this] { SaveShownPicture(*this, *Label0, *Command1, *Picture1, "PG", 6); };
     Command6->onClick = [] { ShowSideFormByName("APicPrn"); };
-    Command2->onClick = [this] {
-      Command2->setEnabled(false);
-      RestartVariableSelection();
-    };
-    Command3->onClick = [this] {
-      if (!RestoreCleanPicture(*Picture1)) {
-        ui::Post([] { ShowFormByName("SPECTRA2"); });
-        return;
-      }
-      Command3->setEnabled(false);
-    };
+    Command2->onClick = [this] { FinishPlot(*Command2, RestartVariableSelection); };
+    Command3->onClick = [this] { RestoreShownPicture(*this, *Command3, *Picture1); };
     Command4->onClick = [this] {
       if (t2_ - t1_ <= 5) {
         Command4->setEnabled(false);

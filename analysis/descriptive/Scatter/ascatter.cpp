@@ -53,25 +53,10 @@ class AScatter : public ui::Form {
       StyleTitleLabel(*this, *Label0);
     };
     Command1->onClick = [this] {
-      // Once per drawing: no second write of the same picture.
-      Command1->setEnabled(false);
-      const SavedPicture saved = SaveNumberedPicture(*Picture1, "SCD", 5);
-      if (!saved.ok()) {
-        Command1->setEnabled(true);
-        ShowMessage(saved.failure, 0, ProgramName());
-        return;
-      }
-      Label0->setCaption(" Scatter diagram saved as " + saved.name);
-      const std::string failure = AppendPictureNote(saved.name);
-      if (!failure.empty())
-        ShowMessage("The note of the picture could not be written to TAVOLIN.DAT\\OUTPUT.TXT (" + failure + ").", 0,
-                    ProgramName());
+      SaveShownPicture(*this, *Label0, *Command1, *Picture1, "SCD", 5, " Scatter diagram saved as ");
     };
     Command3->onClick = [] { ShowSideFormByName("APicPrn"); };
-    Command2->onClick = [this] {
-      Command2->setEnabled(false);
-      RestartVariableSelection();
-    };
+    Command2->onClick = [this] { FinishPlot(*Command2, RestartVariableSelection); };
   }
 
  private:
