@@ -12,18 +12,14 @@
 
 namespace tav::test {
 namespace {
-namespace fs = std::filesystem;
 
 class IvfitRun : public SuiteFolders {
  protected:
   void SetUp() override {
     SuiteFolders::SetUp();
     InstallProgram(MainFolderProgram("IVFIT"), "IVFIT");
-    std::string global = "3\r\n0\r\n0\r\n";
-    for (int i = 4; i <= 23; ++i) global += "1\r\n";
-    WriteWholeFile(work + "/Global.var", global);
-    WriteWholeFile(mainFolder + "/POSTFIT", "#!/bin/sh\n");
-    fs::permissions(mainFolder + "/POSTFIT", fs::perms::owner_all);
+    WriteResearchGlobals();
+    InstallPostfitStub();
     WriteMarket();
   }
 
@@ -45,19 +41,9 @@ class IvfitRun : public SuiteFolders {
         51.0, 10.6, 31.0, 4.6,   //
         47.9, 12.1, 29.5, 5.5,   //
         54.4, 9.7, 33.8, 3.5;
-    DataSetHeader h;
-    h.dataType = 0;
-    h.firstYear = 1;
-    h.firstPeriod = 1;
-    h.periodsPerYear = 1;
-    h.n = 14;
-    h.k = 4;
-    h.missingCode = -99999.99;
-    ASSERT_TRUE(WriteDataMatrix(dataFolder + "/INPUT1.RAN", h, x));
-    ASSERT_TRUE(WriteVariableNames(dataFolder + "/INPUT2.RAN", {"Quantity", "Price", "Income", "Cost"}, "IVFIT test"));
+    ASSERT_TRUE(WriteCrossSection(x, {"Quantity", "Price", "Income", "Cost"}, "IVFIT test"));
   }
 
-  std::string Data(const std::string& name) const { return ReadWholeFile(dataFolder + "/" + name); }
   std::string Fixture(const std::string& name) const {
     return ReadWholeFile(std::string(TAVOLIN_TEST_DATA) + "/ivfit/" + name);
   }
@@ -66,32 +52,11 @@ class IvfitRun : public SuiteFolders {
 // The model (quantity on price, income, cost and the intercept) up to the
 // choice window.
 std::vector<std::string> MarketModel() {
-  return {"form SelVar1",
-          "mouse-dblclick List2 0",
-          "mouse-dblclick List2 1",
-          "mouse-dblclick List2 2",
-          "mouse-dblclick List2 3",
-          "mouse-click Command1",
-          "form SELOBS",
-          "mouse-click SubsetNo",
-          "mouse-click Continue",
-          "form SelVarY1",
-          "mouse-dblclick List1 0",
-          "mouse-click Command1",
-          "form SelvarYInfo",
-          "mouse-click Command1",
-          "form SelVarX",
-          "mouse-click Command1",
-          "form SelectConstants",
-          "mouse-click Command4",
-          "form ModelForY1",
-          "equals Text1 X(4) = 1",
-          "mouse-click Command2",
-          "form F2SLS3",
-          "equals Label4 Quantity",
-          "equals List2 Price",
-          "equals List2 Cost",
-          "equals List3 1"};
+  return SelectWholeSample(
+      4, {"form SelVarY1", "mouse-dblclick List1 0", "mouse-click Command1", "form SelvarYInfo", "mouse-click Command1",
+          "form SelVarX", "mouse-click Command1", "form SelectConstants", "mouse-click Command4", "form ModelForY1",
+          "equals Text1 X(4) = 1", "mouse-click Command2", "form F2SLS3", "equals Label4 Quantity",
+          "equals List2 Price", "equals List2 Cost", "equals List3 1"});
 }
 
 std::vector<std::string> Join(std::vector<std::string> a, const std::vector<std::string>& b) {

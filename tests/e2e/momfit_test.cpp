@@ -40,40 +40,16 @@ class MomfitRun : public SuiteFolders {
   void SetUp() override {
     SuiteFolders::SetUp();
     InstallProgram(MainFolderProgram("MOMFIT"), "MOMFIT");
-    std::string global = "3\r\n0\r\n0\r\n";
-    for (int i = 4; i <= 23; ++i) global += "1\r\n";
-    WriteWholeFile(work + "/Global.var", global);
-    WriteWholeFile(mainFolder + "/POSTFIT", "#!/bin/sh\n");
-    fs::permissions(mainFolder + "/POSTFIT", fs::perms::owner_all);
-    DataSetHeader h;
-    h.dataType = 0;
-    h.firstYear = 1;
-    h.firstPeriod = 1;
-    h.periodsPerYear = 1;
-    h.n = 12;
-    h.k = 4;
-    h.missingCode = -99999.99;
-    ASSERT_TRUE(WriteDataMatrix(dataFolder + "/INPUT1.RAN", h, Markets()));
-    ASSERT_TRUE(WriteVariableNames(dataFolder + "/INPUT2.RAN", {"Cons", "Inv", "Income", "Price"}, "MOMFIT test"));
+    WriteResearchGlobals();
+    InstallPostfitStub();
+    ASSERT_TRUE(WriteCrossSection(Markets(), {"Cons", "Inv", "Income", "Price"}, "MOMFIT test"));
   }
-
-  std::string Data(const std::string& name) const { return ReadWholeFile(dataFolder + "/" + name); }
 };
 
 // All four variables, the first dependentCount of them dependent, income,
 // price and the intercept as regressors, up to MOMFIT4.
 std::vector<std::string> ToTheEquations(int dependentCount) {
-  std::vector<std::string> s{"form SelVar1",
-                             "mouse-dblclick List2 0",
-                             "mouse-dblclick List2 1",
-                             "mouse-dblclick List2 2",
-                             "mouse-dblclick List2 3",
-                             "mouse-click Command1",
-                             "form SELOBS",
-                             "mouse-click SubsetNo",
-                             "mouse-click Continue",
-                             "form SelVarY2",
-                             "enabled Command1 0"};
+  std::vector<std::string> s = SelectWholeSample(4, {"form SelVarY2", "enabled Command1 0"});
   for (int i = 0; i < dependentCount; ++i) s.push_back("dblclick List1 " + std::to_string(i));
   for (const char* line : {"mouse-click Command1", "form SelvarYInfo", "mouse-click Command1", "form SelVarX"})
     s.push_back(line);

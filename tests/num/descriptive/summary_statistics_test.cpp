@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "num/linalg/symmetric_eigen.h"
+#include "tests/support/reference_tables.h"
 #include "tests/support/run_program.h"
 #include "tests/support/tolerance.h"
 
@@ -21,17 +22,7 @@ using test::Rel;
 using test::RelAbs;
 
 std::vector<std::vector<std::string>> ReadCsv(const std::string& name) {
-  std::istringstream csv(test::ReadWholeFile(std::string(TAVOLIN_TEST_REFERENCE) + "/descriptive/" + name));
-  std::vector<std::vector<std::string>> rows;
-  std::string line;
-  while (std::getline(csv, line)) {
-    std::vector<std::string> cells;
-    std::istringstream is(line);
-    std::string cell;
-    while (std::getline(is, cell, ',')) cells.push_back(cell);
-    rows.push_back(cells);
-  }
-  return rows;
+  return test::ReferenceCells("descriptive", name);
 }
 
 // The reference input: one column a variable, under a header line.

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/reference_tables.h"
 #include "tests/support/run_program.h"
 #include "tests/support/tolerance.h"
 
@@ -24,18 +25,7 @@ using test::Abs;
 using test::RelAbs;
 
 std::vector<std::vector<std::string>> ReadCsv(const std::string& name) {
-  std::istringstream csv(test::ReadWholeFile(std::string(TAVOLIN_TEST_REFERENCE) + "/descriptive/" + name));
-  std::vector<std::vector<std::string>> rows;
-  std::string line;
-  while (std::getline(csv, line)) {
-    std::vector<std::string> cells;
-    std::istringstream is(line);
-    std::string cell;
-    while (std::getline(is, cell, ',')) cells.push_back(cell);
-    if (!line.empty() && line.back() == ',') cells.emplace_back();
-    rows.push_back(cells);
-  }
-  return rows;
+  return test::ReferenceCells("descriptive", name);
 }
 
 TEST(Correlogram, AgreesWithR) {
