@@ -31,9 +31,8 @@ class CatfitRun : public SuiteFolders {
  protected:
   void SetUp() override {
     SuiteFolders::SetUp();
-    InstallProgram(MainFolderProgram("CATFIT"), "CATFIT");
-    WriteResearchGlobals();
-    InstallPostfitStub();
+    // The research level with every switch on: the ICM hand-over is written.
+    InstallEstimationProgram("CATFIT");
   }
 
   // The reference data, y first; with `extra` observations more whose y is

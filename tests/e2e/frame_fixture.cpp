@@ -27,6 +27,12 @@ void SuiteFolders::SetUp() {
   WriteStartDir();
 }
 
+void SuiteFolders::InstallEstimationProgram(const std::string& name) {
+  InstallProgram(MainFolderProgram(name), name);
+  WriteResearchGlobals();
+  InstallPostfitStub();
+}
+
 void SuiteFolders::WriteResearchGlobals() {
   std::string global = "3\r\n0\r\n0\r\n";
   for (int i = 4; i <= 23; ++i) global += "1\r\n";

@@ -27,6 +27,9 @@ class SuiteFolders : public ::testing::Test {
   // STARTDIR naming the start-up folder.
   void WriteStartDir();
 
+  // An estimation program as the whole-program runs install it: the
+  // program, the research globals and the POSTFIT stand-in.
+  void InstallEstimationProgram(const std::string& name);
   // Global.var of the research level with every switch on (the hand-over
   // files for the post-estimation programs are written).
   void WriteResearchGlobals();

@@ -23,10 +23,8 @@ class HazfitaRun : public SuiteFolders {
  protected:
   void SetUp() override {
     SuiteFolders::SetUp();
-    InstallProgram(MainFolderProgram("HAZFITA"), "HAZFITA");
-    WriteResearchGlobals();
+    InstallEstimationProgram("HAZFITA");
     WriteWholeFile(work + "/HAZFITA.NOT", "1\r\n");
-    InstallPostfitStub();
   }
 
   void WriteData(double censorShift) {

@@ -26,10 +26,8 @@ class HazfitbRun : public SuiteFolders {
  protected:
   void SetUp() override {
     SuiteFolders::SetUp();
-    InstallProgram(MainFolderProgram("HAZFITB"), "HAZFITB");
-    WriteResearchGlobals();
+    InstallEstimationProgram("HAZFITB");
     WriteWholeFile(work + "/HAZFITB.NOT", "1\r\n");
-    InstallPostfitStub();
     const auto rows = HazardNumberRows("hazards_interval_input.csv");
     Eigen::MatrixXd x(static_cast<Eigen::Index>(rows.size()), 6);
     for (size_t t = 0; t < rows.size(); ++t)

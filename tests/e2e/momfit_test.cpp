@@ -12,36 +12,20 @@
 #include "common/estimation_handover.h"
 #include "num/regression/linear_gmm.h"
 #include "tests/e2e/frame_fixture.h"
+#include "tests/e2e/market_table.h"
 
 namespace tav::test {
 namespace {
 namespace fs = std::filesystem;
 
 // Twelve markets: consumption, investment, income and a price.
-Eigen::MatrixXd Markets() {
-  Eigen::MatrixXd x(12, 4);
-  x << 52.1, 10.2, 30.5, 4.1,  //
-      48.3, 11.9, 29.8, 5.3,   //
-      55.0, 9.4, 33.1, 3.2,    //
-      45.2, 12.8, 28.0, 6.0,   //
-      50.7, 10.9, 31.4, 4.4,   //
-      57.9, 8.8, 35.2, 2.9,    //
-      43.8, 13.5, 27.5, 6.6,   //
-      53.3, 10.0, 32.6, 3.9,   //
-      49.5, 11.4, 30.9, 5.0,   //
-      46.6, 12.5, 29.1, 5.8,   //
-      56.2, 9.1, 34.0, 3.0,    //
-      51.0, 10.6, 31.0, 4.6;
-  return x;
-}
+Eigen::MatrixXd Markets() { return MarketTable().topRows(12); }
 
 class MomfitRun : public SuiteFolders {
  protected:
   void SetUp() override {
     SuiteFolders::SetUp();
-    InstallProgram(MainFolderProgram("MOMFIT"), "MOMFIT");
-    WriteResearchGlobals();
-    InstallPostfitStub();
+    InstallEstimationProgram("MOMFIT");
     ASSERT_TRUE(WriteCrossSection(Markets(), {"Cons", "Inv", "Income", "Price"}, "MOMFIT test"));
   }
 };

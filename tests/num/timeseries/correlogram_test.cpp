@@ -24,19 +24,15 @@ namespace {
 using test::Abs;
 using test::RelAbs;
 
-std::vector<std::vector<std::string>> ReadCsv(const std::string& name) {
-  return test::ReferenceCells("descriptive", name);
-}
-
 TEST(Correlogram, AgreesWithR) {
-  const auto input = ReadCsv("correlogram_input.csv");
+  const auto input = test::ReferenceCells("descriptive", "correlogram_input.csv");
   std::vector<double> y, x;
   for (size_t i = 1; i < input.size(); ++i) {
     y.push_back(std::stod(input[i][0]));
     x.push_back(std::stod(input[i][1]));
   }
   ASSERT_EQ(y.size(), 240u);
-  const auto ref = ReadCsv("correlogram.csv");
+  const auto ref = test::ReferenceCells("descriptive", "correlogram.csv");
   const int m = 24;
   ASSERT_EQ(ref.size(), static_cast<size_t>(m + 2));
   const Correlations autos = CrossCorrelations(y, y, m);
