@@ -19,7 +19,7 @@ ROOT=$(mktemp -d)
 trap 'rm -rf "$ROOT"' EXIT
 . bench/suite_folders.sh
 make_suite_folders "$BUILD" BOXFIT
-{ printf '3\r\n0\r\n0\r\n'; for i in $(seq 4 23); do printf '1\r\n'; done; } >"$work/Global.var"
+write_research_globals
 
 /usr/bin/python3 - "$start/TAVOLIN.DAT" "$ROOT/data.csv" <<'PY'
 import struct, sys

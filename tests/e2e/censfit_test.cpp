@@ -19,7 +19,6 @@
 
 namespace tav::test {
 namespace {
-namespace fs = std::filesystem;
 
 constexpr double kNA = -99999.99;
 
@@ -28,11 +27,6 @@ class CensfitRun : public SuiteFolders {
   void SetUp() override {
     SuiteFolders::SetUp();
     InstallProgram(MainFolderProgram("CENSFIT"), "CENSFIT");
-  }
-
-  void InstallPostfit() {
-    WriteWholeFile(mainFolder + "/POSTFIT", "#!/bin/sh\n");
-    fs::permissions(mainFolder + "/POSTFIT", fs::perms::owner_all);
   }
 
   // The reference sample (y, x1, x2) and two observations more whose y is
@@ -45,26 +39,12 @@ class CensfitRun : public SuiteFolders {
     for (size_t t = 0; t < rows.size(); ++t) x.row(static_cast<Eigen::Index>(t)) << rows[t][0], rows[t][1], rows[t][2];
     x.row(x.rows() - 2) << kNA, 0.5, -1.0;
     x.row(x.rows() - 1) << kNA, 1.5, 2.0;
-    DataSetHeader h;
-    h.dataType = 0;
-    h.firstYear = 1;
-    h.firstPeriod = 1;
-    h.periodsPerYear = 1;
-    h.n = static_cast<int16_t>(x.rows());
-    h.k = 3;
-    h.missingCode = kNA;
-    ASSERT_TRUE(WriteDataMatrix(dataFolder + "/INPUT1.RAN", h, x));
-    ASSERT_TRUE(WriteVariableNames(dataFolder + "/INPUT2.RAN", {"hours", "x1", "x2"}, "CENSFIT test data"));
+    ASSERT_TRUE(WriteCrossSection(x, {"hours", "x1", "x2"}, "CENSFIT test data"));
   }
-
-  std::string Data(const std::string& name) const { return ReadWholeFile(dataFolder + "/" + name); }
 };
 
 std::vector<std::string> UpToYInfo() {
-  return {"form SelVar1",           "mouse-dblclick List2 0", "mouse-dblclick List2 1",
-          "mouse-dblclick List2 2", "mouse-click Command1",   "form SELOBS",
-          "mouse-click SubsetNo",   "mouse-click Continue",   "form SelVarY1",
-          "mouse-dblclick List1 0", "mouse-click Command1",   "form SelvarYInfo"};
+  return SelectWholeSample(3, {"form SelVarY1", "mouse-dblclick List1 0", "mouse-click Command1", "form SelvarYInfo"});
 }
 
 // hours on x1, x2 and the intercept, up to the estimation form.
@@ -83,7 +63,7 @@ std::vector<std::string> Join(std::vector<std::string> a, const std::vector<std:
 
 TEST_F(CensfitRun, TobitThroughToThePostEstimationMenu) {
   WriteReferenceData();
-  InstallPostfit();
+  InstallPostfitStub();
   const auto run =
       Run("CENSFIT", Join(ModelUpToForm(), {"equals List1 Tobit model:",
                                             "equals List1 Frequency of Y = 0: 39.50%",
@@ -109,11 +89,8 @@ TEST_F(CensfitRun, TobitThroughToThePostEstimationMenu) {
   EXPECT_EQ(Starts(), Started("POSTFIT", {work}));
 
   const auto ref = TobitReferenceValues();
-  const auto wald = ReadWaldInputs(dataFolder + "/WALDT.TMP");
-  ASSERT_TRUE(wald.ok()) << "WALDT.TMP";
-  const WaldInputs& w = wald.value();
-  ASSERT_EQ(w.k(), 3);
-  EXPECT_EQ(w.n, 200);
+  WaldInputs w;
+  ASSERT_TRUE(ReadHandedOverWald(3, 200, w));
   // The model form puts the intercept last; the reference has it first.
   const int refIndex[3] = {2, 3, 1};
   for (int j = 0; j < 3; ++j) {
@@ -167,7 +144,7 @@ TEST_F(CensfitRun, IterationLimitIsNoSuccessAndCancelStillWorks) {
 
 TEST_F(CensfitRun, CancelDuringTheRunStopsItAndRestartsTheSelection) {
   WriteReferenceData();
-  InstallPostfit();
+  InstallPostfitStub();
   // The script's next line runs while the iteration lets window events in
   // (the run is short, so it may also land after it): either way Cancel
   // leads back to the selection and no estimation file is left.

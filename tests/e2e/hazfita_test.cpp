@@ -18,19 +18,13 @@
 
 namespace tav::test {
 namespace {
-namespace fs = std::filesystem;
 
 class HazfitaRun : public SuiteFolders {
  protected:
   void SetUp() override {
     SuiteFolders::SetUp();
-    InstallProgram(MainFolderProgram("HAZFITA"), "HAZFITA");
-    std::string global = "3\r\n0\r\n0\r\n";
-    for (int i = 4; i <= 23; ++i) global += "1\r\n";
-    WriteWholeFile(work + "/Global.var", global);
+    InstallEstimationProgram("HAZFITA");
     WriteWholeFile(work + "/HAZFITA.NOT", "1\r\n");
-    WriteWholeFile(mainFolder + "/POSTFIT", "#!/bin/sh\n");
-    fs::permissions(mainFolder + "/POSTFIT", fs::perms::owner_all);
   }
 
   void WriteData(double censorShift) {
@@ -39,36 +33,13 @@ class HazfitaRun : public SuiteFolders {
     for (size_t t = 0; t < rows.size(); ++t)
       for (size_t j = 0; j < 4; ++j) x(static_cast<Eigen::Index>(t), static_cast<Eigen::Index>(j)) = rows[t][j];
     x.col(1).array() += censorShift;
-    DataSetHeader h;
-    h.dataType = 0;
-    h.firstYear = 1;
-    h.firstPeriod = 1;
-    h.periodsPerYear = 1;
-    h.n = static_cast<int16_t>(x.rows());
-    h.k = 4;
-    h.missingCode = -99999.99;
-    ASSERT_TRUE(WriteDataMatrix(dataFolder + "/INPUT1.RAN", h, x));
-    ASSERT_TRUE(WriteVariableNames(dataFolder + "/INPUT2.RAN", {"T", "C", "z1", "z2"}, "HAZFITA test data"));
+    ASSERT_TRUE(WriteCrossSection(x, {"T", "C", "z1", "z2"}, "HAZFITA test data"));
   }
 
-  std::string Data(const std::string& name) const { return ReadWholeFile(dataFolder + "/" + name); }
-
   static std::vector<std::string> ToTheCheck() {
-    return {"form SelVar1",
-            "mouse-dblclick List2 0",
-            "mouse-dblclick List2 1",
-            "mouse-dblclick List2 2",
-            "mouse-dblclick List2 3",
-            "mouse-click Command1",
-            "form SELOBS",
-            "mouse-click SubsetNo",
-            "mouse-click Continue",
-            "form SelVarSurvivalTime",
-            "mouse-dblclick List1 0",
-            "mouse-click Command1",
-            "equals Label0 Select the right-censoring dummy variable",
-            "mouse-dblclick List1 1",
-            "mouse-click Command1"};
+    return SelectWholeSample(4, {"form SelVarSurvivalTime", "mouse-dblclick List1 0", "mouse-click Command1",
+                                 "equals Label0 Select the right-censoring dummy variable", "mouse-dblclick List1 1",
+                                 "mouse-click Command1"});
   }
 };
 
@@ -105,11 +76,8 @@ TEST_F(HazfitaRun, WeibullThroughToThePostEstimationMenu) {
   ASSERT_EQ(run.exitCode, 0) << run.err;
   EXPECT_EQ(Starts(), Started("POSTFIT", {work}));
   const auto ref = HazardReferenceValues("right_weibull");
-  const auto wald = ReadWaldInputs(dataFolder + "/WALDT.TMP");
-  ASSERT_TRUE(wald.ok());
-  const WaldInputs& w = wald.value();
-  ASSERT_EQ(w.k(), 4);
-  EXPECT_EQ(w.n, 300);
+  WaldInputs w;
+  ASSERT_TRUE(ReadHandedOverWald(4, 300, w));
   for (int i = 0; i < 4; ++i) {
     const auto& r = ref[static_cast<size_t>(i)];
     EXPECT_CLOSE(w.estimates(i), r.estimate, Rel(1e-5)) << r.parameter;

@@ -21,37 +21,20 @@
 
 namespace tav::test {
 namespace {
-namespace fs = std::filesystem;
 
 class HazfitbRun : public SuiteFolders {
  protected:
   void SetUp() override {
     SuiteFolders::SetUp();
-    InstallProgram(MainFolderProgram("HAZFITB"), "HAZFITB");
-    std::string global = "3\r\n0\r\n0\r\n";
-    for (int i = 4; i <= 23; ++i) global += "1\r\n";
-    WriteWholeFile(work + "/Global.var", global);
+    InstallEstimationProgram("HAZFITB");
     WriteWholeFile(work + "/HAZFITB.NOT", "1\r\n");
-    WriteWholeFile(mainFolder + "/POSTFIT", "#!/bin/sh\n");
-    fs::permissions(mainFolder + "/POSTFIT", fs::perms::owner_all);
     const auto rows = HazardNumberRows("hazards_interval_input.csv");
     Eigen::MatrixXd x(static_cast<Eigen::Index>(rows.size()), 6);
     for (size_t t = 0; t < rows.size(); ++t)
       for (size_t j = 0; j < 6; ++j) x(static_cast<Eigen::Index>(t), static_cast<Eigen::Index>(j)) = rows[t][j];
-    DataSetHeader h;
-    h.dataType = 0;
-    h.firstYear = 1;
-    h.firstPeriod = 1;
-    h.periodsPerYear = 1;
-    h.n = static_cast<int16_t>(x.rows());
-    h.k = 6;
-    h.missingCode = -99999.99;
-    ASSERT_TRUE(WriteDataMatrix(dataFolder + "/INPUT1.RAN", h, x));
-    ASSERT_TRUE(WriteVariableNames(dataFolder + "/INPUT2.RAN",
-                                   {"DUR(0,1]", "DUR(1,2]", "DUR(2,4]", "DUR(4,8]", "x1", "x2"}, "HAZFITB test data"));
+    ASSERT_TRUE(
+        WriteCrossSection(x, {"DUR(0,1]", "DUR(1,2]", "DUR(2,4]", "DUR(4,8]", "x1", "x2"}, "HAZFITB test data"));
   }
-
-  std::string Data(const std::string& name) const { return ReadWholeFile(dataFolder + "/" + name); }
 
   // Up to the hazard options: all six variables, the four dummies, the
   // brackets as their names give them.
@@ -125,11 +108,8 @@ class HazfitbRun : public SuiteFolders {
 
   void CheckEstimates(const std::string& model, int k) {
     const auto ref = HazardReferenceValues(model);
-    const auto wald = ReadWaldInputs(dataFolder + "/WALDT.TMP");
-    ASSERT_TRUE(wald.ok()) << "WALDT.TMP";
-    const WaldInputs& w = wald.value();
-    ASSERT_EQ(w.k(), k);
-    EXPECT_EQ(w.n, 400);
+    WaldInputs w;
+    ASSERT_TRUE(ReadHandedOverWald(k, 400, w));
     for (int i = 0; i < k; ++i) {
       EXPECT_CLOSE(w.estimates(i), ref[static_cast<size_t>(i)].estimate, Rel(1e-5))
           << ref[static_cast<size_t>(i)].parameter;

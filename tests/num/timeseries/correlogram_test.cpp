@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/reference_tables.h"
 #include "tests/support/run_program.h"
 #include "tests/support/tolerance.h"
 
@@ -23,30 +24,15 @@ namespace {
 using test::Abs;
 using test::RelAbs;
 
-std::vector<std::vector<std::string>> ReadCsv(const std::string& name) {
-  std::istringstream csv(test::ReadWholeFile(std::string(TAVOLIN_TEST_REFERENCE) + "/descriptive/" + name));
-  std::vector<std::vector<std::string>> rows;
-  std::string line;
-  while (std::getline(csv, line)) {
-    std::vector<std::string> cells;
-    std::istringstream is(line);
-    std::string cell;
-    while (std::getline(is, cell, ',')) cells.push_back(cell);
-    if (!line.empty() && line.back() == ',') cells.emplace_back();
-    rows.push_back(cells);
-  }
-  return rows;
-}
-
 TEST(Correlogram, AgreesWithR) {
-  const auto input = ReadCsv("correlogram_input.csv");
+  const auto input = test::ReferenceCells("descriptive", "correlogram_input.csv");
   std::vector<double> y, x;
   for (size_t i = 1; i < input.size(); ++i) {
     y.push_back(std::stod(input[i][0]));
     x.push_back(std::stod(input[i][1]));
   }
   ASSERT_EQ(y.size(), 240u);
-  const auto ref = ReadCsv("correlogram.csv");
+  const auto ref = test::ReferenceCells("descriptive", "correlogram.csv");
   const int m = 24;
   ASSERT_EQ(ref.size(), static_cast<size_t>(m + 2));
   const Correlations autos = CrossCorrelations(y, y, m);

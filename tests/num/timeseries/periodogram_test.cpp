@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "num/distributions/f_distribution.h"
+#include "tests/support/reference_tables.h"
 #include "tests/support/run_program.h"
 #include "tests/support/tolerance.h"
 
@@ -22,26 +23,12 @@ namespace {
 using test::Abs;
 using test::RelAbs;
 
-std::vector<std::vector<std::string>> ReadCsv(const std::string& name) {
-  std::istringstream csv(test::ReadWholeFile(std::string(TAVOLIN_TEST_REFERENCE) + "/descriptive/" + name));
-  std::vector<std::vector<std::string>> rows;
-  std::string line;
-  while (std::getline(csv, line)) {
-    std::vector<std::string> cells;
-    std::istringstream is(line);
-    std::string cell;
-    while (std::getline(is, cell, ',')) cells.push_back(cell);
-    rows.push_back(cells);
-  }
-  return rows;
-}
-
 TEST(Periodogram, AgreesWithRAtTheFourierFrequencies) {
-  const auto input = ReadCsv("periodogram_input.csv");
+  const auto input = test::ReferenceCells("descriptive", "periodogram_input.csv");
   std::vector<double> x;
   for (size_t i = 1; i < input.size(); ++i) x.push_back(std::stod(input[i][0]));
   ASSERT_EQ(x.size(), 105u);
-  const auto ref = ReadCsv("periodogram.csv");
+  const auto ref = test::ReferenceCells("descriptive", "periodogram.csv");
   for (int n : {101, 105}) {
     // 102 values: the even count drops the last one.
     const std::span<const double> given(x.data(), static_cast<size_t>(n == 101 ? 102 : 105));
