@@ -29,14 +29,14 @@ void LeaveGarchProgram() { EndModule(); }
 namespace {
 
 void CheckDataSetHeader() {
-  DataSetHeader header;
-  if (ReadDataSetHeader(CurrentValuesFile(), header) != kReadSuccess) {
+  const ReadResult<DataSetHeader> header = ReadDataSetHeader(CurrentValuesFile());
+  if (!header) {
     ShowMessage(std::string("Random access input file:\r\nTAVOLIN.DAT\\INPUT1.RAN\r\nis corrupt or cannot be found. ") +
                     "Tavolin module " + ProgramName() + " will be aborted!",
                 16, "Fatal error in Tavolin module " + ProgramName());
     EndModule();
   }
-  KeepAsSessionHeader(header);
+  KeepAsSessionHeader(*header);
 }
 
 void ContinueWithSeries() {
