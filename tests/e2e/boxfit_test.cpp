@@ -63,12 +63,12 @@ class BoxfitRun : public SuiteFolders {
   }
 
   void ExpectResidualVariable(const std::string& name) {
-    DataSetHeader h;
-    ASSERT_EQ(ReadDataSetHeader(dataFolder + "/INPUT1.RAN", h), kReadSuccess);
-    ASSERT_EQ(h.k, 2);
-    std::vector<std::string> names;
-    ASSERT_EQ(ReadVariableNames(dataFolder + "/INPUT2.RAN", 2, names), kReadSuccess);
-    EXPECT_EQ(names[1], name);
+    const auto h = ReadDataSetHeader(dataFolder + "/INPUT1.RAN");
+    ASSERT_TRUE(h.ok());
+    ASSERT_EQ(h->k, 2);
+    const auto names = ReadVariableNames(dataFolder + "/INPUT2.RAN", 2);
+    ASSERT_TRUE(names.ok());
+    EXPECT_EQ((*names)[1], name);
   }
 };
 

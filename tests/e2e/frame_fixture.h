@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "common/estimation_handover.h"
+#include "files/estimation_handover.h"
 #include "tests/support/run_program.h"
 
 namespace tav::test {
