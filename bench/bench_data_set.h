@@ -4,14 +4,67 @@
 // value in the digits that read back exactly) for another program to
 // estimate the same model. Column 0 of data is the first name's.
 #include <Eigen/Core>
+#include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <numbers>
+#include <random>
 #include <string>
 #include <vector>
 
 #include "common/dataset_files.h"
 
 namespace tav::bench {
+
+// Standard normal draws by the Box-Muller transform of two uniforms in (0, 1),
+// from the generator's own bits (no library distribution), so that every
+// build writes the same data from the same seed.
+class NormalDraws {
+ public:
+  explicit NormalDraws(uint64_t seed) : bits_(seed) {}
+  double Next() {
+    if (haveSpare_) {
+      haveSpare_ = false;
+      return spare_;
+    }
+    const double u1 = Uniform(), u2 = Uniform();
+    const double radius = std::sqrt(-2.0 * std::log(u1));
+    spare_ = radius * std::sin(2.0 * std::numbers::pi * u2);
+    haveSpare_ = true;
+    return radius * std::cos(2.0 * std::numbers::pi * u2);
+  }
+
+ private:
+  double Uniform() { return (static_cast<double>(bits_() >> 11) + 0.5) * 0x1.0p-53; }
+  std::mt19937_64 bits_;
+  double spare_ = 0.0;
+  bool haveSpare_ = false;
+};
+
+// The nine regressors X1..X9 of the cross-section benchmarks, drawn into
+// columns 1..9 of row t (regressors of different spreads and means, the
+// last three correlated with the first); returns start + sum_j c_j X_j with
+// the benchmarks' slopes c, summed in that order.
+inline double DrawBenchRegressors(NormalDraws& normal, Eigen::MatrixXd& data, Eigen::Index t, double start = 0.0) {
+  constexpr int kX = 9;
+  constexpr double kSlope[kX] = {0.5, -0.4, 0.3, -0.2, 0.1, 0.6, -0.5, 0.25, -0.15};
+  double index = start;
+  for (int j = 1; j <= kX; ++j) {
+    double x = (0.5 + 0.1 * j) * normal.Next() + 0.05 * j;
+    if (j > 6) x += 0.4 * data(t, 1);
+    data(t, j) = x;
+    index += kSlope[j - 1] * x;
+  }
+  return index;
+}
+
+// The names of those data sets: the outcome, then X1..X9.
+inline std::vector<std::string> BenchVariableNames(const std::string& outcome) {
+  std::vector<std::string> names{outcome};
+  for (int j = 1; j <= 9; ++j) names.push_back("X" + std::to_string(j));
+  return names;
+}
 
 // 0 when both were written; else 1 after saying what failed.
 inline int WriteBenchDataSet(const char* folderArgument, const char* csvPath, int dataType,

@@ -53,14 +53,13 @@ const fs::path& LargeDataSetPath() {
 void BM_ReadDataSet(benchmark::State& state) {
   const fs::path& path = LargeDataSetPath();
   for (auto _ : state) {
-    tav::DataSetHeader header;
-    Eigen::MatrixXd x;
-    if (tav::ReadDataSetHeader(path, header) != tav::kReadSuccess ||
-        tav::ReadDataMatrix(path, x) != tav::kReadSuccess) {
+    const auto header = tav::ReadDataSetHeader(path);
+    const auto x = tav::ReadDataMatrix(path);
+    if (!header || !x) {
       state.SkipWithError("read failed");
       break;
     }
-    benchmark::DoNotOptimize(x.data());
+    benchmark::DoNotOptimize(x->data());
   }
   state.SetItemsProcessed(state.iterations() * kObservations * kVariables);
   state.SetBytesProcessed(state.iterations() * (3 + kObservations * kVariables) *

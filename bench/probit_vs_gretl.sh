@@ -57,9 +57,8 @@ data=$start/TAVOLIN.DAT
 
 script=$ROOT/optlik.script
 {
-  echo "form SelVar1"
-  for i in $(seq 0 9); do echo "dblclick List2 $i"; done
-  printf '%s\n' "click Command1" "form SELOBS" "click SubsetNo" "click Continue" "form SelVarX" "click Command1" \
+  select_whole_sample 10
+  printf '%s\n' "form SelVarX" "click Command1" \
     "form SelectConstants" "click Command4" "form ModelForY1" "click Command2" \
     "form NLMODEL2" "equals List2 Z(21)=Z(18)+Z(20)" "click Command1" \
     "type Text3 -$BOUND" "click Command3" "type Text4 $BOUND" "click Command4"

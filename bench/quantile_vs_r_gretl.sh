@@ -22,16 +22,14 @@ ROOT=$(mktemp -d)
 trap 'rm -rf "$ROOT"' EXIT
 . bench/suite_folders.sh
 make_suite_folders "$BUILD" QUANTILE
-{ printf '3\r\n0\r\n0\r\n'; for i in $(seq 4 23); do printf '1\r\n'; done; } >"$work/Global.var"
+write_research_globals
 "$BUILD/bench/make_quantile_data" "$start/TAVOLIN.DAT" "$ROOT/data.csv"
 
 script=$ROOT/quantile.script
 {
-  echo "form SelVar1"
-  for i in $(seq 0 9); do echo "dblclick List2 $i"; done
-  printf '%s\n' "click Command1" "form SELOBS" "click SubsetNo" "click Continue" "form SelVarY1" \
-    "dblclick List1 0" "click Command1" "form SelvarYInfo" "click Command1" "form SelVarX" "click Command1" \
-    "form SelectConstants" "click Command4" "form ModelForY1" "click Command2" "form Quantile4" "check Check1 1" \
+  select_whole_sample 10
+  first_on_the_rest_and_constant
+  printf '%s\n' "form Quantile4" "check Check1 1" \
     "click Command3" "form Quantile5" "click Command1" "equals Text1 n = 32767" "click Command4" "form Quantile6" \
     "visible Command3 1" "click Command3"
 } >"$script"

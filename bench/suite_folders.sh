@@ -11,3 +11,23 @@ make_suite_folders() {
   for p in TAVOLIN POSTFIT; do printf '#!/bin/sh\n' >"$main/$p"; chmod +x "$main/$p"; done
   printf '"%s"\r\n' "$start" >"$work/STARTDIR"
 }
+
+# Global.var of the research level with every switch on.
+write_research_globals() {
+  { printf '3\r\n0\r\n0\r\n'; for i in $(seq 4 23); do printf '1\r\n'; done; } >"$work/Global.var"
+}
+
+# Script lines: the first N variables of the data set and the whole sample.
+#   select_whole_sample N
+select_whole_sample() {
+  echo "form SelVar1"
+  for i in $(seq 0 $(($1 - 1))); do echo "dblclick List2 $i"; done
+  printf '%s\n' "click Command1" "form SELOBS" "click SubsetNo" "click Continue"
+}
+
+# Script lines after select_whole_sample: the first variable on all the
+# others and the constant, up to the program's own estimation form.
+first_on_the_rest_and_constant() {
+  printf '%s\n' "form SelVarY1" "dblclick List1 0" "click Command1" "form SelvarYInfo" "click Command1" \
+    "form SelVarX" "click Command1" "form SelectConstants" "click Command4" "form ModelForY1" "click Command2"
+}

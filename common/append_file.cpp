@@ -6,7 +6,7 @@
 
 #include <cerrno>
 
-#include "common/regular_file.h"
+#include "files/regular_file.h"
 
 namespace tav {
 namespace {

@@ -4,8 +4,8 @@
 
 #include "common/dialogs.h"
 #include "common/folders.h"
-#include "common/list_file.h"
 #include "common/session.h"
+#include "files/list_file.h"
 #include "platform/process.h"
 #include "text/core/numtext.h"
 

@@ -11,9 +11,9 @@
 #include <stdexcept>
 
 #include "common/dataset_files.h"
-#include "common/file_replace.h"
 #include "common/folders.h"
-#include "common/regular_file.h"
+#include "files/file_replace.h"
+#include "files/regular_file.h"
 #include "platform/files.h"
 
 namespace tav {

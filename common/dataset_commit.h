@@ -30,7 +30,7 @@ enum class SourceUse {
   // where the file system allows; otherwise a copy.
   Share,
   // The source is a working file of the caller, of no use once the files
-  // are replaced (a scratch file, common/file_replace.h): it is moved into
+  // are replaced (a scratch file, files/file_replace.h): it is moved into
   // the folder where a rename can, otherwise copied, and afterwards it is
   // gone or as it was, whatever the outcome.
   Move,

@@ -13,14 +13,14 @@
 #include <stdexcept>
 #include <string_view>
 
-#include "common/codepage.h"
 #include "common/dataset_commit.h"
-#include "common/file_replace.h"
-#include "common/regular_file.h"
 #include "common/selection_settings.h"
 #include "common/session.h"
 #include "common/system_decimal_mark.h"
 #include "common/values_file_writer.h"
+#include "files/codepage.h"
+#include "files/file_replace.h"
+#include "files/regular_file.h"
 #include "platform/files.h"
 #include "text/core/numtext.h"
 
@@ -145,15 +145,8 @@ class InputFile {
 InputFile ValuesInput(const fs::path& path) { return InputFile(path, kValueRecordBytes); }
 InputFile NamesInput(const fs::path& path) { return InputFile(path, kNameRecordBytes); }
 
-// A failed read: its cause kept for the message (ReadFailure::OfFile).
-int16_t Failed(const fs::path& path, const InputFile& file) {
-  NoteReadCause(path, file.cause());
-  return kReadFailure;
-}
-bool FailedRead(const fs::path& path, const InputFile& file) {
-  NoteReadCause(path, file.cause());
-  return false;
-}
+// A failed read, with its cause for the message.
+ReadFailure Failed(const fs::path& path, const InputFile& file) { return ReadFailure::OfFile(path, file.cause()); }
 
 // The header, checked against the file it came from.
 bool ReadHeaderFrom(InputFile& file, DataSetHeader& header) {
@@ -168,12 +161,12 @@ bool ReadHeaderFrom(InputFile& file, DataSetHeader& header) {
 
 constexpr const char* kValueNotANumber = "a value is not a number";
 
-int16_t ReadMatrixFrom(InputFile& file, Eigen::MatrixXd& x) {
+bool ReadMatrixFrom(InputFile& file, Eigen::MatrixXd& x) {
   DataSetHeader header;
-  if (!ReadHeaderFrom(file, header)) return kReadFailure;
+  if (!ReadHeaderFrom(file, header)) return false;
   const auto count = static_cast<std::size_t>(header.n) * static_cast<std::size_t>(header.k);
   const std::size_t bytes = count * kValueRecordBytes;
-  if (!file.Holds(kHeaderBytes, bytes)) return kReadFailure;
+  if (!file.Holds(kHeaderBytes, bytes)) return false;
   // Read a block of records at a time into one buffer that stays in the
   // processor's cache: a buffer for the whole file would cost a fresh page
   // of memory for every few hundred values.
@@ -183,19 +176,17 @@ int16_t ReadMatrixFrom(InputFile& file, Eigen::MatrixXd& x) {
   double* dst = values.data();
   for (std::size_t first = 0; first < count; first += kBlockRecords) {
     const std::size_t records = std::min(kBlockRecords, count - first);
-    if (!file.Read(kHeaderBytes + first * kValueRecordBytes, records * kValueRecordBytes, buffer.get()))
-      return kReadFailure;
+    if (!file.Read(kHeaderBytes + first * kValueRecordBytes, records * kValueRecordBytes, buffer.get())) return false;
     const char* rec = buffer.get() + 4;
     for (std::size_t i = first; i < first + records; ++i, rec += kValueRecordBytes) {
       dst[i] = LoadDouble(rec);
       if (!std::isfinite(dst[i])) {
-        file.Fail(kValueNotANumber);
-        return kReadFailure;
+        return file.Fail(kValueNotANumber);
       }
     }
   }
   x.swap(values);
-  return kReadSuccess;
+  return true;
 }
 
 // --- Texts -----------------------------------------------------------------
@@ -207,13 +198,15 @@ void AppendNameRecord(std::string& out, std::string_view cp1252) {
   out.append(kNameRecordBytes - cp1252.size(), ' ');
 }
 
-bool ReadCommentFrom(const fs::path& path, std::string& comment) {
+ReadResult<std::string> ReadCommentFrom(const fs::path& path) {
   InputFile file = NamesInput(path);
   std::string bytes;
-  if (!file.ReadString(0, kCommentBytes, bytes)) return FailedRead(path, file);
-  comment = Cp1252ToUtf8(TrimBlanks(bytes));
-  return true;
+  if (!file.ReadString(0, kCommentBytes, bytes)) return Failed(path, file);
+  return Cp1252ToUtf8(TrimBlanks(bytes));
 }
+
+// A reader that threw (out of memory): no cause to name.
+constexpr const char* kCannotBeRead = "the file cannot be read";
 
 constexpr const char* kCrLf = "\r\n";
 
@@ -266,29 +259,30 @@ std::string ValuesFileDamage(const DataSetHeader& h, uint64_t fileBytes) {
 
 // --- Reading the current data set --------------------------------------------
 
-int16_t ReadDataSetHeader(const fs::path& path, DataSetHeader& header) {
+ReadResult<DataSetHeader> ReadDataSetHeader(const fs::path& path) {
   try {
     InputFile file = ValuesInput(path);
     DataSetHeader read;
     if (!ReadHeaderFrom(file, read)) return Failed(path, file);
-    header = read;
-    return kReadSuccess;
+    return read;
   } catch (const std::exception&) {
-    return kReadFailure;
+    return ReadFailure::OfFile(path, kCannotBeRead);
   }
 }
 
-int16_t ReadDataMatrix(const fs::path& path, Eigen::MatrixXd& x) {
+ReadResult<Eigen::MatrixXd> ReadDataMatrix(const fs::path& path) {
   try {
     InputFile file = ValuesInput(path);
-    return ReadMatrixFrom(file, x) == kReadSuccess ? kReadSuccess : Failed(path, file);
+    Eigen::MatrixXd x;
+    if (!ReadMatrixFrom(file, x)) return Failed(path, file);
+    return x;
   } catch (const std::exception&) {
-    return kReadFailure;
+    return ReadFailure::OfFile(path, kCannotBeRead);
   }
 }
 
-int16_t ReadVariableNames(const fs::path& path, int k, std::vector<std::string>& names) {
-  if (k < 0) return kReadFailure;
+ReadResult<std::vector<std::string>> ReadVariableNames(const fs::path& path, int k) {
+  if (k < 0) return ReadFailure::OfFile(path, "a negative number of variables");
   try {
     InputFile file = NamesInput(path);
     std::string bytes;
@@ -302,15 +296,14 @@ int16_t ReadVariableNames(const fs::path& path, int k, std::vector<std::string>&
       const auto record = all.substr((kHeaderRecords + j - 1) * kNameRecordBytes, kNameRecordBytes);
       read.push_back(Cp1252ToUtf8(TrimBlanks(record)));
     }
-    names.swap(read);
-    return kReadSuccess;
+    return read;
   } catch (const std::exception&) {
-    return kReadFailure;
+    return ReadFailure::OfFile(path, kCannotBeRead);
   }
 }
 
-int16_t ReadStoredVariableNames(const fs::path& path, int k, std::vector<std::string>& names) {
-  if (k < 0) return kReadFailure;
+ReadResult<std::vector<std::string>> ReadStoredVariableNames(const fs::path& path, int k) {
+  if (k < 0) return ReadFailure::OfFile(path, "a negative number of variables");
   try {
     InputFile file = NamesInput(path);
     std::string bytes;
@@ -323,18 +316,17 @@ int16_t ReadStoredVariableNames(const fs::path& path, int k, std::vector<std::st
       name.erase(name.find_last_not_of(' ') + 1);
       read.push_back(std::move(name));
     }
-    names.swap(read);
-    return kReadSuccess;
+    return read;
   } catch (const std::exception&) {
-    return kReadFailure;
+    return ReadFailure::OfFile(path, kCannotBeRead);
   }
 }
 
-int16_t ReadComment(const fs::path& path, std::string& comment) {
+ReadResult<std::string> ReadComment(const fs::path& path) {
   try {
-    return ReadCommentFrom(path, comment) ? kReadSuccess : kReadFailure;
+    return ReadCommentFrom(path);
   } catch (const std::exception&) {
-    return kReadFailure;
+    return ReadFailure::OfFile(path, kCannotBeRead);
   }
 }
 
@@ -346,8 +338,7 @@ bool EnsureMissingValueCode(const fs::path& path, double& code) {
     InputFile in = ValuesInput(file);
     DataSetHeader header;
     std::string bytes;
-    if (!ReadHeaderFrom(in, header) || !in.ReadString(0, static_cast<std::size_t>(in.Size()), bytes))
-      return FailedRead(path, in);
+    if (!ReadHeaderFrom(in, header) || !in.ReadString(0, static_cast<std::size_t>(in.Size()), bytes)) return false;
     if (header.missingCode != 0.0) {
       code = header.missingCode;
       return true;
@@ -532,14 +523,14 @@ bool ExportCSV(const fs::path& csvPath, const fs::path& valuesPath, const fs::pa
   try {
     InputFile valuesFile = ValuesInput(valuesPath);
     DataSetHeader header;
-    if (!ReadHeaderFrom(valuesFile, header)) return FailedRead(valuesPath, valuesFile);
+    if (!ReadHeaderFrom(valuesFile, header)) return false;
     const auto n = static_cast<std::size_t>(header.n);
     const auto k = static_cast<std::size_t>(header.k);
 
     // The names as stored: the CSV trims them its own way.
     InputFile namesFile = NamesInput(namesPath);
     std::string bytes;
-    if (!namesFile.ReadString(kCommentBytes, k * kNameRecordBytes, bytes)) return FailedRead(namesPath, namesFile);
+    if (!namesFile.ReadString(kCommentBytes, k * kNameRecordBytes, bytes)) return false;
     std::vector<std::string> names;
     names.reserve(k);
     for (std::size_t j = 0; j < k; ++j) {
@@ -591,8 +582,7 @@ bool ExportCSV(const fs::path& csvPath, const fs::path& valuesPath, const fs::pa
     };
     const bool written = mode == WriteMode::Scratch ? WriteScratchFile(csvPath, NextBlock(nextBlock))
                                                     : ReplaceFileContents(csvPath, NextBlock(nextBlock));
-    if (written) return valuesShown;
-    return valuesFile.ok() ? false : FailedRead(valuesPath, valuesFile);
+    return written && valuesShown;
   } catch (const std::exception&) {
     return false;
   }
@@ -602,7 +592,7 @@ DataSetHeader ReadHeaderRecords(const fs::path& path) {
   DataSetHeader header;
   try {
     InputFile file = ValuesInput(path);
-    if (!ReadHeaderFrom(file, header)) Failed(path, file);
+    if (!ReadHeaderFrom(file, header)) header = DataSetHeader{};
   } catch (const std::exception&) {
     header = DataSetHeader{};
   }
@@ -610,6 +600,7 @@ DataSetHeader ReadHeaderRecords(const fs::path& path) {
 }
 
 ReadResult<double> GetDataMatrixEntry(const fs::path& InputFile1, int16_t& obsnr, int16_t& varnr) {
+  std::string cause;
   try {
     InputFile file = ValuesInput(InputFile1);
     DataSetHeader header;
@@ -626,17 +617,19 @@ ReadResult<double> GetDataMatrixEntry(const fs::path& InputFile1, int16_t& obsnr
         file.Fail(kValueNotANumber);
       }
     }
-    Failed(InputFile1, file);
+    cause = file.cause();
   } catch (const std::exception&) {}
   ReadFailure failure;
   failure.kind = ReadFailure::Kind::DataMatrixEntry;
   failure.path = InputFile1;
   failure.obsnr = obsnr;
   failure.varnr = varnr;
+  failure.cause = std::move(cause);
   return failure;
 }
 
 ReadResult<std::string> GetVariableNameEntry(const fs::path& InputFile2, int16_t varnr) {
+  std::string cause;
   try {
     InputFile file = NamesInput(InputFile2);
     std::string bytes;
@@ -644,21 +637,21 @@ ReadResult<std::string> GetVariableNameEntry(const fs::path& InputFile2, int16_t
     if (record >= 1 && file.ReadString(static_cast<uint64_t>(record - 1) * kNameRecordBytes, kNameRecordBytes, bytes)) {
       return Cp1252ToUtf8(TrimBlanks(bytes));
     }
-    Failed(InputFile2, file);
+    cause = file.cause();
   } catch (const std::exception&) {}
   ReadFailure failure;
   failure.kind = ReadFailure::Kind::VariableNameEntry;
   failure.path = InputFile2;
   failure.varnr = varnr;
+  failure.cause = std::move(cause);
   return failure;
 }
 
 ReadResult<std::string> ReadCommentRecords(const fs::path& path) {
-  std::string comment;
-  if (ReadComment(path, comment) == kReadSuccess) return comment;
-  ReadFailure failure;
+  ReadResult<std::string> comment = ReadComment(path);
+  if (comment) return comment;
+  ReadFailure failure = comment.failure();
   failure.kind = ReadFailure::Kind::Comment;
-  failure.path = path;
   return failure;
 }
 
@@ -674,7 +667,7 @@ VariableRanges ScanVariableRanges(const fs::path& path, int16_t k, int16_t n, do
     InputFile file(path, 1);
     char header[kHeaderBytes];
     if (!file.Read(0, kHeaderBytes, header)) {
-      Failed(path, file);
+      result.cause = file.cause();
       result.status = kReadFailure;
       return result;
     }
@@ -695,13 +688,13 @@ VariableRanges ScanVariableRanges(const fs::path& path, int16_t k, int16_t n, do
       int16_t& missing = result.missingCount[j - 1];
       for (int t = 1; t <= n; ++t, ++index, rec += kValueRecordBytes) {
         if (index >= available || LoadInt16(rec) != t || LoadInt16(rec + 2) != j) {
-          NoteReadCause(path, damage.empty() ? "a record is not where it belongs" : damage);
+          result.cause = damage.empty() ? "a record is not where it belongs" : damage;
           result.status = kReadFailure;
           return result;
         }
         const double x = LoadDouble(rec + 4);
         if (!std::isfinite(x)) {
-          NoteReadCause(path, kValueNotANumber);
+          result.cause = kValueNotANumber;
           result.status = kReadFailure;
           return result;
         }
@@ -720,10 +713,11 @@ VariableRanges ScanVariableRanges(const fs::path& path, int16_t k, int16_t n, do
       }
     }
     if (!damage.empty()) {
-      NoteReadCause(path, damage);
+      result.cause = damage;
       result.status = kReadFailure;
     }
   } catch (const std::exception&) {
+    result.cause = kCannotBeRead;
     result.status = kReadFailure;
   }
   return result;

@@ -16,9 +16,9 @@
 // is damaged (ValuesFileDamage; a value that is not a finite number; a file
 // whose length is not a whole number of its records), reads regular files
 // only, and reads the new file of a commit that could not be completed in
-// place of the old one (DataSetFileToRead, common/dataset_commit.h). The
-// cause of a failed read is kept for the message (ReadFailure::OfFile). Writers build the new file beside the old
-// one and rename it into place, so a failure leaves the old file as it was;
+// place of the old one (DataSetFileToRead, common/dataset_commit.h). A
+// reader returns its failure with the cause (ReadResult, ReadFailure).
+// Writers build the new file beside the old one and rename it into place, so a failure leaves the old file as it was;
 // they report failure by their result.
 #include <Eigen/Dense>
 
@@ -30,6 +30,7 @@
 #include <vector>
 
 #include "common/read_failure.h"
+#include "files/handover_lines.h"
 
 namespace tav {
 
@@ -45,14 +46,13 @@ struct DataSetHeader {
   friend bool operator==(const DataSetHeader&, const DataSetHeader&) = default;
 };
 
-// ReadStatus of the readers.
+// The status of a scan (VariableRanges) and of a description.
 inline constexpr int16_t kReadFailure = 0;
 inline constexpr int16_t kReadSuccess = 1;
 
 inline constexpr std::size_t kValueRecordBytes = 12;
 inline constexpr std::size_t kNameRecordBytes = 500;
 
-inline constexpr const char* kDataFolderName = "TAVOLIN.DAT";
 inline constexpr const char* kValuesFileName = "INPUT1.RAN";
 inline constexpr const char* kNamesFileName = "INPUT2.RAN";
 inline constexpr const char* kCsvFileName = "INPUT.CSV";
@@ -76,13 +76,12 @@ using ProgressCallback = std::function<void(int percent)>;
 // of periods per year or a first period outside 1 to periods per year.
 std::string ValuesFileDamage(const DataSetHeader& header, uint64_t fileBytes);
 
-// The readers below report a failure by their status (kReadFailure); the
+// The readers below return their failure (Kind::File, with the cause); the
 // caller that cannot go on turns it into the program's message with
-// EndOnReadFailure(ReadFailure::OfFile(path)) or ReadFailure::OfFiles.
+// EndOnReadFailure.
 
-// Records 1-3 of an INPUT1.RAN, as stored. On failure the header is left as
-// it was.
-int16_t ReadDataSetHeader(const std::filesystem::path& path, DataSetHeader& header);
+// Records 1-3 of an INPUT1.RAN, as stored.
+ReadResult<DataSetHeader> ReadDataSetHeader(const std::filesystem::path& path);
 
 // Makes a header read from the current data set the running program's
 // (S(): DataType, FirstYear, ... MissingValueCode), as observation labels
@@ -92,19 +91,19 @@ int16_t ReadDataSetHeader(const std::filesystem::path& path, DataSetHeader& head
 void KeepAsSessionHeader(const DataSetHeader& header);
 
 // The whole value matrix, n x k as record 3 of the file says: observation t
-// of variable j at x(t - 1, j - 1). On failure x is left as it was.
-int16_t ReadDataMatrix(const std::filesystem::path& path, Eigen::MatrixXd& x);
+// of variable j at x(t - 1, j - 1).
+ReadResult<Eigen::MatrixXd> ReadDataMatrix(const std::filesystem::path& path);
 
 // The names of variables 1 to k (the caller's k) of an INPUT2.RAN, trimmed
-// of blanks, names[j - 1] for variable j. On failure names is left as it was.
-int16_t ReadVariableNames(const std::filesystem::path& path, int k, std::vector<std::string>& names);
+// of blanks, names[j - 1] for variable j.
+ReadResult<std::vector<std::string>> ReadVariableNames(const std::filesystem::path& path, int k);
 
 // The names of variables 1 to k as stored: trailing blanks (the record's
 // padding) removed, leading ones kept.
-int16_t ReadStoredVariableNames(const std::filesystem::path& path, int k, std::vector<std::string>& names);
+ReadResult<std::vector<std::string>> ReadStoredVariableNames(const std::filesystem::path& path, int k);
 
 // The data-set comment: the three pieces joined as stored, then trimmed.
-int16_t ReadComment(const std::filesystem::path& path, std::string& comment);
+ReadResult<std::string> ReadComment(const std::filesystem::path& path);
 
 // Gives a data set without a missing-value code the code passed in: when X
 // of record 1 is 0 it is rewritten with code (A, B and the rest of the file
@@ -170,6 +169,7 @@ ReadResult<std::string> ReadCommentRecords(const std::filesystem::path& path);
 
 struct VariableRanges {
   int16_t status = kReadSuccess;  // 0: a record is missing or not where it belongs
+  std::string cause;              // status 0: why, for the message
   // Index j - 1 for variable j: first and last observation with a value that
   // is not missing (0 when there is none) and the number of missing values.
   std::vector<int16_t> firstValid;

@@ -1,6 +1,6 @@
 #include "common/discrete_choice_files.h"
 
-#include "common/handover_lines.h"
+#include "files/handover_lines.h"
 
 namespace tav {
 

@@ -5,7 +5,7 @@
 //   models: line 1 the model name in double quotes; for the negative
 //   binomial model ("Negative ..."), line 2 its parameter m as digits.
 // - CATFITPROB.TMP, the predicted probabilities, in the VariableFile layout
-//   (common/variable_file.h): the column count, the quoted column names, then
+//   (files/variable_file.h): the column count, the quoted column names, then
 //   for every observation of the data set its values, the missing-value code
 //   where there is no probability. The post-estimation menu reads it with the
 //   VariableFile reader and appends its columns to the data set.
@@ -14,7 +14,7 @@
 #include <optional>
 #include <string>
 
-#include "common/variable_file.h"
+#include "files/variable_file.h"
 
 namespace tav {
 

@@ -16,11 +16,11 @@
 #include <random>
 
 #include "common/dataset_commit.h"
-#include "common/file_replace.h"
 #include "common/level_switches.h"
-#include "common/list_file.h"
-#include "common/regular_file.h"
 #include "common/session.h"
+#include "files/file_replace.h"
+#include "files/list_file.h"
+#include "files/regular_file.h"
 #include "platform/app.h"
 #include "platform/files.h"
 #include "platform/process.h"
@@ -117,7 +117,7 @@ std::string UserDataFolder() {
 
 std::string DefaultWorkFolder() {
   const std::string mainFolder = S().MainFolder;
-  const std::string temp = ui::JoinPath(mainFolder, "TEMP");
+  std::string temp = ui::JoinPath(mainFolder, "TEMP");
   std::error_code ec;
   const bool tempUsable = fs::is_directory(temp, ec) ? FolderIsWritable(temp) : FolderIsWritable(mainFolder);
   if (!mainFolder.empty() && tempUsable) return temp;

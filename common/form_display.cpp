@@ -5,9 +5,9 @@
 #include <filesystem>
 
 #include "common/folders.h"
-#include "common/list_file.h"
 #include "common/number_entry.h"
 #include "common/session.h"
+#include "files/list_file.h"
 #include "platform/app.h"
 #include "text/core/numtext.h"
 
@@ -158,17 +158,18 @@ void BringOntoScreen(ui::Form& window) {
   if (p.top != window.top()) window.setTop(p.top);
 }
 
-void RestoreWindowPos(ui::Form& window) {
-  if (window.windowState() == 1) return;
+bool RestoreWindowPos(ui::Form& window) {
+  if (window.windowState() == 1) return true;
   if (S().FullSize == 1) {
     window.move(0, 0, ui::FrameClientWidth(), ui::FrameClientHeight());
-    return;
+    return true;
   }
   const std::string path = InFolder(S().WorkFolder, kTopLeftFile);
   if (FileExists(path) == 1) {
     const auto items = ReadListItems(path);
     double top = 0, left = 0;
-    auto read = [](const std::vector<std::string>& v, size_t i, double& out) {
+    bool cancelled = false;
+    auto read = [&cancelled](const std::vector<std::string>& v, size_t i, double& out) {
       if (i >= v.size()) {
         out = 0;  // a value missing from the file counts as 0
         return true;
@@ -176,18 +177,23 @@ void RestoreWindowPos(ui::Form& window) {
       std::string t = v[i];
       if (IsNumberText(t) != 1 && IsIntegerText(t) != 1) return false;  // leaves the coordinate unchanged
       const NumberEntry entry = TextToNum(t);
-      if (entry.cancelled) EndModule();
+      if (entry.cancelled) {
+        cancelled = true;
+        return false;
+      }
       out = entry.value;
       return true;
     };
     if (read(items, 0, top)) window.setTop(top);
-    if (read(items, 1, left)) window.setLeft(left);
+    if (!cancelled && read(items, 1, left)) window.setLeft(left);
+    if (cancelled) return false;
     BringOntoScreen(window);
-    return;
+    return true;
   }
   window.setLeft((ui::ScreenWidthTwips() - window.width()) / 2);
   window.setTop((ui::ScreenHeightTwips() - window.height()) / 2);
   SaveWindowPos(window);
+  return true;
 }
 
 namespace {

@@ -54,7 +54,10 @@ bool FirstActivation();
 void StyleTitleLabel(ui::Form& form, ui::Control& label);
 void StyleForm(ui::Form& form);
 void SaveWindowPos(ui::Form& window);
-void RestoreWindowPos(ui::Form& window);
+// Puts the window where the last program left the frame. False when the
+// user cancelled the number dialogue about a damaged stored position: the
+// program layer then ends the program.
+[[nodiscard]] bool RestoreWindowPos(ui::Form& window);
 // Moves a window placed from a saved position back onto the screens as they
 // are now (a screen taken away, another scale factor).
 void BringOntoScreen(ui::Form& window);

@@ -3,10 +3,10 @@
 #include <cmath>
 #include <vector>
 
-#include "common/file_replace.h"
 #include "common/folders.h"
-#include "common/list_file.h"
 #include "common/session.h"
+#include "files/file_replace.h"
+#include "files/list_file.h"
 #include "text/core/numtext.h"
 
 namespace tav {

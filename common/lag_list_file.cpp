@@ -1,6 +1,6 @@
 #include "common/lag_list_file.h"
 
-#include "common/handover_lines.h"
+#include "files/handover_lines.h"
 
 namespace tav {
 

@@ -1,6 +1,7 @@
 #include "common/nonlinear_run.h"
 
-#include "common/model_files.h"
+#include "common/read_failure.h"
+#include "files/model_files.h"
 #include "text/core/numtext.h"
 #include "text/nonlinear/evaluation_messages.h"
 

@@ -16,7 +16,10 @@ NumberEntry ParseNumber(std::string& text, RetryDefault retryDefault) {
     // A box closed without its buttons counts as Cancel, as on the desktop.
     if (answer != kRetry) return {0.0, true};
     const std::string offered = retryDefault == RetryDefault::RejectedText ? text : std::string();
-    text = InputBox("Text string\r\n" + text + "\r\nis not a valid number! Try again. ", kTitle, offered);
+    std::string prompt = "Text string\r\n";
+    prompt += text;
+    prompt += "\r\nis not a valid number! Try again. ";
+    text = InputBox(prompt, kTitle, offered);
   }
 }
 

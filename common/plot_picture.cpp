@@ -49,7 +49,10 @@ std::optional<std::string> NextPictureName(const std::string& prefix) {
   for (int k = 1; k <= 32767; ++k) {
     std::string digits = "00000" + std::to_string(k);
     digits = digits.substr(digits.size() - 5);
-    const std::string name = std::string(kDataFolderName) + "\\" + prefix + digits + ".BMP";
+    std::string name = std::string(kDataFolderName) + "\\";
+    name += prefix;
+    name += digits;
+    name += ".BMP";
     if (FileExists(PicturePath(name)) == 0) return name;
   }
   return std::nullopt;

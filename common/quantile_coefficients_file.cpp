@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "common/handover_lines.h"
+#include "files/handover_lines.h"
 
 namespace tav {
 
@@ -17,14 +17,17 @@ bool WriteQuantileCoefficients(const std::filesystem::path& path, const Eigen::R
 }
 
 ReadResult<Eigen::VectorXd> ReadQuantileCoefficients(const std::filesystem::path& path) {
-  const std::optional<std::vector<std::string>> lines = ReadLines(path);
-  if (!lines || lines->empty()) return ReadFailure::OfFile(path);
+  std::string cause;
+  const std::optional<std::vector<std::string>> lines = ReadLines(path, &cause);
+  if (!lines) return ReadFailure::OfFile(path, cause);
+  if (lines->empty()) return ReadFailure::OfFile(path, "the file is empty");
   const std::optional<int> k = IntegerOfLine((*lines)[0]);
-  if (!k || *k < 1 || static_cast<size_t>(*k) >= lines->size()) return ReadFailure::OfFile(path);
+  if (!k || *k < 1) return ReadFailure::OfFile(path, "the count of coefficients is not a positive whole number");
+  if (static_cast<size_t>(*k) >= lines->size()) return ReadFailure::OfFile(path, "the file is cut short");
   Eigen::VectorXd b(*k);
   for (int i = 0; i < *k; ++i) {
     const std::optional<double> v = NumberOfLine((*lines)[static_cast<size_t>(i) + 1]);
-    if (!v || !std::isfinite(*v)) return ReadFailure::OfFile(path);
+    if (!v || !std::isfinite(*v)) return ReadFailure::OfFile(path, "a coefficient is not a number");
     b(i) = *v;
   }
   return b;

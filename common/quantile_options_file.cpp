@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "common/handover_lines.h"
+#include "files/handover_lines.h"
 
 namespace tav {
 
@@ -15,13 +15,15 @@ bool WriteQuantileOptions(const std::filesystem::path& path, const QuantileOptio
 }
 
 ReadResult<QuantileOptions> ReadQuantileOptions(const std::filesystem::path& path) {
-  const std::optional<std::vector<std::string>> lines = ReadLines(path);
-  if (!lines || lines->size() < 3) return ReadFailure::OfFile(path);
+  std::string cause;
+  const std::optional<std::vector<std::string>> lines = ReadLines(path, &cause);
+  if (!lines) return ReadFailure::OfFile(path, cause);
+  if (lines->size() < 3) return ReadFailure::OfFile(path, "the file is cut short");
   const std::optional<double> q = NumberOfLine((*lines)[0]);
   const std::optional<double> c = NumberOfLine((*lines)[1]);
   const std::optional<double> flag = NumberOfLine((*lines)[2]);
   if (!q || !c || !flag || !(*q > 0 && *q < 1) || !(*c > 0) || !std::isfinite(*c) || (*flag != 0 && *flag != 1))
-    return ReadFailure::OfFile(path);
+    return ReadFailure::OfFile(path, "an option is not a number in its range");
   return QuantileOptions{*q, *c, *flag == 1};
 }
 

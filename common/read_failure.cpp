@@ -1,23 +1,13 @@
 #include "common/read_failure.h"
 
 #include "common/dialogs.h"
-#include "common/regular_file.h"
 #include "common/session.h"
+#include "files/regular_file.h"
 #include "text/core/numtext.h"
 
 namespace tav {
 
 namespace {
-
-struct LastCause {
-  std::filesystem::path path;
-  std::string cause;
-};
-
-LastCause& Last() {
-  static thread_local LastCause last;
-  return last;
-}
 
 constexpr const char* kCrLf = "\r\n";
 
@@ -30,13 +20,6 @@ std::string CorruptFileLines(const std::filesystem::path& path) {
 std::string FatalTitle() { return "Fatal error in Tavolin module " + ProgramFileName(); }
 
 }  // namespace
-
-void NoteReadCause(const std::filesystem::path& path, const std::string& cause) { Last() = {path, cause}; }
-
-std::string LastReadCause(const std::filesystem::path& path) {
-  const LastCause& last = Last();
-  return last.path.lexically_normal() == path.lexically_normal() ? last.cause : std::string();
-}
 
 ReadFailureMessage MessageFor(const ReadFailure& f) {
   const std::string file = f.path.string();

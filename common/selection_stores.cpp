@@ -343,34 +343,39 @@ int VariableTermCount() {
 
 int RegressorCount() { return VariableTermCount() + ConstantTermCount(); }
 
-int16_t LoadSelection(const std::filesystem::path& valuesPath, const std::filesystem::path& namesPath,
-                      const std::vector<int>& positions) {
+ReadResult<int> LoadSelection(const std::filesystem::path& valuesPath, const std::filesystem::path& namesPath,
+                              const std::vector<int>& positions) {
+  auto failed = [&](const ReadFailure& f) { return ReadFailure::OfFiles(valuesPath, namesPath, f.cause); };
   try {
     std::vector<int> chosen = positions;
     int count = static_cast<int>(chosen.size());
     ChosenIndexStore(kReset, chosen, count);
     ChosenIndexStore(kSet, chosen, count);
 
-    std::string comment;  // read only to prove that the names file can be read
-    if (ReadComment(namesPath, comment) != kReadSuccess) return kReadFailure;
+    // Read only to prove that the names file can be read.
+    if (const auto comment = ReadComment(namesPath); !comment) return failed(comment.failure());
 
-    DataSetHeader h;
-    if (ReadDataSetHeader(valuesPath, h) != kReadSuccess) return kReadFailure;
+    const auto header = ReadDataSetHeader(valuesPath);
+    if (!header) return failed(header.failure());
+    const DataSetHeader& h = *header;
     KeepAsSessionHeader(h);
     const int k = h.k;
     for (int p : chosen)
-      if (p < 1 || p > k) return kReadFailure;
+      if (p < 1 || p > k)
+        return ReadFailure::OfFiles(valuesPath, namesPath, "a chosen variable is not in the data set");
 
-    std::vector<std::string> names;
-    if (ReadVariableNames(namesPath, k, names) != kReadSuccess) return kReadFailure;
+    auto names = ReadVariableNames(namesPath, k);
+    if (!names) return failed(names.failure());
     std::string dummy;
     SelectedNameStore(kReset, count, 0, dummy);
-    for (int j = 1; j <= count; ++j) SelectedNameStore(kSet, count, j, names[static_cast<size_t>(chosen[j - 1] - 1)]);
+    for (int j = 1; j <= count; ++j)
+      SelectedNameStore(kSet, count, j, (*names)[static_cast<size_t>(chosen[j - 1] - 1)]);
 
-    Eigen::MatrixXd x;
-    if (ReadDataMatrix(valuesPath, x) != kReadSuccess) return kReadFailure;
+    const auto values = ReadDataMatrix(valuesPath);
+    if (!values) return failed(values.failure());
+    const Eigen::MatrixXd& x = *values;
     int n = static_cast<int>(x.rows());
-    if (n != h.n || x.cols() != k) return kReadFailure;
+    if (n != h.n || x.cols() != k) return ReadFailure::OfFiles(valuesPath, namesPath);
     double v = 0;
     SelectedDataStore(kReset, count, n, 0, 0, v);
     gData.dimension(count, n);  // an empty selection still answers its sizes
@@ -378,9 +383,9 @@ int16_t LoadSelection(const std::filesystem::path& valuesPath, const std::filesy
       const double* from = x.col(chosen[static_cast<size_t>(j - 1)] - 1).data();
       std::copy(from, from + n, gData.column(j));
     }
-    return kReadSuccess;
+    return n;
   } catch (const SelectionStoreError&) {
-    return kReadFailure;
+    return ReadFailure::OfFiles(valuesPath, namesPath);
   }
 }
 

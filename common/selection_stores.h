@@ -21,6 +21,8 @@
 #include <string>
 #include <vector>
 
+#include "common/read_failure.h"
+
 namespace tav {
 
 inline constexpr int kReset = -1;
@@ -94,10 +96,11 @@ int RegressorCount();
 
 // Fills the chosen-index, name and data stores with the data-set variables
 // at the given positions (1-based, in selection order) and reads the header
-// into the session. 1 on success; 0 when a file cannot be read or a position
-// lies outside the data set.
-int16_t LoadSelection(const std::filesystem::path& valuesPath, const std::filesystem::path& namesPath,
-                      const std::vector<int>& positions);
+// into the session. The number of observations loaded; the failure
+// (Kind::FilePair) when a file cannot be read or a position lies outside the
+// data set.
+ReadResult<int> LoadSelection(const std::filesystem::path& valuesPath, const std::filesystem::path& namesPath,
+                              const std::vector<int>& positions);
 
 // Runs f; a SelectionStoreError it throws is reported with the suite's
 // message box (title "Error in module " + the program's name) and false

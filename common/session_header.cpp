@@ -6,8 +6,8 @@
 
 #include "common/append_file.h"
 #include "common/dates.h"
-#include "common/regular_file.h"
 #include "common/session.h"
+#include "files/regular_file.h"
 #include "text/core/output_text.h"
 
 namespace tav {

@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "common/folders.h"
-#include "common/list_file.h"
 #include "common/session.h"
 #include "common/session_header.h"
+#include "files/list_file.h"
 #include "text/core/numtext.h"
 #include "text/optim/simplex_explanation.h"
 

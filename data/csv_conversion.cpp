@@ -7,11 +7,11 @@
 #include <system_error>
 
 #include "common/dataset_commit.h"
-#include "common/observation_label.h"
 #include "common/session.h"
 #include "common/values_file_writer.h"
 #include "data/import_state.h"
 #include "data/stored_names.h"
+#include "forms/observation_label.h"
 #include "platform/files.h"
 #include "text/core/numtext.h"
 

@@ -1,11 +1,6 @@
 #include "data/csv_reader.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -13,8 +8,9 @@
 #include <optional>
 #include <system_error>
 
-#include "common/codepage.h"
 #include "common/system_decimal_mark.h"
+#include "files/codepage.h"
+#include "files/regular_file.h"
 #include "text/core/numtext.h"
 
 namespace tav {
@@ -57,17 +53,14 @@ std::string ShownField(std::string_view field) {
 // start is no part of record 1. A record stays valid until the next call.
 class RecordReader {
  public:
-  explicit RecordReader(const std::string& path) : fd_(::open(path.c_str(), O_RDONLY | O_CLOEXEC)) {
-    failed_ = fd_ < 0;
+  // Only a regular file is read: a FIFO of the name is refused at once
+  // instead of waiting for a writer, a device instead of never ending.
+  explicit RecordReader(const std::string& path) : file_(path) {
+    failed_ = !file_.ok();
     // A small file gets a buffer of its size: the checks read a file several
     // times, and a block made ready (and cleared) for each read would cost
     // more than the reading of the file itself.
-    struct stat st {};
-    if (!failed_ && ::fstat(fd_, &st) == 0 && S_ISREG(st.st_mode) && st.st_size >= 0)
-      block_ = std::clamp<size_t>(static_cast<size_t>(st.st_size) + 1, 4096, kBlockBytes);
-  }
-  ~RecordReader() {
-    if (fd_ >= 0) ::close(fd_);
+    if (!failed_) block_ = std::clamp<size_t>(static_cast<size_t>(file_.size()) + 1, 4096, kBlockBytes);
   }
   RecordReader(const RecordReader&) = delete;
   RecordReader& operator=(const RecordReader&) = delete;
@@ -135,23 +128,22 @@ class RecordReader {
       pos_ = 0;
     }
     if (buf_.size() - end_ < block_ / 2) buf_.resize(std::max(block_, buf_.size() * 2));
-    ssize_t got;
-    do {
-      got = ::read(fd_, buf_.data() + end_, buf_.size() - end_);
-    } while (got < 0 && errno == EINTR);
-    if (got < 0) {
+    const size_t got = file_.ReadAt(offset_, buf_.size() - end_, buf_.data() + end_);
+    if (got == 0 && file_.readError() != 0) {
       failed_ = true;
       return false;
     }
+    offset_ += got;
     if (got == 0) eof_ = true;
     const bool first = !started_;
     started_ = true;
-    end_ += static_cast<size_t>(got);
+    end_ += got;
     if (first && end_ >= 3 && std::memcmp(buf_.data(), "\xEF\xBB\xBF", 3) == 0) pos_ = 3;
     return true;
   }
 
-  int fd_;
+  RegularFile file_;
+  uint64_t offset_ = 0;
   size_t block_ = kBlockBytes;
   bool failed_ = false, eof_ = false, started_ = false;
   std::string buf_;

@@ -6,12 +6,12 @@
 #include "common/dataset_files.h"
 #include "common/dialogs.h"
 #include "common/form_display.h"
-#include "common/observation_label.h"
 #include "common/read_failure.h"
 #include "common/session.h"
 #include "data/import_state.h"
 #include "data/installation.h"
 #include "data/intake_routines.h"
+#include "forms/observation_label.h"
 #include "text/core/numtext.h"
 
 namespace tav {

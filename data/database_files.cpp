@@ -7,9 +7,9 @@
 #include <set>
 #include <system_error>
 
-#include "common/codepage.h"
 #include "common/dataset_commit.h"
-#include "common/file_replace.h"
+#include "files/codepage.h"
+#include "files/file_replace.h"
 #include "platform/files.h"
 #include "text/core/numtext.h"
 

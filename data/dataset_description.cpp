@@ -60,10 +60,11 @@ std::string NewColumnTypeLine(const DataSetHeader& h) {
 DataSetColumn Column(const std::filesystem::path& values, const std::filesystem::path& names, bool newer,
                      DataSetHeader& header) {
   DataSetColumn c;
-  header = {};
-  ReadDataSetHeader(values, header);
+  const auto read = ReadDataSetHeader(values);
+  header = read ? *read : DataSetHeader{};
   std::vector<std::string> varNames;
-  if (header.k > 0) ReadVariableNames(names, header.k, varNames);
+  if (header.k > 0)
+    if (auto stored = ReadVariableNames(names, header.k)) varNames = std::move(*stored);
   c.caption = newer ? "Variables in new data file:" : "Variables in existing data file:";
   c.variables = "Number of variables =" + NumToText(header.k) + kCrLf;
   for (const auto& n : varNames) c.variables += Trim(n) + kCrLf;
@@ -108,17 +109,12 @@ DataSetDescription DescribeDataSetText(const std::filesystem::path& valuesPath, 
                                        NumberWriter writeNumber) {
   DataSetDescription d;
   std::string& text = d.text;
-  auto failed = [&]() -> DataSetDescription {
+  // Which file failed and why, when its reader said.
+  auto failed = [&](const char* file, const std::string& why) -> DataSetDescription {
     d.ok = kReadFailure;
-    // Which file failed and why, when its reader said.
-    std::string why = LastReadCause(valuesPath);
-    std::string file = "INPUT1.RAN";
-    if (why.empty()) {
-      why = LastReadCause(namesPath);
-      file = "INPUT2.RAN";
-    }
+    if (!why.empty()) d.failureCause = std::string(file) + ": " + why;
     d.text += "Files TAVOLIN.DAT\\INPUT1.RAN and/or TAVOLIN.DAT\\INPUT2.RAN are missing or corrupt";
-    d.text += why.empty() ? ". " : " (" + file + ": " + why + "). ";
+    d.text += why.empty() ? ". " : " (" + d.failureCause + "). ";
     d.text += kCrLf;
     d.text += "Quit TAVOLIN, remove all files in folder TAVOLIN.DAT, ";
     d.text += kCrLf;
@@ -128,19 +124,19 @@ DataSetDescription DescribeDataSetText(const std::filesystem::path& valuesPath, 
   };
 
   DataSetHeader& h = d.header;
-  if (ReadDataSetHeader(valuesPath, h) != kReadSuccess) {
-    h = {};
-    return failed();
-  }
+  const auto header = ReadDataSetHeader(valuesPath);
+  if (!header) return failed("INPUT1.RAN", header.failure().cause);
+  h = *header;
   text += DataTypeDescription(h, writeNumber) + " {usable observations} ";
   if (h.missingCode != 0) text += kCrLf + std::string("Missing value code:") + writeNumber(h.missingCode);
   text += kCrLf;
-  if (!Labelled(h)) return failed();
+  if (!Labelled(h)) return failed("INPUT1.RAN", "the header's counts or periods per year are damaged");
 
-  std::vector<std::string> names;
-  if (ReadVariableNames(namesPath, h.k, names) != kReadSuccess) return failed();
+  const auto read = ReadVariableNames(namesPath, h.k);
+  if (!read) return failed("INPUT2.RAN", read.failure().cause);
+  const std::vector<std::string>& names = *read;
   const VariableRanges ranges = ScanVariableRanges(valuesPath, h.k, h.n, h.missingCode);
-  if (ranges.status != kReadSuccess) return failed();
+  if (ranges.status != kReadSuccess) return failed("INPUT1.RAN", ranges.cause);
 
   bool gaps = false;
   for (int j = 0; j < h.k; ++j) {
@@ -168,11 +164,12 @@ DataSetDescription DescribeDataSetText(const std::filesystem::path& valuesPath, 
   text += "Comments on the input file: ";
   text += kCrLf;
   text += kCrLf;
-  std::string comment;
-  if (ReadComment(namesPath, comment) == kReadSuccess)
-    text += comment;
-  else
+  if (const auto comment = ReadComment(namesPath)) {
+    text += *comment;
+  } else {
     d.commentRead = false;
+    d.commentCause = comment.failure().cause;
+  }
   return d;
 }
 

@@ -26,6 +26,8 @@ using NumberWriter = std::string (*)(double);
 struct DataSetDescription {
   int16_t ok = kReadSuccess;  // 0: the files are missing or corrupt
   bool commentRead = true;    // false: the comment records could not be read
+  std::string commentCause;   // why not, when known
+  std::string failureCause;   // ok 0: the file that failed and why ("INPUT2.RAN: ..."), when known
   DataSetHeader header;       // as stored (zeros when unreadable)
   std::string text;           // CR LF line ends
 };

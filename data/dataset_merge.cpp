@@ -3,13 +3,14 @@
 #include <charconv>
 #include <cmath>
 #include <limits>
+#include <optional>
 
-#include "common/codepage.h"
 #include "common/dataset_commit.h"
 #include "common/dialogs.h"
-#include "common/observation_label.h"
-#include "common/regular_file.h"
 #include "common/session.h"
+#include "files/codepage.h"
+#include "files/regular_file.h"
+#include "forms/observation_label.h"
 #include "platform/app.h"
 #include "platform/files.h"
 #include "platform/ui.h"
@@ -23,22 +24,30 @@ namespace {
 
 constexpr int kMaxCount = std::numeric_limits<int16_t>::max();
 
-// The names as stored: the merged file keeps them unchanged, leading blanks
-// included (the trailing ones are only the records' padding).
-bool ReadContents(const fs::path& values, const fs::path& names, DataSetContents& c) {
-  if (ReadDataSetHeader(values, c.header) != kReadSuccess) return false;
-  if (ReadDataMatrix(values, c.values) != kReadSuccess) return false;
-  if (c.values.rows() != c.header.n || c.values.cols() != c.header.k) return false;
-  if (ReadStoredVariableNames(names, c.header.k, c.names) != kReadSuccess) return false;
-  return ReadComment(names, c.comment) == kReadSuccess;
+// The cause of a failed read for the message, naming the file it concerns;
+// empty when no cause is known.
+std::string ReadCauseOf(const ReadFailure& f) {
+  return f.cause.empty() ? f.cause : f.path.filename().string() + ": " + f.cause;
 }
 
-// The cause the last failed read of either file gave, for the message.
-std::string ReadCauseOf(const fs::path& values, const fs::path& names) {
-  std::string cause = LastReadCause(values);
-  if (!cause.empty()) return values.filename().string() + ": " + cause;
-  cause = LastReadCause(names);
-  return cause.empty() ? cause : names.filename().string() + ": " + cause;
+// The names as stored: the merged file keeps them unchanged, leading blanks
+// included (the trailing ones are only the records' padding). Nothing when
+// the data set was read; otherwise the cause for the message (ReadCauseOf).
+std::optional<std::string> ReadContents(const fs::path& values, const fs::path& names, DataSetContents& c) {
+  const auto header = ReadDataSetHeader(values);
+  if (!header) return ReadCauseOf(header.failure());
+  c.header = *header;
+  auto matrix = ReadDataMatrix(values);
+  if (!matrix) return ReadCauseOf(matrix.failure());
+  c.values = std::move(*matrix);
+  if (c.values.rows() != c.header.n || c.values.cols() != c.header.k) return std::string();
+  auto stored = ReadStoredVariableNames(names, c.header.k);
+  if (!stored) return ReadCauseOf(stored.failure());
+  c.names = std::move(*stored);
+  auto comment = ReadComment(names);
+  if (!comment) return ReadCauseOf(comment.failure());
+  c.comment = std::move(*comment);
+  return std::nullopt;
 }
 
 // The working-time count on the progress label, at most once a second.
@@ -191,19 +200,19 @@ int16_t MergeDataSets(ui::Form* form, ui::Control* progress, const fs::path& new
   };
   busy(true);
 
-  DataSetHeader h1, h2;
-  if (ReadDataSetHeader(newValues, h1) != kReadSuccess)
-    return finish(kMergeReadError + CauseSuffix(ReadCauseOf(newValues, newNames)));
-  if (ReadDataSetHeader(oldValues, h2) != kReadSuccess)
-    return finish(kMergeReadError + CauseSuffix(ReadCauseOf(oldValues, oldNames)));
+  const auto header1 = ReadDataSetHeader(newValues);
+  if (!header1) return finish(kMergeReadError + CauseSuffix(ReadCauseOf(header1.failure())));
+  const auto header2 = ReadDataSetHeader(oldValues);
+  if (!header2) return finish(kMergeReadError + CauseSuffix(ReadCauseOf(header2.failure())));
+  const DataSetHeader &h1 = *header1, &h2 = *header2;
   const MergePlan plan = PlanMerge(h1, h2);
   if (plan.verdict != MergePlan::Verdict::Merge) return finish(MergeRefusalMessage(plan.verdict));
 
   DataSetContents a, b;
-  if (!ReadContents(newValues, newNames, a) || a.header != h1)
-    return finish(kMergeReadError + CauseSuffix(ReadCauseOf(newValues, newNames)));
-  if (!ReadContents(oldValues, oldNames, b) || b.header != h2)
-    return finish(kMergeReadError + CauseSuffix(ReadCauseOf(oldValues, oldNames)));
+  if (const auto cause = ReadContents(newValues, newNames, a)) return finish(kMergeReadError + CauseSuffix(*cause));
+  if (a.header != h1) return finish(kMergeReadError);
+  if (const auto cause = ReadContents(oldValues, oldNames, b)) return finish(kMergeReadError + CauseSuffix(*cause));
+  if (b.header != h2) return finish(kMergeReadError);
   clock.Tick();
   const DataSetContents m = MergeContents(plan, a, b);
 

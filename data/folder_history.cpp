@@ -3,11 +3,11 @@
 #include <filesystem>
 
 #include "common/dataset_files.h"
-#include "common/file_replace.h"
 #include "common/folders.h"
-#include "common/list_file.h"
-#include "common/regular_file.h"
 #include "common/session.h"
+#include "files/file_replace.h"
+#include "files/list_file.h"
+#include "files/regular_file.h"
 #include "platform/files.h"
 #include "text/core/numtext.h"
 

@@ -33,8 +33,9 @@ std::string CurrentFolderText() {
 // each file as long as its header says, which is all the readers ask of it.
 // The sizes tell without reading the values.
 bool StagedDataSetReadable() {
-  DataSetHeader h;
-  if (ReadDataSetHeader(StagedValuesFile(), h) != kReadSuccess || h.n < 0 || h.k < 0) return false;
+  const auto header = ReadDataSetHeader(StagedValuesFile());
+  if (!header || header->n < 0 || header->k < 0) return false;
+  const DataSetHeader& h = *header;
   const auto n = static_cast<std::uintmax_t>(h.n), k = static_cast<std::uintmax_t>(h.k);
   std::error_code ec1, ec2;
   const std::uintmax_t values = fs::file_size(StagedValuesFile(), ec1);

@@ -3,8 +3,8 @@
 #include <cctype>
 #include <cmath>
 
-#include "common/file_replace.h"
 #include "data/space_delimited_file.h"
+#include "files/file_replace.h"
 #include "platform/files.h"
 #include "text/core/numtext.h"
 

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <charconv>
 
-#include "common/codepage.h"
-#include "common/file_replace.h"
-#include "common/regular_file.h"
+#include "files/codepage.h"
+#include "files/file_replace.h"
+#include "files/regular_file.h"
 #include "text/core/numtext.h"
 
 namespace tav {

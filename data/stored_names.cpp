@@ -2,8 +2,8 @@
 
 #include <unordered_set>
 
-#include "common/codepage.h"
 #include "common/dataset_files.h"
+#include "files/codepage.h"
 
 namespace tav {
 

@@ -18,6 +18,7 @@
 
 #include "text/documents/discrete_models_document.h"
 #include "text/documents/document_texts.h"
+#include "text/documents/tobit_document.h"
 
 namespace {
 
@@ -80,6 +81,7 @@ int main(int argc, char** argv) {
                      tav::TransformationDocument()) &&
        ok;
   ok = WriteDiscreteModelsDocument(folder) && ok;
+  ok = WriteDocument(folder + "/CENSFITINFO.PDF", "When a Tobit model applies", tav::TobitRefusalDocument()) && ok;
   ok = WritePage(folder + "/HELP.HTM", "Tavolin: how the suite is used", tav::HelpDocument()) && ok;
   ok = WritePage(folder + "/DATA.HTM", "How to get data into Tavolin", tav::GettingDataDocument()) && ok;
   return ok ? 0 : 1;

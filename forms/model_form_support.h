@@ -1,7 +1,9 @@
 #pragma once
 // Helpers the model forms share.
+#include <filesystem>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "forms/selection_form_support.h"
 #include "platform/ui.h"
@@ -14,6 +16,13 @@ using selection_forms::kRed;
 // The hand-over file of that name could not be written: the user is told,
 // the model's chain of forms goes on.
 void ReportUnwritten(const std::string& fileName);
+// The same for a file given by its path: a file of the data folder is named
+// as above, any other by its whole path.
+void ReportUnwrittenFile(const std::filesystem::path& file);
+// Text (as it goes to disk) that could not be appended to the output text
+// OUTPUT.TXT for cause: it is kept beside the output text for the next
+// append that succeeds, and the user is told why and where it is.
+void ReportUnappendedOutput(const std::string& cause, std::string_view text);
 
 // "* " marks a chosen list entry.
 bool IsMarked(const std::string& entry);

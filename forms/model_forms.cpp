@@ -4,7 +4,9 @@
 #include "common/folders.h"
 #include "common/form_display.h"
 #include "common/session.h"
+#include "common/session_header.h"
 #include "forms/model_form_support.h"
+#include "text/core/numtext.h"
 
 namespace tav {
 
@@ -13,6 +15,27 @@ namespace model_forms {
 void ReportUnwritten(const std::string& fileName) {
   ShowMessage(std::string(kDataFolder) + "\\" + fileName + " could not be written. Check that the data folder " +
                   "can be written to.",
+              0, "Module " + ProgramName());
+}
+
+void ReportUnwrittenFile(const std::filesystem::path& file) {
+  if (UpperCase(file.parent_path().filename().string()) == kDataFolder) {
+    ReportUnwritten(file.filename().string());
+    return;
+  }
+  ShowMessage(file.string() + " could not be written. Check that its folder can be written to.", 0,
+              "Module " + ProgramName());
+}
+
+void ReportUnappendedOutput(const std::string& cause, std::string_view text) {
+  const std::filesystem::path outputText = std::filesystem::path(S().StartFolder) / OutputTextPath();
+  std::string keepCause;
+  const std::string kept = std::string(kDataFolder) + "\\" + kKeptOutputFile;
+  ShowMessage(std::string("The text could not be written to ") + kDataFolder + "\\OUTPUT.TXT (" + cause + ")." +
+                  (KeepForOutputFile(outputText, text, &keepCause)
+                       ? "\r\nIt has been kept in " + kept +
+                             " and goes to OUTPUT.TXT first when OUTPUT.TXT can be written again."
+                       : "\r\nIt could not be kept in " + kept + " either (" + keepCause + ")."),
               0, "Module " + ProgramName());
 }
 

@@ -5,8 +5,8 @@
 #include "common/browser.h"
 #include "common/folders.h"
 #include "common/form_display.h"
-#include "common/list_file.h"
 #include "common/session.h"
+#include "files/list_file.h"
 #include "platform/files.h"
 #include "platform/ui.h"
 

@@ -8,12 +8,12 @@
 #include "common/model_observation_range.h"
 #include "common/model_session.h"
 #include "common/model_settings.h"
-#include "common/observation_label.h"
 #include "common/program_hooks.h"
 #include "common/selection_settings.h"
 #include "common/selection_stores.h"
 #include "common/session.h"
 #include "forms/model_form_support.h"
+#include "forms/observation_label.h"
 #include "text/core/numtext.h"
 
 namespace tav::model_forms {
@@ -27,7 +27,7 @@ std::string Whole(int v) { return std::string(TrimBlanks(NumToText(v))); }
 // An observation as the summary names it: its label when that reads as the
 // observation's number, else the number with the label ("1 (=1950)").
 std::string Named(int t) {
-  const std::string label(TrimBlanks(ObservationLabel(t)));
+  std::string label(TrimBlanks(ObservationLabel(t)));
   const NumberReading r = ReadNumber(label);
   if (r.valid && r.value == t) return label;
   return Whole(t) + " (=" + label + ")";

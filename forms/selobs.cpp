@@ -3,10 +3,10 @@
 // SubsetYes and SubsetNo carry the state: "Yes"/"No" while asking,
 // "Oops"/"Confirm" once a choice has begun.
 #include "common/form_display.h"
-#include "common/observation_availability.h"
 #include "common/program_hooks.h"
 #include "common/selection_settings.h"
 #include "common/selection_stores.h"
+#include "forms/observation_availability.h"
 #include "forms/selection_form_support.h"
 #include "text/core/numtext.h"
 

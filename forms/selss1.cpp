@@ -4,9 +4,9 @@
 #include <cmath>
 
 #include "common/form_display.h"
-#include "common/observation_availability.h"
-#include "common/observation_label.h"
 #include "common/selection_settings.h"
+#include "forms/observation_availability.h"
+#include "forms/observation_label.h"
 #include "forms/selection_form_support.h"
 #include "text/core/numtext.h"
 

@@ -7,12 +7,12 @@
 #include "common/dataset_files.h"
 #include "common/dialogs.h"
 #include "common/form_display.h"
-#include "common/observation_availability.h"
 #include "common/program_hooks.h"
 #include "common/read_failure.h"
 #include "common/selection_settings.h"
 #include "common/selection_stores.h"
 #include "common/session.h"
+#include "forms/observation_availability.h"
 #include "forms/selection_form_support.h"
 #include "forms/wallpaper.h"
 #include "text/core/numtext.h"
@@ -107,11 +107,12 @@ class SelVar1 : public ui::Form {
     StyleTitleLabel(*this, *Label0);
 
     const auto valuesPath = CurrentValuesFile();
-    DataSetHeader h;
-    if (ReadDataSetHeader(valuesPath, h) != kReadSuccess) {
+    const auto header = ReadDataSetHeader(valuesPath);
+    if (!header) {
       setMousePointer(0);
-      EndOnReadFailure(ReadFailure::OfFile(valuesPath));
+      EndOnReadFailure(header.failure());
     }
+    const DataSetHeader& h = *header;
     KeepAsSessionHeader(h);
     const int k = h.k;
     if (s.MissingValueCode == 0) GiveMissingValueCode();
@@ -126,12 +127,12 @@ class SelVar1 : public ui::Form {
     if (sel.SelVarMaximum > k) sel.SelVarMaximum = -1;
 
     const auto namesPath = CurrentNamesFile();
-    std::vector<std::string> names;
-    if (ReadVariableNames(namesPath, k, names) != kReadSuccess) {
+    const auto names = ReadVariableNames(namesPath, k);
+    if (!names) {
       setMousePointer(0);
-      EndOnReadFailure(ReadFailure::OfFile(namesPath));
+      EndOnReadFailure(names.failure());
     }
-    for (const std::string& name : names) List2->addItem(name);
+    for (const std::string& name : *names) List2->addItem(name);
     ShowSelectionLimits();
 
     if (List2->listCount() == 1) {
@@ -139,7 +140,7 @@ class SelVar1 : public ui::Form {
       ToggleSelection();
       List2->setEnabled(false);
       std::string text =
-          "Available variable:" + std::string(kCrLf) + kCrLf + names[0] + kCrLf + kCrLf + Label2->caption();
+          "Available variable:" + std::string(kCrLf) + kCrLf + (*names)[0] + kCrLf + kCrLf + Label2->caption();
       if (sel.SelVarMinimum > 1)
         text += " However, you have to select" + NumToText(sel.SelVarMinimum - 1) + " variable" +
                 (sel.SelVarMinimum > 2 ? "s" : "") + " more, which is not possible. Therefore, you cannot continue!";
@@ -280,10 +281,10 @@ class SelVar1 : public ui::Form {
       positions.push_back(position);
     }
     const auto values = CurrentValuesFile(), names = CurrentNamesFile();
-    if (LoadSelection(values, names, positions) != kReadSuccess) {
+    if (const auto loaded = LoadSelection(values, names, positions); !loaded) {
       setMousePointer(0);
       if (traits.waitTitleWhileLoading) Label0->setCaption(oldTitle);
-      EndOnReadFailure(ReadFailure::OfFiles(values, names));
+      EndOnReadFailure(loaded.failure());
     }
     setMousePointer(0);
     if (!traits.acceptsNoCommonObservation && (FirstCommonObservation() == 0 || LastCommonObservation() == 0)) {

@@ -2,15 +2,15 @@
 // programs with instruments the instruments in the same list, in the order
 // of double-clicking; Selection OK puts them into the model and writes
 // X.TMP and Z.TMP.
-#include "common/file_replace.h"
 #include "common/form_display.h"
-#include "common/handover_lines.h"
 #include "common/model_session.h"
 #include "common/model_settings.h"
 #include "common/program_hooks.h"
 #include "common/selection_stores.h"
 #include "common/session.h"
-#include "common/variable_file.h"
+#include "files/file_replace.h"
+#include "files/handover_lines.h"
+#include "files/variable_file.h"
 #include "forms/model_form_support.h"
 #include "text/core/numtext.h"
 

@@ -2,12 +2,12 @@
 // ones; Continue starts the model with it, writes Y.TMP and shows the form
 // the program names after it.
 #include "common/form_display.h"
-#include "common/handover_lines.h"
 #include "common/model_session.h"
 #include "common/model_settings.h"
 #include "common/program_hooks.h"
 #include "common/selection_stores.h"
-#include "common/variable_file.h"
+#include "files/handover_lines.h"
+#include "files/variable_file.h"
 #include "forms/model_form_support.h"
 #include "platform/app.h"
 #include "text/core/numtext.h"

@@ -11,6 +11,7 @@
 #include "common/number_entry.h"
 #include "common/session.h"
 #include "common/simplex_stopping.h"
+#include "forms/model_form_support.h"
 #include "platform/ui.h"
 #include "text/core/numtext.h"
 #include "text/optim/simplex_explanation.h"
@@ -117,7 +118,8 @@ class SimplexOptions : public ui::Form {
     Frame1->setEnabled(false);
     ui::SetScreenMousePointer(11);
     if (Check1->value() == 1) WriteSimplexTextToOutput(Text1->text());
-    if (Check2->value() == 1) (void)WriteSimplexStoppingRules(S().WorkFolder, s.rules);
+    if (Check2->value() == 1 && !WriteSimplexStoppingRules(S().WorkFolder, s.rules))
+      model_forms::ReportUnwrittenFile(std::filesystem::path(S().WorkFolder) / kSimplexStopFile);
     Display().SideSlot = {};
     Display().FirstSideSlot = {};
     ui::SetScreenMousePointer(0);

@@ -8,8 +8,8 @@
 #include "common/dialogs.h"
 #include "common/folders.h"
 #include "common/form_display.h"
-#include "common/list_file.h"
 #include "common/session.h"
+#include "files/list_file.h"
 #include "forms/guided_tour.h"
 #include "forms/message_box.h"
 #include "forms/picture_help.h"
@@ -118,7 +118,8 @@ class Wallpaper : public ui::Form {
     s.FullSize = scale == 1.0 ? 0 : ReadFullSize();
     if (s.FullSize == 1) setWindowState(2);
     f.FrameReady = 1;
-    RestoreWindowPos(*this);
+    // A Cancel of the number dialogue about the stored position ends the program.
+    if (!RestoreWindowPos(*this)) EndModule();
     ReadGlobalVar();
     homeAddress_ = HomeAddress();
     if (s.TestRun == 1) SetResearchSwitches();  // the spare item keeps the value read

@@ -84,7 +84,7 @@ std::vector<std::string> Drives() {
 
 std::string DriveOf(const std::string& path) {
   if (path.empty()) return "/";
-  const std::string home = HomeFolder();
+  std::string home = HomeFolder();
   std::string best = "/";
   if (path.rfind(home, 0) == 0 && (path.size() == home.size() || path[home.size()] == '/')) return home;
   for (const std::string& d : Drives()) {

@@ -32,6 +32,7 @@ bool SpawnDetached(const std::string& path, const std::vector<std::string>& args
   std::vector<std::string> all{path};
   all.insert(all.end(), args.begin(), args.end());
   std::vector<char*> argv;
+  argv.reserve(all.size() + 1);
   for (auto& a : all) argv.push_back(a.data());
   argv.push_back(nullptr);
 
@@ -113,6 +114,7 @@ std::optional<std::string> QueryOutput(const std::string& path, const std::vecto
   std::vector<std::string> all{path};
   all.insert(all.end(), args.begin(), args.end());
   std::vector<char*> argv;
+  argv.reserve(all.size() + 1);
   for (auto& a : all) argv.push_back(a.data());
   argv.push_back(nullptr);
   int fd[2];

@@ -9,8 +9,9 @@ BUILD_DIR=${BUILD_DIR:-build}
 # not the tests and benchmarks, which would double the time for little gain
 # (about 5 s of processor time a file; the whole test command must stay well
 # inside what a two-core machine does in 90 minutes).
-sources="^$PWD/(num|text|platform|files|common|forms|main|data|regression|analysis|docs)/.*\\.cpp\$"
-run-clang-tidy -quiet -p "$BUILD_DIR" -j "$(nproc)" "$sources" >"$BUILD_DIR/clang-tidy.log" 2>&1 || {
+sources="^$PWD/(num|text|platform|files|common|forms|main|data|regression|analysis|timeseries|icm|docs)/.*\\.cpp\$"
+# One clang-tidy a core (LINT_JOBS sets another number).
+run-clang-tidy -quiet -p "$BUILD_DIR" -j "${LINT_JOBS:-$(nproc)}" "$sources" >"$BUILD_DIR/clang-tidy.log" 2>&1 || {
   grep -E "(warning|error):" "$BUILD_DIR/clang-tidy.log" | sort -u
   echo "clang-tidy found the problems above (whole log: $BUILD_DIR/clang-tidy.log)"
   exit 1

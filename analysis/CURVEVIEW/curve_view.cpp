@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "common/curve_data_file.h"
 #include "common/dataset_files.h"
 #include "common/dialogs.h"
 #include "common/folders.h"
@@ -11,8 +10,10 @@
 #include "common/plot_picture.h"
 #include "common/session.h"
 #include "common/session_header.h"
-#include "common/viewer_handover.h"
+#include "files/curve_data_file.h"
+#include "files/viewer_handover.h"
 #include "forms/picture_help.h"
+#include "forms/plot_window.h"
 #include "platform/files.h"
 #include "text/core/numtext.h"
 
@@ -28,7 +29,6 @@ CurvePlotState& C() {
 namespace {
 
 constexpr double kScaleHeight = 1.1;
-const char* const kCleanCopy = "BMP.TMP";
 
 // A path as the suite writes it ("TAVOLIN.DAT\HAZARD1.TMP"), on this disk.
 std::string DiskPath(const std::string& suitePath) {
@@ -91,16 +91,7 @@ std::string XReadout(double x) {
 Plot1::Plot1() : Form("Plot1") {
   move(0, 0, 9480, 6510);
   setBackColor(kFormBackground);
-  Label0 = &add(Kind::Label, "Label0", 0, 0, 9495, 255);
-  Label0->setCaption(" Plot of f(x), where f(x) = ");
-  Command6 = &add(Kind::CommandButton, "Command6", 120, 480, 2055, 375);
-  Command6->setCaption("How to print pictures");
-  Command1 = &add(Kind::CommandButton, "Command1", 2400, 480, 2055, 375);
-  Command1->setCaption("Save this picture");
-  Command2 = &add(Kind::CommandButton, "Command2", 4680, 480, 2055, 375);
-  Command2->setCaption("Done");
-  Command7 = &add(Kind::CommandButton, "Command7", 6960, 480, 2055, 375);
-  Command7->setCaption("Restore picture");
+  AddPlotButtonRow(*this, " Plot of f(x), where f(x) = ", Label0, Command6, Command1, Command2, Command7);
   Picture1 = &add(Kind::PictureBox, "Picture1", 120, 960, 8900, 4335);
   Picture1->setBackColor(kWhite);
   Label1 = &add(Kind::Label, "Label1", 120, 5400, 6495, 615);
@@ -124,17 +115,10 @@ Plot1::Plot1() : Form("Plot1") {
   Picture1->onMouseMove = [this](int, int, double x, double y) { MouseMove(x, y); };
   Picture1->onDblClick = [this] { DoubleClick(); };
   Command1->onClick = [this] { Save(); };
-  Command2->onClick = [] { EndModule(); };
+  Command2->onClick = [this] { FinishPlot(*Command2, EndModule); };
   Command3->onClick = [] { ShowMainForm("Plot1Display"); };
   Command6->onClick = [] { ShowSideForm("APicPrn"); };
-  Command7->onClick = [this] {
-    const std::string clean = DiskPath(std::string(kDataFolderName) + "\\" + kCleanCopy);
-    if (FileExists(clean) == 1 && Picture1->loadImage(clean)) {
-      Command7->setEnabled(false);
-      return;
-    }
-    ShowMainForm("Plot1");
-  };
+  Command7->onClick = [this] { RestoreShownPicture(*this, *Command7, *Picture1); };
 }
 
 void Plot1::ReadCurvePointer() {
@@ -206,7 +190,7 @@ bool Plot1::DrawCurve(const std::string& dataPath) {
   pic.print(c.PlotRight - pic.textWidth(lastLabel) / 2, c.PlotBottom, lastLabel, kBlack);
   Picture1->setVisible(true);
   // The clean copy that "Restore picture" puts back; a failure only means a redraw then.
-  (void)Picture1->saveImageAs(DiskPath(std::string(kDataFolderName)) + "/" + kCleanCopy, "BMP");
+  (void)Picture1->saveImageAs(CleanPicturePath(), "BMP");
   if (!c.DigitsSet) {
     c.ReadoutDigits = DigitsForRange(c.LastX - c.FirstX);
     c.DigitsSet = true;
@@ -258,23 +242,14 @@ void Plot1::DoubleClick() {
 }
 
 void Plot1::Save() {
-  Command1->setEnabled(false);
-  setMousePointer(11);
-  const auto name = NextPictureName("PLT");
-  if (!name || !SavePicture(*Picture1, *name)) {
-    setMousePointer(0);
-    Command1->setEnabled(true);
-    ShowMessage("The picture could not be saved in TAVOLIN.DAT.", 0, ProgramName());
-    return;
-  }
-  Label0->setCaption(" Plot saved as " + *name);
-  // The note follows the picture onto the disk, never before it.
-  const OutputAppend appended =
-      AppendSessionText("\r\nPicture:\r\n" + C().PictureNote + "\r\nInsert picture file " + *name + "\r\n");
-  setMousePointer(0);
-  if (appended.failed())
-    ShowMessage("The note of the picture could not be written to TAVOLIN.DAT\\OUTPUT.TXT (" + appended.cause + ").", 0,
-                ProgramName());
+  // The note names the curve before the picture.
+  SaveShownPicture(
+      *this, *Label0, *Command1, *Picture1, PicturePrefix(0), 5, " Plot saved as ", [](const std::string& name) {
+        const OutputAppend appended =
+            AppendSessionText("\r\nPicture:\r\n" + C().PictureNote + "\r\nInsert picture file " + name + "\r\n");
+        if (!appended.failed()) return std::string();
+        return appended.cause.empty() ? std::string("unknown cause") : appended.cause;
+      });
 }
 
 Plot1Display::Plot1Display() : Form("Plot1Display") {

@@ -3,11 +3,12 @@
 #include <filesystem>
 #include <utility>
 
+#include "common/dialogs.h"
 #include "common/folders.h"
-#include "common/list_file.h"
 #include "common/session.h"
 #include "data/folder_history.h"
 #include "data/installation.h"
+#include "files/list_file.h"
 #include "text/core/numtext.h"
 
 namespace tav {
@@ -28,9 +29,9 @@ int16_t ReadDatabaseMode() {
 
 std::string DatabaseFolder() {
   static const std::string folder = [] {
-    const std::string main = S().MainFolder;
+    std::string main = S().MainFolder;
     if (FolderIsWritable(main)) return main;
-    const std::string own = UserDataFolder();
+    std::string own = UserDataFolder();
     MakeDirPath(own);
     // Each pair is copied whole or not at all: one file beside another's
     // partner would be a database of mixed records.
@@ -38,7 +39,12 @@ std::string DatabaseFolder() {
          {std::pair{WorkingPair(main), WorkingPair(own)}, {BackupPair(main), BackupPair(own)}}) {
       std::error_code ec;
       const bool none = !fs::exists(to.path1(), ec) && !fs::exists(to.path2(), ec);
-      if (none && fs::exists(from.path1(), ec) && fs::exists(from.path2(), ec)) (void)CopyDatabasePair(from, to);
+      std::string error;
+      if (none && fs::exists(from.path1(), ec) && fs::exists(from.path2(), ec) && !CopyDatabasePair(from, to, &error)) {
+        std::string text = "The database files could not be copied to " + own;
+        text += " (" + error + ").";
+        ShowMessage(text, 0, "Tavolin module " + ProgramName());
+      }
     }
     return own;
   }();

@@ -76,13 +76,16 @@ class DBaseAdd : public ui::Form {
   void ListCurrentVariables() {
     List1->clear();
     Text1->setText("");
-    std::vector<std::string> names;
-    if (ReadDataSetHeader(CurrentValuesFile(), header_) != kReadSuccess ||
-        ReadDataMatrix(CurrentValuesFile(), values_) != kReadSuccess ||
-        ReadVariableNames(CurrentNamesFile(), header_.k, names) != kReadSuccess) {
+    const auto header = ReadDataSetHeader(CurrentValuesFile());
+    const auto values = ReadDataMatrix(CurrentValuesFile());
+    const auto read = header ? ReadVariableNames(CurrentNamesFile(), header->k) : header.failure();
+    if (!header || !values || !read) {
       List1->setEnabled(false);
       return;
     }
+    header_ = *header;
+    values_ = *values;
+    const std::vector<std::string>& names = *read;
     for (const auto& name : names) List1->addItem(name);
     names_ = names;
     Text1->setText(DataSetDescription(header_));

@@ -3,12 +3,12 @@
 
 #include <filesystem>
 
-#include "common/file_replace.h"
 #include "common/folders.h"
-#include "common/list_file.h"
 #include "common/session.h"
 #include "data/folder_history.h"
 #include "data/installation.h"
+#include "files/file_replace.h"
+#include "files/list_file.h"
 
 namespace tav {
 

@@ -6,7 +6,6 @@
 
 #include "common/dataset_files.h"
 #include "common/dialogs.h"
-#include "common/file_replace.h"
 #include "common/form_display.h"
 #include "common/number_entry.h"
 #include "common/session.h"
@@ -15,6 +14,7 @@
 #include "data/installation.h"
 #include "data/space_delimited_file.h"
 #include "data/staged_data_set.h"
+#include "files/file_replace.h"
 #include "platform/app.h"
 #include "text/core/numtext.h"
 

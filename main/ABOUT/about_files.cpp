@@ -5,10 +5,10 @@
 #include <fstream>
 #include <sstream>
 
-#include "common/codepage.h"
-#include "common/file_replace.h"
 #include "common/folders.h"
-#include "common/list_file.h"
+#include "files/codepage.h"
+#include "files/file_replace.h"
+#include "files/list_file.h"
 #include "text/core/numtext.h"
 
 namespace tav::about {

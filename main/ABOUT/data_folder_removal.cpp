@@ -152,9 +152,14 @@ RemovalResult MoveDataFolder(const std::string& dataFolder, const std::vector<st
   for (const std::string& name : files) {
     std::string why;
     if (!MoveFile(fs::path(dataFolder) / name, fs::path(storageFolder) / name, why)) {
-      return {false, "The file " + name + " could not be moved from " + dataFolder + " to " + storageFolder + ": " +
-                         why + "\r\nThe files moved before it are in " + storageFolder + ", the others in " +
-                         dataFolder + ".\r\n"};
+      std::string text = "The file " + name;
+      text += " could not be moved from " + dataFolder;
+      text += " to " + storageFolder;
+      text += ": " + why;
+      text += "\r\nThe files moved before it are in " + storageFolder;
+      text += ", the others in " + dataFolder;
+      text += ".\r\n";
+      return {false, text};
     }
   }
   RemoveEmptiedFolder(dataFolder, result);

@@ -4,8 +4,8 @@
 
 #include "common/folders.h"
 #include "common/form_display.h"
-#include "common/list_file.h"
 #include "common/session.h"
+#include "files/list_file.h"
 #include "platform/app.h"
 #include "platform/files.h"
 #include "platform/ui.h"

@@ -5,12 +5,13 @@
 
 #include "common/browser.h"
 #include "common/dataset_files.h"
+#include "common/dialogs.h"
 #include "common/folders.h"
 #include "common/form_display.h"
 #include "common/plot_picture.h"
 #include "common/session.h"
 #include "common/session_header.h"
-#include "common/viewer_handover.h"
+#include "files/viewer_handover.h"
 #include "platform/files.h"
 #include "text/core/numtext.h"
 
@@ -157,8 +158,11 @@ DelPicture::DelPicture() : Form("DelPicture") {
   };
   onActivate = [this] { StyleTitleLabel(*this, *Label0); };
   Command1->onClick = [] {
-    (void)AppendToOutputFile(ui::JoinPath(PictureFolder(), "OUTPUT.TXT"),
-                             "\r\nErase picture file " + V().chosenPicture + "\r\n");
+    std::string cause;
+    if (!AppendToOutputFile(ui::JoinPath(PictureFolder(), "OUTPUT.TXT"),
+                            "\r\nErase picture file " + V().chosenPicture + "\r\n", &cause))
+      ShowMessage("The note of the erased picture could not be written to OUTPUT.TXT (" + cause + ").", 0,
+                  ProgramName());
     std::error_code ec;
     std::filesystem::remove(PicturePath(V().chosenPicture), ec);
     ShowFormByName("PicMenu");

@@ -7,10 +7,10 @@
 #include <sstream>
 
 #include "common/dataset_commit.h"
-#include "common/file_replace.h"
 #include "common/folders.h"
-#include "common/list_file.h"
 #include "common/session_header.h"
+#include "files/file_replace.h"
+#include "files/list_file.h"
 #include "platform/files.h"
 #include "text/core/numtext.h"
 

@@ -5,16 +5,16 @@
 #include <filesystem>
 #include <fstream>
 
-#include "common/codepage.h"
 #include "common/dataset_files.h"
 #include "common/dialogs.h"
 #include "common/folders.h"
 #include "common/form_display.h"
-#include "common/list_file.h"
 #include "common/read_failure.h"
-#include "common/regular_file.h"
 #include "common/session.h"
 #include "data/dataset_description.h"
+#include "files/codepage.h"
+#include "files/list_file.h"
+#include "files/regular_file.h"
 #include "main/TAVOLIN/main_numbers.h"
 #include "platform/app.h"
 #include "platform/files.h"
@@ -77,8 +77,8 @@ void SetMenuAvailability() {
   // No hand-over file of an earlier analysis survives a menu refresh.
   if (m.folder.folderFound) ui::DeleteMatching(m.folder.dataFolderPath, "*.TMP");
   if (m.folder.dataSetPresent) {
-    DataSetHeader h;
-    if (ReadDataSetHeader(InFolder(m.folder.dataFolderPath, kValuesFileName), h) == kReadSuccess) {
+    if (const auto header = ReadDataSetHeader(InFolder(m.folder.dataFolderPath, kValuesFileName))) {
+      const DataSetHeader& h = *header;
       in.headerRead = true;
       in.dataType = h.dataType;
       in.variableCount = h.k;
@@ -211,18 +211,16 @@ void ShowCurrentInputFile(int removeFlag) {
     // The main program writes the numbers of the description in the general form.
     const DataSetDescription d = DescribeDataSetText(values, names, MainNumToText);
     if (d.ok == kReadSuccess && !d.commentRead) {
-      ShowMessage("Error encountered while reading file " + names + CauseSuffix(LastReadCause(names)), 0,
+      ShowMessage("Error encountered while reading file " + names + CauseSuffix(d.commentCause), 0,
                   "Fatal error in Tavolin module " + ProgramName());
       EndMainProgram();
     }
     if (d.ok == kReadSuccess) {
       m.aboutText = d.text;
     } else {
-      std::string why = LastReadCause(values);
-      if (why.empty() && !LastReadCause(names).empty()) why = kNamesFileName + std::string(": ") + LastReadCause(names);
-      m.aboutText = "Files " + values + " and/or " + names + " are missing or corrupt" + CauseSuffix(why) + "! " +
-                    kCrLf + "Quit TAVOLIN, remove all files in folder TAVOLIN.DAT, " + "and start TAVOLIN again." +
-                    kCrLf;
+      m.aboutText = "Files " + values + " and/or " + names + " are missing or corrupt" + CauseSuffix(d.failureCause) +
+                    "! " + kCrLf + "Quit TAVOLIN, remove all files in folder TAVOLIN.DAT, " +
+                    "and start TAVOLIN again." + kCrLf;
       m.aboutCaption = "About the current input file";
       removeFlag = 0;
     }

@@ -2,8 +2,8 @@
 
 #include <initializer_list>
 
-#include "common/list_file.h"
 #include "common/session.h"
+#include "files/list_file.h"
 #include "main/TAVOLIN/main_routines.h"
 #include "text/core/numtext.h"
 

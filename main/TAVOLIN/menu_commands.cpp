@@ -4,14 +4,14 @@
 #include <fstream>
 
 #include "common/browser.h"
-#include "common/codepage.h"
 #include "common/dialogs.h"
 #include "common/folders.h"
-#include "common/list_file.h"
-#include "common/regular_file.h"
 #include "common/session.h"
 #include "common/system_decimal_mark.h"
 #include "data/intake_routines.h"
+#include "files/codepage.h"
+#include "files/list_file.h"
+#include "files/regular_file.h"
 #include "main/TAVOLIN/main_session.h"
 #include "platform/files.h"
 #include "platform/process.h"

@@ -190,8 +190,8 @@ EstimateEnding EstimateEndingOf(SimplexStop stop, bool converged) {
   return EstimateEnding::IterationLimit;
 }
 
-BoundSide BoundSideOf(double b, double lower, double upper) {
-  const double margin = kOnBoundShare * (upper - lower);
+BoundSide BoundSideOf(double b, double lower, double upper, double share) {
+  const double margin = share * (upper - lower);
   if (b - lower <= margin) return BoundSide::Lower;
   if (upper - b <= margin) return BoundSide::Upper;
   return BoundSide::Interior;

@@ -43,7 +43,7 @@ enum class BoundSide : uint8_t { Interior, Lower, Upper };
 // that bound: the simplex approaches a bound from inside, as the objective
 // refuses every point beyond it, and stops short of it.
 inline constexpr double kOnBoundShare = 1e-3;
-BoundSide BoundSideOf(double b, double lower, double upper);
+BoundSide BoundSideOf(double b, double lower, double upper, double share = kOnBoundShare);
 
 struct NonlinearEstimateInputs {
   // The model program, its sample data, the bounds, the mode (likelihood,

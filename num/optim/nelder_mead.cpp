@@ -20,23 +20,31 @@ class Run {
  public:
   Run(const SimplexObjective& objective, const SimplexInputs& in, const UniformSource& uniform,
       const SimplexCallbacks& cb)
-      : objective_(objective), in_(in), uniform_(uniform), cb_(cb), k_(in.start.size()) {}
+      : objective_(objective),
+        in_(in),
+        uniform_(uniform),
+        cb_(cb),
+        k_(in.varied > 0 && in.varied < in.start.size() ? in.varied : in.start.size()),
+        full_(in.start) {}
 
   SimplexResult operator()() {
     SimplexResult result;
     result.b = in_.start;
-    if (k_ == 0 || in_.lower.size() != k_ || in_.upper.size() != k_) {
+    if (k_ == 0 || in_.lower.size() != in_.start.size() || in_.upper.size() != in_.start.size()) {
       result.status = NumericStatus::InvalidInput;
       result.stop = SimplexStop::InvalidInput;
       return result;
     }
-    BuildStartSimplex();
+    if (in_.startSimplex == SimplexStart::CoordinateLineSearch)
+      BuildLineSearchSimplex();
+    else
+      BuildStartSimplex();
     result.startValue = F_[k_];
     double c = 1;
     Report(c);
     const SimplexStop stop = Iterate(c);
     const size_t best = Best();
-    result.b = P_[best];
+    result.b = Full(P_[best]);
     result.f = F_[best];
     result.iterations = c;
     result.evaluations = evaluations_;
@@ -58,25 +66,68 @@ class Run {
   }
 
  private:
+  // The whole parameter vector for a point of the varied coordinates.
+  const Point& Full(const Point& x) {
+    if (x.size() == full_.size()) return x;
+    std::copy(x.begin(), x.end(), full_.begin());
+    return full_;
+  }
+
   double Value(const Point& x) {
     ++evaluations_;
-    const double v = objective_(x);
+    const double v = objective_(Full(x));
     return v < in_.rejectedValue ? v : in_.rejectedValue;  // NaN too
   }
 
-  void BuildStartSimplex() {
-    P_.assign(k_ + 1, in_.start);
+  Point Varied() const { return Point(in_.start.begin(), in_.start.begin() + static_cast<long>(k_)); }
+
+  void BuildLineSearchSimplex() {
+    const Point x0 = Varied();
+    P_.assign(k_ + 1, x0);
     F_.assign(k_ + 1, 0.0);
-    F_[k_] = Value(in_.start);
+    F_[k_] = Value(x0);
+    const double h = in_.lineSearchStep;
+    for (size_t i = 0; i < k_; ++i) {
+      Point plus = x0, minus = x0;
+      plus[i] += h;
+      minus[i] -= h;
+      const double fp = Value(plus);
+      const double fm = Value(minus);
+      Point x = fm < fp ? minus : plus;
+      double f = fm < fp ? fm : fp;
+      double step = fm < fp ? -h : h;
+      if (f < in_.rejectedValue) {
+        // Doubling steps while the value falls; a rejected point (the
+        // rejection value) always stops the search.
+        for (;;) {
+          step *= 2;
+          Point next = x;
+          next[i] += step;
+          const double fn = Value(next);
+          if (!(fn < f)) break;
+          x = std::move(next);
+          f = fn;
+        }
+      }
+      P_[i] = std::move(x);
+      F_[i] = f;
+      ReportStart(static_cast<double>(i + 1) * 100.0 / static_cast<double>(k_));
+    }
+  }
+
+  void BuildStartSimplex() {
+    P_.assign(k_ + 1, Varied());
+    F_.assign(k_ + 1, 0.0);
+    F_[k_] = Value(P_[k_]);
     const double total = 2.0 * static_cast<double>(k_);
     double done = 0;
     for (size_t i = 0; i < k_; ++i) {
-      Point xu = in_.start;
+      Point xu = P_[k_];
       const double uu = static_cast<double>(uniform_());
       xu[i] = xu[i] + uu * (in_.upper[i] - xu[i]);
       const double fu = Value(xu);
       ReportStart(++done * 100.0 / total);
-      Point xl = in_.start;
+      Point xl = P_[k_];
       const double ul = static_cast<double>(uniform_());
       xl[i] = xl[i] - ul * (xl[i] - in_.lower[i]);
       const double fl = Value(xl);
@@ -182,7 +233,7 @@ class Run {
     p.kind = SimplexProgress::Kind::Iteration;
     p.iteration = c;
     p.best = F_[best];
-    p.bestPoint = P_[best];
+    p.bestPoint = P_[best];  // the varied coordinates
     cb_.progress(p);
   }
 
@@ -190,7 +241,8 @@ class Run {
   const SimplexInputs& in_;
   const UniformSource& uniform_;
   const SimplexCallbacks& cb_;
-  size_t k_;
+  size_t k_;    // the coordinates that move
+  Point full_;  // the whole vector handed to the objective
   std::vector<Point> P_;
   std::vector<double> F_;
   int evaluations_ = 0;

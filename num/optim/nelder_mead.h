@@ -52,6 +52,19 @@ struct SimplexProgress {
   std::span<const double> bestPoint;  // Iteration: that vertex (valid during the call only)
 };
 
+// How a run builds its start simplex.
+enum class SimplexStart : uint8_t {
+  // Random trial points towards the bounds (above); the default.
+  RandomTowardsBounds,
+  // A line search along each coordinate from the start point: the better
+  // of x +- h (the plus side on a tie), then steps doubling in that
+  // direction while the value falls (x +- h, +-3h, +-7h, ...); vertex i is
+  // where the search along coordinate i stopped. It needs no bounds and no
+  // random numbers, so unbounded parameters (ARMA coefficients) get a start
+  // simplex scaled to the objective rather than to a bound interval.
+  CoordinateLineSearch,
+};
+
 struct SimplexInputs {
   std::vector<double> start;         // the start point b, k values
   std::vector<double> lower, upper;  // the bounds the trial points are drawn within
@@ -59,6 +72,12 @@ struct SimplexInputs {
   // Values at or above this, and NaN, mark points where the objective
   // refuses the parameters; a run whose best vertex keeps it has failed.
   double rejectedValue = 1e30;
+  SimplexStart startSimplex = SimplexStart::RandomTowardsBounds;
+  double lineSearchStep = 1e-5;  // h of CoordinateLineSearch
+  // Staged parameters: when above 0, only the first `varied` coordinates
+  // move; the objective still receives all k values, the rest held at the
+  // start point (a model whose later parameters are added one at a time).
+  size_t varied = 0;
 };
 
 // The objective at a point of k values.

@@ -22,20 +22,48 @@ void RuntimeGenerator::Reseed(float x) { engine_.seed(std::bit_cast<uint32_t>(x)
 
 float RuntimeGenerator::Draw() { return static_cast<float>(engine_() >> 8) * (1.0f / 16777216.0f); }
 
-float ShuffledRandom(int16_t& counter, float seed, ShuffledTable& table, RuntimeGenerator& runtime) {
-  if (counter == 0) {
-    runtime.Reseed(seed);
-    for (int i = 0; i < 101; ++i) (void)runtime.Draw();
-    for (float& v : table.t) v = runtime.Draw();
-    table.y = runtime.Draw();
-  }
-  Raise(counter);
+namespace {
+
+template <class Draw>
+void FillShuffleTable(ShuffledTable& table, Draw&& draw) {
+  for (int i = 0; i < 101; ++i) (void)draw();
+  for (float& v : table.t) v = draw();
+  table.y = draw();
+}
+
+template <class Draw>
+float ShuffleStep(ShuffledTable& table, Draw&& draw) {
   // y < 1, so the index stays within 0..100; computed in double, where 101 y
   // cannot round up to 101.
   const int j = static_cast<int>(std::trunc(101.0 * static_cast<double>(table.y)));
   table.y = table.t[static_cast<size_t>(j)];
-  table.t[static_cast<size_t>(j)] = runtime.Draw();
+  table.t[static_cast<size_t>(j)] = draw();
   return table.y;
+}
+
+}  // namespace
+
+float ShuffledRandom(int16_t& counter, float seed, ShuffledTable& table, RuntimeGenerator& runtime) {
+  if (counter == 0) {
+    runtime.Reseed(seed);
+    FillShuffleTable(table, [&] { return runtime.Draw(); });
+  }
+  Raise(counter);
+  return ShuffleStep(table, [&] { return runtime.Draw(); });
+}
+
+ShuffledStream::ShuffledStream(uint32_t seed) : source_(seed) { FillShuffleTable(table_, source_); }
+
+float ShuffledStream::operator()() { return ShuffleStep(table_, source_); }
+
+uint32_t PieceSeed(uint32_t runSeed, uint32_t piece) {
+  // SplitMix64's finaliser over the pair: every input bit reaches every
+  // output bit, so neighbouring pieces do not get neighbouring seeds.
+  uint64_t z = (static_cast<uint64_t>(runSeed) << 32 | piece) + 0x9E3779B97F4A7C15ull;
+  z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+  z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+  z ^= z >> 31;
+  return static_cast<uint32_t>(z >> 32);
 }
 
 float SubtractiveRandom(int16_t& counter, double seed, SubtractiveTable& table) {

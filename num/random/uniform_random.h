@@ -66,6 +66,24 @@ struct SubtractiveTable {
 // come out.
 float ShuffledRandom(int16_t& counter, float seed, ShuffledTable& table, RuntimeGenerator& runtime);
 
+// The same shuffle over a SeededUniform stream, with no clock and no shared
+// state: a computation cut into numbered pieces gives each piece a stream of
+// its own seed, so the numbers a piece draws depend on its seed alone and not
+// on how many threads share the pieces out.
+class ShuffledStream {
+ public:
+  explicit ShuffledStream(uint32_t seed);
+  float operator()();
+
+ private:
+  SeededUniform source_;
+  ShuffledTable table_;
+};
+
+// A 32-bit seed for piece `piece` of a run seeded with `runSeed`: distinct
+// pieces of a run, and the same piece of distinct runs, get unrelated seeds.
+uint32_t PieceSeed(uint32_t runSeed, uint32_t piece);
+
 // The subtractive generator; its first call fills the table from the seed
 // by the steps of the method (mj = MSEED - seed reduced modulo MBIG, the
 // 54-step spread by 21, four passes of subtracting the element 31 places

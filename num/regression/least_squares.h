@@ -12,7 +12,7 @@
 // k^2 and with n only for the residuals and fitted values returned.
 //
 // The results text is text/regression/least_squares_text.h; the hand-over
-// files are common/estimation_handover.h.
+// files are files/estimation_handover.h.
 #include <Eigen/Core>
 #include <string>
 #include <vector>

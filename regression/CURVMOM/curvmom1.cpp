@@ -10,10 +10,10 @@
 
 #include "common/dialogs.h"
 #include "common/form_display.h"
-#include "common/handover_lines.h"
-#include "common/model_files.h"
 #include "common/model_session.h"
 #include "common/selection_stores.h"
+#include "files/handover_lines.h"
+#include "files/model_files.h"
 #include "platform/ui.h"
 #include "regression/CURVMOM/moment_forms.h"
 #include "regression/nonlinear/moment_model.h"

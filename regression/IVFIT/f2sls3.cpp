@@ -3,12 +3,12 @@
 // button; the files of the estimation are selections of X.TMP and Z.TMP.
 #include <algorithm>
 
-#include "common/fit_series_files.h"
 #include "common/form_display.h"
-#include "common/handover_lines.h"
 #include "common/selection_settings.h"
 #include "common/session.h"
-#include "common/variable_file.h"
+#include "files/fit_series_files.h"
+#include "files/handover_lines.h"
+#include "files/variable_file.h"
 #include "forms/model_form_support.h"
 #include "regression/IVFIT/start_2sls.h"
 #include "regression/linear/two_stage_road.h"
@@ -26,6 +26,7 @@ std::string Unmarked(const std::string& item) { return IsMarked(item) ? item.sub
 
 std::vector<std::string> Items(const Control& list) {
   std::vector<std::string> items;
+  items.reserve(static_cast<size_t>(std::max(list.listCount(), 0)));
   for (int i = 0; i < list.listCount(); ++i) items.push_back(list.list(i));
   return items;
 }

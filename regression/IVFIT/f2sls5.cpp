@@ -1,15 +1,16 @@
 // F2SLS5: the two-stage least-squares estimation, run as the window loads,
 // and its results; Continue hands over to the post-estimation menu, Cancel
 // keeps the session text in the output text and returns to the main program.
-#include "common/estimation_handover.h"
-#include "common/fit_series_files.h"
 #include "common/folders.h"
 #include "common/form_display.h"
-#include "common/handover_lines.h"
 #include "common/module_start.h"
 #include "common/session.h"
 #include "common/session_header.h"
-#include "common/variable_file.h"
+#include "files/codepage.h"
+#include "files/estimation_handover.h"
+#include "files/fit_series_files.h"
+#include "files/handover_lines.h"
+#include "files/variable_file.h"
 #include "forms/model_form_support.h"
 #include "regression/IVFIT/start_2sls.h"
 #include "regression/linear/two_stage_road.h"
@@ -94,10 +95,14 @@ class F2sls5 : public ui::Form {
 
   void CancelToMain() {
     setMousePointer(11);
-    std::vector<std::string> lines{""};
-    const auto session = ReadSessionLines(DataFolderFile(kSessionTextFile));
-    if (session) lines.insert(lines.end(), session->begin(), session->end());
-    if (!AppendSessionLines(OutputTextPath(), lines)) ReportUnwritten("OUTPUT.TXT");
+    // Appended in one piece, never by rewriting the output text: a failure
+    // leaves it as it was and keeps the session text for the next append.
+    std::string bytes = "\r\n";
+    if (const auto session = ReadSessionLines(DataFolderFile(kSessionTextFile)))
+      for (const std::string& line : *session) bytes += Utf8ToCp1252(line) + "\r\n";
+    std::string cause;
+    if (!AppendToOutputFile(std::filesystem::path(S().StartFolder) / OutputTextPath(), bytes, &cause))
+      model_forms::ReportUnappendedOutput(cause, bytes);
     EndModule();
   }
 

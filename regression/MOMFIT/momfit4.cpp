@@ -5,11 +5,11 @@
 // "Continue" writes the coefficient lines, the number of common parameters
 // and the model's lines for the instrument form.
 #include "common/form_display.h"
-#include "common/handover_lines.h"
-#include "common/linear_gmm_files.h"
 #include "common/model_session.h"
 #include "common/selection_stores.h"
 #include "common/session.h"
+#include "files/handover_lines.h"
+#include "files/linear_gmm_files.h"
 #include "forms/model_form_support.h"
 #include "platform/app.h"
 #include "regression/MOMFIT/start_momfit.h"

@@ -4,18 +4,18 @@
 // the two-step GMM estimation, and the hand-over to the post-estimation
 // menu. Everything the run says is appended to the results box, which
 // becomes OUTPUT.TMP at the hand-over.
-#include "common/estimation_handover.h"
-#include "common/fit_series_files.h"
 #include "common/folders.h"
 #include "common/form_display.h"
-#include "common/handover_lines.h"
-#include "common/linear_gmm_files.h"
 #include "common/model_session.h"
 #include "common/module_start.h"
 #include "common/program_hooks.h"
 #include "common/selection_settings.h"
 #include "common/selection_stores.h"
 #include "common/session.h"
+#include "files/estimation_handover.h"
+#include "files/fit_series_files.h"
+#include "files/handover_lines.h"
+#include "files/linear_gmm_files.h"
 #include "forms/model_form_support.h"
 #include "regression/MOMFIT/start_momfit.h"
 #include "regression/linear/linear_gmm_equations.h"

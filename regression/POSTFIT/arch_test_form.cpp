@@ -3,13 +3,14 @@
 #include <algorithm>
 
 #include "common/dialogs.h"
-#include "common/fit_series_files.h"
 #include "common/folders.h"
 #include "common/form_display.h"
-#include "common/handover_lines.h"
-#include "common/observation_flags_file.h"
 #include "common/session.h"
-#include "common/variable_file.h"
+#include "files/fit_series_files.h"
+#include "files/handover_lines.h"
+#include "files/observation_flags_file.h"
+#include "files/variable_file.h"
+#include "forms/model_form_support.h"
 #include "num/timeseries/arch_lm.h"
 #include "regression/POSTFIT/postfit_state.h"
 #include "regression/postfit/postfit_windows.h"
@@ -156,12 +157,13 @@ void ArchTestWindow::ConductTest() {
     if (r.status == NumericStatus::Success) done_.insert(q);
   }
   Text1->setText(shown);
-  if (tested) AppendToSessionOutput({"", forOutput});
+  if (tested && !AppendToSessionOutput({"", forOutput})) model_forms::ReportUnwritten(kSessionTextFile);
   if (!done_.empty()) {
     // In the order of the sorted text list (10 before 2).
     std::set<std::string> texts;
     for (int q : done_) texts.insert(std::to_string(q));
-    ReplaceWithLines(DataFile(kArchDoneFile), std::vector<std::string>(texts.begin(), texts.end()));
+    if (!ReplaceWithLines(DataFile(kArchDoneFile), std::vector<std::string>(texts.begin(), texts.end())))
+      model_forms::ReportUnwritten(kArchDoneFile);
   }
   setMousePointer(0);
 }

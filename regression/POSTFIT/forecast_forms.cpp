@@ -3,11 +3,12 @@
 #include <algorithm>
 
 #include "common/dialogs.h"
-#include "common/forecast_file.h"
 #include "common/form_display.h"
 #include "common/plot_picture.h"
 #include "common/session.h"
-#include "common/variable_file.h"
+#include "files/forecast_file.h"
+#include "files/variable_file.h"
+#include "forms/model_form_support.h"
 #include "regression/POSTFIT/postfit_state.h"
 #include "regression/postfit/forecasts.h"
 #include "regression/postfit/plot_panels.h"
@@ -89,7 +90,7 @@ void SForc1::Continue() {
   setMousePointer(11);
   std::vector<std::string> lines = {""};
   for (int i = 0; i < List1->listCount(); ++i) lines.push_back(List1->list(i));
-  AppendToSessionOutput(lines);
+  if (!AppendToSessionOutput(lines)) model_forms::ReportUnwritten(kSessionTextFile);
   const auto observed = ObservedForecasts();
   if (observed && observed->size() >= 5) return ShowMainForm("SForc2");
   ShowPostfitMenu();
@@ -220,7 +221,7 @@ void ForecastPlotWindow::Save() {
     return;
   }
   Label0->setCaption((kind_ == Kind::Scatter ? " Scatter diagram saved as " : " Plot saved as ") + *name);
-  AppendToSessionOutput({"", "Insert picture file " + *name});
+  if (!AppendToSessionOutput({"", "Insert picture file " + *name})) model_forms::ReportUnwritten(kSessionTextFile);
 }
 
 }  // namespace tav::postfit

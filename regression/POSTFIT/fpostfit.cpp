@@ -5,14 +5,14 @@
 #include <system_error>
 
 #include "common/dialogs.h"
-#include "common/estimation_handover.h"
-#include "common/fit_series_files.h"
 #include "common/folders.h"
 #include "common/form_display.h"
 #include "common/read_failure.h"
-#include "common/regular_file.h"
 #include "common/session.h"
 #include "common/session_header.h"
+#include "files/estimation_handover.h"
+#include "files/fit_series_files.h"
+#include "files/regular_file.h"
 #include "regression/POSTFIT/item_actions.h"
 #include "regression/POSTFIT/menu_inputs.h"
 #include "regression/POSTFIT/postfit_state.h"
@@ -121,10 +121,11 @@ void FPostfit::ShowSessionOutput() {
   Label1->setCaption(" What to do next?");
   StyleTitleLabel(*this, *Label1);
   setMousePointer(11);
-  if (ReadDataSetHeader(CurrentValuesFile(), P().header) != kReadSuccess) {
+  if (const auto header = ReadDataSetHeader(CurrentValuesFile())) {
+    P().header = *header;
+  } else {
     ShowMessage("Random access input file:\r\nTAVOLIN.DAT\\INPUT1.RAN\r\nis corrupt or cannot be found" +
-                    CauseSuffix(LastReadCause(CurrentValuesFile())) + ". Tavolin module " + ProgramName() +
-                    " will be aborted!",
+                    CauseSuffix(header.failure().cause) + ". Tavolin module " + ProgramName() + " will be aborted!",
                 0, "Fatal error in Tavolin module " + ProgramName());
     EndModule();
   }

@@ -8,12 +8,13 @@
 
 #include "common/browser.h"
 #include "common/dialogs.h"
-#include "common/fit_series_files.h"
 #include "common/folders.h"
 #include "common/form_display.h"
 #include "common/module_start.h"
 #include "common/session.h"
-#include "common/viewer_handover.h"
+#include "files/fit_series_files.h"
+#include "files/viewer_handover.h"
+#include "forms/model_form_support.h"
 #include "platform/files.h"
 #include "platform/process.h"
 #include "regression/POSTFIT/fpostfit.h"
@@ -39,7 +40,12 @@ std::vector<std::string> SplitNoteLines(std::string note) {
 }
 
 void StartCurveViewer(FPostfit& f, const char* item, const char* curveFile) {
-  WriteCurveViewHandOver(DataFile(kCurveViewFile), std::string(kDataFolderName) + "\\" + curveFile, "POSTFIT.EXE");
+  // The viewer finds nothing to show without its hand-over file.
+  if (!WriteCurveViewHandOver(DataFile(kCurveViewFile), std::string(kDataFolderName) + "\\" + curveFile,
+                              "POSTFIT.EXE")) {
+    model_forms::ReportUnwritten(kCurveViewFile);
+    return;
+  }
   if (!StartModule("CURVEVIEW")) f.menu().enable(item, false);
 }
 
@@ -124,7 +130,10 @@ void RunMenuItemByCaption(FPostfit& f) {
   }
   if (item == "OptionCommand5") return StartIcmTest(f);
   if (item == "ShowPictures") {
-    WriteImageViewReturn(DataFile(kImageViewReturnFile), "POSTFIT.EXE");
+    if (!WriteImageViewReturn(DataFile(kImageViewReturnFile), "POSTFIT.EXE")) {
+      model_forms::ReportUnwritten(kImageViewReturnFile);
+      return;
+    }
     if (!StartModule("IMGSHOW")) f.menu().enable("ShowPictures", false);
     return;
   }

@@ -2,11 +2,11 @@
 
 #include <fstream>
 
-#include "common/estimation_handover.h"
 #include "common/folders.h"
-#include "common/handover_lines.h"
 #include "common/session.h"
-#include "common/variable_file.h"
+#include "files/estimation_handover.h"
+#include "files/handover_lines.h"
+#include "files/variable_file.h"
 #include "platform/files.h"
 #include "regression/POSTFIT/postfit_state.h"
 #include "text/core/numtext.h"

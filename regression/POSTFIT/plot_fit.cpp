@@ -5,11 +5,12 @@
 #include <optional>
 
 #include "common/dialogs.h"
-#include "common/fit_series_files.h"
 #include "common/form_display.h"
-#include "common/observation_flags_file.h"
 #include "common/session.h"
-#include "common/variable_file.h"
+#include "files/fit_series_files.h"
+#include "files/observation_flags_file.h"
+#include "files/variable_file.h"
+#include "forms/model_form_support.h"
 #include "regression/POSTFIT/postfit_state.h"
 #include "regression/postfit/plot_panels.h"
 #include "regression/postfit/postfit_windows.h"
@@ -166,7 +167,7 @@ void PlotFitWindow::SavePicture() {
   }
   // Noted only once the picture is on the disk.
   Label0->setCaption(" Plot saved as " + *name);
-  AppendToSessionOutput({"", "Insert picture file " + *name, ""});
+  if (!AppendToSessionOutput({"", "Insert picture file " + *name, ""})) model_forms::ReportUnwritten(kSessionTextFile);
   setMousePointer(0);
 }
 

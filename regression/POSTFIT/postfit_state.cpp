@@ -1,7 +1,7 @@
 #include "regression/POSTFIT/postfit_state.h"
 
-#include "common/fit_series_files.h"
 #include "common/form_display.h"
+#include "files/fit_series_files.h"
 #include "platform/files.h"
 
 namespace tav::postfit {

@@ -1,10 +1,10 @@
 // CATFITMNL1 asks whether the user wants to know what to do about a
 // multinomial logit refused for constant regressors; CATFITMNL2 shows the
 // help text and can append it, once a run, to the output text.
-#include "common/fit_series_files.h"
 #include "common/form_display.h"
-#include "common/handover_lines.h"
 #include "common/session_header.h"
+#include "files/fit_series_files.h"
+#include "files/handover_lines.h"
 #include "forms/model_form_support.h"
 #include "regression/discrete/catfit_forms.h"
 #include "text/discrete/discrete_text.h"

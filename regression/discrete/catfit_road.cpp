@@ -3,9 +3,9 @@
 #include <cmath>
 
 #include "common/discrete_choice_files.h"
-#include "common/estimation_handover.h"
-#include "common/fit_series_files.h"
-#include "common/model_files.h"
+#include "files/estimation_handover.h"
+#include "files/fit_series_files.h"
+#include "files/model_files.h"
 #include "num/discrete/outcome_probabilities.h"
 #include "text/core/numtext.h"
 #include "text/core/output_text.h"

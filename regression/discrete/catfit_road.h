@@ -15,8 +15,8 @@
 #include <string>
 #include <vector>
 
-#include "common/observation_flags_file.h"
-#include "common/variable_file.h"
+#include "files/observation_flags_file.h"
+#include "files/variable_file.h"
 #include "num/discrete/discrete_models.h"
 #include "num/discrete/specification_tests.h"
 #include "text/discrete/discrete_text.h"

@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
-#include "common/estimation_handover.h"
-#include "common/fit_series_files.h"
 #include "common/folders.h"
-#include "common/model_files.h"
 #include "common/session.h"
+#include "files/estimation_handover.h"
+#include "files/fit_series_files.h"
+#include "files/model_files.h"
 #include "num/regression/fit_series.h"
 #include "num/regression/model_terms.h"
 #include "text/regression/model_terms_text.h"

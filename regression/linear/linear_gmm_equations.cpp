@@ -73,7 +73,8 @@ CoefficientLines::DoneOutcome CoefficientLines::Done() {
   bool everyEquation = true;
   for (int i = 0; i < m_; ++i) {
     bool any = false;
-    for (int j = 0; j < k_; ++j) any = any || ParameterOf(lines_[static_cast<size_t>(i * k_ + j)]) > 0;
+    for (int j = 0; j < k_; ++j)
+      any = any || ParameterOf(lines_[static_cast<size_t>(i) * static_cast<size_t>(k_) + static_cast<size_t>(j)]) > 0;
     everyEquation = everyEquation && any;
   }
   if (counter_ == 0) {
@@ -121,7 +122,8 @@ std::vector<Eigen::MatrixXi> CoefficientLines::ParameterMap() const {
   std::vector<Eigen::MatrixXi> map(static_cast<size_t>(m_), Eigen::MatrixXi::Zero(k_, p));
   for (int i = 0; i < m_; ++i)
     for (int j = 0; j < k_; ++j)
-      if (const int l = ParameterOf(lines_[static_cast<size_t>(i * k_ + j)]); l > 0)
+      if (const int l = ParameterOf(lines_[static_cast<size_t>(i) * static_cast<size_t>(k_) + static_cast<size_t>(j)]);
+          l > 0)
         map[static_cast<size_t>(i)](j, l - 1) = 1;
   return map;
 }
@@ -140,7 +142,9 @@ std::vector<std::string> CoefficientLines::SpecificationLines(const std::vector<
   std::vector<std::string> out;
   for (int i = 0; i < m_; ++i) {
     out.push_back(y[static_cast<size_t>(i)]);
-    for (int j = 0; j < k_; ++j) out.push_back((j == 0 ? "= " : "+ ") + lines_[static_cast<size_t>(i * k_ + j)]);
+    for (int j = 0; j < k_; ++j)
+      out.push_back((j == 0 ? "= " : "+ ") +
+                    lines_[static_cast<size_t>(i) * static_cast<size_t>(k_) + static_cast<size_t>(j)]);
   }
   return out;
 }

@@ -2,12 +2,12 @@
 
 #include <algorithm>
 
-#include "common/estimation_handover.h"
-#include "common/handover_lines.h"
 #include "common/model_session.h"
 #include "common/selection_settings.h"
 #include "common/selection_stores.h"
 #include "common/session.h"
+#include "files/estimation_handover.h"
+#include "files/handover_lines.h"
 #include "num/regression/model_terms.h"
 
 namespace tav {

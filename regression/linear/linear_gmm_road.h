@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "common/linear_gmm_files.h"
 #include "common/model_observation_range.h"
+#include "files/linear_gmm_files.h"
 #include "num/regression/linear_gmm.h"
 
 namespace tav {

@@ -16,12 +16,12 @@ std::string& ResultText() {
 }
 
 void StartRegressionSession() {
-  DataSetHeader header;
-  if (ReadDataSetHeader(CurrentValuesFile(), header) != kReadSuccess) {
+  const auto header = ReadDataSetHeader(CurrentValuesFile());
+  if (!header) {
     ShowMessage("Error encountered while reading file TAVOLIN.DAT\\INPUT1.RAN", 0, "Tavolin module " + ProgramName());
     EndModule();
   }
-  KeepAsSessionHeader(header);
+  KeepAsSessionHeader(*header);
   DeleteHandOverFiles();
 }
 

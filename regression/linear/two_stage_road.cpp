@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "common/estimation_handover.h"
 #include "common/folders.h"
-#include "common/model_files.h"
+#include "files/estimation_handover.h"
+#include "files/model_files.h"
 
 namespace tav {
 namespace {

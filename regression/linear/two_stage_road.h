@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "common/fit_series_files.h"
-#include "common/observation_flags_file.h"
-#include "common/variable_file.h"
+#include "files/fit_series_files.h"
+#include "files/observation_flags_file.h"
+#include "files/variable_file.h"
 #include "num/regression/two_stage_least_squares.h"
 #include "text/regression/two_stage_least_squares_text.h"
 

@@ -1,6 +1,6 @@
 #include "regression/nonlinear/bound_entry.h"
 
-#include "common/handover_lines.h"
+#include "files/handover_lines.h"
 #include "text/core/numtext.h"
 
 namespace tav {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "common/model_files.h"
+#include "files/model_files.h"
 #include "regression/nonlinear/nonlinear_mode.h"
 
 namespace tav {

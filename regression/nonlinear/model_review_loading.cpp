@@ -1,7 +1,8 @@
 #include "regression/nonlinear/model_review_loading.h"
 
-#include "common/handover_lines.h"
-#include "common/model_files.h"
+#include "files/handover_lines.h"
+#include "files/model_files.h"
+#include "forms/model_form_support.h"
 #include "text/nonlinear/model_listing.h"
 
 namespace tav {
@@ -20,8 +21,10 @@ void WriteMomentSeriesNames(const std::vector<std::string>& conditional,
     return lines;
   };
   // A name file that cannot be written leaves the series with numbered names.
-  (void)ReplaceWithLines(DataFolderFile(kMomentFunctionNamesFile), quoted(conditional));
-  (void)ReplaceWithLines(DataFolderFile(kMomentNamesFile), quoted(unconditional));
+  if (!ReplaceWithLines(DataFolderFile(kMomentFunctionNamesFile), quoted(conditional)))
+    model_forms::ReportUnwrittenFile(DataFolderFile(kMomentFunctionNamesFile));
+  if (!ReplaceWithLines(DataFolderFile(kMomentNamesFile), quoted(unconditional)))
+    model_forms::ReportUnwrittenFile(DataFolderFile(kMomentNamesFile));
 }
 
 }  // namespace

@@ -2,17 +2,17 @@
 
 #include "common/dataset_files.h"
 #include "common/dialogs.h"
-#include "common/handover_lines.h"
-#include "common/model_files.h"
 #include "common/model_session.h"
 #include "common/nonlinear_run.h"
-#include "common/observation_availability.h"
-#include "common/observation_flags_file.h"
 #include "common/program_hooks.h"
 #include "common/selection_settings.h"
 #include "common/selection_stores.h"
 #include "common/session.h"
-#include "common/variable_file.h"
+#include "files/handover_lines.h"
+#include "files/model_files.h"
+#include "files/observation_flags_file.h"
+#include "files/variable_file.h"
+#include "forms/observation_availability.h"
 #include "num/regression/model_terms.h"
 #include "num/regression/observation_flags.h"
 #include "regression/nonlinear/nonlinear_mode.h"
@@ -38,8 +38,7 @@ void FirstGmmStage() {
 }
 
 void KeepDataTypeOfDataSet() {
-  DataSetHeader h;
-  if (ReadDataSetHeader(DataFolderFile("INPUT1.RAN"), h) == kReadSuccess) KeptDataType() = h.dataType;
+  if (const auto h = ReadDataSetHeader(DataFolderFile("INPUT1.RAN"))) KeptDataType() = h->dataType;
 }
 
 std::string LabelPart(int t) {

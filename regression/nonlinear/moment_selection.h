@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "common/model_files.h"
+#include "files/model_files.h"
 
 namespace tav {
 

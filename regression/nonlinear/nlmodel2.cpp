@@ -5,14 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "common/codepage.h"
 #include "common/dialogs.h"
-#include "common/file_replace.h"
 #include "common/folders.h"
 #include "common/form_display.h"
-#include "common/handover_lines.h"
-#include "common/model_data.h"
-#include "common/model_files.h"
 #include "common/model_session.h"
 #include "common/nonlinear_run.h"
 #include "common/number_entry.h"
@@ -20,6 +15,12 @@
 #include "common/read_failure.h"
 #include "common/selection_settings.h"
 #include "common/session.h"
+#include "files/codepage.h"
+#include "files/file_replace.h"
+#include "files/handover_lines.h"
+#include "files/model_data.h"
+#include "files/model_files.h"
+#include "forms/model_form_support.h"
 #include "num/regression/model_terms.h"
 #include "platform/files.h"
 #include "platform/process.h"
@@ -230,7 +231,7 @@ class NLModel2 : public ui::Form {
 
   static void CopyOver(const fs::path& from, const fs::path& to) {
     std::string bytes;
-    if (ReadFileContents(from, bytes)) (void)ReplaceFileContents(to, bytes);
+    if (ReadFileContents(from, bytes) && !ReplaceFileContents(to, bytes)) model_forms::ReportUnwrittenFile(to);
   }
 
   // Fills the lists and the counts; with messages the user is told why a
@@ -255,8 +256,9 @@ class NLModel2 : public ui::Form {
   void ShowLoadedModel() {
     const double m = ReadNumber(Text1->text()).value;
     const double k = ReadNumber(Text2->text()).value;
-    (void)ReplaceFileContents(SessionFile(DimensionsFileName(Mode())),
-                              JoinedLines({WrittenNumber(m), WrittenNumber(k)}));
+    const fs::path dimensions = SessionFile(DimensionsFileName(Mode()));
+    if (!ReplaceFileContents(dimensions, JoinedLines({WrittenNumber(m), WrittenNumber(k)})))
+      model_forms::ReportUnwrittenFile(dimensions);
     setMousePointer(0);
     Command2->setVisible(true);
     Command2->setEnabled(true);
@@ -355,7 +357,8 @@ class NLModel2 : public ui::Form {
     std::string bytes;
     std::error_code ec;
     if (fs::exists(file, ec)) (void)ReadFileContents(file, bytes);
-    (void)ReplaceFileContents(file, bytes + JoinedLines({BoundFileLine(lb, ub)}));
+    if (!ReplaceFileContents(file, bytes + JoinedLines({BoundFileLine(lb, ub)})))
+      model_forms::ReportUnwrittenFile(file);
   }
 
   static std::vector<std::string> Items(const Control& list) {
@@ -370,12 +373,15 @@ class NLModel2 : public ui::Form {
     Command5->setEnabled(false);
     setMousePointer(11);
     const std::vector<std::string> described = ReviewedModelLines(Mode().name, Label1->caption(), ReviewLines());
-    (void)ReplaceFileContents(DataFolderFile("OUTPUT.TMP"),
-                              Utf8ToCp1252(Sel().SelectionSummary) + "\r\n" + JoinedLines(described));
-    (void)ReplaceFileContents(DataFolderFile("MODEL.TMP"), JoinedLines(described));
+    if (!ReplaceFileContents(DataFolderFile("OUTPUT.TMP"),
+                             Utf8ToCp1252(Sel().SelectionSummary) + "\r\n" + JoinedLines(described)))
+      model_forms::ReportUnwrittenFile(DataFolderFile("OUTPUT.TMP"));
+    if (!ReplaceFileContents(DataFolderFile("MODEL.TMP"), JoinedLines(described)))
+      model_forms::ReportUnwrittenFile(DataFolderFile("MODEL.TMP"));
     std::vector<std::string> quoted;
     for (const std::string& line : ReviewLines()) quoted.push_back(WrittenText(line));
-    (void)ReplaceFileContents(DataFolderFile("DEBUG.TMP"), JoinedLines(quoted));
+    if (!ReplaceFileContents(DataFolderFile("DEBUG.TMP"), JoinedLines(quoted)))
+      model_forms::ReportUnwrittenFile(DataFolderFile("DEBUG.TMP"));
     // The model program, its data and bounds, ready for the estimation.
     const NonlinearMode& mode = Mode();
     const RunPreparation prepared =
@@ -447,7 +453,7 @@ class NLModel2 : public ui::Form {
 
   void OpenModelText() {
     const fs::path file = SessionFile(Mode().functions() ? "NLFUNCTIONS_MODELTXT.TMP" : "MODELTXT.TMP");
-    (void)ReplaceFileContents(file, JoinedLines(ReviewLines()));
+    if (!ReplaceFileContents(file, JoinedLines(ReviewLines()))) model_forms::ReportUnwrittenFile(file);
     if (!ui::OpenInTextEditor(file.string())) Command10->setEnabled(false);
   }
 

@@ -14,18 +14,14 @@
 // the runs stopped, and the seed of the runs is shown (Label1) and handed on
 // with the solution to the session text.
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "common/codepage.h"
-#include "common/debug_log_files.h"
 #include "common/dialogs.h"
-#include "common/file_replace.h"
 #include "common/form_display.h"
-#include "common/handover_lines.h"
 #include "common/integration_grid.h"
 #include "common/model_session.h"
 #include "common/nonlinear_run.h"
@@ -33,8 +29,13 @@
 #include "common/random_numbers.h"
 #include "common/session.h"
 #include "common/session_header.h"
-#include "common/simplex_run_records.h"
 #include "common/simplex_stopping.h"
+#include "files/codepage.h"
+#include "files/debug_log_files.h"
+#include "files/file_replace.h"
+#include "files/handover_lines.h"
+#include "files/simplex_run_records.h"
+#include "forms/model_form_support.h"
 #include "forms/simplex_options.h"
 #include "platform/app.h"
 #include "platform/process.h"
@@ -315,7 +316,7 @@ class NLModel3 : public ui::Form {
     }
     SetStartValues(b);
     Text4->setText(ValueLines(b));
-    (void)ClearSimplexRunRecords(RunFile());
+    if (!ClearSimplexRunRecords(RunFile())) model_forms::ReportUnwrittenFile(RunFile());
     sequences_.clear();
     Busy(false);
     Command1->setFocus();
@@ -329,7 +330,8 @@ class NLModel3 : public ui::Form {
     for (int i = 0; i < K() && i + 1 < StartValues->listCount(); ++i)
       b[static_cast<size_t>(i)] = ReadNumber(StartValues->list(i + 1)).value;
     const std::string text = Text4->text() + kCrLf;
-    (void)ReplaceFileContents(DataFolderFile(kStartValuesFile), Utf8ToCp1252(text));
+    if (!ReplaceFileContents(DataFolderFile(kStartValuesFile), Utf8ToCp1252(text)))
+      model_forms::ReportUnwrittenFile(DataFolderFile(kStartValuesFile));
     std::string bytes;
     if (!ReadFileContents(DataFolderFile(kStartValuesFile), bytes)) bytes = text;
     std::vector<std::string> lines = SplitLines(Cp1252ToUtf8(bytes));
@@ -390,7 +392,7 @@ class NLModel3 : public ui::Form {
     NonlinearObjective objective(ObjectiveInputs());
     const double f = objective(b);
     Text1->setText(IterationLine(0, Mode().objectiveLabel, Shown(f), b) + " Consistent initial estimates");
-    (void)AppendSimplexRunRecord(RunFile(), {f, b});
+    if (!AppendSimplexRunRecord(RunFile(), {f, b})) model_forms::ReportUnwrittenFile(RunFile());
     ShowSolution();
     Command7->setEnabled(true);
   }
@@ -410,8 +412,9 @@ class NLModel3 : public ui::Form {
         if (r.failure.kind == EvaluationFailureKind::None || r.failure.kind == EvaluationFailureKind::InvalidInput)
           return;
         const EvaluationMessage m = EvaluationFailureMessage(objective.inputs().program, r.failure, style);
-        (void)WriteEvaluationDebugLog(definitions, log, r.observation, b, objective.workspace().Values(),
-                                      r.failure.variable, m.logText);
+        if (!WriteEvaluationDebugLog(definitions, log, r.observation, b, objective.workspace().Values(),
+                                     r.failure.variable, m.logText))
+          model_forms::ReportUnwrittenFile(definitions);
       };
     }
     SimplexRunnerEvents events;
@@ -456,7 +459,7 @@ class NLModel3 : public ui::Form {
     // The working time, at most once a second, between the iteration captions.
     double elapsed = ui::SecondsSinceMidnight() - runStart_;
     if (elapsed < 0) elapsed += 86400;
-    const int seconds = static_cast<int>(elapsed + 0.5);
+    const int seconds = static_cast<int>(std::lround(elapsed));
     if (elapsed > 1 && seconds != shownSeconds_) {
       shownSeconds_ = seconds;
       Label0->setCaption(" Simplex iteration: Working time =" + NumToText(seconds));
@@ -477,7 +480,7 @@ class NLModel3 : public ui::Form {
     const bool valid = r.ending != SimplexEnding::InvalidInput;
     if (valid) {
       Text1->setText(IterationLine(r.best.iterations + 1, Mode().objectiveLabel, Shown(r.best.f), r.best.b));
-      (void)AppendSimplexRunRecord(RunFile(), {r.best.f, r.best.b});
+      if (!AppendSimplexRunRecord(RunFile(), {r.best.f, r.best.b})) model_forms::ReportUnwrittenFile(RunFile());
       sequences_.push_back(r);
     }
     Label0->setCaption(SequenceCaption(r));
@@ -486,7 +489,7 @@ class NLModel3 : public ui::Form {
     ShowRunsEnded(valid ? r.best.b : ReadNumbers(*StartValues));
   }
 
-  void ShowRunsEnded(std::vector<double> b) {
+  void ShowRunsEnded(const std::vector<double>& b) {
     SetStartValues(b);
     Text4->setEnabled(true);
     Text4->setText(ValueLines(b));
@@ -506,7 +509,8 @@ class NLModel3 : public ui::Form {
         kCrLf + kStartWarning);
     std::string lines;
     for (double v : b) lines += Trimmed(v) + kCrLf;
-    (void)ReplaceFileContents(DataFolderFile(kLastResultFile), lines);
+    if (!ReplaceFileContents(DataFolderFile(kLastResultFile), lines))
+      model_forms::ReportUnwrittenFile(DataFolderFile(kLastResultFile));
     Busy(false);
     Check4->setValue(0);
     if (!Mode().leastSquares()) Check4->setVisible(false);
@@ -654,7 +658,7 @@ class NLModel3 : public ui::Form {
     Command9->setEnabled(false);
     Busy(true);
     const fs::path log = DataFolderFile(kDebugLogFile);
-    (void)ReplaceFileContents(log, Utf8ToCp1252(Text4->text()));
+    if (!ReplaceFileContents(log, Utf8ToCp1252(Text4->text()))) model_forms::ReportUnwrittenFile(log);
     (void)ui::OpenInTextEditor(log.string());
     Busy(false);
   }
@@ -662,10 +666,9 @@ class NLModel3 : public ui::Form {
   void AppendTextToOutput() {
     Command10->setEnabled(false);
     Busy(true);
-    WriteSessionHeader();
-    std::ofstream out(fs::path(S().StartFolder) / OutputTextPath(), std::ios::binary | std::ios::app);
-    out << Utf8ToCp1252(Text4->text()) << kCrLf;
+    const OutputAppend appended = AppendSessionText(Utf8ToCp1252(Text4->text()) + kCrLf);
     Busy(false);
+    if (appended.failed()) model_forms::ReportUnappendedOutput(appended.cause, appended.text);
   }
 
   SimplexRunner runner_;

@@ -1,6 +1,6 @@
 #include "regression/nonlinear/nonlinear_mode.h"
 
-#include "common/model_files.h"
+#include "files/model_files.h"
 #include "text/core/numtext.h"
 
 namespace tav {

@@ -5,12 +5,12 @@
 #include "common/dataset_files.h"
 #include "common/folders.h"
 #include "common/form_display.h"
-#include "common/handover_lines.h"
 #include "common/model_settings.h"
 #include "common/read_failure.h"
 #include "common/selection_settings.h"
 #include "common/selection_stores.h"
 #include "common/session.h"
+#include "files/handover_lines.h"
 #include "forms/model_forms.h"
 #include "forms/selection_forms.h"
 #include "forms/simplex_options.h"
@@ -25,8 +25,7 @@ namespace {
 // The data set must be readable before anything of the session is cleared.
 void CheckDataSetAndClearHandoverFiles() {
   const auto values = DataFolderFile("INPUT1.RAN");
-  DataSetHeader h;
-  if (ReadDataSetHeader(values, h) != kReadSuccess) EndOnReadFailure(ReadFailure::OfFile(values));
+  if (const auto header = ReadDataSetHeader(values); !header) EndOnReadFailure(header.failure());
   // An empty TMP.TMP first, so that the pattern always finds a file.
   { std::ofstream touch(ui::JoinPath(kDataFolder, "TMP.TMP"), std::ios::app); }
   ui::DeleteMatching(kDataFolder, "*.TMP");

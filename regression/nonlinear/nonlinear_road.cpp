@@ -1,12 +1,12 @@
 #include "regression/nonlinear/nonlinear_road.h"
 
-#include "common/estimation_handover.h"
-#include "common/fit_series_files.h"
 #include "common/folders.h"
-#include "common/handover_lines.h"
-#include "common/model_files.h"
-#include "common/observation_flags_file.h"
-#include "common/variable_file.h"
+#include "files/estimation_handover.h"
+#include "files/fit_series_files.h"
+#include "files/handover_lines.h"
+#include "files/model_files.h"
+#include "files/observation_flags_file.h"
+#include "files/variable_file.h"
 #include "regression/nonlinear/model_review_loading.h"
 #include "text/core/numtext.h"
 

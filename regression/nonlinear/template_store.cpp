@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "common/model_files.h"
+#include "files/model_files.h"
 #include "platform/files.h"
 #include "text/core/numtext.h"
 

@@ -1,6 +1,6 @@
 #include "regression/postfit/forecasts.h"
 
-#include "common/variable_file.h"
+#include "files/variable_file.h"
 #include "num/regression/forecast_errors.h"
 #include "platform/files.h"
 #include "regression/postfit/postfit_menu.h"

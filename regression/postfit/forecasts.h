@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "common/estimation_handover.h"
-#include "common/observation_flags_file.h"
+#include "files/estimation_handover.h"
+#include "files/observation_flags_file.h"
 #include "text/regression/forecast_text.h"
 
 namespace tav {

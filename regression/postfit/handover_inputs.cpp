@@ -1,6 +1,6 @@
 #include "regression/postfit/handover_inputs.h"
 
-#include "common/handover_lines.h"
+#include "files/handover_lines.h"
 
 namespace tav {
 

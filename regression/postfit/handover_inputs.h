@@ -3,7 +3,7 @@
 // files, as plain values.
 #include <optional>
 
-#include "common/estimation_handover.h"
+#include "files/estimation_handover.h"
 
 namespace tav {
 

@@ -8,13 +8,14 @@
 #include <string>
 #include <vector>
 
-#include "common/estimation_handover.h"
 #include "common/form_display.h"
-#include "common/handover_lines.h"
 #include "common/number_entry.h"
-#include "common/observation_flags_file.h"
 #include "common/text_box_output.h"
-#include "common/variable_file.h"
+#include "files/estimation_handover.h"
+#include "files/handover_lines.h"
+#include "files/observation_flags_file.h"
+#include "files/variable_file.h"
+#include "forms/model_form_support.h"
 #include "num/regression/kvb_test.h"
 #include "platform/app.h"
 #include "platform/ui.h"
@@ -276,7 +277,7 @@ class KvbTestForm : public RestrictionDialogue {
     out.push_back("KVB test:");
     out.push_back("");
     for (const std::string& line : ListLines()) out.push_back(line);
-    (void)AppendToSessionOutput(out);
+    if (!AppendToSessionOutput(out)) model_forms::ReportUnwritten(kSessionTextFile);
   }
 
   void Back() {

@@ -10,12 +10,13 @@
 #include <vector>
 
 #include "common/dialogs.h"
-#include "common/estimation_handover.h"
 #include "common/form_display.h"
-#include "common/handover_lines.h"
 #include "common/number_entry.h"
-#include "common/observation_flags_file.h"
-#include "common/variable_file.h"
+#include "files/estimation_handover.h"
+#include "files/handover_lines.h"
+#include "files/observation_flags_file.h"
+#include "files/variable_file.h"
+#include "forms/model_form_support.h"
 #include "num/regression/manual_forecast.h"
 #include "platform/app.h"
 #include "platform/ui.h"
@@ -287,7 +288,7 @@ class ManualForecastForm : public ui::Form {
         out.push_back(Text4->text());
         out.push_back("");
       }
-      (void)AppendToSessionOutput(out);
+      if (!AppendToSessionOutput(out)) model_forms::ReportUnwritten(kSessionTextFile);
     }
     Back();
   }

@@ -163,7 +163,7 @@ std::string ApplyPostfitAvailability(PostfitMenu& m, const PostfitAvailabilityIn
   if (sw[ArmaErrors] == 0) Disable(m, {"OptionCommand3"});
   if (sw[ArchTest] == 0) Disable(m, {"OptionCommand7", "OptionCommand0"});
 
-  const std::string R = in.routeLine ? RouteKeywordOf(*in.routeLine) : in.previousRoute;
+  std::string R = in.routeLine ? RouteKeywordOf(*in.routeLine) : in.previousRoute;
 
   if (EndsWith(R, "-ARMA")) Disable(m, {"OptionCommand0", "OptionCommand3", "OptionCommand7"});
   if (EndsWith(R, "-GARCH")) Disable(m, {"OptionCommand3", "OptionCommand5", "OptionCommand7", "OptionCommand10"});

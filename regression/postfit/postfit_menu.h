@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "common/level_switches.h"
-#include "common/observation_flags_file.h"
+#include "files/observation_flags_file.h"
 
 namespace tav {
 

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "common/fit_series_files.h"
+#include "files/fit_series_files.h"
 
 namespace tav {
 

@@ -158,17 +158,24 @@ WriteBackResult WriteSeriesToDataSet(SeriesKind kind, const fs::path& dataFolder
   };
 
   DataSetContents set;
-  if (ReadDataSetHeader(values, set.header) != kReadSuccess || ReadDataMatrix(values, set.values) != kReadSuccess) {
+  const auto header = ReadDataSetHeader(values);
+  auto matrix = header ? ReadDataMatrix(values) : header.failure();
+  if (!matrix) {
     r.status = WriteBackStatus::DataSetUnreadable;
     r.failedFile = shownValues;
     return r;
   }
-  if (ReadComment(namesFile, set.comment) != kReadSuccess ||
-      ReadVariableNames(namesFile, set.header.k, set.names) != kReadSuccess) {
+  set.header = *header;
+  set.values = std::move(*matrix);
+  auto comment = ReadComment(namesFile);
+  auto names = comment ? ReadVariableNames(namesFile, set.header.k) : comment.failure();
+  if (!names) {
     r.status = WriteBackStatus::DataSetUnreadable;
     r.failedFile = shownNames;
     return r;
   }
+  set.comment = std::move(*comment);
+  set.names = std::move(*names);
 
   const auto readObs = [&]() -> std::optional<ObservationFlagsFile> {
     return ReadObservationFlagsFile(handOver(kObservationFlagsFile));

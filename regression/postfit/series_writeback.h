@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "common/dataset_files.h"
-#include "common/observation_flags_file.h"
-#include "common/variable_file.h"
+#include "files/observation_flags_file.h"
+#include "files/variable_file.h"
 
 namespace tav {
 

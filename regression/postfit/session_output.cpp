@@ -1,5 +1,5 @@
-#include "common/fit_series_files.h"
-#include "common/handover_lines.h"
+#include "files/fit_series_files.h"
+#include "files/handover_lines.h"
 #include "regression/postfit/postfit_windows.h"
 
 namespace tav {

@@ -6,9 +6,9 @@
 #include <system_error>
 
 #include "common/append_file.h"
-#include "common/codepage.h"
-#include "common/handover_lines.h"
 #include "common/session_header.h"
+#include "files/codepage.h"
+#include "files/handover_lines.h"
 #include "text/core/numtext.h"
 
 namespace fs = std::filesystem;

@@ -13,11 +13,12 @@
 #include <string>
 #include <vector>
 
-#include "common/estimation_handover.h"
 #include "common/form_display.h"
-#include "common/handover_lines.h"
-#include "common/model_files.h"
 #include "common/number_entry.h"
+#include "files/estimation_handover.h"
+#include "files/handover_lines.h"
+#include "files/model_files.h"
+#include "forms/model_form_support.h"
 #include "num/regression/linear_restrictions.h"
 #include "platform/app.h"
 #include "platform/ui.h"
@@ -262,7 +263,7 @@ class WaldTestForm : public RestrictionDialogue {
     }
     std::vector<std::string> out{"", "Wald test:", ""};
     for (const std::string& line : ListLines()) out.push_back(line);
-    (void)AppendToSessionOutput(out);
+    if (!AppendToSessionOutput(out)) model_forms::ReportUnwritten(kSessionTextFile);
     if (Command8) Command8->setEnabled(true);
   }
 

@@ -2,11 +2,11 @@
 
 #include <optional>
 
-#include "common/estimation_handover.h"
-#include "common/fit_series_files.h"
-#include "common/observation_flags_file.h"
 #include "common/quantile_coefficients_file.h"
-#include "common/variable_file.h"
+#include "files/estimation_handover.h"
+#include "files/fit_series_files.h"
+#include "files/observation_flags_file.h"
+#include "files/variable_file.h"
 #include "text/core/numtext.h"
 
 namespace tav {

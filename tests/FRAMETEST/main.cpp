@@ -6,11 +6,11 @@
 #include "common/dialogs.h"
 #include "common/folders.h"
 #include "common/form_display.h"
-#include "common/list_file.h"
 #include "common/number_entry.h"
 #include "common/read_failure.h"
 #include "common/session.h"
 #include "common/simplex_stopping.h"
+#include "files/list_file.h"
 #include "forms/simplex_options.h"
 #include "forms/wallpaper.h"
 #include "platform/ui.h"
@@ -85,16 +85,18 @@ class FrameTest1 : public tav::ui::Form {
 
  private:
   void ReadData() {
-    tav::DataSetHeader h;
     const auto values = tav::CurrentValuesFile(), names = tav::CurrentNamesFile();
-    if (tav::ReadDataSetHeader(values, h) != tav::kReadSuccess) tav::EndOnReadFailure(tav::ReadFailure::OfFile(values));
-    Eigen::MatrixXd x;
-    if (tav::ReadDataMatrix(values, x) != tav::kReadSuccess) tav::EndOnReadFailure(tav::ReadFailure::OfFile(values));
-    std::vector<std::string> varNames;
-    std::string comment;
-    if (tav::ReadComment(names, comment) != tav::kReadSuccess ||
-        tav::ReadVariableNames(names, h.k, varNames) != tav::kReadSuccess)
-      tav::EndOnReadFailure(tav::ReadFailure::OfFiles(values, names));
+    const auto header = tav::ReadDataSetHeader(values);
+    if (!header) tav::EndOnReadFailure(header.failure());
+    const tav::DataSetHeader& h = *header;
+    const auto matrix = tav::ReadDataMatrix(values);
+    if (!matrix) tav::EndOnReadFailure(matrix.failure());
+    const Eigen::MatrixXd& x = *matrix;
+    const auto read = tav::ReadComment(names);
+    const auto readNames = read ? tav::ReadVariableNames(names, h.k) : read.failure();
+    if (!readNames) tav::EndOnReadFailure(tav::ReadFailure::OfFiles(values, names, readNames.failure().cause));
+    const std::string& comment = *read;
+    const std::vector<std::string>& varNames = *readNames;
     std::string text = "n =" + tav::NumToText(h.n) + " k =" + tav::NumToText(h.k) + "\r\n";
     text += "comment: " + comment + "\r\n";
     for (int j = 0; j < h.k; ++j) {

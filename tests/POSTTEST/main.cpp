@@ -6,10 +6,10 @@
 #include <sstream>
 #include <string>
 
-#include "common/codepage.h"
 #include "common/form_display.h"
-#include "common/handover_lines.h"
 #include "common/session.h"
+#include "files/codepage.h"
+#include "files/handover_lines.h"
 #include "forms/wallpaper.h"
 #include "platform/ui.h"
 #include "regression/postfit/postfit_windows.h"

@@ -1,4 +1,5 @@
 #include "common/dataset_files.h"
+#include "tests/support/read_into.h"
 #include "text/core/numtext.h"
 
 #include <grp.h>
@@ -117,11 +118,11 @@ TEST_F(DataSetFiles, ValueFileLayoutAndRoundTrip) {
   EXPECT_EQ(r7.x, x(0, 1));
 
   DataSetHeader header;
-  ASSERT_EQ(ReadDataSetHeader(p, header), kReadSuccess);
+  ASSERT_TRUE(ReadInto(ReadDataSetHeader(p), header));
   EXPECT_EQ(header, Header(3, 2));
   EXPECT_EQ(ReadHeaderRecords(p), Header(3, 2));
   Eigen::MatrixXd back;
-  ASSERT_EQ(ReadDataMatrix(p, back), kReadSuccess);
+  ASSERT_TRUE(ReadInto(ReadDataMatrix(p), back));
   EXPECT_EQ(back, x);
 }
 
@@ -137,7 +138,7 @@ TEST_F(DataSetFiles, EachWriteLeavesExactlyItsOwnRecords) {
     ASSERT_TRUE(WriteDataMatrix(p, Header(s.n, s.k), x));
     EXPECT_EQ(fs::file_size(p), 12u * (3 + s.n * s.k));
     Eigen::MatrixXd back;
-    ASSERT_EQ(ReadDataMatrix(p, back), kReadSuccess);
+    ASSERT_TRUE(ReadInto(ReadDataMatrix(p), back));
     EXPECT_EQ(back.rows(), s.n);
     EXPECT_EQ(back.cols(), s.k);
     EXPECT_EQ(back, x);
@@ -195,7 +196,7 @@ TEST_F(DataSetFiles, CommentIsTrimmedThenCutIntoThreePieces) {
     EXPECT_EQ(NameRecordAt(bytes, 2), t.record2);
     EXPECT_EQ(NameRecordAt(bytes, 3), t.record3);
     std::string comment = "old";
-    ASSERT_EQ(ReadComment(p, comment), kReadSuccess);
+    ASSERT_TRUE(ReadInto(ReadComment(p), comment));
     EXPECT_EQ(comment, t.readBack);
     const ReadResult<std::string> records = ReadCommentRecords(p);
     ASSERT_TRUE(records);
@@ -218,7 +219,7 @@ TEST_F(DataSetFiles, NamesAreStoredAsGivenInWindows1252AndReadTrimmed) {
   EXPECT_EQ(NameRecordAt(bytes, 8), Padded("?"));
 
   std::vector<std::string> read;
-  ASSERT_EQ(ReadVariableNames(p, 5, read), kReadSuccess);
+  ASSERT_TRUE(ReadInto(ReadVariableNames(p, 5), read));
   EXPECT_EQ(read, (std::vector<std::string>{"lead", std::string(500, 'n'), "", "Gr\u00f6\u00dfe \u20ac", "?"}));
   EXPECT_EQ(GetVariableNameEntry(p, 1).value(), "lead");
   EXPECT_EQ(GetVariableNameEntry(p, 4).value(), "Gr\u00f6\u00dfe \u20ac");
@@ -275,7 +276,7 @@ TEST_F(DataSetFiles, ValueReadersAgreeOnWhatIsDamagedAndChangeNothing) {
     const auto before = Snapshot();
 
     DataSetHeader header{.n = 77};
-    EXPECT_EQ(ReadDataSetHeader(p, header), c.headerSound ? kReadSuccess : kReadFailure);
+    EXPECT_EQ(ReadInto(ReadDataSetHeader(p), header), c.headerSound);
     if (!c.headerSound) {
       EXPECT_EQ(header, DataSetHeader{.n = 77});
       EXPECT_EQ(ReadHeaderRecords(p), DataSetHeader{});
@@ -284,9 +285,9 @@ TEST_F(DataSetFiles, ValueReadersAgreeOnWhatIsDamagedAndChangeNothing) {
       EXPECT_EQ(code, kCode);
     }
     Eigen::MatrixXd x = Eigen::MatrixXd::Constant(1, 1, 42.0);
-    EXPECT_EQ(ReadDataMatrix(p, x), kReadFailure);
+    EXPECT_FALSE(ReadInto(ReadDataMatrix(p), x));
     EXPECT_EQ(x, Eigen::MatrixXd::Constant(1, 1, 42.0));
-    EXPECT_EQ(MessageFor(ReadFailure::OfFile(p)).text,
+    EXPECT_EQ(MessageFor(ReadDataMatrix(p).failure()).text,
               "Error encountered while reading file " + p.string() + " (" + c.cause + ")");
     EXPECT_EQ(ScanVariableRanges(p, 2, 3, kCode).status, kReadFailure);
     bool entriesRead = true;
@@ -352,12 +353,12 @@ TEST_F(DataSetFiles, NameReadersFailOnMissingOrShortFilesAndChangeNothing) {
     const auto before = Snapshot();
 
     std::vector<std::string> names = {"kept"};
-    EXPECT_EQ(ReadVariableNames(p, 2, names), kReadFailure);
+    EXPECT_FALSE(ReadInto(ReadVariableNames(p, 2), names));
     EXPECT_EQ(names, std::vector<std::string>{"kept"});
-    EXPECT_EQ(ReadStoredVariableNames(p, 2, names), kReadFailure);
+    EXPECT_FALSE(ReadInto(ReadStoredVariableNames(p, 2), names));
     EXPECT_EQ(names, std::vector<std::string>{"kept"});
     std::string comment = "kept";
-    EXPECT_EQ(ReadComment(p, comment), c.commentReadable ? kReadSuccess : kReadFailure);
+    EXPECT_EQ(ReadInto(ReadComment(p), comment), c.commentReadable);
     EXPECT_EQ(comment, c.commentReadable ? "comment" : "kept");
 
     EXPECT_EQ(Snapshot(), before);
@@ -690,8 +691,8 @@ TEST_F(DataSetFiles, FailedReadsComeBackWithTheMessageTheProgramShows) {
            "\r\nis corrupt or cannot be found. " + abort},
       {"one file", ReadFailure::OfFile(values),
        "0|Tavolin module " + ProgramName() + "|Error encountered while reading file " + v},
-      // The cause is the one the last failed read of either file gave.
-      {"two files", ReadFailure::OfFiles(values, names),
+      // The cause is the one the failed read of either file gave.
+      {"two files", ReadFailure::OfFiles(values, names, failureOf(ReadCommentRecords(names)).cause),
        "0|Tavolin module " + ProgramName() + "|Error encountered while reading files " + v + " and " + nm +
            " (the file is too short)"},
   };

@@ -13,8 +13,8 @@
 
 #include "common/folders.h"
 #include "common/level_switches.h"
-#include "common/list_file.h"
 #include "common/session.h"
+#include "files/list_file.h"
 #include "platform/app.h"
 #include "platform/process.h"
 #include "tests/support/run_program.h"

@@ -13,9 +13,9 @@
 
 #include "common/lag_list_file.h"
 #include "common/model_building.h"
-#include "common/model_files.h"
-#include "common/observation_flags_file.h"
-#include "common/variable_file.h"
+#include "files/model_files.h"
+#include "files/observation_flags_file.h"
+#include "files/variable_file.h"
 #include "num/regression/model_terms.h"
 #include "num/regression/observation_flags.h"
 #include "tests/support/run_program.h"

@@ -8,12 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "common/debug_log_files.h"
-#include "common/model_data.h"
-#include "common/model_files.h"
 #include "common/nonlinear_run.h"
-#include "common/observation_flags_file.h"
-#include "common/variable_file.h"
+#include "files/debug_log_files.h"
+#include "files/model_data.h"
+#include "files/model_files.h"
+#include "files/observation_flags_file.h"
+#include "files/variable_file.h"
 #include "tests/support/run_program.h"
 
 namespace tav {

@@ -13,11 +13,12 @@
 #include <functional>
 
 #include "common/dataset_files.h"
-#include "common/file_replace.h"
 #include "common/folders.h"
-#include "common/list_file.h"
-#include "common/regular_file.h"
 #include "common/session.h"
+#include "files/file_replace.h"
+#include "files/list_file.h"
+#include "files/regular_file.h"
+#include "tests/support/read_into.h"
 #include "tests/support/run_program.h"
 
 namespace tav {
@@ -94,10 +95,11 @@ TEST_F(SpecialFiles, FifosAndDevicesAreRefusedWithoutWaiting) {
       std::vector<std::string> names;
       std::string comment, bytes;
       int16_t obs = 1, var = 1;
-      return ReadDataSetHeader(path, h) == kReadFailure && ReadDataMatrix(path, x) == kReadFailure &&
-             ReadVariableNames(path, 1, names) == kReadFailure && ReadComment(path, comment) == kReadFailure &&
+      return !ReadInto(ReadDataSetHeader(path), h) && !ReadInto(ReadDataMatrix(path), x) &&
+             !ReadInto(ReadVariableNames(path, 1), names) && !ReadInto(ReadComment(path), comment) &&
              !GetDataMatrixEntry(path, obs, var).ok() && ScanVariableRanges(path, 1, 1, 0).status == kReadFailure &&
-             !ReadFileContents(path, bytes) && LastReadCause(path) == "not a regular file";
+             !ReadFileContents(path, bytes) && ReadDataSetHeader(path).failure().cause == "not a regular file" &&
+             ScanVariableRanges(path, 1, 1, 0).cause == "not a regular file";
     });
   }
 }

@@ -15,6 +15,7 @@
 #include "common/dataset_files.h"
 #include "data/csv_conversion.h"
 #include "data/stored_names.h"
+#include "tests/support/read_into.h"
 #include "tests/support/run_program.h"
 
 namespace tav {
@@ -177,7 +178,7 @@ TEST_F(CsvConversionTest, TellsWhatMayNotBeWhatTheFileMeans) {
     }
     for (const std::string& name : c.stored) EXPECT_NE(r.listing.find("\r\n" + name + "\r\n"), std::string::npos);
     std::vector<std::string> stored;
-    ASSERT_EQ(ReadVariableNames(work + "/INPUT2.RAN", static_cast<int>(c.stored.size()), stored), kReadSuccess);
+    ASSERT_TRUE(ReadInto(ReadVariableNames(work + "/INPUT2.RAN", static_cast<int>(c.stored.size())), stored));
     EXPECT_EQ(stored, c.stored);
     EXPECT_EQ(ReadHeaderRecords(work + "/INPUT1.RAN").n, c.n);
   }
@@ -273,10 +274,10 @@ TEST_F(CsvConversionTest, AStagingThatCouldOnlyPartlyBeMadeIsToldAndReadAsTheNew
   // The readers see the new pair whole, never new values with old names.
   SetFileFaultInjector({});
   std::vector<std::string> names;
-  ASSERT_EQ(ReadVariableNames(work + "/INPUT2.RAN", 1, names), kReadSuccess);
+  ASSERT_TRUE(ReadInto(ReadVariableNames(work + "/INPUT2.RAN", 1), names));
   EXPECT_EQ(names, std::vector<std::string>{"a"});
   DataSetHeader h;
-  ASSERT_EQ(ReadDataSetHeader(work + "/INPUT1.RAN", h), kReadSuccess);
+  ASSERT_TRUE(ReadInto(ReadDataSetHeader(work + "/INPUT1.RAN"), h));
   EXPECT_EQ(h.n, 2);
 }
 

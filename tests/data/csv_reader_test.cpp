@@ -1,11 +1,13 @@
 // The CSV reader on small files: what it reads, and the exact text of each
 // fault it reports.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <bit>
 #include <charconv>
 #include <cmath>
+#include <filesystem>
 #include <random>
 #include <sstream>
 #include <string>
@@ -259,6 +261,22 @@ TEST(CsvReader, ReadsOrRefusesEachFile) {
       for (size_t j = 0; j < c.names.size(); ++j)
         EXPECT_EQ(data.values()(t, j), c.rows[t][j]) << "observation " << t + 1 << " variable " << j + 1;
   }
+}
+
+TEST(CsvReader, RefusesWhatIsNoRegularFileAtOnce) {
+  // A FIFO would make a plain open wait for a writer for ever, a folder
+  // reads as nothing: both are refused as unreadable.
+  const std::string folder = test::MakeTempFolder("tavolin_csv_kind");
+  const std::string fifo = folder + "/pipe.csv";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  for (const std::string& path : {fifo, folder}) {
+    CsvData data;
+    const CsvCheck check = ReadCsvFile(path, ',', kMissing, data);
+    EXPECT_EQ(check.fault, CsvFault::Unreadable) << path;
+    EXPECT_EQ(check.error, "File " + path + " cannot be read!");
+    EXPECT_EQ(CheckCsvFile(path, ',').fault, CsvFault::Unreadable) << path;
+  }
+  std::filesystem::remove_all(folder);
 }
 
 TEST(CsvReader, CountsObservationsUpToTheLimit) {

@@ -1,6 +1,7 @@
 // Installing a staged data set, the journal that makes the two files change
 // together, the folder history and the clean-up after an installation.
 #include "data/installation.h"
+#include "tests/support/read_into.h"
 
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -92,13 +93,13 @@ TEST_F(Installation, RenameFailingAfterTheFirstIsReportedAndReadersSeeTheNewSetW
   SetFileFaultInjector([](std::string_view op, const fs::path&) { return op != "rename"; });
   EXPECT_FALSE(CompletePendingDataSetCommit());
   DataSetHeader h;
-  ASSERT_EQ(ReadDataSetHeader(CurrentValuesFile(), h), kReadSuccess);
+  ASSERT_TRUE(ReadInto(ReadDataSetHeader(CurrentValuesFile()), h));
   EXPECT_EQ(h, Annual(2000, 7, 3));
   std::vector<std::string> names;
-  ASSERT_EQ(ReadVariableNames(CurrentNamesFile(), h.k, names), kReadSuccess);
+  ASSERT_TRUE(ReadInto(ReadVariableNames(CurrentNamesFile(), h.k), names));
   EXPECT_EQ(names, (std::vector<std::string>{"x1", "x2", "x3"}));
   std::string comment;
-  ASSERT_EQ(ReadComment(CurrentNamesFile(), comment), kReadSuccess);
+  ASSERT_TRUE(ReadInto(ReadComment(CurrentNamesFile()), comment));
   EXPECT_EQ(comment, "new");
   int16_t obs = 1, var = 3;
   EXPECT_EQ(GetDataMatrixEntry(CurrentValuesFile(), obs, var).value(), 700);
@@ -181,9 +182,9 @@ TEST_F(Installation, ReadersOfAReadOnlyDataFolderFollowItsJournal) {
     DataSetHeader h;
     std::vector<std::string> names;
     std::string comment;
-    return ReadDataSetHeader(CurrentValuesFile(), h) == kReadSuccess &&
-           ReadVariableNames(CurrentNamesFile(), h.k, names) == kReadSuccess && names.size() == 3 &&
-           ReadComment(CurrentNamesFile(), comment) == kReadSuccess && comment == "new";
+    return ReadInto(ReadDataSetHeader(CurrentValuesFile()), h) &&
+           ReadInto(ReadVariableNames(CurrentNamesFile(), h.k), names) && names.size() == 3 &&
+           ReadInto(ReadComment(CurrentNamesFile()), comment) && comment == "new";
   });
   if (code == 77) GTEST_SKIP() << "cannot drop privileges";
   EXPECT_EQ(code, 1);
@@ -202,7 +203,7 @@ TEST_F(Installation, DataFolderInAnotherCaseIsRolledForwardAndRead) {
   ASSERT_TRUE(CompletePendingDataSetCommit());
   EXPECT_FALSE(fs::exists(lower / "COMMIT.JNL"));
   DataSetHeader h;
-  ASSERT_EQ(ReadDataSetHeader(CurrentValuesFile(), h), kReadSuccess);
+  ASSERT_TRUE(ReadInto(ReadDataSetHeader(CurrentValuesFile()), h));
   EXPECT_EQ(h, Annual(2000, 7, 3));
   EXPECT_FALSE(fs::exists(start / "TAVOLIN.DAT"));
 }

@@ -2,6 +2,7 @@
 // merged header, refusals that keep both data sets, and an installation
 // that fails half-way.
 #include "data/dataset_merge.h"
+#include "tests/support/read_into.h"
 
 #include <gtest/gtest.h>
 
@@ -115,17 +116,17 @@ TEST_F(MergeFiles, InstallsTheMergedSetAndRemovesTheStagedAndTemporaryFiles) {
   WriteDataSet(data, Annual(1995, 16, 2), "old data", 500);
   ASSERT_EQ(Merge(), 1);
   DataSetHeader h;
-  ASSERT_EQ(ReadDataSetHeader(data / "INPUT1.RAN", h), kReadSuccess);
+  ASSERT_TRUE(ReadInto(ReadDataSetHeader(data / "INPUT1.RAN"), h));
   EXPECT_EQ(h, Annual(1990, 21, 3));
   Eigen::MatrixXd x;
-  ASSERT_EQ(ReadDataMatrix(data / "INPUT1.RAN", x), kReadSuccess);
+  ASSERT_TRUE(ReadInto(ReadDataMatrix(data / "INPUT1.RAN"), x));
   EXPECT_EQ(x(10, 0), 11);         // 2000, the new set's last year
   EXPECT_EQ(x(11, 0), -99999.99);  // 2001: no new value
   EXPECT_EQ(x(4, 1), -99999.99);   // 1994: before the old set
   EXPECT_EQ(x(5, 1), 500);         // 1995
   EXPECT_EQ(x(20, 2), 615);
   std::string comment;
-  ReadComment(data / "INPUT2.RAN", comment);
+  ReadInto(ReadComment(data / "INPUT2.RAN"), comment);
   EXPECT_EQ(comment, "Merged:\r\n     First 1 variables: new data\r\n     Last 2 variables: old data");
   for (const char* f : {"INPUT1.RAN", "INPUT2.RAN", "INPUT1.TMP", "INPUT2.TMP"})
     EXPECT_FALSE(fs::exists(work / f)) << f;
@@ -199,7 +200,7 @@ TEST_F(MergeFiles, DataFolderThatDisappearsMidWayLeavesNoHalfDataSet) {
   // The moved folder holds the old data set, whole, and no commit that a
   // reader would complete.
   DataSetHeader h;
-  ASSERT_EQ(ReadDataSetHeader(start / "moved" / "INPUT1.RAN", h), kReadSuccess);
+  ASSERT_TRUE(ReadInto(ReadDataSetHeader(start / "moved" / "INPUT1.RAN"), h));
   EXPECT_EQ(h, Annual(1995, 16, 2));
   EXPECT_FALSE(fs::exists(start / "moved" / "COMMIT.JNL"));
 }

@@ -2,6 +2,7 @@
 // CSV copy replace the staged files together, and any failure on the way
 // leaves the data set staged before whole.
 #include "data/staged_data_set.h"
+#include "tests/support/read_into.h"
 
 #include <gtest/gtest.h>
 
@@ -59,10 +60,10 @@ TEST_F(StagedDataSetTest, ReplacesTheStagedFilesAndLeavesNoScratchFile) {
   std::string error;
   ASSERT_EQ(StageNew(error), ReplaceOutcome::Replaced) << error;
   Eigen::MatrixXd read;
-  ASSERT_EQ(ReadDataMatrix(work + "/INPUT1.RAN", read), kReadSuccess);
+  ASSERT_TRUE(ReadInto(ReadDataMatrix(work + "/INPUT1.RAN"), read));
   EXPECT_EQ(read, values);
   std::vector<std::string> names;
-  ASSERT_EQ(ReadVariableNames(work + "/INPUT2.RAN", 2, names), kReadSuccess);
+  ASSERT_TRUE(ReadInto(ReadVariableNames(work + "/INPUT2.RAN", 2), names));
   EXPECT_EQ(names, (std::vector<std::string>{"a", "b"}));
   const std::string csv = test::ReadWholeFile(work + "/INPUT.CSV");
   EXPECT_NE(csv.find("5"), std::string::npos) << csv;

@@ -14,9 +14,9 @@
 
 #include "common/dataset_files.h"
 #include "common/discrete_choice_files.h"
-#include "common/estimation_handover.h"
-#include "common/fit_series_files.h"
-#include "common/variable_file.h"
+#include "files/estimation_handover.h"
+#include "files/fit_series_files.h"
+#include "files/variable_file.h"
 #include "tests/e2e/frame_fixture.h"
 #include "tests/support/discrete_references.h"
 #include "tests/support/tolerance.h"
@@ -31,13 +31,8 @@ class CatfitRun : public SuiteFolders {
  protected:
   void SetUp() override {
     SuiteFolders::SetUp();
-    InstallProgram(MainFolderProgram("CATFIT"), "CATFIT");
     // The research level with every switch on: the ICM hand-over is written.
-    std::string global = "3\r\n0\r\n0\r\n";
-    for (int i = 4; i <= 23; ++i) global += "1\r\n";
-    WriteWholeFile(work + "/Global.var", global);
-    WriteWholeFile(mainFolder + "/POSTFIT", "#!/bin/sh\n");
-    fs::permissions(mainFolder + "/POSTFIT", fs::perms::owner_all);
+    InstallEstimationProgram("CATFIT");
   }
 
   // The reference data, y first; with `extra` observations more whose y is
@@ -50,30 +45,15 @@ class CatfitRun : public SuiteFolders {
     Eigen::MatrixXd x(static_cast<Eigen::Index>(rows.size()) + extra, 3);
     for (size_t t = 0; t < rows.size(); ++t) x.row(static_cast<Eigen::Index>(t)) << rows[t][0], rows[t][1], rows[t][2];
     for (int e = 0; e < extra; ++e) x.row(static_cast<Eigen::Index>(rows.size()) + e) << kNA, 0.5 * e, 1.0 - e;
-    DataSetHeader h;
-    h.dataType = 0;
-    h.firstYear = 1;
-    h.firstPeriod = 1;
-    h.periodsPerYear = 1;
-    h.n = static_cast<int16_t>(x.rows());
-    h.k = 3;
-    h.missingCode = kNA;
-    ASSERT_TRUE(WriteDataMatrix(dataFolder + "/INPUT1.RAN", h, x));
-    ASSERT_TRUE(WriteVariableNames(dataFolder + "/INPUT2.RAN", {"y", "x1", "x2"}, "CATFIT test data"));
+    ASSERT_TRUE(WriteCrossSection(x, {"y", "x1", "x2"}, "CATFIT test data"));
   }
-
-  std::string Data(const std::string& name) const { return ReadWholeFile(dataFolder + "/" + name); }
 };
 
 // y on x1, x2 and the intercept, up to the model menu.
 std::vector<std::string> ModelUpToMenu() {
-  return {"form SelVar1",           "mouse-dblclick List2 0", "mouse-dblclick List2 1",
-          "mouse-dblclick List2 2", "mouse-click Command1",   "form SELOBS",
-          "mouse-click SubsetNo",   "mouse-click Continue",   "form SelVarY1",
-          "mouse-dblclick List1 0", "mouse-click Command1",   "form SelvarYInfo",
-          "mouse-click Command1",   "form SelVarX",           "mouse-click Command1",
-          "form SelectConstants",   "mouse-click Command4",   "form ModelForY1",
-          "mouse-click Command2",   "form CATFITMENUS"};
+  return SelectWholeSample(3, {"form SelVarY1", "mouse-dblclick List1 0", "mouse-click Command1", "form SelvarYInfo",
+                               "mouse-click Command1", "form SelVarX", "mouse-click Command1", "form SelectConstants",
+                               "mouse-click Command4", "form ModelForY1", "mouse-click Command2", "form CATFITMENUS"});
 }
 
 std::vector<std::string> Join(std::vector<std::string> a, const std::vector<std::string>& b) {
@@ -98,11 +78,8 @@ TEST_F(CatfitRun, LogitThroughToThePostEstimationMenu) {
   EXPECT_EQ(Starts(), Started("POSTFIT", {work}));
 
   const auto ref = DiscreteReferenceValues();
-  const auto wald = ReadWaldInputs(dataFolder + "/WALDT.TMP");
-  ASSERT_TRUE(wald.ok()) << "WALDT.TMP";
-  const WaldInputs& w = wald.value();
-  ASSERT_EQ(w.k(), 3);
-  EXPECT_EQ(w.n, 500);
+  WaldInputs w;
+  ASSERT_TRUE(ReadHandedOverWald(3, 500, w));
   for (int i = 0; i < 3; ++i) {
     EXPECT_CLOSE(w.estimates(i), ref.at("logit_b" + std::to_string(i + 1)), Rel(1e-9));
     EXPECT_CLOSE(std::sqrt(w.V(i, i) / 500), ref.at("logit_se" + std::to_string(i + 1)), Rel(1e-9));

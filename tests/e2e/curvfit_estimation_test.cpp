@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "common/dataset_files.h"
-#include "common/variable_file.h"
+#include "files/variable_file.h"
 #include "tests/e2e/frame_fixture.h"
 #include "tests/num/nonlinear/nonlinear_reference.h"
 #include "tests/support/tolerance.h"
@@ -30,16 +30,7 @@ class CurvfitEstimation : public SuiteFolders {
     Eigen::MatrixXd x(static_cast<Eigen::Index>(input.size()), 2);
     for (size_t t = 0; t < input.size(); ++t)
       x.row(static_cast<Eigen::Index>(t)) << ReferenceNumber(input[t].at(0)), ReferenceNumber(input[t].at(1));
-    DataSetHeader h;
-    h.dataType = 0;
-    h.firstYear = 1;
-    h.firstPeriod = 1;
-    h.periodsPerYear = 1;
-    h.n = static_cast<int16_t>(x.rows());
-    h.k = 2;
-    h.missingCode = -99999.99;
-    ASSERT_TRUE(WriteDataMatrix(dataFolder + "/INPUT1.RAN", h, x));
-    ASSERT_TRUE(WriteVariableNames(dataFolder + "/INPUT2.RAN", {"y", "x"}, "Exponential growth"));
+    ASSERT_TRUE(WriteCrossSection(x, {"y", "x"}, "Exponential growth"));
     // A tight stopping rule, so that two runs pin the estimates down.
     WriteWholeFile(work + "/SIMPLEXSTOP.TXT", "1E-13\r\n10000\r\n");
   }

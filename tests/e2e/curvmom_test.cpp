@@ -12,11 +12,11 @@
 #include <vector>
 
 #include "common/dataset_files.h"
-#include "common/estimation_handover.h"
-#include "common/model_data.h"
-#include "common/model_files.h"
-#include "common/observation_flags_file.h"
-#include "common/variable_file.h"
+#include "files/estimation_handover.h"
+#include "files/model_data.h"
+#include "files/model_files.h"
+#include "files/observation_flags_file.h"
+#include "files/variable_file.h"
 #include "num/nonlinear/model_evaluation.h"
 #include "num/nonlinear/model_program.h"
 #include "tests/e2e/frame_fixture.h"

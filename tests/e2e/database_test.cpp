@@ -8,6 +8,7 @@
 #include "common/dataset_files.h"
 #include "data/database_files.h"
 #include "tests/e2e/frame_fixture.h"
+#include "tests/support/read_into.h"
 
 namespace tav::test {
 namespace {
@@ -80,19 +81,19 @@ TEST_F(DatabaseRun, ThreeQuarterlyStarterSeriesBecomeANewDataSet) {
 
   const std::string installed = start + "/fresh/TAVOLIN.DAT";
   DataSetHeader h;
-  ASSERT_EQ(ReadDataSetHeader(installed + "/INPUT1.RAN", h), kReadSuccess);
+  ASSERT_TRUE(ReadInto(ReadDataSetHeader(installed + "/INPUT1.RAN"), h));
   EXPECT_EQ(h.k, 4);
   EXPECT_EQ(h.dataType, 2);
   EXPECT_EQ(h.periodsPerYear, 4);
   EXPECT_EQ(h.missingCode, -99999.99);
   Eigen::MatrixXd x;
-  ASSERT_EQ(ReadDataMatrix(installed + "/INPUT1.RAN", x), kReadSuccess);
+  ASSERT_TRUE(ReadInto(ReadDataMatrix(installed + "/INPUT1.RAN"), x));
   for (int j = 0; j < 3; ++j) ExpectColumnHoldsVariable(x, j + 1, db, *quarterly[static_cast<std::size_t>(j)]);
   std::vector<std::string> names;
-  ASSERT_EQ(ReadVariableNames(installed + "/INPUT2.RAN", 4, names), kReadSuccess);
+  ASSERT_TRUE(ReadInto(ReadVariableNames(installed + "/INPUT2.RAN", 4), names));
   EXPECT_EQ(names, (std::vector<std::string>{"Quarter", quarterly[0]->name, quarterly[1]->name, quarterly[2]->name}));
   std::string comment;
-  ASSERT_EQ(ReadComment(installed + "/INPUT2.RAN", comment), kReadSuccess);
+  ASSERT_TRUE(ReadInto(ReadComment(installed + "/INPUT2.RAN"), comment));
   EXPECT_EQ(comment, "Three quarterly series");
   EXPECT_EQ(Read(), db) << "choosing data leaves the database as it was";
 }
@@ -121,7 +122,7 @@ TEST_F(DatabaseRun, GappedAndTouchingSpansGiveEveryYearOnce) {
   const auto run = Run("DATABASE", lines, {work});
   ASSERT_EQ(run.exitCode, 0) << run.err;
   Eigen::MatrixXd x;
-  ASSERT_EQ(ReadDataMatrix(start + "/gaps/TAVOLIN.DAT/INPUT1.RAN", x), kReadSuccess);
+  ASSERT_TRUE(ReadInto(ReadDataMatrix(start + "/gaps/TAVOLIN.DAT/INPUT1.RAN"), x));
   ASSERT_EQ(x.rows(), 10) << "1990 to 1999";
   for (int t = 0; t < 10; ++t) EXPECT_EQ(x(t, 0), 1990 + t);
   const double m = -99999.99;

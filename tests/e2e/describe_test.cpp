@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "common/dataset_files.h"
-#include "common/variable_file.h"
+#include "files/variable_file.h"
 #include "tests/e2e/frame_fixture.h"
 
 namespace tav::test {

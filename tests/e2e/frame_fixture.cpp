@@ -4,6 +4,8 @@
 
 #include <fstream>
 
+#include "common/dataset_files.h"
+
 namespace tav::test {
 namespace fs = std::filesystem;
 
@@ -23,6 +25,58 @@ void SuiteFolders::SetUp() {
   WriteWholeFile(mainFolder + "/TAVOLIN", "#!/bin/sh\n");
   fs::permissions(mainFolder + "/TAVOLIN", fs::perms::owner_all);
   WriteStartDir();
+}
+
+void SuiteFolders::InstallEstimationProgram(const std::string& name) {
+  InstallProgram(MainFolderProgram(name), name);
+  WriteResearchGlobals();
+  InstallPostfitStub();
+}
+
+void SuiteFolders::WriteResearchGlobals() {
+  std::string global = "3\r\n0\r\n0\r\n";
+  for (int i = 4; i <= 23; ++i) global += "1\r\n";
+  WriteWholeFile(work + "/Global.var", global);
+}
+
+void SuiteFolders::InstallPostfitStub() {
+  WriteWholeFile(mainFolder + "/POSTFIT", "#!/bin/sh\n");
+  fs::permissions(mainFolder + "/POSTFIT", fs::perms::owner_all);
+}
+
+::testing::AssertionResult SuiteFolders::WriteCrossSection(const Eigen::MatrixXd& x,
+                                                           const std::vector<std::string>& names,
+                                                           const std::string& comment) {
+  DataSetHeader h;
+  h.dataType = 0;
+  h.firstYear = 1;
+  h.firstPeriod = 1;
+  h.periodsPerYear = 1;
+  h.n = static_cast<int16_t>(x.rows());
+  h.k = static_cast<int16_t>(x.cols());
+  h.missingCode = -99999.99;
+  if (!WriteDataMatrix(dataFolder + "/INPUT1.RAN", h, x)) return ::testing::AssertionFailure() << "INPUT1.RAN";
+  if (!WriteVariableNames(dataFolder + "/INPUT2.RAN", names, comment))
+    return ::testing::AssertionFailure() << "INPUT2.RAN";
+  return ::testing::AssertionSuccess();
+}
+
+::testing::AssertionResult SuiteFolders::ReadHandedOverWald(int k, int n, WaldInputs& w) const {
+  const auto wald = ReadWaldInputs(dataFolder + "/WALDT.TMP");
+  if (!wald.ok()) return ::testing::AssertionFailure() << "WALDT.TMP does not read";
+  w = wald.value();
+  if (w.k() != k) return ::testing::AssertionFailure() << "WALDT.TMP holds " << w.k() << " estimates, not " << k;
+  if (w.n != n) return ::testing::AssertionFailure() << "WALDT.TMP holds n = " << w.n << ", not " << n;
+  return ::testing::AssertionSuccess();
+}
+
+std::vector<std::string> SelectWholeSample(int variables, const std::vector<std::string>& then) {
+  std::vector<std::string> s{"form SelVar1"};
+  for (int i = 0; i < variables; ++i) s.push_back("mouse-dblclick List2 " + std::to_string(i));
+  for (const char* line : {"mouse-click Command1", "form SELOBS", "mouse-click SubsetNo", "mouse-click Continue"})
+    s.push_back(line);
+  s.insert(s.end(), then.begin(), then.end());
+  return s;
 }
 
 void SuiteFolders::TearDown() {

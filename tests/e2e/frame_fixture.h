@@ -5,10 +5,12 @@
 // script and its program starts are logged.
 #include <gtest/gtest.h>
 
+#include <Eigen/Core>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "files/estimation_handover.h"
 #include "tests/support/run_program.h"
 
 namespace tav::test {
@@ -24,6 +26,24 @@ class SuiteFolders : public ::testing::Test {
   void WriteSysFile(const std::string& namedFolder);
   // STARTDIR naming the start-up folder.
   void WriteStartDir();
+
+  // An estimation program as the whole-program runs install it: the
+  // program, the research globals and the POSTFIT stand-in.
+  void InstallEstimationProgram(const std::string& name);
+  // Global.var of the research level with every switch on (the hand-over
+  // files for the post-estimation programs are written).
+  void WriteResearchGlobals();
+  // A do-nothing POSTFIT in the main folder, for the runs that end there.
+  void InstallPostfitStub();
+  // x as the data folder's cross-section data set (INPUT1.RAN, missing
+  // values -99999.99) with its variable names and comment (INPUT2.RAN).
+  ::testing::AssertionResult WriteCrossSection(const Eigen::MatrixXd& x, const std::vector<std::string>& names,
+                                               const std::string& comment);
+  // WALDT.TMP as the run left it in the data folder, into w: fails unless
+  // it reads and holds k estimates over n observations.
+  ::testing::AssertionResult ReadHandedOverWald(int k, int n, WaldInputs& w) const;
+  // A file of the data folder, whole.
+  std::string Data(const std::string& name) const { return ReadWholeFile(dataFolder + "/" + name); }
 
   // Runs the program with the script; args as given (the work folder normally).
   ProgramRun Run(const std::string& program, const std::vector<std::string>& scriptLines,
@@ -42,5 +62,9 @@ class SuiteFolders : public ::testing::Test {
 
   std::string root, mainFolder, work, start, dataFolder, log, script;
 };
+
+// The script lines that select the first `variables` variables of the data
+// set and the whole sample (SelVar1, then SELOBS), then the lines `then`.
+std::vector<std::string> SelectWholeSample(int variables, const std::vector<std::string>& then = {});
 
 }  // namespace tav::test

@@ -6,6 +6,7 @@
 
 #include "common/dataset_files.h"
 #include "tests/e2e/frame_fixture.h"
+#include "tests/support/read_into.h"
 
 namespace tav::test {
 namespace {
@@ -38,7 +39,7 @@ class InstallRun : public SuiteFolders {
   }
   DataSetHeader Header(const std::string& folder) {
     DataSetHeader h;
-    EXPECT_EQ(ReadDataSetHeader(folder + "/INPUT1.RAN", h), kReadSuccess);
+    EXPECT_TRUE(ReadInto(ReadDataSetHeader(folder + "/INPUT1.RAN"), h));
     return h;
   }
   std::string Shot(const std::string& name) const {

@@ -9,55 +9,25 @@
 
 #include "common/dataset_files.h"
 #include "tests/e2e/frame_fixture.h"
+#include "tests/e2e/market_table.h"
 
 namespace tav::test {
 namespace {
-namespace fs = std::filesystem;
 
 class IvfitRun : public SuiteFolders {
  protected:
   void SetUp() override {
     SuiteFolders::SetUp();
-    InstallProgram(MainFolderProgram("IVFIT"), "IVFIT");
-    std::string global = "3\r\n0\r\n0\r\n";
-    for (int i = 4; i <= 23; ++i) global += "1\r\n";
-    WriteWholeFile(work + "/Global.var", global);
-    WriteWholeFile(mainFolder + "/POSTFIT", "#!/bin/sh\n");
-    fs::permissions(mainFolder + "/POSTFIT", fs::perms::owner_all);
+    InstallEstimationProgram("IVFIT");
     WriteMarket();
   }
 
   // Fourteen markets: quantity, price (endogenous), income and a cost
   // shifter that moves the price but not the demand.
   void WriteMarket() {
-    Eigen::MatrixXd x(14, 4);
-    x << 52.1, 10.2, 30.5, 4.1,  //
-        48.3, 11.9, 29.8, 5.3,   //
-        55.0, 9.4, 33.1, 3.2,    //
-        45.2, 12.8, 28.0, 6.0,   //
-        50.7, 10.9, 31.4, 4.4,   //
-        57.9, 8.8, 35.2, 2.9,    //
-        43.8, 13.5, 27.5, 6.6,   //
-        53.3, 10.0, 32.6, 3.9,   //
-        49.5, 11.4, 30.9, 5.0,   //
-        46.6, 12.5, 29.1, 5.8,   //
-        56.2, 9.1, 34.0, 3.0,    //
-        51.0, 10.6, 31.0, 4.6,   //
-        47.9, 12.1, 29.5, 5.5,   //
-        54.4, 9.7, 33.8, 3.5;
-    DataSetHeader h;
-    h.dataType = 0;
-    h.firstYear = 1;
-    h.firstPeriod = 1;
-    h.periodsPerYear = 1;
-    h.n = 14;
-    h.k = 4;
-    h.missingCode = -99999.99;
-    ASSERT_TRUE(WriteDataMatrix(dataFolder + "/INPUT1.RAN", h, x));
-    ASSERT_TRUE(WriteVariableNames(dataFolder + "/INPUT2.RAN", {"Quantity", "Price", "Income", "Cost"}, "IVFIT test"));
+    ASSERT_TRUE(WriteCrossSection(MarketTable(), {"Quantity", "Price", "Income", "Cost"}, "IVFIT test"));
   }
 
-  std::string Data(const std::string& name) const { return ReadWholeFile(dataFolder + "/" + name); }
   std::string Fixture(const std::string& name) const {
     return ReadWholeFile(std::string(TAVOLIN_TEST_DATA) + "/ivfit/" + name);
   }
@@ -66,32 +36,11 @@ class IvfitRun : public SuiteFolders {
 // The model (quantity on price, income, cost and the intercept) up to the
 // choice window.
 std::vector<std::string> MarketModel() {
-  return {"form SelVar1",
-          "mouse-dblclick List2 0",
-          "mouse-dblclick List2 1",
-          "mouse-dblclick List2 2",
-          "mouse-dblclick List2 3",
-          "mouse-click Command1",
-          "form SELOBS",
-          "mouse-click SubsetNo",
-          "mouse-click Continue",
-          "form SelVarY1",
-          "mouse-dblclick List1 0",
-          "mouse-click Command1",
-          "form SelvarYInfo",
-          "mouse-click Command1",
-          "form SelVarX",
-          "mouse-click Command1",
-          "form SelectConstants",
-          "mouse-click Command4",
-          "form ModelForY1",
-          "equals Text1 X(4) = 1",
-          "mouse-click Command2",
-          "form F2SLS3",
-          "equals Label4 Quantity",
-          "equals List2 Price",
-          "equals List2 Cost",
-          "equals List3 1"};
+  return SelectWholeSample(
+      4, {"form SelVarY1", "mouse-dblclick List1 0", "mouse-click Command1", "form SelvarYInfo", "mouse-click Command1",
+          "form SelVarX", "mouse-click Command1", "form SelectConstants", "mouse-click Command4", "form ModelForY1",
+          "equals Text1 X(4) = 1", "mouse-click Command2", "form F2SLS3", "equals Label4 Quantity",
+          "equals List2 Price", "equals List2 Cost", "equals List3 1"});
 }
 
 std::vector<std::string> Join(std::vector<std::string> a, const std::vector<std::string>& b) {
@@ -155,6 +104,18 @@ TEST_F(IvfitRun, CancelAfterTheResultsAppendsTheSessionToTheOutputText) {
   EXPECT_EQ(Starts(), Started("TAVOLIN", {work}));
   EXPECT_EQ(ReadWholeFile(dataFolder + "/OUTPUT.TXT"), "\r\n" + Data("OUTPUT.TMP"));
   EXPECT_FALSE(Exists(dataFolder + "/ROUTE.TMP"));
+}
+
+// An output text that cannot be appended to is never rewritten: the user is
+// told why, and the session text waits beside it for the next append.
+TEST_F(IvfitRun, CancelKeepsTheSessionTextWhenTheOutputTextCannotBeWritten) {
+  std::filesystem::create_directory(dataFolder + "/OUTPUT.TXT");
+  const auto run =
+      Run("IVFIT", Join(MarketModel(), {"dblclick List2 0", "click Command1", "dblclick List3 1", "click Command1",
+                                        "click Command1", "form F2SLS5", "click Command2", "form MyMessageBoxFrm",
+                                        "expect Label2 could not be written to TAVOLIN.DAT\\OUTPUT.TXT", "answer 1"}));
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(ReadWholeFile(dataFolder + "/OUTPUTKEPT.TXT"), "\r\n" + Data("OUTPUT.TMP"));
 }
 
 }  // namespace

@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "common/dataset_files.h"
-#include "common/model_files.h"
-#include "common/observation_flags_file.h"
-#include "common/variable_file.h"
+#include "files/model_files.h"
+#include "files/observation_flags_file.h"
+#include "files/variable_file.h"
 #include "num/regression/model_terms.h"
 #include "num/regression/observation_flags.h"
 #include "tests/e2e/frame_fixture.h"

@@ -9,71 +9,31 @@
 #include <vector>
 
 #include "common/dataset_files.h"
-#include "common/estimation_handover.h"
+#include "files/estimation_handover.h"
 #include "num/regression/linear_gmm.h"
 #include "tests/e2e/frame_fixture.h"
+#include "tests/e2e/market_table.h"
 
 namespace tav::test {
 namespace {
 namespace fs = std::filesystem;
 
 // Twelve markets: consumption, investment, income and a price.
-Eigen::MatrixXd Markets() {
-  Eigen::MatrixXd x(12, 4);
-  x << 52.1, 10.2, 30.5, 4.1,  //
-      48.3, 11.9, 29.8, 5.3,   //
-      55.0, 9.4, 33.1, 3.2,    //
-      45.2, 12.8, 28.0, 6.0,   //
-      50.7, 10.9, 31.4, 4.4,   //
-      57.9, 8.8, 35.2, 2.9,    //
-      43.8, 13.5, 27.5, 6.6,   //
-      53.3, 10.0, 32.6, 3.9,   //
-      49.5, 11.4, 30.9, 5.0,   //
-      46.6, 12.5, 29.1, 5.8,   //
-      56.2, 9.1, 34.0, 3.0,    //
-      51.0, 10.6, 31.0, 4.6;
-  return x;
-}
+Eigen::MatrixXd Markets() { return MarketTable().topRows(12); }
 
 class MomfitRun : public SuiteFolders {
  protected:
   void SetUp() override {
     SuiteFolders::SetUp();
-    InstallProgram(MainFolderProgram("MOMFIT"), "MOMFIT");
-    std::string global = "3\r\n0\r\n0\r\n";
-    for (int i = 4; i <= 23; ++i) global += "1\r\n";
-    WriteWholeFile(work + "/Global.var", global);
-    WriteWholeFile(mainFolder + "/POSTFIT", "#!/bin/sh\n");
-    fs::permissions(mainFolder + "/POSTFIT", fs::perms::owner_all);
-    DataSetHeader h;
-    h.dataType = 0;
-    h.firstYear = 1;
-    h.firstPeriod = 1;
-    h.periodsPerYear = 1;
-    h.n = 12;
-    h.k = 4;
-    h.missingCode = -99999.99;
-    ASSERT_TRUE(WriteDataMatrix(dataFolder + "/INPUT1.RAN", h, Markets()));
-    ASSERT_TRUE(WriteVariableNames(dataFolder + "/INPUT2.RAN", {"Cons", "Inv", "Income", "Price"}, "MOMFIT test"));
+    InstallEstimationProgram("MOMFIT");
+    ASSERT_TRUE(WriteCrossSection(Markets(), {"Cons", "Inv", "Income", "Price"}, "MOMFIT test"));
   }
-
-  std::string Data(const std::string& name) const { return ReadWholeFile(dataFolder + "/" + name); }
 };
 
 // All four variables, the first dependentCount of them dependent, income,
 // price and the intercept as regressors, up to MOMFIT4.
 std::vector<std::string> ToTheEquations(int dependentCount) {
-  std::vector<std::string> s{"form SelVar1",
-                             "mouse-dblclick List2 0",
-                             "mouse-dblclick List2 1",
-                             "mouse-dblclick List2 2",
-                             "mouse-dblclick List2 3",
-                             "mouse-click Command1",
-                             "form SELOBS",
-                             "mouse-click SubsetNo",
-                             "mouse-click Continue",
-                             "form SelVarY2",
-                             "enabled Command1 0"};
+  std::vector<std::string> s = SelectWholeSample(4, {"form SelVarY2", "enabled Command1 0"});
   for (int i = 0; i < dependentCount; ++i) s.push_back("dblclick List1 " + std::to_string(i));
   for (const char* line : {"mouse-click Command1", "form SelvarYInfo", "mouse-click Command1", "form SelVarX"})
     s.push_back(line);

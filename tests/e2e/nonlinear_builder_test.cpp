@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "common/dataset_files.h"
-#include "common/estimation_handover.h"
-#include "common/model_files.h"
+#include "files/estimation_handover.h"
+#include "files/model_files.h"
 #include "num/nonlinear/model_evaluation.h"
 #include "num/nonlinear/model_program.h"
 #include "tests/e2e/frame_fixture.h"

@@ -14,14 +14,15 @@
 #include <string>
 #include <vector>
 
-#include "common/curve_data_file.h"
 #include "common/dataset_files.h"
-#include "common/estimation_handover.h"
-#include "common/fit_series_files.h"
-#include "common/forecast_file.h"
-#include "common/observation_flags_file.h"
-#include "common/variable_file.h"
+#include "files/curve_data_file.h"
+#include "files/estimation_handover.h"
+#include "files/fit_series_files.h"
+#include "files/forecast_file.h"
+#include "files/observation_flags_file.h"
+#include "files/variable_file.h"
 #include "tests/e2e/frame_fixture.h"
+#include "tests/support/read_into.h"
 #include "tests/support/tolerance.h"
 
 namespace tav::test {
@@ -170,7 +171,7 @@ TEST_F(PostfitRun, ResidualsForecastsArchAndPlotsOfAQuarterlyModel) {
   ASSERT_TRUE(WriteDataMatrix(root + "/expected.RAN", h, expected));
   EXPECT_EQ(ReadWholeFile(dataFolder + "/INPUT1.RAN"), ReadWholeFile(root + "/expected.RAN"));
   std::vector<std::string> names;
-  ASSERT_EQ(ReadVariableNames(dataFolder + "/INPUT2.RAN", 5, names), kReadSuccess);
+  ASSERT_TRUE(ReadInto(ReadVariableNames(dataFolder + "/INPUT2.RAN", 5), names));
   EXPECT_EQ(names, (std::vector<std::string>{"y", "x1", "x2", "In sample OLS residual of y",
                                              "Out-of-sample OLS residual of y"}));
 
@@ -276,8 +277,8 @@ TEST_F(PostfitRun, FollowsLeastSquaresOnAQuarterlySeries) {
   const auto series = Reference("regression", "forecast_errors_series.csv");
   DataSetHeader after;
   Eigen::MatrixXd values;
-  ASSERT_EQ(ReadDataSetHeader(dataFolder + "/INPUT1.RAN", after), kReadSuccess);
-  ASSERT_EQ(ReadDataMatrix(dataFolder + "/INPUT1.RAN", values), kReadSuccess);
+  ASSERT_TRUE(ReadInto(ReadDataSetHeader(dataFolder + "/INPUT1.RAN"), after));
+  ASSERT_TRUE(ReadInto(ReadDataMatrix(dataFolder + "/INPUT1.RAN"), values));
   ASSERT_EQ(after.k, 4);
   for (int t = 0; t < kSample; ++t) EXPECT_CLOSE(values(t, 3), series[t][1], Abs(1e-10)) << t;
   const std::string out = ReadWholeFile(dataFolder + "/OUTPUT.TXT");

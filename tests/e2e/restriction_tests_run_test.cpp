@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "common/estimation_handover.h"
-#include "common/model_files.h"
-#include "common/observation_flags_file.h"
-#include "common/variable_file.h"
+#include "files/estimation_handover.h"
+#include "files/model_files.h"
+#include "files/observation_flags_file.h"
+#include "files/variable_file.h"
 #include "num/regression/least_squares.h"
 #include "num/regression/manual_forecast.h"
 #include "tests/e2e/frame_fixture.h"

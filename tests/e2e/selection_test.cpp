@@ -10,6 +10,7 @@
 
 #include "common/dataset_files.h"
 #include "tests/e2e/frame_fixture.h"
+#include "tests/support/read_into.h"
 
 namespace tav::test {
 namespace {
@@ -176,7 +177,7 @@ TEST_F(SelectionRun, ADataSetWithoutMissingValueCodeGetsTheDefaultOne) {
   const auto run = Run("SELTEST", {"form SelVar1", "expect List2 Rate", "click Command2"});
   EXPECT_EQ(run.exitCode, 0) << run.err;
   DataSetHeader h;
-  ASSERT_EQ(ReadDataSetHeader(values, h), kReadSuccess);
+  ASSERT_TRUE(ReadInto(ReadDataSetHeader(values), h));
   EXPECT_EQ(h.missingCode, kNA);
   EXPECT_EQ(h.dataType, 2);
   EXPECT_EQ(h.firstYear, 1990);

@@ -7,6 +7,7 @@
 
 #include "common/dataset_files.h"
 #include "tests/e2e/frame_fixture.h"
+#include "tests/support/read_into.h"
 
 namespace tav::test {
 namespace {
@@ -129,10 +130,10 @@ TEST_F(SetFolderRun, AConversionThatCannotBeInstalledKeepsTheNewDataSetInTheWork
                               "click Command2", "form TLDAT0", "click Command1"});
   ASSERT_EQ(run.exitCode, 0) << run.err;
   std::vector<std::string> names;
-  ASSERT_EQ(ReadVariableNames(work + "/INPUT2.RAN", 2, names), kReadSuccess);
+  ASSERT_TRUE(ReadInto(ReadVariableNames(work + "/INPUT2.RAN", 2), names));
   EXPECT_EQ(names, (std::vector<std::string>{"GDP", "Rate"}));
   DataSetHeader h;
-  ASSERT_EQ(ReadDataSetHeader(work + "/INPUT1.RAN", h), kReadSuccess);
+  ASSERT_TRUE(ReadInto(ReadDataSetHeader(work + "/INPUT1.RAN"), h));
   EXPECT_EQ(h.n, 3);
   EXPECT_EQ(h.k, 2);
   EXPECT_EQ(ReadWholeFile(other + "/TAVOLIN.DAT/DATINFO"), info);

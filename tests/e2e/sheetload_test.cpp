@@ -10,6 +10,7 @@
 #include "common/dataset_files.h"
 #include "tests/e2e/frame_fixture.h"
 #include "tests/support/comma_locale.h"
+#include "tests/support/read_into.h"
 
 namespace tav::test {
 namespace {
@@ -332,7 +333,7 @@ TEST_F(SheetLoadRun, MergesIntoTheInstalledDataSetOfTheSameFrequency) {
   const DataSetHeader h = ReadHeaderRecords(dataFolder + "/INPUT1.RAN");
   EXPECT_EQ(h.k, 3) << "the new variables and the old one";
   std::vector<std::string> names;
-  ASSERT_EQ(ReadVariableNames(dataFolder + "/INPUT2.RAN", 3, names), kReadSuccess);
+  ASSERT_TRUE(ReadInto(ReadVariableNames(dataFolder + "/INPUT2.RAN", 3), names));
   EXPECT_EQ(names, (std::vector<std::string>{"GDP", "Rate, short", "OLD"}));
 }
 

@@ -19,7 +19,7 @@
 #include <vector>
 
 #include "common/dataset_files.h"
-#include "common/estimation_handover.h"
+#include "files/estimation_handover.h"
 #include "tests/e2e/frame_fixture.h"
 #include "tests/num/nonlinear/nonlinear_reference.h"
 #include "tests/support/tolerance.h"
@@ -89,16 +89,7 @@ class SimplexEstimationRuns : public SuiteFolders {
     for (size_t t = 0; t < input.size(); ++t)
       for (size_t j = 0; j < names.size(); ++j)
         x(static_cast<Eigen::Index>(t), static_cast<Eigen::Index>(j)) = ReferenceNumber(input[t].at(j));
-    DataSetHeader h;
-    h.dataType = 0;
-    h.firstYear = 1;
-    h.firstPeriod = 1;
-    h.periodsPerYear = 1;
-    h.n = static_cast<int16_t>(x.rows());
-    h.k = static_cast<int16_t>(x.cols());
-    h.missingCode = -99999.99;
-    ASSERT_TRUE(WriteDataMatrix(dataFolder + "/INPUT1.RAN", h, x));
-    ASSERT_TRUE(WriteVariableNames(dataFolder + "/INPUT2.RAN", names, "Reference data"));
+    ASSERT_TRUE(WriteCrossSection(x, names, "Reference data"));
   }
 
   // The one record of TEMP.TMP (one start): the objective the simplex

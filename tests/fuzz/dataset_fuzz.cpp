@@ -10,16 +10,14 @@
 TAVOLIN_FUZZ_TARGET(dataset) {
   const std::string values = tav::test::ScratchFile("INPUT1.RAN", data, size);
   const std::string names = tav::test::ScratchFile("INPUT2.RAN", data, size);
-  tav::DataSetHeader h;
-  if (tav::ReadDataSetHeader(values, h) == tav::kReadSuccess) {
-    Eigen::MatrixXd x;
-    if (tav::ReadDataMatrix(values, x) == tav::kReadSuccess && (x.rows() != h.n || x.cols() != h.k)) std::abort();
+  if (const auto header = tav::ReadDataSetHeader(values)) {
+    const tav::DataSetHeader& h = *header;
+    const auto x = tav::ReadDataMatrix(values);
+    if (x && (x->rows() != h.n || x->cols() != h.k)) std::abort();
     if (h.k >= 0 && h.n >= 0) tav::ScanVariableRanges(values, h.k, h.n, h.missingCode);
   }
-  std::vector<std::string> varNames;
-  tav::ReadVariableNames(names, 3, varNames);
-  std::string comment;
-  tav::ReadComment(names, comment);
+  if (const auto varNames = tav::ReadVariableNames(names, 3); varNames && varNames->size() != 3) std::abort();
+  if (const auto comment = tav::ReadComment(names); !comment && comment.failure().cause.empty()) std::abort();
   tav::ReadHeaderRecords(values);
   return 0;
 }

@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "common/estimation_handover.h"
+#include "files/estimation_handover.h"
 #include "tests/fuzz/fuzz_files.h"
 #include "tests/fuzz/fuzz_target.h"
 

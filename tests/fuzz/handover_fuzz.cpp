@@ -4,9 +4,9 @@
 #include <cstdlib>
 
 #include "common/lag_list_file.h"
-#include "common/model_files.h"
-#include "common/observation_flags_file.h"
-#include "common/variable_file.h"
+#include "files/model_files.h"
+#include "files/observation_flags_file.h"
+#include "files/variable_file.h"
 #include "tests/fuzz/fuzz_files.h"
 #include "tests/fuzz/fuzz_target.h"
 

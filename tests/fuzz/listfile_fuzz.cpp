@@ -2,7 +2,7 @@
 // reader and the number tests; any bytes give items, never a crash.
 #include <string>
 
-#include "common/list_file.h"
+#include "files/list_file.h"
 #include "tests/fuzz/fuzz_files.h"
 #include "tests/fuzz/fuzz_target.h"
 #include "text/core/numtext.h"

@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "common/model_files.h"
+#include "files/model_files.h"
 #include "num/nonlinear/model_evaluation.h"
 #include "tests/fuzz/fuzz_files.h"
 #include "tests/fuzz/fuzz_target.h"

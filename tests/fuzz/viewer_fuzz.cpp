@@ -4,9 +4,9 @@
 // never crash.
 #include <cstdlib>
 
-#include "common/curve_data_file.h"
-#include "common/forecast_file.h"
-#include "common/viewer_handover.h"
+#include "files/curve_data_file.h"
+#include "files/forecast_file.h"
+#include "files/viewer_handover.h"
 #include "tests/fuzz/fuzz_files.h"
 #include "tests/fuzz/fuzz_target.h"
 

@@ -4,6 +4,7 @@
 # without a window system:
 #   - num/ includes nothing of the suite outside num/;
 #   - text/ includes nothing of the suite outside num/ and text/;
+#   - files/ includes nothing of the suite outside num/, text/, platform/ and files/;
 #   - neither includes a Qt header;
 #   - (with --links) the targets tavolin_num and tavolin_text link only what
 #     the allow-list below names;
@@ -40,7 +41,7 @@ fail() {
 
 # The folders of the suite's own code; an include that starts with one of
 # them names a header of that layer.
-ours='num|text|platform|common|forms|data|main|tests|regression|timeseries|icm|analysis|tools|bench'
+ours='num|text|platform|files|common|forms|data|main|tests|regression|timeseries|icm|analysis|tools|bench'
 
 # check_folder FOLDER ALLOWED: every quoted include of FOLDER's files starts
 # with one of ALLOWED ("num/" ...), no include names another of our folders,
@@ -72,6 +73,8 @@ check_folder() {
 
 check_folder num 'num'
 check_folder text 'num|text'
+# The file formats: no session, no screen, nothing of common/ or above.
+check_folder files 'num|text|platform|files'
 
 # What each library may link: the allow-list names every direct dependency,
 # so anything new (a Qt module, or tavolin_common, which brings Qt) fails.
@@ -123,4 +126,4 @@ if [ "$failures" -gt 0 ]; then
   echo "layering: $failures offence(s)" >&2
   exit 1
 fi
-echo "layering: num/ and text/ keep to their layers"
+echo "layering: num/, text/ and files/ keep to their layers"

@@ -21,7 +21,7 @@ problems=0
 fresh_copy() {
   rm -rf "$root"
   mkdir -p "$root"
-  cp -r "$source_root/num" "$source_root/text" "$root/"
+  cp -r "$source_root/num" "$source_root/text" "$source_root/files" "$root/"
 }
 
 # The first source file of a library, whatever its families are called.

@@ -360,7 +360,13 @@ std::vector<std::string> ProbabilityColumnNames(DiscreteModel model, const std::
   if (model == DiscreteModel::Poisson || model == DiscreteModel::NegativeBinomialLogit)
     return {"P[" + y + " = actual value] (" + name + block};
   std::vector<std::string> names;
-  for (int j = 0; j <= M; ++j) names.push_back("P[" + y + "=" + Bare(ymin + j) + "]  (" + name + block);
+  for (int j = 0; j <= M; ++j) {
+    std::string label = "P[" + y;
+    label += "=" + Bare(ymin + j);
+    label += "]  (" + name;
+    label += block;
+    names.push_back(std::move(label));
+  }
   return names;
 }
 

@@ -200,7 +200,6 @@ std::string_view TransformationMeaning(Transformation t) {
 std::string_view TransformationDomain(Transformation t) {
   switch (t) {
     case T::Log:
-      return "z must be above 0.";
     case T::LogGamma:
       return "z must be above 0.";
     case T::LogOnePlusRatio:
@@ -385,7 +384,9 @@ std::string HelpDocument() {
       "program of its own. When you pick one, the main window closes and the analysis opens in its place; when you "
       "are done with it, the main window comes back. One analysis runs at a time.");
   d += Heading(2, "The menus of the main window");
+  // Each item is one literal split over lines, not two items short of a comma.
   d += Items({
+      // NOLINTNEXTLINE(bugprone-suspicious-missing-comma)
       "<b>Level</b>: how much the menus offer, from the novice student level (bivariate least squares) to the "
       "research level (everything).",
       "<b>File</b>: the current data set and where to get data: import a CSV file or a space-delimited text file, "

@@ -146,9 +146,16 @@ ModelListingResult ListModelProgram(const ModelFileContent& file, const ModelLis
       ++unconditional;
       const int n = ++counters.variables;
       const std::string M = VariableRef(n, style);
-      const std::string D = M + "=X(" + Num(j) + ")*X(" + Num(step.arguments[i]) + ")";
-      out.displayLines.push_back("E[" + M + "] = 0, where " + D);
-      out.unconditionalMoments.push_back("Estimated " + D + " in unconditional moment restriction E[" + M + "] = 0");
+      std::string D = M + "=X(";
+      D += Num(j) + ")*X(";
+      D += Num(step.arguments[i]) + ")";
+      std::string display = "E[" + M;
+      display += "] = 0, where " + D;
+      out.displayLines.push_back(std::move(display));
+      std::string moment = "Estimated " + D;
+      moment += " in unconditional moment restriction E[" + M;
+      moment += "] = 0";
+      out.unconditionalMoments.push_back(std::move(moment));
     }
   }
   out.displayLines.push_back("");

@@ -475,10 +475,10 @@ NonlinearProgressText WriteNonlinearProgress(const NonlinearEstimate& r, std::st
     }
     return true;
   };
-  const NonlinearProgressText modelError{std::string("Error in function ") +
-                                             (r.failure == F::ResponseFailed ? "g(x,b)" : "g(z,b)") +
-                                             ". Program aborted!Error",
-                                         true};
+  NonlinearProgressText modelError{std::string("Error in function ") +
+                                       (r.failure == F::ResponseFailed ? "g(x,b)" : "g(z,b)") +
+                                       ". Program aborted!Error",
+                                   true};
   std::string s;
   switch (r.mode) {
     case ObjectiveMode::NegativeLogLikelihood:

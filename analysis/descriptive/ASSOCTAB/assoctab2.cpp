@@ -6,12 +6,12 @@
 
 #include "analysis/descriptive/viewing_session.h"
 #include "common/form_display.h"
-#include "common/observation_availability.h"
 #include "common/program_hooks.h"
 #include "common/selection_settings.h"
 #include "common/selection_stores.h"
 #include "common/session_header.h"
 #include "common/symmetric_eigen_messages.h"
+#include "forms/observation_availability.h"
 #include "forms/selection_forms.h"
 #include "platform/app.h"
 #include "text/core/numtext.h"

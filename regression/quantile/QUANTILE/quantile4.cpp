@@ -4,11 +4,11 @@
 // variance matrix. "Options OK" writes QUANTILE.TMP and shows Quantile5.
 #include "common/dialogs.h"
 #include "common/form_display.h"
-#include "common/handover_lines.h"
 #include "common/number_entry.h"
 #include "common/program_hooks.h"
 #include "common/quantile_options_file.h"
 #include "common/session.h"
+#include "files/handover_lines.h"
 #include "forms/model_form_support.h"
 #include "regression/quantile/QUANTILE/start_quantile.h"
 #include "text/core/numtext.h"

@@ -7,15 +7,15 @@
 // the run stops before the selection restarts and removes its files.
 #include <chrono>
 
-#include "common/fit_series_files.h"
 #include "common/folders.h"
 #include "common/form_display.h"
-#include "common/handover_lines.h"
 #include "common/program_hooks.h"
 #include "common/quantile_options_file.h"
 #include "common/selection_settings.h"
 #include "common/session.h"
-#include "common/variable_file.h"
+#include "files/fit_series_files.h"
+#include "files/handover_lines.h"
+#include "files/variable_file.h"
 #include "forms/model_form_support.h"
 #include "platform/app.h"
 #include "regression/quantile/QUANTILE/start_quantile.h"

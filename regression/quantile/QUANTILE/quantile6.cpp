@@ -6,19 +6,19 @@
 // post-estimation menu.
 #include <filesystem>
 
-#include "common/estimation_handover.h"
-#include "common/fit_series_files.h"
 #include "common/folders.h"
 #include "common/form_display.h"
-#include "common/handover_lines.h"
 #include "common/module_start.h"
 #include "common/number_entry.h"
-#include "common/observation_flags_file.h"
 #include "common/plot_picture.h"
 #include "common/quantile_coefficients_file.h"
 #include "common/quantile_options_file.h"
 #include "common/session.h"
-#include "common/variable_file.h"
+#include "files/estimation_handover.h"
+#include "files/fit_series_files.h"
+#include "files/handover_lines.h"
+#include "files/observation_flags_file.h"
+#include "files/variable_file.h"
 #include "forms/model_form_support.h"
 #include "platform/app.h"
 #include "regression/quantile/QUANTILE/start_quantile.h"
@@ -118,7 +118,7 @@ class Quantile6 : public ui::Form {
       if (obs->flags[t].c == 1) inSample.push_back(u->values(static_cast<Eigen::Index>(t)));
     const Eigen::Map<const Eigen::VectorXd> residuals(inSample.data(), static_cast<Eigen::Index>(inSample.size()));
     const bool median = QuantilePercent(options_.q) == 50;
-    const ErrorDensityPlot density = EstimateErrorDensity(residuals, median, options_.c, sFixed_, [this] {
+    const ErrorDensityPlot density = EstimateErrorDensity(residuals, median, options_.c, sFixed_, [] {
       ui::DoEvents();
       return true;
     });

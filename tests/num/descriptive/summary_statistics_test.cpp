@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "num/linalg/symmetric_eigen.h"
+#include "tests/support/reference_tables.h"
 #include "tests/support/run_program.h"
 #include "tests/support/tolerance.h"
 
@@ -20,23 +21,9 @@ namespace {
 using test::Rel;
 using test::RelAbs;
 
-std::vector<std::vector<std::string>> ReadCsv(const std::string& name) {
-  std::istringstream csv(test::ReadWholeFile(std::string(TAVOLIN_TEST_REFERENCE) + "/descriptive/" + name));
-  std::vector<std::vector<std::string>> rows;
-  std::string line;
-  while (std::getline(csv, line)) {
-    std::vector<std::string> cells;
-    std::istringstream is(line);
-    std::string cell;
-    while (std::getline(is, cell, ',')) cells.push_back(cell);
-    rows.push_back(cells);
-  }
-  return rows;
-}
-
 // The reference input: one column a variable, under a header line.
 Eigen::MatrixXd ReferenceInput() {
-  const auto rows = ReadCsv("summary_statistics_input.csv");
+  const auto rows = test::ReferenceCells("descriptive", "summary_statistics_input.csv");
   Eigen::MatrixXd x(static_cast<Eigen::Index>(rows.size() - 1), static_cast<Eigen::Index>(rows[0].size()));
   for (Eigen::Index t = 0; t < x.rows(); ++t)
     for (Eigen::Index j = 0; j < x.cols(); ++j) x(t, j) = std::stod(rows[t + 1][j]);
@@ -45,7 +32,7 @@ Eigen::MatrixXd ReferenceInput() {
 
 TEST(SummaryStatistics, AgreeWithR) {
   const Eigen::MatrixXd x = ReferenceInput();
-  const auto reference = ReadCsv("summary_statistics.csv");
+  const auto reference = test::ReferenceCells("descriptive", "summary_statistics.csv");
   ASSERT_EQ(reference.size(), 4u);
   for (Eigen::Index j = 0; j < x.cols(); ++j) {
     SCOPED_TRACE(reference[j + 1][0]);
@@ -117,7 +104,7 @@ TEST(MomentMatrices, AgreeWithRIncludingTheEigenDecomposition) {
   const MomentMatrices m = ComputeMomentMatrices(x);
   ASSERT_EQ(m.status, NumericStatus::Success);
   ASSERT_TRUE(m.correlationComputable);
-  const auto reference = ReadCsv("moment_matrices.csv");
+  const auto reference = test::ReferenceCells("descriptive", "moment_matrices.csv");
   ASSERT_EQ(reference.size(), 9u);
   const Eigen::MatrixXd* matrices[] = {&m.moments, &m.variance, &m.correlation};
   for (int b = 0; b < 3; ++b) {

@@ -372,3 +372,61 @@ TEST(SimplexSequence, SeedRepeatsTheRunsAndTheUsersRestartsGoOn) {
 
 }  // namespace
 }  // namespace tav
+
+namespace tav {
+namespace {
+
+// The deterministic start simplex: the axis search tries +-0.01, takes the
+// lower side (+ on a tie), doubles the step while the value falls, and
+// draws no uniform numbers.
+TEST(NelderMeadCoordinateStart, AxisSearchVisitsTheDoublingPointsAndNeedsNoDraws) {
+  std::vector<double> visited;
+  // Minimum at 0.05 on axis 0: the search goes +0.01, +0.03, +0.07 (worse) and stops at 0.03.
+  const SimplexObjective f = [&](std::span<const double> x) {
+    visited.push_back(x[0]);
+    return (x[0] - 0.05) * (x[0] - 0.05);
+  };
+  SimplexInputs in = OneParameter(0.0, -10, 10, 0.5, 0);  // m = 0: the start simplex, then the limit
+  in.startSimplex = SimplexStart::CoordinateLineSearch;
+  in.lineSearchStep = 0.01;
+  const UniformSource none = [] {
+    ADD_FAILURE() << "the axis search drew a uniform number";
+    return 0.5f;
+  };
+  const SimplexResult r = MinimizeSimplex(f, in, none);
+  ASSERT_GE(visited.size(), 5u);
+  const std::vector<double> expected = {0.0, 0.01, -0.01, 0.03, 0.07};
+  for (size_t i = 0; i < expected.size(); ++i) EXPECT_NEAR(visited[i], expected[i], 1e-15) << i;
+  EXPECT_NEAR(r.b[0], 0.03, 1e-15);
+
+  // A tie of the first two points goes to the + side; both rejected: the vertex keeps the rejection.
+  visited.clear();
+  const SimplexObjective flatAround = [&](std::span<const double> x) {
+    visited.push_back(x[0]);
+    return std::fabs(x[0]) < 0.005 ? 1.0 : 1e30;
+  };
+  const SimplexResult rr = MinimizeSimplex(flatAround, in, none);
+  ASSERT_GE(visited.size(), 3u);
+  EXPECT_NEAR(visited[1], 0.01, 1e-15);
+  EXPECT_EQ(rr.b[0], 0.0);  // the start vertex stays the best
+}
+
+TEST(NelderMeadCoordinateStart, ReachesTheMinimumOfACurvedValley) {
+  const SimplexObjective rosenbrock = [](std::span<const double> x) {
+    return 100 * std::pow(x[1] - x[0] * x[0], 2) + std::pow(1 - x[0], 2);
+  };
+  SimplexInputs in;
+  in.start = {-1.2, 1.0};
+  in.lower = {-5, -5};
+  in.upper = {5, 5};
+  in.rules = {1e-14, 10000};
+  in.startSimplex = SimplexStart::CoordinateLineSearch;
+  in.lineSearchStep = 0.01;
+  const SimplexSequenceResult r = MinimizeSimplexSequence(rosenbrock, in, {});
+  EXPECT_TRUE(r.converged());
+  EXPECT_NEAR(r.best.b[0], 1.0, 1e-5);
+  EXPECT_NEAR(r.best.b[1], 1.0, 1e-5);
+}
+
+}  // namespace
+}  // namespace tav

@@ -11,10 +11,10 @@
 #include <sstream>
 
 #include "common/discrete_choice_files.h"
-#include "common/estimation_handover.h"
-#include "common/fit_series_files.h"
-#include "common/observation_flags_file.h"
-#include "common/variable_file.h"
+#include "files/estimation_handover.h"
+#include "files/fit_series_files.h"
+#include "files/observation_flags_file.h"
+#include "files/variable_file.h"
 #include "tests/support/discrete_references.h"
 #include "tests/support/run_program.h"
 #include "tests/support/tolerance.h"

@@ -8,10 +8,10 @@
 #include <cmath>
 #include <filesystem>
 
-#include "common/estimation_handover.h"
-#include "common/fit_series_files.h"
-#include "common/model_files.h"
 #include "common/session.h"
+#include "files/estimation_handover.h"
+#include "files/fit_series_files.h"
+#include "files/model_files.h"
 #include "num/regression/time_polynomials.h"
 #include "tests/support/run_program.h"
 

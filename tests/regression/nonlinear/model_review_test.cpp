@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "common/model_files.h"
+#include "files/model_files.h"
 #include "regression/nonlinear/bound_entry.h"
 #include "regression/nonlinear/integration_grid_choice.h"
 #include "regression/nonlinear/model_review_loading.h"

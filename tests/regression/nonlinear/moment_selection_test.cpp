@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "common/model_files.h"
+#include "files/model_files.h"
 #include "regression/nonlinear/moment_model.h"
 #include "tests/support/run_program.h"
 #include "text/regression/model_terms_text.h"

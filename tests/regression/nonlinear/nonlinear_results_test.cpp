@@ -16,13 +16,13 @@
 #include <vector>
 
 #include "common/dialogs.h"
-#include "common/estimation_handover.h"
-#include "common/handover_lines.h"
-#include "common/model_data.h"
 #include "common/nonlinear_run.h"
-#include "common/observation_flags_file.h"
 #include "common/session.h"
-#include "common/variable_file.h"
+#include "files/estimation_handover.h"
+#include "files/handover_lines.h"
+#include "files/model_data.h"
+#include "files/observation_flags_file.h"
+#include "files/variable_file.h"
 #include "platform/app.h"
 #include "platform/ui.h"
 #include "regression/nonlinear/nonlinear_mode.h"

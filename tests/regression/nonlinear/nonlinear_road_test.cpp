@@ -12,10 +12,10 @@
 #include <string>
 #include <vector>
 
-#include "common/estimation_handover.h"
-#include "common/model_data.h"
-#include "common/observation_flags_file.h"
-#include "common/variable_file.h"
+#include "files/estimation_handover.h"
+#include "files/model_data.h"
+#include "files/observation_flags_file.h"
+#include "files/variable_file.h"
 #include "tests/support/run_program.h"
 
 namespace tav {

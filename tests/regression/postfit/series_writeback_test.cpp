@@ -3,6 +3,7 @@
 // the two data-set files replaced together, and the hand-over files that
 // stop the write before anything is changed.
 #include "regression/postfit/series_writeback.h"
+#include "tests/support/read_into.h"
 
 #include <gtest/gtest.h>
 
@@ -154,10 +155,10 @@ TEST_F(SeriesWriteBackFiles, ResidualsReachBothFilesOfTheDataSet) {
   Eigen::MatrixXd x;
   std::vector<std::string> names;
   std::string comment;
-  ASSERT_EQ(ReadDataSetHeader(data / "INPUT1.RAN", h), kReadSuccess);
-  ASSERT_EQ(ReadDataMatrix(data / "INPUT1.RAN", x), kReadSuccess);
-  ASSERT_EQ(ReadVariableNames(data / "INPUT2.RAN", 3, names), kReadSuccess);
-  ASSERT_EQ(ReadComment(data / "INPUT2.RAN", comment), kReadSuccess);
+  ASSERT_TRUE(ReadInto(ReadDataSetHeader(data / "INPUT1.RAN"), h));
+  ASSERT_TRUE(ReadInto(ReadDataMatrix(data / "INPUT1.RAN"), x));
+  ASSERT_TRUE(ReadInto(ReadVariableNames(data / "INPUT2.RAN", 3), names));
+  ASSERT_TRUE(ReadInto(ReadComment(data / "INPUT2.RAN"), comment));
   EXPECT_EQ(h.k, 3);
   EXPECT_EQ(h.n, 4);
   EXPECT_EQ(names, (std::vector<std::string>{"y", "x", "Residuals"}));
@@ -177,7 +178,7 @@ TEST_F(SeriesWriteBackFiles, ProbabilitiesAreWrittenOnceAndTheirFileGoes) {
   ASSERT_EQ(r.status, WriteBackStatus::Written) << r.message;
   EXPECT_FALSE(fs::exists(data / "CATFITPROB.TMP"));
   DataSetHeader h;
-  ASSERT_EQ(ReadDataSetHeader(data / "INPUT1.RAN", h), kReadSuccess);
+  ASSERT_TRUE(ReadInto(ReadDataSetHeader(data / "INPUT1.RAN"), h));
   EXPECT_EQ(h.k, 3);
   EXPECT_EQ(h.missingCode, -99999.99);
 }

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "common/handover_lines.h"
+#include "files/handover_lines.h"
 #include "tests/support/run_program.h"
 
 namespace tav {

@@ -1,0 +1,12 @@
+// SERIESVIEW: time series plots.
+#include "analysis/descriptive/SERIESVIEW/seriesview.h"
+#include "forms/wallpaper.h"
+
+int main(int argc, char** argv) {
+  tav::ModuleSetup setup;
+  setup.firstForm = "SelVar1";
+  setup.registerForms = tav::RegisterSeriesviewForms;
+  setup.start = tav::StartSeriesview;
+  setup.selection.keepsDataSetUnchanged = true;
+  return tav::RunModule(argc, argv, setup);
+}

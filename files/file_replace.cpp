@@ -1,0 +1,274 @@
+#include "files/file_replace.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <cstdio>
+#include <random>
+#include <string>
+
+#include "files/regular_file.h"
+
+namespace tav {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr std::size_t kBlockBytes = std::size_t{1} << 20;
+
+// The new file under construction; removed unless it was renamed into place,
+// whatever way the writer leaves (an exception from onWritten included).
+class TempFile {
+ public:
+  TempFile() = default;
+  TempFile(const TempFile&) = delete;
+  TempFile& operator=(const TempFile&) = delete;
+  ~TempFile() {
+    if (file_ != nullptr) std::fclose(file_);
+    if (!path_.empty() && !committed_) {
+      std::error_code ec;
+      fs::remove(path_, ec);
+    }
+  }
+
+  // A fresh name beside target. Hidden, and ending in .tmp so that the
+  // session clean-up takes it away should the program die while writing.
+  bool Create(const fs::path& target, int& error) {
+    static thread_local std::mt19937_64 random{std::random_device{}()};
+    for (int attempt = 0; attempt < 32; ++attempt) {
+      char suffix[20];
+      std::snprintf(suffix, sizeof suffix, ".%08llx.tmp", static_cast<unsigned long long>(random() & 0xFFFFFFFFu));
+      fs::path candidate = target.parent_path() / ("." + target.filename().string() + suffix);
+      // "x": never take over a file that happens to carry the name.
+      file_ = std::fopen(candidate.c_str(), "wbx");
+      if (file_ != nullptr) {
+        path_ = std::move(candidate);
+        return true;
+      }
+      if (errno != EEXIST) {
+        error = errno;
+        return false;
+      }
+    }
+    error = EEXIST;
+    return false;
+  }
+
+  bool Write(std::string_view bytes, const std::function<void(std::size_t)>& onWritten, int& error,
+             bool toDisk = true) {
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+      const std::size_t block = std::min(kBlockBytes, bytes.size() - done);
+      if (!Append(bytes.substr(done, block), onWritten, error)) return false;
+      done += block;
+    }
+    return Sync(error, toDisk);
+  }
+
+  bool Append(std::string_view block, const std::function<void(std::size_t)>& onWritten, int& error) {
+    errno = 0;
+    if (std::fwrite(block.data(), 1, block.size(), file_) != block.size()) {
+      error = errno != 0 ? errno : EIO;
+      return false;
+    }
+    written_ += block.size();
+    if (onWritten) onWritten(written_);
+    return true;
+  }
+
+  // On the disk before the rename, or a crash could leave the new name on
+  // an empty file. A full disk often shows only here. toDisk false only
+  // flushes the buffer (files nobody keeps past the session).
+  bool Sync(int& error, bool toDisk = true) {
+    errno = 0;
+    if (std::fflush(file_) != 0 || (toDisk && ::fsync(::fileno(file_)) != 0)) {
+      error = errno != 0 ? errno : EIO;
+      return false;
+    }
+    return true;
+  }
+
+  bool Close(int& error) {
+    errno = 0;
+    const bool ok = std::fclose(file_) == 0;
+    if (!ok) error = errno != 0 ? errno : EIO;
+    file_ = nullptr;
+    return ok;
+  }
+
+  const fs::path& path() const { return path_; }
+  void Commit() { committed_ = true; }
+
+ private:
+  std::FILE* file_ = nullptr;
+  fs::path path_;
+  std::size_t written_ = 0;
+  bool committed_ = false;
+};
+
+bool CanWriteExisting(const fs::path& target, int& error) {
+  std::FILE* probe = std::fopen(target.c_str(), "r+b");
+  if (probe == nullptr) {
+    error = errno;
+    return false;
+  }
+  std::fclose(probe);
+  return true;
+}
+
+// The name TempFile gives: "." + target name + "." + 8 hex digits + ".tmp".
+bool IsTempFileName(const std::string& name) {
+  constexpr std::size_t kTail = 1 + 8 + 4;  // ".xxxxxxxx.tmp"
+  if (name.size() < 1 + 1 + kTail || name.front() != '.') return false;
+  const std::string tail = name.substr(name.size() - kTail);
+  if (tail.front() != '.' || tail.compare(9, 4, ".tmp") != 0) return false;
+  for (std::size_t i = 1; i <= 8; ++i)
+    if (!std::isxdigit(static_cast<unsigned char>(tail[i]))) return false;
+  return true;
+}
+
+// Why a write failed, for a cause the caller asked for.
+bool Fail(std::string* cause, const std::string& why) {
+  if (cause) *cause = why;
+  return false;
+}
+
+// The replacement around a writer that fills the new file; the writer sets
+// error to the error number of a failed write.
+bool ReplaceWith(const fs::path& target, const std::function<bool(TempFile&, int&)>& write, std::string* cause) {
+  auto fail = [cause](const std::string& why) { return Fail(cause, why); };
+  try {
+    std::error_code ec;
+    fs::path dest = target;
+    if (fs::is_symlink(dest, ec)) {
+      dest = fs::canonical(dest, ec);
+      if (ec) return fail(ec.message());
+    }
+    const fs::file_status old = fs::status(dest, ec);
+    const bool exists = fs::exists(old);
+    int error = 0;
+    if (exists && !fs::is_regular_file(old)) return fail("not a regular file");
+    if (exists && !CanWriteExisting(dest, error)) return fail(ErrorText(error));
+
+    TempFile temp;
+    if (!temp.Create(dest, error)) return fail(ErrorText(error));
+    error = 0;
+    if (!write(temp, error) || !temp.Close(error))
+      return fail(error != 0 ? ErrorText(error) : std::string("the contents could not be made"));
+    if (exists) fs::permissions(temp.path(), old.permissions(), ec);  // best effort
+    fs::rename(temp.path(), dest, ec);
+    if (ec) return fail(ec.message());
+    temp.Commit();
+    return true;
+  } catch (const std::exception& e) {
+    return fail(e.what());
+  } catch (...) {
+    return fail("the contents could not be made");
+  }
+}
+
+}  // namespace
+
+bool ReplaceFileContents(const fs::path& target, std::string_view bytes,
+                         const std::function<void(std::size_t)>& onWritten, std::string* cause) {
+  return ReplaceWith(
+      target, [&](TempFile& temp, int& error) { return temp.Write(bytes, onWritten, error); }, cause);
+}
+
+bool ReplaceHandOverFileContents(const fs::path& target, std::string_view bytes, std::string* cause) {
+  return ReplaceWith(
+      target, [&](TempFile& temp, int& error) { return temp.Write(bytes, {}, error, /*toDisk=*/false); }, cause);
+}
+
+bool ReplaceHandOverFileContents(const fs::path& target, const NextBlock& nextBlock) {
+  return ReplaceWith(
+      target,
+      [&](TempFile& temp, int& error) {
+        for (std::string_view block = nextBlock(); !block.empty(); block = nextBlock())
+          if (!temp.Append(block, {}, error)) return false;
+        return temp.Sync(error, /*toDisk=*/false);
+      },
+      nullptr);
+}
+
+bool ReplaceFileContents(const fs::path& target, const NextBlock& nextBlock,
+                         const std::function<void(std::size_t)>& onWritten, std::string* cause) {
+  return ReplaceWith(
+      target,
+      [&](TempFile& temp, int& error) {
+        for (std::string_view block = nextBlock(); !block.empty(); block = nextBlock())
+          if (!temp.Append(block, onWritten, error)) return false;
+        return temp.Sync(error);
+      },
+      cause);
+}
+
+bool WriteScratchFile(const fs::path& target, const NextBlock& nextBlock,
+                      const std::function<void(std::size_t)>& onWritten, std::string* cause) {
+  std::FILE* file = nullptr;
+  bool ok = false;
+  std::string why;
+  try {
+    // A fresh file, never the old one truncated: that may be the very file
+    // a pair commit took over under another name.
+    ::unlink(target.c_str());
+    file = std::fopen(target.c_str(), "wb");
+    if (file == nullptr) {
+      why = ErrorText(errno);
+    } else {
+      std::size_t written = 0;
+      ok = true;
+      for (std::string_view block = nextBlock(); ok && !block.empty(); block = nextBlock()) {
+        errno = 0;
+        ok = std::fwrite(block.data(), 1, block.size(), file) == block.size();
+        if (!ok) why = ErrorText(errno != 0 ? errno : EIO);
+        written += block.size();
+        if (ok && onWritten) onWritten(written);
+      }
+    }
+  } catch (const std::exception& e) {
+    ok = false;
+    why = e.what();
+  } catch (...) {
+    ok = false;
+    why = "the contents could not be made";
+  }
+  if (file != nullptr) {
+    errno = 0;
+    if (std::fclose(file) != 0 && ok) {
+      ok = false;
+      why = ErrorText(errno != 0 ? errno : EIO);
+    }
+  }
+  if (!ok) {
+    std::error_code ec;
+    if (file != nullptr) fs::remove(target, ec);
+    Fail(cause, why);
+  }
+  return ok;
+}
+
+bool ReadFileContents(const std::filesystem::path& path, std::string& bytes, std::string* cause) {
+  // Regular files only: a FIFO or a device of the name would never end.
+  return ReadRegularFile(path, bytes, static_cast<std::size_t>(-1), cause);
+}
+
+int RemoveLeftoverTempFiles(const fs::path& folder, std::chrono::seconds minimumAge) {
+  int removed = 0;
+  std::error_code ec;
+  const auto now = fs::file_time_type::clock::now();
+  for (auto it = fs::directory_iterator(folder, ec); !ec && it != fs::directory_iterator(); it.increment(ec)) {
+    if (!IsTempFileName(it->path().filename().string())) continue;
+    std::error_code fec;
+    if (!it->is_regular_file(fec) || it->is_symlink(fec)) continue;
+    const auto written = it->last_write_time(fec);
+    if (fec || now - written < minimumAge) continue;
+    if (fs::remove(it->path(), fec)) ++removed;
+  }
+  return removed;
+}
+
+}  // namespace tav

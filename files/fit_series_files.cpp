@@ -1,0 +1,131 @@
+#include "files/fit_series_files.h"
+
+#include <cmath>
+
+#include "files/codepage.h"
+#include "files/file_replace.h"
+#include "files/handover_lines.h"
+
+namespace tav {
+
+bool WriteSingleSeriesFile(const std::filesystem::path& path, const NamedSeries& series) {
+  SeriesSet set;
+  set.names = {series.name};
+  set.values = series.values;
+  return WriteVariableFile(path, set);
+}
+
+std::optional<NamedSeries> ReadSingleSeriesFile(const std::filesystem::path& path, int observations) {
+  const std::optional<SeriesSet> set = ReadVariableFile(path, observations);
+  if (!set || set->names.size() != 1) return std::nullopt;
+  return NamedSeries{set->names[0], set->values.col(0)};
+}
+
+bool WriteTrendFile(const std::filesystem::path& path, const NamedSeries& trend) {
+  std::vector<std::string> lines;
+  lines.reserve(static_cast<size_t>(trend.values.size()) + 1);
+  lines.push_back(WrittenText(trend.name));
+  for (const double v : trend.values) lines.push_back(WrittenNumber(v));
+  return ReplaceWithLines(path, lines);
+}
+
+std::optional<NamedSeries> ReadTrendFile(const std::filesystem::path& path, int observations) {
+  const auto lines = ReadLines(path);
+  if (!lines || lines->empty()) return std::nullopt;
+  const Eigen::Index n = static_cast<Eigen::Index>(lines->size()) - 1;
+  if (observations >= 0 && n != observations) return std::nullopt;
+  NamedSeries trend{TextOfLine((*lines)[0]), Eigen::VectorXd(n)};
+  for (Eigen::Index t = 0; t < n; ++t) {
+    const std::optional<double> v = NumberOfLine((*lines)[static_cast<size_t>(t) + 1]);
+    if (!v) return std::nullopt;
+    trend.values(t) = *v;
+  }
+  return trend;
+}
+
+bool WriteInverseMomentFile(const std::filesystem::path& path, const Eigen::MatrixXd& inverse) {
+  if (inverse.rows() != inverse.cols()) return false;
+  std::vector<std::string> lines;
+  lines.reserve(static_cast<size_t>(inverse.size()));
+  for (Eigen::Index i = 0; i < inverse.rows(); ++i)
+    for (Eigen::Index j = 0; j < inverse.cols(); ++j) lines.push_back(WrittenNumber(inverse(i, j)));
+  return ReplaceWithLines(path, lines);
+}
+
+std::optional<Eigen::MatrixXd> ReadInverseMomentFile(const std::filesystem::path& path, int order) {
+  const auto lines = ReadLines(path);
+  if (!lines || lines->empty()) return std::nullopt;
+  const auto k = static_cast<Eigen::Index>(std::llround(std::sqrt(static_cast<double>(lines->size()))));
+  if (static_cast<size_t>(k * k) != lines->size() || (order >= 1 && k != order)) return std::nullopt;
+  Eigen::MatrixXd a(k, k);
+  size_t at = 0;
+  for (Eigen::Index i = 0; i < k; ++i)
+    for (Eigen::Index j = 0; j < k; ++j) {
+      const std::optional<double> v = NumberOfLine((*lines)[at++]);
+      if (!v) return std::nullopt;
+      a(i, j) = *v;
+    }
+  return a;
+}
+
+bool CopyHandOverFile(const std::filesystem::path& from, const std::filesystem::path& to) {
+  // Copied by the system beside the target and renamed into place: X.TMP of
+  // a large model is tens of megabytes.
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(from, ec)) return false;
+  const std::filesystem::path beside = to.parent_path() / ("." + to.filename().string() + ".copy.tmp");
+  if (!std::filesystem::copy_file(from, beside, std::filesystem::copy_options::overwrite_existing, ec)) return false;
+  std::filesystem::rename(beside, to, ec);
+  if (!ec) return true;
+  std::filesystem::remove(beside, ec);
+  return false;
+}
+
+bool WriteSessionText(const std::filesystem::path& path, std::string_view text) {
+  return ReplaceHandOverFileContents(path, Utf8ToCp1252(text) + "\r\n");
+}
+
+bool AppendSessionLines(const std::filesystem::path& path, const std::vector<std::string>& lines) {
+  std::string bytes;
+  std::error_code ec;
+  if (std::filesystem::exists(path, ec) && !ReadFileContents(path, bytes)) return false;
+  for (const std::string& line : lines) {
+    bytes += Utf8ToCp1252(line);
+    bytes += "\r\n";
+  }
+  return ReplaceFileContents(path, bytes);
+}
+
+std::optional<std::vector<std::string>> ReadSessionLines(const std::filesystem::path& path) {
+  std::string bytes;
+  if (!ReadFileContents(path, bytes)) return std::nullopt;
+  std::vector<std::string> lines;
+  size_t start = 0;
+  while (start < bytes.size()) {
+    const size_t end = bytes.find_first_of("\r\n", start);
+    if (end == std::string::npos) {
+      lines.push_back(Cp1252ToUtf8(std::string_view(bytes).substr(start)));
+      break;
+    }
+    lines.push_back(Cp1252ToUtf8(std::string_view(bytes).substr(start, end - start)));
+    start = end + 1;
+    if (bytes[end] == '\r' && start < bytes.size() && bytes[start] == '\n') ++start;
+  }
+  return lines;
+}
+
+SeriesSet KeepSeries(const SeriesSet& set, const std::function<bool(const std::string& name)>& keep) {
+  std::vector<Eigen::Index> columns;
+  SeriesSet kept;
+  for (size_t k = 0; k < set.names.size(); ++k)
+    if (keep(set.names[k])) {
+      columns.push_back(static_cast<Eigen::Index>(k));
+      kept.names.push_back(set.names[k]);
+    }
+  kept.values.resize(set.values.rows(), static_cast<Eigen::Index>(columns.size()));
+  for (size_t c = 0; c < columns.size(); ++c)
+    kept.values.col(static_cast<Eigen::Index>(c)) = set.values.col(columns[c]);
+  return kept;
+}
+
+}  // namespace tav

@@ -1,0 +1,96 @@
+#include "files/handover_lines.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cstdint>
+#include <limits>
+
+#include "files/codepage.h"
+#include "files/file_replace.h"
+#include "files/regular_file.h"
+#include "platform/files.h"
+#include "text/core/numtext.h"
+
+namespace tav {
+
+std::filesystem::path DataFolderFile(const std::string& name) {
+  return ui::ResolveCase(ui::JoinPath(kDataFolderName, name));
+}
+
+std::string WrittenText(std::string_view utf8) { return "\"" + std::string(utf8) + "\""; }
+std::string WrittenNumber(double value) { return NumToFileText(value); }
+std::string WrittenInteger(int value) { return std::to_string(value); }
+
+bool ReplaceWithLines(const std::filesystem::path& path, const std::vector<std::string>& lines) {
+  size_t size = 0;
+  for (const std::string& line : lines) size += line.size() + 2;
+  std::string bytes;
+  bytes.reserve(size);
+  for (const std::string& line : lines) {
+    // Numbers and most names are ASCII, which both encodings share.
+    if (std::all_of(line.begin(), line.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+      bytes += line;
+    else
+      bytes += Utf8ToCp1252(line);
+    bytes += "\r\n";
+  }
+  return ReplaceHandOverFileContents(path, bytes);
+}
+
+std::optional<std::vector<std::string>> ReadLines(const std::filesystem::path& path, std::string* cause) {
+  const auto fail = [&](const std::string& why) -> std::optional<std::vector<std::string>> {
+    if (cause) *cause = why;
+    return std::nullopt;
+  };
+  std::string bytes, why;
+  // One byte past the limit tells a file at the limit from a larger one.
+  if (!ReadRegularFile(path, bytes, kHandOverFileLimit + 1, &why)) return fail(why);
+  if (bytes.size() > kHandOverFileLimit)
+    return fail("the file is larger than " + std::to_string(kHandOverFileLimit >> 20) + " MB");
+  if (!bytes.empty() && bytes.back() != '\n') return fail("the file is cut short");
+  std::vector<std::string> lines;
+  for (size_t start = 0; start < bytes.size();) {
+    const size_t end = bytes.find('\n', start);
+    size_t stop = end;
+    if (stop > start && bytes[stop - 1] == '\r') --stop;
+    if (stop - start > kHandOverLineLimit)
+      return fail("line " + std::to_string(lines.size() + 1) + " is longer than " + std::to_string(kHandOverLineLimit) +
+                  " characters");
+    lines.push_back(bytes.substr(start, stop - start));
+    start = end + 1;
+  }
+  return lines;
+}
+
+std::string TextOfLine(std::string_view line) {
+  std::string text = Cp1252ToUtf8(line);
+  StripQuotes(text, 0);
+  return text;
+}
+
+std::optional<double> NumberOfLine(std::string_view line) {
+  std::string_view s = TrimBlanks(line);
+  bool negative = false;
+  if (!s.empty() && (s.front() == '+' || s.front() == '-')) {
+    negative = s.front() == '-';
+    s.remove_prefix(1);
+  }
+  // from_chars takes no sign of its own here, so "+-1" and "--1" stay refused.
+  if (s.empty() || s.front() == '+' || s.front() == '-') return std::nullopt;
+  double v = 0;
+  const auto r = std::from_chars(s.data(), s.data() + s.size(), v);
+  if (r.ec != std::errc() || r.ptr != s.data() + s.size()) return std::nullopt;
+  return negative ? -v : v;
+}
+
+std::optional<int> IntegerOfLine(std::string_view line) {
+  std::string_view s = TrimBlanks(line);
+  if (!s.empty() && s.front() == '+') s.remove_prefix(1);
+  int v = 0;
+  const auto r = std::from_chars(s.data(), s.data() + s.size(), v);
+  if (s.empty() || r.ec != std::errc() || r.ptr != s.data() + s.size()) return std::nullopt;
+  if (v < std::numeric_limits<int16_t>::min() || v > std::numeric_limits<int16_t>::max()) return std::nullopt;
+  return v;
+}
+
+}  // namespace tav

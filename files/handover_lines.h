@@ -1,0 +1,56 @@
+#pragma once
+// The lines of the suite's hand-over files: one value a line, a text between
+// double quotes or a number without them, lines ended by CR LF; texts in the
+// Windows code page on disk and UTF-8 inside. Readers also accept LF line
+// ends. Shared by the readers and writers of the hand-over files.
+#include <cstddef>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tav {
+
+// The data folder, in the start-up folder of every program.
+inline constexpr const char* kDataFolderName = "TAVOLIN.DAT";
+
+// The data folder's file of that name, relative to the start-up folder (the
+// current folder), in the spelling it has on disk when it exists.
+std::filesystem::path DataFolderFile(const std::string& name);
+
+// A written line's text: a quoted text, a number as NumToFileText writes it,
+// a whole number as its digits.
+std::string WrittenText(std::string_view utf8);
+std::string WrittenNumber(double value);
+std::string WrittenInteger(int value);
+
+// Replaces the file with the lines, each ended by CR LF, by writing beside it
+// and renaming; false (and the old file untouched) on failure.
+bool ReplaceWithLines(const std::filesystem::path& path, const std::vector<std::string>& lines);
+
+// The most a hand-over file and one of its lines may hold: far more than
+// any writer of the suite writes (a line holds one number or name, a model
+// line a formula of a text box), so that a file of that name that holds
+// something else is refused before it takes the program's time and memory.
+inline constexpr std::size_t kHandOverFileLimit = std::size_t{64} << 20;
+inline constexpr std::size_t kHandOverLineLimit = 65536;
+
+// The lines of a file as they stand on disk (Windows code page), each ended
+// by CR LF or LF. nullopt when the file cannot be read, when it or one of its
+// lines is beyond the limits above, and when its last line has no end: the
+// writers end every line, so such a file was cut short. The cause goes to
+// cause when given, for the messages that name the file.
+std::optional<std::vector<std::string>> ReadLines(const std::filesystem::path& path, std::string* cause = nullptr);
+
+// Reading one written line. A text line: blanks around it allowed, double
+// quotes at its start and end removed (a line without them is taken as it
+// stands), converted to UTF-8. A number: blanks around, an optional sign,
+// with or without a zero before the decimal point, an exponent; nullopt for
+// anything else. A whole number: digits with an optional sign, within the
+// 16-bit range the files use.
+std::string TextOfLine(std::string_view line);
+std::optional<double> NumberOfLine(std::string_view line);
+std::optional<int> IntegerOfLine(std::string_view line);
+
+}  // namespace tav

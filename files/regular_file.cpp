@@ -1,0 +1,88 @@
+#include "files/regular_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <system_error>
+
+namespace tav {
+
+std::string ErrorText(int errorNumber) { return std::generic_category().message(errorNumber); }
+
+std::string CauseSuffix(const std::string& cause) { return cause.empty() ? std::string() : " (" + cause + ")"; }
+
+RegularFile::RegularFile(const std::filesystem::path& path) {
+  // Non-blocking, so that opening a FIFO does not wait for its writer; the
+  // kind of file is then checked on what was opened, not on the name.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+  if (fd < 0) {
+    cause_ = ErrorText(errno);
+    return;
+  }
+  struct stat st {};
+  if (::fstat(fd, &st) != 0) {
+    cause_ = ErrorText(errno);
+    ::close(fd);
+    return;
+  }
+  if (!S_ISREG(st.st_mode)) {
+    cause_ = S_ISDIR(st.st_mode) ? "a folder, not a file" : "not a regular file";
+    ::close(fd);
+    return;
+  }
+  const int flags = ::fcntl(fd, F_GETFL);
+  if (flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+  fd_ = fd;
+  size_ = st.st_size > 0 ? static_cast<uint64_t>(st.st_size) : 0;
+}
+
+RegularFile::~RegularFile() {
+  if (fd_ >= 0) ::close(fd_);
+}
+
+std::size_t RegularFile::ReadAt(uint64_t offset, std::size_t count, char* dst) {
+  if (fd_ < 0) return 0;
+  std::size_t done = 0;
+  while (done < count) {
+    const ssize_t n = ::pread(fd_, dst + done, count - done, static_cast<off_t>(offset + done));
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) readError_ = errno;
+    if (n <= 0) break;
+    done += static_cast<std::size_t>(n);
+  }
+  return done;
+}
+
+bool ReadRegularFile(const std::filesystem::path& path, std::string& bytes, std::size_t limit, std::string* cause) {
+  RegularFile file(path);
+  if (!file.ok()) {
+    if (cause) *cause = file.cause();
+    return false;
+  }
+  // The size at the open is a first guess: a file that grows meanwhile is
+  // read on, up to the limit.
+  std::string out;
+  std::size_t ask = static_cast<std::size_t>(std::min<uint64_t>(file.size(), limit));
+  // Room for the look past the end too, so that a large file is not copied
+  // once more when the string grows for it.
+  out.reserve(ask + 64 * 1024);
+  while (true) {
+    const std::size_t have = out.size();
+    out.resize(have + ask);
+    const std::size_t got = file.ReadAt(have, ask, out.data() + have);
+    out.resize(have + got);
+    if (file.readError() != 0) {
+      if (cause) *cause = ErrorText(file.readError());
+      return false;
+    }
+    if (got < ask || out.size() >= limit) break;
+    ask = std::min<std::size_t>(limit - out.size(), 64 * 1024);
+  }
+  bytes = std::move(out);
+  return true;
+}
+
+}  // namespace tav

@@ -1,0 +1,254 @@
+#include "files/variable_file.h"
+
+#include <algorithm>
+#include <condition_variable>
+#include <functional>
+#include <initializer_list>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string_view>
+#include <system_error>
+#include <thread>
+#include <vector>
+
+#include "files/codepage.h"
+#include "files/file_replace.h"
+#include "files/handover_lines.h"
+#include "text/core/numtext.h"
+
+namespace tav {
+
+namespace {
+
+// Blocks of a large file are formatted on so many threads, from files of
+// so many values on.
+constexpr Eigen::Index kFormattingThreads = 4;
+constexpr Eigen::Index kValuesForThreads = 50000;
+
+// A large file's blocks of text, made on worker threads and handed out in
+// order: block b is made by worker b % workers into buffer slot b % slots,
+// once the block that slot held before has been handed out and written.
+// The workers so run ahead of the writing by up to a ring of small buffers
+// that stay in the processors' caches.
+class BlockFormatter {
+ public:
+  using Format = std::function<char*(Eigen::Index block, char* out)>;
+
+  BlockFormatter(Eigen::Index blocks, size_t blockBytes, Format format)
+      : blocks_(blocks), blockBytes_(blockBytes), format_(std::move(format)) {
+    const size_t workers = static_cast<size_t>(std::clamp<Eigen::Index>(blocks, 1, kFormattingThreads));
+    slots_ = 2 * workers;
+    buffer_.reset(new char[slots_ * blockBytes_]);
+    freeFor_.resize(slots_);
+    readyBlock_.assign(slots_, -1);
+    length_.assign(slots_, 0);
+    for (size_t s = 0; s < slots_; ++s) freeFor_[s] = static_cast<Eigen::Index>(s);
+    try {
+      for (size_t w = 0; w < workers; ++w) workers_.emplace_back([this, w, workers] { Work(w, workers); });
+    } catch (const std::system_error&) {
+      Stop();  // too few threads to be had: the caller formats on its own
+    }
+  }
+  ~BlockFormatter() { Stop(); }
+  BlockFormatter(const BlockFormatter&) = delete;
+  BlockFormatter& operator=(const BlockFormatter&) = delete;
+
+  bool running() const { return !workers_.empty(); }
+
+  // The next block's text; empty after the last.
+  std::string_view Next() {
+    std::unique_lock lock(mutex_);
+    if (handedOut_ >= 0) {
+      freeFor_[static_cast<size_t>(handedOut_) % slots_] = handedOut_ + static_cast<Eigen::Index>(slots_);
+      changed_.notify_all();
+    }
+    const Eigen::Index b = ++handedOut_;
+    if (b >= blocks_) return {};
+    const size_t slot = static_cast<size_t>(b) % slots_;
+    changed_.wait(lock, [&] { return readyBlock_[slot] == b; });
+    return {buffer_.get() + slot * blockBytes_, length_[slot]};
+  }
+
+ private:
+  void Work(size_t first, size_t step) {
+    for (Eigen::Index b = static_cast<Eigen::Index>(first); b < blocks_; b += static_cast<Eigen::Index>(step)) {
+      const size_t slot = static_cast<size_t>(b) % slots_;
+      {
+        std::unique_lock lock(mutex_);
+        changed_.wait(lock, [&] { return stop_ || freeFor_[slot] == b; });
+        if (stop_) return;
+      }
+      char* const start = buffer_.get() + slot * blockBytes_;
+      const size_t length = static_cast<size_t>(format_(b, start) - start);
+      {
+        const std::lock_guard lock(mutex_);
+        length_[slot] = length;
+        readyBlock_[slot] = b;
+      }
+      changed_.notify_all();
+    }
+  }
+
+  void Stop() {
+    {
+      const std::lock_guard lock(mutex_);
+      stop_ = true;
+    }
+    changed_.notify_all();
+    for (std::thread& t : workers_) t.join();
+    workers_.clear();
+  }
+
+  const Eigen::Index blocks_;
+  const size_t blockBytes_;
+  const Format format_;
+  size_t slots_ = 0;
+  std::unique_ptr<char[]> buffer_;
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  std::vector<Eigen::Index> freeFor_;     // the block each slot may take next
+  std::vector<Eigen::Index> readyBlock_;  // the block each slot holds, once made
+  std::vector<size_t> length_;
+  Eigen::Index handedOut_ = -1;
+  bool stop_ = false;
+  std::vector<std::thread> workers_;
+};
+
+// Writes the series of the sets side by side: every set must hold the same
+// number of observations (a set without series fits any).
+bool WriteSeriesColumns(const std::filesystem::path& path, std::initializer_list<const SeriesSet*> sets) {
+  std::vector<const double*> columns;
+  Eigen::Index n = -1;
+  std::string names;
+  for (const SeriesSet* set : sets) {
+    const Eigen::Index m = set->values.cols();
+    if (static_cast<Eigen::Index>(set->names.size()) != m) return false;
+    if (m == 0) continue;
+    if (n >= 0 && set->values.rows() != n) return false;
+    n = set->values.rows();
+    for (Eigen::Index k = 0; k < m; ++k) {
+      columns.push_back(set->values.col(k).data());
+      names += Utf8ToCp1252(WrittenText(set->names[static_cast<size_t>(k)]));
+      names += "\r\n";
+    }
+  }
+  const size_t m = columns.size();
+  const std::string head = WrittenInteger(static_cast<int>(m)) + "\r\n" + names;
+  if (m == 0) return ReplaceHandOverFileContents(path, head);
+  // X.TMP of a large model holds a million values. They are turned into
+  // text a block of observations at a time, in buffers that stay in the
+  // processors' caches (a buffer for the whole file would cost a fresh page
+  // of memory for every few hundred values); in a large file several blocks
+  // are made side by side on threads of their own and written in order. The
+  // text does not depend on the threads.
+  constexpr size_t kBlockBytes = size_t{1} << 18;
+  const size_t rowRoom = m * (kFileNumberTextMax + 2);
+  const Eigen::Index rowsPerBlock = std::max<Eigen::Index>(1, static_cast<Eigen::Index>(kBlockBytes / rowRoom));
+  const Eigen::Index blocks = (n + rowsPerBlock - 1) / rowsPerBlock;
+  const size_t blockBytes = static_cast<size_t>(rowsPerBlock) * rowRoom;
+  const auto format = [&](Eigen::Index block, char* p) {
+    for (Eigen::Index t = block * rowsPerBlock, stop = std::min(n, t + rowsPerBlock); t < stop; ++t)
+      for (const double* column : columns) {
+        p = WriteNumToFileText(p, column[t]);
+        *p++ = '\r';
+        *p++ = '\n';
+      }
+    return p;
+  };
+  std::optional<BlockFormatter> side;
+  if (blocks > 1 && static_cast<Eigen::Index>(m) * n >= kValuesForThreads) {
+    side.emplace(blocks, blockBytes, format);
+    if (!side->running()) side.reset();
+  }
+  const std::unique_ptr<char[]> buffer(side ? nullptr : new char[blockBytes]);
+  bool headWritten = false;
+  Eigen::Index block = 0;
+  return ReplaceHandOverFileContents(path, [&]() -> std::string_view {
+    if (!headWritten) {
+      headWritten = true;
+      return head;
+    }
+    if (side) return side->Next();
+    if (block == blocks) return {};
+    return {buffer.get(), static_cast<size_t>(format(block++, buffer.get()) - buffer.get())};
+  });
+}
+
+}  // namespace
+
+bool WriteVariableFile(const std::filesystem::path& path, const SeriesSet& series) {
+  return WriteSeriesColumns(path, {&series});
+}
+
+bool WriteJoinedVariableFile(const std::filesystem::path& path, const SeriesSet& first, const SeriesSet& second) {
+  return WriteSeriesColumns(path, {&first, &second});
+}
+
+namespace {
+
+// The lines of a file's bytes one after the other, each without its CR LF
+// or LF; no copies of the lines are made.
+class LineCursor {
+ public:
+  explicit LineCursor(std::string_view bytes) : bytes_(bytes) {}
+  bool atEnd() const { return at_ >= bytes_.size(); }
+  std::string_view next() {
+    const size_t end = bytes_.find('\n', at_);
+    size_t stop = end;
+    if (stop > at_ && bytes_[stop - 1] == '\r') --stop;
+    const std::string_view line = bytes_.substr(at_, stop - at_);
+    at_ = end + 1;
+    return line;
+  }
+  size_t remainingLines() const {
+    return static_cast<size_t>(std::count(bytes_.begin() + static_cast<std::ptrdiff_t>(at_), bytes_.end(), '\n'));
+  }
+
+ private:
+  std::string_view bytes_;
+  size_t at_ = 0;
+};
+
+}  // namespace
+
+std::optional<SeriesSet> ReadVariableFile(const std::filesystem::path& path, int observations) {
+  std::string bytes;
+  if (!ReadFileContents(path, bytes) || bytes.empty()) return std::nullopt;
+  // The writers end every line, so a last line without its end was cut short.
+  if (bytes.back() != '\n') return std::nullopt;
+  LineCursor lines(bytes);
+  const std::optional<int> m = IntegerOfLine(lines.next());
+  if (!m || *m < 0) return std::nullopt;
+  const size_t rest = lines.remainingLines();
+  if (static_cast<size_t>(*m) > rest) return std::nullopt;
+  const size_t valueCount = rest - static_cast<size_t>(*m);
+  if (*m == 0 ? valueCount != 0 : valueCount % static_cast<size_t>(*m) != 0) return std::nullopt;
+  SeriesSet s;
+  for (int k = 1; k <= *m; ++k) s.names.push_back(TextOfLine(lines.next()));
+  const Eigen::Index n = *m == 0 ? 0 : static_cast<Eigen::Index>(valueCount / static_cast<size_t>(*m));
+  if (observations >= 0 && *m > 0 && n != observations) return std::nullopt;
+  s.values.resize(n, *m);
+  for (Eigen::Index t = 0; t < n; ++t)
+    for (Eigen::Index k = 0; k < *m; ++k) {
+      const std::optional<double> v = NumberOfLine(lines.next());
+      if (!v) return std::nullopt;
+      s.values(t, k) = *v;
+    }
+  return s;
+}
+
+std::optional<SeriesSet> JoinSeries(const SeriesSet& first, const SeriesSet& second) {
+  const Eigen::Index n = first.values.cols() > 0 ? first.values.rows() : second.values.rows();
+  if ((first.values.cols() > 0 && first.values.rows() != n) || (second.values.cols() > 0 && second.values.rows() != n))
+    return std::nullopt;
+  SeriesSet s;
+  s.names = first.names;
+  s.names.insert(s.names.end(), second.names.begin(), second.names.end());
+  s.values.resize(n, first.values.cols() + second.values.cols());
+  if (first.values.cols() > 0) s.values.leftCols(first.values.cols()) = first.values;
+  if (second.values.cols() > 0) s.values.rightCols(second.values.cols()) = second.values;
+  return s;
+}
+
+}  // namespace tav

@@ -1,0 +1,152 @@
+#include "files/viewer_handover.h"
+
+#include <cmath>
+#include <system_error>
+
+#include "files/codepage.h"
+#include "files/file_replace.h"
+#include "files/handover_lines.h"
+#include "text/core/numtext.h"
+
+namespace fs = std::filesystem;
+
+namespace tav {
+
+std::optional<std::string> SuiteProgramName(const std::string& line) {
+  const std::string name(TrimBlanks(StripQuotesCopy(std::string(TrimBlanks(line)), 0)));
+  if (name.empty() || name == "." || name == "..") return std::nullopt;
+  if (name.find_first_of("/\\:") != std::string::npos) return std::nullopt;
+  if (name.find("..") != std::string::npos) return std::nullopt;
+  return name;
+}
+
+std::optional<std::string> ReturnProgramAmong(const std::string& line, std::span<const std::string_view> programs) {
+  const auto name = SuiteProgramName(line);
+  if (!name) return std::nullopt;
+  std::string stem = UpperCase(*name);
+  if (stem.size() > 4 && stem.ends_with(".EXE")) stem.resize(stem.size() - 4);
+  for (std::string_view p : programs)
+    if (stem == p) return *name;
+  return std::nullopt;
+}
+
+bool WriteCurveViewHandOver(const fs::path& path, const std::string& curveFile, const std::string& returnProgram) {
+  return ReplaceWithLines(path, {WrittenText(curveFile), WrittenText(returnProgram)});
+}
+
+std::optional<CurveViewHandOver> ReadCurveViewHandOver(const fs::path& path) {
+  const auto lines = ReadLines(path);
+  if (!lines || lines->empty()) return std::nullopt;
+  CurveViewHandOver h;
+  h.curveFile = std::string(TrimBlanks(TextOfLine((*lines)[0])));
+  if (h.curveFile.empty()) return std::nullopt;
+  if (lines->size() > 1) {
+    h.returnLineRead = true;
+    h.returnProgram = ReturnProgramAmong(TextOfLine((*lines)[1]), kCurveViewCallers);
+  }
+  return h;
+}
+
+bool WriteImageViewReturn(const fs::path& path, const std::string& returnProgram) {
+  return ReplaceWithLines(path, {WrittenText(returnProgram)});
+}
+
+std::optional<ImageViewReturn> TakeImageViewReturn(const fs::path& path) {
+  std::error_code ec;
+  if (!fs::exists(path, ec)) return std::nullopt;
+  const auto lines = ReadLines(path);
+  fs::remove(path, ec);
+  ImageViewReturn r;
+  if (lines && !lines->empty()) r.program = SuiteProgramName(TextOfLine((*lines)[0]));
+  return r;
+}
+
+bool WriteSurfaceGrid(const fs::path& path, const SurfaceGrid& g) {
+  std::vector<std::string> lines = {
+      WrittenText(g.xName), WrittenText(g.yName), WrittenNumber(g.xMin) + "," + WrittenNumber(g.xMax),
+      WrittenNumber(g.yMin) + "," + WrittenNumber(g.yMax), WrittenInteger(g.Mx) + "," + WrittenInteger(g.My)};
+  lines.reserve(lines.size() + g.values.size());
+  for (double v : g.values) lines.push_back(WrittenNumber(v));
+  return ReplaceWithLines(path, lines);
+}
+
+namespace {
+
+// The items of a file of quoted, comma-separated records.
+std::vector<std::string> Items(const std::string& bytes) {
+  std::vector<std::string> items;
+  size_t i = 0;
+  const size_t n = bytes.size();
+  while (i < n) {
+    while (i < n && (bytes[i] == ' ' || bytes[i] == '\t')) ++i;
+    if (i >= n) break;
+    if (bytes[i] == '\r' || bytes[i] == '\n') {
+      ++i;
+      continue;
+    }
+    std::string item;
+    if (bytes[i] == '"') {
+      const size_t close = bytes.find('"', i + 1);
+      item = bytes.substr(i + 1, (close == std::string::npos ? n : close) - i - 1);
+      i = close == std::string::npos ? n : close + 1;
+      while (i < n && bytes[i] != ',' && bytes[i] != '\r' && bytes[i] != '\n') ++i;
+    } else {
+      const size_t end = bytes.find_first_of(",\r\n", i);
+      item = std::string(TrimBlanks(std::string_view(bytes).substr(i, (end == std::string::npos ? n : end) - i)));
+      i = end == std::string::npos ? n : end;
+    }
+    if (i < n && bytes[i] == ',') ++i;
+    items.push_back(std::move(item));
+  }
+  return items;
+}
+
+}  // namespace
+
+std::optional<SurfaceGrid> ReadSurfaceGrid(const fs::path& path) {
+  std::string bytes;
+  if (!ReadFileContents(path, bytes)) return std::nullopt;
+  const auto items = Items(bytes);
+  if (items.size() < 8) return std::nullopt;
+  SurfaceGrid g;
+  g.xName = std::string(TrimBlanks(StripQuotesCopy(Cp1252ToUtf8(items[0]), 0)));
+  g.yName = std::string(TrimBlanks(StripQuotesCopy(Cp1252ToUtf8(items[1]), 0)));
+  double header[6];
+  for (int k = 0; k < 6; ++k) {
+    const auto v = NumberOfLine(items[2 + k]);
+    if (!v) return std::nullopt;
+    header[k] = *v;
+  }
+  g.xMin = header[0];
+  g.xMax = header[1];
+  g.yMin = header[2];
+  g.yMax = header[3];
+  if (header[4] != std::floor(header[4]) || header[5] != std::floor(header[5])) return std::nullopt;
+  if (header[4] < 2 || header[5] < 2 || header[4] * header[5] > 32767) return std::nullopt;
+  g.Mx = static_cast<int>(header[4]);
+  g.My = static_cast<int>(header[5]);
+  const size_t count = static_cast<size_t>(g.Mx) * g.My;
+  if (items.size() < 8 + count) return std::nullopt;
+  g.values.reserve(count);
+  for (size_t k = 0; k < count; ++k) {
+    const auto v = NumberOfLine(items[8 + k]);
+    if (!v) return std::nullopt;
+    g.values.push_back(*v);
+  }
+  return g;
+}
+
+bool WritePlotCaption(const fs::path& path, const std::string& caption, const std::string& returnProgram) {
+  return ReplaceWithLines(path, {WrittenText(caption), WrittenText(returnProgram)});
+}
+
+PlotCaption ReadPlotCaption(const fs::path& path) {
+  PlotCaption c;
+  const auto lines = ReadLines(path);
+  if (!lines || lines->empty()) return c;
+  c.caption = std::string(TrimBlanks(StripQuotesCopy(TrimBlanks(TextOfLine((*lines)[0])), 0)));
+  if (lines->size() > 1) c.returnProgram = ReturnProgramAmong(TextOfLine((*lines)[1]), kSurfaceViewCallers);
+  return c;
+}
+
+}  // namespace tav

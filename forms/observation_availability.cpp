@@ -1,0 +1,133 @@
+#include "forms/observation_availability.h"
+
+#include <algorithm>
+
+#include "common/dialogs.h"
+#include "common/program_hooks.h"
+#include "common/selection_settings.h"
+#include "common/selection_stores.h"
+#include "common/session.h"
+#include "forms/observation_label.h"
+#include "text/core/numtext.h"
+
+namespace tav {
+namespace {
+
+bool Complete(int t, int count, double (*value)(int, int)) {
+  const double code = S().MissingValueCode;
+  bool complete = true;
+  for (int j = 1; j <= count; ++j)
+    if (value(t, j) == code) complete = false;
+  return complete;
+}
+
+int FirstComplete(int count, double (*value)(int, int)) {
+  if (S().MissingValueCode == 0) return 1;
+  for (int t = 1; t <= S().ObservationCount; ++t)
+    if (Complete(t, count, value)) return t;
+  return 0;
+}
+
+int LastComplete(int count, double (*value)(int, int)) {
+  if (S().MissingValueCode == 0) return S().ObservationCount;
+  for (int t = S().ObservationCount; t >= 1; --t)
+    if (Complete(t, count, value)) return t;
+  return 0;
+}
+
+std::string LabelPart(int t) {
+  const std::string label = InformativeLabel(t);
+  return label.empty() ? std::string() : "(=" + label + ")";
+}
+
+void AppendRangeLines(std::vector<std::string>& lines, const char* which, int first, int last) {
+  lines.push_back(std::string("First ") + which + " observation: t =" + NumToText(first) + " " + LabelPart(first));
+  lines.push_back(std::string("Last ") + which + " observation: t =" + NumToText(last) + " " + LabelPart(last));
+}
+
+// Appends the count line; true when the incomplete observations refuse the data.
+bool CountLine(std::vector<std::string>& lines, int flag) {
+  const int c = IncompleteObservationCount(flag);
+  Sel().MissingInBetweenCount = c;
+  if (c == 0) return false;
+  lines.push_back("Number of missing variables in between: " + NumToText(c));
+  return S().DataType > 0;
+}
+
+bool Refuse() {
+  ShowMessage("Missing variables are only allowed at the beginning and/or end of the data file for time series data!",
+              0, "Error in data file");
+  RestartVariableSelection();
+  return false;
+}
+
+void AppendTo(ui::Control& list, const std::vector<std::string>& lines) {
+  for (const std::string& l : lines) list.addItem(l);
+}
+
+}  // namespace
+
+int FirstCommonObservation() { return FirstComplete(SelectedVariableCount(), SelectedDataValue); }
+int LastCommonObservation() { return LastComplete(SelectedVariableCount(), SelectedDataValue); }
+int FirstValidYObservation() { return FirstComplete(IndexCount(), YDataValue); }
+int LastValidYObservation() { return LastComplete(IndexCount(), YDataValue); }
+
+int IncompleteObservationCount(int flag) {
+  if (S().MissingValueCode == 0) return 0;
+  const int first = flag != 0 ? Sel().FirstChosenObs : FirstCommonObservation();
+  const int last = flag != 0 ? Sel().LastChosenObs : LastCommonObservation();
+  const int count = SelectedVariableCount();
+  int incomplete = 0;
+  // A range without a complete observation (0..0) holds nothing to count.
+  for (int t = std::max(first, 1); t <= last; ++t)
+    if (!Complete(t, count, SelectedDataValue)) ++incomplete;
+  return incomplete;
+}
+
+std::string InformativeLabel(int t) {
+  const ObservationLabelResult r = InformativeLabelOf(t, SessionDating());
+  if (r.brokenHeader) {
+    ShowBrokenHeaderMessage();
+    EndModule();
+  }
+  return r.label;
+}
+
+bool AvailableObservationLines(std::vector<std::string>& lines, int& count) {
+  count = SelectedVariableCount();
+  lines.push_back(std::string("Selected variable") + (count > 1 ? "s" : "") + ":");
+  lines.emplace_back();
+  for (int j = 1; j <= count; ++j) lines.push_back(SelectedVariableName(j));
+  lines.emplace_back();
+  AppendRangeLines(lines, "available", FirstCommonObservation(), LastCommonObservation());
+  return !CountLine(lines, 0);
+}
+
+bool ChosenObservationLines(std::vector<std::string>& lines, int& count, int& first, int& last) {
+  const SelectionSettings& sel = Sel();
+  count = SelectedVariableCount();
+  first = sel.FirstChosenObs;
+  last = sel.LastChosenObs;
+  if (sel.FirstChosenObs == sel.FirstAvailableObs && sel.LastChosenObs == sel.LastAvailableObs) {
+    lines.push_back("= chosen");
+    return true;
+  }
+  AppendRangeLines(lines, "chosen", first, last);
+  return !CountLine(lines, 1);
+}
+
+bool DescribeAvailableObservations(ui::Control& list, int& count) {
+  std::vector<std::string> lines;
+  const bool accepted = AvailableObservationLines(lines, count);
+  AppendTo(list, lines);
+  return accepted ? true : Refuse();
+}
+
+bool DescribeChosenObservations(ui::Control& list, int& count, int& first, int& last) {
+  std::vector<std::string> lines;
+  const bool accepted = ChosenObservationLines(lines, count, first, last);
+  AppendTo(list, lines);
+  return accepted ? true : Refuse();
+}
+
+}  // namespace tav

@@ -1,0 +1,203 @@
+#include "forms/plot_window.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <system_error>
+
+#include "common/dataset_files.h"
+#include "common/dialogs.h"
+#include "common/folders.h"
+#include "common/form_display.h"
+#include "common/plot_picture.h"
+#include "common/program_hooks.h"
+#include "common/session.h"
+#include "common/session_header.h"
+#include "forms/plot_subs.h"
+#include "platform/app.h"
+#include "text/core/numtext.h"
+
+namespace tav {
+
+using ui::Kind;
+
+PlotWindowState& PlotWindow() {
+  static PlotWindowState state;
+  return state;
+}
+
+std::string CleanPicturePath() { return PicturePath(std::string(kDataFolderName) + "\\BMP.TMP"); }
+
+bool RestoreCleanPicture(ui::Control& picture) {
+  const std::string clean = CleanPicturePath();
+  if (FileExists(clean) != 1) return false;
+  return picture.loadImage(clean);
+}
+
+void DeleteCleanPicture() {
+  std::error_code ec;
+  std::filesystem::remove(CleanPicturePath(), ec);
+}
+
+std::string PicturePrefix(int pictureKind) {
+  if (pictureKind == 2) return "KD1";
+  if (pictureKind == 1) return "TSP";
+  return "PLT";
+}
+
+SavedPicture SaveNumberedPicture(const ui::Control& box, const std::string& prefix, int digits) {
+  SavedPicture saved;
+  const std::string zeros(static_cast<size_t>(digits), '0');
+  for (int k = 1; k <= 32767; ++k) {
+    std::string number = zeros + std::to_string(k);
+    number = number.substr(number.size() - static_cast<size_t>(digits));
+    const std::string name = std::string(kDataFolderName) + "\\" + prefix + number + ".BMP";
+    const std::string path = PicturePath(name);
+    std::error_code ec;
+    if (std::filesystem::exists(std::filesystem::symlink_status(path, ec))) continue;
+    // Claim the name first: "x" fails when any file of that name appeared meanwhile.
+    std::FILE* claim = std::fopen(path.c_str(), "wbx");
+    if (claim == nullptr) {
+      if (std::filesystem::exists(std::filesystem::symlink_status(path, ec))) continue;
+      saved.failure = "The picture could not be saved in " + std::string(kDataFolderName) + ".";
+      return saved;
+    }
+    std::fclose(claim);
+    if (!box.saveImageAs(path, "BMP")) {
+      std::filesystem::remove(path, ec);
+      saved.failure = "The picture could not be saved as " + name + ".";
+      return saved;
+    }
+    saved.name = name;
+    return saved;
+  }
+  saved.failure = "All numbers of the pictures " + prefix + " in " + std::string(kDataFolderName) + " are taken.";
+  return saved;
+}
+
+std::string AppendPictureNote(const std::string& name) {
+  std::string cause;
+  if (AppendToOutputFile(OutputTextPath(), "\r\nInsert picture file " + name + "\r\n", &cause)) return {};
+  return cause.empty() ? std::string("unknown cause") : cause;
+}
+
+void SaveShownPicture(ui::Form& form, ui::Control& title, ui::Control& saveButton, const ui::Control& picture,
+                      const std::string& prefix, int digits, const std::string& savedAs,
+                      const std::function<std::string(const std::string& name)>& writeNote) {
+  saveButton.setEnabled(false);
+  form.setMousePointer(11);
+  const SavedPicture saved = SaveNumberedPicture(picture, prefix, digits);
+  form.setMousePointer(0);
+  if (!saved.ok()) {
+    saveButton.setEnabled(true);
+    ShowMessage(saved.failure, 0, ProgramName());
+    return;
+  }
+  title.setCaption(savedAs + saved.name);
+  // The note follows the picture onto the disk, never before it.
+  const std::string failure = writeNote(saved.name);
+  if (!failure.empty())
+    ShowMessage("The note of the picture could not be written to TAVOLIN.DAT\\OUTPUT.TXT (" + failure + ").", 0,
+                ProgramName());
+}
+
+void RestoreShownPicture(ui::Form& form, ui::Control& restoreButton, ui::Control& picture) {
+  if (RestoreCleanPicture(picture)) {
+    restoreButton.setEnabled(false);
+    return;
+  }
+  // Showing the form again unloads it, which must wait until its click handler has returned.
+  const std::string name = form.name();
+  ui::Post([name] { ShowFormByName(name); });
+}
+
+void FinishPlot(ui::Control& doneButton, const std::function<void()>& next) {
+  doneButton.setEnabled(false);
+  if (next) next();
+}
+
+void AddPlotButtonRow(ui::Form& form, const std::string& caption, ui::Control*& title, ui::Control*& print,
+                      ui::Control*& save, ui::Control*& done, ui::Control*& restore) {
+  title = &form.add(Kind::Label, "Label0", 0, 0, 9495, 255);
+  title->setCaption(caption);
+  print = &form.add(Kind::CommandButton, "Command6", 120, 480, 2055, 375);
+  print->setCaption("How to print pictures");
+  save = &form.add(Kind::CommandButton, "Command1", 2400, 480, 2055, 375);
+  save->setCaption("Save this picture");
+  done = &form.add(Kind::CommandButton, "Command2", 4680, 480, 2055, 375);
+  done->setCaption("Done");
+  restore = &form.add(Kind::CommandButton, "Command7", 6960, 480, 2055, 375);
+  restore->setCaption("Restore picture");
+}
+
+PlotWindowForm::PlotWindowForm() : Form("Plot1") {
+  move(90, 120, 9480, 6510);
+  setBackColor(kFormBackground);
+  AddPlotButtonRow(*this, " Function plot", Label0, Command6, Command1, Command2, Command7);
+  Picture1 = &add(Kind::PictureBox, "Picture1", 120, 960, 8900, 4695);
+  Picture1->setBackColor(kWhite);
+  Label1 = &add(Kind::Label, "Label1", 120, 5760, 8895, 615);
+  Label1->setCaption(
+      "Move the mousepointer over the picture in order to see the observation. Double click the picture to print the "
+      "observation.");
+  Label1->setWordWrap(true);
+  Label1->setBackColor(kFormBackground);
+
+  onLoad = [this] {
+    ApplyStandardFontToForm(*this);
+    show();
+  };
+  onActivate = [this] {
+    StyleTitleLabel(*this, *Label0);
+    if (FirstActivation()) Setup();
+  };
+  onMouseMove = [this](int, int, double, double) { Label0->setCaption(PlotSubs().DefaultTitle); };
+  Picture1->onMouseMove = [this](int, int, double xTwips, double yTwips) {
+    const PlotWindowState& w = PlotWindow();
+    if (!w.Hooks.PlotMouseMove) return;
+    const double sh = w.ScaleHeight ? w.ScaleHeight() : PlotSubs().Geometry.ScaleHeight;
+    w.Hooks.PlotMouseMove(xTwips / Picture1->width(), yTwips / Picture1->height() * sh, *Label0, *Picture1);
+  };
+  Picture1->onDblClick = [this] {
+    Command1->setEnabled(true);
+    if (PlotWindow().Hooks.PlotDoubleClick) PlotWindow().Hooks.PlotDoubleClick(*Picture1);
+    Command7->setEnabled(true);
+  };
+  Command1->onClick = [this] {
+    SaveShownPicture(*this, *Label0, *Command1, *Picture1, PicturePrefix(PlotWindow().PictureKind), 5);
+  };
+  Command6->onClick = [] { ShowSideForm("APicPrn"); };
+  Command7->onClick = [this] { RestoreShownPicture(*this, *Command7, *Picture1); };
+  Command2->onClick = [this] {
+    FinishPlot(*Command2, [] {
+      DeleteCleanPicture();
+      if (PlotWindow().Hooks.Done) {
+        PlotWindow().Hooks.Done();
+      } else {
+        RestartVariableSelection();
+      }
+    });
+  };
+}
+
+void PlotWindowForm::Setup() {
+  setMousePointer(11);
+  const std::string title = " " + std::string(TrimBlanks(PlotWindow().PlotCaption));
+  Label0->setCaption(title);
+  PlotSubs().DefaultTitle = title;
+  refresh();
+  if (PlotWindow().Hooks.DrawPlot) PlotWindow().Hooks.DrawPlot(*Label0, *Picture1);
+  Command7->setEnabled(false);
+  // The hook may have set the caption, or left a message there when it could not draw.
+  const std::string after = " " + std::string(TrimBlanks(PlotWindow().PlotCaption));
+  if (PlotSubs().Drawn) Label0->setCaption(after);
+  PlotSubs().DefaultTitle = Label0->caption();
+  setMousePointer(0);
+  show();
+}
+
+void RegisterPlotWindow() {
+  ui::RegisterForm("Plot1", [] { return std::make_unique<PlotWindowForm>(); });
+}
+
+}  // namespace tav

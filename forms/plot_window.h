@@ -1,0 +1,97 @@
+#pragma once
+// The plot window Plot1 that several programs contain: a title label, four
+// buttons ("How to print pictures", "Save this picture", "Done", "Restore
+// picture"), one white picture box and a hint. It does not know what it
+// shows: on its first activation it calls the host program's drawing hook,
+// and it hands double clicks and pointer moves over the picture to two more
+// hooks. It saves the picture as a numbered bitmap in the data folder with a
+// note in the output text, restores the picture as first drawn, and closes.
+//
+// The numbered pictures and the clean copy are shared with the other plot
+// windows of the suite (the curve viewer, the correlogram and periodogram
+// plots), which have forms of their own.
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "platform/ui.h"
+
+namespace tav {
+
+// The clean copy of the last drawing, TAVOLIN.DAT\BMP.TMP, as a path on disk.
+std::string CleanPicturePath();
+// Loads the clean copy back into the picture box (the marks printed into the
+// picture go); false when there is no clean copy to load.
+bool RestoreCleanPicture(ui::Control& picture);
+// Deletes the clean copy, when there is one.
+void DeleteCleanPicture();
+
+// A picture saved under the first free numbered name.
+struct SavedPicture {
+  std::string name;     // "TAVOLIN.DAT\TSP00001.BMP", as shown and noted
+  std::string failure;  // empty when saved
+  bool ok() const { return failure.empty(); }
+};
+// Saves the box's image as a bitmap in the data folder under the prefix and
+// the first number (digits wide, from 1) whose file does not exist. A name
+// is claimed by creating its file, so no existing file, empty or not, is
+// ever overwritten, not even by another program saving at the same moment.
+SavedPicture SaveNumberedPicture(const ui::Control& box, const std::string& prefix, int digits);
+// Appends an empty line and "Insert picture file " + name to the output text;
+// empty, or why it could not.
+std::string AppendPictureNote(const std::string& name);
+
+// "Save this picture" of a plot window: saves the picture under the prefix,
+// shows the name in the title after savedAs and writes the note (by default
+// AppendPictureNote; it returns empty, or why it could not). The button stays
+// off after a save, so the same picture is not written twice, and comes back
+// on when the save failed. Failures are shown as messages.
+void SaveShownPicture(ui::Form& form, ui::Control& title, ui::Control& saveButton, const ui::Control& picture,
+                      const std::string& prefix, int digits, const std::string& savedAs = " Plot saved as ",
+                      const std::function<std::string(const std::string& name)>& writeNote = AppendPictureNote);
+// "Restore picture": puts the clean copy back and turns the button off until
+// the next mark; without a clean copy the form is shown anew, which redraws it.
+void RestoreShownPicture(ui::Form& form, ui::Control& restoreButton, ui::Control& picture);
+// "Done": turns the button off, so a second click cannot start the next step twice, and goes on.
+void FinishPlot(ui::Control& doneButton, const std::function<void()>& next);
+
+// The title and the row of buttons of the plot window, which the curve viewer
+// shares: "How to print pictures", "Save this picture", "Done" and "Restore picture".
+// The controls are named Label0, Command6, Command1, Command2 and Command7, as the scripts know them.
+void AddPlotButtonRow(ui::Form& form, const std::string& caption, ui::Control*& title, ui::Control*& print,
+                      ui::Control*& save, ui::Control*& done, ui::Control*& restore);
+
+// The prefix of the saved pictures by kind: 1 "TSP", 2 "KD1", else "PLT".
+std::string PicturePrefix(int pictureKind);
+
+// What the host program supplies.
+struct PlotHooks {
+  std::function<void(ui::Control& label, ui::Control& picture)> DrawPlot;
+  std::function<void(ui::Control& picture)> PlotDoubleClick;
+  // x and y in the picture's units (1 wide).
+  std::function<void(double x, double y, ui::Control& label, ui::Control& picture)> PlotMouseMove;
+  // Done, after the clean copy is deleted (the program's restart, as a rule).
+  std::function<void()> Done;
+};
+
+struct PlotWindowState {
+  std::string PlotCaption;
+  int PictureKind = 0;
+  PlotHooks Hooks;
+  // The height of the picture's scale for the pointer positions (the drawing's own).
+  std::function<double()> ScaleHeight;
+};
+PlotWindowState& PlotWindow();
+
+// The window; RegisterPlotWindow makes it known to the form registry as "Plot1".
+class PlotWindowForm : public ui::Form {
+ public:
+  PlotWindowForm();
+  ui::Control *Label0, *Command6, *Command1, *Command2, *Command7, *Picture1, *Label1;
+
+ private:
+  void Setup();
+};
+void RegisterPlotWindow();
+
+}  // namespace tav

@@ -1,0 +1,111 @@
+// WSICM0: what the test is, what it costs, where the paper is.
+#include <memory>
+
+#include "common/browser.h"
+#include "common/dialogs.h"
+#include "common/form_display.h"
+#include "icm/wsicm/wsicm_files.h"
+#include "icm/wsicm/wsicm_state.h"
+#include "platform/ui.h"
+#include "text/icm/wsicm_text.h"
+
+namespace tav {
+namespace {
+
+using ui::Control;
+using ui::Kind;
+
+// Only a web address is handed to the browser: the home address comes from a
+// file of the main folder, and a path there must not open (or run) a local
+// file under the paper's name.
+bool IsWebAddress(const std::string& address) {
+  return address.rfind("https://", 0) == 0 || address.rfind("http://", 0) == 0;
+}
+
+class Wsicm0 : public ui::Form {
+ public:
+  Wsicm0() : Form(kWsicmAboutForm) {
+    move(0, 0, 9480, 6690);
+    setFontBold(true);
+    Label0 = &add(Kind::Label, "Label0", 0, 0, 9480, 375);
+    Label0->setCaption(" About the WSICM test for GARCH models");
+    Text1 = &add(Kind::TextBox, "Text1", 120, 480, 9120, 5280);
+    Text1->setMultiLine(true);
+    Text1->setScrollBars(2);
+    Text1->setLocked(true);
+    Command2 = &add(Kind::CommandButton, "Command2", 120, 5940, 1455, 495);
+    Command2->setCaption("Cancel");
+    Command3 = &add(Kind::CommandButton, "Command3", 3600, 5940, 2295, 495);
+    Command3->setCaption("Download the paper");
+    Command1 = &add(Kind::CommandButton, "Command1", 7785, 5940, 1455, 495);
+    Command1->setCaption("Continue");
+    Command1->onClick = [] { ShowFormByName(kWsicmTestForm); };
+    Command2->onClick = [this] {
+      unload();
+      BackToWsicmHost();
+    };
+    Command3->onClick = [this] { Download(); };
+    onLoad = [this] { Form_Load(); };
+    onActivate = [this] { Form_Activate(); };
+  }
+
+ private:
+  void Form_Load() {
+    ApplyStandardFontToForm(*this);
+    ApplyListFont(*Text1);
+    paper_ = WsicmPaperAddress(HomeAddress());
+    std::string name;
+    if (WsicmHost().modelName) name = WsicmHost().modelName();
+    if (name.empty()) {
+      const auto model = ReadGarchModelFile();
+      if (!model) GarchFileError(kGarchModelFile);
+      name = GarchModelLabel(model->p(), model->q());
+    }
+    Text1->setText(WsicmAboutText(name, paper_));
+  }
+
+  void Form_Activate() {
+    Text1->setLeft((scaleWidth() - Text1->width()) / 2);
+    AlignRightEdges(*Command1, *Text1);
+    Command2->setLeft(Text1->left());
+    const double gap = Command1->left() - (Command2->left() + Command2->width());
+    Command3->setLeft(Command2->left() + Command2->width() + (gap - Command3->width()) / 2);
+    if (FirstActivation()) {
+      Label0->setCaption(" About the WSICM test for GARCH models");
+      StyleTitleLabel(*this, *Label0);
+    }
+  }
+
+  void Download() {
+    Command3->setEnabled(false);
+    ui::Form* frame = ui::FrameWindow();
+    if (!IsWebAddress(paper_)) {
+      ShowMessage("The address of the paper, " + paper_ +
+                      ", is not a web address. The home address of Tavolin is the first line of the file URLNWT.TXT "
+                      "in its main folder.",
+                  0, "Oops");
+      return;
+    }
+    // The user sees where the browser goes before it goes there.
+    ShowMessage("Tavolin will now be minimized" + std::string("\r\n") + "The web browser opens " + paper_, 0,
+                "Dounloading the paper");
+    if (frame) frame->setWindowState(1);
+    if (OpenWebPage(paper_) == 1 || OpenWithBrowser(this, paper_) == -1) {
+      Command3->setVisible(false);
+      return;
+    }
+    if (frame) frame->setWindowState(0);
+    ShowMessage("Tavolin could not launch a web browser!", 0, "Oops");
+  }
+
+  Control *Label0, *Text1, *Command1, *Command2, *Command3;
+  std::string paper_;
+};
+
+}  // namespace
+
+void RegisterWsicmAboutForm() {
+  ui::RegisterForm(kWsicmAboutForm, [] { return std::make_unique<Wsicm0>(); });
+}
+
+}  // namespace tav

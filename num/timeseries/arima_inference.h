@@ -1,0 +1,51 @@
+#pragma once
+// What the finished conditional least-squares estimate says: the
+// derivatives of the one-step fitted values with respect to the parameters,
+// the variance matrices of sqrt(n)(theta - theta0) (plain and White's
+// heteroskedasticity-consistent) and the information criteria.
+#include <Eigen/Core>
+#include <span>
+#include <string>
+
+#include "num/core/numeric_status.h"
+#include "num/timeseries/arima_cls.h"
+
+namespace tav {
+
+struct [[nodiscard]] ArimaDerivatives {
+  Eigen::MatrixXd D;  // positions x K: dg(t)/dtheta(j)
+  NumericStatus status = NumericStatus::Success;
+  int failedParameter = -1;  // from 0, when the fitted values failed at every step tried
+  bool failedOnMinusSide = false;
+};
+
+// Differences of the fitted values: for each parameter a step of 1e-4 on
+// either side, divided by ten while the fitted values fail there, and the
+// mean of the two one-sided quotients (the central difference when both
+// sides take the first step). The step never falls below what double
+// precision resolves at the parameter's size; a parameter whose fitted
+// values fail down to that step fails the derivatives.
+ArimaDerivatives ArimaFittedDerivatives(const ArimaData& data, std::span<const double> theta);
+
+struct [[nodiscard]] ArimaVariances {
+  Eigen::MatrixXd A;  // (1/m) sum d d', the average outer product of the derivative rows
+  Eigen::MatrixXd V;  // sigma^2 A^-1, sigma^2 = RSS / (m - K) (0 when m <= K)
+  Eigen::MatrixXd W;  // A^-1 B A^-1, B = (1/m) sum u^2 d d'
+  double sigma2 = 0;
+  int m = 0;
+  NumericStatus status = NumericStatus::InvalidInput;  // NumericalIssue: A is (near-)singular
+};
+
+// D holds the derivative rows of the m sample observations and u their
+// residuals.
+ArimaVariances ArimaVarianceMatrices(const Eigen::MatrixXd& D, const Eigen::VectorXd& u, double rss);
+
+// ln(RSS / n) plus the penalty: 1 Akaike (2K/n), 2 Hannan-Quinn
+// (2K ln ln n / n), 3 Schwarz (K ln n / n).
+struct InformationCriterionValue {
+  std::string name;
+  double value = 0;
+};
+InformationCriterionValue ArimaInformationCriterion(int which, double n, double K, double rss);
+
+}  // namespace tav

@@ -1,0 +1,134 @@
+#pragma once
+// Gaussian maximum likelihood of a model with GARCH errors:
+//   y(t) = g(x(t), b) + u(t), u(t) possibly passed through an ARMA filter to e(t),
+//   [1 - r1(L)][1 - s1(L^s)] V(t) = d + [r2(L)][1 + s2(L^s)] e(t)^2,
+// e(t) normal with conditional variance V(t). The mean part is the caller's:
+// a residual function turns the mean and ARMA parameters into e(1..n); this
+// file holds the variance recursion, the log-likelihood terms, the numerical
+// scores and their outer-product variance, the information criteria and the
+// one-step variance forecast.
+//
+// The parameter vector is theta = (b(1..k), ARMA(1..nA), d, then the GARCH
+// coefficients group by group: GARCH, seasonal GARCH, ARCH, seasonal ARCH,
+// each in the order of its lags). While the start values are found one lag
+// parameter at a time, fewer coefficients than the full count are in use;
+// the counts are then cut to G in the order ARCH, GARCH, seasonal ARCH,
+// seasonal GARCH, so that the first coefficient in use is always an ARCH one.
+#include <Eigen/Core>
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <span>
+#include <vector>
+
+#include "num/core/numeric_status.h"
+
+namespace tav {
+
+// The four lag groups of the variance equation; a seasonal lag j stands for
+// j times the season length.
+struct GarchLags {
+  enum Group : uint8_t { Garch = 0, SeasonalGarch = 1, Arch = 2, SeasonalArch = 3 };
+  std::array<std::vector<int>, 4> groups;
+
+  int count() const;    // all chosen lags
+  int largest() const;  // the largest count of a group
+  int largestGarchLag() const;
+  int largestArchLag() const;
+};
+
+// What stands for the values before the first observation.
+enum class GarchPresample : uint8_t {
+  // The program's rule: a lagged squared error before the sample is the
+  // sample's mean squared error, a lagged variance before the sample is the
+  // variance V(1) being built, so V(1) = (d + beta s^2)(1 + gamma) for
+  // GARCH(1,1).
+  RepeatFirstVariance,
+  // The common rule of the published benchmarks: both pre-sample squared
+  // errors and pre-sample variances are the mean squared error.
+  MeanSquaredError,
+};
+
+struct [[nodiscard]] GarchVarianceResult {
+  Eigen::VectorXd V;
+  NumericStatus status = NumericStatus::InvalidInput;
+};
+
+// V(1..T) from the squared errors e2(1..T) and w = (d, the coefficients in
+// use). The mean squared error is taken over the first sampleLength values
+// (T may exceed it by one: e2(n + 1) = 0 gives the one-step forecast).
+// NumericalIssue when a variance is not a positive number.
+GarchVarianceResult GarchConditionalVariances(std::span<const double> e2, std::span<const double> w,
+                                              const GarchLags& lags, int season, GarchPresample rule, int sampleLength);
+
+// Turns the mean and ARMA parameters theta(0..k+nA-1) into the errors e of
+// the estimation sample; false when the model or the filter cannot be
+// evaluated there.
+using GarchResidualFunction = std::function<bool(std::span<const double> theta, std::vector<double>& e)>;
+
+struct GarchModel {
+  int k = 1;   // mean parameters
+  int nA = 0;  // ARMA parameters
+  GarchLags lags;
+  int season = 1;
+  GarchPresample presample = GarchPresample::RepeatFirstVariance;
+  GarchResidualFunction residuals;
+  // Bounds of the mean parameters (inclusive); empty: unbounded.
+  std::vector<double> lower, upper;
+  // The estimation sample is the first sampleLength errors (0: all of them);
+  // later ones (valid observations after the sample) get terms and scores
+  // but do not enter the mean squared error of the pre-sample values.
+  int sampleLength = 0;
+
+  int fullCount() const { return k + nA + 1 + lags.count(); }
+};
+
+struct [[nodiscard]] GarchTerms {
+  Eigen::VectorXd terms;      // -0.5 e^2/V - 0.5 ln V - 0.5 ln 2pi
+  Eigen::VectorXd e;          // errors
+  Eigen::VectorXd variances;  // V
+  NumericStatus status = NumericStatus::InvalidInput;
+};
+
+// The terms at theta (its size is the number of parameters in use). d and
+// every coefficient in use must be at least 1e-20; the mean bounds are not
+// checked here.
+GarchTerms GarchLogLikelihoodTerms(const GarchModel& model, std::span<const double> theta);
+
+// The value the simplex minimises: minus the log-likelihood, in full
+// precision, or the rejection value 1e30 for a mean parameter outside its
+// bounds or a failed evaluation.
+double GarchObjective(const GarchModel& model, std::span<const double> theta);
+
+struct [[nodiscard]] GarchScoreResult {
+  Eigen::MatrixXd scores;  // n x m
+  NumericStatus status = NumericStatus::InvalidInput;
+  int failedParameter = 0;  // from 1, when a step found no evaluable point
+};
+
+// Per-observation scores: the mean of a forward and a backward difference
+// quotient, each step starting at 1e-4 and divided by ten while the terms
+// cannot be evaluated, at most 50 times. `done` runs after each parameter.
+GarchScoreResult GarchScores(const GarchModel& model, std::span<const double> theta,
+                             const std::function<void(int parameter)>& done = {});
+
+struct [[nodiscard]] OuterProductResult {
+  Eigen::MatrixXd A;  // the average outer product of the scores
+  Eigen::MatrixXd V;  // its inverse: the variance of sqrt(n)(theta - theta0)
+  NumericStatus status = NumericStatus::InvalidInput;
+};
+// Rows of `scores` are observations; only the rows `use` marks count (all when empty).
+OuterProductResult OuterProductVariance(const Eigen::MatrixXd& scores, const std::vector<bool>& use = {});
+
+// -2LL/n + 2m/n, + 2m ln(ln n)/n and + m ln(n)/n, each plus `shift`.
+// InvalidInput when n <= 1 (ln ln n does not exist).
+struct [[nodiscard]] GarchCriteria {
+  double akaike = 0.0, hannanQuinn = 0.0, schwarz = 0.0;
+  NumericStatus status = NumericStatus::InvalidInput;
+};
+// The Gaussian constant 1 + ln(2 pi) that a regression program takes off
+// its criteria, so that they compare with those of its least-squares fit.
+inline constexpr double kGaussianCriteriaShift = -2.83787706640934;
+GarchCriteria GarchInformationCriteria(double logLikelihood, double n, double m, double shift);
+
+}  // namespace tav

@@ -1,0 +1,33 @@
+#include "num/timeseries/garch_mean.h"
+
+namespace tav {
+
+GarchResidualFunction RegressionGarchResiduals(GarchRegressionMean mean) {
+  auto m = std::make_shared<GarchRegressionMean>(std::move(mean));
+  auto workspace = std::make_shared<ModelWorkspace>(m->program);
+  return [m, workspace](std::span<const double> theta, std::vector<double>& e) {
+    const Eigen::Index n = m->data.rows(), nx = m->data.cols() - 1;
+    if (static_cast<int>(theta.size()) < m->k) return false;
+    const std::span<const double> b = theta.subspan(0, static_cast<size_t>(m->k));
+    e.assign(static_cast<size_t>(n), 0.0);
+    std::vector<double> x(static_cast<size_t>(nx));
+    const EvaluationOptions options;
+    for (Eigen::Index t = 0; t < n; ++t) {
+      const double y = m->data(t, 0);
+      bool missing = m->missingCode != 0.0 && y == m->missingCode;
+      for (Eigen::Index j = 0; j < nx; ++j) {
+        x[static_cast<size_t>(j)] = m->data(t, j + 1);
+        missing = missing || (m->missingCode != 0.0 && x[static_cast<size_t>(j)] == m->missingCode);
+      }
+      if (missing) continue;
+      const ModelValueResult g = EvaluateModelAtValues(m->program, x, b, options, *workspace);
+      if (g.status != NumericStatus::Success) return false;
+      e[static_cast<size_t>(t)] = y - g.value;
+    }
+    const std::span<const double> a = theta.subspan(static_cast<size_t>(m->k));
+    if (!a.empty() && m->arma.Count() > 0) return ArmaFilter(e, a, m->arma, m->season).ok();
+    return true;
+  };
+}
+
+}  // namespace tav

@@ -1,0 +1,154 @@
+#include "regression/censored/censfit_road.h"
+
+#include <cmath>
+
+#include "files/estimation_handover.h"
+#include "files/fit_series_files.h"
+#include "text/core/numtext.h"
+#include "text/core/text_cells.h"
+
+namespace tav {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+}  // namespace
+
+std::optional<CensfitSample> LoadCensfitSample(const fs::path& dataFolder, double missingCode,
+                                               std::string* failedFile) {
+  auto fail = [failedFile](const char* name) -> std::optional<CensfitSample> {
+    if (failedFile) *failedFile = name;
+    return std::nullopt;
+  };
+  CensfitSample s;
+  s.missingCode = missingCode;
+  const auto obs = ReadObservationFlagsFile(dataFolder / kObservationFlagsFile);
+  if (!obs) return fail(kObservationFlagsFile);
+  const int N = static_cast<int>(obs->flags.size());
+  const auto y = ReadVariableFile(dataFolder / kYFile, N);
+  if (!y || y->names.empty()) return fail(kYFile);
+  const auto x = ReadVariableFile(dataFolder / kXFile, N);
+  if (!x || x->names.empty()) return fail(kXFile);
+  s.yName = Trimmed(StripQuotesCopy(y->names.back(), 0));
+  s.regressorNames = x->names;
+  s.yAll = y->values.col(y->values.cols() - 1);
+  s.XAll = x->values;
+  s.valid.resize(static_cast<size_t>(N));
+  s.inSample.resize(static_cast<size_t>(N));
+  int n = 0;
+  for (int t = 0; t < N; ++t) {
+    s.valid[static_cast<size_t>(t)] = obs->flags[static_cast<size_t>(t)].b;
+    s.inSample[static_cast<size_t>(t)] = obs->flags[static_cast<size_t>(t)].c;
+    n += obs->flags[static_cast<size_t>(t)].c == 1;
+  }
+  s.data.y.resize(n);
+  s.data.X.resize(n, s.XAll.cols());
+  for (int t = 0, r = 0; t < N; ++t) {
+    if (s.inSample[static_cast<size_t>(t)] != 1) continue;
+    s.data.y(r) = s.yAll(t);
+    s.data.X.row(r) = s.XAll.row(t);
+    ++r;
+  }
+  return s;
+}
+
+TobitZeros CountTobitZeros(const CensfitSample& s) {
+  TobitZeros z;
+  for (Eigen::Index i = 0; i < s.data.y.size(); ++i) {
+    z.zeros += s.data.y(i) == 0;
+    z.censored = z.censored || s.data.y(i) <= 0;
+  }
+  return z;
+}
+
+CensfitOutcome RunCensfit(const CensfitSample& s, const CensfitRunOptions& o) {
+  CensfitOutcome r;
+  TobitInputs in;
+  in.data = s.data;
+  in.tolerance = o.tolerance;
+  in.maxIterations = o.maxIterations;
+  in.progress = o.progress;
+  in.cancelled = o.cancelled;
+  r.estimate = EstimateTobit(in);
+  const TobitEstimate& e = r.estimate;
+  if (e.failure == TobitFailure::Cancelled) {
+    r.stage = CensfitStage::Cancelled;
+    return r;
+  }
+  if (e.failure != TobitFailure::None) {
+    r.lines = TobitFailureLines(e.failure, e.iterations);
+    r.title = e.failure == TobitFailure::SingularStep || e.failure == TobitFailure::SingularInformation
+                  ? " Attempt to invert a (near-)singular information matrix. Respecify your model!"
+                  : " Tobit analysis failed";
+    r.stage = CensfitStage::Failed;
+    return r;
+  }
+  r.title = TobitIterationTitle(e.converged, e.iterations);
+  r.lines = TobitIterationEndLines(e.converged, e.iterations, e.change, e.percentChange);
+
+  // Residuals and expected responses of every valid observation; the sums
+  // of the pseudo R^2 over the estimation sample only.
+  const int N = s.N();
+  r.residuals = Eigen::VectorXd::Constant(N, s.missingCode);
+  r.responses = Eigen::VectorXd::Constant(N, s.missingCode);
+  double tss = 0, ssr = 0;
+  for (int t = 0; t < N; ++t) {
+    if (s.valid[static_cast<size_t>(t)] != 1) continue;
+    const double y = s.yAll(t);
+    const double mean = TobitExpectedResponse(s.XAll.row(t).dot(e.b), e.s);
+    r.responses(t) = mean;
+    r.residuals(t) = y - mean;
+    if (s.inSample[static_cast<size_t>(t)] == 1) {
+      tss += (y - e.yMean) * (y - e.yMean);
+      ssr += (y - mean) * (y - mean);
+    }
+  }
+
+  TobitResultsInputs ri;
+  ri.b = e.b;
+  ri.s = e.s;
+  ri.V = e.V;
+  ri.n = e.n;
+  ri.logLikelihood = e.logLikelihood;
+  ri.tss = tss;
+  ri.ssr = ssr;
+  ri.regressorNames = s.regressorNames;
+  ri.converged = e.converged;
+  r.results = WriteTobitResults(ri);
+  r.lines.insert(r.lines.end(), r.results.lines.begin(), r.results.lines.end());
+  if (r.results.failedParameter >= 0) {
+    r.title = " Error while calculating t-value";
+    r.stage = CensfitStage::TValueFailed;
+    return r;
+  }
+  r.stage = CensfitStage::Estimated;
+  return r;
+}
+
+std::vector<std::string> WriteCensfitHandOver(const fs::path& dataFolder, const CensfitSample& s,
+                                              const CensfitOutcome& r, const std::vector<std::string>& listLines) {
+  std::vector<std::string> unwritten;
+  if (r.stage != CensfitStage::Estimated) return unwritten;
+  auto write = [&unwritten](bool ok, const char* name) {
+    if (!ok) unwritten.push_back(name);
+  };
+  write(WriteSingleSeriesFile(dataFolder / kResidualFile, {TobitResidualName(s.yName), r.residuals}), kResidualFile);
+  write(WriteSingleSeriesFile(dataFolder / kResponseFile, {TobitResponseName(s.yName), r.responses}), kResponseFile);
+  const int k = s.k();
+  WaldInputs w;
+  w.n = r.estimate.n;
+  w.labels = r.results.waldLabels;
+  w.estimates = r.estimate.b;
+  w.V = r.estimate.V.topLeftCorner(k, k);
+  write(WriteWaldInputs(dataFolder / kWaldFileName, w), kWaldFileName);
+  std::vector<std::string> session = {""};
+  if (!listLines.empty()) session.insert(session.end(), listLines.begin(), listLines.end() - 1);
+  write(AppendSessionLines(dataFolder / kSessionTextFile, session), kSessionTextFile);
+  // The route last, and only when the files it announces are all there.
+  if (unwritten.empty())
+    write(WriteModelRoute(dataFolder / kRouteFileName, "CENSFIT", RouteQuoting::Quoted), kRouteFileName);
+  return unwritten;
+}
+
+}  // namespace tav

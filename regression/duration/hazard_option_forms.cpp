@@ -1,0 +1,246 @@
+// HazardOptions: the five baseline hazards one at a time, each with its
+// picture and comment; the choice sets the option and its number of alphas
+// and leads to the start values. SurvivalHelp: the program's help text.
+#include <fstream>
+
+#include "common/browser.h"
+#include "common/form_display.h"
+#include "common/program_hooks.h"
+#include "common/session.h"
+#include "files/handover_lines.h"
+#include "forms/model_form_support.h"
+#include "forms/simplex_stores.h"
+#include "regression/duration/hazard_forms.h"
+#include "text/core/numtext.h"
+#include "text/core/text_cells.h"
+#include "text/duration/hazard_text.h"
+
+namespace tav {
+namespace {
+
+using model_forms::Guarded;
+using ui::Control;
+using ui::Kind;
+
+constexpr const char* kCrLf = "\r\n";
+constexpr const char* kScaleNote =
+    "Note that a scale factor (alpha 1) is needed because the vector X of covariates does not contain a constant.";
+constexpr const char* kApplicabilityNote =
+    "To determine whether this specification is applicable, use the default option 0 first and see whether the "
+    "slope of the integrated generalized hazard increases first and then decreases. ";
+
+std::string OptionComment(int option, bool cycled) {
+  switch (option) {
+    case 0:
+      return cycled ? "This is the least restrictive specification of the integrated baseline hazard function. It is "
+                      "recommended to try this first, and then determine whether the result corresponds to one of "
+                      "the other options."
+                    : "This is the least restrictive specification of the integrated baseline hazard function. It is "
+                      "recommended to try this first. ";
+    case 1:
+      return std::string(
+                 "The Weibull baseline hazard is the most popular specification of a hazard function, due to its "
+                 "simplicity. It is monotonic increasing if the power involved (alpha 2) is greater than 1 and "
+                 "monotonic decreasing if the power is less than 1. In the latter case the value of the baseline "
+                 "hazard approaches infinity if the time variable t approaches zero.") +
+             kCrLf + kScaleNote;
+    case 2:
+      return std::string(
+                 "The difference with the standard Weibull baseline hazard is that if the power involved (alpha 2) "
+                 "is less than 1 then the value at zero is positive and finite. ") +
+             kCrLf + kScaleNote;
+    case 3:
+      return std::string(
+                 "In this case the baseline hazard is zero at t = 0, increases to a maximum, and then tapers off "
+                 "monotonically to zero. ") +
+             kApplicabilityNote + kCrLf + kScaleNote;
+    default:
+      return std::string(
+                 "In this case the baseline hazard is positive at t = 0, increases to its maximum, and then tapers "
+                 "off monotonically to zero. ") +
+             kApplicabilityNote + kCrLf + kScaleNote;
+  }
+}
+
+class HazardOptions : public ui::Form {
+ public:
+  HazardOptions() : Form("HazardOptions") {
+    move(0, 0, 9390, 6015);
+    Label0 = &add(Kind::Label, "Label0", 0, 0, 9405, 375);
+    Label0->setCaption(" Hazard function options");
+    const bool right = Hazard().rightCensored;
+    for (int o = right ? 1 : 0; o < 5; ++o) {
+      Control* f = &add(Kind::Frame, "Frame" + Whole(o), 120, 480, 9135, 3255);
+      f->setCaption(HazardOptionCaption(static_cast<HazardOption>(o)));
+      f->setVisible(o == 0);
+      Control* pic = &add(Kind::PictureBox, "Picture" + Whole(o), 120, 300, 5415, 2835, f);
+      pic->setBackColor(kWhite);
+      const int next = Next(o);
+      const std::string showName = next == 2 ? "Showoption2" : "ShowOption" + Whole(next);
+      Control* show = &add(Kind::CommandButton, showName, 5760, 1200, 3135, 375, f);
+      show->setCaption(next == 0 ? "Show default option" : next == 1 && right ? "Show option 1" : "Show next option");
+      Control* choose = &add(Kind::CommandButton, "ChosenOption" + Whole(o), 5760, 1800, 3135, 375, f);
+      choose->setCaption("Choose this option");
+      frames_[o] = f;
+      pictures_[o] = pic;
+      shows_[o] = show;
+      chooses_[o] = choose;
+      show->onClick = [this, o] { ShowNext(o); };
+      choose->onClick = [this, o] { Guarded([this, o] { Choose(o); }); };
+    }
+    if (right) {
+      frames_[0] = &add(Kind::Frame, "Frame0", 120, 480, 100, 100);
+      frames_[0]->setVisible(false);
+    }
+    Label1 = &add(Kind::Label, "Label1", 5760, 360, 1500, 255, frames_[0]);
+    Label1->setCaption("Value of M =");
+    BigM = &add(Kind::Label, "BigM", 7320, 360, 1000, 255, frames_[0]);
+    if (right) {
+      Label1->setVisible(false);
+      BigM->setVisible(false);
+    }
+    Comment = &add(Kind::Label, "Comment", 120, 3840, 9135, 1515);
+    Comment->setBackColor(kWhite);
+    Comment->setBorderStyle(1);
+    Comment->setWordWrap(true);
+    Command1 = &add(Kind::CommandButton, "Command1", 120, 5460, 1500, 375);
+    Command1->setCaption("Cancel");
+    onLoad = [this] { ApplyStandardFontToForm(*this); };
+    onActivate = [this] {
+      if (FirstActivation()) Guarded([this] { SetUp(); });
+    };
+    Command1->onClick = [] { RestartVariableSelection(); };
+  }
+
+ private:
+  void SetUp() {
+    StyleTitleLabel(*this, *Label0);
+    HazardState& h = Hazard();
+    if (!h.rightCensored) {
+      const BracketPointCount c = CountBracketPoints(h.bounds);
+      h.alphaCount = c.M();
+      h.smallestPoint = c.smallestPositive;
+      BigM->setCaption(Whole(h.alphaCount));
+    }
+    for (int o = 0; o < 5; ++o)
+      if (pictures_[o]) pictures_[o]->loadImage(MainFolderFile("HAZARD" + Whole(o) + ".BMP"));
+    if (h.rightCensored) {
+      h.alphaCount = 2;
+      h.smallestPoint = 1.0;
+      h.option = HazardOption::Weibull;
+      Show(1);
+      return;
+    }
+    Comment->setCaption(OptionComment(0, false));
+    h.option = HazardOption::PiecewiseLinear;
+  }
+
+  static int Next(int o) { return Hazard().rightCensored ? o % 4 + 1 : (o + 1) % 5; }
+
+  static std::string MainFolderFile(const std::string& name) { return S().MainFolder + "/" + name; }
+
+  void ShowNext(int o) {
+    frames_[o]->setVisible(false);
+    Show(Next(o));
+  }
+
+  void Show(int next) {
+    for (int o = 0; o < 5; ++o)
+      if (frames_[o]) frames_[o]->setVisible(o == next);
+    const HazardState& h = Hazard();
+    std::string comment = OptionComment(next, true);
+    if (h.rightCensored) {
+      // Options 1 and 3 have no positive hazard at a duration of 0.
+      const bool refused = h.zeroDuration && (next == 1 || next == 3);
+      comment += std::string(kCrLf) + (refused ? "However, this option is not available because the minimum value "
+                                                 "of T is zero!"
+                                               : "If you choose this option, it will apply to both duration types.");
+      if (refused) chooses_[next]->setEnabled(false);
+      Comment->setCaption(comment);
+      return;
+    }
+    const int minimum = HazardMinimumPoints(static_cast<HazardOption>(next));
+    const int M = static_cast<int>(std::lround(ReadNumber(BigM->caption()).value));
+    if (next > 0 && M < minimum) {
+      comment += std::string(kCrLf) + "However, this option is not available because the number of bracket points (" +
+                 BigM->caption() + ") is less than " + Whole(minimum) + ".";
+      chooses_[next]->setEnabled(false);
+    }
+    Comment->setCaption(comment);
+  }
+
+  void Choose(int o) {
+    chooses_[o]->setEnabled(false);
+    for (Control* s : shows_)
+      if (s) s->setEnabled(false);
+    HazardState& h = Hazard();
+    h.option = static_cast<HazardOption>(o);
+    if (o > 0) h.alphaCount = HazardAlphaCount(h.option, 0);
+    h.sessionText += std::string(kCrLf) + "Hazard function option: " + kCrLf + HazardOptionName(h.option) + kCrLf;
+    h.stage = 0;
+    SimplexSubs().values.Set(std::vector<double>(static_cast<size_t>(h.k()), 0.0));
+    ShowFormByName("SurvivalParameters");
+  }
+
+  Control *Label0, *Label1, *BigM, *Comment, *Command1;
+  Control* frames_[5] = {};
+  Control* pictures_[5] = {};
+  Control* shows_[5] = {};
+  Control* chooses_[5] = {};
+};
+
+std::string HelpText() {
+  const std::string program = ProgramName();
+  const std::string pdf = "A brief explanation of the model and the data is available as file " + program +
+                          ".PDF in the Tavolin folder. If you open it, Tavolin will be minimized. ";
+  std::string first =
+      "This Tavolin module estimates a proportional hazard model without unobserved heterogeneity for a duration "
+      "T, conditional on a vector of covariates. ";
+  if (program == "HAZFITB") first += "The duration T is not observed directly, but only in the form of intervals. ";
+  return first + kCrLf + "     " + pdf;
+}
+
+class SurvivalHelp : public ui::Form {
+ public:
+  SurvivalHelp() : Form("SurvivalHelp") {
+    move(0, 0, 8685, 5625);
+    Label0 = &add(Kind::Label, "Label0", 0, 0, 8700, 375);
+    Text1 = &add(Kind::TextBox, "Text1", 120, 600, 8445, 4335);
+    Text1->setMultiLine(true);
+    Text1->setScrollBars(2);
+    Text1->setLocked(true);
+    Command1 = &add(Kind::CommandButton, "Command1", 120, 5100, 2655, 375);
+    Check1 = &add(Kind::CheckBox, "Check1", 3000, 5100, 2895, 375);
+    Check1->setCaption("Don't bother me again");
+    Command3 = &add(Kind::CommandButton, "Command3", 7065, 5100, 1500, 375);
+    Command3->setCaption("Clear");
+    onLoad = [this] {
+      ApplyStandardFontToForm(*this);
+      Command1->setCaption("Open " + ProgramName() + ".PDF");
+      Text1->setText(HelpText());
+      Check1->setValue(0);
+    };
+    onActivate = [this] {
+      Label0->setCaption(" About Tavolin module " + ProgramName());
+      StyleTitleLabel(*this, *Label0);
+    };
+    Command1->onClick = [this] { OpenWithBrowser(this, S().MainFolder + "/" + ProgramName() + ".PDF"); };
+    Command3->onClick = [this] {
+      // A "Don't bother me again" once given stays: an unticked box at a
+      // later look at the help leaves the marker alone.
+      if (Check1->value() == 1) std::ofstream(S().WorkFolder + "/" + ProgramName() + ".NOT") << "1\r\n";
+      Display().SideSlot = {};
+      unload();
+    };
+  }
+
+ private:
+  Control *Label0, *Text1, *Command1, *Check1, *Command3;
+};
+
+}  // namespace
+
+std::unique_ptr<ui::Form> MakeHazardOptions() { return std::make_unique<HazardOptions>(); }
+std::unique_ptr<ui::Form> MakeSurvivalHelp() { return std::make_unique<SurvivalHelp>(); }
+
+}  // namespace tav

@@ -1,0 +1,214 @@
+#include "regression/duration/hazard_road.h"
+
+#include <cmath>
+#include <system_error>
+
+#include "files/curve_data_file.h"
+#include "files/estimation_handover.h"
+#include "files/fit_series_files.h"
+#include "files/model_files.h"
+#include "files/variable_file.h"
+#include "num/linalg/matrix_inversion.h"
+#include "num/linalg/symmetric_eigen.h"
+#include "text/core/numtext.h"
+#include "text/core/text_cells.h"
+
+namespace tav {
+namespace fs = std::filesystem;
+namespace {
+
+constexpr const char* kCrLf = "\r\n";
+
+std::vector<std::string> SplitLines(const std::string& text) {
+  std::vector<std::string> lines;
+  size_t start = 0;
+  while (start <= text.size()) {
+    size_t end = text.find(kCrLf, start);
+    if (end == std::string::npos) {
+      if (start < text.size()) lines.push_back(text.substr(start));
+      break;
+    }
+    lines.push_back(text.substr(start, end - start));
+    start = end + 2;
+  }
+  return lines;
+}
+
+}  // namespace
+
+SurvivalDataCheck CheckSurvivalData(const Eigen::MatrixXd& Y, const Eigen::MatrixXd& X) {
+  SurvivalDataCheck c;
+  const Eigen::Index n = X.rows(), k = X.cols();
+  for (Eigen::Index j = 0; j < Y.cols(); ++j)
+    for (Eigen::Index t = 0; t < Y.rows(); ++t)
+      if (Y(t, j) != 0.0 && Y(t, j) != 1.0) {
+        c.notDummy.push_back(static_cast<int>(j));
+        break;
+      }
+  if (k == 0 || n == 0) return c;
+  for (Eigen::Index i = 0; i < k; ++i)
+    if (X.col(i).maxCoeff() - X.col(i).minCoeff() < 1e-10) c.constantCovariates.push_back(static_cast<int>(i));
+  const Eigen::MatrixXd M = (X.transpose() * X) / static_cast<double>(n);
+  const MatrixInversionResult inv = InvertMatrix(M);
+  if (inv.singular != 0) {
+    c.dependent = true;
+  } else {
+    // Relative to the covariates' own scale, so that a covariate measured
+    // in thousands is not taken for a dependent one.
+    const Eigen::VectorXd d = M.diagonal().cwiseSqrt().cwiseInverse();
+    const Eigen::MatrixXd R = d.asDiagonal() * M * d.asDiagonal();
+    const SymmetricEigenResult e = SymmetricEigen(R);
+    c.dependent = e.status != NumericStatus::Success || e.d.minCoeff() < 1e-5;
+  }
+  return c;
+}
+
+std::vector<int> BracketOfObservations(const Eigen::MatrixXd& Y) {
+  std::vector<int> b(static_cast<size_t>(Y.rows()), -1);
+  for (Eigen::Index t = 0; t < Y.rows(); ++t)
+    for (Eigen::Index j = 0; j < Y.cols(); ++j)
+      if (Y(t, j) == 1.0) {
+        b[static_cast<size_t>(t)] = static_cast<int>(j);
+        break;
+      }
+  return b;
+}
+
+std::string BracketProblemMessage(const BracketCheck& check, const std::vector<std::string>& yNames) {
+  if (check.problem == BracketProblem::None) return "";
+  const size_t i = static_cast<size_t>(check.bracket);
+  const std::string y = "Y(" + Whole(check.bracket + 1) + ")" + (i < yNames.size() ? " = " + yNames[i] : "");
+  switch (check.problem) {
+    case BracketProblem::Negative:
+      return "The lower bound of the bracket of " + y + " is negative.";
+    case BracketProblem::Empty:
+      return "The upper bound of the bracket of " + y + " is not above its lower bound.";
+    case BracketProblem::Overlapping:
+      return "The bracket of " + y +
+             " starts before the bracket before it ends. The brackets must be entered in increasing order and "
+             "must not overlap. Enter the brackets again.";
+    case BracketProblem::None:
+      break;
+  }
+  return "";
+}
+
+NamedBounds BoundsFromName(const std::string& name) {
+  NamedBounds b;
+  const size_t open = name.find_last_of("([");
+  if (open == std::string::npos) return b;
+  size_t close = name.find_first_of(")]", open + 1);
+  if (close == open + 1) close = name.find_first_of(")]", open + 2);
+  if (close == std::string::npos) return b;
+  const std::string inside = name.substr(open + 1, close - open - 1);
+  const size_t comma = inside.find(',');
+  if (inside.size() < 2 || comma == std::string::npos) return b;
+  const std::string first = Trimmed(inside.substr(0, comma)), second = Trimmed(inside.substr(comma + 1));
+  double lo = 0;
+  if (IsNumberText(first)) {
+    lo = ReadNumber(first).value;
+    b.lower = NumToText(lo);
+  }
+  if (IsNumberText(second) && ReadNumber(second).value > lo) b.upper = NumToText(ReadNumber(second).value);
+  return b;
+}
+
+HazardOutput MakeHazardOutput(const HazardOutputInputs& in) {
+  HazardOutput out;
+  const int K = static_cast<int>(in.b.size());
+  const int k = in.model.k();
+  out.variance = HazardOuterProductVariance(in.model, in.b);
+  HazardResultsInputs r;
+  r.names = HazardParameterNames(k, K - k);
+  r.covariateNames = in.covariateNames;
+  r.b = in.b;
+  r.n = in.model.n();
+  r.logLikelihood = in.logLikelihood;
+  r.ending = in.ending;
+  r.bounds = HazardBoundSides(in.b, in.lower, in.upper);
+  r.floatingPoint = in.floatingPoint;
+  r.showVariance = in.showVariance;
+  if (out.variance.status == NumericStatus::Success) {
+    r.V = out.variance.V;
+    out.results = WriteHazardResults(r);
+    out.sessionText = in.sessionText + kCrLf + out.results.text + kCrLf;
+  } else {
+    out.reduced = true;
+    out.failureText = HazardVarianceFailureText(out.variance);
+    out.results = WriteHazardResults(r);
+    out.sessionText =
+        in.sessionText + kCrLf + in.solutionText + out.failureText + kCrLf + kCrLf + out.results.text + kCrLf;
+  }
+  return out;
+}
+
+std::vector<std::string> WriteHazardPlotFiles(const fs::path& dataFolder, const Baseline& h, const Eigen::VectorXd& a,
+                                              double sMax, double hazardStart, bool rightCensored) {
+  std::vector<std::string> unwritten;
+  const HazardPlotData d = MakeHazardPlotData(h, a, sMax, hazardStart);
+  auto curve = [](const std::string& caption, const HazardCurve& c) {
+    CurveData data;
+    data.caption = caption;
+    for (size_t i = 0; i < c.x.size(); ++i)
+      if (c.valid[i]) {
+        data.x.push_back(c.x[i]);
+        data.y.push_back(c.y[i]);
+      }
+    return data;
+  };
+  if (rightCensored) {
+    const std::string caption = "Plot of the baseline hazard (Option = " + Whole(static_cast<int>(h.option)) + ")";
+    if (!WriteCurveDataFile(dataFolder / "HAZARD1.TMP", curve(caption, d.hazard))) unwritten.push_back("HAZARD1.TMP");
+    std::error_code ec;
+    fs::remove(dataFolder / "HAZARD2.TMP", ec);
+    return unwritten;
+  }
+  if (!WriteCurveDataFile(dataFolder / "HAZARD1.TMP", curve(IntegratedHazardCaption(h.option), d.integrated)))
+    unwritten.push_back("HAZARD1.TMP");
+  if (!WriteCurveDataFile(dataFolder / "HAZARD2.TMP", curve(HazardCurveCaption(h.option), d.hazard)))
+    unwritten.push_back("HAZARD2.TMP");
+  return unwritten;
+}
+
+std::vector<std::string> WriteHazardHandOver(const fs::path& dataFolder, const HazardHandOverInputs& in,
+                                             const HazardOutput& out) {
+  std::vector<std::string> unwritten;
+  auto write = [&unwritten](bool ok, const char* name) {
+    if (!ok) unwritten.push_back(name);
+  };
+  const HazardOutputInputs& o = in.output;
+  const int K = static_cast<int>(o.b.size()), n = o.model.n();
+  const int k = o.model.k();
+  // DG.TMP: the scores, as far as they could be made.
+  SeriesSet dg;
+  for (int i = 1; i <= K; ++i) dg.names.push_back("dg(z,b)/db(" + Whole(i) + ")");
+  dg.values = out.variance.scores;
+  if (dg.values.cols() == K) write(WriteVariableFile(dataFolder / "DG.TMP", dg), "DG.TMP");
+  std::string session = out.sessionText;
+  const Eigen::VectorXd a = o.b.tail(K - k);
+  if (o.model.baseline.option == HazardOption::PiecewiseLinear && o.model.interval) {
+    std::vector<double> integrated;
+    for (double p : o.model.baseline.points) integrated.push_back(IntegratedBaselineHazard(o.model.baseline, p, a));
+    session += PiecewiseHazardTable(o.model.baseline.points, integrated);
+  }
+  if (!out.reduced) {
+    write(WriteModelDescriptionFile(dataFolder / kModelDescriptionFile, out.results.modelLines), kModelDescriptionFile);
+    WaldInputs w;
+    w.n = n;
+    w.labels = out.results.labels;
+    w.estimates = o.b;
+    w.V = out.variance.V;
+    write(WriteWaldInputs(dataFolder / kWaldFileName, w), kWaldFileName);
+  } else {
+    std::error_code ec;
+    fs::remove(dataFolder / kWaldFileName, ec);
+  }
+  write(AppendSessionLines(dataFolder / kSessionTextFile, SplitLines(session)), kSessionTextFile);
+  write(WriteModelRoute(dataFolder / kRouteFileName, in.route, RouteQuoting::Quoted), kRouteFileName);
+  for (const std::string& name :
+       WriteHazardPlotFiles(dataFolder, o.model.baseline, a, in.plotEnd, in.hazardStart, !o.model.interval))
+    unwritten.push_back(name);
+  return unwritten;
+}
+
+}  // namespace tav

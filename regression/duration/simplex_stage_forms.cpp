@@ -1,0 +1,502 @@
+// SurvivalParameters: the names, start values and bounds of one estimation
+// stage, changeable in the first; MLSimplex: the simplex sequence of the
+// stage through the suite's engine, then the solution and, after the final
+// stage, the variance, the results and the hand-over files.
+#include <cmath>
+
+#include "common/dialogs.h"
+#include "common/form_display.h"
+#include "common/module_start.h"
+#include "common/program_hooks.h"
+#include "common/session.h"
+#include "common/simplex_stopping.h"
+#include "files/handover_lines.h"
+#include "forms/model_form_support.h"
+#include "forms/simplex_options.h"
+#include "forms/simplex_stores.h"
+#include "platform/app.h"
+#include "regression/duration/hazard_forms.h"
+#include "regression/duration/hazard_road.h"
+#include "text/core/numtext.h"
+#include "text/core/text_cells.h"
+#include "text/duration/hazard_text.h"
+#include "text/nonlinear/nonlinear_results_text.h"
+
+namespace tav {
+namespace {
+
+using model_forms::Guarded;
+using ui::Control;
+using ui::Kind;
+
+constexpr const char* kCrLf = "\r\n";
+
+std::string Sci(double v) { return Trimmed(FormatNum(v, "0.00000E+00")); }
+
+class SurvivalParameters : public ui::Form {
+ public:
+  SurvivalParameters() : Form("SurvivalParameters") {
+    move(0, 0, 9360, 6075);
+    Label0 = &add(Kind::Label, "Label0", 0, 0, 9375, 375);
+    Label0->setCaption(" Start values of the parameters");
+    Frame1 = &add(Kind::Frame, "Frame1", 120, 480, 3735, 4935);
+    Frame1->setCaption("Parameters and their start values");
+    List1 = &add(Kind::ListBox, "List1", 120, 300, 3495, 4095, Frame1);
+    Label3 = &add(Kind::Label, "Label3", 120, 4560, 3495, 255, Frame1);
+    Label3->setCaption("Double-click to change");
+    Frame4 = &add(Kind::Frame, "Frame4", 120, 3240, 3495, 1575, Frame1);
+    Frame4->setVisible(false);
+    Text3 = &add(Kind::TextBox, "Text3", 120, 360, 3255, 375, Frame4);
+    Command5 = &add(Kind::CommandButton, "Command5", 120, 960, 1500, 375, Frame4);
+    Command5->setCaption("Value OK");
+    Command6 = &add(Kind::CommandButton, "Command6", 1875, 960, 1500, 375, Frame4);
+    Command6->setCaption("Cancel");
+    Frame2 = &add(Kind::Frame, "Frame2", 3960, 480, 5295, 4935);
+    Frame2->setCaption("Parameter bounds");
+    List2 = &add(Kind::ListBox, "List2", 120, 300, 5055, 4095, Frame2);
+    Label4 = &add(Kind::Label, "Label4", 120, 4560, 5055, 255, Frame2);
+    Label4->setCaption("Double-click to change");
+    Frame3 = &add(Kind::Frame, "Frame3", 120, 2760, 5055, 2055, Frame2);
+    Frame3->setCaption("Change parameter bounds");
+    Frame3->setVisible(false);
+    Label5 = &add(Kind::Label, "Label5", 120, 420, 1400, 255, Frame3);
+    Label5->setCaption("Lower bound:");
+    Text1 = &add(Kind::TextBox, "Text1", 1560, 360, 2535, 375, Frame3);
+    Label6 = &add(Kind::Label, "Label6", 120, 900, 1400, 255, Frame3);
+    Label6->setCaption("Upper bound:");
+    Text2 = &add(Kind::TextBox, "Text2", 1560, 840, 2535, 375, Frame3);
+    Command4 = &add(Kind::CommandButton, "Command4", 120, 1440, 1500, 375, Frame3);
+    Command4->setCaption("Bounds OK");
+    Command3 = &add(Kind::CommandButton, "Command3", 2595, 1440, 1500, 375, Frame3);
+    Command3->setCaption("Cancel");
+    Command1 = &add(Kind::CommandButton, "Command1", 120, 5580, 1500, 375);
+    Command1->setCaption("Cancel");
+    Command2 = &add(Kind::CommandButton, "Command2", 5655, 5580, 3600, 375);
+    Command2->setCaption("Start SIMPLEX iteration");
+    onLoad = [this] {
+      ApplyStandardFontToForm(*this);
+      for (Control* c : {List1, List2, Text1, Text2}) ApplyListFont(*c);
+    };
+    onActivate = [this] {
+      if (FirstActivation()) Guarded([this] { SetUp(); });
+    };
+    Command1->onClick = [] { RestartVariableSelection(); };
+    Command2->onClick = [] { ShowFormByName("MLSimplex"); };
+    List1->onDblClick = [this] { EditValue(); };
+    Command5->onClick = [this] { ValueOk(); };
+    Command6->onClick = [this] {
+      Frame4->setVisible(false);
+      Label3->setVisible(true);
+    };
+    List2->onDblClick = [this] { EditBounds(); };
+    Command4->onClick = [this] { BoundsOk(); };
+    Command3->onClick = [this] {
+      Frame3->setVisible(false);
+      Label4->setVisible(true);
+    };
+  }
+
+ private:
+  void SetUp() {
+    StyleTitleLabel(*this, *Label0);
+    HazardState& h = Hazard();
+    SimplexStores& st = SimplexSubs();
+    h.stage = std::min(h.stage + 1, 3);
+    const int k = h.k();
+    if (h.stage == 1) {
+      names_ = HazardParameterNames(k, 0);
+      values_ = st.values.Get();
+      values_.resize(static_cast<size_t>(k), 0.0);
+      lower_.assign(static_cast<size_t>(k), -kBetaBound);
+      upper_.assign(static_cast<size_t>(k), kBetaBound);
+      h.nextFormName = "SurvivalParameters";
+      h.moreStagesFollow = true;
+      if (k == 0) h.stage = 2;
+    }
+    if (h.stage == 2) {
+      Command2->setCaption("Restart SIMPLEX iteration");
+      std::vector<double> betas = st.values.Get(), lo = st.bounds.Lower(), up = st.bounds.Upper();
+      betas.resize(static_cast<size_t>(k), 0.0);
+      lo.resize(static_cast<size_t>(k), -kBetaBound);
+      up.resize(static_cast<size_t>(k), kBetaBound);
+      names_ = HazardParameterNames(k, h.alphaCount);
+      values_ = betas;
+      lower_ = lo;
+      upper_ = up;
+      const Eigen::VectorXd a = DefaultAlphas(h.option, h.alphaCount, h.smallestPoint);
+      for (int j = 0; j < h.alphaCount; ++j) {
+        values_.push_back(a(j));
+        lower_.push_back(kAlphaLower);
+        upper_.push_back(kAlphaUpper);
+      }
+      h.stage = 3;
+      h.moreStagesFollow = false;
+      h.nextFormName.clear();
+    }
+    Store();
+    Fill();
+    const bool first = h.stage == 1;
+    Label3->setVisible(first);
+    Label4->setVisible(first);
+    if (h.batchMode) ui::Post([] { ShowFormByName("MLSimplex"); });
+  }
+
+  void Store() {
+    SimplexStores& st = SimplexSubs();
+    st.names.Set(names_);
+    st.values.Set(values_);
+    st.bounds.Set(lower_, upper_);
+  }
+
+  void Fill() {
+    List1->clear();
+    List2->clear();
+    for (size_t i = 0; i < names_.size(); ++i) {
+      List1->addItem(names_[i] + " = " + Sci(values_[i]));
+      List2->addItem(Sci(lower_[i]) + " < " + names_[i] + " < " + Sci(upper_[i]));
+    }
+  }
+
+  void EditValue() {
+    if (Hazard().stage > 1 || Frame3->visible()) return;
+    row_ = List1->listIndex();
+    if (row_ < 0) return;
+    Frame4->setCaption("Change value of " + names_[static_cast<size_t>(row_)]);
+    Text3->setText(Trimmed(NumToText(values_[static_cast<size_t>(row_)])));
+    Frame4->setVisible(true);
+    Label3->setVisible(false);
+  }
+
+  void ValueOk() {
+    const size_t r = static_cast<size_t>(row_);
+    const NumberReading v = ReadNumber(Text3->text());
+    if (!v.valid || !IsNumberText(Text3->text())) {
+      Text3->setText(Trimmed(NumToText(values_[r])));
+      Text3->setFocus();
+      return;
+    }
+    if (v.value <= lower_[r] || v.value >= upper_[r]) {
+      ShowMessage("New value should be chosen between the lower and upper bounds. Try again!", 16, "Oops!");
+      Text3->setText(Trimmed(NumToText(values_[r])));
+      Text3->setFocus();
+      return;
+    }
+    values_[r] = v.value;
+    Store();
+    Fill();
+    Frame4->setVisible(false);
+    Label3->setVisible(true);
+  }
+
+  void EditBounds() {
+    if (Hazard().stage > 1 || Frame4->visible()) return;
+    row_ = List2->listIndex();
+    if (row_ < 0) return;
+    Text1->setText(Trimmed(NumToText(lower_[static_cast<size_t>(row_)])));
+    Text2->setText(Trimmed(NumToText(upper_[static_cast<size_t>(row_)])));
+    Frame3->setCaption("Change bounds of " + names_[static_cast<size_t>(row_)]);
+    Frame3->setVisible(true);
+    Label4->setVisible(false);
+  }
+
+  void BoundsOk() {
+    const size_t r = static_cast<size_t>(row_);
+    const std::string lt = Text1->text(), ut = Text2->text();
+    if (!IsNumberText(lt)) {
+      Text1->setText(Trimmed(NumToText(lower_[r])));
+      Text1->setFocus();
+      return;
+    }
+    if (!IsNumberText(ut)) {
+      Text2->setText(Trimmed(NumToText(upper_[r])));
+      Text2->setFocus();
+      return;
+    }
+    const double lo = ReadNumber(lt).value, up = ReadNumber(ut).value;
+    if (lo >= up) {
+      Text1->setText(Trimmed(NumToText(lower_[r])));
+      Text2->setText(Trimmed(NumToText(upper_[r])));
+      Text1->setFocus();
+      return;
+    }
+    lower_[r] = lo;
+    upper_[r] = up;
+    Store();
+    Fill();
+    Frame3->setVisible(false);
+    Label4->setVisible(true);
+    List2->setListIndex(row_);
+  }
+
+  std::vector<std::string> names_;
+  std::vector<double> values_, lower_, upper_;
+  int row_ = -1;
+  Control *Label0, *Frame1, *List1, *Label3, *Frame4, *Text3, *Command5, *Command6, *Frame2, *List2, *Label4, *Frame3,
+      *Label5, *Text1, *Label6, *Text2, *Command4, *Command3, *Command1, *Command2;
+};
+
+class MLSimplex : public ui::Form {
+ public:
+  MLSimplex() : Form("MLSimplex") {
+    move(0, 0, 9450, 7035);
+    Label0 = &add(Kind::Label, "Label0", 0, 0, 9465, 375);
+    Label1 = &add(Kind::Label, "Label1", 120, 480, 6000, 255);
+    Label1->setCaption("SIMPLEX iteration results:");
+    Text1 = &add(Kind::TextBox, "Text1", 120, 780, 9195, 4455);
+    Text1->setMultiLine(true);
+    Text1->setScrollBars(2);
+    Text1->setLocked(true);
+    Text4 = &add(Kind::TextBox, "Text4", 120, 780, 9195, 4455);
+    Text4->setMultiLine(true);
+    Text4->setScrollBars(3);
+    Text4->setLocked(true);
+    Text4->setVisible(false);
+    Check1 = &add(Kind::CheckBox, "Check1", 120, 5460, 2200, 300);
+    Check1->setCaption("Batch mode");
+    Check1->setToolTip("If checked the simplex iteration will automatically be conducted up to the final solution");
+    Check4 = &add(Kind::CheckBox, "Check4", 2400, 5460, 2200, 300);
+    Check4->setCaption("Auto restart");
+    Check4->setToolTip(
+        "If checked the simplex iteration will be automatically restarted from the last solution until the "
+        "log-likelihood does not change anymore");
+    Check2 = &add(Kind::CheckBox, "Check2", 120, 5460, 4600, 300);
+    Check2->setCaption("Display output in floating point notation");
+    Check2->setVisible(false);
+    Check3 = &add(Kind::CheckBox, "Check3", 4800, 5460, 4515, 300);
+    Check3->setCaption("Display the asymptotic variance matrix");
+    Check3->setVisible(false);
+    Command7 = &add(Kind::CommandButton, "Command7", 4800, 5400, 4515, 375);
+    Command7->setCaption("Simplex method:  How it works, and stopping rules");
+    Command7->setVisible(false);
+    Command4 = &add(Kind::CommandButton, "Command4", 120, 6180, 1500, 375);
+    Command4->setCaption("Cancel");
+    Command1 = &add(Kind::CommandButton, "Command1", 4200, 6180, 2400, 375);
+    Command1->setCaption("Start");
+    Command1->setVisible(false);
+    Command2 = &add(Kind::CommandButton, "Command2", 7815, 6180, 1500, 375);
+    Command2->setCaption("Done");
+    Command2->setVisible(false);
+    Command2->setDefault(true);
+    Command3 = &add(Kind::CommandButton, "Command3", 7815, 6180, 1500, 375);
+    Command3->setCaption("Continue");
+    Command3->setVisible(false);
+    onLoad = [this] {
+      ApplyStandardFontToForm(*this);
+      ApplyListFont(*Text1);
+      ApplyListFont(*Text4);
+    };
+    onActivate = [this] {
+      if (FirstActivation()) Guarded([this] { Prepare(); });
+    };
+    Command1->onClick = [this] { Guarded([this] { Run(); }); };
+    Command2->onClick = [this] { Guarded([this] { Done(); }); };
+    Command3->onClick = [this] { Guarded([this] { Output(); }); };
+    Command4->onClick = [] { EndModule(); };
+    Command7->onClick = [] { ShowFormFullSize(kSimplexOptionsForm); };
+    Check1->onClick = [this] {
+      const bool on = Check1->value() == 1;
+      if (on) Check4->setValue(1);
+      Check4->setVisible(!on);
+      Hazard().batchMode = on;
+    };
+    Check4->onClick = [this] {
+      if (Check4->value() != 1 && Hazard().moreStagesFollow) {
+        Check1->setValue(0);
+        Hazard().batchMode = false;
+      }
+    };
+  }
+
+ private:
+  void Prepare() {
+    StyleTitleLabel(*this, *Label0);
+    Label0->setCaption(" Simplex iteration");
+    HazardState& h = Hazard();
+    Check1->setValue(h.batchMode ? 1 : 0);
+    Check4->setValue(1);
+    Check4->setVisible(!h.batchMode);
+    if (SimplexSubs().values.Count() >= h.n()) {
+      Text1->setText("Not enough observations. Program aborted");
+      Label1->setCaption("Error:");
+      return;
+    }
+    Simplex().rules = ReadSimplexStoppingRules(S().WorkFolder);
+    Simplex().maximize = 1;
+    Simplex().randomStart = 0;
+    start_ = SimplexSubs().values.Get();
+    Command1->setCaption("Start");
+    Command1->setVisible(true);
+    Command7->setVisible(true);
+    if (h.batchMode) ui::Post([this] { Guarded([this] { Run(); }); });
+  }
+
+  void Run() {
+    HazardState& h = Hazard();
+    Command2->setVisible(false);
+    Command1->setEnabled(false);
+    Command7->setEnabled(false);
+    ui::SetScreenMousePointer(11);
+    const HazardModel model = h.Model();
+    const SimplexStores& st = SimplexSubs();
+    HazardStageInputs in;
+    const auto K = static_cast<Eigen::Index>(start_.size());
+    in.start = Eigen::Map<const Eigen::VectorXd>(start_.data(), K);
+    in.lower = Eigen::Map<const Eigen::VectorXd>(st.bounds.Lower().data(), K);
+    in.upper = Eigen::Map<const Eigen::VectorXd>(st.bounds.Upper().data(), K);
+    in.rules = Simplex().rules;
+    in.sequence.seed = Simplex().seed;
+    // Without the automatic restarts one run is made; with them, runs from the
+    // last solution until a restart no longer improves on it.
+    in.sequence.maxRestarts = Check4->value() == 1 ? kDefaultSimplexRestarts : 0;
+    int shown = 0;
+    double first = 0;
+    bool started = false;
+    in.callbacks.runStarted = [&first, &started](double f, std::span<const double>) {
+      if (!started) first = f;
+      started = true;
+    };
+    in.callbacks.progress = [this, &shown](const SimplexProgress& p) {
+      if (p.kind == SimplexProgress::Kind::StartSimplex) {
+        Label0->setCaption(" Start simplex done:  " + Trimmed(FormatNum(p.percent, "##0.0")) + "%");
+      } else if (++shown % 25 == 1) {
+        Eigen::VectorXd b =
+            Eigen::Map<const Eigen::VectorXd>(p.bestPoint.data(), static_cast<Eigen::Index>(p.bestPoint.size()));
+        Text1->setText("Iteration " + Trimmed(FormatNum(p.iteration, "####0")) +
+                       " Log-Likelihood: " + Trimmed(FormatNum(-p.best, "00.000000E+000")) + kCrLf +
+                       "Parameters:" + kCrLf + HazardParameterLine(b));
+        Label0->setCaption(" Simplex iteration");
+      }
+      ui::DoEvents();
+    };
+    const SimplexSequenceResult r = RunHazardStage(model, in);
+    const double before = -first;
+    start_ = r.best.b;
+    h.logLikelihood = -r.best.f;
+    h.ending = EstimateEndingOf(r.lastStop, r.converged());
+    const Eigen::VectorXd b = Eigen::Map<const Eigen::VectorXd>(r.best.b.data(), K);
+    NonlinearEstimate e;
+    e.ending = h.ending;
+    e.bounds = HazardBoundSides(b, in.lower, in.upper);
+    // Success only for a converged sequence whose estimates are all inside their bounds.
+    Label0->setCaption(EstimateEndingTitle(e));
+    Text1->setText(HazardSolutionText(h.logLikelihood, b) + kCrLf + kCrLf + "Simplex runs: " + Whole(r.runs) + kCrLf +
+                   "Improvement of the Log-Likelihood over the start values: " +
+                   Trimmed(FormatNum(h.logLikelihood - before, "00.000000E+000")) + kCrLf + EndingLine(h.ending) +
+                   kCrLf);
+    Command1->setCaption("Restart iteration");
+    Command1->setEnabled(true);
+    Command7->setEnabled(true);
+    Command2->setVisible(true);
+    ui::SetScreenMousePointer(0);
+    if (!h.moreStagesFollow) {
+      h.batchMode = false;
+      Check1->setValue(0);
+    }
+    if (!Check1->value()) Check4->setVisible(true);
+    if (h.batchMode) ui::Post([this] { Guarded([this] { Done(); }); });
+  }
+
+  static std::string EndingLine(EstimateEnding e) {
+    switch (e) {
+      case EstimateEnding::Converged:
+        return "The simplex sequence converged: a restart from its solution no longer improved the Log-Likelihood.";
+      case EstimateEnding::IterationLimit:
+        return "The simplex iteration stopped at its limits before it converged. Restart the iteration!";
+      case EstimateEnding::Interrupted:
+        return "The simplex iteration was interrupted before it converged.";
+      case EstimateEnding::Flat:
+        return "The simplex stopped on a flat Log-Likelihood: the start values may be far off.";
+      case EstimateEnding::Failed:
+        break;
+    }
+    return "The Log-Likelihood could not be evaluated at any point of the simplex.";
+  }
+
+  void Done() {
+    HazardState& h = Hazard();
+    Command2->setEnabled(false);
+    for (Control* c : {Command1, Command7, Check1, Check4}) c->setVisible(false);
+    SimplexSubs().values.Set(start_);
+    h.solutionMade = true;
+    Text1->setText(HazardSolutionText(
+        h.logLikelihood, Eigen::Map<const Eigen::VectorXd>(start_.data(), static_cast<Eigen::Index>(start_.size()))));
+    Label0->setCaption(" SIMPLEX ITERATION RESULTS");
+    if (!Trimmed(h.nextFormName).empty()) {
+      ShowFormByName(h.nextFormName);
+      return;
+    }
+    Command2->setVisible(false);
+    Command3->setVisible(true);
+    Check2->setVisible(true);
+    Check3->setVisible(true);
+  }
+
+  void Output() {
+    HazardState& h = Hazard();
+    Command3->setEnabled(false);
+    Check2->setEnabled(false);
+    Check3->setEnabled(false);
+    ui::SetScreenMousePointer(11);
+    HazardHandOverInputs in;
+    in.route = h.route;
+    HazardOutputInputs& o = in.output;
+    o.model = h.Model();
+    const auto K = static_cast<Eigen::Index>(start_.size());
+    o.b = Eigen::Map<const Eigen::VectorXd>(start_.data(), K);
+    o.logLikelihood = h.logLikelihood;
+    o.ending = h.ending;
+    o.lower = Eigen::Map<const Eigen::VectorXd>(SimplexSubs().bounds.Lower().data(), K);
+    o.upper = Eigen::Map<const Eigen::VectorXd>(SimplexSubs().bounds.Upper().data(), K);
+    o.covariateNames = h.covariateNames;
+    o.sessionText = h.sessionText;
+    o.floatingPoint = Check2->value() == 1;
+    o.showVariance = Check3->value() == 1;
+    Text1->setText(Text1->text() + kCrLf + "Done" + kCrLf + "Making scores of log-likelihood: ");
+    in.plotEnd = h.PlotEnd();
+    const std::vector<double> P = h.rightCensored ? std::vector<double>{} : BracketPoints(h.bounds);
+    in.hazardStart = h.option == HazardOption::Weibull && P.size() > 1 ? P[1] / 2 : 0.0;
+    if (h.rightCensored) {
+      const double tmin = std::round(in.plotEnd / 100 * 1e4) / 1e4;
+      in.hazardStart = h.option == HazardOption::Weibull && o.b(h.k() + 1) < 1 ? tmin : 0.0;
+    }
+    o.solutionText = Text1->text();
+    const HazardOutput out = MakeHazardOutput(o);
+    if (out.reduced) {
+      Text1->setText(Text1->text() + out.failureText);
+      Text4->setText(Text1->text());
+      Text4->setVisible(true);
+      Text1->setVisible(false);
+      Command3->setVisible(false);
+      ui::SetScreenMousePointer(0);
+      if (MessageBox("The variance matrix of the ML estimators cannot be computed. Do you want to continue without "
+                     "t- and p-values?",
+                     1, ProgramName()) != 1)
+        EndModule();
+    } else {
+      Text1->setText(Text1->text() + "Done" + kCrLf + "Making variance matrix: Done" + kCrLf + "Making output: ");
+    }
+    Label0->setCaption(" Making hazard plot data");
+    const std::vector<std::string> unwritten = WriteHazardHandOver(DataFolderFile(""), in, out);
+    ui::SetScreenMousePointer(0);
+    if (!unwritten.empty()) {
+      std::string names;
+      for (const std::string& n : unwritten) names += (names.empty() ? "" : ", ") + n;
+      model_forms::ReportUnwritten(names);
+      return;
+    }
+    Label0->setCaption(out.results.title);
+    Text1->setText(Text1->text() + "Done" + kCrLf);
+    StartModule("POSTFIT");
+  }
+
+  std::vector<double> start_;
+  Control *Label0, *Label1, *Text1, *Text4, *Check1, *Check4, *Check2, *Check3, *Command7, *Command4, *Command1,
+      *Command2, *Command3;
+};
+
+}  // namespace
+
+std::unique_ptr<ui::Form> MakeSurvivalParameters() { return std::make_unique<SurvivalParameters>(); }
+std::unique_ptr<ui::Form> MakeMLSimplex() { return std::make_unique<MLSimplex>(); }
+
+}  // namespace tav

@@ -1,0 +1,126 @@
+// BOXFIT run whole under a script: the selection of one time series, the
+// order of integration, the regressors, the ARMA lags, the estimation by
+// conditional least squares, the completion and the what-next menu with the
+// forecasts and the residuals written to the data set. The estimates handed
+// over are compared with the same objective minimised in R
+// (tests/reference/arima/arima_cls.R).
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "common/dataset_files.h"
+#include "files/estimation_handover.h"
+#include "files/handover_lines.h"
+#include "files/variable_file.h"
+#include "tests/e2e/frame_fixture.h"
+#include "tests/num/timeseries/arima_reference.h"
+#include "tests/support/tolerance.h"
+
+namespace tav::test {
+namespace {
+
+constexpr double kNA = -99999.99;
+
+class BoxfitRun : public SuiteFolders {
+ protected:
+  void SetUp() override {
+    SuiteFolders::SetUp();
+    InstallProgram(MainFolderProgram("BOXFIT"), "BOXFIT");
+    std::string global = "3\r\n0\r\n0\r\n";
+    for (int i = 4; i <= 23; ++i) global += "1\r\n";
+    WriteWholeFile(work + "/Global.var", global);
+  }
+
+  // One series with `future` missing observations after it.
+  void WriteSeries(const std::string& input, int16_t dataType, int16_t periods, int future) {
+    const std::vector<double> y = ArimaReferenceColumns(input)[0];
+    Eigen::MatrixXd x(static_cast<Eigen::Index>(y.size()) + future, 1);
+    for (Eigen::Index t = 0; t < x.rows(); ++t)
+      x(t, 0) = t < static_cast<Eigen::Index>(y.size()) ? y[static_cast<size_t>(t)] : kNA;
+    DataSetHeader h;
+    h.dataType = dataType;
+    h.firstYear = 1990;
+    h.firstPeriod = 1;
+    h.periodsPerYear = periods;
+    h.n = static_cast<int16_t>(x.rows());
+    h.k = 1;
+    h.missingCode = kNA;
+    ASSERT_TRUE(WriteDataMatrix(dataFolder + "/INPUT1.RAN", h, x));
+    ASSERT_TRUE(WriteVariableNames(dataFolder + "/INPUT2.RAN", {"y"}, "BOXFIT test data"));
+  }
+
+  void ExpectEstimates(const std::string& model, const std::vector<double>& hand) {
+    const auto wald = ReadWaldInputs(dataFolder + "/WALDT.TMP");
+    ASSERT_TRUE(wald.ok()) << model;
+    ASSERT_EQ(wald.value().k(), 3);
+    for (int j = 0; j < 3; ++j) EXPECT_CLOSE(wald.value().estimates(j), hand[static_cast<size_t>(j)], Abs(1e-5));
+  }
+
+  std::vector<double> Hand(const std::string& model) {
+    for (const auto& row : ArimaReferenceCells("arima_cls.csv"))
+      if (row[0] == model && row[1] == "hand") return {std::stod(row[2]), std::stod(row[3]), std::stod(row[4])};
+    return {};
+  }
+
+  void ExpectResidualVariable(const std::string& name) {
+    const auto h = ReadDataSetHeader(dataFolder + "/INPUT1.RAN");
+    ASSERT_TRUE(h.ok());
+    ASSERT_EQ(h->k, 2);
+    const auto names = ReadVariableNames(dataFolder + "/INPUT2.RAN", 2);
+    ASSERT_TRUE(names.ok());
+    EXPECT_EQ((*names)[1], name);
+  }
+};
+
+std::vector<std::string> Chain(const std::string& differences, const std::vector<std::string>& lags,
+                               const std::string& shotStem) {
+  std::vector<std::string> s = {"form SelVar1",
+                                "mouse-click Command1",
+                                "form SELOBS",
+                                "mouse-click SubsetNo",
+                                "mouse-click Continue",
+                                "form ARIMA1",
+                                "shot /tmp/tavolin-boxfit-" + shotStem + "1.png"};
+  if (!differences.empty()) s.push_back(differences);
+  s.insert(s.end(), {"mouse-click Command1", "form ARIMA2", "equals List1 1",
+                     "shot /tmp/tavolin-boxfit-" + shotStem + "2.png", "mouse-click Command4", "form ARIMA4"});
+  s.insert(s.end(), lags.begin(), lags.end());
+  s.insert(s.end(),
+           {"shot /tmp/tavolin-boxfit-" + shotStem + "4.png", "mouse-click Command1", "mouse-click Command3",
+            "form ARIMA5", "mouse-click Command1", "equals Label0  SIMPLEX ITERATION RESULTS",
+            "shot /tmp/tavolin-boxfit-" + shotStem + "5.png", "mouse-click Command3", "equals Command4 Continue",
+            "mouse-click Command4", "form ARIMAPOSTFIT", "equals Text1 Estimation results:", "mouse-click Forecasts",
+            "equals Text1 Recursive out-of-sample forecasts", "shot /tmp/tavolin-boxfit-" + shotStem + "menu.png",
+            "mouse-click Residuals", "enabled Residuals 0", "mouse-click Done"});
+  return s;
+}
+
+TEST_F(BoxfitRun, AirlineTypeSeasonalMovingAverageOfTheFirstDifference) {
+  WriteSeries("arima_airline_input.csv", 3, 12, 12);
+  const auto run = Run("BOXFIT", Chain("mouse-click Up", {"mouse-dblclick List3 0", "mouse-dblclick List4 0"}, "air"));
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  ExpectEstimates("airline", Hand("airline"));
+  EXPECT_EQ(ReadModelRoute(dataFolder + "/ROUTE.TMP").value(), "BOXFIT");
+  const auto forecasts = ReadLines(dataFolder + "/FORCASTR.TMP");
+  ASSERT_TRUE(forecasts);
+  EXPECT_EQ(forecasts->size(), 1u + 2u * 12u);
+  EXPECT_EQ(TextOfLine((*forecasts)[0]), "(1-L)y");
+  const auto u = ReadVariableFile(dataFolder + "/U.TMP", 252);
+  ASSERT_TRUE(u);
+  EXPECT_EQ(u->values(0, 0), kNA);  // lost to the difference
+  ExpectResidualVariable("ARMA residuals of (1-L)y");
+}
+
+TEST_F(BoxfitRun, Arma11WithInterceptOfTheLevels) {
+  WriteSeries("arima_arma11_input.csv", 1, 1, 5);
+  const auto run = Run("BOXFIT", Chain("", {"mouse-dblclick List1 0", "mouse-dblclick List3 0"}, "arma"));
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  ExpectEstimates("arma11", Hand("arma11"));
+  const auto coefficients = ReadLines(dataFolder + "/ARIMAFCC.TMP");
+  ASSERT_TRUE(coefficients);
+  EXPECT_EQ(coefficients->size(), 306u);
+  ExpectResidualVariable("ARMA residuals of y");
+}
+
+}  // namespace
+}  // namespace tav::test

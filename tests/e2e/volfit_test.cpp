@@ -1,0 +1,193 @@
+// VOLFIT run whole under a script: the start form, the choice of a daily
+// return series, the GARCH(1,1) lags, the simplex and the results, and the
+// menu; the estimates handed over are compared with a by-hand maximisation
+// of the same likelihood in R (tests/reference/garch/garch_likelihood.R),
+// and the hand-over files with their layouts. A gap in the series, and
+// Cancel on the estimation form, leave the earlier files as they were.
+#include <Eigen/Dense>
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "common/dataset_files.h"
+#include "files/estimation_handover.h"
+#include "files/fit_series_files.h"
+#include "tests/e2e/frame_fixture.h"
+#include "tests/support/tolerance.h"
+
+namespace tav::test {
+namespace {
+namespace fs = std::filesystem;
+
+constexpr double kNA = -99999.99;
+
+std::vector<double> DaxReturns() {
+  std::istringstream csv(ReadWholeFile(std::string(TAVOLIN_TEST_REFERENCE) + "/garch/garch_dax_input.csv"));
+  std::string line;
+  std::getline(csv, line);
+  std::vector<double> y;
+  while (std::getline(csv, line))
+    if (!line.empty()) y.push_back(std::stod(line));
+  return y;
+}
+
+std::vector<double> ReferenceRow(const std::string& name) {
+  std::istringstream csv(ReadWholeFile(std::string(TAVOLIN_TEST_REFERENCE) + "/garch/garch_likelihood.csv"));
+  std::string line;
+  while (std::getline(csv, line))
+    if (line.rfind(name + ",", 0) == 0) {
+      std::vector<double> v;
+      std::stringstream cells(line.substr(name.size() + 1));
+      std::string c;
+      for (int i = 0; i < 5 && std::getline(cells, c, ','); ++i) v.push_back(std::stod(c));
+      return v;
+    }
+  return {};
+}
+
+class VolfitRun : public SuiteFolders {
+ protected:
+  void SetUp() override {
+    SuiteFolders::SetUp();
+    InstallProgram(MainFolderProgram("VOLFIT"), "VOLFIT");
+    WriteWholeFile(work + "/SIMPLEXSTOP.TXT", "1E-15\r\n30000\r\n");
+  }
+
+  void WriteSeries(const std::vector<double>& y) {
+    Eigen::MatrixXd x(static_cast<Eigen::Index>(y.size()), 1);
+    for (size_t t = 0; t < y.size(); ++t) x(static_cast<Eigen::Index>(t), 0) = y[t];
+    DataSetHeader h;
+    h.dataType = 4;
+    h.firstYear = 1991;
+    h.firstPeriod = 1;
+    h.periodsPerYear = 260;
+    h.n = static_cast<int16_t>(x.rows());
+    h.k = 1;
+    h.missingCode = kNA;
+    ASSERT_TRUE(WriteDataMatrix(dataFolder + "/INPUT1.RAN", h, x));
+    ASSERT_TRUE(WriteVariableNames(dataFolder + "/INPUT2.RAN", {"dax"}, "DAX daily returns"));
+  }
+
+  std::string Data(const std::string& name) const { return ReadWholeFile(dataFolder + "/" + name); }
+};
+
+std::vector<std::string> UpToLags() {
+  return {"form GARCH0", "mouse-click Continue", "form SelVar1",         "mouse-click Command1",
+          "form SELOBS", "mouse-click SubsetNo", "mouse-click Continue", "form GARCH1"};
+}
+
+std::vector<std::string> Join(std::vector<std::string> a, const std::vector<std::string>& b) {
+  a.insert(a.end(), b.begin(), b.end());
+  return a;
+}
+
+TEST_F(VolfitRun, Garch11OnDailyReturnsMeetsRAndReachesTheMenu) {
+  const std::vector<double> y = DaxReturns();
+  WriteSeries(y);
+  const auto run =
+      Run("VOLFIT",
+          Join(UpToLags(),
+               {"enabled Command1 0",
+                "mouse-dblclick List2 0",
+                "mouse-dblclick List6 0",
+                "equals Text2 [1 - gamma(1)L]V(t) = d + [beta(1)L]u(t)^2, where u(t) = Y(t) - mu,  V(t) is its "
+                "conditional variance, d is a constant, and L is the lag operator. All the parameters in V(t) are "
+                "non-negative.",
+                "shot /tmp/tavolin-volfit-lags.png",
+                "mouse-click Command1",
+                "form GARCH2",
+                "equals Text5 GARCH(1,1) specification:",
+                "shot /tmp/tavolin-volfit-start.png",
+                "mouse-click Command1",
+                "timeout 120",
+                "visible Command3 1",
+                "equals Text1 The simplex iteration has converged.",
+                "shot /tmp/tavolin-volfit-iterated.png",
+                "mouse-click Command2",
+                "equals Text1 Restarting the simplex iteration",
+                "visible Command3 1",
+                "equals Text1 The simplex iteration has converged.",
+                "check Check2 1",
+                "mouse-click Command3",
+                "form GARCHPOSTFIT",
+                "equals Text1 Model type: GARCH(1,1)",
+                "equals Text1 Maximum likelihood estimation results:",
+                "equals Text1 n              = 1859",
+                "shot /tmp/tavolin-volfit-menu.png",
+                "mouse-click Command4",
+                "equals MenuLabel1(2) Test parameter restrictions",
+                "shot /tmp/tavolin-volfit-options.png",
+                "mouse-click MenuLabel1(3)",
+                "form Plot1",
+                "equals Label0 GARCH(1,1) variances of dax",
+                "shot /tmp/tavolin-volfit-variances.png",
+                "mouse-click Command2",
+                "form GARCHPOSTFIT",
+                "mouse-click Command4",
+                "equals MenuLabel1(4) Kernel estimate of the epsilons",
+                "mouse-click MenuLabel1(4)",
+                "form Plot1",
+                "equals Label0 GARCH(1,1) epsilons of dax",
+                "shot /tmp/tavolin-volfit-density.png",
+                "mouse-click Command2",
+                "form GARCHPOSTFIT",
+                "mouse-click Command4",
+                "equals MenuLabel1(5) WSICM test",
+                "mouse-click MenuLabel1(5)",
+                "form WSICM0",
+                "shot /tmp/tavolin-volfit-wsicm.png",
+                "click Command2",
+                "form GARCHPOSTFIT",
+                "mouse-move Text1",
+                "mouse-click Command3",
+                "mouse-click Command1"}));
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(Starts(), Started("TAVOLIN", {work}));
+  const std::vector<double> ref = ReferenceRow("dax_repeat");
+  const auto wr = ReadWaldInputs(dataFolder + "/WALDT.TMP");
+  ASSERT_TRUE(wr);
+  const WaldInputs* w = &wr.value();
+  ASSERT_TRUE(w);
+  ASSERT_EQ(w->k(), 4);
+  EXPECT_EQ(w->n, 1859);
+  for (int i = 0; i < 4; ++i) EXPECT_CLOSE(w->estimates(i), ref[i], Rel(1e-6)) << "parameter " << i + 1;
+  EXPECT_EQ(ReadModelRoute(dataFolder + "/ROUTE.TMP").value(), "LINFIT-GARCH");
+  for (const char* f : {"VARGARCH.TMP", "EPSILONGARCH.TMP", "GARCHMODEL.TMP", "GARCHDATA.TMP", "DG.TMP", "G.TMP"})
+    EXPECT_TRUE(Exists(dataFolder + "/" + f)) << f;
+  const std::string out = ReadWholeFile(start + "/TAVOLIN.DAT/OUTPUT.TXT");
+  EXPECT_NE(out.find("Maximum likelihood estimation results:"), std::string::npos);
+  EXPECT_NE(out.find("variance matrix:"), std::string::npos);
+}
+
+TEST_F(VolfitRun, AGapInTheSeriesLeavesTheLastRegressionsFiles) {
+  std::vector<double> y = {0.1, -0.2, kNA, 0.4, 0.3, -0.1, 0.2, 0.0};
+  WriteSeries(y);
+  WriteWholeFile(dataFolder + "/U.TMP", "1\r\n\"Residual of z\"\r\n1\r\n");
+  WriteWholeFile(dataFolder + "/ROUTE.TMP", "\"LINFIT\"\r\n");
+  // The selection itself refuses the series before the program writes anything.
+  const auto run =
+      Run("VOLFIT", {"form GARCH0", "mouse-click Continue", "form SelVar1", "mouse-click Command1", "answer 1"});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(Data("U.TMP"), "1\r\n\"Residual of z\"\r\n1\r\n");
+  EXPECT_FALSE(Exists(dataFolder + "/OBS.TMP"));
+  EXPECT_EQ(Starts(), Started("TAVOLIN", {work}));
+}
+
+TEST_F(VolfitRun, CancelOnTheEstimationFormRestoresTheFilesItSaved) {
+  std::vector<double> y = DaxReturns();
+  y.resize(200);
+  WriteSeries(y);
+  const auto run =
+      Run("VOLFIT",
+          Join(UpToLags(), {"mouse-dblclick List6 0", "mouse-click Command1", "form GARCH2", "mouse-click Command4"}));
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  // The constant-mean model as the start wrote it: the back-up came back over nothing changed.
+  EXPECT_EQ(Data("U.TMP"), Data("UTMP.TMP"));
+  EXPECT_EQ(Data("WALDT.TMP"), Data("WALDTMP.TMP"));
+  EXPECT_FALSE(Exists(dataFolder + "/GTMP.TMP"));
+  EXPECT_EQ(ReadModelRoute(dataFolder + "/ROUTE.TMP").value(), "LINFIT");
+}
+
+}  // namespace
+}  // namespace tav::test

@@ -1,0 +1,43 @@
+// The two files of the WSICM test come from the data folder, where they may
+// have been damaged or edited by hand. One input holds both, the model text
+// before a record separator (0x1E) and the series after it: the readers
+// refuse them or give a model and a series that keep their promises, and a
+// model and series they accept are tested without a crash.
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <string_view>
+
+#include "num/icm/garch_wsicm_files.h"
+#include "num/icm/wsicm_bootstrap.h"
+#include "tests/fuzz/fuzz_target.h"
+
+TAVOLIN_FUZZ_TARGET(garchwsicm) {
+  const std::string_view text(reinterpret_cast<const char*>(data), size);
+  const auto cut = text.find('\x1e');
+  const std::string_view modelText = text.substr(0, cut);
+  const std::string_view dataText = cut == std::string_view::npos ? text : text.substr(cut + 1);
+  const auto model = tav::ParseGarchModelText(modelText);
+  if (model) {
+    if (model->p() < 1 || model->p() > tav::kGarchWsicmMaxCount || model->q() > tav::kGarchWsicmMaxCount) std::abort();
+    if (!std::isfinite(model->mu) || !std::isfinite(model->delta)) std::abort();
+  }
+  const auto series = tav::ParseGarchDataText(dataText);
+  if (series) {
+    if (series->values.empty() || static_cast<int>(series->values.size()) > tav::kGarchWsicmMaxCount) std::abort();
+    for (double v : series->values)
+      if (!std::isfinite(v) || (series->excludedCode != 0 && v == series->excludedCode)) std::abort();
+  }
+  // Small enough to run in a moment.
+  if (model && series && model->p() + model->q() <= 12 && series->values.size() <= 300 &&
+      tav::CheckGarchWsicmModel(*model) == tav::GarchModelFault::None) {
+    const int n = static_cast<int>(series->values.size());
+    const Eigen::VectorXd y = Eigen::Map<const Eigen::VectorXd>(series->values.data(), n);
+    tav::WsicmBootstrap test(y, *model, {std::max(1, std::min(4, n - 2)), .9, 5}, 1);
+    if (test.status() == tav::NumericStatus::Success && test.PrepareAndTest() == tav::NumericStatus::Success) {
+      if (!(test.W0() > -1e-6)) std::abort();
+      (void)test.Sample(1);
+    }
+  }
+  return 0;
+}

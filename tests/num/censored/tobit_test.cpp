@@ -1,0 +1,168 @@
+// The Tobit likelihood, its derivatives and the Newton estimate: against
+// AER::tobit on the two reference samples, the analytic derivatives against
+// differences of the likelihood, the stopping rule over every parameter, the
+// iteration limit and the runs that cannot estimate.
+#include "num/censored/tobit.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "tests/support/tobit_references.h"
+#include "tests/support/tolerance.h"
+
+namespace tav {
+namespace {
+
+using test::Rel;
+
+TobitData Data(const std::string& input) {
+  const test::TobitSampleData s = test::TobitSample(input);
+  return {s.y, s.X};
+}
+
+TEST(Tobit, EstimatesAgreeWithTheReference) {
+  const auto ref = test::TobitReferenceValues();
+  for (const auto& [input, prefix] : {std::pair<std::string, std::string>{"tobit_input.csv", "main"},
+                                      std::pair<std::string, std::string>{"tobit_heavy_input.csv", "heavy"}}) {
+    SCOPED_TRACE(prefix);
+    TobitInputs in;
+    in.data = Data(input);
+    in.tolerance = 1e-12;
+    const TobitEstimate e = EstimateTobit(in);
+    ASSERT_EQ(e.failure, TobitFailure::None);
+    ASSERT_TRUE(e.converged);
+    EXPECT_EQ(e.status, NumericStatus::Success);
+    const int k = static_cast<int>(in.data.X.cols());
+    int censored = 0;
+    for (Eigen::Index i = 0; i < in.data.y.size(); ++i) censored += in.data.y(i) <= 0;
+    EXPECT_EQ(censored, static_cast<int>(ref.at(prefix + "_censored")));
+    for (int j = 0; j < k; ++j) {
+      const std::string i = std::to_string(j + 1);
+      EXPECT_CLOSE(e.b(j), ref.at(prefix + "_b" + i), Rel(1e-10));
+      EXPECT_CLOSE(std::sqrt(e.V(j, j) / e.n), ref.at(prefix + "_se" + i), Rel(1e-10));
+    }
+    EXPECT_CLOSE(e.s, ref.at(prefix + "_s"), Rel(1e-10));
+    EXPECT_CLOSE(std::sqrt(e.V(k, k) / e.n), ref.at(prefix + "_se_s"), Rel(1e-10));
+    EXPECT_CLOSE(e.logLikelihood, ref.at(prefix + "_loglik"), Rel(1e-12));
+    // The suite's default rule already gives the reference's leading digits.
+    in.tolerance = 1e-4;
+    const TobitEstimate coarse = EstimateTobit(in);
+    ASSERT_TRUE(coarse.converged);
+    for (int j = 0; j < k; ++j) EXPECT_CLOSE(coarse.b(j), e.b(j), Rel(1e-7));
+  }
+}
+
+TEST(Tobit, DerivativesAgreeWithDifferencesOfTheLikelihood) {
+  TobitData d = Data("tobit_heavy_input.csv");
+  // A censored row far in the tail, where 1 - Phi underflows in plain form.
+  d.y(0) = 0;
+  d.X.row(0) << 1, 9, 12, 1, 6;
+  const Eigen::Index K = d.X.cols() + 1;
+  Eigen::VectorXd theta(K);
+  theta << -1.1, 0.8, 0.4, -1.0, 0.3, 1.3;
+  const NewtonDerivatives at = TobitDerivatives(d, theta);
+  ASSERT_EQ(at.status, NumericStatus::Success);
+  const double n = static_cast<double>(d.y.size());
+  for (Eigen::Index j = 0; j < K; ++j) {
+    const double step = 1e-5;
+    Eigen::VectorXd up = theta, down = theta;
+    up(j) += step;
+    down(j) -= step;
+    const double g = (TobitLogLikelihood(d, up).value - TobitLogLikelihood(d, down).value) / (2 * step) / n;
+    EXPECT_CLOSE(at.g(j), g, test::RelAbs(1e-6, 1e-8)) << j;
+    const Eigen::VectorXd column = (TobitDerivatives(d, up).g - TobitDerivatives(d, down).g) / (2 * step);
+    for (Eigen::Index i = 0; i < K; ++i) EXPECT_CLOSE(at.H(i, j), column(i), test::RelAbs(1e-6, 1e-8)) << i << "," << j;
+  }
+  EXPECT_TRUE(std::isfinite(TobitLogLikelihood(d, theta).value));
+}
+
+TEST(Tobit, StoppingRuleWatchesTheScaleParameterToo) {
+  // The change reported after a step is the largest over every element of
+  // theta, h included: the path is the same for every limit, so two runs
+  // one step apart give the step. Regressors ten times as large make the
+  // steps of d = b/s small beside those of h.
+  TobitInputs in;
+  in.data = Data("tobit_input.csv");
+  in.data.X *= 10;
+  in.tolerance = 1e-300;
+  bool hLeadsSomewhere = false;
+  Eigen::VectorXd previous = TobitStartValues(in.data).theta;
+  for (int limit = 1; limit <= 4; ++limit) {
+    in.maxIterations = limit;
+    const TobitEstimate e = EstimateTobit(in);
+    ASSERT_EQ(e.failure, TobitFailure::None);
+    EXPECT_FALSE(e.converged);
+    const Eigen::VectorXd step = (e.theta - previous).cwiseAbs();
+    EXPECT_EQ(e.change, step.maxCoeff()) << limit;
+    Eigen::Index largest = 0;
+    step.maxCoeff(&largest);
+    hLeadsSomewhere = hLeadsSomewhere || largest == step.size() - 1;
+    previous = e.theta;
+  }
+  EXPECT_TRUE(hLeadsSomewhere) << "the sample should have a step led by h";
+}
+
+TEST(Tobit, IterationLimitIsNoConvergence) {
+  TobitInputs in;
+  in.data = Data("tobit_input.csv");
+  in.maxIterations = 2;
+  in.tolerance = 1e-12;
+  const TobitEstimate e = EstimateTobit(in);
+  EXPECT_EQ(e.failure, TobitFailure::None);
+  EXPECT_EQ(e.status, NumericStatus::NoConvergence);
+  EXPECT_FALSE(e.converged);
+  EXPECT_EQ(e.iterations, 2);
+  EXPECT_EQ(e.b.size(), 3);
+  EXPECT_GT(e.s, 0);
+}
+
+TEST(Tobit, RunsThatCannotEstimate) {
+  const TobitData good = Data("tobit_input.csv");
+  TobitData exact = good;  // the positive y lie exactly on a plane: s0 = 0
+  for (Eigen::Index i = 0; i < exact.y.size(); ++i)
+    if (exact.y(i) > 0) exact.y(i) = 1 + 0.5 * exact.X(i, 1);
+  TobitData collinear = good;
+  collinear.X.col(2) = 2 * collinear.X.col(1);
+  TobitData allCensored = good;
+  allCensored.y.setZero();
+  struct Case {
+    const char* what;
+    TobitData data;
+    TobitFailure failure;
+  } cases[] = {
+      {"n = 0", {Eigen::VectorXd(0), Eigen::MatrixXd(0, 3)}, TobitFailure::NoObservations},
+      {"s0 = 0", exact, TobitFailure::ZeroStartScale},
+      {"collinear", collinear, TobitFailure::SingularStart},
+      {"no uncensored row", allCensored, TobitFailure::SingularStart},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TobitInputs in;
+    in.data = c.data;
+    const TobitEstimate e = EstimateTobit(in);
+    EXPECT_EQ(e.failure, c.failure);
+    EXPECT_NE(e.status, NumericStatus::Success);
+    EXPECT_FALSE(e.converged);
+  }
+  // A cancel asked for by the progress report ends the run between steps.
+  TobitInputs in;
+  in.data = good;
+  int reports = 0;
+  in.progress = [&reports](const NewtonProgress&) { ++reports; };
+  in.cancelled = [&reports] { return reports >= 2; };
+  const TobitEstimate e = EstimateTobit(in);
+  EXPECT_EQ(e.failure, TobitFailure::Cancelled);
+  EXPECT_EQ(e.iterations, 1);
+}
+
+TEST(Tobit, ExpectedResponse) {
+  // E(y|x) = xb Phi(xb/s) + s phi(xb/s): s phi(0) at 0, xb far above 0, 0 far below.
+  EXPECT_CLOSE(TobitExpectedResponse(0, 2), 2 / std::sqrt(2 * 3.14159265358979323846), Rel(1e-15));
+  EXPECT_CLOSE(TobitExpectedResponse(50, 1), 50, Rel(1e-15));
+  EXPECT_EQ(TobitExpectedResponse(-50, 1), 0);
+}
+
+}  // namespace
+}  // namespace tav

@@ -1,0 +1,315 @@
+#include "num/duration/hazard_model.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "tests/num/duration/hazard_reference.h"
+#include "tests/support/tolerance.h"
+
+namespace tav {
+namespace {
+
+using test::Rel;
+using test::RelAbs;
+
+Eigen::VectorXd Vec(std::initializer_list<double> v) {
+  Eigen::VectorXd r(static_cast<Eigen::Index>(v.size()));
+  Eigen::Index i = 0;
+  for (double x : v) r(i++) = x;
+  return r;
+}
+
+TEST(HazardBaselines, PiecewiseLinearIntegratedHazardThroughTheBracketPoints) {
+  Eigen::MatrixXd B(2, 3);
+  B << 0, 1, 2, 1, 2, 5;
+  Baseline h{HazardOption::PiecewiseLinear, BracketPoints(B)};
+  ASSERT_EQ(h.points, (std::vector<double>{0, 1, 2, 5}));
+  const Eigen::VectorXd a = Vec({0.2, 0.5, 0.1});
+  EXPECT_DOUBLE_EQ(IntegratedBaselineHazard(h, 1.5, a), 0.2 + 0.25);
+  EXPECT_DOUBLE_EQ(IntegratedBaselineHazard(h, 2, a), 0.7);
+  EXPECT_DOUBLE_EQ(IntegratedBaselineHazard(h, 7, a), 0.7 + 0.5);  // the last slope goes on
+  const BracketPointCount c = CountBracketPoints(B);
+  EXPECT_EQ(c.M(), 3);
+  EXPECT_EQ(c.smallestPositive, 1.0);
+  Eigen::MatrixXd B2(2, 2);
+  B2 << 1, 2, 2, 4;
+  const BracketPointCount c2 = CountBracketPoints(B2);
+  EXPECT_EQ(c2.N, 3);
+  EXPECT_EQ(c2.q, 0);
+  EXPECT_EQ(c2.smallestPositive, 1.0);
+  EXPECT_EQ(BracketPoints(B2), (std::vector<double>{0, 1, 2, 4}));
+}
+
+// Every option's integrated hazard starts at 0 (the generalized ones used to
+// jump there, leaving S(0) < 1), grows by lambda, and its analytic alpha
+// gradients agree with central differences.
+TEST(HazardBaselines, IntegratedHazardsStartAtZeroAndDifferentiateToTheHazard) {
+  const std::vector<std::pair<HazardOption, Eigen::VectorXd>> cases = {
+      {HazardOption::Weibull, Vec({0.3, 1.7})},
+      {HazardOption::GeneralizedWeibull, Vec({0.3, 0.6, 0.4})},
+      {HazardOption::Unimodal, Vec({0.8, 2.5})},
+      {HazardOption::GeneralizedUnimodal, Vec({0.8, 2.5, 0.7})},
+  };
+  for (const auto& [option, a] : cases) {
+    SCOPED_TRACE(static_cast<int>(option));
+    const Baseline h{option, {}};
+    EXPECT_EQ(IntegratedBaselineHazard(h, 0.0, a), 0.0);
+    EXPECT_NEAR(IntegratedBaselineHazard(h, 1e-9, a), 0.0, 1e-6);
+    for (double s : {0.5, 3.0}) {
+      const double d = 1e-6;
+      const double slope = (IntegratedBaselineHazard(h, s + d, a) - IntegratedBaselineHazard(h, s - d, a)) / (2 * d);
+      EXPECT_CLOSE(slope, BaselineHazardValue(h, s, a), Rel(1e-7));
+      Eigen::VectorXd gL(a.size()), gl(a.size());
+      IntegratedHazardGradient(h, s, a, gL);
+      BaselineHazardGradient(h, s, a, gl);
+      for (Eigen::Index j = 0; j < a.size(); ++j) {
+        Eigen::VectorXd up = a, dn = a;
+        up(j) += d;
+        dn(j) -= d;
+        EXPECT_CLOSE(gL(j), (IntegratedBaselineHazard(h, s, up) - IntegratedBaselineHazard(h, s, dn)) / (2 * d),
+                     RelAbs(1e-6, 1e-9));
+        EXPECT_CLOSE(gl(j), (BaselineHazardValue(h, s, up) - BaselineHazardValue(h, s, dn)) / (2 * d),
+                     RelAbs(1e-6, 1e-9));
+      }
+    }
+  }
+}
+
+TEST(HazardBaselines, BracketsOutOfOrderOrOverlappingAreRefused) {
+  struct Case {
+    std::vector<double> lower, upper;
+    BracketProblem problem;
+    int bracket;
+  };
+  const std::vector<Case> cases = {
+      {{0, 1, 2}, {1, 2, 5}, BracketProblem::None, -1},
+      {{0, 2}, {1, 3}, BracketProblem::None, -1},  // a gap is allowed
+      {{0, 0.5}, {1, 2}, BracketProblem::Overlapping, 1},
+      {{2, 0}, {3, 1}, BracketProblem::Overlapping, 1},  // unordered
+      {{0, 2}, {1, 2}, BracketProblem::Empty, 1},
+      {{-1}, {2}, BracketProblem::Negative, 0},
+  };
+  for (const Case& c : cases) {
+    Eigen::MatrixXd B(2, static_cast<Eigen::Index>(c.lower.size()));
+    for (size_t i = 0; i < c.lower.size(); ++i) {
+      B(0, static_cast<Eigen::Index>(i)) = c.lower[i];
+      B(1, static_cast<Eigen::Index>(i)) = c.upper[i];
+    }
+    const BracketCheck r = CheckBrackets(B);
+    EXPECT_EQ(r.problem, c.problem);
+    EXPECT_EQ(r.bracket, c.bracket);
+  }
+}
+
+HazardModel SmallIntervalModel(HazardOption option) {
+  HazardModel m;
+  m.interval = true;
+  m.intervalData.bounds.resize(2, 3);
+  m.intervalData.bounds << 0.5, 1, 3, 1, 2, 5;  // a leading part and a gap left to "beyond"
+  m.intervalData.bracket = {0, 1, 2, -1, -1, 1};
+  m.intervalData.X.resize(6, 2);
+  m.intervalData.X << 0.3, 800, -1.2, 1500, 0.8, 200, 0.1, 1000, -0.4, 50, 1.5, 400;  // x2 on a large scale
+  m.baseline = {option, BracketPoints(m.intervalData.bounds)};
+  m.alphaCount = HazardAlphaCount(option, static_cast<int>(m.baseline.points.size()) - 1);
+  return m;
+}
+
+HazardModel SmallRightModel(HazardOption option) {
+  HazardModel m;
+  m.interval = false;
+  m.rightData.T = Vec({0.7, 2.5, 1.1, 4.0, 0.2});
+  m.rightData.censored = {0, 1, 0, 1, 0};
+  m.rightData.X.resize(5, 2);
+  m.rightData.X << 0.3, 800, -1.2, 1500, 0.8, 200, 0.1, 1000, -0.4, 50;
+  m.baseline = {option, {}};
+  m.alphaCount = HazardAlphaCount(option, 0);
+  return m;
+}
+
+// The analytic scores agree with central differences of the same
+// contributions, for a covariate of scale 1000 as well (the old fixed step of
+// 0.01 in such a beta changed x'b by 10 and the standard errors with it).
+TEST(HazardLikelihoodTest, AnalyticScoresAgreeWithDifferencesForEveryOptionAndBothKinds) {
+  std::vector<HazardModel> models;
+  for (int o = 0; o <= 4; ++o) models.push_back(SmallIntervalModel(static_cast<HazardOption>(o)));
+  for (int o = 1; o <= 4; ++o) models.push_back(SmallRightModel(static_cast<HazardOption>(o)));
+  for (const HazardModel& m : models) {
+    SCOPED_TRACE(std::to_string(m.interval) + " " + std::to_string(static_cast<int>(m.baseline.option)));
+    Eigen::VectorXd theta(m.k() + m.alphaCount);
+    theta.head(2) = Vec({0.4, -0.0007});
+    for (int j = 0; j < m.alphaCount; ++j) theta(2 + j) = 0.3 + 0.2 * j;
+    HazardLikelihood like(m);
+    for (int t = 0; t < m.n(); ++t) {
+      double l = 0;
+      Eigen::VectorXd s;
+      ASSERT_TRUE(like.Observation(t, theta, l, &s)) << t;
+      for (Eigen::Index i = 0; i < theta.size(); ++i) {
+        const double h = 1e-6 * std::max(1e-3, std::abs(theta(i)));
+        Eigen::VectorXd up = theta, dn = theta;
+        up(i) += h;
+        dn(i) -= h;
+        double lu = 0, ld = 0;
+        ASSERT_TRUE(like.Observation(t, up, lu));
+        ASSERT_TRUE(like.Observation(t, dn, ld));
+        EXPECT_CLOSE(s(i), (lu - ld) / (2 * h), RelAbs(1e-5, 1e-7)) << "t " << t << " i " << i;
+      }
+    }
+  }
+}
+
+TEST(HazardLikelihoodTest, ProbabilitiesOfTilingBracketsAndBeyondAddToOne) {
+  HazardModel m;
+  m.intervalData.bounds.resize(2, 3);
+  m.intervalData.bounds << 0, 1, 2, 1, 2, 5;
+  m.intervalData.bracket = {0, 1, 2, -1};
+  m.intervalData.X = Eigen::MatrixXd::Constant(4, 1, 0.5);
+  m.baseline = {HazardOption::Weibull, {}};
+  m.alphaCount = 2;
+  HazardLikelihood like(m);
+  const Eigen::VectorXd theta = Vec({0.3, 0.4, 1.3});
+  double total = 0;
+  for (int t = 0; t < 4; ++t) {
+    double l = 0;
+    ASSERT_TRUE(like.Observation(t, theta, l));
+    total += std::exp(l);
+  }
+  EXPECT_NEAR(total, 1.0, 1e-14);
+  double l = 0;
+  ASSERT_TRUE(like.Observation(3, theta, l));
+  EXPECT_CLOSE(l, -std::exp(0.15) * 0.4 * std::pow(5.0, 1.3), Rel(1e-14));  // ln S(5)
+}
+
+// A spell far in the tail keeps its log-likelihood: -e Lambda, not the log
+// of a survival value that underflows or is cut off at 1e-10.
+TEST(HazardLikelihoodTest, LongCensoredSpellsKeepAFiniteLogLikelihood) {
+  HazardModel m = SmallRightModel(HazardOption::Weibull);
+  m.rightData.T = Vec({30.0});
+  m.rightData.censored = {1};
+  m.rightData.X = Eigen::MatrixXd::Zero(1, 2);
+  HazardLikelihood like(m);
+  double l = 0;
+  ASSERT_TRUE(like.Observation(0, Vec({0, 0, 1.0, 1.0}), l));
+  EXPECT_DOUBLE_EQ(l, -30.0);
+  ASSERT_TRUE(like.Observation(0, Vec({0, 0, 2.0, 3.0}), l));
+  EXPECT_DOUBLE_EQ(l, -54000.0);
+
+  HazardModel b = SmallIntervalModel(HazardOption::Weibull);
+  b.intervalData.bounds << 0, 1, 2, 1, 2, 5;
+  b.intervalData.bracket = {-1, -1, -1, -1, -1, -1};
+  HazardLikelihood like2(b);
+  ASSERT_TRUE(like2.Observation(0, Vec({0, 0, 10.0, 2.0}), l));
+  EXPECT_CLOSE(l, -10.0 * 25.0, Rel(1e-12));  // the spell beyond all brackets: ln S(5)
+}
+
+// The integrated hazards at the bounds are kept for the alphas they were made
+// with: a call for another observation with other alphas never reads them.
+TEST(HazardLikelihoodTest, TheHazardTableFollowsTheAlphasNotTheOrderOfCalls) {
+  const HazardModel m = SmallIntervalModel(HazardOption::Weibull);
+  HazardLikelihood kept(m);
+  const Eigen::VectorXd first = Vec({0.1, 0.0001, 0.5, 1.2}), second = Vec({0.1, 0.0001, 0.9, 0.7});
+  double l = 0, fresh = 0;
+  ASSERT_TRUE(kept.Observation(0, first, l));
+  ASSERT_TRUE(kept.Observation(1, second, l));
+  HazardLikelihood other(m);
+  ASSERT_TRUE(other.Observation(1, second, fresh));
+  EXPECT_EQ(l, fresh);
+}
+
+TEST(HazardLikelihoodTest, AnOverflowingIndexFailsTheEvaluation) {
+  HazardModel m = SmallRightModel(HazardOption::Weibull);
+  HazardLikelihood like(m);
+  double l = 0;
+  EXPECT_FALSE(like.Observation(0, Vec({0, 1.0, 1.0, 1.0}), l));  // x'b = 800
+  const SimplexObjective f = HazardObjective(m, Eigen::VectorXd::Constant(4, -100), Eigen::VectorXd::Constant(4, 100));
+  const std::vector<double> v{0, 1.0, 1.0, 1.0}, out{0, 0, 101, 1};
+  EXPECT_EQ(f(v), 1e30);
+  EXPECT_EQ(f(out), 1e30);
+}
+
+struct ReferenceCase {
+  const char* model;
+  bool interval;
+  HazardOption option;
+};
+
+class HazardReferenceTest : public ::testing::TestWithParam<ReferenceCase> {};
+
+// Estimates agree with survreg (Weibull) and with the complementary log-log
+// GLM on person-period data (piecewise constant) to 6 digits with a tight
+// stop rule; the OPG standard errors from analytic scores to 4 digits.
+TEST_P(HazardReferenceTest, EstimatesAndOuterProductErrorsAgreeWithR) {
+  const ReferenceCase c = GetParam();
+  HazardEstimateInputs in;
+  in.model.interval = c.interval;
+  if (c.interval)
+    in.model.intervalData = test::HazardIntervalFixture();
+  else
+    in.model.rightData = test::HazardRightFixture();
+  const Eigen::MatrixXd B = test::HazardReferenceBounds();
+  in.model.baseline = {c.option, c.interval ? BracketPoints(B) : std::vector<double>{}};
+  in.model.alphaCount = HazardAlphaCount(c.option, 4);
+  in.smallestPoint = 1.0;
+  in.rules.r = 1e-15;
+  const HazardEstimate r = EstimateHazardModel(in);
+  const auto ref = test::HazardReferenceValues(c.model);
+  ASSERT_EQ(static_cast<size_t>(r.b.size()), ref.size());
+  EXPECT_TRUE(r.converged());
+  EXPECT_TRUE(r.interior());
+  ASSERT_EQ(r.variance.status, NumericStatus::Success);
+  EXPECT_CLOSE(r.logLikelihood, ref[0].loglik, Rel(1e-10));
+  for (size_t i = 0; i < ref.size(); ++i) {
+    const auto j = static_cast<Eigen::Index>(i);
+    EXPECT_CLOSE(r.b(j), ref[i].estimate, Rel(1e-6)) << ref[i].parameter;
+    EXPECT_CLOSE(std::sqrt(r.variance.V(j, j) / r.n), ref[i].se, Rel(1e-4)) << ref[i].parameter;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Models, HazardReferenceTest,
+                         ::testing::Values(ReferenceCase{"interval_weibull", true, HazardOption::Weibull},
+                                           ReferenceCase{"interval_piecewise", true, HazardOption::PiecewiseLinear},
+                                           ReferenceCase{"right_weibull", false, HazardOption::Weibull}));
+
+// A solution held at a bound is reported there, not as an interior estimate.
+TEST(HazardEstimation, ASolutionOnItsBoundIsFlagged) {
+  HazardEstimateInputs in;
+  in.model.intervalData = test::HazardIntervalFixture();
+  in.model.baseline = {HazardOption::Weibull, {}};
+  in.model.alphaCount = 2;
+  in.betaLower = Vec({-0.1, -100});
+  in.betaUpper = Vec({0.1, 100});  // the estimate of beta(1) is about 0.72
+  in.rules.r = 1e-12;
+  const HazardEstimate r = EstimateHazardModel(in);
+  EXPECT_FALSE(r.interior());
+  EXPECT_TRUE(r.onBound(0));
+  EXPECT_FALSE(r.onBound(1));
+}
+
+TEST(HazardEstimation, AnIterationLimitIsNoConvergence) {
+  HazardEstimateInputs in;
+  in.model.intervalData = test::HazardIntervalFixture();
+  in.model.baseline = {HazardOption::Weibull, {}};
+  in.model.alphaCount = 2;
+  in.rules.m = 5;
+  const HazardEstimate r = EstimateHazardModel(in);
+  EXPECT_FALSE(r.converged());
+  EXPECT_EQ(r.ending, EstimateEnding::IterationLimit);
+  EXPECT_NE(r.status, NumericStatus::Success);
+}
+
+TEST(HazardPlots, PiecewiseCurvesAreThePointsAndTheSteps) {
+  const Baseline h{HazardOption::PiecewiseLinear, {0, 1, 2, 5}};
+  const HazardPlotData d = MakeHazardPlotData(h, Vec({0.2, 0.5, 0.1}), 5, 0);
+  EXPECT_EQ(d.integrated.x, (std::vector<double>{0, 1, 2, 5}));
+  EXPECT_NEAR(d.integrated.y[3], 1.0, 1e-15);
+  EXPECT_EQ(d.hazard.x, (std::vector<double>{0, 1, 1, 2, 2, 5}));
+  EXPECT_EQ(d.hazard.y, (std::vector<double>{0.2, 0.2, 0.5, 0.5, 0.1, 0.1}));
+  // The Weibull hazard with a2 < 1 cannot be computed at 0: marked, not filled in.
+  const HazardPlotData w = MakeHazardPlotData({HazardOption::Weibull, {}}, Vec({1, 0.5}), 6, 0);
+  EXPECT_FALSE(w.hazard.valid[0]);
+  EXPECT_TRUE(w.hazard.valid[1]);
+  EXPECT_EQ(w.integrated.x.size(), 101u);
+}
+
+}  // namespace
+}  // namespace tav

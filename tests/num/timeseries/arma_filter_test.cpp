@@ -1,0 +1,146 @@
+// The ARMA filter against a plain stage-by-stage recursion (exactly) and
+// against scipy's lfilter of the product polynomials
+// (tests/reference/arima/arma_filter.py), and its partial and failing uses.
+#include "num/timeseries/arma_filter.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "tests/num/timeseries/arima_reference.h"
+#include "tests/support/tolerance.h"
+
+namespace tav {
+namespace {
+
+// The recursion written out with a fresh output vector per stage.
+std::vector<double> DirectRecursion(std::vector<double> x, const std::vector<double>& c, const ArmaLagLists& lags,
+                                    int s) {
+  size_t next = 0;
+  const auto ar = [&](const std::vector<int>& group, int step) {
+    std::vector<double> y(x.size());
+    const size_t first = next;
+    next += group.size();
+    for (size_t t = 0; t < x.size(); ++t) {
+      y[t] = x[t];
+      for (size_t i = 0; i < group.size(); ++i) {
+        const long from = static_cast<long>(t) - group[i] * step;
+        if (from >= 0) y[t] = y[t] - c[first + i] * x[static_cast<size_t>(from)];
+      }
+    }
+    x = y;
+  };
+  const auto ma = [&](const std::vector<int>& group, int step) {
+    std::vector<double> y(x.size());
+    const size_t first = next;
+    next += group.size();
+    for (size_t t = 0; t < x.size(); ++t) {
+      y[t] = x[t];
+      for (size_t i = 0; i < group.size(); ++i) {
+        const long from = static_cast<long>(t) - group[i] * step;
+        if (from >= 0) y[t] = y[t] + c[first + i] * y[static_cast<size_t>(from)];
+      }
+    }
+    x = y;
+  };
+  ar(lags.ar, 1);
+  ar(lags.seasonalAr, s);
+  ma(lags.ma, 1);
+  ma(lags.seasonalMa, s);
+  return x;
+}
+
+struct Case {
+  const char* name;
+  int season;
+  ArmaLagLists lags;
+  std::vector<double> coefficients;
+};
+
+const std::vector<Case>& Cases() {
+  static const std::vector<Case> cases = {
+      {"ar13_sar1_s4", 4, {{1, 3}, {1}, {}, {}}, {0.5, -0.2, 0.3}},
+      {"ma1_sma1_s12", 12, {{}, {}, {1}, {1}}, {0.4, 0.6}},
+      {"full_s4", 4, {{1, 2}, {2}, {1, 5}, {1}}, {0.6, 0.1, -0.25, -0.3, 0.2, 0.5}},
+      {"arma11", 1, {{1}, {}, {1}, {}}, {0.7, -0.4}},
+  };
+  return cases;
+}
+
+TEST(ArmaFilter, EqualsTheDirectRecursionExactlyAndLfilterToRounding) {
+  const auto input = test::ArimaReferenceColumns("arma_filter_input.csv");
+  const auto expected = test::ArimaReferenceColumns("arma_filter.csv");
+  ASSERT_EQ(input.size(), 1u);
+  ASSERT_EQ(expected.size(), Cases().size());
+  for (size_t k = 0; k < Cases().size(); ++k) {
+    const Case& c = Cases()[k];
+    SCOPED_TRACE(c.name);
+    std::vector<double> e = input[0];
+    ASSERT_TRUE(ArmaFilter(e, c.coefficients, c.lags, c.season).ok());
+    const std::vector<double> direct = DirectRecursion(input[0], c.coefficients, c.lags, c.season);
+    ASSERT_EQ(e.size(), expected[k].size());
+    for (size_t t = 0; t < e.size(); ++t) {
+      EXPECT_EQ(e[t], direct[t]) << "t = " << t + 1;
+      EXPECT_CLOSE(e[t], expected[k][t], test::RelAbs(1e-12, 1e-13)) << "t = " << t + 1;
+    }
+  }
+}
+
+TEST(ArmaFilter, SmallSeriesFollowTheSignConventions) {
+  struct Small {
+    ArmaLagLists lags;
+    std::vector<double> coefficients, u, e;
+    int season;
+  };
+  const std::vector<Small> table = {
+      {{{1}, {}, {}, {}}, {0.5}, {1, 1, 1}, {1, 0.5, 0.5}, 1},
+      {{{}, {}, {1}, {}}, {0.5}, {1, 0, 0}, {1, 0.5, 0.25}, 1},
+      // a seasonal AR lag enters only after s observations
+      {{{}, {1}, {}, {}}, {0.5}, {1, 2, 3, 4, 5, 6}, {1, 2, 3, 4, 4.5, 5}, 4},
+      // a lag beyond the series drops all its terms
+      {{{7}, {}, {}, {}}, {0.9}, {1, 2, 3}, {1, 2, 3}, 1},
+      // with one coefficient for an AR and a seasonal AR lag only the AR lag filters
+      {{{1}, {1}, {}, {}}, {0.5}, {1, 1, 1, 1, 1}, {1, 0.5, 0.5, 0.5, 0.5}, 4},
+      // coefficients beyond the lags are not used; none leave u as it is
+      {{{1}, {}, {}, {}}, {0.5, 9.0}, {2, 2}, {2, 1}, 1},
+      {{{1}, {}, {1}, {}}, {}, {2, 3}, {2, 3}, 1},
+  };
+  for (const Small& s : table) {
+    std::vector<double> u = s.u;
+    ASSERT_TRUE(ArmaFilter(u, s.coefficients, s.lags, s.season).ok());
+    EXPECT_EQ(u, s.e);
+  }
+  const ArmaUsedCounts used = ArmaCountsInUse({{1, 2}, {1}, {1}, {1, 2}}, 4);
+  EXPECT_EQ(used.ar, 2);
+  EXPECT_EQ(used.seasonalAr, 1);
+  EXPECT_EQ(used.ma, 1);
+  EXPECT_EQ(used.seasonalMa, 0);
+}
+
+TEST(ArmaFilter, ReportsBadLagsAndOverflowWithTheStage) {
+  std::vector<double> u = {1, 2, 3};
+  ArmaFilterStatus st = ArmaFilter(u, std::vector<double>{0.5}, {{}, {3000}, {}, {}}, 12);
+  EXPECT_EQ(st.fault, ArmaFilterFault::InvalidLag);
+  EXPECT_EQ(st.stage, ArmaFilterStage::SeasonalAr);
+  st = ArmaFilter(u, std::vector<double>{0.5}, {{0}, {}, {}, {}}, 1);
+  EXPECT_EQ(st.fault, ArmaFilterFault::InvalidLag);
+  st = ArmaFilter(u, std::vector<double>{std::numeric_limits<double>::quiet_NaN()}, {{1}, {}, {}, {}}, 1);
+  EXPECT_EQ(st.fault, ArmaFilterFault::InvalidCoefficients);
+
+  // An explosive MA inverse overflows: the failure names the MA stage.
+  std::vector<double> w(400, 1.0);
+  st = ArmaFilter(w, std::vector<double>{1e10}, {{}, {}, {1}, {}}, 1);
+  EXPECT_EQ(st.fault, ArmaFilterFault::NotFinite);
+  EXPECT_TRUE(st.FailedInMovingAverage());
+  std::vector<double> big = {1e308, 1e308};
+  st = ArmaFilter(big, std::vector<double>{-10.0}, {{1}, {}, {}, {}}, 1);
+  EXPECT_EQ(st.fault, ArmaFilterFault::NotFinite);
+  EXPECT_EQ(st.stage, ArmaFilterStage::Ar);
+  EXPECT_FALSE(st.FailedInMovingAverage());
+}
+
+}  // namespace
+}  // namespace tav

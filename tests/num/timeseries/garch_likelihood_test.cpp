@@ -1,0 +1,247 @@
+// The GARCH likelihood against R (tests/reference/garch/garch_likelihood.R):
+// maximised by the suite's simplex with either pre-sample rule, it must meet
+// a by-hand maximisation of the same likelihood, the published DEM/GBP
+// benchmark and fGarch; the outer-product variance must equal the one R
+// forms from the same central-difference scores.
+#include "num/timeseries/garch_likelihood.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "num/optim/nelder_mead.h"
+#include "tests/support/run_program.h"
+#include "tests/support/tolerance.h"
+
+namespace tav {
+namespace {
+
+std::string Reference(const std::string& name) {
+  return test::ReadWholeFile(std::string(TAVOLIN_TEST_REFERENCE) + "/garch/" + name);
+}
+
+std::vector<double> ReadSeries(const std::string& name) {
+  std::istringstream csv(Reference(name));
+  std::string line;
+  std::getline(csv, line);
+  std::vector<double> y;
+  while (std::getline(csv, line))
+    if (!line.empty()) y.push_back(std::stod(line));
+  return y;
+}
+
+struct ReferenceRow {
+  std::vector<double> theta;  // mu, d, gamma1, beta1
+  double ll = 0.0;
+  std::vector<double> V;  // 16 values row by row, or NA
+};
+
+std::map<std::string, ReferenceRow> ReadReferences() {
+  std::istringstream csv(Reference("garch_likelihood.csv"));
+  std::string line;
+  std::getline(csv, line);
+  std::map<std::string, ReferenceRow> rows;
+  while (std::getline(csv, line)) {
+    std::stringstream cells(line);
+    std::string c;
+    std::vector<std::string> f;
+    while (std::getline(cells, c, ',')) f.push_back(c);
+    ReferenceRow r;
+    for (int i = 1; i <= 4; ++i) r.theta.push_back(std::stod(f[i]));
+    r.ll = std::stod(f[5]);
+    std::istringstream v(f[6]);
+    std::string x;
+    while (v >> x)
+      if (x != "NA") r.V.push_back(std::stod(x));
+    rows[f[0]] = r;
+  }
+  return rows;
+}
+
+// GARCH(1,1) around a constant mean; theta = (mu, d, gamma(1), beta(1)).
+GarchModel ConstantMeanGarch11(const std::vector<double>& y, GarchPresample rule) {
+  GarchModel m;
+  m.k = 1;
+  m.lags.groups[GarchLags::Garch] = {1};
+  m.lags.groups[GarchLags::Arch] = {1};
+  m.presample = rule;
+  m.residuals = [&y](std::span<const double> b, std::vector<double>& e) {
+    e.resize(y.size());
+    for (size_t t = 0; t < y.size(); ++t) e[t] = y[t] - b[0];
+    return true;
+  };
+  return m;
+}
+
+std::vector<double> Maximise(const GarchModel& model, std::vector<double> start) {
+  SimplexInputs in;
+  in.start = std::move(start);
+  in.lower = {-10, 1e-8, 1e-8, 1e-8};
+  in.upper = {10, 10, 0.9999, 0.9999};
+  in.rules.r = 1e-15;
+  in.rules.m = 30000;
+  SimplexSequenceOptions opt;
+  opt.maxRestarts = 200;
+  const SimplexSequenceResult r =
+      MinimizeSimplexSequence([&](std::span<const double> b) { return GarchObjective(model, b); }, in, opt);
+  EXPECT_NE(r.ending, SimplexEnding::Rejected);
+  return r.best.b;
+}
+
+TEST(GarchLikelihood, MaximumMeetsRAndTheBenchmarks) {
+  const auto refs = ReadReferences();
+  struct Case {
+    const char* series;
+    GarchPresample rule;
+    const char* reference;
+    double rel;
+  };
+  const Case cases[] = {
+      {"garch_dem2gbp_input.csv", GarchPresample::RepeatFirstVariance, "dem2gbp_repeat", 1e-6},
+      {"garch_dax_input.csv", GarchPresample::RepeatFirstVariance, "dax_repeat", 1e-6},
+      {"garch_dem2gbp_input.csv", GarchPresample::MeanSquaredError, "dem2gbp_mean", 1e-6},
+      // The published estimates have six digits and fGarch stops at its own tolerance.
+      {"garch_dem2gbp_input.csv", GarchPresample::MeanSquaredError, "dem2gbp_published", 1e-5},
+      {"garch_dem2gbp_input.csv", GarchPresample::MeanSquaredError, "dem2gbp_fgarch", 1e-5},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.reference);
+    const std::vector<double> y = ReadSeries(c.series);
+    const GarchModel model = ConstantMeanGarch11(y, c.rule);
+    const std::vector<double> b = Maximise(model, {0.0, 0.05, 0.5, 0.2});
+    const ReferenceRow& ref = refs.at(c.reference);
+    // The mean is near 0 and the likelihood flat in it: its digits are counted
+    // against its standard error (about 0.01), not against its own size.
+    for (int i = 0; i < 4; ++i)
+      EXPECT_CLOSE(b[i], ref.theta[i], test::RelAbs(c.rel, i == 0 ? 1e-8 : 0.0)) << "parameter " << i + 1;
+    EXPECT_CLOSE(-GarchObjective(model, b), ref.ll, test::Rel(1e-9));
+  }
+}
+
+TEST(GarchLikelihood, OuterProductVarianceMatchesRsScores) {
+  const auto refs = ReadReferences();
+  for (const char* name : {"dem2gbp_repeat", "dax_mean"}) {
+    SCOPED_TRACE(name);
+    const bool dem = std::string(name).starts_with("dem");
+    const std::vector<double> y = ReadSeries(dem ? "garch_dem2gbp_input.csv" : "garch_dax_input.csv");
+    const GarchModel model =
+        ConstantMeanGarch11(y, dem ? GarchPresample::RepeatFirstVariance : GarchPresample::MeanSquaredError);
+    const ReferenceRow& ref = refs.at(name);
+    int done = 0;
+    const GarchScoreResult s = GarchScores(model, ref.theta, [&](int i) { EXPECT_EQ(i, ++done); });
+    ASSERT_EQ(s.status, NumericStatus::Success);
+    EXPECT_EQ(done, 4);
+    const OuterProductResult v = OuterProductVariance(s.scores);
+    ASSERT_EQ(v.status, NumericStatus::Success);
+    for (int i = 0; i < 4; ++i)
+      for (int j = 0; j < 4; ++j) EXPECT_CLOSE(v.V(i, j), ref.V[4 * i + j], test::Rel(1e-6)) << i << "," << j;
+  }
+}
+
+// Four observations whose squared errors are 1, 4, 9 and 16 (mean 7.5).
+GarchModel Tiny(GarchLags lags, int k = 1) {
+  GarchModel m;
+  m.k = k;
+  m.lags = std::move(lags);
+  m.residuals = [](std::span<const double>, std::vector<double>& e) {
+    e = {1, -2, 3, -4};
+    return true;
+  };
+  return m;
+}
+
+TEST(GarchLikelihood, VarianceRecursionAndItsPresampleRules) {
+  const std::vector<double> e2 = {1, 4, 9, 16};
+  GarchLags l;
+  l.groups[GarchLags::Garch] = {1, 2};
+  l.groups[GarchLags::Arch] = {1};
+  const std::vector<double> w = {0.5, 0.2, 0.1, 0.3};  // d, r1(1), r1(2), r2(1)
+  // The program's rule: V(1) = (d + beta s2)(1 + r1(1))(1 + r1(2)); V(2) takes V(1) for lag 2.
+  const double V1 = (0.5 + 0.3 * 7.5) * 1.2 * 1.1;
+  const double V2 = 0.5 + 0.3 * 1 + 0.2 * V1 + 0.1 * V1;
+  GarchVarianceResult r = GarchConditionalVariances(e2, w, l, 1, GarchPresample::RepeatFirstVariance, 4);
+  ASSERT_EQ(r.status, NumericStatus::Success);
+  EXPECT_DOUBLE_EQ(r.V(0), V1);
+  EXPECT_DOUBLE_EQ(r.V(1), V2);
+  // The common rule: every pre-sample value is the mean squared error.
+  r = GarchConditionalVariances(e2, w, l, 1, GarchPresample::MeanSquaredError, 4);
+  EXPECT_DOUBLE_EQ(r.V(0), 0.5 + 0.3 * 7.5 + 0.2 * 7.5 + 0.1 * 7.5);
+  // One coefficient in use: it is the ARCH one's slot that is kept, and it is 0.
+  const std::vector<double> one = {0.5, 0.2};
+  r = GarchConditionalVariances(e2, one, l, 1, GarchPresample::RepeatFirstVariance, 4);
+  for (int t = 0; t < 4; ++t) EXPECT_DOUBLE_EQ(r.V(t), 0.5);
+  // The one-step forecast: a fifth squared error of 0, the mean over four.
+  const std::vector<double> e2f = {1, 4, 9, 16, 0};
+  GarchLags arch1;
+  arch1.groups[GarchLags::Arch] = {1};
+  r = GarchConditionalVariances(e2f, std::vector<double>{0.5, 0.3}, arch1, 1, GarchPresample::RepeatFirstVariance, 4);
+  EXPECT_DOUBLE_EQ(r.V(4), 0.5 + 0.3 * 16);
+  EXPECT_DOUBLE_EQ(r.V(0), 0.5 + 0.3 * 7.5);
+  // Seasonal ARCH with season 2 on top of ARCH lag 1: W'(t) = W(t) + s2 W(t - 2), W(1) before the sample.
+  GarchLags sa = arch1;
+  sa.groups[GarchLags::SeasonalArch] = {1};
+  r = GarchConditionalVariances(e2, std::vector<double>{0.5, 0.3, 0.4}, sa, 2, GarchPresample::RepeatFirstVariance, 4);
+  const double W1 = 0.3 * 7.5, W3 = 0.3 * 4;
+  EXPECT_DOUBLE_EQ(r.V(0), 0.5 + W1 + 0.4 * W1);
+  EXPECT_DOUBLE_EQ(r.V(2), 0.5 + W3 + 0.4 * W1);
+}
+
+TEST(GarchLikelihood, InadmissiblePointsAreRejected) {
+  GarchLags l;
+  l.groups[GarchLags::Arch] = {1};
+  GarchModel m = Tiny(l);
+  EXPECT_LT(GarchObjective(m, std::vector<double>{0, 1, 1e-20}), 1e30);
+  EXPECT_EQ(GarchObjective(m, std::vector<double>{0, 1, 1e-21}), 1e30);
+  EXPECT_EQ(GarchObjective(m, std::vector<double>{0, 0, 0.5}), 1e30);
+  EXPECT_EQ(GarchObjective(m, std::vector<double>{0, std::nan(""), 0.5}), 1e30);
+  m.lower = {-1};
+  m.upper = {1};
+  EXPECT_LT(GarchObjective(m, std::vector<double>{1, 1, 0.5}), 1e30);  // a bound itself is admissible
+  EXPECT_EQ(GarchObjective(m, std::vector<double>{1.0000001, 1, 0.5}), 1e30);
+  m.residuals = [](std::span<const double>, std::vector<double>&) { return false; };
+  EXPECT_EQ(GarchObjective(m, std::vector<double>{0, 1, 0.5}), 1e30);
+}
+
+TEST(GarchLikelihood, ScoresStepDownAndSingularInformationIsReported) {
+  GarchLags l;
+  l.groups[GarchLags::Arch] = {1};
+  // d at 5e-5: the first forward step is fine, the first backward one (d - 1e-4) is not,
+  // so the backward quotient comes from -1e-5.
+  GarchModel m = Tiny(l);
+  const std::vector<double> theta = {0.0, 5e-5, 0.5};
+  GarchScoreResult s = GarchScores(m, theta);
+  ASSERT_EQ(s.status, NumericStatus::Success);
+  // A mean parameter the errors ignore has zero scores: the information matrix is singular.
+  const OuterProductResult v = OuterProductVariance(s.scores);
+  EXPECT_EQ(v.status, NumericStatus::NumericalIssue);
+  EXPECT_EQ(v.A.rows(), 3);
+  // A mean whose every step away from the estimate cannot be evaluated.
+  m.residuals = [](std::span<const double> b, std::vector<double>& e) {
+    e = {1, -2, 3, -4};
+    return b[0] == 0.0;
+  };
+  s = GarchScores(m, std::vector<double>{0.0, 1.0, 0.5});
+  EXPECT_EQ(s.status, NumericStatus::NumericalIssue);
+  EXPECT_EQ(s.failedParameter, 1);
+  EXPECT_EQ(OuterProductVariance(Eigen::MatrixXd(0, 3)).status, NumericStatus::InvalidInput);
+}
+
+TEST(GarchLikelihood, InformationCriteriaWithAndWithoutTheGaussianShift) {
+  GarchCriteria c = GarchInformationCriteria(-100, 50, 3, kGaussianCriteriaShift);
+  ASSERT_EQ(c.status, NumericStatus::Success);
+  EXPECT_CLOSE(c.akaike, 1.282122934, test::Abs(5e-10));
+  EXPECT_CLOSE(c.hannanQuinn, 1.325809490, test::Abs(5e-10));
+  EXPECT_CLOSE(c.schwarz, 1.396844314, test::Abs(5e-10));
+  c = GarchInformationCriteria(-100, 50, 3, 0.0);
+  EXPECT_CLOSE(c.akaike, 4.120000000, test::Abs(5e-10));
+  EXPECT_CLOSE(c.hannanQuinn, 4.163686556, test::Abs(5e-10));
+  EXPECT_CLOSE(c.schwarz, 4.234721380, test::Abs(5e-10));
+  for (double n : {0.0, 1.0}) EXPECT_EQ(GarchInformationCriteria(-1, n, 1, 0).status, NumericStatus::InvalidInput);
+}
+
+}  // namespace
+}  // namespace tav

@@ -1,0 +1,318 @@
+// The GARCH program's road without windows: the start files of the
+// constant-mean model and the refusals that must leave the last model's files
+// alone, the back-ups Cancel restores, the estimate on real daily returns
+// against a by-hand maximisation in R (tests/reference/garch/
+// garch_likelihood.R), and the files of the end.
+#include "timeseries/garch/garch_road.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+
+#include "files/estimation_handover.h"
+#include "files/fit_series_files.h"
+#include "files/model_files.h"
+#include "files/variable_file.h"
+#include "tests/support/run_program.h"
+#include "tests/support/tolerance.h"
+
+namespace tav {
+namespace {
+
+namespace fs = std::filesystem;
+
+class GarchRoad : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    data =
+        fs::temp_directory_path() / ("garch_road_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+                                     "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(data);
+    fs::create_directories(data);
+  }
+  void TearDown() override { fs::remove_all(data); }
+  std::string Read(const char* name) { return test::ReadWholeFile((data / name).string()); }
+  void Put(const char* name, const std::string& text) { std::ofstream(data / name, std::ios::binary) << text; }
+  fs::path data;
+};
+
+GarchSeriesChoice Choice(std::vector<double> y, bool timeSeries, int first, int last) {
+  GarchSeriesChoice c;
+  c.name = "r";
+  c.y = std::move(y);
+  for (size_t t = 1; t <= c.y.size(); ++t) c.labels.push_back(std::to_string(2000 + t));
+  c.timeSeries = timeSeries;
+  c.first = first;
+  c.last = last;
+  return c;
+}
+
+constexpr double kNa = -99999.99;
+
+TEST_F(GarchRoad, RefusedSeriesLeaveTheLastModelsFilesAlone) {
+  const std::string u = "1\r\n\"Residual of x\"\r\n0.5\r\n";
+  Put("U.TMP", u);
+  Put("ROUTE.TMP", "\"CURVFIT\"\r\n");
+  EXPECT_EQ(WriteConstantMeanModel(data, Choice({1, kNa, 3}, true, 1, 3)), GarchStartOutcome::GapInTimeSeries);
+  EXPECT_EQ(WriteConstantMeanModel(data, Choice({kNa, kNa, 3}, false, 1, 2)), GarchStartOutcome::NoObservation);
+  EXPECT_EQ(Read("U.TMP"), u);
+  EXPECT_EQ(Read("ROUTE.TMP"), "\"CURVFIT\"\r\n");
+  EXPECT_FALSE(fs::exists(data / "OBS.TMP"));
+  EXPECT_FALSE(fs::exists(data / "GARCHDATA.TMP"));
+}
+
+TEST_F(GarchRoad, ConstantMeanFilesCoverTheDataSetAndTheSampleOnlyInGarchData) {
+  // Missing values outside the chosen range of a time series are accepted; the mean uses every value.
+  ASSERT_EQ(WriteConstantMeanModel(data, Choice({kNa, 1, 2, 6, 7}, true, 2, 4)), GarchStartOutcome::Written);
+  const auto u = ReadSingleSeriesFile(data / "U.TMP", 5);
+  ASSERT_TRUE(u);
+  EXPECT_EQ(u->name, "Residual of r");
+  EXPECT_DOUBLE_EQ(u->values(0), kNa);
+  EXPECT_DOUBLE_EQ(u->values(1), 1 - 4.0);
+  const auto wr = ReadWaldInputs(data / "WALDT.TMP");
+  ASSERT_TRUE(wr);
+  const WaldInputs* w = &wr.value();
+  ASSERT_TRUE(w);
+  EXPECT_EQ(w->n, 5);
+  EXPECT_DOUBLE_EQ(w->estimates(0), 4.0);
+  EXPECT_EQ(ReadModelRoute(data / "ROUTE.TMP").value(), "LINFIT");
+  EXPECT_EQ(Read("GARCHDATA.TMP"), "1 0\r\nr\r\n1\r\n2\r\n6\r\n");
+  const auto obs = ReadObservationFlagsFile(data / "OBS.TMP");
+  ASSERT_TRUE(obs);
+  const std::vector<ObservationFlag> flags = {{0, 0, 0}, {1, 1, 1}, {1, 1, 1}, {1, 1, 1}, {1, 1, 0}};
+  EXPECT_EQ(obs->flags, flags);
+  EXPECT_TRUE(ReadModelStepList(data / "CURVFITMOD.TMP"));
+  // Cross-section data: a missing value inside the range only leaves the observation out.
+  ASSERT_EQ(WriteConstantMeanModel(data, Choice({1, kNa, 3}, false, 1, 3)), GarchStartOutcome::Written);
+  EXPECT_EQ(Read("GARCHDATA.TMP"), "1 0\r\nr\r\n1\r\n3\r\n");
+}
+
+TEST_F(GarchRoad, CancelRestoresOnlyTheBackupsThisRunMade) {
+  Put("U.TMP", "new u");
+  Put("WALDT.TMP", "new waldt");
+  Put("GTMP.TMP", "a back-up left by an earlier program");
+  Put("G.TMP", "this run's g");
+  fs::remove(data / "G.TMP");
+  const GarchBackups b = MakeGarchBackups(data);
+  EXPECT_EQ(b.made, (std::vector<std::string>{"U.TMP", "WALDT.TMP"}));
+  EXPECT_EQ(Read("WALDTMP.TMP"), "new waldt");
+  Put("U.TMP", "changed by the estimate");
+  RestoreGarchBackups(data, b);
+  EXPECT_EQ(Read("U.TMP"), "new u");
+  EXPECT_FALSE(fs::exists(data / "G.TMP"));
+}
+
+TEST_F(GarchRoad, LagFileAndOfferedLags) {
+  GarchLags l;
+  l.groups[GarchLags::Garch] = {1, 3};
+  l.groups[GarchLags::Arch] = {2};
+  ASSERT_TRUE(WriteGarchLagFile(data / "GARCHMOD.TMP", l));
+  EXPECT_EQ(Read("GARCHMOD.TMP"), "2\r\n1 3\r\n0\r\n1\r\n2\r\n0\r\n");
+  const auto back = ReadGarchLagFile(data / "GARCHMOD.TMP");
+  ASSERT_TRUE(back);
+  EXPECT_EQ(back->groups, l.groups);
+  Put("GARCHMOD.TMP", "2\r\n1\r\n");
+  EXPECT_FALSE(ReadGarchLagFile(data / "GARCHMOD.TMP"));
+  for (auto [n, L] : std::vector<std::pair<int, int>>{{1, 0}, {2, 0}, {6, 2}, {10, 2}, {14, 4}, {100, 25}})
+    EXPECT_EQ(GarchLargestOfferedLag(n), L) << n;
+}
+
+std::vector<double> DaxReturns() {
+  std::istringstream csv(test::ReadWholeFile(std::string(TAVOLIN_TEST_REFERENCE) + "/garch/garch_dax_input.csv"));
+  std::string line;
+  std::getline(csv, line);
+  std::vector<double> y;
+  while (std::getline(csv, line))
+    if (!line.empty()) y.push_back(std::stod(line));
+  return y;
+}
+
+std::vector<double> ReferenceRow(const std::string& name) {
+  std::istringstream csv(test::ReadWholeFile(std::string(TAVOLIN_TEST_REFERENCE) + "/garch/garch_likelihood.csv"));
+  std::string line;
+  while (std::getline(csv, line))
+    if (line.rfind(name + ",", 0) == 0) {
+      std::vector<double> v;
+      std::stringstream cells(line.substr(name.size() + 1));
+      std::string c;
+      for (int i = 0; i < 5 && std::getline(cells, c, ','); ++i) v.push_back(std::stod(c));
+      return v;
+    }
+  return {};
+}
+
+TEST_F(GarchRoad, Garch11OnDailyReturnsMeetsRAndLeavesTheMenusFiles) {
+  const std::vector<double> y = DaxReturns();
+  const int n = static_cast<int>(y.size());
+  ASSERT_EQ(WriteConstantMeanModel(data, Choice(y, true, 1, n)), GarchStartOutcome::Written);
+  (void)WriteModelDescriptionFile(data / "MODEL.TMP", {"Model variables: ", "Y = r", "X(1) = 1"});
+  Put("FORCAST.TMP", "old");
+  const auto sample = LoadConstantMeanSample(data, kNa);
+  ASSERT_TRUE(sample);
+  EXPECT_EQ(sample->n, n);
+  GarchLags lags;
+  lags.groups[GarchLags::Garch] = {1};
+  lags.groups[GarchLags::Arch] = {1};
+  GarchRunOptions o;
+  o.rules.r = 1e-15;
+  o.rules.m = 30000;
+  const GarchModel model = ConstantMeanGarchModel(*sample, lags);
+  const GarchRun run = EstimateGarch(model, ConstantMeanStartValues(*sample, lags), o);
+  EXPECT_EQ(run.ending, SimplexEnding::Converged);
+  const std::vector<double> ref = ReferenceRow("dax_repeat");
+  ASSERT_EQ(ref.size(), 5u);
+  for (int i = 0; i < 4; ++i) EXPECT_CLOSE(run.b[i], ref[i], test::Rel(1e-6)) << "parameter " << i + 1;
+  EXPECT_CLOSE(run.logLikelihood, ref[4], test::Rel(1e-10));
+
+  // A Cancel during the runs: the engine stops at its next iteration and nothing counts as converged.
+  GarchRunOptions stopped = o;
+  stopped.interrupted = [] { return true; };
+  EXPECT_EQ(EstimateGarch(model, ConstantMeanStartValues(*sample, lags), stopped).ending, SimplexEnding::Interrupted);
+
+  GarchDoneInputs in;
+  in.lags = lags;
+  in.b = run.b;
+  in.logLikelihood = run.logLikelihood;
+  in.ending = run.ending;
+  int progress = 0;
+  in.progress = [&](const std::string&) { ++progress; };
+  const GarchDoneOutcome out = FinishConstantMeanGarch(data, *sample, in);
+  ASSERT_EQ(out.stage, GarchDoneStage::Done);
+  EXPECT_GT(progress, 4);
+  EXPECT_TRUE(out.varianceFiles);
+  EXPECT_EQ(ReadModelRoute(data / "ROUTE.TMP").value(), "LINFIT-GARCH");
+  EXPECT_FALSE(fs::exists(data / "FORCAST.TMP"));
+  const auto wr = ReadWaldInputs(data / "WALDT.TMP");
+  ASSERT_TRUE(wr);
+  const WaldInputs* w = &wr.value();
+  ASSERT_TRUE(w);
+  EXPECT_EQ(w->n, n);
+  EXPECT_EQ(w->k(), 4);
+  EXPECT_EQ(w->labels[2].rfind("gamma(1)", 0), 0u);
+  EXPECT_FALSE(w->W);
+  const auto v = ReadSingleSeriesFile(data / "VARGARCH.TMP");
+  ASSERT_TRUE(v);
+  EXPECT_EQ(v->name, "GARCH(1,1) variances of r");
+  EXPECT_EQ(v->values.size(), n);
+  const auto dg = ReadVariableFile(data / "DG.TMP", n);
+  ASSERT_TRUE(dg);
+  EXPECT_EQ(dg->names.size(), 4u);
+  std::istringstream modelFile(Read("GARCHMODEL.TMP"));
+  std::vector<double> lines;
+  for (double x; modelFile >> x;) lines.push_back(x);
+  ASSERT_EQ(lines.size(), 6u);
+  EXPECT_EQ(lines[2], 1.0);
+  EXPECT_DOUBLE_EQ(lines[3], run.b[2]);
+  EXPECT_EQ(lines[4], 1.0);
+  EXPECT_DOUBLE_EQ(lines[5], run.b[3]);
+  EXPECT_NE(Read("OUTPUT.TMP").find("Maximum likelihood estimation results:"), std::string::npos);
+  EXPECT_NE(Read("MODEL.TMP").find("beta(1)"), std::string::npos);
+
+  // A failed variance step leaves neither variance file of this model behind.
+  std::vector<double> bad = run.b;
+  bad[1] = 0.0;
+  EXPECT_FALSE(WriteGarchVarianceFiles(data, *sample, lags, bad));
+  EXPECT_FALSE(fs::exists(data / "VARGARCH.TMP"));
+  EXPECT_FALSE(fs::exists(data / "EPSILONGARCH.TMP"));
+}
+
+TEST_F(GarchRoad, AnArchModelWithAGapInItsLagsWritesZerosForTheLagsLeftOut) {
+  std::vector<double> y = DaxReturns();
+  y.resize(400);
+  ASSERT_EQ(WriteConstantMeanModel(data, Choice(y, true, 1, 400)), GarchStartOutcome::Written);
+  const auto sample = LoadConstantMeanSample(data, kNa);
+  ASSERT_TRUE(sample);
+  GarchLags lags;
+  lags.groups[GarchLags::Arch] = {1, 3};
+  const GarchRun run = EstimateGarch(ConstantMeanGarchModel(*sample, lags), ConstantMeanStartValues(*sample, lags), {});
+  ASSERT_EQ(run.b.size(), 4u);
+  GarchDoneInputs in;
+  in.lags = lags;
+  in.b = run.b;
+  in.logLikelihood = run.logLikelihood;
+  in.ending = run.ending;
+  const GarchDoneOutcome out = FinishConstantMeanGarch(data, *sample, in);
+  ASSERT_EQ(out.stage, GarchDoneStage::Done);
+  std::istringstream modelFile(Read("GARCHMODEL.TMP"));
+  std::vector<double> lines;
+  for (double x; modelFile >> x;) lines.push_back(x);
+  ASSERT_EQ(lines.size(), 7u);
+  EXPECT_EQ(lines[2], 0.0);  // q
+  EXPECT_EQ(lines[3], 3.0);  // p
+  EXPECT_DOUBLE_EQ(lines[4], run.b[2]);
+  EXPECT_EQ(lines[5], 0.0);
+  EXPECT_DOUBLE_EQ(lines[6], run.b[3]);
+  EXPECT_EQ(out.results.table.size(), 5u);
+  EXPECT_EQ(out.results.table[4].rfind("beta(3)", 0), 0u);
+  EXPECT_EQ(ReadSingleSeriesFile(data / "VARGARCH.TMP")->name, "ARCH(3) variances of r");
+}
+
+TEST_F(GarchRoad, CancelBetweenTheStepsOfTheEndStopsThere) {
+  ASSERT_EQ(WriteConstantMeanModel(data, Choice({0.1, -0.3, 0.2, 0.5, -0.4, 0.1}, true, 1, 6)),
+            GarchStartOutcome::Written);
+  const auto sample = LoadConstantMeanSample(data, kNa);
+  ASSERT_TRUE(sample);
+  GarchDoneInputs in;
+  in.lags.groups[GarchLags::Arch] = {1};
+  in.b = {0.03, 0.1, 0.2};
+  in.cancelled = [] { return true; };
+  const GarchDoneOutcome out = FinishConstantMeanGarch(data, *sample, in);
+  EXPECT_EQ(out.stage, GarchDoneStage::Cancelled);
+  EXPECT_EQ(ReadModelRoute(data / "ROUTE.TMP").value(), "LINFIT");
+  EXPECT_FALSE(fs::exists(data / "GARCHMODEL.TMP"));
+}
+
+TEST(GarchRoadRestart, FullPrecisionUnlessTheUserEditedTheBox) {
+  const std::vector<double> b = {0.0643845486735, 0.0562637159121, 0.871185001019, 0.0775156895940};
+  const std::string shown = "0.064385\r\n0.056264\r\n0.871185\r\n0.077516\r\n";
+  EXPECT_EQ(GarchRestartValues(shown, shown, b), b);
+  const auto edited = GarchRestartValues("0.064385\r\n0.056264\r\n0.5\r\n0,077516\r\n", shown, b);
+  ASSERT_TRUE(edited);
+  EXPECT_EQ(*edited, (std::vector<double>{0.064385, 0.056264, 0.5, 0.077516}));
+  EXPECT_FALSE(GarchRestartValues("0.1\r\nx\r\n0.5\r\n0.2\r\n", shown, b));
+  EXPECT_FALSE(GarchRestartValues("0.1\r\n0.5\r\n", shown, b));
+}
+
+TEST(GarchText, ResultsSayWhatTheSimplexDidAndGuardTheDivisions) {
+  GarchResultsInputs in;
+  in.labels = {"mu", "d", "beta(1)"};
+  in.b = Eigen::Vector3d(0.5, 0.2, 0.3);
+  in.V = Eigen::Matrix3d::Identity();
+  in.n = 50;
+  in.logLikelihood = -100;
+  in.rss = 4;
+  in.tss = 0;
+  in.ending = SimplexEnding::IterationLimit;
+  GarchResultsText r = WriteGarchResults(in);
+  EXPECT_NE(r.text.find("iteration limit"), std::string::npos);
+  EXPECT_NE(r.text.find("R-square       = not defined"), std::string::npos);
+  EXPECT_NE(r.text.find("     Akaike:" + std::string(15, ' ') + "4.120000000\r\n"), std::string::npos);
+  ASSERT_EQ(r.table.size(), 4u);
+  EXPECT_EQ(r.table[0], "Parameters  ML estimate t-value [p-value]");
+  EXPECT_EQ(r.table[3], "beta(1)        0.300000   2.121 [0.03389]");
+  in.criteriaShift = kGaussianCriteriaShift;
+  in.ending = SimplexEnding::Converged;
+  r = WriteGarchResults(in);
+  EXPECT_EQ(r.text.find("Warning"), std::string::npos);
+  in.b(2) = 1e-12;
+  EXPECT_NE(WriteGarchResults(in).text.find("Warning: the estimate of beta(1) lies on its lower bound 0."),
+            std::string::npos);
+  in.b(2) = 0.3;
+  EXPECT_NE(r.text.find("     Akaike:" + std::string(15, ' ') + "1.282122934\r\n"), std::string::npos);
+  in.V(1, 1) = 0;
+  r = WriteGarchResults(in);
+  EXPECT_EQ(r.failedTValue, 2);
+  EXPECT_NE(r.text.find("Error while calculating t-value of parameter no. 2"), std::string::npos);
+  GarchLags l;
+  l.groups[GarchLags::Arch] = {2};
+  EXPECT_EQ(GarchModelLabel(l), "ARCH(2)");
+  l.groups[GarchLags::Garch] = {1, 3};
+  EXPECT_EQ(GarchModelLabel(l), "GARCH(2,3)");
+  EXPECT_EQ(ConstantMeanGarchLabels(l), (std::vector<std::string>{"mu", "d", "gamma(1)", "gamma(3)", "beta(2)"}));
+}
+
+}  // namespace
+}  // namespace tav

@@ -1,0 +1,210 @@
+#include "text/censored/tobit_text.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "num/nonlinear/nonlinear_inference.h"
+#include "num/regression/parameter_inference.h"
+#include "text/core/numtext.h"
+#include "text/core/output_text.h"
+#include "text/core/text_cells.h"
+
+namespace tav {
+
+namespace {
+
+constexpr const char* kAborted = "Program aborted!";
+
+std::string LeftTrimmed(const std::string& s) {
+  const size_t first = s.find_first_not_of(' ');
+  return first == std::string::npos ? std::string() : s.substr(first);
+}
+
+// The lines of a text whose lines end in CR LF, as a list reads them back.
+std::vector<std::string> ReadBack(const std::string& text) {
+  std::vector<std::string> lines;
+  size_t start = 0;
+  while (start < text.size()) {
+    size_t end = text.find("\r\n", start);
+    if (end == std::string::npos) end = text.size();
+    lines.push_back(text.substr(start, end - start));
+    start = end + 2;
+  }
+  return lines;
+}
+
+std::vector<std::string> ChangeLines(double change, double percentChange) {
+  return {"Last absolute parameter change = " + Trimmed(FormatNum(change, "#####0.0000")),
+          "Last percentage change of the likelihood = " + LeftTrimmed(FormatNum(percentChange, "#####0.0000"))};
+}
+
+std::string ModelLine(int k) {
+  switch (k) {
+    case 1:
+      return "Y* = b(1)X(1) + u,";
+    case 2:
+      return "Y* = b(1)X(1) + b(2)X(2) + u,";
+    case 3:
+      return "Y* = b(1)X(1) + b(2)X(2) + b(3)X(3) + u,";
+    default:
+      return "Y* = b(1)X(1) + ... + b(" + Whole(k) + ")X(" + Whole(k) + ") + u,";
+  }
+}
+
+std::vector<std::string> CriteriaLines(double ll, double n, int parameters) {
+  const InformationCriteria ic = LikelihoodInformationCriteria(ll, n, parameters);
+  const auto line = [](const std::string& label, double v) {
+    return PadRight(label, 26) + " " + LeftTrimmed(FormatNum(v, "########################0.000000000"));
+  };
+  return {"Information criteria:", line("     Akaike:", ic.akaike), line("     Hannan-Quinn:", ic.hannanQuinn),
+          line("     Schwarz:", ic.schwarz)};
+}
+
+std::vector<std::string> VarianceLines(const Eigen::MatrixXd& V, int k) {
+  std::string explanation =
+      "If the model is correctly specified then the maximum likelihood parameter estimators b(1),";
+  explanation += k == 2 ? "b(2)," : "..,b(" + Whole(k) + "),";
+  explanation +=
+      " minus their true values, times the square root of the sample size n, are (asymptotically) jointly normally "
+      "distributed with zero mean vector and variance matrix:";
+  WrapText(explanation, 72);
+  std::vector<std::string> lines = ReadBack(explanation);
+  lines.push_back("");
+  for (const std::string& row : ScientificMatrixListItems(V, k, k, "")) lines.push_back(row);
+  lines.push_back("");
+  return lines;
+}
+
+}  // namespace
+
+std::vector<std::string> TobitModelLines() {
+  return {"Tobit model:", "y = y* if y* > 0, y = 0 if y* <= 0, where y* = b'x + u",
+          "with x the vector of regressors, b the parameter vector,", "and u a N(0,s^2) distributed error term.", ""};
+}
+
+std::vector<std::string> TobitZeroFrequencyLines(int zeros, int n) {
+  const double share = n > 0 ? 100.0 * zeros / n : 0.0;
+  return {"Frequency of Y = 0: " + LeftTrimmed(FormatNum(share, "##0.00")) + "%",
+          "(" + Whole(zeros) + " out of" + NumToText(n) + ")"};
+}
+
+std::vector<std::string> TobitIterationEndLines(bool converged, int iterations, double change, double percentChange) {
+  std::vector<std::string> lines;
+  if (converged) {
+    lines.push_back("Newton iteration succesfully completed after" + NumToText(iterations) + " iterations");
+  } else {
+    lines = {"WARNING:", Trimmed(TobitIterationTitle(false, iterations)),
+             "Number of iterations has reached the maximum. Check your model specification.",
+             "There may be an identification problem!",
+             "The results below may NOT be genuine maximum likelihood estimates!"};
+  }
+  for (const std::string& line : ChangeLines(change, percentChange)) lines.push_back(line);
+  return lines;
+}
+
+std::string TobitIterationTitle(bool converged, int iterations) {
+  if (converged) return " Tobit estimation results";
+  return " Newton iteration aborted after" + NumToText(iterations) + " iterations";
+}
+
+std::vector<std::string> TobitFailureLines(TobitFailure failure, int iterations) {
+  switch (failure) {
+    case TobitFailure::None:
+    case TobitFailure::Cancelled:
+      return {};
+    case TobitFailure::NoObservations:
+      return {"There are no observations in the estimation sample (n = 0): nothing can be estimated.", kAborted};
+    case TobitFailure::SingularStart:
+      return {"There is too much multicollinearity among the X variables!", "Respecify your model!"};
+    case TobitFailure::ZeroStartScale:
+      return {"The least-squares start values fit the positive values of Y exactly (s = 0),",
+              "so the Tobit likelihood cannot be evaluated. Respecify your model!"};
+    case TobitFailure::SingularStep:
+    case TobitFailure::SingularInformation:
+      return {"Attempt to invert a (near-)singular information matrix.", kAborted};
+    case TobitFailure::EvaluationFailed:
+      return {
+          "The log-likelihood or its derivatives could not be evaluated after" + NumToText(iterations) + " iterations.",
+          kAborted};
+  }
+  return {};
+}
+
+TobitResultsText WriteTobitResults(const TobitResultsInputs& in) {
+  TobitResultsText out;
+  std::vector<std::string>& lines = out.lines;
+  const int k = static_cast<int>(in.b.size());
+  const int m = k + 1;
+  lines = {"", "Tobit model: Y = max(Y*,0), with", ModelLine(k),
+           "where u is distributed N(0,s^2), conditional on the X variables.", ""};
+  if (!in.converged)
+    lines.push_back("WARNING: the Newton iteration did not converge; these are the estimates of its last iteration.");
+  lines.push_back("");
+  lines.push_back("Maximum likelihood estimation results:");
+  out.tablePosition = static_cast<int>(lines.size());
+  lines.push_back(PadRight("Variable", 30) + " ML estimates       (t-value)");
+  lines.push_back(std::string(30, ' ') + "                    [p-value]");
+
+  ParameterInference inference;
+  inference.b.resize(m);
+  inference.b.head(k) = in.b;
+  inference.b(k) = in.s;
+  inference.V = in.V;
+  inference.n = in.n;
+  const size_t w = Whole(k).size();
+  std::vector<std::string> labels, estimates, tValues, pValues;
+  for (int i = 0; i < m; ++i) {
+    std::string variable = "standard error of u";
+    if (i < k) {
+      const std::string name = i < static_cast<int>(in.regressorNames.size()) ? in.regressorNames[i] : "";
+      variable = "x(" + Whole(i + 1) + ")=" + Trimmed(StripQuotesCopy(name, 0));
+    }
+    if (variable.size() > 30) variable = variable.substr(0, 28) + "..";
+    const std::string parameter = i < k ? "b(" + Whole(i + 1) + ")=" : "s=";
+    labels.push_back(PadRight(variable, 30) + " " + PadRight(parameter, w + 5));
+    if (!inference.hasTValue(i)) {
+      out.failedParameter = i;
+      lines.push_back("Error while calculating t-value");
+      return out;
+    }
+    const double t = inference.tValue(i);
+    estimates.push_back(LeftTrimmed(FormatNum(inference.b(i), "#########0.0000000")));
+    tValues.push_back("(" + LeftTrimmed(FormatNum(t, "#########0.0000")) + ")");
+    pValues.push_back("[" + FormatNum(inference.pValue(i), "0.00000") + "]");
+  }
+  size_t Le = 0, Lt = 0;
+  for (int i = 0; i < m; ++i) {
+    Le = std::max(Le, estimates[i].size());
+    Lt = std::max(Lt, tValues[i].size());
+  }
+  std::vector<std::string> rows;
+  for (int i = 0; i < m; ++i) rows.push_back(labels[i] + PadLeft(estimates[i], Le + 1) + PadLeft(tValues[i], Lt + 1));
+  const size_t L = rows[0].size();
+  lines[out.tablePosition] =
+      (PadRight(PadRight("Variable", 30) + " ML estimates", L - 9)).substr(0, L - 9) + "(t-value)";
+  lines[out.tablePosition + 1] = std::string(L - 9, ' ') + "[p-value]";
+  for (int i = 0; i < m; ++i) {
+    lines.push_back(rows[i]);
+    lines.push_back(PadLeft(pValues[i], L));
+    if (i < k) out.waldLabels.push_back(rows[i]);
+  }
+  lines.push_back("[The p-values are two-sided and based on the normal approximation]");
+  lines.push_back("");
+  const auto summary = [](const std::string& caption, const std::string& value) {
+    return PadRight(caption, 20) + PadLeft(value, 20);
+  };
+  lines.push_back(summary("Log likelihood:", FormatNum(in.logLikelihood, "0.00000000000E+000")));
+  // A sample whose y never varies has no R^2; it is shown as 0.
+  lines.push_back(summary("Pseudo R^2:", FormatNum(in.tss > 0 ? 1 - in.ssr / in.tss : 0.0, "0.00000")));
+  lines.push_back(summary("Sample size (n):", FormatNum(in.n, "######0")));
+  for (const std::string& line : CriteriaLines(in.logLikelihood, in.n, m)) lines.push_back(line);
+  lines.push_back("");
+  lines.push_back("");
+  for (const std::string& line : VarianceLines(in.V, k)) lines.push_back(line);
+  return out;
+}
+
+std::string TobitResidualName(const std::string& yName) { return "Tobit residuals of Y = " + yName + " (= y-E(y|x))"; }
+std::string TobitResponseName(const std::string& yName) { return "Tobit response of y " + yName + " (= E(y|x))"; }
+
+}  // namespace tav

@@ -1,0 +1,67 @@
+#pragma once
+// The texts of the proportional hazard programs: the option names and plot
+// captions, the solution display of the simplex form, the results text with
+// its table (the lines also go to MODEL.TMP and, for the parameter rows, to
+// WALDT.TMP as labels), the information criteria, the failure texts of the
+// variance matrix and the table of the integrated hazard at the bracket
+// points. Lines end in CR LF.
+#include <Eigen/Core>
+#include <string>
+#include <vector>
+
+#include "num/duration/hazard_model.h"
+
+namespace tav {
+
+// "Piecewise linear integrated hazard", "Weibull baseline hazard", ...
+std::string HazardOptionName(HazardOption option);
+// The frame caption on the options form: "Option 0 (default): ..." and so on.
+std::string HazardOptionCaption(HazardOption option);
+// The captions of the integrated-hazard and the hazard plot files.
+std::string IntegratedHazardCaption(HazardOption option);
+std::string HazardCurveCaption(HazardOption option);
+
+// "beta(1)".."beta(k)", then "alpha(1)".."alpha(M)".
+std::vector<std::string> HazardParameterNames(int k, int M);
+
+// The parameter line: "0.00000000000000 " for 0, else the sign and
+// "00.0000000E+000" of the absolute value, each followed by a blank.
+std::string HazardParameterLine(const Eigen::VectorXd& b);
+// "Log-Likelihood: " with the value, CR LF, "Parameters:", CR LF, the line.
+std::string HazardSolutionText(double logLikelihood, const Eigen::VectorXd& b);
+
+struct HazardResultsInputs {
+  std::vector<std::string> names;           // of the parameters
+  std::vector<std::string> covariateNames;  // k, for the notes of the beta rows
+  Eigen::VectorXd b;
+  Eigen::MatrixXd V;  // of sqrt(n)(b - b0); empty for the reduced results
+  double n = 0;
+  double logLikelihood = 0;
+  EstimateEnding ending = EstimateEnding::Converged;
+  std::vector<BoundSide> bounds;
+  bool floatingPoint = false;
+  bool showVariance = false;
+};
+struct HazardResultsText {
+  std::string text;                     // from the method note to the criteria (and V)
+  std::vector<std::string> modelLines;  // MODEL.TMP: every table line with its note
+  std::vector<std::string> labels;      // WALDT.TMP: the parameter rows' lines
+  std::string title;                    // the form's title after the output
+};
+// Full results when V is given; else the reduced two-column table without
+// t- and p-values. A parameter on a bound gets "lower bound"/"upper bound"
+// in place of its t- and p-value, and a solution that is not a converged
+// interior optimum says so above the table.
+HazardResultsText WriteHazardResults(const HazardResultsInputs& in);
+
+// Seven lines (six without the count of parameters in the reduced results).
+std::string HazardInformationCriteria(double logLikelihood, double n, int k, bool floatingPoint, bool reduced);
+
+// The diagnoses of a failed variance matrix, as the progress box gets them.
+std::string HazardVarianceFailureText(const HazardVariance& v);
+
+// The table of option 0 after the results: an empty line, the header and one
+// line per positive bracket point.
+std::string PiecewiseHazardTable(const std::vector<double>& points, const std::vector<double>& integrated);
+
+}  // namespace tav

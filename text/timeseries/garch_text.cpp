@@ -1,0 +1,165 @@
+#include "text/timeseries/garch_text.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "num/distributions/distributions.h"
+#include "text/core/numtext.h"
+#include "text/core/output_text.h"
+#include "text/core/text_cells.h"
+
+namespace tav {
+
+namespace {
+
+constexpr const char* kCrLf = "\r\n";
+// A variance parameter below this is taken as lying on its bound 0.
+constexpr double kOnBound = 1e-8;
+
+std::string LagTerm(const std::string& name, int j) {
+  return name + "(" + Whole(j) + ")L" + (j == 1 ? "" : "^" + Whole(j));
+}
+
+}  // namespace
+
+std::string GarchModelLabel(const GarchLags& lags) {
+  const int p = lags.largestArchLag(), q = lags.largestGarchLag();
+  return q == 0 ? "ARCH(" + Whole(p) + ")" : "GARCH(" + Whole(p) + "," + Whole(q) + ")";
+}
+
+std::string GarchSpecificationText(const GarchLags& lags) {
+  std::string s;
+  const auto& garch = lags.groups[GarchLags::Garch];
+  const auto& arch = lags.groups[GarchLags::Arch];
+  if (!garch.empty()) {
+    s = "[1";
+    for (int j : garch) s += " - " + LagTerm("gamma", j);
+    s += "]";
+  }
+  s += "V(t) = ";
+  if (s.size() > 60) s += kCrLf;
+  s += "d";
+  if (!arch.empty()) {
+    s += " + [";
+    for (size_t i = 0; i < arch.size(); ++i) s += (i == 0 ? "" : " + ") + LagTerm("beta", arch[i]);
+    s += "]";
+  }
+  return s + "u(t)^2, " + kCrLf + "where u(t) = Y(t) - mu, " + kCrLf + "V(t) is its conditional variance, " + kCrLf +
+         "d is a constant, and L is the lag operator. " + kCrLf +
+         "All the parameters in V(t) should be non-negative.  ";
+}
+
+std::vector<std::string> ConstantMeanGarchLabels(const GarchLags& lags) {
+  std::vector<std::string> labels = {"mu", "d"};
+  for (int j : lags.groups[GarchLags::Garch]) labels.push_back("gamma(" + Whole(j) + ")");
+  for (int j : lags.groups[GarchLags::Arch]) labels.push_back("beta(" + Whole(j) + ")");
+  return labels;
+}
+
+std::string GarchEndingNote(SimplexEnding ending) {
+  switch (ending) {
+    case SimplexEnding::Converged:
+      return "";
+    case SimplexEnding::IterationLimit:
+      return "Warning: the simplex iteration stopped at its iteration limit. The estimates below are the best point "
+             "found, not a converged maximum of the likelihood.";
+    case SimplexEnding::StillImproving:
+      return "Warning: the simplex restarts reached their limit while the likelihood was still improving. The "
+             "estimates below are not a converged maximum of the likelihood.";
+    case SimplexEnding::Interrupted:
+      return "Warning: the simplex iteration was interrupted. The estimates below are not a converged maximum of the "
+             "likelihood.";
+    case SimplexEnding::Flat:
+      return "Warning: the simplex stopped on a flat start simplex (every vertex had the same likelihood). The "
+             "estimates below are not a converged maximum of the likelihood.";
+    case SimplexEnding::Rejected:
+    case SimplexEnding::InvalidInput:
+      return "Warning: the simplex found no admissible point. The values below are not estimates.";
+  }
+  return "";
+}
+
+GarchResultsText WriteGarchResults(const GarchResultsInputs& in) {
+  GarchResultsText out;
+  const int m = static_cast<int>(in.b.size());
+  std::string& t = out.text;
+  t += kCrLf;
+  t += std::string("The likelihood has been maximized using the simplex method of ") + kCrLf;
+  t += std::string("Nelder and Mead.") + kCrLf;
+  t += std::string("(J.A. Nelder and R. Mead, A simplex method for function minimization,") + kCrLf +
+       "The Computer Journal 7 (1965), 308-313.)" + kCrLf;
+  t += kCrLf;
+  std::string note = GarchEndingNote(in.ending);
+  if (!note.empty()) {
+    WrapText(note, 72);
+    t += note;
+  }
+  for (int i = in.firstVarianceParameter; i < m; ++i)
+    if (in.b(i) < kOnBound) {
+      std::string bound = "Warning: the estimate of " + in.labels[static_cast<size_t>(i)] +
+                          " lies on its lower bound 0. The likelihood has no interior maximum there, so this is "
+                          "no converged estimate, and its t-value is no valid test.";
+      WrapText(bound, 72);
+      t += bound;
+    }
+  t += std::string("Maximum likelihood estimation results:") + kCrLf + kCrLf;
+
+  std::vector<std::string> label = {"Parameters"}, est = {"ML estimate"}, tv = {"t-value"}, pv = {"[p-value]"};
+  for (int i = 0; i < m; ++i) {
+    label.push_back(in.labels[static_cast<size_t>(i)]);
+    est.push_back(Trimmed(FormatNum(in.b(i), "###########0.000000")));
+    const double v = in.V(i, i);
+    if (!(v > 0.0)) {
+      out.failedTValue = i + 1;
+      t += std::string(kCrLf) + "Error while calculating t-value of parameter no." + NumToText(i + 1) + kCrLf;
+      return out;
+    }
+    const double tval = std::sqrt(in.n) * in.b(i) / std::sqrt(v);
+    tv.push_back(Trimmed(FormatNum(tval, "#######0.000")));
+    pv.push_back("[" + FormatNum(NormalTwoSidedP(std::fabs(tval)), "0.00000") + "]");
+  }
+  const auto width = [](const std::vector<std::string>& c) {
+    size_t w = 0;
+    for (const auto& s : c) w = std::max(w, s.size());
+    return w;
+  };
+  const size_t wl = width(label) + 1, we = width(est), wt = width(tv), wp = width(pv);
+  for (int i = 0; i <= m; ++i)
+    out.table.push_back(PadRight(label[i], wl) + " " + PadLeft(est[i], we) + " " + PadLeft(tv[i], wt) + " " +
+                        PadLeft(pv[i], wp));
+  for (const auto& line : out.table) t += line + kCrLf;
+  t += std::string("[The two-sided p-values are based on the normal approximation]") + kCrLf + kCrLf;
+  const double s2 = in.n - m > 0 ? in.rss / (in.n - m) : 0.0;
+  t += "Log-Likelihood = " + FormatNum(in.logLikelihood, "00.000000000E+00") + kCrLf;
+  t += "RSS            = " + FormatNum(in.rss, "00.000000000E+00") + kCrLf;
+  t += "s.e.           = " + FormatNum(std::sqrt(s2), "00.000000000E+00") + kCrLf;
+  // A constant series leaves no variation to explain.
+  t += "R-square       = " +
+       (in.tss > 0.0 ? FormatNum(1.0 - in.rss / in.tss, "0.0000")
+                     : std::string("not defined (the series is constant)")) +
+       kCrLf;
+  t += "n              = " + FormatNum(in.n, "################0") + kCrLf;
+  const GarchCriteria ic = GarchInformationCriteria(in.logLikelihood, in.n, m, in.criteriaShift);
+  const auto line = [](const std::string& l, const std::string& v) { return PadRight(l, 26) + " " + v + kCrLf; };
+  if (ic.status == NumericStatus::Success) {
+    const auto value = [](double v) { return Trimmed(FormatNum(v, "########################0.000000000")); };
+    t += line("Information criteria:", "") + line("     Akaike:", value(ic.akaike)) +
+         line("     Hannan-Quinn:", value(ic.hannanQuinn)) + line("     Schwarz:", value(ic.schwarz));
+  } else {
+    t += std::string("Information criteria: not defined for a sample of one observation") + kCrLf;
+  }
+  t += kCrLf;
+  if (in.showVariance) {
+    std::string e =
+        "If the model is correctly specified, then the parameter estimators minus their true values, times the "
+        "square root of the sample size n, are (asymptotically) jointly normally distributed with zero mean vector "
+        "and variance matrix:";
+    WrapText(e, 72);
+    t += kCrLf + e + ScientificMatrixText(in.V, m, m, "") + kCrLf;
+  } else {
+    t += kCrLf;
+  }
+  return out;
+}
+
+}  // namespace tav

@@ -1,0 +1,657 @@
+#include "timeseries/arima/boxfit_forms.h"
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <memory>
+
+#include "common/append_file.h"
+#include "common/dialogs.h"
+#include "common/folders.h"
+#include "common/form_display.h"
+#include "common/lag_list_file.h"
+#include "common/program_hooks.h"
+#include "common/selection_settings.h"
+#include "common/selection_stores.h"
+#include "common/session.h"
+#include "common/session_header.h"
+#include "files/estimation_handover.h"
+#include "files/handover_lines.h"
+#include "forms/observation_label.h"
+#include "forms/selection_forms.h"
+#include "platform/ui.h"
+#include "regression/linear/regression_session.h"
+#include "regression/postfit/series_writeback.h"
+#include "text/core/numtext.h"
+#include "timeseries/arima/arima_road.h"
+
+namespace tav {
+
+BoxfitState& Boxfit() {
+  static BoxfitState state;
+  return state;
+}
+
+namespace {
+
+namespace fs = std::filesystem;
+using ui::Control;
+using ui::Kind;
+
+const std::string kCrLf = "\r\n";
+
+fs::path DataFolder() { return DataFolderFile("OBS.TMP").parent_path(); }
+
+double Missing() { return S().MissingValueCode != 0 ? S().MissingValueCode : kDefaultMissingValueCode; }
+
+int Season() { return std::max<int>(1, S().PeriodsPerYear); }
+
+Control& Title(ui::Form& f, const std::string& caption) {
+  Control& l = f.add(Kind::Label, "Label0", 0, 0, 9000, 255);
+  l.setCaption(caption);
+  return l;
+}
+
+Control& Button(ui::Form& f, const char* name, const std::string& caption, double left, double top, double width,
+                Control* container = nullptr) {
+  Control& b = f.add(Kind::CommandButton, name, left, top, width, 375, container);
+  b.setCaption(caption);
+  return b;
+}
+
+Control& Box(ui::Form& f, const char* name, double left, double top, double width, double height) {
+  Control& t = f.add(Kind::TextBox, name, left, top, width, height);
+  t.setMultiLine(true);
+  t.setScrollBars(2);
+  t.setLocked(true);
+  return t;
+}
+
+// --- ARIMA1: the order of integration -----------------------------------------
+
+class Arima1 : public ui::Form {
+ public:
+  Arima1() : Form("ARIMA1") {
+    move(0, 0, 9600, 7200);
+    setBackColor(kFormBackground);
+    Label0 = &Title(*this, " ARIMA model: Order of integration");
+    add(Kind::Label, "Label1", 120, 360, 1500, 255).setCaption("Time series:");
+    Label2 = &add(Kind::Label, "Label2", 1680, 360, 7000, 255);
+    Text1 = &Box(*this, "Text1", 120, 720, 9000, 3600);
+    Control& frame = add(Kind::Frame, "Frame1", 120, 4440, 9000, 1455);
+    frame.setCaption("Order of integration");
+    Control& q = add(Kind::Label, "Label4", 120, 300, 6000, 615, &frame);
+    q.setCaption("How many times do you want to difference this time series in order to eliminate unit roots? ");
+    q.setWordWrap(true);
+    IntegrationOrder = &add(Kind::Label, "IntegrationOrder", 6240, 360, 375, 255, &frame);
+    IntegrationOrder->setCaption("0");
+    add(Kind::Label, "Label6", 6720, 360, 615, 255, &frame).setCaption("times");
+    Up = &Button(*this, "Up", "Up", 7560, 240, 1000, &frame);
+    Down = &Button(*this, "Down", "Down", 7560, 780, 1000, &frame);
+    Down->setEnabled(false);
+    Command1 = &Button(*this, "Command1", "0 times OK", 120, 6120, 2500);
+    Command1->setDefault(true);
+    Command2 = &Button(*this, "Command2", "Cancel", 2760, 6120, 2000);
+    Command4 = &Button(*this, "Command4", "Don't know", 4920, 6120, 2000);
+    onLoad = [this] {
+      Boxfit().d = 0;
+      Describe();
+    };
+    onActivate = [this] { StyleTitleLabel(*this, *Label0); };
+    Up->onClick = [this] { Step(+1); };
+    Down->onClick = [this] { Step(-1); };
+    Command1->onClick = [this] { Ok(); };
+    Command2->onClick = [] { EndModule(); };
+    Command4->onClick = [] {
+      ShowMessage("Test for a unit root first: Open Menu > Data analysis > Unit root tests (root 1).", 0,
+                  "Recommendation");
+      EndModule();
+    };
+  }
+
+ private:
+  static std::string DatePart(int t) {
+    const std::string label = ObservationLabel(t);
+    return label == std::to_string(t) ? "" : "(=" + label + ")";
+  }
+
+  void Describe() {
+    const SelectionSettings& sel = Sel();
+    const int d = Boxfit().d, n = S().ObservationCount;
+    const int F = sel.FirstAvailableObs + d, L = sel.LastAvailableObs;
+    const int Fc = std::max(sel.FirstChosenObs, F), Lc = sel.LastChosenObs;
+    std::string text = "Selected variable:" + kCrLf + kCrLf + SelectedVariableName(1) + kCrLf + kCrLf;
+    text += "First available observation: t =" + NumToText(F) + " " + DatePart(F) + kCrLf;
+    text += "Last available observation: t =" + NumToText(L) + " " + DatePart(L) + kCrLf;
+    if (Fc == F && Lc == L) {
+      text += "= chosen" + kCrLf;
+    } else {
+      text += "First chosen observation: t =" + NumToText(Fc) + " " + DatePart(Fc) + kCrLf;
+      text += "Last chosen observation: t =" + NumToText(Lc) + " " + DatePart(Lc) + kCrLf;
+    }
+    text += kCrLf + "Number of unobserved future values:" + NumToText(n - L) + kCrLf;
+    text += "Number of observed future values:" + NumToText(L - Lc) + kCrLf;
+    if (n - L > 0)
+      text += "These future values can be forecasted, where the forecasts of the" + kCrLf +
+              "observed future values will be compared with their realizations." + kCrLf;
+    else if (Lc < n)
+      text += "The observed future values will be forecasted and compared with " + kCrLf +
+              "the corresponding realizations." + kCrLf;
+    else
+      text += "This means that you cannot forecast. If you want to forecast " + kCrLf +
+              "unobserved future values, cancel this module, and add missing" + kCrLf +
+              "values to the input file, by clicking 'Menu' -> 'Input' ->" + kCrLf +
+              "'Prepare time series for forecasting' on the Tavolin main window." + kCrLf;
+    Text1->setText(text);
+    Label2->setCaption(SelectedVariableName(1));
+    Boxfit().seriesName = SelectedVariableName(1);
+  }
+
+  void Step(int by) {
+    int d = std::max(0, Boxfit().d + by);
+    if (by > 0 && d > 1 &&
+        ShowMessage("The need to difference a time series more than once is very rare! Are you sure that you need "
+                    "to difference this time series " +
+                        std::to_string(d) + " times to make it stationary?",
+                    4, "Warning") != 6)
+      d = 1;
+    Boxfit().d = d;
+    IntegrationOrder->setCaption(std::to_string(d));
+    Command1->setCaption(std::to_string(d) + " times OK");
+    Down->setEnabled(d > 0);
+    Describe();
+  }
+
+  void Ok() {
+    SelectionSettings& sel = Sel();
+    const int d = Boxfit().d, n = S().ObservationCount;
+    sel.FirstChosenObs = std::max(sel.FirstChosenObs, sel.FirstAvailableObs + d);
+    const double code = Missing();
+    const std::span<const double> column = SelectedDataColumn(1);
+    Eigen::VectorXd x(n);
+    for (int t = 0; t < n; ++t) x(t) = column[static_cast<size_t>(t)];
+    std::string name = SelectedVariableName(1);
+    bool ok = WriteVariableFile(DataFolder() / "Y0.TMP", {{name}, x});
+    for (int k = 1; k <= d; ++k) {
+      Eigen::VectorXd y = Eigen::VectorXd::Constant(n, code);
+      for (int t = 1; t < n; ++t)
+        if (x(t) != code && x(t - 1) != code) y(t) = x(t) - x(t - 1);
+      x = y;
+      name = (d == 1 ? "(1-L)" : "[(1-L)^" + std::to_string(k) + "]") + SelectedVariableName(1);
+      ok = ok && WriteVariableFile(DataFolder() / ("Y" + std::to_string(k) + ".TMP"), {{name}, x});
+    }
+    ok = ok && WriteVariableFile(DataFolder() / "Y.TMP", {{name}, x});
+    if (!ok) {
+      ShowMessage("Cannot write the series files in TAVOLIN.DAT", 16, "Tavolin module BOXFIT");
+      EndModule();
+    }
+    Boxfit().sessionText = Text1->text();
+    ShowFormByName("ARIMA2");
+  }
+
+  Control *Label0, *Label2, *Text1, *IntegrationOrder, *Up, *Down, *Command1, *Command2, *Command4;
+};
+
+// --- ARIMA2: deterministic regressors -------------------------------------------
+
+class Arima2 : public ui::Form {
+ public:
+  Arima2() : Form("ARIMA2") {
+    move(0, 0, 9600, 7200);
+    setBackColor(kFormBackground);
+    Label0 = &Title(*this, " Selection of the determinstic variables");
+    Label2 = &add(Kind::Label, "Label2", 120, 360, 9000, 255);
+    Label3 = &add(Kind::Label, "Label3", 120, 660, 9000, 255);
+    add(Kind::Label, "Label1", 120, 1080, 4000, 255).setCaption("Deterministic variables:");
+    List1 = &add(Kind::ListBox, "List1", 120, 1380, 5000, 2500);
+    List1->setBackColor(kWhite);
+    Command1 = &Button(*this, "Command1", "Intercept", 5400, 1380, 2700);
+    Command2 = &Button(*this, "Command2", "Time trend", 5400, 1900, 2700);
+    Command6 = &Button(*this, "Command6", "Seasonal dummies", 5400, 2420, 2700);
+    Command4 = &Button(*this, "Command4", "Continue", 120, 6120, 2000);
+    Command5 = &Button(*this, "Command5", "Cancel", 2280, 6120, 2000);
+    onLoad = [this] {
+      const bool differenced = Boxfit().d > 0;
+      Label2->setCaption(differenced ? "Differenced time series, with L the lag operator:" : "Time series:");
+      const auto y = ReadVariableFile(DataFolder() / "Y.TMP");
+      Label3->setCaption(y && !y->names.empty() ? y->names.back() : "");
+      if (Season() <= 1) Command6->setEnabled(false);
+      Toggle(intercept_, Command1, "Intercept", "No intercept");
+    };
+    onActivate = [this] { StyleTitleLabel(*this, *Label0); };
+    Command1->onClick = [this] { Toggle(intercept_, Command1, "Intercept", "No intercept"); };
+    Command2->onClick = [this] { Toggle(trend_, Command2, "Time trend", "No time trend"); };
+    Command6->onClick = [this] { Toggle(dummies_, Command6, "Seasonal dummies", "No seasonal dummies"); };
+    Command4->onClick = [this] { Continue(); };
+    Command5->onClick = [] { EndModule(); };
+  }
+
+ private:
+  void Toggle(bool& on, Control* button, const char* add, const char* remove) {
+    on = !on;
+    button->setCaption(on ? remove : add);
+    List();
+  }
+
+  int Dummies() const { return dummies_ ? (intercept_ ? Season() - 1 : Season()) : 0; }
+
+  void List() {
+    List1->clear();
+    if (trend_) List1->addItem("t (" + ObservationLabel(1) + " = 1)");
+    for (int j = 1; j <= Dummies(); ++j) List1->addItem("Seasonal dummy" + NumToText(j));
+    if (intercept_) List1->addItem("1");
+  }
+
+  void Continue() {
+    const int n = S().ObservationCount, s = Season();
+    SeriesSet x;
+    for (int i = 0; i < List1->listCount(); ++i) x.names.push_back(List1->list(i));
+    x.values.resize(n, static_cast<long>(x.names.size()));
+    for (int t = 0; t < n; ++t) {
+      long c = 0;
+      if (trend_) x.values(t, c++) = t + 1;
+      const int season = (std::max<int>(1, S().FirstPeriod) - 1 + t) % s + 1;
+      for (int j = 1; j <= Dummies(); ++j) x.values(t, c++) = season == j ? 1 : 0;
+      if (intercept_) x.values(t, c++) = 1;
+    }
+    // The observation flags: the usable range and the estimation sample.
+    const SelectionSettings& sel = Sel();
+    const int d = Boxfit().d;
+    const int A = sel.FirstAvailableObs + d, L = sel.LastAvailableObs, Lc = sel.LastChosenObs;
+    const int start = std::max(sel.FirstChosenObs, A);
+    ObservationFlagsFile obs;
+    for (int t = 1; t <= n; ++t) {
+      obs.labels.push_back(ObservationLabel(t));
+      obs.flags.push_back({1, static_cast<int8_t>(t >= A && t <= L), static_cast<int8_t>(t >= start && t <= Lc)});
+    }
+    std::vector<std::string> model = {d > 0 ? "Differenced time series: " : "Time series: ",
+                                      "Y(t) = " + Label3->caption()};
+    const int k = static_cast<int>(x.names.size());
+    std::string line = "Model: Y(t) = ";
+    for (int i = 1; i <= k; ++i) line += "b(" + std::to_string(i) + ")x(" + std::to_string(i) + ") + ";
+    model.push_back(line + "u(t),");
+    if (k > 0) model.push_back("where");
+    for (int i = 1; i <= k; ++i)
+      model.push_back("x(" + std::to_string(i) + ") = " + x.names[static_cast<size_t>(i - 1)]);
+    model.push_back("");
+    if (!WriteVariableFile(DataFolder() / "X.TMP", x) || !WriteObservationFlagsFile(DataFolder() / "OBS.TMP", obs) ||
+        !ReplaceWithLines(DataFolder() / "MODEL.TMP", model)) {
+      ShowMessage("Cannot write the model files in TAVOLIN.DAT", 16, "Tavolin module BOXFIT");
+      EndModule();
+    }
+    Boxfit().lastSampleObservation = Lc;
+    for (const std::string& l : model) Boxfit().sessionText += l + kCrLf;
+    ShowFormByName("ARIMA4");
+  }
+
+  bool intercept_ = false, trend_ = false, dummies_ = false;
+  Control *Label0, *Label2, *Label3, *List1, *Command1, *Command2, *Command6, *Command4, *Command5;
+};
+
+// --- ARIMA4: the ARMA lags ------------------------------------------------------
+
+class Arima4 : public ui::Form {
+ public:
+  Arima4() : Form("ARIMA4") {
+    move(0, 0, 9600, 7200);
+    setBackColor(kFormBackground);
+    Label0 = &Title(*this, " ARMA model specification");
+    const char* captions[4] = {"AR parameters", "Seasonal AR", "MA parameters", "Seasonal MA"};
+    const char* names[4] = {"List1", "List2", "List3", "List4"};
+    const char* chosenNames[4] = {"Chosen1", "Chosen2", "Chosen3", "Chosen4"};
+    for (int g = 0; g < 4; ++g) {
+      const double left = 120 + g * 2280;
+      captions_[g] = &add(Kind::Label, (std::string("Caption") + std::to_string(g + 1)).c_str(), left, 360, 2160, 255);
+      captions_[g]->setCaption(captions[g]);
+      lists_[g] = &add(Kind::ListBox, names[g], left, 660, 2160, 1900);
+      lists_[g]->setBackColor(kWhite);
+      chosen_[g] = &add(Kind::ListBox, chosenNames[g], left, 2700, 2160, 1200);
+      chosen_[g]->setBackColor(kWhite);
+      lists_[g]->onDblClick = [this, g] { Choose(g); };
+    }
+    Text2 = &Box(*this, "Text2", 120, 4020, 9000, 1900);
+    Command1 = &Button(*this, "Command1", "Specification O.K.", 120, 6120, 2300);
+    Command1->setEnabled(false);
+    Command2 = &Button(*this, "Command2", "Oops!", 2520, 6120, 1500);
+    Command3 = &Button(*this, "Command3", "Continue", 4140, 6120, 2000);
+    Command3->setVisible(false);
+    Command4 = &Button(*this, "Command4", "Cancel", 6240, 6120, 2000);
+    onLoad = [this] {
+      const int n = S().ObservationCount, s = Season();
+      const int nonSeasonal = std::max(2, std::min(12, n / 4)), seasonal = std::max(1, std::min(3, n / s / 2));
+      for (int g = 0; g < 4; ++g) {
+        const bool isSeasonal = g == 1 || g == 3;
+        if (isSeasonal && s <= 1) {
+          captions_[g]->setVisible(false);
+          lists_[g]->setVisible(false);
+          chosen_[g]->setVisible(false);
+          continue;
+        }
+        for (int j = 1; j <= (isSeasonal ? seasonal : nonSeasonal); ++j) lists_[g]->addItem(std::to_string(j));
+      }
+      Text2->setText(ArmaModelText({}, s));
+    };
+    onActivate = [this] { StyleTitleLabel(*this, *Label0); };
+    Command1->onClick = [this] { Confirm(); };
+    Command2->onClick = [] { ShowFormByName("ARIMA4"); };
+    Command3->onClick = [] { ShowFormByName("ARIMA5"); };
+    Command4->onClick = [] { EndModule(); };
+  }
+
+ private:
+  void Choose(int g) {
+    const int i = lists_[g]->listIndex();
+    if (i < 0) return;
+    const int lag = std::stoi(lists_[g]->list(i));
+    std::vector<int>& group = Group(g);
+    if (std::find(group.begin(), group.end(), lag) != group.end()) return;
+    group.push_back(lag);
+    chosen_[g]->addItem(std::to_string(lag));
+    Text2->setText(ArmaModelText(lags_, Season()));
+    Command1->setEnabled(true);
+  }
+
+  std::vector<int>& Group(int g) {
+    return g == 0 ? lags_.ar : g == 1 ? lags_.seasonalAr : g == 2 ? lags_.ma : lags_.seasonalMa;
+  }
+
+  void Confirm() {
+    LagLists file;
+    for (int g = 0; g < 4; ++g) {
+      file.counts.push_back(static_cast<int>(Group(g).size()));
+      file.lags.push_back(Group(g));
+    }
+    const std::string model = "Error specification:" + kCrLf + ArmaModelText(lags_, Season()) + kCrLf;
+    if (!WriteLagListFile(DataFolder() / kArmaLagFile, file) ||
+        !AppendToRegularFile(DataFolder() / "MODEL.TMP", model + kCrLf)) {
+      ShowMessage("Cannot write the model files in TAVOLIN.DAT", 16, "Tavolin module BOXFIT");
+      EndModule();
+    }
+    Boxfit().sessionText += model;
+    Text2->setText(Boxfit().sessionText);
+    for (int g = 0; g < 4; ++g) lists_[g]->setEnabled(false);
+    Command1->setVisible(false);
+    Command2->setVisible(false);
+    Command3->setVisible(true);
+    Command3->setFocus();
+  }
+
+  ArmaLagLists lags_;
+  Control* captions_[4] = {};
+  Control* lists_[4] = {};
+  Control* chosen_[4] = {};
+  Control *Label0, *Text2, *Command1, *Command2, *Command3, *Command4;
+};
+
+// --- ARIMA5: the estimation --------------------------------------------------------
+
+std::string SignedList(const std::vector<double>& x) {
+  std::string s;
+  for (double v : x) {
+    const std::string m = std::string(TrimBlanks(FormatNum(std::fabs(v), "00.0000000E+000")));
+    s += (v > 0 ? "+" : v < 0 ? "-" : " ") + m + " ";
+  }
+  return s;
+}
+
+class Arima5 : public ui::Form {
+ public:
+  Arima5() : Form("ARIMA5") {
+    move(0, 0, 9600, 7200);
+    setBackColor(kFormBackground);
+    Label0 = &Title(*this, " Simplex iteration");
+    Text5 = &Box(*this, "Text5", 120, 360, 9000, 1100);
+    Text1 = &Box(*this, "Text1", 120, 1560, 9000, 3900);
+    Check1 = &add(Kind::CheckBox, "Check1", 120, 5520, 3000, 255);
+    Check1->setCaption("Auto restart");
+    Check1->setValue(1);
+    Check1->setVisible(false);
+    Check2 = &add(Kind::CheckBox, "Check2", 3240, 5520, 4500, 255);
+    Check2->setCaption("Display variance matrix in output");
+    Check2->setVisible(false);
+    Command1 = &Button(*this, "Command1", "Start SIMPLEX iteration", 120, 6120, 2800);
+    Command1->setDefault(true);
+    Command2 = &Button(*this, "Command2", "Restart SIMPLEX iteration", 3000, 6120, 2800);
+    Command2->setVisible(false);
+    Command3 = &Button(*this, "Command3", "Done with SIMPLEX iteration", 120, 6120, 2800);
+    Command3->setVisible(false);
+    Command4 = &Button(*this, "Command4", "Cancel", 5880, 6120, 1500);
+    Command4->setVisible(false);
+    onLoad = [this] { Load(); };
+    onActivate = [this] { StyleTitleLabel(*this, *Label0); };
+    Command1->onClick = [this] { Start(); };
+    Command2->onClick = [this] { Run(false); };
+    Command3->onClick = [this] { Done(); };
+    Command4->onClick = [this] { Continue(); };
+  }
+
+ private:
+  void Load() {
+    std::string failed;
+    sample_ = LoadArimaSample(DataFolder(), Missing(), Season(), &failed);
+    if (!sample_) {
+      ShowMessage("Error encountered while reading file TAVOLIN.DAT\\" + failed, 16, "Tavolin module BOXFIT");
+      EndModule();
+    }
+    Text5->setText("Error specification:" + kCrLf + ArmaModelText(sample_->data.lags, Season()) + kCrLf);
+    theta_ = ArimaStartValues(sample_->data);
+    Text1->setText("The parameters will be calculated using the simplex method of Nelder and Mead.");
+  }
+
+  ArimaEstimationOptions Options() {
+    ArimaEstimationOptions o;
+    o.autoRestart = Check1->value() == 1;
+    return o;
+  }
+
+  void Show(const ArimaEstimate& e) {
+    estimate_ = e;
+    theta_ = e.theta;
+    lastRss_ = e.rss;
+    std::string text = "Results" + kCrLf + "Objective function (=RSS): " + FormatNum(e.rss, "00.000000E+000") +
+                       " Parameters:  " + kCrLf + SignedList(e.theta) + kCrLf + kCrLf;
+    if (e.ending == ArimaEnding::IterationLimit)
+      text += "WARNING: SIMPLEX procedure exceeds maximum number of iterations. Solution is not optimal" + kCrLf;
+    else if (e.ending == ArimaEnding::StillImproving)
+      text +=
+          "WARNING: the restarts still lowered the RSS when they reached their limit. Solution is not optimal" + kCrLf;
+    else if (e.ending == ArimaEnding::Rejected)
+      text += "WARNING: no parameter vector with a finite RSS was found." + kCrLf;
+    Text1->setText(text);
+    Label0->setCaption(" SIMPLEX ITERATION RESULTS");
+    Command1->setVisible(false);
+    for (Control* c : {Command2, Command3, Command4, Check1, Check2}) c->setVisible(true);
+    Command3->setEnabled(e.ending != ArimaEnding::Rejected);
+  }
+
+  void Start() {
+    setMousePointer(11);
+    Show(EstimateArimaCls(sample_->data, theta_, Options()));
+    setMousePointer(0);
+  }
+
+  void Run(bool) {
+    setMousePointer(11);
+    Show(RestartArimaCls(sample_->data, theta_, lastRss_, Options()));
+    setMousePointer(0);
+  }
+
+  void Done() {
+    setMousePointer(11);
+    for (Control* c : {Command2, Check1, Check2}) c->setVisible(false);
+    Command3->setEnabled(false);
+    ArimaCompletionOptions o;
+    o.showVariance = Check2->value() == 1;
+    if (estimate_.ending == ArimaEnding::IterationLimit)
+      o.notConverged = "the simplex reached its iteration limit.";
+    else if (estimate_.ending == ArimaEnding::StillImproving)
+      o.notConverged = "the restarts still lowered the RSS when they reached their limit.";
+    const ArimaCompletion c = CompleteArimaEstimation(DataFolder(), *sample_, theta_, o);
+    std::string text;
+    for (const std::string& l : c.progressLines) text += l + kCrLf;
+    setMousePointer(0);
+    if (c.stage == ArimaCompletionStage::ConstantSeries) {
+      ShowMessage("The time series is constant! Module BOXFIT will be terminated.", 16, "Error in module BOXFIT");
+      KeepSessionText(text);
+      EndModule();
+    }
+    if (!c.ok()) {
+      // Nothing of this model was handed over: the run can only end.
+      Text1->setText(text + "Error");
+      KeepSessionText(Text1->text());
+      Command3->setVisible(false);
+      Command4->setCaption("Cancel");
+      return;
+    }
+    for (const std::string& l : c.sessionLines) Boxfit().sessionText += l + kCrLf;
+    Text1->setText(text + "Done");
+    Command4->setCaption("Continue");
+    Command4->setLeft(Command3->left());
+    Command3->setVisible(false);
+    Command4->setFocus();
+  }
+
+  // The session text is not lost when the run ends on a failure.
+  static void KeepSessionText(const std::string& progress) {
+    std::string cause;
+    (void)AppendToOutputFile(DataFolderFile("OUTPUT.TXT"), Boxfit().sessionText + kCrLf + progress + kCrLf, &cause);
+  }
+
+  void Continue() {
+    if (Command4->caption() != "Continue") EndModule();
+    if (!WriteModelRoute(DataFolder() / kRouteFileName, "BOXFIT", RouteQuoting::Quoted)) {
+      ShowMessage("Cannot write TAVOLIN.DAT\\ROUTE.TMP", 16, "Tavolin module BOXFIT");
+      KeepSessionText("");
+      EndModule();
+    }
+    ShowFormByName("ARIMAPostfit");
+  }
+
+  std::optional<ArimaSample> sample_;
+  std::vector<double> theta_;
+  double lastRss_ = kArimaRejected;
+  ArimaEstimate estimate_;
+  Control *Label0, *Text5, *Text1, *Check1, *Check2, *Command1, *Command2, *Command3, *Command4;
+};
+
+// --- ARIMAPOSTFIT: the what-next menu --------------------------------------------
+
+class ArimaPostfit : public ui::Form {
+ public:
+  ArimaPostfit() : Form("ARIMAPOSTFIT") {
+    move(0, 0, 9600, 7200);
+    setBackColor(kFormBackground);
+    Label0 = &Title(*this, " What next?");
+    Text1 = &Box(*this, "Text1", 120, 360, 9000, 5000);
+    Residuals = &Button(*this, "Residuals", "Write residuals to the input file", 120, 5520, 3600);
+    Forecasts = &Button(*this, "Forecasts", "Recursive forecasts", 3840, 5520, 2600);
+    Done = &Button(*this, "Done", "Yes, I am done", 120, 6120, 2600);
+    onLoad = [this] { Text1->setText(Boxfit().sessionText); };
+    onActivate = [this] { StyleTitleLabel(*this, *Label0); };
+    Residuals->onClick = [this] { WriteResiduals(); };
+    Forecasts->onClick = [this] { ShowForecasts(); };
+    Done->onClick = [] {
+      std::string cause;
+      if (!AppendToOutputFile(DataFolderFile("OUTPUT.TXT"), Boxfit().sessionText, &cause))
+        ShowMessage("The output text could not be written: " + cause, 16, "Tavolin module BOXFIT");
+      EndModule();
+    };
+  }
+
+ private:
+  void WriteResiduals() {
+    const WriteBackResult r = WriteSeriesToDataSet(SeriesKind::Residuals, DataFolder(), fs::current_path());
+    if (r.status == WriteBackStatus::Written || r.status == WriteBackStatus::Pending) {
+      Boxfit().sessionText += WriteBackNote(SeriesKind::Residuals, r.names);
+      Residuals->setEnabled(false);
+      Text1->setText(Boxfit().sessionText);
+      if (!r.message.empty()) ShowMessage(r.message, 48, "Tavolin module BOXFIT");
+    } else {
+      ShowMessage(r.message.empty() ? "Error encountered while reading file " + r.failedFile : r.message, 16,
+                  "Tavolin module BOXFIT");
+    }
+  }
+
+  // The last sample value of the series differenced k times; nullopt when
+  // its file cannot be read there (the level forecasts then stop).
+  static std::optional<double> LastFittedY(int k) {
+    const auto y = ReadVariableFile(DataFolder() / ("Y" + std::to_string(k) + ".TMP"));
+    const int t = Boxfit().lastSampleObservation;
+    if (!y || y->values.cols() < 1 || t < 1 || t > y->values.rows()) return std::nullopt;
+    return y->values(t - 1, y->values.cols() - 1);
+  }
+
+  void ShowForecasts() {
+    const auto lines = ReadLines(DataFolder() / kRecursiveForecastFile);
+    std::string text = "Recursive out-of-sample forecasts" + kCrLf;
+    if (!lines || lines->size() < 3) {
+      Text1->setText(text + "No observation follows the estimation sample." + kCrLf);
+      return;
+    }
+    std::vector<std::string> labels;
+    std::vector<double> forecast, realization;
+    for (size_t i = 1; i + 1 < lines->size(); i += 2) {
+      labels.push_back(TextOfLine((*lines)[i]));
+      const std::string& pair = (*lines)[i + 1];
+      const size_t comma = pair.find(',');
+      const double f = NumberOfLine(pair.substr(0, comma)).value_or(std::nan(""));
+      const double r =
+          comma == std::string::npos ? std::nan("") : NumberOfLine(pair.substr(comma + 1)).value_or(std::nan(""));
+      forecast.push_back(f);
+      realization.push_back(r == Missing() ? std::nan("") : r);
+    }
+    const auto row = [&](const std::string& label, double f, double r) {
+      std::string line = label + "  " + FormatNum(f, "0.000000E+00");
+      if (!std::isnan(r)) line += "  " + FormatNum(r, "0.000000E+00");
+      return line + kCrLf;
+    };
+    text += "y = " + TextOfLine((*lines)[0]) + kCrLf + "date  forecast  realization" + kCrLf;
+    for (size_t i = 0; i < labels.size(); ++i) text += row(labels[i], forecast[i], realization[i]);
+    const int d = Boxfit().d;
+    if (d > 0) {
+      std::vector<double> last;
+      for (int k = 0; k < d; ++k) {
+        const auto v = LastFittedY(k);
+        if (!v) {
+          ShowMessage("Error in function 'LastFittedY'", 0, "Warning");
+          Text1->setText(text + kCrLf + "The level forecasts cannot be made: the series file Y" + std::to_string(k) +
+                         ".TMP cannot be read." + kCrLf);
+          return;
+        }
+        last.push_back(*v);
+      }
+      const LevelForecasts levels = ForecastLevels(forecast, realization, last, false);
+      text += kCrLf + "Level forecasts of " + Boxfit().seriesName + ":" + kCrLf;
+      for (size_t i = 0; i < labels.size(); ++i) text += row(labels[i], levels.forecast[i], levels.realization[i]);
+    }
+    Text1->setText(text);
+  }
+
+  Control *Label0, *Text1, *Residuals, *Forecasts, *Done;
+};
+
+}  // namespace
+
+void RegisterBoxfitForms() {
+  RegisterSelectionForms();
+  ui::RegisterForm("ARIMA1", [] { return std::make_unique<Arima1>(); });
+  ui::RegisterForm("ARIMA2", [] { return std::make_unique<Arima2>(); });
+  ui::RegisterForm("ARIMA4", [] { return std::make_unique<Arima4>(); });
+  ui::RegisterForm("ARIMA5", [] { return std::make_unique<Arima5>(); });
+  ui::RegisterForm("ARIMAPOSTFIT", [] { return std::make_unique<ArimaPostfit>(); });
+}
+
+void StartBoxfit() {
+  SelectionSettings& sel = Sel();
+  sel.SelVarMinimum = sel.SelVarMaximum = 1;
+  sel.SelVarTitle = "Select a time series";
+  sel.SelVarNextForm = "SelObs";
+  sel.SelObsTitle = "Selected time series";
+  sel.SelObsNextForm = "ARIMA1";
+  Boxfit() = {};
+  SetRestartHook([] { Boxfit().sessionText.clear(); });
+}
+
+void StartBoxfitSession() { StartRegressionSession(); }
+
+}  // namespace tav

@@ -1,0 +1,23 @@
+#pragma once
+// BOXFIT's forms: the order of integration (ARIMA1), the deterministic
+// regressors (ARIMA2), the ARMA lags (ARIMA4), the estimation (ARIMA5) and
+// the what-next menu (ARIMAPOSTFIT), after the shared selection of one
+// time series and its observations.
+#include <string>
+
+namespace tav {
+
+// What the forms hand on to one another during the run.
+struct BoxfitState {
+  std::string sessionText;
+  std::string seriesName;
+  int d = 0;                      // the order of integration
+  int lastSampleObservation = 0;  // from 1
+};
+BoxfitState& Boxfit();
+
+void RegisterBoxfitForms();
+void StartBoxfit();
+void StartBoxfitSession();
+
+}  // namespace tav

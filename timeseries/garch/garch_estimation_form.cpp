@@ -1,0 +1,296 @@
+// GARCH2: the estimation form. Its load turns the hand-over files and the
+// chosen lags into the sample and start values; Start and Restart run the
+// simplex on the likelihood inside the click handler, keeping the window
+// drawn; Done makes the results and files and shows the menu.
+//
+// The long handlers never leave the program under their own feet: a click
+// on Cancel while one runs only raises a flag, which the simplex reads
+// before every iteration and the results step between its steps; the
+// handler then restores the back-ups and leaves.
+#include <chrono>
+#include <cmath>
+#include <filesystem>
+#include <sstream>
+
+#include "common/dialogs.h"
+#include "common/folders.h"
+#include "common/form_display.h"
+#include "common/random_numbers.h"
+#include "common/session.h"
+#include "common/simplex_stopping.h"
+#include "files/file_replace.h"
+#include "files/fit_series_files.h"
+#include "files/model_files.h"
+#include "forms/simplex_options.h"
+#include "platform/app.h"
+#include "text/core/numtext.h"
+#include "text/core/text_cells.h"
+#include "timeseries/garch/garch_forms.h"
+
+namespace tav {
+namespace {
+
+using ui::Control;
+using ui::Kind;
+
+constexpr const char* kCrLf = "\r\n";
+
+std::string DataPath(const char* name) { return std::string(kDataFolder) + "/" + name; }
+
+class Garch2 : public ui::Form {
+ public:
+  Garch2() : Form("GARCH2") {
+    move(0, 0, 9480, 6690);
+    setBackColor(kFormBackground);
+    Label0 = &add(Kind::Label, "Label0", 0, 0, 9480, 300);
+    Label0->setCaption(" GARCH model estimation");
+    Text5 = &add(Kind::TextBox, "Text5", 120, 400, 9240, 1500);
+    Text5->setMultiLine(true);
+    Text5->setLocked(true);
+    Text5->setScrollBars(2);
+    Text5->setBackColor(kWhite);
+    Text1 = &add(Kind::TextBox, "Text1", 120, 2000, 5880, 3240);
+    Text1->setMultiLine(true);
+    Text1->setLocked(true);
+    Text1->setScrollBars(3);
+    Text1->setBackColor(kWhite);
+    Frame1 = &add(Kind::Frame, "Frame1", 6120, 1940, 3240, 2880);
+    Frame1->setCaption("Parameter values");
+    Frame1txt = &add(Kind::TextBox, "Frame1txt", 120, 300, 3000, 2460, Frame1);
+    Frame1txt->setMultiLine(true);
+    Frame1txt->setScrollBars(2);
+    Frame1txt->setBackColor(kWhite);
+    Check1 = &add(Kind::CheckBox, "Check1", 6120, 4920, 3240, 300);
+    Check1->setCaption("Auto restart");
+    Check2 = &add(Kind::CheckBox, "Check2", 120, 5320, 5880, 300);
+    Check2->setCaption("Write variance matrix to output");
+    Command1 = &add(Kind::CommandButton, "Command1", 120, 5760, 3000, 375);
+    Command1->setCaption("Start SIMPLEX iteration");
+    Command2 = &add(Kind::CommandButton, "Command2", 120, 5760, 3000, 375);
+    Command2->setCaption("Restart SIMPLEX iteration");
+    Command3 = &add(Kind::CommandButton, "Command3", 3240, 5760, 3000, 375);
+    Command3->setCaption("Done with SIMPLEX iteration");
+    Command5 = &add(Kind::CommandButton, "Command5", 120, 6200, 6120, 375);
+    Command5->setCaption("Simplex method: How it works, and stopping rules");
+    Command4 = &add(Kind::CommandButton, "Command4", 7560, 6200, 1800, 375);
+    Command4->setCaption("Cancel");
+
+    onLoad = [this] { Load(); };
+    onActivate = [this] {
+      if (FirstActivation()) StyleTitleLabel(*this, *Label0);
+    };
+    Command1->onClick = [this] { Run(false); };
+    Command2->onClick = [this] { Run(true); };
+    Command3->onClick = [this] { Done(); };
+    Command4->onClick = [this] { Cancel(); };
+    Command5->onClick = [] { ShowFormFullSize(kSimplexOptionsForm); };
+    Check1->onClick = [this] { autoRestart_ = Check1->value() == 1; };
+  }
+
+ private:
+  void Load() {
+    ApplyStandardFontToForm(*this);
+    ApplyListFont(*Frame1txt);
+    ApplyListFont(*Text5);
+    ApplyListFont(*Text1);
+    Frame1->setVisible(false);
+    Check1->setVisible(false);
+    Check1->setValue(1);
+    autoRestart_ = true;
+    Command2->setVisible(false);
+    Command3->setVisible(false);
+    Text1->setText("");
+    GarchProgramState& g = Garch();
+    auto lags = ReadGarchLagFile(DataPath(kGarchLagFile));
+    if (lags) g.lags = *lags;
+    const std::string label = GarchModelLabel(g.lags);
+    const std::string spec = GarchSpecificationText(g.lags);
+    // MODEL.TMP: the model's variables, then its specification.
+    std::string yName = "Y";
+    if (auto y = ReadVariableFile(DataPath(kYFile)); y && !y->names.empty()) yName = y->names.back();
+    std::vector<std::string> model = {"Model variables: ", "Y = " + yName, "X(1) = 1", "", label + " specification:"};
+    std::istringstream specLines(spec);
+    for (std::string line; std::getline(specLines, line);) {
+      if (!line.empty() && line.back() == '\r') line.pop_back();
+      model.push_back(line);
+    }
+    (void)WriteModelDescriptionFile(DataPath(kModelDescriptionFile), model);
+    Text5->setText(label + " specification:" + kCrLf + spec + kCrLf);
+    (void)AppendSessionLines(DataPath(kSessionTextFile), {"", "Model type: " + label, "", Text5->text()});
+
+    std::string failed;
+    g.sample = LoadConstantMeanSample(kDataFolder, S().MissingValueCode, &failed);
+    if (!g.sample) {
+      ShowMessage("File TAVOLIN.DAT\\" + failed + " is missing or invalid. Tavolin cannot continue.", 16,
+                  "Model with GARCH errors");
+      RestoreGarchBackups(kDataFolder, g.backups);
+      EndModule();
+    }
+    g.b = ConstantMeanStartValues(*g.sample, g.lags);
+    g.estimated = false;
+    std::string start = "Start values of the parameters:" + std::string(kCrLf);
+    for (double v : g.b) start += FormatNum(v, "00.0000000E+000 ");
+    Text1->setText(start + kCrLf);
+    Simplex().rules = ReadSimplexStoppingRules(S().WorkFolder);
+    Simplex().maximize = 0;
+    Simplex().randomStart = 0;
+    Simplex().seed = FreshSeed();
+    show();
+    Command1->setFocus();
+  }
+
+  void Say(const std::string& text) {
+    Text1->setText(Text1->text() + text);
+    Text1->setSelStart(static_cast<int>(Text1->text().size()));
+    ui::DoEvents();
+  }
+
+  // The values in the parameter box, when the user changed them; else the
+  // vector at full precision that the box shows rounded.
+  std::vector<double> RestartValues() {
+    GarchProgramState& g = Garch();
+    const auto b = GarchRestartValues(Frame1txt->text(), g.shownParameters, g.b);
+    if (b) return *b;
+    ShowMessage("The parameter values must be numbers, one for each parameter. The last estimates are used.", 0,
+                "Model with GARCH errors");
+    return g.b;
+  }
+
+  void ShowParameters() {
+    GarchProgramState& g = Garch();
+    std::string box, file;
+    for (double v : g.b) {
+      box += FormatNum(v, "##########0.000000") + kCrLf;
+      file += NumToFileText(v) + kCrLf;
+    }
+    Frame1txt->setText(box);
+    g.shownParameters = Frame1txt->text();
+    (void)ReplaceHandOverFileContents(DataPath("SIMPLPAR.TMP"), file);
+  }
+
+  void Run(bool restart) {
+    if (busy_) return;
+    GarchProgramState& g = Garch();
+    busy_ = true;
+    cancelRequested_ = false;
+    for (Control* c : {Command1, Command2, Command3, Command5}) c->setEnabled(false);
+    setMousePointer(11);
+    const std::vector<double> start = restart ? RestartValues() : g.b;
+    Text1->setText(restart ? "Restarting the simplex iteration" + std::string(kCrLf)
+                           : "Simplex iteration: the lag parameters one at a time," + std::string(kCrLf) +
+                                 "then all together" + std::string(kCrLf));
+    ui::DoEvents();
+    GarchRunOptions o;
+    o.rules = Simplex().rules;
+    o.seed = Simplex().seed;
+    o.staged = !restart;
+    auto last = std::chrono::steady_clock::now();
+    o.progress = [&](const SimplexProgress& p) {
+      const auto now = std::chrono::steady_clock::now();
+      if (now - last < std::chrono::milliseconds(50)) return;
+      last = now;
+      if (p.kind == SimplexProgress::Kind::Iteration)
+        Label0->setCaption(" GARCH model estimation. Iteration " + Trimmed(NumToText(p.iteration)) +
+                           " Log-Likelihood: " + Trimmed(FormatNum(-p.best, "0.000000000E+00")));
+      ui::DoEvents();
+    };
+    o.interrupted = [this] { return cancelRequested_; };
+    o.keepRestarting = [this] { return false; };
+    const GarchModel model = ConstantMeanGarchModel(*g.sample, g.lags);
+    GarchRun run = EstimateGarch(model, start, o);
+    if (restart && !cancelRequested_ && autoRestart_ && run.ending == SimplexEnding::Converged) {
+      // The automatic restart of a Restart: on while a fresh run still raises the likelihood.
+      for (int i = 0; i < 100 && !cancelRequested_; ++i) {
+        o.staged = false;
+        GarchRun next = EstimateGarch(model, run.b, o);
+        const bool better = next.logLikelihood - run.logLikelihood > 1e-10;
+        if (next.logLikelihood >= run.logLikelihood) run = next;
+        if (!better) break;
+      }
+    }
+    busy_ = false;
+    setMousePointer(0);
+    Label0->setCaption(" GARCH model estimation");
+    if (cancelRequested_) {
+      CancelAndLeave();
+      return;
+    }
+    g.b = run.b;
+    g.logLikelihood = run.logLikelihood;
+    g.ending = run.ending;
+    g.estimated = run.ending != SimplexEnding::Rejected && run.ending != SimplexEnding::InvalidInput;
+    ShowParameters();
+    std::string note = GarchEndingNote(run.ending);
+    Say((note.empty() ? "The simplex iteration has converged." : note) + kCrLf +
+        " Log-Likelihood: " + Trimmed(FormatNum(run.logLikelihood, "0.000000000E+00")) + kCrLf);
+    Frame1->setVisible(true);
+    Check1->setVisible(true);
+    Command1->setVisible(false);
+    Command2->setVisible(true);
+    Command3->setVisible(g.estimated);
+    for (Control* c : {Command2, Command3, Command5}) c->setEnabled(true);
+  }
+
+  void Done() {
+    if (busy_) return;
+    GarchProgramState& g = Garch();
+    busy_ = true;
+    cancelRequested_ = false;
+    Frame1->setVisible(false);
+    Check1->setVisible(false);
+    Check2->setVisible(false);
+    Command2->setVisible(false);
+    Command5->setVisible(false);
+    Command3->setEnabled(false);
+    setMousePointer(11);
+    Text1->setText("");
+    GarchDoneInputs in;
+    in.lags = g.lags;
+    in.b = g.b;
+    in.logLikelihood = g.logLikelihood;
+    in.ending = g.ending;
+    in.showVariance = Check2->value() == 1;
+    in.specificationText = Text5->text();
+    in.progress = [this](const std::string& t) { Say(t); };
+    in.cancelled = [this] { return cancelRequested_; };
+    const GarchDoneOutcome out = FinishConstantMeanGarch(kDataFolder, *g.sample, in);
+    busy_ = false;
+    setMousePointer(0);
+    if (cancelRequested_ || out.stage == GarchDoneStage::Cancelled) {
+      CancelAndLeave();
+      return;
+    }
+    if (out.stage != GarchDoneStage::Done) {
+      if (out.stage == GarchDoneStage::ScoresFailed) Say("Error");
+      Command3->setVisible(false);
+      Command4->setVisible(true);
+      return;
+    }
+    ShowFormByName("GARCHPOSTFIT");
+  }
+
+  void Cancel() {
+    if (busy_) {
+      cancelRequested_ = true;
+      return;
+    }
+    CancelAndLeave();
+  }
+
+  void CancelAndLeave() {
+    RestoreGarchBackups(kDataFolder, Garch().backups);
+    LeaveGarchProgram();
+  }
+
+  bool busy_ = false;
+  bool cancelRequested_ = false;
+  bool autoRestart_ = true;
+  Control *Label0, *Text5, *Text1, *Frame1, *Frame1txt, *Check1, *Check2, *Command1, *Command2, *Command3, *Command4,
+      *Command5;
+};
+
+}  // namespace
+
+std::unique_ptr<ui::Form> MakeGarch2() { return std::make_unique<Garch2>(); }
+
+}  // namespace tav

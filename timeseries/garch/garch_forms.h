@@ -1,0 +1,51 @@
+#pragma once
+// The GARCH programs' forms and program-wide state: the start form GARCH0,
+// the lag form GARCH1, the estimation form GARCH2 (one form for the
+// constant-mean model and for a regression's errors) and the menu
+// GARCHPOSTFIT.
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "num/optim/nelder_mead.h"
+#include "platform/ui.h"
+#include "timeseries/garch/garch_road.h"
+
+namespace tav {
+
+// What the program does with the estimate: the constant-mean program keeps
+// its own menu; the re-estimation of a regression returns to its menu. The
+// criteria's Gaussian constant goes with the second role.
+enum class GarchRole { ConstantMean, RegressionErrors };
+
+struct GarchProgramState {
+  GarchRole role = GarchRole::ConstantMean;
+  GarchBackups backups;
+  GarchLags lags;
+  std::optional<GarchSample> sample;
+  std::vector<double> b;        // the parameters at full precision
+  std::string shownParameters;  // the parameter box as last written
+  double logLikelihood = 0.0;
+  SimplexEnding ending = SimplexEnding::InvalidInput;
+  bool estimated = false;
+  int plotKind = 0;  // 1 variances, 2 density of the standardized errors
+  // Whether the program holds the plot window and the WSICM test forms.
+  bool plotWindow = false;
+  bool wsicmTest = false;
+};
+GarchProgramState& Garch();
+
+void RegisterVolfitForms();
+void StartVolfit();
+void StartVolfitSession();
+
+// Leaves the program (the main program, or the menu the program returns to).
+[[noreturn]] void LeaveGarchProgram();
+
+std::unique_ptr<ui::Form> MakeGarch0();
+std::unique_ptr<ui::Form> MakeGarch1();
+std::unique_ptr<ui::Form> MakeGarch2();
+std::unique_ptr<ui::Form> MakeGarchPostfit();
+
+}  // namespace tav

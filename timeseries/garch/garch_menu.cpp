@@ -1,0 +1,227 @@
+// GARCHPOSTFIT: what to do after the estimate. It shows the session text,
+// offers the options whose files are present as a panel of labels, and
+// when the user is done appends the session text to the output text.
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "common/dialogs.h"
+#include "common/folders.h"
+#include "common/form_display.h"
+#include "common/session.h"
+#include "common/session_header.h"
+#include "files/estimation_handover.h"
+#include "files/fit_series_files.h"
+#include "regression/postfit/postfit_windows.h"
+#include "text/core/numtext.h"
+#include "timeseries/garch/garch_forms.h"
+
+namespace tav {
+namespace {
+
+using ui::Control;
+using ui::Kind;
+
+constexpr int kMenuLabels = 11;
+
+std::string DataPath(const char* name) { return std::string(kDataFolder) + "/" + name; }
+
+bool Present(const char* name) {
+  std::error_code ec;
+  const std::string p = DataPath(name);
+  return std::filesystem::is_regular_file(p, ec) && std::filesystem::file_size(p, ec) > 0;
+}
+
+struct MenuOption {
+  std::string caption;
+  std::function<bool()> offered;
+  std::function<void()> run;
+};
+
+class GarchPostfit : public ui::Form {
+ public:
+  GarchPostfit() : Form("GARCHPOSTFIT") {
+    move(0, 0, 9510, 6315);
+    setBackColor(kFormBackground);
+    Label0 = &add(Kind::Label, "Label0", 0, 0, 9510, 300);
+    Label0->setCaption(" What to do next?");
+    Text1 = &add(Kind::TextBox, "Text1", 120, 400, 9270, 4860);
+    Text1->setMultiLine(true);
+    Text1->setScrollBars(3);
+    Text1->setLocked(true);
+    Text1->setBackColor(kWhite);
+    Command4 = &add(Kind::CommandButton, "Command4", 120, 5400, 1800, 375);
+    Command4->setCaption("Options");
+    Check1 = &add(Kind::CheckBox, "Check1", 2040, 5440, 5400, 300);
+    Check1->setCaption("Write output to TAVOLIN.DAT\\OUTPUT.TXT when done");
+    Check1->setBackColor(kFormBackground);
+    Check1->setValue(1);
+    Command3 = &add(Kind::CommandButton, "Command3", 7590, 5400, 1800, 375);
+    Command3->setCaption("Done");
+    Frame1 = &add(Kind::Frame, "Frame1", 5640, 3600, 3750, 1800);
+    Frame1->setCaption("Are you sure that you are done?");
+    Frame1->setForeColor(kTextRed);
+    Label1 = &add(Kind::Label, "Label1", 120, 300, 3500, 795, Frame1);
+    Label1->setCaption("Have you used all the options that you were planning to use?");
+    Label1->setWordWrap(true);
+    Label1->setBorderStyle(1);
+    Label1->setBackColor(kWhite);
+    Label1->setForeColor(kTextRed);
+    Command1 = &add(Kind::CommandButton, "Command1", 120, 1200, 1700, 375, Frame1);
+    Command1->setCaption("Yes, I am done");
+    Command2 = &add(Kind::CommandButton, "Command2", 1920, 1200, 1700, 375, Frame1);
+    Command2->setCaption("Oops!");
+    Picture1 = &add(Kind::PictureBox, "Picture1", 0, 3000, 3000, 255.0 * kMenuLabels);
+    Picture1->setBackColor(kWhite);
+    for (int i = 0; i < kMenuLabels; ++i) {
+      Control& l = add(Kind::Label, "MenuLabel1", 0, 255.0 * i, 3000, 255, Picture1, i);
+      l.onClick = [this, i] { RunMenuLabel(i); };
+      l.onDblClick = [this, i] { RunMenuLabel(i); };
+      l.onMouseMove = [this, i](int, int, double, double) { HighlightOptionLabel(i); };
+    }
+    options_ = {
+        {" Test parameter restrictions", [] { return Present(kWaldFileName); },
+         [] { ShowSideFormByName(kWaldTestForm); }},
+        {" Plot the GARCH variances", [] { return Present(kGarchVarianceFile) && Garch().plotWindow; },
+         [] {
+           Garch().plotKind = 1;
+           ShowFormFullSize("Plot1");
+         }},
+        {" Kernel estimate of the epsilons", [] { return Present(kGarchEpsilonFile) && Garch().plotWindow; },
+         [] {
+           Garch().plotKind = 2;
+           ShowFormFullSize("Plot1");
+         }},
+        {" WSICM test", [] { return Present(kGarchModelFile) && Present(kGarchDataFile) && Garch().wsicmTest; },
+         [] { ShowMainForm("WSICM0"); }},
+    };
+
+    onLoad = [this] { Load(); };
+    onActivate = [this] { StyleTitleLabel(*this, *Label0); };
+    Command4->onClick = [this] {
+      BuildOptionLabels();
+      Command4->setVisible(false);
+      Picture1->setVisible(true);
+    };
+    Command3->onClick = [this] {
+      Frame1->move(Text1->left() + Text1->width() - Frame1->width(), ui::FrameClientHeight() - Frame1->height() - 60,
+                   Frame1->width(), Frame1->height());
+      Command3->setVisible(false);
+      Frame1->setVisible(true);
+    };
+    Command2->onClick = [this] {
+      Command3->setVisible(true);
+      Frame1->setVisible(false);
+    };
+    Command1->onClick = [this] { Finish(); };
+    for (Control* c : {static_cast<Control*>(nullptr), Text1, Check1}) {
+      auto hide = [this](int, int, double, double) {
+        HideOptionLabels();
+        Command3->setVisible(true);
+        Frame1->setVisible(false);
+      };
+      if (c)
+        c->onMouseMove = hide;
+      else
+        onMouseMove = hide;
+    }
+  }
+
+ private:
+  void Load() {
+    ApplyStandardFontToForm(*this);
+    ApplyListFont(*Text1);
+    std::string text;
+    if (auto lines = ReadSessionLines(DataPath(kSessionTextFile)))
+      for (const auto& l : *lines) text += l + "\r\n";
+    Text1->setText(text);
+    Frame1->setVisible(false);
+    Picture1->setVisible(false);
+    show();
+  }
+
+  void BuildOptionLabels() {
+    std::vector<std::string> captions = {" OPTIONS ", ""};
+    offered_.clear();
+    for (size_t i = 0; i < options_.size(); ++i)
+      if (options_[i].offered()) {
+        captions.push_back(" " + std::string(TrimBlanks(options_[i].caption)) + " ");
+        offered_.push_back(static_cast<int>(i));
+      }
+    Control& first = *find("MenuLabel1", 0);
+    double widest = 0;
+    for (size_t i = 0; i < captions.size(); ++i) {
+      Control& l = *find("MenuLabel1", static_cast<int>(i));
+      l.setFontBold(true);
+      widest = std::max(widest, l.textWidth(captions[i]) + 60);
+    }
+    const std::string dash = "\xE2\x80\x94";
+    std::string separator;
+    while (first.textWidth(separator + dash) < widest - 60) separator += dash;
+    captions[1] = separator;
+    const double height = 255;
+    int shown = 0;
+    for (int i = 0; i < kMenuLabels; ++i) {
+      Control& l = *find("MenuLabel1", i);
+      if (i >= static_cast<int>(captions.size())) {
+        l.setVisible(false);
+        continue;
+      }
+      l.setCaption(captions[static_cast<size_t>(i)]);
+      l.move(0, height * i, widest, height);
+      l.setBackColor(i == 0 ? ui::Rgb(0, 0, 128) : kWhite);
+      l.setForeColor(i == 0 ? kWhite : ui::Rgb(0, 0, 0));
+      l.setVisible(true);
+      ++shown;
+    }
+    Picture1->move(0, ui::FrameClientHeight() - height * shown - 30, widest + 30, height * shown + 30);
+  }
+
+  void HighlightOptionLabel(int i) {
+    if (i < 2) return;
+    for (int j = 2; j < kMenuLabels; ++j) {
+      Control& l = *find("MenuLabel1", j);
+      l.setBackColor(j == i ? ui::Rgb(0, 0, 128) : kWhite);
+      l.setForeColor(j == i ? kWhite : ui::Rgb(0, 0, 0));
+    }
+  }
+
+  void HideOptionLabels() {
+    Picture1->setVisible(false);
+    Command4->setVisible(true);
+  }
+
+  void RunMenuLabel(int i) {
+    if (i < 2 || i - 2 >= static_cast<int>(offered_.size())) return;
+    const std::string chosen = UpperCase(std::string(TrimBlanks(find("MenuLabel1", i)->caption())));
+    HideOptionLabels();
+    for (const MenuOption& o : options_)
+      if (UpperCase(std::string(TrimBlanks(o.caption))) == chosen) {
+        o.run();
+        return;
+      }
+  }
+
+  void Finish() {
+    if (Check1->value() == 1) {
+      std::ifstream in(DataPath(kSessionTextFile), std::ios::binary);
+      const std::string body((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+      const OutputAppend a = AppendSessionText("\r\n" + body);
+      if (a.failed())
+        ShowMessage("The session text could not be appended to TAVOLIN.DAT\\OUTPUT.TXT (" + a.cause + ").", 16,
+                    "Module " + ProgramName());
+    }
+    LeaveGarchProgram();
+  }
+
+  std::vector<MenuOption> options_;
+  std::vector<int> offered_;
+  Control *Label0, *Text1, *Command4, *Check1, *Command3, *Frame1, *Label1, *Command1, *Command2, *Picture1;
+};
+
+}  // namespace
+
+std::unique_ptr<ui::Form> MakeGarchPostfit() { return std::make_unique<GarchPostfit>(); }
+
+}  // namespace tav

@@ -1,0 +1,114 @@
+// The GARCH menu's two plots in the shared plot window: the conditional
+// variances of the estimation sample as a time plot, and a kernel estimate
+// of the density of the standardized errors beside the N(0,1) density. The
+// hooks read the files the estimate left (VARGARCH.TMP, EPSILONGARCH.TMP).
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+#include <optional>
+
+#include "common/folders.h"
+#include "common/form_display.h"
+#include "common/session.h"
+#include "files/fit_series_files.h"
+#include "forms/plot_subs.h"
+#include "forms/plot_window.h"
+#include "num/nonparametric/kernel_density.h"
+#include "timeseries/garch/garch_forms.h"
+#include "timeseries/garch/garch_plots.h"
+
+namespace tav {
+namespace {
+
+std::string DataPath(const char* name) { return std::string(kDataFolder) + "/" + name; }
+
+// The values of a plot file (a count line, a quoted caption, then one value
+// a line); nullopt when the file is missing or not in that layout.
+std::optional<NamedSeries> ReadPlotFile(const char* name) { return ReadSingleSeriesFile(DataPath(name)); }
+
+void Refuse(ui::Control& label, const std::string& why) {
+  PlotWindow().PlotCaption = why;
+  label.setCaption(" " + why);
+}
+
+void DrawVariances(ui::Control& label, ui::Control& picture) {
+  PlotWindow().PictureKind = 1;
+  const auto v = ReadPlotFile(kGarchVarianceFile);
+  const GarchProgramState& g = Garch();
+  if (!v || !g.sample) {
+    Refuse(label, "The file TAVOLIN.DAT\\VARGARCH.TMP is missing or cannot be read.");
+    return;
+  }
+  SeriesPlotData d = GarchVariancePlotData(*g.sample, *v);
+  PlotWindow().PlotCaption = v->name;
+  const PlotMessage m = DrawSeriesPlot(picture, d);
+  if (!m.empty()) Refuse(label, m);
+}
+
+void DrawDensity(ui::Control& label, ui::Control& picture) {
+  PlotWindow().PictureKind = 2;
+  const auto e = ReadPlotFile(kGarchEpsilonFile);
+  if (!e || e->values.size() == 0) {
+    Refuse(label, "The file TAVOLIN.DAT\\EPSILONGARCH.TMP is missing or cannot be read.");
+    return;
+  }
+  const GarchDensityCurves c = GarchDensityCurves::Of(e->values);
+  PlotWindow().PlotCaption = e->name;
+  PlotSubs().StandardizeFlag = 0;
+  PlotSubs().SeparateBoxesFlag = 0;
+  const PlotMessage m =
+      DrawFunctionPlot(picture, "Kernel density estimate (solid curve) of", e->name,
+                       "compared with the N(0,1) density (dashed curve)", c.kernel, c.normal, -4, 4, c.largest, 0);
+  if (!m.empty()) Refuse(label, m);
+}
+
+}  // namespace
+
+SeriesPlotData GarchVariancePlotData(const GarchSample& sample, const NamedSeries& variances) {
+  SeriesPlotData d;
+  d.names = {variances.name};
+  d.t1 = sample.first;
+  d.t2 = sample.last;
+  std::vector<double> values(static_cast<size_t>(sample.last - sample.first + 1), sample.missingCode);
+  Eigen::Index next = 0;
+  // Each value at its sample observation; observations left out of the sample keep the missing-value code.
+  for (int t = sample.first; t <= sample.last && next < variances.values.size(); ++t)
+    if (sample.obs.flags[static_cast<size_t>(t - 1)].c == 1)
+      values[static_cast<size_t>(t - sample.first)] = variances.values(next++);
+  d.values = {values};
+  return d;
+}
+
+GarchDensityCurves GarchDensityCurves::Of(const Eigen::VectorXd& e) {
+  GarchDensityCurves c;
+  const double m = static_cast<double>(e.size());
+  // The errors are standardized: the window has no scale factor.
+  const double h = std::pow(m, -0.2);
+  const KernelDensityGrid grid = KernelDensityOnGrid(e, -4, 4, 101, h, DensityKernel::Normal);
+  for (int j = 0; j < 101; ++j) {
+    const double x = -4 + 8.0 * j / 100;
+    c.kernel.push_back(grid.status == NumericStatus::Success ? grid.f(j) : 0.0);
+    c.normal.push_back(std::exp(-0.5 * x * x) / std::sqrt(2 * std::numbers::pi));
+    c.largest = std::max({c.largest, c.kernel.back(), c.normal.back()});
+  }
+  return c;
+}
+
+void RegisterGarchPlots() {
+  RegisterPlotWindow();
+  Garch().plotWindow = true;
+  PlotHooks& h = PlotWindow().Hooks;
+  h.DrawPlot = [](ui::Control& label, ui::Control& picture) {
+    if (Garch().plotKind == 1) DrawVariances(label, picture);
+    if (Garch().plotKind == 2) DrawDensity(label, picture);
+  };
+  h.PlotDoubleClick = [](ui::Control& picture) {
+    if (Garch().plotKind == 1) MarkObservation(picture);
+  };
+  h.PlotMouseMove = [](double x, double y, ui::Control& label, ui::Control& picture) {
+    if (Garch().plotKind == 1) ShowPointerObservation(x, y, label, picture);
+  };
+  h.Done = [] { ShowMainForm("GARCHPOSTFIT"); };
+}
+
+}  // namespace tav

@@ -1,0 +1,465 @@
+#include "timeseries/garch/garch_road.h"
+
+#include <Eigen/Dense>
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <sstream>
+
+#include "files/estimation_handover.h"
+#include "files/file_replace.h"
+#include "files/fit_series_files.h"
+#include "files/model_files.h"
+#include "files/variable_file.h"
+#include "text/core/numtext.h"
+#include "text/core/text_cells.h"
+
+namespace tav {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* kCrLf = "\r\n";
+
+bool ReplaceText(const fs::path& path, const std::string& text) { return ReplaceHandOverFileContents(path, text); }
+
+void RemoveFile(const fs::path& path) {
+  std::error_code ec;
+  fs::remove(path, ec);
+}
+
+// The lines of a text ending in CR LF, for AppendSessionLines.
+std::vector<std::string> LinesOf(const std::string& text) {
+  std::vector<std::string> lines;
+  size_t start = 0;
+  while (start < text.size()) {
+    const size_t end = text.find(kCrLf, start);
+    if (end == std::string::npos) {
+      lines.push_back(text.substr(start));
+      break;
+    }
+    lines.push_back(text.substr(start, end - start));
+    start = end + 2;
+  }
+  return lines;
+}
+
+float Single(double x) { return static_cast<float>(x); }
+
+}  // namespace
+
+std::string GarchGapMessage() {
+  return "For time series data missing values are only allowed at the beginning and end of the series. The selected "
+         "time series data contain missing variables in between (as well). Therefore, this module will be aborted.";
+}
+
+GarchStartOutcome WriteConstantMeanModel(const fs::path& data, const GarchSeriesChoice& c) {
+  const int n = static_cast<int>(c.y.size());
+  const auto missing = [&](int t) { return c.y[static_cast<size_t>(t)] == c.missingCode; };
+  // The range is checked first: a refused series leaves the last model's files alone.
+  int inRange = 0;
+  for (int t = std::max(1, c.first); t <= std::min(n, c.last); ++t) {
+    if (!missing(t - 1))
+      ++inRange;
+    else if (c.timeSeries)
+      return GarchStartOutcome::GapInTimeSeries;
+  }
+  if (inRange == 0) return GarchStartOutcome::NoObservation;
+
+  double sum = 0.0;
+  int count = 0;
+  for (int t = 0; t < n; ++t)
+    if (!missing(t)) {
+      sum += c.y[static_cast<size_t>(t)];
+      ++count;
+    }
+  const double mean = sum / count;
+  NamedSeries y{c.name, Eigen::Map<const Eigen::VectorXd>(c.y.data(), n)};
+  NamedSeries u{"Residual of " + c.name, Eigen::VectorXd(n)};
+  for (int t = 0; t < n; ++t) u.values(t) = missing(t) ? c.missingCode : c.y[static_cast<size_t>(t)] - mean;
+  WaldInputs w;
+  w.n = n;
+  w.labels = {"Whatever"};
+  w.estimates = Eigen::VectorXd::Constant(1, mean);
+  w.V = Eigen::MatrixXd::Ones(1, 1);
+  w.W = Eigen::MatrixXd::Ones(1, 1);
+  ObservationFlagsFile obs;
+  std::string garchData = "1 0" + std::string(kCrLf) + c.name + kCrLf;
+  for (int t = 1; t <= n; ++t) {
+    const int8_t valid = missing(t - 1) ? 0 : 1;
+    const int8_t third = (t >= c.first && t <= c.last && valid) ? 1 : 0;
+    obs.labels.push_back(t - 1 < static_cast<int>(c.labels.size()) ? c.labels[static_cast<size_t>(t - 1)] : Whole(t));
+    obs.flags.push_back({valid, valid, third});
+    if (third) garchData += Trimmed(NumToText(c.y[static_cast<size_t>(t - 1)])) + kCrLf;
+  }
+  SeriesSet ys{{y.name}, y.values};
+  const bool ok =
+      WriteVariableFile(data / kYFile, ys) && WriteSingleSeriesFile(data / kResidualFile, u) &&
+      WriteModelStepList(data / "CURVFITMOD.TMP", LinearModelSteps(1)) && WriteWaldInputs(data / kWaldFileName, w) &&
+      WriteModelRoute(data / kRouteFileName, "LINFIT", RouteQuoting::Bare) &&
+      WriteObservationFlagsFile(data / kObservationFlagsFile, obs) && ReplaceText(data / kGarchDataFile, garchData);
+  return ok ? GarchStartOutcome::Written : GarchStartOutcome::WriteFailed;
+}
+
+bool WriteGarchLagFile(const fs::path& path, const GarchLags& lags) {
+  std::string text;
+  for (const auto& g : lags.groups) {
+    text += Whole(static_cast<double>(g.size())) + kCrLf;
+    if (g.empty()) continue;
+    for (size_t i = 0; i < g.size(); ++i) text += (i ? " " : "") + Whole(g[i]);
+    text += kCrLf;
+  }
+  return ReplaceText(path, text);
+}
+
+std::optional<GarchLags> ReadGarchLagFile(const fs::path& path) {
+  std::ifstream in(path);
+  if (!in) return std::nullopt;
+  GarchLags lags;
+  for (auto& g : lags.groups) {
+    int count = -1;
+    if (!(in >> count) || count < 0 || count > 32767) return std::nullopt;
+    for (int i = 0; i < count; ++i) {
+      int lag = 0;
+      if (!(in >> lag) || lag < 1) return std::nullopt;
+      g.push_back(lag);
+    }
+  }
+  return lags;
+}
+
+std::string GarchBackupName(const std::string& original) {
+  if (original == kWaldFileName) return "WALDTMP.TMP";
+  return original.substr(0, original.find('.')) + "TMP.TMP";
+}
+
+GarchBackups MakeGarchBackups(const fs::path& data) {
+  GarchBackups b;
+  for (const char* f : {kResidualFile, kWaldFileName, kResponseFile, kDerivativeFile}) {
+    std::error_code ec;
+    if (!fs::is_regular_file(data / f, ec) || fs::file_size(data / f, ec) == 0) continue;
+    if (CopyHandOverFile(data / f, data / GarchBackupName(f))) b.made.push_back(f);
+  }
+  return b;
+}
+
+void RestoreGarchBackups(const fs::path& data, const GarchBackups& backups) {
+  for (const std::string& f : backups.made) (void)CopyHandOverFile(data / GarchBackupName(f), data / f);
+}
+
+int GarchLargestOfferedLag(int n) {
+  const double L = std::nearbyint(n / 4.0);  // the default rounding mode takes halves to even
+  return static_cast<int>(L);
+}
+
+int GarchEstimationSampleSize(const fs::path& data) {
+  const auto obs = ReadObservationFlagsFile(data / kObservationFlagsFile);
+  if (!obs) return -1;
+  int n = 0;
+  for (const auto& f : obs->flags) n += f.c == 1;
+  return n;
+}
+
+std::optional<GarchSample> LoadConstantMeanSample(const fs::path& data, double missingCode, std::string* failed) {
+  const auto fail = [&](const char* f) -> std::optional<GarchSample> {
+    if (failed) *failed = f;
+    return std::nullopt;
+  };
+  auto obs = ReadObservationFlagsFile(data / kObservationFlagsFile);
+  if (!obs) return fail(kObservationFlagsFile);
+  const int N = static_cast<int>(obs->flags.size());
+  const auto y = ReadVariableFile(data / kYFile, N);
+  if (!y || y->names.empty()) return fail(kYFile);
+  const auto u = ReadSingleSeriesFile(data / kResidualFile, N);
+  if (!u) return fail(kResidualFile);
+  const auto w = ReadWaldInputs(data / kWaldFileName);
+  if (!w || w.value().k() < 1) return fail(kWaldFileName);
+
+  GarchSample s;
+  s.name = y->names.back();
+  s.missingCode = missingCode;
+  s.meanStart = Single(w.value().estimates(0));
+  int t0 = 0;
+  for (int t = 0; t < N && t0 == 0; ++t)
+    if (obs->flags[static_cast<size_t>(t)].c == 1) t0 = t + 1;
+  if (t0 == 0) return fail(kObservationFlagsFile);
+  double sum = 0.0;
+  int count = 0;
+  for (int t = 1; t <= N; ++t) {
+    ObservationFlag& f = obs->flags[static_cast<size_t>(t - 1)];
+    if (t < t0) f.a = f.b = 0;
+    const double ut = u->values(t - 1);
+    if (f.c == 1 && (missingCode == 0 || ut != missingCode)) {
+      sum += ut * ut;
+      ++count;
+    }
+  }
+  if (count == 0) return fail(kResidualFile);
+  s.dStart = Single(sum / count);
+  if (!WriteObservationFlagsFile(data / kObservationFlagsFile, *obs)) return fail(kObservationFlagsFile);
+  s.obs = std::move(*obs);
+  s.yAll.assign(y->values.col(y->values.cols() - 1).data(), y->values.col(y->values.cols() - 1).data() + N);
+  for (int t = 0; t < N; ++t) {
+    const ObservationFlag& f = s.obs.flags[static_cast<size_t>(t)];
+    if (f.c == 1) {
+      ++s.n;
+      if (s.first == 0) s.first = t + 1;
+      s.last = t + 1;
+    }
+    if (f.b == 1 && s.yAll[static_cast<size_t>(t)] != missingCode) {
+      s.scoreRows.push_back(t);
+      s.inSample.push_back(f.c == 1);
+    }
+  }
+  return s;
+}
+
+GarchModel ConstantMeanGarchModel(const GarchSample& sample, const GarchLags& lags, bool scoreRows) {
+  GarchModel m;
+  m.k = 1;
+  m.lags = lags;
+  m.season = 1;
+  m.lower = {-1e15};
+  m.upper = {1e15};
+  std::vector<double> y;
+  if (scoreRows) {
+    for (int t : sample.scoreRows) y.push_back(sample.yAll[static_cast<size_t>(t)]);
+    m.sampleLength = sample.n;
+  } else {
+    for (size_t t = 0; t < sample.obs.flags.size(); ++t)
+      if (sample.obs.flags[t].c == 1) y.push_back(sample.yAll[t]);
+  }
+  m.residuals = [y = std::move(y)](std::span<const double> b, std::vector<double>& e) {
+    e.resize(y.size());
+    for (size_t t = 0; t < y.size(); ++t) e[t] = y[t] - b[0];
+    return true;
+  };
+  return m;
+}
+
+std::vector<double> ConstantMeanStartValues(const GarchSample& sample, const GarchLags& lags) {
+  std::vector<double> b(static_cast<size_t>(2 + lags.count()), 0.0);
+  b[0] = sample.meanStart;
+  b[1] = sample.dStart;
+  return b;
+}
+
+GarchRun EstimateGarch(const GarchModel& model, std::vector<double> start, const GarchRunOptions& o) {
+  GarchRun run;
+  const int mean = model.k + model.nA;
+  const int full = model.fullCount();
+  if (static_cast<int>(start.size()) != full) return run;
+  // Where the start simplices draw their trial points; the objective itself
+  // bounds only the mean parameters and keeps the variance ones positive.
+  const double scale = std::sqrt(std::max(start[static_cast<size_t>(mean)], 1e-12));
+  std::vector<double> lower(full), upper(full);
+  for (int j = 0; j < full; ++j) {
+    if (j < mean) {
+      lower[j] = start[j] - 2 * scale;
+      upper[j] = start[j] + 2 * scale;
+    } else if (j == mean) {
+      lower[j] = 0.0;
+      upper[j] = 2.0 * start[j];
+    } else {
+      lower[j] = 0.0;
+      upper[j] = 1.0;
+    }
+  }
+  const int firstStage = o.staged ? mean + 2 : full;
+  for (int used = std::min(firstStage, full); used <= full; ++used) {
+    SimplexInputs in;
+    in.start.assign(start.begin(), start.begin() + used);
+    in.lower.assign(lower.begin(), lower.begin() + used);
+    in.upper.assign(upper.begin(), upper.begin() + used);
+    in.rules = o.rules;
+    SimplexSequenceOptions so;
+    so.seed = o.seed + static_cast<uint32_t>(used);
+    SimplexSequenceCallbacks cb;
+    cb.progress = o.progress;
+    cb.interrupted = o.interrupted;
+    if (used == full) cb.keepRestarting = o.keepRestarting;
+    const SimplexSequenceResult r =
+        MinimizeSimplexSequence([&](std::span<const double> b) { return GarchObjective(model, b); }, in, so, cb);
+    run.runs += r.runs;
+    run.ending = r.ending;
+    if (r.ending != SimplexEnding::InvalidInput && r.best.f < 1e30)
+      std::copy(r.best.b.begin(), r.best.b.end(), start.begin());
+    if (r.ending == SimplexEnding::Interrupted) break;
+  }
+  run.b = start;
+  const double f = GarchObjective(model, run.b);
+  run.logLikelihood = -f;
+  if (f >= 1e30 && run.ending != SimplexEnding::Interrupted) run.ending = SimplexEnding::Rejected;
+  return run;
+}
+
+std::optional<std::vector<double>> GarchRestartValues(const std::string& box, const std::string& shown,
+                                                      const std::vector<double>& estimates) {
+  if (box == shown) return estimates;
+  std::vector<double> b;
+  std::istringstream in(box);
+  for (std::string line; std::getline(in, line);) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (TrimBlanks(line).empty()) continue;
+    const NumberReading r = ReadNumber(line);
+    if (!r.valid) return std::nullopt;
+    b.push_back(r.value);
+  }
+  if (b.size() != estimates.size()) return std::nullopt;
+  return b;
+}
+
+bool WriteGarchVarianceFiles(const fs::path& data, const GarchSample& sample, const GarchLags& lags,
+                             const std::vector<double>& b) {
+  const GarchModel model = ConstantMeanGarchModel(sample, lags);
+  const GarchTerms terms = GarchLogLikelihoodTerms(model, b);
+  if (terms.status != NumericStatus::Success) {
+    RemoveFile(data / kGarchVarianceFile);
+    RemoveFile(data / kGarchEpsilonFile);
+    return false;
+  }
+  const std::string label = GarchModelLabel(lags);
+  std::string v = "1" + std::string(kCrLf) + "\"" + label + " variances of " + sample.name + "\"" + kCrLf;
+  std::string e = "1" + std::string(kCrLf) + "\"" + label + " epsilons of " + sample.name + "\"" + kCrLf;
+  for (Eigen::Index t = 0; t < terms.variances.size(); ++t) {
+    v += NumToFileText(terms.variances(t)) + kCrLf;
+    e += NumToFileText(terms.e(t) / std::sqrt(terms.variances(t))) + kCrLf;
+  }
+  if (ReplaceText(data / kGarchVarianceFile, v) && ReplaceText(data / kGarchEpsilonFile, e)) return true;
+  RemoveFile(data / kGarchVarianceFile);
+  RemoveFile(data / kGarchEpsilonFile);
+  return false;
+}
+
+GarchDoneOutcome FinishConstantMeanGarch(const fs::path& data, const GarchSample& s, const GarchDoneInputs& in) {
+  GarchDoneOutcome out;
+  const auto say = [&](const std::string& t) {
+    if (in.progress) in.progress(t);
+  };
+  const auto cancelled = [&] {
+    if (in.cancelled && in.cancelled()) {
+      out.stage = GarchDoneStage::Cancelled;
+      return true;
+    }
+    return false;
+  };
+  const int N = static_cast<int>(s.obs.flags.size());
+  const double mu = in.b[0];
+  const int m = static_cast<int>(in.b.size());
+
+  say("Writing residuals to file: ");
+  NamedSeries u{GarchModelLabel(in.lags) + " residuals of " + s.name, Eigen::VectorXd(N)};
+  for (int t = 0; t < N; ++t)
+    u.values(t) = s.obs.flags[static_cast<size_t>(t)].b == 1 && s.yAll[static_cast<size_t>(t)] != s.missingCode
+                      ? s.yAll[static_cast<size_t>(t)] - mu
+                      : s.missingCode;
+  (void)WriteSingleSeriesFile(data / kResidualFile, u);
+  say(std::string("Done") + kCrLf + "Writing responses to file: " + kCrLf);
+  if (cancelled()) return out;
+  NamedSeries g{"Response function g of " + s.name, Eigen::VectorXd(N)};
+  for (int t = 0; t < N; ++t) g.values(t) = s.obs.flags[static_cast<size_t>(t)].a == 1 ? mu : s.missingCode;
+  (void)WriteSingleSeriesFile(data / kResponseFile, g);
+  say(std::string("Done") + kCrLf + "Making TSS and RSS: ");
+  double ybar = 0.0, tss = 0.0, rss = 0.0;
+  for (int t = 0; t < N; ++t)
+    if (s.obs.flags[static_cast<size_t>(t)].c == 1) ybar += s.yAll[static_cast<size_t>(t)];
+  ybar /= s.n;
+  for (int t = 0; t < N; ++t)
+    if (s.obs.flags[static_cast<size_t>(t)].c == 1) {
+      const double y = s.yAll[static_cast<size_t>(t)];
+      tss += (y - ybar) * (y - ybar);
+      rss += (y - mu) * (y - mu);
+    }
+  say(std::string("Done") + kCrLf + "Making log-likelihood scores:" + kCrLf);
+  if (cancelled()) return out;
+
+  const GarchModel scoreModel = ConstantMeanGarchModel(s, in.lags, true);
+  const GarchScoreResult sc = GarchScores(scoreModel, in.b, [&](int i) {
+    say("Making derivatives. Done: derivatives w.r.t parameter" + NumToText(i) + kCrLf);
+  });
+  if (sc.status != NumericStatus::Success) {
+    say(std::string("Error in log-likelihood function. Program aborted!") + kCrLf);
+    out.stage = GarchDoneStage::ScoresFailed;
+    return out;
+  }
+  SeriesSet dg;
+  for (int i = 1; i <= m; ++i) dg.names.push_back("Derivative of response function w.r.t. parameter" + NumToText(i));
+  dg.values = Eigen::MatrixXd::Constant(N, m, s.missingCode);
+  for (size_t r = 0; r < s.scoreRows.size(); ++r) dg.values.row(s.scoreRows[r]) = sc.scores.row(static_cast<int>(r));
+  (void)WriteVariableFile(data / kDerivativeFile, dg);
+  if (cancelled()) return out;
+
+  say("Making the variance matrix of the parameter estimates: ");
+  const OuterProductResult opg = OuterProductVariance(sc.scores, s.inSample);
+  if (opg.status != NumericStatus::Success) {
+    const std::string msg =
+        std::string(kCrLf) + "Inverse of the information matrix is (near-)singular. Respecify your model!" + kCrLf;
+    say(msg);
+    std::vector<std::string> lines = {"", in.specificationText, "", msg, "Singular matrix:"};
+    for (Eigen::Index i = 0; i < opg.A.rows(); ++i) {
+      std::string row;
+      for (Eigen::Index j = 0; j < opg.A.cols(); ++j) row += FormatNum(opg.A(i, j), "00.00000E+000");
+      lines.push_back(row);
+    }
+    lines.push_back("This is the average of the outer products of the vectors of scores");
+    (void)AppendSessionLines(data / kSessionTextFile, lines);
+    for (const char* f : {kResidualFile, kResponseFile, kDerivativeFile}) RemoveFile(data / f);
+    out.stage = GarchDoneStage::SingularInformation;
+    return out;
+  }
+  out.V = opg.V;
+  say(std::string("Done") + kCrLf + "Making output: ");
+
+  GarchResultsInputs ri;
+  ri.labels = ConstantMeanGarchLabels(in.lags);
+  ri.b = Eigen::Map<const Eigen::VectorXd>(in.b.data(), m);
+  ri.V = opg.V;
+  ri.n = s.n;
+  ri.logLikelihood = in.logLikelihood;
+  ri.rss = rss;
+  ri.tss = tss;
+  ri.ending = in.ending;
+  ri.showVariance = in.showVariance;
+  out.results = WriteGarchResults(ri);
+
+  // GARCHMODEL.TMP for the WSICM test: every lag up to the largest, 0 where not chosen.
+  const int q = in.lags.largestGarchLag(), p = in.lags.largestArchLag();
+  std::vector<double> gamma(static_cast<size_t>(q), 0.0), beta(static_cast<size_t>(p), 0.0);
+  int pos = 2;
+  for (int j : in.lags.groups[GarchLags::Garch]) gamma[static_cast<size_t>(j - 1)] = in.b[static_cast<size_t>(pos++)];
+  for (int j : in.lags.groups[GarchLags::Arch]) beta[static_cast<size_t>(j - 1)] = in.b[static_cast<size_t>(pos++)];
+  std::string model = NumToFileText(mu) + kCrLf + NumToFileText(in.b[1]) + kCrLf + Whole(q) + kCrLf;
+  for (double x : gamma) model += NumToFileText(x) + kCrLf;
+  model += Whole(p) + kCrLf;
+  for (double x : beta) model += NumToFileText(x) + kCrLf;
+  (void)ReplaceText(data / kGarchModelFile, model);
+
+  if (out.results.failedTValue != 0) {
+    say(std::string(kCrLf) + "Error while calculating t-value of parameter no." + NumToText(out.results.failedTValue));
+    (void)AppendSessionLines(data / kSessionTextFile, LinesOf(out.results.text));
+    out.stage = GarchDoneStage::TValueFailed;
+    return out;
+  }
+  (void)AppendSessionLines(data / kSessionTextFile, LinesOf(out.results.text));
+  if (auto lines = ReadModelDescriptionFile(data / kModelDescriptionFile)) {
+    lines->push_back("");
+    lines->insert(lines->end(), out.results.table.begin(), out.results.table.end());
+    (void)WriteModelDescriptionFile(data / kModelDescriptionFile, *lines);
+  }
+  WaldInputs w;
+  w.n = s.n;
+  w.labels.assign(out.results.table.begin() + 1, out.results.table.end());
+  w.estimates = ri.b;
+  w.V = opg.V;
+  (void)WriteWaldInputs(data / kWaldFileName, w);
+  std::string route = "LINFIT";
+  if (auto r = ReadModelRoute(data / kRouteFileName)) route = r.value();
+  (void)WriteModelRoute(data / kRouteFileName, route + "-GARCH", RouteQuoting::Quoted);
+  RemoveFile(data / "FORCAST.TMP");
+  say(std::string("Done") + kCrLf);
+  out.varianceFiles = WriteGarchVarianceFiles(data, s, in.lags, in.b);
+  return out;
+}
+
+}  // namespace tav

@@ -1,0 +1,164 @@
+#pragma once
+// The GARCH program's road from the chosen series to the files of its menu,
+// free of windows and session state so that tests run it directly:
+// - the start: the series presented as a least-squares fit on a constant
+//   (Y.TMP, U.TMP, CURVFITMOD.TMP, WALDT.TMP, ROUTE.TMP "LINFIT"), its
+//   observation flags and GARCHDATA.TMP;
+// - the lag choice (GARCHMOD.TMP) and the back-ups that Cancel restores;
+// - the estimation sample and start values, the simplex runs on the
+//   likelihood (num/timeseries/garch_likelihood.h) through the suite's one
+//   simplex engine;
+// - the end: residual, response and score files, the variance of the
+//   estimates, the results, WALDT.TMP, MODEL.TMP, ROUTE.TMP, GARCHMODEL.TMP,
+//   VARGARCH.TMP and EPSILONGARCH.TMP.
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "files/observation_flags_file.h"
+#include "num/optim/nelder_mead.h"
+#include "num/timeseries/garch_likelihood.h"
+#include "text/timeseries/garch_text.h"
+
+namespace tav {
+
+inline constexpr const char* kGarchLagFile = "GARCHMOD.TMP";
+inline constexpr const char* kGarchModelFile = "GARCHMODEL.TMP";
+inline constexpr const char* kGarchDataFile = "GARCHDATA.TMP";
+inline constexpr const char* kGarchVarianceFile = "VARGARCH.TMP";
+inline constexpr const char* kGarchEpsilonFile = "EPSILONGARCH.TMP";
+
+// --- Start ---------------------------------------------------------------------
+
+struct GarchSeriesChoice {
+  std::string name;
+  std::vector<double> y;            // every observation of the data set
+  std::vector<std::string> labels;  // observation labels
+  double missingCode = -99999.99;   // never 0
+  bool timeSeries = true;
+  int first = 1, last = 0;  // the chosen range, from 1
+};
+
+enum class GarchStartOutcome {
+  Written,
+  GapInTimeSeries,  // a missing value inside the chosen range of a time series: nothing written
+  NoObservation,    // no valid value in the chosen range: nothing written
+  WriteFailed,
+};
+
+// Checks the chosen range before anything is written, so that a refusal
+// leaves the hand-over files of the last regression as they were.
+GarchStartOutcome WriteConstantMeanModel(const std::filesystem::path& dataFolder, const GarchSeriesChoice& choice);
+
+// The value that a text says when the series is refused for a gap.
+std::string GarchGapMessage();
+
+// --- Lags and back-ups ------------------------------------------------------------
+
+// Four groups (GARCH, seasonal GARCH, ARCH, seasonal ARCH), each a count
+// line and, when it is positive, a line of its lags separated by blanks.
+bool WriteGarchLagFile(const std::filesystem::path& path, const GarchLags& lags);
+std::optional<GarchLags> ReadGarchLagFile(const std::filesystem::path& path);
+
+// The back-ups made by this run, and only those: Cancel copies back what
+// this run saved and never an older back-up left by another run.
+struct GarchBackups {
+  std::vector<std::string> made;  // the originals whose back-up this run wrote
+};
+GarchBackups MakeGarchBackups(const std::filesystem::path& dataFolder);
+void RestoreGarchBackups(const std::filesystem::path& dataFolder, const GarchBackups& backups);
+// The back-up file of an original ("U.TMP" -> "UTMP.TMP").
+std::string GarchBackupName(const std::string& original);
+
+// The largest lag offered: n / 4 rounded, halves to the even neighbour.
+int GarchLargestOfferedLag(int n);
+// The number of observations whose third flag is 1; -1 when OBS.TMP cannot be read.
+int GarchEstimationSampleSize(const std::filesystem::path& dataFolder);
+
+// --- Estimation ---------------------------------------------------------------------
+
+struct GarchSample {
+  std::string name;
+  ObservationFlagsFile obs;
+  std::vector<double> yAll;    // every observation (missing code where missing)
+  std::vector<int> scoreRows;  // observations (from 0) with second flag 1, from the first sample observation
+  std::vector<bool> inSample;  // per score row: third flag 1
+  int n = 0;                   // estimation sample size
+  int first = 0, last = 0;     // first and last sample observation, from 1
+  double missingCode = -99999.99;
+  double meanStart = 0.0;  // the estimate of WALDT.TMP
+  double dStart = 0.0;     // mean squared residual of U.TMP over the sample
+};
+
+// Reads Y.TMP, U.TMP, WALDT.TMP and OBS.TMP, and rewrites OBS.TMP so that
+// no observation before the sample counts as valid. nullopt (and the file
+// in failedFile) when a file is missing or not in its layout, or the sample
+// is empty.
+std::optional<GarchSample> LoadConstantMeanSample(const std::filesystem::path& dataFolder, double missingCode,
+                                                  std::string* failedFile = nullptr);
+
+// The model over the sample rows (estimating) or over every score row.
+GarchModel ConstantMeanGarchModel(const GarchSample& sample, const GarchLags& lags, bool scoreRows = false);
+// mu and d from the sample, rounded to single precision; lag parameters 0.
+std::vector<double> ConstantMeanStartValues(const GarchSample& sample, const GarchLags& lags);
+
+struct GarchRunOptions {
+  SimplexStoppingRules rules;
+  uint32_t seed = 0;
+  bool staged = true;  // the lag parameters one at a time first
+  std::function<void(const SimplexProgress&)> progress;
+  std::function<bool()> interrupted;
+  std::function<bool()> keepRestarting;  // the user's automatic restart
+};
+
+struct GarchRun {
+  std::vector<double> b;
+  double logLikelihood = 0.0;
+  SimplexEnding ending = SimplexEnding::InvalidInput;
+  int runs = 0;
+};
+
+GarchRun EstimateGarch(const GarchModel& model, std::vector<double> start, const GarchRunOptions& options);
+
+// The parameter box shows the estimates rounded to six decimals. A restart
+// takes the estimates at full precision unless the user changed the box;
+// then the box's values, one a line (nullopt when a line is no number or
+// their count is not the parameters').
+std::optional<std::vector<double>> GarchRestartValues(const std::string& box, const std::string& shown,
+                                                      const std::vector<double>& estimates);
+
+// --- Results --------------------------------------------------------------------------
+
+enum class GarchDoneStage { Done, ScoresFailed, SingularInformation, TValueFailed, Cancelled };
+
+struct GarchDoneInputs {
+  GarchLags lags;
+  std::vector<double> b;
+  double logLikelihood = 0.0;
+  SimplexEnding ending = SimplexEnding::Converged;
+  bool showVariance = false;
+  std::string specificationText;  // the estimation form's specification box (for the singular report)
+  std::function<void(const std::string&)> progress;  // one progress piece at a time
+  std::function<bool()> cancelled;                   // asked between the steps
+};
+
+struct GarchDoneOutcome {
+  GarchDoneStage stage = GarchDoneStage::Done;
+  GarchResultsText results;
+  Eigen::MatrixXd V;
+  bool varianceFiles = false;
+};
+
+// The whole end of a constant-mean estimation: files and session text.
+GarchDoneOutcome FinishConstantMeanGarch(const std::filesystem::path& dataFolder, const GarchSample& sample,
+                                         const GarchDoneInputs& inputs);
+
+// VARGARCH.TMP and EPSILONGARCH.TMP of the estimate; when the variances
+// cannot be formed both files are removed, so that neither belongs to an
+// earlier model.
+bool WriteGarchVarianceFiles(const std::filesystem::path& dataFolder, const GarchSample& sample, const GarchLags& lags,
+                             const std::vector<double>& b);
+
+}  // namespace tav

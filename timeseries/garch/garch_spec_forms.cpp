@@ -1,0 +1,241 @@
+// GARCH0, the start form that says what the program is for, and GARCH1,
+// where the user double-clicks the lags of the variance equation.
+#include <algorithm>
+
+#include <filesystem>
+#include "common/dialogs.h"
+#include "common/folders.h"
+#include "common/form_display.h"
+#include "common/session.h"
+#include "files/estimation_handover.h"
+#include "files/file_replace.h"
+#include "files/fit_series_files.h"
+#include "text/core/numtext.h"
+#include "text/core/text_cells.h"
+#include "timeseries/garch/garch_forms.h"
+
+namespace tav {
+namespace {
+
+using ui::Control;
+using ui::Kind;
+
+constexpr const char* kCrLf = "\r\n";
+
+std::string DataPath(const char* name) { return std::string(kDataFolder) + "/" + name; }
+
+class Garch0 : public ui::Form {
+ public:
+  Garch0() : Form("GARCH0") {
+    move(0, 0, 9480, 6690);
+    setBackColor(kFormBackground);
+    Label0 = &add(Kind::Label, "Label0", 0, 0, 9480, 300);
+    Label0->setCaption(" About GARCH models");
+    Text1 = &add(Kind::TextBox, "Text1", 120, 480, 9240, 5400);
+    Text1->setMultiLine(true);
+    Text1->setScrollBars(2);
+    Text1->setLocked(true);
+    Text1->setBackColor(kWhite);
+    Quit = &add(Kind::CommandButton, "Quit", 120, 6060, 1800, 375);
+    Quit->setCaption("Cancel");
+    Continue = &add(Kind::CommandButton, "Continue", 7560, 6060, 1800, 375);
+    Continue->setCaption("Continue");
+    onLoad = [this] {
+      ApplyStandardFontToForm(*this);
+      ApplyListFont(*Text1);
+      Text1->setText(Explanation());
+      // The session text of this run starts empty.
+      (void)ReplaceHandOverFileContents(DataPath(kSessionTextFile), "");
+    };
+    onActivate = [this] {
+      if (FirstActivation()) StyleTitleLabel(*this, *Label0);
+    };
+    Continue->onClick = [] { ShowMainForm("SelVar1"); };
+    Quit->onClick = [] { LeaveGarchProgram(); };
+  }
+
+ private:
+  static std::string Explanation() {
+    return std::string(
+               "Let Y(t) be a stock return, observed for t = 1,...,n. The standard GARCH(p,q) model for Y(t) "
+               "is Y(t) = mu + e(t).sigma(t), where e(t) is i.i.d. N(0,1) and") +
+           kCrLf + kCrLf + "  sigma(t)^2 = delta + beta(1)(Y(t-1)-mu)^2 + ... + beta(p)(Y(t-p)-mu)^2" + kCrLf +
+           "               + gamma(1)sigma(t-1)^2 + ... + gamma(q)sigma(t-q)^2," + kCrLf + kCrLf +
+           "with delta > 0, beta(m) >= 0, gamma(k) >= 0, p a positive and q a nonnegative integer." + kCrLf + kCrLf +
+           "This module is intenden for financial time series, in particular stock returns. It is assumed that the "
+           "time series involved is stationary. Thus, you have to test for a unit root first, via Menu > Data "
+           "analysis > Unit root tests (root1), and if you find evidence of a unit root then you have to difference "
+           "the data first, via Menu > Input > Transform variables > Time series transformations > Difference." +
+           kCrLf + kCrLf +
+           "A regression model with GARCH errors can also be estimated with the least-squares program, followed by "
+           "its menu option \"Re-estimate the model with GARCH errors\", which is more general: it allows for GARCH "
+           "structures with seasonal lag polynomials. This module, on the other hand, can conduct the Weighted "
+           "Simulated Integrated Conditional Moment (WSICM) test of whether the GARCH specification is correct "
+           "(H.J. Bierens and L. Wang, Integrated conditional moment tests for parametric conditional "
+           "distributions, Econometric Theory 28, 2012).";
+  }
+
+  Control *Label0, *Text1, *Quit, *Continue;
+};
+
+class Garch1 : public ui::Form {
+ public:
+  Garch1() : Form("GARCH1") {
+    move(0, 0, 9480, 6690);
+    setBackColor(kFormBackground);
+    Label0 = &add(Kind::Label, "Label0", 0, 0, 9480, 300);
+    Label0->setCaption(" GARCH error structure specification");
+    Label2 = &add(Kind::Label, "Label2", 120, 400, 9240, 1080);
+    Label2->setWordWrap(true);
+    Label2->setBackColor(kWhite);
+    Label2->setBorderStyle(1);
+    const char* names[4] = {"List2", "List4", "List6", "List8"};
+    const char* hidden[4] = {"List1", "List3", "List5", "List7"};
+    const char* labels[4] = {"Label1", "Label3", "Label4", "Label5"};
+    const char* captions[4] = {"Non-seasonal GARCH parameters", "Seasonal GARCH parameters",
+                               "Non-seasonal ARCH parameters", "Seasonal ARCH parameters"};
+    for (int g = 0; g < 4; ++g) {
+      const double left = 120 + 2340.0 * g;
+      Heads[g] = &add(Kind::Label, labels[g], left, 1600, 2220, 255);
+      Heads[g]->setCaption(captions[g]);
+      Offered[g] = &add(Kind::ListBox, names[g], left, 1880, 2220, 2160);
+      Offered[g]->setBackColor(kWhite);
+      Chosen[g] = &add(Kind::ListBox, hidden[g], left, 4100, 600, 255);
+      Chosen[g]->setVisible(false);
+      Offered[g]->onDblClick = [this, g] { AddChosenLag(g); };
+    }
+    Label7 = &add(Kind::Label, "Label7", 120, 4100, 9240, 480);
+    Label7->setWordWrap(true);
+    Label7->setCaption(
+        "Double-click to select the parameters in the GARCH model. You have to select at least one ARCH parameter!");
+    Text2 = &add(Kind::TextBox, "Text2", 120, 4640, 9240, 1260);
+    Text2->setMultiLine(true);
+    Text2->setScrollBars(2);
+    Text2->setLocked(true);
+    Text2->setBackColor(kWhite);
+    Command3 = &add(Kind::CommandButton, "Command3", 120, 6060, 1800, 375);
+    Command3->setCaption("Cancel");
+    Command2 = &add(Kind::CommandButton, "Command2", 3840, 6060, 1800, 375);
+    Command2->setCaption("Oops!");
+    Command1 = &add(Kind::CommandButton, "Command1", 7200, 6060, 2160, 375);
+    Command1->setCaption("Specification O.K.");
+
+    onLoad = [this] { Load(); };
+    onActivate = [this] {
+      if (FirstActivation()) StyleTitleLabel(*this, *Label0);
+    };
+    Command1->onClick = [this] { SpecificationOk(); };
+    Command2->onClick = [] { ShowMainForm("GARCH1"); };
+    Command3->onClick = [] { LeaveGarchProgram(); };
+  }
+
+ private:
+  void Load() {
+    ApplyStandardFontToForm(*this);
+    Command1->setEnabled(false);
+    Text2->setText("");
+    for (const char* f : {kResidualFile, kWaldFileName, "CURVFITMOD.TMP"}) {
+      std::error_code ec;
+      if (!std::filesystem::is_regular_file(DataPath(f), ec) || std::filesystem::file_size(DataPath(f), ec) == 0) {
+        ShowMessage("File TAVOLIN.DAT\\" + std::string(f) + " is missing. Tavolin cannot continue.", 16,
+                    "Model with GARCH errors");
+        EndModule();
+      }
+    }
+    Garch().backups = MakeGarchBackups(kDataFolder);
+    const int n = GarchEstimationSampleSize(kDataFolder);
+    if (n < 1) {
+      // No observation to estimate from: the divisions of the estimation would be by zero.
+      ShowMessage("The estimation sample is empty. Tavolin cannot continue.", 16, "Model with GARCH errors");
+      RestoreGarchBackups(kDataFolder, Garch().backups);
+      EndModule();
+    }
+    int L = GarchLargestOfferedLag(n);
+    if (L < 1) {
+      const int answer =
+          MessageBox("The effective sample size (=" + Trimmed(NumToText(n)) +
+                         ") is actually too small to conduct (G)ARCH estimation! Do you want to continue?",
+                     52, "Warning");
+      if (answer == 7) EndModule();
+      L = 1;
+    }
+    Label2->setCaption(std::string("General GARCH error structure: ") +
+                       "[1 - gamma(1)L - gamma(2)L^2 - gamma(3)L^3 -....]" +
+                       "V(t) = d + [beta(1)L + beta(2)L^2 + beta(3)L^3 + ....]" + "u(t)^2, where u(t) = Y(t) - mu, " +
+                       "V(t) is its conditional variance, d is a constant, and L is the lag operator. " + kCrLf +
+                       "You have to choose at least one beta(i)!");
+    Heads[0]->setCaption("GARCH parameters");
+    Heads[2]->setCaption("ARCH parameters");
+    for (int g : {1, 3}) {
+      Heads[g]->setVisible(false);
+      Offered[g]->setVisible(false);
+    }
+    std::vector<std::string> gammas, betas;
+    for (int j = 1; j <= L; ++j) {
+      gammas.push_back("gamma(" + Whole(j) + ")");
+      betas.push_back("beta(" + Whole(j) + ")");
+    }
+    Offered[0]->addItems(gammas);
+    Offered[2]->addItems(betas);
+    show();
+    Command1->setDefault(true);
+  }
+
+  void AddChosenLag(int g) {
+    const int row = Offered[g]->listIndex();
+    if (row < 0) return;
+    const int lag = row + 1;
+    std::vector<int>& lags = chosen_.groups[static_cast<size_t>(g)];
+    if (std::find(lags.begin(), lags.end(), lag) != lags.end()) return;
+    lags.push_back(lag);
+    std::sort(lags.begin(), lags.end());
+    Chosen[g]->clear();
+    for (int l : lags) Chosen[g]->addItem(NumToText(l));
+    Text2->setText(ModelText());
+    if (g == 2) Command1->setEnabled(true);
+  }
+
+  std::string ModelText() const {
+    std::string s;
+    const auto term = [](const char* name, int j) {
+      return std::string(name) + "(" + Whole(j) + ")L" + (j == 1 ? "" : "^" + Whole(j));
+    };
+    const auto& garch = chosen_.groups[GarchLags::Garch];
+    const auto& arch = chosen_.groups[GarchLags::Arch];
+    if (!garch.empty()) {
+      s = "[1";
+      for (int j : garch) s += " - " + term("gamma", j);
+      s += "]";
+    }
+    s += "V(t) = d + ";
+    if (!arch.empty()) {
+      s += "[";
+      for (size_t i = 0; i < arch.size(); ++i) s += (i ? " + " : "") + term("beta", arch[i]);
+      s += "]";
+    }
+    return s +
+           "u(t)^2, where u(t) = Y(t) - mu,  V(t) is its conditional variance, d is a constant, and L is the lag "
+           "operator. All the parameters in V(t) are non-negative.";
+  }
+
+  void SpecificationOk() {
+    if (!WriteGarchLagFile(DataPath(kGarchLagFile), chosen_)) {
+      ShowMessage("File TAVOLIN.DAT\\" + std::string(kGarchLagFile) + " cannot be written.", 16,
+                  "Model with GARCH errors");
+      return;
+    }
+    Garch().lags = chosen_;
+    ShowMainForm("GARCH2");
+  }
+
+  GarchLags chosen_;
+  Control *Label0, *Label2, *Label7, *Text2, *Command1, *Command2, *Command3;
+  Control *Heads[4], *Offered[4], *Chosen[4];
+};
+
+}  // namespace
+
+std::unique_ptr<ui::Form> MakeGarch0() { return std::make_unique<Garch0>(); }
+std::unique_ptr<ui::Form> MakeGarch1() { return std::make_unique<Garch1>(); }
+
+}  // namespace tav
