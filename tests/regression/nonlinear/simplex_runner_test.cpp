@@ -155,7 +155,9 @@ TEST(SimplexRunner, AutoRestartRunsUntilInterrupted) {
   SimplexRunner runner;
   runner.SetAutoRestart(true);
   SimplexRunRequest request = ExponentialFit();
-  request.rules = {1e-300, 30000};  // never converges: only the interrupt ends the runs
+  // r = 0: not even a simplex collapsed onto one point (a spread of exactly
+  // 0) meets the rule, so only the interrupt ends the runs.
+  request.rules = {0.0, 1e12};
   ASSERT_TRUE(runner.Start(std::move(request), Collect(c)));
   EXPECT_FALSE(runner.Start(ExponentialFit(), Collect(c)));  // one start at a time
   std::this_thread::sleep_for(std::chrono::milliseconds(50));
@@ -168,7 +170,7 @@ TEST(SimplexRunner, AutoRestartRunsUntilInterrupted) {
   const SimplexResult& last = c.runs.back();
   EXPECT_EQ(last.stop, SimplexStop::Interrupted);
   EXPECT_EQ(last.status, NumericStatus::NoConvergence);
-  EXPECT_LT(last.iterations, 30000);
+  EXPECT_LT(last.iterations, 1e12);
   EXPECT_EQ(c.sequence.ending, SimplexEnding::Interrupted);
 }
 
@@ -176,7 +178,7 @@ TEST(SimplexRunner, StopEndsARunningWorker) {
   Collected c;
   SimplexRunner runner;
   SimplexRunRequest request = ExponentialFit();
-  request.rules = {1e-300, 30000};
+  request.rules = {0.0, 1e12};  // never converges: only Stop ends the runs
   runner.SetAutoRestart(true);
   ASSERT_TRUE(runner.Start(std::move(request), Collect(c)));
   runner.Stop();
