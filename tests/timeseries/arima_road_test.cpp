@@ -1,4 +1,4 @@
-// The ARIMA road from the specification's hand-over files to the files of
+// The ARIMA road from the model's hand-over files (series, regressors, lags) to the files of
 // the estimated model: what it writes, and that no failure leaves files of
 // an earlier model to be read as this one's.
 #include "timeseries/arima/arima_road.h"
