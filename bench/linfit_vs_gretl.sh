@@ -26,22 +26,14 @@ ROOT=$(mktemp -d)
 trap 'rm -rf "$ROOT"' EXIT
 . bench/suite_folders.sh
 make_suite_folders "$BUILD" LINFIT
-# Research level without time polynomials (item 23): the chain goes from the
-# X variables through the lag form (each X unlagged, no lag of Y) to the
-# constant terms and the summary.
-{ printf '3\r\n0\r\n0\r\n'; for i in $(seq 4 23); do
-    if [ "$i" = 23 ]; then printf '0\r\n'; else printf '1\r\n'; fi; done; } >"$work/Global.var"
+write_research_globals_without_time_polynomials
 "$BUILD/bench/make_regression_data" "$start/TAVOLIN.DAT" "$ROOT/data.csv"
 
 script=$ROOT/linfit.script
 {
-  echo "form SelVar1"
-  for i in $(seq 0 29); do echo "dblclick List2 $i"; done
-  printf '%s\n' "click Command1" "form SELOBS" "click SubsetNo" "click Continue" "form SelVarY1" \
-    "dblclick List1 0" "click Command1" "form SelvarYInfo" "click Command1" "form SelVarX" "click Command1" \
-    "form SelectLags" "click Command4"
-  for i in $(seq 1 29); do printf '%s\n' "dblclick List1 0" "click Command1"; done
-  printf '%s\n' "form SelectConstants" "click Command4" "form ModelForY1" "equals Text1 X(30) = 1" "click Command2" \
+  select_whole_sample 30
+  first_on_the_rest_unlagged_and_constant 29
+  printf '%s\n' "equals Text1 X(30) = 1" "click Command2" \
     "form LINFITResults" "equals Text1 Effective sample size (n):                             32767" "click Command1"
 } >"$script"
 

@@ -17,6 +17,14 @@ write_research_globals() {
   { printf '3\r\n0\r\n0\r\n'; for i in $(seq 4 23); do printf '1\r\n'; done; } >"$work/Global.var"
 }
 
+# Global.var of the research level without time polynomials: the chain goes
+# from the X variables through the lag form (each X unlagged, no lag of Y)
+# to the constant terms and the summary.
+write_research_globals_without_time_polynomials() {
+  { printf '3\r\n0\r\n0\r\n'; for i in $(seq 4 23); do
+      if [ "$i" = 23 ]; then printf '0\r\n'; else printf '1\r\n'; fi; done; } >"$work/Global.var"
+}
+
 # Script lines: the first N variables of the data set and the whole sample.
 #   select_whole_sample N
 select_whole_sample() {
@@ -30,4 +38,15 @@ select_whole_sample() {
 first_on_the_rest_and_constant() {
   printf '%s\n' "form SelVarY1" "dblclick List1 0" "click Command1" "form SelvarYInfo" "click Command1" \
     "form SelVarX" "click Command1" "form SelectConstants" "click Command4" "form ModelForY1" "click Command2"
+}
+
+# Script lines after select_whole_sample under
+# write_research_globals_without_time_polynomials: the first variable on the
+# K others, each unlagged, and the constant, up to the model form ModelForY1.
+#   first_on_the_rest_unlagged_and_constant K
+first_on_the_rest_unlagged_and_constant() {
+  printf '%s\n' "form SelVarY1" "dblclick List1 0" "click Command1" "form SelvarYInfo" "click Command1" \
+    "form SelVarX" "click Command1" "form SelectLags" "click Command4"
+  for i in $(seq 1 "$1"); do printf '%s\n' "dblclick List1 0" "click Command1"; done
+  printf '%s\n' "form SelectConstants" "click Command4" "form ModelForY1"
 }
