@@ -155,6 +155,10 @@ bool RouteWithoutStandardErrors(const std::string& route) {
   return route == "CENSFIT" || route == "QUANTILE" || route == "MEDIAN";
 }
 
+bool ForecastPlotHasBands(const ForecastTimePlot& plot) {
+  return !plot.withoutStandardErrors && !RouteWithoutStandardErrors(plot.route);
+}
+
 std::string ForecastPlotProblem(const ForecastTimePlot& plot) {
   if (plot.realizations.size() < 2) return "fewer than two observed forecasts";
   float lo = plot.realizations[0], hi = lo;
@@ -167,7 +171,7 @@ std::string ForecastPlotProblem(const ForecastTimePlot& plot) {
     smax = std::max(smax, plot.standardErrors[j]);
   }
   if (!(hi > lo)) return "the realizations and forecasts do not vary";
-  if (!(emax > 0) && (RouteWithoutStandardErrors(plot.route) || !(smax > 0))) return "the forecast errors are all zero";
+  if (!(emax > 0) && (!ForecastPlotHasBands(plot) || !(smax > 0))) return "the forecast errors are all zero";
   return {};
 }
 
@@ -180,7 +184,7 @@ void ForecastErrorRange(const ForecastTimePlot& plot, double& lo, double& hi) {
     sMax = std::max(sMax, static_cast<double>(plot.standardErrors[t]));
   }
   MakeSymmetric(lo, hi);
-  if (!RouteWithoutStandardErrors(plot.route) && hi < 2.5 * sMax) {
+  if (ForecastPlotHasBands(plot) && hi < 2.5 * sMax) {
     hi = 2.5 * sMax;
     lo = -hi;
   }
@@ -196,7 +200,7 @@ std::vector<size_t> MarkerObservations(size_t m) {
 
 PlotMargins DrawForecastTimePlot(ScaledPicture& pic, const ForecastTimePlot& plot) {
   const size_t m = plot.realizations.size();
-  const bool bands = !RouteWithoutStandardErrors(plot.route);
+  const bool bands = ForecastPlotHasBands(plot);
   double yMin = plot.realizations[0], yMax = yMin, eMin = 0, eMax = 0;
   for (size_t t = 0; t < m; ++t) {
     const double f = plot.realizations[t] - plot.errors[t];
@@ -211,7 +215,9 @@ PlotMargins DrawForecastTimePlot(ScaledPicture& pic, const ForecastTimePlot& plo
   const std::string tMax = AxisNumber(yMax), tMin = AxisNumber(yMin), bMax = AxisNumber(eMax), bMin = AxisNumber(eMin);
   const Horizontal h = Area(pic, first, last, {tMax, tMin}, {bMax, bMin}, m);
 
-  const std::string legend1 = "Solid line: " + plot.yName, legend2 = "Dotted line: " + plot.route + " forecast";
+  const std::string legend1 = "Solid line: " + plot.yName, legend2 = plot.secondLegend.empty()
+                                                                         ? "Dotted line: " + plot.route + " forecast"
+                                                                         : plot.secondLegend;
   const double h1 = pic.textHeight(legend1), h2 = pic.textHeight(legend2);
   pic.print(h.xLeft, 0, legend1, kBlack);
   pic.print(h.xLeft, h1, legend2, kDarkRed);

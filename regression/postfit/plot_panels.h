@@ -39,7 +39,11 @@ struct ForecastTimePlot {
   std::string yName;
   std::vector<std::string> labels;
   std::vector<float> realizations, errors, standardErrors;
+  std::string secondLegend;            // the dotted line's legend; empty: route + " forecast"
+  bool withoutStandardErrors = false;  // no bands, whatever the route (recursive forecasts)
 };
+// Whether the plot draws the bands of one and two standard errors.
+bool ForecastPlotHasBands(const ForecastTimePlot& plot);
 // The routes whose forecasts have no standard errors.
 bool RouteWithoutStandardErrors(const std::string& route);
 std::string ForecastPlotProblem(const ForecastTimePlot& plot);

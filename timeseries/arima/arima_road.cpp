@@ -103,6 +103,8 @@ std::optional<ArimaSample> LoadArimaSample(const fs::path& dataFolder, double mi
 ArimaCompletion CompleteArimaEstimation(const fs::path& folder, const ArimaSample& sample,
                                         const std::vector<double>& theta, const ArimaCompletionOptions& options) {
   ArimaCompletion out;
+  // The one-step and level forecasts belong to the model that made them.
+  for (const char* name : {"FORCAST.TMP", "FORCAST2.TMP"}) Remove(folder, name);
   const ArimaData& data = sample.data;
   const int k = data.parameterCount(), n = data.sampleSize;
   const auto failAll = [&](ArimaCompletionStage stage) {

@@ -24,6 +24,7 @@
 #include "regression/postfit/series_writeback.h"
 #include "text/core/numtext.h"
 #include "timeseries/arima/arima_road.h"
+#include "timeseries/arima/forecast_forms.h"
 
 namespace tav {
 
@@ -546,6 +547,9 @@ class ArimaPostfit : public ui::Form {
     Residuals = &Button(*this, "Residuals", "Write residuals to the input file", 120, 5520, 3600);
     Forecasts = &Button(*this, "Forecasts", "Recursive forecasts", 3840, 5520, 2600);
     Done = &Button(*this, "Done", "Yes, I am done", 120, 6120, 2600);
+    Button(*this, "PlotFit", "Plot the fit", 6560, 5520, 2560).onClick = [] { OpenFitPlot(); };
+    Button(*this, "OneStep", "One-step ahead forecasts", 2840, 6120, 3000).onClick = [] { OpenOneStepForecasts(); };
+    Button(*this, "Recursive", "Recursive forecasts", 5960, 6120, 3160).onClick = [] { OpenRecursiveForecasts(); };
     onLoad = [this] { Text1->setText(Boxfit().sessionText); };
     onActivate = [this] { StyleTitleLabel(*this, *Label0); };
     Residuals->onClick = [this] { WriteResiduals(); };
@@ -639,6 +643,7 @@ void RegisterBoxfitForms() {
   ui::RegisterForm("ARIMA4", [] { return std::make_unique<Arima4>(); });
   ui::RegisterForm("ARIMA5", [] { return std::make_unique<Arima5>(); });
   ui::RegisterForm("ARIMAPOSTFIT", [] { return std::make_unique<ArimaPostfit>(); });
+  RegisterArimaForecastForms();
 }
 
 void StartBoxfit() {

@@ -1,0 +1,417 @@
+#include "timeseries/arima/forecast_forms.h"
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+
+#include "common/dialogs.h"
+#include "common/form_display.h"
+#include "common/plot_picture.h"
+#include "common/session.h"
+#include "files/handover_lines.h"
+#include "files/observation_flags_file.h"
+#include "files/variable_file.h"
+#include "forms/plot_window.h"
+#include "platform/ui.h"
+#include "regression/postfit/plot_panels.h"
+#include "text/core/numtext.h"
+#include "timeseries/arima/boxfit_forms.h"
+#include "timeseries/arima/forecast_road.h"
+
+namespace tav {
+
+int& ForecastPlotMode() {
+  static int mode = 0;
+  return mode;
+}
+
+namespace {
+
+namespace fs = std::filesystem;
+using ui::Control;
+using ui::Kind;
+
+const std::string kCrLf = "\r\n";
+const std::string kMenu = "ARIMAPostfit";
+
+fs::path Folder() { return DataFolderFile("OBS.TMP").parent_path(); }
+double Missing() { return S().MissingValueCode != 0 ? S().MissingValueCode : kDefaultMissingValueCode; }
+
+void Report(const std::string& text) { ShowMessage(text, 0, "Tavolin module BOXFIT"); }
+
+void BackToMenu() {
+  ForecastPlotMode() = 0;
+  ShowFormByName(kMenu);
+}
+
+Control& Button(ui::Form& f, const char* name, const std::string& caption, double left, double top, double width) {
+  Control& b = f.add(Kind::CommandButton, name, left, top, width, 375);
+  b.setCaption(caption);
+  return b;
+}
+
+// The pictures of the forecast plots: the first free FOR number, noted in the session text.
+void SaveForecastPicture(ui::Form& form, Control& title, Control& button, const Control& picture,
+                         const std::string& prefix) {
+  SaveShownPicture(form, title, button, picture, prefix, 5, " Plot saved as ", [](const std::string& name) {
+    Boxfit().sessionText += kCrLf + "Insert picture file " + name + kCrLf;
+    return std::string();
+  });
+}
+
+// --- The tables: STEP1FORC1 and RECURSIVEFORC1 -----------------------------------
+
+class ForecastTableForm : public ui::Form {
+ public:
+  ForecastTableForm(const char* name, bool oneStep) : Form(name), oneStep_(oneStep) {
+    move(0, 0, 9480, 6435);
+    setBackColor(kFormBackground);
+    Label0 = &add(Kind::Label, "Label0", 0, 0, 7455, 255);
+    Label0->setCaption(oneStep ? " One-step ahead forecasting  " : " Recursive out-of-sample forecasting");
+    Text1 = &add(Kind::TextBox, "Text1", 120, 480, 9000, 5040);
+    Text1->setMultiLine(true);
+    Text1->setScrollBars(3);
+    Text1->setLocked(true);
+    Label1 = &add(Kind::Label, "Label1", 3240, 5520, 1815, 255);
+    Command2 = &Button(*this, "Command2", "Write forecasts to output", 120, 5760, 2655);
+    Command1 = &Button(*this, "Command1", "Continue", 6480, 5760, 2655);
+    Command1->setFontBold(true);
+    onLoad = [this] {
+      ApplyStandardFontToForm(*this);
+      ApplyListFont(*Text1);
+      Label1->setVisible(false);
+      show();
+    };
+    onActivate = [this] {
+      StyleTitleLabel(*this, *Label0);
+      if (FirstActivation()) Load();
+    };
+    Command2->onClick = [this] {
+      Boxfit().sessionText += kCrLf + Text1->text();
+      Command2->setEnabled(false);
+    };
+    Command1->onClick = [this] { Continue(); };
+  }
+
+ private:
+  void Load() {
+    setMousePointer(11);
+    const BoxfitState& b = Boxfit();
+    const ForecastChainTables t = oneStep_ ? MakeOneStepForecasts(Folder(), b.d, b.seriesName)
+                                           : MakeRecursiveForecastTables(Folder(), b.d, b.seriesName, Missing());
+    setMousePointer(0);
+    if (!t.problem.empty()) {
+      Report("No forecasts can be shown: " + t.problem + ".");
+      return BackToMenu();
+    }
+    Text1->setText(t.text);
+    Label1->setCaption(NumToText(t.known));
+  }
+
+  void Continue() {
+    setMousePointer(11);
+    const int known = static_cast<int>(ReadNumber(Label1->caption()).value);
+    if (known <= 5) return BackToMenu();
+    ShowFormByName(oneStep_ ? "STEP1FORC2" : "RECURSIVEFORC2");
+  }
+
+  bool oneStep_;
+  Control *Label0, *Text1, *Label1, *Command2, *Command1;
+};
+
+// --- The scatter diagrams: STEP1FORC2 and RECURSIVEFORC2 -----------------------------
+
+class ForecastScatterForm : public ui::Form {
+ public:
+  ForecastScatterForm(const char* name, bool oneStep) : Form(name), oneStep_(oneStep) {
+    move(0, 0, 9480, 6435);
+    setBackColor(kFormBackground);
+    Label0 = &add(Kind::Label, "Label0", 0, 0, 7455, 375);
+    Command1 = &Button(*this, "Command1", "Save picture", 120, 480, 2655);
+    Command3 = &Button(*this, "Command3", "How to print pictures", 3360, 480, 2655);
+    Command2 = &Button(*this, "Command2", "Continue", 6450, 480, 2655);
+    for (Control* c : {Command1, Command2, Command3}) c->setFontBold(true);
+    Picture1 = &add(Kind::PictureBox, "Picture1", 120, 960, 9000, 5175);
+    Picture1->setBackColor(kWhite);
+    onLoad = [this] {
+      ApplyStandardFontToForm(*this);
+      for (Control* c : {Picture1, Command1, Command2}) c->setVisible(false);
+      Label0->setCaption(Title());
+      show();
+    };
+    onActivate = [this] {
+      if (FirstActivation()) Draw();
+    };
+    Command1->onClick = [this] { SaveForecastPicture(*this, *Label0, *Command1, *Picture1, "FOR"); };
+    Command2->onClick = [this] {
+      setMousePointer(11);
+      ShowFormByName(oneStep_ ? "STEP1FORC3" : "RECURSIVEFORC3");
+    };
+    Command3->onClick = [] { ShowSideFormByName("APicPrn"); };
+  }
+
+ private:
+  std::string Title() const {
+    const int d = Boxfit().d;
+    if (oneStep_)
+      return std::string(" Scatter diagram of one-step ahead forecasts and realizations ") +
+             (d > 0 ? "(differenced time series)" : "");
+    if (ForecastPlotMode() == -1) return " Scatter diagram of one-step ahead level forecasts and realizations";
+    if (ForecastPlotMode() == 1) return " Scatter diagram of recursive level forecasts and realizations";
+    return d > 0 ? " Scatter diagram of recursive forecasts and realizations (differenced time series)"
+                 : " Scatter diagram of recursive forecasts and realizations ";
+  }
+
+  void Draw() {
+    StyleTitleLabel(*this, *Label0);
+    ForecastPairs p;
+    if (oneStep_) {
+      p = ReadOneStepForecastPairs(Folder() / kOneStepForecastFile);
+      const auto y = ReadVariableFile(Folder() / "Y.TMP");
+      p.name = y && !y->names.empty() ? y->names.back() : std::string();
+    } else {
+      p = ReadForecastPairs(Folder() / (ForecastPlotMode() != 0 ? kLevelForecastFile : "FORCASTR.TMP"), Missing());
+    }
+    std::string problem = p.problem;
+    if (problem.empty() && p.realization.empty()) problem = "no forecast has a known realization";
+    if (problem.empty()) {
+      const auto [lo, hi] = std::minmax_element(p.realization.begin(), p.realization.end());
+      const auto [flo, fhi] = std::minmax_element(p.forecast.begin(), p.forecast.end());
+      if (!(std::max(*hi, *fhi) > std::min(*lo, *flo))) problem = "every forecast and realization is the same number";
+    }
+    if (!problem.empty()) {
+      setMousePointer(0);
+      Report("The scatter diagram cannot be drawn: " + problem + ".");
+      return BackToMenu();
+    }
+    ScaledPicture pic(*Picture1, 1.0, 1.1);
+    DrawForecastScatter(pic, p.name, p.realization, p.forecast);
+    for (Control* c : {Picture1, Command1, Command2}) c->setVisible(true);
+    setMousePointer(0);
+  }
+
+  bool oneStep_;
+  Control *Label0, *Command1, *Command3, *Command2, *Picture1;
+};
+
+// --- The two-panel time plots: STEP1FORC3, RECURSIVEFORC3 and FPLOTFIT -----------------
+
+enum class TimePlot { OneStep, Recursive, Fit };
+
+class TwoPanelForm : public ui::Form {
+ public:
+  TwoPanelForm(const char* name, TimePlot kind) : Form(name), kind_(kind), name_(name) {
+    move(0, 0, 9480, 6435);
+    setBackColor(kFormBackground);
+    Label0 = &add(Kind::Label, "Label0", 0, 0, 7455, 255);
+    if (kind == TimePlot::Fit) {
+      // The names the post-estimation menu's plot of the fit has.
+      Save = &Button(*this, "Command1", "Save this picture", 120, 480, 2055);
+      Print = &Button(*this, "Command3", "How to print pictures", 2280, 480, 2535);
+      Next = &Button(*this, "Command2", "Continue", 4920, 480, 2055);
+      Restore = &Button(*this, "Command4", "Restore picture", 7080, 480, 2055);
+    } else {
+      Save = &Button(*this, "Command1", "Save this picture", 120, 480, 2055);
+      Print = &Button(*this, "Command4", "How to print pictures", 2400, 480, 2415);
+      Restore = &Button(*this, "Command3", "Restore picture", 4920, 480, 2055);
+      Next = &Button(*this, "Command2", "Continue", 7080, 480, 2055);
+    }
+    Picture1 = &add(Kind::PictureBox, "Picture1", 120, 960, 9000, 4695);
+    Picture1->setBackColor(kWhite);
+    ObsList = &add(Kind::ListBox, "ObsList", 3960, 720, 1575, 225, Picture1);
+    MarginsList = &add(Kind::ListBox, "MarginsList", 6000, 720, 1335, 225, Picture1);
+    Label1 = &add(Kind::Label, "Label1", 120, 5760, 9015, 495);
+    Label1->setCaption(
+        "Move the mousepointer over the picture to see the observation. Double click the picture to print the "
+        "observation.");
+    Label1->setWordWrap(true);
+    Label1->setBackColor(kFormBackground);
+    onLoad = [this] {
+      ApplyStandardFontToForm(*this);
+      ObsList->setVisible(false);
+      MarginsList->setVisible(false);
+      Restore->setEnabled(false);
+      Label0->setCaption(Title());
+      show();
+    };
+    onActivate = [this] {
+      if (FirstActivation()) Draw();
+    };
+    onMouseMove = [this](int, int, double, double) { Label0->setCaption(title_); };
+    Picture1->onMouseMove = [this](int, int, double x, double) { Readout(x); };
+    Picture1->onDblClick = [this] { Mark(); };
+    Save->onClick = [this] {
+      SaveForecastPicture(*this, *Label0, *Save, *Picture1, kind_ == TimePlot::Fit ? "FIT" : "FOR");
+    };
+    Print->onClick = [] { ShowSideFormByName("APicPrn"); };
+    Restore->onClick = [this] { ShowFormByName(name_); };
+    Next->onClick = [this] { Continue(); };
+  }
+
+ private:
+  std::string Title() const {
+    const int d = Boxfit().d, mode = ForecastPlotMode();
+    switch (kind_) {
+      case TimePlot::Fit:
+        return " Plot of the model fit and the residuals";
+      case TimePlot::OneStep:
+        return std::string(" Plot of one-step ahead forecasts, realizations, and forecast errors ") +
+               (d > 0 ? "(differenced time series)" : "");
+      case TimePlot::Recursive:
+        if (mode == -1) return " Plot of one-step ahead level forecasts, realizations, and forecast errors";
+        if (mode == 1) return " Plot of recursive level forecasts, realizations, and forecast errors";
+        return std::string(" Plot of recursive forecasts, realizations, and forecast errors") +
+               (d > 0 ? " (differenced time series)" : "");
+    }
+    return {};
+  }
+
+  // The fit over the estimation sample: the series, the fit y - u and the residuals u.
+  std::string FitPlot(TwoPanelPlot& plot) {
+    const auto obs = ReadObservationFlagsFile(Folder() / kObservationFlagsFile);
+    if (!obs) return "TAVOLIN.DAT\\OBS.TMP is missing or damaged";
+    const int n = static_cast<int>(obs->flags.size());
+    const auto y = ReadVariableFile(Folder() / "Y.TMP", n);
+    const auto u = ReadVariableFile(Folder() / "U.TMP", n);
+    if (!y || y->values.cols() < 1) return "TAVOLIN.DAT\\Y.TMP is missing, damaged or does not fit OBS.TMP";
+    if (!u || u->values.cols() < 1) return "TAVOLIN.DAT\\U.TMP is missing, damaged or does not fit OBS.TMP";
+    plot.yName = std::string(TrimBlanks(y->names.back()));
+    plot.firstLegend = "Solid line: " + plot.yName;
+    plot.secondLegend = "Dotted line: Model";
+    plot.bottomCaption = std::string(TrimBlanks(u->names.back()));
+    for (int t = 0; t < n; ++t) {
+      if (obs->flags[static_cast<size_t>(t)].c != 1) continue;
+      plot.labels.push_back(obs->labels[static_cast<size_t>(t)]);
+      plot.top.push_back(static_cast<float>(y->values(t, y->values.cols() - 1)));
+      plot.bottom.push_back(static_cast<float>(u->values(t, u->values.cols() - 1)));
+    }
+    return PlotProblem(plot);
+  }
+
+  std::string ForecastPlot(ForecastTimePlot& plot) {
+    const int mode = ForecastPlotMode();
+    ForecastPairs p;
+    if (kind_ == TimePlot::OneStep) {
+      p = ReadOneStepForecastPairs(Folder() / kOneStepForecastFile);
+      const auto y = ReadVariableFile(Folder() / "Y.TMP");
+      p.name = y && !y->names.empty() ? y->names.back() : std::string();
+      plot.secondLegend = "Dotted line: Forecast";
+    } else {
+      p = ReadForecastPairs(Folder() / (mode != 0 ? kLevelForecastFile : "FORCASTR.TMP"), Missing());
+      plot.secondLegend = mode == -1 ? "Dotted line: One-step ahead out-of-sample level forecast"
+                                     : "Dotted line: Recursive out-of-sample forecast";
+      plot.withoutStandardErrors = true;
+    }
+    if (!p.problem.empty()) return p.problem;
+    plot.route = "BOXFIT";
+    plot.yName = std::string(TrimBlanks(p.name));
+    plot.labels = p.labels;
+    plot.realizations = p.realization;
+    plot.standardErrors = p.standardError;
+    for (size_t i = 0; i < p.realization.size(); ++i) plot.errors.push_back(p.realization[i] - p.forecast[i]);
+    return ForecastPlotProblem(plot);
+  }
+
+  void Draw() {
+    StyleTitleLabel(*this, *Label0);
+    Label0->setCaption(Title());
+    ScaledPicture pic(*Picture1, 1.0, 2.2);
+    std::string problem;
+    std::vector<std::string> labels;
+    PlotMargins margins;
+    if (kind_ == TimePlot::Fit) {
+      TwoPanelPlot plot;
+      problem = FitPlot(plot);
+      if (problem.empty()) {
+        labels = plot.labels;
+        margins = DrawTwoPanelPlot(pic, plot);
+      }
+    } else {
+      ForecastTimePlot plot;
+      problem = ForecastPlot(plot);
+      if (problem.empty()) {
+        labels = plot.labels;
+        margins = DrawForecastTimePlot(pic, plot);
+      }
+    }
+    if (!problem.empty()) {
+      setMousePointer(0);
+      Report("The plot cannot be drawn: " + problem + ".");
+      return BackToMenu();
+    }
+    ObsList->clear();
+    for (const std::string& l : labels) ObsList->addItem(l);
+    MarginsList->clear();
+    for (double v : {margins.xLeft, margins.xRight, margins.bottom}) MarginsList->addItem(NumToText(v));
+    title_ = Label0->caption();
+    Picture1->setVisible(true);
+    setMousePointer(0);
+  }
+
+  void Readout(double xTwips) {
+    if (MarginsList->listCount() < 3 || ObsList->listCount() == 0) return;
+    ScaledPicture pic(*Picture1, 1.0, 2.2);
+    currentX_ = pic.UnitsX(xTwips);
+    const int i = ObservationUnderPointer(currentX_, ReadNumber(MarginsList->list(0)).value,
+                                          ReadNumber(MarginsList->list(1)).value, ObsList->listCount());
+    Label0->setCaption(" Mousepointer = observation " + ObsList->list(i));
+  }
+
+  void Mark() {
+    Restore->setEnabled(true);
+    if (MarginsList->listCount() < 3 || ObsList->listCount() == 0) return;
+    ScaledPicture pic(*Picture1, 1.0, 2.2);
+    const double left = ReadNumber(MarginsList->list(0)).value, right = ReadNumber(MarginsList->list(1)).value,
+                 bottom = ReadNumber(MarginsList->list(2)).value;
+    const std::string label = ObsList->list(ObservationUnderPointer(currentX_, left, right, ObsList->listCount()));
+    if (!(currentX_ > left && currentX_ < right)) return;
+    pic.print(std::max(currentX_ - pic.textWidth(label) / 2, 0.0), bottom, label, kBlack);
+    pic.line(currentX_, bottom, currentX_, bottom - 0.4 * pic.textHeight(label), kBlack);
+  }
+
+  void Continue() {
+    setMousePointer(11);
+    const int d = Boxfit().d;
+    if (kind_ == TimePlot::OneStep && d > 0) {
+      ForecastPlotMode() = -1;
+      return ShowFormByName("RECURSIVEFORC2");
+    }
+    if (kind_ == TimePlot::Recursive && ForecastPlotMode() == 0 && d > 0) {
+      ForecastPlotMode() = 1;
+      return ShowFormByName("RECURSIVEFORC2");
+    }
+    BackToMenu();
+  }
+
+  TimePlot kind_;
+  std::string name_, title_;
+  double currentX_ = 0.0;
+  Control *Label0, *Save, *Print, *Restore, *Next, *Picture1, *ObsList, *MarginsList, *Label1;
+};
+
+}  // namespace
+
+void RegisterArimaForecastForms() {
+  ui::RegisterForm("STEP1FORC1", [] { return std::make_unique<ForecastTableForm>("STEP1FORC1", true); });
+  ui::RegisterForm("RECURSIVEFORC1", [] { return std::make_unique<ForecastTableForm>("RECURSIVEFORC1", false); });
+  ui::RegisterForm("STEP1FORC2", [] { return std::make_unique<ForecastScatterForm>("STEP1FORC2", true); });
+  ui::RegisterForm("RECURSIVEFORC2", [] { return std::make_unique<ForecastScatterForm>("RECURSIVEFORC2", false); });
+  ui::RegisterForm("STEP1FORC3", [] { return std::make_unique<TwoPanelForm>("STEP1FORC3", TimePlot::OneStep); });
+  ui::RegisterForm("RECURSIVEFORC3",
+                   [] { return std::make_unique<TwoPanelForm>("RECURSIVEFORC3", TimePlot::Recursive); });
+  ui::RegisterForm("FPLOTFIT", [] { return std::make_unique<TwoPanelForm>("FPLOTFIT", TimePlot::Fit); });
+}
+
+void OpenOneStepForecasts() {
+  ForecastPlotMode() = 0;
+  ShowFormByName("STEP1FORC1");
+}
+
+void OpenRecursiveForecasts() {
+  ForecastPlotMode() = 0;
+  ShowFormByName("RECURSIVEFORC1");
+}
+
+void OpenFitPlot() { ShowFormByName("FPLOTFIT"); }
+
+}  // namespace tav
