@@ -113,11 +113,15 @@ TEST_F(BoxfitForecastRun, ChainsOfTheLevelsReachEveryTableAndPlot) {
   Picture(s, "STEP1FORC2", "step2", " Scatter diagram of one-step ahead forecasts and realizations ", "FOR00002.BMP");
   Picture(s, "STEP1FORC3", "step3", " Plot of one-step ahead forecasts, realizations, and forecast errors ",
           "FOR00003.BMP");
-  s.insert(s.end(),
-           {"form ARIMAPOSTFIT", "expect Text1 Insert picture file TAVOLIN.DAT\\FOR00003.BMP", "mouse-click Recursive",
-            "form RECURSIVEFORC1", "equals Label1  10", "equals Text1 Recursive out-of-sample forecasts of time series:",
-            "shot /tmp/tavolin-boxchain-rec1.png", "mouse-click Command1"});
+  s.insert(s.end(), {"form ARIMAPOSTFIT", "expect Text1 Insert picture file TAVOLIN.DAT\\FOR00003.BMP",
+                     "mouse-click Recursive", "form RECURSIVEFORC1", "equals Label1  10",
+                     "equals Text1 Recursive out-of-sample forecasts of time series:",
+                     "shot /tmp/tavolin-boxchain-rec1.png", "mouse-click Command1"});
   Picture(s, "RECURSIVEFORC2", "rec2", " Scatter diagram of recursive forecasts and realizations ", "FOR00004.BMP");
+  // A mark under the plot, then the picture restored without it.
+  s.insert(s.end(), {"form RECURSIVEFORC3", "mouse-dblclick Picture1", "expect Label0  Mousepointer = observation 219",
+                     "shot /tmp/tavolin-boxchain-rec3mark.png", "enabled Command3 1", "mouse-click Command3",
+                     "form RECURSIVEFORC3", "enabled Command3 0"});
   Picture(s, "RECURSIVEFORC3", "rec3", " Plot of recursive forecasts, realizations, and forecast errors",
           "FOR00005.BMP");
   s.insert(s.end(), {"form ARIMAPOSTFIT", "mouse-click PlotFit", "form FPLOTFIT",

@@ -184,9 +184,10 @@ class ForecastScatterForm : public ui::Form {
       Report("The scatter diagram cannot be drawn: " + problem + ".");
       return BackToMenu();
     }
+    // A hidden box keeps no drawing: it is shown first.
+    for (Control* c : {Picture1, Command1, Command2}) c->setVisible(true);
     ScaledPicture pic(*Picture1, 1.0, 1.1);
     DrawForecastScatter(pic, p.name, p.realization, p.forecast);
-    for (Control* c : {Picture1, Command1, Command2}) c->setVisible(true);
     setMousePointer(0);
   }
 

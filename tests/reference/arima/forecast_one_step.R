@@ -38,8 +38,8 @@ n2 <- 240
 e0 <- rnorm(n2 + 13)
 w <- e0[14:(n2 + 13)] - 0.4 * e0[13:(n2 + 12)] - 0.6 * e0[2:(n2 + 1)] + 0.24 * e0[1:n2]
 level <- 100 + cumsum(0.1 + w)
-write.csv(data.frame(y = y1), file.path(here, "forecast_one_step_arma11_input.csv"), row.names = FALSE)
-write.csv(data.frame(level = level), file.path(here, "forecast_one_step_airline_input.csv"), row.names = FALSE)
+write.csv(data.frame(y = format(y1, digits = 17)), file.path(here, "forecast_one_step_arma11_input.csv"), row.names = FALSE, quote = FALSE)
+write.csv(data.frame(level = format(level, digits = 17)), file.path(here, "forecast_one_step_airline_input.csv"), row.names = FALSE, quote = FALSE)
 
 errors11 <- function(p, y) ma_stage(ar_stage(y - p[1], p[2], 1), p[3], 1)
 errorsair <- function(p, y) ma_stage(ma_stage(y - p[1], p[2], 1), p[3], 12)
