@@ -222,9 +222,11 @@ class TwoPanelForm : public ui::Form {
     ObsList = &add(Kind::ListBox, "ObsList", 3960, 720, 1575, 225, Picture1);
     MarginsList = &add(Kind::ListBox, "MarginsList", 6000, 720, 1335, 225, Picture1);
     Label1 = &add(Kind::Label, "Label1", 120, 5760, 9015, 495);
-    Label1->setCaption(
-        "Move the mousepointer over the picture to see the observation. Double click the picture to print the "
-        "observation.");
+    Label1->setCaption(kind == TimePlot::Fit
+                           ? "Move the mousepointer over the picture in order to see the observation. "
+                             "Double click the picture to print the observation"
+                           : "Move the mousepointer over the picture to see the observation. Double "
+                             "click the picture to print the observation.");
     Label1->setWordWrap(true);
     Label1->setBackColor(kFormBackground);
     onLoad = [this] {
@@ -232,6 +234,7 @@ class TwoPanelForm : public ui::Form {
       ObsList->setVisible(false);
       MarginsList->setVisible(false);
       Restore->setEnabled(false);
+      Label1->setVisible(kind_ != TimePlot::Fit);  // the fit's hint comes with its drawing
       Label0->setCaption(Title());
       show();
     };
@@ -345,6 +348,7 @@ class TwoPanelForm : public ui::Form {
     MarginsList->clear();
     for (double v : {margins.xLeft, margins.xRight, margins.bottom}) MarginsList->addItem(NumToText(v));
     title_ = Label0->caption();
+    Label1->setVisible(true);
     Picture1->setVisible(true);
     setMousePointer(0);
   }
