@@ -131,6 +131,11 @@ TEST(ArimaForecastChain, OneStepLevelForecastsOfADifferencedSeriesMatchR) {
   const ForecastChainTables t = MakeOneStepForecasts(folder, 1, "level");
   ExpectOneStepForecasts(t, r, folder);
   EXPECT_NE(t.text.find("forecasts of differenced time series:\r\ny = (1-L)level"), std::string::npos);
+  // The level table follows, without standard errors.
+  const size_t levelTable =
+      t.text.find("\r\n\r\nOne-step ahead out-of-sample forecasts of time series:\r\ny = level\r\n");
+  ASSERT_NE(levelTable, std::string::npos);
+  EXPECT_EQ(t.text.find("s.e.", levelTable), std::string::npos);
   const auto levels = ReadLines(folder / "FORCAST2.TMP");
   ASSERT_TRUE(levels);
   ASSERT_EQ(levels->size(), 1 + 2 * r.level.size());
