@@ -201,6 +201,25 @@ TEST_F(BoxpostRoad, DoneWritesTheFilesOfTheModelWithArmaErrors) {
   EXPECT_NE(Read("MODEL.TMP").find("a(1,1) "), std::string::npos);
 }
 
+TEST_F(BoxpostRoad, ANonlinearModelKeepsItsBoundsAndGetsNoCriteria) {
+  WriteLinfitModel(40);
+  ASSERT_TRUE(WriteModelRoute(data / "ROUTE.TMP", "CURVFIT", RouteQuoting::Quoted));
+  Put("CURVFITDIM.TMP", "3\r\n2\r\n");
+  Put("CURVFITPARBOUND.TMP", "0,2\r\n-1,1\r\n");
+  ASSERT_TRUE(WriteArmaErrorLagFile(data / "ARMAMOD.TMP", {{}, {}, {1}, {}}));
+  const ArmaErrorSetupResult r = SetUpArmaErrorModel(data, kNa, 4, 2);
+  ASSERT_EQ(r.outcome, ArmaErrorSetupOutcome::Ready) << r.failedFile;
+  EXPECT_EQ(r.setup->lower, (std::vector<double>{0.0, -1.0}));
+  EXPECT_EQ(r.setup->upper, (std::vector<double>{2.0, 1.0}));
+  ArmaErrorDoneInputs in;
+  in.b = {1.5, 0.8, 0.3};
+  in.userLevel = 3;
+  ASSERT_EQ(FinishArmaErrorModel(data, *r.setup, in).stage, ArmaErrorDoneStage::Done);
+  EXPECT_EQ(ReadModelRoute(data / "ROUTE.TMP").value(), "CURVFIT-ARMA");
+  EXPECT_EQ(ReadSingleSeriesFile(data / "U.TMP")->name, "CURVFIT-ARMA residuals of y");
+  EXPECT_EQ(Read("OUTPUT.TMP").find("Information criteria:"), std::string::npos);
+}
+
 TEST_F(BoxpostRoad, NotConvergedAndConstantSeriesAreSaidAndFailuresLeaveTheFiles) {
   // A constant y: TSS = 0 has no R-square.
   WriteLinfitModel(20);

@@ -1,5 +1,6 @@
 #include "timeseries/boxpost/boxpost_road.h"
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <sstream>
@@ -38,12 +39,14 @@ std::vector<std::string> LinesOf(const std::string& text) {
   return lines;
 }
 
-// The numbers of a small text file, one or more a line.
-std::optional<std::vector<double>> ReadNumbers(const fs::path& path) {
+// The numbers of a small text file, one or more a line, apart by blanks
+// (or by the given separator as well).
+std::optional<std::vector<double>> ReadNumbers(const fs::path& path, char separator = ' ') {
   std::ifstream in(path);
   if (!in) return std::nullopt;
   std::vector<double> values;
   for (std::string line; std::getline(in, line);) {
+    std::replace(line.begin(), line.end(), separator, ' ');
     std::istringstream words(line);
     for (std::string w; words >> w;) {
       const NumberReading r = ReadNumber(w);
@@ -138,11 +141,15 @@ ArmaErrorSetupResult SetUpArmaErrorModel(const fs::path& data, double missingCod
     s.k = static_cast<int>((*dim)[1]);
     s.lower.assign(static_cast<size_t>(s.k), -kLinearBound);
     s.upper.assign(static_cast<size_t>(s.k), kLinearBound);
-    // The bounds follow when the estimation wrote them.
-    if (dim->size() >= 2 + 2 * static_cast<size_t>(s.k))
+    // The bounds follow the dimensions when they were written there; the
+    // model builder keeps them apart, one "lower,upper" line a parameter.
+    std::vector<double> bounds(dim->begin() + 2, dim->end());
+    if (bounds.size() < 2 * static_cast<size_t>(s.k))
+      if (const auto pairs = ReadNumbers(data / "CURVFITPARBOUND.TMP", ',')) bounds = *pairs;
+    if (bounds.size() >= 2 * static_cast<size_t>(s.k))
       for (int j = 0; j < s.k; ++j) {
-        s.lower[static_cast<size_t>(j)] = (*dim)[2 + 2 * static_cast<size_t>(j)];
-        s.upper[static_cast<size_t>(j)] = (*dim)[3 + 2 * static_cast<size_t>(j)];
+        s.lower[static_cast<size_t>(j)] = bounds[2 * static_cast<size_t>(j)];
+        s.upper[static_cast<size_t>(j)] = bounds[2 * static_cast<size_t>(j) + 1];
       }
   }
 
