@@ -14,6 +14,7 @@
 #include "common/dataset_files.h"
 #include "files/estimation_handover.h"
 #include "files/fit_series_files.h"
+#include "files/observation_flags_file.h"
 #include "files/variable_file.h"
 #include "tests/e2e/frame_fixture.h"
 #include "tests/support/tolerance.h"
@@ -169,6 +170,32 @@ TEST_F(BoxpostRun, CancelRestoresTheModelWithoutArmaErrors) {
   EXPECT_EQ(Data("DG.TMP"), dg);
   EXPECT_EQ(ReadModelRoute(dataFolder + "/ROUTE.TMP").value(), "LINFIT");
   EXPECT_FALSE(fs::exists(dataFolder + "/G.TMP"));
+}
+
+TEST_F(BoxpostRun, AnEmptySampleIsRefusedAfterTheSmallSampleWarning) {
+  // The hand-over files of a model whose sample holds no observation.
+  ObservationFlagsFile obs;
+  for (int t = 0; t < 100; ++t) {
+    obs.labels.push_back(std::to_string(1990 + t / 4) + "." + std::to_string(t % 4 + 1));
+    obs.flags.push_back({1, 1, 0});
+  }
+  ASSERT_TRUE(WriteObservationFlagsFile(dataFolder + "/OBS.TMP", obs));
+  ASSERT_TRUE(WriteSingleSeriesFile(dataFolder + "/U.TMP", {"OLS residuals of y", Eigen::VectorXd::Zero(100)}));
+  WaldInputs w;
+  w.labels = {"b(1)"};
+  w.estimates = Eigen::VectorXd::Ones(1);
+  w.V = Eigen::MatrixXd::Ones(1, 1);
+  ASSERT_TRUE(WriteWaldInputs(dataFolder + "/WALDT.TMP", w));
+  WriteWholeFile(dataFolder + "/CURVFITMOD.TMP", "1\r\n1\r\n\"Linear combination\"\r\n1\r\n2\r\n\"Model\"\r\n");
+  WriteWholeFile(dataFolder + "/OUTPUT.TMP", "OLS estimation results\r\n");
+  const std::string u = Data("U.TMP");
+  const auto run =
+      Run("BOXPOST",
+          {"form MyMessageBoxFrm", "expect Label2 The effective sample size (= 0) is actually too small", "answer 6",
+           "form MyMessageBoxFrm", "expect Label2 The estimation sample holds no observation", "answer 1"});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(Starts(), Started("POSTFIT", {work}));
+  EXPECT_EQ(Data("U.TMP"), u);
 }
 
 }  // namespace
