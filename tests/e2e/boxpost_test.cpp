@@ -6,6 +6,7 @@
 // same conditional sum of squares in R (tests/reference/boxpost/
 // boxpost_cls.R). Cancel restores the files of the model without ARMA
 // errors, and only the back-ups its own run made.
+#include <algorithm>
 #include <filesystem>
 #include <sstream>
 #include <string>
@@ -108,10 +109,13 @@ std::vector<std::string> Estimation(const std::vector<std::string>& lags, const 
 
 TEST_F(BoxpostRun, LeastSquaresWithAr1ErrorsAndBackToTheMenu) {
   EstimateAndChooseArmaErrors();
-  const auto run = Run("BOXPOST", Estimation({"mouse-dblclick List2 0"},
-                                             "[1 - a(1,1)L]u(t) = e(t), with e(t) white noise, and L the lag "
-                                             "operator.",
-                                             "ar1-"));
+  // A restart from the estimates, and the variance matrices asked for.
+  std::vector<std::string> script = Estimation(
+      {"mouse-dblclick List2 0"}, "[1 - a(1,1)L]u(t) = e(t), with e(t) white noise, and L the lag operator.", "ar1-");
+  const auto done = std::find(script.begin(), script.end(), "mouse-click Command3");
+  script.insert(done, {"mouse-click Command2", "expect Text1 Improvement of the objective function:",
+                       "visible Command3 1", "mouse-click Check2"});
+  const auto run = Run("BOXPOST", script);
   ASSERT_EQ(run.exitCode, 0) << run.err;
   EXPECT_EQ(Starts(), Started("POSTFIT", {work}));
   EXPECT_EQ(ReadModelRoute(dataFolder + "/ROUTE.TMP").value(), "LINFIT-ARMA");
@@ -131,6 +135,7 @@ TEST_F(BoxpostRun, LeastSquaresWithAr1ErrorsAndBackToTheMenu) {
   EXPECT_NE(Data("MODEL.TMP").find("Error specification:"), std::string::npos);
   EXPECT_NE(Data("OUTPUT.TMP").find("Model type: LINFIT with ARMA errors"), std::string::npos);
   EXPECT_EQ(Data("OUTPUT.TMP").find("WARNING"), std::string::npos);
+  EXPECT_NE(Data("OUTPUT.TMP").find("conditional variances of the LINFIT-ARMA errors e(t)"), std::string::npos);
 
   // The menu takes the new model: its ARMA item is gone.
   const auto menu = Run("POSTFIT", {"form FPostfit", "expect Text1 LINFIT with ARMA errors", "mouse-click Command2",

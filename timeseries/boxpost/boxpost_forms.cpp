@@ -393,7 +393,7 @@ class Sarmae2 : public ui::Form {
     std::string text = "Objective function (=RSS): " + FormatNum(e.rss, "00.000000E+000") + " Parameters:  " + kCrLf +
                        Values(b_) + kCrLf + kCrLf;
     if (restart)
-      text += "Improvement of the objective function: " + FormatNum(before - e.rss, "00.0000000E+000 ") + kCrLf;
+      text += "Improvement of the objective function: " + FormatNum(before - e.rss, "00.0000000E+000 ") + kCrLf + kCrLf;
     const std::string note = ArmaErrorEndingNote(e.ending);
     if (!note.empty()) text += "WARNING: " + note + kCrLf + kCrLf;
     Text1->setText(text + ArmaErrorAdviceText(Command2->caption()));
