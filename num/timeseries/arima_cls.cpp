@@ -3,6 +3,7 @@
 #include <Eigen/Dense>
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 #include "num/linalg/matrix_inversion.h"
 #include "num/optim/nelder_mead.h"
@@ -90,7 +91,10 @@ namespace {
 
 class ClsRunner {
  public:
-  ClsRunner(const ArimaData& data, const ArimaEstimationOptions& options) : data_(data), options_(options) {}
+  ClsRunner(const ClsObjective& objective, const ArimaEstimationOptions& options)
+      : objective_(objective), options_(options) {}
+
+  bool Interrupted() const { return options_.interrupted && options_.interrupted(); }
 
   // One simplex run over the first inUse parameters of theta (all of them
   // enter the objective only up to inUse).
@@ -105,14 +109,13 @@ class ClsRunner {
     in.startSimplex = SimplexStart::CoordinateLineSearch;
     in.lineSearchStep = options_.lineSearchStep;
     in.varied = static_cast<size_t>(inUse);
-    const SimplexObjective f = [this, inUse](std::span<const double> x) {
-      return ConditionalRss(data_, x, inUse, work_);
-    };
+    const SimplexObjective f = [this, inUse](std::span<const double> x) { return objective_.rss(x, inUse); };
     SimplexCallbacks cb;
     if (options_.progress)
       cb.progress = [this](const SimplexProgress& p) {
         if (p.kind == SimplexProgress::Kind::Iteration) options_.progress(p.iteration, p.best, p.bestPoint);
       };
+    if (options_.interrupted) cb.interrupted = options_.interrupted;
     const UniformSource noRandom = [] { return 0.5f; };
     SimplexResult r = MinimizeSimplex(f, in, noRandom, cb);
     ++out.runs;
@@ -124,19 +127,27 @@ class ClsRunner {
 
   // Full runs with restarts from `theta`, whose RSS is lastRss.
   void FullRuns(std::vector<double>& theta, double lastRss, ArimaEstimate& out) {
-    const int k = data_.parameterCount();
+    const int k = objective_.parameterCount;
     int restarts = 0;
     for (;;) {
       const SimplexResult r = Run(theta, k, false, out);
       out.lastImprovement = lastRss - r.f;
       out.rss = r.f;
       out.theta = theta;
+      if (r.stop == SimplexStop::Interrupted || Interrupted()) {
+        out.ending = ArimaEnding::Interrupted;
+        break;
+      }
       if (r.stop == SimplexStop::IterationLimit) {
         out.ending = ArimaEnding::IterationLimit;
         break;
       }
       if (r.stop == SimplexStop::Rejected) {
         out.ending = ArimaEnding::Rejected;
+        break;
+      }
+      if (options_.flatIsFailure && r.stop == SimplexStop::Flat) {
+        out.ending = ArimaEnding::Flat;
         break;
       }
       if (!options_.autoRestart || !(out.lastImprovement > options_.restartImprovement)) {
@@ -153,27 +164,51 @@ class ClsRunner {
     out.status =
         out.ending == ArimaEnding::Converged
             ? NumericStatus::Success
-            : (out.ending == ArimaEnding::Rejected ? NumericStatus::NumericalIssue : NumericStatus::NoConvergence);
+            : (out.ending == ArimaEnding::Rejected || out.ending == ArimaEnding::Flat ? NumericStatus::NumericalIssue
+                                                                                      : NumericStatus::NoConvergence);
   }
 
-  double Rss(const std::vector<double>& theta) { return ConditionalRss(data_, theta, data_.parameterCount(), work_); }
+  double Rss(const std::vector<double>& theta) { return objective_.rss(theta, objective_.parameterCount); }
 
  private:
-  const ArimaData& data_;
+  const ClsObjective& objective_;
   const ArimaEstimationOptions& options_;
-  std::vector<double> work_;
 };
+
+ClsObjective ArimaObjective(const ArimaData& data) {
+  ClsObjective o;
+  o.regressionCount = data.kx();
+  o.parameterCount = data.parameterCount();
+  auto work = std::make_shared<std::vector<double>>();
+  o.rss = [&data, work](std::span<const double> theta, int inUse) { return ConditionalRss(data, theta, inUse, *work); };
+  return o;
+}
+
+bool ValidStart(const ClsObjective& objective, const std::vector<double>& start) {
+  return objective.rss && objective.parameterCount > 0 && objective.regressionCount >= 0 &&
+         objective.regressionCount <= objective.parameterCount &&
+         static_cast<int>(start.size()) == objective.parameterCount;
+}
 
 }  // namespace
 
-ArimaEstimate EstimateArimaCls(const ArimaData& data, std::vector<double> start,
-                               const ArimaEstimationOptions& options) {
+ArimaEstimate EstimateCls(const ClsObjective& objective, std::vector<double> start,
+                          const ArimaEstimationOptions& options) {
   ArimaEstimate out;
   out.theta = start;
-  if (!Valid(data, start)) return out;
-  ClsRunner runner(data, options);
-  const int kx = data.kx(), k = data.parameterCount();
-  for (int inUse = kx + 1; inUse <= k; ++inUse) (void)runner.Run(start, inUse, true, out);
+  if (!ValidStart(objective, start)) return out;
+  ClsRunner runner(objective, options);
+  const int kx = objective.regressionCount, k = objective.parameterCount;
+  for (int inUse = kx + 1; inUse <= k; ++inUse) {
+    (void)runner.Run(start, inUse, true, out);
+    if (runner.Interrupted()) {
+      out.theta = start;
+      out.rss = runner.Rss(start);
+      out.ending = ArimaEnding::Interrupted;
+      out.status = NumericStatus::NoConvergence;
+      return out;
+    }
+  }
   out.startRss = runner.Rss(start);
   // The first full run has no earlier solution: its improvement counts
   // from the RSS at its start point.
@@ -181,15 +216,35 @@ ArimaEstimate EstimateArimaCls(const ArimaData& data, std::vector<double> start,
   return out;
 }
 
-ArimaEstimate RestartArimaCls(const ArimaData& data, std::vector<double> theta, double lastRss,
-                              const ArimaEstimationOptions& options) {
+ArimaEstimate RestartCls(const ClsObjective& objective, std::vector<double> theta, double lastRss,
+                         const ArimaEstimationOptions& options) {
   ArimaEstimate out;
   out.theta = theta;
-  if (!Valid(data, theta)) return out;
-  ClsRunner runner(data, options);
+  if (!ValidStart(objective, theta)) return out;
+  ClsRunner runner(objective, options);
   out.startRss = runner.Rss(theta);
   runner.FullRuns(theta, lastRss, out);
   return out;
+}
+
+ArimaEstimate EstimateArimaCls(const ArimaData& data, std::vector<double> start,
+                               const ArimaEstimationOptions& options) {
+  if (!Valid(data, start)) {
+    ArimaEstimate out;
+    out.theta = start;
+    return out;
+  }
+  return EstimateCls(ArimaObjective(data), std::move(start), options);
+}
+
+ArimaEstimate RestartArimaCls(const ArimaData& data, std::vector<double> theta, double lastRss,
+                              const ArimaEstimationOptions& options) {
+  if (!Valid(data, theta)) {
+    ArimaEstimate out;
+    out.theta = theta;
+    return out;
+  }
+  return RestartCls(ArimaObjective(data), std::move(theta), lastRss, options);
 }
 
 }  // namespace tav

@@ -66,6 +66,8 @@ enum class ArimaEnding : uint8_t {
   StillImproving,  // the restarts reached their cap while each still lowered the RSS
   Rejected,        // the best point found is still rejected by the objective
   InvalidInput,    // no sample, no parameters, or a start vector of another size
+  Flat,            // a start simplex was flat (only with ArimaEstimationOptions::flatIsFailure)
+  Interrupted,     // the caller stopped a run (ArimaEstimationOptions::interrupted)
 };
 
 struct ArimaEstimationOptions {
@@ -77,6 +79,12 @@ struct ArimaEstimationOptions {
   // Before every run: the number of parameters in use and the start point.
   std::function<void(int inUse, std::span<const double> start, bool sequential)> runStarted;
   std::function<void(double iteration, double best, std::span<const double> point)> progress;
+  // Polled before every iteration and between the runs; true stops at once
+  // with the best point so far and the ending Interrupted.
+  std::function<bool()> interrupted;
+  // A run whose start simplex is flat (the objective does not move along
+  // any coordinate) ends the runs as Flat instead of counting as converged.
+  bool flatIsFailure = false;
 };
 
 struct [[nodiscard]] ArimaEstimate {
@@ -100,5 +108,20 @@ ArimaEstimate EstimateArimaCls(const ArimaData& data, std::vector<double> start,
 // Restarts only (the form's Restart): runs over all parameters from theta.
 ArimaEstimate RestartArimaCls(const ArimaData& data, std::vector<double> theta, double lastRss,
                               const ArimaEstimationOptions& options);
+
+// The same runs on any regression with ARMA errors whose conditional RSS a
+// function gives (a nonlinear regression through the model evaluator): the
+// first `regressionCount` parameters always enter, the ARMA coefficients
+// after them are added one at a time. rss(theta, inUse) returns
+// kArimaRejected where it refuses the parameters.
+struct ClsObjective {
+  int regressionCount = 0;
+  int parameterCount = 0;
+  std::function<double(std::span<const double> theta, int inUse)> rss;
+};
+ArimaEstimate EstimateCls(const ClsObjective& objective, std::vector<double> start,
+                          const ArimaEstimationOptions& options);
+ArimaEstimate RestartCls(const ClsObjective& objective, std::vector<double> theta, double lastRss,
+                         const ArimaEstimationOptions& options);
 
 }  // namespace tav

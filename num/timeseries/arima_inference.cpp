@@ -22,7 +22,7 @@ double SmallestStep(double value) {
 
 // Fitted values with parameter j moved by the first workable step of the
 // given sign; false when none down to the smallest step works.
-bool Shifted(const ArimaData& data, std::vector<double>& theta, size_t j, double sign, double& h,
+bool Shifted(const FittedValuesFunction& fitted, std::vector<double>& theta, size_t j, double sign, double& h,
              std::vector<double>& g) {
   const double keep = theta[j];
   const double smallest = SmallestStep(keep);
@@ -30,7 +30,7 @@ bool Shifted(const ArimaData& data, std::vector<double>& theta, size_t j, double
   bool ok = false;
   for (int tries = 0; tries < kTries && std::fabs(h) >= smallest; ++tries) {
     theta[j] = keep + h;
-    if (ArimaFittedValues(data, theta, data.parameterCount(), g).ok()) {
+    if (fitted(theta, g)) {
       ok = true;
       break;
     }
@@ -42,24 +42,25 @@ bool Shifted(const ArimaData& data, std::vector<double>& theta, size_t j, double
 
 }  // namespace
 
-ArimaDerivatives ArimaFittedDerivatives(const ArimaData& data, std::span<const double> thetaIn) {
+ArimaDerivatives FittedValueDerivatives(const FittedValuesFunction& fitted, std::span<const double> thetaIn) {
   ArimaDerivatives out;
-  const int k = data.parameterCount(), m = data.positions();
+  const int k = static_cast<int>(thetaIn.size());
   std::vector<double> theta(thetaIn.begin(), thetaIn.end());
   std::vector<double> g0, gp, gm;
-  if (!ArimaFittedValues(data, theta, k, g0).ok()) {
+  if (!fitted(theta, g0)) {
     out.status = NumericStatus::NumericalIssue;
     return out;
   }
+  const int m = static_cast<int>(g0.size());
   out.D.resize(m, k);
   for (int j = 0; j < k; ++j) {
     double hp = 0, hm = 0;
-    if (!Shifted(data, theta, static_cast<size_t>(j), 1.0, hp, gp)) {
+    if (!Shifted(fitted, theta, static_cast<size_t>(j), 1.0, hp, gp) || static_cast<int>(gp.size()) != m) {
       out.status = NumericStatus::NumericalIssue;
       out.failedParameter = j;
       return out;
     }
-    if (!Shifted(data, theta, static_cast<size_t>(j), -1.0, hm, gm)) {
+    if (!Shifted(fitted, theta, static_cast<size_t>(j), -1.0, hm, gm) || static_cast<int>(gm.size()) != m) {
       out.status = NumericStatus::NumericalIssue;
       out.failedParameter = j;
       out.failedOnMinusSide = true;
@@ -71,6 +72,13 @@ ArimaDerivatives ArimaFittedDerivatives(const ArimaData& data, std::span<const d
     }
   }
   return out;
+}
+
+ArimaDerivatives ArimaFittedDerivatives(const ArimaData& data, std::span<const double> theta) {
+  const int k = data.parameterCount();
+  return FittedValueDerivatives(
+      [&data, k](std::span<const double> x, std::vector<double>& g) { return ArimaFittedValues(data, x, k, g).ok(); },
+      theta);
 }
 
 ArimaVariances ArimaVarianceMatrices(const Eigen::MatrixXd& D, const Eigen::VectorXd& u, double rss) {

@@ -4,8 +4,10 @@
 // the variance matrices of sqrt(n)(theta - theta0) (plain and White's
 // heteroskedasticity-consistent) and the information criteria.
 #include <Eigen/Core>
+#include <functional>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "num/core/numeric_status.h"
 #include "num/timeseries/arima_cls.h"
@@ -26,6 +28,12 @@ struct [[nodiscard]] ArimaDerivatives {
 // precision resolves at the parameter's size; a parameter whose fitted
 // values fail down to that step fails the derivatives.
 ArimaDerivatives ArimaFittedDerivatives(const ArimaData& data, std::span<const double> theta);
+
+// The same differences of any model's fitted values: fitted(theta, g) fills
+// g (the same number of values at every theta) and returns false where the
+// values cannot be formed.
+using FittedValuesFunction = std::function<bool(std::span<const double> theta, std::vector<double>& g)>;
+ArimaDerivatives FittedValueDerivatives(const FittedValuesFunction& fitted, std::span<const double> theta);
 
 struct [[nodiscard]] ArimaVariances {
   Eigen::MatrixXd A;  // (1/m) sum d d', the average outer product of the derivative rows

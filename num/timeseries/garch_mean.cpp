@@ -1,5 +1,7 @@
 #include "num/timeseries/garch_mean.h"
 
+#include <cmath>
+
 namespace tav {
 
 GarchResidualFunction RegressionGarchResiduals(GarchRegressionMean mean) {
@@ -26,6 +28,35 @@ GarchResidualFunction RegressionGarchResiduals(GarchRegressionMean mean) {
     }
     const std::span<const double> a = theta.subspan(static_cast<size_t>(m->k));
     if (!a.empty() && m->arma.Count() > 0) return ArmaFilter(e, a, m->arma, m->season).ok();
+    return true;
+  };
+}
+
+GarchResidualFunction RegressionArmaResponses(GarchRegressionMean mean) {
+  auto m = std::make_shared<GarchRegressionMean>(std::move(mean));
+  auto workspace = std::make_shared<ModelWorkspace>(m->program);
+  return [m, workspace](std::span<const double> theta, std::vector<double>& r) {
+    const Eigen::Index n = m->data.rows(), nx = m->data.cols() - 1;
+    if (static_cast<int>(theta.size()) < m->k) return false;
+    const std::span<const double> b = theta.subspan(0, static_cast<size_t>(m->k));
+    r.assign(static_cast<size_t>(n), 0.0);
+    std::vector<double> u(static_cast<size_t>(n), 0.0), x(static_cast<size_t>(nx));
+    const EvaluationOptions options;
+    const auto known = [&](Eigen::Index t) { return !(m->missingCode != 0.0 && m->data(t, 0) == m->missingCode); };
+    for (Eigen::Index t = 0; t < n; ++t) {
+      for (Eigen::Index j = 0; j < nx; ++j) x[static_cast<size_t>(j)] = m->data(t, j + 1);
+      const ModelValueResult g = EvaluateModelAtValues(m->program, x, b, options, *workspace);
+      if (g.status != NumericStatus::Success) return false;
+      r[static_cast<size_t>(t)] = g.value;
+      if (known(t)) u[static_cast<size_t>(t)] = m->data(t, 0) - g.value;
+    }
+    const std::span<const double> a = theta.subspan(static_cast<size_t>(m->k));
+    if (!a.empty() && m->arma.Count() > 0 && !ArmaFilter(u, a, m->arma, m->season).ok()) return false;
+    for (Eigen::Index t = 0; t < n; ++t) {
+      const size_t i = static_cast<size_t>(t);
+      r[i] = known(t) ? m->data(t, 0) - u[i] : r[i] - u[i];
+      if (!std::isfinite(r[i])) return false;
+    }
     return true;
   };
 }

@@ -29,4 +29,11 @@ struct GarchRegressionMean {
 // mean and its evaluator's workspace.
 GarchResidualFunction RegressionGarchResiduals(GarchRegressionMean mean);
 
+// The one-step responses of the same regression at theta (as the residual
+// function takes it): y(t) - e(t) where y is known; where y holds the
+// missing-value code, g(x(t), b) plus the part of the error that the filter
+// predicts from the rows before (the unknown error entering as 0). Every
+// row's x must be known. False when the model or the filter fails.
+GarchResidualFunction RegressionArmaResponses(GarchRegressionMean mean);
+
 }  // namespace tav

@@ -1,0 +1,421 @@
+#include "timeseries/boxpost/boxpost_road.h"
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <sstream>
+
+#include "common/append_file.h"
+#include "files/estimation_handover.h"
+#include "files/file_replace.h"
+#include "files/fit_series_files.h"
+#include "files/model_files.h"
+#include "text/core/numtext.h"
+#include "text/nonlinear/model_listing.h"
+
+namespace tav {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* kCrLf = "\r\n";
+constexpr double kLinearBound = 1e15;
+
+std::string WholeText(int j) { return std::string(TrimBlanks(NumToText(j))); }
+
+std::vector<std::string> LinesOf(const std::string& text) {
+  std::vector<std::string> lines;
+  size_t at = 0;
+  while (at < text.size()) {
+    const size_t end = text.find(kCrLf, at);
+    if (end == std::string::npos) {
+      lines.push_back(text.substr(at));
+      break;
+    }
+    lines.push_back(text.substr(at, end - at));
+    at = end + 2;
+  }
+  return lines;
+}
+
+// The numbers of a small text file, one or more a line, apart by blanks
+// (or by the given separator as well).
+std::optional<std::vector<double>> ReadNumbers(const fs::path& path, char separator = ' ') {
+  std::ifstream in(path);
+  if (!in) return std::nullopt;
+  std::vector<double> values;
+  for (std::string line; std::getline(in, line);) {
+    std::replace(line.begin(), line.end(), separator, ' ');
+    std::istringstream words(line);
+    for (std::string w; words >> w;) {
+      const NumberReading r = ReadNumber(w);
+      if (!r.valid) return std::nullopt;
+      values.push_back(r.value);
+    }
+  }
+  return values;
+}
+
+bool Flag(const ObservationFlag& f, int mode) { return (mode == 0 ? f.c : mode == 1 ? f.b : f.a) == 1; }
+
+}  // namespace
+
+ArmaErrorOffer ArmaErrorOfferedLags(int n, int periodsPerYear, int dataType) {
+  ArmaErrorOffer o;
+  // The default rounding mode takes halves to the even neighbour.
+  o.largestLag = static_cast<int>(std::nearbyint(n / 4.0));
+  if (dataType <= 1 || periodsPerYear < 1) return o;
+  o.largestMultiple = static_cast<int>(std::nearbyint(static_cast<double>(n) / periodsPerYear / 2.0));
+  if (o.largestMultiple < 1 && (dataType == 3 || dataType == 4)) o.largestMultiple = 1;
+  return o;
+}
+
+bool WriteArmaErrorLagFile(const fs::path& path, const ArmaLagLists& lags) {
+  std::string text;
+  for (const auto* g : {&lags.ar, &lags.seasonalAr, &lags.ma, &lags.seasonalMa}) {
+    text += WholeText(static_cast<int>(g->size())) + kCrLf;
+    for (int j : *g) text += WholeText(j) + kCrLf;
+  }
+  return ReplaceHandOverFileContents(path, text);
+}
+
+std::optional<ArmaLagLists> ReadArmaErrorLagFile(const fs::path& path) {
+  const auto numbers = ReadNumbers(path);
+  if (!numbers) return std::nullopt;
+  ArmaLagLists lags;
+  size_t at = 0;
+  for (auto* g : {&lags.ar, &lags.seasonalAr, &lags.ma, &lags.seasonalMa}) {
+    if (at >= numbers->size()) return std::nullopt;
+    const double count = (*numbers)[at++];
+    if (!(count >= 0 && count <= 32767) || count != std::floor(count)) return std::nullopt;
+    for (int i = 0; i < static_cast<int>(count); ++i) {
+      if (at >= numbers->size()) return std::nullopt;
+      const double lag = (*numbers)[at++];
+      if (!(lag >= 1 && lag <= 32767) || lag != std::floor(lag)) return std::nullopt;
+      g->push_back(static_cast<int>(lag));
+    }
+  }
+  return lags;
+}
+
+ArmaErrorSetupResult SetUpArmaErrorModel(const fs::path& data, double missingCode, int periodsPerYear, int dataType) {
+  ArmaErrorSetupResult out;
+  const auto fail = [&](const char* file) {
+    out.outcome = ArmaErrorSetupOutcome::FileInvalid;
+    out.failedFile = file;
+    return out;
+  };
+  ArmaErrorSetup s;
+  s.missingCode = missingCode;
+  s.season = std::max(1, periodsPerYear);
+  s.dataType = dataType;
+  const auto route = ReadModelRoute(data / kRouteFileName);
+  if (!route) return fail(kRouteFileName);
+  s.route = route.value();
+  if (s.route != "LINFIT" && s.route != "CURVFIT") {
+    out.outcome = ArmaErrorSetupOutcome::UnknownRoute;
+    return out;
+  }
+  auto obs = ReadObservationFlagsFile(data / kObservationFlagsFile);
+  if (!obs || obs->flags.empty()) return fail(kObservationFlagsFile);
+  const int N = static_cast<int>(obs->flags.size());
+  const auto y = ReadVariableFile(data / kYFile, N);
+  if (!y || y->names.empty()) return fail(kYFile);
+  const auto x = ReadVariableFile(data / kXFile, N);
+  if (!x) return fail(kXFile);
+  s.y = *y;
+  s.x = *x;
+  s.yName = y->names.back();
+  const int kx = static_cast<int>(x->names.size());
+
+  if (s.route == "LINFIT") {
+    s.k = kx;
+    s.m = kx + 1;
+    s.lower.assign(static_cast<size_t>(s.k), -kLinearBound);
+    s.upper.assign(static_cast<size_t>(s.k), kLinearBound);
+  } else {
+    const auto dim = ReadNumbers(data / "CURVFITDIM.TMP");
+    if (!dim || dim->size() < 2 || !((*dim)[1] >= 1)) return fail("CURVFITDIM.TMP");
+    s.m = static_cast<int>((*dim)[0]);
+    s.k = static_cast<int>((*dim)[1]);
+    s.lower.assign(static_cast<size_t>(s.k), -kLinearBound);
+    s.upper.assign(static_cast<size_t>(s.k), kLinearBound);
+    // The bounds follow the dimensions when they were written there; the
+    // model builder keeps them apart, one "lower,upper" line a parameter.
+    std::vector<double> bounds(dim->begin() + 2, dim->end());
+    if (bounds.size() < 2 * static_cast<size_t>(s.k))
+      if (const auto pairs = ReadNumbers(data / "CURVFITPARBOUND.TMP", ',')) bounds = *pairs;
+    if (bounds.size() >= 2 * static_cast<size_t>(s.k))
+      for (int j = 0; j < s.k; ++j) {
+        s.lower[static_cast<size_t>(j)] = bounds[2 * static_cast<size_t>(j)];
+        s.upper[static_cast<size_t>(j)] = bounds[2 * static_cast<size_t>(j) + 1];
+      }
+  }
+
+  const auto lags = ReadArmaErrorLagFile(data / kArmaErrorLagFile);
+  if (!lags || lags->Count() == 0) return fail(kArmaErrorLagFile);
+  s.lags = *lags;
+  for (const std::vector<int>* g : {&s.lags.seasonalAr, &s.lags.seasonalMa})
+    for (int j : *g)
+      if (static_cast<long>(j) * s.season > 32767) return fail(kArmaErrorLagFile);
+
+  const auto wald = ReadWaldInputs(data / kWaldFileName);
+  if (!wald || wald.value().k() < s.k) return fail(kWaldFileName);
+  s.start.assign(static_cast<size_t>(s.K()), 0.0);
+  for (int j = 0; j < s.k; ++j) s.start[static_cast<size_t>(j)] = static_cast<float>(wald.value().estimates(j));
+
+  auto content = ReadModelFileContent(data / "CURVFITMOD.TMP");
+  if (!content) content = ReadModelFileContent(data / "CURVFITMOD.TMP", {.header = false});
+  if (!content) return fail("CURVFITMOD.TMP");
+  const ModelStepSources sources = StepSourcesOf(*content);
+  if (!sources.ok) return fail("CURVFITMOD.TMP");
+  PreparedModelProgram prepared = PrepareModelProgram(sources.steps, kx);
+  if (prepared.status != NumericStatus::Success || prepared.program.parameterCount > s.k) return fail("CURVFITMOD.TMP");
+  s.program = std::move(prepared.program);
+
+  // The flags before the sample: no series is computed there.
+  int first = -1;
+  for (int t = 0; t < N && first < 0; ++t)
+    if (obs->flags[static_cast<size_t>(t)].c == 1) first = t;
+  if (first < 0) {
+    out.outcome = ArmaErrorSetupOutcome::EmptySample;
+    return out;
+  }
+  for (int t = 0; t < first; ++t) obs->flags[static_cast<size_t>(t)].a = obs->flags[static_cast<size_t>(t)].b = 0;
+  s.obs = *obs;
+  for (const ObservationFlag& f : s.obs.flags) s.n += f.c == 1;
+
+  s.specification = "Error specification:" + std::string(kCrLf) + ArmaModelText(s.lags, s.season) + kCrLf;
+  s.plan = ArmaErrorPlanText(s.lags);
+
+  std::vector<std::string> model = {"Model variables: ", "Y = " + s.yName};
+  for (int j = 0; j < kx; ++j) model.push_back("X(" + WholeText(j + 1) + ") = " + x->names[static_cast<size_t>(j)]);
+  model.push_back("");
+  for (const std::string& l : LinesOf(s.specification)) model.push_back(l);
+  std::vector<std::string> head = {"", "Model type: " + s.route + " with ARMA errors", ""};
+  for (const std::string& l : LinesOf(s.specification)) head.push_back(l);
+  if (!WriteModelDescriptionFile(data / kModelDescriptionFile, model)) return fail(kModelDescriptionFile);
+  if (!AppendSessionLines(data / kSessionTextFile, head)) return fail(kSessionTextFile);
+  if (!WriteObservationFlagsFile(data / kObservationFlagsFile, s.obs)) return fail(kObservationFlagsFile);
+  out.outcome = ArmaErrorSetupOutcome::Ready;
+  out.setup = std::move(s);
+  return out;
+}
+
+ArmaErrorRegression ArmaErrorModelRows(const ArmaErrorSetup& s, int mode, std::vector<int>* rows) {
+  ArmaErrorRegression r;
+  r.mean.program = s.program;
+  r.mean.k = s.k;
+  r.mean.arma = s.lags;
+  r.mean.season = s.season;
+  r.mean.missingCode = s.missingCode;
+  r.lower = s.lower;
+  r.upper = s.upper;
+  std::vector<int> chosen;
+  for (size_t t = 0; t < s.obs.flags.size(); ++t)
+    if (Flag(s.obs.flags[t], mode)) chosen.push_back(static_cast<int>(t));
+  const Eigen::Index kx = s.x.values.cols();
+  r.mean.data.resize(static_cast<Eigen::Index>(chosen.size()), kx + 1);
+  for (size_t i = 0; i < chosen.size(); ++i) {
+    const Eigen::Index row = static_cast<Eigen::Index>(i);
+    r.mean.data(row, 0) = s.y.values(chosen[i], s.y.values.cols() - 1);
+    for (Eigen::Index j = 0; j < kx; ++j) r.mean.data(row, j + 1) = s.x.values(chosen[i], j);
+  }
+  if (rows) *rows = std::move(chosen);
+  return r;
+}
+
+ArimaEstimate RunArmaErrorSimplex(const ArmaErrorSetup& setup, const std::vector<double>& start,
+                                  const ArimaEstimationOptions& options) {
+  const ArmaErrorRegression model = ArmaErrorModelRows(setup, 0);
+  return EstimateCls(ArmaErrorObjective(model), start, options);
+}
+
+ArimaEstimate RestartArmaErrorSimplex(const ArmaErrorSetup& setup, const std::vector<double>& theta, double lastRss,
+                                      const ArimaEstimationOptions& options) {
+  const ArmaErrorRegression model = ArmaErrorModelRows(setup, 0);
+  return RestartCls(ArmaErrorObjective(model), theta, lastRss, options);
+}
+
+ArmaErrorDoneOutcome FinishArmaErrorModel(const fs::path& data, const ArmaErrorSetup& s,
+                                          const ArmaErrorDoneInputs& in) {
+  ArmaErrorDoneOutcome out;
+  const auto say = [&](const std::string& t) {
+    if (in.progress) in.progress(t);
+  };
+  const auto cancelled = [&] {
+    if (in.cancelled && in.cancelled()) {
+      out.stage = ArmaErrorDoneStage::Cancelled;
+      return true;
+    }
+    return false;
+  };
+  const int N = static_cast<int>(s.obs.flags.size());
+  const int K = s.K();
+  out.route = s.route + "-ARMA";
+  if (static_cast<int>(in.b.size()) != K) {
+    out.stage = ArmaErrorDoneStage::ResidualsFailed;
+    return out;
+  }
+  const std::string aborted = "Error in function g(x,b) or ARMA function. Program aborted!";
+
+  say("Writing residuals to file: ");
+  std::vector<int> residualRows, responseRows;
+  const ArmaErrorRegression residualModel = ArmaErrorModelRows(s, 1, &residualRows);
+  std::vector<double> e;
+  if (!ArmaErrorResiduals(residualModel, in.b, e)) {
+    say(std::string(kCrLf) + aborted + kCrLf + "Error");
+    out.stage = ArmaErrorDoneStage::ResidualsFailed;
+    return out;
+  }
+  say(std::string("Done") + kCrLf + "Writing responses to file: ");
+  if (cancelled()) return out;
+  const ArmaErrorRegression responseModel = ArmaErrorModelRows(s, 2, &responseRows);
+  std::vector<double> r;
+  if (!ArmaErrorResponses(responseModel, in.b, r)) {
+    say(std::string(kCrLf) + aborted + kCrLf + "Error");
+    out.stage = ArmaErrorDoneStage::ResponsesFailed;
+    return out;
+  }
+  say(std::string("Done") + kCrLf + "Making TSS and RSS: ");
+
+  // Series by observation: the residual and the row of the responses.
+  std::vector<int> residualAt(static_cast<size_t>(N), -1), responseAt(static_cast<size_t>(N), -1);
+  for (size_t i = 0; i < residualRows.size(); ++i)
+    residualAt[static_cast<size_t>(residualRows[i])] = static_cast<int>(i);
+  for (size_t i = 0; i < responseRows.size(); ++i)
+    responseAt[static_cast<size_t>(responseRows[i])] = static_cast<int>(i);
+  std::vector<int> sample;
+  double ybar = 0;
+  for (int t = 0; t < N; ++t)
+    if (s.obs.flags[static_cast<size_t>(t)].c == 1 && residualAt[static_cast<size_t>(t)] >= 0 &&
+        responseAt[static_cast<size_t>(t)] >= 0) {
+      sample.push_back(t);
+      ybar += s.y.values(t, s.y.values.cols() - 1);
+    }
+  const int n = static_cast<int>(sample.size());
+  if (n == 0) {
+    say(std::string(kCrLf) + "The estimation sample holds no observation: there is nothing to estimate from.");
+    out.stage = ArmaErrorDoneStage::EmptySample;
+    return out;
+  }
+  ybar /= n;
+  double tss = 0, rss = 0;
+  Eigen::VectorXd eSample(n);
+  for (int i = 0; i < n; ++i) {
+    const int t = sample[static_cast<size_t>(i)];
+    const double yt = s.y.values(t, s.y.values.cols() - 1);
+    tss += (yt - ybar) * (yt - ybar);
+    eSample(i) = e[static_cast<size_t>(residualAt[static_cast<size_t>(t)])];
+    rss += eSample(i) * eSample(i);
+  }
+  out.rss = rss;
+  out.tss = tss;
+  say(std::string("Done") + kCrLf + "Making derivatives:" + kCrLf);
+  if (cancelled()) return out;
+
+  const ArimaDerivatives d = ArmaErrorResponseDerivatives(responseModel, in.b);
+  if (d.status != NumericStatus::Success) {
+    say(aborted + kCrLf);
+    out.stage = ArmaErrorDoneStage::DerivativesFailed;
+    return out;
+  }
+  for (int j = 1; j <= K; ++j) say("Making derivatives. Done: derivatives w.r.t parameter" + NumToText(j) + kCrLf);
+  if (cancelled()) return out;
+
+  say("Making variance matrix of the parameter estimates: ");
+  Eigen::MatrixXd dSample(n, K);
+  for (int i = 0; i < n; ++i) dSample.row(i) = d.D.row(responseAt[static_cast<size_t>(sample[static_cast<size_t>(i)])]);
+  const ArimaVariances v = ArimaVarianceMatrices(dSample, eSample, rss);
+  if (v.status != NumericStatus::Success) {
+    const std::string msg =
+        std::string(kCrLf) + "Inverse of the variance matrix is (near-)singular. Respecify your model!" + kCrLf;
+    say(msg);
+    std::string dump = std::string(kCrLf) + s.specification + kCrLf + msg + kCrLf + "Singular matrix:" + kCrLf;
+    const Eigen::MatrixXd A = v.A.size() ? v.A : Eigen::MatrixXd(dSample.transpose() * dSample / n);
+    for (Eigen::Index i = 0; i < A.rows(); ++i) {
+      for (Eigen::Index j = 0; j < A.cols(); ++j) dump += FormatNum(A(i, j), "00.00000E+000") + " ";
+      dump += kCrLf;
+    }
+    dump += std::string("This is the average of the outer products of the vectors of derivatives") + kCrLf;
+    (void)AppendToRegularFile(data / "OUTPUT.TXT", dump);
+    out.stage = ArmaErrorDoneStage::SingularVariance;
+    return out;
+  }
+  out.V = v.V;
+  out.W = v.W;
+  say(std::string("Done") + kCrLf + "Making output: " + kCrLf);
+
+  const Eigen::VectorXd b = Eigen::Map<const Eigen::VectorXd>(in.b.data(), K);
+  const ArimaResultsTable table = MakeArimaResultsTable(ArimaParameterLabels(s.k, s.lags), b, v.V, v.W, n);
+  if (!table.ok()) {
+    out.failedParameter = table.failedParameter + 1;
+    out.failedOnHc = table.failedOnHc;
+    say(std::string(kCrLf) +
+        (table.failedOnHc ? "Error while calculating HC t-value of parameter no."
+                          : "Error while calculating t-value of parameter no.") +
+        NumToText(out.failedParameter));
+    out.stage = ArmaErrorDoneStage::TValueFailed;
+    return out;
+  }
+  ArmaErrorResultsInputs ri;
+  ri.table = table;
+  ri.route = out.route;
+  ri.rss = rss;
+  ri.tss = tss;
+  ri.n = n;
+  ri.K = K;
+  ri.dataType = s.dataType;
+  ri.criteria = s.route == "LINFIT" && in.userLevel >= 2;
+  ri.ending = in.ending;
+  if (in.showVariance) {
+    ri.V = &out.V;
+    ri.W = &out.W;
+  }
+  out.sessionLines = ArmaErrorResultsLines(ri);
+  if (cancelled()) return out;
+
+  // Everything exists: the files of the new model.
+  const double code = s.missingCode;
+  NamedSeries u{out.route + " residuals of " + s.yName, Eigen::VectorXd::Constant(N, code)};
+  NamedSeries g{"Response function g of " + s.yName, Eigen::VectorXd::Constant(N, code)};
+  SeriesSet dg;
+  for (int j = 1; j <= K; ++j) dg.names.push_back("Derivative of response function w.r.t. parameter" + NumToText(j));
+  dg.values = Eigen::MatrixXd::Constant(N, K, code);
+  for (int t = 0; t < N; ++t) {
+    if (const int i = residualAt[static_cast<size_t>(t)]; i >= 0) u.values(t) = e[static_cast<size_t>(i)];
+    if (const int i = responseAt[static_cast<size_t>(t)]; i >= 0) {
+      g.values(t) = r[static_cast<size_t>(i)];
+      dg.values.row(t) = d.D.row(i);
+    }
+  }
+  WaldInputs w;
+  w.n = n;
+  w.labels.assign(table.rows.begin() + 1, table.rows.end());
+  w.estimates = b;
+  w.V = v.V;
+  w.W = v.W;
+  std::vector<std::string> modelLines = {""};
+  modelLines.insert(modelLines.end(), table.rows.begin(), table.rows.end());
+  auto model = ReadModelDescriptionFile(data / kModelDescriptionFile);
+  if (!model) model = std::vector<std::string>{};
+  model->insert(model->end(), modelLines.begin(), modelLines.end());
+  const bool written = WriteSingleSeriesFile(data / kResidualFile, u) &&
+                       WriteSingleSeriesFile(data / kResponseFile, g) &&
+                       WriteVariableFile(data / kDerivativeFile, dg) && WriteWaldInputs(data / kWaldFileName, w) &&
+                       WriteModelDescriptionFile(data / kModelDescriptionFile, *model) &&
+                       AppendSessionLines(data / kSessionTextFile, out.sessionLines) &&
+                       WriteModelRoute(data / kRouteFileName, out.route, RouteQuoting::Quoted);
+  if (!written) {
+    say(std::string(kCrLf) + "The files of the model could not be written in the folder TAVOLIN.DAT.");
+    out.stage = ArmaErrorDoneStage::WriteFailed;
+    return out;
+  }
+  std::error_code ec;
+  fs::remove(data / "FORCAST.TMP", ec);
+  say(std::string("Done") + kCrLf);
+  return out;
+}
+
+}  // namespace tav
