@@ -123,6 +123,7 @@ SubModelFit EstimateSubModel(const ArimaData& base, const ArmaOrders& orders, co
     ++fit.passes;
     rss = next;
     if (ending == SubModelEnding::Cancelled) break;
+    if (ending == SubModelEnding::IterationLimit && options.stopAtIterationLimit) break;
     const double improvement = previous - next;
     if (!(improvement > options.restartImprovement)) break;
     if (counter >= options.passCap) {
