@@ -266,6 +266,7 @@ class Arima5 : public ui::Form {
     // unfinished one.
     std::mutex lock;
     std::vector<std::optional<SubModelRecord>> arrived(static_cast<size_t>(count));
+    std::vector<int> order;  // the models in the order they finished
     int finished = 0, written = 0;
     SearchOptions o;
     o.model.rules = Simplex().rules;
@@ -274,6 +275,7 @@ class Arima5 : public ui::Form {
     o.finished = [&](int m, const SubModelRecord& r) {
       std::lock_guard<std::mutex> g(lock);
       arrived[static_cast<size_t>(m)] = r;
+      order.push_back(m);
       ++finished;
     };
     busy_ = true;
@@ -288,12 +290,22 @@ class Arima5 : public ui::Form {
     });
     bool writeFailed = false;
     int shown = -1;
+    std::string progress = "Estimated models, as they are finished:" + kCrLf;
     const auto drain = [&] {
       std::vector<SubModelRecord> lead;
       int done;
       {
         std::lock_guard<std::mutex> g(lock);
         done = finished;
+        for (int i = shown < 0 ? 0 : shown; i < done; ++i) {
+          const int m = order[static_cast<size_t>(i)];
+          const SubModelRecord& r = *arrived[static_cast<size_t>(m)];
+          progress += "Model " + std::to_string(m) + " (p=" + std::to_string(r.orders.p) +
+                      ", P=" + std::to_string(r.orders.P) + ", q=" + std::to_string(r.orders.q) +
+                      ", Q=" + std::to_string(r.orders.Q) +
+                      "): RSS = " + std::string(TrimBlanks(FormatNum(r.rss, "0.0000000E+000"))) +
+                      (r.converged() ? "" : " (not converged)") + kCrLf;
+        }
         while (written < count && arrived[static_cast<size_t>(written)])
           lead.push_back(*arrived[static_cast<size_t>(written++)]);
       }
@@ -304,6 +316,8 @@ class Arima5 : public ui::Form {
                        kCrLf + "Models 0 to " + std::to_string(count - 1) + " of" + kCrLf +
                        ArmaOrderText(max, Boxpick().season, false) + kCrLf);
         Text5->refresh();
+        Text1->setText(progress);
+        Text1->setSelStart(static_cast<int>(progress.size()));
       }
     };
     while (!over) {
