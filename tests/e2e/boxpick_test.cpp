@@ -28,7 +28,10 @@ class BoxpickRun : public SuiteFolders {
     std::string global = "3\r\n0\r\n0\r\n";
     for (int i = 4; i <= 23; ++i) global += "1\r\n";
     WriteWholeFile(work + "/Global.var", global);
-    const std::vector<double> y = ArimaReferenceColumns("boxpick_criteria_input.csv")[0];
+    WriteSeries(ArimaReferenceColumns("boxpick_criteria_input.csv")[0]);
+  }
+
+  void WriteSeries(const std::vector<double>& y) {
     Eigen::MatrixXd x(static_cast<Eigen::Index>(y.size()), 1);
     for (Eigen::Index t = 0; t < x.rows(); ++t) x(t, 0) = y[static_cast<size_t>(t)];
     DataSetHeader h;
@@ -111,6 +114,21 @@ TEST_F(BoxpickRun, CancelWhileTheSearchRunsEndsWithoutOutput) {
   if (!lines->empty()) {
     EXPECT_EQ((*lines)[0], "0,0,0,0");
   }
+}
+
+// A constant series has no criteria: the program says so and ends, with
+// no record and no output.
+TEST_F(BoxpickRun, ConstantSeriesEndsWithAMessage) {
+  WriteSeries(std::vector<double>(60, 2.5));
+  std::vector<std::string> script = Chain({"mouse-dblclick List1 0"}, "");
+  script.insert(script.end(), {"answer 1"});
+  const auto run = Run("BOXPICK", script);
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(Starts(), Started("TAVOLIN", {work}));
+  EXPECT_FALSE(Exists(dataFolder + "/OUTPUT.TXT"));
+  EXPECT_EQ(ReadLines(dataFolder + "/INFCRIT.TMP")->size(), 0u);
+  // The message came from the search: the chain had reached its last form.
+  EXPECT_NE(Data("MODEL.TMP").find("Maximal model for u(t):"), std::string::npos);
 }
 
 TEST_F(BoxpickRun, DoneWithTheBoxClearedWritesNoOutput) {
