@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <condition_variable>
+#include <mutex>
 #include <numeric>
 
 #include "num/core/block_pool.h"
@@ -58,52 +60,97 @@ std::vector<ArmaOrders> SubModelsOf(const ArmaOrders& max) {
   return models;
 }
 
-SubModelFit EstimateSubModel(const ArimaData& base, const ArmaOrders& orders, const SubModelOptions& options) {
-  SubModelFit fit;
-  fit.orders = orders;
-  ArimaData data = base;
-  const int k0 = data.kx();
-  fit.k = k0 + orders.Count();
-  // The regression start values need the model's lags only for their size.
-  data.lags = ConsecutiveLags(orders);
-  std::vector<double> theta = ArimaStartValues(data);
-  std::vector<double> work;
+namespace {
+
+// Where the stages of a model left the parameter vector. The stages of a
+// model begin with those of its parent (the model with its outermost
+// non-zero order one lower, in search order), and a stage reads only the
+// entries in use, so a model's stages go on from its parent's state and
+// come to the very numbers they would reach from the start.
+struct StagesDone {
+  std::vector<double> theta;
+  double rss = kArimaRejected;
+  int stages = 0;
+  long evaluations = 0;
+  bool cancelled = false;
+};
+
+std::optional<ArmaOrders> ParentOf(const ArmaOrders& o) {
+  if (o.Q > 0) return ArmaOrders{o.p, o.P, o.q, o.Q - 1};
+  if (o.q > 0) return ArmaOrders{o.p, o.P, o.q - 1, 0};
+  if (o.P > 0) return ArmaOrders{o.p, o.P - 1, 0, 0};
+  if (o.p > 0) return ArmaOrders{o.p - 1, 0, 0, 0};
+  return std::nullopt;
+}
+
+SimplexCallbacks CancelCallbacks(const SubModelOptions& options) {
   SimplexCallbacks callbacks;
   if (options.cancel) callbacks.interrupted = [&options] { return Cancelled(options); };
-  bool inStages = true;
+  return callbacks;
+}
+
+// The stages of `orders` after the first `done` of its sequence, from state.
+StagesDone RunStages(const ArimaData& base, const ArmaOrders& orders, StagesDone state, size_t done,
+                     const SubModelOptions& options) {
+  ArimaData data = base;
+  const int k0 = data.kx();
+  // The regression start values need the model's lags only for their size;
+  // the entries a parent's state lacks were never in use, so they are 0.
+  data.lags = ConsecutiveLags(orders);
+  if (state.theta.empty())
+    state.theta = ArimaStartValues(data);
+  else
+    state.theta.resize(static_cast<size_t>(k0 + orders.Count()), 0.0);
+  std::vector<double>& theta = state.theta;
+  std::vector<double> work;
+  const SimplexCallbacks callbacks = CancelCallbacks(options);
   SimplexStoppingRules stageRules = options.rules;
   stageRules.r = std::max(stageRules.r, options.stageThreshold);
-  const auto run = [&](int inUse) {
-    const SimplexResult r =
-        MinimizeArimaRss(data, theta, inUse, inStages ? stageRules : options.rules, options.lineSearchStep, callbacks);
-    if (r.stop != SimplexStop::InvalidInput) theta = r.b;
-    (inStages ? fit.stageEvaluations : fit.passEvaluations) += r.evaluations;
-    return r;
-  };
-
-  // The stages: every smaller model inside this one, in search order, the
-  // last being the model itself.
-  double rss = kArimaRejected;
-  for (const ArmaOrders& stage : SubModelsOf(orders)) {
+  const std::vector<ArmaOrders> stages = SubModelsOf(orders);
+  for (size_t i = done; i < stages.size(); ++i) {
     if (Cancelled(options)) {
-      fit.ending = SubModelEnding::Cancelled;
-      return fit;
+      state.cancelled = true;
+      return state;
     }
-    data.lags = ConsecutiveLags(stage);
-    const int inUse = k0 + stage.Count();
-    ++fit.stages;
+    data.lags = ConsecutiveLags(stages[i]);
+    const int inUse = k0 + stages[i].Count();
+    ++state.stages;
     // An entry left by one group can make an explosive start for another
     // (an MA coefficient beyond 1 overflows the filter over a long sample),
     // and a start the objective refuses gives the simplex nothing to work
     // from: the stage then starts from no ARMA terms instead.
     if (inUse > k0 && !(ConditionalRss(data, theta, inUse, work) < kArimaRejected))
       std::fill(theta.begin() + k0, theta.end(), 0.0);
-    rss = inUse > 0 ? run(inUse).f : ConditionalRss(data, theta, 0, work);
+    if (inUse > 0) {
+      const SimplexResult r = MinimizeArimaRss(data, theta, inUse, stageRules, options.lineSearchStep, callbacks);
+      if (r.stop != SimplexStop::InvalidInput) theta = r.b;
+      state.evaluations += r.evaluations;
+      state.rss = r.f;
+    } else {
+      state.rss = ConditionalRss(data, theta, 0, work);
+    }
   }
+  return state;
+}
 
-  // Restart passes on the model itself from where the stages ended.
-  inStages = false;
-  double previous = rss;
+// Restart passes on the model itself from where its stages ended.
+SubModelFit FinishSubModel(const ArimaData& base, const ArmaOrders& orders, StagesDone state,
+                           const SubModelOptions& options) {
+  SubModelFit fit;
+  fit.orders = orders;
+  fit.k = base.kx() + orders.Count();
+  fit.stages = state.stages;
+  fit.stageEvaluations = state.evaluations;
+  if (state.cancelled) {
+    fit.ending = SubModelEnding::Cancelled;
+    return fit;
+  }
+  ArimaData data = base;
+  data.lags = ConsecutiveLags(orders);
+  std::vector<double>& theta = state.theta;
+  std::vector<double> work;
+  const SimplexCallbacks callbacks = CancelCallbacks(options);
+  double rss = state.rss, previous = state.rss;
   SubModelEnding ending = SubModelEnding::Converged;
   for (int counter = 1;;) {
     ++counter;
@@ -113,7 +160,9 @@ SubModelFit EstimateSubModel(const ArimaData& base, const ArmaOrders& orders, co
     }
     double next;
     if (fit.k > 0) {
-      const SimplexResult r = run(fit.k);
+      const SimplexResult r = MinimizeArimaRss(data, theta, fit.k, options.rules, options.lineSearchStep, callbacks);
+      if (r.stop != SimplexStop::InvalidInput) theta = r.b;
+      fit.passEvaluations += r.evaluations;
       next = r.f;
       ending = EndingOf(r);
     } else {
@@ -136,6 +185,12 @@ SubModelFit EstimateSubModel(const ArimaData& base, const ArmaOrders& orders, co
   fit.theta = theta;
   fit.ending = !(rss < kArimaRejected) && ending != SubModelEnding::Cancelled ? SubModelEnding::Rejected : ending;
   return fit;
+}
+
+}  // namespace
+
+SubModelFit EstimateSubModel(const ArimaData& base, const ArmaOrders& orders, const SubModelOptions& options) {
+  return FinishSubModel(base, orders, RunStages(base, orders, {}, 0, options), options);
 }
 
 std::optional<double> SubModelCriterion(int which, int n, int k, double rss) {
@@ -175,10 +230,35 @@ SubModelSearch SearchSubModels(const ArimaData& base, const ArmaOrders& max, con
   out.records.resize(static_cast<size_t>(count));
   out.finished.assign(static_cast<size_t>(count), 0);
   std::vector<char> exact(static_cast<size_t>(count), 0);
+  // Each model's stages go on from its parent's, which has a lower number:
+  // the models are handed out in number order, so a model waits only for
+  // one handed out before it, and the results are those of models run one
+  // by one from the start.
+  const auto number = [&max](const ArmaOrders& o) {
+    return o.p + (max.p + 1) * (o.P + (max.P + 1) * (o.q + (max.q + 1) * o.Q));
+  };
+  std::vector<std::optional<StagesDone>> stagesDone(static_cast<size_t>(count));
+  std::mutex lock;
+  std::condition_variable published;
   BlockPool pool(std::max(1, std::min(options.workers, count)));
-  pool.Run(count, [&](int block, int) {
-    const int m = count - 1 - block;
-    const SubModelFit fit = EstimateSubModel(base, models[static_cast<size_t>(m)], options.model);
+  pool.Run(count, [&](int m, int) {
+    const ArmaOrders& orders = models[static_cast<size_t>(m)];
+    StagesDone from;
+    size_t done = 0;
+    if (const auto parent = ParentOf(orders)) {
+      const size_t p = static_cast<size_t>(number(*parent));
+      std::unique_lock<std::mutex> g(lock);
+      published.wait(g, [&] { return stagesDone[p].has_value(); });
+      from = *stagesDone[p];
+      done = static_cast<size_t>(SubModelCount(*parent));
+    }
+    StagesDone state = from.cancelled ? from : RunStages(base, orders, std::move(from), done, options.model);
+    {
+      std::lock_guard<std::mutex> g(lock);
+      stagesDone[static_cast<size_t>(m)] = state;
+    }
+    published.notify_all();
+    const SubModelFit fit = FinishSubModel(base, orders, std::move(state), options.model);
     if (fit.ending == SubModelEnding::Cancelled) return;
     SubModelRecord& r = out.records[static_cast<size_t>(m)];
     r.orders = fit.orders;

@@ -131,8 +131,9 @@ struct SearchOptions {
   std::function<void(int model, const SubModelRecord& record)> finished;
 };
 
-// Estimates every sub-model of max on base's sample. The work is handed out
-// from the largest model down, so the long ones start first.
+// Estimates every sub-model of max on base's sample, each model's stages
+// going on from where its parent's ended (the same numbers as running them
+// all again, at about half the work).
 SubModelSearch SearchSubModels(const ArimaData& base, const ArmaOrders& max, const SearchOptions& options);
 
 }  // namespace tav

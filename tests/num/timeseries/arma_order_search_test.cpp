@@ -108,6 +108,12 @@ TEST(ArmaOrderSearch, TheTableIsTheSameOnAnyNumberOfThreads) {
     for (int c = 0; c < 3; ++c) EXPECT_EQ(a.records[m].criteria[c], b.records[m].criteria[c]);
   }
   for (int c = 0; c < 3; ++c) EXPECT_EQ(a.best[c], b.best[c]);
+  // The search carries each model's stages on from its parent's; a model
+  // estimated alone from the start comes to the very same numbers.
+  for (size_t m : {size_t{5}, size_t{15}}) {
+    const SubModelFit alone = EstimateSubModel(base, a.records[m].orders, {});
+    EXPECT_EQ(alone.rss, a.records[m].rss) << m;
+  }
   // The true model (1, 0, 0, 1) is number 1 + 2 * 2 * 2 = 9; Schwarz finds it.
   EXPECT_EQ(a.best[2], 9);
 }
