@@ -87,6 +87,33 @@ std::vector<double> ArimaStartValues(const ArimaData& data) {
   return start;
 }
 
+SimplexResult MinimizeClsObjective(const SimplexObjective& f, std::span<const double> theta, int inUse,
+                                   const SimplexStoppingRules& rules, double lineSearchStep,
+                                   const SimplexCallbacks& callbacks) {
+  SimplexInputs in;
+  in.start.assign(theta.begin(), theta.end());
+  in.lower.assign(theta.size(), -HUGE_VAL);
+  in.upper.assign(theta.size(), HUGE_VAL);
+  in.rules = rules;
+  in.rejectedValue = kArimaRejected;
+  in.startSimplex = SimplexStart::CoordinateLineSearch;
+  in.lineSearchStep = lineSearchStep;
+  in.varied = static_cast<size_t>(inUse);
+  // The line-search start simplex draws no random numbers.
+  const UniformSource noRandom = [] { return 0.5f; };
+  return MinimizeSimplex(f, in, noRandom, callbacks);
+}
+
+SimplexResult MinimizeArimaRss(const ArimaData& data, std::span<const double> theta, int inUse,
+                               const SimplexStoppingRules& rules, double lineSearchStep,
+                               const SimplexCallbacks& callbacks) {
+  std::vector<double> work;
+  const SimplexObjective f = [&data, &work, inUse](std::span<const double> x) {
+    return ConditionalRss(data, x, inUse, work);
+  };
+  return MinimizeClsObjective(f, theta, inUse, rules, lineSearchStep, callbacks);
+}
+
 namespace {
 
 class ClsRunner {
@@ -100,24 +127,14 @@ class ClsRunner {
   // enter the objective only up to inUse).
   SimplexResult Run(std::vector<double>& theta, int inUse, bool sequential, ArimaEstimate& out) {
     if (options_.runStarted) options_.runStarted(inUse, theta, sequential);
-    SimplexInputs in;
-    in.start = theta;
-    in.lower.assign(theta.size(), -HUGE_VAL);
-    in.upper.assign(theta.size(), HUGE_VAL);
-    in.rules = options_.rules;
-    in.rejectedValue = kArimaRejected;
-    in.startSimplex = SimplexStart::CoordinateLineSearch;
-    in.lineSearchStep = options_.lineSearchStep;
-    in.varied = static_cast<size_t>(inUse);
-    const SimplexObjective f = [this, inUse](std::span<const double> x) { return objective_.rss(x, inUse); };
     SimplexCallbacks cb;
     if (options_.progress)
       cb.progress = [this](const SimplexProgress& p) {
         if (p.kind == SimplexProgress::Kind::Iteration) options_.progress(p.iteration, p.best, p.bestPoint);
       };
     if (options_.interrupted) cb.interrupted = options_.interrupted;
-    const UniformSource noRandom = [] { return 0.5f; };
-    SimplexResult r = MinimizeSimplex(f, in, noRandom, cb);
+    const SimplexObjective f = [this, inUse](std::span<const double> x) { return objective_.rss(x, inUse); };
+    SimplexResult r = MinimizeClsObjective(f, theta, inUse, options_.rules, options_.lineSearchStep, cb);
     ++out.runs;
     out.evaluations += r.evaluations;
     out.lastIterations = r.iterations;

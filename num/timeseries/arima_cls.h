@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "num/core/numeric_status.h"
+#include "num/optim/nelder_mead.h"
 #include "num/optim/simplex_stopping_rules.h"
 #include "num/timeseries/arma_filter.h"
 
@@ -58,6 +59,19 @@ double ConditionalRss(const ArimaData& data, std::span<const double> theta, int 
 // Start values: the least-squares b of y on x over the sample (zeros when
 // there are no regressors or their moment matrix is singular), ARMA zeros.
 std::vector<double> ArimaStartValues(const ArimaData& data);
+
+// One simplex run over the first inUse parameters of theta (the later ones
+// held where they are), its start simplex built by a line search along each
+// coordinate with the first step lineSearchStep: the one run of every ARIMA
+// estimation, whatever order it runs its stages in. MinimizeClsObjective
+// takes any conditional sum of squares (a regression with ARMA errors has
+// its own); MinimizeArimaRss is it for the ARIMA model's RSS.
+SimplexResult MinimizeClsObjective(const SimplexObjective& f, std::span<const double> theta, int inUse,
+                                   const SimplexStoppingRules& rules, double lineSearchStep,
+                                   const SimplexCallbacks& callbacks = {});
+SimplexResult MinimizeArimaRss(const ArimaData& data, std::span<const double> theta, int inUse,
+                               const SimplexStoppingRules& rules, double lineSearchStep,
+                               const SimplexCallbacks& callbacks = {});
 
 // How an estimation ended.
 enum class ArimaEnding : uint8_t {

@@ -1,0 +1,395 @@
+// The search runs on worker threads while the Start handler keeps the form
+// drawn; Cancel then only raises a flag, which the handler passes to the
+// workers (they stop at their next simplex iteration) and acts on once they
+// have stopped, so the program never ends under a running handler.
+#include "timeseries/boxpick/boxpick_forms.h"
+
+#include <chrono>
+#include <cmath>
+#include <memory>
+#include <mutex>
+#include <thread>
+
+#include "common/append_file.h"
+#include "common/browser.h"
+#include "common/dialogs.h"
+#include "common/folders.h"
+#include "common/form_display.h"
+#include "common/program_hooks.h"
+#include "common/selection_settings.h"
+#include "common/session.h"
+#include "common/session_header.h"
+#include "common/simplex_stopping.h"
+#include "files/handover_lines.h"
+#include "files/variable_file.h"
+#include "forms/simplex_options.h"
+#include "num/core/block_pool.h"
+#include "platform/app.h"
+#include "platform/files.h"
+#include "platform/ui.h"
+#include "regression/linear/regression_session.h"
+#include "text/core/numtext.h"
+#include "text/timeseries/arima_text.h"
+#include "text/timeseries/arma_order_search_text.h"
+#include "timeseries/arima/boxfit_forms.h"
+#include "timeseries/boxpick/boxpick_road.h"
+
+namespace tav {
+
+BoxpickState& Boxpick() {
+  static BoxpickState state;
+  return state;
+}
+
+namespace {
+
+namespace fs = std::filesystem;
+using ui::Control;
+using ui::Kind;
+
+const std::string kCrLf = "\r\n";
+
+fs::path DataFolder() { return DataFolderFile("OBS.TMP").parent_path(); }
+
+int Season() { return std::max<int>(1, S().PeriodsPerYear); }
+
+Control& Button(ui::Form& f, const char* name, const std::string& caption, double left, double top, double width) {
+  Control& b = f.add(Kind::CommandButton, name, left, top, width, 375);
+  b.setCaption(caption);
+  return b;
+}
+
+Control& Box(ui::Form& f, const char* name, double left, double top, double width, double height) {
+  Control& t = f.add(Kind::TextBox, name, left, top, width, height);
+  t.setMultiLine(true);
+  t.setScrollBars(2);
+  t.setLocked(true);
+  t.setBackColor(kWhite);
+  return t;
+}
+
+[[noreturn]] void Terminate(const std::string& text) {
+  ShowMessage(text + " Module BOXPICK will be terminated.", 16, "Error in module BOXPICK");
+  EndModule();
+}
+
+// --- ARIMA4: the maximal ARMA orders ----------------------------------------------
+
+class Arima4 : public ui::Form {
+ public:
+  Arima4() : Form("ARIMA4") {
+    move(0, 0, 9600, 7200);
+    setBackColor(kFormBackground);
+    Label0 = &add(Kind::Label, "Label0", 0, 0, 9000, 255);
+    Label0->setCaption(" Initial ARMA specification");
+    Label1 = &add(Kind::Label, "Label1", 120, 360, 9000, 255);
+    Label1->setCaption("Double-click to select the maximal number of parameters in your ARMA model");
+    const char* captions[4] = {"AR parameters", "Seasonal AR", "MA parameters", "Seasonal MA"};
+    for (int g = 0; g < 4; ++g) {
+      const double left = 120 + g * 2280;
+      captions_[g] = &add(Kind::Label, "Caption" + std::to_string(g + 1), left, 720, 2160, 255);
+      captions_[g]->setCaption(captions[g]);
+      lists_[g] = &add(Kind::ListBox, "List" + std::to_string(g + 1), left, 1020, 2160, 1900);
+      lists_[g]->setBackColor(kWhite);
+      chosen_[g] = &add(Kind::ListBox, "Chosen" + std::to_string(g + 1), left, 3000, 2160, 800);
+      chosen_[g]->setVisible(false);
+      lists_[g]->onDblClick = [this, g] { Choose(g); };
+    }
+    Label2 = &add(Kind::Label, "Label2", 120, 3120, 3000, 255);
+    Label2->setCaption("ARMA specification:");
+    Text2 = &Box(*this, "Text2", 120, 3420, 9000, 2500);
+    Command1 = &Button(*this, "Command1", "Specification O.K.", 120, 6120, 2300);
+    Command1->setEnabled(false);
+    Command2 = &Button(*this, "Command2", "Oops!", 2520, 6120, 1500);
+    Command3 = &Button(*this, "Command3", "Continue", 4140, 6120, 2000);
+    Command3->setVisible(false);
+    Command4 = &Button(*this, "Command4", "Cancel", 6240, 6120, 2000);
+    onLoad = [this] {
+      const int n = S().ObservationCount, s = Season();
+      Boxpick().season = s;
+      const int nonSeasonal = std::max(2, std::min(12, n / 4)), seasonal = std::max(1, std::min(3, n / s / 2));
+      for (int g = 0; g < 4; ++g) {
+        const bool isSeasonal = g == 1 || g == 3;
+        if (isSeasonal && s <= 1) {
+          captions_[g]->setVisible(false);
+          lists_[g]->setVisible(false);
+          continue;
+        }
+        for (int j = 1; j <= (isSeasonal ? seasonal : nonSeasonal); ++j) lists_[g]->addItem(std::to_string(j));
+      }
+      Text2->setText(ModelText());
+    };
+    onActivate = [this] { StyleTitleLabel(*this, *Label0); };
+    Command1->onClick = [this] { Confirm(); };
+    Command2->onClick = [] { ShowFormByName("ARIMA4"); };
+    Command3->onClick = [this] {
+      Boxfit().sessionText = Text2->text();
+      setMousePointer(11);
+      ShowFormByName("ARIMA5");
+    };
+    Command4->onClick = [] { EndModule(); };
+  }
+
+ private:
+  int& Order(int g) { return g == 0 ? orders_.p : g == 1 ? orders_.P : g == 2 ? orders_.q : orders_.Q; }
+
+  std::string ModelText() const { return ArmaModelText(ConsecutiveLags(orders_), Season()); }
+
+  // A double click takes the lags 1..j of the group, replacing what it held.
+  void Choose(int g) {
+    const int i = lists_[g]->listIndex();
+    if (i < 0) return;
+    Order(g) = i + 1;
+    chosen_[g]->clear();
+    for (int j = 1; j <= i + 1; ++j) chosen_[g]->addItem(std::to_string(j));
+    Command1->setEnabled(true);
+    if (g > 0) Command1->setDefault(true);
+    Text2->setText(ModelText());
+  }
+
+  void Confirm() {
+    Label0->setCaption(" ARIMA specification");
+    const std::string model = ModelText();
+    std::string& session = Boxfit().sessionText;
+    session += kCrLf + "Maximal model for u(t):" + kCrLf + model + kCrLf +
+               "The most parsimonious model for u(t) will be determined on the basis" + kCrLf +
+               "of the Akaike, Hannan-Quinn and Schwarz information criteria" + kCrLf;
+    if (!AppendToRegularFile(DataFolder() / "MODEL.TMP", "Maximal model for u(t):" + kCrLf + model + kCrLf))
+      Terminate("Cannot write TAVOLIN.DAT\\MODEL.TMP.");
+    Text2->setText(session);
+    for (int g = 0; g < 4; ++g) {
+      lists_[g]->setVisible(false);
+      captions_[g]->setVisible(false);
+    }
+    Label1->setVisible(false);
+    Label2->setVisible(false);
+    const double bottom = Text2->top() + Text2->height();
+    Text2->setTop(Label1->top());
+    Text2->setHeight(bottom - Label1->top());
+    Command1->setVisible(false);
+    Command2->setVisible(false);
+    if (orders_.Count() == 0) return;
+    Boxpick().maximal = orders_;
+    Command3->setVisible(true);
+    Command3->setFocus();
+  }
+
+  ArmaOrders orders_;
+  Control* captions_[4] = {};
+  Control* lists_[4] = {};
+  Control* chosen_[4] = {};
+  Control *Label0, *Label1, *Label2, *Text2, *Command1, *Command2, *Command3, *Command4;
+};
+
+// --- ARIMA5: the search -----------------------------------------------------------
+
+class Arima5 : public ui::Form {
+ public:
+  Arima5() : Form("ARIMA5") {
+    move(0, 0, 9525, 6480);
+    setBackColor(kFormBackground);
+    Label0 = &add(Kind::Label, "Label0", 0, 0, 9525, 255);
+    Label0->setCaption(" Simplex iteration");
+    Text1 = &Box(*this, "Text1", 120, 480, 9000, 3255);
+    Command4 = &Button(*this, "Command4", "Cancel", 120, 3840, 2000);
+    Command3 = &Button(*this, "Command3", "About information criteria", 3120, 3840, 3000);
+    Command2 = &Button(*this, "Command2", "Start", 7080, 3840, 2040);
+    Text5 = &Box(*this, "Text5", 120, 4320, 9000, 1335);
+    Command5 = &Button(*this, "Command5", "Simplex method: How it works, and stopping rules options", 120, 5760, 6000);
+    Check1 = &add(Kind::CheckBox, "Check1", 120, 5760, 6000, 300);
+    Check1->setCaption("Write the results to the output file OUTPUT.TXT when done");
+    Check1->setValue(1);
+    Check1->setVisible(false);
+    Command1 = &Button(*this, "Command1", "Done", 7080, 5760, 2040);
+    Command1->setVisible(false);
+    Text3 = &add(Kind::TextBox, "Text3", 120, 0, 1000, 255);
+    Text3->setVisible(false);
+    onLoad = [this] { Load(); };
+    onActivate = [this] { StyleTitleLabel(*this, *Label0); };
+    Command2->onClick = [this] { Start(); };
+    Command3->onClick = [this] {
+      Command3->setEnabled(false);
+      OpenWithBrowser(this, std::string(TrimBlanks(ui::JoinPath(S().MainFolder, "INFCRIT.PDF"))));
+    };
+    Command4->onClick = [this] {
+      if (busy_) {
+        cancelRequested_ = true;
+        return;
+      }
+      EndModule();
+    };
+    Command5->onClick = [] { ShowFormFullSize(kSimplexOptionsForm); };
+    Command1->onClick = [this] { Done(); };
+  }
+
+ private:
+  void Load() {
+    ApplyStandardFontToForm(*this);
+    ApplyListFont(*Text5);
+    ApplyListFont(*Text1);
+    if (!EmptySubModelCriteriaFile(DataFolder())) Terminate("Cannot write TAVOLIN.DAT\\INFCRIT.TMP.");
+    const auto x = ReadVariableFile(DataFolder() / kXFile);
+    Text3->setText(NumToText(x ? static_cast<double>(x->values.cols()) : 0.0));
+    Text1->setText("");
+    Text5->setText("Maximal ARMA specification:" + kCrLf + ArmaOrderText(Boxpick().maximal, Boxpick().season, true) +
+                   kCrLf);
+    Text1->setText(
+        "The model below and all its sub-models will be estimated using the simplex method of Nelder and Mead. For "
+        "each model the Akaike, Hannan-Quinn and Schwarz information criteria will be calculated and compared.");
+    if (!ClearFlagsBeforeSample(DataFolder())) Terminate("Cannot rewrite TAVOLIN.DAT\\OBS.TMP.");
+    Simplex().rules = ReadSimplexStoppingRules(S().WorkFolder);
+    Simplex().maximize = 0;
+    Simplex().randomStart = 0;
+    setMousePointer(0);
+    show();
+    Command2->setFocus();
+  }
+
+  void Start() {
+    if (busy_) return;
+    refresh();
+    setMousePointer(11);
+    Command2->setEnabled(false);
+    Command5->setVisible(false);
+    Command3->setVisible(false);
+    std::string failed;
+    const auto sample = LoadSubModelSample(DataFolder(), Boxpick().season, &failed);
+    if (!sample) Terminate("Error encountered while reading file TAVOLIN.DAT\\" + failed + ".");
+    if (sample->sampleSize == 0) Terminate("There are no observations in the estimation sample.");
+    const ArmaOrders max = Boxpick().maximal;
+    const int count = static_cast<int>(SubModelsOf(max).size());
+    if (count == 0) Terminate("The maximal ARMA specification has too many sub-models.");
+
+    // The workers hand each finished record over; the handler writes the
+    // leading finished ones to INFCRIT.TMP in model order as they come, so
+    // a cancelled search leaves the records of the models before the first
+    // unfinished one.
+    std::mutex lock;
+    std::vector<std::optional<SubModelRecord>> arrived(static_cast<size_t>(count));
+    std::vector<int> order;  // the models in the order they finished
+    int finished = 0, written = 0;
+    SearchOptions o;
+    o.model.rules = Simplex().rules;
+    o.model.cancel = &cancel_;
+    o.workers = BlockPool::DefaultWorkers();
+    o.finished = [&](int m, const SubModelRecord& r) {
+      std::lock_guard<std::mutex> g(lock);
+      arrived[static_cast<size_t>(m)] = r;
+      order.push_back(m);
+      ++finished;
+    };
+    busy_ = true;
+    cancelRequested_ = false;
+    cancel_ = false;
+    Label0->setCaption(" Simplex iteration in progress: Wait ....");
+    SubModelSearch search;
+    std::atomic<bool> over{false};
+    std::thread worker([&] {
+      search = SearchSubModels(*sample, max, o);
+      over = true;
+    });
+    bool writeFailed = false;
+    int shown = -1;
+    std::string progress = "Estimated models, as they are finished:" + kCrLf;
+    const auto drain = [&] {
+      std::vector<SubModelRecord> lead;
+      int done;
+      {
+        std::lock_guard<std::mutex> g(lock);
+        done = finished;
+        for (int i = shown < 0 ? 0 : shown; i < done; ++i) {
+          const int m = order[static_cast<size_t>(i)];
+          const SubModelRecord& r = *arrived[static_cast<size_t>(m)];
+          progress += "Model " + std::to_string(m) + " (p=" + std::to_string(r.orders.p) +
+                      ", P=" + std::to_string(r.orders.P) + ", q=" + std::to_string(r.orders.q) +
+                      ", Q=" + std::to_string(r.orders.Q) +
+                      "): RSS = " + std::string(TrimBlanks(FormatNum(r.rss, "0.0000000E+000"))) +
+                      (r.converged() ? "" : " (not converged)") + kCrLf;
+        }
+        while (written < count && arrived[static_cast<size_t>(written)])
+          lead.push_back(*arrived[static_cast<size_t>(written++)]);
+      }
+      if (!lead.empty() && !writeFailed) writeFailed = !AppendSubModelCriteria(DataFolder(), lead);
+      if (done != shown) {
+        shown = done;
+        Text5->setText("Estimating ARMA models: " + std::to_string(done) + " of " + std::to_string(count) + " done" +
+                       kCrLf + "Models 0 to " + std::to_string(count - 1) + " of" + kCrLf +
+                       ArmaOrderText(max, Boxpick().season, false) + kCrLf);
+        Text5->refresh();
+        Text1->setText(progress);
+        Text1->setSelStart(static_cast<int>(progress.size()));
+      }
+    };
+    while (!over) {
+      ui::DoEvents();
+      if (cancelRequested_) cancel_ = true;
+      drain();
+      std::this_thread::sleep_for(std::chrono::milliseconds(15));
+    }
+    worker.join();
+    drain();
+    busy_ = false;
+    setMousePointer(0);
+    if (cancelRequested_ || search.outcome == SearchOutcome::Cancelled) EndModule();
+    if (search.outcome == SearchOutcome::ConstantSeries) Terminate("The time series is constant!.");
+    if (search.outcome == SearchOutcome::NoObservations)
+      Terminate("There are no observations in the estimation sample.");
+    if (search.outcome != SearchOutcome::Done) Terminate("The maximal ARMA specification has too many sub-models.");
+    if (writeFailed) ShowMessage("Cannot write TAVOLIN.DAT\\INFCRIT.TMP.", 48, "Warning");
+    Results(search);
+  }
+
+  void Results(const SubModelSearch& search) {
+    Text1->setText(Boxfit().sessionText + kCrLf + SubModelResultsText(search, Boxpick().season));
+    Label0->setCaption(" ARMA specification results");
+    Command1->setVisible(true);
+    for (Control* c : {Command2, Command4, Command5, Text5}) c->setVisible(false);
+    Text1->setHeight(Text5->top() + Text5->height() - Text1->top());
+    Check1->setVisible(true);
+    refresh();
+    Command1->setFocus();
+  }
+
+  void Done() {
+    Command1->setEnabled(false);
+    Check1->setEnabled(false);
+    if (Check1->value() == 1) {
+      const OutputAppend a = AppendSessionText(Text1->text() + kCrLf);
+      if (a.failed()) ShowMessage("The output text could not be written: " + a.cause, 16, "Tavolin module BOXPICK");
+    }
+    EndModule();
+  }
+
+  bool busy_ = false;
+  bool cancelRequested_ = false;
+  std::atomic<bool> cancel_{false};
+  Control *Label0, *Text1, *Text5, *Text3, *Check1, *Command1, *Command2, *Command3, *Command4, *Command5;
+};
+
+}  // namespace
+
+void RegisterBoxpickForms() {
+  // BOXFIT's forms first (the selection, ARIMA1, ARIMA2); this program's
+  // ARIMA4 and ARIMA5 then take their names.
+  RegisterBoxfitForms();
+  RegisterSimplexOptionsForm();
+  ui::RegisterForm("ARIMA4", [] { return std::make_unique<Arima4>(); });
+  ui::RegisterForm("ARIMA5", [] { return std::make_unique<Arima5>(); });
+}
+
+void StartBoxpick() {
+  SelectionSettings& sel = Sel();
+  sel.SelVarMinimum = sel.SelVarMaximum = 1;
+  sel.SelVarTitle = "Select a time series for which to specify an ARIMA model";
+  sel.SelVarNextForm = "SelObs";
+  sel.SelObsTitle = "Selected time series for which to specify an ARIMA model";
+  sel.SelObsNextForm = "ARIMA1";
+  Boxfit() = {};
+  Boxpick() = {};
+  Simplex().maximize = 0;
+  SetRestartHook([] { Boxfit().sessionText.clear(); });
+}
+
+void StartBoxpickSession() { StartRegressionSession(); }
+
+}  // namespace tav
