@@ -420,6 +420,7 @@ GarchDoneOutcome FinishConstantMeanGarch(const fs::path& data, const GarchSample
   ri.rss = rss;
   ri.tss = tss;
   ri.ending = in.ending;
+  ri.criteriaShift = in.criteriaShift;
   ri.showVariance = in.showVariance;
   out.results = WriteGarchResults(ri);
 

@@ -131,7 +131,7 @@ std::optional<std::vector<double>> GarchRestartValues(const std::string& box, co
 
 // --- Results --------------------------------------------------------------------------
 
-enum class GarchDoneStage { Done, ScoresFailed, SingularInformation, TValueFailed, Cancelled };
+enum class GarchDoneStage { Done, ScoresFailed, SingularInformation, TValueFailed, Cancelled, MeanFailed };
 
 struct GarchDoneInputs {
   GarchLags lags;
@@ -139,6 +139,9 @@ struct GarchDoneInputs {
   double logLikelihood = 0.0;
   SimplexEnding ending = SimplexEnding::Converged;
   bool showVariance = false;
+  // The criteria's constant: 0, or kGaussianCriteriaShift when the program
+  // re-estimates a regression (its criteria compare with the least-squares fit's).
+  double criteriaShift = 0.0;
   std::string specificationText;  // the estimation form's specification box (for the singular report)
   std::function<void(const std::string&)> progress;  // one progress piece at a time
   std::function<bool()> cancelled;                   // asked between the steps
