@@ -291,7 +291,7 @@ TEST_F(VolpostRoad, HoldOutPeriodArmaErrorsAndTheFilesOfTheEnd) {
   EXPECT_DOUBLE_EQ(dg->values(11, 0), kNa);
 }
 
-TEST_F(VolpostRoad, AFailedVarianceStepRemovesBothVarianceFiles) {
+TEST_F(VolpostRoad, CancelStopsTheEndAndAFailedVarianceStepRemovesBothVarianceFiles) {
   const std::vector<double> y = {0.3, -0.5, 1.2, 0.1, -0.9, 0.4, 0.8, -0.2};
   const std::vector<double> x = {0.5, -0.3, 0.9, 0.2, -0.7, 0.1, 0.6, -0.1};
   WriteLinearFit(y, x, std::vector<int8_t>(8, 1));
@@ -301,6 +301,18 @@ TEST_F(VolpostRoad, AFailedVarianceStepRemovesBothVarianceFiles) {
   Put("EPSILONGARCH.TMP", "an earlier model's\r\n");
   GarchLags lags;
   lags.groups[GarchLags::Arch] = {1};
+  // A Cancel raised while the end runs stops it between its steps, before
+  // the estimates, the route or the variances are replaced.
+  const std::string wald = Read("WALDT.TMP");
+  GarchRegressionDoneInputs in;
+  in.common.lags = lags;
+  in.common.b = {0.1, 0.8, 0.2, 0.3};
+  int asked = 0;
+  in.common.cancelled = [&] { return ++asked >= 2; };
+  EXPECT_EQ(FinishRegressionGarch(data, *s, in).common.stage, GarchDoneStage::Cancelled);
+  EXPECT_EQ(Read("WALDT.TMP"), wald);
+  EXPECT_EQ(ReadModelRoute(data / kRouteFileName).value(), "LINFIT");
+  EXPECT_EQ(Read("VARGARCH.TMP"), "an earlier model's\r\n");
   // d = 0 leaves no admissible variance.
   EXPECT_FALSE(WriteGarchRegressionVariances(data, *s, lags, {0.1, 0.8, 0.0, 0.3}, "v").written);
   EXPECT_FALSE(fs::exists(data / "VARGARCH.TMP"));

@@ -174,6 +174,7 @@ class Garch2 : public ui::Form {
     }
     const GarchRegressionSample& r = *g.regression;
     g.sample = r.base;
+    Label0->setCaption(" Simplex iteration");
     const std::string spec = RegressionGarchSpecText(g.lags, r.season, r.route);
     (void)WriteGarchRegressionModelFile(kDataFolder, r, spec);
     Text5->setText("GARCH specification:" + std::string(kCrLf) + spec + kCrLf);

@@ -85,7 +85,7 @@ class Garch1 : public ui::Form {
     setBackColor(kFormBackground);
     Label0 = &add(Kind::Label, "Label0", 0, 0, 9480, 300);
     Label0->setCaption(" GARCH error structure specification");
-    Label2 = &add(Kind::Label, "Label2", 120, 400, 9240, 1080);
+    Label2 = &add(Kind::Label, "Label2", 120, 400, 9240, 1260);
     Label2->setWordWrap(true);
     Label2->setBackColor(kWhite);
     Label2->setBorderStyle(1);
@@ -96,9 +96,10 @@ class Garch1 : public ui::Form {
                                "Non-seasonal ARCH parameters", "Seasonal ARCH parameters"};
     for (int g = 0; g < 4; ++g) {
       const double left = 120 + 2340.0 * g;
-      Heads[g] = &add(Kind::Label, labels[g], left, 1600, 2220, 255);
+      Heads[g] = &add(Kind::Label, labels[g], left, 1720, 2220, 480);
+      Heads[g]->setWordWrap(true);
       Heads[g]->setCaption(captions[g]);
-      Offered[g] = &add(Kind::ListBox, names[g], left, 1880, 2220, 2160);
+      Offered[g] = &add(Kind::ListBox, names[g], left, 2240, 2220, 1800);
       Offered[g]->setBackColor(kWhite);
       Chosen[g] = &add(Kind::ListBox, hidden[g], left, 4100, 600, 255);
       Chosen[g]->setVisible(false);
