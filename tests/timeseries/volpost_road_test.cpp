@@ -339,5 +339,34 @@ TEST_F(VolpostRoad, SeasonalSpecificationTexts) {
     EXPECT_EQ(GarchLargestSeasonalLag(n, s, type), L) << n << " " << s;
 }
 
+TEST_F(VolpostRoad, NonlinearMeanTakesItsSizeAndBoundsFromTheBuildersFile) {
+  const std::vector<double> y = {0.3, -0.5, 1.2, 0.1, -0.9, 0.4, 0.8, -0.2};
+  const std::vector<double> x = {0.5, -0.3, 0.9, 0.2, -0.7, 0.1, 0.6, -0.1};
+  WriteLinearFit(y, x, std::vector<int8_t>(8, 1), "CURVFIT");
+  GarchLags lags;
+  lags.groups[GarchLags::Arch] = {1};
+  // The builder writes the two counts only: the mean parameters are then unbounded.
+  Put("CURVFITDIM.TMP", " 3 \r\n 2 \r\n");
+  auto s = LoadGarchRegressionSample(data, kNa, 4);
+  ASSERT_TRUE(s);
+  EXPECT_EQ(s->k, 2);
+  EXPECT_EQ(s->lower, (std::vector<double>{-1e15, -1e15}));
+  EXPECT_LT(GarchObjective(RegressionGarchModel(*s, lags), std::vector<double>{2.0, 0.8, 0.2, 0.3}), 1e30);
+  // Bounds that follow the counts hold, both ends admissible.
+  Put("CURVFITDIM.TMP", "3\r\n2\r\n-1,1\r\n-1,1\r\n");
+  s = LoadGarchRegressionSample(data, kNa, 4);
+  ASSERT_TRUE(s);
+  const GarchModel model = RegressionGarchModel(*s, lags);
+  EXPECT_EQ(GarchObjective(model, std::vector<double>{2.0, 0.8, 0.2, 0.3}), 1e30);
+  EXPECT_LT(GarchObjective(model, std::vector<double>{1.0, -1.0, 0.2, 0.3}), 1e30);
+  // Without the file the model's size is unknown: nothing is read, nothing written.
+  std::filesystem::remove(data / "CURVFITDIM.TMP");
+  const std::string obs = Read("OBS.TMP");
+  std::string failed;
+  EXPECT_FALSE(LoadGarchRegressionSample(data, kNa, 4, &failed));
+  EXPECT_EQ(failed, "CURVFITDIM.TMP");
+  EXPECT_EQ(Read("OBS.TMP"), obs);
+}
+
 }  // namespace
 }  // namespace tav
