@@ -277,7 +277,8 @@ class Garch2 : public ui::Form {
     }
     busy_ = false;
     setMousePointer(0);
-    Label0->setCaption(" GARCH model estimation");
+    Label0->setCaption(g.role == GarchRole::RegressionErrors ? " Simplex iteration results"
+                                                             : " GARCH model estimation");
     if (cancelRequested_) {
       CancelAndLeave();
       return;
