@@ -319,6 +319,19 @@ TEST_F(VolpostRoad, CancelStopsTheEndAndAFailedVarianceStepRemovesBothVarianceFi
   EXPECT_FALSE(fs::exists(data / "EPSILONGARCH.TMP"));
 }
 
+TEST_F(VolpostRoad, AConstantDependentVariableHasNoRSquare) {
+  const std::vector<double> x = {0.5, -0.3, 0.9, 0.2, -0.7, 0.1, 0.6, -0.1};
+  WriteLinearFit(std::vector<double>(8, 1.0), x, std::vector<int8_t>(8, 1));
+  const auto s = LoadGarchRegressionSample(data, kNa, 4);
+  ASSERT_TRUE(s);
+  GarchRegressionDoneInputs in;
+  in.common.lags.groups[GarchLags::Arch] = {1};
+  in.common.b = {0.5, 0.3, 0.2, 0.3};
+  in.common.logLikelihood = -3;
+  ASSERT_EQ(FinishRegressionGarch(data, *s, in).common.stage, GarchDoneStage::Done);
+  EXPECT_NE(Read("OUTPUT.TMP").find("R-square       = not defined (the series is constant)"), std::string::npos);
+}
+
 TEST_F(VolpostRoad, SeasonalSpecificationTexts) {
   GarchLags l;
   l.groups[GarchLags::Garch] = {1};
