@@ -187,6 +187,11 @@ TEST_F(VolpostRun, LinfitThenGarch11ErrorsMeetsRAndReturnsToPostfit) {
   EXPECT_NE(model.find("[1 - r(1,1)L]V(t) = d  + [r(2,1)L]u(t)^2, "), std::string::npos);
   const std::string out = Data("OUTPUT.TMP");
   EXPECT_NE(out.find("Model type: LINFIT with GARCH errors"), std::string::npos);
+  // The variance paragraph names the model; its lines are wrapped, so it is read as one line.
+  std::string paragraph = out;
+  for (size_t at = paragraph.find("\r\n"); at != std::string::npos; at = paragraph.find("\r\n", at))
+    paragraph.replace(at, 2, " ");
+  EXPECT_NE(paragraph.find("then the LINFIT parameter estimators"), std::string::npos);
   EXPECT_NE(out.find("variance matrix:"), std::string::npos);
   EXPECT_NE(out.find("Period    Variance forecast"), std::string::npos);
 

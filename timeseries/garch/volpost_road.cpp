@@ -554,6 +554,7 @@ GarchRegressionDoneOutcome FinishRegressionGarch(const fs::path& data, const Gar
   r.ending = in.ending;
   r.criteriaShift = in.criteriaShift;
   r.showVariance = in.showVariance;
+  r.route = s.route;
   r.firstVarianceParameter = s.k + s.nA;
   common.results = WriteGarchResults(r);
   if (common.results.failedTValue != 0) {
