@@ -171,6 +171,7 @@ TEST_F(VolpostRoad, LinearModelWithGarch11ErrorsMeetsR) {
   o.rules.r = 1e-15;
   o.rules.m = 30000;
   o.seed = 7;
+  o.startSimplex = SimplexStart::CoordinateLineSearch;
   GarchRun run = EstimateGarch(RegressionGarchModel(*s, lags), start, o);
   // The user's restarts, as the estimation form makes them.
   for (int i = 0; i < 20; ++i) {

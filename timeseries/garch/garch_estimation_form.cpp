@@ -251,6 +251,9 @@ class Garch2 : public ui::Form {
     o.rules = Simplex().rules;
     o.seed = Simplex().seed;
     o.staged = !restart;
+    // A regression's ARMA coefficients have no bounds to draw trial points
+    // within: its start simplices search along each coordinate.
+    if (g.role == GarchRole::RegressionErrors) o.startSimplex = SimplexStart::CoordinateLineSearch;
     auto last = std::chrono::steady_clock::now();
     o.progress = [&](const SimplexProgress& p) {
       const auto now = std::chrono::steady_clock::now();

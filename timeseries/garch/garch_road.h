@@ -108,6 +108,10 @@ struct GarchRunOptions {
   SimplexStoppingRules rules;
   uint32_t seed = 0;
   bool staged = true;  // the lag parameters one at a time first
+  // How each run builds its start simplex (the re-estimation of a
+  // regression searches along each coordinate from the point it has).
+  SimplexStart startSimplex = SimplexStart::RandomTowardsBounds;
+  double lineSearchStep = 0.01;
   std::function<void(const SimplexProgress&)> progress;
   std::function<bool()> interrupted;
   std::function<bool()> keepRestarting;  // the user's automatic restart
