@@ -151,9 +151,16 @@ GarchResultsText WriteGarchResults(const GarchResultsInputs& in) {
   t += kCrLf;
   if (in.showVariance) {
     std::string e =
-        "If the model is correctly specified, then the parameter estimators minus their true values, times the "
-        "square root of the sample size n, are (asymptotically) jointly normally distributed with zero mean vector "
-        "and variance matrix:";
+        in.route.empty()
+            ? "If the model is correctly specified, then the parameter estimators minus their true values, times the "
+              "square root of the sample size n, are (asymptotically) jointly normally distributed with zero mean "
+              "vector and variance matrix:"
+            : "If the model is correctly specified, in the sense that the conditional expectation of the error e(t) "
+              "relative to the X variables and all lagged dependent (Y) variables and lagged X variables equals "
+              "zero, then the " +
+                  in.route +
+                  " parameter estimators minus their true values, times the square root of the sample size n, are "
+                  "(asymptotically) jointly normally distributed with zero mean vector and variance matrix:";
     WrapText(e, 72);
     t += kCrLf + e + ScientificMatrixText(in.V, m, m, "") + kCrLf;
   } else {

@@ -29,6 +29,10 @@ struct GarchResultsInputs {
   // The criteria's constant: 0, or kGaussianCriteriaShift for a regression's errors.
   double criteriaShift = 0.0;
   bool showVariance = false;
+  // The route keyword of a re-estimated regression: its variance paragraph
+  // names the model and the conditions on its errors. Empty for the
+  // constant-mean model.
+  std::string route;
   // Position (from 0) of d: it and every later parameter must be positive,
   // and one that the simplex left at about 0 lies on that bound.
   int firstVarianceParameter = 1;

@@ -18,9 +18,11 @@
 #include "common/random_numbers.h"
 #include "common/session.h"
 #include "common/simplex_stopping.h"
+#include "files/estimation_handover.h"
 #include "files/file_replace.h"
 #include "files/fit_series_files.h"
 #include "files/model_files.h"
+#include "forms/observation_label.h"
 #include "forms/simplex_options.h"
 #include "platform/app.h"
 #include "text/core/numtext.h"
@@ -74,6 +76,10 @@ class Garch2 : public ui::Form {
     Command5->setCaption("Simplex method: How it works, and stopping rules");
     Command4 = &add(Kind::CommandButton, "Command4", 7560, 6200, 1800, 375);
     Command4->setCaption("Cancel");
+    Command7 = &add(Kind::CommandButton, "Command7", 120, 6200, 3600, 375);
+    Command7->setCaption("Plot the in-sample variances");
+    Command8 = &add(Kind::CommandButton, "Command8", 7560, 6200, 1800, 375);
+    Command8->setCaption("Done");
 
     onLoad = [this] { Load(); };
     onActivate = [this] {
@@ -85,6 +91,8 @@ class Garch2 : public ui::Form {
     Command4->onClick = [this] { Cancel(); };
     Command5->onClick = [] { ShowFormFullSize(kSimplexOptionsForm); };
     Check1->onClick = [this] { autoRestart_ = Check1->value() == 1; };
+    Command7->onClick = [this] { PlotVariances(); };
+    Command8->onClick = [] { LeaveGarchProgram(); };
   }
 
  private:
@@ -100,9 +108,15 @@ class Garch2 : public ui::Form {
     Command2->setVisible(false);
     Command3->setVisible(false);
     Text1->setText("");
+    Command7->setVisible(false);
+    Command8->setVisible(false);
     GarchProgramState& g = Garch();
     auto lags = ReadGarchLagFile(DataPath(kGarchLagFile));
     if (lags) g.lags = *lags;
+    if (g.role == GarchRole::RegressionErrors) {
+      LoadRegression();
+      return;
+    }
     const std::string label = GarchModelLabel(g.lags);
     const std::string spec = GarchSpecificationText(g.lags);
     // MODEL.TMP: the model's variables, then its specification.
@@ -137,6 +151,59 @@ class Garch2 : public ui::Form {
     Simplex().seed = FreshSeed();
     show();
     Command1->setFocus();
+  }
+
+  // The regression read back from its hand-over files. A route keyword
+  // this program does not re-estimate goes back to the menu before any
+  // file but the lags and the back-ups is written.
+  void LoadRegression() {
+    GarchProgramState& g = Garch();
+    const auto route = ReadModelRoute(DataPath(kRouteFileName));
+    if (!route || !IsGarchRegressionRoute(route.value())) {
+      RestoreGarchBackups(kDataFolder, g.backups);
+      EndModule();
+    }
+    std::string failed;
+    g.regression =
+        LoadGarchRegressionSample(kDataFolder, S().MissingValueCode, std::max<int>(1, S().PeriodsPerYear), &failed);
+    if (!g.regression) {
+      ShowMessage("File TAVOLIN.DAT\\" + failed + " is missing or invalid. Tavolin cannot continue.", 16,
+                  "Model with GARCH errors");
+      RestoreGarchBackups(kDataFolder, g.backups);
+      EndModule();
+    }
+    const GarchRegressionSample& r = *g.regression;
+    g.sample = r.base;
+    Label0->setCaption(" Simplex iteration");
+    const std::string spec = RegressionGarchSpecText(g.lags, r.season, r.route);
+    (void)WriteGarchRegressionModelFile(kDataFolder, r, spec);
+    Text5->setText("GARCH specification:" + std::string(kCrLf) + spec + kCrLf);
+    (void)AppendSessionLines(DataPath(kSessionTextFile),
+                             {"", "Model type: " + r.route + " with GARCH errors", "", Text5->text()});
+    g.b = RegressionGarchStartValues(r, g.lags);
+    g.estimated = false;
+    ShowParameters();
+    std::string start = std::string(kCrLf) + "Start values of the parameters:";
+    for (double v : g.b) start += FormatNum(v, "00.0000000E+000 ");
+    Text1->setText(start + kCrLf);
+    Simplex().rules = ReadSimplexStoppingRules(S().WorkFolder);
+    Simplex().maximize = 0;
+    Simplex().randomStart = 0;
+    Simplex().seed = FreshSeed();
+    show();
+    Command1->setFocus();
+  }
+
+  GarchModel CurrentModel() const {
+    const GarchProgramState& g = Garch();
+    if (g.role == GarchRole::RegressionErrors) return RegressionGarchModel(*g.regression, g.lags);
+    return ConstantMeanGarchModel(*g.sample, g.lags);
+  }
+
+  void PlotVariances() {
+    Garch().plotKind = 1;
+    ShowFormFullSize("Plot1");
+    Command7->setEnabled(false);
   }
 
   void Say(const std::string& text) {
@@ -184,6 +251,9 @@ class Garch2 : public ui::Form {
     o.rules = Simplex().rules;
     o.seed = Simplex().seed;
     o.staged = !restart;
+    // A regression's ARMA coefficients have no bounds to draw trial points
+    // within: its start simplices search along each coordinate.
+    if (g.role == GarchRole::RegressionErrors) o.startSimplex = SimplexStart::CoordinateLineSearch;
     auto last = std::chrono::steady_clock::now();
     o.progress = [&](const SimplexProgress& p) {
       const auto now = std::chrono::steady_clock::now();
@@ -196,7 +266,7 @@ class Garch2 : public ui::Form {
     };
     o.interrupted = [this] { return cancelRequested_; };
     o.keepRestarting = [this] { return false; };
-    const GarchModel model = ConstantMeanGarchModel(*g.sample, g.lags);
+    const GarchModel model = CurrentModel();
     GarchRun run = EstimateGarch(model, start, o);
     if (restart && !cancelRequested_ && autoRestart_ && run.ending == SimplexEnding::Converged) {
       // The automatic restart of a Restart: on while a fresh run still raises the likelihood.
@@ -210,7 +280,8 @@ class Garch2 : public ui::Form {
     }
     busy_ = false;
     setMousePointer(0);
-    Label0->setCaption(" GARCH model estimation");
+    Label0->setCaption(g.role == GarchRole::RegressionErrors ? " Simplex iteration results"
+                                                             : " GARCH model estimation");
     if (cancelRequested_) {
       CancelAndLeave();
       return;
@@ -253,6 +324,10 @@ class Garch2 : public ui::Form {
     in.specificationText = Text5->text();
     in.progress = [this](const std::string& t) { Say(t); };
     in.cancelled = [this] { return cancelRequested_; };
+    if (g.role == GarchRole::RegressionErrors) {
+      DoneRegression(in);
+      return;
+    }
     const GarchDoneOutcome out = FinishConstantMeanGarch(kDataFolder, *g.sample, in);
     busy_ = false;
     setMousePointer(0);
@@ -267,6 +342,39 @@ class Garch2 : public ui::Form {
       return;
     }
     ShowFormByName("GARCHPOSTFIT");
+  }
+
+  // The end of a regression's re-estimation: the results stay on this form,
+  // with the plot of the variances and the way back to the menu.
+  void DoneRegression(GarchDoneInputs in) {
+    GarchProgramState& g = Garch();
+    in.criteriaShift = kGaussianCriteriaShift;
+    GarchRegressionDoneInputs ri;
+    ri.common = std::move(in);
+    ri.dataType = S().DataType;
+    ri.label = [](int t) { return ObservationLabel(t); };
+    const GarchRegressionDoneOutcome out = FinishRegressionGarch(kDataFolder, *g.regression, ri);
+    busy_ = false;
+    setMousePointer(0);
+    if (cancelRequested_ || out.common.stage == GarchDoneStage::Cancelled) {
+      CancelAndLeave();
+      return;
+    }
+    if (out.common.stage != GarchDoneStage::Done) {
+      Command3->setVisible(false);
+      Command4->setVisible(true);
+      Command4->setEnabled(true);
+      return;
+    }
+    Label0->setCaption(" Simplex iteration results");
+    Text5->setText(Text5->text() + kCrLf + out.resultsBox);
+    Text5->move(Text5->left(), Text1->top() > Text5->top() ? Text5->top() : Text1->top(), Text5->width(),
+                Command1->top() - 120 - Text5->top());
+    for (Control* c : {Text1, Check1, Check2, Command1, Command2, Command3, Command4, Command5}) c->setVisible(false);
+    Command7->setVisible(true);
+    Command7->setEnabled(true);
+    Command8->setVisible(true);
+    Command8->setDefault(true);
   }
 
   void Cancel() {
@@ -286,7 +394,7 @@ class Garch2 : public ui::Form {
   bool cancelRequested_ = false;
   bool autoRestart_ = true;
   Control *Label0, *Text5, *Text1, *Frame1, *Frame1txt, *Check1, *Check2, *Command1, *Command2, *Command3, *Command4,
-      *Command5;
+      *Command5, *Command7, *Command8;
 };
 
 }  // namespace

@@ -2,7 +2,8 @@
 // The GARCH programs' forms and program-wide state: the start form GARCH0,
 // the lag form GARCH1, the estimation form GARCH2 (one form for the
 // constant-mean model and for a regression's errors) and the menu
-// GARCHPOSTFIT.
+// GARCHPOSTFIT. The re-estimation of a regression's errors uses the lag and
+// estimation forms in their second role, and ends on the estimation form.
 #include <memory>
 #include <optional>
 #include <string>
@@ -11,6 +12,7 @@
 #include "num/optim/nelder_mead.h"
 #include "platform/ui.h"
 #include "timeseries/garch/garch_road.h"
+#include "timeseries/garch/volpost_road.h"
 
 namespace tav {
 
@@ -24,6 +26,8 @@ struct GarchProgramState {
   GarchBackups backups;
   GarchLags lags;
   std::optional<GarchSample> sample;
+  // The regression whose errors get the GARCH structure (the second role).
+  std::optional<GarchRegressionSample> regression;
   std::vector<double> b;        // the parameters at full precision
   std::string shownParameters;  // the parameter box as last written
   double logLikelihood = 0.0;
@@ -39,6 +43,12 @@ GarchProgramState& Garch();
 void RegisterVolfitForms();
 void StartVolfit();
 void StartVolfitSession();
+
+// The re-estimation of the last regression: started from the post-estimation
+// menu, and every way out returns there.
+void RegisterVolpostForms();
+void StartVolpost();
+void StartVolpostSession();
 
 // Leaves the program (the main program, or the menu the program returns to).
 [[noreturn]] void LeaveGarchProgram();

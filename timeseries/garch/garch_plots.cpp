@@ -31,8 +31,29 @@ void Refuse(ui::Control& label, const std::string& why) {
   label.setCaption(" " + why);
 }
 
+// A regression's variances: VARGARCH.TMP holds every observation, the
+// sample's values at their places.
+void DrawRegressionVariances(ui::Control& label, ui::Control& picture) {
+  const GarchProgramState& g = Garch();
+  const auto v = ReadPlotFile(kGarchVarianceFile);
+  if (!v || !g.regression || v->values.size() < g.regression->base.last) {
+    Refuse(label, "The file TAVOLIN.DAT\\VARGARCH.TMP is missing or cannot be read.");
+    return;
+  }
+  const GarchSample& s = g.regression->base;
+  SeriesPlotData d;
+  d.names = {"In-sample error variances of " + s.name};
+  d.t1 = s.first;
+  d.t2 = s.last;
+  d.values = {std::vector<double>(v->values.data() + s.first - 1, v->values.data() + s.last)};
+  PlotWindow().PlotCaption = d.names[0];
+  const PlotMessage m = DrawSeriesPlot(picture, d);
+  if (!m.empty()) Refuse(label, m);
+}
+
 void DrawVariances(ui::Control& label, ui::Control& picture) {
   PlotWindow().PictureKind = 1;
+  if (Garch().role == GarchRole::RegressionErrors) return DrawRegressionVariances(label, picture);
   const auto v = ReadPlotFile(kGarchVarianceFile);
   const GarchProgramState& g = Garch();
   if (!v || !g.sample) {
@@ -108,7 +129,13 @@ void RegisterGarchPlots() {
   h.PlotMouseMove = [](double x, double y, ui::Control& label, ui::Control& picture) {
     if (Garch().plotKind == 1) ShowPointerObservation(x, y, label, picture);
   };
-  h.Done = [] { ShowMainForm("GARCHPOSTFIT"); };
+  h.Done = [] {
+    if (Garch().role != GarchRole::RegressionErrors) return ShowMainForm("GARCHPOSTFIT");
+    // The plot lies over the estimation form, which keeps its results.
+    Display().SideSlot = {};
+    Display().FirstSideSlot = {};
+    if (ui::Form* f = ui::LoadedForm("Plot1")) f->unload();
+  };
 }
 
 }  // namespace tav

@@ -273,6 +273,8 @@ GarchRun EstimateGarch(const GarchModel& model, std::vector<double> start, const
     in.lower.assign(lower.begin(), lower.begin() + used);
     in.upper.assign(upper.begin(), upper.begin() + used);
     in.rules = o.rules;
+    in.startSimplex = o.startSimplex;
+    in.lineSearchStep = o.lineSearchStep;
     SimplexSequenceOptions so;
     so.seed = o.seed + static_cast<uint32_t>(used);
     SimplexSequenceCallbacks cb;
@@ -420,6 +422,7 @@ GarchDoneOutcome FinishConstantMeanGarch(const fs::path& data, const GarchSample
   ri.rss = rss;
   ri.tss = tss;
   ri.ending = in.ending;
+  ri.criteriaShift = in.criteriaShift;
   ri.showVariance = in.showVariance;
   out.results = WriteGarchResults(ri);
 

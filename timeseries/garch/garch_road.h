@@ -108,6 +108,10 @@ struct GarchRunOptions {
   SimplexStoppingRules rules;
   uint32_t seed = 0;
   bool staged = true;  // the lag parameters one at a time first
+  // How each run builds its start simplex (the re-estimation of a
+  // regression searches along each coordinate from the point it has).
+  SimplexStart startSimplex = SimplexStart::RandomTowardsBounds;
+  double lineSearchStep = 0.01;
   std::function<void(const SimplexProgress&)> progress;
   std::function<bool()> interrupted;
   std::function<bool()> keepRestarting;  // the user's automatic restart
@@ -131,7 +135,7 @@ std::optional<std::vector<double>> GarchRestartValues(const std::string& box, co
 
 // --- Results --------------------------------------------------------------------------
 
-enum class GarchDoneStage { Done, ScoresFailed, SingularInformation, TValueFailed, Cancelled };
+enum class GarchDoneStage { Done, ScoresFailed, SingularInformation, TValueFailed, Cancelled, MeanFailed };
 
 struct GarchDoneInputs {
   GarchLags lags;
@@ -139,6 +143,9 @@ struct GarchDoneInputs {
   double logLikelihood = 0.0;
   SimplexEnding ending = SimplexEnding::Converged;
   bool showVariance = false;
+  // The criteria's constant: 0, or kGaussianCriteriaShift when the program
+  // re-estimates a regression (its criteria compare with the least-squares fit's).
+  double criteriaShift = 0.0;
   std::string specificationText;  // the estimation form's specification box (for the singular report)
   std::function<void(const std::string&)> progress;  // one progress piece at a time
   std::function<bool()> cancelled;                   // asked between the steps

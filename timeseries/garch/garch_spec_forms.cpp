@@ -85,7 +85,7 @@ class Garch1 : public ui::Form {
     setBackColor(kFormBackground);
     Label0 = &add(Kind::Label, "Label0", 0, 0, 9480, 300);
     Label0->setCaption(" GARCH error structure specification");
-    Label2 = &add(Kind::Label, "Label2", 120, 400, 9240, 1080);
+    Label2 = &add(Kind::Label, "Label2", 120, 400, 9240, 1260);
     Label2->setWordWrap(true);
     Label2->setBackColor(kWhite);
     Label2->setBorderStyle(1);
@@ -96,9 +96,10 @@ class Garch1 : public ui::Form {
                                "Non-seasonal ARCH parameters", "Seasonal ARCH parameters"};
     for (int g = 0; g < 4; ++g) {
       const double left = 120 + 2340.0 * g;
-      Heads[g] = &add(Kind::Label, labels[g], left, 1600, 2220, 255);
+      Heads[g] = &add(Kind::Label, labels[g], left, 1720, 2220, 480);
+      Heads[g]->setWordWrap(true);
       Heads[g]->setCaption(captions[g]);
-      Offered[g] = &add(Kind::ListBox, names[g], left, 1880, 2220, 2160);
+      Offered[g] = &add(Kind::ListBox, names[g], left, 2240, 2220, 1800);
       Offered[g]->setBackColor(kWhite);
       Chosen[g] = &add(Kind::ListBox, hidden[g], left, 4100, 600, 255);
       Chosen[g]->setVisible(false);
@@ -134,6 +135,10 @@ class Garch1 : public ui::Form {
     ApplyStandardFontToForm(*this);
     Command1->setEnabled(false);
     Text2->setText("");
+    if (Garch().role == GarchRole::RegressionErrors) {
+      LoadForRegression();
+      return;
+    }
     for (const char* f : {kResidualFile, kWaldFileName, "CURVFITMOD.TMP"}) {
       std::error_code ec;
       if (!std::filesystem::is_regular_file(DataPath(f), ec) || std::filesystem::file_size(DataPath(f), ec) == 0) {
@@ -181,6 +186,66 @@ class Garch1 : public ui::Form {
     Command1->setDefault(true);
   }
 
+  // The lags of a regression's errors: seasonal groups beside the ordinary
+  // ones. Everything that can refuse the model is checked before the
+  // back-ups, so that a refusal leaves the regression's files as they were.
+  void LoadForRegression() {
+    const Session& s = S();
+    const GarchRegressionRefusal refusal = CheckGarchRegressionStart(kDataFolder, s.DataType);
+    if (refusal != GarchRegressionRefusal::None) {
+      ShowMessage(GarchRegressionRefusalText(refusal), 16, "Model with GARCH errors");
+      EndModule();
+    }
+    Garch().backups = MakeGarchBackups(kDataFolder);
+    const int n = GarchEstimationSampleSize(kDataFolder);
+    int L = GarchLargestOfferedLag(n);
+    if (L < 1) {
+      const int answer =
+          MessageBox("The effective sample size (=" + NumToText(n) +
+                         ") is actually too small to conduct (G)ARCH estimation! Do you want to continue?",
+                     52, "Warning");
+      if (answer == 7) EndModule();
+      L = 1;
+    }
+    season_ = std::max<int>(1, s.PeriodsPerYear);
+    const bool annual = s.DataType == 1;
+    const int Ls = annual ? 0 : GarchLargestSeasonalLag(n, season_, s.DataType);
+    route_ = "LINFIT";
+    if (auto r = ReadModelRoute(DataPath(kRouteFileName))) route_ = UpperCase(std::string(TrimBlanks(r.value())));
+    const bool arma = (std::string(4, ' ') + route_).substr(route_.size()) == "ARMA";
+    const std::string S = Whole(season_);
+    std::string general = "General GARCH error structure: [1 - r(1,1)L - r(1,2)L^2 - r(1,3)L^3 -....]";
+    if (s.DataType > 1)
+      general +=
+          "[1 - s(1,1)L^" + S + "-s(1,2)L^" + Whole(2 * season_) + " - s(1,3)L^" + Whole(3 * season_) + " -....]";
+    general += "V(t) = d + [r(2,1)L + r(2,2)L^2 + r(2,3)L^3 + ....]";
+    if (s.DataType > 1)
+      general +=
+          "[1 + s(2,1)L^" + S + " + s(2,2)L^" + Whole(2 * season_) + " + s(2,3)L^" + Whole(3 * season_) + " -....]";
+    general += std::string(arma ? "e(t)^2, where e(t) " : "u(t)^2, where u(t) ") + "is the error of the " + route_ +
+               " conditional expectation model, V(t) is its conditional variance, d is a constant, and L is the lag "
+               "operator. " +
+               kCrLf + "You have to choose at least one r(2,i)" + (annual ? "!" : " or s(2,i)!");
+    Label2->setCaption(general);
+    if (annual) {
+      Heads[0]->setCaption("GARCH parameters");
+      Heads[2]->setCaption("ARCH parameters");
+      for (int g : {1, 3}) {
+        Heads[g]->setVisible(false);
+        Offered[g]->setVisible(false);
+      }
+    }
+    for (int g = 0; g < 4; ++g) {
+      const bool seasonal = g == 1 || g == 3;
+      std::vector<std::string> items;
+      for (int j = 1; j <= (seasonal ? Ls : L); ++j)
+        items.push_back(std::string(seasonal ? "s(" : "r(") + (g < 2 ? "1," : "2,") + Whole(j) + ")");
+      Offered[g]->addItems(items);
+    }
+    show();
+    Command1->setDefault(true);
+  }
+
   void AddChosenLag(int g) {
     const int row = Offered[g]->listIndex();
     if (row < 0) return;
@@ -191,6 +256,11 @@ class Garch1 : public ui::Form {
     std::sort(lags.begin(), lags.end());
     Chosen[g]->clear();
     for (int l : lags) Chosen[g]->addItem(NumToText(l));
+    if (Garch().role == GarchRole::RegressionErrors) {
+      Text2->setText(RegressionGarchChoiceText(chosen_, season_, route_));
+      if (g == 2 || g == 3) Command1->setEnabled(true);
+      return;
+    }
     Text2->setText(ModelText());
     if (g == 2) Command1->setEnabled(true);
   }
@@ -229,6 +299,8 @@ class Garch1 : public ui::Form {
   }
 
   GarchLags chosen_;
+  int season_ = 1;
+  std::string route_;
   Control *Label0, *Label2, *Label7, *Text2, *Command1, *Command2, *Command3;
   Control *Heads[4], *Offered[4], *Chosen[4];
 };

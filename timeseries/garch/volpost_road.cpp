@@ -1,0 +1,607 @@
+#include "timeseries/garch/volpost_road.h"
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <sstream>
+
+#include "common/lag_list_file.h"
+#include "files/estimation_handover.h"
+#include "files/file_replace.h"
+#include "files/fit_series_files.h"
+#include "files/model_files.h"
+#include "files/variable_file.h"
+#include "num/timeseries/garch_mean.h"
+#include "text/core/numtext.h"
+#include "text/core/text_cells.h"
+#include "text/nonlinear/model_listing.h"
+#include "text/timeseries/garch_text.h"
+
+namespace tav {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* kCrLf = "\r\n";
+constexpr const char* kModelProgramFile = "CURVFITMOD.TMP";
+constexpr const char* kModelSizeFile = "CURVFITDIM.TMP";
+constexpr const char* kArmaLagListFile = "ARMAMOD.TMP";
+
+bool Present(const fs::path& p) {
+  std::error_code ec;
+  return fs::is_regular_file(p, ec) && fs::file_size(p, ec) > 0;
+}
+
+void RemoveFile(const fs::path& path) {
+  std::error_code ec;
+  fs::remove(path, ec);
+}
+
+double Single(double x) { return static_cast<double>(static_cast<float>(x)); }
+
+std::vector<std::string> LinesOf(const std::string& text) {
+  std::vector<std::string> lines;
+  size_t start = 0;
+  while (start < text.size()) {
+    const size_t end = text.find(kCrLf, start);
+    if (end == std::string::npos) {
+      lines.push_back(text.substr(start));
+      break;
+    }
+    lines.push_back(text.substr(start, end - start));
+    start = end + 2;
+  }
+  return lines;
+}
+
+// Numbers separated by blanks, commas or line ends, as the builder writes them.
+std::vector<double> ListNumbers(const fs::path& path) {
+  std::ifstream in(path);
+  std::vector<double> v;
+  std::string item;
+  for (char c; in.get(c);) {
+    if (c == ' ' || c == ',' || c == '\r' || c == '\n' || c == '\t') {
+      if (!item.empty()) {
+        const NumberReading r = ReadNumber(item);
+        if (!r.valid) return v;
+        v.push_back(r.value);
+        item.clear();
+      }
+    } else {
+      item += c;
+    }
+  }
+  if (!item.empty()) {
+    const NumberReading r = ReadNumber(item);
+    if (r.valid) v.push_back(r.value);
+  }
+  return v;
+}
+
+std::string LagTerm(const char* name, int group, int j, int power, bool plain) {
+  return std::string(name) + "(" + Whole(group) + "," + Whole(j) + ")L" + (plain ? "" : "^" + Whole(power));
+}
+
+// The regression's own data at the chosen rows: y, then the X variables, in single precision.
+Eigen::MatrixXd RowsData(const GarchRegressionSample& s, const std::vector<int>& rows) {
+  Eigen::MatrixXd d(static_cast<Eigen::Index>(rows.size()), s.kx + 1);
+  for (size_t r = 0; r < rows.size(); ++r) {
+    const int t = rows[r];
+    d(static_cast<Eigen::Index>(r), 0) = Single(s.base.yAll[static_cast<size_t>(t)]);
+    for (int j = 0; j < s.kx; ++j) d(static_cast<Eigen::Index>(r), j + 1) = Single(s.xAll(t, j));
+  }
+  return d;
+}
+
+GarchRegressionMean MeanOf(const GarchRegressionSample& s, const std::vector<int>& rows) {
+  GarchRegressionMean mean;
+  mean.program = s.program;
+  mean.data = RowsData(s, rows);
+  mean.k = s.k;
+  mean.arma = s.armaLags;
+  mean.season = s.season;
+  mean.missingCode = s.base.missingCode;
+  return mean;
+}
+
+}  // namespace
+
+bool IsGarchRegressionRoute(const std::string& r) {
+  return r == "LINFIT" || r == "LINFIT-ARMA" || r == "CURVFIT" || r == "CURVFIT-ARMA";
+}
+
+GarchRegressionRefusal CheckGarchRegressionStart(const fs::path& data, int dataType) {
+  if (!Present(data / kResidualFile)) return GarchRegressionRefusal::MissingResiduals;
+  if (!Present(data / kWaldFileName)) return GarchRegressionRefusal::MissingEstimates;
+  if (!Present(data / kModelProgramFile)) return GarchRegressionRefusal::MissingModel;
+  if (dataType == 0) return GarchRegressionRefusal::CrossSection;
+  const auto obs = ReadObservationFlagsFile(data / kObservationFlagsFile);
+  if (!obs) return GarchRegressionRefusal::EmptySample;
+  int first = -1, last = -1, n = 0;
+  for (size_t t = 0; t < obs->flags.size(); ++t)
+    if (obs->flags[t].c == 1) {
+      if (first < 0) first = static_cast<int>(t);
+      last = static_cast<int>(t);
+      ++n;
+    }
+  if (n == 0) return GarchRegressionRefusal::EmptySample;
+  // The variance recursion runs over consecutive observations: a hole in the
+  // sample would join errors that lie apart in time.
+  if (last - first + 1 != n) return GarchRegressionRefusal::GapInSample;
+  return GarchRegressionRefusal::None;
+}
+
+std::string GarchRegressionRefusalText(GarchRegressionRefusal r) {
+  switch (r) {
+    case GarchRegressionRefusal::None:
+      return "";
+    case GarchRegressionRefusal::MissingResiduals:
+      return "File TAVOLIN.DAT\\U.TMP is missing. Tavolin cannot continue.";
+    case GarchRegressionRefusal::MissingEstimates:
+      return "File TAVOLIN.DAT\\WALDT.TMP is missing. Tavolin cannot continue.";
+    case GarchRegressionRefusal::MissingModel:
+      return "File TAVOLIN.DAT\\CURVFITMOD.TMP is missing. Tavolin cannot continue.";
+    case GarchRegressionRefusal::CrossSection:
+      return "Data is cross-section, hence GARCH makes no sense.";
+    case GarchRegressionRefusal::EmptySample:
+      return "The estimation sample of the model is empty, or TAVOLIN.DAT\\OBS.TMP cannot be read. Tavolin cannot "
+             "continue.";
+    case GarchRegressionRefusal::GapInSample:
+      return "The estimation sample of the model has missing observations in between. GARCH errors need an "
+             "uninterrupted time series. Tavolin cannot continue.";
+  }
+  return "";
+}
+
+int GarchLargestSeasonalLag(int n, int season, int dataType) {
+  if (dataType <= 1 || season < 1) return 0;
+  int L = static_cast<int>(std::nearbyint(n / (2.0 * season)));
+  if (L < 1 && dataType >= 3) L = 1;
+  return L;
+}
+
+std::optional<GarchRegressionSample> LoadGarchRegressionSample(const fs::path& data, double missingCode, int season,
+                                                               std::string* failed) {
+  const auto fail = [&](const char* f) -> std::optional<GarchRegressionSample> {
+    if (failed) *failed = f;
+    return std::nullopt;
+  };
+  GarchRegressionSample s;
+  s.season = std::max(1, season);
+  const auto route = ReadModelRoute(data / kRouteFileName);
+  if (!route) return fail(kRouteFileName);
+  s.route = route.value();
+  if (!IsGarchRegressionRoute(s.route)) return fail(kRouteFileName);
+  s.arma = s.route.size() > 5 && s.route.substr(s.route.size() - 5) == "-ARMA";
+
+  auto obs = ReadObservationFlagsFile(data / kObservationFlagsFile);
+  if (!obs) return fail(kObservationFlagsFile);
+  const int N = static_cast<int>(obs->flags.size());
+  const auto y = ReadVariableFile(data / kYFile, N);
+  if (!y || y->names.empty()) return fail(kYFile);
+  const auto x = ReadVariableFile(data / kXFile, N);
+  if (!x || x->names.empty()) return fail(kXFile);
+  const auto u = ReadVariableFile(data / kResidualFile, N);
+  if (!u || u->names.empty()) return fail(kResidualFile);
+  const auto w = ReadWaldInputs(data / kWaldFileName);
+  if (!w) return fail(kWaldFileName);
+  s.kx = static_cast<int>(x->names.size());
+  s.xNames = x->names;
+  s.xAll = x->values;
+
+  const auto file = ReadModelFileContent(data / kModelProgramFile);
+  if (!file) return fail(kModelProgramFile);
+  const ModelStepSources sources = StepSourcesOf(*file);
+  if (!sources.ok) return fail(kModelProgramFile);
+  PreparedModelProgram prepared = PrepareModelProgram(sources.steps, s.kx);
+  if (prepared.status != NumericStatus::Success) return fail(kModelProgramFile);
+  s.program = std::move(prepared.program);
+
+  if (s.route.rfind("CURVFIT", 0) == 0) {
+    const std::vector<double> dim = ListNumbers(data / kModelSizeFile);
+    if (dim.size() < 2 || dim[1] < 1) return fail(kModelSizeFile);
+    s.k = static_cast<int>(dim[1]);
+    // The builder writes the two counts only; bounds follow when a program stored them.
+    for (int i = 0; i < s.k; ++i) {
+      const size_t at = 2 + 2 * static_cast<size_t>(i);
+      s.lower.push_back(at + 1 < dim.size() ? dim[at] : -1e15);
+      s.upper.push_back(at + 1 < dim.size() ? dim[at + 1] : 1e15);
+    }
+  } else {
+    s.k = s.kx;
+    s.lower.assign(static_cast<size_t>(s.k), -1e15);
+    s.upper.assign(static_cast<size_t>(s.k), 1e15);
+  }
+  if (s.arma) {
+    const auto lists = ReadLagListFile(data / kArmaLagListFile, 4);
+    if (!lists) return fail(kArmaLagListFile);
+    s.armaLags = {lists->lags[0], lists->lags[1], lists->lags[2], lists->lags[3]};
+    for (const auto* g : {&s.armaLags.ar, &s.armaLags.seasonalAr, &s.armaLags.ma, &s.armaLags.seasonalMa})
+      for (int l : *g)
+        if (l < 1) return fail(kArmaLagListFile);
+    s.nA = s.armaLags.Count();
+  }
+  const WaldInputs& wald = w.value();
+  if (wald.estimates.size() < s.k + s.nA) return fail(kWaldFileName);
+  for (int i = 0; i < s.k + s.nA; ++i) s.meanStart.push_back(Single(wald.estimates(i)));
+
+  GarchSample& b = s.base;
+  b.name = y->names.back();
+  b.missingCode = missingCode;
+  int t0 = 0;
+  for (int t = 0; t < N && t0 == 0; ++t)
+    if (obs->flags[static_cast<size_t>(t)].c == 1) t0 = t + 1;
+  if (t0 == 0) return fail(kObservationFlagsFile);
+  double sum = 0.0;
+  int count = 0;
+  const Eigen::Index uc = u->values.cols() - 1;
+  for (int t = 1; t <= N; ++t) {
+    ObservationFlag& f = obs->flags[static_cast<size_t>(t - 1)];
+    if (t < t0) f.a = f.b = 0;
+    const double ut = u->values(t - 1, uc);
+    if (f.c == 1 && (missingCode == 0 || ut != missingCode)) {
+      sum += ut * ut;
+      ++count;
+    }
+  }
+  if (count == 0) return fail(kResidualFile);
+  b.dStart = Single(sum / count);
+  b.meanStart = s.meanStart.empty() ? 0.0 : s.meanStart[0];
+  if (!WriteObservationFlagsFile(data / kObservationFlagsFile, *obs)) return fail(kObservationFlagsFile);
+  b.obs = std::move(*obs);
+  const Eigen::Index yc = y->values.cols() - 1;
+  b.yAll.resize(static_cast<size_t>(N));
+  for (int t = 0; t < N; ++t) b.yAll[static_cast<size_t>(t)] = y->values(t, yc);
+  for (int t = 0; t < N; ++t) {
+    const ObservationFlag& f = b.obs.flags[static_cast<size_t>(t)];
+    if (f.c == 1) {
+      ++b.n;
+      if (b.first == 0) b.first = t + 1;
+      b.last = t + 1;
+    }
+    if (f.b == 1) {
+      b.scoreRows.push_back(t);
+      b.inSample.push_back(f.c == 1);
+    }
+  }
+  return s;
+}
+
+std::vector<int> GarchRegressionRows(const GarchRegressionSample& s, GarchRows rows) {
+  std::vector<int> out;
+  for (size_t t = 0; t < s.base.obs.flags.size(); ++t) {
+    const ObservationFlag& f = s.base.obs.flags[t];
+    const bool use = rows == GarchRows::Sample ? f.c == 1 : rows == GarchRows::AllValid ? f.b == 1 : f.a == 1;
+    if (use) out.push_back(static_cast<int>(t));
+  }
+  return out;
+}
+
+GarchModel RegressionGarchModel(const GarchRegressionSample& s, const GarchLags& lags, GarchRows rows) {
+  GarchModel m;
+  m.k = s.k;
+  m.nA = s.nA;
+  m.lags = lags;
+  m.season = s.season;
+  m.lower = s.lower;
+  m.upper = s.upper;
+  m.residuals = RegressionGarchResiduals(MeanOf(s, GarchRegressionRows(s, rows)));
+  if (rows != GarchRows::Sample) m.sampleLength = s.base.n;
+  return m;
+}
+
+std::vector<double> RegressionGarchStartValues(const GarchRegressionSample& s, const GarchLags& lags) {
+  std::vector<double> b = s.meanStart;
+  b.push_back(s.base.dStart);
+  b.resize(b.size() + static_cast<size_t>(lags.count()), 0.0);
+  return b;
+}
+
+std::vector<std::string> RegressionGarchLabels(int k, const ArmaLagLists& arma, const GarchLags& lags) {
+  std::vector<std::string> labels;
+  for (int i = 1; i <= k; ++i) labels.push_back("b(" + Whole(i) + ")");
+  const auto add = [&](const char* name, const std::vector<int>& g) {
+    for (int L : g) labels.push_back(std::string(name) + Whole(L) + ")");
+  };
+  add("a(1,", arma.ar);
+  add("c(1,", arma.seasonalAr);
+  add("a(2,", arma.ma);
+  add("c(2,", arma.seasonalMa);
+  labels.push_back("d");
+  add("r(1,", lags.groups[GarchLags::Garch]);
+  add("s(1,", lags.groups[GarchLags::SeasonalGarch]);
+  add("r(2,", lags.groups[GarchLags::Arch]);
+  add("s(2,", lags.groups[GarchLags::SeasonalArch]);
+  return labels;
+}
+
+namespace {
+
+// The factors in front of V(t) and of the squared error, shared by the
+// estimation form's text and the lag form's box.
+struct SpecPieces {
+  std::string left, arch, seasonalArch;
+};
+
+SpecPieces Pieces(const GarchLags& lags, int s) {
+  SpecPieces p;
+  const auto& g1 = lags.groups[GarchLags::Garch];
+  const auto& g2 = lags.groups[GarchLags::SeasonalGarch];
+  const auto& g3 = lags.groups[GarchLags::Arch];
+  const auto& g4 = lags.groups[GarchLags::SeasonalArch];
+  if (!g1.empty()) {
+    p.left += "[1";
+    for (int j : g1) p.left += " - " + LagTerm("r", 1, j, j, j < 2);
+    p.left += "]";
+  }
+  if (!g2.empty()) {
+    p.left += "[1";
+    for (int j : g2) p.left += " - " + LagTerm("s", 1, j, j * s, false);
+    p.left += "]";
+  }
+  if (!g3.empty()) {
+    p.arch = "[";
+    for (size_t i = 0; i < g3.size(); ++i) p.arch += (i ? " + " : "") + LagTerm("r", 2, g3[i], g3[i], g3[i] < 2);
+    p.arch += "]";
+  }
+  if (!g4.empty()) {
+    p.seasonalArch = "[1";
+    for (int j : g4) p.seasonalArch += " + " + LagTerm("s", 2, j, j * s, false);
+    p.seasonalArch += "]";
+  }
+  return p;
+}
+
+bool ArmaRoute(const std::string& route) { return route.find("-ARMA", 1) != std::string::npos; }
+
+}  // namespace
+
+std::string RegressionGarchSpecText(const GarchLags& lags, int season, const std::string& route) {
+  const SpecPieces p = Pieces(lags, season);
+  const bool arma = ArmaRoute(route);
+  std::string t = p.left + "V(t) = ";
+  if (t.size() > 60) t += kCrLf;
+  t += "d ";
+  if (!p.arch.empty()) t += " + " + p.arch;
+  t += p.seasonalArch;
+  t += arma ? "e(t)^2, " : "u(t)^2, ";
+  t += kCrLf;
+  t += arma ? "where e(t) " : "where u(t) ";
+  t += "is the error of the " + route + " conditional expectation model, " + kCrLf +
+       "V(t) is its conditional variance, " + kCrLf + "d is a constant, and L is the lag operator. " + kCrLf +
+       "All the parameters should be non-negative.  " + kCrLf +
+       "However, only the restrictions V(t) > 0 will be imposed.";
+  return t;
+}
+
+std::string RegressionGarchChoiceText(const GarchLags& lags, int season, const std::string& route) {
+  const SpecPieces p = Pieces(lags, season);
+  const bool arma = ArmaRoute(route);
+  const bool anyArch = !p.arch.empty() || !p.seasonalArch.empty();
+  return p.left + "V(t) = d" + (anyArch ? " + " : "") + p.arch + p.seasonalArch +
+         (arma ? "e(t)^2, where e(t) " : "u(t)^2, where u(t) ") + "is the error of the " + route +
+         " conditional expectation model, V(t) is its conditional variance, d is a constant, and L is the lag "
+         "operator. All the parameters are non-negative.";
+}
+
+bool WriteGarchRegressionModelFile(const fs::path& data, const GarchRegressionSample& s, const std::string& spec) {
+  std::vector<std::string> lines = {"Model variables: ", "Y = " + s.base.name};
+  for (int j = 0; j < s.kx; ++j) lines.push_back("X(" + Whole(j + 1) + ") = " + s.xNames[static_cast<size_t>(j)]);
+  lines.push_back("");
+  lines.push_back("GARCH specification:");
+  for (const std::string& l : LinesOf(spec)) lines.push_back(l);
+  return WriteModelDescriptionFile(data / kModelDescriptionFile, lines);
+}
+
+GarchRegressionVariances WriteGarchRegressionVariances(const fs::path& data, const GarchRegressionSample& s,
+                                                       const GarchLags& lags, const std::vector<double>& b,
+                                                       const std::string& seriesName) {
+  GarchRegressionVariances out;
+  const auto failed = [&] {
+    RemoveFile(data / kGarchVarianceFile);
+    RemoveFile(data / kGarchEpsilonFile);
+    return out;
+  };
+  const GarchModel model = RegressionGarchModel(s, lags);
+  const GarchTerms terms = GarchLogLikelihoodTerms(model, b);
+  if (terms.status != NumericStatus::Success) return failed();
+  const int n = static_cast<int>(terms.e.size());
+  std::vector<double> e2(static_cast<size_t>(n + 1), 0.0);
+  for (int t = 0; t < n; ++t) e2[static_cast<size_t>(t)] = terms.e(t) * terms.e(t);
+  const size_t first = static_cast<size_t>(model.k + model.nA);
+  const std::span<const double> w(b.data() + first, b.size() - first);
+  const GarchVarianceResult V = GarchConditionalVariances(e2, w, lags, s.season, model.presample, n);
+  if (V.status != NumericStatus::Success) return failed();
+  const int N = static_cast<int>(s.base.obs.flags.size());
+  std::string text = "1" + std::string(kCrLf) + "\"" + seriesName + "\"" + kCrLf;
+  for (int t = 1; t <= N; ++t) {
+    const bool in = t >= s.base.first && t <= s.base.last;
+    text += NumToFileText(in ? V.V(t - s.base.first) : s.base.missingCode) + kCrLf;
+  }
+  if (!ReplaceHandOverFileContents(data / kGarchVarianceFile, text)) return failed();
+  // No density file of the constant-mean program may stay beside this model's variances.
+  RemoveFile(data / kGarchEpsilonFile);
+  out.written = true;
+  out.V = V.V;
+  return out;
+}
+
+GarchRegressionDoneOutcome FinishRegressionGarch(const fs::path& data, const GarchRegressionSample& s,
+                                                 const GarchRegressionDoneInputs& ri) {
+  GarchRegressionDoneOutcome out;
+  const GarchDoneInputs& in = ri.common;
+  GarchDoneOutcome& common = out.common;
+  const auto say = [&](const std::string& t) {
+    if (in.progress) in.progress(t);
+  };
+  const auto cancelled = [&] {
+    if (in.cancelled && in.cancelled()) {
+      common.stage = GarchDoneStage::Cancelled;
+      return true;
+    }
+    return false;
+  };
+  const auto meanFailed = [&] {
+    say("Error in function g(x,b) or ARMA function. Program aborted!Error");
+    common.stage = GarchDoneStage::MeanFailed;
+    return out;
+  };
+  const int N = static_cast<int>(s.base.obs.flags.size());
+  const int m = static_cast<int>(in.b.size());
+  const double code = s.base.missingCode;
+  out.yName = s.base.name;
+  const std::span<const double> meanPart(in.b.data(), static_cast<size_t>(s.k + s.nA));
+
+  say("Writing residuals to file: ");
+  const std::vector<int> valid = GarchRegressionRows(s, GarchRows::AllValid);
+  std::vector<double> e;
+  if (!RegressionGarchResiduals(MeanOf(s, valid))(meanPart, e)) return meanFailed();
+  NamedSeries u{s.route + "-GARCH residuals of " + s.base.name, Eigen::VectorXd::Constant(N, code)};
+  for (size_t r = 0; r < valid.size(); ++r) u.values(valid[r]) = e[r];
+  (void)WriteSingleSeriesFile(data / kResidualFile, u);
+  say(std::string("Done") + kCrLf + "Writing responses to file: ");
+  if (cancelled()) return out;
+
+  // The response g(x, b): the residual function on a zero y with no missing
+  // code gives -g; with ARMA errors the fitted value is the one-step
+  // prediction y - e.
+  const std::vector<int> xRows = GarchRegressionRows(s, GarchRows::XValid);
+  GarchRegressionMean zero = MeanOf(s, xRows);
+  zero.data.col(0).setZero();
+  zero.missingCode = 0.0;
+  zero.arma = {};
+  std::vector<double> g;
+  if (!RegressionGarchResiduals(zero)(meanPart.subspan(0, static_cast<size_t>(s.k)), g)) return meanFailed();
+  for (double& v : g) v = -v;
+  if (s.nA > 0) {
+    std::vector<double> r(g.size());
+    for (size_t i = 0; i < xRows.size(); ++i) {
+      const double y = s.base.yAll[static_cast<size_t>(xRows[i])];
+      r[i] = y != code ? Single(y) - g[i] : 0.0;
+    }
+    if (!ArmaFilter(r, meanPart.subspan(static_cast<size_t>(s.k)), s.armaLags, s.season).ok()) return meanFailed();
+    for (size_t i = 0; i < xRows.size(); ++i) {
+      const double y = s.base.yAll[static_cast<size_t>(xRows[i])];
+      g[i] = y != code ? Single(y) - r[i] : g[i] - r[i];
+    }
+  }
+  NamedSeries gs{"Response function g of " + s.base.name, Eigen::VectorXd::Constant(N, code)};
+  for (size_t r = 0; r < xRows.size(); ++r) gs.values(xRows[r]) = g[r];
+  (void)WriteSingleSeriesFile(data / kResponseFile, gs);
+  say(std::string("Done") + kCrLf + "Making TSS and RSS: ");
+
+  double ybar = 0.0, tss = 0.0, rss = 0.0;
+  for (int t = 0; t < N; ++t)
+    if (s.base.obs.flags[static_cast<size_t>(t)].c == 1) ybar += s.base.yAll[static_cast<size_t>(t)];
+  ybar /= s.base.n;
+  for (int t = 0; t < N; ++t)
+    if (s.base.obs.flags[static_cast<size_t>(t)].c == 1) {
+      const double y = s.base.yAll[static_cast<size_t>(t)];
+      tss += (y - ybar) * (y - ybar);
+      rss += u.values(t) * u.values(t);
+    }
+  say(std::string("Done") + kCrLf + "Making log-likelihood scores:" + kCrLf);
+  if (cancelled()) return out;
+
+  const GarchModel scoreModel = RegressionGarchModel(s, in.lags, GarchRows::AllValid);
+  const GarchScoreResult sc = GarchScores(scoreModel, in.b, [&](int i) {
+    say("Making derivatives. Done: derivatives w.r.t parameter" + NumToText(i) + kCrLf);
+  });
+  if (sc.status != NumericStatus::Success) {
+    say(std::string("Error in log-likelihood function. Program aborted!") + kCrLf);
+    common.stage = GarchDoneStage::ScoresFailed;
+    return out;
+  }
+  if (cancelled()) return out;
+  SeriesSet dg;
+  for (int i = 1; i <= m; ++i) dg.names.push_back("Derivative of response function w.r.t. parameter" + NumToText(i));
+  dg.values = Eigen::MatrixXd::Constant(N, m, code);
+  for (size_t r = 0; r < valid.size(); ++r) dg.values.row(valid[r]) = sc.scores.row(static_cast<int>(r));
+  (void)WriteVariableFile(data / kDerivativeFile, dg);
+
+  say("Making variance matrix of the parameter estimates: ");
+  std::vector<bool> inSample;
+  for (int t : valid) inSample.push_back(s.base.obs.flags[static_cast<size_t>(t)].c == 1);
+  const OuterProductResult opg = OuterProductVariance(sc.scores, inSample);
+  if (opg.status != NumericStatus::Success) {
+    const std::string msg =
+        std::string(kCrLf) + "Inverse of the information matrix is (near-)singular. Respecify your model!" + kCrLf;
+    say(msg);
+    std::vector<std::string> lines = {"", in.specificationText, "", msg, "Singular matrix:"};
+    for (Eigen::Index i = 0; i < opg.A.rows(); ++i) {
+      std::string row;
+      for (Eigen::Index j = 0; j < opg.A.cols(); ++j) row += FormatNum(opg.A(i, j), "00.00000E+000");
+      lines.push_back(row);
+    }
+    lines.push_back("This is the average of the outer products of the vectors of scores");
+    (void)AppendSessionLines(data / kSessionTextFile, lines);
+    for (const char* f : {kResidualFile, kResponseFile, kDerivativeFile}) RemoveFile(data / f);
+    common.stage = GarchDoneStage::SingularInformation;
+    return out;
+  }
+  common.V = opg.V;
+  say(std::string("Done") + kCrLf + "Making output: ");
+
+  GarchResultsInputs r;
+  r.labels = RegressionGarchLabels(s.k, s.armaLags, in.lags);
+  r.b = Eigen::Map<const Eigen::VectorXd>(in.b.data(), m);
+  r.V = opg.V;
+  r.n = s.base.n;
+  r.logLikelihood = in.logLikelihood;
+  r.rss = rss;
+  r.tss = tss;
+  r.ending = in.ending;
+  r.criteriaShift = in.criteriaShift;
+  r.showVariance = in.showVariance;
+  r.route = s.route;
+  r.firstVarianceParameter = s.k + s.nA;
+  common.results = WriteGarchResults(r);
+  if (common.results.failedTValue != 0) {
+    say(std::string(kCrLf) + "Error while calculating t-value of parameter no." +
+        NumToText(common.results.failedTValue));
+    (void)AppendSessionLines(data / kSessionTextFile, LinesOf(common.results.text));
+    common.stage = GarchDoneStage::TValueFailed;
+    return out;
+  }
+  (void)AppendSessionLines(data / kSessionTextFile, LinesOf(common.results.text));
+  if (auto lines = ReadModelDescriptionFile(data / kModelDescriptionFile)) {
+    lines->push_back("");
+    lines->insert(lines->end(), common.results.table.begin(), common.results.table.end());
+    (void)WriteModelDescriptionFile(data / kModelDescriptionFile, *lines);
+  }
+  WaldInputs w;
+  w.n = s.base.n;
+  w.labels.assign(common.results.table.begin() + 1, common.results.table.end());
+  w.estimates = r.b;
+  w.V = opg.V;
+  (void)WriteWaldInputs(data / kWaldFileName, w);
+  const std::string route = s.route + "-GARCH";
+  (void)WriteModelRoute(data / kRouteFileName, route, RouteQuoting::Quoted);
+  RemoveFile(data / "FORCAST.TMP");
+  say(std::string("Done") + kCrLf);
+  out.resultsBox = common.results.text;
+
+  const GarchRegressionVariances v = WriteGarchRegressionVariances(
+      data, s, in.lags, in.b, "In-sample " + route + " error variances of " + s.base.name);
+  out.varianceFiles = common.varianceFiles = v.written;
+  if (v.written) {
+    out.forecast = v.V(v.V.size() - 1);
+    const char* word = ri.dataType == 1 ? "Year" : ri.dataType == 2 ? "Quarter" : ri.dataType == 3 ? "Month" : "Period";
+    const auto pad10 = [](const std::string& t) { return (t + std::string(10, ' ')).substr(0, 10); };
+    const std::string header = pad10(word) + "Variance forecast";
+    const std::string line = pad10(ri.label ? ri.label(s.base.last + 1) : Whole(s.base.last + 1)) +
+                             FormatNum(out.forecast, "00.0000000E+000");
+    const std::string title = "Out-of-sample " + route + " error variance forecast of ";
+    (void)AppendSessionLines(data / kSessionTextFile, {"", title, s.base.name, header, line});
+    out.resultsBox += std::string(kCrLf) + title + kCrLf + s.base.name + kCrLf + header + kCrLf + line + kCrLf + kCrLf;
+  } else {
+    const std::string note =
+        "The error variances could not be formed at these estimates; no variance file was written.";
+    (void)AppendSessionLines(data / kSessionTextFile, {"", note});
+    out.resultsBox += std::string(kCrLf) + note + kCrLf;
+  }
+  return out;
+}
+
+}  // namespace tav

@@ -1,0 +1,45 @@
+// The start of the re-estimation of the last regression with GARCH errors:
+// the program returns to the post-estimation menu on every way out, reads
+// the data set's header, and goes straight to the lag form.
+#include <filesystem>
+
+#include "common/dataset_files.h"
+#include "common/dialogs.h"
+#include "common/folders.h"
+#include "common/form_display.h"
+#include "common/session.h"
+#include "files/fit_series_files.h"
+#include "forms/simplex_options.h"
+#include "timeseries/garch/garch_forms.h"
+#include "timeseries/garch/garch_plots.h"
+
+namespace tav {
+
+void RegisterVolpostForms() {
+  RegisterSimplexOptionsForm();
+  RegisterGarchPlots();
+  ui::RegisterForm("GARCH1", MakeGarch1);
+  ui::RegisterForm("GARCH2", MakeGarch2);
+}
+
+void StartVolpost() {
+  S().ReturnModule = "POSTFIT";
+  Garch().role = GarchRole::RegressionErrors;
+}
+
+void StartVolpostSession() {
+  const ReadResult<DataSetHeader> header = ReadDataSetHeader(CurrentValuesFile());
+  if (!header) {
+    ShowMessage(std::string("Random access input file:\r\nTAVOLIN.DAT\\INPUT1.RAN\r\nis corrupt or cannot be found. ") +
+                    "Tavolin module " + ProgramName() + " will be aborted!",
+                16, "Fatal error in Tavolin module " + ProgramName());
+    EndModule();
+  }
+  KeepAsSessionHeader(*header);
+  // Without the session text there is no estimated model to go on from.
+  std::error_code ec;
+  const std::filesystem::path out = std::filesystem::path(kDataFolder) / kSessionTextFile;
+  if (!std::filesystem::is_regular_file(out, ec) || std::filesystem::file_size(out, ec) == 0) EndModule();
+}
+
+}  // namespace tav
