@@ -32,7 +32,7 @@ constexpr const char* kGammaSentence =
 class SurvivalOptions : public ui::Form {
  public:
   SurvivalOptions() : Form("SurvivalOptions") {
-    move(0, 0, 9450, 7260);
+    move(0, 0, 9450, 6840);
     Label0 = &add(Kind::Label, "Label0", 0, 0, 9465, 375);
     Label0->setCaption(" Options for the survival function");
     Frame3 = &add(Kind::Frame, "Frame3", 120, 480, 9195, 2775);
@@ -64,26 +64,26 @@ class SurvivalOptions : public ui::Form {
     Label1->setCaption("(This option enables you to determine the optimal q, but it will take longer)");
     Check2 = &add(Kind::CheckBox, "Check2", 120, 2340, 8955, 315, Frame3);
     Check2->setCaption("Unobserved heterogeneity distribution is Gamma(delta,1/delta)");
-    Frame2 = &add(Kind::Frame, "Frame2", 120, 3360, 9195, 3195);
+    Frame2 = &add(Kind::Frame, "Frame2", 120, 3360, 9195, 2775);
     Label3 = &add(Kind::Label, "Label3", 120, 240, 100, 100, Frame2);
     Label3->setVisible(false);
-    Picture1 = &add(Kind::PictureBox, "Picture1", 1890, 300, 5415, 2775, Frame2);
+    Picture1 = &add(Kind::PictureBox, "Picture1", 1890, 300, 5415, 2355, Frame2);
     Picture1->setBackColor(kWhite);
-    Command1 = &add(Kind::CommandButton, "Command1", 120, 6720, 1500, 375);
+    Command1 = &add(Kind::CommandButton, "Command1", 120, 6240, 1500, 375);
     Command1->setCaption("Cancel");
-    Command2 = &add(Kind::CommandButton, "Command2", 1740, 6720, 1500, 375);
+    Command2 = &add(Kind::CommandButton, "Command2", 1740, 6240, 1500, 375);
     Command2->setCaption("Help");
-    Command3 = &add(Kind::CommandButton, "Command3", 7815, 6720, 1500, 375);
+    Command3 = &add(Kind::CommandButton, "Command3", 7815, 6240, 1500, 375);
     Command3->setCaption("Options OK");
-    Command4 = &add(Kind::CommandButton, "Command4", 7815, 6720, 1500, 375);
+    Command4 = &add(Kind::CommandButton, "Command4", 7815, 6240, 1500, 375);
     Command4->setCaption("Continue");
     Command4->setVisible(false);
-    Text1 = &add(Kind::TextBox, "Text1", 120, 480, 9195, 6135);
+    Text1 = &add(Kind::TextBox, "Text1", 120, 480, 9195, 5655);
     Text1->setMultiLine(true);
     Text1->setScrollBars(3);
     Text1->setLocked(true);
     Text1->setVisible(false);
-    Label7 = &add(Kind::Label, "Label7", 120, 6615, 100, 100);
+    Label7 = &add(Kind::Label, "Label7", 120, 6135, 100, 100);
     Label7->setVisible(false);
     onLoad = [this] {
       ApplyStandardFontToForm(*this);

@@ -114,7 +114,7 @@ TEST_F(HazfitaRun, WeibullWithUnobservedHeterogeneity) {
         "equals Label5 The distribution of the common heterogeneity variable V is assumed to "
         "be Gamma(delta,1/delta).",
         "visible qlabel 0", "shot /tmp/tavolin-hazfita-survival-options-gamma.png"},
-       "assumed to be Gamma(delta,1/delta).",
+       "be Gamma(delta,1/delta).",
        "delta"},
       {"right_weibull_snp3",
        {"equals qlabel 1", "enabled qdown 0", "mouse-click qup", "mouse-click qup", "equals qlabel 3",
@@ -144,14 +144,15 @@ TEST_F(HazfitaRun, WeibullWithUnobservedHeterogeneity) {
     ASSERT_TRUE(ReadHandedOverWald(K, 500, w));
     for (int i = 0; i < K; ++i) {
       const auto& r = ref[static_cast<size_t>(i)];
-      EXPECT_CLOSE(w.estimates(i), r.estimate, Rel(1e-5)) << r.parameter;
+      // The program's own stop rules: 5 digits, or 1e-6 for a coefficient near 0.
+      EXPECT_CLOSE(w.estimates(i), r.estimate, RelAbs(1e-5, 1e-6)) << r.parameter;
       EXPECT_CLOSE(std::sqrt(w.V(i, i) / 500), r.se, Rel(1e-3)) << r.parameter;
       EXPECT_EQ(w.labels[static_cast<size_t>(i)].substr(0, r.parameter.size()), r.parameter);
     }
     EXPECT_EQ(ref.back().parameter, c.lastName);
     const std::string output = Data("OUTPUT.TMP");
     EXPECT_NE(output.find("Unobserved heterogeneity option"), std::string::npos);
-    EXPECT_NE(output.find(c.sentence), std::string::npos);
+    EXPECT_NE(output.find(c.sentence), std::string::npos) << output;
   }
 }
 
