@@ -122,8 +122,6 @@ class HazardOptions : public ui::Form {
       h.smallestPoint = c.smallestPositive;
       BigM->setCaption(Whole(h.alphaCount));
     }
-    for (int o = 0; o < 5; ++o)
-      if (pictures_[o]) DrawHazardPicture(*pictures_[o], static_cast<HazardOption>(o));
     if (h.rightCensored) {
       h.alphaCount = 2;
       h.smallestPoint = 1.0;
@@ -132,6 +130,7 @@ class HazardOptions : public ui::Form {
       return;
     }
     Comment->setCaption(OptionComment(0, false));
+    DrawHazardPicture(*pictures_[0], HazardOption::PiecewiseLinear);
     h.option = HazardOption::PiecewiseLinear;
   }
 
@@ -145,6 +144,8 @@ class HazardOptions : public ui::Form {
   void Show(int next) {
     for (int o = 0; o < 5; ++o)
       if (frames_[o]) frames_[o]->setVisible(o == next);
+    // A picture is drawn when its frame is shown: a hidden box keeps no drawing.
+    DrawHazardPicture(*pictures_[next], static_cast<HazardOption>(next));
     const HazardState& h = Hazard();
     std::string comment = OptionComment(next, true);
     if (h.rightCensored) {

@@ -1,11 +1,13 @@
 // The pictures of the baseline hazard shapes on the options forms, drawn with
-// the suite's function plot from the model's own hazards: each option with
+// the plot module's primitives from the model's own hazards: each option with
 // two settings of its shape parameter, so that the picture shows what the
 // parameter does.
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
+#include "common/plot_picture.h"
 #include "forms/plot_subs.h"
 #include "num/duration/hazard_model.h"
 #include "regression/duration/hazard_forms.h"
@@ -29,45 +31,34 @@ Eigen::VectorXd Alphas(std::initializer_list<double> v) {
 PictureSpec SpecOf(HazardOption option) {
   switch (option) {
     case HazardOption::PiecewiseLinear:
-      return {"Integrated hazard, piecewise linear",
-              "between the bracket points 0, 1, 2, 4, 5",
-              "",
-              Alphas({0.3, 0.8, 0.2, 0.6}),
-              {},
-              0,
-              5};
+      return {"Integrated hazard: linear between the bracket points", "", "", Alphas({0.3, 0.8, 0.2, 0.6}), {}, 0, 5};
     case HazardOption::Weibull:
-      return {"Weibull: a1 a2 t^(a2 - 1), a1 = 1",
-              "solid: a2 = 2 (increasing)",
-              "dotted: a2 = 0.5 (decreasing, infinite at 0)",
+      return {"Weibull: a1 a2 t^(a2 - 1)",
+              "solid a2 = 2, dotted a2 = 0.5 (infinite at 0)",
+              "",
               Alphas({1, 2}),
               Alphas({1, 0.5}),
-              0.02,
+              0,
               2};
     case HazardOption::GeneralizedWeibull:
       return {"Generalized Weibull: a1 a2 (t + a3)^(a2 - 1)",
-              "solid: a2 = 2, dotted: a2 = 0.5",
-              "a1 = 1, a3 = 0.25: finite at 0",
+              "solid a2 = 2, dotted a2 = 0.5 (a3 = 0.25)",
+              "",
               Alphas({1, 2, 0.25}),
               Alphas({1, 0.5, 0.25}),
               0,
               2};
     case HazardOption::Unimodal:
-      return {"Unimodal: 2 a1 t / (t^2 + a2^2), a1 = 1",
-              "solid: a2 = 1, dotted: a2 = 0.5",
-              "zero at t = 0",
-              Alphas({1, 1}),
-              Alphas({1, 0.5}),
-              0,
-              5};
+      return {
+          "Unimodal: 2 a1 t / (t^2 + a2^2)", "solid a2 = 1, dotted a2 = 2", "", Alphas({1, 1}), Alphas({1, 2}), 0, 5};
     case HazardOption::GeneralizedUnimodal:
       break;
   }
   return {"Generalized unimodal: 2 a1 (t + a3) / ((t + a3)^2 + (a2 + a3)^2)",
-          "solid: a2 = 1, dotted: a2 = 0.5",
-          "a1 = 1, a3 = 0.3: positive at 0",
+          "solid a2 = 1, dotted a2 = 2 (a3 = 0.3)",
+          "",
           Alphas({1, 1, 0.3}),
-          Alphas({1, 0.5, 0.3}),
+          Alphas({1, 2, 0.3}),
           0,
           5};
 }
@@ -89,9 +80,35 @@ void DrawHazardPicture(ui::Control& picture, HazardOption option) {
       g.push_back(BaselineHazardValue(h, s, spec.dotted));
     }
   }
-  double top = *std::max_element(f.begin(), f.end());
-  if (!g.empty()) top = std::max(top, *std::max_element(g.begin(), g.end()));
-  DrawFunctionPlot(picture, spec.text1, spec.text2, spec.text3, f, g, spec.low, spec.high, top, g.empty() ? -1 : 0);
+  // The scale leaves out t = 0, where a hazard may be infinite; what lies
+  // above the scale is drawn at its top.
+  double top = 0;
+  for (size_t i = 1; i < f.size(); ++i) top = std::max(top, f[i]);
+  for (size_t i = 1; i < g.size(); ++i) top = std::max(top, g[i]);
+  if (!(top > 0)) return;
+  for (auto* v : {&f, &g})
+    for (double& x : *v) x = std::isfinite(x) ? std::min(x, top) : top;
+
+  // The function plot of the plot module keeps a header of several lines and
+  // a wide margin; these small pictures want the curves to fill the box, so
+  // they are drawn with the same picture primitives and dotted line.
+  ScaledPicture pic(picture, 1.0, 1.0);
+  pic.clear();
+  const double th = pic.textHeight("0");
+  pic.print(0.02, 0.01, spec.text1, kBlack);
+  pic.print(0.02, pic.currentY, spec.text2, kBlack);
+  const double left = 0.04, right = 0.98, boxTop = pic.currentY + 0.3 * th, bottom = 1.0 - 1.2 * th;
+  pic.rectangle(left, boxTop, right, bottom, kBlack);
+  auto X = [&](int i) { return left + (right - left) * i / (m - 1); };
+  auto Y = [&](double v) { return bottom - (bottom - boxTop) * 0.95 * v / top; };
+  for (int i = 1; i < m; ++i) {
+    const auto a = static_cast<size_t>(i - 1), b = static_cast<size_t>(i);
+    pic.line(X(i - 1), Y(f[a]), X(i), Y(f[b]), kBlack);
+    if (!g.empty()) DottedLine(pic, X(i - 1), Y(g[a]), X(i), Y(g[b]), kBlack, 1, 2);
+  }
+  pic.print(left, bottom, "t = 0", kBlack);
+  const std::string end = "t = " + std::to_string(static_cast<int>(spec.high));
+  pic.print(right - pic.textWidth(end), bottom, end, kBlack);
 }
 
 }  // namespace tav
