@@ -204,6 +204,16 @@ TEST_F(HazfitbRun, OverlappingBracketsAreEnteredAgain) {
                            "visible Command4 1",
                            "mouse-click Command4",
                            "form HazardOptions",
+                           "shot /tmp/tavolin-hazfitb-option0.png",
+                           "mouse-click ShowOption1",
+                           "mouse-click Showoption2",
+                           "shot /tmp/tavolin-hazfitb-option2.png",
+                           "mouse-click ShowOption3",
+                           "shot /tmp/tavolin-hazfitb-option3.png",
+                           "mouse-click ShowOption4",
+                           "shot /tmp/tavolin-hazfitb-option4.png",
+                           "mouse-click ShowOption0",
+                           "visible Frame0 1",
                            "mouse-click Command1",
                            "form SelVar1"})
     script.push_back(line);
