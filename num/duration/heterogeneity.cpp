@@ -118,7 +118,10 @@ std::vector<std::string> HeterogeneityNames(const Heterogeneity& h) {
   return names;
 }
 
-bool LogMixingDistribution(const Heterogeneity& h, const Eigen::VectorXd& c, double z, MixingTerm& out) {
+namespace {
+
+// ln H (density false) or ln(u h(u)) (density true) and their derivatives.
+bool LogMixing(const Heterogeneity& h, const Eigen::VectorXd& c, double z, bool density, MixingTerm& out) {
   const int p = h.ParameterCount();
   out.dc.setZero(p);
   if (!Usable(z)) return false;
@@ -128,18 +131,29 @@ bool LogMixingDistribution(const Heterogeneity& h, const Eigen::VectorXd& c, dou
     return true;
   }
   if (h.family == HeterogeneityFamily::Gamma) {
+    // ln H = -delta l and ln(u h) = -(delta + 1) l, l = ln(1 + z / delta).
     const double delta = c(0);
     if (!(delta > 0.0)) return false;
-    const double l = std::log1p(z / delta);
-    out.value = -delta * l;
-    out.dz = -delta / (delta + z);
-    out.dc(0) = -l + z / (delta + z);
+    const double l = std::log1p(z / delta), w = density ? delta + 1.0 : delta;
+    out.value = -w * l;
+    out.dz = -w / (delta + z);
+    out.dc(0) = -l + w * z / (delta * (delta + z));
+    return std::isfinite(out.value);
+  }
+  const Eigen::VectorXd d = SnpCoefficients(h, c);
+  const double D = 1.0 + d.squaredNorm(), u = std::exp(-z);
+  if (density) {
+    // ln h = 2 ln|s(u)| - ln D, s = 1 + sum d_j rho_j(u); ln u = -z.
+    const Eigen::VectorXd rho = OrthonormalLegendre(u, h.order), slope = OrthonormalLegendreSlope(u, h.order);
+    const double s = 1.0 + rho.tail(h.order).dot(d);
+    if (!(std::abs(s) > 0.0)) return false;
+    out.value = 2.0 * std::log(std::abs(s)) - std::log(D) - z;
+    out.dz = -2.0 * u * slope.tail(h.order).dot(d) / s - 1.0;
+    out.dc = (2.0 * rho.tail(h.order) / s - 2.0 * d / D).tail(p);
     return std::isfinite(out.value);
   }
   // H(u) = u G(u), G the mean of h over [0, u]; dH/dz = -u h(u), so
   // d ln H / dz = -h(u) / G.
-  const Eigen::VectorXd d = SnpCoefficients(h, c);
-  const double D = 1.0 + d.squaredNorm(), u = std::exp(-z);
   const GaussRule& r = Rule();
   double G = 0;
   Eigen::VectorXd dG = Eigen::VectorXd::Zero(h.order), g(h.order);
@@ -156,34 +170,14 @@ bool LogMixingDistribution(const Heterogeneity& h, const Eigen::VectorXd& c, dou
   return std::isfinite(out.value);
 }
 
+}  // namespace
+
+bool LogMixingDistribution(const Heterogeneity& h, const Eigen::VectorXd& c, double z, MixingTerm& out) {
+  return LogMixing(h, c, z, false, out);
+}
+
 bool LogMixingDensityTimesU(const Heterogeneity& h, const Eigen::VectorXd& c, double z, MixingTerm& out) {
-  const int p = h.ParameterCount();
-  out.dc.setZero(p);
-  if (!Usable(z)) return false;
-  if (p == 0) {
-    out.value = -z;
-    out.dz = -1.0;
-    return true;
-  }
-  if (h.family == HeterogeneityFamily::Gamma) {
-    const double delta = c(0);
-    if (!(delta > 0.0)) return false;
-    const double l = std::log1p(z / delta);
-    out.value = -(delta + 1.0) * l;
-    out.dz = -(delta + 1.0) / (delta + z);
-    out.dc(0) = -l + (delta + 1.0) * z / (delta * (delta + z));
-    return std::isfinite(out.value);
-  }
-  // ln h = 2 ln|s(u)| - ln D, s = 1 + sum d_j rho_j(u); ln u = -z.
-  const Eigen::VectorXd d = SnpCoefficients(h, c);
-  const double D = 1.0 + d.squaredNorm(), u = std::exp(-z);
-  const Eigen::VectorXd rho = OrthonormalLegendre(u, h.order), slope = OrthonormalLegendreSlope(u, h.order);
-  const double s = 1.0 + rho.tail(h.order).dot(d);
-  if (!(std::abs(s) > 0.0)) return false;
-  out.value = 2.0 * std::log(std::abs(s)) - std::log(D) - z;
-  out.dz = -2.0 * u * slope.tail(h.order).dot(d) / s - 1.0;
-  out.dc = (2.0 * rho.tail(h.order) / s - 2.0 * d / D).tail(p);
-  return std::isfinite(out.value);
+  return LogMixing(h, c, z, true, out);
 }
 
 Eigen::VectorXd OrthonormalLegendre(double u, int q) {

@@ -127,6 +127,28 @@ HazardModel SmallRightModel(HazardOption option) {
   return m;
 }
 
+// Each observation's analytic score against central differences of its
+// log-likelihood contribution.
+void ExpectScoresMatchDifferences(const HazardModel& m, const Eigen::VectorXd& theta) {
+  HazardLikelihood like(m);
+  for (int t = 0; t < m.n(); ++t) {
+    double l = 0;
+    Eigen::VectorXd s;
+    ASSERT_TRUE(like.Observation(t, theta, l, &s)) << t;
+    ASSERT_EQ(s.size(), theta.size());
+    for (Eigen::Index i = 0; i < theta.size(); ++i) {
+      const double h = 1e-6 * std::max(1e-3, std::abs(theta(i)));
+      Eigen::VectorXd up = theta, dn = theta;
+      up(i) += h;
+      dn(i) -= h;
+      double lu = 0, ld = 0;
+      ASSERT_TRUE(like.Observation(t, up, lu));
+      ASSERT_TRUE(like.Observation(t, dn, ld));
+      EXPECT_CLOSE(s(i), (lu - ld) / (2 * h), RelAbs(1e-5, 1e-7)) << "t " << t << " i " << i;
+    }
+  }
+}
+
 // The analytic scores agree with central differences of the same
 // contributions, for a covariate of scale 1000 as well (the old fixed step of
 // 0.01 in such a beta changed x'b by 10 and the standard errors with it).
@@ -139,22 +161,7 @@ TEST(HazardLikelihoodTest, AnalyticScoresAgreeWithDifferencesForEveryOptionAndBo
     Eigen::VectorXd theta(m.k() + m.alphaCount);
     theta.head(2) = Vec({0.4, -0.0007});
     for (int j = 0; j < m.alphaCount; ++j) theta(2 + j) = 0.3 + 0.2 * j;
-    HazardLikelihood like(m);
-    for (int t = 0; t < m.n(); ++t) {
-      double l = 0;
-      Eigen::VectorXd s;
-      ASSERT_TRUE(like.Observation(t, theta, l, &s)) << t;
-      for (Eigen::Index i = 0; i < theta.size(); ++i) {
-        const double h = 1e-6 * std::max(1e-3, std::abs(theta(i)));
-        Eigen::VectorXd up = theta, dn = theta;
-        up(i) += h;
-        dn(i) -= h;
-        double lu = 0, ld = 0;
-        ASSERT_TRUE(like.Observation(t, up, lu));
-        ASSERT_TRUE(like.Observation(t, dn, ld));
-        EXPECT_CLOSE(s(i), (lu - ld) / (2 * h), RelAbs(1e-5, 1e-7)) << "t " << t << " i " << i;
-      }
-    }
+    ExpectScoresMatchDifferences(m, theta);
   }
 }
 
@@ -184,23 +191,7 @@ TEST(HazardLikelihoodTest, ScoresWithHeterogeneityAgreeWithDifferences) {
       theta.head(2) = Vec({0.4, -0.0007});
       for (int j = 0; j < m.alphaCount; ++j) theta(2 + j) = 0.3 + 0.2 * j;
       for (int j = 0; j < P; ++j) theta(2 + m.alphaCount + j) = hc.c[static_cast<size_t>(j)];
-      HazardLikelihood like(m);
-      for (int t = 0; t < m.n(); ++t) {
-        double l = 0;
-        Eigen::VectorXd s;
-        ASSERT_TRUE(like.Observation(t, theta, l, &s)) << t;
-        ASSERT_EQ(s.size(), theta.size());
-        for (Eigen::Index i = 0; i < theta.size(); ++i) {
-          const double h = 1e-6 * std::max(1e-3, std::abs(theta(i)));
-          Eigen::VectorXd up = theta, dn = theta;
-          up(i) += h;
-          dn(i) -= h;
-          double lu = 0, ld = 0;
-          ASSERT_TRUE(like.Observation(t, up, lu));
-          ASSERT_TRUE(like.Observation(t, dn, ld));
-          EXPECT_CLOSE(s(i), (lu - ld) / (2 * h), RelAbs(1e-5, 1e-7)) << "t " << t << " i " << i;
-        }
-      }
+      ExpectScoresMatchDifferences(m, theta);
     }
 }
 

@@ -76,12 +76,8 @@ TEST(HazardDataCheck, BracketsFromTheDummiesNames) {
   EXPECT_NE(m.find("must not overlap"), std::string::npos);
 }
 
-HazardOutputInputs FixtureOutput(HazardOption option, int M) {
-  HazardEstimateInputs e;
-  e.model.intervalData = test::HazardIntervalFixture();
-  e.model.baseline = {option, BracketPoints(e.model.intervalData.bounds)};
-  e.model.alphaCount = M;
-  const HazardEstimate r = EstimateHazardModel(e);
+// The output of an estimate of the model.
+HazardOutputInputs OutputOf(const HazardEstimateInputs& e, const HazardEstimate& r) {
   HazardOutputInputs o;
   o.model = e.model;
   o.model.alphasFree = true;
@@ -93,6 +89,14 @@ HazardOutputInputs FixtureOutput(HazardOption option, int M) {
   o.covariateNames = {"x1", "x2"};
   o.sessionText = "Proportional hazard model:\r\n";
   return o;
+}
+
+HazardOutputInputs FixtureOutput(HazardOption option, int M) {
+  HazardEstimateInputs e;
+  e.model.intervalData = test::HazardIntervalFixture();
+  e.model.baseline = {option, BracketPoints(e.model.intervalData.bounds)};
+  e.model.alphaCount = M;
+  return OutputOf(e, EstimateHazardModel(e));
 }
 
 TEST_F(HazardRoad, FullResultsWriteEveryFile) {
@@ -135,17 +139,9 @@ TEST_F(HazardRoad, HeterogeneityRowsFollowTheAlphasAndStayOutOfThePlots) {
   const HazardEstimate r = EstimateHazardModel(e);
   HazardHandOverInputs in;
   in.route = "HAZFITA";
-  HazardOutputInputs& o = in.output;
-  o.model = e.model;
-  o.model.alphasFree = true;
-  o.b = r.b;
-  o.logLikelihood = r.logLikelihood;
-  o.ending = r.ending;
-  o.lower = r.lower;
-  o.upper = r.upper;
-  o.covariateNames = {"z1", "z2"};
+  in.output = OutputOf(e, r);
   in.plotEnd = 4;
-  const HazardOutput out = MakeHazardOutput(o);
+  const HazardOutput out = MakeHazardOutput(in.output);
   ASSERT_FALSE(out.reduced);
   EXPECT_TRUE(WriteHazardHandOver(folder, in, out).empty());
   const auto w = ReadWaldInputs(folder / "WALDT.TMP");
