@@ -332,69 +332,34 @@ struct ReferenceCase {
   const char* model;
   bool interval;
   HazardOption option;
+  Heterogeneity heterogeneity = {};
 };
 
 class HazardReferenceTest : public ::testing::TestWithParam<ReferenceCase> {};
 
 // Estimates agree with survreg (Weibull) and with the complementary log-log
-// GLM on person-period data (piecewise constant) to 6 digits with a tight
-// stop rule; the OPG standard errors from analytic scores to 4 digits.
+// GLM on person-period data (piecewise constant), and the mixed models with
+// a by-hand maximisation of the same likelihoods in R (Gamma in closed form,
+// SNP through exact polynomial integrals, not our quadrature), to 6 digits
+// with a tight stop rule; the OPG standard errors from analytic scores to 4.
 TEST_P(HazardReferenceTest, EstimatesAndOuterProductErrorsAgreeWithR) {
   const ReferenceCase c = GetParam();
+  const bool mixed = c.heterogeneity.family != HeterogeneityFamily::None;
+  const std::string prefix = mixed ? "hazards_heterogeneity" : "hazards";
   HazardEstimateInputs in;
   in.model.interval = c.interval;
   if (c.interval)
-    in.model.intervalData = test::HazardIntervalFixture();
+    in.model.intervalData = test::HazardIntervalFixture(prefix + "_interval_input.csv");
   else
-    in.model.rightData = test::HazardRightFixture();
+    in.model.rightData = test::HazardRightFixture(prefix + "_right_input.csv");
   const Eigen::MatrixXd B = test::HazardReferenceBounds();
   in.model.baseline = {c.option, c.interval ? BracketPoints(B) : std::vector<double>{}};
   in.model.alphaCount = HazardAlphaCount(c.option, 4);
+  in.model.heterogeneity = c.heterogeneity;
   in.smallestPoint = 1.0;
   in.rules.r = 1e-15;
   const HazardEstimate r = EstimateHazardModel(in);
-  const auto ref = test::HazardReferenceValues(c.model);
-  ASSERT_EQ(static_cast<size_t>(r.b.size()), ref.size());
-  EXPECT_TRUE(r.converged());
-  EXPECT_TRUE(r.interior());
-  ASSERT_EQ(r.variance.status, NumericStatus::Success);
-  EXPECT_CLOSE(r.logLikelihood, ref[0].loglik, Rel(1e-10));
-  for (size_t i = 0; i < ref.size(); ++i) {
-    const auto j = static_cast<Eigen::Index>(i);
-    EXPECT_CLOSE(r.b(j), ref[i].estimate, Rel(1e-6)) << ref[i].parameter;
-    EXPECT_CLOSE(std::sqrt(r.variance.V(j, j) / r.n), ref[i].se, Rel(1e-4)) << ref[i].parameter;
-  }
-}
-
-INSTANTIATE_TEST_SUITE_P(Models, HazardReferenceTest,
-                         ::testing::Values(ReferenceCase{"interval_weibull", true, HazardOption::Weibull},
-                                           ReferenceCase{"interval_piecewise", true, HazardOption::PiecewiseLinear},
-                                           ReferenceCase{"right_weibull", false, HazardOption::Weibull}));
-
-struct MixedReferenceCase {
-  const char* model;
-  bool interval;
-  Heterogeneity heterogeneity;
-};
-class HazardMixedReferenceTest : public ::testing::TestWithParam<MixedReferenceCase> {};
-
-// The mixed models agree with a by-hand maximisation of the same likelihoods
-// in R (Gamma in closed form, SNP through exact polynomial integrals, not our
-// quadrature): estimates to 6 digits, OPG standard errors to 4.
-TEST_P(HazardMixedReferenceTest, EstimatesAndOuterProductErrorsAgreeWithR) {
-  const MixedReferenceCase c = GetParam();
-  HazardEstimateInputs in;
-  in.model.interval = c.interval;
-  if (c.interval)
-    in.model.intervalData = test::HazardIntervalFixture("hazards_heterogeneity_interval_input.csv");
-  else
-    in.model.rightData = test::HazardRightFixture("hazards_heterogeneity_right_input.csv");
-  in.model.baseline = {HazardOption::Weibull, {}};
-  in.model.alphaCount = 2;
-  in.model.heterogeneity = c.heterogeneity;
-  in.rules.r = 1e-15;
-  const HazardEstimate r = EstimateHazardModel(in);
-  const auto ref = test::HazardReferenceValues(c.model, "hazards_heterogeneity.csv");
+  const auto ref = test::HazardReferenceValues(c.model, prefix + ".csv");
   ASSERT_EQ(static_cast<size_t>(r.b.size()), ref.size());
   EXPECT_TRUE(r.converged());
   EXPECT_TRUE(r.interior());
@@ -408,10 +373,15 @@ TEST_P(HazardMixedReferenceTest, EstimatesAndOuterProductErrorsAgreeWithR) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Models, HazardMixedReferenceTest,
-    ::testing::Values(MixedReferenceCase{"right_weibull_gamma", false, {HeterogeneityFamily::Gamma, 1}},
-                      MixedReferenceCase{"interval_weibull_gamma", true, {HeterogeneityFamily::Gamma, 1}},
-                      MixedReferenceCase{"right_weibull_snp3", false, {HeterogeneityFamily::SemiNonparametric, 3}}));
+    Models, HazardReferenceTest,
+    ::testing::Values(
+        ReferenceCase{"interval_weibull", true, HazardOption::Weibull},
+        ReferenceCase{"interval_piecewise", true, HazardOption::PiecewiseLinear},
+        ReferenceCase{"right_weibull", false, HazardOption::Weibull},
+        ReferenceCase{"right_weibull_gamma", false, HazardOption::Weibull, {HeterogeneityFamily::Gamma, 1}},
+        ReferenceCase{"interval_weibull_gamma", true, HazardOption::Weibull, {HeterogeneityFamily::Gamma, 1}},
+        ReferenceCase{
+            "right_weibull_snp3", false, HazardOption::Weibull, {HeterogeneityFamily::SemiNonparametric, 3}}));
 
 // A solution held at a bound is reported there, not as an interior estimate.
 TEST(HazardEstimation, ASolutionOnItsBoundIsFlagged) {
