@@ -240,6 +240,8 @@ Eigen::VectorXd HazardLikelihood::Alphas(const Eigen::VectorXd& theta) const {
   return theta.segment(k, model_.alphaCount);
 }
 
+Heterogeneity HazardLikelihood::Mixing() const { return model_.alphasFree ? model_.heterogeneity : Heterogeneity{}; }
+
 void HazardLikelihood::PrepareTable(const Eigen::VectorXd& a) {
   if (tableReady_ && tableAlphas_.size() == a.size() && (tableAlphas_.array() == a.array()).all()) return;
   const Eigen::MatrixXd& B = model_.intervalData.bounds;
@@ -260,26 +262,38 @@ void HazardLikelihood::PrepareTable(const Eigen::VectorXd& a) {
 namespace {
 
 // ln(S(a) - S(b)) for integrated hazards A = e Lambda(a) < B = e Lambda(b)
-// (B infinite for b beyond every time), and the weight w_B = r / (1 - r)
-// with which B's derivative enters its gradient: d = (-dA + r dB) / (1 - r).
+// (B infinite for b beyond every time), S = H(exp(-z)) of the heterogeneity
+// (exp(-z) without it): with r = S(b) / S(a),
+// d log = (d ln S(a) - r d ln S(b)) / (1 - r).
 struct MassTerm {
   double log = kNaN;
-  double cA = 0, cB = 0;  // d log = cA dA + cB dB
+  double cA = 0, cB = 0;  // through the integrated hazards: d log = cA dA + cB dB
+  double wA = 0, wB = 0;  // through the heterogeneity: wA d_c ln S(a) + wB d_c ln S(b)
+  Eigen::VectorXd dcA, dcB;
 };
-MassTerm Mass(double A, double B) {
+MassTerm Mass(const Heterogeneity& het, const Eigen::VectorXd& c, double A, double B) {
   MassTerm t;
   if (!(A >= 0.0) || std::isnan(B)) return t;
+  MixingTerm a, b;
+  if (!LogMixingDistribution(het, c, A, a)) return t;
+  t.dcA = a.dc;
   if (std::isinf(B)) {
-    t.log = -A;
-    t.cA = -1.0;
+    t.log = a.value;
+    t.cA = a.dz;
+    t.wA = 1.0;
+    t.dcB = Eigen::VectorXd::Zero(a.dc.size());
     return t;
   }
-  const double d = B - A;
+  if (!(B - A > 0.0) || !LogMixingDistribution(het, c, B, b)) return t;
+  const double d = a.value - b.value;
   if (!(d > 0.0)) return t;
   const double oneMinusR = -std::expm1(-d), r = std::exp(-d);
-  t.log = -A + std::log(oneMinusR);
-  t.cA = -1.0 / oneMinusR;
-  t.cB = r / oneMinusR;
+  t.log = a.value + std::log(oneMinusR);
+  t.cA = a.dz / oneMinusR;
+  t.cB = -r * b.dz / oneMinusR;
+  t.wA = 1.0 / oneMinusR;
+  t.wB = -r / oneMinusR;
+  t.dcB = b.dc;
   return t;
 }
 
@@ -295,6 +309,9 @@ bool HazardLikelihood::Observation(int t, const Eigen::VectorXd& theta, double& 
   const Eigen::VectorXd a = Alphas(theta);
   const int M = static_cast<int>(a.size());
   const bool alphaScores = model_.alphasFree && score != nullptr;
+  const Heterogeneity het = Mixing();
+  const int P = het.ParameterCount();
+  const Eigen::VectorXd c = P > 0 ? Eigen::VectorXd(theta.segment(k + M, P)) : HeterogeneityStart(het);
   if (score) score->setZero(K);
 
   if (!model_.interval) {
@@ -308,25 +325,31 @@ bool HazardLikelihood::Observation(int t, const Eigen::VectorXd& theta, double& 
       dL.resize(M);
       IntegratedHazardGradient(model_.baseline, T, a, dL);
     }
+    MixingTerm mix;
     if (censored) {
-      value = -s;
+      // ln H(u), u = exp(-s).
+      if (!LogMixingDistribution(het, c, s, mix)) return false;
+      value = mix.value;
       if (score) {
-        score->head(k) = -s * X.row(t).transpose();
-        if (alphaScores) score->segment(k, M) = -e * dL;
+        score->head(k) = mix.dz * s * X.row(t).transpose();
+        if (alphaScores) score->segment(k, M) = mix.dz * e * dL;
       }
     } else {
+      // ln(u h(u)) + x'b + ln lambda(T), the density of T.
       const double lam = BaselineHazardValue(model_.baseline, T, a);
       if (!(lam > 0.0) || !std::isfinite(lam)) return false;
-      value = xb + std::log(lam) - s;
+      if (!LogMixingDensityTimesU(het, c, s, mix)) return false;
+      value = xb + std::log(lam) + mix.value;
       if (score) {
-        score->head(k) = (1.0 - s) * X.row(t).transpose();
+        score->head(k) = (1.0 + mix.dz * s) * X.row(t).transpose();
         if (alphaScores) {
           dl.resize(M);
           BaselineHazardGradient(model_.baseline, T, a, dl);
-          score->segment(k, M) = dl / lam - e * dL;
+          score->segment(k, M) = dl / lam + mix.dz * e * dL;
         }
       }
     }
+    if (score && P > 0) score->segment(k + M, P) = mix.dc;
     return std::isfinite(value) && (!score || score->allFinite());
   }
 
@@ -355,7 +378,7 @@ bool HazardLikelihood::Observation(int t, const Eigen::VectorXd& theta, double& 
   for (const Term& term : terms) {
     const double A = term.iA < 0 ? 0.0 : e * lambda_(term.rA, term.iA);
     const double Bv = term.iB == -2 ? kInf : e * lambda_(term.rB, term.iB);
-    mass.push_back(Mass(A, Bv));
+    mass.push_back(Mass(het, c, A, Bv));
     if (std::isnan(mass.back().log)) return false;
     top = std::max(top, mass.back().log);
   }
@@ -379,6 +402,8 @@ bool HazardLikelihood::Observation(int t, const Eigen::VectorXd& theta, double& 
           const double dB = term.iB == -2 ? 0.0 : e * d(term.rB, term.iB);
           (*score)(k + al) += w * (mass[q].cA * dA + mass[q].cB * dB);
         }
+      if (P > 0 && score->size() >= k + M + P)
+        score->segment(k + M, P) += w * (mass[q].wA * mass[q].dcA + mass[q].wB * mass[q].dcB);
     }
     if (!score->allFinite()) return false;
   }
@@ -478,17 +503,19 @@ HazardEstimate EstimateHazardModel(const HazardEstimateInputs& in) {
     betas = Eigen::Map<const Eigen::VectorXd>(r.firstStage.best.b.data(), k);
   }
   model.alphasFree = true;
+  const Heterogeneity& het = model.heterogeneity;
+  const int P = het.ParameterCount();
   HazardStageInputs fin;
-  fin.start.resize(k + M);
-  fin.start << betas, defaults;
-  fin.lower.resize(k + M);
-  fin.lower << bl, Eigen::VectorXd::Constant(M, kAlphaLower);
-  fin.upper.resize(k + M);
-  fin.upper << bu, Eigen::VectorXd::Constant(M, kAlphaUpper);
+  fin.start.resize(k + M + P);
+  fin.start << betas, defaults, HeterogeneityStart(het);
+  fin.lower.resize(k + M + P);
+  fin.lower << bl, Eigen::VectorXd::Constant(M, kAlphaLower), HeterogeneityLower(het);
+  fin.upper.resize(k + M + P);
+  fin.upper << bu, Eigen::VectorXd::Constant(M, kAlphaUpper), HeterogeneityUpper(het);
   fin.rules = in.rules;
   fin.sequence = seq;
   r.finalStage = RunHazardStage(model, fin);
-  r.b = Eigen::Map<const Eigen::VectorXd>(r.finalStage.best.b.data(), k + M);
+  r.b = Eigen::Map<const Eigen::VectorXd>(r.finalStage.best.b.data(), k + M + P);
   r.lower = fin.lower;
   r.upper = fin.upper;
   r.bounds = HazardBoundSides(r.b, r.lower, r.upper);

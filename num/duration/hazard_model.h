@@ -20,13 +20,16 @@
 // finite log-likelihood. Scores are analytic.
 //
 // The parameter vector: betas first (one per covariate), then, when the
-// alphas are free, the alphas. With the alphas held (the first estimation
-// stage) they take their default values.
+// alphas are free, the alphas and the coefficients of the unobserved
+// heterogeneity (num/duration/heterogeneity.h), if any. With the alphas held
+// (the first estimation stage) they take their default values and the
+// model has no heterogeneity.
 #include <Eigen/Core>
 #include <functional>
 #include <vector>
 
 #include "num/core/numeric_status.h"
+#include "num/duration/heterogeneity.h"
 #include "num/nonlinear/nonlinear_estimate.h"
 #include "num/optim/nelder_mead.h"
 
@@ -108,11 +111,13 @@ struct HazardModel {
   Baseline baseline;
   int alphaCount = 0;
   bool alphasFree = true;
-  Eigen::VectorXd heldAlphas;  // used when !alphasFree
+  Eigen::VectorXd heldAlphas;   // used when !alphasFree
+  Heterogeneity heterogeneity;  // used when alphasFree
 
   int n() const;
   int k() const;
-  int parameterCount() const { return k() + (alphasFree ? alphaCount : 0); }
+  int heterogeneityCount() const { return alphasFree ? heterogeneity.ParameterCount() : 0; }
+  int parameterCount() const { return k() + (alphasFree ? alphaCount : 0) + heterogeneityCount(); }
 };
 
 // The log-likelihood of one model, evaluated observation by observation. The
@@ -132,6 +137,7 @@ class HazardLikelihood {
 
  private:
   Eigen::VectorXd Alphas(const Eigen::VectorXd& theta) const;
+  Heterogeneity Mixing() const;
   void PrepareTable(const Eigen::VectorXd& a);
   const HazardModel& model_;
   bool tableReady_ = false;

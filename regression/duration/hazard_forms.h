@@ -1,12 +1,12 @@
 #pragma once
 // The proportional hazard programs' state and forms. HAZFITB (interval-
 // censored durations given as bracket dummies) goes SelVar1, SELOBS,
-// SelVarY2, SelvarYInfo, SurvivalModelVar, HazardOptions, then
-// SurvivalParameters and MLSimplex once for the first stage (the betas, the
+// SelVarY2, SelvarYInfo, SurvivalModelVar, HazardOptions, SurvivalOptions
+// (the unobserved heterogeneity), then SurvivalParameters and MLSimplex once for the first stage (the betas, the
 // alphas held at their defaults) and once for the final stage (betas and
 // alphas), and on to POSTFIT. HAZFITA (a right-censored duration T with its
-// censoring dummy C) goes SelVar1, SELOBS, SelVarSurvivalTime, HazardOptions
-// and then the same two stages. The forms after the selection are one set for
+// censoring dummy C) goes SelVar1, SELOBS, SelVarSurvivalTime, HazardOptions,
+// SurvivalOptions and then the same two stages. The forms after the selection are one set for
 // both programs; what differs is in the state (`rightCensored`).
 #include <Eigen/Core>
 #include <memory>
@@ -28,6 +28,7 @@ struct HazardState {
   Eigen::MatrixXd bounds;  // 2 x m, once every bracket is entered
   HazardOption option = HazardOption::PiecewiseLinear;
   int alphaCount = 0;
+  Heterogeneity heterogeneity;  // of the final stage
   double smallestPoint = 1.0;
   int stage = 0;  // 0 after the option, 1 first stage, 3 final stage
   bool moreStagesFollow = false;
@@ -49,6 +50,13 @@ struct HazardState {
 };
 HazardState& Hazard();
 
+// The chosen observations (numbers from 1) without a missing value in any
+// selected variable, and the selected variables at those observations as
+// the state's Y (yColumns) and X (covariateColumns), positions from 1.
+std::vector<int> CompleteChosenObservations();
+void TakeSurvivalData(const std::vector<int>& rows, const std::vector<int>& yColumns,
+                      const std::vector<int>& covariateColumns);
+
 void RegisterHazardForms();
 void StartHazfitB();
 void StartHazfitA();
@@ -61,5 +69,9 @@ std::unique_ptr<ui::Form> MakeHazardOptions();
 std::unique_ptr<ui::Form> MakeSurvivalParameters();
 std::unique_ptr<ui::Form> MakeMLSimplex();
 std::unique_ptr<ui::Form> MakeSurvivalHelp();
+std::unique_ptr<ui::Form> MakeSurvivalOptions();
+
+// The picture of an option's baseline hazard shape, drawn into the box.
+void DrawHazardPicture(ui::Control& picture, HazardOption option);
 
 }  // namespace tav

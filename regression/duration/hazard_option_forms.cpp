@@ -1,6 +1,6 @@
 // HazardOptions: the five baseline hazards one at a time, each with its
 // picture and comment; the choice sets the option and its number of alphas
-// and leads to the start values. SurvivalHelp: the program's help text.
+// and leads to the heterogeneity options. SurvivalHelp: the program's help text.
 #include <fstream>
 
 #include "common/browser.h"
@@ -122,8 +122,6 @@ class HazardOptions : public ui::Form {
       h.smallestPoint = c.smallestPositive;
       BigM->setCaption(Whole(h.alphaCount));
     }
-    for (int o = 0; o < 5; ++o)
-      if (pictures_[o]) pictures_[o]->loadImage(MainFolderFile("HAZARD" + Whole(o) + ".BMP"));
     if (h.rightCensored) {
       h.alphaCount = 2;
       h.smallestPoint = 1.0;
@@ -132,12 +130,11 @@ class HazardOptions : public ui::Form {
       return;
     }
     Comment->setCaption(OptionComment(0, false));
+    DrawHazardPicture(*pictures_[0], HazardOption::PiecewiseLinear);
     h.option = HazardOption::PiecewiseLinear;
   }
 
   static int Next(int o) { return Hazard().rightCensored ? o % 4 + 1 : (o + 1) % 5; }
-
-  static std::string MainFolderFile(const std::string& name) { return S().MainFolder + "/" + name; }
 
   void ShowNext(int o) {
     frames_[o]->setVisible(false);
@@ -147,6 +144,8 @@ class HazardOptions : public ui::Form {
   void Show(int next) {
     for (int o = 0; o < 5; ++o)
       if (frames_[o]) frames_[o]->setVisible(o == next);
+    // A picture is drawn when its frame is shown: a hidden box keeps no drawing.
+    DrawHazardPicture(*pictures_[next], static_cast<HazardOption>(next));
     const HazardState& h = Hazard();
     std::string comment = OptionComment(next, true);
     if (h.rightCensored) {
@@ -178,8 +177,9 @@ class HazardOptions : public ui::Form {
     if (o > 0) h.alphaCount = HazardAlphaCount(h.option, 0);
     h.sessionText += std::string(kCrLf) + "Hazard function option: " + kCrLf + HazardOptionName(h.option) + kCrLf;
     h.stage = 0;
+    h.heterogeneity = {};
     SimplexSubs().values.Set(std::vector<double>(static_cast<size_t>(h.k()), 0.0));
-    ShowFormByName("SurvivalParameters");
+    ShowFormByName("SurvivalOptions");
   }
 
   Control *Label0, *Label1, *BigM, *Comment, *Command1;

@@ -119,7 +119,9 @@ HazardOutput MakeHazardOutput(const HazardOutputInputs& in) {
   const int k = in.model.k();
   out.variance = HazardOuterProductVariance(in.model, in.b);
   HazardResultsInputs r;
-  r.names = HazardParameterNames(k, K - k);
+  r.names = HazardParameterNames(k, K - k - in.model.heterogeneityCount());
+  for (const std::string& name : HeterogeneityNames(in.model.heterogeneity))
+    if (in.model.heterogeneityCount() > 0) r.names.push_back(name);
   r.covariateNames = in.covariateNames;
   r.b = in.b;
   r.n = in.model.n();
@@ -185,7 +187,7 @@ std::vector<std::string> WriteHazardHandOver(const fs::path& dataFolder, const H
   dg.values = out.variance.scores;
   if (dg.values.cols() == K) write(WriteVariableFile(dataFolder / "DG.TMP", dg), "DG.TMP");
   std::string session = out.sessionText;
-  const Eigen::VectorXd a = o.b.tail(K - k);
+  const Eigen::VectorXd a = o.b.segment(k, K - k - o.model.heterogeneityCount());
   if (o.model.baseline.option == HazardOption::PiecewiseLinear && o.model.interval) {
     std::vector<double> integrated;
     for (double p : o.model.baseline.points) integrated.push_back(IntegratedBaselineHazard(o.model.baseline, p, a));

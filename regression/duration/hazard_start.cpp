@@ -45,6 +45,7 @@ HazardModel HazardState::Model() const {
   m.alphaCount = alphaCount;
   m.alphasFree = stage >= 2;
   m.heldAlphas = DefaultAlphas(option, alphaCount, smallestPoint);
+  m.heterogeneity = heterogeneity;
   return m;
 }
 
@@ -59,6 +60,7 @@ void RegisterHazardForms() {
   ui::RegisterForm("SurvivalModelVar", MakeSurvivalModelVar);
   ui::RegisterForm("SelVarSurvivalTime", MakeSelVarSurvivalTime);
   ui::RegisterForm("HazardOptions", MakeHazardOptions);
+  ui::RegisterForm("SurvivalOptions", MakeSurvivalOptions);
   ui::RegisterForm("SurvivalParameters", MakeSurvivalParameters);
   ui::RegisterForm("MLSimplex", MakeMLSimplex);
   ui::RegisterForm("SurvivalHelp", MakeSurvivalHelp);
@@ -78,35 +80,60 @@ void ResetHazardState() {
 
 }  // namespace
 
-void StartHazfitB() {
-  Hazard().rightCensored = false;
-  Hazard().route = "HAZFITB";
+namespace {
+
+// Both programs select all variables of the model first; the interval-
+// censored one then marks its bracket dummies, the right-censored one its
+// duration and censoring dummy (and needs two variables at least).
+void StartHazardProgram(bool rightCensored) {
+  Hazard().rightCensored = rightCensored;
+  Hazard().route = rightCensored ? "HAZFITA" : "HAZFITB";
   ResetHazardState();
   SelectionSettings& sel = Sel();
   sel.SelVarTitle = "Select ALL variables in your survival model";
-  sel.SelVarMinimum = -1;
+  sel.SelVarMinimum = rightCensored ? 2 : -1;
   sel.SelVarMaximum = -1;
   sel.SelVarNextForm = "SelObs";
   sel.SelObsTitle = "Selected variables for survival analysis";
-  sel.SelObsNextForm = "SelvarY2";
-  sel.YInfoNextForm = "SurvivalModelVar";
+  sel.SelObsNextForm = rightCensored ? "SelVarSurvivalTime" : "SelvarY2";
+  if (!rightCensored) sel.YInfoNextForm = "SurvivalModelVar";
   SV().CurrentY = 0;
   SetRestartHook(ResetHazardState);
 }
 
-void StartHazfitA() {
-  Hazard().rightCensored = true;
-  Hazard().route = "HAZFITA";
-  ResetHazardState();
-  SelectionSettings& sel = Sel();
-  sel.SelVarTitle = "Select ALL variables in your survival model";
-  sel.SelVarMinimum = 2;
-  sel.SelVarMaximum = -1;
-  sel.SelVarNextForm = "SelObs";
-  sel.SelObsTitle = "Selected variables for survival analysis";
-  sel.SelObsNextForm = "SelVarSurvivalTime";
-  SV().CurrentY = 0;
-  SetRestartHook(ResetHazardState);
+}  // namespace
+
+void StartHazfitB() { StartHazardProgram(false); }
+void StartHazfitA() { StartHazardProgram(true); }
+
+std::vector<int> CompleteChosenObservations() {
+  const SelectionSettings& sel = Sel();
+  const double code = S().MissingValueCode;
+  const int k = SelectedVariableCount();
+  std::vector<int> rows;
+  for (int t = sel.FirstChosenObs; t <= sel.LastChosenObs; ++t) {
+    bool complete = true;
+    if (code != 0)
+      for (int j = 1; j <= k && complete; ++j)
+        if (SelectedDataValue(t, j) == code) complete = false;
+    if (complete) rows.push_back(t);
+  }
+  return rows;
+}
+
+void TakeSurvivalData(const std::vector<int>& rows, const std::vector<int>& yColumns,
+                      const std::vector<int>& covariateColumns) {
+  HazardState& h = Hazard();
+  const auto n = static_cast<Eigen::Index>(rows.size());
+  h.Y.resize(n, static_cast<Eigen::Index>(yColumns.size()));
+  h.X.resize(n, static_cast<Eigen::Index>(covariateColumns.size()));
+  for (Eigen::Index t = 0; t < n; ++t) {
+    const int obs = rows[static_cast<size_t>(t)];
+    for (size_t j = 0; j < yColumns.size(); ++j)
+      h.Y(t, static_cast<Eigen::Index>(j)) = SelectedDataValue(obs, yColumns[j]);
+    for (size_t i = 0; i < covariateColumns.size(); ++i)
+      h.X(t, static_cast<Eigen::Index>(i)) = SelectedDataValue(obs, covariateColumns[i]);
+  }
 }
 
 void StartHazardSession() {

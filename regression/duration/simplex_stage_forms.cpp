@@ -129,6 +129,16 @@ class SurvivalParameters : public ui::Form {
         lower_.push_back(kAlphaLower);
         upper_.push_back(kAlphaUpper);
       }
+      // The heterogeneity's coefficients follow the alphas in the final stage.
+      const Eigen::VectorXd c = HeterogeneityStart(h.heterogeneity), cl = HeterogeneityLower(h.heterogeneity),
+                            cu = HeterogeneityUpper(h.heterogeneity);
+      const std::vector<std::string> cn = HeterogeneityNames(h.heterogeneity);
+      for (Eigen::Index j = 0; j < c.size(); ++j) {
+        names_.push_back(cn[static_cast<size_t>(j)]);
+        values_.push_back(c(j));
+        lower_.push_back(cl(j));
+        upper_.push_back(cu(j));
+      }
       h.stage = 3;
       h.moreStagesFollow = false;
       h.nextFormName.clear();
@@ -351,20 +361,24 @@ class MLSimplex : public ui::Form {
     int shown = 0;
     double first = 0;
     bool started = false;
-    in.callbacks.runStarted = [&first, &started](double f, std::span<const double>) {
+    in.callbacks.runStarted = [this, &first, &started](double f, std::span<const double>) {
       if (!started) first = f;
       started = true;
+      StartWorkingTime();
     };
     in.callbacks.progress = [this, &shown](const SimplexProgress& p) {
       if (p.kind == SimplexProgress::Kind::StartSimplex) {
         Label0->setCaption(" Start simplex done:  " + Trimmed(FormatNum(p.percent, "##0.0")) + "%");
-      } else if (++shown % 25 == 1) {
-        Eigen::VectorXd b =
-            Eigen::Map<const Eigen::VectorXd>(p.bestPoint.data(), static_cast<Eigen::Index>(p.bestPoint.size()));
-        Text1->setText("Iteration " + Trimmed(FormatNum(p.iteration, "####0")) +
-                       " Log-Likelihood: " + Trimmed(FormatNum(-p.best, "00.000000E+000")) + kCrLf +
-                       "Parameters:" + kCrLf + HazardParameterLine(b));
-        Label0->setCaption(" Simplex iteration");
+      } else {
+        if (++shown % 25 == 1) {
+          Eigen::VectorXd b =
+              Eigen::Map<const Eigen::VectorXd>(p.bestPoint.data(), static_cast<Eigen::Index>(p.bestPoint.size()));
+          Text1->setText("Iteration " + Trimmed(FormatNum(p.iteration, "####0")) +
+                         " Log-Likelihood: " + Trimmed(FormatNum(-p.best, "00.000000E+000")) + kCrLf +
+                         "Parameters:" + kCrLf + HazardParameterLine(b));
+        }
+        if (shown == 1) Label0->setCaption(" Simplex iteration");
+        ShowWorkingTime();
       }
       ui::DoEvents();
     };
@@ -394,6 +408,22 @@ class MLSimplex : public ui::Form {
     }
     if (!Check1->value()) Check4->setVisible(true);
     if (h.batchMode) ui::Post([this] { Guarded([this] { Done(); }); });
+  }
+
+  // The working time of a run in the title, at most once a second: the
+  // seconds are summed over the steps of more than one second, so a pause
+  // of the clock (a midnight) costs nothing.
+  void StartWorkingTime() {
+    clockStart_ = ui::SecondsSinceMidnight();
+    workingTime_ = 0;
+  }
+  void ShowWorkingTime() {
+    const double now = ui::SecondsSinceMidnight();
+    if (now < clockStart_) clockStart_ = now;
+    if (now - clockStart_ <= 1) return;
+    workingTime_ += now - clockStart_;
+    clockStart_ = now;
+    Label0->setCaption(" Simplex iteration: Working time =" + NumToText(std::nearbyint(workingTime_)));
   }
 
   static std::string EndingLine(EstimateEnding e) {
@@ -490,6 +520,7 @@ class MLSimplex : public ui::Form {
   }
 
   std::vector<double> start_;
+  double clockStart_ = 0, workingTime_ = 0;
   Control *Label0, *Label1, *Text1, *Text4, *Check1, *Check4, *Check2, *Check3, *Command7, *Command4, *Command1,
       *Command2, *Command3;
 };

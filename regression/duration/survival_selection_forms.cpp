@@ -211,32 +211,15 @@ class SurvivalModelVar : public ui::Form {
   void CheckData() {
     Command2->setEnabled(false);
     const SelectionSettings& sel = Sel();
-    const double code = S().MissingValueCode;
-    const int N = S().ObservationCount, k = SelectedVariableCount();
-    std::vector<int> rows;
+    const int N = S().ObservationCount;
+    const std::vector<int> rows = CompleteChosenObservations();
     Eigen::VectorXd flags = Eigen::VectorXd::Zero(N);
-    for (int t = sel.FirstChosenObs; t <= sel.LastChosenObs; ++t) {
-      bool usable = true;
-      if (code != 0)
-        for (int j = 1; j <= k; ++j)
-          if (SelectedDataValue(t, j) == code) usable = false;
-      if (usable) {
-        rows.push_back(t);
-        flags(t - 1) = 1;
-      }
-    }
+    for (int t : rows) flags(t - 1) = 1;
     const auto n = static_cast<Eigen::Index>(rows.size());
     HazardState& h = Hazard();
     h.firstChosen = sel.FirstChosenObs;
     h.lastChosen = sel.LastChosenObs;
-    h.Y.resize(n, static_cast<Eigen::Index>(pos_.size()));
-    h.X.resize(n, static_cast<Eigen::Index>(cov_.size()));
-    for (Eigen::Index t = 0; t < n; ++t) {
-      for (size_t j = 0; j < pos_.size(); ++j)
-        h.Y(t, static_cast<Eigen::Index>(j)) = SelectedDataValue(rows[static_cast<size_t>(t)], pos_[j]);
-      for (size_t i = 0; i < cov_.size(); ++i)
-        h.X(t, static_cast<Eigen::Index>(i)) = SelectedDataValue(rows[static_cast<size_t>(t)], cov_[i]);
-    }
+    TakeSurvivalData(rows, pos_, cov_);
     std::string subsample;
     for (int t = 0; t < N; ++t) subsample += (t ? "\r\n" : "") + Whole(flags(t));
     const bool written = WriteVariableFile(DataFolderFile(kYFile), {h.yNames, h.Y}) &&

@@ -101,32 +101,17 @@ class SelVarSurvivalTime : public ui::Form {
 
   void Check() {
     HazardState& h = Hazard();
-    const SelectionSettings& sel = Sel();
     const int a = SelectedVariableCount();
-    const double code = S().MissingValueCode;
-    std::vector<int> cov, rows;
+    std::vector<int> cov;
     h.covariateNames.clear();
     for (int j = 1; j <= a; ++j)
       if (j != time_ && j != censor_) {
         cov.push_back(j);
         h.covariateNames.push_back(SelectedVariableName(j));
       }
-    for (int t = sel.FirstChosenObs; t <= sel.LastChosenObs; ++t) {
-      bool complete = true;
-      if (code != 0)
-        for (int j = 1; j <= a; ++j)
-          if (SelectedDataValue(t, j) == code) complete = false;
-      if (complete) rows.push_back(t);
-    }
+    const std::vector<int> rows = CompleteChosenObservations();
     const auto n = static_cast<Eigen::Index>(rows.size());
-    h.Y.resize(n, 2);
-    h.X.resize(n, static_cast<Eigen::Index>(cov.size()));
-    for (Eigen::Index t = 0; t < n; ++t) {
-      const int obs = rows[static_cast<size_t>(t)];
-      h.Y(t, 0) = SelectedDataValue(obs, time_);
-      h.Y(t, 1) = SelectedDataValue(obs, censor_);
-      for (size_t i = 0; i < cov.size(); ++i) h.X(t, static_cast<Eigen::Index>(i)) = SelectedDataValue(obs, cov[i]);
-    }
+    TakeSurvivalData(rows, {time_, censor_}, cov);
     const std::string tName = SelectedVariableName(time_), cName = SelectedVariableName(censor_);
     h.yNames = {tName, cName};
     const bool written = WriteVariableFile(DataFolderFile("TIME.TMP"), {{tName}, h.Y.col(0)}) &&

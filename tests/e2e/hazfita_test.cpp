@@ -27,8 +27,8 @@ class HazfitaRun : public SuiteFolders {
     WriteWholeFile(work + "/HAZFITA.NOT", "1\r\n");
   }
 
-  void WriteData(double censorShift) {
-    const auto rows = HazardNumberRows("hazards_right_input.csv");
+  void WriteData(double censorShift, const std::string& fixture = "hazards_right_input.csv") {
+    const auto rows = HazardNumberRows(fixture);
     Eigen::MatrixXd x(static_cast<Eigen::Index>(rows.size()), 4);
     for (size_t t = 0; t < rows.size(); ++t)
       for (size_t j = 0; j < 4; ++j) x(static_cast<Eigen::Index>(t), static_cast<Eigen::Index>(j)) = rows[t][j];
@@ -55,6 +55,9 @@ TEST_F(HazfitaRun, WeibullThroughToThePostEstimationMenu) {
                            "equals Frame1 Option 1: Weibull baseline hazard",
                            "shot /tmp/tavolin-hazfita-options.png",
                            "mouse-click ChosenOption1",
+                           "form SurvivalOptions",
+                           "mouse-click Command3",
+                           "mouse-click Command4",
                            "form SurvivalParameters",
                            "mouse-click Command2",
                            "form MLSimplex",
@@ -92,6 +95,66 @@ TEST_F(HazfitaRun, WeibullThroughToThePostEstimationMenu) {
   const auto dg = ReadVariableFile(dataFolder + "/DG.TMP", 300);
   ASSERT_TRUE(dg);
   EXPECT_EQ(dg->names.size(), 4u);
+}
+
+// The heterogeneity chosen on the options form is estimated with the model:
+// the Gamma family, and an SNP series of order 3 (q up twice); the estimates
+// agree with R's by-hand maximisation of the same likelihoods, and the
+// session text says which heterogeneity was estimated.
+TEST_F(HazfitaRun, WeibullWithUnobservedHeterogeneity) {
+  struct Case {
+    const char* model;
+    std::vector<std::string> choice;
+    const char* sentence;
+    const char* lastName;
+  };
+  const std::vector<Case> cases = {
+      {"right_weibull_gamma",
+       {"mouse-click Check2",
+        "equals Label5 The distribution of the common heterogeneity variable V is assumed to "
+        "be Gamma(delta,1/delta).",
+        "visible qlabel 0", "shot /tmp/tavolin-hazfita-survival-options-gamma.png"},
+       "be Gamma(delta,1/delta).",
+       "delta"},
+      {"right_weibull_snp3",
+       {"equals qlabel 1", "enabled qdown 0", "mouse-click qup", "mouse-click qup", "equals qlabel 3",
+        "enabled qdown 1", "shot /tmp/tavolin-hazfita-survival-options-snp.png"},
+       "Chosen: q = 3.",
+       "delta(3)"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.model);
+    WriteData(0.0, "hazards_heterogeneity_right_input.csv");
+    std::vector<std::string> script = ToTheCheck();
+    for (const char* line :
+         {"visible Command3 1", "mouse-click Command3", "form HazardOptions", "mouse-click ChosenOption1",
+          "form SurvivalOptions", "equals Frame2 Hazard function option: Weibull baseline hazard"})
+      script.push_back(line);
+    for (const std::string& line : c.choice) script.push_back(line);
+    for (const char* line :
+         {"mouse-click Command3", "visible Text1 1", "shot /tmp/tavolin-hazfita-survival-options-ok.png",
+          "mouse-click Command4", "form SurvivalParameters", "mouse-click Command2", "form MLSimplex",
+          "mouse-click Check1", "mouse-click Command1", "form SurvivalParameters", "form MLSimplex",
+          "visible Command2 1", "equals Label0 SIMPLEX procedure successfully completed", "mouse-click Command2",
+          "visible Command3 1", "mouse-click Command3"})
+      script.push_back(line);
+    const auto run = Run("HAZFITA", script);
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const auto ref = HazardReferenceValues(c.model, "hazards_heterogeneity.csv");
+    const int K = static_cast<int>(ref.size());
+    WaldInputs w;
+    ASSERT_TRUE(ReadHandedOverWald(K, 500, w));
+    for (int i = 0; i < K; ++i) {
+      const auto& r = ref[static_cast<size_t>(i)];
+      // The program's own stop rules: 5 digits, or 1e-6 for a coefficient near 0.
+      EXPECT_CLOSE(w.estimates(i), r.estimate, RelAbs(1e-5, 1e-6)) << r.parameter;
+      EXPECT_CLOSE(std::sqrt(w.V(i, i) / 500), r.se, Rel(1e-3)) << r.parameter;
+      EXPECT_EQ(w.labels[static_cast<size_t>(i)].substr(0, r.parameter.size()), r.parameter);
+    }
+    EXPECT_EQ(ref.back().parameter, c.lastName);
+    const std::string output = Data("OUTPUT.TMP");
+    EXPECT_NE(output.find("Unobserved heterogeneity option"), std::string::npos);
+    EXPECT_NE(output.find(c.sentence), std::string::npos) << output;
+  }
 }
 
 // A censoring dummy coded 1 and 2 is refused, not shifted to 0 and 1.

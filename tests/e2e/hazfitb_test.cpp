@@ -84,7 +84,13 @@ class HazfitbRun : public SuiteFolders {
 
   // Both stages, each started by hand, and the output.
   static std::vector<std::string> BothStages() {
-    return {"form SurvivalParameters",
+    return {"form SurvivalOptions",
+            "equals Frame2 Hazard function option: Weibull baseline hazard",
+            "equals qlabel 1",
+            "mouse-click Command3",
+            "visible Command4 1",
+            "mouse-click Command4",
+            "form SurvivalParameters",
             "equals List1 beta(2) = 0.00000E+00",
             "shot /tmp/tavolin-hazfitb-parameters.png",
             "mouse-click Command2",
@@ -153,11 +159,11 @@ TEST_F(HazfitbRun, WeibullThroughToThePostEstimationMenu) {
 // the user, who asks for the variance matrix as well.
 TEST_F(HazfitbRun, PiecewiseConstantHazardInBatchModeWithItsTable) {
   std::vector<std::string> script = ToTheOptions();
-  for (const char* line :
-       {"mouse-click ChosenOption0", "form SurvivalParameters", "mouse-click Command2", "form MLSimplex",
-        "mouse-click Check1", "mouse-click Command1", "form SurvivalParameters", "form MLSimplex", "visible Command2 1",
-        "equals Label0 SIMPLEX procedure successfully completed", "mouse-click Command2", "visible Command3 1",
-        "check Check3 1", "mouse-click Command3"})
+  for (const char* line : {"mouse-click ChosenOption0", "form SurvivalOptions", "mouse-click Command3",
+                           "mouse-click Command4", "form SurvivalParameters", "mouse-click Command2", "form MLSimplex",
+                           "mouse-click Check1", "mouse-click Command1", "form SurvivalParameters", "form MLSimplex",
+                           "visible Command2 1", "equals Label0 SIMPLEX procedure successfully completed",
+                           "mouse-click Command2", "visible Command3 1", "check Check3 1", "mouse-click Command3"})
     script.push_back(line);
   const auto run = Run("HAZFITB", script);
   ASSERT_EQ(run.exitCode, 0) << run.err;
@@ -198,6 +204,16 @@ TEST_F(HazfitbRun, OverlappingBracketsAreEnteredAgain) {
                            "visible Command4 1",
                            "mouse-click Command4",
                            "form HazardOptions",
+                           "shot /tmp/tavolin-hazfitb-option0.png",
+                           "mouse-click ShowOption1",
+                           "mouse-click Showoption2",
+                           "shot /tmp/tavolin-hazfitb-option2.png",
+                           "mouse-click ShowOption3",
+                           "shot /tmp/tavolin-hazfitb-option3.png",
+                           "mouse-click ShowOption4",
+                           "shot /tmp/tavolin-hazfitb-option4.png",
+                           "mouse-click ShowOption0",
+                           "visible Frame0 1",
                            "mouse-click Command1",
                            "form SelVar1"})
     script.push_back(line);

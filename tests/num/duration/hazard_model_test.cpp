@@ -127,6 +127,28 @@ HazardModel SmallRightModel(HazardOption option) {
   return m;
 }
 
+// Each observation's analytic score against central differences of its
+// log-likelihood contribution.
+void ExpectScoresMatchDifferences(const HazardModel& m, const Eigen::VectorXd& theta) {
+  HazardLikelihood like(m);
+  for (int t = 0; t < m.n(); ++t) {
+    double l = 0;
+    Eigen::VectorXd s;
+    ASSERT_TRUE(like.Observation(t, theta, l, &s)) << t;
+    ASSERT_EQ(s.size(), theta.size());
+    for (Eigen::Index i = 0; i < theta.size(); ++i) {
+      const double h = 1e-6 * std::max(1e-3, std::abs(theta(i)));
+      Eigen::VectorXd up = theta, dn = theta;
+      up(i) += h;
+      dn(i) -= h;
+      double lu = 0, ld = 0;
+      ASSERT_TRUE(like.Observation(t, up, lu));
+      ASSERT_TRUE(like.Observation(t, dn, ld));
+      EXPECT_CLOSE(s(i), (lu - ld) / (2 * h), RelAbs(1e-5, 1e-7)) << "t " << t << " i " << i;
+    }
+  }
+}
+
 // The analytic scores agree with central differences of the same
 // contributions, for a covariate of scale 1000 as well (the old fixed step of
 // 0.01 in such a beta changed x'b by 10 and the standard errors with it).
@@ -139,23 +161,102 @@ TEST(HazardLikelihoodTest, AnalyticScoresAgreeWithDifferencesForEveryOptionAndBo
     Eigen::VectorXd theta(m.k() + m.alphaCount);
     theta.head(2) = Vec({0.4, -0.0007});
     for (int j = 0; j < m.alphaCount; ++j) theta(2 + j) = 0.3 + 0.2 * j;
-    HazardLikelihood like(m);
-    for (int t = 0; t < m.n(); ++t) {
-      double l = 0;
-      Eigen::VectorXd s;
-      ASSERT_TRUE(like.Observation(t, theta, l, &s)) << t;
-      for (Eigen::Index i = 0; i < theta.size(); ++i) {
-        const double h = 1e-6 * std::max(1e-3, std::abs(theta(i)));
-        Eigen::VectorXd up = theta, dn = theta;
-        up(i) += h;
-        dn(i) -= h;
-        double lu = 0, ld = 0;
-        ASSERT_TRUE(like.Observation(t, up, lu));
-        ASSERT_TRUE(like.Observation(t, dn, ld));
-        EXPECT_CLOSE(s(i), (lu - ld) / (2 * h), RelAbs(1e-5, 1e-7)) << "t " << t << " i " << i;
-      }
-    }
+    ExpectScoresMatchDifferences(m, theta);
   }
+}
+
+// The same with unobserved heterogeneity: the Gamma family and SNP series of
+// orders 2 and 4, whose coefficients follow the alphas.
+TEST(HazardLikelihoodTest, ScoresWithHeterogeneityAgreeWithDifferences) {
+  struct Case {
+    HeterogeneityFamily family;
+    int order;
+    std::vector<double> c;
+  };
+  const std::vector<Case> cases = {{HeterogeneityFamily::Gamma, 1, {0.7}},
+                                   {HeterogeneityFamily::Gamma, 1, {25.0}},
+                                   {HeterogeneityFamily::SemiNonparametric, 2, {0.6}},
+                                   {HeterogeneityFamily::SemiNonparametric, 4, {-0.4, 0.3, 0.8}}};
+  std::vector<HazardModel> models;
+  for (int o : {0, 1, 4}) models.push_back(SmallIntervalModel(static_cast<HazardOption>(o)));
+  for (int o : {1, 3}) models.push_back(SmallRightModel(static_cast<HazardOption>(o)));
+  for (const Case& hc : cases)
+    for (HazardModel m : models) {
+      m.heterogeneity = {hc.family, hc.order};
+      SCOPED_TRACE(std::to_string(m.interval) + " option " + std::to_string(static_cast<int>(m.baseline.option)) +
+                   " family " + std::to_string(static_cast<int>(hc.family)) + " q " + std::to_string(hc.order));
+      const int P = m.heterogeneity.ParameterCount();
+      ASSERT_EQ(P, static_cast<int>(hc.c.size()));
+      Eigen::VectorXd theta(m.parameterCount());
+      theta.head(2) = Vec({0.4, -0.0007});
+      for (int j = 0; j < m.alphaCount; ++j) theta(2 + j) = 0.3 + 0.2 * j;
+      for (int j = 0; j < P; ++j) theta(2 + m.alphaCount + j) = hc.c[static_cast<size_t>(j)];
+      ExpectScoresMatchDifferences(m, theta);
+    }
+}
+
+// With heterogeneity the brackets and what they leave still carry all the
+// probability, and an SNP series of order 1 (d_1 held at 0) is no
+// heterogeneity at all.
+TEST(HazardLikelihoodTest, HeterogeneityKeepsTheProbabilitiesAndOrderOneIsNone) {
+  HazardModel m;
+  m.intervalData.bounds.resize(2, 3);
+  m.intervalData.bounds << 0, 1, 2, 1, 2, 5;
+  m.intervalData.bracket = {0, 1, 2, -1};
+  m.intervalData.X = Eigen::MatrixXd::Constant(4, 1, 0.5);
+  m.baseline = {HazardOption::Weibull, {}};
+  m.alphaCount = 2;
+  for (const auto& [het, theta] : std::vector<std::pair<Heterogeneity, Eigen::VectorXd>>{
+           {{HeterogeneityFamily::Gamma, 1}, Vec({0.3, 0.4, 1.3, 0.5})},
+           {{HeterogeneityFamily::SemiNonparametric, 3}, Vec({0.3, 0.4, 1.3, 0.9, -0.5})}}) {
+    m.heterogeneity = het;
+    HazardLikelihood like(m);
+    double total = 0;
+    for (int t = 0; t < 4; ++t) {
+      double l = 0;
+      ASSERT_TRUE(like.Observation(t, theta, l));
+      total += std::exp(l);
+    }
+    EXPECT_NEAR(total, 1.0, 1e-13);
+  }
+  // Gamma beyond the brackets: ln H = -delta ln(1 + z / delta), z = e^0.15 0.4 5^1.3.
+  m.heterogeneity = {HeterogeneityFamily::Gamma, 1};
+  HazardLikelihood gamma(m);
+  double l = 0;
+  ASSERT_TRUE(gamma.Observation(3, Vec({0.3, 0.4, 1.3, 0.5}), l));
+  EXPECT_CLOSE(l, -0.5 * std::log1p(std::exp(0.15) * 0.4 * std::pow(5.0, 1.3) / 0.5), Rel(1e-13));
+
+  HazardModel r = SmallRightModel(HazardOption::Weibull), q1 = r;
+  q1.heterogeneity = {HeterogeneityFamily::SemiNonparametric, 1};
+  EXPECT_EQ(q1.parameterCount(), r.parameterCount());
+  HazardLikelihood plain(r), order1(q1);
+  const Eigen::VectorXd theta = Vec({0.4, -0.0007, 0.3, 1.2});
+  for (int t = 0; t < r.n(); ++t) {
+    double a = 0, b = 0;
+    ASSERT_TRUE(plain.Observation(t, theta, a));
+    ASSERT_TRUE(order1.Observation(t, theta, b));
+    EXPECT_CLOSE(b, a, RelAbs(1e-13, 1e-14)) << t;
+  }
+}
+
+// A long spell keeps a finite log-likelihood with heterogeneity as well:
+// ln H(u) for u far below the smallest double.
+TEST(HazardLikelihoodTest, LongSpellsWithHeterogeneityStayFinite) {
+  HazardModel m = SmallRightModel(HazardOption::Weibull);
+  m.rightData.T = Vec({30.0, 30.0});
+  m.rightData.censored = {1, 0};
+  m.rightData.X = Eigen::MatrixXd::Zero(2, 2);
+  m.heterogeneity = {HeterogeneityFamily::SemiNonparametric, 3};
+  HazardLikelihood like(m);
+  double l = 0;
+  // z = 2 30^3 = 54000: u underflows, ln H = ln G(0) - z with G(0) = h(0).
+  const Eigen::VectorXd theta = Vec({0, 0, 2.0, 3.0, 0.5, -0.2});
+  ASSERT_TRUE(like.Observation(0, theta, l));
+  Eigen::VectorXd d(3);
+  d << 0, 0.5, -0.2;
+  EXPECT_CLOSE(l, std::log(SNPDensity(0.0, d)) - 54000.0, Rel(1e-12));
+  ASSERT_TRUE(like.Observation(1, theta, l));
+  EXPECT_TRUE(std::isfinite(l));
 }
 
 TEST(HazardLikelihoodTest, ProbabilitiesOfTilingBracketsAndBeyondAddToOne) {
@@ -231,28 +332,34 @@ struct ReferenceCase {
   const char* model;
   bool interval;
   HazardOption option;
+  Heterogeneity heterogeneity = {};
 };
 
 class HazardReferenceTest : public ::testing::TestWithParam<ReferenceCase> {};
 
 // Estimates agree with survreg (Weibull) and with the complementary log-log
-// GLM on person-period data (piecewise constant) to 6 digits with a tight
-// stop rule; the OPG standard errors from analytic scores to 4 digits.
+// GLM on person-period data (piecewise constant), and the mixed models with
+// a by-hand maximisation of the same likelihoods in R (Gamma in closed form,
+// SNP through exact polynomial integrals, not our quadrature), to 6 digits
+// with a tight stop rule; the OPG standard errors from analytic scores to 4.
 TEST_P(HazardReferenceTest, EstimatesAndOuterProductErrorsAgreeWithR) {
   const ReferenceCase c = GetParam();
+  const bool mixed = c.heterogeneity.family != HeterogeneityFamily::None;
+  const std::string prefix = mixed ? "hazards_heterogeneity" : "hazards";
   HazardEstimateInputs in;
   in.model.interval = c.interval;
   if (c.interval)
-    in.model.intervalData = test::HazardIntervalFixture();
+    in.model.intervalData = test::HazardIntervalFixture(prefix + "_interval_input.csv");
   else
-    in.model.rightData = test::HazardRightFixture();
+    in.model.rightData = test::HazardRightFixture(prefix + "_right_input.csv");
   const Eigen::MatrixXd B = test::HazardReferenceBounds();
   in.model.baseline = {c.option, c.interval ? BracketPoints(B) : std::vector<double>{}};
   in.model.alphaCount = HazardAlphaCount(c.option, 4);
+  in.model.heterogeneity = c.heterogeneity;
   in.smallestPoint = 1.0;
   in.rules.r = 1e-15;
   const HazardEstimate r = EstimateHazardModel(in);
-  const auto ref = test::HazardReferenceValues(c.model);
+  const auto ref = test::HazardReferenceValues(c.model, prefix + ".csv");
   ASSERT_EQ(static_cast<size_t>(r.b.size()), ref.size());
   EXPECT_TRUE(r.converged());
   EXPECT_TRUE(r.interior());
@@ -265,10 +372,16 @@ TEST_P(HazardReferenceTest, EstimatesAndOuterProductErrorsAgreeWithR) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Models, HazardReferenceTest,
-                         ::testing::Values(ReferenceCase{"interval_weibull", true, HazardOption::Weibull},
-                                           ReferenceCase{"interval_piecewise", true, HazardOption::PiecewiseLinear},
-                                           ReferenceCase{"right_weibull", false, HazardOption::Weibull}));
+INSTANTIATE_TEST_SUITE_P(
+    Models, HazardReferenceTest,
+    ::testing::Values(
+        ReferenceCase{"interval_weibull", true, HazardOption::Weibull},
+        ReferenceCase{"interval_piecewise", true, HazardOption::PiecewiseLinear},
+        ReferenceCase{"right_weibull", false, HazardOption::Weibull},
+        ReferenceCase{"right_weibull_gamma", false, HazardOption::Weibull, {HeterogeneityFamily::Gamma, 1}},
+        ReferenceCase{"interval_weibull_gamma", true, HazardOption::Weibull, {HeterogeneityFamily::Gamma, 1}},
+        ReferenceCase{
+            "right_weibull_snp3", false, HazardOption::Weibull, {HeterogeneityFamily::SemiNonparametric, 3}}));
 
 // A solution held at a bound is reported there, not as an interior estimate.
 TEST(HazardEstimation, ASolutionOnItsBoundIsFlagged) {

@@ -2,7 +2,8 @@
 // The fixtures of tests/reference/hazards/: the data sets the script wrote
 // (interval-censored: four bracket dummies (0,1], (1,2], (2,4], (4,8] and the
 // covariates x1, x2; right-censored: T, C, z1, z2) and the reference table
-// model,parameter,estimate,se,loglik.
+// model,parameter,estimate,se,loglik; the same for the mixed models
+// (hazards_heterogeneity*.csv: a Gamma frailty, censored at T = 4).
 #include <gtest/gtest.h>
 
 #include <Eigen/Core>
@@ -26,8 +27,9 @@ struct HazardReferenceValue {
   std::string parameter;
   double estimate = 0, se = 0, loglik = 0;
 };
-inline std::vector<HazardReferenceValue> HazardReferenceValues(const std::string& model) {
-  const auto cells = ReferenceCells("hazards", "hazards.csv");
+inline std::vector<HazardReferenceValue> HazardReferenceValues(const std::string& model,
+                                                               const std::string& table = "hazards.csv") {
+  const auto cells = ReferenceCells("hazards", table);
   std::vector<HazardReferenceValue> out;
   for (size_t t = 1; t < cells.size(); ++t) {
     const auto& f = cells[t];
@@ -44,8 +46,8 @@ inline Eigen::MatrixXd HazardReferenceBounds() {
   return B;
 }
 
-inline IntervalCensoredData HazardIntervalFixture() {
-  const auto rows = HazardNumberRows("hazards_interval_input.csv");
+inline IntervalCensoredData HazardIntervalFixture(const std::string& name = "hazards_interval_input.csv") {
+  const auto rows = HazardNumberRows(name);
   IntervalCensoredData d;
   d.bounds = HazardReferenceBounds();
   d.X.resize(static_cast<Eigen::Index>(rows.size()), 2);
@@ -60,8 +62,8 @@ inline IntervalCensoredData HazardIntervalFixture() {
   return d;
 }
 
-inline RightCensoredData HazardRightFixture() {
-  const auto rows = HazardNumberRows("hazards_right_input.csv");
+inline RightCensoredData HazardRightFixture(const std::string& name = "hazards_right_input.csv") {
+  const auto rows = HazardNumberRows(name);
   RightCensoredData d;
   d.T.resize(static_cast<Eigen::Index>(rows.size()));
   d.X.resize(static_cast<Eigen::Index>(rows.size()), 2);

@@ -48,5 +48,37 @@ TEST(Heterogeneity, GammaMixture) {
   EXPECT_EQ(GammaMixingDistribution(1.0, 2.0), 1.0);
 }
 
+// The log forms the likelihood uses are the distribution and density above,
+// over z = -ln u: ln H and ln(u h(u)).
+TEST(Heterogeneity, LogFormsAgreeWithTheDistributionsAndDensities) {
+  Eigen::VectorXd d(4);
+  d << 0.0, 0.7, -0.3, 0.2;
+  const Heterogeneity snp{HeterogeneityFamily::SemiNonparametric, 4}, gamma{HeterogeneityFamily::Gamma, 1};
+  const Eigen::VectorXd c = d.tail(3), delta = Eigen::VectorXd::Constant(1, 1.7);
+  EXPECT_EQ(snp.ParameterCount(), 3);
+  EXPECT_EQ(HeterogeneityNames(snp), (std::vector<std::string>{"delta(2)", "delta(3)", "delta(4)"}));
+  for (double z : {0.01, 0.4, 1.0, 3.5, 12.0}) {
+    SCOPED_TRACE(z);
+    const double u = std::exp(-z);
+    MixingTerm H, h;
+    ASSERT_TRUE(LogMixingDistribution(snp, c, z, H));
+    ASSERT_TRUE(LogMixingDensityTimesU(snp, c, z, h));
+    EXPECT_CLOSE(std::exp(H.value), SNPDistribution(u, d), Rel(1e-12));
+    EXPECT_CLOSE(h.value, std::log(SNPDensity(u, d)) - z, Rel(1e-12));
+    ASSERT_TRUE(LogMixingDistribution(gamma, delta, z, H));
+    ASSERT_TRUE(LogMixingDensityTimesU(gamma, delta, z, h));
+    EXPECT_CLOSE(std::exp(H.value), GammaMixingDistribution(u, 1.7), Rel(1e-12));
+    EXPECT_CLOSE(std::exp(h.value), u * GammaMixingDensity(u, 1.7), Rel(1e-12));
+    // d ln H / dz = -u h(u) / H.
+    ASSERT_TRUE(LogMixingDistribution(snp, c, z, H));
+    EXPECT_CLOSE(H.dz, -u * SNPDensity(u, d) / SNPDistribution(u, d), Rel(1e-10));
+  }
+  MixingTerm t;
+  EXPECT_FALSE(LogMixingDistribution(gamma, Eigen::VectorXd::Zero(1), 1.0, t));  // delta must be positive
+  EXPECT_FALSE(LogMixingDistribution(snp, c, -1.0, t));
+  ASSERT_TRUE(LogMixingDistribution(Heterogeneity{}, Eigen::VectorXd(), 2.5, t));
+  EXPECT_EQ(t.value, -2.5);
+}
+
 }  // namespace
 }  // namespace tav

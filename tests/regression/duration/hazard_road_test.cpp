@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -75,12 +76,8 @@ TEST(HazardDataCheck, BracketsFromTheDummiesNames) {
   EXPECT_NE(m.find("must not overlap"), std::string::npos);
 }
 
-HazardOutputInputs FixtureOutput(HazardOption option, int M) {
-  HazardEstimateInputs e;
-  e.model.intervalData = test::HazardIntervalFixture();
-  e.model.baseline = {option, BracketPoints(e.model.intervalData.bounds)};
-  e.model.alphaCount = M;
-  const HazardEstimate r = EstimateHazardModel(e);
+// The output of an estimate of the model.
+HazardOutputInputs OutputOf(const HazardEstimateInputs& e, const HazardEstimate& r) {
   HazardOutputInputs o;
   o.model = e.model;
   o.model.alphasFree = true;
@@ -92,6 +89,14 @@ HazardOutputInputs FixtureOutput(HazardOption option, int M) {
   o.covariateNames = {"x1", "x2"};
   o.sessionText = "Proportional hazard model:\r\n";
   return o;
+}
+
+HazardOutputInputs FixtureOutput(HazardOption option, int M) {
+  HazardEstimateInputs e;
+  e.model.intervalData = test::HazardIntervalFixture();
+  e.model.baseline = {option, BracketPoints(e.model.intervalData.bounds)};
+  e.model.alphaCount = M;
+  return OutputOf(e, EstimateHazardModel(e));
 }
 
 TEST_F(HazardRoad, FullResultsWriteEveryFile) {
@@ -120,6 +125,35 @@ TEST_F(HazardRoad, FullResultsWriteEveryFile) {
   const auto h2 = ReadCurveDataFile(folder / "HAZARD2.TMP");
   ASSERT_TRUE(h2);
   EXPECT_EQ(h2->caption, "Piecewise linear baseline hazard");
+}
+
+// With heterogeneity its coefficients are named after the alphas and are no
+// alphas of the plotted hazard (an SNP series of order 3: delta(2), delta(3)).
+TEST_F(HazardRoad, HeterogeneityRowsFollowTheAlphasAndStayOutOfThePlots) {
+  HazardEstimateInputs e;
+  e.model.interval = false;
+  e.model.rightData = test::HazardRightFixture("hazards_heterogeneity_right_input.csv");
+  e.model.baseline = {HazardOption::Weibull, {}};
+  e.model.alphaCount = 2;
+  e.model.heterogeneity = {HeterogeneityFamily::SemiNonparametric, 3};
+  const HazardEstimate r = EstimateHazardModel(e);
+  HazardHandOverInputs in;
+  in.route = "HAZFITA";
+  in.output = OutputOf(e, r);
+  in.plotEnd = 4;
+  const HazardOutput out = MakeHazardOutput(in.output);
+  ASSERT_FALSE(out.reduced);
+  EXPECT_TRUE(WriteHazardHandOver(folder, in, out).empty());
+  const auto w = ReadWaldInputs(folder / "WALDT.TMP");
+  ASSERT_TRUE(w.ok());
+  ASSERT_EQ(w.value().k(), 6);
+  EXPECT_EQ(w.value().labels[3].substr(0, 8), "alpha(2)");
+  EXPECT_EQ(w.value().labels[4].substr(0, 8), "delta(2)");
+  EXPECT_EQ(w.value().labels[5].substr(0, 8), "delta(3)");
+  const auto h1 = ReadCurveDataFile(folder / "HAZARD1.TMP");
+  ASSERT_TRUE(h1);
+  // The Weibull hazard a1 a2 s^(a2 - 1) at s = 4, from the estimated alphas.
+  EXPECT_CLOSE(h1->y.back(), r.b(2) * r.b(3) * std::pow(4.0, r.b(3) - 1), test::Rel(1e-12));
 }
 
 // A parameter whose scores are 0 everywhere: the variance matrix fails, the
