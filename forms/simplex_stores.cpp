@@ -37,10 +37,8 @@ std::optional<std::vector<double>> EditedParameterValues(const std::string& box,
   if (box == shown) return estimates;
   std::vector<double> b;
   std::istringstream in(box);
-  for (std::string line; std::getline(in, line);) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    if (TrimBlanks(line).empty()) continue;
-    const NumberReading r = ReadNumber(line);
+  for (std::string item; in >> item;) {
+    const NumberReading r = ReadNumber(item);
     if (!r.valid) return std::nullopt;
     b.push_back(r.value);
   }

@@ -66,8 +66,8 @@ double SimplexBound(int i, SimplexBoundSide side);
 // The parameter box of a simplex form shows the estimates rounded (to six
 // decimals, as a rule). A restart takes the estimates at full precision
 // unless the user changed the box (its text differs from `shown`, the text
-// last written to it); then the box's values, one a line, blank lines
-// skipped ("," or "." as decimal mark). nullopt when an edited line is no
+// last written to it); then the box's values, one a line or separated by
+// blanks ("," or "." as decimal mark). nullopt when an edited value is no
 // number or the count is not the estimates'.
 std::optional<std::vector<double>> EditedParameterValues(const std::string& box, const std::string& shown,
                                                          const std::vector<double>& estimates);

@@ -91,7 +91,7 @@ class ForCoefficients : public ui::Form {
     Command4->setEnabled(false);
     Picture1 = &add(Kind::PictureBox, "Picture1", 120, 960, 9000, 3615);
     Picture1->setBackColor(kWhite);
-    Label1 = &add(Kind::Label, "Label1", 120, 4680, 9000, 255);
+    Label1 = &add(Kind::Label, "Label1", 120, 4680, 9240, 255);
     Label1->setCaption(
         "Move the mousepointer over the picture to see the index j of a(j). Double click the picture to print j.");
     Label1->setVisible(false);
@@ -186,7 +186,7 @@ class Density : public ui::Form {
     Picture1 = &add(Kind::PictureBox, "Picture1", 120, 600, 9000, 4095);
     Picture1->setBackColor(kWhite);
     Picture1->setVisible(false);
-    Label1 = &add(Kind::Label, "Label1", 120, 4860, 375, 255);
+    Label1 = &add(Kind::Label, "Label1", 120, 4860, 330, 255);
     Label1->setCaption("c =");
     Text1 = &add(Kind::TextBox, "Text1", 480, 4800, 1815, 360);
     Text1->setBackColor(kWhite);

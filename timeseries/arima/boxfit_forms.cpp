@@ -423,21 +423,21 @@ class Arima5 : public ui::Form {
     setBackColor(kFormBackground);
     Label0 = &Title(*this, " Simplex iteration");
     Text5 = &Box(*this, "Text5", 120, 360, 9000, 1100);
-    Text1 = &Box(*this, "Text1", 120, 1560, 9000, 3900);
+    Text1 = &Box(*this, "Text1", 120, 1560, 9000, 3480);
     // The estimates, rounded; the user may edit them before a restart.
-    Frame1 = &add(Kind::Frame, "Frame1", 6240, 1500, 2880, 3960);
+    Frame1 = &add(Kind::Frame, "Frame1", 6240, 1500, 2880, 3540);
     Frame1->setCaption("Parameter values:");
     Frame1->setVisible(false);
-    Frame1Txt = &add(Kind::TextBox, "Frame1Txt", 120, 300, 2640, 3540, Frame1);
+    Frame1Txt = &add(Kind::TextBox, "Frame1Txt", 120, 300, 2640, 3120, Frame1);
     Frame1Txt->setMultiLine(true);
     Frame1Txt->setScrollBars(3);
     Frame1Txt->setBackColor(kWhite);
     Frame1Txt->setForeColor(kTextRed);
-    Check1 = &add(Kind::CheckBox, "Check1", 120, 5520, 3000, 255);
+    Check1 = &add(Kind::CheckBox, "Check1", 120, 5100, 3000, 255);
     Check1->setCaption("Auto restart");
     Check1->setValue(1);
     Check1->setVisible(false);
-    Check2 = &add(Kind::CheckBox, "Check2", 3240, 5520, 4500, 255);
+    Check2 = &add(Kind::CheckBox, "Check2", 3240, 5100, 4500, 255);
     Check2->setCaption("Display variance matrix in output");
     Check2->setVisible(false);
     Command1 = &Button(*this, "Command1", "Start SIMPLEX iteration", 120, 6120, 2800);
@@ -448,7 +448,7 @@ class Arima5 : public ui::Form {
     Command3->setVisible(false);
     Command4 = &Button(*this, "Command4", "Cancel", 5880, 6120, 1500);
     Command4->setVisible(false);
-    Command5 = &Button(*this, "Command5", "Simplex method: How it works, and stopping rules options", 120, 6600, 6000);
+    Command5 = &Button(*this, "Command5", "Simplex method: How it works, and stopping rules options", 120, 5520, 6000);
     onLoad = [this] { Load(); };
     onActivate = [this] { StyleTitleLabel(*this, *Label0); };
     Command1->onClick = [this] { Start(); };
