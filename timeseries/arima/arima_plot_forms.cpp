@@ -185,7 +185,6 @@ class Density : public ui::Form {
     Label0->setCaption(" Kernel estimation of the error density f(u)");
     Picture1 = &add(Kind::PictureBox, "Picture1", 120, 600, 9000, 4095);
     Picture1->setBackColor(kWhite);
-    Picture1->setVisible(false);
     Label1 = &add(Kind::Label, "Label1", 120, 4860, 330, 255);
     Label1->setCaption("c =");
     Text1 = &add(Kind::TextBox, "Text1", 480, 4800, 1815, 360);
@@ -255,6 +254,7 @@ class Density : public ui::Form {
         " and s = " + (unitScale_ ? "1," : std::string(TrimBlanks(FormatNum(d.se, "########0.0000"))) + ",");
     const std::string line3 = std::string(unitScale_ ? "" : "where s is the standard error of u, ") +
                               "compared with the corresponding normal density (dotted curve)";
+    refresh();
     const PlotMessage m = DrawFunctionPlot(*Picture1, title, line2, line3, d.kernel, d.normal, d.lo, d.hi, d.fmax, 0);
     if (!m.empty()) return Back(m);
   }
