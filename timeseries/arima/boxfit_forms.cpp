@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "common/append_file.h"
+#include "common/browser.h"
 #include "common/dialogs.h"
 #include "common/folders.h"
 #include "common/form_display.h"
@@ -22,6 +23,7 @@
 #include "forms/selection_forms.h"
 #include "forms/simplex_options.h"
 #include "forms/simplex_stores.h"
+#include "platform/files.h"
 #include "platform/ui.h"
 #include "regression/linear/regression_session.h"
 #include "regression/postfit/postfit_windows.h"
@@ -688,6 +690,8 @@ class ArimaPostfit : public ui::Form {
          [] {
            if (Present(kWaldFileName) && Present("U.TMP")) ShowFormByName(kErrorDensityForm);
          }},
+        {" About the Akaike, Hannan-Quinn and Schwarz information criteria", [] { return true; },
+         [this] { OpenWithBrowser(this, ui::JoinPath(S().MainFolder, "INFCRIT.PDF")); }},
     };
   }
 
