@@ -255,7 +255,8 @@ class Density : public ui::Form {
     const std::string line3 = std::string(unitScale_ ? "" : "where s is the standard error of u, ") +
                               "compared with the corresponding normal density (dotted curve)";
     refresh();
-    const PlotMessage m = DrawFunctionPlot(*Picture1, title, line2, line3, d.kernel, d.normal, d.lo, d.hi, d.fmax, 0);
+    const PlotMessage m =
+        DrawFunctionPlot(*Picture1, title, line2, line3, d.kernel, d.normal, d.lo, d.hi, d.fmax, 0, true);
     if (!m.empty()) return Back(m);
   }
 
