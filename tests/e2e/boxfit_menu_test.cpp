@@ -126,5 +126,39 @@ TEST_F(BoxfitMenuRun, StoppingRulesEditedRestartWaldTestCoefficientsAndDensity) 
   }
 }
 
+// A run that ends at the iteration limit of the user's default stopping
+// rules is reported as such, in the form, the results and the output text.
+TEST_F(BoxfitMenuRun, AnEstimateAtTheIterationLimitSaysSoInTheResults) {
+  WriteWholeFile(work + "/SIMPLEXSTOP.TXT", ".000000000001\r\n5\r\n");
+  const auto run = Run("BOXFIT", {"form SelVar1",
+                                  "mouse-click Command1",
+                                  "form SELOBS",
+                                  "mouse-click SubsetNo",
+                                  "mouse-click Continue",
+                                  "form ARIMA1",
+                                  "mouse-click Command1",
+                                  "form ARIMA2",
+                                  "mouse-click Command4",
+                                  "form ARIMA4",
+                                  "mouse-dblclick List1 0",
+                                  "mouse-dblclick List3 0",
+                                  "mouse-click Command1",
+                                  "mouse-click Command3",
+                                  "form ARIMA5",
+                                  "mouse-click Command1",
+                                  "equals Label0 SIMPLEX ITERATION RESULTS (NOT CONVERGED)",
+                                  "mouse-click Command3",
+                                  "equals Command4 Continue",
+                                  "mouse-click Command4",
+                                  "form ARIMAPOSTFIT",
+                                  "expect Text1 The estimates below are not optimal.",
+                                  "mouse-click Command3",
+                                  "mouse-click Command1"});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  const std::string out = ReadWholeFile(dataFolder + "/OUTPUT.TXT");
+  EXPECT_NE(out.find("\r\nWARNING: the "), std::string::npos) << out;
+  EXPECT_LT(out.find("The estimates below are not optimal."), out.find("Estimation results:"));
+}
+
 }  // namespace
 }  // namespace tav::test
