@@ -675,7 +675,8 @@ class ArimaPostfit : public ui::Form {
     std::function<void()> run;
   };
 
-  // One line an item, in the order of the menu.
+  // One line an item, in the order of the menu: caption, whether it is
+  // offered (asked each time the list opens), what it does.
   std::vector<MenuOption> Options() {
     return {
         {" Write residuals to the input file",
