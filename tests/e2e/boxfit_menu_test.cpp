@@ -80,21 +80,21 @@ TEST_F(BoxfitMenuRun, StoppingRulesEditedRestartWaldTestCoefficientsAndDensity) 
       "mouse-click Command2", "equals Label0 SIMPLEX ITERATION RESULTS", Shot("restart"), "mouse-click Command3",
       "equals Command4 Continue", "mouse-click Command4",
       // The joint Wald test of both ARMA coefficients.
-      "form ARIMAPOSTFIT", "mouse-click Command4", Shot("options"), "mouse-click OptionList 1", "form SWaldT3",
+      "form ARIMAPOSTFIT", "mouse-click Command4", Shot("options"), "mouse-click MenuLabel1(3)", "form SWaldT3",
       "dblclick List1 1", "dblclick List1 2", "click Command1", "expect List1 Chi-square(2)", Shot("wald"),
       "click Command2", "form ARIMAPOSTFIT", "expect Text1 Wald test:",
       // The forecast coefficients, their picture saved.
-      "mouse-click Command4", "mouse-click OptionList 3", "form ForCoefficients",
+      "mouse-click Command4", "mouse-click MenuLabel1(5)", "form ForCoefficients",
       "expect List1 a(0) = ", Shot("coefficients"), "mouse-click Command1", "expect Label0 Plot saved as TAVOLIN.DAT",
       "mouse-click Command2",
       // The error density: saved, a window constant of 0 refused, then c = .5 and s = 1.
-      "form ARIMAPOSTFIT", "mouse-click Command4", "mouse-click OptionList 4", "form Density",
+      "form ARIMAPOSTFIT", "mouse-click Command4", "mouse-click MenuLabel1(6)", "form Density",
       "equals Label4 s = 1.0069", Shot("density"), "mouse-click Command5", "expect Label0 Picture saved as",
       "type Text1 0", "mouse-click Command1", "answer 1", "form Density", "equals Text1 1", "type Text1 .5",
       "mouse-click Command4", "equals Label4 s = 1", "mouse-click Command1", "form Density", "equals Text1 .5",
       "equals Label4 s = 1", Shot("density-c"), "mouse-click Command3", "form ARIMAPOSTFIT",
       // The residuals written back keep the long comment whole.
-      "mouse-click Command4", "equals OptionList Write residuals to the input file", "mouse-click OptionList 0",
+      "mouse-click Command4", "equals MenuLabel1(2) Write residuals to the input file", "mouse-click MenuLabel1(2)",
       "expect Text1 Variables written to output file:", "mouse-click Command3", "mouse-click Command1"};
   const auto run = Run("BOXFIT", script);
   ASSERT_EQ(run.exitCode, 0) << run.err;

@@ -85,28 +85,18 @@ std::vector<std::string> Chain(const std::string& differences, const std::vector
   s.insert(s.end(), {"mouse-click Command1", "form ARIMA2", "equals List1 1",
                      "shot /tmp/tavolin-boxfit-" + shotStem + "2.png", "mouse-click Command4", "form ARIMA4"});
   s.insert(s.end(), lags.begin(), lags.end());
-  s.insert(s.end(), {"shot /tmp/tavolin-boxfit-" + shotStem + "4.png",
-                     "mouse-click Command1",
-                     "mouse-click Command3",
-                     "form ARIMA5",
-                     "mouse-click Command1",
-                     "equals Label0  SIMPLEX ITERATION RESULTS",
-                     "shot /tmp/tavolin-boxfit-" + shotStem + "5.png",
-                     "mouse-click Command3",
-                     "equals Command4 Continue",
-                     "mouse-click Command4",
-                     "form ARIMAPOSTFIT",
-                     "equals Text1 Estimation results:",
-                     "mouse-click Command4",
-                     "equals OptionList Recursive forecasts",
-                     "mouse-click OptionList 2",
-                     "equals Text1 Recursive out-of-sample forecasts",
-                     "shot /tmp/tavolin-boxfit-" + shotStem + "menu.png",
-                     "mouse-click Command4",
-                     "equals OptionList Write residuals to the input file",
-                     "mouse-click OptionList 0",
-                     "mouse-click Command3",
-                     "mouse-click Command1"});
+  s.insert(
+      s.end(),
+      {"shot /tmp/tavolin-boxfit-" + shotStem + "4.png", "mouse-click Command1", "mouse-click Command3", "form ARIMA5",
+       "mouse-click Command1", "equals Label0  SIMPLEX ITERATION RESULTS",
+       "shot /tmp/tavolin-boxfit-" + shotStem + "5.png", "mouse-click Command3", "equals Command4 Continue",
+       "mouse-click Command4", "form ARIMAPOSTFIT", "equals Text1 Estimation results:", "mouse-click Command4",
+       "equals MenuLabel1(4) Recursive forecasts", "mouse-click MenuLabel1(4)",
+       "equals Text1 Recursive out-of-sample forecasts", "shot /tmp/tavolin-boxfit-" + shotStem + "menu.png",
+       "mouse-click Command4", "equals MenuLabel1(2) Write residuals to the input file", "mouse-click MenuLabel1(2)",
+       // Written once: the item is no longer offered.
+       "mouse-click Command4", "equals MenuLabel1(2) Test parameter restrictions", "mouse-move Text1",
+       "mouse-click Command3", "mouse-click Command1"});
   return s;
 }
 

@@ -20,6 +20,7 @@
 #include "files/estimation_handover.h"
 #include "files/handover_lines.h"
 #include "forms/observation_label.h"
+#include "forms/option_labels.h"
 #include "forms/selection_forms.h"
 #include "forms/simplex_options.h"
 #include "forms/simplex_stores.h"
@@ -621,6 +622,8 @@ bool ForecastCoefficientsAvailable() {
   return count >= 5;
 }
 
+constexpr int kMenuLabels = 11;  // the header, the separator and nine options
+
 class ArimaPostfit : public ui::Form {
  public:
   ArimaPostfit() : Form("ARIMAPOSTFIT") {
@@ -646,15 +649,14 @@ class ArimaPostfit : public ui::Form {
     question.setForeColor(kTextRed);
     Command1 = &Button(*this, "Command1", "Yes, I am done", 120, 1080, 1575, Frame1);
     Command2 = &Button(*this, "Command2", "Oops!", 1800, 1080, 1575, Frame1);
-    // The options on offer, in menu order; a click on one runs it.
-    OptionList = &add(Kind::ListBox, "OptionList", 120, 2400, 6000, 3135);
-    OptionList->setBackColor(kWhite);
-    OptionList->setFontBold(true);
-    OptionList->setVisible(false);
+    // The options on offer as a panel of labels, in menu order; a click on one runs it.
+    Picture1 = &add(Kind::PictureBox, "Picture1", 0, 3000, 3000, 255.0 * kMenuLabels);
+    Picture1->setBackColor(kWhite);
+    Picture1->setVisible(false);
+    AddOptionLabels(*this, *Picture1, kMenuLabels, 3000, 255, [this](int i) { RunMenuLabel(i); });
     onLoad = [this] { Load(); };
     onActivate = [this] { StyleTitleLabel(*this, *Label0); };
     Command4->onClick = [this] { OpenOptions(); };
-    OptionList->onClick = [this] { RunChosenOption(); };
     Command3->onClick = [this] {
       CloseOptions();
       Command3->setVisible(false);
@@ -665,7 +667,13 @@ class ArimaPostfit : public ui::Form {
       Command3->setVisible(true);
     };
     Command1->onClick = [this] { Finish(); };
-    for (Control* c : {Text1, Check1}) c->onMouseMove = [this](int, int, double, double) { CloseOptions(); };
+    const auto close = [this](int, int, double, double) {
+      CloseOptions();
+      Frame1->setVisible(false);
+      Command3->setVisible(true);
+    };
+    for (Control* c : {Text1, Check1}) c->onMouseMove = close;
+    onMouseMove = close;
   }
 
  private:
@@ -705,27 +713,33 @@ class ArimaPostfit : public ui::Form {
 
   void OpenOptions() {
     offered_.clear();
-    OptionList->clear();
+    std::vector<std::string> captions;
     for (const MenuOption& o : Options())
       if (o.offered()) {
         offered_.push_back(o);
-        OptionList->addItem(std::string(TrimBlanks(o.caption)));
+        captions.push_back(o.caption);
       }
+    BuildOptionLabels(*this, captions, kMenuLabels);
     Command4->setVisible(false);
-    OptionList->setVisible(true);
+    Picture1->setVisible(true);
   }
 
   void CloseOptions() {
-    OptionList->setVisible(false);
+    Picture1->setVisible(false);
     Command4->setVisible(true);
   }
 
-  void RunChosenOption() {
-    const int i = OptionList->listIndex();
-    if (i < 0 || i >= static_cast<int>(offered_.size())) return;
-    const MenuOption chosen = offered_[static_cast<size_t>(i)];
+  // Matched by caption, as the labels show them.
+  void RunMenuLabel(int i) {
+    const std::string chosen = UpperCase(ChosenOptionCaption(*this, i, static_cast<int>(offered_.size())));
+    if (chosen.empty()) return;
     CloseOptions();
-    chosen.run();
+    for (const MenuOption& o : offered_)
+      if (UpperCase(std::string(TrimBlanks(o.caption))) == chosen) {
+        const auto run = o.run;
+        run();
+        return;
+      }
   }
 
   void Finish() {
@@ -805,7 +819,7 @@ class ArimaPostfit : public ui::Form {
   }
 
   std::vector<MenuOption> offered_;
-  Control *Label0, *Text1, *Command4, *Check1, *Command3, *Frame1, *Command1, *Command2, *OptionList;
+  Control *Label0, *Text1, *Command4, *Check1, *Command3, *Frame1, *Command1, *Command2, *Picture1;
 };
 
 }  // namespace
