@@ -10,6 +10,7 @@
 #include <cstring>
 #include <memory>
 #include <optional>
+#include <sstream>
 #include <stdexcept>
 #include <string_view>
 
@@ -198,10 +199,45 @@ void AppendNameRecord(std::string& out, std::string_view cp1252) {
   out.append(kNameRecordBytes - cp1252.size(), ' ');
 }
 
+// A comment longer than its three records goes on in records after the
+// names: the rest of its text, blank padded, then one closing record that
+// starts with kCommentTail and gives the rest's bytes and records. Readers
+// that know nothing of it read the names by the count of INPUT1.RAN and
+// never reach these records; the file stays a whole number of records.
+// The tail starts with a control character no name typed or imported holds.
+constexpr std::string_view kCommentTail = "\x1FTAVOLIN COMMENT CONTINUED ";
+
+std::string CommentTailRecords(std::string_view rest) {
+  std::string out;
+  const std::size_t records = (rest.size() + kNameRecordBytes - 1) / kNameRecordBytes;
+  out.append(rest);
+  out.append(records * kNameRecordBytes - rest.size(), ' ');
+  AppendNameRecord(out, std::string(kCommentTail) + std::to_string(rest.size()) + " " + std::to_string(records));
+  return out;
+}
+
+// The rest of a long comment from the records at the end of the file; empty
+// when the file ends in no closing record or the record does not fit it.
+std::string CommentContinuation(InputFile& file) {
+  const uint64_t size = file.Size();
+  if (size < kCommentBytes + kNameRecordBytes) return {};
+  std::string tail;
+  if (!file.ReadString(size - kNameRecordBytes, kNameRecordBytes, tail) || !tail.starts_with(kCommentTail)) return {};
+  std::size_t bytes = 0, records = 0;
+  std::istringstream in(tail.substr(kCommentTail.size()));
+  if (!(in >> bytes >> records) || records == 0 || bytes > records * kNameRecordBytes ||
+      bytes <= (records - 1) * kNameRecordBytes || size < kCommentBytes + (records + 1) * kNameRecordBytes)
+    return {};
+  std::string rest;
+  if (!file.ReadString(size - (records + 1) * kNameRecordBytes, bytes, rest)) return {};
+  return rest;
+}
+
 ReadResult<std::string> ReadCommentFrom(const fs::path& path) {
   InputFile file = NamesInput(path);
   std::string bytes;
   if (!file.ReadString(0, kCommentBytes, bytes)) return Failed(path, file);
+  bytes += CommentContinuation(file);
   return Cp1252ToUtf8(TrimBlanks(bytes));
 }
 
@@ -432,6 +468,8 @@ bool WriteVariableNames(const fs::path& path, const std::vector<std::string>& na
       AppendNameRecord(bytes, pieces.substr(from, kNameRecordBytes));
     }
     for (const std::string& name : names) AppendNameRecord(bytes, Utf8ToCp1252(name));
+    // Comments are kept whole: what the three records cannot hold follows the names.
+    if (pieces.size() > kCommentBytes) bytes += CommentTailRecords(pieces.substr(kCommentBytes));
     if (mode == WriteMode::Scratch) {
       bool given = false;
       return WriteScratchFile(

@@ -102,7 +102,8 @@ ReadResult<std::vector<std::string>> ReadVariableNames(const std::filesystem::pa
 // padding) removed, leading ones kept.
 ReadResult<std::vector<std::string>> ReadStoredVariableNames(const std::filesystem::path& path, int k);
 
-// The data-set comment: the three pieces joined as stored, then trimmed.
+// The data-set comment: the three pieces joined as stored, with the rest
+// of a long comment after them (see WriteVariableNames), then trimmed.
 ReadResult<std::string> ReadComment(const std::filesystem::path& path);
 
 // Gives a data set without a missing-value code the code passed in: when X
@@ -132,9 +133,12 @@ bool WriteDataMatrix(const std::filesystem::path& path, const DataSetHeader& hea
                      std::string* cause = nullptr, WriteMode mode = WriteMode::Replace);
 
 // Writes a complete INPUT2.RAN: the comment, trimmed and cut into three
-// pieces of 500 characters (the rest is lost), then one record a name, each
-// stored untrimmed and cut at 500 characters. At most 32767 names. cause as
-// above.
+// pieces of 500 characters, then one record a name, each stored untrimmed
+// and cut at 500 characters. A comment longer than 1500 characters is kept
+// whole: its rest follows the names in records of its own, closed by a
+// record that says how long it is; readers of the names (by the count of
+// INPUT1.RAN) do not see them, and ReadComment joins them again. At most
+// 32767 names. cause as above.
 bool WriteVariableNames(const std::filesystem::path& path, const std::vector<std::string>& names,
                         const std::string& comment, std::string* cause = nullptr, WriteMode mode = WriteMode::Replace);
 

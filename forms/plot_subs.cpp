@@ -322,7 +322,7 @@ PlotMessage DrawSeriesPlot(ui::Control& picture, const SeriesPlotData& data) {
 
 PlotMessage DrawFunctionPlot(ui::Control& picture, const std::string& text1, const std::string& text2,
                              const std::string& text3, std::vector<double> f, std::vector<double> g, double low,
-                             double high, double fmax, int flag) {
+                             double high, double fmax, int flag, bool zeroLine) {
   PlotSubsState& p = PlotSubs();
   p.Drawn = false;
   const size_t m = f.size();
@@ -355,6 +355,11 @@ PlotMessage DrawFunctionPlot(ui::Control& picture, const std::string& text1, con
   pic.print(1.0 - e, top + H - pic.textHeight("0"), "0", kBlack);
   pic.print(x0 - pic.textWidth(Llow) / 2, bottom, Llow, kBlack);
   pic.print((1.0 - e) - pic.textWidth(Lhigh) / 2, bottom, Lhigh, kBlack);
+  if (zeroLine && low < 0 && high > 0) {
+    const double xz = x0 + (1.0 - x0 - e) * (-low) / (high - low);
+    DottedLine(pic, xz, top, xz, bottom, kBlack, 1, 2);
+    pic.print(xz - pic.textWidth("0") / 2, bottom, "0", kBlack);
+  }
   p.Geometry.LeftX = x0;
   p.Geometry.RightX = 1.0 - e;
   p.Geometry.BoxTop = top;

@@ -80,10 +80,11 @@ PlotMessage DrawSeriesPlot(ui::Control& picture, const SeriesPlotData& data);
 
 // Draws f (solid) and, unless flag < 0, g (dotted) at m equally spaced points
 // of [low, high] under a header of three lines, the value scale from 0 at the
-// bottom to fmax at the top; saves the clean copy.
+// bottom to fmax at the top; with zeroLine, a dotted vertical line at 0 with
+// "0" under it when the interval holds 0 inside; saves the clean copy.
 PlotMessage DrawFunctionPlot(ui::Control& picture, const std::string& text1, const std::string& text2,
                              const std::string& text3, std::vector<double> f, std::vector<double> g, double low,
-                             double high, double fmax, int flag);
+                             double high, double fmax, int flag, bool zeroLine = false);
 
 // A double click: the label of the observation under the last pointer
 // position, printed under the box with a tick (inside the box only).

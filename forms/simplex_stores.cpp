@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <limits>
+#include <sstream>
+
+#include "text/core/numtext.h"
 
 namespace tav {
 
@@ -28,5 +31,19 @@ double SimplexBound(const SimplexBoundsStore& store, int i, SimplexBoundSide sid
 }
 
 double SimplexBound(int i, SimplexBoundSide side) { return SimplexBound(SimplexSubs().bounds, i, side); }
+
+std::optional<std::vector<double>> EditedParameterValues(const std::string& box, const std::string& shown,
+                                                         const std::vector<double>& estimates) {
+  if (box == shown) return estimates;
+  std::vector<double> b;
+  std::istringstream in(box);
+  for (std::string item; in >> item;) {
+    const NumberReading r = ReadNumber(item);
+    if (!r.valid) return std::nullopt;
+    b.push_back(r.value);
+  }
+  if (b.size() != estimates.size()) return std::nullopt;
+  return b;
+}
 
 }  // namespace tav

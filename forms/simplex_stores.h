@@ -7,6 +7,7 @@
 //
 // Each store keeps a count of its own; the three counts need not agree.
 // Positions are 1-based, as in the parameter tables the forms show.
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -61,5 +62,14 @@ enum class SimplexBoundSide { Lower = 1, Upper = 2 };
 // tests a point against it never rejects on a missing entry.
 double SimplexBound(const SimplexBoundsStore& store, int i, SimplexBoundSide side);
 double SimplexBound(int i, SimplexBoundSide side);
+
+// The parameter box of a simplex form shows the estimates rounded (to six
+// decimals, as a rule). A restart takes the estimates at full precision
+// unless the user changed the box (its text differs from `shown`, the text
+// last written to it); then the box's values, one a line or separated by
+// blanks ("," or "." as decimal mark). nullopt when an edited value is no
+// number or the count is not the estimates'.
+std::optional<std::vector<double>> EditedParameterValues(const std::string& box, const std::string& shown,
+                                                         const std::vector<double>& estimates);
 
 }  // namespace tav

@@ -182,7 +182,6 @@ TEST_F(DataSetFiles, CommentIsTrimmedThenCutIntoThreePieces) {
       {"  short comment  ", Padded("short comment"), blank, blank, "short comment"},
       {"", blank, blank, blank, ""},
       {a, a, blank, blank, a},
-      {a + b + c + std::string(200, 'd'), a, b, c, a + b + c},
       // Blanks where the pieces meet stay; only the ends are trimmed.
       {std::string(498, 'a') + "  b", std::string(498, 'a') + "  ", Padded("b"), blank, std::string(498, 'a') + "  b"},
   };
@@ -202,6 +201,47 @@ TEST_F(DataSetFiles, CommentIsTrimmedThenCutIntoThreePieces) {
     ASSERT_TRUE(records);
     EXPECT_EQ(*records, t.readBack);
   }
+}
+
+// A comment beyond the three records is kept whole: its rest follows the
+// names, where the readers of the names (by the header's count) never look,
+// and the file stays a whole number of records.
+TEST_F(DataSetFiles, LongCommentsAreKeptWholeBehindTheNames) {
+  const fs::path p = Path("INPUT2.RAN");
+  const std::string a(500, 'a'), b(500, 'b'), c(500, 'c');
+  const std::vector<std::string> names = {"first", "second"};
+  const std::string cases[] = {a + b + c + "d", a + b + c + std::string(200, 'd'), a + b + c + std::string(500, 'd'),
+                               a + b + c + std::string(1700, 'd') + " \u00e9nd"};
+  for (const std::string& comment : cases) {
+    SCOPED_TRACE(comment.size());
+    ASSERT_TRUE(WriteVariableNames(p, names, comment));
+    const std::string bytes = ReadWholeFile(p.string());
+    EXPECT_EQ(bytes.size() % 500, 0u);
+    EXPECT_EQ(NameRecordAt(bytes, 1), a);
+    EXPECT_EQ(NameRecordAt(bytes, 3), c);
+    EXPECT_EQ(NameRecordAt(bytes, 5), Padded("second"));
+    std::string read;
+    ASSERT_TRUE(ReadInto(ReadComment(p), read));
+    EXPECT_EQ(read, comment);
+    const auto stored = ReadVariableNames(p, 2);
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(*stored, names);
+    // Written again from what was read (as every rewriter of a data set
+    // does), it stays whole, and a short comment leaves no rest behind.
+    ASSERT_TRUE(WriteVariableNames(p, {"first"}, read));
+    ASSERT_TRUE(ReadInto(ReadComment(p), read));
+    EXPECT_EQ(read, comment);
+  }
+  ASSERT_TRUE(WriteVariableNames(p, names, "short"));
+  EXPECT_EQ(ReadWholeFile(p.string()).size(), 2500u);
+  std::string read;
+  ASSERT_TRUE(ReadInto(ReadComment(p), read));
+  EXPECT_EQ(read, "short");
+  // A last name that only looks like the closing record is a name.
+  const std::vector<std::string> odd = {"x", "\x1FTAVOLIN COMMENT CONTINUED 9999 1"};
+  ASSERT_TRUE(WriteVariableNames(p, odd, "plain"));
+  ASSERT_TRUE(ReadInto(ReadComment(p), read));
+  EXPECT_EQ(read, "plain");
 }
 
 TEST_F(DataSetFiles, NamesAreStoredAsGivenInWindows1252AndReadTrimmed) {

@@ -106,17 +106,19 @@ TEST_F(BoxfitForecastRun, ChainsOfTheLevelsReachEveryTableAndPlot) {
   WriteWholeFile(dataFolder + "/FOR00001.BMP", "a picture of an earlier session");
   std::vector<std::string> s = Estimation({"mouse-click StapX10", "mouse-click UDown"}, false,
                                           {"mouse-dblclick List1 0", "mouse-dblclick List3 0"});
-  s.insert(s.end(), {"mouse-click OneStep", "form STEP1FORC1", "equals Label1  10",
+  s.insert(s.end(), {"mouse-click Command4", "equals MenuLabel1(5) One-step ahead forecasts",
+                     "mouse-click MenuLabel1(5)", "form STEP1FORC1", "equals Label1  10",
                      "equals Text1 One-step ahead out-of-sample forecasts of time series:",
                      "expect Text1 Mean-square standard error:", "shot /tmp/tavolin-boxchain-step1.png",
                      "mouse-click Command2", "enabled Command2 0", "mouse-click Command1"});
   Picture(s, "STEP1FORC2", "step2", " Scatter diagram of one-step ahead forecasts and realizations ", "FOR00002.BMP");
   Picture(s, "STEP1FORC3", "step3", " Plot of one-step ahead forecasts, realizations, and forecast errors ",
           "FOR00003.BMP");
-  s.insert(s.end(), {"form ARIMAPOSTFIT", "expect Text1 Insert picture file TAVOLIN.DAT\\FOR00003.BMP",
-                     "mouse-click Recursive", "form RECURSIVEFORC1", "equals Label1  10",
-                     "equals Text1 Recursive out-of-sample forecasts of time series:",
-                     "shot /tmp/tavolin-boxchain-rec1.png", "mouse-click Command1"});
+  s.insert(s.end(),
+           {"form ARIMAPOSTFIT", "expect Text1 Insert picture file TAVOLIN.DAT\\FOR00003.BMP", "mouse-click Command4",
+            "equals MenuLabel1(6) Recursive forecasts", "mouse-click MenuLabel1(6)", "form RECURSIVEFORC1",
+            "equals Label1  10", "equals Text1 Recursive out-of-sample forecasts of time series:",
+            "shot /tmp/tavolin-boxchain-rec1.png", "mouse-click Command1"});
   Picture(s, "RECURSIVEFORC2", "rec2", " Scatter diagram of recursive forecasts and realizations ", "FOR00004.BMP");
   // A mark under the plot, then the picture restored without it.
   s.insert(s.end(), {"form RECURSIVEFORC3", "mouse-dblclick Picture1", "expect Label0  Mousepointer = observation 219",
@@ -124,10 +126,11 @@ TEST_F(BoxfitForecastRun, ChainsOfTheLevelsReachEveryTableAndPlot) {
                      "form RECURSIVEFORC3", "enabled Command3 0"});
   Picture(s, "RECURSIVEFORC3", "rec3", " Plot of recursive forecasts, realizations, and forecast errors",
           "FOR00005.BMP");
-  s.insert(s.end(), {"form ARIMAPOSTFIT", "mouse-click PlotFit", "form FPLOTFIT",
-                     "equals Label0  Plot of the model fit and the residuals", "shot /tmp/tavolin-boxchain-fit.png",
-                     "mouse-click Command1", "expect Label0 FIT00001.BMP", "mouse-click Command2", "form ARIMAPOSTFIT",
-                     "mouse-click Done"});
+  s.insert(s.end(),
+           {"form ARIMAPOSTFIT", "mouse-click Command4", "equals MenuLabel1(4) Plot the fit",
+            "mouse-click MenuLabel1(4)", "form FPLOTFIT", "equals Label0  Plot of the model fit and the residuals",
+            "shot /tmp/tavolin-boxchain-fit.png", "mouse-click Command1", "expect Label0 FIT00001.BMP",
+            "mouse-click Command2", "form ARIMAPOSTFIT", "mouse-click Command3", "mouse-click Command1"});
   const auto run = Run("BOXFIT", s);
   ASSERT_EQ(run.exitCode, 0) << run.err;
   ExpectOneStepForecasts("arma11");
@@ -145,7 +148,8 @@ TEST_F(BoxfitForecastRun, ChainsOfADifferencedSeriesGoOnToTheLevelForecasts) {
   std::vector<std::string> s = Estimation(
       {"mouse-click StapX10", "mouse-click UDown", "mouse-click StapOver10", "mouse-click UDown", "mouse-click UDown"},
       true, {"mouse-dblclick List3 0", "mouse-dblclick List4 0"});
-  s.insert(s.end(), {"mouse-click OneStep", "form STEP1FORC1", "equals Label1  12",
+  s.insert(s.end(), {"mouse-click Command4", "equals MenuLabel1(5) One-step ahead forecasts",
+                     "mouse-click MenuLabel1(5)", "form STEP1FORC1", "equals Label1  12",
                      "equals Text1 One-step ahead out-of-sample forecasts of differenced time series:",
                      "equals Text1 y = y", "shot /tmp/tavolin-boxchain-dstep1.png", "mouse-click Command1"});
   Picture(s, "STEP1FORC2", "dstep2",
@@ -157,7 +161,8 @@ TEST_F(BoxfitForecastRun, ChainsOfADifferencedSeriesGoOnToTheLevelForecasts) {
           "FOR00003.BMP");
   Picture(s, "RECURSIVEFORC3", "dlevel3", " Plot of one-step ahead level forecasts, realizations, and forecast errors",
           "FOR00004.BMP");
-  s.insert(s.end(), {"form ARIMAPOSTFIT", "mouse-click Recursive", "form RECURSIVEFORC1",
+  s.insert(s.end(), {"form ARIMAPOSTFIT", "mouse-click Command4", "equals MenuLabel1(6) Recursive forecasts",
+                     "mouse-click MenuLabel1(6)", "form RECURSIVEFORC1",
                      "equals Text1 Recursive out-of-sample forecasts of time series: ",
                      "shot /tmp/tavolin-boxchain-drec1.png", "mouse-click Command1"});
   Picture(s, "RECURSIVEFORC2", "drec2",
@@ -168,7 +173,7 @@ TEST_F(BoxfitForecastRun, ChainsOfADifferencedSeriesGoOnToTheLevelForecasts) {
           "FOR00007.BMP");
   Picture(s, "RECURSIVEFORC3", "drlevel3", " Plot of recursive level forecasts, realizations, and forecast errors",
           "FOR00008.BMP");
-  s.insert(s.end(), {"form ARIMAPOSTFIT", "mouse-click Done"});
+  s.insert(s.end(), {"form ARIMAPOSTFIT", "mouse-click Command3", "mouse-click Command1"});
   const auto run = Run("BOXFIT", s);
   ASSERT_EQ(run.exitCode, 0) << run.err;
   ExpectOneStepForecasts("airline");

@@ -89,9 +89,13 @@ std::vector<std::string> Chain(const std::string& differences, const std::vector
            {"shot /tmp/tavolin-boxfit-" + shotStem + "4.png", "mouse-click Command1", "mouse-click Command3",
             "form ARIMA5", "mouse-click Command1", "equals Label0  SIMPLEX ITERATION RESULTS",
             "shot /tmp/tavolin-boxfit-" + shotStem + "5.png", "mouse-click Command3", "equals Command4 Continue",
-            "mouse-click Command4", "form ARIMAPOSTFIT", "equals Text1 Estimation results:", "mouse-click Forecasts",
-            "equals Text1 Recursive out-of-sample forecasts", "shot /tmp/tavolin-boxfit-" + shotStem + "menu.png",
-            "mouse-click Residuals", "enabled Residuals 0", "mouse-click Done"});
+            "mouse-click Command4", "form ARIMAPOSTFIT", "equals Text1 Estimation results:", "mouse-click Command4",
+            "equals MenuLabel1(6) Recursive forecasts", "shot /tmp/tavolin-boxfit-" + shotStem + "menu.png",
+            "mouse-move Text1", "mouse-click Command4", "equals MenuLabel1(2) Write residuals to the input file",
+            "mouse-click MenuLabel1(2)",
+            // Written once: the item is no longer offered.
+            "mouse-click Command4", "equals MenuLabel1(2) Test parameter restrictions", "mouse-move Text1",
+            "mouse-click Command3", "mouse-click Command1"});
   return s;
 }
 

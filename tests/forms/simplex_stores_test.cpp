@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <optional>
+#include <string>
+#include <vector>
 
 namespace tav {
 namespace {
@@ -40,6 +43,31 @@ TEST(SimplexStores, BoundLookupIsOneBasedAndOpenOutside) {
   }
   SimplexSubs().bounds.Set({-5}, {5});
   EXPECT_EQ(SimplexBound(1, SimplexBoundSide::Upper), 5);
+}
+
+}  // namespace
+}  // namespace tav
+
+namespace tav {
+namespace {
+
+// A restart takes the estimates at full precision unless the box was edited.
+TEST(SimplexStores, EditedParameterValuesOnlyWhenTheBoxChanged) {
+  const std::vector<double> estimates = {2.1209221234567, 0.55244212345, -0.3674926012};
+  const std::string shown = "2.120922\r\n0.552442\r\n-0.367493\r\n";
+  EXPECT_EQ(EditedParameterValues(shown, shown, estimates), estimates);
+  const struct {
+    std::string box;
+    std::optional<std::vector<double>> values;
+  } cases[] = {
+      {"2\r\n0.5\r\n0,2\r\n", std::vector<double>{2, 0.5, 0.2}},  // edited, decimal comma
+      {"2 0.5 0.2", std::vector<double>{2, 0.5, 0.2}},            // blanks separate as well
+      {"2.120922\r\n\r\n0.552442\r\n-0.367493\r\n", std::vector<double>{2.120922, 0.552442, -0.367493}},
+      {"2\r\nabc\r\n0.2\r\n", std::nullopt},  // no number
+      {"2\r\n0.5\r\n", std::nullopt},         // one short
+      {"", std::nullopt},
+  };
+  for (const auto& t : cases) EXPECT_EQ(EditedParameterValues(t.box, shown, estimates), t.values) << t.box;
 }
 
 }  // namespace

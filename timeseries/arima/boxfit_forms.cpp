@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "common/append_file.h"
+#include "common/browser.h"
 #include "common/dialogs.h"
 #include "common/folders.h"
 #include "common/form_display.h"
@@ -15,14 +16,21 @@
 #include "common/selection_stores.h"
 #include "common/session.h"
 #include "common/session_header.h"
+#include "common/simplex_stopping.h"
 #include "files/estimation_handover.h"
 #include "files/handover_lines.h"
 #include "forms/observation_label.h"
+#include "forms/option_labels.h"
 #include "forms/selection_forms.h"
+#include "forms/simplex_options.h"
+#include "forms/simplex_stores.h"
+#include "platform/files.h"
 #include "platform/ui.h"
 #include "regression/linear/regression_session.h"
+#include "regression/postfit/postfit_windows.h"
 #include "regression/postfit/series_writeback.h"
 #include "text/core/numtext.h"
+#include "timeseries/arima/arima_plot_forms.h"
 #include "timeseries/arima/arima_road.h"
 #include "timeseries/arima/forecast_forms.h"
 
@@ -395,6 +403,28 @@ std::string SignedList(const std::vector<double>& x) {
   return s;
 }
 
+// How a run that did not converge is marked in the results; empty when it converged.
+std::string ArimaEndingWarning(ArimaEnding ending) {
+  switch (ending) {
+    case ArimaEnding::Converged:
+      return {};
+    case ArimaEnding::IterationLimit:
+      return "WARNING: SIMPLEX procedure exceeds maximum number of iterations. Solution is not optimal";
+    case ArimaEnding::StillImproving:
+      return "WARNING: the restarts still lowered the RSS when they reached their limit. Solution is not optimal";
+    case ArimaEnding::Rejected:
+      return "WARNING: no parameter vector with a finite RSS was found.";
+    case ArimaEnding::Flat:
+      return "WARNING: the RSS did not change along any parameter at the start of a simplex run (flat simplex). "
+             "Solution is not a minimum";
+    case ArimaEnding::Interrupted:
+      return "WARNING: the simplex iteration was interrupted. Solution is not optimal";
+    case ArimaEnding::InvalidInput:
+      break;
+  }
+  return "WARNING: the estimation could not start: no observation or no parameter.";
+}
+
 class Arima5 : public ui::Form {
  public:
   Arima5() : Form("ARIMA5") {
@@ -402,12 +432,21 @@ class Arima5 : public ui::Form {
     setBackColor(kFormBackground);
     Label0 = &Title(*this, " Simplex iteration");
     Text5 = &Box(*this, "Text5", 120, 360, 9000, 1100);
-    Text1 = &Box(*this, "Text1", 120, 1560, 9000, 3900);
-    Check1 = &add(Kind::CheckBox, "Check1", 120, 5520, 3000, 255);
+    Text1 = &Box(*this, "Text1", 120, 1560, 9000, 3480);
+    // The estimates, rounded; the user may edit them before a restart.
+    Frame1 = &add(Kind::Frame, "Frame1", 6240, 1500, 2880, 3540);
+    Frame1->setCaption("Parameter values:");
+    Frame1->setVisible(false);
+    Frame1Txt = &add(Kind::TextBox, "Frame1Txt", 120, 300, 2640, 3120, Frame1);
+    Frame1Txt->setMultiLine(true);
+    Frame1Txt->setScrollBars(3);
+    Frame1Txt->setBackColor(kWhite);
+    Frame1Txt->setForeColor(kTextRed);
+    Check1 = &add(Kind::CheckBox, "Check1", 120, 5100, 3000, 255);
     Check1->setCaption("Auto restart");
     Check1->setValue(1);
     Check1->setVisible(false);
-    Check2 = &add(Kind::CheckBox, "Check2", 3240, 5520, 4500, 255);
+    Check2 = &add(Kind::CheckBox, "Check2", 3240, 5100, 4500, 255);
     Check2->setCaption("Display variance matrix in output");
     Check2->setVisible(false);
     Command1 = &Button(*this, "Command1", "Start SIMPLEX iteration", 120, 6120, 2800);
@@ -418,12 +457,14 @@ class Arima5 : public ui::Form {
     Command3->setVisible(false);
     Command4 = &Button(*this, "Command4", "Cancel", 5880, 6120, 1500);
     Command4->setVisible(false);
+    Command5 = &Button(*this, "Command5", "Simplex method: How it works, and stopping rules options", 120, 5520, 6000);
     onLoad = [this] { Load(); };
     onActivate = [this] { StyleTitleLabel(*this, *Label0); };
     Command1->onClick = [this] { Start(); };
     Command2->onClick = [this] { Run(false); };
     Command3->onClick = [this] { Done(); };
     Command4->onClick = [this] { Continue(); };
+    Command5->onClick = [] { ShowFormFullSize(kSimplexOptionsForm); };
   }
 
  private:
@@ -437,49 +478,77 @@ class Arima5 : public ui::Form {
     Text5->setText("Error specification:" + kCrLf + ArmaModelText(sample_->data.lags, Season()) + kCrLf);
     theta_ = ArimaStartValues(sample_->data);
     Text1->setText("The parameters will be calculated using the simplex method of Nelder and Mead.");
+    Simplex().rules = ReadSimplexStoppingRules(S().WorkFolder);
+    Simplex().maximize = 0;
+    Simplex().randomStart = 0;
   }
 
   ArimaEstimationOptions Options() {
     ArimaEstimationOptions o;
+    o.rules = Simplex().rules;
     o.autoRestart = Check1->value() == 1;
+    // A flat start simplex has not found a minimum: never report it as converged.
+    o.flatIsFailure = true;
     return o;
   }
 
-  void Show(const ArimaEstimate& e) {
+  void Show(const ArimaEstimate& e, bool restart) {
+    const double before = lastRss_;
     estimate_ = e;
     theta_ = e.theta;
     lastRss_ = e.rss;
     std::string text = "Results" + kCrLf + "Objective function (=RSS): " + FormatNum(e.rss, "00.000000E+000") +
                        " Parameters:  " + kCrLf + SignedList(e.theta) + kCrLf + kCrLf;
-    if (e.ending == ArimaEnding::IterationLimit)
-      text += "WARNING: SIMPLEX procedure exceeds maximum number of iterations. Solution is not optimal" + kCrLf;
-    else if (e.ending == ArimaEnding::StillImproving)
-      text +=
-          "WARNING: the restarts still lowered the RSS when they reached their limit. Solution is not optimal" + kCrLf;
-    else if (e.ending == ArimaEnding::Rejected)
-      text += "WARNING: no parameter vector with a finite RSS was found." + kCrLf;
+    if (restart && before < kArimaRejected)
+      text += "Improvement of the objective function: " + FormatNum(before - e.rss, "00.0000000E+000 ") + kCrLf;
+    // A run that did not converge says so, whatever the title reads.
+    const std::string warning = ArimaEndingWarning(e.ending);
+    if (!warning.empty()) text += warning + kCrLf;
     Text1->setText(text);
-    Label0->setCaption(" SIMPLEX ITERATION RESULTS");
+    Label0->setCaption(warning.empty() ? " SIMPLEX ITERATION RESULTS" : " SIMPLEX ITERATION RESULTS (NOT CONVERGED)");
+    std::string box;
+    for (double v : e.theta) box += FormatNum(v, "##########0.000000") + kCrLf;
+    Frame1Txt->setText(box);
+    shownParameters_ = Frame1Txt->text();
+    Text1->setWidth(Frame1->left() - 120 - Text1->left());
     Command1->setVisible(false);
-    for (Control* c : {Command2, Command3, Command4, Check1, Check2}) c->setVisible(true);
+    for (Control* c : {Command2, Command3, Command4, Check1, Check2, Frame1}) c->setVisible(true);
     Command3->setEnabled(e.ending != ArimaEnding::Rejected);
   }
 
   void Start() {
     setMousePointer(11);
-    Show(EstimateArimaCls(sample_->data, theta_, Options()));
+    Command5->setEnabled(false);
+    Show(EstimateArimaCls(sample_->data, theta_, Options()), false);
+    Command5->setEnabled(true);
     setMousePointer(0);
   }
 
+  // The estimates at full precision, unless the user edited the box.
   void Run(bool) {
+    const auto start = EditedParameterValues(Frame1Txt->text(), shownParameters_, theta_);
+    if (!start) {
+      ShowMessage("The parameter values must be numbers, one a line, one for each of the " +
+                      std::to_string(theta_.size()) + " parameters. Correct them and restart.",
+                  48, "Tavolin module BOXFIT");
+      return;
+    }
     setMousePointer(11);
-    Show(RestartArimaCls(sample_->data, theta_, lastRss_, Options()));
+    for (Control* c : {Command2, Command3, Command4, Command5}) c->setEnabled(false);
+    Label0->setCaption(" SIMPLEX RESTART");
+    // An edited start has no RSS of its own to improve on.
+    const double last = *start == theta_ ? lastRss_ : kArimaRejected;
+    ArimaEstimate e = RestartArimaCls(sample_->data, *start, last, Options());
+    if (last >= kArimaRejected) lastRss_ = kArimaRejected;
+    if (e.ending == ArimaEnding::Converged && Check1->value() == 1) Check1->setValue(0);
+    Show(e, true);
+    for (Control* c : {Command2, Command4, Command5}) c->setEnabled(true);
     setMousePointer(0);
   }
 
   void Done() {
     setMousePointer(11);
-    for (Control* c : {Command2, Check1, Check2}) c->setVisible(false);
+    for (Control* c : {Command2, Check1, Check2, Frame1, Command5}) c->setVisible(false);
     Command3->setEnabled(false);
     ArimaCompletionOptions o;
     o.showVariance = Check2->value() == 1;
@@ -487,6 +556,8 @@ class Arima5 : public ui::Form {
       o.notConverged = "the simplex reached its iteration limit.";
     else if (estimate_.ending == ArimaEnding::StillImproving)
       o.notConverged = "the restarts still lowered the RSS when they reached their limit.";
+    else if (estimate_.ending == ArimaEnding::Flat)
+      o.notConverged = "the RSS did not change along any parameter at the start of a simplex run (flat simplex).";
     const ArimaCompletion c = CompleteArimaEstimation(DataFolder(), *sample_, theta_, o);
     std::string text;
     for (const std::string& l : c.progressLines) text += l + kCrLf;
@@ -532,42 +603,170 @@ class Arima5 : public ui::Form {
   std::vector<double> theta_;
   double lastRss_ = kArimaRejected;
   ArimaEstimate estimate_;
-  Control *Label0, *Text5, *Text1, *Check1, *Check2, *Command1, *Command2, *Command3, *Command4;
+  std::string shownParameters_;
+  Control *Label0, *Text5, *Text1, *Frame1, *Frame1Txt, *Check1, *Check2, *Command1, *Command2, *Command3, *Command4,
+      *Command5;
 };
 
 // --- ARIMAPOSTFIT: the what-next menu --------------------------------------------
 
+bool Present(const char* name) {
+  std::error_code ec;
+  const fs::path p = DataFolder() / name;
+  return fs::is_regular_file(p, ec) && fs::file_size(p, ec) > 0;
+}
+
+// FORCASTR.TMP holds at least one forecast record after its name line.
+bool RecursiveForecastsAvailable() {
+  const auto lines = ReadLines(DataFolder() / kRecursiveForecastFile);
+  return lines && lines->size() >= 3;
+}
+
+// ARIMAFCC.TMP holds at least five coefficients.
+bool ForecastCoefficientsAvailable() {
+  const auto lines = ReadLines(DataFolder() / kForecastCoefficientFile);
+  if (!lines) return false;
+  int count = 0;
+  for (const std::string& l : *lines)
+    if (NumberOfLine(l)) ++count;
+  return count >= 5;
+}
+
+constexpr int kMenuLabels = 11;  // the header, the separator and nine options
+
 class ArimaPostfit : public ui::Form {
  public:
   ArimaPostfit() : Form("ARIMAPOSTFIT") {
-    move(0, 0, 9600, 7200);
+    move(0, 0, 9510, 6315);
     setBackColor(kFormBackground);
-    Label0 = &Title(*this, " What next?");
-    Text1 = &Box(*this, "Text1", 120, 360, 9000, 5000);
-    Residuals = &Button(*this, "Residuals", "Write residuals to the input file", 120, 5520, 3600);
-    Forecasts = &Button(*this, "Forecasts", "Recursive forecasts", 3840, 5520, 2600);
-    Done = &Button(*this, "Done", "Yes, I am done", 120, 6120, 2600);
-    Button(*this, "PlotFit", "Plot the fit", 6560, 5520, 2560).onClick = [] { OpenFitPlot(); };
-    Button(*this, "OneStep", "One-step ahead forecasts", 2840, 6120, 3000).onClick = [] { OpenOneStepForecasts(); };
-    Button(*this, "Recursive", "Recursive forecasts", 5960, 6120, 3160).onClick = [] { OpenRecursiveForecasts(); };
-    onLoad = [this] { Text1->setText(Boxfit().sessionText); };
+    Label0 = &Title(*this, " What to do next?");
+    Text1 = &Box(*this, "Text1", 120, 480, 9000, 4935);
+    Text1->setScrollBars(3);
+    Command4 = &Button(*this, "Command4", "Options", 120, 5640, 1455);
+    Check1 = &add(Kind::CheckBox, "Check1", 1680, 5640, 5535, 375);
+    Check1->setCaption("Write output to TAVOLIN.DAT\\OUTPUT.TXT when done");
+    Check1->setValue(1);
+    Command3 = &Button(*this, "Command3", "Done", 7680, 5640, 1455);
+    Frame1 = &add(Kind::Frame, "Frame1", 5640, 4560, 3495, 1575);
+    Frame1->setCaption("Are you sure that you are done?");
+    Frame1->setForeColor(kTextRed);
+    Frame1->setVisible(false);
+    Control& question = add(Kind::Label, "Label1", 120, 360, 3255, 615, Frame1);
+    question.setCaption("Have you used all the options that you were planning to use?");
+    question.setWordWrap(true);
+    question.setBorderStyle(1);
+    question.setBackColor(kWhite);
+    question.setForeColor(kTextRed);
+    Command1 = &Button(*this, "Command1", "Yes, I am done", 120, 1080, 1575, Frame1);
+    Command2 = &Button(*this, "Command2", "Oops!", 1800, 1080, 1575, Frame1);
+    // The options on offer as a panel of labels, in menu order; a click on one runs it.
+    Picture1 = &add(Kind::PictureBox, "Picture1", 0, 3000, 3000, 255.0 * kMenuLabels);
+    Picture1->setBackColor(kWhite);
+    Picture1->setVisible(false);
+    AddOptionLabels(*this, *Picture1, kMenuLabels, 3000, 255, [this](int i) { RunMenuLabel(i); });
+    onLoad = [this] { Load(); };
     onActivate = [this] { StyleTitleLabel(*this, *Label0); };
-    Residuals->onClick = [this] { WriteResiduals(); };
-    Forecasts->onClick = [this] { ShowForecasts(); };
-    Done->onClick = [] {
-      std::string cause;
-      if (!AppendToOutputFile(DataFolderFile("OUTPUT.TXT"), Boxfit().sessionText, &cause))
-        ShowMessage("The output text could not be written: " + cause, 16, "Tavolin module BOXFIT");
-      EndModule();
+    Command4->onClick = [this] { OpenOptions(); };
+    Command3->onClick = [this] {
+      CloseOptions();
+      Command3->setVisible(false);
+      Frame1->setVisible(true);
     };
+    Command2->onClick = [this] {
+      Frame1->setVisible(false);
+      Command3->setVisible(true);
+    };
+    Command1->onClick = [this] { Finish(); };
+    const auto close = [this](int, int, double, double) {
+      CloseOptions();
+      Frame1->setVisible(false);
+      Command3->setVisible(true);
+    };
+    for (Control* c : {Text1, Check1}) c->onMouseMove = close;
+    onMouseMove = close;
   }
 
  private:
+  struct MenuOption {
+    std::string caption;
+    std::function<bool()> offered;
+    std::function<void()> run;
+  };
+
+  // One line an item, in the order of the menu: caption, whether it is
+  // offered (asked each time the list opens), what it does.
+  std::vector<MenuOption> Options() {
+    return {
+        {" Write residuals to the input file",
+         [] { return Present("U.TMP") && Present("OBS.TMP") && !Boxfit().residualsWritten; },
+         [this] { WriteResiduals(); }},
+        {" Test parameter restrictions", [] { return Present(kWaldFileName) && Present("U.TMP"); },
+         [] { ShowFormByName(kWaldTestForm); }},
+        {" Plot the fit", [] { return true; }, [] { OpenFitPlot(); }},
+        {" One-step ahead forecasts", RecursiveForecastsAvailable, [] { OpenOneStepForecasts(); }},
+        {" Recursive forecasts", RecursiveForecastsAvailable, [] { OpenRecursiveForecasts(); }},
+        {" Plot one-step ahead forecast coefficients", ForecastCoefficientsAvailable,
+         [] { ShowFormByName(kForecastCoefficientsForm); }},
+        {" Kernel estimate of the error density", [] { return Present(kWaldFileName); },
+         [] {
+           if (Present(kWaldFileName) && Present("U.TMP")) ShowFormByName(kErrorDensityForm);
+         }},
+        {" About the Akaike, Hannan-Quinn and Schwarz information criteria", [] { return true; },
+         [this] { OpenWithBrowser(this, ui::JoinPath(S().MainFolder, "INFCRIT.PDF")); }},
+    };
+  }
+
+  void Load() {
+    Text1->setText(Boxfit().sessionText);
+    // Each visit starts the density from the default window: c = 1, s the standard error.
+    if (!WriteDensitySettings(DataFolder(), {}))
+      ShowMessage("Cannot write TAVOLIN.DAT\\" + std::string(kDensitySettingsFile), 48, "Tavolin module BOXFIT");
+  }
+
+  void OpenOptions() {
+    offered_.clear();
+    std::vector<std::string> captions;
+    for (const MenuOption& o : Options())
+      if (o.offered()) {
+        offered_.push_back(o);
+        captions.push_back(o.caption);
+      }
+    BuildOptionLabels(*this, captions, kMenuLabels);
+    Command4->setVisible(false);
+    Picture1->setVisible(true);
+  }
+
+  void CloseOptions() {
+    Picture1->setVisible(false);
+    Command4->setVisible(true);
+  }
+
+  // Matched by caption, as the labels show them.
+  void RunMenuLabel(int i) {
+    const std::string chosen = UpperCase(ChosenOptionCaption(*this, i, static_cast<int>(offered_.size())));
+    if (chosen.empty()) return;
+    CloseOptions();
+    for (const MenuOption& o : offered_)
+      if (UpperCase(std::string(TrimBlanks(o.caption))) == chosen) {
+        const auto run = o.run;
+        run();
+        return;
+      }
+  }
+
+  void Finish() {
+    if (Check1->value() == 1) {
+      const OutputAppend a = AppendSessionText("\r\n" + Boxfit().sessionText);
+      if (a.failed()) ShowMessage("The output text could not be written: " + a.cause, 16, "Tavolin module BOXFIT");
+    }
+    EndModule();
+  }
+
   void WriteResiduals() {
     const WriteBackResult r = WriteSeriesToDataSet(SeriesKind::Residuals, DataFolder(), fs::current_path());
     if (r.status == WriteBackStatus::Written || r.status == WriteBackStatus::Pending) {
       Boxfit().sessionText += WriteBackNote(SeriesKind::Residuals, r.names);
-      Residuals->setEnabled(false);
+      Boxfit().residualsWritten = true;
       Text1->setText(Boxfit().sessionText);
       if (!r.message.empty()) ShowMessage(r.message, 48, "Tavolin module BOXFIT");
     } else {
@@ -576,62 +775,8 @@ class ArimaPostfit : public ui::Form {
     }
   }
 
-  // The last sample value of the series differenced k times; nullopt when
-  // its file cannot be read there (the level forecasts then stop).
-  static std::optional<double> LastFittedY(int k) {
-    const auto y = ReadVariableFile(DataFolder() / ("Y" + std::to_string(k) + ".TMP"));
-    const int t = Boxfit().lastSampleObservation;
-    if (!y || y->values.cols() < 1 || t < 1 || t > y->values.rows()) return std::nullopt;
-    return y->values(t - 1, y->values.cols() - 1);
-  }
-
-  void ShowForecasts() {
-    const auto lines = ReadLines(DataFolder() / kRecursiveForecastFile);
-    std::string text = "Recursive out-of-sample forecasts" + kCrLf;
-    if (!lines || lines->size() < 3) {
-      Text1->setText(text + "No observation follows the estimation sample." + kCrLf);
-      return;
-    }
-    std::vector<std::string> labels;
-    std::vector<double> forecast, realization;
-    for (size_t i = 1; i + 1 < lines->size(); i += 2) {
-      labels.push_back(TextOfLine((*lines)[i]));
-      const std::string& pair = (*lines)[i + 1];
-      const size_t comma = pair.find(',');
-      const double f = NumberOfLine(pair.substr(0, comma)).value_or(std::nan(""));
-      const double r =
-          comma == std::string::npos ? std::nan("") : NumberOfLine(pair.substr(comma + 1)).value_or(std::nan(""));
-      forecast.push_back(f);
-      realization.push_back(r == Missing() ? std::nan("") : r);
-    }
-    const auto row = [&](const std::string& label, double f, double r) {
-      std::string line = label + "  " + FormatNum(f, "0.000000E+00");
-      if (!std::isnan(r)) line += "  " + FormatNum(r, "0.000000E+00");
-      return line + kCrLf;
-    };
-    text += "y = " + TextOfLine((*lines)[0]) + kCrLf + "date  forecast  realization" + kCrLf;
-    for (size_t i = 0; i < labels.size(); ++i) text += row(labels[i], forecast[i], realization[i]);
-    const int d = Boxfit().d;
-    if (d > 0) {
-      std::vector<double> last;
-      for (int k = 0; k < d; ++k) {
-        const auto v = LastFittedY(k);
-        if (!v) {
-          ShowMessage("Error in function 'LastFittedY'", 0, "Warning");
-          Text1->setText(text + kCrLf + "The level forecasts cannot be made: the series file Y" + std::to_string(k) +
-                         ".TMP cannot be read." + kCrLf);
-          return;
-        }
-        last.push_back(*v);
-      }
-      const LevelForecasts levels = ForecastLevels(forecast, realization, last, false);
-      text += kCrLf + "Level forecasts of " + Boxfit().seriesName + ":" + kCrLf;
-      for (size_t i = 0; i < labels.size(); ++i) text += row(labels[i], levels.forecast[i], levels.realization[i]);
-    }
-    Text1->setText(text);
-  }
-
-  Control *Label0, *Text1, *Residuals, *Forecasts, *Done;
+  std::vector<MenuOption> offered_;
+  Control *Label0, *Text1, *Command4, *Check1, *Command3, *Frame1, *Command1, *Command2, *Picture1;
 };
 
 }  // namespace
@@ -643,6 +788,13 @@ void RegisterBoxfitForms() {
   ui::RegisterForm("ARIMA4", [] { return std::make_unique<Arima4>(); });
   ui::RegisterForm("ARIMA5", [] { return std::make_unique<Arima5>(); });
   ui::RegisterForm("ARIMAPOSTFIT", [] { return std::make_unique<ArimaPostfit>(); });
+  RegisterSimplexOptionsForm();
+  WaldFormOptions wald;
+  wald.olderForm = true;
+  wald.showMenu = [] { ShowFormByName("ARIMAPOSTFIT"); };
+  wald.appendSessionText = [](const std::string& text) { Boxfit().sessionText += text; };
+  RegisterWaldTestForm(wald);
+  RegisterArimaPlotForms();
   RegisterArimaForecastForms();
 }
 

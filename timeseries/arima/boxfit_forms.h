@@ -13,6 +13,7 @@ struct BoxfitState {
   std::string seriesName;
   int d = 0;                      // the order of integration
   int lastSampleObservation = 0;  // from 1
+  bool residualsWritten = false;  // the menu offers the write-back once a run
 };
 BoxfitState& Boxfit();
 

@@ -11,6 +11,7 @@
 #include "files/fit_series_files.h"
 #include "files/model_files.h"
 #include "files/variable_file.h"
+#include "forms/simplex_stores.h"
 #include "text/core/numtext.h"
 #include "text/core/text_cells.h"
 
@@ -298,18 +299,7 @@ GarchRun EstimateGarch(const GarchModel& model, std::vector<double> start, const
 
 std::optional<std::vector<double>> GarchRestartValues(const std::string& box, const std::string& shown,
                                                       const std::vector<double>& estimates) {
-  if (box == shown) return estimates;
-  std::vector<double> b;
-  std::istringstream in(box);
-  for (std::string line; std::getline(in, line);) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    if (TrimBlanks(line).empty()) continue;
-    const NumberReading r = ReadNumber(line);
-    if (!r.valid) return std::nullopt;
-    b.push_back(r.value);
-  }
-  if (b.size() != estimates.size()) return std::nullopt;
-  return b;
+  return EditedParameterValues(box, shown, estimates);
 }
 
 bool WriteGarchVarianceFiles(const fs::path& data, const GarchSample& sample, const GarchLags& lags,
