@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <system_error>
+#include <utility>
 
 #include "common/dialogs.h"
 #include "common/folders.h"
@@ -13,6 +14,7 @@
 #include "files/estimation_handover.h"
 #include "files/fit_series_files.h"
 #include "files/regular_file.h"
+#include "forms/option_labels.h"
 #include "regression/POSTFIT/item_actions.h"
 #include "regression/POSTFIT/menu_inputs.h"
 #include "regression/POSTFIT/postfit_state.h"
@@ -55,13 +57,8 @@ FPostfit::FPostfit() : Form("FPostfit") {
   Command1->setCaption("Oops!");
   Picture1 = &add(Kind::PictureBox, "Picture1", 360, 6720, 1815, 8655);
   Picture1->setBackColor(kWhite);
-  for (int i = 0; i < kMenuLabels; ++i) {
-    ui::Control& l = add(Kind::Label, "MenuLabel1", 0, 240.0 * i, 1815, 255, Picture1, i);
-    l.setCaption("Label3");
-    l.onClick = [this, i] { RunMenuLabel(i); };
-    l.onDblClick = [this, i] { RunMenuLabel(i); };
-    l.onMouseMove = [this, i](int, int, double, double) { HighlightOptionLabel(i); };
-  }
+  AddOptionLabels(
+      *this, *Picture1, kMenuLabels, 1815, 240, [this](int i) { RunMenuLabel(i); }, kTitleBlue);
   File1 = &add(Kind::FileListBox, "File1", 1800, 3360, 3615, 870);
   File1->setVisible(false);
   OptionsList = &add(Kind::ListBox, "OptionsList", 0, 0, 1215, 255);
@@ -72,7 +69,8 @@ FPostfit::FPostfit() : Form("FPostfit") {
     if (FirstActivation()) ShowSessionOutput();
   };
   Command2->onClick = [this] {
-    BuildOptionLabels();
+    menu_.TrimCaptions();
+    BuildOptionLabels(*this, menu_.OfferedCaptions(), kMenuLabels, kTitleBlue);
     Picture1->setVisible(true);
     Command2->setVisible(false);
   };
@@ -177,51 +175,10 @@ void FPostfit::EnableMenuByRoute() {
   StyleTitleLabel(*this, *Label1);
 }
 
-void FPostfit::BuildOptionLabels() {
-  menu_.TrimCaptions();
-  std::vector<std::string> captions = {" OPTIONS ", ""};
-  for (const std::string& c : menu_.OfferedCaptions()) captions.push_back(" " + c + " ");
-  ui::Control& first = *find("MenuLabel1", 0);
-  double widest = 0;
-  for (size_t i = 0; i < captions.size() && i < kMenuLabels; ++i) {
-    ui::Control& l = *find("MenuLabel1", static_cast<int>(i));
-    l.setFontBold(true);
-    widest = std::max(widest, l.textWidth(captions[i]) + 60);
-  }
-  const std::string dash = "\xE2\x80\x94";  // an em dash
-  std::string separator;
-  while (first.textWidth(separator + dash) < widest - 60) separator += dash;
-  captions[1] = separator;
-  const double height = 255;
-  int shown = 0;
-  for (int i = 0; i < kMenuLabels; ++i) {
-    ui::Control& l = *find("MenuLabel1", i);
-    if (i >= static_cast<int>(captions.size())) {
-      l.setVisible(false);
-      continue;
-    }
-    l.setCaption(captions[static_cast<size_t>(i)]);
-    l.move(0, height * i, widest, height);
-    l.setBackColor(i == 0 ? kTitleBlue : kWhite);
-    l.setForeColor(i == 0 ? kWhite : ui::Rgb(0, 0, 0));
-    l.setVisible(true);
-    ++shown;
-  }
-  Picture1->move(0, ui::FrameClientHeight() - height * shown - 30, widest + 30, height * shown + 30);
-}
-
-void FPostfit::HighlightOptionLabel(int i) {
-  if (i < 2) return;
-  for (int j = 2; j < kMenuLabels; ++j) {
-    ui::Control& l = *find("MenuLabel1", j);
-    l.setBackColor(j == i ? kTitleBlue : kWhite);
-    l.setForeColor(j == i ? kWhite : ui::Rgb(0, 0, 0));
-  }
-}
-
 void FPostfit::RunMenuLabel(int i) {
-  if (i < 2) return;
-  P().chosenCaption = std::string(TrimBlanks(find("MenuLabel1", i)->caption()));
+  std::string chosen = ChosenOptionCaption(*this, i, static_cast<int>(menu_.OfferedCaptions().size()));
+  if (chosen.empty()) return;
+  P().chosenCaption = std::move(chosen);
   Picture1->setVisible(false);
   Command2->setVisible(true);
   RunMenuItemByCaption(*this);

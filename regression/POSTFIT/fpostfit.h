@@ -24,9 +24,7 @@ class FPostfit : public ui::Form {
   void FormLoad();
   void ShowSessionOutput();
   void EnableMenuByRoute();
-  void BuildOptionLabels();
   void RunMenuLabel(int i);
-  void HighlightOptionLabel(int i);
   void CloseLists(bool confirmationToo);
   void FinishSession();
 

@@ -14,6 +14,7 @@
 #include "common/session.h"
 #include "files/fit_series_files.h"
 #include "files/handover_lines.h"
+#include "forms/estimation_form_support.h"
 #include "forms/model_form_support.h"
 #include "platform/app.h"
 #include "regression/censored/censfit_forms.h"
@@ -31,20 +32,6 @@ using ui::Kind;
 constexpr const char* kRefusedRule = " Incorrect stopping rule. Try again";
 // Far beyond any useful number of Newton steps; keeps the count in range.
 constexpr double kLargestLimit = 1e6;
-
-std::vector<std::string> SplitLines(const std::string& text) {
-  std::vector<std::string> lines;
-  size_t start = 0;
-  while (start < text.size()) {
-    size_t end = text.find('\n', start);
-    if (end == std::string::npos) end = text.size();
-    std::string line = text.substr(start, end - start);
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    lines.push_back(line);
-    start = end + 1;
-  }
-  return lines;
-}
 
 class Censfit4 : public ui::Form {
  public:
@@ -101,7 +88,7 @@ class Censfit4 : public ui::Form {
     List1->clear();
     for (const std::string& line : TobitModelLines()) List1->addItem(line);
     // The session text begins with what the selection forms collected.
-    const std::vector<std::string> summary = SplitLines(Sel().SelectionSummary);
+    const std::vector<std::string> summary = SplitResultLines(Sel().SelectionSummary);
     std::string session;
     for (size_t i = 0; i < summary.size(); ++i) session += (i ? "\r\n" : "") + summary[i];
     if (!WriteSessionText(DataFolderFile(kSessionTextFile), session)) model_forms::ReportUnwritten(kSessionTextFile);

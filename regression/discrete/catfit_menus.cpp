@@ -14,6 +14,7 @@
 #include "common/session.h"
 #include "files/fit_series_files.h"
 #include "files/handover_lines.h"
+#include "forms/estimation_form_support.h"
 #include "forms/model_form_support.h"
 #include "num/discrete/discrete_models.h"
 #include "platform/app.h"
@@ -30,20 +31,6 @@ using ui::Kind;
 
 constexpr const char* kDefaultStop = "0.00001";
 constexpr const char* kDefaultLimit = "100";
-
-std::vector<std::string> SplitLines(const std::string& text) {
-  std::vector<std::string> lines;
-  size_t start = 0;
-  while (start < text.size()) {
-    size_t end = text.find('\n', start);
-    if (end == std::string::npos) end = text.size();
-    std::string line = text.substr(start, end - start);
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    lines.push_back(line);
-    start = end + 1;
-  }
-  return lines;
-}
 
 class CatfitMenus : public ui::Form {
  public:
@@ -145,7 +132,7 @@ class CatfitMenus : public ui::Form {
     List1->clear();
     List2->clear();
     // The session text begins with the selection summary.
-    const std::vector<std::string> summary = SplitLines(Sel().SelectionSummary + "\r\n");
+    const std::vector<std::string> summary = SplitResultLines(Sel().SelectionSummary + "\r\n");
     if (!WriteSessionText(DataFolderFile(kSessionTextFile), JoinedWithoutLastEnd(summary)))
       model_forms::ReportUnwritten(kSessionTextFile);
     std::string failedFile;
@@ -201,29 +188,7 @@ class CatfitMenus : public ui::Form {
     Run(model);
   }
 
-  // Both rules are checked, so both messages can follow one another.
-  bool CheckStoppingRules() {
-    bool ok = true;
-    const NumberReading stop = ReadNumber(Stop1->text());
-    if (!stop.valid || !(stop.value > 0)) {
-      ShowMessage("Maximum absolute change of the parameters must be positive. Try again", 0, "Error in stopping rule");
-      Stop1->setText(kDefaultStop);
-      Stop1->setFocus();
-      ok = false;
-    }
-    const NumberReading limit = ReadNumber(MaxIteration->text());
-    const double rounded = limit.valid ? std::nearbyint(limit.value) : 0;
-    // A limit beyond the 16-bit range is refused like a non-positive one.
-    if (!limit.valid || !(rounded > 0) || rounded > 32767) {
-      ShowMessage("Maximum number of iterations must be positive. Try again", 0, "Error in stopping rule");
-      MaxIteration->setText(kDefaultLimit);
-      MaxIteration->setFocus();
-      ok = false;
-    } else {
-      MaxIteration->setText(std::to_string(static_cast<int>(rounded)));
-    }
-    return ok;
-  }
+  bool CheckStoppingRules() { return CheckNewtonStoppingRules(*Stop1, *MaxIteration, kDefaultStop, kDefaultLimit); }
 
   void LockFormAfterAbort() {
     for (Control* c : controls()) c->setEnabled(false);
@@ -303,7 +268,7 @@ class CatfitMenus : public ui::Form {
         // The text went to the output text and the estimation files are
         // gone: only Cancel is left, so nothing is handed over or appended twice.
         Label0->setCaption(" Error while calculating t-value");
-        ShowList(SplitLines(r.sessionText));
+        ShowList(SplitResultLines(r.sessionText));
         LockFormAfterAbort();
         return;
       case CatfitStage::Cancelled:

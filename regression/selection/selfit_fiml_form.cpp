@@ -7,6 +7,7 @@
 #include "common/session.h"
 #include "files/file_replace.h"
 #include "files/handover_lines.h"
+#include "forms/estimation_form_support.h"
 #include "forms/model_form_support.h"
 #include "forms/simplex_stores.h"
 #include "platform/app.h"
@@ -23,20 +24,6 @@ using ui::Control;
 using ui::Kind;
 
 constexpr const char* kCrLf = "\r\n";
-
-std::vector<std::string> SplitLines(const std::string& text) {
-  std::vector<std::string> lines;
-  size_t start = 0;
-  while (start < text.size()) {
-    size_t end = text.find('\n', start);
-    if (end == std::string::npos) end = text.size();
-    std::string line = text.substr(start, end - start);
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    lines.push_back(line);
-    start = end + 1;
-  }
-  return lines;
-}
 
 std::string ReadText(const std::string& name) {
   std::string bytes;
@@ -102,7 +89,7 @@ class SelfitFiml : public ui::Form {
     ApplyListFont(*Text4);
     setMousePointer(11);
     std::string t;
-    for (const std::string& line : SplitLines(ReadText("SIMPLEX.TMP"))) t += line + kCrLf;
+    for (const std::string& line : SplitResultLines(ReadText("SIMPLEX.TMP"))) t += line + kCrLf;
     Text1->setText(t + kCrLf);
     Command3->setVisible(true);
     setMousePointer(0);
@@ -147,7 +134,7 @@ class SelfitFiml : public ui::Form {
     in.ending = s.ending;
     in.floatingPoint = Check1->value() == 1;
     in.showVariance = Check3->value() != 1;
-    for (const std::string& line : SplitLines(ReadText("NELDERMEAD.TMP"))) in.methodNote += line + kCrLf;
+    for (const std::string& line : SplitResultLines(ReadText("NELDERMEAD.TMP"))) in.methodNote += line + kCrLf;
     const FimlResultsText r = WriteFimlResults(in);
     if (!r.ok) {
       const int i = r.failedAt - 1;

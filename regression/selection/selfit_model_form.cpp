@@ -13,6 +13,7 @@
 #include "files/estimation_handover.h"
 #include "files/fit_series_files.h"
 #include "files/handover_lines.h"
+#include "forms/estimation_form_support.h"
 #include "forms/model_form_support.h"
 #include "forms/simplex_stores.h"
 #include "num/selection/selection_model.h"
@@ -266,27 +267,7 @@ class SelfitModel : public ui::Form {
     Command5->setEnabled(true);
   }
 
-  bool CheckStoppingRules() {
-    bool ok = true;
-    const NumberReading stop = ReadNumber(Stop1->text());
-    if (!stop.valid || !(stop.value > 0)) {
-      ShowMessage("Maximum absolute change of the parameters must be positive. Try again", 0, "Error in stopping rule");
-      Stop1->setText("0.00001");
-      Stop1->setFocus();
-      ok = false;
-    }
-    const NumberReading limit = ReadNumber(MaxIteration->text());
-    const double rounded = limit.valid ? std::nearbyint(limit.value) : 0;
-    if (!limit.valid || !(rounded > 0) || rounded > 32767) {
-      ShowMessage("Maximum number of iterations must be positive. Try again", 0, "Error in stopping rule");
-      MaxIteration->setText(defaultLimit_);
-      MaxIteration->setFocus();
-      ok = false;
-    } else {
-      MaxIteration->setText(std::string(TrimBlanks(NumToText(rounded))));
-    }
-    return ok;
-  }
+  bool CheckStoppingRules() { return CheckNewtonStoppingRules(*Stop1, *MaxIteration, "0.00001", defaultLimit_); }
 
   void Probit() {
     if (!CheckStoppingRules()) return;

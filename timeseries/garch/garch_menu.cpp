@@ -13,6 +13,7 @@
 #include "common/session_header.h"
 #include "files/estimation_handover.h"
 #include "files/fit_series_files.h"
+#include "forms/option_labels.h"
 #include "regression/postfit/postfit_windows.h"
 #include "text/core/numtext.h"
 #include "timeseries/garch/garch_forms.h"
@@ -74,12 +75,7 @@ class GarchPostfit : public ui::Form {
     Command2->setCaption("Oops!");
     Picture1 = &add(Kind::PictureBox, "Picture1", 0, 3000, 3000, 255.0 * kMenuLabels);
     Picture1->setBackColor(kWhite);
-    for (int i = 0; i < kMenuLabels; ++i) {
-      Control& l = add(Kind::Label, "MenuLabel1", 0, 255.0 * i, 3000, 255, Picture1, i);
-      l.onClick = [this, i] { RunMenuLabel(i); };
-      l.onDblClick = [this, i] { RunMenuLabel(i); };
-      l.onMouseMove = [this, i](int, int, double, double) { HighlightOptionLabel(i); };
-    }
+    AddOptionLabels(*this, *Picture1, kMenuLabels, 3000, 255, [this](int i) { RunMenuLabel(i); });
     options_ = {
         {" Test parameter restrictions", [] { return Present(kWaldFileName); },
          [] { ShowSideFormByName(kWaldTestForm); }},
@@ -100,7 +96,7 @@ class GarchPostfit : public ui::Form {
     onLoad = [this] { Load(); };
     onActivate = [this] { StyleTitleLabel(*this, *Label0); };
     Command4->onClick = [this] {
-      BuildOptionLabels();
+      ShowOptionLabels();
       Command4->setVisible(false);
       Picture1->setVisible(true);
     };
@@ -141,50 +137,15 @@ class GarchPostfit : public ui::Form {
     show();
   }
 
-  void BuildOptionLabels() {
-    std::vector<std::string> captions = {" OPTIONS ", ""};
+  void ShowOptionLabels() {
+    std::vector<std::string> captions;
     offered_.clear();
     for (size_t i = 0; i < options_.size(); ++i)
       if (options_[i].offered()) {
-        captions.push_back(" " + std::string(TrimBlanks(options_[i].caption)) + " ");
+        captions.push_back(options_[i].caption);
         offered_.push_back(static_cast<int>(i));
       }
-    Control& first = *find("MenuLabel1", 0);
-    double widest = 0;
-    for (size_t i = 0; i < captions.size(); ++i) {
-      Control& l = *find("MenuLabel1", static_cast<int>(i));
-      l.setFontBold(true);
-      widest = std::max(widest, l.textWidth(captions[i]) + 60);
-    }
-    const std::string dash = "\xE2\x80\x94";
-    std::string separator;
-    while (first.textWidth(separator + dash) < widest - 60) separator += dash;
-    captions[1] = separator;
-    const double height = 255;
-    int shown = 0;
-    for (int i = 0; i < kMenuLabels; ++i) {
-      Control& l = *find("MenuLabel1", i);
-      if (i >= static_cast<int>(captions.size())) {
-        l.setVisible(false);
-        continue;
-      }
-      l.setCaption(captions[static_cast<size_t>(i)]);
-      l.move(0, height * i, widest, height);
-      l.setBackColor(i == 0 ? ui::Rgb(0, 0, 128) : kWhite);
-      l.setForeColor(i == 0 ? kWhite : ui::Rgb(0, 0, 0));
-      l.setVisible(true);
-      ++shown;
-    }
-    Picture1->move(0, ui::FrameClientHeight() - height * shown - 30, widest + 30, height * shown + 30);
-  }
-
-  void HighlightOptionLabel(int i) {
-    if (i < 2) return;
-    for (int j = 2; j < kMenuLabels; ++j) {
-      Control& l = *find("MenuLabel1", j);
-      l.setBackColor(j == i ? ui::Rgb(0, 0, 128) : kWhite);
-      l.setForeColor(j == i ? kWhite : ui::Rgb(0, 0, 0));
-    }
+    BuildOptionLabels(*this, captions, kMenuLabels);
   }
 
   void HideOptionLabels() {
@@ -193,8 +154,8 @@ class GarchPostfit : public ui::Form {
   }
 
   void RunMenuLabel(int i) {
-    if (i < 2 || i - 2 >= static_cast<int>(offered_.size())) return;
-    const std::string chosen = UpperCase(std::string(TrimBlanks(find("MenuLabel1", i)->caption())));
+    const std::string chosen = UpperCase(ChosenOptionCaption(*this, i, static_cast<int>(offered_.size())));
+    if (chosen.empty()) return;
     HideOptionLabels();
     for (const MenuOption& o : options_)
       if (UpperCase(std::string(TrimBlanks(o.caption))) == chosen) {

@@ -1,0 +1,23 @@
+#pragma once
+// What the estimation forms of the Newton-fitted models (CATFIT, SELFIT,
+// CENSFIT) share: the lines of a text as their result lists take them, and
+// the check of the two stopping rules of the Newton iteration.
+#include <string>
+#include <vector>
+
+#include "platform/ui.h"
+
+namespace tav {
+
+// The lines of a text ending at LF or CR LF; a last line without an end
+// counts, the empty text after a final end does not.
+std::vector<std::string> SplitResultLines(const std::string& text);
+
+// Reads the two stopping rules from their text boxes. Both are checked, so
+// both messages can follow one another; a refused rule gets its default back
+// and the focus. The iteration limit is refused when it is not positive or
+// beyond the 16-bit range, and is otherwise written back rounded.
+bool CheckNewtonStoppingRules(ui::Control& change, ui::Control& iterations, const std::string& defaultChange,
+                              const std::string& defaultIterations);
+
+}  // namespace tav
