@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "text/core/text_lines.h"
+
 namespace tav {
 namespace {
 
@@ -20,6 +22,12 @@ TEST(InformationCriteriaText, BlockAndLinesKeepTheColumnAndTheFormat) {
   EXPECT_EQ(InformationCriteriaLines(4.08, 4.1, 4.2, "########################0.000000"),
             (std::vector<std::string>{"     Akaike:               4.080000", "     Hannan-Quinn:         4.100000",
                                       "     Schwarz:              4.200000"}));
+}
+
+TEST(TextLines, EndsAtLfOrCrLfAndKeepsAnUnendedLastLine) {
+  EXPECT_EQ(SplitResultLines("a\r\nb\nc"), (std::vector<std::string>{"a", "b", "c"}));
+  EXPECT_EQ(SplitResultLines("a\r\n\r\n"), (std::vector<std::string>{"a", ""}));
+  EXPECT_TRUE(SplitResultLines("").empty());
 }
 
 }  // namespace
