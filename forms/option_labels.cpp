@@ -16,7 +16,7 @@ constexpr double kCaptionPadding = 60;
 }  // namespace
 
 void AddOptionLabels(ui::Form& form, ui::Control& panel, int count, double width, double step,
-                     std::function<void(int)> run, ui::Color highlight) {
+                     const std::function<void(int)>& run, ui::Color highlight) {
   for (int i = 0; i < count; ++i) {
     ui::Control& l = form.add(ui::Kind::Label, kLabels, 0, step * i, width, kLabelHeight, &panel, i);
     l.onClick = [run, i] { run(i); };

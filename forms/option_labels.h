@@ -21,7 +21,7 @@ inline constexpr ui::Color kOptionBlue = ui::Rgb(0, 0, 128);
 // highlights it. The labels are placed afresh whenever the panel is built.
 // The highlight colours the header and the option under the mouse.
 void AddOptionLabels(ui::Form& form, ui::Control& panel, int count, double width, double step,
-                     std::function<void(int)> run, ui::Color highlight = kOptionBlue);
+                     const std::function<void(int)>& run, ui::Color highlight = kOptionBlue);
 
 // Fills the labels with the header, the separator and the offered captions
 // (trimmed of blanks), hides the labels left over and moves the panel to the

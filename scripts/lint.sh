@@ -2,16 +2,56 @@
 # Runs clang-tidy with the committed .clang-tidy over the suite's own
 # sources, using the compile commands of a build that has already run
 # (build/ unless BUILD_DIR names another). Any warning fails the run.
+#
+# LINT_FILES=all (the default) lints every source: several seconds of
+# processor time a file, some 20 minutes on two cores. LINT_FILES=changed, as
+# the test command runs it, lints only the sources whose compilation reads a
+# file changed since LINT_BASE (by default where HEAD left main, or HEAD's
+# own commit on main itself), uncommitted and new files included; the
+# build's dependency records (ninja -t deps) say which sources read a changed
+# header.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 BUILD_DIR=${BUILD_DIR:-build}
 # The suite's own sources: no generated ones (Qt's moc, the build tree), and
-# not the tests and benchmarks, which would double the time for little gain
-# (about 5 s of processor time a file; the whole test command must stay well
-# inside what a two-core machine does in 90 minutes).
+# not the tests and benchmarks, which would double the time for little gain.
 sources="^$PWD/(num|text|platform|files|common|forms|main|data|regression|analysis|timeseries|icm|docs)/.*\\.cpp\$"
+
+selection=("$sources")
+if [ "${LINT_FILES:-all}" = "changed" ]; then
+  base=${LINT_BASE:-$(git merge-base HEAD main 2>/dev/null || true)}
+  if [ -z "$base" ] || [ "$(git rev-parse "$base")" = "$(git rev-parse HEAD)" ]; then
+    base=$(git rev-parse -q --verify HEAD~1 || git rev-parse HEAD)
+  fi
+  changed="$BUILD_DIR/lint-changed.txt"
+  { git diff --name-only "$base"; git ls-files --others --exclude-standard; } >"$changed"
+  mapfile -t selection < <(ninja -C "$BUILD_DIR" -t deps | python3 -c '
+import os, re, sys
+root, build, pattern = sys.argv[1], os.path.abspath(sys.argv[2]), re.compile(sys.argv[3])
+changed = {os.path.join(root, line.strip()) for line in open(sys.argv[4]) if line.strip()}
+chosen, source, hit = set(), None, False
+def close():
+    if source and hit and pattern.match(source):
+        chosen.add(source)
+for line in sys.stdin:
+    if not line.startswith(" "):
+        close()
+        source, hit = None, False
+        continue
+    path = os.path.normpath(os.path.join(build, line.strip()))
+    if source is None:
+        source = path  # the compiler names the source first
+    hit = hit or path in changed
+close()
+for s in sorted(chosen):
+    print("^" + re.escape(s) + "$")
+' "$PWD" "$BUILD_DIR" "$sources" "$changed")
+  echo "clang-tidy: ${#selection[@]} sources read files changed since $(git rev-parse --short "$base")"
+  [ ${#selection[@]} -gt 0 ] || exit 0
+fi
+
 # One clang-tidy a core (LINT_JOBS sets another number).
-run-clang-tidy -quiet -p "$BUILD_DIR" -j "${LINT_JOBS:-$(nproc)}" "$sources" >"$BUILD_DIR/clang-tidy.log" 2>&1 || {
+run-clang-tidy -quiet -p "$BUILD_DIR" -j "${LINT_JOBS:-$(nproc)}" "${selection[@]}" >"$BUILD_DIR/clang-tidy.log" 2>&1 || {
   grep -E "(warning|error):" "$BUILD_DIR/clang-tidy.log" | sort -u
   echo "clang-tidy found the problems above (whole log: $BUILD_DIR/clang-tidy.log)"
   exit 1

@@ -197,6 +197,7 @@ class Censfit4 : public ui::Form {
       return;
     }
     std::vector<std::string> listLines;
+    listLines.reserve(static_cast<size_t>(List1->listCount()));
     for (int i = 0; i < List1->listCount(); ++i) listLines.push_back(List1->list(i));
     const std::vector<std::string> unwritten = WriteCensfitHandOver(DataFolderFile(""), sample_, r, listLines);
     for (const std::string& name : unwritten) model_forms::ReportUnwritten(name);

@@ -171,6 +171,7 @@ class SelfitModel : public ui::Form {
 
   static std::vector<std::string> Lines(const Control& list) {
     std::vector<std::string> lines;
+    lines.reserve(static_cast<size_t>(list.listCount()));
     for (int k = 0; k < list.listCount(); ++k) lines.push_back(list.list(k));
     return lines;
   }

@@ -177,6 +177,7 @@ TobitResultsText WriteTobitResults(const TobitResultsInputs& in) {
     Lt = std::max(Lt, tValues[i].size());
   }
   std::vector<std::string> rows;
+  rows.reserve(static_cast<size_t>(m));
   for (int i = 0; i < m; ++i) rows.push_back(labels[i] + PadLeft(estimates[i], Le + 1) + PadLeft(tValues[i], Lt + 1));
   const size_t L = rows[0].size();
   lines[out.tablePosition] =
