@@ -31,7 +31,7 @@ StoredNames MakeStoredNames(const std::vector<std::string>& typed) {
   for (const std::string& name : typed) {
     stored.push_back(AsStored(name));
     const std::string back = Cp1252ToUtf8(stored.back());
-    if (back != name) out.notStoredAsTyped.push_back(name + " is stored as " + back);
+    if (back != name) out.notStoredAsTyped.emplace_back(name).append(" is stored as ").append(back);
   }
   // Every name of the file is taken before any is numbered, so that a new
   // name never repeats one that comes later.

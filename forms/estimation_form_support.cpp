@@ -7,20 +7,6 @@
 
 namespace tav {
 
-std::vector<std::string> SplitResultLines(const std::string& text) {
-  std::vector<std::string> lines;
-  size_t start = 0;
-  while (start < text.size()) {
-    size_t end = text.find('\n', start);
-    if (end == std::string::npos) end = text.size();
-    std::string line = text.substr(start, end - start);
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    lines.push_back(line);
-    start = end + 1;
-  }
-  return lines;
-}
-
 bool CheckNewtonStoppingRules(ui::Control& change, ui::Control& iterations, const std::string& defaultChange,
                               const std::string& defaultIterations) {
   bool ok = true;

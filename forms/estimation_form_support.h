@@ -1,17 +1,14 @@
 #pragma once
 // What the estimation forms of the Newton-fitted models (CATFIT, SELFIT,
-// CENSFIT) share: the lines of a text as their result lists take them, and
-// the check of the two stopping rules of the Newton iteration.
+// CENSFIT) share: the lines of a text as their result lists take them
+// (SplitResultLines, from text/core/text_lines.h), and the check of the two
+// stopping rules of the Newton iteration.
 #include <string>
-#include <vector>
 
 #include "platform/ui.h"
+#include "text/core/text_lines.h"  // SplitResultLines
 
 namespace tav {
-
-// The lines of a text ending at LF or CR LF; a last line without an end
-// counts, the empty text after a final end does not.
-std::vector<std::string> SplitResultLines(const std::string& text);
 
 // Reads the two stopping rules from their text boxes. Both are checked, so
 // both messages can follow one another; a refused rule gets its default back

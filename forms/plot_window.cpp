@@ -51,7 +51,7 @@ SavedPicture SaveNumberedPicture(const ui::Control& box, const std::string& pref
   for (int k = 1; k <= 32767; ++k) {
     std::string number = zeros + std::to_string(k);
     number = number.substr(number.size() - static_cast<size_t>(digits));
-    const std::string name = std::string(kDataFolderName) + "\\" + prefix + number + ".BMP";
+    const std::string name = std::string(kDataFolderName).append("\\").append(prefix).append(number).append(".BMP");
     const std::string path = PicturePath(name);
     std::error_code ec;
     if (std::filesystem::exists(std::filesystem::symlink_status(path, ec))) continue;
@@ -107,8 +107,7 @@ void RestoreShownPicture(ui::Form& form, ui::Control& restoreButton, ui::Control
     return;
   }
   // Showing the form again unloads it, which must wait until its click handler has returned.
-  const std::string name = form.name();
-  ui::Post([name] { ShowFormByName(name); });
+  ui::Post([name = form.name()] { ShowFormByName(name); });
 }
 
 void FinishPlot(ui::Control& doneButton, const std::function<void()>& next) {

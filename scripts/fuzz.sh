@@ -7,7 +7,7 @@
 set -eu
 cd "$(dirname "$0")/.."
 seconds=${FUZZ_SECONDS:-180}
-targets=${FUZZ_TARGETS:-"csv dataset listfile handover estimation modelfile database textfile viewer"}
+targets=${FUZZ_TARGETS:-"csv dataset listfile handover estimation modelfile database textfile viewer garchwsicm"}
 jobs=${FUZZ_JOBS:-4}
 
 if [ ! -f build-fuzz/build.ninja ]; then

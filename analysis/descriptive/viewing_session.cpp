@@ -1,6 +1,7 @@
 #include "analysis/descriptive/viewing_session.h"
 
 #include "common/program_hooks.h"
+#include "common/selection_settings.h"
 #include "common/selection_stores.h"
 #include "common/session.h"
 
@@ -25,6 +26,19 @@ void StartViewingProgram(std::function<void()> setSettings) {
   setSettings();
   SetRestartDeletesHandOverFiles(false);
   SetRestartHook(std::move(setSettings));
+}
+
+void StartViewingProgram(const ViewingSelection& selection, std::function<void()> before) {
+  StartViewingProgram([selection, before = std::move(before)] {
+    if (before) before();
+    SelectionSettings& sel = Sel();
+    sel.SelVarMinimum = selection.minimum;
+    sel.SelVarMaximum = selection.maximum;
+    sel.SelVarTitle = selection.variablesTitle;
+    sel.SelVarNextForm = selection.observationsForm;
+    sel.SelObsTitle = selection.observationsTitle;
+    sel.SelObsNextForm = selection.firstForm;
+  });
 }
 
 std::vector<double> UsableValues(int j, int first, int last, MissingValueSkip skip) {

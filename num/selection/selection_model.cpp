@@ -244,7 +244,7 @@ SelectionSimplexOutcome MaximizeSelectionBySimplex(const SelectionData& data, co
                                                    const SimplexSequenceCallbacks& callbacks) {
   SelectionSimplexOutcome out;
   const int kx = data.kx(), kz = data.kz();
-  const auto d = static_cast<size_t>(kx + kz + 2);
+  const size_t d = static_cast<size_t>(kx) + static_cast<size_t>(kz) + 2;
   out.x = in.start;
   out.lower = in.lower;
   out.upper = in.upper;

@@ -17,6 +17,7 @@ void WriteMomentSeriesNames(const std::vector<std::string>& conditional,
                             const std::vector<std::string>& unconditional) {
   auto quoted = [](const std::vector<std::string>& texts) {
     std::vector<std::string> lines;
+    lines.reserve(texts.size());
     for (const std::string& t : texts) lines.push_back(WrittenText(t));
     return lines;
   };

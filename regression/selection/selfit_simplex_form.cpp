@@ -266,7 +266,7 @@ class SelfitSimplex : public ui::Form {
   Control *Label0, *Text1, *Check2, *Command7, *Command4, *Command1, *Command2;
   std::string temp_;  // the log of the runs, one block a run
   double previous_ = 0, change_ = 0;
-  bool running_ = false, cancelRequested_ = false, lastRunStillImproving_ = false;
+  bool running_ = false, cancelRequested_ = false;
 };
 
 }  // namespace

@@ -166,5 +166,59 @@ TEST_F(QuantileRun, NinetyPercentAndReestimatedVariances) {
   EXPECT_EQ(output.find("Working"), std::string::npos);
 }
 
+// Cancel pressed while the linear program runs: the run stops at its next
+// progress call, the selection restarts, and the data set stays as it was
+// while no result file is written. The sample is large enough that the
+// estimation is still running when the click arrives; were it not, Cancel
+// would be hidden behind Continue and the script would fail.
+TEST_F(QuantileRun, CancelDuringTheEstimationStopsTheRunAndKeepsTheFiles) {
+  constexpr int n = 32000, k = 10;
+  Eigen::MatrixXd data(n, k);
+  unsigned state = 12345;
+  const auto uniform = [&state] {
+    state = state * 1103515245u + 12345u;
+    return ((state >> 8) & 0xFFFF) / 65536.0;
+  };
+  for (int t = 0; t < n; ++t) {
+    double y = 1;
+    for (int j = 1; j < k; ++j) {
+      data(t, j) = 10 * uniform();
+      y += 0.5 * j * data(t, j);
+    }
+    data(t, 0) = y + 4 * (uniform() - 0.5);
+  }
+  DataSetHeader h;
+  h.dataType = 0;
+  h.firstYear = 1;
+  h.firstPeriod = 1;
+  h.periodsPerYear = 1;
+  h.n = n;
+  h.k = k;
+  h.missingCode = kNA;
+  ASSERT_TRUE(WriteDataMatrix(dataFolder + "/INPUT1.RAN", h, data));
+  ASSERT_TRUE(WriteVariableNames(dataFolder + "/INPUT2.RAN",
+                                 {"Y", "X1", "X2", "X3", "X4", "X5", "X6", "X7", "X8", "X9"}, "Large sample"));
+  const std::string dataSet = ReadWholeFile(dataFolder + "/INPUT1.RAN");
+  const std::string names = ReadWholeFile(dataFolder + "/INPUT2.RAN");
+
+  std::vector<std::string> script = {"form SelVar1"};
+  for (int j = 0; j < k; ++j) script.push_back("mouse-dblclick List2 " + std::to_string(j));
+  script = Join(script, {"mouse-click Command1", "form SELOBS",          "mouse-click SubsetNo",
+                         "mouse-click Continue", "form SelVarY1",        "mouse-dblclick List1 0",
+                         "mouse-click Command1", "form SelvarYInfo",     "mouse-click Command1",
+                         "form SelVarX",         "mouse-click Command1", "form SelectConstants",
+                         "mouse-click Command4", "form ModelForY1",      "mouse-click Command2",
+                         "form Quantile4",       "mouse-click Command3", "form Quantile5",
+                         "mouse-click Command1", "mouse-click Command2", "form SelVar1",
+                         "mouse-click Command2"});
+  const auto run = Run("QUANTILE", script);
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(Starts(), Started("TAVOLIN", {work}));
+  EXPECT_EQ(ReadWholeFile(dataFolder + "/INPUT1.RAN"), dataSet);
+  EXPECT_EQ(ReadWholeFile(dataFolder + "/INPUT2.RAN"), names);
+  for (const char* file : {"U.TMP", "WALDT.TMP", "ROUTE.TMP", "G.TMP", "QUANTB.TMP", "OUTPUT.TMP"})
+    EXPECT_FALSE(Exists(dataFolder + "/" + file)) << file;
+}
+
 }  // namespace
 }  // namespace tav::test

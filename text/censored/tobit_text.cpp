@@ -5,6 +5,7 @@
 
 #include "num/nonlinear/nonlinear_inference.h"
 #include "num/regression/parameter_inference.h"
+#include "text/core/information_criteria_text.h"
 #include "text/core/numtext.h"
 #include "text/core/output_text.h"
 #include "text/core/text_cells.h"
@@ -53,11 +54,9 @@ std::string ModelLine(int k) {
 
 std::vector<std::string> CriteriaLines(double ll, double n, int parameters) {
   const InformationCriteria ic = LikelihoodInformationCriteria(ll, n, parameters);
-  const auto line = [](const std::string& label, double v) {
-    return PadRight(label, 26) + " " + LeftTrimmed(FormatNum(v, "########################0.000000000"));
-  };
-  return {"Information criteria:", line("     Akaike:", ic.akaike), line("     Hannan-Quinn:", ic.hannanQuinn),
-          line("     Schwarz:", ic.schwarz)};
+  std::vector<std::string> lines = InformationCriteriaLines(ic.akaike, ic.hannanQuinn, ic.schwarz);
+  lines.insert(lines.begin(), "Information criteria:");
+  return lines;
 }
 
 std::vector<std::string> VarianceLines(const Eigen::MatrixXd& V, int k) {

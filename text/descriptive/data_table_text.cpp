@@ -143,14 +143,15 @@ std::string SpaceDelimitedText(const DataTableInput& in) {
   auto cell = [&](int t, int j) {
     return j < 0 ? in.labels[static_cast<std::size_t>(t)] : NineDecimals(in.values(t, j));
   };
-  const int from = in.observationColumn ? -1 : 0;
-  std::vector<int> width(static_cast<std::size_t>(k) + 1, 0);
+  // Column c of the table holds variable c - 1; column 0 the labels.
+  const std::size_t firstColumn = in.observationColumn ? 0 : 1, columnCount = static_cast<std::size_t>(k) + 1;
+  const auto variable = [](std::size_t c) { return static_cast<int>(c) - 1; };
+  std::vector<int> width(columnCount, 0);
   for (int t = 0; t < n; ++t)
-    for (int j = from; j < k; ++j)
-      width[static_cast<std::size_t>(j + 1)] =
-          std::max(width[static_cast<std::size_t>(j + 1)], static_cast<int>(cell(t, j).size()));
+    for (std::size_t c = firstColumn; c < columnCount; ++c)
+      width[c] = std::max(width[c], static_cast<int>(cell(t, variable(c)).size()));
   for (int t = 0; t < n; ++t) {
-    for (int j = from; j < k; ++j) out += RightAligned(cell(t, j), width[static_cast<std::size_t>(j + 1)] + 1);
+    for (std::size_t c = firstColumn; c < columnCount; ++c) out += RightAligned(cell(t, variable(c)), width[c] + 1);
     out += kCrLf;
   }
   return out;

@@ -7,6 +7,7 @@
 #include "num/distributions/distributions.h"
 #include "num/nonlinear/nonlinear_inference.h"
 #include "num/regression/parameter_inference.h"
+#include "text/core/information_criteria_text.h"
 #include "text/core/numtext.h"
 #include "text/core/output_text.h"
 #include "text/distributions/test_conclusion.h"
@@ -43,13 +44,7 @@ std::string TableName(std::string name) {
 
 std::string CriteriaText(double ll, double n, int K, bool showVariance, const Eigen::MatrixXd& V) {
   const InformationCriteria ic = LikelihoodInformationCriteria(ll, n, K);
-  const auto line = [](const std::string& label, const std::string& value) {
-    return PadRight(label, 26) + " " + value + kCrLf;
-  };
-  const auto value = [](double v) { return LeftTrimmed(FormatNum(v, "########################0.000000000")); };
-  std::string text = line("Information criteria:", "") + line("     Akaike:", value(ic.akaike)) +
-                     line("     Hannan-Quinn:", value(ic.hannanQuinn)) + line("     Schwarz:", value(ic.schwarz));
-  text += kCrLf;
+  std::string text = InformationCriteriaBlock(ic.akaike, ic.hannanQuinn, ic.schwarz) + kCrLf;
   if (showVariance) {
     std::string explanation =
         "If the model is correctly specified then the maximum likelihood parameter estimators b(1),";

@@ -5,6 +5,7 @@
 
 #include "num/distributions/distributions.h"
 #include "num/nonlinear/nonlinear_inference.h"
+#include "text/core/information_criteria_text.h"
 #include "text/core/numtext.h"
 #include "text/core/output_text.h"
 #include "text/distributions/test_conclusion.h"
@@ -223,14 +224,8 @@ std::vector<std::string> LayOutResultTable(const std::vector<std::vector<TableCe
 
 std::string InformationCriteriaText(double logLikelihood, double n, double k, bool floatingPoint) {
   const InformationCriteria ic = LikelihoodInformationCriteria(logLikelihood, n, k);
-  const auto line = [&](const std::string& label, const std::string& value) {
-    return PaddedRight(label, 26) + " " + value + kCrLf;
-  };
-  const auto value = [&](double v) {
-    return TrimmedFormat(v, floatingPoint ? "0.000000000E+000" : "########################0.000000");
-  };
-  return line("Information criteria:", "") + line("     Akaike:", value(ic.akaike)) +
-         line("     Hannan-Quinn:", value(ic.hannanQuinn)) + line("     Schwarz:", value(ic.schwarz));
+  return InformationCriteriaBlock(ic.akaike, ic.hannanQuinn, ic.schwarz,
+                                  floatingPoint ? "0.000000000E+000" : "########################0.000000");
 }
 
 NonlinearResultText WriteMaximumLikelihoodResults(const NonlinearEstimate& r, const NonlinearTextOptions& o) {

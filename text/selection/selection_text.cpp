@@ -206,6 +206,7 @@ FimlResultsText WriteFimlResults(const FimlResultsInputs& in) {
   for (const auto& row : T)
     for (size_t j = 0; j < 4; ++j) W[j] = std::max(W[j], row[j].size());
   std::vector<std::string> rows;
+  rows.reserve(T.size());
   for (const auto& row : T)
     rows.push_back(PadRight(row[0], W[0]) + " " + PadLeft(row[1], W[1]) + " " + PadLeft(row[2], W[2]) + " " +
                    PadLeft(row[3], W[3]));

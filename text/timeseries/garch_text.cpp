@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "num/distributions/distributions.h"
+#include "text/core/information_criteria_text.h"
 #include "text/core/numtext.h"
 #include "text/core/output_text.h"
 #include "text/core/text_cells.h"
@@ -140,11 +141,8 @@ GarchResultsText WriteGarchResults(const GarchResultsInputs& in) {
        kCrLf;
   t += "n              = " + FormatNum(in.n, "################0") + kCrLf;
   const GarchCriteria ic = GarchInformationCriteria(in.logLikelihood, in.n, m, in.criteriaShift);
-  const auto line = [](const std::string& l, const std::string& v) { return PadRight(l, 26) + " " + v + kCrLf; };
   if (ic.status == NumericStatus::Success) {
-    const auto value = [](double v) { return Trimmed(FormatNum(v, "########################0.000000000")); };
-    t += line("Information criteria:", "") + line("     Akaike:", value(ic.akaike)) +
-         line("     Hannan-Quinn:", value(ic.hannanQuinn)) + line("     Schwarz:", value(ic.schwarz));
+    t += InformationCriteriaBlock(ic.akaike, ic.hannanQuinn, ic.schwarz);
   } else {
     t += std::string("Information criteria: not defined for a sample of one observation") + kCrLf;
   }

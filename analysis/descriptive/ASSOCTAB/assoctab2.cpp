@@ -125,15 +125,11 @@ class Assoctab2 : public ui::Form {
 
 void StartAssoctab() {
   FixedNotation() = false;
-  StartViewingProgram([] {
-    SelectionSettings& sel = Sel();
-    sel.SelVarMaximum = -1;
-    sel.SelVarMinimum = 2;
-    sel.SelVarTitle = "Select the variables to be correlated";
-    sel.SelVarNextForm = "SELOBS";
-    sel.SelObsTitle = "Select the variables to be correlated";
-    sel.SelObsNextForm = "ASSOCTAB2";
-  });
+  StartViewingProgram({.minimum = 2,
+                       .maximum = -1,
+                       .variablesTitle = "Select the variables to be correlated",
+                       .observationsTitle = "Select the variables to be correlated",
+                       .firstForm = "ASSOCTAB2"});
 }
 
 void RegisterAssoctabForms() {

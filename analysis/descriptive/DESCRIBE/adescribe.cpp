@@ -7,7 +7,6 @@
 #include "analysis/descriptive/viewing_session.h"
 #include "common/form_display.h"
 #include "common/program_hooks.h"
-#include "common/selection_settings.h"
 #include "common/selection_stores.h"
 #include "common/session.h"
 #include "common/session_header.h"
@@ -147,15 +146,11 @@ class ADescribe : public ui::Form {
 }  // namespace
 
 void StartDescribe() {
-  StartViewingProgram([] {
-    SelectionSettings& sel = Sel();
-    sel.SelVarMaximum = -1;
-    sel.SelVarMinimum = 1;
-    sel.SelVarTitle = "Select variables for summary statistics";
-    sel.SelVarNextForm = "SELOBS";
-    sel.SelObsTitle = "Selected variables for summary statistics";
-    sel.SelObsNextForm = "ADESCRIBE";
-  });
+  StartViewingProgram({.minimum = 1,
+                       .maximum = -1,
+                       .variablesTitle = "Select variables for summary statistics",
+                       .observationsTitle = "Selected variables for summary statistics",
+                       .firstForm = "ADESCRIBE"});
 }
 
 void RegisterDescribeForms() {

@@ -16,7 +16,6 @@
 #include "common/form_display.h"
 #include "common/plot_picture.h"
 #include "common/program_hooks.h"
-#include "common/selection_settings.h"
 #include "common/selection_stores.h"
 #include "common/session.h"
 #include "common/session_header.h"
@@ -28,6 +27,7 @@
 #include "forms/selection_forms.h"
 #include "platform/app.h"
 #include "text/core/numtext.h"
+#include "text/core/text_lines.h"
 #include "text/timeseries/correlogram_text.h"
 
 namespace tav {
@@ -332,16 +332,7 @@ struct PlotFile {
 std::optional<PlotFile> ReadPlotFile(const char* name, bool pairs) {
   std::string bytes;
   if (!ReadFileContents(PicturePath(name), bytes)) return std::nullopt;
-  std::vector<std::string> lines;
-  size_t at = 0;
-  while (at < bytes.size()) {
-    size_t end = bytes.find('\n', at);
-    if (end == std::string::npos) end = bytes.size();
-    std::string line = bytes.substr(at, end - at);
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    lines.push_back(line);
-    at = end + 1;
-  }
+  const std::vector<std::string> lines = SplitResultLines(bytes);
   if (lines.size() < 2) return std::nullopt;
   PlotFile f;
   const NumberReading m = ReadNumber(lines[0]);
@@ -494,15 +485,11 @@ int DefaultLagCount(int n) { return static_cast<int>(std::lrint(n / 3.0)); }
 
 void StartEchoscan() {
   E() = EchoState{};
-  StartViewingProgram([] {
-    SelectionSettings& sel = Sel();
-    sel.SelVarMaximum = 2;
-    sel.SelVarMinimum = 1;
-    sel.SelVarTitle = "Select a time series for the auto- or cross-correlation function";
-    sel.SelVarNextForm = "SELOBS";
-    sel.SelObsTitle = "Selected time series for the auto- or cross-correlation function";
-    sel.SelObsNextForm = "AAUTOSS";
-  });
+  StartViewingProgram({.minimum = 1,
+                       .maximum = 2,
+                       .variablesTitle = "Select a time series for the auto- or cross-correlation function",
+                       .observationsTitle = "Selected time series for the auto- or cross-correlation function",
+                       .firstForm = "AAUTOSS"});
 }
 
 void RegisterEchoscanForms() {

@@ -450,15 +450,16 @@ std::string CurveFormatText() {
 }
 
 std::string SurfaceFormatText() {
+  const char* const rules =
+      "The values of n and m have to be at least 5. The file has to be a text file (*.txt). The z(i,j)'s "
+      "have to be separated by at least one space.";
   std::string t;
   AddLines(t, {"Picture caption           (as text)", "Name of variable x        (as text)",
                "Name of variable y        (as text)", "MinX MaxX                 (mininum and maximum values of x)",
                "MinY MaxY                 (mininum and maximum values of y)",
                "n m                       (number of x and y values, respectively)", "z(1,1) z(1,2) .... z(1,m)",
                "z(2,1) z(2,2) .... z(2,m)", "......................... (function values, as an n x m matrix)",
-               "z(n,1) z(n,2) .... z(n,m)", "",
-               "The values of n and m have to be at least 5. The file has to be a text file (*.txt). The z(i,j)'s "
-               "have to be separated by at least one space."});
+               "z(n,1) z(n,2) .... z(n,m)", "", rules});
   return t;
 }
 

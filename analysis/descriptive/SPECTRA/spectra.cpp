@@ -25,6 +25,7 @@
 #include "num/distributions/f_distribution.h"
 #include "platform/app.h"
 #include "text/core/numtext.h"
+#include "text/core/text_lines.h"
 #include "text/timeseries/periodogram_text.h"
 
 namespace tav {
@@ -222,16 +223,7 @@ struct PeriodogramFile {
 std::optional<PeriodogramFile> ReadPeriodogramFile() {
   std::string bytes;
   if (!ReadFileContents(PicturePath(kPlotFile), bytes)) return std::nullopt;
-  std::vector<std::string> lines;
-  size_t at = 0;
-  while (at < bytes.size()) {
-    size_t end = bytes.find('\n', at);
-    if (end == std::string::npos) end = bytes.size();
-    std::string line = bytes.substr(at, end - at);
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    lines.push_back(line);
-    at = end + 1;
-  }
+  const std::vector<std::string> lines = SplitResultLines(bytes);
   if (lines.size() < 2) return std::nullopt;
   const NumberReading m = ReadNumber(lines[0]);
   if (!m.valid || m.value < 1 || m.value > 32767) return std::nullopt;
@@ -489,16 +481,12 @@ class Spectra2 : public ui::Form {
 }  // namespace
 
 void StartSpectra() {
-  StartViewingProgram([] {
-    DeleteOwnFiles();
-    SelectionSettings& sel = Sel();
-    sel.SelVarMinimum = 1;
-    sel.SelVarMaximum = 1;
-    sel.SelVarTitle = "Select the time series for the periodogram";
-    sel.SelVarNextForm = "SELOBS";
-    sel.SelObsTitle = "Select a subset of observations";
-    sel.SelObsNextForm = "SPECTRA1";
-  });
+  StartViewingProgram({.minimum = 1,
+                       .maximum = 1,
+                       .variablesTitle = "Select the time series for the periodogram",
+                       .observationsTitle = "Select a subset of observations",
+                       .firstForm = "SPECTRA1"},
+                      DeleteOwnFiles);
 }
 
 void RegisterSpectraForms() {

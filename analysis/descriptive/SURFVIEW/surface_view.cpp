@@ -293,6 +293,7 @@ class Plot3D : public ui::Form {
           break;
         case SurfaceStep::Kind::Triangle: {
           std::vector<std::pair<double, double>> p;
+          p.reserve(3);
           for (int h = 0; h < 3; ++h) p.emplace_back(st.x[h] * kTwips, st.y[h] * kTwips);
           Picture1->fillPolygon(p, kWhite);
           for (int h = 0; h < 3; ++h)

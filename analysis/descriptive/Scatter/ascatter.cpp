@@ -144,15 +144,12 @@ class AScatter : public ui::Form {
 }  // namespace
 
 void StartScatter() {
-  StartViewingProgram([] {
-    SelectionSettings& sel = Sel();
-    sel.SelVarMinimum = 2;
-    sel.SelVarMaximum = 2;
-    sel.SelVarTitle = "Select the X and Y variables in the scatter diagram";
-    sel.SelVarNextForm = "SelObs";
-    sel.SelObsTitle = "Selected X and Y variables in the scatter diagram";
-    sel.SelObsNextForm = "AScatter";
-  });
+  StartViewingProgram({.minimum = 2,
+                       .maximum = 2,
+                       .variablesTitle = "Select the X and Y variables in the scatter diagram",
+                       .observationsTitle = "Selected X and Y variables in the scatter diagram",
+                       .firstForm = "AScatter",
+                       .observationsForm = "SelObs"});
 }
 
 void RegisterScatterForms() {

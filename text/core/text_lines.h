@@ -1,0 +1,13 @@
+#pragma once
+// A text taken apart into its lines, as the result lists, the forms' text
+// boxes and the plot files of the viewers take it.
+#include <string>
+#include <vector>
+
+namespace tav {
+
+// The lines of a text ending at LF or CR LF; a last line without an end
+// counts, the empty text after a final end does not.
+std::vector<std::string> SplitResultLines(const std::string& text);
+
+}  // namespace tav
