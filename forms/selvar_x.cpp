@@ -182,7 +182,7 @@ class SelVarX : public ui::Form {
     const auto zPath = DataFolderFile(kZFile);
     if (S().DataType <= 0) {
       std::string bytes;
-      if (!ReadFileContents(DataFolderFile(kXFile), bytes) || !ReplaceFileContents(zPath, bytes))
+      if (!ReadFileContents(DataFolderFile(kXFile), bytes) || !ReplaceHandOverFileContents(zPath, bytes))
         ReportUnwritten(kZFile);
       return;
     }
