@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <condition_variable>
+#include <cstring>
 #include <functional>
 #include <initializer_list>
 #include <memory>
@@ -15,6 +16,7 @@
 #include "files/codepage.h"
 #include "files/file_replace.h"
 #include "files/handover_lines.h"
+#include "files/regular_file.h"
 #include "text/core/numtext.h"
 
 namespace tav {
@@ -210,11 +212,43 @@ class LineCursor {
   size_t at_ = 0;
 };
 
+// The whole of a regular file, as ReadFileContents reads it, into a buffer
+// that is not cleared first: a hand-over file of tens of megabytes would
+// otherwise be written twice, with zeros and then with its bytes.
+class FileBytes {
+ public:
+  bool Read(const std::filesystem::path& path) {
+    RegularFile file(path);
+    if (!file.ok()) return false;
+    // The size at the open is a first guess: a file that grows meanwhile is read on.
+    size_t capacity = static_cast<size_t>(file.size()) + 64 * 1024;
+    data_ = std::make_unique_for_overwrite<char[]>(capacity);
+    while (true) {
+      const size_t ask = capacity - size_;
+      const size_t got = file.ReadAt(size_, ask, data_.get() + size_);
+      size_ += got;
+      if (file.readError() != 0) return false;
+      if (got < ask) return true;
+      std::unique_ptr<char[]> larger = std::make_unique_for_overwrite<char[]>(2 * capacity);
+      std::memcpy(larger.get(), data_.get(), size_);
+      data_ = std::move(larger);
+      capacity *= 2;
+    }
+  }
+  std::string_view view() const { return {data_.get(), size_}; }
+
+ private:
+  std::unique_ptr<char[]> data_;
+  size_t size_ = 0;
+};
+
 }  // namespace
 
 std::optional<SeriesSet> ReadVariableFile(const std::filesystem::path& path, int observations) {
-  std::string bytes;
-  if (!ReadFileContents(path, bytes) || bytes.empty()) return std::nullopt;
+  FileBytes file;
+  if (!file.Read(path)) return std::nullopt;
+  const std::string_view bytes = file.view();
+  if (bytes.empty()) return std::nullopt;
   // The writers end every line, so a last line without its end was cut short.
   if (bytes.back() != '\n') return std::nullopt;
   LineCursor lines(bytes);
