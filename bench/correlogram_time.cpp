@@ -2,6 +2,8 @@
 // autocorrelations to a lag count) and the periodogram of the series in a
 // text file of one value a line; prints the seconds of each, the best of
 // three runs (bench/correlogram_vs_r.sh runs it beside R).
+#include <malloc.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -33,6 +35,10 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: correlogram_time FILE LAGS\n");
     return 2;
   }
+  // As the programs do (platform/app.cpp): freed blocks of megabytes stay
+  // in the heap for the next ones, so that no timing pays for fresh pages.
+  mallopt(M_MMAP_THRESHOLD, 64 << 20);
+  mallopt(M_TRIM_THRESHOLD, 256 << 20);
   std::ifstream in(argv[1]);
   std::vector<double> y;
   for (double v; in >> v;) y.push_back(v);

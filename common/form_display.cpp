@@ -7,6 +7,7 @@
 #include "common/folders.h"
 #include "common/number_entry.h"
 #include "common/session.h"
+#include "files/file_replace.h"
 #include "files/list_file.h"
 #include "platform/app.h"
 #include "text/core/numtext.h"
@@ -147,8 +148,12 @@ void StyleForm(ui::Form& form) {
 
 void SaveWindowPos(ui::Form& window) {
   if (S().FullSize == 1 || ScreenScale() == 1.0 || window.windowState() == 1) return;
-  WriteLines(InFolder(S().WorkFolder, kTopLeftFile),
-             {Trimmed(NumToText(window.top())), Trimmed(NumToText(window.left()))});
+  // Renamed into place but not waited for on the disk: every program writes
+  // it as it ends, and a position lost in a crash only centres the next
+  // window (an empty or missing file reads as the corner or the centre).
+  (void)ReplaceHandOverFileContents(
+      InFolder(S().WorkFolder, kTopLeftFile),
+      Trimmed(NumToText(window.top())) + "\r\n" + Trimmed(NumToText(window.left())) + "\r\n");
 }
 
 void BringOntoScreen(ui::Form& window) {

@@ -93,7 +93,9 @@ bool AppendSessionLines(const std::filesystem::path& path, const std::vector<std
     bytes += Utf8ToCp1252(line);
     bytes += "\r\n";
   }
-  return ReplaceFileContents(path, bytes);
+  // A hand-over file, written as WriteSessionText writes it: the next
+  // program reads it at once, nobody keeps it past the session.
+  return ReplaceHandOverFileContents(path, bytes);
 }
 
 std::optional<std::vector<std::string>> ReadSessionLines(const std::filesystem::path& path) {

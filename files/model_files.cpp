@@ -98,7 +98,8 @@ bool AppendModelFileStep(const std::filesystem::path& path, const ModelFileStep&
   std::vector<std::string> lines;
   AddStepLines(step, lines);
   for (const std::string& line : lines) bytes += Utf8ToCp1252(line) + "\r\n";
-  return ReplaceFileContents(path, bytes);
+  // A hand-over file of the session, as WriteModelFileContent writes it.
+  return ReplaceHandOverFileContents(path, bytes);
 }
 
 std::string StepText(const ModelStep& step) {

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <condition_variable>
+#include <cstdint>
+#include <cstring>
 #include <functional>
 #include <initializer_list>
 #include <memory>
@@ -15,6 +17,7 @@
 #include "files/codepage.h"
 #include "files/file_replace.h"
 #include "files/handover_lines.h"
+#include "files/regular_file.h"
 #include "text/core/numtext.h"
 
 namespace tav {
@@ -115,9 +118,27 @@ class BlockFormatter {
   std::vector<std::thread> workers_;
 };
 
+// The value lines of a file as written, kept for a second file that holds
+// the same series (Z.TMP beside X.TMP), so that their values are turned
+// into text once.
+struct KeptRows {
+  std::string body;
+  std::vector<size_t> blockStart;  // where each block of rows begins in body
+  std::vector<uint32_t> rowEnd;    // where each row ends, from its block's beginning
+  Eigen::Index rowsPerBlock = 1;
+
+  std::string_view Row(Eigen::Index t) const {
+    const size_t base = blockStart[static_cast<size_t>(t / rowsPerBlock)];
+    const size_t from = t % rowsPerBlock == 0 ? 0 : rowEnd[static_cast<size_t>(t - 1)];
+    return std::string_view(body).substr(base + from, rowEnd[static_cast<size_t>(t)] - from);
+  }
+};
+
 // Writes the series of the sets side by side: every set must hold the same
-// number of observations (a set without series fits any).
-bool WriteSeriesColumns(const std::filesystem::path& path, std::initializer_list<const SeriesSet*> sets) {
+// number of observations (a set without series fits any). keep, when
+// given, receives the value lines as written.
+bool WriteSeriesColumns(const std::filesystem::path& path, std::initializer_list<const SeriesSet*> sets,
+                        KeptRows* keep = nullptr) {
   std::vector<const double*> columns;
   Eigen::Index n = -1;
   std::string names;
@@ -147,13 +168,21 @@ bool WriteSeriesColumns(const std::filesystem::path& path, std::initializer_list
   const Eigen::Index rowsPerBlock = std::max<Eigen::Index>(1, static_cast<Eigen::Index>(kBlockBytes / rowRoom));
   const Eigen::Index blocks = (n + rowsPerBlock - 1) / rowsPerBlock;
   const size_t blockBytes = static_cast<size_t>(rowsPerBlock) * rowRoom;
+  if (keep) {
+    keep->rowsPerBlock = rowsPerBlock;
+    keep->rowEnd.assign(static_cast<size_t>(n), 0);
+    keep->body.reserve(static_cast<size_t>(n) * m * 22);
+  }
   const auto format = [&](Eigen::Index block, char* p) {
-    for (Eigen::Index t = block * rowsPerBlock, stop = std::min(n, t + rowsPerBlock); t < stop; ++t)
+    char* const start = p;
+    for (Eigen::Index t = block * rowsPerBlock, stop = std::min(n, t + rowsPerBlock); t < stop; ++t) {
       for (const double* column : columns) {
         p = WriteNumToFileText(p, column[t]);
         *p++ = '\r';
         *p++ = '\n';
       }
+      if (keep) keep->rowEnd[static_cast<size_t>(t)] = static_cast<uint32_t>(p - start);
+    }
     return p;
   };
   std::optional<BlockFormatter> side;
@@ -164,15 +193,36 @@ bool WriteSeriesColumns(const std::filesystem::path& path, std::initializer_list
   const std::unique_ptr<char[]> buffer(side ? nullptr : new char[blockBytes]);
   bool headWritten = false;
   Eigen::Index block = 0;
+  const auto next = [&]() -> std::string_view {
+    if (side) return side->Next();
+    if (block == blocks) return {};
+    return {buffer.get(), static_cast<size_t>(format(block++, buffer.get()) - buffer.get())};
+  };
   return ReplaceHandOverFileContents(path, [&]() -> std::string_view {
     if (!headWritten) {
       headWritten = true;
       return head;
     }
-    if (side) return side->Next();
-    if (block == blocks) return {};
-    return {buffer.get(), static_cast<size_t>(format(block++, buffer.get()) - buffer.get())};
+    const std::string_view text = next();
+    if (keep && !text.empty()) {
+      keep->blockStart.push_back(keep->body.size());
+      keep->body.append(text);
+    }
+    return text;
   });
+}
+
+// The head of a file of the sets' series: their number and their names.
+std::string FileHead(std::initializer_list<const SeriesSet*> sets) {
+  std::string names;
+  size_t m = 0;
+  for (const SeriesSet* set : sets)
+    for (const std::string& name : set->names) {
+      names += Utf8ToCp1252(WrittenText(name));
+      names += "\r\n";
+      ++m;
+    }
+  return WrittenInteger(static_cast<int>(m)) + "\r\n" + names;
 }
 
 }  // namespace
@@ -183,6 +233,48 @@ bool WriteVariableFile(const std::filesystem::path& path, const SeriesSet& serie
 
 bool WriteJoinedVariableFile(const std::filesystem::path& path, const SeriesSet& first, const SeriesSet& second) {
   return WriteSeriesColumns(path, {&first, &second});
+}
+
+PairWritten WriteVariableFileAndJoined(const std::filesystem::path& path, const SeriesSet& series,
+                                       const std::filesystem::path& joinedPath, const SeriesSet& first) {
+  const Eigen::Index n = series.values.rows(), mFirst = first.values.cols();
+  const bool fits = series.values.cols() > 0 && mFirst > 0 && first.values.rows() == n &&
+                    static_cast<Eigen::Index>(first.names.size()) == mFirst;
+  if (!fits) {
+    const bool written = WriteVariableFile(path, series);
+    return {written, WriteJoinedVariableFile(joinedPath, first, series)};
+  }
+  KeptRows kept;
+  PairWritten out;
+  out.file = WriteSeriesColumns(path, {&series}, &kept);
+  if (!out.file || kept.blockStart.size() * static_cast<size_t>(kept.rowsPerBlock) < static_cast<size_t>(n)) {
+    out.joined = WriteJoinedVariableFile(joinedPath, first, series);
+    return out;
+  }
+  // Each observation: the first set's values, then the row of the file
+  // just written, as it was written.
+  const std::string head = FileHead({&first, &series});
+  constexpr Eigen::Index kRowsPerPiece = 2048;
+  std::string piece;
+  Eigen::Index t = 0;
+  bool headWritten = false;
+  out.joined = ReplaceHandOverFileContents(joinedPath, [&]() -> std::string_view {
+    if (!headWritten) {
+      headWritten = true;
+      return head;
+    }
+    piece.clear();
+    char number[kFileNumberTextMax];
+    for (const Eigen::Index stop = std::min(n, t + kRowsPerPiece); t < stop; ++t) {
+      for (Eigen::Index k = 0; k < mFirst; ++k) {
+        piece.append(number, static_cast<size_t>(WriteNumToFileText(number, first.values(t, k)) - number));
+        piece += "\r\n";
+      }
+      piece += kept.Row(t);
+    }
+    return piece;
+  });
+  return out;
 }
 
 namespace {
@@ -210,11 +302,43 @@ class LineCursor {
   size_t at_ = 0;
 };
 
+// The whole of a regular file, as ReadFileContents reads it, into a buffer
+// that is not cleared first: a hand-over file of tens of megabytes would
+// otherwise be written twice, with zeros and then with its bytes.
+class FileBytes {
+ public:
+  bool Read(const std::filesystem::path& path) {
+    RegularFile file(path);
+    if (!file.ok()) return false;
+    // The size at the open is a first guess: a file that grows meanwhile is read on.
+    size_t capacity = static_cast<size_t>(file.size()) + 64 * 1024;
+    data_ = std::make_unique_for_overwrite<char[]>(capacity);
+    while (true) {
+      const size_t ask = capacity - size_;
+      const size_t got = file.ReadAt(size_, ask, data_.get() + size_);
+      size_ += got;
+      if (file.readError() != 0) return false;
+      if (got < ask) return true;
+      std::unique_ptr<char[]> larger = std::make_unique_for_overwrite<char[]>(2 * capacity);
+      std::memcpy(larger.get(), data_.get(), size_);
+      data_ = std::move(larger);
+      capacity *= 2;
+    }
+  }
+  std::string_view view() const { return {data_.get(), size_}; }
+
+ private:
+  std::unique_ptr<char[]> data_;
+  size_t size_ = 0;
+};
+
 }  // namespace
 
 std::optional<SeriesSet> ReadVariableFile(const std::filesystem::path& path, int observations) {
-  std::string bytes;
-  if (!ReadFileContents(path, bytes) || bytes.empty()) return std::nullopt;
+  FileBytes file;
+  if (!file.Read(path)) return std::nullopt;
+  const std::string_view bytes = file.view();
+  if (bytes.empty()) return std::nullopt;
   // The writers end every line, so a last line without its end was cut short.
   if (bytes.back() != '\n') return std::nullopt;
   LineCursor lines(bytes);

@@ -45,6 +45,17 @@ std::optional<SeriesSet> ReadVariableFile(const std::filesystem::path& path, int
 // false also when their numbers of observations differ.
 bool WriteJoinedVariableFile(const std::filesystem::path& path, const SeriesSet& first, const SeriesSet& second);
 
+// Both files of a time series model's X selection at once: path gets series
+// (as WriteVariableFile writes it), joinedPath the file of JoinSeries(first,
+// series) (as WriteJoinedVariableFile writes it), with series' values turned
+// into text once for both. Each flag says whether its file was written.
+struct PairWritten {
+  bool file = false;
+  bool joined = false;
+};
+PairWritten WriteVariableFileAndJoined(const std::filesystem::path& path, const SeriesSet& series,
+                                       const std::filesystem::path& joinedPath, const SeriesSet& first);
+
 // Series sets side by side: the series of first, then those of second;
 // nullopt when their numbers of observations differ (a set without series
 // fits any).

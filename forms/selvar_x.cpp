@@ -159,11 +159,11 @@ class SelVarX : public ui::Form {
       m.x.push_back({p, SelectedVariableName(p), asItIs ? std::vector<int>{0} : std::vector<int>{}});
     }
     KeepModelInStores(m);
-    WriteZFile(WriteXFile(m));
+    WriteXAndZFiles(m);
     ShowFormByName(next);
   }
 
-  static SeriesSet WriteXFile(const ModelSpec& m) {
+  static SeriesSet XSeries(const ModelSpec& m) {
     const int n = SelectedObservationCount();
     SeriesSet s{{}, Eigen::MatrixXd(n, static_cast<Eigen::Index>(m.x.size()))};
     for (size_t k = 0; k < m.x.size(); ++k) {
@@ -171,8 +171,24 @@ class SelVarX : public ui::Form {
       for (int t = 1; t <= n; ++t)
         s.values(t - 1, static_cast<Eigen::Index>(k)) = SelectedDataValue(t, m.x[k].position);
     }
-    if (!WriteVariableFile(DataFolderFile(kXFile), s)) ReportUnwritten(kXFile);
     return s;
+  }
+
+  static void WriteXAndZFiles(const ModelSpec& m) {
+    const SeriesSet x = XSeries(m);
+    if (S().DataType > 0) {
+      // A time series: Z.TMP holds the rows of X.TMP behind those of Y.TMP,
+      // and both files are written from one text of the X values.
+      const auto y = ReadVariableFile(DataFolderFile(kYFile), SelectedObservationCount());
+      if (y) {
+        const PairWritten written = WriteVariableFileAndJoined(DataFolderFile(kXFile), x, DataFolderFile(kZFile), *y);
+        if (!written.file) ReportUnwritten(kXFile);
+        if (!written.joined) ReportUnwritten(kZFile);
+        return;
+      }
+    }
+    if (!WriteVariableFile(DataFolderFile(kXFile), x)) ReportUnwritten(kXFile);
+    WriteZFile(x);
   }
 
   // Z.TMP: for cross-section data a copy of X.TMP; for a time series the
@@ -182,7 +198,7 @@ class SelVarX : public ui::Form {
     const auto zPath = DataFolderFile(kZFile);
     if (S().DataType <= 0) {
       std::string bytes;
-      if (!ReadFileContents(DataFolderFile(kXFile), bytes) || !ReplaceFileContents(zPath, bytes))
+      if (!ReadFileContents(DataFolderFile(kXFile), bytes) || !ReplaceHandOverFileContents(zPath, bytes))
         ReportUnwritten(kZFile);
       return;
     }

@@ -22,28 +22,11 @@ std::vector<double> Centred(std::span<const double> v) {
   return d;
 }
 
-// Below this many lagged products the direct sums are cheaper than a transform.
-constexpr double kDirectWork = 2.0e5;
-
-// One pass over the lower triangle of the leading size x size block of G:
-// each column first takes the rank-two update W W' left from the order
-// before, then gives its share of Y = G X for the two columns of X. Reading
-// the triangle once per order, not twice, halves the memory traffic that
-// bounds the work at high orders.
-void UpdateAndMultiply(Eigen::MatrixXd& G, int size, const Eigen::MatrixXd& W, const Eigen::MatrixXd& X,
-                       Eigen::MatrixXd& Y) {
-  Y.topRows(size).setZero();
-  for (int j = 0; j < size; ++j) {
-    const int count = size - j, below = count - 1;
-    G.col(j).segment(j, count) += W(j, 0) * W.col(0).segment(j, count) + W(j, 1) * W.col(1).segment(j, count);
-    const auto column = G.col(j).segment(j + 1, below);
-    const double x0 = X(j, 0), x1 = X(j, 1);
-    Y(j, 0) += G(j, j) * x0 + column.dot(X.col(0).segment(j + 1, below));
-    Y(j, 1) += G(j, j) * x1 + column.dot(X.col(1).segment(j + 1, below));
-    Y.col(0).segment(j + 1, below) += x0 * column;
-    Y.col(1).segment(j + 1, below) += x1 * column;
-  }
-}
+// A lagged product summed directly costs about a hundredth of a transform's
+// step (the direct sums run in the vector unit, a transform's steps do not):
+// up to the lag count where the two meet, the direct sums are the faster,
+// and the more accurate.
+constexpr double kTransformStepInProducts = 100;
 
 }  // namespace
 
@@ -52,16 +35,17 @@ Eigen::VectorXd LaggedProductSums(std::span<const double> a, std::span<const dou
   Eigen::VectorXd s = Eigen::VectorXd::Zero(m + 1);
   if (n == 0 || m < 0) return s;
   const int top = std::min<int>(m, static_cast<int>(n) - 1);
-  if (static_cast<double>(n) * (top + 1) <= kDirectWork) {
+  size_t size = 1;
+  while (size < 2 * n) size <<= 1;
+  if (static_cast<double>(n) * (top + 1) <= kTransformStepInProducts * static_cast<double>(size) * std::log2(size)) {
+    const Eigen::Map<const Eigen::VectorXd> va(a.data(), static_cast<Eigen::Index>(n));
+    const Eigen::Map<const Eigen::VectorXd> vb(b.data(), static_cast<Eigen::Index>(n));
     for (int d = 0; d <= top; ++d) {
-      double sum = 0;
-      for (size_t t = static_cast<size_t>(d); t < n; ++t) sum += a[t] * b[t - static_cast<size_t>(d)];
-      s(d) = sum;
+      const Eigen::Index overlap = static_cast<Eigen::Index>(n) - d;
+      s(d) = va.tail(overlap).dot(vb.head(overlap));
     }
     return s;
   }
-  size_t size = 1;
-  while (size < 2 * n) size <<= 1;
   Eigen::FFT<double> fft;
   std::vector<double> pa(size, 0.0), pb(size, 0.0);
   std::copy(a.begin(), a.end(), pa.begin());
@@ -162,21 +146,6 @@ PartialAutocorrelations ComputePartialAutocorrelations(std::span<const double> y
   }
   // Centring on the full mean changes no centred moment and keeps the sums small.
   const std::vector<double> v = Centred(y);
-  const Eigen::VectorXd A = LaggedProductSums(v, v, m + 1);  // A(d) = sum_s v(s) v(s + d)
-  std::vector<double> prefix(static_cast<size_t>(n) + 1, 0.0);
-  for (int t = 0; t < n; ++t) prefix[t + 1] = prefix[t] + v[t];
-  // y(t) with t counted from 1, as in the formulas.
-  const auto Y = [&](int t) { return v[static_cast<size_t>(t - 1)]; };
-  // Mean of y(t - l) over the window t = first..n.
-  const auto WindowMean = [&](int first, int l) {
-    return (prefix[n - l] - prefix[first - 1 - l]) / static_cast<double>(n - first + 1);
-  };
-
-  out.pac.resize(m);
-  out.se.resize(m);
-  // G: the inverse of the centred moment matrix of (y(t), y(t-1), ..., y(t-p))
-  // over t = p + 1..n; order 0 is the variance sum of y itself.
-  Eigen::MatrixXd G = Eigen::MatrixXd::Zero(m + 1, m + 1);
   double c00 = 0;
   for (double a : v) c00 += a * a;
   if (!(c00 > 0)) {
@@ -184,61 +153,111 @@ PartialAutocorrelations ComputePartialAutocorrelations(std::span<const double> y
     out.status = NumericStatus::NumericalIssue;
     return out;
   }
-  G(0, 0) = 1.0 / c00;
-  Eigen::VectorXd u(m + 1), c(m + 1);
-  Eigen::MatrixXd uc(m + 1, 2), Guc(m + 1, 2);
-  // The rank-two update that the leading block still owes (applied in the next pass).
-  Eigen::MatrixXd pending = Eigen::MatrixXd::Zero(m + 1, 2);
-  // tail(d) = sum of y(s) y(s + d) over s = n - p..n - d: the lagged products
-  // that order p's window leaves out; one more term a lag at each order.
-  Eigen::VectorXd tail = Eigen::VectorXd::Zero(m + 2);
   const double scale = c00;  // a pivot this far below the data's size is a singular matrix
-  for (int p = 0; p < m; ++p) {
-    const int size = p + 1;
-    for (int d = 0; d <= p; ++d) tail(d) += Y(n - p) * Y(n - p + d);
-    const double N = n - p;  // observations of order p: t = p + 1..n
-    // Drop the row t = p + 1 from order p's moments (a rank-one downdate) and
-    // border with y(t - p - 1) over t = p + 2..n, in one pass over G for the
-    // products and one for the update.
-    for (int l = 0; l <= p; ++l) u(l) = Y(p + 1 - l) - WindowMean(p + 1, l);
-    const int first = p + 2;
-    const double N1 = n - p - 1;
-    const double newMean = WindowMean(first, p + 1);
-    for (int l = 0; l <= p; ++l) c(l) = A(p + 1 - l) - tail(p + 1 - l) - N1 * WindowMean(first, l) * newMean;
-    const double dd = A(0) - tail(0) - N1 * newMean * newMean;
-    const double alpha = N / (N - 1);
-    uc.col(0).head(size) = u.head(size);
-    uc.col(1).head(size) = c.head(size);
-    UpdateAndMultiply(G, size, pending, uc, Guc);
-    const double denom = 1.0 - alpha * u.head(size).dot(Guc.col(0).head(size));
-    if (!(denom > 1e-13)) {
-      out.singularOrder = p + 1;
-      out.failure = CorrelogramFailure::None;
-      out.status = NumericStatus::NumericalIssue;
-      return out;
+  const Eigen::VectorXd A = LaggedProductSums(v, v, m + 1);  // A(d) = sum_s v(s) v(s + d)
+  // v(t) with t counted from 1, as in the formulas.
+  const auto V = [&](int t) { return v[static_cast<size_t>(t - 1)]; };
+
+  // The regression of order p = k + 1 is, with s = t - 1, that of
+  // f(s) = v(s + 1) on phi_k(s) = (1, v(s), ..., v(s - k + 1)) and
+  // g(s) = v(s - k) over s = k + 1..n - 1. Order k keeps the forward and
+  // backward coefficients a and b of f and g on phi_k over that window,
+  // their residual sums E and B and cross product D, and the gains
+  // w0 = P phi_k(k + 1) and w1 = P phi_k(n - 1) of the window's first and
+  // last rows (P the inverse moment matrix of phi_k). Order k + 1 drops the
+  // first row from the forward regression and the last row from the
+  // backward one, borders each with the other's residual, and shifts: every
+  // order costs a few passes over k numbers, not over a k x k matrix.
+  Eigen::VectorXd a(m + 1), b(m + 1), w0(m + 1), w1(m + 1), phi0(m + 1), phi1(m + 1);
+  Eigen::VectorXd na(m + 1), nb(m + 1), nw0(m + 1), nw1(m + 1), h(m + 1);
+  double sumF = 0, sumG = 0;
+  for (int s = 1; s <= n - 1; ++s) {
+    sumF += V(s + 1);
+    sumG += V(s);
+  }
+  const double N0 = n - 1;
+  a(0) = sumF / N0;
+  b(0) = sumG / N0;
+  w0(0) = w1(0) = 1.0 / N0;
+  double E = (c00 - V(1) * V(1)) - a(0) * sumF;
+  double B = (c00 - V(n) * V(n)) - b(0) * sumG;
+  double D = A(1) - a(0) * sumG;
+  // tail(d) = sum of v(r) v(r + d) over r = n - q..n - d, the products of
+  // lag d that order q's window leaves out; one more term a lag each order.
+  Eigen::VectorXd tail = Eigen::VectorXd::Zero(m + 2);
+  // prefix(r) = v(1) + ... + v(r).
+  std::vector<double> prefix(static_cast<size_t>(n) + 1, 0.0);
+  for (int t = 1; t <= n; ++t) prefix[t] = prefix[t - 1] + V(t);
+
+  out.pac.resize(m);
+  out.se.resize(m);
+  const auto singular = [&](int order) {
+    out.singularOrder = order;
+    out.failure = CorrelogramFailure::None;
+    out.status = NumericStatus::NumericalIssue;
+    return out;
+  };
+  for (int k = 0;; ++k) {
+    const int order = k + 1, size = k + 1;
+    const double rss = E - D * D / B;
+    // The moment matrix of (y(t), y(t - 1), ..., y(t - order)) is singular
+    // when the last regressor or the dependent variable is explained.
+    if (!(B > 1e-13 * scale) || !(E > 0) || !(rss * B / E > 1e-13 * scale)) return singular(order);
+    out.pac(k) = D / B;
+    out.se(k) = std::sqrt(1.0 / B) * std::sqrt(std::max(rss, 0.0) / (n - order));
+    if (order == m) break;
+
+    // The first and last rows of the window and their residuals.
+    phi0(0) = phi1(0) = 1;
+    for (int i = 1; i < size; ++i) {
+      phi0(i) = V(k + 2 - i);
+      phi1(i) = V(n - i);
     }
-    const double a1 = alpha / denom;
-    // G c after the downdate, from the products before it.
-    Guc.col(1).head(size) += a1 * Guc.col(0).head(size) * Guc.col(0).head(size).dot(c.head(size));
-    const double schur = dd - c.head(size).dot(Guc.col(1).head(size));
-    if (!(schur > 1e-13 * scale)) {
-      out.singularOrder = p + 1;
-      out.failure = CorrelogramFailure::None;
-      out.status = NumericStatus::NumericalIssue;
-      return out;
+    const auto p0 = phi0.head(size), p1 = phi1.head(size);
+    const double c0 = p0.dot(w0.head(size)), c1 = p1.dot(w1.head(size)), x01 = p1.dot(w0.head(size));
+    const double rf0 = V(k + 2) - p0.dot(a.head(size)), rb0 = V(1) - p0.dot(b.head(size));
+    const double rf1 = V(n) - p1.dot(a.head(size)), rb1 = V(n - 1 - k) - p1.dot(b.head(size));
+    const double d0 = 1 - c0, d1 = 1 - c1;
+    if (!(d0 > 1e-13) || !(d1 > 1e-13)) return singular(order + 1);
+
+    // Forward: without the first row, bordered with the backward residual.
+    const double E1 = E - rf0 * rf0 / d0, B1 = B - rb0 * rb0 / d0, D1 = D - rf0 * rb0 / d0;
+    // Backward: without the last row, bordered with the forward residual.
+    const double E2 = E - rf1 * rf1 / d1, B2 = B - rb1 * rb1 / d1, D2 = D - rf1 * rb1 / d1;
+    if (!(B1 > 1e-13 * scale) || !(E2 > 1e-13 * scale)) return singular(order + 1);
+    const double kappa = D1 / B1, lambda = D2 / E2;
+    // The last row's backward residual without the first row, and the first
+    // row's forward residual without the last.
+    const double rbLast = rb1 + x01 * rb0 / d0, rfFirst = rf0 + x01 * rf1 / d1;
+    const double gLast = rbLast / B1, gFirst = rfFirst / E2;
+    for (int i = 0; i < size; ++i) {
+      const double a1 = a(i) - w0(i) * rf0 / d0, b1 = b(i) - w0(i) * rb0 / d0;
+      const double a2 = a(i) - w1(i) * rf1 / d1, b2 = b(i) - w1(i) * rb1 / d1;
+      na(i) = a1 - kappa * b1;
+      nw1(i) = w1(i) + w0(i) * x01 / d0 - gLast * b1;
+      // (1, v(s - 1), ..., v(s - k), v(s)) shifted into (1, v(s), ..., v(s - k)).
+      const int j = i == 0 ? 0 : i + 1;
+      nb(j) = b2 - lambda * a2;
+      nw0(j) = w0(i) + w1(i) * x01 / d1 - gFirst * a2;
     }
-    G.row(size).head(size) = -Guc.col(1).head(size).transpose() / schur;
-    G(size, size) = 1.0 / schur;
-    pending.col(0).head(size) = Guc.col(0).head(size) * std::sqrt(a1);
-    pending.col(1).head(size) = Guc.col(1).head(size) / std::sqrt(schur);
-    // Order p + 1: y(t) is component 0, y(t - p - 1) the last.
-    const int order = p + 1;
-    const double g00 = G(0, 0) + pending(0, 0) * pending(0, 0) + pending(0, 1) * pending(0, 1);
-    const double gk0 = G(order, 0), gkk = G(order, order);
-    out.pac(p) = -gk0 / g00;
-    const double rss = 1.0 / g00;
-    const double varianceFactor = gkk - gk0 * gk0 / g00;
-    out.se(p) = std::sqrt(std::max(varianceFactor, 0.0)) * std::sqrt(rss / (n - order));
+    na(size) = kappa;
+    nw1(size) = gLast;
+    nb(1) = lambda;
+    nw0(1) = gFirst;
+    E = E1 - kappa * D1;
+    B = B2 - lambda * D2;
+    a.head(size + 1) = na.head(size + 1);
+    b.head(size + 1) = nb.head(size + 1);
+    w0.head(size + 1) = nw0.head(size + 1);
+    w1.head(size + 1) = nw1.head(size + 1);
+
+    // D of order q = k + 1: sum over s = q + 1..n - 1 of the forward
+    // residual times v(s - q), from the cross products of phi_q with v(s - q).
+    const int q = k + 1;
+    for (int d = 1; d <= q; ++d) tail(d) += V(n - q) * V(n - q + d);
+    h(0) = prefix[n - 1 - q];
+    for (int i = 0; i < q; ++i) h(i + 1) = A(q - i) - tail(q - i);
+    D = A(q + 1) - a.head(q + 1).dot(h.head(q + 1));
   }
   out.status = NumericStatus::Success;
   out.failure = CorrelogramFailure::None;

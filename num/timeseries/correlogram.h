@@ -10,10 +10,12 @@
 // constant and Y(t - 1), ..., Y(t - p) over t = p + 1..n, its standard error
 // from that regression with the divisor n - p.
 //
-// The lagged products are summed by the fast Fourier transform, and the
-// regressions of all orders follow one another by downdating and bordering
-// one inverse moment matrix, so a correlogram of a thousand lags costs a
-// few passes over the data and m^3 steps, not one regression per order.
+// The lagged products are summed directly, or by the fast Fourier transform
+// for many lags, and the regressions of all orders follow one another: each
+// order drops a row from the forward and the backward regression of the
+// order before and borders each with the other's residual, so a correlogram
+// of a thousand lags costs a few passes over the data and m^2 steps, not one
+// regression per order.
 #include <Eigen/Core>
 #include <span>
 

@@ -174,6 +174,23 @@ TEST_F(HandOverFiles, LargeVariableFilesAreWrittenWhole) {
   const auto z = JoinSeries(y, x);
   ASSERT_TRUE(z);
   EXPECT_EQ(ReadVariableFile(Path("Z.TMP"), 4099), z);
+
+  // X.TMP and Z.TMP from one text of the X values: the same bytes as each
+  // written alone, with the large set (blocks made on threads) and a small one.
+  ASSERT_TRUE(WriteVariableFile(Path("X.TMP"), x));
+  const PairWritten both = WriteVariableFileAndJoined(Path("X2.TMP"), x, Path("Z2.TMP"), y);
+  EXPECT_TRUE(both.file && both.joined);
+  EXPECT_EQ(ReadWholeFile(Path("X2.TMP")), ReadWholeFile(Path("X.TMP")));
+  EXPECT_EQ(ReadWholeFile(Path("Z2.TMP")), expected);
+  const SeriesSet smallY{{"Y"}, y.values.topRows(3)}, smallX{x.names, x.values.topRows(3)};
+  ASSERT_TRUE(WriteJoinedVariableFile(Path("Z.TMP"), smallY, smallX));
+  EXPECT_TRUE(WriteVariableFileAndJoined(Path("X2.TMP"), smallX, Path("Z2.TMP"), smallY).joined);
+  EXPECT_EQ(ReadWholeFile(Path("Z2.TMP")), ReadWholeFile(Path("Z.TMP")));
+  // Sets of different lengths: X.TMP is written, the joined file is not.
+  const PairWritten uneven = WriteVariableFileAndJoined(Path("X3.TMP"), smallX, Path("Z3.TMP"), y);
+  EXPECT_TRUE(uneven.file);
+  EXPECT_FALSE(uneven.joined);
+  EXPECT_FALSE(fs::exists(Path("Z3.TMP")));
 }
 
 TEST_F(HandOverFiles, LagListFile) {

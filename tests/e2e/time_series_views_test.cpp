@@ -158,9 +158,9 @@ TEST_F(TimeSeriesViewRun, OneSeriesListsAndPlotsItsCorrelogram) {
                   "reject\r\n\r\n\r\nPartial autocorrelation function [PAC(m)] of Y(t) = Wave\r\nfor t=1(=1990) to "
                   "40(=2029)\r\n m            PAC(m)   standard error\r\n 1            0.8103           0.1012\r\n 2   "
                   "        -0.9984           0.0364\r\n 3            0.9995           0.0019\r\n 4            0.8372   "
-                  "        0.0970\r\n 5            0.7671           0.1308\r\n 6            0.2999           "
-                  "0.1772\r\n 7            0.6774           0.1379\r\n 8            0.3337           0.1599\r\n 9      "
-                  "      0.2923           0.1654\r\n10            0.0946           0.1791\r\n\r\nInsert picture file "
+                  "        0.0970\r\n 5            0.7671           0.1308\r\n 6            0.3002           "
+                  "0.1772\r\n 7            0.6783           0.1379\r\n 8            0.3347           0.1603\r\n 9      "
+                  "      0.2904           0.1654\r\n10            0.0921           0.1805\r\n\r\nInsert picture file "
                   "TAVOLIN.DAT\\AC000001.BMP\r\n\r\nInsert picture file TAVOLIN.DAT\\AC000002.BMP\r\n"));
   EXPECT_EQ(Data("ECHOSCAN.TMP"),
             std::string("10\r\n\"Corr(Y(t),Y(t-m)), "

@@ -116,6 +116,34 @@ TEST(Correlogram, PartialAutocorrelationsOfManyOrdersMatchOneRegressionEach) {
     EXPECT_CLOSE(pac.pac(p - 1), direct, RelAbs(1e-8, 1e-10));
     EXPECT_CLOSE(pac.se(p - 1), se, RelAbs(1e-8, 1e-10));
   }
+  // A short series at the most orders it allows: the last regression has
+  // one observation more than twice its coefficients, so the rows each
+  // order drops weigh in every coefficient.
+  std::vector<double> shortSeries(y.begin(), y.begin() + 61);
+  const int most = 29;
+  const PartialAutocorrelations edge = ComputePartialAutocorrelations(shortSeries, most);
+  ASSERT_EQ(edge.status, NumericStatus::Success);
+  for (int p : {1, 2, 14, 28, 29}) {
+    double direct = 0, se = 0;
+    DirectPac(shortSeries, p, direct, se);
+    SCOPED_TRACE("short series, order " + std::to_string(p));
+    EXPECT_CLOSE(edge.pac(p - 1), direct, RelAbs(1e-8, 1e-10));
+    EXPECT_CLOSE(edge.se(p - 1), se, RelAbs(1e-8, 1e-10));
+  }
+  // A sine with a little noise is all but an autoregression of order two:
+  // from order three on the regressions are ill-conditioned, and the
+  // recursion must still give each regression's own coefficient.
+  std::vector<double> sine;
+  for (int t = 0; t < 40; ++t) sine.push_back(std::sin(0.3 * t) + 1e-3 * ((t * 7919) % 13));
+  const PartialAutocorrelations nearSingular = ComputePartialAutocorrelations(sine, 8);
+  ASSERT_EQ(nearSingular.status, NumericStatus::Success);
+  for (int p = 1; p <= 8; ++p) {
+    double direct = 0, se = 0;
+    DirectPac(sine, p, direct, se);
+    SCOPED_TRACE("near-singular series, order " + std::to_string(p));
+    EXPECT_CLOSE(nearSingular.pac(p - 1), direct, RelAbs(1e-8, 1e-10));
+    EXPECT_CLOSE(nearSingular.se(p - 1), se, RelAbs(1e-8, 1e-10));
+  }
   // The transform's lagged sums against the plain ones.
   const Correlations fast = CrossCorrelations(y, y, 1000);
   ASSERT_EQ(fast.status, NumericStatus::Success);
