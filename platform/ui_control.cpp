@@ -603,6 +603,7 @@ Control::Control(Form& form, Kind kind, std::string name, int index, Control* co
     case Kind::VScrollBar: {
       auto* s = new QScrollBar(kind == Kind::HScrollBar ? Qt::Horizontal : Qt::Vertical, parent);
       s->setRange(0, 32767);
+      s->setPageStep(1);  // a click in the trough moves one step, as on the classic desktop
       QObject::connect(s, &QScrollBar::valueChanged, s, [this] {
         if (!d_->suppress && onChange) onChange();
       });

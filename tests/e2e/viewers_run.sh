@@ -111,6 +111,59 @@ printf 'start FILEVIEW "%s"\n' "$work" > "$root/expected"
 same "surface return" "$root/expected" "$TAVOLIN_SCRIPT_LOG"
 same "grid left alone" "$fixtures/Plot3D.expected" "$data/Plot3D.tmp"
 
+# SURFVIEW resizing. A saved picture is the picture box as it stands, so its
+# size is the box's size; the drawing inside is scaled to the box, so the
+# dark pixels must still span most of it after every resize.
+picture() {  # what, bitmap, width, height: the size, and a drawing spread over it
+  if [ ! -s "$2" ]; then
+    echo "FAIL: $1: no picture"
+    failures=$((failures + 1))
+    return
+  fi
+  od -An -v -tu1 "$2" | awk -v want="$3 $4" -v what="$1" '
+    { for (i = 1; i <= NF; ++i) b[n++] = $i }
+    function u(at, len,   v, k) { v = 0; for (k = len - 1; k >= 0; --k) v = v * 256 + b[at + k]; return v }
+    END {
+      off = u(10, 4); w = u(18, 4); h = u(22, 4); bpp = u(28, 2); bytes = bpp / 8
+      if (w " " h != want) { print "FAIL: " what ": picture is " w " x " h ", not " want; exit 1 }
+      row = int((w * bpp + 31) / 32) * 4
+      x0 = w; x1 = -1; y0 = h; y1 = -1
+      for (y = 0; y < h; ++y)
+        for (x = 0; x < w; ++x) {
+          p = off + y * row + x * bytes
+          if (b[p] + b[p + 1] + b[p + 2] < 384) {
+            if (x < x0) x0 = x; if (x > x1) x1 = x; if (y < y0) y0 = y; if (y > y1) y1 = y
+          }
+        }
+      # The surface fills 0.8 of the box, below two lines of axis names.
+      if (x1 - x0 < 0.6 * w || y1 - y0 < 0.5 * h) {
+        print "FAIL: " what ": drawing spans only " x1 - x0 + 1 " x " y1 - y0 + 1 " of " w " x " h; exit 1
+      }
+    }' || failures=$((failures + 1))
+}
+saved() { printf '%s' "click Command2|equals Label0 Plot saved as TAVOLIN.DAT\\D300000$1.BMP"; }
+# A click in a bar's trough moves it one step towards the pointer; a bar
+# pulled to its end stops at the half size; pulling it there again redraws
+# nothing; turning keeps the size.
+lines="form Plot3D|mouse-click Command3|visible Frame1 1|$(saved 2)|mouse-click HScroll1|enabled Command2 1|$(saved 3)"
+lines="$lines|check HScroll1 0|enabled Command2 1|$(saved 4)|check VScroll1 0|enabled Command2 1"
+[ -n "$shot" ] && lines="$lines|shot ${shot%.png}-small.png"
+lines="$lines|$(saved 5)|check VScroll1 0|check HScroll1 1|enabled Command2 0|mouse-click ArrowUp|equals Label3 ^:   30"
+lines="$lines|enabled Command2 1|$(saved 6)|click Command1|answer 7"
+old_ifs=$IFS
+IFS='|'
+# shellcheck disable=SC2086
+set -- $lines
+IFS=$old_ifs
+run SURFVIEW "$@"
+picture "full-size picture" "$data/D3000002.BMP" 439 327
+picture "one step narrower" "$data/D3000003.BMP" 395 327
+picture "half the width" "$data/D3000004.BMP" 220 327
+picture "half the width and height" "$data/D3000005.BMP" 220 163
+picture "turned at half size" "$data/D3000006.BMP" 220 163
+printf 'start FILEVIEW "%s"\n' "$work" > "$root/expected"
+same "resize return" "$root/expected" "$TAVOLIN_SCRIPT_LOG"
+
 # A caption file naming a program that hands no surfaces: back to the main program.
 printf '"A smooth hill"\r\n"LINFIT.EXE"\r\n' > "$work/PLOT3DCAPTION.TMP"
 run SURFVIEW "form Plot3D" "click Command1" "answer 7"
