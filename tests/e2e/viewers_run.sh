@@ -1,7 +1,7 @@
 #!/bin/sh
 # FILEVIEW and SURFVIEW run whole under the script driver, from a shell (the
 # e2e binary takes long to build): FILEVIEW checks a curve and a surface file
-# and hands them over, SURFVIEW draws the surface, turns it, saves a picture,
+# and hands them over, SURFVIEW draws the surface, turns and resizes it, saves pictures,
 # exports the plot data to a folder the user names and returns to FILEVIEW.
 # The files are compared byte for byte. Usage: viewers_run.sh BUILD_DIR [SHOT.png]
 set -eu
@@ -146,10 +146,11 @@ saved() { printf '%s' "click Command2|equals Label0 Plot saved as TAVOLIN.DAT\\D
 # pulled to its end stops at the half size; pulling it there again redraws
 # nothing; turning keeps the size.
 lines="form Plot3D|mouse-click Command3|visible Frame1 1|$(saved 2)|mouse-click HScroll1|enabled Command2 1|$(saved 3)"
-lines="$lines|check HScroll1 0|enabled Command2 1|$(saved 4)|check VScroll1 0|enabled Command2 1"
+lines="$lines|mouse-click VScroll1|enabled Command2 1|$(saved 4)|check HScroll1 0|enabled Command2 1|$(saved 5)"
+lines="$lines|check VScroll1 0|enabled Command2 1"
 [ -n "$shot" ] && lines="$lines|shot ${shot%.png}-small.png"
-lines="$lines|$(saved 5)|check VScroll1 0|check HScroll1 1|enabled Command2 0|mouse-click ArrowUp|equals Label3 ^:   30"
-lines="$lines|enabled Command2 1|$(saved 6)|click Command1|answer 7"
+lines="$lines|$(saved 6)|check VScroll1 0|check HScroll1 1|enabled Command2 0|mouse-click ArrowUp|equals Label3 ^:   30"
+lines="$lines|enabled Command2 1|$(saved 7)|click Command1|answer 7"
 old_ifs=$IFS
 IFS='|'
 # shellcheck disable=SC2086
@@ -158,9 +159,10 @@ IFS=$old_ifs
 run SURFVIEW "$@"
 picture "full-size picture" "$data/D3000002.BMP" 439 327
 picture "one step narrower" "$data/D3000003.BMP" 395 327
-picture "half the width" "$data/D3000004.BMP" 220 327
-picture "half the width and height" "$data/D3000005.BMP" 220 163
-picture "turned at half size" "$data/D3000006.BMP" 220 163
+picture "one step lower" "$data/D3000004.BMP" 395 294
+picture "half the width" "$data/D3000005.BMP" 220 294
+picture "half the width and height" "$data/D3000006.BMP" 220 163
+picture "turned at half size" "$data/D3000007.BMP" 220 163
 printf 'start FILEVIEW "%s"\n' "$work" > "$root/expected"
 same "resize return" "$root/expected" "$TAVOLIN_SCRIPT_LOG"
 
