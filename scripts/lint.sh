@@ -24,7 +24,7 @@ if [ "${LINT_FILES:-all}" = "changed" ]; then
     base=$(git rev-parse -q --verify HEAD~1 || git rev-parse HEAD)
   fi
   changed="$BUILD_DIR/lint-changed.txt"
-  { git diff --name-only "$base"; git ls-files --others --exclude-standard; } >"$changed"
+  { git diff --name-only "$base" --; git ls-files --others --exclude-standard; } >"$changed"
   mapfile -t selection < <(ninja -C "$BUILD_DIR" -t deps | python3 -c '
 import os, re, sys
 root, build, pattern = sys.argv[1], os.path.abspath(sys.argv[2]), re.compile(sys.argv[3])
