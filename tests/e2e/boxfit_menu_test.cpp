@@ -89,10 +89,11 @@ TEST_F(BoxfitMenuRun, StoppingRulesEditedRestartWaldTestCoefficientsAndDensity) 
       "mouse-click Command2",
       // The error density: saved, a window constant of 0 refused, then c = .5 and s = 1.
       "form ARIMAPOSTFIT", "mouse-click Command4", "mouse-click MenuLabel1(8)", "form Density",
-      "equals Label4 s = 1.0069", Shot("density"), "mouse-click Command5", "expect Label0 Picture saved as",
-      "type Text1 0", "mouse-click Command1", "answer 1", "form Density", "equals Text1 1", "type Text1 .5",
-      "mouse-click Command4", "equals Label4 s = 1", "mouse-click Command1", "form Density", "equals Text1 .5",
-      "equals Label4 s = 1", Shot("density-c"), "mouse-click Command3", "form ARIMAPOSTFIT",
+      "equals Label4 s = 1.0069", "visible Label3 0", "visible Picture1 1", Shot("density"), "mouse-click Command5",
+      "expect Label0 Picture saved as", "type Text1 0", "mouse-click Command1", "answer 1", "form Density",
+      "equals Text1 1", "type Text1 .5", "mouse-click Command4", "equals Label4 s = 1", "mouse-click Command1",
+      "form Density", "equals Text1 .5", "equals Label4 s = 1", Shot("density-c"), "mouse-click Command3",
+      "form ARIMAPOSTFIT",
       // The residuals written back keep the long comment whole.
       "mouse-click Command4", "equals MenuLabel1(2) Write residuals to the input file", "mouse-click MenuLabel1(2)",
       "expect Text1 Variables written to output file:", "mouse-click Command3", "mouse-click Command1"};

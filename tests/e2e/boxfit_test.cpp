@@ -85,17 +85,21 @@ std::vector<std::string> Chain(const std::string& differences, const std::vector
   s.insert(s.end(), {"mouse-click Command1", "form ARIMA2", "equals List1 1",
                      "shot /tmp/tavolin-boxfit-" + shotStem + "2.png", "mouse-click Command4", "form ARIMA4"});
   s.insert(s.end(), lags.begin(), lags.end());
-  s.insert(s.end(),
-           {"shot /tmp/tavolin-boxfit-" + shotStem + "4.png", "mouse-click Command1", "mouse-click Command3",
-            "form ARIMA5", "mouse-click Command1", "equals Label0  SIMPLEX ITERATION RESULTS",
-            "shot /tmp/tavolin-boxfit-" + shotStem + "5.png", "mouse-click Command3", "equals Command4 Continue",
-            "mouse-click Command4", "form ARIMAPOSTFIT", "equals Text1 Estimation results:", "mouse-click Command4",
-            "equals MenuLabel1(6) Recursive forecasts", "shot /tmp/tavolin-boxfit-" + shotStem + "menu.png",
-            "mouse-move Text1", "mouse-click Command4", "equals MenuLabel1(2) Write residuals to the input file",
-            "mouse-click MenuLabel1(2)",
-            // Written once: the item is no longer offered.
-            "mouse-click Command4", "equals MenuLabel1(2) Test parameter restrictions", "mouse-move Text1",
-            "mouse-click Command3", "mouse-click Command1"});
+  s.insert(
+      s.end(),
+      {"shot /tmp/tavolin-boxfit-" + shotStem + "4.png", "mouse-click Command1", "mouse-click Command3", "form ARIMA5",
+       "expect Text1 The start values of the ARMA parameters will be calculated sequentially in order ",
+       "shot /tmp/tavolin-boxfit-" + shotStem + "5load.png", "mouse-click Command1",
+       "equals Label0  SIMPLEX ITERATION RESULTS",
+       "expect Text1 until the improvement of the objective function (RSS) is less than 0.0000000001",
+       "shot /tmp/tavolin-boxfit-" + shotStem + "5.png", "mouse-click Command3", "equals Command4 Continue",
+       "mouse-click Command4", "form ARIMAPOSTFIT", "equals Text1 Estimation results:", "mouse-click Command4",
+       "equals MenuLabel1(6) Recursive forecasts", "shot /tmp/tavolin-boxfit-" + shotStem + "menu.png",
+       "mouse-move Text1", "mouse-click Command4", "equals MenuLabel1(2) Write residuals to the input file",
+       "mouse-click MenuLabel1(2)",
+       // Written once: the item is no longer offered.
+       "mouse-click Command4", "equals MenuLabel1(2) Test parameter restrictions", "mouse-move Text1",
+       "mouse-click Command3", "mouse-click Command1"});
   return s;
 }
 
@@ -123,6 +127,15 @@ TEST_F(BoxfitRun, Arma11WithInterceptOfTheLevels) {
   const auto coefficients = ReadLines(dataFolder + "/ARIMAFCC.TMP");
   ASSERT_TRUE(coefficients);
   EXPECT_EQ(coefficients->size(), 306u);
+  // The parameter file holds the estimates as the form's box shows them.
+  const auto wald = ReadWaldInputs(dataFolder + "/WALDT.TMP");
+  const auto parameters = ReadLines(dataFolder + "/SIMPLPAR.TMP");
+  ASSERT_TRUE(wald.ok());
+  ASSERT_TRUE(parameters);
+  ASSERT_EQ(parameters->size(), 3u);
+  for (int j = 0; j < 3; ++j)
+    EXPECT_CLOSE(NumberOfLine((*parameters)[static_cast<size_t>(j)]).value_or(99), wald.value().estimates(j),
+                 Abs(5e-7));
   ExpectResidualVariable("ARMA residuals of y");
 }
 

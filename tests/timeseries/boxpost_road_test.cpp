@@ -120,6 +120,9 @@ TEST_F(BoxpostRoad, LagFileAndTextsOfTheLagForm) {
   EXPECT_EQ(ArmaErrorPlanText({{1, 2}, {}, {}, {1}}),
             "The ARMA parameters will be calculated sequentially in order a(1,1), a(1,2), c(2,1), using the simplex "
             "method of Nelder and Mead.");
+  EXPECT_EQ(ArmaErrorPlanText({{1, 4}, {}, {}, {1}}, "The start values of the ARMA parameters"),
+            "The start values of the ARMA parameters will be calculated sequentially in order a(1,1), a(1,4), c(2,1), "
+            "using the simplex method of Nelder and Mead.");
   Put("ARMAMOD.TMP", "1\r\n0\r\n0\r\n0\r\n");  // a lag below 1
   EXPECT_FALSE(ReadArmaErrorLagFile(data / "ARMAMOD.TMP"));
 }

@@ -60,9 +60,9 @@ std::string ArmaLagPolynomialText(const ArmaLagLists& lags, int season) {
   return t + "e(t), with e(t) white noise, and L the lag operator.";
 }
 
-std::string ArmaErrorPlanText(const ArmaLagLists& lags) {
+std::string ArmaErrorPlanText(const ArmaLagLists& lags, std::string_view subject) {
   if (lags.Count() <= 1) return "The parameters will be calculated using the simplex method of Nelder and Mead.";
-  std::string t = "The ARMA parameters will be calculated sequentially in order ";
+  std::string t = std::string(subject) + " will be calculated sequentially in order ";
   for (int j : lags.ar) t += "a(1," + Lag(j) + "), ";
   for (int j : lags.seasonalAr) t += "c(1," + Lag(j) + "), ";
   for (int j : lags.ma) t += "a(2," + Lag(j) + "), ";
@@ -70,13 +70,14 @@ std::string ArmaErrorPlanText(const ArmaLagLists& lags) {
   return t + "using the simplex method of Nelder and Mead.";
 }
 
-std::string ArmaErrorAdviceText(const std::string& restartCaption) {
+std::string ArmaErrorAdviceText(const std::string& restartCaption, std::string_view objective) {
   return "It is possible that the current solution is not yet optimal. Restart the simplex iteration starting from "
          "the above solution and see whether the objective function changes. If so, restart again. Alternatively, "
          "check \"Auto restart\" and click on " +
          restartCaption +
          ". Then the simplex iteration will be automatically restarted from the last solution until the improvement "
-         "of the objective function is less than 0.0000000001";
+         "of " +
+         std::string(objective) + " is less than 0.0000000001";
 }
 
 std::string ArmaErrorEndingNote(ArimaEnding ending) {

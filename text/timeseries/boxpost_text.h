@@ -5,6 +5,7 @@
 // text receives.
 #include <Eigen/Core>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "num/timeseries/arima_cls.h"
@@ -22,11 +23,14 @@ std::string GeneralArmaErrorText(int dataType, int season);
 std::string ArmaLagPolynomialText(const ArmaLagLists& lags, int season);
 
 // The estimation form's first text: the order in which the ARMA parameters
-// come in, or that all are estimated at once when there is one.
-std::string ArmaErrorPlanText(const ArmaLagLists& lags);
+// come in, or that all are estimated at once when there is one. subject
+// names what is made one at a time (BOXFIT makes only the start values so).
+std::string ArmaErrorPlanText(const ArmaLagLists& lags, std::string_view subject = "The ARMA parameters");
 
-// What follows every run's result in the form.
-std::string ArmaErrorAdviceText(const std::string& restartCaption);
+// What follows every run's result in the form; objective names the value
+// whose improvement ends the automatic restarts.
+std::string ArmaErrorAdviceText(const std::string& restartCaption,
+                                std::string_view objective = "the objective function");
 
 // How the runs ended when the estimate is not a converged one ("" when it
 // is).

@@ -185,6 +185,10 @@ class Density : public ui::Form {
     Label0->setCaption(" Kernel estimation of the error density f(u)");
     Picture1 = &add(Kind::PictureBox, "Picture1", 120, 600, 9000, 4095);
     Picture1->setBackColor(kWhite);
+    Picture1->setVisible(false);
+    Label3 = &add(Kind::Label, "Label3", 2880, 2640, 3375, 495);
+    Label3->setCaption("Wait a moment please!");
+    Label3->setForeColor(kTextRed);
     Label1 = &add(Kind::Label, "Label1", 120, 4860, 330, 255);
     Label1->setCaption("c =");
     Text1 = &add(Kind::TextBox, "Text1", 480, 4800, 1815, 360);
@@ -235,6 +239,9 @@ class Density : public ui::Form {
 
   void Estimate() {
     StyleTitleLabel(*this, *Label0);
+    // The estimate takes a moment on a long sample: say so where the plot will be.
+    Label3->setVisible(true);
+    Label3->refresh();
     settings_ = ReadDensitySettings(DataFolder());
     unitScale_ = settings_.unitScale;
     Text1->setText(std::string(TrimBlanks(NumToText(settings_.c))));
@@ -254,6 +261,8 @@ class Density : public ui::Form {
         " and s = " + (unitScale_ ? "1," : std::string(TrimBlanks(FormatNum(d.se, "########0.0000"))) + ",");
     const std::string line3 = std::string(unitScale_ ? "" : "where s is the standard error of u, ") +
                               "compared with the corresponding normal density (dotted curve)";
+    Label3->setVisible(false);
+    Picture1->setVisible(true);
     refresh();
     const PlotMessage m =
         DrawFunctionPlot(*Picture1, title, line2, line3, d.kernel, d.normal, d.lo, d.hi, d.fmax, 0, true);
@@ -288,7 +297,7 @@ class Density : public ui::Form {
   DensitySettings settings_;
   bool unitScale_ = false;
   double se_ = 0;
-  Control *Label0, *Picture1, *Label1, *Text1, *Label4, *Label2, *Command4, *Command1, *Command5, *Command3;
+  Control *Label0, *Picture1, *Label3, *Label1, *Text1, *Label4, *Label2, *Command4, *Command1, *Command5, *Command3;
 };
 
 }  // namespace

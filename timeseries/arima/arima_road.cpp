@@ -6,6 +6,7 @@
 #include "common/append_file.h"
 #include "common/lag_list_file.h"
 #include "files/estimation_handover.h"
+#include "files/file_replace.h"
 #include "files/handover_lines.h"
 #include "text/core/numtext.h"
 
@@ -33,6 +34,15 @@ Eigen::VectorXd OverObservations(const ArimaSample& sample, const std::vector<do
 }
 
 }  // namespace
+
+bool WriteArimaParameterFile(const fs::path& dataFolder, const std::vector<double>& theta, std::string* cause) {
+  std::string bytes;
+  for (double v : theta) {
+    const NumberReading shown = ReadNumber(FormatNum(v, "##########0.000000"));
+    bytes += WrittenNumber(shown.valid ? shown.value : v) + "\r\n";
+  }
+  return ReplaceHandOverFileContents(dataFolder / kArimaParameterFile, bytes, cause);
+}
 
 std::optional<ArimaSample> LoadArimaSample(const fs::path& dataFolder, double missingCode, int season,
                                            std::string* failedFile) {

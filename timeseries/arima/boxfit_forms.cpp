@@ -30,6 +30,7 @@
 #include "regression/postfit/postfit_windows.h"
 #include "regression/postfit/series_writeback.h"
 #include "text/core/numtext.h"
+#include "text/timeseries/boxpost_text.h"
 #include "timeseries/arima/arima_plot_forms.h"
 #include "timeseries/arima/arima_road.h"
 #include "timeseries/arima/forecast_forms.h"
@@ -477,7 +478,8 @@ class Arima5 : public ui::Form {
     }
     Text5->setText("Error specification:" + kCrLf + ArmaModelText(sample_->data.lags, Season()) + kCrLf);
     theta_ = ArimaStartValues(sample_->data);
-    Text1->setText("The parameters will be calculated using the simplex method of Nelder and Mead.");
+    SaveParameters();
+    Text1->setText(ArmaErrorPlanText(sample_->data.lags, "The start values of the ARMA parameters"));
     Simplex().rules = ReadSimplexStoppingRules(S().WorkFolder);
     Simplex().maximize = 0;
     Simplex().randomStart = 0;
@@ -489,7 +491,34 @@ class Arima5 : public ui::Form {
     o.autoRestart = Check1->value() == 1;
     // A flat start simplex has not found a minimum: never report it as converged.
     o.flatIsFailure = true;
+    o.runStarted = [this](int inUse, std::span<const double> point, bool sequential) {
+      RunStarted(inUse, point, sequential);
+    };
     return o;
+  }
+
+  // What the run about to start begins from, shown before its start simplex is made.
+  void RunStarted(int inUse, std::span<const double> point, bool sequential) {
+    const std::vector<double> used(point.begin(), point.begin() + inUse);
+    if (sequential) {
+      Text1->setText("Making the start values of the parameters:" + kCrLf + SignedList(used) + kCrLf +
+                     "Initial values. Wait for making start simplex.");
+    } else {
+      std::vector<double> work;
+      const double f0 = ConditionalRss(sample_->data, point, inUse, work);
+      Text1->setText("Iteration " + FormatNum(0, "####0") + " Objective function: " + FormatNum(f0, "00.000000E+000") +
+                     " Parameters:  " + (restarting_ ? "" : kCrLf) + SignedList(used) + kCrLf +
+                     "Restart. Wait for making start simplex.");
+    }
+    Text1->refresh();
+  }
+
+  // The parameter file follows every vector the form shows.
+  void SaveParameters() {
+    std::string cause;
+    if (!WriteArimaParameterFile(DataFolder(), theta_, &cause))
+      ShowMessage("Cannot write TAVOLIN.DAT\\" + std::string(kArimaParameterFile) + (cause.empty() ? "" : ": " + cause),
+                  48, "Tavolin module BOXFIT");
   }
 
   void Show(const ArimaEstimate& e, bool restart) {
@@ -504,12 +533,13 @@ class Arima5 : public ui::Form {
     // A run that did not converge says so, whatever the title reads.
     const std::string warning = ArimaEndingWarning(e.ending);
     if (!warning.empty()) text += warning + kCrLf;
-    Text1->setText(text);
+    Text1->setText(text + ArmaErrorAdviceText(Command2->caption(), "the objective function (RSS)"));
     Label0->setCaption(warning.empty() ? " SIMPLEX ITERATION RESULTS" : " SIMPLEX ITERATION RESULTS (NOT CONVERGED)");
     std::string box;
     for (double v : e.theta) box += FormatNum(v, "##########0.000000") + kCrLf;
     Frame1Txt->setText(box);
     shownParameters_ = Frame1Txt->text();
+    SaveParameters();
     Text1->setWidth(Frame1->left() - 120 - Text1->left());
     Command1->setVisible(false);
     for (Control* c : {Command2, Command3, Command4, Check1, Check2, Frame1}) c->setVisible(true);
@@ -519,6 +549,7 @@ class Arima5 : public ui::Form {
   void Start() {
     setMousePointer(11);
     Command5->setEnabled(false);
+    restarting_ = false;
     Show(EstimateArimaCls(sample_->data, theta_, Options()), false);
     Command5->setEnabled(true);
     setMousePointer(0);
@@ -536,6 +567,7 @@ class Arima5 : public ui::Form {
     setMousePointer(11);
     for (Control* c : {Command2, Command3, Command4, Command5}) c->setEnabled(false);
     Label0->setCaption(" SIMPLEX RESTART");
+    restarting_ = true;
     // An edited start has no RSS of its own to improve on.
     const double last = *start == theta_ ? lastRss_ : kArimaRejected;
     ArimaEstimate e = RestartArimaCls(sample_->data, *start, last, Options());
@@ -602,6 +634,7 @@ class Arima5 : public ui::Form {
   std::optional<ArimaSample> sample_;
   std::vector<double> theta_;
   double lastRss_ = kArimaRejected;
+  bool restarting_ = false;  // the run under way was started by Restart
   ArimaEstimate estimate_;
   std::string shownParameters_;
   Control *Label0, *Text5, *Text1, *Frame1, *Frame1Txt, *Check1, *Check2, *Command1, *Command2, *Command3, *Command4,
