@@ -30,7 +30,7 @@ double At(const Eigen::VectorXd& a, int i) { return i < a.size() ? a(i) : kNaN; 
 int Segment(const std::vector<double>& P, double s) {
   const int M = static_cast<int>(P.size()) - 1;
   int j = 0;
-  while (j + 1 <= M - 1 && P[static_cast<size_t>(j + 1)] <= s) ++j;
+  while (j + 1 <= M - 1 && P[static_cast<size_t>(j) + 1] <= s) ++j;
   return j;
 }
 

@@ -100,7 +100,7 @@ StagesDone RunStages(const ArimaData& base, const ArmaOrders& orders, StagesDone
   if (state.theta.empty())
     state.theta = ArimaStartValues(data);
   else
-    state.theta.resize(static_cast<size_t>(k0 + orders.Count()), 0.0);
+    state.theta.resize(static_cast<size_t>(k0) + static_cast<size_t>(orders.Count()), 0.0);
   std::vector<double>& theta = state.theta;
   std::vector<double> work;
   const SimplexCallbacks callbacks = CancelCallbacks(options);

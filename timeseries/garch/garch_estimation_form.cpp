@@ -265,7 +265,7 @@ class Garch2 : public ui::Form {
       ui::DoEvents();
     };
     o.interrupted = [this] { return cancelRequested_; };
-    o.keepRestarting = [this] { return false; };
+    o.keepRestarting = [] { return false; };
     const GarchModel model = CurrentModel();
     GarchRun run = EstimateGarch(model, start, o);
     if (restart && !cancelRequested_ && autoRestart_ && run.ending == SimplexEnding::Converged) {

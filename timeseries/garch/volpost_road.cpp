@@ -409,7 +409,7 @@ GarchRegressionVariances WriteGarchRegressionVariances(const fs::path& data, con
   const int n = static_cast<int>(terms.e.size());
   std::vector<double> e2(static_cast<size_t>(n + 1), 0.0);
   for (int t = 0; t < n; ++t) e2[static_cast<size_t>(t)] = terms.e(t) * terms.e(t);
-  const size_t first = static_cast<size_t>(model.k + model.nA);
+  const size_t first = static_cast<size_t>(model.k) + static_cast<size_t>(model.nA);
   const std::span<const double> w(b.data() + first, b.size() - first);
   const GarchVarianceResult V = GarchConditionalVariances(e2, w, lags, s.season, model.presample, n);
   if (V.status != NumericStatus::Success) return failed();
@@ -522,6 +522,7 @@ GarchRegressionDoneOutcome FinishRegressionGarch(const fs::path& data, const Gar
 
   say("Making variance matrix of the parameter estimates: ");
   std::vector<bool> inSample;
+  inSample.reserve(valid.size());
   for (int t : valid) inSample.push_back(s.base.obs.flags[static_cast<size_t>(t)].c == 1);
   const OuterProductResult opg = OuterProductVariance(sc.scores, inSample);
   if (opg.status != NumericStatus::Success) {
