@@ -487,6 +487,46 @@ bool HazardEstimate::interior() const {
   return std::all_of(bounds.begin(), bounds.end(), [](BoundSide s) { return s == BoundSide::Interior; });
 }
 
+HazardModel AtHeterogeneityOrder(const HazardModel& model, int order) {
+  HazardModel m = model;
+  m.heterogeneity.order = order;
+  return m;
+}
+
+HeterogeneityOrderFit HeterogeneityOrderFitOf(const HazardModel& model, const SimplexSequenceResult& r,
+                                              const Eigen::VectorXd& lower, const Eigen::VectorXd& upper) {
+  HeterogeneityOrderFit f;
+  f.order = model.heterogeneity.order;
+  f.parameters = model.parameterCount();
+  f.b = Eigen::Map<const Eigen::VectorXd>(r.best.b.data(), static_cast<Eigen::Index>(r.best.b.size()));
+  f.logLikelihood = -r.best.f;
+  f.criteria = LikelihoodInformationCriteria(f.logLikelihood, model.n(), f.parameters);
+  f.ending = EstimateEndingOf(r.lastStop, r.converged());
+  for (BoundSide side : HazardBoundSides(f.b, lower, upper)) f.onBound = f.onBound || side != BoundSide::Interior;
+  return f;
+}
+
+HeterogeneityOrdersResult RunHeterogeneityOrders(const HazardModel& model, const HazardStageInputs& in,
+                                                 const std::function<void(int)>& orderStarted) {
+  HeterogeneityOrdersResult out;
+  const int q = std::max(model.heterogeneity.order, 1);
+  Eigen::VectorXd previous;
+  for (int p = 1; p <= q; ++p) {
+    const HazardModel mp = AtHeterogeneityOrder(model, p);
+    const Eigen::Index K = mp.parameterCount();
+    HazardStageInputs stage = in;
+    stage.start = in.start.head(K);
+    stage.start.head(previous.size()) = previous;
+    stage.lower = in.lower.head(K);
+    stage.upper = in.upper.head(K);
+    if (orderStarted) orderStarted(p);
+    out.last = RunHazardStage(mp, stage);
+    out.fits.push_back(HeterogeneityOrderFitOf(mp, out.last, stage.lower, stage.upper));
+    previous = out.fits.back().b;
+  }
+  return out;
+}
+
 HazardEstimate EstimateHazardModel(const HazardEstimateInputs& in) {
   HazardEstimate r;
   HazardModel model = in.model;
@@ -514,7 +554,13 @@ HazardEstimate EstimateHazardModel(const HazardEstimateInputs& in) {
   fin.upper << bu, Eigen::VectorXd::Constant(M, kAlphaUpper), HeterogeneityUpper(het);
   fin.rules = in.rules;
   fin.sequence = seq;
-  r.finalStage = RunHazardStage(model, fin);
+  if (in.orderCriteria && het.family == HeterogeneityFamily::SemiNonparametric) {
+    HeterogeneityOrdersResult orders = RunHeterogeneityOrders(model, fin);
+    r.orders = std::move(orders.fits);
+    r.finalStage = std::move(orders.last);
+  } else {
+    r.finalStage = RunHazardStage(model, fin);
+  }
   r.b = Eigen::Map<const Eigen::VectorXd>(r.finalStage.best.b.data(), k + M + P);
   r.lower = fin.lower;
   r.upper = fin.upper;

@@ -31,6 +31,7 @@
 #include "num/core/numeric_status.h"
 #include "num/duration/heterogeneity.h"
 #include "num/nonlinear/nonlinear_estimate.h"
+#include "num/nonlinear/nonlinear_inference.h"
 #include "num/optim/nelder_mead.h"
 
 namespace tav {
@@ -178,6 +179,33 @@ inline constexpr double kHazardOnBoundShare = 1e-6;
 SimplexObjective HazardObjective(const HazardModel& model, const Eigen::VectorXd& lower, const Eigen::VectorXd& upper);
 SimplexSequenceResult RunHazardStage(const HazardModel& model, const HazardStageInputs& inputs);
 
+// The final stage for every order p = 1..q of the SNP heterogeneity, so
+// that the information criteria can choose q: order p starts from order
+// p - 1's solution with its new coefficient at its start value. The inputs
+// are those of order q (the model's); each order takes their leading
+// values and bounds, which is why the coefficients follow the alphas.
+struct HeterogeneityOrderFit {
+  int order = 0;
+  int parameters = 0;
+  double logLikelihood = 0;
+  InformationCriteria criteria;
+  EstimateEnding ending = EstimateEnding::Converged;
+  bool onBound = false;
+  Eigen::VectorXd b;
+  bool converged() const { return ending == EstimateEnding::Converged; }
+};
+struct HeterogeneityOrdersResult {
+  std::vector<HeterogeneityOrderFit> fits;
+  SimplexSequenceResult last;  // order q's
+};
+// The model's heterogeneity at order `order`.
+HazardModel AtHeterogeneityOrder(const HazardModel& model, int order);
+HeterogeneityOrderFit HeterogeneityOrderFitOf(const HazardModel& model, const SimplexSequenceResult& r,
+                                              const Eigen::VectorXd& lower, const Eigen::VectorXd& upper);
+// orderStarted (may be empty) is told each order before its simplex runs.
+HeterogeneityOrdersResult RunHeterogeneityOrders(const HazardModel& model, const HazardStageInputs& inputs,
+                                                 const std::function<void(int)>& orderStarted = {});
+
 // The whole estimation: the first stage (betas, alphas held at their
 // defaults) when there are covariates, then the final stage (betas from the
 // first stage, alphas from their defaults), then the OPG variance.
@@ -188,6 +216,8 @@ struct HazardEstimateInputs {
   SimplexStoppingRules rules;
   uint32_t seed = 1;
   int maxRestarts = kDefaultSimplexRestarts;
+  // SNP heterogeneity: run the final stage for every order up to the model's.
+  bool orderCriteria = false;
 };
 struct [[nodiscard]] HazardEstimate {
   NumericStatus status = NumericStatus::Success;
@@ -199,6 +229,7 @@ struct [[nodiscard]] HazardEstimate {
   double logLikelihood = 0;
   double n = 0;
   HazardVariance variance;
+  std::vector<HeterogeneityOrderFit> orders;  // with orderCriteria, order 1 first
   bool converged() const { return ending == EstimateEnding::Converged; }
   bool onBound(int i) const { return bounds[static_cast<size_t>(i)] != BoundSide::Interior; }
   bool interior() const;

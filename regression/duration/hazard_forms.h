@@ -29,6 +29,10 @@ struct HazardState {
   HazardOption option = HazardOption::PiecewiseLinear;
   int alphaCount = 0;
   Heterogeneity heterogeneity;  // of the final stage
+  // The final stage runs every SNP order up to the chosen one and reports
+  // their criteria; the fits are those of the last run.
+  bool orderCriteria = false;
+  std::vector<HeterogeneityOrderFit> orderFits;
   double smallestPoint = 1.0;
   int stage = 0;  // 0 after the option, 1 first stage, 3 final stage
   bool moreStagesFollow = false;

@@ -141,6 +141,7 @@ HazardOutput MakeHazardOutput(const HazardOutputInputs& in) {
     out.sessionText =
         in.sessionText + kCrLf + in.solutionText + out.failureText + kCrLf + kCrLf + out.results.text + kCrLf;
   }
+  if (!in.orderFits.empty()) out.sessionText += HeterogeneityOrderTable(in.orderFits, in.floatingPoint) + kCrLf;
   return out;
 }
 

@@ -56,6 +56,9 @@ struct HazardOutputInputs {
   std::string solutionText;  // the simplex form's solution and progress text, for the reduced results
   bool floatingPoint = false;
   bool showVariance = false;
+  // Every order of the SNP heterogeneity up to the model's, when they were
+  // all estimated: their criteria follow the results.
+  std::vector<HeterogeneityOrderFit> orderFits;
 };
 struct HazardOutput {
   HazardVariance variance;

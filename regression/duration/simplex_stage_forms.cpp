@@ -366,14 +366,15 @@ class MLSimplex : public ui::Form {
       started = true;
       StartWorkingTime();
     };
-    in.callbacks.progress = [this, &shown](const SimplexProgress& p) {
+    std::string order;  // which order of the heterogeneity runs, when all are estimated
+    in.callbacks.progress = [this, &shown, &order](const SimplexProgress& p) {
       if (p.kind == SimplexProgress::Kind::StartSimplex) {
         Label0->setCaption(" Start simplex done:  " + Trimmed(FormatNum(p.percent, "##0.0")) + "%");
       } else {
         if (++shown % 25 == 1) {
           Eigen::VectorXd b =
               Eigen::Map<const Eigen::VectorXd>(p.bestPoint.data(), static_cast<Eigen::Index>(p.bestPoint.size()));
-          Text1->setText("Iteration " + Trimmed(FormatNum(p.iteration, "####0")) +
+          Text1->setText(order + "Iteration " + Trimmed(FormatNum(p.iteration, "####0")) +
                          " Log-Likelihood: " + Trimmed(FormatNum(-p.best, "00.000000E+000")) + kCrLf +
                          "Parameters:" + kCrLf + HazardParameterLine(b));
         }
@@ -382,7 +383,24 @@ class MLSimplex : public ui::Form {
       }
       ui::DoEvents();
     };
-    const SimplexSequenceResult r = RunHazardStage(model, in);
+    // Every order up to the chosen one on the first run of the final stage;
+    // a restart improves only the chosen order's solution.
+    const bool allOrders = h.stage == 3 && h.orderCriteria;
+    SimplexSequenceResult r;
+    if (allOrders && h.orderFits.empty()) {
+      const int q = h.heterogeneity.order;
+      HeterogeneityOrdersResult orders = RunHeterogeneityOrders(model, in, [&](int p) {
+        started = false;
+        order = "Order q = " + Whole(p) + " of " + Whole(q) + kCrLf;
+        Text1->setText(order);
+        ui::DoEvents();
+      });
+      h.orderFits = std::move(orders.fits);
+      r = std::move(orders.last);
+    } else {
+      r = RunHazardStage(model, in);
+      if (allOrders) h.orderFits.back() = HeterogeneityOrderFitOf(model, r, in.lower, in.upper);
+    }
     const double before = -first;
     start_ = r.best.b;
     h.logLikelihood = -r.best.f;
@@ -396,7 +414,7 @@ class MLSimplex : public ui::Form {
     Text1->setText(HazardSolutionText(h.logLikelihood, b) + kCrLf + kCrLf + "Simplex runs: " + Whole(r.runs) + kCrLf +
                    "Improvement of the Log-Likelihood over the start values: " +
                    Trimmed(FormatNum(h.logLikelihood - before, "00.000000E+000")) + kCrLf + EndingLine(h.ending) +
-                   kCrLf);
+                   kCrLf + (allOrders ? kCrLf + HeterogeneityOrderTable(h.orderFits, false) : std::string()));
     Command1->setCaption("Restart iteration");
     Command1->setEnabled(true);
     Command7->setEnabled(true);
@@ -481,6 +499,7 @@ class MLSimplex : public ui::Form {
     o.sessionText = h.sessionText;
     o.floatingPoint = Check2->value() == 1;
     o.showVariance = Check3->value() == 1;
+    if (h.orderCriteria) o.orderFits = h.orderFits;
     Text1->setText(Text1->text() + kCrLf + "Done" + kCrLf + "Making scores of log-likelihood: ");
     in.plotEnd = h.PlotEnd();
     const std::vector<double> P = h.rightCensored ? std::vector<double>{} : BracketPoints(h.bounds);

@@ -115,16 +115,17 @@ class SurvivalOptions : public ui::Form {
 
   int Order() const { return static_cast<int>(ReadNumber(qlabel->caption()).value); }
 
-  // The information criteria over the orders are not computed by this
-  // version: the box stays off, and says so by being disabled.
+  // Moving the order ticks the criteria box, as comparing the orders is the
+  // usual way to choose one; order 1 has nothing to compare with.
   void SetOrder(int q) {
     q = std::clamp(q, 1, kLargestHeterogeneityOrder);
     qlabel->setCaption(Whole(q));
     qdown->setEnabled(q > 1);
     qup->setEnabled(q < kLargestHeterogeneityOrder);
-    Check1->setValue(0);
-    Check1->setEnabled(false);
-    Label1->setEnabled(false);
+    const bool orders = q > 1 && Check2->value() != 1;
+    Check1->setValue(orders ? 1 : 0);
+    Check1->setEnabled(orders);
+    Label1->setEnabled(orders);
   }
 
   void GammaClicked() {
@@ -166,7 +167,11 @@ class SurvivalOptions : public ui::Form {
   }
 
   void Continue() {
-    Hazard().heterogeneity = Chosen();
+    HazardState& h = Hazard();
+    h.heterogeneity = Chosen();
+    h.orderCriteria = Check1->value() == 1 && h.heterogeneity.family == HeterogeneityFamily::SemiNonparametric &&
+                      h.heterogeneity.order > 1;
+    h.orderFits.clear();
     ShowFormByName("SurvivalParameters");
   }
 

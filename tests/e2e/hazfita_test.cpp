@@ -98,9 +98,11 @@ TEST_F(HazfitaRun, WeibullThroughToThePostEstimationMenu) {
 }
 
 // The heterogeneity chosen on the options form is estimated with the model:
-// the Gamma family, and an SNP series of order 3 (q up twice); the estimates
-// agree with R's by-hand maximisation of the same likelihoods, and the
-// session text says which heterogeneity was estimated.
+// the Gamma family, and an SNP series of order 3 (q up twice), alone and
+// with every order from 1 to 3 for the information criteria; the estimates
+// handed over agree with R's by-hand maximisation of the same likelihoods,
+// and the session text says which heterogeneity was estimated (and lists
+// the criteria of every order).
 TEST_F(HazfitaRun, WeibullWithUnobservedHeterogeneity) {
   struct Case {
     const char* model;
@@ -118,8 +120,13 @@ TEST_F(HazfitaRun, WeibullWithUnobservedHeterogeneity) {
        "delta"},
       {"right_weibull_snp3",
        {"equals qlabel 1", "enabled qdown 0", "mouse-click qup", "mouse-click qup", "equals qlabel 3",
-        "enabled qdown 1", "shot /tmp/tavolin-hazfita-survival-options-snp.png"},
+        "enabled qdown 1", "mouse-click Check1", "shot /tmp/tavolin-hazfita-survival-options-snp.png"},
        "Chosen: q = 3.",
+       "delta(3)"},
+      {"right_weibull_snp3",
+       {"enabled Check1 0", "mouse-click qup", "mouse-click qup", "equals qlabel 3", "enabled Check1 1",
+        "shot /tmp/tavolin-hazfita-survival-options-orders.png"},
+       "Information criteria of the orders q of the heterogeneity distribution:",
        "delta(3)"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.model);

@@ -18,6 +18,37 @@ std::string Fmt(double v, const char* pattern) { return Trimmed(FormatNum(v, pat
 
 }  // namespace
 
+std::string HeterogeneityOrderTable(const std::vector<HeterogeneityOrderFit>& fits, bool floatingPoint) {
+  const char* pattern = floatingPoint ? "0.000000000E+000" : "##########0.000000";
+  constexpr size_t w = 17;
+  std::string s = std::string("Information criteria of the orders q of the heterogeneity distribution:") + kCrLf +
+                  "  q" + PadLeft("Log-likelihood", w) + PadLeft("Parameters", 12) + PadLeft("Akaike", w) +
+                  PadLeft("Hannan-Quinn", w) + PadLeft("Schwarz", w) + kCrLf;
+  // The first of equal smallest values keeps the lower order.
+  int best[3] = {0, 0, 0};
+  double smallest[3] = {0, 0, 0};
+  for (const HeterogeneityOrderFit& f : fits) {
+    const double c[3] = {f.criteria.akaike, f.criteria.hannanQuinn, f.criteria.schwarz};
+    s += PadLeft(Whole(f.order), 3) + PadLeft(Fmt(f.logLikelihood, pattern), w) + PadLeft(Whole(f.parameters), 12);
+    for (double v : c) s += PadLeft(Fmt(v, pattern), w);
+    if (!f.converged()) {
+      s += "  not converged";
+    } else {
+      if (f.onBound) s += "  on a bound";
+      for (int i = 0; i < 3; ++i)
+        if (best[i] == 0 || c[i] < smallest[i]) {
+          best[i] = f.order;
+          smallest[i] = c[i];
+        }
+    }
+    s += kCrLf;
+  }
+  if (best[0] == 0) return s + "No order converged, so none is chosen by the criteria." + kCrLf;
+  s += PadRight("Smallest at q =", 3 + w + 12);
+  for (int order : best) s += PadLeft(Whole(order), w);
+  return s + kCrLf;
+}
+
 std::string HazardOptionName(HazardOption option) {
   switch (option) {
     case HazardOption::PiecewiseLinear:

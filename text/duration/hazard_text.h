@@ -57,6 +57,12 @@ HazardResultsText WriteHazardResults(const HazardResultsInputs& in);
 // Seven lines (six without the count of parameters in the reduced results).
 std::string HazardInformationCriteria(double logLikelihood, double n, int k, bool floatingPoint, bool reduced);
 
+// The log-likelihood and the information criteria of every order of the SNP
+// heterogeneity, one line per order; an order whose simplex did not converge
+// is marked so and does not count for the smallest criteria, whose orders
+// follow the table.
+std::string HeterogeneityOrderTable(const std::vector<HeterogeneityOrderFit>& fits, bool floatingPoint);
+
 // The diagnoses of a failed variance matrix, as the progress box gets them.
 std::string HazardVarianceFailureText(const HazardVariance& v);
 

@@ -156,6 +156,70 @@ TEST_F(HazardRoad, HeterogeneityRowsFollowTheAlphasAndStayOutOfThePlots) {
   EXPECT_CLOSE(h1->y.back(), r.b(2) * r.b(3) * std::pow(4.0, r.b(3) - 1), test::Rel(1e-12));
 }
 
+// Every order of the SNP heterogeneity up to q = 3, each started from the
+// order before, reaches the log-likelihood and criteria of that order's own
+// estimation, and order 3's that of R's maximisation; the hand-over is order
+// 3's, and the session text lists every order, an order that did not
+// converge marked so and passed over by the smallest criteria.
+TEST_F(HazardRoad, EveryHeterogeneityOrderAgreesWithItsOwnEstimation) {
+  HazardEstimateInputs e;
+  e.model.interval = false;
+  e.model.rightData = test::HazardRightFixture("hazards_heterogeneity_right_input.csv");
+  e.model.baseline = {HazardOption::Weibull, {}};
+  e.model.alphaCount = 2;
+  e.model.heterogeneity = {HeterogeneityFamily::SemiNonparametric, 3};
+  e.rules.r = 1e-15;
+  e.orderCriteria = true;
+  const HazardEstimate all = EstimateHazardModel(e);
+  ASSERT_EQ(all.orders.size(), 3u);
+  for (int p = 1; p <= 3; ++p) {
+    SCOPED_TRACE(p);
+    HazardEstimateInputs one = e;
+    one.orderCriteria = false;
+    one.model.heterogeneity.order = p;
+    const HazardEstimate own = EstimateHazardModel(one);
+    const HeterogeneityOrderFit& f = all.orders[static_cast<size_t>(p - 1)];
+    EXPECT_EQ(f.order, p);
+    EXPECT_EQ(f.parameters, own.b.size());
+    EXPECT_TRUE(f.converged());
+    EXPECT_CLOSE(f.logLikelihood, own.logLikelihood, test::Rel(1e-9));
+    const InformationCriteria c =
+        LikelihoodInformationCriteria(own.logLikelihood, own.n, static_cast<double>(own.b.size()));
+    EXPECT_CLOSE(f.criteria.akaike, c.akaike, test::Rel(1e-9));
+    EXPECT_CLOSE(f.criteria.hannanQuinn, c.hannanQuinn, test::Rel(1e-9));
+    EXPECT_CLOSE(f.criteria.schwarz, c.schwarz, test::Rel(1e-9));
+  }
+  const auto ref = test::HazardReferenceValues("right_weibull_snp3", "hazards_heterogeneity.csv");
+  EXPECT_CLOSE(all.orders.back().logLikelihood, ref[0].loglik, test::Rel(1e-10));
+  EXPECT_TRUE(all.b == all.orders.back().b);
+
+  HazardHandOverInputs in;
+  in.route = "HAZFITA";
+  in.output = OutputOf(e, all);
+  in.output.orderFits = all.orders;
+  in.output.orderFits[1].ending = EstimateEnding::IterationLimit;
+  in.output.orderFits[1].criteria = {-1, -1, -1};  // would be the smallest
+  in.plotEnd = 4;
+  const HazardOutput out = MakeHazardOutput(in.output);
+  ASSERT_FALSE(out.reduced);
+  EXPECT_TRUE(WriteHazardHandOver(folder, in, out).empty());
+  const auto w = ReadWaldInputs(folder / "WALDT.TMP");
+  ASSERT_TRUE(w.ok());
+  EXPECT_EQ(w.value().k(), 6);
+  const std::string output = Read("OUTPUT.TMP");
+  const size_t table = output.find("Information criteria of the orders q of the heterogeneity distribution:");
+  ASSERT_NE(table, std::string::npos) << output;
+  EXPECT_LT(output.find("Estimation results:"), table);
+  const size_t row2 = output.find("\r\n  2", table), row3 = output.find("\r\n  3", table);
+  ASSERT_NE(row2, std::string::npos);
+  EXPECT_NE(output.substr(row2, row3 - row2).find("not converged"), std::string::npos);
+  EXPECT_EQ(output.substr(row3).find("not converged"), std::string::npos);
+  const size_t smallest = output.find("Smallest at q =", table);
+  ASSERT_NE(smallest, std::string::npos);
+  const std::string line = output.substr(smallest, output.find("\r\n", smallest) - smallest);
+  EXPECT_EQ(line.find('2'), std::string::npos) << line;
+}
+
 // A parameter whose scores are 0 everywhere: the variance matrix fails, the
 // reduced results go to OUTPUT.TMP, and no WALDT.TMP or MODEL.TMP is left.
 TEST_F(HazardRoad, ReducedResultsWithoutAVarianceMatrix) {
