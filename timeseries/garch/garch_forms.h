@@ -50,6 +50,11 @@ void RegisterVolpostForms();
 void StartVolpost();
 void StartVolpostSession();
 
+// The session start of the GARCH and ARIMA post-estimation programs: keeps
+// the data set's header for the session, or ends the program with the fatal
+// message when the values file cannot be read.
+void KeepSessionDataSetHeader();
+
 // Leaves the program (the main program, or the menu the program returns to).
 [[noreturn]] void LeaveGarchProgram();
 
