@@ -220,4 +220,8 @@ std::vector<std::string> OneStepForecastTable(const std::string& title, const st
   return lines;
 }
 
+void AppendArmaLagPolynomial(std::string& text, const std::vector<int>& lags, const char* name, int season) {
+  AppendPolynomial(text, lags, name, season);
+}
+
 }  // namespace tav

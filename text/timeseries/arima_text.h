@@ -68,4 +68,9 @@ std::vector<std::string> OneStepForecastTable(const std::string& title, const st
                                               const std::vector<double>& realization, const std::vector<double>& se,
                                               int known);
 
+// Appends "[1 - <name>j)L^p ...]" for the chosen lags j (p = season * j for a
+// seasonal group, season > 0; no power for lag 1 of a plain group); nothing
+// when no lag is chosen. name is the parameter's opening, e.g. "a(1,".
+void AppendArmaLagPolynomial(std::string& text, const std::vector<int>& lags, const char* name, int season);
+
 }  // namespace tav

@@ -5,6 +5,7 @@
 #include "num/timeseries/arima_inference.h"
 #include "text/core/numtext.h"
 #include "text/core/output_text.h"
+#include "text/timeseries/arima_text.h"
 
 namespace tav {
 namespace {
@@ -12,19 +13,6 @@ namespace {
 constexpr const char* kCrLf = "\r\n";
 
 std::string Lag(int j) { return std::string(TrimBlanks(NumToText(j))); }
-
-void AppendPolynomial(std::string& text, const std::vector<int>& lags, const char* name, int season) {
-  if (lags.empty()) return;
-  text += "[1";
-  for (int j : lags) {
-    text += " - " + std::string(name) + Lag(j) + ")L";
-    if (season > 0)
-      text += "^" + Lag(season * j);
-    else if (j >= 2)
-      text += "^" + Lag(j);
-  }
-  text += "]";
-}
 
 void AppendLinesOf(std::vector<std::string>& lines, const std::string& text) {
   size_t at = 0;
@@ -52,11 +40,11 @@ std::string GeneralArmaErrorText(int dataType, int season) {
 
 std::string ArmaLagPolynomialText(const ArmaLagLists& lags, int season) {
   std::string t;
-  AppendPolynomial(t, lags.ar, "a(1,", 0);
-  AppendPolynomial(t, lags.seasonalAr, "c(1,", season);
+  AppendArmaLagPolynomial(t, lags.ar, "a(1,", 0);
+  AppendArmaLagPolynomial(t, lags.seasonalAr, "c(1,", season);
   t += "u(t) = ";
-  AppendPolynomial(t, lags.ma, "a(2,", 0);
-  AppendPolynomial(t, lags.seasonalMa, "c(2,", season);
+  AppendArmaLagPolynomial(t, lags.ma, "a(2,", 0);
+  AppendArmaLagPolynomial(t, lags.seasonalMa, "c(2,", season);
   return t + "e(t), with e(t) white noise, and L the lag operator.";
 }
 

@@ -24,6 +24,7 @@
 #include "text/core/numtext.h"
 #include "timeseries/boxpost/boxpost_forms.h"
 #include "timeseries/boxpost/boxpost_road.h"
+#include "timeseries/garch/garch_forms.h"
 #include "timeseries/garch/garch_road.h"
 
 namespace tav {
@@ -182,15 +183,7 @@ class Sarmae1 : public ui::Form {
   }
 
   void AddChosenLag(int g) {
-    const int row = Offered[g]->listIndex();
-    if (row < 0) return;
-    const int lag = row + 1;
-    std::vector<int>& lags = Group(g);
-    if (std::find(lags.begin(), lags.end(), lag) != lags.end()) return;
-    lags.push_back(lag);
-    std::sort(lags.begin(), lags.end());
-    Chosen[g]->clear();
-    for (int l : lags) Chosen[g]->addItem(NumToText(l));
+    if (!ChooseOfferedLag(*Offered[g], *Chosen[g], Group(g))) return;
     Text2->setText(ArmaLagPolynomialText(lags_, S().PeriodsPerYear));
   }
 
@@ -325,16 +318,7 @@ class Sarmae2 : public ui::Form {
     return t;
   }
 
-  void ShowParameters() {
-    std::string box, file;
-    for (double v : b_) {
-      box += FormatNum(v, "##########0.000000") + kCrLf;
-      file += NumToFileText(v) + kCrLf;
-    }
-    Frame1txt->setText(box);
-    shown_ = Frame1txt->text();
-    (void)ReplaceHandOverFileContents(DataPath("SIMPLPAR.TMP"), file);
-  }
+  void ShowParameters() { shown_ = ShowSimplexParameters(*Frame1txt, b_); }
 
   void Run(bool restart) {
     if (busy_) return;

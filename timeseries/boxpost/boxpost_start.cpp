@@ -2,13 +2,12 @@
 // leaves at once when the data set or the session text is missing.
 #include <filesystem>
 
-#include "common/dataset_files.h"
-#include "common/dialogs.h"
 #include "common/folders.h"
 #include "common/session.h"
 #include "files/fit_series_files.h"
 #include "forms/simplex_options.h"
 #include "timeseries/boxpost/boxpost_forms.h"
+#include "timeseries/garch/garch_forms.h"
 
 namespace tav {
 
@@ -21,14 +20,7 @@ void RegisterBoxpostForms() {
 void StartBoxpost() { S().ReturnModule = "POSTFIT"; }
 
 void StartBoxpostSession() {
-  const ReadResult<DataSetHeader> header = ReadDataSetHeader(CurrentValuesFile());
-  if (!header) {
-    ShowMessage(std::string("Random access input file:\r\nTAVOLIN.DAT\\INPUT1.RAN\r\nis corrupt or cannot be found. ") +
-                    "Tavolin module " + ProgramName() + " will be aborted!",
-                16, "Fatal error in Tavolin module " + ProgramName());
-    EndModule();
-  }
-  KeepAsSessionHeader(*header);
+  KeepSessionDataSetHeader();
   std::error_code ec;
   if (!std::filesystem::is_regular_file(std::string(kDataFolder) + "/" + kSessionTextFile, ec)) EndModule();
 }

@@ -225,14 +225,7 @@ class Garch2 : public ui::Form {
 
   void ShowParameters() {
     GarchProgramState& g = Garch();
-    std::string box, file;
-    for (double v : g.b) {
-      box += FormatNum(v, "##########0.000000") + kCrLf;
-      file += NumToFileText(v) + kCrLf;
-    }
-    Frame1txt->setText(box);
-    g.shownParameters = Frame1txt->text();
-    (void)ReplaceHandOverFileContents(DataPath("SIMPLPAR.TMP"), file);
+    g.shownParameters = ShowSimplexParameters(*Frame1txt, g.b);
   }
 
   void Run(bool restart) {
@@ -398,6 +391,17 @@ class Garch2 : public ui::Form {
 };
 
 }  // namespace
+
+std::string ShowSimplexParameters(Control& box, std::span<const double> b) {
+  std::string shown, file;
+  for (double v : b) {
+    shown += FormatNum(v, "##########0.000000") + kCrLf;
+    file += NumToFileText(v) + kCrLf;
+  }
+  box.setText(shown);
+  (void)ReplaceHandOverFileContents(DataPath("SIMPLPAR.TMP"), file);
+  return box.text();
+}
 
 std::unique_ptr<ui::Form> MakeGarch2() { return std::make_unique<Garch2>(); }
 

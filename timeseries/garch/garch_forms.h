@@ -6,6 +6,7 @@
 // estimation forms in their second role, and ends on the estimation form.
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -50,8 +51,23 @@ void RegisterVolpostForms();
 void StartVolpost();
 void StartVolpostSession();
 
+// The session start of the GARCH and ARIMA post-estimation programs: keeps
+// the data set's header for the session, or ends the program with the fatal
+// message when the values file cannot be read.
+void KeepSessionDataSetHeader();
+
 // Leaves the program (the main program, or the menu the program returns to).
 [[noreturn]] void LeaveGarchProgram();
+
+// Pieces of the lag and estimation forms that the ARIMA-error
+// re-estimation's forms share.
+// Adds the lag of the offered list's current row (lag 1 on the first row)
+// to lags, kept sorted, and lists them in the chosen list; false when no row
+// is current or the lag is chosen already.
+bool ChooseOfferedLag(ui::Control& offered, ui::Control& chosen, std::vector<int>& lags);
+// Shows b in the simplex form's parameter box and writes SIMPLPAR.TMP;
+// returns the box's text as shown, to tell a user's edit at a restart.
+std::string ShowSimplexParameters(ui::Control& box, std::span<const double> b);
 
 std::unique_ptr<ui::Form> MakeGarch0();
 std::unique_ptr<ui::Form> MakeGarch1();

@@ -353,50 +353,23 @@ GarchDoneOutcome FinishConstantMeanGarch(const fs::path& data, const GarchSample
   for (int t = 0; t < N; ++t) g.values(t) = s.obs.flags[static_cast<size_t>(t)].a == 1 ? mu : s.missingCode;
   (void)WriteSingleSeriesFile(data / kResponseFile, g);
   say(std::string("Done") + kCrLf + "Making TSS and RSS: ");
-  double ybar = 0.0, tss = 0.0, rss = 0.0;
-  for (int t = 0; t < N; ++t)
-    if (s.obs.flags[static_cast<size_t>(t)].c == 1) ybar += s.yAll[static_cast<size_t>(t)];
-  ybar /= s.n;
-  for (int t = 0; t < N; ++t)
-    if (s.obs.flags[static_cast<size_t>(t)].c == 1) {
-      const double y = s.yAll[static_cast<size_t>(t)];
-      tss += (y - ybar) * (y - ybar);
-      rss += (y - mu) * (y - mu);
-    }
+  const GarchSumsOfSquares ss = InSampleSumsOfSquares(s, [&](int t) { return s.yAll[static_cast<size_t>(t)] - mu; });
   say(std::string("Done") + kCrLf + "Making log-likelihood scores:" + kCrLf);
   if (cancelled()) return out;
 
   const GarchModel scoreModel = ConstantMeanGarchModel(s, in.lags, true);
-  const GarchScoreResult sc = GarchScores(scoreModel, in.b, [&](int i) {
-    say("Making derivatives. Done: derivatives w.r.t parameter" + NumToText(i) + kCrLf);
-  });
+  const GarchScoreResult sc = GarchScoresSaid(scoreModel, in.b, say);
   if (sc.status != NumericStatus::Success) {
-    say(std::string("Error in log-likelihood function. Program aborted!") + kCrLf);
     out.stage = GarchDoneStage::ScoresFailed;
     return out;
   }
-  SeriesSet dg;
-  for (int i = 1; i <= m; ++i) dg.names.push_back("Derivative of response function w.r.t. parameter" + NumToText(i));
-  dg.values = Eigen::MatrixXd::Constant(N, m, s.missingCode);
-  for (size_t r = 0; r < s.scoreRows.size(); ++r) dg.values.row(s.scoreRows[r]) = sc.scores.row(static_cast<int>(r));
-  (void)WriteVariableFile(data / kDerivativeFile, dg);
+  WriteGarchDerivativeFile(data, sc.scores, s.scoreRows, N, s.missingCode);
   if (cancelled()) return out;
 
   say("Making the variance matrix of the parameter estimates: ");
   const OuterProductResult opg = OuterProductVariance(sc.scores, s.inSample);
   if (opg.status != NumericStatus::Success) {
-    const std::string msg =
-        std::string(kCrLf) + "Inverse of the information matrix is (near-)singular. Respecify your model!" + kCrLf;
-    say(msg);
-    std::vector<std::string> lines = {"", in.specificationText, "", msg, "Singular matrix:"};
-    for (Eigen::Index i = 0; i < opg.A.rows(); ++i) {
-      std::string row;
-      for (Eigen::Index j = 0; j < opg.A.cols(); ++j) row += FormatNum(opg.A(i, j), "00.00000E+000");
-      lines.push_back(row);
-    }
-    lines.push_back("This is the average of the outer products of the vectors of scores");
-    (void)AppendSessionLines(data / kSessionTextFile, lines);
-    for (const char* f : {kResidualFile, kResponseFile, kDerivativeFile}) RemoveFile(data / f);
+    ReportSingularGarchInformation(data, in.specificationText, opg.A, say);
     out.stage = GarchDoneStage::SingularInformation;
     return out;
   }
@@ -409,8 +382,8 @@ GarchDoneOutcome FinishConstantMeanGarch(const fs::path& data, const GarchSample
   ri.V = opg.V;
   ri.n = s.n;
   ri.logLikelihood = in.logLikelihood;
-  ri.rss = rss;
-  ri.tss = tss;
+  ri.rss = ss.rss;
+  ri.tss = ss.tss;
   ri.ending = in.ending;
   ri.criteriaShift = in.criteriaShift;
   ri.showVariance = in.showVariance;
@@ -428,31 +401,90 @@ GarchDoneOutcome FinishConstantMeanGarch(const fs::path& data, const GarchSample
   for (double x : beta) model += NumToFileText(x) + kCrLf;
   (void)ReplaceText(data / kGarchModelFile, model);
 
-  if (out.results.failedTValue != 0) {
-    say(std::string(kCrLf) + "Error while calculating t-value of parameter no." + NumToText(out.results.failedTValue));
-    (void)AppendSessionLines(data / kSessionTextFile, LinesOf(out.results.text));
+  std::string route = "LINFIT";
+  if (auto r = ReadModelRoute(data / kRouteFileName)) route = r.value();
+  if (!WriteGarchResultsHandOver(data, out.results, ri.b, opg.V, s.n, route, say)) {
     out.stage = GarchDoneStage::TValueFailed;
     return out;
   }
-  (void)AppendSessionLines(data / kSessionTextFile, LinesOf(out.results.text));
-  if (auto lines = ReadModelDescriptionFile(data / kModelDescriptionFile)) {
-    lines->push_back("");
-    lines->insert(lines->end(), out.results.table.begin(), out.results.table.end());
-    (void)WriteModelDescriptionFile(data / kModelDescriptionFile, *lines);
-  }
-  WaldInputs w;
-  w.n = s.n;
-  w.labels.assign(out.results.table.begin() + 1, out.results.table.end());
-  w.estimates = ri.b;
-  w.V = opg.V;
-  (void)WriteWaldInputs(data / kWaldFileName, w);
-  std::string route = "LINFIT";
-  if (auto r = ReadModelRoute(data / kRouteFileName)) route = r.value();
-  (void)WriteModelRoute(data / kRouteFileName, route + "-GARCH", RouteQuoting::Quoted);
-  RemoveFile(data / "FORCAST.TMP");
   say(std::string("Done") + kCrLf);
   out.varianceFiles = WriteGarchVarianceFiles(data, s, in.lags, in.b);
   return out;
+}
+
+GarchSumsOfSquares InSampleSumsOfSquares(const GarchSample& s, const std::function<double(int)>& residual) {
+  const int N = static_cast<int>(s.obs.flags.size());
+  GarchSumsOfSquares out;
+  double ybar = 0.0;
+  for (int t = 0; t < N; ++t)
+    if (s.obs.flags[static_cast<size_t>(t)].c == 1) ybar += s.yAll[static_cast<size_t>(t)];
+  ybar /= s.n;
+  for (int t = 0; t < N; ++t)
+    if (s.obs.flags[static_cast<size_t>(t)].c == 1) {
+      const double y = s.yAll[static_cast<size_t>(t)];
+      out.tss += (y - ybar) * (y - ybar);
+      const double e = residual(t);
+      out.rss += e * e;
+    }
+  return out;
+}
+
+GarchScoreResult GarchScoresSaid(const GarchModel& model, const std::vector<double>& b, const GarchSay& say) {
+  GarchScoreResult sc = GarchScores(
+      model, b, [&](int i) { say("Making derivatives. Done: derivatives w.r.t parameter" + NumToText(i) + kCrLf); });
+  if (sc.status != NumericStatus::Success)
+    say(std::string("Error in log-likelihood function. Program aborted!") + kCrLf);
+  return sc;
+}
+
+void WriteGarchDerivativeFile(const fs::path& data, const Eigen::MatrixXd& scores, const std::vector<int>& rows,
+                              int observations, double missingCode) {
+  const int m = static_cast<int>(scores.cols());
+  SeriesSet dg;
+  for (int i = 1; i <= m; ++i) dg.names.push_back("Derivative of response function w.r.t. parameter" + NumToText(i));
+  dg.values = Eigen::MatrixXd::Constant(observations, m, missingCode);
+  for (size_t r = 0; r < rows.size(); ++r) dg.values.row(rows[r]) = scores.row(static_cast<int>(r));
+  (void)WriteVariableFile(data / kDerivativeFile, dg);
+}
+
+void ReportSingularGarchInformation(const fs::path& data, const std::string& specificationText,
+                                    const Eigen::MatrixXd& information, const GarchSay& say) {
+  const std::string msg =
+      std::string(kCrLf) + "Inverse of the information matrix is (near-)singular. Respecify your model!" + kCrLf;
+  say(msg);
+  std::vector<std::string> lines = {"", specificationText, "", msg, "Singular matrix:"};
+  for (Eigen::Index i = 0; i < information.rows(); ++i) {
+    std::string row;
+    for (Eigen::Index j = 0; j < information.cols(); ++j) row += FormatNum(information(i, j), "00.00000E+000");
+    lines.push_back(row);
+  }
+  lines.push_back("This is the average of the outer products of the vectors of scores");
+  (void)AppendSessionLines(data / kSessionTextFile, lines);
+  for (const char* f : {kResidualFile, kResponseFile, kDerivativeFile}) RemoveFile(data / f);
+}
+
+bool WriteGarchResultsHandOver(const fs::path& data, const GarchResultsText& results, const Eigen::VectorXd& b,
+                               const Eigen::MatrixXd& V, int n, const std::string& route, const GarchSay& say) {
+  if (results.failedTValue != 0) {
+    say(std::string(kCrLf) + "Error while calculating t-value of parameter no." + NumToText(results.failedTValue));
+    (void)AppendSessionLines(data / kSessionTextFile, LinesOf(results.text));
+    return false;
+  }
+  (void)AppendSessionLines(data / kSessionTextFile, LinesOf(results.text));
+  if (auto lines = ReadModelDescriptionFile(data / kModelDescriptionFile)) {
+    lines->push_back("");
+    lines->insert(lines->end(), results.table.begin(), results.table.end());
+    (void)WriteModelDescriptionFile(data / kModelDescriptionFile, *lines);
+  }
+  WaldInputs w;
+  w.n = n;
+  w.labels.assign(results.table.begin() + 1, results.table.end());
+  w.estimates = b;
+  w.V = V;
+  (void)WriteWaldInputs(data / kWaldFileName, w);
+  (void)WriteModelRoute(data / kRouteFileName, route + "-GARCH", RouteQuoting::Quoted);
+  RemoveFile(data / "FORCAST.TMP");
+  return true;
 }
 
 }  // namespace tav

@@ -162,6 +162,38 @@ struct GarchDoneOutcome {
 GarchDoneOutcome FinishConstantMeanGarch(const std::filesystem::path& dataFolder, const GarchSample& sample,
                                          const GarchDoneInputs& inputs);
 
+// Steps both GARCH ends take alike (the constant-mean and the regression
+// road), so that their files and session text cannot drift apart.
+using GarchSay = std::function<void(const std::string&)>;
+
+// TSS about the in-sample mean of y and RSS of the given residuals, over the
+// observations inside the sample.
+struct GarchSumsOfSquares {
+  double tss = 0.0;
+  double rss = 0.0;
+};
+GarchSumsOfSquares InSampleSumsOfSquares(const GarchSample& sample, const std::function<double(int)>& residual);
+
+// The scores with their progress lines; on failure the abort line is said too.
+GarchScoreResult GarchScoresSaid(const GarchModel& model, const std::vector<double>& b, const GarchSay& say);
+
+// The derivative file: one column a parameter, the missing code off the score rows.
+void WriteGarchDerivativeFile(const std::filesystem::path& dataFolder, const Eigen::MatrixXd& scores,
+                              const std::vector<int>& rows, int observations, double missingCode);
+
+// An information matrix that cannot be inverted: said, written to the session
+// text with the matrix, and the residual, response and derivative files of
+// this estimate removed.
+void ReportSingularGarchInformation(const std::filesystem::path& dataFolder, const std::string& specificationText,
+                                    const Eigen::MatrixXd& information, const GarchSay& say);
+
+// The hand-over once the results are written: session text, model
+// description, Wald inputs and the route "<route>-GARCH". false (after the
+// session text) when a t-value could not be formed.
+bool WriteGarchResultsHandOver(const std::filesystem::path& dataFolder, const GarchResultsText& results,
+                               const Eigen::VectorXd& b, const Eigen::MatrixXd& V, int n, const std::string& route,
+                               const GarchSay& say);
+
 // VARGARCH.TMP and EPSILONGARCH.TMP of the estimate; when the variances
 // cannot be formed both files are removed, so that neither belongs to an
 // earlier model.

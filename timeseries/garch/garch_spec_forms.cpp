@@ -247,15 +247,7 @@ class Garch1 : public ui::Form {
   }
 
   void AddChosenLag(int g) {
-    const int row = Offered[g]->listIndex();
-    if (row < 0) return;
-    const int lag = row + 1;
-    std::vector<int>& lags = chosen_.groups[static_cast<size_t>(g)];
-    if (std::find(lags.begin(), lags.end(), lag) != lags.end()) return;
-    lags.push_back(lag);
-    std::sort(lags.begin(), lags.end());
-    Chosen[g]->clear();
-    for (int l : lags) Chosen[g]->addItem(NumToText(l));
+    if (!ChooseOfferedLag(*Offered[g], *Chosen[g], chosen_.groups[static_cast<size_t>(g)])) return;
     if (Garch().role == GarchRole::RegressionErrors) {
       Text2->setText(RegressionGarchChoiceText(chosen_, season_, route_));
       if (g == 2 || g == 3) Command1->setEnabled(true);
@@ -306,6 +298,18 @@ class Garch1 : public ui::Form {
 };
 
 }  // namespace
+
+bool ChooseOfferedLag(Control& offered, Control& chosen, std::vector<int>& lags) {
+  const int row = offered.listIndex();
+  if (row < 0) return false;
+  const int lag = row + 1;
+  if (std::find(lags.begin(), lags.end(), lag) != lags.end()) return false;
+  lags.push_back(lag);
+  std::sort(lags.begin(), lags.end());
+  chosen.clear();
+  for (int l : lags) chosen.addItem(NumToText(l));
+  return true;
+}
 
 std::unique_ptr<ui::Form> MakeGarch0() { return std::make_unique<Garch0>(); }
 std::unique_ptr<ui::Form> MakeGarch1() { return std::make_unique<Garch1>(); }

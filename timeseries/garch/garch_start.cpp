@@ -26,9 +26,7 @@ GarchProgramState& Garch() {
 
 void LeaveGarchProgram() { EndModule(); }
 
-namespace {
-
-void CheckDataSetHeader() {
+void KeepSessionDataSetHeader() {
   const ReadResult<DataSetHeader> header = ReadDataSetHeader(CurrentValuesFile());
   if (!header) {
     ShowMessage(std::string("Random access input file:\r\nTAVOLIN.DAT\\INPUT1.RAN\r\nis corrupt or cannot be found. ") +
@@ -38,6 +36,8 @@ void CheckDataSetHeader() {
   }
   KeepAsSessionHeader(*header);
 }
+
+namespace {
 
 void ContinueWithSeries() {
   Session& s = S();
@@ -113,6 +113,6 @@ void StartVolfit() {
   SetRestartHook([] { LeaveGarchProgram(); });
 }
 
-void StartVolfitSession() { CheckDataSetHeader(); }
+void StartVolfitSession() { KeepSessionDataSetHeader(); }
 
 }  // namespace tav

@@ -491,34 +491,18 @@ GarchRegressionDoneOutcome FinishRegressionGarch(const fs::path& data, const Gar
   (void)WriteSingleSeriesFile(data / kResponseFile, gs);
   say(std::string("Done") + kCrLf + "Making TSS and RSS: ");
 
-  double ybar = 0.0, tss = 0.0, rss = 0.0;
-  for (int t = 0; t < N; ++t)
-    if (s.base.obs.flags[static_cast<size_t>(t)].c == 1) ybar += s.base.yAll[static_cast<size_t>(t)];
-  ybar /= s.base.n;
-  for (int t = 0; t < N; ++t)
-    if (s.base.obs.flags[static_cast<size_t>(t)].c == 1) {
-      const double y = s.base.yAll[static_cast<size_t>(t)];
-      tss += (y - ybar) * (y - ybar);
-      rss += u.values(t) * u.values(t);
-    }
+  const GarchSumsOfSquares ss = InSampleSumsOfSquares(s.base, [&](int t) { return u.values(t); });
   say(std::string("Done") + kCrLf + "Making log-likelihood scores:" + kCrLf);
   if (cancelled()) return out;
 
   const GarchModel scoreModel = RegressionGarchModel(s, in.lags, GarchRows::AllValid);
-  const GarchScoreResult sc = GarchScores(scoreModel, in.b, [&](int i) {
-    say("Making derivatives. Done: derivatives w.r.t parameter" + NumToText(i) + kCrLf);
-  });
+  const GarchScoreResult sc = GarchScoresSaid(scoreModel, in.b, say);
   if (sc.status != NumericStatus::Success) {
-    say(std::string("Error in log-likelihood function. Program aborted!") + kCrLf);
     common.stage = GarchDoneStage::ScoresFailed;
     return out;
   }
   if (cancelled()) return out;
-  SeriesSet dg;
-  for (int i = 1; i <= m; ++i) dg.names.push_back("Derivative of response function w.r.t. parameter" + NumToText(i));
-  dg.values = Eigen::MatrixXd::Constant(N, m, code);
-  for (size_t r = 0; r < valid.size(); ++r) dg.values.row(valid[r]) = sc.scores.row(static_cast<int>(r));
-  (void)WriteVariableFile(data / kDerivativeFile, dg);
+  WriteGarchDerivativeFile(data, sc.scores, valid, N, code);
 
   say("Making variance matrix of the parameter estimates: ");
   std::vector<bool> inSample;
@@ -526,18 +510,7 @@ GarchRegressionDoneOutcome FinishRegressionGarch(const fs::path& data, const Gar
   for (int t : valid) inSample.push_back(s.base.obs.flags[static_cast<size_t>(t)].c == 1);
   const OuterProductResult opg = OuterProductVariance(sc.scores, inSample);
   if (opg.status != NumericStatus::Success) {
-    const std::string msg =
-        std::string(kCrLf) + "Inverse of the information matrix is (near-)singular. Respecify your model!" + kCrLf;
-    say(msg);
-    std::vector<std::string> lines = {"", in.specificationText, "", msg, "Singular matrix:"};
-    for (Eigen::Index i = 0; i < opg.A.rows(); ++i) {
-      std::string row;
-      for (Eigen::Index j = 0; j < opg.A.cols(); ++j) row += FormatNum(opg.A(i, j), "00.00000E+000");
-      lines.push_back(row);
-    }
-    lines.push_back("This is the average of the outer products of the vectors of scores");
-    (void)AppendSessionLines(data / kSessionTextFile, lines);
-    for (const char* f : {kResidualFile, kResponseFile, kDerivativeFile}) RemoveFile(data / f);
+    ReportSingularGarchInformation(data, in.specificationText, opg.A, say);
     common.stage = GarchDoneStage::SingularInformation;
     return out;
   }
@@ -550,36 +523,19 @@ GarchRegressionDoneOutcome FinishRegressionGarch(const fs::path& data, const Gar
   r.V = opg.V;
   r.n = s.base.n;
   r.logLikelihood = in.logLikelihood;
-  r.rss = rss;
-  r.tss = tss;
+  r.rss = ss.rss;
+  r.tss = ss.tss;
   r.ending = in.ending;
   r.criteriaShift = in.criteriaShift;
   r.showVariance = in.showVariance;
   r.route = s.route;
   r.firstVarianceParameter = s.k + s.nA;
   common.results = WriteGarchResults(r);
-  if (common.results.failedTValue != 0) {
-    say(std::string(kCrLf) + "Error while calculating t-value of parameter no." +
-        NumToText(common.results.failedTValue));
-    (void)AppendSessionLines(data / kSessionTextFile, LinesOf(common.results.text));
+  if (!WriteGarchResultsHandOver(data, common.results, r.b, opg.V, s.base.n, s.route, say)) {
     common.stage = GarchDoneStage::TValueFailed;
     return out;
   }
-  (void)AppendSessionLines(data / kSessionTextFile, LinesOf(common.results.text));
-  if (auto lines = ReadModelDescriptionFile(data / kModelDescriptionFile)) {
-    lines->push_back("");
-    lines->insert(lines->end(), common.results.table.begin(), common.results.table.end());
-    (void)WriteModelDescriptionFile(data / kModelDescriptionFile, *lines);
-  }
-  WaldInputs w;
-  w.n = s.base.n;
-  w.labels.assign(common.results.table.begin() + 1, common.results.table.end());
-  w.estimates = r.b;
-  w.V = opg.V;
-  (void)WriteWaldInputs(data / kWaldFileName, w);
   const std::string route = s.route + "-GARCH";
-  (void)WriteModelRoute(data / kRouteFileName, route, RouteQuoting::Quoted);
-  RemoveFile(data / "FORCAST.TMP");
   say(std::string("Done") + kCrLf);
   out.resultsBox = common.results.text;
 

@@ -3,8 +3,6 @@
 // the data set's header, and goes straight to the lag form.
 #include <filesystem>
 
-#include "common/dataset_files.h"
-#include "common/dialogs.h"
 #include "common/folders.h"
 #include "common/form_display.h"
 #include "common/session.h"
@@ -28,14 +26,7 @@ void StartVolpost() {
 }
 
 void StartVolpostSession() {
-  const ReadResult<DataSetHeader> header = ReadDataSetHeader(CurrentValuesFile());
-  if (!header) {
-    ShowMessage(std::string("Random access input file:\r\nTAVOLIN.DAT\\INPUT1.RAN\r\nis corrupt or cannot be found. ") +
-                    "Tavolin module " + ProgramName() + " will be aborted!",
-                16, "Fatal error in Tavolin module " + ProgramName());
-    EndModule();
-  }
-  KeepAsSessionHeader(*header);
+  KeepSessionDataSetHeader();
   // Without the session text there is no estimated model to go on from.
   std::error_code ec;
   const std::filesystem::path out = std::filesystem::path(kDataFolder) / kSessionTextFile;
