@@ -314,5 +314,24 @@ TEST(GarchText, ResultsSayWhatTheSimplexDidAndGuardTheDivisions) {
   EXPECT_EQ(ConstantMeanGarchLabels(l), (std::vector<std::string>{"mu", "d", "gamma(1)", "gamma(3)", "beta(2)"}));
 }
 
+// A hand-over file that cannot be written (here a folder stands in its place)
+// is named, the route is left as it was, and the end is not called done.
+TEST_F(GarchRoad, AFileOfTheEndThatCannotBeWrittenIsNamedAndTheRouteKept) {
+  std::vector<double> y = DaxReturns();
+  y.resize(300);
+  ASSERT_EQ(WriteConstantMeanModel(data, Choice(y, true, 1, 300)), GarchStartOutcome::Written);
+  const auto sample = LoadConstantMeanSample(data, kNa);
+  ASSERT_TRUE(sample);
+  GarchDoneInputs in;
+  in.lags.groups[GarchLags::Arch] = {1};
+  in.b = {0.03, 0.8, 0.2};
+  fs::remove(data / "WALDT.TMP");
+  fs::create_directory(data / "WALDT.TMP");
+  const GarchDoneOutcome out = FinishConstantMeanGarch(data, *sample, in);
+  EXPECT_EQ(out.stage, GarchDoneStage::WriteFailed);
+  EXPECT_EQ(out.unwritten, std::vector<std::string>{"WALDT.TMP"});
+  EXPECT_EQ(ReadModelRoute(data / "ROUTE.TMP").value(), "LINFIT");
+}
+
 }  // namespace
 }  // namespace tav

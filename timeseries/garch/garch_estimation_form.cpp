@@ -328,6 +328,7 @@ class Garch2 : public ui::Form {
       CancelAndLeave();
       return;
     }
+    if (out.stage == GarchDoneStage::WriteFailed) ShowUnwritten(out.unwritten);
     if (out.stage != GarchDoneStage::Done) {
       if (out.stage == GarchDoneStage::ScoresFailed) Say("Error");
       Command3->setVisible(false);
@@ -353,6 +354,7 @@ class Garch2 : public ui::Form {
       CancelAndLeave();
       return;
     }
+    if (out.common.stage == GarchDoneStage::WriteFailed) ShowUnwritten(out.common.unwritten);
     if (out.common.stage != GarchDoneStage::Done) {
       Command3->setVisible(false);
       Command4->setVisible(true);
@@ -368,6 +370,15 @@ class Garch2 : public ui::Form {
     Command7->setEnabled(true);
     Command8->setVisible(true);
     Command8->setDefault(true);
+  }
+
+  // The estimate is not handed over; Cancel brings back the previous model's files.
+  static void ShowUnwritten(const std::vector<std::string>& files) {
+    std::string names;
+    for (const std::string& f : files) names += (names.empty() ? "" : ", ") + ("TAVOLIN.DAT\\" + f);
+    ShowMessage("These files could not be written: " + names +
+                    ". The estimates are not handed over; Cancel restores the files of the previous model.",
+                16, "Model with GARCH errors");
   }
 
   void Cancel() {

@@ -346,12 +346,12 @@ GarchDoneOutcome FinishConstantMeanGarch(const fs::path& data, const GarchSample
     u.values(t) = s.obs.flags[static_cast<size_t>(t)].b == 1 && s.yAll[static_cast<size_t>(t)] != s.missingCode
                       ? s.yAll[static_cast<size_t>(t)] - mu
                       : s.missingCode;
-  (void)WriteSingleSeriesFile(data / kResidualFile, u);
+  NoteUnwritten(WriteSingleSeriesFile(data / kResidualFile, u), data / kResidualFile, out.unwritten);
   say(std::string("Done") + kCrLf + "Writing responses to file: " + kCrLf);
   if (cancelled()) return out;
   NamedSeries g{"Response function g of " + s.name, Eigen::VectorXd(N)};
   for (int t = 0; t < N; ++t) g.values(t) = s.obs.flags[static_cast<size_t>(t)].a == 1 ? mu : s.missingCode;
-  (void)WriteSingleSeriesFile(data / kResponseFile, g);
+  NoteUnwritten(WriteSingleSeriesFile(data / kResponseFile, g), data / kResponseFile, out.unwritten);
   say(std::string("Done") + kCrLf + "Making TSS and RSS: ");
   const GarchSumsOfSquares ss = InSampleSumsOfSquares(s, [&](int t) { return s.yAll[static_cast<size_t>(t)] - mu; });
   say(std::string("Done") + kCrLf + "Making log-likelihood scores:" + kCrLf);
@@ -363,13 +363,13 @@ GarchDoneOutcome FinishConstantMeanGarch(const fs::path& data, const GarchSample
     out.stage = GarchDoneStage::ScoresFailed;
     return out;
   }
-  WriteGarchDerivativeFile(data, sc.scores, s.scoreRows, N, s.missingCode);
+  WriteGarchDerivativeFile(data, sc.scores, s.scoreRows, N, s.missingCode, out.unwritten);
   if (cancelled()) return out;
 
   say("Making the variance matrix of the parameter estimates: ");
   const OuterProductResult opg = OuterProductVariance(sc.scores, s.inSample);
   if (opg.status != NumericStatus::Success) {
-    ReportSingularGarchInformation(data, in.specificationText, opg.A, say);
+    ReportSingularGarchInformation(data, in.specificationText, opg.A, say, out.unwritten);
     out.stage = GarchDoneStage::SingularInformation;
     return out;
   }
@@ -399,17 +399,25 @@ GarchDoneOutcome FinishConstantMeanGarch(const fs::path& data, const GarchSample
   for (double x : gamma) model += NumToFileText(x) + kCrLf;
   model += Whole(p) + kCrLf;
   for (double x : beta) model += NumToFileText(x) + kCrLf;
-  (void)ReplaceText(data / kGarchModelFile, model);
+  NoteUnwritten(ReplaceText(data / kGarchModelFile, model), data / kGarchModelFile, out.unwritten);
 
   std::string route = "LINFIT";
   if (auto r = ReadModelRoute(data / kRouteFileName)) route = r.value();
-  if (!WriteGarchResultsHandOver(data, out.results, ri.b, opg.V, s.n, route, say)) {
+  if (!WriteGarchResultsHandOver(data, out.results, ri.b, opg.V, s.n, route, say, out.unwritten)) {
     out.stage = GarchDoneStage::TValueFailed;
+    return out;
+  }
+  if (!out.unwritten.empty()) {
+    out.stage = GarchDoneStage::WriteFailed;
     return out;
   }
   say(std::string("Done") + kCrLf);
   out.varianceFiles = WriteGarchVarianceFiles(data, s, in.lags, in.b);
   return out;
+}
+
+void NoteUnwritten(bool written, const fs::path& file, std::vector<std::string>& unwritten) {
+  if (!written) unwritten.push_back(file.filename().string());
 }
 
 GarchSumsOfSquares InSampleSumsOfSquares(const GarchSample& s, const std::function<double(int)>& residual) {
@@ -438,17 +446,18 @@ GarchScoreResult GarchScoresSaid(const GarchModel& model, const std::vector<doub
 }
 
 void WriteGarchDerivativeFile(const fs::path& data, const Eigen::MatrixXd& scores, const std::vector<int>& rows,
-                              int observations, double missingCode) {
+                              int observations, double missingCode, std::vector<std::string>& unwritten) {
   const int m = static_cast<int>(scores.cols());
   SeriesSet dg;
   for (int i = 1; i <= m; ++i) dg.names.push_back("Derivative of response function w.r.t. parameter" + NumToText(i));
   dg.values = Eigen::MatrixXd::Constant(observations, m, missingCode);
   for (size_t r = 0; r < rows.size(); ++r) dg.values.row(rows[r]) = scores.row(static_cast<int>(r));
-  (void)WriteVariableFile(data / kDerivativeFile, dg);
+  NoteUnwritten(WriteVariableFile(data / kDerivativeFile, dg), data / kDerivativeFile, unwritten);
 }
 
 void ReportSingularGarchInformation(const fs::path& data, const std::string& specificationText,
-                                    const Eigen::MatrixXd& information, const GarchSay& say) {
+                                    const Eigen::MatrixXd& information, const GarchSay& say,
+                                    std::vector<std::string>& unwritten) {
   const std::string msg =
       std::string(kCrLf) + "Inverse of the information matrix is (near-)singular. Respecify your model!" + kCrLf;
   say(msg);
@@ -459,30 +468,36 @@ void ReportSingularGarchInformation(const fs::path& data, const std::string& spe
     lines.push_back(row);
   }
   lines.push_back("This is the average of the outer products of the vectors of scores");
-  (void)AppendSessionLines(data / kSessionTextFile, lines);
+  NoteUnwritten(AppendSessionLines(data / kSessionTextFile, lines), data / kSessionTextFile, unwritten);
   for (const char* f : {kResidualFile, kResponseFile, kDerivativeFile}) RemoveFile(data / f);
 }
 
 bool WriteGarchResultsHandOver(const fs::path& data, const GarchResultsText& results, const Eigen::VectorXd& b,
-                               const Eigen::MatrixXd& V, int n, const std::string& route, const GarchSay& say) {
+                               const Eigen::MatrixXd& V, int n, const std::string& route, const GarchSay& say,
+                               std::vector<std::string>& unwritten) {
   if (results.failedTValue != 0) {
     say(std::string(kCrLf) + "Error while calculating t-value of parameter no." + NumToText(results.failedTValue));
-    (void)AppendSessionLines(data / kSessionTextFile, LinesOf(results.text));
+    NoteUnwritten(AppendSessionLines(data / kSessionTextFile, LinesOf(results.text)), data / kSessionTextFile,
+                  unwritten);
     return false;
   }
-  (void)AppendSessionLines(data / kSessionTextFile, LinesOf(results.text));
+  NoteUnwritten(AppendSessionLines(data / kSessionTextFile, LinesOf(results.text)), data / kSessionTextFile, unwritten);
   if (auto lines = ReadModelDescriptionFile(data / kModelDescriptionFile)) {
     lines->push_back("");
     lines->insert(lines->end(), results.table.begin(), results.table.end());
-    (void)WriteModelDescriptionFile(data / kModelDescriptionFile, *lines);
+    NoteUnwritten(WriteModelDescriptionFile(data / kModelDescriptionFile, *lines), data / kModelDescriptionFile,
+                  unwritten);
   }
   WaldInputs w;
   w.n = n;
   w.labels.assign(results.table.begin() + 1, results.table.end());
   w.estimates = b;
   w.V = V;
-  (void)WriteWaldInputs(data / kWaldFileName, w);
-  (void)WriteModelRoute(data / kRouteFileName, route + "-GARCH", RouteQuoting::Quoted);
+  NoteUnwritten(WriteWaldInputs(data / kWaldFileName, w), data / kWaldFileName, unwritten);
+  // The route last, and only over a complete hand-over: POSTFIT takes a model by its route.
+  if (unwritten.empty())
+    NoteUnwritten(WriteModelRoute(data / kRouteFileName, route + "-GARCH", RouteQuoting::Quoted), data / kRouteFileName,
+                  unwritten);
   RemoveFile(data / "FORCAST.TMP");
   return true;
 }

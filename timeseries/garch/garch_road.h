@@ -135,7 +135,11 @@ std::optional<std::vector<double>> GarchRestartValues(const std::string& box, co
 
 // --- Results --------------------------------------------------------------------------
 
-enum class GarchDoneStage { Done, ScoresFailed, SingularInformation, TValueFailed, Cancelled, MeanFailed };
+enum class GarchDoneStage { Done, ScoresFailed, SingularInformation, TValueFailed, Cancelled, MeanFailed, WriteFailed };
+
+// A file of the end that could not be written is named in `unwritten`: the
+// form says which and offers no Continue (its Cancel restores the back-ups).
+void NoteUnwritten(bool written, const std::filesystem::path& file, std::vector<std::string>& unwritten);
 
 struct GarchDoneInputs {
   GarchLags lags;
@@ -156,6 +160,7 @@ struct GarchDoneOutcome {
   GarchResultsText results;
   Eigen::MatrixXd V;
   bool varianceFiles = false;
+  std::vector<std::string> unwritten;  // the files of the end that could not be written
 };
 
 // The whole end of a constant-mean estimation: files and session text.
@@ -179,20 +184,23 @@ GarchScoreResult GarchScoresSaid(const GarchModel& model, const std::vector<doub
 
 // The derivative file: one column a parameter, the missing code off the score rows.
 void WriteGarchDerivativeFile(const std::filesystem::path& dataFolder, const Eigen::MatrixXd& scores,
-                              const std::vector<int>& rows, int observations, double missingCode);
+                              const std::vector<int>& rows, int observations, double missingCode,
+                              std::vector<std::string>& unwritten);
 
 // An information matrix that cannot be inverted: said, written to the session
 // text with the matrix, and the residual, response and derivative files of
 // this estimate removed.
 void ReportSingularGarchInformation(const std::filesystem::path& dataFolder, const std::string& specificationText,
-                                    const Eigen::MatrixXd& information, const GarchSay& say);
+                                    const Eigen::MatrixXd& information, const GarchSay& say,
+                                    std::vector<std::string>& unwritten);
 
 // The hand-over once the results are written: session text, model
 // description, Wald inputs and the route "<route>-GARCH". false (after the
-// session text) when a t-value could not be formed.
+// session text) when a t-value could not be formed. The route is written only
+// when every file before it was.
 bool WriteGarchResultsHandOver(const std::filesystem::path& dataFolder, const GarchResultsText& results,
                                const Eigen::VectorXd& b, const Eigen::MatrixXd& V, int n, const std::string& route,
-                               const GarchSay& say);
+                               const GarchSay& say, std::vector<std::string>& unwritten);
 
 // VARGARCH.TMP and EPSILONGARCH.TMP of the estimate; when the variances
 // cannot be formed both files are removed, so that neither belongs to an

@@ -459,7 +459,7 @@ GarchRegressionDoneOutcome FinishRegressionGarch(const fs::path& data, const Gar
   if (!RegressionGarchResiduals(MeanOf(s, valid))(meanPart, e)) return meanFailed();
   NamedSeries u{s.route + "-GARCH residuals of " + s.base.name, Eigen::VectorXd::Constant(N, code)};
   for (size_t r = 0; r < valid.size(); ++r) u.values(valid[r]) = e[r];
-  (void)WriteSingleSeriesFile(data / kResidualFile, u);
+  NoteUnwritten(WriteSingleSeriesFile(data / kResidualFile, u), data / kResidualFile, common.unwritten);
   say(std::string("Done") + kCrLf + "Writing responses to file: ");
   if (cancelled()) return out;
 
@@ -488,7 +488,7 @@ GarchRegressionDoneOutcome FinishRegressionGarch(const fs::path& data, const Gar
   }
   NamedSeries gs{"Response function g of " + s.base.name, Eigen::VectorXd::Constant(N, code)};
   for (size_t r = 0; r < xRows.size(); ++r) gs.values(xRows[r]) = g[r];
-  (void)WriteSingleSeriesFile(data / kResponseFile, gs);
+  NoteUnwritten(WriteSingleSeriesFile(data / kResponseFile, gs), data / kResponseFile, common.unwritten);
   say(std::string("Done") + kCrLf + "Making TSS and RSS: ");
 
   const GarchSumsOfSquares ss = InSampleSumsOfSquares(s.base, [&](int t) { return u.values(t); });
@@ -502,7 +502,7 @@ GarchRegressionDoneOutcome FinishRegressionGarch(const fs::path& data, const Gar
     return out;
   }
   if (cancelled()) return out;
-  WriteGarchDerivativeFile(data, sc.scores, valid, N, code);
+  WriteGarchDerivativeFile(data, sc.scores, valid, N, code, common.unwritten);
 
   say("Making variance matrix of the parameter estimates: ");
   std::vector<bool> inSample;
@@ -510,7 +510,7 @@ GarchRegressionDoneOutcome FinishRegressionGarch(const fs::path& data, const Gar
   for (int t : valid) inSample.push_back(s.base.obs.flags[static_cast<size_t>(t)].c == 1);
   const OuterProductResult opg = OuterProductVariance(sc.scores, inSample);
   if (opg.status != NumericStatus::Success) {
-    ReportSingularGarchInformation(data, in.specificationText, opg.A, say);
+    ReportSingularGarchInformation(data, in.specificationText, opg.A, say, common.unwritten);
     common.stage = GarchDoneStage::SingularInformation;
     return out;
   }
@@ -531,8 +531,12 @@ GarchRegressionDoneOutcome FinishRegressionGarch(const fs::path& data, const Gar
   r.route = s.route;
   r.firstVarianceParameter = s.k + s.nA;
   common.results = WriteGarchResults(r);
-  if (!WriteGarchResultsHandOver(data, common.results, r.b, opg.V, s.base.n, s.route, say)) {
+  if (!WriteGarchResultsHandOver(data, common.results, r.b, opg.V, s.base.n, s.route, say, common.unwritten)) {
     common.stage = GarchDoneStage::TValueFailed;
+    return out;
+  }
+  if (!common.unwritten.empty()) {
+    common.stage = GarchDoneStage::WriteFailed;
     return out;
   }
   const std::string route = s.route + "-GARCH";
@@ -550,14 +554,16 @@ GarchRegressionDoneOutcome FinishRegressionGarch(const fs::path& data, const Gar
     const std::string line = pad10(ri.label ? ri.label(s.base.last + 1) : Whole(s.base.last + 1)) +
                              FormatNum(out.forecast, "00.0000000E+000");
     const std::string title = "Out-of-sample " + route + " error variance forecast of ";
-    (void)AppendSessionLines(data / kSessionTextFile, {"", title, s.base.name, header, line});
+    NoteUnwritten(AppendSessionLines(data / kSessionTextFile, {"", title, s.base.name, header, line}),
+                  data / kSessionTextFile, common.unwritten);
     out.resultsBox += std::string(kCrLf) + title + kCrLf + s.base.name + kCrLf + header + kCrLf + line + kCrLf + kCrLf;
   } else {
     const std::string note =
         "The error variances could not be formed at these estimates; no variance file was written.";
-    (void)AppendSessionLines(data / kSessionTextFile, {"", note});
+    NoteUnwritten(AppendSessionLines(data / kSessionTextFile, {"", note}), data / kSessionTextFile, common.unwritten);
     out.resultsBox += std::string(kCrLf) + note + kCrLf;
   }
+  if (!common.unwritten.empty()) common.stage = GarchDoneStage::WriteFailed;
   return out;
 }
 
