@@ -14,6 +14,7 @@
 #include "forms/simplex_stores.h"
 #include "text/core/numtext.h"
 #include "text/core/text_cells.h"
+#include "text/core/text_lines.h"
 
 namespace tav {
 
@@ -28,22 +29,6 @@ bool ReplaceText(const fs::path& path, const std::string& text) { return Replace
 void RemoveFile(const fs::path& path) {
   std::error_code ec;
   fs::remove(path, ec);
-}
-
-// The lines of a text ending in CR LF, for AppendSessionLines.
-std::vector<std::string> LinesOf(const std::string& text) {
-  std::vector<std::string> lines;
-  size_t start = 0;
-  while (start < text.size()) {
-    const size_t end = text.find(kCrLf, start);
-    if (end == std::string::npos) {
-      lines.push_back(text.substr(start));
-      break;
-    }
-    lines.push_back(text.substr(start, end - start));
-    start = end + 2;
-  }
-  return lines;
 }
 
 float Single(double x) { return static_cast<float>(x); }
@@ -477,11 +462,12 @@ bool WriteGarchResultsHandOver(const fs::path& data, const GarchResultsText& res
                                std::vector<std::string>& unwritten) {
   if (results.failedTValue != 0) {
     say(std::string(kCrLf) + "Error while calculating t-value of parameter no." + NumToText(results.failedTValue));
-    NoteUnwritten(AppendSessionLines(data / kSessionTextFile, LinesOf(results.text)), data / kSessionTextFile,
+    NoteUnwritten(AppendSessionLines(data / kSessionTextFile, SplitResultLines(results.text)), data / kSessionTextFile,
                   unwritten);
     return false;
   }
-  NoteUnwritten(AppendSessionLines(data / kSessionTextFile, LinesOf(results.text)), data / kSessionTextFile, unwritten);
+  NoteUnwritten(AppendSessionLines(data / kSessionTextFile, SplitResultLines(results.text)), data / kSessionTextFile,
+                unwritten);
   if (auto lines = ReadModelDescriptionFile(data / kModelDescriptionFile)) {
     lines->push_back("");
     lines->insert(lines->end(), results.table.begin(), results.table.end());

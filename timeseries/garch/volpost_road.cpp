@@ -14,6 +14,7 @@
 #include "num/timeseries/garch_mean.h"
 #include "text/core/numtext.h"
 #include "text/core/text_cells.h"
+#include "text/core/text_lines.h"
 #include "text/nonlinear/model_listing.h"
 #include "text/timeseries/garch_text.h"
 
@@ -39,21 +40,6 @@ void RemoveFile(const fs::path& path) {
 }
 
 double Single(double x) { return static_cast<double>(static_cast<float>(x)); }
-
-std::vector<std::string> LinesOf(const std::string& text) {
-  std::vector<std::string> lines;
-  size_t start = 0;
-  while (start < text.size()) {
-    const size_t end = text.find(kCrLf, start);
-    if (end == std::string::npos) {
-      lines.push_back(text.substr(start));
-      break;
-    }
-    lines.push_back(text.substr(start, end - start));
-    start = end + 2;
-  }
-  return lines;
-}
 
 // Numbers separated by blanks, commas or line ends, as the builder writes them.
 std::vector<double> ListNumbers(const fs::path& path) {
@@ -390,7 +376,7 @@ bool WriteGarchRegressionModelFile(const fs::path& data, const GarchRegressionSa
   for (int j = 0; j < s.kx; ++j) lines.push_back("X(" + Whole(j + 1) + ") = " + s.xNames[static_cast<size_t>(j)]);
   lines.push_back("");
   lines.push_back("GARCH specification:");
-  for (const std::string& l : LinesOf(spec)) lines.push_back(l);
+  for (const std::string& l : SplitResultLines(spec)) lines.push_back(l);
   return WriteModelDescriptionFile(data / kModelDescriptionFile, lines);
 }
 
