@@ -189,5 +189,17 @@ TEST_F(VolfitRun, CancelOnTheEstimationFormRestoresTheFilesItSaved) {
   EXPECT_EQ(ReadModelRoute(dataFolder + "/ROUTE.TMP").value(), "LINFIT");
 }
 
+TEST_F(VolfitRun, AModelFileThatCannotBeWrittenEndsTheProgramWithTheSavedFilesBack) {
+  std::vector<double> y = DaxReturns();
+  y.resize(200);
+  WriteSeries(y);
+  std::filesystem::create_directory(dataFolder + "/MODEL.TMP");
+  const auto run =
+      Run("VOLFIT", Join(UpToLags(), {"mouse-dblclick List6 0", "mouse-click Command1", "form MyMessageBoxFrm",
+                                      "expect Label2 MODEL.TMP cannot be written", "answer 1"}));
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(Data("U.TMP"), Data("UTMP.TMP"));
+  EXPECT_EQ(ReadModelRoute(dataFolder + "/ROUTE.TMP").value(), "LINFIT");
+}
 }  // namespace
 }  // namespace tav::test

@@ -128,9 +128,10 @@ class Garch2 : public ui::Form {
       if (!line.empty() && line.back() == '\r') line.pop_back();
       model.push_back(line);
     }
-    (void)WriteModelDescriptionFile(DataPath(kModelDescriptionFile), model);
+    EndUnlessWritten(WriteModelDescriptionFile(DataPath(kModelDescriptionFile), model), kModelDescriptionFile);
     Text5->setText(label + " specification:" + kCrLf + spec + kCrLf);
-    (void)AppendSessionLines(DataPath(kSessionTextFile), {"", "Model type: " + label, "", Text5->text()});
+    EndUnlessWritten(AppendSessionLines(DataPath(kSessionTextFile), {"", "Model type: " + label, "", Text5->text()}),
+                     kSessionTextFile);
 
     std::string failed;
     g.sample = LoadConstantMeanSample(kDataFolder, S().MissingValueCode, &failed);
@@ -151,6 +152,16 @@ class Garch2 : public ui::Form {
     Simplex().seed = FreshSeed();
     show();
     Command1->setFocus();
+  }
+
+  // A file the estimation starts from that cannot be written ends the
+  // program with the previous model's files back.
+  static void EndUnlessWritten(bool written, const char* file) {
+    if (written) return;
+    ShowMessage("File TAVOLIN.DAT\\" + std::string(file) + " cannot be written. Tavolin cannot continue.", 16,
+                "Model with GARCH errors");
+    RestoreGarchBackups(kDataFolder, Garch().backups);
+    EndModule();
   }
 
   // The regression read back from its hand-over files. A route keyword
@@ -176,10 +187,11 @@ class Garch2 : public ui::Form {
     g.sample = r.base;
     Label0->setCaption(" Simplex iteration");
     const std::string spec = RegressionGarchSpecText(g.lags, r.season, r.route);
-    (void)WriteGarchRegressionModelFile(kDataFolder, r, spec);
+    EndUnlessWritten(WriteGarchRegressionModelFile(kDataFolder, r, spec), kModelDescriptionFile);
     Text5->setText("GARCH specification:" + std::string(kCrLf) + spec + kCrLf);
-    (void)AppendSessionLines(DataPath(kSessionTextFile),
-                             {"", "Model type: " + r.route + " with GARCH errors", "", Text5->text()});
+    EndUnlessWritten(AppendSessionLines(DataPath(kSessionTextFile),
+                                        {"", "Model type: " + r.route + " with GARCH errors", "", Text5->text()}),
+                     kSessionTextFile);
     g.b = RegressionGarchStartValues(r, g.lags);
     g.estimated = false;
     ShowParameters();
@@ -410,7 +422,9 @@ std::string ShowSimplexParameters(Control& box, std::span<const double> b) {
     file += NumToFileText(v) + kCrLf;
   }
   box.setText(shown);
-  (void)ReplaceHandOverFileContents(DataPath("SIMPLPAR.TMP"), file);
+  // Only a record of the shown values: a failed write is said, and the run goes on.
+  if (!ReplaceHandOverFileContents(DataPath("SIMPLPAR.TMP"), file))
+    ShowMessage("File TAVOLIN.DAT\\SIMPLPAR.TMP cannot be written.", 48, "Model with GARCH errors");
   return box.text();
 }
 
