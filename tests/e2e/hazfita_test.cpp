@@ -141,8 +141,9 @@ TEST_F(HazfitaRun, WeibullWithUnobservedHeterogeneity) {
          {"mouse-click Command3", "visible Text1 1", "shot /tmp/tavolin-hazfita-survival-options-ok.png",
           "mouse-click Command4", "form SurvivalParameters", "mouse-click Command2", "form MLSimplex",
           "mouse-click Check1", "mouse-click Command1", "form SurvivalParameters", "form MLSimplex",
-          "visible Command2 1", "equals Label0 SIMPLEX procedure successfully completed", "mouse-click Command2",
-          "visible Command3 1", "mouse-click Command3"})
+          // Every order's estimation in turn: slow under the sanitizers.
+          "timeout 240", "visible Command2 1", "equals Label0 SIMPLEX procedure successfully completed",
+          "mouse-click Command2", "visible Command3 1", "mouse-click Command3"})
       script.push_back(line);
     const auto run = Run("HAZFITA", script);
     ASSERT_EQ(run.exitCode, 0) << run.err;
