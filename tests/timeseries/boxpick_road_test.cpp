@@ -1,5 +1,5 @@
 // The model-selection road: the sample of the search taken from the
-// specification's files, the observation flags before the sample cleared,
+// hand-over files of the chosen series, the observation flags before the sample cleared,
 // and the criteria file, appended model by model and read back.
 #include "timeseries/boxpick/boxpick_road.h"
 

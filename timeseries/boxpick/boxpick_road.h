@@ -1,6 +1,6 @@
 #pragma once
-// The model-selection program's road from the specification's hand-over
-// files (Y.TMP, X.TMP, OBS.TMP) to the sample of the search, and its own
+// The model-selection program's road from the hand-over files of the
+// chosen series (Y.TMP, X.TMP, OBS.TMP) to the sample of the search, and its own
 // files: the criteria file INFCRIT.TMP and the observation flags before the
 // estimation sample. Free of windows, so that tests run it directly.
 #include <filesystem>

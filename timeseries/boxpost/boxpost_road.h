@@ -131,7 +131,7 @@ struct ArmaErrorDoneOutcome {
 };
 
 // The whole end of the re-estimation. The singular-matrix report goes to
-// OUTPUT.TXT of the data folder with the specification text.
+// OUTPUT.TXT of the data folder with the error model's lag form text.
 ArmaErrorDoneOutcome FinishArmaErrorModel(const std::filesystem::path& dataFolder, const ArmaErrorSetup& setup,
                                           const ArmaErrorDoneInputs& inputs);
 

@@ -87,7 +87,7 @@ std::vector<std::string> RegressionGarchLabels(int k, const ArmaLagLists& arma, 
 std::string RegressionGarchSpecText(const GarchLags& lags, int season, const std::string& route);
 // The same equation while the lags are being chosen (the lag form's box).
 std::string RegressionGarchChoiceText(const GarchLags& lags, int season, const std::string& route);
-// MODEL.TMP: the model's variables, then the specification.
+// MODEL.TMP: the model's variables, then its GARCH lag form text.
 bool WriteGarchRegressionModelFile(const std::filesystem::path& dataFolder, const GarchRegressionSample& s,
                                    const std::string& spec);
 
