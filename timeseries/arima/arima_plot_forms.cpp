@@ -63,12 +63,6 @@ fs::path DataFolder() { return DataFolderFile(kObservationFlagsFile).parent_path
 
 const std::string kCrLf = "\r\n";
 
-Control& Button(ui::Form& f, const char* name, const std::string& caption, double left, double top, double width) {
-  Control& b = f.add(Kind::CommandButton, name, left, top, width, 375);
-  b.setCaption(caption);
-  return b;
-}
-
 // A saved picture goes into the session text of the run, not the output file.
 std::string NoteInSession(const std::string& name) {
   Boxfit().sessionText += kCrLf + "Insert picture file " + name + kCrLf;
@@ -84,10 +78,10 @@ class ForCoefficients : public ui::Form {
     setBackColor(kFormBackground);
     Label0 = &add(Kind::Label, "Label0", 0, 0, 9480, 255);
     Label0->setCaption(" Plot of the one-step ahead forecast coefficients a(j)");
-    Command1 = &Button(*this, "Command1", "Save this picture", 120, 480, 2055);
-    Command3 = &Button(*this, "Command3", "How to print pictures", 2400, 480, 2295);
-    Command2 = &Button(*this, "Command2", "Continue", 4800, 480, 2055);
-    Command4 = &Button(*this, "Command4", "Restore picture", 7050, 480, 2055);
+    Command1 = &ArimaButton(*this, "Command1", "Save this picture", 120, 480, 2055);
+    Command3 = &ArimaButton(*this, "Command3", "How to print pictures", 2400, 480, 2295);
+    Command2 = &ArimaButton(*this, "Command2", "Continue", 4800, 480, 2055);
+    Command4 = &ArimaButton(*this, "Command4", "Restore picture", 7050, 480, 2055);
     Command4->setEnabled(false);
     Picture1 = &add(Kind::PictureBox, "Picture1", 120, 960, 9000, 3615);
     Picture1->setBackColor(kWhite);
@@ -199,11 +193,11 @@ class Density : public ui::Form {
         "You may change 'c' and/or 's' now, and re-estimate  f(u), or continue. If s is unequal to 1 then s is the "
         "standard error of the residuals.");
     Label2->setWordWrap(true);
-    Command4 = &Button(*this, "Command4", " Set s = ?", 120, 5280, 2175);
-    Command1 = &Button(*this, "Command1", "Re-estimate f(u)", 120, 5760, 2175);
+    Command4 = &ArimaButton(*this, "Command4", " Set s = ?", 120, 5280, 2175);
+    Command1 = &ArimaButton(*this, "Command1", "Re-estimate f(u)", 120, 5760, 2175);
     Command1->setEnabled(false);
-    Command5 = &Button(*this, "Command5", "Save picture", 2520, 5760, 2175);
-    Command3 = &Button(*this, "Command3", "Continue", 4920, 5760, 2055);
+    Command5 = &ArimaButton(*this, "Command5", "Save picture", 2520, 5760, 2175);
+    Command3 = &ArimaButton(*this, "Command3", "Continue", 4920, 5760, 2055);
     onLoad = [this] {
       ApplyStandardFontToForm(*this);
       ApplyListFont(*Text1);

@@ -62,21 +62,6 @@ Control& Title(ui::Form& f, const std::string& caption) {
   return l;
 }
 
-Control& Button(ui::Form& f, const char* name, const std::string& caption, double left, double top, double width,
-                Control* container = nullptr) {
-  Control& b = f.add(Kind::CommandButton, name, left, top, width, 375, container);
-  b.setCaption(caption);
-  return b;
-}
-
-Control& Box(ui::Form& f, const char* name, double left, double top, double width, double height) {
-  Control& t = f.add(Kind::TextBox, name, left, top, width, height);
-  t.setMultiLine(true);
-  t.setScrollBars(2);
-  t.setLocked(true);
-  return t;
-}
-
 // --- ARIMA1: the order of integration -----------------------------------------
 
 class Arima1 : public ui::Form {
@@ -87,7 +72,7 @@ class Arima1 : public ui::Form {
     Label0 = &Title(*this, " ARIMA model: Order of integration");
     add(Kind::Label, "Label1", 120, 360, 1500, 255).setCaption("Time series:");
     Label2 = &add(Kind::Label, "Label2", 1680, 360, 7000, 255);
-    Text1 = &Box(*this, "Text1", 120, 720, 9000, 3600);
+    Text1 = &ArimaTextBox(*this, "Text1", 120, 720, 9000, 3600);
     Control& frame = add(Kind::Frame, "Frame1", 120, 4440, 9000, 1455);
     frame.setCaption("Order of integration");
     Control& q = add(Kind::Label, "Label4", 120, 300, 6000, 615, &frame);
@@ -96,13 +81,13 @@ class Arima1 : public ui::Form {
     IntegrationOrder = &add(Kind::Label, "IntegrationOrder", 6240, 360, 375, 255, &frame);
     IntegrationOrder->setCaption("0");
     add(Kind::Label, "Label6", 6720, 360, 615, 255, &frame).setCaption("times");
-    Up = &Button(*this, "Up", "Up", 7560, 240, 1000, &frame);
-    Down = &Button(*this, "Down", "Down", 7560, 780, 1000, &frame);
+    Up = &ArimaButton(*this, "Up", "Up", 7560, 240, 1000, &frame);
+    Down = &ArimaButton(*this, "Down", "Down", 7560, 780, 1000, &frame);
     Down->setEnabled(false);
-    Command1 = &Button(*this, "Command1", "0 times OK", 120, 6120, 2500);
+    Command1 = &ArimaButton(*this, "Command1", "0 times OK", 120, 6120, 2500);
     Command1->setDefault(true);
-    Command2 = &Button(*this, "Command2", "Cancel", 2760, 6120, 2000);
-    Command4 = &Button(*this, "Command4", "Don't know", 4920, 6120, 2000);
+    Command2 = &ArimaButton(*this, "Command2", "Cancel", 2760, 6120, 2000);
+    Command4 = &ArimaButton(*this, "Command4", "Don't know", 4920, 6120, 2000);
     onLoad = [this] {
       Boxfit().d = 0;
       Describe();
@@ -215,11 +200,11 @@ class Arima2 : public ui::Form {
     add(Kind::Label, "Label1", 120, 1080, 4000, 255).setCaption("Deterministic variables:");
     List1 = &add(Kind::ListBox, "List1", 120, 1380, 5000, 2500);
     List1->setBackColor(kWhite);
-    Command1 = &Button(*this, "Command1", "Intercept", 5400, 1380, 2700);
-    Command2 = &Button(*this, "Command2", "Time trend", 5400, 1900, 2700);
-    Command6 = &Button(*this, "Command6", "Seasonal dummies", 5400, 2420, 2700);
-    Command4 = &Button(*this, "Command4", "Continue", 120, 6120, 2000);
-    Command5 = &Button(*this, "Command5", "Cancel", 2280, 6120, 2000);
+    Command1 = &ArimaButton(*this, "Command1", "Intercept", 5400, 1380, 2700);
+    Command2 = &ArimaButton(*this, "Command2", "Time trend", 5400, 1900, 2700);
+    Command6 = &ArimaButton(*this, "Command6", "Seasonal dummies", 5400, 2420, 2700);
+    Command4 = &ArimaButton(*this, "Command4", "Continue", 120, 6120, 2000);
+    Command5 = &ArimaButton(*this, "Command5", "Cancel", 2280, 6120, 2000);
     onLoad = [this] {
       const bool differenced = Boxfit().d > 0;
       Label2->setCaption(differenced ? "Differenced time series, with L the lag operator:" : "Time series:");
@@ -319,13 +304,13 @@ class Arima4 : public ui::Form {
       chosen_[g]->setBackColor(kWhite);
       lists_[g]->onDblClick = [this, g] { Choose(g); };
     }
-    Text2 = &Box(*this, "Text2", 120, 4020, 9000, 1900);
-    Command1 = &Button(*this, "Command1", "Specification O.K.", 120, 6120, 2300);
+    Text2 = &ArimaTextBox(*this, "Text2", 120, 4020, 9000, 1900);
+    Command1 = &ArimaButton(*this, "Command1", "Specification O.K.", 120, 6120, 2300);
     Command1->setEnabled(false);
-    Command2 = &Button(*this, "Command2", "Oops!", 2520, 6120, 1500);
-    Command3 = &Button(*this, "Command3", "Continue", 4140, 6120, 2000);
+    Command2 = &ArimaButton(*this, "Command2", "Oops!", 2520, 6120, 1500);
+    Command3 = &ArimaButton(*this, "Command3", "Continue", 4140, 6120, 2000);
     Command3->setVisible(false);
-    Command4 = &Button(*this, "Command4", "Cancel", 6240, 6120, 2000);
+    Command4 = &ArimaButton(*this, "Command4", "Cancel", 6240, 6120, 2000);
     onLoad = [this] {
       const int n = S().ObservationCount, s = Season();
       const int nonSeasonal = std::max(2, std::min(12, n / 4)), seasonal = std::max(1, std::min(3, n / s / 2));
@@ -432,8 +417,8 @@ class Arima5 : public ui::Form {
     move(0, 0, 9600, 7200);
     setBackColor(kFormBackground);
     Label0 = &Title(*this, " Simplex iteration");
-    Text5 = &Box(*this, "Text5", 120, 360, 9000, 1100);
-    Text1 = &Box(*this, "Text1", 120, 1560, 9000, 3480);
+    Text5 = &ArimaTextBox(*this, "Text5", 120, 360, 9000, 1100);
+    Text1 = &ArimaTextBox(*this, "Text1", 120, 1560, 9000, 3480);
     // The estimates, rounded; the user may edit them before a restart.
     Frame1 = &add(Kind::Frame, "Frame1", 6240, 1500, 2880, 3540);
     Frame1->setCaption("Parameter values:");
@@ -450,15 +435,16 @@ class Arima5 : public ui::Form {
     Check2 = &add(Kind::CheckBox, "Check2", 3240, 5100, 4500, 255);
     Check2->setCaption("Display variance matrix in output");
     Check2->setVisible(false);
-    Command1 = &Button(*this, "Command1", "Start SIMPLEX iteration", 120, 6120, 2800);
+    Command1 = &ArimaButton(*this, "Command1", "Start SIMPLEX iteration", 120, 6120, 2800);
     Command1->setDefault(true);
-    Command2 = &Button(*this, "Command2", "Restart SIMPLEX iteration", 3000, 6120, 2800);
+    Command2 = &ArimaButton(*this, "Command2", "Restart SIMPLEX iteration", 3000, 6120, 2800);
     Command2->setVisible(false);
-    Command3 = &Button(*this, "Command3", "Done with SIMPLEX iteration", 120, 6120, 2800);
+    Command3 = &ArimaButton(*this, "Command3", "Done with SIMPLEX iteration", 120, 6120, 2800);
     Command3->setVisible(false);
-    Command4 = &Button(*this, "Command4", "Cancel", 5880, 6120, 1500);
+    Command4 = &ArimaButton(*this, "Command4", "Cancel", 5880, 6120, 1500);
     Command4->setVisible(false);
-    Command5 = &Button(*this, "Command5", "Simplex method: How it works, and stopping rules options", 120, 5520, 6000);
+    Command5 =
+        &ArimaButton(*this, "Command5", "Simplex method: How it works, and stopping rules options", 120, 5520, 6000);
     onLoad = [this] { Load(); };
     onActivate = [this] { StyleTitleLabel(*this, *Label0); };
     Command1->onClick = [this] { Start(); };
@@ -673,13 +659,13 @@ class ArimaPostfit : public ui::Form {
     move(0, 0, 9510, 6315);
     setBackColor(kFormBackground);
     Label0 = &Title(*this, " What to do next?");
-    Text1 = &Box(*this, "Text1", 120, 480, 9000, 4935);
+    Text1 = &ArimaTextBox(*this, "Text1", 120, 480, 9000, 4935);
     Text1->setScrollBars(3);
-    Command4 = &Button(*this, "Command4", "Options", 120, 5640, 1455);
+    Command4 = &ArimaButton(*this, "Command4", "Options", 120, 5640, 1455);
     Check1 = &add(Kind::CheckBox, "Check1", 1680, 5640, 5535, 375);
     Check1->setCaption("Write output to TAVOLIN.DAT\\OUTPUT.TXT when done");
     Check1->setValue(1);
-    Command3 = &Button(*this, "Command3", "Done", 7680, 5640, 1455);
+    Command3 = &ArimaButton(*this, "Command3", "Done", 7680, 5640, 1455);
     Frame1 = &add(Kind::Frame, "Frame1", 5640, 4560, 3495, 1575);
     Frame1->setCaption("Are you sure that you are done?");
     Frame1->setForeColor(kTextRed);
@@ -690,8 +676,8 @@ class ArimaPostfit : public ui::Form {
     question.setBorderStyle(1);
     question.setBackColor(kWhite);
     question.setForeColor(kTextRed);
-    Command1 = &Button(*this, "Command1", "Yes, I am done", 120, 1080, 1575, Frame1);
-    Command2 = &Button(*this, "Command2", "Oops!", 1800, 1080, 1575, Frame1);
+    Command1 = &ArimaButton(*this, "Command1", "Yes, I am done", 120, 1080, 1575, Frame1);
+    Command2 = &ArimaButton(*this, "Command2", "Oops!", 1800, 1080, 1575, Frame1);
     // The options on offer as a panel of labels, in menu order; a click on one runs it.
     Picture1 = &add(Kind::PictureBox, "Picture1", 0, 3000, 3000, 255.0 * kMenuLabels);
     Picture1->setBackColor(kWhite);
@@ -813,6 +799,21 @@ class ArimaPostfit : public ui::Form {
 };
 
 }  // namespace
+
+ui::Control& ArimaButton(ui::Form& f, const char* name, const std::string& caption, double left, double top,
+                         double width, ui::Control* container) {
+  ui::Control& b = f.add(ui::Kind::CommandButton, name, left, top, width, 375, container);
+  b.setCaption(caption);
+  return b;
+}
+
+ui::Control& ArimaTextBox(ui::Form& f, const char* name, double left, double top, double width, double height) {
+  ui::Control& t = f.add(ui::Kind::TextBox, name, left, top, width, height);
+  t.setMultiLine(true);
+  t.setScrollBars(2);
+  t.setLocked(true);
+  return t;
+}
 
 void RegisterBoxfitForms() {
   RegisterSelectionForms();

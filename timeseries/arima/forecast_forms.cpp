@@ -44,12 +44,6 @@ void BackToMenu() {
   ShowFormByName(kMenu);
 }
 
-Control& Button(ui::Form& f, const char* name, const std::string& caption, double left, double top, double width) {
-  Control& b = f.add(Kind::CommandButton, name, left, top, width, 375);
-  b.setCaption(caption);
-  return b;
-}
-
 // The pictures of the forecast plots: the first free FOR number, noted in the session text.
 void SaveForecastPicture(ui::Form& form, Control& title, Control& button, const Control& picture,
                          const std::string& prefix) {
@@ -73,8 +67,8 @@ class ForecastTableForm : public ui::Form {
     Text1->setScrollBars(3);
     Text1->setLocked(true);
     Label1 = &add(Kind::Label, "Label1", 3240, 5520, 1815, 255);
-    Command2 = &Button(*this, "Command2", "Write forecasts to output", 120, 5760, 2655);
-    Command1 = &Button(*this, "Command1", "Continue", 6480, 5760, 2655);
+    Command2 = &ArimaButton(*this, "Command2", "Write forecasts to output", 120, 5760, 2655);
+    Command1 = &ArimaButton(*this, "Command1", "Continue", 6480, 5760, 2655);
     Command1->setFontBold(true);
     onLoad = [this] {
       ApplyStandardFontToForm(*this);
@@ -127,9 +121,9 @@ class ForecastScatterForm : public ui::Form {
     move(0, 0, 9480, 6435);
     setBackColor(kFormBackground);
     Label0 = &add(Kind::Label, "Label0", 0, 0, 7455, 375);
-    Command1 = &Button(*this, "Command1", "Save picture", 120, 480, 2655);
-    Command3 = &Button(*this, "Command3", "How to print pictures", 3360, 480, 2655);
-    Command2 = &Button(*this, "Command2", "Continue", 6450, 480, 2655);
+    Command1 = &ArimaButton(*this, "Command1", "Save picture", 120, 480, 2655);
+    Command3 = &ArimaButton(*this, "Command3", "How to print pictures", 3360, 480, 2655);
+    Command2 = &ArimaButton(*this, "Command2", "Continue", 6450, 480, 2655);
     for (Control* c : {Command1, Command2, Command3}) c->setFontBold(true);
     Picture1 = &add(Kind::PictureBox, "Picture1", 120, 960, 9000, 5175);
     Picture1->setBackColor(kWhite);
@@ -207,15 +201,15 @@ class TwoPanelForm : public ui::Form {
     Label0 = &add(Kind::Label, "Label0", 0, 0, 7455, 255);
     if (kind == TimePlot::Fit) {
       // The names the post-estimation menu's plot of the fit has.
-      Save = &Button(*this, "Command1", "Save this picture", 120, 480, 2055);
-      Print = &Button(*this, "Command3", "How to print pictures", 2280, 480, 2535);
-      Next = &Button(*this, "Command2", "Continue", 4920, 480, 2055);
-      Restore = &Button(*this, "Command4", "Restore picture", 7080, 480, 2055);
+      Save = &ArimaButton(*this, "Command1", "Save this picture", 120, 480, 2055);
+      Print = &ArimaButton(*this, "Command3", "How to print pictures", 2280, 480, 2535);
+      Next = &ArimaButton(*this, "Command2", "Continue", 4920, 480, 2055);
+      Restore = &ArimaButton(*this, "Command4", "Restore picture", 7080, 480, 2055);
     } else {
-      Save = &Button(*this, "Command1", "Save this picture", 120, 480, 2055);
-      Print = &Button(*this, "Command4", "How to print pictures", 2400, 480, 2415);
-      Restore = &Button(*this, "Command3", "Restore picture", 4920, 480, 2055);
-      Next = &Button(*this, "Command2", "Continue", 7080, 480, 2055);
+      Save = &ArimaButton(*this, "Command1", "Save this picture", 120, 480, 2055);
+      Print = &ArimaButton(*this, "Command4", "How to print pictures", 2400, 480, 2415);
+      Restore = &ArimaButton(*this, "Command3", "Restore picture", 4920, 480, 2055);
+      Next = &ArimaButton(*this, "Command2", "Continue", 7080, 480, 2055);
     }
     Picture1 = &add(Kind::PictureBox, "Picture1", 120, 960, 9000, 4695);
     Picture1->setBackColor(kWhite);

@@ -53,17 +53,9 @@ fs::path DataFolder() { return DataFolderFile("OBS.TMP").parent_path(); }
 
 int Season() { return std::max<int>(1, S().PeriodsPerYear); }
 
-Control& Button(ui::Form& f, const char* name, const std::string& caption, double left, double top, double width) {
-  Control& b = f.add(Kind::CommandButton, name, left, top, width, 375);
-  b.setCaption(caption);
-  return b;
-}
-
+// BOXPICK's boxes are white.
 Control& Box(ui::Form& f, const char* name, double left, double top, double width, double height) {
-  Control& t = f.add(Kind::TextBox, name, left, top, width, height);
-  t.setMultiLine(true);
-  t.setScrollBars(2);
-  t.setLocked(true);
+  Control& t = ArimaTextBox(f, name, left, top, width, height);
   t.setBackColor(kWhite);
   return t;
 }
@@ -98,12 +90,12 @@ class Arima4 : public ui::Form {
     Label2 = &add(Kind::Label, "Label2", 120, 3120, 3000, 255);
     Label2->setCaption("ARMA specification:");
     Text2 = &Box(*this, "Text2", 120, 3420, 9000, 2500);
-    Command1 = &Button(*this, "Command1", "Specification O.K.", 120, 6120, 2300);
+    Command1 = &ArimaButton(*this, "Command1", "Specification O.K.", 120, 6120, 2300);
     Command1->setEnabled(false);
-    Command2 = &Button(*this, "Command2", "Oops!", 2520, 6120, 1500);
-    Command3 = &Button(*this, "Command3", "Continue", 4140, 6120, 2000);
+    Command2 = &ArimaButton(*this, "Command2", "Oops!", 2520, 6120, 1500);
+    Command3 = &ArimaButton(*this, "Command3", "Continue", 4140, 6120, 2000);
     Command3->setVisible(false);
-    Command4 = &Button(*this, "Command4", "Cancel", 6240, 6120, 2000);
+    Command4 = &ArimaButton(*this, "Command4", "Cancel", 6240, 6120, 2000);
     onLoad = [this] {
       const int n = S().ObservationCount, s = Season();
       Boxpick().season = s;
@@ -191,16 +183,17 @@ class Arima5 : public ui::Form {
     Label0 = &add(Kind::Label, "Label0", 0, 0, 9525, 255);
     Label0->setCaption(" Simplex iteration");
     Text1 = &Box(*this, "Text1", 120, 480, 9000, 3255);
-    Command4 = &Button(*this, "Command4", "Cancel", 120, 3840, 2000);
-    Command3 = &Button(*this, "Command3", "About information criteria", 3120, 3840, 3000);
-    Command2 = &Button(*this, "Command2", "Start", 7080, 3840, 2040);
+    Command4 = &ArimaButton(*this, "Command4", "Cancel", 120, 3840, 2000);
+    Command3 = &ArimaButton(*this, "Command3", "About information criteria", 3120, 3840, 3000);
+    Command2 = &ArimaButton(*this, "Command2", "Start", 7080, 3840, 2040);
     Text5 = &Box(*this, "Text5", 120, 4320, 9000, 1335);
-    Command5 = &Button(*this, "Command5", "Simplex method: How it works, and stopping rules options", 120, 5760, 6000);
+    Command5 =
+        &ArimaButton(*this, "Command5", "Simplex method: How it works, and stopping rules options", 120, 5760, 6000);
     Check1 = &add(Kind::CheckBox, "Check1", 120, 5760, 6000, 300);
     Check1->setCaption("Write the results to the output file OUTPUT.TXT when done");
     Check1->setValue(1);
     Check1->setVisible(false);
-    Command1 = &Button(*this, "Command1", "Done", 7080, 5760, 2040);
+    Command1 = &ArimaButton(*this, "Command1", "Done", 7080, 5760, 2040);
     Command1->setVisible(false);
     Text3 = &add(Kind::TextBox, "Text3", 120, 0, 1000, 255);
     Text3->setVisible(false);
