@@ -47,7 +47,7 @@ PY
 printf '%s\n' "form SelVar1" "click Command1" "form SELOBS" "click SubsetNo" "click Continue" "form ARIMA1" \
   "click Up" "click Command1" "form ARIMA2" "click Command4" "form ARIMA4" "dblclick List1 0" "dblclick List1 1" \
   "dblclick List3 0" "dblclick List3 1" "click Command1" "click Command3" "form ARIMA5" "click Command1" \
-  "click Command3" "equals Command4 Continue" "click Command4" "form ARIMAPOSTFIT" "click Done" >"$ROOT/boxfit.script"
+  "click Command3" "equals Command4 Continue" "click Command4" "form ARIMAPOSTFIT" "click Command3" "click Command1" >"$ROOT/boxfit.script"
 cat >"$ROOT/convert.inp" <<INP
 open "$ROOT/data.csv" --quiet
 store "$ROOT/data.gdtb"

@@ -37,6 +37,7 @@
 #include "files/simplex_run_records.h"
 #include "forms/model_form_support.h"
 #include "forms/simplex_options.h"
+#include "num/nonlinear/nonlinear_estimate.h"
 #include "platform/app.h"
 #include "platform/process.h"
 #include "platform/ui.h"
@@ -110,11 +111,21 @@ std::string RunCaption(const SimplexResult& r) {
   return " SIMPLEX run ended; restarting from its best vertex";
 }
 
+// Whether a parameter of b lies on a bound of its interval, as the results
+// judge it.
+bool AnyOnBound(const std::vector<double>& b, const std::vector<double>& lower, const std::vector<double>& upper) {
+  for (size_t i = 0; i < b.size() && i < lower.size() && i < upper.size(); ++i)
+    if (BoundSideOf(b[i], lower[i], upper[i]) != BoundSide::Interior) return true;
+  return false;
+}
+
 // How the runs of one start ended, as Label0 says it: success only where a
-// restart confirmed the minimum.
-std::string SequenceCaption(const SimplexSequenceResult& r) {
+// restart confirmed the minimum and it lies inside the bounds.
+std::string SequenceCaption(const SimplexSequenceResult& r, const NonlinearRunState& run) {
   switch (r.ending) {
     case SimplexEnding::Converged:
+      if (AnyOnBound(r.best.b, run.lower, run.upper))
+        return " WARNING: SIMPLEX procedure ended on a bound. Solution is not an interior optimum";
       return " SIMPLEX procedure successfully completed";
     case SimplexEnding::IterationLimit:
       return " WARNING: SIMPLEX procedure exceeds maximum number of iterations. Solution is not optimal";
@@ -483,7 +494,7 @@ class NLModel3 : public ui::Form {
       if (!AppendSimplexRunRecord(RunFile(), {r.best.f, r.best.b})) model_forms::ReportUnwrittenFile(RunFile());
       sequences_.push_back(r);
     }
-    Label0->setCaption(SequenceCaption(r));
+    Label0->setCaption(SequenceCaption(r, NonlinearRun()));
     Label1->setCaption("SIMPLEX iteration results: " + std::to_string(r.runs) + (r.runs == 1 ? " run" : " runs") +
                        ", seed " + std::to_string(r.seed));
     ShowRunsEnded(valid ? r.best.b : ReadNumbers(*StartValues));

@@ -19,7 +19,6 @@
 #include "common/session.h"
 #include "forms/model_form_support.h"
 #include "regression/nonlinear/nonlinear_mode.h"
-#include "text/optim/simplex_ending.h"
 
 namespace tav {
 namespace {
@@ -101,7 +100,8 @@ NonlinearRoadInputs GatherNonlinearInputs(const SimplexSolution& solution, const
   in.text = text;
   in.text.timeSeries = S().DataType > 0;
   in.progressBox = progressBox;
-  if (solution.runsKnown) in.simplexLine = SimplexEndingLine(solution.ending, solution.runs, solution.seed) + "\r\n";
+  if (solution.runsKnown)
+    in.simplexRuns = NonlinearRoadInputs::SimplexRuns{solution.ending, solution.runs, solution.seed};
   const bool firstGmmStage = e.model.mode == ObjectiveMode::Moments && e.gmmRound <= 1;
   if (!firstGmmStage) ReadNonlinearSeries(kDataFolder, in);
   if (e.model.mode == ObjectiveMode::Moments && !firstGmmStage && in.seriesFailure.empty())

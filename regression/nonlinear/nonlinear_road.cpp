@@ -9,6 +9,7 @@
 #include "files/variable_file.h"
 #include "regression/nonlinear/model_review_loading.h"
 #include "text/core/numtext.h"
+#include "text/optim/simplex_ending.h"
 
 namespace tav {
 namespace {
@@ -97,7 +98,12 @@ NonlinearEstimation RunNonlinearEstimation(const NonlinearRoadInputs& in) {
     return e;
   }
   e.printed = WriteNonlinearResults(e.result, in.text);
-  e.text = e.printed.text + in.simplexLine + kCrLf;
+  e.text = e.printed.text;
+  if (in.simplexRuns) {
+    const NonlinearRoadInputs::SimplexRuns& runs = *in.simplexRuns;
+    e.text += SimplexEndingLine(runs.ending, runs.runs, runs.seed, BoundParameterNames(e.result)) + kCrLf;
+  }
+  e.text += kCrLf;
   e.progressBox += std::string("Done") + kCrLf;
   e.title = EstimateEndingTitle(e.result);
   e.estimated = true;

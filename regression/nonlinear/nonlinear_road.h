@@ -7,6 +7,7 @@
 // from the prepared run, the data folder and its own check boxes.
 #include <Eigen/Core>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -24,8 +25,14 @@ struct NonlinearRoadInputs {
   NonlinearTextOptions text;
   std::string progressBox;  // what the progress box holds when the estimation starts
   // How the simplex sequence behind the solution ended, with its runs and
-  // seed, as a line after the results; empty for start values taken as they are.
-  std::string simplexLine;
+  // seed, said in a line after the results; none for start values taken as
+  // they are.
+  struct SimplexRuns {
+    SimplexEnding ending = SimplexEnding::Converged;
+    int runs = 0;
+    uint32_t seed = 0;
+  };
+  std::optional<SimplexRuns> simplexRuns;
 };
 
 // Y.TMP, X.TMP and OBS.TMP of the folder into in.estimate (y, x, flags) and

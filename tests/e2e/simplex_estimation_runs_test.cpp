@@ -185,6 +185,15 @@ TEST_F(SimplexEstimationRuns, ConsumptionFunctionReachesTheMinimumOfNls) {
   const std::map<std::string, double> r = Named("consumption_power.csv");
   const std::vector<double> record = Record();
   ASSERT_EQ(record.size(), 4u) << "one record of one start";
+  // The model has minima on the bounds of its box as well (g = 2 with b
+  // near 0, for one): about one random start in fifty ends at one of them.
+  // That end must say so, and must not be called converged.
+  if (record[0] > r.at("rss") * (1 + 1e-6)) {
+    const std::string output = Data("OUTPUT.TMP");
+    EXPECT_NE(output.find("Simplex: stopped on a bound of "), std::string::npos) << output;
+    EXPECT_EQ(output.find("Simplex: converged ("), std::string::npos) << output;
+    return;
+  }
   EXPECT_CLOSE(record[0], r.at("rss"), Rel(1e-6));
   const ReadResult<WaldInputs> wald = ReadWaldInputs(dataFolder + "/" + kWaldFileName);
   ASSERT_TRUE(wald.ok());

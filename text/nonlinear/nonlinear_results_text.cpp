@@ -377,10 +377,7 @@ NonlinearResultText WriteNonlinearResults(const NonlinearEstimate& r, const Nonl
   return WriteMaximumLikelihoodResults(r, options);
 }
 
-namespace {
-
-// "b(2)", "b(2) and b(4)", "b(1), b(2) and b(4)".
-std::string BoundParameters(const NonlinearEstimate& r) {
+std::string BoundParameterNames(const NonlinearEstimate& r) {
   std::vector<std::string> names;
   for (int i = 0; i < r.k(); ++i)
     if (r.onBound(i)) names.push_back(ParameterLabel(i + 1));
@@ -391,8 +388,6 @@ std::string BoundParameters(const NonlinearEstimate& r) {
   }
   return out;
 }
-
-}  // namespace
 
 std::string EstimateEndingTitle(const NonlinearEstimate& r) {
   switch (r.ending) {
@@ -434,7 +429,7 @@ std::string EstimateEndingNote(const NonlinearEstimate& r) {
   std::string text;
   if (!why.empty()) text = "WARNING: " + why + "The solution below is not optimal.";
   if (!r.interior()) {
-    const std::string bound = "the estimate of " + BoundParameters(r) +
+    const std::string bound = "the estimate of " + BoundParameterNames(r) +
                               " lies on its bound, so the solution is not an interior optimum. Widen the bounds "
                               "and estimate again, unless the bound belongs to the model.";
     text += text.empty() ? "WARNING: " + bound : " Moreover, " + bound;

@@ -72,6 +72,9 @@ std::string InformationCriteriaText(double logLikelihood, double n, double k, bo
 // for a converged sequence whose estimates are all interior; otherwise a
 // warning that says why the solution is not an optimum.
 std::string EstimateEndingTitle(const NonlinearEstimate& r);
+// The estimates on a bound of their intervals: "b(2)", "b(2) and b(4)",
+// "b(1), b(2) and b(4)"; empty when all are interior.
+std::string BoundParameterNames(const NonlinearEstimate& r);
 // The paragraph above the results table that says the same; empty for a
 // converged interior estimate.
 std::string EstimateEndingNote(const NonlinearEstimate& r);

@@ -22,9 +22,12 @@ std::string SimplexEndingReason(SimplexEnding ending) {
   return "the simplex could not be set up";
 }
 
-std::string SimplexEndingLine(SimplexEnding ending, int runs, uint32_t seed) {
+std::string SimplexEndingLine(SimplexEnding ending, int runs, uint32_t seed, const std::string& onBound) {
   const std::string tail =
       "; " + std::to_string(runs) + (runs == 1 ? " run" : " runs") + ", seed " + std::to_string(seed);
+  if (ending == SimplexEnding::Converged && !onBound.empty())
+    return "Simplex: stopped on a bound of " + onBound + " (" + SimplexEndingReason(ending) +
+           "). Solution is not an interior optimum" + tail;
   if (ending == SimplexEnding::Converged) return "Simplex: converged (" + SimplexEndingReason(ending) + ")" + tail;
   return "Simplex: stopped without convergence (" + SimplexEndingReason(ending) + "). Solution is not optimal" + tail;
 }

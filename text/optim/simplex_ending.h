@@ -10,8 +10,10 @@ namespace tav {
 
 // One line without a line end, such as "Simplex: converged (a restart from
 // the solution lowered the objective by less than the stopping rule);
-// 2 runs, seed 123".
-std::string SimplexEndingLine(SimplexEnding ending, int runs, uint32_t seed);
+// 2 runs, seed 123". A confirmed minimum with estimates on a bound of
+// their intervals (`onBound` names them, "b(1) and b(3)") is the minimum
+// within the bounds only, and the line says so instead.
+std::string SimplexEndingLine(SimplexEnding ending, int runs, uint32_t seed, const std::string& onBound = {});
 
 // The reason alone, after "stopped without convergence: " or "converged ".
 std::string SimplexEndingReason(SimplexEnding ending);

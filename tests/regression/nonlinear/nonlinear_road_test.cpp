@@ -164,6 +164,31 @@ TEST_F(NonlinearRoad, AnEstimateOnItsBoundAfterTheIterationLimitSaysBoth) {
   EXPECT_EQ(wald.value().labels[1].rfind("b(2)       1.400000       9.211 ", 0), 0u) << wald.value().labels[1];
 }
 
+// Runs confirmed by a restart, but at a point on a bound: the minimum
+// within the bounds, which neither the title nor the session text calls a
+// success. Inside the bounds the same runs are a converged estimate.
+TEST_F(NonlinearRoad, ConfirmedRunsOnABoundAreNoInteriorOptimum) {
+  WriteSeries();
+  NonlinearRoadInputs in = Inputs(ObjectiveMode::SumOfSquares, Exponential(), {0.75, 1.4}, 0.5);
+  in.estimate.model.lower = {0.0, 0.0};
+  in.estimate.model.upper = {0.75, 10.0};
+  in.simplexRuns = NonlinearRoadInputs::SimplexRuns{SimplexEnding::Converged, 3, 1285};
+  const NonlinearEstimation onBound = RunNonlinearEstimation(in);
+  EXPECT_EQ(onBound.title, " WARNING: SIMPLEX procedure ended on a bound. Solution is not an interior optimum");
+  EXPECT_NE(onBound.text.find("Simplex: stopped on a bound of b(1) (a restart from the solution lowered the "
+                              "objective by less than the stopping rule). Solution is not an interior optimum; "
+                              "3 runs, seed 1285\r\n"),
+            std::string::npos)
+      << onBound.text;
+  in.estimate.model.upper = {2.0, 10.0};
+  const NonlinearEstimation inside = RunNonlinearEstimation(in);
+  EXPECT_EQ(inside.title, " SIMPLEX procedure successfully completed");
+  EXPECT_NE(inside.text.find("Simplex: converged (a restart from the solution lowered the objective by less than "
+                             "the stopping rule); 3 runs, seed 1285\r\n"),
+            std::string::npos)
+      << inside.text;
+}
+
 TEST_F(NonlinearRoad, TheFirstGmmStageMakesTheWeightMatrixOnly) {
   WriteSeries();
   // Moments u and u x of u = y - b1 x: X(1) = y, X(2) = x, X(3) = 1.
