@@ -24,6 +24,24 @@ std::span<const double> ArmaPart(const ArimaData& data, std::span<const double> 
   return theta.subspan(static_cast<size_t>(kx), static_cast<size_t>(inUse - kx));
 }
 
+// e(t) = y(t) - b'x(t) for the first `rows` positions, b'x(t) summed from 0
+// over the regressors in order as RegressionPart sums it; the usual single
+// regressor (the intercept) takes a loop of its own.
+void RegressionErrors(const ArimaData& data, std::span<const double> theta, int inUse, int rows,
+                      std::vector<double>& e) {
+  e.resize(static_cast<size_t>(rows));
+  double* out = e.data();
+  const double* y = data.y.data();
+  const int kx = std::min(data.kx(), inUse);
+  if (kx == 1) {
+    const double b = theta[0];
+    const double* x = data.x.data();
+    for (int t = 0; t < rows; ++t) out[t] = y[t] - (0.0 + x[t] * b);
+    return;
+  }
+  for (int t = 0; t < rows; ++t) out[t] = y[t] - RegressionPart(data, theta, inUse, t);
+}
+
 bool Valid(const ArimaData& data, const std::vector<double>& start) {
   return data.sampleSize > 0 && data.sampleSize <= data.positions() && data.x.rows() == data.y.size() &&
          data.parameterCount() > 0 && static_cast<int>(start.size()) == data.parameterCount();
@@ -33,8 +51,7 @@ bool Valid(const ArimaData& data, const std::vector<double>& start) {
 
 ArmaFilterStatus ArimaResiduals(const ArimaData& data, std::span<const double> theta, int inUse, int rows,
                                 std::vector<double>& e) {
-  e.resize(static_cast<size_t>(rows));
-  for (int t = 0; t < rows; ++t) e[static_cast<size_t>(t)] = data.y(t) - RegressionPart(data, theta, inUse, t);
+  RegressionErrors(data, theta, inUse, rows, e);
   ArmaFilterStatus status = ArmaFilter(e, ArmaPart(data, theta, inUse), data.lags, data.season);
   if (status.ok() && !std::all_of(e.begin(), e.end(), [](double v) { return std::isfinite(v); }))
     status.fault = ArmaFilterFault::NotFinite;
@@ -66,9 +83,13 @@ double ConditionalRss(const ArimaData& data, std::span<const double> theta, int 
     const double b = theta[static_cast<size_t>(j)];
     if (!(b >= -kArimaCoefficientBound && b <= kArimaCoefficientBound)) return kArimaRejected;
   }
-  if (!ArimaResiduals(data, theta, inUse, data.sampleSize, work).ok()) return kArimaRejected;
+  // The residuals as ArimaResiduals makes them, squared and summed while
+  // the filter's last stage writes them: a residual that is not finite
+  // makes the sum so, and the objective refuses it as ArimaResiduals would.
+  RegressionErrors(data, theta, inUse, data.sampleSize, work);
   double sum = 0;
-  for (double e : work) sum += e * e;
+  if (!ArmaFilterSumOfSquares(work, ArmaPart(data, theta, inUse), data.lags, data.season, sum).ok())
+    return kArimaRejected;
   return std::isfinite(sum) ? sum : kArimaRejected;
 }
 

@@ -1,8 +1,10 @@
 #include "num/timeseries/arma_filter.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
 
 namespace tav {
 namespace {
@@ -11,76 +13,171 @@ namespace {
 // beyond that range is refused rather than wrapped.
 constexpr long kLongestLag = 32767;
 
+// A stage holds at most this many lags in place; longer lists (never
+// chosen in the forms, but legal in the files) go to the heap.
+constexpr size_t kLagsInPlace = 16;
+
 struct Stage {
-  std::vector<long> lags;
+  long lagsInPlace[kLagsInPlace] = {};
+  std::vector<long> lagsOnHeap;
+  const long* lags = lagsInPlace;
+  size_t count = 0;
+  long longest = 0;
   std::span<const double> coefficients;
 };
 
 bool MakeStage(const std::vector<int>& chosen, int used, long factor, std::span<const double> coefficients,
                Stage& stage) {
-  stage.lags.clear();
+  stage.count = static_cast<size_t>(used);
+  long* lags = stage.lagsInPlace;
+  if (stage.count > kLagsInPlace) {
+    stage.lagsOnHeap.resize(stage.count);
+    lags = stage.lagsOnHeap.data();
+  }
+  stage.lags = lags;
+  stage.longest = 0;
   for (int i = 0; i < used; ++i) {
     const long lag = static_cast<long>(chosen[static_cast<size_t>(i)]) * factor;
     if (chosen[static_cast<size_t>(i)] < 1 || lag > kLongestLag) return false;
-    stage.lags.push_back(lag);
+    lags[i] = lag;
+    stage.longest = std::max(stage.longest, lag);
   }
   stage.coefficients = coefficients.first(static_cast<size_t>(used));
   return true;
 }
 
-bool AllFinite(std::span<const double> u) {
-  return std::all_of(u.begin(), u.end(), [](double v) { return std::isfinite(v); });
+// Whether a value is neither infinite nor undefined, by its exponent bits:
+// a test without branches, so a whole series is checked in vector steps.
+inline unsigned NotFiniteBit(double v) { return ((std::bit_cast<uint64_t>(v) >> 52) & 0x7ff) == 0x7ff ? 1u : 0u; }
+
+// Out of line, like the stages below: inlined into the planner the
+// compiler keeps the running sum in memory.
+[[gnu::noinline]] double SumOfSquares(std::span<const double> u) {
+  double sum = 0;
+  for (double v : u) sum += v * v;
+  return sum;
+}
+
+// The observations with every lag inside the series, t = from .. down to
+// `full`: no test per term, and with K > 0 lags the terms unrolled.
+template <size_t K>
+unsigned AutoregressiveSteps(double* x, long from, long full, const long* lags, const double* a, size_t k) {
+  unsigned bad = 0;
+  for (long t = from; t >= full; --t) {
+    double v = x[t];
+    if constexpr (K > 0) {
+      for (size_t i = 0; i < K; ++i) v = v - a[i] * x[t - lags[i]];
+    } else {
+      for (size_t i = 0; i < k; ++i) v = v - a[i] * x[t - lags[i]];
+    }
+    x[t] = v;
+    bad |= NotFiniteBit(v);
+  }
+  return bad;
 }
 
 // u(t) - sum a(i) u(t - lag(i)), from the last observation down, so each
-// term reads the stage's input.
-void AutoregressiveStage(std::span<double> u, const Stage& stage) {
+// term reads the stage's input. The terms are subtracted in the order of
+// the lag list whatever the lags, so the result does not depend on how the
+// loop is split. Returns whether every output is finite.
+[[gnu::noinline]] bool AutoregressiveStage(std::span<double> u, const Stage& stage) {
   const long n = static_cast<long>(u.size());
-  const size_t k = stage.lags.size();
-  for (long t = n - 1; t >= 0; --t) {
-    double v = u[static_cast<size_t>(t)];
-    for (size_t i = 0; i < k; ++i) {
-      const long from = t - stage.lags[i];
-      if (from >= 0) v = v - stage.coefficients[i] * u[static_cast<size_t>(from)];
-    }
-    u[static_cast<size_t>(t)] = v;
+  const size_t k = stage.count;
+  const long* lags = stage.lags;
+  const double* a = stage.coefficients.data();
+  double* x = u.data();
+  const long full = std::min(stage.longest, n);
+  unsigned bad = 0;
+  switch (k) {
+    case 1:
+      bad = AutoregressiveSteps<1>(x, n - 1, full, lags, a, k);
+      break;
+    case 2:
+      bad = AutoregressiveSteps<2>(x, n - 1, full, lags, a, k);
+      break;
+    case 3:
+      bad = AutoregressiveSteps<3>(x, n - 1, full, lags, a, k);
+      break;
+    default:
+      bad = AutoregressiveSteps<0>(x, n - 1, full, lags, a, k);
+      break;
   }
+  for (long t = full - 1; t >= 0; --t) {
+    double v = x[t];
+    for (size_t i = 0; i < k; ++i) {
+      const long from = t - lags[i];
+      if (from >= 0) v = v - a[i] * x[from];
+    }
+    x[t] = v;
+    bad |= NotFiniteBit(v);
+  }
+  return bad == 0;
 }
 
 // z(t) = u(t) + sum m(i) z(t - lag(i)), from the first observation up, so
-// each term reads the stage's output.
-void MovingAverageStage(std::span<double> u, const Stage& stage) {
+// each term reads the stage's output. The recursion is bound by the time
+// z(t - 1) takes to come back: it is carried in a register rather than
+// read back from the store just made, the terms still added in the order
+// of the lag list. With kSum the squares of the outputs are summed in
+// order into sumOfSquares (kept in a register for the same reason); the
+// finiteness of the outputs is gathered on the way.
+struct MovingAverageResult {
+  bool finite;
+  double sumOfSquares;
+};
+
+// Kept out of line: inlined into the planner the compiler spills the sum.
+template <bool kSum>
+[[gnu::noinline]] MovingAverageResult MovingAverageStage(std::span<double> u, const Stage& stage) {
   const long n = static_cast<long>(u.size());
-  const size_t k = stage.lags.size();
-  for (long t = 0; t < n; ++t) {
-    double v = u[static_cast<size_t>(t)];
+  const size_t k = stage.count;
+  const long* lags = stage.lags;
+  const double* m = stage.coefficients.data();
+  double* z = u.data();
+  const long edge = std::min(stage.longest, n);
+  unsigned bad = 0;
+  double sum = 0;
+  for (long t = 0; t < edge; ++t) {
+    double v = z[t];
     for (size_t i = 0; i < k; ++i) {
-      const long from = t - stage.lags[i];
-      if (from >= 0) v = v + stage.coefficients[i] * u[static_cast<size_t>(from)];
+      const long from = t - lags[i];
+      if (from >= 0) v = v + m[i] * z[from];
     }
-    u[static_cast<size_t>(t)] = v;
+    z[t] = v;
+    bad |= NotFiniteBit(v);
+    if constexpr (kSum) sum += v * v;
   }
+  // The first lag 1 of the list splits the terms in those before and after it.
+  size_t one = k;
+  for (size_t i = 0; i < k && one == k; ++i)
+    if (lags[i] == 1) one = i;
+  double last = edge > 0 ? z[edge - 1] : 0;  // z(t - 1)
+  if (one == k) {
+    for (long t = edge; t < n; ++t) {
+      double v = z[t];
+      for (size_t i = 0; i < k; ++i) v = v + m[i] * z[t - lags[i]];
+      z[t] = v;
+      bad |= NotFiniteBit(v);
+      if constexpr (kSum) sum += v * v;
+    }
+  } else {
+    const double mOne = m[one];
+    for (long t = edge; t < n; ++t) {
+      double v = z[t];
+      for (size_t i = 0; i < one; ++i) v = v + m[i] * z[t - lags[i]];
+      v = v + mOne * last;
+      for (size_t i = one + 1; i < k; ++i) v = v + m[i] * z[t - lags[i]];
+      z[t] = v;
+      last = v;
+      bad |= NotFiniteBit(v);
+      if constexpr (kSum) sum += v * v;
+    }
+  }
+  return {bad == 0, sum};
 }
 
-}  // namespace
-
-ArmaUsedCounts ArmaCountsInUse(const ArmaLagLists& lags, int coefficientCount) {
-  ArmaUsedCounts used;
-  int left = std::max(coefficientCount, 0);
-  const auto take = [&left](const std::vector<int>& group) {
-    const int n = std::min(static_cast<int>(group.size()), left);
-    left -= n;
-    return n;
-  };
-  used.ar = take(lags.ar);
-  used.seasonalAr = take(lags.seasonalAr);
-  used.ma = take(lags.ma);
-  used.seasonalMa = take(lags.seasonalMa);
-  return used;
-}
-
-ArmaFilterStatus ArmaFilter(std::span<double> u, std::span<const double> coefficients, const ArmaLagLists& lags,
-                            int season) {
+ArmaFilterStatus Filter(std::span<double> u, std::span<const double> coefficients, const ArmaLagLists& lags, int season,
+                        double* sumOfSquares) {
   ArmaFilterStatus status;
   const ArmaUsedCounts used = ArmaCountsInUse(lags, static_cast<int>(coefficients.size()));
   const int inUse = used.ar + used.seasonalAr + used.ma + used.seasonalMa;
@@ -102,6 +199,13 @@ ArmaFilterStatus ArmaFilter(std::span<double> u, std::span<const double> coeffic
       {ArmaFilterStage::Ma, &lags.ma, used.ma, 1, false},
       {ArmaFilterStage::SeasonalMa, &lags.seasonalMa, used.seasonalMa, s, false},
   };
+  const Planned* lastStage = nullptr;
+  for (const Planned& p : plan)
+    if (p.used > 0) lastStage = &p;
+  // The sum goes along with the last stage when it runs forward (a moving
+  // average); otherwise it takes a pass of its own, in the same order.
+  bool summed = false;
+  double sum = 0;
   size_t offset = 0;
   Stage stage;
   for (const Planned& p : plan) {
@@ -112,17 +216,55 @@ ArmaFilterStatus ArmaFilter(std::span<double> u, std::span<const double> coeffic
       return status;
     }
     offset += static_cast<size_t>(p.used);
-    if (p.autoregressive)
-      AutoregressiveStage(u, stage);
-    else
-      MovingAverageStage(u, stage);
-    if (!AllFinite(u)) {
+    bool finite;
+    if (p.autoregressive) {
+      finite = AutoregressiveStage(u, stage);
+    } else if (sumOfSquares && &p == lastStage) {
+      const MovingAverageResult r = MovingAverageStage<true>(u, stage);
+      finite = r.finite;
+      sum = r.sumOfSquares;
+      summed = true;
+    } else {
+      finite = MovingAverageStage<false>(u, stage).finite;
+    }
+    if (!finite) {
       status.fault = ArmaFilterFault::NotFinite;
       status.stage = p.stage;
       return status;
     }
   }
+  if (sumOfSquares) {
+    if (!summed) sum = SumOfSquares(u);
+    *sumOfSquares = sum;
+  }
   return status;
+}
+
+}  // namespace
+
+ArmaUsedCounts ArmaCountsInUse(const ArmaLagLists& lags, int coefficientCount) {
+  ArmaUsedCounts used;
+  int left = std::max(coefficientCount, 0);
+  const auto take = [&left](const std::vector<int>& group) {
+    const int n = std::min(static_cast<int>(group.size()), left);
+    left -= n;
+    return n;
+  };
+  used.ar = take(lags.ar);
+  used.seasonalAr = take(lags.seasonalAr);
+  used.ma = take(lags.ma);
+  used.seasonalMa = take(lags.seasonalMa);
+  return used;
+}
+
+ArmaFilterStatus ArmaFilter(std::span<double> u, std::span<const double> coefficients, const ArmaLagLists& lags,
+                            int season) {
+  return Filter(u, coefficients, lags, season, nullptr);
+}
+
+ArmaFilterStatus ArmaFilterSumOfSquares(std::span<double> u, std::span<const double> coefficients,
+                                        const ArmaLagLists& lags, int season, double& sumOfSquares) {
+  return Filter(u, coefficients, lags, season, &sumOfSquares);
 }
 
 }  // namespace tav

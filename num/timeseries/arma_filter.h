@@ -60,4 +60,10 @@ ArmaUsedCounts ArmaCountsInUse(const ArmaLagLists& lags, int coefficientCount);
 ArmaFilterStatus ArmaFilter(std::span<double> u, std::span<const double> coefficients, const ArmaLagLists& lags,
                             int season);
 
+// The same filter, and the sum of the squared outputs in the order of the
+// observations (the conditional RSS), gathered while the last stage writes
+// them. The sum is set only when the filter succeeds.
+ArmaFilterStatus ArmaFilterSumOfSquares(std::span<double> u, std::span<const double> coefficients,
+                                        const ArmaLagLists& lags, int season, double& sumOfSquares);
+
 }  // namespace tav

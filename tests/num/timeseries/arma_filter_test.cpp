@@ -89,6 +89,44 @@ TEST(ArmaFilter, EqualsTheDirectRecursionExactlyAndLfilterToRounding) {
   }
 }
 
+// The filter splits each stage at its longest lag and carries z(t - 1) in
+// a register; the output and the fused sum of squares must still equal the
+// plain recursion bit for bit, for lag lists in any order, repeated lags,
+// lags beyond the series and every number of coefficients in use.
+TEST(ArmaFilter, SplitStagesAndFusedSumEqualThePlainRecursionExactly) {
+  std::vector<double> input(300);
+  for (size_t t = 0; t < input.size(); ++t) input[t] = std::sin(0.7 * static_cast<double>(t)) + 0.01 * t;
+  const std::vector<Case> table = {
+      {"ma21", 1, {{}, {}, {2, 1}, {}}, {0.3, -0.45}},
+      {"ar3121_ma131", 1, {{3, 1, 2}, {}, {1, 3, 1}, {}}, {0.2, 0.3, -0.1, 0.4, 0.1, -0.2}},
+      {"ar4_ma5", 1, {{1, 2, 3, 4}, {}, {1, 2, 3, 4, 5}, {}}, {0.1, 0.1, 0.1, 0.1, -0.1, 0.1, -0.1, 0.1, -0.1}},
+      {"sar_sma_s12", 12, {{1}, {1, 2}, {2}, {1}}, {0.5, 0.2, 0.1, -0.3, 0.6}},
+      {"lags_beyond", 1, {{400}, {}, {350, 1}, {}}, {0.5, 0.5, 0.25}},
+      {"ma_lag1_last", 4, {{}, {}, {5, 3, 1}, {2}}, {0.1, -0.2, 0.3, 0.4}},
+  };
+  for (const Case& c : table) {
+    for (size_t used = 0; used <= c.coefficients.size(); ++used) {
+      SCOPED_TRACE(std::string(c.name) + " with " + std::to_string(used) + " coefficients");
+      const std::vector<double> coefficients(c.coefficients.begin(), c.coefficients.begin() + used);
+      const ArmaUsedCounts n = ArmaCountsInUse(c.lags, static_cast<int>(used));
+      const ArmaLagLists cut{{c.lags.ar.begin(), c.lags.ar.begin() + n.ar},
+                             {c.lags.seasonalAr.begin(), c.lags.seasonalAr.begin() + n.seasonalAr},
+                             {c.lags.ma.begin(), c.lags.ma.begin() + n.ma},
+                             {c.lags.seasonalMa.begin(), c.lags.seasonalMa.begin() + n.seasonalMa}};
+      const std::vector<double> direct = DirectRecursion(input, coefficients, cut, c.season);
+      double directSum = 0;
+      for (double v : direct) directSum += v * v;
+      std::vector<double> e = input, f = input;
+      double sum = -1;
+      ASSERT_TRUE(ArmaFilter(e, coefficients, c.lags, c.season).ok());
+      ASSERT_TRUE(ArmaFilterSumOfSquares(f, coefficients, c.lags, c.season, sum).ok());
+      EXPECT_EQ(e, direct);
+      EXPECT_EQ(f, direct);
+      EXPECT_EQ(sum, directSum);
+    }
+  }
+}
+
 TEST(ArmaFilter, SmallSeriesFollowTheSignConventions) {
   struct Small {
     ArmaLagLists lags;
@@ -135,6 +173,13 @@ TEST(ArmaFilter, ReportsBadLagsAndOverflowWithTheStage) {
   st = ArmaFilter(w, std::vector<double>{1e10}, {{}, {}, {1}, {}}, 1);
   EXPECT_EQ(st.fault, ArmaFilterFault::NotFinite);
   EXPECT_TRUE(st.FailedInMovingAverage());
+  // The fused sum fails the same way and leaves its output alone.
+  std::vector<double> w2(400, 1.0);
+  double sum = -1;
+  st = ArmaFilterSumOfSquares(w2, std::vector<double>{0.5, 1e10}, {{1}, {}, {1}, {}}, 1, sum);
+  EXPECT_EQ(st.fault, ArmaFilterFault::NotFinite);
+  EXPECT_EQ(st.stage, ArmaFilterStage::Ma);
+  EXPECT_EQ(sum, -1);
   std::vector<double> big = {1e308, 1e308};
   st = ArmaFilter(big, std::vector<double>{-10.0}, {{1}, {}, {}, {}}, 1);
   EXPECT_EQ(st.fault, ArmaFilterFault::NotFinite);
