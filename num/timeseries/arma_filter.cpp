@@ -46,9 +46,19 @@ bool MakeStage(const std::vector<int>& chosen, int used, long factor, std::span<
   return true;
 }
 
-// Whether a value is neither infinite nor undefined, by its exponent bits:
-// a test without branches, so a whole series is checked in vector steps.
-inline unsigned NotFiniteBit(double v) { return ((std::bit_cast<uint64_t>(v) >> 52) & 0x7ff) == 0x7ff ? 1u : 0u; }
+// Watches a stream of values for one that is infinite or undefined, by
+// its exponent bits (all ones): the largest exponent field seen is kept,
+// one step without a branch per value.
+class FiniteWatch {
+ public:
+  void See(double v) { top_ = std::max(top_, std::bit_cast<uint64_t>(v) & kExponent); }
+  void See(const FiniteWatch& other) { top_ = std::max(top_, other.top_); }
+  bool AllFinite() const { return top_ != kExponent; }
+
+ private:
+  static constexpr uint64_t kExponent = 0x7ff0000000000000;
+  uint64_t top_ = 0;
+};
 
 // Out of line, like the stages below: inlined into the planner the
 // compiler keeps the running sum in memory.
@@ -61,8 +71,8 @@ inline unsigned NotFiniteBit(double v) { return ((std::bit_cast<uint64_t>(v) >> 
 // The observations with every lag inside the series, t = from .. down to
 // `full`: no test per term, and with K > 0 lags the terms unrolled.
 template <size_t K>
-unsigned AutoregressiveSteps(double* x, long from, long full, const long* lags, const double* a, size_t k) {
-  unsigned bad = 0;
+FiniteWatch AutoregressiveSteps(double* x, long from, long full, const long* lags, const double* a, size_t k) {
+  FiniteWatch watch;
   for (long t = from; t >= full; --t) {
     double v = x[t];
     if constexpr (K > 0) {
@@ -71,9 +81,9 @@ unsigned AutoregressiveSteps(double* x, long from, long full, const long* lags, 
       for (size_t i = 0; i < k; ++i) v = v - a[i] * x[t - lags[i]];
     }
     x[t] = v;
-    bad |= NotFiniteBit(v);
+    watch.See(v);
   }
-  return bad;
+  return watch;
 }
 
 // u(t) - sum a(i) u(t - lag(i)), from the last observation down, so each
@@ -87,19 +97,19 @@ unsigned AutoregressiveSteps(double* x, long from, long full, const long* lags, 
   const double* a = stage.coefficients.data();
   double* x = u.data();
   const long full = std::min(stage.longest, n);
-  unsigned bad = 0;
+  FiniteWatch watch;
   switch (k) {
     case 1:
-      bad = AutoregressiveSteps<1>(x, n - 1, full, lags, a, k);
+      watch = AutoregressiveSteps<1>(x, n - 1, full, lags, a, k);
       break;
     case 2:
-      bad = AutoregressiveSteps<2>(x, n - 1, full, lags, a, k);
+      watch = AutoregressiveSteps<2>(x, n - 1, full, lags, a, k);
       break;
     case 3:
-      bad = AutoregressiveSteps<3>(x, n - 1, full, lags, a, k);
+      watch = AutoregressiveSteps<3>(x, n - 1, full, lags, a, k);
       break;
     default:
-      bad = AutoregressiveSteps<0>(x, n - 1, full, lags, a, k);
+      watch = AutoregressiveSteps<0>(x, n - 1, full, lags, a, k);
       break;
   }
   for (long t = full - 1; t >= 0; --t) {
@@ -109,9 +119,9 @@ unsigned AutoregressiveSteps(double* x, long from, long full, const long* lags, 
       if (from >= 0) v = v - a[i] * x[from];
     }
     x[t] = v;
-    bad |= NotFiniteBit(v);
+    watch.See(v);
   }
-  return bad == 0;
+  return watch.AllFinite();
 }
 
 // z(t) = u(t) + sum m(i) z(t - lag(i)), from the first observation up, so
@@ -135,7 +145,7 @@ template <bool kSum>
   const double* m = stage.coefficients.data();
   double* z = u.data();
   const long edge = std::min(stage.longest, n);
-  unsigned bad = 0;
+  FiniteWatch watch;
   double sum = 0;
   for (long t = 0; t < edge; ++t) {
     double v = z[t];
@@ -144,7 +154,7 @@ template <bool kSum>
       if (from >= 0) v = v + m[i] * z[from];
     }
     z[t] = v;
-    bad |= NotFiniteBit(v);
+    watch.See(v);
     if constexpr (kSum) sum += v * v;
   }
   // The first lag 1 of the list splits the terms in those before and after it.
@@ -157,7 +167,7 @@ template <bool kSum>
       double v = z[t];
       for (size_t i = 0; i < k; ++i) v = v + m[i] * z[t - lags[i]];
       z[t] = v;
-      bad |= NotFiniteBit(v);
+      watch.See(v);
       if constexpr (kSum) sum += v * v;
     }
   } else {
@@ -169,11 +179,11 @@ template <bool kSum>
       for (size_t i = one + 1; i < k; ++i) v = v + m[i] * z[t - lags[i]];
       z[t] = v;
       last = v;
-      bad |= NotFiniteBit(v);
+      watch.See(v);
       if constexpr (kSum) sum += v * v;
     }
   }
-  return {bad == 0, sum};
+  return {watch.AllFinite(), sum};
 }
 
 ArmaFilterStatus Filter(std::span<double> u, std::span<const double> coefficients, const ArmaLagLists& lags, int season,
