@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <condition_variable>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -276,10 +277,17 @@ class Arima5 : public ui::Form {
     cancel_ = false;
     Label0->setCaption(" Simplex iteration in progress: Wait ....");
     SubModelSearch search;
+    // The form keeps drawing the progress while the search runs, and wakes
+    // at once when it is over rather than at the end of a pause.
     std::atomic<bool> over{false};
+    std::condition_variable ended;
     std::thread worker([&] {
       search = SearchSubModels(*sample, max, o);
-      over = true;
+      {
+        std::lock_guard<std::mutex> g(lock);
+        over = true;
+      }
+      ended.notify_all();
     });
     bool writeFailed = false;
     int shown = -1;
@@ -317,7 +325,8 @@ class Arima5 : public ui::Form {
       ui::DoEvents();
       if (cancelRequested_) cancel_ = true;
       drain();
-      std::this_thread::sleep_for(std::chrono::milliseconds(15));
+      std::unique_lock<std::mutex> g(lock);
+      ended.wait_for(g, std::chrono::milliseconds(15), [&] { return over.load(); });
     }
     worker.join();
     drain();
