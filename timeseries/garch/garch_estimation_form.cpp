@@ -218,9 +218,15 @@ class Garch2 : public ui::Form {
     Command7->setEnabled(false);
   }
 
+  // Each line goes into the box at once, but the form is drawn and the events run at
+  // most every 50 ms: the completion says a dozen lines within a few
+  // milliseconds, and drawing each one cost more than making it.
   void Say(const std::string& text) {
     Text1->setText(Text1->text() + text);
     Text1->setSelStart(static_cast<int>(Text1->text().size()));
+    const auto now = std::chrono::steady_clock::now();
+    if (now - lastSaid_ < std::chrono::milliseconds(50)) return;
+    lastSaid_ = now;
     ui::DoEvents();
   }
 
@@ -408,6 +414,7 @@ class Garch2 : public ui::Form {
 
   bool busy_ = false;
   bool cancelRequested_ = false;
+  std::chrono::steady_clock::time_point lastSaid_;  // when Say last let the events run
   bool autoRestart_ = true;
   Control *Label0, *Text5, *Text1, *Frame1, *Frame1txt, *Check1, *Check2, *Command1, *Command2, *Command3, *Command4,
       *Command5, *Command7, *Command8;
