@@ -5,6 +5,9 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace tav {
 namespace {
@@ -69,17 +72,33 @@ class FiniteWatch {
 }
 
 // The observations with every lag inside the series, t = from .. down to
-// `full`: no test per term, and with K > 0 lags the terms unrolled.
+// `full`: no test per term, and with K > 0 lags the terms unrolled. Two
+// neighbouring observations go in one vector step where the processor has
+// one: both read only earlier inputs, which the backward order has not yet
+// overwritten, and each lane takes the very multiplications and
+// subtractions of the scalar loop, so the outputs are the same bits.
 template <size_t K>
 FiniteWatch AutoregressiveSteps(double* x, long from, long full, const long* lags, const double* a, size_t k) {
+  const size_t terms = K > 0 ? K : k;
   FiniteWatch watch;
-  for (long t = from; t >= full; --t) {
+  long t = from;
+#if defined(__SSE2__)
+  // v - v is 0 for a finite v and undefined otherwise: summed over the
+  // steps it says whether any output was not finite.
+  __m128d probe = _mm_setzero_pd();
+  for (; t - 1 >= full; t -= 2) {
+    __m128d v = _mm_loadu_pd(x + t - 1);
+    for (size_t i = 0; i < terms; ++i)
+      v = _mm_sub_pd(v, _mm_mul_pd(_mm_set1_pd(a[i]), _mm_loadu_pd(x + t - 1 - lags[i])));
+    _mm_storeu_pd(x + t - 1, v);
+    probe = _mm_add_pd(probe, _mm_sub_pd(v, v));
+  }
+  watch.See(_mm_cvtsd_f64(probe));
+  watch.See(_mm_cvtsd_f64(_mm_unpackhi_pd(probe, probe)));
+#endif
+  for (; t >= full; --t) {
     double v = x[t];
-    if constexpr (K > 0) {
-      for (size_t i = 0; i < K; ++i) v = v - a[i] * x[t - lags[i]];
-    } else {
-      for (size_t i = 0; i < k; ++i) v = v - a[i] * x[t - lags[i]];
-    }
+    for (size_t i = 0; i < terms; ++i) v = v - a[i] * x[t - lags[i]];
     x[t] = v;
     watch.See(v);
   }

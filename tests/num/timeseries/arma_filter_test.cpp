@@ -180,6 +180,15 @@ TEST(ArmaFilter, ReportsBadLagsAndOverflowWithTheStage) {
   EXPECT_EQ(st.fault, ArmaFilterFault::NotFinite);
   EXPECT_EQ(st.stage, ArmaFilterStage::Ma);
   EXPECT_EQ(sum, -1);
+  // An overflow deep inside a long series, where the AR stage takes two
+  // observations a step, names the AR stage too.
+  for (const size_t at : {200u, 201u}) {
+    std::vector<double> longer(400, 1.0);
+    longer[at] = 1e300;
+    st = ArmaFilter(longer, std::vector<double>{-1e10, 0.5}, {{1, 2}, {}, {}, {}}, 1);
+    EXPECT_EQ(st.fault, ArmaFilterFault::NotFinite);
+    EXPECT_EQ(st.stage, ArmaFilterStage::Ar);
+  }
   std::vector<double> big = {1e308, 1e308};
   st = ArmaFilter(big, std::vector<double>{-10.0}, {{1}, {}, {}, {}}, 1);
   EXPECT_EQ(st.fault, ArmaFilterFault::NotFinite);
