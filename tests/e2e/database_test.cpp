@@ -180,6 +180,18 @@ TEST_F(DatabaseRun, AddedVariableIsStoredAndItsRemovalRestoresTheDatabase) {
   EXPECT_FALSE(Exists(mainFolder + "/COMMIT.JNL"));
 }
 
+TEST_F(DatabaseRun, AModeFileThatHoldsNoModeIsSaidAndOpensTheView) {
+  WriteWholeFile(work + "/DATABASE.INP", "7\r\n");
+  const auto run =
+      Run("DATABASE",
+          {"form MyMessageBoxFrm", "expect Label2 DATABASE.INP cannot be read", "expect Label2 holds no mode 0 or 1",
+           "expect Label2 The database is opened for viewing and editing.", "answer 1", "form MDBASE",
+           "equals Label1 View data", "enabled Command13 1", "click Command7"},
+          {work});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_FALSE(Exists(work + "/DATABASE.INP")) << "Cancel takes the mode away";
+}
+
 TEST_F(DatabaseRun, DamagePastRecordOneIsFoundAndTheBackupTakenOnlyWhenAsked) {
   Mode(0);
   Database damaged = Read();
