@@ -249,7 +249,17 @@ class StartupDir : public ui::Form {
     setMousePointer(11);
     const std::string folder = folders_->path();
     EnterFolder(folder);
-    WriteStartDirFile(folder);
+    // The start-up folder is entered as STARTDIR names it: an old STARTDIR
+    // left in place would put the data set into the folder it names.
+    if (!WriteStartDirFile(folder)) {
+      setMousePointer(0);
+      ShowMessage("The file " + InFolder(S().WorkFolder, kStartDirFile) +
+                      " cannot be written, so the data set cannot be installed in " + folder + ".",
+                  48, "Installation");
+      Command1->setEnabled(true);
+      Command3->setEnabled(true);
+      return;
+    }
     EnterStartFolder();
     if (CurrentDataSetExists() == 1) {
       ShowFormByName("DCurrent");
