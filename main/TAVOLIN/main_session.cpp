@@ -133,8 +133,13 @@ bool LaunchProgram(const std::string& programPath) {
   Session& s = S();
   M().LaunchInProgress = 1;
   SaveWindowState();
-  WriteLevelSwitches();
   const std::string path(TrimBlanks(programPath));
+  // The program reads the user's level from Global.var: one that cannot be
+  // written leaves it the level saved before, and the user is told so.
+  if (!WriteLevelSwitches())
+    ShowMessage("The file " + InFolder(s.WorkFolder, kGlobalVarFile) + " cannot be written. Program " + path +
+                    " starts with the user level saved before.",
+                0, ProgramName());
   if (s.TestRun == 1) {
     const std::string file = fs::path(path).filename().string();
     const int answer = MessageBox(
@@ -184,6 +189,7 @@ void ExitSession() {
 
 void WriteFullSize(int flag) { WriteLines(InFolder(S().WorkFolder, kFullSizeFile), {std::to_string(flag)}); }
 
+// Only the font of the about text: a failure leaves the standard font.
 void WriteAboutTextFont(int flag) { WriteLines(InFolder(S().WorkFolder, "ABOUTTEXTFONT.TMP"), {std::to_string(flag)}); }
 
 void ShowTextInAbout(int removeFlag) {
