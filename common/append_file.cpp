@@ -94,6 +94,7 @@ bool AppendToRegularFile(const std::filesystem::path& path, std::string_view byt
   } else if (::close(fd) != 0) {
     // A failed close may be the first report of a full disk.
     error = errno;
+    // Already failing: the cut is as far as anything can go.
     CutRegularFileBack(path, static_cast<uint64_t>(before));
   } else {
     return true;

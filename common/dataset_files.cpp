@@ -705,8 +705,7 @@ VariableRanges ScanVariableRanges(const fs::path& path, int16_t k, int16_t n, do
     InputFile file(path, 1);
     char header[kHeaderBytes];
     if (!file.Read(0, kHeaderBytes, header)) {
-      result.cause = file.cause();
-      result.status = kReadFailure;
+      result.failure = ReadFailure::OfFile(path, file.cause());
       return result;
     }
     const std::string damage = ValuesFileDamage(ParseHeader(header), file.Size());
@@ -726,14 +725,12 @@ VariableRanges ScanVariableRanges(const fs::path& path, int16_t k, int16_t n, do
       int16_t& missing = result.missingCount[j - 1];
       for (int t = 1; t <= n; ++t, ++index, rec += kValueRecordBytes) {
         if (index >= available || LoadInt16(rec) != t || LoadInt16(rec + 2) != j) {
-          result.cause = damage.empty() ? "a record is not where it belongs" : damage;
-          result.status = kReadFailure;
+          result.failure = ReadFailure::OfFile(path, damage.empty() ? "a record is not where it belongs" : damage);
           return result;
         }
         const double x = LoadDouble(rec + 4);
         if (!std::isfinite(x)) {
-          result.cause = kValueNotANumber;
-          result.status = kReadFailure;
+          result.failure = ReadFailure::OfFile(path, kValueNotANumber);
           return result;
         }
         if (missingCode == 0.0) continue;
@@ -751,12 +748,10 @@ VariableRanges ScanVariableRanges(const fs::path& path, int16_t k, int16_t n, do
       }
     }
     if (!damage.empty()) {
-      result.cause = damage;
-      result.status = kReadFailure;
+      result.failure = ReadFailure::OfFile(path, damage);
     }
   } catch (const std::exception&) {
-    result.cause = kCannotBeRead;
-    result.status = kReadFailure;
+    result.failure = ReadFailure::OfFile(path, kCannotBeRead);
   }
   return result;
 }

@@ -46,10 +46,6 @@ struct DataSetHeader {
   friend bool operator==(const DataSetHeader&, const DataSetHeader&) = default;
 };
 
-// The status of a scan (VariableRanges) and of a description.
-inline constexpr int16_t kReadFailure = 0;
-inline constexpr int16_t kReadSuccess = 1;
-
 inline constexpr std::size_t kValueRecordBytes = 12;
 inline constexpr std::size_t kNameRecordBytes = 500;
 
@@ -172,8 +168,8 @@ ReadResult<std::string> GetVariableNameEntry(const std::filesystem::path& InputF
 ReadResult<std::string> ReadCommentRecords(const std::filesystem::path& path);
 
 struct VariableRanges {
-  int16_t status = kReadSuccess;  // 0: a record is missing or not where it belongs
-  std::string cause;              // status 0: why, for the message
+  // A record is missing, not where it belongs or no number: the file and why.
+  std::optional<ReadFailure> failure;
   // Index j - 1 for variable j: first and last observation with a value that
   // is not missing (0 when there is none) and the number of missing values.
   std::vector<int16_t> firstValid;
@@ -183,8 +179,8 @@ struct VariableRanges {
 
 // Scans every value record of an INPUT1.RAN holding n observations of k
 // variables (the caller's n and k). A record whose observation and variable
-// numbers differ from its place stops the scan with status 0; the variables
-// scanned before keep their results.
+// numbers differ from its place stops the scan with its failure; the
+// variables scanned before keep their results.
 VariableRanges ScanVariableRanges(const std::filesystem::path& path, int16_t k, int16_t n, double missingCode);
 
 }  // namespace tav

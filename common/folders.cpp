@@ -159,13 +159,14 @@ bool EnterFolder(const std::string& folder) {
   return !ec;
 }
 
+// The default start-up folder for the next start as well; a STARTDIR that
+// cannot be written only means the default is chosen again then, so the
+// result is not asked.
 void WriteStartDir(const std::string& folder) {
-  const std::string startDir = ui::JoinPath(S().WorkFolder, kStartDirFile);
   WriteLines(InFolder(S().WorkFolder, kStartDirFile), {Quoted(folder)});
   std::error_code ec;
   fs::copy_file(InFolder(S().WorkFolder, kStartDirFile), InFolder(S().WorkFolder, kStartDirCopyFile),
                 fs::copy_options::overwrite_existing, ec);
-  (void)startDir;
 }
 }  // namespace
 

@@ -110,11 +110,10 @@ DataSetDescription DescribeDataSetText(const std::filesystem::path& valuesPath, 
   DataSetDescription d;
   std::string& text = d.text;
   // Which file failed and why, when its reader said.
-  auto failed = [&](const char* file, const std::string& why) -> DataSetDescription {
-    d.ok = kReadFailure;
-    if (!why.empty()) d.failureCause = std::string(file) + ": " + why;
+  auto failed = [&](const std::filesystem::path& file, const std::string& why) -> DataSetDescription {
+    d.failure = ReadFailure::OfFile(file, why);
     d.text += "Files TAVOLIN.DAT\\INPUT1.RAN and/or TAVOLIN.DAT\\INPUT2.RAN are missing or corrupt";
-    d.text += why.empty() ? ". " : " (" + d.failureCause + "). ";
+    d.text += why.empty() ? ". " : " (" + DescriptionFailureText(*d.failure) + "). ";
     d.text += kCrLf;
     d.text += "Quit TAVOLIN, remove all files in folder TAVOLIN.DAT, ";
     d.text += kCrLf;
@@ -125,18 +124,18 @@ DataSetDescription DescribeDataSetText(const std::filesystem::path& valuesPath, 
 
   DataSetHeader& h = d.header;
   const auto header = ReadDataSetHeader(valuesPath);
-  if (!header) return failed("INPUT1.RAN", header.failure().cause);
+  if (!header) return failed(valuesPath, header.failure().cause);
   h = *header;
   text += DataTypeDescription(h, writeNumber) + " {usable observations} ";
   if (h.missingCode != 0) text += kCrLf + std::string("Missing value code:") + writeNumber(h.missingCode);
   text += kCrLf;
-  if (!Labelled(h)) return failed("INPUT1.RAN", "the header's counts or periods per year are damaged");
+  if (!Labelled(h)) return failed(valuesPath, "the header's counts or periods per year are damaged");
 
   const auto read = ReadVariableNames(namesPath, h.k);
-  if (!read) return failed("INPUT2.RAN", read.failure().cause);
+  if (!read) return failed(namesPath, read.failure().cause);
   const std::vector<std::string>& names = *read;
   const VariableRanges ranges = ScanVariableRanges(valuesPath, h.k, h.n, h.missingCode);
-  if (ranges.status != kReadSuccess) return failed("INPUT1.RAN", ranges.cause);
+  if (ranges.failure) return failed(valuesPath, ranges.failure->cause);
 
   bool gaps = false;
   for (int j = 0; j < h.k; ++j) {
@@ -164,37 +163,28 @@ DataSetDescription DescribeDataSetText(const std::filesystem::path& valuesPath, 
   text += "Comments on the input file: ";
   text += kCrLf;
   text += kCrLf;
-  if (const auto comment = ReadComment(namesPath)) {
+  if (const auto comment = ReadCommentRecords(namesPath))
     text += *comment;
-  } else {
-    d.commentRead = false;
-    d.commentCause = comment.failure().cause;
-  }
+  else
+    d.commentFailure = comment.failure();
   return d;
 }
 
-std::optional<ReadFailure> DescribeDataSet(const std::filesystem::path& valuesPath,
-                                           const std::filesystem::path& namesPath, int16_t& dataType,
-                                           int16_t& firstYear, int16_t& periodsPerYear, int16_t& firstPeriod,
-                                           int16_t& n, ui::Form& form, int16_t& ok) {
+std::string DescriptionFailureText(const ReadFailure& failure) {
+  return failure.cause.empty() ? std::string() : failure.path.filename().string() + ": " + failure.cause;
+}
+
+ReadResult<DataSetHeader> DescribeDataSet(const std::filesystem::path& valuesPath,
+                                          const std::filesystem::path& namesPath, ui::Form& form) {
   ui::Control* box = form.find("Text1");
   if (box) box->setText("");
   form.setMousePointer(11);
   const DataSetDescription d = DescribeDataSetText(valuesPath, namesPath);
   form.setMousePointer(0);
   if (box) box->setText(d.text);
-  dataType = d.header.dataType;
-  firstYear = d.header.firstYear;
-  periodsPerYear = d.header.periodsPerYear;
-  firstPeriod = d.header.firstPeriod;
-  n = d.header.n;
-  ok = d.ok;
-  if (!d.commentRead) {
-    // Read once more for the failure that names the comment records.
-    const ReadResult<std::string> comment = ReadCommentRecords(namesPath);
-    if (!comment) return comment.failure();
-  }
-  return std::nullopt;
+  if (d.failure) return *d.failure;
+  if (d.commentFailure) return *d.commentFailure;
+  return d.header;
 }
 
 DataSetComparison CompareDataSets(const std::filesystem::path& newValues, const std::filesystem::path& newNames,

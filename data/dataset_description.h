@@ -24,31 +24,37 @@ namespace tav {
 using NumberWriter = std::string (*)(double);
 
 struct DataSetDescription {
-  int16_t ok = kReadSuccess;  // 0: the files are missing or corrupt
-  bool commentRead = true;    // false: the comment records could not be read
-  std::string commentCause;   // why not, when known
-  std::string failureCause;   // ok 0: the file that failed and why ("INPUT2.RAN: ..."), when known
-  DataSetHeader header;       // as stored (zeros when unreadable)
-  std::string text;           // CR LF line ends
+  // The file of the pair that could not be read, with its reader's cause:
+  // the files are missing or corrupt.
+  std::optional<ReadFailure> failure;
+  // The comment records could not be read (ReadCommentRecords's failure).
+  std::optional<ReadFailure> commentFailure;
+  DataSetHeader header;  // as stored (zeros when unreadable)
+  std::string text;      // CR LF line ends
+  bool ok() const { return !failure; }
 };
 
 // Builds the description without touching any form: data type and usable
 // observations, missing-value code, one line a variable with its range and
 // the missing values inside it, the warning about gaps in time series, the
 // comment. On a read failure the text ends in the "missing or corrupt"
-// paragraph and ok is 0. A comment that cannot be read leaves commentRead
-// false and the text without the comment: the caller decides how fatal it is.
+// paragraph and failure says which file and why. A comment that cannot be
+// read leaves commentFailure and the text without the comment: the caller
+// decides how fatal it is.
 DataSetDescription DescribeDataSetText(const std::filesystem::path& valuesPath, const std::filesystem::path& namesPath,
                                        NumberWriter writeNumber = NumToText);
 
+// The file and the cause of a description's failure as its texts name them
+// ("INPUT2.RAN: the file is too short"); empty when the reader gave no cause.
+std::string DescriptionFailureText(const ReadFailure& failure);
+
 // Writes the description into the multi-line text box Text1 of form and
-// gives back the stored header fields and ok (1 when everything could be
-// read). A comment that cannot be read comes back as the failure, for the
-// form to end on (ReadCommentRecords's message).
-[[nodiscard]] std::optional<ReadFailure> DescribeDataSet(const std::filesystem::path& valuesPath,
-                                                         const std::filesystem::path& namesPath, int16_t& dataType,
-                                                         int16_t& firstYear, int16_t& periodsPerYear,
-                                                         int16_t& firstPeriod, int16_t& n, ui::Form& form, int16_t& ok);
+// gives back the stored header when everything could be read. Otherwise the
+// failure: Kind::Comment when only the comment records could not be read,
+// for the form to end on (ReadCommentRecords's message); else the file that
+// could not be read.
+ReadResult<DataSetHeader> DescribeDataSet(const std::filesystem::path& valuesPath,
+                                          const std::filesystem::path& namesPath, ui::Form& form);
 
 // The first line's data-type text ("Data type: Annual time series", ...).
 std::string DataTypeDescription(const DataSetHeader& header, NumberWriter writeNumber = NumToText);

@@ -325,6 +325,7 @@ class FindFile : public ui::Form {
           "on the "
           "taskbar to restore Tavolin.",
           0, "Tavolin");
+      // A convenience: without an editor the file is still listed.
       ui::OpenInTextEditor(entry);
       if (ui::Form* frame = ui::FrameWindow()) frame->setWindowState(1);
       return;

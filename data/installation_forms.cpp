@@ -249,7 +249,17 @@ class StartupDir : public ui::Form {
     setMousePointer(11);
     const std::string folder = folders_->path();
     EnterFolder(folder);
-    WriteStartDirFile(folder);
+    // The start-up folder is entered as STARTDIR names it: an old STARTDIR
+    // left in place would put the data set into the folder it names.
+    if (!WriteStartDirFile(folder)) {
+      setMousePointer(0);
+      ShowMessage("The file " + InFolder(S().WorkFolder, kStartDirFile) +
+                      " cannot be written, so the data set cannot be installed in " + folder + ".",
+                  48, "Installation");
+      Command1->setEnabled(true);
+      Command3->setEnabled(true);
+      return;
+    }
     EnterStartFolder();
     if (CurrentDataSetExists() == 1) {
       ShowFormByName("DCurrent");
@@ -303,13 +313,14 @@ class DCurrent : public ui::Form {
   void ShowCurrentDataSet() {
     setMousePointer(11);
     const DataSetHeader staged = ReadHeaderRecords(StagedValuesFile());
-    int16_t type = 0, year = 0, ppy = 0, period = 0, n = 0, ok = 0;
-    if (const auto failure =
-            DescribeDataSet(CurrentValuesFile(), CurrentNamesFile(), type, year, ppy, period, n, *this, ok))
-      EndOnReadFailure(*failure);
+    const ReadResult<DataSetHeader> current = DescribeDataSet(CurrentValuesFile(), CurrentNamesFile(), *this);
+    // Damaged files are described as such and can only be overwritten; a
+    // comment that cannot be read ends the program.
+    if (!current && current.failure().kind == ReadFailure::Kind::Comment) EndOnReadFailure(current.failure());
     setCaption("");
-    const bool offer =
-        ok == 1 && type == staged.dataType && ppy == staged.periodsPerYear && (type > 0 || n == staged.n);
+    const bool offer = current && current->dataType == staged.dataType &&
+                       current->periodsPerYear == staged.periodsPerYear &&
+                       (current->dataType > 0 || current->n == staged.n);
     if (!offer) Command1->setCaption("Overwrite");
     setMousePointer(0);
   }

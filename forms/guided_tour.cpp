@@ -145,7 +145,7 @@ class GuidedTour : public ui::Form {
     Command2->setEnabled(false);
     Command3->setEnabled(false);
     // Where the work folder cannot be written the offer simply comes again
-    // next time; it is no reason to stop the program.
+    // next time; it is no reason to stop the program, so the result is not asked.
     const std::string marker = InFolder(S().WorkFolder, ProgramName() + ".NOT");
     const std::string page = ui::JoinPath(S().MainFolder, std::string(TrimBlanks(ProgramFileName())) + ".HTM");
     WriteLines(marker, {Quoted(" does not want to see the message regarding guided tour " + page)});

@@ -51,6 +51,7 @@ bool SpawnDetached(const std::string& path, const std::vector<std::string>& args
     posix_spawn_file_actions_init(&fa);
     pid_t child = 0;
     int rc = posix_spawn(&child, path.c_str(), &fa, nullptr, argv.data(), environ);
+    // Nothing to do about a failed report: the parent then takes EIO.
     (void)!write(pipefd[1], &rc, sizeof rc);
     _exit(0);
   }

@@ -20,11 +20,8 @@ DatabaseProgramState& DatabaseProgram() {
   return state;
 }
 
-int16_t ReadDatabaseMode() {
-  std::string line;
-  if (!ReadFirstLine(InFolder(S().WorkFolder, "DATABASE.INP"), line)) return 0;
-  const NumberReading r = ReadNumber(line);
-  return r.valid && r.value == 1 ? 1 : 0;
+ReadResult<DatabaseMode> ReadDatabaseMode() {
+  return ReadDatabaseModeFile(InFolder(S().WorkFolder, kDatabaseModeFile));
 }
 
 std::string DatabaseFolder() {
@@ -72,7 +69,7 @@ std::string DataTypeWords(int dataType) {
 void LeaveDatabaseProgram() {
   std::error_code ec;
   fs::current_path(S().StartFolder, ec);
-  fs::remove(InFolder(S().WorkFolder, "DATABASE.INP"), ec);
+  fs::remove(InFolder(S().WorkFolder, kDatabaseModeFile), ec);
   DeleteStagedFiles();
   const std::string folder = InitialStartFolder().empty() ? S().StartFolder : InitialStartFolder();
   S().StartFolder = folder;

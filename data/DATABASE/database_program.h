@@ -5,18 +5,19 @@
 #include <string>
 
 #include "data/database_files.h"
+#include "files/database_mode_file.h"
 
 namespace tav {
 
 struct DatabaseProgramState {
-  int16_t mode = 0;        // 0 view or edit, 1 choose data for a new data set (read only)
+  DatabaseMode mode = DatabaseMode::ViewOrEdit;
   int16_t chosenType = 0;  // data type 0-4 of the search and remove forms
   std::string returnForm = "MDBase";
 };
 DatabaseProgramState& DatabaseProgram();
 
-// DATABASE.INP of the work folder: 0 or 1; 0 when it is missing or unreadable.
-int16_t ReadDatabaseMode();
+// DATABASE.INP of the work folder (ReadDatabaseModeFile).
+ReadResult<DatabaseMode> ReadDatabaseMode();
 
 // The folder of the database the user views and edits: the main folder
 // where it can be written; else (a system-wide installation) the user's own

@@ -73,7 +73,7 @@ class DBaseRetrieve : public ui::Form {
   }
 
  private:
-  bool ChoosingData() const { return DatabaseProgram().mode == 1; }
+  bool ChoosingData() const { return DatabaseProgram().mode == DatabaseMode::Retrieve; }
 
   void Load() {
     ApplyStandardFontToForm(*this);

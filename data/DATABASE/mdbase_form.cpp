@@ -96,11 +96,18 @@ class MDBase : public ui::Form {
     ApplyListFont(*Text1);
     RememberInitialStartFolder();
     DatabaseProgramState& program = DatabaseProgram();
-    program.mode = ReadDatabaseMode();
+    const ReadResult<DatabaseMode> mode = ReadDatabaseMode();
+    // A mode that cannot be read opens the database for viewing, as a
+    // missing one does, but the user is told why.
+    program.mode = mode ? *mode : DatabaseMode::ViewOrEdit;
+    if (!mode)
+      ShowMessage("File " + mode.failure().path.string() + " cannot be read (" + mode.failure().cause +
+                      "). The database is opened for viewing and editing.",
+                  0, "Tavolin database");
     setMousePointer(11);
     const std::string main = DatabaseFolder();
     std::string note;
-    if (program.mode == 0) {
+    if (program.mode == DatabaseMode::ViewOrEdit) {
       Label1->setCaption("View data");
       for (int i = 0; i < 5; ++i) search_[i]->setCaption(kViewCaptions[i]);
       note =
@@ -123,7 +130,7 @@ class MDBase : public ui::Form {
       search_[i]->setEnabled(false);
       remove_[i]->setEnabled(false);
     }
-    if (CurrentDataSetExists() == 0 && program.mode == 0) {
+    if (CurrentDataSetExists() == 0 && program.mode == DatabaseMode::ViewOrEdit) {
       Command1->setEnabled(false);
       for (Control* c : remove_) c->setEnabled(false);
       Label2->setEnabled(false);
@@ -131,8 +138,8 @@ class MDBase : public ui::Form {
           "\r\nSince the current folder does not contain a sub-folder TAVOLIN.DAT, you cannot add variables to, "
           "or remove variabled from, the database!";
     }
-    if (S().OwnWorkFolder == 1 || program.mode == 1) {
-      note += program.mode == 1
+    if (S().OwnWorkFolder == 1 || program.mode == DatabaseMode::Retrieve) {
+      note += program.mode == DatabaseMode::Retrieve
                   ? "Since you have chosen to retrieve data from the database for a new input file, you cannot modify "
                     "the database. In order to modify the database, you have to access it via File > Current data > "
                     "View or edit the Tavolin database."

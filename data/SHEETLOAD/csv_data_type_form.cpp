@@ -140,6 +140,7 @@ class CsvDataType : public ui::Form {
           "In order to view the text editor, Tavolin will be minimized. When you are done, click the "
           "Tavolin icon on the taskbar to restore Tavolin.",
           0, "Tavolin");
+      // A convenience: the import goes on whether or not an editor opens.
       ui::OpenInTextEditor(Import().CsvFilePath);
       if (ui::Form* frame = ui::FrameWindow()) frame->setWindowState(1);
     };

@@ -133,8 +133,13 @@ bool LaunchProgram(const std::string& programPath) {
   Session& s = S();
   M().LaunchInProgress = 1;
   SaveWindowState();
-  WriteLevelSwitches();
   const std::string path(TrimBlanks(programPath));
+  // The program reads the user's level from Global.var: one that cannot be
+  // written leaves it the level saved before, and the user is told so.
+  if (!WriteLevelSwitches())
+    ShowMessage("The file " + InFolder(s.WorkFolder, kGlobalVarFile) + " cannot be written. Program " + path +
+                    " starts with the user level saved before.",
+                0, ProgramName());
   if (s.TestRun == 1) {
     const std::string file = fs::path(path).filename().string();
     const int answer = MessageBox(
@@ -184,6 +189,7 @@ void ExitSession() {
 
 void WriteFullSize(int flag) { WriteLines(InFolder(S().WorkFolder, kFullSizeFile), {std::to_string(flag)}); }
 
+// Only the font of the about text: a failure leaves the standard font.
 void WriteAboutTextFont(int flag) { WriteLines(InFolder(S().WorkFolder, "ABOUTTEXTFONT.TMP"), {std::to_string(flag)}); }
 
 void ShowTextInAbout(int removeFlag) {
@@ -210,17 +216,17 @@ void ShowCurrentInputFile(int removeFlag) {
     const std::string values = InFolder(folder, kValuesFileName), names = InFolder(folder, kNamesFileName);
     // The main program writes the numbers of the description in the general form.
     const DataSetDescription d = DescribeDataSetText(values, names, MainNumToText);
-    if (d.ok == kReadSuccess && !d.commentRead) {
-      ShowMessage("Error encountered while reading file " + names + CauseSuffix(d.commentCause), 0,
+    if (d.ok() && d.commentFailure) {
+      ShowMessage("Error encountered while reading file " + names + CauseSuffix(d.commentFailure->cause), 0,
                   "Fatal error in Tavolin module " + ProgramName());
       EndMainProgram();
     }
-    if (d.ok == kReadSuccess) {
+    if (d.ok()) {
       m.aboutText = d.text;
     } else {
-      m.aboutText = "Files " + values + " and/or " + names + " are missing or corrupt" + CauseSuffix(d.failureCause) +
-                    "! " + kCrLf + "Quit TAVOLIN, remove all files in folder TAVOLIN.DAT, " +
-                    "and start TAVOLIN again." + kCrLf;
+      m.aboutText = "Files " + values + " and/or " + names + " are missing or corrupt" +
+                    CauseSuffix(DescriptionFailureText(*d.failure)) + "! " + kCrLf +
+                    "Quit TAVOLIN, remove all files in folder TAVOLIN.DAT, " + "and start TAVOLIN again." + kCrLf;
       m.aboutCaption = "About the current input file";
       removeFlag = 0;
     }
@@ -304,7 +310,12 @@ void ShowNoDataMessage() {
       "Click the File menu and read and follow the instructions " + "on how to import data." + kCrLf + kCrLf +
       "Do you want to see this message next time?";
   if (MessageBox(text, 4, "No data") != kNo) return;
-  WriteLines(marker, {Quoted("Don't show me the 'no data message' anymore!")});
+  if (!WriteLines(marker, {Quoted("Don't show me the 'no data message' anymore!")})) {
+    ShowMessage("The file NODATA.MSG could not be placed in folder " + kCrLf + work + kCrLf +
+                    "so you will get the \"no data message\" again next time.",
+                0, "No data");
+    return;
+  }
   ShowMessage("A file NODATA.MSG has been placed in folder " + kCrLf + work + kCrLf +
                   "indicating that you do not wish to see the \"no data message\" anymore. " +
                   "However, if you take the guided tour for first time Tavolin users this file will be removed, " +

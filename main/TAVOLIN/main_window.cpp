@@ -143,6 +143,7 @@ class WallPaper : public ui::Form {
       ReadGlobalVar();
       m.tree.SetLevelCaptions(s.LevelSwitches[UserLevel]);
     } else {
+      // Written again, and a failure said, before any program starts.
       WriteLevelSwitches();
     }
     m.ReloadFlag = NonEmptyFileExists(InFolder(s.WorkFolder, kReloadMarkerFile)) == 1 ? 1 : 0;

@@ -10,6 +10,7 @@
 #include "common/system_decimal_mark.h"
 #include "data/intake_routines.h"
 #include "files/codepage.h"
+#include "files/database_mode_file.h"
 #include "files/list_file.h"
 #include "files/regular_file.h"
 #include "main/TAVOLIN/main_session.h"
@@ -41,8 +42,8 @@ void OpenPage(const std::string& address) {
 
 void LaunchDatabase(int mode) {
   M().databaseMode = static_cast<int16_t>(mode);
-  const std::string path = InFolder(S().WorkFolder, "DATABASE.INP");
-  if (!WriteLines(path, {std::to_string(mode)})) {
+  const std::string path = InFolder(S().WorkFolder, kDatabaseModeFile);
+  if (!WriteDatabaseModeFile(path, mode == 1 ? DatabaseMode::Retrieve : DatabaseMode::ViewOrEdit)) {
     ShowMessage("The file " + path + " cannot be written! The database program is not started.", 0, ProgramName());
     return;
   }
@@ -119,7 +120,11 @@ void TestExcel() {
   QuitAutomationObject();
   const std::string path = ui::JoinPath(S().WorkFolder, "TEST.CSV");
   ShowMessage("The CSV file to be opened is " + path, 0, "Spreadsheet test");
-  WriteLines(path, {"Test"});
+  if (!WriteLines(path, {"Test"})) {
+    ShowMessage("The file " + path + " cannot be written!", 0, "Spreadsheet test failure");
+    ui::SetScreenMousePointer(0);
+    return;
+  }
   if (OpenInExcel(path) == 0)
     ShowMessage("Tavolin could not find a spreadsheet program!", 0, "Spreadsheet test failure");
   M().tree.enable("FindExcel", false);

@@ -6,9 +6,11 @@
 
 #include <memory>
 
+#include "common/folders.h"
 #include "common/form_display.h"
 #include "common/integration_grid.h"
 #include "common/session.h"
+#include "forms/model_form_support.h"
 #include "platform/ui.h"
 #include "regression/nonlinear/integration_grid_choice.h"
 #include "regression/nonlinear/nonlinear_session.h"
@@ -92,7 +94,10 @@ class NLIntegration : public ui::Form {
 
     onLoad = [this] {
       ApplyStandardFontToForm(*this);
-      choice_.m = ReadNumericalIntegrationGrid(S().WorkFolder);
+      // A default that cannot be read only means the standard grid: the form
+      // offers it, and choosing a default replaces the file.
+      const ReadResult<int16_t> grid = ReadNumericalIntegrationGrid(S().WorkFolder);
+      choice_.m = grid ? *grid : kDefaultIntegrationGrid;
       if (choice_.m < 100) choice_.m = 100;
       NLSession().integrationGridSize = choice_.m;
       Text1->setText(IntegrationExplanation(choice_.m));
@@ -116,7 +121,8 @@ class NLIntegration : public ui::Form {
       Show();
     };
     Command1->onClick = [this] {
-      if (Check1->value() == 1 && Check1->visible()) WriteNumericalIntegrationGrid(S().WorkFolder, choice_.m);
+      if (Check1->value() == 1 && Check1->visible() && !WriteNumericalIntegrationGrid(S().WorkFolder, choice_.m))
+        model_forms::ReportUnwrittenFile(InFolder(S().WorkFolder, kIntegrationGridFile));
       NLSession().integrationGridSize = choice_.m;
       CloseSideForm(*this);
     };

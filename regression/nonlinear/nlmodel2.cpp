@@ -231,7 +231,7 @@ class NLModel2 : public ui::Form {
 
   static void CopyOver(const fs::path& from, const fs::path& to) {
     std::string bytes;
-    if (ReadFileContents(from, bytes) && !ReplaceFileContents(to, bytes)) model_forms::ReportUnwrittenFile(to);
+    if (!ReadFileContents(from, bytes) || !ReplaceFileContents(to, bytes)) model_forms::ReportUnwrittenFile(to);
   }
 
   // Fills the lists and the counts; with messages the user is told why a
@@ -356,8 +356,9 @@ class NLModel2 : public ui::Form {
     const fs::path file = DataFolderFile(BoundsFileName(Mode()));
     std::string bytes;
     std::error_code ec;
-    if (fs::exists(file, ec)) (void)ReadFileContents(file, bytes);
-    if (!ReplaceFileContents(file, bytes + JoinedLines({BoundFileLine(lb, ub)})))
+    // Bounds that cannot be read are not replaced by the new pair alone.
+    if ((fs::exists(file, ec) && !ReadFileContents(file, bytes)) ||
+        !ReplaceFileContents(file, bytes + JoinedLines({BoundFileLine(lb, ub)})))
       model_forms::ReportUnwrittenFile(file);
   }
 

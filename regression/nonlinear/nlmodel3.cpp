@@ -303,7 +303,9 @@ class NLModel3 : public ui::Form {
     Simplex().rules = ReadSimplexStoppingRules(S().WorkFolder);
     Simplex().randomStart = 1;
     Simplex().seed = FreshSeed();
-    NLSession().integrationGridSize = ReadNumericalIntegrationGrid();
+    // A default that cannot be read only means the standard grid.
+    const ReadResult<int16_t> grid = ReadNumericalIntegrationGrid();
+    NLSession().integrationGridSize = grid ? *grid : kDefaultIntegrationGrid;
 
     Text1->setText("");
     Label1->setCaption("SIMPLEX iteration results:");
@@ -670,6 +672,7 @@ class NLModel3 : public ui::Form {
     Busy(true);
     const fs::path log = DataFolderFile(kDebugLogFile);
     if (!ReplaceFileContents(log, Utf8ToCp1252(Text4->text()))) model_forms::ReportUnwrittenFile(log);
+    // A convenience: the log stays in the data folder when no editor can be started.
     (void)ui::OpenInTextEditor(log.string());
     Busy(false);
   }

@@ -143,6 +143,8 @@ SessionTextView ShowSessionText(const fs::path& dataFolder, const std::vector<st
     return Unmoved(lines, *moved);
   }
   if (!AppendToRegularFile(output, OutputTextBytes(view.move), &cause)) {
+    // As far as it can: a record left saying the move was under way only
+    // makes the next showing cut the output text back to where it was.
     WriteMovedLines(dataFolder, {*moved, std::nullopt, 0});
     if (failure) *failure = "TAVOLIN.DAT\\OUTPUT.TXT cannot be written (" + cause + ").";
     return Unmoved(lines, *moved);

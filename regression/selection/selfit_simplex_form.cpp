@@ -108,7 +108,7 @@ class SelfitSimplex : public ui::Form {
     previous_ = Rounded8(y0);
     ShowState(0, y0, x, std::string(kCrLf) + kCrLf + "Start values of the parameters");
     temp_.clear();
-    ReplaceHandOverFileContents(DataFolderFile("TEMP.TMP"), temp_);
+    WriteTemp();
     setMousePointer(0);
     Command1->setFocus();
   }
@@ -159,7 +159,14 @@ class SelfitSimplex : public ui::Form {
 
   void AppendToTemp(const std::string& block) {
     temp_ += block;
-    ReplaceHandOverFileContents(DataFolderFile("TEMP.TMP"), temp_);
+    WriteTemp();
+  }
+
+  // The iterations go on without their record; the user is told once.
+  void WriteTemp() {
+    if (ReplaceHandOverFileContents(DataFolderFile("TEMP.TMP"), temp_) || tempUnwrittenSaid_) return;
+    tempUnwrittenSaid_ = true;
+    model_forms::ReportUnwritten("TEMP.TMP");
   }
 
   void StartOrRestart() {
@@ -266,7 +273,7 @@ class SelfitSimplex : public ui::Form {
   Control *Label0, *Text1, *Check2, *Command7, *Command4, *Command1, *Command2;
   std::string temp_;  // the log of the runs, one block a run
   double previous_ = 0, change_ = 0;
-  bool running_ = false, cancelRequested_ = false;
+  bool running_ = false, cancelRequested_ = false, tempUnwrittenSaid_ = false;
 };
 
 }  // namespace

@@ -329,7 +329,7 @@ TEST_F(DataSetFiles, ValueReadersAgreeOnWhatIsDamagedAndChangeNothing) {
     EXPECT_EQ(x, Eigen::MatrixXd::Constant(1, 1, 42.0));
     EXPECT_EQ(MessageFor(ReadDataMatrix(p).failure()).text,
               "Error encountered while reading file " + p.string() + " (" + c.cause + ")");
-    EXPECT_EQ(ScanVariableRanges(p, 2, 3, kCode).status, kReadFailure);
+    EXPECT_TRUE(ScanVariableRanges(p, 2, 3, kCode).failure.has_value());
     bool entriesRead = true;
     for (int16_t j = 1; j <= 2; ++j)
       for (int16_t t = 1; t <= 3; ++t) {
@@ -534,14 +534,14 @@ class DataSetScan : public DataSetFiles {
 TEST_F(DataSetScan, FindsFirstAndLastValueAndCountsMissing) {
   WriteScanData(kCode);
   const VariableRanges r = ScanVariableRanges(Path("INPUT1.RAN"), 3, 4, kCode);
-  EXPECT_EQ(r.status, kReadSuccess);
+  EXPECT_FALSE(r.failure.has_value());
   EXPECT_EQ(Ranges(r), (std::vector<Range>{{1, 4, 0}, {2, 3, 2}, {0, 0, 4}}));
 }
 
 TEST_F(DataSetScan, WithoutCodeEveryValueCounts) {
   WriteScanData(0.0);
   const VariableRanges r = ScanVariableRanges(Path("INPUT1.RAN"), 3, 4, 0.0);
-  EXPECT_EQ(r.status, kReadSuccess);
+  EXPECT_FALSE(r.failure.has_value());
   EXPECT_EQ(Ranges(r), (std::vector<Range>{{1, 4, 0}, {1, 4, 0}, {1, 4, 0}}));
 }
 
@@ -563,7 +563,8 @@ TEST_F(DataSetScan, StopsAtARecordOutOfPlaceOrMissing) {
     c.damage(bytes);
     WriteWholeFile(p.string(), bytes);
     const VariableRanges r = ScanVariableRanges(p, 3, 4, kCode);
-    EXPECT_EQ(r.status, kReadFailure);
+    ASSERT_TRUE(r.failure.has_value());
+    EXPECT_EQ(r.failure->path, p);
     ASSERT_EQ(r.firstValid.size(), 3u);
     EXPECT_EQ(Ranges(r)[0], (Range{1, 4, 0})) << "the variable scanned before keeps its result";
   }

@@ -97,9 +97,9 @@ TEST_F(SpecialFiles, FifosAndDevicesAreRefusedWithoutWaiting) {
       int16_t obs = 1, var = 1;
       return !ReadInto(ReadDataSetHeader(path), h) && !ReadInto(ReadDataMatrix(path), x) &&
              !ReadInto(ReadVariableNames(path, 1), names) && !ReadInto(ReadComment(path), comment) &&
-             !GetDataMatrixEntry(path, obs, var).ok() && ScanVariableRanges(path, 1, 1, 0).status == kReadFailure &&
+             !GetDataMatrixEntry(path, obs, var).ok() && ScanVariableRanges(path, 1, 1, 0).failure.has_value() &&
              !ReadFileContents(path, bytes) && ReadDataSetHeader(path).failure().cause == "not a regular file" &&
-             ScanVariableRanges(path, 1, 1, 0).cause == "not a regular file";
+             ScanVariableRanges(path, 1, 1, 0).failure->cause == "not a regular file";
     });
   }
 }

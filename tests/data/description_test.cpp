@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "tests/data/data_fixture.h"
 #include "tests/support/run_program.h"
 
@@ -30,7 +32,7 @@ TEST_F(Description, CrossSectionWithoutMissingValues) {
       .dataType = 0, .firstYear = 1, .firstPeriod = 0, .periodsPerYear = 1, .n = 3, .k = 2, .missingCode = 0};
   WriteDataSet(data, h, Eigen::MatrixXd{{1, 0}, {2, 0}, {3, 0}}, "Households", {"  Income", "Size"});
   const auto d = Describe();
-  EXPECT_EQ(d.ok, kReadSuccess);
+  EXPECT_TRUE(d.ok());
   EXPECT_EQ(d.text,
             "Data type: Cross-Section {usable observations} \r\n"
             "Income    {t = 1 -> 3}\r\nSize    {t = 1 -> 3}\r\n"
@@ -44,7 +46,7 @@ TEST_F(Description, AnnualRangesLabelsAndTheTrueCountOfGaps) {
   x(5, 0) = M;
   WriteDataSet(data, Annual(1990, 14, 2), x, "", {"GDP", "Dead"});
   const auto d = Describe();
-  EXPECT_EQ(d.ok, kReadSuccess);
+  EXPECT_TRUE(d.ok());
   EXPECT_EQ(d.text,
             "Data type: Annual time series {usable observations} \r\nMissing value code:-99999.99\r\n"
             "GDP    {t = 3(=1992) -> 12(=2001) minus 1 missing values in between}\r\n"
@@ -79,7 +81,7 @@ TEST_F(Description, DamagedFilesEndInTheMissingOrCorruptText) {
   const std::string bytes = ReadWholeFile((data / "INPUT1.RAN").string());
   WriteWholeFile((data / "INPUT1.RAN").string(), bytes.substr(0, bytes.size() - 12));
   auto d = Describe();
-  EXPECT_EQ(d.ok, kReadFailure);
+  EXPECT_FALSE(d.ok());
   // A file shorter than its header says is damaged for the header's reader
   // too: nothing of it is described.
   EXPECT_EQ(d.text.rfind(
@@ -90,7 +92,55 @@ TEST_F(Description, DamagedFilesEndInTheMissingOrCorruptText) {
       data,
       DataSetHeader{
           .dataType = 2, .firstYear = 1990, .firstPeriod = 1, .periodsPerYear = 0, .n = 2, .k = 1, .missingCode = 0});
-  EXPECT_EQ(Describe().ok, kReadFailure);
+  EXPECT_FALSE(Describe().ok());
+}
+
+TEST_F(Description, TheFailureNamesTheFileThatCouldNotBeRead) {
+  const DataSetHeader sound = Annual(1990, 5, 2);
+  struct Row {
+    const char* what;
+    std::function<void()> files;
+    const char* failedFile;  // empty: described
+    const char* cause;
+  };
+  const Row rows[] = {
+      {"missing", [] {}, "INPUT1.RAN", "No such file or directory"},
+      {"names missing", [&] { fs::remove(data / "INPUT2.RAN"); }, "INPUT2.RAN", "No such file or directory"},
+      {"values cut short",
+       [&] {
+         const std::string bytes = ReadWholeFile((data / "INPUT1.RAN").string());
+         WriteWholeFile((data / "INPUT1.RAN").string(), bytes.substr(0, bytes.size() - 12));
+       },
+       "INPUT1.RAN", ""},
+      {"a value out of its place",
+       [&] {
+         std::string bytes = ReadWholeFile((data / "INPUT1.RAN").string());
+         bytes[bytes.size() - 12] = 9;  // the last record claims observation 9
+         WriteWholeFile((data / "INPUT1.RAN").string(), bytes);
+       },
+       "INPUT1.RAN", "a record is not where it belongs"},
+      {"valid", [] {}, "", ""},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.what);
+    fs::remove(data / "INPUT1.RAN");
+    fs::remove(data / "INPUT2.RAN");
+    if (std::string(r.what) != "missing") WriteDataSet(data, sound, "notes");
+    r.files();
+    const DataSetDescription d = Describe();
+    if (*r.failedFile == 0) {
+      EXPECT_TRUE(d.ok());
+      EXPECT_EQ(d.header, sound);
+      EXPECT_FALSE(d.commentFailure.has_value());
+      continue;
+    }
+    ASSERT_TRUE(d.failure.has_value());
+    EXPECT_EQ(d.failure->path, data / r.failedFile);
+    if (*r.cause) {
+      EXPECT_EQ(d.failure->cause, r.cause);
+    }
+    EXPECT_TRUE(d.text.ends_with(Corrupt(DescriptionFailureText(*d.failure)))) << d.text;
+  }
 }
 
 class Comparison : public DataFolders {

@@ -98,6 +98,29 @@ TEST_F(DatabaseRun, ThreeQuarterlyStarterSeriesBecomeANewDataSet) {
   EXPECT_EQ(Read(), db) << "choosing data leaves the database as it was";
 }
 
+TEST_F(DatabaseRun, AStartDirThatCannotBeWrittenInstallsNothingElsewhere) {
+  Mode(1);
+  const Database db = Read();
+  const std::vector<int32_t> quarterly = VariablesOfType(db, 2);
+  ASSERT_FALSE(quarterly.empty());
+  // A folder in STARTDIR's place: the folder the user chose cannot be
+  // recorded, and the data set must not go to the one entered instead.
+  fs::remove(work + "/STARTDIR");
+  fs::create_directory(work + "/STARTDIR");
+  std::vector<std::string> lines{"form MDBASE", "mouse-click Command4", "form DBaseRetrieve"};
+  Append(lines, Choose({db.variables[static_cast<std::size_t>(quarterly[0] - 1)].name}));
+  Append(lines, {"mouse-click Command3", "keyboard Text1 One series", "mouse-click Command3", "mouse-click Command3",
+                 "form StartupDir", "keyboard Text1 fresh", "mouse-click Command4", "mouse-click Command1",
+                 "form MyMessageBoxFrm", "expect Label2 STARTDIR cannot be written", "answer 1", "form StartupDir",
+                 "enabled Command1 1", "mouse-click Command3", "form MDBASE", "click Command7"});
+  const auto run = Run("DATABASE", lines, {work});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  int installed = 0;
+  for (const auto& e : fs::recursive_directory_iterator(fs::path(mainFolder).parent_path()))
+    installed += e.path().filename() == "INPUT1.RAN";
+  EXPECT_EQ(installed, 0) << "no data set installed anywhere";
+}
+
 TEST_F(DatabaseRun, GappedAndTouchingSpansGiveEveryYearOnce) {
   Mode(1);
   Database db;
@@ -178,6 +201,18 @@ TEST_F(DatabaseRun, AddedVariableIsStoredAndItsRemovalRestoresTheDatabase) {
   EXPECT_EQ(Bytes(kDatabaseFile1), db1) << "the starter database is compact: removal gives it back";
   EXPECT_EQ(Bytes(kDatabaseFile2), db2);
   EXPECT_FALSE(Exists(mainFolder + "/COMMIT.JNL"));
+}
+
+TEST_F(DatabaseRun, AModeFileThatHoldsNoModeIsSaidAndOpensTheView) {
+  WriteWholeFile(work + "/DATABASE.INP", "7\r\n");
+  const auto run =
+      Run("DATABASE",
+          {"form MyMessageBoxFrm", "expect Label2 DATABASE.INP cannot be read", "expect Label2 holds no mode 0 or 1",
+           "expect Label2 The database is opened for viewing and editing.", "answer 1", "form MDBASE",
+           "equals Label1 View data", "enabled Command13 1", "click Command7"},
+          {work});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_FALSE(Exists(work + "/DATABASE.INP")) << "Cancel takes the mode away";
 }
 
 TEST_F(DatabaseRun, DamagePastRecordOneIsFoundAndTheBackupTakenOnlyWhenAsked) {

@@ -202,6 +202,26 @@ TEST_F(MainRun, NoDataQuestionUntilTheUserDeclinesIt) {
   EXPECT_EQ(run.exitCode, 0) << run.err;
 }
 
+// Files the main program cannot write are said, never reported as written.
+TEST_F(MainRun, UnwrittenLevelsAndNoDataMarkerAreSaid) {
+  WriteDataSet(2, 2);
+  InstallStub("LINFIT");
+  fs::create_directory(work + "/Global.var");
+  auto run = Run("TAVOLIN", Plus(kOpenLinearRegression, {"mouse-click Label3(2)", "form MyMessageBoxFrm",
+                                                         "expect Label2 Global.var cannot be written",
+                                                         "expect Label2 with the user level", "answer 1"}));
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(Starts(), Started("LINFIT", {work})) << "the program starts all the same";
+  fs::remove(work + "/Global.var");
+
+  fs::remove_all(dataFolder);
+  fs::create_directory(work + "/NODATA.MSG");
+  run = Run("TAVOLIN", {"form MyMessageBoxFrm", "answer 7", "form MyMessageBoxFrm",
+                        "expect Label2 The file NODATA.MSG could not be placed", "answer 1", "form TavolinFront",
+                        "mouse-click Label1(7)", "mouse-click Label2(2)"});
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+}
+
 // Session files that are FIFOs, and data-set files that are a FIFO and a
 // link to a device, do not keep the main program from its front page: they
 // read as missing (no data set), and nothing waits on them.

@@ -180,6 +180,22 @@ run SURFVIEW "form Plot3D" "click Command3" "equals Label0 Figure is flat" "visi
 printf 'start FILEVIEW "%s"\n' "$work" > "$root/expected"
 same "flat surface return" "$root/expected" "$TAVOLIN_SCRIPT_LOG"
 
+# An export file that cannot be written: the user is told, the surface is
+# drawn all the same, and the export to a folder names the file it could not
+# copy instead of copying one left by an earlier surface.
+cp "$fixtures/Plot3D.expected" "$data/Plot3D.tmp"
+rm -f "$data/Plot3D_CSV.tmp"
+mkdir "$data/Plot3D_CSV.tmp"
+run SURFVIEW "form Plot3D" "click Command3" "form MyMessageBoxFrm" \
+  "expect Label2 These files could not be written to TAVOLIN.DAT:" "expect Label2 Plot3D_CSV.tmp (" "answer 1" \
+  "form Plot3D" "visible Frame1 1" "click Command1" "answer 6" "input $root/export2" "form MyMessageBoxFrm" \
+  "expect Label2 PlotData.csv (not made for this plot)" "answer 1"
+same "export beside an unwritten file" "$fixtures/Plot3D.expected" "$root/export2/PlotData.txt"
+[ ! -e "$root/export2/PlotData.csv" ] || { echo "FAIL: an unwritten export copied"; failures=$((failures + 1)); }
+printf 'start FILEVIEW "%s"\n' "$work" > "$root/expected"
+same "unwritten export return" "$root/expected" "$TAVOLIN_SCRIPT_LOG"
+rmdir "$data/Plot3D_CSV.tmp"
+
 # No grid at all: the fatal message, then the main program.
 rm -f "$data/Plot3D.tmp"
 run SURFVIEW "form Plot3D" "click Command3" "form MyMessageBoxFrm" "expect Label1 Fatal error in module SURFVIEW" \

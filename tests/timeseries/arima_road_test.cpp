@@ -149,5 +149,21 @@ TEST(ArimaRoad, ParameterFileHoldsTheShownSixDecimals) {
   fs::remove_all(folder);
 }
 
+TEST(ArimaRoad, TheSessionTextOfAFailedRunGoesToTheOutputTextOrComesBack) {
+  const fs::path folder = test::MakeTempFolder("arima_road_kept");
+  const fs::path output = folder / "OUTPUT.TXT";
+  test::WriteWholeFile(output.string(), "earlier\r\n");
+  EXPECT_FALSE(AppendArimaSessionText(output, "session", "Error").failed());
+  EXPECT_EQ(test::ReadWholeFile(output.string()), "earlier\r\nsession\r\nError\r\n");
+  // A folder in the output text's place: the text comes back with why.
+  fs::remove(output);
+  fs::create_directory(output);
+  const OutputAppend failed = AppendArimaSessionText(output, "session", "Error");
+  ASSERT_TRUE(failed.failed());
+  EXPECT_FALSE(failed.cause.empty());
+  EXPECT_EQ(failed.text, "session\r\nError\r\n");
+  fs::remove_all(folder);
+}
+
 }  // namespace
 }  // namespace tav

@@ -257,6 +257,30 @@ TEST_F(BoxpostRoad, NotConvergedAndConstantSeriesAreSaidAndFailuresLeaveTheFiles
   EXPECT_EQ(Read("U.TMP"), u);
 }
 
+TEST_F(BoxpostRoad, TheSingularMatrixReportGoesToTheOutputTextOrComesBack) {
+  WriteLinfitModel(20);
+  ASSERT_TRUE(WriteArmaErrorLagFile(data / "ARMAMOD.TMP", {{1}, {}, {}, {}}));
+  ArmaErrorSetup s = *SetUpArmaErrorModel(data, kNa, 4, 2).setup;
+  s.x.values.col(1) = s.x.values.col(0);  // x is the constant once more: collinear derivatives
+  ArmaErrorDoneInputs in;
+  in.b = {1.0, 0.5, 0.2};
+  Put("OUTPUT.TXT", "earlier\r\n");
+  ArmaErrorDoneOutcome out = FinishArmaErrorModel(data, s, in);
+  ASSERT_EQ(out.stage, ArmaErrorDoneStage::SingularVariance);
+  EXPECT_FALSE(out.report.failed());
+  EXPECT_EQ(Read("OUTPUT.TXT").find("earlier\r\n"), 0u);
+  EXPECT_NE(Read("OUTPUT.TXT").find("Singular matrix:"), std::string::npos);
+
+  // A folder in OUTPUT.TXT's place: the report comes back for the form to tell and keep.
+  fs::remove(data / "OUTPUT.TXT");
+  fs::create_directory(data / "OUTPUT.TXT");
+  out = FinishArmaErrorModel(data, s, in);
+  ASSERT_EQ(out.stage, ArmaErrorDoneStage::SingularVariance);
+  ASSERT_TRUE(out.report.failed());
+  EXPECT_FALSE(out.report.cause.empty());
+  EXPECT_NE(out.report.text.find("Singular matrix:"), std::string::npos);
+}
+
 TEST_F(BoxpostRoad, CancelRestoresOnlyTheBackUpsOfThisRun) {
   WriteLinfitModel(20);
   // An earlier run left a back-up of a G.TMP that this model does not have.
@@ -266,7 +290,7 @@ TEST_F(BoxpostRoad, CancelRestoresOnlyTheBackUpsOfThisRun) {
   const GarchBackups b = MakeGarchBackups(data);
   Put("U.TMP", "changed");
   Put("WALDT.TMP", "changed");
-  RestoreGarchBackups(data, b);
+  EXPECT_TRUE(RestoreGarchBackups(data, b).empty());
   EXPECT_EQ(Read("U.TMP"), u);
   EXPECT_EQ(Read("WALDT.TMP"), wald);
   EXPECT_FALSE(fs::exists(data / "G.TMP"));

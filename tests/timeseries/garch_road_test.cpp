@@ -100,9 +100,27 @@ TEST_F(GarchRoad, CancelRestoresOnlyTheBackupsThisRunMade) {
   EXPECT_EQ(b.made, (std::vector<std::string>{"U.TMP", "WALDT.TMP"}));
   EXPECT_EQ(Read("WALDTMP.TMP"), "new waldt");
   Put("U.TMP", "changed by the estimate");
-  RestoreGarchBackups(data, b);
+  EXPECT_TRUE(RestoreGarchBackups(data, b).empty());
   EXPECT_EQ(Read("U.TMP"), "new u");
   EXPECT_FALSE(fs::exists(data / "G.TMP"));
+}
+
+TEST_F(GarchRoad, ABackUpThatCannotBeCopiedBackIsNamed) {
+  Put("U.TMP", "old u");
+  Put("WALDT.TMP", "old waldt");
+  const GarchBackups b = MakeGarchBackups(data);
+  ASSERT_EQ(b.made, (std::vector<std::string>{"U.TMP", "WALDT.TMP"}));
+  // A folder in the original's place: the previous model's file cannot come back.
+  fs::remove(data / "U.TMP");
+  fs::create_directory(data / "U.TMP");
+  Put("WALDT.TMP", "changed by the estimate");
+  const std::vector<std::string> unrestored = RestoreGarchBackups(data, b);
+  EXPECT_EQ(unrestored, std::vector<std::string>{"U.TMP"});
+  EXPECT_EQ(Read("WALDT.TMP"), "old waldt") << "the others are restored all the same";
+  EXPECT_EQ(UnrestoredBackupsMessage(unrestored),
+            "These files of the previous model could not be restored from their back-ups:\r\n"
+            "TAVOLIN.DAT\\U.TMP (back-up TAVOLIN.DAT\\UTMP.TMP)\r\n"
+            "Check that the data folder can be written to.");
 }
 
 TEST_F(GarchRoad, LagFileAndOfferedLags) {

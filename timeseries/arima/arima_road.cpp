@@ -5,6 +5,7 @@
 
 #include "common/append_file.h"
 #include "common/lag_list_file.h"
+#include "common/session_header.h"
 #include "files/estimation_handover.h"
 #include "files/file_replace.h"
 #include "files/handover_lines.h"
@@ -240,6 +241,17 @@ ArimaCompletion CompleteArimaEstimation(const fs::path& folder, const ArimaSampl
     return failAll(ArimaCompletionStage::WriteFailed);
   }
   out.progressLines.back() += "Done";
+  return out;
+}
+
+OutputAppend AppendArimaSessionText(const fs::path& outputText, const std::string& sessionText,
+                                    const std::string& progress) {
+  OutputAppend out;
+  const std::string bytes = sessionText + "\r\n" + progress + "\r\n";
+  if (!AppendToOutputFile(outputText, bytes, &out.cause)) {
+    out.outcome = OutputAppend::Outcome::Failed;
+    out.text = bytes;
+  }
   return out;
 }
 

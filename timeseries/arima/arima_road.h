@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "common/session_header.h"
 #include "files/observation_flags_file.h"
 #include "files/variable_file.h"
 #include "num/timeseries/arima_cls.h"
@@ -91,5 +92,12 @@ struct ArimaCompletion {
 // rest go on.
 ArimaCompletion CompleteArimaEstimation(const std::filesystem::path& dataFolder, const ArimaSample& sample,
                                         const std::vector<double>& theta, const ArimaCompletionOptions& options);
+
+// The session text of a run that ends on a failure, with the form's text
+// after it, appended to the output text outputText so that it is not lost.
+// A failed append comes back with its cause and bytes, for the form to tell
+// the user and keep the text.
+OutputAppend AppendArimaSessionText(const std::filesystem::path& outputText, const std::string& sessionText,
+                                    const std::string& progress);
 
 }  // namespace tav

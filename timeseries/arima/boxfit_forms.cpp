@@ -19,6 +19,7 @@
 #include "common/simplex_stopping.h"
 #include "files/estimation_handover.h"
 #include "files/handover_lines.h"
+#include "forms/model_form_support.h"
 #include "forms/observation_label.h"
 #include "forms/option_labels.h"
 #include "forms/selection_forms.h"
@@ -601,10 +602,11 @@ class Arima5 : public ui::Form {
     Command4->setFocus();
   }
 
-  // The session text is not lost when the run ends on a failure.
+  // The session text is not lost when the run ends on a failure: what
+  // cannot go to the output text is kept beside it, and the user is told.
   static void KeepSessionText(const std::string& progress) {
-    std::string cause;
-    (void)AppendToOutputFile(DataFolderFile("OUTPUT.TXT"), Boxfit().sessionText + kCrLf + progress + kCrLf, &cause);
+    const OutputAppend kept = AppendArimaSessionText(DataFolderFile("OUTPUT.TXT"), Boxfit().sessionText, progress);
+    if (kept.failed()) model_forms::ReportUnappendedOutput(kept.cause, kept.text);
   }
 
   void Continue() {

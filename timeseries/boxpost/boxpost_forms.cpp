@@ -19,6 +19,7 @@
 #include "files/estimation_handover.h"
 #include "files/file_replace.h"
 #include "files/fit_series_files.h"
+#include "forms/model_form_support.h"
 #include "forms/simplex_options.h"
 #include "platform/app.h"
 #include "text/core/numtext.h"
@@ -50,7 +51,7 @@ BoxpostState& Boxpost() {
 double MissingCode() { return S().MissingValueCode != 0 ? S().MissingValueCode : kDefaultMissingValueCode; }
 
 [[noreturn]] void RestoreAndLeave() {
-  RestoreGarchBackups(kDataFolder, Boxpost().backups);
+  RestoreGarchBackupsOrSay(Boxpost().backups);
   EndModule();
 }
 
@@ -423,6 +424,7 @@ class Sarmae2 : public ui::Form {
     const ArmaErrorDoneOutcome out = FinishArmaErrorModel(kDataFolder, setup_, in);
     busy_ = false;
     setMousePointer(0);
+    if (out.report.failed()) model_forms::ReportUnappendedOutput(out.report.cause, out.report.text);
     if (cancelRequested_ || out.stage == ArmaErrorDoneStage::Cancelled) RestoreAndLeave();
     Command3->setVisible(false);
     Command4->setVisible(true);

@@ -5,7 +5,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "common/append_file.h"
+#include "common/session_header.h"
 #include "files/estimation_handover.h"
 #include "files/file_replace.h"
 #include "files/fit_series_files.h"
@@ -339,7 +339,10 @@ ArmaErrorDoneOutcome FinishArmaErrorModel(const fs::path& data, const ArmaErrorS
       dump += kCrLf;
     }
     dump += std::string("This is the average of the outer products of the vectors of derivatives") + kCrLf;
-    (void)AppendToRegularFile(data / "OUTPUT.TXT", dump);
+    if (!AppendToOutputFile(data / "OUTPUT.TXT", dump, &out.report.cause)) {
+      out.report.outcome = OutputAppend::Outcome::Failed;
+      out.report.text = dump;
+    }
     out.stage = ArmaErrorDoneStage::SingularVariance;
     return out;
   }

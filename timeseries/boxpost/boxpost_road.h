@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "common/session_header.h"
 #include "files/observation_flags_file.h"
 #include "files/variable_file.h"
 #include "num/timeseries/arma_error_regression.h"
@@ -128,6 +129,9 @@ struct ArmaErrorDoneOutcome {
   std::vector<std::string> sessionLines;
   Eigen::MatrixXd V, W;
   double rss = 0, tss = 0;
+  // SingularVariance: the report's append to the output text; when it
+  // failed, the form tells the user and keeps the text.
+  OutputAppend report;
 };
 
 // The whole end of the re-estimation. The singular-matrix report goes to

@@ -138,7 +138,7 @@ class Garch2 : public ui::Form {
     if (!g.sample) {
       ShowMessage("File TAVOLIN.DAT\\" + failed + " is missing or invalid. Tavolin cannot continue.", 16,
                   "Model with GARCH errors");
-      RestoreGarchBackups(kDataFolder, g.backups);
+      RestoreGarchBackupsOrSay(g.backups);
       EndModule();
     }
     g.b = ConstantMeanStartValues(*g.sample, g.lags);
@@ -160,7 +160,7 @@ class Garch2 : public ui::Form {
     if (written) return;
     ShowMessage("File TAVOLIN.DAT\\" + std::string(file) + " cannot be written. Tavolin cannot continue.", 16,
                 "Model with GARCH errors");
-    RestoreGarchBackups(kDataFolder, Garch().backups);
+    RestoreGarchBackupsOrSay(Garch().backups);
     EndModule();
   }
 
@@ -171,7 +171,7 @@ class Garch2 : public ui::Form {
     GarchProgramState& g = Garch();
     const auto route = ReadModelRoute(DataPath(kRouteFileName));
     if (!route || !IsGarchRegressionRoute(route.value())) {
-      RestoreGarchBackups(kDataFolder, g.backups);
+      RestoreGarchBackupsOrSay(g.backups);
       EndModule();
     }
     std::string failed;
@@ -180,7 +180,7 @@ class Garch2 : public ui::Form {
     if (!g.regression) {
       ShowMessage("File TAVOLIN.DAT\\" + failed + " is missing or invalid. Tavolin cannot continue.", 16,
                   "Model with GARCH errors");
-      RestoreGarchBackups(kDataFolder, g.backups);
+      RestoreGarchBackupsOrSay(g.backups);
       EndModule();
     }
     const GarchRegressionSample& r = *g.regression;
@@ -408,7 +408,7 @@ class Garch2 : public ui::Form {
   }
 
   void CancelAndLeave() {
-    RestoreGarchBackups(kDataFolder, Garch().backups);
+    RestoreGarchBackupsOrSay(Garch().backups);
     LeaveGarchProgram();
   }
 

@@ -56,6 +56,10 @@ void StartVolpostSession();
 // message when the values file cannot be read.
 void KeepSessionDataSetHeader();
 
+// Copies this run's back-ups back (on a Cancel or a failure); a file that
+// cannot be copied back is named to the user.
+void RestoreGarchBackupsOrSay(const GarchBackups& backups);
+
 // Leaves the program (the main program, or the menu the program returns to).
 [[noreturn]] void LeaveGarchProgram();
 

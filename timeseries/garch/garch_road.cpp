@@ -130,8 +130,18 @@ GarchBackups MakeGarchBackups(const fs::path& data) {
   return b;
 }
 
-void RestoreGarchBackups(const fs::path& data, const GarchBackups& backups) {
-  for (const std::string& f : backups.made) (void)CopyHandOverFile(data / GarchBackupName(f), data / f);
+std::vector<std::string> RestoreGarchBackups(const fs::path& data, const GarchBackups& backups) {
+  std::vector<std::string> unrestored;
+  for (const std::string& f : backups.made)
+    if (!CopyHandOverFile(data / GarchBackupName(f), data / f)) unrestored.push_back(f);
+  return unrestored;
+}
+
+std::string UnrestoredBackupsMessage(const std::vector<std::string>& unrestored) {
+  std::string text = "These files of the previous model could not be restored from their back-ups:";
+  for (const std::string& f : unrestored)
+    text += "\r\nTAVOLIN.DAT\\" + f + " (back-up TAVOLIN.DAT\\" + GarchBackupName(f) + ")";
+  return text + "\r\nCheck that the data folder can be written to.";
 }
 
 int GarchLargestOfferedLag(int n) {

@@ -68,7 +68,12 @@ struct GarchBackups {
   std::vector<std::string> made;  // the originals whose back-up this run wrote
 };
 GarchBackups MakeGarchBackups(const std::filesystem::path& dataFolder);
-void RestoreGarchBackups(const std::filesystem::path& dataFolder, const GarchBackups& backups);
+// Copies this run's back-ups back; returns the originals whose back-up could
+// not be copied back (the previous model's file is then not restored).
+[[nodiscard]] std::vector<std::string> RestoreGarchBackups(const std::filesystem::path& dataFolder,
+                                                           const GarchBackups& backups);
+// The message that names the originals RestoreGarchBackups could not restore.
+std::string UnrestoredBackupsMessage(const std::vector<std::string>& unrestored);
 // The back-up file of an original ("U.TMP" -> "UTMP.TMP").
 std::string GarchBackupName(const std::string& original);
 

@@ -44,8 +44,14 @@ class Garch0 : public ui::Form {
       ApplyStandardFontToForm(*this);
       ApplyListFont(*Text1);
       Text1->setText(Explanation());
-      // The session text of this run starts empty.
-      (void)ReplaceHandOverFileContents(DataPath(kSessionTextFile), "");
+      // The session text of this run starts empty: one that cannot be
+      // cleared would carry an earlier run's lines into this run's results.
+      if (!ReplaceHandOverFileContents(DataPath(kSessionTextFile), "")) {
+        ShowMessage(
+            "File TAVOLIN.DAT\\" + std::string(kSessionTextFile) + " cannot be written. Tavolin cannot continue.", 16,
+            "Model with GARCH errors");
+        LeaveGarchProgram();
+      }
     };
     onActivate = [this] {
       if (FirstActivation()) StyleTitleLabel(*this, *Label0);
@@ -152,7 +158,7 @@ class Garch1 : public ui::Form {
     if (n < 1) {
       // No observation to estimate from: the divisions of the estimation would be by zero.
       ShowMessage("The estimation sample is empty. Tavolin cannot continue.", 16, "Model with GARCH errors");
-      RestoreGarchBackups(kDataFolder, Garch().backups);
+      RestoreGarchBackupsOrSay(Garch().backups);
       EndModule();
     }
     int L = GarchLargestOfferedLag(n);

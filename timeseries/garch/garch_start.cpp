@@ -26,6 +26,11 @@ GarchProgramState& Garch() {
 
 void LeaveGarchProgram() { EndModule(); }
 
+void RestoreGarchBackupsOrSay(const GarchBackups& backups) {
+  const std::vector<std::string> unrestored = RestoreGarchBackups(kDataFolder, backups);
+  if (!unrestored.empty()) ShowMessage(UnrestoredBackupsMessage(unrestored), 0, "Module " + ProgramName());
+}
+
 void KeepSessionDataSetHeader() {
   const ReadResult<DataSetHeader> header = ReadDataSetHeader(CurrentValuesFile());
   if (!header) {

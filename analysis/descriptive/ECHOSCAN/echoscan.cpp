@@ -471,6 +471,7 @@ class CorrelogramPlot : public LagPlotForm {
     pic.print(frameRight, bottom_ - pic.textHeight(bottomLabel), bottomLabel, kBlack);
     pic.print(x0_ - pic.textWidth("0") / 2, bottom_, "0", kBlack);
     pic.print(x1_ - pic.textWidth(M) / 2, bottom_, M, kBlack);
+    // The clean copy that "Restore picture" puts back; a failure only means a redraw then.
     (void)Picture1->saveImageAs(CleanPicturePath(), "BMP");
   }
 

@@ -241,7 +241,8 @@ class FileViewCp : public ui::Form {
     File1->onDblClick = [this] {
       Command4->setEnabled(true);
       Label0->setCaption(" Search for a plot data file");
-      // Only the desktop's own text editor is started, never a program found on a drive.
+      // Only the desktop's own text editor is started, never a program found on a drive;
+      // a convenience only, the file is read all the same.
       if (const std::string path = HighlightedPath(); !path.empty()) (void)ui::OpenInTextEditor(path);
     };
     Command4->onClick = [this] { ReadHighlightedFile(); };

@@ -308,6 +308,7 @@ class Spectra2 : public ui::Form {
         Label2->setCaption("The period is too small. Click 'Again' to restore the original periodogram.");
         return;
       }
+      // Without a clean copy the marks only stay until the section is drawn.
       (void)RestoreCleanPicture(*Picture1);
       Label2->setCaption(
           "Double click the borders of the section which you want to enlarge, or click 'Oops' to restore the "
@@ -407,6 +408,7 @@ class Spectra2 : public ui::Form {
       pic.print(xR_ - pic.textWidth(right[i]) / 2, rows[i], right[i], kBlack);
     }
     Command1->setEnabled(true);
+    // The clean copy that "Restore picture" puts back; a failure only means a redraw then.
     (void)Picture1->saveImageAs(CleanPicturePath(), "BMP");
   }
 

@@ -79,9 +79,21 @@ bool LoadSurfaceGrid() {
   }
   s.Grid = *grid;
   const std::string caption = Caption().caption;
-  // The exports are a convenience: a failure leaves the plot as it is.
-  (void)ReplaceFileContents(s.SurfaceHelpPath, SurfaceHelpText(s.Grid, caption));
-  (void)ReplaceFileContents(s.SurfaceCsvPath, SurfaceCsvText(s.Grid, caption));
+  // The exports are a convenience: a failure leaves the plot as it is, but
+  // the user is told, and an export left by an earlier surface is never
+  // copied as this one's (its path is dropped).
+  std::string failed;
+  for (auto [path, text] : {std::pair{&s.SurfaceHelpPath, SurfaceHelpText(s.Grid, caption)},
+                            std::pair{&s.SurfaceCsvPath, SurfaceCsvText(s.Grid, caption)}}) {
+    std::string cause;
+    if (ReplaceFileContents(*path, text, {}, &cause)) continue;
+    failed += "\r\n" + fs::path(*path).filename().string() + (cause.empty() ? "" : " (" + cause + ")");
+    path->clear();
+  }
+  if (!failed.empty())
+    ShowMessage(
+        "These files could not be written to " + (data ? std::string(kDataFolder) : S().WorkFolder) + ":" + failed, 0,
+        ProgramName());
   s.GridLoaded = true;
   return true;
 }
@@ -333,6 +345,7 @@ class Plot3D : public ui::Form {
     }
     Label0->setCaption(" Plot saved as " + shown);
     if (!data) {
+      // A convenience: the picture is saved and named above whether or not it opens.
       (void)ui::OpenInImageProgram(ui::JoinPath(folder, name));
       setMousePointer(0);
       return;
@@ -389,6 +402,10 @@ class Plot3D : public ui::Form {
          {std::pair{s.SurfaceFilePath, "PlotData.txt"}, std::pair{s.SurfaceHelpPath, "PlotDataHelp.txt"},
           std::pair{s.SurfaceCsvPath, "PlotData.csv"}}) {
       std::string bytes, cause;
+      if (from.empty()) {
+        failed += std::string("\r\n") + to + " (not made for this plot)";
+        continue;
+      }
       if (!ReadFileContents(from, bytes, &cause) || !ReplaceFileContents(ui::JoinPath(folder, to), bytes, {}, &cause))
         failed += std::string("\r\n") + to + (cause.empty() ? "" : " (" + cause + ")");
     }
