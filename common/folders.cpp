@@ -224,12 +224,6 @@ bool WriteLevelSwitches() {
   return WriteLines(InFolder(S().WorkFolder, kGlobalVarFile), lines);
 }
 
-void WriteTestRunSwitches() {
-  SetResearchSwitches();
-  S().LevelSwitches[SpareSwitch] = 0;
-  WriteLevelSwitches();
-}
-
 int KeepTempMarkerExists(const std::string& mainFolder) {
   return FileExists(InFolder(mainFolder, kKeepTempMarkerFile));
 }

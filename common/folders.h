@@ -69,8 +69,6 @@ void ReadMainFolder();
 void EnterStartFolder();
 // The 23 level switches from Global.var; what cannot be read keeps its value.
 void ReadGlobalVar();
-// The research-level values, written to Global.var (test runs, before a hand-over).
-void WriteTestRunSwitches();
 
 // ACTIVEMODULE.TXT, the work-folder guard: the program's name in quotes,
 // then its process id, then the computer's name in quotes. One program of

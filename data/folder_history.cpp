@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "common/dataset_files.h"
+#include "common/dialogs.h"
 #include "common/folders.h"
 #include "common/session.h"
 #include "files/file_replace.h"
@@ -102,6 +103,13 @@ bool WriteStartDirFile(const std::string& folder) {
   std::error_code ec;
   fs::copy_file(WorkFile(kStartDirFile), WorkFile(kStartDirCopyFile), fs::copy_options::overwrite_existing, ec);
   return true;
+}
+
+void WriteStartDirFileOrSay(const std::string& folder) {
+  if (WriteStartDirFile(folder)) return;
+  ShowMessage("The file " + WorkFile(kStartDirFile) +
+                  " cannot be written, so the programs started next may not start in " + folder + ".",
+              48, "Start-up folder");
 }
 
 }  // namespace tav

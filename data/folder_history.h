@@ -31,4 +31,9 @@ std::vector<std::string> ReadFolderHistory();
 // to STARTDIR.TMP. False when STARTDIR cannot be written.
 bool WriteStartDirFile(const std::string& folder);
 
+// STARTDIR written where a program leaves or turns back (Cancel, Leave, a
+// failed installation): when it cannot be written the user is told, as
+// the next program would otherwise start in the folder it last named.
+void WriteStartDirFileOrSay(const std::string& folder);
+
 }  // namespace tav

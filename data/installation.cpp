@@ -111,10 +111,12 @@ InstallOutcome InstallStagedDataSet() {
   switch (outcome) {
     case ReplaceOutcome::Unchanged:
       // The old data set stays: its copy comes back when it was taken away.
-      if (!csvMade)
-        ExportCSV(csv, InFolder(folder.string(), kValuesFileName), InFolder(folder.string(), kNamesFileName));
       out.message = "The new data set could not be installed in " + where + " (" + error +
                     "). The data in that folder are unchanged, and the new data set is kept in " + S().WorkFolder + ".";
+      if (!csvMade &&
+          !ExportCSV(csv, InFolder(folder.string(), kValuesFileName), InFolder(folder.string(), kNamesFileName)))
+        out.message +=
+            " The copy " + ui::JoinPath(where, kCsvFileName) + " of the data set there could not be written.";
       return out;
     case ReplaceOutcome::Pending:
       out.message = PendingCommitMessage(folder, error, "new data set") + " The new data set is also kept in " +
@@ -141,13 +143,18 @@ void CancelInstallation() {
   const std::string folder = State().initialKnown ? State().initialStartFolder : S().StartFolder;
   S().StartFolder = folder;
   S().StartDrive = DriveOf(folder);
-  WriteStartDirFile(folder);
   std::error_code ec;
-  fs::current_path(folder, ec);
-  if (State().restart)
+  if (State().restart) {
+    // The program goes on: STARTDIR is written again, and a failure said,
+    // where it leaves.
+    static_cast<void>(WriteStartDirFile(folder));
+    fs::current_path(folder, ec);
     State().restart();
-  else
-    EndModule();
+    return;
+  }
+  WriteStartDirFileOrSay(folder);
+  fs::current_path(folder, ec);
+  EndModule();
 }
 
 }  // namespace tav

@@ -185,7 +185,9 @@ class StartupDir : public ui::Form {
     s.StartDrive = DriveOf(folder);
     drives_->Fill(s.StartDrive);
     if (!folders_->SetPath(folder)) folders_->SetPath(s.StartDrive);
-    WriteStartDirFile(folder);
+    // A failure here is said where the program leaves: STARTDIR is written
+    // again by the installation or its cancel.
+    static_cast<void>(WriteStartDirFile(folder));
     EnterFolder(folder);
     Command1->setEnabled(true);
     Command1->setFocus();
@@ -270,7 +272,8 @@ class StartupDir : public ui::Form {
     if (!out.message.empty()) ShowMessage(out.message, 48, "Installation");
     if (out.ok) FinishInstallation();
     // Nothing installed: the user may choose another folder or cancel.
-    WriteStartDirFile(InitialStartFolder().empty() ? folder : InitialStartFolder());
+    // Said where the program leaves, which writes STARTDIR again.
+    static_cast<void>(WriteStartDirFile(InitialStartFolder().empty() ? folder : InitialStartFolder()));
     Command1->setEnabled(true);
     Command3->setEnabled(true);
   }

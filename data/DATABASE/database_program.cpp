@@ -74,7 +74,7 @@ void LeaveDatabaseProgram() {
   const std::string folder = InitialStartFolder().empty() ? S().StartFolder : InitialStartFolder();
   S().StartFolder = folder;
   S().StartDrive = DriveOf(folder);
-  WriteStartDirFile(folder);
+  WriteStartDirFileOrSay(folder);
   fs::current_path(folder, ec);
   EndModule();
 }

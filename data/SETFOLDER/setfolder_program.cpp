@@ -62,7 +62,7 @@ void LeaveSetFolder() {
   const std::string folder = InitialStartFolder().empty() ? S().StartFolder : InitialStartFolder();
   S().StartFolder = folder;
   S().StartDrive = DriveOf(folder);
-  WriteStartDirFile(folder);
+  WriteStartDirFileOrSay(folder);
   std::error_code ec;
   fs::current_path(folder, ec);
   EndModule();

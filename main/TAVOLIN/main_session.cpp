@@ -129,17 +129,26 @@ void SetResearchLevel() {
   SetMenuAvailability();
 }
 
+namespace {
+
+// Every program started from here reads the user's level from Global.var:
+// one that cannot be written leaves it the level saved before, and the user
+// is told so.
+void SayUnwrittenLevels(const std::string& starting) {
+  if (WriteLevelSwitches()) return;
+  ShowMessage("The file " + InFolder(S().WorkFolder, kGlobalVarFile) + " cannot be written. " + starting +
+                  " starts with the user level saved before.",
+              0, ProgramName());
+}
+
+}  // namespace
+
 bool LaunchProgram(const std::string& programPath) {
   Session& s = S();
   M().LaunchInProgress = 1;
   SaveWindowState();
   const std::string path(TrimBlanks(programPath));
-  // The program reads the user's level from Global.var: one that cannot be
-  // written leaves it the level saved before, and the user is told so.
-  if (!WriteLevelSwitches())
-    ShowMessage("The file " + InFolder(s.WorkFolder, kGlobalVarFile) + " cannot be written. Program " + path +
-                    " starts with the user level saved before.",
-                0, ProgramName());
+  SayUnwrittenLevels("Program " + path);
   if (s.TestRun == 1) {
     const std::string file = fs::path(path).filename().string();
     const int answer = MessageBox(
@@ -264,7 +273,7 @@ void RunSuiteUpdater() {
   if (ec) return fail();
   if (workFolderKnown) {
     SaveWindowState();
-    WriteLevelSwitches();
+    SayUnwrittenLevels("The updater");
   }
   if (!ui::StartProgram(copy, {})) return fail();
   ui::ExitProgram(0);
@@ -284,7 +293,7 @@ void RunToursUpdater() {
   }
   DeleteActiveModule();
   SaveWindowState();
-  WriteLevelSwitches();
+  SayUnwrittenLevels("The updater");
   if (!ui::StartProgram(ProgramPath("WALKPATCH"), {})) {
     M().tree.enable("SuitePatchTours", false);
     WriteActiveModule();

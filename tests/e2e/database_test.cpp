@@ -112,7 +112,9 @@ TEST_F(DatabaseRun, AStartDirThatCannotBeWrittenInstallsNothingElsewhere) {
   Append(lines, {"mouse-click Command3", "keyboard Text1 One series", "mouse-click Command3", "mouse-click Command3",
                  "form StartupDir", "keyboard Text1 fresh", "mouse-click Command4", "mouse-click Command1",
                  "form MyMessageBoxFrm", "expect Label2 STARTDIR cannot be written", "answer 1", "form StartupDir",
-                 "enabled Command1 1", "mouse-click Command3", "form MDBASE", "click Command7"});
+                 "enabled Command1 1", "mouse-click Command3", "form MDBASE", "click Command7",
+                 // Leaving, the program cannot record the folder it started in either.
+                 "form MyMessageBoxFrm", "expect Label2 STARTDIR cannot be written,", "answer 1"});
   const auto run = Run("DATABASE", lines, {work});
   ASSERT_EQ(run.exitCode, 0) << run.err;
   int installed = 0;

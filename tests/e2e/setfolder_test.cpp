@@ -83,6 +83,17 @@ TEST_F(SetFolderRun, ScanOfTheHomeVolumeFindsDataFoldersAndCancelKeepsTheStartFo
   EXPECT_TRUE(fs::equivalent(named.substr(1, named.size() - 4), start)) << named;
 }
 
+// Leaving with a folder in STARTDIR's place: the start-up folder cannot be
+// recorded for the programs that follow, and the user is told.
+TEST_F(SetFolderRun, LeavingSaysAStartUpFolderThatCannotBeRecorded) {
+  fs::remove(work + "/STARTDIR");
+  fs::create_directory(work + "/STARTDIR");
+  const auto run = RunAtHome({"form TLDAT0", "mouse-click Command1", "form MyMessageBoxFrm",
+                              "expect Label2 STARTDIR cannot be written,", "answer 1"});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(Starts(), Started("TAVOLIN", {work}));
+}
+
 TEST_F(SetFolderRun, AnOldTwoFileDataSetIsConverted) {
   WriteWholeFile(other + "/TAVOLIN.DAT/DATINFO", "2 1990 2 4 3\r\n");
   WriteWholeFile(other + "/TAVOLIN.DAT/INPUT", "2 -99\r\n GDP \r\nRate\r\n1.5 -99\r\n2\r\n3 4 5\r\n");
