@@ -72,7 +72,7 @@ class ModelWorkspace {
   explicit ModelWorkspace(const ModelProgram& program);
 
   // Rows that the objective's sum evaluates together.
-  static constexpr int kColumnRows = 64;
+  static constexpr int kColumnRows = 256;
 
   // The values of the last run, indexed by variable number (index 0 unused).
   // After a failure, the values below the failing variable are those of that
