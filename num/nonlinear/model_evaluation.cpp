@@ -15,7 +15,36 @@ namespace tav {
 ModelWorkspace::ModelWorkspace(const ModelProgram& program)
     : values_(static_cast<size_t>(program.totalVariables) + 1, 0.0),
       sums_(static_cast<size_t>(std::max(program.sampleStepMaxArgument, 0)) + 1, 0.0),
-      columns_((static_cast<size_t>(program.totalVariables) + 1) * kColumnRows, 0.0) {}
+      columns_((static_cast<size_t>(program.totalVariables) + 1) * kColumnRows, 0.0),
+      logOfProduct_(static_cast<size_t>(program.totalVariables) + 1, 0) {
+  // Uses of each variable by the evaluated steps; the model value counts as one.
+  std::vector<int> uses(logOfProduct_.size(), 0), products(logOfProduct_.size(), 0);
+  if (program.variableCount > 0) ++uses[static_cast<size_t>(program.variableCount)];
+  for (int s = 0; s < program.evaluatedSteps; ++s) {
+    const ProgramStep& step = program.steps[static_cast<size_t>(s)];
+    const auto args = program.ArgumentsOf(step);
+    for (const int32_t j : args) ++uses[static_cast<size_t>(j)];
+    if (step.code == Transformation::Multiply && args.size() == 2 && args[0] != args[1])
+      for (const int32_t j : args) ++products[static_cast<size_t>(j)];
+  }
+  for (int s = 0; s < program.evaluatedSteps; ++s) {
+    const ProgramStep& step = program.steps[static_cast<size_t>(s)];
+    if (step.code != Transformation::Log) continue;
+    const auto args = program.ArgumentsOf(step);
+    for (size_t pos = 0; pos < args.size(); ++pos) {
+      const auto v = static_cast<size_t>(step.firstVariable) + pos;
+      if (uses[v] == 1 && products[v] == 1) logOfProduct_[v] = args[pos];
+    }
+  }
+  // The other factor of such a product is taken as it stands: of two such
+  // logarithms in one product, the second is taken in full.
+  for (int s = 0; s < program.evaluatedSteps; ++s) {
+    const ProgramStep& step = program.steps[static_cast<size_t>(s)];
+    const auto args = program.ArgumentsOf(step);
+    if (step.code == Transformation::Multiply && args.size() == 2 && logOfProduct_[static_cast<size_t>(args[0])] != 0)
+      logOfProduct_[static_cast<size_t>(args[1])] = 0;
+  }
+}
 
 namespace {
 
@@ -416,6 +445,26 @@ bool ElementColumnOf(Transformation code, double constant, const double* z, doub
   }
 }
 
+// The products f ln z at m rows, z > 0 finite (so that ln z is finite), as
+// the row form takes them, except that where f is zero the product is the
+// zero of the sign the product has (negative exactly when f and ln z differ
+// in sign, ln z being negative exactly when z < 1), and ln z is not taken.
+void ProductWithLog(const double* f, const double* z, double* out, int m) {
+  // The rows that need the logarithm gathered first, without a branch per
+  // row (whether f is zero follows no pattern the processor could guess).
+  int rows[ModelWorkspace::kColumnRows];
+  int count = 0;
+  for (int t = 0; t < m; ++t) {
+    out[t] = std::signbit(f[t]) != (z[t] < 1.0) ? -0.0 : 0.0;
+    rows[count] = t;
+    count += f[t] != 0.0;
+  }
+  for (int i = 0; i < count; ++i) {
+    const int t = rows[i];
+    out[t] = f[t] * std::log(z[t]);
+  }
+}
+
 // Whether all m values are finite: a value times zero is zero exactly when
 // the value is finite (NaN otherwise), and a sum of zeros stays zero.
 bool FiniteColumn(const double* out, int m) { return (Eigen::Map<const Eigen::ArrayXd>(out, m) * 0.0).sum() == 0.0; }
@@ -504,6 +553,14 @@ struct ColumnRun {
 
   bool Elementwise(const ProgramStep& step, int j, int n, int m) {
     double* out = Column(n);
+    if (ws.logOfProduct_[static_cast<size_t>(n)] != 0) {
+      // Only whether the logarithm can be taken and comes out finite: the
+      // product takes it where it needs it.
+      const double* z = Argument(j);
+      bool ok = true;
+      for (int t = 0; t < m; ++t) ok &= z[t] > 0.0 && z[t] <= std::numeric_limits<double>::max();
+      return ok;
+    }
     if (step.code == T::SampleSum || step.code == T::SampleMean) {
       double r = ws.sums_[static_cast<size_t>(j)];
       if (step.code == T::SampleMean) r /= observations;
@@ -527,10 +584,17 @@ struct ColumnRun {
       case T::Subtract:
         out = x(1) - x(2);
         break;
-      case T::Multiply:
+      case T::Multiply: {
+        const auto log1 = static_cast<size_t>(args[0]), log2 = static_cast<size_t>(r == 2 ? args[1] : 0);
+        if (r == 2 && (ws.logOfProduct_[log1] != 0 || ws.logOfProduct_[log2] != 0)) {
+          const bool first = ws.logOfProduct_[log1] != 0;
+          ProductWithLog(x(first ? 2 : 1).data(), Argument(ws.logOfProduct_[first ? log1 : log2]), out.data(), m);
+          break;
+        }
         out = x(1);
         for (int p = 2; p <= r; ++p) out *= x(p);
         break;
+      }
       case T::Ratio:
         if ((x(2) == 0.0).any()) return false;
         out = x(1) / x(2);
