@@ -199,6 +199,15 @@ TEST(BlockedObjective, TheSumIsTheSameOnAnyNumberOfThreads) {
         EXPECT_EQ(shared(p.b), expected) << p.what << ", " << workers << " threads";
         EXPECT_EQ(shared(p.b), expected) << p.what << ", " << workers << " threads";
       }
+      // Left to choose, the objective changes teams of threads as their
+      // times go: every one of many sums is still the one-thread value.
+      in.workers = 0;
+      NonlinearObjective chosen(in);
+      std::vector<double> b = p.b;
+      for (int i = 0; i < 100; ++i) {
+        if (!b.empty()) b[static_cast<size_t>(i) % b.size()] += 1e-3;
+        ASSERT_EQ(chosen(b), alone(b)) << p.what << ", sum " << i;
+      }
     }
   }
 }
