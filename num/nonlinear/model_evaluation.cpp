@@ -383,6 +383,10 @@ bool ElementColumn(double constant, const double* z, double* out, int m) {
   return ok;
 }
 
+// Whether all m values are finite: a value times zero is zero exactly when
+// the value is finite (NaN otherwise), and a sum of zeros stays zero.
+bool FiniteColumn(const double* out, int m) { return (Eigen::Map<const Eigen::ArrayXd>(out, m) * 0.0).sum() == 0.0; }
+
 // The elementwise steps that the column form takes, by their code.
 bool ElementColumnOf(Transformation code, double constant, const double* z, double* out, int m) {
   switch (code) {
@@ -403,7 +407,8 @@ bool ElementColumnOf(Transformation code, double constant, const double* z, doub
     case T::Logit:
       return ElementColumn<T::Logit>(constant, z, out, m);
     case T::Probit:
-      return ElementColumn<T::Probit>(constant, z, out, m);
+      NormalCdfClippedColumn(z, out, m);
+      return FiniteColumn(out, m);
     case T::NormalDensity:
       return ElementColumn<T::NormalDensity>(constant, z, out, m);
     case T::DummyPositive:
@@ -464,10 +469,6 @@ void ProductWithLog(const double* f, const double* z, double* out, int m) {
     out[t] = f[t] * std::log(z[t]);
   }
 }
-
-// Whether all m values are finite: a value times zero is zero exactly when
-// the value is finite (NaN otherwise), and a sum of zeros stays zero.
-bool FiniteColumn(const double* out, int m) { return (Eigen::Map<const Eigen::ArrayXd>(out, m) * 0.0).sum() == 0.0; }
 
 }  // namespace
 
