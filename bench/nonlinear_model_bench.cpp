@@ -7,6 +7,7 @@
 #include <Eigen/Core>
 #include <vector>
 
+#include "bench/bench_data_set.h"
 #include "num/nonlinear/model_evaluation.h"
 #include "num/nonlinear/nonlinear_objective.h"
 
@@ -100,16 +101,25 @@ void BM_NinePlusConstantProbitObjective(benchmark::State& state) {
   tav::NonlinearObjectiveInputs in;
   const tav::PreparedModelProgram prepared = tav::PrepareModelProgram(steps, kX + 2);
   in.program = prepared.program;
-  in.data = Eigen::MatrixXd::Random(kObservations, kX + 3);
-  in.data.col(0).setZero();
-  in.data.col(1) = (in.data.col(2).array() + in.data.col(3).array() > 0).cast<double>();
-  in.data.col(kX + 2).setOnes();
+  // The whole-program benchmark's data (bench/make_probit_data.cpp): its
+  // indices spread as far into the tails as the estimation meets them.
+  Eigen::MatrixXd drawn(kObservations, kX + 1);
+  tav::bench::NormalDraws normal(20261217);
+  in.data.resize(kObservations, kX + 3);
+  for (int t = 0; t < kObservations; ++t) {
+    const double index = tav::bench::DrawBenchRegressors(normal, drawn, t, 0.25);
+    in.data(t, 0) = 0.0;
+    in.data(t, 1) = index + normal.Next() > 0.0 ? 1.0 : 0.0;
+    for (int j = 1; j <= kX; ++j) in.data(t, j + 1) = drawn(t, j);
+    in.data(t, kX + 2) = 1.0;
+  }
   in.lower.assign(kX + 1, -10);
   in.upper.assign(kX + 1, 10);
   in.mode = tav::ObjectiveMode::NegativeLogLikelihood;
   in.workers = static_cast<int>(state.range(0));
   tav::NonlinearObjective objective(std::move(in));
-  std::vector<double> b(kX + 1, 0.1);
+  // Near the maximum, where most of the simplex's evaluations fall.
+  std::vector<double> b = {0.5, -0.4, 0.3, -0.2, 0.1, 0.6, -0.5, 0.25, -0.15, 0.25};
   for (auto _ : state) {
     b[0] += 1e-9;
     benchmark::DoNotOptimize(objective(b));

@@ -15,7 +15,36 @@ namespace tav {
 ModelWorkspace::ModelWorkspace(const ModelProgram& program)
     : values_(static_cast<size_t>(program.totalVariables) + 1, 0.0),
       sums_(static_cast<size_t>(std::max(program.sampleStepMaxArgument, 0)) + 1, 0.0),
-      columns_((static_cast<size_t>(program.totalVariables) + 1) * kColumnRows, 0.0) {}
+      columns_((static_cast<size_t>(program.totalVariables) + 1) * kColumnRows, 0.0),
+      logOfProduct_(static_cast<size_t>(program.totalVariables) + 1, 0) {
+  // Uses of each variable by the evaluated steps; the model value counts as one.
+  std::vector<int> uses(logOfProduct_.size(), 0), products(logOfProduct_.size(), 0);
+  if (program.variableCount > 0) ++uses[static_cast<size_t>(program.variableCount)];
+  for (int s = 0; s < program.evaluatedSteps; ++s) {
+    const ProgramStep& step = program.steps[static_cast<size_t>(s)];
+    const auto args = program.ArgumentsOf(step);
+    for (const int32_t j : args) ++uses[static_cast<size_t>(j)];
+    if (step.code == Transformation::Multiply && args.size() == 2 && args[0] != args[1])
+      for (const int32_t j : args) ++products[static_cast<size_t>(j)];
+  }
+  for (int s = 0; s < program.evaluatedSteps; ++s) {
+    const ProgramStep& step = program.steps[static_cast<size_t>(s)];
+    if (step.code != Transformation::Log) continue;
+    const auto args = program.ArgumentsOf(step);
+    for (size_t pos = 0; pos < args.size(); ++pos) {
+      const auto v = static_cast<size_t>(step.firstVariable) + pos;
+      if (uses[v] == 1 && products[v] == 1) logOfProduct_[v] = args[pos];
+    }
+  }
+  // The other factor of such a product is taken as it stands: of two such
+  // logarithms in one product, the second is taken in full.
+  for (int s = 0; s < program.evaluatedSteps; ++s) {
+    const ProgramStep& step = program.steps[static_cast<size_t>(s)];
+    const auto args = program.ArgumentsOf(step);
+    if (step.code == Transformation::Multiply && args.size() == 2 && logOfProduct_[static_cast<size_t>(args[0])] != 0)
+      logOfProduct_[static_cast<size_t>(args[1])] = 0;
+  }
+}
 
 namespace {
 
@@ -36,7 +65,7 @@ enum class StepEnd { Done, Stopped, Failed };
 // The value of an elementwise step (other than the sample steps and the
 // "If" steps) at the argument z, or the kind of the domain failure. A value
 // that is not finite is left to the caller to refuse.
-inline Kind ElementValue(Transformation code, double constant, double z, double& r) {
+[[gnu::always_inline]] inline Kind ElementValue(Transformation code, double constant, double z, double& r) {
   switch (code) {
     case T::ConstantTimes:
       r = constant * z;
@@ -337,16 +366,122 @@ struct ModelRun {
   }
 };
 
+namespace {
+
+// One elementwise step over m rows with its code fixed at compile time, so
+// that the rows' loop holds no dispatch: false when some row fails or
+// comes out not finite (the values are then of no meaning).
+template <Transformation C>
+bool ElementColumn(double constant, const double* z, double* out, int m) {
+  bool ok = true;
+  for (int t = 0; t < m; ++t) {
+    double r = 0.0;
+    ok &= ElementValue(C, constant, z[t], r) == Kind::None;
+    ok &= std::isfinite(r);
+    out[t] = r;
+  }
+  return ok;
+}
+
+// Whether all m values are finite: a value times zero is zero exactly when
+// the value is finite (NaN otherwise), and a sum of zeros stays zero.
+bool FiniteColumn(const double* out, int m) { return (Eigen::Map<const Eigen::ArrayXd>(out, m) * 0.0).sum() == 0.0; }
+
+// The elementwise steps that the column form takes, by their code.
+bool ElementColumnOf(Transformation code, double constant, const double* z, double* out, int m) {
+  switch (code) {
+    case T::ConstantTimes:
+      return ElementColumn<T::ConstantTimes>(constant, z, out, m);
+    case T::ConstantPower:
+      return ElementColumn<T::ConstantPower>(constant, z, out, m);
+    case T::DummyAboveConstant:
+      return ElementColumn<T::DummyAboveConstant>(constant, z, out, m);
+    case T::DummyBelowConstant:
+      return ElementColumn<T::DummyBelowConstant>(constant, z, out, m);
+    case T::DummyEqualConstant:
+      return ElementColumn<T::DummyEqualConstant>(constant, z, out, m);
+    case T::Negative:
+      return ElementColumn<T::Negative>(constant, z, out, m);
+    case T::Reciprocal:
+      return ElementColumn<T::Reciprocal>(constant, z, out, m);
+    case T::Logit:
+      return ElementColumn<T::Logit>(constant, z, out, m);
+    case T::Probit:
+      NormalCdfClippedColumn(z, out, m);
+      return FiniteColumn(out, m);
+    case T::NormalDensity:
+      return ElementColumn<T::NormalDensity>(constant, z, out, m);
+    case T::DummyPositive:
+      return ElementColumn<T::DummyPositive>(constant, z, out, m);
+    case T::DummyZero:
+      return ElementColumn<T::DummyZero>(constant, z, out, m);
+    case T::DummyNegative:
+      return ElementColumn<T::DummyNegative>(constant, z, out, m);
+    case T::Exp:
+      return ElementColumn<T::Exp>(constant, z, out, m);
+    case T::ExpMinusOneRatio:
+      return ElementColumn<T::ExpMinusOneRatio>(constant, z, out, m);
+    case T::Log:
+      return ElementColumn<T::Log>(constant, z, out, m);
+    case T::LogGamma:
+      return ElementColumn<T::LogGamma>(constant, z, out, m);
+    case T::LogOnePlusRatio:
+      return ElementColumn<T::LogOnePlusRatio>(constant, z, out, m);
+    case T::Sin:
+      return ElementColumn<T::Sin>(constant, z, out, m);
+    case T::SinRatio:
+      return ElementColumn<T::SinRatio>(constant, z, out, m);
+    case T::Cos:
+      return ElementColumn<T::Cos>(constant, z, out, m);
+    case T::CosMinusOneRatio:
+      return ElementColumn<T::CosMinusOneRatio>(constant, z, out, m);
+    case T::Tan:
+      return ElementColumn<T::Tan>(constant, z, out, m);
+    case T::Atn:
+      return ElementColumn<T::Atn>(constant, z, out, m);
+    case T::Square:
+      return ElementColumn<T::Square>(constant, z, out, m);
+    case T::SquareRoot:
+      return ElementColumn<T::SquareRoot>(constant, z, out, m);
+    case T::Abs:
+      return ElementColumn<T::Abs>(constant, z, out, m);
+    default:
+      return false;
+  }
+}
+
+// The products f ln z at m rows, z > 0 finite (so that ln z is finite), as
+// the row form takes them, except that where f is zero the product is the
+// zero of the sign the product has (negative exactly when f and ln z differ
+// in sign, ln z being negative exactly when z < 1), and ln z is not taken.
+void ProductWithLog(const double* f, const double* z, double* out, int m) {
+  // The rows that need the logarithm gathered first, without a branch per
+  // row (whether f is zero follows no pattern the processor could guess).
+  int rows[ModelWorkspace::kColumnRows];
+  int count = 0;
+  for (int t = 0; t < m; ++t) {
+    out[t] = std::signbit(f[t]) != (z[t] < 1.0) ? -0.0 : 0.0;
+    rows[count] = t;
+    count += f[t] != 0.0;
+  }
+  for (int i = 0; i < count; ++i) {
+    const int t = rows[i];
+    out[t] = f[t] * std::log(z[t]);
+  }
+}
+
+}  // namespace
+
 // The column form of the evaluator: the program's steps run over up to
 // kColumnRows rows at once, each step over all the rows before the next, so
 // that the step's dispatch is paid once for the rows and the rows' values
-// are computed side by side. Every row's value is computed by the same
-// operations in the same order as in ModelRun, so the values are the same
-// to the last bit. It takes programs without the "If" steps (whose
-// replacement runs from step to step within a row) and with combining steps
-// of plain arithmetic only, and it stops at the first failure of any row:
-// the caller then runs those rows through ModelRun, which finds the failure
-// and its place.
+// are computed side by side in plain loops. Every row's value is computed
+// by the same operations in the same order as in ModelRun, so the values
+// are the same to the last bit. It takes programs without the "If" steps
+// (whose replacement runs from step to step within a row) and with
+// combining steps of plain arithmetic only, and it stops at the first
+// failure of any row: the caller then runs those rows through ModelRun,
+// which finds the failure and its place.
 struct ColumnRun {
   const ModelProgram& program;
   std::span<const double> b;
@@ -417,24 +552,23 @@ struct ColumnRun {
     return true;
   }
 
-  bool Finite(const double* out, int m) {
-    bool finite = true;
-    for (int t = 0; t < m; ++t) finite &= std::isfinite(out[t]);
-    return finite;
-  }
-
   bool Elementwise(const ProgramStep& step, int j, int n, int m) {
-    const double* z = Argument(j);
     double* out = Column(n);
+    if (ws.logOfProduct_[static_cast<size_t>(n)] != 0) {
+      // Only whether the logarithm can be taken and comes out finite: the
+      // product takes it where it needs it.
+      const double* z = Argument(j);
+      bool ok = true;
+      for (int t = 0; t < m; ++t) ok &= z[t] > 0.0 && z[t] <= std::numeric_limits<double>::max();
+      return ok;
+    }
     if (step.code == T::SampleSum || step.code == T::SampleMean) {
       double r = ws.sums_[static_cast<size_t>(j)];
       if (step.code == T::SampleMean) r /= observations;
       std::fill(out, out + m, r);
       return std::isfinite(r);
     }
-    for (int t = 0; t < m; ++t)
-      if (ElementValue(step.code, step.constant, z[t], out[t]) != Kind::None) return false;
-    return Finite(out, m);
+    return ElementColumnOf(step.code, step.constant, Argument(j), out, m);
   }
 
   bool Combining(const ProgramStep& step, std::span<const int32_t> args, int n, int m) {
@@ -445,16 +579,23 @@ struct ColumnRun {
     const int r = step.argumentCount;
     switch (step.code) {
       case T::AddUp:
-        out.setZero();
-        for (int p = 1; p <= r; ++p) out += x(p);
+        out = 0.0 + x(1);
+        for (int p = 2; p <= r; ++p) out += x(p);
         break;
       case T::Subtract:
         out = x(1) - x(2);
         break;
-      case T::Multiply:
-        out.setOnes();
-        for (int p = 1; p <= r; ++p) out *= x(p);
+      case T::Multiply: {
+        const auto log1 = static_cast<size_t>(args[0]), log2 = static_cast<size_t>(r == 2 ? args[1] : 0);
+        if (r == 2 && (ws.logOfProduct_[log1] != 0 || ws.logOfProduct_[log2] != 0)) {
+          const bool first = ws.logOfProduct_[log1] != 0;
+          ProductWithLog(x(first ? 2 : 1).data(), Argument(ws.logOfProduct_[first ? log1 : log2]), out.data(), m);
+          break;
+        }
+        out = x(1);
+        for (int p = 2; p <= r; ++p) out *= x(p);
         break;
+      }
       case T::Ratio:
         if ((x(2) == 0.0).any()) return false;
         out = x(1) / x(2);
@@ -470,14 +611,16 @@ struct ColumnRun {
         }
         break;
       }
-      case T::LinearCombination:
-        out.setZero();
-        for (int p = 1; p <= r; ++p) out = b[static_cast<size_t>(step.firstParameter + p - 1)] * x(p) + out;
+      case T::LinearCombination: {
+        const double* parameters = b.data() + step.firstParameter;
+        out = parameters[0] * x(1) + 0.0;
+        for (int p = 2; p <= r; ++p) out = parameters[p - 1] * x(p) + out;
         break;
+      }
       default:
         return false;
     }
-    return Finite(out.data(), m);
+    return FiniteColumn(out.data(), m);
   }
 };
 

@@ -72,7 +72,7 @@ class ModelWorkspace {
   explicit ModelWorkspace(const ModelProgram& program);
 
   // Rows that the objective's sum evaluates together.
-  static constexpr int kColumnRows = 64;
+  static constexpr int kColumnRows = 256;
 
   // The values of the last run, indexed by variable number (index 0 unused).
   // After a failure, the values below the failing variable are those of that
@@ -88,6 +88,12 @@ class ModelWorkspace {
   std::vector<double> values_;
   std::vector<double> sums_;
   std::vector<double> columns_;  // kColumnRows values of each variable (index 0 unused)
+  // By variable number: for a logarithm whose only use is as one of the two
+  // factors of a product, the number of its argument, else 0. The column
+  // form then takes the logarithm only at the rows where the other factor
+  // is not zero (a log-likelihood's y ln p + (1 - y) ln(1 - p) needs one
+  // logarithm a row, not two).
+  std::vector<int32_t> logOfProduct_;
   // The sums belong to these parameters and this data; any change recomputes them.
   std::vector<double> sumsParameters_;
   const double* sumsData_ = nullptr;

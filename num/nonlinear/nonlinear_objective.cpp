@@ -1,5 +1,6 @@
 #include "num/nonlinear/nonlinear_objective.h"
 
+#include <chrono>
 #include <cmath>
 #include <utility>
 
@@ -27,15 +28,51 @@ NonlinearObjective::NonlinearObjective(NonlinearObjectiveInputs inputs)
       moments_(in_.program.momentCount),
       sum_(in_.program.momentCount) {}
 
-ModelValueResult NonlinearObjective::Sum(std::span<const double> b, ObjectiveKind kind) {
-  const int workers = in_.workers > 0 ? in_.workers : BlockPool::DefaultWorkers();
-  if (workers <= 1 || in_.data.rows() <= kObjectiveBlockRows)
-    return EvaluateObjective(in_.program, in_.data, b, kind, in_.options, ws_.front());
-  if (!pool_) {
-    pool_ = std::make_unique<BlockPool>(workers);
-    ws_.resize(static_cast<size_t>(pool_->Workers()), ModelWorkspace(in_.program));
+size_t NonlinearObjective::ChooseTeam() {
+  // Each team's first sums, then the fastest, except that every so many sums
+  // the next of the others is tried out of turn.
+  constexpr long kProbeInterval = 32;
+  for (size_t i = 0; i < teams_.size(); ++i)
+    if (!teams_[i].timed) return i;
+  size_t best = 0;
+  for (size_t i = 1; i < teams_.size(); ++i)
+    if (teams_[i].seconds < teams_[best].seconds) best = i;
+  if (teams_.size() > 1 && sums_ % kProbeInterval == 0) {
+    probed_ = (probed_ + 1) % teams_.size();
+    if (probed_ == best) probed_ = (probed_ + 1) % teams_.size();
+    return probed_;
   }
-  return EvaluateObjective(in_.program, in_.data, b, kind, in_.options, ws_, *pool_);
+  return best;
+}
+
+ModelValueResult NonlinearObjective::Sum(std::span<const double> b, ObjectiveKind kind) {
+  if (in_.data.rows() <= kObjectiveBlockRows || in_.workers == 1)
+    return EvaluateObjective(in_.program, in_.data, b, kind, in_.options, ws_.front());
+  if (teams_.empty()) {
+    const int most = in_.workers > 0 ? in_.workers : BlockPool::DefaultWorkers();
+    if (in_.workers > 0) {
+      teams_.push_back(Team{most, nullptr, 0.0, false});
+    } else {
+      teams_.push_back(Team{1, nullptr, 0.0, false});
+      if (most >= 4) teams_.push_back(Team{most / 2, nullptr, 0.0, false});
+      if (most >= 2) teams_.push_back(Team{most, nullptr, 0.0, false});
+    }
+  }
+  ++sums_;
+  const size_t chosen = ChooseTeam();
+  Team& team = teams_[chosen];
+  if (team.workers > 1 && !team.pool) {
+    team.pool = std::make_unique<BlockPool>(team.workers);
+    if (ws_.size() < static_cast<size_t>(team.pool->Workers()))
+      ws_.resize(static_cast<size_t>(team.pool->Workers()), ModelWorkspace(in_.program));
+  }
+  const auto start = std::chrono::steady_clock::now();
+  const ModelValueResult r = team.pool ? EvaluateObjective(in_.program, in_.data, b, kind, in_.options, ws_, *team.pool)
+                                       : EvaluateObjective(in_.program, in_.data, b, kind, in_.options, ws_.front());
+  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  team.seconds = team.timed ? 0.75 * team.seconds + 0.25 * seconds : seconds;
+  team.timed = true;
+  return r;
 }
 
 ModelValueResult NonlinearObjective::Evaluate(std::span<const double> b) {

@@ -19,7 +19,12 @@
 // time. Over a sample of more than kObjectiveBlockRows observations the
 // likelihood and least-squares sums are shared out over a few threads of its
 // own, block by block (num/nonlinear/model_evaluation.h), with the same
-// value to the last bit as on one thread.
+// value to the last bit as on one thread. Left to choose the threads, the
+// objective times its sums and takes whichever team has been fastest
+// lately: the calling thread alone, half the machine's threads or all of
+// them (on a machine busy with other work every sum waits for its slowest
+// thread, and more threads can be slower than fewer), trying the others
+// now and then as the load changes.
 #include <Eigen/Core>
 #include <cstdint>
 #include <memory>
@@ -42,8 +47,9 @@ struct NonlinearObjectiveInputs {
   ObjectiveMode mode = ObjectiveMode::SumOfSquares;
   Eigen::MatrixXd weight;  // moments only: momentCount square, or empty for the identity
   EvaluationOptions options;
-  // Threads that share the sums over a large sample; 0: the machine's
-  // (BlockPool::DefaultWorkers()), 1: the calling thread alone.
+  // Threads that share the sums over a large sample; 0: the fastest team of
+  // at most the machine's (BlockPool::DefaultWorkers()), chosen as the sums
+  // go; 1: the calling thread alone.
   int workers = 0;
 };
 
@@ -64,9 +70,21 @@ class NonlinearObjective {
   ModelValueResult Moments(std::span<const double> b);
   ModelValueResult Sum(std::span<const double> b, ObjectiveKind kind);
 
+  // A number of threads for the sums, with the seconds its sums have taken
+  // lately (a moving average).
+  struct Team {
+    int workers = 1;
+    std::unique_ptr<BlockPool> pool;  // made at its first sum; none for one thread
+    double seconds = 0.0;
+    bool timed = false;
+  };
+  size_t ChooseTeam();
+
   NonlinearObjectiveInputs in_;
-  std::vector<ModelWorkspace> ws_;   // the first is the calling thread's; one more per helper of the pool
-  std::unique_ptr<BlockPool> pool_;  // made at the first sum over more than one block
+  std::vector<ModelWorkspace> ws_;  // the first is the calling thread's; one more per helper of the largest team
+  std::vector<Team> teams_;         // made at the first sum over more than one block
+  long sums_ = 0;                   // sums over more than one block so far
+  size_t probed_ = 0;               // the team tried last out of turn
   Eigen::VectorXd moments_, sum_;
 };
 

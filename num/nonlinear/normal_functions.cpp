@@ -1,5 +1,6 @@
 #include "num/nonlinear/normal_functions.h"
 
+#include <Eigen/Core>
 #include <algorithm>
 #include <boost/math/special_functions/owens_t.hpp>
 #include <cmath>
@@ -41,6 +42,13 @@ double NormalDensity(double x) { return std::exp(-0.5 * x * x) / std::sqrt(2.0 *
 double NormalCdfClipped(double x) {
   if (x == 0.0) return 0.5;
   return Clip(Phi(x));
+}
+
+void NormalCdfClippedColumn(const double* x, double* out, int m) {
+  // The arguments of erfc first, all together (the divisions side by side);
+  // at x = 0 erfc gives exactly 1, so the value is 0.5 as above.
+  Eigen::Map<Eigen::ArrayXd>(out, m) = -Eigen::Map<const Eigen::ArrayXd>(x, m) / std::numbers::sqrt2;
+  for (int t = 0; t < m; ++t) out[t] = Clip(0.5 * std::erfc(out[t]));
 }
 
 double LogisticCdf(double x) {

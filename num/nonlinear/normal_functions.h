@@ -20,6 +20,9 @@ inline constexpr double kLargestProbability = 0.9999999999;
 double NormalDensity(double x);
 // The standard normal c.d.f., clipped only where it reaches 0 or 1.
 double NormalCdfClipped(double x);
+// The same at m values (the model evaluator's columns), each value the
+// same to the last bit; out may not overlap x.
+void NormalCdfClippedColumn(const double* x, double* out, int m);
 // 1 / (1 + exp(-x)) kept within [1e-10, 0.9999999999].
 double LogisticCdf(double x);
 

@@ -79,13 +79,20 @@ class Run {
     return v < in_.rejectedValue ? v : in_.rejectedValue;  // NaN too
   }
 
+  // The start point's value: the caller's when it has one.
+  double StartValue(const Point& x0) {
+    if (!in_.startValue) return Value(x0);
+    const double v = *in_.startValue;
+    return v < in_.rejectedValue ? v : in_.rejectedValue;
+  }
+
   Point Varied() const { return Point(in_.start.begin(), in_.start.begin() + static_cast<long>(k_)); }
 
   void BuildLineSearchSimplex() {
     const Point x0 = Varied();
     P_.assign(k_ + 1, x0);
     F_.assign(k_ + 1, 0.0);
-    F_[k_] = Value(x0);
+    F_[k_] = StartValue(x0);
     const double h = in_.lineSearchStep;
     for (size_t i = 0; i < k_; ++i) {
       Point plus = x0, minus = x0;
@@ -118,7 +125,7 @@ class Run {
   void BuildStartSimplex() {
     P_.assign(k_ + 1, Varied());
     F_.assign(k_ + 1, 0.0);
-    F_[k_] = Value(P_[k_]);
+    F_[k_] = StartValue(P_[k_]);
     const double total = 2.0 * static_cast<double>(k_);
     double done = 0;
     for (size_t i = 0; i < k_; ++i) {
@@ -289,8 +296,14 @@ SimplexSequenceResult MinimizeSimplexSequence(const SimplexObjective& objective,
   int restarts = 0;
   for (;;) {
     if (callbacks.runStarted) {
-      const double f0 = objective(in.start);
-      ++out.evaluations;
+      double f0 = 0.0;
+      if (options.reuseStartValues && in.startValue) {
+        f0 = *in.startValue;
+      } else {
+        f0 = objective(in.start);
+        ++out.evaluations;
+        if (options.reuseStartValues) in.startValue = f0;
+      }
       callbacks.runStarted(f0, in.start);
     }
     SimplexResult run = MinimizeSimplex(objective, in, uniform, runCallbacks);
@@ -301,6 +314,10 @@ SimplexSequenceResult MinimizeSimplexSequence(const SimplexObjective& objective,
     if (callbacks.runFinished) callbacks.runFinished(run);
     if (out.runs == 1 || !(out.best.f < run.f)) out.best = run;
     in.start = run.b;
+    // The best value is the objective's own unless it was cut down to the
+    // rejection value.
+    in.startValue.reset();
+    if (options.reuseStartValues && run.f < in.rejectedValue) in.startValue = run.f;
     out.ending = ending;
     if (ending == SimplexEnding::InvalidInput || ending == SimplexEnding::Interrupted) break;
     if (callbacks.interrupted && callbacks.interrupted()) {

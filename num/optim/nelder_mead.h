@@ -22,6 +22,7 @@
 // through a predicate, both called on the running thread.
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -78,6 +79,10 @@ struct SimplexInputs {
   // move; the objective still receives all k values, the rest held at the
   // start point (a model whose later parameters are added one at a time).
   size_t varied = 0;
+  // The objective at `start`, when the caller has it already: the run takes
+  // it for the start point instead of evaluating the objective there again
+  // (the objective must give the same value at the same point every time).
+  std::optional<double> startValue;
 };
 
 // The objective at a point of k values.
@@ -137,6 +142,10 @@ inline constexpr int kDefaultSimplexRestarts = 20;
 struct SimplexSequenceOptions {
   uint32_t seed = 0;                          // of the uniform stream of all runs
   int maxRestarts = kDefaultSimplexRestarts;  // 0: one run, ended as that run ended
+  // The objective is a pure function of its point: a run's start value is
+  // evaluated once (for runStarted and the run alike), and a restart's is
+  // the best value of the run before, not evaluated again.
+  bool reuseStartValues = false;
 };
 
 struct SimplexSequenceCallbacks {

@@ -62,6 +62,8 @@ SimplexSequenceResult RunSimplexSequence(const SimplexRunRequest& request, const
   SimplexSequenceOptions options;
   options.seed = request.seed;
   options.maxRestarts = request.maxRestarts;
+  // The model's objective depends on b alone.
+  options.reuseStartValues = true;
   return MinimizeSimplexSequence(f, inputs, options, callbacks);
 }
 

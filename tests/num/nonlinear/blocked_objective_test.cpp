@@ -6,8 +6,11 @@
 // time.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -196,6 +199,145 @@ TEST(BlockedObjective, TheSumIsTheSameOnAnyNumberOfThreads) {
         EXPECT_EQ(shared(p.b), expected) << p.what << ", " << workers << " threads";
         EXPECT_EQ(shared(p.b), expected) << p.what << ", " << workers << " threads";
       }
+      // Left to choose, the objective changes teams of threads as their
+      // times go: every one of many sums is still the one-thread value.
+      in.workers = 0;
+      NonlinearObjective chosen(in);
+      std::vector<double> b = p.b;
+      for (int i = 0; i < 100; ++i) {
+        if (!b.empty()) b[static_cast<size_t>(i) % b.size()] += 1e-3;
+        ASSERT_EQ(chosen(b), alone(b)) << p.what << ", sum " << i;
+      }
+    }
+  }
+}
+
+// The objective as the reference interpretation gives it: each row's value
+// by the row form, the rows of each block of kObjectiveBlockRows summed in
+// order, then the blocks' sums in order; the first failing row ends it.
+ModelValueResult ReferenceObjective(const ModelProgram& program, const Eigen::MatrixXd& data,
+                                    const std::vector<double>& b) {
+  ModelWorkspace ws(program);
+  double total = 0.0;
+  for (int first = 1; first <= data.rows(); first += kObjectiveBlockRows) {
+    double block = 0.0;
+    for (int t = first; t <= std::min<int>(static_cast<int>(data.rows()), first + kObjectiveBlockRows - 1); ++t) {
+      const ModelValueResult r = EvaluateModelAt(program, data, t, b, {}, ws);
+      if (r.status != NumericStatus::Success) return r;
+      block += r.value;
+    }
+    total += block;
+  }
+  ModelValueResult r;
+  r.value = total;
+  return r;
+}
+
+uint64_t Bits(double v) { return std::bit_cast<uint64_t>(v); }
+
+// Programs whose column form takes its short ways (a logarithm taken only
+// where the other factor of its product is not zero, with the sign of the
+// zero product kept) or fails somewhere: the rows taken together give each
+// row's value to the last bit (the sign of a zero included) or fail where
+// the rows one at a time fail, and the objective, its failure and the row
+// of the failure are the reference's on 1 and on 4 threads.
+TEST(BlockedObjective, ColumnFormMatchesTheReferenceOnShortWaysAndFailures) {
+  struct Case {
+    const char* what;
+    Steps steps;
+    std::vector<double> b;
+    Kind failure;  // None: the objective exists
+  };
+  const std::vector<Case> cases = {
+      {"probit log-likelihood", Probit(), {0.4, -0.6, 0.1}, Kind::None},
+      {"signed zero times a logarithm below, at and above 1",
+       {S({2}, "Dummy z<c, with c = 0", 0),  // X(5)
+        S({5}, "Negative: -z"),              // X(6): -1 or -0
+        S({1, 2}, "Multiply"),               // X(7): 0 where X(1) is 0
+        S({7}, "EXP(z)"),                    // X(8): 1 there
+        S({8}, "LOG(z)"),                    // X(9)
+        S({6, 9}, "Multiply"),               // X(10)
+        S({10}, "Model")},
+       {},
+       Kind::None},
+      {"the logarithm as the first factor, the zero second",
+       {S({2}, "EXP(z)"), S({5}, "LOG(z)"), S({6, 1}, "Multiply"), S({7}, "Model")},
+       {},
+       Kind::None},
+      {"two such logarithms in one product",
+       {S({2, 3}, "EXP(z)"), S({5, 6}, "LOG(z)"), S({7, 8}, "Multiply"), S({9}, "Model")},
+       {},
+       Kind::None},
+      {"a logarithm used twice",
+       {S({2}, "EXP(z)"), S({5}, "LOG(z)"), S({1, 6}, "Multiply"), S({7, 6}, "Add up"), S({8}, "Model")},
+       {},
+       Kind::None},
+      {"logarithm of a negative value where the other factor is zero",
+       {S({2}, "Linear combination"), S({5}, "LOG(z)"), S({1, 6}, "Multiply"), S({7}, "Model")},
+       {0.8},
+       Kind::LogOfNonPositive},
+      {"division by zero", {S({3, 1}, "Ratio"), S({5}, "Model")}, {}, Kind::RatioByZero},
+      {"reciprocal of zero", {S({1}, "Reciprocal: 1/z"), S({5}, "Model")}, {}, Kind::ReciprocalOfZero},
+      {"overflow", {S({2}, "c*z, with c = 400", 400), S({5}, "EXP(z)"), S({6}, "Model")}, {}, Kind::NotFinite},
+  };
+  const Eigen::MatrixXd data = Data(5000);
+  const Eigen::MatrixXd x = data.rightCols(4);
+  for (const Case& c : cases) {
+    const ModelProgram program = Prepare(c.steps, 4);
+    const ModelValueResult reference = ReferenceObjective(program, data, c.b);
+    ASSERT_EQ(reference.failure.kind, c.failure) << c.what;
+
+    ModelWorkspace rows(program), one(program);
+    int together = 0;
+    for (int first = 1; first <= x.rows(); first += ModelWorkspace::kColumnRows) {
+      const int m = std::min<int>(ModelWorkspace::kColumnRows, static_cast<int>(x.rows()) - first + 1);
+      std::vector<double> values(static_cast<size_t>(m));
+      const bool ok = EvaluateModelAtRows(program, x, first, m, c.b, rows, values);
+      together += ok;
+      bool anyFailed = false;
+      for (int t = first; t < first + m; ++t) {
+        std::vector<double> row(4);
+        for (Eigen::Index j = 0; j < 4; ++j) row[static_cast<size_t>(j)] = x(t - 1, j);
+        const ModelValueResult r = EvaluateModelAtValues(program, row, c.b, {}, one);
+        anyFailed |= r.status != NumericStatus::Success;
+        if (ok) {
+          ASSERT_EQ(r.status, NumericStatus::Success) << c.what << ", row " << t;
+          ASSERT_EQ(Bits(values[static_cast<size_t>(t - first)]), Bits(r.value)) << c.what << ", row " << t;
+        }
+      }
+      EXPECT_EQ(ok, !anyFailed) << c.what << ", rows from " << first;
+    }
+    if (c.failure == Kind::None) {
+      EXPECT_GT(together, 0) << c.what;
+    }
+
+    NonlinearObjectiveInputs in;
+    in.program = program;
+    in.data = data;
+    in.lower.assign(c.b.size(), -10);
+    in.upper.assign(c.b.size(), 10);
+    in.mode = ObjectiveMode::NegativeLogLikelihood;
+    for (int workers : {1, 4}) {
+      in.workers = workers;
+      NonlinearObjective objective(in);
+      const ModelValueResult r = objective.Evaluate(c.b);
+      if (c.failure == Kind::None) {
+        EXPECT_EQ(Bits(r.value), Bits(-reference.value)) << c.what << ", " << workers << " threads";
+      } else {
+        EXPECT_EQ(r.value, kFailedObjective) << c.what << ", " << workers << " threads";
+        EXPECT_EQ(r.failure.kind, reference.failure.kind) << c.what << ", " << workers << " threads";
+        EXPECT_EQ(r.failure.variable, reference.failure.variable) << c.what << ", " << workers << " threads";
+        EXPECT_EQ(r.observation, reference.observation) << c.what << ", " << workers << " threads";
+      }
+      // Outside the bounds: the rejection value, whatever the model.
+      std::vector<double> outside = c.b;
+      outside.push_back(0.0);
+      in.lower.push_back(1.0);
+      in.upper.push_back(2.0);
+      NonlinearObjective bounded(in);
+      EXPECT_EQ(bounded.Evaluate(outside).value, kFailedObjective) << c.what;
+      in.lower.pop_back();
+      in.upper.pop_back();
     }
   }
 }

@@ -4,8 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <map>
+#include <vector>
 
 #include "num/nonlinear/fixed_point.h"
 #include "num/nonlinear/normal_functions.h"
@@ -72,6 +75,16 @@ TEST(NormalFunctions, ClipOnlyWhereTheyReachZeroOrOne) {
   EXPECT_CLOSE(LogisticCdf(-23), 1.0 / (1.0 + std::exp(23.0)), Rel(1e-15));
   EXPECT_EQ(LogisticCdf(-24), kSmallestProbability);
   EXPECT_CLOSE(NormalDensity(1.3), std::exp(-0.845) / std::sqrt(2 * M_PI), Rel(1e-15));
+
+  // The column form: each value that of the one-value form to the last bit,
+  // in the middle, in both tails, clipped or not, and at both zeros.
+  std::vector<double> x = {0.0, -0.0, 1e-300, -0.3, 0.6744897501960817, -1.25, 2.5, -6.0, 6.5, -7.0,
+                           8.3, -9.0, 40,     -40};
+  for (double v = -9.0; v <= 9.0; v += 0.0137) x.push_back(v);
+  std::vector<double> column(x.size());
+  NormalCdfClippedColumn(x.data(), column.data(), static_cast<int>(x.size()));
+  for (size_t i = 0; i < x.size(); ++i)
+    EXPECT_EQ(std::bit_cast<uint64_t>(column[i]), std::bit_cast<uint64_t>(NormalCdfClipped(x[i]))) << x[i];
 }
 
 TEST(NormalFunctions, HalfIntegralsAddUpAndReduceWithoutB) {

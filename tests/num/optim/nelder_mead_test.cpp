@@ -370,6 +370,41 @@ TEST(SimplexSequence, SeedRepeatsTheRunsAndTheUsersRestartsGoOn) {
   EXPECT_GE(user.runs, 7);
 }
 
+// With start values reused, a run's start point is evaluated once (for
+// runStarted and the run alike) and a restart's not at all: the same runs,
+// 2 runs - 1 evaluations fewer (runs - 1 without runStarted).
+TEST(SimplexSequence, ReusedStartValuesGiveTheSameRunsWithoutRepeatedPoints) {
+  for (bool withRunStarted : {true, false}) {
+    std::vector<std::vector<double>> started;
+    SimplexSequenceCallbacks cb;
+    if (withRunStarted)
+      cb.runStarted = [&](double, std::span<const double> b) { started.emplace_back(b.begin(), b.end()); };
+    const SimplexSequenceResult plain = MinimizeSimplexSequence(Rosenbrock4, Valley(1e-8, 10000), {7u, 20}, cb);
+    std::vector<std::vector<double>> points;
+    const SimplexObjective counted = [&](std::span<const double> b) {
+      points.emplace_back(b.begin(), b.end());
+      return Rosenbrock4(b);
+    };
+    SimplexSequenceOptions reuse{7u, 20};
+    reuse.reuseStartValues = true;
+    const SimplexSequenceResult reused = MinimizeSimplexSequence(counted, Valley(1e-8, 10000), reuse, cb);
+    ASSERT_GE(plain.runs, 2);
+    EXPECT_EQ(reused.runs, plain.runs);
+    EXPECT_EQ(reused.best.b, plain.best.b);
+    EXPECT_EQ(reused.best.f, plain.best.f);
+    EXPECT_EQ(reused.ending, plain.ending);
+    const long saved = withRunStarted ? 2 * plain.runs - 1 : plain.runs - 1;
+    EXPECT_EQ(reused.evaluations, plain.evaluations - saved) << withRunStarted;
+    EXPECT_EQ(static_cast<long>(points.size()), reused.evaluations);
+    // The start point of every restart is the best vertex of the run before.
+    if (withRunStarted) {
+      ASSERT_EQ(started.size(), static_cast<size_t>(2 * plain.runs));
+      for (size_t run = 1; run < static_cast<size_t>(plain.runs); ++run)
+        EXPECT_EQ(started[static_cast<size_t>(plain.runs) + run], started[run]);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace tav
 
