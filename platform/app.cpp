@@ -2,6 +2,7 @@
 #include "platform/app.h"
 
 #include <malloc.h>
+#include <sys/mman.h>
 
 #include <QtCore/QDateTime>
 #include <QtCore/QDir>
@@ -14,6 +15,7 @@
 #include <QtWidgets/QStyleFactory>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -51,13 +53,44 @@ void FilterQtMessages(QtMsgType type, const QMessageLogContext&, const QString& 
 }
 }  // namespace
 
+namespace {
+// The first stretch of the heap, where the large blocks are made, in the
+// system's large pages where it gives them on request: a block of tens of
+// megabytes in pages of 4 KiB costs a fault for every page, thousands of
+// them. The stretch is taken as a few blocks and given back at once: it
+// stays in the heap (below the trim threshold) and its pages are only made
+// when first written, so a program that never needs it pays nothing.
+void AskLargePagesForHeap() {
+  constexpr size_t kBlock = size_t{30} << 20, kLargePage = size_t{2} << 20;
+  constexpr int kBlocks = 6;
+  void* blocks[kBlocks];
+  uintptr_t low = UINTPTR_MAX, high = 0;
+  for (void*& b : blocks) {
+    b = std::malloc(kBlock);
+    if (!b) continue;
+    low = std::min(low, reinterpret_cast<uintptr_t>(b));
+    high = std::max(high, reinterpret_cast<uintptr_t>(b) + kBlock);
+  }
+  low = (low + kLargePage - 1) & ~(kLargePage - 1);
+  high &= ~(kLargePage - 1);
+  // Advice only: where it is refused the pages are made as before.
+  if (high > low && high - low <= kBlocks * (kBlock + kLargePage))
+    madvise(reinterpret_cast<void*>(low), high - low, MADV_HUGEPAGE);
+  for (void* b : blocks) std::free(b);
+}
+}  // namespace
+
 void InitApp(int& argc, char** argv) {
   // The programs make and drop blocks of megabytes one after the other (a
   // data set's values, a model's regressors, their copies). Kept in the
   // heap once freed, a block's pages serve the next one; handed back to the
-  // system and asked for again, every page costs a fault each time.
-  mallopt(M_MMAP_THRESHOLD, 64 << 20);
+  // system and asked for again, every page costs a fault each time. Blocks
+  // up to 32 MiB, the most the allocator serves from its heap, are made
+  // there (a larger threshold is refused, and the one asked for below then
+  // also stops the allocator from raising its own).
+  mallopt(M_MMAP_THRESHOLD, 32 << 20);
   mallopt(M_TRIM_THRESHOLD, 256 << 20);
+  AskLargePagesForHeap();
   // A script can run where there is no screen: use the headless platform then.
   const char* script = std::getenv("TAVOLIN_SCRIPT");
   if (script && *script && !std::getenv("QT_QPA_PLATFORM") && !std::getenv("DISPLAY") &&
