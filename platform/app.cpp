@@ -3,6 +3,7 @@
 
 #include <malloc.h>
 #include <sys/mman.h>
+#include <unistd.h>
 
 #include <QtCore/QDateTime>
 #include <QtCore/QDir>
@@ -54,29 +55,25 @@ void FilterQtMessages(QtMsgType type, const QMessageLogContext&, const QString& 
 }  // namespace
 
 namespace {
-// The first stretch of the heap, where the large blocks are made, in the
-// system's large pages where it gives them on request: a block of tens of
-// megabytes in pages of 4 KiB costs a fault for every page, thousands of
-// them. The stretch is taken as a few blocks and given back at once: it
-// stays in the heap (below the trim threshold) and its pages are only made
-// when first written, so a program that never needs it pays nothing.
+// A stretch of the heap above what the start has used, where the large
+// blocks are made, in the system's large pages where it gives them on
+// request: a block of tens of megabytes in pages of 4 KiB costs a fault for
+// every page, thousands of them. The heap is grown by the stretch at once
+// (the padding of one growth) and kept (it stays below the trim
+// threshold); nothing in it is written here, and its pages are only made
+// when first written, so a program that never needs them pays nothing.
 void AskLargePagesForHeap() {
-  constexpr size_t kBlock = size_t{30} << 20, kLargePage = size_t{2} << 20;
-  constexpr int kBlocks = 6;
-  void* blocks[kBlocks];
-  uintptr_t low = UINTPTR_MAX, high = 0;
-  for (void*& b : blocks) {
-    b = std::malloc(kBlock);
-    if (!b) continue;
-    low = std::min(low, reinterpret_cast<uintptr_t>(b));
-    high = std::max(high, reinterpret_cast<uintptr_t>(b) + kBlock);
-  }
-  low = (low + kLargePage - 1) & ~(kLargePage - 1);
-  high &= ~(kLargePage - 1);
+  constexpr size_t kStretch = size_t{192} << 20, kLargePage = size_t{2} << 20, kFirst = size_t{1} << 20;
+  mallopt(M_TOP_PAD, static_cast<int>(kStretch));
+  void* const first = std::malloc(kFirst);
+  mallopt(M_TOP_PAD, 128 << 10);  // the allocator's own padding again
+  if (!first) return;
+  const auto from = reinterpret_cast<uintptr_t>(first) + kFirst;
+  std::free(first);
+  const auto low = (from + kLargePage - 1) & ~(kLargePage - 1);
+  const auto high = reinterpret_cast<uintptr_t>(sbrk(0)) & ~(kLargePage - 1);
   // Advice only: where it is refused the pages are made as before.
-  if (high > low && high - low <= kBlocks * (kBlock + kLargePage))
-    madvise(reinterpret_cast<void*>(low), high - low, MADV_HUGEPAGE);
-  for (void* b : blocks) std::free(b);
+  if (high > low && high - low <= kStretch + kFirst) madvise(reinterpret_cast<void*>(low), high - low, MADV_HUGEPAGE);
 }
 }  // namespace
 

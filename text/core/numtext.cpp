@@ -9,6 +9,8 @@
 #include <optional>
 #include <utility>
 
+#include "text/core/numtext_reference.h"
+
 namespace tav {
 namespace {
 
@@ -538,7 +540,8 @@ void LibraryShortestDigits(double magnitude, char* digits, int& count, int& lead
 // The file text of a finite, non-zero value from its shortest digits
 // (digits readable for kDigitRoom characters). The text is made in a
 // buffer of its own by copies of fixed length, which need no calls, and
-// then copied to dest whole.
+// then copied to dest whole: all of the kFileNumberTextMax characters dest
+// has room for are written, past the end of the text too.
 constexpr int kDigitRoom = 48;
 char* FileTextOfDigits(char* dest, bool negative, const char* digits, int count, int lead) {
   char text[80];

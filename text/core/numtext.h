@@ -53,14 +53,9 @@ std::string NumToFileText(double value);
 // large hand-over files call it a million times.
 void AppendNumToFileText(std::string& out, double value);
 // The same text written at dest, which must have room for
-// kFileNumberTextMax characters (all of them may be written over, past the
-// end of the text); returns the end of the text.
+// kFileNumberTextMax characters; returns the end of the text.
 inline constexpr int kFileNumberTextMax = 32;
 char* WriteNumToFileText(char* dest, double value);
-// The same text with the digits from the standard library's shortest
-// formatting, at several times the cost: the reference the faster digits of
-// WriteNumToFileText are held to.
-char* WriteNumToFileTextByLibrary(char* dest, double value);
 
 struct [[nodiscard]] NumberReading {
   double value = 0.0;

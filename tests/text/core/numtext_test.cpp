@@ -15,6 +15,7 @@
 
 #include "tests/support/comma_locale.h"
 #include "tests/support/tolerance.h"
+#include "text/core/numtext_reference.h"
 #include "text/core/observation_label.h"
 
 namespace tav {
