@@ -63,12 +63,16 @@ namespace {
 // threshold); nothing in it is written here, and its pages are only made
 // when first written, so a program that never needs them pays nothing.
 void AskLargePagesForHeap() {
-  constexpr size_t kStretch = size_t{192} << 20, kLargePage = size_t{2} << 20, kFirst = size_t{1} << 20;
+  constexpr size_t kStretch = size_t{192} << 20, kLargePage = size_t{2} << 20, kFirst = size_t{1} << 20,
+                   kSmallPagesFirst = size_t{6} << 20;
   mallopt(M_TOP_PAD, static_cast<int>(kStretch));
   void* const first = std::malloc(kFirst);
   mallopt(M_TOP_PAD, 128 << 10);  // the allocator's own padding again
   if (!first) return;
-  const auto from = reinterpret_cast<uintptr_t>(first) + kFirst;
+  // The first megabytes above stay in small pages: the start's own small
+  // blocks and their successors are made there, and a large page for each
+  // would only swell the program.
+  const auto from = reinterpret_cast<uintptr_t>(first) + kFirst + kSmallPagesFirst;
   std::free(first);
   const auto low = (from + kLargePage - 1) & ~(kLargePage - 1);
   const auto high = reinterpret_cast<uintptr_t>(sbrk(0)) & ~(kLargePage - 1);
