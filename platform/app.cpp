@@ -2,6 +2,8 @@
 #include "platform/app.h"
 
 #include <malloc.h>
+#include <sys/mman.h>
+#include <unistd.h>
 
 #include <QtCore/QDateTime>
 #include <QtCore/QDir>
@@ -14,6 +16,7 @@
 #include <QtWidgets/QStyleFactory>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -51,13 +54,44 @@ void FilterQtMessages(QtMsgType type, const QMessageLogContext&, const QString& 
 }
 }  // namespace
 
+namespace {
+// A stretch of the heap above what the start has used, where the large
+// blocks are made, in the system's large pages where it gives them on
+// request: a block of tens of megabytes in pages of 4 KiB costs a fault for
+// every page, thousands of them. The heap is grown by the stretch at once
+// (the padding of one growth) and kept (it stays below the trim
+// threshold); nothing in it is written here, and its pages are only made
+// when first written, so a program that never needs them pays nothing.
+void AskLargePagesForHeap() {
+  constexpr size_t kStretch = size_t{192} << 20, kLargePage = size_t{2} << 20, kFirst = size_t{1} << 20,
+                   kSmallPagesFirst = size_t{6} << 20;
+  mallopt(M_TOP_PAD, static_cast<int>(kStretch));
+  void* const first = std::malloc(kFirst);
+  mallopt(M_TOP_PAD, 128 << 10);  // the allocator's own padding again
+  if (!first) return;
+  // The first megabytes above stay in small pages: the start's own small
+  // blocks and their successors are made there, and a large page for each
+  // would only swell the program.
+  const auto from = reinterpret_cast<uintptr_t>(first) + kFirst + kSmallPagesFirst;
+  std::free(first);
+  const auto low = (from + kLargePage - 1) & ~(kLargePage - 1);
+  const auto high = reinterpret_cast<uintptr_t>(sbrk(0)) & ~(kLargePage - 1);
+  // Advice only: where it is refused the pages are made as before.
+  if (high > low && high - low <= kStretch + kFirst) madvise(reinterpret_cast<void*>(low), high - low, MADV_HUGEPAGE);
+}
+}  // namespace
+
 void InitApp(int& argc, char** argv) {
   // The programs make and drop blocks of megabytes one after the other (a
   // data set's values, a model's regressors, their copies). Kept in the
   // heap once freed, a block's pages serve the next one; handed back to the
-  // system and asked for again, every page costs a fault each time.
-  mallopt(M_MMAP_THRESHOLD, 64 << 20);
+  // system and asked for again, every page costs a fault each time. Blocks
+  // up to 32 MiB, the most the allocator serves from its heap, are made
+  // there (a larger threshold is refused, and the one asked for below then
+  // also stops the allocator from raising its own).
+  mallopt(M_MMAP_THRESHOLD, 32 << 20);
   mallopt(M_TRIM_THRESHOLD, 256 << 20);
+  AskLargePagesForHeap();
   // A script can run where there is no screen: use the headless platform then.
   const char* script = std::getenv("TAVOLIN_SCRIPT");
   if (script && *script && !std::getenv("QT_QPA_PLATFORM") && !std::getenv("DISPLAY") &&

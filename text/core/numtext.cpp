@@ -9,6 +9,8 @@
 #include <optional>
 #include <utility>
 
+#include "text/core/numtext_reference.h"
+
 namespace tav {
 namespace {
 
@@ -390,7 +392,202 @@ std::string NumToFileText(double value) {
   return text;
 }
 
-char* WriteNumToFileText(char* dest, double value) {
+namespace {
+
+// The shortest digits that read back as magnitude, a normal double from
+// about 1E-6 up to below 1E17 (the values of data sets and estimates), found
+// exactly in integers: the value and the two ends of the interval of reals
+// that read back as it (half a unit in its last place either way, a quarter
+// below a power of two; the ends belong to it when its significand is even)
+// are scaled by 10^k to integers of 17 or 18 places with their remainders
+// kept, and the shortest number is the multiple of the largest power of ten
+// that lies in the interval, the one nearest the value where several do.
+// That is the text the library's shortest formatting gives, at a fraction of
+// its cost. False (the caller then asks the library) outside that range and
+// for a tie between two nearest candidates, which no value in the range has.
+bool ExactShortestDigits(double magnitude, char* digits, int& count, int& lead) {
+  static constexpr uint64_t kPow5[] = {1ull,
+                                       5ull,
+                                       25ull,
+                                       125ull,
+                                       625ull,
+                                       3125ull,
+                                       15625ull,
+                                       78125ull,
+                                       390625ull,
+                                       1953125ull,
+                                       9765625ull,
+                                       48828125ull,
+                                       244140625ull,
+                                       1220703125ull,
+                                       6103515625ull,
+                                       30517578125ull,
+                                       152587890625ull,
+                                       762939453125ull,
+                                       3814697265625ull,
+                                       19073486328125ull,
+                                       95367431640625ull,
+                                       476837158203125ull,
+                                       2384185791015625ull};
+  static constexpr uint64_t kPow10[] = {1ull,
+                                        10ull,
+                                        100ull,
+                                        1000ull,
+                                        10000ull,
+                                        100000ull,
+                                        1000000ull,
+                                        10000000ull,
+                                        100000000ull,
+                                        1000000000ull,
+                                        10000000000ull,
+                                        100000000000ull,
+                                        1000000000000ull,
+                                        10000000000000ull,
+                                        100000000000000ull,
+                                        1000000000000000ull,
+                                        10000000000000000ull,
+                                        100000000000000000ull,
+                                        1000000000000000000ull,
+                                        10000000000000000000ull};
+  const uint64_t bits = std::bit_cast<uint64_t>(magnitude);
+  const int biased = static_cast<int>(bits >> 52);
+  if (biased == 0 || biased >= 0x7FF) return false;
+  const uint64_t fraction = bits & ((uint64_t{1} << 52) - 1);
+  const uint64_t m = fraction | (uint64_t{1} << 52);
+  const int e = biased - 1075;  // magnitude = m 2^e
+  // 10^k scales the value to at least 10^16 and below 10^18.
+  const int k = 16 - (((e + 52) * 78913) >> 18);
+  if (k < 0 || k > 22) return false;
+  // The value and the interval's ends are numerators over 2^(2 - e); scaled,
+  // over 2^shift.
+  const int shift = 2 - e - k;
+  if (shift < -4 || shift > 100) return false;
+  const bool even = (m & 1) == 0;
+  const uint64_t v4 = 4 * m, u4 = 4 * m + 2, l4 = fraction == 0 && biased > 1 ? 4 * m - 1 : 4 * m - 2;
+  using Wide = unsigned __int128;
+  struct Scaled {
+    uint64_t whole;
+    Wide remainder;
+  };
+  const auto scale = [&](uint64_t numerator) -> Scaled {
+    const Wide p = static_cast<Wide>(numerator) * kPow5[k];
+    if (shift <= 0) return {static_cast<uint64_t>(p << -shift), 0};
+    return {static_cast<uint64_t>(p >> shift), p & ((Wide{1} << shift) - 1)};
+  };
+  const Scaled v = scale(v4), u = scale(u4), l = scale(l4);
+  const Wide half = shift > 0 ? Wide{1} << (shift - 1) : 0;
+  uint64_t low = l.whole + (l.remainder != 0 || !even ? 1 : 0);
+  uint64_t high = u.whole - (u.remainder == 0 && !even ? 1 : 0);
+  if (low > high) return false;
+  // The largest power of ten with a multiple in [low, high].
+  int j = 0;
+  while (j < 18) {
+    const uint64_t nextLow = low / 10 + (low % 10 != 0 ? 1 : 0), nextHigh = high / 10;
+    if (nextLow > nextHigh) break;
+    low = nextLow;
+    high = nextHigh;
+    ++j;
+  }
+  // The multiple nearest the value, kept within the interval.
+  uint64_t q;
+  if (j == 0) {
+    if (v.remainder == half && shift > 0) return false;
+    q = v.whole + (v.remainder > half ? 1 : 0);
+  } else {
+    const uint64_t unit = kPow10[j], rest = v.whole % unit, halfUnit = unit / 2;
+    q = v.whole / unit;
+    if (rest == halfUnit && v.remainder == 0) return false;
+    if (rest > halfUnit || (rest == halfUnit && v.remainder != 0)) ++q;
+  }
+  q = std::clamp(q, low, high);
+  // Its places, from three parts whose pairs of digits do not wait on one
+  // another; then its trailing zeros dropped.
+  if (q == 0 || q >= kPow10[19]) return false;
+  // The scaled value has 17 or 18 places, the interval's lower end one less.
+  int length = std::max(1, 16 - j);
+  while (length < 19 && q >= kPow10[length]) ++length;
+  char places[48] = {};
+  const auto top = static_cast<uint32_t>(q / 10000000000000000ull);
+  const uint64_t rest = q % 10000000000000000ull;
+  places[0] = static_cast<char>('0' + top / 100);
+  places[1] = static_cast<char>('0' + top / 10 % 10);
+  places[2] = static_cast<char>('0' + top % 10);
+  EightDigits(places + 3, static_cast<uint32_t>(rest / 100000000));
+  EightDigits(places + 11, static_cast<uint32_t>(rest % 100000000));
+  const char* const first = places + 19 - length;
+  count = length;
+  while (count > 1 && first[count - 1] == '0') --count;
+  std::memcpy(digits, first, 24);
+  lead = length - 1 + j - k;
+  return true;
+}
+
+// The shortest round-trip digits by the library: "d" or "d.ddd", then "e",
+// the sign and the exponent's digits.
+void LibraryShortestDigits(double magnitude, char* digits, int& count, int& lead) {
+  char buf[40];
+  const char* const end = std::to_chars(buf, buf + sizeof buf, magnitude, std::chars_format::scientific).ptr;
+  const char* const e = end[-4] == 'e' ? end - 4 : end - 5;
+  lead = 0;
+  for (const char* p = e + 2; p != end; ++p) lead = lead * 10 + (*p - '0');
+  if (e[1] == '-') lead = -lead;
+  count = 0;
+  for (const char* p = buf; p != e; ++p)
+    if (*p != '.') digits[count++] = *p;
+  while (count > 1 && digits[count - 1] == '0') --count;
+}
+
+// The file text of a finite, non-zero value from its shortest digits
+// (digits readable for kDigitRoom characters). The text is made in a
+// buffer of its own by copies of fixed length, which need no calls, and
+// then copied to dest whole: all of the kFileNumberTextMax characters dest
+// has room for are written, past the end of the text too.
+constexpr int kDigitRoom = 48;
+char* FileTextOfDigits(char* dest, bool negative, const char* digits, int count, int lead) {
+  char text[80];
+  char* o = text;
+  *o = '-';
+  o += negative ? 1 : 0;
+  if (lead < -4 || lead > 14) {
+    // "d.dddE+XX": the exponent with at least two digits.
+    *o++ = digits[0];
+    if (count > 1) {
+      *o++ = '.';
+      std::memcpy(o, digits + 1, 24);
+      o += count - 1;
+    }
+    *o++ = 'E';
+    *o++ = lead < 0 ? '-' : '+';
+    const int power = lead < 0 ? -lead : lead;
+    if (power >= 100) *o++ = static_cast<char>('0' + power / 100);
+    *o++ = static_cast<char>('0' + power / 10 % 10);
+    *o++ = static_cast<char>('0' + power % 10);
+  } else if (lead >= 0) {
+    // Integer digits, zeros past the significant ones, then the fraction.
+    const int whole = lead + 1;
+    std::memcpy(o, digits, 24);
+    if (count <= whole) {
+      std::memset(o + count, '0', 16);
+      o += whole;
+    } else {
+      o[whole] = '.';
+      std::memcpy(o + whole + 1, digits + whole, 24);
+      o += count + 1;
+    }
+  } else {
+    // Below 1: the mark, the zeros up to the first digit, the digits.
+    *o = '.';
+    std::memset(o + 1, '0', 4);
+    std::memcpy(o - lead, digits, 24);
+    o += count - lead;
+  }
+  static_assert(kFileNumberTextMax <= 32);
+  std::memcpy(dest, text, kFileNumberTextMax);
+  return dest + (o - text);
+}
+
+// NaN, the infinities and zero; null for any other value.
+char* SpecialFileText(char* dest, double value) {
   if (!std::isfinite(value)) {
     const std::string special = *NonFiniteText(value, false);
     return std::copy(special.begin(), special.end(), dest);
@@ -399,59 +596,26 @@ char* WriteNumToFileText(char* dest, double value) {
     *dest = '0';
     return dest + 1;
   }
-  // The shortest round-trip digits as "d", or "d.ddd", then "e", the sign
-  // and two or three exponent digits. The first digit is moved onto the
-  // mark, so that all the digits lie side by side.
-  char buf[40];
-  const char* const end = std::to_chars(buf, buf + sizeof buf, std::fabs(value), std::chars_format::scientific).ptr;
-  const char* const e = end[-4] == 'e' ? end - 4 : end - 5;
-  const char* const exponent = e + 2;
-  const int exponentDigits = static_cast<int>(end - exponent);
-  int lead = 0;
-  for (const char* p = exponent; p != end; ++p) lead = lead * 10 + (*p - '0');
-  if (e[1] == '-') lead = -lead;
-  char* digits = buf;
-  if (e != buf + 1) {
-    buf[1] = buf[0];
-    digits = buf + 1;
-  }
-  int count = static_cast<int>(e - digits);
-  while (count > 1 && digits[count - 1] == '0') --count;
-  char* o = dest;
-  if (value < 0) *o++ = '-';
-  if (lead < -4 || lead > 14) {
-    // "d.dddE+XX": the exponent's digits as they came, at least two.
-    *o++ = digits[0];
-    if (count > 1) {
-      *o++ = '.';
-      std::memcpy(o, digits + 1, static_cast<size_t>(count - 1));
-      o += count - 1;
-    }
-    *o++ = 'E';
-    *o++ = lead < 0 ? '-' : '+';
-    std::memcpy(o, exponent, static_cast<size_t>(exponentDigits));
-    return o + exponentDigits;
-  }
-  if (lead >= 0) {
-    // Integer digits, zeros past the significant ones, then the fraction.
-    const int whole = lead + 1;
-    if (count <= whole) {
-      std::memcpy(o, digits, static_cast<size_t>(count));
-      std::memset(o + count, '0', static_cast<size_t>(whole - count));
-      return o + whole;
-    }
-    std::memcpy(o, digits, static_cast<size_t>(whole));
-    o += whole;
-    *o++ = '.';
-    std::memcpy(o, digits + whole, static_cast<size_t>(count - whole));
-    return o + (count - whole);
-  }
-  // Below 1: the mark, the zeros up to the first digit, the digits.
-  *o++ = '.';
-  std::memset(o, '0', static_cast<size_t>(-lead - 1));
-  o += -lead - 1;
-  std::memcpy(o, digits, static_cast<size_t>(count));
-  return o + count;
+  return nullptr;
+}
+
+}  // namespace
+
+char* WriteNumToFileText(char* dest, double value) {
+  if (char* end = SpecialFileText(dest, value)) return end;
+  char digits[kDigitRoom] = {};
+  int count = 0, lead = 0;
+  const double magnitude = std::fabs(value);
+  if (!ExactShortestDigits(magnitude, digits, count, lead)) LibraryShortestDigits(magnitude, digits, count, lead);
+  return FileTextOfDigits(dest, value < 0, digits, count, lead);
+}
+
+char* WriteNumToFileTextByLibrary(char* dest, double value) {
+  if (char* end = SpecialFileText(dest, value)) return end;
+  char digits[kDigitRoom] = {};
+  int count = 0, lead = 0;
+  LibraryShortestDigits(std::fabs(value), digits, count, lead);
+  return FileTextOfDigits(dest, value < 0, digits, count, lead);
 }
 
 void AppendNumToFileText(std::string& out, double value) {

@@ -15,6 +15,7 @@
 
 #include "tests/support/comma_locale.h"
 #include "tests/support/tolerance.h"
+#include "text/core/numtext_reference.h"
 #include "text/core/observation_label.h"
 
 namespace tav {
@@ -400,6 +401,93 @@ TEST_F(NumText, NumToFileTextIsShortAndReadsBackExactly) {
     double back = 0;
     std::from_chars(text.data(), text.data() + text.size(), back);  // no locale: "." whatever the system says
     EXPECT_EQ(back, v) << text;
+  }
+}
+
+// The exact integer digits of the file text against the library's shortest
+// digits: hard cases (subnormals, powers of two with their lopsided
+// intervals, the ends of the exact range, values that need all 17 digits or
+// round at the 17th, integers past 2^53), then sweeps of random bit
+// patterns, of magnitudes spread over the exact range and of data-like
+// values.
+TEST_F(NumText, NumToFileTextDigitsAreTheLibrarysShortest) {
+  const auto check = [](double v) {
+    char fast[kFileNumberTextMax], library[kFileNumberTextMax];
+    const std::string a(fast, WriteNumToFileText(fast, v)), b(library, WriteNumToFileTextByLibrary(library, v));
+    if (a != b) ADD_FAILURE() << std::bit_cast<uint64_t>(v) << ": " << a << " against " << b;
+  };
+  const double smallest = std::numeric_limits<double>::denorm_min(), normal = std::numeric_limits<double>::min();
+  const double hard[] = {0.0,
+                         -0.0,
+                         smallest,
+                         2 * smallest,
+                         normal,
+                         std::nextafter(normal, 0.0),
+                         1e-300,
+                         -1e-300,
+                         std::numeric_limits<double>::max(),
+                         9007199254740993.0,  // reads as 2^53
+                         9007199254740994.0,
+                         9007199254740995.0,
+                         std::ldexp(1.0, 53),
+                         std::ldexp(1.0, 56),
+                         std::ldexp(1.0, 57),
+                         std::ldexp(1.0, -20),
+                         std::ldexp(1.0, -17),
+                         std::ldexp(1.0, 40),
+                         std::ldexp(1.0, -1022),
+                         1.0,
+                         std::nextafter(1.0, 0.0),
+                         std::nextafter(1.0, 2.0),
+                         0.1,
+                         0.2,
+                         0.1 + 0.2,
+                         1.0 / 3,
+                         2.0 / 3,
+                         5e-324,
+                         1e-7,
+                         1e-6,
+                         9.999999999999999e-7,
+                         1.0000000000000001e-6,
+                         1e-5,
+                         1e-4,
+                         9.9999999999999991e-5,
+                         1e14,
+                         1e15,
+                         999999999999999.9,
+                         9999999999999998.0,
+                         1e16,
+                         1e17,
+                         99999999999999984.0,
+                         1e18,
+                         1.2345678901234567e17,
+                         123456789012345.67,
+                         -99999.99,
+                         2.4413270847561948,
+                         -0.54454015050807547,
+                         0.83140127555440646,
+                         1.7976931348623157e308,
+                         4.9406564584124654e-324,
+                         2.2250738585072009e-308,
+                         2.2250738585072014e-308};
+  for (const double v : hard) {
+    check(v);
+    check(-v);
+    check(std::nextafter(v, 0.0));
+    check(std::nextafter(v, std::numeric_limits<double>::infinity()));
+  }
+  std::mt19937_64 random(20261218);
+  for (int i = 0; i < 300000; ++i) {
+    const double v = std::bit_cast<double>(random());
+    if (std::isfinite(v)) check(v);
+  }
+  std::uniform_real_distribution<double> exponent(-8.0, 19.0);
+  std::normal_distribution<double> normalDraw;
+  for (int i = 0; i < 300000; ++i) {
+    check(std::pow(10.0, exponent(random)));
+    check(normalDraw(random));
+    check(static_cast<double>(static_cast<int64_t>(random() % 2000001) - 1000000) / 1000);
+    check(std::ldexp(1.0, static_cast<int>(random() % 200) - 100));
   }
 }
 
