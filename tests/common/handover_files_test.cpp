@@ -232,12 +232,18 @@ TEST_F(HandOverFiles, ObservationFlagsFile) {
       {"a flag of 2", "1\r\n\"1\"\r\n1\r\n2\r\n0\r\n"},
       {"more lines than the count", "1\r\n\"1\"\r\n1\r\n1\r\n1\r\n\"2\"\r\n"},
       {"count no number", "one\r\n"},
+      {"a label longer than a line may be", "1\r\n\"" + std::string(70000, 'a') + "\"\r\n1\r\n1\r\n1\r\n"},
   };
   for (const auto& [what, bytes] : damaged) {
     WriteWholeFile(Path("OBS.TMP"), bytes);
     EXPECT_FALSE(ReadObservationFlagsFile(Path("OBS.TMP"))) << what;
   }
   EXPECT_FALSE(WriteObservationFlagsFile(Path("OBS2.TMP"), {{"1"}, {}}));
+  // Labels beyond ASCII go to the file in its code page and come back.
+  const ObservationFlagsFile named{{"Z\xc3\xbcrich", "-1"}, {{1, 0, 1}, {0, 1, 0}}};
+  ASSERT_TRUE(WriteObservationFlagsFile(Path("OBS.TMP"), named));
+  EXPECT_EQ(ReadWholeFile(Path("OBS.TMP")), "2\r\n\"Z\xfcrich\"\r\n1\r\n0\r\n1\r\n\"-1\"\r\n0\r\n1\r\n0\r\n");
+  EXPECT_EQ(ReadObservationFlagsFile(Path("OBS.TMP")), named);
 }
 
 TEST_F(HandOverFiles, ModelFiles) {
