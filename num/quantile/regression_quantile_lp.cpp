@@ -51,10 +51,12 @@ class RatioList {
     ratio_.resize(static_cast<size_t>(capacity));
     row_.resize(static_cast<size_t>(capacity));
   }
-  void Append(double ratio, Eigen::Index row) {
+  // Writes the entry at the list's end and keeps it there only when
+  // candidate holds; the capacity is the number of rows that may be tried.
+  void AppendIf(bool candidate, double ratio, Eigen::Index row) {
     ratio_[static_cast<size_t>(m_)] = ratio;
     row_[static_cast<size_t>(m_)] = row;
-    ++m_;
+    m_ += candidate ? 1 : 0;
   }
   Eigen::Index size() const { return m_; }
   void Build() {
@@ -189,14 +191,18 @@ RegressionQuantileResult SolveRegressionQuantile(double q, const Eigen::Ref<cons
   for (Eigen::Index j = 0; j < k; ++j) W.at(D, j) = W.at(E, j) + q * W.at(F, j);
 
   int stage = 1;
-  Eigen::Index c = 0;  // first column still in play
-  Eigen::Index r = 0;  // first row not holding a coefficient
-  std::int64_t p = 0;  // pivots
+  bool negate = false;  // the entering column changes its sign
+  Eigen::Index c = 0;   // first column still in play
+  Eigen::Index r = 0;   // first row not holding a coefficient
+  std::int64_t p = 0;   // pivots
   RatioList list;
   std::vector<double> multiplier(static_cast<size_t>(k + 1));
 
-  auto negateColumn = [&](Eigen::Index j) {
-    for (Eigen::Index i = 0; i <= L; ++i) W.at(i, j) = -W.at(i, j);
+  // A column is negated outside the rows of the ratio test here; those rows
+  // are negated by the scan of the ratio test itself, which reads them anyway.
+  auto negateColumnOutside = [&](Eigen::Index j) {
+    for (Eigen::Index i = 0; i < r; ++i) W.at(i, j) = -W.at(i, j);
+    for (Eigen::Index i = n; i <= L; ++i) W.at(i, j) = -W.at(i, j);
   };
 
   for (;;) {
@@ -210,7 +216,8 @@ RegressionQuantileResult SolveRegressionQuantile(double q, const Eigen::Ref<cons
           js = j;
         }
       }
-      if (W.at(D, js) < 0) negateColumn(js);
+      negate = W.at(D, js) < 0;
+      if (negate) negateColumnOutside(js);
     } else {
       double best = -kBig;
       for (Eigen::Index j = c; j < k; ++j) {
@@ -225,18 +232,23 @@ RegressionQuantileResult SolveRegressionQuantile(double q, const Eigen::Ref<cons
         }
       }
       if (best <= kTolerance) break;  // optimal
-      if (W.at(D, js) <= 0) {
-        negateColumn(js);
+      negate = W.at(D, js) <= 0;
+      if (negate) {
+        negateColumnOutside(js);
         W.at(D, js) -= 2;
         W.at(E, js) -= 2;
       }
     }
 
-    // Ratio test with passing through.
+    // Ratio test with passing through. Every row is written to the list and
+    // kept only when it is a candidate, so that the scan does not branch on
+    // the signs of the column, which follow no pattern.
     list.Reset(n - r);
     for (Eigen::Index i = r; i < n; ++i) {
-      const double a = W.at(i, js);
-      if (a > kTolerance) list.Append(W.at(i, RHS) / a, i);
+      double* w = W.row(i);
+      if (negate) w[js] = -w[js];
+      const double a = w[js];
+      list.AppendIf(a > kTolerance, w[RHS] / a, i);
     }
     list.Build();
     Eigen::Index is = -1;
