@@ -1,5 +1,7 @@
 #include "files/variable_file.h"
 
+#include <sys/mman.h>
+
 #include <algorithm>
 #include <condition_variable>
 #include <cstdint>
@@ -307,28 +309,55 @@ class LineCursor {
 // otherwise be written twice, with zeros and then with its bytes.
 class FileBytes {
  public:
+  FileBytes() = default;
+  FileBytes(const FileBytes&) = delete;
+  FileBytes& operator=(const FileBytes&) = delete;
+  ~FileBytes() { Release(); }
+
   bool Read(const std::filesystem::path& path) {
     RegularFile file(path);
     if (!file.ok()) return false;
     // The size at the open is a first guess: a file that grows meanwhile is read on.
     size_t capacity = static_cast<size_t>(file.size()) + 64 * 1024;
-    data_ = std::make_unique_for_overwrite<char[]>(capacity);
+    if (!Allocate(capacity)) return false;
     while (true) {
       const size_t ask = capacity - size_;
-      const size_t got = file.ReadAt(size_, ask, data_.get() + size_);
+      const size_t got = file.ReadAt(size_, ask, data_ + size_);
       size_ += got;
       if (file.readError() != 0) return false;
       if (got < ask) return true;
-      std::unique_ptr<char[]> larger = std::make_unique_for_overwrite<char[]>(2 * capacity);
-      std::memcpy(larger.get(), data_.get(), size_);
-      data_ = std::move(larger);
+      char* const smaller = data_;
+      const size_t smallerCapacity = capacity_;
+      data_ = nullptr;
+      if (!Allocate(2 * capacity)) {
+        munmap(smaller, smallerCapacity);
+        return false;
+      }
+      std::memcpy(data_, smaller, size_);
+      munmap(smaller, smallerCapacity);
       capacity *= 2;
     }
   }
-  std::string_view view() const { return {data_.get(), size_}; }
+  std::string_view view() const { return {data_, size_}; }
 
  private:
-  std::unique_ptr<char[]> data_;
+  // The buffer is mapped with its pages in place: filling megabytes of fresh
+  // memory page by page costs a fault for every page, which on a virtual
+  // machine takes longer than reading the bytes.
+  bool Allocate(size_t capacity) {
+    void* p = mmap(nullptr, capacity, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
+    if (p == MAP_FAILED) return false;
+    data_ = static_cast<char*>(p);
+    capacity_ = capacity;
+    return true;
+  }
+  void Release() {
+    if (data_) munmap(data_, capacity_);
+    data_ = nullptr;
+  }
+
+  char* data_ = nullptr;
+  size_t capacity_ = 0;
   size_t size_ = 0;
 };
 
