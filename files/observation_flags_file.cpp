@@ -59,7 +59,7 @@ std::optional<ObservationFlagsFile> ReadObservationFlagsFile(const std::filesyst
     at = end + 1;
     return text;
   };
-  const size_t lineCount = static_cast<size_t>(std::count(all.begin(), all.end(), '\n'));
+  const size_t lineCount = CountLineEnds(all);
   const std::optional<int> n = IntegerOfLine(next());
   if (tooLong || !n || *n < 0 || lineCount != 1 + 4 * static_cast<size_t>(*n)) return std::nullopt;
   ObservationFlagsFile file;

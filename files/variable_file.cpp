@@ -295,9 +295,7 @@ class LineCursor {
     at_ = end + 1;
     return line;
   }
-  size_t remainingLines() const {
-    return static_cast<size_t>(std::count(bytes_.begin() + static_cast<std::ptrdiff_t>(at_), bytes_.end(), '\n'));
-  }
+  size_t remainingLines() const { return at_ < bytes_.size() ? CountLineEnds(bytes_.substr(at_)) : 0; }
 
  private:
   std::string_view bytes_;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <Eigen/Dense>
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <functional>
@@ -13,6 +14,7 @@
 
 #include "common/lag_list_file.h"
 #include "common/model_building.h"
+#include "files/handover_lines.h"
 #include "files/model_files.h"
 #include "files/observation_flags_file.h"
 #include "files/variable_file.h"
@@ -319,6 +321,28 @@ TEST_F(HandOverFiles, SmallQuarterlyModel) {
             "6\r\n\"1990.3\"\r\n0\r\n0\r\n0\r\n\"1990.4\"\r\n1\r\n1\r\n1\r\n\"1991.1\"\r\n1\r\n1\r\n1\r\n"
             "\"1991.2\"\r\n1\r\n1\r\n1\r\n\"1991.3\"\r\n1\r\n1\r\n1\r\n\"1991.4\"\r\n1\r\n1\r\n1\r\n");
   EXPECT_EQ(DegreesOfFreedom(flags, RegressorCount(m)), -2);
+}
+
+}  // namespace
+}  // namespace tav
+
+namespace tav {
+namespace {
+
+// The line ends of hand-over files are counted eight bytes at a time: the
+// count must be the plain one for every length and for bytes that differ
+// from LF in the high bit only, or that are LF beside others.
+TEST(HandOverLines, LineEndsAreCountedExactly) {
+  std::mt19937_64 rng(11);
+  const char pool[] = {'\n', '\r', '1', '\x8a', '\x0b', '\x00', '\xff', '\x09'};
+  std::uniform_int_distribution<int> pick(0, 7);
+  for (const size_t length : {size_t{0}, size_t{1}, size_t{7}, size_t{8}, size_t{9}, size_t{63}, size_t{2040},
+                              size_t{2041}, size_t{5000}, size_t{100000}}) {
+    std::string bytes(length, '\0');
+    for (char& c : bytes) c = pool[pick(rng)];
+    EXPECT_EQ(CountLineEnds(bytes), static_cast<size_t>(std::count(bytes.begin(), bytes.end(), '\n'))) << length;
+  }
+  EXPECT_EQ(CountLineEnds(std::string(100000, '\n')), 100000u);  // every lane full for many rounds
 }
 
 }  // namespace
