@@ -371,6 +371,27 @@ std::optional<SeriesSet> ReadVariableFile(const std::filesystem::path& path, int
   LineCursor lines(bytes);
   const std::optional<int> m = IntegerOfLine(lines.next());
   if (!m || *m < 0) return std::nullopt;
+  if (observations >= 0 && *m > 0) {
+    // The number of lines follows from the number of observations: the
+    // values are read as they come, and the file must end with the last of
+    // them. This refuses what counting the lines first would refuse, and
+    // spares a pass over megabytes that have long left the cache.
+    SeriesSet s;
+    for (int k = 1; k <= *m; ++k) {
+      if (lines.atEnd()) return std::nullopt;
+      s.names.push_back(TextOfLine(lines.next()));
+    }
+    s.values.resize(observations, *m);
+    for (Eigen::Index t = 0; t < observations; ++t)
+      for (Eigen::Index k = 0; k < *m; ++k) {
+        if (lines.atEnd()) return std::nullopt;
+        const std::optional<double> v = NumberOfLine(lines.next());
+        if (!v) return std::nullopt;
+        s.values(t, k) = *v;
+      }
+    if (!lines.atEnd()) return std::nullopt;
+    return s;
+  }
   const size_t rest = lines.remainingLines();
   if (static_cast<size_t>(*m) > rest) return std::nullopt;
   const size_t valueCount = rest - static_cast<size_t>(*m);

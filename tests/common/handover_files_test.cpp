@@ -89,6 +89,14 @@ TEST_F(HandOverFiles, VariableFileRoundTrip) {
   ASSERT_TRUE(WriteVariableFile(Path("X.TMP"), s));
   EXPECT_EQ(ReadVariableFile(Path("X.TMP"), 50), s);
   EveryBeginningIsRefused(Path("X.TMP"), [](const std::string& p) { return ReadVariableFile(p, 50).has_value(); });
+  // Lines beyond the observations asked for refuse the file, a whole
+  // observation more as well as a single value.
+  const std::string bytes = ReadWholeFile(Path("X.TMP"));
+  WriteWholeFile(Path("X.TMP"), bytes + "1\r\n");
+  EXPECT_FALSE(ReadVariableFile(Path("X.TMP"), 50));
+  WriteWholeFile(Path("X.TMP"), bytes + "1\r\n2\r\n3\r\n");
+  EXPECT_FALSE(ReadVariableFile(Path("X.TMP"), 50));
+  EXPECT_TRUE(ReadVariableFile(Path("X.TMP"), 51));
 }
 
 TEST_F(HandOverFiles, VariableFileReadersAcceptOtherWritersForms) {
