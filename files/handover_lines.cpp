@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 
 #include "files/codepage.h"
@@ -81,6 +82,29 @@ std::optional<double> NumberOfLine(std::string_view line) {
   const auto r = std::from_chars(s.data(), s.data() + s.size(), v);
   if (r.ec != std::errc() || r.ptr != s.data() + s.size()) return std::nullopt;
   return negative ? -v : v;
+}
+
+std::size_t CountLineEnds(std::string_view bytes) {
+  constexpr std::uint64_t kLows = 0x7F7F7F7F7F7F7F7FULL, kLineFeeds = 0x0A0A0A0A0A0A0A0AULL,
+                          kEvenBytes = 0x00FF00FF00FF00FFULL, kOnes16 = 0x0001000100010001ULL;
+  const char* p = bytes.data();
+  std::size_t left = bytes.size(), count = 0;
+  while (left >= 8) {
+    // Up to 255 words add their line ends into one counter per byte lane.
+    std::uint64_t lanes = 0;
+    for (int w = 0; w < 255 && left >= 8; ++w, p += 8, left -= 8) {
+      std::uint64_t word;
+      std::memcpy(&word, p, 8);
+      const std::uint64_t x = word ^ kLineFeeds;                        // a zero byte where a line ends
+      const std::uint64_t zero = ~(((x & kLows) + kLows) | x | kLows);  // its high bit set for a zero byte
+      lanes += zero >> 7;
+    }
+    // The eight lane counts (at most 255 each) summed in four 16-bit lanes.
+    const std::uint64_t pairs = (lanes & kEvenBytes) + ((lanes >> 8) & kEvenBytes);
+    count += static_cast<std::size_t>((pairs * kOnes16) >> 48);
+  }
+  for (; left > 0; --left, ++p) count += *p == '\n';
+  return count;
 }
 
 std::optional<int> IntegerOfLine(std::string_view line) {

@@ -51,6 +51,10 @@ std::optional<std::vector<std::string>> ReadLines(const std::filesystem::path& p
 // 16-bit range the files use.
 std::string TextOfLine(std::string_view line);
 std::optional<double> NumberOfLine(std::string_view line);
+// The number of LF bytes in bytes: the lines of a file whose last line is
+// ended. Eight bytes at a time, as a megabyte-long hand-over file is counted
+// before it is read.
+std::size_t CountLineEnds(std::string_view bytes);
 std::optional<int> IntegerOfLine(std::string_view line);
 
 }  // namespace tav

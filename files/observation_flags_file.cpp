@@ -1,39 +1,80 @@
 #include "files/observation_flags_file.h"
 
+#include <algorithm>
+#include <charconv>
+
+#include "files/codepage.h"
+#include "files/file_replace.h"
 #include "files/handover_lines.h"
+#include "files/regular_file.h"
 
 namespace tav {
 
+// The file is made and read in place, line by line: a data set of tens of
+// thousands of observations would otherwise make four strings for each
+// first. The bytes are those of ReplaceWithLines over the lines, and the
+// reading refuses what ReadLines refuses.
+
 bool WriteObservationFlagsFile(const std::filesystem::path& path, const ObservationFlagsFile& file) {
   if (file.labels.size() != file.flags.size()) return false;
-  std::vector<std::string> lines;
-  lines.reserve(1 + 4 * file.flags.size());
-  lines.push_back(WrittenInteger(static_cast<int>(file.flags.size())));
+  std::string bytes;
+  bytes.reserve(16 + file.flags.size() * 18);
+  auto line = [&bytes](std::string_view text) {
+    // Numbers and most names are ASCII, which both encodings share.
+    if (std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+      bytes += text;
+    else
+      bytes += Utf8ToCp1252(text);
+    bytes += "\r\n";
+  };
+  auto integer = [&line](int value) {
+    char digits[16];
+    line(std::string_view(digits,
+                          static_cast<size_t>(std::to_chars(digits, digits + sizeof digits, value).ptr - digits)));
+  };
+  integer(static_cast<int>(file.flags.size()));
   for (size_t t = 0; t < file.flags.size(); ++t) {
-    lines.push_back(WrittenText(file.labels[t]));
-    lines.push_back(WrittenInteger(file.flags[t].a));
-    lines.push_back(WrittenInteger(file.flags[t].b));
-    lines.push_back(WrittenInteger(file.flags[t].c));
+    line(WrittenText(file.labels[t]));
+    integer(file.flags[t].a);
+    integer(file.flags[t].b);
+    integer(file.flags[t].c);
   }
-  return ReplaceWithLines(path, lines);
+  return ReplaceHandOverFileContents(path, bytes);
 }
 
 std::optional<ObservationFlagsFile> ReadObservationFlagsFile(const std::filesystem::path& path) {
-  const auto lines = ReadLines(path);
-  if (!lines || lines->empty()) return std::nullopt;
-  const std::optional<int> n = IntegerOfLine((*lines)[0]);
-  if (!n || *n < 0 || lines->size() != 1 + 4 * static_cast<size_t>(*n)) return std::nullopt;
+  std::string bytes;
+  // One byte past the limit tells a file at the limit from a larger one.
+  if (!ReadRegularFile(path, bytes, kHandOverFileLimit + 1, nullptr)) return std::nullopt;
+  if (bytes.empty() || bytes.size() > kHandOverFileLimit || bytes.back() != '\n') return std::nullopt;
+  const std::string_view all(bytes);
+  size_t at = 0;
+  bool tooLong = false;
+  auto next = [&]() -> std::string_view {
+    const size_t end = all.find('\n', at);
+    size_t stop = end;
+    if (stop > at && all[stop - 1] == '\r') --stop;
+    if (stop - at > kHandOverLineLimit) tooLong = true;
+    const std::string_view text = all.substr(at, stop - at);
+    at = end + 1;
+    return text;
+  };
+  const size_t lineCount = CountLineEnds(all);
+  const std::optional<int> n = IntegerOfLine(next());
+  if (tooLong || !n || *n < 0 || lineCount != 1 + 4 * static_cast<size_t>(*n)) return std::nullopt;
   ObservationFlagsFile file;
-  auto flag = [&](size_t at) -> std::optional<int8_t> {
-    const std::optional<int> v = IntegerOfLine((*lines)[at]);
+  file.labels.reserve(static_cast<size_t>(*n));
+  file.flags.reserve(static_cast<size_t>(*n));
+  auto flag = [&](std::string_view text) -> std::optional<int8_t> {
+    const std::optional<int> v = IntegerOfLine(text);
     if (!v || (*v != 0 && *v != 1)) return std::nullopt;
     return static_cast<int8_t>(*v);
   };
   for (size_t t = 0; t < static_cast<size_t>(*n); ++t) {
-    const size_t at = 1 + 4 * t;
-    const auto a = flag(at + 1), b = flag(at + 2), c = flag(at + 3);
-    if (!a || !b || !c) return std::nullopt;
-    file.labels.push_back(TextOfLine((*lines)[at]));
+    const std::string_view label = next();
+    const auto a = flag(next()), b = flag(next()), c = flag(next());
+    if (tooLong || !a || !b || !c) return std::nullopt;
+    file.labels.push_back(TextOfLine(label));
     file.flags.push_back({*a, *b, *c});
   }
   return file;

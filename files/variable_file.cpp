@@ -1,5 +1,7 @@
 #include "files/variable_file.h"
 
+#include <sys/mman.h>
+
 #include <algorithm>
 #include <condition_variable>
 #include <cstdint>
@@ -293,9 +295,7 @@ class LineCursor {
     at_ = end + 1;
     return line;
   }
-  size_t remainingLines() const {
-    return static_cast<size_t>(std::count(bytes_.begin() + static_cast<std::ptrdiff_t>(at_), bytes_.end(), '\n'));
-  }
+  size_t remainingLines() const { return at_ < bytes_.size() ? CountLineEnds(bytes_.substr(at_)) : 0; }
 
  private:
   std::string_view bytes_;
@@ -307,28 +307,55 @@ class LineCursor {
 // otherwise be written twice, with zeros and then with its bytes.
 class FileBytes {
  public:
+  FileBytes() = default;
+  FileBytes(const FileBytes&) = delete;
+  FileBytes& operator=(const FileBytes&) = delete;
+  ~FileBytes() { Release(); }
+
   bool Read(const std::filesystem::path& path) {
     RegularFile file(path);
     if (!file.ok()) return false;
     // The size at the open is a first guess: a file that grows meanwhile is read on.
     size_t capacity = static_cast<size_t>(file.size()) + 64 * 1024;
-    data_ = std::make_unique_for_overwrite<char[]>(capacity);
+    if (!Allocate(capacity)) return false;
     while (true) {
       const size_t ask = capacity - size_;
-      const size_t got = file.ReadAt(size_, ask, data_.get() + size_);
+      const size_t got = file.ReadAt(size_, ask, data_ + size_);
       size_ += got;
       if (file.readError() != 0) return false;
       if (got < ask) return true;
-      std::unique_ptr<char[]> larger = std::make_unique_for_overwrite<char[]>(2 * capacity);
-      std::memcpy(larger.get(), data_.get(), size_);
-      data_ = std::move(larger);
+      char* const smaller = data_;
+      const size_t smallerCapacity = capacity_;
+      data_ = nullptr;
+      if (!Allocate(2 * capacity)) {
+        munmap(smaller, smallerCapacity);
+        return false;
+      }
+      std::memcpy(data_, smaller, size_);
+      munmap(smaller, smallerCapacity);
       capacity *= 2;
     }
   }
-  std::string_view view() const { return {data_.get(), size_}; }
+  std::string_view view() const { return {data_, size_}; }
 
  private:
-  std::unique_ptr<char[]> data_;
+  // The buffer is mapped with its pages in place: filling megabytes of fresh
+  // memory page by page costs a fault for every page, which on a virtual
+  // machine takes longer than reading the bytes.
+  bool Allocate(size_t capacity) {
+    void* p = mmap(nullptr, capacity, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
+    if (p == MAP_FAILED) return false;
+    data_ = static_cast<char*>(p);
+    capacity_ = capacity;
+    return true;
+  }
+  void Release() {
+    if (data_) munmap(data_, capacity_);
+    data_ = nullptr;
+  }
+
+  char* data_ = nullptr;
+  size_t capacity_ = 0;
   size_t size_ = 0;
 };
 
@@ -344,6 +371,27 @@ std::optional<SeriesSet> ReadVariableFile(const std::filesystem::path& path, int
   LineCursor lines(bytes);
   const std::optional<int> m = IntegerOfLine(lines.next());
   if (!m || *m < 0) return std::nullopt;
+  if (observations >= 0 && *m > 0) {
+    // The number of lines follows from the number of observations: the
+    // values are read as they come, and the file must end with the last of
+    // them. This refuses what counting the lines first would refuse, and
+    // spares a pass over megabytes that have long left the cache.
+    SeriesSet s;
+    for (int k = 1; k <= *m; ++k) {
+      if (lines.atEnd()) return std::nullopt;
+      s.names.push_back(TextOfLine(lines.next()));
+    }
+    s.values.resize(observations, *m);
+    for (Eigen::Index t = 0; t < observations; ++t)
+      for (Eigen::Index k = 0; k < *m; ++k) {
+        if (lines.atEnd()) return std::nullopt;
+        const std::optional<double> v = NumberOfLine(lines.next());
+        if (!v) return std::nullopt;
+        s.values(t, k) = *v;
+      }
+    if (!lines.atEnd()) return std::nullopt;
+    return s;
+  }
   const size_t rest = lines.remainingLines();
   if (static_cast<size_t>(*m) > rest) return std::nullopt;
   const size_t valueCount = rest - static_cast<size_t>(*m);

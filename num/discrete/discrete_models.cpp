@@ -39,7 +39,7 @@ NewtonDerivatives IndexDerivatives(const Eigen::MatrixXd& X, const Eigen::Vector
   NewtonDerivatives d;
   const double n = static_cast<double>(X.rows());
   d.g = X.transpose() * w / n;
-  Eigen::MatrixXd H = X.transpose() * (X.array().colwise() * v.array()).matrix() / n;
+  Eigen::MatrixXd H = WeightedMoments(X, v);
   d.H = H.triangularView<Eigen::Upper>();
   d.H.triangularView<Eigen::StrictlyLower>() = H.transpose().triangularView<Eigen::StrictlyLower>();
   if (!d.g.allFinite() || !d.H.allFinite()) return FailedDerivatives();
@@ -62,6 +62,88 @@ ProbitTerms Probit(double u, bool one) {
   const double ll = LogNormalCdf(-u);
   const double lambda = -std::exp(lphi - ll);
   return {ll, lambda, -lambda * (u + lambda)};
+}
+
+// The models of one index u = x'b at one observation: the log-likelihood
+// term, and the score and curvature factors w and v of the derivatives
+// (IndexDerivatives). False when exp(u) overflows in the Poisson model,
+// whose term is then -inf.
+struct IndexTerms {
+  double ll = 0, w = 0, v = 0;
+};
+bool OneIndexTerms(DiscreteModel model, const DiscreteData& d, double u, double y, IndexTerms& t) {
+  switch (model) {
+    case DiscreteModel::Logit: {
+      const double F = LogisticCdf(u);
+      const bool one = Category(y) == 1;
+      t.ll = one ? std::log(F) : std::log(1 - F);
+      t.w = one ? 1 - F : -F;
+      t.v = F * F - F;
+      return true;
+    }
+    case DiscreteModel::Probit: {
+      const ProbitTerms p = Probit(u, Category(y) == 1);
+      t = {p.ll, p.w, p.v};
+      return true;
+    }
+    case DiscreteModel::Poisson: {
+      const double e = std::exp(u);
+      t.ll = y * u - e;
+      t.w = y - e;
+      t.v = -e;
+      return std::isfinite(e);
+    }
+    case DiscreteModel::BinomialLogit: {
+      const double F = LogisticCdf(u);
+      t.ll = y * std::log(F) + (d.M - y) * std::log(1 - F);
+      t.w = y - d.M * F;
+      t.v = -d.M * (F - F * F);
+      return true;
+    }
+    case DiscreteModel::NegativeBinomialLogit: {
+      const double F = LogisticCdf(u);
+      t.ll = y * std::log(1 - F) + d.m * std::log(F);
+      t.w = d.m - (y + d.m) * F;
+      t.v = -(y + d.m) * (F - F * F);
+      return true;
+    }
+    default:
+      return true;
+  }
+}
+
+bool OneIndexModel(DiscreteModel model) {
+  return model != DiscreteModel::OrderedLogit && model != DiscreteModel::MultinomialLogit;
+}
+
+// A one-index model evaluated at b in one pass over the observations: the
+// log-likelihood summed in observation order, and w and v. The Newton
+// iteration asks for the value at a point and then for the derivatives
+// there, so the estimation keeps the last evaluation and forms the
+// derivatives from it instead of evaluating every distribution function
+// twice.
+struct IndexEvaluation {
+  Eigen::VectorXd b, w, v;
+  double logLikelihood = 0;
+  bool factorsFormed = false;  // no overflow of exp(x'b)
+  bool At(const Eigen::VectorXd& point) const { return b.size() == point.size() && (b.array() == point.array()).all(); }
+};
+void EvaluateIndexModel(DiscreteModel model, const DiscreteData& d, const Eigen::VectorXd& b, IndexEvaluation& e) {
+  const Eigen::Index n = d.X.rows();
+  const Eigen::VectorXd u = d.X * b;
+  e.b = b;
+  e.w.resize(n);
+  e.v.resize(n);
+  e.factorsFormed = true;
+  double sum = 0;
+  IndexTerms t;
+  for (Eigen::Index i = 0; i < n; ++i) {
+    if (!OneIndexTerms(model, d, u(i), d.y(i), t)) e.factorsFormed = false;
+    sum += t.ll;
+    e.w(i) = t.w;
+    e.v(i) = t.v;
+  }
+  e.logLikelihood = sum;
 }
 
 bool Valid(const DiscreteData& d, const Eigen::VectorXd& b, int K) {
@@ -145,7 +227,28 @@ double LogNormalCdf(double x) {
 
 double NormalCdfAccurate(double x) { return 0.5 * std::erfc(-x / std::numbers::sqrt2); }
 
-NewtonValue DiscreteLogLikelihood(DiscreteModel model, const DiscreteData& d, const Eigen::VectorXd& b) {
+Eigen::MatrixXd WeightedMoments(const Eigen::MatrixXd& X, const Eigen::VectorXd& v) {
+  // The weighted regressors go to a buffer kept from call to call: an
+  // iteration asks for this matrix again and again, and a fresh n x k
+  // temporary each time costs more in page faults than the products do.
+  // The product is the one X' (v .* X) / n evaluates to, to the last bit.
+  // A single regressor makes the product a matrix-vector one, which the
+  // library forms differently for an expression than for a stored matrix:
+  // there the expression itself is kept (it costs one vector anyway).
+  const Eigen::Index n = X.rows(), k = X.cols();
+  if (k == 1) return X.transpose() * (X.array().colwise() * v.array()).matrix() / static_cast<double>(n);
+  thread_local Eigen::MatrixXd weighted;
+  weighted.resize(n, k);
+  for (Eigen::Index j = 0; j < k; ++j) weighted.col(j).array() = X.col(j).array() * v.array();
+  return X.transpose() * weighted / static_cast<double>(n);
+}
+
+namespace {
+
+// DiscreteLogLikelihood, keeping the evaluation of a one-index model in keep.
+NewtonValue LogLikelihoodKeeping(DiscreteModel model, const DiscreteData& d, const Eigen::VectorXd& b,
+                                 IndexEvaluation* keep) {
+  if (keep) *keep = IndexEvaluation();
   const int k = static_cast<int>(d.X.cols());
   if (!Valid(d, b, DiscreteParameterCount(model, k, d.M))) return {NumericStatus::InvalidInput, 0.0, std::nullopt};
   const Eigen::Index n = d.X.rows();
@@ -167,41 +270,33 @@ NewtonValue DiscreteLogLikelihood(DiscreteModel model, const DiscreteData& d, co
       sum += h == 0 ? logP0 : std::log(p(h));
     }
   } else {
-    const Eigen::VectorXd u = d.X * b;
-    for (Eigen::Index i = 0; i < n; ++i) {
-      const double y = d.y(i);
-      switch (model) {
-        case DiscreteModel::Logit: {
-          const double F = LogisticCdf(u(i));
-          sum += Category(y) == 1 ? std::log(F) : std::log(1 - F);
-          break;
-        }
-        case DiscreteModel::Probit:
-          sum += Probit(u(i), Category(y) == 1).ll;
-          break;
-        case DiscreteModel::Poisson:
-          sum += y * u(i) - std::exp(u(i));
-          break;
-        case DiscreteModel::BinomialLogit: {
-          const double F = LogisticCdf(u(i));
-          sum += y * std::log(F) + (d.M - y) * std::log(1 - F);
-          break;
-        }
-        case DiscreteModel::NegativeBinomialLogit: {
-          const double F = LogisticCdf(u(i));
-          sum += y * std::log(1 - F) + d.m * std::log(F);
-          break;
-        }
-        default:
-          break;
-      }
-    }
+    IndexEvaluation local;
+    IndexEvaluation& e = keep ? *keep : local;
+    EvaluateIndexModel(model, d, b, e);
+    sum = e.logLikelihood;
   }
   if (!std::isfinite(sum)) return Failed();
   return {NumericStatus::Success, sum, std::nullopt};
 }
 
+// DiscreteDerivatives, from the kept evaluation when it was made at b.
+NewtonDerivatives DerivativesReusing(DiscreteModel model, const DiscreteData& d, const Eigen::VectorXd& b,
+                                     const IndexEvaluation* kept);
+
+}  // namespace
+
+NewtonValue DiscreteLogLikelihood(DiscreteModel model, const DiscreteData& d, const Eigen::VectorXd& b) {
+  return LogLikelihoodKeeping(model, d, b, nullptr);
+}
+
 NewtonDerivatives DiscreteDerivatives(DiscreteModel model, const DiscreteData& d, const Eigen::VectorXd& b) {
+  return DerivativesReusing(model, d, b, nullptr);
+}
+
+namespace {
+
+NewtonDerivatives DerivativesReusing(DiscreteModel model, const DiscreteData& d, const Eigen::VectorXd& b,
+                                     const IndexEvaluation* kept) {
   const int k = static_cast<int>(d.X.cols());
   const int K = DiscreteParameterCount(model, k, d.M);
   if (!Valid(d, b, K)) {
@@ -283,48 +378,17 @@ NewtonDerivatives DiscreteDerivatives(DiscreteModel model, const DiscreteData& d
     if (!r.g.allFinite() || !r.H.allFinite()) return FailedDerivatives();
     return r;
   }
-  const Eigen::VectorXd u = d.X * b;
-  Eigen::VectorXd w(n), v(n);
-  for (Eigen::Index i = 0; i < n; ++i) {
-    const double y = d.y(i);
-    switch (model) {
-      case DiscreteModel::Logit: {
-        const double F = LogisticCdf(u(i));
-        w(i) = Category(y) == 1 ? 1 - F : -F;
-        v(i) = F * F - F;
-        break;
-      }
-      case DiscreteModel::Probit: {
-        const ProbitTerms t = Probit(u(i), Category(y) == 1);
-        w(i) = t.w;
-        v(i) = t.v;
-        break;
-      }
-      case DiscreteModel::Poisson: {
-        const double e = std::exp(u(i));
-        if (!std::isfinite(e)) return FailedDerivatives();
-        w(i) = y - e;
-        v(i) = -e;
-        break;
-      }
-      case DiscreteModel::BinomialLogit: {
-        const double F = LogisticCdf(u(i));
-        w(i) = y - d.M * F;
-        v(i) = -d.M * (F - F * F);
-        break;
-      }
-      case DiscreteModel::NegativeBinomialLogit: {
-        const double F = LogisticCdf(u(i));
-        w(i) = d.m - (y + d.m) * F;
-        v(i) = -(y + d.m) * (F - F * F);
-        break;
-      }
-      default:
-        break;
-    }
+  if (kept && kept->At(b)) {
+    if (!kept->factorsFormed) return FailedDerivatives();
+    return IndexDerivatives(d.X, kept->w, kept->v);
   }
-  return IndexDerivatives(d.X, w, v);
+  IndexEvaluation e;
+  EvaluateIndexModel(model, d, b, e);
+  if (!e.factorsFormed) return FailedDerivatives();
+  return IndexDerivatives(d.X, e.w, e.v);
 }
+
+}  // namespace
 
 PoissonStartResult PoissonLeastSquaresStart(const DiscreteData& d, double tolerance, int maxIterations) {
   PoissonStartResult r;
@@ -375,9 +439,11 @@ DiscreteEstimate EstimateDiscreteModel(const DiscreteEstimationInputs& in) {
   // point of a step: it goes on from the least-squares fit of the mean
   // equation. A second overflow ends the estimation.
   bool restarted = false, fatalOverflow = false;
+  IndexEvaluation kept;
+  IndexEvaluation* const keep = OneIndexModel(in.model) ? &kept : nullptr;
   NewtonObjective objective;
   objective.value = [&](const Eigen::VectorXd& b) {
-    NewtonValue v = DiscreteLogLikelihood(in.model, d, b);
+    NewtonValue v = LogLikelihoodKeeping(in.model, d, b, keep);
     if (in.model != DiscreteModel::Poisson || v.status != NumericStatus::NumericalIssue) return v;
     if (restarted) {
       fatalOverflow = true;
@@ -389,7 +455,7 @@ DiscreteEstimate EstimateDiscreteModel(const DiscreteEstimationInputs& in) {
       fatalOverflow = start.overflow;
       return v;
     }
-    v = DiscreteLogLikelihood(in.model, d, start.b);
+    v = LogLikelihoodKeeping(in.model, d, start.b, keep);
     if (v.status != NumericStatus::Success) {
       fatalOverflow = true;
       return v;
@@ -397,7 +463,7 @@ DiscreteEstimate EstimateDiscreteModel(const DiscreteEstimationInputs& in) {
     v.movedTo = start.b;
     return v;
   };
-  objective.derivatives = [&](const Eigen::VectorXd& b) { return DiscreteDerivatives(in.model, d, b); };
+  objective.derivatives = [&](const Eigen::VectorXd& b) { return DerivativesReusing(in.model, d, b, keep); };
   NewtonOptions options;
   options.tolerance = in.tolerance;
   options.maxIterations = in.maxIterations;
@@ -429,8 +495,12 @@ DiscreteEstimate EstimateDiscreteModel(const DiscreteEstimationInputs& in) {
     case NewtonStop::InvalidInput:
       return e;
   }
-  const NewtonDerivatives last = DiscreteDerivatives(in.model, d, e.b);
-  const NewtonValue ll = DiscreteLogLikelihood(in.model, d, e.b);
+  // The iteration's last value was formed at its last point.
+  const bool atLast = keep && kept.At(e.b);
+  const NewtonDerivatives last = DerivativesReusing(in.model, d, e.b, keep);
+  const NewtonValue ll = atLast && std::isfinite(kept.logLikelihood)
+                             ? NewtonValue{NumericStatus::Success, kept.logLikelihood, std::nullopt}
+                             : DiscreteLogLikelihood(in.model, d, e.b);
   if (last.status != NumericStatus::Success || ll.status != NumericStatus::Success) {
     e.status = NumericStatus::NumericalIssue;
     e.failure = DiscreteFailure::EvaluationFailed;

@@ -69,6 +69,12 @@ struct DiscreteData {
 // The pieces of the models, shared with the probabilities and tests.
 double LogNormalCdf(double x);       // ln Phi(x), finite for every finite x
 double NormalCdfAccurate(double x);  // Phi(x) to full relative precision in both tails
+// X' diag(v) X / n: the products and sums of X.transpose() * (v .* X) / n,
+// without a fresh n x k temporary at every call.
+Eigen::MatrixXd WeightedMoments(const Eigen::MatrixXd& X, const Eigen::VectorXd& v);
+// X' diag(v) X / n, as the expression X.transpose() * (v .* X) / n gives it
+// (the same products in the same order), without a fresh n x k temporary.
+Eigen::MatrixXd WeightedMoments(const Eigen::MatrixXd& X, const Eigen::VectorXd& v);
 
 // Log-likelihood at b; NumericalIssue when it cannot be formed (an exp
 // overflow, a probability that is 0).

@@ -65,7 +65,7 @@ HausmanResult HausmanTest(const HausmanInputs& in) {
     }
     NewtonDerivatives d;
     d.g = in.X.transpose() * w / nd;
-    d.H = Symmetric(in.X.transpose() * (in.X.array().colwise() * v.array()).matrix() / nd);
+    d.H = Symmetric(WeightedMoments(in.X, v));
     return d;
   };
   NewtonOptions options;
@@ -95,8 +95,8 @@ HausmanResult HausmanTest(const HausmanInputs& in) {
     a(t) = 2.0 * f * f;
     bw(t) = 4.0 * e * e * f * f;
   }
-  const Eigen::MatrixXd A = Symmetric(in.X.transpose() * (in.X.array().colwise() * a.array()).matrix() / nd);
-  const Eigen::MatrixXd B = Symmetric(in.X.transpose() * (in.X.array().colwise() * bw.array()).matrix() / nd);
+  const Eigen::MatrixXd A = Symmetric(WeightedMoments(in.X, a));
+  const Eigen::MatrixXd B = Symmetric(WeightedMoments(in.X, bw));
   const MatrixInversionResult Ainv = InvertMatrix(A);
   if (Ainv.singular != 0) {
     r.failure = HausmanFailure::SingularMatrix;

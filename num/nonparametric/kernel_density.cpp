@@ -16,13 +16,25 @@ double Sum(const Eigen::Ref<const Eigen::VectorXd>& data, double x, double h, De
     // The normal kernel as the estimation programs write it:
     // exp(-0.5 ((x - u)/h)^2) / (sqrt(2 pi) h), term by term.
     const double scale = SqrtTwoPi() * h;
+    // exp(-a) is exactly 0 beyond a = 745.2: the term adds nothing, and
+    // skipping it spares the slow underflow path of exp. Nor does a term
+    // below half the last place of the sum so far change the sum, which
+    // only grows: once the sum has reached 2^(e-1), every a beyond
+    // -ln(2^(e-55) scale) + 1 gives a term below a quarter of its last place,
+    // and its exp is spared as well. The sum is the one of every term.
+    double skipBeyond = 750, nextPower = 0;
     for (Eigen::Index i = 0; i < data.size(); ++i) {
       const double z = (x - data(i)) / h;
       const double a = 0.5 * z * z;
-      // exp(-a) is exactly 0 beyond a = 745.2: the term adds nothing, and
-      // skipping it spares the slow underflow path of exp.
-      if (a > 750) continue;
+      if (a > skipBeyond) continue;
       sum += std::exp(-a) / scale;
+      if (sum >= nextPower && sum > 0) {
+        int e = 0;
+        std::frexp(sum, &e);  // sum in [2^(e-1), 2^e)
+        nextPower = std::ldexp(1.0, e);
+        const double quarterPlace = std::ldexp(1.0, e - 55);
+        skipBeyond = std::fmin(750.0, -std::log(quarterPlace * scale) + 1);
+      }
     }
   } else {
     for (Eigen::Index i = 0; i < data.size(); ++i) sum += KernelValue(kernel, (x - data(i)) / h) / h;

@@ -1,6 +1,7 @@
 #include "num/quantile/regression_quantile_lp.h"
 
 #include <cmath>
+#include <limits>
 #include <utility>
 #include <vector>
 
@@ -40,7 +41,9 @@ class Tableau {
 // ratio would find it (the first of equal ones), and a chosen entry replaced
 // by the list's last. A tournament tree over the list positions answers each
 // choice in log m steps instead of a scan of the whole list, which matters
-// when a ratio test passes thousands of rows through their bounds.
+// when a ratio test passes thousands of rows through their bounds. Its nodes
+// hold the winning ratio and position themselves, so that a step up the
+// tree reads one pair of neighbouring nodes and nothing else.
 class RatioList {
  public:
   void Reset(Eigen::Index capacity) {
@@ -48,23 +51,26 @@ class RatioList {
     ratio_.resize(static_cast<size_t>(capacity));
     row_.resize(static_cast<size_t>(capacity));
   }
-  void Append(double ratio, Eigen::Index row) {
+  // Writes the entry at the list's end and keeps it there only when
+  // candidate holds; the capacity is the number of rows that may be tried.
+  void AppendIf(bool candidate, double ratio, Eigen::Index row) {
     ratio_[static_cast<size_t>(m_)] = ratio;
     row_[static_cast<size_t>(m_)] = row;
-    ++m_;
+    m_ += candidate ? 1 : 0;
   }
   Eigen::Index size() const { return m_; }
   void Build() {
     leaves_ = 1;
     while (leaves_ < m_) leaves_ *= 2;
-    tree_.assign(static_cast<size_t>(2 * leaves_), -1);
-    for (Eigen::Index t = 0; t < m_; ++t) tree_[static_cast<size_t>(leaves_ + t)] = t;
-    for (Eigen::Index v = leaves_ - 1; v >= 1; --v) tree_[static_cast<size_t>(v)] = Better(Left(v), Right(v));
+    tree_.resize(static_cast<size_t>(2 * leaves_));
+    for (Eigen::Index t = 0; t < leaves_; ++t)
+      tree_[static_cast<size_t>(leaves_ + t)] = t < m_ ? Node{ratio_[static_cast<size_t>(t)], t} : kEmpty;
+    for (Eigen::Index v = leaves_ - 1; v >= 1; --v) tree_[static_cast<size_t>(v)] = Better(2 * v);
   }
   // The position of the smallest ratio below kBig; -1 when there is none.
   Eigen::Index Smallest() const {
-    const Eigen::Index t = tree_[1];
-    return t >= 0 && ratio_[static_cast<size_t>(t)] < kBig ? t : -1;
+    const Node& top = tree_[1];
+    return top.position < kNone && top.ratio < kBig ? top.position : -1;
   }
   Eigen::Index Row(Eigen::Index t) const { return row_[static_cast<size_t>(t)]; }
   // Removes the entry at t: the last entry takes its place.
@@ -72,31 +78,39 @@ class RatioList {
     --m_;
     ratio_[static_cast<size_t>(t)] = ratio_[static_cast<size_t>(m_)];
     row_[static_cast<size_t>(t)] = row_[static_cast<size_t>(m_)];
-    Update(m_, -1);
-    if (t != m_) Update(t, t);
+    Update(m_, kEmpty);
+    if (t != m_) Update(t, Node{ratio_[static_cast<size_t>(t)], t});
   }
 
  private:
-  Eigen::Index Left(Eigen::Index v) const { return tree_[static_cast<size_t>(2 * v)]; }
-  Eigen::Index Right(Eigen::Index v) const { return tree_[static_cast<size_t>(2 * v + 1)]; }
-  Eigen::Index Better(Eigen::Index a, Eigen::Index b) const {
-    if (a < 0) return b;
-    if (b < 0) return a;
-    const double ra = ratio_[static_cast<size_t>(a)], rb = ratio_[static_cast<size_t>(b)];
-    if (rb < ra) return b;
-    if (ra < rb) return a;
-    return a < b ? a : b;
+  // An empty leaf loses to every entry, also to one whose ratio is +inf.
+  struct Node {
+    double ratio;
+    Eigen::Index position;
+  };
+  static constexpr Eigen::Index kNone = std::numeric_limits<Eigen::Index>::max();
+  static constexpr Node kEmpty{std::numeric_limits<double>::infinity(), kNone};
+
+  // The better of the sibling nodes at left and left + 1: the smaller ratio,
+  // of equal ones the lower position.
+  // The choice is made without a branch on the ratios, which follow no
+  // pattern a processor could predict (no ratio is NaN).
+  Node Better(Eigen::Index left) const {
+    const Node& a = tree_[static_cast<size_t>(left)];
+    const Node& b = tree_[static_cast<size_t>(left + 1)];
+    const bool second = (b.ratio < a.ratio) | ((b.ratio == a.ratio) & (b.position < a.position));
+    return tree_[static_cast<size_t>(left + static_cast<Eigen::Index>(second))];
   }
-  void Update(Eigen::Index t, Eigen::Index value) {
+  void Update(Eigen::Index t, Node value) {
     Eigen::Index v = leaves_ + t;
     tree_[static_cast<size_t>(v)] = value;
-    for (v /= 2; v >= 1; v /= 2) tree_[static_cast<size_t>(v)] = Better(Left(v), Right(v));
+    for (v /= 2; v >= 1; v /= 2) tree_[static_cast<size_t>(v)] = Better(2 * v);
   }
 
   Eigen::Index m_ = 0, leaves_ = 1;
   std::vector<double> ratio_;
   std::vector<Eigen::Index> row_;
-  std::vector<Eigen::Index> tree_;
+  std::vector<Node> tree_;
 };
 
 RegressionQuantileResult Failed(RegressionQuantileResult r, RegressionQuantileFailure failure) {
@@ -177,13 +191,18 @@ RegressionQuantileResult SolveRegressionQuantile(double q, const Eigen::Ref<cons
   for (Eigen::Index j = 0; j < k; ++j) W.at(D, j) = W.at(E, j) + q * W.at(F, j);
 
   int stage = 1;
-  Eigen::Index c = 0;  // first column still in play
-  Eigen::Index r = 0;  // first row not holding a coefficient
-  std::int64_t p = 0;  // pivots
+  bool negate = false;  // the entering column changes its sign
+  Eigen::Index c = 0;   // first column still in play
+  Eigen::Index r = 0;   // first row not holding a coefficient
+  std::int64_t p = 0;   // pivots
   RatioList list;
+  std::vector<double> multiplier(static_cast<size_t>(k + 1));
 
-  auto negateColumn = [&](Eigen::Index j) {
-    for (Eigen::Index i = 0; i <= L; ++i) W.at(i, j) = -W.at(i, j);
+  // A column is negated outside the rows of the ratio test here; those rows
+  // are negated by the scan of the ratio test itself, which reads them anyway.
+  auto negateColumnOutside = [&](Eigen::Index j) {
+    for (Eigen::Index i = 0; i < r; ++i) W.at(i, j) = -W.at(i, j);
+    for (Eigen::Index i = n; i <= L; ++i) W.at(i, j) = -W.at(i, j);
   };
 
   for (;;) {
@@ -197,7 +216,8 @@ RegressionQuantileResult SolveRegressionQuantile(double q, const Eigen::Ref<cons
           js = j;
         }
       }
-      if (W.at(D, js) < 0) negateColumn(js);
+      negate = W.at(D, js) < 0;
+      if (negate) negateColumnOutside(js);
     } else {
       double best = -kBig;
       for (Eigen::Index j = c; j < k; ++j) {
@@ -212,18 +232,23 @@ RegressionQuantileResult SolveRegressionQuantile(double q, const Eigen::Ref<cons
         }
       }
       if (best <= kTolerance) break;  // optimal
-      if (W.at(D, js) <= 0) {
-        negateColumn(js);
+      negate = W.at(D, js) <= 0;
+      if (negate) {
+        negateColumnOutside(js);
         W.at(D, js) -= 2;
         W.at(E, js) -= 2;
       }
     }
 
-    // Ratio test with passing through.
+    // Ratio test with passing through. Every row is written to the list and
+    // kept only when it is a candidate, so that the scan does not branch on
+    // the signs of the column, which follow no pattern.
     list.Reset(n - r);
     for (Eigen::Index i = r; i < n; ++i) {
-      const double a = W.at(i, js);
-      if (a > kTolerance) list.Append(W.at(i, RHS) / a, i);
+      double* w = W.row(i);
+      if (negate) w[js] = -w[js];
+      const double a = w[js];
+      list.AppendIf(a > kTolerance, w[RHS] / a, i);
     }
     list.Build();
     Eigen::Index is = -1;
@@ -265,13 +290,17 @@ RegressionQuantileResult SolveRegressionQuantile(double q, const Eigen::Ref<cons
       double* prow = W.row(is);
       for (Eigen::Index j = c; j <= RHS; ++j)
         if (j != js) prow[j] /= pivot;
+      // The pivot row with a 0 in the pivot column: every other row then
+      // takes one plain pass over its columns, whose entry in the pivot
+      // column is overwritten afterwards.
+      for (Eigen::Index j = c; j <= RHS; ++j) multiplier[static_cast<size_t>(j)] = j == js ? 0.0 : prow[j];
+      const double* const mult = multiplier.data();
       for (Eigen::Index i = 0; i <= F; ++i) {
         if (i == is) continue;
         double* w = W.row(i);
         const double v = w[js];
         if (v != 0)
-          for (Eigen::Index j = c; j <= RHS; ++j)
-            if (j != js) w[j] -= v * prow[j];
+          Eigen::Map<Eigen::ArrayXd>(w + c, RHS + 1 - c) -= v * Eigen::Map<const Eigen::ArrayXd>(mult + c, RHS + 1 - c);
         w[js] = -v / pivot;
       }
       prow[js] = 1 / pivot;

@@ -80,23 +80,23 @@ std::optional<CatfitSample> LoadCatfitSample(const fs::path& dataFolder, double 
   if (!obs) return fail(kObservationFlagsFile);
   s.obs = *obs;
   const int N = static_cast<int>(obs->flags.size());
-  const auto y = ReadVariableFile(dataFolder / kYFile, N);
+  auto y = ReadVariableFile(dataFolder / kYFile, N);
   if (!y || y->names.empty()) return fail(kYFile);
-  const auto x = ReadVariableFile(dataFolder / kXFile, N);
+  auto x = ReadVariableFile(dataFolder / kXFile, N);
   if (!x || x->names.empty()) return fail(kXFile);
-  s.y = *y;
-  s.x = *x;
-  s.yName = StripQuotesCopy(y->names.back(), 0);
-  s.regressorNames = x->names;
+  s.y = std::move(*y);
+  s.x = std::move(*x);
+  s.yName = StripQuotesCopy(s.y.names.back(), 0);
+  s.regressorNames = s.x.names;
   for (int t = 0; t < N; ++t)
     if (obs->flags[static_cast<size_t>(t)].c == 1) s.sampleRows.push_back(t);
   const Eigen::Index n = static_cast<Eigen::Index>(s.sampleRows.size());
   s.ySample.resize(n);
-  s.XSample.resize(n, x->values.cols());
+  s.XSample.resize(n, s.x.values.cols());
   for (Eigen::Index i = 0; i < n; ++i) {
     const int t = s.sampleRows[static_cast<size_t>(i)];
-    s.ySample(i) = y->values(t, y->values.cols() - 1);
-    s.XSample.row(i) = x->values.row(t);
+    s.ySample(i) = s.y.values(t, s.y.values.cols() - 1);
+    s.XSample.row(i) = s.x.values.row(t);
   }
   if (n > 0) {
     s.ymin = s.ymax = Rounded(s.ySample(0));
@@ -230,7 +230,8 @@ CatfitOutcome RunCatfit(const CatfitSample& s, const CatfitRunOptions& o) {
     r.sessionText += r.testText + kCrLf;
   }
   if (o.model == DiscreteModel::Logit || o.model == DiscreteModel::Probit) {
-    HausmanInputs h{o.model, in.data.y, in.data.X, e.b, e.V, o.tolerance, o.maxIterations};
+    // The estimation is over: its copy of the regressors moves on to the test.
+    HausmanInputs h{o.model, in.data.y, std::move(in.data.X), e.b, e.V, o.tolerance, o.maxIterations};
     r.testText = Joined(HausmanLines(HausmanTest(h)));
     r.sessionText += r.testText;
   }

@@ -34,7 +34,9 @@ QuantileRun RunQuantileRegression(const std::filesystem::path& folder, const Qua
   const std::optional<ObservationFlagsFile> obs = ReadObservationFlagsFile(folder / kObservationFlagsFile);
   const int N = obs ? static_cast<int>(obs->flags.size()) : -1;
   const std::optional<SeriesSet> y = obs ? ReadVariableFile(folder / kYFile, N) : std::nullopt;
-  const std::optional<SeriesSet> x = obs ? ReadVariableFile(folder / kXFile, N) : std::nullopt;
+  const bool xGiven = obs && settings.x && settings.x->values.rows() == N;
+  const std::optional<SeriesSet> xRead = obs && !xGiven ? ReadVariableFile(folder / kXFile, N) : std::nullopt;
+  const SeriesSet* const x = xGiven ? settings.x : xRead ? &*xRead : nullptr;
   if (!obs || !y || !x || y->names.empty() || x->names.empty()) {
     run.inputError =
         std::string("Error encountered while reading file TAVOLIN.DAT\\") + (!obs ? kObservationFlagsFile

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "common/quantile_options_file.h"
+#include "files/variable_file.h"
 #include "num/quantile/quantile_regression.h"
 #include "text/quantile/quantile_text.h"
 
@@ -26,6 +27,9 @@ struct QuantileRoadSettings {
   RegressionQuantileOptions lp;            // limits and progress of the linear program
   std::function<bool()> progress;          // the estimator's passes; false stops the run
   std::function<void(const char*)> stage;  // "Reading data", "Working", ...
+  // X.TMP as the caller has read it already (the results form reads it for
+  // its header); it stands for the file when it has a row per observation.
+  const SeriesSet* x = nullptr;
 };
 
 struct QuantileRun {

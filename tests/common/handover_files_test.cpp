@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <Eigen/Dense>
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <functional>
@@ -13,6 +14,7 @@
 
 #include "common/lag_list_file.h"
 #include "common/model_building.h"
+#include "files/handover_lines.h"
 #include "files/model_files.h"
 #include "files/observation_flags_file.h"
 #include "files/variable_file.h"
@@ -87,6 +89,14 @@ TEST_F(HandOverFiles, VariableFileRoundTrip) {
   ASSERT_TRUE(WriteVariableFile(Path("X.TMP"), s));
   EXPECT_EQ(ReadVariableFile(Path("X.TMP"), 50), s);
   EveryBeginningIsRefused(Path("X.TMP"), [](const std::string& p) { return ReadVariableFile(p, 50).has_value(); });
+  // Lines beyond the observations asked for refuse the file, a whole
+  // observation more as well as a single value.
+  const std::string bytes = ReadWholeFile(Path("X.TMP"));
+  WriteWholeFile(Path("X.TMP"), bytes + "1\r\n");
+  EXPECT_FALSE(ReadVariableFile(Path("X.TMP"), 50));
+  WriteWholeFile(Path("X.TMP"), bytes + "1\r\n2\r\n3\r\n");
+  EXPECT_FALSE(ReadVariableFile(Path("X.TMP"), 50));
+  EXPECT_TRUE(ReadVariableFile(Path("X.TMP"), 51));
 }
 
 TEST_F(HandOverFiles, VariableFileReadersAcceptOtherWritersForms) {
@@ -232,12 +242,18 @@ TEST_F(HandOverFiles, ObservationFlagsFile) {
       {"a flag of 2", "1\r\n\"1\"\r\n1\r\n2\r\n0\r\n"},
       {"more lines than the count", "1\r\n\"1\"\r\n1\r\n1\r\n1\r\n\"2\"\r\n"},
       {"count no number", "one\r\n"},
+      {"a label longer than a line may be", "1\r\n\"" + std::string(70000, 'a') + "\"\r\n1\r\n1\r\n1\r\n"},
   };
   for (const auto& [what, bytes] : damaged) {
     WriteWholeFile(Path("OBS.TMP"), bytes);
     EXPECT_FALSE(ReadObservationFlagsFile(Path("OBS.TMP"))) << what;
   }
   EXPECT_FALSE(WriteObservationFlagsFile(Path("OBS2.TMP"), {{"1"}, {}}));
+  // Labels beyond ASCII go to the file in its code page and come back.
+  const ObservationFlagsFile named{{"Z\xc3\xbcrich", "-1"}, {{1, 0, 1}, {0, 1, 0}}};
+  ASSERT_TRUE(WriteObservationFlagsFile(Path("OBS.TMP"), named));
+  EXPECT_EQ(ReadWholeFile(Path("OBS.TMP")), "2\r\n\"Z\xfcrich\"\r\n1\r\n0\r\n1\r\n\"-1\"\r\n0\r\n1\r\n0\r\n");
+  EXPECT_EQ(ReadObservationFlagsFile(Path("OBS.TMP")), named);
 }
 
 TEST_F(HandOverFiles, ModelFiles) {
@@ -313,6 +329,28 @@ TEST_F(HandOverFiles, SmallQuarterlyModel) {
             "6\r\n\"1990.3\"\r\n0\r\n0\r\n0\r\n\"1990.4\"\r\n1\r\n1\r\n1\r\n\"1991.1\"\r\n1\r\n1\r\n1\r\n"
             "\"1991.2\"\r\n1\r\n1\r\n1\r\n\"1991.3\"\r\n1\r\n1\r\n1\r\n\"1991.4\"\r\n1\r\n1\r\n1\r\n");
   EXPECT_EQ(DegreesOfFreedom(flags, RegressorCount(m)), -2);
+}
+
+}  // namespace
+}  // namespace tav
+
+namespace tav {
+namespace {
+
+// The line ends of hand-over files are counted eight bytes at a time: the
+// count must be the plain one for every length and for bytes that differ
+// from LF in the high bit only, or that are LF beside others.
+TEST(HandOverLines, LineEndsAreCountedExactly) {
+  std::mt19937_64 rng(11);
+  const char pool[] = {'\n', '\r', '1', '\x8a', '\x0b', '\x00', '\xff', '\x09'};
+  std::uniform_int_distribution<int> pick(0, 7);
+  for (const size_t length : {size_t{0}, size_t{1}, size_t{7}, size_t{8}, size_t{9}, size_t{63}, size_t{2040},
+                              size_t{2041}, size_t{5000}, size_t{100000}}) {
+    std::string bytes(length, '\0');
+    for (char& c : bytes) c = pool[pick(rng)];
+    EXPECT_EQ(CountLineEnds(bytes), static_cast<size_t>(std::count(bytes.begin(), bytes.end(), '\n'))) << length;
+  }
+  EXPECT_EQ(CountLineEnds(std::string(100000, '\n')), 100000u);  // every lane full for many rounds
 }
 
 }  // namespace

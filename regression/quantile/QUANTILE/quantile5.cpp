@@ -70,8 +70,9 @@ class Quantile5 : public ui::Form {
     Label3->setCaption("");
     const ReadResult<QuantileOptions> options = ReadQuantileOptions(DataFolderFile(kQuantileOptionsFileName));
     const int percent = options ? QuantilePercent(options.value().q) : 50;
-    const std::optional<SeriesSet> x = ReadVariableFile(DataFolderFile(kXFile));
-    const int k = x ? static_cast<int>(x->names.size()) : 0;
+    // The road takes the regressors from here instead of reading them again.
+    x_ = ReadVariableFile(DataFolderFile(kXFile));
+    const int k = x_ ? static_cast<int>(x_->names.size()) : 0;
     Text1->setText(QuantileHeaderText(percent, k, Sel().SelectionSummary));
     Label0->setCaption(QuantileResultsTitle(percent));
     setMousePointer(0);
@@ -107,6 +108,7 @@ class Quantile5 : public ui::Form {
     QuantileRoadSettings settings;
     settings.showVarianceMatrix = Quantile().showVarianceMatrix;
     settings.missingCode = S().MissingValueCode;
+    if (x_) settings.x = &*x_;
     settings.lp.progress = [this] { return UpdateWorkingTime(); };
     settings.progress = [this] { return UpdateWorkingTime(); };
     settings.stage = [this](const char* text) {
@@ -156,6 +158,7 @@ class Quantile5 : public ui::Form {
   }
 
   Control *Label0, *Text1, *Label3, *Command1, *Command2, *Command4;
+  std::optional<SeriesSet> x_;  // X.TMP as read for the header
   bool running_ = false, cancelled_ = false, working_ = false;
   bool timeStarted_ = false;
   Clock::time_point firstCall_{}, lastEvents_{};

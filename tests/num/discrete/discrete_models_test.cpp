@@ -9,6 +9,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "num/linalg/matrix_inversion.h"
 #include "tests/num/discrete/discrete_reference.h"
 #include "tests/support/tolerance.h"
 
@@ -296,6 +297,46 @@ TEST(DiscreteModels, NamesAndParameterCounts) {
   EXPECT_FALSE(DiscreteModelFromName("logit", m));
   EXPECT_EQ(DiscreteParameterCount(DiscreteModel::MultinomialLogit, 3, 2), 6);
   EXPECT_EQ(DiscreteParameterCount(DiscreteModel::OrderedLogit, 3, 2), 4);
+}
+
+}  // namespace
+}  // namespace tav
+
+namespace tav {
+namespace {
+
+// The estimation forms the derivatives at a point from the evaluation that
+// gave the value there: what it hands back must be, to the last bit, what
+// the likelihood and derivatives give when they are called afresh.
+TEST(DiscreteModels, EstimatesReuseEvaluationsExactly) {
+  for (const ModelCase& c : kCases) {
+    SCOPED_TRACE(c.prefix);
+    DiscreteData data = DiscreteInput(c.input);
+    data.m = c.m;
+    const DiscreteEstimate e = Estimate(c, 1e-5);
+    ASSERT_EQ(e.failure, DiscreteFailure::None);
+    const NewtonValue ll = DiscreteLogLikelihood(c.model, data, e.b);
+    const NewtonDerivatives d = DiscreteDerivatives(c.model, data, e.b);
+    ASSERT_EQ(d.status, NumericStatus::Success);
+    EXPECT_EQ(e.logLikelihood, ll.value);
+    const MatrixInversionResult inv = InvertMatrix(-d.H);
+    ASSERT_EQ(inv.singular, 0);
+    EXPECT_TRUE((e.V.array() == inv.inverse.array()).all());
+  }
+}
+
+// X' diag(v) X / n without the temporary: the same products, summed in the
+// same order, as the plain expression, at sizes below and far above the
+// blocks of the matrix product and with weights of both signs.
+TEST(DiscreteModels, WeightedMomentsEqualThePlainExpression) {
+  for (const Eigen::Index n : {1, 7, 300, 5000}) {
+    for (const Eigen::Index k : {1, 3, 10}) {
+      const Eigen::MatrixXd X = Eigen::MatrixXd::Random(n, k) * 3.0;
+      const Eigen::VectorXd v = Eigen::VectorXd::Random(n);
+      const Eigen::MatrixXd plain = X.transpose() * (X.array().colwise() * v.array()).matrix() / static_cast<double>(n);
+      EXPECT_TRUE((WeightedMoments(X, v).array() == plain.array()).all()) << n << " x " << k;
+    }
+  }
 }
 
 }  // namespace

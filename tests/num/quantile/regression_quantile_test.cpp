@@ -280,5 +280,34 @@ TEST(KernelDensity, KernelsIntegrateToOneAndRefuseBadWidths) {
   EXPECT_CLOSE(g.f(1), 0.75 / 0.5 / 3, Rel(1e-15));
 }
 
+// The normal kernel's sum leaves out the terms too small to change it: the
+// density must still be the sum of every term, to the last bit, over data
+// with a long tail, far outliers, a tiny and a wide window, and points
+// inside, beside and far outside the data.
+TEST(KernelDensity, NormalSumsEqualTheSumOfEveryTerm) {
+  auto plain = [](const Eigen::VectorXd& u, double x, double h) {
+    const double scale = std::sqrt(8 * std::atan(1.0)) * h;
+    double sum = 0;
+    for (Eigen::Index i = 0; i < u.size(); ++i) {
+      const double z = (x - u(i)) / h;
+      if (0.5 * z * z > 750) continue;
+      sum += std::exp(-0.5 * z * z) / scale;
+    }
+    return sum / static_cast<double>(u.size());
+  };
+  Eigen::VectorXd u = Eigen::VectorXd::Random(20000);
+  u = u.array().cube() * 40;  // most values near 0, a long tail to +-40
+  u(5) = 1e6;
+  u(17) = -3e5;
+  u.segment(100, 50).setConstant(0.25);
+  for (const double h : {1e-6, 0.01, 0.3, 5.0, 1e4}) {
+    const KernelDensityGrid g = KernelDensityOnGrid(u, -60, 60, 41, h);
+    ASSERT_EQ(g.status, NumericStatus::Success);
+    for (int j = 0; j < 41; ++j) EXPECT_EQ(g.f(j), plain(u, g.x(j), h)) << h << " at " << g.x(j);
+    for (const double x : {0.0, 0.25, 1e6, -3e5, 2e7})
+      EXPECT_EQ(KernelDensityAt(u, x, h).value, plain(u, x, h)) << h << " at " << x;
+  }
+}
+
 }  // namespace
 }  // namespace tav

@@ -163,5 +163,37 @@ TEST_F(QuantileRoad, FailuresLeaveNoResultsForThePostEstimationMenu) {
   EXPECT_EQ(missing.inputError, "Error encountered while reading file TAVOLIN.DAT\\X.TMP");
 }
 
+// The results form hands over X.TMP as it read it for its header: the road
+// takes it instead of the file when it has a row per observation, and reads
+// the file when it has not.
+TEST_F(QuantileRoad, RegressorsReadBeforeStandForTheFile) {
+  ASSERT_TRUE(WriteQuantileOptions(File("QUANTILE.TMP"), {0.5, 1, false}));
+  QuantileRoadSettings settings;
+  settings.missingCode = kNA;
+  fs::remove(File("QUANTB.TMP"));
+  const QuantileRun fromFile = RunQuantileRegression(folder_, settings);
+  ASSERT_TRUE(fromFile.completed());
+  const std::string u = test::ReadWholeFile(File("U.TMP").string());
+
+  const std::optional<SeriesSet> x = ReadVariableFile(File("X.TMP"));
+  ASSERT_TRUE(x);
+  SeriesSet given = *x;
+  given.names.back() = "given";
+  fs::remove(File("QUANTB.TMP"));
+  settings.x = &given;
+  const QuantileRun fromGiven = RunQuantileRegression(folder_, settings);
+  ASSERT_TRUE(fromGiven.completed());
+  EXPECT_TRUE((fromGiven.result.b.array() == fromFile.result.b.array()).all());
+  EXPECT_EQ(test::ReadWholeFile(File("U.TMP").string()), u);
+  EXPECT_NE(fromGiven.printed.text.find("given"), std::string::npos);  // its names, not the file's
+
+  SeriesSet shorter{given.names, given.values.topRows(given.values.rows() - 1)};
+  settings.x = &shorter;
+  fs::remove(File("QUANTB.TMP"));
+  const QuantileRun fallBack = RunQuantileRegression(folder_, settings);
+  ASSERT_TRUE(fallBack.completed());
+  EXPECT_EQ(fallBack.printed.text, fromFile.printed.text);
+}
+
 }  // namespace
 }  // namespace tav
