@@ -626,17 +626,6 @@ bool ExportCSV(const fs::path& csvPath, const fs::path& valuesPath, const fs::pa
   }
 }
 
-DataSetHeader ReadHeaderRecords(const fs::path& path) {
-  DataSetHeader header;
-  try {
-    InputFile file = ValuesInput(path);
-    if (!ReadHeaderFrom(file, header)) header = DataSetHeader{};
-  } catch (const std::exception&) {
-    header = DataSetHeader{};
-  }
-  return header;
-}
-
 ReadResult<double> GetDataMatrixEntry(const fs::path& InputFile1, int16_t& obsnr, int16_t& varnr) {
   std::string cause;
   try {

@@ -151,9 +151,6 @@ bool ExportCSV(const std::filesystem::path& csvPath, const std::filesystem::path
 std::optional<std::string> DataSetCsvText(const Eigen::MatrixXd& values, double missingCode,
                                           const std::vector<std::string>& names, bool decimalComma);
 
-// Records 1-3 as stored, all zeros when they cannot be read.
-DataSetHeader ReadHeaderRecords(const std::filesystem::path& path);
-
 // The value of observation obsnr of variable varnr; obsnr and varnr come back
 // as A and B of the record read, so a caller can see a damaged file. When
 // the record cannot be read they are left as asked, and the failure names

@@ -96,7 +96,9 @@ class CheckInput : public ui::Form {
         "Click a variable and an observation to see the corresponding data entry X(i,j), where i is the "
         "observation index and j is the variable index. Import the CSV file\r\n" +
         Import().CsvFilePath + "\r\nin a spreadsheet program, and compare the corresponding data entry.");
-    const DataSetHeader h = ReadHeaderRecords(StagedValuesFile());
+    const ReadResult<DataSetHeader> header = ReadDataSetHeader(StagedValuesFile());
+    if (!header) EndOnReadFailure(header.failure());
+    const DataSetHeader& h = *header;
     for (int16_t j = 1; j <= h.k; ++j) {
       const ReadResult<std::string> name = GetVariableNameEntry(StagedNamesFile(), j);
       if (!name) EndOnReadFailure(name.failure());

@@ -315,7 +315,11 @@ class DCurrent : public ui::Form {
  private:
   void ShowCurrentDataSet() {
     setMousePointer(11);
-    const DataSetHeader staged = ReadHeaderRecords(StagedValuesFile());
+    // The staged data set was written by this import: one that cannot be
+    // read back ends the program as any other unreadable hand-over does.
+    const ReadResult<DataSetHeader> stagedRead = ReadDataSetHeader(StagedValuesFile());
+    if (!stagedRead) EndOnReadFailure(stagedRead.failure());
+    const DataSetHeader& staged = *stagedRead;
     const ReadResult<DataSetHeader> current = DescribeDataSet(CurrentValuesFile(), CurrentNamesFile(), *this);
     // Damaged files are described as such and can only be overwritten; a
     // comment that cannot be read ends the program.

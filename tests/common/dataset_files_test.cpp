@@ -120,7 +120,7 @@ TEST_F(DataSetFiles, ValueFileLayoutAndRoundTrip) {
   DataSetHeader header;
   ASSERT_TRUE(ReadInto(ReadDataSetHeader(p), header));
   EXPECT_EQ(header, Header(3, 2));
-  EXPECT_EQ(ReadHeaderRecords(p), Header(3, 2));
+  EXPECT_EQ(ReadDataSetHeader(p).value(), Header(3, 2));
   Eigen::MatrixXd back;
   ASSERT_TRUE(ReadInto(ReadDataMatrix(p), back));
   EXPECT_EQ(back, x);
@@ -319,7 +319,6 @@ TEST_F(DataSetFiles, ValueReadersAgreeOnWhatIsDamagedAndChangeNothing) {
     EXPECT_EQ(ReadInto(ReadDataSetHeader(p), header), c.headerSound);
     if (!c.headerSound) {
       EXPECT_EQ(header, DataSetHeader{.n = 77});
-      EXPECT_EQ(ReadHeaderRecords(p), DataSetHeader{});
       double code = kCode;
       EXPECT_FALSE(EnsureMissingValueCode(p, code));
       EXPECT_EQ(code, kCode);

@@ -89,7 +89,7 @@ TEST_F(CsvConversionTest, ListsAndWritesTheStagedPair) {
             std::string::npos)
       << c.text;
   EXPECT_EQ(c.text.find("Observation 11"), std::string::npos);
-  const DataSetHeader h = ReadHeaderRecords(work + "/INPUT1.RAN");
+  const DataSetHeader h = ReadDataSetHeader(work + "/INPUT1.RAN").value();
   EXPECT_EQ(h.n, 25);
   EXPECT_EQ(h.k, 3);
   EXPECT_EQ(h.missingCode, -9);
@@ -180,7 +180,7 @@ TEST_F(CsvConversionTest, TellsWhatMayNotBeWhatTheFileMeans) {
     std::vector<std::string> stored;
     ASSERT_TRUE(ReadInto(ReadVariableNames(work + "/INPUT2.RAN", static_cast<int>(c.stored.size())), stored));
     EXPECT_EQ(stored, c.stored);
-    EXPECT_EQ(ReadHeaderRecords(work + "/INPUT1.RAN").n, c.n);
+    EXPECT_EQ(ReadDataSetHeader(work + "/INPUT1.RAN").value().n, c.n);
   }
 }
 
@@ -368,7 +368,7 @@ TEST_F(CsvConversionTest, ADataSetLargerThanTheMemoryLeftIsConvertedWhole) {
   ASSERT_GE(code, 0) << "the conversion did not end normally";
   if (code == 77) GTEST_SKIP() << "no limit on the address space here";
   ASSERT_EQ(code, 0) << "not converted";
-  const DataSetHeader h = ReadHeaderRecords(work + "/INPUT1.RAN");
+  const DataSetHeader h = ReadDataSetHeader(work + "/INPUT1.RAN").value();
   EXPECT_EQ(h.n, kMaxCsvObservations);
   EXPECT_EQ(h.k, 400);
   for (int16_t t : {int16_t{1}, int16_t{20000}, int16_t{kMaxCsvObservations}}) {

@@ -151,7 +151,7 @@ TEST_F(SheetLoadRun, TextFieldOffersTheOtherSeparatorAndReadsWithIt) {
                  "expect Label0 Done", "equals Text1 1.5 2 ", "click Command3"});
   const auto run = Run("SHEETLOAD", lines);
   ASSERT_EQ(run.exitCode, 0) << run.err;
-  DataSetHeader h = ReadHeaderRecords(work + "/INPUT1.RAN");
+  DataSetHeader h = ReadDataSetHeader(work + "/INPUT1.RAN").value();
   EXPECT_EQ(h.n, 2);
   EXPECT_EQ(h.k, 2);
   EXPECT_EQ(h.missingCode, -99999.99);
@@ -207,7 +207,7 @@ TEST_F(SheetLoadRun, WholeNumbersUnderADecimalCommaAreOfferedTheComma) {
   const auto run = Run("SHEETLOAD", lines);
   unsetenv("LC_ALL");
   ASSERT_EQ(run.exitCode, 0) << run.err;
-  const DataSetHeader h = ReadHeaderRecords(work + "/INPUT1.RAN");
+  const DataSetHeader h = ReadDataSetHeader(work + "/INPUT1.RAN").value();
   EXPECT_EQ(h.k, 2);
   EXPECT_EQ(h.n, 2);
 }
@@ -223,7 +223,7 @@ TEST_F(SheetLoadRun, QuotedNamesWithTheOtherSeparatorAreOfferedIt) {
                  "click Frame1Command1", "expect Label0 Done", "equals Text1 1.5 2", "click Command3"});
   const auto run = Run("SHEETLOAD", lines);
   ASSERT_EQ(run.exitCode, 0) << run.err;
-  EXPECT_EQ(ReadHeaderRecords(work + "/INPUT1.RAN").k, 2);
+  EXPECT_EQ(ReadDataSetHeader(work + "/INPUT1.RAN").value().k, 2);
 }
 
 TEST_F(SheetLoadRun, TabSeparatedFileIsSentToTheTextImport) {
@@ -330,7 +330,7 @@ TEST_F(SheetLoadRun, MergesIntoTheInstalledDataSetOfTheSameFrequency) {
                  "form DMergeO", "shot /tmp/sheetload_dmergeo.png", "click Command1"});
   const auto run = Run("SHEETLOAD", lines);
   ASSERT_EQ(run.exitCode, 0) << run.err;
-  const DataSetHeader h = ReadHeaderRecords(dataFolder + "/INPUT1.RAN");
+  const DataSetHeader h = ReadDataSetHeader(dataFolder + "/INPUT1.RAN").value();
   EXPECT_EQ(h.k, 3) << "the new variables and the old one";
   std::vector<std::string> names;
   ASSERT_TRUE(ReadInto(ReadVariableNames(dataFolder + "/INPUT2.RAN", 3), names));
@@ -349,7 +349,7 @@ TEST_F(SheetLoadRun, OtherFrequencyIsNotMergedAndCancelKeepsBothDataSets) {
   ASSERT_EQ(run.exitCode, 0) << run.err;
   EXPECT_EQ(ReadWholeFile(dataFolder + "/INPUT1.RAN"), before1);
   EXPECT_EQ(ReadWholeFile(dataFolder + "/INPUT2.RAN"), before2);
-  EXPECT_EQ(ReadHeaderRecords(work + "/INPUT1.RAN").n, 4) << "the new data set stays staged";
+  EXPECT_EQ(ReadDataSetHeader(work + "/INPUT1.RAN").value().n, 4) << "the new data set stays staged";
   EXPECT_NE(ReadWholeFile(work + "/STARTDIR").find(start), std::string::npos);
 }
 

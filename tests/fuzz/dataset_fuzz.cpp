@@ -18,6 +18,6 @@ TAVOLIN_FUZZ_TARGET(dataset) {
   }
   if (const auto varNames = tav::ReadVariableNames(names, 3); varNames && varNames->size() != 3) std::abort();
   if (const auto comment = tav::ReadComment(names); !comment && comment.failure().cause.empty()) std::abort();
-  tav::ReadHeaderRecords(values);
+  static_cast<void>(tav::ReadDataSetHeader(values));
   return 0;
 }
