@@ -76,8 +76,11 @@ void AskLargePagesForHeap() {
   std::free(first);
   const auto low = (from + kLargePage - 1) & ~(kLargePage - 1);
   const auto high = reinterpret_cast<uintptr_t>(sbrk(0)) & ~(kLargePage - 1);
-  // Advice only: where it is refused the pages are made as before.
-  if (high > low && high - low <= kStretch + kFirst) madvise(reinterpret_cast<void*>(low), high - low, MADV_HUGEPAGE);
+  // Advice only: where it is refused the pages are made as before. The
+  // range is an address span of the heap, not an object, so it is named by
+  // its number.
+  if (high > low && high - low <= kStretch + kFirst)
+    madvise(reinterpret_cast<void*>(low), high - low, MADV_HUGEPAGE);  // NOLINT(performance-no-int-to-ptr)
 }
 }  // namespace
 
