@@ -319,6 +319,22 @@ bool WriteGarchVarianceFiles(const fs::path& data, const GarchSample& sample, co
   return false;
 }
 
+GarchResultsInputs GarchResultsInputsOf(const GarchDoneInputs& in, std::vector<std::string> labels,
+                                        const Eigen::MatrixXd& V, double n, const GarchSumsOfSquares& ss) {
+  GarchResultsInputs r;
+  r.labels = std::move(labels);
+  r.b = Eigen::Map<const Eigen::VectorXd>(in.b.data(), static_cast<Eigen::Index>(in.b.size()));
+  r.V = V;
+  r.n = n;
+  r.logLikelihood = in.logLikelihood;
+  r.rss = ss.rss;
+  r.tss = ss.tss;
+  r.ending = in.ending;
+  r.criteriaShift = in.criteriaShift;
+  r.showVariance = in.showVariance;
+  return r;
+}
+
 GarchDoneOutcome FinishConstantMeanGarch(const fs::path& data, const GarchSample& s, const GarchDoneInputs& in) {
   GarchDoneOutcome out;
   const auto say = [&](const std::string& t) {
@@ -333,7 +349,6 @@ GarchDoneOutcome FinishConstantMeanGarch(const fs::path& data, const GarchSample
   };
   const int N = static_cast<int>(s.obs.flags.size());
   const double mu = in.b[0];
-  const int m = static_cast<int>(in.b.size());
 
   say("Writing residuals to file: ");
   NamedSeries u{GarchModelLabel(in.lags) + " residuals of " + s.name, Eigen::VectorXd(N)};
@@ -371,17 +386,7 @@ GarchDoneOutcome FinishConstantMeanGarch(const fs::path& data, const GarchSample
   out.V = opg.V;
   say(std::string("Done") + kCrLf + "Making output: ");
 
-  GarchResultsInputs ri;
-  ri.labels = ConstantMeanGarchLabels(in.lags);
-  ri.b = Eigen::Map<const Eigen::VectorXd>(in.b.data(), m);
-  ri.V = opg.V;
-  ri.n = s.n;
-  ri.logLikelihood = in.logLikelihood;
-  ri.rss = ss.rss;
-  ri.tss = ss.tss;
-  ri.ending = in.ending;
-  ri.criteriaShift = in.criteriaShift;
-  ri.showVariance = in.showVariance;
+  const GarchResultsInputs ri = GarchResultsInputsOf(in, ConstantMeanGarchLabels(in.lags), opg.V, s.n, ss);
   out.results = WriteGarchResults(ri);
 
   // GARCHMODEL.TMP for the WSICM test: every lag up to the largest, 0 where not chosen.

@@ -184,6 +184,11 @@ struct GarchSumsOfSquares {
 };
 GarchSumsOfSquares InSampleSumsOfSquares(const GarchSample& sample, const std::function<double(int)>& residual);
 
+// The results printer's inputs from what both ends know alike: the
+// estimates, their ending and options, V, n and the sums of squares.
+GarchResultsInputs GarchResultsInputsOf(const GarchDoneInputs& in, std::vector<std::string> labels,
+                                        const Eigen::MatrixXd& V, double n, const GarchSumsOfSquares& ss);
+
 // The scores with their progress lines; on failure the abort line is said too.
 GarchScoreResult GarchScoresSaid(const GarchModel& model, const std::vector<double>& b, const GarchSay& say);
 

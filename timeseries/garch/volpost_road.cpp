@@ -434,7 +434,6 @@ GarchRegressionDoneOutcome FinishRegressionGarch(const fs::path& data, const Gar
     return out;
   };
   const int N = static_cast<int>(s.base.obs.flags.size());
-  const int m = static_cast<int>(in.b.size());
   const double code = s.base.missingCode;
   out.yName = s.base.name;
   const std::span<const double> meanPart(in.b.data(), static_cast<size_t>(s.k + s.nA));
@@ -503,17 +502,7 @@ GarchRegressionDoneOutcome FinishRegressionGarch(const fs::path& data, const Gar
   common.V = opg.V;
   say(std::string("Done") + kCrLf + "Making output: ");
 
-  GarchResultsInputs r;
-  r.labels = RegressionGarchLabels(s.k, s.armaLags, in.lags);
-  r.b = Eigen::Map<const Eigen::VectorXd>(in.b.data(), m);
-  r.V = opg.V;
-  r.n = s.base.n;
-  r.logLikelihood = in.logLikelihood;
-  r.rss = ss.rss;
-  r.tss = ss.tss;
-  r.ending = in.ending;
-  r.criteriaShift = in.criteriaShift;
-  r.showVariance = in.showVariance;
+  GarchResultsInputs r = GarchResultsInputsOf(in, RegressionGarchLabels(s.k, s.armaLags, in.lags), opg.V, s.base.n, ss);
   r.route = s.route;
   r.firstVarianceParameter = s.k + s.nA;
   common.results = WriteGarchResults(r);
