@@ -27,9 +27,7 @@ class BoxfitForecastRun : public SuiteFolders {
   void SetUp() override {
     SuiteFolders::SetUp();
     InstallProgram(MainFolderProgram("BOXFIT"), "BOXFIT");
-    std::string global = "3\r\n0\r\n0\r\n";
-    for (int i = 4; i <= 23; ++i) global += "1\r\n";
-    WriteWholeFile(work + "/Global.var", global);
+    WriteResearchGlobals();
   }
 
   void WriteSeries(const std::string& input, int16_t dataType, int16_t periods) {

@@ -24,9 +24,7 @@ class BoxfitMenuRun : public SuiteFolders {
   void SetUp() override {
     SuiteFolders::SetUp();
     InstallProgram(MainFolderProgram("BOXFIT"), "BOXFIT");
-    std::string global = "3\r\n0\r\n0\r\n";
-    for (int i = 4; i <= 23; ++i) global += "1\r\n";
-    WriteWholeFile(work + "/Global.var", global);
+    WriteResearchGlobals();
     // The ARMA(1,1) series with intercept, five unobserved future values.
     const std::vector<double> y = ArimaReferenceColumns("arima_arma11_input.csv")[0];
     Eigen::MatrixXd x(static_cast<Eigen::Index>(y.size()) + 5, 1);

@@ -25,9 +25,7 @@ class BoxpickRun : public SuiteFolders {
   void SetUp() override {
     SuiteFolders::SetUp();
     InstallProgram(MainFolderProgram("BOXPICK"), "BOXPICK");
-    std::string global = "3\r\n0\r\n0\r\n";
-    for (int i = 4; i <= 23; ++i) global += "1\r\n";
-    WriteWholeFile(work + "/Global.var", global);
+    WriteResearchGlobals();
     WriteSeries(ArimaReferenceColumns("boxpick_criteria_input.csv")[0]);
   }
 

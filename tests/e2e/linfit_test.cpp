@@ -23,9 +23,7 @@ class LinfitRun : public SuiteFolders {
     SuiteFolders::SetUp();
     InstallProgram(MainFolderProgram("LINFIT"), "LINFIT");
     // The research level: every block of the results text.
-    std::string global = "3\r\n0\r\n0\r\n";
-    for (int i = 4; i <= 23; ++i) global += "1\r\n";
-    WriteWholeFile(work + "/Global.var", global);
+    WriteResearchGlobals();
   }
 
   // A stand-in post-estimation menu: under a script its start is only logged.

@@ -31,9 +31,7 @@ class ModelRun : public SuiteFolders {
     SuiteFolders::SetUp();
     InstallProgram(std::string(TAVOLIN_TEST_BIN) + "/MODELTEST", "MODELTEST");
     // The research level: lags and time polynomials offered.
-    std::string global = "3\r\n0\r\n0\r\n";
-    for (int i = 4; i <= 23; ++i) global += "1\r\n";
-    WriteWholeFile(work + "/Global.var", global);
+    WriteResearchGlobals();
     expected = root + "/expected";
     fs::create_directories(expected);
   }

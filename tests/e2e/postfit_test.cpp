@@ -53,9 +53,7 @@ class PostfitRun : public SuiteFolders {
   void SetUp() override {
     SuiteFolders::SetUp();
     for (const char* p : {"POSTFIT", "IMGSHOW", "CURVEVIEW"}) InstallProgram(MainFolderProgram(p), p);
-    std::string global = "3\r\n0\r\n0\r\n";
-    for (int i = 4; i <= 23; ++i) global += "1\r\n";
-    WriteWholeFile(work + "/Global.var", global);
+    WriteResearchGlobals();
   }
 
   // The data set and what the least-squares program leaves for POSTFIT.

@@ -26,9 +26,7 @@ class QuantileRun : public SuiteFolders {
   void SetUp() override {
     SuiteFolders::SetUp();
     InstallProgram(MainFolderProgram("QUANTILE"), "QUANTILE");
-    std::string global = "3\r\n0\r\n0\r\n";
-    for (int i = 4; i <= 23; ++i) global += "1\r\n";
-    WriteWholeFile(work + "/Global.var", global);
+    WriteResearchGlobals();
     WriteWholeFile(mainFolder + "/POSTFIT", "#!/bin/sh\n");
     fs::permissions(mainFolder + "/POSTFIT", fs::perms::owner_all);
     // Twenty firms: output on labour; the last one's output is unknown.
