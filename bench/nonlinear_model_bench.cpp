@@ -10,6 +10,7 @@
 #include "bench/bench_data_set.h"
 #include "num/nonlinear/model_evaluation.h"
 #include "num/nonlinear/nonlinear_objective.h"
+#include "num/optim/nelder_mead.h"
 
 namespace {
 
@@ -81,8 +82,8 @@ BENCHMARK(BM_NonlinearCentredProbitObjective)->Unit(benchmark::kMillisecond);
 
 // The probit log-likelihood of the whole-program benchmark (a constant and
 // nine regressors, bench/probit_vs_gretl.sh) as the estimation evaluates it,
-// through the objective with as many threads as the argument says.
-void BM_NinePlusConstantProbitObjective(benchmark::State& state) {
+// with as many threads as `workers` says (0: the objective's own choice).
+tav::NonlinearObjectiveInputs NinePlusConstantProbit(int workers, double bound) {
   constexpr int kX = 9;
   // X(1) = y, X(2..10) the regressors, X(11) = 1.
   std::vector<int> all;
@@ -113,11 +114,15 @@ void BM_NinePlusConstantProbitObjective(benchmark::State& state) {
     for (int j = 1; j <= kX; ++j) in.data(t, j + 1) = drawn(t, j);
     in.data(t, kX + 2) = 1.0;
   }
-  in.lower.assign(kX + 1, -10);
-  in.upper.assign(kX + 1, 10);
+  in.lower.assign(kX + 1, -bound);
+  in.upper.assign(kX + 1, bound);
   in.mode = tav::ObjectiveMode::NegativeLogLikelihood;
-  in.workers = static_cast<int>(state.range(0));
-  tav::NonlinearObjective objective(std::move(in));
+  in.workers = workers;
+  return in;
+}
+
+void BM_NinePlusConstantProbitObjective(benchmark::State& state) {
+  tav::NonlinearObjective objective(NinePlusConstantProbit(static_cast<int>(state.range(0)), 10));
   // Near the maximum, where most of the simplex's evaluations fall.
   std::vector<double> b = {0.5, -0.4, 0.3, -0.2, 0.1, 0.6, -0.5, 0.25, -0.15, 0.25};
   for (auto _ : state) {
@@ -126,6 +131,37 @@ void BM_NinePlusConstantProbitObjective(benchmark::State& state) {
   }
   state.SetItemsProcessed(state.iterations() * kObservations);
 }
+
+// The whole estimation of the probit benchmark as OPTLIK runs it by
+// default, without its windows: the simplex sequence from a fixed start
+// point within the bounds [-2, 2], with a fixed seed, restarting until a
+// restart confirms the maximum; the objective chooses its threads
+// (argument 0) or takes as many as the argument says. The counters give
+// the objective's evaluations and the runs.
+void BM_NinePlusConstantProbitSimplex(benchmark::State& state) {
+  const tav::NonlinearObjectiveInputs in = NinePlusConstantProbit(static_cast<int>(state.range(0)), 2);
+  tav::SimplexInputs simplex;
+  simplex.start = {0.9, -1.1, 0.4, 0.7, -0.3, 1.2, 0.2, -0.8, 0.5, -0.6};
+  simplex.lower = in.lower;
+  simplex.upper = in.upper;
+  simplex.rejectedValue = tav::kFailedObjective;
+  tav::SimplexSequenceOptions options;
+  options.seed = 20261218;
+  options.reuseStartValues = true;
+  long evaluations = 0, runs = 0;
+  for (auto _ : state) {
+    tav::NonlinearObjective objective(in);
+    const tav::SimplexSequenceResult r =
+        tav::MinimizeSimplexSequence([&](std::span<const double> b) { return objective(b); }, simplex, options);
+    if (!r.converged()) state.SkipWithError("the simplex did not converge");
+    evaluations = r.evaluations;
+    runs = r.runs;
+  }
+  state.counters["evaluations"] = static_cast<double>(evaluations);
+  state.counters["runs"] = static_cast<double>(runs);
+}
+
+BENCHMARK(BM_NinePlusConstantProbitSimplex)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 BENCHMARK(BM_NinePlusConstantProbitObjective)
     ->Arg(1)
