@@ -6,9 +6,11 @@
 // evaluated and the last parameter vector of the objective).
 #include <Eigen/Core>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "files/model_data.h"
 #include "num/nonlinear/model_evaluation.h"
 #include "num/nonlinear/model_program.h"
 
@@ -17,6 +19,10 @@ namespace tav {
 struct NonlinearRunState {
   ModelProgram program;
   Eigen::MatrixXd data;  // LoadModelData's layout
+  // The hand-over files `data` was made of, as read: the results need every
+  // observation's series, and the files do not change while the program
+  // estimates (none when `data` came from elsewhere: the results read them).
+  std::optional<ModelDataFiles> files;
   std::vector<double> lower, upper;
   int parameterCount = 0;
   int variableCount = 0;

@@ -3,6 +3,7 @@
 // to the estimation form.
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "common/dialogs.h"
@@ -393,10 +394,11 @@ class NLModel2 : public ui::Form {
       Command5->setEnabled(true);
       return;
     }
-    const auto data = LoadModelData();
-    if (!data) EndOnReadFailure(data.failure());
+    auto files = ReadModelDataFiles();
+    if (!files) EndOnReadFailure(files.failure());
     NonlinearRunState& run = NonlinearRun();
-    run.data = *data;
+    run.data = ModelDataOf(*files);
+    run.files = std::move(*files);
     run.parameterCount = ParameterCount();
     run.variableCount = static_cast<int>(ReadNumber(Text1->text()).value);
     run.lower = entry_ ? entry_->lower() : std::vector<double>{};

@@ -103,7 +103,12 @@ NonlinearRoadInputs GatherNonlinearInputs(const SimplexSolution& solution, const
   if (solution.runsKnown)
     in.simplexRuns = NonlinearRoadInputs::SimplexRuns{solution.ending, solution.runs, solution.seed};
   const bool firstGmmStage = e.model.mode == ObjectiveMode::Moments && e.gmmRound <= 1;
-  if (!firstGmmStage) ReadNonlinearSeries(kDataFolder, in);
+  if (!firstGmmStage) {
+    if (run.files)
+      TakeNonlinearSeries(*run.files, in);
+    else
+      ReadNonlinearSeries(kDataFolder, in);
+  }
   if (e.model.mode == ObjectiveMode::Moments && !firstGmmStage && in.seriesFailure.empty())
     e.missingCode = MomentSeriesMissingCode(e.flags);
   return in;

@@ -73,6 +73,14 @@ void ReadNonlinearSeries(const fs::path& folder, NonlinearRoadInputs& in) {
   in.seriesFailure.clear();
 }
 
+void TakeNonlinearSeries(const ModelDataFiles& files, NonlinearRoadInputs& in) {
+  in.yName = files.y.names.back();
+  in.estimate.y = files.y.values.col(files.y.values.cols() - 1);
+  in.estimate.x = files.x.values;
+  in.estimate.flags = files.observations.flags;
+  in.seriesFailure.clear();
+}
+
 const char* NonlinearRouteKeyword(ObjectiveMode mode) {
   switch (mode) {
     case ObjectiveMode::SumOfSquares:

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "files/model_data.h"
 #include "num/nonlinear/nonlinear_estimate.h"
 #include "text/nonlinear/nonlinear_results_text.h"
 
@@ -38,6 +39,8 @@ struct NonlinearRoadInputs {
 // Y.TMP, X.TMP and OBS.TMP of the folder into in.estimate (y, x, flags) and
 // in.yName; the first of them that cannot be read goes to seriesFailure.
 void ReadNonlinearSeries(const std::filesystem::path& folder, NonlinearRoadInputs& in);
+// The same from the files as the model review read them.
+void TakeNonlinearSeries(const ModelDataFiles& files, NonlinearRoadInputs& in);
 
 struct NonlinearEstimation {
   NonlinearEstimate result;
