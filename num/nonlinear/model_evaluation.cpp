@@ -5,6 +5,10 @@
 #include <limits>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "num/nonlinear/fixed_point.h"
 #include "num/nonlinear/normal_functions.h"
 #include "num/nonlinear/power_kernels.h"
@@ -457,16 +461,25 @@ bool ElementColumnOf(Transformation code, double constant, const double* z, doub
 void ProductWithLog(const double* f, const double* z, double* out, int m) {
   // The rows that need the logarithm gathered first, without a branch per
   // row (whether f is zero follows no pattern the processor could guess).
+  int t = 0;
+#if defined(__SSE2__)
+  // The zeros' signs two rows at a time: the sign bit of f, flipped where z < 1.
+  const __m128d sign = _mm_set1_pd(-0.0), one = _mm_set1_pd(1.0);
+  for (; t + 2 <= m; t += 2) {
+    const __m128d below = _mm_and_pd(_mm_cmplt_pd(_mm_loadu_pd(z + t), one), sign);
+    _mm_storeu_pd(out + t, _mm_xor_pd(_mm_and_pd(_mm_loadu_pd(f + t), sign), below));
+  }
+#endif
+  for (; t < m; ++t) out[t] = std::signbit(f[t]) != (z[t] < 1.0) ? -0.0 : 0.0;
   int rows[ModelWorkspace::kColumnRows];
   int count = 0;
-  for (int t = 0; t < m; ++t) {
-    out[t] = std::signbit(f[t]) != (z[t] < 1.0) ? -0.0 : 0.0;
+  for (t = 0; t < m; ++t) {
     rows[count] = t;
     count += f[t] != 0.0;
   }
   for (int i = 0; i < count; ++i) {
-    const int t = rows[i];
-    out[t] = f[t] * std::log(z[t]);
+    const int row = rows[i];
+    out[row] = f[row] * std::log(z[row]);
   }
 }
 
@@ -557,10 +570,9 @@ struct ColumnRun {
     if (ws.logOfProduct_[static_cast<size_t>(n)] != 0) {
       // Only whether the logarithm can be taken and comes out finite: the
       // product takes it where it needs it.
+      // Finite and above zero: the least of finite values is above zero.
       const double* z = Argument(j);
-      bool ok = true;
-      for (int t = 0; t < m; ++t) ok &= z[t] > 0.0 && z[t] <= std::numeric_limits<double>::max();
-      return ok;
+      return FiniteColumn(z, m) && Eigen::Map<const Eigen::ArrayXd>(z, m).minCoeff() > 0.0;
     }
     if (step.code == T::SampleSum || step.code == T::SampleMean) {
       double r = ws.sums_[static_cast<size_t>(j)];
@@ -569,6 +581,38 @@ struct ColumnRun {
       return std::isfinite(r);
     }
     return ElementColumnOf(step.code, step.constant, Argument(j), out, m);
+  }
+
+  // b(1) x(1) + ... + b(r) x(r) at m rows, each row's terms added in the
+  // row form's order. A few rows at a time are carried through all r
+  // arguments in registers, so that each argument is read once and the sum
+  // is neither stored nor read back between the terms.
+  void LinearCombinationColumn(const double* parameters, std::span<const int32_t> args, int m, double* out) {
+    constexpr size_t kMostArguments = 64;
+    using Column = Eigen::Map<Eigen::ArrayXd>;
+    using Arguments = Eigen::Map<const Eigen::ArrayXd>;
+    const size_t r = args.size();
+    if (r > kMostArguments) {
+      Column sum(out, m);
+      sum = parameters[0] * Arguments(Argument(args[0]), m) + 0.0;
+      for (size_t p = 1; p < r; ++p) sum = parameters[p] * Arguments(Argument(args[p]), m) + sum;
+      return;
+    }
+    const double* x[kMostArguments];
+    for (size_t p = 0; p < r; ++p) x[p] = Argument(args[p]);
+    constexpr int kRows = 8;
+    using Rows = Eigen::Array<double, kRows, 1>;
+    int t = 0;
+    for (; t + kRows <= m; t += kRows) {
+      Rows sum = parameters[0] * Eigen::Map<const Rows>(x[0] + t) + 0.0;
+      for (size_t p = 1; p < r; ++p) sum = parameters[p] * Eigen::Map<const Rows>(x[p] + t) + sum;
+      Eigen::Map<Rows>(out + t) = sum;
+    }
+    for (; t < m; ++t) {
+      double sum = parameters[0] * x[0][t] + 0.0;
+      for (size_t p = 1; p < r; ++p) sum = parameters[p] * x[p][t] + sum;
+      out[t] = sum;
+    }
   }
 
   bool Combining(const ProgramStep& step, std::span<const int32_t> args, int n, int m) {
@@ -611,12 +655,9 @@ struct ColumnRun {
         }
         break;
       }
-      case T::LinearCombination: {
-        const double* parameters = b.data() + step.firstParameter;
-        out = parameters[0] * x(1) + 0.0;
-        for (int p = 2; p <= r; ++p) out = parameters[p - 1] * x(p) + out;
+      case T::LinearCombination:
+        LinearCombinationColumn(b.data() + step.firstParameter, args, m, out.data());
         break;
-      }
       default:
         return false;
     }

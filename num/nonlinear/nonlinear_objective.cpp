@@ -1,5 +1,6 @@
 #include "num/nonlinear/nonlinear_objective.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <utility>
@@ -29,18 +30,29 @@ NonlinearObjective::NonlinearObjective(NonlinearObjectiveInputs inputs)
       sum_(in_.program.momentCount) {}
 
 size_t NonlinearObjective::ChooseTeam() {
-  // Each team's first sums, then the fastest, except that every so many sums
-  // the next of the others is tried out of turn.
+  // Each team's first sums, then the fastest, except that another team is
+  // tried out of turn when it is due. A team that took r times as long as
+  // the fastest is due r times as seldom, so that the trials cost at most
+  // about 1/kProbeInterval of the fastest team's time each, however slow
+  // the team (one thread beside eight costs eight times as much), while a
+  // team that was nearly as fast is tried as often as before.
   constexpr long kProbeInterval = 32;
+  constexpr double kLongestWait = 16;
   for (size_t i = 0; i < teams_.size(); ++i)
     if (!teams_[i].timed) return i;
   size_t best = 0;
   for (size_t i = 1; i < teams_.size(); ++i)
     if (teams_[i].seconds < teams_[best].seconds) best = i;
   if (teams_.size() > 1 && sums_ % kProbeInterval == 0) {
-    probed_ = (probed_ + 1) % teams_.size();
-    if (probed_ == best) probed_ = (probed_ + 1) % teams_.size();
-    return probed_;
+    for (size_t step = 1; step < teams_.size(); ++step) {
+      const size_t i = (probed_ + step) % teams_.size();
+      if (i == best || teams_[i].dueAt > sums_) continue;
+      const double ratio = teams_[best].seconds > 0.0 ? teams_[i].seconds / teams_[best].seconds : 1.0;
+      const double wait = std::clamp(ratio, 1.0, kLongestWait) * static_cast<double>(kProbeInterval);
+      teams_[i].dueAt = sums_ + static_cast<long>(wait);
+      probed_ = i;
+      return i;
+    }
   }
   return best;
 }
@@ -51,11 +63,11 @@ ModelValueResult NonlinearObjective::Sum(std::span<const double> b, ObjectiveKin
   if (teams_.empty()) {
     const int most = in_.workers > 0 ? in_.workers : BlockPool::DefaultWorkers();
     if (in_.workers > 0) {
-      teams_.push_back(Team{most, nullptr, 0.0, false});
+      teams_.push_back(Team{most, nullptr, 0.0, false, 0});
     } else {
-      teams_.push_back(Team{1, nullptr, 0.0, false});
-      if (most >= 4) teams_.push_back(Team{most / 2, nullptr, 0.0, false});
-      if (most >= 2) teams_.push_back(Team{most, nullptr, 0.0, false});
+      teams_.push_back(Team{1, nullptr, 0.0, false, 0});
+      if (most >= 4) teams_.push_back(Team{most / 2, nullptr, 0.0, false, 0});
+      if (most >= 2) teams_.push_back(Team{most, nullptr, 0.0, false, 0});
     }
   }
   ++sums_;

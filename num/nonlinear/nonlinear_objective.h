@@ -24,7 +24,7 @@
 // lately: the calling thread alone, half the machine's threads or all of
 // them (on a machine busy with other work every sum waits for its slowest
 // thread, and more threads can be slower than fewer), trying the others
-// now and then as the load changes.
+// now and then as the load changes, the slower ones the more seldom.
 #include <Eigen/Core>
 #include <cstdint>
 #include <memory>
@@ -77,6 +77,7 @@ class NonlinearObjective {
     std::unique_ptr<BlockPool> pool;  // made at its first sum; none for one thread
     double seconds = 0.0;
     bool timed = false;
+    long dueAt = 0;  // the sum at which it may be tried out of turn again
   };
   size_t ChooseTeam();
 

@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "common/dialogs.h"
@@ -165,6 +166,27 @@ TEST_F(ContinueNonlinear, LeastSquaresHandsOverItsFiles) {
   ASSERT_EQ(messages_.texts.size(), 1u);
   EXPECT_NE(messages_.texts[0].find("POSTFIT"), std::string::npos);
   EXPECT_FALSE(form["Command3"].enabled());
+  EXPECT_EQ(form["Label0"].caption(), " SIMPLEX procedure successfully completed");
+}
+
+// The model review keeps the files it read when the bounds were accepted;
+// the results take the series from them, and the files they hand over are
+// those made from the files read again.
+TEST_F(ContinueNonlinear, TheSeriesKeptByTheModelReviewGiveTheSameFiles) {
+  NL() = NonlinearModeOf(NonlinearEstimator::LeastSquares);
+  WriteData(kX, kY);
+  Prepare({Step({1}, "Linear combination"), Step({2}, "EXP(z)"), Step({3}, "Linear combination"), Step({4}, "Model")},
+          1);
+  auto files = ReadModelDataFiles();
+  ASSERT_TRUE(files);
+  EXPECT_EQ(ModelDataOf(*files), NonlinearRun().data);
+  NonlinearRun().files = std::move(*files);
+  for (const char* name : {"X.TMP", "Y.TMP", "OBS.TMP"}) fs::remove(fs::path("TAVOLIN.DAT") / name);
+  EstimationFormControls form;
+  form["Text1"].setText("Iteration results\r\n");
+  ContinueNonlinearEstimation(form, {{0.75, 1.4}, 0.5});
+  for (const char* name : {"DG.TMP", "U.TMP", "G.TMP", "MODEL.TMP", "WALDT.TMP", "OUTPUT.TMP", "ROUTE.TMP"})
+    EXPECT_EQ(Data(name), Fixture(name)) << name;
   EXPECT_EQ(form["Label0"].caption(), " SIMPLEX procedure successfully completed");
 }
 
