@@ -459,11 +459,10 @@ bool ElementColumnOf(Transformation code, double constant, const double* z, doub
 // zero of the sign the product has (negative exactly when f and ln z differ
 // in sign, ln z being negative exactly when z < 1), and ln z is not taken.
 void ProductWithLog(const double* f, const double* z, double* out, int m) {
-  // The rows that need the logarithm gathered first, without a branch per
-  // row (whether f is zero follows no pattern the processor could guess).
+  // The zero products first, each with its sign: the sign bit of f,
+  // flipped where z < 1 (two rows at a time where the processor can).
   int t = 0;
 #if defined(__SSE2__)
-  // The zeros' signs two rows at a time: the sign bit of f, flipped where z < 1.
   const __m128d sign = _mm_set1_pd(-0.0), one = _mm_set1_pd(1.0);
   for (; t + 2 <= m; t += 2) {
     const __m128d below = _mm_and_pd(_mm_cmplt_pd(_mm_loadu_pd(z + t), one), sign);
@@ -471,6 +470,8 @@ void ProductWithLog(const double* f, const double* z, double* out, int m) {
   }
 #endif
   for (; t < m; ++t) out[t] = std::signbit(f[t]) != (z[t] < 1.0) ? -0.0 : 0.0;
+  // Then the rows that need the logarithm, gathered without a branch per
+  // row (whether f is zero follows no pattern the processor could guess).
   int rows[ModelWorkspace::kColumnRows];
   int count = 0;
   for (t = 0; t < m; ++t) {
@@ -568,9 +569,9 @@ struct ColumnRun {
   bool Elementwise(const ProgramStep& step, int j, int n, int m) {
     double* out = Column(n);
     if (ws.logOfProduct_[static_cast<size_t>(n)] != 0) {
-      // Only whether the logarithm can be taken and comes out finite: the
-      // product takes it where it needs it.
-      // Finite and above zero: the least of finite values is above zero.
+      // Only whether the logarithm can be taken and comes out finite (z
+      // finite, and the least z above zero): the product takes it where it
+      // needs it.
       const double* z = Argument(j);
       return FiniteColumn(z, m) && Eigen::Map<const Eigen::ArrayXd>(z, m).minCoeff() > 0.0;
     }
