@@ -20,6 +20,7 @@
 #include "files/file_replace.h"
 #include "files/handover_lines.h"
 #include "files/regular_file.h"
+#include "num/core/row_chunks.h"
 #include "text/core/numtext.h"
 
 namespace tav {
@@ -295,7 +296,7 @@ class LineCursor {
     at_ = end + 1;
     return line;
   }
-  size_t remainingLines() const { return at_ < bytes_.size() ? CountLineEnds(bytes_.substr(at_)) : 0; }
+  std::string_view rest() const { return at_ < bytes_.size() ? bytes_.substr(at_) : std::string_view(); }
 
  private:
   std::string_view bytes_;
@@ -361,6 +362,50 @@ class FileBytes {
 
 }  // namespace
 
+namespace {
+
+// A file's value lines cut into pieces of whole lines, read side by side.
+// The pieces only share out the work: every value still lands in its own
+// place, so what is read does not depend on the pieces or the threads.
+constexpr size_t kBytesPerPiece = size_t{1} << 20;
+constexpr int kMostPieces = 16;
+
+std::vector<std::string_view> WholeLinePieces(std::string_view body) {
+  const size_t want = std::clamp<size_t>(body.size() / kBytesPerPiece, 1, kMostPieces);
+  std::vector<std::string_view> pieces;
+  size_t from = 0;
+  for (size_t p = 1; p <= want && from < body.size(); ++p) {
+    size_t to = p == want ? body.size() : std::max(from, body.size() / want * p);
+    if (to < body.size()) {
+      const size_t end = body.find('\n', to);
+      to = end == std::string_view::npos ? body.size() : end + 1;
+    }
+    pieces.push_back(body.substr(from, to - from));
+    from = to;
+  }
+  return pieces;
+}
+
+// The numbers of the piece's lines into the values, the first of them the
+// value of line `first` (counted from the first value line, row by row).
+bool ReadValueLines(std::string_view piece, size_t first, Eigen::MatrixXd& values) {
+  const size_t m = static_cast<size_t>(values.cols());
+  Eigen::Index t = static_cast<Eigen::Index>(first / m), k = static_cast<Eigen::Index>(first % m);
+  LineCursor lines(piece);
+  while (!lines.atEnd()) {
+    const std::optional<double> v = NumberOfLine(lines.next());
+    if (!v) return false;
+    values(t, k) = *v;
+    if (++k == values.cols()) {
+      k = 0;
+      ++t;
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
 std::optional<SeriesSet> ReadVariableFile(const std::filesystem::path& path, int observations) {
   FileBytes file;
   if (!file.Read(path)) return std::nullopt;
@@ -371,42 +416,34 @@ std::optional<SeriesSet> ReadVariableFile(const std::filesystem::path& path, int
   LineCursor lines(bytes);
   const std::optional<int> m = IntegerOfLine(lines.next());
   if (!m || *m < 0) return std::nullopt;
-  if (observations >= 0 && *m > 0) {
-    // The number of lines follows from the number of observations: the
-    // values are read as they come, and the file must end with the last of
-    // them. This refuses what counting the lines first would refuse, and
-    // spares a pass over megabytes that have long left the cache.
-    SeriesSet s;
-    for (int k = 1; k <= *m; ++k) {
-      if (lines.atEnd()) return std::nullopt;
-      s.names.push_back(TextOfLine(lines.next()));
-    }
-    s.values.resize(observations, *m);
-    for (Eigen::Index t = 0; t < observations; ++t)
-      for (Eigen::Index k = 0; k < *m; ++k) {
-        if (lines.atEnd()) return std::nullopt;
-        const std::optional<double> v = NumberOfLine(lines.next());
-        if (!v) return std::nullopt;
-        s.values(t, k) = *v;
-      }
+  SeriesSet s;
+  if (*m == 0) {
     if (!lines.atEnd()) return std::nullopt;
+    s.values.resize(0, 0);
     return s;
   }
-  const size_t rest = lines.remainingLines();
-  if (static_cast<size_t>(*m) > rest) return std::nullopt;
-  const size_t valueCount = rest - static_cast<size_t>(*m);
-  if (*m == 0 ? valueCount != 0 : valueCount % static_cast<size_t>(*m) != 0) return std::nullopt;
-  SeriesSet s;
-  for (int k = 1; k <= *m; ++k) s.names.push_back(TextOfLine(lines.next()));
-  const Eigen::Index n = *m == 0 ? 0 : static_cast<Eigen::Index>(valueCount / static_cast<size_t>(*m));
-  if (observations >= 0 && *m > 0 && n != observations) return std::nullopt;
-  s.values.resize(n, *m);
-  for (Eigen::Index t = 0; t < n; ++t)
-    for (Eigen::Index k = 0; k < *m; ++k) {
-      const std::optional<double> v = NumberOfLine(lines.next());
-      if (!v) return std::nullopt;
-      s.values(t, k) = *v;
-    }
+  for (int k = 1; k <= *m; ++k) {
+    if (lines.atEnd()) return std::nullopt;
+    s.names.push_back(TextOfLine(lines.next()));
+  }
+  // A value file of a large model holds a million lines: its pieces are
+  // counted, and then read, on threads of their own.
+  const std::vector<std::string_view> pieces = WholeLinePieces(lines.rest());
+  std::vector<size_t> firstLine(pieces.size() + 1, 0);
+  RunChunks(static_cast<int>(pieces.size()),
+            [&](int p) { firstLine[static_cast<size_t>(p) + 1] = CountLineEnds(pieces[static_cast<size_t>(p)]); });
+  for (size_t p = 1; p <= pieces.size(); ++p) firstLine[p] += firstLine[p - 1];
+  const size_t valueCount = firstLine.back();
+  if (valueCount % static_cast<size_t>(*m) != 0) return std::nullopt;
+  const size_t n = valueCount / static_cast<size_t>(*m);
+  if (observations >= 0 && n != static_cast<size_t>(observations)) return std::nullopt;
+  s.values.resize(static_cast<Eigen::Index>(n), *m);
+  std::vector<char> read(pieces.size(), 0);
+  RunChunks(static_cast<int>(pieces.size()), [&](int p) {
+    const auto i = static_cast<size_t>(p);
+    read[i] = ReadValueLines(pieces[i], firstLine[i], s.values) ? 1 : 0;
+  });
+  if (std::find(read.begin(), read.end(), 0) != read.end()) return std::nullopt;
   return s;
 }
 
