@@ -303,60 +303,76 @@ class LineCursor {
   size_t at_ = 0;
 };
 
+// Memory for the bytes of the files read, kept from one read to the next.
+// Memory the system hands out afresh costs a fault for every page, and on
+// a virtual machine the system's first copy into each page costs again: a
+// program that reads several large hand-over files one after the other
+// reads them all into the same pages.
+struct ReadRegion {
+  std::mutex mutex;
+  char* data = nullptr;
+  size_t capacity = 0;
+};
+
+ReadRegion& KeptReadRegion() {
+  static ReadRegion region;  // never unmapped: it lives as long as the program
+  return region;
+}
+
 // The whole of a regular file, as ReadFileContents reads it, into a buffer
 // that is not cleared first: a hand-over file of tens of megabytes would
-// otherwise be written twice, with zeros and then with its bytes.
+// otherwise be written twice, with zeros and then with its bytes. The
+// buffer is the kept region when no other thread reads into it meanwhile.
 class FileBytes {
  public:
-  FileBytes() = default;
+  FileBytes() : kept_(KeptReadRegion().mutex, std::try_to_lock) {}
   FileBytes(const FileBytes&) = delete;
   FileBytes& operator=(const FileBytes&) = delete;
-  ~FileBytes() { Release(); }
+  ~FileBytes() {
+    if (data_ && !kept_.owns_lock()) munmap(data_, capacity_);
+  }
 
   bool Read(const std::filesystem::path& path) {
     RegularFile file(path);
     if (!file.ok()) return false;
     // The size at the open is a first guess: a file that grows meanwhile is read on.
     size_t capacity = static_cast<size_t>(file.size()) + 64 * 1024;
-    if (!Allocate(capacity)) return false;
+    if (!Reserve(capacity, 0)) return false;
+    capacity = capacity_;
     while (true) {
       const size_t ask = capacity - size_;
       const size_t got = file.ReadAt(size_, ask, data_ + size_);
       size_ += got;
       if (file.readError() != 0) return false;
       if (got < ask) return true;
-      char* const smaller = data_;
-      const size_t smallerCapacity = capacity_;
-      data_ = nullptr;
-      if (!Allocate(2 * capacity)) {
-        munmap(smaller, smallerCapacity);
-        return false;
-      }
-      std::memcpy(data_, smaller, size_);
-      munmap(smaller, smallerCapacity);
-      capacity *= 2;
+      if (!Reserve(2 * capacity, size_)) return false;
+      capacity = capacity_;
     }
   }
   std::string_view view() const { return {data_, size_}; }
 
  private:
-  // The buffer is mapped with its pages in place: filling megabytes of fresh
-  // memory page by page costs a fault for every page, which on a virtual
-  // machine takes longer than reading the bytes.
-  bool Allocate(size_t capacity) {
+  // Room for capacity bytes, the first `keep` of them kept. The buffer is
+  // mapped with its pages in place: filling megabytes of fresh memory page
+  // by page costs a fault for every page, which on a virtual machine takes
+  // longer than reading the bytes.
+  bool Reserve(size_t capacity, size_t keep) {
+    if (data_ && capacity <= capacity_) return true;
     void* p = mmap(nullptr, capacity, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
     if (p == MAP_FAILED) return false;
+    if (keep > 0) std::memcpy(p, data_, keep);
+    if (data_) munmap(data_, capacity_);
     data_ = static_cast<char*>(p);
     capacity_ = capacity;
+    if (kept_.owns_lock()) {
+      KeptReadRegion().data = data_;
+      KeptReadRegion().capacity = capacity_;
+    }
     return true;
   }
-  void Release() {
-    if (data_) munmap(data_, capacity_);
-    data_ = nullptr;
-  }
-
-  char* data_ = nullptr;
-  size_t capacity_ = 0;
+  std::unique_lock<std::mutex> kept_;
+  char* data_ = kept_.owns_lock() ? KeptReadRegion().data : nullptr;
+  size_t capacity_ = kept_.owns_lock() ? KeptReadRegion().capacity : 0;
   size_t size_ = 0;
 };
 
