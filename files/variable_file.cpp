@@ -3,6 +3,7 @@
 #include <sys/mman.h>
 
 #include <algorithm>
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <cstring>
@@ -20,6 +21,7 @@
 #include "files/file_replace.h"
 #include "files/handover_lines.h"
 #include "files/regular_file.h"
+#include "files/variable_file_threads.h"
 #include "num/core/row_chunks.h"
 #include "text/core/numtext.h"
 
@@ -29,7 +31,7 @@ namespace {
 
 // Blocks of a large file are formatted on so many threads, from files of
 // so many values on.
-constexpr Eigen::Index kFormattingThreads = 4;
+std::atomic<int> gFormattingThreads{4};
 constexpr Eigen::Index kValuesForThreads = 50000;
 
 // A large file's blocks of text, made on worker threads and handed out in
@@ -43,7 +45,7 @@ class BlockFormatter {
 
   BlockFormatter(Eigen::Index blocks, size_t blockBytes, Format format)
       : blocks_(blocks), blockBytes_(blockBytes), format_(std::move(format)) {
-    const size_t workers = static_cast<size_t>(std::clamp<Eigen::Index>(blocks, 1, kFormattingThreads));
+    const size_t workers = static_cast<size_t>(std::clamp<Eigen::Index>(blocks, 1, gFormattingThreads.load()));
     slots_ = 2 * workers;
     buffer_.reset(new char[slots_ * blockBytes_]);
     freeFor_.resize(slots_);
@@ -189,7 +191,7 @@ bool WriteSeriesColumns(const std::filesystem::path& path, std::initializer_list
     return p;
   };
   std::optional<BlockFormatter> side;
-  if (blocks > 1 && static_cast<Eigen::Index>(m) * n >= kValuesForThreads) {
+  if (blocks > 1 && gFormattingThreads.load() > 1 && static_cast<Eigen::Index>(m) * n >= kValuesForThreads) {
     side.emplace(blocks, blockBytes, format);
     if (!side->running()) side.reset();
   }
@@ -229,6 +231,8 @@ std::string FileHead(std::initializer_list<const SeriesSet*> sets) {
 }
 
 }  // namespace
+
+void SetVariableFileFormattingThreads(int threads) { gFormattingThreads = std::max(1, threads); }
 
 bool WriteVariableFile(const std::filesystem::path& path, const SeriesSet& series) {
   return WriteSeriesColumns(path, {&series});
