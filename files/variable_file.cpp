@@ -139,6 +139,35 @@ struct KeptRows {
   }
 };
 
+// The text of the series last written beside a joined file (X.TMP of a
+// time series, whose rows Z.TMP repeats), kept with their values: the model
+// summary writes X.TMP again a moment later, with these series first and
+// the constants after them. The number text is a function of the value
+// alone, so the first later file whose leading columns hold exactly these
+// values (bit for bit) takes their text from here; the text is then let go.
+struct TextMemo {
+  std::mutex mutex;
+  Eigen::MatrixXd values;
+  KeptRows rows;
+};
+
+TextMemo& KeptText() {
+  static TextMemo memo;
+  return memo;
+}
+
+// The kept rows when the first columns hold the kept values; null otherwise.
+const KeptRows* ReusableRows(const TextMemo& memo, const std::vector<const double*>& columns, Eigen::Index n) {
+  const Eigen::Index kept = memo.values.cols();
+  if (kept == 0 || n == 0 || memo.values.rows() != n || static_cast<Eigen::Index>(columns.size()) < kept)
+    return nullptr;
+  for (Eigen::Index k = 0; k < kept; ++k)
+    if (std::memcmp(columns[static_cast<size_t>(k)], memo.values.col(k).data(),
+                    static_cast<size_t>(n) * sizeof(double)) != 0)
+      return nullptr;
+  return &memo.rows;
+}
+
 // Writes the series of the sets side by side: every set must hold the same
 // number of observations (a set without series fits any). keep, when
 // given, receives the value lines as written.
@@ -178,11 +207,19 @@ bool WriteSeriesColumns(const std::filesystem::path& path, std::initializer_list
     keep->rowEnd.assign(static_cast<size_t>(n), 0);
     keep->body.reserve(static_cast<size_t>(n) * m * 22);
   }
+  std::unique_lock memoLock(KeptText().mutex, std::try_to_lock);
+  const KeptRows* reuse = !keep && memoLock.owns_lock() ? ReusableRows(KeptText(), columns, n) : nullptr;
+  const size_t firstFormatted = reuse ? static_cast<size_t>(KeptText().values.cols()) : 0;
   const auto format = [&](Eigen::Index block, char* p) {
     char* const start = p;
     for (Eigen::Index t = block * rowsPerBlock, stop = std::min(n, t + rowsPerBlock); t < stop; ++t) {
-      for (const double* column : columns) {
-        p = WriteNumToFileText(p, column[t]);
+      if (reuse) {
+        const std::string_view row = reuse->Row(t);
+        std::memcpy(p, row.data(), row.size());
+        p += row.size();
+      }
+      for (size_t k = firstFormatted; k < m; ++k) {
+        p = WriteNumToFileText(p, columns[k][t]);
         *p++ = '\r';
         *p++ = '\n';
       }
@@ -190,6 +227,14 @@ bool WriteSeriesColumns(const std::filesystem::path& path, std::initializer_list
     }
     return p;
   };
+  struct LetGo {
+    const KeptRows* used;
+    ~LetGo() {
+      if (!used) return;
+      KeptText().values.resize(0, 0);
+      KeptText().rows = KeptRows{};
+    }
+  } letGo{reuse};
   std::optional<BlockFormatter> side;
   if (blocks > 1 && gFormattingThreads.load() > 1 && static_cast<Eigen::Index>(m) * n >= kValuesForThreads) {
     side.emplace(blocks, blockBytes, format);
@@ -281,6 +326,9 @@ PairWritten WriteVariableFileAndJoined(const std::filesystem::path& path, const 
     }
     return piece;
   });
+  const std::lock_guard lock(KeptText().mutex);
+  KeptText().values = series.values;
+  KeptText().rows = std::move(kept);
   return out;
 }
 

@@ -283,6 +283,46 @@ TEST_F(HandOverFiles, LargeVariableFilesDoNotDependOnTheThreads) {
   }
 }
 
+TEST_F(HandOverFiles, AFileWrittenAgainWithMoreSeriesKeepsItsBytes) {
+  // X.TMP of a time series is written with Z.TMP, and again a moment later
+  // with the constants after the same series: the text of those series is
+  // taken over only where every value is the same, and the bytes are those
+  // of a file written from scratch, on any number of threads.
+  struct RestoreThreads {
+    ~RestoreThreads() { SetVariableFileFormattingThreads(4); }
+  } restore;
+  const SeriesSet none{{}, Eigen::MatrixXd(0, 0)};
+  const SeriesSet x = MixedSeries(2500, 29, "X", 3), y = MixedSeries(2500, 1, "Y", 4);
+  const auto withConstant = [](const SeriesSet& s) {
+    SeriesSet wider{s.names, Eigen::MatrixXd(s.values.rows(), s.values.cols() + 1)};
+    wider.names.emplace_back("1");
+    wider.values << s.values, Eigen::VectorXd::Ones(s.values.rows());
+    return wider;
+  };
+  SeriesSet changed = x;
+  changed.values(1777, 28) = std::nextafter(changed.values(1777, 28), 1e300);
+  SeriesSet signOfZero = x;
+  for (Eigen::Index t = 0; t < x.values.rows(); ++t)
+    if (signOfZero.values(t, 3) == 0) signOfZero.values(t, 3) = -signOfZero.values(t, 3);
+  const std::vector<std::pair<const char*, SeriesSet>> later = {
+      {"the same series and a constant", withConstant(x)},
+      {"one value one step higher", withConstant(changed)},
+      {"zeros of the other sign", withConstant(signOfZero)},
+      {"fewer series", SeriesSet{{"X1"}, x.values.leftCols(1)}},
+  };
+  for (const int threads : {1, 4}) {
+    SetVariableFileFormattingThreads(threads);
+    for (const auto& [what, wider] : later) {
+      ASSERT_TRUE(WriteVariableFileAndJoined(Path("X.TMP"), x, Path("Z.TMP"), y).joined);
+      ASSERT_TRUE(WriteVariableFile(Path("X.TMP"), wider));
+      EXPECT_TRUE(ReadWholeFile(Path("X.TMP")) == ExpectedVariableFile(none, wider)) << what << ", " << threads;
+      // Taken over once: a second file is made from its own values.
+      ASSERT_TRUE(WriteVariableFile(Path("X2.TMP"), wider));
+      EXPECT_TRUE(ReadWholeFile(Path("X2.TMP")) == ExpectedVariableFile(none, wider)) << what << ", " << threads;
+    }
+  }
+}
+
 // The value lines of one observation whose values are all 1.
 std::string ObservationOfOnes(int m) {
   std::string lines;
