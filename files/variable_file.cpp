@@ -3,6 +3,7 @@
 #include <sys/mman.h>
 
 #include <algorithm>
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <cstring>
@@ -20,6 +21,8 @@
 #include "files/file_replace.h"
 #include "files/handover_lines.h"
 #include "files/regular_file.h"
+#include "files/variable_file_threads.h"
+#include "num/core/row_chunks.h"
 #include "text/core/numtext.h"
 
 namespace tav {
@@ -28,7 +31,7 @@ namespace {
 
 // Blocks of a large file are formatted on so many threads, from files of
 // so many values on.
-constexpr Eigen::Index kFormattingThreads = 4;
+std::atomic<int> gFormattingThreads{4};
 constexpr Eigen::Index kValuesForThreads = 50000;
 
 // A large file's blocks of text, made on worker threads and handed out in
@@ -42,7 +45,7 @@ class BlockFormatter {
 
   BlockFormatter(Eigen::Index blocks, size_t blockBytes, Format format)
       : blocks_(blocks), blockBytes_(blockBytes), format_(std::move(format)) {
-    const size_t workers = static_cast<size_t>(std::clamp<Eigen::Index>(blocks, 1, kFormattingThreads));
+    const size_t workers = static_cast<size_t>(std::clamp<Eigen::Index>(blocks, 1, gFormattingThreads.load()));
     slots_ = 2 * workers;
     buffer_.reset(new char[slots_ * blockBytes_]);
     freeFor_.resize(slots_);
@@ -136,6 +139,35 @@ struct KeptRows {
   }
 };
 
+// The text of the series last written beside a joined file (X.TMP of a
+// time series, whose rows Z.TMP repeats), kept with their values: the model
+// summary writes X.TMP again a moment later, with these series first and
+// the constants after them. The number text is a function of the value
+// alone, so the first later file whose leading columns hold exactly these
+// values (bit for bit) takes their text from here; the text is then let go.
+struct TextMemo {
+  std::mutex mutex;
+  Eigen::MatrixXd values;
+  KeptRows rows;
+};
+
+TextMemo& KeptText() {
+  static TextMemo memo;
+  return memo;
+}
+
+// The kept rows when the first columns hold the kept values; null otherwise.
+const KeptRows* ReusableRows(const TextMemo& memo, const std::vector<const double*>& columns, Eigen::Index n) {
+  const Eigen::Index kept = memo.values.cols();
+  if (kept == 0 || n == 0 || memo.values.rows() != n || static_cast<Eigen::Index>(columns.size()) < kept)
+    return nullptr;
+  for (Eigen::Index k = 0; k < kept; ++k)
+    if (std::memcmp(columns[static_cast<size_t>(k)], memo.values.col(k).data(),
+                    static_cast<size_t>(n) * sizeof(double)) != 0)
+      return nullptr;
+  return &memo.rows;
+}
+
 // Writes the series of the sets side by side: every set must hold the same
 // number of observations (a set without series fits any). keep, when
 // given, receives the value lines as written.
@@ -175,11 +207,19 @@ bool WriteSeriesColumns(const std::filesystem::path& path, std::initializer_list
     keep->rowEnd.assign(static_cast<size_t>(n), 0);
     keep->body.reserve(static_cast<size_t>(n) * m * 22);
   }
+  std::unique_lock memoLock(KeptText().mutex, std::try_to_lock);
+  const KeptRows* reuse = !keep && memoLock.owns_lock() ? ReusableRows(KeptText(), columns, n) : nullptr;
+  const size_t firstFormatted = reuse ? static_cast<size_t>(KeptText().values.cols()) : 0;
   const auto format = [&](Eigen::Index block, char* p) {
     char* const start = p;
     for (Eigen::Index t = block * rowsPerBlock, stop = std::min(n, t + rowsPerBlock); t < stop; ++t) {
-      for (const double* column : columns) {
-        p = WriteNumToFileText(p, column[t]);
+      if (reuse) {
+        const std::string_view row = reuse->Row(t);
+        std::memcpy(p, row.data(), row.size());
+        p += row.size();
+      }
+      for (size_t k = firstFormatted; k < m; ++k) {
+        p = WriteNumToFileText(p, columns[k][t]);
         *p++ = '\r';
         *p++ = '\n';
       }
@@ -187,8 +227,16 @@ bool WriteSeriesColumns(const std::filesystem::path& path, std::initializer_list
     }
     return p;
   };
+  struct LetGo {
+    const KeptRows* used;
+    ~LetGo() {
+      if (!used) return;
+      KeptText().values.resize(0, 0);
+      KeptText().rows = KeptRows{};
+    }
+  } letGo{reuse};
   std::optional<BlockFormatter> side;
-  if (blocks > 1 && static_cast<Eigen::Index>(m) * n >= kValuesForThreads) {
+  if (blocks > 1 && gFormattingThreads.load() > 1 && static_cast<Eigen::Index>(m) * n >= kValuesForThreads) {
     side.emplace(blocks, blockBytes, format);
     if (!side->running()) side.reset();
   }
@@ -228,6 +276,8 @@ std::string FileHead(std::initializer_list<const SeriesSet*> sets) {
 }
 
 }  // namespace
+
+void SetVariableFileFormattingThreads(int threads) { gFormattingThreads = std::max(1, threads); }
 
 bool WriteVariableFile(const std::filesystem::path& path, const SeriesSet& series) {
   return WriteSeriesColumns(path, {&series});
@@ -276,6 +326,9 @@ PairWritten WriteVariableFileAndJoined(const std::filesystem::path& path, const 
     }
     return piece;
   });
+  const std::lock_guard lock(KeptText().mutex);
+  KeptText().values = series.values;
+  KeptText().rows = std::move(kept);
   return out;
 }
 
@@ -295,69 +348,129 @@ class LineCursor {
     at_ = end + 1;
     return line;
   }
-  size_t remainingLines() const { return at_ < bytes_.size() ? CountLineEnds(bytes_.substr(at_)) : 0; }
+  std::string_view rest() const { return at_ < bytes_.size() ? bytes_.substr(at_) : std::string_view(); }
 
  private:
   std::string_view bytes_;
   size_t at_ = 0;
 };
 
+// Memory for the bytes of the files read, kept from one read to the next.
+// Memory the system hands out afresh costs a fault for every page, and on
+// a virtual machine the system's first copy into each page costs again: a
+// program that reads several large hand-over files one after the other
+// reads them all into the same pages.
+struct ReadRegion {
+  std::mutex mutex;
+  char* data = nullptr;
+  size_t capacity = 0;
+};
+
+ReadRegion& KeptReadRegion() {
+  static ReadRegion region;  // never unmapped: it lives as long as the program
+  return region;
+}
+
 // The whole of a regular file, as ReadFileContents reads it, into a buffer
 // that is not cleared first: a hand-over file of tens of megabytes would
-// otherwise be written twice, with zeros and then with its bytes.
+// otherwise be written twice, with zeros and then with its bytes. The
+// buffer is the kept region when no other thread reads into it meanwhile.
 class FileBytes {
  public:
-  FileBytes() = default;
+  FileBytes() : kept_(KeptReadRegion().mutex, std::try_to_lock) {}
   FileBytes(const FileBytes&) = delete;
   FileBytes& operator=(const FileBytes&) = delete;
-  ~FileBytes() { Release(); }
+  ~FileBytes() {
+    if (data_ && !kept_.owns_lock()) munmap(data_, capacity_);
+  }
 
   bool Read(const std::filesystem::path& path) {
     RegularFile file(path);
     if (!file.ok()) return false;
     // The size at the open is a first guess: a file that grows meanwhile is read on.
     size_t capacity = static_cast<size_t>(file.size()) + 64 * 1024;
-    if (!Allocate(capacity)) return false;
+    if (!Reserve(capacity, 0)) return false;
+    capacity = capacity_;
     while (true) {
       const size_t ask = capacity - size_;
       const size_t got = file.ReadAt(size_, ask, data_ + size_);
       size_ += got;
       if (file.readError() != 0) return false;
       if (got < ask) return true;
-      char* const smaller = data_;
-      const size_t smallerCapacity = capacity_;
-      data_ = nullptr;
-      if (!Allocate(2 * capacity)) {
-        munmap(smaller, smallerCapacity);
-        return false;
-      }
-      std::memcpy(data_, smaller, size_);
-      munmap(smaller, smallerCapacity);
-      capacity *= 2;
+      if (!Reserve(2 * capacity, size_)) return false;
+      capacity = capacity_;
     }
   }
   std::string_view view() const { return {data_, size_}; }
 
  private:
-  // The buffer is mapped with its pages in place: filling megabytes of fresh
-  // memory page by page costs a fault for every page, which on a virtual
-  // machine takes longer than reading the bytes.
-  bool Allocate(size_t capacity) {
+  // Room for capacity bytes, the first `keep` of them kept. The buffer is
+  // mapped with its pages in place: filling megabytes of fresh memory page
+  // by page costs a fault for every page, which on a virtual machine takes
+  // longer than reading the bytes.
+  bool Reserve(size_t capacity, size_t keep) {
+    if (data_ && capacity <= capacity_) return true;
     void* p = mmap(nullptr, capacity, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
     if (p == MAP_FAILED) return false;
+    if (keep > 0) std::memcpy(p, data_, keep);
+    if (data_) munmap(data_, capacity_);
     data_ = static_cast<char*>(p);
     capacity_ = capacity;
+    if (kept_.owns_lock()) {
+      KeptReadRegion().data = data_;
+      KeptReadRegion().capacity = capacity_;
+    }
     return true;
   }
-  void Release() {
-    if (data_) munmap(data_, capacity_);
-    data_ = nullptr;
-  }
-
-  char* data_ = nullptr;
-  size_t capacity_ = 0;
+  std::unique_lock<std::mutex> kept_;
+  char* data_ = kept_.owns_lock() ? KeptReadRegion().data : nullptr;
+  size_t capacity_ = kept_.owns_lock() ? KeptReadRegion().capacity : 0;
   size_t size_ = 0;
 };
+
+}  // namespace
+
+namespace {
+
+// A file's value lines cut into pieces of whole lines, read side by side.
+// The pieces only share out the work: every value still lands in its own
+// place, so what is read does not depend on the pieces or the threads.
+constexpr size_t kBytesPerPiece = size_t{1} << 20;
+constexpr int kMostPieces = 16;
+
+std::vector<std::string_view> WholeLinePieces(std::string_view body) {
+  const size_t want = std::clamp<size_t>(body.size() / kBytesPerPiece, 1, kMostPieces);
+  std::vector<std::string_view> pieces;
+  size_t from = 0;
+  for (size_t p = 1; p <= want && from < body.size(); ++p) {
+    size_t to = p == want ? body.size() : std::max(from, body.size() / want * p);
+    if (to < body.size()) {
+      const size_t end = body.find('\n', to);
+      to = end == std::string_view::npos ? body.size() : end + 1;
+    }
+    pieces.push_back(body.substr(from, to - from));
+    from = to;
+  }
+  return pieces;
+}
+
+// The numbers of the piece's lines into the values, the first of them the
+// value of line `first` (counted from the first value line, row by row).
+bool ReadValueLines(std::string_view piece, size_t first, Eigen::MatrixXd& values) {
+  const size_t m = static_cast<size_t>(values.cols());
+  Eigen::Index t = static_cast<Eigen::Index>(first / m), k = static_cast<Eigen::Index>(first % m);
+  LineCursor lines(piece);
+  while (!lines.atEnd()) {
+    const std::optional<double> v = NumberOfLine(lines.next());
+    if (!v) return false;
+    values(t, k) = *v;
+    if (++k == values.cols()) {
+      k = 0;
+      ++t;
+    }
+  }
+  return true;
+}
 
 }  // namespace
 
@@ -371,42 +484,34 @@ std::optional<SeriesSet> ReadVariableFile(const std::filesystem::path& path, int
   LineCursor lines(bytes);
   const std::optional<int> m = IntegerOfLine(lines.next());
   if (!m || *m < 0) return std::nullopt;
-  if (observations >= 0 && *m > 0) {
-    // The number of lines follows from the number of observations: the
-    // values are read as they come, and the file must end with the last of
-    // them. This refuses what counting the lines first would refuse, and
-    // spares a pass over megabytes that have long left the cache.
-    SeriesSet s;
-    for (int k = 1; k <= *m; ++k) {
-      if (lines.atEnd()) return std::nullopt;
-      s.names.push_back(TextOfLine(lines.next()));
-    }
-    s.values.resize(observations, *m);
-    for (Eigen::Index t = 0; t < observations; ++t)
-      for (Eigen::Index k = 0; k < *m; ++k) {
-        if (lines.atEnd()) return std::nullopt;
-        const std::optional<double> v = NumberOfLine(lines.next());
-        if (!v) return std::nullopt;
-        s.values(t, k) = *v;
-      }
+  SeriesSet s;
+  if (*m == 0) {
     if (!lines.atEnd()) return std::nullopt;
+    s.values.resize(0, 0);
     return s;
   }
-  const size_t rest = lines.remainingLines();
-  if (static_cast<size_t>(*m) > rest) return std::nullopt;
-  const size_t valueCount = rest - static_cast<size_t>(*m);
-  if (*m == 0 ? valueCount != 0 : valueCount % static_cast<size_t>(*m) != 0) return std::nullopt;
-  SeriesSet s;
-  for (int k = 1; k <= *m; ++k) s.names.push_back(TextOfLine(lines.next()));
-  const Eigen::Index n = *m == 0 ? 0 : static_cast<Eigen::Index>(valueCount / static_cast<size_t>(*m));
-  if (observations >= 0 && *m > 0 && n != observations) return std::nullopt;
-  s.values.resize(n, *m);
-  for (Eigen::Index t = 0; t < n; ++t)
-    for (Eigen::Index k = 0; k < *m; ++k) {
-      const std::optional<double> v = NumberOfLine(lines.next());
-      if (!v) return std::nullopt;
-      s.values(t, k) = *v;
-    }
+  for (int k = 1; k <= *m; ++k) {
+    if (lines.atEnd()) return std::nullopt;
+    s.names.push_back(TextOfLine(lines.next()));
+  }
+  // A value file of a large model holds a million lines: its pieces are
+  // counted, and then read, on threads of their own.
+  const std::vector<std::string_view> pieces = WholeLinePieces(lines.rest());
+  std::vector<size_t> firstLine(pieces.size() + 1, 0);
+  RunChunks(static_cast<int>(pieces.size()),
+            [&](int p) { firstLine[static_cast<size_t>(p) + 1] = CountLineEnds(pieces[static_cast<size_t>(p)]); });
+  for (size_t p = 1; p <= pieces.size(); ++p) firstLine[p] += firstLine[p - 1];
+  const size_t valueCount = firstLine.back();
+  if (valueCount % static_cast<size_t>(*m) != 0) return std::nullopt;
+  const size_t n = valueCount / static_cast<size_t>(*m);
+  if (observations >= 0 && n != static_cast<size_t>(observations)) return std::nullopt;
+  s.values.resize(static_cast<Eigen::Index>(n), *m);
+  std::vector<char> read(pieces.size(), 0);
+  RunChunks(static_cast<int>(pieces.size()), [&](int p) {
+    const auto i = static_cast<size_t>(p);
+    read[i] = ReadValueLines(pieces[i], firstLine[i], s.values) ? 1 : 0;
+  });
+  if (std::find(read.begin(), read.end(), 0) != read.end()) return std::nullopt;
   return s;
 }
 

@@ -1,10 +1,11 @@
 // SelectLags: for time-series data the user chooses, variable by variable,
 // the lags that enter the model: lags 1..m of each dependent variable and
-// lags 0..m of each X variable (lag 0 the variable itself). Each choice is
-// added to LAGY.TMP or LAGX.TMP; after the last variable both files are read
-// into the model and deleted.
+// lags 0..m of each X variable (lag 0 the variable itself). The choices are
+// kept variable by variable; after the last variable they are written to
+// LAGY.TMP and LAGX.TMP, which are read back into the model and deleted.
 #include <cmath>
 #include <filesystem>
+#include <vector>
 
 #include "common/dialogs.h"
 #include "common/folders.h"
@@ -133,6 +134,8 @@ class SelectLags : public ui::Form {
     for (int lag = isX ? 0 : 1; lag <= m; ++lag)
       if (lag == 0 || !constant) lags.push_back(LagTermName(name, lag));
     List1->addItems(lags);
+    marks_.assign(lags.size(), 0);
+    markedCount_ = 0;
     Command1->setEnabled(false);
     Command4->setEnabled(true);
     setMousePointer(0);
@@ -147,9 +150,15 @@ class SelectLags : public ui::Form {
     const int i = List1->listIndex();
     if (i < 0 || i >= List1->listCount()) return;
     const std::string entry = List1->list(i);
-    List1->setList(i, IsMarked(entry) ? entry.substr(2) : "* " + entry);
-    bool any = false;
-    for (int e = 0; e < List1->listCount(); ++e) any = any || IsMarked(List1->list(e));
+    const bool marking = !IsMarked(entry);
+    List1->setList(i, marking ? "* " + entry : entry.substr(2));
+    // The marks are kept beside the list, which offers a lag for every
+    // fifth of the sample: thousands of entries on a long series.
+    if (static_cast<size_t>(i) < marks_.size() && marks_[static_cast<size_t>(i)] != marking) {
+      marks_[static_cast<size_t>(i)] = marking;
+      markedCount_ += marking ? 1 : -1;
+    }
+    const bool any = markedCount_ > 0;
     Command1->setEnabled(any);
     Command4->setEnabled(!any);
   }
@@ -168,17 +177,19 @@ class SelectLags : public ui::Form {
     const bool isX = k > YCount();
     std::vector<int> lags;
     if (!none)
-      for (int e = 0; e < List1->listCount(); ++e)
-        if (IsMarked(List1->list(e))) lags.push_back(isX ? e : e + 1);
+      for (size_t e = 0; e < marks_.size(); ++e)
+        if (marks_[e]) lags.push_back(static_cast<int>(isX ? e : e + 1));
     LagLists& lists = isX ? xLags_ : yLags_;
     lists.counts.push_back(static_cast<int>(lags.size()));
     lists.lags.push_back(lags);
-    const char* file = isX ? kLagXFile : kLagYFile;
-    if (!WriteLagListFile(DataFolderFile(file), lists)) ReportUnwritten(file);
     if (k < YCount() + XCount()) {
       ShowNextLagList();
       return;
     }
+    // Each file is written once, when all its variables are chosen: no one
+    // reads it before.
+    if (YCount() > 0 && !WriteLagListFile(DataFolderFile(kLagYFile), yLags_)) ReportUnwritten(kLagYFile);
+    if (XCount() > 0 && !WriteLagListFile(DataFolderFile(kLagXFile), xLags_)) ReportUnwritten(kLagXFile);
     if (!LoadLagFile(kLagYFile, Model().y) || !LoadLagFile(kLagXFile, Model().x)) return;
     KeepModelInStores(Model());
     setMousePointer(0);
@@ -207,6 +218,8 @@ class SelectLags : public ui::Form {
 
   int lagVariableIndex_ = 0;
   LagLists yLags_, xLags_;
+  std::vector<char> marks_;  // for each entry of the list, whether it is marked
+  int markedCount_ = 0;
   Control *Label0, *Label1, *List1, *Label2, *Label3, *Command3, *Command2, *Command4, *Command1;
 };
 

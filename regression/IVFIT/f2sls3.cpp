@@ -79,6 +79,7 @@ class F2sls3 : public ui::Form {
     ApplyListFont(*List3);
     ApplyListFont(*List2);
     ApplyListFont(*Label4);
+    ChosenSeries() = {};
     if (!WriteSessionText(DataFolderFile(kSessionTextFile), Sel().SelectionSummary)) ReportUnwritten(kSessionTextFile);
     const auto y = ReadVariableFile(DataFolderFile(kYFile));
     x_ = ReadVariableFile(DataFolderFile(kXFile));
@@ -127,10 +128,17 @@ class F2sls3 : public ui::Form {
 
   // The kept columns of a file: those whose name the rule keeps, in the
   // file's order; the names are compared trimmed, as the lists hold them.
-  void WriteKept(const SeriesSet& source, const char* file, const std::function<bool(const std::string&)>& keep) {
-    if (!WriteVariableFile(DataFolderFile(file),
-                           KeepSeries(source, [&](const std::string& name) { return keep(Trimmed(name)); })))
+  // The set written goes on to the estimation window as the file's
+  // stand-in: its source was read from a file, so its values and names are
+  // those that writing and reading again give back.
+  std::optional<SeriesSet> WriteKept(const SeriesSet& source, const char* file,
+                                     const std::function<bool(const std::string&)>& keep) {
+    SeriesSet kept = KeepSeries(source, [&](const std::string& name) { return keep(Trimmed(name)); });
+    if (!WriteVariableFile(DataFolderFile(file), kept)) {
       ReportUnwritten(file);
+      return std::nullopt;
+    }
+    return kept;
   }
 
   void ConfirmEndogenous() {
@@ -151,7 +159,8 @@ class F2sls3 : public ui::Form {
       return;
     }
     const std::vector<std::string> instruments = Items(*List3);
-    WriteKept(*x_, kIvInstrumentFile, [&](const std::string& name) { return Contains(instruments, name); });
+    ChosenSeries().instruments =
+        WriteKept(*x_, kIvInstrumentFile, [&](const std::string& name) { return Contains(instruments, name); });
     RefillInXOrder([&](const std::string& name) { return Contains(instruments, name); });
     Label3->setCaption(m == 1 ? "Double click at least one variable to be removed from the list of exogenous X "
                                 "variables below. The chosen variables are indicated by *."
@@ -181,7 +190,7 @@ class F2sls3 : public ui::Form {
     const auto regressor = [&](const std::string& name) {
       return Contains(endogenous, name) || Contains(unmarked, name);
     };
-    WriteKept(*x_, kIvRegressorFile, regressor);
+    ChosenSeries().regressors = WriteKept(*x_, kIvRegressorFile, regressor);
     RefillInXOrder(regressor);
     Label3->setCaption("Endogenous and exogenous X variables:");
     List3->setEnabled(false);

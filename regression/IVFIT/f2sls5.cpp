@@ -54,7 +54,10 @@ class F2sls5 : public ui::Form {
     Command2->setVisible(false);
     const std::vector<std::string> session =
         ReadSessionLines(DataFolderFile(kSessionTextFile)).value_or(std::vector<std::string>{});
-    const std::optional<TwoStageFiles> files = ReadTwoStageFiles(std::string(kDataFolder));
+    const TwoStageChoice& chosen = ChosenSeries();
+    const std::optional<TwoStageFiles> files =
+        ReadTwoStageFiles(std::string(kDataFolder), chosen.regressors ? &*chosen.regressors : nullptr,
+                          chosen.instruments ? &*chosen.instruments : nullptr);
     if (!files) {
       Text1->setText("The model files in TAVOLIN.DAT cannot be read.\r\nRespecify your model!\r\n");
       Failed();

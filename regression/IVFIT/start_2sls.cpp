@@ -30,4 +30,9 @@ void StartTwoStageLeastSquares() {
 
 void StartTwoStageSession() { StartRegressionSession(); }
 
+TwoStageChoice& ChosenSeries() {
+  static TwoStageChoice choice;
+  return choice;
+}
+
 }  // namespace tav

@@ -3,7 +3,9 @@
 // the choice of endogenous regressors and excluded instruments, and F2SLS5,
 // the estimation and its results.
 #include <memory>
+#include <optional>
 
+#include "files/variable_file.h"
 #include "platform/ui.h"
 
 namespace tav {
@@ -11,6 +13,14 @@ namespace tav {
 void RegisterTwoStageForms();
 void StartTwoStageLeastSquares();
 void StartTwoStageSession();
+
+// XX.TMP and ZZ.TMP as the choice window wrote them, for the estimation
+// window of the same run, which so need not read back the megabytes just
+// written; a set is absent when its file was not written.
+struct TwoStageChoice {
+  std::optional<SeriesSet> regressors, instruments;
+};
+TwoStageChoice& ChosenSeries();
 
 std::unique_ptr<ui::Form> MakeF2sls3();
 std::unique_ptr<ui::Form> MakeF2sls5();

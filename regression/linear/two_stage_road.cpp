@@ -43,13 +43,22 @@ std::vector<std::string> EndogenousChoiceLines(const std::vector<std::string>& e
   return lines;
 }
 
-std::optional<TwoStageFiles> ReadTwoStageFiles(const std::filesystem::path& dataFolder) {
+std::optional<TwoStageFiles> ReadTwoStageFiles(const std::filesystem::path& dataFolder, const SeriesSet* regressors,
+                                               const SeriesSet* instruments) {
   auto obs = ReadObservationFlagsFile(FileIn(dataFolder, kObservationFlagsFile));
   if (!obs) return std::nullopt;
   const int n = static_cast<int>(obs->flags.size());
+  // A set held stands for its file as the reader would take it: refused
+  // unless it holds the data set's observations.
+  const auto given = [n](const SeriesSet* set, const std::filesystem::path& path) -> std::optional<SeriesSet> {
+    if (!set) return ReadVariableFile(path, n);
+    if (set->values.cols() == 0) return SeriesSet{{}, Eigen::MatrixXd(0, 0)};
+    if (set->values.rows() != n) return std::nullopt;
+    return *set;
+  };
   auto y = ReadVariableFile(FileIn(dataFolder, kYFile), n);
-  auto x = ReadVariableFile(FileIn(dataFolder, kIvRegressorFile), n);
-  auto z = ReadVariableFile(FileIn(dataFolder, kIvInstrumentFile), n);
+  auto x = given(regressors, FileIn(dataFolder, kIvRegressorFile));
+  auto z = given(instruments, FileIn(dataFolder, kIvInstrumentFile));
   if (!y || !x || !z || y->names.empty()) return std::nullopt;
   return TwoStageFiles{std::move(*y), std::move(*x), std::move(*z), std::move(*obs)};
 }

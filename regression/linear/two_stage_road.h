@@ -32,7 +32,12 @@ struct TwoStageFiles {
   ObservationFlagsFile observations;
 };
 // nullopt when a file is missing or malformed, or their rows disagree.
-std::optional<TwoStageFiles> ReadTwoStageFiles(const std::filesystem::path& dataFolder);
+// regressors and instruments, when given, stand for XX.TMP and ZZ.TMP: the
+// sets the program wrote to them a moment before, read from files it wrote
+// itself, so that they are what reading the files gives back.
+std::optional<TwoStageFiles> ReadTwoStageFiles(const std::filesystem::path& dataFolder,
+                                               const SeriesSet* regressors = nullptr,
+                                               const SeriesSet* instruments = nullptr);
 
 // The rows whose sample flag is 1.
 TwoStageLeastSquaresSpecification TwoStageInputs(const TwoStageFiles& files, bool timeSeries);

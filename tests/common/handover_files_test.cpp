@@ -18,6 +18,7 @@
 #include "files/model_files.h"
 #include "files/observation_flags_file.h"
 #include "files/variable_file.h"
+#include "files/variable_file_threads.h"
 #include "num/regression/model_terms.h"
 #include "num/regression/observation_flags.h"
 #include "tests/support/run_program.h"
@@ -201,6 +202,167 @@ TEST_F(HandOverFiles, LargeVariableFilesAreWrittenWhole) {
   EXPECT_TRUE(uneven.file);
   EXPECT_FALSE(uneven.joined);
   EXPECT_FALSE(fs::exists(Path("Z3.TMP")));
+}
+
+// A set of n observations of m series with values of every kind the
+// number text knows: long and short digit strings, tiny and huge
+// magnitudes, whole numbers, zeros of both signs and the missing-value code.
+SeriesSet MixedSeries(Eigen::Index n, Eigen::Index m, const std::string& prefix, uint64_t seed) {
+  std::mt19937_64 rng(seed);
+  std::normal_distribution<double> normal;
+  SeriesSet s{{}, Eigen::MatrixXd(n, m)};
+  for (Eigen::Index k = 0; k < m; ++k) s.names.push_back(prefix + std::to_string(k + 1));
+  for (Eigen::Index t = 0; t < n; ++t)
+    for (Eigen::Index k = 0; k < m; ++k) {
+      const double z = normal(rng);
+      switch ((t + k) % 7) {
+        case 0:
+          s.values(t, k) = std::ldexp(z, static_cast<int>((t * 31 + k) % 200) - 100);
+          break;
+        case 1:
+          s.values(t, k) = std::round(z * 1e4) / 100;
+          break;
+        case 2:
+          s.values(t, k) = (t + k) % 3 == 0 ? -99999.99 : std::round(z * 1e6);
+          break;
+        case 3:
+          s.values(t, k) = (t + k) % 5 == 0 ? -0.0 : 0.0;
+          break;
+        default:
+          s.values(t, k) = z * 1e3;
+      }
+    }
+  return s;
+}
+
+// The text of the series side by side, one number after the other, as the
+// file's layout describes it.
+std::string ExpectedVariableFile(const SeriesSet& first, const SeriesSet& second) {
+  std::string text = std::to_string(first.names.size() + second.names.size()) + "\r\n";
+  for (const SeriesSet* set : {&first, &second})
+    for (const std::string& name : set->names) text += "\"" + name + "\"\r\n";
+  const Eigen::Index n = first.values.cols() > 0 ? first.values.rows() : second.values.rows();
+  for (Eigen::Index t = 0; t < n; ++t)
+    for (const SeriesSet* set : {&first, &second})
+      for (Eigen::Index k = 0; k < set->values.cols(); ++k) text += NumToFileText(set->values(t, k)) + "\r\n";
+  return text;
+}
+
+TEST_F(HandOverFiles, LargeVariableFilesDoNotDependOnTheThreads) {
+  // Shapes around the blocks the writer cuts: a block of 208 observations of
+  // 37 series, whole blocks only, one observation more, a block of a single
+  // observation of a very wide set, and fewer blocks than threads.
+  struct Shape {
+    Eigen::Index n, m;
+  };
+  const std::vector<Shape> shapes = {{208 * 8, 37}, {208 * 8 + 1, 37}, {12, 8000}, {3, 30000}};
+  struct RestoreThreads {
+    ~RestoreThreads() { SetVariableFileFormattingThreads(4); }
+  } restore;
+  for (const Shape& shape : shapes) {
+    const SeriesSet x = MixedSeries(shape.n, shape.m, "X", static_cast<uint64_t>(shape.n * shape.m));
+    const SeriesSet y = MixedSeries(shape.n, 1, "Y", 7);
+    const SeriesSet none{{}, Eigen::MatrixXd(0, 0)};
+    const std::string xText = ExpectedVariableFile(none, x), zText = ExpectedVariableFile(y, x);
+    for (const int threads : {1, 2, 3, 4, 8}) {
+      SetVariableFileFormattingThreads(threads);
+      const std::string what =
+          std::to_string(shape.n) + " x " + std::to_string(shape.m) + " on " + std::to_string(threads) + " threads";
+      ASSERT_TRUE(WriteVariableFile(Path("X.TMP"), x)) << what;
+      EXPECT_TRUE(ReadWholeFile(Path("X.TMP")) == xText) << what;
+      ASSERT_TRUE(WriteJoinedVariableFile(Path("Z.TMP"), y, x)) << what;
+      EXPECT_TRUE(ReadWholeFile(Path("Z.TMP")) == zText) << what;
+      const PairWritten both = WriteVariableFileAndJoined(Path("X2.TMP"), x, Path("Z2.TMP"), y);
+      ASSERT_TRUE(both.file && both.joined) << what;
+      EXPECT_TRUE(ReadWholeFile(Path("X2.TMP")) == xText) << what;
+      EXPECT_TRUE(ReadWholeFile(Path("Z2.TMP")) == zText) << what;
+    }
+    const auto back = ReadVariableFile(Path("X.TMP"), static_cast<int>(shape.n));
+    ASSERT_TRUE(back);
+    EXPECT_EQ(*back, x);
+  }
+}
+
+TEST_F(HandOverFiles, AFileWrittenAgainWithMoreSeriesKeepsItsBytes) {
+  // X.TMP of a time series is written with Z.TMP, and again a moment later
+  // with the constants after the same series: the text of those series is
+  // taken over only where every value is the same, and the bytes are those
+  // of a file written from scratch, on any number of threads.
+  struct RestoreThreads {
+    ~RestoreThreads() { SetVariableFileFormattingThreads(4); }
+  } restore;
+  const SeriesSet none{{}, Eigen::MatrixXd(0, 0)};
+  const SeriesSet x = MixedSeries(2500, 29, "X", 3), y = MixedSeries(2500, 1, "Y", 4);
+  const auto withConstant = [](const SeriesSet& s) {
+    SeriesSet wider{s.names, Eigen::MatrixXd(s.values.rows(), s.values.cols() + 1)};
+    wider.names.emplace_back("1");
+    wider.values << s.values, Eigen::VectorXd::Ones(s.values.rows());
+    return wider;
+  };
+  SeriesSet changed = x;
+  changed.values(1777, 28) = std::nextafter(changed.values(1777, 28), 1e300);
+  SeriesSet signOfZero = x;
+  for (Eigen::Index t = 0; t < x.values.rows(); ++t)
+    if (signOfZero.values(t, 3) == 0) signOfZero.values(t, 3) = -signOfZero.values(t, 3);
+  const std::vector<std::pair<const char*, SeriesSet>> later = {
+      {"the same series and a constant", withConstant(x)},
+      {"one value one step higher", withConstant(changed)},
+      {"zeros of the other sign", withConstant(signOfZero)},
+      {"fewer series", SeriesSet{{"X1"}, x.values.leftCols(1)}},
+  };
+  for (const int threads : {1, 4}) {
+    SetVariableFileFormattingThreads(threads);
+    for (const auto& [what, wider] : later) {
+      ASSERT_TRUE(WriteVariableFileAndJoined(Path("X.TMP"), x, Path("Z.TMP"), y).joined);
+      ASSERT_TRUE(WriteVariableFile(Path("X.TMP"), wider));
+      EXPECT_TRUE(ReadWholeFile(Path("X.TMP")) == ExpectedVariableFile(none, wider)) << what << ", " << threads;
+      // Taken over once: a second file is made from its own values.
+      ASSERT_TRUE(WriteVariableFile(Path("X2.TMP"), wider));
+      EXPECT_TRUE(ReadWholeFile(Path("X2.TMP")) == ExpectedVariableFile(none, wider)) << what << ", " << threads;
+    }
+  }
+}
+
+// The value lines of one observation whose values are all 1.
+std::string ObservationOfOnes(int m) {
+  std::string lines;
+  for (int k = 0; k < m; ++k) lines += "1\r\n";
+  return lines;
+}
+
+TEST_F(HandOverFiles, LargeVariableFilesAreReadInPieces) {
+  // Several megabytes: the value lines are read in pieces whose borders fall
+  // inside observations. Every value comes back in its place, and a fault
+  // anywhere, in the last piece too, refuses the whole file.
+  const SeriesSet x = MixedSeries(30011, 13, "X", 5);
+  ASSERT_TRUE(WriteVariableFile(Path("X.TMP"), x));
+  const std::string bytes = ReadWholeFile(Path("X.TMP"));
+  ASSERT_GT(bytes.size(), size_t{5} << 20);
+  EXPECT_EQ(ReadVariableFile(Path("X.TMP")), x);
+  EXPECT_EQ(ReadVariableFile(Path("X.TMP"), 30011), x);
+  EXPECT_FALSE(ReadVariableFile(Path("X.TMP"), 30010));
+  EXPECT_FALSE(ReadVariableFile(Path("X.TMP"), 30012));
+
+  const size_t lastLine = bytes.rfind('\n', bytes.size() - 2) + 1;
+  const size_t middleLine = bytes.find('\n', bytes.size() / 2) + 1;
+  const std::vector<std::pair<const char*, std::string>> damaged = {
+      {"a value that is no number at the end", bytes.substr(0, lastLine) + "x1\r\n"},
+      {"a value that is no number in the middle",
+       bytes.substr(0, middleLine) + "1..5" + bytes.substr(bytes.find('\r', middleLine))},
+      {"one value line missing", bytes.substr(0, middleLine) + bytes.substr(bytes.find('\n', middleLine) + 1)},
+      {"one value line more", bytes + "1\r\n"},
+      {"an observation more", bytes + ObservationOfOnes(13)},
+  };
+  for (const auto& [what, text] : damaged) {
+    WriteWholeFile(Path("BAD.TMP"), text);
+    EXPECT_FALSE(ReadVariableFile(Path("BAD.TMP"), 30011)) << what;
+  }
+  // The observation more is whole: without a number of observations it is read.
+  const auto longer = ReadVariableFile(Path("BAD.TMP"));
+  ASSERT_TRUE(longer);
+  EXPECT_EQ(longer->values.rows(), 30012);
+  EXPECT_TRUE(longer->values.topRows(30011) == x.values);
+  EXPECT_TRUE((longer->values.row(30011).array() == 1.0).all());
 }
 
 TEST_F(HandOverFiles, LagListFile) {

@@ -4,6 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
+#include "files/fit_series_files.h"
+#include "tests/support/run_program.h"
+
 namespace tav {
 namespace {
 
@@ -55,6 +60,41 @@ TEST(TwoStageRoad, SampleAndSeriesFollowTheObservationFlags) {
   expectedU << m, 0.0, -2.5, -2.0, m;
   EXPECT_EQ(g.values, expectedG);
   EXPECT_EQ(u.values, expectedU);
+}
+
+TEST(TwoStageRoad, SetsHeldStandForTheFilesTheyWereWrittenTo) {
+  // The choice window hands the sets it wrote to XX.TMP and ZZ.TMP on: the
+  // estimation then reads what it would have read from the files, and a
+  // set that does not fit the observations is refused as its file would be.
+  const std::string folder = test::MakeTempFolder("tavolin_two_stage");
+  const auto file = [&](const char* name) { return std::filesystem::path(folder) / name; };
+  constexpr double m = -99999.99;
+  ObservationFlagsFile obs{{"1", "2", "3"}, {{0, 0, 0}, {1, 1, 1}, {1, 1, 1}}};
+  ASSERT_TRUE(WriteObservationFlagsFile(file(kObservationFlagsFile), obs));
+  Eigen::MatrixXd y(3, 1), x(3, 2), z(3, 2);
+  y << m, 2.5, 1.0 / 3;
+  x << m, 1, -0.0, 1, 1e-300, 1;
+  z << 0.1, 1, 0.7, 1, 2.0 / 3, 1;
+  ASSERT_TRUE(WriteVariableFile(file(kYFile), {{"q"}, y}));
+  ASSERT_TRUE(WriteVariableFile(file("X.TMP"), {{" p", "1"}, x}));
+  ASSERT_TRUE(WriteVariableFile(file("Z.TMP"), {{"c", "1"}, z}));
+  // As the choice window has them: read from the files the chain wrote.
+  const auto heldX = ReadVariableFile(file("X.TMP"));
+  const auto heldZ = ReadVariableFile(file("Z.TMP"));
+  ASSERT_TRUE(heldX && heldZ);
+  ASSERT_TRUE(WriteVariableFile(file(kIvRegressorFile), *heldX));
+  ASSERT_TRUE(WriteVariableFile(file(kIvInstrumentFile), *heldZ));
+  const auto fromFiles = ReadTwoStageFiles(folder);
+  const auto fromSets = ReadTwoStageFiles(folder, &*heldX, &*heldZ);
+  ASSERT_TRUE(fromFiles && fromSets);
+  EXPECT_EQ(fromSets->x, fromFiles->x);
+  EXPECT_EQ(fromSets->z, fromFiles->z);
+  EXPECT_EQ(fromSets->x.names, (std::vector<std::string>{" p", "1"}));
+  EXPECT_EQ(fromSets->y, fromFiles->y);
+  const SeriesSet shorter{heldX->names, heldX->values.topRows(2)};
+  EXPECT_FALSE(ReadTwoStageFiles(folder, &shorter, &*heldZ));
+  EXPECT_FALSE(ReadTwoStageFiles(folder, &*heldX, &shorter));
+  std::filesystem::remove_all(folder);
 }
 
 }  // namespace
