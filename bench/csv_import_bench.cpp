@@ -55,3 +55,23 @@ void BM_CsvCheckAndRead32767x30(benchmark::State& state) {
 }
 BENCHMARK(BM_CsvCheckAndRead32767x30)->Unit(benchmark::kMillisecond);
 }  // namespace
+
+namespace {
+// The copy INPUT.CSV that the installation writes of the staged pair.
+void BM_CsvCopyOfStagedPair32767x30(benchmark::State& state) {
+  const std::string folder = MakeFolder();
+  tav::CsvImport import;
+  import.csvPath = folder + "/big.csv";
+  import.separator = ',';
+  import.header.periodsPerYear = 1;
+  import.header.firstYear = 1;
+  import.missingCode = -99999.99;
+  const tav::CsvConversion c = tav::ConvertCsvFile(import, folder);
+  if (c.outcome != tav::CsvConversion::Outcome::Written) state.SkipWithError(c.text.c_str());
+  const fs::path values = fs::path(folder) / "INPUT1.RAN", names = fs::path(folder) / "INPUT2.RAN";
+  for (auto _ : state)
+    if (!tav::ExportCSV(fs::path(folder) / "COPY.CSV", values, names, tav::WriteMode::Scratch))
+      state.SkipWithError("the copy was not written");
+}
+BENCHMARK(BM_CsvCopyOfStagedPair32767x30)->Unit(benchmark::kMillisecond);
+}  // namespace

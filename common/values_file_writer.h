@@ -46,6 +46,8 @@ class ValuesFileWriter {
   Eigen::Index maxRows_;
   std::vector<Eigen::Index> firstRow_;  // per variable: the first observation written
   std::vector<char> buffer_;
+  static constexpr uint64_t kBytesBeforeWriteBack = uint64_t{1} << 20;
+  uint64_t unflushed_ = 0;  // bytes written since the disk was last asked to begin
   bool finite_ = true;
   std::string error_;
 };
