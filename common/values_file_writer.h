@@ -5,7 +5,9 @@
 // records. The runs are laid out for as many observations as the source
 // may hold; when fewer turn out to be observations, the runs are moved
 // together at the end. The finished file is byte for byte the one
-// WriteDataMatrix writes of the same values (as a scratch file).
+// WriteDataMatrix writes of the same values (as a scratch file). The disk
+// is told to begin on it every megabyte, so that the pair commit's flush
+// waits less.
 #include <Eigen/Dense>
 
 #include <filesystem>
