@@ -517,7 +517,7 @@ constexpr std::size_t kCsvValueRoom = kNumTextChars + 1;
 constexpr std::size_t kShortValueText = 32;
 // A CSV copy of at least this many values is made by several workers, at
 // most this many: beyond a few the writing of the file is what waits.
-constexpr std::size_t kValuesForWorkers = std::size_t{1} << 17;
+constexpr std::size_t kValuesForWorkers = std::size_t{1} << 15;
 constexpr int kMostWorkers = 4;
 
 // One observation of the CSV copy written at out (room for k values and the
