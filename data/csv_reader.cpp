@@ -419,8 +419,9 @@ class CsvPass {
     if (data_) {
       rows_ = std::clamp<int64_t>(records - 1, 0, kMaxCsvObservations);
       wantedColumns_ = k_;
-      // Read in blocks, about a quarter of a megabyte of values at a time.
-      window_ = blocks_ ? std::min(std::max<Eigen::Index>((Eigen::Index{1} << 15) / std::max<Eigen::Index>(k_, 1), 16),
+      // Read in blocks, about a megabyte of values at a time: fewer and longer
+      // writes of the values file, and fewer calls of the system.
+      window_ = blocks_ ? std::min(std::max<Eigen::Index>((Eigen::Index{1} << 17) / std::max<Eigen::Index>(k_, 1), 16),
                                    std::max<Eigen::Index>(rows_, 1))
                         : rows_;
       data_->storage_.resize(window_, k_);
