@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <bit>
 #include <cerrno>
 #include <cmath>
@@ -22,6 +23,7 @@
 #include "files/codepage.h"
 #include "files/file_replace.h"
 #include "files/regular_file.h"
+#include "num/core/block_pool.h"
 #include "platform/files.h"
 #include "text/core/numtext.h"
 
@@ -511,6 +513,12 @@ std::string CsvNamesLine(const std::vector<std::string>& names, char separator) 
 
 // Room for one value of the CSV copy and its separator.
 constexpr std::size_t kCsvValueRoom = kNumTextChars + 1;
+// The texts most values have fit this many characters, copied as one move.
+constexpr std::size_t kShortValueText = 32;
+// A CSV copy of at least this many values is made by several workers, at
+// most this many: beyond a few the writing of the file is what waits.
+constexpr std::size_t kValuesForWorkers = std::size_t{1} << 15;
+constexpr int kMostWorkers = 4;
 
 // One observation of the CSV copy written at out (room for k values and the
 // line end): k values stride apart. The end of what was written, or nullptr
@@ -522,18 +530,23 @@ char* WriteCsvRow(char* out, const double* x, std::size_t stride, std::size_t k,
     const double v = x[j * stride];
     if (missingCode != 0.0 && v == missingCode) continue;
     if (!CsvCanShow(v)) return nullptr;
-    char* const begin = out;
-    char* end = NumToChars(begin, v);
     // Trimmed of the blank before a value that is not negative, with the
-    // system's decimal mark.
-    if (*begin == ' ') {
-      for (char* c = begin + 1; c != end; ++c) c[-1] = *c;
-      --end;
-    }
+    // system's decimal mark. The text is made aside and copied in one move
+    // of a fixed size where it fits one (the row has room for it): a copy
+    // of its own length, or a shift by one place, costs a call a value.
+    char text[kNumTextChars];
+    const char* const textEnd = NumToChars(text, v);
+    const char* const from = text[0] == ' ' ? text + 1 : text;
+    const auto length = static_cast<std::size_t>(textEnd - from);
+    if (length <= kShortValueText)
+      std::memcpy(out, from, kShortValueText);
+    else
+      std::memcpy(out, from, length);
+    char* const begin = out;
+    out += length;
     if (mark != '.')
-      for (char* c = begin; c != end; ++c)
+      for (char* c = begin; c != out; ++c)
         if (*c == '.') *c = mark;
-    out = end;
   }
   *out++ = '\r';
   *out++ = '\n';
@@ -578,13 +591,22 @@ bool ExportCSV(const fs::path& csvPath, const fs::path& valuesPath, const fs::pa
     const bool comma = DecimalCommaInUse() == 1;
     const char separator = comma ? ';' : ',';
     // A block of observations at a time, read from each variable's run of
-    // records: the values are never all in memory, nor their text. The
+    // records: the values are never all in memory, nor their text. Half a
+    // megabyte of records a block, so that each read is long enough for
+    // its system call not to count (the text's room is reserved for the
+    // longest number texts, but only what is written takes memory). The
     // numbers are plain ASCII; only the names need the code page.
-    const std::size_t rowsPerBlock =
-        std::clamp<std::size_t>((std::size_t{256} << 10) / (kCsvValueRoom * (k + 1)), 16, std::max<std::size_t>(n, 16));
+    const std::size_t rowsPerBlock = std::clamp<std::size_t>((std::size_t{512} << 10) / (kValueRecordBytes * (k + 1)),
+                                                             16, std::max<std::size_t>(n, 16));
     std::vector<double> x(rowsPerBlock * k);
     auto records = std::make_unique_for_overwrite<char[]>(rowsPerBlock * kValueRecordBytes);
-    auto text = std::make_unique_for_overwrite<char[]>(rowsPerBlock * (k * kCsvValueRoom + 2));
+    const std::size_t rowRoom = k * kCsvValueRoom + 2;
+    auto text = std::make_unique_for_overwrite<char[]>(rowsPerBlock * rowRoom);
+    // The numbers of a large data set are made into text by several
+    // workers where processors are free (formatting is most of the work).
+    BlockPool pool(n * k >= kValuesForWorkers ? BlockPool::DefaultWorkers(kMostWorkers) : 1);
+    const int parts = pool.Workers();
+    std::vector<char*> partEnds(static_cast<std::size_t>(parts));
     const std::string namesLine = Utf8ToCp1252(CsvNamesLine(names, separator));
     std::size_t t0 = 0;
     bool namesGiven = false, valuesShown = true;
@@ -607,13 +629,30 @@ bool ExportCSV(const fs::path& csvPath, const fs::path& valuesPath, const fs::pa
           x[j * rows + i] = v;
         }
       }
+      // Each worker writes the rows of its part into the room reserved for
+      // them; the parts are then closed up in row order, so that the text
+      // is the same on any number of workers.
+      const std::size_t perPart = (rows + static_cast<std::size_t>(parts) - 1) / static_cast<std::size_t>(parts);
+      std::atomic<bool> beyond{false};
+      pool.Run(parts, [&](int part, int) {
+        const std::size_t first = std::min(rows, static_cast<std::size_t>(part) * perPart);
+        const std::size_t last = std::min(rows, first + perPart);
+        char* out = text.get() + first * rowRoom;
+        for (std::size_t i = first; i < last && out != nullptr; ++i)
+          out = WriteCsvRow(out, x.data() + i, rows, k, header.missingCode, separator, comma ? ',' : '.');
+        if (out == nullptr) beyond = true;
+        partEnds[static_cast<std::size_t>(part)] = out;
+      });
+      if (beyond) {
+        valuesShown = false;
+        throw std::runtime_error("a value beyond the number text");
+      }
       char* out = text.get();
-      for (std::size_t i = 0; i < rows; ++i) {
-        out = WriteCsvRow(out, x.data() + i, rows, k, header.missingCode, separator, comma ? ',' : '.');
-        if (out == nullptr) {
-          valuesShown = false;
-          throw std::runtime_error("a value beyond the number text");
-        }
+      for (int part = 0; part < parts; ++part) {
+        const char* const from = text.get() + std::min(rows, static_cast<std::size_t>(part) * perPart) * rowRoom;
+        const auto length = static_cast<std::size_t>(partEnds[static_cast<std::size_t>(part)] - from);
+        std::memmove(out, from, length);
+        out += length;
       }
       t0 += rows;
       return std::string_view(text.get(), static_cast<std::size_t>(out - text.get()));
@@ -803,6 +842,13 @@ void ValuesFileWriter::Rows(Eigen::Index first, const Eigen::Ref<const Eigen::Ma
     if (!Write(buffer_.data(), buffer_.size(),
                kHeaderBytes + static_cast<uint64_t>(j * maxRows_ + first) * kValueRecordBytes))
       return;
+  }
+  // The pair commit flushes the file to the disk: the disk begins while the
+  // rest is still being read, so that the flush does not wait for all of it.
+  unflushed_ += static_cast<uint64_t>(rows) * static_cast<uint64_t>(block.cols()) * kValueRecordBytes;
+  if (unflushed_ >= kBytesBeforeWriteBack) {
+    unflushed_ = 0;
+    ::sync_file_range(fd_, 0, 0, SYNC_FILE_RANGE_WRITE);
   }
 }
 

@@ -142,6 +142,8 @@ bool WriteVariableNames(const std::filesystem::path& path, const std::vector<std
 // observation; ";" and decimal comma when the system uses one; CR LF;
 // Windows-1252). False when the data set cannot be read, a value is beyond
 // the range the suite's number text can show, or the file cannot be written.
+// The values of a large data set are made into text by several threads
+// where processors are free; the bytes are the same on any number.
 bool ExportCSV(const std::filesystem::path& csvPath, const std::filesystem::path& valuesPath = CurrentValuesFile(),
                const std::filesystem::path& namesPath = CurrentNamesFile(), WriteMode mode = WriteMode::Replace);
 

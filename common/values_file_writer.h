@@ -5,7 +5,9 @@
 // records. The runs are laid out for as many observations as the source
 // may hold; when fewer turn out to be observations, the runs are moved
 // together at the end. The finished file is byte for byte the one
-// WriteDataMatrix writes of the same values (as a scratch file).
+// WriteDataMatrix writes of the same values (as a scratch file). The disk
+// is told to begin on it every megabyte, so that the pair commit's flush
+// waits less.
 #include <Eigen/Dense>
 
 #include <filesystem>
@@ -46,6 +48,8 @@ class ValuesFileWriter {
   Eigen::Index maxRows_;
   std::vector<Eigen::Index> firstRow_;  // per variable: the first observation written
   std::vector<char> buffer_;
+  static constexpr uint64_t kBytesBeforeWriteBack = uint64_t{1} << 20;
+  uint64_t unflushed_ = 0;  // bytes written since the disk was last asked to begin
   bool finite_ = true;
   std::string error_;
 };

@@ -257,14 +257,18 @@ bool LibraryValue(std::string_view t, bool negativeExponent, double& value) {
 
 bool IsDigit(char c) { return static_cast<unsigned>(c - '0') < 10; }
 
-// Checks the grammar of a trimmed field and gives its value, looking at
-// each character once or twice: this runs for every field of the file. Up
-// to 19 significant digits and a power of ten that a double holds exactly
-// make the value one correctly rounded operation; anything else goes to
-// the library.
-bool NumberValue(std::string_view t, double& value, NumberShape& shape) {
-  const char* p = t.data();
-  const char* const end = p + t.size();
+// Reads a number from p on, as far as its grammar goes, and gives its
+// value; the end of the number, or nullptr when no number begins at p or
+// its value is no double. Each character is looked at once or twice: this
+// runs for every field of the file. Up to 19 significant digits and a power
+// of ten that a double holds exactly make the value one correctly rounded
+// operation; anything else goes to the library.
+// A decimal mark is "." or ",", but never the separator: in a record not
+// yet split, "1,5" under "," is two numbers (a field once split passes 0).
+const char* ScanNumber(const char* const begin, const char* const end, char separator, double& value,
+                       NumberShape& shape) {
+  shape = {};
+  const char* p = begin;
   bool negative = false;
   if (p < end && (*p == '+' || *p == '-')) negative = *p++ == '-';
   // The digits go into m as they are passed; `taken` counts them from the
@@ -278,7 +282,7 @@ bool NumberValue(std::string_view t, double& value, NumberShape& shape) {
   }
   shape.integerDigits = static_cast<int>(p - integerBegin);
   shape.leadingZero = shape.integerDigits > 0 && *integerBegin == '0';
-  if (p < end && (*p == '.' || *p == ',')) {
+  if (p < end && (*p == '.' || *p == ',') && *p != separator) {
     shape.mark = *p++;
     const char* const fractionBegin = p;
     for (; p < end && IsDigit(*p); ++p) {
@@ -288,7 +292,7 @@ bool NumberValue(std::string_view t, double& value, NumberShape& shape) {
     shape.fractionDigits = static_cast<int>(p - fractionBegin);
   }
   // "5." is a number as spreadsheets may write it; a mark alone is not.
-  if (shape.integerDigits + shape.fractionDigits == 0) return false;
+  if (shape.integerDigits + shape.fractionDigits == 0) return nullptr;
   bool negativeExponent = false;
   int exponent = 0;
   if (p < end && (*p == 'E' || *p == 'e')) {
@@ -298,23 +302,29 @@ bool NumberValue(std::string_view t, double& value, NumberShape& shape) {
     const char* const digits = p;
     for (; p < end && IsDigit(*p); ++p)
       if (exponent < 100000) exponent = exponent * 10 + (*p - '0');
-    if (p == digits) return false;
+    if (p == digits) return nullptr;
     if (negativeExponent) exponent = -exponent;
   }
-  if (p != end) return false;
 
   if (taken == 0) {
     value = negative ? -0.0 : 0.0;
-    return true;
+    return p;
   }
   const int scale = exponent - shape.fractionDigits;
   if (taken <= 19 && m <= (uint64_t{1} << 53) && scale >= -22 && scale <= 22) {
     const double v = scale >= 0 ? static_cast<double>(m) * kExactPowersOfTen[scale]
                                 : static_cast<double>(m) / kExactPowersOfTen[-scale];
     value = negative ? -v : v;
-    return true;
+    return p;
   }
-  return LibraryValue(t, negativeExponent, value);
+  return LibraryValue(std::string_view(begin, static_cast<size_t>(p - begin)), negativeExponent, value) ? p : nullptr;
+}
+
+// Checks the grammar of a trimmed field and gives its value.
+bool NumberValue(std::string_view t, double& value, NumberShape& shape) {
+  const char* const end = t.data() + t.size();
+  const char* const after = ScanNumber(t.data(), end, 0, value, shape);
+  return after != nullptr && after == end;
 }
 
 bool AmbiguousComma(const NumberShape& s) {
@@ -409,8 +419,9 @@ class CsvPass {
     if (data_) {
       rows_ = std::clamp<int64_t>(records - 1, 0, kMaxCsvObservations);
       wantedColumns_ = k_;
-      // Read in blocks, about a quarter of a megabyte of values at a time.
-      window_ = blocks_ ? std::min(std::max<Eigen::Index>((Eigen::Index{1} << 15) / std::max<Eigen::Index>(k_, 1), 16),
+      // Read in blocks, about a megabyte of values at a time: fewer and longer
+      // writes of the values file, and fewer calls of the system.
+      window_ = blocks_ ? std::min(std::max<Eigen::Index>((Eigen::Index{1} << 17) / std::max<Eigen::Index>(k_, 1), 16),
                                    std::max<Eigen::Index>(rows_, 1))
                         : rows_;
       data_->storage_.resize(window_, k_);
@@ -440,6 +451,11 @@ class CsvPass {
       }
       check_.n = n;
       if (blocks_ && n - 1 - first_ == window_) Pass(window_);
+      if (const int64_t fields = PlainRecord(record, n, filled); fields > 0) {
+        sinceProgress += fields;
+        lastObservation = n;
+        continue;
+      }
       if (Trim(record).empty()) {
         MissingRow(n - 1, 0);
         continue;
@@ -552,6 +568,45 @@ class CsvPass {
         if (!fields_[j].text.empty()) data_->names[j] = ToUtf8(fields_[j].text);
     }
     return true;
+  }
+
+  // Most records hold unquoted numbers and empty fields only, no more of
+  // them than the variables known: such a record is read here in one pass
+  // over its characters, straight into row n - 1, and its number of fields
+  // (up to the last that is not empty) comes back. Any other record gives
+  // 0, with nothing counted, and goes through the split, which reads it or
+  // says what is wrong with it.
+  int64_t PlainRecord(std::string_view record, int32_t n, int64_t& filled) {
+    const char* p = record.data();
+    const char* const end = p + record.size();
+    double* const base = data_ ? data_->storage_.data() + (n - 1 - first_) : nullptr;
+    const Eigen::Index stride = data_ ? data_->storage_.rows() : 0;
+    Eigen::Index j = 0, fields = 0;
+    int64_t numbers = 0;
+    NumberShape shape;
+    for (;; ++j) {
+      while (p < end && *p == ' ') ++p;
+      if (p < end && *p != s_) {
+        if (j >= k_) return 0;
+        double v = 0;
+        p = ScanNumber(p, end, s_, v, shape);
+        if (p == nullptr) return 0;
+        while (p < end && *p == ' ') ++p;
+        if (p < end && *p != s_) return 0;
+        if (base) base[j * stride] = v;
+        ++numbers;
+        fields = j + 1;
+      } else if (base && j < k_) {
+        base[j * stride] = missing_;
+      }
+      if (p == end) break;
+      ++p;
+    }
+    if (fields == 0) return 0;
+    filled += numbers;
+    if (base)
+      for (Eigen::Index i = j + 1; i < k_; ++i) base[i * stride] = missing_;
+    return fields;
   }
 
   // The numbers of data record n, stored in row n - 1.

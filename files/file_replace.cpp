@@ -1,5 +1,6 @@
 #include "files/file_replace.h"
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -219,13 +220,21 @@ bool WriteScratchFile(const fs::path& target, const NextBlock& nextBlock,
     if (file == nullptr) {
       why = ErrorText(errno);
     } else {
-      std::size_t written = 0;
+      constexpr std::size_t kBytesBeforeWriteBack = std::size_t{1} << 20;
+      std::size_t written = 0, handedToDisk = 0;
       ok = true;
       for (std::string_view block = nextBlock(); ok && !block.empty(); block = nextBlock()) {
         errno = 0;
         ok = std::fwrite(block.data(), 1, block.size(), file) == block.size();
         if (!ok) why = ErrorText(errno != 0 ? errno : EIO);
         written += block.size();
+        // The step that keeps the bytes flushes them to the disk: the disk
+        // begins while the rest is still being made, so that the flush does
+        // not wait for all of it.
+        if (ok && written - handedToDisk >= kBytesBeforeWriteBack && std::fflush(file) == 0) {
+          handedToDisk = written;
+          ::sync_file_range(fileno(file), 0, 0, SYNC_FILE_RANGE_WRITE);
+        }
         if (ok && onWritten) onWritten(written);
       }
     }

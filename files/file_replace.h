@@ -29,7 +29,8 @@ bool ReplaceFileContents(const std::filesystem::path& target, const NextBlock& n
 
 // A working file that only a later step of the same program reads (the
 // source of a pair commit): written in place, block by block, and not
-// flushed to the disk, which the step that keeps its bytes does. False, with
+// flushed to the disk, which the step that keeps its bytes does; the disk is
+// told to begin on it every megabyte, so that the flush waits less. False, with
 // nothing left at target, when it cannot be written; cause as above.
 bool WriteScratchFile(const std::filesystem::path& target, const NextBlock& nextBlock,
                       const std::function<void(std::size_t written)>& onWritten = {}, std::string* cause = nullptr);

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -17,6 +18,7 @@
 #include <limits>
 #include <map>
 #include <optional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -633,6 +635,35 @@ TEST_F(DataSetCsv, DecimalCommaTakesSemicolonSeparator) {
   Eigen::MatrixXd x(2, 2);
   x << 3.5, kCode, 0.5, -2;
   EXPECT_EQ(DataSetCsvText(x, kCode, {"a", "b"}, true), "\"a\";\"b\"\r\n3,5;\r\n,5;-2\r\n");
+}
+
+// A copy large enough to be written by several workers, a block of
+// observations at a time, is the text the whole matrix gives at once: long
+// and short number texts, missing values, and blocks and parts that end
+// anywhere. A value beyond the number text in a late part writes nothing.
+TEST_F(DataSetCsv, ALargeCopyIsTheTextOfTheWholeMatrix) {
+  constexpr Eigen::Index n = 6007, k = 25;
+  Eigen::MatrixXd x(n, k);
+  std::mt19937_64 random(11);
+  for (Eigen::Index t = 0; t < n; ++t)
+    for (Eigen::Index j = 0; j < k; ++j) {
+      const double u = static_cast<double>(random() >> 11) * 0x1p-53 - 0.5;
+      x(t, j) = (t + j) % 17 == 0 ? kCode : (t * k + j) % 5 == 0 ? u * 1e-20 : u * std::pow(10.0, j % 9);
+    }
+  std::vector<std::string> names;
+  for (Eigen::Index j = 0; j < k; ++j) names.push_back("v" + std::to_string(j + 1));
+  ASSERT_TRUE(WriteDataMatrix(Path("INPUT1.RAN"), Header(static_cast<int16_t>(n), static_cast<int16_t>(k), kCode), x));
+  ASSERT_TRUE(WriteVariableNames(Path("INPUT2.RAN"), names, "comment"));
+  ASSERT_TRUE(Export());
+  const std::optional<std::string> whole = DataSetCsvText(x, kCode, names, false);
+  ASSERT_TRUE(whole);
+  EXPECT_TRUE(ReadWholeFile(Path("INPUT.CSV").string()) == *whole);
+
+  x(n - 3, 7) = 0x1p96;
+  ASSERT_TRUE(WriteDataMatrix(Path("INPUT1.RAN"), Header(static_cast<int16_t>(n), static_cast<int16_t>(k), kCode), x));
+  WriteWholeFile(Path("INPUT.CSV").string(), "old\r\n");
+  EXPECT_FALSE(Export());
+  EXPECT_EQ(ReadWholeFile(Path("INPUT.CSV").string()), "old\r\n");
 }
 
 TEST_F(DataSetCsv, FailsWithoutTouchingTheOldCopy) {

@@ -86,6 +86,14 @@ TEST(CsvReader, ReadsOrRefusesEachFile) {
        {"a", "b", "c"},
        {{1, 2.5, 1.5}, {-3.25, 1234.567, 0.125}},
        {.ambiguousCommas = 3, .firstAmbiguous = "2,1,1,000,1"}},
+      {"under , a comma between digits separates them", "a,b\n1,5\n-2,25\n", ',', "", {"a", "b"}, {{1, 5}, {-2, 25}}},
+      {"blanks around numbers, a quoted field among plain ones, empty fields beyond the names",
+       "a,b,c\n 1 , -2.5 ,3 \n4,\"5\",6\n7,8,9,,,\n,,-0\n",
+       ',',
+       "",
+       {"a", "b", "c"},
+       {{1, -2.5, 3}, {4, 5, 6}, {7, 8, 9}, {kMissing, kMissing, -0.0}},
+       {.emptyCells = 2}},
       {"a comma with three digits is plain under ;", "a;b\n1,000;\"2,500\"\n", ';', "", {"a", "b"}, {{1, 2.5}}},
       {"more values than names", "x,y\n1,2,3\n", ',', "", {"x", "y", "?"}, {{1, 2, 3}}},
       {"more values than names, later",
@@ -454,6 +462,7 @@ TEST(CsvReader, ReadsNumbersAsTheLibraryRoundsThem) {
     return s;
   };
   int differing = 0;
+  std::vector<std::pair<std::string, double>> numbers;  // those the library reads
   for (int i = 0; i < 300000; ++i) {
     std::string text = random() % 4 == 0 ? "-" : "";
     text += digits(static_cast<int>(random() % 12));
@@ -473,6 +482,27 @@ TEST(CsvReader, ReadsNumbersAsTheLibraryRoundsThem) {
     }
     if ((!read || std::bit_cast<uint64_t>(v) != std::bit_cast<uint64_t>(expected)) && ++differing <= 10)
       ADD_FAILURE() << text << ": " << v << " instead of " << expected;
+    numbers.emplace_back(text, expected);
+  }
+  EXPECT_EQ(differing, 0);
+
+  // The same numbers as the first fields of records, which the reader reads
+  // without splitting them first, in files of up to 30000 records.
+  const std::string path = test::MakeTempFolder("csv") + "/numbers.csv";
+  for (size_t from = 0; from < numbers.size(); from += 30000) {
+    const size_t to = std::min(numbers.size(), from + 30000);
+    std::string bytes = "x;y\n";
+    for (size_t i = from; i < to; ++i) bytes += numbers[i].first + ";0;0;0\n";
+    test::WriteWholeFile(path, bytes);
+    CsvData data;
+    ASSERT_EQ(ReadCsvFile(path, ';', kMissing, data).error, "");
+    ASSERT_EQ(data.rows(), static_cast<Eigen::Index>(to - from));
+    for (size_t i = from; i < to; ++i)
+      if (std::bit_cast<uint64_t>(data.values()(static_cast<Eigen::Index>(i - from), 0)) !=
+              std::bit_cast<uint64_t>(numbers[i].second) &&
+          ++differing <= 10)
+        ADD_FAILURE() << numbers[i].first << " in a record: " << data.values()(static_cast<Eigen::Index>(i - from), 0)
+                      << " instead of " << numbers[i].second;
   }
   EXPECT_EQ(differing, 0);
 }
