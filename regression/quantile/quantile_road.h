@@ -9,10 +9,12 @@
 // are written.
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "common/quantile_options_file.h"
+#include "files/fit_series_files.h"
 #include "files/variable_file.h"
 #include "num/quantile/quantile_regression.h"
 #include "text/quantile/quantile_text.h"
@@ -42,6 +44,11 @@ struct QuantileRun {
   // A note shown before the results (stored coefficients refused).
   std::string note;
   std::vector<std::string> unwritten;  // hand-over files that could not be written
+  // U.TMP as the density form reads it back (the series' name, and its
+  // values at the observations of the estimation sample), for the form to
+  // take instead of reading the file just written; set only when U.TMP
+  // was written.
+  std::optional<NamedSeries> sampleResiduals;
   bool completed() const { return inputsRead && printed.complete; }
 };
 

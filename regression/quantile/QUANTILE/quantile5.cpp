@@ -119,7 +119,9 @@ class Quantile5 : public ui::Form {
     };
     running_ = true;
     cancelled_ = false;
-    const QuantileRun run = RunQuantileRegression(std::filesystem::path(kDataFolder), settings);
+    Quantile().sampleResiduals.reset();
+    QuantileRun run = RunQuantileRegression(std::filesystem::path(kDataFolder), settings);
+    Quantile().sampleResiduals = std::move(run.sampleResiduals);
     running_ = false;
     working_ = false;
     setMousePointer(0);
