@@ -33,9 +33,13 @@ QuantileRun RunQuantileRegression(const std::filesystem::path& folder, const Qua
   }
   run.options = *options;
   run.percent = QuantilePercent(run.options.q);
-  const std::optional<ObservationFlagsFile> obs = ReadObservationFlagsFile(folder / kObservationFlagsFile);
+  const std::optional<ObservationFlagsFile> obsRead =
+      settings.obs ? std::nullopt : ReadObservationFlagsFile(folder / kObservationFlagsFile);
+  const ObservationFlagsFile* const obs = settings.obs ? settings.obs : obsRead ? &*obsRead : nullptr;
   const int N = obs ? static_cast<int>(obs->flags.size()) : -1;
-  const std::optional<SeriesSet> y = obs ? ReadVariableFile(folder / kYFile, N) : std::nullopt;
+  const bool yGiven = obs && settings.y && settings.y->values.rows() == N;
+  const std::optional<SeriesSet> yRead = obs && !yGiven ? ReadVariableFile(folder / kYFile, N) : std::nullopt;
+  const SeriesSet* const y = yGiven ? settings.y : yRead ? &*yRead : nullptr;
   const bool xGiven = obs && settings.x && settings.x->values.rows() == N;
   const std::optional<SeriesSet> xRead = obs && !xGiven ? ReadVariableFile(folder / kXFile, N) : std::nullopt;
   const SeriesSet* const x = xGiven ? settings.x : xRead ? &*xRead : nullptr;

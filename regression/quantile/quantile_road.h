@@ -15,6 +15,7 @@
 
 #include "common/quantile_options_file.h"
 #include "files/fit_series_files.h"
+#include "files/observation_flags_file.h"
 #include "files/variable_file.h"
 #include "num/quantile/quantile_regression.h"
 #include "text/quantile/quantile_text.h"
@@ -32,6 +33,10 @@ struct QuantileRoadSettings {
   // X.TMP as the caller has read it already (the results form reads it for
   // its header); it stands for the file when it has a row per observation.
   const SeriesSet* x = nullptr;
+  // OBS.TMP and Y.TMP as the caller has read them beside X.TMP; they stand
+  // for the files when given (Y.TMP when it has a row per observation).
+  const ObservationFlagsFile* obs = nullptr;
+  const SeriesSet* y = nullptr;
 };
 
 struct QuantileRun {
