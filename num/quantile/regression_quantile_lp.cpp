@@ -269,11 +269,31 @@ RegressionQuantileResult SolveRegressionQuantile(double q, const Eigen::Ref<cons
     // kept only when it is a candidate, so that the scan does not branch on
     // the signs of the column, which follow no pattern.
     list.Reset(n - r);
-    for (Eigen::Index i = r; i < n; ++i) {
-      double* w = W.row(i);
-      if (negate) w[js] = -w[js];
-      const double a = w[js];
-      list.AppendIf(a > kTolerance, w[RHS] / a, i);
+    {
+      Eigen::Index i = r;
+#if defined(__SSE2__)
+      // Two rows a step share one division instruction, each ratio the
+      // quotient it is alone.
+      for (; i + 2 <= n; i += 2) {
+        double* w0 = W.row(i);
+        double* w1 = W.row(i + 1);
+        if (negate) {
+          w0[js] = -w0[js];
+          w1[js] = -w1[js];
+        }
+        const double a0 = w0[js], a1 = w1[js];
+        double ratio[2];
+        _mm_storeu_pd(ratio, _mm_div_pd(_mm_set_pd(w1[RHS], w0[RHS]), _mm_set_pd(a1, a0)));
+        list.AppendIf(a0 > kTolerance, ratio[0], i);
+        list.AppendIf(a1 > kTolerance, ratio[1], i + 1);
+      }
+#endif
+      for (; i < n; ++i) {
+        double* w = W.row(i);
+        if (negate) w[js] = -w[js];
+        const double a = w[js];
+        list.AppendIf(a > kTolerance, w[RHS] / a, i);
+      }
     }
     list.Build();
     Eigen::Index is = -1;
