@@ -1,7 +1,6 @@
 #include "regression/discrete/catfit_road.h"
 
 #include <cmath>
-#include <thread>
 
 #include "common/discrete_choice_files.h"
 #include "files/estimation_handover.h"
@@ -196,18 +195,6 @@ CatfitOutcome RunCatfit(const CatfitSample& s, const CatfitRunOptions& o) {
   r.reported = e.b;
   if (o.model == DiscreteModel::NegativeBinomialLogit) r.reported = -e.b;
 
-  // The Hausman test needs no more than the estimates: it runs on a thread
-  // of its own beside the residuals, the probabilities and the results
-  // text, each of which is formed as it would be alone. The estimation is
-  // over: its copy of the regressors moves on to the test.
-  const bool hausmanTest = o.model == DiscreteModel::Logit || o.model == DiscreteModel::Probit;
-  HausmanResult hausman;
-  std::jthread test;
-  if (hausmanTest) {
-    test = std::jthread([&hausman, h = HausmanInputs{o.model, in.data.y, std::move(in.data.X), e.b, e.V, o.tolerance,
-                                                     o.maxIterations}] { hausman = HausmanTest(h); });
-  }
-
   // Residuals and fitted means.
   const Eigen::Index N = static_cast<Eigen::Index>(s.obs.flags.size());
   r.residuals = Eigen::VectorXd::Constant(N, s.missingCode);
@@ -243,9 +230,10 @@ CatfitOutcome RunCatfit(const CatfitSample& s, const CatfitRunOptions& o) {
     r.testText = OverdispersionText(OverdispersionTest(y, r.fittedMeans));
     r.sessionText += r.testText + kCrLf;
   }
-  if (hausmanTest) {
-    test.join();
-    r.testText = Joined(HausmanLines(hausman));
+  if (o.model == DiscreteModel::Logit || o.model == DiscreteModel::Probit) {
+    // The estimation is over: its copy of the regressors moves on to the test.
+    HausmanInputs h{o.model, in.data.y, std::move(in.data.X), e.b, e.V, o.tolerance, o.maxIterations};
+    r.testText = Joined(HausmanLines(HausmanTest(h)));
     r.sessionText += r.testText;
   }
   return r;
