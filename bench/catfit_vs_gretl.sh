@@ -9,7 +9,11 @@
 # once before the timing). The two run in pairs, A B A B
 # (bench/paired_timing.py), once free to use every processor and once both
 # on one processor; the figure to quote is the median of the pair ratios.
-#   bench/catfit_vs_gretl.sh [BUILD_DIR] [PAIRS]
+# With FLOOR=1 the same runs follow with the estimation sample cut to the
+# first 50 observations in SELOBS: the start, the forms and the hand-over
+# files of the whole data set with almost nothing to estimate, the floor to
+# set beside half of gretl's time.
+#   [FLOOR=1] bench/catfit_vs_gretl.sh [BUILD_DIR] [PAIRS]
 # Needs gretl (gretlcli) installed; the suite's tests do not.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -29,6 +33,12 @@ for model in 0 1; do
     printf '%s\n' "form CATFITMENUS" "dblclick List2 $model" "form CATFITMENUS" "equals Label0  Estimation results:" \
       "equals Text4 Sample size (n):                   32767" "click Done"
   } >"$ROOT/catfit$model.script"
+  {
+    select_first_50_of_32767 10
+    first_on_the_rest_and_constant
+    printf '%s\n' "form CATFITMENUS" "dblclick List2 $model" "form CATFITMENUS" "equals Label0  Estimation results:" \
+      "equals Text4 Sample size (n):                      50" "click Done"
+  } >"$ROOT/floor$model.script"
 done
 
 xs=$(seq -s ' ' -f 'X%g' 1 9)
@@ -49,11 +59,13 @@ for model in 0 1; do
   TAVOLIN_SCRIPT="$ROOT/catfit$model.script" "$main/CATFIT" "$work" >/dev/null
   grep -q POSTFIT "$ROOT/starts.log" || { echo "CATFIT did not reach the post-estimation menu" >&2; exit 1; }
 done
-for cpus in "" 0; do
-  for model in 0 1; do
-    name=$([ $model = 0 ] && echo logit || echo probit)
-    python3 bench/paired_timing.py --pairs "$PAIRS" ${cpus:+--cpus $cpus} \
-      "CATFIT-$name" "env TAVOLIN_SCRIPT=$ROOT/catfit$model.script $main/CATFIT $work" \
-      "gretl-$name" "gretlcli -b $ROOT/$name.inp"
+for run in catfit ${FLOOR:+floor}; do
+  for cpus in "" 0; do
+    for model in 0 1; do
+      name=$([ $model = 0 ] && echo logit || echo probit)
+      python3 bench/paired_timing.py --pairs "$PAIRS" ${cpus:+--cpus $cpus} \
+        "$([ $run = floor ] && echo "floor50-$name" || echo "CATFIT-$name")" \
+        "env TAVOLIN_SCRIPT=$ROOT/$run$model.script $main/CATFIT $work" "gretl-$name" "gretlcli -b $ROOT/$name.inp"
+    done
   done
 done

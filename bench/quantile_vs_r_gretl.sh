@@ -11,7 +11,11 @@
 # values. QUANTILE runs in pairs with each peer, A B A B
 # (bench/paired_timing.py), once free to use every processor and once all
 # on one processor; the figure to quote is the median of the pair ratios.
-#   bench/quantile_vs_r_gretl.sh [BUILD_DIR] [PAIRS]
+# With FLOOR=1 QUANTILE runs once more against gretl with the estimation
+# sample cut to the first 50 observations in SELOBS: the start, the forms
+# and the hand-over files of the whole data set with almost nothing to
+# estimate, the floor to set beside half of the peer's time.
+#   [FLOOR=1] bench/quantile_vs_r_gretl.sh [BUILD_DIR] [PAIRS]
 # Needs R with quantreg, and gretl (gretlcli) installed; the
 # suite's tests do not.
 set -euo pipefail
@@ -33,6 +37,14 @@ script=$ROOT/quantile.script
     "click Command3" "form Quantile5" "click Command1" "equals Text1 n = 32767" "click Command4" "form Quantile6" \
     "visible Command3 1" "click Command3"
 } >"$script"
+floor=$ROOT/floor.script
+{
+  select_first_50_of_32767 10
+  first_on_the_rest_and_constant
+  printf '%s\n' "form Quantile4" "check Check1 1" \
+    "click Command3" "form Quantile5" "click Command1" "equals Text1 n = 50" "click Command4" "form Quantile6" \
+    "visible Command3 1" "click Command3"
+} >"$floor"
 
 xs=$(seq -s ' ' -f 'X%g' 1 9)
 Rscript -e "d <- read.csv('$ROOT/data.csv'); saveRDS(d, '$ROOT/data.rds')"
@@ -64,3 +76,9 @@ for cpus in "" 0; do
     python3 bench/paired_timing.py --pairs "$PAIRS" ${cpus:+--cpus $cpus} QUANTILE "$main/QUANTILE $work" "$other" "$command"
   done
 done
+if [ -n "${FLOOR:-}" ]; then
+  for cpus in "" 0; do
+    python3 bench/paired_timing.py --pairs "$PAIRS" ${cpus:+--cpus $cpus} --env "TAVOLIN_SCRIPT=$floor" floor50-QUANTILE \
+      "$main/QUANTILE $work" gretl "gretlcli -b $ROOT/quantreg.inp"
+  done
+fi

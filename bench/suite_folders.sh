@@ -33,6 +33,21 @@ select_whole_sample() {
   printf '%s\n' "click Command1" "form SELOBS" "click SubsetNo" "click Continue"
 }
 
+# Script lines: the first N variables and the observations 1 to 50 of the
+# benchmark's 32767 (the upper bound stepped down by 10000s, 1000s, 100s,
+# 10s and 1s).
+select_first_50_of_32767() {
+  echo "form SelVar1"
+  for i in $(seq 0 $(($1 - 1))); do echo "dblclick List2 $i"; done
+  printf '%s\n' "click Command1" "form SELOBS" "click SubsetYes" "form SELSS1" \
+    "click StapX10" "click StapX10" "click StapX10" "click StapX10"
+  for downs in 3 2 7 1 7; do
+    for i in $(seq "$downs"); do echo "click UDown"; done
+    echo "click StapOver10"
+  done
+  printf '%s\n' "click BoundsOK" "click Continue" "form SELOBS" "click SubsetNo" "click Continue"
+}
+
 # Script lines after select_whole_sample: the first variable on all the
 # others and the constant, up to the program's own estimation form.
 first_on_the_rest_and_constant() {

@@ -14,11 +14,11 @@ double LogFactorial(int j) {
   return s;
 }
 
-// The probabilities of y - ymin = 0..M, not rounded.
-Eigen::VectorXd BoundedProbabilities(DiscreteModel model, int M, const Eigen::Ref<const Eigen::RowVectorXd>& x,
-                                     const Eigen::VectorXd& b) {
+// The probabilities of y - ymin = 0..M, not rounded, into P (M + 1 entries).
+void BoundedProbabilities(DiscreteModel model, int M, const Eigen::Ref<const Eigen::RowVectorXd>& x,
+                          const Eigen::VectorXd& b, Eigen::Ref<Eigen::VectorXd> P) {
   const int k = static_cast<int>(x.size());
-  Eigen::VectorXd P = Eigen::VectorXd::Zero(M + 1);
+  P.setZero();
   const double xb = x.dot(b.head(k));
   switch (model) {
     case DiscreteModel::Logit:
@@ -64,7 +64,6 @@ Eigen::VectorXd BoundedProbabilities(DiscreteModel model, int M, const Eigen::Re
     default:
       break;
   }
-  return P;
 }
 
 }  // namespace
@@ -80,10 +79,16 @@ int ProbabilityColumns(DiscreteModel model, int M) { return OneColumnModel(model
 std::optional<Eigen::VectorXd> OutcomeProbabilities(DiscreteModel model, int M, int m,
                                                     const Eigen::Ref<const Eigen::RowVectorXd>& x,
                                                     const Eigen::VectorXd& b, int j) {
+  Eigen::VectorXd P(ProbabilityColumns(model, M));
+  if (!OutcomeProbabilitiesInto(model, M, m, x, b, j, P)) return std::nullopt;
+  return P;
+}
+
+bool OutcomeProbabilitiesInto(DiscreteModel model, int M, int m, const Eigen::Ref<const Eigen::RowVectorXd>& x,
+                              const Eigen::VectorXd& b, int j, Eigen::Ref<Eigen::VectorXd> P) {
   const int k = static_cast<int>(x.size());
-  Eigen::VectorXd P;
   if (OneColumnModel(model)) {
-    if (j < 0) return std::nullopt;
+    if (j < 0) return false;
     const double xb = x.dot(b.head(k));
     double p = 0;
     if (model == DiscreteModel::Poisson) {
@@ -93,13 +98,13 @@ std::optional<Eigen::VectorXd> OutcomeProbabilities(DiscreteModel model, int M, 
       const double logChoose = LogFactorial(j + m - 1) - LogFactorial(j) - LogFactorial(m - 1);
       p = std::exp(logChoose + j * std::log(1 - q) + m * std::log(q));
     }
-    P = Eigen::VectorXd::Constant(1, p);
+    P(0) = p;
   } else {
-    P = BoundedProbabilities(model, M, x, b);
+    BoundedProbabilities(model, M, x, b, P);
   }
-  if (!P.allFinite()) return std::nullopt;
+  if (!P.allFinite()) return false;
   for (Eigen::Index i = 0; i < P.size(); ++i) P(i) = RoundTo7Decimals(P(i));
-  return P;
+  return true;
 }
 
 double FittedMean(DiscreteModel model, int M, int m, const Eigen::Ref<const Eigen::RowVectorXd>& x,
@@ -121,7 +126,8 @@ double FittedMean(DiscreteModel model, int M, int m, const Eigen::Ref<const Eige
     }
     case DiscreteModel::OrderedLogit:
     case DiscreteModel::MultinomialLogit: {
-      const Eigen::VectorXd P = BoundedProbabilities(model, M, x, b);
+      Eigen::VectorXd P(M + 1);
+      BoundedProbabilities(model, M, x, b, P);
       double s = 0;
       for (int j = 1; j <= M; ++j) s += j * P(j);
       return s;

@@ -28,6 +28,11 @@ int ProbabilityColumns(DiscreteModel model, int M);
 std::optional<Eigen::VectorXd> OutcomeProbabilities(DiscreteModel model, int M, int m,
                                                     const Eigen::Ref<const Eigen::RowVectorXd>& x,
                                                     const Eigen::VectorXd& b, int j = 0);
+// The same into P (ProbabilityColumns(model, M) entries), for a caller that
+// goes through many observations with one vector; false where the above
+// gives nullopt, P then holding nothing of use.
+bool OutcomeProbabilitiesInto(DiscreteModel model, int M, int m, const Eigen::Ref<const Eigen::RowVectorXd>& x,
+                              const Eigen::VectorXd& b, int j, Eigen::Ref<Eigen::VectorXd> P);
 
 // E[y - ymin | x], not rounded.
 double FittedMean(DiscreteModel model, int M, int m, const Eigen::Ref<const Eigen::RowVectorXd>& x,

@@ -53,19 +53,41 @@ HausmanResult HausmanTest(const HausmanInputs& in) {
   }
   r.degreesOfFreedom = static_cast<int>(k);
   const double nd = static_cast<double>(n);
+  // The iteration starts at the ML estimates, where the variance below is
+  // formed too: the first step keeps its weights and its matrix, which are
+  // the variance's A and the factors of its B, instead of forming them
+  // again from the same numbers.
+  struct AtStart {
+    bool kept = false;
+    Eigen::VectorXd e, f;  // y - F and the density
+    Eigen::MatrixXd A;
+  } atStart;
   NewtonObjective nlls;
   nlls.derivatives = [&](const Eigen::VectorXd& b) {
     const Eigen::VectorXd u = in.X * b;
     Eigen::VectorXd w(n), v(n);
+    const bool first = !atStart.kept && (b.array() == in.bML.array()).all();
+    if (first) {
+      atStart.e.resize(n);
+      atStart.f.resize(n);
+    }
     for (Eigen::Index t = 0; t < n; ++t) {
       double F = 0, f = 0;
       Response(in.model, u(t), F, f);
       w(t) = -2.0 * (in.y(t) - F) * f;
       v(t) = 2.0 * f * f;
+      if (first) {
+        atStart.e(t) = in.y(t) - F;
+        atStart.f(t) = f;
+      }
     }
     NewtonDerivatives d;
     d.g = in.X.transpose() * w / nd;
     d.H = Symmetric(WeightedMoments(in.X, v));
+    if (first) {
+      atStart.A = d.H;
+      atStart.kept = true;
+    }
     return d;
   };
   NewtonOptions options;
@@ -86,16 +108,26 @@ HausmanResult HausmanTest(const HausmanInputs& in) {
     return r;
   }
   // The least-squares variance at the ML estimates.
-  const Eigen::VectorXd u = in.X * in.bML;
-  Eigen::VectorXd a(n), bw(n);
+  if (!atStart.kept) {
+    const Eigen::VectorXd u = in.X * in.bML;
+    Eigen::VectorXd a(n);
+    atStart.e.resize(n);
+    atStart.f.resize(n);
+    for (Eigen::Index t = 0; t < n; ++t) {
+      double F = 0, f = 0;
+      Response(in.model, u(t), F, f);
+      atStart.e(t) = in.y(t) - F;
+      atStart.f(t) = f;
+      a(t) = 2.0 * f * f;
+    }
+    atStart.A = Symmetric(WeightedMoments(in.X, a));
+  }
+  Eigen::VectorXd bw(n);
   for (Eigen::Index t = 0; t < n; ++t) {
-    double F = 0, f = 0;
-    Response(in.model, u(t), F, f);
-    const double e = in.y(t) - F;
-    a(t) = 2.0 * f * f;
+    const double e = atStart.e(t), f = atStart.f(t);
     bw(t) = 4.0 * e * e * f * f;
   }
-  const Eigen::MatrixXd A = Symmetric(WeightedMoments(in.X, a));
+  const Eigen::MatrixXd& A = atStart.A;
   const Eigen::MatrixXd B = Symmetric(WeightedMoments(in.X, bw));
   const MatrixInversionResult Ainv = InvertMatrix(A);
   if (Ainv.singular != 0) {

@@ -1,5 +1,9 @@
 #include "num/quantile/regression_quantile_lp.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <cmath>
 #include <limits>
 #include <utility>
@@ -65,7 +69,14 @@ class RatioList {
     tree_.resize(static_cast<size_t>(2 * leaves_));
     for (Eigen::Index t = 0; t < leaves_; ++t)
       tree_[static_cast<size_t>(leaves_ + t)] = t < m_ ? Node{ratio_[static_cast<size_t>(t)], t} : kEmpty;
-    for (Eigen::Index v = leaves_ - 1; v >= 1; --v) tree_[static_cast<size_t>(v)] = Better(2 * v);
+    // Level by level upwards; a node over empty leaves only is empty, as the
+    // better of two empty nodes would be, without the comparison.
+    Eigen::Index filled = m_;  // nodes of the level below with an entry under them
+    for (Eigen::Index first = leaves_ / 2; first >= 1; first /= 2) {
+      filled = (filled + 1) / 2;
+      for (Eigen::Index v = first; v < first + filled; ++v) tree_[static_cast<size_t>(v)] = Better(2 * v);
+      for (Eigen::Index v = first + filled; v < 2 * first; ++v) tree_[static_cast<size_t>(v)] = kEmpty;
+    }
   }
   // The position of the smallest ratio below kBig; -1 when there is none.
   Eigen::Index Smallest() const {
@@ -112,6 +123,20 @@ class RatioList {
   std::vector<Eigen::Index> row_;
   std::vector<Node> tree_;
 };
+
+// w[j] -= v * m[j] for j = from..to-1, each entry one rounded product and
+// one rounded difference. Written out two entries a step rather than left to
+// a library expression per row, whose call and set-up for a dozen entries
+// cost more than the arithmetic.
+inline void SubtractMultiple(double* w, const double* m, double v, Eigen::Index from, Eigen::Index to) {
+  Eigen::Index j = from;
+#if defined(__SSE2__)
+  const __m128d vv = _mm_set1_pd(v);
+  for (; j + 2 <= to; j += 2)
+    _mm_storeu_pd(w + j, _mm_sub_pd(_mm_loadu_pd(w + j), _mm_mul_pd(vv, _mm_loadu_pd(m + j))));
+#endif
+  for (; j < to; ++j) w[j] -= v * m[j];
+}
 
 RegressionQuantileResult Failed(RegressionQuantileResult r, RegressionQuantileFailure failure) {
   r.failure = failure;
@@ -244,11 +269,31 @@ RegressionQuantileResult SolveRegressionQuantile(double q, const Eigen::Ref<cons
     // kept only when it is a candidate, so that the scan does not branch on
     // the signs of the column, which follow no pattern.
     list.Reset(n - r);
-    for (Eigen::Index i = r; i < n; ++i) {
-      double* w = W.row(i);
-      if (negate) w[js] = -w[js];
-      const double a = w[js];
-      list.AppendIf(a > kTolerance, w[RHS] / a, i);
+    {
+      Eigen::Index i = r;
+#if defined(__SSE2__)
+      // Two rows a step share one division instruction, each ratio the
+      // quotient it is alone.
+      for (; i + 2 <= n; i += 2) {
+        double* w0 = W.row(i);
+        double* w1 = W.row(i + 1);
+        if (negate) {
+          w0[js] = -w0[js];
+          w1[js] = -w1[js];
+        }
+        const double a0 = w0[js], a1 = w1[js];
+        double ratio[2];
+        _mm_storeu_pd(ratio, _mm_div_pd(_mm_set_pd(w1[RHS], w0[RHS]), _mm_set_pd(a1, a0)));
+        list.AppendIf(a0 > kTolerance, ratio[0], i);
+        list.AppendIf(a1 > kTolerance, ratio[1], i + 1);
+      }
+#endif
+      for (; i < n; ++i) {
+        double* w = W.row(i);
+        if (negate) w[js] = -w[js];
+        const double a = w[js];
+        list.AppendIf(a > kTolerance, w[RHS] / a, i);
+      }
     }
     list.Build();
     Eigen::Index is = -1;
@@ -299,8 +344,7 @@ RegressionQuantileResult SolveRegressionQuantile(double q, const Eigen::Ref<cons
         if (i == is) continue;
         double* w = W.row(i);
         const double v = w[js];
-        if (v != 0)
-          Eigen::Map<Eigen::ArrayXd>(w + c, RHS + 1 - c) -= v * Eigen::Map<const Eigen::ArrayXd>(mult + c, RHS + 1 - c);
+        if (v != 0) SubtractMultiple(w, mult, v, c, RHS + 1);
         w[js] = -v / pivot;
       }
       prow[js] = 1 / pivot;

@@ -3,6 +3,7 @@
 // stopping rules of the Newton iteration (and m for the negative binomial
 // model), runs the estimation on this form and hands over to the
 // post-estimation menu.
+#include <chrono>
 #include <cmath>
 
 #include "common/browser.h"
@@ -221,7 +222,14 @@ class CatfitMenus : public ui::Form {
     o.icmTestAvailable =
         S().LevelSwitches[UserLevel] >= 3 && S().LevelSwitches[ResearchTools] != 0 && S().DataType == 0;
     for (int i = 0; i < keptCount_ && i < List1->listCount(); ++i) o.keptLines.push_back(List1->list(i));
-    o.progress = [this](const NewtonProgress& p) {
+    // The iteration's line is drawn, and the events run, at most every 50 ms:
+    // an iteration over tens of thousands of observations takes a few
+    // milliseconds, and drawing each one cost more than the step itself.
+    auto lastDrawn = std::chrono::steady_clock::now();
+    o.progress = [this, &lastDrawn](const NewtonProgress& p) {
+      const auto now = std::chrono::steady_clock::now();
+      if (now - lastDrawn < std::chrono::milliseconds(50)) return;
+      lastDrawn = now;
       std::string line = "Absolute parameter change = " + std::string(TrimBlanks(FormatNum(p.change, "#####0.0000")));
       if (p.iteration >= 3 && p.percentChange < 100) {
         const std::string pct = FormatNum(p.percentChange, "#####0.0000");

@@ -43,21 +43,20 @@ SeriesSet ProbabilityColumns(const CatfitSample& s, const CatfitRunOptions& o, c
   Eigen::MatrixXd in = Eigen::MatrixXd::Constant(N, C, s.missingCode);
   Eigen::MatrixXd out = Eigen::MatrixXd::Constant(N, C, s.missingCode);
   int inRows = 0, outRows = 0;
+  // One row and one probability vector serve every observation: a vector
+  // made afresh per observation cost more than its probabilities.
+  Eigen::RowVectorXd x(s.x.values.cols());
+  Eigen::VectorXd P(C);
   for (Eigen::Index t = 0; t < N; ++t) {
     const ObservationFlag& f = s.obs.flags[static_cast<size_t>(t)];
-    const Eigen::RowVectorXd x = s.x.values.row(t);
+    const bool inSample = f.c == 1;
+    if (!inSample && !((oneColumn && f.b == 1) || (!oneColumn && f.a == 1))) continue;
+    x = s.x.values.row(t);
     // For the count models the probability of the value observed; a value
     // below the sample's minimum has none.
     const int j = Rounded(s.y.values(t, s.y.values.cols() - 1)) - s.ymin;
-    if (f.c == 1) {
-      const auto P = OutcomeProbabilities(model, M, o.m, x, b, j);
-      if (P) in.row(t) = P->transpose();
-      ++inRows;
-    } else if ((oneColumn && f.b == 1) || (!oneColumn && f.a == 1)) {
-      const auto P = OutcomeProbabilities(model, M, o.m, x, b, j);
-      if (P) out.row(t) = P->transpose();
-      ++outRows;
-    }
+    if (OutcomeProbabilitiesInto(model, M, o.m, x, b, j, P)) (inSample ? in : out).row(t) = P.transpose();
+    ++(inSample ? inRows : outRows);
   }
   SeriesSet inBlock{ProbabilityColumnNames(model, s.yName, s.ymin, M, true), in};
   SeriesSet outBlock{ProbabilityColumnNames(model, s.yName, s.ymin, M, false), out};
@@ -200,8 +199,10 @@ CatfitOutcome RunCatfit(const CatfitSample& s, const CatfitRunOptions& o) {
   const Eigen::Index N = static_cast<Eigen::Index>(s.obs.flags.size());
   r.residuals = Eigen::VectorXd::Constant(N, s.missingCode);
   r.fittedMeans.resize(s.n());
+  Eigen::RowVectorXd x(k);  // each observation's regressors in turn, in one vector
   for (int i = 0; i < s.n(); ++i) {
-    r.fittedMeans(i) = FittedMean(o.model, M, o.m, s.XSample.row(i), e.b);
+    x = s.XSample.row(i);
+    r.fittedMeans(i) = FittedMean(o.model, M, o.m, x, e.b);
     r.residuals(s.sampleRows[static_cast<size_t>(i)]) = in.data.y(i) - r.fittedMeans(i);
   }
   r.probabilities = ProbabilityColumns(s, o, e.b);

@@ -3,8 +3,10 @@
 #include <optional>
 
 #include "common/quantile_coefficients_file.h"
+#include "files/codepage.h"
 #include "files/estimation_handover.h"
 #include "files/fit_series_files.h"
+#include "files/handover_lines.h"
 #include "files/observation_flags_file.h"
 #include "files/variable_file.h"
 #include "text/core/numtext.h"
@@ -31,9 +33,13 @@ QuantileRun RunQuantileRegression(const std::filesystem::path& folder, const Qua
   }
   run.options = *options;
   run.percent = QuantilePercent(run.options.q);
-  const std::optional<ObservationFlagsFile> obs = ReadObservationFlagsFile(folder / kObservationFlagsFile);
+  const std::optional<ObservationFlagsFile> obsRead =
+      settings.obs ? std::nullopt : ReadObservationFlagsFile(folder / kObservationFlagsFile);
+  const ObservationFlagsFile* const obs = settings.obs ? settings.obs : obsRead ? &*obsRead : nullptr;
   const int N = obs ? static_cast<int>(obs->flags.size()) : -1;
-  const std::optional<SeriesSet> y = obs ? ReadVariableFile(folder / kYFile, N) : std::nullopt;
+  const bool yGiven = obs && settings.y && settings.y->values.rows() == N;
+  const std::optional<SeriesSet> yRead = obs && !yGiven ? ReadVariableFile(folder / kYFile, N) : std::nullopt;
+  const SeriesSet* const y = yGiven ? settings.y : yRead ? &*yRead : nullptr;
   const bool xGiven = obs && settings.x && settings.x->values.rows() == N;
   const std::optional<SeriesSet> xRead = obs && !xGiven ? ReadVariableFile(folder / kXFile, N) : std::nullopt;
   const SeriesSet* const x = xGiven ? settings.x : xRead ? &*xRead : nullptr;
@@ -99,7 +105,18 @@ QuantileRun RunQuantileRegression(const std::filesystem::path& folder, const Qua
       u.values(t) = f.b == 1 ? y->values(t, yColumn) - fit : settings.missingCode;
       g.values(t) = f.a == 1 ? fit : settings.missingCode;
     }
-    if (!WriteSingleSeriesFile(folder / kResidualFile, u)) run.unwritten.push_back(kResidualFile);
+    if (WriteSingleSeriesFile(folder / kResidualFile, u)) {
+      // The file's reader gives back the writer's doubles, except that a
+      // zero is written without its sign, and the name after its trip
+      // through the file's code page and quotes.
+      NamedSeries& kept = run.sampleResiduals.emplace();
+      kept.name = TextOfLine(Utf8ToCp1252(WrittenText(u.name)));
+      kept.values.resize(n);
+      for (Eigen::Index t = 0, row = 0; t < N; ++t)
+        if (obs->flags[static_cast<size_t>(t)].c == 1) kept.values(row++) = u.values(t) + 0.0;
+    } else {
+      run.unwritten.push_back(kResidualFile);
+    }
     if (!WriteSingleSeriesFile(folder / kResponseFile, g)) run.unwritten.push_back(kResponseFile);
   }
 

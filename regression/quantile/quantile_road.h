@@ -9,10 +9,13 @@
 // are written.
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "common/quantile_options_file.h"
+#include "files/fit_series_files.h"
+#include "files/observation_flags_file.h"
 #include "files/variable_file.h"
 #include "num/quantile/quantile_regression.h"
 #include "text/quantile/quantile_text.h"
@@ -30,6 +33,10 @@ struct QuantileRoadSettings {
   // X.TMP as the caller has read it already (the results form reads it for
   // its header); it stands for the file when it has a row per observation.
   const SeriesSet* x = nullptr;
+  // OBS.TMP and Y.TMP as the caller has read them beside X.TMP; they stand
+  // for the files when given (Y.TMP when it has a row per observation).
+  const ObservationFlagsFile* obs = nullptr;
+  const SeriesSet* y = nullptr;
 };
 
 struct QuantileRun {
@@ -42,6 +49,11 @@ struct QuantileRun {
   // A note shown before the results (stored coefficients refused).
   std::string note;
   std::vector<std::string> unwritten;  // hand-over files that could not be written
+  // U.TMP as the density form reads it back (the series' name, and its
+  // values at the observations of the estimation sample), for the form to
+  // take instead of reading the file just written; set only when U.TMP
+  // was written.
+  std::optional<NamedSeries> sampleResiduals;
   bool completed() const { return inputsRead && printed.complete; }
 };
 

@@ -6,6 +6,7 @@
 // Cancel during a run raises a flag that the run's progress calls read, so
 // the run stops before the selection restarts and removes its files.
 #include <chrono>
+#include <thread>
 
 #include "common/folders.h"
 #include "common/form_display.h"
@@ -15,6 +16,7 @@
 #include "common/session.h"
 #include "files/fit_series_files.h"
 #include "files/handover_lines.h"
+#include "files/observation_flags_file.h"
 #include "files/variable_file.h"
 #include "forms/model_form_support.h"
 #include "platform/app.h"
@@ -70,8 +72,21 @@ class Quantile5 : public ui::Form {
     Label3->setCaption("");
     const ReadResult<QuantileOptions> options = ReadQuantileOptions(DataFolderFile(kQuantileOptionsFileName));
     const int percent = options ? QuantilePercent(options.value().q) : 50;
-    // The road takes the regressors from here instead of reading them again.
-    x_ = ReadVariableFile(DataFolderFile(kXFile));
+    // The road takes the model's files from here instead of reading them
+    // again. With the number of observations known, X.TMP is read without
+    // counting its lines first, and Y.TMP beside it on a thread of its own.
+    obs_ = ReadObservationFlagsFile(DataFolderFile(kObservationFlagsFile));
+    y_.reset();
+    x_.reset();
+    if (obs_) {
+      const int N = static_cast<int>(obs_->flags.size());
+      std::thread yReader([this, N, path = DataFolderFile(kYFile)] { y_ = ReadVariableFile(path, N); });
+      x_ = ReadVariableFile(DataFolderFile(kXFile), N);
+      yReader.join();
+    }
+    // X.TMP for another number of observations still gives the header its
+    // regressors; the road then says which file does not fit.
+    if (!x_) x_ = ReadVariableFile(DataFolderFile(kXFile));
     const int k = x_ ? static_cast<int>(x_->names.size()) : 0;
     Text1->setText(QuantileHeaderText(percent, k, Sel().SelectionSummary));
     Label0->setCaption(QuantileResultsTitle(percent));
@@ -109,6 +124,8 @@ class Quantile5 : public ui::Form {
     settings.showVarianceMatrix = Quantile().showVarianceMatrix;
     settings.missingCode = S().MissingValueCode;
     if (x_) settings.x = &*x_;
+    if (obs_) settings.obs = &*obs_;
+    if (y_) settings.y = &*y_;
     settings.lp.progress = [this] { return UpdateWorkingTime(); };
     settings.progress = [this] { return UpdateWorkingTime(); };
     settings.stage = [this](const char* text) {
@@ -119,7 +136,9 @@ class Quantile5 : public ui::Form {
     };
     running_ = true;
     cancelled_ = false;
-    const QuantileRun run = RunQuantileRegression(std::filesystem::path(kDataFolder), settings);
+    Quantile().sampleResiduals.reset();
+    QuantileRun run = RunQuantileRegression(std::filesystem::path(kDataFolder), settings);
+    Quantile().sampleResiduals = std::move(run.sampleResiduals);
     running_ = false;
     working_ = false;
     setMousePointer(0);
@@ -159,6 +178,8 @@ class Quantile5 : public ui::Form {
 
   Control *Label0, *Text1, *Label3, *Command1, *Command2, *Command4;
   std::optional<SeriesSet> x_;  // X.TMP as read for the header
+  std::optional<ObservationFlagsFile> obs_;
+  std::optional<SeriesSet> y_;
   bool running_ = false, cancelled_ = false, working_ = false;
   bool timeStarted_ = false;
   Clock::time_point firstCall_{}, lastEvents_{};

@@ -4,6 +4,7 @@
 // which reuses the coefficients of QUANTB.TMP); the picture can be saved;
 // Continue removes QUANTB.TMP, copies X.TMP to DG.TMP and starts the
 // post-estimation menu.
+#include <chrono>
 #include <filesystem>
 
 #include "common/folders.h"
@@ -102,9 +103,10 @@ class Quantile6 : public ui::Form {
     Label3->setVisible(true);
     Label3->refresh();
     const ReadResult<QuantileOptions> options = ReadQuantileOptions(DataFolderFile(kQuantileOptionsFileName));
-    const std::optional<NamedSeries> u = ReadSingleSeriesFile(DataFolderFile(kResidualFile));
-    const std::optional<ObservationFlagsFile> obs = ReadObservationFlagsFile(DataFolderFile(kObservationFlagsFile));
-    if (!options || !u || !obs || obs->flags.size() != static_cast<size_t>(u->values.size())) {
+    // The residuals as the estimation wrote them to U.TMP, else the file.
+    std::optional<NamedSeries> u = Quantile().sampleResiduals;
+    if (!u) u = SampleResidualsOfFile();
+    if (!options || !u) {
       Label3->setCaption("The residuals of the estimation cannot be read.");
       Command3->setVisible(true);
       setMousePointer(0);
@@ -113,13 +115,17 @@ class Quantile6 : public ui::Form {
     options_ = *options;
     sFixed_ = options_.sFixedAtOne;
     Text1->setText(std::string(TrimBlanks(NumToText(options_.c))));
-    std::vector<double> inSample;
-    for (size_t t = 0; t < obs->flags.size(); ++t)
-      if (obs->flags[t].c == 1) inSample.push_back(u->values(static_cast<Eigen::Index>(t)));
-    const Eigen::Map<const Eigen::VectorXd> residuals(inSample.data(), static_cast<Eigen::Index>(inSample.size()));
+    const Eigen::VectorXd& residuals = u->values;
     const bool median = QuantilePercent(options_.q) == 50;
-    const ErrorDensityPlot density = EstimateErrorDensity(residuals, median, options_.c, sFixed_, [] {
-      ui::DoEvents();
+    // The events run at most every 50 ms: the density's 101 points take a
+    // few milliseconds in all.
+    auto lastEvents = std::chrono::steady_clock::now();
+    const ErrorDensityPlot density = EstimateErrorDensity(residuals, median, options_.c, sFixed_, [&lastEvents] {
+      const auto now = std::chrono::steady_clock::now();
+      if (now - lastEvents >= std::chrono::milliseconds(50)) {
+        lastEvents = now;
+        ui::DoEvents();
+      }
       return true;
     });
     s_ = density.s;
@@ -148,6 +154,20 @@ class Quantile6 : public ui::Form {
     Command5->setEnabled(true);
     setMousePointer(0);
     show();
+  }
+
+  // U.TMP's values at the observations of the estimation sample, and its
+  // series' name; nullopt when U.TMP or OBS.TMP cannot be read or they differ
+  // in length.
+  static std::optional<NamedSeries> SampleResidualsOfFile() {
+    const std::optional<NamedSeries> u = ReadSingleSeriesFile(DataFolderFile(kResidualFile));
+    const std::optional<ObservationFlagsFile> obs = ReadObservationFlagsFile(DataFolderFile(kObservationFlagsFile));
+    if (!u || !obs || obs->flags.size() != static_cast<size_t>(u->values.size())) return std::nullopt;
+    std::vector<double> inSample;
+    for (size_t t = 0; t < obs->flags.size(); ++t)
+      if (obs->flags[t].c == 1) inSample.push_back(u->values(static_cast<Eigen::Index>(t)));
+    return NamedSeries{u->name,
+                       Eigen::Map<const Eigen::VectorXd>(inSample.data(), static_cast<Eigen::Index>(inSample.size()))};
   }
 
   void EnableReestimation() {

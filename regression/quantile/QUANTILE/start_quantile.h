@@ -5,6 +5,9 @@
 // error density, re-estimation with another window width, and the way on to
 // the post-estimation menu).
 #include <memory>
+#include <optional>
+
+#include "files/fit_series_files.h"
 
 #include "platform/ui.h"
 
@@ -18,6 +21,10 @@ void StartQuantileSession();
 struct QuantileState {
   // The options form's check box: the results print the variance matrix.
   bool showVarianceMatrix = false;
+  // The residuals of the last estimation as U.TMP holds them (see
+  // QuantileRun::sampleResiduals); none before a run or after one that did
+  // not write U.TMP, and the density form then reads the file.
+  std::optional<NamedSeries> sampleResiduals;
 };
 QuantileState& Quantile();
 

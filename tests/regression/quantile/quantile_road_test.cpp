@@ -5,6 +5,8 @@
 // leave no hand-over files for the post-estimation menu.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <string>
 
@@ -193,6 +195,54 @@ TEST_F(QuantileRoad, RegressorsReadBeforeStandForTheFile) {
   const QuantileRun fallBack = RunQuantileRegression(folder_, settings);
   ASSERT_TRUE(fallBack.completed());
   EXPECT_EQ(fallBack.printed.text, fromFile.printed.text);
+}
+
+// The run hands the density form U.TMP's residuals of the estimation sample
+// as the file reads back (its name goes through the file's code page), and
+// none when U.TMP could not be written; OBS.TMP and Y.TMP read before stand
+// for the files as X.TMP does.
+TEST_F(QuantileRoad, ResidualsForTheDensityFormAreTheFileReadBack) {
+  SeriesSet y = *ReadVariableFile(File("Y.TMP"));
+  y.names = {"Łódź"};  // Ł and ź are not in the code page: the file holds "?"
+  ASSERT_TRUE(WriteVariableFile(File("Y.TMP"), y));
+  ASSERT_TRUE(WriteQuantileOptions(File("QUANTILE.TMP"), {0.5, 1, false}));
+  QuantileRoadSettings settings;
+  settings.missingCode = kNA;
+  const QuantileRun run = RunQuantileRegression(folder_, settings);
+  ASSERT_TRUE(run.completed());
+  ASSERT_TRUE(run.sampleResiduals);
+  const auto u = ReadSingleSeriesFile(File("U.TMP"));
+  const auto obs = ReadObservationFlagsFile(File("OBS.TMP"));
+  ASSERT_TRUE(u && obs);
+  std::vector<double> inSample;
+  for (size_t t = 0; t < obs->flags.size(); ++t)
+    if (obs->flags[t].c == 1) inSample.push_back(u->values(static_cast<Eigen::Index>(t)));
+  EXPECT_EQ(run.sampleResiduals->name, u->name);
+  EXPECT_EQ(run.sampleResiduals->name, "Median regression residuals of ?ód?");
+  ASSERT_EQ(run.sampleResiduals->values.size(), static_cast<Eigen::Index>(inSample.size()));
+  for (size_t i = 0; i < inSample.size(); ++i) {
+    const double kept = run.sampleResiduals->values(static_cast<Eigen::Index>(i));
+    EXPECT_EQ(std::signbit(kept), std::signbit(inSample[i])) << i;
+    EXPECT_EQ(kept, inSample[i]) << i;
+  }
+
+  y.names = {"given"};
+  ObservationFlagsFile flags = *obs;
+  settings.obs = &flags;
+  settings.y = &y;
+  fs::remove(File("QUANTB.TMP"));
+  const QuantileRun fromGiven = RunQuantileRegression(folder_, settings);
+  ASSERT_TRUE(fromGiven.completed());
+  EXPECT_TRUE((fromGiven.result.b.array() == run.result.b.array()).all());
+  EXPECT_EQ(fromGiven.sampleResiduals->name, "Median regression residuals of given");  // its names, not the file's
+
+  fs::remove(File("U.TMP"));
+  fs::create_directory(File("U.TMP"));
+  fs::remove(File("QUANTB.TMP"));
+  const QuantileRun unwritten = RunQuantileRegression(folder_, settings);
+  EXPECT_NE(std::find(unwritten.unwritten.begin(), unwritten.unwritten.end(), std::string("U.TMP")),
+            unwritten.unwritten.end());
+  EXPECT_FALSE(unwritten.sampleResiduals);
 }
 
 }  // namespace
