@@ -645,6 +645,11 @@ Control::Control(Form& form, Kind kind, std::string name, int index, Control* co
     d_->applyFont();
     d_->applyColors();
     d_->applyBorder();
+    // A child shown before it has a size is first sized to what its content
+    // asks for, measured in the application's font, which loads that font
+    // and lays out the text; the form places the control right after, so
+    // the widget gets its (empty) size first and skips the measure.
+    d_->applyGeometry();
     w->show();
   }
 }
