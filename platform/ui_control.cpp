@@ -370,9 +370,11 @@ void Control::Impl::applyFont() {
   if (!widget) return;
   // A form's code sets a control's font name, size and style one at a time
   // before the form is shown; a widget that took each in turn would load
-  // every font on the way and lay its text out again. While the window is
-  // hidden the font waits until the widget is shown or measured.
-  if (!widget->window()->isVisible()) {
+  // every font on the way and lay its text out again. While the widget is
+  // not on the screen (its form not shown yet, though the frame around it
+  // is, or the control itself hidden) the font waits until the widget is
+  // shown or measured.
+  if (!widget->isVisible()) {
     fontHeldBack = true;
     return;
   }
