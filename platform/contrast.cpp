@@ -1,14 +1,30 @@
 #include "platform/contrast.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace tav::ui {
 namespace {
 
-double Channel(int v) {
+double Linear(int v) {
   const double s = v / 255.0;
   return s <= 0.04045 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
+}
+
+// Every control works out the grey of its disabled text when it is made and
+// when its colours change, trying some thirty shades against each colour
+// behind it: the linear value of each of the 256 levels is worked out once.
+struct LinearLevels {
+  std::array<double, 256> value{};
+  LinearLevels() {
+    for (int v = 0; v < 256; ++v) value[static_cast<size_t>(v)] = Linear(v);
+  }
+};
+
+double Channel(int v) {
+  static const LinearLevels levels;
+  return levels.value[static_cast<size_t>(v)];
 }
 
 int Red(Color c) { return static_cast<int>(c & 0xFF); }

@@ -2,10 +2,12 @@
 // lines run one after the other, each as soon as its condition holds. Actions
 // are posted to the event loop, so an action that opens a modal wait (a
 // message box) leaves the driver free to answer it; after an action the
-// events it posted run before the next line is tried. Only a line whose
-// condition does not hold yet is polled with a timer.
+// events it posted run before the next line is tried. A line whose
+// condition does not hold yet is tried again when the event loop falls
+// idle, and polled with a timer meanwhile.
 #include "platform/script.h"
 
+#include <QtCore/QAbstractEventDispatcher>
 #include <QtCore/QTimer>
 #include <QtWidgets/QApplication>
 
@@ -291,6 +293,15 @@ class Driver {
     timer_ = new QTimer(qApp);
     timer_->setSingleShot(true);
     QObject::connect(timer_, &QTimer::timeout, timer_, [this] { step(); });
+    // A line that waits for the program is tried again whenever the event
+    // loop has run out of work, so that it runs as soon as what it waits
+    // for has happened (the end of a worker's search, a window's events, a
+    // form shown at the end of a long action), not at the next beat of
+    // the poll.
+    if (auto* dispatcher = QAbstractEventDispatcher::instance())
+      QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, timer_, [this] {
+        if (idleRetry_ && !pending_ && !wakePosted_) step();
+      });
     lineStarted_ = Now();
     wakeSoon();
   }
@@ -311,7 +322,10 @@ class Driver {
 
  private:
   // A line that does not hold is tried again at once a few times, so that
-  // the events posted by the last action run first; after that it is polled.
+  // the events posted by the last action run first; after that it is tried
+  // whenever the event loop falls idle, and polled meanwhile: the poll
+  // keeps the time-out and lets a line run while a long action lets events
+  // through.
   static constexpr int kQuickTries = 8;
   static constexpr int kPollMilliseconds = 5;
 
@@ -326,6 +340,7 @@ class Driver {
 
   void step() {
     timer_->stop();
+    idleRetry_ = false;
     if (pending_) return;  // the posted action wakes the driver when it runs
     for (;;) {
       if (next_ >= lines_.size()) {
@@ -342,6 +357,7 @@ class Driver {
           ++quickTries_;
           wakeSoon();
         } else {
+          idleRetry_ = true;
           wakeLater();
         }
         return;
@@ -672,6 +688,7 @@ class Driver {
   bool pending_ = false;
   bool wakePosted_ = false;
   int quickTries_ = 0;
+  bool idleRetry_ = false;
   std::string current_;
   QTimer* timer_ = nullptr;
 };

@@ -370,9 +370,11 @@ void Control::Impl::applyFont() {
   if (!widget) return;
   // A form's code sets a control's font name, size and style one at a time
   // before the form is shown; a widget that took each in turn would load
-  // every font on the way and lay its text out again. While the window is
-  // hidden the font waits until the widget is shown or measured.
-  if (!widget->window()->isVisible()) {
+  // every font on the way and lay its text out again. While the widget is
+  // not on the screen (its form not shown yet, though the frame around it
+  // is, or the control itself hidden) the font waits until the widget is
+  // shown or measured.
+  if (!widget->isVisible()) {
     fontHeldBack = true;
     return;
   }
@@ -645,6 +647,11 @@ Control::Control(Form& form, Kind kind, std::string name, int index, Control* co
     d_->applyFont();
     d_->applyColors();
     d_->applyBorder();
+    // A child shown before it has a size is first sized to what its content
+    // asks for, measured in the application's font, which loads that font
+    // and lays out the text; the form places the control right after, so
+    // the widget gets its (empty) size first and skips the measure.
+    d_->applyGeometry();
     w->show();
   }
 }

@@ -508,7 +508,10 @@ void Form::load() {
 void Form::show() {
   load();
   if (!loaded_ || unloading_ || !d_->window) return;  // Load may have unloaded the form
-  for (Control* c : order_) c->impl()->settleFont();
+  // A hidden control gets its font when it is shown (the event router's
+  // Show) or measured: a font no control shows is never loaded.
+  for (Control* c : order_)
+    if (c->visible()) c->impl()->settleFont();
   if (style_ == FormStyle::TopLevel) {
     if (d_->state == 2)
       d_->window->showMaximized();
