@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <random>
 #include <string>
 #include <vector>
@@ -23,11 +24,13 @@ namespace {
 std::string SixDecimals(double v) {
   char text[64];
   std::snprintf(text, sizeof text, "%.6f", v);
-  std::string s(text);
-  while (s.back() == '0') s.pop_back();
-  if (s.back() == '.') s.pop_back();
-  if (s == "-0") s = "0";
-  return s;
+  // Trimmed in the buffer: the string's own trimming trips a false overlap
+  // warning of the sanitizer build's compiler.
+  std::size_t n = std::strlen(text);
+  while (text[n - 1] == '0') --n;
+  if (text[n - 1] == '.') --n;
+  const bool negativeZero = n == 2 && text[0] == '-' && text[1] == '0';
+  return negativeZero ? std::string("0") : std::string(text, n);
 }
 
 }  // namespace
