@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
+#include "num/core/block_pool.h"
 #include "num/linalg/matrix_inversion.h"
 
 namespace tav {
@@ -13,6 +15,10 @@ std::span<const double> RowOf(const Eigen::MatrixXd& x, Eigen::Index t, std::vec
   for (Eigen::Index j = 0; j < x.cols(); ++j) buffer[static_cast<size_t>(j)] = x(t, j);
   return buffer;
 }
+
+// Groups of rows a thread takes at a time in the derivatives: enough to
+// outweigh handing out the block, few enough to share the rows out evenly.
+constexpr int kGroupsPerBlock = 8;
 
 bool Fits(const ModelProgram& program, const Eigen::MatrixXd& x, const std::vector<ObservationFlag>& flags) {
   return x.cols() == program.initialVariables && static_cast<size_t>(x.rows()) == flags.size();
@@ -36,9 +42,26 @@ DerivativeSeries ModelValueDerivatives(const ModelProgram& program, const Eigen:
   }
   out.values = Eigen::MatrixXd::Constant(n, k, missingCode);
   std::vector<double> shifted(b.begin(), b.end());
-  std::vector<double> row;
-  std::vector<double> group(ModelWorkspace::kColumnRows);
   Eigen::VectorXd plus(n);
+  // Every value is a row's own, made from groups of kColumnRows rows counted
+  // from the first, so the blocks of groups may run on any number of
+  // threads: each row's value is the same, and a failure is reported at the
+  // first failing row, as one thread would find it.
+  const int groups = static_cast<int>((n + ModelWorkspace::kColumnRows - 1) / ModelWorkspace::kColumnRows);
+  const int blocks = (groups + kGroupsPerBlock - 1) / kGroupsPerBlock;
+  std::unique_ptr<BlockPool> pool;
+  if (blocks > 1) pool = std::make_unique<BlockPool>(std::min(BlockPool::DefaultWorkers(), blocks));
+  std::vector<ModelWorkspace> helpers(pool ? static_cast<size_t>(pool->Workers() - 1) : 0, ws);
+  struct Scratch {
+    std::vector<double> row;
+    std::vector<double> group = std::vector<double>(ModelWorkspace::kColumnRows);
+  };
+  std::vector<Scratch> scratch(pool ? static_cast<size_t>(pool->Workers()) : 1);
+  struct BlockFailure {
+    Eigen::Index observation = -1;  // from 0; -1 when none
+    ModelValueResult result;
+  };
+  std::vector<BlockFailure> failures(static_cast<size_t>(blocks));
   // One parameter and one direction at a time, so that the sums of the
   // sample steps are made once for each shifted vector.
   for (Eigen::Index i = 0; i < k; ++i) {
@@ -58,6 +81,7 @@ DerivativeSeries ModelValueDerivatives(const ModelProgram& program, const Eigen:
           if (flags[static_cast<size_t>(t)].a == 1) out.observation = static_cast<int>(t) + 1;
         return out;
       }
+      for (ModelWorkspace& helper : helpers) helper = ws;
       auto take = [&](Eigen::Index t, double value) {
         if (side == 1)
           plus(t) = value;
@@ -66,27 +90,48 @@ DerivativeSeries ModelValueDerivatives(const ModelProgram& program, const Eigen:
       };
       // Groups of observations with valid X values at once; a group with
       // another observation, or where the model fails, one at a time.
-      for (Eigen::Index first = 0; first < n; first += ModelWorkspace::kColumnRows) {
-        const Eigen::Index last = std::min<Eigen::Index>(n, first + ModelWorkspace::kColumnRows) - 1;
-        const int m = static_cast<int>(last - first + 1);
-        bool allValid = true;
-        for (Eigen::Index t = first; t <= last; ++t) allValid = allValid && flags[static_cast<size_t>(t)].a == 1;
-        if (allValid &&
-            EvaluateModelAtRows(program, x, static_cast<int>(first) + 1, m, shifted, ws, std::span<double>(group))) {
-          for (Eigen::Index t = first; t <= last; ++t) take(t, group[static_cast<size_t>(t - first)]);
-          continue;
-        }
-        for (Eigen::Index t = first; t <= last; ++t) {
-          if (flags[static_cast<size_t>(t)].a != 1) continue;
-          const ModelValueResult r = EvaluateModelAtValues(program, RowOf(x, t, row), shifted, options, ws);
-          if (r.status != NumericStatus::Success) {
-            out.status = r.status;
-            out.failure = r.failure;
-            out.observation = static_cast<int>(t) + 1;
-            return out;
+      const auto work = [&](int block, int worker) {
+        ModelWorkspace& own = worker == 0 ? ws : helpers[static_cast<size_t>(worker - 1)];
+        Scratch& mine = scratch[static_cast<size_t>(worker)];
+        BlockFailure& failed = failures[static_cast<size_t>(block)];
+        failed.observation = -1;
+        const Eigen::Index from = static_cast<Eigen::Index>(block) * kGroupsPerBlock * ModelWorkspace::kColumnRows;
+        const Eigen::Index to = std::min<Eigen::Index>(n, from + kGroupsPerBlock * ModelWorkspace::kColumnRows);
+        for (Eigen::Index first = from; first < to; first += ModelWorkspace::kColumnRows) {
+          const Eigen::Index last = std::min<Eigen::Index>(n, first + ModelWorkspace::kColumnRows) - 1;
+          const int m = static_cast<int>(last - first + 1);
+          bool allValid = true;
+          for (Eigen::Index t = first; t <= last; ++t) allValid = allValid && flags[static_cast<size_t>(t)].a == 1;
+          if (allValid && EvaluateModelAtRows(program, x, static_cast<int>(first) + 1, m, shifted, own,
+                                              std::span<double>(mine.group))) {
+            for (Eigen::Index t = first; t <= last; ++t) take(t, mine.group[static_cast<size_t>(t - first)]);
+            continue;
           }
-          take(t, r.value);
+          for (Eigen::Index t = first; t <= last; ++t) {
+            if (flags[static_cast<size_t>(t)].a != 1) continue;
+            const ModelValueResult r = EvaluateModelAtValues(program, RowOf(x, t, mine.row), shifted, options, own);
+            if (r.status != NumericStatus::Success) {
+              failed.observation = t;
+              failed.result = r;
+              return;
+            }
+            take(t, r.value);
+          }
         }
+      };
+      if (pool)
+        pool->Run(blocks, work);
+      else
+        for (int block = 0; block < blocks; ++block) work(block, 0);
+      for (const BlockFailure& failed : failures) {
+        if (failed.observation < 0) continue;
+        // The failing row again in the caller's workspace, which then holds
+        // the values of that run whichever thread found it.
+        (void)EvaluateModelAtValues(program, RowOf(x, failed.observation, scratch.front().row), shifted, options, ws);
+        out.status = failed.result.status;
+        out.failure = failed.result.failure;
+        out.observation = static_cast<int>(failed.observation) + 1;
+        return out;
       }
     }
     shifted[static_cast<size_t>(i)] = b[static_cast<size_t>(i)];
@@ -101,16 +146,27 @@ Eigen::MatrixXd AverageOuterProduct(const Eigen::MatrixXd& d, const std::vector<
 Eigen::MatrixXd AverageScaledOuterProduct(const Eigen::MatrixXd& d, const Eigen::VectorXd& u,
                                           const std::vector<ObservationFlag>& flags) {
   const Eigen::Index k = d.cols();
-  Eigen::MatrixXd M = Eigen::MatrixXd::Zero(k, k);
-  int count = 0;
+  std::vector<Eigen::Index> rows;
+  std::vector<double> weights;
   for (Eigen::Index t = 0; t < d.rows() && static_cast<size_t>(t) < flags.size(); ++t) {
     if (flags[static_cast<size_t>(t)].c != 1) continue;
-    ++count;
-    const double w = u(t) * u(t);
-    for (Eigen::Index i = 0; i < k; ++i)
-      for (Eigen::Index j = 0; j < k; ++j) M(i, j) += d(t, i) * d(t, j) * w;
+    rows.push_back(t);
+    weights.push_back(u(t) * u(t));
   }
-  if (count > 0) M /= static_cast<double>(count);
+  // Each element summed over the observations in their order, one element
+  // at a time down the columns; d(t,i) d(t,j) is d(t,j) d(t,i) to the last
+  // bit, so the lower triangle is the upper one.
+  Eigen::MatrixXd M = Eigen::MatrixXd::Zero(k, k);
+  for (Eigen::Index i = 0; i < k; ++i)
+    for (Eigen::Index j = i; j < k; ++j) {
+      const double* di = d.col(i).data();
+      const double* dj = d.col(j).data();
+      double sum = 0.0;
+      for (size_t s = 0; s < rows.size(); ++s) sum += di[rows[s]] * dj[rows[s]] * weights[s];
+      M(i, j) = sum;
+      M(j, i) = sum;
+    }
+  if (!rows.empty()) M /= static_cast<double>(rows.size());
   return M;
 }
 

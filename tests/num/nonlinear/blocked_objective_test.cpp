@@ -345,37 +345,44 @@ TEST(BlockedObjective, ColumnFormMatchesTheReferenceOnShortWaysAndFailures) {
 TEST(BlockedObjective, DerivativesOfGroupedRowsAreThoseOfOneRowAtATime) {
   // 300 observations, some without valid X values (missing-value code in
   // their derivatives), one group of rows all valid but failing at its last
-  // row for one shifted b: the failure is reported there.
+  // row for one shifted b: the failure is reported there. 5000 observations
+  // are shared out in blocks among the threads: each row's derivatives are
+  // still its own.
+  const double missing = -99999.99;
+  for (const int n : {300, 5000})
+    for (const Program& p : Programs()) {
+      const Eigen::MatrixXd sample = Data(n);
+      const Eigen::MatrixXd x = sample.rightCols(4);
+      std::vector<ObservationFlag> flags(static_cast<size_t>(n), ObservationFlag{1, 1, 1});
+      for (int t : {3, 64, 65, 199, 299, n - 1}) flags[static_cast<size_t>(t)].a = 0;
+      const ModelProgram program = Prepare(p.steps, 4);
+      ModelWorkspace ws(program), up(program), down(program);
+      const DerivativeSeries d = ModelValueDerivatives(program, sample, x, flags, p.b, missing, {}, ws);
+      ASSERT_EQ(d.status, NumericStatus::Success) << p.what;
+      for (Eigen::Index i = 0; i < static_cast<Eigen::Index>(p.b.size()); ++i) {
+        std::vector<double> plus = p.b, minus = p.b;
+        plus[static_cast<size_t>(i)] += DerivativeStep(p.b[static_cast<size_t>(i)]);
+        minus[static_cast<size_t>(i)] -= DerivativeStep(p.b[static_cast<size_t>(i)]);
+        ASSERT_EQ(UpdateSampleSums(program, sample, plus, {}, up).status, NumericStatus::Success);
+        ASSERT_EQ(UpdateSampleSums(program, sample, minus, {}, down).status, NumericStatus::Success);
+        for (Eigen::Index t = 0; t < x.rows(); ++t) {
+          if (flags[static_cast<size_t>(t)].a != 1) {
+            EXPECT_EQ(d.values(t, i), missing);
+            continue;
+          }
+          std::vector<double> values(4);
+          for (Eigen::Index j = 0; j < 4; ++j) values[static_cast<size_t>(j)] = x(t, j);
+          const double high = EvaluateModelAtValues(program, values, plus, {}, up).value;
+          const double low = EvaluateModelAtValues(program, values, minus, {}, down).value;
+          EXPECT_EQ(d.values(t, i), (high - low) / (plus[static_cast<size_t>(i)] - minus[static_cast<size_t>(i)]))
+              << p.what << " " << n << " " << t;
+        }
+      }
+    }
   const Eigen::MatrixXd sample = Data(300);
   const Eigen::MatrixXd x = sample.rightCols(4);
   std::vector<ObservationFlag> flags(300, ObservationFlag{1, 1, 1});
   for (int t : {3, 64, 65, 199, 299}) flags[static_cast<size_t>(t)].a = 0;
-  const double missing = -99999.99;
-  for (const Program& p : Programs()) {
-    const ModelProgram program = Prepare(p.steps, 4);
-    ModelWorkspace ws(program), one(program);
-    const DerivativeSeries d = ModelValueDerivatives(program, sample, x, flags, p.b, missing, {}, ws);
-    ASSERT_EQ(d.status, NumericStatus::Success) << p.what;
-    for (Eigen::Index i = 0; i < static_cast<Eigen::Index>(p.b.size()); ++i) {
-      std::vector<double> plus = p.b, minus = p.b;
-      plus[static_cast<size_t>(i)] += DerivativeStep(p.b[static_cast<size_t>(i)]);
-      minus[static_cast<size_t>(i)] -= DerivativeStep(p.b[static_cast<size_t>(i)]);
-      for (Eigen::Index t = 0; t < x.rows(); ++t) {
-        if (flags[static_cast<size_t>(t)].a != 1) {
-          EXPECT_EQ(d.values(t, i), missing);
-          continue;
-        }
-        std::vector<double> values(4);
-        for (Eigen::Index j = 0; j < 4; ++j) values[static_cast<size_t>(j)] = x(t, j);
-        ASSERT_EQ(UpdateSampleSums(program, sample, plus, {}, one).status, NumericStatus::Success);
-        const double up = EvaluateModelAtValues(program, values, plus, {}, one).value;
-        ASSERT_EQ(UpdateSampleSums(program, sample, minus, {}, one).status, NumericStatus::Success);
-        const double down = EvaluateModelAtValues(program, values, minus, {}, one).value;
-        EXPECT_EQ(d.values(t, i), (up - down) / (plus[static_cast<size_t>(i)] - minus[static_cast<size_t>(i)]))
-            << p.what << " " << t;
-      }
-    }
-  }
   // LOG(1 - Dummy(X(3) > C)), C just below the largest X(3) of an
   // observation with valid X values: the model fails only there, inside a
   // group of rows all valid, whatever b.
@@ -396,6 +403,37 @@ TEST(BlockedObjective, DerivativesOfGroupedRowsAreThoseOfOneRowAtATime) {
   EXPECT_EQ(d.failure.kind, Kind::LogOfNonPositive);
   EXPECT_EQ(d.failure.variable, 9);
   EXPECT_EQ(d.observation, top + 1);
+
+  // The model failing in several blocks of rows, the first rows where it
+  // would fail left out: the first failing row that is in is reported,
+  // whichever thread found it.
+  const Eigen::MatrixXd large = Data(5000);
+  const Eigen::MatrixXd largeX = large.rightCols(4);
+  std::vector<ObservationFlag> largeFlags(5000, ObservationFlag{1, 1, 1});
+  const double largeCut = 1.0;
+  const ModelProgram failing =
+      Prepare({S({3}, "Linear combination"), S({3}, "Dummy z>c, with c = cut", largeCut), S({6}, "Negative: -z"),
+               S({7, 4}, "Add up"), S({8}, "LOG(z)"), S({5, 9}, "Add up"), S({10}, "Model")},
+              4);
+  Eigen::Index first = -1, inLastBlock = 0;
+  for (Eigen::Index t = 0; t < largeX.rows(); ++t) {
+    if (!(largeX(t, 2) > largeCut)) continue;
+    if (t < 3000)
+      largeFlags[static_cast<size_t>(t)].a = 0;
+    else if (first < 0)
+      first = t;
+    if (t >= 4096) ++inLastBlock;
+  }
+  ASSERT_GE(first, 3000);
+  ASSERT_LT(first, 4096);
+  ASSERT_GT(inLastBlock, 0);
+  ModelWorkspace largeWs(failing);
+  const DerivativeSeries e = ModelValueDerivatives(failing, large, largeX, largeFlags, b, missing, {}, largeWs);
+  EXPECT_EQ(e.status, NumericStatus::NumericalIssue);
+  EXPECT_EQ(e.failure.kind, Kind::LogOfNonPositive);
+  EXPECT_EQ(e.observation, first + 1);
+  // The caller's workspace holds the failing run's values.
+  EXPECT_EQ(largeWs.Values()[3], largeX(first, 2));
 }
 
 TEST(BlockPool, EveryBlockRunsOnceOnTheGivenWorkers) {
