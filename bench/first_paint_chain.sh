@@ -23,27 +23,7 @@ trap 'rm -rf "$ROOT"' EXIT
 make_suite_folders "$BUILD" BOXPICK
 write_research_globals
 
-/usr/bin/python3 - "$start/TAVOLIN.DAT" <<'PY'
-import struct, sys
-import numpy as np
-folder = sys.argv[1]
-rng = np.random.default_rng(500)
-n = 500
-e = rng.standard_normal(n + 13)
-w = e[13:] - 0.3 * e[12:-1] + 0.4 * e[1:n + 1]
-u = np.zeros(n)
-for t in range(n):
-    u[t] = w[t] + (0.5 * u[t - 1] if t >= 1 else 0)
-y = 10 + u
-code = -99999.99
-with open(f"{folder}/INPUT1.RAN", "wb") as f:
-    f.write(struct.pack("<hhd", 3, 1970, code) + struct.pack("<hhd", 12, 1, code) + struct.pack("<hhd", n, 1, code))
-    for t in range(n):
-        f.write(struct.pack("<hhd", t + 1, 1, float(y[t])))
-with open(f"{folder}/INPUT2.RAN", "wb") as f:
-    for s in ["Model selection benchmark", "", "", "y"]:
-        f.write(s.ljust(500).encode())
-PY
+/usr/bin/python3 bench/boxpick_data.py "$start/TAVOLIN.DAT"
 
 printf '%s\n' "timeout 600" "form SelVar1" "click Command1" "form SELOBS" "click SubsetNo" "click Continue" \
   "form ARIMA1" "click Command1" "form ARIMA2" "click Command4" "form ARIMA4" "dblclick List1 0" \
