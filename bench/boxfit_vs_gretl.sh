@@ -22,8 +22,10 @@ make_suite_folders "$BUILD" BOXFIT
 write_research_globals
 
 /usr/bin/python3 - "$start/TAVOLIN.DAT" "$ROOT/data.csv" <<'PY'
-import struct, sys
+import sys
 import numpy as np
+sys.path.insert(0, "bench")
+from series_data_set import write_series_data_set
 folder, csv = sys.argv[1], sys.argv[2]
 rng = np.random.default_rng(5000)
 n = 5000
@@ -32,16 +34,7 @@ u = np.zeros(n + 2)
 for t in range(2, n + 2):
     u[t] = 0.5 * u[t - 1] + 0.2 * u[t - 2] + e[t] + 0.3 * e[t - 1] - 0.2 * e[t - 2]
 y = np.cumsum(0.1 + u[2:])
-code = -99999.99
-with open(f"{folder}/INPUT1.RAN", "wb") as f:
-    f.write(struct.pack("<hhd", 1, 1, code) + struct.pack("<hhd", 1, 1, code) + struct.pack("<hhd", n, 1, code))
-    for t in range(n):
-        f.write(struct.pack("<hhd", t + 1, 1, float(y[t])))
-with open(f"{folder}/INPUT2.RAN", "wb") as f:
-    for s in ["ARIMA(2,1,2) benchmark", "", "", "y"]:
-        f.write(s.ljust(500).encode())
-with open(csv, "w") as f:
-    f.write("y\n" + "\n".join(repr(float(v)) for v in y) + "\n")
+write_series_data_set(folder, y, "ARIMA(2,1,2) benchmark", csv=csv)
 PY
 
 printf '%s\n' "form SelVar1" "click Command1" "form SELOBS" "click SubsetNo" "click Continue" "form ARIMA1" \

@@ -4,8 +4,12 @@
 # ARMA errors, written as the suite's stored data set in DATA_FOLDER and,
 # when CSV_FILE is given, as a CSV file for the peer.
 #   bench/boxpick_data.py DATA_FOLDER [CSV_FILE]
-import struct, sys
+import os, sys
 import numpy as np
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from series_data_set import write_series_data_set
+
 folder = sys.argv[1]
 csv = sys.argv[2] if len(sys.argv) > 2 else None
 rng = np.random.default_rng(500)
@@ -16,14 +20,4 @@ u = np.zeros(n)
 for t in range(n):
     u[t] = w[t] + (0.5 * u[t - 1] if t >= 1 else 0)
 y = 10 + u
-code = -99999.99
-with open(f"{folder}/INPUT1.RAN", "wb") as f:
-    f.write(struct.pack("<hhd", 3, 1970, code) + struct.pack("<hhd", 12, 1, code) + struct.pack("<hhd", n, 1, code))
-    for t in range(n):
-        f.write(struct.pack("<hhd", t + 1, 1, float(y[t])))
-with open(f"{folder}/INPUT2.RAN", "wb") as f:
-    for s in ["Model selection benchmark", "", "", "y"]:
-        f.write(s.ljust(500).encode())
-if csv:
-    with open(csv, "w") as f:
-        f.write("y\n" + "\n".join(repr(float(v)) for v in y) + "\n")
+write_series_data_set(folder, y, "Model selection benchmark", kind=(3, 1970), periods=(12, 1), csv=csv)

@@ -47,17 +47,10 @@ for program in "$@"; do cp "$BUILD/main/$program" "$main/"; done
 write_research_globals
 printf 'About the data\r\nFirst line\r\n' >"$work/ABOUT.TMP"
 /usr/bin/python3 - "$start/TAVOLIN.DAT" <<'PY'
-import struct, sys
-folder = sys.argv[1]
-code = -99999.99
-n = 200
-with open(f"{folder}/INPUT1.RAN", "wb") as f:
-    f.write(struct.pack("<hhd", 1, 1, code) + struct.pack("<hhd", 1, 1, code) + struct.pack("<hhd", n, 1, code))
-    for t in range(n):
-        f.write(struct.pack("<hhd", t + 1, 1, float(t % 17)))
-with open(f"{folder}/INPUT2.RAN", "wb") as f:
-    for s in ["start benchmark", "", "", "y"]:
-        f.write(s.ljust(500).encode())
+import sys
+sys.path.insert(0, "bench")
+from series_data_set import write_series_data_set
+write_series_data_set(sys.argv[1], [t % 17 for t in range(200)], "start benchmark")
 PY
 export QT_QPA_PLATFORM=offscreen
 # Each program must reach its end (the start of the main program it hands
