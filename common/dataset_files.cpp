@@ -570,7 +570,11 @@ std::optional<std::string> DataSetCsvText(const Eigen::MatrixXd& values, double 
   return csv;
 }
 
-bool ExportCSV(const fs::path& csvPath, const fs::path& valuesPath, const fs::path& namesPath, WriteMode mode) {
+namespace {
+
+// The CSV copy of the data set, its blocks handed to write.
+bool MakeCsvCopy(const fs::path& valuesPath, const fs::path& namesPath,
+                 const std::function<bool(const NextBlock&)>& write) {
   try {
     InputFile valuesFile = ValuesInput(valuesPath);
     DataSetHeader header;
@@ -657,12 +661,24 @@ bool ExportCSV(const fs::path& csvPath, const fs::path& valuesPath, const fs::pa
       t0 += rows;
       return std::string_view(text.get(), static_cast<std::size_t>(out - text.get()));
     };
-    const bool written = mode == WriteMode::Scratch ? WriteScratchFile(csvPath, NextBlock(nextBlock))
-                                                    : ReplaceFileContents(csvPath, NextBlock(nextBlock));
+    const bool written = write(NextBlock(nextBlock));
     return written && valuesShown;
   } catch (const std::exception&) {
     return false;
   }
+}
+
+}  // namespace
+
+bool ExportCSV(const fs::path& csvPath, const fs::path& valuesPath, const fs::path& namesPath, WriteMode mode) {
+  return MakeCsvCopy(valuesPath, namesPath, [&](const NextBlock& nextBlock) {
+    return mode == WriteMode::Scratch ? WriteScratchFile(csvPath, nextBlock) : ReplaceFileContents(csvPath, nextBlock);
+  });
+}
+
+bool ExportCSV(int csvFile, const fs::path& valuesPath, const fs::path& namesPath) {
+  return MakeCsvCopy(valuesPath, namesPath,
+                     [&](const NextBlock& nextBlock) { return WriteScratchFile(csvFile, nextBlock); });
 }
 
 ReadResult<double> GetDataMatrixEntry(const fs::path& InputFile1, int16_t& obsnr, int16_t& varnr) {

@@ -146,6 +146,9 @@ bool WriteVariableNames(const std::filesystem::path& path, const std::vector<std
 // where processors are free; the bytes are the same on any number.
 bool ExportCSV(const std::filesystem::path& csvPath, const std::filesystem::path& valuesPath = CurrentValuesFile(),
                const std::filesystem::path& namesPath = CurrentNamesFile(), WriteMode mode = WriteMode::Replace);
+// The same copy as a scratch file into csvFile, open for writing (written
+// from where it stands, not flushed, not closed).
+bool ExportCSV(int csvFile, const std::filesystem::path& valuesPath, const std::filesystem::path& namesPath);
 
 // The text of that CSV file (UTF-8): names as stored (trimmed, stripped of
 // enclosing quotes and quoted again here), then values (n x k). Empty when a

@@ -1,5 +1,11 @@
 #include "data/installation.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <thread>
+
 #include "common/dataset_commit.h"
 #include "common/dataset_files.h"
 #include "common/folders.h"
@@ -43,7 +49,89 @@ bool StagedDataSetReadable() {
   return !ec1 && !ec2 && values >= (3 + n * k) * kValueRecordBytes && names >= (3 + k) * kNameRecordBytes;
 }
 
+// What tells a file from the one that replaces it.
+struct FileIdentity {
+  dev_t device = 0;
+  ino_t inode = 0;
+  off_t size = 0;
+  struct timespec modified {};
+  bool operator==(const FileIdentity& o) const {
+    return device == o.device && inode == o.inode && size == o.size && modified.tv_sec == o.modified.tv_sec &&
+           modified.tv_nsec == o.modified.tv_nsec;
+  }
+};
+
+bool IdentityOf(const fs::path& path, FileIdentity& id) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+  id = FileIdentity{st.st_dev, st.st_ino, st.st_size, st.st_mtim};
+  return true;
+}
+
+class CsvCopyAhead {
+ public:
+  CsvCopyAhead() = default;
+  CsvCopyAhead(const CsvCopyAhead&) = delete;
+  CsvCopyAhead& operator=(const CsvCopyAhead&) = delete;
+  ~CsvCopyAhead() { Drop(); }
+
+  void Begin() {
+    Drop();
+    const fs::path values = StagedValuesFile(), names = StagedNamesFile();
+    if (!IdentityOf(values, values_) || !IdentityOf(names, names_)) return;
+    // Where the file system has no files without a name, the installation
+    // makes the copy as before.
+    file_ = ::open(S().WorkFolder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+    if (file_ < 0) return;
+    made_ = false;
+    thread_ = std::thread([this, values, names] { made_ = ExportCSV(file_, values, names); });
+  }
+
+  // The copy under the name path (a scratch file), when it was made of the
+  // pair staged now; false otherwise.
+  bool TakeAs(const fs::path& path) {
+    if (file_ < 0) return false;
+    Wait();
+    FileIdentity values, names;
+    bool taken = made_ && IdentityOf(StagedValuesFile(), values) && values == values_ &&
+                 IdentityOf(StagedNamesFile(), names) && names == names_;
+    if (taken) {
+      ::unlink(path.c_str());
+      const std::string self = "/proc/self/fd/" + std::to_string(file_);
+      taken = ::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, path.c_str(), AT_SYMLINK_FOLLOW) == 0;
+    }
+    Drop();
+    return taken;
+  }
+
+  void Drop() {
+    Wait();
+    if (file_ >= 0) ::close(file_);
+    file_ = -1;
+    made_ = false;
+  }
+
+ private:
+  void Wait() {
+    if (thread_.joinable()) thread_.join();
+  }
+
+  std::thread thread_;
+  int file_ = -1;
+  bool made_ = false;
+  FileIdentity values_, names_;  // the staged pair the copy is made of
+};
+
+CsvCopyAhead& CopyAhead() {
+  static CsvCopyAhead ahead;
+  return ahead;
+}
+
 }  // namespace
+
+void BeginCsvCopyOfStagedPair() { CopyAhead().Begin(); }
+
+void DropCsvCopyOfStagedPair() { CopyAhead().Drop(); }
 
 void SetInstallationRestart(std::function<void()> restartModule) { State().restart = std::move(restartModule); }
 
@@ -98,7 +186,8 @@ InstallOutcome InstallStagedDataSet() {
   // so that no copy of the old data set stays beside the new one.
   const fs::path csv = InFolder(folder.string(), kCsvFileName);
   const fs::path csvSource = InFolder(S().WorkFolder, "INPUTCSV.TMP");
-  const bool csvMade = ExportCSV(csvSource, StagedValuesFile(), StagedNamesFile(), WriteMode::Scratch);
+  const bool csvMade =
+      CopyAhead().TakeAs(csvSource) || ExportCSV(csvSource, StagedValuesFile(), StagedNamesFile(), WriteMode::Scratch);
   std::error_code ec;
   if (csvMade) {
     files.push_back({csvSource, csv.filename().string(), SourceUse::Move});

@@ -50,6 +50,17 @@ std::filesystem::path StagedValuesFile();
 std::filesystem::path StagedNamesFile();
 std::filesystem::path StagedCsvFile();
 
+// The CSV copy of the staged pair, begun on a thread of its own once the pair
+// is staged, so that it is made while the installation forms are shown and
+// the installation finds it made (the same bytes it would make). It is kept
+// in a file without a name in the work folder until the installation names
+// it, so that a program that ends first leaves nothing behind. The
+// installation makes the copy itself when none was begun, or the staged
+// pair has been replaced since. DropCsvCopyOfStagedPair waits for it and
+// drops it (before the staged pair is replaced).
+void BeginCsvCopyOfStagedPair();
+void DropCsvCopyOfStagedPair();
+
 // 1 when TAVOLIN.DAT of the current folder holds INPUT1.RAN and INPUT2.RAN.
 int CurrentDataSetExists();
 // Makes TAVOLIN.DAT in the current folder unless it is there; false when it

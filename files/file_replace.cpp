@@ -207,57 +207,70 @@ bool ReplaceFileContents(const fs::path& target, const NextBlock& nextBlock,
       cause);
 }
 
-bool WriteScratchFile(const fs::path& target, const NextBlock& nextBlock,
-                      const std::function<void(std::size_t)>& onWritten, std::string* cause) {
-  std::FILE* file = nullptr;
-  bool ok = false;
-  std::string why;
+namespace {
+
+// The blocks written to fd from where it stands; false, with why, when one
+// cannot be.
+bool WriteBlocks(int fd, const NextBlock& nextBlock, const std::function<void(std::size_t)>& onWritten,
+                 std::string& why) {
   try {
-    // A fresh file, never the old one truncated: that may be the very file
-    // a pair commit took over under another name.
-    ::unlink(target.c_str());
-    file = std::fopen(target.c_str(), "wb");
-    if (file == nullptr) {
-      why = ErrorText(errno);
-    } else {
-      constexpr std::size_t kBytesBeforeWriteBack = std::size_t{1} << 20;
-      std::size_t written = 0, handedToDisk = 0;
-      ok = true;
-      for (std::string_view block = nextBlock(); ok && !block.empty(); block = nextBlock()) {
-        errno = 0;
-        ok = std::fwrite(block.data(), 1, block.size(), file) == block.size();
-        if (!ok) why = ErrorText(errno != 0 ? errno : EIO);
-        written += block.size();
-        // The step that keeps the bytes flushes them to the disk: the disk
-        // begins while the rest is still being made, so that the flush does
-        // not wait for all of it.
-        if (ok && written - handedToDisk >= kBytesBeforeWriteBack && std::fflush(file) == 0) {
-          handedToDisk = written;
-          ::sync_file_range(fileno(file), 0, 0, SYNC_FILE_RANGE_WRITE);
+    constexpr std::size_t kBytesBeforeWriteBack = std::size_t{1} << 20;
+    std::size_t written = 0, handedToDisk = 0;
+    for (std::string_view block = nextBlock(); !block.empty(); block = nextBlock()) {
+      while (!block.empty()) {
+        const ssize_t put = ::write(fd, block.data(), block.size());
+        if (put < 0 && errno == EINTR) continue;
+        if (put <= 0) {
+          why = ErrorText(put < 0 ? errno : EIO);
+          return false;
         }
-        if (ok && onWritten) onWritten(written);
+        block.remove_prefix(static_cast<std::size_t>(put));
+        written += static_cast<std::size_t>(put);
       }
+      // The step that keeps the bytes flushes them to the disk: the disk
+      // begins while the rest is still being made, so that the flush does
+      // not wait for all of it.
+      if (written - handedToDisk >= kBytesBeforeWriteBack) {
+        handedToDisk = written;
+        ::sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE);
+      }
+      if (onWritten) onWritten(written);
     }
+    return true;
   } catch (const std::exception& e) {
-    ok = false;
     why = e.what();
   } catch (...) {
-    ok = false;
     why = "the contents could not be made";
   }
-  if (file != nullptr) {
-    errno = 0;
-    if (std::fclose(file) != 0 && ok) {
-      ok = false;
-      why = ErrorText(errno != 0 ? errno : EIO);
-    }
+  return false;
+}
+
+}  // namespace
+
+bool WriteScratchFile(const fs::path& target, const NextBlock& nextBlock,
+                      const std::function<void(std::size_t)>& onWritten, std::string* cause) {
+  // A fresh file, never the old one truncated: that may be the very file
+  // a pair commit took over under another name.
+  ::unlink(target.c_str());
+  const int fd = ::open(target.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  if (fd < 0) return Fail(cause, ErrorText(errno));
+  std::string why;
+  bool ok = WriteBlocks(fd, nextBlock, onWritten, why);
+  if (::close(fd) != 0 && ok) {
+    ok = false;
+    why = ErrorText(errno);
   }
   if (!ok) {
     std::error_code ec;
-    if (file != nullptr) fs::remove(target, ec);
+    fs::remove(target, ec);
     Fail(cause, why);
   }
   return ok;
+}
+
+bool WriteScratchFile(int fd, const NextBlock& nextBlock, std::string* cause) {
+  std::string why;
+  return WriteBlocks(fd, nextBlock, {}, why) || Fail(cause, why);
 }
 
 bool ReadFileContents(const std::filesystem::path& path, std::string& bytes, std::string* cause) {

@@ -34,6 +34,9 @@ bool ReplaceFileContents(const std::filesystem::path& target, const NextBlock& n
 // nothing left at target, when it cannot be written; cause as above.
 bool WriteScratchFile(const std::filesystem::path& target, const NextBlock& nextBlock,
                       const std::function<void(std::size_t written)>& onWritten = {}, std::string* cause = nullptr);
+// The same into a file already open (one without a name yet, say, that is
+// named once it is wanted), from where it stands; the caller closes it.
+bool WriteScratchFile(int fd, const NextBlock& nextBlock, std::string* cause = nullptr);
 
 // The same for the session's hand-over files (the *.TMP files of the data
 // folder), which the next program reads at once and nobody keeps: written

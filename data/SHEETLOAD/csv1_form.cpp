@@ -9,6 +9,7 @@
 #include "data/csv_advice.h"
 #include "data/csv_conversion.h"
 #include "data/import_state.h"
+#include "data/installation.h"
 #include "data/text_wrap.h"
 #include "platform/app.h"
 #include "platform/process.h"
@@ -151,6 +152,7 @@ class Csv1 : public ui::Form {
       KeepResponsive(false);
       return cancelRequested_;
     };
+    DropCsvCopyOfStagedPair();
     const CsvConversion result = ConvertCsvFile(import, S().WorkFolder, hooks);
     converting_ = false;
     Command3->setEnabled(true);
@@ -160,6 +162,7 @@ class Csv1 : public ui::Form {
     ShowResult(result, import.separator);
     setMousePointer(0);
     if (result.outcome == CsvConversion::Outcome::Written) {
+      BeginCsvCopyOfStagedPair();
       Command1->setVisible(false);
       Command2->setVisible(true);
       Command3->setVisible(true);

@@ -251,6 +251,35 @@ TEST_F(Installation, CsvCopyNeverShowsAnotherDataSet) {
     EXPECT_NE(e.path().filename(), "INPUTCSV.TMP") << "the copy's source is removed";
 }
 
+// The copy begun once the pair is staged is the copy the installation would
+// make, leaves nothing in the work folder, and is never taken for a pair
+// staged after it was begun.
+TEST_F(Installation, CopyBegunAheadIsTheInstalledPairs) {
+  const auto copyOfStagedPair = [&](const std::string& name) {
+    const fs::path csv = root / name;
+    EXPECT_TRUE(ExportCSV(csv, work / "INPUT1.RAN", work / "INPUT2.RAN", WriteMode::Scratch));
+    return ReadWholeFile(csv.string());
+  };
+  WriteDataSet(work, Annual(2000, 3, 2), "first");
+  const std::string first = copyOfStagedPair("first.csv");
+  BeginCsvCopyOfStagedPair();
+  InstallOutcome out = InstallStagedDataSet();
+  ASSERT_TRUE(out.ok) << out.message;
+  EXPECT_EQ(ReadWholeFile((data / "INPUT.CSV").string()), first);
+  for (const auto& e : fs::directory_iterator(work))
+    EXPECT_NE(e.path().filename(), "INPUTCSV.TMP") << "the copy's source is removed";
+
+  BeginCsvCopyOfStagedPair();
+  Eigen::MatrixXd other(4, 3);
+  other << 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12;
+  WriteDataSet(work, Annual(2001, 4, 3), other, "second");
+  const std::string second = copyOfStagedPair("second.csv");
+  ASSERT_NE(second, first);
+  out = InstallStagedDataSet();
+  ASSERT_TRUE(out.ok) << out.message;
+  EXPECT_EQ(ReadWholeFile((data / "INPUT.CSV").string()), second);
+}
+
 TEST_F(Installation, FailedCopiesLeaveNoTraceAndNoJournal) {
   WriteDataSet(data, Annual(1990, 5, 2), "old");
   WriteDataSet(work, Annual(2000, 7, 3), "new");
