@@ -68,9 +68,12 @@ bool TakeSourceFile(const FileReplacement& file, const fs::path& target, std::st
   if (ec) return false;
   // A scratch file was never flushed; a shared one may not have been. Its
   // bytes reach the disk before the journal that relies on them is written
-  // (for a file already on the disk this costs next to nothing).
+  // (for a file already on the disk this costs next to nothing). Its bytes
+  // and length are what counts: the new name reaches the disk with the
+  // folder, which is flushed after the journal, and the second name of a
+  // shared file has no need to wait for the file's own times and links.
   const int fd = ::open(target.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0 || ::fsync(fd) != 0) {
+  if (fd < 0 || ::fdatasync(fd) != 0) {
     cause = ErrorText(errno);
     if (fd >= 0) ::close(fd);
     return false;  // the new file goes with the others of the failed commit
