@@ -222,6 +222,7 @@ CsvConversion ConvertCsvFile(const CsvImport& import, const std::string& workFol
 
     std::string error;
     const bool written = writer && pair.Write(*writer, result.header, names.names, import.comment, hooks, error);
+    if (written && hooks.written) hooks.written(pair.values, pair.names);
     const bool cancelled = hooks.cancelled && hooks.cancelled();
     if (cancelled)
       return Refused(std::move(result), Outcome::Cancelled,

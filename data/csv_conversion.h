@@ -57,6 +57,9 @@ struct CsvConversionHooks {
   // The step begun (" Writing results ......", " Writing to file .....").
   std::function<void(const std::string& step)> step;
   ProgressCallback writing;  // whole percentages of the values written
+  // The new pair's files are complete and about to be staged (their names
+  // change then, the files stay).
+  std::function<void(const std::filesystem::path& values, const std::filesystem::path& names)> written;
   // Asked now and then, at least every few ten thousand values: true stops
   // the conversion, and nothing is changed.
   std::function<bool()> cancelled;

@@ -61,11 +61,20 @@ struct FileIdentity {
   }
 };
 
-bool IdentityOf(const fs::path& path, FileIdentity& id) {
-  struct stat st {};
-  if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+bool IdentityOf(const struct stat& st, FileIdentity& id) {
+  if (!S_ISREG(st.st_mode)) return false;
   id = FileIdentity{st.st_dev, st.st_ino, st.st_size, st.st_mtim};
   return true;
+}
+
+bool IdentityOf(const fs::path& path, FileIdentity& id) {
+  struct stat st {};
+  return ::stat(path.c_str(), &st) == 0 && IdentityOf(st, id);
+}
+
+bool IdentityOf(int fd, FileIdentity& id) {
+  struct stat st {};
+  return ::fstat(fd, &st) == 0 && IdentityOf(st, id);
 }
 
 class CsvCopyAhead {
@@ -75,16 +84,23 @@ class CsvCopyAhead {
   CsvCopyAhead& operator=(const CsvCopyAhead&) = delete;
   ~CsvCopyAhead() { Drop(); }
 
-  void Begin() {
+  void Begin(const fs::path& values, const fs::path& names) {
     Drop();
-    const fs::path values = StagedValuesFile(), names = StagedNamesFile();
-    if (!IdentityOf(values, values_) || !IdentityOf(names, names_)) return;
+    // Read through descriptors of their own, which keep to the files when
+    // the staging renames them.
+    valuesFile_ = ::open(values.c_str(), O_RDONLY | O_CLOEXEC);
+    namesFile_ = ::open(names.c_str(), O_RDONLY | O_CLOEXEC);
     // Where the file system has no files without a name, the installation
     // makes the copy as before.
     file_ = ::open(S().WorkFolder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
-    if (file_ < 0) return;
-    made_ = false;
-    thread_ = std::thread([this, values, names] { made_ = ExportCSV(file_, values, names); });
+    if (valuesFile_ < 0 || namesFile_ < 0 || file_ < 0 || !IdentityOf(valuesFile_, values_) ||
+        !IdentityOf(namesFile_, names_)) {
+      Drop();
+      return;
+    }
+    const auto self = [](int fd) { return fs::path("/proc/self/fd/" + std::to_string(fd)); };
+    thread_ = std::thread(
+        [this, from = self(valuesFile_), namesFrom = self(namesFile_)] { made_ = ExportCSV(file_, from, namesFrom); });
   }
 
   // The copy under the name path (a scratch file), when it was made of the
@@ -106,8 +122,10 @@ class CsvCopyAhead {
 
   void Drop() {
     Wait();
-    if (file_ >= 0) ::close(file_);
-    file_ = -1;
+    for (int* fd : {&file_, &valuesFile_, &namesFile_}) {
+      if (*fd >= 0) ::close(*fd);
+      *fd = -1;
+    }
     made_ = false;
   }
 
@@ -117,7 +135,7 @@ class CsvCopyAhead {
   }
 
   std::thread thread_;
-  int file_ = -1;
+  int file_ = -1, valuesFile_ = -1, namesFile_ = -1;
   bool made_ = false;
   FileIdentity values_, names_;  // the staged pair the copy is made of
 };
@@ -129,9 +147,9 @@ CsvCopyAhead& CopyAhead() {
 
 }  // namespace
 
-void BeginCsvCopyOfStagedPair() { CopyAhead().Begin(); }
+void BeginCsvCopy(const fs::path& values, const fs::path& names) { CopyAhead().Begin(values, names); }
 
-void DropCsvCopyOfStagedPair() { CopyAhead().Drop(); }
+void DropCsvCopy() { CopyAhead().Drop(); }
 
 void SetInstallationRestart(std::function<void()> restartModule) { State().restart = std::move(restartModule); }
 

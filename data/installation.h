@@ -50,16 +50,17 @@ std::filesystem::path StagedValuesFile();
 std::filesystem::path StagedNamesFile();
 std::filesystem::path StagedCsvFile();
 
-// The CSV copy of the staged pair, begun on a thread of its own once the pair
-// is staged, so that it is made while the installation forms are shown and
-// the installation finds it made (the same bytes it would make). It is kept
-// in a file without a name in the work folder until the installation names
-// it, so that a program that ends first leaves nothing behind. The
-// installation makes the copy itself when none was begun, or the staged
-// pair has been replaced since. DropCsvCopyOfStagedPair waits for it and
-// drops it (before the staged pair is replaced).
-void BeginCsvCopyOfStagedPair();
-void DropCsvCopyOfStagedPair();
+// The CSV copy of a new pair, begun on a thread of its own once the pair's
+// files are complete, so that it is made while the pair is staged and the
+// installation forms are shown, and the installation finds it made (the
+// same bytes it would make). It is read from the files themselves, whatever
+// names they come to bear, and kept in a file without a name in the work
+// folder until the installation names it, so that a program that ends first
+// leaves nothing behind. The installation makes the copy itself when none
+// was begun, or the pair staged is not the one copied. DropCsvCopy waits
+// for it and drops it.
+void BeginCsvCopy(const std::filesystem::path& values, const std::filesystem::path& names);
+void DropCsvCopy();
 
 // 1 when TAVOLIN.DAT of the current folder holds INPUT1.RAN and INPUT2.RAN.
 int CurrentDataSetExists();

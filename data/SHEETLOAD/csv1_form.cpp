@@ -152,8 +152,14 @@ class Csv1 : public ui::Form {
       KeepResponsive(false);
       return cancelRequested_;
     };
-    DropCsvCopyOfStagedPair();
+    // The CSV copy the installation needs is made while the pair is staged
+    // and the next forms are shown.
+    hooks.written = [](const std::filesystem::path& values, const std::filesystem::path& names) {
+      BeginCsvCopy(values, names);
+    };
+    DropCsvCopy();
     const CsvConversion result = ConvertCsvFile(import, S().WorkFolder, hooks);
+    if (result.outcome != CsvConversion::Outcome::Written) DropCsvCopy();
     converting_ = false;
     Command3->setEnabled(true);
     state.FaultRecord = result.check.faultRecord;
@@ -162,7 +168,6 @@ class Csv1 : public ui::Form {
     ShowResult(result, import.separator);
     setMousePointer(0);
     if (result.outcome == CsvConversion::Outcome::Written) {
-      BeginCsvCopyOfStagedPair();
       Command1->setVisible(false);
       Command2->setVisible(true);
       Command3->setVisible(true);

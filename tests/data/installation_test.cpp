@@ -262,14 +262,14 @@ TEST_F(Installation, CopyBegunAheadIsTheInstalledPairs) {
   };
   WriteDataSet(work, Annual(2000, 3, 2), "first");
   const std::string first = copyOfStagedPair("first.csv");
-  BeginCsvCopyOfStagedPair();
+  BeginCsvCopy(work / "INPUT1.RAN", work / "INPUT2.RAN");
   InstallOutcome out = InstallStagedDataSet();
   ASSERT_TRUE(out.ok) << out.message;
   EXPECT_EQ(ReadWholeFile((data / "INPUT.CSV").string()), first);
   for (const auto& e : fs::directory_iterator(work))
     EXPECT_NE(e.path().filename(), "INPUTCSV.TMP") << "the copy's source is removed";
 
-  BeginCsvCopyOfStagedPair();
+  BeginCsvCopy(work / "INPUT1.RAN", work / "INPUT2.RAN");
   Eigen::MatrixXd other(4, 3);
   other << 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12;
   WriteDataSet(work, Annual(2001, 4, 3), other, "second");
