@@ -99,8 +99,13 @@ class CsvCopyAhead {
       return;
     }
     const auto self = [](int fd) { return fs::path("/proc/self/fd/" + std::to_string(fd)); };
-    thread_ = std::thread(
-        [this, from = self(valuesFile_), namesFrom = self(namesFile_)] { made_ = ExportCSV(file_, from, namesFrom); });
+    try {
+      thread_ = std::thread([this, from = self(valuesFile_), namesFrom = self(namesFile_)] {
+        made_ = ExportCSV(file_, from, namesFrom);
+      });
+    } catch (const std::exception&) {
+      Drop();  // no thread to be had: the installation makes the copy
+    }
   }
 
   // The copy under the name path (a scratch file), when it was made of the
