@@ -50,11 +50,10 @@ void SyncFolder(const fs::path& folder) {
 }
 
 // Makes target the source file itself, by a rename (Move) or a second name
-// (Share), and puts its bytes on the disk: no copy is made. False with an
-// empty cause when that cannot be done (another file system, one without
-// hard links, a source that is no plain file): the source is then as it
-// was. False with a cause when its bytes cannot be put on the disk.
-bool TakeSourceFile(const FileReplacement& file, const fs::path& target, std::string& cause) {
+// (Share): no copy is made. False when that cannot be done (another file
+// system, one without hard links, a source that is no plain file): the
+// source is then as it was. Its bytes are put on the disk by FlushTaken.
+bool TakeSourceFile(const FileReplacement& file, const fs::path& target) {
   struct stat st {};
   if (::lstat(file.source.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
   std::error_code ec;
@@ -65,35 +64,25 @@ bool TakeSourceFile(const FileReplacement& file, const fs::path& target, std::st
     ec.clear();
     fs::create_hard_link(file.source, target, ec);
   }
-  if (ec) return false;
-  // A scratch file was never flushed; a shared one may not have been. Its
-  // bytes reach the disk before the journal that relies on them is written
-  // (for a file already on the disk this costs next to nothing). Its bytes
-  // and length are what counts: the new name reaches the disk with the
-  // folder, which is flushed after the journal, and the second name of a
-  // shared file has no need to wait for the file's own times and links.
-  const int fd = ::open(target.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0 || ::fdatasync(fd) != 0) {
-    cause = ErrorText(errno);
-    if (fd >= 0) ::close(fd);
-    return false;  // the new file goes with the others of the failed commit
-  }
-  ::close(fd);
-  return true;
+  return !ec;
 }
 
 // Copies source to a complete, synced file at target, a block at a time so
 // that a large data set is never held in memory. A file of that name left by
 // an earlier attempt is replaced. A source that may be moved or shared is
-// taken as it is when it can be (TakeSourceFile).
-bool CopyComplete(const FileReplacement& file, const fs::path& target, std::string& cause) {
+// taken as it is when it can be (TakeSourceFile, taken then true): its
+// bytes are still to be put on the disk.
+bool CopyComplete(const FileReplacement& file, const fs::path& target, std::string& cause, bool& taken) {
+  taken = false;
   if (!Allowed("copy", target)) {
     cause = InjectedCause();
     return false;
   }
   cause.clear();
-  if (file.use != SourceUse::Copy && TakeSourceFile(file, target, cause)) return true;
-  if (!cause.empty()) return false;
+  if (file.use != SourceUse::Copy && TakeSourceFile(file, target)) {
+    taken = true;
+    return true;
+  }
   RegularFile in(file.source);
   if (!in.ok()) {
     cause = "cannot read " + file.source.string() + ": " + in.cause();
@@ -110,6 +99,39 @@ bool CopyComplete(const FileReplacement& file, const fs::path& target, std::stri
     return std::string_view(block.get(), got);
   };
   return ReplaceFileContents(target, next, {}, &cause);
+}
+
+// Puts the bytes of the files taken on the disk before the journal that
+// relies on them is written: a scratch file was never flushed, a shared one
+// may not have been (for a file already on the disk this costs next to
+// nothing). The disk is told to begin on all of them before any is waited
+// for, so that one commit of the file system's own journal carries them
+// all. Their bytes and lengths are what counts: the new names reach the
+// disk with the folder, which is flushed after the journal, and the second
+// name of a shared file has no need to wait for the file's own times and
+// links. The index of the first file that cannot be flushed, with cause;
+// files.size() when all are on the disk.
+std::size_t FlushTaken(const std::vector<fs::path>& files, std::string& cause) {
+  std::vector<int> open(files.size(), -1);
+  std::size_t failed = files.size();
+  for (std::size_t i = 0; i < files.size() && failed == files.size(); ++i) {
+    open[i] = ::open(files[i].c_str(), O_RDONLY | O_CLOEXEC);
+    if (open[i] < 0) {
+      cause = ErrorText(errno);
+      failed = i;
+    } else {
+      ::sync_file_range(open[i], 0, 0, SYNC_FILE_RANGE_WRITE);
+    }
+  }
+  for (std::size_t i = 0; i < files.size() && failed == files.size(); ++i) {
+    if (::fdatasync(open[i]) != 0) {
+      cause = ErrorText(errno);
+      failed = i;
+    }
+  }
+  for (const int fd : open)
+    if (fd >= 0) ::close(fd);
+  return failed;
 }
 
 bool RenameInto(const fs::path& from, const fs::path& to, std::string& cause) {
@@ -191,10 +213,20 @@ ReplaceOutcome ReplaceFilesTogether(const fs::path& folder, const std::vector<Fi
     if (!CanReplace(folder, folder / f.targetName, cause))
       return fail("Cannot replace " + (folder / f.targetName).string() + CauseSuffix(cause));
   }
-  for (const auto& f : files) {
-    if (!CopyComplete(f, NewFileOf(folder, f.targetName), cause))
+  std::vector<fs::path> taken;
+  std::vector<std::size_t> takenFrom;  // the file of files each was taken for
+  for (std::size_t i = 0; i < files.size(); ++i) {
+    const FileReplacement& f = files[i];
+    bool took = false;
+    if (!CopyComplete(f, NewFileOf(folder, f.targetName), cause, took))
       return fail("Cannot write " + (folder / f.targetName).string() + CauseSuffix(cause));
+    if (took) {
+      taken.push_back(NewFileOf(folder, f.targetName));
+      takenFrom.push_back(i);
+    }
   }
+  if (const std::size_t failed = FlushTaken(taken, cause); failed < taken.size())
+    return fail("Cannot write " + (folder / files[takenFrom[failed]].targetName).string() + CauseSuffix(cause));
   std::string journal;
   for (const auto& f : files) journal += f.targetName + "\r\n";
   const fs::path journalPath = folder / kCommitJournalFile;
