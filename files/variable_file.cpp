@@ -1,9 +1,11 @@
 #include "files/variable_file.h"
 
 #include <sys/mman.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <condition_variable>
 #include <cstdint>
 #include <cstring>
@@ -168,6 +170,119 @@ const KeptRows* ReusableRows(const TextMemo& memo, const std::vector<const doubl
   return &memo.rows;
 }
 
+// The series of the files this program has written, while it keeps them
+// (KeepWrittenVariableFiles), each with the file it was written to as the
+// system knows it: the device and number of the file, its size and its times
+// of change. Every writer replaces the file by renaming a new one onto it,
+// so a file changed since has another number or size or time.
+struct WrittenFile {
+  std::filesystem::path path;
+  struct stat identity {};
+  SeriesSet set;
+};
+
+struct WrittenFiles {
+  std::mutex mutex;
+  bool keep = false;
+  std::vector<WrittenFile> files;
+};
+
+WrittenFiles& KeptWrittenFiles() {
+  static WrittenFiles kept;
+  return kept;
+}
+
+constexpr size_t kMostKeptFiles = 8;
+
+bool SameFile(const struct stat& a, const struct stat& b) {
+  return a.st_dev == b.st_dev && a.st_ino == b.st_ino && a.st_size == b.st_size &&
+         a.st_mtim.tv_sec == b.st_mtim.tv_sec && a.st_mtim.tv_nsec == b.st_mtim.tv_nsec &&
+         a.st_ctim.tv_sec == b.st_ctim.tv_sec && a.st_ctim.tv_nsec == b.st_ctim.tv_nsec;
+}
+
+std::optional<struct stat> FileIdentity(const std::filesystem::path& path) {
+  struct stat st {};
+  if (stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
+  return st;
+}
+
+// Drops the kept files that are no longer on disk as they were written.
+void DropChangedFiles(std::vector<WrittenFile>& files) {
+  std::erase_if(files, [](const WrittenFile& f) {
+    const auto now = FileIdentity(f.path);
+    return !now || !SameFile(*now, f.identity);
+  });
+}
+
+// The sets side by side as reading their file back gives them: each name
+// through the code page and the quotes as its line holds it, each value as
+// its text reads back (the text is the shortest that reads back to the very
+// same double; -0 is written as 0). nullopt for a file the reader would not
+// take line for line (a name holding a line end, a value read as no number).
+std::optional<SeriesSet> AsReadBack(std::initializer_list<const SeriesSet*> sets) {
+  SeriesSet s;
+  Eigen::Index n = 0, m = 0;
+  for (const SeriesSet* set : sets)
+    if (set->values.cols() > 0) {
+      n = set->values.rows();
+      m += set->values.cols();
+    }
+  if (n == 0 || m == 0) return std::nullopt;
+  s.values.resize(n, m);
+  Eigen::Index at = 0;
+  for (const SeriesSet* set : sets) {
+    for (const std::string& name : set->names) {
+      const std::string line = Utf8ToCp1252(WrittenText(name));
+      if (line.find_first_of("\r\n") != std::string::npos) return std::nullopt;
+      s.names.push_back(TextOfLine(line));
+    }
+    const Eigen::Index k = set->values.cols();
+    if (k == 0) continue;
+    s.values.middleCols(at, k) = set->values;
+    at += k;
+  }
+  double* const v = s.values.data();
+  for (Eigen::Index i = 0, size = s.values.size(); i < size; ++i) {
+    if (v[i] == 0) {
+      v[i] = 0.0;
+    } else if (!std::isfinite(v[i])) {
+      const std::optional<double> read = NumberOfLine(NumToFileText(v[i]));
+      if (!read) return std::nullopt;
+      v[i] = *read;
+    }
+  }
+  return s;
+}
+
+// Keeps the series just written to path, when the program keeps them.
+void RememberWritten(const std::filesystem::path& path, std::initializer_list<const SeriesSet*> sets) {
+  WrittenFiles& kept = KeptWrittenFiles();
+  const std::lock_guard lock(kept.mutex);
+  if (!kept.keep) return;
+  DropChangedFiles(kept.files);
+  const auto identity = FileIdentity(path);
+  if (!identity) return;
+  std::optional<SeriesSet> set = AsReadBack(sets);
+  if (!set) return;
+  if (kept.files.size() >= kMostKeptFiles) kept.files.erase(kept.files.begin());
+  kept.files.push_back({path, *identity, std::move(*set)});
+}
+
+// A copy of the kept series of the file at path; nullopt when none are
+// kept for the file as it now is on disk.
+std::optional<SeriesSet> KeptWritten(const std::filesystem::path& path) {
+  WrittenFiles& kept = KeptWrittenFiles();
+  const std::lock_guard lock(kept.mutex);
+  if (kept.files.empty()) return std::nullopt;
+  DropChangedFiles(kept.files);
+  const auto identity = FileIdentity(path);
+  if (!identity) return std::nullopt;
+  const auto found = std::find_if(kept.files.begin(), kept.files.end(),
+                                  [&](const WrittenFile& f) { return SameFile(f.identity, *identity); });
+  if (found == kept.files.end()) return std::nullopt;
+  return found->set;
+}
+
 // Writes the series of the sets side by side: every set must hold the same
 // number of observations (a set without series fits any). keep, when
 // given, receives the value lines as written.
@@ -248,7 +363,7 @@ bool WriteSeriesColumns(const std::filesystem::path& path, std::initializer_list
     if (block == blocks) return {};
     return {buffer.get(), static_cast<size_t>(format(block++, buffer.get()) - buffer.get())};
   };
-  return ReplaceHandOverFileContents(path, [&]() -> std::string_view {
+  const bool written = ReplaceHandOverFileContents(path, [&]() -> std::string_view {
     if (!headWritten) {
       headWritten = true;
       return head;
@@ -260,6 +375,8 @@ bool WriteSeriesColumns(const std::filesystem::path& path, std::initializer_list
     }
     return text;
   });
+  if (written) RememberWritten(path, sets);
+  return written;
 }
 
 // The head of a file of the sets' series: their number and their names.
@@ -278,6 +395,13 @@ std::string FileHead(std::initializer_list<const SeriesSet*> sets) {
 }  // namespace
 
 void SetVariableFileFormattingThreads(int threads) { gFormattingThreads = std::max(1, threads); }
+
+void KeepWrittenVariableFiles(bool keep) {
+  WrittenFiles& kept = KeptWrittenFiles();
+  const std::lock_guard lock(kept.mutex);
+  kept.keep = keep;
+  if (!keep) kept.files.clear();
+}
 
 bool WriteVariableFile(const std::filesystem::path& path, const SeriesSet& series) {
   return WriteSeriesColumns(path, {&series});
@@ -326,6 +450,7 @@ PairWritten WriteVariableFileAndJoined(const std::filesystem::path& path, const 
     }
     return piece;
   });
+  if (out.joined) RememberWritten(joinedPath, {&first, &series});
   const std::lock_guard lock(KeptText().mutex);
   KeptText().values = series.values;
   KeptText().rows = std::move(kept);
@@ -475,6 +600,10 @@ bool ReadValueLines(std::string_view piece, size_t first, Eigen::MatrixXd& value
 }  // namespace
 
 std::optional<SeriesSet> ReadVariableFile(const std::filesystem::path& path, int observations) {
+  if (std::optional<SeriesSet> written = KeptWritten(path)) {
+    if (observations >= 0 && written->values.rows() != observations) return std::nullopt;
+    return written;
+  }
   FileBytes file;
   if (!file.Read(path)) return std::nullopt;
   const std::string_view bytes = file.view();

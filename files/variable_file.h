@@ -56,6 +56,15 @@ struct PairWritten {
 PairWritten WriteVariableFileAndJoined(const std::filesystem::path& path, const SeriesSet& series,
                                        const std::filesystem::path& joinedPath, const SeriesSet& first);
 
+// Whether the program keeps in memory the series of each variable file it
+// writes, for its own next read of that file (off unless set): a window that
+// reads the files the forms before it have just written then takes them from
+// memory. A read that finds the file on disk as it was written (the same
+// file, size and times) takes a copy of the kept series, which are exactly
+// what reading the file gives back; any other read reads the file. Turning
+// it off lets the kept series go.
+void KeepWrittenVariableFiles(bool keep);
+
 // Series sets side by side: the series of first, then those of second;
 // nullopt when their numbers of observations differ (a set without series
 // fits any).
