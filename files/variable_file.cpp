@@ -1,7 +1,9 @@
 #include "files/variable_file.h"
 
+#include <fcntl.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
@@ -11,6 +13,8 @@
 #include <cstring>
 #include <functional>
 #include <initializer_list>
+#include <limits>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -171,19 +175,47 @@ const KeptRows* ReusableRows(const TextMemo& memo, const std::vector<const doubl
 }
 
 // The series of the files this program has written, while it keeps them
-// (KeepWrittenVariableFiles), each with the file it was written to as the
-// system knows it: the device and number of the file, its size and its times
-// of change. Every writer replaces the file by renaming a new one onto it,
-// so a file changed since has another number or size or time.
+// (SetWrittenVariableFileMemory), each with the file it was written to as
+// the system knows it: the device and number of the file, its size and its
+// times of change. Every writer replaces the file by renaming a new one onto
+// it, so a file changed since has another number or size or time.
+//
+// Beside them, where each observation's lines end in the file: a later file
+// of the program that repeats one of the file's series (IVFIT's XX.TMP,
+// ZZ.TMP and ZTMP.TMP hold columns of X.TMP and Z.TMP) copies the series'
+// text from the file, mapped from the system's cache, instead of turning
+// the values into text again. The number text is a function of the value
+// alone, and the kept values are those the text reads back to, whose text
+// is the same.
+class MappedFile {
+ public:
+  // The file at path mapped for reading, when it is still the file known
+  // by identity; null otherwise.
+  static std::shared_ptr<const MappedFile> Open(const std::filesystem::path& path, const struct stat& identity);
+  ~MappedFile() { munmap(data_, size_); }
+  MappedFile(const MappedFile&) = delete;
+  MappedFile& operator=(const MappedFile&) = delete;
+  const char* data() const { return data_; }
+  size_t size() const { return size_; }
+
+ private:
+  MappedFile(char* data, size_t size) : data_(data), size_(size) {}
+  char* data_;
+  size_t size_;
+};
+
 struct WrittenFile {
   std::filesystem::path path;
   struct stat identity {};
   SeriesSet set;
+  // Entry t: where observation t's lines begin in the file; entry n: its size.
+  std::shared_ptr<const std::vector<uint32_t>> rowStart;
+  std::shared_ptr<const MappedFile> mapped;  // at its first use as a source of text
 };
 
 struct WrittenFiles {
   std::mutex mutex;
-  bool keep = false;
+  WrittenFileMemory memory = WrittenFileMemory::kOff;
   std::vector<WrittenFile> files;
 };
 
@@ -198,6 +230,18 @@ bool SameFile(const struct stat& a, const struct stat& b) {
   return a.st_dev == b.st_dev && a.st_ino == b.st_ino && a.st_size == b.st_size &&
          a.st_mtim.tv_sec == b.st_mtim.tv_sec && a.st_mtim.tv_nsec == b.st_mtim.tv_nsec &&
          a.st_ctim.tv_sec == b.st_ctim.tv_sec && a.st_ctim.tv_nsec == b.st_ctim.tv_nsec;
+}
+
+std::shared_ptr<const MappedFile> MappedFile::Open(const std::filesystem::path& path, const struct stat& identity) {
+  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return nullptr;
+  struct stat st {};
+  const bool same = fstat(fd, &st) == 0 && SameFile(st, identity) && st.st_size > 0;
+  void* p =
+      same ? mmap(nullptr, static_cast<size_t>(st.st_size), PROT_READ, MAP_SHARED | MAP_POPULATE, fd, 0) : MAP_FAILED;
+  close(fd);
+  if (p == MAP_FAILED) return nullptr;
+  return std::shared_ptr<const MappedFile>(new MappedFile(static_cast<char*>(p), static_cast<size_t>(st.st_size)));
 }
 
 std::optional<struct stat> FileIdentity(const std::filesystem::path& path) {
@@ -254,18 +298,30 @@ std::optional<SeriesSet> AsReadBack(std::initializer_list<const SeriesSet*> sets
   return s;
 }
 
-// Keeps the series just written to path, when the program keeps them.
-void RememberWritten(const std::filesystem::path& path, std::initializer_list<const SeriesSet*> sets) {
+bool KeepingNewFiles() {
   WrittenFiles& kept = KeptWrittenFiles();
   const std::lock_guard lock(kept.mutex);
-  if (!kept.keep) return;
+  return kept.memory == WrittenFileMemory::kKeepNew;
+}
+
+// Keeps the series just written to path, with where each observation's
+// lines begin, when the program keeps the files it writes.
+void RememberWritten(const std::filesystem::path& path, std::initializer_list<const SeriesSet*> sets,
+                     std::vector<uint32_t> rowStart) {
+  WrittenFiles& kept = KeptWrittenFiles();
+  const std::lock_guard lock(kept.mutex);
+  if (kept.memory != WrittenFileMemory::kKeepNew) return;
   DropChangedFiles(kept.files);
   const auto identity = FileIdentity(path);
   if (!identity) return;
   std::optional<SeriesSet> set = AsReadBack(sets);
   if (!set) return;
+  std::shared_ptr<const std::vector<uint32_t>> starts;
+  if (rowStart.size() == static_cast<size_t>(set->values.rows()) + 1 &&
+      rowStart.back() == static_cast<uint64_t>(identity->st_size))
+    starts = std::make_shared<const std::vector<uint32_t>>(std::move(rowStart));
   if (kept.files.size() >= kMostKeptFiles) kept.files.erase(kept.files.begin());
-  kept.files.push_back({path, *identity, std::move(*set)});
+  kept.files.push_back({path, *identity, std::move(*set), std::move(starts), nullptr});
 }
 
 // A copy of the kept series of the file at path; nullopt when none are
@@ -282,6 +338,69 @@ std::optional<SeriesSet> KeptWritten(const std::filesystem::path& path) {
   if (found == kept.files.end()) return std::nullopt;
   return found->set;
 }
+
+// The text of a series in a kept file: the file, where its observations
+// begin, its number of series and the series' place among them.
+struct ColumnText {
+  std::shared_ptr<const MappedFile> file;
+  std::shared_ptr<const std::vector<uint32_t>> rowStart;
+  size_t m = 0, k = 0;
+};
+
+// For each column, the text of a kept file's series that holds exactly its
+// values, or none (its values are turned into text).
+std::vector<ColumnText> KeptColumnTexts(const std::vector<const double*>& columns, Eigen::Index n) {
+  std::vector<ColumnText> found(columns.size());
+  WrittenFiles& kept = KeptWrittenFiles();
+  const std::lock_guard lock(kept.mutex);
+  if (kept.files.empty()) return found;
+  DropChangedFiles(kept.files);
+  const size_t bytes = static_cast<size_t>(n) * sizeof(double);
+  for (size_t c = 0; c < columns.size(); ++c)
+    for (WrittenFile& f : kept.files) {
+      if (!f.rowStart || f.set.values.rows() != n) continue;
+      const auto k = [&]() -> Eigen::Index {
+        for (Eigen::Index j = 0; j < f.set.values.cols(); ++j)
+          if (std::memcmp(f.set.values.col(j).data(), columns[c], bytes) == 0) return j;
+        return -1;
+      }();
+      if (k < 0) continue;
+      if (!f.mapped) f.mapped = MappedFile::Open(f.path, f.identity);
+      if (!f.mapped) continue;
+      found[c] = {f.mapped, f.rowStart, static_cast<size_t>(f.set.values.cols()), static_cast<size_t>(k)};
+      break;
+    }
+  return found;
+}
+
+// Observation t's value lines in a kept file, cut at their ends, for the
+// columns that take their text from it.
+class RowCuts {
+ public:
+  std::string_view Value(const ColumnText& c, Eigen::Index t) {
+    Cut& cut = cuts_[c.file.get()];
+    if (cut.row != t) {
+      cut.row = t;
+      cut.at.resize(c.m + 1);
+      const char* p = c.file->data() + (*c.rowStart)[static_cast<size_t>(t)];
+      const char* const end = c.file->data() + (*c.rowStart)[static_cast<size_t>(t) + 1];
+      for (size_t j = 0; j < c.m; ++j) {
+        cut.at[j] = p;
+        const void* lf = std::memchr(p, '\n', static_cast<size_t>(end - p));
+        p = lf ? static_cast<const char*>(lf) + 1 : end;
+      }
+      cut.at[c.m] = p;
+    }
+    return {cut.at[c.k], static_cast<size_t>(cut.at[c.k + 1] - cut.at[c.k])};
+  }
+
+ private:
+  struct Cut {
+    Eigen::Index row = -1;
+    std::vector<const char*> at;
+  };
+  std::map<const MappedFile*, Cut> cuts_;
+};
 
 // Writes the series of the sets side by side: every set must hold the same
 // number of observations (a set without series fits any). keep, when
@@ -325,8 +444,13 @@ bool WriteSeriesColumns(const std::filesystem::path& path, std::initializer_list
   std::unique_lock memoLock(KeptText().mutex, std::try_to_lock);
   const KeptRows* reuse = !keep && memoLock.owns_lock() ? ReusableRows(KeptText(), columns, n) : nullptr;
   const size_t firstFormatted = reuse ? static_cast<size_t>(KeptText().values.cols()) : 0;
+  const bool remember = KeepingNewFiles();
+  const std::vector<ColumnText> kept = KeptColumnTexts(columns, n);
+  const bool copies = std::any_of(kept.begin(), kept.end(), [](const ColumnText& c) { return c.file != nullptr; });
+  std::vector<uint32_t> rowEnd(remember ? static_cast<size_t>(n) : 0);
   const auto format = [&](Eigen::Index block, char* p) {
     char* const start = p;
+    RowCuts cuts;
     for (Eigen::Index t = block * rowsPerBlock, stop = std::min(n, t + rowsPerBlock); t < stop; ++t) {
       if (reuse) {
         const std::string_view row = reuse->Row(t);
@@ -334,10 +458,17 @@ bool WriteSeriesColumns(const std::filesystem::path& path, std::initializer_list
         p += row.size();
       }
       for (size_t k = firstFormatted; k < m; ++k) {
+        if (copies && kept[k].file) {
+          const std::string_view value = cuts.Value(kept[k], t);
+          std::memcpy(p, value.data(), value.size());
+          p += value.size();
+          continue;
+        }
         p = WriteNumToFileText(p, columns[k][t]);
         *p++ = '\r';
         *p++ = '\n';
       }
+      if (remember) rowEnd[static_cast<size_t>(t)] = static_cast<uint32_t>(p - start);
       if (keep) keep->rowEnd[static_cast<size_t>(t)] = static_cast<uint32_t>(p - start);
     }
     return p;
@@ -363,6 +494,8 @@ bool WriteSeriesColumns(const std::filesystem::path& path, std::initializer_list
     if (block == blocks) return {};
     return {buffer.get(), static_cast<size_t>(format(block++, buffer.get()) - buffer.get())};
   };
+  std::vector<size_t> blockStart;
+  size_t offset = head.size();
   const bool written = ReplaceHandOverFileContents(path, [&]() -> std::string_view {
     if (!headWritten) {
       headWritten = true;
@@ -373,9 +506,20 @@ bool WriteSeriesColumns(const std::filesystem::path& path, std::initializer_list
       keep->blockStart.push_back(keep->body.size());
       keep->body.append(text);
     }
+    blockStart.push_back(offset);
+    offset += text.size();
     return text;
   });
-  if (written) RememberWritten(path, sets);
+  if (written && remember && offset <= std::numeric_limits<uint32_t>::max()) {
+    // Where each observation begins in the file, its lines' ends having been
+    // counted from the beginning of their block.
+    std::vector<uint32_t> rowStart(static_cast<size_t>(n) + 1);
+    rowStart[0] = static_cast<uint32_t>(head.size());
+    for (Eigen::Index t = 0; t < n; ++t)
+      rowStart[static_cast<size_t>(t) + 1] =
+          static_cast<uint32_t>(blockStart[static_cast<size_t>(t / rowsPerBlock)] + rowEnd[static_cast<size_t>(t)]);
+    RememberWritten(path, sets, std::move(rowStart));
+  }
   return written;
 }
 
@@ -396,11 +540,11 @@ std::string FileHead(std::initializer_list<const SeriesSet*> sets) {
 
 void SetVariableFileFormattingThreads(int threads) { gFormattingThreads = std::max(1, threads); }
 
-void KeepWrittenVariableFiles(bool keep) {
+void SetWrittenVariableFileMemory(WrittenFileMemory memory) {
   WrittenFiles& kept = KeptWrittenFiles();
   const std::lock_guard lock(kept.mutex);
-  kept.keep = keep;
-  if (!keep) kept.files.clear();
+  kept.memory = memory;
+  if (memory == WrittenFileMemory::kOff) kept.files.clear();
 }
 
 bool WriteVariableFile(const std::filesystem::path& path, const SeriesSet& series) {
@@ -432,6 +576,10 @@ PairWritten WriteVariableFileAndJoined(const std::filesystem::path& path, const 
   const std::string head = FileHead({&first, &series});
   constexpr Eigen::Index kRowsPerPiece = 2048;
   std::string piece;
+  const bool remember = KeepingNewFiles();
+  std::vector<uint32_t> rowStart;
+  size_t offset = head.size();
+  if (remember) rowStart.reserve(static_cast<size_t>(n) + 1);
   Eigen::Index t = 0;
   bool headWritten = false;
   out.joined = ReplaceHandOverFileContents(joinedPath, [&]() -> std::string_view {
@@ -442,15 +590,20 @@ PairWritten WriteVariableFileAndJoined(const std::filesystem::path& path, const 
     piece.clear();
     char number[kFileNumberTextMax];
     for (const Eigen::Index stop = std::min(n, t + kRowsPerPiece); t < stop; ++t) {
+      if (remember) rowStart.push_back(static_cast<uint32_t>(offset + piece.size()));
       for (Eigen::Index k = 0; k < mFirst; ++k) {
         piece.append(number, static_cast<size_t>(WriteNumToFileText(number, first.values(t, k)) - number));
         piece += "\r\n";
       }
       piece += kept.Row(t);
     }
+    offset += piece.size();
     return piece;
   });
-  if (out.joined) RememberWritten(joinedPath, {&first, &series});
+  if (out.joined && remember && offset <= std::numeric_limits<uint32_t>::max()) {
+    rowStart.push_back(static_cast<uint32_t>(offset));
+    RememberWritten(joinedPath, {&first, &series}, std::move(rowStart));
+  }
   const std::lock_guard lock(KeptText().mutex);
   KeptText().values = series.values;
   KeptText().rows = std::move(kept);

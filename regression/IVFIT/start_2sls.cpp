@@ -28,8 +28,9 @@ void StartTwoStageLeastSquares() {
   m.FormAfterModelSummary = "F2SLS3";
   m.InstrumentsMode = 1;
   // The choice window reads X.TMP and Z.TMP (and Y.TMP) moments after the
-  // model forms wrote them: it takes their series from memory.
-  KeepWrittenVariableFiles(true);
+  // model forms wrote them, and writes files of their columns: it takes the
+  // series from memory and their text from the files.
+  SetWrittenVariableFileMemory(WrittenFileMemory::kKeepNew);
 }
 
 void StartTwoStageSession() { StartRegressionSession(); }
