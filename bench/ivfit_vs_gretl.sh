@@ -16,7 +16,9 @@
 # first 50 observations in SELOBS: the start, the forms and the hand-over
 # files of the whole data set with almost nothing to estimate, the floor to
 # set beside half of gretl's time.
-#   [FLOOR=1] bench/ivfit_vs_gretl.sh [BUILD_DIR] [PAIRS]
+# With CHECKPOINTS=1 the floor's run is timed form by form first
+# (bench/script_checkpoints.py).
+#   [FLOOR=1] [CHECKPOINTS=1] bench/ivfit_vs_gretl.sh [BUILD_DIR] [PAIRS]
 # Needs gretl (gretlcli) installed; the suite's tests do not.
 set -euo pipefail
 export LC_ALL=C
@@ -57,6 +59,9 @@ ours=$(tr -d '\r' <"$start/TAVOLIN.DAT/OUTPUT.TMP" | awk '$1 == "X9" && NF == 3 
 theirs=$(gretlcli -b "$ROOT/tsls.inp" | grep '^X9 ' | cut -d' ' -f2)
 echo "2SLS estimate of X9: IVFIT $ours, gretl $theirs"
 [ "$ours" = "$theirs" ] || { echo "the two sides computed different models" >&2; exit 1; }
+if [ -n "${CHECKPOINTS:-}" ]; then
+  python3 bench/script_checkpoints.py --runs "$PAIRS" "$main/IVFIT" "$work" "$ROOT/floor.script"
+fi
 for run in ivfit ${FLOOR:+floor}; do
   for cpus in "" 0; do
     python3 bench/paired_timing.py --pairs "$PAIRS" ${cpus:+--cpus $cpus} \

@@ -18,7 +18,9 @@
 # cut to the first 50 observations in SELOBS: the start, the forms and the
 # hand-over files of the whole data set with almost nothing to estimate, the
 # floor to set beside half of gretl's time.
-#   [FLOOR=1] bench/linfit_vs_gretl.sh [BUILD_DIR] [PAIRS]
+# With CHECKPOINTS=1 the floor's run is timed form by form first
+# (bench/script_checkpoints.py).
+#   [FLOOR=1] [CHECKPOINTS=1] bench/linfit_vs_gretl.sh [BUILD_DIR] [PAIRS]
 # Needs gretl (gretlcli) installed; the suite's tests do not.
 set -euo pipefail
 export LC_ALL=C
@@ -63,6 +65,9 @@ theirs=$(gretlcli -b "$ROOT/ols.inp" | grep '^DW ' | cut -d' ' -f2)
 ours=$(printf '%.4f' "$ours")
 echo "Durbin-Watson: LINFIT $ours, gretl $theirs"
 [ "$ours" = "$theirs" ] || { echo "the two sides computed different models" >&2; exit 1; }
+if [ -n "${CHECKPOINTS:-}" ]; then
+  python3 bench/script_checkpoints.py --runs "$PAIRS" "$main/LINFIT" "$work" "$ROOT/floor.script"
+fi
 for run in linfit ${FLOOR:+floor}; do
   for cpus in "" 0; do
     python3 bench/paired_timing.py --pairs "$PAIRS" ${cpus:+--cpus $cpus} \

@@ -347,16 +347,16 @@ struct ColumnText {
   size_t m = 0, k = 0;
 };
 
-// For each column, the text of a kept file's series that holds exactly its
-// values, or none (its values are turned into text).
-std::vector<ColumnText> KeptColumnTexts(const std::vector<const double*>& columns, Eigen::Index n) {
+// For each column from `from` on, the text of a kept file's series that
+// holds exactly its values, or none (its values are turned into text).
+std::vector<ColumnText> KeptColumnTexts(const std::vector<const double*>& columns, size_t from, Eigen::Index n) {
   std::vector<ColumnText> found(columns.size());
   WrittenFiles& kept = KeptWrittenFiles();
   const std::lock_guard lock(kept.mutex);
   if (kept.files.empty()) return found;
   DropChangedFiles(kept.files);
   const size_t bytes = static_cast<size_t>(n) * sizeof(double);
-  for (size_t c = 0; c < columns.size(); ++c)
+  for (size_t c = from; c < columns.size(); ++c)
     for (WrittenFile& f : kept.files) {
       if (!f.rowStart || f.set.values.rows() != n) continue;
       const auto k = [&]() -> Eigen::Index {
@@ -445,7 +445,7 @@ bool WriteSeriesColumns(const std::filesystem::path& path, std::initializer_list
   const KeptRows* reuse = !keep && memoLock.owns_lock() ? ReusableRows(KeptText(), columns, n) : nullptr;
   const size_t firstFormatted = reuse ? static_cast<size_t>(KeptText().values.cols()) : 0;
   const bool remember = KeepingNewFiles();
-  const std::vector<ColumnText> kept = KeptColumnTexts(columns, n);
+  const std::vector<ColumnText> kept = KeptColumnTexts(columns, firstFormatted, n);
   const bool copies = std::any_of(kept.begin(), kept.end(), [](const ColumnText& c) { return c.file != nullptr; });
   std::vector<uint32_t> rowEnd(remember ? static_cast<size_t>(n) : 0);
   const auto format = [&](Eigen::Index block, char* p) {
