@@ -164,38 +164,30 @@ bool ReadHeaderFrom(InputFile& file, DataSetHeader& header) {
 
 constexpr const char* kValueNotANumber = "a value is not a number";
 
-// Every value of the file after its header, in the file's order (variable
-// by variable, observation by observation), each checked and handed to
-// take(i, value) as value i of the count. A block of records at a time is
-// read into one buffer that stays in the processor's cache: a buffer for the
-// whole file would cost a fresh page of memory for every few hundred values.
-template <class Take>
-bool ReadValuesFrom(InputFile& file, std::size_t count, Take take) {
+bool ReadMatrixFrom(InputFile& file, Eigen::MatrixXd& x) {
+  DataSetHeader header;
+  if (!ReadHeaderFrom(file, header)) return false;
+  const auto count = static_cast<std::size_t>(header.n) * static_cast<std::size_t>(header.k);
   const std::size_t bytes = count * kValueRecordBytes;
   if (!file.Holds(kHeaderBytes, bytes)) return false;
+  // Read a block of records at a time into one buffer that stays in the
+  // processor's cache: a buffer for the whole file would cost a fresh page
+  // of memory for every few hundred values.
   constexpr std::size_t kBlockRecords = std::size_t{1} << 15;
   auto buffer = std::make_unique_for_overwrite<char[]>(std::min(count, kBlockRecords) * kValueRecordBytes);
+  Eigen::MatrixXd values(header.n, header.k);
+  double* dst = values.data();
   for (std::size_t first = 0; first < count; first += kBlockRecords) {
     const std::size_t records = std::min(kBlockRecords, count - first);
     if (!file.Read(kHeaderBytes + first * kValueRecordBytes, records * kValueRecordBytes, buffer.get())) return false;
     const char* rec = buffer.get() + 4;
     for (std::size_t i = first; i < first + records; ++i, rec += kValueRecordBytes) {
-      const double v = LoadDouble(rec);
-      if (!std::isfinite(v)) return file.Fail(kValueNotANumber);
-      take(i, v);
+      dst[i] = LoadDouble(rec);
+      if (!std::isfinite(dst[i])) {
+        return file.Fail(kValueNotANumber);
+      }
     }
   }
-  return true;
-}
-
-bool ReadMatrixFrom(InputFile& file, Eigen::MatrixXd& x) {
-  DataSetHeader header;
-  if (!ReadHeaderFrom(file, header)) return false;
-  const auto count = static_cast<std::size_t>(header.n) * static_cast<std::size_t>(header.k);
-  if (!file.Holds(kHeaderBytes, count * kValueRecordBytes)) return false;
-  Eigen::MatrixXd values(header.n, header.k);
-  double* dst = values.data();
-  if (!ReadValuesFrom(file, count, [dst](std::size_t i, double v) { dst[i] = v; })) return false;
   x.swap(values);
   return true;
 }
@@ -322,41 +314,6 @@ ReadResult<Eigen::MatrixXd> ReadDataMatrix(const fs::path& path) {
     Eigen::MatrixXd x;
     if (!ReadMatrixFrom(file, x)) return Failed(path, file);
     return x;
-  } catch (const std::exception&) {
-    return ReadFailure::OfFile(path, kCannotBeRead);
-  }
-}
-
-ReadResult<int> ReadDataColumns(const fs::path& path, const std::vector<int>& positions,
-                                const std::vector<double*>& columns, int n) {
-  try {
-    InputFile file = ValuesInput(path);
-    DataSetHeader header;
-    if (!ReadHeaderFrom(file, header)) return Failed(path, file);
-    if (header.n != n || positions.size() != columns.size()) return ReadFailure::OfFile(path, kCannotBeRead);
-    // Each variable's place: the first of the columns that chose it.
-    std::vector<double*> into(static_cast<std::size_t>(header.k), nullptr);
-    for (std::size_t j = 0; j < positions.size(); ++j) {
-      if (positions[j] < 1 || positions[j] > header.k) return ReadFailure::OfFile(path, kCannotBeRead);
-      double*& place = into[static_cast<std::size_t>(positions[j] - 1)];
-      if (!place) place = columns[j];
-    }
-    const auto rows = static_cast<std::size_t>(header.n);
-    const std::size_t count = rows * static_cast<std::size_t>(header.k);
-    std::size_t variable = 0, t = 0;
-    const bool read = ReadValuesFrom(file, count, [&](std::size_t, double v) {
-      if (double* column = into[variable]) column[t] = v;
-      if (++t == rows) {
-        t = 0;
-        ++variable;
-      }
-    });
-    if (!read) return Failed(path, file);
-    for (std::size_t j = 0; j < positions.size(); ++j) {
-      const double* first = into[static_cast<std::size_t>(positions[j] - 1)];
-      if (first != columns[j]) std::copy(first, first + rows, columns[j]);
-    }
-    return header.n;
   } catch (const std::exception&) {
     return ReadFailure::OfFile(path, kCannotBeRead);
   }

@@ -90,14 +90,6 @@ void KeepAsSessionHeader(const DataSetHeader& header);
 // of variable j at x(t - 1, j - 1).
 ReadResult<Eigen::MatrixXd> ReadDataMatrix(const std::filesystem::path& path);
 
-// The values of chosen variables into the caller's columns: variable
-// positions[j] (from 1) into columns[j], which has room for the n
-// observations (the caller's n, a file of another length is refused); the
-// number of observations. Every value of the file is read and checked as
-// ReadDataMatrix reads it, without a matrix of the whole data set.
-ReadResult<int> ReadDataColumns(const std::filesystem::path& path, const std::vector<int>& positions,
-                                const std::vector<double*>& columns, int n);
-
 // The names of variables 1 to k (the caller's k) of an INPUT2.RAN, trimmed
 // of blanks, names[j - 1] for variable j.
 ReadResult<std::vector<std::string>> ReadVariableNames(const std::filesystem::path& path, int k);

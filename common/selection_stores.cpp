@@ -371,18 +371,17 @@ ReadResult<int> LoadSelection(const std::filesystem::path& valuesPath, const std
     for (int j = 1; j <= count; ++j)
       SelectedNameStore(kSet, count, j, (*names)[static_cast<size_t>(chosen[j - 1] - 1)]);
 
-    // The chosen variables go straight into the store: a matrix of the
-    // whole data set would cost fresh memory for every variable not chosen.
-    int n = h.n;
+    const auto values = ReadDataMatrix(valuesPath);
+    if (!values) return failed(values.failure());
+    const Eigen::MatrixXd& x = *values;
+    int n = static_cast<int>(x.rows());
+    if (n != h.n || x.cols() != k) return ReadFailure::OfFiles(valuesPath, namesPath);
     double v = 0;
     SelectedDataStore(kReset, count, n, 0, 0, v);
     gData.dimension(count, n);  // an empty selection still answers its sizes
-    std::vector<double*> columns;
-    for (int j = 1; j <= count; ++j) columns.push_back(n > 0 ? gData.column(j) : nullptr);
-    const auto read = ReadDataColumns(valuesPath, chosen, columns, n);
-    if (!read) {
-      gData.reset();
-      return failed(read.failure());
+    for (int j = 1; j <= count && n > 0; ++j) {
+      const double* from = x.col(chosen[static_cast<size_t>(j - 1)] - 1).data();
+      std::copy(from, from + n, gData.column(j));
     }
     return n;
   } catch (const SelectionStoreError&) {

@@ -126,19 +126,6 @@ TEST_F(DataSetFiles, ValueFileLayoutAndRoundTrip) {
   Eigen::MatrixXd back;
   ASSERT_TRUE(ReadInto(ReadDataMatrix(p), back));
   EXPECT_EQ(back, x);
-
-  // Chosen variables straight into the caller's columns, one of them twice;
-  // a length other than the file's, or a variable it lacks, is refused.
-  Eigen::MatrixXd chosen = Eigen::MatrixXd::Zero(3, 3);
-  const std::vector<double*> columns = {chosen.col(0).data(), chosen.col(1).data(), chosen.col(2).data()};
-  const auto read = ReadDataColumns(p, {2, 1, 2}, columns, 3);
-  ASSERT_TRUE(read.ok());
-  EXPECT_EQ(*read, 3);
-  EXPECT_EQ(chosen.col(0), x.col(1));
-  EXPECT_EQ(chosen.col(1), x.col(0));
-  EXPECT_EQ(chosen.col(2), x.col(1));
-  EXPECT_FALSE(ReadDataColumns(p, {1}, {columns[0]}, 4).ok());
-  EXPECT_FALSE(ReadDataColumns(p, {3}, {columns[0]}, 3).ok());
 }
 
 TEST_F(DataSetFiles, EachWriteLeavesExactlyItsOwnRecords) {
@@ -342,12 +329,6 @@ TEST_F(DataSetFiles, ValueReadersAgreeOnWhatIsDamagedAndChangeNothing) {
     EXPECT_FALSE(ReadInto(ReadDataMatrix(p), x));
     EXPECT_EQ(x, Eigen::MatrixXd::Constant(1, 1, 42.0));
     EXPECT_EQ(MessageFor(ReadDataMatrix(p).failure()).text,
-              "Error encountered while reading file " + p.string() + " (" + c.cause + ")");
-    // A damaged value refuses the file even where its variable is not chosen.
-    double column[3] = {};
-    const auto chosen = ReadDataColumns(p, {1}, {column}, 3);
-    ASSERT_FALSE(chosen.ok());
-    EXPECT_EQ(MessageFor(chosen.failure()).text,
               "Error encountered while reading file " + p.string() + " (" + c.cause + ")");
     EXPECT_TRUE(ScanVariableRanges(p, 2, 3, kCode).failure.has_value());
     bool entriesRead = true;
