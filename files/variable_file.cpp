@@ -374,10 +374,11 @@ std::vector<ColumnText> KeptColumnTexts(const std::vector<const double*>& column
 }
 
 // Observation t's value lines in a kept file, cut at their ends, for the
-// columns that take their text from it.
+// columns that take their text from it: the lines of `count` series from
+// c's on, side by side in the file.
 class RowCuts {
  public:
-  std::string_view Value(const ColumnText& c, Eigen::Index t) {
+  std::string_view Lines(const ColumnText& c, size_t count, Eigen::Index t) {
     Cut& cut = cuts_[c.file.get()];
     if (cut.row != t) {
       cut.row = t;
@@ -391,7 +392,7 @@ class RowCuts {
       }
       cut.at[c.m] = p;
     }
-    return {cut.at[c.k], static_cast<size_t>(cut.at[c.k + 1] - cut.at[c.k])};
+    return {cut.at[c.k], static_cast<size_t>(cut.at[c.k + count] - cut.at[c.k])};
   }
 
  private:
@@ -446,7 +447,21 @@ bool WriteSeriesColumns(const std::filesystem::path& path, std::initializer_list
   const size_t firstFormatted = reuse ? static_cast<size_t>(KeptText().values.cols()) : 0;
   const bool remember = KeepingNewFiles();
   const std::vector<ColumnText> kept = KeptColumnTexts(columns, firstFormatted, n);
-  const bool copies = std::any_of(kept.begin(), kept.end(), [](const ColumnText& c) { return c.file != nullptr; });
+  // The columns in runs: a run of series side by side in one kept file is
+  // copied in one piece, any other column is turned into text.
+  struct Run {
+    const ColumnText* text = nullptr;  // null: the column `first` is formatted
+    size_t first = 0, count = 1;
+  };
+  std::vector<Run> runs;
+  for (size_t k = firstFormatted; k < m; ++k) {
+    const ColumnText* text = kept[k].file ? &kept[k] : nullptr;
+    if (text && !runs.empty() && runs.back().text && runs.back().text->file == text->file &&
+        runs.back().text->k + runs.back().count == text->k)
+      ++runs.back().count;
+    else
+      runs.push_back({text, k, 1});
+  }
   std::vector<uint32_t> rowEnd(remember ? static_cast<size_t>(n) : 0);
   const auto format = [&](Eigen::Index block, char* p) {
     char* const start = p;
@@ -457,14 +472,14 @@ bool WriteSeriesColumns(const std::filesystem::path& path, std::initializer_list
         std::memcpy(p, row.data(), row.size());
         p += row.size();
       }
-      for (size_t k = firstFormatted; k < m; ++k) {
-        if (copies && kept[k].file) {
-          const std::string_view value = cuts.Value(kept[k], t);
-          std::memcpy(p, value.data(), value.size());
-          p += value.size();
+      for (const Run& run : runs) {
+        if (run.text) {
+          const std::string_view lines = cuts.Lines(*run.text, run.count, t);
+          std::memcpy(p, lines.data(), lines.size());
+          p += lines.size();
           continue;
         }
-        p = WriteNumToFileText(p, columns[k][t]);
+        p = WriteNumToFileText(p, columns[run.first][t]);
         *p++ = '\r';
         *p++ = '\n';
       }

@@ -359,18 +359,18 @@ TEST_F(HandOverFiles, KeptWrittenFilesAreReadAsTheFileReads) {
 
   // Files of some of the kept series, in another order, beside others: the
   // series that repeat a kept one bit for bit take its text from the file
-  // written, the others are made afresh, and the bytes are those made with
-  // nothing kept. Files written while the kept ones are only used are not
-  // kept themselves.
+  // written (several side by side there in one piece), the others are made
+  // afresh, and the bytes are those made with nothing kept. Files written
+  // while the kept ones are only used are not kept themselves.
   SetWrittenVariableFileMemory(WrittenFileMemory::kKeepNew);
   const SeriesSet big = MixedSeries(6001, 9, "X", 11);
   ASSERT_TRUE(WriteVariableFileAndJoined(Path("X.TMP"), big, Path("Z.TMP"), MixedSeries(6001, 1, "Y", 12)).joined);
   const auto bigBack = ReadVariableFile(Path("X.TMP")), zBack = ReadVariableFile(Path("Z.TMP"));
   ASSERT_TRUE(bigBack && zBack);
   SetWrittenVariableFileMemory(WrittenFileMemory::kUseKept);
-  SeriesSet picked{{"X9", "Y", "new", "X1", "X4"}, Eigen::MatrixXd(6001, 5)};
-  picked.values << bigBack->values.col(8), zBack->values.col(0), MixedSeries(6001, 1, "N", 13).values,
-      bigBack->values.col(0), big.values.col(3);
+  SeriesSet picked{{"Y", "X9", "X1", "X2", "X3", "new", "X4", "X2 again"}, Eigen::MatrixXd(6001, 8)};
+  picked.values << zBack->values.col(0), bigBack->values.col(8), bigBack->values.leftCols(3),
+      MixedSeries(6001, 1, "N", 13).values, big.values.col(3), zBack->values.col(2);
   for (const int threads : {1, 4}) {
     SetVariableFileFormattingThreads(threads);
     ASSERT_TRUE(WriteVariableFile(Path("P.TMP"), picked));
