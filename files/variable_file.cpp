@@ -180,7 +180,7 @@ const KeptRows* ReusableRows(const TextMemo& memo, const std::vector<const doubl
 // times of change. Every writer replaces the file by renaming a new one onto
 // it, so a file changed since has another number or size or time.
 //
-// Beside them, where each observation's lines end in the file: a later file
+// Beside them, where each observation's lines begin in the file: a later file
 // of the program that repeats one of the file's series (IVFIT's XX.TMP,
 // ZZ.TMP and ZTMP.TMP hold columns of X.TMP and Z.TMP) copies the series'
 // text from the file, mapped from the system's cache, instead of turning
