@@ -12,7 +12,13 @@
 # must agree before anything is timed. The two run in pairs, A B A B
 # (bench/paired_timing.py), once free to use every processor and once both
 # on one processor; the figure to quote is the median of the pair ratios.
-#   bench/ivfit_vs_gretl.sh [BUILD_DIR] [PAIRS]
+# With FLOOR=1 the same runs follow with the estimation sample cut to the
+# first 50 observations in SELOBS: the start, the forms and the hand-over
+# files of the whole data set with almost nothing to estimate, the floor to
+# set beside half of gretl's time.
+# With CHECKPOINTS=1 the floor's run is timed form by form first
+# (bench/script_checkpoints.py).
+#   [FLOOR=1] [CHECKPOINTS=1] bench/ivfit_vs_gretl.sh [BUILD_DIR] [PAIRS]
 # Needs gretl (gretlcli) installed; the suite's tests do not.
 set -euo pipefail
 export LC_ALL=C
@@ -26,15 +32,17 @@ make_suite_folders "$BUILD" IVFIT
 write_research_globals_without_time_polynomials
 "$BUILD/bench/make_regression_data" "$start/TAVOLIN.DAT" "$ROOT/data.csv"
 
-script=$ROOT/ivfit.script
-{
-  select_whole_sample 17
-  first_on_the_rest_unlagged_and_constant 16
-  printf '%s\n' "click Command2" "form F2SLS3" \
-    "dblclick List2 8" "dblclick List2 9" "click Command1"
-  for i in $(seq 8 13); do echo "dblclick List3 $i"; done
-  printf '%s\n' "click Command1" "click Command1" "form F2SLS5" "click Command1"
-} >"$script"
+for run in ivfit floor; do
+  {
+    if [ $run = ivfit ]; then select_whole_sample 17; else select_first_50_of_32767 17; fi
+    first_on_the_rest_unlagged_and_constant 16
+    printf '%s\n' "click Command2" "form F2SLS3" \
+      "dblclick List2 8" "dblclick List2 9" "click Command1"
+    for i in $(seq 8 13); do echo "dblclick List3 $i"; done
+    printf '%s\n' "click Command1" "click Command1" "form F2SLS5" \
+      "equals Text1 Effective sample size (n) = $([ $run = ivfit ] && echo 32767 || echo 50)" "click Command1"
+  } >"$ROOT/$run.script"
+done
 
 printf 'open "%s" --quiet\nsetobs 1 1 --time-series\nstore "%s"\n' "$ROOT/data.csv" "$ROOT/data.gdtb" >"$ROOT/convert.inp"
 gretlcli -b "$ROOT/convert.inp" >/dev/null
@@ -44,14 +52,20 @@ tsls Y const $(seq -s ' ' -f 'X%g' 1 10) ; const $(seq -s ' ' -f 'X%g' 1 8) $(se
 printf "X9 %.6f\\n", \$coeff(X9)
 INP
 
-export QT_QPA_PLATFORM=offscreen TAVOLIN_SCRIPT="$script" TAVOLIN_SCRIPT_LOG="$ROOT/starts.log"
-"$main/IVFIT" "$work" >/dev/null
+export QT_QPA_PLATFORM=offscreen TAVOLIN_SCRIPT_LOG="$ROOT/starts.log"
+TAVOLIN_SCRIPT="$ROOT/ivfit.script" "$main/IVFIT" "$work" >/dev/null
 grep -q POSTFIT "$ROOT/starts.log" || { echo "IVFIT did not reach the post-estimation menu" >&2; exit 1; }
 ours=$(tr -d '\r' <"$start/TAVOLIN.DAT/OUTPUT.TMP" | awk '$1 == "X9" && NF == 3 {print $2; exit}')
 theirs=$(gretlcli -b "$ROOT/tsls.inp" | grep '^X9 ' | cut -d' ' -f2)
 echo "2SLS estimate of X9: IVFIT $ours, gretl $theirs"
 [ "$ours" = "$theirs" ] || { echo "the two sides computed different models" >&2; exit 1; }
-for cpus in "" 0; do
-  python3 bench/paired_timing.py --pairs "$PAIRS" ${cpus:+--cpus $cpus} \
-    IVFIT "$main/IVFIT $work" gretl "gretlcli -b $ROOT/tsls.inp"
+if [ -n "${CHECKPOINTS:-}" ]; then
+  python3 bench/script_checkpoints.py --runs "$PAIRS" "$main/IVFIT" "$work" "$ROOT/floor.script"
+fi
+for run in ivfit ${FLOOR:+floor}; do
+  for cpus in "" 0; do
+    python3 bench/paired_timing.py --pairs "$PAIRS" ${cpus:+--cpus $cpus} \
+      "$([ $run = floor ] && echo floor50 || echo IVFIT)" "env TAVOLIN_SCRIPT=$ROOT/$run.script $main/IVFIT $work" \
+      gretl "gretlcli -b $ROOT/tsls.inp"
+  done
 done

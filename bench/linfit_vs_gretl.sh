@@ -14,8 +14,13 @@
 # (bench/paired_timing.py), once free to use every processor and once both
 # on one processor; the figure to quote is the median of the pair ratios.
 # Every LINFIT run uses the same work and data folders, as a user's repeated
-# runs would.
-#   bench/linfit_vs_gretl.sh [BUILD_DIR] [PAIRS]
+# runs would. With FLOOR=1 the same runs follow with the estimation sample
+# cut to the first 50 observations in SELOBS: the start, the forms and the
+# hand-over files of the whole data set with almost nothing to estimate, the
+# floor to set beside half of gretl's time.
+# With CHECKPOINTS=1 the floor's run is timed form by form first
+# (bench/script_checkpoints.py).
+#   [FLOOR=1] [CHECKPOINTS=1] bench/linfit_vs_gretl.sh [BUILD_DIR] [PAIRS]
 # Needs gretl (gretlcli) installed; the suite's tests do not.
 set -euo pipefail
 export LC_ALL=C
@@ -29,13 +34,15 @@ make_suite_folders "$BUILD" LINFIT
 write_research_globals_without_time_polynomials
 "$BUILD/bench/make_regression_data" "$start/TAVOLIN.DAT" "$ROOT/data.csv"
 
-script=$ROOT/linfit.script
-{
-  select_whole_sample 30
-  first_on_the_rest_unlagged_and_constant 29
-  printf '%s\n' "equals Text1 X(30) = 1" "click Command2" \
-    "form LINFITResults" "equals Text1 Effective sample size (n):                             32767" "click Command1"
-} >"$script"
+for run in linfit floor; do
+  {
+    if [ $run = linfit ]; then select_whole_sample 30; else select_first_50_of_32767 30; fi
+    first_on_the_rest_unlagged_and_constant 29
+    printf '%s\n' "equals Text1 X(30) = 1" "click Command2" "form LINFITResults" \
+      "equals Text1 Effective sample size (n):                             $([ $run = linfit ] && echo 32767 || echo 50)" \
+      "click Command1"
+  } >"$ROOT/$run.script"
+done
 
 xs=$(seq -s ' ' -f 'X%g' 1 29)
 printf 'open "%s" --quiet\nsetobs 1 1 --time-series\nstore "%s"\n' "$ROOT/data.csv" "$ROOT/data.gdtb" >"$ROOT/convert.inp"
@@ -50,15 +57,21 @@ modtest --normality
 modtest --breusch-pagan
 INP
 
-export QT_QPA_PLATFORM=offscreen TAVOLIN_SCRIPT="$script" TAVOLIN_SCRIPT_LOG="$ROOT/starts.log"
-"$main/LINFIT" "$work" >/dev/null
+export QT_QPA_PLATFORM=offscreen TAVOLIN_SCRIPT_LOG="$ROOT/starts.log"
+TAVOLIN_SCRIPT="$ROOT/linfit.script" "$main/LINFIT" "$work" >/dev/null
 grep -q POSTFIT "$ROOT/starts.log" || { echo "LINFIT did not reach the post-estimation menu" >&2; exit 1; }
 ours=$(grep -a -m1 '^Durbin-Watson test = ' "$start/TAVOLIN.DAT/OUTPUT.TMP" | sed 's/.*= *//' | tr -d '\r')
 theirs=$(gretlcli -b "$ROOT/ols.inp" | grep '^DW ' | cut -d' ' -f2)
 ours=$(printf '%.4f' "$ours")
 echo "Durbin-Watson: LINFIT $ours, gretl $theirs"
 [ "$ours" = "$theirs" ] || { echo "the two sides computed different models" >&2; exit 1; }
-for cpus in "" 0; do
-  python3 bench/paired_timing.py --pairs "$PAIRS" ${cpus:+--cpus $cpus} \
-    LINFIT "$main/LINFIT $work" gretl "gretlcli -b $ROOT/ols.inp"
+if [ -n "${CHECKPOINTS:-}" ]; then
+  python3 bench/script_checkpoints.py --runs "$PAIRS" "$main/LINFIT" "$work" "$ROOT/floor.script"
+fi
+for run in linfit ${FLOOR:+floor}; do
+  for cpus in "" 0; do
+    python3 bench/paired_timing.py --pairs "$PAIRS" ${cpus:+--cpus $cpus} \
+      "$([ $run = floor ] && echo floor50 || echo LINFIT)" "env TAVOLIN_SCRIPT=$ROOT/$run.script $main/LINFIT $work" \
+      gretl "gretlcli -b $ROOT/ols.inp"
+  done
 done

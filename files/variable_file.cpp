@@ -1,14 +1,20 @@
 #include "files/variable_file.h"
 
+#include <fcntl.h>
 #include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <condition_variable>
 #include <cstdint>
 #include <cstring>
 #include <functional>
 #include <initializer_list>
+#include <limits>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -168,6 +174,235 @@ const KeptRows* ReusableRows(const TextMemo& memo, const std::vector<const doubl
   return &memo.rows;
 }
 
+// The series of the files this program has written, while it keeps them
+// (SetWrittenVariableFileMemory), each with the file it was written to as
+// the system knows it: the device and number of the file, its size and its
+// times of change. Every writer replaces the file by renaming a new one onto
+// it, so a file changed since has another number or size or time.
+//
+// Beside them, where each observation's lines begin in the file: a later file
+// of the program that repeats one of the file's series (IVFIT's XX.TMP,
+// ZZ.TMP and ZTMP.TMP hold columns of X.TMP and Z.TMP) copies the series'
+// text from the file, mapped from the system's cache, instead of turning
+// the values into text again. The number text is a function of the value
+// alone, and the kept values are those the text reads back to, whose text
+// is the same.
+class MappedFile {
+ public:
+  // The file at path mapped for reading, when it is still the file known
+  // by identity; null otherwise.
+  static std::shared_ptr<const MappedFile> Open(const std::filesystem::path& path, const struct stat& identity);
+  ~MappedFile() { munmap(data_, size_); }
+  MappedFile(const MappedFile&) = delete;
+  MappedFile& operator=(const MappedFile&) = delete;
+  const char* data() const { return data_; }
+  size_t size() const { return size_; }
+
+ private:
+  MappedFile(char* data, size_t size) : data_(data), size_(size) {}
+  char* data_;
+  size_t size_;
+};
+
+struct WrittenFile {
+  std::filesystem::path path;
+  struct stat identity {};
+  SeriesSet set;
+  // Entry t: where observation t's lines begin in the file; entry n: its size.
+  std::shared_ptr<const std::vector<uint32_t>> rowStart;
+  std::shared_ptr<const MappedFile> mapped;  // at its first use as a source of text
+};
+
+struct WrittenFiles {
+  std::mutex mutex;
+  WrittenFileMemory memory = WrittenFileMemory::kOff;
+  std::vector<WrittenFile> files;
+};
+
+WrittenFiles& KeptWrittenFiles() {
+  static WrittenFiles kept;
+  return kept;
+}
+
+constexpr size_t kMostKeptFiles = 8;
+
+bool SameFile(const struct stat& a, const struct stat& b) {
+  return a.st_dev == b.st_dev && a.st_ino == b.st_ino && a.st_size == b.st_size &&
+         a.st_mtim.tv_sec == b.st_mtim.tv_sec && a.st_mtim.tv_nsec == b.st_mtim.tv_nsec &&
+         a.st_ctim.tv_sec == b.st_ctim.tv_sec && a.st_ctim.tv_nsec == b.st_ctim.tv_nsec;
+}
+
+std::shared_ptr<const MappedFile> MappedFile::Open(const std::filesystem::path& path, const struct stat& identity) {
+  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return nullptr;
+  struct stat st {};
+  const bool same = fstat(fd, &st) == 0 && SameFile(st, identity) && st.st_size > 0;
+  void* p =
+      same ? mmap(nullptr, static_cast<size_t>(st.st_size), PROT_READ, MAP_SHARED | MAP_POPULATE, fd, 0) : MAP_FAILED;
+  close(fd);
+  if (p == MAP_FAILED) return nullptr;
+  return std::shared_ptr<const MappedFile>(new MappedFile(static_cast<char*>(p), static_cast<size_t>(st.st_size)));
+}
+
+std::optional<struct stat> FileIdentity(const std::filesystem::path& path) {
+  struct stat st {};
+  if (stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
+  return st;
+}
+
+// Drops the kept files that are no longer on disk as they were written.
+void DropChangedFiles(std::vector<WrittenFile>& files) {
+  std::erase_if(files, [](const WrittenFile& f) {
+    const auto now = FileIdentity(f.path);
+    return !now || !SameFile(*now, f.identity);
+  });
+}
+
+// The sets side by side as reading their file back gives them: each name
+// through the code page and the quotes as its line holds it, each value as
+// its text reads back (the text is the shortest that reads back to the very
+// same double; -0 is written as 0). nullopt for a file the reader would not
+// take line for line (a name holding a line end, a value read as no number).
+std::optional<SeriesSet> AsReadBack(std::initializer_list<const SeriesSet*> sets) {
+  SeriesSet s;
+  Eigen::Index n = 0, m = 0;
+  for (const SeriesSet* set : sets)
+    if (set->values.cols() > 0) {
+      n = set->values.rows();
+      m += set->values.cols();
+    }
+  if (n == 0 || m == 0) return std::nullopt;
+  s.values.resize(n, m);
+  Eigen::Index at = 0;
+  for (const SeriesSet* set : sets) {
+    for (const std::string& name : set->names) {
+      const std::string line = Utf8ToCp1252(WrittenText(name));
+      if (line.find_first_of("\r\n") != std::string::npos) return std::nullopt;
+      s.names.push_back(TextOfLine(line));
+    }
+    const Eigen::Index k = set->values.cols();
+    if (k == 0) continue;
+    s.values.middleCols(at, k) = set->values;
+    at += k;
+  }
+  double* const v = s.values.data();
+  for (Eigen::Index i = 0, size = s.values.size(); i < size; ++i) {
+    if (v[i] == 0) {
+      v[i] = 0.0;
+    } else if (!std::isfinite(v[i])) {
+      const std::optional<double> read = NumberOfLine(NumToFileText(v[i]));
+      if (!read) return std::nullopt;
+      v[i] = *read;
+    }
+  }
+  return s;
+}
+
+bool KeepingNewFiles() {
+  WrittenFiles& kept = KeptWrittenFiles();
+  const std::lock_guard lock(kept.mutex);
+  return kept.memory == WrittenFileMemory::kKeepNew;
+}
+
+// Keeps the series just written to path, with where each observation's
+// lines begin, when the program keeps the files it writes.
+void RememberWritten(const std::filesystem::path& path, std::initializer_list<const SeriesSet*> sets,
+                     std::vector<uint32_t> rowStart) {
+  WrittenFiles& kept = KeptWrittenFiles();
+  const std::lock_guard lock(kept.mutex);
+  if (kept.memory != WrittenFileMemory::kKeepNew) return;
+  DropChangedFiles(kept.files);
+  const auto identity = FileIdentity(path);
+  if (!identity) return;
+  std::optional<SeriesSet> set = AsReadBack(sets);
+  if (!set) return;
+  std::shared_ptr<const std::vector<uint32_t>> starts;
+  if (rowStart.size() == static_cast<size_t>(set->values.rows()) + 1 &&
+      rowStart.back() == static_cast<uint64_t>(identity->st_size))
+    starts = std::make_shared<const std::vector<uint32_t>>(std::move(rowStart));
+  if (kept.files.size() >= kMostKeptFiles) kept.files.erase(kept.files.begin());
+  kept.files.push_back({path, *identity, std::move(*set), std::move(starts), nullptr});
+}
+
+// A copy of the kept series of the file at path; nullopt when none are
+// kept for the file as it now is on disk.
+std::optional<SeriesSet> KeptWritten(const std::filesystem::path& path) {
+  WrittenFiles& kept = KeptWrittenFiles();
+  const std::lock_guard lock(kept.mutex);
+  if (kept.files.empty()) return std::nullopt;
+  DropChangedFiles(kept.files);
+  const auto identity = FileIdentity(path);
+  if (!identity) return std::nullopt;
+  const auto found = std::find_if(kept.files.begin(), kept.files.end(),
+                                  [&](const WrittenFile& f) { return SameFile(f.identity, *identity); });
+  if (found == kept.files.end()) return std::nullopt;
+  return found->set;
+}
+
+// The text of a series in a kept file: the file, where its observations
+// begin, its number of series and the series' place among them.
+struct ColumnText {
+  std::shared_ptr<const MappedFile> file;
+  std::shared_ptr<const std::vector<uint32_t>> rowStart;
+  size_t m = 0, k = 0;
+};
+
+// For each column from `from` on, the text of a kept file's series that
+// holds exactly its values, or none (its values are turned into text).
+std::vector<ColumnText> KeptColumnTexts(const std::vector<const double*>& columns, size_t from, Eigen::Index n) {
+  std::vector<ColumnText> found(columns.size());
+  WrittenFiles& kept = KeptWrittenFiles();
+  const std::lock_guard lock(kept.mutex);
+  if (kept.files.empty()) return found;
+  DropChangedFiles(kept.files);
+  const size_t bytes = static_cast<size_t>(n) * sizeof(double);
+  for (size_t c = from; c < columns.size(); ++c)
+    for (WrittenFile& f : kept.files) {
+      if (!f.rowStart || f.set.values.rows() != n) continue;
+      const auto k = [&]() -> Eigen::Index {
+        for (Eigen::Index j = 0; j < f.set.values.cols(); ++j)
+          if (std::memcmp(f.set.values.col(j).data(), columns[c], bytes) == 0) return j;
+        return -1;
+      }();
+      if (k < 0) continue;
+      if (!f.mapped) f.mapped = MappedFile::Open(f.path, f.identity);
+      if (!f.mapped) continue;
+      found[c] = {f.mapped, f.rowStart, static_cast<size_t>(f.set.values.cols()), static_cast<size_t>(k)};
+      break;
+    }
+  return found;
+}
+
+// Observation t's value lines in a kept file, cut at their ends, for the
+// columns that take their text from it: the lines of `count` series from
+// c's on, side by side in the file.
+class RowCuts {
+ public:
+  std::string_view Lines(const ColumnText& c, size_t count, Eigen::Index t) {
+    Cut& cut = cuts_[c.file.get()];
+    if (cut.row != t) {
+      cut.row = t;
+      cut.at.resize(c.m + 1);
+      const char* p = c.file->data() + (*c.rowStart)[static_cast<size_t>(t)];
+      const char* const end = c.file->data() + (*c.rowStart)[static_cast<size_t>(t) + 1];
+      for (size_t j = 0; j < c.m; ++j) {
+        cut.at[j] = p;
+        const void* lf = std::memchr(p, '\n', static_cast<size_t>(end - p));
+        p = lf ? static_cast<const char*>(lf) + 1 : end;
+      }
+      cut.at[c.m] = p;
+    }
+    return {cut.at[c.k], static_cast<size_t>(cut.at[c.k + count] - cut.at[c.k])};
+  }
+
+ private:
+  struct Cut {
+    Eigen::Index row = -1;
+    std::vector<const char*> at;
+  };
+  std::map<const MappedFile*, Cut> cuts_;
+};
+
 // Writes the series of the sets side by side: every set must hold the same
 // number of observations (a set without series fits any). keep, when
 // given, receives the value lines as written.
@@ -210,19 +445,45 @@ bool WriteSeriesColumns(const std::filesystem::path& path, std::initializer_list
   std::unique_lock memoLock(KeptText().mutex, std::try_to_lock);
   const KeptRows* reuse = !keep && memoLock.owns_lock() ? ReusableRows(KeptText(), columns, n) : nullptr;
   const size_t firstFormatted = reuse ? static_cast<size_t>(KeptText().values.cols()) : 0;
+  const bool remember = KeepingNewFiles();
+  const std::vector<ColumnText> kept = KeptColumnTexts(columns, firstFormatted, n);
+  // The columns in runs: a run of series side by side in one kept file is
+  // copied in one piece, any other column is turned into text.
+  struct Run {
+    const ColumnText* text = nullptr;  // null: the column `first` is formatted
+    size_t first = 0, count = 1;
+  };
+  std::vector<Run> runs;
+  for (size_t k = firstFormatted; k < m; ++k) {
+    const ColumnText* text = kept[k].file ? &kept[k] : nullptr;
+    if (text && !runs.empty() && runs.back().text && runs.back().text->file == text->file &&
+        runs.back().text->k + runs.back().count == text->k)
+      ++runs.back().count;
+    else
+      runs.push_back({text, k, 1});
+  }
+  std::vector<uint32_t> rowEnd(remember ? static_cast<size_t>(n) : 0);
   const auto format = [&](Eigen::Index block, char* p) {
     char* const start = p;
+    RowCuts cuts;
     for (Eigen::Index t = block * rowsPerBlock, stop = std::min(n, t + rowsPerBlock); t < stop; ++t) {
       if (reuse) {
         const std::string_view row = reuse->Row(t);
         std::memcpy(p, row.data(), row.size());
         p += row.size();
       }
-      for (size_t k = firstFormatted; k < m; ++k) {
-        p = WriteNumToFileText(p, columns[k][t]);
+      for (const Run& run : runs) {
+        if (run.text) {
+          const std::string_view lines = cuts.Lines(*run.text, run.count, t);
+          std::memcpy(p, lines.data(), lines.size());
+          p += lines.size();
+          continue;
+        }
+        p = WriteNumToFileText(p, columns[run.first][t]);
         *p++ = '\r';
         *p++ = '\n';
       }
+      if (remember) rowEnd[static_cast<size_t>(t)] = static_cast<uint32_t>(p - start);
       if (keep) keep->rowEnd[static_cast<size_t>(t)] = static_cast<uint32_t>(p - start);
     }
     return p;
@@ -248,7 +509,9 @@ bool WriteSeriesColumns(const std::filesystem::path& path, std::initializer_list
     if (block == blocks) return {};
     return {buffer.get(), static_cast<size_t>(format(block++, buffer.get()) - buffer.get())};
   };
-  return ReplaceHandOverFileContents(path, [&]() -> std::string_view {
+  std::vector<size_t> blockStart;
+  size_t offset = head.size();
+  const bool written = ReplaceHandOverFileContents(path, [&]() -> std::string_view {
     if (!headWritten) {
       headWritten = true;
       return head;
@@ -258,8 +521,21 @@ bool WriteSeriesColumns(const std::filesystem::path& path, std::initializer_list
       keep->blockStart.push_back(keep->body.size());
       keep->body.append(text);
     }
+    blockStart.push_back(offset);
+    offset += text.size();
     return text;
   });
+  if (written && remember && offset <= std::numeric_limits<uint32_t>::max()) {
+    // Where each observation begins in the file, its lines' ends having been
+    // counted from the beginning of their block.
+    std::vector<uint32_t> rowStart(static_cast<size_t>(n) + 1);
+    rowStart[0] = static_cast<uint32_t>(head.size());
+    for (Eigen::Index t = 0; t < n; ++t)
+      rowStart[static_cast<size_t>(t) + 1] =
+          static_cast<uint32_t>(blockStart[static_cast<size_t>(t / rowsPerBlock)] + rowEnd[static_cast<size_t>(t)]);
+    RememberWritten(path, sets, std::move(rowStart));
+  }
+  return written;
 }
 
 // The head of a file of the sets' series: their number and their names.
@@ -278,6 +554,13 @@ std::string FileHead(std::initializer_list<const SeriesSet*> sets) {
 }  // namespace
 
 void SetVariableFileFormattingThreads(int threads) { gFormattingThreads = std::max(1, threads); }
+
+void SetWrittenVariableFileMemory(WrittenFileMemory memory) {
+  WrittenFiles& kept = KeptWrittenFiles();
+  const std::lock_guard lock(kept.mutex);
+  kept.memory = memory;
+  if (memory == WrittenFileMemory::kOff) kept.files.clear();
+}
 
 bool WriteVariableFile(const std::filesystem::path& path, const SeriesSet& series) {
   return WriteSeriesColumns(path, {&series});
@@ -308,6 +591,10 @@ PairWritten WriteVariableFileAndJoined(const std::filesystem::path& path, const 
   const std::string head = FileHead({&first, &series});
   constexpr Eigen::Index kRowsPerPiece = 2048;
   std::string piece;
+  const bool remember = KeepingNewFiles();
+  std::vector<uint32_t> rowStart;
+  size_t offset = head.size();
+  if (remember) rowStart.reserve(static_cast<size_t>(n) + 1);
   Eigen::Index t = 0;
   bool headWritten = false;
   out.joined = ReplaceHandOverFileContents(joinedPath, [&]() -> std::string_view {
@@ -318,14 +605,20 @@ PairWritten WriteVariableFileAndJoined(const std::filesystem::path& path, const 
     piece.clear();
     char number[kFileNumberTextMax];
     for (const Eigen::Index stop = std::min(n, t + kRowsPerPiece); t < stop; ++t) {
+      if (remember) rowStart.push_back(static_cast<uint32_t>(offset + piece.size()));
       for (Eigen::Index k = 0; k < mFirst; ++k) {
         piece.append(number, static_cast<size_t>(WriteNumToFileText(number, first.values(t, k)) - number));
         piece += "\r\n";
       }
       piece += kept.Row(t);
     }
+    offset += piece.size();
     return piece;
   });
+  if (out.joined && remember && offset <= std::numeric_limits<uint32_t>::max()) {
+    rowStart.push_back(static_cast<uint32_t>(offset));
+    RememberWritten(joinedPath, {&first, &series}, std::move(rowStart));
+  }
   const std::lock_guard lock(KeptText().mutex);
   KeptText().values = series.values;
   KeptText().rows = std::move(kept);
@@ -475,6 +768,10 @@ bool ReadValueLines(std::string_view piece, size_t first, Eigen::MatrixXd& value
 }  // namespace
 
 std::optional<SeriesSet> ReadVariableFile(const std::filesystem::path& path, int observations) {
+  if (std::optional<SeriesSet> written = KeptWritten(path)) {
+    if (observations >= 0 && written->values.rows() != observations) return std::nullopt;
+    return written;
+  }
   FileBytes file;
   if (!file.Read(path)) return std::nullopt;
   const std::string_view bytes = file.view();

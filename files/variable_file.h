@@ -56,6 +56,20 @@ struct PairWritten {
 PairWritten WriteVariableFileAndJoined(const std::filesystem::path& path, const SeriesSet& series,
                                        const std::filesystem::path& joinedPath, const SeriesSet& first);
 
+// What the program keeps of the variable files it writes (nothing unless
+// set). A window that reads the files the forms before it have just written
+// takes them from memory: a read that finds the file on disk as it was
+// written (the same file, size and times) takes a copy of the kept series,
+// which are exactly what reading the file gives back, and a file written
+// later that repeats a kept file's series copies their text from that file
+// instead of making it again. Any other read reads the file.
+enum class WrittenFileMemory {
+  kOff,      // nothing kept; what was kept is let go
+  kKeepNew,  // every file written from now on is kept, and what is kept is used
+  kUseKept,  // what is kept is used, but no file written from now on is kept
+};
+void SetWrittenVariableFileMemory(WrittenFileMemory memory);
+
 // Series sets side by side: the series of first, then those of second;
 // nullopt when their numbers of observations differ (a set without series
 // fits any).

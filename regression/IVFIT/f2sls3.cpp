@@ -84,6 +84,9 @@ class F2sls3 : public ui::Form {
     const auto y = ReadVariableFile(DataFolderFile(kYFile));
     x_ = ReadVariableFile(DataFolderFile(kXFile));
     z_ = ReadVariableFile(DataFolderFile(kZFile));
+    // The files written from here on are read by no window of this program
+    // (the estimation takes their sets from here): none is kept.
+    SetWrittenVariableFileMemory(WrittenFileMemory::kUseKept);
     if (!y || !x_ || !z_ || y->names.empty()) {
       // The model forms wrote these files just before; without them there
       // is nothing to choose from.

@@ -5,6 +5,7 @@
 #include "common/selection_settings.h"
 #include "common/selection_stores.h"
 #include "common/session.h"
+#include "files/variable_file.h"
 #include "forms/model_forms.h"
 #include "forms/selection_forms.h"
 #include "regression/linear/regression_session.h"
@@ -26,6 +27,10 @@ void StartTwoStageLeastSquares() {
   m.FormAfterConstants = "ModelForY1";
   m.FormAfterModelSummary = "F2SLS3";
   m.InstrumentsMode = 1;
+  // The choice window reads X.TMP and Z.TMP (and Y.TMP) moments after the
+  // model forms wrote them, and writes files of their columns: it takes the
+  // series from memory and their text from the files.
+  SetWrittenVariableFileMemory(WrittenFileMemory::kKeepNew);
 }
 
 void StartTwoStageSession() { StartRegressionSession(); }

@@ -6,8 +6,10 @@
 #include <Eigen/Dense>
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <functional>
+#include <limits>
 #include <random>
 #include <string>
 #include <vector>
@@ -321,6 +323,79 @@ TEST_F(HandOverFiles, AFileWrittenAgainWithMoreSeriesKeepsItsBytes) {
       EXPECT_TRUE(ReadWholeFile(Path("X2.TMP")) == ExpectedVariableFile(none, wider)) << what << ", " << threads;
     }
   }
+}
+
+// The same names and, bit for bit, the same values.
+bool SameBits(const SeriesSet& a, const SeriesSet& b) {
+  return a.names == b.names && a.values.rows() == b.values.rows() && a.values.cols() == b.values.cols() &&
+         std::memcmp(a.values.data(), b.values.data(), static_cast<size_t>(a.values.size()) * sizeof(double)) == 0;
+}
+
+TEST_F(HandOverFiles, KeptWrittenFilesAreReadAsTheFileReads) {
+  // A program that keeps the series it writes reads them back from memory
+  // exactly as the file reads: names through the code page and quotes, -0
+  // as 0, the values that need all seventeen digits, the smallest and the
+  // infinite ones; the number of observations asked for is checked the same.
+  struct KeepOff {
+    ~KeepOff() { SetWrittenVariableFileMemory(WrittenFileMemory::kOff); }
+  } off;
+  SeriesSet x{{"Caf\xC3\xA9", "\xE2\x82\xAC rate", " B "}, Eigen::MatrixXd(4, 3)};
+  x.values << -0.0, 0.1 + 0.2, 5e-324, 1e300, -std::numeric_limits<double>::infinity(), -1e-5,
+      std::numeric_limits<double>::infinity(), 123456789012345678.0, 0.0, 2.5, -99999.99, 1.0 / 3;
+  const SeriesSet y = MixedSeries(4, 1, "Y", 9);
+  SetWrittenVariableFileMemory(WrittenFileMemory::kKeepNew);
+  ASSERT_TRUE(WriteVariableFile(Path("X.TMP"), x));
+  ASSERT_TRUE(WriteVariableFileAndJoined(Path("X2.TMP"), x, Path("Z.TMP"), y).joined);
+  const auto keptX = ReadVariableFile(Path("X.TMP"), 4), keptZ = ReadVariableFile(Path("Z.TMP"));
+  const auto keptAgain = ReadVariableFile(Path("X.TMP"));
+  EXPECT_FALSE(ReadVariableFile(Path("X.TMP"), 5));
+  SetWrittenVariableFileMemory(WrittenFileMemory::kOff);
+  const auto readX = ReadVariableFile(Path("X.TMP"), 4), readZ = ReadVariableFile(Path("Z.TMP"));
+  ASSERT_TRUE(keptX && keptZ && keptAgain && readX && readZ);
+  EXPECT_TRUE(SameBits(*keptX, *readX));
+  EXPECT_TRUE(SameBits(*keptAgain, *readX));
+  EXPECT_TRUE(SameBits(*keptZ, *readZ));
+  EXPECT_EQ(std::signbit(keptX->values(0, 0)), false);
+
+  // Files of some of the kept series, in another order, beside others: the
+  // series that repeat a kept one bit for bit take its text from the file
+  // written (several side by side there in one piece), the others are made
+  // afresh, and the bytes are those made with nothing kept. Files written
+  // while the kept ones are only used are not kept themselves.
+  SetWrittenVariableFileMemory(WrittenFileMemory::kKeepNew);
+  const SeriesSet big = MixedSeries(6001, 9, "X", 11);
+  ASSERT_TRUE(WriteVariableFileAndJoined(Path("X.TMP"), big, Path("Z.TMP"), MixedSeries(6001, 1, "Y", 12)).joined);
+  const auto bigBack = ReadVariableFile(Path("X.TMP")), zBack = ReadVariableFile(Path("Z.TMP"));
+  ASSERT_TRUE(bigBack && zBack);
+  SetWrittenVariableFileMemory(WrittenFileMemory::kUseKept);
+  SeriesSet picked{{"Y", "X9", "X1", "X2", "X3", "new", "X4", "X2 again"}, Eigen::MatrixXd(6001, 8)};
+  picked.values << zBack->values.col(0), bigBack->values.col(8), bigBack->values.leftCols(3),
+      MixedSeries(6001, 1, "N", 13).values, big.values.col(3), zBack->values.col(2);
+  for (const int threads : {1, 4}) {
+    SetVariableFileFormattingThreads(threads);
+    ASSERT_TRUE(WriteVariableFile(Path("P.TMP"), picked));
+    SetVariableFileFormattingThreads(4);
+    EXPECT_TRUE(ReadWholeFile(Path("P.TMP")) == ExpectedVariableFile(SeriesSet{{}, Eigen::MatrixXd(0, 0)}, picked))
+        << threads;
+    const auto pickedBack = ReadVariableFile(Path("P.TMP"));
+    ASSERT_TRUE(pickedBack);
+    EXPECT_EQ(*pickedBack, picked);
+  }
+
+  // A file replaced since, by another writer, is read from disk; so is one
+  // written while nothing is kept.
+  SetWrittenVariableFileMemory(WrittenFileMemory::kKeepNew);
+  ASSERT_TRUE(WriteVariableFile(Path("X.TMP"), x));
+  WriteWholeFile(Path("NEW.TMP"), "1\r\n\"A\"\r\n1\r\n2\r\n");
+  fs::rename(Path("NEW.TMP"), Path("X.TMP"));
+  const auto replaced = ReadVariableFile(Path("X.TMP"));
+  ASSERT_TRUE(replaced);
+  EXPECT_EQ(replaced->names, std::vector<std::string>{"A"});
+  SetWrittenVariableFileMemory(WrittenFileMemory::kOff);
+  ASSERT_TRUE(WriteVariableFile(Path("X.TMP"), x));
+  SetWrittenVariableFileMemory(WrittenFileMemory::kKeepNew);
+  WriteWholeFile(Path("X.TMP"), "1\r\n\"A\"\r\n1\r\n2\r\n");
+  EXPECT_EQ(ReadVariableFile(Path("X.TMP"))->names, std::vector<std::string>{"A"});
 }
 
 // The value lines of one observation whose values are all 1.
