@@ -48,7 +48,10 @@ void NormalCdfClippedColumn(const double* x, double* out, int m) {
   // The arguments of erfc first, all together (the divisions side by side);
   // at x = 0 erfc gives exactly 1, so the value is 0.5 as above.
   Eigen::Map<Eigen::ArrayXd>(out, m) = -Eigen::Map<const Eigen::ArrayXd>(x, m) / std::numbers::sqrt2;
-  for (int t = 0; t < m; ++t) out[t] = Clip(0.5 * std::erfc(out[t]));
+  for (int t = 0; t < m; ++t) out[t] = std::erfc(out[t]);
+  // Then the halving and the clipping, rows side by side (NaN stays NaN).
+  Eigen::Map<Eigen::ArrayXd> p(out, m);
+  p = (0.5 * p >= 1.0).select(kLargestProbability, (0.5 * p <= 0.0).select(kSmallestProbability, 0.5 * p));
 }
 
 double LogisticCdf(double x) {
