@@ -8,6 +8,9 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
 
 #include "num/nonlinear/fixed_point.h"
 #include "num/nonlinear/normal_functions.h"
@@ -432,6 +435,33 @@ bool ElementColumn(double constant, const double* z, double* out, int m, bool te
 // the value is finite (NaN otherwise), and a sum of zeros stays zero.
 bool FiniteColumn(const double* out, int m) { return (Eigen::Map<const Eigen::ArrayXd>(out, m) * 0.0).sum() == 0.0; }
 
+#if defined(__x86_64__) && !defined(__AVX__)
+// Processors with AVX take four rows in one instruction. Only AVX's
+// multiplications and additions are used, never fused ones, so each value
+// is rounded as on any other processor.
+const bool kHasAvx = __builtin_cpu_supports("avx");
+
+// The rows of LinearCombinationColumn eight at a time, each sum's terms in
+// the same order with the same operations; returns the rows done.
+[[gnu::target("avx")]] int LinearCombinationRowsAvx(const double* parameters, const double* const* x, size_t r, int m,
+                                                    double* out) {
+  int t = 0;
+  for (; t + 8 <= m; t += 8) {
+    const __m256d b0 = _mm256_set1_pd(parameters[0]);
+    __m256d low = _mm256_add_pd(_mm256_mul_pd(b0, _mm256_loadu_pd(x[0] + t)), _mm256_setzero_pd());
+    __m256d high = _mm256_add_pd(_mm256_mul_pd(b0, _mm256_loadu_pd(x[0] + t + 4)), _mm256_setzero_pd());
+    for (size_t p = 1; p < r; ++p) {
+      const __m256d bp = _mm256_set1_pd(parameters[p]);
+      low = _mm256_add_pd(_mm256_mul_pd(bp, _mm256_loadu_pd(x[p] + t)), low);
+      high = _mm256_add_pd(_mm256_mul_pd(bp, _mm256_loadu_pd(x[p] + t + 4)), high);
+    }
+    _mm256_storeu_pd(out + t, low);
+    _mm256_storeu_pd(out + t + 4, high);
+  }
+  return t;
+}
+#endif
+
 // Whether all m values are finite and above zero, in one pass (NaN is
 // neither below nor above anything).
 bool PositiveFiniteColumn(const double* z, int m) {
@@ -675,6 +705,9 @@ struct ColumnRun {
     constexpr int kRows = 8;
     using Rows = Eigen::Array<double, kRows, 1>;
     int t = 0;
+#if defined(__x86_64__) && !defined(__AVX__)
+    if (kHasAvx) t = LinearCombinationRowsAvx(parameters, x, r, m, out);
+#endif
     for (; t + kRows <= m; t += kRows) {
       Rows sum = parameters[0] * Eigen::Map<const Rows>(x[0] + t) + 0.0;
       for (size_t p = 1; p < r; ++p) sum = parameters[p] * Eigen::Map<const Rows>(x[p] + t) + sum;
