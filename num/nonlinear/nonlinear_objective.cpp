@@ -35,11 +35,8 @@ size_t NonlinearObjective::ChooseTeam() {
   // the fastest is due r times as seldom, so that the trials cost at most
   // about 1/kProbeInterval of the fastest team's time each, however slow
   // the team (one thread beside eight costs eight times as much), while a
-  // team that was nearly as fast is tried as often as before. A sum takes
-  // a tenth of a millisecond or so, so that even every 128th sum follows a
-  // change of the machine's load within a fraction of a second, while the
-  // two slower teams' trials cost about 2 % of the time in all.
-  constexpr long kProbeInterval = 128;
+  // team that was nearly as fast is tried as often as before.
+  constexpr long kProbeInterval = 32;
   constexpr double kLongestWait = 16;
   for (size_t i = 0; i < teams_.size(); ++i)
     if (!teams_[i].timed) return i;

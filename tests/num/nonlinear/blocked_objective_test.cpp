@@ -204,7 +204,7 @@ TEST(BlockedObjective, TheSumIsTheSameOnAnyNumberOfThreads) {
       in.workers = 0;
       NonlinearObjective chosen(in);
       std::vector<double> b = p.b;
-      for (int i = 0; i < 400; ++i) {
+      for (int i = 0; i < 100; ++i) {
         if (!b.empty()) b[static_cast<size_t>(i) % b.size()] += 1e-3;
         ASSERT_EQ(chosen(b), alone(b)) << p.what << ", sum " << i;
       }
