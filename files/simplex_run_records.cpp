@@ -11,7 +11,8 @@ namespace tav {
 
 // The file is replaced whole, never opened for writing in place, and read
 // only as a regular file: a FIFO or a device of its name makes nothing wait.
-bool ClearSimplexRunRecords(const std::filesystem::path& path) { return ReplaceFileContents(path, ""); }
+// It is a hand-over file of the session, not waited for on the disk.
+bool ClearSimplexRunRecords(const std::filesystem::path& path) { return ReplaceHandOverFileContents(path, ""); }
 
 bool AppendSimplexRunRecord(const std::filesystem::path& path, const SimplexRunRecord& record) {
   std::string bytes;
@@ -25,7 +26,7 @@ bool AppendSimplexRunRecord(const std::filesystem::path& path, const SimplexRunR
     AppendNumToFileText(bytes, v);
     bytes += "\r\n";
   }
-  return ReplaceFileContents(path, bytes);
+  return ReplaceHandOverFileContents(path, bytes);
 }
 
 std::optional<std::vector<SimplexRunRecord>> ReadSimplexRunRecords(const std::filesystem::path& path, int k) {

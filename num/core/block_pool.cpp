@@ -15,12 +15,13 @@ constexpr int kSpinRounds = 2000;
 
 }  // namespace
 
-BlockPool::BlockPool(int workers) {
+BlockPool::BlockPool(int workers) : shares_(std::make_unique<Share[]>(static_cast<size_t>(std::max(workers, 1)))) {
   try {
     for (int w = 1; w < workers; ++w) helpers_.emplace_back([this, w] { Help(w); });
   } catch (const std::system_error&) {
     // No more threads to be had: the pool works with those that started.
   }
+  shareCount_ = Workers();
 }
 
 BlockPool::~BlockPool() {
@@ -44,14 +45,18 @@ int BlockPool::DefaultWorkers(int cap) {
 }
 
 void BlockPool::Take(int worker) {
-  for (;;) {
-    const uint64_t ticket = tickets_.fetch_add(1, std::memory_order_acq_rel);
-    const auto block = static_cast<uint32_t>(ticket);
-    if (block >= static_cast<uint32_t>(ticket >> 32)) return;
-    (*work_.load(std::memory_order_acquire))(static_cast<int>(block), worker);
-    if (unfinished_.fetch_sub(1, std::memory_order_acq_rel) == 1) {
-      std::lock_guard lock(mutex_);
-      done_.notify_all();
+  // The own share first, then the others' in turn.
+  for (int i = 0; i < shareCount_; ++i) {
+    Share& share = shares_[static_cast<size_t>((worker + i) % shareCount_)];
+    for (;;) {
+      const uint64_t ticket = share.tickets.fetch_add(1, std::memory_order_acq_rel);
+      const auto block = static_cast<uint32_t>(ticket);
+      if (block >= static_cast<uint32_t>(ticket >> 32)) break;
+      (*work_.load(std::memory_order_acquire))(static_cast<int>(block), worker);
+      if (unfinished_.fetch_sub(1, std::memory_order_acq_rel) == 1) {
+        std::lock_guard lock(mutex_);
+        done_.notify_all();
+      }
     }
   }
 }
@@ -81,7 +86,11 @@ void BlockPool::Run(int blocks, const std::function<void(int, int)>& work) {
     std::lock_guard lock(mutex_);
     work_.store(&work, std::memory_order_release);
     unfinished_.store(blocks, std::memory_order_release);
-    tickets_.store(static_cast<uint64_t>(blocks) << 32, std::memory_order_release);
+    for (int w = 0; w < shareCount_; ++w) {
+      const auto first = static_cast<uint64_t>(static_cast<long>(blocks) * w / shareCount_);
+      const auto end = static_cast<uint64_t>(static_cast<long>(blocks) * (w + 1) / shareCount_);
+      shares_[static_cast<size_t>(w)].tickets.store(end << 32 | first, std::memory_order_release);
+    }
     generation_.fetch_add(1, std::memory_order_acq_rel);
   }
   wake_.notify_all();

@@ -2,14 +2,19 @@
 // A fixed set of threads that share out numbered blocks of work: Run(blocks,
 // work) calls work(block, worker) once for every block 0..blocks-1 and
 // returns when all have been done. The calling thread works too, as worker
-// 0; helpers are workers 1..Workers()-1. Which worker takes which block
-// depends on timing, so work that must not depend on the machine writes each
-// block's result to the block's own place and the caller combines them in
-// block order.
+// 0; helpers are workers 1..Workers()-1. Each worker first takes the blocks
+// of its own share (an equal run of consecutive blocks, the same in every
+// Run of as many blocks), then those left in the others' shares: the data
+// of a block stays in the cache of the processor that worked on it last
+// time, while a worker that comes late or runs slow still holds nobody up.
+// Which worker takes which block still depends on timing, so work that must
+// not depend on the machine writes each block's result to the block's own
+// place and the caller combines them in block order.
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -39,14 +44,21 @@ class BlockPool {
   void Help(int worker);
   void Take(int worker);
 
+  // One worker's share of the current Run: the end of its blocks (high 32
+  // bits) and the next one to hand out (low 32 bits), in one word, so that a
+  // thread that comes late to a Run never pairs one Run's end with another's
+  // block. A cache line each, so that taking from one share does not slow
+  // the others.
+  struct alignas(64) Share {
+    std::atomic<uint64_t> tickets{0};
+  };
+
   std::vector<std::thread> helpers_;
+  std::unique_ptr<Share[]> shares_;
+  int shareCount_ = 1;
   std::mutex mutex_;
   std::condition_variable wake_, done_;
   std::atomic<const std::function<void(int, int)>*> work_{nullptr};
-  // The blocks of the current Run (high 32 bits) and the next block to hand
-  // out (low 32 bits), in one word, so that a thread that comes late to a
-  // Run never pairs one Run's count with another's block.
-  std::atomic<uint64_t> tickets_{0};
   std::atomic<int> unfinished_{0};   // blocks not yet done
   std::atomic<long> generation_{0};  // one more for every Run
   std::atomic<bool> stopping_{false};

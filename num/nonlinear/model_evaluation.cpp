@@ -8,6 +8,9 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
 
 #include "num/nonlinear/fixed_point.h"
 #include "num/nonlinear/normal_functions.h"
@@ -20,7 +23,8 @@ ModelWorkspace::ModelWorkspace(const ModelProgram& program)
     : values_(static_cast<size_t>(program.totalVariables) + 1, 0.0),
       sums_(static_cast<size_t>(std::max(program.sampleStepMaxArgument, 0)) + 1, 0.0),
       columns_((static_cast<size_t>(program.totalVariables) + 1) * kColumnRows, 0.0),
-      logOfProduct_(static_cast<size_t>(program.totalVariables) + 1, 0) {
+      logOfProduct_(static_cast<size_t>(program.totalVariables) + 1, 0),
+      passesOn_(static_cast<size_t>(program.totalVariables) + 1, 0) {
   // Uses of each variable by the evaluated steps; the model value counts as one.
   std::vector<int> uses(logOfProduct_.size(), 0), products(logOfProduct_.size(), 0);
   if (program.variableCount > 0) ++uses[static_cast<size_t>(program.variableCount)];
@@ -47,6 +51,33 @@ ModelWorkspace::ModelWorkspace(const ModelProgram& program)
     const auto args = program.ArgumentsOf(step);
     if (step.code == Transformation::Multiply && args.size() == 2 && logOfProduct_[static_cast<size_t>(args[0])] != 0)
       logOfProduct_[static_cast<size_t>(args[1])] = 0;
+  }
+  // A value that is not finite stays so (or fails the step) through a sum,
+  // a difference, a product, a linear combination, a constant multiple, a
+  // negation, a square, an absolute value and a logarithm (whose argument
+  // is tested, under a product as well); every other step may turn it into
+  // a finite one (a probability clipped, a dummy, a ratio by it). A
+  // created variable that only such steps take need not be tested: a value
+  // of it that is not finite reaches a tested column, the model value, one
+  // that no step takes or one that another step takes.
+  for (int v = program.initialVariables + 1; v <= program.totalVariables; ++v)
+    passesOn_[static_cast<size_t>(v)] = uses[static_cast<size_t>(v)] > 0 && v != program.variableCount;
+  for (int s = 0; s < program.evaluatedSteps; ++s) {
+    const ProgramStep& step = program.steps[static_cast<size_t>(s)];
+    switch (step.code) {
+      case Transformation::AddUp:
+      case Transformation::Subtract:
+      case Transformation::Multiply:
+      case Transformation::LinearCombination:
+      case Transformation::ConstantTimes:
+      case Transformation::Negative:
+      case Transformation::Square:
+      case Transformation::Abs:
+      case Transformation::Log:
+        continue;
+      default:
+        for (const int32_t j : program.ArgumentsOf(step)) passesOn_[static_cast<size_t>(j)] = 0;
+    }
   }
 }
 
@@ -376,8 +407,21 @@ namespace {
 // that the rows' loop holds no dispatch: false when some row fails or
 // comes out not finite (the values are then of no meaning).
 template <Transformation C>
-bool ElementColumn(double constant, const double* z, double* out, int m) {
+bool ElementColumn(double constant, const double* z, double* out, int m, bool test) {
   bool ok = true;
+  if (!test && C == T::Negative) {
+    // No row can fail: the plain loop, which the compiler takes rows side by side.
+    for (int t = 0; t < m; ++t) out[t] = -z[t];
+    return true;
+  }
+  if (!test) {
+    for (int t = 0; t < m; ++t) {
+      double r = 0.0;
+      ok &= ElementValue(C, constant, z[t], r) == Kind::None;
+      out[t] = r;
+    }
+    return ok;
+  }
   for (int t = 0; t < m; ++t) {
     double r = 0.0;
     ok &= ElementValue(C, constant, z[t], r) == Kind::None;
@@ -391,64 +435,111 @@ bool ElementColumn(double constant, const double* z, double* out, int m) {
 // the value is finite (NaN otherwise), and a sum of zeros stays zero.
 bool FiniteColumn(const double* out, int m) { return (Eigen::Map<const Eigen::ArrayXd>(out, m) * 0.0).sum() == 0.0; }
 
-// The elementwise steps that the column form takes, by their code.
-bool ElementColumnOf(Transformation code, double constant, const double* z, double* out, int m) {
+#if defined(__x86_64__) && !defined(__AVX__)
+// Processors with AVX take four rows in one instruction. Only AVX's
+// multiplications and additions are used, never fused ones, so each value
+// is rounded as on any other processor.
+const bool kHasAvx = __builtin_cpu_supports("avx");
+
+// The rows of LinearCombinationColumn eight at a time, each sum's terms in
+// the same order with the same operations; returns the rows done.
+[[gnu::target("avx")]] int LinearCombinationRowsAvx(const double* parameters, const double* const* x, size_t r, int m,
+                                                    double* out) {
+  int t = 0;
+  for (; t + 8 <= m; t += 8) {
+    const __m256d b0 = _mm256_set1_pd(parameters[0]);
+    __m256d low = _mm256_add_pd(_mm256_mul_pd(b0, _mm256_loadu_pd(x[0] + t)), _mm256_setzero_pd());
+    __m256d high = _mm256_add_pd(_mm256_mul_pd(b0, _mm256_loadu_pd(x[0] + t + 4)), _mm256_setzero_pd());
+    for (size_t p = 1; p < r; ++p) {
+      const __m256d bp = _mm256_set1_pd(parameters[p]);
+      low = _mm256_add_pd(_mm256_mul_pd(bp, _mm256_loadu_pd(x[p] + t)), low);
+      high = _mm256_add_pd(_mm256_mul_pd(bp, _mm256_loadu_pd(x[p] + t + 4)), high);
+    }
+    _mm256_storeu_pd(out + t, low);
+    _mm256_storeu_pd(out + t + 4, high);
+  }
+  return t;
+}
+#endif
+
+// Whether all m values are finite and above zero, in one pass (NaN is
+// neither below nor above anything).
+bool PositiveFiniteColumn(const double* z, int m) {
+  constexpr double kLargest = std::numeric_limits<double>::max();
+  int t = 0;
+  bool ok = true;
+#if defined(__SSE2__)
+  const __m128d zero = _mm_setzero_pd(), largest = _mm_set1_pd(kLargest);
+  __m128d all = _mm_castsi128_pd(_mm_set1_epi32(-1));
+  for (; t + 2 <= m; t += 2) {
+    const __m128d v = _mm_loadu_pd(z + t);
+    all = _mm_and_pd(all, _mm_and_pd(_mm_cmpgt_pd(v, zero), _mm_cmple_pd(v, largest)));
+  }
+  ok = _mm_movemask_pd(all) == 3;
+#endif
+  for (; t < m; ++t) ok &= (z[t] > 0.0) & (z[t] <= kLargest);
+  return ok;
+}
+
+// The elementwise steps that the column form takes, by their code; `test`
+// whether values that are not finite fail the rows.
+bool ElementColumnOf(Transformation code, double constant, const double* z, double* out, int m, bool test) {
   switch (code) {
     case T::ConstantTimes:
-      return ElementColumn<T::ConstantTimes>(constant, z, out, m);
+      return ElementColumn<T::ConstantTimes>(constant, z, out, m, test);
     case T::ConstantPower:
-      return ElementColumn<T::ConstantPower>(constant, z, out, m);
+      return ElementColumn<T::ConstantPower>(constant, z, out, m, test);
     case T::DummyAboveConstant:
-      return ElementColumn<T::DummyAboveConstant>(constant, z, out, m);
+      return ElementColumn<T::DummyAboveConstant>(constant, z, out, m, test);
     case T::DummyBelowConstant:
-      return ElementColumn<T::DummyBelowConstant>(constant, z, out, m);
+      return ElementColumn<T::DummyBelowConstant>(constant, z, out, m, test);
     case T::DummyEqualConstant:
-      return ElementColumn<T::DummyEqualConstant>(constant, z, out, m);
+      return ElementColumn<T::DummyEqualConstant>(constant, z, out, m, test);
     case T::Negative:
-      return ElementColumn<T::Negative>(constant, z, out, m);
+      return ElementColumn<T::Negative>(constant, z, out, m, test);
     case T::Reciprocal:
-      return ElementColumn<T::Reciprocal>(constant, z, out, m);
+      return ElementColumn<T::Reciprocal>(constant, z, out, m, test);
     case T::Logit:
-      return ElementColumn<T::Logit>(constant, z, out, m);
+      return ElementColumn<T::Logit>(constant, z, out, m, test);
     case T::Probit:
       NormalCdfClippedColumn(z, out, m);
-      return FiniteColumn(out, m);
+      return !test || FiniteColumn(out, m);
     case T::NormalDensity:
-      return ElementColumn<T::NormalDensity>(constant, z, out, m);
+      return ElementColumn<T::NormalDensity>(constant, z, out, m, test);
     case T::DummyPositive:
-      return ElementColumn<T::DummyPositive>(constant, z, out, m);
+      return ElementColumn<T::DummyPositive>(constant, z, out, m, test);
     case T::DummyZero:
-      return ElementColumn<T::DummyZero>(constant, z, out, m);
+      return ElementColumn<T::DummyZero>(constant, z, out, m, test);
     case T::DummyNegative:
-      return ElementColumn<T::DummyNegative>(constant, z, out, m);
+      return ElementColumn<T::DummyNegative>(constant, z, out, m, test);
     case T::Exp:
-      return ElementColumn<T::Exp>(constant, z, out, m);
+      return ElementColumn<T::Exp>(constant, z, out, m, test);
     case T::ExpMinusOneRatio:
-      return ElementColumn<T::ExpMinusOneRatio>(constant, z, out, m);
+      return ElementColumn<T::ExpMinusOneRatio>(constant, z, out, m, test);
     case T::Log:
-      return ElementColumn<T::Log>(constant, z, out, m);
+      return ElementColumn<T::Log>(constant, z, out, m, test);
     case T::LogGamma:
-      return ElementColumn<T::LogGamma>(constant, z, out, m);
+      return ElementColumn<T::LogGamma>(constant, z, out, m, test);
     case T::LogOnePlusRatio:
-      return ElementColumn<T::LogOnePlusRatio>(constant, z, out, m);
+      return ElementColumn<T::LogOnePlusRatio>(constant, z, out, m, test);
     case T::Sin:
-      return ElementColumn<T::Sin>(constant, z, out, m);
+      return ElementColumn<T::Sin>(constant, z, out, m, test);
     case T::SinRatio:
-      return ElementColumn<T::SinRatio>(constant, z, out, m);
+      return ElementColumn<T::SinRatio>(constant, z, out, m, test);
     case T::Cos:
-      return ElementColumn<T::Cos>(constant, z, out, m);
+      return ElementColumn<T::Cos>(constant, z, out, m, test);
     case T::CosMinusOneRatio:
-      return ElementColumn<T::CosMinusOneRatio>(constant, z, out, m);
+      return ElementColumn<T::CosMinusOneRatio>(constant, z, out, m, test);
     case T::Tan:
-      return ElementColumn<T::Tan>(constant, z, out, m);
+      return ElementColumn<T::Tan>(constant, z, out, m, test);
     case T::Atn:
-      return ElementColumn<T::Atn>(constant, z, out, m);
+      return ElementColumn<T::Atn>(constant, z, out, m, test);
     case T::Square:
-      return ElementColumn<T::Square>(constant, z, out, m);
+      return ElementColumn<T::Square>(constant, z, out, m, test);
     case T::SquareRoot:
-      return ElementColumn<T::SquareRoot>(constant, z, out, m);
+      return ElementColumn<T::SquareRoot>(constant, z, out, m, test);
     case T::Abs:
-      return ElementColumn<T::Abs>(constant, z, out, m);
+      return ElementColumn<T::Abs>(constant, z, out, m, test);
     default:
       return false;
   }
@@ -474,7 +565,18 @@ void ProductWithLog(const double* f, const double* z, double* out, int m) {
   // row (whether f is zero follows no pattern the processor could guess).
   int rows[ModelWorkspace::kColumnRows];
   int count = 0;
-  for (t = 0; t < m; ++t) {
+  t = 0;
+#if defined(__SSE2__)
+  const __m128d zero = _mm_setzero_pd();
+  for (; t + 2 <= m; t += 2) {
+    const int nonzero = _mm_movemask_pd(_mm_cmpneq_pd(_mm_loadu_pd(f + t), zero));  // NaN too
+    rows[count] = t;
+    count += nonzero & 1;
+    rows[count] = t + 1;
+    count += nonzero >> 1;
+  }
+#endif
+  for (; t < m; ++t) {
     rows[count] = t;
     count += f[t] != 0.0;
   }
@@ -572,8 +674,7 @@ struct ColumnRun {
       // Only whether the logarithm can be taken and comes out finite (z
       // finite, and the least z above zero): the product takes it where it
       // needs it.
-      const double* z = Argument(j);
-      return FiniteColumn(z, m) && Eigen::Map<const Eigen::ArrayXd>(z, m).minCoeff() > 0.0;
+      return PositiveFiniteColumn(Argument(j), m);
     }
     if (step.code == T::SampleSum || step.code == T::SampleMean) {
       double r = ws.sums_[static_cast<size_t>(j)];
@@ -581,7 +682,7 @@ struct ColumnRun {
       std::fill(out, out + m, r);
       return std::isfinite(r);
     }
-    return ElementColumnOf(step.code, step.constant, Argument(j), out, m);
+    return ElementColumnOf(step.code, step.constant, Argument(j), out, m, !ws.passesOn_[static_cast<size_t>(n)]);
   }
 
   // b(1) x(1) + ... + b(r) x(r) at m rows, each row's terms added in the
@@ -604,6 +705,9 @@ struct ColumnRun {
     constexpr int kRows = 8;
     using Rows = Eigen::Array<double, kRows, 1>;
     int t = 0;
+#if defined(__x86_64__) && !defined(__AVX__)
+    if (kHasAvx) t = LinearCombinationRowsAvx(parameters, x, r, m, out);
+#endif
     for (; t + kRows <= m; t += kRows) {
       Rows sum = parameters[0] * Eigen::Map<const Rows>(x[0] + t) + 0.0;
       for (size_t p = 1; p < r; ++p) sum = parameters[p] * Eigen::Map<const Rows>(x[p] + t) + sum;
@@ -624,6 +728,10 @@ struct ColumnRun {
     const int r = step.argumentCount;
     switch (step.code) {
       case T::AddUp:
+        if (r == 2) {
+          out = (0.0 + x(1)) + x(2);
+          break;
+        }
         out = 0.0 + x(1);
         for (int p = 2; p <= r; ++p) out += x(p);
         break;
@@ -635,6 +743,10 @@ struct ColumnRun {
         if (r == 2 && (ws.logOfProduct_[log1] != 0 || ws.logOfProduct_[log2] != 0)) {
           const bool first = ws.logOfProduct_[log1] != 0;
           ProductWithLog(x(first ? 2 : 1).data(), Argument(ws.logOfProduct_[first ? log1 : log2]), out.data(), m);
+          break;
+        }
+        if (r == 2) {
+          out = x(1) * x(2);
           break;
         }
         out = x(1);
@@ -662,7 +774,7 @@ struct ColumnRun {
       default:
         return false;
     }
-    return FiniteColumn(out.data(), m);
+    return ws.passesOn_[static_cast<size_t>(n)] || FiniteColumn(out.data(), m);
   }
 };
 

@@ -94,6 +94,11 @@ class ModelWorkspace {
   // is not zero (a log-likelihood's y ln p + (1 - y) ln(1 - p) needs one
   // logarithm a row, not two).
   std::vector<int32_t> logOfProduct_;
+  // By variable number: 1 where the column form need not test the column
+  // for values that are not finite, because every step that takes it makes
+  // a value that is not finite (or fails) from one, and so hands it on to
+  // a column that is tested.
+  std::vector<uint8_t> passesOn_;
   // The sums belong to these parameters and this data; any change recomputes them.
   std::vector<double> sumsParameters_;
   const double* sumsData_ = nullptr;

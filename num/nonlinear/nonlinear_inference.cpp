@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <vector>
 
 #include "num/core/block_pool.h"
 #include "num/linalg/matrix_inversion.h"
@@ -156,16 +157,27 @@ Eigen::MatrixXd AverageScaledOuterProduct(const Eigen::MatrixXd& d, const Eigen:
   // Each element summed over the observations in their order, one element
   // at a time down the columns; d(t,i) d(t,j) is d(t,j) d(t,i) to the last
   // bit, so the lower triangle is the upper one.
+  // The sums of one row of the triangle go side by side, each in its own
+  // order, so that the processor adds several at once instead of waiting
+  // for each addition in turn.
   Eigen::MatrixXd M = Eigen::MatrixXd::Zero(k, k);
-  for (Eigen::Index i = 0; i < k; ++i)
-    for (Eigen::Index j = i; j < k; ++j) {
-      const double* di = d.col(i).data();
-      const double* dj = d.col(j).data();
-      double sum = 0.0;
-      for (size_t s = 0; s < rows.size(); ++s) sum += di[rows[s]] * dj[rows[s]] * weights[s];
-      M(i, j) = sum;
-      M(j, i) = sum;
+  std::vector<double> sums(static_cast<size_t>(k));
+  std::vector<const double*> columns(static_cast<size_t>(k));
+  for (Eigen::Index j = 0; j < k; ++j) columns[static_cast<size_t>(j)] = d.col(j).data();
+  for (Eigen::Index i = 0; i < k; ++i) {
+    const double* di = columns[static_cast<size_t>(i)];
+    std::fill(sums.begin(), sums.end(), 0.0);
+    for (size_t s = 0; s < rows.size(); ++s) {
+      const Eigen::Index t = rows[s];
+      const double a = di[t];
+      const double w = weights[s];
+      for (Eigen::Index j = i; j < k; ++j) sums[static_cast<size_t>(j)] += a * columns[static_cast<size_t>(j)][t] * w;
     }
+    for (Eigen::Index j = i; j < k; ++j) {
+      M(i, j) = sums[static_cast<size_t>(j)];
+      M(j, i) = sums[static_cast<size_t>(j)];
+    }
+  }
   if (!rows.empty()) M /= static_cast<double>(rows.size());
   return M;
 }

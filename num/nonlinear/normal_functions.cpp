@@ -7,6 +7,10 @@
 #include <limits>
 #include <numbers>
 
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
+
 namespace tav {
 
 namespace {
@@ -44,11 +48,37 @@ double NormalCdfClipped(double x) {
   return Clip(Phi(x));
 }
 
+namespace {
+
+#if defined(__x86_64__) && !defined(__AVX__)
+// Processors with AVX divide four rows in one instruction, each quotient
+// rounded as any division rounds it.
+const bool kHasAvx = __builtin_cpu_supports("avx");
+
+[[gnu::target("avx")]] int NegatedOverSqrt2Avx(const double* x, double* out, int m) {
+  const __m256d sqrt2 = _mm256_set1_pd(std::numbers::sqrt2), sign = _mm256_set1_pd(-0.0);
+  int t = 0;
+  for (; t + 4 <= m; t += 4)
+    _mm256_storeu_pd(out + t, _mm256_div_pd(_mm256_xor_pd(_mm256_loadu_pd(x + t), sign), sqrt2));
+  return t;
+}
+#endif
+
+}  // namespace
+
 void NormalCdfClippedColumn(const double* x, double* out, int m) {
   // The arguments of erfc first, all together (the divisions side by side);
   // at x = 0 erfc gives exactly 1, so the value is 0.5 as above.
-  Eigen::Map<Eigen::ArrayXd>(out, m) = -Eigen::Map<const Eigen::ArrayXd>(x, m) / std::numbers::sqrt2;
-  for (int t = 0; t < m; ++t) out[t] = Clip(0.5 * std::erfc(out[t]));
+  int done = 0;
+#if defined(__x86_64__) && !defined(__AVX__)
+  if (kHasAvx) done = NegatedOverSqrt2Avx(x, out, m);
+#endif
+  Eigen::Map<Eigen::ArrayXd>(out + done, m - done) =
+      -Eigen::Map<const Eigen::ArrayXd>(x + done, m - done) / std::numbers::sqrt2;
+  for (int t = 0; t < m; ++t) out[t] = std::erfc(out[t]);
+  // Then the halving and the clipping, rows side by side (NaN stays NaN).
+  Eigen::Map<Eigen::ArrayXd> p(out, m);
+  p = (0.5 * p >= 1.0).select(kLargestProbability, (0.5 * p <= 0.0).select(kSmallestProbability, 0.5 * p));
 }
 
 double LogisticCdf(double x) {

@@ -232,7 +232,7 @@ class NLModel2 : public ui::Form {
 
   static void CopyOver(const fs::path& from, const fs::path& to) {
     std::string bytes;
-    if (!ReadFileContents(from, bytes) || !ReplaceFileContents(to, bytes)) model_forms::ReportUnwrittenFile(to);
+    if (!ReadFileContents(from, bytes) || !ReplaceHandOverFileContents(to, bytes)) model_forms::ReportUnwrittenFile(to);
   }
 
   // Fills the lists and the counts; with messages the user is told why a
@@ -258,7 +258,7 @@ class NLModel2 : public ui::Form {
     const double m = ReadNumber(Text1->text()).value;
     const double k = ReadNumber(Text2->text()).value;
     const fs::path dimensions = SessionFile(DimensionsFileName(Mode()));
-    if (!ReplaceFileContents(dimensions, JoinedLines({WrittenNumber(m), WrittenNumber(k)})))
+    if (!ReplaceHandOverFileContents(dimensions, JoinedLines({WrittenNumber(m), WrittenNumber(k)})))
       model_forms::ReportUnwrittenFile(dimensions);
     setMousePointer(0);
     Command2->setVisible(true);
@@ -359,7 +359,7 @@ class NLModel2 : public ui::Form {
     std::error_code ec;
     // Bounds that cannot be read are not replaced by the new pair alone.
     if ((fs::exists(file, ec) && !ReadFileContents(file, bytes)) ||
-        !ReplaceFileContents(file, bytes + JoinedLines({BoundFileLine(lb, ub)})))
+        !ReplaceHandOverFileContents(file, bytes + JoinedLines({BoundFileLine(lb, ub)})))
       model_forms::ReportUnwrittenFile(file);
   }
 
@@ -375,14 +375,14 @@ class NLModel2 : public ui::Form {
     Command5->setEnabled(false);
     setMousePointer(11);
     const std::vector<std::string> described = ReviewedModelLines(Mode().name, Label1->caption(), ReviewLines());
-    if (!ReplaceFileContents(DataFolderFile("OUTPUT.TMP"),
-                             Utf8ToCp1252(Sel().SelectionSummary) + "\r\n" + JoinedLines(described)))
+    if (!ReplaceHandOverFileContents(DataFolderFile("OUTPUT.TMP"),
+                                     Utf8ToCp1252(Sel().SelectionSummary) + "\r\n" + JoinedLines(described)))
       model_forms::ReportUnwrittenFile(DataFolderFile("OUTPUT.TMP"));
-    if (!ReplaceFileContents(DataFolderFile("MODEL.TMP"), JoinedLines(described)))
+    if (!ReplaceHandOverFileContents(DataFolderFile("MODEL.TMP"), JoinedLines(described)))
       model_forms::ReportUnwrittenFile(DataFolderFile("MODEL.TMP"));
     std::vector<std::string> quoted;
     for (const std::string& line : ReviewLines()) quoted.push_back(WrittenText(line));
-    if (!ReplaceFileContents(DataFolderFile("DEBUG.TMP"), JoinedLines(quoted)))
+    if (!ReplaceHandOverFileContents(DataFolderFile("DEBUG.TMP"), JoinedLines(quoted)))
       model_forms::ReportUnwrittenFile(DataFolderFile("DEBUG.TMP"));
     // The model program, its data and bounds, ready for the estimation.
     const NonlinearMode& mode = Mode();

@@ -343,7 +343,7 @@ class NLModel3 : public ui::Form {
     for (int i = 0; i < K() && i + 1 < StartValues->listCount(); ++i)
       b[static_cast<size_t>(i)] = ReadNumber(StartValues->list(i + 1)).value;
     const std::string text = Text4->text() + kCrLf;
-    if (!ReplaceFileContents(DataFolderFile(kStartValuesFile), Utf8ToCp1252(text)))
+    if (!ReplaceHandOverFileContents(DataFolderFile(kStartValuesFile), Utf8ToCp1252(text)))
       model_forms::ReportUnwrittenFile(DataFolderFile(kStartValuesFile));
     std::string bytes;
     if (!ReadFileContents(DataFolderFile(kStartValuesFile), bytes)) bytes = text;
@@ -522,7 +522,7 @@ class NLModel3 : public ui::Form {
         kCrLf + kStartWarning);
     std::string lines;
     for (double v : b) lines += Trimmed(v) + kCrLf;
-    if (!ReplaceFileContents(DataFolderFile(kLastResultFile), lines))
+    if (!ReplaceHandOverFileContents(DataFolderFile(kLastResultFile), lines))
       model_forms::ReportUnwrittenFile(DataFolderFile(kLastResultFile));
     Busy(false);
     Check4->setValue(0);

@@ -4,6 +4,8 @@
 #include <sched.h>
 
 #include <algorithm>
+#include <atomic>
+#include <vector>
 
 namespace tav {
 namespace {
@@ -26,6 +28,28 @@ TEST(BlockPool, DefaultWorkersCountOnlyTheProcessorsTheProcessMayUse) {
   EXPECT_EQ(pinned, 1);
   EXPECT_EQ(BlockPool::DefaultWorkers(8), std::min(CPU_COUNT(&saved), 8));
   EXPECT_EQ(BlockPool::DefaultWorkers(0), 1);
+}
+
+// Every block runs exactly once per Run, whatever the number of blocks
+// beside the workers' shares (fewer blocks than workers, shares of unequal
+// length) and however closely the Runs follow one another, so that a helper
+// still looking for work from one Run never takes a block twice or out of
+// another Run.
+TEST(BlockPool, EveryBlockRunsOnceInEveryRun) {
+  BlockPool pool(4);
+  for (int round = 0; round < 300; ++round) {
+    for (const int blocks : {1, 2, 3, 5, 17, 32, 129}) {
+      std::vector<std::atomic<int>> runs(static_cast<size_t>(blocks));
+      std::atomic<int> badWorker{0};
+      pool.Run(blocks, [&](int block, int worker) {
+        runs[static_cast<size_t>(block)].fetch_add(1);
+        if (worker < 0 || worker >= pool.Workers()) badWorker.fetch_add(1);
+      });
+      for (int b = 0; b < blocks; ++b)
+        ASSERT_EQ(runs[static_cast<size_t>(b)].load(), 1) << blocks << " blocks, block " << b;
+      ASSERT_EQ(badWorker.load(), 0);
+    }
+  }
 }
 
 }  // namespace

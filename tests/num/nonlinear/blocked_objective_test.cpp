@@ -279,6 +279,15 @@ TEST(BlockedObjective, ColumnFormMatchesTheReferenceOnShortWaysAndFailures) {
       {"division by zero", {S({3, 1}, "Ratio"), S({5}, "Model")}, {}, Kind::RatioByZero},
       {"reciprocal of zero", {S({1}, "Reciprocal: 1/z"), S({5}, "Model")}, {}, Kind::ReciprocalOfZero},
       {"overflow", {S({2}, "c*z, with c = 400", 400), S({5}, "EXP(z)"), S({6}, "Model")}, {}, Kind::NotFinite},
+      {"overflow handed on through a negation and a sum to the model value",
+       {S({2}, "c*z, with c = 400", 400), S({5}, "EXP(z)"), S({6}, "Negative: -z"), S({7, 4}, "Add up"),
+        S({8}, "Model")},
+       {},
+       Kind::NotFinite},
+      {"overflow that a later dummy would hide",
+       {S({2}, "c*z, with c = 400", 400), S({5}, "EXP(z)"), S({6}, "Dummy z>0"), S({7}, "Model")},
+       {},
+       Kind::NotFinite},
   };
   const Eigen::MatrixXd data = Data(5000);
   const Eigen::MatrixXd x = data.rightCols(4);

@@ -6,6 +6,7 @@
 // reach: invalid observations, the estimation sample, singular matrices.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <string>
@@ -417,6 +418,32 @@ TEST(NonlinearResults, EndingsAndBounds) {
   const NonlinearEstimate interior = EstimateNonlinearInference(e);
   EXPECT_TRUE(interior.iterationSucceeded());
   EXPECT_EQ(interior.V, bounded.V);
+}
+
+// The outer products sum each element over the sample in the observations'
+// order, (d_ti d_tj) u_t^2 term by term, whatever order the elements are
+// worked on in: the bits of the variance never depend on it.
+TEST(NonlinearResults, OuterProductSumsEachElementInObservationOrder) {
+  const Eigen::Index n = 300, k = 5;
+  Eigen::MatrixXd d(n, k);
+  Eigen::VectorXd u(n);
+  std::vector<ObservationFlag> flags(static_cast<size_t>(n), ObservationFlag{1, 1, 1});
+  for (Eigen::Index t = 0; t < n; ++t) {
+    for (Eigen::Index j = 0; j < k; ++j) d(t, j) = std::sin(0.37 * static_cast<double>(t * (j + 1)) + 0.1);
+    u(t) = std::cos(0.13 * static_cast<double>(t)) * 3;
+    if (t % 7 == 3) flags[static_cast<size_t>(t)].c = 0;
+  }
+  const Eigen::MatrixXd B = AverageScaledOuterProduct(d, u, flags);
+  for (Eigen::Index i = 0; i < k; ++i)
+    for (Eigen::Index j = 0; j < k; ++j) {
+      double sum = 0.0, count = 0.0;
+      for (Eigen::Index t = 0; t < n; ++t) {
+        if (flags[static_cast<size_t>(t)].c != 1) continue;
+        sum += d(t, std::min(i, j)) * d(t, std::max(i, j)) * (u(t) * u(t));
+        count += 1;
+      }
+      EXPECT_EQ(B(i, j), sum / count) << i << ", " << j;
+    }
 }
 
 }  // namespace
