@@ -21,6 +21,7 @@
 #include "files/handover_lines.h"
 #include "files/model_data.h"
 #include "files/model_files.h"
+#include "files/variable_file.h"
 #include "forms/model_form_support.h"
 #include "num/regression/model_terms.h"
 #include "platform/files.h"
@@ -395,6 +396,9 @@ class NLModel2 : public ui::Form {
       return;
     }
     auto files = ReadModelDataFiles();
+    // The run holds its own copy of the data from here: what the selection
+    // forms' files kept is let go (a later read takes the files).
+    SetWrittenVariableFileMemory(WrittenFileMemory::kOff);
     if (!files) EndOnReadFailure(files.failure());
     NonlinearRunState& run = NonlinearRun();
     run.data = ModelDataOf(*files);

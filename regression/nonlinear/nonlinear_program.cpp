@@ -11,6 +11,7 @@
 #include "common/selection_stores.h"
 #include "common/session.h"
 #include "files/handover_lines.h"
+#include "files/variable_file.h"
 #include "forms/model_forms.h"
 #include "forms/selection_forms.h"
 #include "forms/simplex_options.h"
@@ -62,6 +63,10 @@ void StartNonlinearProgram(NonlinearEstimator estimator) {
   m.MinXCount = 0;
   m.MaxXCount = 0;
   SV().CurrentY = 0;
+  // The model review reads Y.TMP and X.TMP moments after the selection
+  // forms wrote them: it takes the series from memory while the files are
+  // as written.
+  SetWrittenVariableFileMemory(WrittenFileMemory::kKeepNew);
 }
 
 void RegisterNonlinearForms() {
