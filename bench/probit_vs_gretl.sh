@@ -28,6 +28,9 @@
 # four digits (or a hundredth of a standard error where an estimate lies
 # near zero); the bench prints the distances and fails otherwise.
 #   bench/probit_vs_gretl.sh [BUILD_DIR] [RUNS] [RESTARTS] [BOUND] [CHECKS]
+# With CHECKPOINTS=1 the run is timed form by form first
+# (bench/script_checkpoints.py).
+#   [CHECKPOINTS=1] bench/probit_vs_gretl.sh ...
 # Needs gretl (gretlcli) installed; the suite's tests do not.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -87,12 +90,16 @@ for i in $(seq 1 "$CHECKS"); do
   grep -a '^Simplex: ' "$data/OUTPUT.TMP" | tail -1 >"$ROOT/check$i-ending.txt" || true
 done
 gretlcli -b "$ROOT/probit.inp" >"$ROOT/gretl.out"
+if [ -n "${CHECKPOINTS:-}" ]; then
+  python3 bench/script_checkpoints.py --runs "$RUNS" "$main/OPTLIK" "$work" "$script"
+fi
 
 for cpus in "" 0; do
   python3 bench/paired_timing.py --pairs "$RUNS" ${cpus:+--cpus $cpus} OPTLIK "$main/OPTLIK $work" \
     gretl "gretlcli -b $ROOT/probit.inp"
 done
 
+[ "$CHECKS" -gt 0 ] || exit 0
 # The Newton-type fit: coefficients in OPTLIK's order (X1..X9, then the
 # constant), their standard errors and the log-likelihood, one a line.
 if command -v Rscript >/dev/null; then
