@@ -59,13 +59,4 @@ ours=$(tr -d '\r' <"$start/TAVOLIN.DAT/OUTPUT.TMP" | awk '$1 == "X9" && NF == 3 
 theirs=$(gretlcli -b "$ROOT/tsls.inp" | grep '^X9 ' | cut -d' ' -f2)
 echo "2SLS estimate of X9: IVFIT $ours, gretl $theirs"
 [ "$ours" = "$theirs" ] || { echo "the two sides computed different models" >&2; exit 1; }
-if [ -n "${CHECKPOINTS:-}" ]; then
-  python3 bench/script_checkpoints.py --runs "$PAIRS" "$main/IVFIT" "$work" "$ROOT/floor.script"
-fi
-for run in ivfit ${FLOOR:+floor}; do
-  for cpus in "" 0; do
-    python3 bench/paired_timing.py --pairs "$PAIRS" ${cpus:+--cpus $cpus} \
-      "$([ $run = floor ] && echo floor50 || echo IVFIT)" "env TAVOLIN_SCRIPT=$ROOT/$run.script $main/IVFIT $work" \
-      gretl "gretlcli -b $ROOT/tsls.inp"
-  done
-done
+time_road_and_floor IVFIT "$ROOT/tsls.inp" "$PAIRS"

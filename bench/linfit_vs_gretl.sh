@@ -65,13 +65,4 @@ theirs=$(gretlcli -b "$ROOT/ols.inp" | grep '^DW ' | cut -d' ' -f2)
 ours=$(printf '%.4f' "$ours")
 echo "Durbin-Watson: LINFIT $ours, gretl $theirs"
 [ "$ours" = "$theirs" ] || { echo "the two sides computed different models" >&2; exit 1; }
-if [ -n "${CHECKPOINTS:-}" ]; then
-  python3 bench/script_checkpoints.py --runs "$PAIRS" "$main/LINFIT" "$work" "$ROOT/floor.script"
-fi
-for run in linfit ${FLOOR:+floor}; do
-  for cpus in "" 0; do
-    python3 bench/paired_timing.py --pairs "$PAIRS" ${cpus:+--cpus $cpus} \
-      "$([ $run = floor ] && echo floor50 || echo LINFIT)" "env TAVOLIN_SCRIPT=$ROOT/$run.script $main/LINFIT $work" \
-      gretl "gretlcli -b $ROOT/ols.inp"
-  done
-done
+time_road_and_floor LINFIT "$ROOT/ols.inp" "$PAIRS"

@@ -65,3 +65,24 @@ first_on_the_rest_unlagged_and_constant() {
   for i in $(seq 1 "$1"); do printf '%s\n' "dblclick List1 0" "click Command1"; done
   printf '%s\n' "form SelectConstants" "click Command4" "form ModelForY1"
 }
+
+# The timed pairs of a least-squares road: the program's whole script
+# ($ROOT/<program in lower case>.script) against gretl's input, and with
+# FLOOR set also the floor script ($ROOT/floor.script, the same road with
+# 50 observations estimated), each once on all processors and once both on
+# one; with CHECKPOINTS set the floor's run is first timed form by form.
+#   time_road_and_floor PROGRAM GRETL_INPUT PAIRS
+time_road_and_floor() {
+  local program=$1 input=$2 pairs=$3 run cpus lower
+  lower=$(printf '%s' "$program" | tr 'A-Z' 'a-z')
+  if [ -n "${CHECKPOINTS:-}" ]; then
+    python3 bench/script_checkpoints.py --runs "$pairs" "$main/$program" "$work" "$ROOT/floor.script"
+  fi
+  for run in "$lower" ${FLOOR:+floor}; do
+    for cpus in "" 0; do
+      python3 bench/paired_timing.py --pairs "$pairs" ${cpus:+--cpus $cpus} \
+        "$([ "$run" = floor ] && echo floor50 || echo "$program")" \
+        "env TAVOLIN_SCRIPT=$ROOT/$run.script $main/$program $work" gretl "gretlcli -b $input"
+    done
+  done
+}

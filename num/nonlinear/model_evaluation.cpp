@@ -12,6 +12,7 @@
 #include <immintrin.h>
 #endif
 
+#include "num/core/processor_features.h"
 #include "num/nonlinear/fixed_point.h"
 #include "num/nonlinear/normal_functions.h"
 #include "num/nonlinear/power_kernels.h"
@@ -439,7 +440,7 @@ bool FiniteColumn(const double* out, int m) { return (Eigen::Map<const Eigen::Ar
 // Processors with AVX take four rows in one instruction. Only AVX's
 // multiplications and additions are used, never fused ones, so each value
 // is rounded as on any other processor.
-const bool kHasAvx = __builtin_cpu_supports("avx");
+const bool kHasAvx = ProcessorHasAvx();
 
 // The rows of LinearCombinationColumn eight at a time, each sum's terms in
 // the same order with the same operations; returns the rows done.

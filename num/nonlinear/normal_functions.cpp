@@ -11,6 +11,8 @@
 #include <immintrin.h>
 #endif
 
+#include "num/core/processor_features.h"
+
 namespace tav {
 
 namespace {
@@ -53,7 +55,7 @@ namespace {
 #if defined(__x86_64__) && !defined(__AVX__)
 // Processors with AVX divide four rows in one instruction, each quotient
 // rounded as any division rounds it.
-const bool kHasAvx = __builtin_cpu_supports("avx");
+const bool kHasAvx = ProcessorHasAvx();
 
 [[gnu::target("avx")]] int NegatedOverSqrt2Avx(const double* x, double* out, int m) {
   const __m256d sqrt2 = _mm256_set1_pd(std::numbers::sqrt2), sign = _mm256_set1_pd(-0.0);
