@@ -138,6 +138,23 @@ bool FormKey(Form& f, QKeyEvent* ke) {
 class EventRouter : public QObject {
  public:
   bool eventFilter(QObject* obj, QEvent* ev) override {
+    // Every event of every widget passes here, most of them (polish, paint,
+    // moves, layout requests) of no concern to the suite: they leave before
+    // the widget's control and form are looked up by name.
+    switch (ev->type()) {
+      case QEvent::Show:
+      case QEvent::MouseMove:
+      case QEvent::MouseButtonPress:
+      case QEvent::MouseButtonRelease:
+      case QEvent::MouseButtonDblClick:
+      case QEvent::KeyPress:
+      case QEvent::KeyRelease:
+      case QEvent::FocusIn:
+      case QEvent::FocusOut:
+        break;
+      default:
+        return false;
+    }
     auto* w = qobject_cast<QWidget*>(obj);
     if (!w) return false;
     Control* c = ControlOfWidget(w);
@@ -530,6 +547,11 @@ void Form::show() {
     NoteActiveForm(this);
   }
   d_->shown = true;
+  // Every widget just shown has queued a request to be painted later. Left
+  // in the queue they would run after the window's first paint, which
+  // already shows them, and paint the whole form a second time; taken now,
+  // they only mark what the first paint covers anyway.
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateLater);
   CheckLayoutWhenShown(*this);
 }
 
