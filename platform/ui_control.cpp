@@ -397,6 +397,15 @@ void Control::Impl::giveFont() {
 
 void Control::Impl::applyColors() {
   if (!widget) return;
+  // Forms set a control's colours more than once on its way to the screen
+  // (its kind's, its form's, the suite's style), mostly to what it has
+  // already: a palette given again still travels through the widget and its
+  // children.
+  if (colorsCurrent && appliedBack == back && appliedFore == fore && appliedTransparent == transparent) return;
+  colorsCurrent = true;
+  appliedBack = back;
+  appliedFore = fore;
+  appliedTransparent = transparent;
   QPalette pal = widget->palette();
   const QColor b = ToQColor(back), fg = ToQColor(fore);
   pal.setColor(QPalette::Window, b);
@@ -915,6 +924,7 @@ void Control::setMultiLine(bool on) {
     InstallEventRouter(x);
   }
   d_->applyFont();
+  d_->colorsCurrent = false;  // a new widget
   d_->applyColors();
   d_->applyGeometry();
   d_->applyBorder();

@@ -420,10 +420,33 @@ Control& Form::add(Kind kind, const std::string& name, double left, double top, 
   return ref;
 }
 
-Control* Form::find(std::string_view name, int index) const {
+void Form::addWhenNeeded(Kind kind, const std::string& name, double left, double top, double width, double height,
+                         Control* container, std::function<void(Control&)> setup) {
+  pending_.push_back({kind, name, left, top, width, height, container, std::move(setup)});
+}
+
+Control* Form::findMade(std::string_view name, int index) const {
   const std::string u = Upper(name);
   for (Control* c : order_)
     if (c->index() == index && Upper(c->name()) == u) return c;
+  return nullptr;
+}
+
+Control* Form::find(std::string_view name, int index) const {
+  if (Control* c = findMade(name, index)) return c;
+  if (index != -1) return nullptr;
+  const std::string u = Upper(name);
+  for (auto it = pending_.begin(); it != pending_.end(); ++it) {
+    if (Upper(it->name) != u) continue;
+    // Making a control changes what the form holds, not what it is: the
+    // lookup stays a const member for its callers.
+    auto* self = const_cast<Form*>(this);
+    Pending p = std::move(*it);
+    self->pending_.erase(self->pending_.begin() + (it - pending_.begin()));
+    Control& c = self->add(p.kind, p.name, p.left, p.top, p.width, p.height, p.container);
+    if (p.setup) p.setup(c);
+    return &c;
+  }
   return nullptr;
 }
 
