@@ -228,16 +228,28 @@ class FrameBox : public QGroupBox {
     const QRect caption = FrameCaptionRect(this);
     if (d_->border) {
       constexpr int kGap = 2;
-      QRegion line(rect());
-      if (!caption.isEmpty()) line -= caption.adjusted(-kGap, 0, kGap, 0);
-      p.setClipRegion(line);
+      const QRect gap = caption.isEmpty() ? QRect() : caption.adjusted(-kGap, 0, kGap, 0);
       const int top = caption.isEmpty() ? 0 : caption.height() / 2;
       const QRect box(0, top, width() - 2, height() - top - 2);
-      p.setPen(QColor(128, 128, 128));
-      p.drawRect(box);
-      p.setPen(Qt::white);
-      p.drawRect(box.translated(1, 1));
-      p.setClipping(false);
+      // Each line of the outline is filled as the one-pixel rectangles of
+      // its four edges, less the caption's gap: the pixels a one-pixel pen
+      // draws round the box, without stroking it through a clipped region.
+      auto outline = [&](const QRect& r, const QColor& color) {
+        const QRect edges[] = {
+            QRect(r.x(), r.y(), r.width() + 1, 1), QRect(r.x(), r.y() + r.height(), r.width() + 1, 1),
+            QRect(r.x(), r.y(), 1, r.height() + 1), QRect(r.x() + r.width(), r.y(), 1, r.height() + 1)};
+        for (const QRect& edge : edges) {
+          const QRect e = edge & rect();
+          if (e.isEmpty()) continue;
+          if (gap.isEmpty() || !e.intersects(gap)) {
+            p.fillRect(e, color);
+            continue;
+          }
+          for (const QRect& piece : QRegion(e).subtracted(QRegion(gap))) p.fillRect(piece, color);
+        }
+      };
+      outline(box, QColor(128, 128, 128));
+      outline(box.translated(1, 1), Qt::white);
     }
     if (!caption.isEmpty()) {
       p.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::WindowText));
