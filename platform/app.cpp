@@ -114,12 +114,14 @@ void InitApp(int& argc, char** argv) {
   gApp = new QApplication(argc, argv);
   QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
   // A widget is made, and lays out its text, in the application's font before
-  // its control gives it the suite's: starting in the suite's own font spares
-  // loading the desktop's, which no control shows. Qt's own pop-ups (tool
-  // tips, a text box's context menu) keep it.
+  // its control gives it the suite's: starting in the suite's own standard
+  // font (bold, as the forms give it their controls) spares loading the
+  // desktop's and the plain face, which no control shows then. Qt's own
+  // pop-ups (tool tips, a text box's context menu) keep the desktop's.
   const QFont desktop = QApplication::font();
   QFont suite(QStringLiteral("Arial"));
   suite.setPixelSize(12);
+  suite.setBold(true);
   QApplication::setFont(suite);
   QApplication::setFont(desktop, "QTipLabel");
   QApplication::setFont(desktop, "QMenu");

@@ -776,7 +776,13 @@ void Control::setCaption(const std::string& s) {
     case Kind::TextBox:
       if (d_->multiLine) {
         auto* e = As<QPlainTextEdit>(d_.get());
-        if (e->toPlainText() != ToQLines(s)) e->setPlainText(ToQLines(s));
+        const QString text = ToQLines(s);
+        if (e->toPlainText() == text) break;
+        // A text box lays its text out as soon as it has it: in the font held
+        // back for it, not in the one it has until shown, which would only
+        // be laid out to be thrown away.
+        if (!text.isEmpty()) d_->settleFont();
+        e->setPlainText(text);
       } else {
         auto* e = As<QLineEdit>(d_.get());
         if (e->text() != ToQ(s)) e->setText(ToQ(s));
