@@ -570,11 +570,19 @@ void Form::show() {
     NoteActiveForm(this);
   }
   d_->shown = true;
-  // Every widget just shown has queued a request to be painted later. Left
-  // in the queue they would run after the window's first paint, which
-  // already shows them, and paint the whole form a second time; taken now,
-  // they only mark what the first paint covers anyway.
-  QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateLater);
+  // Every widget of a child form just shown has queued a request to be
+  // painted later. Left in the queue they would run after the frame's first
+  // paint, which already shows them, and paint the whole form a second time;
+  // taken now, they only mark what that paint covers anyway. Only the form's
+  // own are taken, and not while the frame is maximized or minimized: taken
+  // then, they upset the order in which the frame's new state and size reach
+  // it from the window system (a maximized main window kept its normal size).
+  const QWidget* top = d_->window->window();
+  if (style_ == FormStyle::Child &&
+      !(top->windowState() & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen))) {
+    QCoreApplication::sendPostedEvents(d_->window, QEvent::UpdateLater);
+    for (QWidget* w : d_->window->findChildren<QWidget*>()) QCoreApplication::sendPostedEvents(w, QEvent::UpdateLater);
+  }
   CheckLayoutWhenShown(*this);
 }
 
