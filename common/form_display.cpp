@@ -202,9 +202,12 @@ bool RestoreWindowPos(ui::Form& window) {
 }
 
 namespace {
+// The frame's font carriers are made only when a program asks for them by
+// name; one not made yet still carries the font it is made with, the one
+// used below.
 ui::Control* FontSource(const char* name) {
   ui::Form* frame = ui::FrameWindow();
-  return frame ? frame->find(name) : nullptr;
+  return frame ? frame->findMade(name) : nullptr;
 }
 }  // namespace
 

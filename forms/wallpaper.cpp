@@ -43,28 +43,34 @@ class Wallpaper : public ui::Form {
     Picture1 = &add(Kind::PictureBox, "Picture1", 0, 0, 9480, 375);
     Picture1->setBackColor(ui::Rgb(0, 0, 255));
     Picture1->setForeColor(ui::Rgb(255, 255, 255));
-    Drive1 = &add(Kind::DriveListBox, "Drive1", 0, 0, 1200, 300, Picture1);
-    Dir1 = &add(Kind::DirListBox, "Dir1", 0, 0, 1200, 300, Picture1);
-    File1 = &add(Kind::FileListBox, "File1", 0, 0, 1200, 300, Picture1);
-    List1 = &add(Kind::ListBox, "List1", 0, 0, 1200, 300, Picture1);
-    NotepadText = &add(Kind::TextBox, "NotepadText", 0, 0, 1200, 300, Picture1);
-    NotepadText->setVisible(false);
-    NotepadText->setLocked(true);
-    NotepadText->setFontName("Courier New");
-    NotepadText->setFontSize(9.75);
-    NotepadText->setFontBold(true);
-    ArialText = &add(Kind::TextBox, "ArialText", 0, 0, 1200, 300, Picture1);
-    ArialText->setVisible(false);
-    ArialText->setLocked(true);
-    ArialText->setFontName("Arial");
-    ArialText->setFontSize(9);
-    ArialText->setFontBold(true);
-    ArialText->setFontItalic(false);
-    Label1 = &add(Kind::Label, "Label1", 0, 0, 1200, 300, Picture1);
-    Label1->setBorderStyle(1);
+    // The tool controls inside the bar, never seen: work lists and the
+    // carriers of the standard and the list font. Each is made when first
+    // asked for by name; until then the carriers' fonts are those of
+    // ApplyStandardFont and ApplyListFont.
+    addWhenNeeded(Kind::DriveListBox, "Drive1", 0, 0, 1200, 300, Picture1, [](Control& c) {
+      for (const auto& d : ui::Drives()) c.addItem(d);
+    });
+    addWhenNeeded(Kind::DirListBox, "Dir1", 0, 0, 1200, 300, Picture1);
+    addWhenNeeded(Kind::FileListBox, "File1", 0, 0, 1200, 300, Picture1);
+    addWhenNeeded(Kind::ListBox, "List1", 0, 0, 1200, 300, Picture1);
+    addWhenNeeded(Kind::TextBox, "NotepadText", 0, 0, 1200, 300, Picture1, [](Control& c) {
+      c.setVisible(false);
+      c.setLocked(true);
+      c.setFontName("Courier New");
+      c.setFontSize(9.75);
+      c.setFontBold(true);
+    });
+    addWhenNeeded(Kind::TextBox, "ArialText", 0, 0, 1200, 300, Picture1, [](Control& c) {
+      c.setVisible(false);
+      c.setLocked(true);
+      c.setFontName("Arial");
+      c.setFontSize(9);
+      c.setFontBold(true);
+      c.setFontItalic(false);
+    });
+    addWhenNeeded(Kind::Label, "Label1", 0, 0, 1200, 300, Picture1, [](Control& c) { c.setBorderStyle(1); });
     Timer1 = &add(Kind::Timer, "Timer1", 0, 0, 0, 0);
     Timer1->setEnabled(false);
-    for (const auto& d : ui::Drives()) Drive1->addItem(d);
     Timer1->onTimer = [] {
       RefocusFirstSideForm(Display().FirstSideSlot);
       RefocusSideForm(Display().SideSlot);
@@ -222,7 +228,7 @@ class Wallpaper : public ui::Form {
   bool isMainProgram_;
   std::function<void()> startInSession_;
   std::string homeAddress_;
-  Control *Picture1, *Drive1, *Dir1, *File1, *List1, *NotepadText, *ArialText, *Label1, *Timer1;
+  Control *Picture1, *Timer1;
 };
 
 }  // namespace

@@ -13,12 +13,15 @@
 #include <QtGui/QFont>
 #include <QtGui/QScreen>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QProxyStyle>
 #include <QtWidgets/QStyleFactory>
+#include <QtWidgets/QStyleOptionButton>
 
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <deque>
 #include <filesystem>
 #include <memory>
 #include <utility>
@@ -84,6 +87,39 @@ void AskLargePagesForHeap() {
 }
 }  // namespace
 
+namespace {
+// The suite's style: the toolkit's Fusion, whose button faces are drawn once
+// for each size, state and palette and kept. Every control has a palette of
+// its own, and two equal palettes count as two; a face is drawn for a button
+// with the palette of an equal one drawn before, and so is drawn once for
+// all the buttons that look alike (the same pixels, drawn once).
+class SuiteStyle : public QProxyStyle {
+ public:
+  SuiteStyle() : QProxyStyle(QStyleFactory::create(QStringLiteral("Fusion"))) {}
+
+  void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
+                     const QWidget* widget) const override {
+    const auto* button = qstyleoption_cast<const QStyleOptionButton*>(option);
+    if (element != PE_PanelButtonCommand || !button) {
+      QProxyStyle::drawPrimitive(element, option, painter, widget);
+      return;
+    }
+    QStyleOptionButton same(*button);
+    same.palette = Shared(option->palette);
+    QProxyStyle::drawPrimitive(element, &same, painter, widget);
+  }
+
+ private:
+  const QPalette& Shared(const QPalette& palette) const {
+    for (const QPalette& p : palettes_)
+      if (p == palette && p.currentColorGroup() == palette.currentColorGroup()) return p;
+    palettes_.push_back(palette);
+    return palettes_.back();
+  }
+  mutable std::deque<QPalette> palettes_;  // one of each palette buttons were drawn with
+};
+}  // namespace
+
 void InitApp(int& argc, char** argv) {
   // The programs make and drop blocks of megabytes one after the other (a
   // data set's values, a model's regressors, their copies). Kept in the
@@ -112,14 +148,16 @@ void InitApp(int& argc, char** argv) {
   }
   gCommandLine = line;
   gApp = new QApplication(argc, argv);
-  QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+  QApplication::setStyle(new SuiteStyle);
   // A widget is made, and lays out its text, in the application's font before
-  // its control gives it the suite's: starting in the suite's own font spares
-  // loading the desktop's, which no control shows. Qt's own pop-ups (tool
-  // tips, a text box's context menu) keep it.
+  // its control gives it the suite's: starting in the suite's own standard
+  // font (bold, as the forms give it their controls) spares loading the
+  // desktop's and the plain face, which no control shows then. Qt's own
+  // pop-ups (tool tips, a text box's context menu) keep the desktop's.
   const QFont desktop = QApplication::font();
   QFont suite(QStringLiteral("Arial"));
   suite.setPixelSize(12);
+  suite.setBold(true);
   QApplication::setFont(suite);
   QApplication::setFont(desktop, "QTipLabel");
   QApplication::setFont(desktop, "QMenu");

@@ -249,8 +249,18 @@ class Form {
   // Building: controls are created once, in the form's constructor.
   Control& add(Kind kind, const std::string& name, double left, double top, double width, double height,
                Control* container = nullptr, int index = -1);
-  // Case-insensitive lookup; nullptr when the form has no such control.
+  // A control made only when find() first asks for it, set up then by
+  // setup: tool controls a form keeps out of sight and a program may never
+  // use (work lists, font carriers) cost nothing at the start. Until made it
+  // is not among controls().
+  void addWhenNeeded(Kind kind, const std::string& name, double left, double top, double width, double height,
+                     Control* container, std::function<void(Control&)> setup = {});
+  // Case-insensitive lookup; nullptr when the form has no such control. A
+  // control registered with addWhenNeeded is made now.
   Control* find(std::string_view name, int index = -1) const;
+  // As find(), but a control registered with addWhenNeeded and not made yet
+  // is not made: nullptr.
+  Control* findMade(std::string_view name, int index = -1) const;
   Control& operator[](std::string_view name) const;
   const std::vector<Control*>& controls() const { return order_; }
 
@@ -325,6 +335,14 @@ class Form {
   std::unique_ptr<Impl> d_;
   std::vector<std::unique_ptr<Control>> owned_;
   std::vector<Control*> order_;
+  struct Pending {
+    Kind kind;
+    std::string name;
+    double left, top, width, height;
+    Control* container;
+    std::function<void(Control&)> setup;
+  };
+  std::vector<Pending> pending_;  // registered with addWhenNeeded, not made yet
 };
 
 // The program's frame window, which hosts every child form.

@@ -228,16 +228,28 @@ class FrameBox : public QGroupBox {
     const QRect caption = FrameCaptionRect(this);
     if (d_->border) {
       constexpr int kGap = 2;
-      QRegion line(rect());
-      if (!caption.isEmpty()) line -= caption.adjusted(-kGap, 0, kGap, 0);
-      p.setClipRegion(line);
+      const QRect gap = caption.isEmpty() ? QRect() : caption.adjusted(-kGap, 0, kGap, 0);
       const int top = caption.isEmpty() ? 0 : caption.height() / 2;
       const QRect box(0, top, width() - 2, height() - top - 2);
-      p.setPen(QColor(128, 128, 128));
-      p.drawRect(box);
-      p.setPen(Qt::white);
-      p.drawRect(box.translated(1, 1));
-      p.setClipping(false);
+      // Each line of the outline is filled as the one-pixel rectangles of
+      // its four edges, less the caption's gap: the pixels a one-pixel pen
+      // draws round the box, without stroking it through a clipped region.
+      auto outline = [&](const QRect& r, const QColor& color) {
+        const QRect edges[] = {
+            QRect(r.x(), r.y(), r.width() + 1, 1), QRect(r.x(), r.y() + r.height(), r.width() + 1, 1),
+            QRect(r.x(), r.y(), 1, r.height() + 1), QRect(r.x() + r.width(), r.y(), 1, r.height() + 1)};
+        for (const QRect& edge : edges) {
+          const QRect e = edge & rect();
+          if (e.isEmpty()) continue;
+          if (gap.isEmpty() || !e.intersects(gap)) {
+            p.fillRect(e, color);
+            continue;
+          }
+          for (const QRect& piece : QRegion(e).subtracted(QRegion(gap))) p.fillRect(piece, color);
+        }
+      };
+      outline(box, QColor(128, 128, 128));
+      outline(box.translated(1, 1), Qt::white);
     }
     if (!caption.isEmpty()) {
       p.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::WindowText));
@@ -397,6 +409,15 @@ void Control::Impl::giveFont() {
 
 void Control::Impl::applyColors() {
   if (!widget) return;
+  // Forms set a control's colours more than once on its way to the screen
+  // (its kind's, its form's, the suite's style), mostly to what it has
+  // already: a palette given again still travels through the widget and its
+  // children.
+  if (colorsCurrent && appliedBack == back && appliedFore == fore && appliedTransparent == transparent) return;
+  colorsCurrent = true;
+  appliedBack = back;
+  appliedFore = fore;
+  appliedTransparent = transparent;
   QPalette pal = widget->palette();
   const QColor b = ToQColor(back), fg = ToQColor(fore);
   pal.setColor(QPalette::Window, b);
@@ -755,7 +776,13 @@ void Control::setCaption(const std::string& s) {
     case Kind::TextBox:
       if (d_->multiLine) {
         auto* e = As<QPlainTextEdit>(d_.get());
-        if (e->toPlainText() != ToQLines(s)) e->setPlainText(ToQLines(s));
+        const QString text = ToQLines(s);
+        if (e->toPlainText() == text) break;
+        // A text box lays its text out as soon as it has it: in the font held
+        // back for it, not in the one it has until shown, which would only
+        // be laid out to be thrown away.
+        if (!text.isEmpty()) d_->settleFont();
+        e->setPlainText(text);
       } else {
         auto* e = As<QLineEdit>(d_.get());
         if (e->text() != ToQ(s)) e->setText(ToQ(s));
@@ -915,6 +942,7 @@ void Control::setMultiLine(bool on) {
     InstallEventRouter(x);
   }
   d_->applyFont();
+  d_->colorsCurrent = false;  // a new widget
   d_->applyColors();
   d_->applyGeometry();
   d_->applyBorder();

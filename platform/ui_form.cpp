@@ -138,6 +138,23 @@ bool FormKey(Form& f, QKeyEvent* ke) {
 class EventRouter : public QObject {
  public:
   bool eventFilter(QObject* obj, QEvent* ev) override {
+    // Every event of every widget passes here, most of them (polish, paint,
+    // moves, layout requests) of no concern to the suite: they leave before
+    // the widget's control and form are looked up by name.
+    switch (ev->type()) {
+      case QEvent::Show:
+      case QEvent::MouseMove:
+      case QEvent::MouseButtonPress:
+      case QEvent::MouseButtonRelease:
+      case QEvent::MouseButtonDblClick:
+      case QEvent::KeyPress:
+      case QEvent::KeyRelease:
+      case QEvent::FocusIn:
+      case QEvent::FocusOut:
+        break;
+      default:
+        return false;
+    }
     auto* w = qobject_cast<QWidget*>(obj);
     if (!w) return false;
     Control* c = ControlOfWidget(w);
@@ -403,10 +420,33 @@ Control& Form::add(Kind kind, const std::string& name, double left, double top, 
   return ref;
 }
 
-Control* Form::find(std::string_view name, int index) const {
+void Form::addWhenNeeded(Kind kind, const std::string& name, double left, double top, double width, double height,
+                         Control* container, std::function<void(Control&)> setup) {
+  pending_.push_back({kind, name, left, top, width, height, container, std::move(setup)});
+}
+
+Control* Form::findMade(std::string_view name, int index) const {
   const std::string u = Upper(name);
   for (Control* c : order_)
     if (c->index() == index && Upper(c->name()) == u) return c;
+  return nullptr;
+}
+
+Control* Form::find(std::string_view name, int index) const {
+  if (Control* c = findMade(name, index)) return c;
+  if (index != -1) return nullptr;
+  const std::string u = Upper(name);
+  for (auto it = pending_.begin(); it != pending_.end(); ++it) {
+    if (Upper(it->name) != u) continue;
+    // Making a control changes what the form holds, not what it is: the
+    // lookup stays a const member for its callers.
+    auto* self = const_cast<Form*>(this);
+    Pending p = std::move(*it);
+    self->pending_.erase(self->pending_.begin() + (it - pending_.begin()));
+    Control& c = self->add(p.kind, p.name, p.left, p.top, p.width, p.height, p.container);
+    if (p.setup) p.setup(c);
+    return &c;
+  }
   return nullptr;
 }
 
@@ -530,6 +570,19 @@ void Form::show() {
     NoteActiveForm(this);
   }
   d_->shown = true;
+  // Every widget of a child form just shown has queued a request to be
+  // painted later. Left in the queue they would run after the frame's first
+  // paint, which already shows them, and paint the whole form a second time;
+  // taken now, they only mark what that paint covers anyway. Only the form's
+  // own are taken, and not while the frame is maximized or minimized: taken
+  // then, they upset the order in which the frame's new state and size reach
+  // it from the window system (a maximized main window kept its normal size).
+  const QWidget* top = d_->window->window();
+  if (style_ == FormStyle::Child &&
+      !(top->windowState() & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen))) {
+    QCoreApplication::sendPostedEvents(d_->window, QEvent::UpdateLater);
+    for (QWidget* w : d_->window->findChildren<QWidget*>()) QCoreApplication::sendPostedEvents(w, QEvent::UpdateLater);
+  }
   CheckLayoutWhenShown(*this);
 }
 

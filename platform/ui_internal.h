@@ -60,6 +60,10 @@ struct Control::Impl {
   void giveFont();
   bool fontHeldBack = false;
   void applyColors();
+  // The colours the widget was last given (applyColors skips giving them again).
+  bool colorsCurrent = false;
+  Color appliedBack = 0, appliedFore = 0;
+  bool appliedTransparent = false;
   void applyTimer();
   void applyBorder();
   void applyAlignment();

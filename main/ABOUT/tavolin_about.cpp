@@ -61,10 +61,9 @@ TavolinAbout::TavolinAbout() : Form("TavolinAbout") {
   Option3->setValue(1);
   Command1 = &add(Kind::CommandButton, "Command1", 6720, 1800, 2055, 375, Frame1);
   Command1->setCaption("Quit Tavolin");
-  Text3 = &add(Kind::TextBox, "Text3", 0, 0, 1200, 300);
-  Text3->setVisible(false);
-  List1 = &add(Kind::ListBox, "List1", 0, 0, 1200, 300);
-  List1->setVisible(false);
+  // Hidden work controls of the removal: made only when a removal needs them.
+  addWhenNeeded(Kind::TextBox, "Text3", 0, 0, 1200, 300, nullptr, [](ui::Control& c) { c.setVisible(false); });
+  addWhenNeeded(Kind::ListBox, "List1", 0, 0, 1200, 300, nullptr, [](ui::Control& c) { c.setVisible(false); });
 
   onLoad = [this] { FormLoad(); };
   onActivate = [this] {
@@ -106,7 +105,7 @@ void TavolinAbout::FormLoad() {
 
 void TavolinAbout::EnterRemovalMode(const std::string& handedOver) {
   removalMode_ = true;
-  Text3->setText(handedOver);
+  find("Text3")->setText(handedOver);
   dataFolder_ = std::string(TrimBlanks(handedOver));
   check_ = CheckDataFolder(dataFolder_, S().MainFolder, S().WorkFolder, CurrentDataFolder());
   SetRemoveCaption();
@@ -136,9 +135,10 @@ std::string TavolinAbout::DataFolderListing() {
   checkedFolder_ = check_.folder;
   std::string text = "\r\nFiles in " + dataFolder_ + "\r\n";
   files_ = ListDataFiles(check_.folder);
-  List1->clear();
+  ui::Control& list = *find("List1");
+  list.clear();
   for (const std::string& name : files_) {
-    List1->addItem(ui::JoinPath(dataFolder_, name));
+    list.addItem(ui::JoinPath(dataFolder_, name));
     text += name + "\r\n";
   }
   return text;

@@ -15,7 +15,7 @@ class TavolinAbout : public ui::Form {
   TavolinAbout();
 
   ui::Control *AboutFrame, *Text1, *ClearText, *Label1;
-  ui::Control *Frame1, *Option1, *Option2, *Text2, *Option3, *Command1, *Text3, *List1;
+  ui::Control *Frame1, *Option1, *Option2, *Text2, *Option3, *Command1;
 
  private:
   void FormLoad();

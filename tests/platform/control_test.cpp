@@ -298,5 +298,38 @@ TEST(ControlFonts, AFontSetWhileHiddenIsTheOneMeasuredAndShown) {
   }
 }
 
+// A tool control registered to be made when needed is no widget and no
+// control of the form until a lookup by name makes it, set up as registered;
+// a lookup that only looks (findMade) makes nothing.
+TEST(ControlsMadeWhenNeeded, AreMadeByTheFirstLookupOnly) {
+  EnsureApp();
+  ui::Form form("Tools", ui::FormStyle::TopLevel);
+  ui::Control& bar = form.add(Kind::PictureBox, "Bar", 0, 0, 9000, 0);
+  int setups = 0;
+  form.addWhenNeeded(Kind::ListBox, "Work1", 0, 0, 1200, 300, &bar, [&](ui::Control& c) {
+    ++setups;
+    c.addItem("first");
+  });
+  const QList<QWidget*> before = bar.impl()->widget->findChildren<QWidget*>();
+  EXPECT_EQ(form.controls().size(), 1u);
+  EXPECT_EQ(form.findMade("Work1"), nullptr);
+  EXPECT_EQ(form.find("Work1", 2), nullptr) << "no member of a control array";
+  EXPECT_EQ(setups, 0);
+  EXPECT_EQ(bar.impl()->widget->findChildren<QWidget*>(), before);
+
+  ui::Control* made = form.find("WORK1");
+  ASSERT_NE(made, nullptr);
+  EXPECT_EQ(setups, 1);
+  EXPECT_EQ(made->name(), "Work1");
+  EXPECT_EQ(made->container(), &bar);
+  EXPECT_EQ(made->listCount(), 1);
+  EXPECT_EQ(made->impl()->widget->parentWidget(), bar.impl()->widget);
+  EXPECT_EQ(form.find("Work1"), made);
+  EXPECT_EQ(form.findMade("work1"), made);
+  EXPECT_EQ(form.controls().size(), 2u);
+  EXPECT_EQ(setups, 1);
+  EXPECT_EQ(form.find("Work2"), nullptr);
+}
+
 }  // namespace
 }  // namespace tav::test
