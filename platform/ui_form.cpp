@@ -436,13 +436,13 @@ Control* Form::find(std::string_view name, int index) const {
   if (Control* c = findMade(name, index)) return c;
   if (index != -1) return nullptr;
   const std::string u = Upper(name);
-  for (auto it = pending_.begin(); it != pending_.end(); ++it) {
+  // Making a control changes what the form holds, not what it is: the
+  // lookup stays a const member for its callers.
+  auto* self = const_cast<Form*>(this);
+  for (auto it = self->pending_.begin(); it != self->pending_.end(); ++it) {
     if (Upper(it->name) != u) continue;
-    // Making a control changes what the form holds, not what it is: the
-    // lookup stays a const member for its callers.
-    auto* self = const_cast<Form*>(this);
     Pending p = std::move(*it);
-    self->pending_.erase(self->pending_.begin() + (it - pending_.begin()));
+    self->pending_.erase(it);
     Control& c = self->add(p.kind, p.name, p.left, p.top, p.width, p.height, p.container);
     if (p.setup) p.setup(c);
     return &c;
