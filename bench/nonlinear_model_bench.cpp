@@ -168,6 +168,8 @@ BENCHMARK(BM_NinePlusConstantProbitObjective)
     ->Arg(2)
     ->Arg(4)
     ->Arg(8)
+    ->Arg(11)
+    ->Arg(15)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 

@@ -3,6 +3,7 @@
 #include <sched.h>
 
 #include <algorithm>
+#include <chrono>
 #include <system_error>
 
 namespace tav {
@@ -10,8 +11,34 @@ namespace {
 
 // How long an idle thread looks for new work before it sleeps: the calls of
 // an iterative method follow one another within microseconds, and waking a
-// sleeping thread costs about as long as a block of work.
-constexpr int kSpinRounds = 2000;
+// sleeping thread costs several times a block of work (on a virtual machine
+// a halted processor is woken through the host). The look is a busy wait
+// with the processor's pause hint, no system call, checked against the
+// clock now and then; a thread that has waited this long sleeps until the
+// next Run wakes it.
+constexpr auto kSpinTime = std::chrono::microseconds(200);
+constexpr int kPausesBetweenClockReads = 64;
+
+inline void Pause() {
+#if defined(__x86_64__) || defined(__i386__)
+  __builtin_ia32_pause();
+#elif defined(__aarch64__)
+  asm volatile("yield");
+#endif
+}
+
+// Busy-waits until done() or the spin time has passed; true when done().
+template <class Done>
+bool SpinUntil(const Done& done) {
+  const auto until = std::chrono::steady_clock::now() + kSpinTime;
+  for (;;) {
+    for (int i = 0; i < kPausesBetweenClockReads; ++i) {
+      if (done()) return true;
+      Pause();
+    }
+    if (std::chrono::steady_clock::now() >= until) return done();
+  }
+}
 
 }  // namespace
 
@@ -64,14 +91,17 @@ void BlockPool::Take(int worker) {
 void BlockPool::Help(int worker) {
   long seen = 0;
   for (;;) {
-    for (int i = 0; i < kSpinRounds && generation_.load(std::memory_order_acquire) == seen && !stopping_.load(); ++i)
-      std::this_thread::yield();
-    {
+    const auto fresh = [&] {
+      return stopping_.load(std::memory_order_acquire) || generation_.load(std::memory_order_acquire) != seen;
+    };
+    if (!SpinUntil(fresh)) {
       std::unique_lock lock(mutex_);
-      wake_.wait(lock, [&] { return stopping_.load() || generation_.load() != seen; });
-      if (stopping_.load()) return;
-      seen = generation_.load();
+      ++sleepers_;
+      wake_.wait(lock, fresh);
+      --sleepers_;
     }
+    if (stopping_.load()) return;
+    seen = generation_.load(std::memory_order_acquire);
     Take(worker);
   }
 }
@@ -92,12 +122,15 @@ void BlockPool::Run(int blocks, const std::function<void(int, int)>& work) {
       shares_[static_cast<size_t>(w)].tickets.store(end << 32 | first, std::memory_order_release);
     }
     generation_.fetch_add(1, std::memory_order_acq_rel);
+    // The helpers still looking for work see the new generation at once;
+    // only those asleep need the system to wake them.
+    if (sleepers_ > 0) wake_.notify_all();
   }
-  wake_.notify_all();
   Take(0);
-  for (int i = 0; i < kSpinRounds && unfinished_.load(std::memory_order_acquire) != 0; ++i) std::this_thread::yield();
+  const auto finished = [&] { return unfinished_.load(std::memory_order_acquire) == 0; };
+  if (SpinUntil(finished)) return;
   std::unique_lock lock(mutex_);
-  done_.wait(lock, [&] { return unfinished_.load(std::memory_order_acquire) == 0; });
+  done_.wait(lock, finished);
 }
 
 }  // namespace tav

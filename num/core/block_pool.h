@@ -58,6 +58,7 @@ class BlockPool {
   int shareCount_ = 1;
   std::mutex mutex_;
   std::condition_variable wake_, done_;
+  int sleepers_ = 0;  // helpers waiting on wake_; under mutex_
   std::atomic<const std::function<void(int, int)>*> work_{nullptr};
   std::atomic<int> unfinished_{0};   // blocks not yet done
   std::atomic<long> generation_{0};  // one more for every Run

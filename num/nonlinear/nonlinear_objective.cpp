@@ -8,6 +8,14 @@
 namespace tav {
 namespace {
 
+// The sums of a large sample take every processor the process may use, up
+// to one for each block of the largest samples the data sets hold: a
+// probit's evaluations come one after another, each waiting for its
+// slowest block, so more threads shorten each one while the blocks go
+// round; the timing of the teams below falls back to fewer threads on a
+// machine busy with other work.
+constexpr int kMostWorkers = 32;
+
 ModelValueResult Rejected(ModelValueResult r = ModelValueResult()) {
   r.value = kFailedObjective;
   if (r.status == NumericStatus::Success) r.status = NumericStatus::NumericalIssue;
@@ -61,7 +69,7 @@ ModelValueResult NonlinearObjective::Sum(std::span<const double> b, ObjectiveKin
   if (in_.data.rows() <= kObjectiveBlockRows || in_.workers == 1)
     return EvaluateObjective(in_.program, in_.data, b, kind, in_.options, ws_.front());
   if (teams_.empty()) {
-    const int most = in_.workers > 0 ? in_.workers : BlockPool::DefaultWorkers();
+    const int most = in_.workers > 0 ? in_.workers : BlockPool::DefaultWorkers(kMostWorkers);
     if (in_.workers > 0) {
       teams_.push_back(Team{most, nullptr, 0.0, false, 0});
     } else {

@@ -48,7 +48,7 @@ struct NonlinearObjectiveInputs {
   Eigen::MatrixXd weight;  // moments only: momentCount square, or empty for the identity
   EvaluationOptions options;
   // Threads that share the sums over a large sample; 0: the fastest team of
-  // at most the machine's (BlockPool::DefaultWorkers()), chosen as the sums
+  // at most the processors this process may use, chosen as the sums
   // go; 1: the calling thread alone.
   int workers = 0;
 };
