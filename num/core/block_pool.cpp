@@ -94,7 +94,7 @@ void BlockPool::Help(int worker) {
     const auto fresh = [&] {
       return stopping_.load(std::memory_order_acquire) || generation_.load(std::memory_order_acquire) != seen;
     };
-    if (!SpinUntil(fresh)) {
+    if (!SpinUntil([&] { return fresh() || resting_.load(std::memory_order_relaxed); }) || !fresh()) {
       std::unique_lock lock(mutex_);
       ++sleepers_;
       wake_.wait(lock, fresh);
@@ -105,6 +105,8 @@ void BlockPool::Help(int worker) {
     Take(worker);
   }
 }
+
+void BlockPool::Rest() { resting_.store(true, std::memory_order_relaxed); }
 
 void BlockPool::Run(int blocks, const std::function<void(int, int)>& work) {
   if (blocks <= 0) return;
@@ -121,6 +123,7 @@ void BlockPool::Run(int blocks, const std::function<void(int, int)>& work) {
       const auto end = static_cast<uint64_t>(static_cast<long>(blocks) * (w + 1) / shareCount_);
       shares_[static_cast<size_t>(w)].tickets.store(end << 32 | first, std::memory_order_release);
     }
+    resting_.store(false, std::memory_order_relaxed);
     generation_.fetch_add(1, std::memory_order_acq_rel);
     // The helpers still looking for work see the new generation at once;
     // only those asleep need the system to wake them.

@@ -33,6 +33,12 @@ class BlockPool {
   // Not reentrant: one Run at a time, from one thread.
   void Run(int blocks, const std::function<void(int block, int worker)>& work);
 
+  // Sends the helpers that are looking for the next Run to sleep at once,
+  // instead of at the end of their busy wait: for a caller that goes on with
+  // another pool, whose threads would otherwise share the processors with
+  // these. The next Run wakes them.
+  void Rest();
+
   // The number of workers to use for data-parallel numerics on this
   // machine: the processors this process may run on (fewer than the
   // hardware threads under an affinity mask), at most `cap`, at least 1. Every Run
@@ -63,6 +69,7 @@ class BlockPool {
   std::atomic<int> unfinished_{0};   // blocks not yet done
   std::atomic<long> generation_{0};  // one more for every Run
   std::atomic<bool> stopping_{false};
+  std::atomic<bool> resting_{false};
 };
 
 }  // namespace tav

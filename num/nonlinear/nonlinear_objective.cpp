@@ -37,15 +37,35 @@ NonlinearObjective::NonlinearObjective(NonlinearObjectiveInputs inputs)
       moments_(in_.program.momentCount),
       sum_(in_.program.momentCount) {}
 
+void NonlinearObjective::Team::Record(double sumSeconds) {
+  // The median of the last few sums, the lower middle one of an even count:
+  // a thread that the system set aside for a moment makes one sum slow, and
+  // one such sum must not send the next hundreds to a slower team, while a
+  // machine that has become busy shows in most of the last sums at once.
+  recent[next] = sumSeconds;
+  next = (next + 1) % recent.size();
+  count = std::min(count + 1, recent.size());
+  std::array<double, kRecentSums> sorted{};
+  std::copy_n(recent.begin(), count, sorted.begin());
+  std::sort(sorted.begin(), sorted.begin() + static_cast<std::ptrdiff_t>(count));
+  seconds = sorted[(count - 1) / 2];
+  timed = true;
+}
+
 size_t NonlinearObjective::ChooseTeam() {
   // Each team's first sums, then the fastest, except that another team is
-  // tried out of turn when it is due. A team that took r times as long as
-  // the fastest is due r times as seldom, so that the trials cost at most
-  // about 1/kProbeInterval of the fastest team's time each, however slow
-  // the team (one thread beside eight costs eight times as much), while a
-  // team that was nearly as fast is tried as often as before.
+  // tried out of turn when it is due, for a few sums in a row. A team that
+  // took r times as long as the fastest is due r^2 times as seldom, so that
+  // the trials of a slow team (one thread beside fifteen) cost little of the
+  // fastest team's time, while a team that was nearly as fast is tried about
+  // as often as a fast one.
   constexpr long kProbeInterval = 32;
-  constexpr double kLongestWait = 16;
+  constexpr double kLongestWait = 64;
+  constexpr int kProbeSums = 3;
+  if (probeLeft_ > 0) {
+    --probeLeft_;
+    return probed_;
+  }
   for (size_t i = 0; i < teams_.size(); ++i)
     if (!teams_[i].timed) return i;
   size_t best = 0;
@@ -56,9 +76,10 @@ size_t NonlinearObjective::ChooseTeam() {
       const size_t i = (probed_ + step) % teams_.size();
       if (i == best || teams_[i].dueAt > sums_) continue;
       const double ratio = teams_[best].seconds > 0.0 ? teams_[i].seconds / teams_[best].seconds : 1.0;
-      const double wait = std::clamp(ratio, 1.0, kLongestWait) * static_cast<double>(kProbeInterval);
+      const double wait = std::clamp(ratio * ratio, 1.0, kLongestWait) * static_cast<double>(kProbeInterval);
       teams_[i].dueAt = sums_ + static_cast<long>(wait);
       probed_ = i;
+      probeLeft_ = kProbeSums - 1;
       return i;
     }
   }
@@ -80,6 +101,7 @@ ModelValueResult NonlinearObjective::Sum(std::span<const double> b, ObjectiveKin
   }
   ++sums_;
   const size_t chosen = ChooseTeam();
+  if (lastTeam_ < teams_.size() && lastTeam_ != chosen && teams_[lastTeam_].pool) teams_[lastTeam_].pool->Rest();
   Team& team = teams_[chosen];
   if (team.workers > 1 && !team.pool) {
     team.pool = std::make_unique<BlockPool>(team.workers);
@@ -90,8 +112,11 @@ ModelValueResult NonlinearObjective::Sum(std::span<const double> b, ObjectiveKin
   const ModelValueResult r = team.pool ? EvaluateObjective(in_.program, in_.data, b, kind, in_.options, ws_, *team.pool)
                                        : EvaluateObjective(in_.program, in_.data, b, kind, in_.options, ws_.front());
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  team.seconds = team.timed ? 0.75 * team.seconds + 0.25 * seconds : seconds;
-  team.timed = true;
+  // The first sum of a team after another team's is not timed: its threads
+  // may have gone to sleep meanwhile, and waking them costs more than the
+  // sum, which would leave a team that is seldom tried looking slow for good.
+  if (chosen == lastTeam_) team.Record(seconds);
+  lastTeam_ = chosen;
   return r;
 }
 

@@ -26,6 +26,7 @@
 // thread, and more threads can be slower than fewer), trying the others
 // now and then as the load changes, the slower ones the more seldom.
 #include <Eigen/Core>
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -71,13 +72,17 @@ class NonlinearObjective {
   ModelValueResult Sum(std::span<const double> b, ObjectiveKind kind);
 
   // A number of threads for the sums, with the seconds its sums have taken
-  // lately (a moving average).
+  // lately (the median of the last few).
   struct Team {
+    static constexpr size_t kRecentSums = 5;
     int workers = 1;
     std::unique_ptr<BlockPool> pool;  // made at its first sum; none for one thread
     double seconds = 0.0;
     bool timed = false;
     long dueAt = 0;  // the sum at which it may be tried out of turn again
+    std::array<double, kRecentSums> recent{};
+    size_t count = 0, next = 0;
+    void Record(double sumSeconds);
   };
   size_t ChooseTeam();
 
@@ -86,6 +91,8 @@ class NonlinearObjective {
   std::vector<Team> teams_;         // made at the first sum over more than one block
   long sums_ = 0;                   // sums over more than one block so far
   size_t probed_ = 0;               // the team tried last out of turn
+  int probeLeft_ = 0;               // sums still due to it
+  size_t lastTeam_ = SIZE_MAX;      // the team of the sum before
   Eigen::VectorXd moments_, sum_;
 };
 

@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
+#include <thread>
 #include <vector>
 
 namespace tav {
@@ -34,10 +36,13 @@ TEST(BlockPool, DefaultWorkersCountOnlyTheProcessorsTheProcessMayUse) {
 // beside the workers' shares (fewer blocks than workers, shares of unequal
 // length) and however closely the Runs follow one another, so that a helper
 // still looking for work from one Run never takes a block twice or out of
-// another Run.
+// another Run; also when the helpers were sent to sleep between Runs, or
+// fell asleep waiting, and have to be woken.
 TEST(BlockPool, EveryBlockRunsOnceInEveryRun) {
   BlockPool pool(4);
   for (int round = 0; round < 300; ++round) {
+    if (round % 3 == 1) pool.Rest();
+    if (round % 50 == 0) std::this_thread::sleep_for(std::chrono::milliseconds(2));
     for (const int blocks : {1, 2, 3, 5, 17, 32, 129}) {
       std::vector<std::atomic<int>> runs(static_cast<size_t>(blocks));
       std::atomic<int> badWorker{0};
