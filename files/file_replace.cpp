@@ -150,7 +150,8 @@ bool Fail(std::string* cause, const std::string& why) {
 // The replacement around a writer that fills the new file; the writer sets
 // error to the error number of a failed write.
 // unchanged, when given, is the whole contents: a target that holds them
-// already is not written.
+// already is not written. Nothing of it is then at stake: the old file stays
+// as whole, and as far on the disk, as it was.
 bool ReplaceWith(const fs::path& target, const std::function<bool(TempFile&, int&)>& write, std::string* cause,
                  const std::string_view* unchanged = nullptr) {
   auto fail = [cause](const std::string& why) { return Fail(cause, why); };
@@ -190,7 +191,8 @@ bool ReplaceWith(const fs::path& target, const std::function<bool(TempFile&, int
 bool ReplaceFileContents(const fs::path& target, std::string_view bytes,
                          const std::function<void(std::size_t)>& onWritten, std::string* cause) {
   return ReplaceWith(
-      target, [&](TempFile& temp, int& error) { return temp.Write(bytes, onWritten, error); }, cause);
+      target, [&](TempFile& temp, int& error) { return temp.Write(bytes, onWritten, error); }, cause,
+      onWritten ? nullptr : &bytes);
 }
 
 bool ReplaceHandOverFileContents(const fs::path& target, std::string_view bytes, std::string* cause) {

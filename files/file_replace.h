@@ -16,7 +16,10 @@ namespace tav {
 // and returns false with target untouched; nothing is thrown.
 // onWritten, when given, is told the number of bytes written so far after
 // each block (blocks of 1 MiB). cause, when given, says why it failed ("No
-// space left on device", "Permission denied").
+// space left on device", "Permission denied"). Without onWritten, a small
+// target that already holds exactly these bytes is left as it is (see
+// ReplaceHandOverFileContents): it was flushed when it was written, and a
+// flush of it again would still wait for the disk.
 bool ReplaceFileContents(const std::filesystem::path& target, std::string_view bytes,
                          const std::function<void(std::size_t written)>& onWritten = {}, std::string* cause = nullptr);
 

@@ -1,5 +1,5 @@
-// A session file that already holds what a program would write is left as
-// it is; any other is written as before, bytes and permissions alike.
+// A small file that already holds what a program would write is left as it
+// is; any other is written as before, bytes and permissions alike.
 #include "files/file_replace.h"
 
 #include <unistd.h>
@@ -8,8 +8,10 @@
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "tests/support/run_program.h"
 
@@ -28,7 +30,12 @@ std::string Contents(const fs::path& path) {
 
 fs::perms Permissions(const fs::path& path) { return fs::status(path).permissions() & fs::perms::mask; }
 
-TEST(UnchangedFiles, HandOverFileIsWrittenOnlyWhenItsBytesDiffer) {
+TEST(UnchangedFiles, FileIsWrittenOnlyWhenItsBytesDiffer) {
+  using Writer = std::function<bool(const fs::path&, const std::string&)>;
+  const std::pair<const char*, Writer> writers[] = {
+      {"hand-over file", [](const fs::path& p, const std::string& b) { return ReplaceHandOverFileContents(p, b); }},
+      {"kept file", [](const fs::path& p, const std::string& b) { return ReplaceFileContents(p, b); }},
+  };
   struct Case {
     const char* name;
     std::optional<std::string> before;  // nothing: no file yet
@@ -46,26 +53,27 @@ TEST(UnchangedFiles, HandOverFileIsWrittenOnlyWhenItsBytesDiffer) {
       {"beyond the compared size", large, large, false},
   };
   const fs::path folder = test::MakeTempFolder("unchanged_handover");
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    const fs::path target = folder / "TOPLEFT.TXT";
-    fs::remove(target);
-    if (c.before) {
-      test::WriteWholeFile(target, *c.before);
-      fs::permissions(target, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
-      fs::last_write_time(target, kOld);
+  for (const auto& [writerName, write] : writers)
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(writerName) + ", " + c.name);
+      const fs::path target = folder / "TOPLEFT.TXT";
+      fs::remove(target);
+      if (c.before) {
+        test::WriteWholeFile(target, *c.before);
+        fs::permissions(target, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+        fs::last_write_time(target, kOld);
+      }
+      ASSERT_TRUE(write(target, c.written));
+      EXPECT_EQ(Contents(target), c.written);
+      if (c.before) {
+        EXPECT_EQ(Permissions(target), fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+      }
+      EXPECT_EQ(c.before && fs::last_write_time(target) == kOld, c.leftAlone);
+      // Nothing is left beside it.
+      int files = 0;
+      for ([[maybe_unused]] const auto& entry : fs::directory_iterator(folder)) ++files;
+      EXPECT_EQ(files, 1);
     }
-    ASSERT_TRUE(ReplaceHandOverFileContents(target, c.written));
-    EXPECT_EQ(Contents(target), c.written);
-    if (c.before) {
-      EXPECT_EQ(Permissions(target), fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
-    }
-    EXPECT_EQ(c.before && fs::last_write_time(target) == kOld, c.leftAlone);
-    // Nothing is left beside it.
-    int files = 0;
-    for ([[maybe_unused]] const auto& entry : fs::directory_iterator(folder)) ++files;
-    EXPECT_EQ(files, 1);
-  }
   fs::remove_all(folder);
 }
 
