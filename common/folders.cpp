@@ -124,6 +124,14 @@ std::string DefaultWorkFolder() {
   return ui::JoinPath(UserDataFolder(), "TEMP");
 }
 
+bool IsDefaultWorkFolder(const std::string& folder) {
+  const std::string named = UpperCase(folder);
+  if (named != UpperCase(ui::JoinPath(S().MainFolder, "TEMP")) &&
+      named != UpperCase(ui::JoinPath(UserDataFolder(), "TEMP")))
+    return false;
+  return named == UpperCase(DefaultWorkFolder());
+}
+
 std::string DefaultStartFolder() {
   const std::string home = WithoutTrailingSeparator(ui::HomeFolder());
   const std::string documents = ui::JoinPath(home, "Documents");
