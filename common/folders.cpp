@@ -124,6 +124,14 @@ std::string DefaultWorkFolder() {
   return ui::JoinPath(UserDataFolder(), "TEMP");
 }
 
+bool IsDefaultWorkFolder(const std::string& folder) {
+  const std::string named = UpperCase(folder);
+  if (named != UpperCase(ui::JoinPath(S().MainFolder, "TEMP")) &&
+      named != UpperCase(ui::JoinPath(UserDataFolder(), "TEMP")))
+    return false;
+  return named == UpperCase(DefaultWorkFolder());
+}
+
 std::string DefaultStartFolder() {
   const std::string home = WithoutTrailingSeparator(ui::HomeFolder());
   const std::string documents = ui::JoinPath(home, "Documents");
@@ -165,8 +173,7 @@ bool EnterFolder(const std::string& folder) {
 void WriteStartDir(const std::string& folder) {
   WriteLines(InFolder(S().WorkFolder, kStartDirFile), {Quoted(folder)});
   std::error_code ec;
-  fs::copy_file(InFolder(S().WorkFolder, kStartDirFile), InFolder(S().WorkFolder, kStartDirCopyFile),
-                fs::copy_options::overwrite_existing, ec);
+  CopyFileOver(InFolder(S().WorkFolder, kStartDirFile), InFolder(S().WorkFolder, kStartDirCopyFile), ec);
 }
 }  // namespace
 
@@ -180,7 +187,7 @@ void EnterStartFolder() {
   const std::string startDir = InFolder(s.WorkFolder, kStartDirFile);
   bool entered = false;
   if (FileExists(startDir) == 1) {
-    fs::copy_file(startDir, InFolder(s.WorkFolder, kStartDirCopyFile), fs::copy_options::overwrite_existing, ec);
+    CopyFileOver(startDir, InFolder(s.WorkFolder, kStartDirCopyFile), ec);
     std::string line;
     ReadFirstLine(startDir, line);
     StripQuotes(line, 0);

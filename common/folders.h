@@ -57,6 +57,10 @@ std::string UserDataFolder();
 // folder where that can be written (a copy of the suite that the user owns),
 // else TEMP under UserDataFolder() (a system-wide installation, read-only).
 std::string DefaultWorkFolder();
+// Whether folder (compared without regard to case) is DefaultWorkFolder().
+// Only a folder named like one of the two it can be is settled by testing
+// whether the main folder's TEMP can be written; any other never is it.
+bool IsDefaultWorkFolder(const std::string& folder);
 // The start-up folder offered when none has been chosen yet: the user's
 // Documents folder where it exists, else the home folder.
 std::string DefaultStartFolder();

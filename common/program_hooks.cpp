@@ -1,7 +1,6 @@
 #include "common/program_hooks.h"
 
 #include <filesystem>
-#include <fstream>
 
 #include "common/folders.h"
 #include "common/form_display.h"
@@ -35,7 +34,8 @@ void RestartVariableSelection() {
 }
 
 void DeleteHandOverFiles() {
-  { std::ofstream touch(ui::JoinPath(kDataFolder, "TMP.TMP"), std::ios::app); }
+  // No file need match: a pattern that finds none deletes nothing and is no
+  // error, so no empty TMP.TMP is made first for it to find.
   ui::DeleteMatching(kDataFolder, "*.TMP");
 }
 

@@ -10,17 +10,16 @@ namespace tav {
 void SetRestartHook(std::function<void()> hook);
 
 // Starts the variable selection again: the program's own clearing, the
-// description of the model emptied, an empty TAVOLIN.DAT/TMP.TMP and then
-// every TAVOLIN.DAT/*.TMP deleted, and SelVar1 shown as the main form. Runs from the event loop, after the handler that
+// description of the model emptied, every TAVOLIN.DAT/*.TMP deleted, and
+// SelVar1 shown as the main form. Runs from the event loop, after the handler that
 // asked for it has returned, so no form is destroyed under its own handler.
 void RestartVariableSelection();
 // Programs that only look at the data set have no hand-over files: their
 // restart deletes nothing (on by default).
 void SetRestartDeletesHandOverFiles(bool on);
 
-// Removes the hand-over files of an earlier session: an empty
-// TAVOLIN.DAT/TMP.TMP is made so that the pattern always finds a file, then
-// every TAVOLIN.DAT/*.TMP is deleted. Failures are ignored.
+// Removes the hand-over files of an earlier session: every
+// TAVOLIN.DAT/*.TMP. Failures are ignored.
 void DeleteHandOverFiles();
 
 }  // namespace tav

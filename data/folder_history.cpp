@@ -72,7 +72,7 @@ void UpdateFolderHistory() {
   const std::string history = WorkFile(kHistoryFile);
   if (FileExists(history) == 0) {
     std::error_code ec;
-    fs::copy_file(WorkFile(kStartDirFile), history, fs::copy_options::overwrite_existing, ec);
+    CopyFileOver(WorkFile(kStartDirFile), history, ec);
   }
   std::vector<std::string> entries{HistoryForm(S().StartFolder)};
   int earlier = 0;
@@ -101,7 +101,7 @@ void UpdateFolderHistory() {
 bool WriteStartDirFile(const std::string& folder) {
   if (!WriteLines(WorkFile(kStartDirFile), {Quoted(folder)})) return false;
   std::error_code ec;
-  fs::copy_file(WorkFile(kStartDirFile), WorkFile(kStartDirCopyFile), fs::copy_options::overwrite_existing, ec);
+  CopyFileOver(WorkFile(kStartDirFile), WorkFile(kStartDirCopyFile), ec);
   return true;
 }
 

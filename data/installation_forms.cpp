@@ -15,6 +15,7 @@
 #include "data/folder_history.h"
 #include "data/folder_lists.h"
 #include "data/installation.h"
+#include "files/file_replace.h"
 #include "files/list_file.h"
 #include "platform/files.h"
 #include "platform/ui.h"
@@ -172,7 +173,7 @@ class StartupDir : public ui::Form {
     std::string folder;
     if (FileExists(startDir) == 1) {
       std::error_code ec;
-      fs::copy_file(startDir, InFolder(s.WorkFolder, kStartDirCopyFile), fs::copy_options::overwrite_existing, ec);
+      CopyFileOver(startDir, InFolder(s.WorkFolder, kStartDirCopyFile), ec);
       ReadFirstLine(startDir, folder);
       StripQuotes(folder, 0);
       folder = std::string(TrimBlanks(folder));

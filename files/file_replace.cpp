@@ -131,6 +131,16 @@ bool IsTempFileName(const std::string& name) {
   return true;
 }
 
+// Whether path is a regular file of exactly these bytes; false for a file
+// larger than the compare limit, which is not read.
+bool HoldsBytes(const fs::path& path, std::string_view bytes) {
+  if (bytes.size() > kUnchangedCompareLimit) return false;
+  RegularFile file(path);
+  if (!file.ok() || file.size() != bytes.size()) return false;
+  std::string held(bytes.size(), '\0');
+  return file.ReadAt(0, held.size(), held.data()) == held.size() && held == bytes;
+}
+
 // Why a write failed, for a cause the caller asked for.
 bool Fail(std::string* cause, const std::string& why) {
   if (cause) *cause = why;
@@ -139,7 +149,11 @@ bool Fail(std::string* cause, const std::string& why) {
 
 // The replacement around a writer that fills the new file; the writer sets
 // error to the error number of a failed write.
-bool ReplaceWith(const fs::path& target, const std::function<bool(TempFile&, int&)>& write, std::string* cause) {
+// unchanged, when given, is the whole contents: a target that holds them
+// already is not written. Nothing of it is then at stake: the old file stays
+// as whole, and as far on the disk, as it was.
+bool ReplaceWith(const fs::path& target, const std::function<bool(TempFile&, int&)>& write, std::string* cause,
+                 const std::string_view* unchanged = nullptr) {
   auto fail = [cause](const std::string& why) { return Fail(cause, why); };
   try {
     std::error_code ec;
@@ -153,6 +167,7 @@ bool ReplaceWith(const fs::path& target, const std::function<bool(TempFile&, int
     int error = 0;
     if (exists && !fs::is_regular_file(old)) return fail("not a regular file");
     if (exists && !CanWriteExisting(dest, error)) return fail(ErrorText(error));
+    if (exists && unchanged && HoldsBytes(dest, *unchanged)) return true;
 
     TempFile temp;
     if (!temp.Create(dest, error)) return fail(ErrorText(error));
@@ -176,12 +191,14 @@ bool ReplaceWith(const fs::path& target, const std::function<bool(TempFile&, int
 bool ReplaceFileContents(const fs::path& target, std::string_view bytes,
                          const std::function<void(std::size_t)>& onWritten, std::string* cause) {
   return ReplaceWith(
-      target, [&](TempFile& temp, int& error) { return temp.Write(bytes, onWritten, error); }, cause);
+      target, [&](TempFile& temp, int& error) { return temp.Write(bytes, onWritten, error); }, cause,
+      onWritten ? nullptr : &bytes);
 }
 
 bool ReplaceHandOverFileContents(const fs::path& target, std::string_view bytes, std::string* cause) {
   return ReplaceWith(
-      target, [&](TempFile& temp, int& error) { return temp.Write(bytes, {}, error, /*toDisk=*/false); }, cause);
+      target, [&](TempFile& temp, int& error) { return temp.Write(bytes, {}, error, /*toDisk=*/false); }, cause,
+      &bytes);
 }
 
 bool ReplaceHandOverFileContents(const fs::path& target, const NextBlock& nextBlock) {
@@ -271,6 +288,20 @@ bool WriteScratchFile(const fs::path& target, const NextBlock& nextBlock,
 bool WriteScratchFile(int fd, const NextBlock& nextBlock, std::string* cause) {
   std::string why;
   return WriteBlocks(fd, nextBlock, {}, why) || Fail(cause, why);
+}
+
+void CopyFileOver(const fs::path& from, const fs::path& to, std::error_code& ec) {
+  ec.clear();
+  const fs::file_status source = fs::status(from, ec);
+  if (ec) return;
+  std::error_code tec;
+  const fs::file_status target = fs::status(to, tec);
+  if (!tec && fs::is_regular_file(source) && fs::is_regular_file(target) &&
+      source.permissions() == target.permissions() && !fs::equivalent(from, to, tec) && !tec) {
+    std::string bytes;
+    if (ReadRegularFile(from, bytes, kUnchangedCompareLimit + 1) && HoldsBytes(to, bytes)) return;
+  }
+  fs::copy_file(from, to, fs::copy_options::overwrite_existing, ec);
 }
 
 bool ReadFileContents(const std::filesystem::path& path, std::string& bytes, std::string* cause) {

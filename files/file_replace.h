@@ -16,7 +16,10 @@ namespace tav {
 // and returns false with target untouched; nothing is thrown.
 // onWritten, when given, is told the number of bytes written so far after
 // each block (blocks of 1 MiB). cause, when given, says why it failed ("No
-// space left on device", "Permission denied").
+// space left on device", "Permission denied"). Without onWritten, a small
+// target that already holds exactly these bytes is left as it is (see
+// ReplaceHandOverFileContents): it was flushed when it was written, and a
+// flush of it again would still wait for the disk.
 bool ReplaceFileContents(const std::filesystem::path& target, std::string_view bytes,
                          const std::function<void(std::size_t written)>& onWritten = {}, std::string* cause = nullptr);
 
@@ -44,12 +47,24 @@ bool WriteScratchFile(int fd, const NextBlock& nextBlock, std::string* cause = n
 // without waiting for the disk (a crash ends the session they belong to).
 // The work folder's guard and the other marks of a running session are
 // written this way too: after a crash they are stale whatever they hold.
+// A target that already holds exactly these bytes (a small file: up to
+// kUnchangedCompareLimit) is left as it is, with true: the new file and its
+// rename would only set the disk writing the same bytes again, and on a
+// file system that allocates late a rename over a file, or a file removed
+// soon after, waits for that writing.
 bool ReplaceHandOverFileContents(const std::filesystem::path& target, std::string_view bytes,
                                  std::string* cause = nullptr);
+inline constexpr std::size_t kUnchangedCompareLimit = std::size_t{64} << 10;
 // The same for contents made a block at a time (nextBlock as above), so that
 // a large hand-over file is written while it is made, from a block that
 // stays in the processor's cache, and never held whole.
 bool ReplaceHandOverFileContents(const std::filesystem::path& target, const NextBlock& nextBlock);
+
+// Copies from over to as std::filesystem::copy_file with overwrite_existing
+// does (the bytes and from's permissions), unless to is already a regular
+// file with the same bytes and permissions (small files, as above): to is
+// then left as it is. ec tells a failure, as copy_file's does.
+void CopyFileOver(const std::filesystem::path& from, const std::filesystem::path& to, std::error_code& ec);
 
 // The whole file as bytes; false when it cannot be opened or read, or is no
 // regular file (a FIFO or a device is not read). cause as above.

@@ -103,12 +103,16 @@ class Wallpaper : public ui::Form {
     if (!s.WorkFolder.empty() && std::filesystem::path(s.WorkFolder).is_relative())
       s.WorkFolder = (std::filesystem::path(ui::InitialFolder()) / s.WorkFolder).lexically_normal().string();
     bool noWorkFolder = false;
-    const std::string defaultFolder = DefaultWorkFolder();
     if (s.WorkFolder.empty()) {
-      s.WorkFolder = defaultFolder;
+      s.WorkFolder = DefaultWorkFolder();
       noWorkFolder = true;
+      s.OwnWorkFolder = 0;
+    } else {
+      // A work folder of the user's own is told from the default by its
+      // name alone: the default's write test in the main folder (a file
+      // made and removed) is left for a folder named like the default.
+      s.OwnWorkFolder = IsDefaultWorkFolder(s.WorkFolder) ? 0 : 1;
     }
-    s.OwnWorkFolder = UpperCase(s.WorkFolder) != UpperCase(defaultFolder) ? 1 : 0;
     MakeDirPath(s.WorkFolder);
     std::string cap = caption() + " (Module " + ProgramName() + ")";
     if (s.TestRun == 1) {

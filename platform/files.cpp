@@ -1,11 +1,14 @@
 #include "platform/files.h"
 
+#include <dirent.h>
 #include <fnmatch.h>
 #include <pwd.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -26,17 +29,40 @@ std::string JoinPath(const std::string& folder, const std::string& name) {
   return folder + "/" + name;
 }
 
+namespace {
+// Whether name is want without regard to case, want already in lower case.
+bool SameWithoutCase(const char* name, const std::string& want) {
+  for (const char w : want) {
+    if (*name == '\0' || std::tolower(static_cast<unsigned char>(*name)) != static_cast<unsigned char>(w)) return false;
+    ++name;
+  }
+  return *name == '\0';
+}
+}  // namespace
+
 std::string ResolveCase(const std::string& path) {
   std::error_code ec;
   if (fs::exists(path, ec)) return path;
   fs::path p(path);
   fs::path dir = p.has_parent_path() ? p.parent_path() : fs::path(".");
   const std::string want = Lower(p.filename().string());
-  for (auto it = fs::directory_iterator(dir, ec); !ec && it != fs::directory_iterator(); it.increment(ec)) {
-    if (Lower(it->path().filename().string()) == want)
-      return p.has_parent_path() ? (p.parent_path() / it->path().filename()).string() : it->path().filename().string();
+  // Most names asked for are missing, and the folder (the main folder holds
+  // every program) is read entry by entry: the names are compared where the
+  // system put them, with no path or string made for each.
+  DIR* folder = ::opendir(dir.c_str());
+  if (!folder) return path;
+  std::string found;
+  while (const dirent* entry = ::readdir(folder)) {
+    const char* name = entry->d_name;
+    if (std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0) continue;
+    if (SameWithoutCase(name, want)) {
+      found = name;
+      break;
+    }
   }
-  return path;
+  ::closedir(folder);
+  if (found.empty()) return path;
+  return p.has_parent_path() ? (p.parent_path() / found).string() : found;
 }
 
 std::vector<std::string> MatchFiles(const std::string& folder, const std::string& pattern) {

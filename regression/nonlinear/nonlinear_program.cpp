@@ -1,11 +1,12 @@
 #include "regression/nonlinear/nonlinear_program.h"
 
-#include <fstream>
+#include <filesystem>
 
 #include "common/dataset_files.h"
 #include "common/folders.h"
 #include "common/form_display.h"
 #include "common/model_settings.h"
+#include "common/program_hooks.h"
 #include "common/read_failure.h"
 #include "common/selection_settings.h"
 #include "common/selection_stores.h"
@@ -27,9 +28,7 @@ namespace {
 void CheckDataSetAndClearHandoverFiles() {
   const auto values = DataFolderFile("INPUT1.RAN");
   if (const auto header = ReadDataSetHeader(values); !header) EndOnReadFailure(header.failure());
-  // An empty TMP.TMP first, so that the pattern always finds a file.
-  { std::ofstream touch(ui::JoinPath(kDataFolder, "TMP.TMP"), std::ios::app); }
-  ui::DeleteMatching(kDataFolder, "*.TMP");
+  DeleteHandOverFiles();
 }
 
 }  // namespace

@@ -121,11 +121,28 @@ TEST_F(Folders, DefaultFoldersAreTheMainFoldersOrElseTheUsersOwn) {
     EnvironmentScope env({{"HOME", home.c_str()}, {"XDG_DATA_HOME", nullptr}});
     S().MainFolder = main;
     EXPECT_EQ(DefaultWorkFolder(), main + "/TEMP") << "a main folder that can be written keeps the session";
+    // The folder a program is given is the default by name, whatever its
+    // case, and only the one of the two that is the default now.
+    struct Named {
+      std::string folder;
+      bool isDefault;
+    };
+    const Named whileWritable[] = {{main + "/TEMP", true},
+                                   {main + "/temp", true},
+                                   {home + "/.local/share/tavolin/TEMP", false},
+                                   {main, false},
+                                   {root_ + "/work", false}};
+    for (const Named& n : whileWritable) EXPECT_EQ(IsDefaultWorkFolder(n.folder), n.isDefault) << n.folder;
     // An installation the user cannot write to (here: one that is not
     // there to be written, which holds for root as well).
     S().MainFolder = root_ + "/usr/lib/tavolin";
     EXPECT_EQ(UserDataFolder(), home + "/.local/share/tavolin");
     EXPECT_EQ(DefaultWorkFolder(), home + "/.local/share/tavolin/TEMP");
+    const Named whileReadOnly[] = {{root_ + "/usr/lib/tavolin/TEMP", false},
+                                   {home + "/.local/share/tavolin/TEMP", true},
+                                   {home + "/.LOCAL/share/Tavolin/temp", true},
+                                   {root_ + "/work", false}};
+    for (const Named& n : whileReadOnly) EXPECT_EQ(IsDefaultWorkFolder(n.folder), n.isDefault) << n.folder;
     // The first start-up folder offered is never the root folder.
     EXPECT_EQ(DefaultStartFolder(), home);
     fs::create_directories(home + "/Documents");
