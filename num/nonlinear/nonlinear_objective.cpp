@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <limits>
 #include <utility>
 
 namespace tav {
@@ -45,9 +46,10 @@ void NonlinearObjective::Team::Record(double sumSeconds) {
   recent[next] = sumSeconds;
   next = (next + 1) % recent.size();
   count = std::min(count + 1, recent.size());
-  std::array<double, kRecentSums> sorted{};
-  std::copy_n(recent.begin(), count, sorted.begin());
-  std::sort(sorted.begin(), sorted.begin() + static_cast<std::ptrdiff_t>(count));
+  // The places not filled yet sort last.
+  std::array<double, kRecentSums> sorted = recent;
+  std::fill(sorted.begin() + static_cast<std::ptrdiff_t>(count), sorted.end(), std::numeric_limits<double>::infinity());
+  std::sort(sorted.begin(), sorted.end());
   seconds = sorted[(count - 1) / 2];
   timed = true;
 }
