@@ -12,6 +12,7 @@
 #include <immintrin.h>
 #endif
 
+#include "num/core/fast_math.h"
 #include "num/core/processor_features.h"
 #include "num/nonlinear/fixed_point.h"
 #include "num/nonlinear/normal_functions.h"
@@ -154,7 +155,7 @@ enum class StepEnd { Done, Stopped, Failed };
       break;
     case T::Log:
       if (!(z > 0.0)) return Kind::LogOfNonPositive;
-      r = std::log(z);
+      r = LogOf(z);
       break;
     case T::LogGamma:
       if (!(z > 0.0)) return Kind::LogGammaOfNonPositive;
@@ -517,8 +518,12 @@ bool ElementColumnOf(Transformation code, double constant, const double* z, doub
       return ElementColumn<T::Exp>(constant, z, out, m, test);
     case T::ExpMinusOneRatio:
       return ElementColumn<T::ExpMinusOneRatio>(constant, z, out, m, test);
-    case T::Log:
-      return ElementColumn<T::Log>(constant, z, out, m, test);
+    case T::Log: {
+      // The logarithms four at a time, as LogOf takes them one by one.
+      const bool positive = (Eigen::Map<const Eigen::ArrayXd>(z, m) > 0.0).all();  // NaN is not
+      LogColumn(z, out, m);
+      return positive && (!test || FiniteColumn(out, m));
+    }
     case T::LogGamma:
       return ElementColumn<T::LogGamma>(constant, z, out, m, test);
     case T::LogOnePlusRatio:
@@ -581,10 +586,12 @@ void ProductWithLog(const double* f, const double* z, double* out, int m) {
     rows[count] = t;
     count += f[t] != 0.0;
   }
-  for (int i = 0; i < count; ++i) {
-    const int row = rows[i];
-    out[row] = f[row] * std::log(z[row]);
-  }
+  // Their arguments side by side, so that the logarithms are taken four at
+  // a time.
+  double logs[ModelWorkspace::kColumnRows];
+  for (int i = 0; i < count; ++i) logs[i] = z[rows[i]];
+  LogColumn(logs, logs, count);
+  for (int i = 0; i < count; ++i) out[rows[i]] = f[rows[i]] * logs[i];
 }
 
 }  // namespace

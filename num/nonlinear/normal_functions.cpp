@@ -11,14 +11,16 @@
 #include <immintrin.h>
 #endif
 
+#include "num/core/fast_math.h"
 #include "num/core/processor_features.h"
 
 namespace tav {
 
 namespace {
 
-// Unclipped, accurate in both tails.
-double Phi(double x) { return 0.5 * std::erfc(-x / std::numbers::sqrt2); }
+// Unclipped, accurate in both tails. The suite's own erfc, which
+// NormalCdfClippedColumn takes four values at a time with the same bits.
+double Phi(double x) { return 0.5 * ErfcOf(-x / std::numbers::sqrt2); }
 
 double Clip(double p) {
   if (p >= 1.0) return kLargestProbability;
@@ -77,7 +79,7 @@ void NormalCdfClippedColumn(const double* x, double* out, int m) {
 #endif
   Eigen::Map<Eigen::ArrayXd>(out + done, m - done) =
       -Eigen::Map<const Eigen::ArrayXd>(x + done, m - done) / std::numbers::sqrt2;
-  for (int t = 0; t < m; ++t) out[t] = std::erfc(out[t]);
+  ErfcColumn(out, out, m);
   // Then the halving and the clipping, rows side by side (NaN stays NaN).
   Eigen::Map<Eigen::ArrayXd> p(out, m);
   p = (0.5 * p >= 1.0).select(kLargestProbability, (0.5 * p <= 0.0).select(kSmallestProbability, 0.5 * p));

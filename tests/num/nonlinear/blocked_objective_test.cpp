@@ -272,6 +272,25 @@ TEST(BlockedObjective, ColumnFormMatchesTheReferenceOnShortWaysAndFailures) {
        {S({2}, "EXP(z)"), S({5}, "LOG(z)"), S({1, 6}, "Multiply"), S({7, 6}, "Add up"), S({8}, "Model")},
        {},
        Kind::None},
+      {"logarithms of subnormal, tiny and huge values, alone and in a product",
+       {S({2}, "c*z, with c = 280", 280),      // X(5) in [-700, 700]
+        S({5}, "EXP(z)"),                      // X(6) from 1e-304 to 1e304
+        S({6}, "c*z, with c = 1e-10", 1e-10),  // X(7): subnormal in some rows
+        S({7, 6}, "LOG(z)"),                   // X(8), X(9)
+        S({1, 9}, "Multiply"),                 // X(10): X(9) only where X(1) is not zero
+        S({8, 10}, "Add up"),                  // X(11)
+        S({11}, "Model")},
+       {},
+       Kind::None},
+      {"probit far into both tails, erfc subnormal or zero and the probability clipped",
+       {S({2}, "c*z, with c = 16", 16),      // X(5) in [-40, 40]
+        S({5}, "Probit: c.d.f. of N(0,1)"),  // X(6)
+        S({6}, "LOG(z)"),                    // X(7)
+        S({1, 7}, "Multiply"),               // X(8)
+        S({8, 7}, "Add up"),                 // X(9)
+        S({9}, "Model")},
+       {},
+       Kind::None},
       {"logarithm of a negative value where the other factor is zero",
        {S({2}, "Linear combination"), S({5}, "LOG(z)"), S({1, 6}, "Multiply"), S({7}, "Model")},
        {0.8},
