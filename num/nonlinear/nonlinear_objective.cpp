@@ -56,25 +56,31 @@ void NonlinearObjective::Team::Record(double sumSeconds) {
 
 size_t NonlinearObjective::ChooseTeam() {
   // Each team's first sums, then the fastest, except that another team is
-  // tried out of turn when it is due, for a few sums in a row. A team that
+  // tried out of turn when it is due, for a few sums in a row (those it needs
+  // to wake up, then as many as its time is the median of). A team that
   // took r times as long as the fastest is due r^2 times as seldom, so that
   // the trials of a slow team (one thread beside fifteen) cost little of the
   // fastest team's time, while a team that was nearly as fast is tried about
   // as often as a fast one.
-  constexpr long kProbeInterval = 32;
+  constexpr long kProbeInterval = 256;
   constexpr double kLongestWait = 64;
-  constexpr int kProbeSums = 3;
+  constexpr int kProbeSums = kWarmingSums + static_cast<int>(Team::kRecentSums);
   if (probeLeft_ > 0) {
     --probeLeft_;
     return probed_;
   }
   for (size_t i = 0; i < teams_.size(); ++i)
     if (!teams_[i].timed) return i;
-  size_t best = 0;
-  for (size_t i = 1; i < teams_.size(); ++i)
-    if (teams_[i].seconds < teams_[best].seconds) best = i;
+  // The teams stand in order of size. A smaller team replaces a larger one
+  // only when it is clearly faster: the times of a team that is seldom
+  // tried err on the slow side (its processors wake up from idle), and on a
+  // busy machine the larger team is slower by far more than the margin.
+  constexpr double kClearlyFaster = 0.85;
+  size_t best = teams_.size() - 1;
+  for (size_t i = best; i-- > 0;)
+    if (teams_[i].seconds < kClearlyFaster * teams_[best].seconds) best = i;
   if (teams_.size() > 1 && sums_ % kProbeInterval == 0) {
-    for (size_t step = 1; step < teams_.size(); ++step) {
+    for (size_t step = 1; step <= teams_.size(); ++step) {  // the one tried last comes last
       const size_t i = (probed_ + step) % teams_.size();
       if (i == best || teams_[i].dueAt > sums_) continue;
       const double ratio = teams_[best].seconds > 0.0 ? teams_[i].seconds / teams_[best].seconds : 1.0;
@@ -114,11 +120,13 @@ ModelValueResult NonlinearObjective::Sum(std::span<const double> b, ObjectiveKin
   const ModelValueResult r = team.pool ? EvaluateObjective(in_.program, in_.data, b, kind, in_.options, ws_, *team.pool)
                                        : EvaluateObjective(in_.program, in_.data, b, kind, in_.options, ws_.front());
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  // The first sum of a team after another team's is not timed: its threads
-  // may have gone to sleep meanwhile, and waking them costs more than the
-  // sum, which would leave a team that is seldom tried looking slow for good.
-  if (chosen == lastTeam_) team.Record(seconds);
+  // The first sums of a team after another team's are not timed: its
+  // threads may have gone to sleep meanwhile, and on a virtual machine
+  // their processors take several sums to come back to speed, which would
+  // leave a team that is seldom tried looking slow for good.
+  streak_ = chosen == lastTeam_ ? streak_ + 1 : 1;
   lastTeam_ = chosen;
+  if (streak_ > kWarmingSums) team.Record(seconds);
   return r;
 }
 

@@ -87,12 +87,14 @@ class NonlinearObjective {
   size_t ChooseTeam();
 
   NonlinearObjectiveInputs in_;
-  std::vector<ModelWorkspace> ws_;  // the first is the calling thread's; one more per helper of the largest team
-  std::vector<Team> teams_;         // made at the first sum over more than one block
-  long sums_ = 0;                   // sums over more than one block so far
-  size_t probed_ = 0;               // the team tried last out of turn
-  int probeLeft_ = 0;               // sums still due to it
-  size_t lastTeam_ = SIZE_MAX;      // the team of the sum before
+  std::vector<ModelWorkspace> ws_;        // the first is the calling thread's; one more per helper of the largest team
+  std::vector<Team> teams_;               // made at the first sum over more than one block
+  long sums_ = 0;                         // sums over more than one block so far
+  size_t probed_ = 0;                     // the team tried last out of turn
+  int probeLeft_ = 0;                     // sums still due to it
+  size_t lastTeam_ = SIZE_MAX;            // the team of the sum before
+  int streak_ = 0;                        // its sums in a row up to that one
+  static constexpr int kWarmingSums = 3;  // of a streak, not timed
   Eigen::VectorXd moments_, sum_;
 };
 
