@@ -51,7 +51,6 @@ void NonlinearObjective::Team::Record(double sumSeconds) {
   std::fill(sorted.begin() + static_cast<std::ptrdiff_t>(count), sorted.end(), std::numeric_limits<double>::infinity());
   std::sort(sorted.begin(), sorted.end());
   seconds = sorted[(count - 1) / 2];
-  timed = true;
 }
 
 size_t NonlinearObjective::ChooseTeam() {
@@ -70,7 +69,7 @@ size_t NonlinearObjective::ChooseTeam() {
     return probed_;
   }
   for (size_t i = 0; i < teams_.size(); ++i)
-    if (!teams_[i].timed) return i;
+    if (teams_[i].count == 0) return i;
   // The teams stand in order of size. A smaller team replaces a larger one
   // only when it is clearly faster: the times of a team that is seldom
   // tried err on the slow side (its processors wake up from idle), and on a
@@ -100,11 +99,11 @@ ModelValueResult NonlinearObjective::Sum(std::span<const double> b, ObjectiveKin
   if (teams_.empty()) {
     const int most = in_.workers > 0 ? in_.workers : BlockPool::DefaultWorkers(kMostWorkers);
     if (in_.workers > 0) {
-      teams_.push_back(Team{most, nullptr, 0.0, false, 0});
+      teams_.emplace_back(most);
     } else {
-      teams_.push_back(Team{1, nullptr, 0.0, false, 0});
-      if (most >= 4) teams_.push_back(Team{most / 2, nullptr, 0.0, false, 0});
-      if (most >= 2) teams_.push_back(Team{most, nullptr, 0.0, false, 0});
+      teams_.emplace_back(1);
+      if (most >= 4) teams_.emplace_back(most / 2);
+      if (most >= 2) teams_.emplace_back(most);
     }
   }
   ++sums_;

@@ -75,13 +75,13 @@ class NonlinearObjective {
   // lately (the median of the last few).
   struct Team {
     static constexpr size_t kRecentSums = 5;
+    explicit Team(int teamWorkers) : workers(teamWorkers) {}
     int workers = 1;
     std::unique_ptr<BlockPool> pool;  // made at its first sum; none for one thread
-    double seconds = 0.0;
-    bool timed = false;
-    long dueAt = 0;  // the sum at which it may be tried out of turn again
+    double seconds = 0.0;             // of the recent sums, once count is above 0
+    long dueAt = 0;                   // the sum at which it may be tried out of turn again
     std::array<double, kRecentSums> recent{};
-    size_t count = 0, next = 0;
+    size_t count = 0, next = 0;  // the sums timed so far (at most kRecentSums), the place of the next
     void Record(double sumSeconds);
   };
   size_t ChooseTeam();
