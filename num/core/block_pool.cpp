@@ -72,19 +72,27 @@ int BlockPool::DefaultWorkers(int cap) {
 }
 
 void BlockPool::Take(int worker) {
-  // The own share first, then the others' in turn.
+  // The own share first, then the others' in turn. A share that is seen to
+  // be empty is passed by without writing to it, and the blocks done are
+  // counted off all at once at the end: the other workers' cache lines are
+  // written as seldom as can be.
+  int done = 0;
   for (int i = 0; i < shareCount_; ++i) {
     Share& share = shares_[static_cast<size_t>((worker + i) % shareCount_)];
+    const auto empty = [](uint64_t ticket) {
+      return static_cast<uint32_t>(ticket) >= static_cast<uint32_t>(ticket >> 32);
+    };
+    if (i > 0 && empty(share.tickets.load(std::memory_order_acquire))) continue;
     for (;;) {
       const uint64_t ticket = share.tickets.fetch_add(1, std::memory_order_acq_rel);
-      const auto block = static_cast<uint32_t>(ticket);
-      if (block >= static_cast<uint32_t>(ticket >> 32)) break;
-      (*work_.load(std::memory_order_acquire))(static_cast<int>(block), worker);
-      if (unfinished_.fetch_sub(1, std::memory_order_acq_rel) == 1) {
-        std::lock_guard lock(mutex_);
-        done_.notify_all();
-      }
+      if (empty(ticket)) break;
+      (*work_.load(std::memory_order_acquire))(static_cast<int>(static_cast<uint32_t>(ticket)), worker);
+      ++done;
     }
+  }
+  if (done > 0 && unfinished_.fetch_sub(done, std::memory_order_acq_rel) == done) {
+    std::lock_guard lock(mutex_);
+    done_.notify_all();
   }
 }
 

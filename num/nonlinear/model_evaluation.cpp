@@ -551,47 +551,28 @@ bool ElementColumnOf(Transformation code, double constant, const double* z, doub
   }
 }
 
-// The products f ln z at m rows, z > 0 finite (so that ln z is finite), as
-// the row form takes them, except that where f is zero the product is the
-// zero of the sign the product has (negative exactly when f and ln z differ
-// in sign, ln z being negative exactly when z < 1), and ln z is not taken.
+// The products f ln z at m rows, z > 0 finite at every one of them (so that
+// ln z is finite), as the row form takes them, except that where f is zero
+// the product is the zero of the sign the product has (negative exactly
+// when f and ln z differ in sign, ln z being negative exactly when z < 1),
+// and ln z is not needed. The logarithms are taken at every row, four at a
+// time, which costs less than gathering the rows that need them: whether f
+// is zero follows no pattern, and a column of 0/1 outcomes needs half.
 void ProductWithLog(const double* f, const double* z, double* out, int m) {
-  // The zero products first, each with its sign: the sign bit of f,
-  // flipped where z < 1 (two rows at a time where the processor can).
+  double logs[ModelWorkspace::kColumnRows];
+  LogColumn(z, logs, m);
   int t = 0;
 #if defined(__SSE2__)
-  const __m128d sign = _mm_set1_pd(-0.0), one = _mm_set1_pd(1.0);
+  const __m128d sign = _mm_set1_pd(-0.0), one = _mm_set1_pd(1.0), zero = _mm_setzero_pd();
   for (; t + 2 <= m; t += 2) {
-    const __m128d below = _mm_and_pd(_mm_cmplt_pd(_mm_loadu_pd(z + t), one), sign);
-    _mm_storeu_pd(out + t, _mm_xor_pd(_mm_and_pd(_mm_loadu_pd(f + t), sign), below));
+    const __m128d ft = _mm_loadu_pd(f + t), zt = _mm_loadu_pd(z + t);
+    const __m128d signedZero = _mm_xor_pd(_mm_and_pd(ft, sign), _mm_and_pd(_mm_cmplt_pd(zt, one), sign));
+    const __m128d nonzero = _mm_cmpneq_pd(ft, zero);  // NaN too
+    const __m128d product = _mm_mul_pd(ft, _mm_loadu_pd(logs + t));
+    _mm_storeu_pd(out + t, _mm_or_pd(_mm_and_pd(nonzero, product), _mm_andnot_pd(nonzero, signedZero)));
   }
 #endif
-  for (; t < m; ++t) out[t] = std::signbit(f[t]) != (z[t] < 1.0) ? -0.0 : 0.0;
-  // Then the rows that need the logarithm, gathered without a branch per
-  // row (whether f is zero follows no pattern the processor could guess).
-  int rows[ModelWorkspace::kColumnRows];
-  int count = 0;
-  t = 0;
-#if defined(__SSE2__)
-  const __m128d zero = _mm_setzero_pd();
-  for (; t + 2 <= m; t += 2) {
-    const int nonzero = _mm_movemask_pd(_mm_cmpneq_pd(_mm_loadu_pd(f + t), zero));  // NaN too
-    rows[count] = t;
-    count += nonzero & 1;
-    rows[count] = t + 1;
-    count += nonzero >> 1;
-  }
-#endif
-  for (; t < m; ++t) {
-    rows[count] = t;
-    count += f[t] != 0.0;
-  }
-  // Their arguments side by side, so that the logarithms are taken four at
-  // a time.
-  double logs[ModelWorkspace::kColumnRows];
-  for (int i = 0; i < count; ++i) logs[i] = z[rows[i]];
-  LogColumn(logs, logs, count);
-  for (int i = 0; i < count; ++i) out[rows[i]] = f[rows[i]] * logs[i];
+  for (; t < m; ++t) out[t] = f[t] != 0.0 ? f[t] * logs[t] : (std::signbit(f[t]) != (z[t] < 1.0) ? -0.0 : 0.0);
 }
 
 }  // namespace

@@ -168,7 +168,7 @@ enum class ObjectiveKind {
 // rows in order, then the block sums in block order. The value is therefore
 // the same whether the blocks run on one thread or on several, and on any
 // machine; a sample of at most this many rows is summed row after row.
-inline constexpr int kObjectiveBlockRows = 1024;
+inline constexpr int kObjectiveBlockRows = 512;
 
 // The objective over all rows, or kFailedObjective with the failure and the
 // row where the model could not be evaluated (the first such row).
