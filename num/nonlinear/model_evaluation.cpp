@@ -405,37 +405,8 @@ struct ModelRun {
 
 namespace {
 
-// One elementwise step over m rows with its code fixed at compile time, so
-// that the rows' loop holds no dispatch: false when some row fails or
-// comes out not finite (the values are then of no meaning).
-template <Transformation C>
-bool ElementColumn(double constant, const double* z, double* out, int m, bool test) {
-  bool ok = true;
-  if (!test && C == T::Negative) {
-    // No row can fail: the plain loop, which the compiler takes rows side by side.
-    for (int t = 0; t < m; ++t) out[t] = -z[t];
-    return true;
-  }
-  if (!test) {
-    for (int t = 0; t < m; ++t) {
-      double r = 0.0;
-      ok &= ElementValue(C, constant, z[t], r) == Kind::None;
-      out[t] = r;
-    }
-    return ok;
-  }
-  for (int t = 0; t < m; ++t) {
-    double r = 0.0;
-    ok &= ElementValue(C, constant, z[t], r) == Kind::None;
-    ok &= std::isfinite(r);
-    out[t] = r;
-  }
-  return ok;
-}
-
-// Whether all m values are finite: a value times zero is zero exactly when
-// the value is finite (NaN otherwise), and a sum of zeros stays zero.
-bool FiniteColumn(const double* out, int m) { return (Eigen::Map<const Eigen::ArrayXd>(out, m) * 0.0).sum() == 0.0; }
+// The steps of plain arithmetic on two columns.
+enum class Pairwise : uint8_t { Add, Subtract, Multiply };
 
 #if defined(__x86_64__) && !defined(__AVX__)
 // Processors with AVX take four rows in one instruction. Only AVX's
@@ -462,7 +433,110 @@ const bool kHasAvx = ProcessorHasAvx();
   }
   return t;
 }
+
+// The plain arithmetic of two columns, four rows an instruction; returns
+// the rows done. A sum starts from zero as the row form's does (so that
+// -0 + -0 comes out +0).
+template <Pairwise P>
+[[gnu::target("avx")]] int PairwiseRowsAvx(const double* a, const double* b, double* out, int m) {
+  int t = 0;
+  for (; t + 4 <= m; t += 4) {
+    const __m256d x = _mm256_loadu_pd(a + t), y = _mm256_loadu_pd(b + t);
+    __m256d r;
+    if constexpr (P == Pairwise::Add)
+      r = _mm256_add_pd(_mm256_add_pd(_mm256_setzero_pd(), x), y);
+    else if constexpr (P == Pairwise::Subtract)
+      r = _mm256_sub_pd(x, y);
+    else
+      r = _mm256_mul_pd(x, y);
+    _mm256_storeu_pd(out + t, r);
+  }
+  return t;
+}
+
+[[gnu::target("avx")]] int NegatedRowsAvx(const double* z, double* out, int m) {
+  const __m256d sign = _mm256_set1_pd(-0.0);
+  int t = 0;
+  for (; t + 4 <= m; t += 4) _mm256_storeu_pd(out + t, _mm256_xor_pd(_mm256_loadu_pd(z + t), sign));
+  return t;
+}
+
+// Whether the rows done (the count returned) are all finite, or with
+// `positive` all finite and above zero.
+[[gnu::target("avx")]] int FiniteRowsAvx(const double* z, int m, bool positive, bool& ok) {
+  const __m256d zero = _mm256_setzero_pd(), largest = _mm256_set1_pd(std::numeric_limits<double>::max());
+  __m256d all = _mm256_castsi256_pd(_mm256_set1_epi32(-1));
+  int t = 0;
+  for (; t + 4 <= m; t += 4) {
+    const __m256d v = _mm256_loadu_pd(z + t);
+    const __m256d below = positive ? _mm256_cmp_pd(v, zero, _CMP_GT_OQ)
+                                   : _mm256_cmp_pd(v, _mm256_set1_pd(-std::numeric_limits<double>::max()), _CMP_GE_OQ);
+    all = _mm256_and_pd(all, _mm256_and_pd(below, _mm256_cmp_pd(v, largest, _CMP_LE_OQ)));
+  }
+  ok = _mm256_movemask_pd(all) == 15;
+  return t;
+}
+
+// f times ln z where f is not zero (NaN included), else the zero of the sign
+// the product has; returns the rows done.
+[[gnu::target("avx")]] int ProductsWithLogRowsAvx(const double* f, const double* z, const double* logs, double* out,
+                                                  int m) {
+  const __m256d sign = _mm256_set1_pd(-0.0), one = _mm256_set1_pd(1.0), zero = _mm256_setzero_pd();
+  int t = 0;
+  for (; t + 4 <= m; t += 4) {
+    const __m256d ft = _mm256_loadu_pd(f + t);
+    const __m256d below = _mm256_and_pd(_mm256_cmp_pd(_mm256_loadu_pd(z + t), one, _CMP_LT_OQ), sign);
+    const __m256d signedZero = _mm256_xor_pd(_mm256_and_pd(ft, sign), below);
+    const __m256d product = _mm256_mul_pd(ft, _mm256_loadu_pd(logs + t));
+    const __m256d isZero = _mm256_cmp_pd(ft, zero, _CMP_EQ_OQ);
+    _mm256_storeu_pd(out + t, _mm256_or_pd(_mm256_and_pd(isZero, signedZero), _mm256_andnot_pd(isZero, product)));
+  }
+  return t;
+}
 #endif
+
+// One elementwise step over m rows with its code fixed at compile time, so
+// that the rows' loop holds no dispatch: false when some row fails or
+// comes out not finite (the values are then of no meaning).
+template <Transformation C>
+bool ElementColumn(double constant, const double* z, double* out, int m, bool test) {
+  bool ok = true;
+  if (!test && C == T::Negative) {
+    // No row can fail: the rows side by side.
+    int t = 0;
+#if defined(__x86_64__) && !defined(__AVX__)
+    if (kHasAvx) t = NegatedRowsAvx(z, out, m);
+#endif
+    for (; t < m; ++t) out[t] = -z[t];
+    return true;
+  }
+  if (!test) {
+    for (int t = 0; t < m; ++t) {
+      double r = 0.0;
+      ok &= ElementValue(C, constant, z[t], r) == Kind::None;
+      out[t] = r;
+    }
+    return ok;
+  }
+  for (int t = 0; t < m; ++t) {
+    double r = 0.0;
+    ok &= ElementValue(C, constant, z[t], r) == Kind::None;
+    ok &= std::isfinite(r);
+    out[t] = r;
+  }
+  return ok;
+}
+
+// Whether all m values are finite: a value times zero is zero exactly when
+// the value is finite (NaN otherwise), and a sum of zeros stays zero.
+bool FiniteColumn(const double* out, int m) {
+  int t = 0;
+  bool ok = true;
+#if defined(__x86_64__) && !defined(__AVX__)
+  if (kHasAvx) t = FiniteRowsAvx(out, m, false, ok);
+#endif
+  return ok && (Eigen::Map<const Eigen::ArrayXd>(out + t, m - t) * 0.0).sum() == 0.0;
+}
 
 // Whether all m values are finite and above zero, in one pass (NaN is
 // neither below nor above anything).
@@ -470,6 +544,13 @@ bool PositiveFiniteColumn(const double* z, int m) {
   constexpr double kLargest = std::numeric_limits<double>::max();
   int t = 0;
   bool ok = true;
+#if defined(__x86_64__) && !defined(__AVX__)
+  if (kHasAvx) {
+    t = FiniteRowsAvx(z, m, true, ok);
+    for (; t < m; ++t) ok &= (z[t] > 0.0) & (z[t] <= kLargest);
+    return ok;
+  }
+#endif
 #if defined(__SSE2__)
   const __m128d zero = _mm_setzero_pd(), largest = _mm_set1_pd(kLargest);
   __m128d all = _mm_castsi128_pd(_mm_set1_epi32(-1));
@@ -562,6 +643,9 @@ void ProductWithLog(const double* f, const double* z, double* out, int m) {
   double logs[ModelWorkspace::kColumnRows];
   LogColumn(z, logs, m);
   int t = 0;
+#if defined(__x86_64__) && !defined(__AVX__)
+  if (kHasAvx) t = ProductsWithLogRowsAvx(f, z, logs, out, m);
+#endif
 #if defined(__SSE2__)
   const __m128d sign = _mm_set1_pd(-0.0), one = _mm_set1_pd(1.0), zero = _mm_setzero_pd();
   for (; t + 2 <= m; t += 2) {
@@ -573,6 +657,17 @@ void ProductWithLog(const double* f, const double* z, double* out, int m) {
   }
 #endif
   for (; t < m; ++t) out[t] = f[t] != 0.0 ? f[t] * logs[t] : (std::signbit(f[t]) != (z[t] < 1.0) ? -0.0 : 0.0);
+}
+
+// The rows of a two-column step that AVX takes (none without it); the
+// caller does the rest.
+template <Pairwise P>
+int PairwiseRows([[maybe_unused]] const double* a, [[maybe_unused]] const double* b, [[maybe_unused]] double* out,
+                 [[maybe_unused]] int m) {
+#if defined(__x86_64__) && !defined(__AVX__)
+  if (kHasAvx) return PairwiseRowsAvx<P>(a, b, out, m);
+#endif
+  return 0;
 }
 
 }  // namespace
@@ -718,15 +813,18 @@ struct ColumnRun {
     switch (step.code) {
       case T::AddUp:
         if (r == 2) {
-          out = (0.0 + x(1)) + x(2);
+          const int t = PairwiseRows<Pairwise::Add>(x(1).data(), x(2).data(), out.data(), m);
+          out.tail(m - t) = (0.0 + x(1).tail(m - t)) + x(2).tail(m - t);
           break;
         }
         out = 0.0 + x(1);
         for (int p = 2; p <= r; ++p) out += x(p);
         break;
-      case T::Subtract:
-        out = x(1) - x(2);
+      case T::Subtract: {
+        const int t = PairwiseRows<Pairwise::Subtract>(x(1).data(), x(2).data(), out.data(), m);
+        out.tail(m - t) = x(1).tail(m - t) - x(2).tail(m - t);
         break;
+      }
       case T::Multiply: {
         const auto log1 = static_cast<size_t>(args[0]), log2 = static_cast<size_t>(r == 2 ? args[1] : 0);
         if (r == 2 && (ws.logOfProduct_[log1] != 0 || ws.logOfProduct_[log2] != 0)) {
@@ -735,7 +833,8 @@ struct ColumnRun {
           break;
         }
         if (r == 2) {
-          out = x(1) * x(2);
+          const int t = PairwiseRows<Pairwise::Multiply>(x(1).data(), x(2).data(), out.data(), m);
+          out.tail(m - t) = x(1).tail(m - t) * x(2).tail(m - t);
           break;
         }
         out = x(1);

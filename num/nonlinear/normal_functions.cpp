@@ -66,6 +66,23 @@ const bool kHasAvx = ProcessorHasAvx();
     _mm256_storeu_pd(out + t, _mm256_div_pd(_mm256_xor_pd(_mm256_loadu_pd(x + t), sign), sqrt2));
   return t;
 }
+
+// 0.5 e, clipped into [kSmallestProbability, kLargestProbability] (NaN
+// stays NaN), four rows at a time; returns the rows done.
+[[gnu::target("avx")]] int HalvedClippedAvx(double* out, int m) {
+  const __m256d half = _mm256_set1_pd(0.5), one = _mm256_set1_pd(1.0), zero = _mm256_setzero_pd();
+  const __m256d largest = _mm256_set1_pd(kLargestProbability), smallest = _mm256_set1_pd(kSmallestProbability);
+  int t = 0;
+  for (; t + 4 <= m; t += 4) {
+    const __m256d p = _mm256_mul_pd(half, _mm256_loadu_pd(out + t));
+    // Masks and logic rather than blends, which the compiler turns into a
+    // branch for each value.
+    const __m256d below = _mm256_cmp_pd(p, zero, _CMP_LE_OQ), above = _mm256_cmp_pd(p, one, _CMP_GE_OQ);
+    const __m256d low = _mm256_or_pd(_mm256_and_pd(below, smallest), _mm256_andnot_pd(below, p));
+    _mm256_storeu_pd(out + t, _mm256_or_pd(_mm256_and_pd(above, largest), _mm256_andnot_pd(above, low)));
+  }
+  return t;
+}
 #endif
 
 }  // namespace
@@ -81,7 +98,11 @@ void NormalCdfClippedColumn(const double* x, double* out, int m) {
       -Eigen::Map<const Eigen::ArrayXd>(x + done, m - done) / std::numbers::sqrt2;
   ErfcColumn(out, out, m);
   // Then the halving and the clipping, rows side by side (NaN stays NaN).
-  Eigen::Map<Eigen::ArrayXd> p(out, m);
+  done = 0;
+#if defined(__x86_64__) && !defined(__AVX__)
+  if (kHasAvx) done = HalvedClippedAvx(out, m);
+#endif
+  Eigen::Map<Eigen::ArrayXd> p(out + done, m - done);
   p = (0.5 * p >= 1.0).select(kLargestProbability, (0.5 * p <= 0.0).select(kSmallestProbability, 0.5 * p));
 }
 
