@@ -53,14 +53,28 @@ void NonlinearObjective::Team::Record(double sumSeconds) {
   seconds = sorted[(count - 1) / 2];
 }
 
+bool NonlinearObjective::Faster(size_t a, size_t b) const {
+  // The teams stand in order of size. A smaller team replaces a larger one
+  // only when it is clearly faster: on a busy machine the larger team is
+  // slower by far more than the margin, while on a quiet one the two come
+  // close and the larger gains as the run goes on.
+  constexpr double kClearlyFaster = 0.85;
+  return teams_[a].seconds < (a < b ? kClearlyFaster : 1.0) * teams_[b].seconds;
+}
+
 size_t NonlinearObjective::ChooseTeam() {
-  // Each team's first sums, then the fastest, except that another team is
-  // tried out of turn when it is due, for a few sums in a row (those it needs
-  // to wake up, then as many as its time is the median of). A team that
-  // took r times as long as the fastest is due r^2 times as seldom, so that
-  // the trials of a slow team (one thread beside fifteen) cost little of the
-  // fastest team's time, while a team that was nearly as fast is tried about
-  // as often as a fast one.
+  // Each team's first sums, the fastest then in use. Another team is tried
+  // now and then for a few sums in a row (those it needs to wake up, then
+  // as many as its time is the median of), and then the team in use for as
+  // many again, so that the two times that decide whether to change were
+  // both taken just now: a machine's moments of other work (a few
+  // milliseconds in which every sum is slow) then seldom fall on one of
+  // them alone. A team that took r times as long as the one in use is tried
+  // r^2 times as seldom, so that the trials of a slow team (one thread
+  // beside fifteen) cost little of the fast team's time, while a team that
+  // was nearly as fast is tried about as often as a fast one. A team in use
+  // that has become slower than another team's last time has that team
+  // tried at once, not taken on its old time.
   constexpr long kProbeInterval = 256;
   constexpr double kLongestWait = 64;
   constexpr int kProbeSums = kWarmingSums + static_cast<int>(Team::kRecentSums);
@@ -69,28 +83,41 @@ size_t NonlinearObjective::ChooseTeam() {
     return probed_;
   }
   for (size_t i = 0; i < teams_.size(); ++i)
-    if (teams_[i].count == 0) return i;
-  // The teams stand in order of size. A smaller team replaces a larger one
-  // only when it is clearly faster: the times of a team that is seldom
-  // tried err on the slow side (its processors wake up from idle), and on a
-  // busy machine the larger team is slower by far more than the margin.
-  constexpr double kClearlyFaster = 0.85;
-  size_t best = teams_.size() - 1;
-  for (size_t i = best; i-- > 0;)
-    if (teams_[i].seconds < kClearlyFaster * teams_[best].seconds) best = i;
+    if (teams_[i].count < Team::kRecentSums) return i;
+  if (!chosen_) {
+    inUse_ = teams_.size() - 1;
+    for (size_t i = inUse_; i-- > 0;)
+      if (Faster(i, inUse_)) inUse_ = i;
+    chosen_ = true;
+  }
+  if (checkLeft_ > 0) {
+    // The team in use again after a trial; then the decision.
+    if (--checkLeft_ == 0 && Faster(probed_, inUse_)) inUse_ = probed_;
+    return inUse_;
+  }
+  const auto tryTeam = [&](size_t i) {
+    const double ratio = teams_[i].seconds / teams_[inUse_].seconds;
+    const double wait = std::clamp(ratio * ratio, 1.0, kLongestWait) * static_cast<double>(kProbeInterval);
+    teams_[i].dueAt = sums_ + static_cast<long>(wait);
+    probed_ = i;
+    probeLeft_ = kProbeSums - 1;
+    checkLeft_ = kProbeSums + 1;
+    return i;
+  };
+  for (size_t i = 0; i < teams_.size(); ++i)
+    if (i != inUse_ && Faster(i, inUse_) && sums_ - teams_[i].triedAt >= kProbeInterval) {
+      teams_[i].triedAt = sums_;
+      return tryTeam(i);
+    }
   if (teams_.size() > 1 && sums_ % kProbeInterval == 0) {
     for (size_t step = 1; step <= teams_.size(); ++step) {  // the one tried last comes last
       const size_t i = (probed_ + step) % teams_.size();
-      if (i == best || teams_[i].dueAt > sums_) continue;
-      const double ratio = teams_[best].seconds > 0.0 ? teams_[i].seconds / teams_[best].seconds : 1.0;
-      const double wait = std::clamp(ratio * ratio, 1.0, kLongestWait) * static_cast<double>(kProbeInterval);
-      teams_[i].dueAt = sums_ + static_cast<long>(wait);
-      probed_ = i;
-      probeLeft_ = kProbeSums - 1;
-      return i;
+      if (i == inUse_ || teams_[i].dueAt > sums_) continue;
+      teams_[i].triedAt = sums_;
+      return tryTeam(i);
     }
   }
-  return best;
+  return inUse_;
 }
 
 ModelValueResult NonlinearObjective::Sum(std::span<const double> b, ObjectiveKind kind) {

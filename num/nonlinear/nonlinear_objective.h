@@ -74,17 +74,19 @@ class NonlinearObjective {
   // A number of threads for the sums, with the seconds its sums have taken
   // lately (the median of the last few).
   struct Team {
-    static constexpr size_t kRecentSums = 5;
+    static constexpr size_t kRecentSums = 5;  // a team's time is their median
     explicit Team(int teamWorkers) : workers(teamWorkers) {}
     int workers = 1;
     std::unique_ptr<BlockPool> pool;  // made at its first sum; none for one thread
     double seconds = 0.0;             // of the recent sums, once count is above 0
     long dueAt = 0;                   // the sum at which it may be tried out of turn again
+    long triedAt = 0;                 // the sum at which it was last tried out of turn
     std::array<double, kRecentSums> recent{};
     size_t count = 0, next = 0;  // the sums timed so far (at most kRecentSums), the place of the next
     void Record(double sumSeconds);
   };
   size_t ChooseTeam();
+  bool Faster(size_t a, size_t b) const;  // whether team a is to replace team b
 
   NonlinearObjectiveInputs in_;
   std::vector<ModelWorkspace> ws_;        // the first is the calling thread's; one more per helper of the largest team
@@ -92,6 +94,9 @@ class NonlinearObjective {
   long sums_ = 0;                         // sums over more than one block so far
   size_t probed_ = 0;                     // the team tried last out of turn
   int probeLeft_ = 0;                     // sums still due to it
+  size_t inUse_ = 0;                      // the team taken when none is being tried
+  bool chosen_ = false;                   // whether inUse_ has been chosen
+  int checkLeft_ = 0;                     // sums of the team in use after a trial, before the decision
   size_t lastTeam_ = SIZE_MAX;            // the team of the sum before
   int streak_ = 0;                        // its sums in a row up to that one
   static constexpr int kWarmingSums = 3;  // of a streak, not timed
