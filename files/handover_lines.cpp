@@ -64,9 +64,14 @@ std::optional<std::vector<std::string>> ReadLines(const std::filesystem::path& p
 }
 
 std::string TextOfLine(std::string_view line) {
-  std::string text = Cp1252ToUtf8(line);
-  StripQuotes(text, 0);
-  return text;
+  // The blanks and quotes around the text go first: they are ASCII, which
+  // the conversion leaves as it is and never makes of other bytes.
+  std::string_view s = TrimBlanks(line);
+  while (!s.empty() && s.front() == '"') s.remove_prefix(1);
+  while (!s.empty() && s.back() == '"') s.remove_suffix(1);
+  if (std::all_of(s.begin(), s.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+    return std::string(s);
+  return Cp1252ToUtf8(s);
 }
 
 std::optional<double> NumberOfLine(std::string_view line) {

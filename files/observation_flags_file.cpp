@@ -18,23 +18,27 @@ namespace tav {
 bool WriteObservationFlagsFile(const std::filesystem::path& path, const ObservationFlagsFile& file) {
   if (file.labels.size() != file.flags.size()) return false;
   std::string bytes;
-  bytes.reserve(16 + file.flags.size() * 18);
-  auto line = [&bytes](std::string_view text) {
-    // Numbers and most names are ASCII, which both encodings share.
-    if (std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
-      bytes += text;
+  size_t size = 16;
+  for (const std::string& label : file.labels) size += label.size() + 13;
+  bytes.reserve(size);
+  // Numbers and most names are ASCII, which both encodings share.
+  auto text = [&bytes](std::string_view t) {
+    if (std::all_of(t.begin(), t.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+      bytes += t;
     else
-      bytes += Utf8ToCp1252(text);
-    bytes += "\r\n";
+      bytes += Utf8ToCp1252(t);
   };
-  auto integer = [&line](int value) {
+  auto integer = [&bytes](int value) {
     char digits[16];
-    line(std::string_view(digits,
-                          static_cast<size_t>(std::to_chars(digits, digits + sizeof digits, value).ptr - digits)));
+    bytes.append(digits, static_cast<size_t>(std::to_chars(digits, digits + sizeof digits, value).ptr - digits));
+    bytes += "\r\n";
   };
   integer(static_cast<int>(file.flags.size()));
   for (size_t t = 0; t < file.flags.size(); ++t) {
-    line(WrittenText(file.labels[t]));
+    // The label as WrittenText quotes it.
+    bytes += '"';
+    text(file.labels[t]);
+    bytes += "\"\r\n";
     integer(file.flags[t].a);
     integer(file.flags[t].b);
     integer(file.flags[t].c);
@@ -66,6 +70,7 @@ std::optional<ObservationFlagsFile> ReadObservationFlagsFile(const std::filesyst
   file.labels.reserve(static_cast<size_t>(*n));
   file.flags.reserve(static_cast<size_t>(*n));
   auto flag = [&](std::string_view text) -> std::optional<int8_t> {
+    if (text.size() == 1 && (text[0] == '0' || text[0] == '1')) return static_cast<int8_t>(text[0] - '0');
     const std::optional<int> v = IntegerOfLine(text);
     if (!v || (*v != 0 && *v != 1)) return std::nullopt;
     return static_cast<int8_t>(*v);
