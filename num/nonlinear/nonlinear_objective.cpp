@@ -84,10 +84,17 @@ size_t NonlinearObjective::ChooseTeam() {
   }
   for (size_t i = 0; i < teams_.size(); ++i)
     if (teams_[i].count < Team::kRecentSums) return i;
+  const auto nextTrial = [&](size_t i) {
+    const double ratio = teams_[i].seconds / teams_[inUse_].seconds;
+    return sums_ +
+           static_cast<long>(std::clamp(ratio * ratio, 1.0, kLongestWait) * static_cast<double>(kProbeInterval));
+  };
   if (!chosen_) {
+    // The first times count as the teams' first trials.
     inUse_ = teams_.size() - 1;
     for (size_t i = inUse_; i-- > 0;)
       if (Faster(i, inUse_)) inUse_ = i;
+    for (size_t i = 0; i < teams_.size(); ++i) teams_[i].dueAt = nextTrial(i);
     chosen_ = true;
   }
   if (checkLeft_ > 0) {
@@ -96,9 +103,7 @@ size_t NonlinearObjective::ChooseTeam() {
     return inUse_;
   }
   const auto tryTeam = [&](size_t i) {
-    const double ratio = teams_[i].seconds / teams_[inUse_].seconds;
-    const double wait = std::clamp(ratio * ratio, 1.0, kLongestWait) * static_cast<double>(kProbeInterval);
-    teams_[i].dueAt = sums_ + static_cast<long>(wait);
+    teams_[i].dueAt = nextTrial(i);
     probed_ = i;
     probeLeft_ = kProbeSums - 1;
     checkLeft_ = kProbeSums + 1;
