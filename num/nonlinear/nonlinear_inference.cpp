@@ -154,30 +154,31 @@ Eigen::MatrixXd AverageScaledOuterProduct(const Eigen::MatrixXd& d, const Eigen:
     rows.push_back(t);
     weights.push_back(u(t) * u(t));
   }
-  // Each element summed over the observations in their order, one element
-  // at a time down the columns; d(t,i) d(t,j) is d(t,j) d(t,i) to the last
-  // bit, so the lower triangle is the upper one.
-  // The sums of one row of the triangle go side by side, each in its own
-  // order, so that the processor adds several at once instead of waiting
-  // for each addition in turn.
-  Eigen::MatrixXd M = Eigen::MatrixXd::Zero(k, k);
-  std::vector<double> sums(static_cast<size_t>(k));
-  std::vector<const double*> columns(static_cast<size_t>(k));
-  for (Eigen::Index j = 0; j < k; ++j) columns[static_cast<size_t>(j)] = d.col(j).data();
-  for (Eigen::Index i = 0; i < k; ++i) {
-    const double* di = columns[static_cast<size_t>(i)];
-    std::fill(sums.begin(), sums.end(), 0.0);
-    for (size_t s = 0; s < rows.size(); ++s) {
-      const Eigen::Index t = rows[s];
-      const double a = di[t];
-      const double w = weights[s];
-      for (Eigen::Index j = i; j < k; ++j) sums[static_cast<size_t>(j)] += a * columns[static_cast<size_t>(j)][t] * w;
-    }
-    for (Eigen::Index j = i; j < k; ++j) {
-      M(i, j) = sums[static_cast<size_t>(j)];
-      M(j, i) = sums[static_cast<size_t>(j)];
+  // Each element summed over the observations in their order. The rows
+  // taken are copied side by side first, so that the products of one
+  // observation with d(t,i) lie next to each other and the sums of the
+  // row i of the triangle, each in its own order, go several at a time;
+  // d(t,i) d(t,j) is d(t,j) d(t,i) to the last bit, so the lower triangle
+  // is the upper one.
+  const auto n = static_cast<Eigen::Index>(rows.size());
+  Eigen::Matrix<double, Eigen::Dynamic, Eigen::Dynamic, Eigen::RowMajor> taken(n, k);
+  for (Eigen::Index s = 0; s < n; ++s) taken.row(s) = d.row(rows[static_cast<size_t>(s)]);
+  Eigen::Matrix<double, Eigen::Dynamic, Eigen::Dynamic, Eigen::RowMajor> sums = Eigen::MatrixXd::Zero(k, k);
+  for (Eigen::Index s = 0; s < n; ++s) {
+    const double* r = taken.row(s).data();
+    const double w = weights[static_cast<size_t>(s)];
+    for (Eigen::Index i = 0; i < k; ++i) {
+      const double a = r[i];
+      double* row = sums.row(i).data();
+      for (Eigen::Index j = i; j < k; ++j) row[j] += a * r[j] * w;
     }
   }
+  Eigen::MatrixXd M(k, k);
+  for (Eigen::Index i = 0; i < k; ++i)
+    for (Eigen::Index j = i; j < k; ++j) {
+      M(i, j) = sums(i, j);
+      M(j, i) = sums(i, j);
+    }
   if (!rows.empty()) M /= static_cast<double>(rows.size());
   return M;
 }
