@@ -5,7 +5,12 @@
 #include <memory>
 #include <vector>
 
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
+
 #include "num/core/block_pool.h"
+#include "num/core/processor_features.h"
 #include "num/linalg/matrix_inversion.h"
 
 namespace tav {
@@ -140,6 +145,50 @@ DerivativeSeries ModelValueDerivatives(const ModelProgram& program, const Eigen:
   return out;
 }
 
+namespace {
+
+// sums(i, j) += (r(s, i) r(s, j)) w(s) over the observations s in order,
+// for the k rows i of sums and its `width` columns j (rows of r and sums
+// `width` apart, a multiple of four).
+void SumOuterProductsPlain(const double* r, const double* w, Eigen::Index n, Eigen::Index k, Eigen::Index width,
+                           double* sums) {
+  for (Eigen::Index s = 0; s < n; ++s, r += width)
+    for (Eigen::Index i = 0; i < k; ++i) {
+      double* row = sums + i * width;
+      for (Eigen::Index j = 0; j < width; ++j) row[j] += r[i] * r[j] * w[s];
+    }
+}
+
+#if defined(__x86_64__) && !defined(__AVX__)
+const bool kHasAvx = ProcessorHasAvx();
+
+// The same, four columns an instruction, each product and sum rounded as
+// above (no fused operations).
+[[gnu::target("avx")]] void SumOuterProductsAvx(const double* r, const double* w, Eigen::Index n, Eigen::Index k,
+                                                Eigen::Index width, double* sums) {
+  for (Eigen::Index s = 0; s < n; ++s, r += width) {
+    const __m256d weight = _mm256_set1_pd(w[s]);
+    for (Eigen::Index i = 0; i < k; ++i) {
+      const __m256d a = _mm256_set1_pd(r[i]);
+      double* row = sums + i * width;
+      for (Eigen::Index j = 0; j < width; j += 4)
+        _mm256_storeu_pd(row + j, _mm256_add_pd(_mm256_loadu_pd(row + j),
+                                                _mm256_mul_pd(_mm256_mul_pd(a, _mm256_loadu_pd(r + j)), weight)));
+    }
+  }
+}
+#endif
+
+void SumOuterProducts(const double* r, const double* w, Eigen::Index n, Eigen::Index k, Eigen::Index width,
+                      double* sums) {
+#if defined(__x86_64__) && !defined(__AVX__)
+  if (kHasAvx) return SumOuterProductsAvx(r, w, n, k, width, sums);
+#endif
+  SumOuterProductsPlain(r, w, n, k, width, sums);
+}
+
+}  // namespace
+
 Eigen::MatrixXd AverageOuterProduct(const Eigen::MatrixXd& d, const std::vector<ObservationFlag>& flags) {
   return AverageScaledOuterProduct(d, Eigen::VectorXd::Ones(d.rows()), flags);
 }
@@ -155,29 +204,22 @@ Eigen::MatrixXd AverageScaledOuterProduct(const Eigen::MatrixXd& d, const Eigen:
     weights.push_back(u(t) * u(t));
   }
   // Each element summed over the observations in their order. The rows
-  // taken are copied side by side first, so that the products of one
-  // observation with d(t,i) lie next to each other and the sums of the
-  // row i of the triangle, each in its own order, go several at a time;
-  // d(t,i) d(t,j) is d(t,j) d(t,i) to the last bit, so the lower triangle
-  // is the upper one.
+  // taken are copied side by side first, each padded with zeros to a whole
+  // number of fours, so that the products of one observation with d(t,i)
+  // lie next to each other and the sums of a row of the matrix, each in its
+  // own order, go four at a time; d(t,i) d(t,j) is d(t,j) d(t,i) to the last
+  // bit, so the whole square is the upper triangle twice.
   const auto n = static_cast<Eigen::Index>(rows.size());
-  Eigen::Matrix<double, Eigen::Dynamic, Eigen::Dynamic, Eigen::RowMajor> taken(n, k);
-  for (Eigen::Index s = 0; s < n; ++s) taken.row(s) = d.row(rows[static_cast<size_t>(s)]);
-  Eigen::Matrix<double, Eigen::Dynamic, Eigen::Dynamic, Eigen::RowMajor> sums = Eigen::MatrixXd::Zero(k, k);
-  for (Eigen::Index s = 0; s < n; ++s) {
-    const double* r = taken.row(s).data();
-    const double w = weights[static_cast<size_t>(s)];
-    for (Eigen::Index i = 0; i < k; ++i) {
-      const double a = r[i];
-      double* row = sums.row(i).data();
-      for (Eigen::Index j = i; j < k; ++j) row[j] += a * r[j] * w;
-    }
-  }
+  const Eigen::Index width = (k + 3) / 4 * 4;
+  std::vector<double> taken(static_cast<size_t>(n * width), 0.0), sums(static_cast<size_t>(k * width), 0.0);
+  for (Eigen::Index s = 0; s < n; ++s)
+    for (Eigen::Index j = 0; j < k; ++j) taken[static_cast<size_t>(s * width + j)] = d(rows[static_cast<size_t>(s)], j);
+  SumOuterProducts(taken.data(), weights.data(), n, k, width, sums.data());
   Eigen::MatrixXd M(k, k);
   for (Eigen::Index i = 0; i < k; ++i)
     for (Eigen::Index j = i; j < k; ++j) {
-      M(i, j) = sums(i, j);
-      M(j, i) = sums(i, j);
+      M(i, j) = sums[static_cast<size_t>(i * width + j)];
+      M(j, i) = M(i, j);
     }
   if (!rows.empty()) M /= static_cast<double>(rows.size());
   return M;
