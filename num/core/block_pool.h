@@ -65,11 +65,14 @@ class BlockPool {
   std::mutex mutex_;
   std::condition_variable wake_, done_;
   int sleepers_ = 0;  // helpers waiting on wake_; under mutex_
-  std::atomic<const std::function<void(int, int)>*> work_{nullptr};
-  std::atomic<int> unfinished_{0};   // blocks not yet done
+  // What the waiting helpers read, written once a Run, on a cache line of
+  // its own; the count that the workers write as they finish, on another.
+  alignas(64) std::atomic<const std::function<void(int, int)>*> work_{nullptr};
   std::atomic<long> generation_{0};  // one more for every Run
   std::atomic<bool> stopping_{false};
   std::atomic<bool> resting_{false};
+  alignas(64) std::atomic<int> unfinished_{0};  // blocks not yet done
+  char pad_[60] = {};
 };
 
 }  // namespace tav
