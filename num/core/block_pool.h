@@ -72,7 +72,6 @@ class BlockPool {
   std::atomic<bool> stopping_{false};
   std::atomic<bool> resting_{false};
   alignas(64) std::atomic<int> unfinished_{0};  // blocks not yet done
-  char pad_[60] = {};
 };
 
 }  // namespace tav
