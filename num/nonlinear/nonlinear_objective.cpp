@@ -14,17 +14,8 @@ namespace {
 // probit's evaluations come one after another, each waiting for its
 // slowest block, so more threads shorten each one while the blocks go
 // round; the timing of the teams below falls back to fewer threads on a
-// machine busy with other work. Where there are many processors, one is
-// left to the window's thread and the system: whatever else wakes up there
-// would otherwise set one thread of the team aside for a moment and hold
-// up the whole sum, which costs more than the one thread brings.
+// machine busy with other work.
 constexpr int kMostWorkers = 32;
-constexpr int kLeaveOneFrom = 8;
-
-int LargestTeam() {
-  const int processors = BlockPool::DefaultWorkers(kMostWorkers);
-  return processors >= kLeaveOneFrom ? processors - 1 : processors;
-}
 
 ModelValueResult Rejected(ModelValueResult r = ModelValueResult()) {
   r.value = kFailedObjective;
@@ -138,7 +129,7 @@ ModelValueResult NonlinearObjective::Sum(std::span<const double> b, ObjectiveKin
   if (in_.data.rows() <= kObjectiveBlockRows || in_.workers == 1)
     return EvaluateObjective(in_.program, in_.data, b, kind, in_.options, ws_.front());
   if (teams_.empty()) {
-    const int most = in_.workers > 0 ? in_.workers : LargestTeam();
+    const int most = in_.workers > 0 ? in_.workers : BlockPool::DefaultWorkers(kMostWorkers);
     if (in_.workers > 0) {
       teams_.emplace_back(most);
     } else {
