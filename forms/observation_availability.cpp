@@ -1,6 +1,8 @@
 #include "forms/observation_availability.h"
 
 #include <algorithm>
+#include <span>
+#include <vector>
 
 #include "common/dialogs.h"
 #include "common/program_hooks.h"
@@ -78,9 +80,24 @@ int IncompleteObservationCount(int flag) {
   const int last = flag != 0 ? Sel().LastChosenObs : LastCommonObservation();
   const int count = SelectedVariableCount();
   int incomplete = 0;
+  // The variables' columns side by side, where they hold the whole range;
+  // else value by value (which reports the range the store lacks).
+  std::vector<std::span<const double>> columns;
+  if (std::max(first, 1) <= last)
+    for (int j = 1; j <= count; ++j) columns.push_back(SelectedDataColumn(j));
+  const bool whole = std::all_of(columns.begin(), columns.end(),
+                                 [&](std::span<const double> c) { return last <= static_cast<int>(c.size()); });
+  const double code = S().MissingValueCode;
   // A range without a complete observation (0..0) holds nothing to count.
-  for (int t = std::max(first, 1); t <= last; ++t)
-    if (!Complete(t, count, SelectedDataValue)) ++incomplete;
+  for (int t = std::max(first, 1); t <= last; ++t) {
+    if (!whole) {
+      if (!Complete(t, count, SelectedDataValue)) ++incomplete;
+      continue;
+    }
+    bool complete = true;
+    for (const std::span<const double> c : columns) complete = complete && c[static_cast<size_t>(t - 1)] != code;
+    if (!complete) ++incomplete;
+  }
   return incomplete;
 }
 
