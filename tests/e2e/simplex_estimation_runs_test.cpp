@@ -61,9 +61,9 @@ class SimplexEstimationRuns : public SuiteFolders {
   }
   std::string Data(const std::string& name) const { return ReadWholeFile(dataFolder + "/" + name); }
 
-  void SetUpProbit() {
+  void SetUpProbit(size_t copies = 1) {
     InstallProgram(MainFolderProgram("OPTLIK"), "OPTLIK");
-    WriteData("probit_participation_input.csv", {"y", "x1", "x2", "x3", "x4", "x5", "x6"});
+    WriteData("probit_participation_input.csv", {"y", "x1", "x2", "x3", "x4", "x5", "x6"}, copies);
     // y ln p + (1 - y) ln(1 - p), p = Phi(b(1) Z(2) + ... + b(6) Z(7) + b(7) Z(8)), Z(8) = 1.
     WriteWholeFile(dataFolder + "/TEMPLATE_OPTLIK.001",
                    "7\r\n2\r\n3\r\n4\r\n5\r\n6\r\n7\r\n8\r\n\"Linear combination\"\r\n"
@@ -83,12 +83,13 @@ class SimplexEstimationRuns : public SuiteFolders {
   }
 
   // The CSV's columns as INPUT1.RAN and INPUT2.RAN.
-  void WriteData(const std::string& csv, const std::vector<std::string>& names) {
+  // The reference rows, `copies` times over.
+  void WriteData(const std::string& csv, const std::vector<std::string>& names, size_t copies = 1) {
     const auto input = ReferenceRows(csv);
-    Eigen::MatrixXd x(static_cast<Eigen::Index>(input.size()), static_cast<Eigen::Index>(names.size()));
-    for (size_t t = 0; t < input.size(); ++t)
+    Eigen::MatrixXd x(static_cast<Eigen::Index>(input.size() * copies), static_cast<Eigen::Index>(names.size()));
+    for (size_t t = 0; t < input.size() * copies; ++t)
       for (size_t j = 0; j < names.size(); ++j)
-        x(static_cast<Eigen::Index>(t), static_cast<Eigen::Index>(j)) = ReferenceNumber(input[t].at(j));
+        x(static_cast<Eigen::Index>(t), static_cast<Eigen::Index>(j)) = ReferenceNumber(input[t % input.size()].at(j));
     ASSERT_TRUE(WriteCrossSection(x, names, "Reference data"));
   }
 
@@ -205,11 +206,14 @@ TEST_F(SimplexEstimationRuns, ConsumptionFunctionReachesTheMinimumOfNls) {
   EXPECT_NE(Data("OUTPUT.TMP").find("Simplex: converged ("), std::string::npos);
 }
 
-// A run that would go on for a long time (r = 1e-300): the interrupt is
-// offered though the automatic restart is not ticked, and the interrupted
-// run is no converged one, in the window and in the session text.
+// A run that would go on for a long time (r = 1e-300, and the data forty
+// times over, so that its 32767 iterations take seconds even on a fast
+// machine and the run is still going when the click comes): the interrupt
+// is offered though the automatic restart is not ticked, and the
+// interrupted run is no converged one, in the window and in the session
+// text.
 TEST_F(SimplexEstimationRuns, InterruptedRunSaysSo) {
-  SetUpProbit();
+  SetUpProbit(40);
   const auto run =
       Run("OPTLIK", Join(ToTheProbitEstimation(),
                          {"form NLMODEL3", "timeout 600", "click Command7", "form SimplexOptions", "type Text2 1E-300",
