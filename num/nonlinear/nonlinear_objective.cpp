@@ -85,7 +85,7 @@ size_t NonlinearObjective::ChooseTeam() {
   for (size_t i = 0; i < teams_.size(); ++i)
     if (teams_[i].count < Team::kRecentSums) return i;
   const auto nextTrial = [&](size_t i) {
-    const double ratio = teams_[i].seconds / teams_[inUse_].seconds;
+    const double ratio = teams_[inUse_].seconds > 0.0 ? teams_[i].seconds / teams_[inUse_].seconds : 1.0;
     return sums_ +
            static_cast<long>(std::clamp(ratio * ratio, 1.0, kLongestWait) * static_cast<double>(kProbeInterval));
   };
