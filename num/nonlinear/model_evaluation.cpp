@@ -25,39 +25,16 @@ ModelWorkspace::ModelWorkspace(const ModelProgram& program)
     : values_(static_cast<size_t>(program.totalVariables) + 1, 0.0),
       sums_(static_cast<size_t>(std::max(program.sampleStepMaxArgument, 0)) + 1, 0.0),
       columns_((static_cast<size_t>(program.totalVariables) + 1) * kColumnRows, 0.0),
-      logOfProduct_(static_cast<size_t>(program.totalVariables) + 1, 0),
       passesOn_(static_cast<size_t>(program.totalVariables) + 1, 0) {
   // Uses of each variable by the evaluated steps; the model value counts as one.
-  std::vector<int> uses(logOfProduct_.size(), 0), products(logOfProduct_.size(), 0);
+  std::vector<int> uses(passesOn_.size(), 0);
   if (program.variableCount > 0) ++uses[static_cast<size_t>(program.variableCount)];
-  for (int s = 0; s < program.evaluatedSteps; ++s) {
-    const ProgramStep& step = program.steps[static_cast<size_t>(s)];
-    const auto args = program.ArgumentsOf(step);
-    for (const int32_t j : args) ++uses[static_cast<size_t>(j)];
-    if (step.code == Transformation::Multiply && args.size() == 2 && args[0] != args[1])
-      for (const int32_t j : args) ++products[static_cast<size_t>(j)];
-  }
-  for (int s = 0; s < program.evaluatedSteps; ++s) {
-    const ProgramStep& step = program.steps[static_cast<size_t>(s)];
-    if (step.code != Transformation::Log) continue;
-    const auto args = program.ArgumentsOf(step);
-    for (size_t pos = 0; pos < args.size(); ++pos) {
-      const auto v = static_cast<size_t>(step.firstVariable) + pos;
-      if (uses[v] == 1 && products[v] == 1) logOfProduct_[v] = args[pos];
-    }
-  }
-  // The other factor of such a product is taken as it stands: of two such
-  // logarithms in one product, the second is taken in full.
-  for (int s = 0; s < program.evaluatedSteps; ++s) {
-    const ProgramStep& step = program.steps[static_cast<size_t>(s)];
-    const auto args = program.ArgumentsOf(step);
-    if (step.code == Transformation::Multiply && args.size() == 2 && logOfProduct_[static_cast<size_t>(args[0])] != 0)
-      logOfProduct_[static_cast<size_t>(args[1])] = 0;
-  }
+  for (int s = 0; s < program.evaluatedSteps; ++s)
+    for (const int32_t j : program.ArgumentsOf(program.steps[static_cast<size_t>(s)])) ++uses[static_cast<size_t>(j)];
   // A value that is not finite stays so (or fails the step) through a sum,
   // a difference, a product, a linear combination, a constant multiple, a
   // negation, a square, an absolute value and a logarithm (whose argument
-  // is tested, under a product as well); every other step may turn it into
+  // is tested); every other step may turn it into
   // a finite one (a probability clipped, a dummy, a ratio by it). A
   // created variable that only such steps take need not be tested: a value
   // of it that is not finite reaches a tested column, the model value, one
@@ -461,36 +438,18 @@ template <Pairwise P>
   return t;
 }
 
-// Whether the rows done (the count returned) are all finite, or with
-// `positive` all finite and above zero.
-[[gnu::target("avx")]] int FiniteRowsAvx(const double* z, int m, bool positive, bool& ok) {
-  const __m256d zero = _mm256_setzero_pd(), largest = _mm256_set1_pd(std::numeric_limits<double>::max());
+// Whether the rows done (the count returned) all lie within [low, high]
+// (NaN does not).
+[[gnu::target("avx")]] int RowsWithinAvx(const double* z, int m, double low, double high, bool& ok) {
+  const __m256d lowest = _mm256_set1_pd(low), largest = _mm256_set1_pd(high);
   __m256d all = _mm256_castsi256_pd(_mm256_set1_epi32(-1));
   int t = 0;
   for (; t + 4 <= m; t += 4) {
     const __m256d v = _mm256_loadu_pd(z + t);
-    const __m256d below = positive ? _mm256_cmp_pd(v, zero, _CMP_GT_OQ)
-                                   : _mm256_cmp_pd(v, _mm256_set1_pd(-std::numeric_limits<double>::max()), _CMP_GE_OQ);
-    all = _mm256_and_pd(all, _mm256_and_pd(below, _mm256_cmp_pd(v, largest, _CMP_LE_OQ)));
+    all =
+        _mm256_and_pd(all, _mm256_and_pd(_mm256_cmp_pd(v, lowest, _CMP_GE_OQ), _mm256_cmp_pd(v, largest, _CMP_LE_OQ)));
   }
   ok = _mm256_movemask_pd(all) == 15;
-  return t;
-}
-
-// f times ln z where f is not zero (NaN included), else the zero of the sign
-// the product has; returns the rows done.
-[[gnu::target("avx")]] int ProductsWithLogRowsAvx(const double* f, const double* z, const double* logs, double* out,
-                                                  int m) {
-  const __m256d sign = _mm256_set1_pd(-0.0), one = _mm256_set1_pd(1.0), zero = _mm256_setzero_pd();
-  int t = 0;
-  for (; t + 4 <= m; t += 4) {
-    const __m256d ft = _mm256_loadu_pd(f + t);
-    const __m256d below = _mm256_and_pd(_mm256_cmp_pd(_mm256_loadu_pd(z + t), one, _CMP_LT_OQ), sign);
-    const __m256d signedZero = _mm256_xor_pd(_mm256_and_pd(ft, sign), below);
-    const __m256d product = _mm256_mul_pd(ft, _mm256_loadu_pd(logs + t));
-    const __m256d isZero = _mm256_cmp_pd(ft, zero, _CMP_EQ_OQ);
-    _mm256_storeu_pd(out + t, _mm256_or_pd(_mm256_and_pd(isZero, signedZero), _mm256_andnot_pd(isZero, product)));
-  }
   return t;
 }
 #endif
@@ -533,35 +492,9 @@ bool FiniteColumn(const double* out, int m) {
   int t = 0;
   bool ok = true;
 #if defined(__x86_64__) && !defined(__AVX__)
-  if (kHasAvx) t = FiniteRowsAvx(out, m, false, ok);
+  if (kHasAvx) t = RowsWithinAvx(out, m, -std::numeric_limits<double>::max(), std::numeric_limits<double>::max(), ok);
 #endif
   return ok && (Eigen::Map<const Eigen::ArrayXd>(out + t, m - t) * 0.0).sum() == 0.0;
-}
-
-// Whether all m values are finite and above zero, in one pass (NaN is
-// neither below nor above anything).
-bool PositiveFiniteColumn(const double* z, int m) {
-  constexpr double kLargest = std::numeric_limits<double>::max();
-  int t = 0;
-  bool ok = true;
-#if defined(__x86_64__) && !defined(__AVX__)
-  if (kHasAvx) {
-    t = FiniteRowsAvx(z, m, true, ok);
-    for (; t < m; ++t) ok &= (z[t] > 0.0) & (z[t] <= kLargest);
-    return ok;
-  }
-#endif
-#if defined(__SSE2__)
-  const __m128d zero = _mm_setzero_pd(), largest = _mm_set1_pd(kLargest);
-  __m128d all = _mm_castsi128_pd(_mm_set1_epi32(-1));
-  for (; t + 2 <= m; t += 2) {
-    const __m128d v = _mm_loadu_pd(z + t);
-    all = _mm_and_pd(all, _mm_and_pd(_mm_cmpgt_pd(v, zero), _mm_cmple_pd(v, largest)));
-  }
-  ok = _mm_movemask_pd(all) == 3;
-#endif
-  for (; t < m; ++t) ok &= (z[t] > 0.0) & (z[t] <= kLargest);
-  return ok;
 }
 
 // The elementwise steps that the column form takes, by their code; `test`
@@ -601,7 +534,14 @@ bool ElementColumnOf(Transformation code, double constant, const double* z, doub
       return ElementColumn<T::ExpMinusOneRatio>(constant, z, out, m, test);
     case T::Log: {
       // The logarithms four at a time, as LogOf takes them one by one.
-      const bool positive = (Eigen::Map<const Eigen::ArrayXd>(z, m) > 0.0).all();  // NaN is not
+      int t = 0;
+      bool positive = true;
+#if defined(__x86_64__) && !defined(__AVX__)
+      if (kHasAvx)
+        t = RowsWithinAvx(z, m, std::numeric_limits<double>::denorm_min(), std::numeric_limits<double>::infinity(),
+                          positive);
+#endif
+      positive = positive && (Eigen::Map<const Eigen::ArrayXd>(z + t, m - t) > 0.0).all();  // NaN is not
       LogColumn(z, out, m);
       return positive && (!test || FiniteColumn(out, m));
     }
@@ -630,33 +570,6 @@ bool ElementColumnOf(Transformation code, double constant, const double* z, doub
     default:
       return false;
   }
-}
-
-// The products f ln z at m rows, z > 0 finite at every one of them (so that
-// ln z is finite), as the row form takes them, except that where f is zero
-// the product is the zero of the sign the product has (negative exactly
-// when f and ln z differ in sign, ln z being negative exactly when z < 1),
-// and ln z is not needed. The logarithms are taken at every row, four at a
-// time, which costs less than gathering the rows that need them: whether f
-// is zero follows no pattern, and a column of 0/1 outcomes needs half.
-void ProductWithLog(const double* f, const double* z, double* out, int m) {
-  double logs[ModelWorkspace::kColumnRows];
-  LogColumn(z, logs, m);
-  int t = 0;
-#if defined(__x86_64__) && !defined(__AVX__)
-  if (kHasAvx) t = ProductsWithLogRowsAvx(f, z, logs, out, m);
-#endif
-#if defined(__SSE2__)
-  const __m128d sign = _mm_set1_pd(-0.0), one = _mm_set1_pd(1.0), zero = _mm_setzero_pd();
-  for (; t + 2 <= m; t += 2) {
-    const __m128d ft = _mm_loadu_pd(f + t), zt = _mm_loadu_pd(z + t);
-    const __m128d signedZero = _mm_xor_pd(_mm_and_pd(ft, sign), _mm_and_pd(_mm_cmplt_pd(zt, one), sign));
-    const __m128d nonzero = _mm_cmpneq_pd(ft, zero);  // NaN too
-    const __m128d product = _mm_mul_pd(ft, _mm_loadu_pd(logs + t));
-    _mm_storeu_pd(out + t, _mm_or_pd(_mm_and_pd(nonzero, product), _mm_andnot_pd(nonzero, signedZero)));
-  }
-#endif
-  for (; t < m; ++t) out[t] = f[t] != 0.0 ? f[t] * logs[t] : (std::signbit(f[t]) != (z[t] < 1.0) ? -0.0 : 0.0);
 }
 
 // The rows of a two-column step that AVX takes (none without it); the
@@ -754,12 +667,6 @@ struct ColumnRun {
 
   bool Elementwise(const ProgramStep& step, int j, int n, int m) {
     double* out = Column(n);
-    if (ws.logOfProduct_[static_cast<size_t>(n)] != 0) {
-      // Only whether the logarithm can be taken and comes out finite (z
-      // finite, and the least z above zero): the product takes it where it
-      // needs it.
-      return PositiveFiniteColumn(Argument(j), m);
-    }
     if (step.code == T::SampleSum || step.code == T::SampleMean) {
       double r = ws.sums_[static_cast<size_t>(j)];
       if (step.code == T::SampleMean) r /= observations;
@@ -826,12 +733,6 @@ struct ColumnRun {
         break;
       }
       case T::Multiply: {
-        const auto log1 = static_cast<size_t>(args[0]), log2 = static_cast<size_t>(r == 2 ? args[1] : 0);
-        if (r == 2 && (ws.logOfProduct_[log1] != 0 || ws.logOfProduct_[log2] != 0)) {
-          const bool first = ws.logOfProduct_[log1] != 0;
-          ProductWithLog(x(first ? 2 : 1).data(), Argument(ws.logOfProduct_[first ? log1 : log2]), out.data(), m);
-          break;
-        }
         if (r == 2) {
           const int t = PairwiseRows<Pairwise::Multiply>(x(1).data(), x(2).data(), out.data(), m);
           out.tail(m - t) = x(1).tail(m - t) * x(2).tail(m - t);

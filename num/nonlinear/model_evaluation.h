@@ -88,12 +88,6 @@ class ModelWorkspace {
   std::vector<double> values_;
   std::vector<double> sums_;
   std::vector<double> columns_;  // kColumnRows values of each variable (index 0 unused)
-  // By variable number: for a logarithm whose only use is as one of the two
-  // factors of a product, the number of its argument, else 0. The column
-  // form then takes the logarithm only at the rows where the other factor
-  // is not zero (a log-likelihood's y ln p + (1 - y) ln(1 - p) needs one
-  // logarithm a row, not two).
-  std::vector<int32_t> logOfProduct_;
   // By variable number: 1 where the column form need not test the column
   // for values that are not finite, because every step that takes it makes
   // a value that is not finite (or fails) from one, and so hands it on to
