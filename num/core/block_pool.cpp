@@ -76,12 +76,12 @@ void BlockPool::Take(int worker) {
   // be empty is passed by without writing to it, and the blocks done are
   // counted off all at once at the end: the other workers' cache lines are
   // written as seldom as can be.
+  const auto empty = [](uint64_t ticket) {
+    return static_cast<uint32_t>(ticket) >= static_cast<uint32_t>(ticket >> 32);
+  };
   int done = 0;
   for (int i = 0; i < shareCount_; ++i) {
     Share& share = shares_[static_cast<size_t>((worker + i) % shareCount_)];
-    const auto empty = [](uint64_t ticket) {
-      return static_cast<uint32_t>(ticket) >= static_cast<uint32_t>(ticket >> 32);
-    };
     if (i > 0 && empty(share.tickets.load(std::memory_order_acquire))) continue;
     for (;;) {
       const uint64_t ticket = share.tickets.fetch_add(1, std::memory_order_acq_rel);
