@@ -1,5 +1,6 @@
 #include "files/codepage.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 
@@ -66,6 +67,10 @@ std::size_t DecodeUtf8(std::string_view text, std::size_t pos, char32_t& cp) {
 }
 
 }  // namespace
+
+bool IsAscii(std::string_view text) {
+  return std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
 
 std::string Cp1252ToUtf8(std::string_view bytes) {
   std::string out;

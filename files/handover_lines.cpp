@@ -1,6 +1,5 @@
 #include "files/handover_lines.h"
 
-#include <algorithm>
 #include <charconv>
 #include <cstdint>
 #include <cstring>
@@ -29,7 +28,7 @@ bool ReplaceWithLines(const std::filesystem::path& path, const std::vector<std::
   bytes.reserve(size);
   for (const std::string& line : lines) {
     // Numbers and most names are ASCII, which both encodings share.
-    if (std::all_of(line.begin(), line.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+    if (IsAscii(line))
       bytes += line;
     else
       bytes += Utf8ToCp1252(line);
@@ -69,8 +68,7 @@ std::string TextOfLine(std::string_view line) {
   std::string_view s = TrimBlanks(line);
   while (!s.empty() && s.front() == '"') s.remove_prefix(1);
   while (!s.empty() && s.back() == '"') s.remove_suffix(1);
-  if (std::all_of(s.begin(), s.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
-    return std::string(s);
+  if (IsAscii(s)) return std::string(s);
   return Cp1252ToUtf8(s);
 }
 

@@ -1,6 +1,5 @@
 #include "files/observation_flags_file.h"
 
-#include <algorithm>
 #include <charconv>
 
 #include "files/codepage.h"
@@ -23,7 +22,7 @@ bool WriteObservationFlagsFile(const std::filesystem::path& path, const Observat
   bytes.reserve(size);
   // Numbers and most names are ASCII, which both encodings share.
   auto text = [&bytes](std::string_view t) {
-    if (std::all_of(t.begin(), t.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+    if (IsAscii(t))
       bytes += t;
     else
       bytes += Utf8ToCp1252(t);
