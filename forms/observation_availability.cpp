@@ -79,25 +79,25 @@ int IncompleteObservationCount(int flag) {
   const int first = flag != 0 ? Sel().FirstChosenObs : FirstCommonObservation();
   const int last = flag != 0 ? Sel().LastChosenObs : LastCommonObservation();
   const int count = SelectedVariableCount();
+  const int from = std::max(first, 1);
   int incomplete = 0;
   // The variables' columns side by side, where they hold the whole range;
   // else value by value (which reports the range the store lacks).
   std::vector<std::span<const double>> columns;
-  if (std::max(first, 1) <= last)
+  if (from <= last)
     for (int j = 1; j <= count; ++j) columns.push_back(SelectedDataColumn(j));
-  const bool whole = std::all_of(columns.begin(), columns.end(),
-                                 [&](std::span<const double> c) { return last <= static_cast<int>(c.size()); });
+  if (!std::all_of(columns.begin(), columns.end(),
+                   [&](std::span<const double> c) { return last <= static_cast<int>(c.size()); })) {
+    for (int t = from; t <= last; ++t)
+      if (!Complete(t, count, SelectedDataValue)) ++incomplete;
+    return incomplete;
+  }
   const double code = S().MissingValueCode;
   // A range without a complete observation (0..0) holds nothing to count.
-  for (int t = std::max(first, 1); t <= last; ++t) {
-    if (!whole) {
-      if (!Complete(t, count, SelectedDataValue)) ++incomplete;
-      continue;
-    }
-    bool complete = true;
-    for (const std::span<const double> c : columns) complete = complete && c[static_cast<size_t>(t - 1)] != code;
-    if (!complete) ++incomplete;
-  }
+  for (int t = from; t <= last; ++t)
+    if (std::any_of(columns.begin(), columns.end(),
+                    [&](std::span<const double> c) { return c[static_cast<size_t>(t - 1)] == code; }))
+      ++incomplete;
   return incomplete;
 }
 

@@ -168,11 +168,14 @@ class SelVarX : public ui::Form {
     SeriesSet s{{}, Eigen::MatrixXd(n, static_cast<Eigen::Index>(m.x.size()))};
     for (size_t k = 0; k < m.x.size(); ++k) {
       s.names.push_back(m.x[k].name);
+      // The variable's column at once where it holds the n observations;
+      // else value by value (which reports the observations it lacks).
       const std::span<const double> column = n > 0 ? SelectedDataColumn(m.x[k].position) : std::span<const double>();
-      for (int t = 1; t <= n; ++t)
-        s.values(t - 1, static_cast<Eigen::Index>(k)) = t <= static_cast<int>(column.size())
-                                                            ? column[static_cast<size_t>(t - 1)]
-                                                            : SelectedDataValue(t, m.x[k].position);
+      if (n <= static_cast<int>(column.size()))
+        s.values.col(static_cast<Eigen::Index>(k)) = Eigen::Map<const Eigen::VectorXd>(column.data(), n);
+      else
+        for (int t = 1; t <= n; ++t)
+          s.values(t - 1, static_cast<Eigen::Index>(k)) = SelectedDataValue(t, m.x[k].position);
     }
     return s;
   }
