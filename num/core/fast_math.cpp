@@ -457,20 +457,29 @@ double ErfcOf(double x) {
   return ErfcOfWithoutFma(x);
 }
 
-void LogColumn(const double* x, double* out, int m) {
+namespace {
+
+// A column by `four` (the values it does, four at a time) where the
+// processor has AVX2 and fused multiply-add, the rest by `one`.
+using FourAtATime = int (*)(const double*, double*, int);
+void ColumnBy([[maybe_unused]] FourAtATime four, double (*one)(double), const double* x, double* out, int m) {
   int t = 0;
 #if defined(__x86_64__)
-  if (kHasAvx2Fma) t = LogColumnAvx2(x, out, m);
+  if (kHasAvx2Fma) t = four(x, out, m);
 #endif
-  for (; t < m; ++t) out[t] = LogOf(x[t]);
+  for (; t < m; ++t) out[t] = one(x[t]);
 }
 
-void ErfcColumn(const double* x, double* out, int m) {
-  int t = 0;
 #if defined(__x86_64__)
-  if (kHasAvx2Fma) t = ErfcColumnAvx2(x, out, m);
+constexpr FourAtATime kLogFour = LogColumnAvx2, kErfcFour = ErfcColumnAvx2;
+#else
+constexpr FourAtATime kLogFour = nullptr, kErfcFour = nullptr;
 #endif
-  for (; t < m; ++t) out[t] = ErfcOf(x[t]);
-}
+
+}  // namespace
+
+void LogColumn(const double* x, double* out, int m) { ColumnBy(kLogFour, LogOf, x, out, m); }
+
+void ErfcColumn(const double* x, double* out, int m) { ColumnBy(kErfcFour, ErfcOf, x, out, m); }
 
 }  // namespace tav
