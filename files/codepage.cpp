@@ -66,13 +66,16 @@ std::size_t DecodeUtf8(std::string_view text, std::size_t pos, char32_t& cp) {
   return len;
 }
 
-}  // namespace
-
+// ASCII, which both encodings share and both conversions leave as it is:
+// the texts of numbers and most names, copied whole.
 bool IsAscii(std::string_view text) {
   return std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
 }
 
+}  // namespace
+
 std::string Cp1252ToUtf8(std::string_view bytes) {
+  if (IsAscii(bytes)) return std::string(bytes);
   std::string out;
   out.reserve(bytes.size());
   for (const char c : bytes) {
@@ -90,7 +93,16 @@ std::string Cp1252ToUtf8(std::string_view bytes) {
 
 std::string Utf8ToCp1252(std::string_view text) {
   std::string out;
-  out.reserve(text.size());
+  AppendUtf8AsCp1252(out, text);
+  return out;
+}
+
+void AppendUtf8AsCp1252(std::string& out, std::string_view text) {
+  if (IsAscii(text)) {
+    out += text;
+    return;
+  }
+  out.reserve(out.size() + text.size());
   std::size_t pos = 0;
   while (pos < text.size()) {
     char32_t cp = 0;
@@ -103,7 +115,6 @@ std::string Utf8ToCp1252(std::string_view text) {
       pos += len;
     }
   }
-  return out;
 }
 
 }  // namespace tav

@@ -17,8 +17,7 @@ std::string Cp1252ToUtf8(std::string_view bytes);
 // lacks, and every byte of a malformed UTF-8 sequence, becomes "?".
 std::string Utf8ToCp1252(std::string_view text);
 
-// Whether every byte is ASCII, which both encodings share (and which both
-// conversions leave as they are).
-bool IsAscii(std::string_view text);
+// Utf8ToCp1252(text) appended to out, without a string of its own.
+void AppendUtf8AsCp1252(std::string& out, std::string_view text);
 
 }  // namespace tav

@@ -27,11 +27,7 @@ bool ReplaceWithLines(const std::filesystem::path& path, const std::vector<std::
   std::string bytes;
   bytes.reserve(size);
   for (const std::string& line : lines) {
-    // Numbers and most names are ASCII, which both encodings share.
-    if (IsAscii(line))
-      bytes += line;
-    else
-      bytes += Utf8ToCp1252(line);
+    AppendUtf8AsCp1252(bytes, line);
     bytes += "\r\n";
   }
   return ReplaceHandOverFileContents(path, bytes);
@@ -68,7 +64,6 @@ std::string TextOfLine(std::string_view line) {
   std::string_view s = TrimBlanks(line);
   while (!s.empty() && s.front() == '"') s.remove_prefix(1);
   while (!s.empty() && s.back() == '"') s.remove_suffix(1);
-  if (IsAscii(s)) return std::string(s);
   return Cp1252ToUtf8(s);
 }
 

@@ -20,13 +20,6 @@ bool WriteObservationFlagsFile(const std::filesystem::path& path, const Observat
   size_t size = 16;
   for (const std::string& label : file.labels) size += label.size() + 13;
   bytes.reserve(size);
-  // Numbers and most names are ASCII, which both encodings share.
-  auto text = [&bytes](std::string_view t) {
-    if (IsAscii(t))
-      bytes += t;
-    else
-      bytes += Utf8ToCp1252(t);
-  };
   auto integer = [&bytes](int value) {
     char digits[16];
     bytes.append(digits, static_cast<size_t>(std::to_chars(digits, digits + sizeof digits, value).ptr - digits));
@@ -36,7 +29,7 @@ bool WriteObservationFlagsFile(const std::filesystem::path& path, const Observat
   for (size_t t = 0; t < file.flags.size(); ++t) {
     // The label as WrittenText quotes it.
     bytes += '"';
-    text(file.labels[t]);
+    AppendUtf8AsCp1252(bytes, file.labels[t]);
     bytes += "\"\r\n";
     integer(file.flags[t].a);
     integer(file.flags[t].b);
