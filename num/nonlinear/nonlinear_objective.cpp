@@ -103,6 +103,7 @@ size_t NonlinearObjective::ChooseTeam() {
     return inUse_;
   }
   const auto tryTeam = [&](size_t i) {
+    teams_[i].triedAt = sums_;
     teams_[i].dueAt = nextTrial(i);
     probed_ = i;
     probeLeft_ = kProbeSums - 1;
@@ -110,15 +111,11 @@ size_t NonlinearObjective::ChooseTeam() {
     return i;
   };
   for (size_t i = 0; i < teams_.size(); ++i)
-    if (i != inUse_ && Faster(i, inUse_) && sums_ - teams_[i].triedAt >= kProbeInterval) {
-      teams_[i].triedAt = sums_;
-      return tryTeam(i);
-    }
+    if (i != inUse_ && Faster(i, inUse_) && sums_ - teams_[i].triedAt >= kProbeInterval) return tryTeam(i);
   if (teams_.size() > 1 && sums_ % kProbeInterval == 0) {
     for (size_t step = 1; step <= teams_.size(); ++step) {  // the one tried last comes last
       const size_t i = (probed_ + step) % teams_.size();
       if (i == inUse_ || teams_[i].dueAt > sums_) continue;
-      teams_[i].triedAt = sums_;
       return tryTeam(i);
     }
   }
