@@ -83,8 +83,8 @@ class SimplexEstimationRuns : public SuiteFolders {
                    "2\r\n5\r\n2\r\n\"Linear combination\"\r\n1\r\n6\r\n\"Model\"\r\n");
   }
 
-  // The CSV's columns as INPUT1.RAN and INPUT2.RAN.
-  // The reference rows, `copies` times over.
+  // The CSV's columns, its rows `copies` times over, as INPUT1.RAN and
+  // INPUT2.RAN.
   void WriteData(const std::string& csv, const std::vector<std::string>& names, size_t copies = 1) {
     const auto input = ReferenceRows(csv);
     Eigen::MatrixXd x(static_cast<Eigen::Index>(input.size() * copies), static_cast<Eigen::Index>(names.size()));

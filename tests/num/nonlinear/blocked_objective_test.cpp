@@ -277,7 +277,7 @@ TEST(BlockedObjective, ColumnFormMatchesTheReferenceOnShortWaysAndFailures) {
         S({5}, "EXP(z)"),                      // X(6) from 1e-304 to 1e304
         S({6}, "c*z, with c = 1e-10", 1e-10),  // X(7): subnormal in some rows
         S({7, 6}, "LOG(z)"),                   // X(8), X(9)
-        S({1, 9}, "Multiply"),                 // X(10): X(9) only where X(1) is not zero
+        S({1, 9}, "Multiply"),                 // X(10) = X(1) X(9), X(1) zero in some rows
         S({8, 10}, "Add up"),                  // X(11)
         S({11}, "Model")},
        {},
