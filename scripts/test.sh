@@ -1,27 +1,56 @@
 #!/usr/bin/env bash
 # Set up, check, build and run every test headless. First the house habits
 # that need no build: the layout of the C++ files (.clang-format). Then the
-# ordinary build, which is the shipped build (scripts/build.sh, same
-# optimisation level) with warnings as errors, clang-tidy (.clang-tidy) over
-# the sources that read a changed file (scripts/lint.sh; LINT_FILES=all for
-# every source), and its tests. Then a separate build with the address
-# and undefined-behaviour sanitizers, also with warnings as errors, and its
-# tests. TAVOLIN_SANITIZE=0 leaves out the sanitizer run,
-# TAVOLIN_SANITIZE=1 runs only the sanitizer build.
+# ordinary build, which is the shipped build's optimisation level with
+# warnings as errors, clang-tidy (.clang-tidy) over the sources that read a
+# changed file (scripts/lint.sh; LINT_FILES=all for every source), and its
+# tests. Then a separate build with the address and undefined-behaviour
+# sanitizers, also with warnings as errors, and its tests.
+# TAVOLIN_SANITIZE=0 leaves out the sanitizer run, TAVOLIN_SANITIZE=1 runs
+# only the sanitizer build. At the end it prints each stage's wall time and
+# the processor time of the processes it started (scripts/stage_times.sh
+# runs the whole command from a clean clone on two processors).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/setup.sh
+
+# The processor seconds (user and system) of the shell's finished children.
+children_cpu() {
+  times | awk 'NR == 2 { n = split($0, f, " "); s = 0
+    for (i = 1; i <= n; i++) { split(f[i], p, "m"); s += p[1] * 60 + p[2] } print s }'
+}
+stage_report=()
+cpu_mark=$(children_cpu)
+test_start=$(date +%s)
+# stage NAME COMMAND...: runs the command and notes its wall and processor minutes.
+stage() {
+  local name=$1 start cpu
+  shift
+  start=$(date +%s.%N)
+  "$@"
+  cpu=$(children_cpu)
+  stage_report+=("$(awk -v n="$name" -v w="$(date +%s.%N)" -v s="$start" -v c="$cpu" -v m="$cpu_mark" \
+    'BEGIN { printf "%-26s %7.2f min wall %8.2f processor-min", n, (w - s) / 60, (c - m) / 60 }')")
+  cpu_mark=$cpu
+}
+report() {
+  echo "== stage times ($(nproc) processors) =="
+  printf '%s\n' "${stage_report[@]}"
+  awk -v t="$(( $(date +%s) - test_start ))" 'BEGIN { printf "%-26s %7.2f min wall\n", "whole test command", t / 60 }'
+}
+trap report EXIT
+
+stage setup scripts/setup.sh
 export QT_QPA_PLATFORM=offscreen
 export TAVOLIN_WERROR=1
 
 run_build() {  # $1: build folder, $2: 1 for the sanitizer build
-  BUILD_DIR=$1 TAVOLIN_SANITIZE=$2 scripts/build.sh
-  if [ "$2" = "0" ]; then BUILD_DIR=$1 LINT_FILES=${LINT_FILES:-changed} scripts/lint.sh; fi
-  ctest --test-dir "$1" --output-on-failure -j "$(nproc)" --timeout 600
+  stage "build $1" env BUILD_DIR="$1" TAVOLIN_SANITIZE="$2" scripts/build.sh
+  if [ "$2" = "0" ]; then stage "lint $1" env BUILD_DIR="$1" LINT_FILES="${LINT_FILES:-changed}" scripts/lint.sh; fi
+  stage "tests $1" ctest --test-dir "$1" --output-on-failure -j "$(nproc)" --timeout 600
 }
 
 mode=${TAVOLIN_SANITIZE:-both}
-scripts/check_format.sh
+stage format scripts/check_format.sh
 if [ "$mode" != "1" ]; then run_build build 0; fi
 if [ "$mode" != "0" ]; then
   export LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0"
