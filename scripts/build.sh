@@ -2,13 +2,15 @@
 # Configures and builds the suite into build/; the programs land in build/main.
 # The shipped build is RelWithDebInfo (-O2 with debug information);
 # BUILD_TYPE names another CMake build type (BUILD_TYPE=Release for -O3).
-# TAVOLIN_SANITIZE=1 adds the address and undefined-behaviour sanitizers,
-# TAVOLIN_WERROR=1 turns warnings into errors.
+# TAVOLIN_SANITIZE=1 adds the address and undefined-behaviour sanitizers (at
+# -Og), TAVOLIN_WERROR=1 turns warnings into errors, TAVOLIN_DEBUG_INFO=0
+# leaves out the debug information, and TAVOLIN_TEST_OPT=-Og builds the test
+# drivers at -Og, as the test command does (scripts/test.sh).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 BUILD_DIR=${BUILD_DIR:-build}
-EXTRA=()
-if [ "${TAVOLIN_SANITIZE:-0}" = "1" ]; then EXTRA+=(-DTAVOLIN_SANITIZE=ON); else EXTRA+=(-DTAVOLIN_SANITIZE=OFF); fi
-if [ "${TAVOLIN_WERROR:-0}" = "1" ]; then EXTRA+=(-DTAVOLIN_WERROR=ON); else EXTRA+=(-DTAVOLIN_WERROR=OFF); fi
-cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE="${BUILD_TYPE:-RelWithDebInfo}" "${EXTRA[@]}"
+onoff() { if [ "$1" = "1" ]; then echo ON; else echo OFF; fi; }
+cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE="${BUILD_TYPE:-RelWithDebInfo}" \
+  -DTAVOLIN_SANITIZE="$(onoff "${TAVOLIN_SANITIZE:-0}")" -DTAVOLIN_WERROR="$(onoff "${TAVOLIN_WERROR:-0}")" \
+  -DTAVOLIN_DEBUG_INFO="$(onoff "${TAVOLIN_DEBUG_INFO:-1}")" -DTAVOLIN_TEST_OPT="${TAVOLIN_TEST_OPT:-}"
 cmake --build "$BUILD_DIR" -j "$(nproc)"

@@ -50,8 +50,19 @@ for s in sorted(chosen):
   [ ${#selection[@]} -gt 0 ] || exit 0
 fi
 
+# The compile commands without a precompiled header, which clang cannot read
+# from GCC and which would hide a source's missing include.
+mkdir -p "$BUILD_DIR/lint"
+python3 -c '
+import json, re, sys
+commands = json.load(open(sys.argv[1]))
+for c in commands:
+    c["command"] = re.sub(r" -Winvalid-pch| -include \S*cmake_pch\.hxx", "", c["command"])
+json.dump(commands, open(sys.argv[2], "w"), indent=1)
+' "$BUILD_DIR/compile_commands.json" "$BUILD_DIR/lint/compile_commands.json"
+
 # One clang-tidy a core (LINT_JOBS sets another number).
-run-clang-tidy -quiet -p "$BUILD_DIR" -j "${LINT_JOBS:-$(nproc)}" "${selection[@]}" >"$BUILD_DIR/clang-tidy.log" 2>&1 || {
+run-clang-tidy -quiet -p "$BUILD_DIR/lint" -j "${LINT_JOBS:-$(nproc)}" "${selection[@]}" >"$BUILD_DIR/clang-tidy.log" 2>&1 || {
   grep -E "(warning|error):" "$BUILD_DIR/clang-tidy.log" | sort -u
   echo "clang-tidy found the problems above (whole log: $BUILD_DIR/clang-tidy.log)"
   exit 1

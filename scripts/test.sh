@@ -42,6 +42,9 @@ trap report EXIT
 stage setup scripts/setup.sh
 export QT_QPA_PLATFORM=offscreen
 export TAVOLIN_WERROR=1
+# No debug information, and the test drivers at -Og: the test command's
+# builds are made to be run once (the shipped build keeps both).
+export TAVOLIN_DEBUG_INFO=0 TAVOLIN_TEST_OPT=-Og
 
 run_build() {  # $1: build folder, $2: 1 for the sanitizer build
   stage "build $1" env BUILD_DIR="$1" TAVOLIN_SANITIZE="$2" scripts/build.sh

@@ -323,10 +323,11 @@ TEST_F(Folders, GuardIsTakenUnlessALiveProgramHoldsIt) {
 TEST_F(Folders, OfProgramsStartedTogetherOneTakesTheGuard) {
   S().TestRun = 0;
   constexpr int kPrograms = 8;
-  int go[2], results[2], release[2];
+  int go[2], results[2], release[2], ready[2];
   ASSERT_EQ(pipe(go), 0);
   ASSERT_EQ(pipe(results), 0);
   ASSERT_EQ(pipe(release), 0);
+  ASSERT_EQ(pipe(ready), 0);
   std::vector<pid_t> children;
   for (int i = 0; i < kPrograms; ++i) {
     const pid_t pid = fork();
@@ -334,12 +335,14 @@ TEST_F(Folders, OfProgramsStartedTogetherOneTakesTheGuard) {
       close(go[1]);
       close(results[0]);
       close(release[1]);
+      close(ready[0]);
       // The program's own name, as a program of the suite has it.
       int argc = 1;
       char name[] = "common_tests";
       char* argv[] = {name, nullptr};
       ui::InitApp(argc, argv);
-      char c = 0;
+      char c = 1;
+      (void)!write(ready[1], &c, 1);
       (void)!read(go[0], &c, 1);  // all start at once
       const char taken = TakeActiveModule().result == GuardAttempt::Result::Taken ? 1 : 0;
       (void)!write(results[1], &taken, 1);
@@ -353,7 +356,12 @@ TEST_F(Folders, OfProgramsStartedTogetherOneTakesTheGuard) {
   close(go[0]);
   close(results[1]);
   close(release[0]);
-  usleep(300000);
+  close(ready[1]);
+  for (int i = 0; i < kPrograms; ++i) {  // every program up and waiting
+    char c = 0;
+    ASSERT_EQ(read(ready[0], &c, 1), 1);
+  }
+  close(ready[0]);
   const char start[kPrograms] = {};
   ASSERT_EQ(write(go[1], start, kPrograms), kPrograms);
   int taken = 0;

@@ -64,16 +64,10 @@ class Child {
   }
   // The exit code once the child has ended within the time; nullopt if not.
   std::optional<int> WaitExit(std::chrono::seconds limit) {
-    const auto end = Clock::now() + limit;
-    while (Clock::now() < end) {
-      int status = 0;
-      if (waitpid(pid_, &status, WNOHANG) == pid_) {
-        exited_ = true;
-        return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-      }
-      std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    return std::nullopt;
+    const auto status = WaitChild(pid_, limit);
+    if (!status) return std::nullopt;
+    exited_ = true;
+    return WIFEXITED(*status) ? WEXITSTATUS(*status) : 128 + WTERMSIG(*status);
   }
   long pid() const { return pid_; }
 
@@ -82,14 +76,15 @@ class Child {
   bool exited_ = false;
 };
 
+// Until the picture is there and written to the end: a PNG file ends with
+// its IEND chunk, so a picture still being written is told from a whole one.
 bool WaitForFile(const std::string& path, std::chrono::seconds limit) {
+  static constexpr char kEnd[] = "IEND\xAE\x42\x60\x82";
   const auto end = Clock::now() + limit;
   while (Clock::now() < end) {
-    if (fs::exists(path) && fs::file_size(path) > 0) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(200));  // written to the end
-      return true;
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    const std::string bytes = fs::exists(path) ? ReadWholeFile(path) : std::string();
+    if (bytes.size() >= 8 && bytes.compare(bytes.size() - 8, 8, kEnd, 8) == 0) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
   }
   return false;
 }

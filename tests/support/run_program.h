@@ -1,7 +1,11 @@
 #pragma once
 // Runs one of the suite's programs as a child process, the way the e2e tests
 // drive them: an argument list, extra environment, captured output.
+#include <sys/types.h>
+
+#include <chrono>
 #include <map>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -32,6 +36,11 @@ class NamedProcess {
   long pid_ = -1;
   int release_ = -1;
 };
+
+// Waits until the child ends or the time is up, woken by its end rather
+// than by a clock; the wait status (as waitpid gives it) once it has ended,
+// nullopt while it still runs.
+std::optional<int> WaitChild(pid_t pid, std::chrono::milliseconds limit);
 
 // Path of a built program in the suite's main folder.
 std::string MainFolderProgram(const std::string& name);

@@ -40,6 +40,7 @@ SimplexRunRequest ExponentialFit(uint32_t seed = 2024) {
 
 struct Collected {
   std::mutex mutex;
+  std::condition_variable changed;  // after every posted event
   std::vector<SimplexResult> runs;
   std::vector<double> iterations;  // the counters of the progress notes
   int starts = 0;
@@ -50,8 +51,11 @@ struct Collected {
 SimplexRunnerEvents Collect(Collected& c) {
   SimplexRunnerEvents e;
   e.post = [&c](std::function<void()> f) {
-    std::lock_guard lock(c.mutex);
-    f();
+    {
+      std::lock_guard lock(c.mutex);
+      f();
+    }
+    c.changed.notify_all();
   };
   e.runStarted = [&c](double, const std::vector<double>&) { ++c.starts; };
   e.progress = [&c](const SimplexNote& n) {
@@ -71,8 +75,12 @@ void WaitFor(SimplexRunner& runner, Collected& c) {
     std::lock_guard lock(c.mutex);
     return c.finished;
   };
-  for (int i = 0; i < 2000 && (runner.Running() || !ended()); ++i)
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  {
+    std::unique_lock lock(c.mutex);
+    c.changed.wait_for(lock, std::chrono::seconds(10), [&] { return c.finished; });
+  }
+  // The end is posted before the worker is through; it is free soon after.
+  for (int i = 0; i < 2000 && runner.Running(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
   ASSERT_FALSE(runner.Running());
   ASSERT_TRUE(ended());
 }
@@ -160,7 +168,10 @@ TEST(SimplexRunner, AutoRestartRunsUntilInterrupted) {
   request.rules = {0.0, 1e12};
   ASSERT_TRUE(runner.Start(std::move(request), Collect(c)));
   EXPECT_FALSE(runner.Start(ExponentialFit(), Collect(c)));  // one start at a time
-  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  {
+    std::unique_lock lock(c.mutex);  // under way: its first progress note is in
+    ASSERT_TRUE(c.changed.wait_for(lock, std::chrono::seconds(10), [&] { return !c.iterations.empty(); }));
+  }
   runner.SetAutoRestart(false);
   runner.SetInterrupt(true);
   WaitFor(runner, c);
