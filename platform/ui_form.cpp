@@ -220,6 +220,15 @@ class EventRouter : public QObject {
           if (c->onKeyPress) c->onKeyPress(ascii);
           if (ascii == 0) return true;
         }
+        // A list that acts on a double click acts on Enter as well, and on
+        // Space where Space does not toggle a choice, so the keyboard reaches
+        // what the mouse does. The form's handlers above may have taken it.
+        const bool list = c->kind() == Kind::ListBox || c->kind() == Kind::DirListBox || c->kind() == Kind::FileListBox;
+        if (list && c->onDblClick && c->listIndex() >= 0 &&
+            (ascii == KeyReturn || (ascii == ' ' && !c->multiSelect()))) {
+          c->onDblClick();
+          return true;
+        }
         if (ascii == KeyReturn) {
           if (c->kind() == Kind::CommandButton) {
             c->click();

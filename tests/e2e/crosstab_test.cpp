@@ -38,12 +38,16 @@ class CrossTabRun : public SuiteFolders {
 
 TEST_F(CrossTabRun, WritesTheThreeFilesAndOpensTheOneAskedFor) {
   const std::string dataSet = Data("INPUT1.RAN") + Data("INPUT2.RAN");
-  const auto run =
-      Run("CROSSTAB",
-          {"form SelVar1", "mouse-dblclick List2 0", "mouse-dblclick List2 1", "mouse-click Command1",
-           "form CROSSTABFORM", "equals Label0 Data table", "mouse-click Command3", "visible Label2 1",
-           "enabled Command3 1", "shot /tmp/tavolin-crosstab.png", "mouse-click Check2", "mouse-click Command2",
-           "enabled Command2 0", "enabled Command5 1", "mouse-click Command6", "form SelVar1", "mouse-click Command2"});
+  const auto run = Run(
+      "CROSSTAB", {"form SelVar1", "mouse-dblclick List2 0", "mouse-dblclick List2 1", "mouse-click Command1",
+                   "form CROSSTABFORM", "equals Label0 Data table",
+                   // The buttons name this desktop's programs, not another's.
+                   "equals Command3 In table format via the text editor (1)",
+                   "equals Command5 As space delimited data file via the text editor (2)",
+                   "equals Command2 As CSV data file via the spreadsheet program (or the text editor) (3)",
+                   "mouse-click Command3", "visible Label2 1", "enabled Command3 1", "shot /tmp/tavolin-crosstab.png",
+                   "mouse-click Check2", "mouse-click Command2", "enabled Command2 0", "enabled Command5 1",
+                   "mouse-click Command6", "form SelVar1", "mouse-click Command2"});
   ASSERT_EQ(run.exitCode, 0) << run.err;
   const std::string folder = std::filesystem::canonical(dataFolder).string();
   EXPECT_EQ(Starts(),

@@ -94,6 +94,14 @@ TEST_F(Installed, StartsFromAReadOnlyMainFolderWithTheHomeFolderOffered) {
   for (const char* f : {"TAVOLIN", "LINFIT", "POSTFIT", "ABOUT", "TLXCURRENT.TXT", "COMPDATE.TXT", "HELP.HTM",
                         "DATA.HTM", "INFCRIT.PDF", "NLTRANS.PDF", "TAVOLIN.DB1", "TAVOLIN.DB2"})
     EXPECT_TRUE(fs::is_regular_file(mainFolder + "/" + f)) << f;
+  // Every document the build writes into its main folder is installed with it.
+  for (const auto& entry : fs::directory_iterator(TAVOLIN_MAIN_FOLDER)) {
+    const std::string name = entry.path().filename().string();
+    const std::string ext = entry.path().extension().string();
+    if (ext == ".PDF" || ext == ".HTM") {
+      EXPECT_TRUE(fs::is_regular_file(mainFolder + "/" + name)) << name;
+    }
+  }
 
   const auto run = RunInstalled(
       "form MyMessageBoxFrm\n"

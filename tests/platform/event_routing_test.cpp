@@ -166,6 +166,36 @@ TEST_F(EventRouting, KeysOfAControlAreNotHeardAgainByTheFormItPassesThrough) {
   EXPECT_EQ(formDowns, 1) << "the form previews its controls' keys once";
 }
 
+// The keyboard reaches what a double click does: Enter on a list that acts
+// on a double click, and Space where Space does not toggle a choice.
+TEST_F(EventRouting, EnterAndSpaceOnAListActAsItsDoubleClick) {
+  Control& multi = form->add(Kind::ListBox, "List2", 5400, 2400, 1500, 1200);
+  multi.setMultiSelect(true);
+  for (const char* item : {"one", "two"}) multi.addItem(item);
+  multi.onDblClick = [this] { ++heard["List2 dblclick"]; };
+  form->impl()->window->activateWindow();
+  struct Case {
+    Control* list;
+    std::string key;
+    int index, dblclicks;
+  };
+  const std::vector<Case> cases = {
+      {list, "Enter", 1, 1},   {list, "Space", 2, 1},   {list, "Enter", -1, 0},  // no item chosen: nothing to act on
+      {&multi, "Enter", 0, 1}, {&multi, "Space", 1, 0},  // Space ticks an item of a multiple choice
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.list->name() + " " + c.key + " " + std::to_string(c.index));
+    heard.clear();
+    c.list->setListIndex(c.index);
+    c.list->setFocus();
+    ui::DoEvents();
+    ui::KeyChord chord;
+    ASSERT_EQ(ui::ParseKeyChord(c.key, chord), "");
+    EXPECT_EQ(ui::SendKey(chord), "");
+    EXPECT_EQ(heard[c.list->name() + " dblclick"], c.dblclicks);
+  }
+}
+
 TEST(EventRoutingInAFrame, AChildFormsMouseEventsAreNotTheFrames) {
   EnsureApp();
   auto frame = std::make_unique<ui::Form>("Frame", ui::FormStyle::TopLevel);

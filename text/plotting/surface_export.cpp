@@ -28,7 +28,7 @@ std::string SurfaceHelpText(const SurfaceGrid& g, const std::string& caption) {
   line("f(x,y) = " + caption);
   line(
       "The plot data files come in two versions, file PlotData.txt, which is the same as the input file of "
-      "Tavolin module SURFVIEW, and file PlotData.csv, which is an Excel file in US style CSV format.");
+      "Tavolin module SURFVIEW, and file PlotData.csv, which is a spreadsheet file in US style CSV format.");
   line("");
   line("Structure if file PlotData.txt:");
   line("The first two records are the names of the x and y axes, respectively:");

@@ -39,11 +39,11 @@ class CrossTabForm : public ui::Form {
     Frame1 = &add(Kind::Frame, "Frame1", 120, 480, 9000, 5775);
     Frame1->setCaption("View the selected data");
     Command3 = &add(Kind::CommandButton, "Command3", 240, 360, 6255, 375, Frame1);
-    Command3->setCaption("In table format via Notepad (or Wordpad if too big) (1)");
+    Command3->setCaption("In table format via the text editor (1)");
     Command5 = &add(Kind::CommandButton, "Command5", 240, 840, 6255, 375, Frame1);
-    Command5->setCaption("As space delimited data file via Notepad (or Wordpad if too big) (2)");
+    Command5->setCaption("As space delimited data file via the text editor (2)");
     Command2 = &add(Kind::CommandButton, "Command2", 240, 1320, 6255, 375, Frame1);
-    Command2->setCaption("As CSV data file via Excel (or Notepad if Excel is not available) (3)");
+    Command2->setCaption("As CSV data file via the spreadsheet program (or the text editor) (3)");
     Command6 = &add(Kind::CommandButton, "Command6", 240, 1800, 6255, 375, Frame1);
     Command6->setCaption("Back");
     Check2 = &add(Kind::CheckBox, "Check2", 240, 2280, 6255, 255, Frame1);
@@ -54,7 +54,8 @@ class CrossTabForm : public ui::Form {
     Label3->setWordWrap(true);
     Label2 = &add(Kind::Label, "Label2", 6600, 360, 2175, 1815, Frame1);
     Label2->setCaption(
-        "If you do not see Notepad or Excel after clicking one of these buttons, it may be hidden behind this window. "
+        "If you do not see the text editor or the spreadsheet program after clicking one of these buttons, it may be "
+        "hidden behind this window. "
         "If so, minimize Tavolin ");
     Label2->setBackColor(ui::Rgb(255, 255, 255));
     Label2->setForeColor(ui::Rgb(160, 0, 0));

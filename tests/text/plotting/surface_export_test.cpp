@@ -39,6 +39,9 @@ TEST(SurfaceExport, HelpTextExplainsTheGrid) {
   const auto lines = Lines(SurfaceHelpText(Grid(), "Density, smoothed"));
   ASSERT_EQ(lines.size(), 28u);
   EXPECT_EQ(lines[1], "f(x,y) = Density, smoothed");
+  EXPECT_EQ(lines[2],
+            "The plot data files come in two versions, file PlotData.txt, which is the same as the input file of "
+            "Tavolin module SURFVIEW, and file PlotData.csv, which is a spreadsheet file in US style CSV format.");
   EXPECT_EQ(lines[6], "     income");
   EXPECT_EQ(lines[9], "     -2 , 2");
   EXPECT_EQ(lines[10], "     .5 , 1.5");
