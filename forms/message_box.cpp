@@ -405,6 +405,7 @@ int SuiteMessageBox(const std::string& text, int style, const std::string& title
   gBox.title = title;
   ui::Form* box = ui::FormByName(ui::kMessageBoxForm);
   if (!box) return 0;
+  const ui::KeepKeyboardFocus keys;
   box->load();
   CentreOnFrame(*box);
   ui::WaitUntil([box] { return !gBox.answer.empty() || !box->isLoaded(); });
@@ -423,6 +424,7 @@ std::string SuiteInputBox(const std::string& prompt, const std::string& title, c
   gBox.inputAnswer = marker;
   ui::Form* box = ui::FormByName(ui::kInputBoxForm);
   if (!box) return {};
+  const ui::KeepKeyboardFocus keys;
   box->load();
   CentreOnFrame(*box);
   ui::WaitUntil([box, &marker] { return gBox.inputAnswer != marker || !box->isLoaded(); });

@@ -8,6 +8,7 @@
 #include <QtCore/QDateTime>
 #include <QtCore/QDir>
 #include <QtCore/QFileInfo>
+#include <QtCore/QPointer>
 #include <QtCore/QThreadPool>
 #include <QtCore/QTimer>
 #include <QtGui/QFont>
@@ -197,6 +198,21 @@ void WaitUntil(const std::function<bool()>& done) {
   NestingGuard g;
   NoteModalWait();
   while (!done()) QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+}
+
+struct KeepKeyboardFocus::Place {
+  QPointer<QWidget> widget;
+};
+
+KeepKeyboardFocus::KeepKeyboardFocus() : place_(std::make_unique<Place>()) {
+  place_->widget = QApplication::focusWidget();
+}
+
+KeepKeyboardFocus::~KeepKeyboardFocus() {
+  QWidget* w = place_->widget.data();
+  if (!w || !w->isVisible() || !w->isEnabled() || QApplication::focusWidget() == w) return;
+  w->window()->activateWindow();
+  w->setFocus(Qt::OtherFocusReason);
 }
 
 void Post(std::function<void()> f) { QMetaObject::invokeMethod(gApp, std::move(f), Qt::QueuedConnection); }

@@ -2,6 +2,7 @@
 // The running program as the platform sees it: start-up, the event loop and
 // the clock the suite's polling waits use. No Qt types cross this header.
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,23 @@ void SetExitHook(std::function<void()> hook);
 void DoEvents();
 // Processes window events until done() holds (the suite's modal waits).
 void WaitUntil(const std::function<bool()>& done);
+// The keyboard's place, kept across a modal box: taken when made and given
+// back when it goes, so that the keys go on where they went before the box
+// (a form that reads its own keys, such as a keyboard menu, gets them again
+// without a click). Nothing is given back to a widget that has gone or
+// hides meanwhile.
+class KeepKeyboardFocus {
+ public:
+  KeepKeyboardFocus();
+  ~KeepKeyboardFocus();
+  KeepKeyboardFocus(const KeepKeyboardFocus&) = delete;
+  KeepKeyboardFocus& operator=(const KeepKeyboardFocus&) = delete;
+
+ private:
+  struct Place;
+  std::unique_ptr<Place> place_;
+};
+
 // Runs f from the event loop, after the current handler has returned.
 void Post(std::function<void()> f);
 // Runs f once after ms milliseconds.

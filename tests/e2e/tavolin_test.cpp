@@ -140,6 +140,34 @@ TEST_F(MainRun, MissingProgramIsReportedAndItsItemDisabled) {
   EXPECT_EQ(Starts(), NoStarts());
 }
 
+// The message of a missing program, taken from the keyboard, gives the
+// keyboard back to the menu: no click is needed to go on.
+TEST_F(MainRun, AfterAMissingProgramTheKeyboardStillWorksTheMenu) {
+  WriteDataSet(2, 2);
+  const auto run = Run("TAVOLIN", {"form TavolinFront",
+                                   "press Alt+M",
+                                   "press Down",
+                                   "press Down",
+                                   "press Down",
+                                   "visible Picture3 1",
+                                   "press Right",
+                                   "press Enter",
+                                   "form MyMessageBoxFrm",
+                                   "expect Label2 Program " + mainFolder + "/LINFIT not found!",
+                                   "enabled CancelOKButton 1",
+                                   "press Enter",
+                                   "form TavolinFront",
+                                   "press Alt+M",
+                                   "visible Picture2 1",
+                                   "equals Label2(0) Menu",
+                                   "press Escape",
+                                   "visible Picture2 0",
+                                   "mouse-click Label1(7)",
+                                   "mouse-click Label2(2)"});
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(Starts(), NoStarts());
+}
+
 TEST_F(MainRun, LevelChoicesChangeTheMenuAndReachGlobalVar) {
   WriteDataSet(2, 3);
   InstallStub("LINFIT");
