@@ -324,7 +324,7 @@ PlotMessage DrawFunctionPlot(ui::Control& picture, const std::string& text1, con
   if (m < 1 || (flag >= 0 && g.size() != m)) return "The function has no points to plot.";
   if (!(fmax > 0) || !std::isfinite(fmax)) return "The function has no positive value to scale the plot by.";
   FunctionPlot plot;
-  // The third line's room again between the titles and the frame.
+  // The first title's height once more between the titles and the frame.
   plot.titles = {text1, text2, text3};
   plot.firstTitleLines = 2;
   plot.f = std::move(f);
