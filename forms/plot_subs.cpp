@@ -5,6 +5,7 @@
 
 #include "common/plot_picture.h"
 #include "common/selection_stores.h"
+#include "forms/function_plot.h"
 #include "forms/observation_label.h"
 #include "forms/plot_window.h"
 #include "text/core/numtext.h"
@@ -262,12 +263,6 @@ void DrawInOneBox(ui::Control& picture, const SeriesPlotData& data) {
   SaveCleanCopy(picture);
 }
 
-// The bound of the function plot rounded to four decimals in its shortest form.
-std::string BoundLabel(double v) {
-  const std::string four = Trimmed(FormatNum(v, "#############0.####"));
-  return Trimmed(NumToText(ReadNumber(four).value));
-}
-
 }  // namespace
 
 int ObservationOffset(double r, int m) {
@@ -328,43 +323,24 @@ PlotMessage DrawFunctionPlot(ui::Control& picture, const std::string& text1, con
   const size_t m = f.size();
   if (m < 1 || (flag >= 0 && g.size() != m)) return "The function has no points to plot.";
   if (!(fmax > 0) || !std::isfinite(fmax)) return "The function has no positive value to scale the plot by.";
-  const std::string Llow = BoundLabel(low), Lhigh = BoundLabel(high);
-  for (double& v : f) v = 1.0 - 0.99 * v / fmax;
-  for (double& v : g) v = 1.0 - 0.99 * v / fmax;
+  FunctionPlot plot;
+  // The first title's height once more between the titles and the frame.
+  plot.titles = {text1, text2, text3};
+  plot.firstTitleLines = 2;
+  plot.f = std::move(f);
+  if (flag >= 0) plot.g = std::move(g);
+  plot.low = low;
+  plot.high = high;
+  plot.fmax = fmax;
+  plot.boundLabels = BoundLabels::Shortest;
+  plot.zeroMark = zeroLine ? ZeroMark::Dotted : ZeroMark::None;
   ScaledPicture pic(picture, 1.0, 1.1);
-  const double th = std::max(pic.textHeight(Llow), pic.textHeight(Lhigh));
-  pic.clear();
-  const std::string Ltop = Trimmed(FormatNum(fmax, "#############0.0000"));
-  const double x0 = std::max(0.01, pic.textWidth(Llow) / 2);
-  double e = std::max({pic.textWidth(Ltop), pic.textWidth("0"), x0});
-  e = std::max(e, pic.textWidth(Lhigh) / 2);
-  const double hd = std::max(th, 2 * pic.textHeight(text1) + pic.textHeight(text2) + pic.textHeight(text3));
-  const double H = 1.0 - 2 * hd;
-  pic.print(x0, 0, text1, kBlack);
-  pic.print(x0, pic.currentY, text2, kBlack);
-  pic.print(x0, pic.currentY, text3, kBlack);
-  const double top = hd, bottom = hd + H;
-  pic.rectangle(x0, top, 1.0 - e, bottom, kBlack);
-  for (size_t i = 1; i < m; ++i) {
-    const double xa = x0 + (1.0 - x0 - e) * static_cast<double>(i - 1) / static_cast<double>(m - 1);
-    const double xb = x0 + (1.0 - x0 - e) * static_cast<double>(i) / static_cast<double>(m - 1);
-    pic.line(xa, top + H * f[i - 1], xb, top + H * f[i], kBlack);
-    if (flag >= 0) DottedLine(pic, xa, top + H * g[i - 1], xb, top + H * g[i], kBlack, 1, 2);
-  }
-  pic.print(1.0 - e, top, Ltop, kBlack);
-  pic.print(1.0 - e, top + H - pic.textHeight("0"), "0", kBlack);
-  pic.print(x0 - pic.textWidth(Llow) / 2, bottom, Llow, kBlack);
-  pic.print((1.0 - e) - pic.textWidth(Lhigh) / 2, bottom, Lhigh, kBlack);
-  if (zeroLine && low < 0 && high > 0) {
-    const double xz = x0 + (1.0 - x0 - e) * (-low) / (high - low);
-    DottedLine(pic, xz, top, xz, bottom, kBlack, 1, 2);
-    pic.print(xz - pic.textWidth("0") / 2, bottom, "0", kBlack);
-  }
-  p.Geometry.LeftX = x0;
-  p.Geometry.RightX = 1.0 - e;
-  p.Geometry.BoxTop = top;
-  p.Geometry.BoxBottom = bottom;
-  p.Geometry.SavedBottom = bottom;
+  const PlotBox box = DrawFunctionPlotOn(pic, plot);
+  p.Geometry.LeftX = box.left;
+  p.Geometry.RightX = box.right;
+  p.Geometry.BoxTop = box.top;
+  p.Geometry.BoxBottom = box.bottom;
+  p.Geometry.SavedBottom = box.bottom;
   p.Geometry.ScaleHeight = 1.1;
   picture.setVisible(true);
   SaveCleanCopy(picture);

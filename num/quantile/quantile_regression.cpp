@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include "num/distributions/distributions.h"
 #include "num/linalg/matrix_inversion.h"
 #include "num/nonparametric/kernel_density.h"
 
@@ -116,13 +115,9 @@ QuantileRegressionResult EstimateQuantileRegression(const QuantileRegressionSpec
   r.xxInverse = inv.inverse;
   r.V = r.kappa * r.xxInverse;
 
-  r.t.resize(k);
-  r.p.resize(k);
-  for (Eigen::Index i = 0; i < k; ++i) {
-    if (!(r.V(i, i) > 0)) return Fail(r, QuantileRegressionFailure::NonPositiveVariance);
-    r.t(i) = (std::sqrt(nd) * r.b(i)) / std::sqrt(r.V(i, i));
-    r.p(i) = NormalTwoSidedP(std::fabs(r.t(i)));
-  }
+  const ParameterInference inference = r.inference();
+  for (int i = 0; i < inference.size(); ++i)
+    if (!inference.hasTValue(i)) return Fail(r, QuantileRegressionFailure::NonPositiveVariance);
   r.status = NumericStatus::Success;
   r.failure = QuantileRegressionFailure::None;
   return r;

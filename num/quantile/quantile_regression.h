@@ -18,6 +18,7 @@
 
 #include "num/core/numeric_status.h"
 #include "num/quantile/regression_quantile_lp.h"
+#include "num/regression/parameter_inference.h"
 
 namespace tav {
 
@@ -71,7 +72,10 @@ struct [[nodiscard]] QuantileRegressionResult {
   int positive = 0, negative = 0;
   Eigen::MatrixXd xxInverse;  // (X'X/n)^-1
   Eigen::MatrixXd V;
-  Eigen::VectorXd t, p;  // t-values sqrt(n) b / sqrt(V(i, i)) and two-sided normal p-values
+
+  // The t- and p-values, from b, V and n; NonPositiveVariance says one of
+  // them has none.
+  ParameterInference inference() const { return {b, V, static_cast<double>(n)}; }
 };
 
 QuantileRegressionResult EstimateQuantileRegression(const QuantileRegressionSpecification& spec);

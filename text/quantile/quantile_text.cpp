@@ -147,11 +147,12 @@ QuantileText WriteQuantileResults(const QuantileRegressionResult& r, const Quant
     return out;
   }
   const int k = static_cast<int>(r.b.size());
+  const ParameterInference inference = r.inference();
   std::vector<std::string> est(k), tv(k);
   size_t estWidth = 0, tWidth = 0;
   for (int i = 0; i < k; ++i) {
     est[i] = Trimmed(FormatNum(r.b(i), "############0.000000"));
-    tv[i] = "(" + Trimmed(FormatNum(r.t(i), "##########0.000")) + ")";
+    tv[i] = "(" + Trimmed(FormatNum(inference.tValue(i), "##########0.000")) + ")";
     estWidth = std::max(estWidth, est[i].size());
     tWidth = std::max(tWidth, tv[i].size());
   }
@@ -163,7 +164,7 @@ QuantileText WriteQuantileResults(const QuantileRegressionResult& r, const Quant
     name = name.size() > 30 ? name.substr(0, 28) + ".." : Fitted(name, 30);
     const std::string line = name + " " + Fitted("b(" + Whole(i + 1) + ")", 6) + " = " +
                              RightAligned(est[i], estWidth + 1) + RightAligned(tv[i], tWidth + 1) + " [" +
-                             FormatNum(r.p(i), "0.00000") + "]";
+                             FormatNum(inference.pValue(i), "0.00000") + "]";
     out.waldLabels.push_back(line);
     t += line + kEnd;
   }

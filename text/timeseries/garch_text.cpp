@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "num/distributions/distributions.h"
+#include "num/regression/parameter_inference.h"
 #include "text/core/information_criteria_text.h"
 #include "text/core/numtext.h"
 #include "text/core/output_text.h"
@@ -105,19 +105,18 @@ GarchResultsText WriteGarchResults(const GarchResultsInputs& in) {
     }
   t += std::string("Maximum likelihood estimation results:") + kCrLf + kCrLf;
 
+  const ParameterInference inference{in.b, in.V, in.n};
   std::vector<std::string> label = {"Parameters"}, est = {"ML estimate"}, tv = {"t-value"}, pv = {"[p-value]"};
   for (int i = 0; i < m; ++i) {
     label.push_back(in.labels[static_cast<size_t>(i)]);
     est.push_back(Trimmed(FormatNum(in.b(i), "###########0.000000")));
-    const double v = in.V(i, i);
-    if (!(v > 0.0)) {
+    if (!inference.hasTValue(i)) {
       out.failedTValue = i + 1;
       t += std::string(kCrLf) + "Error while calculating t-value of parameter no." + NumToText(i + 1) + kCrLf;
       return out;
     }
-    const double tval = std::sqrt(in.n) * in.b(i) / std::sqrt(v);
-    tv.push_back(Trimmed(FormatNum(tval, "#######0.000")));
-    pv.push_back("[" + FormatNum(NormalTwoSidedP(std::fabs(tval)), "0.00000") + "]");
+    tv.push_back(Trimmed(FormatNum(inference.tValue(i), "#######0.000")));
+    pv.push_back("[" + FormatNum(inference.pValue(i), "0.00000") + "]");
   }
   const auto width = [](const std::vector<std::string>& c) {
     size_t w = 0;

@@ -20,10 +20,10 @@
 #include "files/handover_lines.h"
 #include "files/observation_flags_file.h"
 #include "files/variable_file.h"
+#include "forms/function_plot.h"
 #include "forms/model_form_support.h"
 #include "platform/app.h"
 #include "regression/quantile/QUANTILE/start_quantile.h"
-#include "regression/quantile/density_plot.h"
 #include "text/core/numtext.h"
 #include "text/quantile/quantile_text.h"
 
@@ -131,23 +131,27 @@ class Quantile6 : public ui::Form {
     s_ = density.s;
     ShowS();
     std::string name = u->name;
-    DensityPlot plot;
-    plot.title1 = "Kernel density estimate of u = " + name;
-    plot.title2 = "with standard normal kernel and window width h = c.s.n^(-.2), where c =" + NumToText(options_.c) +
-                  " and s = " + (density.sUsed == 1 ? std::string("1") : SText(density.sUsed, "########0.0000"));
-    plot.xmin = density.xmin;
-    plot.xmax = density.xmax;
+    FunctionPlot plot;
+    plot.titles = {"Kernel density estimate of u = " + name,
+                   "with standard normal kernel and window width h = c.s.n^(-.2), where c =" + NumToText(options_.c) +
+                       " and s = " + (density.sUsed == 1 ? std::string("1") : SText(density.sUsed, "########0.0000"))};
+    // Half a line between the titles and the frame.
+    plot.firstTitleLines = 1.5;
+    plot.low = density.xmin;
+    plot.high = density.xmax;
+    plot.fmax = 0;
+    plot.zeroMark = ZeroMark::Dashed;
     if (density.status == NumericStatus::Success) {
       plot.f.assign(density.f.data(), density.f.data() + density.f.size());
       plot.fmax = density.fmax;
     } else {
       // No window width (s = 0: all residuals equal): the frame only, and a
       // word on what to change.
-      plot.title2 = "s = 0 (all residuals are equal) gives no window width: set s = 1 and re-estimate f(u)";
+      plot.titles[1] = "s = 0 (all residuals are equal) gives no window width: set s = 1 and re-estimate f(u)";
     }
     Label3->setVisible(false);
     ScaledPicture pic(*Picture1, 1, 1.1);
-    DrawDensityPlot(pic, plot);
+    (void)DrawFunctionPlotOn(pic, plot);
     SetControlsVisible(true);
     Command1->setEnabled(true);
     Command2->setEnabled(true);

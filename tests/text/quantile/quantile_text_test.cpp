@@ -18,13 +18,12 @@ QuantileRegressionResult ThreeParameters() {
   r.n = 120;
   r.k = 3;
   r.b = Eigen::Vector3d(1.5, 0.081234, -0.0123);
-  r.t = Eigen::Vector3d(2.345, 12.5, -1.25);
-  r.p = Eigen::Vector3d(0.019, 0, 0.21130);
   r.absSum = 123.456789;
   r.positive = 58;
   r.negative = 59;
   r.s = 0.123456;
-  r.V = Eigen::Matrix3d::Identity() * 2;
+  // Chosen for t-values of about 2.345, 12.5 and -1.25.
+  r.V = Eigen::Vector3d(49.09, 0.005068, 0.011619).asDiagonal();
   return r;
 }
 
@@ -62,7 +61,7 @@ TEST(QuantileText, ResultsTableAndNotes) {
       "Median regression results:\r\n"
       "(t-values in parenthesis)\r\n"
       "[p-values in parenthesis]\r\n"
-      "X(1) = Income                  b(1)   =   1.500000  (2.345) [0.01900]\r\n"
+      "X(1) = Income                  b(1)   =   1.500000  (2.345) [0.01902]\r\n"
       "X(2) = EXPERIENCE_SQUARED_DI.. b(2)   =   0.081234 (12.500) [0.00000]\r\n"
       "X(3) = 1                       b(3)   =  -0.012300 (-1.250) [0.21130]\r\n"
       "[The p-values are two-sided and based on the normal approximation]\r\n"
@@ -78,7 +77,7 @@ TEST(QuantileText, ResultsTableAndNotes) {
       "c = 1 and s = 1.23456E-01\r\n";
   EXPECT_EQ(out.text, expected);
   ASSERT_EQ(out.waldLabels.size(), 3u);
-  EXPECT_EQ(out.waldLabels[0], "X(1) = Income                  b(1)   =   1.500000  (2.345) [0.01900]");
+  EXPECT_EQ(out.waldLabels[0], "X(1) = Income                  b(1)   =   1.500000  (2.345) [0.01902]");
   EXPECT_EQ(out.waldLabels[0].size(), 69u);
 
   // A quantile other than the median, with the variance matrix and s = 1.
@@ -92,7 +91,7 @@ TEST(QuantileText, ResultsTableAndNotes) {
   EXPECT_EQ(q.find("LAD/n"), std::string::npos);
   EXPECT_NE(
       q.find("Asymptotic variance matrix of square root n times the difference\r\nof the estimated and true b:\r\n\r\n"
-             " 2.00000000E+00"),
+             " 4.90900000E+01"),
       std::string::npos)
       << q;
   EXPECT_NE(q.find("N.B.: The t-values and the variance matrix are based"), std::string::npos);

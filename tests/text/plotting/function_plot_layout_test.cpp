@@ -1,0 +1,121 @@
+// The function plot's frame, the mapping of the interval and the values onto
+// it, and the labelled places on its axes, without a picture.
+#include "text/plotting/function_plot_layout.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace tav {
+namespace {
+
+constexpr double kTol = 1e-12;
+
+TEST(FunctionPlotLayout, FrameLeavesRoomForTheWidestLabelAndTheHeader) {
+  struct Case {
+    const char* what;
+    FrameTexts texts;
+    double left, right, top, bottom;
+  };
+  const Case cases[] = {
+      // lowWidth, highWidth, topWidth, zeroWidth, labelHeight, headerHeight
+      {"narrow labels: the least left margin, fmax's label sets the right one",
+       {0.01, 0.1, 0.08, 0.02, 0.04, 0.15},
+       0.01,
+       0.92,
+       0.15,
+       0.85},
+      {"a wide low label: half of it on the left, as much on the right",
+       {0.3, 0.2, 0.05, 0.02, 0.2, 0.1},
+       0.15,
+       0.85,
+       0.2,
+       0.8},
+      {"a wide high label: half of it on the right", {0.02, 0.5, 0.05, 0.02, 0.03, 0.1}, 0.01, 0.75, 0.1, 0.9},
+  };
+  for (const Case& c : cases) {
+    const PlotBox box = FunctionPlotBox(c.texts, -1, 1, 1);
+    EXPECT_NEAR(box.left, c.left, kTol) << c.what;
+    EXPECT_NEAR(box.right, c.right, kTol) << c.what;
+    EXPECT_NEAR(box.top, c.top, kTol) << c.what;
+    EXPECT_NEAR(box.bottom, c.bottom, kTol) << c.what;
+    EXPECT_NEAR(box.width, box.right - box.left, kTol) << c.what;
+    EXPECT_NEAR(box.height, box.bottom - box.top, kTol) << c.what;
+  }
+}
+
+TEST(FunctionPlotLayout, IntervalAndValuesMapOntoTheFrame) {
+  const PlotBox box = FunctionPlotBox({0.01, 0.1, 0.08, 0.02, 0.04, 0.15}, -4, 4, 0.4);
+  EXPECT_DOUBLE_EQ(box.XAt(0, 101), box.left);
+  EXPECT_NEAR(box.XAt(100, 101), box.right, kTol);
+  EXPECT_NEAR(box.XAt(25, 101), box.left + 0.25 * box.width, kTol);
+  EXPECT_NEAR(box.XOf(0), box.left + 0.5 * box.width, kTol);
+  EXPECT_NEAR(box.XOf(-2), box.XAt(25, 101), kTol);
+  EXPECT_NEAR(box.YOf(0), box.bottom, kTol);
+  EXPECT_NEAR(box.YOf(0.4), box.top + 0.01 * box.height, kTol);  // the peak 1 % below the top
+  EXPECT_NEAR(box.YOf(0.2), box.top + 0.505 * box.height, kTol);
+  PlotBox flat = box;
+  flat.fmax = 0;
+  EXPECT_DOUBLE_EQ(flat.YOf(0), flat.bottom);
+}
+
+TEST(FunctionPlotLayout, AxisTicksMarkTheEndsAndZeroWhereAsked) {
+  struct Case {
+    ZeroMark mark;
+    double low, high;
+    std::vector<std::string> labels;
+    double zeroAt;  // fraction of the width; unused without a zero tick
+  };
+  const Case cases[] = {
+      {ZeroMark::Dotted, -4, 4, {"-4", "0", "4"}, 0.5},
+      {ZeroMark::Dotted, 0, 3, {"0", "3"}, 0},  // 0 on an end is not inside
+      {ZeroMark::Dashed, 0, 3, {"0", "0", "3"}, 0},
+      {ZeroMark::Dashed, -3, 0, {"-3", "0", "0"}, 1},
+      {ZeroMark::Dashed, -1, 3, {"-1", "0", "3"}, 0.25},
+      {ZeroMark::Dashed, -2, -1, {"-2", "-1"}, 0},
+      {ZeroMark::Dashed, 0, 0, {"0", "0"}, 0},  // no interval to mark 0 in
+      {ZeroMark::None, -4, 4, {"-4", "4"}, 0},
+  };
+  for (const Case& c : cases) {
+    const PlotBox box = FunctionPlotBox({0.01, 0.1, 0.08, 0.02, 0.04, 0.15}, c.low, c.high, 1);
+    const std::vector<AxisTick> ticks = IntervalTicks(box, BoundLabels::Shortest, c.mark);
+    std::vector<std::string> labels;
+    for (const AxisTick& t : ticks) labels.push_back(t.label);
+    EXPECT_EQ(labels, c.labels) << c.low << " " << c.high;
+    ASSERT_GE(ticks.size(), 2u);
+    EXPECT_DOUBLE_EQ(ticks.front().at, box.left);
+    EXPECT_DOUBLE_EQ(ticks.back().at, box.right);
+    if (ticks.size() == 3) {
+      EXPECT_NEAR(ticks[1].at, box.left + c.zeroAt * box.width, kTol);
+    }
+  }
+  const PlotBox box = FunctionPlotBox({0.01, 0.1, 0.08, 0.02, 0.04, 0.15}, -1, 1, 0.4);
+  const std::vector<AxisTick> scale = ValueTicks(box);
+  ASSERT_EQ(scale.size(), 2u);
+  EXPECT_DOUBLE_EQ(scale[0].at, box.top);
+  EXPECT_EQ(scale[0].label, "0.4000");
+  EXPECT_DOUBLE_EQ(scale[1].at, box.bottom);
+  EXPECT_EQ(scale[1].label, "0");
+}
+
+TEST(FunctionPlotLayout, BoundLabelsInBothStyles) {
+  struct Case {
+    double v;
+    const char* four;
+    const char* shortest;
+  };
+  const Case cases[] = {
+      {-4, "-4.0000", "-4"},
+      {2.718281828, "2.7183", "2.7183"},
+      {0.5, "0.5000", ".5"},
+      {-0.123449, "-0.1234", "-.1234"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(BoundLabel(c.v, BoundLabels::FourDecimals), c.four) << c.v;
+    EXPECT_EQ(BoundLabel(c.v, BoundLabels::Shortest), c.shortest) << c.v;
+  }
+}
+
+}  // namespace
+}  // namespace tav
