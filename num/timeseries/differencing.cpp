@@ -18,7 +18,7 @@ DifferencedSeries DifferenceSeries(std::span<const double> x, double missingCode
       missingCode == 0)
     return r;
   const auto n = static_cast<Eigen::Index>(x.size());
-  r.stages.reserve(static_cast<size_t>(1 + options.order + options.seasonalOrder));
+  r.stages.reserve(1 + static_cast<size_t>(options.order) + static_cast<size_t>(options.seasonalOrder));
   r.stages.push_back(Eigen::Map<const Eigen::VectorXd>(x.data(), n));
   for (int k = 0; k < options.order; ++k) r.stages.push_back(Differenced(r.stages.back(), 1, missingCode));
   for (int k = 0; k < options.seasonalOrder; ++k)
