@@ -25,6 +25,8 @@
 #include "forms/selection_forms.h"
 #include "forms/simplex_options.h"
 #include "forms/simplex_stores.h"
+#include "num/regression/model_terms.h"
+#include "num/timeseries/series_preparation.h"
 #include "platform/files.h"
 #include "platform/ui.h"
 #include "regression/linear/regression_session.h"
@@ -61,6 +63,22 @@ Control& Title(ui::Form& f, const std::string& caption) {
   Control& l = f.add(Kind::Label, "Label0", 0, 0, 9000, 255);
   l.setCaption(caption);
   return l;
+}
+
+// The user's choices for the selected series as one value: its order of
+// integration, the deterministic regressors and the chosen sample.
+SeriesPreparationInputs GatherSeriesPreparation(const ConstantChoice& regressors = {}) {
+  const int n = S().ObservationCount;
+  const std::span<const double> column = SelectedDataColumn(1);
+  SeriesPreparationInputs in;
+  in.series.resize(n);
+  for (int t = 0; t < n; ++t) in.series(t) = column[static_cast<size_t>(t)];
+  in.missingCode = Missing();
+  in.differencing.order = Boxfit().d;
+  in.deterministic = ConstantsFormTerms(regressors);
+  in.calendar = {Season(), S().FirstPeriod};
+  in.sample = {Sel().FirstChosenObs, Sel().LastChosenObs, 0};
+  return in;
 }
 
 // --- ARIMA1: the order of integration -----------------------------------------
@@ -160,23 +178,20 @@ class Arima1 : public ui::Form {
 
   void Ok() {
     SelectionSettings& sel = Sel();
-    const int d = Boxfit().d, n = S().ObservationCount;
+    const int d = Boxfit().d;
     sel.FirstChosenObs = std::max(sel.FirstChosenObs, sel.FirstAvailableObs + d);
-    const double code = Missing();
-    const std::span<const double> column = SelectedDataColumn(1);
-    Eigen::VectorXd x(n);
-    for (int t = 0; t < n; ++t) x(t) = column[static_cast<size_t>(t)];
+    // A series too short for its differences is still handed over in full:
+    // the estimation form finds no sample in it and says so.
+    const DifferencedSeries differenced = PrepareSeries(GatherSeriesPreparation()).differenced;
+    const std::vector<Eigen::VectorXd>& stages = differenced.stages;
     std::string name = SelectedVariableName(1);
-    bool ok = WriteVariableFile(DataFolder() / "Y0.TMP", {{name}, x});
-    for (int k = 1; k <= d; ++k) {
-      Eigen::VectorXd y = Eigen::VectorXd::Constant(n, code);
-      for (int t = 1; t < n; ++t)
-        if (x(t) != code && x(t - 1) != code) y(t) = x(t) - x(t - 1);
-      x = y;
+    bool ok = !stages.empty() && WriteVariableFile(DataFolder() / "Y0.TMP", {{name}, stages.front()});
+    for (int k = 1; ok && k <= d; ++k) {
       name = (d == 1 ? "(1-L)" : "[(1-L)^" + std::to_string(k) + "]") + SelectedVariableName(1);
-      ok = ok && WriteVariableFile(DataFolder() / ("Y" + std::to_string(k) + ".TMP"), {{name}, x});
+      ok = WriteVariableFile(DataFolder() / ("Y" + std::to_string(k) + ".TMP"),
+                             {{name}, stages[static_cast<size_t>(k)]});
     }
-    ok = ok && WriteVariableFile(DataFolder() / "Y.TMP", {{name}, x});
+    ok = ok && WriteVariableFile(DataFolder() / "Y.TMP", {{name}, stages.back()});
     if (!ok) {
       ShowMessage("Cannot write the series files in TAVOLIN.DAT", 16, "Tavolin module BOXFIT");
       EndModule();
@@ -239,27 +254,18 @@ class Arima2 : public ui::Form {
   }
 
   void Continue() {
-    const int n = S().ObservationCount, s = Season();
+    const int n = S().ObservationCount;
+    const PreparedSeries prepared = PrepareSeries(GatherSeriesPreparation({intercept_, trend_, Dummies()}));
     SeriesSet x;
     for (int i = 0; i < List1->listCount(); ++i) x.names.push_back(List1->list(i));
-    x.values.resize(n, static_cast<long>(x.names.size()));
-    for (int t = 0; t < n; ++t) {
-      long c = 0;
-      if (trend_) x.values(t, c++) = t + 1;
-      const int season = (std::max<int>(1, S().FirstPeriod) - 1 + t) % s + 1;
-      for (int j = 1; j <= Dummies(); ++j) x.values(t, c++) = season == j ? 1 : 0;
-      if (intercept_) x.values(t, c++) = 1;
-    }
-    // The observation flags: the usable range and the estimation sample.
-    const SelectionSettings& sel = Sel();
-    const int d = Boxfit().d;
-    const int A = sel.FirstAvailableObs + d, L = sel.LastAvailableObs, Lc = sel.LastChosenObs;
-    const int start = std::max(sel.FirstChosenObs, A);
+    x.values = prepared.deterministic.values;
+    // The observation flags: the usable range and the estimation sample. A
+    // series without a usable sample hands its flags over as they are: the
+    // estimation form finds no sample and says so.
     ObservationFlagsFile obs;
-    for (int t = 1; t <= n; ++t) {
-      obs.labels.push_back(ObservationLabel(t));
-      obs.flags.push_back({1, static_cast<int8_t>(t >= A && t <= L), static_cast<int8_t>(t >= start && t <= Lc)});
-    }
+    for (int t = 1; t <= n; ++t) obs.labels.push_back(ObservationLabel(t));
+    obs.flags = prepared.sample.flags;
+    const int d = Boxfit().d, Lc = Sel().LastChosenObs;
     std::vector<std::string> model = {d > 0 ? "Differenced time series: " : "Time series: ",
                                       "Y(t) = " + Label3->caption()};
     const int k = static_cast<int>(x.names.size());
@@ -270,7 +276,11 @@ class Arima2 : public ui::Form {
     for (int i = 1; i <= k; ++i)
       model.push_back("x(" + std::to_string(i) + ") = " + x.names[static_cast<size_t>(i - 1)]);
     model.push_back("");
-    if (!WriteVariableFile(DataFolder() / "X.TMP", x) || !WriteObservationFlagsFile(DataFolder() / "OBS.TMP", obs) ||
+    // The parts are missing only for inputs that are never gathered here.
+    const bool complete =
+        prepared.deterministic.status == NumericStatus::Success && static_cast<int>(obs.flags.size()) == n;
+    if (!complete || !WriteVariableFile(DataFolder() / "X.TMP", x) ||
+        !WriteObservationFlagsFile(DataFolder() / "OBS.TMP", obs) ||
         !ReplaceWithLines(DataFolder() / "MODEL.TMP", model)) {
       ShowMessage("Cannot write the model files in TAVOLIN.DAT", 16, "Tavolin module BOXFIT");
       EndModule();
