@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "num/distributions/distributions.h"
 #include "num/nonlinear/nonlinear_inference.h"
@@ -454,10 +455,10 @@ std::vector<std::string> MultinomialHelpLines() {
   for (int j = 1; j <= 6; ++j)
     for (int i = 1; i <= 5; ++i) {
       const Value& v = values[(j - 1) * 5 + i - 1];
-      const std::string number = PadLeft(FormatNum(v.estimate, "0.0000000"), 13);
-      const std::string t = PadLeft("(" + LeftTrimmed(FormatNum(v.t, "0.00")) + ")", 9);
-      lines.push_back(PadRight(" " + std::string(labels[i - 1]), 32) + "b(" + Bare(j) + "," + Bare(i) + ") =" + number +
-                      t);
+      std::string line = PadRight(" " + std::string(labels[i - 1]), 32) + "b(" + Bare(j) + "," + Bare(i) + ") =";
+      line += PadLeft(FormatNum(v.estimate, "0.0000000"), 13);
+      line += PadLeft("(" + LeftTrimmed(FormatNum(v.t, "0.00")) + ")", 9);
+      lines.push_back(std::move(line));
       lines.push_back(std::string(43, ' ') + "[p-value = " + FormatNum(v.p, "0.00000") + "]");
     }
   lines.insert(lines.end(), {" [The two-sided p-values are based on the normal approximation]", "",
