@@ -96,13 +96,11 @@ std::string Quantile() {
   r.n = 120;
   r.k = 3;
   r.b = Eigen::Vector3d(1.5, 0.081234, -0.0123);
-  r.t = Eigen::Vector3d(2.345, 12.5, -1.25);
-  r.p = Eigen::Vector3d(0.019, 0, 0.21130);
   r.absSum = 123.456789;
   r.positive = 58;
   r.negative = 59;
   r.s = 0.123456;
-  r.V = Eigen::Matrix3d::Identity() * 2;
+  r.V = Eigen::Vector3d(49.09, 0.005068, 0.011619).asDiagonal();
   QuantileTextInputs in;
   in.percent = 50;
   in.regressorNames = {"Income", "EXPERIENCE_SQUARED_DIV_100_X", "1"};
