@@ -304,6 +304,7 @@ SimplexSequenceResult MinimizeSimplexSequence(const SimplexObjective& objective,
     if (callbacks.keepRestarting && callbacks.keepRestarting()) continue;
     if (ending != IterationEnding::StillImproving) break;
     if (restarts >= options.maxRestarts) break;
+    if (callbacks.mayRestart && !callbacks.mayRestart()) break;
     ++restarts;
   }
   return out;

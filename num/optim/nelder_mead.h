@@ -137,6 +137,10 @@ struct SimplexSequenceCallbacks {
   // After each run: true to restart whatever the ending so far (the user's
   // "restart until I stop it"); restarts made for it count to no cap.
   std::function<bool()> keepRestarting;
+  // After a run that a restart is due to confirm: false ends the sequence
+  // there, still improving, before the cap (a switch the user may turn off
+  // while the restarts go on); empty: the cap alone decides.
+  std::function<bool()> mayRestart;
 };
 
 struct [[nodiscard]] SimplexSequenceResult {

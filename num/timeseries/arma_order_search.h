@@ -96,6 +96,9 @@ struct SubModelRecord {
   bool converged() const { return ending == IterationEnding::Converged; }
 };
 
+// How a whole search ended, beside the IterationEnding of each model: a
+// search is cancelled when a model's estimation was interrupted, and the
+// other outcomes refuse the search before any model is estimated.
 enum class SearchOutcome : uint8_t {
   Done,
   Cancelled,       // stopped by the caller; the finished records are in `finished`

@@ -120,7 +120,10 @@ class SelfitSimplex : public ui::Form {
     in.lower = SimplexSubs().bounds.Lower();
     in.upper = SimplexSubs().bounds.Upper();
     in.rules = Simplex().rules;
-    in.maxRestarts = 0;  // the restarts are the user's, or the auto restart's below
+    // Without the auto restart the restarts are the user's clicks; with it
+    // the engine restarts while a run is not yet confirmed by the next, as
+    // long as the box stays ticked.
+    in.maxRestarts = autoRestarts ? kMaxAutoRestarts : 0;
     in.maxWidenings = kMaxWidenings;
     SimplexSequenceCallbacks cb;
     auto last = std::chrono::steady_clock::now();
@@ -142,19 +145,12 @@ class SelfitSimplex : public ui::Form {
                 std::string(kCrLf) + "Start values. Wait for making start simplex.");
       ui::DoEvents();
     };
-    bool stillImproving = false;
     cb.runFinished = [&](const SimplexResult& r) {
       std::string block = NumToFileText(r.f) + kCrLf;
       for (double v : r.b) block += NumToFileText(v) + kCrLf;
       AppendToTemp(block);
-      stillImproving = SimplexRunEnding(r, in.rules.r) == IterationEnding::StillImproving;
     };
-    // The auto restart goes on while a run is not yet confirmed by the next.
-    int autoRuns = 0;
-    cb.keepRestarting = [&] {
-      return autoRestarts && Check2->value() == 1 && !cancelRequested_ && stillImproving &&
-             ++autoRuns <= kMaxAutoRestarts;
-    };
+    cb.mayRestart = [this] { return Check2->value() == 1; };
     return MaximizeSelectionBySimplex(Selfit().data, in, cb);
   }
 

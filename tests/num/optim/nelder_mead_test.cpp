@@ -375,6 +375,51 @@ TEST(SimplexSequence, SeedRepeatsTheRunsAndTheUsersRestartsGoOn) {
   EXPECT_GE(user.runs, 7);
 }
 
+// The restart policy cuts one and the same sequence of runs: the cap, a
+// switch turned off after some runs and the user's own restarts end it
+// after a prefix of the runs the uncapped sequence makes, still improving
+// where no restart confirmed the last run.
+TEST(SimplexSequence, RestartPoliciesEndTheSameRunsEarlier) {
+  std::vector<double> uncappedF;
+  SimplexSequenceCallbacks record;
+  record.runFinished = [&](const SimplexResult& run) { uncappedF.push_back(run.f); };
+  const SimplexSequenceResult uncapped =
+      MinimizeSimplexSequence(Rosenbrock4, Valley(1e-3, 10000), {12345u, 50}, record);
+  ASSERT_EQ(uncapped.ending, IterationEnding::Converged);
+  const int n = uncapped.runs;
+  ASSERT_GE(n, 3) << "the policies below need runs to cut";
+  struct Policy {
+    const char* what;
+    int maxRestarts;
+    int switchOffAfter;  // runs after which mayRestart turns false; 0: no switch
+    int userRestarts;    // restarts keepRestarting forces; 0: none
+    int runs;
+    IterationEnding ending;
+  };
+  const Policy policies[] = {
+      {"one run", 0, 0, 0, 1, IterationEnding::StillImproving},
+      {"a cap one short of the confirmation", n - 2, 0, 0, n - 1, IterationEnding::StillImproving},
+      {"a cap that lets the restarts confirm", n - 1, 0, 0, n, IterationEnding::Converged},
+      {"the switch turned off after two runs", 50, 2, 0, 2, IterationEnding::StillImproving},
+      {"the switch left on", 50, 1000, 0, n, IterationEnding::Converged},
+      {"the user's restarts without a cap", 0, 0, n - 1, n, IterationEnding::Converged},
+  };
+  for (const Policy& p : policies) {
+    SCOPED_TRACE(p.what);
+    int finished = 0, forced = 0;
+    SimplexSequenceCallbacks cb;
+    cb.runFinished = [&](const SimplexResult&) { ++finished; };
+    if (p.switchOffAfter > 0) cb.mayRestart = [&] { return finished < p.switchOffAfter; };
+    if (p.userRestarts > 0) cb.keepRestarting = [&] { return ++forced <= p.userRestarts; };
+    const SimplexSequenceResult s =
+        MinimizeSimplexSequence(Rosenbrock4, Valley(1e-3, 10000), {12345u, p.maxRestarts}, cb);
+    EXPECT_EQ(s.runs, p.runs);
+    EXPECT_EQ(s.ending, p.ending);
+    EXPECT_EQ(s.converged(), p.ending == IterationEnding::Converged);
+    EXPECT_EQ(s.best.f, uncappedF[static_cast<size_t>(p.runs - 1)]);
+  }
+}
+
 // With start values reused, a run's start point is evaluated once (for
 // runStarted and the run alike) and a restart's not at all: the same runs,
 // 2 runs - 1 evaluations fewer (runs - 1 without runStarted).
