@@ -29,7 +29,7 @@ LongWorkRunner::~LongWorkRunner() {
   state_->closed.store(true);
 }
 
-bool LongWorkRunner::Start(std::vector<ui::Control*> navigating, Job job) {
+bool LongWorkRunner::Start(const std::vector<ui::Control*>& navigating, Job job) {
   State& s = *state_;
   if (s.running.load()) return false;
   if (worker_.joinable()) worker_.join();

@@ -62,7 +62,7 @@ class LongWorkRunner {
 
   // False while a work runs (until its `finished` is called; from inside
   // `finished` the next work may start).
-  bool Start(std::vector<ui::Control*> navigating, Job job);
+  bool Start(const std::vector<ui::Control*>& navigating, Job job);
   bool Running() const;
   void Cancel();
   bool Cancelled() const;
@@ -118,7 +118,7 @@ class LongWork {
     std::function<void(Result&&)> finished;
   };
 
-  bool Start(std::vector<ui::Control*> navigating, std::function<Result(Task&)> work, Events events) {
+  bool Start(const std::vector<ui::Control*>& navigating, std::function<Result(Task&)> work, Events events) {
     if (runner_.Running()) return false;
     auto run = std::make_shared<Run>(runner_);
     LongWorkRunner::Job job;
@@ -130,7 +130,7 @@ class LongWork {
     job.finished = [run, finished = std::move(events.finished)] {
       if (finished) finished(std::move(*run->result));
     };
-    return runner_.Start(std::move(navigating), std::move(job));
+    return runner_.Start(navigating, std::move(job));
   }
   bool Running() const { return runner_.Running(); }
   void Cancel() { runner_.Cancel(); }
