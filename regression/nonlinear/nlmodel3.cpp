@@ -631,7 +631,9 @@ class NLModel3 : public ui::Form {
   // The sequence that found the solution: the last one whose best value it
   // is. Consistent start values were not iterated: no sequence, converged.
   SimplexSolution OutcomeOf(const SimplexRunRecord& best) const {
-    SimplexSolution outcome{best.b, best.f};
+    SimplexSolution outcome;
+    outcome.b = best.b;
+    outcome.objective = best.f;
     for (const SimplexSequenceResult& r : sequences_) {
       if (r.best.f != best.f) continue;
       outcome.runsKnown = true;
@@ -640,6 +642,7 @@ class NLModel3 : public ui::Form {
       outcome.converged = r.converged();
       outcome.runs = r.runs;
       outcome.seed = r.seed;
+      outcome.otherMinima = OtherSimplexMinima(r, Simplex().rules.r);
     }
     return outcome;
   }
