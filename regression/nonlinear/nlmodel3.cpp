@@ -400,6 +400,10 @@ class NLModel3 : public ui::Form {
     request.start = std::move(b);
     request.rules = Simplex().rules;
     request.seed = Simplex().seed;
+    // Least squares (CURVFIT) from several seeds, so that a local minimum
+    // one seed settles in is found out and named; the likelihood and the
+    // moments keep their one sequence, and OPTLIK its time.
+    request.seeds = Mode().leastSquares() ? kDefaultSimplexSeeds : 1;
     if (NonlinearRun().debug) {
       const fs::path definitions = DataFolderFile(kDebugDefinitionsFile);
       const fs::path log = DataFolderFile(kDebugLogFile);
