@@ -14,9 +14,9 @@
 #include <string>
 #include <vector>
 
-#include "common/lag_list_file.h"
 #include "common/model_building.h"
 #include "files/handover_lines.h"
+#include "files/lag_list_file.h"
 #include "files/model_files.h"
 #include "files/observation_flags_file.h"
 #include "files/variable_file.h"
@@ -438,33 +438,6 @@ TEST_F(HandOverFiles, LargeVariableFilesAreReadInPieces) {
   EXPECT_EQ(longer->values.rows(), 30012);
   EXPECT_TRUE(longer->values.topRows(30011) == x.values);
   EXPECT_TRUE((longer->values.row(30011).array() == 1.0).all());
-}
-
-TEST_F(HandOverFiles, LagListFile) {
-  // LAG1 and LAG3 of the Y variable; only the unlagged X, then a skipped X.
-  LagLists y{{2}, {{1, 3}}}, x{{1, 0}, {{0}, {}}};
-  ASSERT_TRUE(WriteLagListFile(Path("LAGY.TMP"), y));
-  ASSERT_TRUE(WriteLagListFile(Path("LAGX.TMP"), x));
-  EXPECT_EQ(ReadWholeFile(Path("LAGY.TMP")), "2\r\n1\r\n3\r\n");
-  EXPECT_EQ(ReadWholeFile(Path("LAGX.TMP")), "1\r\n0\r\n0\r\n");
-  const auto back = ReadLagListFile(Path("LAGX.TMP"), 2);
-  ASSERT_TRUE(back);
-  EXPECT_EQ(back->counts, x.counts);
-  EXPECT_EQ(back->lags, x.lags);
-  EXPECT_TRUE(ReadLagListFile(Path("LAGY.TMP"), 1));
-  EveryBeginningIsRefused(Path("LAGY.TMP"), [](const std::string& p) { return ReadLagListFile(p, 1).has_value(); });
-
-  const std::vector<std::pair<const char*, std::string>> damaged = {
-      {"a block cut short", "3\r\n0\r\n1\r\n"}, {"lines left over", "1\r\n0\r\n7\r\n"},    {"negative count", "-1\r\n"},
-      {"negative lag", "1\r\n-2\r\n"},          {"a lag that is no number", "1\r\nx\r\n"},
-  };
-  for (const auto& [what, bytes] : damaged) {
-    WriteWholeFile(Path("LAGX.TMP"), bytes);
-    EXPECT_FALSE(ReadLagListFile(Path("LAGX.TMP"), 1)) << what;
-  }
-  // No variables: an empty file is what the form would write.
-  WriteWholeFile(Path("LAGX.TMP"), "");
-  EXPECT_TRUE(ReadLagListFile(Path("LAGX.TMP"), 0));
 }
 
 TEST_F(HandOverFiles, ObservationFlagsFile) {

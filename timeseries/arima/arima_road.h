@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "common/session_header.h"
+#include "files/arma_lag_file.h"
 #include "files/observation_flags_file.h"
 #include "files/variable_file.h"
 #include "num/timeseries/arima_cls.h"
@@ -24,7 +25,6 @@
 
 namespace tav {
 
-inline constexpr const char* kArmaLagFile = "ARMAMOD.TMP";
 inline constexpr const char* kForecastCoefficientFile = "ARIMAFCC.TMP";
 inline constexpr const char* kRecursiveForecastFile = "FORCASTR.TMP";
 inline constexpr const char* kArimaParameterFile = "SIMPLPAR.TMP";
