@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "common/level_switches.h"
+#include "files/garch_files.h"
 #include "files/observation_flags_file.h"
 
 namespace tav {
@@ -46,7 +47,6 @@ class PostfitMenu {
 
 // Hand-over files of the data folder that the rules look for.
 inline constexpr const char* kForecastFile = "FORCAST.TMP";
-inline constexpr const char* kGarchVarianceFile = "VARGARCH.TMP";
 inline constexpr const char* kProbabilityFile = "CATFITPROB.TMP";
 inline constexpr const char* kIcmModelFile = "SHAPECAT.TMP";
 
