@@ -1,4 +1,4 @@
-#include "common/quantile_options_file.h"
+#include "files/quantile_options_file.h"
 
 #include <cmath>
 #include <optional>

@@ -1,4 +1,4 @@
-#include "common/quantile_coefficients_file.h"
+#include "files/quantile_coefficients_file.h"
 
 #include <cmath>
 #include <optional>
