@@ -29,6 +29,10 @@
 namespace tav {
 
 inline constexpr const char* kModelDescriptionFile = "MODEL.TMP";
+// The model program of the last least-squares or nonlinear fit, and the
+// nonlinear model's size and bounds.
+inline constexpr const char* kModelProgramFile = "CURVFITMOD.TMP";
+inline constexpr const char* kModelSizeFile = "CURVFITDIM.TMP";
 
 bool WriteModelDescriptionFile(const std::filesystem::path& path, const std::vector<std::string>& lines);
 // The printed lines; nullopt when the file is missing or empty.

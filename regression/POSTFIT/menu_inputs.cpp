@@ -46,7 +46,7 @@ PostfitAvailabilityInputs GatherAvailabilityInputs() {
   in.garchVariancesWritten = P().garchVariancesWritten;
 
   for (const char* f : {"U.TMP", "OBS.TMP", "Y.TMP", "X.TMP", "G.TMP", "DG.TMP", "WALDT.TMP", "NLTREND.TMP",
-                        kGarchVarianceFile, kPredictedProbabilityFile, kIcmDiscreteModelFile, kForecastFile,
+                        kGarchVarianceFile, kPredictedProbabilityFile, kIcmDiscreteModelFile, kOneStepForecastFile,
                         "HAZARD1.TMP", "HAZARD2.TMP", "SNPDENSITY.TMP", "SNPCDF.TMP"})
     if (FileExists(DataFile(f)) == 1) in.present.insert(f);
 

@@ -190,7 +190,7 @@ std::string ApplyPostfitAvailability(PostfitMenu& m, const PostfitAvailabilityIn
 
   // Forecasting: once FORCAST.TMP exists the forecasts have been made,
   // except that a test run may make them again.
-  bool forecast = !(has(kForecastFile) && !in.testRun);
+  bool forecast = !(has(kOneStepForecastFile) && !in.testRun);
   if (!has("U.TMP") || !has("G.TMP")) forecast = false;
   if (!has("DG.TMP") && R != "CENSFIT" && R != "QUANTILE" && R != "MEDIAN") forecast = false;
   if (!has("Y.TMP") || !has("OBS.TMP")) forecast = false;

@@ -13,6 +13,7 @@
 
 #include "common/level_switches.h"
 #include "files/discrete_choice_files.h"
+#include "files/forecast_file.h"
 #include "files/garch_files.h"
 #include "files/observation_flags_file.h"
 
@@ -47,7 +48,6 @@ class PostfitMenu {
 };
 
 // Hand-over files of the data folder that the rules look for.
-inline constexpr const char* kForecastFile = "FORCAST.TMP";
 
 struct PostfitAvailabilityInputs {
   // The first line of ROUTE.TMP as read (nullopt: it could not be read, and

@@ -8,11 +8,12 @@
 #include <string>
 #include <vector>
 
+#include "files/arima_files.h"
+
 namespace tav {
 
 inline constexpr const char* kForecastCoefficientsForm = "ForCoefficients";
 inline constexpr const char* kErrorDensityForm = "Density";
-inline constexpr const char* kDensitySettingsFile = "DENSITY.TMP";
 
 // DENSITY.TMP: the window constant c on line 1, the scale choice on line 2
 // (1: s = 1; 0: s = the residuals' standard error).

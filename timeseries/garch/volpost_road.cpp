@@ -25,8 +25,6 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr const char* kCrLf = "\r\n";
-constexpr const char* kModelProgramFile = "CURVFITMOD.TMP";
-constexpr const char* kModelSizeFile = "CURVFITDIM.TMP";
 
 bool Present(const fs::path& p) {
   std::error_code ec;
