@@ -19,9 +19,8 @@ bool WriteArmaLagFile(const std::filesystem::path& path, const ArmaLagLists& lag
 }
 
 ReadResult<ArmaLagLists> ReadArmaLagFile(const std::filesystem::path& path) {
-  std::string cause;
-  const auto lines = ReadLines(path, &cause);
-  if (!lines) return ReadFailure::OfFile(path, cause);
+  const auto lines = ReadLines(path);
+  if (!lines) return lines.failure();
   const auto fail = [&](const std::string& why) { return ReadFailure::OfFile(path, why); };
   ArmaLagLists lags;
   size_t at = 0;

@@ -20,9 +20,8 @@ bool WriteIcmDiscreteModel(const std::filesystem::path& path, const IcmDiscreteM
 }
 
 ReadResult<IcmDiscreteModel> ReadIcmDiscreteModel(const std::filesystem::path& path) {
-  std::string cause;
-  const auto lines = ReadLines(path, &cause);
-  if (!lines) return ReadFailure::OfFile(path, cause);
+  const auto lines = ReadLines(path);
+  if (!lines) return lines.failure();
   if (lines->empty()) return ReadFailure::OfFile(path, "the file is empty");
   IcmDiscreteModel file;
   file.model = TextOfLine((*lines)[0]);

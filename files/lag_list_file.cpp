@@ -19,9 +19,8 @@ bool WriteLagListFile(const std::filesystem::path& path, const LagLists& lists) 
 }
 
 ReadResult<LagLists> ReadLagListFile(const std::filesystem::path& path, int variables) {
-  std::string cause;
-  const auto lines = ReadLines(path, &cause);
-  if (!lines) return ReadFailure::OfFile(path, cause);
+  const auto lines = ReadLines(path);
+  if (!lines) return lines.failure();
   if (variables < 0) return ReadFailure::OfFile(path, "a negative number of variables was asked for");
   LagLists lists;
   size_t at = 0;

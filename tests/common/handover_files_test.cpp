@@ -481,7 +481,7 @@ TEST_F(HandOverFiles, ModelFiles) {
   const std::vector<std::string> lines = {"Dependent (Y) variable:", "Y = Caf\xC3\xA9", "X variables:", "X(1) = 1"};
   ASSERT_TRUE(WriteModelDescriptionFile(Path("MODEL.TMP"), lines));
   EXPECT_EQ(ReadWholeFile(Path("MODEL.TMP")), "Dependent (Y) variable:\r\nY = Caf\xE9\r\nX variables:\r\nX(1) = 1\r\n");
-  EXPECT_EQ(ReadModelDescriptionFile(Path("MODEL.TMP")), lines);
+  EXPECT_EQ(*ReadModelDescriptionFile(Path("MODEL.TMP")), lines);
   WriteWholeFile(Path("MODEL.TMP"), "");
   EXPECT_FALSE(ReadModelDescriptionFile(Path("MODEL.TMP")));
 }
