@@ -34,6 +34,7 @@
 #include "files/debug_log_files.h"
 #include "files/file_replace.h"
 #include "files/handover_lines.h"
+#include "files/session_file_names.h"
 #include "files/simplex_run_records.h"
 #include "forms/model_form_support.h"
 #include "forms/simplex_options.h"
@@ -60,8 +61,6 @@ namespace fs = std::filesystem;
 constexpr int kHourglass = 11;
 const char* const kCrLf = "\r\n";
 const char* const kStartWarning = "WARNING: If the start values are too far off, the simplex iteration may get stuck!";
-const char* const kStartValuesFile = "STARTVAL.TMP";
-const char* const kLastResultFile = "SVTMP.TMP";
 
 std::string Trimmed(double v) { return std::string(TrimBlanks(NumToText(v))); }
 
