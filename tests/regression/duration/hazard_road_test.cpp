@@ -271,7 +271,7 @@ namespace {
 // Data in which every spell is censored stay so: the dummy is read as coded,
 // never shifted by its smallest value.
 TEST(HazardProgramState, AllCensoredDataStayCensored) {
-  HazardState s;
+  HazardInputs s;
   s.rightCensored = true;
   s.option = HazardOption::Weibull;
   s.alphaCount = 2;
@@ -279,7 +279,7 @@ TEST(HazardProgramState, AllCensoredDataStayCensored) {
   s.Y << 1.5, 1, 2.0, 1, 0.7, 1;
   s.X = Eigen::MatrixXd::Ones(3, 1);
   EXPECT_TRUE(CheckSurvivalData(s.Y.col(1), s.X).notDummy.empty());
-  const HazardModel m = s.Model();
+  const HazardModel m = s.Model(false);
   EXPECT_EQ(m.rightData.censored, (std::vector<int>{1, 1, 1}));
   EXPECT_FALSE(m.alphasFree);  // before the final stage the alphas are held
 }
