@@ -111,7 +111,7 @@ HazardStageResult RunHazardSimplexStage(const HazardModel& model, HazardStageInp
   double first = 0;
   bool started = false;
   inputs.callbacks.runStarted = [&first, &started, told = inputs.callbacks.runStarted](double f,
-                                                                                         std::span<const double> p) {
+                                                                                       std::span<const double> p) {
     if (!started) first = f;
     started = true;
     if (told) told(f, p);
@@ -272,8 +272,8 @@ HazardOutput MakeHazardOutput(const HazardOutputInputs& in) {
     out.reduced = true;
     out.failureText = HazardVarianceFailureText(out.variance);
     out.results = WriteHazardResults(r);
-    out.sessionText =
-        in.sessionText + kCrLf + HazardScoresProgressText(in.logLikelihood, in.b) + out.failureText + kCrLf + kCrLf + out.results.text + kCrLf;
+    out.sessionText = in.sessionText + kCrLf + HazardScoresProgressText(in.logLikelihood, in.b) + out.failureText +
+                      kCrLf + kCrLf + out.results.text + kCrLf;
   }
   if (!in.orderFits.empty()) out.sessionText += HeterogeneityOrderTable(in.orderFits, in.floatingPoint) + kCrLf;
   return out;

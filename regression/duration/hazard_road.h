@@ -73,7 +73,7 @@ HazardStage FinalHazardStage(const HazardInputs& in, const HazardStage& first,
 struct HazardStageRun {
   bool allOrders = false;
   std::vector<HeterogeneityOrderFit> orderFits;  // of the run before
-  std::function<void(int)> orderStarted;          // may be empty
+  std::function<void(int)> orderStarted;         // may be empty
 };
 struct HazardStageResult {
   std::vector<double> b;
