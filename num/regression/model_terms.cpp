@@ -37,17 +37,9 @@ int LargestLag(const ModelSpec& model) {
 
 int EstimationFirst(const ModelSpec& model) { return model.sampleFirst + LargestLag(model); }
 
-int SeasonOf(const ModelSpec& model, int t) {
-  // A counter that starts at the first period and goes back to 1 once it
-  // passes the periods per year; a first period outside 1..P (a damaged
-  // header) keeps its number at observation 1 only.
-  const int p = model.periodsPerYear, first = model.firstPeriod;
-  if (t <= 1) return first;
-  if (p < 1) return 1;
-  if (first > p) return (t - 2) % p + 1;
-  const int s = first + t - 1;
-  return s <= p ? s : (s - p - 1) % p + 1;
-}
+int SeasonOf(const ModelSpec& model, int t) { return SeasonOf(CalendarOf(model), t); }
+
+SeasonalCalendar CalendarOf(const ModelSpec& model) { return {model.periodsPerYear, model.firstPeriod}; }
 
 // --- Constant terms -------------------------------------------------------------
 
@@ -88,17 +80,8 @@ double PolynomialValue(const ModelSpec& model, int order, int t, double missingC
 
 double ConstantValue(const ModelSpec& model, const ConstantTerm& term, int t, double missingCode,
                      DetrendedChebishevCache& cache) {
-  switch (term.kind) {
-    case ConstantKind::Intercept:
-      return 1.0;
-    case ConstantKind::Trend:
-      return t;
-    case ConstantKind::SeasonalDummy:
-      return SeasonOf(model, t) == term.number ? 1.0 : 0.0;
-    case ConstantKind::TimePolynomial:
-      return PolynomialValue(model, term.number, t, missingCode, cache);
-  }
-  return 0.0;
+  if (term.kind == ConstantKind::TimePolynomial) return PolynomialValue(model, term.number, t, missingCode, cache);
+  return DeterministicValue(term, CalendarOf(model), t);
 }
 
 }  // namespace

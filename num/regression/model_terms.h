@@ -17,6 +17,7 @@
 
 #include "num/regression/model_spec.h"
 #include "num/regression/time_polynomials.h"
+#include "num/timeseries/deterministic_terms.h"
 
 namespace tav {
 
@@ -42,9 +43,10 @@ int LargestLag(const ModelSpec& model);
 // sample's first, moved past the observations lost to lags.
 int EstimationFirst(const ModelSpec& model);
 
-// The season (1..periods per year) of observation t: observation 1 is in
-// the data set's first period; after the last period the count starts at 1.
+// The season (1..periods per year) of observation t, by the data set's
+// calendar (num/timeseries/deterministic_terms.h).
 int SeasonOf(const ModelSpec& model, int t);
+SeasonalCalendar CalendarOf(const ModelSpec& model);
 
 // --- Constant terms ------------------------------------------------------------
 

@@ -79,7 +79,7 @@ struct HazardStageResult {
   std::vector<double> b;
   double logLikelihood = 0;
   double startLogLikelihood = 0;  // at the start of the (last order's) first simplex
-  EstimateEnding ending = EstimateEnding::Converged;
+  IterationEnding ending = IterationEnding::Converged;
   int runs = 0;
   std::vector<HeterogeneityOrderFit> orderFits;
 };
@@ -121,7 +121,7 @@ struct HazardOutputInputs {
   HazardModel model;  // the final stage's: alphas free
   Eigen::VectorXd b;
   double logLikelihood = 0;
-  EstimateEnding ending = EstimateEnding::Converged;
+  IterationEnding ending = IterationEnding::Converged;
   Eigen::VectorXd lower, upper;
   std::vector<std::string> covariateNames;
   std::string sessionText;  // up to the results

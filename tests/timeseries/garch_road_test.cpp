@@ -179,7 +179,7 @@ TEST_F(GarchRoad, Garch11OnDailyReturnsMeetsRAndLeavesTheMenusFiles) {
   o.rules.m = 30000;
   const GarchModel model = ConstantMeanGarchModel(*sample, lags);
   const GarchRun run = EstimateGarch(model, ConstantMeanStartValues(*sample, lags), o);
-  EXPECT_EQ(run.ending, SimplexEnding::Converged);
+  EXPECT_EQ(run.ending, IterationEnding::Converged);
   const std::vector<double> ref = ReferenceRow("dax_repeat");
   ASSERT_EQ(ref.size(), 5u);
   for (int i = 0; i < 4; ++i) EXPECT_CLOSE(run.b[i], ref[i], test::Rel(1e-6)) << "parameter " << i + 1;
@@ -188,7 +188,7 @@ TEST_F(GarchRoad, Garch11OnDailyReturnsMeetsRAndLeavesTheMenusFiles) {
   // A Cancel during the runs: the engine stops at its next iteration and nothing counts as converged.
   GarchRunOptions stopped = o;
   stopped.interrupted = [] { return true; };
-  EXPECT_EQ(EstimateGarch(model, ConstantMeanStartValues(*sample, lags), stopped).ending, SimplexEnding::Interrupted);
+  EXPECT_EQ(EstimateGarch(model, ConstantMeanStartValues(*sample, lags), stopped).ending, IterationEnding::Interrupted);
 
   GarchDoneInputs in;
   in.lags = lags;
@@ -303,7 +303,7 @@ TEST(GarchText, ResultsSayWhatTheSimplexDidAndGuardTheDivisions) {
   in.logLikelihood = -100;
   in.rss = 4;
   in.tss = 0;
-  in.ending = SimplexEnding::IterationLimit;
+  in.ending = IterationEnding::IterationLimit;
   GarchResultsText r = WriteGarchResults(in);
   EXPECT_NE(r.text.find("iteration limit"), std::string::npos);
   EXPECT_NE(r.text.find("R-square       = not defined"), std::string::npos);
@@ -312,7 +312,7 @@ TEST(GarchText, ResultsSayWhatTheSimplexDidAndGuardTheDivisions) {
   EXPECT_EQ(r.table[0], "Parameters  ML estimate t-value [p-value]");
   EXPECT_EQ(r.table[3], "beta(1)        0.300000   2.121 [0.03389]");
   in.criteriaShift = kGaussianCriteriaShift;
-  in.ending = SimplexEnding::Converged;
+  in.ending = IterationEnding::Converged;
   r = WriteGarchResults(in);
   EXPECT_EQ(r.text.find("Warning"), std::string::npos);
   in.b(2) = 1e-12;

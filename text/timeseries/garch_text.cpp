@@ -8,6 +8,7 @@
 #include "text/core/numtext.h"
 #include "text/core/output_text.h"
 #include "text/core/text_cells.h"
+#include "text/optim/iteration_ending.h"
 
 namespace tav {
 
@@ -57,29 +58,6 @@ std::vector<std::string> ConstantMeanGarchLabels(const GarchLags& lags) {
   return labels;
 }
 
-std::string GarchEndingNote(SimplexEnding ending) {
-  switch (ending) {
-    case SimplexEnding::Converged:
-      return "";
-    case SimplexEnding::IterationLimit:
-      return "Warning: the simplex iteration stopped at its iteration limit. The estimates below are the best point "
-             "found, not a converged maximum of the likelihood.";
-    case SimplexEnding::StillImproving:
-      return "Warning: the simplex restarts reached their limit while the likelihood was still improving. The "
-             "estimates below are not a converged maximum of the likelihood.";
-    case SimplexEnding::Interrupted:
-      return "Warning: the simplex iteration was interrupted. The estimates below are not a converged maximum of the "
-             "likelihood.";
-    case SimplexEnding::Flat:
-      return "Warning: the simplex stopped on a flat start simplex (every vertex had the same likelihood). The "
-             "estimates below are not a converged maximum of the likelihood.";
-    case SimplexEnding::Rejected:
-    case SimplexEnding::InvalidInput:
-      return "Warning: the simplex found no admissible point. The values below are not estimates.";
-  }
-  return "";
-}
-
 GarchResultsText WriteGarchResults(const GarchResultsInputs& in) {
   GarchResultsText out;
   const int m = static_cast<int>(in.b.size());
@@ -90,7 +68,7 @@ GarchResultsText WriteGarchResults(const GarchResultsInputs& in) {
   t += std::string("(J.A. Nelder and R. Mead, A simplex method for function minimization,") + kCrLf +
        "The Computer Journal 7 (1965), 308-313.)" + kCrLf;
   t += kCrLf;
-  std::string note = GarchEndingNote(in.ending);
+  std::string note = IterationEndingText(in.ending, EndingWording::Garch);
   if (!note.empty()) {
     WrapText(note, 72);
     t += note;

@@ -25,12 +25,15 @@
 #include "forms/selection_forms.h"
 #include "forms/simplex_options.h"
 #include "forms/simplex_stores.h"
+#include "num/regression/model_terms.h"
+#include "num/timeseries/series_preparation.h"
 #include "platform/files.h"
 #include "platform/ui.h"
 #include "regression/linear/regression_session.h"
 #include "regression/postfit/postfit_windows.h"
 #include "regression/postfit/series_writeback.h"
 #include "text/core/numtext.h"
+#include "text/optim/iteration_ending.h"
 #include "text/timeseries/boxpost_text.h"
 #include "timeseries/arima/arima_plot_forms.h"
 #include "timeseries/arima/arima_road.h"
@@ -61,6 +64,22 @@ Control& Title(ui::Form& f, const std::string& caption) {
   Control& l = f.add(Kind::Label, "Label0", 0, 0, 9000, 255);
   l.setCaption(caption);
   return l;
+}
+
+// The user's choices for the selected series as one value: its order of
+// integration, the deterministic regressors and the chosen sample.
+SeriesPreparationInputs GatherSeriesPreparation(const ConstantChoice& regressors = {}) {
+  const int n = S().ObservationCount;
+  const std::span<const double> column = SelectedDataColumn(1);
+  SeriesPreparationInputs in;
+  in.series.resize(n);
+  for (int t = 0; t < n; ++t) in.series(t) = column[static_cast<size_t>(t)];
+  in.missingCode = Missing();
+  in.differencing.order = Boxfit().d;
+  in.deterministic = ConstantsFormTerms(regressors);
+  in.calendar = {Season(), S().FirstPeriod};
+  in.sample = {Sel().FirstChosenObs, Sel().LastChosenObs, 0};
+  return in;
 }
 
 // --- ARIMA1: the order of integration -----------------------------------------
@@ -160,23 +179,20 @@ class Arima1 : public ui::Form {
 
   void Ok() {
     SelectionSettings& sel = Sel();
-    const int d = Boxfit().d, n = S().ObservationCount;
+    const int d = Boxfit().d;
     sel.FirstChosenObs = std::max(sel.FirstChosenObs, sel.FirstAvailableObs + d);
-    const double code = Missing();
-    const std::span<const double> column = SelectedDataColumn(1);
-    Eigen::VectorXd x(n);
-    for (int t = 0; t < n; ++t) x(t) = column[static_cast<size_t>(t)];
+    // A series too short for its differences is still handed over in full:
+    // the estimation form finds no sample in it and says so.
+    const DifferencedSeries differenced = PrepareSeries(GatherSeriesPreparation()).differenced;
+    const std::vector<Eigen::VectorXd>& stages = differenced.stages;
     std::string name = SelectedVariableName(1);
-    bool ok = WriteVariableFile(DataFolder() / "Y0.TMP", {{name}, x});
-    for (int k = 1; k <= d; ++k) {
-      Eigen::VectorXd y = Eigen::VectorXd::Constant(n, code);
-      for (int t = 1; t < n; ++t)
-        if (x(t) != code && x(t - 1) != code) y(t) = x(t) - x(t - 1);
-      x = y;
+    bool ok = !stages.empty() && WriteVariableFile(DataFolder() / "Y0.TMP", {{name}, stages.front()});
+    for (int k = 1; ok && k <= d; ++k) {
       name = (d == 1 ? "(1-L)" : "[(1-L)^" + std::to_string(k) + "]") + SelectedVariableName(1);
-      ok = ok && WriteVariableFile(DataFolder() / ("Y" + std::to_string(k) + ".TMP"), {{name}, x});
+      ok = WriteVariableFile(DataFolder() / ("Y" + std::to_string(k) + ".TMP"),
+                             {{name}, stages[static_cast<size_t>(k)]});
     }
-    ok = ok && WriteVariableFile(DataFolder() / "Y.TMP", {{name}, x});
+    ok = ok && WriteVariableFile(DataFolder() / "Y.TMP", {{name}, stages.back()});
     if (!ok) {
       ShowMessage("Cannot write the series files in TAVOLIN.DAT", 16, "Tavolin module BOXFIT");
       EndModule();
@@ -239,27 +255,18 @@ class Arima2 : public ui::Form {
   }
 
   void Continue() {
-    const int n = S().ObservationCount, s = Season();
+    const int n = S().ObservationCount;
+    const PreparedSeries prepared = PrepareSeries(GatherSeriesPreparation({intercept_, trend_, Dummies()}));
     SeriesSet x;
     for (int i = 0; i < List1->listCount(); ++i) x.names.push_back(List1->list(i));
-    x.values.resize(n, static_cast<long>(x.names.size()));
-    for (int t = 0; t < n; ++t) {
-      long c = 0;
-      if (trend_) x.values(t, c++) = t + 1;
-      const int season = (std::max<int>(1, S().FirstPeriod) - 1 + t) % s + 1;
-      for (int j = 1; j <= Dummies(); ++j) x.values(t, c++) = season == j ? 1 : 0;
-      if (intercept_) x.values(t, c++) = 1;
-    }
-    // The observation flags: the usable range and the estimation sample.
-    const SelectionSettings& sel = Sel();
-    const int d = Boxfit().d;
-    const int A = sel.FirstAvailableObs + d, L = sel.LastAvailableObs, Lc = sel.LastChosenObs;
-    const int start = std::max(sel.FirstChosenObs, A);
+    x.values = prepared.deterministic.values;
+    // The observation flags: the usable range and the estimation sample. A
+    // series without a usable sample hands its flags over as they are: the
+    // estimation form finds no sample and says so.
     ObservationFlagsFile obs;
-    for (int t = 1; t <= n; ++t) {
-      obs.labels.push_back(ObservationLabel(t));
-      obs.flags.push_back({1, static_cast<int8_t>(t >= A && t <= L), static_cast<int8_t>(t >= start && t <= Lc)});
-    }
+    for (int t = 1; t <= n; ++t) obs.labels.push_back(ObservationLabel(t));
+    obs.flags = prepared.sample.flags;
+    const int d = Boxfit().d, Lc = Sel().LastChosenObs;
     std::vector<std::string> model = {d > 0 ? "Differenced time series: " : "Time series: ",
                                       "Y(t) = " + Label3->caption()};
     const int k = static_cast<int>(x.names.size());
@@ -270,7 +277,11 @@ class Arima2 : public ui::Form {
     for (int i = 1; i <= k; ++i)
       model.push_back("x(" + std::to_string(i) + ") = " + x.names[static_cast<size_t>(i - 1)]);
     model.push_back("");
-    if (!WriteVariableFile(DataFolder() / "X.TMP", x) || !WriteObservationFlagsFile(DataFolder() / "OBS.TMP", obs) ||
+    // The parts are missing only for inputs that are never gathered here.
+    const bool complete =
+        prepared.deterministic.status == NumericStatus::Success && static_cast<int>(obs.flags.size()) == n;
+    if (!complete || !WriteVariableFile(DataFolder() / "X.TMP", x) ||
+        !WriteObservationFlagsFile(DataFolder() / "OBS.TMP", obs) ||
         !ReplaceWithLines(DataFolder() / "MODEL.TMP", model)) {
       ShowMessage("Cannot write the model files in TAVOLIN.DAT", 16, "Tavolin module BOXFIT");
       EndModule();
@@ -390,28 +401,6 @@ std::string SignedList(const std::vector<double>& x) {
   return s;
 }
 
-// How a run that did not converge is marked in the results; empty when it converged.
-std::string ArimaEndingWarning(ArimaEnding ending) {
-  switch (ending) {
-    case ArimaEnding::Converged:
-      return {};
-    case ArimaEnding::IterationLimit:
-      return "WARNING: SIMPLEX procedure exceeds maximum number of iterations. Solution is not optimal";
-    case ArimaEnding::StillImproving:
-      return "WARNING: the restarts still lowered the RSS when they reached their limit. Solution is not optimal";
-    case ArimaEnding::Rejected:
-      return "WARNING: no parameter vector with a finite RSS was found.";
-    case ArimaEnding::Flat:
-      return "WARNING: the RSS did not change along any parameter at the start of a simplex run (flat simplex). "
-             "Solution is not a minimum";
-    case ArimaEnding::Interrupted:
-      return "WARNING: the simplex iteration was interrupted. Solution is not optimal";
-    case ArimaEnding::InvalidInput:
-      break;
-  }
-  return "WARNING: the estimation could not start: no observation or no parameter.";
-}
-
 class Arima5 : public ui::Form {
  public:
   Arima5() : Form("ARIMA5") {
@@ -518,7 +507,7 @@ class Arima5 : public ui::Form {
     if (restart && before < kArimaRejected)
       text += "Improvement of the objective function: " + FormatNum(before - e.rss, "00.0000000E+000 ") + kCrLf;
     // A run that did not converge says so, whatever the title reads.
-    const std::string warning = ArimaEndingWarning(e.ending);
+    const std::string warning = IterationEndingText(e.ending, EndingWording::ArimaWarning);
     if (!warning.empty()) text += warning + kCrLf;
     Text1->setText(text + ArmaErrorAdviceText(Command2->caption(), "the objective function (RSS)"));
     Label0->setCaption(warning.empty() ? " SIMPLEX ITERATION RESULTS" : " SIMPLEX ITERATION RESULTS (NOT CONVERGED)");
@@ -530,7 +519,7 @@ class Arima5 : public ui::Form {
     Text1->setWidth(Frame1->left() - 120 - Text1->left());
     Command1->setVisible(false);
     for (Control* c : {Command2, Command3, Command4, Check1, Check2, Frame1}) c->setVisible(true);
-    Command3->setEnabled(e.ending != ArimaEnding::Rejected);
+    Command3->setEnabled(e.ending != IterationEnding::EvaluationFailed);
   }
 
   void Start() {
@@ -559,7 +548,7 @@ class Arima5 : public ui::Form {
     const double last = *start == theta_ ? lastRss_ : kArimaRejected;
     ArimaEstimate e = RestartArimaCls(sample_->data, *start, last, Options());
     if (last >= kArimaRejected) lastRss_ = kArimaRejected;
-    if (e.ending == ArimaEnding::Converged && Check1->value() == 1) Check1->setValue(0);
+    if (e.ending == IterationEnding::Converged && Check1->value() == 1) Check1->setValue(0);
     Show(e, true);
     for (Control* c : {Command2, Command4, Command5}) c->setEnabled(true);
     setMousePointer(0);
@@ -571,12 +560,8 @@ class Arima5 : public ui::Form {
     Command3->setEnabled(false);
     ArimaCompletionOptions o;
     o.showVariance = Check2->value() == 1;
-    if (estimate_.ending == ArimaEnding::IterationLimit)
-      o.notConverged = "the simplex reached its iteration limit.";
-    else if (estimate_.ending == ArimaEnding::StillImproving)
-      o.notConverged = "the restarts still lowered the RSS when they reached their limit.";
-    else if (estimate_.ending == ArimaEnding::Flat)
-      o.notConverged = "the RSS did not change along any parameter at the start of a simplex run (flat simplex).";
+    if (std::string why = IterationEndingText(estimate_.ending, EndingWording::ArimaNotConverged); !why.empty())
+      o.notConverged = std::move(why);
     const ArimaCompletion c = CompleteArimaEstimation(DataFolder(), *sample_, theta_, o);
     std::string text;
     for (const std::string& l : c.progressLines) text += l + kCrLf;

@@ -4,6 +4,7 @@
 #include "files/handover_lines.h"
 #include "files/observation_flags_file.h"
 #include "files/variable_file.h"
+#include "num/timeseries/series_sample.h"
 #include "text/timeseries/arma_order_search_text.h"
 
 namespace tav {
@@ -22,9 +23,7 @@ std::optional<ArimaData> LoadSubModelSample(const fs::path& folder, int season, 
   if (!y || y->names.empty()) return fail(kYFile);
   const auto x = ReadVariableFile(folder / kXFile, N);
   if (!x) return fail(kXFile);
-  std::vector<int> rows;
-  for (int t = 0; t < N; ++t)
-    if (obs->flags[static_cast<size_t>(t)].c == 1) rows.push_back(t);
+  const std::vector<int> rows = FlaggedObservations(obs->flags, ObservationMode::Sample);
   ArimaData data;
   const long n = static_cast<long>(rows.size());
   data.y.resize(n);
@@ -41,10 +40,8 @@ std::optional<ArimaData> LoadSubModelSample(const fs::path& folder, int season, 
 bool ClearFlagsBeforeSample(const fs::path& folder) {
   auto obs = ReadObservationFlagsFile(folder / kObservationFlagsFile);
   if (!obs) return false;
-  size_t first = 0;
-  while (first < obs->flags.size() && obs->flags[first].c != 1) ++first;
-  if (first == obs->flags.size()) return true;
-  for (size_t t = 0; t < first; ++t) obs->flags[t].a = obs->flags[t].b = 0;
+  if (FlaggedObservations(obs->flags, ObservationMode::Sample).empty()) return true;
+  obs->flags = FlagsFromSampleOn(obs->flags);
   return WriteObservationFlagsFile(folder / kObservationFlagsFile, *obs);
 }
 

@@ -10,6 +10,7 @@
 #include "files/file_replace.h"
 #include "files/fit_series_files.h"
 #include "files/model_files.h"
+#include "num/timeseries/series_sample.h"
 #include "text/core/numtext.h"
 #include "text/nonlinear/model_listing.h"
 
@@ -56,8 +57,6 @@ std::optional<std::vector<double>> ReadNumbers(const fs::path& path, char separa
   }
   return values;
 }
-
-bool Flag(const ObservationFlag& f, int mode) { return (mode == 0 ? f.c : mode == 1 ? f.b : f.a) == 1; }
 
 }  // namespace
 
@@ -175,16 +174,13 @@ ArmaErrorSetupResult SetUpArmaErrorModel(const fs::path& data, double missingCod
   s.program = std::move(prepared.program);
 
   // The flags before the sample: no series is computed there.
-  int first = -1;
-  for (int t = 0; t < N && first < 0; ++t)
-    if (obs->flags[static_cast<size_t>(t)].c == 1) first = t;
-  if (first < 0) {
+  s.n = static_cast<int>(FlaggedObservations(obs->flags, ObservationMode::Sample).size());
+  if (s.n == 0) {
     out.outcome = ArmaErrorSetupOutcome::EmptySample;
     return out;
   }
-  for (int t = 0; t < first; ++t) obs->flags[static_cast<size_t>(t)].a = obs->flags[static_cast<size_t>(t)].b = 0;
   s.obs = *obs;
-  for (const ObservationFlag& f : s.obs.flags) s.n += f.c == 1;
+  s.obs.flags = FlagsFromSampleOn(obs->flags);
 
   s.specification = "Error specification:" + std::string(kCrLf) + ArmaModelText(s.lags, s.season) + kCrLf;
   s.plan = ArmaErrorPlanText(s.lags);
@@ -203,7 +199,7 @@ ArmaErrorSetupResult SetUpArmaErrorModel(const fs::path& data, double missingCod
   return out;
 }
 
-ArmaErrorRegression ArmaErrorModelRows(const ArmaErrorSetup& s, int mode, std::vector<int>* rows) {
+ArmaErrorRegression ArmaErrorModelRows(const ArmaErrorSetup& s, ObservationMode mode, std::vector<int>* rows) {
   ArmaErrorRegression r;
   r.mean.program = s.program;
   r.mean.k = s.k;
@@ -212,9 +208,7 @@ ArmaErrorRegression ArmaErrorModelRows(const ArmaErrorSetup& s, int mode, std::v
   r.mean.missingCode = s.missingCode;
   r.lower = s.lower;
   r.upper = s.upper;
-  std::vector<int> chosen;
-  for (size_t t = 0; t < s.obs.flags.size(); ++t)
-    if (Flag(s.obs.flags[t], mode)) chosen.push_back(static_cast<int>(t));
+  std::vector<int> chosen = FlaggedObservations(s.obs.flags, mode);
   const Eigen::Index kx = s.x.values.cols();
   r.mean.data.resize(static_cast<Eigen::Index>(chosen.size()), kx + 1);
   for (size_t i = 0; i < chosen.size(); ++i) {
@@ -228,13 +222,13 @@ ArmaErrorRegression ArmaErrorModelRows(const ArmaErrorSetup& s, int mode, std::v
 
 ArimaEstimate RunArmaErrorSimplex(const ArmaErrorSetup& setup, const std::vector<double>& start,
                                   const ArimaEstimationOptions& options) {
-  const ArmaErrorRegression model = ArmaErrorModelRows(setup, 0);
+  const ArmaErrorRegression model = ArmaErrorModelRows(setup, ObservationMode::Sample);
   return EstimateCls(ArmaErrorObjective(model), start, options);
 }
 
 ArimaEstimate RestartArmaErrorSimplex(const ArmaErrorSetup& setup, const std::vector<double>& theta, double lastRss,
                                       const ArimaEstimationOptions& options) {
-  const ArmaErrorRegression model = ArmaErrorModelRows(setup, 0);
+  const ArmaErrorRegression model = ArmaErrorModelRows(setup, ObservationMode::Sample);
   return RestartCls(ArmaErrorObjective(model), theta, lastRss, options);
 }
 
@@ -262,7 +256,7 @@ ArmaErrorDoneOutcome FinishArmaErrorModel(const fs::path& data, const ArmaErrorS
 
   say("Writing residuals to file: ");
   std::vector<int> residualRows, responseRows;
-  const ArmaErrorRegression residualModel = ArmaErrorModelRows(s, 1, &residualRows);
+  const ArmaErrorRegression residualModel = ArmaErrorModelRows(s, ObservationMode::AllValid, &residualRows);
   std::vector<double> e;
   if (!ArmaErrorResiduals(residualModel, in.b, e)) {
     say(std::string(kCrLf) + aborted + kCrLf + "Error");
@@ -271,7 +265,7 @@ ArmaErrorDoneOutcome FinishArmaErrorModel(const fs::path& data, const ArmaErrorS
   }
   say(std::string("Done") + kCrLf + "Writing responses to file: ");
   if (cancelled()) return out;
-  const ArmaErrorRegression responseModel = ArmaErrorModelRows(s, 2, &responseRows);
+  const ArmaErrorRegression responseModel = ArmaErrorModelRows(s, ObservationMode::RegressorsValid, &responseRows);
   std::vector<double> r;
   if (!ArmaErrorResponses(responseModel, in.b, r)) {
     say(std::string(kCrLf) + aborted + kCrLf + "Error");

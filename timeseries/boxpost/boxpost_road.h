@@ -24,6 +24,7 @@
 #include "files/observation_flags_file.h"
 #include "files/variable_file.h"
 #include "num/timeseries/arma_error_regression.h"
+#include "num/timeseries/series_sample.h"
 #include "text/timeseries/boxpost_text.h"
 
 namespace tav {
@@ -87,9 +88,10 @@ struct ArmaErrorSetupResult {
 ArmaErrorSetupResult SetUpArmaErrorModel(const std::filesystem::path& dataFolder, double missingCode,
                                          int periodsPerYear, int dataType);
 
-// Which observations a series is computed on: 0 the sample (third flag),
-// 1 all variables valid (second flag), 2 the X variables valid (first flag).
-ArmaErrorRegression ArmaErrorModelRows(const ArmaErrorSetup& setup, int mode, std::vector<int>* rows = nullptr);
+// The model on the observations a series is computed on: those whose flag
+// of the mode is 1.
+ArmaErrorRegression ArmaErrorModelRows(const ArmaErrorSetup& setup, ObservationMode mode,
+                                       std::vector<int>* rows = nullptr);
 
 // --- Runs ------------------------------------------------------------------
 
@@ -114,7 +116,7 @@ enum class ArmaErrorDoneStage {
 
 struct ArmaErrorDoneInputs {
   std::vector<double> b;
-  ArimaEnding ending = ArimaEnding::Converged;
+  IterationEnding ending = IterationEnding::Converged;
   bool showVariance = false;
   int userLevel = 0;
   std::function<void(const std::string&)> progress;  // one piece of the form's text at a time
