@@ -17,6 +17,11 @@ namespace {
 constexpr const char* kCrLf = "\r\n";
 // A variance parameter below this is taken as lying on its bound 0.
 constexpr double kOnBound = 1e-8;
+// The likelihood refuses every point at or below 0, so the simplex stops
+// short of that bound; an estimate this small against its standard error
+// (its t-value prints as 0.000) is the bound itself within the precision of
+// the search.
+constexpr double kOnBoundTValue = 5e-4;
 
 std::string LagTerm(const std::string& name, int j) {
   return name + "(" + Whole(j) + ")L" + (j == 1 ? "" : "^" + Whole(j));
@@ -73,21 +78,31 @@ GarchResultsText WriteGarchResults(const GarchResultsInputs& in) {
     WrapText(note, 72);
     t += note;
   }
+  const ParameterInference inference{in.b, in.V, in.n};
+  std::vector<bool> onBound(static_cast<size_t>(m), false);
   for (int i = in.firstVarianceParameter; i < m; ++i)
-    if (in.b(i) < kOnBound) {
+    onBound[static_cast<size_t>(i)] =
+        in.b(i) < kOnBound || (inference.hasTValue(i) && std::abs(inference.tValue(i)) < kOnBoundTValue);
+  for (int i = in.firstVarianceParameter; i < m; ++i)
+    if (onBound[static_cast<size_t>(i)]) {
       std::string bound = "Warning: the estimate of " + in.labels[static_cast<size_t>(i)] +
                           " lies on its lower bound 0. The likelihood has no interior maximum there, so this is "
-                          "no converged estimate, and its t-value is no valid test.";
+                          "no converged estimate, and no t-value or p-value is given for it, as the normal "
+                          "approximation does not hold on a bound.";
       WrapText(bound, 72);
       t += bound;
     }
   t += std::string("Maximum likelihood estimation results:") + kCrLf + kCrLf;
 
-  const ParameterInference inference{in.b, in.V, in.n};
   std::vector<std::string> label = {"Parameters"}, est = {"ML estimate"}, tv = {"t-value"}, pv = {"[p-value]"};
   for (int i = 0; i < m; ++i) {
     label.push_back(in.labels[static_cast<size_t>(i)]);
     est.push_back(Trimmed(FormatNum(in.b(i), "###########0.000000")));
+    if (onBound[static_cast<size_t>(i)]) {
+      tv.push_back("lower bound");
+      pv.push_back("");
+      continue;
+    }
     if (!inference.hasTValue(i)) {
       out.failedTValue = i + 1;
       t += std::string(kCrLf) + "Error while calculating t-value of parameter no." + NumToText(i + 1) + kCrLf;
@@ -102,9 +117,13 @@ GarchResultsText WriteGarchResults(const GarchResultsInputs& in) {
     return w;
   };
   const size_t wl = width(label) + 1, we = width(est), wt = width(tv), wp = width(pv);
-  for (int i = 0; i <= m; ++i)
-    out.table.push_back(PadRight(label[i], wl) + " " + PadLeft(est[i], we) + " " + PadLeft(tv[i], wt) + " " +
-                        PadLeft(pv[i], wp));
+  for (int i = 0; i <= m; ++i) {
+    std::string row =
+        PadRight(label[i], wl) + " " + PadLeft(est[i], we) + " " + PadLeft(tv[i], wt) + " " + PadLeft(pv[i], wp);
+    // A row on a bound has no p-value to fill its last column.
+    row.erase(row.find_last_not_of(' ') + 1);
+    out.table.push_back(std::move(row));
+  }
   for (const auto& line : out.table) t += line + kCrLf;
   t += std::string("[The two-sided p-values are based on the normal approximation]") + kCrLf + kCrLf;
   const double s2 = in.n - m > 0 ? in.rss / (in.n - m) : 0.0;
