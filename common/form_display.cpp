@@ -60,7 +60,9 @@ void Refocus(RefocusSlot& slot) {
 
 }  // namespace
 
-void ShowMainForm(const std::string& name) {
+void ShowMainForm(const std::string& name) { ShowMainForm(name, ui::FormFactory{}); }
+
+void ShowMainForm(const std::string& name, const ui::FormFactory& make) {
   DisplayState& d = Display();
   if (ui::Control* t = FrameTimer()) t->setEnabled(false);
   std::vector<ui::Form*> toUnload;
@@ -75,7 +77,7 @@ void ShowMainForm(const std::string& name) {
     t->setEnabled(true);
   }
   d.ActivationCount = 0;
-  ui::Form* f = ui::FormByName(name);
+  ui::Form* f = make ? ui::FormByName(name, make) : ui::FormByName(name);
   if (!f) return;
   f->load();
   f->move(0, 0, S().NormalClientWidth > 0 ? S().NormalClientWidth : ui::FrameClientWidth(),

@@ -34,6 +34,9 @@ inline constexpr ui::Color kTextRed = ui::Rgb(160, 0, 0);
 inline constexpr ui::Color kTextNavy = ui::Rgb(0, 0, 128);
 
 void ShowMainForm(const std::string& name);
+// The main form of that name made by `make`, for a form that takes the
+// value the form before it gathered and passes on.
+void ShowMainForm(const std::string& name, const ui::FormFactory& make);
 void ShowFormByName(const std::string& name);
 void ShowSideForm(const std::string& name);
 void ShowSideFormByName(const std::string& name);

@@ -358,6 +358,10 @@ void RegisterForm(const std::string& name, FormFactory factory);
 // The form of that name, made when it is not loaded; nullptr when no form
 // of that name is registered.
 Form* FormByName(std::string_view name);
+// The form of that name, made by `make` when it is not loaded: a form that
+// takes what the form before it gathered, made in place of the registered
+// one (a name need not be registered at all).
+Form* FormByName(std::string_view name, const FormFactory& make);
 // The loaded form of that name, or nullptr; makes nothing.
 Form* LoadedForm(std::string_view name);
 std::vector<Form*> LoadedForms();

@@ -662,13 +662,17 @@ double FrameClientHeight() { return gFrame ? gFrame->scaleHeight() : 7200 - kFra
 void RegisterForm(const std::string& name, FormFactory factory) { Reg().factories[Upper(name)] = std::move(factory); }
 
 Form* FormByName(std::string_view name) {
+  auto f = Reg().factories.find(Upper(name));
+  return FormByName(name, f == Reg().factories.end() ? FormFactory{} : f->second);
+}
+
+Form* FormByName(std::string_view name, const FormFactory& make) {
   const std::string u = Upper(name);
   auto& r = Reg();
   auto it = r.loaded.find(u);
   if (it != r.loaded.end() && it->second) return it->second.get();
-  auto f = r.factories.find(u);
-  if (f == r.factories.end()) return nullptr;
-  auto form = f->second();
+  if (!make) return nullptr;
+  auto form = make();
   Form* raw = form.get();
   r.loaded[u] = std::move(form);
   return raw;

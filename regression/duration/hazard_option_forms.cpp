@@ -2,6 +2,7 @@
 // picture and comment; the choice sets the option and its number of alphas
 // and leads to the heterogeneity options. SurvivalHelp: the program's help text.
 #include <fstream>
+#include <utility>
 
 #include "common/browser.h"
 #include "common/form_display.h"
@@ -9,7 +10,6 @@
 #include "common/session.h"
 #include "files/handover_lines.h"
 #include "forms/model_form_support.h"
-#include "forms/simplex_stores.h"
 #include "regression/duration/hazard_forms.h"
 #include "text/core/numtext.h"
 #include "text/core/text_cells.h"
@@ -64,11 +64,11 @@ std::string OptionComment(int option, bool cycled) {
 
 class HazardOptions : public ui::Form {
  public:
-  HazardOptions() : Form("HazardOptions") {
+  explicit HazardOptions(HazardInputs in) : Form("HazardOptions"), in_(std::move(in)) {
     move(0, 0, 9390, 6015);
     Label0 = &add(Kind::Label, "Label0", 0, 0, 9405, 375);
     Label0->setCaption(" Hazard function options");
-    const bool right = Hazard().rightCensored;
+    const bool right = in_.rightCensored;
     for (int o = right ? 1 : 0; o < 5; ++o) {
       Control* f = &add(Kind::Frame, "Frame" + Whole(o), 120, 480, 9135, 3255);
       f->setCaption(HazardOptionCaption(static_cast<HazardOption>(o)));
@@ -115,7 +115,7 @@ class HazardOptions : public ui::Form {
  private:
   void SetUp() {
     StyleTitleLabel(*this, *Label0);
-    HazardState& h = Hazard();
+    HazardInputs& h = in_;
     if (!h.rightCensored) {
       const BracketPointCount c = CountBracketPoints(h.bounds);
       h.alphaCount = c.M();
@@ -134,7 +134,7 @@ class HazardOptions : public ui::Form {
     h.option = HazardOption::PiecewiseLinear;
   }
 
-  static int Next(int o) { return Hazard().rightCensored ? o % 4 + 1 : (o + 1) % 5; }
+  int Next(int o) const { return in_.rightCensored ? o % 4 + 1 : (o + 1) % 5; }
 
   void ShowNext(int o) {
     frames_[o]->setVisible(false);
@@ -146,7 +146,7 @@ class HazardOptions : public ui::Form {
       if (frames_[o]) frames_[o]->setVisible(o == next);
     // A picture is drawn when its frame is shown: a hidden box keeps no drawing.
     DrawHazardPicture(*pictures_[next], static_cast<HazardOption>(next));
-    const HazardState& h = Hazard();
+    const HazardInputs& h = in_;
     std::string comment = OptionComment(next, true);
     if (h.rightCensored) {
       // Options 1 and 3 have no positive hazard at a duration of 0.
@@ -159,10 +159,10 @@ class HazardOptions : public ui::Form {
       return;
     }
     const int minimum = HazardMinimumPoints(static_cast<HazardOption>(next));
-    const int M = static_cast<int>(std::lround(ReadNumber(BigM->caption()).value));
+    const int M = h.alphaCount;
     if (next > 0 && M < minimum) {
       comment += std::string(kCrLf) + "However, this option is not available because the number of bracket points (" +
-                 BigM->caption() + ") is less than " + Whole(minimum) + ".";
+                 Whole(M) + ") is less than " + Whole(minimum) + ".";
       chooses_[next]->setEnabled(false);
     }
     Comment->setCaption(comment);
@@ -172,15 +172,16 @@ class HazardOptions : public ui::Form {
     chooses_[o]->setEnabled(false);
     for (Control* s : shows_)
       if (s) s->setEnabled(false);
-    HazardState& h = Hazard();
+    HazardInputs h = in_;
     h.option = static_cast<HazardOption>(o);
     if (o > 0) h.alphaCount = HazardAlphaCount(h.option, 0);
     h.sessionText += std::string(kCrLf) + "Hazard function option: " + kCrLf + HazardOptionName(h.option) + kCrLf;
-    h.stage = 0;
     h.heterogeneity = {};
-    SimplexSubs().values.Set(std::vector<double>(static_cast<size_t>(h.k()), 0.0));
-    ShowFormByName("SurvivalOptions");
+    ShowSurvivalOptions(h);
   }
+
+  // The selection's inputs, the option and its number of alphas as shown.
+  HazardInputs in_;
 
   Control *Label0, *Label1, *BigM, *Comment, *Command1;
   Control* frames_[5] = {};
@@ -240,7 +241,9 @@ class SurvivalHelp : public ui::Form {
 
 }  // namespace
 
-std::unique_ptr<ui::Form> MakeHazardOptions() { return std::make_unique<HazardOptions>(); }
+void ShowHazardOptions(const HazardInputs& in) {
+  ShowMainForm("HazardOptions", [in] { return std::make_unique<HazardOptions>(in); });
+}
 std::unique_ptr<ui::Form> MakeSurvivalHelp() { return std::make_unique<SurvivalHelp>(); }
 
 }  // namespace tav

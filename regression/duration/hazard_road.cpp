@@ -1,6 +1,8 @@
 #include "regression/duration/hazard_road.h"
 
+#include <algorithm>
 #include <cmath>
+#include <span>
 #include <system_error>
 
 #include "files/curve_data_file.h"
@@ -35,6 +37,134 @@ std::vector<std::string> SplitLines(const std::string& text) {
 }
 
 }  // namespace
+
+HazardModel HazardInputs::Model(bool finalStage) const {
+  HazardModel m;
+  m.interval = !rightCensored;
+  if (rightCensored) {
+    m.rightData.T = Y.col(0);
+    m.rightData.censored.resize(static_cast<size_t>(Y.rows()));
+    for (Eigen::Index t = 0; t < Y.rows(); ++t) m.rightData.censored[static_cast<size_t>(t)] = Y(t, 1) == 1.0;
+    m.rightData.X = X;
+    m.baseline = {option, {}};
+  } else {
+    m.intervalData.bounds = bounds;
+    m.intervalData.X = X;
+    m.intervalData.bracket = BracketOfObservations(Y);
+    m.baseline = {option, BracketPoints(bounds)};
+  }
+  m.alphaCount = alphaCount;
+  m.alphasFree = finalStage;
+  m.heldAlphas = DefaultAlphas(option, alphaCount, smallestPoint);
+  m.heterogeneity = heterogeneity;
+  return m;
+}
+
+double HazardInputs::PlotEnd() const {
+  if (rightCensored) return Y.rows() > 0 ? std::max(0.0, Y.col(0).maxCoeff()) : 0.0;
+  return BracketPoints(bounds).back();
+}
+
+HazardStage FirstHazardStage(const HazardInputs& in) {
+  const auto k = static_cast<size_t>(in.k());
+  HazardStage s;
+  s.names = HazardParameterNames(in.k(), 0);
+  s.start.assign(k, 0.0);
+  s.lower.assign(k, -kBetaBound);
+  s.upper.assign(k, kBetaBound);
+  return s;
+}
+
+HazardStage FinalHazardStage(const HazardInputs& in, const HazardStage& first,
+                             const std::vector<double>& firstSolution) {
+  const auto k = static_cast<size_t>(in.k());
+  HazardStage s;
+  s.final = true;
+  s.names = HazardParameterNames(in.k(), in.alphaCount);
+  s.start = firstSolution;
+  s.lower = first.lower;
+  s.upper = first.upper;
+  s.start.resize(k, 0.0);
+  s.lower.resize(k, -kBetaBound);
+  s.upper.resize(k, kBetaBound);
+  const Eigen::VectorXd a = DefaultAlphas(in.option, in.alphaCount, in.smallestPoint);
+  for (int j = 0; j < in.alphaCount; ++j) {
+    s.start.push_back(a(j));
+    s.lower.push_back(kAlphaLower);
+    s.upper.push_back(kAlphaUpper);
+  }
+  const Eigen::VectorXd c = HeterogeneityStart(in.heterogeneity), cl = HeterogeneityLower(in.heterogeneity),
+                        cu = HeterogeneityUpper(in.heterogeneity);
+  const std::vector<std::string> cn = HeterogeneityNames(in.heterogeneity);
+  for (Eigen::Index j = 0; j < c.size(); ++j) {
+    s.names.push_back(cn[static_cast<size_t>(j)]);
+    s.start.push_back(c(j));
+    s.lower.push_back(cl(j));
+    s.upper.push_back(cu(j));
+  }
+  return s;
+}
+
+HazardStageResult RunHazardSimplexStage(const HazardModel& model, HazardStageInputs inputs, const HazardStageRun& run) {
+  // The improvement is told from the start of the first simplex of the
+  // order that is handed over.
+  double first = 0;
+  bool started = false;
+  inputs.callbacks.runStarted = [&first, &started, told = inputs.callbacks.runStarted](double f,
+                                                                                       std::span<const double> p) {
+    if (!started) first = f;
+    started = true;
+    if (told) told(f, p);
+  };
+  HazardStageResult r;
+  SimplexSequenceResult s;
+  if (run.allOrders && run.orderFits.empty()) {
+    HeterogeneityOrdersResult orders = RunHeterogeneityOrders(model, inputs, [&](int p) {
+      started = false;
+      if (run.orderStarted) run.orderStarted(p);
+    });
+    r.orderFits = std::move(orders.fits);
+    s = std::move(orders.last);
+  } else {
+    s = RunHazardStage(model, inputs);
+    r.orderFits = run.orderFits;
+    if (run.allOrders) r.orderFits.back() = HeterogeneityOrderFitOf(model, s, inputs.lower, inputs.upper);
+  }
+  r.b = s.best.b;
+  r.logLikelihood = -s.best.f;
+  r.startLogLikelihood = -first;
+  r.ending = EstimateEndingOf(s.lastStop, s.converged());
+  r.runs = s.runs;
+  return r;
+}
+
+std::string IntervalModelDescription(const HazardInputs& in, const std::vector<std::string>& bracketTexts) {
+  std::string s =
+      std::string("Proportional hazard model:") + kCrLf + kCrLf + "Dependent variables and their brackets:" + kCrLf;
+  for (size_t j = 0; j < in.yNames.size(); ++j) {
+    s += "Y(" + Whole(static_cast<double>(j + 1)) + ") = " + in.yNames[j];
+    if (j < bracketTexts.size()) s += " Brackets: " + bracketTexts[j];
+    s += kCrLf;
+  }
+  s += std::string(kCrLf) + "Covariates:" + kCrLf;
+  for (size_t i = 0; i < in.covariateNames.size(); ++i)
+    s += "X(" + Whole(static_cast<double>(i + 1)) + ") = " + in.covariateNames[i] + kCrLf;
+  if (in.covariateNames.empty()) s += std::string("NONE") + kCrLf;
+  s += std::string(kCrLf) + "Chosen (sub-)sample: " + Whole(in.firstChosen) + "->" + Whole(in.lastChosen) + kCrLf +
+       "Effective (sub-)sample size: " + Whole(in.n()) + kCrLf;
+  return s;
+}
+
+std::string RightCensoredModelDescription(const HazardInputs& in) {
+  const std::string& t = in.yNames.at(0);
+  const std::string& c = in.yNames.at(1);
+  std::string s = std::string("Duration:") + kCrLf + "T = " + t + kCrLf + kCrLf + "Censoring dummy variable:" + kCrLf +
+                  "C = " + c + " (1=>censored, 0=>not)" + kCrLf + kCrLf + kCrLf + "Covariates:" + kCrLf;
+  for (size_t i = 0; i < in.covariateNames.size(); ++i)
+    s += "X(" + Whole(static_cast<double>(i + 1)) + ") = " + in.covariateNames[i] + kCrLf;
+  s += std::string(kCrLf) + "Effective sample size (n) = " + Whole(in.n()) + kCrLf;
+  return s;
+}
 
 SurvivalDataCheck CheckSurvivalData(const Eigen::MatrixXd& Y, const Eigen::MatrixXd& X) {
   SurvivalDataCheck c;
@@ -113,6 +243,10 @@ NamedBounds BoundsFromName(const std::string& name) {
   return b;
 }
 
+std::string HazardScoresProgressText(double logLikelihood, const Eigen::VectorXd& b) {
+  return HazardSolutionText(logLikelihood, b) + kCrLf + "Done" + kCrLf + "Making scores of log-likelihood: ";
+}
+
 HazardOutput MakeHazardOutput(const HazardOutputInputs& in) {
   HazardOutput out;
   const int K = static_cast<int>(in.b.size());
@@ -138,8 +272,8 @@ HazardOutput MakeHazardOutput(const HazardOutputInputs& in) {
     out.reduced = true;
     out.failureText = HazardVarianceFailureText(out.variance);
     out.results = WriteHazardResults(r);
-    out.sessionText =
-        in.sessionText + kCrLf + in.solutionText + out.failureText + kCrLf + kCrLf + out.results.text + kCrLf;
+    out.sessionText = in.sessionText + kCrLf + HazardScoresProgressText(in.logLikelihood, in.b) + out.failureText +
+                      kCrLf + kCrLf + out.results.text + kCrLf;
   }
   if (!in.orderFits.empty()) out.sessionText += HeterogeneityOrderTable(in.orderFits, in.floatingPoint) + kCrLf;
   return out;
@@ -171,6 +305,35 @@ std::vector<std::string> WriteHazardPlotFiles(const fs::path& dataFolder, const 
   if (!WriteCurveDataFile(dataFolder / "HAZARD2.TMP", curve(HazardCurveCaption(h.option), d.hazard)))
     unwritten.push_back("HAZARD2.TMP");
   return unwritten;
+}
+
+HazardHandOverInputs HazardHandOverOf(const HazardInputs& in, const HazardStage& stage, const HazardStageResult& result,
+                                      bool floatingPoint, bool showVariance) {
+  HazardHandOverInputs h;
+  h.route = in.Route();
+  HazardOutputInputs& o = h.output;
+  o.model = in.Model(stage.final);
+  const auto K = static_cast<Eigen::Index>(result.b.size());
+  o.b = Eigen::Map<const Eigen::VectorXd>(result.b.data(), K);
+  o.logLikelihood = result.logLikelihood;
+  o.ending = result.ending;
+  o.lower = Eigen::Map<const Eigen::VectorXd>(stage.lower.data(), K);
+  o.upper = Eigen::Map<const Eigen::VectorXd>(stage.upper.data(), K);
+  o.covariateNames = in.covariateNames;
+  o.sessionText = in.sessionText;
+  o.floatingPoint = floatingPoint;
+  o.showVariance = showVariance;
+  if (in.orderCriteria) o.orderFits = result.orderFits;
+  h.plotEnd = in.PlotEnd();
+  const bool weibull = in.option == HazardOption::Weibull;
+  if (in.rightCensored) {
+    const double tmin = std::round(h.plotEnd / 100 * 1e4) / 1e4;
+    h.hazardStart = weibull && o.b(in.k() + 1) < 1 ? tmin : 0.0;
+  } else {
+    const std::vector<double> P = BracketPoints(in.bounds);
+    h.hazardStart = weibull && P.size() > 1 ? P[1] / 2 : 0.0;
+  }
+  return h;
 }
 
 std::vector<std::string> WriteHazardHandOver(const fs::path& dataFolder, const HazardHandOverInputs& in,

@@ -1,5 +1,8 @@
 #pragma once
 // The hazard programs' road without windows, so that tests run it directly:
+// - the inputs value the forms fill and pass on from form to form, the
+//   parameters of the two simplex stages and the result of a stage's run,
+//   which the next form receives;
 // - the data check of the interval-censored selection (constant or linearly
 //   dependent covariates, bracket variables that are not 0/1 dummies) and of
 //   the right-censored one (negative durations, a censoring dummy that is
@@ -11,6 +14,7 @@
 //   post-estimation menu offers to the curve viewer.
 #include <Eigen/Core>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -18,6 +22,68 @@
 #include "text/duration/hazard_text.h"
 
 namespace tav {
+
+// What the hazard programs' forms gather, from the chosen variables to the
+// heterogeneity option. The form after the selection fills it, and each
+// form takes it from the one before and hands it to the next, so that no
+// form reads what another left in a store.
+struct HazardInputs {
+  bool rightCensored = false;
+  std::vector<std::string> yNames;  // the bracket dummies (or T and C)
+  std::vector<std::string> covariateNames;
+  Eigen::MatrixXd Y, X;  // the usable observations
+  int firstChosen = 0, lastChosen = 0;
+  Eigen::MatrixXd bounds;  // 2 x m, once every bracket is entered
+  HazardOption option = HazardOption::PiecewiseLinear;
+  int alphaCount = 0;
+  double smallestPoint = 1.0;
+  bool zeroDuration = false;    // right-censored: the shortest duration is 0
+  Heterogeneity heterogeneity;  // of the final stage
+  // The final stage runs every SNP order up to the chosen one and reports
+  // their criteria.
+  bool orderCriteria = false;
+  std::string sessionText;  // the model's description, up to the results
+
+  int k() const { return static_cast<int>(X.cols()); }
+  int n() const { return static_cast<int>(X.rows()); }
+  const char* Route() const { return rightCensored ? "HAZFITA" : "HAZFITB"; }
+  // The model of a stage: the alphas held at their defaults in the first.
+  HazardModel Model(bool finalStage) const;
+  // The last bracket point, or the longest duration.
+  double PlotEnd() const;
+};
+
+// One simplex stage as SurvivalParameters shows it and MLSimplex starts it.
+struct HazardStage {
+  bool final = false;  // the alphas (and the heterogeneity) free
+  std::vector<std::string> names;
+  std::vector<double> start, lower, upper;
+};
+// The betas from 0 within +-kBetaBound.
+HazardStage FirstHazardStage(const HazardInputs& in);
+// The first stage's solution and bounds for the betas (both empty without
+// covariates), then the alphas at their defaults and the heterogeneity's
+// coefficients.
+HazardStage FinalHazardStage(const HazardInputs& in, const HazardStage& first,
+                             const std::vector<double>& firstSolution);
+
+// A run of a stage: the simplex sequence, or, with allOrders and no fits
+// yet, every order of the SNP heterogeneity up to the model's; a later run
+// (a restart) improves only the chosen order's solution and fit.
+struct HazardStageRun {
+  bool allOrders = false;
+  std::vector<HeterogeneityOrderFit> orderFits;  // of the run before
+  std::function<void(int)> orderStarted;         // may be empty
+};
+struct HazardStageResult {
+  std::vector<double> b;
+  double logLikelihood = 0;
+  double startLogLikelihood = 0;  // at the start of the (last order's) first simplex
+  IterationEnding ending = IterationEnding::Converged;
+  int runs = 0;
+  std::vector<HeterogeneityOrderFit> orderFits;
+};
+HazardStageResult RunHazardSimplexStage(const HazardModel& model, HazardStageInputs inputs, const HazardStageRun& run);
 
 struct SurvivalDataCheck {
   std::vector<int> constantCovariates;  // from 0
@@ -38,6 +104,12 @@ std::vector<int> BracketOfObservations(const Eigen::MatrixXd& Y);
 // What a refused table of brackets is told: empty when none is refused.
 std::string BracketProblemMessage(const BracketCheck& check, const std::vector<std::string>& yNames);
 
+// The model's description in the session text: the bracket dummies with
+// their brackets as typed ("0,1"), the covariates and the sample; or the
+// duration, the censoring dummy, the covariates and the sample size.
+std::string IntervalModelDescription(const HazardInputs& in, const std::vector<std::string>& bracketTexts);
+std::string RightCensoredModelDescription(const HazardInputs& in);
+
 // The prefilled bounds of a dummy named like "DUR[0,5)": the numbers inside
 // the last pair of brackets; empty texts where there is none.
 struct NamedBounds {
@@ -52,14 +124,16 @@ struct HazardOutputInputs {
   IterationEnding ending = IterationEnding::Converged;
   Eigen::VectorXd lower, upper;
   std::vector<std::string> covariateNames;
-  std::string sessionText;   // up to the results
-  std::string solutionText;  // the simplex form's solution and progress text, for the reduced results
+  std::string sessionText;  // up to the results
   bool floatingPoint = false;
   bool showVariance = false;
   // Every order of the SNP heterogeneity up to the model's, when they were
   // all estimated: their criteria follow the results.
   std::vector<HeterogeneityOrderFit> orderFits;
 };
+// The simplex form's text when the output begins: the solution, then the
+// first step's progress; the reduced results repeat it.
+std::string HazardScoresProgressText(double logLikelihood, const Eigen::VectorXd& b);
 struct HazardOutput {
   HazardVariance variance;
   HazardResultsText results;  // full, or reduced when the variance failed
@@ -80,6 +154,10 @@ struct HazardHandOverInputs {
   double plotEnd = 0;  // the last bracket point, or the longest duration
   double hazardStart = 0;
 };
+// The hand-over of the final stage's result; the plot of a Weibull hazard
+// starts away from 0 where the hazard may be infinite there.
+HazardHandOverInputs HazardHandOverOf(const HazardInputs& in, const HazardStage& stage, const HazardStageResult& result,
+                                      bool floatingPoint, bool showVariance);
 std::vector<std::string> WriteHazardHandOver(const std::filesystem::path& dataFolder, const HazardHandOverInputs& in,
                                              const HazardOutput& out);
 

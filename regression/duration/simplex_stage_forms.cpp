@@ -3,6 +3,8 @@
 // stage through the suite's engine, then the solution and, after the final
 // stage, the variance, the results and the hand-over files.
 #include <cmath>
+#include <span>
+#include <utility>
 
 #include "common/dialogs.h"
 #include "common/form_display.h"
@@ -13,7 +15,6 @@
 #include "files/handover_lines.h"
 #include "forms/model_form_support.h"
 #include "forms/simplex_options.h"
-#include "forms/simplex_stores.h"
 #include "platform/app.h"
 #include "regression/duration/hazard_forms.h"
 #include "regression/duration/hazard_road.h"
@@ -36,7 +37,8 @@ std::string Sci(double v) { return Trimmed(FormatNum(v, "0.00000E+00")); }
 
 class SurvivalParameters : public ui::Form {
  public:
-  SurvivalParameters() : Form("SurvivalParameters") {
+  SurvivalParameters(HazardInputs in, HazardStage stage, bool batchMode)
+      : Form("SurvivalParameters"), in_(std::move(in)), stage_(std::move(stage)), batchMode_(batchMode) {
     move(0, 0, 9360, 6075);
     Label0 = &add(Kind::Label, "Label0", 0, 0, 9375, 375);
     Label0->setCaption(" Start values of the parameters");
@@ -82,7 +84,7 @@ class SurvivalParameters : public ui::Form {
       if (FirstActivation()) Guarded([this] { SetUp(); });
     };
     Command1->onClick = [] { RestartVariableSelection(); };
-    Command2->onClick = [] { ShowFormByName("MLSimplex"); };
+    Command2->onClick = [this] { ShowMLSimplex(in_, stage_, batchMode_); };
     List1->onDblClick = [this] { EditValue(); };
     Command5->onClick = [this] { ValueOk(); };
     Command6->onClick = [this] {
@@ -100,80 +102,29 @@ class SurvivalParameters : public ui::Form {
  private:
   void SetUp() {
     StyleTitleLabel(*this, *Label0);
-    HazardState& h = Hazard();
-    SimplexStores& st = SimplexSubs();
-    h.stage = std::min(h.stage + 1, 3);
-    const int k = h.k();
-    if (h.stage == 1) {
-      names_ = HazardParameterNames(k, 0);
-      values_ = st.values.Get();
-      values_.resize(static_cast<size_t>(k), 0.0);
-      lower_.assign(static_cast<size_t>(k), -kBetaBound);
-      upper_.assign(static_cast<size_t>(k), kBetaBound);
-      h.nextFormName = "SurvivalParameters";
-      h.moreStagesFollow = true;
-      if (k == 0) h.stage = 2;
-    }
-    if (h.stage == 2) {
-      Command2->setCaption("Restart SIMPLEX iteration");
-      std::vector<double> betas = st.values.Get(), lo = st.bounds.Lower(), up = st.bounds.Upper();
-      betas.resize(static_cast<size_t>(k), 0.0);
-      lo.resize(static_cast<size_t>(k), -kBetaBound);
-      up.resize(static_cast<size_t>(k), kBetaBound);
-      names_ = HazardParameterNames(k, h.alphaCount);
-      values_ = betas;
-      lower_ = lo;
-      upper_ = up;
-      const Eigen::VectorXd a = DefaultAlphas(h.option, h.alphaCount, h.smallestPoint);
-      for (int j = 0; j < h.alphaCount; ++j) {
-        values_.push_back(a(j));
-        lower_.push_back(kAlphaLower);
-        upper_.push_back(kAlphaUpper);
-      }
-      // The heterogeneity's coefficients follow the alphas in the final stage.
-      const Eigen::VectorXd c = HeterogeneityStart(h.heterogeneity), cl = HeterogeneityLower(h.heterogeneity),
-                            cu = HeterogeneityUpper(h.heterogeneity);
-      const std::vector<std::string> cn = HeterogeneityNames(h.heterogeneity);
-      for (Eigen::Index j = 0; j < c.size(); ++j) {
-        names_.push_back(cn[static_cast<size_t>(j)]);
-        values_.push_back(c(j));
-        lower_.push_back(cl(j));
-        upper_.push_back(cu(j));
-      }
-      h.stage = 3;
-      h.moreStagesFollow = false;
-      h.nextFormName.clear();
-    }
-    Store();
+    if (stage_.final) Command2->setCaption("Restart SIMPLEX iteration");
     Fill();
-    const bool first = h.stage == 1;
-    Label3->setVisible(first);
-    Label4->setVisible(first);
-    if (h.batchMode) ui::Post([] { ShowFormByName("MLSimplex"); });
-  }
-
-  void Store() {
-    SimplexStores& st = SimplexSubs();
-    st.names.Set(names_);
-    st.values.Set(values_);
-    st.bounds.Set(lower_, upper_);
+    Label3->setVisible(!stage_.final);
+    Label4->setVisible(!stage_.final);
+    if (batchMode_) ui::Post([in = in_, stage = stage_] { ShowMLSimplex(in, stage, true); });
   }
 
   void Fill() {
     List1->clear();
     List2->clear();
-    for (size_t i = 0; i < names_.size(); ++i) {
-      List1->addItem(names_[i] + " = " + Sci(values_[i]));
-      List2->addItem(Sci(lower_[i]) + " < " + names_[i] + " < " + Sci(upper_[i]));
+    const HazardStage& s = stage_;
+    for (size_t i = 0; i < s.names.size(); ++i) {
+      List1->addItem(s.names[i] + " = " + Sci(s.start[i]));
+      List2->addItem(Sci(s.lower[i]) + " < " + s.names[i] + " < " + Sci(s.upper[i]));
     }
   }
 
   void EditValue() {
-    if (Hazard().stage > 1 || Frame3->visible()) return;
+    if (stage_.final || Frame3->visible()) return;
     row_ = List1->listIndex();
     if (row_ < 0) return;
-    Frame4->setCaption("Change value of " + names_[static_cast<size_t>(row_)]);
-    Text3->setText(Trimmed(NumToText(values_[static_cast<size_t>(row_)])));
+    Frame4->setCaption("Change value of " + stage_.names[static_cast<size_t>(row_)]);
+    Text3->setText(Trimmed(NumToText(stage_.start[static_cast<size_t>(row_)])));
     Frame4->setVisible(true);
     Label3->setVisible(false);
   }
@@ -182,30 +133,29 @@ class SurvivalParameters : public ui::Form {
     const size_t r = static_cast<size_t>(row_);
     const NumberReading v = ReadNumber(Text3->text());
     if (!v.valid || !IsNumberText(Text3->text())) {
-      Text3->setText(Trimmed(NumToText(values_[r])));
+      Text3->setText(Trimmed(NumToText(stage_.start[r])));
       Text3->setFocus();
       return;
     }
-    if (v.value <= lower_[r] || v.value >= upper_[r]) {
+    if (v.value <= stage_.lower[r] || v.value >= stage_.upper[r]) {
       ShowMessage("New value should be chosen between the lower and upper bounds. Try again!", 16, "Oops!");
-      Text3->setText(Trimmed(NumToText(values_[r])));
+      Text3->setText(Trimmed(NumToText(stage_.start[r])));
       Text3->setFocus();
       return;
     }
-    values_[r] = v.value;
-    Store();
+    stage_.start[r] = v.value;
     Fill();
     Frame4->setVisible(false);
     Label3->setVisible(true);
   }
 
   void EditBounds() {
-    if (Hazard().stage > 1 || Frame4->visible()) return;
+    if (stage_.final || Frame4->visible()) return;
     row_ = List2->listIndex();
     if (row_ < 0) return;
-    Text1->setText(Trimmed(NumToText(lower_[static_cast<size_t>(row_)])));
-    Text2->setText(Trimmed(NumToText(upper_[static_cast<size_t>(row_)])));
-    Frame3->setCaption("Change bounds of " + names_[static_cast<size_t>(row_)]);
+    Text1->setText(Trimmed(NumToText(stage_.lower[static_cast<size_t>(row_)])));
+    Text2->setText(Trimmed(NumToText(stage_.upper[static_cast<size_t>(row_)])));
+    Frame3->setCaption("Change bounds of " + stage_.names[static_cast<size_t>(row_)]);
     Frame3->setVisible(true);
     Label4->setVisible(false);
   }
@@ -214,33 +164,33 @@ class SurvivalParameters : public ui::Form {
     const size_t r = static_cast<size_t>(row_);
     const std::string lt = Text1->text(), ut = Text2->text();
     if (!IsNumberText(lt)) {
-      Text1->setText(Trimmed(NumToText(lower_[r])));
+      Text1->setText(Trimmed(NumToText(stage_.lower[r])));
       Text1->setFocus();
       return;
     }
     if (!IsNumberText(ut)) {
-      Text2->setText(Trimmed(NumToText(upper_[r])));
+      Text2->setText(Trimmed(NumToText(stage_.upper[r])));
       Text2->setFocus();
       return;
     }
     const double lo = ReadNumber(lt).value, up = ReadNumber(ut).value;
     if (lo >= up) {
-      Text1->setText(Trimmed(NumToText(lower_[r])));
-      Text2->setText(Trimmed(NumToText(upper_[r])));
+      Text1->setText(Trimmed(NumToText(stage_.lower[r])));
+      Text2->setText(Trimmed(NumToText(stage_.upper[r])));
       Text1->setFocus();
       return;
     }
-    lower_[r] = lo;
-    upper_[r] = up;
-    Store();
+    stage_.lower[r] = lo;
+    stage_.upper[r] = up;
     Fill();
     Frame3->setVisible(false);
     Label4->setVisible(true);
     List2->setListIndex(row_);
   }
 
-  std::vector<std::string> names_;
-  std::vector<double> values_, lower_, upper_;
+  HazardInputs in_;
+  HazardStage stage_;  // as the user changed it
+  bool batchMode_ = false;
   int row_ = -1;
   Control *Label0, *Frame1, *List1, *Label3, *Frame4, *Text3, *Command5, *Command6, *Frame2, *List2, *Label4, *Frame3,
       *Label5, *Text1, *Label6, *Text2, *Command4, *Command3, *Command1, *Command2;
@@ -248,7 +198,8 @@ class SurvivalParameters : public ui::Form {
 
 class MLSimplex : public ui::Form {
  public:
-  MLSimplex() : Form("MLSimplex") {
+  MLSimplex(HazardInputs in, HazardStage stage, bool batchMode)
+      : Form("MLSimplex"), in_(std::move(in)), stage_(std::move(stage)), batchMode_(batchMode) {
     move(0, 0, 9450, 7035);
     Label0 = &add(Kind::Label, "Label0", 0, 0, 9465, 375);
     Label1 = &add(Kind::Label, "Label1", 120, 480, 6000, 255);
@@ -308,12 +259,12 @@ class MLSimplex : public ui::Form {
       const bool on = Check1->value() == 1;
       if (on) Check4->setValue(1);
       Check4->setVisible(!on);
-      Hazard().batchMode = on;
+      batchMode_ = on;
     };
     Check4->onClick = [this] {
-      if (Check4->value() != 1 && Hazard().moreStagesFollow) {
+      if (Check4->value() != 1 && !stage_.final) {
         Check1->setValue(0);
-        Hazard().batchMode = false;
+        batchMode_ = false;
       }
     };
   }
@@ -322,11 +273,10 @@ class MLSimplex : public ui::Form {
   void Prepare() {
     StyleTitleLabel(*this, *Label0);
     Label0->setCaption(" Simplex iteration");
-    HazardState& h = Hazard();
-    Check1->setValue(h.batchMode ? 1 : 0);
+    Check1->setValue(batchMode_ ? 1 : 0);
     Check4->setValue(1);
-    Check4->setVisible(!h.batchMode);
-    if (SimplexSubs().values.Count() >= h.n()) {
+    Check4->setVisible(!batchMode_);
+    if (static_cast<int>(stage_.start.size()) >= in_.n()) {
       Text1->setText("Not enough observations. Program aborted");
       Label1->setCaption("Error:");
       return;
@@ -334,39 +284,32 @@ class MLSimplex : public ui::Form {
     Simplex().rules = ReadSimplexStoppingRules(S().WorkFolder);
     Simplex().maximize = 1;
     Simplex().randomStart = 0;
-    start_ = SimplexSubs().values.Get();
+    start_ = stage_.start;
     Command1->setCaption("Start");
     Command1->setVisible(true);
     Command7->setVisible(true);
-    if (h.batchMode) ui::Post([this] { Guarded([this] { Run(); }); });
+    if (batchMode_) ui::Post([this] { Guarded([this] { Run(); }); });
   }
 
   void Run() {
-    HazardState& h = Hazard();
     Command2->setVisible(false);
     Command1->setEnabled(false);
     Command7->setEnabled(false);
     ui::SetScreenMousePointer(11);
-    const HazardModel model = h.Model();
-    const SimplexStores& st = SimplexSubs();
+    const HazardModel model = in_.Model(stage_.final);
     HazardStageInputs in;
     const auto K = static_cast<Eigen::Index>(start_.size());
     in.start = Eigen::Map<const Eigen::VectorXd>(start_.data(), K);
-    in.lower = Eigen::Map<const Eigen::VectorXd>(st.bounds.Lower().data(), K);
-    in.upper = Eigen::Map<const Eigen::VectorXd>(st.bounds.Upper().data(), K);
+    in.lower = Eigen::Map<const Eigen::VectorXd>(stage_.lower.data(), K);
+    in.upper = Eigen::Map<const Eigen::VectorXd>(stage_.upper.data(), K);
+    // The stopping rules and seed as the options form left them.
     in.rules = Simplex().rules;
     in.sequence.seed = Simplex().seed;
     // Without the automatic restarts one run is made; with them, runs from the
     // last solution until a restart no longer improves on it.
     in.sequence.maxRestarts = Check4->value() == 1 ? kDefaultSimplexRestarts : 0;
     int shown = 0;
-    double first = 0;
-    bool started = false;
-    in.callbacks.runStarted = [this, &first, &started](double f, std::span<const double>) {
-      if (!started) first = f;
-      started = true;
-      StartWorkingTime();
-    };
+    in.callbacks.runStarted = [this](double, std::span<const double>) { StartWorkingTime(); };
     std::string order;  // which order of the heterogeneity runs, when all are estimated
     in.callbacks.progress = [this, &shown, &order](const SimplexProgress& p) {
       if (p.kind == SimplexProgress::Kind::StartSimplex) {
@@ -386,48 +329,39 @@ class MLSimplex : public ui::Form {
     };
     // Every order up to the chosen one on the first run of the final stage;
     // a restart improves only the chosen order's solution.
-    const bool allOrders = h.stage == 3 && h.orderCriteria;
-    SimplexSequenceResult r;
-    if (allOrders && h.orderFits.empty()) {
-      const int q = h.heterogeneity.order;
-      HeterogeneityOrdersResult orders = RunHeterogeneityOrders(model, in, [&](int p) {
-        started = false;
-        order = "Order q = " + Whole(p) + " of " + Whole(q) + kCrLf;
-        Text1->setText(order);
-        ui::DoEvents();
-      });
-      h.orderFits = std::move(orders.fits);
-      r = std::move(orders.last);
-    } else {
-      r = RunHazardStage(model, in);
-      if (allOrders) h.orderFits.back() = HeterogeneityOrderFitOf(model, r, in.lower, in.upper);
-    }
-    const double before = -first;
-    start_ = r.best.b;
-    h.logLikelihood = -r.best.f;
-    h.ending = EstimateEndingOf(r.lastStop, r.converged());
-    const Eigen::VectorXd b = Eigen::Map<const Eigen::VectorXd>(r.best.b.data(), K);
+    HazardStageRun run;
+    run.allOrders = stage_.final && in_.orderCriteria;
+    run.orderFits = result_.orderFits;
+    run.orderStarted = [this, &order](int p) {
+      order = "Order q = " + Whole(p) + " of " + Whole(in_.heterogeneity.order) + kCrLf;
+      Text1->setText(order);
+      ui::DoEvents();
+    };
+    result_ = RunHazardSimplexStage(model, in, run);
+    const HazardStageResult& r = result_;
+    start_ = r.b;
+    const Eigen::VectorXd b = Eigen::Map<const Eigen::VectorXd>(r.b.data(), K);
     NonlinearEstimate e;
-    e.ending = h.ending;
+    e.ending = r.ending;
     e.bounds = HazardBoundSides(b, in.lower, in.upper);
     // Success only for a converged sequence whose estimates are all inside their bounds.
     Label0->setCaption(EstimateEndingTitle(e));
-    Text1->setText(HazardSolutionText(h.logLikelihood, b) + kCrLf + kCrLf + "Simplex runs: " + Whole(r.runs) + kCrLf +
+    Text1->setText(HazardSolutionText(r.logLikelihood, b) + kCrLf + kCrLf + "Simplex runs: " + Whole(r.runs) + kCrLf +
                    "Improvement of the Log-Likelihood over the start values: " +
-                   Trimmed(FormatNum(h.logLikelihood - before, "00.000000E+000")) + kCrLf +
-                   IterationEndingText(h.ending, EndingWording::HazardLine) + kCrLf +
-                   (allOrders ? kCrLf + HeterogeneityOrderTable(h.orderFits, false) : std::string()));
+                   Trimmed(FormatNum(r.logLikelihood - r.startLogLikelihood, "00.000000E+000")) + kCrLf +
+                   IterationEndingText(r.ending, EndingWording::HazardLine) + kCrLf +
+                   (run.allOrders ? kCrLf + HeterogeneityOrderTable(r.orderFits, false) : std::string()));
     Command1->setCaption("Restart iteration");
     Command1->setEnabled(true);
     Command7->setEnabled(true);
     Command2->setVisible(true);
     ui::SetScreenMousePointer(0);
-    if (!h.moreStagesFollow) {
-      h.batchMode = false;
+    if (stage_.final) {
+      batchMode_ = false;
       Check1->setValue(0);
     }
     if (!Check1->value()) Check4->setVisible(true);
-    if (h.batchMode) ui::Post([this] { Guarded([this] { Done(); }); });
+    if (batchMode_) ui::Post([this] { Guarded([this] { Done(); }); });
   }
 
   // The working time of a run in the title, at most once a second: the
@@ -447,16 +381,12 @@ class MLSimplex : public ui::Form {
   }
 
   void Done() {
-    HazardState& h = Hazard();
     Command2->setEnabled(false);
     for (Control* c : {Command1, Command7, Check1, Check4}) c->setVisible(false);
-    SimplexSubs().values.Set(start_);
-    h.solutionMade = true;
-    Text1->setText(HazardSolutionText(
-        h.logLikelihood, Eigen::Map<const Eigen::VectorXd>(start_.data(), static_cast<Eigen::Index>(start_.size()))));
+    Text1->setText(HazardSolutionText(result_.logLikelihood, Solution()));
     Label0->setCaption(" SIMPLEX ITERATION RESULTS");
-    if (!Trimmed(h.nextFormName).empty()) {
-      ShowFormByName(h.nextFormName);
+    if (!stage_.final) {
+      ShowSurvivalParameters(in_, FinalHazardStage(in_, stage_, result_.b), batchMode_);
       return;
     }
     Command2->setVisible(false);
@@ -465,37 +395,18 @@ class MLSimplex : public ui::Form {
     Check3->setVisible(true);
   }
 
+  Eigen::VectorXd Solution() const {
+    return Eigen::Map<const Eigen::VectorXd>(result_.b.data(), static_cast<Eigen::Index>(result_.b.size()));
+  }
+
   void Output() {
-    HazardState& h = Hazard();
     Command3->setEnabled(false);
     Check2->setEnabled(false);
     Check3->setEnabled(false);
     ui::SetScreenMousePointer(11);
-    HazardHandOverInputs in;
-    in.route = h.route;
-    HazardOutputInputs& o = in.output;
-    o.model = h.Model();
-    const auto K = static_cast<Eigen::Index>(start_.size());
-    o.b = Eigen::Map<const Eigen::VectorXd>(start_.data(), K);
-    o.logLikelihood = h.logLikelihood;
-    o.ending = h.ending;
-    o.lower = Eigen::Map<const Eigen::VectorXd>(SimplexSubs().bounds.Lower().data(), K);
-    o.upper = Eigen::Map<const Eigen::VectorXd>(SimplexSubs().bounds.Upper().data(), K);
-    o.covariateNames = h.covariateNames;
-    o.sessionText = h.sessionText;
-    o.floatingPoint = Check2->value() == 1;
-    o.showVariance = Check3->value() == 1;
-    if (h.orderCriteria) o.orderFits = h.orderFits;
-    Text1->setText(Text1->text() + kCrLf + "Done" + kCrLf + "Making scores of log-likelihood: ");
-    in.plotEnd = h.PlotEnd();
-    const std::vector<double> P = h.rightCensored ? std::vector<double>{} : BracketPoints(h.bounds);
-    in.hazardStart = h.option == HazardOption::Weibull && P.size() > 1 ? P[1] / 2 : 0.0;
-    if (h.rightCensored) {
-      const double tmin = std::round(in.plotEnd / 100 * 1e4) / 1e4;
-      in.hazardStart = h.option == HazardOption::Weibull && o.b(h.k() + 1) < 1 ? tmin : 0.0;
-    }
-    o.solutionText = Text1->text();
-    const HazardOutput out = MakeHazardOutput(o);
+    const HazardHandOverInputs in = HazardHandOverOf(in_, stage_, result_, Check2->value() == 1, Check3->value() == 1);
+    Text1->setText(HazardScoresProgressText(result_.logLikelihood, Solution()));
+    const HazardOutput out = MakeHazardOutput(in.output);
     if (out.reduced) {
       Text1->setText(Text1->text() + out.failureText);
       Text4->setText(Text1->text());
@@ -524,6 +435,10 @@ class MLSimplex : public ui::Form {
     StartModule("POSTFIT");
   }
 
+  HazardInputs in_;
+  HazardStage stage_;
+  bool batchMode_ = false;
+  HazardStageResult result_;  // of the last run
   std::vector<double> start_;
   double clockStart_ = 0, workingTime_ = 0;
   Control *Label0, *Label1, *Text1, *Text4, *Check1, *Check4, *Check2, *Check3, *Command7, *Command4, *Command1,
@@ -532,7 +447,12 @@ class MLSimplex : public ui::Form {
 
 }  // namespace
 
-std::unique_ptr<ui::Form> MakeSurvivalParameters() { return std::make_unique<SurvivalParameters>(); }
-std::unique_ptr<ui::Form> MakeMLSimplex() { return std::make_unique<MLSimplex>(); }
+void ShowSurvivalParameters(const HazardInputs& in, const HazardStage& stage, bool batchMode) {
+  ShowMainForm("SurvivalParameters",
+               [in, stage, batchMode] { return std::make_unique<SurvivalParameters>(in, stage, batchMode); });
+}
+void ShowMLSimplex(const HazardInputs& in, const HazardStage& stage, bool batchMode) {
+  ShowMainForm("MLSimplex", [in, stage, batchMode] { return std::make_unique<MLSimplex>(in, stage, batchMode); });
+}
 
 }  // namespace tav

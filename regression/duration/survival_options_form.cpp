@@ -1,14 +1,14 @@
 // SurvivalOptions: after the baseline hazard is chosen, the unobserved
 // heterogeneity of the model: none (order q = 1, where the form starts), a
 // semi-nonparametric distribution of order q up to 15, or the Gamma family.
-// The choice goes to the session text and to the program state, from which
-// the final stage takes its parameters.
+// The choice goes to the session text and to the inputs passed on, from
+// which the final stage takes its parameters.
 #include <algorithm>
+#include <utility>
 
 #include "common/form_display.h"
 #include "common/program_hooks.h"
 #include "forms/model_form_support.h"
-#include "forms/simplex_stores.h"
 #include "regression/duration/hazard_forms.h"
 #include "text/core/numtext.h"
 #include "text/core/output_text.h"
@@ -31,7 +31,7 @@ constexpr const char* kGammaSentence =
 
 class SurvivalOptions : public ui::Form {
  public:
-  SurvivalOptions() : Form("SurvivalOptions") {
+  explicit SurvivalOptions(HazardInputs in) : Form("SurvivalOptions"), in_(std::move(in)) {
     move(0, 0, 9450, 6840);
     Label0 = &add(Kind::Label, "Label0", 0, 0, 9465, 375);
     Label0->setCaption(" Options for the survival function");
@@ -106,19 +106,20 @@ class SurvivalOptions : public ui::Form {
  private:
   void SetUp() {
     StyleTitleLabel(*this, *Label0);
-    const HazardState& h = Hazard();
+    const HazardInputs& h = in_;
     Frame2->setCaption("Hazard function option: " + HazardOptionName(h.option));
     DrawHazardPicture(*Picture1, h.option);
     Picture1->setLeft((Frame2->width() - Picture1->width()) / 2);
     Picture1->setTop((Frame2->height() - Label3->top() - Picture1->height()) / 2 + Label3->top());
   }
 
-  int Order() const { return static_cast<int>(ReadNumber(qlabel->caption()).value); }
+  int Order() const { return order_; }
 
   // Moving the order ticks the criteria box, as comparing the orders is the
   // usual way to choose one; order 1 has nothing to compare with.
   void SetOrder(int q) {
     q = std::clamp(q, 1, kLargestHeterogeneityOrder);
+    order_ = q;
     qlabel->setCaption(Whole(q));
     qdown->setEnabled(q > 1);
     qup->setEnabled(q < kLargestHeterogeneityOrder);
@@ -147,9 +148,9 @@ class SurvivalOptions : public ui::Form {
   }
 
   void OptionsOk() {
-    HazardState& h = Hazard();
+    HazardInputs& h = in_;
     const Heterogeneity het = Chosen();
-    std::string sentence = Label5->caption();
+    std::string sentence = het.family == HeterogeneityFamily::Gamma ? kGammaSentence : kSnpSentence;
     if (het.family == HeterogeneityFamily::SemiNonparametric) {
       sentence += " Chosen: q = " + Whole(het.order) + ".";
       if (!het.active()) sentence += " There is no unobserved heterogeneity in the model.";
@@ -162,18 +163,19 @@ class SurvivalOptions : public ui::Form {
     Command4->setTop(Command3->top());
     Command4->setVisible(true);
     Text1->setVisible(true);
-    h.stage = 0;
-    SimplexSubs().values.Set(std::vector<double>(static_cast<size_t>(h.k()), 0.0));
   }
 
   void Continue() {
-    HazardState& h = Hazard();
+    HazardInputs& h = in_;
     h.heterogeneity = Chosen();
     h.orderCriteria = Check1->value() == 1 && h.heterogeneity.family == HeterogeneityFamily::SemiNonparametric &&
                       h.heterogeneity.order > 1;
-    h.orderFits.clear();
-    ShowFormByName("SurvivalParameters");
+    // Without covariates there is no first stage.
+    ShowSurvivalParameters(h, h.k() == 0 ? FinalHazardStage(h, {}, {}) : FirstHazardStage(h), false);
   }
+
+  HazardInputs in_;
+  int order_ = 1;
 
   Control *Label0, *Frame3, *Label5, *Label6, *qlabel, *Label4, *qdown, *qup, *Label2, *Check1, *Label1, *Check2,
       *Frame2, *Label3, *Picture1, *Command1, *Command2, *Command3, *Command4, *Text1, *Label7;
@@ -181,6 +183,8 @@ class SurvivalOptions : public ui::Form {
 
 }  // namespace
 
-std::unique_ptr<ui::Form> MakeSurvivalOptions() { return std::make_unique<SurvivalOptions>(); }
+void ShowSurvivalOptions(const HazardInputs& in) {
+  ShowMainForm("SurvivalOptions", [in] { return std::make_unique<SurvivalOptions>(in); });
+}
 
 }  // namespace tav

@@ -28,8 +28,6 @@ using model_forms::IsMarked;
 using ui::Control;
 using ui::Kind;
 
-constexpr const char* kCrLf = "\r\n";
-
 class SurvivalSelVarY2 : public ui::Form {
  public:
   SurvivalSelVarY2() : Form("SelVarY2") {
@@ -190,9 +188,7 @@ class SurvivalModelVar : public ui::Form {
       ys.insert(IndexPosition(j));
       List1->addItem("Y(" + Whole(j) + ") = " + SelectedVariableName(IndexPosition(j)));
     }
-    HazardState& h = Hazard();
-    h.yNames.clear();
-    h.covariateNames.clear();
+    HazardInputs& h = in_;
     for (int j = 1; j <= m; ++j) h.yNames.push_back(SelectedVariableName(pos_[static_cast<size_t>(j - 1)]));
     for (int p = 1; p <= k; ++p)
       if (!ys.count(p)) {
@@ -216,10 +212,10 @@ class SurvivalModelVar : public ui::Form {
     Eigen::VectorXd flags = Eigen::VectorXd::Zero(N);
     for (int t : rows) flags(t - 1) = 1;
     const auto n = static_cast<Eigen::Index>(rows.size());
-    HazardState& h = Hazard();
+    HazardInputs& h = in_;
     h.firstChosen = sel.FirstChosenObs;
     h.lastChosen = sel.LastChosenObs;
-    TakeSurvivalData(rows, pos_, cov_);
+    TakeSurvivalData(h, rows, pos_, cov_);
     std::string subsample;
     for (int t = 0; t < N; ++t) subsample += (t ? "\r\n" : "") + Whole(flags(t));
     const bool written = WriteVariableFile(DataFolderFile(kYFile), {h.yNames, h.Y}) &&
@@ -259,7 +255,7 @@ class SurvivalModelVar : public ui::Form {
   void NextBracket(bool first) {
     current_ = first ? 1 : current_ + 1;
     if (current_ > List1->listCount()) return;
-    const std::string name = Hazard().yNames[static_cast<size_t>(current_ - 1)];
+    const std::string name = in_.yNames[static_cast<size_t>(current_ - 1)];
     Text1->setText(name);
     Frame3->setCaption("Brackets of Y(" + NumToText(current_) + ")");
     Frame2->setVisible(false);
@@ -304,7 +300,7 @@ class SurvivalModelVar : public ui::Form {
       B(0, i) = lower_[static_cast<size_t>(i)];
       B(1, i) = upper_[static_cast<size_t>(i)];
     }
-    const std::string problem = BracketProblemMessage(CheckBrackets(B), Hazard().yNames);
+    const std::string problem = BracketProblemMessage(CheckBrackets(B), in_.yNames);
     if (!problem.empty()) {
       ShowMessage(problem, 16, "Brackets");
       // Every bracket is entered again.
@@ -319,17 +315,9 @@ class SurvivalModelVar : public ui::Form {
       NextBracket(true);
       return;
     }
-    HazardState& h = Hazard();
-    h.bounds = B;
-    std::string s =
-        std::string("Proportional hazard model:") + kCrLf + kCrLf + "Dependent variables and their brackets:" + kCrLf;
-    for (int j = 0; j < List1->listCount(); ++j) s += List1->list(j) + kCrLf;
-    s += std::string(kCrLf) + "Covariates:" + kCrLf;
-    for (int i = 0; i < List2->listCount(); ++i) s += List2->list(i) + kCrLf;
-    s += std::string(kCrLf) + "Chosen (sub-)sample: " + Whole(h.firstChosen) + "->" + Whole(h.lastChosen) + kCrLf +
-         "Effective (sub-)sample size: " + Whole(h.n()) + kCrLf;
-    h.sessionText = s;
-    Text2->setText(s);
+    in_.bounds = B;
+    in_.sessionText = IntervalModelDescription(in_, texts_);
+    Text2->setText(in_.sessionText);
     Frame1->setVisible(false);
     Frame2->setVisible(false);
     Frame3->setVisible(false);
@@ -339,16 +327,17 @@ class SurvivalModelVar : public ui::Form {
   }
 
   void Continue() {
-    const BracketPointCount c = CountBracketPoints(Hazard().bounds);
-    Hazard().alphaCount = c.M();
-    Hazard().smallestPoint = c.smallestPositive;
-    ShowMainForm("HazardOptions");
+    const BracketPointCount c = CountBracketPoints(in_.bounds);
+    in_.alphaCount = c.M();
+    in_.smallestPoint = c.smallestPositive;
+    ShowHazardOptions(in_);
   }
 
   std::vector<int> pos_, cov_;
   std::vector<double> lower_, upper_;
-  std::vector<std::string> texts_;
+  std::vector<std::string> texts_;  // the brackets as typed
   int current_ = 0;
+  HazardInputs in_;
   Control *Label0, *Frame1, *List1, *Frame2, *List2, *Frame3, *Text1, *Label1, *LB, *Label2, *UB, *Label3, *LUBOK,
       *Text2, *Command1, *Command5, *Command2, *Command3, *Command4;
 };

@@ -27,8 +27,6 @@ using model_forms::IsMarked;
 using ui::Control;
 using ui::Kind;
 
-constexpr const char* kCrLf = "\r\n";
-
 class SelVarSurvivalTime : public ui::Form {
  public:
   SelVarSurvivalTime() : Form("SelVarSurvivalTime") {
@@ -64,10 +62,7 @@ class SelVarSurvivalTime : public ui::Form {
     List1->onDblClick = [this] { Mark(List1->listIndex() + 1); };
     Command1->onClick = [this] { Guarded([this] { Ok(); }); };
     Command2->onClick = [] { RestartVariableSelection(); };
-    Command3->onClick = [this] {
-      Hazard().sessionText = Text1->text();
-      ShowMainForm("HazardOptions");
-    };
+    Command3->onClick = [this] { ShowHazardOptions(in_); };
   }
 
  private:
@@ -100,7 +95,8 @@ class SelVarSurvivalTime : public ui::Form {
   }
 
   void Check() {
-    HazardState& h = Hazard();
+    HazardInputs& h = in_;
+    h.rightCensored = true;
     const int a = SelectedVariableCount();
     std::vector<int> cov;
     h.covariateNames.clear();
@@ -111,7 +107,7 @@ class SelVarSurvivalTime : public ui::Form {
       }
     const std::vector<int> rows = CompleteChosenObservations();
     const auto n = static_cast<Eigen::Index>(rows.size());
-    TakeSurvivalData(rows, {time_, censor_}, cov);
+    TakeSurvivalData(h, rows, {time_, censor_}, cov);
     const std::string tName = SelectedVariableName(time_), cName = SelectedVariableName(censor_);
     h.yNames = {tName, cName};
     const bool written = WriteVariableFile(DataFolderFile("TIME.TMP"), {{tName}, h.Y.col(0)}) &&
@@ -144,13 +140,8 @@ class SelVarSurvivalTime : public ui::Form {
       Label0->setCaption(" The covariates are multicollinear!");
       return;
     }
-    std::string s = std::string("Duration:") + kCrLf + "T = " + tName + kCrLf + kCrLf +
-                    "Censoring dummy variable:" + kCrLf + "C = " + cName + " (1=>censored, 0=>not)" + kCrLf + kCrLf +
-                    kCrLf + "Covariates:" + kCrLf;
-    for (size_t i = 0; i < h.covariateNames.size(); ++i)
-      s += "X(" + Whole(static_cast<double>(i + 1)) + ") = " + h.covariateNames[i] + kCrLf;
-    s += std::string(kCrLf) + "Effective sample size (n) = " + Whole(static_cast<double>(n)) + kCrLf;
-    Text1->setText(s);
+    h.sessionText = RightCensoredModelDescription(h);
+    Text1->setText(h.sessionText);
     List1->setVisible(false);
     Text1->setVisible(true);
     Command1->setVisible(false);
@@ -159,6 +150,7 @@ class SelVarSurvivalTime : public ui::Form {
   }
 
   int time_ = -1, censor_ = -1, pending_ = -1;
+  HazardInputs in_;
   Control *Label0, *Label1, *List1, *Text1, *Command2, *Command1, *Command3;
 };
 

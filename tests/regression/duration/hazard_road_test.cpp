@@ -237,6 +237,11 @@ TEST_F(HazardRoad, ReducedResultsWithoutAVarianceMatrix) {
   EXPECT_FALSE(fs::exists(folder / "WALDT.TMP"));
   EXPECT_FALSE(fs::exists(folder / "MODEL.TMP"));
   EXPECT_NE(Read("OUTPUT.TMP").find("ML estimates"), std::string::npos);
+  // The solution and the simplex form's progress come before the diagnosis.
+  EXPECT_NE(Read("OUTPUT.TMP")
+                .find(HazardSolutionText(in.output.logLikelihood, in.output.b) +
+                      "\r\nDone\r\nMaking scores of log-likelihood: " + out.failureText),
+            std::string::npos);
   EXPECT_EQ(Read("ROUTE.TMP"), "\"HAZFITB\"\r\n");
 }
 
@@ -271,7 +276,7 @@ namespace {
 // Data in which every spell is censored stay so: the dummy is read as coded,
 // never shifted by its smallest value.
 TEST(HazardProgramState, AllCensoredDataStayCensored) {
-  HazardState s;
+  HazardInputs s;
   s.rightCensored = true;
   s.option = HazardOption::Weibull;
   s.alphaCount = 2;
@@ -279,9 +284,211 @@ TEST(HazardProgramState, AllCensoredDataStayCensored) {
   s.Y << 1.5, 1, 2.0, 1, 0.7, 1;
   s.X = Eigen::MatrixXd::Ones(3, 1);
   EXPECT_TRUE(CheckSurvivalData(s.Y.col(1), s.X).notDummy.empty());
-  const HazardModel m = s.Model();
+  const HazardModel m = s.Model(false);
   EXPECT_EQ(m.rightData.censored, (std::vector<int>{1, 1, 1}));
   EXPECT_FALSE(m.alphasFree);  // before the final stage the alphas are held
+}
+
+}  // namespace
+}  // namespace tav
+
+namespace tav {
+namespace {
+
+// Four spells in two brackets [0,1) and [1,3), the last beyond both, with
+// two covariates.
+HazardInputs SmallIntervalInputs() {
+  HazardInputs in;
+  in.yNames = {"DUR[0,1)", "DUR[1,3)"};
+  in.covariateNames = {"x1", "x2"};
+  in.Y.resize(4, 2);
+  in.Y << 1, 0, 0, 1, 0, 1, 0, 0;
+  in.X.resize(4, 2);
+  in.X << 1, 0.5, 1, -0.2, 1, 0.1, 1, 0.9;
+  in.firstChosen = 3;
+  in.lastChosen = 6;
+  in.bounds.resize(2, 2);
+  in.bounds << 0, 1, 1, 3;
+  in.option = HazardOption::Weibull;
+  in.alphaCount = 2;
+  return in;
+}
+
+// Six spells, T up to 6, the second and fourth censored.
+HazardInputs SmallRightInputs() {
+  HazardInputs in;
+  in.rightCensored = true;
+  in.yNames = {"T", "C"};
+  in.covariateNames = {"x1"};
+  in.Y.resize(6, 2);
+  in.Y << 1.5, 0, 2.0, 1, 0.7, 0, 6.0, 1, 3.1, 0, 4.2, 0;
+  in.X = Eigen::MatrixXd::Ones(6, 1);
+  in.option = HazardOption::Weibull;
+  in.alphaCount = 2;
+  return in;
+}
+
+// The first stage frees the betas only; the final one starts them at the
+// first stage's solution within the bounds the user gave them, and the
+// alphas and the heterogeneity's coefficients follow at their start values.
+TEST(HazardStages, TheFinalStageTakesTheFirstStagesBetasAndBounds) {
+  struct Case {
+    const char* label;
+    int k;
+    Heterogeneity heterogeneity;
+  };
+  for (const Case& c : {Case{"none", 2, {}}, Case{"gamma", 2, {HeterogeneityFamily::Gamma, 1}},
+                        Case{"snp3", 2, {HeterogeneityFamily::SemiNonparametric, 3}},
+                        Case{"no covariates", 0, {HeterogeneityFamily::SemiNonparametric, 2}}}) {
+    SCOPED_TRACE(c.label);
+    HazardInputs in = SmallIntervalInputs();
+    in.X = in.X.leftCols(c.k).eval();
+    in.heterogeneity = c.heterogeneity;
+    HazardStage first = FirstHazardStage(in);
+    EXPECT_FALSE(first.final);
+    EXPECT_EQ(first.names, HazardParameterNames(c.k, 0));
+    EXPECT_EQ(first.start, std::vector<double>(static_cast<size_t>(c.k), 0.0));
+    EXPECT_EQ(first.upper, std::vector<double>(static_cast<size_t>(c.k), kBetaBound));
+    EXPECT_EQ(in.Model(first.final).parameterCount(), c.k);
+    std::vector<double> solution(static_cast<size_t>(c.k), 0.25);
+    if (c.k > 0) first.lower[1] = -5;  // as edited on the first stage's form
+
+    const HazardStage last = FinalHazardStage(in, first, solution);
+    const HazardModel model = in.Model(last.final);
+    ASSERT_EQ(static_cast<int>(last.start.size()), model.parameterCount());
+    ASSERT_EQ(last.names.size(), last.start.size());
+    ASSERT_EQ(last.lower.size(), last.start.size());
+    for (int i = 0; i < c.k; ++i) EXPECT_EQ(last.start[static_cast<size_t>(i)], 0.25);
+    if (c.k > 0) {
+      EXPECT_EQ(last.lower[1], -5);
+    }
+    const Eigen::VectorXd a = DefaultAlphas(in.option, in.alphaCount, in.smallestPoint);
+    for (int j = 0; j < in.alphaCount; ++j) {
+      EXPECT_EQ(last.start[static_cast<size_t>(c.k + j)], a(j));
+      EXPECT_EQ(last.lower[static_cast<size_t>(c.k + j)], kAlphaLower);
+    }
+    const std::vector<std::string> het = HeterogeneityNames(c.heterogeneity);
+    EXPECT_EQ(std::vector<std::string>(last.names.end() - model.heterogeneityCount(), last.names.end()),
+              std::vector<std::string>(het.begin(), het.begin() + model.heterogeneityCount()));
+  }
+}
+
+// The hand-over of the final stage: its model with the alphas free, the
+// stage's bounds, the order fits only where they were asked for, and where
+// the hazard plot starts (away from 0 for a Weibull hazard that may be
+// infinite there).
+TEST(HazardStages, TheHandOverOfTheFinalStage) {
+  struct Case {
+    const char* label;
+    bool right;
+    HazardOption option;
+    double a2;
+    double hazardStart;
+  };
+  for (const Case& c : {Case{"interval Weibull", false, HazardOption::Weibull, 0.5, 0.5},
+                        Case{"interval piecewise", false, HazardOption::PiecewiseLinear, 0.5, 0.0},
+                        Case{"right Weibull falling", true, HazardOption::Weibull, 0.5, 0.06},
+                        Case{"right Weibull rising", true, HazardOption::Weibull, 1.5, 0.0},
+                        Case{"right generalized", true, HazardOption::GeneralizedWeibull, 0.5, 0.0}}) {
+    SCOPED_TRACE(c.label);
+    HazardInputs in = c.right ? SmallRightInputs() : SmallIntervalInputs();
+    in.option = c.option;
+    in.sessionText = "Model\r\n";
+    const HazardStage stage = FinalHazardStage(in, FirstHazardStage(in), {});
+    HazardStageResult r;
+    r.b = stage.start;
+    r.b[static_cast<size_t>(in.k() + 1)] = c.a2;
+    r.logLikelihood = -3.5;
+    r.orderFits.resize(2);
+    for (bool criteria : {false, true}) {
+      in.orderCriteria = criteria;
+      const HazardHandOverInputs h = HazardHandOverOf(in, stage, r, true, false);
+      EXPECT_EQ(h.route, c.right ? "HAZFITA" : "HAZFITB");
+      EXPECT_EQ(h.hazardStart, c.hazardStart);
+      EXPECT_EQ(h.plotEnd, c.right ? 6.0 : 3.0);
+      EXPECT_TRUE(h.output.model.alphasFree);
+      EXPECT_EQ(h.output.model.interval, !c.right);
+      EXPECT_EQ(h.output.b(in.k() + 1), c.a2);
+      EXPECT_EQ(h.output.lower(in.k()), kAlphaLower);
+      EXPECT_EQ(h.output.logLikelihood, -3.5);
+      EXPECT_EQ(h.output.sessionText, "Model\r\n");
+      EXPECT_TRUE(h.output.floatingPoint);
+      EXPECT_EQ(h.output.orderFits.size(), criteria ? 2u : 0u);
+    }
+  }
+}
+
+// The model descriptions that begin the session text, made from the
+// inputs: the brackets as they were typed.
+TEST(HazardStages, ModelDescriptionsOfTheSessionText) {
+  const HazardInputs interval = SmallIntervalInputs();
+  EXPECT_EQ(IntervalModelDescription(interval, {" 0, 1", "1,3"}),
+            "Proportional hazard model:\r\n\r\nDependent variables and their brackets:\r\n"
+            "Y(1) = DUR[0,1) Brackets:  0, 1\r\nY(2) = DUR[1,3) Brackets: 1,3\r\n\r\n"
+            "Covariates:\r\nX(1) = x1\r\nX(2) = x2\r\n\r\n"
+            "Chosen (sub-)sample: 3->6\r\nEffective (sub-)sample size: 4\r\n");
+  HazardInputs none = interval;
+  none.covariateNames.clear();
+  EXPECT_NE(IntervalModelDescription(none, {}).find("Covariates:\r\nNONE\r\n\r\n"), std::string::npos);
+  EXPECT_EQ(RightCensoredModelDescription(SmallRightInputs()),
+            "Duration:\r\nT = T\r\n\r\nCensoring dummy variable:\r\nC = C (1=>censored, 0=>not)\r\n\r\n\r\n"
+            "Covariates:\r\nX(1) = x1\r\n\r\nEffective sample size (n) = 6\r\n");
+}
+
+// A stage's run reports the log-likelihood at its solution and at its start.
+// With every SNP order, the first run fits each order; a restart improves
+// the chosen order alone and leaves the lower orders' fits as they were.
+TEST(HazardStages, ARunReturnsItsSolutionAndTheOrdersFits) {
+  HazardModel model;
+  model.interval = false;
+  model.rightData = test::HazardRightFixture("hazards_heterogeneity_right_input.csv");
+  model.baseline = {HazardOption::Weibull, {}};
+  model.alphaCount = 2;
+  model.heterogeneity = {HeterogeneityFamily::SemiNonparametric, 2};
+  const int K = model.parameterCount();
+  HazardStageInputs in;
+  in.start = Eigen::VectorXd::Zero(K);
+  in.lower = Eigen::VectorXd::Constant(K, -kBetaBound);
+  in.upper = Eigen::VectorXd::Constant(K, kBetaBound);
+  const int k = model.k();
+  in.start.segment(k, 2) = DefaultAlphas(HazardOption::Weibull, 2, 1.0);
+  in.lower.segment(k, 2).setConstant(kAlphaLower);
+  in.upper.segment(k, 2).setConstant(kAlphaUpper);
+  in.start.tail(1) = HeterogeneityStart(model.heterogeneity);
+  in.lower.tail(1) = HeterogeneityLower(model.heterogeneity);
+  in.upper.tail(1) = HeterogeneityUpper(model.heterogeneity);
+  std::vector<int> told;
+  HazardStageRun run;
+  run.allOrders = true;
+  run.orderStarted = [&told](int p) { told.push_back(p); };
+  const HazardStageResult r = RunHazardSimplexStage(model, in, run);
+  EXPECT_EQ(told, (std::vector<int>{1, 2}));
+  ASSERT_EQ(r.orderFits.size(), 2u);
+  ASSERT_EQ(static_cast<int>(r.b.size()), K);
+  EXPECT_GE(r.runs, 1);
+  const Eigen::VectorXd b = Eigen::Map<const Eigen::VectorXd>(r.b.data(), K);
+  HazardLikelihood likelihood(model);
+  double atSolution = 0;
+  ASSERT_TRUE(likelihood.Sample(b, atSolution));
+  EXPECT_CLOSE(r.logLikelihood, atSolution, test::Rel(1e-12));
+  EXPECT_EQ(r.orderFits.back().logLikelihood, r.logLikelihood);
+  // Order 2 starts from order 1's solution with its new coefficient at its start.
+  Eigen::VectorXd order2Start(K);
+  order2Start << r.orderFits.front().b, HeterogeneityStart(model.heterogeneity).tail(1);
+  double atStart = 0;
+  ASSERT_TRUE(likelihood.Sample(order2Start, atStart));
+  EXPECT_CLOSE(r.startLogLikelihood, atStart, test::Rel(1e-12));
+
+  in.start = b;
+  run.orderFits = r.orderFits;
+  told.clear();
+  const HazardStageResult again = RunHazardSimplexStage(model, in, run);
+  EXPECT_TRUE(told.empty());
+  ASSERT_EQ(again.orderFits.size(), 2u);
+  EXPECT_EQ(again.orderFits.front().logLikelihood, r.orderFits.front().logLikelihood);
+  EXPECT_EQ(again.orderFits.back().logLikelihood, again.logLikelihood);
+  EXPECT_CLOSE(again.startLogLikelihood, r.logLikelihood, test::Rel(1e-12));
+  EXPECT_GE(again.logLikelihood, r.logLikelihood);
 }
 
 }  // namespace
