@@ -85,14 +85,20 @@ bool WriteSessionText(const std::filesystem::path& path, std::string_view text) 
   return ReplaceHandOverFileContents(path, Utf8ToCp1252(text) + "\r\n");
 }
 
-bool AppendSessionLines(const std::filesystem::path& path, const std::vector<std::string>& lines) {
+std::string SessionTextBytes(const std::vector<std::string>& lines) {
   std::string bytes;
-  std::error_code ec;
-  if (std::filesystem::exists(path, ec) && !ReadFileContents(path, bytes)) return false;
   for (const std::string& line : lines) {
     bytes += Utf8ToCp1252(line);
     bytes += "\r\n";
   }
+  return bytes;
+}
+
+bool AppendSessionLines(const std::filesystem::path& path, const std::vector<std::string>& lines) {
+  std::string bytes;
+  std::error_code ec;
+  if (std::filesystem::exists(path, ec) && !ReadFileContents(path, bytes)) return false;
+  bytes += SessionTextBytes(lines);
   // A hand-over file, written as WriteSessionText writes it: the next
   // program reads it at once, nobody keeps it past the session.
   return ReplaceHandOverFileContents(path, bytes);

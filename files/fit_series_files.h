@@ -76,6 +76,9 @@ bool CopyHandOverFile(const std::filesystem::path& from, const std::filesystem::
 // OUTPUT.TMP written whole: the text (its own line breaks CR LF) and one
 // more CR LF. Replaces the file.
 bool WriteSessionText(const std::filesystem::path& path, std::string_view text);
+// The lines (UTF-8) as the session text files OUTPUT.TMP and OUTPUT.TXT hold
+// them: each followed by CR LF, in the Windows code page.
+std::string SessionTextBytes(const std::vector<std::string>& lines);
 // OUTPUT.TMP extended: each line followed by CR LF, after what the file
 // holds (a missing file is begun). The file is replaced, never left half
 // written.

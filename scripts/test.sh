@@ -13,31 +13,35 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-# The processor seconds (user and system) of the shell's finished children.
-children_cpu() {
-  times | awk 'NR == 2 { n = split($0, f, " "); s = 0
-    for (i = 1; i <= n; i++) { split(f[i], p, "m"); s += p[1] * 60 + p[2] } print s }'
+# Sets cpu_now to the processor seconds (user and system) of this shell's
+# finished children. `times` must run in this shell, not in a subshell.
+times_file=$(mktemp)
+note_cpu() {
+  times >"$times_file"
+  cpu_now=$(awk 'NR == 2 { n = split($0, f, " "); s = 0
+    for (i = 1; i <= n; i++) { split(f[i], p, "m"); s += p[1] * 60 + p[2] } print s }' "$times_file")
 }
 stage_report=()
-cpu_mark=$(children_cpu)
+note_cpu
+cpu_mark=$cpu_now
 test_start=$(date +%s)
 # stage NAME COMMAND...: runs the command and notes its wall and processor minutes.
 stage() {
-  local name=$1 start cpu
+  local name=$1 start
   shift
   start=$(date +%s.%N)
   "$@"
-  cpu=$(children_cpu)
-  stage_report+=("$(awk -v n="$name" -v w="$(date +%s.%N)" -v s="$start" -v c="$cpu" -v m="$cpu_mark" \
+  note_cpu
+  stage_report+=("$(awk -v n="$name" -v w="$(date +%s.%N)" -v s="$start" -v c="$cpu_now" -v m="$cpu_mark" \
     'BEGIN { printf "%-26s %7.2f min wall %8.2f processor-min", n, (w - s) / 60, (c - m) / 60 }')")
-  cpu_mark=$cpu
+  cpu_mark=$cpu_now
 }
 report() {
   echo "== stage times ($(nproc) processors) =="
   printf '%s\n' "${stage_report[@]}"
   awk -v t="$(( $(date +%s) - test_start ))" 'BEGIN { printf "%-26s %7.2f min wall\n", "whole test command", t / 60 }'
 }
-trap report EXIT
+trap 'report; rm -f "$times_file"' EXIT
 
 stage setup scripts/setup.sh
 export QT_QPA_PLATFORM=offscreen

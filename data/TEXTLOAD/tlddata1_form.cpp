@@ -96,6 +96,12 @@ class TldData1 : public ui::Form {
       std::replace(untabbed.begin(), untabbed.end(), '\t', ' ');
       shown += untabbed + "\r\n";
     }
+    // An m that is no number is met at once, with the retry dialogue; what
+    // is typed there only lets the look go on: the conversion reads m anew.
+    if (header.valid && !header.mAssumed) {
+      std::string m = header.mText;
+      if (ParseNumber(m).cancelled) return EndModule();
+    }
     Text1->setText(shown);
     Label1->setCaption(preview.more ? "First" + NumToText(static_cast<double>(count)) + " records of file " + File()
                                     : "Contents of file " + File());

@@ -1,17 +1,15 @@
 // WSICM1: the options, the statistic, the bootstrap with its running
 // p-value and the text that goes to OUTPUT.TMP.
 //
-// The computation runs on a thread of its own (the bootstrap's samples
-// shared out over every core) while the window polls it, so the window and
-// its "Stop bootstrap" stay live. The samples are numbered and each draws
+// The statistic and then the bootstrap run as the form's long work (the
+// bootstrap's samples shared out over every core), so the window and its
+// "Stop bootstrap" stay live while the form shows their counters. The samples are numbered and each draws
 // its own random stream, so the p-value after k samples does not depend on
 // the number of threads; the interim and final p-values count the samples
 // 1..k that have all finished.
 #include <cctype>
-#include <chrono>
 #include <cmath>
 #include <memory>
-#include <thread>
 
 #include "common/browser.h"
 #include "common/dialogs.h"
@@ -21,6 +19,7 @@
 #include "common/system_decimal_mark.h"
 #include "files/fit_series_files.h"
 #include "files/handover_lines.h"
+#include "forms/long_work.h"
 #include "icm/wsicm/wsicm_files.h"
 #include "icm/wsicm/wsicm_state.h"
 #include "num/core/block_pool.h"
@@ -88,10 +87,8 @@ struct WsicmRun {
   std::unique_ptr<WsicmBootstrap> test;
   int samples = 0;
   int workers = 1;
+  std::unique_ptr<BlockPool> pool;  // made by the statistic's work, used by the bootstrap's
   std::atomic<int> rowsDone{0};
-  std::atomic<int> phase{0};  // 0 statistic, 1 bootstrap, 2 finished
-  std::atomic<bool> stop{false};
-  NumericStatus status = NumericStatus::Success;
   std::vector<double> w;
   std::vector<std::atomic<int>> state;
 };
@@ -151,11 +148,6 @@ class Wsicm1 : public ui::Form {
     Command3->onClick = [this] { Command3_Click(); };
     onLoad = [this] { Form_Load(); };
     onActivate = [this] { Form_Activate(); };
-  }
-
-  ~Wsicm1() override {
-    if (run_) run_->stop.store(true);
-    if (worker_.joinable()) worker_.join();
   }
 
  private:
@@ -234,12 +226,6 @@ class Wsicm1 : public ui::Form {
     refresh();
   }
 
-  // Processes window events for a moment while the computing thread works.
-  static void Pause() {
-    ui::DoEvents();
-    std::this_thread::sleep_for(std::chrono::milliseconds(40));
-  }
-
   void Command2_Click() {
     Command2->setEnabled(false);
     Command3->setEnabled(false);
@@ -251,6 +237,7 @@ class Wsicm1 : public ui::Form {
     }
     const WsicmSettingsState s = WsicmSettingsKept();
     const uint32_t seed = WsicmHost().seed ? WsicmHost().seed() : FreshSeed();
+    seed_ = seed;
     run_ = std::make_shared<WsicmRun>();
     run_->samples = s.samples;
     run_->workers = WsicmHost().workers > 0 ? WsicmHost().workers : BlockPool::DefaultWorkers(256);
@@ -259,27 +246,28 @@ class Wsicm1 : public ui::Form {
     run_->state = std::vector<std::atomic<int>>(static_cast<std::size_t>(s.samples) + 1);
     stage_ = Stage::Statistic;
     ShowProgress("Computing the WSICM test statistic. Please wait .........");
-    worker_ = std::thread([run = run_] {
-      BlockPool pool(run->workers);
-      run->status = run->test->PrepareAndTest(&pool, &run->rowsDone);
-      run->phase.store(1);
-      if (run->status == NumericStatus::Success) run->test->Run(run->samples, &pool, &run->stop, run->w, run->state);
-      run->phase.store(2);
-    });
+    rowsShown_ = -1;
+    work_.Start({Command2, Command3},
+                [run = run_](LongWork<NumericStatus>::Task&) {
+                  run->pool = std::make_unique<BlockPool>(run->workers);
+                  return run->test->PrepareAndTest(run->pool.get(), &run->rowsDone);
+                },
+                {.progress = {},
+                 .beat = [this] { ShowRows(); },
+                 .finished = [this](NumericStatus&& status) { StatisticDone(status); }});
+  }
 
+  void ShowRows() {
     const int rows = run_->test->Rows();
-    int shown = -1;
-    while (run_->phase.load() < 1) {
-      const int done = run_->rowsDone.load();
-      if (done != shown) {
-        shown = done;
-        ShowProgress("Computing the WSICM test statistic: Done " +
-                     WsicmFixed(100.0 * done / std::max(rows, 1), 1, DecimalMark()) + "%");
-      }
-      Pause();
-    }
-    if (run_->status != NumericStatus::Success) {
-      worker_.join();
+    const int done = run_->rowsDone.load();
+    if (done == rowsShown_) return;
+    rowsShown_ = done;
+    ShowProgress("Computing the WSICM test statistic: Done " +
+                 WsicmFixed(100.0 * done / std::max(rows, 1), 1, DecimalMark()) + "%");
+  }
+
+  void StatisticDone(NumericStatus status) {
+    if (status != NumericStatus::Success) {
       ShowMessage(
           "The WSICM test statistic could not be computed: the model's variances on the series are not all "
           "positive and finite.",
@@ -294,27 +282,35 @@ class Wsicm1 : public ui::Form {
     Label0->setCaption(" Starting the bootstrap. Please wait .......");
     Label0->setCaption(" Bootstrap in progress. Please wait ...........");
     refresh();
+    // The stop is offered once a sample has finished: a bootstrap stopped
+    // before has no p-value to keep.
     Command3->setCaption("Stop bootstrap");
-    Command3->setEnabled(true);
     Command3->setDefault(true);
     stage_ = Stage::Bootstrap;
+    samplesShown_ = 0;
+    work_.Start({Command2},
+                [run = run_](LongWork<NumericStatus>::Task& task) {
+                  run->test->Run(run->samples, run->pool.get(), task.cancelFlag(), run->w, run->state);
+                  return NumericStatus::Success;
+                },
+                {.progress = {},
+                 .beat = [this, w0] { ShowSamples(w0); },
+                 .finished = [this, w0](NumericStatus&&) { BootstrapDone(w0); }});
+  }
 
-    int finished = 0;
-    for (;;) {
-      const bool last = run_->phase.load() == 2;
-      const WsicmTally t = TallyWsicm(w0, run_->w, run_->state);
-      if (t.finished != finished) {
-        finished = t.finished;
-        ShowProgress("Bootstrap sample" + NumToText(finished) + ": Done");
-        ShowTally(t);
-      }
-      if (last) break;
-      Pause();
-    }
-    worker_.join();
+  void ShowSamples(double w0) {
+    const WsicmTally t = TallyWsicm(w0, run_->w, run_->state);
+    if (t.finished == samplesShown_) return;
+    if (samplesShown_ == 0) Command3->setEnabled(true);
+    samplesShown_ = t.finished;
+    ShowProgress("Bootstrap sample" + NumToText(samplesShown_) + ": Done");
+    ShowTally(t);
+  }
+
+  void BootstrapDone(double w0) {
     const WsicmTally t = TallyWsicm(w0, run_->w, run_->state);
     ShowTally(t);
-    const bool stopped = run_->stop.load() && t.finished < run_->samples;
+    const bool stopped = work_.Cancelled() && t.finished < run_->samples;
 
     BootstrapFrame->setVisible(false);
     stage_ = Stage::Results;
@@ -327,7 +323,7 @@ class Wsicm1 : public ui::Form {
     text += BootstrapLabel->caption() + kCrLf;
     if (t.leftOut > 0)
       text += "Bootstrap samples left out (no admissible quasi-Newton step) =" + NumToText(t.leftOut) + kCrLf;
-    text += "Seed of the bootstrap's random numbers =" + NumToText(seed) + kCrLf;
+    text += "Seed of the bootstrap's random numbers =" + NumToText(seed_) + kCrLf;
     Text1->setHeight(BootstrapFrame->top() + BootstrapFrame->height() - Text1->top());
     text += WsicmReferenceText(WsicmPaperAddress(HomeAddress()));
     Text1->setText(text);
@@ -348,9 +344,7 @@ class Wsicm1 : public ui::Form {
   void Command3_Click() {
     const std::string caption = Command3->caption();
     if (caption == "Stop bootstrap") {
-      ui::DoEvents();
-      if (run_) run_->stop.store(true);
-      ui::DoEvents();
+      work_.Cancel();
       Command3->setEnabled(false);
       return;
     }
@@ -386,7 +380,10 @@ class Wsicm1 : public ui::Form {
   GarchWsicmModel model_;
   int n_ = 0;
   std::shared_ptr<WsicmRun> run_;
-  std::thread worker_;
+  uint32_t seed_ = 0;
+  int rowsShown_ = -1, samplesShown_ = 0;  // the counters last shown
+  // Last, so that it goes first: a computation still going stops before its data do.
+  LongWork<NumericStatus> work_;
 };
 
 }  // namespace

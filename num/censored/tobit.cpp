@@ -169,24 +169,27 @@ TobitEstimate EstimateTobit(const TobitInputs& in) {
   r.percentChange = run.percentChange;
   r.logLikelihood = run.value;
   switch (run.stop) {
-    case NewtonStop::Converged:
-    case NewtonStop::IterationLimit:
+    case IterationEnding::Converged:
+    case IterationEnding::IterationLimit:
       break;
-    case NewtonStop::SingularMatrix:
+    case IterationEnding::SingularMatrix:
       r.failure = TobitFailure::SingularStep;
       r.status = NumericStatus::NumericalIssue;
       return r;
-    case NewtonStop::Cancelled:
+    case IterationEnding::Interrupted:
       r.failure = TobitFailure::Cancelled;
       r.status = NumericStatus::NoConvergence;
       return r;
-    case NewtonStop::EvaluationFailed:
-    case NewtonStop::InvalidInput:
+    case IterationEnding::EvaluationFailed:
+    case IterationEnding::InvalidInput:
+    case IterationEnding::StillImproving:  // not endings of the Newton driver
+    case IterationEnding::OnBound:
+    case IterationEnding::Flat:
       r.failure = TobitFailure::EvaluationFailed;
       r.status = NumericStatus::NumericalIssue;
       return r;
   }
-  r.converged = run.stop == NewtonStop::Converged;
+  r.converged = run.stop == IterationEnding::Converged;
 
   const NewtonDerivatives at = TobitDerivatives(d, r.theta);
   if (at.status != NumericStatus::Success) {

@@ -416,9 +416,9 @@ PoissonStartResult PoissonLeastSquaresStart(const DiscreteData& d, double tolera
   const NewtonResult run = MaximizeByNewton(gaussNewton, Eigen::VectorXd::Zero(k), options);
   r.b = run.b;
   r.overflow = overflow;
-  if (run.stop == NewtonStop::SingularMatrix || run.stop == NewtonStop::EvaluationFailed ||
-      run.stop == NewtonStop::InvalidInput) {
-    r.status = run.stop == NewtonStop::InvalidInput ? NumericStatus::InvalidInput : NumericStatus::NumericalIssue;
+  if (run.stop == IterationEnding::SingularMatrix || run.stop == IterationEnding::EvaluationFailed ||
+      run.stop == IterationEnding::InvalidInput) {
+    r.status = run.stop == IterationEnding::InvalidInput ? NumericStatus::InvalidInput : NumericStatus::NumericalIssue;
     return r;
   }
   // A least-squares start that stopped at its limit is still a start.
@@ -476,23 +476,26 @@ DiscreteEstimate EstimateDiscreteModel(const DiscreteEstimationInputs& in) {
   e.percentChange = run.percentChange;
   e.restarted = restarted;
   switch (run.stop) {
-    case NewtonStop::Converged:
-    case NewtonStop::IterationLimit:
+    case IterationEnding::Converged:
+    case IterationEnding::IterationLimit:
       break;
-    case NewtonStop::SingularMatrix:
+    case IterationEnding::SingularMatrix:
       e.status = NumericStatus::NumericalIssue;
       e.failure = DiscreteFailure::SingularStep;
       e.singularHessian = run.singularMatrix;
       return e;
-    case NewtonStop::EvaluationFailed:
+    case IterationEnding::EvaluationFailed:
       e.status = NumericStatus::NumericalIssue;
       e.failure = fatalOverflow ? DiscreteFailure::PoissonOverflow : DiscreteFailure::EvaluationFailed;
       return e;
-    case NewtonStop::Cancelled:
+    case IterationEnding::Interrupted:
       e.status = NumericStatus::NoConvergence;
       e.failure = DiscreteFailure::Cancelled;
       return e;
-    case NewtonStop::InvalidInput:
+    case IterationEnding::InvalidInput:
+    case IterationEnding::StillImproving:  // not endings of the Newton driver
+    case IterationEnding::OnBound:
+    case IterationEnding::Flat:
       return e;
   }
   // The iteration's last value was formed at its last point.
@@ -514,7 +517,7 @@ DiscreteEstimate EstimateDiscreteModel(const DiscreteEstimationInputs& in) {
   }
   e.V = inv.inverse;
   e.logLikelihood = ll.value;
-  e.converged = run.stop == NewtonStop::Converged;
+  e.converged = run.stop == IterationEnding::Converged;
   e.status = e.converged ? NumericStatus::Success : NumericStatus::NoConvergence;
   e.failure = DiscreteFailure::None;
   return e;

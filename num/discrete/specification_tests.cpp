@@ -97,12 +97,12 @@ HausmanResult HausmanTest(const HausmanInputs& in) {
   r.iterations = run.iterations;
   r.bNLLS = run.b;
   r.status = NumericStatus::NumericalIssue;
-  if (run.stop == NewtonStop::SingularMatrix || run.stop == NewtonStop::EvaluationFailed ||
-      run.stop == NewtonStop::InvalidInput) {
+  if (run.stop == IterationEnding::SingularMatrix || run.stop == IterationEnding::EvaluationFailed ||
+      run.stop == IterationEnding::InvalidInput) {
     r.failure = HausmanFailure::SingularMatrix;
     return r;
   }
-  if (run.stop == NewtonStop::IterationLimit) {
+  if (run.stop == IterationEnding::IterationLimit) {
     r.failure = HausmanFailure::IterationLimit;
     r.status = NumericStatus::NoConvergence;
     return r;

@@ -189,10 +189,10 @@ struct HeterogeneityOrderFit {
   int parameters = 0;
   double logLikelihood = 0;
   InformationCriteria criteria;
-  EstimateEnding ending = EstimateEnding::Converged;
+  IterationEnding ending = IterationEnding::Converged;
   bool onBound = false;
   Eigen::VectorXd b;
-  bool converged() const { return ending == EstimateEnding::Converged; }
+  bool converged() const { return ending == IterationEnding::Converged; }
 };
 struct HeterogeneityOrdersResult {
   std::vector<HeterogeneityOrderFit> fits;
@@ -221,7 +221,7 @@ struct HazardEstimateInputs {
 };
 struct [[nodiscard]] HazardEstimate {
   NumericStatus status = NumericStatus::Success;
-  EstimateEnding ending = EstimateEnding::Converged;
+  IterationEnding ending = IterationEnding::Converged;
   SimplexSequenceResult firstStage, finalStage;
   Eigen::VectorXd b;  // betas, then alphas
   Eigen::VectorXd lower, upper;
@@ -230,7 +230,7 @@ struct [[nodiscard]] HazardEstimate {
   double n = 0;
   HazardVariance variance;
   std::vector<HeterogeneityOrderFit> orders;  // with orderCriteria, order 1 first
-  bool converged() const { return ending == EstimateEnding::Converged; }
+  bool converged() const { return ending == IterationEnding::Converged; }
   bool onBound(int i) const { return bounds[static_cast<size_t>(i)] != BoundSide::Interior; }
   bool interior() const;
 };

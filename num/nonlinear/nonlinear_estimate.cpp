@@ -173,21 +173,23 @@ void Moments(const NonlinearEstimateInputs& in, NonlinearEstimate& r) {
 
 }  // namespace
 
-EstimateEnding EstimateEndingOf(SimplexStop stop, bool converged) {
-  if (converged) return EstimateEnding::Converged;
+IterationEnding EstimateEndingOf(IterationEnding stop, bool converged) {
+  if (converged) return IterationEnding::Converged;
   switch (stop) {
-    case SimplexStop::Interrupted:
-      return EstimateEnding::Interrupted;
-    case SimplexStop::Flat:
-      return EstimateEnding::Flat;
-    case SimplexStop::Rejected:
-    case SimplexStop::InvalidInput:
-      return EstimateEnding::Failed;
-    case SimplexStop::Converged:  // a converged run the sequence did not settle on
-    case SimplexStop::IterationLimit:
+    case IterationEnding::Interrupted:
+    case IterationEnding::Flat:
+    case IterationEnding::EvaluationFailed:
+      return stop;
+    case IterationEnding::InvalidInput:
+    case IterationEnding::SingularMatrix:
+      return IterationEnding::EvaluationFailed;
+    case IterationEnding::Converged:  // a converged run the sequence did not settle on
+    case IterationEnding::StillImproving:
+    case IterationEnding::OnBound:
+    case IterationEnding::IterationLimit:
       break;
   }
-  return EstimateEnding::IterationLimit;
+  return IterationEnding::IterationLimit;
 }
 
 BoundSide BoundSideOf(double b, double lower, double upper, double share) {

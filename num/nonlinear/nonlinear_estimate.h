@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "num/core/iteration_ending.h"
 #include "num/core/numeric_status.h"
 #include "num/nonlinear/model_evaluation.h"
 #include "num/nonlinear/nonlinear_objective.h"
@@ -23,19 +24,10 @@
 
 namespace tav {
 
-// How the simplex sequence that gave the solution ended.
-enum class EstimateEnding : uint8_t {
-  Converged,       // the spread rule stopped it
-  IterationLimit,  // the iteration count passed its limit
-  Interrupted,     // the user stopped it
-  Flat,            // the objective had one value at every start vertex
-  Failed,          // no vertex where the model could be evaluated
-};
-
 // The one place where the engine's account of a run becomes the ending the
 // results report. `converged` is the sequence's own verdict: true for a
 // solution that was not iterated at all (consistent start values) as well.
-EstimateEnding EstimateEndingOf(SimplexStop stop, bool converged);
+IterationEnding EstimateEndingOf(IterationEnding stop, bool converged);
 
 enum class BoundSide : uint8_t { Interior, Lower, Upper };
 
@@ -63,7 +55,7 @@ struct NonlinearEstimateInputs {
   // how the sequence of runs ended.
   std::vector<double> b;
   double objective = 0.0;
-  SimplexStop stop = SimplexStop::Converged;
+  IterationEnding stop = IterationEnding::Converged;
   bool converged = true;
 };
 
@@ -92,7 +84,7 @@ struct [[nodiscard]] NonlinearEstimate {
   EvaluationFailure evaluation;  // what failed in the model, where one did
   int observation = 0;           // from 1: where it failed
 
-  EstimateEnding ending = EstimateEnding::Converged;
+  IterationEnding ending = IterationEnding::Converged;
   std::vector<BoundSide> bounds;  // one per parameter (none: all interior)
   std::vector<double> lower, upper;
 
@@ -120,7 +112,7 @@ struct [[nodiscard]] NonlinearEstimate {
   bool momentSeriesMade = false;
 
   int k() const { return static_cast<int>(b.size()); }
-  bool converged() const { return ending == EstimateEnding::Converged; }
+  bool converged() const { return ending == IterationEnding::Converged; }
   BoundSide bound(int i) const {  // i from 0
     return static_cast<size_t>(i) < bounds.size() ? bounds[static_cast<size_t>(i)] : BoundSide::Interior;
   }

@@ -32,7 +32,7 @@ class Run {
     result.b = in_.start;
     if (k_ == 0 || in_.lower.size() != in_.start.size() || in_.upper.size() != in_.start.size()) {
       result.status = NumericStatus::InvalidInput;
-      result.stop = SimplexStop::InvalidInput;
+      result.stop = IterationEnding::InvalidInput;
       return result;
     }
     if (in_.startSimplex == SimplexStart::CoordinateLineSearch)
@@ -42,26 +42,15 @@ class Run {
     result.startValue = F_[k_];
     double c = 1;
     Report(c);
-    const SimplexStop stop = Iterate(c);
+    const IterationEnding stop = Iterate(c);
     const size_t best = Best();
     result.b = Full(P_[best]);
     result.f = F_[best];
     result.iterations = c;
     result.evaluations = evaluations_;
     result.stop = stop;
-    if (!(result.f < in_.rejectedValue)) result.stop = SimplexStop::Rejected;
-    switch (result.stop) {
-      case SimplexStop::Converged:
-        result.status = NumericStatus::Success;
-        break;
-      case SimplexStop::IterationLimit:
-      case SimplexStop::Interrupted:
-        result.status = NumericStatus::NoConvergence;
-        break;
-      default:
-        result.status = NumericStatus::NumericalIssue;
-        break;
-    }
+    if (!(result.f < in_.rejectedValue)) result.stop = IterationEnding::EvaluationFailed;
+    result.status = StatusOf(result.stop);
     return result;
   }
 
@@ -157,7 +146,7 @@ class Run {
     return best;
   }
 
-  SimplexStop Iterate(double& c) {
+  IterationEnding Iterate(double& c) {
     const size_t n = k_ + 1;
     Point centroid(k_), pr(k_), pe(k_), pc(k_);
     for (;;) {
@@ -175,9 +164,9 @@ class Run {
         }
       }
       const double spread = std::fabs(F_[hi] - F_[lo]) / (std::max(std::fabs(F_[hi]), std::fabs(F_[lo])) + 1.0);
-      if (spread < in_.rules.r) return c == 1 && F_[hi] == F_[lo] ? SimplexStop::Flat : SimplexStop::Converged;
-      if (c > in_.rules.m) return SimplexStop::IterationLimit;
-      if (cb_.interrupted && cb_.interrupted()) return SimplexStop::Interrupted;
+      if (spread < in_.rules.r) return c == 1 && F_[hi] == F_[lo] ? IterationEnding::Flat : IterationEnding::Converged;
+      if (c > in_.rules.m) return IterationEnding::IterationLimit;
+      if (cb_.interrupted && cb_.interrupted()) return IterationEnding::Interrupted;
       c += 1;
 
       std::fill(centroid.begin(), centroid.end(), 0.0);
@@ -262,24 +251,11 @@ SimplexResult MinimizeSimplex(const SimplexObjective& objective, const SimplexIn
   return Run(objective, inputs, uniform, callbacks)();
 }
 
-SimplexEnding SimplexRunEnding(const SimplexResult& run, double r) {
-  switch (run.stop) {
-    case SimplexStop::Converged:
-      // The fall from the start point, in the measure of the spread rule.
-      return SimplexThresholdReached(run.startValue, run.f, r) ? SimplexEnding::Converged
-                                                               : SimplexEnding::StillImproving;
-    case SimplexStop::IterationLimit:
-      return SimplexEnding::IterationLimit;
-    case SimplexStop::Interrupted:
-      return SimplexEnding::Interrupted;
-    case SimplexStop::Flat:
-      return SimplexEnding::Flat;
-    case SimplexStop::Rejected:
-      return SimplexEnding::Rejected;
-    case SimplexStop::InvalidInput:
-      break;
-  }
-  return SimplexEnding::InvalidInput;
+IterationEnding SimplexRunEnding(const SimplexResult& run, double r) {
+  if (run.stop != IterationEnding::Converged) return run.stop;
+  // The fall from the start point, in the measure of the spread rule.
+  return SimplexThresholdReached(run.startValue, run.f, r) ? IterationEnding::Converged
+                                                           : IterationEnding::StillImproving;
 }
 
 SimplexSequenceResult MinimizeSimplexSequence(const SimplexObjective& objective, const SimplexInputs& inputs,
@@ -310,7 +286,7 @@ SimplexSequenceResult MinimizeSimplexSequence(const SimplexObjective& objective,
     ++out.runs;
     out.evaluations += run.evaluations;
     out.lastStop = run.stop;
-    const SimplexEnding ending = SimplexRunEnding(run, in.rules.r);
+    const IterationEnding ending = SimplexRunEnding(run, in.rules.r);
     if (callbacks.runFinished) callbacks.runFinished(run);
     if (out.runs == 1 || !(out.best.f < run.f)) out.best = run;
     in.start = run.b;
@@ -319,15 +295,16 @@ SimplexSequenceResult MinimizeSimplexSequence(const SimplexObjective& objective,
     in.startValue.reset();
     if (options.reuseStartValues && run.f < in.rejectedValue) in.startValue = run.f;
     out.ending = ending;
-    if (ending == SimplexEnding::InvalidInput || ending == SimplexEnding::Interrupted) break;
+    if (ending == IterationEnding::InvalidInput || ending == IterationEnding::Interrupted) break;
     if (callbacks.interrupted && callbacks.interrupted()) {
       // Stopped between runs: a run that is not confirmed stays unconverged.
-      if (ending == SimplexEnding::StillImproving) out.ending = SimplexEnding::Interrupted;
+      if (ending == IterationEnding::StillImproving) out.ending = IterationEnding::Interrupted;
       break;
     }
     if (callbacks.keepRestarting && callbacks.keepRestarting()) continue;
-    if (ending != SimplexEnding::StillImproving) break;
+    if (ending != IterationEnding::StillImproving) break;
     if (restarts >= options.maxRestarts) break;
+    if (callbacks.mayRestart && !callbacks.mayRestart()) break;
     ++restarts;
   }
   return out;

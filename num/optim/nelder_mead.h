@@ -26,20 +26,11 @@
 #include <span>
 #include <vector>
 
+#include "num/core/iteration_ending.h"
 #include "num/core/numeric_status.h"
 #include "num/optim/simplex_stopping_rules.h"
 
 namespace tav {
-
-// Why a run ended.
-enum class SimplexStop : uint8_t {
-  Converged,       // the relative spread fell below r
-  IterationLimit,  // the count passed m; the best vertex is not optimal
-  Interrupted,     // the caller asked the run to stop
-  Flat,            // every vertex of the start simplex had the same value
-  Rejected,        // the best vertex found still has the rejection value
-  InvalidInput,    // no parameters, or bounds and start point of other sizes
-};
 
 struct SimplexProgress {
   enum class Kind : uint8_t {
@@ -100,7 +91,7 @@ struct [[nodiscard]] SimplexResult {
   double f = 0.0;           // its objective value
   double startValue = 0.0;  // the objective at the start point
   NumericStatus status = NumericStatus::Success;
-  SimplexStop stop = SimplexStop::Converged;
+  IterationEnding stop = IterationEnding::Converged;
   double iterations = 0.0;  // the counter at the end: 1 when the start simplex alone was built
   int evaluations = 0;      // calls of the objective
 };
@@ -125,17 +116,6 @@ SimplexResult MinimizeSimplex(const SimplexObjective& objective, const SimplexIn
 // (SeededUniform, num/random/uniform_random.h), so the same objective,
 // start point, rules and seed give the same runs.
 
-// How a sequence ended.
-enum class SimplexEnding : uint8_t {
-  Converged,       // a restart from a run that met the rule lowered the objective by less than the rule
-  IterationLimit,  // a run passed the iteration limit m
-  StillImproving,  // the restarts reached their cap while each still lowered the objective beyond the rule
-  Interrupted,     // the caller stopped a run
-  Flat,            // every vertex of a start simplex had the same value
-  Rejected,        // the best vertex found still has the rejection value
-  InvalidInput,    // no parameters, or bounds and start point of other sizes
-};
-
 // The restarts a sequence may make on its own after the first run.
 inline constexpr int kDefaultSimplexRestarts = 20;
 
@@ -157,16 +137,20 @@ struct SimplexSequenceCallbacks {
   // After each run: true to restart whatever the ending so far (the user's
   // "restart until I stop it"); restarts made for it count to no cap.
   std::function<bool()> keepRestarting;
+  // After a run that a restart is due to confirm: false ends the sequence
+  // there, still improving, before the cap (a switch the user may turn off
+  // while the restarts go on); empty: the cap alone decides.
+  std::function<bool()> mayRestart;
 };
 
 struct [[nodiscard]] SimplexSequenceResult {
   SimplexResult best;  // the run whose best vertex is the lowest of all (the last one unless a run failed)
-  SimplexEnding ending = SimplexEnding::Converged;
-  SimplexStop lastStop = SimplexStop::Converged;  // how the last run ended
+  IterationEnding ending = IterationEnding::Converged;
+  IterationEnding lastStop = IterationEnding::Converged;  // how the last run ended
   uint32_t seed = 0;
   int runs = 0;
   long evaluations = 0;  // over all runs, with the start values of the runs
-  bool converged() const { return ending == SimplexEnding::Converged; }
+  bool converged() const { return ending == IterationEnding::Converged; }
 };
 
 SimplexSequenceResult MinimizeSimplexSequence(const SimplexObjective& objective, const SimplexInputs& inputs,
@@ -176,7 +160,7 @@ SimplexSequenceResult MinimizeSimplexSequence(const SimplexObjective& objective,
 // How a run alone would end a sequence: Converged only when it met the rule
 // and lowered the objective from its start point by less than the rule;
 // StillImproving when it met the rule with a larger fall (a restart is due).
-SimplexEnding SimplexRunEnding(const SimplexResult& run, double r);
+IterationEnding SimplexRunEnding(const SimplexResult& run, double r);
 
 // The quantile at u of the symmetric triangular distribution on [0, 1] with
 // its mode at 0.5: the share of a bound interval at which a random start

@@ -38,7 +38,7 @@ NewtonResult MaximizeByNewton(const NewtonObjective& objective, const Eigen::Vec
   if (K < 1 || !objective.derivatives || !(options.tolerance > 0) || options.maxIterations < 1 || !start.allFinite())
     return r;
   const bool hasValue = static_cast<bool>(objective.value);
-  auto fail = [&r](NewtonStop stop, NumericStatus failed) {
+  auto fail = [&r](IterationEnding stop, NumericStatus failed) {
     r.stop = stop;
     r.status = NumericStatus::NumericalIssue;
     r.failedStatus = failed;
@@ -48,7 +48,8 @@ NewtonResult MaximizeByNewton(const NewtonObjective& objective, const Eigen::Vec
   if (hasValue) {
     const NewtonValue v = objective.value(r.b);
     if (v.status != NumericStatus::Success || !std::isfinite(v.value)) {
-      fail(NewtonStop::EvaluationFailed, v.status == NumericStatus::Success ? NumericStatus::NumericalIssue : v.status);
+      fail(IterationEnding::EvaluationFailed,
+           v.status == NumericStatus::Success ? NumericStatus::NumericalIssue : v.status);
       return r;
     }
     previous = v.value;
@@ -59,13 +60,14 @@ NewtonResult MaximizeByNewton(const NewtonObjective& objective, const Eigen::Vec
   while (r.change >= options.tolerance && r.iterations < options.maxIterations) {
     if (options.progress) options.progress({r.iterations, r.change, r.percentChange, r.value});
     if (options.cancelled && options.cancelled()) {
-      r.stop = NewtonStop::Cancelled;
+      r.stop = IterationEnding::Interrupted;
       r.status = NumericStatus::NoConvergence;
       return r;
     }
     NewtonDerivatives d = objective.derivatives(r.b);
     if (d.status != NumericStatus::Success || !Finite(d, K)) {
-      fail(NewtonStop::EvaluationFailed, d.status == NumericStatus::Success ? NumericStatus::NumericalIssue : d.status);
+      fail(IterationEnding::EvaluationFailed,
+           d.status == NumericStatus::Success ? NumericStatus::NumericalIssue : d.status);
       return r;
     }
     if (d.movedTo) {
@@ -75,7 +77,7 @@ NewtonResult MaximizeByNewton(const NewtonObjective& objective, const Eigen::Vec
       if (hasValue) {
         const NewtonValue v = objective.value(r.b);
         if (v.status != NumericStatus::Success || !std::isfinite(v.value)) {
-          fail(NewtonStop::EvaluationFailed,
+          fail(IterationEnding::EvaluationFailed,
                v.status == NumericStatus::Success ? NumericStatus::NumericalIssue : v.status);
           return r;
         }
@@ -86,7 +88,7 @@ NewtonResult MaximizeByNewton(const NewtonObjective& objective, const Eigen::Vec
     const NewtonStepResult step = NewtonStep(r.b, d.g, d.H);
     if (step.singular) {
       r.singularMatrix = d.H;
-      fail(NewtonStop::SingularMatrix, NumericStatus::NumericalIssue);
+      fail(IterationEnding::SingularMatrix, NumericStatus::NumericalIssue);
       return r;
     }
     Eigen::VectorXd next = step.b;
@@ -100,7 +102,7 @@ NewtonResult MaximizeByNewton(const NewtonObjective& objective, const Eigen::Vec
         v = objective.value(next);
       }
       if (v.status != NumericStatus::Success || !std::isfinite(v.value)) {
-        fail(NewtonStop::EvaluationFailed,
+        fail(IterationEnding::EvaluationFailed,
              v.status == NumericStatus::Success ? NumericStatus::NumericalIssue : v.status);
         return r;
       }
@@ -125,10 +127,10 @@ NewtonResult MaximizeByNewton(const NewtonObjective& objective, const Eigen::Vec
     ++r.iterations;
   }
   if (r.iterations >= options.maxIterations) {
-    r.stop = NewtonStop::IterationLimit;
+    r.stop = IterationEnding::IterationLimit;
     r.status = NumericStatus::NoConvergence;
   } else {
-    r.stop = NewtonStop::Converged;
+    r.stop = IterationEnding::Converged;
     r.status = NumericStatus::Success;
   }
   return r;

@@ -26,6 +26,7 @@
 #include <functional>
 #include <optional>
 
+#include "num/core/iteration_ending.h"
 #include "num/core/numeric_status.h"
 
 namespace tav {
@@ -73,20 +74,11 @@ struct NewtonOptions {
   std::function<bool()> cancelled;
 };
 
-enum class NewtonStop {
-  Converged,         // the change fell below the tolerance within the limit
-  IterationLimit,    // the limit was reached; b is the last point
-  SingularMatrix,    // H could not be inverted at the current point
-  EvaluationFailed,  // the objective could not be evaluated
-  Cancelled,
-  InvalidInput,
-};
-
 struct [[nodiscard]] NewtonResult {
   // Success when converged, NoConvergence at the limit, NumericalIssue after
   // a singular matrix or a failed evaluation, InvalidInput otherwise.
   NumericStatus status = NumericStatus::InvalidInput;
-  NewtonStop stop = NewtonStop::InvalidInput;
+  IterationEnding stop = IterationEnding::InvalidInput;
   Eigen::VectorXd b;  // the last point reached (the start when no step was made)
   double value = 0;   // at b, when the objective has a value
   int iterations = 0;

@@ -249,7 +249,7 @@ SelectionSimplexOutcome MaximizeSelectionBySimplex(const SelectionData& data, co
   out.lower = in.lower;
   out.upper = in.upper;
   if (!data.consistent() || in.start.size() != d || in.lower.size() != d || in.upper.size() != d) {
-    out.run.ending = SimplexEnding::InvalidInput;
+    out.run.ending = IterationEnding::InvalidInput;
     return out;
   }
   SimplexInputs si;
@@ -272,7 +272,7 @@ SelectionSimplexOutcome MaximizeSelectionBySimplex(const SelectionData& data, co
     };
     out.run = MinimizeSimplexSequence(f, si, options, callbacks);
     out.x = out.run.best.b;
-    if (out.run.ending == SimplexEnding::Interrupted || out.run.ending == SimplexEnding::InvalidInput) break;
+    if (out.run.ending == IterationEnding::Interrupted || out.run.ending == IterationEnding::InvalidInput) break;
     if (out.widenings >= in.maxWidenings) break;
     SelectionBounds b{Eigen::Map<const Eigen::VectorXd>(out.lower.data(), static_cast<Eigen::Index>(d)),
                       Eigen::Map<const Eigen::VectorXd>(out.upper.data(), static_cast<Eigen::Index>(d))};

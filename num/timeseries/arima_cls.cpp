@@ -159,7 +159,7 @@ class ClsRunner {
     ++out.runs;
     out.evaluations += r.evaluations;
     out.lastIterations = r.iterations;
-    if (r.stop != SimplexStop::InvalidInput) theta = r.b;
+    if (r.stop != IterationEnding::InvalidInput) theta = r.b;
     return r;
   }
 
@@ -172,38 +172,34 @@ class ClsRunner {
       out.lastImprovement = lastRss - r.f;
       out.rss = r.f;
       out.theta = theta;
-      if (r.stop == SimplexStop::Interrupted || Interrupted()) {
-        out.ending = ArimaEnding::Interrupted;
+      if (r.stop == IterationEnding::Interrupted || Interrupted()) {
+        out.ending = IterationEnding::Interrupted;
         break;
       }
-      if (r.stop == SimplexStop::IterationLimit) {
-        out.ending = ArimaEnding::IterationLimit;
+      if (r.stop == IterationEnding::IterationLimit) {
+        out.ending = IterationEnding::IterationLimit;
         break;
       }
-      if (r.stop == SimplexStop::Rejected) {
-        out.ending = ArimaEnding::Rejected;
+      if (r.stop == IterationEnding::EvaluationFailed) {
+        out.ending = IterationEnding::EvaluationFailed;
         break;
       }
-      if (options_.flatIsFailure && r.stop == SimplexStop::Flat) {
-        out.ending = ArimaEnding::Flat;
+      if (options_.flatIsFailure && r.stop == IterationEnding::Flat) {
+        out.ending = IterationEnding::Flat;
         break;
       }
       if (!options_.autoRestart || !(out.lastImprovement > options_.restartImprovement)) {
-        out.ending = ArimaEnding::Converged;
+        out.ending = IterationEnding::Converged;
         break;
       }
       if (restarts >= options_.maxRestarts) {
-        out.ending = ArimaEnding::StillImproving;
+        out.ending = IterationEnding::StillImproving;
         break;
       }
       ++restarts;
       lastRss = r.f;
     }
-    out.status =
-        out.ending == ArimaEnding::Converged
-            ? NumericStatus::Success
-            : (out.ending == ArimaEnding::Rejected || out.ending == ArimaEnding::Flat ? NumericStatus::NumericalIssue
-                                                                                      : NumericStatus::NoConvergence);
+    out.status = StatusOf(out.ending);
   }
 
   double Rss(const std::vector<double>& theta) { return objective_.rss(theta, objective_.parameterCount); }
@@ -242,7 +238,7 @@ ArimaEstimate EstimateCls(const ClsObjective& objective, std::vector<double> sta
     if (runner.Interrupted()) {
       out.theta = start;
       out.rss = runner.Rss(start);
-      out.ending = ArimaEnding::Interrupted;
+      out.ending = IterationEnding::Interrupted;
       out.status = NumericStatus::NoConvergence;
       return out;
     }

@@ -13,6 +13,7 @@
 #include <span>
 #include <vector>
 
+#include "num/core/iteration_ending.h"
 #include "num/core/numeric_status.h"
 #include "num/optim/nelder_mead.h"
 #include "num/optim/simplex_stopping_rules.h"
@@ -73,17 +74,6 @@ SimplexResult MinimizeArimaRss(const ArimaData& data, std::span<const double> th
                                const SimplexStoppingRules& rules, double lineSearchStep,
                                const SimplexCallbacks& callbacks = {});
 
-// How an estimation ended.
-enum class ArimaEnding : uint8_t {
-  Converged,       // the last run met the spread rule and its restart improved by at most the restart threshold
-  IterationLimit,  // the last run passed the iteration limit: the estimate is not optimal
-  StillImproving,  // the restarts reached their cap while each still lowered the RSS
-  Rejected,        // the best point found is still rejected by the objective
-  InvalidInput,    // no sample, no parameters, or a start vector of another size
-  Flat,            // a start simplex was flat (only with ArimaEstimationOptions::flatIsFailure)
-  Interrupted,     // the caller stopped a run (ArimaEstimationOptions::interrupted)
-};
-
 struct ArimaEstimationOptions {
   SimplexStoppingRules rules;         // the suite's defaults (a tight threshold)
   bool autoRestart = true;            // restart from the last solution while it improves
@@ -107,7 +97,7 @@ struct [[nodiscard]] ArimaEstimate {
   double startRss = kArimaRejected;  // at the start of the full runs
   double lastImprovement = 0;        // of the last restart (RSS before minus after)
   NumericStatus status = NumericStatus::InvalidInput;
-  ArimaEnding ending = ArimaEnding::InvalidInput;
+  IterationEnding ending = IterationEnding::InvalidInput;
   int runs = 0;
   double lastIterations = 0;  // the counter of the last run
   long evaluations = 0;

@@ -20,16 +20,16 @@ std::vector<int> OneTo(int count) {
 
 bool Cancelled(const SubModelOptions& o) { return o.cancel && o.cancel->load(std::memory_order_relaxed); }
 
-SubModelEnding EndingOf(const SimplexResult& r) {
+IterationEnding EndingOf(const SimplexResult& r) {
   switch (r.stop) {
-    case SimplexStop::IterationLimit:
-      return SubModelEnding::IterationLimit;
-    case SimplexStop::Interrupted:
-      return SubModelEnding::Cancelled;
-    case SimplexStop::Rejected:
-      return SubModelEnding::Rejected;
+    case IterationEnding::IterationLimit:
+      return IterationEnding::IterationLimit;
+    case IterationEnding::Interrupted:
+      return IterationEnding::Interrupted;
+    case IterationEnding::EvaluationFailed:
+      return IterationEnding::EvaluationFailed;
     default:
-      return SubModelEnding::Converged;
+      return IterationEnding::Converged;
   }
 }
 
@@ -123,7 +123,7 @@ StagesDone RunStages(const ArimaData& base, const ArmaOrders& orders, StagesDone
       std::fill(theta.begin() + k0, theta.end(), 0.0);
     if (inUse > 0) {
       const SimplexResult r = MinimizeArimaRss(data, theta, inUse, stageRules, options.lineSearchStep, callbacks);
-      if (r.stop != SimplexStop::InvalidInput) theta = r.b;
+      if (r.stop != IterationEnding::InvalidInput) theta = r.b;
       state.evaluations += r.evaluations;
       state.rss = r.f;
     } else {
@@ -142,7 +142,7 @@ SubModelFit FinishSubModel(const ArimaData& base, const ArmaOrders& orders, Stag
   fit.stages = state.stages;
   fit.stageEvaluations = state.evaluations;
   if (state.cancelled) {
-    fit.ending = SubModelEnding::Cancelled;
+    fit.ending = IterationEnding::Interrupted;
     return fit;
   }
   ArimaData data = base;
@@ -151,39 +151,40 @@ SubModelFit FinishSubModel(const ArimaData& base, const ArmaOrders& orders, Stag
   std::vector<double> work;
   const SimplexCallbacks callbacks = CancelCallbacks(options);
   double rss = state.rss, previous = state.rss;
-  SubModelEnding ending = SubModelEnding::Converged;
+  IterationEnding ending = IterationEnding::Converged;
   for (int counter = 1;;) {
     ++counter;
     if (Cancelled(options)) {
-      fit.ending = SubModelEnding::Cancelled;
+      fit.ending = IterationEnding::Interrupted;
       return fit;
     }
     double next;
     if (fit.k > 0) {
       const SimplexResult r = MinimizeArimaRss(data, theta, fit.k, options.rules, options.lineSearchStep, callbacks);
-      if (r.stop != SimplexStop::InvalidInput) theta = r.b;
+      if (r.stop != IterationEnding::InvalidInput) theta = r.b;
       fit.passEvaluations += r.evaluations;
       next = r.f;
       ending = EndingOf(r);
     } else {
       next = ConditionalRss(data, theta, 0, work);
-      ending = next >= kArimaRejected ? SubModelEnding::Rejected : SubModelEnding::Converged;
+      ending = next >= kArimaRejected ? IterationEnding::EvaluationFailed : IterationEnding::Converged;
     }
     ++fit.passes;
     rss = next;
-    if (ending == SubModelEnding::Cancelled) break;
-    if (ending == SubModelEnding::IterationLimit && options.stopAtIterationLimit) break;
+    if (ending == IterationEnding::Interrupted) break;
+    if (ending == IterationEnding::IterationLimit && options.stopAtIterationLimit) break;
     const double improvement = previous - next;
     if (!(improvement > options.restartImprovement)) break;
     if (counter >= options.passCap) {
-      ending = ending == SubModelEnding::Converged ? SubModelEnding::StillImproving : ending;
+      ending = ending == IterationEnding::Converged ? IterationEnding::StillImproving : ending;
       break;
     }
     if (next < previous) previous = next;
   }
   fit.rss = rss;
   fit.theta = theta;
-  fit.ending = !(rss < kArimaRejected) && ending != SubModelEnding::Cancelled ? SubModelEnding::Rejected : ending;
+  fit.ending =
+      !(rss < kArimaRejected) && ending != IterationEnding::Interrupted ? IterationEnding::EvaluationFailed : ending;
   return fit;
 }
 
@@ -259,7 +260,7 @@ SubModelSearch SearchSubModels(const ArimaData& base, const ArmaOrders& max, con
     }
     published.notify_all();
     const SubModelFit fit = FinishSubModel(base, orders, std::move(state), options.model);
-    if (fit.ending == SubModelEnding::Cancelled) return;
+    if (fit.ending == IterationEnding::Interrupted) return;
     SubModelRecord& r = out.records[static_cast<size_t>(m)];
     r.orders = fit.orders;
     r.k = fit.k;

@@ -19,6 +19,7 @@
 #include <optional>
 #include <vector>
 
+#include "num/core/iteration_ending.h"
 #include "num/optim/simplex_stopping_rules.h"
 #include "num/timeseries/arima_cls.h"
 
@@ -47,15 +48,6 @@ long SubModelCount(const ArmaOrders& max);
 // negative or the count passes kMaxSubModels.
 std::vector<ArmaOrders> SubModelsOf(const ArmaOrders& max);
 
-// How the estimation of one sub-model ended.
-enum class SubModelEnding : uint8_t {
-  Converged,       // the last restart pass improved the RSS by at most the threshold
-  IterationLimit,  // the last pass passed the iteration limit: the estimate is not optimal
-  StillImproving,  // the passes reached their cap while each still lowered the RSS
-  Rejected,        // no parameter vector with a finite RSS was found
-  Cancelled,       // the caller stopped the search
-};
-
 struct SubModelOptions {
   SimplexStoppingRules rules;
   // The threshold of the stages' runs, when looser than rules.r: the stages
@@ -80,11 +72,11 @@ struct SubModelFit {
   int k = 0;  // regression coefficients + ARMA coefficients
   double rss = kArimaRejected;
   std::vector<double> theta;  // b, then the ARMA coefficients in group order
-  SubModelEnding ending = SubModelEnding::Rejected;
+  IterationEnding ending = IterationEnding::EvaluationFailed;
   int passes = 0;
   int stages = 0;
   long stageEvaluations = 0, passEvaluations = 0;  // calls of the objective
-  bool converged() const { return ending == SubModelEnding::Converged; }
+  bool converged() const { return ending == IterationEnding::Converged; }
 };
 
 // base: the sample (y, x, sampleSize, season); its lags are not used.
@@ -100,10 +92,13 @@ struct SubModelRecord {
   int k = 0;
   double rss = kArimaRejected;
   double criteria[3] = {0, 0, 0};  // Akaike, Hannan-Quinn, Schwarz
-  SubModelEnding ending = SubModelEnding::Rejected;
-  bool converged() const { return ending == SubModelEnding::Converged; }
+  IterationEnding ending = IterationEnding::EvaluationFailed;
+  bool converged() const { return ending == IterationEnding::Converged; }
 };
 
+// How a whole search ended, beside the IterationEnding of each model: a
+// search is cancelled when a model's estimation was interrupted, and the
+// other outcomes refuse the search before any model is estimated.
 enum class SearchOutcome : uint8_t {
   Done,
   Cancelled,       // stopped by the caller; the finished records are in `finished`

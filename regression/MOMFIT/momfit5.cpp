@@ -60,9 +60,11 @@ class Momfit5 : public ui::Form {
     Text1->setMultiLine(true);
     Text1->setLocked(true);
     Text1->setScrollBars(3);
-    Label2 = &add(Kind::Label, "Label2", 120, 2640, 8800, 1215);
+    // The instruction's longest text (one equation, a zero coefficient and
+    // no common parameter) takes six lines in the note's font.
+    Label2 = &add(Kind::Label, "Label2", 120, 2640, 8800, 1305);
     model_forms::StyleNote(*Label2);
-    List1 = &add(Kind::ListBox, "List1", 120, 3900, 8800, 1620);
+    List1 = &add(Kind::ListBox, "List1", 120, 3990, 8800, 1530);
     Label3 = &add(Kind::Label, "Label3", 120, 2640, 8800, 1575);
     Label3->setCaption(kPanelExplanation);
     model_forms::StyleNote(*Label3);

@@ -1,6 +1,8 @@
 // POSTFIT: the post-estimation menu that follows a regression-type model.
 #include <memory>
+#include <string>
 
+#include "common/session.h"
 #include "forms/wallpaper.h"
 #include "platform/ui.h"
 #include "regression/POSTFIT/arch_test_form.h"
@@ -8,7 +10,7 @@
 #include "regression/POSTFIT/fpostfit.h"
 #include "regression/POSTFIT/plot_fit.h"
 #include "regression/POSTFIT/postfit_state.h"
-#include "regression/POSTFIT/stub_forms.h"
+#include "regression/postfit/error_density_form.h"
 #include "regression/postfit/postfit_windows.h"
 
 int main(int argc, char** argv) {
@@ -29,7 +31,16 @@ int main(int argc, char** argv) {
     tav::RegisterWaldTestForm({tav::kWaldTestForm, false, ShowPostfitMenu, {}});
     tav::RegisterKvbTestForm({ShowPostfitMenu});
     tav::RegisterManualForecastForm({ShowPostfitMenu});
-    RegisterPendingWindows();
+    tav::ErrorDensityFormOptions density;
+    density.programName = tav::ProgramName();
+    density.backCaption = "Back";
+    density.showMenu = ShowPostfitMenu;
+    density.startsFromDefaults = true;
+    density.notePicture = [](const std::string& name) -> std::string {
+      if (tav::AppendToSessionOutput({"", "Insert picture file " + name, ""})) return {};
+      return "TAVOLIN.DAT\\" + std::string(tav::kSessionOutputFile) + " cannot be appended to";
+    };
+    tav::RegisterErrorDensityForm(density);
   };
   setup.start = [] {
     P() = PostfitState{};

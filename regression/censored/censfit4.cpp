@@ -15,6 +15,7 @@
 #include "files/fit_series_files.h"
 #include "files/handover_lines.h"
 #include "forms/estimation_form_support.h"
+#include "forms/long_work.h"
 #include "forms/model_form_support.h"
 #include "platform/app.h"
 #include "regression/censored/censfit_forms.h"
@@ -68,10 +69,9 @@ class Censfit4 : public ui::Form {
     Command1->onClick = [this] { RunTobitNewton(); };
     Command6->onClick = [this] {
       // During the iteration the loop sees the request between two steps and
-      // ends the run; the selection restarts from there, not from inside
-      // the event pump.
-      if (running_) {
-        cancelRequested_ = true;
+      // ends the run; the selection restarts once the run is back.
+      if (work_.Running()) {
+        work_.Cancel();
         return;
       }
       RestartVariableSelection();
@@ -169,24 +169,31 @@ class Censfit4 : public ui::Form {
     Frame1->setVisible(false);
     List1->setHeight(Frame1->top() + Frame1->height() - List1->top());
     Label0->setCaption(" Newton iteration of the log likelihood");
-    o.progress = [this](const NewtonProgress& p) {
-      std::string line = "Absolute parameter change = " + Trimmed(FormatNum(p.change, "#####0.0000"));
-      if (p.iteration >= 3) {
-        const std::string pct = FormatNum(p.percentChange, "#####0.0000");
-        line +=
-            " Percentage change of the likelihood = " + pct.substr(std::min(pct.find_first_not_of(' '), pct.size()));
-      }
-      Label1->setCaption(line);
-      Label1->refresh();
-      if (p.iteration > 0) Label0->setCaption(" Newton iteration" + NumToText(p.iteration) + " of the log likelihood");
-      ui::DoEvents();
-    };
-    o.cancelled = [this] { return cancelRequested_; };
-    running_ = true;
-    const CensfitOutcome r = RunCensfit(sample_, o);
-    running_ = false;
+    work_.Start({Command1, Command7},
+                [this, o](LongWork<CensfitOutcome, NewtonProgress>::Task& task) mutable {
+                  o.progress = [&task](const NewtonProgress& p) { task.report(p); };
+                  o.cancelled = [&task] { return task.cancelled(); };
+                  return RunCensfit(sample_, o);
+                },
+                {.progress = [this](const NewtonProgress& p) { ShowIteration(p); },
+                 .beat = {},
+                 .finished = [this](CensfitOutcome&& r) { ShowOutcome(r); }});
+  }
+
+  void ShowIteration(const NewtonProgress& p) {
+    std::string line = "Absolute parameter change = " + Trimmed(FormatNum(p.change, "#####0.0000"));
+    if (p.iteration >= 3) {
+      const std::string pct = FormatNum(p.percentChange, "#####0.0000");
+      line += " Percentage change of the likelihood = " + pct.substr(std::min(pct.find_first_not_of(' '), pct.size()));
+    }
+    Label1->setCaption(line);
+    if (p.iteration > 0) Label0->setCaption(" Newton iteration" + NumToText(p.iteration) + " of the log likelihood");
+  }
+
+  void ShowOutcome(const CensfitOutcome& r) {
     setMousePointer(0);
-    if (r.stage == CensfitStage::Cancelled) {
+    // Cancel pressed after the run's last look at it still cancels.
+    if (r.stage == CensfitStage::Cancelled || work_.Cancelled()) {
       RestartVariableSelection();
       return;
     }
@@ -238,8 +245,8 @@ class Censfit4 : public ui::Form {
   Control *Label0, *Label1, *List1, *Frame1, *Label2, *stop1, *Label3, *MaxIteration, *Text3, *Command1, *Command6,
       *Command7;
   CensfitSample sample_;
-  bool running_ = false;
-  bool cancelRequested_ = false;
+  // Last, so that it goes first: a run still going stops before the sample does.
+  LongWork<CensfitOutcome, NewtonProgress> work_;
 };
 
 }  // namespace

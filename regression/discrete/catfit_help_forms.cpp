@@ -83,11 +83,11 @@ class CatfitMnl2 : public ui::Form {
  private:
   void WriteHelpTextToOutput() {
     if (HelpTextWritten() == 1 || Check1->value() != 1) return;
-    WriteSessionHeader();
     std::vector<std::string> lines = MultinomialHelpLines();
     lines.push_back("");
-    if (!AppendSessionLines(DataFolderFile("OUTPUT.TXT"), lines)) {
-      model_forms::ReportUnwritten("OUTPUT.TXT");
+    const OutputAppend appended = AppendSessionText(SessionTextBytes(lines));
+    if (appended.failed()) {
+      model_forms::ReportUnappendedOutput(appended.cause, appended.text);
       return;
     }
     HelpTextWritten() = 1;

@@ -16,6 +16,7 @@
 #include "files/fit_series_files.h"
 #include "files/handover_lines.h"
 #include "forms/estimation_form_support.h"
+#include "forms/long_work.h"
 #include "forms/model_form_support.h"
 #include "num/discrete/discrete_models.h"
 #include "platform/app.h"
@@ -112,9 +113,9 @@ class CatfitMenus : public ui::Form {
     };
     CancelMe->onClick = [this] {
       // During the iteration the loop sees the request between two steps and
-      // ends the run; the program ends from there, not from inside the pump.
-      if (running_) {
-        cancelRequested_ = true;
+      // ends the run; the program ends once the run is back.
+      if (work_.Running()) {
+        work_.Cancel();
         return;
       }
       EndModule();
@@ -222,30 +223,34 @@ class CatfitMenus : public ui::Form {
     o.icmTestAvailable =
         S().LevelSwitches[UserLevel] >= 3 && S().LevelSwitches[ResearchTools] != 0 && S().DataType == 0;
     for (int i = 0; i < keptCount_ && i < List1->listCount(); ++i) o.keptLines.push_back(List1->list(i));
-    // The iteration's line is drawn, and the events run, at most every 50 ms:
-    // an iteration over tens of thousands of observations takes a few
-    // milliseconds, and drawing each one cost more than the step itself.
-    auto lastDrawn = std::chrono::steady_clock::now();
-    o.progress = [this, &lastDrawn](const NewtonProgress& p) {
-      const auto now = std::chrono::steady_clock::now();
-      if (now - lastDrawn < std::chrono::milliseconds(50)) return;
-      lastDrawn = now;
-      std::string line = "Absolute parameter change = " + std::string(TrimBlanks(FormatNum(p.change, "#####0.0000")));
-      if (p.iteration >= 3 && p.percentChange < 100) {
-        const std::string pct = FormatNum(p.percentChange, "#####0.0000");
-        line += " Percentage change of the likelihood = " + pct.substr(pct.find_first_not_of(' '));
-      }
-      Label1->setCaption(line);
-      Label1->refresh();
-      Label0->setCaption(p.iteration == 0 ? " Newton iteration of the log likelihood"
-                                          : " Newton iteration" + NumToText(p.iteration) + " of the log likelihood");
-      ui::DoEvents();
-    };
-    o.cancelled = [this] { return cancelRequested_; };
-    running_ = true;
-    const CatfitOutcome r = RunCatfit(sample_, o);
-    running_ = false;
-    if (r.stage == CatfitStage::Cancelled) EndModule();
+    // The iteration's line is drawn at most every 50 ms: an iteration over
+    // tens of thousands of observations takes a few milliseconds, and
+    // drawing each one cost more than the step itself.
+    work_.Start({Done, About, List2, mOK},
+                [this, o](LongWork<CatfitOutcome, NewtonProgress>::Task& task) mutable {
+                  o.progress = [&task](const NewtonProgress& p) { task.report(p); };
+                  o.cancelled = [&task] { return task.cancelled(); };
+                  return RunCatfit(sample_, o);
+                },
+                {.progress = [this](const NewtonProgress& p) { ShowIteration(p); },
+                 .beat = {},
+                 .finished = [this, model, o](CatfitOutcome&& r) { ShowOutcome(model, o, r); }});
+  }
+
+  void ShowIteration(const NewtonProgress& p) {
+    std::string line = "Absolute parameter change = " + std::string(TrimBlanks(FormatNum(p.change, "#####0.0000")));
+    if (p.iteration >= 3 && p.percentChange < 100) {
+      const std::string pct = FormatNum(p.percentChange, "#####0.0000");
+      line += " Percentage change of the likelihood = " + pct.substr(pct.find_first_not_of(' '));
+    }
+    Label1->setCaption(line);
+    Label0->setCaption(p.iteration == 0 ? " Newton iteration of the log likelihood"
+                                        : " Newton iteration" + NumToText(p.iteration) + " of the log likelihood");
+  }
+
+  void ShowOutcome(DiscreteModel model, const CatfitRunOptions& o, const CatfitOutcome& r) {
+    // Cancel pressed after the run's last look at it still cancels.
+    if (r.stage == CatfitStage::Cancelled || work_.Cancelled()) EndModule();
     if (r.stage == CatfitStage::PoissonOverflow) {
       ShowMessage(
           "A fatal overflow error occured while conducting the Newton iteration. A possible reason is that there are "
@@ -300,8 +305,8 @@ class CatfitMenus : public ui::Form {
   CatfitSample sample_;
   int keptCount_ = 0;
   int m_ = 1;
-  bool running_ = false;
-  bool cancelRequested_ = false;
+  // Last, so that it goes first: a run still going stops before the sample does.
+  LongWork<CatfitOutcome, NewtonProgress> work_;
 };
 
 }  // namespace

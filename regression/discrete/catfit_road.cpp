@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "common/discrete_choice_files.h"
+#include "common/session_header.h"
 #include "files/estimation_handover.h"
 #include "files/fit_series_files.h"
 #include "files/model_files.h"
@@ -265,7 +266,7 @@ std::vector<std::string> WriteCatfitHandOver(const fs::path& dataFolder, const C
       if (end == std::string::npos) end = r.sessionText.size();
       lines.push_back(r.sessionText.substr(start, end - start));
     }
-    write(AppendSessionLines(dataFolder / "OUTPUT.TXT", lines), "OUTPUT.TXT");
+    write(AppendToOutputFile(dataFolder / "OUTPUT.TXT", SessionTextBytes(lines)), "OUTPUT.TXT");
     return unwritten;
   }
   const std::string residualName = ResidualSeriesName(o.model, s.yName, s.ymin);

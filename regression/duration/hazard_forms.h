@@ -42,7 +42,7 @@ struct HazardState {
   std::string sessionText;
   // The solution of the last simplex stage.
   double logLikelihood = 0;
-  EstimateEnding ending = EstimateEnding::Converged;
+  IterationEnding ending = IterationEnding::Converged;
   bool solutionMade = false;
 
   int k() const { return static_cast<int>(X.cols()); }

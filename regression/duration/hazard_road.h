@@ -49,7 +49,7 @@ struct HazardOutputInputs {
   HazardModel model;  // the final stage's: alphas free
   Eigen::VectorXd b;
   double logLikelihood = 0;
-  EstimateEnding ending = EstimateEnding::Converged;
+  IterationEnding ending = IterationEnding::Converged;
   Eigen::VectorXd lower, upper;
   std::vector<std::string> covariateNames;
   std::string sessionText;   // up to the results

@@ -21,6 +21,7 @@
 #include "text/core/text_cells.h"
 #include "text/duration/hazard_text.h"
 #include "text/nonlinear/nonlinear_results_text.h"
+#include "text/optim/iteration_ending.h"
 
 namespace tav {
 namespace {
@@ -413,8 +414,9 @@ class MLSimplex : public ui::Form {
     Label0->setCaption(EstimateEndingTitle(e));
     Text1->setText(HazardSolutionText(h.logLikelihood, b) + kCrLf + kCrLf + "Simplex runs: " + Whole(r.runs) + kCrLf +
                    "Improvement of the Log-Likelihood over the start values: " +
-                   Trimmed(FormatNum(h.logLikelihood - before, "00.000000E+000")) + kCrLf + EndingLine(h.ending) +
-                   kCrLf + (allOrders ? kCrLf + HeterogeneityOrderTable(h.orderFits, false) : std::string()));
+                   Trimmed(FormatNum(h.logLikelihood - before, "00.000000E+000")) + kCrLf +
+                   IterationEndingText(h.ending, EndingWording::HazardLine) + kCrLf +
+                   (allOrders ? kCrLf + HeterogeneityOrderTable(h.orderFits, false) : std::string()));
     Command1->setCaption("Restart iteration");
     Command1->setEnabled(true);
     Command7->setEnabled(true);
@@ -442,22 +444,6 @@ class MLSimplex : public ui::Form {
     workingTime_ += now - clockStart_;
     clockStart_ = now;
     Label0->setCaption(" Simplex iteration: Working time =" + NumToText(std::nearbyint(workingTime_)));
-  }
-
-  static std::string EndingLine(EstimateEnding e) {
-    switch (e) {
-      case EstimateEnding::Converged:
-        return "The simplex sequence converged: a restart from its solution no longer improved the Log-Likelihood.";
-      case EstimateEnding::IterationLimit:
-        return "The simplex iteration stopped at its limits before it converged. Restart the iteration!";
-      case EstimateEnding::Interrupted:
-        return "The simplex iteration was interrupted before it converged.";
-      case EstimateEnding::Flat:
-        return "The simplex stopped on a flat Log-Likelihood: the start values may be far off.";
-      case EstimateEnding::Failed:
-        break;
-    }
-    return "The Log-Likelihood could not be evaluated at any point of the simplex.";
   }
 
   void Done() {

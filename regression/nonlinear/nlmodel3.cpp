@@ -48,6 +48,7 @@
 #include "regression/nonlinear/simplex_runner.h"
 #include "text/core/numtext.h"
 #include "text/nonlinear/evaluation_messages.h"
+#include "text/optim/iteration_ending.h"
 
 namespace tav {
 namespace {
@@ -106,7 +107,7 @@ std::vector<std::string> SplitLines(const std::string& text) {
 
 // How a run of a sequence ended while the sequence goes on, as Label0 says it.
 std::string RunCaption(const SimplexResult& r) {
-  if (r.stop == SimplexStop::Converged)
+  if (r.stop == IterationEnding::Converged)
     return " SIMPLEX run met the stopping rule; restarting from its best vertex to confirm it";
   return " SIMPLEX run ended; restarting from its best vertex";
 }
@@ -122,25 +123,8 @@ bool AnyOnBound(const std::vector<double>& b, const std::vector<double>& lower, 
 // How the runs of one start ended, as Label0 says it: success only where a
 // restart confirmed the minimum and it lies inside the bounds.
 std::string SequenceCaption(const SimplexSequenceResult& r, const NonlinearRunState& run) {
-  switch (r.ending) {
-    case SimplexEnding::Converged:
-      if (AnyOnBound(r.best.b, run.lower, run.upper))
-        return " WARNING: SIMPLEX procedure ended on a bound. Solution is not an interior optimum";
-      return " SIMPLEX procedure successfully completed";
-    case SimplexEnding::IterationLimit:
-      return " WARNING: SIMPLEX procedure exceeds maximum number of iterations. Solution is not optimal";
-    case SimplexEnding::StillImproving:
-      return " WARNING: SIMPLEX procedure not converged: restarts still improving. Solution is not optimal";
-    case SimplexEnding::Interrupted:
-      return " SIMPLEX procedure interrupted. Solution is not optimal";
-    case SimplexEnding::Flat:
-      return " SIMPLEX procedure failed: the objective function has the same value at all start vertices";
-    case SimplexEnding::Rejected:
-      return " SIMPLEX procedure failed: the model cannot be evaluated at any vertex";
-    case SimplexEnding::InvalidInput:
-      break;
-  }
-  return " SIMPLEX procedure failed";
+  return IterationEndingText(OnBoundIf(r.ending, AnyOnBound(r.best.b, run.lower, run.upper)),
+                             EndingWording::NonlinearCaption);
 }
 
 ObjectiveMode ObjectiveModeOf(const NonlinearMode& mode) {
@@ -490,7 +474,7 @@ class NLModel3 : public ui::Form {
   // The end of the runs of one start: its best run is the one record of
   // TEMP.TMP it adds, and the title says whether it converged.
   void RunsFinished(const SimplexSequenceResult& r) {
-    const bool valid = r.ending != SimplexEnding::InvalidInput;
+    const bool valid = r.ending != IterationEnding::InvalidInput;
     if (valid) {
       Text1->setText(IterationLine(r.best.iterations + 1, Mode().objectiveLabel, Shown(r.best.f), r.best.b));
       if (!AppendSimplexRunRecord(RunFile(), {r.best.f, r.best.b})) model_forms::ReportUnwrittenFile(RunFile());

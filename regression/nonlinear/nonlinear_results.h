@@ -21,12 +21,12 @@ namespace tav {
 struct SimplexSolution {
   std::vector<double> b;
   double objective = 0.0;
-  SimplexStop stop = SimplexStop::Converged;
+  IterationEnding stop = IterationEnding::Converged;
   bool converged = true;
   // The sequence of runs behind the solution, for the session text; none
   // for start values taken as they are.
   bool runsKnown = false;
-  SimplexEnding ending = SimplexEnding::Converged;
+  IterationEnding ending = IterationEnding::Converged;
   int runs = 0;
   uint32_t seed = 0;
 };

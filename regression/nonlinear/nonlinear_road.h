@@ -29,7 +29,7 @@ struct NonlinearRoadInputs {
   // seed, said in a line after the results; none for start values taken as
   // they are.
   struct SimplexRuns {
-    SimplexEnding ending = SimplexEnding::Converged;
+    IterationEnding ending = IterationEnding::Converged;
     int runs = 0;
     uint32_t seed = 0;
   };

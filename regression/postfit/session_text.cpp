@@ -7,7 +7,7 @@
 
 #include "common/append_file.h"
 #include "common/session_header.h"
-#include "files/codepage.h"
+#include "files/fit_series_files.h"
 #include "files/handover_lines.h"
 #include "text/core/numtext.h"
 
@@ -155,11 +155,7 @@ SessionTextView ShowSessionText(const fs::path& dataFolder, const std::vector<st
   return view;
 }
 
-std::string OutputTextBytes(const std::vector<std::string>& lines) {
-  std::string bytes;
-  for (const auto& l : lines) bytes += Utf8ToCp1252(l) + "\r\n";
-  return bytes;
-}
+std::string OutputTextBytes(const std::vector<std::string>& lines) { return SessionTextBytes(lines); }
 
 bool AppendToOutputText(const fs::path& outputText, const std::vector<std::string>& lines, std::string* cause) {
   return AppendToOutputFile(outputText, OutputTextBytes(lines), cause);

@@ -25,7 +25,7 @@ struct SelfitState {
   // After the simplex: the maximised log-likelihood, how the runs ended and
   // where the solution lies against the bounds.
   double bestObjective = 0.0;
-  SimplexEnding ending = SimplexEnding::InvalidInput;
+  IterationEnding ending = IterationEnding::InvalidInput;
   std::vector<BoundSide> bounds;
 };
 SelfitState& Selfit();

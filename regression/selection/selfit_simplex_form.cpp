@@ -22,6 +22,7 @@
 #include "regression/selection/selfit_road.h"
 #include "text/core/numtext.h"
 #include "text/nonlinear/nonlinear_results_text.h"
+#include "text/optim/iteration_ending.h"
 #include "text/selection/selection_text.h"
 
 namespace tav {
@@ -119,7 +120,10 @@ class SelfitSimplex : public ui::Form {
     in.lower = SimplexSubs().bounds.Lower();
     in.upper = SimplexSubs().bounds.Upper();
     in.rules = Simplex().rules;
-    in.maxRestarts = 0;  // the restarts are the user's, or the auto restart's below
+    // Without the auto restart the restarts are the user's clicks; with it
+    // the engine restarts while a run is not yet confirmed by the next, as
+    // long as the box stays ticked.
+    in.maxRestarts = autoRestarts ? kMaxAutoRestarts : 0;
     in.maxWidenings = kMaxWidenings;
     SimplexSequenceCallbacks cb;
     auto last = std::chrono::steady_clock::now();
@@ -141,19 +145,12 @@ class SelfitSimplex : public ui::Form {
                 std::string(kCrLf) + "Start values. Wait for making start simplex.");
       ui::DoEvents();
     };
-    bool stillImproving = false;
     cb.runFinished = [&](const SimplexResult& r) {
       std::string block = NumToFileText(r.f) + kCrLf;
       for (double v : r.b) block += NumToFileText(v) + kCrLf;
       AppendToTemp(block);
-      stillImproving = SimplexRunEnding(r, in.rules.r) == SimplexEnding::StillImproving;
     };
-    // The auto restart goes on while a run is not yet confirmed by the next.
-    int autoRuns = 0;
-    cb.keepRestarting = [&] {
-      return autoRestarts && Check2->value() == 1 && !cancelRequested_ && stillImproving &&
-             ++autoRuns <= kMaxAutoRestarts;
-    };
+    cb.mayRestart = [this] { return Check2->value() == 1; };
     return MaximizeSelectionBySimplex(Selfit().data, in, cb);
   }
 
@@ -201,16 +198,17 @@ class SelfitSimplex : public ui::Form {
     s.ending = r.ending;
     s.bounds = o.bounds;
     ShowState(r.best.iterations, v, x);
-    Label0->setCaption(r.lastStop == SimplexStop::IterationLimit
+    Label0->setCaption(r.lastStop == IterationEnding::IterationLimit
                            ? " WARNING: SIMPLEX procedure exceeds maximum number of iterations. Solution is not optimal"
                            : " SIMPLEX iteration results");
     // The axis-search start simplex draws no random numbers: no seed to name.
     const std::string runs = "; " + std::to_string(r.runs) + (r.runs == 1 ? " run" : " runs");
-    std::string t = widened + kCrLf + kCrLf +
-                    (r.ending == SimplexEnding::Converged
-                         ? "Simplex: converged (" + SelectionEndingReason(r.ending) + ")" + runs
-                         : "Simplex: stopped without convergence (" + SelectionEndingReason(r.ending) +
-                               "). Solution is not optimal" + runs);
+    std::string t =
+        widened + kCrLf + kCrLf +
+        (r.ending == IterationEnding::Converged
+             ? "Simplex: converged (" + IterationEndingText(r.ending, EndingWording::SelectionReason) + ")" + runs
+             : "Simplex: stopped without convergence (" +
+                   IterationEndingText(r.ending, EndingWording::SelectionReason) + "). Solution is not optimal" + runs);
     for (size_t i = 0; i < s.bounds.size(); ++i)
       if (s.bounds[i] != BoundSide::Interior)
         t += std::string(kCrLf) + "WARNING: " + SimplexSubs().names.Get()[i] + " lies on its " +
@@ -232,7 +230,7 @@ class SelfitSimplex : public ui::Form {
            std::string(TrimBlanks(FormatNum(change_, "#########################0.0000000000"))) + kCrLf +
            "Corresponding maximum absolute difference of the parameters: " +
            std::string(TrimBlanks(FormatNum(maxChange, "#########################0.0000000000"))) + kCrLf;
-      if (r.ending != SimplexEnding::StillImproving)
+      if (r.ending != IterationEnding::StillImproving)
         Check2->setValue(0);
       else
         t += "The current solution is not yet optimal. " + AutoRestartNote();

@@ -269,6 +269,36 @@ TEST_F(ViewingRun, AssoctabAppendsTheMatricesAndRedoesInFixedNotation) {
   EXPECT_EQ(Data("MODEL.TMP"), "\"kept\"\r\n");
 }
 
+// An output text that cannot be appended to is reported, and the text waits
+// beside it for the next append that succeeds.
+TEST_F(ViewingRun, AnUnwritableOutputTextIsReportedAndTheTextKept) {
+  struct Case {
+    const char* program;
+    std::vector<std::string> window;  // from the program's window back to the selection
+    const char* keptLine;
+  };
+  const std::vector<Case> cases = {
+      {"DESCRIBE",
+       {"form ADESCRIBE", "mouse-click Command2", "visible Check1 1", "mouse-click Check1", "mouse-click Command1"},
+       "Sample mean: 16.075"},
+      {"ASSOCTAB",
+       {"form ASSOCTAB2", "equals Text1 X(2)=Staff", "mouse-click Check1", "mouse-click Command1"},
+       "Correlation matrix and its eigenvalues and eigenvectors"},
+  };
+  WriteFirms();
+  fs::create_directory(dataFolder + "/OUTPUT.TXT");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.program);
+    fs::remove(dataFolder + "/OUTPUTKEPT.TXT");
+    const auto run =
+        Run(c.program, Join(Join(kSelectBoth, c.window),
+                            {"form MyMessageBoxFrm", "expect Label2 could not be written to TAVOLIN.DAT\\OUTPUT.TXT",
+                             "answer 1", "form SelVar1", "mouse-click Command2"}));
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_NE(Data("OUTPUTKEPT.TXT").find("\r\n" + std::string(c.keptLine) + "\r\n"), std::string::npos);
+  }
+}
+
 TEST_F(ViewingRun, AssoctabReplacesTheCorrelationsOfAConstantVariable) {
   // Quarterly series: the chosen range is told with the dates.
   Eigen::MatrixXd x(4, 2);

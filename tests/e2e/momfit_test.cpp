@@ -145,6 +145,23 @@ TEST_F(MomfitRun, OneEquationAsPooledPanelAndAMissingPostEstimationMenu) {
   EXPECT_EQ(wald.value().k(), 3);
 }
 
+// One equation with a coefficient set to zero: the instruction names the
+// SUR default, which marks that regressor's instrument; double clicks take
+// it in again. The layout check sees the form with its longest instruction.
+TEST_F(MomfitRun, OneEquationWithAZeroCoefficientTogglesItsInstrument) {
+  const auto run =
+      Run("MOMFIT",
+          Join(ToTheEquations(1),
+               {"mouse-dblclick List2 1", "equals List2 0 * [X(2) = Price]", "mouse-click Command4",
+                "mouse-click Command4", "form MOMFIT5", "expect Label2 This is the default SUR choice of instruments.",
+                "expect Label2 your model looks like a SUR model!", "equals List1 * Z(2) = Price",
+                "mouse-dblclick List1 1", "equals List1 Z(2) = Price", "mouse-dblclick List1 0",
+                "equals List1 * Z(1) = Income", "mouse-dblclick List1 0", "shot /tmp/tavolin-momfit5-sur.png",
+                "mouse-click Command3", "equals Text1 Z(2) = Price", "equals Text1 Z(3) = 1", "mouse-click Command1"}));
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(Data("MOMFITXASZ.TMP"), "1,3\r\n3\r\n1\r\n2\r\n3\r\n");
+}
+
 TEST_F(MomfitRun, AnEquationWithoutInstrumentsStopsTheWay) {
   const auto run =
       Run("MOMFIT", Join(ToTheEquations(1), {"click Command4", "click Command4", "form MOMFIT5", "dblclick List1 0",

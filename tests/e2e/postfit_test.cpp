@@ -8,7 +8,9 @@
 #include <sys/stat.h>
 #include <Eigen/Dense>
 
+#include <cmath>
 #include <filesystem>
+#include <iomanip>
 #include <set>
 #include <sstream>
 #include <string>
@@ -350,7 +352,7 @@ TEST_F(PostfitRun, WaldTestReturnsToTheMenuWithTheStatisticInTheSessionText) {
   EXPECT_NE(ReadWholeFile(dataFolder + "/OUTPUT.TXT").find("b(2) = b(3) = 0"), std::string::npos);
 }
 
-TEST_F(PostfitRun, CurveDisplayOptionsAndPendingWindows) {
+TEST_F(PostfitRun, CurveDisplayOptions) {
   WriteModel();
   CurveData curve{"Density", {0, 1, 2, 3}, {0.5, 2.0, 1.0, 0.25}};
   ASSERT_TRUE(WriteCurveDataFile(dataFolder + "/SNPDENSITY.TMP", curve));
@@ -367,12 +369,57 @@ TEST_F(PostfitRun, CurveDisplayOptionsAndPendingWindows) {
   const std::string out = ReadWholeFile(dataFolder + "/OUTPUT.TXT");
   EXPECT_NE(out.find("Picture:\r\nPlot of f(x), where f(x) = Density\r\nInsert picture file TAVOLIN.DAT\\PLT00001.BMP"),
             std::string::npos);
+}
 
-  // The windows of the menu that are not written yet say so and go back.
-  run = Run("POSTFIT", Join({Choose(11, "Compute and plot the kernel estimate of the error density"),
-                             {"form Density", "expect Label1 not available", "click Command1", "form FPostfit",
-                              "click Command5", "click Command3"}}));
+// The kernel estimate of the error density over the estimation sample:
+// s starts as the residuals' standard error (divisor n), a window constant
+// of 0 is refused, c = .5 with s = 1 is estimated again in place, and the
+// saved picture is noted in the session text.
+TEST_F(PostfitRun, ErrorDensityEstimatedAgainSavedAndBackToTheMenu) {
+  WriteModel();
+  const auto series = Reference("regression", "forecast_errors_series.csv");
+  double mean = 0, ss = 0;
+  for (int t = 0; t < kSample; ++t) mean += series[t][1] / kSample;
+  for (int t = 0; t < kSample; ++t) ss += (series[t][1] - mean) * (series[t][1] - mean);
+  std::ostringstream se;
+  se << std::fixed << std::setprecision(4) << std::sqrt(ss / kSample);
+  const auto run = Run("POSTFIT", Join({Choose(11, "Compute and plot the kernel estimate of the error density"),
+                                        {"form Density",
+                                         "equals Label0 Kernel estimation of the error density f(u)",
+                                         "equals Text1 1",
+                                         "equals Label4 s = " + se.str(),
+                                         "equals Command4 Set s=1",
+                                         "equals Command3 Back",
+                                         "visible Label3 0",
+                                         "visible Picture1 1",
+                                         "shot /tmp/tavolin-postfit-density.png",
+                                         "mouse-click Command5",
+                                         "equals Label0 Picture saved as TAVOLIN.DAT\\KDE00001.BMP",
+                                         "type Text1 0",
+                                         "mouse-click Command1",
+                                         "answer 1",
+                                         "form Density",
+                                         "equals Text1 1",
+                                         "type Text1 .5",
+                                         "mouse-click Command4",
+                                         "equals Label4 s = 1",
+                                         "equals Command4 Set s=" + se.str(),
+                                         "mouse-click Command1",
+                                         "enabled Command1 0",
+                                         "visible Picture1 1",
+                                         "equals Text1 .5",
+                                         "equals Label4 s = 1",
+                                         "mouse-click Command3",
+                                         "form FPostfit",
+                                         "mouse-click Command5",
+                                         "mouse-click Command3"}}));
   ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_TRUE(Exists(dataFolder + "/KDE00001.BMP"));
+  EXPECT_NE(
+      ReadWholeFile(dataFolder + "/OUTPUT.TXT").find("\r\n\r\nInsert picture file TAVOLIN.DAT\\KDE00001.BMP\r\n\r\n"),
+      std::string::npos);
+  // Back keeps the settings of the last estimate.
+  EXPECT_EQ(ReadWholeFile(dataFolder + "/DENSITY.TMP"), ".5\r\n1\r\n");
 }
 
 TEST_F(PostfitRun, APlotThatCannotBeSavedIsReportedAndNotNoted) {

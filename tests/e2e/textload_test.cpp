@@ -135,6 +135,43 @@ TEST_F(TextLoadRun, RefusedFilesSayWhyAndStageNothing) {
   }
 }
 
+// An m that is no number brings up the retry dialogue when the file is
+// first looked at (the look goes on with the text as it stands, or the
+// program ends on Cancel) and again at the conversion, where the corrected
+// text becomes the missing-value code.
+TEST_F(TextLoadRun, AMissingValueCodeThatIsNoNumberAsksForAnother) {
+  WriteWholeFile(file, "2 -99 abc\r\nA\r\nB\r\n1 -99\r\n3 4\r\n");
+  const std::vector<std::string> retry = {
+      "form MyMessageBoxFrm", "equals Label2 -99 abc", "equals Label2 is not a valid number!",
+      "mouse-move Label2",    "mouse-click YesButton", "form MyInputBoxFrm",
+      "keyboard Text1 -99",   "mouse-click OKButton"};
+  auto lines = FindFile();
+  Append(lines, {"form TLDDataType", "mouse-click Option1", "mouse-click Command3"});
+  Append(lines, retry);
+  Append(lines,
+         {"form TLDDATA1", "expect Label2 Read: k= 2 and m = -99 abc", "enabled Command1 1", "mouse-click Command1"});
+  Append(lines, retry);
+  Append(lines, {"form TLDDATA1", "equals Label0 Done", "equals Text1 Number of observations counted = 2",
+                 "mouse-click Command2", "form TLDDATA0", "click Command4"});
+  auto run = Run("TEXTLOAD", lines);
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  const auto header = ReadDataSetHeader(work + "/INPUT1.RAN");
+  ASSERT_TRUE(header.ok());
+  EXPECT_EQ(header.value().missingCode, -99.0);
+  const auto x = ReadDataMatrix(work + "/INPUT1.RAN");
+  ASSERT_TRUE(x.ok());
+  EXPECT_EQ(x.value(), (Eigen::MatrixXd{{1, -99}, {3, 4}}));
+
+  // Cancel at the first look ends the program and stages nothing.
+  fs::remove(work + "/INPUT1.RAN");
+  lines = FindFile();
+  Append(lines, {"form TLDDataType", "mouse-click Option1", "mouse-click Command3", "form MyMessageBoxFrm",
+                 "mouse-move Label2", "mouse-click NoButton"});
+  run = Run("TEXTLOAD", lines);
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_FALSE(Exists(work + "/INPUT1.RAN"));
+}
+
 // A file whose fourth line holds the rest (here 60 MB of entries): the
 // preview shows its beginning, the line cut, and the conversion counts the
 // entries as they stream in and refuses them as too many, in bounded time.

@@ -1,6 +1,7 @@
 #!/bin/sh
 # FILEVIEW and SURFVIEW run whole under the script driver, from a shell (the
-# e2e binary takes long to build): FILEVIEW checks a curve and a surface file
+# e2e binary takes long to build): FILEVIEW, driven by the pointer and the
+# keyboard as a person does, checks a curve and a surface file
 # and hands them over, SURFVIEW draws the surface, turns and resizes it, saves pictures,
 # exports the plot data to a folder the user names and returns to FILEVIEW.
 # The files are compared byte for byte. Usage: viewers_run.sh BUILD_DIR [SHOT.png]
@@ -48,10 +49,10 @@ expect_file() {  # what, bytes (printf format), file
 # A curve from a file found in the search window: every line trimmed, a
 # comma as decimal mark, the caption's quotes dropped, equal-width steps not needed.
 cp "$fixtures/curve.txt" "$start/curve.txt"
-run FILEVIEW "form FILEVIEW0" "click Command2" "form FILEVIEWCP" "visible Frame3 1" \
-  "enabled Command4 0" "pick File1 curve.txt" "dblclick File1 0" "enabled Command4 1" "click Command4" \
+run FILEVIEW "form FILEVIEW0" "mouse-click Command2" "form FILEVIEWCP" "visible Frame3 1" \
+  "enabled Command4 0" "equals File1 curve.txt" "mouse-dblclick File1 0" "enabled Command4 1" "mouse-click Command4" \
   "visible Frame2 1" "equals Label0 Check the validity of this plot data" "equals Text2 2,5 113,14" \
-  "click Command2" "equals Label0 Plot data is OK. Proceed to plot." "enabled Text2 0" "click Command3"
+  "mouse-click Command2" "equals Label0 Plot data is OK. Proceed to plot." "enabled Text2 0" "mouse-click Command3"
 expect_file "curve work copy" '"Growth of a bank balance"\r\n0,100\r\n1,105\r\n2.5,113.14\r\n4,121.55\r\n' "$data/TEMP.TMP"
 expect_file "curve hand-over" '"TAVOLIN.DAT\\TEMP.TMP"\r\n"FILEVIEW.EXE"\r\n' "$data/CURVEVIEW.TMP"
 printf 'start CURVEVIEW "%s"\n' "$work" > "$root/expected"
@@ -67,18 +68,18 @@ printf 'start TAVOLIN "%s"\n' "$work" > "$root/expected"
 same "curve foreign return program" "$root/expected" "$TAVOLIN_SCRIPT_LOG"
 
 # A refused paste: a caption alone; the work copy goes.
-run FILEVIEW "form FILEVIEW0" "click Command3" "form FILEVIEWCP" "enabled Command2 0" "type Text2  " \
-  "enabled Command2 0" "equals Frame2 Copy/paste plot data" "type Text2 just a caption" \
-  "equals Label0 Check plot data" "click Command2" "equals Label0 Data format is invalid! Last valid record: 1" \
-  "enabled Command2 0" "enabled Text2 1" "click Command1" "form FILEVIEW0" "click Command4"
+run FILEVIEW "form FILEVIEW0" "mouse-click Command3" "form FILEVIEWCP" "enabled Command2 0" "keyboard Text2  " \
+  "enabled Command2 0" "equals Frame2 Copy/paste plot data" "keyboard Text2 just a caption" \
+  "equals Label0 Check plot data" "mouse-click Command2" "equals Label0 Data format is invalid! Last valid record: 1" \
+  "enabled Command2 0" "enabled Text2 1" "mouse-click Command1" "form FILEVIEW0" "mouse-click Command4"
 [ ! -e "$data/TEMP.TMP" ] || { echo "FAIL: refused work copy kept"; failures=$((failures + 1)); }
 
 # A surface, handed to SURFVIEW.
 cp "$fixtures/surface.txt" "$start/surface.txt"
 rm -f "$start/curve.txt"
-run FILEVIEW "form FILEVIEW0" "click Command1" "click Command2" "form FILEVIEWCP" \
-  "expect Frame1 z = f(x,y)" "pick File1 surface.txt" "dblclick File1 0" "click Command4" "click Command2" \
-  "equals Label0 Plot data is OK. Proceed to plot." "click Command3"
+run FILEVIEW "form FILEVIEW0" "mouse-click Command1" "visible Frame3 1" "mouse-click Command2" \
+  "form FILEVIEWCP" "expect Frame1 z = f(x,y)" "equals File1 surface.txt" "mouse-dblclick File1 0" \
+  "mouse-click Command4" "mouse-click Command2" "equals Label0 Plot data is OK. Proceed to plot." "mouse-click Command3"
 same "surface grid" "$fixtures/Plot3D.expected" "$data/Plot3D.tmp"
 expect_file "surface caption" '"A smooth hill"\r\n"FILEVIEW.EXE"\r\n' "$work/PLOT3DCAPTION.TMP"
 [ ! -e "$data/TEMP.TMP" ] || { echo "FAIL: work copy kept after the surface hand-over"; failures=$((failures + 1)); }

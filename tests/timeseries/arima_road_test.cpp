@@ -56,7 +56,7 @@ TEST(ArimaRoad, WritesTheFilesOfTheEstimatedModelAtFullPrecision) {
   EXPECT_EQ(sample->knownPositions, 294);
   EXPECT_EQ(sample->data.positions(), 299);
   const ArimaEstimate est = EstimateArimaCls(sample->data, ArimaStartValues(sample->data), {});
-  ASSERT_NE(est.ending, ArimaEnding::InvalidInput);
+  ASSERT_NE(est.ending, IterationEnding::InvalidInput);
   const ArimaCompletion c = CompleteArimaEstimation(folder, *sample, est.theta, {});
   ASSERT_TRUE(c.ok()) << c.progressLines.back();
   const auto wald = ReadWaldInputs(folder / kWaldFileName);

@@ -161,7 +161,7 @@ TEST_F(BoxpostRoad, DoneWritesTheFilesOfTheModelWithArmaErrors) {
   o.lineSearchStep = 0.001;
   o.flatIsFailure = true;
   const ArimaEstimate e = RunArmaErrorSimplex(s, s.start, o);
-  ASSERT_EQ(e.ending, ArimaEnding::Converged);
+  ASSERT_EQ(e.ending, IterationEnding::Converged);
   const auto ref = Csv("boxpost_cls.csv")[0];
   for (int j = 0; j < 3; ++j)
     EXPECT_CLOSE(e.theta[static_cast<size_t>(j)], ref[static_cast<size_t>(j + 1)], test::Rel(1e-6));
@@ -231,7 +231,7 @@ TEST_F(BoxpostRoad, NotConvergedAndConstantSeriesAreSaidAndFailuresLeaveTheFiles
   for (int t = 2; t < 22; ++t) s.y.values(t, 0) = 1.0;
   ArmaErrorDoneInputs in;
   in.b = {1.0, 0.01, 0.2};
-  in.ending = ArimaEnding::IterationLimit;
+  in.ending = IterationEnding::IterationLimit;
   const ArmaErrorDoneOutcome out = FinishArmaErrorModel(data, s, in);
   ASSERT_EQ(out.stage, ArmaErrorDoneStage::Done);
   const std::string session = Read("OUTPUT.TMP");

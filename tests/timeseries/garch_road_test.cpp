@@ -179,7 +179,7 @@ TEST_F(GarchRoad, Garch11OnDailyReturnsMeetsRAndLeavesTheMenusFiles) {
   o.rules.m = 30000;
   const GarchModel model = ConstantMeanGarchModel(*sample, lags);
   const GarchRun run = EstimateGarch(model, ConstantMeanStartValues(*sample, lags), o);
-  EXPECT_EQ(run.ending, SimplexEnding::Converged);
+  EXPECT_EQ(run.ending, IterationEnding::Converged);
   const std::vector<double> ref = ReferenceRow("dax_repeat");
   ASSERT_EQ(ref.size(), 5u);
   for (int i = 0; i < 4; ++i) EXPECT_CLOSE(run.b[i], ref[i], test::Rel(1e-6)) << "parameter " << i + 1;
@@ -188,7 +188,7 @@ TEST_F(GarchRoad, Garch11OnDailyReturnsMeetsRAndLeavesTheMenusFiles) {
   // A Cancel during the runs: the engine stops at its next iteration and nothing counts as converged.
   GarchRunOptions stopped = o;
   stopped.interrupted = [] { return true; };
-  EXPECT_EQ(EstimateGarch(model, ConstantMeanStartValues(*sample, lags), stopped).ending, SimplexEnding::Interrupted);
+  EXPECT_EQ(EstimateGarch(model, ConstantMeanStartValues(*sample, lags), stopped).ending, IterationEnding::Interrupted);
 
   GarchDoneInputs in;
   in.lags = lags;
@@ -303,7 +303,7 @@ TEST(GarchText, ResultsSayWhatTheSimplexDidAndGuardTheDivisions) {
   in.logLikelihood = -100;
   in.rss = 4;
   in.tss = 0;
-  in.ending = SimplexEnding::IterationLimit;
+  in.ending = IterationEnding::IterationLimit;
   GarchResultsText r = WriteGarchResults(in);
   EXPECT_NE(r.text.find("iteration limit"), std::string::npos);
   EXPECT_NE(r.text.find("R-square       = not defined"), std::string::npos);
@@ -312,12 +312,25 @@ TEST(GarchText, ResultsSayWhatTheSimplexDidAndGuardTheDivisions) {
   EXPECT_EQ(r.table[0], "Parameters  ML estimate t-value [p-value]");
   EXPECT_EQ(r.table[3], "beta(1)        0.300000   2.121 [0.03389]");
   in.criteriaShift = kGaussianCriteriaShift;
-  in.ending = SimplexEnding::Converged;
+  in.ending = IterationEnding::Converged;
   r = WriteGarchResults(in);
   EXPECT_EQ(r.text.find("Warning"), std::string::npos);
-  in.b(2) = 1e-12;
-  EXPECT_NE(WriteGarchResults(in).text.find("Warning: the estimate of beta(1) lies on its lower bound 0."),
-            std::string::npos);
+  // On the bound 0, whether the simplex stopped at about 0 or merely so
+  // close that the t-value prints as 0: the bound in place of the t- and
+  // p-value, and the warning above the table. Just off it, an estimate is interior.
+  for (const auto& [onBound, shown] : {std::pair{1e-12, "0.000000"}, {2e-7, "0.000000"}, {7e-5, "0.000070"}}) {
+    in.b(2) = onBound;
+    const GarchResultsText bound = WriteGarchResults(in);
+    EXPECT_NE(bound.text.find("Warning: the estimate of beta(1) lies on its lower bound 0."), std::string::npos)
+        << onBound;
+    EXPECT_EQ(bound.table[3], "beta(1)        " + std::string(shown) + " lower bound") << onBound;
+    EXPECT_NE(bound.text.find("\r\n" + bound.table[3] + "\r\n[The two-sided"), std::string::npos);
+    EXPECT_EQ(bound.table[2], "d              0.200000       1.414 [0.15730]") << onBound;
+  }
+  in.b(2) = 1e-4;
+  const GarchResultsText interior = WriteGarchResults(in);
+  EXPECT_EQ(interior.text.find("lower bound"), std::string::npos);
+  EXPECT_EQ(interior.table[3], "beta(1)        0.000100   0.001 [0.99944]");
   in.b(2) = 0.3;
   EXPECT_NE(r.text.find("     Akaike:" + std::string(15, ' ') + "1.282122934\r\n"), std::string::npos);
   in.V(1, 1) = 0;

@@ -181,7 +181,7 @@ TEST_F(VolpostRoad, LinearModelWithGarch11ErrorsMeetsR) {
     if (next.logLikelihood >= run.logLikelihood) run = next;
     if (!better) break;
   }
-  ASSERT_EQ(run.ending, SimplexEnding::Converged);
+  ASSERT_EQ(run.ending, IterationEnding::Converged);
   // The data are held in single precision, as the program reads them.
   for (int i = 0; i < 5; ++i)
     EXPECT_CLOSE(run.b[i], ref[i], test::RelAbs(1e-5, i < 2 ? 1e-6 : 0.0)) << "parameter " << i + 1;
@@ -254,7 +254,7 @@ TEST_F(VolpostRoad, HoldOutPeriodArmaErrorsAndTheFilesOfTheEnd) {
   in.common.lags = lags;
   in.common.b = b;
   in.common.logLikelihood = -5;
-  in.common.ending = SimplexEnding::IterationLimit;
+  in.common.ending = IterationEnding::IterationLimit;
   in.dataType = 2;
   in.label = [](int t) { return "q" + std::to_string(t); };
   const GarchRegressionDoneOutcome out = FinishRegressionGarch(data, *s, in);

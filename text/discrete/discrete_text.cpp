@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
+#include <utility>
 
 #include "num/distributions/distributions.h"
 #include "num/nonlinear/nonlinear_inference.h"
@@ -455,13 +455,11 @@ std::vector<std::string> MultinomialHelpLines() {
   for (int j = 1; j <= 6; ++j)
     for (int i = 1; i <= 5; ++i) {
       const Value& v = values[(j - 1) * 5 + i - 1];
-      char number[64], t[64], p[64];
-      std::snprintf(number, sizeof number, "%13.7f", v.estimate);
-      std::snprintf(t, sizeof t, "%9s", ("(" + LeftTrimmed(FormatNum(v.t, "0.00")) + ")").c_str());
-      std::snprintf(p, sizeof p, "%.5f", v.p);
-      lines.push_back(PadRight(" " + std::string(labels[i - 1]), 32) + "b(" + Bare(j) + "," + Bare(i) + ") =" + number +
-                      t);
-      lines.push_back(std::string(43, ' ') + "[p-value = " + p + "]");
+      std::string line = PadRight(" " + std::string(labels[i - 1]), 32) + "b(" + Bare(j) + "," + Bare(i) + ") =";
+      line += PadLeft(FormatNum(v.estimate, "0.0000000"), 13);
+      line += PadLeft("(" + LeftTrimmed(FormatNum(v.t, "0.00")) + ")", 9);
+      lines.push_back(std::move(line));
+      lines.push_back(std::string(43, ' ') + "[p-value = " + FormatNum(v.p, "0.00000") + "]");
     }
   lines.insert(lines.end(), {" [The two-sided p-values are based on the normal approximation]", "",
                              " Log likelihood:      -2.54992886753E+003", " Sample size (n):                    2000"});

@@ -37,7 +37,7 @@ struct HazardResultsInputs {
   Eigen::MatrixXd V;  // of sqrt(n)(b - b0); empty for the reduced results
   double n = 0;
   double logLikelihood = 0;
-  EstimateEnding ending = EstimateEnding::Converged;
+  IterationEnding ending = IterationEnding::Converged;
   std::vector<BoundSide> bounds;
   bool floatingPoint = false;
   bool showVariance = false;

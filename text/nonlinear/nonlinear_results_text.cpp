@@ -9,6 +9,7 @@
 #include "text/core/numtext.h"
 #include "text/core/output_text.h"
 #include "text/distributions/test_conclusion.h"
+#include "text/optim/iteration_ending.h"
 
 namespace tav {
 namespace {
@@ -390,42 +391,11 @@ std::string BoundParameterNames(const NonlinearEstimate& r) {
 }
 
 std::string EstimateEndingTitle(const NonlinearEstimate& r) {
-  switch (r.ending) {
-    case EstimateEnding::Converged:
-      if (r.interior()) return " SIMPLEX procedure successfully completed";
-      return " WARNING: SIMPLEX procedure ended on a bound. Solution is not an interior optimum";
-    case EstimateEnding::IterationLimit:
-      return " WARNING: SIMPLEX procedure exceeds maximum number of iterations. Solution is not optimal";
-    case EstimateEnding::Interrupted:
-      return " WARNING: SIMPLEX procedure interrupted before convergence. Solution is not optimal";
-    case EstimateEnding::Flat:
-      return " WARNING: SIMPLEX procedure stopped on a flat objective function. Solution is not optimal";
-    case EstimateEnding::Failed:
-      break;
-  }
-  return " WARNING: SIMPLEX procedure failed. Solution is not optimal";
+  return IterationEndingText(OnBoundIf(r.ending, !r.interior()), EndingWording::NonlinearTitle);
 }
 
 std::string EstimateEndingNote(const NonlinearEstimate& r) {
-  std::string why;
-  switch (r.ending) {
-    case EstimateEnding::Converged:
-      break;
-    case EstimateEnding::IterationLimit:
-      why = "the simplex iteration stopped at the maximum number of iterations before it converged. ";
-      break;
-    case EstimateEnding::Interrupted:
-      why = "the simplex iteration was interrupted before it converged. ";
-      break;
-    case EstimateEnding::Flat:
-      why =
-          "the simplex iteration stopped because the objective function had the same value at all start "
-          "vertices. ";
-      break;
-    case EstimateEnding::Failed:
-      why = "the simplex iteration found no parameter values at which the model can be evaluated. ";
-      break;
-  }
+  const std::string why = IterationEndingText(r.ending, EndingWording::NonlinearReason);
   std::string text;
   if (!why.empty()) text = "WARNING: " + why + "The solution below is not optimal.";
   if (!r.interior()) {

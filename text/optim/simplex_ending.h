@@ -13,9 +13,6 @@ namespace tav {
 // 2 runs, seed 123". A confirmed minimum with estimates on a bound of
 // their intervals (`onBound` names them, "b(1) and b(3)") is the minimum
 // within the bounds only, and the line says so instead.
-std::string SimplexEndingLine(SimplexEnding ending, int runs, uint32_t seed, const std::string& onBound = {});
-
-// The reason alone, after "stopped without convergence: " or "converged ".
-std::string SimplexEndingReason(SimplexEnding ending);
+std::string SimplexEndingLine(IterationEnding ending, int runs, uint32_t seed, const std::string& onBound = {});
 
 }  // namespace tav

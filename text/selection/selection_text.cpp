@@ -8,7 +8,7 @@
 #include "text/core/numtext.h"
 #include "text/core/output_text.h"
 #include "text/nonlinear/nonlinear_results_text.h"
-#include "text/optim/simplex_ending.h"
+#include "text/optim/iteration_ending.h"
 
 namespace tav {
 namespace {
@@ -144,19 +144,13 @@ std::string SimplexSolutionText(const std::string& objectiveName, double shownVa
          " Parameters:  " + kCrLf + ParameterLine(x);
 }
 
-std::string SelectionEndingReason(SimplexEnding ending) {
-  if (ending == SimplexEnding::StillImproving)
-    return "no restart from the solution has confirmed it yet: the last run still raised the log-likelihood beyond "
-           "the stopping rule";
-  return SimplexEndingReason(ending);
-}
-
-std::string FimlEndingNote(SimplexEnding ending, const std::vector<BoundSide>& bounds,
+std::string FimlEndingNote(IterationEnding ending, const std::vector<BoundSide>& bounds,
                            const std::vector<std::string>& names) {
   std::string note;
-  if (ending != SimplexEnding::Converged) {
+  if (ending != IterationEnding::Converged) {
     AppendWrappedText(note,
-                      "WARNING: The simplex iteration stopped without convergence (" + SelectionEndingReason(ending) +
+                      "WARNING: The simplex iteration stopped without convergence (" +
+                          IterationEndingText(ending, EndingWording::SelectionReason) +
                           "). The estimates below are NOT maximum likelihood estimates.",
                       75);
     note += kCrLf;

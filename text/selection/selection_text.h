@@ -53,7 +53,7 @@ struct FimlResultsInputs {
   double n = 0;
   double logLikelihood = 0;
   std::vector<BoundSide> bounds;  // one per parameter
-  SimplexEnding ending = SimplexEnding::Converged;
+  IterationEnding ending = IterationEnding::Converged;
   bool floatingPoint = false;
   bool showVariance = false;
   std::string methodNote;  // NELDERMEAD.TMP's lines
@@ -68,13 +68,9 @@ struct FimlResultsText {
 // of its t- and p-value; a run that did not converge, or ended on a bound,
 // is said to have done so above the table.
 FimlResultsText WriteFimlResults(const FimlResultsInputs& in);
-// The reason a sequence ended, as the simplex form and the results say it:
-// the engine's words, except that a run not yet confirmed by a restart is
-// called so (the restarts here are the user's, not capped by the engine).
-std::string SelectionEndingReason(SimplexEnding ending);
 
 // The paragraph that says why a solution is not the ML estimate; empty when it is.
-std::string FimlEndingNote(SimplexEnding ending, const std::vector<BoundSide>& bounds,
+std::string FimlEndingNote(IterationEnding ending, const std::vector<BoundSide>& bounds,
                            const std::vector<std::string>& names);
 
 }  // namespace tav

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "text/core/numtext.h"
+#include "text/optim/iteration_ending.h"
 
 namespace tav {
 namespace {
@@ -71,22 +72,6 @@ std::optional<std::vector<SubModelRecord>> ParseSubModelRecords(const std::vecto
   return records;
 }
 
-std::string SubModelEndingText(SubModelEnding ending) {
-  switch (ending) {
-    case SubModelEnding::Converged:
-      return "";
-    case SubModelEnding::IterationLimit:
-      return "the simplex reached its iteration limit";
-    case SubModelEnding::StillImproving:
-      return "the restarts still lowered the RSS when they reached their limit";
-    case SubModelEnding::Rejected:
-      return "no parameter vector with a finite RSS was found";
-    case SubModelEnding::Cancelled:
-      return "the estimation was cancelled";
-  }
-  return "";
-}
-
 std::string SubModelResultsText(const SubModelSearch& search, int season) {
   static const char* const kLabels[3] = {"Akaike:       ", "Hannan-Quinn: ", "Schwarz:      "};
   std::string text;
@@ -104,7 +89,8 @@ std::string SubModelResultsText(const SubModelSearch& search, int season) {
     for (int c = 0; c < 3; ++c)
       text += std::string("     ") + kLabels[c] + std::string(width - values[c].size(), ' ') + values[c] + kCrLf;
     if (!r.converged())
-      text += "     Not converged: " + SubModelEndingText(r.ending) + "; the criteria are not optimal." + kCrLf;
+      text += "     Not converged: " + IterationEndingText(r.ending, EndingWording::SubModel) +
+              "; the criteria are not optimal." + kCrLf;
   }
   text += std::string(kCrLf) + "Optimal model according to" + kCrLf;
   for (int c = 0; c < 3; ++c) {

@@ -27,10 +27,6 @@ std::vector<std::string> SubModelRecordLines(const SubModelRecord& record);
 // in its layout.
 std::optional<std::vector<SubModelRecord>> ParseSubModelRecords(const std::vector<std::string>& lines);
 
-// The words for an ending other than Converged ("the simplex reached its
-// iteration limit", ...); empty for Converged.
-std::string SubModelEndingText(SubModelEnding ending);
-
 // The results after the session text: for each model an empty line, "Model
 // i:", its model text, "Information criteria:" and the three values aligned
 // on the right (and a line saying so where the estimate did not converge),

@@ -5,6 +5,7 @@
 #include "num/timeseries/arima_inference.h"
 #include "text/core/numtext.h"
 #include "text/core/output_text.h"
+#include "text/optim/iteration_ending.h"
 #include "text/timeseries/arima_text.h"
 
 namespace tav {
@@ -68,28 +69,6 @@ std::string ArmaErrorAdviceText(const std::string& restartCaption, std::string_v
          std::string(objective) + " is less than 0.0000000001";
 }
 
-std::string ArmaErrorEndingNote(ArimaEnding ending) {
-  switch (ending) {
-    case ArimaEnding::Converged:
-      return "";
-    case ArimaEnding::IterationLimit:
-      return "The simplex iteration stopped at its maximum number of iterations: the solution is not optimal.";
-    case ArimaEnding::StillImproving:
-      return "The automatic restarts reached their limit while the objective function still improved: the "
-             "solution is not optimal.";
-    case ArimaEnding::Flat:
-      return "The objective function did not change along any parameter at the start of a simplex iteration (flat "
-             "simplex): the solution is not a minimum.";
-    case ArimaEnding::Rejected:
-      return "The simplex iteration found no parameter values at which the objective function can be computed.";
-    case ArimaEnding::Interrupted:
-      return "The simplex iteration was interrupted: the solution is not optimal.";
-    case ArimaEnding::InvalidInput:
-      return "The simplex iteration could not start: the model has no parameters or no observations.";
-  }
-  return "";
-}
-
 std::vector<std::string> ArmaErrorResultsLines(const ArmaErrorResultsInputs& in) {
   std::vector<std::string> lines = {"",
                                     "The objective function (RSS) has been minimized using the ",
@@ -99,7 +78,7 @@ std::vector<std::string> ArmaErrorResultsLines(const ArmaErrorResultsInputs& in)
                                     "\"A simplex method for function minimization\",",
                                     "The Computer Journal 7 (1965),",
                                     "pages 308-313."};
-  const std::string note = ArmaErrorEndingNote(in.ending);
+  const std::string note = IterationEndingText(in.ending, EndingWording::ArmaErrors);
   if (!note.empty()) {
     lines.push_back("");
     lines.push_back("WARNING: " + note);

@@ -32,10 +32,6 @@ std::string ArmaErrorPlanText(const ArmaLagLists& lags, std::string_view subject
 std::string ArmaErrorAdviceText(const std::string& restartCaption,
                                 std::string_view objective = "the objective function");
 
-// How the runs ended when the estimate is not a converged one ("" when it
-// is).
-std::string ArmaErrorEndingNote(ArimaEnding ending);
-
 struct ArmaErrorResultsInputs {
   ArimaResultsTable table;
   std::string route;  // the new keyword, with "-ARMA"
@@ -43,7 +39,7 @@ struct ArmaErrorResultsInputs {
   int n = 0, K = 0;
   int dataType = 1;
   bool criteria = false;  // the information criteria (a linear model at the advanced levels)
-  ArimaEnding ending = ArimaEnding::Converged;
+  IterationEnding ending = IterationEnding::Converged;
   const Eigen::MatrixXd* V = nullptr;  // with W: the variance matrices, when asked for
   const Eigen::MatrixXd* W = nullptr;
 };

@@ -8,6 +8,7 @@
 #include "text/core/numtext.h"
 #include "text/core/output_text.h"
 #include "text/core/text_cells.h"
+#include "text/optim/iteration_ending.h"
 
 namespace tav {
 
@@ -16,6 +17,11 @@ namespace {
 constexpr const char* kCrLf = "\r\n";
 // A variance parameter below this is taken as lying on its bound 0.
 constexpr double kOnBound = 1e-8;
+// The likelihood refuses every point at or below 0, so the simplex stops
+// short of that bound; an estimate this small against its standard error
+// (its t-value prints as 0.000) is the bound itself within the precision of
+// the search.
+constexpr double kOnBoundTValue = 5e-4;
 
 std::string LagTerm(const std::string& name, int j) {
   return name + "(" + Whole(j) + ")L" + (j == 1 ? "" : "^" + Whole(j));
@@ -57,29 +63,6 @@ std::vector<std::string> ConstantMeanGarchLabels(const GarchLags& lags) {
   return labels;
 }
 
-std::string GarchEndingNote(SimplexEnding ending) {
-  switch (ending) {
-    case SimplexEnding::Converged:
-      return "";
-    case SimplexEnding::IterationLimit:
-      return "Warning: the simplex iteration stopped at its iteration limit. The estimates below are the best point "
-             "found, not a converged maximum of the likelihood.";
-    case SimplexEnding::StillImproving:
-      return "Warning: the simplex restarts reached their limit while the likelihood was still improving. The "
-             "estimates below are not a converged maximum of the likelihood.";
-    case SimplexEnding::Interrupted:
-      return "Warning: the simplex iteration was interrupted. The estimates below are not a converged maximum of the "
-             "likelihood.";
-    case SimplexEnding::Flat:
-      return "Warning: the simplex stopped on a flat start simplex (every vertex had the same likelihood). The "
-             "estimates below are not a converged maximum of the likelihood.";
-    case SimplexEnding::Rejected:
-    case SimplexEnding::InvalidInput:
-      return "Warning: the simplex found no admissible point. The values below are not estimates.";
-  }
-  return "";
-}
-
 GarchResultsText WriteGarchResults(const GarchResultsInputs& in) {
   GarchResultsText out;
   const int m = static_cast<int>(in.b.size());
@@ -90,26 +73,36 @@ GarchResultsText WriteGarchResults(const GarchResultsInputs& in) {
   t += std::string("(J.A. Nelder and R. Mead, A simplex method for function minimization,") + kCrLf +
        "The Computer Journal 7 (1965), 308-313.)" + kCrLf;
   t += kCrLf;
-  std::string note = GarchEndingNote(in.ending);
+  std::string note = IterationEndingText(in.ending, EndingWording::Garch);
   if (!note.empty()) {
     WrapText(note, 72);
     t += note;
   }
+  const ParameterInference inference{in.b, in.V, in.n};
+  std::vector<bool> onBound(static_cast<size_t>(m), false);
   for (int i = in.firstVarianceParameter; i < m; ++i)
-    if (in.b(i) < kOnBound) {
+    onBound[static_cast<size_t>(i)] =
+        in.b(i) < kOnBound || (inference.hasTValue(i) && std::abs(inference.tValue(i)) < kOnBoundTValue);
+  for (int i = in.firstVarianceParameter; i < m; ++i)
+    if (onBound[static_cast<size_t>(i)]) {
       std::string bound = "Warning: the estimate of " + in.labels[static_cast<size_t>(i)] +
                           " lies on its lower bound 0. The likelihood has no interior maximum there, so this is "
-                          "no converged estimate, and its t-value is no valid test.";
+                          "no converged estimate, and no t-value or p-value is given for it, as the normal "
+                          "approximation does not hold on a bound.";
       WrapText(bound, 72);
       t += bound;
     }
   t += std::string("Maximum likelihood estimation results:") + kCrLf + kCrLf;
 
-  const ParameterInference inference{in.b, in.V, in.n};
   std::vector<std::string> label = {"Parameters"}, est = {"ML estimate"}, tv = {"t-value"}, pv = {"[p-value]"};
   for (int i = 0; i < m; ++i) {
     label.push_back(in.labels[static_cast<size_t>(i)]);
     est.push_back(Trimmed(FormatNum(in.b(i), "###########0.000000")));
+    if (onBound[static_cast<size_t>(i)]) {
+      tv.push_back("lower bound");
+      pv.push_back("");
+      continue;
+    }
     if (!inference.hasTValue(i)) {
       out.failedTValue = i + 1;
       t += std::string(kCrLf) + "Error while calculating t-value of parameter no." + NumToText(i + 1) + kCrLf;
@@ -124,9 +117,13 @@ GarchResultsText WriteGarchResults(const GarchResultsInputs& in) {
     return w;
   };
   const size_t wl = width(label) + 1, we = width(est), wt = width(tv), wp = width(pv);
-  for (int i = 0; i <= m; ++i)
-    out.table.push_back(PadRight(label[i], wl) + " " + PadLeft(est[i], we) + " " + PadLeft(tv[i], wt) + " " +
-                        PadLeft(pv[i], wp));
+  for (int i = 0; i <= m; ++i) {
+    std::string row =
+        PadRight(label[i], wl) + " " + PadLeft(est[i], we) + " " + PadLeft(tv[i], wt) + " " + PadLeft(pv[i], wp);
+    // A row on a bound has no p-value to fill its last column.
+    row.erase(row.find_last_not_of(' ') + 1);
+    out.table.push_back(std::move(row));
+  }
   for (const auto& line : out.table) t += line + kCrLf;
   t += std::string("[The two-sided p-values are based on the normal approximation]") + kCrLf + kCrLf;
   const double s2 = in.n - m > 0 ? in.rss / (in.n - m) : 0.0;

@@ -25,7 +25,7 @@ struct GarchResultsInputs {
   double n = 0;                     // estimation sample
   double logLikelihood = 0;
   double rss = 0, tss = 0;
-  SimplexEnding ending = SimplexEnding::Converged;
+  IterationEnding ending = IterationEnding::Converged;
   // The criteria's constant: 0, or kGaussianCriteriaShift for a regression's errors.
   double criteriaShift = 0.0;
   bool showVariance = false;
@@ -45,8 +45,5 @@ struct GarchResultsText {
 };
 
 GarchResultsText WriteGarchResults(const GarchResultsInputs& in);
-
-// What the title says of a simplex sequence's ending; empty for a converged one.
-std::string GarchEndingNote(SimplexEnding ending);
 
 }  // namespace tav

@@ -33,6 +33,7 @@
 #include "regression/postfit/postfit_windows.h"
 #include "regression/postfit/series_writeback.h"
 #include "text/core/numtext.h"
+#include "text/optim/iteration_ending.h"
 #include "text/timeseries/boxpost_text.h"
 #include "timeseries/arima/arima_plot_forms.h"
 #include "timeseries/arima/arima_road.h"
@@ -400,28 +401,6 @@ std::string SignedList(const std::vector<double>& x) {
   return s;
 }
 
-// How a run that did not converge is marked in the results; empty when it converged.
-std::string ArimaEndingWarning(ArimaEnding ending) {
-  switch (ending) {
-    case ArimaEnding::Converged:
-      return {};
-    case ArimaEnding::IterationLimit:
-      return "WARNING: SIMPLEX procedure exceeds maximum number of iterations. Solution is not optimal";
-    case ArimaEnding::StillImproving:
-      return "WARNING: the restarts still lowered the RSS when they reached their limit. Solution is not optimal";
-    case ArimaEnding::Rejected:
-      return "WARNING: no parameter vector with a finite RSS was found.";
-    case ArimaEnding::Flat:
-      return "WARNING: the RSS did not change along any parameter at the start of a simplex run (flat simplex). "
-             "Solution is not a minimum";
-    case ArimaEnding::Interrupted:
-      return "WARNING: the simplex iteration was interrupted. Solution is not optimal";
-    case ArimaEnding::InvalidInput:
-      break;
-  }
-  return "WARNING: the estimation could not start: no observation or no parameter.";
-}
-
 class Arima5 : public ui::Form {
  public:
   Arima5() : Form("ARIMA5") {
@@ -528,7 +507,7 @@ class Arima5 : public ui::Form {
     if (restart && before < kArimaRejected)
       text += "Improvement of the objective function: " + FormatNum(before - e.rss, "00.0000000E+000 ") + kCrLf;
     // A run that did not converge says so, whatever the title reads.
-    const std::string warning = ArimaEndingWarning(e.ending);
+    const std::string warning = IterationEndingText(e.ending, EndingWording::ArimaWarning);
     if (!warning.empty()) text += warning + kCrLf;
     Text1->setText(text + ArmaErrorAdviceText(Command2->caption(), "the objective function (RSS)"));
     Label0->setCaption(warning.empty() ? " SIMPLEX ITERATION RESULTS" : " SIMPLEX ITERATION RESULTS (NOT CONVERGED)");
@@ -540,7 +519,7 @@ class Arima5 : public ui::Form {
     Text1->setWidth(Frame1->left() - 120 - Text1->left());
     Command1->setVisible(false);
     for (Control* c : {Command2, Command3, Command4, Check1, Check2, Frame1}) c->setVisible(true);
-    Command3->setEnabled(e.ending != ArimaEnding::Rejected);
+    Command3->setEnabled(e.ending != IterationEnding::EvaluationFailed);
   }
 
   void Start() {
@@ -569,7 +548,7 @@ class Arima5 : public ui::Form {
     const double last = *start == theta_ ? lastRss_ : kArimaRejected;
     ArimaEstimate e = RestartArimaCls(sample_->data, *start, last, Options());
     if (last >= kArimaRejected) lastRss_ = kArimaRejected;
-    if (e.ending == ArimaEnding::Converged && Check1->value() == 1) Check1->setValue(0);
+    if (e.ending == IterationEnding::Converged && Check1->value() == 1) Check1->setValue(0);
     Show(e, true);
     for (Control* c : {Command2, Command4, Command5}) c->setEnabled(true);
     setMousePointer(0);
@@ -581,12 +560,8 @@ class Arima5 : public ui::Form {
     Command3->setEnabled(false);
     ArimaCompletionOptions o;
     o.showVariance = Check2->value() == 1;
-    if (estimate_.ending == ArimaEnding::IterationLimit)
-      o.notConverged = "the simplex reached its iteration limit.";
-    else if (estimate_.ending == ArimaEnding::StillImproving)
-      o.notConverged = "the restarts still lowered the RSS when they reached their limit.";
-    else if (estimate_.ending == ArimaEnding::Flat)
-      o.notConverged = "the RSS did not change along any parameter at the start of a simplex run (flat simplex).";
+    if (std::string why = IterationEndingText(estimate_.ending, EndingWording::ArimaNotConverged); !why.empty())
+      o.notConverged = std::move(why);
     const ArimaCompletion c = CompleteArimaEstimation(DataFolder(), *sample_, theta_, o);
     std::string text;
     for (const std::string& l : c.progressLines) text += l + kCrLf;

@@ -1,15 +1,12 @@
-// The search runs on worker threads while the Start handler keeps the form
-// drawn; Cancel then only raises a flag, which the handler passes to the
-// workers (they stop at their next simplex iteration) and acts on once they
-// have stopped, so the program never ends under a running handler.
+// The search runs off the window's thread; Cancel then only raises a flag,
+// which the workers read (they stop at their next simplex iteration), and
+// the program ends once they have stopped, so it never ends under a
+// running search.
 #include "timeseries/boxpick/boxpick_forms.h"
 
-#include <chrono>
+#include <algorithm>
 #include <cmath>
-#include <condition_variable>
 #include <memory>
-#include <mutex>
-#include <thread>
 
 #include "common/append_file.h"
 #include "common/browser.h"
@@ -23,6 +20,7 @@
 #include "common/simplex_stopping.h"
 #include "files/handover_lines.h"
 #include "files/variable_file.h"
+#include "forms/long_work.h"
 #include "forms/simplex_options.h"
 #include "num/core/block_pool.h"
 #include "platform/app.h"
@@ -206,8 +204,8 @@ class Arima5 : public ui::Form {
       OpenWithBrowser(this, std::string(TrimBlanks(ui::JoinPath(S().MainFolder, "INFCRIT.PDF"))));
     };
     Command4->onClick = [this] {
-      if (busy_) {
-        cancelRequested_ = true;
+      if (work_.Running()) {
+        work_.Cancel();
         return;
       }
       EndModule();
@@ -240,104 +238,82 @@ class Arima5 : public ui::Form {
   }
 
   void Start() {
-    if (busy_) return;
+    if (work_.Running()) return;
     refresh();
     setMousePointer(11);
     Command2->setEnabled(false);
     Command5->setVisible(false);
     Command3->setVisible(false);
     std::string failed;
-    const auto sample = LoadSubModelSample(DataFolder(), Boxpick().season, &failed);
+    auto sample = LoadSubModelSample(DataFolder(), Boxpick().season, &failed);
     if (!sample) Terminate("Error encountered while reading file TAVOLIN.DAT\\" + failed + ".");
     if (sample->sampleSize == 0) Terminate("There are no observations in the estimation sample.");
     const ArmaOrders max = Boxpick().maximal;
     const int count = static_cast<int>(SubModelsOf(max).size());
     if (count == 0) Terminate("The maximal ARMA specification has too many sub-models.");
 
-    // The workers hand each finished record over; the handler writes the
-    // leading finished ones to INFCRIT.TMP in model order as they come, so
-    // a cancelled search leaves the records of the models before the first
-    // unfinished one.
-    std::mutex lock;
-    std::vector<std::optional<SubModelRecord>> arrived(static_cast<size_t>(count));
-    std::vector<int> order;  // the models in the order they finished
-    int finished = 0, written = 0;
+    // Each finished record is handed to the window's thread, which writes
+    // the leading finished ones to INFCRIT.TMP in model order as they come,
+    // so a cancelled search leaves the records of the models before the
+    // first unfinished one.
+    progress_ = {};
+    progress_.max = max;
+    progress_.arrived.resize(static_cast<size_t>(count));
+    progress_.text = "Estimated models, as they are finished:" + kCrLf;
     SearchOptions o;
     o.model.rules = Simplex().rules;
-    o.model.cancel = &cancel_;
     o.workers = BlockPool::DefaultWorkers();
-    o.finished = [&](int m, const SubModelRecord& r) {
-      std::lock_guard<std::mutex> g(lock);
-      arrived[static_cast<size_t>(m)] = r;
-      order.push_back(m);
-      ++finished;
-    };
-    busy_ = true;
-    cancelRequested_ = false;
-    cancel_ = false;
     Label0->setCaption(" Simplex iteration in progress: Wait ....");
-    SubModelSearch search;
-    // The form keeps drawing the progress while the search runs, and wakes
-    // at once when it is over rather than at the end of a pause.
-    std::atomic<bool> over{false};
-    std::condition_variable ended;
-    std::thread worker([&] {
-      search = SearchSubModels(*sample, max, o);
-      {
-        std::lock_guard<std::mutex> g(lock);
-        over = true;
-      }
-      ended.notify_all();
-    });
-    bool writeFailed = false;
-    int shown = -1;
-    std::string progress = "Estimated models, as they are finished:" + kCrLf;
-    const auto drain = [&] {
-      std::vector<SubModelRecord> lead;
-      int done;
-      {
-        std::lock_guard<std::mutex> g(lock);
-        done = finished;
-        for (int i = shown < 0 ? 0 : shown; i < done; ++i) {
-          const int m = order[static_cast<size_t>(i)];
-          const SubModelRecord& r = *arrived[static_cast<size_t>(m)];
-          progress += "Model " + std::to_string(m) + " (p=" + std::to_string(r.orders.p) +
-                      ", P=" + std::to_string(r.orders.P) + ", q=" + std::to_string(r.orders.q) +
-                      ", Q=" + std::to_string(r.orders.Q) +
-                      "): RSS = " + std::string(TrimBlanks(FormatNum(r.rss, "0.0000000E+000"))) +
-                      (r.converged() ? "" : " (not converged)") + kCrLf;
-        }
-        while (written < count && arrived[static_cast<size_t>(written)])
-          lead.push_back(*arrived[static_cast<size_t>(written++)]);
-      }
-      if (!lead.empty() && !writeFailed) writeFailed = !AppendSubModelCriteria(DataFolder(), lead);
-      if (done != shown) {
-        shown = done;
-        Text5->setText("Estimating ARMA models: " + std::to_string(done) + " of " + std::to_string(count) + " done" +
-                       kCrLf + "Models 0 to " + std::to_string(count - 1) + " of" + kCrLf +
-                       ArmaOrderText(max, Boxpick().season, false) + kCrLf);
-        Text5->refresh();
-        Text1->setText(progress);
-        Text1->setSelStart(static_cast<int>(progress.size()));
-      }
-    };
-    while (!over) {
-      ui::DoEvents();
-      if (cancelRequested_) cancel_ = true;
-      drain();
-      std::unique_lock<std::mutex> g(lock);
-      ended.wait_for(g, std::chrono::milliseconds(15), [&] { return over.load(); });
+    work_.Start({Command2, Command5, Command3, Command1},
+                [this, sample = std::move(*sample), max, o](Work::Task& task) mutable {
+                  o.model.cancel = task.cancelFlag();
+                  o.finished = [this, &task](int m, const SubModelRecord& r) {
+                    task.post([this, m, r] {
+                      progress_.arrived[static_cast<size_t>(m)] = r;
+                      progress_.order.push_back(m);
+                    });
+                  };
+                  return SearchSubModels(sample, max, o);
+                },
+                {.progress = {},
+                 .beat = [this] { ShowProgress(); },
+                 .finished = [this](SubModelSearch&& search) { Searched(search); }});
+  }
+
+  void ShowProgress() {
+    const int count = static_cast<int>(progress_.arrived.size());
+    const int done = static_cast<int>(progress_.order.size());
+    for (int i = std::max(progress_.shown, 0); i < done; ++i) {
+      const int m = progress_.order[static_cast<size_t>(i)];
+      const SubModelRecord& r = *progress_.arrived[static_cast<size_t>(m)];
+      progress_.text += "Model " + std::to_string(m) + " (p=" + std::to_string(r.orders.p) +
+                        ", P=" + std::to_string(r.orders.P) + ", q=" + std::to_string(r.orders.q) +
+                        ", Q=" + std::to_string(r.orders.Q) +
+                        "): RSS = " + std::string(TrimBlanks(FormatNum(r.rss, "0.0000000E+000"))) +
+                        (r.converged() ? "" : " (not converged)") + kCrLf;
     }
-    worker.join();
-    drain();
-    busy_ = false;
+    std::vector<SubModelRecord> lead;
+    while (progress_.written < count && progress_.arrived[static_cast<size_t>(progress_.written)])
+      lead.push_back(*progress_.arrived[static_cast<size_t>(progress_.written++)]);
+    if (!lead.empty() && !progress_.writeFailed) progress_.writeFailed = !AppendSubModelCriteria(DataFolder(), lead);
+    if (done != progress_.shown) {
+      progress_.shown = done;
+      Text5->setText("Estimating ARMA models: " + std::to_string(done) + " of " + std::to_string(count) + " done" +
+                     kCrLf + "Models 0 to " + std::to_string(count - 1) + " of" + kCrLf +
+                     ArmaOrderText(progress_.max, Boxpick().season, false) + kCrLf);
+      Text1->setText(progress_.text);
+      Text1->setSelStart(static_cast<int>(progress_.text.size()));
+    }
+  }
+
+  void Searched(const SubModelSearch& search) {
     setMousePointer(0);
-    if (cancelRequested_ || search.outcome == SearchOutcome::Cancelled) EndModule();
+    if (work_.Cancelled() || search.outcome == SearchOutcome::Cancelled) EndModule();
     if (search.outcome == SearchOutcome::ConstantSeries) Terminate("The time series is constant!.");
     if (search.outcome == SearchOutcome::NoObservations)
       Terminate("There are no observations in the estimation sample.");
     if (search.outcome != SearchOutcome::Done) Terminate("The maximal ARMA specification has too many sub-models.");
-    if (writeFailed) ShowMessage("Cannot write TAVOLIN.DAT\\INFCRIT.TMP.", 48, "Warning");
+    if (progress_.writeFailed) ShowMessage("Cannot write TAVOLIN.DAT\\INFCRIT.TMP.", 48, "Warning");
     Results(search);
   }
 
@@ -362,10 +338,22 @@ class Arima5 : public ui::Form {
     EndModule();
   }
 
-  bool busy_ = false;
-  bool cancelRequested_ = false;
-  std::atomic<bool> cancel_{false};
+  // The records of the search as they came, on the window's thread.
+  struct SearchProgress {
+    ArmaOrders max;                                      // the maximal model searched
+    std::vector<std::optional<SubModelRecord>> arrived;  // by model number
+    std::vector<int> order;                              // the models in the order they finished
+    int written = 0;                                     // leading records in INFCRIT.TMP
+    int shown = -1;                                      // models in the text shown
+    bool writeFailed = false;
+    std::string text;
+  };
+  using Work = LongWork<SubModelSearch>;
+
+  SearchProgress progress_;
   Control *Label0, *Text1, *Text5, *Text3, *Check1, *Command1, *Command2, *Command3, *Command4, *Command5;
+  // Last, so that it goes first: a search still going stops before its records do.
+  Work work_;
 };
 
 }  // namespace

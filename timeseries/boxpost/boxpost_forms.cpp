@@ -23,6 +23,7 @@
 #include "forms/simplex_options.h"
 #include "platform/app.h"
 #include "text/core/numtext.h"
+#include "text/optim/iteration_ending.h"
 #include "timeseries/boxpost/boxpost_forms.h"
 #include "timeseries/boxpost/boxpost_road.h"
 #include "timeseries/garch/garch_forms.h"
@@ -369,7 +370,7 @@ class Sarmae2 : public ui::Form {
     setMousePointer(0);
     if (cancelRequested_) RestoreAndLeave();
     const double before = lastRss_;
-    if (e.ending != ArimaEnding::InvalidInput && e.rss < kArimaRejected) {
+    if (e.ending != IterationEnding::InvalidInput && e.rss < kArimaRejected) {
       b_ = e.theta;
       if (!restart || e.rss < lastRss_) lastRss_ = e.rss;
     }
@@ -379,12 +380,12 @@ class Sarmae2 : public ui::Form {
                        Values(b_) + kCrLf + kCrLf;
     if (restart)
       text += "Improvement of the objective function: " + FormatNum(before - e.rss, "00.0000000E+000 ") + kCrLf + kCrLf;
-    const std::string note = ArmaErrorEndingNote(e.ending);
+    const std::string note = IterationEndingText(e.ending, EndingWording::ArmaErrors);
     if (!note.empty()) text += "WARNING: " + note + kCrLf + kCrLf;
     Text1->setText(text + ArmaErrorAdviceText(Command2->caption()));
-    Label0->setCaption(e.ending == ArimaEnding::Converged ? " Simplex iteration results"
-                                                          : " WARNING: Simplex iteration results are not optimal");
-    const bool usable = e.ending != ArimaEnding::Rejected && e.ending != ArimaEnding::InvalidInput;
+    Label0->setCaption(e.ending == IterationEnding::Converged ? " Simplex iteration results"
+                                                              : " WARNING: Simplex iteration results are not optimal");
+    const bool usable = e.ending != IterationEnding::EvaluationFailed && e.ending != IterationEnding::InvalidInput;
     // The parameter box beside the text: its values are what a restart takes when edited.
     Text1->setWidth(5880);
     Frame1->setVisible(true);
@@ -449,7 +450,7 @@ class Sarmae2 : public ui::Form {
   std::vector<double> b_;
   std::string shown_;
   double lastRss_ = kArimaRejected;
-  ArimaEnding ending_ = ArimaEnding::InvalidInput;
+  IterationEnding ending_ = IterationEnding::InvalidInput;
   bool busy_ = false;
   bool cancelRequested_ = false;
   bool autoRestart_ = true;

@@ -116,7 +116,7 @@ enum class ArmaErrorDoneStage {
 
 struct ArmaErrorDoneInputs {
   std::vector<double> b;
-  ArimaEnding ending = ArimaEnding::Converged;
+  IterationEnding ending = IterationEnding::Converged;
   bool showVariance = false;
   int userLevel = 0;
   std::function<void(const std::string&)> progress;  // one piece of the form's text at a time

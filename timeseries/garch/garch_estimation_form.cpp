@@ -27,6 +27,7 @@
 #include "platform/app.h"
 #include "text/core/numtext.h"
 #include "text/core/text_cells.h"
+#include "text/optim/iteration_ending.h"
 #include "timeseries/garch/garch_forms.h"
 
 namespace tav {
@@ -279,7 +280,7 @@ class Garch2 : public ui::Form {
     o.keepRestarting = [] { return false; };
     const GarchModel model = CurrentModel();
     GarchRun run = EstimateGarch(model, start, o);
-    if (restart && !cancelRequested_ && autoRestart_ && run.ending == SimplexEnding::Converged) {
+    if (restart && !cancelRequested_ && autoRestart_ && run.ending == IterationEnding::Converged) {
       // The automatic restart of a Restart: on while a fresh run still raises the likelihood.
       for (int i = 0; i < 100 && !cancelRequested_; ++i) {
         o.staged = false;
@@ -300,9 +301,9 @@ class Garch2 : public ui::Form {
     g.b = run.b;
     g.logLikelihood = run.logLikelihood;
     g.ending = run.ending;
-    g.estimated = run.ending != SimplexEnding::Rejected && run.ending != SimplexEnding::InvalidInput;
+    g.estimated = run.ending != IterationEnding::EvaluationFailed && run.ending != IterationEnding::InvalidInput;
     ShowParameters();
-    std::string note = GarchEndingNote(run.ending);
+    std::string note = IterationEndingText(run.ending, EndingWording::Garch);
     Say((note.empty() ? "The simplex iteration has converged." : note) + kCrLf +
         " Log-Likelihood: " + Trimmed(FormatNum(run.logLikelihood, "0.000000000E+00")) + kCrLf);
     Frame1->setVisible(true);

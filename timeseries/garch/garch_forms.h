@@ -32,7 +32,7 @@ struct GarchProgramState {
   std::vector<double> b;        // the parameters at full precision
   std::string shownParameters;  // the parameter box as last written
   double logLikelihood = 0.0;
-  SimplexEnding ending = SimplexEnding::InvalidInput;
+  IterationEnding ending = IterationEnding::InvalidInput;
   bool estimated = false;
   int plotKind = 0;  // 1 variances, 2 density of the standardized errors
   // Whether the program holds the plot window and the WSICM test forms.

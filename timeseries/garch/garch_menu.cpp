@@ -3,8 +3,6 @@
 // when the user is done appends the session text to the output text.
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 
 #include "common/dialogs.h"
 #include "common/folders.h"
@@ -13,6 +11,7 @@
 #include "common/session_header.h"
 #include "files/estimation_handover.h"
 #include "files/fit_series_files.h"
+#include "forms/model_form_support.h"
 #include "forms/option_labels.h"
 #include "regression/postfit/postfit_windows.h"
 #include "text/core/numtext.h"
@@ -166,11 +165,12 @@ class GarchPostfit : public ui::Form {
 
   void Finish() {
     if (Check1->value() == 1) {
-      std::ifstream in(DataPath(kSessionTextFile), std::ios::binary);
-      const std::string body((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-      const OutputAppend a = AppendSessionText("\r\n" + body);
+      const auto lines = ReadSessionLines(DataPath(kSessionTextFile));
+      const OutputAppend a = AppendSessionText("\r\n" + SessionTextBytes(lines.value_or(std::vector<std::string>{})));
       if (a.failed())
-        ShowMessage("The session text could not be appended to TAVOLIN.DAT\\OUTPUT.TXT (" + a.cause + ").", 16,
+        model_forms::ReportUnappendedOutput(a.cause, a.text);
+      else if (!lines)
+        ShowMessage("TAVOLIN.DAT\\OUTPUT.TMP cannot be read: only the session header is written to OUTPUT.TXT.", 0,
                     "Module " + ProgramName());
     }
     LeaveGarchProgram();

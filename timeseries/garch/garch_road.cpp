@@ -281,14 +281,14 @@ GarchRun EstimateGarch(const GarchModel& model, std::vector<double> start, const
         MinimizeSimplexSequence([&](std::span<const double> b) { return GarchObjective(model, b); }, in, so, cb);
     run.runs += r.runs;
     run.ending = r.ending;
-    if (r.ending != SimplexEnding::InvalidInput && r.best.f < 1e30)
+    if (r.ending != IterationEnding::InvalidInput && r.best.f < 1e30)
       std::copy(r.best.b.begin(), r.best.b.end(), start.begin());
-    if (r.ending == SimplexEnding::Interrupted) break;
+    if (r.ending == IterationEnding::Interrupted) break;
   }
   run.b = start;
   const double f = GarchObjective(model, run.b);
   run.logLikelihood = -f;
-  if (f >= 1e30 && run.ending != SimplexEnding::Interrupted) run.ending = SimplexEnding::Rejected;
+  if (f >= 1e30 && run.ending != IterationEnding::Interrupted) run.ending = IterationEnding::EvaluationFailed;
   return run;
 }
 

@@ -125,7 +125,7 @@ struct GarchRunOptions {
 struct GarchRun {
   std::vector<double> b;
   double logLikelihood = 0.0;
-  SimplexEnding ending = SimplexEnding::InvalidInput;
+  IterationEnding ending = IterationEnding::InvalidInput;
   int runs = 0;
 };
 
@@ -150,7 +150,7 @@ struct GarchDoneInputs {
   GarchLags lags;
   std::vector<double> b;
   double logLikelihood = 0.0;
-  SimplexEnding ending = SimplexEnding::Converged;
+  IterationEnding ending = IterationEnding::Converged;
   bool showVariance = false;
   // The criteria's constant: 0, or kGaussianCriteriaShift when the program
   // re-estimates a regression (its criteria compare with the least-squares fit's).

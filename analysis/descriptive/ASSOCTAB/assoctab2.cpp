@@ -2,8 +2,6 @@
 // output text when asked, Redo shows it again in the other notation.
 #include "analysis/descriptive/ASSOCTAB/assoctab2.h"
 
-#include <fstream>
-
 #include "analysis/descriptive/viewing_session.h"
 #include "common/form_display.h"
 #include "common/program_hooks.h"
@@ -11,6 +9,8 @@
 #include "common/selection_stores.h"
 #include "common/session_header.h"
 #include "common/symmetric_eigen_messages.h"
+#include "files/codepage.h"
+#include "forms/model_form_support.h"
 #include "forms/observation_availability.h"
 #include "forms/selection_forms.h"
 #include "platform/app.h"
@@ -111,10 +111,9 @@ class Assoctab2 : public ui::Form {
   }
 
   void AppendToOutput() {
-    WriteSessionHeader();
-    std::ofstream out(OutputTextPath(), std::ios::binary | std::ios::app);
-    if (!out) return;  // the data folder cannot be written; the results stay on screen
-    out << "\r\nCorrelation matrix and its eigenvalues and eigenvectors\r\n\r\n" << Text1->text() << "\r\n";
+    const OutputAppend appended = AppendSessionText(
+        Utf8ToCp1252("\r\nCorrelation matrix and its eigenvalues and eigenvectors\r\n\r\n" + Text1->text() + "\r\n"));
+    if (appended.failed()) model_forms::ReportUnappendedOutput(appended.cause, appended.text);
   }
 
   int first_ = 0, last_ = 0;

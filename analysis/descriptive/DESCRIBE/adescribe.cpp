@@ -2,14 +2,14 @@
 // the statistics on Start and, on Done, the list appended to the output text.
 #include "analysis/descriptive/DESCRIBE/adescribe.h"
 
-#include <fstream>
-
 #include "analysis/descriptive/viewing_session.h"
 #include "common/form_display.h"
 #include "common/program_hooks.h"
 #include "common/selection_stores.h"
 #include "common/session.h"
 #include "common/session_header.h"
+#include "files/fit_series_files.h"
+#include "forms/model_form_support.h"
 #include "forms/observation_availability.h"
 #include "forms/selection_forms.h"
 #include "num/descriptive/summary_statistics.h"
@@ -132,11 +132,10 @@ class ADescribe : public ui::Form {
 
   void AppendListToOutput() {
     if (List1->listCount() == 0) return;
-    WriteSessionHeader();
-    std::ofstream out(OutputTextPath(), std::ios::binary | std::ios::app);
-    if (!out) return;  // the data folder cannot be written; the results stay on screen
-    out << "\r\n";
-    for (int i = 0; i < List1->listCount(); ++i) out << List1->list(i) << "\r\n";
+    std::vector<std::string> lines = {""};
+    for (int i = 0; i < List1->listCount(); ++i) lines.push_back(List1->list(i));
+    const OutputAppend appended = AppendSessionText(SessionTextBytes(lines));
+    if (appended.failed()) model_forms::ReportUnappendedOutput(appended.cause, appended.text);
   }
 
   int first_ = 0, last_ = 0;

@@ -3,8 +3,9 @@
 // the estimation road, whose results and messages follow the header;
 // Continue keeps the text as OUTPUT.TMP and shows the error density, or
 // restarts the selection after an estimation that could not be completed.
-// Cancel during a run raises a flag that the run's progress calls read, so
-// the run stops before the selection restarts and removes its files.
+// The road runs off the window's thread; Cancel during a run raises a flag
+// that the run's progress calls read, so the run stops before the selection
+// restarts and removes its files.
 #include <chrono>
 #include <thread>
 
@@ -18,6 +19,7 @@
 #include "files/handover_lines.h"
 #include "files/observation_flags_file.h"
 #include "files/variable_file.h"
+#include "forms/long_work.h"
 #include "forms/model_form_support.h"
 #include "platform/app.h"
 #include "regression/quantile/QUANTILE/start_quantile.h"
@@ -54,8 +56,8 @@ class Quantile5 : public ui::Form {
     onActivate = [this] { StyleTitleLabel(*this, *Label0); };
     Command1->onClick = [this] { Guarded([this] { Start(); }); };
     Command2->onClick = [this] {
-      if (running_) {
-        cancelled_ = true;  // the run stops at its next progress call
+      if (work_.Running()) {
+        work_.Cancel();  // the run stops at its next progress call
         return;
       }
       RestartVariableSelection();
@@ -94,10 +96,12 @@ class Quantile5 : public ui::Form {
     show();
   }
 
-  // The elapsed working time in whole seconds, counted from the first call
-  // for the life of the form, and the window kept alive (its events
-  // processed at most every 50 ms); false once Cancel was pressed.
-  bool UpdateWorkingTime() {
+  using Work = LongWork<QuantileRun, std::string>;
+
+  // On the worker: the elapsed working time in whole seconds, counted from
+  // the first call for the life of the form, as Label3's next caption;
+  // false once Cancel was pressed.
+  bool UpdateWorkingTime(Work::Task& task) {
     const Clock::time_point now = Clock::now();
     if (!timeStarted_) {
       timeStarted_ = true;
@@ -106,14 +110,9 @@ class Quantile5 : public ui::Form {
     const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(now - firstCall_).count();
     if (seconds != shownSeconds_ && working_) {
       shownSeconds_ = seconds;
-      Label3->setCaption("Working time:" + NumToText(static_cast<double>(seconds)));
-      Label3->refresh();
+      task.report("Working time:" + NumToText(static_cast<double>(seconds)));
     }
-    if (now - lastEvents_ >= std::chrono::milliseconds(50)) {
-      lastEvents_ = now;
-      ui::DoEvents();
-    }
-    return !cancelled_;
+    return !task.cancelled();
   }
 
   void Start() {
@@ -126,23 +125,28 @@ class Quantile5 : public ui::Form {
     if (x_) settings.x = &*x_;
     if (obs_) settings.obs = &*obs_;
     if (y_) settings.y = &*y_;
-    settings.lp.progress = [this] { return UpdateWorkingTime(); };
-    settings.progress = [this] { return UpdateWorkingTime(); };
-    settings.stage = [this](const char* text) {
-      working_ = std::string(text) == "Working";
-      Label3->setCaption(text);
-      Label3->refresh();
-      ui::DoEvents();
-    };
-    running_ = true;
-    cancelled_ = false;
     Quantile().sampleResiduals.reset();
-    QuantileRun run = RunQuantileRegression(std::filesystem::path(kDataFolder), settings);
+    work_.Start({Command1, Command4},
+                [this, settings](Work::Task& task) mutable {
+                  settings.lp.progress = [this, &task] { return UpdateWorkingTime(task); };
+                  settings.progress = [this, &task] { return UpdateWorkingTime(task); };
+                  settings.stage = [this, &task](const char* text) {
+                    working_ = std::string(text) == "Working";
+                    task.report(text);
+                  };
+                  QuantileRun run = RunQuantileRegression(std::filesystem::path(kDataFolder), settings);
+                  working_ = false;
+                  return run;
+                },
+                {.progress = [this](const std::string& caption) { Label3->setCaption(caption); },
+                 .beat = {},
+                 .finished = [this](QuantileRun&& run) { Guarded([this, &run] { ShowRun(run); }); }});
+  }
+
+  void ShowRun(QuantileRun& run) {
     Quantile().sampleResiduals = std::move(run.sampleResiduals);
-    running_ = false;
-    working_ = false;
     setMousePointer(0);
-    if (cancelled_) {
+    if (work_.Cancelled()) {
       // Pressed during the run: now that nothing reads the files, the
       // selection restarts as Cancel does.
       ui::Post([] { RestartVariableSelection(); });
@@ -180,10 +184,13 @@ class Quantile5 : public ui::Form {
   std::optional<SeriesSet> x_;  // X.TMP as read for the header
   std::optional<ObservationFlagsFile> obs_;
   std::optional<SeriesSet> y_;
-  bool running_ = false, cancelled_ = false, working_ = false;
+  // The working time's count, kept by the worker while it runs.
+  bool working_ = false;
   bool timeStarted_ = false;
-  Clock::time_point firstCall_{}, lastEvents_{};
+  Clock::time_point firstCall_{};
   long long shownSeconds_ = -1;
+  // Last, so that it goes first: a run still going stops before the files it reads do.
+  Work work_;
 };
 
 }  // namespace

@@ -406,7 +406,7 @@ TEST(HazardEstimation, AnIterationLimitIsNoConvergence) {
   in.rules.m = 5;
   const HazardEstimate r = EstimateHazardModel(in);
   EXPECT_FALSE(r.converged());
-  EXPECT_EQ(r.ending, EstimateEnding::IterationLimit);
+  EXPECT_EQ(r.ending, IterationEnding::IterationLimit);
   EXPECT_NE(r.status, NumericStatus::Success);
 }
 

@@ -378,17 +378,17 @@ TEST(GmmResults, MomentSeriesOverEveryObservationWithValidX) {
 // bound interval lies on that bound.
 TEST(NonlinearResults, EndingsAndBounds) {
   struct EndingCase {
-    SimplexStop stop;
+    IterationEnding stop;
     bool converged;
-    EstimateEnding ending;
+    IterationEnding ending;
   };
   for (const EndingCase& c : std::vector<EndingCase>{
-           {SimplexStop::Converged, true, EstimateEnding::Converged},
-           {SimplexStop::IterationLimit, false, EstimateEnding::IterationLimit},
-           {SimplexStop::Interrupted, false, EstimateEnding::Interrupted},
-           {SimplexStop::Flat, false, EstimateEnding::Flat},
-           {SimplexStop::Rejected, false, EstimateEnding::Failed},
-           {SimplexStop::Converged, false, EstimateEnding::IterationLimit},
+           {IterationEnding::Converged, true, IterationEnding::Converged},
+           {IterationEnding::IterationLimit, false, IterationEnding::IterationLimit},
+           {IterationEnding::Interrupted, false, IterationEnding::Interrupted},
+           {IterationEnding::Flat, false, IterationEnding::Flat},
+           {IterationEnding::EvaluationFailed, false, IterationEnding::EvaluationFailed},
+           {IterationEnding::Converged, false, IterationEnding::IterationLimit},
        })
     EXPECT_EQ(EstimateEndingOf(c.stop, c.converged), c.ending) << static_cast<int>(c.stop);
   EXPECT_EQ(BoundSideOf(0.0, 0.0, 10.0), BoundSide::Lower);
@@ -406,12 +406,12 @@ TEST(NonlinearResults, EndingsAndBounds) {
                                      in.col(1), {r["b1"], r["b2"]}, r["rss"]);
   e.model.lower = {r["b1"] - 1, r["b2"] - 1};
   e.model.upper = {r["b1"] + 1, r["b2"] + 1e-4};
-  e.stop = SimplexStop::IterationLimit;
+  e.stop = IterationEnding::IterationLimit;
   e.converged = false;
   const NonlinearEstimate bounded = EstimateNonlinearInference(e);
   ASSERT_EQ(bounded.status, NumericStatus::Success);
   EXPECT_EQ(bounded.bounds, (std::vector<BoundSide>{BoundSide::Interior, BoundSide::Upper}));
-  EXPECT_EQ(bounded.ending, EstimateEnding::IterationLimit);
+  EXPECT_EQ(bounded.ending, IterationEnding::IterationLimit);
   EXPECT_FALSE(bounded.iterationSucceeded());
   e.model.upper[1] = r["b2"] + 1;
   e.converged = true;

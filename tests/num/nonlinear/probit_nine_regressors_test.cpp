@@ -90,7 +90,7 @@ SimplexResult Estimate(NonlinearObjective& objective, double r, int runs) {
   SimplexResult best;
   for (int run = 0; run < runs; ++run) {
     SimplexResult result = MinimizeSimplex(f, in, u);
-    EXPECT_EQ(result.stop, SimplexStop::Converged) << "run " << run;
+    EXPECT_EQ(result.stop, IterationEnding::Converged) << "run " << run;
     if (run == 0 || result.f < best.f) best = result;
     in.start = result.b;
   }

@@ -42,7 +42,7 @@ TEST(SimplexLineSearchStart, VisitsDoublingStepsAndStopsWhereTheValueRises) {
   for (size_t i = 0; i < 8; ++i) EXPECT_CLOSE(visited[i][0], expected[i], test::Abs(1e-18)) << i;
   // Along y both first trials are worse than the start: the plus side wins the tie.
   EXPECT_CLOSE(visited[8][1], h, test::Abs(1e-18));
-  EXPECT_NE(r.stop, SimplexStop::InvalidInput);
+  EXPECT_NE(r.stop, IterationEnding::InvalidInput);
 }
 
 TEST(SimplexLineSearchStart, BothFirstTrialsRejectedGiveThePlusSide) {
@@ -68,7 +68,7 @@ TEST(SimplexLineSearchStart, StagedParametersHoldTheRestAtTheStart) {
   EXPECT_CLOSE(r.b[0], 1, test::Abs(1e-6));
   EXPECT_CLOSE(r.b[1], -2, test::Abs(1e-6));
   EXPECT_EQ(r.b[2], 7.0);
-  EXPECT_EQ(r.stop, SimplexStop::Converged);
+  EXPECT_EQ(r.stop, IterationEnding::Converged);
 }
 
 }  // namespace

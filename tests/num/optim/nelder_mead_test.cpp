@@ -42,7 +42,7 @@ struct TraceCase {
   std::vector<double> visited;  // the points in order of evaluation
   double best;
   double bestValue;
-  SimplexStop stop = SimplexStop::IterationLimit;
+  IterationEnding stop = IterationEnding::IterationLimit;
 };
 
 // The start simplex of one parameter from 0 within [-10, 10]: the upper
@@ -72,7 +72,7 @@ TEST(NelderMead, FollowsTheRulesStepByStep) {
        {0, 1, -5, 2, 3},
        1,
        1,
-       SimplexStop::Converged},
+       IterationEnding::Converged},
       {"a contraction equal to the worst value shrinks towards the best vertex",
        {{0, 5}, {1, 1}, {-5, 10}, {2, 7}, {0.5, 5}},
        {0.1f, 0.5f},
@@ -99,7 +99,7 @@ TEST(NelderMead, FollowsTheRulesStepByStep) {
     EXPECT_CLOSE(r.b[0], c.best, Abs(1e-6));
     EXPECT_EQ(r.f, c.bestValue);
     EXPECT_EQ(r.stop, c.stop);
-    if (c.stop == SimplexStop::IterationLimit) {
+    if (c.stop == IterationEnding::IterationLimit) {
       EXPECT_EQ(r.status, NumericStatus::NoConvergence);
       EXPECT_EQ(r.iterations, c.m + 1);
     } else {
@@ -126,7 +126,7 @@ TEST(NelderMead, StartSimplexStaysWithinTheBoundsAlongEachCoordinate) {
   EXPECT_EQ(points, expected);
   // The vertices: (0, 0) from the first coordinate, (1, -1) from the second.
   EXPECT_EQ(r.b, (std::vector<double>{1, -1}));
-  EXPECT_EQ(r.stop, SimplexStop::IterationLimit);  // m = 0 stops before the first iteration
+  EXPECT_EQ(r.stop, IterationEnding::IterationLimit);  // m = 0 stops before the first iteration
   EXPECT_EQ(r.iterations, 1);
 }
 
@@ -135,35 +135,40 @@ TEST(NelderMead, OutcomesOfTheStoppingRulesAndFailures) {
     const char* what;
     std::map<double, double> values;
     bool interrupt;
-    SimplexStop stop;
+    IterationEnding stop;
     NumericStatus status;
     double f;
   };
   const std::vector<Case> cases = {
       // (10 - 9.995) / (10 + 1) < 0.001: converged before the first iteration.
-      {"spread below r", {{0, 10}, {5, 9.995}, {-5, 10}}, false, SimplexStop::Converged, NumericStatus::Success, 9.995},
+      {"spread below r",
+       {{0, 10}, {5, 9.995}, {-5, 10}},
+       false,
+       IterationEnding::Converged,
+       NumericStatus::Success,
+       9.995},
       {"every vertex rejected",
        {{0, 1e30}, {5, 1e30}, {-5, 1e30}},
        false,
-       SimplexStop::Rejected,
+       IterationEnding::EvaluationFailed,
        NumericStatus::NumericalIssue,
        1e30},
       {"NaN counts as rejected",
        {{0, NAN}, {5, NAN}, {-5, 2e30}},
        false,
-       SimplexStop::Rejected,
+       IterationEnding::EvaluationFailed,
        NumericStatus::NumericalIssue,
        1e30},
       {"a flat start simplex is no solution",
        {{0, 7}, {5, 7}, {-5, 7}},
        false,
-       SimplexStop::Flat,
+       IterationEnding::Flat,
        NumericStatus::NumericalIssue,
        7},
       {"an interruption is no convergence",
        {{0, 10}, {5, 4}, {-5, 64}},
        true,
-       SimplexStop::Interrupted,
+       IterationEnding::Interrupted,
        NumericStatus::NoConvergence,
        4},
   };
@@ -279,11 +284,11 @@ TEST(SimplexSequence, RestartsUntilARestartConfirmsTheMinimum) {
     SimplexSequenceCallbacks cb;
     cb.runFinished = [&](const SimplexResult& run) { runs.push_back(run); };
     const SimplexSequenceResult s = MinimizeSimplexSequence(Rosenbrock4, Valley(r, 10000), {12345u, 50}, cb);
-    ASSERT_EQ(s.ending, SimplexEnding::Converged);
+    ASSERT_EQ(s.ending, IterationEnding::Converged);
     ASSERT_EQ(static_cast<int>(runs.size()), s.runs);
     ASSERT_GE(s.runs, 2) << "the first run from far away is never its own confirmation";
     for (size_t i = 0; i < runs.size(); ++i) {
-      EXPECT_EQ(runs[i].stop, SimplexStop::Converged);
+      EXPECT_EQ(runs[i].stop, IterationEnding::Converged);
       const bool small = SimplexThresholdReached(runs[i].startValue, runs[i].f, r);
       EXPECT_EQ(small, i + 1 == runs.size()) << "run " << i;
     }
@@ -303,21 +308,21 @@ TEST(SimplexSequence, EndingsOtherThanConvergence) {
     SimplexInputs in;
     int maxRestarts;
     bool interrupt;
-    SimplexEnding ending;
+    IterationEnding ending;
     int runs;
   };
   SimplexInputs wrongSizes = Valley(1e-3, 100);
   wrongSizes.lower.pop_back();
   const std::vector<Case> cases = {
       {"the restarts' cap reached while still improving", Rosenbrock4, Valley(1e-12, 10000), 0, false,
-       SimplexEnding::StillImproving, 1},
-      {"the iteration limit", Rosenbrock4, Valley(1e-12, 5), 20, false, SimplexEnding::IterationLimit, 1},
+       IterationEnding::StillImproving, 1},
+      {"the iteration limit", Rosenbrock4, Valley(1e-12, 5), 20, false, IterationEnding::IterationLimit, 1},
       {"a flat objective", [](std::span<const double>) { return 3.0; }, Valley(1e-3, 100), 20, false,
-       SimplexEnding::Flat, 1},
+       IterationEnding::Flat, 1},
       {"nowhere evaluable", [](std::span<const double>) { return 1e31; }, Valley(1e-3, 100), 20, false,
-       SimplexEnding::Rejected, 1},
-      {"an interruption", Rosenbrock4, Valley(1e-12, 10000), 20, true, SimplexEnding::Interrupted, 1},
-      {"bad sizes", Rosenbrock4, wrongSizes, 20, false, SimplexEnding::InvalidInput, 1},
+       IterationEnding::EvaluationFailed, 1},
+      {"an interruption", Rosenbrock4, Valley(1e-12, 10000), 20, true, IterationEnding::Interrupted, 1},
+      {"bad sizes", Rosenbrock4, wrongSizes, 20, false, IterationEnding::InvalidInput, 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -339,8 +344,8 @@ TEST(SimplexSequence, InterruptionBetweenRunsLeavesAnUnconfirmedRunUnconverged) 
   cb.interrupted = [&] { return finished >= 1; };
   const SimplexSequenceResult first = MinimizeSimplexSequence(Rosenbrock4, Valley(1e-6, 10000), {3u, 20}, cb);
   EXPECT_EQ(first.runs, 1);
-  EXPECT_EQ(first.lastStop, SimplexStop::Converged);
-  EXPECT_EQ(first.ending, SimplexEnding::Interrupted);
+  EXPECT_EQ(first.lastStop, IterationEnding::Converged);
+  EXPECT_EQ(first.ending, IterationEnding::Interrupted);
 
   // From the minimum itself the first run confirms it.
   SimplexInputs atMinimum = Valley(1e-6, 10000);
@@ -348,7 +353,7 @@ TEST(SimplexSequence, InterruptionBetweenRunsLeavesAnUnconfirmedRunUnconverged) 
   finished = 0;
   const SimplexSequenceResult there = MinimizeSimplexSequence(Rosenbrock4, atMinimum, {3u, 20}, cb);
   EXPECT_EQ(there.runs, 1);
-  EXPECT_EQ(there.ending, SimplexEnding::Converged);
+  EXPECT_EQ(there.ending, IterationEnding::Converged);
 }
 
 // The same seed repeats the runs bit for bit; another seed takes another road.
@@ -368,6 +373,51 @@ TEST(SimplexSequence, SeedRepeatsTheRunsAndTheUsersRestartsGoOn) {
   cb.keepRestarting = [&] { return ++forced <= 6; };
   const SimplexSequenceResult user = MinimizeSimplexSequence(Rosenbrock4, Valley(1e-3, 10000), {5u, 0}, cb);
   EXPECT_GE(user.runs, 7);
+}
+
+// The restart policy cuts one and the same sequence of runs: the cap, a
+// switch turned off after some runs and the user's own restarts end it
+// after a prefix of the runs the uncapped sequence makes, still improving
+// where no restart confirmed the last run.
+TEST(SimplexSequence, RestartPoliciesEndTheSameRunsEarlier) {
+  std::vector<double> uncappedF;
+  SimplexSequenceCallbacks record;
+  record.runFinished = [&](const SimplexResult& run) { uncappedF.push_back(run.f); };
+  const SimplexSequenceResult uncapped =
+      MinimizeSimplexSequence(Rosenbrock4, Valley(1e-3, 10000), {12345u, 50}, record);
+  ASSERT_EQ(uncapped.ending, IterationEnding::Converged);
+  const int n = uncapped.runs;
+  ASSERT_GE(n, 3) << "the policies below need runs to cut";
+  struct Policy {
+    const char* what;
+    int maxRestarts;
+    int switchOffAfter;  // runs after which mayRestart turns false; 0: no switch
+    int userRestarts;    // restarts keepRestarting forces; 0: none
+    int runs;
+    IterationEnding ending;
+  };
+  const Policy policies[] = {
+      {"one run", 0, 0, 0, 1, IterationEnding::StillImproving},
+      {"a cap one short of the confirmation", n - 2, 0, 0, n - 1, IterationEnding::StillImproving},
+      {"a cap that lets the restarts confirm", n - 1, 0, 0, n, IterationEnding::Converged},
+      {"the switch turned off after two runs", 50, 2, 0, 2, IterationEnding::StillImproving},
+      {"the switch left on", 50, 1000, 0, n, IterationEnding::Converged},
+      {"the user's restarts without a cap", 0, 0, n - 1, n, IterationEnding::Converged},
+  };
+  for (const Policy& p : policies) {
+    SCOPED_TRACE(p.what);
+    int finished = 0, forced = 0;
+    SimplexSequenceCallbacks cb;
+    cb.runFinished = [&](const SimplexResult&) { ++finished; };
+    if (p.switchOffAfter > 0) cb.mayRestart = [&] { return finished < p.switchOffAfter; };
+    if (p.userRestarts > 0) cb.keepRestarting = [&] { return ++forced <= p.userRestarts; };
+    const SimplexSequenceResult s =
+        MinimizeSimplexSequence(Rosenbrock4, Valley(1e-3, 10000), {12345u, p.maxRestarts}, cb);
+    EXPECT_EQ(s.runs, p.runs);
+    EXPECT_EQ(s.ending, p.ending);
+    EXPECT_EQ(s.converged(), p.ending == IterationEnding::Converged);
+    EXPECT_EQ(s.best.f, uncappedF[static_cast<size_t>(p.runs - 1)]);
+  }
 }
 
 // With start values reused, a run's start point is evaluated once (for

@@ -28,7 +28,7 @@ NewtonObjective Quadratic() {
 
 TEST(Newton, SolvesAQuadraticAndStopsOnTheChangeRule) {
   const NewtonResult r = MaximizeByNewton(Quadratic(), Eigen::VectorXd::Zero(1), {});
-  EXPECT_EQ(r.stop, NewtonStop::Converged);
+  EXPECT_EQ(r.stop, IterationEnding::Converged);
   EXPECT_EQ(r.status, NumericStatus::Success);
   EXPECT_EQ(r.iterations, 2);  // the step to 3, then a step of 0
   EXPECT_EQ(r.b(0), 3.0);
@@ -39,7 +39,7 @@ TEST(Newton, TheLimitIsNotConvergenceEvenWhenTheLastStepMetTheRule) {
   NewtonOptions options;
   options.maxIterations = 2;
   const NewtonResult r = MaximizeByNewton(Quadratic(), Eigen::VectorXd::Zero(1), options);
-  EXPECT_EQ(r.stop, NewtonStop::IterationLimit);
+  EXPECT_EQ(r.stop, IterationEnding::IterationLimit);
   EXPECT_EQ(r.status, NumericStatus::NoConvergence);
 }
 
@@ -50,7 +50,7 @@ TEST(Newton, AFailedEvaluationEndsTheRunWithTheLastGoodPoint) {
     return NewtonValue{NumericStatus::Success, -0.5 * (b(0) - 3) * (b(0) - 3), std::nullopt};
   };
   const NewtonResult r = MaximizeByNewton(o, Eigen::VectorXd::Zero(1), {});
-  EXPECT_EQ(r.stop, NewtonStop::EvaluationFailed);
+  EXPECT_EQ(r.stop, IterationEnding::EvaluationFailed);
   EXPECT_EQ(r.status, NumericStatus::NumericalIssue);
   EXPECT_EQ(r.failedStatus, NumericStatus::NumericalIssue);
   EXPECT_EQ(r.iterations, 0);
@@ -76,7 +76,7 @@ TEST(Newton, ASingularMatrixIsReported) {
   };
   o.value = [](const Eigen::VectorXd&) { return NewtonValue{NumericStatus::Success, 0.0, std::nullopt}; };
   const NewtonResult r = MaximizeByNewton(o, Eigen::VectorXd::Zero(2), {});
-  EXPECT_EQ(r.stop, NewtonStop::SingularMatrix);
+  EXPECT_EQ(r.stop, IterationEnding::SingularMatrix);
   EXPECT_EQ(r.singularMatrix.rows(), 2);
 }
 

@@ -197,7 +197,7 @@ TEST(SelectionModel, AnInterruptStopsTheMaximiser) {
   SimplexSequenceCallbacks cb;
   cb.interrupted = [&] { return ++polls > 20; };
   const SelectionSimplexOutcome o = MaximizeSelectionBySimplex(data, in, cb);
-  EXPECT_EQ(o.run.ending, SimplexEnding::Interrupted);
+  EXPECT_EQ(o.run.ending, IterationEnding::Interrupted);
   EXPECT_EQ(o.run.runs, 1);
   EXPECT_EQ(o.widenings, 0);
   EXPECT_LE(o.run.best.iterations, 22);

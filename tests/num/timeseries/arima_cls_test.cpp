@@ -69,7 +69,7 @@ TEST(ArimaCls, EstimatesAgreeWithTheSameObjectiveMinimisedInR) {
     SCOPED_TRACE(ref.model + " " + ref.source);
     const ArimaData data = ref.model == "arma11" ? Arma11() : Airline();
     const ArimaEstimate est = EstimateArimaCls(data, ArimaStartValues(data), Tight());
-    ASSERT_EQ(est.ending, ArimaEnding::Converged);
+    ASSERT_EQ(est.ending, IterationEnding::Converged);
     EXPECT_EQ(est.status, NumericStatus::Success);
     // R's arima stops its own optim earlier: its estimates agree to five digits.
     const double tol = ref.source == "hand" ? 1e-6 : 2e-5;
@@ -103,7 +103,7 @@ TEST(ArimaCls, ObjectiveEdgesAndTheStagedStart) {
   EXPECT_EQ(inUse[0], 2);
   EXPECT_EQ(inUse[1], 3);
   EXPECT_EQ(inUse[2], 3);
-  EXPECT_NE(est.ending, ArimaEnding::InvalidInput);
+  EXPECT_NE(est.ending, IterationEnding::InvalidInput);
 }
 
 TEST(ArimaCls, AnIterationLimitIsNeverReportedAsConverged) {
@@ -111,9 +111,9 @@ TEST(ArimaCls, AnIterationLimitIsNeverReportedAsConverged) {
   ArimaEstimationOptions o;
   o.rules = {1e-15, 3};
   const ArimaEstimate est = EstimateArimaCls(data, ArimaStartValues(data), o);
-  EXPECT_EQ(est.ending, ArimaEnding::IterationLimit);
+  EXPECT_EQ(est.ending, IterationEnding::IterationLimit);
   EXPECT_EQ(est.status, NumericStatus::NoConvergence);
-  EXPECT_EQ(EstimateArimaCls(data, {0.0}, o).ending, ArimaEnding::InvalidInput);
+  EXPECT_EQ(EstimateArimaCls(data, {0.0}, o).ending, IterationEnding::InvalidInput);
 }
 
 TEST(ArimaInference, VarianceMatricesAreTheOlsAndHc0MatricesOfTheDerivatives) {

@@ -82,7 +82,7 @@ TEST(ArmaErrorRegression, EstimatesMeetTheByHandMinimisationInR) {
     start[0] = 1.0;
     start[1] = 0.5;
     const ArimaEstimate e = EstimateCls(ArmaErrorObjective(model), start, o);
-    ASSERT_EQ(e.ending, ArimaEnding::Converged) << c.model;
+    ASSERT_EQ(e.ending, IterationEnding::Converged) << c.model;
     const std::vector<double> expected = {ref[0], ref[1], ref[2], ref[3]};
     for (int j = 0; j < model.parameterCount(); ++j)
       EXPECT_CLOSE(e.theta[static_cast<size_t>(j)], expected[static_cast<size_t>(j)], test::Rel(1e-6))
@@ -141,7 +141,7 @@ TEST(ArmaErrorRegression, RunsSayWhenTheyDidNotConverge) {
     ArimaEstimationOptions o;
     o.rules.m = 3;
     const ArimaEstimate e = EstimateCls(ArmaErrorObjective(m), start, o);
-    EXPECT_EQ(e.ending, ArimaEnding::IterationLimit);
+    EXPECT_EQ(e.ending, IterationEnding::IterationLimit);
     EXPECT_EQ(e.status, NumericStatus::NoConvergence);
   }
   {
@@ -149,7 +149,7 @@ TEST(ArmaErrorRegression, RunsSayWhenTheyDidNotConverge) {
     ArimaEstimationOptions o;
     o.interrupted = [&] { return ++polls > 5; };
     const ArimaEstimate e = EstimateCls(ArmaErrorObjective(m), start, o);
-    EXPECT_EQ(e.ending, ArimaEnding::Interrupted);
+    EXPECT_EQ(e.ending, IterationEnding::Interrupted);
     EXPECT_LT(e.rss, kArimaRejected);
   }
   {
@@ -160,9 +160,9 @@ TEST(ArmaErrorRegression, RunsSayWhenTheyDidNotConverge) {
     flat.rss = [](std::span<const double>, int) { return 4.0; };
     ArimaEstimationOptions o;
     o.flatIsFailure = true;
-    EXPECT_EQ(EstimateCls(flat, {0.0, 0.0}, o).ending, ArimaEnding::Flat);
+    EXPECT_EQ(EstimateCls(flat, {0.0, 0.0}, o).ending, IterationEnding::Flat);
     o.flatIsFailure = false;  // the ARIMA estimation's reading
-    EXPECT_EQ(EstimateCls(flat, {0.0, 0.0}, o).ending, ArimaEnding::Converged);
+    EXPECT_EQ(EstimateCls(flat, {0.0, 0.0}, o).ending, IterationEnding::Converged);
   }
 }
 

@@ -65,7 +65,7 @@ TEST(ArmaOrderSearch, SubModelsMatchTheArimaProgramsEstimates) {
     ArimaData single = base;
     single.lags = ConsecutiveLags(o);
     const ArimaEstimate fit = EstimateArimaCls(single, ArimaStartValues(single), {});
-    ASSERT_EQ(fit.ending, ArimaEnding::Converged);
+    ASSERT_EQ(fit.ending, IterationEnding::Converged);
     EXPECT_EQ(pick.k, single.parameterCount());
     EXPECT_CLOSE(pick.rss, fit.rss, Rel(1e-9)) << o.p << o.P << o.q << o.Q;
     for (int c = 1; c <= 3; ++c)
@@ -133,7 +133,7 @@ TEST(ArmaOrderSearch, EndingsThatAreNoEstimateAreSaidSo) {
   SubModelOptions tight;
   tight.rules.m = 3;
   const SubModelFit limited = EstimateSubModel(base, {2, 0, 1, 0}, tight);
-  EXPECT_EQ(limited.ending, SubModelEnding::IterationLimit);
+  EXPECT_EQ(limited.ending, IterationEnding::IterationLimit);
   SearchOptions o;
   o.model = tight;
   const SubModelSearch marked = SearchSubModels(base, {1, 0, 0, 0}, o);

@@ -88,7 +88,7 @@ std::vector<double> Maximise(const GarchModel& model, std::vector<double> start)
   opt.maxRestarts = 200;
   const SimplexSequenceResult r =
       MinimizeSimplexSequence([&](std::span<const double> b) { return GarchObjective(model, b); }, in, opt);
-  EXPECT_NE(r.ending, SimplexEnding::Rejected);
+  EXPECT_NE(r.ending, IterationEnding::EvaluationFailed);
   return r.best.b;
 }
 

@@ -197,7 +197,7 @@ TEST_F(HazardRoad, EveryHeterogeneityOrderAgreesWithItsOwnEstimation) {
   in.route = "HAZFITA";
   in.output = OutputOf(e, all);
   in.output.orderFits = all.orders;
-  in.output.orderFits[1].ending = EstimateEnding::IterationLimit;
+  in.output.orderFits[1].ending = IterationEnding::IterationLimit;
   in.output.orderFits[1].criteria = {-1, -1, -1};  // would be the smallest
   in.plotEnd = 4;
   const HazardOutput out = MakeHazardOutput(in.output);

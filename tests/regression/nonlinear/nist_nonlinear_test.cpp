@@ -353,8 +353,8 @@ struct Outcome {
   int visits = 0;   // showings of the estimation form (the first, and one per widening of bounds)
   long evaluations = 0;
   double seconds = 0;
-  std::vector<double> lre;                          // per estimate, in NIST's order
-  SimplexEnding ending = SimplexEnding::Converged;  // of the last sequence
+  std::vector<double> lre;                              // per estimate, in NIST's order
+  IterationEnding ending = IterationEnding::Converged;  // of the last sequence
 };
 
 // How long the user leaves "Auto restart until manual interruption" ticked:
@@ -399,8 +399,8 @@ Outcome Estimate(const Written& w, const Problem& p, SimplexStoppingRules rules,
   events.runFinished = [&](const SimplexResult& run) {
     ++o.runs;
     o.evaluations += run.evaluations;
-    if (run.stop == SimplexStop::IterationLimit) ++o.limited;
-    EXPECT_EQ(run.status == NumericStatus::Success, run.stop == SimplexStop::Converged) << w.name;
+    if (run.stop == IterationEnding::IterationLimit) ++o.limited;
+    EXPECT_EQ(run.status == NumericStatus::Success, run.stop == IterationEnding::Converged) << w.name;
     EXPECT_LE(run.f, run.startValue) << w.name;
     EXPECT_LT(run.f, 1e30) << w.name;
     const bool better = !best || run.f < best->f;
@@ -508,9 +508,9 @@ TEST(NistNonlinear, DefaultSettingsConvergeOrSaySo) {
     Print(w.name, "default", o);
     const bool known = std::find(elsewhere.begin(), elsewhere.end(), w.name) != elsewhere.end();
     if (w.name == std::string("Hahn1")) {
-      EXPECT_EQ(o.ending, SimplexEnding::StillImproving);
+      EXPECT_EQ(o.ending, IterationEnding::StillImproving);
     } else if (!known) {
-      EXPECT_EQ(o.ending, SimplexEnding::Converged);
+      EXPECT_EQ(o.ending, IterationEnding::Converged);
       EXPECT_LE(o.rss / p.certifiedRss - 1, 1e-6);
       EXPECT_GE(o.digits, 4);
       ++converged;

@@ -198,7 +198,7 @@ TEST_F(ContinueNonlinear, AFileThatCannotBeWrittenKeepsThePostEstimationMenuAway
           1);
   EstimationFormControls form;
   form["Command3"].setVisible(true);
-  ContinueNonlinearEstimation(form, {{0.75, 1.4}, 0.5, SimplexStop::Interrupted, false});
+  ContinueNonlinearEstimation(form, {{0.75, 1.4}, 0.5, IterationEnding::Interrupted, false});
   ASSERT_EQ(messages_.texts.size(), 1u);
   EXPECT_NE(messages_.texts[0].find("ROUTE.TMP could not be written"), std::string::npos) << messages_.texts[0];
   EXPECT_EQ(messages_.texts[0].find("POSTFIT"), std::string::npos);

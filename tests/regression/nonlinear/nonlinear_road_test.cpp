@@ -143,7 +143,7 @@ TEST_F(NonlinearRoad, AnEstimateOnItsBoundAfterTheIterationLimitSaysBoth) {
   NonlinearRoadInputs in = Inputs(ObjectiveMode::SumOfSquares, Exponential(), {0.75, 1.4}, 0.5);
   in.estimate.model.lower = {0.0, 0.0};
   in.estimate.model.upper = {0.75, 10.0};
-  in.estimate.stop = SimplexStop::IterationLimit;
+  in.estimate.stop = IterationEnding::IterationLimit;
   in.estimate.converged = false;
   const NonlinearEstimation e = RunNonlinearEstimation(in);
   ASSERT_TRUE(e.estimated);
@@ -172,7 +172,7 @@ TEST_F(NonlinearRoad, ConfirmedRunsOnABoundAreNoInteriorOptimum) {
   NonlinearRoadInputs in = Inputs(ObjectiveMode::SumOfSquares, Exponential(), {0.75, 1.4}, 0.5);
   in.estimate.model.lower = {0.0, 0.0};
   in.estimate.model.upper = {0.75, 10.0};
-  in.simplexRuns = NonlinearRoadInputs::SimplexRuns{SimplexEnding::Converged, 3, 1285};
+  in.simplexRuns = NonlinearRoadInputs::SimplexRuns{IterationEnding::Converged, 3, 1285};
   const NonlinearEstimation onBound = RunNonlinearEstimation(in);
   EXPECT_EQ(onBound.title, " WARNING: SIMPLEX procedure ended on a bound. Solution is not an interior optimum");
   EXPECT_NE(onBound.text.find("Simplex: stopped on a bound of b(1) (a restart from the solution lowered the "

@@ -89,7 +89,7 @@ TEST(SimplexRunner, ThreadedRunsEqualTheRunsOfOneThread) {
   Collected direct;
   const SimplexSequenceResult inThread = RunSimplexSequence(
       ExponentialFit(), Collect(direct), [] { return false; }, [] { return false; });
-  EXPECT_EQ(inThread.ending, SimplexEnding::Converged);
+  EXPECT_EQ(inThread.ending, IterationEnding::Converged);
   ASSERT_GE(direct.runs.size(), 2u) << "a restart confirms the first run";
   EXPECT_FALSE(direct.finished) << "the caller posts the end";
   // Each restart begins at the best vertex of the run before.
@@ -110,7 +110,7 @@ TEST(SimplexRunner, ThreadedRunsEqualTheRunsOfOneThread) {
     EXPECT_EQ(threaded.runs[i].f, direct.runs[i].f);
     EXPECT_EQ(threaded.runs[i].iterations, direct.runs[i].iterations);
   }
-  EXPECT_EQ(threaded.sequence.ending, SimplexEnding::Converged);
+  EXPECT_EQ(threaded.sequence.ending, IterationEnding::Converged);
   EXPECT_EQ(threaded.sequence.seed, 2024u);
   EXPECT_EQ(threaded.sequence.best.b, inThread.best.b);
   ASSERT_FALSE(threaded.iterations.empty());
@@ -179,10 +179,10 @@ TEST(SimplexRunner, AutoRestartRunsUntilInterrupted) {
   ASSERT_FALSE(c.runs.empty());
   EXPECT_TRUE(c.finished);
   const SimplexResult& last = c.runs.back();
-  EXPECT_EQ(last.stop, SimplexStop::Interrupted);
+  EXPECT_EQ(last.stop, IterationEnding::Interrupted);
   EXPECT_EQ(last.status, NumericStatus::NoConvergence);
   EXPECT_LT(last.iterations, 1e12);
-  EXPECT_EQ(c.sequence.ending, SimplexEnding::Interrupted);
+  EXPECT_EQ(c.sequence.ending, IterationEnding::Interrupted);
 }
 
 TEST(SimplexRunner, StopEndsARunningWorker) {
@@ -204,8 +204,8 @@ TEST(SimplexRunner, StopEndsARunningWorker) {
   ASSERT_TRUE(runner.Start(ExponentialFit(), Collect(c)));
   WaitFor(runner, c);
   std::lock_guard lock(c.mutex);
-  EXPECT_EQ(c.runs.back().stop, SimplexStop::Converged);
-  EXPECT_EQ(c.sequence.ending, SimplexEnding::Converged);
+  EXPECT_EQ(c.runs.back().stop, IterationEnding::Converged);
+  EXPECT_EQ(c.sequence.ending, IterationEnding::Converged);
 }
 
 }  // namespace

@@ -260,19 +260,19 @@ TEST(ResultTexts, BoundsAndEndings) {
   EXPECT_EQ(WriteNonlinearLeastSquaresResults(l, {}).labels[1], "b(2)       0.000000 lower bound     lower bound");
 
   struct Ending {
-    EstimateEnding ending;
+    IterationEnding ending;
     const char* title;
     const char* note;
   };
   const Ending endings[] = {
-      {EstimateEnding::Converged, " SIMPLEX procedure successfully completed", ""},
-      {EstimateEnding::IterationLimit,
+      {IterationEnding::Converged, " SIMPLEX procedure successfully completed", ""},
+      {IterationEnding::IterationLimit,
        " WARNING: SIMPLEX procedure exceeds maximum number of iterations. Solution is not optimal",
        "WARNING: the simplex iteration stopped at the maximum number of iterations before it converged."},
-      {EstimateEnding::Interrupted,
+      {IterationEnding::Interrupted,
        " WARNING: SIMPLEX procedure interrupted before convergence. Solution is not optimal",
        "WARNING: the simplex iteration was interrupted before it converged."},
-      {EstimateEnding::Flat,
+      {IterationEnding::Flat,
        " WARNING: SIMPLEX procedure stopped on a flat objective function. Solution is not optimal",
        "WARNING: the simplex iteration stopped because the objective function had the same value at all start "
        "vertices."},
@@ -284,12 +284,12 @@ TEST(ResultTexts, BoundsAndEndings) {
     EXPECT_EQ(EstimateEndingTitle(interior), e.title);
     const std::string note = Unwrapped(EstimateEndingNote(interior));
     EXPECT_EQ(note.rfind(e.note, 0), 0u) << note;
-    EXPECT_EQ(note.empty(), e.ending == EstimateEnding::Converged);
+    EXPECT_EQ(note.empty(), e.ending == IterationEnding::Converged);
     const std::string results = WriteMaximumLikelihoodResults(interior, {}).text;
-    EXPECT_EQ(results.find("WARNING") == std::string::npos, e.ending == EstimateEnding::Converged) << results;
+    EXPECT_EQ(results.find("WARNING") == std::string::npos, e.ending == IterationEnding::Converged) << results;
   }
   // Not converged and on a bound: both are said.
-  r.ending = EstimateEnding::IterationLimit;
+  r.ending = IterationEnding::IterationLimit;
   const std::string both = Unwrapped(EstimateEndingNote(r));
   EXPECT_NE(both.find("not optimal. Moreover, the estimate of b(2) and b(3) lies on its bound"), std::string::npos)
       << both;

@@ -63,7 +63,7 @@ TEST(SelectionText, ResultsSayWhatTheSimplexDid) {
   in.n = 100;
   in.logLikelihood = -123.5;
   in.bounds = {BoundSide::Interior, BoundSide::Upper, BoundSide::Interior};
-  in.ending = SimplexEnding::Converged;
+  in.ending = IterationEnding::Converged;
   const FimlResultsText r = WriteFimlResults(in);
   ASSERT_TRUE(r.ok);
   // "on upper" widens the t-value column to 8.
@@ -74,11 +74,11 @@ TEST(SelectionText, ResultsSayWhatTheSimplexDid) {
   EXPECT_NE(r.text.find("Log-Likelihood = -123.5\r\nn = 100\r\n"), std::string::npos);
 
   in.bounds.assign(3, BoundSide::Interior);
-  in.ending = SimplexEnding::IterationLimit;
+  in.ending = IterationEnding::IterationLimit;
   const FimlResultsText limit = WriteFimlResults(in);
   EXPECT_NE(limit.text.find("WARNING: The simplex iteration stopped without convergence"), std::string::npos);
   EXPECT_NE(limit.text.find("exceeded the maximum"), std::string::npos);
-  in.ending = SimplexEnding::Converged;
+  in.ending = IterationEnding::Converged;
   EXPECT_EQ(WriteFimlResults(in).text.find("WARNING"), std::string::npos);
   in.V(2, 2) = -1;
   const FimlResultsText bad = WriteFimlResults(in);

@@ -55,10 +55,10 @@ TEST(ArmaOrderSearchText, ResultsNameTheBestModels) {
   const double values[3][3] = {{1.5, 1.25, 0.5}, {1.0, 1.25, 0.25}, {1.25, 2.0, 0.25}};
   for (int m = 0; m < 3; ++m) {
     s.records[static_cast<size_t>(m)].orders = {m, 0, 0, 0};
-    s.records[static_cast<size_t>(m)].ending = SubModelEnding::Converged;
+    s.records[static_cast<size_t>(m)].ending = IterationEnding::Converged;
     for (int c = 0; c < 3; ++c) s.records[static_cast<size_t>(m)].criteria[c] = values[m][c];
   }
-  s.records[1].ending = SubModelEnding::IterationLimit;
+  s.records[1].ending = IterationEnding::IterationLimit;
   s.records[2].criteria[0] = -12345.678;
   ChooseBestSubModels(s);
   EXPECT_EQ(s.best[0], 2);

@@ -1,0 +1,94 @@
+// The words of every ending in every program's voice: only Converged may be
+// worded as a success, and an ending that is not Converged always says so.
+#include "text/optim/iteration_ending.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "text/optim/simplex_ending.h"
+
+namespace tav {
+namespace {
+
+constexpr EndingWording kWordings[] = {
+    EndingWording::SimplexReason,    EndingWording::SelectionReason, EndingWording::NonlinearTitle,
+    EndingWording::NonlinearCaption, EndingWording::NonlinearReason, EndingWording::HazardLine,
+    EndingWording::SubModel,         EndingWording::ArimaWarning,    EndingWording::ArimaNotConverged,
+    EndingWording::ArmaErrors,       EndingWording::Garch,
+};
+
+bool Says(const std::string& text, const char* word) { return text.find(word) != std::string::npos; }
+
+TEST(IterationEndingText, OnlyConvergedIsWordedAsASuccess) {
+  for (const EndingWording w : kWordings) {
+    const std::string converged = IterationEndingText(IterationEnding::Converged, w);
+    for (const IterationEnding e : kIterationEndings) {
+      if (e == IterationEnding::Converged) continue;
+      const std::string text = IterationEndingText(e, w);
+      SCOPED_TRACE(std::string(ToString(e)) + " in wording " + std::to_string(static_cast<int>(w)) + ": " + text);
+      EXPECT_FALSE(Says(text, "success"));
+      EXPECT_FALSE(Says(text, "sequence converged"));
+      // The reasons inside "Simplex: converged (...)" / "stopped on a bound
+      // of ... (...)" give the reason alone; the line around them decides.
+      if (w == EndingWording::SimplexReason || w == EndingWording::SelectionReason) continue;
+      // The reason of the nonlinear warning leaves the bound to its own paragraph.
+      if (w == EndingWording::NonlinearReason && e == IterationEnding::OnBound) continue;
+      // The ARIMA completion names only the endings its text has words for.
+      if (w == EndingWording::ArimaNotConverged) continue;
+      EXPECT_NE(text, converged);
+      EXPECT_FALSE(text.empty());
+    }
+  }
+}
+
+TEST(IterationEndingText, TheProgramsWordsForTheirEndings) {
+  struct Case {
+    IterationEnding ending;
+    EndingWording wording;
+    const char* text;
+  };
+  const Case cases[] = {
+      {IterationEnding::Converged, EndingWording::NonlinearTitle, " SIMPLEX procedure successfully completed"},
+      {IterationEnding::OnBound, EndingWording::NonlinearTitle,
+       " WARNING: SIMPLEX procedure ended on a bound. Solution is not an interior optimum"},
+      {IterationEnding::OnBound, EndingWording::NonlinearCaption,
+       " WARNING: SIMPLEX procedure ended on a bound. Solution is not an interior optimum"},
+      {IterationEnding::StillImproving, EndingWording::NonlinearCaption,
+       " WARNING: SIMPLEX procedure not converged: restarts still improving. Solution is not optimal"},
+      {IterationEnding::Interrupted, EndingWording::SubModel, "the estimation was cancelled"},
+      {IterationEnding::EvaluationFailed, EndingWording::SubModel, "no parameter vector with a finite RSS was found"},
+      {IterationEnding::Converged, EndingWording::SubModel, ""},
+      {IterationEnding::StillImproving, EndingWording::SelectionReason,
+       "no restart from the solution has confirmed it yet: the last run still raised the log-likelihood beyond the "
+       "stopping rule"},
+      {IterationEnding::Flat, EndingWording::SelectionReason,
+       "the objective function has the same value at all start vertices"},
+      {IterationEnding::InvalidInput, EndingWording::Garch,
+       "Warning: the simplex found no admissible point. The values below are not estimates."},
+      {IterationEnding::InvalidInput, EndingWording::ArimaWarning,
+       "WARNING: the estimation could not start: no observation or no parameter."},
+      {IterationEnding::Interrupted, EndingWording::ArimaNotConverged, ""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(IterationEndingText(c.ending, c.wording), c.text) << ToString(c.ending);
+}
+
+TEST(SimplexEndingLine, ConvergedOnlyWhenConfirmedAndInterior) {
+  EXPECT_EQ(SimplexEndingLine(IterationEnding::Converged, 2, 123),
+            "Simplex: converged (a restart from the solution lowered the objective by less than the stopping rule); "
+            "2 runs, seed 123");
+  EXPECT_EQ(SimplexEndingLine(IterationEnding::Converged, 1, 7, "b(1) and b(3)"),
+            "Simplex: stopped on a bound of b(1) and b(3) (a restart from the solution lowered the objective by less "
+            "than the stopping rule). Solution is not an interior optimum; 1 run, seed 7");
+  for (const IterationEnding e : kIterationEndings) {
+    if (e == IterationEnding::Converged) continue;
+    for (const std::string& onBound : {std::string(), std::string("b(2)")}) {
+      const std::string line = SimplexEndingLine(e, 3, 1, onBound);
+      EXPECT_EQ(line.rfind("Simplex: stopped without convergence (", 0), 0u) << line;
+      EXPECT_TRUE(Says(line, "). Solution is not optimal; 3 runs, seed 1")) << line;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace tav
