@@ -61,11 +61,14 @@ class Child {
       _exit(127);
     }
   }
+  // Asked to end first: a server killed outright leaves its socket behind
+  // for the next one to trip over.
   ~Child() {
-    if (pid_ > 0 && !exited_) {
-      kill(pid_, SIGKILL);
-      waitpid(pid_, nullptr, 0);
-    }
+    if (pid_ <= 0 || exited_) return;
+    kill(pid_, SIGTERM);
+    if (WaitChild(pid_, std::chrono::seconds(5))) return;
+    kill(pid_, SIGKILL);
+    waitpid(pid_, nullptr, 0);
   }
   // The exit code once the child has ended within the time; nullopt if not.
   std::optional<int> WaitExit(std::chrono::milliseconds limit) {
@@ -304,6 +307,14 @@ TEST_F(RealDesktop, TheFrameIsSizedAndMaximizedWithItsFormsAndKeptFromProgramToP
   ASSERT_TRUE(OnPath("xdotool") && OnPath("xwininfo") && OnPath("xprop")) << "scripts/setup.sh installs the X tools";
   windowManager_ = std::make_unique<Child>(std::vector<std::string>{*openbox},
                                            std::map<std::string, std::string>{{"DISPLAY", display}});
+  // The window manager names itself on the root window once it manages it:
+  // a program mapped before that would be framed later, somewhere else.
+  bool managing = false;
+  for (int i = 0; i < 200 && !managing; ++i) {
+    managing = OnServer("xprop -root _NET_SUPPORTING_WM_CHECK").find("window id") != std::string::npos;
+    if (!managing) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  ASSERT_TRUE(managing) << "openbox did not start";
   InstallProgram(std::string(TAVOLIN_TEST_BIN) + "/FRAMETEST", "FRAMETEST");
   WriteWholeFile(work + "/TOPLEFT.TXT", "3000\r\n1500\r\n");  // top 200, left 100 pixels
 
@@ -311,7 +322,8 @@ TEST_F(RealDesktop, TheFrameIsSizedAndMaximizedWithItsFormsAndKeptFromProgramToP
   // last program left its frame.
   std::unique_ptr<Child> run;
   std::string window = StartShown(run, "TAVOLIN", "TavolinFront", "visible Label1(7) 0");
-  ASSERT_FALSE(window.empty()) << "the main program did not show";
+  ASSERT_FALSE(window.empty()) << "the main program did not show: "
+                               << XDo("search --pid " + std::to_string(run->pid()));
   EXPECT_EQ(FramePlace(window), std::make_pair(100, 200));
   const Geometry mainWindow = ClientGeometry(window);
   run.reset();
