@@ -4,6 +4,8 @@
 // holds the data, which program is active, and the level switches.
 #include <string>
 
+#include "files/session_file_names.h"
+
 namespace tav {
 
 // Session file names, each spelled once; existing files are matched
@@ -11,7 +13,6 @@ namespace tav {
 inline constexpr const char* kSysFile = "TAVOLIN.SYS";
 inline constexpr const char* kActiveModuleFile = "ACTIVEMODULE.TXT";
 inline constexpr const char* kStartDirFile = "STARTDIR";
-inline constexpr const char* kStartDirCopyFile = "STARTDIR.TMP";
 inline constexpr const char* kGlobalVarFile = "Global.var";
 inline constexpr const char* kTopLeftFile = "TOPLEFT.TXT";
 inline constexpr const char* kFullSizeFile = "fullsize.txt";

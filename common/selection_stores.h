@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "common/read_failure.h"
+#include "files/lag_list_file.h"
 
 namespace tav {
 
@@ -46,14 +47,6 @@ struct SelectionValues {
   int LongestXLagList = 0;
 };
 SelectionValues& SV();
-
-// Lag lists of m variables: counts[i - 1] lags for variable i, lags[i - 1]
-// holding them (lag 0 stands for the current value).
-struct LagLists {
-  std::vector<int> counts;
-  std::vector<std::vector<int>> lags;
-  int m() const { return static_cast<int>(counts.size()); }
-};
 
 // --- Stores -----------------------------------------------------------------
 

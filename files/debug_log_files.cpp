@@ -13,9 +13,9 @@ bool WriteDebugDefinitions(const std::filesystem::path& path, const std::vector<
   return ReplaceWithLines(path, written);
 }
 
-std::optional<std::vector<std::string>> ReadDebugDefinitions(const std::filesystem::path& path) {
+ReadResult<std::vector<std::string>> ReadDebugDefinitions(const std::filesystem::path& path) {
   auto lines = ReadLines(path);
-  if (!lines) return std::nullopt;
+  if (!lines) return lines;
   for (std::string& line : *lines) line = std::string(TrimBlanks(TextOfLine(line)));
   return lines;
 }

@@ -4,10 +4,11 @@
 // line i) written before an estimation, and LOGFILE.TXT, the log written
 // when the model could not be evaluated (text/nonlinear/debug_log.h).
 #include <filesystem>
-#include <optional>
 #include <span>
 #include <string>
 #include <vector>
+
+#include "files/read_failure.h"
 
 namespace tav {
 
@@ -17,7 +18,7 @@ inline constexpr const char* kDebugLogFile = "LOGFILE.TXT";
 bool WriteDebugDefinitions(const std::filesystem::path& path, const std::vector<std::string>& lines);
 // The lines without their quotes and outer blanks; nullopt when the file is
 // missing or cut short.
-std::optional<std::vector<std::string>> ReadDebugDefinitions(const std::filesystem::path& path);
+ReadResult<std::vector<std::string>> ReadDebugDefinitions(const std::filesystem::path& path);
 
 // Replaces the log with the lines as they stand (CR LF line ends).
 bool WriteDebugLog(const std::filesystem::path& path, const std::vector<std::string>& lines);

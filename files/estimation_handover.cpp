@@ -11,9 +11,8 @@ bool WriteModelRoute(const std::filesystem::path& path, std::string_view keyword
 }
 
 ReadResult<std::string> ReadModelRoute(const std::filesystem::path& path) {
-  std::string cause;
-  const std::optional<std::vector<std::string>> lines = ReadLines(path, &cause);
-  if (!lines) return ReadFailure::OfFile(path, cause);
+  const auto lines = ReadLines(path);
+  if (!lines) return lines.failure();
   if (lines->empty()) return ReadFailure::OfFile(path, "the file is empty");
   // Quotes first, then the blanks they enclosed.
   return std::string(TrimBlanks(TextOfLine(lines->front())));
@@ -44,9 +43,8 @@ bool WriteWaldInputs(const std::filesystem::path& path, const WaldInputs& w) {
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 #endif
 ReadResult<WaldInputs> ReadWaldInputs(const std::filesystem::path& path) {
-  std::string cause;
-  const std::optional<std::vector<std::string>> read = ReadLines(path, &cause);
-  if (!read) return ReadFailure::OfFile(path, cause);
+  const auto read = ReadLines(path);
+  if (!read) return read.failure();
   if (read->empty()) return ReadFailure::OfFile(path, "the file is empty");
   const std::vector<std::string>& lines = *read;
   const ReadFailure failure = ReadFailure::OfFile(path, "a line is not in the file's layout");

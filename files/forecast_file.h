@@ -14,6 +14,8 @@
 
 namespace tav {
 
+inline constexpr const char* kOneStepForecastFile = "FORCAST.TMP";
+
 // Replaces the file; false when it cannot be written.
 bool WriteForecastFile(const std::filesystem::path& path, const std::vector<ForecastRecord>& records);
 // nullopt when the file is missing, cut short (a label without its values,

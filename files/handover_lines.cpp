@@ -33,10 +33,9 @@ bool ReplaceWithLines(const std::filesystem::path& path, const std::vector<std::
   return ReplaceHandOverFileContents(path, bytes);
 }
 
-std::optional<std::vector<std::string>> ReadLines(const std::filesystem::path& path, std::string* cause) {
-  const auto fail = [&](const std::string& why) -> std::optional<std::vector<std::string>> {
-    if (cause) *cause = why;
-    return std::nullopt;
+ReadResult<std::vector<std::string>> ReadLines(const std::filesystem::path& path) {
+  const auto fail = [&](const std::string& why) -> ReadResult<std::vector<std::string>> {
+    return ReadFailure::OfFile(path, why);
   };
   std::string bytes, why;
   // One byte past the limit tells a file at the limit from a larger one.

@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include "files/read_failure.h"
+
 namespace tav {
 
 // The data folder, in the start-up folder of every program.
@@ -37,11 +39,11 @@ inline constexpr std::size_t kHandOverFileLimit = std::size_t{64} << 20;
 inline constexpr std::size_t kHandOverLineLimit = 65536;
 
 // The lines of a file as they stand on disk (Windows code page), each ended
-// by CR LF or LF. nullopt when the file cannot be read, when it or one of its
-// lines is beyond the limits above, and when its last line has no end: the
-// writers end every line, so such a file was cut short. The cause goes to
-// cause when given, for the messages that name the file.
-std::optional<std::vector<std::string>> ReadLines(const std::filesystem::path& path, std::string* cause = nullptr);
+// by CR LF or LF. A failure, with its cause for the messages that name the
+// file, when the file cannot be read, when it or one of its lines is beyond
+// the limits above, and when its last line has no end: the writers end
+// every line, so such a file was cut short.
+ReadResult<std::vector<std::string>> ReadLines(const std::filesystem::path& path);
 
 // Reading one written line. A text line: blanks around it allowed, double
 // quotes at its start and end removed (a line without them is taken as it

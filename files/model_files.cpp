@@ -12,9 +12,10 @@ bool WriteModelDescriptionFile(const std::filesystem::path& path, const std::vec
   return ReplaceWithLines(path, lines);
 }
 
-std::optional<std::vector<std::string>> ReadModelDescriptionFile(const std::filesystem::path& path) {
+ReadResult<std::vector<std::string>> ReadModelDescriptionFile(const std::filesystem::path& path) {
   auto lines = ReadLines(path);
-  if (!lines || lines->empty()) return std::nullopt;
+  if (!lines) return lines;
+  if (lines->empty()) return ReadFailure::OfFile(path, "the file is empty");
   for (std::string& line : *lines) line = Cp1252ToUtf8(line);
   return lines;
 }
@@ -46,9 +47,8 @@ void AddStepLines(const ModelFileStep& step, std::vector<std::string>& lines) {
 }  // namespace
 
 ReadResult<ModelFileContent> ReadModelFileContent(const std::filesystem::path& path, ModelFileRules rules) {
-  std::string cause;
-  const auto lines = ReadLines(path, &cause);
-  if (!lines) return Malformed(path, cause);
+  const auto lines = ReadLines(path);
+  if (!lines) return lines.failure();
   if (lines->empty()) return Malformed(path, "the file is empty");
   ModelFileContent content;
   size_t at = 0;

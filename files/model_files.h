@@ -29,10 +29,15 @@
 namespace tav {
 
 inline constexpr const char* kModelDescriptionFile = "MODEL.TMP";
+// The model program of the last least-squares or nonlinear fit, and the
+// nonlinear model's size and bounds.
+inline constexpr const char* kModelProgramFile = "CURVFITMOD.TMP";
+inline constexpr const char* kModelSizeFile = "CURVFITDIM.TMP";
 
 bool WriteModelDescriptionFile(const std::filesystem::path& path, const std::vector<std::string>& lines);
-// The printed lines; nullopt when the file is missing or empty.
-std::optional<std::vector<std::string>> ReadModelDescriptionFile(const std::filesystem::path& path);
+// The printed lines; a failure, with its cause, when the file is missing,
+// cut short or empty.
+ReadResult<std::vector<std::string>> ReadModelDescriptionFile(const std::filesystem::path& path);
 
 // What a reading of the model file takes beyond a finished model.
 struct ModelFileRules {

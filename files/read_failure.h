@@ -53,6 +53,10 @@ class [[nodiscard]] ReadResult {
   T& value() { return std::get<T>(state_); }
   T& operator*() { return value(); }
   const T* operator->() const { return &value(); }
+  T* operator->() { return &value(); }
+  // The value, or fallback when the read failed: for a file whose absence
+  // or damage means a default.
+  T value_or(T fallback) const& { return ok() ? value() : std::move(fallback); }
   // Only when !ok().
   const ReadFailure& failure() const { return std::get<ReadFailure>(state_); }
 

@@ -4,6 +4,7 @@
 #include "common/browser.h"
 #include "common/dialogs.h"
 #include "common/form_display.h"
+#include "files/handover_lines.h"
 #include "icm/wsicm/wsicm_files.h"
 #include "icm/wsicm/wsicm_state.h"
 #include "platform/ui.h"
@@ -57,7 +58,7 @@ class Wsicm0 : public ui::Form {
     std::string name;
     if (WsicmHost().modelName) name = WsicmHost().modelName();
     if (name.empty()) {
-      const auto model = ReadGarchModelFile();
+      const auto model = ReadGarchModelFile(DataFolderFile(kGarchModelFile));
       if (!model) GarchFileError(kGarchModelFile);
       name = GarchModelLabel(model->p(), model->q());
     }

@@ -155,9 +155,9 @@ class Wsicm1 : public ui::Form {
     ApplyStandardFontToForm(*this);
     ApplyListFont(*Text1);
     ApplyListFont(*BootstrapLabel);
-    const auto data = ReadGarchDataFile();
+    const auto data = ReadGarchDataFile(DataFolderFile(kGarchDataFile));
     if (!data) GarchFileError(kGarchDataFile);
-    const auto model = ReadGarchModelFile();
+    const auto model = ReadGarchModelFile(DataFolderFile(kGarchModelFile));
     if (!model) GarchFileError(kGarchModelFile);
     series_ = Eigen::Map<const Eigen::VectorXd>(data->values.data(), static_cast<Eigen::Index>(data->values.size()));
     model_ = *model;

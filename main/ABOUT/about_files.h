@@ -7,11 +7,9 @@
 #include <string>
 #include <vector>
 
-namespace tav::about {
+#include "files/session_file_names.h"
 
-inline constexpr const char* kAboutTextFile = "ABOUT.TMP";
-inline constexpr const char* kAboutFontFile = "ABOUTTEXTFONT.TMP";
-inline constexpr const char* kDeleteDataFolderFile = "DELETE_TAVOLINDAT.TMP";
+namespace tav::about {
 
 struct AboutText {
   std::string caption;             // line 1

@@ -161,4 +161,8 @@ QuasiNewtonOutcome QuasiNewtonStep(const Eigen::MatrixXd& scores, const GarchWsi
   return out;
 }
 
+std::string GarchModelLabel(int p, int q) {
+  return q <= 0 ? "ARCH(" + std::to_string(p) + ")" : "GARCH(" + std::to_string(p) + "," + std::to_string(q) + ")";
+}
+
 }  // namespace tav

@@ -18,6 +18,7 @@
 #include <Eigen/Core>
 
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "num/core/numeric_status.h"
@@ -70,5 +71,8 @@ struct [[nodiscard]] QuasiNewtonOutcome {
 // coefficients that are not 0, with e the mean score and B the mean outer
 // product of the scores (inverted by the suite's Gauss-Jordan routine).
 QuasiNewtonOutcome QuasiNewtonStep(const Eigen::MatrixXd& scores, const GarchWsicmModel& model);
+
+// "ARCH(p)" when q is 0, else "GARCH(p,q)".
+std::string GarchModelLabel(int p, int q);
 
 }  // namespace tav

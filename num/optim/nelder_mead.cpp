@@ -258,9 +258,11 @@ IterationEnding SimplexRunEnding(const SimplexResult& run, double r) {
                                                            : IterationEnding::StillImproving;
 }
 
-SimplexSequenceResult MinimizeSimplexSequence(const SimplexObjective& objective, const SimplexInputs& inputs,
-                                              const SimplexSequenceOptions& options,
-                                              const SimplexSequenceCallbacks& callbacks) {
+namespace {
+
+SimplexSequenceResult OneSeedSequence(const SimplexObjective& objective, const SimplexInputs& inputs,
+                                      const SimplexSequenceOptions& options,
+                                      const SimplexSequenceCallbacks& callbacks) {
   SimplexSequenceResult out;
   out.seed = options.seed;
   SeededUniform stream(options.seed);
@@ -307,7 +309,60 @@ SimplexSequenceResult MinimizeSimplexSequence(const SimplexObjective& objective,
     if (callbacks.mayRestart && !callbacks.mayRestart()) break;
     ++restarts;
   }
+  out.seedEnds.push_back({out.seed, out.best.f, out.best.b, out.ending});
   return out;
+}
+
+}  // namespace
+
+uint32_t SimplexSeedOf(uint32_t seed, int i) {
+  // A step of the golden ratio and a mix of its bits, so that neighbouring
+  // seeds give unrelated streams.
+  if (i == 0) return seed;
+  uint32_t z = seed + static_cast<uint32_t>(i) * 0x9E3779B9u;
+  z = (z ^ (z >> 16)) * 0x85EBCA6Bu;
+  z = (z ^ (z >> 13)) * 0xC2B2AE35u;
+  return z ^ (z >> 16);
+}
+
+SimplexSequenceResult MinimizeSimplexSequence(const SimplexObjective& objective, const SimplexInputs& inputs,
+                                              const SimplexSequenceOptions& options,
+                                              const SimplexSequenceCallbacks& callbacks) {
+  SimplexSequenceResult out = OneSeedSequence(objective, inputs, options, callbacks);
+  SimplexSequenceCallbacks further = callbacks;
+  further.keepRestarting = nullptr;
+  for (int i = 1; i < options.seeds; ++i) {
+    if (out.ending == IterationEnding::InvalidInput || out.ending == IterationEnding::Interrupted) break;
+    if (callbacks.interrupted && callbacks.interrupted()) break;
+    SimplexSequenceOptions one = options;
+    one.seed = SimplexSeedOf(options.seed, i);
+    SimplexSequenceResult next = OneSeedSequence(objective, inputs, one, further);
+    out.runs += next.runs;
+    out.evaluations += next.evaluations;
+    out.seedEnds.push_back(next.seedEnds.front());
+    // An interruption ends the start as it ended this sequence, whichever is best.
+    const bool interrupted = next.ending == IterationEnding::Interrupted;
+    if (next.best.f < out.best.f) {
+      out.best = std::move(next.best);
+      out.ending = next.ending;
+      out.lastStop = next.lastStop;
+      out.seed = next.seed;
+    }
+    if (interrupted) {
+      out.ending = IterationEnding::Interrupted;
+      break;
+    }
+  }
+  return out;
+}
+
+std::vector<SimplexSeedEnd> OtherSimplexMinima(const SimplexSequenceResult& result, double r) {
+  std::vector<SimplexSeedEnd> other;
+  for (const SimplexSeedEnd& end : result.seedEnds)
+    if (end.seed != result.seed && end.ending == IterationEnding::Converged &&
+        !SimplexThresholdReached(end.f, result.best.f, r))
+      other.push_back(end);
+  return other;
 }
 
 double TriangularFraction(float u) {

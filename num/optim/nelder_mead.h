@@ -119,6 +119,13 @@ SimplexResult MinimizeSimplex(const SimplexObjective& objective, const SimplexIn
 // The restarts a sequence may make on its own after the first run.
 inline constexpr int kDefaultSimplexRestarts = 20;
 
+// The sequences the estimation form runs from one start point by default,
+// each from a stream of its own: a sequence can settle in a valley that is
+// not the deepest, and which valley it finds depends on the stream of its
+// start simplices, so sequences that disagree show that the best of them
+// may be a local minimum too.
+inline constexpr int kDefaultSimplexSeeds = 3;
+
 struct SimplexSequenceOptions {
   uint32_t seed = 0;                          // of the uniform stream of all runs
   int maxRestarts = kDefaultSimplexRestarts;  // 0: one run, ended as that run ended
@@ -126,6 +133,21 @@ struct SimplexSequenceOptions {
   // evaluated once (for runStarted and the run alike), and a restart's is
   // the best value of the run before, not evaluated again.
   bool reuseStartValues = false;
+  // Sequences from inputs.start: the first from `seed`, each further one
+  // from SimplexSeedOf(seed, i), made as the first one is but without the
+  // user's keepRestarting. The lowest of them is the result.
+  int seeds = 1;
+};
+
+// The seed of the i-th sequence of a start (0: the seed itself).
+uint32_t SimplexSeedOf(uint32_t seed, int i);
+
+// How the sequence from one seed ended.
+struct SimplexSeedEnd {
+  uint32_t seed = 0;
+  double f = 0.0;
+  std::vector<double> b;
+  IterationEnding ending = IterationEnding::Converged;
 };
 
 struct SimplexSequenceCallbacks {
@@ -150,8 +172,16 @@ struct [[nodiscard]] SimplexSequenceResult {
   uint32_t seed = 0;
   int runs = 0;
   long evaluations = 0;  // over all runs, with the start values of the runs
+  // The sequence of each seed, in order; best, ending, lastStop and seed
+  // are those of the one with the lowest value (the first on a tie).
+  std::vector<SimplexSeedEnd> seedEnds;
   bool converged() const { return ending == IterationEnding::Converged; }
 };
+
+// The ends of the other seeds' converged sequences whose values lie above
+// the best one by more than the stopping rule r: other minima, so the best
+// may be a local minimum as well.
+std::vector<SimplexSeedEnd> OtherSimplexMinima(const SimplexSequenceResult& result, double r);
 
 SimplexSequenceResult MinimizeSimplexSequence(const SimplexObjective& objective, const SimplexInputs& inputs,
                                               const SimplexSequenceOptions& options,

@@ -6,11 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "files/session_file_names.h"
 #include "platform/ui.h"
 
 namespace tav::postfit {
-
-inline constexpr const char* kArchDoneFile = "ARCHDONE.TMP";
 
 class ArchTestWindow : public ui::Form {
  public:

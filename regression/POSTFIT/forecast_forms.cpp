@@ -24,7 +24,7 @@ using ui::Kind;
 namespace {
 
 std::optional<std::vector<ForecastRecord>> ObservedForecasts() {
-  const auto records = ReadForecastFile(DataFile(kForecastFile));
+  const auto records = ReadForecastFile(DataFile(kOneStepForecastFile));
   if (!records) return std::nullopt;
   std::vector<ForecastRecord> observed;
   for (const auto& r : *records)
@@ -75,9 +75,9 @@ void SForc1::ComputeForecastTable() {
     ShowMessage("No forecasts can be made: " + problem + ".", 0, "Tavolin module " + ProgramName());
     return ShowPostfitMenu();
   }
-  if (!WriteForecastFile(DataFile(kForecastFile), c.records)) {
+  if (!WriteForecastFile(DataFile(kOneStepForecastFile), c.records)) {
     setMousePointer(0);
-    ShowMessage("The forecasts could not be written to TAVOLIN.DAT\\" + std::string(kForecastFile) + ".", 0,
+    ShowMessage("The forecasts could not be written to TAVOLIN.DAT\\" + std::string(kOneStepForecastFile) + ".", 0,
                 "Tavolin module " + ProgramName());
     return ShowPostfitMenu();
   }

@@ -45,9 +45,9 @@ PostfitAvailabilityInputs GatherAvailabilityInputs() {
   in.residualsWritten = P().residualsWritten;
   in.garchVariancesWritten = P().garchVariancesWritten;
 
-  for (const char* f :
-       {"U.TMP", "OBS.TMP", "Y.TMP", "X.TMP", "G.TMP", "DG.TMP", "WALDT.TMP", "NLTREND.TMP", kGarchVarianceFile,
-        kProbabilityFile, kIcmModelFile, kForecastFile, "HAZARD1.TMP", "HAZARD2.TMP", "SNPDENSITY.TMP", "SNPCDF.TMP"})
+  for (const char* f : {"U.TMP", "OBS.TMP", "Y.TMP", "X.TMP", "G.TMP", "DG.TMP", "WALDT.TMP", "NLTREND.TMP",
+                        kGarchVarianceFile, kPredictedProbabilityFile, kIcmDiscreteModelFile, kOneStepForecastFile,
+                        "HAZARD1.TMP", "HAZARD2.TMP", "SNPDENSITY.TMP", "SNPCDF.TMP"})
     if (FileExists(DataFile(f)) == 1) in.present.insert(f);
 
   const auto route = ReadModelRoute(DataFile(kRouteFileName));
@@ -61,7 +61,7 @@ PostfitAvailabilityInputs GatherAvailabilityInputs() {
     const auto x = ReadVariableFile(DataFile(kXFile));
     if (x) in.stochasticRegressors = StochasticRegressorCount(x->names);
   }
-  if (in.present.count(kIcmModelFile)) in.icmModelLine = FirstLine(DataFile(kIcmModelFile));
+  if (in.present.count(kIcmDiscreteModelFile)) in.icmModelLine = FirstLine(DataFile(kIcmDiscreteModelFile));
   in.icmDiscreteProgramPresent = FileExists(ProgramPath("SHAPECAT")) == 1;
   for (const CurveItem& c : kCurveItems)
     if (const auto field = FirstField(DataFile(c.file))) in.curveCaptions[c.file] = *field;

@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "common/discrete_choice_files.h"
 #include "common/session_header.h"
+#include "files/discrete_choice_files.h"
 #include "files/estimation_handover.h"
 #include "files/fit_series_files.h"
 #include "files/model_files.h"

@@ -8,14 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "files/session_file_names.h"
 #include "regression/nonlinear/nonlinear_mode.h"
 
 namespace tav {
-
-// In a moment model, the names of the estimated conditional moment functions
-// and of the unconditional moments, one quoted line each (data folder).
-inline constexpr const char* kMomentFunctionNamesFile = "CURVMOM_M1.TMP";
-inline constexpr const char* kMomentNamesFile = "CURVMOM_M2.TMP";
 
 struct ReviewedModel {
   std::vector<std::string> fields;  // count, variable numbers and step text of every step

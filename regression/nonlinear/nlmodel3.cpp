@@ -34,6 +34,7 @@
 #include "files/debug_log_files.h"
 #include "files/file_replace.h"
 #include "files/handover_lines.h"
+#include "files/session_file_names.h"
 #include "files/simplex_run_records.h"
 #include "forms/model_form_support.h"
 #include "forms/simplex_options.h"
@@ -60,8 +61,6 @@ namespace fs = std::filesystem;
 constexpr int kHourglass = 11;
 const char* const kCrLf = "\r\n";
 const char* const kStartWarning = "WARNING: If the start values are too far off, the simplex iteration may get stuck!";
-const char* const kStartValuesFile = "STARTVAL.TMP";
-const char* const kLastResultFile = "SVTMP.TMP";
 
 std::string Trimmed(double v) { return std::string(TrimBlanks(NumToText(v))); }
 
@@ -400,6 +399,10 @@ class NLModel3 : public ui::Form {
     request.start = std::move(b);
     request.rules = Simplex().rules;
     request.seed = Simplex().seed;
+    // Least squares (CURVFIT) from several seeds, so that a local minimum
+    // one seed settles in is found out and named; the likelihood and the
+    // moments keep their one sequence, and OPTLIK its time.
+    request.seeds = Mode().leastSquares() ? kDefaultSimplexSeeds : 1;
     if (NonlinearRun().debug) {
       const fs::path definitions = DataFolderFile(kDebugDefinitionsFile);
       const fs::path log = DataFolderFile(kDebugLogFile);
@@ -631,7 +634,9 @@ class NLModel3 : public ui::Form {
   // The sequence that found the solution: the last one whose best value it
   // is. Consistent start values were not iterated: no sequence, converged.
   SimplexSolution OutcomeOf(const SimplexRunRecord& best) const {
-    SimplexSolution outcome{best.b, best.f};
+    SimplexSolution outcome;
+    outcome.b = best.b;
+    outcome.objective = best.f;
     for (const SimplexSequenceResult& r : sequences_) {
       if (r.best.f != best.f) continue;
       outcome.runsKnown = true;
@@ -640,6 +645,7 @@ class NLModel3 : public ui::Form {
       outcome.converged = r.converged();
       outcome.runs = r.runs;
       outcome.seed = r.seed;
+      outcome.otherMinima = OtherSimplexMinima(r, Simplex().rules.r);
     }
     return outcome;
   }

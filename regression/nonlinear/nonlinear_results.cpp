@@ -101,7 +101,8 @@ NonlinearRoadInputs GatherNonlinearInputs(const SimplexSolution& solution, const
   in.text.timeSeries = S().DataType > 0;
   in.progressBox = progressBox;
   if (solution.runsKnown)
-    in.simplexRuns = NonlinearRoadInputs::SimplexRuns{solution.ending, solution.runs, solution.seed};
+    in.simplexRuns =
+        NonlinearRoadInputs::SimplexRuns{solution.ending, solution.runs, solution.seed, solution.otherMinima};
   const bool firstGmmStage = e.model.mode == ObjectiveMode::Moments && e.gmmRound <= 1;
   if (!firstGmmStage) {
     if (run.files)

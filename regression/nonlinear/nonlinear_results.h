@@ -29,6 +29,7 @@ struct SimplexSolution {
   IterationEnding ending = IterationEnding::Converged;
   int runs = 0;
   uint32_t seed = 0;
+  std::vector<SimplexSeedEnd> otherMinima = {};  // where sequences from other seeds converged, above the solution
 };
 
 // The road's inputs from the running program's state: the prepared run, the

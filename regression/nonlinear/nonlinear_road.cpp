@@ -110,6 +110,13 @@ NonlinearEstimation RunNonlinearEstimation(const NonlinearRoadInputs& in) {
   if (in.simplexRuns) {
     const NonlinearRoadInputs::SimplexRuns& runs = *in.simplexRuns;
     e.text += SimplexEndingLine(runs.ending, runs.runs, runs.seed, BoundParameterNames(e.result)) + kCrLf;
+    if (!runs.otherMinima.empty()) {
+      const bool likelihood = e.result.mode == ObjectiveMode::NegativeLogLikelihood;
+      const char* label = likelihood                                ? "Log-Likelihood"
+                          : e.result.mode == ObjectiveMode::Moments ? "GMM objective function"
+                                                                    : "RSS";
+      e.text += SimplexOtherMinimaLine(runs.otherMinima, label, likelihood) + kCrLf;
+    }
   }
   e.text += kCrLf;
   e.progressBox += std::string("Done") + kCrLf;

@@ -13,6 +13,7 @@
 
 #include "files/model_data.h"
 #include "num/nonlinear/nonlinear_estimate.h"
+#include "num/optim/nelder_mead.h"
 #include "text/nonlinear/nonlinear_results_text.h"
 
 namespace tav {
@@ -32,6 +33,7 @@ struct NonlinearRoadInputs {
     IterationEnding ending = IterationEnding::Converged;
     int runs = 0;
     uint32_t seed = 0;
+    std::vector<SimplexSeedEnd> otherMinima = {};  // OtherSimplexMinima of the sequences behind the solution
   };
   std::optional<SimplexRuns> simplexRuns;
 };

@@ -62,6 +62,7 @@ SimplexSequenceResult RunSimplexSequence(const SimplexRunRequest& request, const
   SimplexSequenceOptions options;
   options.seed = request.seed;
   options.maxRestarts = request.maxRestarts;
+  options.seeds = request.seeds;
   // The model's objective depends on b alone.
   options.reuseStartValues = true;
   return MinimizeSimplexSequence(f, inputs, options, callbacks);

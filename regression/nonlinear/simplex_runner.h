@@ -34,6 +34,7 @@ struct SimplexRunRequest {
   SimplexStoppingRules rules;
   uint32_t seed = 0;  // of the start simplices' uniform numbers
   int maxRestarts = kDefaultSimplexRestarts;
+  int seeds = kDefaultSimplexSeeds;  // sequences from the start values, the best of them taken
   // Called on the worker after an evaluation that failed (debug log); may be empty.
   std::function<void(const NonlinearObjective&, std::span<const double> b, const ModelValueResult&)> failed;
 };

@@ -142,7 +142,7 @@ bool IsKnownRouteKeyword(const std::string& keyword) {
 
 bool IcmDiscreteAvailable(const PostfitAvailabilityInputs& in) {
   const auto has = [&](const char* f) { return in.present.count(f) > 0; };
-  if (!has(kIcmModelFile) || !in.icmModelLine) return false;
+  if (!has(kIcmDiscreteModelFile) || !in.icmModelLine) return false;
   if (!IsIcmDiscreteModel(*in.icmModelLine, in)) return false;
   return has("Y.TMP") && has("X.TMP") && has("WALDT.TMP");
 }
@@ -172,7 +172,7 @@ std::string ApplyPostfitAvailability(PostfitMenu& m, const PostfitAvailabilityIn
     if (IcmDiscreteAvailable(in)) Enable(m, {"OptionCommand5"});
     Disable(m, {"OptionCommand7", "OptionCommand9", "OptionCommand10"});
     Enable(m, {"InfCrit"});
-    m.enable("WriteProb", has(kProbabilityFile));
+    m.enable("WriteProb", has(kPredictedProbabilityFile));
   }
   if (R == "CENSFIT") {
     Disable(m, {"OptionCommand0", "OptionCommand3", "OptionCommand5", "OptionCommand7", "OptionCommand10"});
@@ -190,7 +190,7 @@ std::string ApplyPostfitAvailability(PostfitMenu& m, const PostfitAvailabilityIn
 
   // Forecasting: once FORCAST.TMP exists the forecasts have been made,
   // except that a test run may make them again.
-  bool forecast = !(has(kForecastFile) && !in.testRun);
+  bool forecast = !(has(kOneStepForecastFile) && !in.testRun);
   if (!has("U.TMP") || !has("G.TMP")) forecast = false;
   if (!has("DG.TMP") && R != "CENSFIT" && R != "QUANTILE" && R != "MEDIAN") forecast = false;
   if (!has("Y.TMP") || !has("OBS.TMP")) forecast = false;

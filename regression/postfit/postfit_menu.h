@@ -12,6 +12,9 @@
 #include <vector>
 
 #include "common/level_switches.h"
+#include "files/discrete_choice_files.h"
+#include "files/forecast_file.h"
+#include "files/garch_files.h"
 #include "files/observation_flags_file.h"
 
 namespace tav {
@@ -45,10 +48,6 @@ class PostfitMenu {
 };
 
 // Hand-over files of the data folder that the rules look for.
-inline constexpr const char* kForecastFile = "FORCAST.TMP";
-inline constexpr const char* kGarchVarianceFile = "VARGARCH.TMP";
-inline constexpr const char* kProbabilityFile = "CATFITPROB.TMP";
-inline constexpr const char* kIcmModelFile = "SHAPECAT.TMP";
 
 struct PostfitAvailabilityInputs {
   // The first line of ROUTE.TMP as read (nullopt: it could not be read, and

@@ -101,9 +101,9 @@ AddedSeries AddResiduals(DataSetContents& set, const ObservationFlagsFile& obs, 
 AddedSeries AddProbabilities(DataSetContents& set, const SeriesSet& p) {
   const Eigen::Index n = set.values.rows();
   if (p.values.rows() != n)
-    return Refused(std::string(kProbabilityFile) + " holds " + std::to_string(p.values.rows()) +
+    return Refused(std::string(kPredictedProbabilityFile) + " holds " + std::to_string(p.values.rows()) +
                    " observations, the data set " + std::to_string(n));
-  if (std::string bad = NonFiniteValue(p, kProbabilityFile); !bad.empty()) return Refused(std::move(bad));
+  if (std::string bad = NonFiniteValue(p, kPredictedProbabilityFile); !bad.empty()) return Refused(std::move(bad));
   if (!FitsCounts(set.values.cols(), p.values.cols())) return Refused("the data set would exceed 32767 variables");
   if (set.header.missingCode == 0.0) set.header.missingCode = kDefaultMissingValueCode;
   AddedSeries a;
@@ -188,9 +188,10 @@ WriteBackResult WriteSeriesToDataSet(SeriesKind kind, const fs::path& dataFolder
     if (!u) return unusable("the file TAVOLIN.DAT\\U.TMP is missing, cut short or damaged");
     added = AddResiduals(set, *obs, *u);
   } else if (kind == SeriesKind::Probabilities) {
-    const auto p = ReadVariableFile(handOver(kProbabilityFile));
+    const auto p = ReadPredictedProbabilities(handOver(kPredictedProbabilityFile));
     if (!p)
-      return unusable(std::string("the file TAVOLIN.DAT\\") + kProbabilityFile + " is missing, cut short or damaged");
+      return unusable(std::string("the file TAVOLIN.DAT\\") + kPredictedProbabilityFile +
+                      " is missing, cut short or damaged");
     added = AddProbabilities(set, *p);
   } else {
     const auto obs = readObs();
@@ -248,7 +249,7 @@ WriteBackResult WriteSeriesToDataSet(SeriesKind kind, const fs::path& dataFolder
   // The probabilities are in the data set now: the item is not offered again.
   if (kind == SeriesKind::Probabilities) {
     std::error_code ec;
-    fs::remove(handOver(kProbabilityFile), ec);
+    fs::remove(handOver(kPredictedProbabilityFile), ec);
   }
   if (outcome == ReplaceOutcome::Pending) {
     r.status = WriteBackStatus::Pending;

@@ -16,11 +16,12 @@
 #include <string>
 #include <vector>
 
+#include "files/session_file_names.h"
+
 namespace tav {
 
 // What the menu's text box holds at most (characters).
 inline constexpr std::size_t kSessionTextCapacity = 65535;
-inline constexpr const char* kMovedLinesFile = "OUTPUTMOVED.TMP";
 
 struct SessionTextView {
   std::string text;               // for the text box, lines ended by CR LF

@@ -2,12 +2,12 @@
 
 #include <optional>
 
-#include "common/quantile_coefficients_file.h"
 #include "files/codepage.h"
 #include "files/estimation_handover.h"
 #include "files/fit_series_files.h"
 #include "files/handover_lines.h"
 #include "files/observation_flags_file.h"
+#include "files/quantile_coefficients_file.h"
 #include "files/variable_file.h"
 #include "text/core/numtext.h"
 

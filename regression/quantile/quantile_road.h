@@ -13,9 +13,9 @@
 #include <string>
 #include <vector>
 
-#include "common/quantile_options_file.h"
 #include "files/fit_series_files.h"
 #include "files/observation_flags_file.h"
+#include "files/quantile_options_file.h"
 #include "files/variable_file.h"
 #include "num/quantile/quantile_regression.h"
 #include "text/quantile/quantile_text.h"

@@ -14,9 +14,9 @@
 #include <string>
 #include <vector>
 
-#include "common/lag_list_file.h"
 #include "common/model_building.h"
 #include "files/handover_lines.h"
+#include "files/lag_list_file.h"
 #include "files/model_files.h"
 #include "files/observation_flags_file.h"
 #include "files/variable_file.h"
@@ -440,33 +440,6 @@ TEST_F(HandOverFiles, LargeVariableFilesAreReadInPieces) {
   EXPECT_TRUE((longer->values.row(30011).array() == 1.0).all());
 }
 
-TEST_F(HandOverFiles, LagListFile) {
-  // LAG1 and LAG3 of the Y variable; only the unlagged X, then a skipped X.
-  LagLists y{{2}, {{1, 3}}}, x{{1, 0}, {{0}, {}}};
-  ASSERT_TRUE(WriteLagListFile(Path("LAGY.TMP"), y));
-  ASSERT_TRUE(WriteLagListFile(Path("LAGX.TMP"), x));
-  EXPECT_EQ(ReadWholeFile(Path("LAGY.TMP")), "2\r\n1\r\n3\r\n");
-  EXPECT_EQ(ReadWholeFile(Path("LAGX.TMP")), "1\r\n0\r\n0\r\n");
-  const auto back = ReadLagListFile(Path("LAGX.TMP"), 2);
-  ASSERT_TRUE(back);
-  EXPECT_EQ(back->counts, x.counts);
-  EXPECT_EQ(back->lags, x.lags);
-  EXPECT_TRUE(ReadLagListFile(Path("LAGY.TMP"), 1));
-  EveryBeginningIsRefused(Path("LAGY.TMP"), [](const std::string& p) { return ReadLagListFile(p, 1).has_value(); });
-
-  const std::vector<std::pair<const char*, std::string>> damaged = {
-      {"a block cut short", "3\r\n0\r\n1\r\n"}, {"lines left over", "1\r\n0\r\n7\r\n"},    {"negative count", "-1\r\n"},
-      {"negative lag", "1\r\n-2\r\n"},          {"a lag that is no number", "1\r\nx\r\n"},
-  };
-  for (const auto& [what, bytes] : damaged) {
-    WriteWholeFile(Path("LAGX.TMP"), bytes);
-    EXPECT_FALSE(ReadLagListFile(Path("LAGX.TMP"), 1)) << what;
-  }
-  // No variables: an empty file is what the form would write.
-  WriteWholeFile(Path("LAGX.TMP"), "");
-  EXPECT_TRUE(ReadLagListFile(Path("LAGX.TMP"), 0));
-}
-
 TEST_F(HandOverFiles, ObservationFlagsFile) {
   const ObservationFlagsFile obs{{"1990.1", "1990.2", "1990.3"}, {{0, 0, 0}, {1, 1, 0}, {1, 1, 1}}};
   ASSERT_TRUE(WriteObservationFlagsFile(Path("OBS.TMP"), obs));
@@ -508,7 +481,7 @@ TEST_F(HandOverFiles, ModelFiles) {
   const std::vector<std::string> lines = {"Dependent (Y) variable:", "Y = Caf\xC3\xA9", "X variables:", "X(1) = 1"};
   ASSERT_TRUE(WriteModelDescriptionFile(Path("MODEL.TMP"), lines));
   EXPECT_EQ(ReadWholeFile(Path("MODEL.TMP")), "Dependent (Y) variable:\r\nY = Caf\xE9\r\nX variables:\r\nX(1) = 1\r\n");
-  EXPECT_EQ(ReadModelDescriptionFile(Path("MODEL.TMP")), lines);
+  EXPECT_EQ(*ReadModelDescriptionFile(Path("MODEL.TMP")), lines);
   WriteWholeFile(Path("MODEL.TMP"), "");
   EXPECT_FALSE(ReadModelDescriptionFile(Path("MODEL.TMP")));
 }

@@ -63,7 +63,7 @@ TEST_F(NonlinearFiles, DebugDefinitionsAndLog) {
   const std::vector<std::string> lines = {"X(1)=y", "X(2)=LOG[X(1)]"};
   ASSERT_TRUE(WriteDebugDefinitions(Path(kDebugDefinitionsFile), lines));
   EXPECT_EQ(ReadWholeFile(Path(kDebugDefinitionsFile)), "\"X(1)=y\"\r\n\"X(2)=LOG[X(1)]\"\r\n");
-  EXPECT_EQ(ReadDebugDefinitions(Path(kDebugDefinitionsFile)), lines);
+  EXPECT_EQ(*ReadDebugDefinitions(Path(kDebugDefinitionsFile)), lines);
   const std::vector<double> values = {0, 0.25, 0};
   const std::vector<double> b = {0.5};
   ASSERT_TRUE(

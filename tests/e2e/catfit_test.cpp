@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "common/dataset_files.h"
-#include "common/discrete_choice_files.h"
+#include "files/discrete_choice_files.h"
 #include "files/estimation_handover.h"
 #include "files/fit_series_files.h"
 #include "files/variable_file.h"

@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "common/dataset_files.h"
-#include "common/quantile_options_file.h"
 #include "files/estimation_handover.h"
 #include "files/fit_series_files.h"
+#include "files/quantile_options_file.h"
 #include "num/quantile/regression_quantile_lp.h"
 #include "tests/e2e/frame_fixture.h"
 

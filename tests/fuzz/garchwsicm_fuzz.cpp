@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "num/icm/garch_wsicm_files.h"
+#include "files/garch_files.h"
 #include "num/icm/wsicm_bootstrap.h"
 #include "tests/fuzz/fuzz_target.h"
 

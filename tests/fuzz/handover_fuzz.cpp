@@ -3,7 +3,8 @@
 // declares, and never crashes.
 #include <cstdlib>
 
-#include "common/lag_list_file.h"
+#include "files/arma_lag_file.h"
+#include "files/lag_list_file.h"
 #include "files/model_files.h"
 #include "files/observation_flags_file.h"
 #include "files/variable_file.h"
@@ -25,6 +26,10 @@ TAVOLIN_FUZZ_TARGET(handover) {
             lags->counts[static_cast<size_t>(v)] < 0)
           std::abort();
     }
+  if (const auto arma = tav::ReadArmaLagFile(path))
+    for (const auto* g : {&arma->ar, &arma->seasonalAr, &arma->ma, &arma->seasonalMa})
+      for (int lag : *g)
+        if (lag < 1) std::abort();
   if (const auto obs = tav::ReadObservationFlagsFile(path)) {
     if (obs->labels.size() != obs->flags.size()) std::abort();
     for (const auto& f : obs->flags)

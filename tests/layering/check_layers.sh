@@ -6,6 +6,9 @@
 #   - text/ includes nothing of the suite outside num/ and text/;
 #   - files/ includes nothing of the suite outside num/, text/, platform/ and files/;
 #   - neither includes a Qt header;
+#   - no folder but files/ (and the tests) defines a constant that names a
+#     *.TMP file: each hand-over file's name is defined once, beside its
+#     reader and writer;
 #   - (with --links) the targets tavolin_num and tavolin_text link only what
 #     the allow-list below names;
 #   - (with --binary) a test binary of theirs needs no Qt library.
@@ -76,6 +79,27 @@ check_folder text 'num|text'
 # The file formats: no session, no screen, nothing of common/ or above.
 check_folder files 'num|text|platform|files'
 
+# A constant whose value is a *.TMP file's name ("X.TMP", "TAVOLIN.DAT\\X.tmp")
+# defined outside files/. Comment lines are skipped; a message that names a
+# file is no constant and passes.
+tmp_constant='(^|[^[:alnum:]_])(constexpr|const)([^=;(]|==)*=[[:space:]]*"[^"]*\.[Tt][Mm][Pp]"[[:space:]]*[;,]'
+tmp_folders=()
+for folder in ${ours//|/ }; do
+  case $folder in files | tests) continue ;; esac
+  [ -d "$root/$folder" ] && tmp_folders+=("$folder")
+done
+if [ ${#tmp_folders[@]} -gt 0 ]; then
+  while IFS= read -r hit; do
+    where=${hit%%:*}
+    rest=${hit#*:}
+    n=${rest%%:*}
+    text=${rest#*:}
+    [[ $text =~ ^[[:space:]]*// ]] && continue
+    fail "$where:$n defines a *.TMP file name outside files/: $(echo "$text" | sed 's/^[[:space:]]*//')"
+  done < <(cd "$root" && grep -rnEI --include='*.h' --include='*.hpp' --include='*.cpp' --include='*.cc' \
+    --include='*.inc' -e "$tmp_constant" "${tmp_folders[@]}")
+fi
+
 # What each library may link: the allow-list names every direct dependency,
 # so anything new (a Qt module, or tavolin_common, which brings Qt) fails.
 # Eigen and Boost are header-only and tavolin_num is held to its own line,
@@ -126,4 +150,4 @@ if [ "$failures" -gt 0 ]; then
   echo "layering: $failures offence(s)" >&2
   exit 1
 fi
-echo "layering: num/, text/ and files/ keep to their layers"
+echo "layering: num/, text/ and files/ keep to their layers, and the *.TMP names to files/"

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Proves that check_layers.sh bites: a clean copy of num/ and text/ passes,
 # and each kind of offence planted in a fresh copy (an include of a higher
-# layer or of Qt, a forbidden link, a binary that needs Qt) makes it fail and
-# name the offence.
+# layer or of Qt, a *.TMP file name defined outside files/, a forbidden link,
+# a binary that needs Qt) makes it fail and name the offence.
 #
 # Usage: check_layers_bites.sh SOURCE_ROOT LINK_FILE QT_FREE_BINARY QT_BINARY
 set -u
@@ -93,6 +93,28 @@ plant "$text_cpp" '#include "num/core/numeric_status.h"'
 plant "$num_cpp" '#include <Eigen/Dense>'
 plant "$num_cpp" '#include <queue>'
 expect_pass "text/ including num/, and library headers"
+
+# *.TMP file names defined outside files/, one a copy.
+files_h=$(first_source files h)
+while IFS='|' read -r file line; do
+  fresh_copy
+  plant "$file" "$line"
+  expect_fail "$line in $file" "$file:$(wc -l <"$root/$file" | tr -d ' ') defines a *.TMP file name outside files/" \
+    --links "$link_file"
+done <<EOF_CASES
+$text_h|inline constexpr const char* kPlantedFile = "PLANTED.TMP";
+$num_cpp|const char* const kPlantedPath = "TAVOLIN.DAT\\planted.tmp";
+$text_cpp|  static const std::string kPlantedName = "Planted.Tmp";
+$num_h|constexpr char kPlantedArray[] = "PLANTED.TMP", kOther[] = "OTHER.TXT";
+EOF_CASES
+
+# The same names pass where they belong or where they are no constant: in
+# files/, in a comment, in a message.
+fresh_copy
+plant "$files_h" 'inline constexpr const char* kPlantedFile = "PLANTED.TMP";'
+plant "$text_h" '// inline constexpr const char* kPlantedFile = "PLANTED.TMP";'
+plant "$num_cpp" 'void Planted(std::string& problem) { problem = "TAVOLIN.DAT\\PLANTED.TMP is missing"; }'
+expect_pass "*.TMP names in files/, a comment and a message"
 
 # Links beyond the allow-list, as the build would write them.
 fresh_copy

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "common/lag_list_file.h"
+#include "files/arma_lag_file.h"
 #include "files/forecast_file.h"
 #include "files/handover_lines.h"
 #include "files/variable_file.h"
@@ -51,7 +51,7 @@ Reference ReadReference(const std::string& model) {
 // with an intercept, the sample the first `sample` usable observations and
 // kFuture observations after the data.
 fs::path WriteModel(const std::string& stem, const std::vector<double>& levels, int d, int sample,
-                    const LagLists& lags) {
+                    const ArmaLagLists& lags) {
   const fs::path folder = test::MakeTempFolder(stem);
   const int N = static_cast<int>(levels.size()) + kFuture;
   SeriesSet y0{{"level"}, Eigen::VectorXd::Constant(N, kMissing)}, xs{{"1"}, Eigen::VectorXd::Ones(N)};
@@ -73,7 +73,7 @@ fs::path WriteModel(const std::string& stem, const std::vector<double>& levels, 
   EXPECT_TRUE(WriteVariableFile(folder / "Y.TMP", y));
   EXPECT_TRUE(WriteVariableFile(folder / "X.TMP", xs));
   EXPECT_TRUE(WriteObservationFlagsFile(folder / "OBS.TMP", obs));
-  EXPECT_TRUE(WriteLagListFile(folder / "ARMAMOD.TMP", lags));
+  EXPECT_TRUE(WriteArmaLagFile(folder / "ARMAMOD.TMP", lags));
   return folder;
 }
 
@@ -105,7 +105,7 @@ void ExpectOneStepForecasts(const ForecastChainTables& t, const Reference& r, co
 
 TEST(ArimaForecastChain, OneStepForecastsAndStandardErrorsOfTheLevelsMatchR) {
   const Reference r = ReadReference("arma11");
-  LagLists lags{{1, 0, 1, 0}, {{1}, {}, {1}, {}}};
+  ArmaLagLists lags{{1}, {}, {1}, {}};
   const fs::path folder = WriteModel(
       "arima_one_step_levels", test::ArimaReferenceColumns("forecast_one_step_arma11_input.csv")[0], 0, 290, lags);
   test::WriteWholeFile((folder / "FORCAST2.TMP").string(), "\"an earlier model\"\r\n");
@@ -123,7 +123,7 @@ TEST(ArimaForecastChain, OneStepForecastsAndStandardErrorsOfTheLevelsMatchR) {
 
 TEST(ArimaForecastChain, OneStepLevelForecastsOfADifferencedSeriesMatchR) {
   const Reference r = ReadReference("airline");
-  LagLists lags{{0, 0, 1, 1}, {{}, {}, {1}, {1}}};
+  ArmaLagLists lags{{}, {}, {1}, {1}};
   const fs::path folder =
       WriteModel("arima_one_step_differences", test::ArimaReferenceColumns("forecast_one_step_airline_input.csv")[0], 1,
                  227, lags);
@@ -153,7 +153,7 @@ TEST(ArimaForecastChain, OneStepLevelForecastsOfADifferencedSeriesMatchR) {
 
 TEST(ArimaForecastChain, AFailedForecastLeavesNoForecastFileOfAnEarlierModel) {
   const Reference r = ReadReference("arma11");
-  LagLists lags{{1, 0, 1, 0}, {{1}, {}, {1}, {}}};
+  ArmaLagLists lags{{1}, {}, {1}, {}};
   const std::vector<double> y = test::ArimaReferenceColumns("forecast_one_step_arma11_input.csv")[0];
   const fs::path folder = WriteModel("arima_one_step_failed", y, 0, 290, lags);
   for (const char* name : {"FORCAST.TMP", "FORCAST2.TMP"}) test::WriteWholeFile((folder / name).string(), "old\r\n");
@@ -176,7 +176,7 @@ TEST(ArimaForecastChain, AFailedForecastLeavesNoForecastFileOfAnEarlierModel) {
 
 TEST(ArimaForecastChain, APerfectFitLeavesNoScaleForTheStandardErrors) {
   const Reference r = ReadReference("arma11");
-  LagLists lags{{1, 0, 1, 0}, {{1}, {}, {1}, {}}};
+  ArmaLagLists lags{{1}, {}, {1}, {}};
   const fs::path folder = WriteModel(
       "arima_one_step_perfect", test::ArimaReferenceColumns("forecast_one_step_arma11_input.csv")[0], 0, 290, lags);
   Estimate(folder, 1, r.theta);

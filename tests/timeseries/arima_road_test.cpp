@@ -10,7 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "common/lag_list_file.h"
 #include "files/estimation_handover.h"
 #include "files/handover_lines.h"
 #include "tests/num/timeseries/arima_reference.h"
@@ -40,10 +39,7 @@ fs::path WriteFixture(const std::string& stem, std::vector<int> ma = {1}) {
   EXPECT_TRUE(WriteVariableFile(folder / "Y.TMP", ys));
   EXPECT_TRUE(WriteVariableFile(folder / "X.TMP", xs));
   EXPECT_TRUE(WriteObservationFlagsFile(folder / "OBS.TMP", obs));
-  LagLists lags;
-  lags.counts = {1, 0, static_cast<int>(ma.size()), 0};
-  lags.lags = {{1}, {}, ma, {}};
-  EXPECT_TRUE(WriteLagListFile(folder / "ARMAMOD.TMP", lags));
+  EXPECT_TRUE(WriteArmaLagFile(folder / "ARMAMOD.TMP", {{1}, {}, ma, {}}));
   return folder;
 }
 

@@ -106,11 +106,8 @@ TEST(BoxpostOffer, LargestLagsRoundHalvesToEven) {
   }
 }
 
-TEST_F(BoxpostRoad, LagFileAndTextsOfTheLagForm) {
+TEST_F(BoxpostRoad, TextsOfTheLagForm) {
   const ArmaLagLists seasonalOnly{{}, {2}, {}, {}};
-  ASSERT_TRUE(WriteArmaErrorLagFile(data / "ARMAMOD.TMP", seasonalOnly));
-  EXPECT_EQ(Read("ARMAMOD.TMP"), "0\r\n1\r\n2\r\n0\r\n0\r\n");
-  EXPECT_EQ(ReadArmaErrorLagFile(data / "ARMAMOD.TMP"), seasonalOnly);
   EXPECT_EQ(ArmaLagPolynomialText(seasonalOnly, 4),
             "[1 - c(1,2)L^8]u(t) = e(t), with e(t) white noise, and L the lag operator.");
   EXPECT_EQ(ArmaLagPolynomialText({{1, 3}, {}, {}, {}}, 4),
@@ -123,13 +120,11 @@ TEST_F(BoxpostRoad, LagFileAndTextsOfTheLagForm) {
   EXPECT_EQ(ArmaErrorPlanText({{1, 4}, {}, {}, {1}}, "The start values of the ARMA parameters"),
             "The start values of the ARMA parameters will be calculated sequentially in order a(1,1), a(1,4), c(2,1), "
             "using the simplex method of Nelder and Mead.");
-  Put("ARMAMOD.TMP", "1\r\n0\r\n0\r\n0\r\n");  // a lag below 1
-  EXPECT_FALSE(ReadArmaErrorLagFile(data / "ARMAMOD.TMP"));
 }
 
 TEST_F(BoxpostRoad, SetUpTurnsOffTheFlagsBeforeTheSampleAndRefusesAModelWithArmaErrors) {
   WriteLinfitModel(100);
-  ASSERT_TRUE(WriteArmaErrorLagFile(data / "ARMAMOD.TMP", {{1}, {}, {}, {}}));
+  ASSERT_TRUE(WriteArmaLagFile(data / "ARMAMOD.TMP", {{1}, {}, {}, {}}));
   const ArmaErrorSetupResult r = SetUpArmaErrorModel(data, kNa, 4, 2);
   ASSERT_EQ(r.outcome, ArmaErrorSetupOutcome::Ready) << r.failedFile;
   const ArmaErrorSetup& s = *r.setup;
@@ -153,7 +148,7 @@ TEST_F(BoxpostRoad, SetUpTurnsOffTheFlagsBeforeTheSampleAndRefusesAModelWithArma
 
 TEST_F(BoxpostRoad, DoneWritesTheFilesOfTheModelWithArmaErrors) {
   WriteLinfitModel(100);
-  ASSERT_TRUE(WriteArmaErrorLagFile(data / "ARMAMOD.TMP", {{1}, {}, {}, {}}));
+  ASSERT_TRUE(WriteArmaLagFile(data / "ARMAMOD.TMP", {{1}, {}, {}, {}}));
   const ArmaErrorSetup s = *SetUpArmaErrorModel(data, kNa, 4, 2).setup;
   ArimaEstimationOptions o;
   o.rules.r = 1e-13;
@@ -209,7 +204,7 @@ TEST_F(BoxpostRoad, ANonlinearModelKeepsItsBoundsAndGetsNoCriteria) {
   ASSERT_TRUE(WriteModelRoute(data / "ROUTE.TMP", "CURVFIT", RouteQuoting::Quoted));
   Put("CURVFITDIM.TMP", "3\r\n2\r\n");
   Put("CURVFITPARBOUND.TMP", "0,2\r\n-1,1\r\n");
-  ASSERT_TRUE(WriteArmaErrorLagFile(data / "ARMAMOD.TMP", {{}, {}, {1}, {}}));
+  ASSERT_TRUE(WriteArmaLagFile(data / "ARMAMOD.TMP", {{}, {}, {1}, {}}));
   const ArmaErrorSetupResult r = SetUpArmaErrorModel(data, kNa, 4, 2);
   ASSERT_EQ(r.outcome, ArmaErrorSetupOutcome::Ready) << r.failedFile;
   EXPECT_EQ(r.setup->lower, (std::vector<double>{0.0, -1.0}));
@@ -226,7 +221,7 @@ TEST_F(BoxpostRoad, ANonlinearModelKeepsItsBoundsAndGetsNoCriteria) {
 TEST_F(BoxpostRoad, NotConvergedAndConstantSeriesAreSaidAndFailuresLeaveTheFiles) {
   // A constant y: TSS = 0 has no R-square.
   WriteLinfitModel(20);
-  ASSERT_TRUE(WriteArmaErrorLagFile(data / "ARMAMOD.TMP", {{1}, {}, {}, {}}));
+  ASSERT_TRUE(WriteArmaLagFile(data / "ARMAMOD.TMP", {{1}, {}, {}, {}}));
   ArmaErrorSetup s = *SetUpArmaErrorModel(data, kNa, 4, 2).setup;
   for (int t = 2; t < 22; ++t) s.y.values(t, 0) = 1.0;
   ArmaErrorDoneInputs in;
@@ -242,7 +237,7 @@ TEST_F(BoxpostRoad, NotConvergedAndConstantSeriesAreSaidAndFailuresLeaveTheFiles
 
   // n = K: no variance, no t-value; the files of the earlier model stay.
   WriteLinfitModel(3);
-  ASSERT_TRUE(WriteArmaErrorLagFile(data / "ARMAMOD.TMP", {{1}, {}, {}, {}}));
+  ASSERT_TRUE(WriteArmaLagFile(data / "ARMAMOD.TMP", {{1}, {}, {}, {}}));
   const std::string wald = Read("WALDT.TMP"), route = Read("ROUTE.TMP"), u = Read("U.TMP");
   const ArmaErrorSetup small = *SetUpArmaErrorModel(data, kNa, 4, 2).setup;
   in.b = {1.0, 0.5, 0.1};
@@ -259,7 +254,7 @@ TEST_F(BoxpostRoad, NotConvergedAndConstantSeriesAreSaidAndFailuresLeaveTheFiles
 
 TEST_F(BoxpostRoad, TheSingularMatrixReportGoesToTheOutputTextOrComesBack) {
   WriteLinfitModel(20);
-  ASSERT_TRUE(WriteArmaErrorLagFile(data / "ARMAMOD.TMP", {{1}, {}, {}, {}}));
+  ASSERT_TRUE(WriteArmaLagFile(data / "ARMAMOD.TMP", {{1}, {}, {}, {}}));
   ArmaErrorSetup s = *SetUpArmaErrorModel(data, kNa, 4, 2).setup;
   s.x.values.col(1) = s.x.values.col(0);  // x is the constant once more: collinear derivatives
   ArmaErrorDoneInputs in;

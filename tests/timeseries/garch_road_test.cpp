@@ -123,17 +123,7 @@ TEST_F(GarchRoad, ABackUpThatCannotBeCopiedBackIsNamed) {
             "Check that the data folder can be written to.");
 }
 
-TEST_F(GarchRoad, LagFileAndOfferedLags) {
-  GarchLags l;
-  l.groups[GarchLags::Garch] = {1, 3};
-  l.groups[GarchLags::Arch] = {2};
-  ASSERT_TRUE(WriteGarchLagFile(data / "GARCHMOD.TMP", l));
-  EXPECT_EQ(Read("GARCHMOD.TMP"), "2\r\n1 3\r\n0\r\n1\r\n2\r\n0\r\n");
-  const auto back = ReadGarchLagFile(data / "GARCHMOD.TMP");
-  ASSERT_TRUE(back);
-  EXPECT_EQ(back->groups, l.groups);
-  Put("GARCHMOD.TMP", "2\r\n1\r\n");
-  EXPECT_FALSE(ReadGarchLagFile(data / "GARCHMOD.TMP"));
+TEST_F(GarchRoad, OfferedLags) {
   for (auto [n, L] : std::vector<std::pair<int, int>>{{1, 0}, {2, 0}, {6, 2}, {10, 2}, {14, 4}, {100, 25}})
     EXPECT_EQ(GarchLargestOfferedLag(n), L) << n;
 }

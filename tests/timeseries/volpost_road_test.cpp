@@ -14,8 +14,8 @@
 #include <fstream>
 #include <sstream>
 
-#include "common/lag_list_file.h"
 #include "common/selection_stores.h"
+#include "files/arma_lag_file.h"
 #include "files/estimation_handover.h"
 #include "files/fit_series_files.h"
 #include "files/model_files.h"
@@ -223,10 +223,7 @@ TEST_F(VolpostRoad, HoldOutPeriodArmaErrorsAndTheFilesOfTheEnd) {
   const std::vector<double> x = {1, 0.5, -0.3, 0.9, 0.2, -0.7, 0.1, 0.6, -0.1, 0.4, 0.3, 0.2};
   // The sample runs from observation 2 to 9; 10 and 11 are held out, 12 has no y.
   WriteLinearFit(y, x, {0, 1, 1, 1, 1, 1, 1, 1, 1, 0, 0, 0}, "LINFIT-ARMA");
-  LagLists arma;
-  arma.counts = {1, 0, 0, 0};
-  arma.lags = {{1}, {}, {}, {}};
-  ASSERT_TRUE(WriteLagListFile(data / "ARMAMOD.TMP", arma));
+  ASSERT_TRUE(WriteArmaLagFile(data / "ARMAMOD.TMP", {{1}, {}, {}, {}}));
   // WALDT.TMP of an ARMA fit holds the AR coefficient after the regression's.
   auto w0 = ReadWaldInputs(data / kWaldFileName).value();
   w0.estimates.conservativeResize(3);

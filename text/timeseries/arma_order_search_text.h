@@ -11,8 +11,6 @@
 
 namespace tav {
 
-inline constexpr const char* kSubModelCriteriaFile = "INFCRIT.TMP";
-
 // "[1 - a(1,1)L - a(1,2)L^2][1 - c(1,1)L^12]u(t) = [1 - a(2,1)L]e(t)"; a line
 // break (CR LF) follows "u(t) = " when the text before it is longer than 40
 // characters. The long form ends with "e(t), ", CR LF and the line naming

@@ -5,6 +5,8 @@
 // saved pictures are noted in the session text of the run.
 #include "regression/postfit/error_density_form.h"
 
+#include "files/arima_files.h"
+
 namespace tav {
 
 inline constexpr const char* kForecastCoefficientsForm = "ForCoefficients";

@@ -4,7 +4,6 @@
 #include <system_error>
 
 #include "common/append_file.h"
-#include "common/lag_list_file.h"
 #include "common/session_header.h"
 #include "files/estimation_handover.h"
 #include "files/file_replace.h"
@@ -23,8 +22,6 @@ void Remove(const fs::path& folder, const char* name) {
   std::error_code ec;
   fs::remove(folder / name, ec);
 }
-
-std::vector<int> Lags(const std::vector<int>& lags) { return lags; }
 
 // A series over all observations: the values at the positions' rows, the
 // missing-value code elsewhere.
@@ -61,15 +58,11 @@ std::optional<ArimaSample> LoadArimaSample(const fs::path& dataFolder, double mi
   if (!y || y->names.empty()) return fail(kYFile);
   const auto x = ReadVariableFile(dataFolder / kXFile, N);
   if (!x) return fail(kXFile);
-  const auto lagLists = ReadLagListFile(dataFolder / kArmaLagFile, 4);
-  if (!lagLists) return fail(kArmaLagFile);
+  const auto lags = ReadArmaLagFile(dataFolder / kArmaLagFile);
+  if (!lags) return fail(kArmaLagFile);
   s.y = *y;
   s.x = *x;
   s.seriesName = y->names.back();
-  ArmaLagLists lags{Lags(lagLists->lags[0]), Lags(lagLists->lags[1]), Lags(lagLists->lags[2]), Lags(lagLists->lags[3])};
-  for (const auto* g : {&lags.ar, &lags.seasonalAr, &lags.ma, &lags.seasonalMa})
-    for (int l : *g)
-      if (l < 1) return fail(kArmaLagFile);
 
   // Positions: from the first sample observation on, those with a known
   // series, then those with known regressors only.
@@ -106,7 +99,7 @@ std::optional<ArimaSample> LoadArimaSample(const fs::path& dataFolder, double mi
     s.data.x.row(p) = x->values.row(t);
   }
   s.data.sampleSize = n;
-  s.data.lags = lags;
+  s.data.lags = *lags;
   s.data.season = season;
   return s;
 }

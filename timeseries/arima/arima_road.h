@@ -15,6 +15,8 @@
 #include <vector>
 
 #include "common/session_header.h"
+#include "files/arima_files.h"
+#include "files/arma_lag_file.h"
 #include "files/observation_flags_file.h"
 #include "files/variable_file.h"
 #include "num/timeseries/arima_cls.h"
@@ -23,11 +25,6 @@
 #include "text/timeseries/arima_text.h"
 
 namespace tav {
-
-inline constexpr const char* kArmaLagFile = "ARMAMOD.TMP";
-inline constexpr const char* kForecastCoefficientFile = "ARIMAFCC.TMP";
-inline constexpr const char* kRecursiveForecastFile = "FORCASTR.TMP";
-inline constexpr const char* kArimaParameterFile = "SIMPLPAR.TMP";
 
 // The parameter vector as the estimation form shows it, one value a line,
 // each rounded to the six decimals of the form's parameter box, so that the

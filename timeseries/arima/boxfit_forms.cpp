@@ -10,7 +10,6 @@
 #include "common/dialogs.h"
 #include "common/folders.h"
 #include "common/form_display.h"
-#include "common/lag_list_file.h"
 #include "common/program_hooks.h"
 #include "common/selection_settings.h"
 #include "common/selection_stores.h"
@@ -363,13 +362,8 @@ class Arima4 : public ui::Form {
   }
 
   void Confirm() {
-    LagLists file;
-    for (int g = 0; g < 4; ++g) {
-      file.counts.push_back(static_cast<int>(Group(g).size()));
-      file.lags.push_back(Group(g));
-    }
     const std::string model = "Error specification:" + kCrLf + ArmaModelText(lags_, Season()) + kCrLf;
-    if (!WriteLagListFile(DataFolder() / kArmaLagFile, file) ||
+    if (!WriteArmaLagFile(DataFolder() / kArmaLagFile, lags_) ||
         !AppendToRegularFile(DataFolder() / "MODEL.TMP", model + kCrLf)) {
       ShowMessage("Cannot write the model files in TAVOLIN.DAT", 16, "Tavolin module BOXFIT");
       EndModule();

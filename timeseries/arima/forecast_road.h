@@ -13,12 +13,11 @@
 #include <string>
 #include <vector>
 
+#include "files/arima_files.h"
+#include "files/forecast_file.h"
 #include "text/regression/forecast_text.h"
 
 namespace tav {
-
-inline constexpr const char* kOneStepForecastFile = "FORCAST.TMP";
-inline constexpr const char* kLevelForecastFile = "FORCAST2.TMP";
 
 struct ForecastChainTables {
   std::string problem;                  // why nothing can be shown; empty when the tables were made

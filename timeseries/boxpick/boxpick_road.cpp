@@ -1,6 +1,7 @@
 #include "timeseries/boxpick/boxpick_road.h"
 
 #include "common/append_file.h"
+#include "files/arima_files.h"
 #include "files/handover_lines.h"
 #include "files/observation_flags_file.h"
 #include "files/variable_file.h"

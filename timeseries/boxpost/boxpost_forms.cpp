@@ -200,9 +200,9 @@ class Sarmae1 : public ui::Form {
       setMousePointer(0);
       return;
     }
-    if (!WriteArmaErrorLagFile(DataPath(kArmaErrorLagFile), lags_)) {
+    if (!WriteArmaLagFile(DataPath(kArmaLagFile), lags_)) {
       setMousePointer(0);
-      ShowMessage("File TAVOLIN.DAT\\" + std::string(kArmaErrorLagFile) + " cannot be written.", 16, kArmaErrorTitle);
+      ShowMessage("File TAVOLIN.DAT\\" + std::string(kArmaLagFile) + " cannot be written.", 16, kArmaErrorTitle);
       return;
     }
     ShowMainForm("SARMAE2");

@@ -70,34 +70,6 @@ ArmaErrorOffer ArmaErrorOfferedLags(int n, int periodsPerYear, int dataType) {
   return o;
 }
 
-bool WriteArmaErrorLagFile(const fs::path& path, const ArmaLagLists& lags) {
-  std::string text;
-  for (const auto* g : {&lags.ar, &lags.seasonalAr, &lags.ma, &lags.seasonalMa}) {
-    text += WholeText(static_cast<int>(g->size())) + kCrLf;
-    for (int j : *g) text += WholeText(j) + kCrLf;
-  }
-  return ReplaceHandOverFileContents(path, text);
-}
-
-std::optional<ArmaLagLists> ReadArmaErrorLagFile(const fs::path& path) {
-  const auto numbers = ReadNumbers(path);
-  if (!numbers) return std::nullopt;
-  ArmaLagLists lags;
-  size_t at = 0;
-  for (auto* g : {&lags.ar, &lags.seasonalAr, &lags.ma, &lags.seasonalMa}) {
-    if (at >= numbers->size()) return std::nullopt;
-    const double count = (*numbers)[at++];
-    if (!(count >= 0 && count <= 32767) || count != std::floor(count)) return std::nullopt;
-    for (int i = 0; i < static_cast<int>(count); ++i) {
-      if (at >= numbers->size()) return std::nullopt;
-      const double lag = (*numbers)[at++];
-      if (!(lag >= 1 && lag <= 32767) || lag != std::floor(lag)) return std::nullopt;
-      g->push_back(static_cast<int>(lag));
-    }
-  }
-  return lags;
-}
-
 ArmaErrorSetupResult SetUpArmaErrorModel(const fs::path& data, double missingCode, int periodsPerYear, int dataType) {
   ArmaErrorSetupResult out;
   const auto fail = [&](const char* file) {
@@ -152,12 +124,12 @@ ArmaErrorSetupResult SetUpArmaErrorModel(const fs::path& data, double missingCod
       }
   }
 
-  const auto lags = ReadArmaErrorLagFile(data / kArmaErrorLagFile);
-  if (!lags || lags->Count() == 0) return fail(kArmaErrorLagFile);
+  const auto lags = ReadArmaLagFile(data / kArmaLagFile);
+  if (!lags || lags->Count() == 0) return fail(kArmaLagFile);
   s.lags = *lags;
   for (const std::vector<int>* g : {&s.lags.seasonalAr, &s.lags.seasonalMa})
     for (int j : *g)
-      if (static_cast<long>(j) * s.season > 32767) return fail(kArmaErrorLagFile);
+      if (static_cast<long>(j) * s.season > 32767) return fail(kArmaLagFile);
 
   const auto wald = ReadWaldInputs(data / kWaldFileName);
   if (!wald || wald.value().k() < s.k) return fail(kWaldFileName);

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "common/session_header.h"
+#include "files/arma_lag_file.h"
 #include "files/observation_flags_file.h"
 #include "files/variable_file.h"
 #include "num/timeseries/arma_error_regression.h"
@@ -29,7 +30,6 @@
 
 namespace tav {
 
-inline constexpr const char* kArmaErrorLagFile = "ARMAMOD.TMP";
 inline constexpr const char* kArmaErrorTitle = "Model with ARMA errors";
 
 // --- Lag form --------------------------------------------------------------
@@ -40,11 +40,6 @@ struct ArmaErrorOffer {
 };
 // dataType 1 annual (no seasonal lags), 2 quarterly, 3 monthly, 4 other.
 ArmaErrorOffer ArmaErrorOfferedLags(int n, int periodsPerYear, int dataType);
-
-// Four groups (AR, seasonal AR, MA, seasonal MA): each its count and its
-// lags, one whole number a line.
-bool WriteArmaErrorLagFile(const std::filesystem::path& path, const ArmaLagLists& lags);
-std::optional<ArmaLagLists> ReadArmaErrorLagFile(const std::filesystem::path& path);
 
 // --- Set-up ----------------------------------------------------------------
 

@@ -71,48 +71,22 @@ GarchStartOutcome WriteConstantMeanModel(const fs::path& data, const GarchSeries
   w.V = Eigen::MatrixXd::Ones(1, 1);
   w.W = Eigen::MatrixXd::Ones(1, 1);
   ObservationFlagsFile obs;
-  std::string garchData = "1 0" + std::string(kCrLf) + c.name + kCrLf;
+  std::vector<double> garchData;
   for (int t = 1; t <= n; ++t) {
     const int8_t valid = missing(t - 1) ? 0 : 1;
     const int8_t third = (t >= c.first && t <= c.last && valid) ? 1 : 0;
     obs.labels.push_back(t - 1 < static_cast<int>(c.labels.size()) ? c.labels[static_cast<size_t>(t - 1)] : Whole(t));
     obs.flags.push_back({valid, valid, third});
-    if (third) garchData += Trimmed(NumToText(c.y[static_cast<size_t>(t - 1)])) + kCrLf;
+    if (third) garchData.push_back(c.y[static_cast<size_t>(t - 1)]);
   }
   SeriesSet ys{{y.name}, y.values};
-  const bool ok =
-      WriteVariableFile(data / kYFile, ys) && WriteSingleSeriesFile(data / kResidualFile, u) &&
-      WriteModelStepList(data / "CURVFITMOD.TMP", LinearModelSteps(1)) && WriteWaldInputs(data / kWaldFileName, w) &&
-      WriteModelRoute(data / kRouteFileName, "LINFIT", RouteQuoting::Bare) &&
-      WriteObservationFlagsFile(data / kObservationFlagsFile, obs) && ReplaceText(data / kGarchDataFile, garchData);
+  const bool ok = WriteVariableFile(data / kYFile, ys) && WriteSingleSeriesFile(data / kResidualFile, u) &&
+                  WriteModelStepList(data / "CURVFITMOD.TMP", LinearModelSteps(1)) &&
+                  WriteWaldInputs(data / kWaldFileName, w) &&
+                  WriteModelRoute(data / kRouteFileName, "LINFIT", RouteQuoting::Bare) &&
+                  WriteObservationFlagsFile(data / kObservationFlagsFile, obs) &&
+                  WriteGarchDataFile(data / kGarchDataFile, c.name, garchData);
   return ok ? GarchStartOutcome::Written : GarchStartOutcome::WriteFailed;
-}
-
-bool WriteGarchLagFile(const fs::path& path, const GarchLags& lags) {
-  std::string text;
-  for (const auto& g : lags.groups) {
-    text += Whole(static_cast<double>(g.size())) + kCrLf;
-    if (g.empty()) continue;
-    for (size_t i = 0; i < g.size(); ++i) text += (i ? " " : "") + Whole(g[i]);
-    text += kCrLf;
-  }
-  return ReplaceText(path, text);
-}
-
-std::optional<GarchLags> ReadGarchLagFile(const fs::path& path) {
-  std::ifstream in(path);
-  if (!in) return std::nullopt;
-  GarchLags lags;
-  for (auto& g : lags.groups) {
-    int count = -1;
-    if (!(in >> count) || count < 0 || count > 32767) return std::nullopt;
-    for (int i = 0; i < count; ++i) {
-      int lag = 0;
-      if (!(in >> lag) || lag < 1) return std::nullopt;
-      g.push_back(lag);
-    }
-  }
-  return lags;
 }
 
 std::string GarchBackupName(const std::string& original) {
@@ -390,16 +364,17 @@ GarchDoneOutcome FinishConstantMeanGarch(const fs::path& data, const GarchSample
   out.results = WriteGarchResults(ri);
 
   // GARCHMODEL.TMP for the WSICM test: every lag up to the largest, 0 where not chosen.
-  const int q = in.lags.largestGarchLag(), p = in.lags.largestArchLag();
-  std::vector<double> gamma(static_cast<size_t>(q), 0.0), beta(static_cast<size_t>(p), 0.0);
+  GarchWsicmModel model;
+  model.mu = mu;
+  model.delta = in.b[1];
+  model.gamma.assign(static_cast<size_t>(in.lags.largestGarchLag()), 0.0);
+  model.beta.assign(static_cast<size_t>(in.lags.largestArchLag()), 0.0);
   int pos = 2;
-  for (int j : in.lags.groups[GarchLags::Garch]) gamma[static_cast<size_t>(j - 1)] = in.b[static_cast<size_t>(pos++)];
-  for (int j : in.lags.groups[GarchLags::Arch]) beta[static_cast<size_t>(j - 1)] = in.b[static_cast<size_t>(pos++)];
-  std::string model = NumToFileText(mu) + kCrLf + NumToFileText(in.b[1]) + kCrLf + Whole(q) + kCrLf;
-  for (double x : gamma) model += NumToFileText(x) + kCrLf;
-  model += Whole(p) + kCrLf;
-  for (double x : beta) model += NumToFileText(x) + kCrLf;
-  NoteUnwritten(ReplaceText(data / kGarchModelFile, model), data / kGarchModelFile, out.unwritten);
+  for (int j : in.lags.groups[GarchLags::Garch])
+    model.gamma[static_cast<size_t>(j - 1)] = in.b[static_cast<size_t>(pos++)];
+  for (int j : in.lags.groups[GarchLags::Arch])
+    model.beta[static_cast<size_t>(j - 1)] = in.b[static_cast<size_t>(pos++)];
+  NoteUnwritten(WriteGarchModelFile(data / kGarchModelFile, model), data / kGarchModelFile, out.unwritten);
 
   std::string route = "LINFIT";
   if (auto r = ReadModelRoute(data / kRouteFileName)) route = r.value();

@@ -17,18 +17,13 @@
 #include <string>
 #include <vector>
 
+#include "files/garch_files.h"
 #include "files/observation_flags_file.h"
 #include "num/optim/nelder_mead.h"
 #include "num/timeseries/garch_likelihood.h"
 #include "text/timeseries/garch_text.h"
 
 namespace tav {
-
-inline constexpr const char* kGarchLagFile = "GARCHMOD.TMP";
-inline constexpr const char* kGarchModelFile = "GARCHMODEL.TMP";
-inline constexpr const char* kGarchDataFile = "GARCHDATA.TMP";
-inline constexpr const char* kGarchVarianceFile = "VARGARCH.TMP";
-inline constexpr const char* kGarchEpsilonFile = "EPSILONGARCH.TMP";
 
 // --- Start ---------------------------------------------------------------------
 
@@ -56,11 +51,6 @@ GarchStartOutcome WriteConstantMeanModel(const std::filesystem::path& dataFolder
 std::string GarchGapMessage();
 
 // --- Lags and back-ups ------------------------------------------------------------
-
-// Four groups (GARCH, seasonal GARCH, ARCH, seasonal ARCH), each a count
-// line and, when it is positive, a line of its lags separated by blanks.
-bool WriteGarchLagFile(const std::filesystem::path& path, const GarchLags& lags);
-std::optional<GarchLags> ReadGarchLagFile(const std::filesystem::path& path);
 
 // The back-ups made by this run, and only those: Cancel copies back what
 // this run saved and never an older back-up left by another run.

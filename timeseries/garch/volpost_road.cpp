@@ -5,7 +5,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "common/lag_list_file.h"
+#include "files/arma_lag_file.h"
 #include "files/estimation_handover.h"
 #include "files/file_replace.h"
 #include "files/fit_series_files.h"
@@ -25,9 +25,6 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr const char* kCrLf = "\r\n";
-constexpr const char* kModelProgramFile = "CURVFITMOD.TMP";
-constexpr const char* kModelSizeFile = "CURVFITDIM.TMP";
-constexpr const char* kArmaLagListFile = "ARMAMOD.TMP";
 
 bool Present(const fs::path& p) {
   std::error_code ec;
@@ -200,12 +197,9 @@ std::optional<GarchRegressionSample> LoadGarchRegressionSample(const fs::path& d
     s.upper.assign(static_cast<size_t>(s.k), 1e15);
   }
   if (s.arma) {
-    const auto lists = ReadLagListFile(data / kArmaLagListFile, 4);
-    if (!lists) return fail(kArmaLagListFile);
-    s.armaLags = {lists->lags[0], lists->lags[1], lists->lags[2], lists->lags[3]};
-    for (const auto* g : {&s.armaLags.ar, &s.armaLags.seasonalAr, &s.armaLags.ma, &s.armaLags.seasonalMa})
-      for (int l : *g)
-        if (l < 1) return fail(kArmaLagListFile);
+    const auto lags = ReadArmaLagFile(data / kArmaLagFile);
+    if (!lags) return fail(kArmaLagFile);
+    s.armaLags = *lags;
     s.nA = s.armaLags.Count();
   }
   const WaldInputs& wald = w.value();

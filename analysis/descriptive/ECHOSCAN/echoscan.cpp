@@ -20,6 +20,7 @@
 #include "common/session.h"
 #include "common/session_header.h"
 #include "files/file_replace.h"
+#include "files/session_file_names.h"
 #include "forms/observation_availability.h"
 #include "forms/observation_label.h"
 #include "forms/plot_subs.h"
@@ -36,8 +37,8 @@ namespace {
 using ui::Control;
 using ui::Kind;
 
-const char* const kPlotFile = "TAVOLIN.DAT\\ECHOSCAN.TMP";
-const char* const kPartialPlotFile = "TAVOLIN.DAT\\PECHOSCAN.TMP";
+const char* const kPlotFile = kEchoscanPlotFile;
+const char* const kPartialPlotFile = kEchoscanPartialPlotFile;
 
 struct EchoState {
   int k = 1;

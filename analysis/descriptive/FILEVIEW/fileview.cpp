@@ -12,6 +12,7 @@
 #include "data/folder_lists.h"
 #include "files/curve_data_file.h"
 #include "files/file_replace.h"
+#include "files/session_file_names.h"
 #include "files/viewer_handover.h"
 #include "forms/picture_help.h"
 #include "platform/app.h"
@@ -35,7 +36,7 @@ FileViewState& F() {
 namespace {
 
 constexpr const char* kProgramFile = "FILEVIEW.EXE";
-constexpr const char* kWorkCopy = "TEMP.TMP";
+constexpr const char* kWorkCopy = kFileViewCopyFile;
 
 // A file that goes to the data folder when it can be written, else to the work folder.
 std::string HandOverPath(const std::string& name) {

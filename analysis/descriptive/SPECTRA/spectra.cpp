@@ -18,6 +18,7 @@
 #include "common/session.h"
 #include "common/session_header.h"
 #include "files/file_replace.h"
+#include "files/session_file_names.h"
 #include "forms/observation_label.h"
 #include "forms/plot_subs.h"
 #include "forms/plot_window.h"
@@ -34,7 +35,7 @@ namespace {
 using ui::Control;
 using ui::Kind;
 
-const char* const kPlotFile = "TAVOLIN.DAT\\SPECTRA.TMP";
+const char* const kPlotFile = kSpectraPlotFile;
 constexpr ui::Color kBlue = ui::Rgb(0, 0, 128), kGreen = ui::Rgb(0, 128, 0), kRed = ui::Rgb(128, 0, 0);
 
 int& PeriodogramOption() {

@@ -11,7 +11,6 @@
 #include <string>
 #include <vector>
 
-#include "num/icm/garch_wsicm_files.h"
 #include "tests/support/tolerance.h"
 
 namespace tav {
@@ -120,45 +119,7 @@ TEST(GarchWsicmModel, ModelsThatCannotBeTestedAreNamed) {
   EXPECT_EQ(CheckGarchWsicmModel({std::nan(""), .4, {.2}, {}}), GarchModelFault::NotFinite);
 }
 
-TEST(GarchWsicmFiles, ModelFileIsReadInItsOrderOrRefusedWhole) {
-  const auto m = ParseGarchModelText(".012\r\n.3\r\n2\r\n.5\r\n0\r\n1\r\n-1.5E-01\r\n");
-  ASSERT_TRUE(m);
-  EXPECT_EQ(m->mu, .012);
-  EXPECT_EQ(m->delta, .3);
-  EXPECT_EQ(m->gamma, (std::vector<double>{.5, 0}));
-  EXPECT_EQ(m->beta, (std::vector<double>{-.15}));
-  // Commas and blanks part items as line ends do.
-  EXPECT_TRUE(ParseGarchModelText("1, 2, 0, 1, .4"));
-  const char* bad[] = {"",
-                       "1\r\n2\r\n",                          // no counts
-                       "1\r\n2\r\n1\r\n.5\r\n",               // no p
-                       "1\r\n2\r\n0\r\n0\r\n",                // p = 0
-                       "1\r\n2\r\n1.5\r\n.5\r\n1\r\n.2\r\n",  // a count that is no whole number
-                       "1\r\n2\r\n0\r\n2\r\n.2\r\n",          // too few betas
-                       "1\r\nabc\r\n0\r\n1\r\n.2\r\n",
-                       "1\r\nnan\r\n0\r\n1\r\n.2\r\n",
-                       "1\r\n1E400\r\n0\r\n1\r\n.2\r\n",
-                       "1\r\n2\r\n0\r\n99999\r\n.2\r\n"};
-  for (const char* text : bad) EXPECT_FALSE(ParseGarchModelText(text)) << text;
-}
-
-TEST(GarchWsicmFiles, DataFileNeedsItsMarkAndRespectsTheExclusionCode) {
-  const auto d = ParseGarchDataText(" 1  0 \r\nReturns of the index\r\n .5\r\n-1.25\r\n0\r\n");
-  ASSERT_TRUE(d);
-  EXPECT_EQ(d->name, "Returns of the index");
-  EXPECT_EQ(d->values, (std::vector<double>{.5, -1.25, 0}));
-  EXPECT_EQ(ParseGarchDataText("1 0\n\"r\"\n1\n")->name, "r");
-  EXPECT_TRUE(ParseGarchDataText("1 -99\r\nr\r\n1\r\n-98\r\n"));
-  const char* bad[] = {"",
-                       "2 0\r\nr\r\n1\r\n",  // mark other than 1
-                       "1\r\nr\r\n1\r\n",    // no code
-                       "1 -99\r\nr\r\n1\r\n-99\r\n",
-                       "1 0\r\nr\r\n",  // no values
-                       "1 0\r\nr\r\n1\r\nx\r\n"};
-  for (const char* text : bad) EXPECT_FALSE(ParseGarchDataText(text)) << text;
-}
-
-TEST(GarchWsicmFiles, ModelLabel) {
+TEST(GarchWsicmModel, Label) {
   EXPECT_EQ(GarchModelLabel(1, 0), "ARCH(1)");
   EXPECT_EQ(GarchModelLabel(2, 1), "GARCH(2,1)");
 }

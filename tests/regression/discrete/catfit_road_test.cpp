@@ -10,7 +10,7 @@
 #include <map>
 #include <sstream>
 
-#include "common/discrete_choice_files.h"
+#include "files/discrete_choice_files.h"
 #include "files/estimation_handover.h"
 #include "files/fit_series_files.h"
 #include "files/observation_flags_file.h"

@@ -519,6 +519,49 @@ TEST(NistNonlinear, DefaultSettingsConvergeOrSaySo) {
   EXPECT_EQ(converged, 18);
 }
 
+// Thurber from start 1 with the default rule, within bounds a thousand
+// times the start values' size: the sequence from the seed 3455069539
+// confirms a local minimum (the sum 15230.57 against the certified
+// 5642.71), which one sequence cannot tell from the minimum. The default
+// start runs sequences from further seeds as well, takes the lowest, and
+// names the other minimum it met.
+TEST(NistNonlinear, DefaultSeedsLeaveThurbersLocalMinimumAndNameIt) {
+  const Written* thurber = nullptr;
+  for (const Written& w : Models())
+    if (w.name == std::string("Thurber")) thurber = &w;
+  ASSERT_NE(thurber, nullptr);
+  const Problem p = ReadProblem("Thurber");
+  SimplexRunRequest request;
+  request.objective = ObjectiveFor(*thurber, p);
+  request.start = Ours(*thurber, p.start);
+  for (size_t i = 0; i < request.start.size(); ++i) {
+    const double w = 1000 * (std::fabs(request.start[i]) + 1);
+    request.objective.lower[i] = request.start[i] - w;
+    request.objective.upper[i] = request.start[i] + w;
+  }
+  request.seed = 3455069539u;
+  const auto never = [] { return false; };
+
+  request.seeds = 1;
+  const SimplexSequenceResult one = RunSimplexSequence(request, {}, never, never);
+  EXPECT_EQ(one.ending, IterationEnding::Converged);
+  EXPECT_NEAR(one.best.f, 15230.57, 0.01);
+  EXPECT_TRUE(OtherSimplexMinima(one, request.rules.r).empty());
+
+  request.seeds = SimplexRunRequest{}.seeds;
+  ASSERT_GT(request.seeds, 1);
+  const SimplexSequenceResult several = RunSimplexSequence(request, {}, never, never);
+  EXPECT_EQ(several.ending, IterationEnding::Converged);
+  EXPECT_LE(several.best.f / p.certifiedRss - 1, 1e-6);
+  EXPECT_NE(several.seed, request.seed);
+  ASSERT_EQ(several.seedEnds.size(), static_cast<size_t>(request.seeds));
+  EXPECT_EQ(several.seedEnds.front().seed, request.seed);
+  const std::vector<SimplexSeedEnd> other = OtherSimplexMinima(several, request.rules.r);
+  ASSERT_FALSE(other.empty());
+  EXPECT_EQ(other.front().seed, request.seed);
+  EXPECT_NEAR(other.front().f, 15230.57, 0.01);
+}
+
 // Runs cut short by the iteration limit (m = 20) report no convergence,
 // never success, whatever they reached (Estimate checks every run).
 TEST(NistNonlinear, IterationLimitIsNoSuccess) {

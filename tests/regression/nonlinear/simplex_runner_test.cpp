@@ -86,9 +86,13 @@ void WaitFor(SimplexRunner& runner, Collected& c) {
 }
 
 TEST(SimplexRunner, ThreadedRunsEqualTheRunsOfOneThread) {
+  // The restarts of one seed's sequence (a start's further seeds begin
+  // again at the start values).
+  SimplexRunRequest request = ExponentialFit();
+  request.seeds = 1;
   Collected direct;
   const SimplexSequenceResult inThread = RunSimplexSequence(
-      ExponentialFit(), Collect(direct), [] { return false; }, [] { return false; });
+      request, Collect(direct), [] { return false; }, [] { return false; });
   EXPECT_EQ(inThread.ending, IterationEnding::Converged);
   ASSERT_GE(direct.runs.size(), 2u) << "a restart confirms the first run";
   EXPECT_FALSE(direct.finished) << "the caller posts the end";
@@ -98,7 +102,7 @@ TEST(SimplexRunner, ThreadedRunsEqualTheRunsOfOneThread) {
   Collected threaded;
   SimplexRunner runner;
   runner.SetAutoRestart(false);
-  ASSERT_TRUE(runner.Start(ExponentialFit(), Collect(threaded)));
+  ASSERT_TRUE(runner.Start(request, Collect(threaded)));
   WaitFor(runner, threaded);
   std::lock_guard lock(threaded.mutex);
   ASSERT_TRUE(threaded.finished);

@@ -10,10 +10,10 @@
 #include <filesystem>
 #include <string>
 
-#include "common/quantile_coefficients_file.h"
 #include "files/estimation_handover.h"
 #include "files/fit_series_files.h"
 #include "files/observation_flags_file.h"
+#include "files/quantile_coefficients_file.h"
 #include "files/variable_file.h"
 #include "regression/quantile/quantile_road.h"
 #include "tests/num/regression/reference_values.h"

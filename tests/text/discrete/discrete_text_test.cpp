@@ -3,6 +3,8 @@
 // the test texts and the names of the series handed over.
 #include "text/discrete/discrete_text.h"
 
+#include "tests/text/printer_inputs.h"
+
 #include <gtest/gtest.h>
 
 namespace tav {
@@ -69,14 +71,7 @@ TEST(DiscreteText, IterationEndAndRefusalLines) {
 }
 
 TEST(DiscreteText, ResultsTableAndHandOverLabels) {
-  DiscreteResultsInputs in;
-  in.model = DiscreteModel::Poisson;
-  in.b = Eigen::Vector3d(0.5, 0.0, -12.345678);
-  in.V = Eigen::Matrix3d::Identity() * 4.0;
-  in.n = 100;
-  in.k = 3;
-  in.logLikelihood = -123.456;
-  in.regressorNames = {"x", "abcdefghijklmnopqrstuvwxyz12", " abcdefghijklmnopqrstuvwxyz123 "};
+  DiscreteResultsInputs in = test::PoissonResults();
   const DiscreteResultsText out = WriteDiscreteResults(in);
   ASSERT_EQ(out.failedParameter, -1);
   const Lines expected = {"",

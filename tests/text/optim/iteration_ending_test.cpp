@@ -90,5 +90,20 @@ TEST(SimplexEndingLine, ConvergedOnlyWhenConfirmedAndInterior) {
   }
 }
 
+// Sequences from other seeds that converged above the solution: the line
+// says the solution may be a local optimum only and where they ended, in
+// the objective as the text shows it.
+TEST(SimplexOtherMinimaLine, NamesWhereTheOtherSeedsConverged) {
+  EXPECT_EQ(SimplexOtherMinimaLine({}, "RSS", false), "");
+  const std::vector<SimplexSeedEnd> other = {{3455069539u, 15230.571405, {}, IterationEnding::Converged},
+                                             {7u, 7682.24, {}, IterationEnding::Converged}};
+  EXPECT_EQ(SimplexOtherMinimaLine(other, "RSS", false),
+            "WARNING: the solution may be a local minimum only: the runs from other seeds converged at "
+            "RSS = 1.523057E+004 (seed 3455069539), RSS = 7.682240E+003 (seed 7)");
+  EXPECT_EQ(SimplexOtherMinimaLine({other.back()}, "Log-Likelihood", true),
+            "WARNING: the solution may be a local maximum only: the runs from other seeds converged at "
+            "Log-Likelihood = -7.682240E+003 (seed 7)");
+}
+
 }  // namespace
 }  // namespace tav

@@ -8,7 +8,7 @@
 // programs started after the estimation read its first line.
 #include <filesystem>
 
-#include "common/read_failure.h"
+#include "files/read_failure.h"
 
 namespace tav {
 

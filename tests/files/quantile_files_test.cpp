@@ -5,8 +5,8 @@
 #include <filesystem>
 #include <string>
 
-#include "common/quantile_coefficients_file.h"
-#include "common/quantile_options_file.h"
+#include "files/quantile_coefficients_file.h"
+#include "files/quantile_options_file.h"
 #include "tests/support/run_program.h"
 
 namespace tav {

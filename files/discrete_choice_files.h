@@ -11,9 +11,9 @@
 //   VariableFile reader and appends its columns to the data set.
 // Lines end in CR LF; the readers also take LF and never create the file.
 #include <filesystem>
-#include <optional>
 #include <string>
 
+#include "files/read_failure.h"
 #include "files/variable_file.h"
 
 namespace tav {
@@ -31,9 +31,9 @@ struct IcmDiscreteModel {
 // Replaces the file; false on failure (the old file then untouched), or when
 // a negative binomial model comes without m >= 1.
 bool WriteIcmDiscreteModel(const std::filesystem::path& path, const IcmDiscreteModel& file);
-// nullopt when missing, empty, cut short, or a negative binomial model
-// without a whole m >= 1 on line 2.
-std::optional<IcmDiscreteModel> ReadIcmDiscreteModel(const std::filesystem::path& path);
+// A failure, with its cause, when missing, empty, cut short, or a negative
+// binomial model without a whole m >= 1 on line 2.
+ReadResult<IcmDiscreteModel> ReadIcmDiscreteModel(const std::filesystem::path& path);
 
 // The probability columns over all observations; false when it cannot be written.
 bool WritePredictedProbabilities(const std::filesystem::path& path, const SeriesSet& columns);

@@ -1,9 +1,10 @@
 // SHAPECAT.TMP and CATFITPROB.TMP: byte layout, round trips, damaged files.
-#include "common/discrete_choice_files.h"
+#include "files/discrete_choice_files.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <utility>
 
 #include "tests/support/run_program.h"
 
@@ -26,18 +27,32 @@ TEST_F(DiscreteChoiceFiles, IcmModelFile) {
   const fs::path p = dir_ / kIcmDiscreteModelFile;
   ASSERT_TRUE(WriteIcmDiscreteModel(p, {"Negative Binomial Logit", 3}));
   EXPECT_EQ(test::ReadWholeFile(p.string()), "\"Negative Binomial Logit\"\r\n3\r\n");
-  EXPECT_EQ(ReadIcmDiscreteModel(p), (IcmDiscreteModel{"Negative Binomial Logit", 3}));
+  EXPECT_EQ(*ReadIcmDiscreteModel(p), (IcmDiscreteModel{"Negative Binomial Logit", 3}));
   ASSERT_TRUE(WriteIcmDiscreteModel(p, {"Logit", 0}));
   EXPECT_EQ(test::ReadWholeFile(p.string()), "\"Logit\"\r\n");
-  EXPECT_EQ(ReadIcmDiscreteModel(p), (IcmDiscreteModel{"Logit", 0}));
+  EXPECT_EQ(*ReadIcmDiscreteModel(p), (IcmDiscreteModel{"Logit", 0}));
   EXPECT_FALSE(WriteIcmDiscreteModel(p, {"Negative Binomial Logit", 0}));
-  EXPECT_EQ(ReadIcmDiscreteModel(p), (IcmDiscreteModel{"Logit", 0}));  // the old file stays
-  for (const char* damaged :
-       {"", "\"Negative Binomial Logit\"\r\n", "\"Negative Binomial Logit\"\r\nx\r\n", "\"Logit\""}) {
-    test::WriteWholeFile(p.string(), damaged);
-    EXPECT_FALSE(ReadIcmDiscreteModel(p)) << damaged;
+  EXPECT_EQ(*ReadIcmDiscreteModel(p), (IcmDiscreteModel{"Logit", 0}));  // the old file stays
+  const std::pair<const char*, const char*> damaged[] = {
+      {"", "the file is empty"},
+      {"\"Negative Binomial Logit\"\r\n", "the negative binomial model has no parameter m"},
+      {"\"Negative Binomial Logit\"\r\nx\r\n", "line 2 is no parameter m of 1 or more"},
+      {"\"Negative Binomial Logit\"\r\n0\r\n", "line 2 is no parameter m of 1 or more"},
+  };
+  for (const auto& [bytes, cause] : damaged) {
+    test::WriteWholeFile(p.string(), bytes);
+    const auto read = ReadIcmDiscreteModel(p);
+    ASSERT_FALSE(read) << bytes;
+    EXPECT_EQ(read.failure().cause, cause) << bytes;
   }
-  EXPECT_FALSE(ReadIcmDiscreteModel(dir_ / "missing"));
+  // Cut in its last line, and missing: the cause comes from reading the lines.
+  for (const fs::path& cut : {p, dir_ / "missing"}) {
+    if (cut == p) test::WriteWholeFile(p.string(), "\"Logit\"");
+    const auto read = ReadIcmDiscreteModel(cut);
+    ASSERT_FALSE(read) << cut;
+    EXPECT_EQ(read.failure().path, cut);
+    EXPECT_FALSE(read.failure().cause.empty()) << cut;
+  }
 }
 
 TEST_F(DiscreteChoiceFiles, ProbabilityFileIsAVariableFile) {

@@ -1,4 +1,4 @@
-#include "common/quantile_options_file.h"
+#include "files/quantile_options_file.h"
 
 #include <cmath>
 #include <optional>
@@ -15,9 +15,8 @@ bool WriteQuantileOptions(const std::filesystem::path& path, const QuantileOptio
 }
 
 ReadResult<QuantileOptions> ReadQuantileOptions(const std::filesystem::path& path) {
-  std::string cause;
-  const std::optional<std::vector<std::string>> lines = ReadLines(path, &cause);
-  if (!lines) return ReadFailure::OfFile(path, cause);
+  const auto lines = ReadLines(path);
+  if (!lines) return lines.failure();
   if (lines->size() < 3) return ReadFailure::OfFile(path, "the file is cut short");
   const std::optional<double> q = NumberOfLine((*lines)[0]);
   const std::optional<double> c = NumberOfLine((*lines)[1]);

@@ -1,7 +1,14 @@
-#include "num/icm/garch_wsicm_files.h"
+#include "files/garch_files.h"
 
 #include <charconv>
 #include <cmath>
+#include <sstream>
+
+#include "files/codepage.h"
+#include "files/file_replace.h"
+#include "files/handover_lines.h"
+#include "files/regular_file.h"
+#include "text/core/numtext.h"
 
 namespace tav {
 namespace {
@@ -42,7 +49,81 @@ std::string_view Trimmed(std::string_view s) {
   return s;
 }
 
+// The bytes of a hand-over file, or why they could not be read. One byte
+// past the limit tells a file that is too large from one that just fits.
+ReadResult<std::string> FileBytes(const std::filesystem::path& path) {
+  std::string bytes, why;
+  if (!ReadRegularFile(path, bytes, kHandOverFileLimit + 1, &why)) return ReadFailure::OfFile(path, why);
+  if (bytes.size() > kHandOverFileLimit)
+    return ReadFailure::OfFile(path, "the file is larger than " + std::to_string(kHandOverFileLimit >> 20) + " MB");
+  return bytes;
+}
+
+const char* const kCrLf = "\r\n";
+
 }  // namespace
+
+bool WriteGarchLagFile(const std::filesystem::path& path, const GarchLags& lags) {
+  std::string text;
+  for (const auto& g : lags.groups) {
+    text += WrittenInteger(static_cast<int>(g.size())) + kCrLf;
+    if (g.empty()) continue;
+    for (size_t i = 0; i < g.size(); ++i) text += (i ? " " : "") + WrittenInteger(g[i]);
+    text += kCrLf;
+  }
+  return ReplaceHandOverFileContents(path, text);
+}
+
+ReadResult<GarchLags> ReadGarchLagFile(const std::filesystem::path& path) {
+  const auto bytes = FileBytes(path);
+  if (!bytes) return bytes.failure();
+  // Whole numbers parted by blanks or line ends, as the lag form writes them.
+  std::istringstream in(*bytes);
+  GarchLags lags;
+  for (auto& g : lags.groups) {
+    int count = -1;
+    if (!(in >> count) || count < 0 || count > kGarchWsicmMaxCount)
+      return ReadFailure::OfFile(path, "a lag count is missing or out of range");
+    for (int i = 0; i < count; ++i) {
+      int lag = 0;
+      if (!(in >> lag) || lag < 1) return ReadFailure::OfFile(path, "a lag is missing or below 1");
+      g.push_back(lag);
+    }
+  }
+  return lags;
+}
+
+bool WriteGarchModelFile(const std::filesystem::path& path, const GarchWsicmModel& model) {
+  std::string text =
+      NumToFileText(model.mu) + kCrLf + NumToFileText(model.delta) + kCrLf + WrittenInteger(model.q()) + kCrLf;
+  for (double x : model.gamma) text += NumToFileText(x) + kCrLf;
+  text += WrittenInteger(model.p()) + kCrLf;
+  for (double x : model.beta) text += NumToFileText(x) + kCrLf;
+  return ReplaceHandOverFileContents(path, text);
+}
+
+ReadResult<GarchWsicmModel> ReadGarchModelFile(const std::filesystem::path& path) {
+  const auto bytes = FileBytes(path);
+  if (!bytes) return bytes.failure();
+  auto model = ParseGarchModelText(*bytes);
+  if (!model) return ReadFailure::OfFile(path, "the file does not hold a GARCH model");
+  return *std::move(model);
+}
+
+bool WriteGarchDataFile(const std::filesystem::path& path, const std::string& name, const std::vector<double>& values) {
+  std::string text = "1 0" + std::string(kCrLf) + name + kCrLf;
+  for (double v : values) text += std::string(TrimBlanks(NumToText(v))) + kCrLf;
+  return ReplaceHandOverFileContents(path, text);
+}
+
+ReadResult<GarchDataSeries> ReadGarchDataFile(const std::filesystem::path& path) {
+  const auto bytes = FileBytes(path);
+  if (!bytes) return bytes.failure();
+  auto data = ParseGarchDataText(*bytes);
+  if (!data) return ReadFailure::OfFile(path, "the file does not hold a series in its layout");
+  data->name = Cp1252ToUtf8(data->name);
+  return *std::move(data);
+}
 
 std::optional<double> ParseFreeNumber(std::string_view item) {
   item = Trimmed(item);
@@ -113,10 +194,6 @@ std::optional<GarchDataSeries> ParseGarchDataText(std::string_view text) {
   }
   if (data.values.empty()) return std::nullopt;
   return data;
-}
-
-std::string GarchModelLabel(int p, int q) {
-  return q <= 0 ? "ARCH(" + std::to_string(p) + ")" : "GARCH(" + std::to_string(p) + "," + std::to_string(q) + ")";
 }
 
 }  // namespace tav

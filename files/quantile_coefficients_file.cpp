@@ -1,4 +1,4 @@
-#include "common/quantile_coefficients_file.h"
+#include "files/quantile_coefficients_file.h"
 
 #include <cmath>
 #include <optional>
@@ -17,9 +17,8 @@ bool WriteQuantileCoefficients(const std::filesystem::path& path, const Eigen::R
 }
 
 ReadResult<Eigen::VectorXd> ReadQuantileCoefficients(const std::filesystem::path& path) {
-  std::string cause;
-  const std::optional<std::vector<std::string>> lines = ReadLines(path, &cause);
-  if (!lines) return ReadFailure::OfFile(path, cause);
+  const auto lines = ReadLines(path);
+  if (!lines) return lines.failure();
   if (lines->empty()) return ReadFailure::OfFile(path, "the file is empty");
   const std::optional<int> k = IntegerOfLine((*lines)[0]);
   if (!k || *k < 1) return ReadFailure::OfFile(path, "the count of coefficients is not a positive whole number");

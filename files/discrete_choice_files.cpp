@@ -1,4 +1,4 @@
-#include "common/discrete_choice_files.h"
+#include "files/discrete_choice_files.h"
 
 #include "files/handover_lines.h"
 
@@ -19,15 +19,16 @@ bool WriteIcmDiscreteModel(const std::filesystem::path& path, const IcmDiscreteM
   return ReplaceWithLines(path, lines);
 }
 
-std::optional<IcmDiscreteModel> ReadIcmDiscreteModel(const std::filesystem::path& path) {
+ReadResult<IcmDiscreteModel> ReadIcmDiscreteModel(const std::filesystem::path& path) {
   const auto lines = ReadLines(path);
-  if (!lines || lines->empty()) return std::nullopt;
+  if (!lines) return lines.failure();
+  if (lines->empty()) return ReadFailure::OfFile(path, "the file is empty");
   IcmDiscreteModel file;
   file.model = TextOfLine((*lines)[0]);
   if (NegativeBinomial(file.model)) {
-    if (lines->size() < 2) return std::nullopt;
+    if (lines->size() < 2) return ReadFailure::OfFile(path, "the negative binomial model has no parameter m");
     const auto m = IntegerOfLine((*lines)[1]);
-    if (!m || *m < 1) return std::nullopt;
+    if (!m || *m < 1) return ReadFailure::OfFile(path, "line 2 is no parameter m of 1 or more");
     file.m = *m;
   }
   return file;

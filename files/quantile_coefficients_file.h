@@ -7,7 +7,7 @@
 #include <Eigen/Core>
 #include <filesystem>
 
-#include "common/read_failure.h"
+#include "files/read_failure.h"
 
 namespace tav {
 

@@ -1,0 +1,34 @@
+#pragma once
+// The files of the error density window (BOXFIT's and POSTFIT's): its
+// settings, and the residuals of the estimation sample it estimates from.
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace tav {
+
+inline constexpr const char* kDensitySettingsFile = "DENSITY.TMP";
+
+// DENSITY.TMP: the window constant c on line 1, the scale choice on line 2
+// (1: s = 1; 0: s = the residuals' standard error).
+struct DensitySettings {
+  double c = 1.0;
+  bool unitScale = false;
+};
+bool WriteDensitySettings(const std::filesystem::path& dataFolder, const DensitySettings& settings);
+// The defaults when the file is missing or its lines are not a c above 0 and a choice.
+DensitySettings ReadDensitySettings(const std::filesystem::path& dataFolder);
+
+// The residuals of the estimation sample: U.TMP's values at the
+// observations of OBS.TMP whose third flag is 1, and U.TMP's last name.
+struct SampleResiduals {
+  std::string name;
+  std::vector<double> values;
+};
+// nullopt, with the file's name in failedFile, when U.TMP or OBS.TMP is
+// missing or not in its layout, or they disagree on the observations.
+std::optional<SampleResiduals> ReadSampleResiduals(const std::filesystem::path& dataFolder,
+                                                   std::string* failedFile = nullptr);
+
+}  // namespace tav

@@ -1,0 +1,43 @@
+#pragma once
+// The names of session files whose contents are no format of the suite's
+// own (a bitmap, a probe, a copy of a user's file) or whose reader and
+// writer still sit with the one program that uses them. Every other
+// hand-over file's name is defined beside its reader and writer in files/.
+namespace tav {
+
+// The work folder's copy of the start-up folder's STARTDIR.
+inline constexpr const char* kStartDirCopyFile = "STARTDIR.TMP";
+
+// The bitmap handed to the image program, in the work folder.
+inline constexpr const char* kBitmapFile = "BITMAP.TMP";
+// The probe file written into the data folder.
+inline constexpr const char* kExistProbeFile = "EXIST.TMP";
+
+// The main program's About window: its text, its font, and the mark that the
+// data folder is to be deleted at the next start.
+inline constexpr const char* kAboutTextFile = "ABOUT.TMP";
+inline constexpr const char* kAboutFontFile = "ABOUTTEXTFONT.TMP";
+inline constexpr const char* kDeleteDataFolderFile = "DELETE_TAVOLINDAT.TMP";
+
+// FILEVIEW's copy of the file it shows.
+inline constexpr const char* kFileViewCopyFile = "TEMP.TMP";
+
+// The descriptive plots' files, relative to the start-up folder.
+inline constexpr const char* kEchoscanPlotFile = "TAVOLIN.DAT\\ECHOSCAN.TMP";
+inline constexpr const char* kEchoscanPartialPlotFile = "TAVOLIN.DAT\\PECHOSCAN.TMP";
+inline constexpr const char* kSpectraPlotFile = "TAVOLIN.DAT\\SPECTRA.TMP";
+
+// The nonlinear programs: the start values typed last and the last result
+// (data folder); in a moment model, the names of the estimated conditional
+// moment functions and of the unconditional moments, one quoted line each.
+inline constexpr const char* kStartValuesFile = "STARTVAL.TMP";
+inline constexpr const char* kLastResultFile = "SVTMP.TMP";
+inline constexpr const char* kMomentFunctionNamesFile = "CURVMOM_M1.TMP";
+inline constexpr const char* kMomentNamesFile = "CURVMOM_M2.TMP";
+
+// POSTFIT: the mark that the ARCH test has been run, and the session text
+// lines moved out of the menu's text box.
+inline constexpr const char* kArchDoneFile = "ARCHDONE.TMP";
+inline constexpr const char* kMovedLinesFile = "OUTPUTMOVED.TMP";
+
+}  // namespace tav

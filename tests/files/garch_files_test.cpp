@@ -1,0 +1,136 @@
+// The GARCH programs' hand-over files: the lag file, the model and the
+// series the WSICM test takes. The bytes the estimate writes read back, and
+// a file cut short, damaged or missing is refused with its cause.
+#include "files/garch_files.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "tests/support/run_program.h"
+
+namespace tav {
+namespace {
+
+namespace fs = std::filesystem;
+using test::ReadWholeFile;
+using test::WriteWholeFile;
+
+class GarchHandOver : public ::testing::Test {
+ protected:
+  void SetUp() override { folder_ = test::MakeTempFolder("tavolin_garchfiles"); }
+  void TearDown() override { fs::remove_all(folder_); }
+  fs::path Path(const std::string& name) const { return fs::path(folder_) / name; }
+  void Put(const std::string& name, const std::string& bytes) const { WriteWholeFile(Path(name).string(), bytes); }
+  std::string Bytes(const std::string& name) const { return ReadWholeFile(Path(name).string()); }
+  // Every beginning of the file shorter than upTo bytes is refused by read,
+  // with a cause. The free-format files take what is there up to their
+  // end, as a hand-edited file may have no last line end, so a file cut in
+  // its last number is not told from a shorter number.
+  template <class Read>
+  void EveryBeginningIsRefused(const std::string& name, size_t upTo, Read read) const {
+    const std::string bytes = Bytes(name);
+    for (size_t length = 0; length < upTo; ++length) {
+      Put("CUT.TMP", bytes.substr(0, length));
+      const auto r = read(Path("CUT.TMP"));
+      ASSERT_FALSE(r) << name << " read after " << length << " of " << bytes.size() << " bytes";
+      EXPECT_EQ(r.failure().path, Path("CUT.TMP"));
+      EXPECT_FALSE(r.failure().cause.empty()) << name << " " << length;
+    }
+  }
+  std::string folder_;
+};
+
+TEST_F(GarchHandOver, LagFile) {
+  GarchLags l;
+  l.groups[GarchLags::Garch] = {1, 3};
+  l.groups[GarchLags::Arch] = {2};
+  ASSERT_TRUE(WriteGarchLagFile(Path("GARCHMOD.TMP"), l));
+  EXPECT_EQ(Bytes("GARCHMOD.TMP"), "2\r\n1 3\r\n0\r\n1\r\n2\r\n0\r\n");
+  const auto back = ReadGarchLagFile(Path("GARCHMOD.TMP"));
+  ASSERT_TRUE(back);
+  EXPECT_EQ(back->groups, l.groups);
+  for (const char* bad :
+       {"2\r\n1\r\n", "0\r\n0\r\n1\r\n0\r\n0\r\n", "-1\r\n0\r\n0\r\n0\r\n", "1\r\nx\r\n0\r\n0\r\n0\r\n", "40000\r\n"}) {
+    Put("GARCHMOD.TMP", bad);
+    const auto read = ReadGarchLagFile(Path("GARCHMOD.TMP"));
+    ASSERT_FALSE(read) << bad;
+    EXPECT_FALSE(read.failure().cause.empty()) << bad;
+  }
+  EXPECT_FALSE(ReadGarchLagFile(Path("MISSING.TMP")));
+}
+
+TEST_F(GarchHandOver, ModelAndSeriesOfTheWsicmTestReadBack) {
+  const GarchWsicmModel model{.0125, .3, {.2, 0}, {.5}};
+  ASSERT_TRUE(WriteGarchModelFile(Path("GARCHMODEL.TMP"), model));
+  EXPECT_EQ(Bytes("GARCHMODEL.TMP"), ".0125\r\n.3\r\n1\r\n.5\r\n2\r\n.2\r\n0\r\n");
+  const auto m = ReadGarchModelFile(Path("GARCHMODEL.TMP"));
+  ASSERT_TRUE(m);
+  EXPECT_EQ(m->mu, model.mu);
+  EXPECT_EQ(m->delta, model.delta);
+  EXPECT_EQ(m->beta, model.beta);
+  EXPECT_EQ(m->gamma, model.gamma);
+  // Up to the last beta, "0".
+  EveryBeginningIsRefused("GARCHMODEL.TMP", Bytes("GARCHMODEL.TMP").size() - 3, ReadGarchModelFile);
+
+  ASSERT_TRUE(WriteGarchDataFile(Path("GARCHDATA.TMP"), "r", {1, 2.5, -6}));
+  EXPECT_EQ(Bytes("GARCHDATA.TMP"), "1 0\r\nr\r\n1\r\n2.5\r\n-6\r\n");
+  const auto d = ReadGarchDataFile(Path("GARCHDATA.TMP"));
+  ASSERT_TRUE(d);
+  EXPECT_EQ(d->name, "r");
+  EXPECT_EQ(d->values, (std::vector<double>{1, 2.5, -6}));
+  // Up to the first value: "1 0", the name.
+  EveryBeginningIsRefused("GARCHDATA.TMP", 8, ReadGarchDataFile);
+  // A name in the Windows code page comes back in UTF-8.
+  Put("GARCHDATA.TMP", "1 0\r\nZ\xfcrich\r\n1\r\n");
+  EXPECT_EQ(ReadGarchDataFile(Path("GARCHDATA.TMP"))->name, "Z\xc3\xbcrich");
+  Put("GARCHDATA.TMP", "1 0\r\nr\r\n");
+  const auto empty = ReadGarchDataFile(Path("GARCHDATA.TMP"));
+  ASSERT_FALSE(empty);
+  EXPECT_EQ(empty.failure().cause, "the file does not hold a series in its layout");
+  EXPECT_FALSE(ReadGarchDataFile(Path("MISSING.TMP")));
+  EXPECT_FALSE(WriteGarchModelFile(Path("nowhere/GARCHMODEL.TMP"), model));
+}
+
+TEST(GarchFiles, ModelTextIsReadInItsOrderOrRefusedWhole) {
+  const auto m = ParseGarchModelText(".012\r\n.3\r\n2\r\n.5\r\n0\r\n1\r\n-1.5E-01\r\n");
+  ASSERT_TRUE(m);
+  EXPECT_EQ(m->mu, .012);
+  EXPECT_EQ(m->delta, .3);
+  EXPECT_EQ(m->gamma, (std::vector<double>{.5, 0}));
+  EXPECT_EQ(m->beta, (std::vector<double>{-.15}));
+  // Commas and blanks part items as line ends do.
+  EXPECT_TRUE(ParseGarchModelText("1, 2, 0, 1, .4"));
+  const char* bad[] = {"",
+                       "1\r\n2\r\n",                          // no counts
+                       "1\r\n2\r\n1\r\n.5\r\n",               // no p
+                       "1\r\n2\r\n0\r\n0\r\n",                // p = 0
+                       "1\r\n2\r\n1.5\r\n.5\r\n1\r\n.2\r\n",  // a count that is no whole number
+                       "1\r\n2\r\n0\r\n2\r\n.2\r\n",          // too few betas
+                       "1\r\nabc\r\n0\r\n1\r\n.2\r\n",
+                       "1\r\nnan\r\n0\r\n1\r\n.2\r\n",
+                       "1\r\n1E400\r\n0\r\n1\r\n.2\r\n",
+                       "1\r\n2\r\n0\r\n99999\r\n.2\r\n"};
+  for (const char* text : bad) EXPECT_FALSE(ParseGarchModelText(text)) << text;
+}
+
+TEST(GarchFiles, DataTextNeedsItsMarkAndRespectsTheExclusionCode) {
+  const auto d = ParseGarchDataText(" 1  0 \r\nReturns of the index\r\n .5\r\n-1.25\r\n0\r\n");
+  ASSERT_TRUE(d);
+  EXPECT_EQ(d->name, "Returns of the index");
+  EXPECT_EQ(d->values, (std::vector<double>{.5, -1.25, 0}));
+  EXPECT_EQ(ParseGarchDataText("1 0\n\"r\"\n1\n")->name, "r");
+  EXPECT_TRUE(ParseGarchDataText("1 -99\r\nr\r\n1\r\n-98\r\n"));
+  const char* bad[] = {"",
+                       "2 0\r\nr\r\n1\r\n",  // mark other than 1
+                       "1\r\nr\r\n1\r\n",    // no code
+                       "1 -99\r\nr\r\n1\r\n-99\r\n",
+                       "1 0\r\nr\r\n",  // no values
+                       "1 0\r\nr\r\n1\r\nx\r\n"};
+  for (const char* text : bad) EXPECT_FALSE(ParseGarchDataText(text)) << text;
+}
+
+}  // namespace
+}  // namespace tav
