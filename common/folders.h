@@ -16,6 +16,9 @@ inline constexpr const char* kStartDirFile = "STARTDIR";
 inline constexpr const char* kGlobalVarFile = "Global.var";
 inline constexpr const char* kTopLeftFile = "TOPLEFT.TXT";
 inline constexpr const char* kFullSizeFile = "fullsize.txt";
+// The frame's outer width and height in twips, as the last program left it in
+// its normal state (written beside TOPLEFT.TXT).
+inline constexpr const char* kFrameSizeFile = "FRAMESIZE.TXT";
 inline constexpr const char* kDataFolder = "TAVOLIN.DAT";
 inline constexpr const char* kMainProgram = "TAVOLIN";
 // A non-empty file of this name in the main folder keeps the session files

@@ -28,14 +28,22 @@ ui::Control* FrameTimer() {
   return frame ? frame->find("Timer1") : nullptr;
 }
 
+void NoteFittedClientSize() {
+  Display().fittedWidth = ui::FrameClientWidth();
+  Display().fittedHeight = ui::FrameClientHeight();
+}
+
 void ShowSide(const std::string& name, RefocusSlot& slot) {
+  // The forms already shown follow a resize not yet handled, so that all
+  // are laid out for one client size.
+  FitShownFormsToFrame();
   slot.name = name;
   if (ui::Form* old = ui::LoadedForm(name); old && old->isLoaded()) old->unload();
   ui::Form* f = ui::FormByName(name);
   if (!f) return;
   Display().ActivationCount = 0;
   f->load();
-  if (S().FullSize == 1) {
+  if (FrameScaled()) {
     ScaleFormControls(*f, 1);
   } else {
     f->setLeft(ui::FrameClientWidth() - f->width());
@@ -82,7 +90,8 @@ void ShowMainForm(const std::string& name, const ui::FormFactory& make) {
   f->load();
   f->move(0, 0, S().NormalClientWidth > 0 ? S().NormalClientWidth : ui::FrameClientWidth(),
           S().NormalClientHeight > 0 ? S().NormalClientHeight : ui::FrameClientHeight());
-  if (S().FullSize == 1) ScaleFormControls(*f, 0);
+  if (FrameScaled()) ScaleFormControls(*f, 0);
+  NoteFittedClientSize();
   d.CurrentMainForm = name;
   StyleForm(*f);
   f->show();
@@ -94,6 +103,7 @@ void ShowSideFormByName(const std::string& name) { ShowSideForm(name); }
 void ShowFirstSideForm(const std::string& name) { ShowSide(name, Display().FirstSideSlot); }
 void ShowFirstSideFormByName(const std::string& name) { ShowFirstSideForm(name); }
 void ShowFormFullSize(const std::string& name) {
+  FitShownFormsToFrame();
   DisplayState& d = Display();
   d.SideSlot.name = name;
   if (ui::Form* old = ui::LoadedForm(name); old && old->isLoaded()) old->unload();
@@ -103,7 +113,7 @@ void ShowFormFullSize(const std::string& name) {
   f->load();
   f->move(0, 0, S().NormalClientWidth > 0 ? S().NormalClientWidth : ui::FrameClientWidth(),
           S().NormalClientHeight > 0 ? S().NormalClientHeight : ui::FrameClientHeight());
-  if (S().FullSize == 1) ScaleFormControls(*f, 0);
+  if (FrameScaled()) ScaleFormControls(*f, 0);
   StyleForm(*f);
   f->show();
   d.SideSlot.top = 0;
@@ -156,6 +166,36 @@ void SaveWindowPos(ui::Form& window) {
   (void)ReplaceHandOverFileContents(
       InFolder(S().WorkFolder, kTopLeftFile),
       Trimmed(NumToText(window.top())) + "\r\n" + Trimmed(NumToText(window.left())) + "\r\n");
+  (void)ReplaceHandOverFileContents(
+      InFolder(S().WorkFolder, kFrameSizeFile),
+      Trimmed(NumToText(window.width())) + "\r\n" + Trimmed(NumToText(window.height())) + "\r\n");
+}
+
+void SaveFrameState(ui::Form& frame) {
+  const int fullSizeAtStart = Display().fullSizeAtStart;
+  if (fullSizeAtStart >= 0 && S().FullSize != fullSizeAtStart && ScreenScale() > 1.0 && frame.windowState() != 1)
+    (void)WriteLines(InFolder(S().WorkFolder, kFullSizeFile), {std::to_string(S().FullSize)});
+  SaveWindowPos(frame);
+}
+
+FrameSize KeptFrameSize(double width, double height, double screenWidth, double screenHeight) {
+  auto kept = [](double v, double normal, double screen) { return std::max(normal, std::min(v, screen)); };
+  return {kept(width, 9600, screenWidth), kept(height, 7200, screenHeight)};
+}
+
+void RestoreWindowSize(ui::Form& window) {
+  if (S().FullSize == 1 || ScreenScale() == 1.0 || window.windowState() != 0) return;
+  const std::string path = InFolder(S().WorkFolder, kFrameSizeFile);
+  if (FileExists(path) != 1) return;
+  // A size that cannot be read leaves the normal one, without a word: the
+  // file only remembers a choice of the user's.
+  const auto items = ReadListItems(path);
+  if (items.size() < 2 || IsNumberText(items[0]) != 1 || IsNumberText(items[1]) != 1) return;
+  const NumberReading w = ReadNumber(items[0]), h = ReadNumber(items[1]);
+  if (!w.valid || !h.valid) return;
+  const FrameSize size = KeptFrameSize(w.value, h.value, ui::ScreenWidthTwips(), ui::ScreenHeightTwips());
+  window.setWidth(size.width);
+  window.setHeight(size.height);
 }
 
 void BringOntoScreen(ui::Form& window) {
@@ -167,6 +207,7 @@ void BringOntoScreen(ui::Form& window) {
 
 bool RestoreWindowPos(ui::Form& window) {
   if (window.windowState() == 1) return true;
+  RestoreWindowSize(window);
   if (S().FullSize == 1) {
     window.move(0, 0, ui::FrameClientWidth(), ui::FrameClientHeight());
     return true;
@@ -253,6 +294,10 @@ double ScreenScale() { return MaxOf(1.0, MinOf(ui::ScreenWidthTwips() / 9600.0, 
 void ScreenScale(double& factor) { factor = ScreenScale(); }
 
 void ScaleFormControls(ui::Form& form, int placement) {
+  ScaleFormControls(form, placement, S().NormalClientWidth, S().NormalClientHeight);
+}
+
+void ScaleFormControls(ui::Form& form, int placement, double fromWidth, double fromHeight) {
   struct Rec {
     double top, left, height, width, font;
     bool autoSize;
@@ -263,8 +308,8 @@ void ScaleFormControls(ui::Form& form, int placement) {
     recs.push_back({c->top(), c->left(), c->height(), c->width(), c->fontSize(), c->autoSize()});
 
   const double cw = ui::FrameClientWidth(), ch = ui::FrameClientHeight();
-  const double rw = S().NormalClientWidth > 0 ? cw / S().NormalClientWidth : 1;
-  const double rh = S().NormalClientHeight > 0 ? ch / S().NormalClientHeight : 1;
+  const double rw = fromWidth > 0 ? cw / fromWidth : 1;
+  const double rh = fromHeight > 0 ? ch / fromHeight : 1;
   if (placement == 0) {
     form.move(0, 0, cw, ch);
   } else {
@@ -273,7 +318,13 @@ void ScaleFormControls(ui::Form& form, int placement) {
   }
   const double ry = formH > 0 ? form.height() / formH : 1;
   const double rx = formW > 0 ? form.width() / formW : 1;
-  const double rf = std::min(ry, rx);
+  // Fonts grow by the smaller of the frame's two stretches from its normal
+  // size (for a fresh form the smaller of rx and ry), so that a form
+  // rescaled step by step has the fonts of one shown at the new size.
+  const double nw = S().NormalClientWidth, nh = S().NormalClientHeight;
+  const double rf = nw > 0 && nh > 0 && fromWidth > 0 && fromHeight > 0
+                        ? std::min(cw / nw, ch / nh) / std::min(fromWidth / nw, fromHeight / nh)
+                        : std::min(ry, rx);
   const auto& controls = form.controls();
   for (size_t i = 0; i < controls.size(); ++i) {
     ui::Control* c = controls[i];
@@ -283,6 +334,35 @@ void ScaleFormControls(ui::Form& form, int placement) {
     if (c->hasFont()) c->setFontSize(r.font * rf);
     if (r.autoSize) c->setAutoSize(true);
     c->refresh();
+  }
+}
+
+bool FrameScaled() {
+  const Session& s = S();
+  if (s.NormalClientWidth <= 0 || s.NormalClientHeight <= 0) return false;
+  return ui::FrameClientWidth() != s.NormalClientWidth || ui::FrameClientHeight() != s.NormalClientHeight;
+}
+
+void FitShownFormsToFrame() {
+  DisplayState& d = Display();
+  const double fromW = d.fittedWidth, fromH = d.fittedHeight;
+  NoteFittedClientSize();
+  if (fromW <= 0 || fromH <= 0 || (fromW == d.fittedWidth && fromH == d.fittedHeight)) return;
+  auto shown = [](const std::string& name) -> ui::Form* {
+    if (name.empty()) return nullptr;
+    ui::Form* f = ui::LoadedForm(name);
+    return f && f->isLoaded() && f->visible() ? f : nullptr;
+  };
+  if (ui::Form* f = shown(d.CurrentMainForm)) ScaleFormControls(*f, 0, fromW, fromH);
+  for (RefocusSlot* slot : {&d.FirstSideSlot, &d.SideSlot}) {
+    ui::Form* f = shown(slot->name);
+    if (!f || UpperCase(slot->name) == UpperCase(d.CurrentMainForm)) continue;
+    // A form shown over the main form at its full size fills the area as the main form does.
+    const bool fills = f->left() == 0 && f->top() == 0 && f->width() == fromW && f->height() == fromH;
+    ScaleFormControls(*f, fills ? 0 : 1, fromW, fromH);
+    // The frame's timer keeps the form where it now is.
+    slot->top = f->top();
+    slot->left = f->left();
   }
 }
 

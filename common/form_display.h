@@ -21,6 +21,12 @@ struct DisplayState {
   int ActivationCount = 0;
   RefocusSlot FirstSideSlot;
   RefocusSlot SideSlot;
+  // The frame's client size the shown forms are laid out for (0 before the first).
+  double fittedWidth = 0;
+  double fittedHeight = 0;
+  // The full-size mode an analysis program read at its start; -1 where the
+  // program writes the mode file itself (the main program).
+  int fullSizeAtStart = -1;
 };
 DisplayState& Display();
 
@@ -56,7 +62,13 @@ bool FirstActivation();
 
 void StyleTitleLabel(ui::Form& form, ui::Control& label);
 void StyleForm(ui::Form& form);
+// Keeps the frame's place (TOPLEFT.TXT) and, where the user can size it,
+// its size (FRAMESIZE.TXT) for the next program.
 void SaveWindowPos(ui::Form& window);
+// What an analysis program leaves for the next one as it ends: the place and
+// size, and the full-size mode when the user has maximized or restored the
+// frame since the program read it (DisplayState::fullSizeAtStart).
+void SaveFrameState(ui::Form& frame);
 // Puts the window where the last program left the frame. False when the
 // user cancelled the number dialogue about a damaged stored position: the
 // program layer then ends the program.
@@ -73,9 +85,30 @@ inline void NoOperation() {}
 // Full-size mode: the screen scale factor max(1, min(w / 9600, h / 7200)).
 double ScreenScale();
 void ScreenScale(double& factor);
-// Stretches a freshly shown form and its controls to the maximized frame:
-// placement 0 fills the client area, any other value keeps a side form's
-// share in the bottom-right corner.
+// Stretches a freshly shown form and its controls to the frame's client
+// area: placement 0 fills it, any other value keeps a side form's share in
+// the bottom-right corner. The form is laid out for a client area of
+// fromWidth x fromHeight twips (a fresh form for the normal one).
 void ScaleFormControls(ui::Form& form, int placement);
+void ScaleFormControls(ui::Form& form, int placement, double fromWidth, double fromHeight);
+// Whether the frame's client area differs from its normal one, so that a
+// form shown now is stretched to it (full-size mode, or a frame the user
+// has made larger).
+bool FrameScaled();
+// The frame has been resized: the main form and the side forms are
+// stretched again, from the client size they were laid out for to the new
+// one, by the same rule as when they were shown.
+void FitShownFormsToFrame();
+
+// The size a frame restored from FRAMESIZE.TXT is given: never below the
+// normal 9600 x 7200 twips the forms are designed for, nor above the screen.
+struct FrameSize {
+  double width = 9600, height = 7200;
+};
+FrameSize KeptFrameSize(double width, double height, double screenWidth, double screenHeight);
+// Gives the frame the size the last program left it in, where one is kept
+// and the frame can be sized (the screen is larger than the normal frame,
+// and it is in its normal state).
+void RestoreWindowSize(ui::Form& window);
 
 }  // namespace tav

@@ -15,7 +15,7 @@ bool StartModule(const std::string& programName) {
   const std::string path = ProgramPath(programName);
   // Linux paths are case-sensitive: the path is shown as it is spelled.
   if (FileExists(path) == 1 && ui::StartProgram(path, {S().WorkFolder})) {
-    if (ui::Form* frame = ui::FrameWindow()) SaveWindowPos(*frame);
+    if (ui::Form* frame = ui::FrameWindow()) SaveFrameState(*frame);
     ui::ExitProgram(0);
   }
   ShowMessage("Program " + path + " not found!", 0, "Error in module " + ProgramName());

@@ -34,7 +34,7 @@ void SetProgramEndCode(int code) { gEndCode = code; }
 void EndModule() {
   DeleteActiveModule();
   const std::string program = ProgramPath(S().ReturnModule.empty() ? kMainProgram : S().ReturnModule);
-  if (ui::Form* frame = ui::FrameWindow()) SaveWindowPos(*frame);
+  if (ui::Form* frame = ui::FrameWindow()) SaveFrameState(*frame);
   if (S().TestRun != 1) ui::StartProgram(program, {S().WorkFolder});
   ui::ExitProgram(gEndCode);
 }

@@ -121,15 +121,22 @@ class Wallpaper : public ui::Form {
     }
     setCaption(cap);
     PreviousInstanceCheck();
+    // Placed and sized before it is first shown: the window system puts a
+    // window shown at a place with its frame there, so the frame opens where
+    // the previous program left its frame, not a title bar lower.
+    const double scale = ScreenScale();
+    s.FullSize = scale == 1.0 ? 0 : ReadFullSize();
+    Display().fullSizeAtStart = s.FullSize;
+    // On a screen larger than the normal frame the user may make the frame
+    // larger, never smaller than the forms' design size.
+    if (scale > 1.0) setMinimumSize(9600, 7200);
+    if (s.FullSize == 1) setWindowState(2);
+    // A Cancel of the number dialogue about the stored position ends the program.
+    if (!RestoreWindowPos(*this)) EndModule();
     show();
     f.FrameCaption = caption();
     EnterStartFolder();
-    const double scale = ScreenScale();
-    s.FullSize = scale == 1.0 ? 0 : ReadFullSize();
-    if (s.FullSize == 1) setWindowState(2);
     f.FrameReady = 1;
-    // A Cancel of the number dialogue about the stored position ends the program.
-    if (!RestoreWindowPos(*this)) EndModule();
     ReadGlobalVar();
     homeAddress_ = HomeAddress();
     if (s.TestRun == 1) SetResearchSwitches();  // the spare item keeps the value read
@@ -214,11 +221,24 @@ class Wallpaper : public ui::Form {
       return;
     }
     setCaption(f.FrameCaption);
-    const int want = S().FullSize == 1 ? 2 : 0;
-    if (windowState() != want) setWindowState(want);
     Timer1->setInterval(2000);
     Timer1->setEnabled(true);
-    if (want == 0 && (height() != 7200 || width() != 9600)) {
+    if (ScreenScale() > 1.0) {
+      // The user sizes and maximizes the frame; the forms follow, and the
+      // mode is the one the message boxes and the next program take.
+      S().FullSize = windowState() == 2 ? 1 : 0;
+      if (!fitPending_) {
+        fitPending_ = true;
+        ui::Post([this] {
+          fitPending_ = false;
+          FitShownFormsToFrame();
+        });
+      }
+      return;
+    }
+    // A screen no larger than the normal frame: the frame keeps its normal size.
+    if (windowState() != 0) setWindowState(0);
+    if (height() != 7200 || width() != 9600) {
       ui::Post([this] {
         if (windowState() == 0 && (height() != 7200 || width() != 9600)) {
           setHeight(7200);
@@ -232,6 +252,7 @@ class Wallpaper : public ui::Form {
   bool isMainProgram_;
   std::function<void()> startInSession_;
   std::string homeAddress_;
+  bool fitPending_ = false;  // a resize is to be followed once the events of this one are handled
   Control *Picture1, *Timer1;
 };
 

@@ -12,6 +12,7 @@
 #include <QtCore/QThreadPool>
 #include <QtCore/QTimer>
 #include <QtGui/QFont>
+#include <QtGui/QIcon>
 #include <QtGui/QScreen>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QProxyStyle>
@@ -121,6 +122,17 @@ class SuiteStyle : public QProxyStyle {
 };
 }  // namespace
 
+namespace {
+// The suite's icon, drawn by the build: the copy in the main folder, beside
+// the programs, so that a program run from the build folder shows it as an
+// installed one does; else the one the desktop's icon theme has installed.
+QIcon SuiteIcon() {
+  const QString beside = QString::fromStdString(ExeFolder() + "/" + kIconFile);
+  if (QFileInfo::exists(beside)) return QIcon(beside);
+  return QIcon::fromTheme(QStringLiteral("tavolin"));
+}
+}  // namespace
+
 void InitApp(int& argc, char** argv) {
   // The programs make and drop blocks of megabytes one after the other (a
   // data set's values, a model's regressors, their copies). Kept in the
@@ -148,7 +160,22 @@ void InitApp(int& argc, char** argv) {
     line += argv[i];
   }
   gCommandLine = line;
-  gApp = new QApplication(argc, argv);
+  // One window class for every program of the suite, so that the desktop
+  // groups their windows under one entry and matches them to the suite's
+  // menu entry: the X11 instance name comes from "-name" (else from the
+  // program's file name), the class from the application's name.
+  QCoreApplication::setApplicationName(QStringLiteral("Tavolin"));
+  QGuiApplication::setDesktopFileName(QStringLiteral("tavolin"));
+  static std::vector<char*> qtArgs;
+  static char nameOption[] = "-name";
+  static char instanceName[] = "tavolin";
+  qtArgs.assign(argv, argv + argc);
+  qtArgs.insert(qtArgs.begin() + (argc > 0 ? 1 : 0), {nameOption, instanceName});
+  qtArgs.push_back(nullptr);
+  static int qtArgc = 0;
+  qtArgc = static_cast<int>(qtArgs.size()) - 1;
+  gApp = new QApplication(qtArgc, qtArgs.data());
+  QApplication::setWindowIcon(SuiteIcon());
   QApplication::setStyle(new SuiteStyle);
   // A widget is made, and lays out its text, in the application's font before
   // its control gives it the suite's: starting in the suite's own standard

@@ -73,6 +73,8 @@ WindowPlace PlaceOnScreens(double left, double top, double width, double height,
 std::string ExePath();
 std::string ExeFolder();
 std::string ExeName();
+// The suite's icon, a PNG picture in the main folder beside the programs.
+inline constexpr const char* kIconFile = "tavolin.png";
 // The command line after the program path: the arguments joined by blanks.
 std::string CommandLine();
 // The folder that was current when the program started.

@@ -277,6 +277,8 @@ class Form {
   void setWidth(double v);
   void setHeight(double v);
   void move(double left, double top, double width, double height);
+  // The smallest outer size the user can give a frame window, in twips.
+  void setMinimumSize(double width, double height);
   // Inner size in twips.
   double scaleWidth() const;
   double scaleHeight() const;

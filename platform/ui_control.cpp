@@ -6,6 +6,7 @@
 #include <QtGui/QPainter>
 #include <QtGui/QPolygonF>
 #include <QtGui/QRegion>
+#include <QtGui/QTextLayout>
 #include <QtWidgets/QAbstractItemView>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QCheckBox>
@@ -59,6 +60,19 @@ QColor ToQColor(Color c) { return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 
 Color FromQColor(const QColor& c) { return Rgb(c.red(), c.green(), c.blue()); }
 
 namespace {
+// The width a line of text takes as it is laid out and painted, in whole
+// pixels: the font's rounded advance falls short of it by a pixel or more
+// for a long text in a large font, whose last letters a label sized by the
+// advance would cut. Never less than the advance.
+int TextLineWidth(const QString& text, const QFont& font) {
+  QTextLayout layout(text, font);
+  layout.beginLayout();
+  QTextLine line = layout.createLine();
+  if (line.isValid()) line.setLineWidth(1e6);
+  layout.endLayout();
+  const int laidOut = line.isValid() ? static_cast<int>(std::ceil(line.naturalTextWidth())) : 0;
+  return std::max(laidOut, QFontMetrics(font).horizontalAdvance(text));
+}
 
 // The items of a list box, as texts in the suite's own encoding one after
 // another: a list of many thousand entries (the observations of a data set)
@@ -889,7 +903,7 @@ void Control::setAutoSize(bool on) {
   QFontMetrics fm(l->font());
   const QStringList lines = l->text().split(QChar('\n'));
   int wpx = 0;
-  for (const QString& line : lines) wpx = std::max(wpx, fm.horizontalAdvance(line));
+  for (const QString& line : lines) wpx = std::max(wpx, TextLineWidth(line, l->font()));
   int hpx = fm.lineSpacing() * std::max<qsizetype>(1, lines.size());
   const int frame = (d_->border ? 2 : 0) + 2 * l->margin();
   d_->w = ToTwips(wpx + frame + 2);

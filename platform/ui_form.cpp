@@ -498,6 +498,11 @@ void Form::move(double l, double t, double w, double h) {
   d_->h = h;
   d_->applyGeometry(*this);
 }
+void Form::setMinimumSize(double width, double height) {
+  if (!d_->window || style_ != FormStyle::TopLevel) return;
+  d_->window->setMinimumSize(std::max(1, ToPixels(width - kFrameBorderWidth)),
+                             std::max(1, ToPixels(height - kFrameBorderHeight)));
+}
 double Form::scaleWidth() const {
   if (style_ == FormStyle::TopLevel) return d_->window ? ToTwips(d_->window->width()) : d_->w - kFrameBorderWidth;
   return d_->w;

@@ -11,7 +11,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-liberation xdg-utils desktop-file-utils
   locales
-  qt6-qpa-plugins libxcb-cursor0 xvfb xdotool x11-utils
+  qt6-qpa-plugins libxcb-cursor0 xvfb xdotool x11-utils openbox
 )
 
 missing=()

@@ -18,6 +18,8 @@ FrameResize FrameResizeRule(const FrameResizeInputs& in) {
     } else if (state == 2 && in.lastWindowState == 0) {
       r.reloadFrontPage = true;
       r.fullSize = 1;
+    } else if (in.resized && state == in.lastWindowState) {
+      r.reloadFrontPage = true;  // the user has dragged the frame's edge
     }
   } else if (state == 2) {
     r.restoreNormal = true;

@@ -199,8 +199,9 @@ class TavolinFront : public ui::Form {
     ui::Form* frame = ui::FrameWindow();
     const int state = frame ? frame->windowState() : 0;
     if (state == 1) return;
+    // Drawn for the client area the frame has, maximized or sized by the user.
     double fh = 1, fw = 1;
-    if (state == 2) {
+    if (state != 1) {
       Session& s = S();
       if (s.NormalClientHeight == 0) s.NormalClientHeight = 6390;
       if (s.NormalClientWidth == 0) s.NormalClientWidth = 9420;

@@ -129,6 +129,9 @@ class WallPaper : public ui::Form {
     } else {
       s.FullSize = ReadFullSizeFlag();
     }
+    // On a screen larger than the normal frame the user may make the frame
+    // larger, never smaller than the front page's design size.
+    if (m.ScreenScale > 1) setMinimumSize(9600, 7200);
     if (s.FullSize != 0) {
       setWindowState(2);
     } else {
@@ -165,11 +168,7 @@ class WallPaper : public ui::Form {
     std::error_code ec;
     fs::remove(InFolder(s.MainFolder, "SUITEPATCH2"), ec);
 
-    if (ui::Form* front = ui::FormByName(kFrontPage)) {
-      front->load();
-      front->move(0, 0, ui::FrameClientWidth(), ui::FrameClientHeight());
-      front->show();
-    }
+    ShowFrontPage();
     WriteActiveModule();
   }
 
@@ -275,6 +274,7 @@ class WallPaper : public ui::Form {
       setLeft(0);
       return;
     }
+    RestoreWindowSize(*this);
     const std::string path = InFolder(S().WorkFolder, kTopLeftFile);
     if (NonEmptyFileExists(path) == 1) {
       // Top, then Left; an item that is no number, or none a position can
@@ -315,15 +315,26 @@ class WallPaper : public ui::Form {
 
   // --- Size and placement ---------------------------------------------------
 
+  void ShowFrontPage() {
+    if (ui::Form* front = ui::FormByName(kFrontPage)) {
+      front->load();
+      front->move(0, 0, ui::FrameClientWidth(), ui::FrameClientHeight());
+      front->show();
+    }
+    pageWidth_ = ui::FrameClientWidth();
+    pageHeight_ = ui::FrameClientHeight();
+  }
+
   void ReloadFrontPage() {
+    // A drag of the frame's edge resizes it many times: the page is drawn
+    // once for the size it has when those events are through.
+    if (reloadPending_) return;
+    reloadPending_ = true;
     if (ui::Form* old = ui::LoadedForm(kFrontPage)) old->unload();
     // The old page is destroyed from the event loop; the new one is made then.
-    ui::Post([] {
-      if (ui::Form* front = ui::FormByName(kFrontPage)) {
-        front->load();
-        front->move(0, 0, ui::FrameClientWidth(), ui::FrameClientHeight());
-        front->show();
-      }
+    ui::Post([this] {
+      reloadPending_ = false;
+      ShowFrontPage();
     });
   }
 
@@ -335,7 +346,9 @@ class WallPaper : public ui::Form {
   void Form_Resize() {
     MainState& m = M();
     if (m.StartUpInProgress == 1) return;
-    const FrameResize r = FrameResizeRule({windowState(), m.LastWindowState, m.ScreenScale});
+    const bool resized =
+        pageWidth_ > 0 && (ui::FrameClientWidth() != pageWidth_ || ui::FrameClientHeight() != pageHeight_);
+    const FrameResize r = FrameResizeRule({windowState(), m.LastWindowState, m.ScreenScale, resized});
     m.LastWindowState = static_cast<int16_t>(r.lastWindowState);
     if (r.minimized) {
       setCaption("TAVOLIN");
@@ -346,7 +359,7 @@ class WallPaper : public ui::Form {
       front->setLeft(0);
       front->setTop(0);
     }
-    if (windowState() == 0) SetNormalFrameSize();
+    if (windowState() == 0 && m.ScreenScale <= 1) SetNormalFrameSize();
     if (r.reloadFrontPage) ReloadFrontPage();
     if (r.restoreNormal) {
       setWindowState(0);
@@ -358,6 +371,8 @@ class WallPaper : public ui::Form {
   }
 
   Control *Bar, *ArialText, *NotepadText, *Text1, *AboutFrame, *LabelArial, *LabelCourierNew;
+  double pageWidth_ = 0, pageHeight_ = 0;  // the client size the front page was drawn for
+  bool reloadPending_ = false;
 };
 
 }  // namespace

@@ -1,12 +1,16 @@
-// The main program on a real X server (Xvfb), its menu driven with a real
-// pointer (xdotool): the pointer rests on a title, the column opens and
-// stays open under small moves, the pointer goes down to an item with a
-// sub-menu, then across into the sub-menu, and a click there starts a
-// program. The script only waits and takes pictures; every action is the
-// X server's.
+// The programs on a real X server (Xvfb). The main program's menu driven
+// with a real pointer (xdotool): the pointer rests on a title, the column
+// opens and stays open under small moves, the pointer goes down to an item
+// with a sub-menu, then across into the sub-menu, and a click there starts a
+// program. The frame window under a window manager (openbox): sized and
+// maximized by the window manager, its forms follow, and the next program
+// opens where and as large as the last one left it. Every program's window
+// has the suite's window class and icon. The scripts only wait and take
+// pictures; every action is the X server's.
 //
 // Skipped only where no Xvfb is installed (the README's set-up installs it
-// with xdotool).
+// with xdotool, xprop and openbox), the window manager's test also where no
+// openbox is.
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -19,6 +23,7 @@
 #include <filesystem>
 #include <map>
 #include <optional>
+#include <sstream>
 #include <thread>
 
 #include "tests/e2e/main_fixture.h"
@@ -56,14 +61,17 @@ class Child {
       _exit(127);
     }
   }
+  // Asked to end first: a server killed outright leaves its socket behind
+  // for the next one to trip over.
   ~Child() {
-    if (pid_ > 0 && !exited_) {
-      kill(pid_, SIGKILL);
-      waitpid(pid_, nullptr, 0);
-    }
+    if (pid_ <= 0 || exited_) return;
+    kill(pid_, SIGTERM);
+    if (WaitChild(pid_, std::chrono::seconds(5))) return;
+    kill(pid_, SIGKILL);
+    waitpid(pid_, nullptr, 0);
   }
   // The exit code once the child has ended within the time; nullopt if not.
-  std::optional<int> WaitExit(std::chrono::seconds limit) {
+  std::optional<int> WaitExit(std::chrono::milliseconds limit) {
     const auto status = WaitChild(pid_, limit);
     if (!status) return std::nullopt;
     exited_ = true;
@@ -108,39 +116,120 @@ std::pair<int, int> HighlightRun(const QImage& image, int x, int from) {
   return {top, top < 0 ? -1 : image.height()};
 }
 
+// A window's inner area on the screen, in pixels.
+struct Geometry {
+  int x = 0, y = 0, width = 0, height = 0;
+  bool operator==(const Geometry&) const = default;
+};
+std::ostream& operator<<(std::ostream& out, const Geometry& g) {
+  return out << g.width << "x" << g.height << " at " << g.x << "," << g.y;
+}
+
 class RealDesktop : public MainProgramRun {
  protected:
-  // Runs xdotool on the server; its standard output.
-  std::string XDo(const std::string& args) {
-    const std::string command = "DISPLAY=" + display + " xdotool " + args + " 2>&1";
+  // Runs a command of the X tools on the server; its standard output.
+  std::string OnServer(const std::string& command) {
+    const std::string line = "DISPLAY=" + display + " " + command + " 2>&1";
     std::string out;
-    if (FILE* p = popen(command.c_str(), "r")) {
+    if (FILE* p = popen(line.c_str(), "r")) {
       char buf[256];
       while (fgets(buf, sizeof buf, p)) out += buf;
       pclose(p);
     }
     return out;
   }
+  std::string XDo(const std::string& args) { return OnServer("xdotool " + args); }
+
+  // Starts the server, which picks a free display and names it on the pipe.
+  // False (the test skipped) where there is no Xvfb.
+  bool StartServer() {
+    const auto xvfb = OnPath("Xvfb");
+    if (!xvfb) return false;
+    int fds[2];
+    if (pipe(fds) != 0) return false;
+    server_ = std::make_unique<Child>(std::vector<std::string>{*xvfb, "-displayfd", std::to_string(fds[1]), "-screen",
+                                                               "0", "1280x1024x24", "-nolisten", "tcp"},
+                                      std::map<std::string, std::string>{}, fds[1]);
+    close(fds[1]);
+    std::string number;
+    char ch = 0;
+    while (read(fds[0], &ch, 1) == 1 && ch != '\n') number += ch;
+    close(fds[0]);
+    display = number.empty() ? "" : ":" + number;
+    return !display.empty();
+  }
+
+  // A program of the main folder on the server under a script that shows its
+  // first form, takes a picture once it is up and then waits (the test ends
+  // the program); returns its window once the picture is there.
+  std::string StartShown(std::unique_ptr<Child>& child, const std::string& program, const std::string& form,
+                         const std::string& neverHolds) {
+    const std::string shot = root + "/" + program + std::to_string(++runs_) + ".png";
+    const std::string programScript = root + "/" + program + std::to_string(runs_) + ".txt";
+    WriteWholeFile(programScript, "timeout 60\nform " + form + "\nshot " + shot + "\n" + neverHolds + "\n");
+    child = std::make_unique<Child>(std::vector<std::string>{mainFolder + "/" + program, work},
+                                    std::map<std::string, std::string>{{"DISPLAY", display},
+                                                                       {"QT_QPA_PLATFORM", "xcb"},
+                                                                       {"TAVOLIN_SCRIPT", programScript},
+                                                                       {"TAVOLIN_SCRIPT_LOG", log}});
+    if (!WaitForFile(shot, std::chrono::seconds(60))) return "";
+    // A window manager maps the window once it has framed it.
+    for (int i = 0; i < 200; ++i) {
+      const std::string windows = XDo("search --onlyvisible --pid " + std::to_string(child->pid()));
+      if (!windows.empty()) return windows.substr(0, windows.find('\n'));
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return "";
+  }
+  std::string StartFrameTest(std::unique_ptr<Child>& child) {
+    return StartShown(child, "FRAMETEST", "FrameTest1", "visible Command1 0");
+  }
+
+  // The window's inner area as the server has it.
+  Geometry ClientGeometry(const std::string& window) {
+    const std::string info = OnServer("xwininfo -id " + window);
+    auto field = [&info](const std::string& name) {
+      const size_t at = info.find(name);
+      return at == std::string::npos ? -1 : std::atoi(info.c_str() + at + name.size());
+    };
+    return {field("Absolute upper-left X:"), field("Absolute upper-left Y:"), field("Width:"), field("Height:")};
+  }
+  // The numbers of a window's property of 32-bit numbers (xprop's list).
+  std::vector<long long> Numbers(const std::string& window, const std::string& property) {
+    std::string out = OnServer("xprop -notype -id " + window + " 32c " + property);
+    const size_t eq = out.find('=');
+    std::vector<long long> values;
+    if (eq == std::string::npos) return values;
+    std::istringstream in(out.substr(eq + 1));
+    std::string item;
+    while (std::getline(in, item, ',')) values.push_back(std::atoll(item.c_str()));
+    return values;
+  }
+  // The place of the window's outer frame, which the suite keeps.
+  std::pair<int, int> FramePlace(const std::string& window) {
+    const Geometry g = ClientGeometry(window);
+    const auto extents = Numbers(window, "_NET_FRAME_EXTENTS");  // left, right, top, bottom
+    if (extents.size() != 4) return {-1, -1};
+    return {g.x - static_cast<int>(extents[0]), g.y - static_cast<int>(extents[2])};
+  }
+  // Clicks at a place of the window, again while the program is still
+  // running, for as long as the program needs to follow a change of size.
+  std::optional<int> ClickUntilEnded(Child& child, const std::string& window, int x, int y) {
+    for (int i = 0; i < 20; ++i) {
+      XDo("mousemove --window " + window + " " + std::to_string(x) + " " + std::to_string(y) + " click 1");
+      if (const auto code = child.WaitExit(std::chrono::milliseconds(500))) return code;
+    }
+    return std::nullopt;
+  }
+
   std::string display;
+  std::unique_ptr<Child> server_, windowManager_;
+  int runs_ = 0;
 };
 
 TEST_F(RealDesktop, TheMenuStartsAProgramUnderARealPointer) {
-  const auto xvfb = OnPath("Xvfb");
-  if (!xvfb) GTEST_SKIP() << "no Xvfb on this machine (scripts/setup.sh installs it)";
+  if (!StartServer()) GTEST_SKIP() << "no Xvfb on this machine (scripts/setup.sh installs it)";
   ASSERT_TRUE(OnPath("xdotool")) << "Xvfb is here but xdotool is not (scripts/setup.sh installs both)";
-
-  // The server picks a free display and names it on the pipe.
-  int fds[2];
-  ASSERT_EQ(pipe(fds), 0);
-  Child server({*xvfb, "-displayfd", std::to_string(fds[1]), "-screen", "0", "1280x1024x24", "-nolisten", "tcp"}, {},
-               fds[1]);
-  close(fds[1]);
-  std::string number;
-  char ch = 0;
-  while (read(fds[0], &ch, 1) == 1 && ch != '\n') number += ch;
-  close(fds[0]);
-  ASSERT_FALSE(number.empty()) << "Xvfb did not start";
-  display = ":" + number;
 
   WriteDataSet(
       [] {
@@ -204,6 +293,114 @@ TEST_F(RealDesktop, TheMenuStartsAProgramUnderARealPointer) {
   ASSERT_TRUE(code.has_value()) << "the program did not end after the click";
   EXPECT_EQ(*code, 0);
   EXPECT_EQ(Starts(), Started("LINFIT", {work}));
+}
+
+// FrameTest1's "End" button, in pixels of the form at its design size
+// (632 x 446): its centre. A click there on a frame made larger only ends the
+// program where the form and its controls have grown with the frame.
+constexpr int kEndX = 520, kEndY = 156, kDesignWidth = 632, kDesignHeight = 446;
+
+TEST_F(RealDesktop, TheFrameIsSizedAndMaximizedWithItsFormsAndKeptFromProgramToProgram) {
+  if (!StartServer()) GTEST_SKIP() << "no Xvfb on this machine (scripts/setup.sh installs it)";
+  const auto openbox = OnPath("openbox");
+  if (!openbox) GTEST_SKIP() << "no window manager (openbox) on this machine (scripts/setup.sh installs it)";
+  ASSERT_TRUE(OnPath("xdotool") && OnPath("xwininfo") && OnPath("xprop")) << "scripts/setup.sh installs the X tools";
+  windowManager_ = std::make_unique<Child>(std::vector<std::string>{*openbox},
+                                           std::map<std::string, std::string>{{"DISPLAY", display}});
+  // The window manager names itself on the root window once it manages it:
+  // a program mapped before that would be framed later, somewhere else.
+  bool managing = false;
+  for (int i = 0; i < 200 && !managing; ++i) {
+    managing = OnServer("xprop -root _NET_SUPPORTING_WM_CHECK").find("window id") != std::string::npos;
+    if (!managing) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  ASSERT_TRUE(managing) << "openbox did not start";
+  InstallProgram(std::string(TAVOLIN_TEST_BIN) + "/FRAMETEST", "FRAMETEST");
+  WriteWholeFile(work + "/TOPLEFT.TXT", "3000\r\n1500\r\n");  // top 200, left 100 pixels
+
+  // The main program and the next program open with their frames where the
+  // last program left its frame.
+  std::unique_ptr<Child> run;
+  std::string window = StartShown(run, "TAVOLIN", "TavolinFront", "visible Label1(7) 0");
+  ASSERT_FALSE(window.empty()) << "the main program did not show: "
+                               << XDo("search --pid " + std::to_string(run->pid()));
+  EXPECT_EQ(FramePlace(window), std::make_pair(100, 200));
+  const Geometry mainWindow = ClientGeometry(window);
+  run.reset();
+  window = StartFrameTest(run);
+  ASSERT_FALSE(window.empty()) << "FRAMETEST did not show";
+  EXPECT_EQ(FramePlace(window), std::make_pair(100, 200));
+  EXPECT_EQ(ClientGeometry(window), mainWindow) << "the window moved from one program to the next";
+
+  // The window manager makes the frame half as large again: the form and its
+  // controls follow, and the button ends the program where it now is.
+  XDo("windowsize " + window + " 948 669");
+  Geometry resized;
+  for (int i = 0; i < 100 && resized.width != 948; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    resized = ClientGeometry(window);
+  }
+  ASSERT_EQ(resized.width, 948) << "openbox did not resize the frame";
+  ASSERT_EQ(ClickUntilEnded(*run, window, kEndX * 3 / 2, kEndY * 3 / 2), 0) << "the form did not grow with the frame";
+
+  // The next program opens as large and there; maximized from its title
+  // bar (a double click, as openbox has it), its form fills the screen.
+  window = StartFrameTest(run);
+  ASSERT_FALSE(window.empty());
+  EXPECT_EQ(ClientGeometry(window), resized) << "the size or place was not kept";
+  XDo("mousemove " + std::to_string(resized.x + 200) + " " + std::to_string(resized.y - 8) +
+      " click --repeat 2 --delay 100 1");
+  Geometry maximized;
+  for (int i = 0; i < 100 && maximized.width < 1200; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    maximized = ClientGeometry(window);
+  }
+  ASSERT_GE(maximized.width, 1200) << "openbox did not maximize the frame";
+  ASSERT_EQ(
+      ClickUntilEnded(*run, window, kEndX * maximized.width / kDesignWidth, kEndY * maximized.height / kDesignHeight),
+      0)
+      << "the form did not fill the maximized frame";
+
+  // And the program after it opens maximized.
+  window = StartFrameTest(run);
+  ASSERT_FALSE(window.empty());
+  EXPECT_EQ(ClientGeometry(window), maximized);
+}
+
+TEST_F(RealDesktop, EveryProgramHasTheSuitesWindowClassAndIcon) {
+  if (!StartServer()) GTEST_SKIP() << "no Xvfb on this machine (scripts/setup.sh installs it)";
+  ASSERT_TRUE(OnPath("xdotool") && OnPath("xprop")) << "scripts/setup.sh installs the X tools";
+  InstallProgram(std::string(TAVOLIN_TEST_BIN) + "/FRAMETEST", "FRAMETEST");
+  // The main folder as the build lays it out: the icon beside the programs.
+  fs::copy_file(std::string(TAVOLIN_MAIN_FOLDER) + "/tavolin.png", mainFolder + "/tavolin.png");
+  const QImage drawn(QString::fromStdString(mainFolder + "/tavolin.png"));
+  ASSERT_FALSE(drawn.isNull());
+
+  std::vector<std::string> classes;
+  for (const auto& [program, form, gate] : {std::tuple{"TAVOLIN", "TavolinFront", "visible Label1(7) 0"},
+                                            std::tuple{"FRAMETEST", "FrameTest1", "visible Command1 0"}}) {
+    SCOPED_TRACE(program);
+    std::unique_ptr<Child> run;
+    const std::string window = StartShown(run, program, form, gate);
+    ASSERT_FALSE(window.empty()) << "the program did not show";
+    const std::string wmClass = OnServer("xprop -id " + window + " WM_CLASS");
+    classes.push_back(wmClass.substr(wmClass.find('=') + 1));
+    // _NET_WM_ICON: width, height, then the pixels as ARGB, row by row: the
+    // picture the build drew, not the toolkit's stand-in.
+    const auto icon = Numbers(window, "_NET_WM_ICON");
+    ASSERT_GE(icon.size(), 2u) << "no icon on the window";
+    ASSERT_EQ(icon[0], drawn.width());
+    ASSERT_EQ(icon[1], drawn.height());
+    ASSERT_EQ(icon.size(), 2 + static_cast<size_t>(drawn.width() * drawn.height()));
+    int differing = 0;
+    for (int y = 0; y < drawn.height(); ++y)
+      for (int x = 0; x < drawn.width(); ++x)
+        if (static_cast<QRgb>(icon[2 + y * drawn.width() + x]) != drawn.pixel(x, y)) ++differing;
+    EXPECT_EQ(differing, 0);
+  }
+  ASSERT_EQ(classes.size(), 2u);
+  EXPECT_EQ(classes[0], classes[1]);
+  EXPECT_EQ(classes[0], " \"tavolin\", \"Tavolin\"\n");
 }
 
 }  // namespace

@@ -132,6 +132,63 @@ TEST_F(Display, FullSizeStretchesAMainFormByTheFrameRatios) {
   S().FullSize = 0;
 }
 
+TEST_F(Display, ShownFormsFollowTheFrameWhenItIsResizedAndComeBackWhenItIsNot) {
+  ui::Form* frame = ui::FrameWindow();
+  frame->move(0, 0, 9600, 7200);
+  ShowMainForm("Main1");
+  ShowSideForm("Side1");
+  ui::Form& main = *ui::LoadedForm("Main1");
+  ui::Form& side = *ui::LoadedForm("Side1");
+  const double normalW = S().NormalClientWidth, normalH = S().NormalClientHeight;
+  const double sideW = side.width(), sideH = side.height();
+  // Half as wide again and twice as high, in two steps: each rescales from
+  // the size before it, never from the design twice over.
+  frame->setWidth(frame->width() + 0.25 * normalW);
+  FitShownFormsToFrame();
+  frame->setWidth(frame->width() + 0.25 * normalW);
+  frame->setHeight(frame->height() + normalH);
+  FitShownFormsToFrame();
+  ASSERT_DOUBLE_EQ(ui::FrameClientWidth(), 1.5 * normalW);
+  ASSERT_DOUBLE_EQ(ui::FrameClientHeight(), 2 * normalH);
+  EXPECT_DOUBLE_EQ(main.width(), ui::FrameClientWidth());
+  EXPECT_DOUBLE_EQ(main.height(), ui::FrameClientHeight());
+  EXPECT_CLOSE(main["Command1"].left(), 1500 * 1.5, Abs(1e-9));
+  EXPECT_CLOSE(main["Command1"].height(), 360 * 2, Abs(1e-9));
+  EXPECT_CLOSE(main["Command1"].fontSize(), main.fontSize() * 1.5, Abs(1e-9)) << "by the smaller stretch";
+  // The side form keeps its share of the frame in the corner, where the
+  // frame's timer now keeps it.
+  EXPECT_CLOSE(side.width(), sideW * 1.5, Abs(1e-9));
+  EXPECT_CLOSE(side.height(), sideH * 2, Abs(1e-9));
+  EXPECT_DOUBLE_EQ(side.left(), ui::FrameClientWidth() - side.width());
+  EXPECT_DOUBLE_EQ(side.top(), ui::FrameClientHeight() - side.height());
+  RefocusSideForm(tav::Display().SideSlot);
+  EXPECT_DOUBLE_EQ(side.left(), ui::FrameClientWidth() - side.width());
+
+  // Back at the normal size the forms have their design geometry again.
+  frame->move(frame->left(), frame->top(), 9600, 7200);
+  FitShownFormsToFrame();
+  EXPECT_CLOSE(main["Command1"].left(), 1500, Abs(1e-9));
+  EXPECT_CLOSE(main["Command1"].height(), 360, Abs(1e-9));
+  EXPECT_CLOSE(main["Command1"].fontSize(), main.fontSize(), Abs(1e-9));
+  EXPECT_CLOSE(side.width(), sideW, Abs(1e-9));
+  EXPECT_FALSE(FrameScaled());
+}
+
+TEST(KeptFrameSize, NeverBelowTheDesignSizeNorAboveTheScreen) {
+  const struct {
+    double w, h, screenW, screenH, keptW, keptH;
+  } cases[] = {
+      {14340, 10545, 19200, 15360, 14340, 10545},  // as the last program left it
+      {4000, 3000, 19200, 15360, 9600, 7200},      // smaller than the forms are designed for
+      {40000, 30000, 19200, 15360, 19200, 15360},  // saved on a larger screen
+  };
+  for (const auto& c : cases) {
+    const FrameSize kept = KeptFrameSize(c.w, c.h, c.screenW, c.screenH);
+    EXPECT_DOUBLE_EQ(kept.width, c.keptW) << c.w;
+    EXPECT_DOUBLE_EQ(kept.height, c.keptH) << c.h;
+  }
+}
+
 TEST(MessageBoxTitle, LongTitlesAreCutAndEveryTitleStandsBetweenBlanks) {
   const std::string t56(56, 'a');
   const std::string accented56 = "\u00e9" + std::string(55, 'b');  // 56 characters, 57 bytes

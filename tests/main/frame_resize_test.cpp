@@ -1,6 +1,6 @@
 // The main window's resize rules: when the front page is drawn anew, which
 // full-size mode the next program inherits, and the small screen on which
-// the frame cannot stay maximized.
+// the frame can neither stay maximized nor change its size.
 #include "main/TAVOLIN/frame_resize.h"
 
 #include <gtest/gtest.h>
@@ -27,6 +27,10 @@ TEST(FrameResize, FollowsTheUsersChoiceOfSizeOnlyWhereTheScreenAllowsIt) {
       {"maximized again on a small screen", {2, 2, 1}, false, false, true, 0, 0},
       {"normal on a small screen", {0, 0, 1}, false, false, false, 0, 0},
       {"minimized on a small screen", {1, 0, 1}, true, false, false, -1, 1},
+      {"edge dragged while normal", {0, 0, 1.5, true}, false, true, false, 0, 0},
+      {"screen changed while maximized", {2, 2, 1.5, true}, false, true, false, -1, 2},
+      {"back from minimized to another size", {0, 1, 1.5, true}, false, false, false, 0, 0},
+      {"edge dragged on a small screen", {0, 0, 1, true}, false, false, false, 0, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
