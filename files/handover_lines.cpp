@@ -17,6 +17,8 @@ std::filesystem::path DataFolderFile(const std::string& name) {
   return ui::ResolveCase(ui::JoinPath(kDataFolderName, name));
 }
 
+std::filesystem::path DataFolderPath() { return ui::ResolveCase(kDataFolderName); }
+
 std::string WrittenText(std::string_view utf8) { return "\"" + std::string(utf8) + "\""; }
 std::string WrittenNumber(double value) { return NumToFileText(value); }
 std::string WrittenInteger(int value) { return std::to_string(value); }

@@ -20,6 +20,9 @@ inline constexpr const char* kDataFolderName = "TAVOLIN.DAT";
 // The data folder's file of that name, relative to the start-up folder (the
 // current folder), in the spelling it has on disk when it exists.
 std::filesystem::path DataFolderFile(const std::string& name);
+// The data folder itself, relative to the start-up folder, in the spelling
+// it has on disk.
+std::filesystem::path DataFolderPath();
 
 // A written line's text: a quoted text, a number as NumToFileText writes it,
 // a whole number as its digits.

@@ -22,8 +22,6 @@ namespace {
 using ui::Control;
 using ui::Kind;
 
-fs::path DataFolder() { return DataFolderFile(kObservationFlagsFile).parent_path(); }
-
 std::string Decimals4(double v) { return std::string(TrimBlanks(FormatNum(v, "##########0.0000"))); }
 
 Control& Button(ui::Form& f, const char* name, const std::string& caption, double left, double top, double width) {
@@ -67,7 +65,7 @@ class Density : public ui::Form {
     onActivate = [this] {
       if (!FirstActivation()) return;
       StyleTitleLabel(*this, *Label0);
-      if (options_.startsFromDefaults && !WriteDensitySettings(DataFolder(), {}))
+      if (options_.startsFromDefaults && !WriteDensitySettings(DataFolderPath(), {}))
         return Back("Cannot write TAVOLIN.DAT\\" + std::string(kDensitySettingsFile));
       Estimate();
     };
@@ -84,7 +82,7 @@ class Density : public ui::Form {
       FinishPlot(*Command3, [this] {
         if (!options_.startsFromDefaults) {
           std::error_code ec;
-          fs::remove(DataFolder() / kDensitySettingsFile, ec);
+          fs::remove(DataFolderPath() / kDensitySettingsFile, ec);
         }
         options_.showMenu();
       });
@@ -109,12 +107,12 @@ class Density : public ui::Form {
     Picture1->setVisible(false);
     Label3->setVisible(true);
     Label3->refresh();
-    settings_ = ReadDensitySettings(DataFolder());
+    settings_ = ReadDensitySettings(DataFolderPath());
     unitScale_ = settings_.unitScale;
     Text1->setText(std::string(TrimBlanks(NumToText(settings_.c))));
     Command1->setEnabled(false);
     std::string failed;
-    const auto r = ReadSampleResiduals(DataFolder(), &failed);
+    const auto r = ReadSampleResiduals(DataFolderPath(), &failed);
     if (!r) return Back("The residuals cannot be read from TAVOLIN.DAT\\" + failed + ".");
     const Eigen::VectorXd e =
         Eigen::Map<const Eigen::VectorXd>(r->values.data(), static_cast<Eigen::Index>(r->values.size()));
@@ -154,7 +152,7 @@ class Density : public ui::Form {
       Command1->setEnabled(false);
       return;
     }
-    if (!WriteDensitySettings(DataFolder(), {c.value, unitScale_})) {
+    if (!WriteDensitySettings(DataFolderPath(), {c.value, unitScale_})) {
       Message("Cannot write TAVOLIN.DAT\\" + std::string(kDensitySettingsFile));
       return;
     }

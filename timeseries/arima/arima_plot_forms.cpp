@@ -26,8 +26,6 @@ namespace {
 using ui::Control;
 using ui::Kind;
 
-fs::path DataFolder() { return DataFolderFile(kObservationFlagsFile).parent_path(); }
-
 const std::string kCrLf = "\r\n";
 
 // A saved picture goes into the session text of the run, not the output file.
@@ -95,7 +93,7 @@ class ForCoefficients : public ui::Form {
  private:
   void Draw() {
     StyleTitleLabel(*this, *Label0);
-    const auto lines = ReadLines(DataFolder() / kForecastCoefficientFile);
+    const auto lines = ReadLines(DataFolderPath() / kForecastCoefficientFile);
     std::vector<double> a;
     if (lines)
       for (const std::string& l : *lines)
@@ -109,7 +107,7 @@ class ForCoefficients : public ui::Form {
       return;
     }
     std::string name = "y";
-    if (const auto y = ReadVariableFile(DataFolder() / kYFile); y && !y->names.empty()) name = y->names.back();
+    if (const auto y = ReadVariableFile(DataFolderPath() / kYFile); y && !y->names.empty()) name = y->names.back();
     for (const std::string& l : ForecastCoefficientLines(a, J)) List1->addItem(l);
     List1->setListIndex(0);
     // The index j of a(j) stands where the plot module writes observation labels.

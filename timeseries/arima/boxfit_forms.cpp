@@ -53,8 +53,6 @@ using ui::Kind;
 
 const std::string kCrLf = "\r\n";
 
-fs::path DataFolder() { return DataFolderFile("OBS.TMP").parent_path(); }
-
 double Missing() { return S().MissingValueCode != 0 ? S().MissingValueCode : kDefaultMissingValueCode; }
 
 int Season() { return std::max<int>(1, S().PeriodsPerYear); }
@@ -185,13 +183,13 @@ class Arima1 : public ui::Form {
     const DifferencedSeries differenced = PrepareSeries(GatherSeriesPreparation()).differenced;
     const std::vector<Eigen::VectorXd>& stages = differenced.stages;
     std::string name = SelectedVariableName(1);
-    bool ok = !stages.empty() && WriteVariableFile(DataFolder() / "Y0.TMP", {{name}, stages.front()});
+    bool ok = !stages.empty() && WriteVariableFile(DataFolderPath() / "Y0.TMP", {{name}, stages.front()});
     for (int k = 1; ok && k <= d; ++k) {
       name = (d == 1 ? "(1-L)" : "[(1-L)^" + std::to_string(k) + "]") + SelectedVariableName(1);
-      ok = WriteVariableFile(DataFolder() / ("Y" + std::to_string(k) + ".TMP"),
+      ok = WriteVariableFile(DataFolderPath() / ("Y" + std::to_string(k) + ".TMP"),
                              {{name}, stages[static_cast<size_t>(k)]});
     }
-    ok = ok && WriteVariableFile(DataFolder() / "Y.TMP", {{name}, stages.back()});
+    ok = ok && WriteVariableFile(DataFolderPath() / "Y.TMP", {{name}, stages.back()});
     if (!ok) {
       ShowMessage("Cannot write the series files in TAVOLIN.DAT", 16, "Tavolin module BOXFIT");
       EndModule();
@@ -224,7 +222,7 @@ class Arima2 : public ui::Form {
     onLoad = [this] {
       const bool differenced = Boxfit().d > 0;
       Label2->setCaption(differenced ? "Differenced time series, with L the lag operator:" : "Time series:");
-      const auto y = ReadVariableFile(DataFolder() / "Y.TMP");
+      const auto y = ReadVariableFile(DataFolderPath() / "Y.TMP");
       Label3->setCaption(y && !y->names.empty() ? y->names.back() : "");
       if (Season() <= 1) Command6->setEnabled(false);
       Toggle(intercept_, Command1, "Intercept", "No intercept");
@@ -279,9 +277,9 @@ class Arima2 : public ui::Form {
     // The parts are missing only for inputs that are never gathered here.
     const bool complete =
         prepared.deterministic.status == NumericStatus::Success && static_cast<int>(obs.flags.size()) == n;
-    if (!complete || !WriteVariableFile(DataFolder() / "X.TMP", x) ||
-        !WriteObservationFlagsFile(DataFolder() / "OBS.TMP", obs) ||
-        !ReplaceWithLines(DataFolder() / "MODEL.TMP", model)) {
+    if (!complete || !WriteVariableFile(DataFolderPath() / "X.TMP", x) ||
+        !WriteObservationFlagsFile(DataFolderPath() / "OBS.TMP", obs) ||
+        !ReplaceWithLines(DataFolderPath() / "MODEL.TMP", model)) {
       ShowMessage("Cannot write the model files in TAVOLIN.DAT", 16, "Tavolin module BOXFIT");
       EndModule();
     }
@@ -363,8 +361,8 @@ class Arima4 : public ui::Form {
 
   void Confirm() {
     const std::string model = "Error specification:" + kCrLf + ArmaModelText(lags_, Season()) + kCrLf;
-    if (!WriteArmaLagFile(DataFolder() / kArmaLagFile, lags_) ||
-        !AppendToRegularFile(DataFolder() / "MODEL.TMP", model + kCrLf)) {
+    if (!WriteArmaLagFile(DataFolderPath() / kArmaLagFile, lags_) ||
+        !AppendToRegularFile(DataFolderPath() / "MODEL.TMP", model + kCrLf)) {
       ShowMessage("Cannot write the model files in TAVOLIN.DAT", 16, "Tavolin module BOXFIT");
       EndModule();
     }
@@ -441,7 +439,7 @@ class Arima5 : public ui::Form {
  private:
   void Load() {
     std::string failed;
-    sample_ = LoadArimaSample(DataFolder(), Missing(), Season(), &failed);
+    sample_ = LoadArimaSample(DataFolderPath(), Missing(), Season(), &failed);
     if (!sample_) {
       ShowMessage("Error encountered while reading file TAVOLIN.DAT\\" + failed, 16, "Tavolin module BOXFIT");
       EndModule();
@@ -486,7 +484,7 @@ class Arima5 : public ui::Form {
   // The parameter file follows every vector the form shows.
   void SaveParameters() {
     std::string cause;
-    if (!WriteArimaParameterFile(DataFolder(), theta_, &cause))
+    if (!WriteArimaParameterFile(DataFolderPath(), theta_, &cause))
       ShowMessage("Cannot write TAVOLIN.DAT\\" + std::string(kArimaParameterFile) + (cause.empty() ? "" : ": " + cause),
                   48, "Tavolin module BOXFIT");
   }
@@ -556,7 +554,7 @@ class Arima5 : public ui::Form {
     o.showVariance = Check2->value() == 1;
     if (std::string why = IterationEndingText(estimate_.ending, EndingWording::ArimaNotConverged); !why.empty())
       o.notConverged = std::move(why);
-    const ArimaCompletion c = CompleteArimaEstimation(DataFolder(), *sample_, theta_, o);
+    const ArimaCompletion c = CompleteArimaEstimation(DataFolderPath(), *sample_, theta_, o);
     std::string text;
     for (const std::string& l : c.progressLines) text += l + kCrLf;
     setMousePointer(0);
@@ -590,7 +588,7 @@ class Arima5 : public ui::Form {
 
   void Continue() {
     if (Command4->caption() != "Continue") EndModule();
-    if (!WriteModelRoute(DataFolder() / kRouteFileName, "BOXFIT", RouteQuoting::Quoted)) {
+    if (!WriteModelRoute(DataFolderPath() / kRouteFileName, "BOXFIT", RouteQuoting::Quoted)) {
       ShowMessage("Cannot write TAVOLIN.DAT\\ROUTE.TMP", 16, "Tavolin module BOXFIT");
       KeepSessionText("");
       EndModule();
@@ -612,19 +610,19 @@ class Arima5 : public ui::Form {
 
 bool Present(const char* name) {
   std::error_code ec;
-  const fs::path p = DataFolder() / name;
+  const fs::path p = DataFolderPath() / name;
   return fs::is_regular_file(p, ec) && fs::file_size(p, ec) > 0;
 }
 
 // FORCASTR.TMP holds at least one forecast record after its name line.
 bool RecursiveForecastsAvailable() {
-  const auto lines = ReadLines(DataFolder() / kRecursiveForecastFile);
+  const auto lines = ReadLines(DataFolderPath() / kRecursiveForecastFile);
   return lines && lines->size() >= 3;
 }
 
 // ARIMAFCC.TMP holds at least five coefficients.
 bool ForecastCoefficientsAvailable() {
-  const auto lines = ReadLines(DataFolder() / kForecastCoefficientFile);
+  const auto lines = ReadLines(DataFolderPath() / kForecastCoefficientFile);
   if (!lines) return false;
   int count = 0;
   for (const std::string& l : *lines)
@@ -719,7 +717,7 @@ class ArimaPostfit : public ui::Form {
   void Load() {
     Text1->setText(Boxfit().sessionText);
     // Each visit starts the density from the default window: c = 1, s the standard error.
-    if (!WriteDensitySettings(DataFolder(), {}))
+    if (!WriteDensitySettings(DataFolderPath(), {}))
       ShowMessage("Cannot write TAVOLIN.DAT\\" + std::string(kDensitySettingsFile), 48, "Tavolin module BOXFIT");
   }
 
@@ -763,7 +761,7 @@ class ArimaPostfit : public ui::Form {
   }
 
   void WriteResiduals() {
-    const WriteBackResult r = WriteSeriesToDataSet(SeriesKind::Residuals, DataFolder(), fs::current_path());
+    const WriteBackResult r = WriteSeriesToDataSet(SeriesKind::Residuals, DataFolderPath(), fs::current_path());
     if (r.status == WriteBackStatus::Written || r.status == WriteBackStatus::Pending) {
       Boxfit().sessionText += WriteBackNote(SeriesKind::Residuals, r.names);
       Boxfit().residualsWritten = true;

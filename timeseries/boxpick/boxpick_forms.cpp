@@ -48,8 +48,6 @@ using ui::Kind;
 
 const std::string kCrLf = "\r\n";
 
-fs::path DataFolder() { return DataFolderFile("OBS.TMP").parent_path(); }
-
 int Season() { return std::max<int>(1, S().PeriodsPerYear); }
 
 // BOXPICK's boxes are white.
@@ -145,7 +143,7 @@ class Arima4 : public ui::Form {
     session += kCrLf + "Maximal model for u(t):" + kCrLf + model + kCrLf +
                "The most parsimonious model for u(t) will be determined on the basis" + kCrLf +
                "of the Akaike, Hannan-Quinn and Schwarz information criteria" + kCrLf;
-    if (!AppendToRegularFile(DataFolder() / "MODEL.TMP", "Maximal model for u(t):" + kCrLf + model + kCrLf))
+    if (!AppendToRegularFile(DataFolderPath() / "MODEL.TMP", "Maximal model for u(t):" + kCrLf + model + kCrLf))
       Terminate("Cannot write TAVOLIN.DAT\\MODEL.TMP.");
     Text2->setText(session);
     for (int g = 0; g < 4; ++g) {
@@ -219,8 +217,8 @@ class Arima5 : public ui::Form {
     ApplyStandardFontToForm(*this);
     ApplyListFont(*Text5);
     ApplyListFont(*Text1);
-    if (!EmptySubModelCriteriaFile(DataFolder())) Terminate("Cannot write TAVOLIN.DAT\\INFCRIT.TMP.");
-    const auto x = ReadVariableFile(DataFolder() / kXFile);
+    if (!EmptySubModelCriteriaFile(DataFolderPath())) Terminate("Cannot write TAVOLIN.DAT\\INFCRIT.TMP.");
+    const auto x = ReadVariableFile(DataFolderPath() / kXFile);
     Text3->setText(NumToText(x ? static_cast<double>(x->values.cols()) : 0.0));
     Text1->setText("");
     Text5->setText("Maximal ARMA specification:" + kCrLf + ArmaOrderText(Boxpick().maximal, Boxpick().season, true) +
@@ -228,7 +226,7 @@ class Arima5 : public ui::Form {
     Text1->setText(
         "The model below and all its sub-models will be estimated using the simplex method of Nelder and Mead. For "
         "each model the Akaike, Hannan-Quinn and Schwarz information criteria will be calculated and compared.");
-    if (!ClearFlagsBeforeSample(DataFolder())) Terminate("Cannot rewrite TAVOLIN.DAT\\OBS.TMP.");
+    if (!ClearFlagsBeforeSample(DataFolderPath())) Terminate("Cannot rewrite TAVOLIN.DAT\\OBS.TMP.");
     Simplex().rules = ReadSimplexStoppingRules(S().WorkFolder);
     Simplex().maximize = 0;
     Simplex().randomStart = 0;
@@ -245,7 +243,7 @@ class Arima5 : public ui::Form {
     Command5->setVisible(false);
     Command3->setVisible(false);
     std::string failed;
-    auto sample = LoadSubModelSample(DataFolder(), Boxpick().season, &failed);
+    auto sample = LoadSubModelSample(DataFolderPath(), Boxpick().season, &failed);
     if (!sample) Terminate("Error encountered while reading file TAVOLIN.DAT\\" + failed + ".");
     if (sample->sampleSize == 0) Terminate("There are no observations in the estimation sample.");
     const ArmaOrders max = Boxpick().maximal;
@@ -295,7 +293,8 @@ class Arima5 : public ui::Form {
     std::vector<SubModelRecord> lead;
     while (progress_.written < count && progress_.arrived[static_cast<size_t>(progress_.written)])
       lead.push_back(*progress_.arrived[static_cast<size_t>(progress_.written++)]);
-    if (!lead.empty() && !progress_.writeFailed) progress_.writeFailed = !AppendSubModelCriteria(DataFolder(), lead);
+    if (!lead.empty() && !progress_.writeFailed)
+      progress_.writeFailed = !AppendSubModelCriteria(DataFolderPath(), lead);
     if (done != progress_.shown) {
       progress_.shown = done;
       Text5->setText("Estimating ARMA models: " + std::to_string(done) + " of " + std::to_string(count) + " done" +
