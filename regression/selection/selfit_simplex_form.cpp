@@ -1,11 +1,12 @@
 // Simplex: full-information ML of the selection model by the suite's one
 // simplex engine (num/optim/nelder_mead.h) with its deterministic axis-search
 // start simplex, from the start values, within the bounds, of the simplex
-// stores. The first click runs once; each further click restarts from the
-// last solution, and with "Auto restart" goes on until a restart confirms
-// the maximum. A solution on a bound that came from the start values
-// widens that bound and runs again; one on the correlation's own bounds is
-// kept and reported as on its bound.
+// stores. A click runs the engine's sequence from the last solution: while
+// "Auto restart" is ticked (it is at first) the runs restart until a
+// restart confirms the maximum, so Start alone reaches it; unticked, a
+// click makes one run. A solution on a bound that came from the start
+// values widens that bound and runs again; one on the correlation's own
+// bounds is kept and reported as on its bound.
 #include <chrono>
 #include <cmath>
 
@@ -51,7 +52,6 @@ class SelfitSimplex : public ui::Form {
     Check2 = &add(Kind::CheckBox, "Check2", 120, 5280, 2415, 255);
     Check2->setCaption("Auto restart");
     Check2->setValue(1);
-    Check2->setVisible(false);
     Command7 = &add(Kind::CommandButton, "Command7", 2640, 5280, 6675, 375);
     Command7->setCaption("Simplex method:  How it works, and stopping rules");
     Command4 = &add(Kind::CommandButton, "Command4", 120, 6000, 1935, 375);
@@ -114,16 +114,15 @@ class SelfitSimplex : public ui::Form {
     Command1->setFocus();
   }
 
-  SelectionSimplexOutcome RunSequence(const std::vector<double>& start, bool autoRestarts) {
+  SelectionSimplexOutcome RunSequence(const std::vector<double>& start) {
     SelectionSimplexInputs in;
     in.start = start;
     in.lower = SimplexSubs().bounds.Lower();
     in.upper = SimplexSubs().bounds.Upper();
     in.rules = Simplex().rules;
-    // Without the auto restart the restarts are the user's clicks; with it
-    // the engine restarts while a run is not yet confirmed by the next, as
-    // long as the box stays ticked.
-    in.maxRestarts = autoRestarts ? kMaxAutoRestarts : 0;
+    // The engine restarts while a run is not yet confirmed by the next, as
+    // long as the box stays ticked; unticked, the restarts are the user's clicks.
+    in.maxRestarts = kMaxAutoRestarts;
     in.maxWidenings = kMaxWidenings;
     SimplexSequenceCallbacks cb;
     auto last = std::chrono::steady_clock::now();
@@ -174,7 +173,7 @@ class SelfitSimplex : public ui::Form {
     setMousePointer(11);
     running_ = true;
     const std::vector<double> xOld = SimplexSubs().values.Get();
-    const SelectionSimplexOutcome o = RunSequence(xOld, !first);
+    const SelectionSimplexOutcome o = RunSequence(xOld);
     running_ = false;
     if (cancelRequested_) {
       EndModule();
@@ -213,15 +212,16 @@ class SelfitSimplex : public ui::Form {
       if (s.bounds[i] != BoundSide::Interior)
         t += std::string(kCrLf) + "WARNING: " + SimplexSubs().names.Get()[i] + " lies on its " +
              (s.bounds[i] == BoundSide::Lower ? "lower" : "upper") + " bound: the solution is not the ML estimate.";
-    Check2->setVisible(true);
     Command2->setVisible(true);
     Command1->setEnabled(true);
     Command7->setEnabled(true);
     if (first) {
-      Check2->setValue(1);
       Command1->setCaption("Restart SIMPLEX iteration");
-      t += std::string(kCrLf) + kCrLf + "It is possible that the current solution is not yet optimal. " +
-           AutoRestartNote();
+      if (r.ending == IterationEnding::StillImproving)
+        t += std::string(kCrLf) + kCrLf + "It is possible that the current solution is not yet optimal. " +
+             AutoRestartNote();
+      else
+        Check2->setValue(0);
     } else {
       double maxChange = 0;
       for (size_t j = 0; j < x.size(); ++j) maxChange = std::max(maxChange, std::fabs(x[j] - xOld[j]));

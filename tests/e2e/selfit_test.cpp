@@ -19,6 +19,7 @@
 #include "tests/e2e/frame_fixture.h"
 #include "tests/support/reference_tables.h"
 #include "tests/support/tolerance.h"
+#include "text/core/numtext.h"
 
 namespace tav::test {
 namespace {
@@ -145,15 +146,52 @@ TEST_F(SelfitRun, MissingPostEstimationProgramKeepsTheResults) {
   WriteReferenceData();
   const auto run = Run(
       "SELFIT", Join(UpToProbit(), {"mouse-click Command5", "mouse-click Command6", "mouse-click Command7",
-                                    "form Simplex", "mouse-click Command1", "enabled Command2 1",
+                                    "form Simplex", "mouse-click Check2", "mouse-click Command1", "enabled Command2 1",
                                     "mouse-click Command2", "form SELFITFIML", "mouse-click Command3",
                                     "visible Command5 1", "mouse-click Command5", "answer 1", "form SELFITFIML",
                                     "enabled Command5 1", "expect Text4 Log-Likelihood = ", "mouse-click Command4"}));
   ASSERT_EQ(run.exitCode, 0) << run.err;
   EXPECT_EQ(Starts(), Started("TAVOLIN", {work}));
   EXPECT_EQ(Data("ROUTE.TMP"), "\"SELFIT\"\r\n");
-  // One run only: not confirmed, and the results say so.
+  // Auto restart unticked: one run only, not confirmed, and the results say so.
   EXPECT_NE(Data("OUTPUT.TMP").find("WARNING: The simplex iteration stopped without convergence"), std::string::npos);
+}
+
+// The default path, one Start and then Done under the default stopping
+// rules, restarts until a restart confirms the maximum: the t- and
+// p-values printed agree with the reference's to their digits, and the
+// estimates and log-likelihood lie within what the default rule resolves.
+TEST_F(SelfitRun, OneStartReachesTheMaximum) {
+  WriteReferenceData();
+  InstallPostfitStub();
+  const auto run =
+      Run("SELFIT", Join(UpToProbit(), {"mouse-click Command5", "mouse-click Command6", "mouse-click Command7",
+                                        "form Simplex", "mouse-click Command1", "enabled Command2 1",
+                                        "expect Text1 Simplex: converged", "mouse-click Command2", "form SELFITFIML",
+                                        "mouse-click Command3", "visible Command5 1", "mouse-click Command5"}));
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  const std::string output = Data("OUTPUT.TMP");
+  EXPECT_EQ(output.find("WARNING"), std::string::npos);
+  const size_t table = output.find("Full information maximum likelihood estimation results:");
+  ASSERT_NE(table, std::string::npos);
+  const auto ref = ReferenceValues();
+  const char* names[] = {"b(1)", "b(2)", "c(1)", "c(2)", "c(3)", "r", "s"};
+  for (const char* name : names) {
+    const size_t at = output.find(std::string("\r\n") + name + " ", table);
+    ASSERT_NE(at, std::string::npos) << name;
+    std::istringstream row(output.substr(at + 2, output.find("\r\n", at + 2) - at - 2));
+    std::string label, t, p;
+    double estimate = 0;
+    row >> label >> estimate >> t >> p;
+    const double e = ref.at(std::string("fiml_") + name), z = e / ref.at(std::string("fiml_se_") + name);
+    // One unit of the sixth decimal: the default rule's reach (the first run alone is 6e-6 off in r).
+    EXPECT_NEAR(estimate, e, 1.5e-6) << name;
+    EXPECT_EQ(t, FormatNum(z, "0.000")) << name;
+    EXPECT_EQ(p, "[" + FormatNum(std::erfc(std::fabs(z) / std::sqrt(2.0)), "0.00000") + "]") << name;
+  }
+  const size_t ll = output.find("Log-Likelihood = ");
+  ASSERT_NE(ll, std::string::npos);
+  EXPECT_NEAR(ReadNumber(output.substr(ll + 17, output.find("\r\n", ll) - ll - 17)).value, ref.at("fiml_loglik"), 1e-9);
 }
 
 // A refused pair: Continue stays disabled; Back restarts the selection.
