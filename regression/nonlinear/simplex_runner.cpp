@@ -3,6 +3,8 @@
 #include <chrono>
 #include <utility>
 
+#include "num/nonlinear/nonlinear_inference.h"
+
 namespace tav {
 namespace {
 
@@ -17,6 +19,21 @@ void Post(const SimplexRunnerEvents& events, std::function<void()> f) {
 }
 
 }  // namespace
+
+bool DerivativesSingularAt(const NonlinearObjectiveInputs& model, std::span<const double> b) {
+  if (model.mode != ObjectiveMode::SumOfSquares && model.mode != ObjectiveMode::NegativeLogLikelihood) return false;
+  // The sample holds the estimation sample's rows, Y first: its X columns
+  // at every row in the sample are what Continue averages over.
+  const Eigen::Index q = model.program.initialVariables;
+  if (q + 1 > model.data.cols() || model.data.rows() == 0) return false;
+  const Eigen::MatrixXd x = model.data.middleCols(1, q);
+  const std::vector<ObservationFlag> flags(static_cast<size_t>(x.rows()), ObservationFlag{1, 1, 1});
+  ModelWorkspace ws(model.program);
+  const DerivativeSeries d = ModelValueDerivatives(model.program, model.data, x, flags, b, 0.0, model.options, ws);
+  // A model that fails there is reported by Continue in its own words.
+  if (d.status != NumericStatus::Success) return false;
+  return InvertOuterProduct(AverageOuterProduct(d.values, flags)).failure == VarianceFailure::Singular;
+}
 
 SimplexSequenceResult RunSimplexSequence(const SimplexRunRequest& request, const SimplexRunnerEvents& events,
                                          const std::function<bool()>& autoRestart,
@@ -65,7 +82,10 @@ SimplexSequenceResult RunSimplexSequence(const SimplexRunRequest& request, const
   options.seeds = request.seeds;
   // The model's objective depends on b alone.
   options.reuseStartValues = true;
-  return MinimizeSimplexSequence(f, inputs, options, callbacks);
+  SimplexSequenceResult result = MinimizeSimplexSequence(f, inputs, options, callbacks);
+  if (result.converged() && DerivativesSingularAt(request.objective, result.best.b))
+    result.ending = IterationEnding::SingularMatrix;
+  return result;
 }
 
 SimplexRunner::~SimplexRunner() { Stop(); }

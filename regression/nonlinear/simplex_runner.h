@@ -88,9 +88,17 @@ class SimplexRunner {
   std::shared_ptr<std::atomic<bool>> interrupt_ = std::make_shared<std::atomic<bool>>(false);
 };
 
+// Whether Continue would refuse the estimates b as singular: the average
+// outer product of the derivatives of the model value over the sample
+// cannot be inverted, as where a parameter does not move the model at any
+// observation. Moments are judged by another matrix: never refused here.
+bool DerivativesSingularAt(const NonlinearObjectiveInputs& model, std::span<const double> b);
+
 // The runs of one Start in the calling thread, as the worker makes them:
 // the engine's sequence from request.start, restarted besides while
-// autoRestart() holds after a run. Used by the worker, which posts
+// autoRestart() holds after a run. A sequence that converged where
+// Continue would refuse its solution as singular ends SingularMatrix: the
+// spread rule is met on a flat as well as at a minimum. Used by the worker, which posts
 // `finished` itself once it is free (the result is returned for it); tests
 // compare it with the threaded runs.
 SimplexSequenceResult RunSimplexSequence(const SimplexRunRequest& request, const SimplexRunnerEvents& events,

@@ -21,6 +21,7 @@ std::string SimplexReason(E e) {
     case E::EvaluationFailed:
       return "the model cannot be evaluated at any vertex";
     case E::SingularMatrix:
+      return "the runs met the stopping rule where the derivatives of the model give a singular matrix";
     case E::InvalidInput:
       break;
   }
@@ -69,7 +70,8 @@ std::string NonlinearCaption(E e) {
       return " SIMPLEX procedure failed: the objective function has the same value at all start vertices";
     case E::EvaluationFailed:
       return " SIMPLEX procedure failed: the model cannot be evaluated at any vertex";
-    case E::SingularMatrix:
+    case E::SingularMatrix:  // Continue's refusal of such a solution, said before it is clicked
+      return " SIMPLEX procedure failed: Attempt to invert a singular matrix. Respecify your model!";
     case E::InvalidInput:
       break;
   }

@@ -299,12 +299,13 @@ std::vector<double> Nist(const Written& w, const std::vector<double>& ours) {
 }
 
 // Bounds a user types around the start values: ten times their size plus
-// ten on either side.
-void BoundsAround(const std::vector<double>& start, std::vector<double>& lower, std::vector<double>& upper) {
+// ten on either side (or `scale` times).
+void BoundsAround(const std::vector<double>& start, std::vector<double>& lower, std::vector<double>& upper,
+                  double scale = 10) {
   lower.clear();
   upper.clear();
   for (double s : start) {
-    const double w = 10 * (std::fabs(s) + 1);
+    const double w = scale * (std::fabs(s) + 1);
     lower.push_back(s - w);
     upper.push_back(s + w);
   }
@@ -560,6 +561,33 @@ TEST(NistNonlinear, DefaultSeedsLeaveThurbersLocalMinimumAndNameIt) {
   ASSERT_FALSE(other.empty());
   EXPECT_EQ(other.front().seed, request.seed);
   EXPECT_NEAR(other.front().f, 15230.57, 0.01);
+}
+
+// BoxBOD from start 1 within bounds a thousand times the start values'
+// size: every seed's sequence meets the spread rule where b1 (the rate) is
+// so large that 1 - exp(-b1 x) is 1 at every observation, b2 the mean of y
+// and the sum 8.37 times the certified one. b1 no longer moves the fitted
+// values, Continue would refuse the estimates as singular, and the
+// sequence ends SingularMatrix rather than converged.
+TEST(NistNonlinear, BoxBodsFlatEndIsSingularNotConverged) {
+  const Written* boxBod = nullptr;
+  for (const Written& w : Models())
+    if (w.name == std::string("BoxBOD")) boxBod = &w;
+  ASSERT_NE(boxBod, nullptr);
+  const Problem p = ReadProblem("BoxBOD");
+  SimplexRunRequest request;
+  request.objective = ObjectiveFor(*boxBod, p);
+  request.start = Ours(*boxBod, p.start);
+  BoundsAround(request.start, request.objective.lower, request.objective.upper, 1000);
+  request.seed = 1;
+  const auto never = [] { return false; };
+  const SimplexSequenceResult r = RunSimplexSequence(request, {}, never, never);
+  EXPECT_EQ(r.ending, IterationEnding::SingularMatrix);
+  EXPECT_NEAR(r.best.f / p.certifiedRss, 8.366, 0.001);
+  EXPECT_GT(r.best.b[0], 100);
+  EXPECT_TRUE(DerivativesSingularAt(request.objective, r.best.b));
+  // At the certified estimates the same check passes.
+  EXPECT_FALSE(DerivativesSingularAt(request.objective, Ours(*boxBod, p.certified)));
 }
 
 // Runs cut short by the iteration limit (m = 20) report no convergence,

@@ -121,6 +121,39 @@ TEST(SimplexRunner, ThreadedRunsEqualTheRunsOfOneThread) {
   EXPECT_EQ(threaded.iterations.front(), 1);
 }
 
+// y = b1 + b2 X(2): where X(2) is 0 at every observation, b2 does not move
+// the fitted values, the runs meet the spread rule along b1 alone, and
+// Continue would refuse the estimates as singular; the sequence says so
+// instead of converging. With X(2) moving, the same runs converge.
+TEST(SimplexRunner, ConvergenceWhereADerivativeVanishesEndsSingular) {
+  struct Case {
+    double slope;  // X(2) = slope * t
+    IterationEnding ending;
+  };
+  for (const Case c : {Case{0.0, IterationEnding::SingularMatrix}, Case{1.0, IterationEnding::Converged}}) {
+    SCOPED_TRACE(c.slope);
+    SimplexRunRequest request;
+    PreparedModelProgram p =
+        PrepareModelProgram(std::vector<ModelStepSource>{S({1, 2}, "Linear combination"), S({3}, "Model")}, 2);
+    ASSERT_EQ(p.status, NumericStatus::Success);
+    request.objective.program = p.program;
+    request.objective.data.resize(6, 3);
+    for (int t = 0; t < 6; ++t) request.objective.data.row(t) << 2.0 + 0.3 * t + 0.05 * (t % 2), 1, c.slope * t;
+    request.objective.lower = {-10, -10};
+    request.objective.upper = {10, 10};
+    request.objective.mode = ObjectiveMode::SumOfSquares;
+    request.start = {1, 1};
+    request.seed = 7;
+    const auto never = [] { return false; };
+    const SimplexSequenceResult r = RunSimplexSequence(request, {}, never, never);
+    EXPECT_EQ(r.ending, c.ending);
+    EXPECT_EQ(DerivativesSingularAt(request.objective, r.best.b), c.ending == IterationEnding::SingularMatrix);
+    // The likelihood's value is judged the same way; the moments by their own matrix.
+    request.objective.mode = ObjectiveMode::Moments;
+    EXPECT_FALSE(DerivativesSingularAt(request.objective, r.best.b));
+  }
+}
+
 // The window clicks "Restart iteration" the moment it is shown the end of
 // the runs, again and again: the runner is free every time.
 TEST(SimplexRunner, RestartAtTheMomentTheRunsEndIsNeverRefused) {

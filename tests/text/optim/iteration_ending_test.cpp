@@ -56,6 +56,8 @@ TEST(IterationEndingText, TheProgramsWordsForTheirEndings) {
        " WARNING: SIMPLEX procedure ended on a bound. Solution is not an interior optimum"},
       {IterationEnding::StillImproving, EndingWording::NonlinearCaption,
        " WARNING: SIMPLEX procedure not converged: restarts still improving. Solution is not optimal"},
+      {IterationEnding::SingularMatrix, EndingWording::NonlinearCaption,
+       " SIMPLEX procedure failed: Attempt to invert a singular matrix. Respecify your model!"},
       {IterationEnding::Interrupted, EndingWording::SubModel, "the estimation was cancelled"},
       {IterationEnding::EvaluationFailed, EndingWording::SubModel, "no parameter vector with a finite RSS was found"},
       {IterationEnding::Converged, EndingWording::SubModel, ""},
