@@ -5,6 +5,7 @@
 #include "files/estimation_handover.h"
 #include "files/fit_series_files.h"
 #include "text/core/numtext.h"
+#include "text/selection/selection_text.h"
 
 namespace tav {
 namespace {
@@ -28,11 +29,6 @@ const std::string kRedoOrMakeThis = "Redo the selection, or make this variable f
                                     " option under Menu -> Input in the Tavolin main window.";
 
 }  // namespace
-
-SelfitState& Selfit() {
-  static SelfitState state;
-  return state;
-}
 
 std::string DependentPairExplanation() {
   const std::string Y = Q("Missing is zero[Y]"), D = Q("Dummy not missing[Y]");
@@ -142,7 +138,7 @@ int TermPosition(const std::vector<std::string>& names, const std::string& term)
   return pos;
 }
 
-void BuildSelectionSample(const SelectedColumns& v, int first, int last, SelfitState& s) {
+void BuildSelectionSample(const SelectedColumns& v, int first, int last, SelfitInputs& s) {
   const auto valid = [&](int t, const std::vector<int>& positions) {
     return std::all_of(positions.begin(), positions.end(),
                        [&](int j) { return j == 0 || v.at(t, j) != v.missingCode; });
@@ -176,6 +172,16 @@ void BuildSelectionSample(const SelectedColumns& v, int first, int last, SelfitS
       d.Z(i, j) = p == 0 ? 1.0 : v.at(t, p);
     }
   }
+}
+
+void SetFullInformationStart(SelfitInputs& in, const Eigen::VectorXd& start) {
+  const int kx = static_cast<int>(in.xNames.size()), kz = static_cast<int>(in.zNames.size());
+  const SelectionBounds b = SelectionStartBounds(start, kx, kz);
+  const auto values = [](const Eigen::VectorXd& v) { return std::vector<double>(v.data(), v.data() + v.size()); };
+  in.parameterNames = SelectionParameterNames(kx, kz);
+  in.start = values(start);
+  in.lower = values(b.lower);
+  in.upper = values(b.upper);
 }
 
 std::vector<std::string> WriteFimlHandOver(const std::filesystem::path& dataFolder, const FimlHandOver& h) {

@@ -3,10 +3,8 @@
 #include "common/simplex_stopping.h"
 #include "forms/selection_forms.h"
 #include "forms/simplex_options.h"
-#include "forms/simplex_stores.h"
 #include "regression/linear/regression_session.h"
 #include "regression/selection/selfit_forms.h"
-#include "regression/selection/selfit_road.h"
 
 namespace tav {
 namespace {
@@ -24,9 +22,6 @@ void RegisterSelfitForms() {
   RegisterSelectionForms();
   RegisterSimplexOptionsForm();
   ui::RegisterForm("SELFITVAR", MakeSelfitVar);
-  ui::RegisterForm("SELFITMODEL", MakeSelfitModel);
-  ui::RegisterForm("SIMPLEX", MakeSelfitSimplex);
-  ui::RegisterForm("SELFITFIML", MakeSelfitFiml);
 }
 
 void StartSelfit() {
@@ -38,11 +33,7 @@ void StartSelfit() {
   sel.SelVarNextForm = "SELOBS";
   sel.SelObsTitle = "Selected observations in the sample selection model";
   sel.SelObsNextForm = "SELFITVar";
-  SetRestartHook([] {
-    SetSimplexTraits();
-    Selfit() = SelfitState{};
-    SimplexSubs() = SimplexStores{};
-  });
+  SetRestartHook([] { SetSimplexTraits(); });
 }
 
 void StartSelfitSession() { StartRegressionSession(); }
