@@ -82,7 +82,7 @@ class SelfitSimplex : public ui::Form {
     onActivate = [this] { StyleTitleLabel(*this, *Label0); };
     Command1->onClick = [this] { model_forms::Guarded([this] { StartOrRestart(); }); };
     Command2->onClick = [this] { model_forms::Guarded([this] { Finish(); }); };
-    Command7->onClick = [] { ShowFormFullSize(kSimplexOptionsForm); };
+    Command7->onClick = [this] { ShowSimplexOptions(simplex_); };
     // The runs look at the box between two of them: the user may untick it
     // while they go on.
     Check2->onClick = [this] { autoRestart_.store(Check2->value() == 1); };
@@ -123,7 +123,11 @@ class SelfitSimplex : public ui::Form {
     setMousePointer(11);
     Command2->setVisible(false);
     Command1->setVisible(true);
-    Simplex().rules = ReadSimplexStoppingRules(S().WorkFolder);
+    simplex_.rules = ReadSimplexStoppingRules(S().WorkFolder);
+    // The simplex maximises the log-likelihood; the options form words its
+    // explanation so and offers no random start values.
+    simplex_.maximize = 1;
+    simplex_.randomStart = 0;
     const double y0 = Objective(x_);
     previous_ = Rounded8(y0);
     ShowState(0, y0, x_, std::string(kCrLf) + kCrLf + "Start values of the parameters");
@@ -137,7 +141,7 @@ class SelfitSimplex : public ui::Form {
     in.start = x_;
     in.lower = lower_;
     in.upper = upper_;
-    in.rules = Simplex().rules;
+    in.rules = simplex_.rules;
     // The engine restarts while a run is not yet confirmed by the next, as
     // long as the box stays ticked; unticked, the restarts are the user's clicks.
     in.maxRestarts = kMaxAutoRestarts;
@@ -290,6 +294,8 @@ class SelfitSimplex : public ui::Form {
 
   Control *Label0, *Text1, *Check2, *Command7, *Command4, *Command1, *Command2;
   SelfitInputs in_;
+  // The stopping rules and seed of this form's runs, which SimplexOptions edits.
+  SimplexSettings simplex_;
   // The last solution (the start values at first) and the bounds in force.
   std::vector<double> x_, lower_, upper_;
   SelfitSimplexResult result_;  // of the last click
