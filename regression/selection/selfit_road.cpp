@@ -4,6 +4,7 @@
 
 #include "files/estimation_handover.h"
 #include "files/fit_series_files.h"
+#include "files/model_files.h"
 #include "text/core/numtext.h"
 #include "text/selection/selection_text.h"
 
@@ -186,14 +187,14 @@ void SetFullInformationStart(SelfitInputs& in, const Eigen::VectorXd& start) {
 
 std::vector<std::string> WriteFimlHandOver(const std::filesystem::path& dataFolder, const FimlHandOver& h) {
   std::vector<std::string> failed;
-  if (!AppendSessionLines(dataFolder / "MODEL.TMP", h.rows)) failed.emplace_back("MODEL.TMP");
+  if (!AppendSessionLines(dataFolder / kModelDescriptionFile, h.rows)) failed.emplace_back(kModelDescriptionFile);
   WaldInputs w;
   w.n = h.n;
   w.labels = h.rows;
   w.estimates = h.theta;
   w.V = h.V;
   if (!WriteWaldInputs(dataFolder / kWaldFileName, w)) failed.emplace_back(kWaldFileName);
-  if (!WriteSessionText(dataFolder / "OUTPUT.TMP", h.outputText)) failed.emplace_back("OUTPUT.TMP");
+  if (!WriteSessionText(dataFolder / kSessionTextFile, h.outputText)) failed.emplace_back(kSessionTextFile);
   // The route names these results to the post-estimation menu: it is
   // written only when the files it stands for hold them.
   if (failed.empty() && !WriteModelRoute(dataFolder / kRouteFileName, "SELFIT", RouteQuoting::Quoted))
