@@ -3,6 +3,7 @@
 #include <Eigen/Dense>
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <numbers>
 
 #include "num/linalg/matrix_inversion.h"
@@ -65,84 +66,146 @@ int GarchLags::largestArchLag() const {
   return groups[Arch].empty() ? 0 : *std::max_element(groups[Arch].begin(), groups[Arch].end());
 }
 
-GarchVarianceResult GarchConditionalVariances(std::span<const double> e2, std::span<const double> w,
-                                              const GarchLags& lags, int season, GarchPresample rule,
-                                              int sampleLength) {
-  GarchVarianceResult r;
+namespace {
+
+// Adds to out(t), for t = from .. to - 1, the terms c(j) x(t - step lag(j))
+// in the order of the lags, x(s) for s < 0 being what `before` gives at
+// that moment (it may read out itself, as the recursions do). The first
+// observations, whose lags reach before the sample, take the test per
+// term; the rest run without it, with the same operations in the same
+// order, so the outputs are the same bits either way.
+template <class Before>
+void AddLagged(double* out, const double* x, int T, const std::vector<int>& lagList, const std::vector<double>& coef,
+               int step, const Before& before) {
+  const size_t k = lagList.size();
+  if (k == 0) return;
+  int longest = 0;
+  for (int lag : lagList) longest = std::max(longest, step * lag);
+  // A lag below 1 (never offered by the forms) reads the value being built:
+  // every observation then takes the first loop.
+  if (std::any_of(lagList.begin(), lagList.end(), [](int lag) { return lag < 1; })) longest = T;
+  const int edge = std::min(longest, T);
+  for (int t = 0; t < edge; ++t)
+    for (size_t j = 0; j < k; ++j) {
+      const int s = t - step * lagList[j];
+      out[t] += coef[j] * (s >= 0 ? x[s] : before());
+    }
+  if (k == 1) {
+    const double c = coef[0];
+    const int d = step * lagList[0];
+    if (x == out && d == 1 && edge > 0) {
+      // The first-order recursion: the value just made is carried in a
+      // register rather than read back from the store, which would add the
+      // store's round trip to every step of the chain.
+      double last = out[edge - 1];
+      for (int t = edge; t < T; ++t) last = out[t] = out[t] + c * last;
+      return;
+    }
+    for (int t = edge; t < T; ++t) out[t] += c * x[t - d];
+    return;
+  }
+  for (int t = edge; t < T; ++t) {
+    double v = out[t];
+    for (size_t j = 0; j < k; ++j) v += coef[j] * x[t - step * lagList[j]];
+    out[t] = v;
+  }
+}
+
+// V(0..T-1) into V (T values), false when one is not a positive number.
+// `seasonal` is scratch for the seasonal ARCH factor.
+bool VariancesInto(std::span<const double> e2, std::span<const double> w, const GarchLags& lags, int season,
+                   GarchPresample rule, int sampleLength, double* V, std::vector<double>& seasonal) {
   const int T = static_cast<int>(e2.size());
-  if (T < 1 || w.empty() || sampleLength < 1 || sampleLength > T || season < 1) return r;
   double sigma2 = 0.0;
   for (int t = 0; t < sampleLength; ++t) sigma2 += e2[t];
   sigma2 /= sampleLength;
   const bool common = rule == GarchPresample::MeanSquaredError;
   const CoefficientsInUse c = AssignCoefficients(lags, w);
 
-  // ARCH part W(t) = r2(L) e2(t).
-  Eigen::VectorXd W = Eigen::VectorXd::Zero(T);
-  const auto& archLags = c.lags[GarchLags::Arch];
+  // ARCH part W(t) = r2(L) e2(t), built in V.
+  std::fill(V, V + T, 0.0);
   const auto& archCoef = c.coef[GarchLags::Arch];
   double archSum = 0.0;
   for (double a : archCoef) archSum += a;
-  for (int t = 0; t < T; ++t)
-    for (size_t j = 0; j < archLags.size(); ++j) {
-      const int s = t - archLags[j];
-      W(t) += archCoef[j] * (s >= 0 ? e2[s] : sigma2);
-    }
+  AddLagged(V, e2.data(), T, c.lags[GarchLags::Arch], archCoef, 1, [sigma2] { return sigma2; });
   // Seasonal ARCH factor [1 + s2(L^s)] applied to W.
   if (!c.lags[GarchLags::SeasonalArch].empty()) {
-    Eigen::VectorXd Ws = W;
-    const double before = common ? archSum * sigma2 : W(0);
-    for (int t = 0; t < T; ++t)
-      for (size_t j = 0; j < c.lags[GarchLags::SeasonalArch].size(); ++j) {
-        const int s = t - season * c.lags[GarchLags::SeasonalArch][j];
-        Ws(t) += c.coef[GarchLags::SeasonalArch][j] * (s >= 0 ? W(s) : before);
-      }
-    W = Ws;
+    seasonal.assign(V, V + T);
+    const double before = common ? archSum * sigma2 : V[0];
+    AddLagged(seasonal.data(), V, T, c.lags[GarchLags::SeasonalArch], c.coef[GarchLags::SeasonalArch], season,
+              [before] { return before; });
+    std::copy(seasonal.begin(), seasonal.end(), V);
   }
-  r.V = (w[0] + W.array()).matrix();
+  const double d = w[0];
+  for (int t = 0; t < T; ++t) V[t] = d + V[t];
   // The GARCH passes [1 - r1(L)]^-1 and [1 - s1(L^s)]^-1, in place.
-  for (int g : {GarchLags::Garch, GarchLags::SeasonalGarch}) {
-    const int step = g == GarchLags::Garch ? 1 : season;
-    for (int t = 0; t < T; ++t)
-      for (size_t j = 0; j < c.lags[g].size(); ++j) {
-        const int s = t - step * c.lags[g][j];
-        r.V(t) += c.coef[g][j] * (s >= 0 ? r.V(s) : (common ? sigma2 : r.V(0)));
-      }
+  for (int g : {GarchLags::Garch, GarchLags::SeasonalGarch})
+    AddLagged(V, V, T, c.lags[g], c.coef[g], g == GarchLags::Garch ? 1 : season,
+              [&] { return common ? sigma2 : V[0]; });
+  bool positive = true;
+  for (int t = 0; t < T; ++t) positive &= V[t] > 0.0 && V[t] <= std::numeric_limits<double>::max();
+  return positive;
+}
+
+// What one evaluation of the terms leaves behind, kept from call to call
+// by the objective so that the simplex's evaluations allocate nothing.
+struct TermsScratch {
+  std::vector<double> e, e2, seasonal;
+  Eigen::VectorXd V, terms;
+};
+
+// The terms at theta into scratch.terms (with e, e2 and V beside them).
+NumericStatus EvaluateTerms(const GarchModel& model, std::span<const double> theta, TermsScratch& s) {
+  const int m = static_cast<int>(theta.size());
+  const int mean = model.k + model.nA;
+  if (m < mean + 1 || m > model.fullCount() || !model.residuals) return NumericStatus::InvalidInput;
+  if (!model.residuals(theta.subspan(0, mean), s.e) || s.e.empty()) return NumericStatus::NumericalIssue;
+  const std::span<const double> w = theta.subspan(mean);
+  for (double v : w)
+    if (!(v >= kSmallestCoefficient)) return NumericStatus::NumericalIssue;
+  const int n = static_cast<int>(s.e.size());
+  s.e2.resize(static_cast<size_t>(n));
+  for (int t = 0; t < n; ++t) s.e2[t] = s.e[t] * s.e[t];
+  const int N = model.sampleLength > 0 ? std::min(model.sampleLength, n) : n;
+  if (model.season < 1) return NumericStatus::NumericalIssue;
+  s.V.resize(n);
+  if (!VariancesInto(s.e2, w, model.lags, model.season, model.presample, N, s.V.data(), s.seasonal))
+    return NumericStatus::NumericalIssue;
+  s.terms.resize(n);
+  const double* V = s.V.data();
+  double* terms = s.terms.data();
+  bool finite = true;
+  for (int t = 0; t < n; ++t) {
+    terms[t] = -0.5 * s.e2[t] / V[t] - 0.5 * std::log(V[t]) - kHalfLog2Pi;
+    finite &= std::isfinite(terms[t]);
   }
-  for (int t = 0; t < T; ++t)
-    if (!(r.V(t) > 0.0) || !std::isfinite(r.V(t))) {
-      r.status = NumericStatus::NumericalIssue;
-      return r;
-    }
-  r.status = NumericStatus::Success;
+  return finite ? NumericStatus::Success : NumericStatus::NumericalIssue;
+}
+
+}  // namespace
+
+GarchVarianceResult GarchConditionalVariances(std::span<const double> e2, std::span<const double> w,
+                                              const GarchLags& lags, int season, GarchPresample rule,
+                                              int sampleLength) {
+  GarchVarianceResult r;
+  const int T = static_cast<int>(e2.size());
+  if (T < 1 || w.empty() || sampleLength < 1 || sampleLength > T || season < 1) return r;
+  r.V.resize(T);
+  std::vector<double> seasonal;
+  r.status = VariancesInto(e2, w, lags, season, rule, sampleLength, r.V.data(), seasonal)
+                 ? NumericStatus::Success
+                 : NumericStatus::NumericalIssue;
   return r;
 }
 
 GarchTerms GarchLogLikelihoodTerms(const GarchModel& model, std::span<const double> theta) {
   GarchTerms r;
-  const int m = static_cast<int>(theta.size());
-  const int mean = model.k + model.nA;
-  if (m < mean + 1 || m > model.fullCount() || !model.residuals) return r;
-  r.status = NumericStatus::NumericalIssue;
-  std::vector<double> e;
-  if (!model.residuals(theta.subspan(0, mean), e) || e.empty()) return r;
-  const std::span<const double> w = theta.subspan(mean);
-  for (double v : w)
-    if (!(v >= kSmallestCoefficient)) return r;
-  const int n = static_cast<int>(e.size());
-  std::vector<double> e2(n);
-  for (int t = 0; t < n; ++t) e2[t] = e[t] * e[t];
-  const int N = model.sampleLength > 0 ? std::min(model.sampleLength, n) : n;
-  GarchVarianceResult V = GarchConditionalVariances(e2, w, model.lags, model.season, model.presample, N);
-  if (V.status != NumericStatus::Success) return r;
-  r.terms.resize(n);
-  for (int t = 0; t < n; ++t) {
-    r.terms(t) = -0.5 * e2[t] / V.V(t) - 0.5 * std::log(V.V(t)) - kHalfLog2Pi;
-    if (!std::isfinite(r.terms(t))) return r;
-  }
-  r.e = Eigen::Map<const Eigen::VectorXd>(e.data(), n);
-  r.variances = std::move(V.V);
-  r.status = NumericStatus::Success;
+  TermsScratch s;
+  r.status = EvaluateTerms(model, theta, s);
+  if (r.status != NumericStatus::Success) return r;
+  r.terms = std::move(s.terms);
+  r.e = Eigen::Map<const Eigen::VectorXd>(s.e.data(), static_cast<Eigen::Index>(s.e.size()));
+  r.variances = std::move(s.V);
   return r;
 }
 
@@ -151,9 +214,9 @@ double GarchObjective(const GarchModel& model, std::span<const double> theta) {
     if (!model.lower.empty() && !(theta[j] >= model.lower[j])) return kRejected;
     if (!model.upper.empty() && !(theta[j] <= model.upper[j])) return kRejected;
   }
-  const GarchTerms L = GarchLogLikelihoodTerms(model, theta);
-  if (L.status != NumericStatus::Success) return kRejected;
-  const double S = -L.terms.sum();
+  thread_local TermsScratch scratch;
+  if (EvaluateTerms(model, theta, scratch) != NumericStatus::Success) return kRejected;
+  const double S = -scratch.terms.sum();
   return std::isfinite(S) && S < kRejected ? S : kRejected;
 }
 
