@@ -4,6 +4,9 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "num/linalg/matrix_inversion.h"
 #include "num/optim/nelder_mead.h"
@@ -33,7 +36,15 @@ void RegressionErrors(const ArimaData& data, std::span<const double> theta, int 
   if (kx == 1) {
     const double b = theta[0];
     const double* x = data.x.data();
-    for (int t = 0; t < rows; ++t) out[t] = y[t] - (0.0 + x[t] * b);
+    int t = 0;
+#if defined(__SSE2__)
+    // Two observations a step, each lane with the scalar loop's operations.
+    const __m128d vb = _mm_set1_pd(b);
+    for (; t + 1 < rows; t += 2)
+      _mm_storeu_pd(out + t,
+                    _mm_sub_pd(_mm_loadu_pd(y + t), _mm_add_pd(_mm_setzero_pd(), _mm_mul_pd(_mm_loadu_pd(x + t), vb))));
+#endif
+    for (; t < rows; ++t) out[t] = y[t] - (0.0 + x[t] * b);
     return;
   }
   for (int t = 0; t < rows; ++t) out[t] = y[t] - RegressionPart(data, theta, inUse, t);
