@@ -68,28 +68,39 @@ int GarchLags::largestArchLag() const {
 
 namespace {
 
-// Adds to out(t), for t = from .. to - 1, the terms c(j) x(t - step lag(j))
+// The first observation whose lags all lie inside the sample (T when a
+// lag below 1, never offered by the forms, reads the value being built:
+// every observation then takes the test).
+int LaggedEdge(const std::vector<int>& lagList, int step, int T) {
+  int longest = 0;
+  for (int lag : lagList) longest = std::max(longest, step * lag);
+  if (std::any_of(lagList.begin(), lagList.end(), [](int lag) { return lag < 1; })) longest = T;
+  return std::min(longest, T);
+}
+
+// Adds to out(t), for t = 0 .. edge - 1, the terms c(j) x(t - step lag(j))
 // in the order of the lags, x(s) for s < 0 being what `before` gives at
-// that moment (it may read out itself, as the recursions do). The first
-// observations, whose lags reach before the sample, take the test per
-// term; the rest run without it, with the same operations in the same
-// order, so the outputs are the same bits either way.
+// that moment (it may read out itself, as the recursions do).
+template <class Before>
+void AddLaggedHead(double* out, const double* x, int edge, const std::vector<int>& lagList,
+                   const std::vector<double>& coef, int step, const Before& before) {
+  for (int t = 0; t < edge; ++t)
+    for (size_t j = 0; j < lagList.size(); ++j) {
+      const int s = t - step * lagList[j];
+      out[t] += coef[j] * (s >= 0 ? x[s] : before());
+    }
+}
+
+// The same over all T observations: those past the edge without the test
+// per term, with the same operations in the same order, so the outputs are
+// the same bits either way.
 template <class Before>
 void AddLagged(double* out, const double* x, int T, const std::vector<int>& lagList, const std::vector<double>& coef,
                int step, const Before& before) {
   const size_t k = lagList.size();
   if (k == 0) return;
-  int longest = 0;
-  for (int lag : lagList) longest = std::max(longest, step * lag);
-  // A lag below 1 (never offered by the forms) reads the value being built:
-  // every observation then takes the first loop.
-  if (std::any_of(lagList.begin(), lagList.end(), [](int lag) { return lag < 1; })) longest = T;
-  const int edge = std::min(longest, T);
-  for (int t = 0; t < edge; ++t)
-    for (size_t j = 0; j < k; ++j) {
-      const int s = t - step * lagList[j];
-      out[t] += coef[j] * (s >= 0 ? x[s] : before());
-    }
+  const int edge = LaggedEdge(lagList, step, T);
+  AddLaggedHead(out, x, edge, lagList, coef, step, before);
   if (k == 1) {
     const double c = coef[0];
     const int d = step * lagList[0];
@@ -111,24 +122,21 @@ void AddLagged(double* out, const double* x, int T, const std::vector<int>& lagL
   }
 }
 
-// V(0..T-1) into V (T values), false when one is not a positive number.
-// `seasonal` is scratch for the seasonal ARCH factor.
-bool VariancesInto(std::span<const double> e2, std::span<const double> w, const GarchLags& lags, int season,
-                   GarchPresample rule, int sampleLength, double* V, std::vector<double>& seasonal) {
+bool PositiveNumber(double v) { return v > 0.0 && v <= std::numeric_limits<double>::max(); }
+
+// d + W(t), W the ARCH part r2(L) e2(t) with its seasonal factor
+// [1 + s2(L^s)], into V; returns the mean squared error of the sample.
+double ArchPartInto(std::span<const double> e2, const CoefficientsInUse& c, double d, int season, bool common,
+                    int sampleLength, double* V, std::vector<double>& seasonal) {
   const int T = static_cast<int>(e2.size());
   double sigma2 = 0.0;
   for (int t = 0; t < sampleLength; ++t) sigma2 += e2[t];
   sigma2 /= sampleLength;
-  const bool common = rule == GarchPresample::MeanSquaredError;
-  const CoefficientsInUse c = AssignCoefficients(lags, w);
-
-  // ARCH part W(t) = r2(L) e2(t), built in V.
   std::fill(V, V + T, 0.0);
   const auto& archCoef = c.coef[GarchLags::Arch];
   double archSum = 0.0;
   for (double a : archCoef) archSum += a;
   AddLagged(V, e2.data(), T, c.lags[GarchLags::Arch], archCoef, 1, [sigma2] { return sigma2; });
-  // Seasonal ARCH factor [1 + s2(L^s)] applied to W.
   if (!c.lags[GarchLags::SeasonalArch].empty()) {
     seasonal.assign(V, V + T);
     const double before = common ? archSum * sigma2 : V[0];
@@ -136,14 +144,24 @@ bool VariancesInto(std::span<const double> e2, std::span<const double> w, const 
               [before] { return before; });
     std::copy(seasonal.begin(), seasonal.end(), V);
   }
-  const double d = w[0];
   for (int t = 0; t < T; ++t) V[t] = d + V[t];
+  return sigma2;
+}
+
+// V(0..T-1) into V (T values), false when one is not a positive number.
+// `seasonal` is scratch for the seasonal ARCH factor.
+bool VariancesInto(std::span<const double> e2, std::span<const double> w, const GarchLags& lags, int season,
+                   GarchPresample rule, int sampleLength, double* V, std::vector<double>& seasonal) {
+  const int T = static_cast<int>(e2.size());
+  const bool common = rule == GarchPresample::MeanSquaredError;
+  const CoefficientsInUse c = AssignCoefficients(lags, w);
+  const double sigma2 = ArchPartInto(e2, c, w[0], season, common, sampleLength, V, seasonal);
   // The GARCH passes [1 - r1(L)]^-1 and [1 - s1(L^s)]^-1, in place.
   for (int g : {GarchLags::Garch, GarchLags::SeasonalGarch})
     AddLagged(V, V, T, c.lags[g], c.coef[g], g == GarchLags::Garch ? 1 : season,
               [&] { return common ? sigma2 : V[0]; });
   bool positive = true;
-  for (int t = 0; t < T; ++t) positive &= V[t] > 0.0 && V[t] <= std::numeric_limits<double>::max();
+  for (int t = 0; t < T; ++t) positive &= PositiveNumber(V[t]);
   return positive;
 }
 
@@ -154,7 +172,13 @@ struct TermsScratch {
   Eigen::VectorXd V, terms;
 };
 
+inline double Term(double e2, double V) { return -0.5 * e2 / V - 0.5 * std::log(V) - kHalfLog2Pi; }
+
 // The terms at theta into scratch.terms (with e, e2 and V beside them).
+// Without a seasonal GARCH group, the GARCH recursion past its first
+// observations makes each variance and its term in one step: the
+// logarithm's work then fills the time each step of the recursion waits for
+// the one before.
 NumericStatus EvaluateTerms(const GarchModel& model, std::span<const double> theta, TermsScratch& s) {
   const int m = static_cast<int>(theta.size());
   const int mean = model.k + model.nA;
@@ -169,17 +193,55 @@ NumericStatus EvaluateTerms(const GarchModel& model, std::span<const double> the
   const int N = model.sampleLength > 0 ? std::min(model.sampleLength, n) : n;
   if (model.season < 1) return NumericStatus::NumericalIssue;
   s.V.resize(n);
-  if (!VariancesInto(s.e2, w, model.lags, model.season, model.presample, N, s.V.data(), s.seasonal))
-    return NumericStatus::NumericalIssue;
   s.terms.resize(n);
-  const double* V = s.V.data();
+  double* V = s.V.data();
   double* terms = s.terms.data();
-  bool finite = true;
-  for (int t = 0; t < n; ++t) {
-    terms[t] = -0.5 * s.e2[t] / V[t] - 0.5 * std::log(V[t]) - kHalfLog2Pi;
-    finite &= std::isfinite(terms[t]);
+  const double* e2 = s.e2.data();
+  const CoefficientsInUse c = AssignCoefficients(model.lags, w);
+  if (!c.lags[GarchLags::SeasonalGarch].empty()) {
+    if (!VariancesInto(s.e2, w, model.lags, model.season, model.presample, N, V, s.seasonal))
+      return NumericStatus::NumericalIssue;
+    bool finite = true;
+    for (int t = 0; t < n; ++t) {
+      terms[t] = Term(e2[t], V[t]);
+      finite &= std::isfinite(terms[t]);
+    }
+    return finite ? NumericStatus::Success : NumericStatus::NumericalIssue;
   }
-  return finite ? NumericStatus::Success : NumericStatus::NumericalIssue;
+  const bool common = model.presample == GarchPresample::MeanSquaredError;
+  const double sigma2 = ArchPartInto(s.e2, c, w[0], model.season, common, N, V, s.seasonal);
+  const std::vector<int>& lags = c.lags[GarchLags::Garch];
+  const std::vector<double>& coef = c.coef[GarchLags::Garch];
+  const int edge = LaggedEdge(lags, 1, n);
+  AddLaggedHead(V, V, edge, lags, coef, 1, [&] { return common ? sigma2 : V[0]; });
+  bool good = true;
+  for (int t = 0; t < edge; ++t) {
+    good &= PositiveNumber(V[t]);
+    terms[t] = Term(e2[t], V[t]);
+    good &= std::isfinite(terms[t]);
+  }
+  if (lags.size() == 1 && lags[0] == 1 && edge > 0) {
+    const double g = coef[0];
+    double last = V[edge - 1];
+    for (int t = edge; t < n; ++t) {
+      const double v = V[t] + g * last;
+      V[t] = v;
+      last = v;
+      good &= PositiveNumber(v);
+      terms[t] = Term(e2[t], v);
+      good &= std::isfinite(terms[t]);
+    }
+  } else {
+    for (int t = edge; t < n; ++t) {
+      double v = V[t];
+      for (size_t j = 0; j < lags.size(); ++j) v += coef[j] * V[t - lags[j]];
+      V[t] = v;
+      good &= PositiveNumber(v);
+      terms[t] = Term(e2[t], v);
+      good &= std::isfinite(terms[t]);
+    }
+  }
+  return good ? NumericStatus::Success : NumericStatus::NumericalIssue;
 }
 
 }  // namespace
