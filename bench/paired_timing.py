@@ -108,8 +108,14 @@ def main():
         work = [(a[0] - ea[0]) / (b[0] - eb[0])
                 for a, ea, b, eb in zip(runs[args.name_a], empty_runs[args.name_a], runs[args.name_b],
                                         empty_runs[args.name_b])]
+        # A peer's work can be a few milliseconds, as small as the spread of
+        # its empty run, so single pairs can give any ratio: the ratio of the
+        # medians goes beside theirs.
+        medians = {name: statistics.median(r[0] for r in runs[name]) - statistics.median(r[0] for r in empty_runs[name])
+                   for name, _ in sides}
         print(f"{args.name_a} / {args.name_b}: work {statistics.median(work):.2f} "
-              f"(pairs {min(work):.2f} to {max(work):.2f})")
+              f"(pairs {min(work):.2f} to {max(work):.2f}; of the medians "
+              f"{medians[args.name_a] / medians[args.name_b]:.2f})")
 
 
 if __name__ == "__main__":
