@@ -220,37 +220,38 @@ GarchRun EstimateGarch(const GarchModel& model, std::vector<double> start, const
   const int mean = model.k + model.nA;
   const int full = model.fullCount();
   if (static_cast<int>(start.size()) != full) return run;
-  // Where the start simplices draw their trial points; the objective itself
-  // bounds only the mean parameters and keeps the variance ones positive.
-  const double scale = std::sqrt(std::max(start[static_cast<size_t>(mean)], 1e-12));
-  std::vector<double> lower(full), upper(full);
-  for (int j = 0; j < full; ++j) {
-    if (j < mean) {
-      lower[j] = start[j] - 2 * scale;
-      upper[j] = start[j] + 2 * scale;
-    } else if (j == mean) {
-      lower[j] = 0.0;
-      upper[j] = 2.0 * start[j];
-    } else {
-      lower[j] = 0.0;
-      upper[j] = 1.0;
-    }
-  }
-  const int firstStage = o.staged ? mean + 2 : full;
-  for (int used = std::min(firstStage, full); used <= full; ++used) {
+  // The box the start simplices draw their trial points in, set around the
+  // point a sequence starts from (the stages all draw in the first one's);
+  // the objective itself bounds only the mean parameters and keeps the
+  // variance ones positive.
+  const auto inputsAround = [&](std::span<const double> centre, std::span<const double> from, int used) {
+    const double scale = std::sqrt(std::max(centre[static_cast<size_t>(mean)], 1e-12));
     SimplexInputs in;
-    in.start.assign(start.begin(), start.begin() + used);
-    in.lower.assign(lower.begin(), lower.begin() + used);
-    in.upper.assign(upper.begin(), upper.begin() + used);
+    in.start.assign(from.begin(), from.begin() + used);
+    for (int j = 0; j < used; ++j) {
+      const double c = centre[static_cast<size_t>(j)];
+      in.lower.push_back(j < mean ? c - 2 * scale : 0.0);
+      in.upper.push_back(j < mean ? c + 2 * scale : (j == mean ? 2.0 * c : 1.0));
+    }
     in.rules = o.rules;
     in.startSimplex = o.startSimplex;
     in.lineSearchStep = o.lineSearchStep;
+    return in;
+  };
+  const std::vector<double> centre = start;
+  const int firstStage = o.staged ? mean + 2 : full;
+  for (int used = std::min(firstStage, full); used <= full; ++used) {
+    const SimplexInputs in = inputsAround(centre, start, used);
     SimplexSequenceOptions so;
     so.seed = o.seed + static_cast<uint32_t>(used);
+    if (used == full && o.freshSequences > 0) {
+      so.freshSequences = o.freshSequences;
+      so.freshSequenceGain = kGarchFreshSequenceGain;
+      so.freshSequenceInputs = [&](std::span<const double> from) { return inputsAround(from, from, full); };
+    }
     SimplexSequenceCallbacks cb;
     cb.progress = o.progress;
     cb.interrupted = o.interrupted;
-    if (used == full) cb.keepRestarting = o.keepRestarting;
     const SimplexSequenceResult r =
         MinimizeSimplexSequence([&](std::span<const double> b) { return GarchObjective(model, b); }, in, so, cb);
     run.runs += r.runs;

@@ -109,8 +109,14 @@ struct GarchRunOptions {
   double lineSearchStep = 0.01;
   std::function<void(const SimplexProgress&)> progress;
   std::function<bool()> interrupted;
-  std::function<bool()> keepRestarting;  // the user's automatic restart
+  // The user's Auto restart: after a converged run, up to this many fresh
+  // sequences while each raises the log-likelihood by more than
+  // kGarchFreshSequenceGain.
+  int freshSequences = 0;
 };
+
+inline constexpr int kGarchAutoRestarts = 100;
+inline constexpr double kGarchFreshSequenceGain = 1e-10;
 
 struct GarchRun {
   std::vector<double> b;
