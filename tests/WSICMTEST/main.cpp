@@ -3,13 +3,11 @@
 // work folder's WSICMTEST.CFG may hold the bootstrap's seed and its number
 // of threads, one a line, so that runs can be repeated and compared.
 #include <fstream>
-#include <sstream>
 #include <string>
 
 #include "common/folders.h"
 #include "common/form_display.h"
 #include "common/session.h"
-#include "files/codepage.h"
 #include "files/fit_series_files.h"
 #include "files/handover_lines.h"
 #include "forms/wallpaper.h"
@@ -43,10 +41,10 @@ class WsicmTest1 : public tav::ui::Form {
     onLoad = [this] {
       tav::ApplyStandardFontToForm(*this);
       tav::ApplyListFont(*Text1);
-      std::ifstream in(tav::DataFolderFile(tav::kSessionTextFile), std::ios::binary);
-      std::stringstream text;
-      text << in.rdbuf();
-      Text1->setText(tav::Cp1252ToUtf8(text.str()));
+      std::string text;
+      if (const auto lines = tav::ReadSessionLines(tav::DataFolderFile(tav::kSessionTextFile)))
+        for (const std::string& line : *lines) text += line + "\r\n";
+      Text1->setText(text);
     };
     onActivate = [this] {
       if (tav::FirstActivation()) tav::StyleTitleLabel(*this, *Title);

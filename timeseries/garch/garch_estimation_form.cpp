@@ -21,6 +21,7 @@
 #include "files/file_replace.h"
 #include "files/fit_series_files.h"
 #include "files/model_files.h"
+#include "files/simplex_parameter_file.h"
 #include "forms/long_work.h"
 #include "forms/observation_label.h"
 #include "forms/simplex_options.h"
@@ -432,15 +433,13 @@ class Garch2 : public ui::Form {
 }  // namespace
 
 std::string ShowSimplexParameters(Control& box, std::span<const double> b) {
-  std::string shown, file;
-  for (double v : b) {
-    shown += FormatNum(v, "##########0.000000") + kCrLf;
-    file += NumToFileText(v) + kCrLf;
-  }
+  std::string shown;
+  for (double v : b) shown += FormatNum(v, "##########0.000000") + kCrLf;
   box.setText(shown);
   // Only a record of the shown values: a failed write is said, and the run goes on.
-  if (!ReplaceHandOverFileContents(DataPath("SIMPLPAR.TMP"), file))
-    ShowMessage("File TAVOLIN.DAT\\SIMPLPAR.TMP cannot be written.", 48, "Model with GARCH errors");
+  if (!WriteSimplexParameterFile(DataPath(kArimaParameterFile), b))
+    ShowMessage("File TAVOLIN.DAT\\" + std::string(kArimaParameterFile) + " cannot be written.", 48,
+                "Model with GARCH errors");
   return box.text();
 }
 

@@ -1,11 +1,11 @@
 // The GARCH menu's two plots in the shared plot window: the conditional
 // variances of the estimation sample as a time plot, and a kernel estimate
 // of the density of the standardized errors beside the N(0,1) density. The
-// hooks read the files the estimate left (VARGARCH.TMP, EPSILONGARCH.TMP).
+// hooks read the files the estimate left (VARGARCH.TMP, EPSILONGARCH.TMP,
+// files/garch_files.h).
 #include <algorithm>
 #include <cmath>
 #include <numbers>
-#include <optional>
 
 #include "common/folders.h"
 #include "common/form_display.h"
@@ -22,10 +22,6 @@ namespace {
 
 std::string DataPath(const char* name) { return std::string(kDataFolder) + "/" + name; }
 
-// The values of a plot file (a count line, a quoted caption, then one value
-// a line); nullopt when the file is missing or not in that layout.
-std::optional<NamedSeries> ReadPlotFile(const char* name) { return ReadSingleSeriesFile(DataPath(name)); }
-
 void Refuse(ui::Control& label, const std::string& why) {
   PlotWindow().PlotCaption = why;
   label.setCaption(" " + why);
@@ -34,7 +30,7 @@ void Refuse(ui::Control& label, const std::string& why) {
 // A regression's variances: VARGARCH.TMP holds every observation, the
 // sample's values at their places.
 void DrawRegressionVariances(const GarchRegressionSample& regression, ui::Control& label, ui::Control& picture) {
-  const auto v = ReadPlotFile(kGarchVarianceFile);
+  const auto v = ReadGarchVarianceFile(DataPath(kGarchVarianceFile));
   if (!v || v->values.size() < regression.base.last) {
     Refuse(label, "The file TAVOLIN.DAT\\VARGARCH.TMP is missing or cannot be read.");
     return;
@@ -53,7 +49,7 @@ void DrawRegressionVariances(const GarchRegressionSample& regression, ui::Contro
 void DrawVariances(const GarchPlotInputs& in, ui::Control& label, ui::Control& picture) {
   PlotWindow().PictureKind = 1;
   if (in.regression) return DrawRegressionVariances(*in.regression, label, picture);
-  const auto v = ReadPlotFile(kGarchVarianceFile);
+  const auto v = ReadGarchVarianceFile(DataPath(kGarchVarianceFile));
   if (!v) {
     Refuse(label, "The file TAVOLIN.DAT\\VARGARCH.TMP is missing or cannot be read.");
     return;
@@ -66,7 +62,7 @@ void DrawVariances(const GarchPlotInputs& in, ui::Control& label, ui::Control& p
 
 void DrawDensity(ui::Control& label, ui::Control& picture) {
   PlotWindow().PictureKind = 2;
-  const auto e = ReadPlotFile(kGarchEpsilonFile);
+  const auto e = ReadGarchEpsilonFile(DataPath(kGarchEpsilonFile));
   if (!e || e->values.size() == 0) {
     Refuse(label, "The file TAVOLIN.DAT\\EPSILONGARCH.TMP is missing or cannot be read.");
     return;

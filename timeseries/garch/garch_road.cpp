@@ -9,6 +9,7 @@
 #include "files/estimation_handover.h"
 #include "files/file_replace.h"
 #include "files/fit_series_files.h"
+#include "files/forecast_file.h"
 #include "files/model_files.h"
 #include "files/variable_file.h"
 #include "forms/simplex_stores.h"
@@ -23,8 +24,6 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr const char* kCrLf = "\r\n";
-
-bool ReplaceText(const fs::path& path, const std::string& text) { return ReplaceHandOverFileContents(path, text); }
 
 void RemoveFile(const fs::path& path) {
   std::error_code ec;
@@ -81,17 +80,12 @@ GarchStartOutcome WriteConstantMeanModel(const fs::path& data, const GarchSeries
   }
   SeriesSet ys{{y.name}, y.values};
   const bool ok = WriteVariableFile(data / kYFile, ys) && WriteSingleSeriesFile(data / kResidualFile, u) &&
-                  WriteModelStepList(data / "CURVFITMOD.TMP", LinearModelSteps(1)) &&
+                  WriteModelStepList(data / kModelProgramFile, LinearModelSteps(1)) &&
                   WriteWaldInputs(data / kWaldFileName, w) &&
                   WriteModelRoute(data / kRouteFileName, "LINFIT", RouteQuoting::Bare) &&
                   WriteObservationFlagsFile(data / kObservationFlagsFile, obs) &&
                   WriteGarchDataFile(data / kGarchDataFile, c.name, garchData);
   return ok ? GarchStartOutcome::Written : GarchStartOutcome::WriteFailed;
-}
-
-std::string GarchBackupName(const std::string& original) {
-  if (original == kWaldFileName) return "WALDTMP.TMP";
-  return original.substr(0, original.find('.')) + "TMP.TMP";
 }
 
 GarchBackups MakeGarchBackups(const fs::path& data) {
@@ -277,20 +271,15 @@ bool WriteGarchVarianceFiles(const fs::path& data, const GarchSample& sample, co
   const GarchModel model = ConstantMeanGarchModel(sample, lags);
   const GarchTerms terms = GarchLogLikelihoodTerms(model, b);
   if (terms.status != NumericStatus::Success) {
-    RemoveFile(data / kGarchVarianceFile);
-    RemoveFile(data / kGarchEpsilonFile);
+    RemoveGarchVarianceFiles(data);
     return false;
   }
   const std::string label = GarchModelLabel(lags);
-  std::string v = "1" + std::string(kCrLf) + "\"" + label + " variances of " + sample.name + "\"" + kCrLf;
-  std::string e = "1" + std::string(kCrLf) + "\"" + label + " epsilons of " + sample.name + "\"" + kCrLf;
-  for (Eigen::Index t = 0; t < terms.variances.size(); ++t) {
-    v += NumToFileText(terms.variances(t)) + kCrLf;
-    e += NumToFileText(terms.e(t) / std::sqrt(terms.variances(t))) + kCrLf;
-  }
-  if (ReplaceText(data / kGarchVarianceFile, v) && ReplaceText(data / kGarchEpsilonFile, e)) return true;
-  RemoveFile(data / kGarchVarianceFile);
-  RemoveFile(data / kGarchEpsilonFile);
+  const NamedSeries v{label + " variances of " + sample.name, terms.variances};
+  const NamedSeries e{label + " epsilons of " + sample.name, terms.e.array() / terms.variances.array().sqrt()};
+  if (WriteGarchVarianceFile(data / kGarchVarianceFile, v) && WriteGarchEpsilonFile(data / kGarchEpsilonFile, e))
+    return true;
+  RemoveGarchVarianceFiles(data);
   return false;
 }
 
@@ -475,7 +464,7 @@ bool WriteGarchResultsHandOver(const fs::path& data, const GarchResultsText& res
   if (unwritten.empty())
     NoteUnwritten(WriteModelRoute(data / kRouteFileName, route + "-GARCH", RouteQuoting::Quoted), data / kRouteFileName,
                   unwritten);
-  RemoveFile(data / "FORCAST.TMP");
+  RemoveFile(data / kOneStepForecastFile);
   return true;
 }
 

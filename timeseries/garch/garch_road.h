@@ -64,8 +64,6 @@ GarchBackups MakeGarchBackups(const std::filesystem::path& dataFolder);
                                                            const GarchBackups& backups);
 // The message that names the originals RestoreGarchBackups could not restore.
 std::string UnrestoredBackupsMessage(const std::vector<std::string>& unrestored);
-// The back-up file of an original ("U.TMP" -> "UTMP.TMP").
-std::string GarchBackupName(const std::string& original);
 
 // The largest lag offered: n / 4 rounded, halves to the even neighbour.
 int GarchLargestOfferedLag(int n);

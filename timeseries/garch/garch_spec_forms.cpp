@@ -10,6 +10,7 @@
 #include "files/estimation_handover.h"
 #include "files/file_replace.h"
 #include "files/fit_series_files.h"
+#include "files/model_files.h"
 #include "text/core/numtext.h"
 #include "text/core/text_cells.h"
 #include "timeseries/garch/garch_forms.h"
@@ -145,7 +146,7 @@ class Garch1 : public ui::Form {
       LoadForRegression();
       return;
     }
-    for (const char* f : {kResidualFile, kWaldFileName, "CURVFITMOD.TMP"}) {
+    for (const char* f : {kResidualFile, kWaldFileName, kModelProgramFile}) {
       std::error_code ec;
       if (!std::filesystem::is_regular_file(DataPath(f), ec) || std::filesystem::file_size(DataPath(f), ec) == 0) {
         ShowMessage("File TAVOLIN.DAT\\" + std::string(f) + " is missing. Tavolin cannot continue.", 16,
