@@ -82,7 +82,6 @@ void ContinueWithSeries() {
 
 void RegisterVolfitForms() {
   RegisterSelectionForms();
-  RegisterSimplexOptionsForm();
   RegisterGarchPlots();
   ui::RegisterForm("GARCH0", MakeGarch0);
 }

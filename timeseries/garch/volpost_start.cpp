@@ -14,7 +14,6 @@
 namespace tav {
 
 void RegisterVolpostForms() {
-  RegisterSimplexOptionsForm();
   RegisterGarchPlots();
   ui::RegisterForm("GARCH1", [] { return MakeGarch1(GarchRole::RegressionErrors); });
 }
