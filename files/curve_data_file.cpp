@@ -49,6 +49,16 @@ std::optional<std::string> ReadCurveCaption(const std::filesystem::path& path) {
   return std::string(TrimBlanks(StripQuotesCopy(Cp1252ToUtf8(first), 0)));
 }
 
+std::optional<std::string> ReadCurveMenuCaption(const std::filesystem::path& path) {
+  const auto lines = ReadLines(path);
+  if (!lines || lines->empty()) return std::nullopt;
+  std::string field(TrimBlanks(TextOfLine((*lines)[0])));
+  if (!field.empty() && field.front() != '"') field = field.substr(0, field.find(','));
+  field = std::string(TrimBlanks(StripQuotesCopy(field, 0)));
+  if (field.empty()) return std::nullopt;
+  return field;
+}
+
 bool WriteCurveDataFile(const std::filesystem::path& path, const CurveData& curve) {
   std::vector<std::string> lines = {WrittenText(curve.caption)};
   for (size_t i = 0; i < curve.x.size() && i < curve.y.size(); ++i)

@@ -29,6 +29,10 @@ inline constexpr const char* kCurveViewFile = "CURVEVIEW.TMP";
 inline constexpr const char* kImageViewReturnFile = "IMGSHOWRETURNMODULE.TMP";
 inline constexpr const char* kSurfaceGridFile = "Plot3D.tmp";
 inline constexpr const char* kPlotCaptionFile = "PLOT3DCAPTION.TMP";
+// The surface viewer's exports of the grid beside it: a described text and
+// a spreadsheet, written from the grid it read.
+inline constexpr const char* kSurfaceHelpFile = "Plot3D_Help.tmp";
+inline constexpr const char* kSurfaceCsvFile = "Plot3D_CSV.tmp";
 
 // The programs that hand plots to each viewer, the only ones it returns to.
 inline constexpr std::array<std::string_view, 2> kCurveViewCallers = {"POSTFIT", "FILEVIEW"};
