@@ -12,10 +12,14 @@
 #include <vector>
 
 #include "common/level_switches.h"
+#include "files/curve_data_file.h"
 #include "files/discrete_choice_files.h"
+#include "files/estimation_handover.h"
+#include "files/fit_series_files.h"
 #include "files/forecast_file.h"
 #include "files/garch_files.h"
 #include "files/observation_flags_file.h"
+#include "files/variable_file.h"
 
 namespace tav {
 
@@ -113,9 +117,9 @@ struct CurveItem {
   const char* item;
   const char* file;
 };
-inline constexpr CurveItem kCurveItems[] = {{"BaselineHazard", "HAZARD1.TMP"},
-                                            {"Hazard", "HAZARD2.TMP"},
-                                            {"SNPDensity", "SNPDENSITY.TMP"},
-                                            {"SNPDistribution", "SNPCDF.TMP"}};
+inline constexpr CurveItem kCurveItems[] = {{"BaselineHazard", kIntegratedHazardFile},
+                                            {"Hazard", kHazardFile},
+                                            {"SNPDensity", kSnpDensityFile},
+                                            {"SNPDistribution", kSnpDistributionFile}};
 
 }  // namespace tav
