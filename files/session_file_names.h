@@ -13,12 +13,6 @@ inline constexpr const char* kBitmapFile = "BITMAP.TMP";
 // The probe file written into the data folder.
 inline constexpr const char* kExistProbeFile = "EXIST.TMP";
 
-// The main program's About window: its text, its font, and the mark that the
-// data folder is to be deleted at the next start.
-inline constexpr const char* kAboutTextFile = "ABOUT.TMP";
-inline constexpr const char* kAboutFontFile = "ABOUTTEXTFONT.TMP";
-inline constexpr const char* kDeleteDataFolderFile = "DELETE_TAVOLINDAT.TMP";
-
 // The session's hand-over files, as the clean-ups delete them from the data
 // folder and the work folder.
 inline constexpr const char* kHandOverFilePattern = "*.TMP";
