@@ -25,7 +25,7 @@ void DeleteSessionFiles(const std::string& workFolder, const std::string& dataFo
 void QuitSuite(const std::string& dataFolder) {
   const Session& s = S();
   if (ScreenScale() > 1.0) {
-    WriteLines(InFolder(s.WorkFolder, kFullSizeFile), {std::to_string(s.FullSize)});
+    WriteFullSizeFile(InFolder(s.WorkFolder, kFullSizeFile), s.FullSize);
     if (s.FullSize == 0)
       if (ui::Form* frame = ui::FrameWindow()) SaveWindowPos(*frame);
   }

@@ -184,7 +184,7 @@ void ExitSession() {
   EndMainProgram();
 }
 
-void WriteFullSize(int flag) { WriteLines(InFolder(S().WorkFolder, kFullSizeFile), {std::to_string(flag)}); }
+void WriteFullSize(int flag) { WriteFullSizeFile(InFolder(S().WorkFolder, kFullSizeFile), flag); }
 
 // Only the font of the about text: a failure leaves the standard font.
 void WriteAboutTextFont(int flag) { tav::WriteAboutTextFont(InFolder(S().WorkFolder, kAboutFontFile), flag); }
@@ -250,7 +250,7 @@ void RunSuiteUpdater() {
     // The main program runs on: its guard comes back.
     if (workFolderKnown) WriteActiveModule();
   };
-  if (!WriteLines(InFolder(temp, "FULLSIZE.TXT"), {std::to_string(S().FullSize)})) {
+  if (!WriteFullSizeFile(InFolder(temp, kUpdaterFullSizeFile), S().FullSize)) {
     M().tree.enable("SuitePatch", false);
     return;
   }
@@ -274,7 +274,7 @@ void RunToursUpdater() {
   const std::string probe = InFolder(temp, "TavolinPath.txt");
   std::error_code ec;
   const bool writable = WriteLines(probe, {Quoted(s.MainFolder)}) && fs::remove(probe, ec) &&
-                        WriteLines(InFolder(temp, "FULLSIZE.TXT"), {std::to_string(S().FullSize)});
+                        WriteFullSizeFile(InFolder(temp, kUpdaterFullSizeFile), S().FullSize);
   if (!writable) {
     M().tree.enable("SuitePatchTours", false);
     return;

@@ -260,11 +260,7 @@ class WallPaper : public ui::Form {
   }
 
   int16_t ReadFullSizeFlag() {
-    const std::string path = InFolder(S().WorkFolder, kFullSizeFile);
-    if (NonEmptyFileExists(path) != 1) return 0;
-    const auto items = ReadListItems(path);
-    if (items.empty()) return 0;
-    const int v = WholeNumberItem(items[0]).value_or(0);
+    const int v = ReadFullSizeFile(InFolder(S().WorkFolder, kFullSizeFile)).value_or(0);
     return v >= INT16_MIN && v <= INT16_MAX ? static_cast<int16_t>(v) : 0;
   }
 
