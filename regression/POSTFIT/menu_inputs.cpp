@@ -1,10 +1,9 @@
 #include "regression/POSTFIT/menu_inputs.h"
 
-#include <fstream>
-
 #include "common/folders.h"
 #include "common/session.h"
 #include "files/curve_data_file.h"
+#include "files/discrete_choice_files.h"
 #include "files/estimation_handover.h"
 #include "files/fit_series_files.h"
 #include "files/handover_lines.h"
@@ -14,17 +13,6 @@
 #include "text/core/numtext.h"
 
 namespace tav::postfit {
-
-namespace {
-
-// The first line of a file, as the suite's list input reads its first item.
-std::optional<std::string> FirstLine(const std::string& path) {
-  const auto lines = ReadLines(path);
-  if (!lines || lines->empty()) return std::nullopt;
-  return TextOfLine((*lines)[0]);
-}
-
-}  // namespace
 
 PostfitAvailabilityInputs GatherAvailabilityInputs() {
   PostfitAvailabilityInputs in;
@@ -53,7 +41,8 @@ PostfitAvailabilityInputs GatherAvailabilityInputs() {
     const auto x = ReadVariableFile(DataFile(kXFile));
     if (x) in.stochasticRegressors = StochasticRegressorCount(x->names);
   }
-  if (in.present.count(kIcmDiscreteModelFile)) in.icmModelLine = FirstLine(DataFile(kIcmDiscreteModelFile));
+  if (in.present.count(kIcmDiscreteModelFile))
+    if (const auto model = ReadIcmDiscreteModel(DataFile(kIcmDiscreteModelFile))) in.icmModelLine = model->model;
   in.icmDiscreteProgramPresent = FileExists(ProgramPath("SHAPECAT")) == 1;
   for (const CurveItem& c : kCurveItems)
     if (const auto field = ReadCurveMenuCaption(DataFile(c.file))) in.curveCaptions[c.file] = *field;

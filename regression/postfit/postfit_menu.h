@@ -70,7 +70,7 @@ struct PostfitAvailabilityInputs {
   bool forecastObservations = false;
   // Regressors of X.TMP that are not deterministic terms.
   int stochasticRegressors = 0;
-  // First line of SHAPECAT.TMP, quotes stripped; SHAPECAT in the main folder.
+  // The model SHAPECAT.TMP names, when it reads; SHAPECAT in the main folder.
   std::optional<std::string> icmModelLine;
   bool icmDiscreteProgramPresent = false;
   // The first field of each curve file that could be read (HAZARD1.TMP,
