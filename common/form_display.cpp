@@ -176,7 +176,7 @@ void SaveWindowPos(ui::Form& window) {
 void SaveFrameState(ui::Form& frame) {
   const int fullSizeAtStart = Display().fullSizeAtStart;
   if (fullSizeAtStart >= 0 && S().FullSize != fullSizeAtStart && ScreenScale() > 1.0 && frame.windowState() != 1)
-    (void)WriteLines(InFolder(S().WorkFolder, kFullSizeFile), {std::to_string(S().FullSize)});
+    (void)WriteFullSizeFile(InFolder(S().WorkFolder, kFullSizeFile), S().FullSize);
   SaveWindowPos(frame);
 }
 
