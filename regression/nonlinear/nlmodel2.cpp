@@ -29,9 +29,9 @@
 #include "platform/ui.h"
 #include "regression/nonlinear/bound_entry.h"
 #include "regression/nonlinear/model_review_loading.h"
+#include "regression/nonlinear/nonlinear_forms.h"
 #include "regression/nonlinear/nonlinear_mode.h"
 #include "regression/nonlinear/nonlinear_program.h"
-#include "regression/nonlinear/nonlinear_session.h"
 #include "regression/nonlinear/template_store.h"
 #include "regression/nonlinear/treatment_routine.h"
 #include "text/core/numtext.h"
@@ -251,7 +251,7 @@ class NLModel2 : public ui::Form {
     if (List2->listCount() > 0) List2->setListIndex(List2->listCount() - 1);
     Text1->setText(NumToText(load.model->variables));
     Text2->setText(NumToText(load.model->parameters));
-    NLSession().modelHasIntegral = load.model->hasIntegral;
+    modelHasIntegral_ = load.model->hasIntegral;
     return true;
   }
 
@@ -387,7 +387,7 @@ class NLModel2 : public ui::Form {
       model_forms::ReportUnwrittenFile(DataFolderFile("DEBUG.TMP"));
     // The model program, its data and bounds, ready for the estimation.
     const NonlinearMode& mode = Mode();
-    const RunPreparation prepared =
+    RunPreparation prepared =
         PrepareModelProgramFile(ModelFile(), RegressorCount(Model()), mode.evaluatesTreatment(), mode.name);
     if (!prepared.ok) {
       ShowMessage(prepared.message, 0, prepared.title);
@@ -400,7 +400,9 @@ class NLModel2 : public ui::Form {
     // forms' files kept is let go (a later read takes the files).
     SetWrittenVariableFileMemory(WrittenFileMemory::kOff);
     if (!files) EndOnReadFailure(files.failure());
-    NonlinearRunState& run = NonlinearRun();
+    NonlinearRunState run;
+    run.program = std::move(prepared.program);
+    run.modelHasIntegral = modelHasIntegral_;
     run.data = ModelDataOf(*files);
     run.files = std::move(*files);
     run.parameterCount = ParameterCount();
@@ -408,10 +410,8 @@ class NLModel2 : public ui::Form {
     run.lower = entry_ ? entry_->lower() : std::vector<double>{};
     run.upper = entry_ ? entry_->upper() : std::vector<double>{};
     run.evaluation.treatmentProbability = TreatmentRoutineOf(mode);
-    // A GMM estimation starts over at its first stage, with the identity as weight matrix.
-    run.gmmRound = 1;
-    run.gmmWeight.resize(0, 0);
-    ShowFormByName("NLMODEL3");
+    // A GMM estimation starts at its first stage, with the identity as weight matrix.
+    ShowEstimationForm(std::move(run));
   }
 
   void StoreTemplate() {
@@ -465,6 +465,7 @@ class NLModel2 : public ui::Form {
   }
 
   std::unique_ptr<BoundEntry> entry_;
+  bool modelHasIntegral_ = false;  // of the model last loaded
   Control *Label0, *List1, *Frame1, *Label1, *List2, *Label6, *Frame3, *List3, *Label5, *Command7, *Command8, *Check1,
       *Command10, *Command1, *Command2, *Text1, *Text2, *Text5, *Frame2, *Label2, *Text3, *Command3, *Label3, *Text4,
       *Command4, *PreviousBounds, *Command5, *Command6, *Label4, *Command9, *Lowerbound, *Upperbound, *PreviousLB,
