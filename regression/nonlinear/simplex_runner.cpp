@@ -31,6 +31,10 @@ bool DerivativesSingularAt(const NonlinearObjectiveInputs& model, std::span<cons
   return InvertOuterProduct(AverageOuterProduct(d.values, flags)).failure == VarianceFailure::Singular;
 }
 
+SimplexNote SimplexNoteOf(const SimplexProgress& p, int run) {
+  return {p.kind, p.percent, p.iteration, p.best, {p.bestPoint.begin(), p.bestPoint.end()}, run};
+}
+
 SimplexSequenceResult RunSimplexSequence(const SimplexRunRequest& request, const SimplexSequenceEvents& events,
                                          const std::function<bool()>& autoRestart,
                                          const std::function<bool()>& interrupted) {
@@ -61,7 +65,7 @@ SimplexSequenceResult RunSimplexSequence(const SimplexRunRequest& request, const
       firstIteration = false;
       lastNote = now;
     }
-    events.progress({p.kind, p.percent, p.iteration, p.best, {p.bestPoint.begin(), p.bestPoint.end()}, run});
+    events.progress(SimplexNoteOf(p, run));
   };
   callbacks.runStarted = [&](double f0, std::span<const double> start) {
     firstIteration = true;

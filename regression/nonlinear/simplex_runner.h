@@ -45,6 +45,9 @@ struct SimplexNote {
   int run = 0;  // of the sequence, from 0
 };
 
+// The note of p, for a run (or another part of the work) counted from 0.
+SimplexNote SimplexNoteOf(const SimplexProgress& p, int run);
+
 // What a sequence tells as it goes, on the thread that runs it.
 struct SimplexSequenceEvents {
   // Each run's start: the objective at its start point.
