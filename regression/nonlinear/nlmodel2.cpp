@@ -17,10 +17,13 @@
 #include "common/selection_settings.h"
 #include "common/session.h"
 #include "files/codepage.h"
+#include "files/debug_log_files.h"
 #include "files/file_replace.h"
+#include "files/fit_series_files.h"
 #include "files/handover_lines.h"
 #include "files/model_data.h"
 #include "files/model_files.h"
+#include "files/nonlinear_model_files.h"
 #include "files/variable_file.h"
 #include "forms/model_form_support.h"
 #include "num/regression/model_terms.h"
@@ -50,12 +53,6 @@ const char* const kChooseNote =
 const char* const kBuildNote = "Click 'Model is NOT OK' to build a new model.";
 
 std::string Trimmed(double v) { return std::string(TrimBlanks(NumToText(v))); }
-
-std::string JoinedLines(const std::vector<std::string>& lines) {
-  std::string bytes;
-  for (const std::string& line : lines) bytes += Utf8ToCp1252(line) + "\r\n";
-  return bytes;
-}
 
 // The review's texts by mode; the functions mode keeps the design's texts.
 struct ReviewTexts {
@@ -258,9 +255,8 @@ class NLModel2 : public ui::Form {
   void ShowLoadedModel() {
     const double m = ReadNumber(Text1->text()).value;
     const double k = ReadNumber(Text2->text()).value;
-    const fs::path dimensions = SessionFile(DimensionsFileName(Mode()));
-    if (!ReplaceHandOverFileContents(dimensions, JoinedLines({WrittenNumber(m), WrittenNumber(k)})))
-      model_forms::ReportUnwrittenFile(dimensions);
+    const fs::path dimensions = SessionFile(ModelSizeFileName(Mode().name));
+    if (!WriteModelSizeFile(dimensions, {m, k})) model_forms::ReportUnwrittenFile(dimensions);
     setMousePointer(0);
     Command2->setVisible(true);
     Command2->setEnabled(true);
@@ -355,13 +351,8 @@ class NLModel2 : public ui::Form {
   }
 
   void AppendBoundPair(double lb, double ub) {
-    const fs::path file = DataFolderFile(BoundsFileName(Mode()));
-    std::string bytes;
-    std::error_code ec;
-    // Bounds that cannot be read are not replaced by the new pair alone.
-    if ((fs::exists(file, ec) && !ReadFileContents(file, bytes)) ||
-        !ReplaceHandOverFileContents(file, bytes + JoinedLines({BoundFileLine(lb, ub)})))
-      model_forms::ReportUnwrittenFile(file);
+    const fs::path file = DataFolderFile(ParameterBoundsFileName(Mode().name));
+    if (!AppendParameterBound(file, {lb, ub})) model_forms::ReportUnwrittenFile(file);
   }
 
   static std::vector<std::string> Items(const Control& list) {
@@ -376,15 +367,14 @@ class NLModel2 : public ui::Form {
     Command5->setEnabled(false);
     setMousePointer(11);
     const std::vector<std::string> described = ReviewedModelLines(Mode().name, Label1->caption(), ReviewLines());
-    if (!ReplaceHandOverFileContents(DataFolderFile("OUTPUT.TMP"),
-                                     Utf8ToCp1252(Sel().SelectionSummary) + "\r\n" + JoinedLines(described)))
-      model_forms::ReportUnwrittenFile(DataFolderFile("OUTPUT.TMP"));
-    if (!ReplaceHandOverFileContents(DataFolderFile("MODEL.TMP"), JoinedLines(described)))
-      model_forms::ReportUnwrittenFile(DataFolderFile("MODEL.TMP"));
-    std::vector<std::string> quoted;
-    for (const std::string& line : ReviewLines()) quoted.push_back(WrittenText(line));
-    if (!ReplaceHandOverFileContents(DataFolderFile("DEBUG.TMP"), JoinedLines(quoted)))
-      model_forms::ReportUnwrittenFile(DataFolderFile("DEBUG.TMP"));
+    std::string sessionText = Sel().SelectionSummary;
+    for (const std::string& line : described) sessionText += "\r\n" + line;
+    if (!WriteSessionText(DataFolderFile(kSessionTextFile), sessionText))
+      model_forms::ReportUnwrittenFile(DataFolderFile(kSessionTextFile));
+    if (!WriteModelDescriptionFile(DataFolderFile(kModelDescriptionFile), described))
+      model_forms::ReportUnwrittenFile(DataFolderFile(kModelDescriptionFile));
+    if (!WriteDebugDefinitions(DataFolderFile(kDebugDefinitionsFile), ReviewLines()))
+      model_forms::ReportUnwrittenFile(DataFolderFile(kDebugDefinitionsFile));
     // The model program, its data and bounds, ready for the estimation.
     const NonlinearMode& mode = Mode();
     RunPreparation prepared =
@@ -459,8 +449,8 @@ class NLModel2 : public ui::Form {
   }
 
   void OpenModelText() {
-    const fs::path file = SessionFile(Mode().functions() ? "NLFUNCTIONS_MODELTXT.TMP" : "MODELTXT.TMP");
-    if (!ReplaceFileContents(file, JoinedLines(ReviewLines()))) model_forms::ReportUnwrittenFile(file);
+    const fs::path file = SessionFile(Mode().functions() ? kModelFunctionsTextFile : kModelTextFile);
+    if (!WriteModelTextFile(file, ReviewLines())) model_forms::ReportUnwrittenFile(file);
     if (!ui::OpenInTextEditor(file.string())) Command10->setEnabled(false);
   }
 

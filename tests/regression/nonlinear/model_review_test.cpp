@@ -48,8 +48,6 @@ TEST(BoundEntry, LinesOfATakenPair) {
   // No zero in front of the decimal mark, "." whatever the locale.
   EXPECT_EQ(BoundLine(0.5, 1, 1.5), ".5 <= b(1) <= 1.5");
   EXPECT_EQ(BoundLine(-1e6, 12, -0.25), "-1000000 <= b(12) <= -.25");
-  EXPECT_EQ(BoundFileLine(0.5, 1.5), ".5,1.5");
-  EXPECT_EQ(BoundFileLine(-100, 100), "-100,100");
   EXPECT_EQ(ReviewedModelLines("OPTLIK", "Model: ln[f(z|b)], where", {"Z(1)=Y", "-1 <= b(1) <= 1"}),
             (std::vector<std::string>{"OPTLIK model:", "Model: ln[f(z|b)], where", "Z(1)=Y", "-1 <= b(1) <= 1"}));
 }
