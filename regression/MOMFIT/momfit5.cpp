@@ -249,14 +249,14 @@ class Momfit5 : public ui::Form {
   }
 
   void StorePanelOption() {
-    Momfit().panel = Option[1]->value() == 1   ? PanelOption::FirstDifferences
-                     : Option[2]->value() == 1 ? PanelOption::Pooled
-                                               : PanelOption::Unrestricted;
+    panel_ = Option[1]->value() == 1   ? PanelOption::FirstDifferences
+             : Option[2]->value() == 1 ? PanelOption::Pooled
+                                       : PanelOption::Unrestricted;
   }
 
   void OptionOk() {
     Label4->setVisible(false);
-    switch (Momfit().panel) {
+    switch (panel_) {
       case PanelOption::Unrestricted:
         AppendLine("The variance matrix of the model errors is unrestricted");
         break;
@@ -283,7 +283,7 @@ class Momfit5 : public ui::Form {
     for (int l = 0; l < List2->listCount(); ++l) start(l) = ReadNumber(List2->list(l)).value;
     const GatheredSystem g = GatherCurrentSystem(kDataFolder);
     LinearGmmResult r;
-    if (g.system) r = EstimateLinearGmm(*g.system, start, Momfit().panel);
+    if (g.system) r = EstimateLinearGmm(*g.system, start, panel_);
     if (r.status != NumericStatus::Success) {
       if (!g.system) AppendLine(g.problem);
       Append(LinearGmmFailureText(r));
@@ -316,6 +316,7 @@ class Momfit5 : public ui::Form {
   int m_ = 0, k_ = 0;
   std::vector<std::string> names_;
   double designHeight_ = 0;
+  PanelOption panel_ = PanelOption::Unrestricted;  // as the option buttons stand
 };
 
 }  // namespace
