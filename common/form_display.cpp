@@ -33,13 +33,13 @@ void NoteFittedClientSize() {
   Display().fittedHeight = ui::FrameClientHeight();
 }
 
-void ShowSide(const std::string& name, RefocusSlot& slot) {
+void ShowSide(const std::string& name, RefocusSlot& slot, const ui::FormFactory& make = {}) {
   // The forms already shown follow a resize not yet handled, so that all
   // are laid out for one client size.
   FitShownFormsToFrame();
   slot.name = name;
   if (ui::Form* old = ui::LoadedForm(name); old && old->isLoaded()) old->unload();
-  ui::Form* f = ui::FormByName(name);
+  ui::Form* f = make ? ui::FormByName(name, make) : ui::FormByName(name);
   if (!f) return;
   Display().ActivationCount = 0;
   f->load();
@@ -99,6 +99,7 @@ void ShowMainForm(const std::string& name, const ui::FormFactory& make) {
 
 void ShowFormByName(const std::string& name) { ShowMainForm(name); }
 void ShowSideForm(const std::string& name) { ShowSide(name, Display().SideSlot); }
+void ShowSideForm(const std::string& name, const ui::FormFactory& make) { ShowSide(name, Display().SideSlot, make); }
 void ShowSideFormByName(const std::string& name) { ShowSideForm(name); }
 void ShowFirstSideForm(const std::string& name) { ShowSide(name, Display().FirstSideSlot); }
 void ShowFirstSideFormByName(const std::string& name) { ShowFirstSideForm(name); }

@@ -45,6 +45,9 @@ void ShowMainForm(const std::string& name);
 void ShowMainForm(const std::string& name, const ui::FormFactory& make);
 void ShowFormByName(const std::string& name);
 void ShowSideForm(const std::string& name);
+// The side form of that name made by `make`, for a side form that hands its
+// choice back to the form that shows it.
+void ShowSideForm(const std::string& name, const ui::FormFactory& make);
 void ShowSideFormByName(const std::string& name);
 void ShowFirstSideForm(const std::string& name);
 void ShowFirstSideFormByName(const std::string& name);

@@ -7,33 +7,28 @@
 
 namespace tav {
 
-NonlinearRunState& NonlinearRun() {
-  static NonlinearRunState state;
-  return state;
-}
-
 RunPreparation PrepareModelProgramFile(const std::filesystem::path& path, int k, bool treatmentAvailable,
                                        const std::string& programName) {
   const auto file = ReadModelFileContent(path);
   if (!file) {
     const ReadFailureMessage m = MessageFor(file.failure());
-    return {false, m.text, m.title};
+    return {false, m.text, m.title, {}};
   }
   const ModelStepSources sources = StepSourcesOf(*file);
   if (!sources.ok)
     return {false,
             "The constant in step " + std::string(TrimBlanks(NumToText(sources.badStep))) +
                 " of the model is not a number.",
-            UpperCase(programName)};
+            UpperCase(programName),
+            {}};
   PreparedModelProgram prepared = PrepareModelProgram(sources.steps, k, {.treatmentAvailable = treatmentAvailable});
   if (prepared.status != NumericStatus::Success) {
     std::vector<std::string> parts;
     for (const ModelStepSource& s : sources.steps) parts.push_back(s.transformation);
     const ProgramRefusal r = ModelProgramRefusal(prepared, parts, programName);
-    return {false, r.text, r.title};
+    return {false, r.text, r.title, {}};
   }
-  NonlinearRun().program = std::move(prepared.program);
-  return {true, {}, {}};
+  return {true, {}, {}, std::move(prepared.program)};
 }
 
 BoundsReading ReadParameterBounds(const std::vector<std::string>& lowerTexts,

@@ -1,10 +1,11 @@
 #pragma once
 // The state of a nonlinear estimation that the model review prepares when the
-// user confirms the parameter bounds, and the estimation reads: the prepared
-// model program, its data, the bounds, the start values a two-step GMM run
-// hands on, and what the debug log needs (the switch, the observation being
-// evaluated and the last parameter vector of the objective).
+// user confirms the parameter bounds and hands to the estimation form: the
+// prepared model program, its data, the bounds, whether the model holds a
+// numerical integral, and the start values and weight matrix a two-step GMM
+// run hands from its first stage to the second.
 #include <Eigen/Core>
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -27,27 +28,26 @@ struct NonlinearRunState {
   int parameterCount = 0;
   int variableCount = 0;
   std::vector<double> startValues;
-  std::vector<double> lastParameters;
-  int currentObservation = 0;
-  bool debug = false;
   EvaluationOptions evaluation;
+  // The model holds a numerical integral: the estimation form offers the
+  // choice of its grid, on which the simplex and the treatment step evaluate.
+  bool modelHasIntegral = false;
+  int16_t integrationGridSize = 500;
   // Two-step GMM (CURVMOM): the stage (1 or 2) and the weight matrix of the
   // objective, empty for the identity of the first stage.
   int gmmRound = 1;
   Eigen::MatrixXd gmmWeight;
 };
 
-// The running program's state.
-NonlinearRunState& NonlinearRun();
-
 struct [[nodiscard]] RunPreparation {
   bool ok = false;
   std::string message;  // when not ok: what to show, and under which title
   std::string title;
+  ModelProgram program;  // when ok
 };
 
-// Reads the model file, checks it for k initial variables and keeps it as
-// the prepared program of NonlinearRun(); on failure the kept program stays.
+// Reads the model file and checks it for k initial variables: the prepared
+// program, or what to tell the user.
 RunPreparation PrepareModelProgramFile(const std::filesystem::path& path, int k, bool treatmentAvailable,
                                        const std::string& programName);
 

@@ -367,7 +367,7 @@ struct ModelRun {
         const uint32_t bad = TreatmentArgumentProblems(values);
         if (bad) return Fail(Kind::TreatmentArguments, s, r, n, 0.0, bad);
         if (!options.treatmentProbability) return Fail(Kind::TreatmentNotAvailable, s, r, n);
-        value = options.treatmentProbability(values);
+        value = options.treatmentProbability(values, options.treatmentGridSize);
         break;
       }
       default:

@@ -32,8 +32,11 @@ struct EvaluationOptions {
   int integrationGridSize = 500;  // points of the special integrals; 500 when not positive
   // The treatment-duration probability of the eleven arguments (s1, s2, c1,
   // c2, x1, x2, x3, a, L1, L2, W), for programs that carry it; the program
-  // preparation refuses the step where it is missing.
-  double (*treatmentProbability)(std::span<const double, 11> values) = nullptr;
+  // preparation refuses the step where it is missing. It integrates on
+  // treatmentGridSize points, which the programs choose apart from the
+  // special integrals' grid.
+  double (*treatmentProbability)(std::span<const double, 11> values, int gridSize) = nullptr;
+  int treatmentGridSize = 500;
 };
 
 enum class EvaluationFailureKind : uint8_t {

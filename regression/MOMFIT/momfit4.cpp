@@ -10,6 +10,7 @@
 #include "common/session.h"
 #include "files/handover_lines.h"
 #include "files/linear_gmm_files.h"
+#include "files/momfit_files.h"
 #include "forms/model_form_support.h"
 #include "platform/app.h"
 #include "regression/MOMFIT/start_momfit.h"
@@ -169,13 +170,12 @@ class Momfit4 : public ui::Form {
 
   void Continue() {
     Label3->setVisible(false);
-    std::vector<std::string> coefficientLines, specLines;
-    for (const std::string& line : lines_->lines()) coefficientLines.push_back(WrittenText(line));
-    for (const std::string& line : lines_->SpecificationLines(yNames_)) specLines.push_back(WrittenText(line));
-    if (!ReplaceWithLines(DataFolderFile("XTEXT.TMP"), coefficientLines)) ReportUnwritten("XTEXT.TMP");
-    if (!ReplaceWithLines(DataFolderFile("COMMONB.TMP"), {WrittenInteger(lines_->commonParameterCount())}))
-      ReportUnwritten("COMMONB.TMP");
-    if (!ReplaceWithLines(DataFolderFile("OUTPUT2.TMP"), specLines)) ReportUnwritten("OUTPUT2.TMP");
+    if (!WriteQuotedLinesFile(DataFolderFile(kCoefficientLinesFile), lines_->lines()))
+      ReportUnwritten(kCoefficientLinesFile);
+    if (!WriteCommonParameterCount(DataFolderFile(kCommonParameterCountFile), lines_->commonParameterCount()))
+      ReportUnwritten(kCommonParameterCountFile);
+    if (!WriteQuotedLinesFile(DataFolderFile(kModelSpecificationFile), lines_->SpecificationLines(yNames_)))
+      ReportUnwritten(kModelSpecificationFile);
     ShowFormByName("MOMFIT5");
   }
 

@@ -16,6 +16,8 @@
 #include "files/fit_series_files.h"
 #include "files/handover_lines.h"
 #include "files/linear_gmm_files.h"
+#include "files/model_files.h"
+#include "files/momfit_files.h"
 #include "forms/model_form_support.h"
 #include "regression/MOMFIT/start_momfit.h"
 #include "regression/linear/linear_gmm_equations.h"
@@ -148,26 +150,26 @@ class Momfit5 : public ui::Form {
     k_ = RegressorCount();
     for (int j = 1; j <= k_; ++j) names_.push_back(Trimmed(RegressorName(j)));
 
-    const auto coefficientLines = ReadLines(DataFolderFile("XTEXT.TMP"));
+    const auto coefficientLines = ReadQuotedLinesFile(DataFolderFile(kCoefficientLinesFile));
     std::vector<bool> excluded(static_cast<size_t>(m_ * k_), false);
     bool anyMarked = false;
     if (coefficientLines)
       for (size_t e = 0; e < excluded.size() && e < coefficientLines->size(); ++e) {
-        const std::string line = Trimmed(StripQuotesCopy((*coefficientLines)[e], 0));
+        const std::string line = Trimmed((*coefficientLines)[e]);
         excluded[e] = line.compare(0, 3, "0 *") == 0;
         anyMarked = anyMarked || excluded[e];
       }
-    const auto common = ReadLines(DataFolderFile("COMMONB.TMP"));
-    const std::optional<int> c = common && !common->empty() ? IntegerOfLine(common->front()) : std::nullopt;
+    // A count that cannot be read only leaves the instruction without it.
+    const int common = ReadCommonParameterCount(DataFolderFile(kCommonParameterCountFile)).value_or(0);
 
     Append(Sel().SelectionSummary);
     Append(kCrLf);
     AppendLine("Model specification:");
-    if (const auto spec = ReadLines(DataFolderFile("OUTPUT2.TMP")))
-      for (const std::string& line : *spec) AppendLine(TextOfLine(line));
+    if (const auto spec = ReadQuotedLinesFile(DataFolderFile(kModelSpecificationFile)))
+      for (const std::string& line : *spec) AppendLine(line);
 
     for (const std::string& line : InstrumentLines(m_, names_, excluded)) List1->addItem(line);
-    Label2->setCaption(InstrumentInstruction(m_, k_, anyMarked, c.value_or(0)));
+    Label2->setCaption(InstrumentInstruction(m_, k_, anyMarked, common));
     StorePanelOption();
     FitResultsBox();
     List1->setFocus();
@@ -247,14 +249,14 @@ class Momfit5 : public ui::Form {
   }
 
   void StorePanelOption() {
-    Momfit().panel = Option[1]->value() == 1   ? PanelOption::FirstDifferences
-                     : Option[2]->value() == 1 ? PanelOption::Pooled
-                                               : PanelOption::Unrestricted;
+    panel_ = Option[1]->value() == 1   ? PanelOption::FirstDifferences
+             : Option[2]->value() == 1 ? PanelOption::Pooled
+                                       : PanelOption::Unrestricted;
   }
 
   void OptionOk() {
     Label4->setVisible(false);
-    switch (Momfit().panel) {
+    switch (panel_) {
       case PanelOption::Unrestricted:
         AppendLine("The variance matrix of the model errors is unrestricted");
         break;
@@ -281,7 +283,7 @@ class Momfit5 : public ui::Form {
     for (int l = 0; l < List2->listCount(); ++l) start(l) = ReadNumber(List2->list(l)).value;
     const GatheredSystem g = GatherCurrentSystem(kDataFolder);
     LinearGmmResult r;
-    if (g.system) r = EstimateLinearGmm(*g.system, start, Momfit().panel);
+    if (g.system) r = EstimateLinearGmm(*g.system, start, panel_);
     if (r.status != NumericStatus::Success) {
       if (!g.system) AppendLine(g.problem);
       Append(LinearGmmFailureText(r));
@@ -300,7 +302,8 @@ class Momfit5 : public ui::Form {
   void HandOver() {
     Label4->setVisible(false);
     if (!WriteModelRoute(DataFolderFile(kRouteFileName), "MOMFIT", RouteQuoting::Bare)) ReportUnwritten(kRouteFileName);
-    if (!CopyHandOverFile(DataFolderFile("OUTPUT2.TMP"), DataFolderFile("MODEL.TMP"))) ReportUnwritten("MODEL.TMP");
+    if (!CopyHandOverFile(DataFolderFile(kModelSpecificationFile), DataFolderFile(kModelDescriptionFile)))
+      ReportUnwritten(kModelDescriptionFile);
     if (!WriteSessionText(DataFolderFile(kSessionTextFile), Text1->text())) ReportUnwritten(kSessionTextFile);
     StartModule("POSTFIT");
     // Still here: the post-estimation menu is missing and its message has
@@ -313,6 +316,7 @@ class Momfit5 : public ui::Form {
   int m_ = 0, k_ = 0;
   std::vector<std::string> names_;
   double designHeight_ = 0;
+  PanelOption panel_ = PanelOption::Unrestricted;  // as the option buttons stand
 };
 
 }  // namespace

@@ -10,11 +10,6 @@
 
 namespace tav {
 
-MomfitState& Momfit() {
-  static MomfitState state;
-  return state;
-}
-
 void RegisterMomfitForms() {
   RegisterSelectionForms();
   RegisterModelForms();
@@ -41,7 +36,6 @@ void StartMomfit() {
   m.RefuseYAsX = 0;
   m.InstrumentsMode = 1;
   SV().CurrentY = 0;
-  SetRestartHook([] { Momfit() = MomfitState{}; });
 }
 
 void StartMomfitSession() { StartRegressionSession(); }

@@ -15,12 +15,6 @@ void RegisterMomfitForms();
 void StartMomfit();
 void StartMomfitSession();
 
-// What the windows share while the program runs.
-struct MomfitState {
-  PanelOption panel = PanelOption::Unrestricted;
-};
-MomfitState& Momfit();
-
 std::unique_ptr<ui::Form> MakeSelVarY2();
 std::unique_ptr<ui::Form> MakeMomfit4();
 std::unique_ptr<ui::Form> MakeMomfit5();

@@ -9,6 +9,7 @@
 #include "files/estimation_handover.h"
 #include "files/fit_series_files.h"
 #include "files/model_files.h"
+#include "files/survival_files.h"
 #include "files/variable_file.h"
 #include "num/linalg/matrix_inversion.h"
 #include "num/linalg/symmetric_eigen.h"
@@ -295,15 +296,16 @@ std::vector<std::string> WriteHazardPlotFiles(const fs::path& dataFolder, const 
   };
   if (rightCensored) {
     const std::string caption = "Plot of the baseline hazard (Option = " + Whole(static_cast<int>(h.option)) + ")";
-    if (!WriteCurveDataFile(dataFolder / "HAZARD1.TMP", curve(caption, d.hazard))) unwritten.push_back("HAZARD1.TMP");
+    if (!WriteCurveDataFile(dataFolder / kHazardCurveFile, curve(caption, d.hazard)))
+      unwritten.push_back(kHazardCurveFile);
     std::error_code ec;
-    fs::remove(dataFolder / "HAZARD2.TMP", ec);
+    fs::remove(dataFolder / kSecondHazardCurveFile, ec);
     return unwritten;
   }
-  if (!WriteCurveDataFile(dataFolder / "HAZARD1.TMP", curve(IntegratedHazardCaption(h.option), d.integrated)))
-    unwritten.push_back("HAZARD1.TMP");
-  if (!WriteCurveDataFile(dataFolder / "HAZARD2.TMP", curve(HazardCurveCaption(h.option), d.hazard)))
-    unwritten.push_back("HAZARD2.TMP");
+  if (!WriteCurveDataFile(dataFolder / kHazardCurveFile, curve(IntegratedHazardCaption(h.option), d.integrated)))
+    unwritten.push_back(kHazardCurveFile);
+  if (!WriteCurveDataFile(dataFolder / kSecondHazardCurveFile, curve(HazardCurveCaption(h.option), d.hazard)))
+    unwritten.push_back(kSecondHazardCurveFile);
   return unwritten;
 }
 
@@ -349,7 +351,7 @@ std::vector<std::string> WriteHazardHandOver(const fs::path& dataFolder, const H
   SeriesSet dg;
   for (int i = 1; i <= K; ++i) dg.names.push_back("dg(z,b)/db(" + Whole(i) + ")");
   dg.values = out.variance.scores;
-  if (dg.values.cols() == K) write(WriteVariableFile(dataFolder / "DG.TMP", dg), "DG.TMP");
+  if (dg.values.cols() == K) write(WriteVariableFile(dataFolder / kDerivativeFile, dg), kDerivativeFile);
   std::string session = out.sessionText;
   const Eigen::VectorXd a = o.b.segment(k, K - k - o.model.heterogeneityCount());
   if (o.model.baseline.option == HazardOption::PiecewiseLinear && o.model.interval) {

@@ -1,8 +1,10 @@
 // SurvivalParameters: the names, start values and bounds of one estimation
 // stage, changeable in the first; MLSimplex: the simplex sequence of the
-// stage through the suite's engine, then the solution and, after the final
-// stage, the variance, the results and the hand-over files.
+// stage through the suite's engine, off the window's thread (forms/long_work.h),
+// then the solution and, after the final stage, the variance, the results
+// and the hand-over files.
 #include <cmath>
+#include <memory>
 #include <span>
 #include <utility>
 
@@ -13,11 +15,13 @@
 #include "common/session.h"
 #include "common/simplex_stopping.h"
 #include "files/handover_lines.h"
+#include "forms/long_work.h"
 #include "forms/model_form_support.h"
 #include "forms/simplex_options.h"
 #include "platform/app.h"
 #include "regression/duration/hazard_forms.h"
 #include "regression/duration/hazard_road.h"
+#include "regression/nonlinear/simplex_runner.h"
 #include "text/core/numtext.h"
 #include "text/core/text_cells.h"
 #include "text/duration/hazard_text.h"
@@ -99,6 +103,8 @@ class SurvivalParameters : public ui::Form {
     };
   }
 
+  ~SurvivalParameters() override { *alive_ = false; }
+
  private:
   void SetUp() {
     StyleTitleLabel(*this, *Label0);
@@ -106,7 +112,13 @@ class SurvivalParameters : public ui::Form {
     Fill();
     Label3->setVisible(!stage_.final);
     Label4->setVisible(!stage_.final);
-    if (batchMode_) ui::Post([in = in_, stage = stage_] { ShowMLSimplex(in, stage, true); });
+    // The stage's parameters stay in view for a beat before the batch goes
+    // on: the run before ended on the window's thread a moment ago, and
+    // whoever watches the window (a person, a script) sees the form at all.
+    if (batchMode_)
+      ui::After(static_cast<int>(kLongWorkBeat.count()), [this, alive = alive_, in = in_, stage = stage_] {
+        if (*alive && isLoaded()) ShowMLSimplex(in, stage, true);
+      });
   }
 
   void Fill() {
@@ -192,6 +204,7 @@ class SurvivalParameters : public ui::Form {
   HazardStage stage_;  // as the user changed it
   bool batchMode_ = false;
   int row_ = -1;
+  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
   Control *Label0, *Frame1, *List1, *Label3, *Frame4, *Text3, *Command5, *Command6, *Frame2, *List2, *Label4, *Frame3,
       *Label5, *Text1, *Label6, *Text2, *Command4, *Command3, *Command1, *Command2;
 };
@@ -253,7 +266,10 @@ class MLSimplex : public ui::Form {
     Command1->onClick = [this] { Guarded([this] { Run(); }); };
     Command2->onClick = [this] { Guarded([this] { Done(); }); };
     Command3->onClick = [this] { Guarded([this] { Output(); }); };
-    Command4->onClick = [] { EndModule(); };
+    Command4->onClick = [this] {
+      work_.Cancel();
+      EndModule();
+    };
     Command7->onClick = [this] { ShowSimplexOptions(simplex_); };
     Check1->onClick = [this] {
       const bool on = Check1->value() == 1;
@@ -310,49 +326,82 @@ class MLSimplex : public ui::Form {
     // Without the automatic restarts one run is made; with them, runs from the
     // last solution until a restart no longer improves on it.
     in.sequence.maxRestarts = Check4->value() == 1 ? kDefaultSimplexRestarts : 0;
-    int shown = 0;
-    in.callbacks.runStarted = [this](double, std::span<const double>) { StartWorkingTime(); };
-    std::string order;  // which order of the heterogeneity runs, when all are estimated
-    in.callbacks.progress = [this, &shown, &order](const SimplexProgress& p) {
-      if (p.kind == SimplexProgress::Kind::StartSimplex) {
-        Label0->setCaption(" Start simplex done:  " + Trimmed(FormatNum(p.percent, "##0.0")) + "%");
-      } else {
-        if (++shown % 25 == 1) {
-          Eigen::VectorXd b =
-              Eigen::Map<const Eigen::VectorXd>(p.bestPoint.data(), static_cast<Eigen::Index>(p.bestPoint.size()));
-          Text1->setText(order + "Iteration " + Trimmed(FormatNum(p.iteration, "####0")) +
-                         " Log-Likelihood: " + Trimmed(FormatNum(-p.best, "00.000000E+000")) + kCrLf +
-                         "Parameters:" + kCrLf + HazardParameterLine(b));
-        }
-        if (shown == 1) Label0->setCaption(" Simplex iteration");
-        ShowWorkingTime();
-      }
-      ui::DoEvents();
-    };
     // Every order up to the chosen one on the first run of the final stage;
     // a restart improves only the chosen order's solution.
     HazardStageRun run;
     run.allOrders = stage_.final && in_.orderCriteria;
     run.orderFits = result_.orderFits;
-    run.orderStarted = [this, &order](int p) {
-      order = "Order q = " + Whole(p) + " of " + Whole(in_.heterogeneity.order) + kCrLf;
-      Text1->setText(order);
-      ui::DoEvents();
-    };
-    result_ = RunHazardSimplexStage(model, in, run);
+    allOrders_ = run.allOrders;
+    order_.clear();
+    ordersShown_ = 0;
+    iterationShown_ = false;
+    // The batch and automatic-restart boxes stay at hand: the end of the run
+    // reads them.
+    const bool started = work_.Start(
+        {Command1, Command2, Command3, Command7},
+        [this, model, in, run](StageWork::Task& task) mutable {
+          int order = 0;  // the notes of an order, shown only until the next one starts
+          in.callbacks.runStarted = [this, &task](double, std::span<const double>) {
+            task.post([this] { StartWorkingTime(); });
+          };
+          in.callbacks.progress = [&task, &order](const SimplexProgress& p) { task.report(SimplexNoteOf(p, order)); };
+          in.callbacks.interrupted = [&task] { return task.cancelled(); };
+          run.orderStarted = [this, &task, &order](int p) {
+            ++order;
+            task.post([this, p] { OrderStarted(p); });
+          };
+          return RunHazardSimplexStage(model, in, run);
+        },
+        {.progress = [this](const SimplexNote& note) { Progress(note); },
+         .beat = {},
+         .finished = [this, lower = in.lower, upper = in.upper](
+                         HazardStageResult&& r) { Guarded([&] { RunFinished(std::move(r), lower, upper); }); }});
+    // Never while a run goes: Start and Done are off until its end.
+    if (!started) {
+      Command1->setEnabled(true);
+      Command7->setEnabled(true);
+      ui::SetScreenMousePointer(0);
+    }
+  }
+
+  void Progress(const SimplexNote& p) {
+    if (p.run < ordersShown_) return;
+    if (p.kind == SimplexProgress::Kind::StartSimplex) {
+      Label0->setCaption(" Start simplex done:  " + Trimmed(FormatNum(p.percent, "##0.0")) + "%");
+      return;
+    }
+    const Eigen::VectorXd b =
+        Eigen::Map<const Eigen::VectorXd>(p.bestPoint.data(), static_cast<Eigen::Index>(p.bestPoint.size()));
+    Text1->setText(order_ + "Iteration " + Trimmed(FormatNum(p.iteration, "####0")) +
+                   " Log-Likelihood: " + Trimmed(FormatNum(-p.best, "00.000000E+000")) + kCrLf + "Parameters:" + kCrLf +
+                   HazardParameterLine(b));
+    if (!iterationShown_) Label0->setCaption(" Simplex iteration");
+    iterationShown_ = true;
+    ShowWorkingTime();
+  }
+
+  void OrderStarted(int p) {
+    ++ordersShown_;
+    order_ = "Order q = " + Whole(p) + " of " + Whole(in_.heterogeneity.order) + kCrLf;
+    Text1->setText(order_);
+  }
+
+  void RunFinished(HazardStageResult&& result, const Eigen::VectorXd& lower, const Eigen::VectorXd& upper) {
+    result_ = std::move(result);
     const HazardStageResult& r = result_;
+    const auto K = static_cast<Eigen::Index>(r.b.size());
     start_ = r.b;
     const Eigen::VectorXd b = Eigen::Map<const Eigen::VectorXd>(r.b.data(), K);
     NonlinearEstimate e;
     e.ending = r.ending;
-    e.bounds = HazardBoundSides(b, in.lower, in.upper);
+    e.bounds = HazardBoundSides(b, lower, upper);
     // Success only for a converged sequence whose estimates are all inside their bounds.
     Label0->setCaption(EstimateEndingTitle(e));
     Text1->setText(HazardSolutionText(r.logLikelihood, b) + kCrLf + kCrLf + "Simplex runs: " + Whole(r.runs) + kCrLf +
                    "Improvement of the Log-Likelihood over the start values: " +
                    Trimmed(FormatNum(r.logLikelihood - r.startLogLikelihood, "00.000000E+000")) + kCrLf +
                    IterationEndingText(r.ending, EndingWording::HazardLine) + kCrLf +
-                   (run.allOrders ? kCrLf + HeterogeneityOrderTable(r.orderFits, false) : std::string()));
+                   (allOrders_ ? kCrLf + HeterogeneityOrderTable(r.orderFits, false) : std::string()));
     Command1->setCaption("Restart iteration");
     Command1->setEnabled(true);
     Command7->setEnabled(true);
@@ -443,8 +492,17 @@ class MLSimplex : public ui::Form {
   HazardStageResult result_;  // of the last run
   std::vector<double> start_;
   double clockStart_ = 0, workingTime_ = 0;
+  // The run going: whether it estimates every order, the order being run
+  // (its line heads the iteration lines), the orders whose start has been
+  // shown, and whether an iteration has been shown.
+  bool allOrders_ = false;
+  std::string order_;
+  int ordersShown_ = 0;
+  bool iterationShown_ = false;
   Control *Label0, *Label1, *Text1, *Text4, *Check1, *Check4, *Check2, *Check3, *Command7, *Command4, *Command1,
       *Command2, *Command3;
+  using StageWork = LongWork<HazardStageResult, SimplexNote>;
+  StageWork work_;  // last: it goes first, and takes its run with it
 };
 
 }  // namespace

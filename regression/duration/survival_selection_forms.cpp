@@ -13,6 +13,7 @@
 #include "common/session.h"
 #include "files/fit_series_files.h"
 #include "files/handover_lines.h"
+#include "files/survival_files.h"
 #include "files/variable_file.h"
 #include "forms/model_form_support.h"
 #include "regression/duration/hazard_forms.h"
@@ -216,12 +217,12 @@ class SurvivalModelVar : public ui::Form {
     h.firstChosen = sel.FirstChosenObs;
     h.lastChosen = sel.LastChosenObs;
     TakeSurvivalData(h, rows, pos_, cov_);
-    std::string subsample;
-    for (int t = 0; t < N; ++t) subsample += (t ? "\r\n" : "") + Whole(flags(t));
+    std::vector<bool> inSample(static_cast<size_t>(N));
+    for (int t = 0; t < N; ++t) inSample[static_cast<size_t>(t)] = flags(t) == 1;
     const bool written = WriteVariableFile(DataFolderFile(kYFile), {h.yNames, h.Y}) &&
                          WriteVariableFile(DataFolderFile(kXFile), {h.covariateNames, h.X}) &&
-                         WriteSessionText(DataFolderFile("SUBSAMPLE.TMP"), subsample);
-    if (!written) model_forms::ReportUnwritten("Y.TMP, X.TMP, SUBSAMPLE.TMP");
+                         WriteSubsampleFile(DataFolderFile(kSubsampleFile), inSample);
+    if (!written) model_forms::ReportUnwritten(std::string(kYFile) + ", " + kXFile + ", " + kSubsampleFile);
     const SurvivalDataCheck c = CheckSurvivalData(h.Y, h.X);
     for (int i : c.constantCovariates) List2->setList(i, List2->list(i) + " (*)");
     if (!c.constantCovariates.empty()) {

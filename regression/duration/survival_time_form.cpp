@@ -12,6 +12,7 @@
 #include "common/selection_stores.h"
 #include "common/session.h"
 #include "files/handover_lines.h"
+#include "files/survival_files.h"
 #include "files/variable_file.h"
 #include "forms/model_form_support.h"
 #include "regression/duration/hazard_forms.h"
@@ -110,10 +111,10 @@ class SelVarSurvivalTime : public ui::Form {
     TakeSurvivalData(h, rows, {time_, censor_}, cov);
     const std::string tName = SelectedVariableName(time_), cName = SelectedVariableName(censor_);
     h.yNames = {tName, cName};
-    const bool written = WriteVariableFile(DataFolderFile("TIME.TMP"), {{tName}, h.Y.col(0)}) &&
-                         WriteVariableFile(DataFolderFile("CENSOR.TMP"), {{cName}, h.Y.col(1)}) &&
+    const bool written = WriteVariableFile(DataFolderFile(kDurationFile), {{tName}, h.Y.col(0)}) &&
+                         WriteVariableFile(DataFolderFile(kCensoringFile), {{cName}, h.Y.col(1)}) &&
                          WriteVariableFile(DataFolderFile(kXFile), {h.covariateNames, h.X});
-    if (!written) model_forms::ReportUnwritten("TIME.TMP, CENSOR.TMP, X.TMP");
+    if (!written) model_forms::ReportUnwritten(std::string(kDurationFile) + ", " + kCensoringFile + ", " + kXFile);
     Label0->setCaption(" Checking the validity of the chosen variables ....");
     if (n == 0) {
       Label0->setCaption(" There are no complete observations in the chosen range!");

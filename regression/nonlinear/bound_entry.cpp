@@ -19,8 +19,6 @@ std::string BoundLine(double lower, int i, double upper) {
          ") <= " + std::string(TrimBlanks(NumToText(upper)));
 }
 
-std::string BoundFileLine(double lower, double upper) { return WrittenNumber(lower) + "," + WrittenNumber(upper); }
-
 std::vector<std::string> ReviewedModelLines(const std::string& mode, const std::string& firstLine,
                                             const std::vector<std::string>& reviewLines) {
   std::vector<std::string> lines = {mode + " model:", firstLine};

@@ -35,8 +35,6 @@ class BoundEntry {
 
 // The review's line of a taken pair: "-1 <= b(2) <= .5".
 std::string BoundLine(double lower, int i, double upper);
-// The bound file's line of a taken pair: "-1,.5".
-std::string BoundFileLine(double lower, double upper);
 
 // The model as the session text and MODEL.TMP describe it once the bounds
 // are taken: "<mode> model:", the model's first line and the review's lines.

@@ -3,7 +3,6 @@
 #include "common/dataset_files.h"
 #include "common/dialogs.h"
 #include "common/model_session.h"
-#include "common/nonlinear_run.h"
 #include "common/program_hooks.h"
 #include "common/selection_settings.h"
 #include "common/selection_stores.h"
@@ -28,13 +27,6 @@ constexpr const char* kHeading = "GMM model variables, including instrumental va
 int16_t& KeptDataType() {
   static int16_t type = 0;
   return type;
-}
-
-// The first stage of the two-step estimation, weighted by the identity.
-void FirstGmmStage() {
-  NonlinearRunState& run = NonlinearRun();
-  run.gmmRound = 1;
-  run.gmmWeight.resize(0, 0);
 }
 
 void KeepDataTypeOfDataSet() {
@@ -73,11 +65,7 @@ void StartMomentProgram() {
   sel.SelObsNextForm.clear();
   sel.ContinueAfterSelection = [] { (void)GuardSelection(PrepareMomentModel); };
   SV().CurrentY = 0;
-  FirstGmmStage();
-  SetRestartHook([] {
-    S().DataType = KeptDataType();
-    FirstGmmStage();
-  });
+  SetRestartHook([] { S().DataType = KeptDataType(); });
 }
 
 ModuleSetup MomentProgramSetup() {
@@ -86,7 +74,6 @@ ModuleSetup MomentProgramSetup() {
   setup.startInSession = [checkAndClear = setup.startInSession] {
     checkAndClear();
     KeepDataTypeOfDataSet();
-    FirstGmmStage();
   };
   return setup;
 }
@@ -204,7 +191,6 @@ void PrepareMomentModel() {
     return;
   }
   Sel().SelectionSummary = MomentModelSummary(names, ranges);
-  FirstGmmStage();
   OpenModelBuilder();
 }
 

@@ -4,7 +4,10 @@
 // the candidate for the final model.
 #include "regression/nonlinear/nl_side_forms.h"
 
+#include <functional>
 #include <memory>
+#include <string>
+#include <utility>
 
 #include "common/folders.h"
 #include "common/form_display.h"
@@ -13,7 +16,6 @@
 #include "forms/model_form_support.h"
 #include "platform/ui.h"
 #include "regression/nonlinear/integration_grid_choice.h"
-#include "regression/nonlinear/nonlinear_session.h"
 
 namespace tav {
 namespace {
@@ -71,7 +73,7 @@ class NLCommentLine : public ui::Form {
 
 class NLIntegration : public ui::Form {
  public:
-  NLIntegration() : Form(kIntegrationForm) {
+  explicit NLIntegration(std::function<void(int16_t)> chosen) : Form(kIntegrationForm), chosen_(std::move(chosen)) {
     move(0, 0, 6855, 4560);
     Label0 = &add(Kind::Label, "Label0", 0, 0, 6855, 375);
     Label0->setCaption(" Numerical integration");
@@ -99,7 +101,7 @@ class NLIntegration : public ui::Form {
       const ReadResult<int16_t> grid = ReadNumericalIntegrationGrid(S().WorkFolder);
       choice_.m = grid ? *grid : kDefaultIntegrationGrid;
       if (choice_.m < 100) choice_.m = 100;
-      NLSession().integrationGridSize = choice_.m;
+      chosen_(choice_.m);
       Text1->setText(IntegrationExplanation(choice_.m));
       Check1->setVisible(false);
       Show();
@@ -123,7 +125,7 @@ class NLIntegration : public ui::Form {
     Command1->onClick = [this] {
       if (Check1->value() == 1 && Check1->visible() && !WriteNumericalIntegrationGrid(S().WorkFolder, choice_.m))
         model_forms::ReportUnwrittenFile(InFolder(S().WorkFolder, kIntegrationGridFile));
-      NLSession().integrationGridSize = choice_.m;
+      chosen_(choice_.m);
       CloseSideForm(*this);
     };
   }
@@ -139,9 +141,15 @@ class NLIntegration : public ui::Form {
     Command1->setCaption(choice_.chooseCaption());
   }
 
+  std::function<void(int16_t)> chosen_;
   IntegrationGridChoice choice_;
   Control *Label0, *Text1, *Label1, *mlabel, *Command3, *Command2, *Command4, *Check1, *Command1;
 };
+
+// The user's wish to see the note no more holds for the rest of the run of
+// the program, through every showing of the builder; the note's form alone
+// reads and writes it.
+bool quietAboutLastTransformation = false;
 
 class NLLastTransformation : public ui::Form {
  public:
@@ -163,7 +171,7 @@ class NLLastTransformation : public ui::Form {
       if (FirstActivation()) StyleTitleLabel(*this, *Label0);
     };
     Command1->onClick = [this] {
-      NLSession().quietAboutLastTransformation = Check1->value() == 1;
+      quietAboutLastTransformation = Check1->value() == 1;
       CloseSideForm(*this);
     };
   }
@@ -175,8 +183,18 @@ class NLLastTransformation : public ui::Form {
 
 void RegisterNonlinearSideForms() {
   ui::RegisterForm(kCommentLineForm, [] { return std::make_unique<NLCommentLine>(); });
-  ui::RegisterForm(kIntegrationForm, [] { return std::make_unique<NLIntegration>(); });
   ui::RegisterForm(kLastTransformationForm, [] { return std::make_unique<NLLastTransformation>(); });
+}
+
+void ShowIntegrationGridChoice(const std::function<void(int16_t)>& chosen) {
+  ShowSideForm(kIntegrationForm, [chosen] { return std::make_unique<NLIntegration>(chosen); });
+}
+
+bool ShowLastTransformationNote(const std::string& note) {
+  if (note.empty() || quietAboutLastTransformation) return false;
+  ShowFirstSideForm(kLastTransformationForm);
+  if (ui::Form* f = ui::LoadedForm(kLastTransformationForm)) (*f)["Text1"].setText(note);
+  return true;
 }
 
 }  // namespace tav

@@ -21,7 +21,6 @@
 #include "regression/nonlinear/model_builder.h"
 #include "regression/nonlinear/nl_side_forms.h"
 #include "regression/nonlinear/nonlinear_mode.h"
-#include "regression/nonlinear/nonlinear_session.h"
 #include "text/core/numtext.h"
 #include "text/regression/model_terms_text.h"
 
@@ -261,12 +260,7 @@ class NLModel1 : public ui::Form {
     preview_ = builder_->preview(Text5->text());
     Text2->setText(WithLineEnds(preview_.lines));
     const std::string note = builder_->candidateNote(preview_);
-    if (note.empty() || NLSession().quietAboutLastTransformation) {
-      CloseSideForm(kLastTransformationForm);
-      return;
-    }
-    ShowFirstSideForm(kLastTransformationForm);
-    if (ui::Form* f = ui::LoadedForm(kLastTransformationForm)) (*f)["Text1"].setText(note);
+    if (!ShowLastTransformationNote(note)) CloseSideForm(kLastTransformationForm);
   }
 
   void AddComment() {

@@ -17,10 +17,13 @@
 #include "common/selection_settings.h"
 #include "common/session.h"
 #include "files/codepage.h"
+#include "files/debug_log_files.h"
 #include "files/file_replace.h"
+#include "files/fit_series_files.h"
 #include "files/handover_lines.h"
 #include "files/model_data.h"
 #include "files/model_files.h"
+#include "files/nonlinear_model_files.h"
 #include "files/variable_file.h"
 #include "forms/model_form_support.h"
 #include "num/regression/model_terms.h"
@@ -29,9 +32,9 @@
 #include "platform/ui.h"
 #include "regression/nonlinear/bound_entry.h"
 #include "regression/nonlinear/model_review_loading.h"
+#include "regression/nonlinear/nonlinear_forms.h"
 #include "regression/nonlinear/nonlinear_mode.h"
 #include "regression/nonlinear/nonlinear_program.h"
-#include "regression/nonlinear/nonlinear_session.h"
 #include "regression/nonlinear/template_store.h"
 #include "regression/nonlinear/treatment_routine.h"
 #include "text/core/numtext.h"
@@ -50,12 +53,6 @@ const char* const kChooseNote =
 const char* const kBuildNote = "Click 'Model is NOT OK' to build a new model.";
 
 std::string Trimmed(double v) { return std::string(TrimBlanks(NumToText(v))); }
-
-std::string JoinedLines(const std::vector<std::string>& lines) {
-  std::string bytes;
-  for (const std::string& line : lines) bytes += Utf8ToCp1252(line) + "\r\n";
-  return bytes;
-}
 
 // The review's texts by mode; the functions mode keeps the design's texts.
 struct ReviewTexts {
@@ -251,16 +248,15 @@ class NLModel2 : public ui::Form {
     if (List2->listCount() > 0) List2->setListIndex(List2->listCount() - 1);
     Text1->setText(NumToText(load.model->variables));
     Text2->setText(NumToText(load.model->parameters));
-    NLSession().modelHasIntegral = load.model->hasIntegral;
+    modelHasIntegral_ = load.model->hasIntegral;
     return true;
   }
 
   void ShowLoadedModel() {
     const double m = ReadNumber(Text1->text()).value;
     const double k = ReadNumber(Text2->text()).value;
-    const fs::path dimensions = SessionFile(DimensionsFileName(Mode()));
-    if (!ReplaceHandOverFileContents(dimensions, JoinedLines({WrittenNumber(m), WrittenNumber(k)})))
-      model_forms::ReportUnwrittenFile(dimensions);
+    const fs::path dimensions = SessionFile(ModelSizeFileName(Mode().name));
+    if (!WriteModelSizeFile(dimensions, {m, k})) model_forms::ReportUnwrittenFile(dimensions);
     setMousePointer(0);
     Command2->setVisible(true);
     Command2->setEnabled(true);
@@ -355,13 +351,8 @@ class NLModel2 : public ui::Form {
   }
 
   void AppendBoundPair(double lb, double ub) {
-    const fs::path file = DataFolderFile(BoundsFileName(Mode()));
-    std::string bytes;
-    std::error_code ec;
-    // Bounds that cannot be read are not replaced by the new pair alone.
-    if ((fs::exists(file, ec) && !ReadFileContents(file, bytes)) ||
-        !ReplaceHandOverFileContents(file, bytes + JoinedLines({BoundFileLine(lb, ub)})))
-      model_forms::ReportUnwrittenFile(file);
+    const fs::path file = DataFolderFile(ParameterBoundsFileName(Mode().name));
+    if (!AppendParameterBound(file, {lb, ub})) model_forms::ReportUnwrittenFile(file);
   }
 
   static std::vector<std::string> Items(const Control& list) {
@@ -376,18 +367,17 @@ class NLModel2 : public ui::Form {
     Command5->setEnabled(false);
     setMousePointer(11);
     const std::vector<std::string> described = ReviewedModelLines(Mode().name, Label1->caption(), ReviewLines());
-    if (!ReplaceHandOverFileContents(DataFolderFile("OUTPUT.TMP"),
-                                     Utf8ToCp1252(Sel().SelectionSummary) + "\r\n" + JoinedLines(described)))
-      model_forms::ReportUnwrittenFile(DataFolderFile("OUTPUT.TMP"));
-    if (!ReplaceHandOverFileContents(DataFolderFile("MODEL.TMP"), JoinedLines(described)))
-      model_forms::ReportUnwrittenFile(DataFolderFile("MODEL.TMP"));
-    std::vector<std::string> quoted;
-    for (const std::string& line : ReviewLines()) quoted.push_back(WrittenText(line));
-    if (!ReplaceHandOverFileContents(DataFolderFile("DEBUG.TMP"), JoinedLines(quoted)))
-      model_forms::ReportUnwrittenFile(DataFolderFile("DEBUG.TMP"));
+    std::string sessionText = Sel().SelectionSummary;
+    for (const std::string& line : described) sessionText += "\r\n" + line;
+    if (!WriteSessionText(DataFolderFile(kSessionTextFile), sessionText))
+      model_forms::ReportUnwrittenFile(DataFolderFile(kSessionTextFile));
+    if (!WriteModelDescriptionFile(DataFolderFile(kModelDescriptionFile), described))
+      model_forms::ReportUnwrittenFile(DataFolderFile(kModelDescriptionFile));
+    if (!WriteDebugDefinitions(DataFolderFile(kDebugDefinitionsFile), ReviewLines()))
+      model_forms::ReportUnwrittenFile(DataFolderFile(kDebugDefinitionsFile));
     // The model program, its data and bounds, ready for the estimation.
     const NonlinearMode& mode = Mode();
-    const RunPreparation prepared =
+    RunPreparation prepared =
         PrepareModelProgramFile(ModelFile(), RegressorCount(Model()), mode.evaluatesTreatment(), mode.name);
     if (!prepared.ok) {
       ShowMessage(prepared.message, 0, prepared.title);
@@ -400,7 +390,9 @@ class NLModel2 : public ui::Form {
     // forms' files kept is let go (a later read takes the files).
     SetWrittenVariableFileMemory(WrittenFileMemory::kOff);
     if (!files) EndOnReadFailure(files.failure());
-    NonlinearRunState& run = NonlinearRun();
+    NonlinearRunState run;
+    run.program = std::move(prepared.program);
+    run.modelHasIntegral = modelHasIntegral_;
     run.data = ModelDataOf(*files);
     run.files = std::move(*files);
     run.parameterCount = ParameterCount();
@@ -408,10 +400,8 @@ class NLModel2 : public ui::Form {
     run.lower = entry_ ? entry_->lower() : std::vector<double>{};
     run.upper = entry_ ? entry_->upper() : std::vector<double>{};
     run.evaluation.treatmentProbability = TreatmentRoutineOf(mode);
-    // A GMM estimation starts over at its first stage, with the identity as weight matrix.
-    run.gmmRound = 1;
-    run.gmmWeight.resize(0, 0);
-    ShowFormByName("NLMODEL3");
+    // A GMM estimation starts at its first stage, with the identity as weight matrix.
+    ShowEstimationForm(std::move(run));
   }
 
   void StoreTemplate() {
@@ -459,12 +449,13 @@ class NLModel2 : public ui::Form {
   }
 
   void OpenModelText() {
-    const fs::path file = SessionFile(Mode().functions() ? "NLFUNCTIONS_MODELTXT.TMP" : "MODELTXT.TMP");
-    if (!ReplaceFileContents(file, JoinedLines(ReviewLines()))) model_forms::ReportUnwrittenFile(file);
+    const fs::path file = SessionFile(Mode().functions() ? kModelFunctionsTextFile : kModelTextFile);
+    if (!WriteModelTextFile(file, ReviewLines())) model_forms::ReportUnwrittenFile(file);
     if (!ui::OpenInTextEditor(file.string())) Command10->setEnabled(false);
   }
 
   std::unique_ptr<BoundEntry> entry_;
+  bool modelHasIntegral_ = false;  // of the model last loaded
   Control *Label0, *List1, *Frame1, *Label1, *List2, *Label6, *Frame3, *List3, *Label5, *Command7, *Command8, *Check1,
       *Command10, *Command1, *Command2, *Text1, *Text2, *Text5, *Frame2, *Label2, *Text3, *Command3, *Label3, *Text4,
       *Command4, *PreviousBounds, *Command5, *Command6, *Label4, *Command9, *Lowerbound, *Upperbound, *PreviousLB,

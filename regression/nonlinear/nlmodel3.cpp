@@ -5,10 +5,12 @@
 // automatic restarts from the last solution, takes the best run as the
 // solution (Done) and hands it to the results of the mode (Continue).
 //
-// The simplex runs on a worker thread (regression/nonlinear/simplex_runner.h),
-// so the window stays responsive: "Interrupt simplex iteration", offered in
-// every run, and the auto-restart box act at once, and the progress reaches
-// Label0 and Text1 through calls queued to the window's thread. One click on
+// The form works on the run the model review prepared (or, in CURVMOM's
+// second stage, the run the first stage handed on). The simplex runs off the
+// window's thread (regression/nonlinear/simplex_runner.h), so the window
+// stays responsive: "Interrupt simplex iteration", offered in every run, and
+// the auto-restart box act at once, and the progress reaches Label0 and
+// Text1 on the window's thread at most every 50 ms. One click on
 // Start runs the engine's sequence, restarted until a restart confirms the
 // minimum; the title says "successfully completed" only then, and else why
 // the runs stopped, and the seed of the runs is shown (Label1) and handed on
@@ -18,6 +20,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "common/dialogs.h"
@@ -43,9 +46,9 @@
 #include "platform/process.h"
 #include "platform/ui.h"
 #include "regression/nonlinear/nl_side_forms.h"
+#include "regression/nonlinear/nonlinear_forms.h"
 #include "regression/nonlinear/nonlinear_mode.h"
 #include "regression/nonlinear/nonlinear_results.h"
-#include "regression/nonlinear/nonlinear_session.h"
 #include "regression/nonlinear/simplex_runner.h"
 #include "text/core/numtext.h"
 #include "text/nonlinear/evaluation_messages.h"
@@ -135,7 +138,7 @@ ObjectiveMode ObjectiveModeOf(const NonlinearMode& mode) {
 
 class NLModel3 : public ui::Form {
  public:
-  NLModel3() : Form("NLMODEL3") {
+  explicit NLModel3(NonlinearRunState run) : Form("NLMODEL3"), run_(std::move(run)) {
     move(0, 0, 9480, 6900);
     Label0 = &add(Kind::Label, "Label0", 0, 0, 9480, 375);
     Label0->setCaption(" Simplex iteration");
@@ -194,9 +197,12 @@ class NLModel3 : public ui::Form {
     onActivate = [this] {
       StyleTitleLabel(*this, *Label0);
       if (!FirstActivation()) return;
-      if (NLSession().modelHasIntegral) ShowSideForm(kIntegrationForm);
+      if (run_.modelHasIntegral)
+        ShowIntegrationGridChoice([this, alive = alive_](int16_t m) {
+          if (*alive) run_.integrationGridSize = m;
+        });
     };
-    onUnload = [this] { runner_.Stop(); };
+    onUnload = [this] { work_.Cancel(); };
     Command1->onClick = [this] { StartIteration(); };
     Command5->onClick = [this] { RandomOrUndo(); };
     Check1->onClick = [this] { ConsistentClicked(); };
@@ -204,24 +210,18 @@ class NLModel3 : public ui::Form {
     Command8->onClick = [this] { InterruptClicked(); };
     Command2->onClick = [this] { ShowSolution(); };
     Command3->onClick = [this] { ContinueClicked(); };
-    Command6->onClick = [this] {
-      runner_.Stop();
-      ShowFormByName("NLMODEL2");
-    };
+    Command6->onClick = [] { ShowFormByName("NLMODEL2"); };
     Command7->onClick = [this] { ShowSimplexOptions(simplex_); };
     Command9->onClick = [this] { OpenTextInEditor(); };
     Command10->onClick = [this] { AppendTextToOutput(); };
     Command4->onClick = [this] {
-      runner_.Stop();
+      work_.Cancel();
       EndModule();
     };
     Text4->onChange = [this] { StartValuesEdited(); };
   }
 
-  ~NLModel3() override {
-    *alive_ = false;
-    runner_.Stop();
-  }
+  ~NLModel3() override { *alive_ = false; }
 
   Control *Label0, *Label1, *Text1, *Label4, *Text4, *Label2, *Check1, *Command1, *Command5, *Command6, *Command7,
       *Check3, *Check4, *Command8, *Command2, *Command3, *Command4, *Check2, *Check5, *Command9, *Command10, *Text2,
@@ -231,8 +231,8 @@ class NLModel3 : public ui::Form {
   // The stopping rules and seed of this form's runs, which SimplexOptions edits.
   SimplexSettings simplex_;
   const NonlinearMode& Mode() const { return NL(); }
-  int K() const { return NonlinearRun().parameterCount; }
-  bool SecondGmmStage() const { return Mode().moments() && NonlinearRun().gmmRound >= 2; }
+  int K() const { return run_.parameterCount; }
+  bool SecondGmmStage() const { return Mode().moments() && run_.gmmRound >= 2; }
   double Shown(double f) const { return Mode().objectiveIsNegated ? -f : f; }
   fs::path RunFile() const { return DataFolderFile(kSimplexRunFile); }
 
@@ -242,11 +242,10 @@ class NLModel3 : public ui::Form {
   }
 
   std::vector<double> DrawStartValues() {
-    const NonlinearRunState& run = NonlinearRun();
     std::vector<double> b(static_cast<size_t>(K()));
     for (size_t i = 0; i < b.size(); ++i) {
       const float u = UniformRandom(0);
-      b[i] = run.lower[i] + (run.upper[i] - run.lower[i]) * TriangularFraction(u);
+      b[i] = run_.lower[i] + (run_.upper[i] - run_.lower[i]) * TriangularFraction(u);
     }
     return b;
   }
@@ -266,8 +265,8 @@ class NLModel3 : public ui::Form {
     for (Control* c : {Command8, Command9, Command10, Check4, Text2, Text3, List2, StartValues, Check1, Check2, Check5,
                        Command5, Command2, Command3})
       c->setVisible(false);
-    runner_.SetAutoRestart(false);
-    runner_.SetInterrupt(false);
+    switches_.autoRestart.store(false);
+    switches_.interrupt.store(false);
     Busy(true);
     Label2->setVisible(true);
     std::string note;
@@ -290,11 +289,11 @@ class NLModel3 : public ui::Form {
     simplex_.seed = FreshSeed();
     // A default that cannot be read only means the standard grid.
     const ReadResult<int16_t> grid = ReadNumericalIntegrationGrid();
-    NLSession().integrationGridSize = grid ? *grid : kDefaultIntegrationGrid;
+    run_.integrationGridSize = grid ? *grid : kDefaultIntegrationGrid;
 
     Text1->setText("");
     Label1->setCaption("SIMPLEX iteration results:");
-    const NonlinearRunState& run = NonlinearRun();
+    const NonlinearRunState& run = run_;
     Text2->setText(NumToText(run.variableCount));
     Text3->setText(NumToText(K()));
     List2->clear();
@@ -337,17 +336,14 @@ class NLModel3 : public ui::Form {
     if (!bytes.empty() && (bytes.back() == '\n' || bytes.back() == '\r')) lines.pop_back();
     for (size_t j = 0; j < lines.size() && j < b.size(); ++j) {
       const NumberEntry e = TextToNum(lines[j]);
-      if (e.cancelled) {
-        runner_.Stop();
-        EndModule();
-      }
+      if (e.cancelled) EndModule();
       b[j] = e.value;
     }
     return b;
   }
 
   NonlinearObjectiveInputs ObjectiveInputs() const {
-    const NonlinearRunState& run = NonlinearRun();
+    const NonlinearRunState& run = run_;
     NonlinearObjectiveInputs in;
     in.program = run.program;
     in.data = run.data;
@@ -356,13 +352,14 @@ class NLModel3 : public ui::Form {
     in.mode = ObjectiveModeOf(Mode());
     in.weight = run.gmmWeight;
     in.options = run.evaluation;
-    in.options.integrationGridSize = NLSession().integrationGridSize;
+    in.options.integrationGridSize = run.integrationGridSize;
+    in.options.treatmentGridSize = run.integrationGridSize;
     return in;
   }
 
   void StartIteration() {
     Busy(true);
-    NonlinearRun().debug = Check3->value() == 1;
+    debug_ = Check3->value() == 1;
     Check3->setEnabled(false);
     Command2->setVisible(false);
     for (Control* c : {Command5, Command6, Command1, Command7, Text4}) c->setEnabled(false);
@@ -405,10 +402,10 @@ class NLModel3 : public ui::Form {
     // one seed settles in is found out and named; the likelihood and the
     // moments keep their one sequence, and OPTLIK its time.
     request.seeds = Mode().leastSquares() ? kDefaultSimplexSeeds : 1;
-    if (NonlinearRun().debug) {
+    if (debug_) {
       const fs::path definitions = DataFolderFile(kDebugDefinitionsFile);
       const fs::path log = DataFolderFile(kDebugLogFile);
-      const DisplayStyle style{Mode().createdLetter, NonlinearRun().program.initialVariables};
+      const DisplayStyle style{Mode().createdLetter, run_.program.initialVariables};
       request.failed = [definitions, log, style](const NonlinearObjective& objective, std::span<const double> b,
                                                  const ModelValueResult& r) {
         if (r.failure.kind == EvaluationFailureKind::None || r.failure.kind == EvaluationFailureKind::InvalidInput)
@@ -419,19 +416,16 @@ class NLModel3 : public ui::Form {
           model_forms::ReportUnwrittenFile(definitions);
       };
     }
-    SimplexRunnerEvents events;
-    const std::shared_ptr<bool> alive = alive_;
-    events.post = [alive](std::function<void()> f) {
-      ui::Post([alive, f = std::move(f)] {
-        if (*alive) f();
-      });
-    };
-    events.runStarted = [this](double f, const std::vector<double>& start) { RunStarted(f, start); };
-    events.progress = [this](const SimplexNote& note) { Progress(note); };
-    events.runFinished = [this](const SimplexResult& r) { RunFinished(r); };
-    events.finished = [this](const SimplexSequenceResult& r) { RunsFinished(r); };
-    runner_.SetAutoRestart(Check4->value() == 1);
-    if (!runner_.Start(std::move(request), std::move(events))) {
+    SimplexRunView view;
+    view.runStarted = [this](double f, const std::vector<double>& start) { RunStarted(f, start); };
+    view.progress = [this](const SimplexNote& note) { Progress(note); };
+    view.runFinished = [this](const SimplexResult& r) { RunFinished(r); };
+    view.finished = [this](SimplexSequenceResult&& r) { RunsFinished(r); };
+    switches_.autoRestart.store(Check4->value() == 1);
+    // The interrupt (Command8) and the automatic restart (Check4) stay at
+    // hand while the runs go.
+    if (!StartSimplexRuns(work_, {Command1, Command2, Command3, Command5, Command6, Command7, Text4},
+                          std::move(request), switches_, std::move(view))) {
       // Runs still going cannot be joined here without freezing the
       // window; the controls come back so that nothing is left unclickable.
       ShowRunsEnded(ReadNumbers(*StartValues));
@@ -485,7 +479,7 @@ class NLModel3 : public ui::Form {
       if (!AppendSimplexRunRecord(RunFile(), {r.best.f, r.best.b})) model_forms::ReportUnwrittenFile(RunFile());
       sequences_.push_back(r);
     }
-    Label0->setCaption(SequenceCaption(r, NonlinearRun()));
+    Label0->setCaption(SequenceCaption(r, run_));
     Label1->setCaption("SIMPLEX iteration results: " + std::to_string(r.runs) + (r.runs == 1 ? " run" : " runs") +
                        ", seed " + std::to_string(r.seed));
     ShowRunsEnded(valid ? r.best.b : ReadNumbers(*StartValues));
@@ -567,9 +561,9 @@ class NLModel3 : public ui::Form {
 
   void AutoRestartClicked() {
     const bool on = Check4->value() == 1;
-    runner_.SetInterrupt(false);
-    runner_.SetAutoRestart(on);
-    if (runner_.Running()) {
+    switches_.interrupt.store(false);
+    switches_.autoRestart.store(on);
+    if (work_.Running()) {
       // During a run the interrupt stays offered, ticked or not.
       Command8->setCaption("Interrupt simplex iteration");
       Command8->setVisible(true);
@@ -587,8 +581,8 @@ class NLModel3 : public ui::Form {
 
   void InterruptClicked() {
     Check4->setValue(0);  // runs AutoRestartClicked when the box was ticked
-    runner_.SetAutoRestart(false);
-    runner_.SetInterrupt(true);
+    switches_.autoRestart.store(false);
+    switches_.interrupt.store(true);
     if (Mode().leastSquares()) {
       Command8->setVisible(false);
       return;
@@ -656,7 +650,8 @@ class NLModel3 : public ui::Form {
     Check2->setEnabled(false);
     Check5->setEnabled(false);
     if (Mode().functions() || !solution_) return;
-    ContinueNonlinearEstimation(*this, solutionOutcome_);
+    ContinueNonlinearEstimation(*this, run_, solutionOutcome_,
+                                [](NonlinearRunState next) { ShowEstimationForm(std::move(next)); });
   }
 
   void OpenTextInEditor() {
@@ -677,7 +672,8 @@ class NLModel3 : public ui::Form {
     if (appended.failed()) model_forms::ReportUnappendedOutput(appended.cause, appended.text);
   }
 
-  SimplexRunner runner_;
+  NonlinearRunState run_;
+  bool debug_ = false;
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
   std::vector<SimplexSequenceResult> sequences_;  // of this showing of the form, in order
   std::optional<SimplexRunRecord> solution_;
@@ -688,12 +684,14 @@ class NLModel3 : public ui::Form {
   bool simplexBuilt_ = false;
   double runStart_ = 0;
   int shownSeconds_ = 0;
+  SimplexRunSwitches switches_;
+  SimplexWork work_;  // last: it goes first, and takes its runs with it
 };
 
 }  // namespace
 
-void RegisterEstimationForm() {
-  ui::RegisterForm("NLMODEL3", [] { return std::make_unique<NLModel3>(); });
+void ShowEstimationForm(NonlinearRunState run) {
+  ShowMainForm("NLMODEL3", [run = std::move(run)] { return std::make_unique<NLModel3>(run); });
 }
 
 }  // namespace tav

@@ -4,7 +4,6 @@
 
 namespace tav {
 
-void RegisterEstimationForm();
 void RegisterModelBuilderForm();
 void RegisterModelReviewForm();
 
@@ -12,7 +11,6 @@ void RegisterNonlinearModelForms() {
   RegisterNonlinearSideForms();
   RegisterModelBuilderForm();
   RegisterModelReviewForm();
-  RegisterEstimationForm();
 }
 
 }  // namespace tav

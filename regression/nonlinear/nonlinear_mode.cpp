@@ -68,7 +68,5 @@ std::string TemplatePattern(const NonlinearMode& mode) { return TemplatePrefix(m
 std::string TemplateName(const NonlinearMode& mode, int n) {
   return TemplatePrefix(mode) + std::string(TrimBlanks(FormatNum(n, "000")));
 }
-std::string DimensionsFileName(const NonlinearMode& mode) { return mode.name + "DIM.TMP"; }
-std::string BoundsFileName(const NonlinearMode& mode) { return mode.name + "PARBOUND.TMP"; }
 
 }  // namespace tav

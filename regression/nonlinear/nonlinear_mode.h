@@ -59,7 +59,5 @@ std::string ModelFileName(const NonlinearMode& mode);        // OPTLIKMOD.TMP
 std::string TemplatePrefix(const NonlinearMode& mode);       // TEMPLATE_OPTLIK.
 std::string TemplatePattern(const NonlinearMode& mode);      // TEMPLATE_OPTLIK.???
 std::string TemplateName(const NonlinearMode& mode, int n);  // TEMPLATE_OPTLIK.003
-std::string DimensionsFileName(const NonlinearMode& mode);   // OPTLIKDIM.TMP
-std::string BoundsFileName(const NonlinearMode& mode);       // OPTLIKPARBOUND.TMP
 
 }  // namespace tav

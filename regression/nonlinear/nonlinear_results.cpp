@@ -10,6 +10,7 @@
 #include "regression/nonlinear/nonlinear_results.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "common/dataset_files.h"
 #include "common/folders.h"
@@ -79,9 +80,8 @@ double MomentSeriesMissingCode(const std::vector<ObservationFlag>& flags) {
 
 }  // namespace
 
-NonlinearRoadInputs GatherNonlinearInputs(const SimplexSolution& solution, const std::string& progressBox,
-                                          const NonlinearTextOptions& text) {
-  const NonlinearRunState& run = NonlinearRun();
+NonlinearRoadInputs GatherNonlinearInputs(const NonlinearRunState& run, const SimplexSolution& solution,
+                                          const std::string& progressBox, const NonlinearTextOptions& text) {
   NonlinearRoadInputs in;
   NonlinearEstimateInputs& e = in.estimate;
   e.model.program = run.program;
@@ -91,6 +91,7 @@ NonlinearRoadInputs GatherNonlinearInputs(const SimplexSolution& solution, const
   e.model.mode = ObjectiveOf(NL());
   e.model.weight = run.gmmWeight;
   e.model.options = run.evaluation;
+  e.model.options.treatmentGridSize = run.integrationGridSize;
   e.gmmRound = run.gmmRound;
   e.missingCode = S().MissingValueCode;
   e.b = solution.b;
@@ -115,24 +116,25 @@ NonlinearRoadInputs GatherNonlinearInputs(const SimplexSolution& solution, const
   return in;
 }
 
-void ContinueNonlinearEstimation(ui::Form& form, const SimplexSolution& solution) {
+void ContinueNonlinearEstimation(ui::Form& form, const NonlinearRunState& run, const SimplexSolution& solution,
+                                 const std::function<void(NonlinearRunState)>& secondStage) {
   form.setMousePointer(11);
   Set(form, "Command3", [](Control& c) { c.setEnabled(false); });
   for (const char* name : {"Label2", "Label4", "Text4"}) Set(form, name, [](Control& c) { c.setVisible(false); });
   const Control* progress = form.find("Text1");
   const NonlinearRoadInputs in =
-      GatherNonlinearInputs(solution, progress ? progress->text() : std::string(),
+      GatherNonlinearInputs(run, solution, progress ? progress->text() : std::string(),
                             {.floatingPoint = Ticked(form, "Check2"), .showVariance = Ticked(form, "Check5")});
   const NonlinearEstimation e = RunNonlinearEstimation(in);
   Set(form, "Text1", [&](Control& c) { c.setText(e.progressBox); });
 
   if (e.weightMatrixMade) {
-    NonlinearRunState& run = NonlinearRun();
-    run.gmmWeight = e.result.weight;
-    run.startValues = solution.b;
-    run.gmmRound = 2;
+    NonlinearRunState next = run;
+    next.gmmWeight = e.result.weight;
+    next.startValues = solution.b;
+    next.gmmRound = 2;
     form.setMousePointer(0);
-    ShowFormByName("NLMODEL3");
+    secondStage(std::move(next));
     return;
   }
   if (e.estimated) Set(form, "Text4", [&](Control& c) { c.setText(e.text); });

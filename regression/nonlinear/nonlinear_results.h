@@ -3,13 +3,14 @@
 // gathers the solution, the prepared run and the data folder's series into
 // the road's inputs (regression/nonlinear/nonlinear_road.h), shows the
 // progress and the results, and starts the post-estimation menu once every
-// hand-over file is written. In CURVMOM's first stage the weight matrix and
-// the first-stage estimates are kept instead and the estimation form is
-// shown afresh.
+// hand-over file is written. In CURVMOM's first stage the run goes on to the
+// second instead, with the weight matrix and the first-stage estimates.
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "common/nonlinear_run.h"
 #include "num/optim/nelder_mead.h"
 #include "platform/ui.h"
 #include "regression/nonlinear/nonlinear_road.h"
@@ -32,14 +33,17 @@ struct SimplexSolution {
   std::vector<SimplexSeedEnd> otherMinima = {};  // where sequences from other seeds converged, above the solution
 };
 
-// The road's inputs from the running program's state: the prepared run, the
-// mode, the series of the data folder (not needed by the first GMM stage),
-// the missing-value code, and the progress box's text. GMM's moment series
-// need a missing-value code when some observation has no valid X: the data
-// set gets the suite's code then, as the series are written.
-NonlinearRoadInputs GatherNonlinearInputs(const SimplexSolution& solution, const std::string& progressBox,
-                                          const NonlinearTextOptions& text);
+// The road's inputs: the prepared run, the program's mode, the series of the
+// data folder (not needed by the first GMM stage), the missing-value code,
+// and the progress box's text. GMM's moment series need a missing-value code
+// when some observation has no valid X: the data set gets the suite's code
+// then, as the series are written.
+NonlinearRoadInputs GatherNonlinearInputs(const NonlinearRunState& run, const SimplexSolution& solution,
+                                          const std::string& progressBox, const NonlinearTextOptions& text);
 
-void ContinueNonlinearEstimation(ui::Form& estimationForm, const SimplexSolution& solution);
+// `secondStage` receives the run of CURVMOM's second stage, after the first.
+void ContinueNonlinearEstimation(ui::Form& estimationForm, const NonlinearRunState& run,
+                                 const SimplexSolution& solution,
+                                 const std::function<void(NonlinearRunState)>& secondStage);
 
 }  // namespace tav

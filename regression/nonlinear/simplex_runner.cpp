@@ -1,6 +1,7 @@
 #include "regression/nonlinear/simplex_runner.h"
 
 #include <chrono>
+#include <memory>
 #include <utility>
 
 #include "num/nonlinear/nonlinear_inference.h"
@@ -9,14 +10,9 @@ namespace tav {
 namespace {
 
 using Clock = std::chrono::steady_clock;
-constexpr auto kProgressInterval = std::chrono::milliseconds(50);
-
-void Post(const SimplexRunnerEvents& events, std::function<void()> f) {
-  if (events.post)
-    events.post(std::move(f));
-  else
-    f();
-}
+// Notes in between would be passed over by the window anyway; a simplex
+// iteration may take far less than copying its note.
+constexpr auto kProgressInterval = kLongWorkBeat;
 
 }  // namespace
 
@@ -35,7 +31,11 @@ bool DerivativesSingularAt(const NonlinearObjectiveInputs& model, std::span<cons
   return InvertOuterProduct(AverageOuterProduct(d.values, flags)).failure == VarianceFailure::Singular;
 }
 
-SimplexSequenceResult RunSimplexSequence(const SimplexRunRequest& request, const SimplexRunnerEvents& events,
+SimplexNote SimplexNoteOf(const SimplexProgress& p, int run) {
+  return {p.kind, p.percent, p.iteration, p.best, {p.bestPoint.begin(), p.bestPoint.end()}, run};
+}
+
+SimplexSequenceResult RunSimplexSequence(const SimplexRunRequest& request, const SimplexSequenceEvents& events,
                                          const std::function<bool()>& autoRestart,
                                          const std::function<bool()>& interrupted) {
   NonlinearObjective objective(request.objective);
@@ -53,6 +53,7 @@ SimplexSequenceResult RunSimplexSequence(const SimplexRunRequest& request, const
 
   Clock::time_point lastNote{};
   bool firstIteration = true;
+  int run = -1;
   SimplexSequenceCallbacks callbacks;
   callbacks.interrupted = interrupted;
   callbacks.keepRestarting = autoRestart;
@@ -64,17 +65,15 @@ SimplexSequenceResult RunSimplexSequence(const SimplexRunRequest& request, const
       firstIteration = false;
       lastNote = now;
     }
-    SimplexNote note{p.kind, p.percent, p.iteration, p.best, {p.bestPoint.begin(), p.bestPoint.end()}};
-    Post(events, [progress = events.progress, note = std::move(note)] { progress(note); });
+    events.progress(SimplexNoteOf(p, run));
   };
   callbacks.runStarted = [&](double f0, std::span<const double> start) {
     firstIteration = true;
-    if (events.runStarted)
-      Post(events,
-           [started = events.runStarted, f0, b = std::vector<double>(start.begin(), start.end())] { started(f0, b); });
+    ++run;
+    if (events.runStarted) events.runStarted(f0, start);
   };
   callbacks.runFinished = [&](const SimplexResult& result) {
-    if (events.runFinished) Post(events, [done = events.runFinished, result] { done(result); });
+    if (events.runFinished) events.runFinished(result);
   };
   SimplexSequenceOptions options;
   options.seed = request.seed;
@@ -88,32 +87,39 @@ SimplexSequenceResult RunSimplexSequence(const SimplexRunRequest& request, const
   return result;
 }
 
-SimplexRunner::~SimplexRunner() { Stop(); }
-
-bool SimplexRunner::Start(SimplexRunRequest request, SimplexRunnerEvents events) {
-  if (running_->load()) return false;
-  if (worker_.joinable()) worker_.join();
-  // An interruption of the runs before must not stop this one as soon as
-  // its start simplex is built.
-  interrupt_->store(false);
-  running_->store(true);
-  worker_ = std::thread([request = std::move(request), events = std::move(events), running = running_,
-                         autoRestart = autoRestart_, interrupt = interrupt_]() mutable {
-    const SimplexSequenceResult result = RunSimplexSequence(
-        request, events, [&] { return autoRestart->load(); }, [&] { return interrupt->load(); });
-    // Free before the end is shown, so that a click on the window's restart
-    // at that moment finds the runner free (Start joins this thread).
-    running->store(false);
-    if (events.finished) Post(events, [finished = events.finished, result] { finished(result); });
-  });
-  return true;
-}
-
-void SimplexRunner::Stop() {
-  if (!worker_.joinable()) return;
-  autoRestart_->store(false);
-  interrupt_->store(true);
-  worker_.join();
+bool StartSimplexRuns(SimplexWork& work, const std::vector<ui::Control*>& navigating, SimplexRunRequest request,
+                      SimplexRunSwitches& switches, SimplexRunView view) {
+  if (work.Running()) return false;
+  // An interruption of the runs before must not stop these as soon as
+  // their start simplex is built.
+  switches.interrupt.store(false);
+  // The runs whose end the window has shown: a note of one of them, taken
+  // at the next beat, would put an older line over its end.
+  auto endsShown = std::make_shared<int>(0);
+  auto runWork = [request = std::move(request), &switches, started = view.runStarted, ended = view.runFinished,
+                  endsShown](SimplexWork::Task& task) {
+    SimplexSequenceEvents events;
+    if (started)
+      events.runStarted = [&task, started](double f0, std::span<const double> b) {
+        task.post([started, f0, b = std::vector<double>(b.begin(), b.end())] { started(f0, b); });
+      };
+    events.progress = [&task](SimplexNote&& note) { task.report(std::move(note)); };
+    events.runFinished = [&task, ended, endsShown](const SimplexResult& r) {
+      task.post([ended, endsShown, r] {
+        ++*endsShown;
+        if (ended) ended(r);
+      });
+    };
+    return RunSimplexSequence(
+        request, events, [&] { return switches.autoRestart.load(); },
+        [&] { return switches.interrupt.load() || task.cancelled(); });
+  };
+  SimplexWork::Events events;
+  events.progress = [progress = std::move(view.progress), endsShown](const SimplexNote& note) {
+    if (progress && note.run >= *endsShown) progress(note);
+  };
+  events.finished = std::move(view.finished);
+  return work.Start(navigating, std::move(runWork), std::move(events));
 }
 
 }  // namespace tav

@@ -1,30 +1,26 @@
 #pragma once
-// The simplex runs of the estimation form, off the window's thread: one
-// click on Start runs the engine's sequence (num/optim/nelder_mead.h) from
-// the start values: runs restarted from the last best vertex until a
-// restart confirms the minimum or the restarts reach their cap, and on
-// while the user's automatic restart is ticked. The worker owns its
-// objective (and with it the model workspace); the window's thread only
-// reads the notes the runner posts to it and sets the two flags, the
-// automatic restart and the interrupt, which the worker reads before every
-// iteration and after every run.
+// The simplex runs of the estimation form, off the window's thread through
+// the suite's long-work helper (forms/long_work.h): one click on Start runs
+// the engine's sequence (num/optim/nelder_mead.h) from the start values:
+// runs restarted from the last best vertex until a restart confirms the
+// minimum or the restarts reach their cap, and on while the user's
+// automatic restart is ticked. The worker owns its objective (and with it
+// the model workspace); the window's thread only sees the notes and
+// milestones handed to it and sets the two flags, the automatic restart
+// and the interrupt, which the worker reads before every iteration and
+// after every run.
 //
-// Progress and results reach the window through `post`, which runs a call
-// on the window's thread (ui::Post in the form; a test may run it at once).
 // The runs are the same as the same runs in one thread: the worker draws
 // its uniform numbers from the stream of the request's seed.
-//
-// The runner is free for the next Start before the sequence's end is
-// posted: a click on "Restart iteration" made as soon as the window shows
-// the end is never refused.
 #include <atomic>
 #include <functional>
-#include <memory>
-#include <thread>
+#include <span>
 #include <vector>
 
+#include "forms/long_work.h"
 #include "num/nonlinear/nonlinear_objective.h"
 #include "num/optim/nelder_mead.h"
+#include "platform/ui.h"
 
 namespace tav {
 
@@ -46,46 +42,20 @@ struct SimplexNote {
   double iteration = 0.0;
   double best = 0.0;
   std::vector<double> bestPoint;
+  int run = 0;  // of the sequence, from 0
 };
 
-struct SimplexRunnerEvents {
-  std::function<void(std::function<void()>)> post;
+// The note of p, for a run (or another part of the work) counted from 0.
+SimplexNote SimplexNoteOf(const SimplexProgress& p, int run);
+
+// What a sequence tells as it goes, on the thread that runs it.
+struct SimplexSequenceEvents {
   // Each run's start: the objective at its start point.
-  std::function<void(double f, const std::vector<double>& b)> runStarted;
+  std::function<void(double f, std::span<const double> b)> runStarted;
   // Progress of the start simplex (every trial point) and of the iterations
   // (at most about every 50 ms, and always the first of a run).
-  std::function<void(const SimplexNote&)> progress;
+  std::function<void(SimplexNote&&)> progress;
   std::function<void(const SimplexResult&)> runFinished;
-  // After the last run, posted last: how the sequence ended.
-  std::function<void(const SimplexSequenceResult&)> finished;
-};
-
-class SimplexRunner {
- public:
-  SimplexRunner() = default;
-  ~SimplexRunner();  // interrupts a run still going and waits for it
-  SimplexRunner(const SimplexRunner&) = delete;
-  SimplexRunner& operator=(const SimplexRunner&) = delete;
-
-  // Starts the runs on a new thread, clearing an interrupt left from the
-  // runs before; false only while a previous start is still running, which
-  // no longer holds once its `finished` has been posted.
-  bool Start(SimplexRunRequest request, SimplexRunnerEvents events);
-  bool Running() const { return running_->load(); }
-
-  void SetAutoRestart(bool on) { autoRestart_->store(on); }
-  bool AutoRestart() const { return autoRestart_->load(); }
-  void SetInterrupt(bool on) { interrupt_->store(on); }
-  bool Interrupted() const { return interrupt_->load(); }
-
-  // Interrupts the run and waits until the worker has ended.
-  void Stop();
-
- private:
-  std::thread worker_;
-  std::shared_ptr<std::atomic<bool>> running_ = std::make_shared<std::atomic<bool>>(false);
-  std::shared_ptr<std::atomic<bool>> autoRestart_ = std::make_shared<std::atomic<bool>>(false);
-  std::shared_ptr<std::atomic<bool>> interrupt_ = std::make_shared<std::atomic<bool>>(false);
 };
 
 // Whether Continue would refuse the estimates b as singular: the average
@@ -94,15 +64,39 @@ class SimplexRunner {
 // observation. Moments are judged by another matrix: never refused here.
 bool DerivativesSingularAt(const NonlinearObjectiveInputs& model, std::span<const double> b);
 
-// The runs of one Start in the calling thread, as the worker makes them:
-// the engine's sequence from request.start, restarted besides while
-// autoRestart() holds after a run. A sequence that converged where
-// Continue would refuse its solution as singular ends SingularMatrix: the
-// spread rule is met on a flat as well as at a minimum. Used by the worker, which posts
-// `finished` itself once it is free (the result is returned for it); tests
-// compare it with the threaded runs.
-SimplexSequenceResult RunSimplexSequence(const SimplexRunRequest& request, const SimplexRunnerEvents& events,
+// The runs of one Start in the calling thread: the engine's sequence from
+// request.start, restarted besides while autoRestart() holds after a run. A
+// sequence that converged where Continue would refuse its solution as
+// singular ends SingularMatrix: the spread rule is met on a flat as well as
+// at a minimum.
+SimplexSequenceResult RunSimplexSequence(const SimplexRunRequest& request, const SimplexSequenceEvents& events,
                                          const std::function<bool()>& autoRestart,
                                          const std::function<bool()>& interrupted);
+
+// The user's two switches over the runs, read by the worker: they must
+// outlive the work (a form declares them before its SimplexWork).
+struct SimplexRunSwitches {
+  std::atomic<bool> autoRestart{false};
+  std::atomic<bool> interrupt{false};
+};
+
+// What the window is shown of the runs, on its thread: every run's start
+// and end, in order; the latest progress note at most every 50 ms, never
+// one of a run whose end has been shown; then how the sequence ended.
+struct SimplexRunView {
+  std::function<void(double f, const std::vector<double>& b)> runStarted;
+  std::function<void(const SimplexNote&)> progress;
+  std::function<void(const SimplexResult&)> runFinished;
+  std::function<void(SimplexSequenceResult&&)> finished;
+};
+
+using SimplexWork = LongWork<SimplexSequenceResult, SimplexNote>;
+
+// Starts the runs on `work`, clearing an interrupt left from the runs
+// before; `navigating` stays disabled until `finished`. The runs end as
+// interrupted when the work is cancelled (the form goes). False while runs
+// are still going (until their `finished`).
+bool StartSimplexRuns(SimplexWork& work, const std::vector<ui::Control*>& navigating, SimplexRunRequest request,
+                      SimplexRunSwitches& switches, SimplexRunView view);
 
 }  // namespace tav

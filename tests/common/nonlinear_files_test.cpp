@@ -84,8 +84,9 @@ TEST_F(NonlinearFiles, PreparingTheRunRefusesWhatCannotBeEvaluated) {
   EXPECT_EQ(refused.title, "CURVFIT");
   EXPECT_FALSE(refused.message.empty());
   ASSERT_TRUE(WriteModelFileContent(Path("OPTLIKMOD.TMP"), {0, {{{1}, "c*z, with c = 2.5"}, {{2}, "Model"}}}));
-  ASSERT_TRUE(PrepareModelProgramFile(Path("OPTLIKMOD.TMP"), 1, false, "optlik").ok);
-  EXPECT_EQ(NonlinearRun().program.steps.at(0).constant, 2.5);
+  const RunPreparation prepared = PrepareModelProgramFile(Path("OPTLIKMOD.TMP"), 1, false, "optlik");
+  ASSERT_TRUE(prepared.ok);
+  EXPECT_EQ(prepared.program.steps.at(0).constant, 2.5);
 
   const BoundsReading bounds = ReadParameterBounds({"-1,5", "0"}, {"2", "1E3"}, 2);
   EXPECT_EQ(bounds.badItem, -1);

@@ -59,7 +59,7 @@ void CheckRunTime(const tav::ModelFileContent& file) {
     const std::vector<double> b(static_cast<size_t>(program.totalParameters), 1.5);
     tav::EvaluationOptions options;
     options.integrationGridSize = 20;
-    options.treatmentProbability = [](std::span<const double, 11>) { return 0.5; };
+    options.treatmentProbability = [](std::span<const double, 11>, int) { return 0.5; };
     const auto r = tav::EvaluateObjective(program, values, b, tav::ObjectiveKind::SumOfSquares, options, ws);
     if (r.status == tav::NumericStatus::InvalidInput) std::abort();
     if (r.status == tav::NumericStatus::Success && !(r.value >= 0.0)) std::abort();

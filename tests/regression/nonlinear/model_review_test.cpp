@@ -48,8 +48,6 @@ TEST(BoundEntry, LinesOfATakenPair) {
   // No zero in front of the decimal mark, "." whatever the locale.
   EXPECT_EQ(BoundLine(0.5, 1, 1.5), ".5 <= b(1) <= 1.5");
   EXPECT_EQ(BoundLine(-1e6, 12, -0.25), "-1000000 <= b(12) <= -.25");
-  EXPECT_EQ(BoundFileLine(0.5, 1.5), ".5,1.5");
-  EXPECT_EQ(BoundFileLine(-100, 100), "-100,100");
   EXPECT_EQ(ReviewedModelLines("OPTLIK", "Model: ln[f(z|b)], where", {"Z(1)=Y", "-1 <= b(1) <= 1"}),
             (std::vector<std::string>{"OPTLIK model:", "Model: ln[f(z|b)], where", "Z(1)=Y", "-1 <= b(1) <= 1"}));
 }
@@ -151,10 +149,11 @@ TEST_F(Templates, TreatmentStepOnlyWhereItIsEvaluated) {
   EXPECT_FALSE(ls.model);
   EXPECT_FALSE(ls.message.empty());
   EXPECT_EQ(TreatmentRoutineOf(NonlinearModeOf(NonlinearEstimator::LeastSquares)), nullptr);
-  // The routine runs on the session's grid.
+  // The routine runs on the grid it is given.
   const double v[11] = {1, 0, 2, 0, 0.8, 0.5, 0.5, 1.7, 1, 1.5, 1};
-  EXPECT_DOUBLE_EQ(TreatmentRoutineOf(NonlinearModeOf(NonlinearEstimator::Treatment))(std::span<const double, 11>(v)),
-                   std::pow(1 + 0.8 + 0.5 * std::pow(2.0, 1.5), -1.7));
+  EXPECT_DOUBLE_EQ(
+      TreatmentRoutineOf(NonlinearModeOf(NonlinearEstimator::Treatment))(std::span<const double, 11>(v), 500),
+      std::pow(1 + 0.8 + 0.5 * std::pow(2.0, 1.5), -1.7));
 }
 
 TEST(IntegrationGridChoice, StepsOfAHundredNeverBelowAHundred) {

@@ -396,7 +396,7 @@ Outcome Estimate(const Written& w, const Problem& p, SimplexStoppingRules rules,
   std::optional<SimplexResult> best;
   int idle = 0;
   long sinceBetter = 0;
-  SimplexRunnerEvents events;
+  SimplexSequenceEvents events;
   events.runFinished = [&](const SimplexResult& run) {
     ++o.runs;
     o.evaluations += run.evaluations;

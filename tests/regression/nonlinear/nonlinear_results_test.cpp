@@ -28,6 +28,7 @@
 #include "platform/ui.h"
 #include "regression/nonlinear/nonlinear_mode.h"
 #include "tests/support/run_program.h"
+#include "tests/support/window_app.h"
 
 namespace tav {
 namespace {
@@ -71,15 +72,7 @@ ModelStepSource Step(std::vector<int> args, std::string text) { return {std::mov
 
 class ContinueNonlinear : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() {
-    static bool started = false;
-    if (started) return;
-    started = true;
-    static int argc = 1;
-    static char name[] = "regression_tests";
-    static char* argv[] = {name, nullptr};
-    ui::InitApp(argc, argv);
-  }
+  static void SetUpTestSuite() { test::EnsureWindowApp(); }
   void SetUp() override {
     folder_ = test::MakeTempFolder("tavolin_nlresults");
     previous_ = fs::current_path();
@@ -95,7 +88,6 @@ class ContinueNonlinear : public ::testing::Test {
     SetDialogProvider(previousProvider_);
     fs::current_path(previous_);
     fs::remove_all(folder_);
-    NonlinearRun() = NonlinearRunState{};
   }
 
   // Eight observations of Y and one X: the third has no X, the last lies
@@ -121,12 +113,16 @@ class ContinueNonlinear : public ::testing::Test {
   void Prepare(const std::vector<ModelStepSource>& steps, int initialVariables) {
     PreparedModelProgram p = PrepareModelProgram(steps, initialVariables, {.treatmentAvailable = false});
     ASSERT_EQ(p.status, NumericStatus::Success);
-    NonlinearRunState& run = NonlinearRun();
-    run.program = p.program;
+    run_.program = p.program;
     const auto data = LoadModelData();
     ASSERT_TRUE(data);
-    run.data = *data;
-    run.parameterCount = p.program.parameterCount;
+    run_.data = *data;
+    run_.parameterCount = p.program.parameterCount;
+  }
+
+  // Continue on the run, with no second GMM stage expected.
+  void Continue(ui::Form& form, const SimplexSolution& solution) {
+    ContinueNonlinearEstimation(form, run_, solution, [](NonlinearRunState) { ADD_FAILURE() << "second stage"; });
   }
 
   std::string Data(const std::string& name) const { return ReadWholeFile(folder_ + "/TAVOLIN.DAT/" + name); }
@@ -134,6 +130,7 @@ class ContinueNonlinear : public ::testing::Test {
     return ReadWholeFile(std::string(TAVOLIN_TEST_DATA) + "/nonlinear_results/" + name);
   }
 
+  NonlinearRunState run_;
   std::string folder_;
   fs::path previous_;
   RecordedMessages messages_;
@@ -151,7 +148,7 @@ TEST_F(ContinueNonlinear, LeastSquaresHandsOverItsFiles) {
           1);
   EstimationFormControls form;
   form["Text1"].setText("Iteration results\r\n");
-  ContinueNonlinearEstimation(form, {{0.75, 1.4}, 0.5});
+  Continue(form, {{0.75, 1.4}, 0.5});
 
   EXPECT_EQ(form["Text1"].text(),
             "Iteration results\r\n\r\nMaking TSS: Done\r\nMaking residuals: Done\r\nMaking derivatives of g: "
@@ -179,12 +176,12 @@ TEST_F(ContinueNonlinear, TheSeriesKeptByTheModelReviewGiveTheSameFiles) {
           1);
   auto files = ReadModelDataFiles();
   ASSERT_TRUE(files);
-  EXPECT_EQ(ModelDataOf(*files), NonlinearRun().data);
-  NonlinearRun().files = std::move(*files);
+  EXPECT_EQ(ModelDataOf(*files), run_.data);
+  run_.files = std::move(*files);
   for (const char* name : {"X.TMP", "Y.TMP", "OBS.TMP"}) fs::remove(fs::path("TAVOLIN.DAT") / name);
   EstimationFormControls form;
   form["Text1"].setText("Iteration results\r\n");
-  ContinueNonlinearEstimation(form, {{0.75, 1.4}, 0.5});
+  Continue(form, {{0.75, 1.4}, 0.5});
   for (const char* name : {"DG.TMP", "U.TMP", "G.TMP", "MODEL.TMP", "WALDT.TMP", "OUTPUT.TMP", "ROUTE.TMP"})
     EXPECT_EQ(Data(name), Fixture(name)) << name;
   EXPECT_EQ(form["Label0"].caption(), " SIMPLEX procedure successfully completed");
@@ -198,7 +195,7 @@ TEST_F(ContinueNonlinear, AFileThatCannotBeWrittenKeepsThePostEstimationMenuAway
           1);
   EstimationFormControls form;
   form["Command3"].setVisible(true);
-  ContinueNonlinearEstimation(form, {{0.75, 1.4}, 0.5, IterationEnding::Interrupted, false});
+  Continue(form, {{0.75, 1.4}, 0.5, IterationEnding::Interrupted, false});
   ASSERT_EQ(messages_.texts.size(), 1u);
   EXPECT_NE(messages_.texts[0].find("ROUTE.TMP could not be written"), std::string::npos) << messages_.texts[0];
   EXPECT_EQ(messages_.texts[0].find("POSTFIT"), std::string::npos);
@@ -218,7 +215,7 @@ TEST_F(ContinueNonlinear, AParameterOutsideTheModelEndsInTheFailureDisplay) {
   EstimationFormControls form;
   form["Command3"].setVisible(true);
   form["Check2"].setVisible(true);
-  ContinueNonlinearEstimation(form, {{0.5, 2.0}, 3.0});
+  Continue(form, {{0.5, 2.0}, 3.0});
 
   const std::string progress =
       "Done\r\nMaking derivatives of ln[f(z|b)]: Done\r\nMaking variance matrix: Attempt to invert a singular "
@@ -252,13 +249,12 @@ TEST_F(ContinueNonlinear, TheFirstGmmStageKeepsItsWeightMatrixAndStartsAgain) {
   ASSERT_TRUE(WriteVariableFile("TAVOLIN.DAT/X.TMP", xs));
   Prepare({Step({2}, "Linear combination"), Step({1, 4}, "Subtract"), Step({5, 3, 2}, "Model")}, 3);
   int shown = 0;
-  ui::RegisterForm("NLMODEL3", [&shown] {
-    ++shown;
-    return std::make_unique<ui::Form>("NLMODEL3");
-  });
+  NonlinearRunState run;
   EstimationFormControls form;
-  ContinueNonlinearEstimation(form, {{2.5}, 0.01});
-  const NonlinearRunState& run = NonlinearRun();
+  ContinueNonlinearEstimation(form, run_, {{2.5}, 0.01}, [&](NonlinearRunState next) {
+    ++shown;
+    run = std::move(next);
+  });
   EXPECT_EQ(run.gmmRound, 2);
   EXPECT_EQ(run.startValues, std::vector<double>{2.5});
   ASSERT_EQ(run.gmmWeight.rows(), 2);
@@ -289,11 +285,10 @@ TEST_F(ContinueNonlinear, TheSecondGmmStageHandsOverTheMomentSeries) {
   }
   ASSERT_TRUE(WriteVariableFile("TAVOLIN.DAT/X.TMP", xs));
   Prepare({Step({2}, "Linear combination"), Step({1, 5}, "Subtract"), Step({6, 3, 2, 4}, "Model")}, 4);
-  NonlinearRunState& run = NonlinearRun();
-  run.gmmRound = 2;
-  run.gmmWeight = Eigen::Matrix3d{{4, 1, 0}, {1, 3, 1}, {0, 1, 2}};
+  run_.gmmRound = 2;
+  run_.gmmWeight = Eigen::Matrix3d{{4, 1, 0}, {1, 3, 1}, {0, 1, 2}};
   EstimationFormControls form;
-  ContinueNonlinearEstimation(form, {{2.6}, 0.02});
+  Continue(form, {{2.6}, 0.02});
 
   EXPECT_NE(form["Text1"].text().find("Making variance matrix: Done\r\n\r\nVariance matrix\r\n"), std::string::npos)
       << form["Text1"].text();

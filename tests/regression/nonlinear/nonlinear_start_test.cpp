@@ -50,8 +50,6 @@ TEST(NonlinearMode, SettingsByMode) {
   EXPECT_EQ(ModelFileName(ml), "OPTLIKMOD.TMP");
   EXPECT_EQ(TemplateName(ml, 3), "TEMPLATE_OPTLIK.003");
   EXPECT_EQ(TemplateName(ml, 1234), "TEMPLATE_OPTLIK.1234");
-  EXPECT_EQ(DimensionsFileName(ml), "OPTLIKDIM.TMP");
-  EXPECT_EQ(BoundsFileName(ml), "OPTLIKPARBOUND.TMP");
   const NonlinearMode ls = NonlinearModeOf(NonlinearEstimator::LeastSquares);
   EXPECT_EQ(ls.selObsTitle, "Selected variables for nonlinear regression estimation");
   EXPECT_EQ(ls.yFormCaption, "Select the dependent (Y) variable in your nonlinear regression model");

@@ -1,16 +1,18 @@
-// The estimation form's simplex runs on a worker thread: the same runs as in
-// one thread from the same seed, the automatic restart from the last run's
-// best vertex, the interrupt, and a restart clicked the moment runs end.
+// The estimation form's simplex runs off the window's thread: the same runs
+// as in one thread from the same seed, every run's start and end shown in
+// order and no note of a run after its end, the automatic restart from the
+// last run's best vertex, the interrupt, a restart clicked the moment runs
+// end, and a form that goes away while its runs go.
 #include "regression/nonlinear/simplex_runner.h"
 
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <condition_variable>
-#include <deque>
-#include <mutex>
-#include <thread>
+#include <memory>
 #include <vector>
+
+#include "platform/app.h"
+#include "platform/ui.h"
+#include "tests/support/window_app.h"
 
 namespace tav {
 namespace {
@@ -38,94 +40,85 @@ SimplexRunRequest ExponentialFit(uint32_t seed = 2024) {
   return request;
 }
 
-struct Collected {
-  std::mutex mutex;
-  std::condition_variable changed;  // after every posted event
+// What the window was shown, on its thread.
+struct Shown {
   std::vector<SimplexResult> runs;
-  std::vector<double> iterations;  // the counters of the progress notes
   int starts = 0;
+  int lateNotes = 0;  // notes of a run whose end had been shown
+  int notes = 0;
   bool finished = false;
   SimplexSequenceResult sequence;
 };
 
-SimplexRunnerEvents Collect(Collected& c) {
-  SimplexRunnerEvents e;
-  e.post = [&c](std::function<void()> f) {
-    {
-      std::lock_guard lock(c.mutex);
-      f();
-    }
-    c.changed.notify_all();
+SimplexRunView Show(Shown& c) {
+  SimplexRunView v;
+  v.runStarted = [&c](double, const std::vector<double>&) { ++c.starts; };
+  v.progress = [&c](const SimplexNote& n) {
+    ++c.notes;
+    if (n.run < static_cast<int>(c.runs.size())) ++c.lateNotes;
   };
-  e.runStarted = [&c](double, const std::vector<double>&) { ++c.starts; };
-  e.progress = [&c](const SimplexNote& n) {
-    if (n.kind == SimplexProgress::Kind::Iteration) c.iterations.push_back(n.iteration);
-  };
-  e.runFinished = [&c](const SimplexResult& r) { c.runs.push_back(r); };
-  e.finished = [&c](const SimplexSequenceResult& r) {
+  v.runFinished = [&c](const SimplexResult& r) { c.runs.push_back(r); };
+  v.finished = [&c](SimplexSequenceResult&& r) {
     c.finished = true;
-    c.sequence = r;
+    c.sequence = std::move(r);
   };
-  return e;
+  return v;
 }
 
-// Until the runner is free and the end of its runs has been posted.
-void WaitFor(SimplexRunner& runner, Collected& c) {
-  const auto ended = [&] {
-    std::lock_guard lock(c.mutex);
-    return c.finished;
-  };
-  {
-    std::unique_lock lock(c.mutex);
-    c.changed.wait_for(lock, std::chrono::seconds(10), [&] { return c.finished; });
+class SimplexRuns : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { test::EnsureWindowApp(); }
+  void SetUp() override {
+    form_ = std::make_unique<ui::Form>("SimplexRunsTest", ui::FormStyle::TopLevel);
+    form_->move(0, 0, 3000, 1500);
+    start_ = &form_->add(ui::Kind::CommandButton, "Command1", 120, 120, 1200, 360);
   }
-  // The end is posted before the worker is through; it is free soon after.
-  for (int i = 0; i < 2000 && runner.Running(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  ASSERT_FALSE(runner.Running());
-  ASSERT_TRUE(ended());
-}
 
-TEST(SimplexRunner, ThreadedRunsEqualTheRunsOfOneThread) {
+  std::unique_ptr<ui::Form> form_;
+  ui::Control* start_ = nullptr;
+  SimplexRunSwitches switches_;
+};
+
+TEST_F(SimplexRuns, ThreadedRunsEqualTheRunsOfOneThread) {
   // The restarts of one seed's sequence (a start's further seeds begin
   // again at the start values).
   SimplexRunRequest request = ExponentialFit();
   request.seeds = 1;
-  Collected direct;
+  std::vector<SimplexResult> direct;
+  SimplexSequenceEvents events;
+  events.runFinished = [&](const SimplexResult& r) { direct.push_back(r); };
   const SimplexSequenceResult inThread = RunSimplexSequence(
-      request, Collect(direct), [] { return false; }, [] { return false; });
+      request, events, [] { return false; }, [] { return false; });
   EXPECT_EQ(inThread.ending, IterationEnding::Converged);
-  ASSERT_GE(direct.runs.size(), 2u) << "a restart confirms the first run";
-  EXPECT_FALSE(direct.finished) << "the caller posts the end";
+  ASSERT_GE(direct.size(), 2u) << "a restart confirms the first run";
   // Each restart begins at the best vertex of the run before.
-  for (size_t i = 1; i < direct.runs.size(); ++i) EXPECT_LE(direct.runs[i].f, direct.runs[i - 1].f);
+  for (size_t i = 1; i < direct.size(); ++i) EXPECT_LE(direct[i].f, direct[i - 1].f);
 
-  Collected threaded;
-  SimplexRunner runner;
-  runner.SetAutoRestart(false);
-  ASSERT_TRUE(runner.Start(request, Collect(threaded)));
-  WaitFor(runner, threaded);
-  std::lock_guard lock(threaded.mutex);
-  ASSERT_TRUE(threaded.finished);
-  ASSERT_EQ(threaded.runs.size(), direct.runs.size());
-  EXPECT_EQ(threaded.starts, static_cast<int>(direct.runs.size()));
+  Shown threaded;
+  SimplexWork work;
+  ASSERT_TRUE(StartSimplexRuns(work, {start_}, request, switches_, Show(threaded)));
+  EXPECT_FALSE(start_->enabled());
+  ui::WaitUntil([&] { return threaded.finished; });
+  EXPECT_TRUE(start_->enabled());
+  ASSERT_EQ(threaded.runs.size(), direct.size());
+  EXPECT_EQ(threaded.starts, static_cast<int>(direct.size()));
   // The same vertices, bit for bit, and the same counts.
-  for (size_t i = 0; i < direct.runs.size(); ++i) {
-    EXPECT_EQ(threaded.runs[i].b, direct.runs[i].b);
-    EXPECT_EQ(threaded.runs[i].f, direct.runs[i].f);
-    EXPECT_EQ(threaded.runs[i].iterations, direct.runs[i].iterations);
+  for (size_t i = 0; i < direct.size(); ++i) {
+    EXPECT_EQ(threaded.runs[i].b, direct[i].b);
+    EXPECT_EQ(threaded.runs[i].f, direct[i].f);
+    EXPECT_EQ(threaded.runs[i].iterations, direct[i].iterations);
   }
   EXPECT_EQ(threaded.sequence.ending, IterationEnding::Converged);
   EXPECT_EQ(threaded.sequence.seed, 2024u);
   EXPECT_EQ(threaded.sequence.best.b, inThread.best.b);
-  ASSERT_FALSE(threaded.iterations.empty());
-  EXPECT_EQ(threaded.iterations.front(), 1);
+  EXPECT_EQ(threaded.lateNotes, 0);
 }
 
 // y = b1 + b2 X(2): where X(2) is 0 at every observation, b2 does not move
 // the fitted values, the runs meet the spread rule along b1 alone, and
 // Continue would refuse the estimates as singular; the sequence says so
 // instead of converging. With X(2) moving, the same runs converge.
-TEST(SimplexRunner, ConvergenceWhereADerivativeVanishesEndsSingular) {
+TEST(SimplexSequence, ConvergenceWhereADerivativeVanishesEndsSingular) {
   struct Case {
     double slope;  // X(2) = slope * t
     IterationEnding ending;
@@ -155,66 +148,44 @@ TEST(SimplexRunner, ConvergenceWhereADerivativeVanishesEndsSingular) {
 }
 
 // The window clicks "Restart iteration" the moment it is shown the end of
-// the runs, again and again: the runner is free every time.
-TEST(SimplexRunner, RestartAtTheMomentTheRunsEndIsNeverRefused) {
-  std::mutex mutex;
-  std::condition_variable wake;
-  std::deque<std::function<void()>> queue;  // the window's thread's events
-  SimplexRunner runner;
+// the runs, again and again: the runs are free to start every time.
+TEST_F(SimplexRuns, RestartAtTheMomentTheRunsEndIsNeverRefused) {
+  SimplexWork work;
   int ends = 0, refused = 0;
-  constexpr int kCycles = 150;
-  SimplexRunnerEvents events;
-  events.post = [&](std::function<void()> f) {
-    std::lock_guard lock(mutex);
-    queue.push_back(std::move(f));
-    wake.notify_one();
-  };
-  std::function<void(const SimplexSequenceResult&)> restart = [&](const SimplexSequenceResult&) {
-    if (++ends >= kCycles) return;
-    SimplexRunRequest request = ExponentialFit(static_cast<uint32_t>(ends));
+  constexpr int kCycles = 40;
+  std::function<void()> startOne = [&] {
+    SimplexRunRequest request = ExponentialFit(static_cast<uint32_t>(ends + 1));
     request.rules = {1e-3, 10000};
-    if (!runner.Start(std::move(request), events)) ++refused;
+    SimplexRunView view;
+    view.finished = [&](SimplexSequenceResult&&) {
+      if (++ends < kCycles) startOne();
+    };
+    if (!StartSimplexRuns(work, {start_}, std::move(request), switches_, std::move(view))) ++refused;
   };
-  events.finished = [&](const SimplexSequenceResult& r) { restart(r); };
-  SimplexRunRequest first = ExponentialFit();
-  first.rules = {1e-3, 10000};
-  ASSERT_TRUE(runner.Start(std::move(first), events));
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-  while (ends < kCycles && refused == 0 && std::chrono::steady_clock::now() < deadline) {
-    std::function<void()> f;
-    {
-      std::unique_lock lock(mutex);
-      wake.wait_for(lock, std::chrono::milliseconds(20), [&] { return !queue.empty(); });
-      if (queue.empty()) continue;
-      f = std::move(queue.front());
-      queue.pop_front();
-    }
-    f();
-  }
+  startOne();
+  ui::WaitUntil([&] { return ends >= kCycles || refused > 0; });
   EXPECT_EQ(refused, 0);
   EXPECT_EQ(ends, kCycles);
 }
 
-TEST(SimplexRunner, AutoRestartRunsUntilInterrupted) {
-  Collected c;
-  SimplexRunner runner;
-  runner.SetAutoRestart(true);
+TEST_F(SimplexRuns, AutoRestartRunsUntilInterrupted) {
+  Shown c;
+  SimplexWork work;
+  switches_.autoRestart.store(true);
   SimplexRunRequest request = ExponentialFit();
   // r = 0: not even a simplex collapsed onto one point (a spread of exactly
   // 0) meets the rule, so only the interrupt ends the runs.
   request.rules = {0.0, 1e12};
-  ASSERT_TRUE(runner.Start(std::move(request), Collect(c)));
-  EXPECT_FALSE(runner.Start(ExponentialFit(), Collect(c)));  // one start at a time
-  {
-    std::unique_lock lock(c.mutex);  // under way: its first progress note is in
-    ASSERT_TRUE(c.changed.wait_for(lock, std::chrono::seconds(10), [&] { return !c.iterations.empty(); }));
-  }
-  runner.SetAutoRestart(false);
-  runner.SetInterrupt(true);
-  WaitFor(runner, c);
-  std::lock_guard lock(c.mutex);
+  SimplexRunView view = Show(c);
+  // The user interrupts once the runs are under way: their first note is in.
+  view.progress = [&](const SimplexNote&) {
+    switches_.autoRestart.store(false);
+    switches_.interrupt.store(true);
+  };
+  ASSERT_TRUE(StartSimplexRuns(work, {start_}, std::move(request), switches_, std::move(view)));
+  EXPECT_FALSE(StartSimplexRuns(work, {start_}, ExponentialFit(), switches_, Show(c)));  // one start at a time
+  ui::WaitUntil([&] { return c.finished; });
   ASSERT_FALSE(c.runs.empty());
-  EXPECT_TRUE(c.finished);
   const SimplexResult& last = c.runs.back();
   EXPECT_EQ(last.stop, IterationEnding::Interrupted);
   EXPECT_EQ(last.status, NumericStatus::NoConvergence);
@@ -222,27 +193,26 @@ TEST(SimplexRunner, AutoRestartRunsUntilInterrupted) {
   EXPECT_EQ(c.sequence.ending, IterationEnding::Interrupted);
 }
 
-TEST(SimplexRunner, StopEndsARunningWorker) {
-  Collected c;
-  SimplexRunner runner;
+// A form that goes while its runs go (never converging, restarted without
+// end) takes them with it; the interrupt left from them does not stop the
+// next runs, which converge.
+TEST_F(SimplexRuns, AFormThatGoesTakesItsRunsWithIt) {
+  Shown gone;
+  auto work = std::make_unique<SimplexWork>();
   SimplexRunRequest request = ExponentialFit();
-  request.rules = {0.0, 1e12};  // never converges: only Stop ends the runs
-  runner.SetAutoRestart(true);
-  ASSERT_TRUE(runner.Start(std::move(request), Collect(c)));
-  runner.Stop();
-  EXPECT_FALSE(runner.Running());
-  // The next start runs to convergence: the interrupt of the last runs is cleared.
-  EXPECT_TRUE(runner.Interrupted());
-  runner.SetAutoRestart(false);
-  {
-    std::lock_guard lock(c.mutex);
-    c.finished = false;
-  }
-  ASSERT_TRUE(runner.Start(ExponentialFit(), Collect(c)));
-  WaitFor(runner, c);
-  std::lock_guard lock(c.mutex);
-  EXPECT_EQ(c.runs.back().stop, IterationEnding::Converged);
-  EXPECT_EQ(c.sequence.ending, IterationEnding::Converged);
+  request.rules = {0.0, 1e12};
+  switches_.autoRestart.store(true);
+  ASSERT_TRUE(StartSimplexRuns(*work, {start_}, std::move(request), switches_, Show(gone)));
+  work.reset();
+  switches_.autoRestart.store(false);
+  switches_.interrupt.store(true);
+  Shown next;
+  SimplexWork again;
+  ASSERT_TRUE(StartSimplexRuns(again, {start_}, ExponentialFit(), switches_, Show(next)));
+  ui::WaitUntil([&] { return next.finished; });
+  EXPECT_FALSE(gone.finished);
+  EXPECT_EQ(next.runs.back().stop, IterationEnding::Converged);
+  EXPECT_EQ(next.sequence.ending, IterationEnding::Converged);
 }
 
 }  // namespace

@@ -91,7 +91,7 @@ TEST(EvaluationMessages, TreatmentArgumentsNameEachFailingTest) {
   Eigen::MatrixXd data(1, 4);
   data << 0, -1, 0.5, 0;
   EvaluationOptions options;
-  options.treatmentProbability = [](std::span<const double, 11>) { return 0.25; };
+  options.treatmentProbability = [](std::span<const double, 11>, int) { return 0.25; };
   const ModelValueResult r = EvaluateModelAt(p.program, data, 1, {}, options, ws);
   ASSERT_EQ(r.failure.kind, EvaluationFailureKind::TreatmentArguments);
   EXPECT_EQ(EvaluationFailureMessage(p.program, r.failure, {'Z', 3}).text,
