@@ -251,11 +251,22 @@ SimplexResult MinimizeSimplex(const SimplexObjective& objective, const SimplexIn
   return Run(objective, inputs, uniform, callbacks)();
 }
 
-IterationEnding SimplexRunEnding(const SimplexResult& run, double r) {
+namespace {
+
+// How a run of the sequence ends it, its fall counted from `from`: by the
+// options' fixed fall, or else in the measure of the spread rule.
+IterationEnding SequenceRunEnding(const SimplexResult& run, double from, double r,
+                                  const SimplexSequenceOptions& options) {
   if (run.stop != IterationEnding::Converged) return run.stop;
-  // The fall from the start point, in the measure of the spread rule.
-  return SimplexThresholdReached(run.startValue, run.f, r) ? IterationEnding::Converged
-                                                           : IterationEnding::StillImproving;
+  const bool confirmed =
+      options.confirmingFall ? !(from - run.f > *options.confirmingFall) : SimplexThresholdReached(from, run.f, r);
+  return confirmed ? IterationEnding::Converged : IterationEnding::StillImproving;
+}
+
+}  // namespace
+
+IterationEnding SimplexRunEnding(const SimplexResult& run, double r) {
+  return SequenceRunEnding(run, run.startValue, r, {});
 }
 
 namespace {
@@ -288,7 +299,8 @@ SimplexSequenceResult OneSeedSequence(const SimplexObjective& objective, const S
     ++out.runs;
     out.evaluations += run.evaluations;
     out.lastStop = run.stop;
-    const IterationEnding ending = SimplexRunEnding(run, in.rules.r);
+    const double from = out.runs == 1 && options.firstFallFrom ? *options.firstFallFrom : run.startValue;
+    const IterationEnding ending = SequenceRunEnding(run, from, in.rules.r, options);
     if (callbacks.runFinished) callbacks.runFinished(run);
     if (out.runs == 1 || !(out.best.f < run.f)) out.best = run;
     in.start = run.b;
