@@ -161,5 +161,27 @@ TEST(ArimaRoad, TheSessionTextOfAFailedRunGoesToTheOutputTextOrComesBack) {
   fs::remove_all(folder);
 }
 
+// The lags the lag forms offer: a quarter of the sample in each
+// non-seasonal group, halves to even, and at least three seasonal lags.
+TEST(ArimaLagOffer, AQuarterOfTheSampleAndAtLeastThreeSeasonalLags) {
+  struct Case {
+    int m, season, nonSeasonal, seasonal;
+  };
+  const Case cases[] = {
+      {160, 4, 40, 20},                   // the seasonal half of the years
+      {40, 4, 10, 5},    {20, 12, 5, 3},  // three seasonal lags, though 20 / 12 / 2 rounds to 1
+      {10, 1, 2, 0},                      // 2.5 goes to 2, and annual data have no seasonal lags
+      {14, 1, 4, 0},                      // 3.5 goes to 4
+      {2, 4, 0, 3},                       // no non-seasonal lag below 3 observations
+      {300, 12, 75, 12},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.m) + " observations, season " + std::to_string(c.season));
+    const ArimaLagOffer o = OfferedArimaLags(c.m, c.season);
+    EXPECT_EQ(o.nonSeasonal, c.nonSeasonal);
+    EXPECT_EQ(o.seasonal, c.seasonal);
+  }
+}
+
 }  // namespace
 }  // namespace tav

@@ -1,5 +1,6 @@
 #include "timeseries/arima/arima_road.h"
 
+#include <algorithm>
 #include <cmath>
 #include <system_error>
 
@@ -32,6 +33,14 @@ Eigen::VectorXd OverObservations(const ArimaSample& sample, const std::vector<do
 }
 
 }  // namespace
+
+ArimaLagOffer OfferedArimaLags(int m, int season) {
+  ArimaLagOffer o;
+  // The default rounding mode takes halves to the even neighbour.
+  o.nonSeasonal = std::max(0, static_cast<int>(std::nearbyint(m / 4.0)));
+  if (season > 1) o.seasonal = std::max(3, static_cast<int>(std::nearbyint(static_cast<double>(m) / season / 2.0)));
+  return o;
+}
 
 bool WriteArimaParameterFile(const fs::path& dataFolder, const std::vector<double>& theta, std::string* cause) {
   std::string bytes;

@@ -13,7 +13,6 @@
 #include "common/dialogs.h"
 #include "common/folders.h"
 #include "common/form_display.h"
-#include "common/program_hooks.h"
 #include "common/selection_settings.h"
 #include "common/session.h"
 #include "common/session_header.h"
@@ -35,11 +34,6 @@
 
 namespace tav {
 
-BoxpickState& Boxpick() {
-  static BoxpickState state;
-  return state;
-}
-
 namespace {
 
 namespace fs = std::filesystem;
@@ -47,8 +41,6 @@ using ui::Control;
 using ui::Kind;
 
 const std::string kCrLf = "\r\n";
-
-int Season() { return std::max<int>(1, S().PeriodsPerYear); }
 
 // BOXPICK's boxes are white.
 Control& Box(ui::Form& f, const char* name, double left, double top, double width, double height) {
@@ -64,21 +56,30 @@ Control& Box(ui::Form& f, const char* name, double left, double top, double widt
 
 // --- ARIMA4: the maximal ARMA orders ----------------------------------------------
 
+// What the search form receives: the specification and the maximal orders.
+struct BoxpickInputs {
+  BoxfitInputs specification;
+  ArmaOrders maximal;
+};
+
+void ShowBoxpickLagForm(const BoxfitInputs& in);
+void ShowBoxpickSearch(const BoxpickInputs& in);
+
 class Arima4 : public ui::Form {
  public:
-  Arima4() : Form("ARIMA4") {
+  explicit Arima4(BoxfitInputs in) : Form("ARIMA4"), in_(std::move(in)) {
     move(0, 0, 9600, 7200);
     setBackColor(kFormBackground);
     Label0 = &add(Kind::Label, "Label0", 0, 0, 9000, 255);
     Label0->setCaption(" Initial ARMA specification");
     Label1 = &add(Kind::Label, "Label1", 120, 360, 9000, 255);
     Label1->setCaption("Double-click to select the maximal number of parameters in your ARMA model");
-    const char* captions[4] = {"AR parameters", "Seasonal AR", "MA parameters", "Seasonal MA"};
     for (int g = 0; g < 4; ++g) {
       const double left = 120 + g * 2280;
-      captions_[g] = &add(Kind::Label, "Caption" + std::to_string(g + 1), left, 720, 2160, 255);
-      captions_[g]->setCaption(captions[g]);
-      lists_[g] = &add(Kind::ListBox, "List" + std::to_string(g + 1), left, 1020, 2160, 1900);
+      // Two lines: "Non-seasonal AR parameters" is wider than its list.
+      captions_[g] = &add(Kind::Label, "Caption" + std::to_string(g + 1), left, 630, 2160, 420);
+      captions_[g]->setWordWrap(true);
+      lists_[g] = &add(Kind::ListBox, "List" + std::to_string(g + 1), left, 1050, 2160, 1870);
       lists_[g]->setBackColor(kWhite);
       chosen_[g] = &add(Kind::ListBox, "Chosen" + std::to_string(g + 1), left, 3000, 2160, 800);
       chosen_[g]->setVisible(false);
@@ -94,27 +95,22 @@ class Arima4 : public ui::Form {
     Command3->setVisible(false);
     Command4 = &ArimaButton(*this, "Command4", "Cancel", 6240, 6120, 2000);
     onLoad = [this] {
-      const int n = S().ObservationCount, s = Season();
-      Boxpick().season = s;
-      const int nonSeasonal = std::max(2, std::min(12, n / 4)), seasonal = std::max(1, std::min(3, n / s / 2));
-      for (int g = 0; g < 4; ++g) {
-        const bool isSeasonal = g == 1 || g == 3;
-        if (isSeasonal && s <= 1) {
-          captions_[g]->setVisible(false);
-          lists_[g]->setVisible(false);
-          continue;
-        }
-        for (int j = 1; j <= (isSeasonal ? seasonal : nonSeasonal); ++j) lists_[g]->addItem(std::to_string(j));
-      }
+      // The chosen orders' lists stay hidden.
+      FillArimaLagGroups({{captions_[0], lists_[0], nullptr},
+                          {captions_[1], lists_[1], nullptr},
+                          {captions_[2], lists_[2], nullptr},
+                          {captions_[3], lists_[3], nullptr}},
+                         in_);
       Text2->setText(ModelText());
     };
     onActivate = [this] { StyleTitleLabel(*this, *Label0); };
     Command1->onClick = [this] { Confirm(); };
-    Command2->onClick = [] { ShowFormByName("ARIMA4"); };
+    Command2->onClick = [this] { ShowBoxpickLagForm(in_); };
     Command3->onClick = [this] {
-      Boxfit().sessionText = Text2->text();
+      BoxpickInputs next{in_, orders_};
+      next.specification.sessionText = Text2->text();
       setMousePointer(11);
-      ShowFormByName("ARIMA5");
+      ShowBoxpickSearch(next);
     };
     Command4->onClick = [] { EndModule(); };
   }
@@ -122,7 +118,7 @@ class Arima4 : public ui::Form {
  private:
   int& Order(int g) { return g == 0 ? orders_.p : g == 1 ? orders_.P : g == 2 ? orders_.q : orders_.Q; }
 
-  std::string ModelText() const { return ArmaModelText(ConsecutiveLags(orders_), Season()); }
+  std::string ModelText() const { return ArmaModelText(ConsecutiveLags(orders_), in_.season); }
 
   // A double click takes the lags 1..j of the group, replacing what it held.
   void Choose(int g) {
@@ -139,7 +135,7 @@ class Arima4 : public ui::Form {
   void Confirm() {
     Label0->setCaption(" ARIMA specification");
     const std::string model = ModelText();
-    std::string& session = Boxfit().sessionText;
+    std::string& session = in_.sessionText;
     session += kCrLf + "Maximal model for u(t):" + kCrLf + model + kCrLf +
                "The most parsimonious model for u(t) will be determined on the basis" + kCrLf +
                "of the Akaike, Hannan-Quinn and Schwarz information criteria" + kCrLf;
@@ -158,11 +154,11 @@ class Arima4 : public ui::Form {
     Command1->setVisible(false);
     Command2->setVisible(false);
     if (orders_.Count() == 0) return;
-    Boxpick().maximal = orders_;
     Command3->setVisible(true);
     Command3->setFocus();
   }
 
+  BoxfitInputs in_;
   ArmaOrders orders_;
   Control* captions_[4] = {};
   Control* lists_[4] = {};
@@ -174,7 +170,7 @@ class Arima4 : public ui::Form {
 
 class Arima5 : public ui::Form {
  public:
-  Arima5() : Form("ARIMA5") {
+  explicit Arima5(BoxpickInputs in) : Form("ARIMA5"), in_(std::move(in)) {
     move(0, 0, 9525, 6480);
     setBackColor(kFormBackground);
     Label0 = &add(Kind::Label, "Label0", 0, 0, 9525, 255);
@@ -221,7 +217,7 @@ class Arima5 : public ui::Form {
     const auto x = ReadVariableFile(DataFolderPath() / kXFile);
     Text3->setText(NumToText(x ? static_cast<double>(x->values.cols()) : 0.0));
     Text1->setText("");
-    Text5->setText("Maximal ARMA specification:" + kCrLf + ArmaOrderText(Boxpick().maximal, Boxpick().season, true) +
+    Text5->setText("Maximal ARMA specification:" + kCrLf + ArmaOrderText(in_.maximal, in_.specification.season, true) +
                    kCrLf);
     Text1->setText(
         "The model below and all its sub-models will be estimated using the simplex method of Nelder and Mead. For "
@@ -243,10 +239,10 @@ class Arima5 : public ui::Form {
     Command5->setVisible(false);
     Command3->setVisible(false);
     std::string failed;
-    auto sample = LoadSubModelSample(DataFolderPath(), Boxpick().season, &failed);
+    auto sample = LoadSubModelSample(DataFolderPath(), in_.specification.season, &failed);
     if (!sample) Terminate("Error encountered while reading file TAVOLIN.DAT\\" + failed + ".");
     if (sample->sampleSize == 0) Terminate("There are no observations in the estimation sample.");
-    const ArmaOrders max = Boxpick().maximal;
+    const ArmaOrders max = in_.maximal;
     const int count = static_cast<int>(SubModelsOf(max).size());
     if (count == 0) Terminate("The maximal ARMA specification has too many sub-models.");
 
@@ -299,7 +295,7 @@ class Arima5 : public ui::Form {
       progress_.shown = done;
       Text5->setText("Estimating ARMA models: " + std::to_string(done) + " of " + std::to_string(count) + " done" +
                      kCrLf + "Models 0 to " + std::to_string(count - 1) + " of" + kCrLf +
-                     ArmaOrderText(progress_.max, Boxpick().season, false) + kCrLf);
+                     ArmaOrderText(progress_.max, in_.specification.season, false) + kCrLf);
       Text1->setText(progress_.text);
       Text1->setSelStart(static_cast<int>(progress_.text.size()));
     }
@@ -317,7 +313,7 @@ class Arima5 : public ui::Form {
   }
 
   void Results(const SubModelSearch& search) {
-    Text1->setText(Boxfit().sessionText + kCrLf + SubModelResultsText(search, Boxpick().season));
+    Text1->setText(in_.specification.sessionText + kCrLf + SubModelResultsText(search, in_.specification.season));
     Label0->setCaption(" ARMA specification results");
     Command1->setVisible(true);
     for (Control* c : {Command2, Command4, Command5, Text5}) c->setVisible(false);
@@ -349,21 +345,27 @@ class Arima5 : public ui::Form {
   };
   using Work = LongWork<SubModelSearch>;
 
+  BoxpickInputs in_;
   SearchProgress progress_;
   Control *Label0, *Text1, *Text5, *Text3, *Check1, *Command1, *Command2, *Command3, *Command4, *Command5;
   // Last, so that it goes first: a search still going stops before its records do.
   Work work_;
 };
 
+void ShowBoxpickLagForm(const BoxfitInputs& in) {
+  ShowMainForm("ARIMA4", [in] { return std::make_unique<Arima4>(in); });
+}
+
+void ShowBoxpickSearch(const BoxpickInputs& in) {
+  ShowMainForm("ARIMA5", [in] { return std::make_unique<Arima5>(in); });
+}
+
 }  // namespace
 
 void RegisterBoxpickForms() {
-  // BOXFIT's forms first (the selection, ARIMA1, ARIMA2); this program's
-  // ARIMA4 and ARIMA5 then take their names.
-  RegisterBoxfitForms();
+  // BOXFIT's forms up to the regressors, then this program's own ARIMA4.
+  RegisterArimaSpecificationForms(ShowBoxpickLagForm);
   RegisterSimplexOptionsForm();
-  ui::RegisterForm("ARIMA4", [] { return std::make_unique<Arima4>(); });
-  ui::RegisterForm("ARIMA5", [] { return std::make_unique<Arima5>(); });
 }
 
 void StartBoxpick() {
@@ -373,10 +375,7 @@ void StartBoxpick() {
   sel.SelVarNextForm = "SelObs";
   sel.SelObsTitle = "Selected time series for which to specify an ARIMA model";
   sel.SelObsNextForm = "ARIMA1";
-  Boxfit() = {};
-  Boxpick() = {};
   Simplex().maximize = 0;
-  SetRestartHook([] { Boxfit().sessionText.clear(); });
 }
 
 void StartBoxpickSession() { StartRegressionSession(); }
