@@ -14,7 +14,6 @@ namespace tav {
 void RegisterBoxpostForms() {
   RegisterSimplexOptionsForm();
   ui::RegisterForm("SARMAE1", MakeSarmae1);
-  ui::RegisterForm("SARMAE2", MakeSarmae2);
 }
 
 void StartBoxpost() { S().ReturnModule = "POSTFIT"; }
