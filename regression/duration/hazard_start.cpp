@@ -20,7 +20,6 @@ void RegisterHazardForms() {
   ui::RegisterForm("SurvivalModelVar", MakeSurvivalModelVar);
   ui::RegisterForm("SelVarSurvivalTime", MakeSelVarSurvivalTime);
   ui::RegisterForm("SurvivalHelp", MakeSurvivalHelp);
-  RegisterSimplexOptionsForm();
 }
 
 namespace {

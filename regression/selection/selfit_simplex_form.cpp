@@ -67,7 +67,7 @@ class SelfitSimplex : public ui::Form {
     onActivate = [this] { StyleTitleLabel(*this, *Label0); };
     Command1->onClick = [this] { model_forms::Guarded([this] { StartOrRestart(); }); };
     Command2->onClick = [this] { model_forms::Guarded([this] { Finish(); }); };
-    Command7->onClick = [] { ShowFormFullSize(kSimplexOptionsForm); };
+    Command7->onClick = [this] { ShowSimplexOptions(simplex_); };
     Command4->onClick = [this] {
       // A run sees the flag before its next iteration; the program ends once it has stopped.
       if (running_) {
@@ -79,6 +79,8 @@ class SelfitSimplex : public ui::Form {
   }
 
  private:
+  // The stopping rules and seed of this form's runs, which SimplexOptions edits.
+  SimplexSettings simplex_;
   double Objective(std::span<const double> x) const {
     const SelfitState& s = Selfit();
     const int kx = s.data.kx(), kz = s.data.kz();
@@ -103,7 +105,11 @@ class SelfitSimplex : public ui::Form {
     setMousePointer(11);
     Command2->setVisible(false);
     Command1->setVisible(true);
-    Simplex().rules = ReadSimplexStoppingRules(S().WorkFolder);
+    simplex_.rules = ReadSimplexStoppingRules(S().WorkFolder);
+    // The simplex maximises the log-likelihood; the options form words its
+    // explanation so and offers no random start values.
+    simplex_.maximize = 1;
+    simplex_.randomStart = 0;
     const std::vector<double> x = SimplexSubs().values.Get();
     const double y0 = Objective(x);
     previous_ = Rounded8(y0);
@@ -119,7 +125,7 @@ class SelfitSimplex : public ui::Form {
     in.start = start;
     in.lower = SimplexSubs().bounds.Lower();
     in.upper = SimplexSubs().bounds.Upper();
-    in.rules = Simplex().rules;
+    in.rules = simplex_.rules;
     // The engine restarts while a run is not yet confirmed by the next, as
     // long as the box stays ticked; unticked, the restarts are the user's clicks.
     in.maxRestarts = kMaxAutoRestarts;

@@ -9,20 +9,8 @@
 #include "regression/selection/selfit_road.h"
 
 namespace tav {
-namespace {
-
-// The simplex maximises the log-likelihood; the options form words its
-// explanation so and offers no random start values.
-void SetSimplexTraits() {
-  Simplex().maximize = 1;
-  Simplex().randomStart = 0;
-}
-
-}  // namespace
-
 void RegisterSelfitForms() {
   RegisterSelectionForms();
-  RegisterSimplexOptionsForm();
   ui::RegisterForm("SELFITVAR", MakeSelfitVar);
   ui::RegisterForm("SELFITMODEL", MakeSelfitModel);
   ui::RegisterForm("SIMPLEX", MakeSelfitSimplex);
@@ -30,7 +18,6 @@ void RegisterSelfitForms() {
 }
 
 void StartSelfit() {
-  SetSimplexTraits();
   SelectionSettings& sel = Sel();
   sel.SelVarTitle = "Select ALL variables in your sample selection model";
   sel.SelVarMinimum = 3;
@@ -39,7 +26,6 @@ void StartSelfit() {
   sel.SelObsTitle = "Selected observations in the sample selection model";
   sel.SelObsNextForm = "SELFITVar";
   SetRestartHook([] {
-    SetSimplexTraits();
     Selfit() = SelfitState{};
     SimplexSubs() = SimplexStores{};
   });

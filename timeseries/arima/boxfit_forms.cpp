@@ -440,10 +440,12 @@ class Arima5 : public ui::Form {
     Command2->onClick = [this] { Run(false); };
     Command3->onClick = [this] { Done(); };
     Command4->onClick = [this] { Continue(); };
-    Command5->onClick = [] { ShowFormFullSize(kSimplexOptionsForm); };
+    Command5->onClick = [this] { ShowSimplexOptions(simplex_); };
   }
 
  private:
+  // The stopping rules and seed of this form's runs, which SimplexOptions edits.
+  SimplexSettings simplex_;
   void Load() {
     std::string failed;
     sample_ = LoadArimaSample(DataFolderPath(), in_.missingCode, in_.season, &failed);
@@ -455,14 +457,14 @@ class Arima5 : public ui::Form {
     theta_ = ArimaStartValues(sample_->data);
     SaveParameters();
     Text1->setText(ArmaErrorPlanText(sample_->data.lags, "The start values of the ARMA parameters"));
-    Simplex().rules = ReadSimplexStoppingRules(S().WorkFolder);
-    Simplex().maximize = 0;
-    Simplex().randomStart = 0;
+    simplex_.rules = ReadSimplexStoppingRules(S().WorkFolder);
+    simplex_.maximize = 0;
+    simplex_.randomStart = 0;
   }
 
   ArimaEstimationOptions Options() {
     ArimaEstimationOptions o;
-    o.rules = Simplex().rules;
+    o.rules = simplex_.rules;
     o.autoRestart = Check1->value() == 1;
     // A flat start simplex has not found a minimum: never report it as converged.
     o.flatIsFailure = true;
@@ -849,7 +851,6 @@ void RegisterArimaSpecificationForms(const std::function<void(const BoxfitInputs
 
 void RegisterBoxfitForms() {
   RegisterArimaSpecificationForms(ShowArima4);
-  RegisterSimplexOptionsForm();
 }
 
 void ShowArimaPostfit(const BoxfitInputs& in) {

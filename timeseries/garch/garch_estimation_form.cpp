@@ -90,13 +90,15 @@ class Garch2 : public ui::Form {
     Command2->onClick = [this] { Run(true); };
     Command3->onClick = [this] { Done(); };
     Command4->onClick = [this] { Cancel(); };
-    Command5->onClick = [] { ShowFormFullSize(kSimplexOptionsForm); };
+    Command5->onClick = [this] { ShowSimplexOptions(simplex_); };
     Check1->onClick = [this] { autoRestart_ = Check1->value() == 1; };
     Command7->onClick = [this] { PlotVariances(); };
     Command8->onClick = [] { LeaveGarchProgram(); };
   }
 
  private:
+  // The stopping rules and seed of this form's runs, which SimplexOptions edits.
+  SimplexSettings simplex_;
   void Load() {
     ApplyStandardFontToForm(*this);
     ApplyListFont(*Frame1txt);
@@ -147,10 +149,10 @@ class Garch2 : public ui::Form {
     std::string start = "Start values of the parameters:" + std::string(kCrLf);
     for (double v : g.b) start += FormatNum(v, "00.0000000E+000 ");
     Text1->setText(start + kCrLf);
-    Simplex().rules = ReadSimplexStoppingRules(S().WorkFolder);
-    Simplex().maximize = 0;
-    Simplex().randomStart = 0;
-    Simplex().seed = FreshSeed();
+    simplex_.rules = ReadSimplexStoppingRules(S().WorkFolder);
+    simplex_.maximize = 0;
+    simplex_.randomStart = 0;
+    simplex_.seed = FreshSeed();
     show();
     Command1->setFocus();
   }
@@ -199,10 +201,10 @@ class Garch2 : public ui::Form {
     std::string start = std::string(kCrLf) + "Start values of the parameters:";
     for (double v : g.b) start += FormatNum(v, "00.0000000E+000 ");
     Text1->setText(start + kCrLf);
-    Simplex().rules = ReadSimplexStoppingRules(S().WorkFolder);
-    Simplex().maximize = 0;
-    Simplex().randomStart = 0;
-    Simplex().seed = FreshSeed();
+    simplex_.rules = ReadSimplexStoppingRules(S().WorkFolder);
+    simplex_.maximize = 0;
+    simplex_.randomStart = 0;
+    simplex_.seed = FreshSeed();
     show();
     Command1->setFocus();
   }
@@ -260,8 +262,8 @@ class Garch2 : public ui::Form {
                                  "then all together" + std::string(kCrLf));
     ui::DoEvents();
     GarchRunOptions o;
-    o.rules = Simplex().rules;
-    o.seed = Simplex().seed;
+    o.rules = simplex_.rules;
+    o.seed = simplex_.seed;
     o.staged = !restart;
     // A regression's ARMA coefficients have no bounds to draw trial points
     // within: its start simplices search along each coordinate.

@@ -89,7 +89,6 @@ void ContinueWithSeries() {
 
 void RegisterVolfitForms() {
   RegisterSelectionForms();
-  RegisterSimplexOptionsForm();
   WaldFormOptions wald;
   wald.showMenu = [] { ShowMainForm("GARCHPOSTFIT"); };
   RegisterWaldTestForm(wald);

@@ -14,7 +14,6 @@
 namespace tav {
 
 void RegisterVolpostForms() {
-  RegisterSimplexOptionsForm();
   RegisterGarchPlots();
   ui::RegisterForm("GARCH1", MakeGarch1);
   ui::RegisterForm("GARCH2", MakeGarch2);
