@@ -129,22 +129,6 @@ TEST(ArimaRoad, FailuresLeaveNoFileOfAnEarlierModel) {
   fs::remove_all(folder);
 }
 
-// The parameter file holds what the form's box shows: six decimals, one
-// value a line; a folder that cannot take it is a reported failure.
-TEST(ArimaRoad, ParameterFileHoldsTheShownSixDecimals) {
-  const fs::path folder = test::MakeTempFolder("arima_road_simplpar");
-  std::string cause;
-  ASSERT_TRUE(WriteArimaParameterFile(folder, {1.23456789, -0.0000004, 0.5, -2.0000006}, &cause)) << cause;
-  const auto lines = ReadLines(folder / kArimaParameterFile);
-  ASSERT_TRUE(lines);
-  ASSERT_EQ(lines->size(), 4u);
-  const double shown[] = {1.234568, 0, 0.5, -2.000001};
-  for (size_t j = 0; j < 4; ++j) EXPECT_EQ(NumberOfLine((*lines)[j]).value_or(99), shown[j]) << j;
-  EXPECT_FALSE(WriteArimaParameterFile(folder / "missing", {1.0}, &cause));
-  EXPECT_FALSE(cause.empty());
-  fs::remove_all(folder);
-}
-
 TEST(ArimaRoad, TheSessionTextOfAFailedRunGoesToTheOutputTextOrComesBack) {
   const fs::path folder = test::MakeTempFolder("arima_road_kept");
   const fs::path output = folder / "OUTPUT.TXT";

@@ -94,16 +94,14 @@ class ForCoefficients : public ui::Form {
  private:
   void Draw() {
     StyleTitleLabel(*this, *Label0);
-    const auto lines = ReadLines(DataFolderPath() / kForecastCoefficientFile);
-    std::vector<double> a;
-    if (lines)
-      for (const std::string& l : *lines)
-        if (const auto v = NumberOfLine(l)) a.push_back(*v);
+    const auto read = ReadForecastCoefficientFile(DataFolderPath() / kForecastCoefficientFile);
+    const std::vector<double> a = read.value_or({});
     const int J = ShownForecastCoefficientCount(a);
     if (J < 2) {
-      ShowMessage(
-          "TAVOLIN.DAT\\" + std::string(kForecastCoefficientFile) + " holds too few forecast coefficients to plot.", 48,
-          "Tavolin module BOXFIT");
+      const std::string file = "TAVOLIN.DAT\\" + std::string(kForecastCoefficientFile);
+      ShowMessage(read ? file + " holds too few forecast coefficients to plot."
+                       : file + " cannot be read: " + read.failure().cause + ".",
+                  48, "Tavolin module BOXFIT");
       ShowArimaPostfit(in_);
       return;
     }

@@ -36,13 +36,6 @@ struct ArimaLagOffer {
 };
 ArimaLagOffer OfferedArimaLags(int m, int season);
 
-// The parameter vector as the estimation form shows it, one value a line,
-// each rounded to the six decimals of the form's parameter box, so that the
-// file and the box never disagree. False (cause filled) when it cannot be
-// written; the old file is then left as it was.
-bool WriteArimaParameterFile(const std::filesystem::path& dataFolder, const std::vector<double>& theta,
-                             std::string* cause = nullptr);
-
 struct ArimaSample {
   SeriesSet y, x;  // Y.TMP and X.TMP over all observations
   ObservationFlagsFile obs;

@@ -15,8 +15,11 @@
 #include "common/session.h"
 #include "common/session_header.h"
 #include "common/simplex_stopping.h"
+#include "files/arima_files.h"
 #include "files/estimation_handover.h"
+#include "files/fit_series_files.h"
 #include "files/handover_lines.h"
+#include "files/model_files.h"
 #include "forms/model_form_support.h"
 #include "forms/observation_label.h"
 #include "forms/option_labels.h"
@@ -179,13 +182,13 @@ class Arima1 : public ui::Form {
     const DifferencedSeries differenced = PrepareSeries(in.preparation).differenced;
     const std::vector<Eigen::VectorXd>& stages = differenced.stages;
     std::string name = SelectedVariableName(1);
-    bool ok = !stages.empty() && WriteVariableFile(DataFolderPath() / "Y0.TMP", {{name}, stages.front()});
+    bool ok =
+        !stages.empty() && WriteVariableFile(DataFolderPath() / DifferencedSeriesFile(0), {{name}, stages.front()});
     for (int k = 1; ok && k <= d; ++k) {
       name = (d == 1 ? "(1-L)" : "[(1-L)^" + std::to_string(k) + "]") + SelectedVariableName(1);
-      ok = WriteVariableFile(DataFolderPath() / ("Y" + std::to_string(k) + ".TMP"),
-                             {{name}, stages[static_cast<size_t>(k)]});
+      ok = WriteVariableFile(DataFolderPath() / DifferencedSeriesFile(k), {{name}, stages[static_cast<size_t>(k)]});
     }
-    ok = ok && WriteVariableFile(DataFolderPath() / "Y.TMP", {{name}, stages.back()});
+    ok = ok && WriteVariableFile(DataFolderPath() / kYFile, {{name}, stages.back()});
     if (!ok) {
       ShowMessage("Cannot write the series files in TAVOLIN.DAT", 16, "Tavolin module BOXFIT");
       EndModule();
@@ -220,7 +223,7 @@ class Arima2 : public ui::Form {
     onLoad = [this] {
       const bool differenced = in_.d > 0;
       Label2->setCaption(differenced ? "Differenced time series, with L the lag operator:" : "Time series:");
-      const auto y = ReadVariableFile(DataFolderPath() / "Y.TMP");
+      const auto y = ReadVariableFile(DataFolderPath() / kYFile);
       Label3->setCaption(y && !y->names.empty() ? y->names.back() : "");
       if (in_.season <= 1) Command6->setEnabled(false);
       Toggle(intercept_, Command1, "Intercept", "No intercept");
@@ -277,9 +280,9 @@ class Arima2 : public ui::Form {
     // The parts are missing only for inputs that are never gathered here.
     const bool complete =
         prepared.deterministic.status == NumericStatus::Success && static_cast<int>(obs.flags.size()) == n;
-    if (!complete || !WriteVariableFile(DataFolderPath() / "X.TMP", x) ||
-        !WriteObservationFlagsFile(DataFolderPath() / "OBS.TMP", obs) ||
-        !ReplaceWithLines(DataFolderPath() / "MODEL.TMP", model)) {
+    if (!complete || !WriteVariableFile(DataFolderPath() / kXFile, x) ||
+        !WriteObservationFlagsFile(DataFolderPath() / kObservationFlagsFile, obs) ||
+        !WriteModelDescriptionFile(DataFolderPath() / kModelDescriptionFile, model)) {
       ShowMessage("Cannot write the model files in TAVOLIN.DAT", 16, "Tavolin module BOXFIT");
       EndModule();
     }
@@ -364,7 +367,7 @@ class Arima4 : public ui::Form {
   void Confirm() {
     const std::string model = "Error specification:" + kCrLf + ArmaModelText(lags_, in_.season) + kCrLf;
     if (!WriteArmaLagFile(DataFolderPath() / kArmaLagFile, lags_) ||
-        !AppendToRegularFile(DataFolderPath() / "MODEL.TMP", model + kCrLf)) {
+        !AppendToRegularFile(DataFolderPath() / kModelDescriptionFile, model + kCrLf)) {
       ShowMessage("Cannot write the model files in TAVOLIN.DAT", 16, "Tavolin module BOXFIT");
       EndModule();
     }
@@ -493,7 +496,7 @@ class Arima5 : public ui::Form {
   // The parameter file follows every vector the form shows.
   void SaveParameters() {
     std::string cause;
-    if (!WriteArimaParameterFile(DataFolderPath(), theta_, &cause))
+    if (!WriteArimaParameterFile(DataFolderPath() / kArimaParameterFile, theta_, &cause))
       ShowMessage("Cannot write TAVOLIN.DAT\\" + std::string(kArimaParameterFile) + (cause.empty() ? "" : ": " + cause),
                   48, "Tavolin module BOXFIT");
   }
@@ -598,7 +601,7 @@ class Arima5 : public ui::Form {
   void Continue() {
     if (Command4->caption() != "Continue") EndModule();
     if (!WriteModelRoute(DataFolderPath() / kRouteFileName, "BOXFIT", RouteQuoting::Quoted)) {
-      ShowMessage("Cannot write TAVOLIN.DAT\\ROUTE.TMP", 16, "Tavolin module BOXFIT");
+      ShowMessage("Cannot write TAVOLIN.DAT\\" + std::string(kRouteFileName), 16, "Tavolin module BOXFIT");
       KeepSessionText("");
       EndModule();
     }
@@ -628,20 +631,16 @@ bool Present(const char* name) {
   return fs::is_regular_file(p, ec) && fs::file_size(p, ec) > 0;
 }
 
-// FORCASTR.TMP holds at least one forecast record after its name line.
+// The recursive forecasts hold at least one forecast.
 bool RecursiveForecastsAvailable() {
-  const auto lines = ReadLines(DataFolderPath() / kRecursiveForecastFile);
-  return lines && lines->size() >= 3;
+  const auto file = ReadForecastPairsFile(DataFolderPath() / kRecursiveForecastFile);
+  return file && !file->pairs.empty();
 }
 
-// ARIMAFCC.TMP holds at least five coefficients.
+// The forecast function has at least five coefficients.
 bool ForecastCoefficientsAvailable() {
-  const auto lines = ReadLines(DataFolderPath() / kForecastCoefficientFile);
-  if (!lines) return false;
-  int count = 0;
-  for (const std::string& l : *lines)
-    if (NumberOfLine(l)) ++count;
-  return count >= 5;
+  const auto a = ReadForecastCoefficientFile(DataFolderPath() / kForecastCoefficientFile);
+  return a && a->size() >= 5;
 }
 
 // The Wald test returns to the menu with its transcript in the session text.
@@ -720,9 +719,9 @@ class ArimaPostfit : public ui::Form {
   std::vector<MenuOption> Options() {
     return {
         {" Write residuals to the input file",
-         [this] { return Present("U.TMP") && Present("OBS.TMP") && !in_.residualsWritten; },
+         [this] { return Present(kResidualFile) && Present(kObservationFlagsFile) && !in_.residualsWritten; },
          [this] { WriteResiduals(); }},
-        {" Test parameter restrictions", [] { return Present(kWaldFileName) && Present("U.TMP"); },
+        {" Test parameter restrictions", [] { return Present(kWaldFileName) && Present(kResidualFile); },
          [this] { ShowArimaWaldTest(in_); }},
         {" Plot the fit", [] { return true; }, [this] { OpenFitPlot(in_); }},
         {" One-step ahead forecasts", RecursiveForecastsAvailable, [this] { OpenOneStepForecasts(in_); }},
@@ -731,7 +730,7 @@ class ArimaPostfit : public ui::Form {
          [this] { ShowForecastCoefficients(in_); }},
         {" Kernel estimate of the error density", [] { return Present(kWaldFileName); },
          [this] {
-           if (Present(kWaldFileName) && Present("U.TMP")) ShowArimaErrorDensity(in_);
+           if (Present(kWaldFileName) && Present(kResidualFile)) ShowArimaErrorDensity(in_);
          }},
         {" About the Akaike, Hannan-Quinn and Schwarz information criteria", [] { return true; },
          [this] { OpenWithBrowser(this, ui::JoinPath(S().MainFolder, "INFCRIT.PDF")); }},
@@ -849,9 +848,7 @@ void RegisterArimaSpecificationForms(const std::function<void(const BoxfitInputs
   ui::RegisterForm("ARIMA1", [showLagForm] { return std::make_unique<Arima1>(showLagForm); });
 }
 
-void RegisterBoxfitForms() {
-  RegisterArimaSpecificationForms(ShowArima4);
-}
+void RegisterBoxfitForms() { RegisterArimaSpecificationForms(ShowArima4); }
 
 void ShowArimaPostfit(const BoxfitInputs& in) {
   ShowMainForm("ARIMAPOSTFIT", [in] { return std::make_unique<ArimaPostfit>(in); });

@@ -8,6 +8,7 @@
 #include "common/form_display.h"
 #include "common/plot_picture.h"
 #include "common/session.h"
+#include "files/fit_series_files.h"
 #include "files/handover_lines.h"
 #include "files/observation_flags_file.h"
 #include "files/variable_file.h"
@@ -28,7 +29,7 @@ using ui::Kind;
 
 const std::string kCrLf = "\r\n";
 
-fs::path Folder() { return DataFolderFile("OBS.TMP").parent_path(); }
+fs::path Folder() { return DataFolderFile(kObservationFlagsFile).parent_path(); }
 
 void Report(const std::string& text) { ShowMessage(text, 0, "Tavolin module BOXFIT"); }
 
@@ -162,10 +163,10 @@ class ForecastScatterForm : public ui::Form {
     ForecastPairs p;
     if (oneStep_) {
       p = ReadOneStepForecastPairs(Folder() / kOneStepForecastFile);
-      const auto y = ReadVariableFile(Folder() / "Y.TMP");
+      const auto y = ReadVariableFile(Folder() / kYFile);
       p.name = y && !y->names.empty() ? y->names.back() : std::string();
     } else {
-      p = ReadForecastPairs(Folder() / (shown_ != Shown::Modelled ? kLevelForecastFile : "FORCASTR.TMP"),
+      p = ReadForecastPairs(Folder() / (shown_ != Shown::Modelled ? kLevelForecastFile : kRecursiveForecastFile),
                             in_.missingCode);
     }
     std::string problem = p.problem;
@@ -272,12 +273,15 @@ class TwoPanelForm : public ui::Form {
   // The fit over the estimation sample: the series, the fit y - u and the residuals u.
   std::string FitPlot(TwoPanelPlot& plot) {
     const auto obs = ReadObservationFlagsFile(Folder() / kObservationFlagsFile);
-    if (!obs) return "TAVOLIN.DAT\\OBS.TMP is missing or damaged";
+    if (!obs) return "TAVOLIN.DAT\\" + std::string(kObservationFlagsFile) + " is missing or damaged";
     const int n = static_cast<int>(obs->flags.size());
-    const auto y = ReadVariableFile(Folder() / "Y.TMP", n);
-    const auto u = ReadVariableFile(Folder() / "U.TMP", n);
-    if (!y || y->values.cols() < 1) return "TAVOLIN.DAT\\Y.TMP is missing, damaged or does not fit OBS.TMP";
-    if (!u || u->values.cols() < 1) return "TAVOLIN.DAT\\U.TMP is missing, damaged or does not fit OBS.TMP";
+    const auto y = ReadVariableFile(Folder() / kYFile, n);
+    const auto u = ReadVariableFile(Folder() / kResidualFile, n);
+    const auto unfit = [](const char* file) {
+      return "TAVOLIN.DAT\\" + std::string(file) + " is missing, damaged or does not fit " + kObservationFlagsFile;
+    };
+    if (!y || y->values.cols() < 1) return unfit(kYFile);
+    if (!u || u->values.cols() < 1) return unfit(kResidualFile);
     plot.yName = std::string(TrimBlanks(y->names.back()));
     plot.firstLegend = "Solid line: " + plot.yName;
     plot.secondLegend = "Dotted line: Model";
@@ -295,11 +299,11 @@ class TwoPanelForm : public ui::Form {
     ForecastPairs p;
     if (kind_ == TimePlot::OneStep) {
       p = ReadOneStepForecastPairs(Folder() / kOneStepForecastFile);
-      const auto y = ReadVariableFile(Folder() / "Y.TMP");
+      const auto y = ReadVariableFile(Folder() / kYFile);
       p.name = y && !y->names.empty() ? y->names.back() : std::string();
       plot.secondLegend = "Dotted line: Forecast";
     } else {
-      p = ReadForecastPairs(Folder() / (shown_ != Shown::Modelled ? kLevelForecastFile : "FORCASTR.TMP"),
+      p = ReadForecastPairs(Folder() / (shown_ != Shown::Modelled ? kLevelForecastFile : kRecursiveForecastFile),
                             in_.missingCode);
       plot.secondLegend = shown_ == Shown::OneStepLevels ? "Dotted line: One-step ahead out-of-sample level forecast"
                                                          : "Dotted line: Recursive out-of-sample forecast";

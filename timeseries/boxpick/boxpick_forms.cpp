@@ -17,7 +17,10 @@
 #include "common/session.h"
 #include "common/session_header.h"
 #include "common/simplex_stopping.h"
+#include "files/arima_files.h"
 #include "files/handover_lines.h"
+#include "files/model_files.h"
+#include "files/observation_flags_file.h"
 #include "files/variable_file.h"
 #include "forms/long_work.h"
 #include "forms/simplex_options.h"
@@ -139,8 +142,9 @@ class Arima4 : public ui::Form {
     session += kCrLf + "Maximal model for u(t):" + kCrLf + model + kCrLf +
                "The most parsimonious model for u(t) will be determined on the basis" + kCrLf +
                "of the Akaike, Hannan-Quinn and Schwarz information criteria" + kCrLf;
-    if (!AppendToRegularFile(DataFolderPath() / "MODEL.TMP", "Maximal model for u(t):" + kCrLf + model + kCrLf))
-      Terminate("Cannot write TAVOLIN.DAT\\MODEL.TMP.");
+    if (!AppendToRegularFile(DataFolderPath() / kModelDescriptionFile,
+                             "Maximal model for u(t):" + kCrLf + model + kCrLf))
+      Terminate("Cannot write TAVOLIN.DAT\\" + std::string(kModelDescriptionFile) + ".");
     Text2->setText(session);
     for (int g = 0; g < 4; ++g) {
       lists_[g]->setVisible(false);
@@ -215,7 +219,8 @@ class Arima5 : public ui::Form {
     ApplyStandardFontToForm(*this);
     ApplyListFont(*Text5);
     ApplyListFont(*Text1);
-    if (!EmptySubModelCriteriaFile(DataFolderPath())) Terminate("Cannot write TAVOLIN.DAT\\INFCRIT.TMP.");
+    if (!EmptySubModelCriteriaFile(DataFolderPath()))
+      Terminate("Cannot write TAVOLIN.DAT\\" + std::string(kSubModelCriteriaFile) + ".");
     const auto x = ReadVariableFile(DataFolderPath() / kXFile);
     Text3->setText(NumToText(x ? static_cast<double>(x->values.cols()) : 0.0));
     Text1->setText("");
@@ -224,7 +229,8 @@ class Arima5 : public ui::Form {
     Text1->setText(
         "The model below and all its sub-models will be estimated using the simplex method of Nelder and Mead. For "
         "each model the Akaike, Hannan-Quinn and Schwarz information criteria will be calculated and compared.");
-    if (!ClearFlagsBeforeSample(DataFolderPath())) Terminate("Cannot rewrite TAVOLIN.DAT\\OBS.TMP.");
+    if (!ClearFlagsBeforeSample(DataFolderPath()))
+      Terminate("Cannot rewrite TAVOLIN.DAT\\" + std::string(kObservationFlagsFile) + ".");
     simplex_.rules = ReadSimplexStoppingRules(S().WorkFolder);
     simplex_.maximize = 0;
     simplex_.randomStart = 0;
@@ -310,7 +316,8 @@ class Arima5 : public ui::Form {
     if (search.outcome == SearchOutcome::NoObservations)
       Terminate("There are no observations in the estimation sample.");
     if (search.outcome != SearchOutcome::Done) Terminate("The maximal ARMA specification has too many sub-models.");
-    if (progress_.writeFailed) ShowMessage("Cannot write TAVOLIN.DAT\\INFCRIT.TMP.", 48, "Warning");
+    if (progress_.writeFailed)
+      ShowMessage("Cannot write TAVOLIN.DAT\\" + std::string(kSubModelCriteriaFile) + ".", 48, "Warning");
     Results(search);
   }
 

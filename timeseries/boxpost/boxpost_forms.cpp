@@ -19,6 +19,7 @@
 #include "files/estimation_handover.h"
 #include "files/file_replace.h"
 #include "files/fit_series_files.h"
+#include "files/model_files.h"
 #include "forms/model_form_support.h"
 #include "forms/simplex_options.h"
 #include "platform/app.h"
@@ -119,7 +120,7 @@ class Sarmae1 : public ui::Form {
     ApplyStandardFontToForm(*this);
     ApplyListFont(*Text1);
     Text2->setText("None");
-    for (const char* f : {kResidualFile, kWaldFileName, "CURVFITMOD.TMP"}) {
+    for (const char* f : {kResidualFile, kWaldFileName, kModelProgramFile}) {
       std::error_code ec;
       if (!std::filesystem::is_regular_file(DataPath(f), ec) || std::filesystem::file_size(DataPath(f), ec) == 0) {
         ShowMessage("File TAVOLIN.DAT\\" + std::string(f) + " is missing. Tavolin cannot continue.", 16,

@@ -11,9 +11,7 @@
 
 namespace tav {
 
-void RegisterBoxpostForms() {
-  ui::RegisterForm("SARMAE1", MakeSarmae1);
-}
+void RegisterBoxpostForms() { ui::RegisterForm("SARMAE1", MakeSarmae1); }
 
 void StartBoxpost() { S().ReturnModule = "POSTFIT"; }
 
