@@ -1,20 +1,12 @@
-#include "common/program_hooks.h"
 #include "common/selection_settings.h"
-#include "common/simplex_stopping.h"
 #include "forms/selection_forms.h"
-#include "forms/simplex_options.h"
-#include "forms/simplex_stores.h"
 #include "regression/linear/regression_session.h"
 #include "regression/selection/selfit_forms.h"
-#include "regression/selection/selfit_road.h"
 
 namespace tav {
 void RegisterSelfitForms() {
   RegisterSelectionForms();
   ui::RegisterForm("SELFITVAR", MakeSelfitVar);
-  ui::RegisterForm("SELFITMODEL", MakeSelfitModel);
-  ui::RegisterForm("SIMPLEX", MakeSelfitSimplex);
-  ui::RegisterForm("SELFITFIML", MakeSelfitFiml);
 }
 
 void StartSelfit() {
@@ -25,10 +17,6 @@ void StartSelfit() {
   sel.SelVarNextForm = "SELOBS";
   sel.SelObsTitle = "Selected observations in the sample selection model";
   sel.SelObsNextForm = "SELFITVar";
-  SetRestartHook([] {
-    Selfit() = SelfitState{};
-    SimplexSubs() = SimplexStores{};
-  });
 }
 
 void StartSelfitSession() { StartRegressionSession(); }
