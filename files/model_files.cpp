@@ -1,5 +1,8 @@
 #include "files/model_files.h"
 
+#include <algorithm>
+#include <sstream>
+
 #include "files/codepage.h"
 #include "files/file_replace.h"
 #include "files/handover_lines.h"
@@ -165,6 +168,36 @@ std::optional<std::vector<ModelStep>> ReadModelStepList(const std::filesystem::p
   const auto content = ReadModelFileContent(path, {.growing = false, .header = false});
   if (!content) return std::nullopt;
   return ListOf(*content).steps;
+}
+
+namespace {
+
+ReadResult<std::vector<double>> ReadNumberWords(const std::filesystem::path& path, char separator) {
+  const auto lines = ReadLines(path);
+  if (!lines) return lines.failure();
+  std::vector<double> values;
+  for (size_t i = 0; i < lines->size(); ++i) {
+    std::string line = (*lines)[i];
+    std::replace(line.begin(), line.end(), separator, ' ');
+    std::istringstream words(line);
+    for (std::string w; words >> w;) {
+      const NumberReading r = ReadNumber(w);
+      if (!r.valid)
+        return ReadFailure::OfFile(path, "line " + std::to_string(i + 1) + " holds a word that is no number");
+      values.push_back(r.value);
+    }
+  }
+  return values;
+}
+
+}  // namespace
+
+ReadResult<std::vector<double>> ReadModelSizeFile(const std::filesystem::path& path) {
+  return ReadNumberWords(path, ' ');
+}
+
+ReadResult<std::vector<double>> ReadModelBoundsFile(const std::filesystem::path& path) {
+  return ReadNumberWords(path, ',');
 }
 
 }  // namespace tav

@@ -251,11 +251,22 @@ SimplexResult MinimizeSimplex(const SimplexObjective& objective, const SimplexIn
   return Run(objective, inputs, uniform, callbacks)();
 }
 
-IterationEnding SimplexRunEnding(const SimplexResult& run, double r) {
+namespace {
+
+// How a run of the sequence ends it, its fall counted from `from`: by the
+// options' fixed fall, or else in the measure of the spread rule.
+IterationEnding SequenceRunEnding(const SimplexResult& run, double from, double r,
+                                  const SimplexSequenceOptions& options) {
   if (run.stop != IterationEnding::Converged) return run.stop;
-  // The fall from the start point, in the measure of the spread rule.
-  return SimplexThresholdReached(run.startValue, run.f, r) ? IterationEnding::Converged
-                                                           : IterationEnding::StillImproving;
+  const bool confirmed =
+      options.confirmingFall ? !(from - run.f > *options.confirmingFall) : SimplexThresholdReached(from, run.f, r);
+  return confirmed ? IterationEnding::Converged : IterationEnding::StillImproving;
+}
+
+}  // namespace
+
+IterationEnding SimplexRunEnding(const SimplexResult& run, double r) {
+  return SequenceRunEnding(run, run.startValue, r, {});
 }
 
 namespace {
@@ -288,7 +299,8 @@ SimplexSequenceResult OneSeedSequence(const SimplexObjective& objective, const S
     ++out.runs;
     out.evaluations += run.evaluations;
     out.lastStop = run.stop;
-    const IterationEnding ending = SimplexRunEnding(run, in.rules.r);
+    const double from = out.runs == 1 && options.firstFallFrom ? *options.firstFallFrom : run.startValue;
+    const IterationEnding ending = SequenceRunEnding(run, from, in.rules.r, options);
     if (callbacks.runFinished) callbacks.runFinished(run);
     if (out.runs == 1 || !(out.best.f < run.f)) out.best = run;
     in.start = run.b;
@@ -319,13 +331,17 @@ SimplexSequenceResult SeedSequence(const SimplexObjective& objective, const Simp
                                    const SimplexSequenceOptions& options, const SimplexSequenceCallbacks& callbacks) {
   SimplexSequenceResult out = OneSeedSequence(objective, inputs, options, callbacks);
   if (out.ending != IterationEnding::Converged || options.freshSequences <= 0) return out;
+  // A fresh sequence starts from a point of known value: its first fall
+  // counts from there.
+  SimplexSequenceOptions fresh = options;
+  fresh.firstFallFrom.reset();
   for (int i = 0; i < options.freshSequences; ++i) {
     if (callbacks.interrupted && callbacks.interrupted()) break;
     SimplexInputs in = options.freshSequenceInputs ? options.freshSequenceInputs(out.best.b) : inputs;
     in.start = out.best.b;
     in.startValue.reset();
     if (options.reuseStartValues && out.best.f < in.rejectedValue) in.startValue = out.best.f;
-    SimplexSequenceResult next = OneSeedSequence(objective, in, options, callbacks);
+    SimplexSequenceResult next = OneSeedSequence(objective, in, fresh, callbacks);
     out.runs += next.runs;
     out.evaluations += next.evaluations;
     const bool gained = out.best.f - next.best.f > options.freshSequenceGain;

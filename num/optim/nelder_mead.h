@@ -137,6 +137,14 @@ struct SimplexSequenceOptions {
   // from SimplexSeedOf(seed, i), made as the first one is but without the
   // user's keepRestarting. The lowest of them is the result.
   int seeds = 1;
+  // A run confirms the minimum when it lowers the objective by at most this
+  // much, instead of by less than the rule r in its relative measure: a sum
+  // of squares whose scale makes a fixed fall the sounder test.
+  std::optional<double> confirmingFall = std::nullopt;
+  // What the first run's fall counts from, when not the objective at its
+  // start point: a start that goes on from a value of its own (or from
+  // none, a start the user edited) is confirmed against that value.
+  std::optional<double> firstFallFrom = std::nullopt;
   // The user's "restart while it still rises" once a sequence has converged:
   // further sequences from its best point, each from `seed` afresh, while one
   // lowers the best value by more than freshSequenceGain; at most

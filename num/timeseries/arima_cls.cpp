@@ -128,9 +128,10 @@ std::vector<double> ArimaStartValues(const ArimaData& data) {
   return start;
 }
 
-SimplexResult MinimizeClsObjective(const SimplexObjective& f, std::span<const double> theta, int inUse,
-                                   const SimplexStoppingRules& rules, double lineSearchStep,
-                                   const SimplexCallbacks& callbacks) {
+namespace {
+
+SimplexInputs ClsSimplexInputs(std::span<const double> theta, int inUse, const SimplexStoppingRules& rules,
+                               double lineSearchStep) {
   SimplexInputs in;
   in.start.assign(theta.begin(), theta.end());
   in.lower.assign(theta.size(), -HUGE_VAL);
@@ -140,9 +141,31 @@ SimplexResult MinimizeClsObjective(const SimplexObjective& f, std::span<const do
   in.startSimplex = SimplexStart::CoordinateLineSearch;
   in.lineSearchStep = lineSearchStep;
   in.varied = static_cast<size_t>(inUse);
+  return in;
+}
+
+}  // namespace
+
+SimplexResult MinimizeClsObjective(const SimplexObjective& f, std::span<const double> theta, int inUse,
+                                   const SimplexStoppingRules& rules, double lineSearchStep,
+                                   const SimplexCallbacks& callbacks) {
   // The line-search start simplex draws no random numbers.
   const UniformSource noRandom = [] { return 0.5f; };
-  return MinimizeSimplex(f, in, noRandom, callbacks);
+  return MinimizeSimplex(f, ClsSimplexInputs(theta, inUse, rules, lineSearchStep), noRandom, callbacks);
+}
+
+SimplexSequenceResult MinimizeClsSequence(const SimplexObjective& f, std::span<const double> theta,
+                                          const ClsRestarts& restarts, const SimplexSequenceCallbacks& callbacks) {
+  SimplexSequenceOptions sequence;
+  sequence.maxRestarts = restarts.cap;
+  sequence.confirmingFall = restarts.confirmingFall;
+  sequence.firstFallFrom = restarts.firstFallFrom;
+  // The objective is a pure function of its point, and each start value
+  // then is the best value of the run before.
+  sequence.reuseStartValues = restarts.reuseStartValues;
+  return MinimizeSimplexSequence(
+      f, ClsSimplexInputs(theta, static_cast<int>(theta.size()), restarts.rules, restarts.lineSearchStep), sequence,
+      callbacks);
 }
 
 SimplexResult MinimizeArimaRss(const ArimaData& data, std::span<const double> theta, int inUse,
@@ -183,42 +206,45 @@ class ClsRunner {
     return r;
   }
 
-  // Full runs with restarts from `theta`, whose RSS is lastRss.
+  // Full runs from `theta`, whose RSS is lastRss, on the engine's sequence:
+  // restarts while a run lowers the RSS by more than the threshold, up to
+  // the cap, and none without auto restart.
   void FullRuns(std::vector<double>& theta, double lastRss, ArimaEstimate& out) {
     const int k = objective_.parameterCount;
-    int restarts = 0;
-    for (;;) {
-      const SimplexResult r = Run(theta, k, false, out);
-      out.lastImprovement = lastRss - r.f;
-      out.rss = r.f;
-      out.theta = theta;
-      if (r.stop == IterationEnding::Interrupted || Interrupted()) {
-        out.ending = IterationEnding::Interrupted;
-        break;
-      }
-      if (r.stop == IterationEnding::IterationLimit) {
-        out.ending = IterationEnding::IterationLimit;
-        break;
-      }
-      if (r.stop == IterationEnding::EvaluationFailed) {
-        out.ending = IterationEnding::EvaluationFailed;
-        break;
-      }
-      if (options_.flatIsFailure && r.stop == IterationEnding::Flat) {
-        out.ending = IterationEnding::Flat;
-        break;
-      }
-      if (!options_.autoRestart || !(out.lastImprovement > options_.restartImprovement)) {
-        out.ending = IterationEnding::Converged;
-        break;
-      }
-      if (restarts >= options_.maxRestarts) {
-        out.ending = IterationEnding::StillImproving;
-        break;
-      }
-      ++restarts;
-      lastRss = r.f;
-    }
+    ClsRestarts restarts;
+    restarts.rules = options_.rules;
+    restarts.lineSearchStep = options_.lineSearchStep;
+    restarts.cap = options_.autoRestart ? options_.maxRestarts : 0;
+    restarts.confirmingFall = options_.restartImprovement;
+    restarts.firstFallFrom = lastRss;
+    restarts.reuseStartValues = true;
+    SimplexSequenceCallbacks cb;
+    if (options_.runStarted)
+      cb.runStarted = [this, k](double, std::span<const double> start) { options_.runStarted(k, start, false); };
+    if (options_.progress)
+      cb.progress = [this](const SimplexProgress& p) {
+        if (p.kind == SimplexProgress::Kind::Iteration) options_.progress(p.iteration, p.best, p.bestPoint);
+      };
+    if (options_.interrupted) cb.interrupted = options_.interrupted;
+    double from = lastRss;
+    cb.runFinished = [&out, &from](const SimplexResult& r) {
+      out.lastImprovement = from - r.f;
+      out.lastIterations = r.iterations;
+      from = r.f;
+    };
+    const SimplexObjective f = [this, k](std::span<const double> x) { return objective_.rss(x, k); };
+    const SimplexSequenceResult s = MinimizeClsSequence(f, theta, restarts, cb);
+    out.runs += s.runs;
+    out.evaluations += s.evaluations;
+    if (s.best.stop != IterationEnding::InvalidInput) theta = s.best.b;
+    out.rss = s.best.f;
+    out.theta = theta;
+    out.ending = s.ending;
+    // A run that met the rule ends the runs as converged where no restart
+    // was asked for, and a flat start simplex does unless it is a failure.
+    if (s.ending == IterationEnding::StillImproving && !options_.autoRestart) out.ending = IterationEnding::Converged;
+    if (s.ending == IterationEnding::Flat && !options_.flatIsFailure) out.ending = IterationEnding::Converged;
+    if (Interrupted()) out.ending = IterationEnding::Interrupted;
     out.status = StatusOf(out.ending);
   }
 

@@ -10,6 +10,7 @@
 // enter: the estimation adds the ARMA coefficients one at a time.
 #include <Eigen/Core>
 #include <functional>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -73,6 +74,21 @@ SimplexResult MinimizeClsObjective(const SimplexObjective& f, std::span<const do
 SimplexResult MinimizeArimaRss(const ArimaData& data, std::span<const double> theta, int inUse,
                                const SimplexStoppingRules& rules, double lineSearchStep,
                                const SimplexCallbacks& callbacks = {});
+
+// The restarts of a conditional least-squares estimate on the simplex
+// engine's sequence (num/optim/nelder_mead.h): runs over all parameters from
+// the last solution until one lowers the objective by no more than
+// confirmingFall, at most `cap` restarts after the first run.
+struct ClsRestarts {
+  SimplexStoppingRules rules;
+  double lineSearchStep = 1e-5;
+  int cap = 0;
+  double confirmingFall = 1e-10;
+  std::optional<double> firstFallFrom;  // the first run's fall counts from it, when set
+  bool reuseStartValues = false;
+};
+SimplexSequenceResult MinimizeClsSequence(const SimplexObjective& f, std::span<const double> theta,
+                                          const ClsRestarts& restarts, const SimplexSequenceCallbacks& callbacks = {});
 
 struct ArimaEstimationOptions {
   SimplexStoppingRules rules;         // the suite's defaults (a tight threshold)

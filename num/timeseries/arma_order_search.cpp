@@ -20,19 +20,6 @@ std::vector<int> OneTo(int count) {
 
 bool Cancelled(const SubModelOptions& o) { return o.cancel && o.cancel->load(std::memory_order_relaxed); }
 
-IterationEnding EndingOf(const SimplexResult& r) {
-  switch (r.stop) {
-    case IterationEnding::IterationLimit:
-      return IterationEnding::IterationLimit;
-    case IterationEnding::Interrupted:
-      return IterationEnding::Interrupted;
-    case IterationEnding::EvaluationFailed:
-      return IterationEnding::EvaluationFailed;
-    default:
-      return IterationEnding::Converged;
-  }
-}
-
 }  // namespace
 
 ArmaLagLists ConsecutiveLags(const ArmaOrders& o) { return {OneTo(o.p), OneTo(o.P), OneTo(o.q), OneTo(o.Q)}; }
@@ -145,41 +132,47 @@ SubModelFit FinishSubModel(const ArimaData& base, const ArmaOrders& orders, Stag
     fit.ending = IterationEnding::Interrupted;
     return fit;
   }
+  if (Cancelled(options)) {
+    fit.ending = IterationEnding::Interrupted;
+    return fit;
+  }
   ArimaData data = base;
   data.lags = ConsecutiveLags(orders);
   std::vector<double>& theta = state.theta;
   std::vector<double> work;
-  const SimplexCallbacks callbacks = CancelCallbacks(options);
-  double rss = state.rss, previous = state.rss;
+  double rss = state.rss;
   IterationEnding ending = IterationEnding::Converged;
-  for (int counter = 1;;) {
-    ++counter;
-    if (Cancelled(options)) {
-      fit.ending = IterationEnding::Interrupted;
-      return fit;
-    }
-    double next;
-    if (fit.k > 0) {
-      const SimplexResult r = MinimizeArimaRss(data, theta, fit.k, options.rules, options.lineSearchStep, callbacks);
-      if (r.stop != IterationEnding::InvalidInput) theta = r.b;
-      fit.passEvaluations += r.evaluations;
-      next = r.f;
-      ending = EndingOf(r);
-    } else {
-      next = ConditionalRss(data, theta, 0, work);
-      ending = next >= kArimaRejected ? IterationEnding::EvaluationFailed : IterationEnding::Converged;
-    }
-    ++fit.passes;
-    rss = next;
-    if (ending == IterationEnding::Interrupted) break;
-    if (ending == IterationEnding::IterationLimit && options.stopAtIterationLimit) break;
-    const double improvement = previous - next;
-    if (!(improvement > options.restartImprovement)) break;
-    if (counter >= options.passCap) {
-      ending = ending == IterationEnding::Converged ? IterationEnding::StillImproving : ending;
-      break;
-    }
-    if (next < previous) previous = next;
+  if (fit.k > 0) {
+    // The passes are the engine's sequence: each from where the last one
+    // ended, until one lowers the RSS by no more than the threshold. A pass
+    // that passes the iteration limit ends them, as in the ARIMA program's
+    // estimation: a model on a ridge (an over-fitted one whose AR and MA
+    // roots nearly cancel) otherwise crawls through every pass at the limit,
+    // each still lowering the RSS, to an estimate that is no more converged
+    // than the first.
+    ClsRestarts restarts;
+    restarts.rules = options.rules;
+    restarts.lineSearchStep = options.lineSearchStep;
+    restarts.cap = options.passCap - 2;
+    restarts.confirmingFall = options.restartImprovement;
+    restarts.firstFallFrom = state.rss;
+    SimplexSequenceCallbacks callbacks;
+    if (options.cancel) callbacks.interrupted = [&options] { return Cancelled(options); };
+    const SimplexObjective f = [&data, &work, k = fit.k](std::span<const double> x) {
+      return ConditionalRss(data, x, k, work);
+    };
+    const SimplexSequenceResult s = MinimizeClsSequence(f, theta, restarts, callbacks);
+    if (s.best.stop != IterationEnding::InvalidInput) theta = s.best.b;
+    fit.passEvaluations += s.evaluations;
+    fit.passes = s.runs;
+    rss = s.best.f;
+    // A flat start simplex ends the passes where they are, as a minimum.
+    ending = s.ending == IterationEnding::Flat || s.ending == IterationEnding::InvalidInput ? IterationEnding::Converged
+                                                                                            : s.ending;
+  } else {
+    rss = ConditionalRss(data, theta, 0, work);
+    ending = rss >= kArimaRejected ? IterationEnding::EvaluationFailed : IterationEnding::Converged;
+    fit.passes = 1;
   }
   fit.rss = rss;
   fit.theta = theta;

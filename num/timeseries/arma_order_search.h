@@ -55,15 +55,9 @@ struct SubModelOptions {
   // then run to rules.r. Tight stages cost most of a search's time (a model
   // of 9 coefficients runs 64 of them) and end no nearer the minimum.
   double stageThreshold = 1e-3;
-  double lineSearchStep = 1e-5;       // of every start simplex
-  double restartImprovement = 1e-10;  // passes stop once the RSS falls by no more than this
-  int passCap = 100;                  // the pass counter starts at 1 and stops here (99 passes at most)
-  // A pass that passes the iteration limit ends the passes, as in the ARIMA
-  // program's estimation: a model on a ridge (an over-fitted one whose AR
-  // and MA roots nearly cancel) otherwise crawls through every pass at the
-  // limit, each still lowering the RSS, to an estimate that is no more
-  // converged than the first.
-  bool stopAtIterationLimit = true;
+  double lineSearchStep = 1e-5;               // of every start simplex
+  double restartImprovement = 1e-10;          // passes stop once the RSS falls by no more than this
+  int passCap = 100;                          // the pass counter starts at 1 and stops here (99 passes at most)
   const std::atomic<bool>* cancel = nullptr;  // polled before every simplex iteration; may be null
 };
 

@@ -158,7 +158,7 @@ class Density : public ui::Form {
     if (options_.startsFromDefaults)
       Estimate();
     else
-      ShowFormByName(kErrorDensityForm);
+      ShowMainForm(kErrorDensityForm, [o = options_] { return std::make_unique<Density>(o); });
   }
 
   ErrorDensityFormOptions options_;
@@ -171,7 +171,11 @@ class Density : public ui::Form {
 }  // namespace
 
 void RegisterErrorDensityForm(const ErrorDensityFormOptions& options) {
-  ui::RegisterForm(kErrorDensityForm, [options] { return std::make_unique<Density>(options); });
+  ui::RegisterForm(kErrorDensityForm, [options] { return MakeErrorDensityForm(options); });
+}
+
+std::unique_ptr<ui::Form> MakeErrorDensityForm(const ErrorDensityFormOptions& options) {
+  return std::make_unique<Density>(options);
 }
 
 }  // namespace tav

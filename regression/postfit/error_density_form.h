@@ -4,9 +4,11 @@
 // error. BOXFIT's what-next menu and the post-estimation menu show the same
 // window; the options say where it goes back to and how its settings live.
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "files/residual_density_files.h"
+#include "platform/ui.h"
 
 namespace tav {
 
@@ -24,5 +26,7 @@ struct ErrorDensityFormOptions {
   std::function<std::string(const std::string& name)> notePicture;
 };
 void RegisterErrorDensityForm(const ErrorDensityFormOptions& options);
+// The same window for a program that shows it with the options of the moment.
+std::unique_ptr<ui::Form> MakeErrorDensityForm(const ErrorDensityFormOptions& options);
 
 }  // namespace tav

@@ -8,10 +8,12 @@
 // (ShowMainForm); each window returns through the hook it was registered
 // with.
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "files/fit_series_files.h"
+#include "platform/ui.h"
 
 namespace tav {
 
@@ -34,6 +36,8 @@ struct WaldFormOptions {
   std::function<void(const std::string&)> appendSessionText;
 };
 void RegisterWaldTestForm(const WaldFormOptions& options);
+// The same form for a program that shows it with the options of the moment.
+std::unique_ptr<ui::Form> MakeWaldTestForm(const WaldFormOptions& options);
 
 struct KvbFormOptions {
   std::function<void()> showMenu;

@@ -267,7 +267,9 @@ class WaldTestForm : public RestrictionDialogue {
     if (Command8) Command8->setEnabled(true);
   }
 
-  void StartAfresh() { ShowFormByName(opt_.formName); }
+  void StartAfresh() {
+    ShowMainForm(opt_.formName, [o = opt_] { return std::make_unique<WaldTestForm>(o); });
+  }
 
   void Back() {
     ui::SetScreenMousePointer(11);
@@ -296,7 +298,11 @@ class WaldTestForm : public RestrictionDialogue {
 }  // namespace
 
 void RegisterWaldTestForm(const WaldFormOptions& options) {
-  ui::RegisterForm(options.formName, [options] { return std::make_unique<WaldTestForm>(options); });
+  ui::RegisterForm(options.formName, [options] { return MakeWaldTestForm(options); });
+}
+
+std::unique_ptr<ui::Form> MakeWaldTestForm(const WaldFormOptions& options) {
+  return std::make_unique<WaldTestForm>(options);
 }
 
 }  // namespace tav

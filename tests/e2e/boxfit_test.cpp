@@ -4,6 +4,7 @@
 // forecasts and the residuals written to the data set. The estimates handed
 // over are compared with the same objective minimised in R
 // (tests/reference/arima/arima_cls.R).
+#include <cmath>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -135,6 +136,51 @@ TEST_F(BoxfitRun, Arma11WithInterceptOfTheLevels) {
     EXPECT_CLOSE(NumberOfLine((*parameters)[static_cast<size_t>(j)]).value_or(99), wald.value().estimates(j),
                  Abs(5e-7));
   ExpectResidualVariable("ARMA residuals of y");
+}
+
+// 160 quarterly observations: the lag lists offer a quarter of them, 40
+// non-seasonal lags, and 20 seasonal ones (160 / 4 / 2), each named by its
+// parameter; a double click takes the lag of the item.
+TEST_F(BoxfitRun, LagListsOfferAQuarterOfTheSample) {
+  Eigen::MatrixXd x(160, 1);
+  for (Eigen::Index t = 0; t < x.rows(); ++t) x(t, 0) = std::sin(0.7 * static_cast<double>(t)) + 0.01 * t;
+  DataSetHeader h;
+  h.dataType = 2;
+  h.firstYear = 1980;
+  h.firstPeriod = 1;
+  h.periodsPerYear = 4;
+  h.n = 160;
+  h.k = 1;
+  h.missingCode = kNA;
+  ASSERT_TRUE(WriteDataMatrix(dataFolder + "/INPUT1.RAN", h, x));
+  ASSERT_TRUE(WriteVariableNames(dataFolder + "/INPUT2.RAN", {"y"}, "BOXFIT test data"));
+  const auto run = Run("BOXFIT", {"form SelVar1",
+                                  "mouse-click Command1",
+                                  "form SELOBS",
+                                  "mouse-click SubsetNo",
+                                  "mouse-click Continue",
+                                  "form ARIMA1",
+                                  "mouse-click Command1",
+                                  "form ARIMA2",
+                                  "mouse-click Command4",
+                                  "form ARIMA4",
+                                  "equals Caption1 Non-seasonal AR parameters",
+                                  "equals Caption2 Seasonal AR parameters",
+                                  "equals Caption3 Non-seasonal MA parameters",
+                                  "equals Caption4 Seasonal MA parameters",
+                                  "equals List1 a(1,1)",
+                                  "equals List1 a(1,40)",
+                                  "equals List2 c(1,20)",
+                                  "equals List3 a(2,40)",
+                                  "equals List4 c(2,20)",
+                                  "mouse-dblclick List1 39",
+                                  "mouse-dblclick List4 19",
+                                  "equals Chosen1 40",
+                                  "equals Chosen4 20",
+                                  "expect Text2 [1 - a(1,40)L^40]u(t) = [1 - c(2,20)L^80]e(t)",
+                                  "shot /tmp/tavolin-boxfit-lags160.png",
+                                  "mouse-click Command4"});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 // with the criteria of the model R fits compared
 // (tests/reference/arima/boxpick_criteria.R), the output text and the
 // criteria file; Cancel while the search runs; Done without output.
+#include <cmath>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -138,6 +139,43 @@ TEST_F(BoxpickRun, DoneWithTheBoxClearedWritesNoOutput) {
   EXPECT_EQ(Starts(), Started("TAVOLIN", {work}));
   EXPECT_FALSE(Exists(dataFolder + "/OUTPUT.TXT"));
   EXPECT_EQ(ReadLines(dataFolder + "/INFCRIT.TMP")->size(), 8u);
+}
+
+// 160 quarterly observations: 40 non-seasonal and 20 seasonal orders on
+// offer, the lists' items named by the parameter they add.
+TEST_F(BoxpickRun, LagListsOfferAQuarterOfTheSample) {
+  Eigen::MatrixXd x(160, 1);
+  for (Eigen::Index t = 0; t < x.rows(); ++t) x(t, 0) = std::cos(0.3 * static_cast<double>(t)) + 0.02 * t;
+  DataSetHeader h;
+  h.dataType = 2;
+  h.firstYear = 1980;
+  h.firstPeriod = 1;
+  h.periodsPerYear = 4;
+  h.n = 160;
+  h.k = 1;
+  h.missingCode = kNA;
+  ASSERT_TRUE(WriteDataMatrix(dataFolder + "/INPUT1.RAN", h, x));
+  const std::vector<std::string> script = {"form SelVar1",
+                                           "mouse-click Command1",
+                                           "form SELOBS",
+                                           "mouse-click SubsetNo",
+                                           "mouse-click Continue",
+                                           "form ARIMA1",
+                                           "mouse-click Command1",
+                                           "form ARIMA2",
+                                           "mouse-click Command4",
+                                           "form ARIMA4",
+                                           "equals Caption1 Non-seasonal AR parameters",
+                                           "equals Caption4 Seasonal MA parameters",
+                                           "equals List1 a(1,40)",
+                                           "equals List2 c(1,20)",
+                                           "equals List3 a(2,40)",
+                                           "equals List4 c(2,20)",
+                                           "mouse-dblclick List2 2",
+                                           "expect Text2 [1 - c(1,1)L^4 - c(1,2)L^8 - c(1,3)L^12]u(t)",
+                                           "mouse-click Command4"};
+  const auto run = Run("BOXPICK", script);
+  ASSERT_EQ(run.exitCode, 0) << run.err;
 }
 
 }  // namespace

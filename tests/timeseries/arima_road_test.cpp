@@ -129,22 +129,6 @@ TEST(ArimaRoad, FailuresLeaveNoFileOfAnEarlierModel) {
   fs::remove_all(folder);
 }
 
-// The parameter file holds what the form's box shows: six decimals, one
-// value a line; a folder that cannot take it is a reported failure.
-TEST(ArimaRoad, ParameterFileHoldsTheShownSixDecimals) {
-  const fs::path folder = test::MakeTempFolder("arima_road_simplpar");
-  std::string cause;
-  ASSERT_TRUE(WriteArimaParameterFile(folder, {1.23456789, -0.0000004, 0.5, -2.0000006}, &cause)) << cause;
-  const auto lines = ReadLines(folder / kArimaParameterFile);
-  ASSERT_TRUE(lines);
-  ASSERT_EQ(lines->size(), 4u);
-  const double shown[] = {1.234568, 0, 0.5, -2.000001};
-  for (size_t j = 0; j < 4; ++j) EXPECT_EQ(NumberOfLine((*lines)[j]).value_or(99), shown[j]) << j;
-  EXPECT_FALSE(WriteArimaParameterFile(folder / "missing", {1.0}, &cause));
-  EXPECT_FALSE(cause.empty());
-  fs::remove_all(folder);
-}
-
 TEST(ArimaRoad, TheSessionTextOfAFailedRunGoesToTheOutputTextOrComesBack) {
   const fs::path folder = test::MakeTempFolder("arima_road_kept");
   const fs::path output = folder / "OUTPUT.TXT";
@@ -159,6 +143,28 @@ TEST(ArimaRoad, TheSessionTextOfAFailedRunGoesToTheOutputTextOrComesBack) {
   EXPECT_FALSE(failed.cause.empty());
   EXPECT_EQ(failed.text, "session\r\nError\r\n");
   fs::remove_all(folder);
+}
+
+// The lags the lag forms offer: a quarter of the sample in each
+// non-seasonal group, halves to even, and at least three seasonal lags.
+TEST(ArimaLagOffer, AQuarterOfTheSampleAndAtLeastThreeSeasonalLags) {
+  struct Case {
+    int m, season, nonSeasonal, seasonal;
+  };
+  const Case cases[] = {
+      {160, 4, 40, 20},                   // the seasonal half of the years
+      {40, 4, 10, 5},    {20, 12, 5, 3},  // three seasonal lags, though 20 / 12 / 2 rounds to 1
+      {10, 1, 2, 0},                      // 2.5 goes to 2, and annual data have no seasonal lags
+      {14, 1, 4, 0},                      // 3.5 goes to 4
+      {2, 4, 0, 3},                       // no non-seasonal lag below 3 observations
+      {300, 12, 75, 12},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.m) + " observations, season " + std::to_string(c.season));
+    const ArimaLagOffer o = OfferedArimaLags(c.m, c.season);
+    EXPECT_EQ(o.nonSeasonal, c.nonSeasonal);
+    EXPECT_EQ(o.seasonal, c.seasonal);
+  }
 }
 
 }  // namespace

@@ -29,8 +29,8 @@ using ui::Kind;
 const std::string kCrLf = "\r\n";
 
 // A saved picture goes into the session text of the run, not the output file.
-std::string NoteInSession(const std::string& name) {
-  Boxfit().sessionText += kCrLf + "Insert picture file " + name + kCrLf;
+std::string NoteInSession(BoxfitInputs& in, const std::string& name) {
+  in.sessionText += kCrLf + "Insert picture file " + name + kCrLf;
   return {};
 }
 
@@ -38,7 +38,7 @@ std::string NoteInSession(const std::string& name) {
 
 class ForCoefficients : public ui::Form {
  public:
-  ForCoefficients() : Form("ForCoefficients") {
+  explicit ForCoefficients(BoxfitInputs in) : Form("ForCoefficients"), in_(std::move(in)) {
     move(0, 0, 9480, 6615);
     setBackColor(kFormBackground);
     Label0 = &add(Kind::Label, "Label0", 0, 0, 9480, 255);
@@ -72,10 +72,11 @@ class ForCoefficients : public ui::Form {
       if (FirstActivation()) Draw();
     };
     Command1->onClick = [this] {
-      SaveShownPicture(*this, *Label0, *Command1, *Picture1, "INR", 5, " Plot saved as ", NoteInSession);
+      SaveShownPicture(*this, *Label0, *Command1, *Picture1, "INR", 5, " Plot saved as ",
+                       [this](const std::string& name) { return NoteInSession(in_, name); });
     };
     Command3->onClick = [] { ShowSideFormByName("APicPrn"); };
-    Command2->onClick = [this] { FinishPlot(*Command2, [] { ShowFormByName("ARIMAPOSTFIT"); }); };
+    Command2->onClick = [this] { FinishPlot(*Command2, [this] { ShowArimaPostfit(in_); }); };
     Command4->onClick = [this] { RestoreShownPicture(*this, *Command4, *Picture1); };
     Picture1->onMouseMove = [this](int, int, double x, double y) {
       ShowPointerObservation(x, y, *Label0, *Picture1);
@@ -93,17 +94,15 @@ class ForCoefficients : public ui::Form {
  private:
   void Draw() {
     StyleTitleLabel(*this, *Label0);
-    const auto lines = ReadLines(DataFolderPath() / kForecastCoefficientFile);
-    std::vector<double> a;
-    if (lines)
-      for (const std::string& l : *lines)
-        if (const auto v = NumberOfLine(l)) a.push_back(*v);
+    const auto read = ReadForecastCoefficientFile(DataFolderPath() / kForecastCoefficientFile);
+    const std::vector<double> a = read.value_or({});
     const int J = ShownForecastCoefficientCount(a);
     if (J < 2) {
-      ShowMessage(
-          "TAVOLIN.DAT\\" + std::string(kForecastCoefficientFile) + " holds too few forecast coefficients to plot.", 48,
-          "Tavolin module BOXFIT");
-      ShowFormByName("ARIMAPOSTFIT");
+      const std::string file = "TAVOLIN.DAT\\" + std::string(kForecastCoefficientFile);
+      ShowMessage(read ? file + " holds too few forecast coefficients to plot."
+                       : file + " cannot be read: " + read.failure().cause + ".",
+                  48, "Tavolin module BOXFIT");
+      ShowArimaPostfit(in_);
       return;
     }
     std::string name = "y";
@@ -128,18 +127,23 @@ class ForCoefficients : public ui::Form {
     Label1->setVisible(true);
   }
 
+  BoxfitInputs in_;
   Control *Label0, *Command1, *Command3, *Command2, *Command4, *Picture1, *Label1, *Label2, *List1;
 };
 
 }  // namespace
 
-void RegisterArimaPlotForms() {
-  ui::RegisterForm(kForecastCoefficientsForm, [] { return std::make_unique<ForCoefficients>(); });
+void ShowForecastCoefficients(const BoxfitInputs& in) {
+  ShowMainForm(kForecastCoefficientsForm, [in] { return std::make_unique<ForCoefficients>(in); });
+}
+
+void ShowArimaErrorDensity(const BoxfitInputs& in) {
+  const auto back = std::make_shared<BoxfitInputs>(in);
   ErrorDensityFormOptions density;
   density.programName = "BOXFIT";
-  density.showMenu = [] { ShowFormByName("ARIMAPOSTFIT"); };
-  density.notePicture = NoteInSession;
-  RegisterErrorDensityForm(density);
+  density.showMenu = [back] { ShowArimaPostfit(*back); };
+  density.notePicture = [back](const std::string& name) { return NoteInSession(*back, name); };
+  ShowMainForm(kErrorDensityForm, [density] { return MakeErrorDensityForm(density); });
 }
 
 }  // namespace tav

@@ -1,13 +1,16 @@
 #include "timeseries/arima/arima_road.h"
 
+#include <algorithm>
 #include <cmath>
 #include <system_error>
 
 #include "common/append_file.h"
 #include "common/session_header.h"
 #include "files/estimation_handover.h"
-#include "files/file_replace.h"
+#include "files/fit_series_files.h"
+#include "files/forecast_file.h"
 #include "files/handover_lines.h"
+#include "files/model_files.h"
 #include "text/core/numtext.h"
 
 namespace tav {
@@ -16,7 +19,7 @@ namespace {
 namespace fs = std::filesystem;
 
 const char* const kSeriesFiles[] = {
-    "U.TMP", "G.TMP", "DG.TMP", kWaldFileName, kForecastCoefficientFile, kRecursiveForecastFile};
+    kResidualFile, kResponseFile, kDerivativeFile, kWaldFileName, kForecastCoefficientFile, kRecursiveForecastFile};
 
 void Remove(const fs::path& folder, const char* name) {
   std::error_code ec;
@@ -33,13 +36,12 @@ Eigen::VectorXd OverObservations(const ArimaSample& sample, const std::vector<do
 
 }  // namespace
 
-bool WriteArimaParameterFile(const fs::path& dataFolder, const std::vector<double>& theta, std::string* cause) {
-  std::string bytes;
-  for (double v : theta) {
-    const NumberReading shown = ReadNumber(FormatNum(v, "##########0.000000"));
-    bytes += WrittenNumber(shown.valid ? shown.value : v) + "\r\n";
-  }
-  return ReplaceHandOverFileContents(dataFolder / kArimaParameterFile, bytes, cause);
+ArimaLagOffer OfferedArimaLags(int m, int season) {
+  ArimaLagOffer o;
+  // The default rounding mode takes halves to the even neighbour.
+  o.nonSeasonal = std::max(0, static_cast<int>(std::nearbyint(m / 4.0)));
+  if (season > 1) o.seasonal = std::max(3, static_cast<int>(std::nearbyint(static_cast<double>(m) / season / 2.0)));
+  return o;
 }
 
 std::optional<ArimaSample> LoadArimaSample(const fs::path& dataFolder, double missingCode, int season,
@@ -108,7 +110,7 @@ ArimaCompletion CompleteArimaEstimation(const fs::path& folder, const ArimaSampl
                                         const std::vector<double>& theta, const ArimaCompletionOptions& options) {
   ArimaCompletion out;
   // The one-step and level forecasts belong to the model that made them.
-  for (const char* name : {"FORCAST.TMP", "FORCAST2.TMP"}) Remove(folder, name);
+  for (const char* name : {kOneStepForecastFile, kLevelForecastFile}) Remove(folder, name);
   const ArimaData& data = sample.data;
   const int k = data.parameterCount(), n = data.sampleSize;
   const auto failAll = [&](ArimaCompletionStage stage) {
@@ -199,9 +201,9 @@ ArimaCompletion CompleteArimaEstimation(const fs::path& folder, const ArimaSampl
     dgFile.names.push_back("Derivative of response function w.r.t. parameter" + NumToText(j + 1));
     for (int p = 0; p < data.positions(); ++p) dgFile.values(sample.positionRow[static_cast<size_t>(p)], j) = d.D(p, j);
   }
-  written(WriteVariableFile(folder / "U.TMP", uFile), "U.TMP");
-  written(WriteVariableFile(folder / "G.TMP", gFile), "G.TMP");
-  written(WriteVariableFile(folder / "DG.TMP", dgFile), "DG.TMP");
+  written(WriteVariableFile(folder / kResidualFile, uFile), kResidualFile);
+  written(WriteVariableFile(folder / kResponseFile, gFile), kResponseFile);
+  written(WriteVariableFile(folder / kDerivativeFile, dgFile), kDerivativeFile);
   WaldInputs wald;
   wald.n = n;
   wald.labels.assign(out.table.rows.begin() + 1, out.table.rows.end());
@@ -213,22 +215,20 @@ ArimaCompletion CompleteArimaEstimation(const fs::path& folder, const ArimaSampl
     Remove(folder, kForecastCoefficientFile);
     Remove(folder, kRecursiveForecastFile);
   } else {
-    std::vector<std::string> coefficients;
-    for (double a : out.forecasts.coefficients.a) coefficients.push_back(WrittenNumber(a));
-    written(ReplaceWithLines(folder / kForecastCoefficientFile, coefficients), kForecastCoefficientFile);
-    std::vector<std::string> lines = {WrittenText(sample.seriesName)};
+    written(WriteForecastCoefficientFile(folder / kForecastCoefficientFile, out.forecasts.coefficients.a),
+            kForecastCoefficientFile);
+    ForecastPairsFile recursive{sample.seriesName, {}};
     for (size_t h = 0; h < out.forecasts.forecast.size(); ++h) {
       const int p = n + static_cast<int>(h);
-      lines.push_back(WrittenText(sample.obs.labels[static_cast<size_t>(sample.positionRow[static_cast<size_t>(p)])]));
       const double r = out.forecasts.realization[h];
-      lines.push_back(WrittenNumber(out.forecasts.forecast[h]) + "," +
-                      WrittenNumber(std::isnan(r) ? sample.missingCode : r));
+      recursive.pairs.push_back({sample.obs.labels[static_cast<size_t>(sample.positionRow[static_cast<size_t>(p)])],
+                                 out.forecasts.forecast[h], std::isnan(r) ? sample.missingCode : r});
     }
-    written(ReplaceWithLines(folder / kRecursiveForecastFile, lines), kRecursiveForecastFile);
+    written(WriteForecastPairsFile(folder / kRecursiveForecastFile, recursive), kRecursiveForecastFile);
   }
   std::string modelText;
   for (const std::string& row : out.table.rows) modelText += row + "\r\n";
-  written(AppendToRegularFile(folder / "MODEL.TMP", modelText), "MODEL.TMP");
+  written(AppendToRegularFile(folder / kModelDescriptionFile, modelText), kModelDescriptionFile);
   if (!out.failedFiles.empty()) {
     for (const std::string& f : out.failedFiles) out.progressLines.push_back("Could not write " + f);
     return failAll(ArimaCompletionStage::WriteFailed);

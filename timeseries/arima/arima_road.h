@@ -26,12 +26,15 @@
 
 namespace tav {
 
-// The parameter vector as the estimation form shows it, one value a line,
-// each rounded to the six decimals of the form's parameter box, so that the
-// file and the box never disagree. False (cause filled) when it cannot be
-// written; the old file is then left as it was.
-bool WriteArimaParameterFile(const std::filesystem::path& dataFolder, const std::vector<double>& theta,
-                             std::string* cause = nullptr);
+// The lags the ARMA lag forms offer for an estimation sample of m
+// observations: 1 to m / 4 in each non-seasonal group, and with seasons 1 to
+// the larger of 3 and (m / season) / 2 in each seasonal group, each rounded
+// to the nearest integer, halves to the even one.
+struct ArimaLagOffer {
+  int nonSeasonal = 0;
+  int seasonal = 0;  // 0 without seasons
+};
+ArimaLagOffer OfferedArimaLags(int m, int season);
 
 struct ArimaSample {
   SeriesSet y, x;  // Y.TMP and X.TMP over all observations

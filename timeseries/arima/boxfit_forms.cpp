@@ -10,14 +10,16 @@
 #include "common/dialogs.h"
 #include "common/folders.h"
 #include "common/form_display.h"
-#include "common/program_hooks.h"
 #include "common/selection_settings.h"
 #include "common/selection_stores.h"
 #include "common/session.h"
 #include "common/session_header.h"
 #include "common/simplex_stopping.h"
+#include "files/arima_files.h"
 #include "files/estimation_handover.h"
+#include "files/fit_series_files.h"
 #include "files/handover_lines.h"
+#include "files/model_files.h"
 #include "forms/model_form_support.h"
 #include "forms/observation_label.h"
 #include "forms/option_labels.h"
@@ -40,11 +42,6 @@
 
 namespace tav {
 
-BoxfitState& Boxfit() {
-  static BoxfitState state;
-  return state;
-}
-
 namespace {
 
 namespace fs = std::filesystem;
@@ -53,10 +50,6 @@ using ui::Kind;
 
 const std::string kCrLf = "\r\n";
 
-double Missing() { return S().MissingValueCode != 0 ? S().MissingValueCode : kDefaultMissingValueCode; }
-
-int Season() { return std::max<int>(1, S().PeriodsPerYear); }
-
 Control& Title(ui::Form& f, const std::string& caption) {
   Control& l = f.add(Kind::Label, "Label0", 0, 0, 9000, 255);
   l.setCaption(caption);
@@ -64,26 +57,35 @@ Control& Title(ui::Form& f, const std::string& caption) {
 }
 
 // The user's choices for the selected series as one value: its order of
-// integration, the deterministic regressors and the chosen sample.
-SeriesPreparationInputs GatherSeriesPreparation(const ConstantChoice& regressors = {}) {
+// integration and the chosen sample, read where they are made.
+BoxfitInputs GatherBoxfitInputs(int d) {
   const int n = S().ObservationCount;
   const std::span<const double> column = SelectedDataColumn(1);
-  SeriesPreparationInputs in;
-  in.series.resize(n);
-  for (int t = 0; t < n; ++t) in.series(t) = column[static_cast<size_t>(t)];
-  in.missingCode = Missing();
-  in.differencing.order = Boxfit().d;
-  in.deterministic = ConstantsFormTerms(regressors);
-  in.calendar = {Season(), S().FirstPeriod};
-  in.sample = {Sel().FirstChosenObs, Sel().LastChosenObs, 0};
+  BoxfitInputs in;
+  in.seriesName = SelectedVariableName(1);
+  in.d = d;
+  in.season = std::max<int>(1, S().PeriodsPerYear);
+  in.missingCode = S().MissingValueCode != 0 ? S().MissingValueCode : kDefaultMissingValueCode;
+  in.sampleSize = Sel().LastChosenObs - Sel().FirstChosenObs + 1;
+  SeriesPreparationInputs& p = in.preparation;
+  p.series.resize(n);
+  for (int t = 0; t < n; ++t) p.series(t) = column[static_cast<size_t>(t)];
+  p.missingCode = in.missingCode;
+  p.differencing.order = d;
+  p.calendar = {in.season, S().FirstPeriod};
+  p.sample = {Sel().FirstChosenObs, Sel().LastChosenObs, 0};
   return in;
 }
+
+using LagFormOpener = std::function<void(const BoxfitInputs&)>;
+
+void ShowArima2(const BoxfitInputs& in, const LagFormOpener& next);
 
 // --- ARIMA1: the order of integration -----------------------------------------
 
 class Arima1 : public ui::Form {
  public:
-  Arima1() : Form("ARIMA1") {
+  explicit Arima1(LagFormOpener next) : Form("ARIMA1"), next_(std::move(next)) {
     move(0, 0, 9600, 7200);
     setBackColor(kFormBackground);
     Label0 = &Title(*this, " ARIMA model: Order of integration");
@@ -105,10 +107,7 @@ class Arima1 : public ui::Form {
     Command1->setDefault(true);
     Command2 = &ArimaButton(*this, "Command2", "Cancel", 2760, 6120, 2000);
     Command4 = &ArimaButton(*this, "Command4", "Don't know", 4920, 6120, 2000);
-    onLoad = [this] {
-      Boxfit().d = 0;
-      Describe();
-    };
+    onLoad = [this] { Describe(); };
     onActivate = [this] { StyleTitleLabel(*this, *Label0); };
     Up->onClick = [this] { Step(+1); };
     Down->onClick = [this] { Step(-1); };
@@ -129,7 +128,7 @@ class Arima1 : public ui::Form {
 
   void Describe() {
     const SelectionSettings& sel = Sel();
-    const int d = Boxfit().d, n = S().ObservationCount;
+    const int d = d_, n = S().ObservationCount;
     const int F = sel.FirstAvailableObs + d, L = sel.LastAvailableObs;
     const int Fc = std::max(sel.FirstChosenObs, F), Lc = sel.LastChosenObs;
     std::string text = "Selected variable:" + kCrLf + kCrLf + SelectedVariableName(1) + kCrLf + kCrLf;
@@ -156,18 +155,17 @@ class Arima1 : public ui::Form {
               "'Prepare time series for forecasting' on the Tavolin main window." + kCrLf;
     Text1->setText(text);
     Label2->setCaption(SelectedVariableName(1));
-    Boxfit().seriesName = SelectedVariableName(1);
   }
 
   void Step(int by) {
-    int d = std::max(0, Boxfit().d + by);
+    int d = std::max(0, d_ + by);
     if (by > 0 && d > 1 &&
         ShowMessage("The need to difference a time series more than once is very rare! Are you sure that you need "
                     "to difference this time series " +
                         std::to_string(d) + " times to make it stationary?",
                     4, "Warning") != 6)
       d = 1;
-    Boxfit().d = d;
+    d_ = d;
     IntegrationOrder->setCaption(std::to_string(d));
     Command1->setCaption(std::to_string(d) + " times OK");
     Down->setEnabled(d > 0);
@@ -176,28 +174,31 @@ class Arima1 : public ui::Form {
 
   void Ok() {
     SelectionSettings& sel = Sel();
-    const int d = Boxfit().d;
+    const int d = d_;
     sel.FirstChosenObs = std::max(sel.FirstChosenObs, sel.FirstAvailableObs + d);
+    BoxfitInputs in = GatherBoxfitInputs(d);
     // A series too short for its differences is still handed over in full:
     // the estimation form finds no sample in it and says so.
-    const DifferencedSeries differenced = PrepareSeries(GatherSeriesPreparation()).differenced;
+    const DifferencedSeries differenced = PrepareSeries(in.preparation).differenced;
     const std::vector<Eigen::VectorXd>& stages = differenced.stages;
     std::string name = SelectedVariableName(1);
-    bool ok = !stages.empty() && WriteVariableFile(DataFolderPath() / "Y0.TMP", {{name}, stages.front()});
+    bool ok =
+        !stages.empty() && WriteVariableFile(DataFolderPath() / DifferencedSeriesFile(0), {{name}, stages.front()});
     for (int k = 1; ok && k <= d; ++k) {
       name = (d == 1 ? "(1-L)" : "[(1-L)^" + std::to_string(k) + "]") + SelectedVariableName(1);
-      ok = WriteVariableFile(DataFolderPath() / ("Y" + std::to_string(k) + ".TMP"),
-                             {{name}, stages[static_cast<size_t>(k)]});
+      ok = WriteVariableFile(DataFolderPath() / DifferencedSeriesFile(k), {{name}, stages[static_cast<size_t>(k)]});
     }
-    ok = ok && WriteVariableFile(DataFolderPath() / "Y.TMP", {{name}, stages.back()});
+    ok = ok && WriteVariableFile(DataFolderPath() / kYFile, {{name}, stages.back()});
     if (!ok) {
       ShowMessage("Cannot write the series files in TAVOLIN.DAT", 16, "Tavolin module BOXFIT");
       EndModule();
     }
-    Boxfit().sessionText = Text1->text();
-    ShowFormByName("ARIMA2");
+    in.sessionText = Text1->text();
+    ShowArima2(in, next_);
   }
 
+  LagFormOpener next_;
+  int d_ = 0;
   Control *Label0, *Label2, *Text1, *IntegrationOrder, *Up, *Down, *Command1, *Command2, *Command4;
 };
 
@@ -205,7 +206,7 @@ class Arima1 : public ui::Form {
 
 class Arima2 : public ui::Form {
  public:
-  Arima2() : Form("ARIMA2") {
+  Arima2(BoxfitInputs in, LagFormOpener next) : Form("ARIMA2"), in_(std::move(in)), next_(std::move(next)) {
     move(0, 0, 9600, 7200);
     setBackColor(kFormBackground);
     Label0 = &Title(*this, " Selection of the determinstic variables");
@@ -220,11 +221,11 @@ class Arima2 : public ui::Form {
     Command4 = &ArimaButton(*this, "Command4", "Continue", 120, 6120, 2000);
     Command5 = &ArimaButton(*this, "Command5", "Cancel", 2280, 6120, 2000);
     onLoad = [this] {
-      const bool differenced = Boxfit().d > 0;
+      const bool differenced = in_.d > 0;
       Label2->setCaption(differenced ? "Differenced time series, with L the lag operator:" : "Time series:");
-      const auto y = ReadVariableFile(DataFolderPath() / "Y.TMP");
+      const auto y = ReadVariableFile(DataFolderPath() / kYFile);
       Label3->setCaption(y && !y->names.empty() ? y->names.back() : "");
-      if (Season() <= 1) Command6->setEnabled(false);
+      if (in_.season <= 1) Command6->setEnabled(false);
       Toggle(intercept_, Command1, "Intercept", "No intercept");
     };
     onActivate = [this] { StyleTitleLabel(*this, *Label0); };
@@ -242,7 +243,7 @@ class Arima2 : public ui::Form {
     List();
   }
 
-  int Dummies() const { return dummies_ ? (intercept_ ? Season() - 1 : Season()) : 0; }
+  int Dummies() const { return dummies_ ? (intercept_ ? in_.season - 1 : in_.season) : 0; }
 
   void List() {
     List1->clear();
@@ -252,8 +253,10 @@ class Arima2 : public ui::Form {
   }
 
   void Continue() {
-    const int n = S().ObservationCount;
-    const PreparedSeries prepared = PrepareSeries(GatherSeriesPreparation({intercept_, trend_, Dummies()}));
+    const int n = static_cast<int>(in_.preparation.series.size());
+    SeriesPreparationInputs preparation = in_.preparation;
+    preparation.deterministic = ConstantsFormTerms({intercept_, trend_, Dummies()});
+    const PreparedSeries prepared = PrepareSeries(preparation);
     SeriesSet x;
     for (int i = 0; i < List1->listCount(); ++i) x.names.push_back(List1->list(i));
     x.values = prepared.deterministic.values;
@@ -263,7 +266,7 @@ class Arima2 : public ui::Form {
     ObservationFlagsFile obs;
     for (int t = 1; t <= n; ++t) obs.labels.push_back(ObservationLabel(t));
     obs.flags = prepared.sample.flags;
-    const int d = Boxfit().d, Lc = Sel().LastChosenObs;
+    const int d = in_.d;
     std::vector<std::string> model = {d > 0 ? "Differenced time series: " : "Time series: ",
                                       "Y(t) = " + Label3->caption()};
     const int k = static_cast<int>(x.names.size());
@@ -277,37 +280,46 @@ class Arima2 : public ui::Form {
     // The parts are missing only for inputs that are never gathered here.
     const bool complete =
         prepared.deterministic.status == NumericStatus::Success && static_cast<int>(obs.flags.size()) == n;
-    if (!complete || !WriteVariableFile(DataFolderPath() / "X.TMP", x) ||
-        !WriteObservationFlagsFile(DataFolderPath() / "OBS.TMP", obs) ||
-        !ReplaceWithLines(DataFolderPath() / "MODEL.TMP", model)) {
+    if (!complete || !WriteVariableFile(DataFolderPath() / kXFile, x) ||
+        !WriteObservationFlagsFile(DataFolderPath() / kObservationFlagsFile, obs) ||
+        !WriteModelDescriptionFile(DataFolderPath() / kModelDescriptionFile, model)) {
       ShowMessage("Cannot write the model files in TAVOLIN.DAT", 16, "Tavolin module BOXFIT");
       EndModule();
     }
-    Boxfit().lastSampleObservation = Lc;
-    for (const std::string& l : model) Boxfit().sessionText += l + kCrLf;
-    ShowFormByName("ARIMA4");
+    BoxfitInputs in = in_;
+    for (const std::string& l : model) in.sessionText += l + kCrLf;
+    next_(in);
   }
 
+  BoxfitInputs in_;
+  LagFormOpener next_;
   bool intercept_ = false, trend_ = false, dummies_ = false;
   Control *Label0, *Label2, *Label3, *List1, *Command1, *Command2, *Command6, *Command4, *Command5;
 };
 
+void ShowArima2(const BoxfitInputs& in, const LagFormOpener& next) {
+  ShowMainForm("ARIMA2", [in, next] { return std::make_unique<Arima2>(in, next); });
+}
+
 // --- ARIMA4: the ARMA lags ------------------------------------------------------
+
+void ShowArima4(const BoxfitInputs& in);
+void ShowArima5(const BoxfitInputs& in);
 
 class Arima4 : public ui::Form {
  public:
-  Arima4() : Form("ARIMA4") {
+  explicit Arima4(BoxfitInputs in) : Form("ARIMA4"), in_(std::move(in)) {
     move(0, 0, 9600, 7200);
     setBackColor(kFormBackground);
     Label0 = &Title(*this, " ARMA model specification");
-    const char* captions[4] = {"AR parameters", "Seasonal AR", "MA parameters", "Seasonal MA"};
     const char* names[4] = {"List1", "List2", "List3", "List4"};
     const char* chosenNames[4] = {"Chosen1", "Chosen2", "Chosen3", "Chosen4"};
     for (int g = 0; g < 4; ++g) {
       const double left = 120 + g * 2280;
-      captions_[g] = &add(Kind::Label, (std::string("Caption") + std::to_string(g + 1)).c_str(), left, 360, 2160, 255);
-      captions_[g]->setCaption(captions[g]);
-      lists_[g] = &add(Kind::ListBox, names[g], left, 660, 2160, 1900);
+      // Two lines: "Non-seasonal AR parameters" is wider than its list.
+      captions_[g] = &add(Kind::Label, (std::string("Caption") + std::to_string(g + 1)).c_str(), left, 300, 2160, 420);
+      captions_[g]->setWordWrap(true);
+      lists_[g] = &add(Kind::ListBox, names[g], left, 720, 2160, 1840);
       lists_[g]->setBackColor(kWhite);
       chosen_[g] = &add(Kind::ListBox, chosenNames[g], left, 2700, 2160, 1200);
       chosen_[g]->setBackColor(kWhite);
@@ -321,24 +333,17 @@ class Arima4 : public ui::Form {
     Command3->setVisible(false);
     Command4 = &ArimaButton(*this, "Command4", "Cancel", 6240, 6120, 2000);
     onLoad = [this] {
-      const int n = S().ObservationCount, s = Season();
-      const int nonSeasonal = std::max(2, std::min(12, n / 4)), seasonal = std::max(1, std::min(3, n / s / 2));
-      for (int g = 0; g < 4; ++g) {
-        const bool isSeasonal = g == 1 || g == 3;
-        if (isSeasonal && s <= 1) {
-          captions_[g]->setVisible(false);
-          lists_[g]->setVisible(false);
-          chosen_[g]->setVisible(false);
-          continue;
-        }
-        for (int j = 1; j <= (isSeasonal ? seasonal : nonSeasonal); ++j) lists_[g]->addItem(std::to_string(j));
-      }
-      Text2->setText(ArmaModelText({}, s));
+      FillArimaLagGroups({{captions_[0], lists_[0], chosen_[0]},
+                          {captions_[1], lists_[1], chosen_[1]},
+                          {captions_[2], lists_[2], chosen_[2]},
+                          {captions_[3], lists_[3], chosen_[3]}},
+                         in_);
+      Text2->setText(ArmaModelText({}, in_.season));
     };
     onActivate = [this] { StyleTitleLabel(*this, *Label0); };
     Command1->onClick = [this] { Confirm(); };
-    Command2->onClick = [] { ShowFormByName("ARIMA4"); };
-    Command3->onClick = [] { ShowFormByName("ARIMA5"); };
+    Command2->onClick = [this] { ShowArima4(in_); };
+    Command3->onClick = [this] { ShowArima5(in_); };
     Command4->onClick = [] { EndModule(); };
   }
 
@@ -346,12 +351,12 @@ class Arima4 : public ui::Form {
   void Choose(int g) {
     const int i = lists_[g]->listIndex();
     if (i < 0) return;
-    const int lag = std::stoi(lists_[g]->list(i));
+    const int lag = i + 1;
     std::vector<int>& group = Group(g);
     if (std::find(group.begin(), group.end(), lag) != group.end()) return;
     group.push_back(lag);
     chosen_[g]->addItem(std::to_string(lag));
-    Text2->setText(ArmaModelText(lags_, Season()));
+    Text2->setText(ArmaModelText(lags_, in_.season));
     Command1->setEnabled(true);
   }
 
@@ -360,14 +365,14 @@ class Arima4 : public ui::Form {
   }
 
   void Confirm() {
-    const std::string model = "Error specification:" + kCrLf + ArmaModelText(lags_, Season()) + kCrLf;
+    const std::string model = "Error specification:" + kCrLf + ArmaModelText(lags_, in_.season) + kCrLf;
     if (!WriteArmaLagFile(DataFolderPath() / kArmaLagFile, lags_) ||
-        !AppendToRegularFile(DataFolderPath() / "MODEL.TMP", model + kCrLf)) {
+        !AppendToRegularFile(DataFolderPath() / kModelDescriptionFile, model + kCrLf)) {
       ShowMessage("Cannot write the model files in TAVOLIN.DAT", 16, "Tavolin module BOXFIT");
       EndModule();
     }
-    Boxfit().sessionText += model;
-    Text2->setText(Boxfit().sessionText);
+    in_.sessionText += model;
+    Text2->setText(in_.sessionText);
     for (int g = 0; g < 4; ++g) lists_[g]->setEnabled(false);
     Command1->setVisible(false);
     Command2->setVisible(false);
@@ -375,12 +380,17 @@ class Arima4 : public ui::Form {
     Command3->setFocus();
   }
 
+  BoxfitInputs in_;
   ArmaLagLists lags_;
   Control* captions_[4] = {};
   Control* lists_[4] = {};
   Control* chosen_[4] = {};
   Control *Label0, *Text2, *Command1, *Command2, *Command3, *Command4;
 };
+
+void ShowArima4(const BoxfitInputs& in) {
+  ShowMainForm("ARIMA4", [in] { return std::make_unique<Arima4>(in); });
+}
 
 // --- ARIMA5: the estimation --------------------------------------------------------
 
@@ -395,7 +405,7 @@ std::string SignedList(const std::vector<double>& x) {
 
 class Arima5 : public ui::Form {
  public:
-  Arima5() : Form("ARIMA5") {
+  explicit Arima5(BoxfitInputs in) : Form("ARIMA5"), in_(std::move(in)) {
     move(0, 0, 9600, 7200);
     setBackColor(kFormBackground);
     Label0 = &Title(*this, " Simplex iteration");
@@ -441,12 +451,12 @@ class Arima5 : public ui::Form {
   SimplexSettings simplex_;
   void Load() {
     std::string failed;
-    sample_ = LoadArimaSample(DataFolderPath(), Missing(), Season(), &failed);
+    sample_ = LoadArimaSample(DataFolderPath(), in_.missingCode, in_.season, &failed);
     if (!sample_) {
       ShowMessage("Error encountered while reading file TAVOLIN.DAT\\" + failed, 16, "Tavolin module BOXFIT");
       EndModule();
     }
-    Text5->setText("Error specification:" + kCrLf + ArmaModelText(sample_->data.lags, Season()) + kCrLf);
+    Text5->setText("Error specification:" + kCrLf + ArmaModelText(sample_->data.lags, in_.season) + kCrLf);
     theta_ = ArimaStartValues(sample_->data);
     SaveParameters();
     Text1->setText(ArmaErrorPlanText(sample_->data.lags, "The start values of the ARMA parameters"));
@@ -486,7 +496,7 @@ class Arima5 : public ui::Form {
   // The parameter file follows every vector the form shows.
   void SaveParameters() {
     std::string cause;
-    if (!WriteArimaParameterFile(DataFolderPath(), theta_, &cause))
+    if (!WriteArimaParameterFile(DataFolderPath() / kArimaParameterFile, theta_, &cause))
       ShowMessage("Cannot write TAVOLIN.DAT\\" + std::string(kArimaParameterFile) + (cause.empty() ? "" : ": " + cause),
                   48, "Tavolin module BOXFIT");
   }
@@ -573,7 +583,7 @@ class Arima5 : public ui::Form {
       Command4->setCaption("Cancel");
       return;
     }
-    for (const std::string& l : c.sessionLines) Boxfit().sessionText += l + kCrLf;
+    for (const std::string& l : c.sessionLines) in_.sessionText += l + kCrLf;
     Text1->setText(text + "Done");
     Command4->setCaption("Continue");
     Command4->setLeft(Command3->left());
@@ -583,21 +593,22 @@ class Arima5 : public ui::Form {
 
   // The session text is not lost when the run ends on a failure: what
   // cannot go to the output text is kept beside it, and the user is told.
-  static void KeepSessionText(const std::string& progress) {
-    const OutputAppend kept = AppendArimaSessionText(DataFolderFile("OUTPUT.TXT"), Boxfit().sessionText, progress);
+  void KeepSessionText(const std::string& progress) const {
+    const OutputAppend kept = AppendArimaSessionText(DataFolderFile("OUTPUT.TXT"), in_.sessionText, progress);
     if (kept.failed()) model_forms::ReportUnappendedOutput(kept.cause, kept.text);
   }
 
   void Continue() {
     if (Command4->caption() != "Continue") EndModule();
     if (!WriteModelRoute(DataFolderPath() / kRouteFileName, "BOXFIT", RouteQuoting::Quoted)) {
-      ShowMessage("Cannot write TAVOLIN.DAT\\ROUTE.TMP", 16, "Tavolin module BOXFIT");
+      ShowMessage("Cannot write TAVOLIN.DAT\\" + std::string(kRouteFileName), 16, "Tavolin module BOXFIT");
       KeepSessionText("");
       EndModule();
     }
-    ShowFormByName("ARIMAPostfit");
+    ShowArimaPostfit(in_);
   }
 
+  BoxfitInputs in_;
   std::optional<ArimaSample> sample_;
   std::vector<double> theta_;
   double lastRss_ = kArimaRejected;
@@ -608,6 +619,10 @@ class Arima5 : public ui::Form {
       *Command5;
 };
 
+void ShowArima5(const BoxfitInputs& in) {
+  ShowMainForm("ARIMA5", [in] { return std::make_unique<Arima5>(in); });
+}
+
 // --- ARIMAPOSTFIT: the what-next menu --------------------------------------------
 
 bool Present(const char* name) {
@@ -616,27 +631,33 @@ bool Present(const char* name) {
   return fs::is_regular_file(p, ec) && fs::file_size(p, ec) > 0;
 }
 
-// FORCASTR.TMP holds at least one forecast record after its name line.
+// The recursive forecasts hold at least one forecast.
 bool RecursiveForecastsAvailable() {
-  const auto lines = ReadLines(DataFolderPath() / kRecursiveForecastFile);
-  return lines && lines->size() >= 3;
+  const auto file = ReadForecastPairsFile(DataFolderPath() / kRecursiveForecastFile);
+  return file && !file->pairs.empty();
 }
 
-// ARIMAFCC.TMP holds at least five coefficients.
+// The forecast function has at least five coefficients.
 bool ForecastCoefficientsAvailable() {
-  const auto lines = ReadLines(DataFolderPath() / kForecastCoefficientFile);
-  if (!lines) return false;
-  int count = 0;
-  for (const std::string& l : *lines)
-    if (NumberOfLine(l)) ++count;
-  return count >= 5;
+  const auto a = ReadForecastCoefficientFile(DataFolderPath() / kForecastCoefficientFile);
+  return a && a->size() >= 5;
+}
+
+// The Wald test returns to the menu with its transcript in the session text.
+void ShowArimaWaldTest(const BoxfitInputs& in) {
+  const auto back = std::make_shared<BoxfitInputs>(in);
+  WaldFormOptions wald;
+  wald.olderForm = true;
+  wald.showMenu = [back] { ShowArimaPostfit(*back); };
+  wald.appendSessionText = [back](const std::string& text) { back->sessionText += text; };
+  ShowMainForm(wald.formName, [wald] { return MakeWaldTestForm(wald); });
 }
 
 constexpr int kMenuLabels = 11;  // the header, the separator and nine options
 
 class ArimaPostfit : public ui::Form {
  public:
-  ArimaPostfit() : Form("ARIMAPOSTFIT") {
+  explicit ArimaPostfit(BoxfitInputs in) : Form("ARIMAPOSTFIT"), in_(std::move(in)) {
     move(0, 0, 9510, 6315);
     setBackColor(kFormBackground);
     Label0 = &Title(*this, " What to do next?");
@@ -698,18 +719,18 @@ class ArimaPostfit : public ui::Form {
   std::vector<MenuOption> Options() {
     return {
         {" Write residuals to the input file",
-         [] { return Present("U.TMP") && Present("OBS.TMP") && !Boxfit().residualsWritten; },
+         [this] { return Present(kResidualFile) && Present(kObservationFlagsFile) && !in_.residualsWritten; },
          [this] { WriteResiduals(); }},
-        {" Test parameter restrictions", [] { return Present(kWaldFileName) && Present("U.TMP"); },
-         [] { ShowFormByName(kWaldTestForm); }},
-        {" Plot the fit", [] { return true; }, [] { OpenFitPlot(); }},
-        {" One-step ahead forecasts", RecursiveForecastsAvailable, [] { OpenOneStepForecasts(); }},
-        {" Recursive forecasts", RecursiveForecastsAvailable, [] { OpenRecursiveForecasts(); }},
+        {" Test parameter restrictions", [] { return Present(kWaldFileName) && Present(kResidualFile); },
+         [this] { ShowArimaWaldTest(in_); }},
+        {" Plot the fit", [] { return true; }, [this] { OpenFitPlot(in_); }},
+        {" One-step ahead forecasts", RecursiveForecastsAvailable, [this] { OpenOneStepForecasts(in_); }},
+        {" Recursive forecasts", RecursiveForecastsAvailable, [this] { OpenRecursiveForecasts(in_); }},
         {" Plot one-step ahead forecast coefficients", ForecastCoefficientsAvailable,
-         [] { ShowFormByName(kForecastCoefficientsForm); }},
+         [this] { ShowForecastCoefficients(in_); }},
         {" Kernel estimate of the error density", [] { return Present(kWaldFileName); },
-         [] {
-           if (Present(kWaldFileName) && Present("U.TMP")) ShowFormByName(kErrorDensityForm);
+         [this] {
+           if (Present(kWaldFileName) && Present(kResidualFile)) ShowArimaErrorDensity(in_);
          }},
         {" About the Akaike, Hannan-Quinn and Schwarz information criteria", [] { return true; },
          [this] { OpenWithBrowser(this, ui::JoinPath(S().MainFolder, "INFCRIT.PDF")); }},
@@ -717,7 +738,7 @@ class ArimaPostfit : public ui::Form {
   }
 
   void Load() {
-    Text1->setText(Boxfit().sessionText);
+    Text1->setText(in_.sessionText);
     // Each visit starts the density from the default window: c = 1, s the standard error.
     if (!WriteDensitySettings(DataFolderPath(), {}))
       ShowMessage("Cannot write TAVOLIN.DAT\\" + std::string(kDensitySettingsFile), 48, "Tavolin module BOXFIT");
@@ -756,7 +777,7 @@ class ArimaPostfit : public ui::Form {
 
   void Finish() {
     if (Check1->value() == 1) {
-      const OutputAppend a = AppendSessionText("\r\n" + Boxfit().sessionText);
+      const OutputAppend a = AppendSessionText("\r\n" + in_.sessionText);
       if (a.failed()) ShowMessage("The output text could not be written: " + a.cause, 16, "Tavolin module BOXFIT");
     }
     EndModule();
@@ -765,9 +786,9 @@ class ArimaPostfit : public ui::Form {
   void WriteResiduals() {
     const WriteBackResult r = WriteSeriesToDataSet(SeriesKind::Residuals, DataFolderPath(), fs::current_path());
     if (r.status == WriteBackStatus::Written || r.status == WriteBackStatus::Pending) {
-      Boxfit().sessionText += WriteBackNote(SeriesKind::Residuals, r.names);
-      Boxfit().residualsWritten = true;
-      Text1->setText(Boxfit().sessionText);
+      in_.sessionText += WriteBackNote(SeriesKind::Residuals, r.names);
+      in_.residualsWritten = true;
+      Text1->setText(in_.sessionText);
       if (!r.message.empty()) ShowMessage(r.message, 48, "Tavolin module BOXFIT");
     } else {
       ShowMessage(r.message.empty() ? "Error encountered while reading file " + r.failedFile : r.message, 16,
@@ -775,6 +796,7 @@ class ArimaPostfit : public ui::Form {
     }
   }
 
+  BoxfitInputs in_;
   std::vector<MenuOption> offered_;
   Control *Label0, *Text1, *Command4, *Check1, *Command3, *Frame1, *Command1, *Command2, *Picture1;
 };
@@ -796,20 +818,40 @@ ui::Control& ArimaTextBox(ui::Form& f, const char* name, double left, double top
   return t;
 }
 
-void RegisterBoxfitForms() {
+void FillArimaLagGroups(const ArimaLagGroupControls (&groups)[4], const BoxfitInputs& in) {
+  const bool seasons = in.season > 1;
+  const ArimaLagOffer offer = OfferedArimaLags(in.sampleSize, in.season);
+  struct Group {
+    const char* caption;
+    const char* item;  // the parameter's name up to its lag
+    bool seasonal;
+  };
+  const Group kinds[4] = {{seasons ? "Non-seasonal AR parameters" : "AR parameters", "a(1,", false},
+                          {"Seasonal AR parameters", "c(1,", true},
+                          {seasons ? "Non-seasonal MA parameters" : "MA parameters", "a(2,", false},
+                          {"Seasonal MA parameters", "c(2,", true}};
+  for (int g = 0; g < 4; ++g) {
+    const ArimaLagGroupControls& c = groups[g];
+    if (kinds[g].seasonal && !seasons) {
+      for (ui::Control* control : {c.caption, c.candidates, c.chosen})
+        if (control) control->setVisible(false);
+      continue;
+    }
+    c.caption->setCaption(kinds[g].caption);
+    const int offered = kinds[g].seasonal ? offer.seasonal : offer.nonSeasonal;
+    for (int j = 1; j <= offered; ++j) c.candidates->addItem(kinds[g].item + std::to_string(j) + ")");
+  }
+}
+
+void RegisterArimaSpecificationForms(const std::function<void(const BoxfitInputs&)>& showLagForm) {
   RegisterSelectionForms();
-  ui::RegisterForm("ARIMA1", [] { return std::make_unique<Arima1>(); });
-  ui::RegisterForm("ARIMA2", [] { return std::make_unique<Arima2>(); });
-  ui::RegisterForm("ARIMA4", [] { return std::make_unique<Arima4>(); });
-  ui::RegisterForm("ARIMA5", [] { return std::make_unique<Arima5>(); });
-  ui::RegisterForm("ARIMAPOSTFIT", [] { return std::make_unique<ArimaPostfit>(); });
-  WaldFormOptions wald;
-  wald.olderForm = true;
-  wald.showMenu = [] { ShowFormByName("ARIMAPOSTFIT"); };
-  wald.appendSessionText = [](const std::string& text) { Boxfit().sessionText += text; };
-  RegisterWaldTestForm(wald);
-  RegisterArimaPlotForms();
-  RegisterArimaForecastForms();
+  ui::RegisterForm("ARIMA1", [showLagForm] { return std::make_unique<Arima1>(showLagForm); });
+}
+
+void RegisterBoxfitForms() { RegisterArimaSpecificationForms(ShowArima4); }
+
+void ShowArimaPostfit(const BoxfitInputs& in) {
+  ShowMainForm("ARIMAPOSTFIT", [in] { return std::make_unique<ArimaPostfit>(in); });
 }
 
 void StartBoxfit() {
@@ -819,8 +861,6 @@ void StartBoxfit() {
   sel.SelVarNextForm = "SelObs";
   sel.SelObsTitle = "Selected time series";
   sel.SelObsNextForm = "ARIMA1";
-  Boxfit() = {};
-  SetRestartHook([] { Boxfit().sessionText.clear(); });
 }
 
 void StartBoxfitSession() { StartRegressionSession(); }

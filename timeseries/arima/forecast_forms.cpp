@@ -8,6 +8,7 @@
 #include "common/form_display.h"
 #include "common/plot_picture.h"
 #include "common/session.h"
+#include "files/fit_series_files.h"
 #include "files/handover_lines.h"
 #include "files/observation_flags_file.h"
 #include "files/variable_file.h"
@@ -20,11 +21,6 @@
 
 namespace tav {
 
-int& ForecastPlotMode() {
-  static int mode = 0;
-  return mode;
-}
-
 namespace {
 
 namespace fs = std::filesystem;
@@ -32,32 +28,33 @@ using ui::Control;
 using ui::Kind;
 
 const std::string kCrLf = "\r\n";
-const std::string kMenu = "ARIMAPostfit";
 
-fs::path Folder() { return DataFolderFile("OBS.TMP").parent_path(); }
-double Missing() { return S().MissingValueCode != 0 ? S().MissingValueCode : kDefaultMissingValueCode; }
+fs::path Folder() { return DataFolderFile(kObservationFlagsFile).parent_path(); }
 
 void Report(const std::string& text) { ShowMessage(text, 0, "Tavolin module BOXFIT"); }
 
-void BackToMenu() {
-  ForecastPlotMode() = 0;
-  ShowFormByName(kMenu);
-}
+// Which forecasts the scatter and time plot of the recursive chain show:
+// those of the modelled series (FORCASTR.TMP), or for a differenced series
+// the one-step or the recursive level forecasts (FORCAST2.TMP).
+enum class Shown { Modelled, OneStepLevels, RecursiveLevels };
 
 // The pictures of the forecast plots: the first free FOR number, noted in the session text.
 void SaveForecastPicture(ui::Form& form, Control& title, Control& button, const Control& picture,
-                         const std::string& prefix) {
-  SaveShownPicture(form, title, button, picture, prefix, 5, " Plot saved as ", [](const std::string& name) {
-    Boxfit().sessionText += kCrLf + "Insert picture file " + name + kCrLf;
+                         const std::string& prefix, BoxfitInputs& in) {
+  SaveShownPicture(form, title, button, picture, prefix, 5, " Plot saved as ", [&in](const std::string& name) {
+    in.sessionText += kCrLf + "Insert picture file " + name + kCrLf;
     return std::string();
   });
 }
+
+void ShowScatter(const char* name, bool oneStep, const BoxfitInputs& in, Shown shown);
 
 // --- The tables: STEP1FORC1 and RECURSIVEFORC1 -----------------------------------
 
 class ForecastTableForm : public ui::Form {
  public:
-  ForecastTableForm(const char* name, bool oneStep) : Form(name), oneStep_(oneStep) {
+  ForecastTableForm(const char* name, bool oneStep, BoxfitInputs in)
+      : Form(name), oneStep_(oneStep), in_(std::move(in)) {
     move(0, 0, 9480, 6435);
     setBackColor(kFormBackground);
     Label0 = &add(Kind::Label, "Label0", 0, 0, 7455, 255);
@@ -81,7 +78,7 @@ class ForecastTableForm : public ui::Form {
       if (FirstActivation()) Load();
     };
     Command2->onClick = [this] {
-      Boxfit().sessionText += kCrLf + Text1->text();
+      in_.sessionText += kCrLf + Text1->text();
       Command2->setEnabled(false);
     };
     Command1->onClick = [this] { Continue(); };
@@ -90,13 +87,13 @@ class ForecastTableForm : public ui::Form {
  private:
   void Load() {
     setMousePointer(11);
-    const BoxfitState& b = Boxfit();
-    const ForecastChainTables t = oneStep_ ? MakeOneStepForecasts(Folder(), b.d, b.seriesName)
-                                           : MakeRecursiveForecastTables(Folder(), b.d, b.seriesName, Missing());
+    const ForecastChainTables t = oneStep_
+                                      ? MakeOneStepForecasts(Folder(), in_.d, in_.seriesName)
+                                      : MakeRecursiveForecastTables(Folder(), in_.d, in_.seriesName, in_.missingCode);
     setMousePointer(0);
     if (!t.problem.empty()) {
       Report("No forecasts can be shown: " + t.problem + ".");
-      return BackToMenu();
+      return ShowArimaPostfit(in_);
     }
     Text1->setText(t.text);
     Label1->setCaption(NumToText(t.known));
@@ -105,19 +102,24 @@ class ForecastTableForm : public ui::Form {
   void Continue() {
     setMousePointer(11);
     const int known = static_cast<int>(ReadNumber(Label1->caption()).value);
-    if (known <= 5) return BackToMenu();
-    ShowFormByName(oneStep_ ? "STEP1FORC2" : "RECURSIVEFORC2");
+    if (known <= 5) return ShowArimaPostfit(in_);
+    ShowScatter(oneStep_ ? "STEP1FORC2" : "RECURSIVEFORC2", oneStep_, in_, Shown::Modelled);
   }
 
   bool oneStep_;
+  BoxfitInputs in_;
   Control *Label0, *Text1, *Label1, *Command2, *Command1;
 };
 
 // --- The scatter diagrams: STEP1FORC2 and RECURSIVEFORC2 -----------------------------
 
+enum class TimePlot { OneStep, Recursive, Fit };
+void ShowTimePlot(TimePlot kind, const BoxfitInputs& in, Shown shown);
+
 class ForecastScatterForm : public ui::Form {
  public:
-  ForecastScatterForm(const char* name, bool oneStep) : Form(name), oneStep_(oneStep) {
+  ForecastScatterForm(const char* name, bool oneStep, BoxfitInputs in, Shown shown)
+      : Form(name), oneStep_(oneStep), in_(std::move(in)), shown_(shown) {
     move(0, 0, 9480, 6435);
     setBackColor(kFormBackground);
     Label0 = &add(Kind::Label, "Label0", 0, 0, 7455, 375);
@@ -136,22 +138,22 @@ class ForecastScatterForm : public ui::Form {
     onActivate = [this] {
       if (FirstActivation()) Draw();
     };
-    Command1->onClick = [this] { SaveForecastPicture(*this, *Label0, *Command1, *Picture1, "FOR"); };
+    Command1->onClick = [this] { SaveForecastPicture(*this, *Label0, *Command1, *Picture1, "FOR", in_); };
     Command2->onClick = [this] {
       setMousePointer(11);
-      ShowFormByName(oneStep_ ? "STEP1FORC3" : "RECURSIVEFORC3");
+      ShowTimePlot(oneStep_ ? TimePlot::OneStep : TimePlot::Recursive, in_, shown_);
     };
     Command3->onClick = [] { ShowSideFormByName("APicPrn"); };
   }
 
  private:
   std::string Title() const {
-    const int d = Boxfit().d;
+    const int d = in_.d;
     if (oneStep_)
       return std::string(" Scatter diagram of one-step ahead forecasts and realizations ") +
              (d > 0 ? "(differenced time series)" : "");
-    if (ForecastPlotMode() == -1) return " Scatter diagram of one-step ahead level forecasts and realizations";
-    if (ForecastPlotMode() == 1) return " Scatter diagram of recursive level forecasts and realizations";
+    if (shown_ == Shown::OneStepLevels) return " Scatter diagram of one-step ahead level forecasts and realizations";
+    if (shown_ == Shown::RecursiveLevels) return " Scatter diagram of recursive level forecasts and realizations";
     return d > 0 ? " Scatter diagram of recursive forecasts and realizations (differenced time series)"
                  : " Scatter diagram of recursive forecasts and realizations ";
   }
@@ -161,10 +163,11 @@ class ForecastScatterForm : public ui::Form {
     ForecastPairs p;
     if (oneStep_) {
       p = ReadOneStepForecastPairs(Folder() / kOneStepForecastFile);
-      const auto y = ReadVariableFile(Folder() / "Y.TMP");
+      const auto y = ReadVariableFile(Folder() / kYFile);
       p.name = y && !y->names.empty() ? y->names.back() : std::string();
     } else {
-      p = ReadForecastPairs(Folder() / (ForecastPlotMode() != 0 ? kLevelForecastFile : "FORCASTR.TMP"), Missing());
+      p = ReadForecastPairs(Folder() / (shown_ != Shown::Modelled ? kLevelForecastFile : kRecursiveForecastFile),
+                            in_.missingCode);
     }
     std::string problem = p.problem;
     if (problem.empty() && p.realization.empty()) problem = "no forecast has a known realization";
@@ -176,7 +179,7 @@ class ForecastScatterForm : public ui::Form {
     if (!problem.empty()) {
       setMousePointer(0);
       Report("The scatter diagram cannot be drawn: " + problem + ".");
-      return BackToMenu();
+      return ShowArimaPostfit(in_);
     }
     // A hidden box keeps no drawing: it is shown first.
     for (Control* c : {Picture1, Command1, Command2}) c->setVisible(true);
@@ -186,16 +189,17 @@ class ForecastScatterForm : public ui::Form {
   }
 
   bool oneStep_;
+  BoxfitInputs in_;
+  Shown shown_;
   Control *Label0, *Command1, *Command3, *Command2, *Picture1;
 };
 
 // --- The two-panel time plots: STEP1FORC3, RECURSIVEFORC3 and FPLOTFIT -----------------
 
-enum class TimePlot { OneStep, Recursive, Fit };
-
 class TwoPanelForm : public ui::Form {
  public:
-  TwoPanelForm(const char* name, TimePlot kind) : Form(name), kind_(kind), name_(name) {
+  TwoPanelForm(const char* name, TimePlot kind, BoxfitInputs in, Shown shown)
+      : Form(name), kind_(kind), name_(name), in_(std::move(in)), shown_(shown) {
     move(0, 0, 9480, 6435);
     setBackColor(kFormBackground);
     Label0 = &add(Kind::Label, "Label0", 0, 0, 7455, 255);
@@ -239,16 +243,16 @@ class TwoPanelForm : public ui::Form {
     Picture1->onMouseMove = [this](int, int, double x, double) { Readout(x); };
     Picture1->onDblClick = [this] { Mark(); };
     Save->onClick = [this] {
-      SaveForecastPicture(*this, *Label0, *Save, *Picture1, kind_ == TimePlot::Fit ? "FIT" : "FOR");
+      SaveForecastPicture(*this, *Label0, *Save, *Picture1, kind_ == TimePlot::Fit ? "FIT" : "FOR", in_);
     };
     Print->onClick = [] { ShowSideFormByName("APicPrn"); };
-    Restore->onClick = [this] { ShowFormByName(name_); };
+    Restore->onClick = [this] { ShowTimePlot(kind_, in_, shown_); };
     Next->onClick = [this] { Continue(); };
   }
 
  private:
   std::string Title() const {
-    const int d = Boxfit().d, mode = ForecastPlotMode();
+    const int d = in_.d;
     switch (kind_) {
       case TimePlot::Fit:
         return " Plot of the model fit and the residuals";
@@ -256,8 +260,10 @@ class TwoPanelForm : public ui::Form {
         return std::string(" Plot of one-step ahead forecasts, realizations, and forecast errors ") +
                (d > 0 ? "(differenced time series)" : "");
       case TimePlot::Recursive:
-        if (mode == -1) return " Plot of one-step ahead level forecasts, realizations, and forecast errors";
-        if (mode == 1) return " Plot of recursive level forecasts, realizations, and forecast errors";
+        if (shown_ == Shown::OneStepLevels)
+          return " Plot of one-step ahead level forecasts, realizations, and forecast errors";
+        if (shown_ == Shown::RecursiveLevels)
+          return " Plot of recursive level forecasts, realizations, and forecast errors";
         return std::string(" Plot of recursive forecasts, realizations, and forecast errors") +
                (d > 0 ? " (differenced time series)" : "");
     }
@@ -267,12 +273,15 @@ class TwoPanelForm : public ui::Form {
   // The fit over the estimation sample: the series, the fit y - u and the residuals u.
   std::string FitPlot(TwoPanelPlot& plot) {
     const auto obs = ReadObservationFlagsFile(Folder() / kObservationFlagsFile);
-    if (!obs) return "TAVOLIN.DAT\\OBS.TMP is missing or damaged";
+    if (!obs) return "TAVOLIN.DAT\\" + std::string(kObservationFlagsFile) + " is missing or damaged";
     const int n = static_cast<int>(obs->flags.size());
-    const auto y = ReadVariableFile(Folder() / "Y.TMP", n);
-    const auto u = ReadVariableFile(Folder() / "U.TMP", n);
-    if (!y || y->values.cols() < 1) return "TAVOLIN.DAT\\Y.TMP is missing, damaged or does not fit OBS.TMP";
-    if (!u || u->values.cols() < 1) return "TAVOLIN.DAT\\U.TMP is missing, damaged or does not fit OBS.TMP";
+    const auto y = ReadVariableFile(Folder() / kYFile, n);
+    const auto u = ReadVariableFile(Folder() / kResidualFile, n);
+    const auto unfit = [](const char* file) {
+      return "TAVOLIN.DAT\\" + std::string(file) + " is missing, damaged or does not fit " + kObservationFlagsFile;
+    };
+    if (!y || y->values.cols() < 1) return unfit(kYFile);
+    if (!u || u->values.cols() < 1) return unfit(kResidualFile);
     plot.yName = std::string(TrimBlanks(y->names.back()));
     plot.firstLegend = "Solid line: " + plot.yName;
     plot.secondLegend = "Dotted line: Model";
@@ -287,17 +296,17 @@ class TwoPanelForm : public ui::Form {
   }
 
   std::string ForecastPlot(ForecastTimePlot& plot) {
-    const int mode = ForecastPlotMode();
     ForecastPairs p;
     if (kind_ == TimePlot::OneStep) {
       p = ReadOneStepForecastPairs(Folder() / kOneStepForecastFile);
-      const auto y = ReadVariableFile(Folder() / "Y.TMP");
+      const auto y = ReadVariableFile(Folder() / kYFile);
       p.name = y && !y->names.empty() ? y->names.back() : std::string();
       plot.secondLegend = "Dotted line: Forecast";
     } else {
-      p = ReadForecastPairs(Folder() / (mode != 0 ? kLevelForecastFile : "FORCASTR.TMP"), Missing());
-      plot.secondLegend = mode == -1 ? "Dotted line: One-step ahead out-of-sample level forecast"
-                                     : "Dotted line: Recursive out-of-sample forecast";
+      p = ReadForecastPairs(Folder() / (shown_ != Shown::Modelled ? kLevelForecastFile : kRecursiveForecastFile),
+                            in_.missingCode);
+      plot.secondLegend = shown_ == Shown::OneStepLevels ? "Dotted line: One-step ahead out-of-sample level forecast"
+                                                         : "Dotted line: Recursive out-of-sample forecast";
       plot.withoutStandardErrors = true;
     }
     if (!p.problem.empty()) return p.problem;
@@ -335,7 +344,7 @@ class TwoPanelForm : public ui::Form {
     if (!problem.empty()) {
       setMousePointer(0);
       Report("The plot cannot be drawn: " + problem + ".");
-      return BackToMenu();
+      return ShowArimaPostfit(in_);
     }
     ObsList->clear();
     for (const std::string& l : labels) ObsList->addItem(l);
@@ -370,47 +379,41 @@ class TwoPanelForm : public ui::Form {
 
   void Continue() {
     setMousePointer(11);
-    const int d = Boxfit().d;
-    if (kind_ == TimePlot::OneStep && d > 0) {
-      ForecastPlotMode() = -1;
-      return ShowFormByName("RECURSIVEFORC2");
-    }
-    if (kind_ == TimePlot::Recursive && ForecastPlotMode() == 0 && d > 0) {
-      ForecastPlotMode() = 1;
-      return ShowFormByName("RECURSIVEFORC2");
-    }
-    BackToMenu();
+    const int d = in_.d;
+    if (kind_ == TimePlot::OneStep && d > 0) return ShowScatter("RECURSIVEFORC2", false, in_, Shown::OneStepLevels);
+    if (kind_ == TimePlot::Recursive && shown_ == Shown::Modelled && d > 0)
+      return ShowScatter("RECURSIVEFORC2", false, in_, Shown::RecursiveLevels);
+    ShowArimaPostfit(in_);
   }
 
   TimePlot kind_;
   std::string name_, title_;
+  BoxfitInputs in_;
+  Shown shown_;
   double currentX_ = 0.0;
   Control *Label0, *Save, *Print, *Restore, *Next, *Picture1, *ObsList, *MarginsList, *Label1;
 };
 
+void ShowScatter(const char* name, bool oneStep, const BoxfitInputs& in, Shown shown) {
+  ShowMainForm(name,
+               [name, oneStep, in, shown] { return std::make_unique<ForecastScatterForm>(name, oneStep, in, shown); });
+}
+
+void ShowTimePlot(TimePlot kind, const BoxfitInputs& in, Shown shown) {
+  const char* name = kind == TimePlot::Fit ? "FPLOTFIT" : kind == TimePlot::OneStep ? "STEP1FORC3" : "RECURSIVEFORC3";
+  ShowMainForm(name, [name, kind, in, shown] { return std::make_unique<TwoPanelForm>(name, kind, in, shown); });
+}
+
 }  // namespace
 
-void RegisterArimaForecastForms() {
-  ui::RegisterForm("STEP1FORC1", [] { return std::make_unique<ForecastTableForm>("STEP1FORC1", true); });
-  ui::RegisterForm("RECURSIVEFORC1", [] { return std::make_unique<ForecastTableForm>("RECURSIVEFORC1", false); });
-  ui::RegisterForm("STEP1FORC2", [] { return std::make_unique<ForecastScatterForm>("STEP1FORC2", true); });
-  ui::RegisterForm("RECURSIVEFORC2", [] { return std::make_unique<ForecastScatterForm>("RECURSIVEFORC2", false); });
-  ui::RegisterForm("STEP1FORC3", [] { return std::make_unique<TwoPanelForm>("STEP1FORC3", TimePlot::OneStep); });
-  ui::RegisterForm("RECURSIVEFORC3",
-                   [] { return std::make_unique<TwoPanelForm>("RECURSIVEFORC3", TimePlot::Recursive); });
-  ui::RegisterForm("FPLOTFIT", [] { return std::make_unique<TwoPanelForm>("FPLOTFIT", TimePlot::Fit); });
+void OpenOneStepForecasts(const BoxfitInputs& in) {
+  ShowMainForm("STEP1FORC1", [in] { return std::make_unique<ForecastTableForm>("STEP1FORC1", true, in); });
 }
 
-void OpenOneStepForecasts() {
-  ForecastPlotMode() = 0;
-  ShowFormByName("STEP1FORC1");
+void OpenRecursiveForecasts(const BoxfitInputs& in) {
+  ShowMainForm("RECURSIVEFORC1", [in] { return std::make_unique<ForecastTableForm>("RECURSIVEFORC1", false, in); });
 }
 
-void OpenRecursiveForecasts() {
-  ForecastPlotMode() = 0;
-  ShowFormByName("RECURSIVEFORC1");
-}
-
-void OpenFitPlot() { ShowFormByName("FPLOTFIT"); }
+void OpenFitPlot(const BoxfitInputs& in) { ShowTimePlot(TimePlot::Fit, in, Shown::Modelled); }
 
 }  // namespace tav

@@ -4,6 +4,7 @@
 #include <limits>
 #include <system_error>
 
+#include "files/fit_series_files.h"
 #include "files/forecast_file.h"
 #include "files/handover_lines.h"
 #include "files/observation_flags_file.h"
@@ -39,7 +40,7 @@ std::string Levels(const fs::path& folder, int d, bool oneStep, std::vector<Fore
   std::vector<double> last, f, y;
   for (int k = 0; k < d; ++k) {
     const auto v = LastSampleValue(folder, k);
-    if (!v) return "the series file TAVOLIN.DAT\\Y" + std::to_string(k) + ".TMP cannot be read";
+    if (!v) return "the series file TAVOLIN.DAT\\" + DifferencedSeriesFile(k) + " cannot be read";
     last.push_back(*v);
   }
   for (const ForecastTableRow& r : rows) {
@@ -57,14 +58,19 @@ std::string Levels(const fs::path& folder, int d, bool oneStep, std::vector<Fore
 // FORCAST2.TMP: the name line, then the level forecasts whose realization is known.
 bool WriteLevelFile(const fs::path& folder, const std::string& name, const std::vector<ForecastTableRow>& rows,
                     int known) {
-  std::vector<std::string> lines = {WrittenText(name)};
+  ForecastPairsFile file{name, {}};
   for (int i = 0; i < known; ++i) {
     const ForecastTableRow& r = rows[static_cast<size_t>(i)];
     if (!std::isfinite(r.forecast) || !std::isfinite(r.realization)) continue;
-    lines.push_back(WrittenText(r.label));
-    lines.push_back(WrittenNumber(r.forecast) + "," + WrittenNumber(r.realization));
+    file.pairs.push_back({r.label, r.forecast, r.realization});
   }
-  return ReplaceWithLines(folder / kLevelForecastFile, lines);
+  return WriteForecastPairsFile(folder / kLevelForecastFile, file);
+}
+
+// Why a forecast file cannot be shown, for the form's message.
+std::string Unreadable(const ReadFailure& failure) {
+  return "TAVOLIN.DAT\\" + failure.path.filename().string() + " cannot be read" +
+         (failure.cause.empty() ? std::string() : ": " + failure.cause);
 }
 
 int LastKnown(const std::vector<ForecastTableRow>& rows) {
@@ -80,7 +86,7 @@ std::optional<double> LastSampleValue(const fs::path& folder, int k) {
   const auto obs = ReadObservationFlagsFile(folder / kObservationFlagsFile);
   if (!obs) return std::nullopt;
   const int r = LastSampleRow(*obs);
-  const auto y = ReadVariableFile(folder / ("Y" + std::to_string(k) + ".TMP"), static_cast<int>(obs->flags.size()));
+  const auto y = ReadVariableFile(folder / DifferencedSeriesFile(k), static_cast<int>(obs->flags.size()));
   if (!y || r < 0 || y->values.cols() < 1) return std::nullopt;
   return y->values(r, y->values.cols() - 1);
 }
@@ -93,8 +99,8 @@ ForecastChainTables MakeOneStepForecasts(const fs::path& folder, int d, const st
   if (!out.problem.empty()) return out;
   const int N = static_cast<int>(in.obs.flags.size()), m = in.wald.k();
   if (in.dg.cols() != m) {
-    out.problem =
-        "DG.TMP holds " + std::to_string(in.dg.cols()) + " derivatives for " + std::to_string(m) + " parameters";
+    out.problem = std::string(kDerivativeFile) + " holds " + std::to_string(in.dg.cols()) + " derivatives for " +
+                  std::to_string(m) + " parameters";
     return out;
   }
   const int r = LastSampleRow(in.obs);
@@ -162,36 +168,24 @@ ForecastChainTables MakeRecursiveForecastTables(const fs::path& folder, int d, c
                                                 double missingCode) {
   Remove(folder / kLevelForecastFile);
   ForecastChainTables out;
-  const auto lines = ReadLines(folder / "FORCASTR.TMP");
-  if (!lines || lines->empty()) {
-    out.problem = "TAVOLIN.DAT\\FORCASTR.TMP is missing or empty";
+  const auto file = ReadForecastPairsFile(folder / kRecursiveForecastFile);
+  if (!file) {
+    out.problem = Unreadable(file.failure());
     return out;
   }
   std::vector<ForecastTableRow> rows;
-  for (size_t i = 1; i < lines->size(); i += 2) {
-    if (i + 1 >= lines->size()) {
-      out.problem = "TAVOLIN.DAT\\FORCASTR.TMP ends with a label without its forecast";
-      return out;
-    }
-    const std::string& pair = (*lines)[i + 1];
-    const size_t comma = pair.find(',');
-    const auto f = NumberOfLine(pair.substr(0, comma));
-    const auto y = comma == std::string::npos ? std::nullopt : NumberOfLine(pair.substr(comma + 1));
-    if (!f || !y) {
-      out.problem = "TAVOLIN.DAT\\FORCASTR.TMP holds a line that is not a forecast and a realization";
-      return out;
-    }
-    rows.push_back({std::string(TrimBlanks(TextOfLine((*lines)[i]))), *f, *y == missingCode ? kNaN : *y, 0.0});
-  }
+  for (const ForecastPair& p : file->pairs)
+    rows.push_back(
+        {std::string(TrimBlanks(p.label)), p.forecast, p.realization == missingCode ? kNaN : p.realization, 0.0});
   if (rows.empty()) {
-    out.problem = "TAVOLIN.DAT\\FORCASTR.TMP holds no forecast";
+    out.problem = "TAVOLIN.DAT\\" + std::string(kRecursiveForecastFile) + " holds no forecast";
     return out;
   }
   out.known = LastKnown(rows);
   ForecastTableLayout layout;
   layout.heading = d > 0 ? "Recursive out-of-sample forecasts of differenced time series:"
                          : "Recursive out-of-sample forecasts of time series:";
-  layout.yName = TextOfLine(lines->front());
+  layout.yName = file->name;
   layout.pattern = "0.00000E+00";
   layout.breakAfterMeanSquare = false;
   const int N = static_cast<int>(rows.size());
@@ -210,32 +204,24 @@ ForecastChainTables MakeRecursiveForecastTables(const fs::path& folder, int d, c
   out.text += RecursiveForecastNotes(rows.front().label);
   if (d > 0 && !WriteLevelFile(folder, timeSeriesName, rows, out.known)) {
     Remove(folder / kLevelForecastFile);
-    out.problem = "the level forecasts could not be written to TAVOLIN.DAT\\FORCAST2.TMP";
+    out.problem = "the level forecasts could not be written to TAVOLIN.DAT\\" + std::string(kLevelForecastFile);
   }
   return out;
 }
 
 ForecastPairs ReadForecastPairs(const fs::path& file, double missingCode) {
   ForecastPairs out;
-  const auto lines = ReadLines(file);
-  if (!lines || lines->empty() || lines->size() % 2 == 0) {
-    out.problem = "TAVOLIN.DAT\\" + file.filename().string() + " is missing or damaged";
+  const auto read = ReadForecastPairsFile(file);
+  if (!read) {
+    out.problem = Unreadable(read.failure());
     return out;
   }
-  out.name = std::string(TrimBlanks(TextOfLine(lines->front())));
-  for (size_t i = 1; i + 1 < lines->size(); i += 2) {
-    const std::string& pair = (*lines)[i + 1];
-    const size_t comma = pair.find(',');
-    const auto f = NumberOfLine(pair.substr(0, comma));
-    const auto y = comma == std::string::npos ? std::nullopt : NumberOfLine(pair.substr(comma + 1));
-    if (!f || !y) {
-      out.problem = "TAVOLIN.DAT\\" + file.filename().string() + " is damaged";
-      return out;
-    }
-    if (*y == missingCode || !std::isfinite(*y)) continue;
-    out.labels.push_back(std::string(TrimBlanks(TextOfLine((*lines)[i]))));
-    out.forecast.push_back(static_cast<float>(*f));
-    out.realization.push_back(static_cast<float>(*y));
+  out.name = std::string(TrimBlanks(read->name));
+  for (const ForecastPair& p : read->pairs) {
+    if (p.realization == missingCode || !std::isfinite(p.realization)) continue;
+    out.labels.push_back(std::string(TrimBlanks(p.label)));
+    out.forecast.push_back(static_cast<float>(p.forecast));
+    out.realization.push_back(static_cast<float>(p.realization));
     out.standardError.push_back(0.0f);
   }
   return out;

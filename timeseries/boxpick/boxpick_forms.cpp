@@ -13,12 +13,14 @@
 #include "common/dialogs.h"
 #include "common/folders.h"
 #include "common/form_display.h"
-#include "common/program_hooks.h"
 #include "common/selection_settings.h"
 #include "common/session.h"
 #include "common/session_header.h"
 #include "common/simplex_stopping.h"
+#include "files/arima_files.h"
 #include "files/handover_lines.h"
+#include "files/model_files.h"
+#include "files/observation_flags_file.h"
 #include "files/variable_file.h"
 #include "forms/long_work.h"
 #include "forms/simplex_options.h"
@@ -35,11 +37,6 @@
 
 namespace tav {
 
-BoxpickState& Boxpick() {
-  static BoxpickState state;
-  return state;
-}
-
 namespace {
 
 namespace fs = std::filesystem;
@@ -47,8 +44,6 @@ using ui::Control;
 using ui::Kind;
 
 const std::string kCrLf = "\r\n";
-
-int Season() { return std::max<int>(1, S().PeriodsPerYear); }
 
 // BOXPICK's boxes are white.
 Control& Box(ui::Form& f, const char* name, double left, double top, double width, double height) {
@@ -64,21 +59,30 @@ Control& Box(ui::Form& f, const char* name, double left, double top, double widt
 
 // --- ARIMA4: the maximal ARMA orders ----------------------------------------------
 
+// What the search form receives: the specification and the maximal orders.
+struct BoxpickInputs {
+  BoxfitInputs specification;
+  ArmaOrders maximal;
+};
+
+void ShowBoxpickLagForm(const BoxfitInputs& in);
+void ShowBoxpickSearch(const BoxpickInputs& in);
+
 class Arima4 : public ui::Form {
  public:
-  Arima4() : Form("ARIMA4") {
+  explicit Arima4(BoxfitInputs in) : Form("ARIMA4"), in_(std::move(in)) {
     move(0, 0, 9600, 7200);
     setBackColor(kFormBackground);
     Label0 = &add(Kind::Label, "Label0", 0, 0, 9000, 255);
     Label0->setCaption(" Initial ARMA specification");
     Label1 = &add(Kind::Label, "Label1", 120, 360, 9000, 255);
     Label1->setCaption("Double-click to select the maximal number of parameters in your ARMA model");
-    const char* captions[4] = {"AR parameters", "Seasonal AR", "MA parameters", "Seasonal MA"};
     for (int g = 0; g < 4; ++g) {
       const double left = 120 + g * 2280;
-      captions_[g] = &add(Kind::Label, "Caption" + std::to_string(g + 1), left, 720, 2160, 255);
-      captions_[g]->setCaption(captions[g]);
-      lists_[g] = &add(Kind::ListBox, "List" + std::to_string(g + 1), left, 1020, 2160, 1900);
+      // Two lines: "Non-seasonal AR parameters" is wider than its list.
+      captions_[g] = &add(Kind::Label, "Caption" + std::to_string(g + 1), left, 630, 2160, 420);
+      captions_[g]->setWordWrap(true);
+      lists_[g] = &add(Kind::ListBox, "List" + std::to_string(g + 1), left, 1050, 2160, 1870);
       lists_[g]->setBackColor(kWhite);
       chosen_[g] = &add(Kind::ListBox, "Chosen" + std::to_string(g + 1), left, 3000, 2160, 800);
       chosen_[g]->setVisible(false);
@@ -94,27 +98,22 @@ class Arima4 : public ui::Form {
     Command3->setVisible(false);
     Command4 = &ArimaButton(*this, "Command4", "Cancel", 6240, 6120, 2000);
     onLoad = [this] {
-      const int n = S().ObservationCount, s = Season();
-      Boxpick().season = s;
-      const int nonSeasonal = std::max(2, std::min(12, n / 4)), seasonal = std::max(1, std::min(3, n / s / 2));
-      for (int g = 0; g < 4; ++g) {
-        const bool isSeasonal = g == 1 || g == 3;
-        if (isSeasonal && s <= 1) {
-          captions_[g]->setVisible(false);
-          lists_[g]->setVisible(false);
-          continue;
-        }
-        for (int j = 1; j <= (isSeasonal ? seasonal : nonSeasonal); ++j) lists_[g]->addItem(std::to_string(j));
-      }
+      // The chosen orders' lists stay hidden.
+      FillArimaLagGroups({{captions_[0], lists_[0], nullptr},
+                          {captions_[1], lists_[1], nullptr},
+                          {captions_[2], lists_[2], nullptr},
+                          {captions_[3], lists_[3], nullptr}},
+                         in_);
       Text2->setText(ModelText());
     };
     onActivate = [this] { StyleTitleLabel(*this, *Label0); };
     Command1->onClick = [this] { Confirm(); };
-    Command2->onClick = [] { ShowFormByName("ARIMA4"); };
+    Command2->onClick = [this] { ShowBoxpickLagForm(in_); };
     Command3->onClick = [this] {
-      Boxfit().sessionText = Text2->text();
+      BoxpickInputs next{in_, orders_};
+      next.specification.sessionText = Text2->text();
       setMousePointer(11);
-      ShowFormByName("ARIMA5");
+      ShowBoxpickSearch(next);
     };
     Command4->onClick = [] { EndModule(); };
   }
@@ -122,7 +121,7 @@ class Arima4 : public ui::Form {
  private:
   int& Order(int g) { return g == 0 ? orders_.p : g == 1 ? orders_.P : g == 2 ? orders_.q : orders_.Q; }
 
-  std::string ModelText() const { return ArmaModelText(ConsecutiveLags(orders_), Season()); }
+  std::string ModelText() const { return ArmaModelText(ConsecutiveLags(orders_), in_.season); }
 
   // A double click takes the lags 1..j of the group, replacing what it held.
   void Choose(int g) {
@@ -139,12 +138,13 @@ class Arima4 : public ui::Form {
   void Confirm() {
     Label0->setCaption(" ARIMA specification");
     const std::string model = ModelText();
-    std::string& session = Boxfit().sessionText;
+    std::string& session = in_.sessionText;
     session += kCrLf + "Maximal model for u(t):" + kCrLf + model + kCrLf +
                "The most parsimonious model for u(t) will be determined on the basis" + kCrLf +
                "of the Akaike, Hannan-Quinn and Schwarz information criteria" + kCrLf;
-    if (!AppendToRegularFile(DataFolderPath() / "MODEL.TMP", "Maximal model for u(t):" + kCrLf + model + kCrLf))
-      Terminate("Cannot write TAVOLIN.DAT\\MODEL.TMP.");
+    if (!AppendToRegularFile(DataFolderPath() / kModelDescriptionFile,
+                             "Maximal model for u(t):" + kCrLf + model + kCrLf))
+      Terminate("Cannot write TAVOLIN.DAT\\" + std::string(kModelDescriptionFile) + ".");
     Text2->setText(session);
     for (int g = 0; g < 4; ++g) {
       lists_[g]->setVisible(false);
@@ -158,11 +158,11 @@ class Arima4 : public ui::Form {
     Command1->setVisible(false);
     Command2->setVisible(false);
     if (orders_.Count() == 0) return;
-    Boxpick().maximal = orders_;
     Command3->setVisible(true);
     Command3->setFocus();
   }
 
+  BoxfitInputs in_;
   ArmaOrders orders_;
   Control* captions_[4] = {};
   Control* lists_[4] = {};
@@ -174,7 +174,7 @@ class Arima4 : public ui::Form {
 
 class Arima5 : public ui::Form {
  public:
-  Arima5() : Form("ARIMA5") {
+  explicit Arima5(BoxpickInputs in) : Form("ARIMA5"), in_(std::move(in)) {
     move(0, 0, 9525, 6480);
     setBackColor(kFormBackground);
     Label0 = &add(Kind::Label, "Label0", 0, 0, 9525, 255);
@@ -219,16 +219,18 @@ class Arima5 : public ui::Form {
     ApplyStandardFontToForm(*this);
     ApplyListFont(*Text5);
     ApplyListFont(*Text1);
-    if (!EmptySubModelCriteriaFile(DataFolderPath())) Terminate("Cannot write TAVOLIN.DAT\\INFCRIT.TMP.");
+    if (!EmptySubModelCriteriaFile(DataFolderPath()))
+      Terminate("Cannot write TAVOLIN.DAT\\" + std::string(kSubModelCriteriaFile) + ".");
     const auto x = ReadVariableFile(DataFolderPath() / kXFile);
     Text3->setText(NumToText(x ? static_cast<double>(x->values.cols()) : 0.0));
     Text1->setText("");
-    Text5->setText("Maximal ARMA specification:" + kCrLf + ArmaOrderText(Boxpick().maximal, Boxpick().season, true) +
+    Text5->setText("Maximal ARMA specification:" + kCrLf + ArmaOrderText(in_.maximal, in_.specification.season, true) +
                    kCrLf);
     Text1->setText(
         "The model below and all its sub-models will be estimated using the simplex method of Nelder and Mead. For "
         "each model the Akaike, Hannan-Quinn and Schwarz information criteria will be calculated and compared.");
-    if (!ClearFlagsBeforeSample(DataFolderPath())) Terminate("Cannot rewrite TAVOLIN.DAT\\OBS.TMP.");
+    if (!ClearFlagsBeforeSample(DataFolderPath()))
+      Terminate("Cannot rewrite TAVOLIN.DAT\\" + std::string(kObservationFlagsFile) + ".");
     simplex_.rules = ReadSimplexStoppingRules(S().WorkFolder);
     simplex_.maximize = 0;
     simplex_.randomStart = 0;
@@ -245,10 +247,10 @@ class Arima5 : public ui::Form {
     Command5->setVisible(false);
     Command3->setVisible(false);
     std::string failed;
-    auto sample = LoadSubModelSample(DataFolderPath(), Boxpick().season, &failed);
+    auto sample = LoadSubModelSample(DataFolderPath(), in_.specification.season, &failed);
     if (!sample) Terminate("Error encountered while reading file TAVOLIN.DAT\\" + failed + ".");
     if (sample->sampleSize == 0) Terminate("There are no observations in the estimation sample.");
-    const ArmaOrders max = Boxpick().maximal;
+    const ArmaOrders max = in_.maximal;
     const int count = static_cast<int>(SubModelsOf(max).size());
     if (count == 0) Terminate("The maximal ARMA specification has too many sub-models.");
 
@@ -301,7 +303,7 @@ class Arima5 : public ui::Form {
       progress_.shown = done;
       Text5->setText("Estimating ARMA models: " + std::to_string(done) + " of " + std::to_string(count) + " done" +
                      kCrLf + "Models 0 to " + std::to_string(count - 1) + " of" + kCrLf +
-                     ArmaOrderText(progress_.max, Boxpick().season, false) + kCrLf);
+                     ArmaOrderText(progress_.max, in_.specification.season, false) + kCrLf);
       Text1->setText(progress_.text);
       Text1->setSelStart(static_cast<int>(progress_.text.size()));
     }
@@ -314,12 +316,13 @@ class Arima5 : public ui::Form {
     if (search.outcome == SearchOutcome::NoObservations)
       Terminate("There are no observations in the estimation sample.");
     if (search.outcome != SearchOutcome::Done) Terminate("The maximal ARMA specification has too many sub-models.");
-    if (progress_.writeFailed) ShowMessage("Cannot write TAVOLIN.DAT\\INFCRIT.TMP.", 48, "Warning");
+    if (progress_.writeFailed)
+      ShowMessage("Cannot write TAVOLIN.DAT\\" + std::string(kSubModelCriteriaFile) + ".", 48, "Warning");
     Results(search);
   }
 
   void Results(const SubModelSearch& search) {
-    Text1->setText(Boxfit().sessionText + kCrLf + SubModelResultsText(search, Boxpick().season));
+    Text1->setText(in_.specification.sessionText + kCrLf + SubModelResultsText(search, in_.specification.season));
     Label0->setCaption(" ARMA specification results");
     Command1->setVisible(true);
     for (Control* c : {Command2, Command4, Command5, Text5}) c->setVisible(false);
@@ -351,20 +354,26 @@ class Arima5 : public ui::Form {
   };
   using Work = LongWork<SubModelSearch>;
 
+  BoxpickInputs in_;
   SearchProgress progress_;
   Control *Label0, *Text1, *Text5, *Text3, *Check1, *Command1, *Command2, *Command3, *Command4, *Command5;
   // Last, so that it goes first: a search still going stops before its records do.
   Work work_;
 };
 
+void ShowBoxpickLagForm(const BoxfitInputs& in) {
+  ShowMainForm("ARIMA4", [in] { return std::make_unique<Arima4>(in); });
+}
+
+void ShowBoxpickSearch(const BoxpickInputs& in) {
+  ShowMainForm("ARIMA5", [in] { return std::make_unique<Arima5>(in); });
+}
+
 }  // namespace
 
 void RegisterBoxpickForms() {
-  // BOXFIT's forms first (the selection, ARIMA1, ARIMA2); this program's
-  // ARIMA4 and ARIMA5 then take their names.
-  RegisterBoxfitForms();
-  ui::RegisterForm("ARIMA4", [] { return std::make_unique<Arima4>(); });
-  ui::RegisterForm("ARIMA5", [] { return std::make_unique<Arima5>(); });
+  // BOXFIT's forms up to the regressors, then this program's own ARIMA4.
+  RegisterArimaSpecificationForms(ShowBoxpickLagForm);
 }
 
 void StartBoxpick() {
@@ -374,9 +383,6 @@ void StartBoxpick() {
   sel.SelVarNextForm = "SelObs";
   sel.SelObsTitle = "Selected time series for which to specify an ARIMA model";
   sel.SelObsNextForm = "ARIMA1";
-  Boxfit() = {};
-  Boxpick() = {};
-  SetRestartHook([] { Boxfit().sessionText.clear(); });
 }
 
 void StartBoxpickSession() { StartRegressionSession(); }

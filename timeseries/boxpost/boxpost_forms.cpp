@@ -19,6 +19,7 @@
 #include "files/estimation_handover.h"
 #include "files/file_replace.h"
 #include "files/fit_series_files.h"
+#include "files/model_files.h"
 #include "forms/model_form_support.h"
 #include "forms/simplex_options.h"
 #include "platform/app.h"
@@ -40,21 +41,15 @@ constexpr const char* kCrLf = "\r\n";
 std::string DataPath(const char* name) { return std::string(kDataFolder) + "/" + name; }
 std::string WholeText(int j) { return std::string(TrimBlanks(NumToText(j))); }
 
-// What the two forms share for the run: the back-ups this run made.
-struct BoxpostState {
-  GarchBackups backups;
-};
-BoxpostState& Boxpost() {
-  static BoxpostState state;
-  return state;
-}
-
 double MissingCode() { return S().MissingValueCode != 0 ? S().MissingValueCode : kDefaultMissingValueCode; }
 
-[[noreturn]] void RestoreAndLeave() {
-  RestoreGarchBackupsOrSay(Boxpost().backups);
+// The back-ups the lag form made go with the run to the estimation form.
+[[noreturn]] void RestoreAndLeave(const GarchBackups& backups) {
+  RestoreGarchBackupsOrSay(backups);
   EndModule();
 }
+
+void ShowSarmae2(const GarchBackups& backups);
 
 class Sarmae1 : public ui::Form {
  public:
@@ -125,7 +120,7 @@ class Sarmae1 : public ui::Form {
     ApplyStandardFontToForm(*this);
     ApplyListFont(*Text1);
     Text2->setText("None");
-    for (const char* f : {kResidualFile, kWaldFileName, "CURVFITMOD.TMP"}) {
+    for (const char* f : {kResidualFile, kWaldFileName, kModelProgramFile}) {
       std::error_code ec;
       if (!std::filesystem::is_regular_file(DataPath(f), ec) || std::filesystem::file_size(DataPath(f), ec) == 0) {
         ShowMessage("File TAVOLIN.DAT\\" + std::string(f) + " is missing. Tavolin cannot continue.", 16,
@@ -135,7 +130,7 @@ class Sarmae1 : public ui::Form {
     }
     const Session& s = S();
     if (s.DataType == 0) EndModule();
-    Boxpost().backups = MakeGarchBackups(kDataFolder);
+    backups_ = MakeGarchBackups(kDataFolder);
     const int n = std::max(0, GarchEstimationSampleSize(kDataFolder));
     ArmaErrorOffer offer = ArmaErrorOfferedLags(n, s.PeriodsPerYear, s.DataType);
     if (offer.largestLag < 1) {
@@ -205,9 +200,10 @@ class Sarmae1 : public ui::Form {
       ShowMessage("File TAVOLIN.DAT\\" + std::string(kArmaLagFile) + " cannot be written.", 16, kArmaErrorTitle);
       return;
     }
-    ShowMainForm("SARMAE2");
+    ShowSarmae2(backups_);
   }
 
+  GarchBackups backups_;
   ArmaLagLists lags_;
   Control *Label0, *Label2, *Label6, *Label7, *Text1, *Text2, *Command1, *Command2, *Command3;
   Control *Heads[4], *Offered[4], *Chosen[4];
@@ -215,7 +211,7 @@ class Sarmae1 : public ui::Form {
 
 class Sarmae2 : public ui::Form {
  public:
-  Sarmae2() : Form("SARMAE2") {
+  explicit Sarmae2(GarchBackups backups) : Form("SARMAE2"), backups_(std::move(backups)) {
     move(0, 0, 9480, 6690);
     setBackColor(kFormBackground);
     Label0 = &add(Kind::Label, "Label0", 0, 0, 9480, 300);
@@ -287,15 +283,15 @@ class Sarmae2 : public ui::Form {
         break;
       case ArmaErrorSetupOutcome::UnknownRoute:
         setMousePointer(11);
-        RestoreAndLeave();
+        RestoreAndLeave(backups_);
       case ArmaErrorSetupOutcome::FileInvalid:
         ShowMessage("File TAVOLIN.DAT\\" + r.failedFile + " is missing or invalid. Tavolin cannot continue.", 16,
                     kArmaErrorTitle);
-        RestoreAndLeave();
+        RestoreAndLeave(backups_);
       case ArmaErrorSetupOutcome::EmptySample:
         ShowMessage("The estimation sample holds no observation. The model cannot be re-estimated with ARMA errors.",
                     16, kArmaErrorTitle);
-        RestoreAndLeave();
+        RestoreAndLeave(backups_);
     }
     setup_ = std::move(*r.setup);
     Text5->setText(setup_.specification);
@@ -370,7 +366,7 @@ class Sarmae2 : public ui::Form {
         restart ? RestartArmaErrorSimplex(setup_, start, lastRss_, o) : RunArmaErrorSimplex(setup_, start, o);
     busy_ = false;
     setMousePointer(0);
-    if (cancelRequested_) RestoreAndLeave();
+    if (cancelRequested_) RestoreAndLeave(backups_);
     const double before = lastRss_;
     if (e.ending != IterationEnding::InvalidInput && e.rss < kArimaRejected) {
       b_ = e.theta;
@@ -428,7 +424,7 @@ class Sarmae2 : public ui::Form {
     busy_ = false;
     setMousePointer(0);
     if (out.report.failed()) model_forms::ReportUnappendedOutput(out.report.cause, out.report.text);
-    if (cancelRequested_ || out.stage == ArmaErrorDoneStage::Cancelled) RestoreAndLeave();
+    if (cancelRequested_ || out.stage == ArmaErrorDoneStage::Cancelled) RestoreAndLeave(backups_);
     Command3->setVisible(false);
     Command4->setVisible(true);
     Command4->setEnabled(true);
@@ -445,9 +441,10 @@ class Sarmae2 : public ui::Form {
       return;
     }
     if (done_) EndModule();
-    RestoreAndLeave();
+    RestoreAndLeave(backups_);
   }
 
+  GarchBackups backups_;
   ArmaErrorSetup setup_;
   std::vector<double> b_;
   std::string shown_;
@@ -461,9 +458,12 @@ class Sarmae2 : public ui::Form {
       *Command5;
 };
 
+void ShowSarmae2(const GarchBackups& backups) {
+  ShowMainForm("SARMAE2", [backups] { return std::make_unique<Sarmae2>(backups); });
+}
+
 }  // namespace
 
 std::unique_ptr<ui::Form> MakeSarmae1() { return std::make_unique<Sarmae1>(); }
-std::unique_ptr<ui::Form> MakeSarmae2() { return std::make_unique<Sarmae2>(); }
 
 }  // namespace tav

@@ -1,7 +1,8 @@
 #pragma once
 // BOXPOST: the lag form SARMAE1 and the estimation form SARMAE2 of the
 // re-estimation of the last regression with seasonal ARMA errors, started
-// from the post-estimation menu and returning to it.
+// from the post-estimation menu and returning to it. SARMAE1 makes the
+// back-ups that a cancelled run restores and hands them to SARMAE2.
 #include <memory>
 
 #include "platform/ui.h"
@@ -15,6 +16,5 @@ void StartBoxpost();
 void StartBoxpostSession();
 
 std::unique_ptr<ui::Form> MakeSarmae1();
-std::unique_ptr<ui::Form> MakeSarmae2();
 
 }  // namespace tav

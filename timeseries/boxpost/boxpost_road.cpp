@@ -2,13 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
-#include <sstream>
 
 #include "common/session_header.h"
 #include "files/estimation_handover.h"
 #include "files/file_replace.h"
 #include "files/fit_series_files.h"
+#include "files/forecast_file.h"
 #include "files/model_files.h"
 #include "num/timeseries/series_sample.h"
 #include "text/core/numtext.h"
@@ -38,24 +37,6 @@ std::vector<std::string> LinesOf(const std::string& text) {
     at = end + 2;
   }
   return lines;
-}
-
-// The numbers of a small text file, one or more a line, apart by blanks
-// (or by the given separator as well).
-std::optional<std::vector<double>> ReadNumbers(const fs::path& path, char separator = ' ') {
-  std::ifstream in(path);
-  if (!in) return std::nullopt;
-  std::vector<double> values;
-  for (std::string line; std::getline(in, line);) {
-    std::replace(line.begin(), line.end(), separator, ' ');
-    std::istringstream words(line);
-    for (std::string w; words >> w;) {
-      const NumberReading r = ReadNumber(w);
-      if (!r.valid) return std::nullopt;
-      values.push_back(r.value);
-    }
-  }
-  return values;
 }
 
 }  // namespace
@@ -106,8 +87,8 @@ ArmaErrorSetupResult SetUpArmaErrorModel(const fs::path& data, double missingCod
     s.lower.assign(static_cast<size_t>(s.k), -kLinearBound);
     s.upper.assign(static_cast<size_t>(s.k), kLinearBound);
   } else {
-    const auto dim = ReadNumbers(data / "CURVFITDIM.TMP");
-    if (!dim || dim->size() < 2 || !((*dim)[1] >= 1)) return fail("CURVFITDIM.TMP");
+    const auto dim = ReadModelSizeFile(data / kModelSizeFile);
+    if (!dim || dim->size() < 2 || !((*dim)[1] >= 1)) return fail(kModelSizeFile);
     s.m = static_cast<int>((*dim)[0]);
     s.k = static_cast<int>((*dim)[1]);
     s.lower.assign(static_cast<size_t>(s.k), -kLinearBound);
@@ -116,7 +97,7 @@ ArmaErrorSetupResult SetUpArmaErrorModel(const fs::path& data, double missingCod
     // model builder keeps them apart, one "lower,upper" line a parameter.
     std::vector<double> bounds(dim->begin() + 2, dim->end());
     if (bounds.size() < 2 * static_cast<size_t>(s.k))
-      if (const auto pairs = ReadNumbers(data / "CURVFITPARBOUND.TMP", ',')) bounds = *pairs;
+      if (const auto pairs = ReadModelBoundsFile(data / kModelBoundsFile)) bounds = *pairs;
     if (bounds.size() >= 2 * static_cast<size_t>(s.k))
       for (int j = 0; j < s.k; ++j) {
         s.lower[static_cast<size_t>(j)] = bounds[2 * static_cast<size_t>(j)];
@@ -136,13 +117,14 @@ ArmaErrorSetupResult SetUpArmaErrorModel(const fs::path& data, double missingCod
   s.start.assign(static_cast<size_t>(s.K()), 0.0);
   for (int j = 0; j < s.k; ++j) s.start[static_cast<size_t>(j)] = static_cast<float>(wald.value().estimates(j));
 
-  auto content = ReadModelFileContent(data / "CURVFITMOD.TMP");
-  if (!content) content = ReadModelFileContent(data / "CURVFITMOD.TMP", {.header = false});
-  if (!content) return fail("CURVFITMOD.TMP");
+  auto content = ReadModelFileContent(data / kModelProgramFile);
+  if (!content) content = ReadModelFileContent(data / kModelProgramFile, {.header = false});
+  if (!content) return fail(kModelProgramFile);
   const ModelStepSources sources = StepSourcesOf(*content);
-  if (!sources.ok) return fail("CURVFITMOD.TMP");
+  if (!sources.ok) return fail(kModelProgramFile);
   PreparedModelProgram prepared = PrepareModelProgram(sources.steps, kx);
-  if (prepared.status != NumericStatus::Success || prepared.program.parameterCount > s.k) return fail("CURVFITMOD.TMP");
+  if (prepared.status != NumericStatus::Success || prepared.program.parameterCount > s.k)
+    return fail(kModelProgramFile);
   s.program = std::move(prepared.program);
 
   // The flags before the sample: no series is computed there.
@@ -382,7 +364,7 @@ ArmaErrorDoneOutcome FinishArmaErrorModel(const fs::path& data, const ArmaErrorS
     return out;
   }
   std::error_code ec;
-  fs::remove(data / "FORCAST.TMP", ec);
+  fs::remove(data / kOneStepForecastFile, ec);
   say(std::string("Done") + kCrLf);
   return out;
 }

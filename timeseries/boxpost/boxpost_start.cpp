@@ -11,10 +11,7 @@
 
 namespace tav {
 
-void RegisterBoxpostForms() {
-  ui::RegisterForm("SARMAE1", MakeSarmae1);
-  ui::RegisterForm("SARMAE2", MakeSarmae2);
-}
+void RegisterBoxpostForms() { ui::RegisterForm("SARMAE1", MakeSarmae1); }
 
 void StartBoxpost() { S().ReturnModule = "POSTFIT"; }
 

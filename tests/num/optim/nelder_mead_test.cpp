@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <vector>
@@ -418,6 +419,45 @@ TEST(SimplexSequence, RestartPoliciesEndTheSameRunsEarlier) {
     EXPECT_EQ(s.converged(), p.ending == IterationEnding::Converged);
     EXPECT_EQ(s.best.f, uncappedF[static_cast<size_t>(p.runs - 1)]);
   }
+}
+
+// A fixed fall in place of the relative rule cuts the same runs where the
+// first run's fall from its start drops to it; a first fall counted from a
+// value above the start (a start the user edited) makes even a run that
+// starts at the minimum restart once to confirm it.
+TEST(SimplexSequence, AFixedFallConfirmsTheMinimumAfterTheSameRuns) {
+  std::vector<double> falls, values;
+  SimplexSequenceCallbacks record;
+  record.runFinished = [&](const SimplexResult& run) {
+    falls.push_back(run.startValue - run.f);
+    values.push_back(run.f);
+  };
+  const SimplexSequenceResult relative =
+      MinimizeSimplexSequence(Rosenbrock4, Valley(1e-3, 10000), {12345u, 50}, record);
+  ASSERT_GE(relative.runs, 3);
+  for (const double fall : {falls[1], falls.back()}) {
+    SCOPED_TRACE(fall);
+    const auto firstAtMost = std::find_if(falls.begin(), falls.end(), [&](double f) { return f <= fall; });
+    SimplexSequenceOptions fixed{12345u, 200};
+    fixed.confirmingFall = fall;
+    std::vector<double> runs;
+    SimplexSequenceCallbacks cb;
+    cb.runFinished = [&](const SimplexResult& run) { runs.push_back(run.f); };
+    const SimplexSequenceResult s = MinimizeSimplexSequence(Rosenbrock4, Valley(1e-3, 10000), fixed, cb);
+    EXPECT_EQ(s.ending, IterationEnding::Converged);
+    EXPECT_EQ(s.runs, firstAtMost - falls.begin() + 1);
+    EXPECT_EQ(runs, std::vector<double>(values.begin(), values.begin() + static_cast<long>(runs.size())));
+  }
+
+  SimplexInputs atMinimum = Valley(1e-6, 10000);
+  atMinimum.start = {1, 1, 1, 1};
+  SimplexSequenceOptions edited{3u, 20};
+  edited.confirmingFall = 1e-10;
+  EXPECT_EQ(MinimizeSimplexSequence(Rosenbrock4, atMinimum, edited).runs, 1);
+  edited.firstFallFrom = 1e30;
+  const SimplexSequenceResult confirmed = MinimizeSimplexSequence(Rosenbrock4, atMinimum, edited);
+  EXPECT_EQ(confirmed.runs, 2);
+  EXPECT_EQ(confirmed.ending, IterationEnding::Converged);
 }
 
 // With start values reused, a run's start point is evaluated once (for
