@@ -170,34 +170,4 @@ std::optional<std::vector<ModelStep>> ReadModelStepList(const std::filesystem::p
   return ListOf(*content).steps;
 }
 
-namespace {
-
-ReadResult<std::vector<double>> ReadNumberWords(const std::filesystem::path& path, char separator) {
-  const auto lines = ReadLines(path);
-  if (!lines) return lines.failure();
-  std::vector<double> values;
-  for (size_t i = 0; i < lines->size(); ++i) {
-    std::string line = (*lines)[i];
-    std::replace(line.begin(), line.end(), separator, ' ');
-    std::istringstream words(line);
-    for (std::string w; words >> w;) {
-      const NumberReading r = ReadNumber(w);
-      if (!r.valid)
-        return ReadFailure::OfFile(path, "line " + std::to_string(i + 1) + " holds a word that is no number");
-      values.push_back(r.value);
-    }
-  }
-  return values;
-}
-
-}  // namespace
-
-ReadResult<std::vector<double>> ReadModelSizeFile(const std::filesystem::path& path) {
-  return ReadNumberWords(path, ' ');
-}
-
-ReadResult<std::vector<double>> ReadModelBoundsFile(const std::filesystem::path& path) {
-  return ReadNumberWords(path, ',');
-}
-
 }  // namespace tav

@@ -35,13 +35,7 @@ inline constexpr const char* kModelProgramFile = "CURVFITMOD.TMP";
 inline constexpr const char* kModelSizeFile = "CURVFITDIM.TMP";
 inline constexpr const char* kModelBoundsFile = "CURVFITPARBOUND.TMP";
 
-// The numbers of CURVFITDIM.TMP (m and k, then the bounds of each parameter
-// where they were written there) and of CURVFITPARBOUND.TMP (one
-// "lower,upper" line a parameter), in file order, one or more a line apart
-// by blanks (and commas in the bounds file). A failure, with its cause,
-// when the file cannot be read or a word is no number.
-ReadResult<std::vector<double>> ReadModelSizeFile(const std::filesystem::path& path);
-ReadResult<std::vector<double>> ReadModelBoundsFile(const std::filesystem::path& path);
+// Their reader and writer: files/nonlinear_model_files.h.
 
 bool WriteModelDescriptionFile(const std::filesystem::path& path, const std::vector<std::string>& lines);
 // The printed lines; a failure, with its cause, when the file is missing,

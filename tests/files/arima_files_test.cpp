@@ -85,20 +85,5 @@ TEST(ArimaFiles, ParameterFileHoldsTheShownSixDecimals) {
   fs::remove_all(folder);
 }
 
-// The nonlinear model's size file and bounds file: numbers apart by blanks,
-// and by commas in the bounds file.
-TEST(ArimaFiles, ModelSizeAndBoundsFilesReadTheirNumbersInOrder) {
-  const fs::path folder = test::MakeTempFolder("arima_files_dim");
-  test::WriteWholeFile((folder / kModelSizeFile).string(), " 3  2\r\n-1 1\r\n0 5\r\n");
-  test::WriteWholeFile((folder / kModelBoundsFile).string(), "0,2\r\n-1,1\r\n");
-  EXPECT_EQ(ReadModelSizeFile(folder / kModelSizeFile).value_or({}), (std::vector<double>{3, 2, -1, 1, 0, 5}));
-  EXPECT_EQ(ReadModelBoundsFile(folder / kModelBoundsFile).value_or({}), (std::vector<double>{0, 2, -1, 1}));
-  test::WriteWholeFile((folder / kModelSizeFile).string(), "3 two\r\n");
-  const auto bad = ReadModelSizeFile(folder / kModelSizeFile);
-  ASSERT_FALSE(bad);
-  EXPECT_EQ(bad.failure().cause, "line 1 holds a word that is no number");
-  fs::remove_all(folder);
-}
-
 }  // namespace
 }  // namespace tav

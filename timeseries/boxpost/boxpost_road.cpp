@@ -9,6 +9,7 @@
 #include "files/fit_series_files.h"
 #include "files/forecast_file.h"
 #include "files/model_files.h"
+#include "files/nonlinear_model_files.h"
 #include "num/timeseries/series_sample.h"
 #include "text/core/numtext.h"
 #include "text/nonlinear/model_listing.h"
@@ -88,20 +89,18 @@ ArmaErrorSetupResult SetUpArmaErrorModel(const fs::path& data, double missingCod
     s.upper.assign(static_cast<size_t>(s.k), kLinearBound);
   } else {
     const auto dim = ReadModelSizeFile(data / kModelSizeFile);
-    if (!dim || dim->size() < 2 || !((*dim)[1] >= 1)) return fail(kModelSizeFile);
-    s.m = static_cast<int>((*dim)[0]);
-    s.k = static_cast<int>((*dim)[1]);
+    if (!dim || !(dim->parameters >= 1)) return fail(kModelSizeFile);
+    s.m = static_cast<int>(dim->variables);
+    s.k = static_cast<int>(dim->parameters);
     s.lower.assign(static_cast<size_t>(s.k), -kLinearBound);
     s.upper.assign(static_cast<size_t>(s.k), kLinearBound);
-    // The bounds follow the dimensions when they were written there; the
-    // model builder keeps them apart, one "lower,upper" line a parameter.
-    std::vector<double> bounds(dim->begin() + 2, dim->end());
-    if (bounds.size() < 2 * static_cast<size_t>(s.k))
-      if (const auto pairs = ReadModelBoundsFile(data / kModelBoundsFile)) bounds = *pairs;
-    if (bounds.size() >= 2 * static_cast<size_t>(s.k))
-      for (int j = 0; j < s.k; ++j) {
-        s.lower[static_cast<size_t>(j)] = bounds[2 * static_cast<size_t>(j)];
-        s.upper[static_cast<size_t>(j)] = bounds[2 * static_cast<size_t>(j) + 1];
+    // The model builder keeps the bounds apart, one "lower,upper" line a
+    // parameter; without all of them the wide bounds stand.
+    if (const auto bounds = ReadParameterBoundsFile(data / kModelBoundsFile);
+        bounds && bounds->size() >= static_cast<size_t>(s.k))
+      for (size_t j = 0; j < static_cast<size_t>(s.k); ++j) {
+        s.lower[j] = (*bounds)[j].lower;
+        s.upper[j] = (*bounds)[j].upper;
       }
   }
 
