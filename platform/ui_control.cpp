@@ -235,7 +235,8 @@ class TextListView : public QListView {
     if (!sameRows) {
       QListView::dataChanged(topLeft, bottomRight, roles);
     } else if (topLeft == bottomRight || QAccessible::isActive()) {
-      QAbstractItemView::dataChanged(topLeft, bottomRight, roles);
+      // Past the list view's own handler, which is the new layout.
+      QAbstractItemView::dataChanged(topLeft, bottomRight, roles);  // NOLINT(bugprone-parent-virtual-call)
     } else {
       // A range is repainted by the rectangles of all its rows; the visible
       // ones are the viewport.

@@ -193,6 +193,7 @@ TEST_F(ControlWidgets, ItemsGivenAfreshReplaceTheOldOnes) {
   list.onClick = [&] { ++clicks; };
   const auto lags = [](const std::string& name, int count) {
     std::vector<std::string> items;
+    items.reserve(static_cast<size_t>(count));
     for (int lag = 0; lag < count; ++lag) items.push_back("LAG" + std::to_string(lag) + "[" + name + "]");
     return items;
   };
@@ -232,6 +233,7 @@ TEST_F(ControlWidgets, ItemsGivenAfreshReplaceTheOldOnes) {
 TEST_F(ControlWidgets, ListItemsKeepTheirOrderAndSelection) {
   auto texts = [](const ui::Control& c) {
     std::vector<std::string> t;
+    t.reserve(static_cast<size_t>(c.listCount()));
     for (int i = 0; i < c.listCount(); ++i) t.push_back(c.list(i));
     return t;
   };
