@@ -6,10 +6,13 @@
 # the simplex, the completion and the what-next menu to its end (the main
 # program it starts is a stand-in); gretl runs `arima 2 1 2 ; y
 # --conditional` in batch mode from its own binary data file (.gdtb, written
-# once before the timing). The two run in pairs, alternating which goes
-# first, RUNS pairs after a warm-up pair; the table gives the median times
-# and the median of the pair ratios BOXFIT / gretl, with the load average.
-#   bench/boxfit_vs_gretl.sh [BUILD_DIR] [RUNS]
+# once before the timing). The two run in alternating pairs
+# (bench/paired_timing.py), RUNS pairs once free to use every processor and
+# once both on one processor (ONE_CPU, 0 unless set), each pair with each
+# side's empty run beside it (BOXFIT started to its first form and closed;
+# gretl an empty script): the whole ratio and the work ratio BOXFIT / gretl
+# are the medians of the pair ratios.
+#   [ONE_CPU=N] bench/boxfit_vs_gretl.sh [BUILD_DIR] [RUNS]
 # Needs gretl (gretlcli) and /usr/bin/python3 with numpy; the tests do not.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -41,6 +44,7 @@ printf '%s\n' "form SelVar1" "click Command1" "form SELOBS" "click SubsetNo" "cl
   "click Up" "click Command1" "form ARIMA2" "click Command4" "form ARIMA4" "dblclick List1 0" "dblclick List1 1" \
   "dblclick List3 0" "dblclick List3 1" "click Command1" "click Command3" "form ARIMA5" "click Command1" \
   "click Command3" "equals Command4 Continue" "click Command4" "form ARIMAPOSTFIT" "click Command3" "click Command1" >"$ROOT/boxfit.script"
+printf '%s\n' "form SelVar1" "click Command2" >"$ROOT/empty.script"
 cat >"$ROOT/convert.inp" <<INP
 open "$ROOT/data.csv" --quiet
 store "$ROOT/data.gdtb"
@@ -50,29 +54,14 @@ cat >"$ROOT/arima.inp" <<INP
 open "$ROOT/data.gdtb" --quiet
 arima 2 1 2 ; y --conditional
 INP
+: >"$ROOT/empty.inp"
 
 export QT_QPA_PLATFORM=offscreen TAVOLIN_SCRIPT_LOG="$ROOT/starts.log"
-boxfit() { TAVOLIN_SCRIPT="$ROOT/boxfit.script" "$main/BOXFIT" "$work" >/dev/null; }
-gretl() { gretlcli -b "$ROOT/arima.inp" >/dev/null; }
-seconds() { local t0 t1; t0=$(date +%s.%N); "$1"; t1=$(date +%s.%N); echo "$t1 - $t0" | bc -l; }
-boxfit
+TAVOLIN_SCRIPT="$ROOT/boxfit.script" "$main/BOXFIT" "$work" >/dev/null
 grep -q TAVOLIN "$ROOT/starts.log" || { echo "BOXFIT did not reach its end" >&2; exit 1; }
 grep -q "b(1)" "$start/TAVOLIN.DAT/WALDT.TMP" || { echo "BOXFIT wrote no estimates" >&2; exit 1; }
-gretl
-: >"$ROOT/pairs"
-for i in $(seq 1 "$RUNS"); do
-  if ((i % 2)); then b=$(seconds boxfit); g=$(seconds gretl); else g=$(seconds gretl); b=$(seconds boxfit); fi
-  echo "$b $g" >>"$ROOT/pairs"
+for cpus in "" "${ONE_CPU:-0}"; do
+  python3 bench/paired_timing.py --pairs "$RUNS" ${cpus:+--cpus $cpus} \
+    --empty-a "env TAVOLIN_SCRIPT=$ROOT/empty.script $main/BOXFIT $work" --empty-b "gretlcli -b $ROOT/empty.inp" \
+    BOXFIT "env TAVOLIN_SCRIPT=$ROOT/boxfit.script $main/BOXFIT $work" gretl "gretlcli -b $ROOT/arima.inp"
 done
-python3 - "$ROOT/pairs" "$(cut -d' ' -f1-3 /proc/loadavg)" <<'PY'
-import statistics, sys
-pairs = [tuple(map(float, l.split())) for l in open(sys.argv[1])]
-b = statistics.median(p[0] for p in pairs)
-g = statistics.median(p[1] for p in pairs)
-print(f"{'program':14} {'median s':>9}")
-print(f"{'BOXFIT':14} {b:9.3f}")
-print(f"{'gretl':14} {g:9.3f}")
-print(f"BOXFIT / gretl, ARIMA(2,1,2) CLS (median of {len(pairs)} pair ratios): "
-      f"{statistics.median(p[0] / p[1] for p in pairs):.2f}")
-print(f"load average: {sys.argv[2]}")
-PY

@@ -7,7 +7,8 @@ figure to quote: medians of separate series can mislead when the load
 drifts).
 
   paired_timing.py [--pairs N] [--cpus LIST] [--env NAME=VALUE ...]
-                   [--prepare 'COMMAND'] NAME_A 'COMMAND A' NAME_B 'COMMAND B'
+                   [--prepare 'COMMAND'] [--empty-a 'COMMAND' --empty-b 'COMMAND']
+                   NAME_A 'COMMAND A' NAME_B 'COMMAND B'
 
 Commands are split as a shell splits words and started without a shell;
 their output is discarded. --cpus 0 runs both on processor 0 only (the
@@ -16,6 +17,13 @@ may use every processor. A run that exits with a non-zero code ends the
 timing with an error, so a failed run is never timed as a fast one.
 --prepare runs a command, untimed, before every run of A (to reset the
 folders a run of A changes).
+
+With --empty-a and --empty-b every pair also times each side's empty run
+(for the suite a program started to its first form and closed, for a peer
+an empty script) right after the side's own run, and the sides alternate
+which goes first. The work ratio of a pair is (A - empty A) / (B - empty B):
+what each side spends beyond starting up and ending; its median is printed
+beside the whole ratio's.
 """
 import argparse
 import os
@@ -47,6 +55,8 @@ def main():
     parser.add_argument("--cpus", default="")
     parser.add_argument("--env", action="append", default=[])
     parser.add_argument("--prepare", default="")
+    parser.add_argument("--empty-a", default="")
+    parser.add_argument("--empty-b", default="")
     parser.add_argument("name_a")
     parser.add_argument("command_a")
     parser.add_argument("name_b")
@@ -59,6 +69,10 @@ def main():
         env[name] = value
     sides = [(args.name_a, shlex.split(args.command_a)), (args.name_b, shlex.split(args.command_b))]
     prepare = shlex.split(args.prepare)
+    if bool(args.empty_a) != bool(args.empty_b):
+        sys.exit("--empty-a and --empty-b go together")
+    empties = {args.name_a: shlex.split(args.empty_a), args.name_b: shlex.split(args.empty_b)}
+    with_empty = bool(args.empty_a)
 
     def timed(name, argv):
         if prepare and name == args.name_a:
@@ -67,10 +81,15 @@ def main():
 
     for name, argv in sides:
         timed(name, argv)
+        if with_empty:
+            run_once(empties[name], cpus, env)
     runs = {name: [] for name, _ in sides}
-    for _ in range(args.pairs):
-        for name, argv in sides:
+    empty_runs = {name: [] for name, _ in sides}
+    for pair in range(args.pairs):
+        for name, argv in sides if not with_empty or pair % 2 == 0 else sides[::-1]:
             runs[name].append(timed(name, argv))
+            if with_empty:
+                empty_runs[name].append(run_once(empties[name], cpus, env))
     load = os.getloadavg()[0]
     print(f"{args.pairs} pairs, {'processors ' + args.cpus if cpus else 'all processors'}, "
           f"load average {load:.2f}")
@@ -83,6 +102,20 @@ def main():
     memory = statistics.median(r[3] for r in runs[args.name_a]) / statistics.median(r[3] for r in runs[args.name_b])
     print(f"{args.name_a} / {args.name_b}: time {statistics.median(ratios):.2f} "
           f"(pairs {min(ratios):.2f} to {max(ratios):.2f}), memory {memory:.2f}")
+    if with_empty:
+        for name, _ in sides:
+            print(f"{name:10} empty run {statistics.median(r[0] for r in empty_runs[name]):8.3f} s")
+        work = [(a[0] - ea[0]) / (b[0] - eb[0])
+                for a, ea, b, eb in zip(runs[args.name_a], empty_runs[args.name_a], runs[args.name_b],
+                                        empty_runs[args.name_b])]
+        # A peer's work can be a few milliseconds, as small as the spread of
+        # its empty run, so single pairs can give any ratio: the ratio of the
+        # medians goes beside theirs.
+        medians = {name: statistics.median(r[0] for r in runs[name]) - statistics.median(r[0] for r in empty_runs[name])
+                   for name, _ in sides}
+        print(f"{args.name_a} / {args.name_b}: work {statistics.median(work):.2f} "
+              f"(pairs {min(work):.2f} to {max(work):.2f}; of the medians "
+              f"{medians[args.name_a] / medians[args.name_b]:.2f})")
 
 
 if __name__ == "__main__":

@@ -15,11 +15,13 @@
 # drawn afresh in every run, so every run takes its own road and the times
 # spread. gretl runs `probit` on the same data in batch mode, each program
 # reading its own binary data set (OPTLIK the data folder's files, gretl a
-# .gdtb file made once from the CSV, untimed). The two run in pairs, A B A B
-# (bench/paired_timing.py), RUNS pairs once free to use every processor and
-# once both on one processor; a run that fails (a script line that times out
-# ends OPTLIK with exit code 3) ends the bench. The figure to quote is the
-# median of the pair ratios.
+# .gdtb file made once from the CSV, untimed). The two run in alternating
+# pairs (bench/paired_timing.py), RUNS pairs once free to use every
+# processor and once both on one processor (ONE_CPU, 0 unless set), each
+# pair with each side's empty run beside it (OPTLIK started to its first
+# form and closed; gretl an empty script); a run that fails (a script line
+# that times out ends OPTLIK with exit code 3) ends the bench. The figures
+# to quote are the medians of the pair ratios, whole and work.
 #
 # The estimates of CHECKS untimed OPTLIK runs are set beside a Newton-type fit
 # of the same model (R's glm with the probit link when Rscript is there,
@@ -27,7 +29,7 @@
 # reach the maximum log-likelihood to 1e-6 relative, and the estimates to
 # four digits (or a hundredth of a standard error where an estimate lies
 # near zero); the bench prints the distances and fails otherwise.
-#   bench/probit_vs_gretl.sh [BUILD_DIR] [RUNS] [RESTARTS] [BOUND] [CHECKS]
+#   [ONE_CPU=N] bench/probit_vs_gretl.sh [BUILD_DIR] [RUNS] [RESTARTS] [BOUND] [CHECKS]
 # With CHECKPOINTS=1 the run is timed form by form first
 # (bench/script_checkpoints.py).
 #   [CHECKPOINTS=1] bench/probit_vs_gretl.sh ...
@@ -71,6 +73,9 @@ script=$ROOT/optlik.script
   printf '%s\n' "click Command2" "equals Label0 SIMPLEX ITERATION RESULTS" "visible Command3 1" "click Command3"
 } >"$script"
 
+printf '%s\n' "form SelVar1" "click Command2" >"$ROOT/empty.script"
+: >"$ROOT/empty.inp"
+
 xs=$(seq -s ' ' -f 'X%g' 1 9)
 printf 'open "%s" --quiet\nstore "%s"\n' "$ROOT/data.csv" "$ROOT/data.gdtb" >"$ROOT/convert.inp"
 gretlcli -b "$ROOT/convert.inp" >/dev/null
@@ -94,9 +99,10 @@ if [ -n "${CHECKPOINTS:-}" ]; then
   python3 bench/script_checkpoints.py --runs "$RUNS" "$main/OPTLIK" "$work" "$script"
 fi
 
-for cpus in "" 0; do
-  python3 bench/paired_timing.py --pairs "$RUNS" ${cpus:+--cpus $cpus} OPTLIK "$main/OPTLIK $work" \
-    gretl "gretlcli -b $ROOT/probit.inp"
+for cpus in "" "${ONE_CPU:-0}"; do
+  python3 bench/paired_timing.py --pairs "$RUNS" ${cpus:+--cpus $cpus} \
+    --empty-a "env TAVOLIN_SCRIPT=$ROOT/empty.script $main/OPTLIK $work" --empty-b "gretlcli -b $ROOT/empty.inp" \
+    OPTLIK "$main/OPTLIK $work" gretl "gretlcli -b $ROOT/probit.inp"
 done
 
 [ "$CHECKS" -gt 0 ] || exit 0

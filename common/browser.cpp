@@ -1,5 +1,6 @@
 #include "common/browser.h"
 
+#include <cctype>
 #include <filesystem>
 
 #include "common/dialogs.h"
@@ -16,9 +17,36 @@ bool IsAddress(const std::string& document) {
   return document.find("://") != std::string::npos || document.rfind("mailto:", 0) == 0;
 }
 
+// A PDF file of this computer: it is shown by the desktop's document viewer.
+bool ForTheDocumentViewer(const std::string& document) {
+  if (IsAddress(document) || document.size() < 4) return false;
+  std::string ext = document.substr(document.size() - 4);
+  for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return ext == ".pdf";
+}
+
+// The desktop's opener takes a PDF straight away: asked for a default
+// program, a desktop may name none (or a browser that is not installed)
+// while its opener still finds the document viewer, so no browser and no
+// such question stands in front of it.
+int OpenInDocumentViewer(const std::string& document) {
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(document, ec)) {
+    ShowMessage("The document " + document + " is not there. Installing Tavolin again puts it back.", 0,
+                "Document Unavailable");
+    return 0;
+  }
+  if (ui::OpenDocument(document)) return -1;
+  ShowMessage("Tavolin could not open " + document +
+                  ". You should check that a program that shows PDF documents is installed on this desktop.",
+              0, "Document Unavailable");
+  return 0;
+}
+
 }  // namespace
 
 int OpenWithBrowser(ui::Form*, const std::string& document) {
+  if (ForTheDocumentViewer(document)) return OpenInDocumentViewer(document);
   // A document that is not there cannot be opened by any program: report it
   // as a failed start rather than hand the desktop a name it will reject
   // after we have already said "done".

@@ -14,7 +14,9 @@ inline constexpr const char* kHomeAddressFile = "URLNWT.TXT";
 
 // Opens a document or address with the program the desktop associates with
 // it: -1 when that started, else 0 after the message "Browser Unavailable".
-// form is the form on whose behalf it opens (may be null).
+// A PDF file goes to the desktop's opener without asking for a browser; it
+// fails with the message "Document Unavailable". form is the form on whose
+// behalf it opens (may be null).
 int OpenWithBrowser(ui::Form* form, const std::string& document);
 // The base address of the suite's web pages, ending in "/": the first line
 // of URLNWT.TXT in the main folder, else kDefaultHomeAddress.

@@ -4,6 +4,7 @@
 // holds the data, which program is active, and the level switches.
 #include <string>
 
+#include "files/full_size_file.h"
 #include "files/session_file_names.h"
 
 namespace tav {
@@ -15,7 +16,6 @@ inline constexpr const char* kActiveModuleFile = "ACTIVEMODULE.TXT";
 inline constexpr const char* kStartDirFile = "STARTDIR";
 inline constexpr const char* kGlobalVarFile = "Global.var";
 inline constexpr const char* kTopLeftFile = "TOPLEFT.TXT";
-inline constexpr const char* kFullSizeFile = "fullsize.txt";
 // The frame's outer width and height in twips, as the last program left it in
 // its normal state (written beside TOPLEFT.TXT).
 inline constexpr const char* kFrameSizeFile = "FRAMESIZE.TXT";

@@ -102,12 +102,14 @@ void ShowSideForm(const std::string& name) { ShowSide(name, Display().SideSlot);
 void ShowSideFormByName(const std::string& name) { ShowSideForm(name); }
 void ShowFirstSideForm(const std::string& name) { ShowSide(name, Display().FirstSideSlot); }
 void ShowFirstSideFormByName(const std::string& name) { ShowFirstSideForm(name); }
-void ShowFormFullSize(const std::string& name) {
+void ShowFormFullSize(const std::string& name) { ShowFormFullSize(name, ui::FormFactory{}); }
+
+void ShowFormFullSize(const std::string& name, const ui::FormFactory& make) {
   FitShownFormsToFrame();
   DisplayState& d = Display();
   d.SideSlot.name = name;
   if (ui::Form* old = ui::LoadedForm(name); old && old->isLoaded()) old->unload();
-  ui::Form* f = ui::FormByName(name);
+  ui::Form* f = make ? ui::FormByName(name, make) : ui::FormByName(name);
   if (!f) return;
   d.ActivationCount = 0;
   f->load();
@@ -174,7 +176,7 @@ void SaveWindowPos(ui::Form& window) {
 void SaveFrameState(ui::Form& frame) {
   const int fullSizeAtStart = Display().fullSizeAtStart;
   if (fullSizeAtStart >= 0 && S().FullSize != fullSizeAtStart && ScreenScale() > 1.0 && frame.windowState() != 1)
-    (void)WriteLines(InFolder(S().WorkFolder, kFullSizeFile), {std::to_string(S().FullSize)});
+    (void)WriteFullSizeFile(InFolder(S().WorkFolder, kFullSizeFile), S().FullSize);
   SaveWindowPos(frame);
 }
 

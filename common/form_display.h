@@ -53,6 +53,8 @@ void ShowFirstSideFormByName(const std::string& name);
 // left with the frame's client size. A form shown so that closes itself
 // clears the side slot first.
 void ShowFormFullSize(const std::string& name);
+// The same for the form of that name made by `make`.
+void ShowFormFullSize(const std::string& name, const ui::FormFactory& make);
 void RefocusSideForm(RefocusSlot& slot);
 void RefocusFirstSideForm(RefocusSlot& slot);
 

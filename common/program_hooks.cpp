@@ -5,6 +5,7 @@
 #include "common/folders.h"
 #include "common/form_display.h"
 #include "common/selection_settings.h"
+#include "files/session_file_names.h"
 #include "platform/app.h"
 #include "platform/files.h"
 
@@ -36,7 +37,7 @@ void RestartVariableSelection() {
 void DeleteHandOverFiles() {
   // No file need match: a pattern that finds none deletes nothing and is no
   // error, so no empty TMP.TMP is made first for it to find.
-  ui::DeleteMatching(kDataFolder, "*.TMP");
+  ui::DeleteMatching(kDataFolder, kHandOverFilePattern);
 }
 
 }  // namespace tav

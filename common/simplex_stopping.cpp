@@ -14,11 +14,6 @@
 
 namespace tav {
 
-SimplexSettings& Simplex() {
-  static SimplexSettings settings;
-  return settings;
-}
-
 SimplexStoppingRules ReadSimplexStoppingRules(const std::string& workFolder) {
   const SimplexStoppingRules defaults;
   const std::vector<std::string> items = ReadListItems(InFolder(workFolder, kSimplexStopFile));

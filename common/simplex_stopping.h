@@ -14,8 +14,8 @@ namespace tav {
 
 inline constexpr const char* kSimplexStopFile = "SIMPLEXSTOP.TXT";
 
-// The values the running program's simplex code applies, and the traits the
-// explanation depends on.
+// The values a simplex form's run applies, and the traits the explanation
+// depends on; the form holds them for its run.
 struct SimplexSettings {
   SimplexStoppingRules rules;
   int16_t maximize = 0;     // 1: the simplex maximizes its objective
@@ -24,7 +24,6 @@ struct SimplexSettings {
   // estimation form loads, shown and changeable in SimplexOptions.
   uint32_t seed = 0;
 };
-SimplexSettings& Simplex();
 
 // r and m from SIMPLEXSTOP.TXT in the folder, held to the limits the form
 // SimplexOptions applies (0 < r < 1; m a whole number above 1 within the

@@ -11,6 +11,7 @@
 #include "common/values_file_writer.h"
 #include "data/import_state.h"
 #include "data/stored_names.h"
+#include "files/session_file_names.h"
 #include "forms/observation_label.h"
 #include "platform/files.h"
 #include "text/core/numtext.h"
@@ -94,8 +95,8 @@ CsvConversion Refused(CsvConversion c, CsvConversion::Outcome outcome, std::vect
 struct NewPair {
   fs::path values, names;
   explicit NewPair(const std::string& workFolder)
-      : values(ui::JoinPath(workFolder, std::string(kValuesFileName) + ".TMP")),
-        names(ui::JoinPath(workFolder, std::string(kNamesFileName) + ".TMP")) {}
+      : values(ui::JoinPath(workFolder, std::string(kValuesFileName) + kBeingWrittenSuffix)),
+        names(ui::JoinPath(workFolder, std::string(kNamesFileName) + kBeingWrittenSuffix)) {}
   NewPair(const NewPair&) = delete;
   NewPair& operator=(const NewPair&) = delete;
   // Gone afterwards whatever happened.

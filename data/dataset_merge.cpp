@@ -10,6 +10,7 @@
 #include "common/session.h"
 #include "files/codepage.h"
 #include "files/regular_file.h"
+#include "files/session_file_names.h"
 #include "forms/observation_label.h"
 #include "platform/app.h"
 #include "platform/files.h"
@@ -217,7 +218,7 @@ int16_t MergeDataSets(ui::Form* form, ui::Control* progress, const fs::path& new
   const DataSetContents m = MergeContents(plan, a, b);
 
   const fs::path work = S().WorkFolder;
-  const fs::path tmpValues = work / "INPUT1.TMP", tmpNames = work / "INPUT2.TMP", tmpCsv = work / "INPUTCSV.TMP";
+  const fs::path tmpValues = work / kNewValuesFile, tmpNames = work / kNewNamesFile, tmpCsv = work / kNewCsvFile;
   std::string cause;
   fs::path failed = tmpNames;
   bool written = WriteVariableNames(tmpNames, m.names, m.comment, &cause);

@@ -28,22 +28,6 @@ std::string HistoryForm(std::string folder) {
   return folder;
 }
 
-std::vector<std::string> ReadLines(const std::string& path) {
-  std::vector<std::string> lines;
-  std::string bytes;
-  if (!ReadRegularFile(path, bytes, kSessionFileLimit)) return lines;
-  std::string_view rest(bytes);
-  while (!rest.empty()) {
-    const auto end = rest.find('\n');
-    std::string line(rest.substr(0, end));
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    lines.push_back(line);
-    if (end == std::string_view::npos) break;
-    rest.remove_prefix(end + 1);
-  }
-  return lines;
-}
-
 }  // namespace
 
 void DeleteStagedFiles() {
@@ -58,15 +42,7 @@ void DeleteStagedFiles() {
   }
 }
 
-std::vector<std::string> ReadFolderHistory() {
-  std::vector<std::string> folders;
-  for (std::string line : ReadLines(WorkFile(kHistoryFile))) {
-    StripQuotes(line, 0);
-    line = std::string(TrimBlanks(line));
-    if (!line.empty()) folders.push_back(line);
-  }
-  return folders;
-}
+std::vector<std::string> ReadFolderHistory() { return ReadFolderHistoryFile(WorkFile(kHistoryFile)).value_or({}); }
 
 void UpdateFolderHistory() {
   const std::string history = WorkFile(kHistoryFile);
@@ -93,9 +69,7 @@ void UpdateFolderHistory() {
     if (!seen) unique.push_back(e);
   }
   if (unique.size() > static_cast<size_t>(kHistoryLines)) unique.resize(kHistoryLines);
-  std::string bytes;
-  for (const auto& u : unique) bytes += Quoted(u) + "\r\n";
-  ReplaceFileContents(history, bytes);
+  (void)WriteFolderHistoryFile(history, unique);
 }
 
 bool WriteStartDirFile(const std::string& folder) {

@@ -6,11 +6,9 @@
 #include <string>
 #include <vector>
 
-namespace tav {
+#include "files/folder_history_file.h"
 
-inline constexpr const char* kHistoryFile = "HISTORY.TXT";
-// At most this many lines in HISTORY.TXT: the current folder and 9 earlier ones.
-inline constexpr int kHistoryLines = 10;
+namespace tav {
 
 // Removes the staged data set from the work folder: INPUT.CSV, INPUT1.RAN
 // and INPUT2.RAN, each only when it is there and not empty. Nothing else of

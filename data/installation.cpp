@@ -11,6 +11,7 @@
 #include "common/folders.h"
 #include "common/session.h"
 #include "data/folder_history.h"
+#include "files/session_file_names.h"
 #include "platform/files.h"
 
 namespace tav {
@@ -208,7 +209,7 @@ InstallOutcome InstallStagedDataSet() {
   // The CSV copy changes with the pair; one that cannot be made is removed,
   // so that no copy of the old data set stays beside the new one.
   const fs::path csv = InFolder(folder.string(), kCsvFileName);
-  const fs::path csvSource = InFolder(S().WorkFolder, "INPUTCSV.TMP");
+  const fs::path csvSource = InFolder(S().WorkFolder, kNewCsvFile);
   const bool csvMade =
       CopyAhead().TakeAs(csvSource) || ExportCSV(csvSource, StagedValuesFile(), StagedNamesFile(), WriteMode::Scratch);
   std::error_code ec;

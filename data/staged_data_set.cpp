@@ -2,6 +2,7 @@
 
 #include <system_error>
 
+#include "files/session_file_names.h"
 #include "platform/files.h"
 
 namespace tav {
@@ -9,9 +10,9 @@ namespace fs = std::filesystem;
 
 NewStagedDataSet::NewStagedDataSet(const std::string& workFolder)
     : workFolder_(workFolder),
-      values_(ui::JoinPath(workFolder, std::string(kValuesFileName) + ".TMP")),
-      names_(ui::JoinPath(workFolder, std::string(kNamesFileName) + ".TMP")),
-      csv_(ui::JoinPath(workFolder, std::string(kCsvFileName) + ".TMP")) {}
+      values_(ui::JoinPath(workFolder, std::string(kValuesFileName) + kBeingWrittenSuffix)),
+      names_(ui::JoinPath(workFolder, std::string(kNamesFileName) + kBeingWrittenSuffix)),
+      csv_(ui::JoinPath(workFolder, std::string(kCsvFileName) + kBeingWrittenSuffix)) {}
 
 NewStagedDataSet::~NewStagedDataSet() {
   std::error_code ec;

@@ -1,6 +1,7 @@
 // Writes the suite's documents into the main folder at build time:
 //   make_documents <main folder>
-// makes <main folder>/INFCRIT.PDF and <main folder>/NLTRANS.PDF, and the
+// makes <main folder>/INFCRIT.PDF, NLTRANS.PDF, CATFIT.PDF, CENSFITINFO.PDF,
+// HAZFITA.PDF and HAZFITB.PDF, and the
 // pages the main program's Help menu opens, HELP.HTM and DATA.HTM, from the
 // texts in text/documents/. Each file is written in full or not at all.
 #include <QByteArray>
@@ -18,6 +19,7 @@
 
 #include "text/documents/discrete_models_document.h"
 #include "text/documents/document_texts.h"
+#include "text/documents/hazard_documents.h"
 #include "text/documents/tobit_document.h"
 
 namespace {
@@ -82,6 +84,12 @@ int main(int argc, char** argv) {
        ok;
   ok = WriteDiscreteModelsDocument(folder) && ok;
   ok = WriteDocument(folder + "/CENSFITINFO.PDF", "When a Tobit model applies", tav::TobitRefusalDocument()) && ok;
+  ok = WriteDocument(folder + "/HAZFITA.PDF", "Proportional hazard models of right-censored durations",
+                     tav::RightCensoredHazardDocument()) &&
+       ok;
+  ok = WriteDocument(folder + "/HAZFITB.PDF", "Proportional hazard models of interval-censored durations",
+                     tav::IntervalCensoredHazardDocument()) &&
+       ok;
   ok = WritePage(folder + "/HELP.HTM", "Tavolin: how the suite is used", tav::HelpDocument()) && ok;
   ok = WritePage(folder + "/DATA.HTM", "How to get data into Tavolin", tav::GettingDataDocument()) && ok;
   return ok ? 0 : 1;

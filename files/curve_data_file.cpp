@@ -1,5 +1,7 @@
 #include "files/curve_data_file.h"
 
+#include <utility>
+
 #include "files/codepage.h"
 #include "files/file_replace.h"
 #include "files/handover_lines.h"
@@ -35,18 +37,33 @@ std::optional<CurveData> ParseCurveData(const std::string& text) {
   return c;
 }
 
-std::optional<CurveData> ReadCurveDataFile(const std::filesystem::path& path) {
-  std::string bytes;
-  if (!ReadFileContents(path, bytes)) return std::nullopt;
-  return ParseCurveData(bytes);
+ReadResult<CurveData> ReadCurveDataFile(const std::filesystem::path& path) {
+  std::string bytes, cause;
+  if (!ReadFileContents(path, bytes, &cause)) return ReadFailure::OfFile(path, cause);
+  auto curve = ParseCurveData(bytes);
+  if (!curve)
+    return ReadFailure::OfFile(path, "it holds no caption line and pairs of numbers, or more than 32767 of them");
+  return std::move(*curve);
 }
 
-std::optional<std::string> ReadCurveCaption(const std::filesystem::path& path) {
-  std::string bytes;
-  if (!ReadFileContents(path, bytes) || bytes.empty()) return std::nullopt;
+ReadResult<std::string> ReadCurveCaption(const std::filesystem::path& path) {
+  std::string bytes, cause;
+  if (!ReadFileContents(path, bytes, &cause)) return ReadFailure::OfFile(path, cause);
+  if (bytes.empty()) return ReadFailure::OfFile(path, "the file is empty");
   std::string first = bytes.substr(0, bytes.find('\n'));
   if (!first.empty() && first.back() == '\r') first.pop_back();
   return std::string(TrimBlanks(StripQuotesCopy(Cp1252ToUtf8(first), 0)));
+}
+
+ReadResult<std::string> ReadCurveMenuCaption(const std::filesystem::path& path) {
+  const auto lines = ReadLines(path);
+  if (!lines) return lines.failure();
+  if (lines->empty()) return ReadFailure::OfFile(path, "the file is empty");
+  std::string field(TrimBlanks(TextOfLine((*lines)[0])));
+  if (!field.empty() && field.front() != '"') field = field.substr(0, field.find(','));
+  field = std::string(TrimBlanks(StripQuotesCopy(field, 0)));
+  if (field.empty()) return ReadFailure::OfFile(path, "its first line holds no caption");
+  return field;
 }
 
 bool WriteCurveDataFile(const std::filesystem::path& path, const CurveData& curve) {

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "files/read_failure.h"
+
 namespace tav {
 
 struct CurveData {
@@ -17,12 +19,26 @@ struct CurveData {
 
 inline constexpr std::size_t kMaxCurvePoints = 32767;
 
+// The curves the duration programs leave for the post-estimation menu, in
+// the data folder.
+inline constexpr const char* kIntegratedHazardFile = "HAZARD1.TMP";
+inline constexpr const char* kHazardFile = "HAZARD2.TMP";
+inline constexpr const char* kSnpDensityFile = "SNPDENSITY.TMP";
+inline constexpr const char* kSnpDistributionFile = "SNPCDF.TMP";
+
 // nullopt when the text has no caption line, an item is not a number, the
 // last x has no y, there is no point, or there are more than 32767 points.
 std::optional<CurveData> ParseCurveData(const std::string& text);
-std::optional<CurveData> ReadCurveDataFile(const std::filesystem::path& path);
-// The caption line alone (the first line), nullopt when unreadable.
-std::optional<std::string> ReadCurveCaption(const std::filesystem::path& path);
+// A failure when the file cannot be read or its text is not as above.
+ReadResult<CurveData> ReadCurveDataFile(const std::filesystem::path& path);
+// The caption line alone (the first line); a failure when the file cannot be
+// read or is empty.
+ReadResult<std::string> ReadCurveCaption(const std::filesystem::path& path);
+// The caption as a menu item shows it: the first list item of the first
+// line (a quoted text whole, else up to a comma), quotes and blanks around
+// it removed; a failure when the file has no ended first line or the item
+// is empty.
+ReadResult<std::string> ReadCurveMenuCaption(const std::filesystem::path& path);
 
 bool WriteCurveDataFile(const std::filesystem::path& path, const CurveData& curve);
 

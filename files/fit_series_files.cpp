@@ -1,6 +1,7 @@
 #include "files/fit_series_files.h"
 
 #include <cmath>
+#include <string>
 
 #include "files/codepage.h"
 #include "files/file_replace.h"
@@ -29,15 +30,17 @@ bool WriteTrendFile(const std::filesystem::path& path, const NamedSeries& trend)
   return ReplaceWithLines(path, lines);
 }
 
-std::optional<NamedSeries> ReadTrendFile(const std::filesystem::path& path, int observations) {
+ReadResult<NamedSeries> ReadTrendFile(const std::filesystem::path& path, int observations) {
   const auto lines = ReadLines(path);
-  if (!lines || lines->empty()) return std::nullopt;
+  if (!lines) return lines.failure();
+  if (lines->empty()) return ReadFailure::OfFile(path, "the file is empty");
   const Eigen::Index n = static_cast<Eigen::Index>(lines->size()) - 1;
-  if (observations >= 0 && n != observations) return std::nullopt;
+  if (observations >= 0 && n != observations)
+    return ReadFailure::OfFile(path, "it holds " + std::to_string(n) + " values, not " + std::to_string(observations));
   NamedSeries trend{TextOfLine((*lines)[0]), Eigen::VectorXd(n)};
   for (Eigen::Index t = 0; t < n; ++t) {
     const std::optional<double> v = NumberOfLine((*lines)[static_cast<size_t>(t) + 1]);
-    if (!v) return std::nullopt;
+    if (!v) return ReadFailure::OfFile(path, "line " + std::to_string(t + 2) + " holds no number");
     trend.values(t) = *v;
   }
   return trend;
@@ -52,17 +55,20 @@ bool WriteInverseMomentFile(const std::filesystem::path& path, const Eigen::Matr
   return ReplaceWithLines(path, lines);
 }
 
-std::optional<Eigen::MatrixXd> ReadInverseMomentFile(const std::filesystem::path& path, int order) {
+ReadResult<Eigen::MatrixXd> ReadInverseMomentFile(const std::filesystem::path& path, int order) {
   const auto lines = ReadLines(path);
-  if (!lines || lines->empty()) return std::nullopt;
+  if (!lines) return lines.failure();
+  if (lines->empty()) return ReadFailure::OfFile(path, "the file is empty");
   const auto k = static_cast<Eigen::Index>(std::llround(std::sqrt(static_cast<double>(lines->size()))));
-  if (static_cast<size_t>(k * k) != lines->size() || (order >= 1 && k != order)) return std::nullopt;
+  if (static_cast<size_t>(k * k) != lines->size() || (order >= 1 && k != order))
+    return ReadFailure::OfFile(path, "its " + std::to_string(lines->size()) + " values are no square matrix" +
+                                         (order >= 1 ? " of order " + std::to_string(order) : std::string()));
   Eigen::MatrixXd a(k, k);
   size_t at = 0;
   for (Eigen::Index i = 0; i < k; ++i)
     for (Eigen::Index j = 0; j < k; ++j) {
       const std::optional<double> v = NumberOfLine((*lines)[at++]);
-      if (!v) return std::nullopt;
+      if (!v) return ReadFailure::OfFile(path, "line " + std::to_string(at) + " holds no number");
       a(i, j) = *v;
     }
   return a;

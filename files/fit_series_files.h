@@ -24,6 +24,7 @@
 #include <string_view>
 #include <vector>
 
+#include "files/read_failure.h"
 #include "files/variable_file.h"
 
 namespace tav {
@@ -58,16 +59,16 @@ std::optional<NamedSeries> ReadSingleSeriesFile(const std::filesystem::path& pat
 
 // NLTREND.TMP: the quoted name, then the values. Replaces the file.
 bool WriteTrendFile(const std::filesystem::path& path, const NamedSeries& trend);
-// nullopt when missing, empty, cut short, a value line holds no number, or
+// A failure when missing, empty, cut short, a value line holds no number, or
 // (observations 0 or more) the number of values differs.
-std::optional<NamedSeries> ReadTrendFile(const std::filesystem::path& path, int observations = -1);
+ReadResult<NamedSeries> ReadTrendFile(const std::filesystem::path& path, int observations = -1);
 
 // x1xinv.tmp: a square matrix row by row. false when the matrix is not
 // square or the file cannot be written.
 bool WriteInverseMomentFile(const std::filesystem::path& path, const Eigen::MatrixXd& inverse);
-// nullopt when missing, cut short, a line holds no number, or the count of
+// A failure when missing, cut short, a line holds no number, or the count of
 // values is no square (of at least 1), or (order 1 or more) not order^2.
-std::optional<Eigen::MatrixXd> ReadInverseMomentFile(const std::filesystem::path& path, int order = -1);
+ReadResult<Eigen::MatrixXd> ReadInverseMomentFile(const std::filesystem::path& path, int order = -1);
 
 // DG.TMP from X.TMP: the same bytes. false when the source cannot be read or
 // the copy not written.

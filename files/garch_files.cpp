@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "files/codepage.h"
+#include "files/estimation_handover.h"
 #include "files/file_replace.h"
 #include "files/handover_lines.h"
 #include "files/regular_file.h"
@@ -123,6 +124,38 @@ ReadResult<GarchDataSeries> ReadGarchDataFile(const std::filesystem::path& path)
   if (!data) return ReadFailure::OfFile(path, "the file does not hold a series in its layout");
   data->name = Cp1252ToUtf8(data->name);
   return *std::move(data);
+}
+
+namespace {
+
+ReadResult<NamedSeries> ReadOneSeries(const std::filesystem::path& path) {
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(path, ec)) return ReadFailure::OfFile(path, "the file is missing");
+  auto series = ReadSingleSeriesFile(path);
+  if (!series) return ReadFailure::OfFile(path, "the file does not hold one series in its layout");
+  return *std::move(series);
+}
+
+}  // namespace
+
+std::string GarchBackupName(const std::string& original) {
+  if (original == kWaldFileName) return "WALDTMP.TMP";
+  return original.substr(0, original.find('.')) + "TMP.TMP";
+}
+
+bool WriteGarchVarianceFile(const std::filesystem::path& path, const NamedSeries& variances) {
+  return WriteSingleSeriesFile(path, variances);
+}
+bool WriteGarchEpsilonFile(const std::filesystem::path& path, const NamedSeries& epsilons) {
+  return WriteSingleSeriesFile(path, epsilons);
+}
+ReadResult<NamedSeries> ReadGarchVarianceFile(const std::filesystem::path& path) { return ReadOneSeries(path); }
+ReadResult<NamedSeries> ReadGarchEpsilonFile(const std::filesystem::path& path) { return ReadOneSeries(path); }
+
+void RemoveGarchVarianceFiles(const std::filesystem::path& dataFolder) {
+  std::error_code ec;
+  std::filesystem::remove(dataFolder / kGarchVarianceFile, ec);
+  std::filesystem::remove(dataFolder / kGarchEpsilonFile, ec);
 }
 
 std::optional<double> ParseFreeNumber(std::string_view item) {

@@ -10,7 +10,8 @@
 //     the code of excluded values (0: none); the series name on the second
 //     line; then the values, one a line, to the end of the file;
 //   VARGARCH.TMP and EPSILONGARCH.TMP: the conditional variances and the
-//     standardised residuals of the last estimate, for the plots.
+//     standardised residuals of the last estimate, for the plots, one
+//     series each in the layout of U.TMP (files/fit_series_files.h).
 // A GARCHMODEL.TMP or GARCHDATA.TMP that does not hold all of this (a number
 // that is no number, too few numbers, a count that is not a whole number in
 // range, a value that is not finite or equals the exclusion code) is refused
@@ -21,6 +22,7 @@
 #include <string_view>
 #include <vector>
 
+#include "files/fit_series_files.h"
 #include "files/read_failure.h"
 #include "num/icm/garch_wsicm_model.h"
 #include "num/timeseries/garch_likelihood.h"
@@ -55,6 +57,22 @@ bool WriteGarchDataFile(const std::filesystem::path& path, const std::string& na
 // The name read in the Windows code page.
 ReadResult<GarchDataSeries> ReadGarchDataFile(const std::filesystem::path& path);
 std::optional<GarchDataSeries> ParseGarchDataText(std::string_view text);
+
+// The back-up a GARCH program makes of one of the last regression's files
+// (U.TMP, WALDT.TMP, G.TMP, DG.TMP), which its Cancel copies back: UTMP.TMP,
+// WALDTMP.TMP, GTMP.TMP, DGTMP.TMP.
+std::string GarchBackupName(const std::string& original);
+
+// VARGARCH.TMP and EPSILONGARCH.TMP. Each write replaces the file; false on
+// failure (the old file then untouched).
+bool WriteGarchVarianceFile(const std::filesystem::path& path, const NamedSeries& variances);
+bool WriteGarchEpsilonFile(const std::filesystem::path& path, const NamedSeries& epsilons);
+// A failure when the file is missing or does not hold one series.
+ReadResult<NamedSeries> ReadGarchVarianceFile(const std::filesystem::path& path);
+ReadResult<NamedSeries> ReadGarchEpsilonFile(const std::filesystem::path& path);
+// Removes both files from the data folder, so that neither belongs to an
+// earlier model when the estimate has none.
+void RemoveGarchVarianceFiles(const std::filesystem::path& dataFolder);
 
 // One number of the free-format reader: blanks around it, an optional sign,
 // digits with or without a decimal point (".5"), an optional exponent; the

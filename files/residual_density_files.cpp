@@ -25,16 +25,14 @@ DensitySettings ReadDensitySettings(const fs::path& dataFolder) {
   return {*c, *choice == 1};
 }
 
-std::optional<SampleResiduals> ReadSampleResiduals(const fs::path& dataFolder, std::string* failedFile) {
-  const auto fail = [&](const char* name) -> std::optional<SampleResiduals> {
-    if (failedFile) *failedFile = name;
-    return std::nullopt;
-  };
+ReadResult<SampleResiduals> ReadSampleResiduals(const fs::path& dataFolder) {
   const auto obs = ReadObservationFlagsFile(dataFolder / kObservationFlagsFile);
-  if (!obs) return fail(kObservationFlagsFile);
+  if (!obs) return ReadFailure::OfFile(dataFolder / kObservationFlagsFile);
   const int N = static_cast<int>(obs->flags.size());
   const auto u = ReadVariableFile(dataFolder / kResidualFile, N);
-  if (!u || u->names.empty() || u->values.rows() != N) return fail(kResidualFile);
+  if (!u || u->names.empty() || u->values.rows() != N)
+    return ReadFailure::OfFile(dataFolder / kResidualFile, "it does not hold a series of the observations of " +
+                                                               std::string(kObservationFlagsFile));
   SampleResiduals r;
   r.name = u->names.back();
   for (int t = 0; t < N; ++t)

@@ -2,9 +2,10 @@
 // The files of the error density window (BOXFIT's and POSTFIT's): its
 // settings, and the residuals of the estimation sample it estimates from.
 #include <filesystem>
-#include <optional>
 #include <string>
 #include <vector>
+
+#include "files/read_failure.h"
 
 namespace tav {
 
@@ -26,9 +27,8 @@ struct SampleResiduals {
   std::string name;
   std::vector<double> values;
 };
-// nullopt, with the file's name in failedFile, when U.TMP or OBS.TMP is
-// missing or not in its layout, or they disagree on the observations.
-std::optional<SampleResiduals> ReadSampleResiduals(const std::filesystem::path& dataFolder,
-                                                   std::string* failedFile = nullptr);
+// A failure that names U.TMP or OBS.TMP when that file is missing or not in
+// its layout, or U.TMP when they disagree on the observations.
+ReadResult<SampleResiduals> ReadSampleResiduals(const std::filesystem::path& dataFolder);
 
 }  // namespace tav

@@ -13,11 +13,35 @@ inline constexpr const char* kBitmapFile = "BITMAP.TMP";
 // The probe file written into the data folder.
 inline constexpr const char* kExistProbeFile = "EXIST.TMP";
 
-// The main program's About window: its text, its font, and the mark that the
-// data folder is to be deleted at the next start.
-inline constexpr const char* kAboutTextFile = "ABOUT.TMP";
-inline constexpr const char* kAboutFontFile = "ABOUTTEXTFONT.TMP";
-inline constexpr const char* kDeleteDataFolderFile = "DELETE_TAVOLINDAT.TMP";
+// The session's hand-over files, as the clean-ups delete them from the data
+// folder and the work folder.
+inline constexpr const char* kHandOverFilePattern = "*.TMP";
+
+// A data set made from the current one (merged with another, or with a
+// series added) is written in the work folder under these names before it
+// replaces the data folder's pair: the values, the names and their CSV copy,
+// in the layout of INPUT1.RAN, INPUT2.RAN and INPUT.CSV.
+inline constexpr const char* kNewValuesFile = "INPUT1.TMP";
+inline constexpr const char* kNewNamesFile = "INPUT2.TMP";
+inline constexpr const char* kNewCsvFile = "INPUTCSV.TMP";
+// The ending of a staged data set file's name while it is being written
+// (INPUT1.RAN.TMP beside INPUT1.RAN).
+inline constexpr const char* kBeingWrittenSuffix = ".TMP";
+
+// The clean copy of the last drawing of a plot window, in the data folder.
+inline constexpr const char* kCleanPictureFile = "BMP.TMP";
+
+// The probe files written and removed to learn whether a folder can be
+// written: the work folder and the main folder (TMP.TMP), the main folder's
+// TEMP when the installation is incomplete (Test.tmp).
+inline constexpr const char* kWriteProbeFile = "TMP.TMP";
+inline constexpr const char* kInstallationProbeFile = "Test.tmp";
+
+// CROSSTAB's table in the data folder, as text for the editor, as a
+// spreadsheet and as space-delimited values.
+inline constexpr const char* kCrossTableTextFile = "CROSSTAB.TMP";
+inline constexpr const char* kCrossTableCsvFile = "TMP.CSV";
+inline constexpr const char* kCrossTableValuesFile = "SDT_DATA.TMP";
 
 // FILEVIEW's copy of the file it shows.
 inline constexpr const char* kFileViewCopyFile = "TEMP.TMP";

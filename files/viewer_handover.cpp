@@ -34,12 +34,13 @@ bool WriteCurveViewHandOver(const fs::path& path, const std::string& curveFile, 
   return ReplaceWithLines(path, {WrittenText(curveFile), WrittenText(returnProgram)});
 }
 
-std::optional<CurveViewHandOver> ReadCurveViewHandOver(const fs::path& path) {
+ReadResult<CurveViewHandOver> ReadCurveViewHandOver(const fs::path& path) {
   const auto lines = ReadLines(path);
-  if (!lines || lines->empty()) return std::nullopt;
+  if (!lines) return lines.failure();
+  if (lines->empty()) return ReadFailure::OfFile(path, "the file is empty");
   CurveViewHandOver h;
   h.curveFile = std::string(TrimBlanks(TextOfLine((*lines)[0])));
-  if (h.curveFile.empty()) return std::nullopt;
+  if (h.curveFile.empty()) return ReadFailure::OfFile(path, "its first line names no curve file");
   if (lines->size() > 1) {
     h.returnLineRead = true;
     h.returnProgram = ReturnProgramAmong(TextOfLine((*lines)[1]), kCurveViewCallers);
@@ -51,9 +52,9 @@ bool WriteImageViewReturn(const fs::path& path, const std::string& returnProgram
   return ReplaceWithLines(path, {WrittenText(returnProgram)});
 }
 
-std::optional<ImageViewReturn> TakeImageViewReturn(const fs::path& path) {
+ReadResult<ImageViewReturn> TakeImageViewReturn(const fs::path& path) {
   std::error_code ec;
-  if (!fs::exists(path, ec)) return std::nullopt;
+  if (!fs::exists(path, ec)) return ReadFailure::OfFile(path, "the file is missing");
   const auto lines = ReadLines(path);
   fs::remove(path, ec);
   ImageViewReturn r;
@@ -103,34 +104,35 @@ std::vector<std::string> Items(const std::string& bytes) {
 
 }  // namespace
 
-std::optional<SurfaceGrid> ReadSurfaceGrid(const fs::path& path) {
-  std::string bytes;
-  if (!ReadFileContents(path, bytes)) return std::nullopt;
+ReadResult<SurfaceGrid> ReadSurfaceGrid(const fs::path& path) {
+  std::string bytes, cause;
+  if (!ReadFileContents(path, bytes, &cause)) return ReadFailure::OfFile(path, cause);
   const auto items = Items(bytes);
-  if (items.size() < 8) return std::nullopt;
+  if (items.size() < 8) return ReadFailure::OfFile(path, "the file ends before the grid's counts");
   SurfaceGrid g;
   g.xName = std::string(TrimBlanks(StripQuotesCopy(Cp1252ToUtf8(items[0]), 0)));
   g.yName = std::string(TrimBlanks(StripQuotesCopy(Cp1252ToUtf8(items[1]), 0)));
   double header[6];
   for (int k = 0; k < 6; ++k) {
     const auto v = NumberOfLine(items[2 + k]);
-    if (!v) return std::nullopt;
+    if (!v) return ReadFailure::OfFile(path, "a bound or a count is no number");
     header[k] = *v;
   }
   g.xMin = header[0];
   g.xMax = header[1];
   g.yMin = header[2];
   g.yMax = header[3];
-  if (header[4] != std::floor(header[4]) || header[5] != std::floor(header[5])) return std::nullopt;
-  if (header[4] < 2 || header[5] < 2 || header[4] * header[5] > 32767) return std::nullopt;
+  if (header[4] != std::floor(header[4]) || header[5] != std::floor(header[5]) || header[4] < 2 || header[5] < 2 ||
+      header[4] * header[5] > 32767)
+    return ReadFailure::OfFile(path, "the counts are not whole numbers from 2 with at most 32767 values");
   g.Mx = static_cast<int>(header[4]);
   g.My = static_cast<int>(header[5]);
   const size_t count = static_cast<size_t>(g.Mx) * g.My;
-  if (items.size() < 8 + count) return std::nullopt;
+  if (items.size() < 8 + count) return ReadFailure::OfFile(path, "the file ends before the last value");
   g.values.reserve(count);
   for (size_t k = 0; k < count; ++k) {
     const auto v = NumberOfLine(items[8 + k]);
-    if (!v) return std::nullopt;
+    if (!v) return ReadFailure::OfFile(path, "a value is no number");
     g.values.push_back(*v);
   }
   return g;

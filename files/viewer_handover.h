@@ -21,6 +21,7 @@
 #include <string>
 #include <string_view>
 
+#include "files/read_failure.h"
 #include "num/plotting/surface_grid.h"
 
 namespace tav {
@@ -29,6 +30,10 @@ inline constexpr const char* kCurveViewFile = "CURVEVIEW.TMP";
 inline constexpr const char* kImageViewReturnFile = "IMGSHOWRETURNMODULE.TMP";
 inline constexpr const char* kSurfaceGridFile = "Plot3D.tmp";
 inline constexpr const char* kPlotCaptionFile = "PLOT3DCAPTION.TMP";
+// The surface viewer's exports of the grid beside it: a described text and
+// a spreadsheet, written from the grid it read.
+inline constexpr const char* kSurfaceHelpFile = "Plot3D_Help.tmp";
+inline constexpr const char* kSurfaceCsvFile = "Plot3D_CSV.tmp";
 
 // The programs that hand plots to each viewer, the only ones it returns to.
 inline constexpr std::array<std::string_view, 2> kCurveViewCallers = {"POSTFIT", "FILEVIEW"};
@@ -52,27 +57,28 @@ struct CurveViewHandOver {
 // Replaces the file; false when it cannot be written.
 bool WriteCurveViewHandOver(const std::filesystem::path& path, const std::string& curveFile,
                             const std::string& returnProgram);
-// nullopt when the file is missing or its first line cannot be read.
-std::optional<CurveViewHandOver> ReadCurveViewHandOver(const std::filesystem::path& path);
+// A failure when the file is missing or its first line cannot be read or
+// names no file.
+ReadResult<CurveViewHandOver> ReadCurveViewHandOver(const std::filesystem::path& path);
 
 bool WriteImageViewReturn(const std::filesystem::path& path, const std::string& returnProgram);
 // The return program the file names, read and then removed, so that a later
-// start of the viewer (from the main menu) is not bound to it. nullopt when
-// the file is absent; an empty optional name inside when it held no plain
-// program name.
+// start of the viewer (from the main menu) is not bound to it. A failure
+// when the file is absent; an empty optional name inside when it held no
+// plain program name.
 struct ImageViewReturn {
   std::optional<std::string> program;
 };
-std::optional<ImageViewReturn> TakeImageViewReturn(const std::filesystem::path& path);
+ReadResult<ImageViewReturn> TakeImageViewReturn(const std::filesystem::path& path);
 
 // Plot3D.tmp: the axis names, the bounds, the counts, then one value a line.
 bool WriteSurfaceGrid(const std::filesystem::path& path, const SurfaceGrid& grid);
 // Reads the file item by item (an item ends at a comma or a line end, a
 // quoted text at its closing quote), so that however a writer spreads the
-// items over lines they are read alike. nullopt when the file cannot be
+// items over lines they are read alike. A failure when the file cannot be
 // read, an item is missing or is no number where one belongs, or the counts
 // are below 2, not whole or more than 32767 values.
-std::optional<SurfaceGrid> ReadSurfaceGrid(const std::filesystem::path& path);
+ReadResult<SurfaceGrid> ReadSurfaceGrid(const std::filesystem::path& path);
 
 // PLOT3DCAPTION.TMP.
 bool WritePlotCaption(const std::filesystem::path& path, const std::string& caption, const std::string& returnProgram);

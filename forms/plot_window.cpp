@@ -13,6 +13,7 @@
 #include "common/program_hooks.h"
 #include "common/session.h"
 #include "common/session_header.h"
+#include "files/session_file_names.h"
 #include "forms/plot_subs.h"
 #include "platform/app.h"
 #include "text/core/numtext.h"
@@ -26,7 +27,7 @@ PlotWindowState& PlotWindow() {
   return state;
 }
 
-std::string CleanPicturePath() { return PicturePath(std::string(kDataFolderName) + "\\BMP.TMP"); }
+std::string CleanPicturePath() { return PicturePath(std::string(kDataFolderName) + "\\" + kCleanPictureFile); }
 
 bool RestoreCleanPicture(ui::Control& picture) {
   const std::string clean = CleanPicturePath();

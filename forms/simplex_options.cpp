@@ -40,7 +40,7 @@ std::optional<uint32_t> AcceptableSeed(double v) {
 
 class SimplexOptions : public ui::Form {
  public:
-  SimplexOptions() : Form(kSimplexOptionsForm) {
+  explicit SimplexOptions(SimplexSettings& settings) : Form(kSimplexOptionsForm), settings_(settings) {
     move(0, 0, 9480, 6795);
     Label0 = &add(Kind::Label, "Label0", 0, 0, 9480, 375);
     Label0->setCaption(" Simplex method: How it works, and stopping rules");
@@ -83,7 +83,7 @@ class SimplexOptions : public ui::Form {
   void SetUpSimplexOptionsForm() {
     ApplyStandardFontToForm(*this);
     for (Control* c : {Text1, Text2, Text3, Text4, Label1}) ApplyListFont(*c);
-    const SimplexSettings& s = Simplex();
+    const SimplexSettings& s = settings_;
     Text2->setText(Shown(s.rules.r));
     Text3->setText(Shown(s.rules.m));
     Text4->setText(std::to_string(s.seed));
@@ -92,7 +92,7 @@ class SimplexOptions : public ui::Form {
   }
 
   void AcceptStoppingRules() {
-    SimplexSettings& s = Simplex();
+    SimplexSettings& s = settings_;
     const double r = Entered(*Text2);
     if (!StoppingThresholdAcceptable(r)) {
       Text2->setText(Shown(s.rules.r));
@@ -126,14 +126,15 @@ class SimplexOptions : public ui::Form {
     unload();
   }
 
+  SimplexSettings& settings_;
   Control *Label0, *Text1, *Check1, *Frame1, *Label1, *Text2, *Label2, *Text3, *Label3, *Check2, *Label4, *Text4,
       *Command1;
 };
 
 }  // namespace
 
-void RegisterSimplexOptionsForm() {
-  ui::RegisterForm(kSimplexOptionsForm, [] { return std::make_unique<SimplexOptions>(); });
+void ShowSimplexOptions(SimplexSettings& settings) {
+  ShowFormFullSize(kSimplexOptionsForm, [&settings] { return std::make_unique<SimplexOptions>(settings); });
 }
 
 }  // namespace tav

@@ -16,11 +16,6 @@ void SimplexBoundsStore::Set(std::vector<double> lower, std::vector<double> uppe
   upper_ = std::move(upper);
 }
 
-SimplexStores& SimplexSubs() {
-  static SimplexStores stores;
-  return stores;
-}
-
 double SimplexBound(const SimplexBoundsStore& store, int i, SimplexBoundSide side) {
   if (i < 1 || i > store.Count()) {
     const double inf = std::numeric_limits<double>::infinity();
@@ -29,8 +24,6 @@ double SimplexBound(const SimplexBoundsStore& store, int i, SimplexBoundSide sid
   const auto k = static_cast<size_t>(i - 1);
   return side == SimplexBoundSide::Lower ? store.Lower()[k] : store.Upper()[k];
 }
-
-double SimplexBound(int i, SimplexBoundSide side) { return SimplexBound(SimplexSubs().bounds, i, side); }
 
 std::optional<std::vector<double>> EditedParameterValues(const std::string& box, const std::string& shown,
                                                          const std::vector<double>& estimates) {

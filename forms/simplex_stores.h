@@ -1,9 +1,8 @@
 #pragma once
-// The three stores through which the forms of a simplex estimation hand each
-// other the parameters: their names, their lower and upper bounds, and one
-// parameter vector (the start values before the simplex, its solution
-// after). The model form fills them, the simplex form and the results form
-// read them; each program has one set of them.
+// The three parts of a simplex estimation's parameters: their names, their
+// lower and upper bounds, and one parameter vector (the start values before
+// the simplex, its solution after). Plain values that a form holds and
+// hands to the next; no program keeps a global set of them.
 //
 // Each store keeps a count of its own; the three counts need not agree.
 // Positions are 1-based, as in the parameter tables the forms show.
@@ -52,16 +51,12 @@ struct SimplexStores {
   SimplexStore values;
 };
 
-// The running program's stores.
-SimplexStores& SimplexSubs();
-
 enum class SimplexBoundSide { Lower = 1, Upper = 2 };
 
 // The lower or upper bound of parameter i (1-based) from the bounds store.
 // A position outside the store has no bound: -inf or +inf, so a caller that
 // tests a point against it never rejects on a missing entry.
 double SimplexBound(const SimplexBoundsStore& store, int i, SimplexBoundSide side);
-double SimplexBound(int i, SimplexBoundSide side);
 
 // The parameter box of a simplex form shows the estimates rounded (to six
 // decimals, as a rule). A restart takes the estimates at full precision

@@ -185,10 +185,8 @@ class Wallpaper : public ui::Form {
   }
 
   int ReadFullSize() {
-    const std::string path = InFolder(S().WorkFolder, kFullSizeFile);
-    if (FileExists(path) != 1) return 0;
-    const auto items = ReadListItems(path);
-    return !items.empty() && WholeNumberItem(items[0]) == 1 ? 1 : 0;
+    const auto mode = ReadFullSizeFile(InFolder(S().WorkFolder, kFullSizeFile));
+    return mode && *mode == 1 ? 1 : 0;
   }
 
   void GuidedTourCheck() {

@@ -10,6 +10,7 @@
 
 #include <poll.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -71,6 +72,24 @@ bool SpawnDetached(const std::string& path, const std::vector<std::string>& args
 
 bool IsExecutable(const std::string& path) { return access(path.c_str(), X_OK) == 0; }
 
+// A desktop tool as the user's own shell would find it: the first of PATH's
+// folders that holds it, then the system's usual places.
+std::optional<std::string> DesktopTool(const std::string& name) {
+  const char* path = std::getenv("PATH");
+  const std::string all = path ? path : "";
+  for (size_t from = 0; from < all.size();) {
+    const size_t to = std::min(all.find(':', from), all.size());
+    if (to > from) {
+      const std::string candidate = all.substr(from, to - from) + "/" + name;
+      if (candidate[0] == '/' && IsExecutable(candidate)) return candidate;
+    }
+    from = to + 1;
+  }
+  for (const char* dir : {"/usr/bin/", "/usr/local/bin/"})
+    if (IsExecutable(dir + name)) return dir + name;
+  return std::nullopt;
+}
+
 // Why a file cannot be run, as far as its kind and permissions tell; 0 when
 // it can. A scripted run logs only what could really be started.
 int RunnableError(const std::string& path) {
@@ -103,9 +122,9 @@ bool OpenDocument(const std::string& pathOrAddress) {
     LogProgramStart("xdg-open", {pathOrAddress});
     return true;
   }
-  for (const char* dir : {"/usr/bin/xdg-open", "/usr/local/bin/xdg-open"})
-    if (int error = 0; IsExecutable(dir)) return SpawnDetached(dir, {pathOrAddress}, error);
-  return false;
+  const auto opener = DesktopTool("xdg-open");
+  int error = 0;
+  return opener && SpawnDetached(*opener, {pathOrAddress}, error);
 }
 
 namespace {
@@ -167,8 +186,9 @@ bool HasAssociatedProgram(const std::string& pathOrAddress) {
     const char* none = std::getenv("TAVOLIN_SCRIPT_NO_ASSOCIATION");
     return !(none && *none);
   }
-  const char* tool = "/usr/bin/xdg-mime";
-  if (!IsExecutable(tool)) return true;
+  const auto found = DesktopTool("xdg-mime");
+  if (!found) return true;
+  const std::string& tool = *found;
   std::string type;
   const auto colon = pathOrAddress.find(':');
   if (colon != std::string::npos && colon > 1 && pathOrAddress.find('/') > colon) {

@@ -12,9 +12,9 @@ namespace tav::ui {
 // the file exists but may not be run). Under a script the start is logged
 // when the file could be started: a regular file with an execute permission.
 bool StartProgram(const std::string& path, const std::vector<std::string>& args, std::string* cause = nullptr);
-// Opens a document or web address with the desktop's associated program.
-// Under a script with TAVOLIN_SCRIPT_NO_DESKTOP set it fails, as on a
-// desktop without one.
+// Opens a document or web address with the desktop's associated program,
+// through the desktop's opener (xdg-open as PATH finds it). Under a script
+// with TAVOLIN_SCRIPT_NO_DESKTOP set it fails, as on a desktop without one.
 bool OpenDocument(const std::string& pathOrAddress);
 // Whether the desktop names a program for this kind of document or address.
 // True when that cannot be found out (the open itself will then tell). Under

@@ -42,9 +42,7 @@ std::vector<std::string> RecentStartFolders() {
 }
 
 void RewriteFolderHistory(const std::vector<std::string>& folders) {
-  std::string bytes;
-  for (const auto& f : folders) bytes += "\"" + f + "\"\r\n";
-  ReplaceFileContents(InFolder(S().WorkFolder, kHistoryFile), bytes);
+  (void)WriteFolderHistoryFile(InFolder(S().WorkFolder, kHistoryFile), folders);
 }
 
 bool ChooseStartFolder(const std::string& folder) {

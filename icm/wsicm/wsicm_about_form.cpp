@@ -1,12 +1,13 @@
 // WSICM0: what the test is, what it costs, where the paper is.
 #include <memory>
+#include <utility>
 
 #include "common/browser.h"
 #include "common/dialogs.h"
 #include "common/form_display.h"
 #include "files/handover_lines.h"
 #include "icm/wsicm/wsicm_files.h"
-#include "icm/wsicm/wsicm_state.h"
+#include "icm/wsicm/wsicm_forms.h"
 #include "platform/ui.h"
 #include "text/icm/wsicm_text.h"
 
@@ -25,7 +26,7 @@ bool IsWebAddress(const std::string& address) {
 
 class Wsicm0 : public ui::Form {
  public:
-  Wsicm0() : Form(kWsicmAboutForm) {
+  explicit Wsicm0(WsicmFormOptions options) : Form(kWsicmAboutForm), options_(std::move(options)) {
     move(0, 0, 9480, 6690);
     setFontBold(true);
     Label0 = &add(Kind::Label, "Label0", 0, 0, 9480, 375);
@@ -40,10 +41,10 @@ class Wsicm0 : public ui::Form {
     Command3->setCaption("Download the paper");
     Command1 = &add(Kind::CommandButton, "Command1", 7785, 5940, 1455, 495);
     Command1->setCaption("Continue");
-    Command1->onClick = [] { ShowFormByName(kWsicmTestForm); };
+    Command1->onClick = [this] { ShowWsicmTestForm(options_); };
     Command2->onClick = [this] {
       unload();
-      BackToWsicmHost();
+      if (options_.showMenu) options_.showMenu(options_.kept);
     };
     Command3->onClick = [this] { Download(); };
     onLoad = [this] { Form_Load(); };
@@ -55,8 +56,7 @@ class Wsicm0 : public ui::Form {
     ApplyStandardFontToForm(*this);
     ApplyListFont(*Text1);
     paper_ = WsicmPaperAddress(HomeAddress());
-    std::string name;
-    if (WsicmHost().modelName) name = WsicmHost().modelName();
+    std::string name = options_.modelName;
     if (name.empty()) {
       const auto model = ReadGarchModelFile(DataFolderFile(kGarchModelFile));
       if (!model) GarchFileError(kGarchModelFile);
@@ -99,14 +99,15 @@ class Wsicm0 : public ui::Form {
     ShowMessage("Tavolin could not launch a web browser!", 0, "Oops");
   }
 
+  WsicmFormOptions options_;
   Control *Label0, *Text1, *Command1, *Command2, *Command3;
   std::string paper_;
 };
 
 }  // namespace
 
-void RegisterWsicmAboutForm() {
-  ui::RegisterForm(kWsicmAboutForm, [] { return std::make_unique<Wsicm0>(); });
+void ShowWsicmForms(const WsicmFormOptions& options) {
+  ShowMainForm(kWsicmAboutForm, [options] { return std::make_unique<Wsicm0>(options); });
 }
 
 }  // namespace tav

@@ -10,6 +10,7 @@
 #include <cctype>
 #include <cmath>
 #include <memory>
+#include <utility>
 
 #include "common/browser.h"
 #include "common/dialogs.h"
@@ -21,7 +22,7 @@
 #include "files/handover_lines.h"
 #include "forms/long_work.h"
 #include "icm/wsicm/wsicm_files.h"
-#include "icm/wsicm/wsicm_state.h"
+#include "icm/wsicm/wsicm_forms.h"
 #include "num/core/block_pool.h"
 #include "num/icm/wsicm_bootstrap.h"
 #include "platform/app.h"
@@ -95,7 +96,7 @@ struct WsicmRun {
 
 class Wsicm1 : public ui::Form {
  public:
-  Wsicm1() : Form(kWsicmTestForm) {
+  explicit Wsicm1(WsicmFormOptions options) : Form(kWsicmTestForm), options_(std::move(options)) {
     move(0, 0, 9360, 6630);
     setFontName("Arial");
     setFontSize(9);
@@ -142,7 +143,7 @@ class Wsicm1 : public ui::Form {
     Command3->setCaption("Cancel");
     Command3->setVisible(false);
 
-    Command1->onClick = [] { BackToWsicmHost(); };
+    Command1->onClick = [this] { BackToHost(); };
     Command8->onClick = [this] { Command8_Click(); };
     Command2->onClick = [this] { Command2_Click(); };
     Command3->onClick = [this] { Command3_Click(); };
@@ -162,11 +163,10 @@ class Wsicm1 : public ui::Form {
     series_ = Eigen::Map<const Eigen::VectorXd>(data->values.data(), static_cast<Eigen::Index>(data->values.size()));
     model_ = *model;
     n_ = static_cast<int>(data->values.size());
-    std::string label;
-    if (WsicmHost().modelName) label = WsicmHost().modelName();
+    std::string label = options_.modelName;
     if (label.empty()) label = GarchModelLabel(model_.p(), model_.q());
     Text1->setText(WsicmModelText(data->name, n_, label, model_, DecimalMark()));
-    const WsicmSettingsState& kept = WsicmSettingsKept();
+    const WsicmKeptSettings& kept = options_.kept;
     if (kept.lags > 0) {
       // The settings of the last "Continue" stay for the program's run.
       optionBoxes[0]->setText(Trimmed(NumToText(kept.a)));
@@ -216,7 +216,7 @@ class Wsicm1 : public ui::Form {
     Command3->setVisible(true);
     Text1->setHeight(Label1->top() - Text1->top());
     BootstrapFrame->setTop(Label1->top() + Label1->height() + 20);
-    WsicmSettingsKept() = {a, b, c, static_cast<int>(samples), lags};
+    options_.kept = {a, b, c, static_cast<int>(samples), lags};
     Text1->setText(Text1->text() + WsicmOptionsText(a, b, lags, c, static_cast<int>(samples)));
     stage_ = Stage::Ready;
   }
@@ -235,12 +235,12 @@ class Wsicm1 : public ui::Form {
       Command3->setEnabled(true);
       return;
     }
-    const WsicmSettingsState s = WsicmSettingsKept();
-    const uint32_t seed = WsicmHost().seed ? WsicmHost().seed() : FreshSeed();
+    const WsicmKeptSettings s = options_.kept;
+    const uint32_t seed = options_.seed ? options_.seed() : FreshSeed();
     seed_ = seed;
     run_ = std::make_shared<WsicmRun>();
     run_->samples = s.samples;
-    run_->workers = WsicmHost().workers > 0 ? WsicmHost().workers : BlockPool::DefaultWorkers(256);
+    run_->workers = options_.workers > 0 ? options_.workers : BlockPool::DefaultWorkers(256);
     run_->test = std::make_unique<WsicmBootstrap>(series_, model_, WsicmSettings{s.lags, s.a, s.c}, seed);
     run_->w.assign(static_cast<std::size_t>(s.samples) + 1, 0.0);
     run_->state = std::vector<std::atomic<int>>(static_cast<std::size_t>(s.samples) + 1);
@@ -368,9 +368,14 @@ class Wsicm1 : public ui::Form {
         return;
       }
     }
-    BackToWsicmHost();
+    BackToHost();
   }
 
+  void BackToHost() {
+    if (options_.showMenu) options_.showMenu(options_.kept);
+  }
+
+  WsicmFormOptions options_;  // with the settings of this run's last Continue
   enum class Stage { Options, Ready, Statistic, Bootstrap, Results };
   Stage stage_ = Stage::Options;
   Control *Label0, *Text1, *TestOptions, *Command1, *Command8, *Command2, *Command3, *BootstrapFrame, *BootstrapLabel,
@@ -388,30 +393,8 @@ class Wsicm1 : public ui::Form {
 
 }  // namespace
 
-void RegisterWsicmTestForm() {
-  ui::RegisterForm(kWsicmTestForm, [] { return std::make_unique<Wsicm1>(); });
-}
-
-WsicmFormOptions& WsicmHost() {
-  static WsicmFormOptions options;
-  return options;
-}
-
-WsicmSettingsState& WsicmSettingsKept() {
-  static WsicmSettingsState state;
-  return state;
-}
-
-void BackToWsicmHost() {
-  if (WsicmHost().showMenu) WsicmHost().showMenu();
-}
-
-void RegisterWsicmAboutForm();
-
-void RegisterWsicmForms(const WsicmFormOptions& options) {
-  WsicmHost() = options;
-  RegisterWsicmAboutForm();
-  RegisterWsicmTestForm();
+void ShowWsicmTestForm(const WsicmFormOptions& options) {
+  ShowMainForm(kWsicmTestForm, [options] { return std::make_unique<Wsicm1>(options); });
 }
 
 }  // namespace tav

@@ -6,6 +6,7 @@
 #include "common/form_display.h"
 #include "common/session.h"
 #include "files/list_file.h"
+#include "files/session_file_names.h"
 #include "platform/app.h"
 #include "platform/files.h"
 #include "platform/ui.h"
@@ -17,14 +18,14 @@ void DeleteSessionFiles(const std::string& workFolder, const std::string& dataFo
   std::error_code ec;
   fs::remove(InFolder(workFolder, kGlobalVarFile), ec);
   fs::remove(InFolder(workFolder, kLastMenuFile), ec);
-  if (!dataFolder.empty()) ui::DeleteMatching(dataFolder, "*.TMP");
-  ui::DeleteMatching(workFolder, "*.TMP");
+  if (!dataFolder.empty()) ui::DeleteMatching(dataFolder, kHandOverFilePattern);
+  ui::DeleteMatching(workFolder, kHandOverFilePattern);
 }
 
 void QuitSuite(const std::string& dataFolder) {
   const Session& s = S();
   if (ScreenScale() > 1.0) {
-    WriteLines(InFolder(s.WorkFolder, kFullSizeFile), {std::to_string(s.FullSize)});
+    WriteFullSizeFile(InFolder(s.WorkFolder, kFullSizeFile), s.FullSize);
     if (s.FullSize == 0)
       if (ui::Form* frame = ui::FrameWindow()) SaveWindowPos(*frame);
   }

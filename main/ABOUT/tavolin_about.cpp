@@ -4,8 +4,8 @@
 #include "common/folders.h"
 #include "common/form_display.h"
 #include "common/session.h"
+#include "files/about_files.h"
 #include "forms/wallpaper.h"
-#include "main/ABOUT/about_files.h"
 #include "main/ABOUT/suite_exit.h"
 #include "platform/app.h"
 #include "platform/files.h"
@@ -77,9 +77,9 @@ TavolinAbout::TavolinAbout() : Form("TavolinAbout") {
 void TavolinAbout::FormLoad() {
   const std::string& work = S().WorkFolder;
   ApplyStandardFontToForm(*this);
-  if (ReadAboutTextFont(work) == 1) ApplyListFont(*Text1);
+  if (ReadAboutTextFont(InFolder(work, kAboutFontFile)) == 1) ApplyListFont(*Text1);
 
-  const auto handedOver = TakeDataFolderToDelete(work);
+  const auto handedOver = TakeDataFolderToDelete(InFolder(work, kDeleteDataFolderFile));
   if (handedOver && !TrimBlanks(*handedOver).empty()) {
     EnterRemovalMode(*handedOver);
   } else {
@@ -88,7 +88,7 @@ void TavolinAbout::FormLoad() {
 
   Text1->setText("");
   setMousePointer(11);
-  const auto about = ReadAboutText(work);
+  const auto about = ReadAboutText(InFolder(work, kAboutTextFile));
   if (!about) {
     setMousePointer(0);
     ShowMessage("File " + ui::JoinPath(work, kAboutTextFile) + " does not exist. This module will be terminated!", 0,

@@ -11,6 +11,7 @@
 #include "common/session_header.h"
 #include "files/file_replace.h"
 #include "files/list_file.h"
+#include "files/session_file_names.h"
 #include "platform/files.h"
 #include "text/core/numtext.h"
 
@@ -158,7 +159,7 @@ std::vector<std::string> RestoreDatabaseFiles(const std::string& mainFolder) {
 }
 
 void CleanWorkFolder(const std::string& workFolder) {
-  ui::DeleteMatching(workFolder, "*.TMP");
+  ui::DeleteMatching(workFolder, kHandOverFilePattern);
   // The wildcard passes over hidden files: the new files of a write that a
   // program did not live to finish are taken away by their own pattern.
   RemoveLeftoverTempFiles(workFolder);
@@ -174,8 +175,9 @@ void RemoveSessionFiles(const std::string& mainFolder, const std::string& workFo
     if (fs::exists(fs::symlink_status(KeptOutputPath(outputText), ec))) (void)AppendToOutputFile(outputText, {});
   }
   if (KeepTempMarkerExists(mainFolder) != 1) {
-    if (!dataFolderPath.empty() && fs::is_directory(dataFolderPath, ec)) ui::DeleteMatching(dataFolderPath, "*.TMP");
-    ui::DeleteMatching(workFolder, "*.TMP");
+    if (!dataFolderPath.empty() && fs::is_directory(dataFolderPath, ec))
+      ui::DeleteMatching(dataFolderPath, kHandOverFilePattern);
+    ui::DeleteMatching(workFolder, kHandOverFilePattern);
     if (!keepLevels) fs::remove(InFolder(workFolder, kGlobalVarFile), ec);
   }
   fs::remove(InFolder(workFolder, kReloadMarkerFile), ec);

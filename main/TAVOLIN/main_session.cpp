@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
-#include <fstream>
 
 #include "common/dataset_files.h"
 #include "common/dialogs.h"
@@ -12,9 +11,10 @@
 #include "common/read_failure.h"
 #include "common/session.h"
 #include "data/dataset_description.h"
-#include "files/codepage.h"
+#include "files/about_files.h"
 #include "files/list_file.h"
 #include "files/regular_file.h"
+#include "files/session_file_names.h"
 #include "main/TAVOLIN/main_numbers.h"
 #include "platform/app.h"
 #include "platform/files.h"
@@ -33,18 +33,6 @@ MainState& M() {
 namespace {
 
 const std::string kCrLf = "\r\n";
-
-// The print form: the text as it stands, each line ended by CR LF, in the
-// suite's code page.
-bool WritePrintForm(const std::string& path, const std::vector<std::string>& lines) {
-  std::string bytes;
-  for (const auto& l : lines) bytes += Utf8ToCp1252(l) + kCrLf;
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  if (!out) return false;
-  out << bytes;
-  out.flush();
-  return static_cast<bool>(out);
-}
 
 void SaveWindowState() {
   ui::Form* frame = ui::FrameWindow();
@@ -75,7 +63,7 @@ void SetMenuAvailability() {
   in.switches = s.LevelSwitches;
   in.folder = m.folder;
   // No hand-over file of an earlier analysis survives a menu refresh.
-  if (m.folder.folderFound) ui::DeleteMatching(m.folder.dataFolderPath, "*.TMP");
+  if (m.folder.folderFound) ui::DeleteMatching(m.folder.dataFolderPath, kHandOverFilePattern);
   if (m.folder.dataSetPresent) {
     if (const auto header = ReadDataSetHeader(InFolder(m.folder.dataFolderPath, kValuesFileName))) {
       const DataSetHeader& h = *header;
@@ -196,21 +184,21 @@ void ExitSession() {
   EndMainProgram();
 }
 
-void WriteFullSize(int flag) { WriteLines(InFolder(S().WorkFolder, kFullSizeFile), {std::to_string(flag)}); }
+void WriteFullSize(int flag) { WriteFullSizeFile(InFolder(S().WorkFolder, kFullSizeFile), flag); }
 
 // Only the font of the about text: a failure leaves the standard font.
-void WriteAboutTextFont(int flag) { WriteLines(InFolder(S().WorkFolder, "ABOUTTEXTFONT.TMP"), {std::to_string(flag)}); }
+void WriteAboutTextFont(int flag) { tav::WriteAboutTextFont(InFolder(S().WorkFolder, kAboutFontFile), flag); }
 
 void ShowTextInAbout(int removeFlag) {
   const std::string work = S().WorkFolder;
-  const std::string removal = InFolder(work, "DELETE_TAVOLINDAT.TMP");
+  const std::string removal = InFolder(work, kDeleteDataFolderFile);
   std::error_code ec;
   if (removeFlag == 1) {
-    WritePrintForm(removal, {InFolder(S().StartFolder, kDataFolder)});
+    WriteDataFolderToDelete(removal, InFolder(S().StartFolder, kDataFolder));
   } else {
     fs::remove(removal, ec);
   }
-  WritePrintForm(InFolder(work, "ABOUT.TMP"), {M().aboutCaption, M().aboutText});
+  WriteAboutText(InFolder(work, kAboutTextFile), M().aboutCaption, M().aboutText);
   LaunchProgram(ProgramPath("ABOUT"));
   ui::SetScreenMousePointer(0);
 }
@@ -262,7 +250,7 @@ void RunSuiteUpdater() {
     // The main program runs on: its guard comes back.
     if (workFolderKnown) WriteActiveModule();
   };
-  if (!WriteLines(InFolder(temp, "FULLSIZE.TXT"), {std::to_string(S().FullSize)})) {
+  if (!WriteFullSizeFile(InFolder(temp, kUpdaterFullSizeFile), S().FullSize)) {
     M().tree.enable("SuitePatch", false);
     return;
   }
@@ -286,7 +274,7 @@ void RunToursUpdater() {
   const std::string probe = InFolder(temp, "TavolinPath.txt");
   std::error_code ec;
   const bool writable = WriteLines(probe, {Quoted(s.MainFolder)}) && fs::remove(probe, ec) &&
-                        WriteLines(InFolder(temp, "FULLSIZE.TXT"), {std::to_string(S().FullSize)});
+                        WriteFullSizeFile(InFolder(temp, kUpdaterFullSizeFile), S().FullSize);
   if (!writable) {
     M().tree.enable("SuitePatchTours", false);
     return;

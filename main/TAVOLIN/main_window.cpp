@@ -12,6 +12,7 @@
 #include "common/session.h"
 #include "data/folder_history.h"
 #include "files/list_file.h"
+#include "files/session_file_names.h"
 #include "forms/message_box.h"
 #include "main/TAVOLIN/frame_resize.h"
 #include "main/TAVOLIN/front_page.h"
@@ -181,7 +182,7 @@ class WallPaper : public ui::Form {
     if (c.complete) return;
     const std::string temp = ui::JoinPath(main, "TEMP");
     MakeDirPath(temp);
-    const bool writable = WriteTest(ui::JoinPath(temp, "Test.tmp"));
+    const bool writable = WriteTest(ui::JoinPath(temp, kInstallationProbeFile));
     if ((c.listPresent || c.updaterPresent) && writable) {
       ShowMessage(c.report, 0, "Tavolin");
       // Ends the program when the updater starts; otherwise the start-up goes on.
@@ -208,7 +209,7 @@ class WallPaper : public ui::Form {
   // A system-wide installation keeps the session in the user's data home;
   // there is no other folder to fall back on when even that cannot be written.
   void TestUserWorkFolderWritable() {
-    if (WriteTest(ui::JoinPath(S().WorkFolder, "TMP.TMP"))) return;
+    if (WriteTest(ui::JoinPath(S().WorkFolder, kWriteProbeFile))) return;
     ShowMessage("The folder " + S().WorkFolder + " is write-protected! Start Tavolin with a work folder of your own.",
                 0, "Warning");
     ui::ExitProgram(0);
@@ -221,9 +222,9 @@ class WallPaper : public ui::Form {
     const std::string failed = "Tavolin tried to run the network version of Tavolin, " +
                                ui::JoinPath(main, "TAVOLINNET") + ", instead of " + ui::JoinPath(main, "TAVOLIN") +
                                ", but failed!";
-    if (!WriteTest(ui::JoinPath(main, "TMP.TMP")) || !WriteTest(ui::JoinPath(temp, "TMP.TMP")))
+    if (!WriteTest(ui::JoinPath(main, kWriteProbeFile)) || !WriteTest(ui::JoinPath(temp, kWriteProbeFile)))
       StartNetworkLauncher("The folder " + main + " is write-protected!" + kCrLf + failed);
-    if (WriteTest(ui::JoinPath(S().WorkFolder, "TMP.TMP"))) return;
+    if (WriteTest(ui::JoinPath(S().WorkFolder, kWriteProbeFile))) return;
     ShowMessage("The folder " + S().WorkFolder + " is write-protected! Choose another folder.", 0, "Warning");
     StartNetworkLauncher(failed);
   }
@@ -259,11 +260,7 @@ class WallPaper : public ui::Form {
   }
 
   int16_t ReadFullSizeFlag() {
-    const std::string path = InFolder(S().WorkFolder, kFullSizeFile);
-    if (NonEmptyFileExists(path) != 1) return 0;
-    const auto items = ReadListItems(path);
-    if (items.empty()) return 0;
-    const int v = WholeNumberItem(items[0]).value_or(0);
+    const int v = ReadFullSizeFile(InFolder(S().WorkFolder, kFullSizeFile)).value_or(0);
     return v >= INT16_MIN && v <= INT16_MAX ? static_cast<int16_t>(v) : 0;
   }
 

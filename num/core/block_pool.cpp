@@ -4,6 +4,10 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <string>
 #include <system_error>
 
 namespace tav {
@@ -13,11 +17,17 @@ namespace {
 // an iterative method follow one another within microseconds, and waking a
 // sleeping thread costs several times a block of work (on a virtual machine
 // a halted processor is woken through the host). The look is a busy wait
-// with the processor's pause hint, no system call, checked against the
-// clock now and then; a thread that has waited this long sleeps until the
-// next Run wakes it.
+// with the processor's pause hint, checked against the clock now and then;
+// a thread that has waited this long sleeps until the next Run wakes it.
 constexpr auto kSpinTime = std::chrono::microseconds(200);
 constexpr int kPausesBetweenClockReads = 64;
+// After this much of the look, the waiting thread also offers its processor
+// to any other thread that is ready to run, at every clock read. With more
+// threads ready than processors (other programs' work, a team larger than
+// the processors the system gives the process) the thread that the Run is
+// waiting for may be the one kept off a processor by the waiting ones; a
+// yield with nobody else ready returns at once.
+constexpr auto kPauseOnlyTime = std::chrono::microseconds(10);
 
 inline void Pause() {
 #if defined(__x86_64__) || defined(__i386__)
@@ -30,14 +40,32 @@ inline void Pause() {
 // Busy-waits until done() or the spin time has passed; true when done().
 template <class Done>
 bool SpinUntil(const Done& done) {
-  const auto until = std::chrono::steady_clock::now() + kSpinTime;
+  const auto start = std::chrono::steady_clock::now();
+  const auto yieldFrom = start + kPauseOnlyTime;
+  const auto until = start + kSpinTime;
   for (;;) {
     for (int i = 0; i < kPausesBetweenClockReads; ++i) {
       if (done()) return true;
       Pause();
     }
-    if (std::chrono::steady_clock::now() >= until) return done();
+    const auto now = std::chrono::steady_clock::now();
+    if (now >= until) return done();
+    if (now >= yieldFrom) std::this_thread::yield();
   }
+}
+
+// The processors' worth of time a cgroup (v2) quota grants the process, or
+// 0 when none is set: a container may see every processor and still be
+// given the time of one.
+int QuotaProcessors() {
+  std::ifstream in("/sys/fs/cgroup/cpu.max");
+  std::string quota;
+  double period = 0;
+  if (!(in >> quota >> period) || quota == "max" || !(period > 0)) return 0;
+  char* end = nullptr;
+  const double granted = std::strtod(quota.c_str(), &end);
+  if (end == quota.c_str() || !(granted > 0)) return 0;
+  return static_cast<int>(std::clamp(std::ceil(granted / period), 1.0, 4096.0));
 }
 
 }  // namespace
@@ -62,12 +90,14 @@ BlockPool::~BlockPool() {
 
 int BlockPool::DefaultWorkers(int cap) {
   // A process held to fewer processors than the machine has (taskset, a
-  // container's cpuset) gains nothing from more threads than it may run: the
-  // extra ones would only take turns on the same processors.
+  // container's cpuset or quota) gains nothing from more threads than it may
+  // run: the extra ones would only take turns on the same processors. On
+  // one processor every Run goes inline, with no helper to wait for.
   int processors = static_cast<int>(std::thread::hardware_concurrency());
   cpu_set_t allowed;
   CPU_ZERO(&allowed);
   if (sched_getaffinity(0, sizeof allowed, &allowed) == 0) processors = CPU_COUNT(&allowed);
+  if (const int quota = QuotaProcessors(); quota > 0) processors = std::min(processors, quota);
   return std::clamp(processors, 1, std::max(cap, 1));
 }
 

@@ -174,6 +174,79 @@ double OrderedLogProbability(const std::vector<double>& z, int h, int M) {
   return -Softplus(-z[h]) - Softplus(z[h - 1]) + std::log(-std::expm1(gap));
 }
 
+// The ordered logit's average score, with minus the average outer product
+// of the observations' scores or, when exact, the average Hessian. For the
+// category h, P = F(z_h) - F(z_{h-1}) (F(z_{-1}) = 0, F(z_M) = 1), the score
+// is r1 dz_h - r0 dz_{h-1} with r1 = f(z_h)/P and r0 = f(z_{h-1})/P, and as
+// f' = f (1 - 2F) the Hessian of ln P is
+//   r1 ((1 - 2F(z_h)) dz_h dz_h' + d2z_h) - r0 ((1 - 2F(z_{h-1})) dz_{h-1} dz_{h-1}' + d2z_{h-1}) - s s',
+// where d2z_j is diagonal with exp(b(k + l)) at the thresholds l <= j.
+NewtonDerivatives OrderedLogitDerivatives(const DiscreteData& d, const Eigen::VectorXd& b, bool exact) {
+  const int k = static_cast<int>(d.X.cols());
+  const int K = DiscreteParameterCount(DiscreteModel::OrderedLogit, k, d.M);
+  if (!Valid(d, b, K)) {
+    NewtonDerivatives f;
+    f.status = NumericStatus::InvalidInput;
+    return f;
+  }
+  const Eigen::Index n = d.X.rows();
+  const double nd = static_cast<double>(n);
+  NewtonDerivatives r;
+  Eigen::MatrixXd S(n, K);  // the observations' scores
+  Eigen::MatrixXd second = Eigen::MatrixXd::Zero(exact ? K : 0, exact ? K : 0);
+  std::vector<double> z, inc;
+  const Eigen::VectorXd xb = d.X * b.head(k);
+  Eigen::VectorXd dz(K), dzPrev(K);
+  // 1 - 2F(z), without the cancellation of forming F first.
+  auto curvature = [](double zj) { return -std::tanh(0.5 * zj); };
+  auto addSecond = [&](double ratio, int j, const Eigen::VectorXd& dzj) {
+    second.noalias() += ratio * curvature(z[j]) * dzj * dzj.transpose();
+    for (int l = 1; l <= j; ++l) second(k + l - 1, k + l - 1) += ratio * inc[l];
+  };
+  for (Eigen::Index i = 0; i < n; ++i) {
+    if (!OrderedIndices(d, b, xb(i), z, inc)) return FailedDerivatives();
+    const int h = std::clamp(Category(d.y(i)), 0, d.M);
+    // dz_j/db: -x for the coefficients, exp(b(k + l)) for the thresholds l <= j.
+    auto direction = [&](int j, Eigen::VectorXd& out) {
+      out.setZero();
+      out.head(k) = -d.X.row(i).transpose();
+      for (int l = 1; l <= j; ++l) out(k + l - 1) = inc[l];
+    };
+    Eigen::VectorXd s(K);
+    if (h == 0) {
+      direction(0, dz);
+      const double r1 = std::exp(-Softplus(z[0]));  // (1 - F(z0))
+      s = r1 * dz;
+      if (exact) addSecond(r1, 0, dz);
+    } else if (h == d.M) {
+      direction(d.M - 1, dz);
+      const double r0 = std::exp(-Softplus(-z[d.M - 1]));  // F(z_{M-1})
+      s = -r0 * dz;
+      if (exact) addSecond(-r0, d.M - 1, dz);
+    } else {
+      direction(h, dz);
+      direction(h - 1, dzPrev);
+      const double gap = -std::expm1(z[h - 1] - z[h]);  // 1 - exp(z_{h-1} - z_h) > 0
+      // f(z_h)/D = (1 - F(z_h)) / ((1 - F(z_{h-1})) gap), f(z_{h-1})/D = F(z_{h-1}) / (F(z_h) gap)
+      const double r1 = std::exp(-Softplus(z[h]) + Softplus(z[h - 1])) / gap;
+      const double r0 = std::exp(-Softplus(-z[h - 1]) + Softplus(-z[h])) / gap;
+      s = r1 * dz - r0 * dzPrev;
+      if (exact) {
+        addSecond(r1, h, dz);
+        addSecond(-r0, h - 1, dzPrev);
+      }
+    }
+    S.row(i) = s.transpose();
+  }
+  r.g = S.colwise().sum().transpose() / nd;
+  Eigen::MatrixXd H =
+      exact ? Eigen::MatrixXd((second - S.transpose() * S) / nd) : Eigen::MatrixXd(-(S.transpose() * S) / nd);
+  r.H = H.triangularView<Eigen::Upper>();
+  r.H.triangularView<Eigen::StrictlyLower>() = H.transpose().triangularView<Eigen::StrictlyLower>();
+  if (!r.g.allFinite() || !r.H.allFinite()) return FailedDerivatives();
+  return r;
+}
+
 // The multinomial logit's probabilities of one observation, by shifted
 // exponentials; false on an index that is not finite.
 bool MultinomialProbabilities(const Eigen::MatrixXd& B, const Eigen::Ref<const Eigen::RowVectorXd>& x,
@@ -293,6 +366,10 @@ NewtonDerivatives DiscreteDerivatives(DiscreteModel model, const DiscreteData& d
   return DerivativesReusing(model, d, b, nullptr);
 }
 
+NewtonDerivatives OrderedLogitExactDerivatives(const DiscreteData& d, const Eigen::VectorXd& b) {
+  return OrderedLogitDerivatives(d, b, true);
+}
+
 namespace {
 
 NewtonDerivatives DerivativesReusing(DiscreteModel model, const DiscreteData& d, const Eigen::VectorXd& b,
@@ -306,46 +383,7 @@ NewtonDerivatives DerivativesReusing(DiscreteModel model, const DiscreteData& d,
   }
   const Eigen::Index n = d.X.rows();
   const double nd = static_cast<double>(n);
-  if (model == DiscreteModel::OrderedLogit) {
-    NewtonDerivatives r;
-    Eigen::MatrixXd S(n, K);  // the observations' scores
-    std::vector<double> z, inc;
-    const Eigen::VectorXd xb = d.X * b.head(k);
-    Eigen::VectorXd dz(K), dzPrev(K);
-    for (Eigen::Index i = 0; i < n; ++i) {
-      if (!OrderedIndices(d, b, xb(i), z, inc)) return FailedDerivatives();
-      const int h = std::clamp(Category(d.y(i)), 0, d.M);
-      // dz_j/db: -x for the coefficients, exp(b(k + l)) for the thresholds l <= j.
-      auto direction = [&](int j, Eigen::VectorXd& out) {
-        out.setZero();
-        out.head(k) = -d.X.row(i).transpose();
-        for (int l = 1; l <= j; ++l) out(k + l - 1) = inc[l];
-      };
-      Eigen::VectorXd s(K);
-      if (h == 0) {
-        direction(0, dz);
-        s = std::exp(-Softplus(z[0])) * dz;  // (1 - F(z0)) dz0
-      } else if (h == d.M) {
-        direction(d.M - 1, dz);
-        s = -std::exp(-Softplus(-z[d.M - 1])) * dz;  // -F(z_{M-1}) dz_{M-1}
-      } else {
-        direction(h, dz);
-        direction(h - 1, dzPrev);
-        const double gap = -std::expm1(z[h - 1] - z[h]);  // 1 - exp(z_{h-1} - z_h) > 0
-        // f(z_h)/D = (1 - F(z_h)) / ((1 - F(z_{h-1})) gap), f(z_{h-1})/D = F(z_{h-1}) / (F(z_h) gap)
-        const double r1 = std::exp(-Softplus(z[h]) + Softplus(z[h - 1])) / gap;
-        const double r0 = std::exp(-Softplus(-z[h - 1]) + Softplus(-z[h])) / gap;
-        s = r1 * dz - r0 * dzPrev;
-      }
-      S.row(i) = s.transpose();
-    }
-    r.g = S.colwise().sum().transpose() / nd;
-    Eigen::MatrixXd H = -(S.transpose() * S) / nd;
-    r.H = H.triangularView<Eigen::Upper>();
-    r.H.triangularView<Eigen::StrictlyLower>() = H.transpose().triangularView<Eigen::StrictlyLower>();
-    if (!r.g.allFinite() || !r.H.allFinite()) return FailedDerivatives();
-    return r;
-  }
+  if (model == DiscreteModel::OrderedLogit) return OrderedLogitDerivatives(d, b, false);
   if (model == DiscreteModel::MultinomialLogit) {
     const int M = d.M;
     const Eigen::MatrixXd B = MultinomialBlocks(b, k, M);
@@ -464,6 +502,8 @@ DiscreteEstimate EstimateDiscreteModel(const DiscreteEstimationInputs& in) {
     return v;
   };
   objective.derivatives = [&](const Eigen::VectorXd& b) { return DerivativesReusing(in.model, d, b, keep); };
+  if (in.model == DiscreteModel::OrderedLogit)
+    objective.exactDerivatives = [&d](const Eigen::VectorXd& b) { return OrderedLogitDerivatives(d, b, true); };
   NewtonOptions options;
   options.tolerance = in.tolerance;
   options.maxIterations = in.maxIterations;

@@ -14,8 +14,12 @@
 // | Poisson                | k          | exact Hessian                        |
 // | Negative Binomial Logit| k          | exact Hessian (observed)             |
 // | Binomial Logit         | k          | exact Hessian                        |
-// | Ordered Logit          | k + M - 1  | minus the average outer product      |
+// | Ordered Logit          | k + M - 1  | minus the average outer product (*)  |
 // | Multinomial Logit      | k M        | exact Hessian                        |
+//
+// (*) Its steps converge linearly; once they meet the tolerance, a few steps
+// with the exact Hessian take the estimates to the maximum (num/optim/newton.h).
+// The variance stays the inverse of the outer product at the estimates.
 //
 // Logit-type probabilities use the logistic function kept within
 // [1e-10, 1 - 1e-10] (LogisticCdf), except the ordered logit, whose
@@ -82,6 +86,9 @@ NewtonValue DiscreteLogLikelihood(DiscreteModel model, const DiscreteData& data,
 // g and H at b; NumericalIssue when they cannot be formed. The Poisson
 // model's derivatives never restart here (see EstimateDiscreteModel).
 NewtonDerivatives DiscreteDerivatives(DiscreteModel model, const DiscreteData& data, const Eigen::VectorXd& b);
+// The ordered logit's g with its exact average Hessian in place of the
+// outer product.
+NewtonDerivatives OrderedLogitExactDerivatives(const DiscreteData& data, const Eigen::VectorXd& b);
 
 // Least squares of y on exp(x'b) by Gauss-Newton steps from b = 0: the start
 // from which the Poisson iteration goes on when exp(x'b) overflows.

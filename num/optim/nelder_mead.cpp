@@ -313,6 +313,38 @@ SimplexSequenceResult OneSeedSequence(const SimplexObjective& objective, const S
   return out;
 }
 
+// The sequence of one seed and, once it has converged, the fresh sequences
+// from its best point that the options ask for.
+SimplexSequenceResult SeedSequence(const SimplexObjective& objective, const SimplexInputs& inputs,
+                                   const SimplexSequenceOptions& options, const SimplexSequenceCallbacks& callbacks) {
+  SimplexSequenceResult out = OneSeedSequence(objective, inputs, options, callbacks);
+  if (out.ending != IterationEnding::Converged || options.freshSequences <= 0) return out;
+  for (int i = 0; i < options.freshSequences; ++i) {
+    if (callbacks.interrupted && callbacks.interrupted()) break;
+    SimplexInputs in = options.freshSequenceInputs ? options.freshSequenceInputs(out.best.b) : inputs;
+    in.start = out.best.b;
+    in.startValue.reset();
+    if (options.reuseStartValues && out.best.f < in.rejectedValue) in.startValue = out.best.f;
+    SimplexSequenceResult next = OneSeedSequence(objective, in, options, callbacks);
+    out.runs += next.runs;
+    out.evaluations += next.evaluations;
+    const bool gained = out.best.f - next.best.f > options.freshSequenceGain;
+    // A sequence that ends as low as the best goes on from its own point.
+    if (!(out.best.f < next.best.f)) {
+      out.best = std::move(next.best);
+      out.ending = next.ending;
+      out.lastStop = next.lastStop;
+    }
+    if (next.ending == IterationEnding::Interrupted) {
+      out.ending = IterationEnding::Interrupted;
+      break;
+    }
+    if (!gained) break;
+  }
+  out.seedEnds = {{out.seed, out.best.f, out.best.b, out.ending}};
+  return out;
+}
+
 }  // namespace
 
 uint32_t SimplexSeedOf(uint32_t seed, int i) {
@@ -328,7 +360,7 @@ uint32_t SimplexSeedOf(uint32_t seed, int i) {
 SimplexSequenceResult MinimizeSimplexSequence(const SimplexObjective& objective, const SimplexInputs& inputs,
                                               const SimplexSequenceOptions& options,
                                               const SimplexSequenceCallbacks& callbacks) {
-  SimplexSequenceResult out = OneSeedSequence(objective, inputs, options, callbacks);
+  SimplexSequenceResult out = SeedSequence(objective, inputs, options, callbacks);
   SimplexSequenceCallbacks further = callbacks;
   further.keepRestarting = nullptr;
   for (int i = 1; i < options.seeds; ++i) {
@@ -336,7 +368,7 @@ SimplexSequenceResult MinimizeSimplexSequence(const SimplexObjective& objective,
     if (callbacks.interrupted && callbacks.interrupted()) break;
     SimplexSequenceOptions one = options;
     one.seed = SimplexSeedOf(options.seed, i);
-    SimplexSequenceResult next = OneSeedSequence(objective, inputs, one, further);
+    SimplexSequenceResult next = SeedSequence(objective, inputs, one, further);
     out.runs += next.runs;
     out.evaluations += next.evaluations;
     out.seedEnds.push_back(next.seedEnds.front());

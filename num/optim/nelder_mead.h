@@ -137,6 +137,15 @@ struct SimplexSequenceOptions {
   // from SimplexSeedOf(seed, i), made as the first one is but without the
   // user's keepRestarting. The lowest of them is the result.
   int seeds = 1;
+  // The user's "restart while it still rises" once a sequence has converged:
+  // further sequences from its best point, each from `seed` afresh, while one
+  // lowers the best value by more than freshSequenceGain; at most
+  // freshSequences of them. A box that the start simplices draw in around
+  // their start point is made anew for each (freshSequenceInputs; empty: the
+  // inputs as given, from the new start).
+  int freshSequences = 0;
+  double freshSequenceGain = 0.0;
+  std::function<SimplexInputs(std::span<const double> start)> freshSequenceInputs = {};
 };
 
 // The seed of the i-th sequence of a start (0: the seed itself).

@@ -1,5 +1,7 @@
 #include "num/optim/newton.h"
 
+#include <Eigen/Cholesky>
+#include <algorithm>
 #include <cmath>
 
 #include "num/linalg/matrix_inversion.h"
@@ -26,6 +28,45 @@ namespace {
 
 bool Finite(const NewtonDerivatives& d, Eigen::Index K) {
   return d.g.size() == K && d.H.rows() == K && d.H.cols() == K && d.g.allFinite() && d.H.allFinite();
+}
+
+double LargestChange(const Eigen::VectorXd& from, const Eigen::VectorXd& to) {
+  double change = 0;
+  for (Eigen::Index i = 0; i < from.size(); ++i) change = std::max(change, std::abs(to(i) - from(i)));
+  return change;
+}
+
+// Full Newton steps with the exact Hessian from a converged point. A matrix
+// that is not negative definite gives no ascent direction, and a point that
+// is lower than rounding allows is no step towards the maximum: either ends
+// the refinement where it stands.
+void RefineWithExactHessian(const NewtonObjective& objective, const NewtonOptions& options, bool hasValue,
+                            double previous, NewtonResult& r) {
+  const Eigen::Index K = r.b.size();
+  for (int s = 0; s < options.maxRefinementSteps; ++s) {
+    const NewtonDerivatives d = objective.exactDerivatives(r.b);
+    if (d.status != NumericStatus::Success || !Finite(d, K) || d.movedTo) return;
+    if (Eigen::LLT<Eigen::MatrixXd>(-d.H).info() != Eigen::Success) return;
+    const NewtonStepResult step = NewtonStep(r.b, d.g, d.H);
+    if (step.singular || !step.b.allFinite()) return;
+    double value = previous;
+    if (hasValue) {
+      const NewtonValue v = objective.value(step.b);
+      if (v.status != NumericStatus::Success || !std::isfinite(v.value) || v.movedTo) return;
+      if (v.value < previous - 1e-12 * (1 + std::abs(previous))) return;
+      value = v.value;
+    }
+    r.change = LargestChange(r.b, step.b);
+    r.b = step.b;
+    if (hasValue) {
+      const double pct = (std::exp(value - previous) - 1.0) * 100.0;
+      if (std::isfinite(pct)) r.percentChange = pct;
+      previous = value;
+      r.value = value;
+    }
+    ++r.iterations;
+    if (r.change < options.refinementTolerance) return;
+  }
 }
 
 }  // namespace
@@ -109,11 +150,7 @@ NewtonResult MaximizeByNewton(const NewtonObjective& objective, const Eigen::Vec
       value = v.value;
       if (v.movedTo) next = *v.movedTo;
     }
-    double change = 0;
-    for (Eigen::Index i = 0; i < K; ++i) {
-      const double delta = std::abs(next(i) - r.b(i));
-      if (delta > change) change = delta;
-    }
+    const double change = LargestChange(r.b, next);
     r.b = next;
     r.change = change;
     if (hasValue) {
@@ -129,10 +166,11 @@ NewtonResult MaximizeByNewton(const NewtonObjective& objective, const Eigen::Vec
   if (r.iterations >= options.maxIterations) {
     r.stop = IterationEnding::IterationLimit;
     r.status = NumericStatus::NoConvergence;
-  } else {
-    r.stop = IterationEnding::Converged;
-    r.status = NumericStatus::Success;
+    return r;
   }
+  r.stop = IterationEnding::Converged;
+  r.status = NumericStatus::Success;
+  if (objective.exactDerivatives) RefineWithExactHessian(objective, options, hasValue, previous, r);
   return r;
 }
 

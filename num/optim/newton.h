@@ -22,6 +22,15 @@
 // The caller can end a run between steps: the loop asks its cancel test
 // once per step, after the progress report (which may let window events
 // run), and stops with Cancelled.
+//
+// Steps with minus the outer product of the scores converge only linearly,
+// so the tolerance on the change leaves the estimates about that far from
+// the maximum. An objective that can also give its exact Hessian has it
+// used once those steps have converged: a few full Newton steps with that
+// matrix, each taken only when it can be evaluated and does not lower the
+// value beyond rounding, until the change is below the refinement
+// tolerance. They count as iterations; when one cannot be taken, the run
+// ends where the converged steps left it, still converged.
 #include <Eigen/Core>
 #include <functional>
 #include <optional>
@@ -54,6 +63,9 @@ struct NewtonObjective {
   // (Gauss-Newton iterations of a least-squares criterion).
   std::function<NewtonValue(const Eigen::VectorXd& b)> value;
   std::function<NewtonDerivatives(const Eigen::VectorXd& b)> derivatives;
+  // Optional: g and the exact average Hessian, for the refinement of a
+  // converged run whose derivatives give another matrix.
+  std::function<NewtonDerivatives(const Eigen::VectorXd& b)> exactDerivatives;
 };
 
 struct NewtonProgress {
@@ -68,6 +80,10 @@ struct NewtonOptions {
   int maxIterations = 100;
   // 0: every step is the full Newton step.
   int maxHalvings = 0;
+  // The refinement with the exact Hessian: it ends once a step changes no
+  // parameter by this much, or after this many steps.
+  double refinementTolerance = 1e-11;
+  int maxRefinementSteps = 8;
   // Called before every step with the state after the previous one.
   std::function<void(const NewtonProgress&)> progress;
   // Asked after every progress report; true ends the run.

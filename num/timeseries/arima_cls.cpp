@@ -4,6 +4,9 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "num/linalg/matrix_inversion.h"
 #include "num/optim/nelder_mead.h"
@@ -27,19 +30,30 @@ std::span<const double> ArmaPart(const ArimaData& data, std::span<const double> 
 // e(t) = y(t) - b'x(t) for the first `rows` positions, b'x(t) summed from 0
 // over the regressors in order as RegressionPart sums it; the usual single
 // regressor (the intercept) takes a loop of its own.
-void RegressionErrors(const ArimaData& data, std::span<const double> theta, int inUse, int rows,
-                      std::vector<double>& e) {
-  e.resize(static_cast<size_t>(rows));
-  double* out = e.data();
+void RegressionErrors(const ArimaData& data, std::span<const double> theta, int inUse, int rows, double* out) {
   const double* y = data.y.data();
   const int kx = std::min(data.kx(), inUse);
   if (kx == 1) {
     const double b = theta[0];
     const double* x = data.x.data();
-    for (int t = 0; t < rows; ++t) out[t] = y[t] - (0.0 + x[t] * b);
+    int t = 0;
+#if defined(__SSE2__)
+    // Two observations a step, each lane with the scalar loop's operations.
+    const __m128d vb = _mm_set1_pd(b);
+    for (; t + 1 < rows; t += 2)
+      _mm_storeu_pd(out + t,
+                    _mm_sub_pd(_mm_loadu_pd(y + t), _mm_add_pd(_mm_setzero_pd(), _mm_mul_pd(_mm_loadu_pd(x + t), vb))));
+#endif
+    for (; t < rows; ++t) out[t] = y[t] - (0.0 + x[t] * b);
     return;
   }
   for (int t = 0; t < rows; ++t) out[t] = y[t] - RegressionPart(data, theta, inUse, t);
+}
+
+void RegressionErrors(const ArimaData& data, std::span<const double> theta, int inUse, int rows,
+                      std::vector<double>& e) {
+  e.resize(static_cast<size_t>(rows));
+  RegressionErrors(data, theta, inUse, rows, e.data());
 }
 
 bool Valid(const ArimaData& data, const std::vector<double>& start) {
@@ -86,9 +100,15 @@ double ConditionalRss(const ArimaData& data, std::span<const double> theta, int 
   // The residuals as ArimaResiduals makes them, squared and summed while
   // the filter's last stage writes them: a residual that is not finite
   // makes the sum so, and the objective refuses it as ArimaResiduals would.
-  RegressionErrors(data, theta, inUse, data.sampleSize, work);
+  // The regression errors fill the first half of the work, the filter's
+  // output the second, so that it can run its stages in one pass.
+  const auto n = static_cast<size_t>(data.sampleSize);
+  if (work.size() < 2 * n) work.resize(2 * n);
+  RegressionErrors(data, theta, inUse, data.sampleSize, work.data());
   double sum = 0;
-  if (!ArmaFilterSumOfSquares(work, ArmaPart(data, theta, inUse), data.lags, data.season, sum).ok())
+  if (!ArmaFilterSumOfSquares(std::span<const double>(work.data(), n), std::span<double>(work.data() + n, n),
+                              ArmaPart(data, theta, inUse), data.lags, data.season, sum)
+           .ok())
     return kArimaRejected;
   return std::isfinite(sum) ? sum : kArimaRejected;
 }

@@ -205,8 +205,119 @@ template <bool kSum>
   return {watch.AllFinite(), sum};
 }
 
-ArmaFilterStatus Filter(std::span<double> u, std::span<const double> coefficients, const ArmaLagLists& lags, int season,
-                        double* sumOfSquares) {
+// An AR stage and then an MA stage, out of place, in one pass from the
+// first observation up: the AR output at t is made from the unfiltered
+// input, which stays in `in`, and goes straight into the MA recursion. Each
+// output is the same bits as the two stages give one after the other (the
+// same operations in the same order), but the AR terms and the sum of
+// squares are worked out while the recursion waits for z(t - 1), rather
+// than in passes of their own.
+struct FusedResult {
+  bool arFinite, maFinite;
+  double sumOfSquares;
+};
+
+// The observations with every lag inside the series, with KA AR and KM MA
+// terms unrolled (0: as many as the stages hold) and, with kOneFirst, the
+// MA list's lag 1 first, its z(t - 1) carried in a register.
+template <size_t KA, size_t KM, bool kOneFirst>
+void FusedSteps(const double* x, double* z, long from, long n, const Stage& ar, const Stage& ma, FiniteWatch& arWatch,
+                FiniteWatch& maWatch, double& sum) {
+  const size_t ka = KA > 0 ? KA : ar.count, km = KM > 0 ? KM : ma.count;
+  const long* arLags = ar.lags;
+  const long* maLags = ma.lags;
+  const double* a = ar.coefficients.data();
+  const double* m = ma.coefficients.data();
+  double last = from > 0 ? z[from - 1] : 0;
+  double s = sum;
+  for (long t = from; t < n; ++t) {
+    double v = x[t];
+    for (size_t i = 0; i < ka; ++i) v = v - a[i] * x[t - arLags[i]];
+    arWatch.See(v);
+    size_t i = 0;
+    if constexpr (kOneFirst) {
+      v = v + m[0] * last;
+      i = 1;
+    }
+    for (; i < km; ++i) v = v + m[i] * z[t - maLags[i]];
+    z[t] = v;
+    last = v;
+    maWatch.See(v);
+    s += v * v;
+  }
+  sum = s;
+}
+
+[[gnu::noinline]] FusedResult AutoregressiveMovingAverage(std::span<const double> in, std::span<double> out,
+                                                          const Stage& ar, const Stage& ma) {
+  const long n = static_cast<long>(in.size());
+  const double* x = in.data();
+  double* z = out.data();
+  const size_t ka = ar.count, km = ma.count;
+  const long edge = std::min(std::max(ar.longest, ma.longest), n);
+  FiniteWatch arWatch, maWatch;
+  double sum = 0;
+  for (long t = 0; t < edge; ++t) {
+    double v = x[t];
+    for (size_t i = 0; i < ka; ++i) {
+      const long from = t - ar.lags[i];
+      if (from >= 0) v = v - ar.coefficients[i] * x[from];
+    }
+    arWatch.See(v);
+    for (size_t i = 0; i < km; ++i) {
+      const long from = t - ma.lags[i];
+      if (from >= 0) v = v + ma.coefficients[i] * z[from];
+    }
+    z[t] = v;
+    maWatch.See(v);
+    sum += v * v;
+  }
+  // A lag 1 later in the MA list would need its term in the middle; the
+  // general loop serves that case (and a list without lag 1).
+  const bool oneFirst = ma.lags[0] == 1 && std::none_of(ma.lags + 1, ma.lags + km, [](long l) { return l == 1; });
+  if (oneFirst && ka == 1 && km == 1) {
+    FusedSteps<1, 1, true>(x, z, edge, n, ar, ma, arWatch, maWatch, sum);
+  } else if (oneFirst && ka == 2 && km == 2) {
+    FusedSteps<2, 2, true>(x, z, edge, n, ar, ma, arWatch, maWatch, sum);
+  } else if (oneFirst && ka == 1 && km == 2) {
+    FusedSteps<1, 2, true>(x, z, edge, n, ar, ma, arWatch, maWatch, sum);
+  } else if (oneFirst && ka == 2 && km == 1) {
+    FusedSteps<2, 1, true>(x, z, edge, n, ar, ma, arWatch, maWatch, sum);
+  } else if (oneFirst) {
+    FusedSteps<0, 0, true>(x, z, edge, n, ar, ma, arWatch, maWatch, sum);
+  } else {
+    size_t one = km;
+    for (size_t i = 0; i < km && one == km; ++i)
+      if (ma.lags[i] == 1) one = i;
+    if (one == km) {
+      FusedSteps<0, 0, false>(x, z, edge, n, ar, ma, arWatch, maWatch, sum);
+    } else {
+      // Lag 1 within the list: the terms before it, z(t - 1), the rest.
+      const double* a = ar.coefficients.data();
+      const double* m = ma.coefficients.data();
+      double last = edge > 0 ? z[edge - 1] : 0;
+      for (long t = edge; t < n; ++t) {
+        double v = x[t];
+        for (size_t i = 0; i < ka; ++i) v = v - a[i] * x[t - ar.lags[i]];
+        arWatch.See(v);
+        for (size_t i = 0; i < one; ++i) v = v + m[i] * z[t - ma.lags[i]];
+        v = v + m[one] * last;
+        for (size_t i = one + 1; i < km; ++i) v = v + m[i] * z[t - ma.lags[i]];
+        z[t] = v;
+        last = v;
+        maWatch.See(v);
+        sum += v * v;
+      }
+    }
+  }
+  return {arWatch.AllFinite(), maWatch.AllFinite(), sum};
+}
+
+// With `input`, u is the output: the input is copied into it first, unless
+// the stages are an AR and an MA one alone and the sum is wanted, which run
+// out of place in one pass.
+ArmaFilterStatus Filter(std::span<const double> input, std::span<double> u, std::span<const double> coefficients,
+                        const ArmaLagLists& lags, int season, double* sumOfSquares) {
   ArmaFilterStatus status;
   const ArmaUsedCounts used = ArmaCountsInUse(lags, static_cast<int>(coefficients.size()));
   const int inUse = used.ar + used.seasonalAr + used.ma + used.seasonalMa;
@@ -231,6 +342,23 @@ ArmaFilterStatus Filter(std::span<double> u, std::span<const double> coefficient
   const Planned* lastStage = nullptr;
   for (const Planned& p : plan)
     if (p.used > 0) lastStage = &p;
+  if (!input.empty() && sumOfSquares && used.ar > 0 && used.ma > 0 && used.seasonalAr == 0 && used.seasonalMa == 0) {
+    // A lag that cannot be used goes the way of the stages one by one,
+    // which says which fault comes first.
+    Stage ar, ma;
+    if (MakeStage(lags.ar, used.ar, 1, coefficients, ar) &&
+        MakeStage(lags.ma, used.ma, 1, coefficients.subspan(static_cast<size_t>(used.ar)), ma)) {
+      const FusedResult r = AutoregressiveMovingAverage(input, u, ar, ma);
+      if (!r.arFinite || !r.maFinite) {
+        status.fault = ArmaFilterFault::NotFinite;
+        status.stage = r.arFinite ? ArmaFilterStage::Ma : ArmaFilterStage::Ar;
+        return status;
+      }
+      *sumOfSquares = r.sumOfSquares;
+      return status;
+    }
+  }
+  if (!input.empty()) std::copy(input.begin(), input.end(), u.begin());
   // The sum goes along with the last stage when it runs forward (a moving
   // average); otherwise it takes a pass of its own, in the same order.
   bool summed = false;
@@ -288,12 +416,24 @@ ArmaUsedCounts ArmaCountsInUse(const ArmaLagLists& lags, int coefficientCount) {
 
 ArmaFilterStatus ArmaFilter(std::span<double> u, std::span<const double> coefficients, const ArmaLagLists& lags,
                             int season) {
-  return Filter(u, coefficients, lags, season, nullptr);
+  return Filter({}, u, coefficients, lags, season, nullptr);
 }
 
 ArmaFilterStatus ArmaFilterSumOfSquares(std::span<double> u, std::span<const double> coefficients,
                                         const ArmaLagLists& lags, int season, double& sumOfSquares) {
-  return Filter(u, coefficients, lags, season, &sumOfSquares);
+  return Filter({}, u, coefficients, lags, season, &sumOfSquares);
+}
+
+ArmaFilterStatus ArmaFilterSumOfSquares(std::span<const double> input, std::span<double> output,
+                                        std::span<const double> coefficients, const ArmaLagLists& lags, int season,
+                                        double& sumOfSquares) {
+  if (output.size() != input.size()) {
+    ArmaFilterStatus status;
+    status.fault = ArmaFilterFault::InvalidCoefficients;
+    return status;
+  }
+  if (input.empty()) return ArmaFilterSumOfSquares(output, coefficients, lags, season, sumOfSquares);
+  return Filter(input, output, coefficients, lags, season, &sumOfSquares);
 }
 
 }  // namespace tav

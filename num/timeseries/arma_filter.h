@@ -66,4 +66,12 @@ ArmaFilterStatus ArmaFilter(std::span<double> u, std::span<const double> coeffic
 ArmaFilterStatus ArmaFilterSumOfSquares(std::span<double> u, std::span<const double> coefficients,
                                         const ArmaLagLists& lags, int season, double& sumOfSquares);
 
+// The same out of place: output (as long as input) receives the filtered
+// values and input stays as it is. The same bits and faults as filtering a
+// copy in place; an AR stage and an MA stage without seasonal ones run as
+// one pass. Output of another length is refused as InvalidCoefficients.
+ArmaFilterStatus ArmaFilterSumOfSquares(std::span<const double> input, std::span<double> output,
+                                        std::span<const double> coefficients, const ArmaLagLists& lags, int season,
+                                        double& sumOfSquares);
+
 }  // namespace tav

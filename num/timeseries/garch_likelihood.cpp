@@ -3,6 +3,7 @@
 #include <Eigen/Dense>
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <numbers>
 
 #include "num/linalg/matrix_inversion.h"
@@ -65,84 +66,208 @@ int GarchLags::largestArchLag() const {
   return groups[Arch].empty() ? 0 : *std::max_element(groups[Arch].begin(), groups[Arch].end());
 }
 
+namespace {
+
+// The first observation whose lags all lie inside the sample (T when a
+// lag below 1, never offered by the forms, reads the value being built:
+// every observation then takes the test).
+int LaggedEdge(const std::vector<int>& lagList, int step, int T) {
+  int longest = 0;
+  for (int lag : lagList) longest = std::max(longest, step * lag);
+  if (std::any_of(lagList.begin(), lagList.end(), [](int lag) { return lag < 1; })) longest = T;
+  return std::min(longest, T);
+}
+
+// Adds to out(t), for t = 0 .. edge - 1, the terms c(j) x(t - step lag(j))
+// in the order of the lags, x(s) for s < 0 being what `before` gives at
+// that moment (it may read out itself, as the recursions do).
+template <class Before>
+void AddLaggedHead(double* out, const double* x, int edge, const std::vector<int>& lagList,
+                   const std::vector<double>& coef, int step, const Before& before) {
+  for (int t = 0; t < edge; ++t)
+    for (size_t j = 0; j < lagList.size(); ++j) {
+      const int s = t - step * lagList[j];
+      out[t] += coef[j] * (s >= 0 ? x[s] : before());
+    }
+}
+
+// The same over all T observations: those past the edge without the test
+// per term, with the same operations in the same order, so the outputs are
+// the same bits either way.
+template <class Before>
+void AddLagged(double* out, const double* x, int T, const std::vector<int>& lagList, const std::vector<double>& coef,
+               int step, const Before& before) {
+  const size_t k = lagList.size();
+  if (k == 0) return;
+  const int edge = LaggedEdge(lagList, step, T);
+  AddLaggedHead(out, x, edge, lagList, coef, step, before);
+  if (k == 1) {
+    const double c = coef[0];
+    const int d = step * lagList[0];
+    if (x == out && d == 1 && edge > 0) {
+      // The first-order recursion: the value just made is carried in a
+      // register rather than read back from the store, which would add the
+      // store's round trip to every step of the chain.
+      double last = out[edge - 1];
+      for (int t = edge; t < T; ++t) last = out[t] = out[t] + c * last;
+      return;
+    }
+    for (int t = edge; t < T; ++t) out[t] += c * x[t - d];
+    return;
+  }
+  for (int t = edge; t < T; ++t) {
+    double v = out[t];
+    for (size_t j = 0; j < k; ++j) v += coef[j] * x[t - step * lagList[j]];
+    out[t] = v;
+  }
+}
+
+bool PositiveNumber(double v) { return v > 0.0 && v <= std::numeric_limits<double>::max(); }
+
+// d + W(t), W the ARCH part r2(L) e2(t) with its seasonal factor
+// [1 + s2(L^s)], into V; returns the mean squared error of the sample.
+double ArchPartInto(std::span<const double> e2, const CoefficientsInUse& c, double d, int season, bool common,
+                    int sampleLength, double* V, std::vector<double>& seasonal) {
+  const int T = static_cast<int>(e2.size());
+  double sigma2 = 0.0;
+  for (int t = 0; t < sampleLength; ++t) sigma2 += e2[t];
+  sigma2 /= sampleLength;
+  std::fill(V, V + T, 0.0);
+  const auto& archCoef = c.coef[GarchLags::Arch];
+  double archSum = 0.0;
+  for (double a : archCoef) archSum += a;
+  AddLagged(V, e2.data(), T, c.lags[GarchLags::Arch], archCoef, 1, [sigma2] { return sigma2; });
+  if (!c.lags[GarchLags::SeasonalArch].empty()) {
+    seasonal.assign(V, V + T);
+    const double before = common ? archSum * sigma2 : V[0];
+    AddLagged(seasonal.data(), V, T, c.lags[GarchLags::SeasonalArch], c.coef[GarchLags::SeasonalArch], season,
+              [before] { return before; });
+    std::copy(seasonal.begin(), seasonal.end(), V);
+  }
+  for (int t = 0; t < T; ++t) V[t] = d + V[t];
+  return sigma2;
+}
+
+// V(0..T-1) into V (T values), false when one is not a positive number.
+// `seasonal` is scratch for the seasonal ARCH factor.
+bool VariancesInto(std::span<const double> e2, std::span<const double> w, const GarchLags& lags, int season,
+                   GarchPresample rule, int sampleLength, double* V, std::vector<double>& seasonal) {
+  const int T = static_cast<int>(e2.size());
+  const bool common = rule == GarchPresample::MeanSquaredError;
+  const CoefficientsInUse c = AssignCoefficients(lags, w);
+  const double sigma2 = ArchPartInto(e2, c, w[0], season, common, sampleLength, V, seasonal);
+  // The GARCH passes [1 - r1(L)]^-1 and [1 - s1(L^s)]^-1, in place.
+  for (int g : {GarchLags::Garch, GarchLags::SeasonalGarch})
+    AddLagged(V, V, T, c.lags[g], c.coef[g], g == GarchLags::Garch ? 1 : season,
+              [&] { return common ? sigma2 : V[0]; });
+  bool positive = true;
+  for (int t = 0; t < T; ++t) positive &= PositiveNumber(V[t]);
+  return positive;
+}
+
+// What one evaluation of the terms leaves behind, kept from call to call
+// by the objective so that the simplex's evaluations allocate nothing.
+struct TermsScratch {
+  std::vector<double> e, e2, seasonal;
+  Eigen::VectorXd V, terms;
+};
+
+inline double Term(double e2, double V) { return -0.5 * e2 / V - 0.5 * std::log(V) - kHalfLog2Pi; }
+
+// The terms at theta into scratch.terms (with e, e2 and V beside them).
+// Without a seasonal GARCH group, the GARCH recursion past its first
+// observations makes each variance and its term in one step: the
+// logarithm's work then fills the time each step of the recursion waits for
+// the one before.
+NumericStatus EvaluateTerms(const GarchModel& model, std::span<const double> theta, TermsScratch& s) {
+  const int m = static_cast<int>(theta.size());
+  const int mean = model.k + model.nA;
+  if (m < mean + 1 || m > model.fullCount() || !model.residuals) return NumericStatus::InvalidInput;
+  if (!model.residuals(theta.subspan(0, mean), s.e) || s.e.empty()) return NumericStatus::NumericalIssue;
+  const std::span<const double> w = theta.subspan(mean);
+  for (double v : w)
+    if (!(v >= kSmallestCoefficient)) return NumericStatus::NumericalIssue;
+  const int n = static_cast<int>(s.e.size());
+  s.e2.resize(static_cast<size_t>(n));
+  for (int t = 0; t < n; ++t) s.e2[t] = s.e[t] * s.e[t];
+  const int N = model.sampleLength > 0 ? std::min(model.sampleLength, n) : n;
+  if (model.season < 1) return NumericStatus::NumericalIssue;
+  s.V.resize(n);
+  s.terms.resize(n);
+  double* V = s.V.data();
+  double* terms = s.terms.data();
+  const double* e2 = s.e2.data();
+  const CoefficientsInUse c = AssignCoefficients(model.lags, w);
+  if (!c.lags[GarchLags::SeasonalGarch].empty()) {
+    if (!VariancesInto(s.e2, w, model.lags, model.season, model.presample, N, V, s.seasonal))
+      return NumericStatus::NumericalIssue;
+    bool finite = true;
+    for (int t = 0; t < n; ++t) {
+      terms[t] = Term(e2[t], V[t]);
+      finite &= std::isfinite(terms[t]);
+    }
+    return finite ? NumericStatus::Success : NumericStatus::NumericalIssue;
+  }
+  const bool common = model.presample == GarchPresample::MeanSquaredError;
+  const double sigma2 = ArchPartInto(s.e2, c, w[0], model.season, common, N, V, s.seasonal);
+  const std::vector<int>& lags = c.lags[GarchLags::Garch];
+  const std::vector<double>& coef = c.coef[GarchLags::Garch];
+  const int edge = LaggedEdge(lags, 1, n);
+  AddLaggedHead(V, V, edge, lags, coef, 1, [&] { return common ? sigma2 : V[0]; });
+  bool good = true;
+  for (int t = 0; t < edge; ++t) {
+    good &= PositiveNumber(V[t]);
+    terms[t] = Term(e2[t], V[t]);
+    good &= std::isfinite(terms[t]);
+  }
+  if (lags.size() == 1 && lags[0] == 1 && edge > 0) {
+    const double g = coef[0];
+    double last = V[edge - 1];
+    for (int t = edge; t < n; ++t) {
+      const double v = V[t] + g * last;
+      V[t] = v;
+      last = v;
+      good &= PositiveNumber(v);
+      terms[t] = Term(e2[t], v);
+      good &= std::isfinite(terms[t]);
+    }
+  } else {
+    for (int t = edge; t < n; ++t) {
+      double v = V[t];
+      for (size_t j = 0; j < lags.size(); ++j) v += coef[j] * V[t - lags[j]];
+      V[t] = v;
+      good &= PositiveNumber(v);
+      terms[t] = Term(e2[t], v);
+      good &= std::isfinite(terms[t]);
+    }
+  }
+  return good ? NumericStatus::Success : NumericStatus::NumericalIssue;
+}
+
+}  // namespace
+
 GarchVarianceResult GarchConditionalVariances(std::span<const double> e2, std::span<const double> w,
                                               const GarchLags& lags, int season, GarchPresample rule,
                                               int sampleLength) {
   GarchVarianceResult r;
   const int T = static_cast<int>(e2.size());
   if (T < 1 || w.empty() || sampleLength < 1 || sampleLength > T || season < 1) return r;
-  double sigma2 = 0.0;
-  for (int t = 0; t < sampleLength; ++t) sigma2 += e2[t];
-  sigma2 /= sampleLength;
-  const bool common = rule == GarchPresample::MeanSquaredError;
-  const CoefficientsInUse c = AssignCoefficients(lags, w);
-
-  // ARCH part W(t) = r2(L) e2(t).
-  Eigen::VectorXd W = Eigen::VectorXd::Zero(T);
-  const auto& archLags = c.lags[GarchLags::Arch];
-  const auto& archCoef = c.coef[GarchLags::Arch];
-  double archSum = 0.0;
-  for (double a : archCoef) archSum += a;
-  for (int t = 0; t < T; ++t)
-    for (size_t j = 0; j < archLags.size(); ++j) {
-      const int s = t - archLags[j];
-      W(t) += archCoef[j] * (s >= 0 ? e2[s] : sigma2);
-    }
-  // Seasonal ARCH factor [1 + s2(L^s)] applied to W.
-  if (!c.lags[GarchLags::SeasonalArch].empty()) {
-    Eigen::VectorXd Ws = W;
-    const double before = common ? archSum * sigma2 : W(0);
-    for (int t = 0; t < T; ++t)
-      for (size_t j = 0; j < c.lags[GarchLags::SeasonalArch].size(); ++j) {
-        const int s = t - season * c.lags[GarchLags::SeasonalArch][j];
-        Ws(t) += c.coef[GarchLags::SeasonalArch][j] * (s >= 0 ? W(s) : before);
-      }
-    W = Ws;
-  }
-  r.V = (w[0] + W.array()).matrix();
-  // The GARCH passes [1 - r1(L)]^-1 and [1 - s1(L^s)]^-1, in place.
-  for (int g : {GarchLags::Garch, GarchLags::SeasonalGarch}) {
-    const int step = g == GarchLags::Garch ? 1 : season;
-    for (int t = 0; t < T; ++t)
-      for (size_t j = 0; j < c.lags[g].size(); ++j) {
-        const int s = t - step * c.lags[g][j];
-        r.V(t) += c.coef[g][j] * (s >= 0 ? r.V(s) : (common ? sigma2 : r.V(0)));
-      }
-  }
-  for (int t = 0; t < T; ++t)
-    if (!(r.V(t) > 0.0) || !std::isfinite(r.V(t))) {
-      r.status = NumericStatus::NumericalIssue;
-      return r;
-    }
-  r.status = NumericStatus::Success;
+  r.V.resize(T);
+  std::vector<double> seasonal;
+  r.status = VariancesInto(e2, w, lags, season, rule, sampleLength, r.V.data(), seasonal)
+                 ? NumericStatus::Success
+                 : NumericStatus::NumericalIssue;
   return r;
 }
 
 GarchTerms GarchLogLikelihoodTerms(const GarchModel& model, std::span<const double> theta) {
   GarchTerms r;
-  const int m = static_cast<int>(theta.size());
-  const int mean = model.k + model.nA;
-  if (m < mean + 1 || m > model.fullCount() || !model.residuals) return r;
-  r.status = NumericStatus::NumericalIssue;
-  std::vector<double> e;
-  if (!model.residuals(theta.subspan(0, mean), e) || e.empty()) return r;
-  const std::span<const double> w = theta.subspan(mean);
-  for (double v : w)
-    if (!(v >= kSmallestCoefficient)) return r;
-  const int n = static_cast<int>(e.size());
-  std::vector<double> e2(n);
-  for (int t = 0; t < n; ++t) e2[t] = e[t] * e[t];
-  const int N = model.sampleLength > 0 ? std::min(model.sampleLength, n) : n;
-  GarchVarianceResult V = GarchConditionalVariances(e2, w, model.lags, model.season, model.presample, N);
-  if (V.status != NumericStatus::Success) return r;
-  r.terms.resize(n);
-  for (int t = 0; t < n; ++t) {
-    r.terms(t) = -0.5 * e2[t] / V.V(t) - 0.5 * std::log(V.V(t)) - kHalfLog2Pi;
-    if (!std::isfinite(r.terms(t))) return r;
-  }
-  r.e = Eigen::Map<const Eigen::VectorXd>(e.data(), n);
-  r.variances = std::move(V.V);
-  r.status = NumericStatus::Success;
+  TermsScratch s;
+  r.status = EvaluateTerms(model, theta, s);
+  if (r.status != NumericStatus::Success) return r;
+  r.terms = std::move(s.terms);
+  r.e = Eigen::Map<const Eigen::VectorXd>(s.e.data(), static_cast<Eigen::Index>(s.e.size()));
+  r.variances = std::move(s.V);
   return r;
 }
 
@@ -151,9 +276,9 @@ double GarchObjective(const GarchModel& model, std::span<const double> theta) {
     if (!model.lower.empty() && !(theta[j] >= model.lower[j])) return kRejected;
     if (!model.upper.empty() && !(theta[j] <= model.upper[j])) return kRejected;
   }
-  const GarchTerms L = GarchLogLikelihoodTerms(model, theta);
-  if (L.status != NumericStatus::Success) return kRejected;
-  const double S = -L.terms.sum();
+  thread_local TermsScratch scratch;
+  if (EvaluateTerms(model, theta, scratch) != NumericStatus::Success) return kRejected;
+  const double S = -scratch.terms.sum();
   return std::isfinite(S) && S < kRejected ? S : kRejected;
 }
 

@@ -1,4 +1,5 @@
 // LINFIT: ordinary least squares on the model the shared forms specify.
+#include "files/model_files.h"
 #include "forms/wallpaper.h"
 #include "regression/LINFIT/estimate_ols.h"
 
@@ -11,6 +12,6 @@ int main(int argc, char** argv) {
   setup.selection.bivariateAtNoviceLevel = true;
   setup.minimizeForTour = true;
   setup.model.displaySwitches = true;
-  setup.model.modelFileName = "CURVFITMOD.TMP";
+  setup.model.modelFileName = tav::kModelProgramFile;
   return tav::RunModule(argc, argv, setup);
 }

@@ -1,10 +1,11 @@
 #include "regression/POSTFIT/menu_inputs.h"
 
-#include <fstream>
-
 #include "common/folders.h"
 #include "common/session.h"
+#include "files/curve_data_file.h"
+#include "files/discrete_choice_files.h"
 #include "files/estimation_handover.h"
+#include "files/fit_series_files.h"
 #include "files/handover_lines.h"
 #include "files/variable_file.h"
 #include "platform/files.h"
@@ -12,28 +13,6 @@
 #include "text/core/numtext.h"
 
 namespace tav::postfit {
-
-namespace {
-
-// The first line of a file, as the suite's list input reads its first item.
-std::optional<std::string> FirstLine(const std::string& path) {
-  const auto lines = ReadLines(path);
-  if (!lines || lines->empty()) return std::nullopt;
-  return TextOfLine((*lines)[0]);
-}
-
-// A curve file's first field: its first line up to a comma, quotes removed.
-std::optional<std::string> FirstField(const std::string& path) {
-  auto line = FirstLine(path);
-  if (!line) return std::nullopt;
-  std::string field(TrimBlanks(*line));
-  if (!field.empty() && field.front() != '"') field = field.substr(0, field.find(','));
-  field = std::string(TrimBlanks(StripQuotesCopy(field, 0)));
-  if (field.empty()) return std::nullopt;
-  return field;
-}
-
-}  // namespace
 
 PostfitAvailabilityInputs GatherAvailabilityInputs() {
   PostfitAvailabilityInputs in;
@@ -45,26 +24,28 @@ PostfitAvailabilityInputs GatherAvailabilityInputs() {
   in.residualsWritten = P().residualsWritten;
   in.garchVariancesWritten = P().garchVariancesWritten;
 
-  for (const char* f : {"U.TMP", "OBS.TMP", "Y.TMP", "X.TMP", "G.TMP", "DG.TMP", "WALDT.TMP", "NLTREND.TMP",
-                        kGarchVarianceFile, kPredictedProbabilityFile, kIcmDiscreteModelFile, kOneStepForecastFile,
-                        "HAZARD1.TMP", "HAZARD2.TMP", "SNPDENSITY.TMP", "SNPCDF.TMP"})
+  for (const char* f :
+       {kResidualFile, kObservationFlagsFile, kYFile, kXFile, kResponseFile, kDerivativeFile, kWaldFileName, kTrendFile,
+        kGarchVarianceFile, kPredictedProbabilityFile, kIcmDiscreteModelFile, kOneStepForecastFile,
+        kIntegratedHazardFile, kHazardFile, kSnpDensityFile, kSnpDistributionFile})
     if (FileExists(DataFile(f)) == 1) in.present.insert(f);
 
   const auto route = ReadModelRoute(DataFile(kRouteFileName));
   if (route) in.routeLine = *route;
 
-  if (in.present.count("OBS.TMP")) {
+  if (in.present.count(kObservationFlagsFile)) {
     const auto obs = ReadObservationFlagsFile(DataFile(kObservationFlagsFile));
     in.forecastObservations = obs && ForecastObservationsExist(*obs, in.dataType, P().header.n);
   }
-  if (in.present.count("X.TMP")) {
+  if (in.present.count(kXFile)) {
     const auto x = ReadVariableFile(DataFile(kXFile));
     if (x) in.stochasticRegressors = StochasticRegressorCount(x->names);
   }
-  if (in.present.count(kIcmDiscreteModelFile)) in.icmModelLine = FirstLine(DataFile(kIcmDiscreteModelFile));
+  if (in.present.count(kIcmDiscreteModelFile))
+    if (const auto model = ReadIcmDiscreteModel(DataFile(kIcmDiscreteModelFile))) in.icmModelLine = model->model;
   in.icmDiscreteProgramPresent = FileExists(ProgramPath("SHAPECAT")) == 1;
   for (const CurveItem& c : kCurveItems)
-    if (const auto field = FirstField(DataFile(c.file))) in.curveCaptions[c.file] = *field;
+    if (const auto field = ReadCurveMenuCaption(DataFile(c.file))) in.curveCaptions[c.file] = *field;
   in.picturePresent = !ui::MatchFiles(DataFolder(), "*.BMP").empty();
   in.outputTextPresent = FileExists(DataFile("OUTPUT.TXT")) == 1;
   return in;

@@ -194,11 +194,24 @@ std::string HelpText() {
   const std::string program = ProgramName();
   const std::string pdf = "A brief explanation of the model and the data is available as file " + program +
                           ".PDF in the Tavolin folder. If you open it, Tavolin will be minimized. ";
-  std::string first =
-      "This Tavolin module estimates a proportional hazard model without unobserved heterogeneity for a duration "
-      "T, conditional on a vector of covariates. ";
-  if (program == "HAZFITB") first += "The duration T is not observed directly, but only in the form of intervals. ";
-  return first + kCrLf + "     " + pdf;
+  std::string text;
+  if (program == "HAZFITA") {
+    text = std::string(
+               "This Tavolin module estimates a proportional hazard model with right censoring, but without unobserved "
+               "heterogeneity. The duration T is observed up to an upper bound Tmax, so that T is right censored. This "
+               "will be indicated by a dummy variable C. Thus, given that T is only observed over the period [0,Tmax], "
+               "C = I(T>Tmax), where I(.) is the indicator function. The observed T will be equal to Tmax if C=1. ") +
+           kCrLf + "This module is only available for cross-section data.";
+  } else {
+    text =
+        "This Tavolin module estimates a proportional hazard model without unobserved heterogeneity for a duration "
+        "T, conditional on a vector of covariates. The duration T is not observed directly, but only in the form of "
+        "intervals. ";
+  }
+  return text + kCrLf + "     " + pdf + kCrLf + kCrLf +
+         "If you check 'Don't bother me again', you will no longer be bothered by this window. However, if you take "
+         "the guided tour for first time Tavolin users you will see this window again. The same applies if you "
+         "click a 'Help' button.";
 }
 
 class SurvivalHelp : public ui::Form {
@@ -225,7 +238,15 @@ class SurvivalHelp : public ui::Form {
       Label0->setCaption(" About Tavolin module " + ProgramName());
       StyleTitleLabel(*this, *Label0);
     };
-    Command1->onClick = [this] { OpenWithBrowser(this, S().MainFolder + "/" + ProgramName() + ".PDF"); };
+    Command1->onClick = [this] {
+      // The document takes the screen: the suite steps aside, as the help
+      // text says. When it could not be opened the message has said why
+      // and the help stays.
+      if (OpenWithBrowser(this, S().MainFolder + "/" + ProgramName() + ".PDF") != -1) return;
+      if (ui::Form* frame = ui::FrameWindow()) frame->setWindowState(1);
+      Display().SideSlot = {};
+      unload();
+    };
     Command3->onClick = [this] {
       // A "Don't bother me again" once given stays: an unticked box at a
       // later look at the help leaves the marker alone.

@@ -20,18 +20,18 @@ void RegisterHazardForms() {
   ui::RegisterForm("SurvivalModelVar", MakeSurvivalModelVar);
   ui::RegisterForm("SelVarSurvivalTime", MakeSelVarSurvivalTime);
   ui::RegisterForm("SurvivalHelp", MakeSurvivalHelp);
-  RegisterSimplexOptionsForm();
 }
 
 namespace {
 
 // Both programs select all variables of the model first; the interval-
 // censored one then marks its bracket dummies, the right-censored one its
-// duration and censoring dummy (and needs two variables at least).
+// duration, its censoring dummy and at least one covariate.
 void StartHazardProgram(bool rightCensored) {
   SelectionSettings& sel = Sel();
-  sel.SelVarTitle = "Select ALL variables in your survival model";
-  sel.SelVarMinimum = rightCensored ? 2 : -1;
+  sel.SelVarTitle = rightCensored ? "Select ALL variables in your univariate survival model"
+                                  : "Select ALL variables in your survival model";
+  sel.SelVarMinimum = rightCensored ? 3 : -1;
   sel.SelVarMaximum = -1;
   sel.SelVarNextForm = "SelObs";
   sel.SelObsTitle = "Selected variables for survival analysis";

@@ -254,7 +254,7 @@ class MLSimplex : public ui::Form {
     Command2->onClick = [this] { Guarded([this] { Done(); }); };
     Command3->onClick = [this] { Guarded([this] { Output(); }); };
     Command4->onClick = [] { EndModule(); };
-    Command7->onClick = [] { ShowFormFullSize(kSimplexOptionsForm); };
+    Command7->onClick = [this] { ShowSimplexOptions(simplex_); };
     Check1->onClick = [this] {
       const bool on = Check1->value() == 1;
       if (on) Check4->setValue(1);
@@ -270,6 +270,8 @@ class MLSimplex : public ui::Form {
   }
 
  private:
+  // The stopping rules and seed of this form's runs, which SimplexOptions edits.
+  SimplexSettings simplex_;
   void Prepare() {
     StyleTitleLabel(*this, *Label0);
     Label0->setCaption(" Simplex iteration");
@@ -281,9 +283,9 @@ class MLSimplex : public ui::Form {
       Label1->setCaption("Error:");
       return;
     }
-    Simplex().rules = ReadSimplexStoppingRules(S().WorkFolder);
-    Simplex().maximize = 1;
-    Simplex().randomStart = 0;
+    simplex_.rules = ReadSimplexStoppingRules(S().WorkFolder);
+    simplex_.maximize = 1;
+    simplex_.randomStart = 0;
     start_ = stage_.start;
     Command1->setCaption("Start");
     Command1->setVisible(true);
@@ -303,8 +305,8 @@ class MLSimplex : public ui::Form {
     in.lower = Eigen::Map<const Eigen::VectorXd>(stage_.lower.data(), K);
     in.upper = Eigen::Map<const Eigen::VectorXd>(stage_.upper.data(), K);
     // The stopping rules and seed as the options form left them.
-    in.rules = Simplex().rules;
-    in.sequence.seed = Simplex().seed;
+    in.rules = simplex_.rules;
+    in.sequence.seed = simplex_.seed;
     // Without the automatic restarts one run is made; with them, runs from the
     // last solution until a restart no longer improves on it.
     in.sequence.maxRestarts = Check4->value() == 1 ? kDefaultSimplexRestarts : 0;

@@ -208,7 +208,7 @@ class NLModel3 : public ui::Form {
       runner_.Stop();
       ShowFormByName("NLMODEL2");
     };
-    Command7->onClick = [] { ShowFormFullSize(kSimplexOptionsForm); };
+    Command7->onClick = [this] { ShowSimplexOptions(simplex_); };
     Command9->onClick = [this] { OpenTextInEditor(); };
     Command10->onClick = [this] { AppendTextToOutput(); };
     Command4->onClick = [this] {
@@ -228,6 +228,8 @@ class NLModel3 : public ui::Form {
       *Text3, *List2, *StartValues;
 
  private:
+  // The stopping rules and seed of this form's runs, which SimplexOptions edits.
+  SimplexSettings simplex_;
   const NonlinearMode& Mode() const { return NL(); }
   int K() const { return NonlinearRun().parameterCount; }
   bool SecondGmmStage() const { return Mode().moments() && NonlinearRun().gmmRound >= 2; }
@@ -283,9 +285,9 @@ class NLModel3 : public ui::Form {
     Command1->setCaption("Start");
     Command1->setVisible(true);
 
-    Simplex().rules = ReadSimplexStoppingRules(S().WorkFolder);
-    Simplex().randomStart = 1;
-    Simplex().seed = FreshSeed();
+    simplex_.rules = ReadSimplexStoppingRules(S().WorkFolder);
+    simplex_.randomStart = 1;
+    simplex_.seed = FreshSeed();
     // A default that cannot be read only means the standard grid.
     const ReadResult<int16_t> grid = ReadNumericalIntegrationGrid();
     NLSession().integrationGridSize = grid ? *grid : kDefaultIntegrationGrid;
@@ -397,8 +399,8 @@ class NLModel3 : public ui::Form {
     SimplexRunRequest request;
     request.objective = ObjectiveInputs();
     request.start = std::move(b);
-    request.rules = Simplex().rules;
-    request.seed = Simplex().seed;
+    request.rules = simplex_.rules;
+    request.seed = simplex_.seed;
     // Least squares (CURVFIT) from several seeds, so that a local minimum
     // one seed settles in is found out and named; the likelihood and the
     // moments keep their one sequence, and OPTLIK its time.
@@ -645,7 +647,7 @@ class NLModel3 : public ui::Form {
       outcome.converged = r.converged();
       outcome.runs = r.runs;
       outcome.seed = r.seed;
-      outcome.otherMinima = OtherSimplexMinima(r, Simplex().rules.r);
+      outcome.otherMinima = OtherSimplexMinima(r, simplex_.rules.r);
     }
     return outcome;
   }

@@ -71,7 +71,6 @@ void StartNonlinearProgram(NonlinearEstimator estimator) {
 void RegisterNonlinearForms() {
   RegisterSelectionForms();
   RegisterModelForms();
-  RegisterSimplexOptionsForm();
   RegisterNonlinearModelForms();
 }
 

@@ -111,9 +111,8 @@ class Density : public ui::Form {
     unitScale_ = settings_.unitScale;
     Text1->setText(std::string(TrimBlanks(NumToText(settings_.c))));
     Command1->setEnabled(false);
-    std::string failed;
-    const auto r = ReadSampleResiduals(DataFolderPath(), &failed);
-    if (!r) return Back("The residuals cannot be read from TAVOLIN.DAT\\" + failed + ".");
+    const auto r = ReadSampleResiduals(DataFolderPath());
+    if (!r) return Back("The residuals cannot be read from TAVOLIN.DAT\\" + r.failure().path.filename().string() + ".");
     const Eigen::VectorXd e =
         Eigen::Map<const Eigen::VectorXd>(r->values.data(), static_cast<Eigen::Index>(r->values.size()));
     const ErrorDensity d = EstimateErrorDensity(e, {settings_.c, settings_.unitScale, 101});

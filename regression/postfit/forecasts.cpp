@@ -1,5 +1,6 @@
 #include "regression/postfit/forecasts.h"
 
+#include "files/fit_series_files.h"
 #include "files/variable_file.h"
 #include "num/regression/forecast_errors.h"
 #include "platform/files.h"
@@ -76,10 +77,10 @@ ForecastInputs ReadForecastInputs(const fs::path& dataFolder, int dataType, std:
     if (seriesName) *seriesName = set->names.back();
     return true;
   };
-  if (!lastSeries("Y.TMP", in.y, &in.yName) || !lastSeries("G.TMP", in.g, nullptr) ||
-      !lastSeries("U.TMP", in.u, nullptr))
+  if (!lastSeries(kYFile, in.y, &in.yName) || !lastSeries(kResponseFile, in.g, nullptr) ||
+      !lastSeries(kResidualFile, in.u, nullptr))
     return in;
-  const auto dg = ReadVariableFile(file("DG.TMP"), n);
+  const auto dg = ReadVariableFile(file(kDerivativeFile), n);
   if (!dg) {
     problem = "TAVOLIN.DAT\\DG.TMP is missing, damaged or does not fit OBS.TMP";
     return in;

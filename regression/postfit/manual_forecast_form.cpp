@@ -13,6 +13,7 @@
 #include "common/form_display.h"
 #include "common/number_entry.h"
 #include "files/estimation_handover.h"
+#include "files/fit_series_files.h"
 #include "files/handover_lines.h"
 #include "files/observation_flags_file.h"
 #include "files/variable_file.h"
@@ -42,7 +43,7 @@ std::optional<ManualForecastInputs> ReadForecastInputs(const Eigen::VectorXd& x)
   auto wald = ReadLastWaldInputs();
   auto obs = ReadObservationFlagsFile(DataFolderFile(kObservationFlagsFile));
   if (!wald || !obs) return std::nullopt;
-  auto u = ReadVariableFile(DataFolderFile("U.TMP"), static_cast<int>(obs->flags.size()));
+  auto u = ReadVariableFile(DataFolderFile(kResidualFile), static_cast<int>(obs->flags.size()));
   if (!u || u->values.cols() < 1) return std::nullopt;
   ManualForecastInputs in;
   in.x = x;

@@ -144,7 +144,7 @@ bool IcmDiscreteAvailable(const PostfitAvailabilityInputs& in) {
   const auto has = [&](const char* f) { return in.present.count(f) > 0; };
   if (!has(kIcmDiscreteModelFile) || !in.icmModelLine) return false;
   if (!IsIcmDiscreteModel(*in.icmModelLine, in)) return false;
-  return has("Y.TMP") && has("X.TMP") && has("WALDT.TMP");
+  return has(kYFile) && has(kXFile) && has(kWaldFileName);
 }
 
 std::string ApplyPostfitAvailability(PostfitMenu& m, const PostfitAvailabilityInputs& in) {
@@ -155,8 +155,8 @@ std::string ApplyPostfitAvailability(PostfitMenu& m, const PostfitAvailabilityIn
 
   Disable(m, {"Hazard", "BaselineHazard", "SNPDensity", "SNPDistribution", "WriteProb", "InfCrit", "ManualForec"});
   if (!has(kGarchVarianceFile)) Disable(m, {"OptionCommand0"});
-  if (!has("U.TMP")) Disable(m, {"OptionCommand1"});
-  if (!has("OBS.TMP")) Disable(m, {"OptionCommand0", "OptionCommand1"});
+  if (!has(kResidualFile)) Disable(m, {"OptionCommand1"});
+  if (!has(kObservationFlagsFile)) Disable(m, {"OptionCommand0", "OptionCommand1"});
   if (in.residualsWritten) Disable(m, {"OptionCommand1"});
   if (in.garchVariancesWritten) Disable(m, {"OptionCommand0"});
   if (sw[OutOfSampleForecasting] == 0) Disable(m, {"OptionCommand4"});
@@ -191,9 +191,9 @@ std::string ApplyPostfitAvailability(PostfitMenu& m, const PostfitAvailabilityIn
   // Forecasting: once FORCAST.TMP exists the forecasts have been made,
   // except that a test run may make them again.
   bool forecast = !(has(kOneStepForecastFile) && !in.testRun);
-  if (!has("U.TMP") || !has("G.TMP")) forecast = false;
-  if (!has("DG.TMP") && R != "CENSFIT" && R != "QUANTILE" && R != "MEDIAN") forecast = false;
-  if (!has("Y.TMP") || !has("OBS.TMP")) forecast = false;
+  if (!has(kResidualFile) || !has(kResponseFile)) forecast = false;
+  if (!has(kDerivativeFile) && R != "CENSFIT" && R != "QUANTILE" && R != "MEDIAN") forecast = false;
+  if (!has(kYFile) || !has(kObservationFlagsFile)) forecast = false;
   if (!in.forecastObservations) forecast = false;
   if (!forecast) Disable(m, {"OptionCommand4"});
 
@@ -227,15 +227,15 @@ std::string ApplyPostfitAvailability(PostfitMenu& m, const PostfitAvailabilityIn
     }
   };
   if (R == "HAZFITA" || R == "HAZFITB") {
-    curve("Hazard", "HAZARD2.TMP");
-    curve("BaselineHazard", "HAZARD1.TMP");
+    curve("Hazard", kHazardFile);
+    curve("BaselineHazard", kIntegratedHazardFile);
     Enable(m, {"InfCrit"});
   }
   if (R == "SNPHAZFIT" || R == "SNPHAZFITA" || R == "SNPHAZFITB") {
-    curve("Hazard", "HAZARD2.TMP");
-    curve("BaselineHazard", "HAZARD1.TMP");
-    curve("SNPDensity", "SNPDENSITY.TMP");
-    curve("SNPDistribution", "SNPCDF.TMP");
+    curve("Hazard", kHazardFile);
+    curve("BaselineHazard", kIntegratedHazardFile);
+    curve("SNPDensity", kSnpDensityFile);
+    curve("SNPDistribution", kSnpDistributionFile);
     Enable(m, {"InfCrit"});
   }
   if (R == "CURVMOM") {
@@ -248,18 +248,19 @@ std::string ApplyPostfitAvailability(PostfitMenu& m, const PostfitAvailabilityIn
   if (sw[ErrorDensity] == 0) Disable(m, {"OptionCommand9"});
   if (sw[ResearchTools] == 0) Disable(m, {"OptionCommand5"});
 
-  m.enable("OptionKVB", has("OBS.TMP") && has("Y.TMP") && has("X.TMP") && R == "LINFIT" && L >= 2 &&
+  m.enable("OptionKVB", has(kObservationFlagsFile) && has(kYFile) && has(kXFile) && R == "LINFIT" && L >= 2 &&
                             in.stochasticRegressors > 0 && timeSeries);
   if (R.rfind("LINFIT", 0) == 0 && L >= 1) Enable(m, {"InfCrit"});
   if (R == "LINFIT" && sw[OutOfSampleForecasting] == 1) {
-    const bool files = has("Y.TMP") && has("X.TMP") && has("U.TMP") && has("OBS.TMP") && has("WALDT.TMP");
+    const bool files =
+        has(kYFile) && has(kXFile) && has(kResidualFile) && has(kObservationFlagsFile) && has(kWaldFileName);
     m.enable("ManualForec", files);
   }
-  if (!has("WALDT.TMP") || sw[WaldTest] == 0) Disable(m, {"OptionCommand2"});
-  if (!has("U.TMP") || !has("OBS.TMP")) Disable(m, {"OptionCommand9"});
+  if (!has(kWaldFileName) || sw[WaldTest] == 0) Disable(m, {"OptionCommand2"});
+  if (!has(kResidualFile) || !has(kObservationFlagsFile)) Disable(m, {"OptionCommand9"});
   if (sw[ArmaErrors] == 0 || in.dataType == 0) Disable(m, {"OptionCommand10"});
-  if (!has("Y.TMP") || !has("U.TMP") || !has("OBS.TMP")) Disable(m, {"OptionCommand11"});
-  if (!has("Y.TMP") || !has("NLTREND.TMP") || !has("OBS.TMP")) Disable(m, {"OptionCommand12"});
+  if (!has(kYFile) || !has(kResidualFile) || !has(kObservationFlagsFile)) Disable(m, {"OptionCommand11"});
+  if (!has(kYFile) || !has(kTrendFile) || !has(kObservationFlagsFile)) Disable(m, {"OptionCommand12"});
   if (R == "LINFIT" && L <= 1) Disable(m, {"InfCrit"});
 
   // What is not offered is not listed either.

@@ -12,10 +12,14 @@
 #include <vector>
 
 #include "common/level_switches.h"
+#include "files/curve_data_file.h"
 #include "files/discrete_choice_files.h"
+#include "files/estimation_handover.h"
+#include "files/fit_series_files.h"
 #include "files/forecast_file.h"
 #include "files/garch_files.h"
 #include "files/observation_flags_file.h"
+#include "files/variable_file.h"
 
 namespace tav {
 
@@ -66,7 +70,7 @@ struct PostfitAvailabilityInputs {
   bool forecastObservations = false;
   // Regressors of X.TMP that are not deterministic terms.
   int stochasticRegressors = 0;
-  // First line of SHAPECAT.TMP, quotes stripped; SHAPECAT in the main folder.
+  // The model SHAPECAT.TMP names, when it reads; SHAPECAT in the main folder.
   std::optional<std::string> icmModelLine;
   bool icmDiscreteProgramPresent = false;
   // The first field of each curve file that could be read (HAZARD1.TMP,
@@ -113,9 +117,9 @@ struct CurveItem {
   const char* item;
   const char* file;
 };
-inline constexpr CurveItem kCurveItems[] = {{"BaselineHazard", "HAZARD1.TMP"},
-                                            {"Hazard", "HAZARD2.TMP"},
-                                            {"SNPDensity", "SNPDENSITY.TMP"},
-                                            {"SNPDistribution", "SNPCDF.TMP"}};
+inline constexpr CurveItem kCurveItems[] = {{"BaselineHazard", kIntegratedHazardFile},
+                                            {"Hazard", kHazardFile},
+                                            {"SNPDensity", kSnpDensityFile},
+                                            {"SNPDistribution", kSnpDistributionFile}};
 
 }  // namespace tav

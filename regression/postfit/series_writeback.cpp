@@ -7,6 +7,8 @@
 
 #include "common/dataset_commit.h"
 #include "common/session.h"
+#include "files/fit_series_files.h"
+#include "files/session_file_names.h"
 #include "platform/files.h"
 #include "regression/postfit/postfit_menu.h"
 #include "text/core/numtext.h"
@@ -62,7 +64,7 @@ AddedSeries AddResiduals(DataSetContents& set, const ObservationFlagsFile& obs, 
   if (u.values.rows() != n)
     return Refused("U.TMP holds " + std::to_string(u.values.rows()) + " observations, the data set " +
                    std::to_string(n));
-  if (std::string bad = NonFiniteValue(u, "U.TMP"); !bad.empty()) return Refused(std::move(bad));
+  if (std::string bad = NonFiniteValue(u, kResidualFile); !bad.empty()) return Refused(std::move(bad));
   int allValid = 0, inSample = 0;
   for (const auto& f : obs.flags) {
     allValid += f.b;
@@ -184,7 +186,7 @@ WriteBackResult WriteSeriesToDataSet(SeriesKind kind, const fs::path& dataFolder
   if (kind == SeriesKind::Residuals) {
     const auto obs = readObs();
     if (!obs) return unusable("the file TAVOLIN.DAT\\OBS.TMP is missing or damaged");
-    const auto u = ReadVariableFile(handOver("U.TMP"));
+    const auto u = ReadVariableFile(handOver(kResidualFile));
     if (!u) return unusable("the file TAVOLIN.DAT\\U.TMP is missing, cut short or damaged");
     added = AddResiduals(set, *obs, *u);
   } else if (kind == SeriesKind::Probabilities) {
@@ -203,8 +205,8 @@ WriteBackResult WriteSeriesToDataSet(SeriesKind kind, const fs::path& dataFolder
   }
   if (!added.ok) return unusable(added.problem);
 
-  const fs::path tmpValues = stagingFolder / "INPUT1.TMP", tmpNames = stagingFolder / "INPUT2.TMP",
-                 tmpCsv = stagingFolder / "INPUTCSV.TMP";
+  const fs::path tmpValues = stagingFolder / kNewValuesFile, tmpNames = stagingFolder / kNewNamesFile,
+                 tmpCsv = stagingFolder / kNewCsvFile;
   const auto removeTmp = [&] {
     std::error_code ec;
     fs::remove(tmpValues, ec);

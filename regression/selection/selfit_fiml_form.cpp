@@ -1,15 +1,16 @@
-// SELFITFIML: the full-information results. Continue makes the variance
-// matrix (the inverse of the average outer product of the scores), the
-// result text and the hand-over files; the second Continue starts the
+// SELFITFIML: the full-information results, from the inputs and the
+// simplex form's result it receives. Continue makes the variance matrix
+// (the inverse of the average outer product of the scores), the result
+// text and the hand-over files; the second Continue starts the
 // post-estimation menu.
+#include <utility>
+
 #include "common/form_display.h"
 #include "common/module_start.h"
 #include "common/session.h"
-#include "files/file_replace.h"
 #include "files/handover_lines.h"
 #include "forms/estimation_form_support.h"
 #include "forms/model_form_support.h"
-#include "forms/simplex_stores.h"
 #include "platform/app.h"
 #include "regression/selection/selfit_forms.h"
 #include "regression/selection/selfit_road.h"
@@ -25,15 +26,17 @@ using ui::Kind;
 
 constexpr const char* kCrLf = "\r\n";
 
-std::string ReadText(const std::string& name) {
-  std::string bytes;
-  if (!ReadFileContents(DataFolderFile(name), bytes)) return {};
-  return bytes;
+// The text as the lines of its hand-over file, each ended by CR LF.
+std::string AsLines(const std::string& text) {
+  std::string t;
+  for (const std::string& line : SplitResultLines(text + kCrLf)) t += line + kCrLf;
+  return t;
 }
 
 class SelfitFiml : public ui::Form {
  public:
-  SelfitFiml() : Form("SELFITFIML") {
+  SelfitFiml(SelfitInputs in, SelfitSimplexResult result)
+      : Form("SELFITFIML"), in_(std::move(in)), result_(std::move(result)) {
     move(-15, 195, 9450, 6585);
     setBackColor(kFormBackground);
     Label0 = &add(Kind::Label, "Label0", 0, 0, 9450, 255);
@@ -88,9 +91,7 @@ class SelfitFiml : public ui::Form {
     ApplyListFont(*Text1);
     ApplyListFont(*Text4);
     setMousePointer(11);
-    std::string t;
-    for (const std::string& line : SplitResultLines(ReadText("SIMPLEX.TMP"))) t += line + kCrLf;
-    Text1->setText(t + kCrLf);
+    Text1->setText(AsLines(result_.solutionText) + kCrLf);
     Command3->setVisible(true);
     setMousePointer(0);
   }
@@ -109,9 +110,9 @@ class SelfitFiml : public ui::Form {
     setMousePointer(11);
     Command3->setEnabled(false);
     Append("Making variance matrix: ");
-    const SelfitState& s = Selfit();
+    const SelfitInputs& s = in_;
     const int kx = s.data.kx(), kz = s.data.kz();
-    const std::vector<double>& x = SimplexSubs().values.Get();
+    const std::vector<double>& x = result_.x;
     const Eigen::VectorXd theta = Eigen::Map<const Eigen::VectorXd>(x.data(), static_cast<Eigen::Index>(x.size()));
     const SelectionParameters p = UnpackSelectionParameters(theta, kx, kz);
     const SelectionInformation info = SelectionInformationInverse(s.data, p);
@@ -125,16 +126,16 @@ class SelfitFiml : public ui::Form {
     }
     Append(std::string("Done") + kCrLf + "Making output: ");
     FimlResultsInputs in;
-    in.names = SimplexSubs().names.Get();
+    in.names = s.parameterNames;
     in.theta = theta;
     in.V = info.V;
     in.n = s.data.n();
-    in.logLikelihood = s.bestObjective;
-    in.bounds = s.bounds;
-    in.ending = s.ending;
+    in.logLikelihood = result_.logLikelihood;
+    in.bounds = result_.bounds;
+    in.ending = result_.ending;
     in.floatingPoint = Check1->value() == 1;
     in.showVariance = Check3->value() != 1;
-    for (const std::string& line : SplitResultLines(ReadText("NELDERMEAD.TMP"))) in.methodNote += line + kCrLf;
+    in.methodNote = AsLines(result_.methodNote);
     const FimlResultsText r = WriteFimlResults(in);
     if (!r.ok) {
       const int i = r.failedAt - 1;
@@ -143,10 +144,8 @@ class SelfitFiml : public ui::Form {
       Failed();
       return;
     }
-    SelfitState& st = Selfit();
-    st.sessionText = st.sessionText + kCrLf + r.text + kCrLf;
-    const std::string output =
-        "Heckman's sample selection model:" + std::string(kCrLf) + kCrLf + st.sessionText + kCrLf;
+    const std::string output = "Heckman's sample selection model:" + std::string(kCrLf) + kCrLf + s.sessionText +
+                               kCrLf + r.text + kCrLf + kCrLf;
     FimlHandOver h;
     h.outputText = output;
     h.rows = r.rows;
@@ -174,10 +173,14 @@ class SelfitFiml : public ui::Form {
   }
 
   Control *Label0, *Text1, *Text4, *Check3, *Check1, *Command4, *Command3, *Command5;
+  SelfitInputs in_;
+  SelfitSimplexResult result_;
 };
 
 }  // namespace
 
-std::unique_ptr<ui::Form> MakeSelfitFiml() { return std::make_unique<SelfitFiml>(); }
+void ShowSelfitFiml(const SelfitInputs& in, const SelfitSimplexResult& result) {
+  ShowMainForm("SELFITFIML", [in, result] { return std::make_unique<SelfitFiml>(in, result); });
+}
 
 }  // namespace tav

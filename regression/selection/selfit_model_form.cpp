@@ -3,19 +3,18 @@
 // initial estimates and the set-up of the full-information estimation,
 // each behind its own "Continue".
 #include <cmath>
+#include <utility>
 
 #include "common/dialogs.h"
 #include "common/form_display.h"
 #include "common/program_hooks.h"
-#include "common/selection_settings.h"
-#include "common/selection_stores.h"
-#include "common/session.h"
 #include "files/estimation_handover.h"
 #include "files/fit_series_files.h"
 #include "files/handover_lines.h"
+#include "files/model_files.h"
 #include "forms/estimation_form_support.h"
+#include "forms/long_work.h"
 #include "forms/model_form_support.h"
-#include "forms/simplex_stores.h"
 #include "num/selection/selection_model.h"
 #include "platform/app.h"
 #include "regression/selection/selfit_forms.h"
@@ -35,11 +34,9 @@ constexpr const char* kInstruction =
     "Double click to select a variable. Double click again to undo the selection. Selected variables are indicated "
     "by an asterix: *.";
 
-std::vector<double> ToVector(const Eigen::VectorXd& v) { return {v.data(), v.data() + v.size()}; }
-
 class SelfitModel : public ui::Form {
  public:
-  SelfitModel() : Form("SELFITModel") {
+  explicit SelfitModel(SelfitInputs in) : Form("SELFITModel"), in_(std::move(in)) {
     move(-15, 195, 9450, 6690);
     setBackColor(kFormBackground);
     Label0 = &add(Kind::Label, "Label0", 0, 0, 9450, 255);
@@ -112,8 +109,8 @@ class SelfitModel : public ui::Form {
     Command1->onClick = [this] {
       // A running iteration sees the request between two steps; the
       // selection restarts once it has stopped.
-      if (running_) {
-        cancelRequested_ = true;
+      if (work_.Running()) {
+        work_.Cancel();
         return;
       }
       RestartVariableSelection();
@@ -121,8 +118,11 @@ class SelfitModel : public ui::Form {
   }
 
  private:
+  // The box shows the session text as it grows; the text goes on from the
+  // value, never read back from the box.
   void Append(const std::string& s) {
-    Text1->setText(Text1->text() + s);
+    session_ += s;
+    Text1->setText(session_);
     Text1->setSelStart(static_cast<int>(Text1->text().size()));
     Text1->refresh();
   }
@@ -132,12 +132,12 @@ class SelfitModel : public ui::Form {
     for (Control* c : {Text1, List1, List2}) ApplyListFont(*c);
     Frame2->setVisible(false);
     Frame3->setVisible(false);
-    const SelfitState& s = Selfit();
-    std::string outcome(TrimBlanks(SelectedVariableName(s.outcomePosition)));
+    const SelfitInputs& s = in_;
+    std::string outcome(TrimBlanks(s.names[static_cast<size_t>(s.outcomePosition - 1)]));
     if (!outcome.empty() && outcome.back() == ']') outcome.pop_back();
     const size_t at = outcome.find('[');
     y_ = std::string(TrimBlanks(at == std::string::npos ? outcome : outcome.substr(at + 1)));
-    dummy_ = std::string(TrimBlanks(SelectedVariableName(s.dummyPosition)));
+    dummy_ = std::string(TrimBlanks(s.names[static_cast<size_t>(s.dummyPosition - 1)]));
     const std::string five = "     ";
     std::string t;
     for (const std::string& line :
@@ -150,10 +150,9 @@ class SelfitModel : public ui::Form {
           std::string("Next to the components of b and c there are two additional parameters: "),
           five + "r = the correlation coefficient of U1 and U2", five + "s = the square root of the variance of U1"})
       t += line + kCrLf;
+    session_ = t;
     Text1->setText(t);
-    names_.clear();
-    for (int j = 1; j <= SelectedVariableCount(); ++j) names_.push_back(SelectedVariableName(j));
-    for (const std::string& line : TermCandidates(names_, s.outcomePosition, s.dummyPosition)) {
+    for (const std::string& line : TermCandidates(s.names, s.outcomePosition, s.dummyPosition)) {
       List1->addItem(line);
       List2->addItem(line);
     }
@@ -200,7 +199,8 @@ class SelfitModel : public ui::Form {
     Frame2->setVisible(false);
     Text1->setHeight(Frame2->top() + Frame2->height() - Text1->top());
     Command2->setEnabled(true);
-    if (!WriteSessionText(DataFolderFile("MODEL.TMP"), Text1->text())) model_forms::ReportUnwritten("MODEL.TMP");
+    if (!WriteSessionText(DataFolderFile(kModelDescriptionFile), session_))
+      model_forms::ReportUnwritten(kModelDescriptionFile);
   }
 
   // Leaves only Cancel: the step cannot go on, and the selection can start again.
@@ -212,21 +212,14 @@ class SelfitModel : public ui::Form {
   void Sample() {
     Command2->setEnabled(false);
     setMousePointer(11);
-    SelfitState& s = Selfit();
+    SelfitInputs& s = in_;
     s.xNames = MarkedTerms(Lines(*List1));
     s.zNames = MarkedTerms(Lines(*List2));
     s.xPositions.clear();
     s.zPositions.clear();
-    for (const std::string& x : s.xNames) s.xPositions.push_back(x == "1" ? 0 : TermPosition(names_, x));
-    for (const std::string& z : s.zNames) s.zPositions.push_back(z == "1" ? 0 : TermPosition(names_, z));
-    SelectedColumns v;
-    v.missingCode = S().MissingValueCode;
-    for (int j = 1; j <= SelectedVariableCount(); ++j) {
-      const auto col = SelectedDataColumn(j);
-      v.columns.emplace_back(col.begin(), col.end());
-    }
-    const SelectionSettings& sel = Sel();
-    BuildSelectionSample(v, sel.FirstChosenObs, sel.LastChosenObs, s);
+    for (const std::string& x : s.xNames) s.xPositions.push_back(x == "1" ? 0 : TermPosition(s.names, x));
+    for (const std::string& z : s.zNames) s.zPositions.push_back(z == "1" ? 0 : TermPosition(s.names, z));
+    BuildSelectionSample(s.columns, s.firstChosen, s.lastChosen, s);
     const int n = s.data.n();
     const int ns = s.data.selectedCount();
     Command2->setVisible(false);
@@ -241,10 +234,10 @@ class SelfitModel : public ui::Form {
       return;
     }
     SelectionSampleFacts f;
-    f.first = sel.FirstChosenObs;
-    f.last = sel.LastChosenObs;
-    f.firstAvailable = sel.FirstAvailableObs;
-    f.lastAvailable = sel.LastAvailableObs;
+    f.first = s.firstChosen;
+    f.last = s.lastChosen;
+    f.firstAvailable = s.firstAvailable;
+    f.lastAvailable = s.lastAvailable;
     f.n = n;
     f.selected = ns;
     f.kx = static_cast<int>(s.xNames.size());
@@ -281,12 +274,20 @@ class SelfitModel : public ui::Form {
     SelectionProbitInputs in;
     in.tolerance = ReadNumber(Stop1->text()).value;
     in.maxIterations = static_cast<int>(ReadNumber(MaxIteration->text()).value);
-    in.progress = [](const NewtonProgress&) { ui::DoEvents(); };
-    in.cancelled = [this] { return cancelRequested_; };
-    running_ = true;
-    const DiscreteEstimate e = EstimateSelectionProbit(Selfit().data, in);
-    running_ = false;
-    if (e.failure == DiscreteFailure::Cancelled || cancelRequested_) {
+    tolerance_ = in.tolerance;
+    // The sample stays as it is while the iteration runs: the form only
+    // waits for the result.
+    work_.Start({Command5},
+                [this, in](ProbitWork::Task& task) mutable {
+                  in.cancelled = [&task] { return task.cancelled(); };
+                  return EstimateSelectionProbit(in_.data, in);
+                },
+                {.progress = {}, .beat = {}, .finished = [this](DiscreteEstimate&& e) { ShowProbit(e); }});
+  }
+
+  void ShowProbit(const DiscreteEstimate& e) {
+    // Cancel pressed after the iteration's last look at it still cancels.
+    if (e.failure == DiscreteFailure::Cancelled || work_.Cancelled()) {
       RestartVariableSelection();
       return;
     }
@@ -304,8 +305,8 @@ class SelfitModel : public ui::Form {
       return;
     }
     Label0->setCaption(ProbitIterationCaption(e));
-    Append(ProbitIterationReport(e, in.tolerance));
-    const SelfitState& s = Selfit();
+    Append(ProbitIterationReport(e, tolerance_));
+    const SelfitInputs& s = in_;
     const ProbitResultsTable table = WriteProbitResults(s.zNames, e.b, e.V, e.logLikelihood, s.data.n());
     if (!table.ok) {
       Label0->setCaption(" Error while calculating t-value");
@@ -330,8 +331,7 @@ class SelfitModel : public ui::Form {
   void TwoStep() {
     Command6->setEnabled(false);
     setMousePointer(11);
-    const SelfitState& s = Selfit();
-    const TwoStepEstimate e = EstimateTwoStep(s.data, c_);
+    const TwoStepEstimate e = EstimateTwoStep(in_.data, c_);
     if (e.failure == SelectionFailure::SingularMoments) {
       Append(std::string(kCrLf) + "Attempt to invert a (near-)singular X'X matrix. Program aborted!" + kCrLf);
       Append(ScientificMatrixText(e.moments, static_cast<int>(e.moments.rows()), static_cast<int>(e.moments.cols()),
@@ -364,32 +364,29 @@ class SelfitModel : public ui::Form {
 
   void FullInformation() {
     Command7->setEnabled(false);
-    setMousePointer(11);
-    SelfitState& s = Selfit();
-    s.sessionText = Text1->text();
-    const int kx = static_cast<int>(s.xNames.size()), kz = static_cast<int>(s.zNames.size());
-    const SelectionBounds b = SelectionStartBounds(start_, kx, kz);
-    SimplexStores& st = SimplexSubs();
-    st.values.Set(ToVector(start_));
-    st.bounds.Set(ToVector(b.lower), ToVector(b.upper));
-    st.names.Set(SelectionParameterNames(kx, kz));
-    s.nextForm = "SELFITFIML";
-    setMousePointer(0);
-    ShowMainForm("Simplex");
+    in_.sessionText = session_;
+    SetFullInformationStart(in_, start_);
+    ShowSelfitSimplex(in_);
   }
 
   Control *Label0, *Text1, *Frame1, *List1, *Label1, *Frame2, *List2, *Label2, *Command3, *Command4, *Frame3,
       *LabelStop, *Stop1, *LabelMax, *MaxIteration, *Label5, *Command1, *Command2 = nullptr, *Command5 = nullptr,
                                                                         *Command6 = nullptr, *Command7 = nullptr;
-  std::vector<std::string> names_;
+  using ProbitWork = LongWork<DiscreteEstimate>;
+
+  SelfitInputs in_;
+  std::string session_;  // what the box shows
   std::string y_, dummy_, defaultLimit_ = "10";
+  double tolerance_ = 0;
   Eigen::VectorXd c_, start_;
-  bool running_ = false;
-  bool cancelRequested_ = false;
+  // Last, so that it goes first: an iteration still going stops before the sample does.
+  ProbitWork work_;
 };
 
 }  // namespace
 
-std::unique_ptr<ui::Form> MakeSelfitModel() { return std::make_unique<SelfitModel>(); }
+void ShowSelfitModel(const SelfitInputs& in) {
+  ShowMainForm("SELFITModel", [in] { return std::make_unique<SelfitModel>(in); });
+}
 
 }  // namespace tav

@@ -1,9 +1,11 @@
 // SELFITVar: finds the pair "Missing is zero[Y]" and "Dummy not missing[Y]"
-// among the selected variables, writes it to Y.TMP and hands on to the
-// model form.
+// among the selected variables, gathers the selection into the inputs the
+// later forms receive, writes the pair to Y.TMP and hands on to the model
+// form.
 #include "common/folders.h"
 #include "common/form_display.h"
 #include "common/program_hooks.h"
+#include "common/selection_settings.h"
 #include "common/selection_stores.h"
 #include "common/session.h"
 #include "files/handover_lines.h"
@@ -77,8 +79,7 @@ class SelfitVar : public ui::Form {
       const bool marked = pos == p.outcome || pos == p.dummy;
       List1->addItem((marked ? "* " : "") + names_[k]);
     }
-    Selfit().outcomePosition = p.outcome;
-    Selfit().dummyPosition = p.dummy;
+    pair_ = p;
     if (p.ok) {
       Command1->setEnabled(true);
       return;
@@ -91,26 +92,48 @@ class SelfitVar : public ui::Form {
     }
   }
 
+  // The selection and the session are read here, where the choices are
+  // gathered, and nowhere after.
+  SelfitInputs Gathered() const {
+    SelfitInputs in;
+    in.names = names_;
+    in.outcomePosition = pair_.outcome;
+    in.dummyPosition = pair_.dummy;
+    in.columns.missingCode = S().MissingValueCode;
+    for (int j = 1; j <= SelectedVariableCount(); ++j) {
+      const auto col = SelectedDataColumn(j);
+      in.columns.columns.emplace_back(col.begin(), col.end());
+    }
+    const SelectionSettings& sel = Sel();
+    in.firstChosen = sel.FirstChosenObs;
+    in.lastChosen = sel.LastChosenObs;
+    in.firstAvailable = sel.FirstAvailableObs;
+    in.lastAvailable = sel.LastAvailableObs;
+    return in;
+  }
+
   void Continue() {
     Command1->setEnabled(false);
     setMousePointer(11);
-    const SelfitState& s = Selfit();
+    const SelfitInputs in = Gathered();
     const int n = SelectedObservationCount();
     SeriesSet y;
-    y.names = {SelectedVariableName(s.outcomePosition), SelectedVariableName(s.dummyPosition)};
+    y.names = {in.names[static_cast<size_t>(in.outcomePosition - 1)],
+               in.names[static_cast<size_t>(in.dummyPosition - 1)]};
     y.values.resize(n, 2);
     for (int t = 1; t <= n; ++t) {
-      y.values(t - 1, 0) = SelectedDataValue(t, s.outcomePosition);
-      y.values(t - 1, 1) = SelectedDataValue(t, s.dummyPosition);
+      y.values(t - 1, 0) = in.columns.at(t, in.outcomePosition);
+      y.values(t - 1, 1) = in.columns.at(t, in.dummyPosition);
     }
     // ROUTE.TMP is left for the results it describes (written with them).
-    if (!WriteVariableFile(DataFolderFile("Y.TMP"), y)) model_forms::ReportUnwritten("Y.TMP");
+    if (!WriteVariableFile(DataFolderFile(kYFile), y)) model_forms::ReportUnwritten(kYFile);
     setMousePointer(0);
-    ShowMainForm("SELFITModel");
+    ShowSelfitModel(in);
   }
 
   Control *Label0, *List1, *Label1, *Command1, *Command2, *Command3;
   std::vector<std::string> names_;
+  DependentPair pair_;
 };
 
 }  // namespace

@@ -4,7 +4,9 @@
 
 #include "files/estimation_handover.h"
 #include "files/fit_series_files.h"
+#include "files/model_files.h"
 #include "text/core/numtext.h"
+#include "text/selection/selection_text.h"
 
 namespace tav {
 namespace {
@@ -28,11 +30,6 @@ const std::string kRedoOrMakeThis = "Redo the selection, or make this variable f
                                     " option under Menu -> Input in the Tavolin main window.";
 
 }  // namespace
-
-SelfitState& Selfit() {
-  static SelfitState state;
-  return state;
-}
 
 std::string DependentPairExplanation() {
   const std::string Y = Q("Missing is zero[Y]"), D = Q("Dummy not missing[Y]");
@@ -142,7 +139,7 @@ int TermPosition(const std::vector<std::string>& names, const std::string& term)
   return pos;
 }
 
-void BuildSelectionSample(const SelectedColumns& v, int first, int last, SelfitState& s) {
+void BuildSelectionSample(const SelectedColumns& v, int first, int last, SelfitInputs& s) {
   const auto valid = [&](int t, const std::vector<int>& positions) {
     return std::all_of(positions.begin(), positions.end(),
                        [&](int j) { return j == 0 || v.at(t, j) != v.missingCode; });
@@ -178,16 +175,26 @@ void BuildSelectionSample(const SelectedColumns& v, int first, int last, SelfitS
   }
 }
 
+void SetFullInformationStart(SelfitInputs& in, const Eigen::VectorXd& start) {
+  const int kx = static_cast<int>(in.xNames.size()), kz = static_cast<int>(in.zNames.size());
+  const SelectionBounds b = SelectionStartBounds(start, kx, kz);
+  const auto values = [](const Eigen::VectorXd& v) { return std::vector<double>(v.data(), v.data() + v.size()); };
+  in.parameterNames = SelectionParameterNames(kx, kz);
+  in.start = values(start);
+  in.lower = values(b.lower);
+  in.upper = values(b.upper);
+}
+
 std::vector<std::string> WriteFimlHandOver(const std::filesystem::path& dataFolder, const FimlHandOver& h) {
   std::vector<std::string> failed;
-  if (!AppendSessionLines(dataFolder / "MODEL.TMP", h.rows)) failed.emplace_back("MODEL.TMP");
+  if (!AppendSessionLines(dataFolder / kModelDescriptionFile, h.rows)) failed.emplace_back(kModelDescriptionFile);
   WaldInputs w;
   w.n = h.n;
   w.labels = h.rows;
   w.estimates = h.theta;
   w.V = h.V;
   if (!WriteWaldInputs(dataFolder / kWaldFileName, w)) failed.emplace_back(kWaldFileName);
-  if (!WriteSessionText(dataFolder / "OUTPUT.TMP", h.outputText)) failed.emplace_back("OUTPUT.TMP");
+  if (!WriteSessionText(dataFolder / kSessionTextFile, h.outputText)) failed.emplace_back(kSessionTextFile);
   // The route names these results to the post-estimation menu: it is
   // written only when the files it stands for hold them.
   if (failed.empty() && !WriteModelRoute(dataFolder / kRouteFileName, "SELFIT", RouteQuoting::Quoted))

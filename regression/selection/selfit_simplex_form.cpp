@@ -1,23 +1,26 @@
 // Simplex: full-information ML of the selection model by the suite's one
 // simplex engine (num/optim/nelder_mead.h) with its deterministic axis-search
-// start simplex, from the start values, within the bounds, of the simplex
-// stores. A click runs the engine's sequence from the last solution: while
+// start simplex, from the start values, within the bounds, that the model
+// form handed on. A click runs the engine's sequence from the last solution,
+// off the window's thread (forms/long_work.h): while
 // "Auto restart" is ticked (it is at first) the runs restart until a
 // restart confirms the maximum, so Start alone reaches it; unticked, a
 // click makes one run. A solution on a bound that came from the start
 // values widens that bound and runs again; one on the correlation's own
 // bounds is kept and reported as on its bound.
-#include <chrono>
+#include <atomic>
 #include <cmath>
+#include <utility>
 
 #include "common/form_display.h"
 #include "common/session.h"
 #include "common/simplex_stopping.h"
-#include "files/file_replace.h"
 #include "files/handover_lines.h"
+#include "files/selection_files.h"
+#include "files/simplex_run_records.h"
+#include "forms/long_work.h"
 #include "forms/model_form_support.h"
 #include "forms/simplex_options.h"
-#include "forms/simplex_stores.h"
 #include "platform/app.h"
 #include "regression/selection/selfit_forms.h"
 #include "regression/selection/selfit_road.h"
@@ -38,9 +41,21 @@ constexpr int kMaxAutoRestarts = 500;
 
 double Rounded8(double v) { return ReadNumber(TrimBlanks(FormatNum(v, "00.000000E+000"))).value; }
 
+// What the box shows while the runs go on: the best vertex at an iteration,
+// or a run's start point with the words after it.
+struct SimplexNote {
+  double counter = 0;
+  double minimized = 0;
+  std::vector<double> x;
+  bool runStart = false;
+};
+
 class SelfitSimplex : public ui::Form {
+  using SimplexWork = LongWork<SelectionSimplexOutcome, SimplexNote>;
+
  public:
-  SelfitSimplex() : Form("Simplex") {
+  explicit SelfitSimplex(SelfitInputs in)
+      : Form("Simplex"), in_(std::move(in)), x_(in_.start), lower_(in_.lower), upper_(in_.upper) {
     move(-15, 195, 9450, 6690);
     setBackColor(kFormBackground);
     Label0 = &add(Kind::Label, "Label0", 0, 0, 9450, 255);
@@ -51,7 +66,7 @@ class SelfitSimplex : public ui::Form {
     Text1->setLocked(true);
     Check2 = &add(Kind::CheckBox, "Check2", 120, 5280, 2415, 255);
     Check2->setCaption("Auto restart");
-    Check2->setValue(1);
+    SetAutoRestart(true);
     Command7 = &add(Kind::CommandButton, "Command7", 2640, 5280, 6675, 375);
     Command7->setCaption("Simplex method:  How it works, and stopping rules");
     Command4 = &add(Kind::CommandButton, "Command4", 120, 6000, 1935, 375);
@@ -67,11 +82,14 @@ class SelfitSimplex : public ui::Form {
     onActivate = [this] { StyleTitleLabel(*this, *Label0); };
     Command1->onClick = [this] { model_forms::Guarded([this] { StartOrRestart(); }); };
     Command2->onClick = [this] { model_forms::Guarded([this] { Finish(); }); };
-    Command7->onClick = [] { ShowFormFullSize(kSimplexOptionsForm); };
+    Command7->onClick = [this] { ShowSimplexOptions(simplex_); };
+    // The runs look at the box between two of them: the user may untick it
+    // while they go on.
+    Check2->onClick = [this] { autoRestart_.store(Check2->value() == 1); };
     Command4->onClick = [this] {
       // A run sees the flag before its next iteration; the program ends once it has stopped.
-      if (running_) {
-        cancelRequested_ = true;
+      if (work_.Running()) {
+        work_.Cancel();
         return;
       }
       EndModule();
@@ -79,17 +97,19 @@ class SelfitSimplex : public ui::Form {
   }
 
  private:
-  double Objective(std::span<const double> x) const {
-    const SelfitState& s = Selfit();
-    const int kx = s.data.kx(), kz = s.data.kz();
+  void SetAutoRestart(bool on) {
+    Check2->setValue(on ? 1 : 0);
+    autoRestart_.store(on);
+  }
+
+  // Minus the log-likelihood at the start values, refused (1e30) outside the bounds as the engine refuses it.
+  double Objective(const std::vector<double>& x) const {
     Eigen::VectorXd th(static_cast<Eigen::Index>(x.size()));
     for (size_t i = 0; i < x.size(); ++i) {
-      const int pos = static_cast<int>(i) + 1;
-      if (SimplexBound(pos, SimplexBoundSide::Lower) > x[i] || SimplexBound(pos, SimplexBoundSide::Upper) < x[i])
-        return 1e30;
+      if (lower_[i] > x[i] || upper_[i] < x[i]) return 1e30;
       th(static_cast<Eigen::Index>(i)) = x[i];
     }
-    return -SelectionLogLikelihood(s.data, UnpackSelectionParameters(th, kx, kz));
+    return -SelectionLogLikelihood(in_.data, UnpackSelectionParameters(th, in_.data.kx(), in_.data.kz()));
   }
 
   void ShowState(double counter, double minimized, const std::vector<double>& x, const std::string& tail = "") {
@@ -103,86 +123,94 @@ class SelfitSimplex : public ui::Form {
     setMousePointer(11);
     Command2->setVisible(false);
     Command1->setVisible(true);
-    Simplex().rules = ReadSimplexStoppingRules(S().WorkFolder);
-    const std::vector<double> x = SimplexSubs().values.Get();
-    const double y0 = Objective(x);
+    simplex_.rules = ReadSimplexStoppingRules(S().WorkFolder);
+    // The simplex maximises the log-likelihood; the options form words its
+    // explanation so and offers no random start values.
+    simplex_.maximize = 1;
+    simplex_.randomStart = 0;
+    const double y0 = Objective(x_);
     previous_ = Rounded8(y0);
-    ShowState(0, y0, x, std::string(kCrLf) + kCrLf + "Start values of the parameters");
-    temp_.clear();
-    WriteTemp();
+    ShowState(0, y0, x_, std::string(kCrLf) + kCrLf + "Start values of the parameters");
+    if (!ClearSimplexRunRecords(DataFolderFile(kSimplexRunFile))) ReportUnwrittenRecords();
     setMousePointer(0);
     Command1->setFocus();
   }
 
-  SelectionSimplexOutcome RunSequence(const std::vector<double>& start) {
+  SelectionSimplexInputs SequenceInputs() const {
     SelectionSimplexInputs in;
-    in.start = start;
-    in.lower = SimplexSubs().bounds.Lower();
-    in.upper = SimplexSubs().bounds.Upper();
-    in.rules = Simplex().rules;
+    in.start = x_;
+    in.lower = lower_;
+    in.upper = upper_;
+    in.rules = simplex_.rules;
     // The engine restarts while a run is not yet confirmed by the next, as
     // long as the box stays ticked; unticked, the restarts are the user's clicks.
     in.maxRestarts = kMaxAutoRestarts;
     in.maxWidenings = kMaxWidenings;
-    SimplexSequenceCallbacks cb;
-    auto last = std::chrono::steady_clock::now();
-    cb.progress = [&](const SimplexProgress& p) {
-      const auto now = std::chrono::steady_clock::now();
-      const bool due = now - last > std::chrono::milliseconds(100);
-      if (p.kind == SimplexProgress::Kind::Iteration && (p.iteration == 1 || due)) {
-        ShowState(p.iteration, p.best, std::vector<double>(p.bestPoint.begin(), p.bestPoint.end()));
-        Label0->setCaption(" Simplex iteration results");
-      }
-      if (due || p.iteration == 1) {
-        last = now;
-        ui::DoEvents();
-      }
-    };
-    cb.interrupted = [this] { return cancelRequested_; };
-    cb.runStarted = [&](double f, std::span<const double> x) {
-      ShowState(0, f, std::vector<double>(x.begin(), x.end()),
-                std::string(kCrLf) + "Start values. Wait for making start simplex.");
-      ui::DoEvents();
-    };
-    cb.runFinished = [&](const SimplexResult& r) {
-      std::string block = NumToFileText(r.f) + kCrLf;
-      for (double v : r.b) block += NumToFileText(v) + kCrLf;
-      AppendToTemp(block);
-    };
-    cb.mayRestart = [this] { return Check2->value() == 1; };
-    return MaximizeSelectionBySimplex(Selfit().data, in, cb);
+    return in;
   }
 
-  void AppendToTemp(const std::string& block) {
-    temp_ += block;
-    WriteTemp();
+  // On the worker: the notes go to the box at the beats, each run's record
+  // to TEMP.TMP on the window's thread.
+  SelectionSimplexOutcome RunSequence(const SelectionSimplexInputs& in, SimplexWork::Task& task) {
+    SimplexSequenceCallbacks cb;
+    cb.progress = [&task](const SimplexProgress& p) {
+      if (p.kind == SimplexProgress::Kind::Iteration)
+        task.report({p.iteration, p.best, std::vector<double>(p.bestPoint.begin(), p.bestPoint.end()), false});
+    };
+    cb.interrupted = [&task] { return task.cancelled(); };
+    cb.runStarted = [&task](double f, std::span<const double> x) {
+      task.report({0, f, std::vector<double>(x.begin(), x.end()), true});
+    };
+    cb.runFinished = [this, &task](const SimplexResult& r) {
+      task.post([this, record = SimplexRunRecord{r.f, r.b}] { AppendRecord(record); });
+    };
+    cb.mayRestart = [this] { return autoRestart_.load(); };
+    return MaximizeSelectionBySimplex(in_.data, in, cb);
+  }
+
+  void ShowNote(const SimplexNote& n) {
+    if (n.runStart) {
+      ShowState(0, n.minimized, n.x, std::string(kCrLf) + "Start values. Wait for making start simplex.");
+      return;
+    }
+    ShowState(n.counter, n.minimized, n.x);
+    Label0->setCaption(" Simplex iteration results");
   }
 
   // The iterations go on without their record; the user is told once.
-  void WriteTemp() {
-    if (ReplaceHandOverFileContents(DataFolderFile("TEMP.TMP"), temp_) || tempUnwrittenSaid_) return;
-    tempUnwrittenSaid_ = true;
-    model_forms::ReportUnwritten("TEMP.TMP");
+  void AppendRecord(const SimplexRunRecord& record) {
+    if (!AppendSimplexRunRecord(DataFolderFile(kSimplexRunFile), record)) ReportUnwrittenRecords();
+  }
+  void ReportUnwrittenRecords() {
+    if (recordsUnwrittenSaid_) return;
+    recordsUnwrittenSaid_ = true;
+    model_forms::ReportUnwritten(kSimplexRunFile);
   }
 
   void StartOrRestart() {
     const bool first = Command1->caption() != "Restart SIMPLEX iteration";
-    Command1->setEnabled(false);
-    Command2->setEnabled(false);
-    Command7->setEnabled(false);
     setMousePointer(11);
-    running_ = true;
-    const std::vector<double> xOld = SimplexSubs().values.Get();
-    const SelectionSimplexOutcome o = RunSequence(xOld);
-    running_ = false;
-    if (cancelRequested_) {
+    const std::vector<double> xOld = x_;
+    work_.Start(
+        {Command1, Command2, Command7},
+        [this, in = SequenceInputs()](SimplexWork::Task& task) { return RunSequence(in, task); },
+        {.progress = [this](const SimplexNote& n) { ShowNote(n); },
+         .beat = {},
+         .finished = [this, first, xOld](
+                         SelectionSimplexOutcome&& o) { model_forms::Guarded([&] { ShowOutcome(o, first, xOld); }); }});
+  }
+
+  void ShowOutcome(const SelectionSimplexOutcome& o, bool first, const std::vector<double>& xOld) {
+    // Cancel pressed after the runs' last look at it still ends the program.
+    if (work_.Cancelled()) {
       EndModule();
       return;
     }
     const SimplexSequenceResult& r = o.run;
     const std::vector<double>& x = o.x;
-    SimplexSubs().values.Set(x);
-    SimplexSubs().bounds.Set(o.lower, o.upper);
+    x_ = x;
+    lower_ = o.lower;
+    upper_ = o.upper;
     const std::string widened =
         o.widenings == 0 ? std::string()
                          : std::string(kCrLf) + kCrLf +
@@ -192,10 +220,10 @@ class SelfitSimplex : public ui::Form {
     const double w8 = Rounded8(v);
     change_ = previous_ - w8;
     previous_ = w8;
-    SelfitState& s = Selfit();
-    s.bestObjective = -v;
-    s.ending = r.ending;
-    s.bounds = o.bounds;
+    result_.x = x;
+    result_.logLikelihood = -v;
+    result_.ending = r.ending;
+    result_.bounds = o.bounds;
     ShowState(r.best.iterations, v, x);
     Label0->setCaption(r.lastStop == IterationEnding::IterationLimit
                            ? " WARNING: SIMPLEX procedure exceeds maximum number of iterations. Solution is not optimal"
@@ -208,20 +236,18 @@ class SelfitSimplex : public ui::Form {
              ? "Simplex: converged (" + IterationEndingText(r.ending, EndingWording::SelectionReason) + ")" + runs
              : "Simplex: stopped without convergence (" +
                    IterationEndingText(r.ending, EndingWording::SelectionReason) + "). Solution is not optimal" + runs);
-    for (size_t i = 0; i < s.bounds.size(); ++i)
-      if (s.bounds[i] != BoundSide::Interior)
-        t += std::string(kCrLf) + "WARNING: " + SimplexSubs().names.Get()[i] + " lies on its " +
-             (s.bounds[i] == BoundSide::Lower ? "lower" : "upper") + " bound: the solution is not the ML estimate.";
+    for (size_t i = 0; i < o.bounds.size(); ++i)
+      if (o.bounds[i] != BoundSide::Interior)
+        t += std::string(kCrLf) + "WARNING: " + in_.parameterNames[i] + " lies on its " +
+             (o.bounds[i] == BoundSide::Lower ? "lower" : "upper") + " bound: the solution is not the ML estimate.";
     Command2->setVisible(true);
-    Command1->setEnabled(true);
-    Command7->setEnabled(true);
     if (first) {
       Command1->setCaption("Restart SIMPLEX iteration");
       if (r.ending == IterationEnding::StillImproving)
         t += std::string(kCrLf) + kCrLf + "It is possible that the current solution is not yet optimal. " +
              AutoRestartNote();
       else
-        Check2->setValue(0);
+        SetAutoRestart(false);
     } else {
       double maxChange = 0;
       for (size_t j = 0; j < x.size(); ++j) maxChange = std::max(maxChange, std::fabs(x[j] - xOld[j]));
@@ -231,13 +257,12 @@ class SelfitSimplex : public ui::Form {
            "Corresponding maximum absolute difference of the parameters: " +
            std::string(TrimBlanks(FormatNum(maxChange, "#########################0.0000000000"))) + kCrLf;
       if (r.ending != IterationEnding::StillImproving)
-        Check2->setValue(0);
+        SetAutoRestart(false);
       else
         t += "The current solution is not yet optimal. " + AutoRestartNote();
     }
     Text1->setText(Text1->text() + t);
     setMousePointer(0);
-    Command2->setEnabled(true);
   }
 
   std::string AutoRestartNote() const {
@@ -254,28 +279,37 @@ class SelfitSimplex : public ui::Form {
     Command1->setVisible(false);
     Check2->setVisible(false);
     Command2->setEnabled(false);
-    const std::vector<double> x = SimplexSubs().values.Get();
-    const std::string solution = SimplexSolutionText(kSelfitObjectiveName, Selfit().bestObjective, x);
-    Text1->setText(solution);
+    result_.solutionText = SimplexSolutionText(kSelfitObjectiveName, result_.logLikelihood, x_);
+    result_.methodNote = SimplexMethodNote(ObjectiveMode::NegativeLogLikelihood, 75);
+    Text1->setText(result_.solutionText);
     Label0->setCaption(" Simplex iteration results");
-    const bool a = ReplaceHandOverFileContents(DataFolderFile("SIMPLEX.TMP"), solution + kCrLf);
-    const std::string note = SimplexMethodNote(ObjectiveMode::NegativeLogLikelihood, 75);
-    const bool b = ReplaceHandOverFileContents(DataFolderFile("NELDERMEAD.TMP"), note + kCrLf);
-    if (!a) model_forms::ReportUnwritten("SIMPLEX.TMP");
-    if (!b) model_forms::ReportUnwritten("NELDERMEAD.TMP");
+    const bool a = WriteSimplexSolutionFile(DataFolderFile(kSimplexSolutionFile), result_.solutionText);
+    const bool b = WriteSimplexMethodNoteFile(DataFolderFile(kSimplexMethodNoteFile), result_.methodNote);
+    if (!a) model_forms::ReportUnwritten(kSimplexSolutionFile);
+    if (!b) model_forms::ReportUnwritten(kSimplexMethodNoteFile);
     Command2->setVisible(false);
     setMousePointer(0);
-    ShowMainForm(Selfit().nextForm);
+    ShowSelfitFiml(in_, result_);
   }
 
   Control *Label0, *Text1, *Check2, *Command7, *Command4, *Command1, *Command2;
-  std::string temp_;  // the log of the runs, one block a run
+  SelfitInputs in_;
+  // The stopping rules and seed of this form's runs, which SimplexOptions edits.
+  SimplexSettings simplex_;
+  // The last solution (the start values at first) and the bounds in force.
+  std::vector<double> x_, lower_, upper_;
+  SelfitSimplexResult result_;  // of the last click
   double previous_ = 0, change_ = 0;
-  bool running_ = false, cancelRequested_ = false, tempUnwrittenSaid_ = false;
+  bool recordsUnwrittenSaid_ = false;
+  std::atomic<bool> autoRestart_{true};  // Check2 as the runs on the worker see it
+  // Last, so that it goes first: runs still going stop before the inputs do.
+  SimplexWork work_;
 };
 
 }  // namespace
 
-std::unique_ptr<ui::Form> MakeSelfitSimplex() { return std::make_unique<SelfitSimplex>(); }
+void ShowSelfitSimplex(const SelfitInputs& in) {
+  ShowMainForm("Simplex", [in] { return std::make_unique<SelfitSimplex>(in); });
+}
 
 }  // namespace tav

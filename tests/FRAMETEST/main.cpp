@@ -65,16 +65,16 @@ class FrameTest1 : public tav::ui::Form {
       Text2->setText("caption=" + tav::ui::FrameWindow()->caption() + "\r\nguard=" + guard +
                      "\r\nstart=" + tav::S().StartFolder + "\r\nlevel=" + std::to_string(tav::S().LevelSwitches[1]) +
                      "\r\nswitch23=" + std::to_string(tav::S().LevelSwitches[23]) +
-                     "\r\nsimplex r=" + std::string(tav::TrimBlanks(tav::NumToText(tav::Simplex().rules.r))) +
-                     " m=" + std::string(tav::TrimBlanks(tav::NumToText(tav::Simplex().rules.m))) +
-                     " seed=" + std::to_string(tav::Simplex().seed) + "\r\n");
+                     "\r\nsimplex r=" + std::string(tav::TrimBlanks(tav::NumToText(simplex_.rules.r))) +
+                     " m=" + std::string(tav::TrimBlanks(tav::NumToText(simplex_.rules.m))) +
+                     " seed=" + std::to_string(simplex_.seed) + "\r\n");
     };
     // A maximizing simplex program with random restarts opens its stopping rules.
-    buttons[8]->onClick = [] {
-      tav::Simplex().rules = tav::ReadSimplexStoppingRules(tav::S().WorkFolder);
-      tav::Simplex().maximize = 1;
-      tav::Simplex().randomStart = 1;
-      tav::ShowFormFullSize(tav::kSimplexOptionsForm);
+    buttons[8]->onClick = [this] {
+      simplex_.rules = tav::ReadSimplexStoppingRules(tav::S().WorkFolder);
+      simplex_.maximize = 1;
+      simplex_.randomStart = 1;
+      tav::ShowSimplexOptions(simplex_);
     };
     buttons[7]->onClick = [] { tav::ShowMainForm("LayoutFaults"); };
     onActivate = [this] {
@@ -84,6 +84,7 @@ class FrameTest1 : public tav::ui::Form {
   }
 
  private:
+  tav::SimplexSettings simplex_;
   void ReadData() {
     const auto values = tav::CurrentValuesFile(), names = tav::CurrentNamesFile();
     const auto header = tav::ReadDataSetHeader(values);
@@ -135,7 +136,6 @@ int main(int argc, char** argv) {
   setup.registerForms = [] {
     tav::ui::RegisterForm("FrameTest1", [] { return std::make_unique<FrameTest1>(); });
     tav::ui::RegisterForm("LayoutFaults", [] { return std::make_unique<LayoutFaults>(); });
-    tav::RegisterSimplexOptionsForm();
   };
   return tav::RunModule(argc, argv, setup);
 }

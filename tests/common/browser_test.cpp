@@ -1,9 +1,13 @@
-// The home address of the suite's web pages, and documents that cannot be
-// opened.
+// The home address of the suite's web pages, documents that cannot be
+// opened, and PDF documents handed to the desktop's opener (a stand-in on
+// PATH) even where the desktop names no default program for them.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <optional>
+#include <thread>
 
 #include "common/browser.h"
 #include "common/dialogs.h"
@@ -74,6 +78,59 @@ TEST_F(Browser, AMissingDocumentIsReportedAndNotHandedOn) {
   EXPECT_EQ(dialogs_.texts[0],
             "Browser Unavailable|Tavolin had a problem running your web browser. "
             "You should check that your browser is correctly installed.");
+}
+
+// A desktop whose tools are stand-ins on PATH: an opener that writes down
+// what it was given, and a type query that names no default program for
+// anything (as on a desktop where no PDF viewer was made the default).
+class FakeDesktop : public Browser {
+ protected:
+  void SetUp() override {
+    Browser::SetUp();
+    const std::string bin = root_ + "/bin";
+    fs::create_directories(bin);
+    opened_ = root_ + "/opened.txt";
+    test::WriteWholeFile(bin + "/xdg-open", "#!/bin/sh\nprintf '%s\\n' \"$1\" >> '" + opened_ + "'\n");
+    test::WriteWholeFile(bin + "/xdg-mime", "#!/bin/sh\n[ \"$2\" = filetype ] && echo application/pdf\nexit 0\n");
+    for (const char* tool : {"/xdg-open", "/xdg-mime"})
+      fs::permissions(bin + tool, fs::perms::owner_all, fs::perm_options::replace);
+    const char* path = std::getenv("PATH");
+    savedPath_ = path ? path : "";
+    setenv("PATH", (bin + ":" + savedPath_).c_str(), 1);
+  }
+  void TearDown() override {
+    setenv("PATH", savedPath_.c_str(), 1);
+    Browser::TearDown();
+  }
+  // What the opener was given, once it has written it (it runs detached).
+  std::string Opened() const {
+    for (int i = 0; i < 200 && !fs::exists(opened_); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    return fs::exists(opened_) ? test::ReadWholeFile(opened_) : std::string();
+  }
+  std::string opened_, savedPath_;
+};
+
+TEST_F(FakeDesktop, APdfGoesToTheDesktopsOpenerWithoutAskingForABrowser) {
+  const std::string pdf = root_ + "/HAZFITA.PDF";
+  test::WriteWholeFile(pdf, "%PDF-1.4\n");
+  EXPECT_EQ(OpenWithBrowser(nullptr, pdf), -1);
+  EXPECT_TRUE(dialogs_.texts.empty());
+  EXPECT_EQ(Opened(), pdf + "\n");
+}
+
+TEST_F(FakeDesktop, APageWithoutADefaultProgramIsRefusedAndAMissingPdfIsSaid) {
+  const std::string page = root_ + "/HELP.HTM";
+  test::WriteWholeFile(page, "<html></html>");
+  EXPECT_EQ(OpenWithBrowser(nullptr, page), 0);
+  const std::string missing = root_ + "/NO SUCH.PDF";
+  EXPECT_EQ(OpenWithBrowser(nullptr, missing), 0);
+  ASSERT_EQ(dialogs_.texts.size(), 2u);
+  EXPECT_EQ(dialogs_.texts[0].rfind("Browser Unavailable|Tavolin could not find a file association for " + page, 0),
+            0u);
+  EXPECT_EQ(dialogs_.texts[1],
+            "Document Unavailable|The document " + missing + " is not there. Installing Tavolin again puts it back.");
+  EXPECT_FALSE(fs::exists(opened_));
 }
 
 }  // namespace

@@ -99,13 +99,16 @@ void SuiteFolders::WriteSysFile(const std::string& namedFolder) {
 void SuiteFolders::WriteStartDir() { WriteWholeFile(work + "/STARTDIR", "\"" + start + "\"\r\n"); }
 
 ProgramRun SuiteFolders::Run(const std::string& program, const std::vector<std::string>& scriptLines,
-                             const std::vector<std::string>& args) {
+                             const std::vector<std::string>& args, const std::map<std::string, std::string>& env) {
   std::string text;
   for (const auto& l : scriptLines) text += l + "\n";
   WriteWholeFile(script, text);
   std::error_code ec;
   fs::remove(log, ec);
-  return RunProgram(mainFolder + "/" + program, args, {{"TAVOLIN_SCRIPT", script}, {"TAVOLIN_SCRIPT_LOG", log}}, 60);
+  std::map<std::string, std::string> all = env;
+  all["TAVOLIN_SCRIPT"] = script;
+  all["TAVOLIN_SCRIPT_LOG"] = log;
+  return RunProgram(mainFolder + "/" + program, args, all, 60);
 }
 
 }  // namespace tav::test

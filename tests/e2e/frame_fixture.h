@@ -7,6 +7,7 @@
 
 #include <Eigen/Core>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -45,9 +46,10 @@ class SuiteFolders : public ::testing::Test {
   // A file of the data folder, whole.
   std::string Data(const std::string& name) const { return ReadWholeFile(dataFolder + "/" + name); }
 
-  // Runs the program with the script; args as given (the work folder normally).
+  // Runs the program with the script; args as given (the work folder
+  // normally), with the further environment variables given.
   ProgramRun Run(const std::string& program, const std::vector<std::string>& scriptLines,
-                 const std::vector<std::string>& args);
+                 const std::vector<std::string>& args, const std::map<std::string, std::string>& env = {});
   ProgramRun Run(const std::string& program, const std::vector<std::string>& scriptLines) {
     return Run(program, scriptLines, {work});
   }

@@ -135,6 +135,27 @@ class HazfitbRun : public SuiteFolders {
   }
 };
 
+// The interval-censored program's help: its own text with the closing
+// paragraph, and its document handed to the desktop's opener.
+TEST_F(HazfitbRun, TheHelpGivesItsTextAndOpensItsDocument) {
+  std::filesystem::remove(work + "/HAZFITB.NOT");
+  std::filesystem::copy_file(std::string(TAVOLIN_MAIN_FOLDER) + "/HAZFITB.PDF", mainFolder + "/HAZFITB.PDF");
+  const auto run =
+      Run("HAZFITB", {"form SurvivalHelp", "equals Label0 About Tavolin module HAZFITB",
+                      "equals Text1 This Tavolin module estimates a proportional hazard model without unobserved "
+                      "heterogeneity for a duration T, conditional on a vector of covariates. The duration T is not "
+                      "observed directly, but only in the form of intervals.",
+                      "equals Text1 A brief explanation of the model and the data is available as file HAZFITB.PDF "
+                      "in the Tavolin folder. If you open it, Tavolin will be minimized.",
+                      "equals Text1 If you check 'Don't bother me again', you will no longer be bothered by this "
+                      "window. However, if you take the guided tour for first time Tavolin users you will see this "
+                      "window again. The same applies if you click a 'Help' button.",
+                      "equals Command1 Open HAZFITB.PDF", "mouse-click Command1", "form SelVar1",
+                      "equals Label0 Select ALL variables in your survival model", "mouse-click Command2"});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(Starts(), (std::vector<ProgramStart>{{"xdg-open", {mainFolder + "/HAZFITB.PDF"}}, {"TAVOLIN", {work}}}));
+}
+
 TEST_F(HazfitbRun, WeibullThroughToThePostEstimationMenu) {
   std::vector<std::string> script = ToTheOptions();
   for (const char* line : {"mouse-click ShowOption1", "equals Frame1 Option 1: Weibull baseline hazard",

@@ -194,6 +194,30 @@ TEST_F(SelfitRun, OneStartReachesTheMaximum) {
   EXPECT_NEAR(ReadNumber(output.substr(ll + 17, output.find("\r\n", ll) - ll - 17)).value, ref.at("fiml_loglik"), 1e-9);
 }
 
+// The results form takes the solution and the method note from the simplex
+// form, not from the files that form writes: with SIMPLEX.TMP and
+// NELDERMEAD.TMP unwritable (folders of their names) the user is told, and
+// the results still show the solution and print the note.
+TEST_F(SelfitRun, ResultsComeFromTheSimplexFormNotItsFiles) {
+  WriteReferenceData();
+  InstallPostfitStub();
+  // Folders with a file inside, which the session's start does not remove.
+  for (const char* name : {"SIMPLEX.TMP", "NELDERMEAD.TMP"}) {
+    fs::create_directory(dataFolder + "/" + name);
+    WriteWholeFile(dataFolder + "/" + name + "/keep", "x");
+  }
+  const auto run =
+      Run("SELFIT",
+          Join(UpToProbit(), {"mouse-click Command5", "mouse-click Command6", "mouse-click Command7", "form Simplex",
+                              "mouse-click Command1", "enabled Command2 1", "expect Text1 Simplex: converged",
+                              "mouse-click Command2", "answer 1", "answer 1", "form SELFITFIML",
+                              "expect Text1 Optimal solution:", "expect Text1 Log-likelihood: -43.27",
+                              "mouse-click Command3", "visible Command5 1", "mouse-click Command5"}));
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_NE(Data("OUTPUT.TMP").find("The log-likelihood function has been maximized using the simplex method"),
+            std::string::npos);
+}
+
 // A refused pair: Continue stays disabled; Back restarts the selection.
 TEST_F(SelfitRun, RefusedPairLeavesOnlyBack) {
   WriteReferenceData();

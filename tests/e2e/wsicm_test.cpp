@@ -211,6 +211,24 @@ TEST_F(WsicmRun, CancelAfterContinueWritesNothing) {
   EXPECT_EQ(ReadWholeFile(dataFolder + "/OUTPUT.TMP"), "GARCH estimation results\r\n");
 }
 
+// The settings of the last Continue come back at the next test of the
+// program's run, handed back to the menu and from it to the next test.
+TEST_F(WsicmRun, TheLastContinuesSettingsComeBackAtTheNextTest) {
+  Settings(1);
+  const auto run = Run("WSICMTEST", {"form WsicmTest1",       "mouse-click Command1",
+                                     "form WSICM0",           "mouse-click Command1",
+                                     "form WSICM1",           "equals bootstrapsamples 500",
+                                     "type alphaweight .8",   "type bootstrapsamples 30",
+                                     "mouse-click Command8",  "visible Command3 1",
+                                     "mouse-click Command3",  "form WsicmTest1",
+                                     "mouse-click Command1",  "form WSICM0",
+                                     "mouse-click Command1",  "form WSICM1",
+                                     "equals alphaweight .8", "equals bootstrapsamples 30",
+                                     "mouse-click Command1",  "form WsicmTest1",
+                                     "click Command2"});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+}
+
 TEST_F(WsicmRun, UnusableHandOverFilesAreRefusedWithTheirMessage) {
   struct Case {
     const char* file;

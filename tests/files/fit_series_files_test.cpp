@@ -60,14 +60,20 @@ TEST_F(FitSeriesFiles, TrendHasANameLineAndNoCount) {
   ASSERT_TRUE(WriteTrendFile(File(kTrendFile), trend));
   EXPECT_EQ(test::ReadWholeFile(File(kTrendFile)),
             "\"Nonlinear time trend in GDP\"\r\n12.5\r\n-99999.99\r\n1E+300\r\n");
-  EXPECT_EQ(ReadTrendFile(File(kTrendFile), 3), trend);
-  ExpectEveryCutRefused(File(kTrendFile), [](const fs::path& p) { return ReadTrendFile(p, 3).has_value(); });
+  const auto back = ReadTrendFile(File(kTrendFile), 3);
+  ASSERT_TRUE(back);
+  EXPECT_EQ(*back, trend);
+  ExpectEveryCutRefused(File(kTrendFile), [](const fs::path& p) { return ReadTrendFile(p, 3).ok(); });
 
   // LF line ends read the same; a value line that is no number does not.
   WriteBytes(File("LF.TMP"), "\"Nonlinear time trend in GDP\"\n12.5\n-99999.99\n1E+300\n");
-  EXPECT_EQ(ReadTrendFile(File("LF.TMP")), trend);
+  const auto lf = ReadTrendFile(File("LF.TMP"));
+  ASSERT_TRUE(lf);
+  EXPECT_EQ(*lf, trend);
   WriteBytes(File("BAD.TMP"), "\"t\"\r\n1\r\nx\r\n");
-  EXPECT_FALSE(ReadTrendFile(File("BAD.TMP")));
+  const auto bad = ReadTrendFile(File("BAD.TMP"));
+  ASSERT_FALSE(bad);
+  EXPECT_EQ(bad.failure().cause, "line 3 holds no number");
 }
 
 TEST_F(FitSeriesFiles, InverseMomentMatrixRowByRow) {
@@ -75,12 +81,15 @@ TEST_F(FitSeriesFiles, InverseMomentMatrixRowByRow) {
   a << 4.0, -0.5, 0.25, 1e-20;
   ASSERT_TRUE(WriteInverseMomentFile(File(kInverseMomentFile), a));
   EXPECT_EQ(test::ReadWholeFile(File(kInverseMomentFile)), "4\r\n-.5\r\n.25\r\n1E-20\r\n");
-  EXPECT_EQ(ReadInverseMomentFile(File(kInverseMomentFile), 2), a);
-  ExpectEveryCutRefused(File(kInverseMomentFile),
-                        [](const fs::path& p) { return ReadInverseMomentFile(p, 2).has_value(); });
+  const auto back = ReadInverseMomentFile(File(kInverseMomentFile), 2);
+  ASSERT_TRUE(back);
+  EXPECT_EQ(*back, a);
+  ExpectEveryCutRefused(File(kInverseMomentFile), [](const fs::path& p) { return ReadInverseMomentFile(p, 2).ok(); });
 
   WriteBytes(File("THREE.TMP"), "1\r\n2\r\n3\r\n");
-  EXPECT_FALSE(ReadInverseMomentFile(File("THREE.TMP")));
+  const auto three = ReadInverseMomentFile(File("THREE.TMP"));
+  ASSERT_FALSE(three);
+  EXPECT_EQ(three.failure().cause, "its 3 values are no square matrix");
   EXPECT_FALSE(WriteInverseMomentFile(File("RECT.TMP"), Eigen::MatrixXd::Zero(2, 3)));
   EXPECT_FALSE(fs::exists(File("RECT.TMP")));
 }

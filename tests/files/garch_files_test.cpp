@@ -94,6 +94,39 @@ TEST_F(GarchHandOver, ModelAndSeriesOfTheWsicmTestReadBack) {
   EXPECT_FALSE(WriteGarchModelFile(Path("nowhere/GARCHMODEL.TMP"), model));
 }
 
+// The plot files in the layout of U.TMP, the bytes the estimate has always
+// written; a name out of the Windows code page goes out in it and comes
+// back; a missing file or one that holds no single series is refused with
+// its cause, and the removal takes both files.
+TEST_F(GarchHandOver, VarianceAndEpsilonFilesOfThePlots) {
+  Eigen::VectorXd v(3);
+  v << 0.25, 1.5e-7, -99999.99;
+  ASSERT_TRUE(WriteGarchVarianceFile(Path(kGarchVarianceFile), {"GARCH(1,1) variances of r", v}));
+  EXPECT_EQ(Bytes(kGarchVarianceFile), "1\r\n\"GARCH(1,1) variances of r\"\r\n.25\r\n1.5E-07\r\n-99999.99\r\n");
+  const auto back = ReadGarchVarianceFile(Path(kGarchVarianceFile));
+  ASSERT_TRUE(back);
+  EXPECT_EQ(*back, (NamedSeries{"GARCH(1,1) variances of r", v}));
+
+  ASSERT_TRUE(WriteGarchEpsilonFile(Path(kGarchEpsilonFile), {"ARCH(1) epsilons of Z\u00fcrich", v.head(1)}));
+  EXPECT_EQ(Bytes(kGarchEpsilonFile), "1\r\n\"ARCH(1) epsilons of Z\xfcrich\"\r\n.25\r\n");
+  EXPECT_EQ(ReadGarchEpsilonFile(Path(kGarchEpsilonFile))->name, "ARCH(1) epsilons of Z\u00fcrich");
+
+  const auto missing = ReadGarchEpsilonFile(Path("NONE.TMP"));
+  ASSERT_FALSE(missing);
+  EXPECT_EQ(missing.failure().path, Path("NONE.TMP"));
+  EXPECT_FALSE(missing.failure().cause.empty());
+  Put("TWO.TMP", "2\r\n\"a\"\r\n\"b\"\r\n1 2\r\n");
+  const auto two = ReadGarchVarianceFile(Path("TWO.TMP"));
+  ASSERT_FALSE(two);
+  EXPECT_FALSE(two.failure().cause.empty());
+
+  RemoveGarchVarianceFiles(folder_);
+  EXPECT_FALSE(fs::exists(Path(kGarchVarianceFile)));
+  EXPECT_FALSE(fs::exists(Path(kGarchEpsilonFile)));
+  EXPECT_EQ(GarchBackupName("U.TMP"), "UTMP.TMP");
+  EXPECT_EQ(GarchBackupName("WALDT.TMP"), "WALDTMP.TMP");
+}
+
 TEST(GarchFiles, ModelTextIsReadInItsOrderOrRefusedWhole) {
   const auto m = ParseGarchModelText(".012\r\n.3\r\n2\r\n.5\r\n0\r\n1\r\n-1.5E-01\r\n");
   ASSERT_TRUE(m);

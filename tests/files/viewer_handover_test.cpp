@@ -172,7 +172,7 @@ TEST_F(ViewerFiles, CurveDataAsListItems) {
   ASSERT_TRUE(back);
   EXPECT_EQ(back->x, d.x);
   EXPECT_EQ(back->y, d.y);
-  EXPECT_EQ(ReadCurveCaption(Path("C.TMP")), "A curve");
+  EXPECT_EQ(ReadCurveCaption(Path("C.TMP")).value_or(""), "A curve");
 }
 
 TEST_F(ViewerFiles, ForecastFileRoundTripAndDamage) {

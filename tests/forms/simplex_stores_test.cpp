@@ -41,8 +41,6 @@ TEST(SimplexStores, BoundLookupIsOneBasedAndOpenOutside) {
                 SimplexBound(b, i, SimplexBoundSide::Upper) > 0)
         << i;
   }
-  SimplexSubs().bounds.Set({-5}, {5});
-  EXPECT_EQ(SimplexBound(1, SimplexBoundSide::Upper), 5);
 }
 
 }  // namespace

@@ -9,6 +9,8 @@
 #   - no folder but files/ (and the tests) defines a constant that names a
 #     *.TMP file: each hand-over file's name is defined once, beside its
 #     reader and writer;
+#   - nor names a *.TMP file inline ("X.TMP", "*.TMP"): the code outside
+#     files/ uses those constants (a few folders are let off for now, below);
 #   - (with --links) the targets tavolin_num and tavolin_text link only what
 #     the allow-list below names;
 #   - (with --binary) a test binary of theirs needs no Qt library.
@@ -98,6 +100,42 @@ if [ ${#tmp_folders[@]} -gt 0 ]; then
     fail "$where:$n defines a *.TMP file name outside files/: $(echo "$text" | sed 's/^[[:space:]]*//')"
   done < <(cd "$root" && grep -rnEI --include='*.h' --include='*.hpp' --include='*.cpp' --include='*.cc' \
     --include='*.inc' -e "$tmp_constant" "${tmp_folders[@]}")
+fi
+
+# A *.TMP file named inline outside files/: a literal that is the name
+# alone ("X.TMP", "\\BMP.TMP", "*.TMP", ".TMP"). A literal with a blank is a
+# message that names a file, and a printf format (with %) makes a name up;
+# both pass, as do comment lines.
+tmp_literal='"[^"[:space:]%]*\.[Tt][Mm][Pp]"'
+# The families whose hand-over files are moving into files/ on their own
+# branches still name them inline; each folder leaves this list when its
+# files have their constants.
+tmp_literal_allowed=(
+  regression/selection
+  regression/nonlinear
+  regression/duration
+  regression/MOMFIT
+  timeseries/arima
+  timeseries/boxpick
+  timeseries/boxpost
+  timeseries/garch
+  icm/wsicm
+)
+if [ ${#tmp_folders[@]} -gt 0 ]; then
+  while IFS= read -r hit; do
+    where=${hit%%:*}
+    rest=${hit#*:}
+    n=${rest%%:*}
+    text=${rest#*:}
+    [[ $text =~ ^[[:space:]]*// ]] && continue
+    allowed=0
+    for folder in "${tmp_literal_allowed[@]}"; do
+      [[ $where == "$folder"/* ]] && allowed=1
+    done
+    [ "$allowed" -eq 1 ] && continue
+    fail "$where:$n names a *.TMP file inline outside files/: $(echo "$text" | sed 's/^[[:space:]]*//')"
+  done < <(cd "$root" && grep -rnEI --include='*.h' --include='*.hpp' --include='*.cpp' --include='*.cc' \
+    --include='*.inc' -e "$tmp_literal" "${tmp_folders[@]}")
 fi
 
 # What each library may link: the allow-list names every direct dependency,

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Proves that check_layers.sh bites: a clean copy of num/ and text/ passes,
 # and each kind of offence planted in a fresh copy (an include of a higher
-# layer or of Qt, a *.TMP file name defined outside files/, a forbidden link,
-# a binary that needs Qt) makes it fail and name the offence.
+# layer or of Qt, a *.TMP file name defined or named inline outside files/, a
+# forbidden link, a binary that needs Qt) makes it fail and name the offence.
 #
 # Usage: check_layers_bites.sh SOURCE_ROOT LINK_FILE QT_FREE_BINARY QT_BINARY
 set -u
@@ -115,6 +115,30 @@ plant "$files_h" 'inline constexpr const char* kPlantedFile = "PLANTED.TMP";'
 plant "$text_h" '// inline constexpr const char* kPlantedFile = "PLANTED.TMP";'
 plant "$num_cpp" 'void Planted(std::string& problem) { problem = "TAVOLIN.DAT\\PLANTED.TMP is missing"; }'
 expect_pass "*.TMP names in files/, a comment and a message"
+
+# *.TMP files named inline outside files/, one a copy; the folders let off
+# for now pass.
+while IFS='|' read -r file line; do
+  fresh_copy
+  plant "$file" "$line"
+  expect_fail "$line in $file" "$file:$(wc -l <"$root/$file" | tr -d ' ') names a *.TMP file inline outside files/" \
+    --links "$link_file"
+done <<EOF_CASES
+$num_cpp|void Planted() { Remove(folder / "PLANTED.TMP"); }
+$text_cpp|  const auto p = Join(dataFolder, "planted.tmp");  // a path
+$num_h|inline void Planted() { DeleteMatching(folder, "*.TMP"); }
+$text_h|inline std::string Planted() { return std::string("TAVOLIN.DAT") + "\\PLANTED.TMP"; }
+EOF_CASES
+fresh_copy
+mkdir -p "$root/regression/selection" "$root/regression/linear"
+printf '%s\n' 'void Planted() { Remove(folder / "PLANTED.TMP"); }' >"$root/regression/selection/planted.cpp"
+plant "$num_cpp" 'void Planted(std::string& problem) { problem = "TAVOLIN.DAT\\PLANTED.TMP is missing"; }'
+plant "$num_cpp" '// Remove(folder / "PLANTED.TMP");'
+plant "$num_cpp" 'void Planted(char* n) { std::snprintf(n, 40, ".Planted.%08x.tmp", 7u); }'
+plant "$files_h" 'inline void Planted() { Remove(folder / "PLANTED.TMP"); }'
+expect_pass "inline *.TMP names in files/, a folder let off, a message, a comment and a format"
+printf '%s\n' 'void Planted() { Remove(folder / "PLANTED.TMP"); }' >"$root/regression/linear/planted.cpp"
+expect_fail "an inline *.TMP name in a folder not let off" "regression/linear/planted.cpp:1 names a *.TMP file inline"
 
 # Links beyond the allow-list, as the build would write them.
 fresh_copy

@@ -46,9 +46,9 @@ TEST(ArimaDensityFiles, ResidualsOfTheEstimationSampleOnly) {
   EXPECT_EQ(r->values, (std::vector<double>{0.5, -1.5, 1.0}));
   // U.TMP of another number of observations is refused, by name.
   ASSERT_TRUE(WriteVariableFile(folder / "U.TMP", {{"u"}, Eigen::VectorXd{{0.5, -1.5}}}));
-  std::string failed;
-  EXPECT_FALSE(ReadSampleResiduals(folder, &failed));
-  EXPECT_EQ(failed, "U.TMP");
+  const auto refused = ReadSampleResiduals(folder);
+  ASSERT_FALSE(refused);
+  EXPECT_EQ(refused.failure().path.filename(), "U.TMP");
 }
 
 }  // namespace

@@ -258,6 +258,48 @@ TEST_F(GarchRoad, AnArchModelWithAGapInItsLagsWritesZerosForTheLagsLeftOut) {
   EXPECT_EQ(ReadSingleSeriesFile(data / "VARGARCH.TMP")->name, "ARCH(3) variances of r");
 }
 
+// Auto restart on a Restart: fresh sequences from the estimate, each in a
+// box around its own start and from the same seed, while the
+// log-likelihood rises by more than 1e-10; the same numbers as restarting
+// by hand until it stops rising.
+TEST_F(GarchRoad, AutoRestartIsTheRestartsByHandUntilTheLikelihoodStopsRising) {
+  std::vector<double> y = DaxReturns();
+  y.resize(500);
+  ASSERT_EQ(WriteConstantMeanModel(data, Choice(y, true, 1, 500)), GarchStartOutcome::Written);
+  const auto sample = LoadConstantMeanSample(data, kNa);
+  ASSERT_TRUE(sample);
+  GarchLags lags;
+  lags.groups[GarchLags::Garch] = {1};
+  lags.groups[GarchLags::Arch] = {1};
+  const GarchModel model = ConstantMeanGarchModel(*sample, lags);
+  GarchRunOptions o;
+  o.rules.r = 1e-3;
+  o.rules.m = 30000;
+  o.seed = 4242;
+  o.staged = false;
+  std::vector<double> start = ConstantMeanStartValues(*sample, lags);
+  // A Restart from values the user typed into the box.
+  for (size_t j = 2; j < start.size(); ++j) start[j] = 0.1;
+
+  GarchRun byHand = EstimateGarch(model, start, o);
+  ASSERT_EQ(byHand.ending, IterationEnding::Converged);
+  int restarts = 0;
+  for (int i = 0; i < kGarchAutoRestarts; ++i) {
+    const GarchRun next = EstimateGarch(model, byHand.b, o);
+    ++restarts;
+    const bool better = next.logLikelihood - byHand.logLikelihood > kGarchFreshSequenceGain;
+    if (next.logLikelihood >= byHand.logLikelihood) byHand = next;
+    if (!better) break;
+  }
+  EXPECT_GE(restarts, 2) << "a fresh sequence raises the likelihood here";
+  GarchRunOptions automatic = o;
+  automatic.freshSequences = kGarchAutoRestarts;
+  const GarchRun run = EstimateGarch(model, start, automatic);
+  EXPECT_EQ(run.b, byHand.b);
+  EXPECT_EQ(run.logLikelihood, byHand.logLikelihood);
+  EXPECT_EQ(run.ending, byHand.ending);
+}
+
 TEST_F(GarchRoad, CancelBetweenTheStepsOfTheEndStopsThere) {
   ASSERT_EQ(WriteConstantMeanModel(data, Choice({0.1, -0.3, 0.2, 0.5, -0.4, 0.1}, true, 1, 6)),
             GarchStartOutcome::Written);

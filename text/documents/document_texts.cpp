@@ -9,9 +9,7 @@
 
 namespace tav {
 
-namespace {
-
-using T = Transformation;
+namespace rich {
 
 std::string Paragraph(std::string_view text) { return "<p>" + std::string(text) + "</p>\n"; }
 std::string Heading(int level, std::string_view text) {
@@ -21,6 +19,15 @@ std::string Heading(int level, std::string_view text) {
 std::string Formula(std::string_view text) {
   return "<p style=\"margin-left:24px\"><tt>" + std::string(text) + "</tt></p>\n";
 }
+
+}  // namespace rich
+
+namespace {
+
+using T = Transformation;
+using rich::Formula;
+using rich::Heading;
+using rich::Paragraph;
 
 // How many arguments the entry admits, in words.
 std::string ArgumentCountText(const CatalogueEntry& e) {

@@ -39,4 +39,12 @@ std::string_view TransformationDomain(Transformation t);
 // Text with &, < and > written as entities.
 std::string EscapedHtml(std::string_view text);
 
+// The pieces of the documents' rich text: a paragraph, a heading of level
+// 1 to 3, and an indented formula line in a fixed-width font.
+namespace rich {
+std::string Paragraph(std::string_view text);
+std::string Heading(int level, std::string_view text);
+std::string Formula(std::string_view text);
+}  // namespace rich
+
 }  // namespace tav

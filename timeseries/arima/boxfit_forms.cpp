@@ -433,10 +433,12 @@ class Arima5 : public ui::Form {
     Command2->onClick = [this] { Run(false); };
     Command3->onClick = [this] { Done(); };
     Command4->onClick = [this] { Continue(); };
-    Command5->onClick = [] { ShowFormFullSize(kSimplexOptionsForm); };
+    Command5->onClick = [this] { ShowSimplexOptions(simplex_); };
   }
 
  private:
+  // The stopping rules and seed of this form's runs, which SimplexOptions edits.
+  SimplexSettings simplex_;
   void Load() {
     std::string failed;
     sample_ = LoadArimaSample(DataFolderPath(), Missing(), Season(), &failed);
@@ -448,14 +450,14 @@ class Arima5 : public ui::Form {
     theta_ = ArimaStartValues(sample_->data);
     SaveParameters();
     Text1->setText(ArmaErrorPlanText(sample_->data.lags, "The start values of the ARMA parameters"));
-    Simplex().rules = ReadSimplexStoppingRules(S().WorkFolder);
-    Simplex().maximize = 0;
-    Simplex().randomStart = 0;
+    simplex_.rules = ReadSimplexStoppingRules(S().WorkFolder);
+    simplex_.maximize = 0;
+    simplex_.randomStart = 0;
   }
 
   ArimaEstimationOptions Options() {
     ArimaEstimationOptions o;
-    o.rules = Simplex().rules;
+    o.rules = simplex_.rules;
     o.autoRestart = Check1->value() == 1;
     // A flat start simplex has not found a minimum: never report it as converged.
     o.flatIsFailure = true;
@@ -801,7 +803,6 @@ void RegisterBoxfitForms() {
   ui::RegisterForm("ARIMA4", [] { return std::make_unique<Arima4>(); });
   ui::RegisterForm("ARIMA5", [] { return std::make_unique<Arima5>(); });
   ui::RegisterForm("ARIMAPOSTFIT", [] { return std::make_unique<ArimaPostfit>(); });
-  RegisterSimplexOptionsForm();
   WaldFormOptions wald;
   wald.olderForm = true;
   wald.showMenu = [] { ShowFormByName("ARIMAPOSTFIT"); };

@@ -208,11 +208,13 @@ class Arima5 : public ui::Form {
       }
       EndModule();
     };
-    Command5->onClick = [] { ShowFormFullSize(kSimplexOptionsForm); };
+    Command5->onClick = [this] { ShowSimplexOptions(simplex_); };
     Command1->onClick = [this] { Done(); };
   }
 
  private:
+  // The stopping rules and seed of this form's runs, which SimplexOptions edits.
+  SimplexSettings simplex_;
   void Load() {
     ApplyStandardFontToForm(*this);
     ApplyListFont(*Text5);
@@ -227,9 +229,9 @@ class Arima5 : public ui::Form {
         "The model below and all its sub-models will be estimated using the simplex method of Nelder and Mead. For "
         "each model the Akaike, Hannan-Quinn and Schwarz information criteria will be calculated and compared.");
     if (!ClearFlagsBeforeSample(DataFolderPath())) Terminate("Cannot rewrite TAVOLIN.DAT\\OBS.TMP.");
-    Simplex().rules = ReadSimplexStoppingRules(S().WorkFolder);
-    Simplex().maximize = 0;
-    Simplex().randomStart = 0;
+    simplex_.rules = ReadSimplexStoppingRules(S().WorkFolder);
+    simplex_.maximize = 0;
+    simplex_.randomStart = 0;
     setMousePointer(0);
     show();
     Command2->setFocus();
@@ -259,7 +261,7 @@ class Arima5 : public ui::Form {
     progress_.arrived.resize(static_cast<size_t>(count));
     progress_.text = "Estimated models, as they are finished:" + kCrLf;
     SearchOptions o;
-    o.model.rules = Simplex().rules;
+    o.model.rules = simplex_.rules;
     o.workers = BlockPool::DefaultWorkers();
     Label0->setCaption(" Simplex iteration in progress: Wait ....");
     work_.Start({Command2, Command5, Command3, Command1},
@@ -361,7 +363,6 @@ void RegisterBoxpickForms() {
   // BOXFIT's forms first (the selection, ARIMA1, ARIMA2); this program's
   // ARIMA4 and ARIMA5 then take their names.
   RegisterBoxfitForms();
-  RegisterSimplexOptionsForm();
   ui::RegisterForm("ARIMA4", [] { return std::make_unique<Arima4>(); });
   ui::RegisterForm("ARIMA5", [] { return std::make_unique<Arima5>(); });
 }
@@ -375,7 +376,6 @@ void StartBoxpick() {
   sel.SelObsNextForm = "ARIMA1";
   Boxfit() = {};
   Boxpick() = {};
-  Simplex().maximize = 0;
   SetRestartHook([] { Boxfit().sessionText.clear(); });
 }
 

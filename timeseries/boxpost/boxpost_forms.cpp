@@ -259,11 +259,13 @@ class Sarmae2 : public ui::Form {
     Command2->onClick = [this] { Run(true); };
     Command3->onClick = [this] { Done(); };
     Command4->onClick = [this] { Cancel(); };
-    Command5->onClick = [] { ShowFormFullSize(kSimplexOptionsForm); };
+    Command5->onClick = [this] { ShowSimplexOptions(simplex_); };
     Check1->onClick = [this] { autoRestart_ = Check1->value() == 1; };
   }
 
  private:
+  // The stopping rules and seed of this form's runs, which SimplexOptions edits.
+  SimplexSettings simplex_;
   void Load() {
     ApplyStandardFontToForm(*this);
     ApplyListFont(*Frame1txt);
@@ -300,9 +302,9 @@ class Sarmae2 : public ui::Form {
     Text1->setText(setup_.plan);
     b_ = setup_.start;
     ShowParameters();
-    Simplex().rules = ReadSimplexStoppingRules(s.WorkFolder);
-    Simplex().maximize = 0;
-    Simplex().randomStart = 0;
+    simplex_.rules = ReadSimplexStoppingRules(s.WorkFolder);
+    simplex_.maximize = 0;
+    simplex_.randomStart = 0;
     setMousePointer(0);
     show();
     Command1->setFocus();
@@ -342,7 +344,7 @@ class Sarmae2 : public ui::Form {
     Check2->setVisible(false);
     setMousePointer(11);
     ArimaEstimationOptions o;
-    o.rules = Simplex().rules;
+    o.rules = simplex_.rules;
     o.autoRestart = autoRestart_;
     o.flatIsFailure = true;
     o.lineSearchStep = 0.001;

@@ -12,7 +12,6 @@
 namespace tav {
 
 void RegisterBoxpostForms() {
-  RegisterSimplexOptionsForm();
   ui::RegisterForm("SARMAE1", MakeSarmae1);
   ui::RegisterForm("SARMAE2", MakeSarmae2);
 }

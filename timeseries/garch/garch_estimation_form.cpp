@@ -1,13 +1,12 @@
 // GARCH2: the estimation form. Its load turns the hand-over files and the
 // chosen lags into the sample and start values; Start and Restart run the
-// simplex on the likelihood inside the click handler, keeping the window
-// drawn; Done makes the results and files and shows the menu.
+// simplex on the likelihood, and Done makes the results and files, each as
+// the form's long work (forms/long_work.h); Done then shows the menu.
 //
-// The long handlers never leave the program under their own feet: a click
-// on Cancel while one runs only raises a flag, which the simplex reads
-// before every iteration and the results step between its steps; the
-// handler then restores the back-ups and leaves.
-#include <chrono>
+// The long work never leaves the program under its own feet: a click on
+// Cancel while it runs only raises the work's flag, which the simplex reads
+// before every iteration and the results step between its steps; once the
+// work is back the form restores the back-ups and leaves.
 #include <cmath>
 #include <filesystem>
 #include <sstream>
@@ -22,9 +21,10 @@
 #include "files/file_replace.h"
 #include "files/fit_series_files.h"
 #include "files/model_files.h"
+#include "files/simplex_parameter_file.h"
+#include "forms/long_work.h"
 #include "forms/observation_label.h"
 #include "forms/simplex_options.h"
-#include "platform/app.h"
 #include "text/core/numtext.h"
 #include "text/core/text_cells.h"
 #include "text/optim/iteration_ending.h"
@@ -40,9 +40,15 @@ constexpr const char* kCrLf = "\r\n";
 
 std::string DataPath(const char* name) { return std::string(kDataFolder) + "/" + name; }
 
+// What the simplex reports while it runs: the caption's iteration and log-likelihood.
+struct GarchIterationNote {
+  double iteration = 0.0;
+  double best = 0.0;
+};
+
 class Garch2 : public ui::Form {
  public:
-  Garch2() : Form("GARCH2") {
+  explicit Garch2(GarchInputs in) : Form("GARCH2"), in_(std::move(in)) {
     move(0, 0, 9480, 6690);
     setBackColor(kFormBackground);
     Label0 = &add(Kind::Label, "Label0", 0, 0, 9480, 300);
@@ -90,13 +96,18 @@ class Garch2 : public ui::Form {
     Command2->onClick = [this] { Run(true); };
     Command3->onClick = [this] { Done(); };
     Command4->onClick = [this] { Cancel(); };
-    Command5->onClick = [] { ShowFormFullSize(kSimplexOptionsForm); };
+    Command5->onClick = [this] { ShowSimplexOptions(simplex_); };
     Check1->onClick = [this] { autoRestart_ = Check1->value() == 1; };
     Command7->onClick = [this] { PlotVariances(); };
     Command8->onClick = [] { LeaveGarchProgram(); };
   }
 
  private:
+  using RunWork = LongWork<GarchRun, GarchIterationNote>;
+  using DoneWork = LongWork<GarchRegressionDoneOutcome>;
+
+  // The stopping rules and seed of this form's runs, which SimplexOptions edits.
+  SimplexSettings simplex_;
   void Load() {
     ApplyStandardFontToForm(*this);
     ApplyListFont(*Frame1txt);
@@ -111,15 +122,12 @@ class Garch2 : public ui::Form {
     Text1->setText("");
     Command7->setVisible(false);
     Command8->setVisible(false);
-    GarchProgramState& g = Garch();
-    auto lags = ReadGarchLagFile(DataPath(kGarchLagFile));
-    if (lags) g.lags = *lags;
-    if (g.role == GarchRole::RegressionErrors) {
+    if (in_.role == GarchRole::RegressionErrors) {
       LoadRegression();
       return;
     }
-    const std::string label = GarchModelLabel(g.lags);
-    const std::string spec = GarchSpecificationText(g.lags);
+    const std::string label = GarchModelLabel(in_.lags);
+    const std::string spec = GarchSpecificationText(in_.lags);
     // MODEL.TMP: the model's variables, then its specification.
     std::string yName = "Y";
     if (auto y = ReadVariableFile(DataPath(kYFile)); y && !y->names.empty()) yName = y->names.back();
@@ -135,33 +143,34 @@ class Garch2 : public ui::Form {
                      kSessionTextFile);
 
     std::string failed;
-    g.sample = LoadConstantMeanSample(kDataFolder, S().MissingValueCode, &failed);
-    if (!g.sample) {
+    auto sample = LoadConstantMeanSample(kDataFolder, S().MissingValueCode, &failed);
+    if (!sample) {
       ShowMessage("File TAVOLIN.DAT\\" + failed + " is missing or invalid. Tavolin cannot continue.", 16,
                   "Model with GARCH errors");
-      RestoreGarchBackupsOrSay(g.backups);
+      RestoreGarchBackupsOrSay(in_.backups);
       EndModule();
     }
-    g.b = ConstantMeanStartValues(*g.sample, g.lags);
-    g.estimated = false;
+    sample_ = std::move(*sample);
+    b_ = ConstantMeanStartValues(sample_, in_.lags);
+    estimated_ = false;
     std::string start = "Start values of the parameters:" + std::string(kCrLf);
-    for (double v : g.b) start += FormatNum(v, "00.0000000E+000 ");
+    for (double v : b_) start += FormatNum(v, "00.0000000E+000 ");
     Text1->setText(start + kCrLf);
-    Simplex().rules = ReadSimplexStoppingRules(S().WorkFolder);
-    Simplex().maximize = 0;
-    Simplex().randomStart = 0;
-    Simplex().seed = FreshSeed();
+    simplex_.rules = ReadSimplexStoppingRules(S().WorkFolder);
+    simplex_.maximize = 0;
+    simplex_.randomStart = 0;
+    simplex_.seed = FreshSeed();
     show();
     Command1->setFocus();
   }
 
   // A file the estimation starts from that cannot be written ends the
   // program with the previous model's files back.
-  static void EndUnlessWritten(bool written, const char* file) {
+  void EndUnlessWritten(bool written, const char* file) const {
     if (written) return;
     ShowMessage("File TAVOLIN.DAT\\" + std::string(file) + " cannot be written. Tavolin cannot continue.", 16,
                 "Model with GARCH errors");
-    RestoreGarchBackupsOrSay(Garch().backups);
+    RestoreGarchBackupsOrSay(in_.backups);
     EndModule();
   }
 
@@ -169,139 +178,124 @@ class Garch2 : public ui::Form {
   // this program does not re-estimate goes back to the menu before any
   // file but the lags and the back-ups is written.
   void LoadRegression() {
-    GarchProgramState& g = Garch();
     const auto route = ReadModelRoute(DataPath(kRouteFileName));
     if (!route || !IsGarchRegressionRoute(route.value())) {
-      RestoreGarchBackupsOrSay(g.backups);
+      RestoreGarchBackupsOrSay(in_.backups);
       EndModule();
     }
     std::string failed;
-    g.regression =
+    regression_ =
         LoadGarchRegressionSample(kDataFolder, S().MissingValueCode, std::max<int>(1, S().PeriodsPerYear), &failed);
-    if (!g.regression) {
+    if (!regression_) {
       ShowMessage("File TAVOLIN.DAT\\" + failed + " is missing or invalid. Tavolin cannot continue.", 16,
                   "Model with GARCH errors");
-      RestoreGarchBackupsOrSay(g.backups);
+      RestoreGarchBackupsOrSay(in_.backups);
       EndModule();
     }
-    const GarchRegressionSample& r = *g.regression;
-    g.sample = r.base;
+    const GarchRegressionSample& r = *regression_;
+    sample_ = r.base;
     Label0->setCaption(" Simplex iteration");
-    const std::string spec = RegressionGarchSpecText(g.lags, r.season, r.route);
+    const std::string spec = RegressionGarchSpecText(in_.lags, r.season, r.route);
     EndUnlessWritten(WriteGarchRegressionModelFile(kDataFolder, r, spec), kModelDescriptionFile);
     Text5->setText("GARCH specification:" + std::string(kCrLf) + spec + kCrLf);
     EndUnlessWritten(AppendSessionLines(DataPath(kSessionTextFile),
                                         {"", "Model type: " + r.route + " with GARCH errors", "", Text5->text()}),
                      kSessionTextFile);
-    g.b = RegressionGarchStartValues(r, g.lags);
-    g.estimated = false;
+    b_ = RegressionGarchStartValues(r, in_.lags);
+    estimated_ = false;
     ShowParameters();
     std::string start = std::string(kCrLf) + "Start values of the parameters:";
-    for (double v : g.b) start += FormatNum(v, "00.0000000E+000 ");
+    for (double v : b_) start += FormatNum(v, "00.0000000E+000 ");
     Text1->setText(start + kCrLf);
-    Simplex().rules = ReadSimplexStoppingRules(S().WorkFolder);
-    Simplex().maximize = 0;
-    Simplex().randomStart = 0;
-    Simplex().seed = FreshSeed();
+    simplex_.rules = ReadSimplexStoppingRules(S().WorkFolder);
+    simplex_.maximize = 0;
+    simplex_.randomStart = 0;
+    simplex_.seed = FreshSeed();
     show();
     Command1->setFocus();
   }
 
   GarchModel CurrentModel() const {
-    const GarchProgramState& g = Garch();
-    if (g.role == GarchRole::RegressionErrors) return RegressionGarchModel(*g.regression, g.lags);
-    return ConstantMeanGarchModel(*g.sample, g.lags);
+    if (in_.role == GarchRole::RegressionErrors) return RegressionGarchModel(*regression_, in_.lags);
+    return ConstantMeanGarchModel(sample_, in_.lags);
   }
 
+  // The plot lies over this form, which keeps its results.
   void PlotVariances() {
-    Garch().plotKind = 1;
-    ShowFormFullSize("Plot1");
+    GarchPlotInputs plot;
+    plot.sample = sample_;
+    plot.regression = regression_;
+    ShowGarchPlot(plot);
     Command7->setEnabled(false);
   }
 
-  // Each line goes into the box at once, but the form is drawn and the events run at
-  // most every 50 ms: the completion says a dozen lines within a few
-  // milliseconds, and drawing each one cost more than making it.
   void Say(const std::string& text) {
     Text1->setText(Text1->text() + text);
     Text1->setSelStart(static_cast<int>(Text1->text().size()));
-    const auto now = std::chrono::steady_clock::now();
-    if (now - lastSaid_ < std::chrono::milliseconds(50)) return;
-    lastSaid_ = now;
-    ui::DoEvents();
   }
 
   // The values in the parameter box, when the user changed them; else the
   // vector at full precision that the box shows rounded.
   std::vector<double> RestartValues() {
-    GarchProgramState& g = Garch();
-    const auto b = GarchRestartValues(Frame1txt->text(), g.shownParameters, g.b);
+    const auto b = GarchRestartValues(Frame1txt->text(), shownParameters_, b_);
     if (b) return *b;
     ShowMessage("The parameter values must be numbers, one for each parameter. The last estimates are used.", 0,
                 "Model with GARCH errors");
-    return g.b;
+    return b_;
   }
 
-  void ShowParameters() {
-    GarchProgramState& g = Garch();
-    g.shownParameters = ShowSimplexParameters(*Frame1txt, g.b);
-  }
+  void ShowParameters() { shownParameters_ = ShowSimplexParameters(*Frame1txt, b_); }
+
+  bool Working() const { return runWork_.Running() || doneWork_.Running(); }
 
   void Run(bool restart) {
-    if (busy_) return;
-    GarchProgramState& g = Garch();
-    busy_ = true;
-    cancelRequested_ = false;
+    if (Working()) return;
     for (Control* c : {Command1, Command2, Command3, Command5}) c->setEnabled(false);
     setMousePointer(11);
-    const std::vector<double> start = restart ? RestartValues() : g.b;
+    const std::vector<double> start = restart ? RestartValues() : b_;
     Text1->setText(restart ? "Restarting the simplex iteration" + std::string(kCrLf)
                            : "Simplex iteration: the lag parameters one at a time," + std::string(kCrLf) +
                                  "then all together" + std::string(kCrLf));
-    ui::DoEvents();
     GarchRunOptions o;
-    o.rules = Simplex().rules;
-    o.seed = Simplex().seed;
+    o.rules = simplex_.rules;
+    o.seed = simplex_.seed;
     o.staged = !restart;
     // A regression's ARMA coefficients have no bounds to draw trial points
     // within: its start simplices search along each coordinate.
-    if (g.role == GarchRole::RegressionErrors) o.startSimplex = SimplexStart::CoordinateLineSearch;
-    auto last = std::chrono::steady_clock::now();
-    o.progress = [&](const SimplexProgress& p) {
-      const auto now = std::chrono::steady_clock::now();
-      if (now - last < std::chrono::milliseconds(50)) return;
-      last = now;
-      if (p.kind == SimplexProgress::Kind::Iteration)
-        Label0->setCaption(" GARCH model estimation. Iteration " + Trimmed(NumToText(p.iteration)) +
-                           " Log-Likelihood: " + Trimmed(FormatNum(-p.best, "0.000000000E+00")));
-      ui::DoEvents();
-    };
-    o.interrupted = [this] { return cancelRequested_; };
-    o.keepRestarting = [] { return false; };
-    const GarchModel model = CurrentModel();
-    GarchRun run = EstimateGarch(model, start, o);
-    if (restart && !cancelRequested_ && autoRestart_ && run.ending == IterationEnding::Converged) {
-      // The automatic restart of a Restart: on while a fresh run still raises the likelihood.
-      for (int i = 0; i < 100 && !cancelRequested_; ++i) {
-        o.staged = false;
-        GarchRun next = EstimateGarch(model, run.b, o);
-        const bool better = next.logLikelihood - run.logLikelihood > 1e-10;
-        if (next.logLikelihood >= run.logLikelihood) run = next;
-        if (!better) break;
-      }
-    }
-    busy_ = false;
+    if (in_.role == GarchRole::RegressionErrors) o.startSimplex = SimplexStart::CoordinateLineSearch;
+    // The automatic restart of a Restart: fresh sequences while one still
+    // raises the likelihood.
+    if (restart && autoRestart_) o.freshSequences = kGarchAutoRestarts;
+    runWork_.Start({Command1, Command2, Command3, Command5},
+                   [model = CurrentModel(), start, o](RunWork::Task& task) mutable {
+                     o.progress = [&task](const SimplexProgress& p) {
+                       if (p.kind == SimplexProgress::Kind::Iteration) task.report({p.iteration, p.best});
+                     };
+                     o.interrupted = [&task] { return task.cancelled(); };
+                     return EstimateGarch(model, start, o);
+                   },
+                   {.progress = [this](const GarchIterationNote& n) { ShowIteration(n); },
+                    .beat = {},
+                    .finished = [this](GarchRun&& run) { ShowRun(run); }});
+  }
+
+  void ShowIteration(const GarchIterationNote& n) {
+    Label0->setCaption(" GARCH model estimation. Iteration " + Trimmed(NumToText(n.iteration)) +
+                       " Log-Likelihood: " + Trimmed(FormatNum(-n.best, "0.000000000E+00")));
+  }
+
+  void ShowRun(const GarchRun& run) {
     setMousePointer(0);
-    Label0->setCaption(g.role == GarchRole::RegressionErrors ? " Simplex iteration results"
-                                                             : " GARCH model estimation");
-    if (cancelRequested_) {
+    Label0->setCaption(in_.role == GarchRole::RegressionErrors ? " Simplex iteration results"
+                                                               : " GARCH model estimation");
+    if (runWork_.Cancelled()) {
       CancelAndLeave();
       return;
     }
-    g.b = run.b;
-    g.logLikelihood = run.logLikelihood;
-    g.ending = run.ending;
-    g.estimated = run.ending != IterationEnding::EvaluationFailed && run.ending != IterationEnding::InvalidInput;
+    b_ = run.b;
+    logLikelihood_ = run.logLikelihood;
+    ending_ = run.ending;
+    estimated_ = run.ending != IterationEnding::EvaluationFailed && run.ending != IterationEnding::InvalidInput;
     ShowParameters();
     std::string note = IterationEndingText(run.ending, EndingWording::Garch);
     Say((note.empty() ? "The simplex iteration has converged." : note) + kCrLf +
@@ -310,15 +304,12 @@ class Garch2 : public ui::Form {
     Check1->setVisible(true);
     Command1->setVisible(false);
     Command2->setVisible(true);
-    Command3->setVisible(g.estimated);
+    Command3->setVisible(estimated_);
     for (Control* c : {Command2, Command3, Command5}) c->setEnabled(true);
   }
 
   void Done() {
-    if (busy_) return;
-    GarchProgramState& g = Garch();
-    busy_ = true;
-    cancelRequested_ = false;
+    if (Working()) return;
     Frame1->setVisible(false);
     Check1->setVisible(false);
     Check2->setVisible(false);
@@ -327,23 +318,45 @@ class Garch2 : public ui::Form {
     Command3->setEnabled(false);
     setMousePointer(11);
     Text1->setText("");
-    GarchDoneInputs in;
-    in.lags = g.lags;
-    in.b = g.b;
-    in.logLikelihood = g.logLikelihood;
-    in.ending = g.ending;
+    GarchRegressionDoneInputs ri;
+    GarchDoneInputs& in = ri.common;
+    in.lags = in_.lags;
+    in.b = b_;
+    in.logLikelihood = logLikelihood_;
+    in.ending = ending_;
     in.showVariance = Check2->value() == 1;
     in.specificationText = Text5->text();
-    in.progress = [this](const std::string& t) { Say(t); };
-    in.cancelled = [this] { return cancelRequested_; };
-    if (g.role == GarchRole::RegressionErrors) {
-      DoneRegression(in);
-      return;
+    const bool regression = in_.role == GarchRole::RegressionErrors;
+    if (regression) {
+      in.criteriaShift = kGaussianCriteriaShift;
+      ri.dataType = S().DataType;
+      // The one label the end asks for, made here: the observation labels
+      // read the session, which belongs to the window's thread.
+      ri.label = [next = regression_->base.last + 1, label = ObservationLabel(regression_->base.last + 1)](int t) {
+        return t == next ? label : Whole(t);
+      };
     }
-    const GarchDoneOutcome out = FinishConstantMeanGarch(kDataFolder, *g.sample, in);
-    busy_ = false;
+    doneWork_.Start({Command3},
+                    [this, ri, regression](DoneWork::Task& task) mutable {
+                      // Every piece of the end is shown, in order.
+                      ri.common.progress = [this, &task](const std::string& t) { task.post([this, t] { Say(t); }); };
+                      ri.common.cancelled = [&task] { return task.cancelled(); };
+                      if (regression) return FinishRegressionGarch(kDataFolder, *regression_, ri);
+                      GarchRegressionDoneOutcome out;
+                      out.common = FinishConstantMeanGarch(kDataFolder, sample_, ri.common);
+                      return out;
+                    },
+                    {.progress = {}, .beat = {}, .finished = [this, regression](GarchRegressionDoneOutcome&& out) {
+                       if (regression)
+                         ShowRegressionEnd(out);
+                       else
+                         ShowEnd(out.common);
+                     }});
+  }
+
+  void ShowEnd(const GarchDoneOutcome& out) {
     setMousePointer(0);
-    if (cancelRequested_ || out.stage == GarchDoneStage::Cancelled) {
+    if (doneWork_.Cancelled() || out.stage == GarchDoneStage::Cancelled) {
       CancelAndLeave();
       return;
     }
@@ -354,22 +367,14 @@ class Garch2 : public ui::Form {
       Command4->setVisible(true);
       return;
     }
-    ShowFormByName("GARCHPOSTFIT");
+    ShowGarchMenu({in_.lags, sample_, {}});
   }
 
   // The end of a regression's re-estimation: the results stay on this form,
   // with the plot of the variances and the way back to the menu.
-  void DoneRegression(GarchDoneInputs in) {
-    GarchProgramState& g = Garch();
-    in.criteriaShift = kGaussianCriteriaShift;
-    GarchRegressionDoneInputs ri;
-    ri.common = std::move(in);
-    ri.dataType = S().DataType;
-    ri.label = [](int t) { return ObservationLabel(t); };
-    const GarchRegressionDoneOutcome out = FinishRegressionGarch(kDataFolder, *g.regression, ri);
-    busy_ = false;
+  void ShowRegressionEnd(const GarchRegressionDoneOutcome& out) {
     setMousePointer(0);
-    if (cancelRequested_ || out.common.stage == GarchDoneStage::Cancelled) {
+    if (doneWork_.Cancelled() || out.common.stage == GarchDoneStage::Cancelled) {
       CancelAndLeave();
       return;
     }
@@ -401,41 +406,47 @@ class Garch2 : public ui::Form {
   }
 
   void Cancel() {
-    if (busy_) {
-      cancelRequested_ = true;
-      return;
-    }
+    if (runWork_.Running()) return runWork_.Cancel();
+    if (doneWork_.Running()) return doneWork_.Cancel();
     CancelAndLeave();
   }
 
   void CancelAndLeave() {
-    RestoreGarchBackupsOrSay(Garch().backups);
+    RestoreGarchBackupsOrSay(in_.backups);
     LeaveGarchProgram();
   }
 
-  bool busy_ = false;
-  bool cancelRequested_ = false;
-  std::chrono::steady_clock::time_point lastSaid_;  // when Say last let the events run
+  GarchInputs in_;
+  GarchSample sample_;
+  std::optional<GarchRegressionSample> regression_;  // the second role's
+  std::vector<double> b_;                            // the parameters at full precision
+  std::string shownParameters_;                      // the parameter box as last written
+  double logLikelihood_ = 0.0;
+  IterationEnding ending_ = IterationEnding::InvalidInput;
+  bool estimated_ = false;
   bool autoRestart_ = true;
   Control *Label0, *Text5, *Text1, *Frame1, *Frame1txt, *Check1, *Check2, *Command1, *Command2, *Command3, *Command4,
       *Command5, *Command7, *Command8;
+  // Last, so that they go first: work still going stops before its data do.
+  RunWork runWork_;
+  DoneWork doneWork_;
 };
 
 }  // namespace
 
 std::string ShowSimplexParameters(Control& box, std::span<const double> b) {
-  std::string shown, file;
-  for (double v : b) {
-    shown += FormatNum(v, "##########0.000000") + kCrLf;
-    file += NumToFileText(v) + kCrLf;
-  }
+  std::string shown;
+  for (double v : b) shown += FormatNum(v, "##########0.000000") + kCrLf;
   box.setText(shown);
   // Only a record of the shown values: a failed write is said, and the run goes on.
-  if (!ReplaceHandOverFileContents(DataPath("SIMPLPAR.TMP"), file))
-    ShowMessage("File TAVOLIN.DAT\\SIMPLPAR.TMP cannot be written.", 48, "Model with GARCH errors");
+  if (!WriteSimplexParameterFile(DataPath(kArimaParameterFile), b))
+    ShowMessage("File TAVOLIN.DAT\\" + std::string(kArimaParameterFile) + " cannot be written.", 48,
+                "Model with GARCH errors");
   return box.text();
 }
 
-std::unique_ptr<ui::Form> MakeGarch2() { return std::make_unique<Garch2>(); }
+void ShowGarch2(const GarchInputs& in) {
+  ShowMainForm("GARCH2", [in] { return std::make_unique<Garch2>(in); });
+}
 
 }  // namespace tav

@@ -1,15 +1,18 @@
 #pragma once
-// The GARCH programs' forms and program-wide state: the start form GARCH0,
-// the lag form GARCH1, the estimation form GARCH2 (one form for the
-// constant-mean model and for a regression's errors) and the menu
-// GARCHPOSTFIT. The re-estimation of a regression's errors uses the lag and
-// estimation forms in their second role, and ends on the estimation form.
+// The GARCH programs' forms: the start form GARCH0, the lag form GARCH1, the
+// estimation form GARCH2 (one form for the constant-mean model and for a
+// regression's errors) and the menu GARCHPOSTFIT. The re-estimation of a
+// regression's errors uses the lag and estimation forms in their second
+// role, and ends on the estimation form. Each form receives what the one
+// before it gathered (GarchInputs, then GarchMenuInputs) and passes it on.
+#include <functional>
 #include <memory>
 #include <optional>
 #include <span>
 #include <string>
 #include <vector>
 
+#include "icm/wsicm/wsicm_forms.h"
 #include "num/optim/nelder_mead.h"
 #include "platform/ui.h"
 #include "timeseries/garch/garch_road.h"
@@ -22,24 +25,35 @@ namespace tav {
 // criteria's Gaussian constant goes with the second role.
 enum class GarchRole { ConstantMean, RegressionErrors };
 
-struct GarchProgramState {
+// What the lag form hands to the estimation form.
+struct GarchInputs {
   GarchRole role = GarchRole::ConstantMean;
-  GarchBackups backups;
-  GarchLags lags;
-  std::optional<GarchSample> sample;
-  // The regression whose errors get the GARCH structure (the second role).
-  std::optional<GarchRegressionSample> regression;
-  std::vector<double> b;        // the parameters at full precision
-  std::string shownParameters;  // the parameter box as last written
-  double logLikelihood = 0.0;
-  IterationEnding ending = IterationEnding::InvalidInput;
-  bool estimated = false;
-  int plotKind = 0;  // 1 variances, 2 density of the standardized errors
-  // Whether the program holds the plot window and the WSICM test forms.
-  bool plotWindow = false;
-  bool wsicmTest = false;
+  GarchBackups backups;  // made by the lag form: Cancel copies them back
+  GarchLags lags;        // chosen on the lag form
 };
-GarchProgramState& Garch();
+
+// What the menu receives from the estimate and passes to the forms it opens
+// (the Wald test, the plots, the WSICM test), which give it back when they
+// return: the model's lags, the sample it was estimated on, and the WSICM
+// settings of the program's last test.
+struct GarchMenuInputs {
+  GarchLags lags;
+  GarchSample sample;
+  WsicmKeptSettings wsicm;
+};
+
+// The menu's two plots, and the estimation form's plot of a regression's
+// variances, which lies over that form.
+enum class GarchPlotKind { Variances = 1, Density = 2 };
+struct GarchPlotInputs {
+  GarchPlotKind kind = GarchPlotKind::Variances;
+  GarchSample sample;
+  // The regression whose errors got the GARCH structure (the second role).
+  std::optional<GarchRegressionSample> regression;
+  // The plot's Done; empty: the plot lies over the form that opened it,
+  // which keeps its results, and closes itself.
+  std::function<void()> done;
+};
 
 void RegisterVolfitForms();
 void StartVolfit();
@@ -74,8 +88,12 @@ bool ChooseOfferedLag(ui::Control& offered, ui::Control& chosen, std::vector<int
 std::string ShowSimplexParameters(ui::Control& box, std::span<const double> b);
 
 std::unique_ptr<ui::Form> MakeGarch0();
-std::unique_ptr<ui::Form> MakeGarch1();
-std::unique_ptr<ui::Form> MakeGarch2();
-std::unique_ptr<ui::Form> MakeGarchPostfit();
+// The lag form of a program's role; it makes this run's back-ups.
+std::unique_ptr<ui::Form> MakeGarch1(GarchRole role);
+void ShowGarch1(GarchRole role);
+void ShowGarch2(const GarchInputs& in);
+void ShowGarchMenu(const GarchMenuInputs& in);
+// The plot window over the form that opens it, drawing what `in` holds.
+void ShowGarchPlot(const GarchPlotInputs& in);
 
 }  // namespace tav

@@ -3,6 +3,7 @@
 // when the user is done appends the session text to the output text.
 #include <algorithm>
 #include <filesystem>
+#include <utility>
 
 #include "common/dialogs.h"
 #include "common/folders.h"
@@ -41,7 +42,7 @@ struct MenuOption {
 
 class GarchPostfit : public ui::Form {
  public:
-  GarchPostfit() : Form("GARCHPOSTFIT") {
+  explicit GarchPostfit(GarchMenuInputs in) : Form("GARCHPOSTFIT"), in_(std::move(in)) {
     move(0, 0, 9510, 6315);
     setBackColor(kFormBackground);
     Label0 = &add(Kind::Label, "Label0", 0, 0, 9510, 300);
@@ -76,20 +77,13 @@ class GarchPostfit : public ui::Form {
     Picture1->setBackColor(kWhite);
     AddOptionLabels(*this, *Picture1, kMenuLabels, 3000, 255, [this](int i) { RunMenuLabel(i); });
     options_ = {
-        {" Test parameter restrictions", [] { return Present(kWaldFileName); },
-         [] { ShowSideFormByName(kWaldTestForm); }},
-        {" Plot the GARCH variances", [] { return Present(kGarchVarianceFile) && Garch().plotWindow; },
-         [] {
-           Garch().plotKind = 1;
-           ShowFormFullSize("Plot1");
-         }},
-        {" Kernel estimate of the epsilons", [] { return Present(kGarchEpsilonFile) && Garch().plotWindow; },
-         [] {
-           Garch().plotKind = 2;
-           ShowFormFullSize("Plot1");
-         }},
-        {" WSICM test", [] { return Present(kGarchModelFile) && Present(kGarchDataFile) && Garch().wsicmTest; },
-         [] { ShowMainForm("WSICM0"); }},
+        {" Test parameter restrictions", [] { return Present(kWaldFileName); }, [this] { OpenWaldTest(); }},
+        {" Plot the GARCH variances", [] { return Present(kGarchVarianceFile); },
+         [this] { OpenPlot(GarchPlotKind::Variances); }},
+        {" Kernel estimate of the epsilons", [] { return Present(kGarchEpsilonFile); },
+         [this] { OpenPlot(GarchPlotKind::Density); }},
+        {" WSICM test", [] { return Present(kGarchModelFile) && Present(kGarchDataFile); },
+         [this] { OpenWsicmTest(); }},
     };
 
     onLoad = [this] { Load(); };
@@ -136,6 +130,34 @@ class GarchPostfit : public ui::Form {
     show();
   }
 
+  // The forms the menu opens come back to a menu made from the same inputs.
+  void OpenWaldTest() const {
+    WaldFormOptions wald;
+    wald.showMenu = [in = in_] { ShowGarchMenu(in); };
+    RegisterWaldTestForm(wald);
+    ShowSideFormByName(kWaldTestForm);
+  }
+
+  void OpenPlot(GarchPlotKind kind) const {
+    GarchPlotInputs plot;
+    plot.kind = kind;
+    plot.sample = in_.sample;
+    plot.done = [in = in_] { ShowGarchMenu(in); };
+    ShowGarchPlot(plot);
+  }
+
+  void OpenWsicmTest() const {
+    WsicmFormOptions wsicm;
+    wsicm.showMenu = [in = in_](const WsicmKeptSettings& kept) {
+      GarchMenuInputs back = in;
+      back.wsicm = kept;
+      ShowGarchMenu(back);
+    };
+    wsicm.modelName = GarchModelLabel(in_.lags);
+    wsicm.kept = in_.wsicm;
+    ShowWsicmForms(wsicm);
+  }
+
   void ShowOptionLabels() {
     std::vector<std::string> captions;
     offered_.clear();
@@ -176,6 +198,7 @@ class GarchPostfit : public ui::Form {
     LeaveGarchProgram();
   }
 
+  GarchMenuInputs in_;
   std::vector<MenuOption> options_;
   std::vector<int> offered_;
   Control *Label0, *Text1, *Command4, *Check1, *Command3, *Frame1, *Label1, *Command1, *Command2, *Picture1;
@@ -183,6 +206,8 @@ class GarchPostfit : public ui::Form {
 
 }  // namespace
 
-std::unique_ptr<ui::Form> MakeGarchPostfit() { return std::make_unique<GarchPostfit>(); }
+void ShowGarchMenu(const GarchMenuInputs& in) {
+  ShowMainForm("GARCHPOSTFIT", [in] { return std::make_unique<GarchPostfit>(in); });
+}
 
 }  // namespace tav

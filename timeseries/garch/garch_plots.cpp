@@ -1,11 +1,11 @@
 // The GARCH menu's two plots in the shared plot window: the conditional
 // variances of the estimation sample as a time plot, and a kernel estimate
 // of the density of the standardized errors beside the N(0,1) density. The
-// hooks read the files the estimate left (VARGARCH.TMP, EPSILONGARCH.TMP).
+// hooks read the files the estimate left (VARGARCH.TMP, EPSILONGARCH.TMP,
+// files/garch_files.h).
 #include <algorithm>
 #include <cmath>
 #include <numbers>
-#include <optional>
 
 #include "common/folders.h"
 #include "common/form_display.h"
@@ -22,10 +22,6 @@ namespace {
 
 std::string DataPath(const char* name) { return std::string(kDataFolder) + "/" + name; }
 
-// The values of a plot file (a count line, a quoted caption, then one value
-// a line); nullopt when the file is missing or not in that layout.
-std::optional<NamedSeries> ReadPlotFile(const char* name) { return ReadSingleSeriesFile(DataPath(name)); }
-
 void Refuse(ui::Control& label, const std::string& why) {
   PlotWindow().PlotCaption = why;
   label.setCaption(" " + why);
@@ -33,14 +29,13 @@ void Refuse(ui::Control& label, const std::string& why) {
 
 // A regression's variances: VARGARCH.TMP holds every observation, the
 // sample's values at their places.
-void DrawRegressionVariances(ui::Control& label, ui::Control& picture) {
-  const GarchProgramState& g = Garch();
-  const auto v = ReadPlotFile(kGarchVarianceFile);
-  if (!v || !g.regression || v->values.size() < g.regression->base.last) {
+void DrawRegressionVariances(const GarchRegressionSample& regression, ui::Control& label, ui::Control& picture) {
+  const auto v = ReadGarchVarianceFile(DataPath(kGarchVarianceFile));
+  if (!v || v->values.size() < regression.base.last) {
     Refuse(label, "The file TAVOLIN.DAT\\VARGARCH.TMP is missing or cannot be read.");
     return;
   }
-  const GarchSample& s = g.regression->base;
+  const GarchSample& s = regression.base;
   SeriesPlotData d;
   d.names = {"In-sample error variances of " + s.name};
   d.t1 = s.first;
@@ -51,16 +46,15 @@ void DrawRegressionVariances(ui::Control& label, ui::Control& picture) {
   if (!m.empty()) Refuse(label, m);
 }
 
-void DrawVariances(ui::Control& label, ui::Control& picture) {
+void DrawVariances(const GarchPlotInputs& in, ui::Control& label, ui::Control& picture) {
   PlotWindow().PictureKind = 1;
-  if (Garch().role == GarchRole::RegressionErrors) return DrawRegressionVariances(label, picture);
-  const auto v = ReadPlotFile(kGarchVarianceFile);
-  const GarchProgramState& g = Garch();
-  if (!v || !g.sample) {
+  if (in.regression) return DrawRegressionVariances(*in.regression, label, picture);
+  const auto v = ReadGarchVarianceFile(DataPath(kGarchVarianceFile));
+  if (!v) {
     Refuse(label, "The file TAVOLIN.DAT\\VARGARCH.TMP is missing or cannot be read.");
     return;
   }
-  SeriesPlotData d = GarchVariancePlotData(*g.sample, *v);
+  SeriesPlotData d = GarchVariancePlotData(in.sample, *v);
   PlotWindow().PlotCaption = v->name;
   const PlotMessage m = DrawSeriesPlot(picture, d);
   if (!m.empty()) Refuse(label, m);
@@ -68,7 +62,7 @@ void DrawVariances(ui::Control& label, ui::Control& picture) {
 
 void DrawDensity(ui::Control& label, ui::Control& picture) {
   PlotWindow().PictureKind = 2;
-  const auto e = ReadPlotFile(kGarchEpsilonFile);
+  const auto e = ReadGarchEpsilonFile(DataPath(kGarchEpsilonFile));
   if (!e || e->values.size() == 0) {
     Refuse(label, "The file TAVOLIN.DAT\\EPSILONGARCH.TMP is missing or cannot be read.");
     return;
@@ -115,27 +109,31 @@ GarchDensityCurves GarchDensityCurves::Of(const Eigen::VectorXd& e) {
   return c;
 }
 
-void RegisterGarchPlots() {
-  RegisterPlotWindow();
-  Garch().plotWindow = true;
+void RegisterGarchPlots() { RegisterPlotWindow(); }
+
+void ShowGarchPlot(const GarchPlotInputs& in) {
+  // The window draws what this plot's hooks hold until the next plot is shown.
   PlotHooks& h = PlotWindow().Hooks;
-  h.DrawPlot = [](ui::Control& label, ui::Control& picture) {
-    if (Garch().plotKind == 1) DrawVariances(label, picture);
-    if (Garch().plotKind == 2) DrawDensity(label, picture);
+  const bool variances = in.kind == GarchPlotKind::Variances;
+  h.DrawPlot = [in, variances](ui::Control& label, ui::Control& picture) {
+    if (variances)
+      DrawVariances(in, label, picture);
+    else
+      DrawDensity(label, picture);
   };
-  h.PlotDoubleClick = [](ui::Control& picture) {
-    if (Garch().plotKind == 1) MarkObservation(picture);
+  h.PlotDoubleClick = [variances](ui::Control& picture) {
+    if (variances) MarkObservation(picture);
   };
-  h.PlotMouseMove = [](double x, double y, ui::Control& label, ui::Control& picture) {
-    if (Garch().plotKind == 1) ShowPointerObservation(x, y, label, picture);
+  h.PlotMouseMove = [variances](double x, double y, ui::Control& label, ui::Control& picture) {
+    if (variances) ShowPointerObservation(x, y, label, picture);
   };
-  h.Done = [] {
-    if (Garch().role != GarchRole::RegressionErrors) return ShowMainForm("GARCHPOSTFIT");
-    // The plot lies over the estimation form, which keeps its results.
+  h.Done = [done = in.done] {
+    if (done) return done();
     Display().SideSlot = {};
     Display().FirstSideSlot = {};
     if (ui::Form* f = ui::LoadedForm("Plot1")) f->unload();
   };
+  ShowFormFullSize("Plot1");
 }
 
 }  // namespace tav

@@ -9,6 +9,7 @@
 #include "files/estimation_handover.h"
 #include "files/file_replace.h"
 #include "files/fit_series_files.h"
+#include "files/forecast_file.h"
 #include "files/model_files.h"
 #include "files/variable_file.h"
 #include "forms/simplex_stores.h"
@@ -23,8 +24,6 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr const char* kCrLf = "\r\n";
-
-bool ReplaceText(const fs::path& path, const std::string& text) { return ReplaceHandOverFileContents(path, text); }
 
 void RemoveFile(const fs::path& path) {
   std::error_code ec;
@@ -81,17 +80,12 @@ GarchStartOutcome WriteConstantMeanModel(const fs::path& data, const GarchSeries
   }
   SeriesSet ys{{y.name}, y.values};
   const bool ok = WriteVariableFile(data / kYFile, ys) && WriteSingleSeriesFile(data / kResidualFile, u) &&
-                  WriteModelStepList(data / "CURVFITMOD.TMP", LinearModelSteps(1)) &&
+                  WriteModelStepList(data / kModelProgramFile, LinearModelSteps(1)) &&
                   WriteWaldInputs(data / kWaldFileName, w) &&
                   WriteModelRoute(data / kRouteFileName, "LINFIT", RouteQuoting::Bare) &&
                   WriteObservationFlagsFile(data / kObservationFlagsFile, obs) &&
                   WriteGarchDataFile(data / kGarchDataFile, c.name, garchData);
   return ok ? GarchStartOutcome::Written : GarchStartOutcome::WriteFailed;
-}
-
-std::string GarchBackupName(const std::string& original) {
-  if (original == kWaldFileName) return "WALDTMP.TMP";
-  return original.substr(0, original.find('.')) + "TMP.TMP";
 }
 
 GarchBackups MakeGarchBackups(const fs::path& data) {
@@ -220,37 +214,38 @@ GarchRun EstimateGarch(const GarchModel& model, std::vector<double> start, const
   const int mean = model.k + model.nA;
   const int full = model.fullCount();
   if (static_cast<int>(start.size()) != full) return run;
-  // Where the start simplices draw their trial points; the objective itself
-  // bounds only the mean parameters and keeps the variance ones positive.
-  const double scale = std::sqrt(std::max(start[static_cast<size_t>(mean)], 1e-12));
-  std::vector<double> lower(full), upper(full);
-  for (int j = 0; j < full; ++j) {
-    if (j < mean) {
-      lower[j] = start[j] - 2 * scale;
-      upper[j] = start[j] + 2 * scale;
-    } else if (j == mean) {
-      lower[j] = 0.0;
-      upper[j] = 2.0 * start[j];
-    } else {
-      lower[j] = 0.0;
-      upper[j] = 1.0;
-    }
-  }
-  const int firstStage = o.staged ? mean + 2 : full;
-  for (int used = std::min(firstStage, full); used <= full; ++used) {
+  // The box the start simplices draw their trial points in, set around the
+  // point a sequence starts from (the stages all draw in the first one's);
+  // the objective itself bounds only the mean parameters and keeps the
+  // variance ones positive.
+  const auto inputsAround = [&](std::span<const double> centre, std::span<const double> from, int used) {
+    const double scale = std::sqrt(std::max(centre[static_cast<size_t>(mean)], 1e-12));
     SimplexInputs in;
-    in.start.assign(start.begin(), start.begin() + used);
-    in.lower.assign(lower.begin(), lower.begin() + used);
-    in.upper.assign(upper.begin(), upper.begin() + used);
+    in.start.assign(from.begin(), from.begin() + used);
+    for (int j = 0; j < used; ++j) {
+      const double c = centre[static_cast<size_t>(j)];
+      in.lower.push_back(j < mean ? c - 2 * scale : 0.0);
+      in.upper.push_back(j < mean ? c + 2 * scale : (j == mean ? 2.0 * c : 1.0));
+    }
     in.rules = o.rules;
     in.startSimplex = o.startSimplex;
     in.lineSearchStep = o.lineSearchStep;
+    return in;
+  };
+  const std::vector<double> centre = start;
+  const int firstStage = o.staged ? mean + 2 : full;
+  for (int used = std::min(firstStage, full); used <= full; ++used) {
+    const SimplexInputs in = inputsAround(centre, start, used);
     SimplexSequenceOptions so;
     so.seed = o.seed + static_cast<uint32_t>(used);
+    if (used == full && o.freshSequences > 0) {
+      so.freshSequences = o.freshSequences;
+      so.freshSequenceGain = kGarchFreshSequenceGain;
+      so.freshSequenceInputs = [&](std::span<const double> from) { return inputsAround(from, from, full); };
+    }
     SimplexSequenceCallbacks cb;
     cb.progress = o.progress;
     cb.interrupted = o.interrupted;
-    if (used == full) cb.keepRestarting = o.keepRestarting;
     const SimplexSequenceResult r =
         MinimizeSimplexSequence([&](std::span<const double> b) { return GarchObjective(model, b); }, in, so, cb);
     run.runs += r.runs;
@@ -276,20 +271,15 @@ bool WriteGarchVarianceFiles(const fs::path& data, const GarchSample& sample, co
   const GarchModel model = ConstantMeanGarchModel(sample, lags);
   const GarchTerms terms = GarchLogLikelihoodTerms(model, b);
   if (terms.status != NumericStatus::Success) {
-    RemoveFile(data / kGarchVarianceFile);
-    RemoveFile(data / kGarchEpsilonFile);
+    RemoveGarchVarianceFiles(data);
     return false;
   }
   const std::string label = GarchModelLabel(lags);
-  std::string v = "1" + std::string(kCrLf) + "\"" + label + " variances of " + sample.name + "\"" + kCrLf;
-  std::string e = "1" + std::string(kCrLf) + "\"" + label + " epsilons of " + sample.name + "\"" + kCrLf;
-  for (Eigen::Index t = 0; t < terms.variances.size(); ++t) {
-    v += NumToFileText(terms.variances(t)) + kCrLf;
-    e += NumToFileText(terms.e(t) / std::sqrt(terms.variances(t))) + kCrLf;
-  }
-  if (ReplaceText(data / kGarchVarianceFile, v) && ReplaceText(data / kGarchEpsilonFile, e)) return true;
-  RemoveFile(data / kGarchVarianceFile);
-  RemoveFile(data / kGarchEpsilonFile);
+  const NamedSeries v{label + " variances of " + sample.name, terms.variances};
+  const NamedSeries e{label + " epsilons of " + sample.name, terms.e.array() / terms.variances.array().sqrt()};
+  if (WriteGarchVarianceFile(data / kGarchVarianceFile, v) && WriteGarchEpsilonFile(data / kGarchEpsilonFile, e))
+    return true;
+  RemoveGarchVarianceFiles(data);
   return false;
 }
 
@@ -474,7 +464,7 @@ bool WriteGarchResultsHandOver(const fs::path& data, const GarchResultsText& res
   if (unwritten.empty())
     NoteUnwritten(WriteModelRoute(data / kRouteFileName, route + "-GARCH", RouteQuoting::Quoted), data / kRouteFileName,
                   unwritten);
-  RemoveFile(data / "FORCAST.TMP");
+  RemoveFile(data / kOneStepForecastFile);
   return true;
 }
 

@@ -64,8 +64,6 @@ GarchBackups MakeGarchBackups(const std::filesystem::path& dataFolder);
                                                            const GarchBackups& backups);
 // The message that names the originals RestoreGarchBackups could not restore.
 std::string UnrestoredBackupsMessage(const std::vector<std::string>& unrestored);
-// The back-up file of an original ("U.TMP" -> "UTMP.TMP").
-std::string GarchBackupName(const std::string& original);
 
 // The largest lag offered: n / 4 rounded, halves to the even neighbour.
 int GarchLargestOfferedLag(int n);
@@ -109,8 +107,14 @@ struct GarchRunOptions {
   double lineSearchStep = 0.01;
   std::function<void(const SimplexProgress&)> progress;
   std::function<bool()> interrupted;
-  std::function<bool()> keepRestarting;  // the user's automatic restart
+  // The user's Auto restart: after a converged run, up to this many fresh
+  // sequences while each raises the log-likelihood by more than
+  // kGarchFreshSequenceGain.
+  int freshSequences = 0;
 };
+
+inline constexpr int kGarchAutoRestarts = 100;
+inline constexpr double kGarchFreshSequenceGain = 1e-10;
 
 struct GarchRun {
   std::vector<double> b;

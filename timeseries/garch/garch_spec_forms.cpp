@@ -10,6 +10,7 @@
 #include "files/estimation_handover.h"
 #include "files/file_replace.h"
 #include "files/fit_series_files.h"
+#include "files/model_files.h"
 #include "text/core/numtext.h"
 #include "text/core/text_cells.h"
 #include "timeseries/garch/garch_forms.h"
@@ -86,7 +87,7 @@ class Garch0 : public ui::Form {
 
 class Garch1 : public ui::Form {
  public:
-  Garch1() : Form("GARCH1") {
+  explicit Garch1(GarchRole role) : Form("GARCH1"), role_(role) {
     move(0, 0, 9480, 6690);
     setBackColor(kFormBackground);
     Label0 = &add(Kind::Label, "Label0", 0, 0, 9480, 300);
@@ -132,7 +133,7 @@ class Garch1 : public ui::Form {
       if (FirstActivation()) StyleTitleLabel(*this, *Label0);
     };
     Command1->onClick = [this] { SpecificationOk(); };
-    Command2->onClick = [] { ShowMainForm("GARCH1"); };
+    Command2->onClick = [this] { ShowGarch1(role_); };
     Command3->onClick = [] { LeaveGarchProgram(); };
   }
 
@@ -141,11 +142,11 @@ class Garch1 : public ui::Form {
     ApplyStandardFontToForm(*this);
     Command1->setEnabled(false);
     Text2->setText("");
-    if (Garch().role == GarchRole::RegressionErrors) {
+    if (role_ == GarchRole::RegressionErrors) {
       LoadForRegression();
       return;
     }
-    for (const char* f : {kResidualFile, kWaldFileName, "CURVFITMOD.TMP"}) {
+    for (const char* f : {kResidualFile, kWaldFileName, kModelProgramFile}) {
       std::error_code ec;
       if (!std::filesystem::is_regular_file(DataPath(f), ec) || std::filesystem::file_size(DataPath(f), ec) == 0) {
         ShowMessage("File TAVOLIN.DAT\\" + std::string(f) + " is missing. Tavolin cannot continue.", 16,
@@ -153,12 +154,12 @@ class Garch1 : public ui::Form {
         EndModule();
       }
     }
-    Garch().backups = MakeGarchBackups(kDataFolder);
+    backups_ = MakeGarchBackups(kDataFolder);
     const int n = GarchEstimationSampleSize(kDataFolder);
     if (n < 1) {
       // No observation to estimate from: the divisions of the estimation would be by zero.
       ShowMessage("The estimation sample is empty. Tavolin cannot continue.", 16, "Model with GARCH errors");
-      RestoreGarchBackupsOrSay(Garch().backups);
+      RestoreGarchBackupsOrSay(backups_);
       EndModule();
     }
     int L = GarchLargestOfferedLag(n);
@@ -202,7 +203,7 @@ class Garch1 : public ui::Form {
       ShowMessage(GarchRegressionRefusalText(refusal), 16, "Model with GARCH errors");
       EndModule();
     }
-    Garch().backups = MakeGarchBackups(kDataFolder);
+    backups_ = MakeGarchBackups(kDataFolder);
     const int n = GarchEstimationSampleSize(kDataFolder);
     int L = GarchLargestOfferedLag(n);
     if (L < 1) {
@@ -254,7 +255,7 @@ class Garch1 : public ui::Form {
 
   void AddChosenLag(int g) {
     if (!ChooseOfferedLag(*Offered[g], *Chosen[g], chosen_.groups[static_cast<size_t>(g)])) return;
-    if (Garch().role == GarchRole::RegressionErrors) {
+    if (role_ == GarchRole::RegressionErrors) {
       Text2->setText(RegressionGarchChoiceText(chosen_, season_, route_));
       if (g == 2 || g == 3) Command1->setEnabled(true);
       return;
@@ -292,10 +293,11 @@ class Garch1 : public ui::Form {
                   "Model with GARCH errors");
       return;
     }
-    Garch().lags = chosen_;
-    ShowMainForm("GARCH2");
+    ShowGarch2({role_, backups_, chosen_});
   }
 
+  GarchRole role_;
+  GarchBackups backups_;  // this run's, from the load
   GarchLags chosen_;
   int season_ = 1;
   std::string route_;
@@ -318,6 +320,9 @@ bool ChooseOfferedLag(Control& offered, Control& chosen, std::vector<int>& lags)
 }
 
 std::unique_ptr<ui::Form> MakeGarch0() { return std::make_unique<Garch0>(); }
-std::unique_ptr<ui::Form> MakeGarch1() { return std::make_unique<Garch1>(); }
+std::unique_ptr<ui::Form> MakeGarch1(GarchRole role) { return std::make_unique<Garch1>(role); }
+void ShowGarch1(GarchRole role) {
+  ShowMainForm("GARCH1", [role] { return MakeGarch1(role); });
+}
 
 }  // namespace tav

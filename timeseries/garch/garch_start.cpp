@@ -12,17 +12,10 @@
 #include "forms/observation_label.h"
 #include "forms/selection_forms.h"
 #include "forms/simplex_options.h"
-#include "icm/wsicm/wsicm_forms.h"
-#include "regression/postfit/postfit_windows.h"
 #include "timeseries/garch/garch_forms.h"
 #include "timeseries/garch/garch_plots.h"
 
 namespace tav {
-
-GarchProgramState& Garch() {
-  static GarchProgramState state;
-  return state;
-}
 
 void LeaveGarchProgram() { EndModule(); }
 
@@ -66,7 +59,7 @@ void ContinueWithSeries() {
   c.last = Sel().LastChosenObs;
   switch (WriteConstantMeanModel(kDataFolder, c)) {
     case GarchStartOutcome::Written:
-      ShowMainForm("GARCH1");
+      ShowGarch1(GarchRole::ConstantMean);
       return;
     case GarchStartOutcome::GapInTimeSeries:
       ShowMessage(GarchGapMessage(), 16, "Module " + ProgramName());
@@ -89,20 +82,8 @@ void ContinueWithSeries() {
 
 void RegisterVolfitForms() {
   RegisterSelectionForms();
-  RegisterSimplexOptionsForm();
-  WaldFormOptions wald;
-  wald.showMenu = [] { ShowMainForm("GARCHPOSTFIT"); };
-  RegisterWaldTestForm(wald);
   RegisterGarchPlots();
-  WsicmFormOptions wsicm;
-  wsicm.showMenu = [] { ShowMainForm("GARCHPOSTFIT"); };
-  wsicm.modelName = [] { return GarchModelLabel(Garch().lags); };
-  RegisterWsicmForms(wsicm);
-  Garch().wsicmTest = true;
   ui::RegisterForm("GARCH0", MakeGarch0);
-  ui::RegisterForm("GARCH1", MakeGarch1);
-  ui::RegisterForm("GARCH2", MakeGarch2);
-  ui::RegisterForm("GARCHPOSTFIT", MakeGarchPostfit);
 }
 
 void StartVolfit() {

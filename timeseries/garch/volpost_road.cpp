@@ -31,11 +31,6 @@ bool Present(const fs::path& p) {
   return fs::is_regular_file(p, ec) && fs::file_size(p, ec) > 0;
 }
 
-void RemoveFile(const fs::path& path) {
-  std::error_code ec;
-  fs::remove(path, ec);
-}
-
 double Single(double x) { return static_cast<double>(static_cast<float>(x)); }
 
 // Numbers separated by blanks, commas or line ends, as the builder writes them.
@@ -379,8 +374,7 @@ GarchRegressionVariances WriteGarchRegressionVariances(const fs::path& data, con
                                                        const std::string& seriesName) {
   GarchRegressionVariances out;
   const auto failed = [&] {
-    RemoveFile(data / kGarchVarianceFile);
-    RemoveFile(data / kGarchEpsilonFile);
+    RemoveGarchVarianceFiles(data);
     return out;
   };
   const GarchModel model = RegressionGarchModel(s, lags);
@@ -394,14 +388,12 @@ GarchRegressionVariances WriteGarchRegressionVariances(const fs::path& data, con
   const GarchVarianceResult V = GarchConditionalVariances(e2, w, lags, s.season, model.presample, n);
   if (V.status != NumericStatus::Success) return failed();
   const int N = static_cast<int>(s.base.obs.flags.size());
-  std::string text = "1" + std::string(kCrLf) + "\"" + seriesName + "\"" + kCrLf;
-  for (int t = 1; t <= N; ++t) {
-    const bool in = t >= s.base.first && t <= s.base.last;
-    text += NumToFileText(in ? V.V(t - s.base.first) : s.base.missingCode) + kCrLf;
-  }
-  if (!ReplaceHandOverFileContents(data / kGarchVarianceFile, text)) return failed();
+  NamedSeries variances{seriesName, Eigen::VectorXd::Constant(N, s.base.missingCode)};
+  for (int t = s.base.first; t <= std::min(s.base.last, N); ++t) variances.values(t - 1) = V.V(t - s.base.first);
+  if (!WriteGarchVarianceFile(data / kGarchVarianceFile, variances)) return failed();
   // No density file of the constant-mean program may stay beside this model's variances.
-  RemoveFile(data / kGarchEpsilonFile);
+  std::error_code ec;
+  fs::remove(data / kGarchEpsilonFile, ec);
   out.written = true;
   out.V = V.V;
   return out;

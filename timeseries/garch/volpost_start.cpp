@@ -14,16 +14,11 @@
 namespace tav {
 
 void RegisterVolpostForms() {
-  RegisterSimplexOptionsForm();
   RegisterGarchPlots();
-  ui::RegisterForm("GARCH1", MakeGarch1);
-  ui::RegisterForm("GARCH2", MakeGarch2);
+  ui::RegisterForm("GARCH1", [] { return MakeGarch1(GarchRole::RegressionErrors); });
 }
 
-void StartVolpost() {
-  S().ReturnModule = "POSTFIT";
-  Garch().role = GarchRole::RegressionErrors;
-}
+void StartVolpost() { S().ReturnModule = "POSTFIT"; }
 
 void StartVolpostSession() {
   KeepSessionDataSetHeader();

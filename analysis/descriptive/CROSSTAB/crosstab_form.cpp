@@ -13,6 +13,7 @@
 #include "files/file_replace.h"
 #include "files/handover_lines.h"
 #include "files/regular_file.h"
+#include "files/session_file_names.h"
 #include "forms/observation_label.h"
 #include "forms/selection_forms.h"
 #include "platform/app.h"
@@ -62,8 +63,8 @@ class CrossTabForm : public ui::Form {
     Label2->setBorderStyle(1);
     Label2->setWordWrap(true);
     Label2->setVisible(false);
-    Command3->onClick = [this] { OpenText(Command3, "CROSSTAB.TMP"); };
-    Command5->onClick = [this] { OpenText(Command5, "SDT_DATA.TMP"); };
+    Command3->onClick = [this] { OpenText(Command3, kCrossTableTextFile); };
+    Command5->onClick = [this] { OpenText(Command5, kCrossTableValuesFile); };
     Command2->onClick = [this] { OpenCsv(); };
     Command6->onClick = [this] {
       unload();
@@ -115,8 +116,9 @@ class CrossTabForm : public ui::Form {
       const char* name;
       std::string text;
     };
-    const File files[] = {
-        {"CROSSTAB.TMP", DataTableText(in)}, {"TMP.CSV", DataTableCsv(in)}, {"SDT_DATA.TMP", SpaceDelimitedText(in)}};
+    const File files[] = {{kCrossTableTextFile, DataTableText(in)},
+                          {kCrossTableCsvFile, DataTableCsv(in)},
+                          {kCrossTableValuesFile, SpaceDelimitedText(in)}};
     std::string failed;
     bool wantedWritten = true;
     for (const File& f : files) {
@@ -131,7 +133,7 @@ class CrossTabForm : public ui::Form {
     ui::SetScreenMousePointer(0);
     if (!failed.empty()) {
       const std::string note =
-          wanted == "TMP.CSV" ? " If the spreadsheet program has TMP.CSV open, close it first." : "";
+          wanted == kCrossTableCsvFile ? " If the spreadsheet program has TMP.CSV open, close it first." : "";
       ShowMessage("Could not write TAVOLIN.DAT/" + failed + "." + note, 0, "Oops!");
     }
     return wantedWritten;
@@ -153,8 +155,8 @@ class CrossTabForm : public ui::Form {
 
   void OpenCsv() {
     Busy(true);
-    const std::string path = std::filesystem::absolute(DataFolderFile("TMP.CSV")).string();
-    if (WriteAllFiles("TMP.CSV") || std::filesystem::exists(path)) {
+    const std::string path = std::filesystem::absolute(DataFolderFile(kCrossTableCsvFile)).string();
+    if (WriteAllFiles(kCrossTableCsvFile) || std::filesystem::exists(path)) {
       if (ui::HasAssociatedProgram(path) && ui::OpenDocument(path)) {
         csvOpened_ = true;
       } else {

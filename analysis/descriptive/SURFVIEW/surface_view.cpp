@@ -63,9 +63,10 @@ bool LoadSurfaceGrid() {
   const bool data = DataFolderWritable() == 1;
   const std::string folder = Folder();
   s.SurfaceFilePath = InFolder(folder, kSurfaceGridFile);
-  s.SurfaceHelpPath = InFolder(folder, "Plot3D_Help.tmp");
-  s.SurfaceCsvPath = InFolder(folder, "Plot3D_CSV.tmp");
-  const std::string shown = data ? std::string(kDataFolder) + "\\Plot3D.tmp" : S().WorkFolder + "/Plot3D.tmp";
+  s.SurfaceHelpPath = InFolder(folder, kSurfaceHelpFile);
+  s.SurfaceCsvPath = InFolder(folder, kSurfaceCsvFile);
+  const std::string shown =
+      data ? std::string(kDataFolder) + "\\" + kSurfaceGridFile : S().WorkFolder + "/" + kSurfaceGridFile;
   std::error_code ec;
   if (!fs::is_regular_file(s.SurfaceFilePath, ec)) {
     ShowMessage("File " + shown + " is missing", 0, "Fatal error in module " + ProgramName());

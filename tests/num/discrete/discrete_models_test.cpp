@@ -9,6 +9,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "num/discrete/outcome_probabilities.h"
 #include "num/linalg/matrix_inversion.h"
 #include "tests/num/discrete/discrete_reference.h"
 #include "tests/support/tolerance.h"
@@ -58,7 +59,6 @@ TEST(DiscreteModels, EstimatesStandardErrorsAndLogLikelihoodsAgreeWithStatsmodel
     // The documented stopping rule, and a tight one that shows the limit of
     // the method's own accuracy.
     for (const double tolerance : {1e-5, 1e-11}) {
-      if (c.model == DiscreteModel::OrderedLogit && tolerance > 1e-6) continue;  // linear convergence: see below
       const DiscreteEstimate e = Estimate(c, tolerance);
       ASSERT_EQ(e.status, NumericStatus::Success) << static_cast<int>(e.failure);
       EXPECT_TRUE(e.converged);
@@ -76,14 +76,54 @@ TEST(DiscreteModels, EstimatesStandardErrorsAndLogLikelihoodsAgreeWithStatsmodel
   }
 }
 
-TEST(DiscreteModels, OrderedLogitUnderTheDocumentedRuleStopsNearTheMaximum) {
-  // Its outer-product steps converge linearly, so the rule 1e-5 on the
-  // change leaves the estimates within about that distance.
-  const auto ref = test::DiscreteValues("discrete_models.csv");
-  const DiscreteEstimate e = Estimate(kCases[5], 1e-5);
-  ASSERT_TRUE(e.converged);
-  for (Eigen::Index i = 0; i < e.b.size(); ++i)
-    EXPECT_CLOSE(e.b(i), ref.at("ordered_b" + std::to_string(i + 1)), test::Abs(1e-4));
+// Under the documented rule the ordered logit's outer-product steps stop
+// about the tolerance away from the maximum (they converge linearly); the
+// steps with the exact Hessian that follow them reach it to the digits the
+// results print (six decimals, seven for the probabilities), here on data
+// whose large constant shows the difference, against an optimum found by
+// another method in another parameterization.
+TEST(DiscreteModels, OrderedLogitUnderTheDocumentedRuleReachesTheMaximum) {
+  const auto ref = test::DiscreteValues("ordered_logit_optimum.csv");
+  const DiscreteData d = DiscreteInput("ordered_level_input.csv");
+  DiscreteEstimationInputs in;
+  in.model = DiscreteModel::OrderedLogit;
+  in.data = d;
+  const DiscreteEstimate e = EstimateDiscreteModel(in);
+  ASSERT_EQ(e.status, NumericStatus::Success);
+  ASSERT_EQ(e.b.size(), 5);
+  const double n = static_cast<double>(d.y.size());
+  for (Eigen::Index i = 0; i < e.b.size(); ++i) {
+    const std::string index = std::to_string(i + 1);
+    EXPECT_CLOSE(e.b(i), ref.at("ordered_level_b" + index), test::Abs(1e-9)) << "b" << index;
+    EXPECT_CLOSE(std::sqrt(e.V(i, i) / n), ref.at("ordered_level_se" + index), Rel(1e-8)) << "se" << index;
+  }
+  EXPECT_CLOSE(e.logLikelihood, ref.at("ordered_level_ll"), Rel(1e-13));
+  const auto p = OutcomeProbabilities(DiscreteModel::OrderedLogit, d.M, 1, d.X.row(0), e.b);
+  ASSERT_TRUE(p);
+  for (int j = 0; j <= d.M; ++j)
+    EXPECT_EQ((*p)(j), RoundTo7Decimals(ref.at("ordered_level_p_obs1_" + std::to_string(j)))) << j;
+}
+
+// The exact Hessian against central differences of the score, away from
+// the maximum, with every kind of category (first, inner, last).
+TEST(DiscreteModels, OrderedLogitExactHessianIsTheDerivativeOfTheScore) {
+  const DiscreteData d = DiscreteInput("discrete_ordered_input.csv");
+  Eigen::VectorXd b(5);
+  b << 0.5, -0.2, 0.3, 0.4, -0.3;
+  const NewtonDerivatives exact = OrderedLogitExactDerivatives(d, b);
+  ASSERT_EQ(exact.status, NumericStatus::Success);
+  const NewtonDerivatives opg = DiscreteDerivatives(DiscreteModel::OrderedLogit, d, b);
+  EXPECT_EQ(exact.g, opg.g);
+  const double h = 1e-6;
+  for (Eigen::Index j = 0; j < b.size(); ++j) {
+    Eigen::VectorXd up = b, down = b;
+    up(j) += h;
+    down(j) -= h;
+    const Eigen::VectorXd column =
+        (OrderedLogitExactDerivatives(d, up).g - OrderedLogitExactDerivatives(d, down).g) / (2 * h);
+    for (Eigen::Index i = 0; i < b.size(); ++i)
+      EXPECT_CLOSE(exact.H(i, j), column(i), RelAbs(1e-7, 1e-9)) << i << "," << j;
+  }
 }
 
 TEST(DiscreteModels, LogLikelihoodsAtZero) {

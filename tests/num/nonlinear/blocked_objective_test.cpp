@@ -5,6 +5,7 @@
 // derivatives, which evaluate groups of rows too, are those of one row at a
 // time.
 #include <gtest/gtest.h>
+#include <sched.h>
 
 #include <algorithm>
 #include <atomic>
@@ -490,6 +491,33 @@ TEST(BlockPool, EveryBlockRunsOnceOnTheGivenWorkers) {
   }
   EXPECT_GE(BlockPool::DefaultWorkers(), 1);
   EXPECT_LE(BlockPool::DefaultWorkers(2), 2);
+}
+
+// Held to one processor, the process runs its sums inline; a team made
+// larger than that anyway (its threads keep the mask they were made under)
+// still does every block once, its waiting threads giving way to the one
+// with work.
+TEST(BlockPool, OnOneProcessorTheSumsRunInlineAndALargerTeamStillFinishes) {
+  cpu_set_t before;
+  CPU_ZERO(&before);
+  ASSERT_EQ(sched_getaffinity(0, sizeof before, &before), 0);
+  int first = 0;
+  while (!CPU_ISSET(first, &before)) ++first;
+  cpu_set_t one;
+  CPU_ZERO(&one);
+  CPU_SET(first, &one);
+  ASSERT_EQ(sched_setaffinity(0, sizeof one, &one), 0);
+  EXPECT_EQ(BlockPool::DefaultWorkers(), 1);
+  {
+    BlockPool pool(4);
+    for (int run = 0; run < 500; ++run) {
+      const int blocks = 1 + run % 23;
+      std::vector<std::atomic<int>> runs(static_cast<size_t>(blocks));
+      pool.Run(blocks, [&](int block, int) { runs[static_cast<size_t>(block)]++; });
+      for (int b = 0; b < blocks; ++b) ASSERT_EQ(runs[static_cast<size_t>(b)].load(), 1) << run << "/" << b;
+    }
+  }
+  ASSERT_EQ(sched_setaffinity(0, sizeof before, &before), 0);
 }
 
 }  // namespace

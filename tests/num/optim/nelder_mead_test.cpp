@@ -423,6 +423,70 @@ TEST(SimplexSequence, RestartPoliciesEndTheSameRunsEarlier) {
 // With start values reused, a run's start point is evaluated once (for
 // runStarted and the run alike) and a restart's not at all: the same runs,
 // 2 runs - 1 evaluations fewer (runs - 1 without runStarted).
+// Fresh sequences after a converged one: each is the sequence a caller
+// would start from the best point with the same seed, taken while it gains
+// more than the stated amount; the box the start simplices draw in moves
+// with the start when the caller says so.
+TEST(SimplexSequence, FreshSequencesGoOnWhileTheyGainAndDrawInTheirOwnBox) {
+  constexpr double kLoose = 5e-2;
+  const auto boxAround = [](std::span<const double> from) {
+    SimplexInputs in = Valley(kLoose, 10000);
+    in.start.assign(from.begin(), from.end());
+    for (size_t j = 0; j < from.size(); ++j) {
+      in.lower[j] = from[j] - 0.5;
+      in.upper[j] = from[j] + 0.5;
+    }
+    return in;
+  };
+  for (const bool moving : {false, true}) {
+    SCOPED_TRACE(moving);
+    const double gain = 1e-12;
+    SimplexSequenceOptions options{21u, 20};
+    options.freshSequences = 100;
+    options.freshSequenceGain = gain;
+    if (moving) options.freshSequenceInputs = boxAround;
+    const SimplexSequenceResult fresh = MinimizeSimplexSequence(Rosenbrock4, Valley(kLoose, 10000), options);
+
+    SimplexSequenceResult chain = MinimizeSimplexSequence(Rosenbrock4, Valley(kLoose, 10000), {21u, 20});
+    ASSERT_EQ(chain.ending, IterationEnding::Converged);
+    int runs = chain.runs, sequences = 0;
+    for (int i = 0; i < 100; ++i) {
+      SimplexInputs in = moving ? boxAround(chain.best.b) : Valley(kLoose, 10000);
+      in.start = chain.best.b;
+      const SimplexSequenceResult next = MinimizeSimplexSequence(Rosenbrock4, in, {21u, 20});
+      runs += next.runs;
+      ++sequences;
+      const bool gained = chain.best.f - next.best.f > gain;
+      if (next.best.f <= chain.best.f) chain = next;
+      if (!gained) break;
+    }
+    EXPECT_GE(sequences, 2) << "a fresh sequence gains on this valley";
+    EXPECT_EQ(fresh.best.b, chain.best.b);
+    EXPECT_EQ(fresh.best.f, chain.best.f);
+    EXPECT_EQ(fresh.ending, chain.ending);
+    EXPECT_EQ(fresh.runs, runs);
+  }
+
+  // An interruption once the first sequence has converged starts no fresh
+  // one, and a sequence that did not converge is followed by none.
+  SimplexSequenceOptions options{21u, 20};
+  options.freshSequences = 100;
+  const SimplexSequenceResult plain = MinimizeSimplexSequence(Rosenbrock4, Valley(kLoose, 10000), {21u, 20});
+  int runs = 0;
+  SimplexSequenceCallbacks cb;
+  cb.runFinished = [&](const SimplexResult&) { ++runs; };
+  cb.interrupted = [&] { return runs >= plain.runs; };
+  const SimplexSequenceResult stopped = MinimizeSimplexSequence(Rosenbrock4, Valley(kLoose, 10000), options, cb);
+  EXPECT_EQ(stopped.runs, plain.runs);
+  EXPECT_EQ(stopped.best.b, plain.best.b);
+  EXPECT_EQ(stopped.ending, IterationEnding::Converged);
+  const SimplexSequenceResult capped = MinimizeSimplexSequence(Rosenbrock4, Valley(1e-3, 30), options);
+  const SimplexSequenceResult alone = MinimizeSimplexSequence(Rosenbrock4, Valley(1e-3, 30), {21u, 20});
+  ASSERT_NE(alone.ending, IterationEnding::Converged);
+  EXPECT_EQ(capped.runs, alone.runs);
+  EXPECT_EQ(capped.best.b, alone.best.b);
+}
+
 TEST(SimplexSequence, ReusedStartValuesGiveTheSameRunsWithoutRepeatedPoints) {
   for (bool withRunStarted : {true, false}) {
     std::vector<std::vector<double>> started;

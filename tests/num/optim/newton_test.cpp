@@ -1,7 +1,7 @@
 // The Newton driver on small objectives: a concave quadratic is solved in
 // one step, a failed evaluation ends the run without using anything of it,
-// step halving rescues an overshooting step, and the limit is never
-// reported as convergence.
+// step halving rescues an overshooting step, the limit is never reported
+// as convergence, and a converged run is refined with the exact Hessian.
 #include "num/optim/newton.h"
 
 #include <gtest/gtest.h>
@@ -78,6 +78,73 @@ TEST(Newton, ASingularMatrixIsReported) {
   const NewtonResult r = MaximizeByNewton(o, Eigen::VectorXd::Zero(2), {});
   EXPECT_EQ(r.stop, IterationEnding::SingularMatrix);
   EXPECT_EQ(r.singularMatrix.rows(), 2);
+}
+
+// -cosh(b - 3), whose derivatives give a matrix four times too steep at
+// the maximum: those steps converge linearly, at the rate 3/4.
+NewtonObjective SlowlyConverging() {
+  NewtonObjective o;
+  o.value = [](const Eigen::VectorXd& b) {
+    return NewtonValue{NumericStatus::Success, -std::cosh(b(0) - 3), std::nullopt};
+  };
+  o.derivatives = [](const Eigen::VectorXd& b) {
+    NewtonDerivatives d;
+    d.g = Eigen::VectorXd::Constant(1, -std::sinh(b(0) - 3));
+    d.H = Eigen::MatrixXd::Constant(1, 1, -4);
+    return d;
+  };
+  return o;
+}
+
+TEST(Newton, AConvergedRunIsRefinedWithTheExactHessian) {
+  const NewtonResult plain = MaximizeByNewton(SlowlyConverging(), Eigen::VectorXd::Zero(1), {});
+  ASSERT_EQ(plain.stop, IterationEnding::Converged);
+  EXPECT_GT(std::abs(plain.b(0) - 3), 1e-5);  // the rule leaves it that far
+
+  struct Case {
+    const char* what;
+    double exactH;  // 0: the true second derivative -cosh(b - 3)
+    bool refined;
+  } cases[] = {
+      {"exact Hessian", 0, true},
+      // A matrix that is not negative definite gives no ascent direction.
+      {"positive curvature", 1, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    NewtonObjective o = SlowlyConverging();
+    o.exactDerivatives = [&c](const Eigen::VectorXd& b) {
+      NewtonDerivatives d;
+      d.g = Eigen::VectorXd::Constant(1, -std::sinh(b(0) - 3));
+      d.H = Eigen::MatrixXd::Constant(1, 1, c.exactH != 0 ? c.exactH : -std::cosh(b(0) - 3));
+      return d;
+    };
+    const NewtonResult r = MaximizeByNewton(o, Eigen::VectorXd::Zero(1), {});
+    EXPECT_EQ(r.stop, IterationEnding::Converged);
+    EXPECT_EQ(r.status, NumericStatus::Success);
+    if (c.refined) {
+      EXPECT_NEAR(r.b(0), 3, 1e-14);
+      EXPECT_GT(r.iterations, plain.iterations);  // the refinement's steps count
+      EXPECT_LE(r.iterations, plain.iterations + 4);
+      EXPECT_LT(r.change, 1e-11);
+    } else {
+      EXPECT_EQ(r.b(0), plain.b(0));
+      EXPECT_EQ(r.iterations, plain.iterations);
+    }
+  }
+
+  // A run stopped by the limit is not refined.
+  NewtonObjective o = SlowlyConverging();
+  NewtonOptions limited;
+  limited.maxIterations = 3;
+  int asked = 0;
+  o.exactDerivatives = [&asked](const Eigen::VectorXd&) {
+    ++asked;
+    return NewtonDerivatives{};
+  };
+  const NewtonResult r = MaximizeByNewton(o, Eigen::VectorXd::Zero(1), limited);
+  EXPECT_EQ(r.stop, IterationEnding::IterationLimit);
+  EXPECT_EQ(asked, 0);
 }
 
 }  // namespace

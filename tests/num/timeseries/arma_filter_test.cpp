@@ -8,6 +8,7 @@
 #include <cmath>
 #include <limits>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "tests/num/timeseries/arima_reference.h"
@@ -103,6 +104,13 @@ TEST(ArmaFilter, SplitStagesAndFusedSumEqualThePlainRecursionExactly) {
       {"sar_sma_s12", 12, {{1}, {1, 2}, {2}, {1}}, {0.5, 0.2, 0.1, -0.3, 0.6}},
       {"lags_beyond", 1, {{400}, {}, {350, 1}, {}}, {0.5, 0.5, 0.25}},
       {"ma_lag1_last", 4, {{}, {}, {5, 3, 1}, {2}}, {0.1, -0.2, 0.3, 0.4}},
+      // An AR and an MA stage alone, which the out-of-place sum runs as one pass.
+      {"ar12_ma12", 1, {{1, 2}, {}, {1, 2}, {}}, {0.5, 0.2, 0.3, -0.2}},
+      {"ar1_ma1", 1, {{1}, {}, {1}, {}}, {0.7, -0.4}},
+      {"ar2_ma1", 1, {{2}, {}, {1}, {}}, {0.3, 0.6}},
+      {"ar4_ma13", 1, {{4}, {}, {1, 3}, {}}, {0.3, 0.6, -0.2}},
+      {"ar12_ma312", 1, {{1, 2}, {}, {3, 1, 2}, {}}, {0.2, 0.1, 0.3, 0.4, -0.3}},
+      {"ar1_ma23", 1, {{1}, {}, {2, 3}, {}}, {-0.5, 0.25, 0.1}},
   };
   for (const Case& c : table) {
     for (size_t used = 0; used <= c.coefficients.size(); ++used) {
@@ -123,6 +131,11 @@ TEST(ArmaFilter, SplitStagesAndFusedSumEqualThePlainRecursionExactly) {
       EXPECT_EQ(e, direct);
       EXPECT_EQ(f, direct);
       EXPECT_EQ(sum, directSum);
+      std::vector<double> out(input.size(), -7.0);
+      double outSum = -1;
+      ASSERT_TRUE(ArmaFilterSumOfSquares(input, out, coefficients, c.lags, c.season, outSum).ok());
+      EXPECT_EQ(out, direct);
+      EXPECT_EQ(outSum, directSum);
     }
   }
 }
@@ -180,6 +193,23 @@ TEST(ArmaFilter, ReportsBadLagsAndOverflowWithTheStage) {
   EXPECT_EQ(st.fault, ArmaFilterFault::NotFinite);
   EXPECT_EQ(st.stage, ArmaFilterStage::Ma);
   EXPECT_EQ(sum, -1);
+  // Out of place in one pass, each overflow still names its own stage, the
+  // AR one first when both overflow, and a bad MA lag comes after the AR
+  // stage's overflow as it does stage by stage.
+  std::vector<double> out(400);
+  for (const auto& [level, coefficients, lags, stage, fault] :
+       std::vector<std::tuple<double, std::vector<double>, ArmaLagLists, ArmaFilterStage, ArmaFilterFault>>{
+           {1.0, {0.5, 1e10}, {{1}, {}, {1}, {}}, ArmaFilterStage::Ma, ArmaFilterFault::NotFinite},
+           {1e300, {1e10, 1e10}, {{1}, {}, {1}, {}}, ArmaFilterStage::Ar, ArmaFilterFault::NotFinite},
+           {1e300, {1e10, 0.5}, {{1}, {}, {0}, {}}, ArmaFilterStage::Ar, ArmaFilterFault::NotFinite},
+           {1.0, {0.5, 0.5}, {{1}, {}, {0}, {}}, ArmaFilterStage::Ma, ArmaFilterFault::InvalidLag}}) {
+    const std::vector<double> in(400, level);
+    sum = -1;
+    st = ArmaFilterSumOfSquares(in, out, coefficients, lags, 1, sum);
+    EXPECT_EQ(st.fault, fault);
+    EXPECT_EQ(st.stage, stage);
+    EXPECT_EQ(sum, -1);
+  }
   // An overflow deep inside a long series, where the AR stage takes two
   // observations a step, names the AR stage too.
   for (const size_t at : {200u, 201u}) {

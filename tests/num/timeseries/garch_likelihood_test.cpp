@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <map>
 #include <sstream>
@@ -188,6 +189,92 @@ TEST(GarchLikelihood, VarianceRecursionAndItsPresampleRules) {
   const double W1 = 0.3 * 7.5, W3 = 0.3 * 4;
   EXPECT_DOUBLE_EQ(r.V(0), 0.5 + W1 + 0.4 * W1);
   EXPECT_DOUBLE_EQ(r.V(2), 0.5 + W3 + 0.4 * W1);
+}
+
+// The recursion as its definition reads, one observation and one lag at a
+// time with the test for a value before the sample at every term: the
+// evaluation, which runs the later observations without the test and
+// carries a first-order recursion in a register, must give the same bits,
+// and the objective minus the sum of the terms made from them.
+std::vector<double> VariancesByDefinition(const std::vector<double>& e2, const std::vector<double>& w,
+                                          const GarchLags& lags, int season, GarchPresample rule) {
+  const int T = static_cast<int>(e2.size());
+  double sigma2 = 0.0;
+  for (double v : e2) sigma2 += v;
+  sigma2 /= T;
+  const bool common = rule == GarchPresample::MeanSquaredError;
+  // Coefficients in group order 1..4 (w[1..]), cut in the order ARCH, GARCH, seasonal ARCH, seasonal GARCH.
+  std::array<std::vector<double>, 4> c;
+  size_t i = 1;
+  for (int g = 0; g < 4; ++g)
+    for (size_t j = 0; j < lags.groups[g].size(); ++j) c[g].push_back(i < w.size() ? w[i++] : 0.0);
+  const auto lagged = [&](int g, int t, int j, const std::vector<double>& x, double before) {
+    const int s = t - (g == GarchLags::Garch || g == GarchLags::Arch ? 1 : season) * lags.groups[g][j];
+    return c[g][j] * (s >= 0 ? x[s] : before);
+  };
+  std::vector<double> W(T, 0.0), V(T);
+  for (int t = 0; t < T; ++t)
+    for (int j = 0; j < static_cast<int>(c[GarchLags::Arch].size()); ++j)
+      W[t] += lagged(GarchLags::Arch, t, j, e2, sigma2);
+  if (!lags.groups[GarchLags::SeasonalArch].empty()) {
+    double archSum = 0.0;
+    for (double a : c[GarchLags::Arch]) archSum += a;
+    std::vector<double> Ws = W;
+    for (int t = 0; t < T; ++t)
+      for (int j = 0; j < static_cast<int>(c[GarchLags::SeasonalArch].size()); ++j)
+        Ws[t] += lagged(GarchLags::SeasonalArch, t, j, W, common ? archSum * sigma2 : W[0]);
+    W = Ws;
+  }
+  for (int t = 0; t < T; ++t) V[t] = w[0] + W[t];
+  for (int g : {GarchLags::Garch, GarchLags::SeasonalGarch})
+    for (int t = 0; t < T; ++t)
+      for (int j = 0; j < static_cast<int>(c[g].size()); ++j) V[t] += lagged(g, t, j, V, common ? sigma2 : V[0]);
+  return V;
+}
+
+TEST(GarchLikelihood, LongSeriesGiveTheBitsOfTheRecursionAsDefined) {
+  std::vector<double> y(600);
+  for (size_t t = 0; t < y.size(); ++t) y[t] = 0.2 + std::sin(0.37 * static_cast<double>(t * t % 101)) * (1 + t % 7);
+  struct Case {
+    std::vector<int> garch, seasonalGarch, arch, seasonalArch;
+    int season;
+  };
+  const Case cases[] = {{{}, {}, {1}, {}, 1},        {{1}, {}, {1}, {}, 1},      {{2}, {}, {1, 3}, {}, 1},
+                        {{1, 2}, {}, {2, 1}, {}, 1}, {{1}, {1, 2}, {1}, {1}, 4}, {{}, {1}, {1}, {2}, 12}};
+  for (const Case& k : cases)
+    for (GarchPresample rule : {GarchPresample::RepeatFirstVariance, GarchPresample::MeanSquaredError}) {
+      GarchLags l;
+      l.groups[GarchLags::Garch] = k.garch;
+      l.groups[GarchLags::SeasonalGarch] = k.seasonalGarch;
+      l.groups[GarchLags::Arch] = k.arch;
+      l.groups[GarchLags::SeasonalArch] = k.seasonalArch;
+      GarchModel m;
+      m.lags = l;
+      m.season = k.season;
+      m.presample = rule;
+      m.residuals = [&y](std::span<const double> b, std::vector<double>& e) {
+        e.resize(y.size());
+        for (size_t t = 0; t < y.size(); ++t) e[t] = y[t] - b[0];
+        return true;
+      };
+      std::vector<double> theta = {0.1, 0.3};
+      for (int j = 0; j < l.count(); ++j) theta.push_back(0.05 + 0.1 / (j + 1));
+      std::vector<double> e2(y.size());
+      for (size_t t = 0; t < y.size(); ++t) e2[t] = (y[t] - theta[0]) * (y[t] - theta[0]);
+      const std::vector<double> w(theta.begin() + 1, theta.end());
+      const std::vector<double> V = VariancesByDefinition(e2, w, l, k.season, rule);
+      const GarchVarianceResult r = GarchConditionalVariances(e2, w, l, k.season, rule, static_cast<int>(e2.size()));
+      ASSERT_EQ(r.status, NumericStatus::Success);
+      Eigen::VectorXd terms(static_cast<Eigen::Index>(y.size()));
+      for (size_t t = 0; t < y.size(); ++t) {
+        ASSERT_EQ(r.V(static_cast<Eigen::Index>(t)), V[t]) << t;
+        terms(static_cast<Eigen::Index>(t)) = -0.5 * e2[t] / V[t] - 0.5 * std::log(V[t]) - 0.5 * std::log(2.0 * M_PI);
+      }
+      const GarchTerms L = GarchLogLikelihoodTerms(m, theta);
+      ASSERT_EQ(L.status, NumericStatus::Success);
+      EXPECT_EQ(L.terms, terms);
+      EXPECT_EQ(GarchObjective(m, theta), -terms.sum());
+    }
 }
 
 TEST(GarchLikelihood, InadmissiblePointsAreRejected) {

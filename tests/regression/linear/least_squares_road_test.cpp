@@ -117,7 +117,9 @@ TEST(LeastSquaresRoad, SeriesCoverEveryObservationAndTheForecastPeriod) {
   EXPECT_EQ(wald->estimates, s.result.b);
   ASSERT_TRUE(wald->W);
   EXPECT_EQ(*wald->W, s.result.W);
-  EXPECT_EQ(ReadInverseMomentFile(fs::path(folder) / "x1xinv.tmp", 4), s.result.xtxInverse);
+  const auto inverse = ReadInverseMomentFile(fs::path(folder) / "x1xinv.tmp", 4);
+  ASSERT_TRUE(inverse);
+  EXPECT_EQ(*inverse, s.result.xtxInverse);
   // MODEL.TMP keeps the summary's lines and gets the equation and the table.
   const auto model = ReadModelDescriptionFile(fs::path(folder) / "MODEL.TMP");
   ASSERT_TRUE(model);

@@ -68,7 +68,7 @@ TEST(SelfitSample, MissingZDropsAnObservationMissingXOnlyWhereSelected) {
   v.missingCode = -9;
   // y, d, x, z over 6 observations.
   v.columns = {{1, 0, 3, 0, 5, 6}, {1, 0, 1, 0, 1, 1}, {1, -9, 3, 4, -9, 6}, {1, 2, -9, 4, 5, 6}};
-  SelfitState s;
+  SelfitInputs s;
   s.outcomePosition = 1;
   s.dummyPosition = 2;
   s.xPositions = {3, 0};
@@ -127,6 +127,36 @@ TEST_F(SelfitHandOver, RouteFollowsTheFilesItDescribes) {
   const auto failed = WriteFimlHandOver(dir, Results());
   EXPECT_EQ(failed, (std::vector<std::string>{"WALDT.TMP"}));
   EXPECT_FALSE(fs::exists(dir / "ROUTE.TMP"));
+}
+
+}  // namespace
+}  // namespace tav
+
+namespace tav {
+namespace {
+
+// The simplex form receives the parameters from the two-step start: one name,
+// start value and pair of bounds per parameter, each start inside its bounds.
+TEST(SelfitFullInformation, StartNamesAndBoundsFromTheTwoStepValues) {
+  SelfitInputs in;
+  in.xNames = {"x1", "1"};
+  in.zNames = {"z1", "1"};
+  Eigen::VectorXd start(6);
+  start << 0.5, -1.0, 2.0, 0.25, 0.0, 1.5;  // b, c, r, s
+  SetFullInformationStart(in, start);
+  EXPECT_EQ(in.parameterNames, (std::vector<std::string>{"b(1)", "b(2)", "c(1)", "c(2)", "r", "s"}));
+  ASSERT_EQ(in.start.size(), 6u);
+  ASSERT_EQ(in.lower.size(), 6u);
+  ASSERT_EQ(in.upper.size(), 6u);
+  for (size_t i = 0; i < 6; ++i) {
+    EXPECT_EQ(in.start[i], start(static_cast<Eigen::Index>(i)));
+    EXPECT_LT(in.lower[i], in.start[i]) << in.parameterNames[i];
+    EXPECT_GT(in.upper[i], in.start[i]) << in.parameterNames[i];
+  }
+  // The correlation's own bounds lie inside (-1, 1), s stays positive.
+  EXPECT_GE(in.lower[4], -1.0);
+  EXPECT_LE(in.upper[4], 1.0);
+  EXPECT_GE(in.lower[5], 0.0);
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "text/documents/hazard_documents.h"
+
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -47,6 +49,20 @@ TEST(DocumentTexts, MarkupCharactersAreEscaped) {
   EXPECT_EQ(doc.find("Dummy z>0"), std::string::npos);
 }
 
+// The hazard programs' documents keep their formulas whole as the viewer
+// reads them (a bare "<" would open a tag and swallow the rest), and each
+// tells the data its own program expects.
+TEST(DocumentTexts, HazardDocumentsKeepTheirFormulasAndTellTheirData) {
+  const std::string right = PlainTextOfRichText(RightCensoredHazardDocument());
+  const std::string interval = PlainTextOfRichText(IntervalCensoredHazardDocument());
+  for (const std::string* doc : {&right, &interval})
+    EXPECT_NE(doc->find("P(T > t|x) = exp(-exp(b'x) Lambda(t))"), std::string::npos);
+  EXPECT_NE(interval.find("P(lower(j) < T <= upper(j)|x)"), std::string::npos);
+  EXPECT_NE(interval.find("Option 0"), std::string::npos);
+  EXPECT_NE(right.find("censoring dummy C"), std::string::npos);
+  EXPECT_EQ(right.find("Option 0"), std::string::npos);
+}
+
 TEST(DocumentTexts, InformationCriteriaDocumentGivesTheThreeCriteria) {
   const std::string doc = InformationCriteriaDocument();
   for (const char* text : {"ln(RSS/n) + 2k/n", "ln(RSS/n) + 2k.ln(ln(n))/n", "ln(RSS/n) + k.ln(n)/n", "-2LL/n + 2k/n",
@@ -79,9 +95,10 @@ TEST(DocumentTexts, RichTextBecomesPlainTextForTheTextViewer) {
   EXPECT_EQ(page, "Text\r\n") << "the head, its title and style are no text";
 }
 
-// The build writes both documents into the main folder.
-TEST(DocumentTexts, BuildWritesBothPdfFiles) {
-  for (const char* name : {"INFCRIT.PDF", "NLTRANS.PDF"}) {
+// The build writes every document a program opens into the main folder.
+TEST(DocumentTexts, BuildWritesEveryPdfFile) {
+  for (const char* name :
+       {"INFCRIT.PDF", "NLTRANS.PDF", "CATFIT.PDF", "CENSFITINFO.PDF", "HAZFITA.PDF", "HAZFITB.PDF"}) {
     SCOPED_TRACE(name);
     std::ifstream in(std::string(TAVOLIN_MAIN_FOLDER) + "/" + name, std::ios::binary);
     ASSERT_TRUE(in.good());
