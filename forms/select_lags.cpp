@@ -105,7 +105,6 @@ class SelectLags : public ui::Form {
     }
     const int k = ++lagVariableIndex_;
     List1->setEnabled(true);
-    List1->clear();
     const int m = LargestOfferedLag(Sel().FirstChosenObs, Sel().LastChosenObs);
     const bool isX = k > YCount();
     std::string name;
@@ -133,7 +132,9 @@ class SelectLags : public ui::Form {
     std::vector<std::string> lags;
     for (int lag = isX ? 0 : 1; lag <= m; ++lag)
       if (lag == 0 || !constant) lags.push_back(LagTermName(name, lag));
-    List1->addItems(lags);
+    // The next variable's lags in the rows of the last one's: a repaint,
+    // not a new layout of thousands of rows.
+    List1->setItems(lags);
     marks_.assign(lags.size(), 0);
     markedCount_ = 0;
     Command1->setEnabled(false);

@@ -1,14 +1,13 @@
 // SelVarX: the user chooses the explanatory (X) variables, and in the
 // programs with instruments the instruments in the same list, in the order
 // of double-clicking; Selection OK puts them into the model and writes
-// X.TMP and Z.TMP.
+// Z.TMP.
 #include "common/form_display.h"
 #include "common/model_session.h"
 #include "common/model_settings.h"
 #include "common/program_hooks.h"
 #include "common/selection_stores.h"
 #include "common/session.h"
-#include "files/file_replace.h"
 #include "files/handover_lines.h"
 #include "files/variable_file.h"
 #include "forms/model_form_support.h"
@@ -180,36 +179,23 @@ class SelVarX : public ui::Form {
     return s;
   }
 
-  static void WriteXAndZFiles(const ModelSpec& m) {
-    const SeriesSet x = XSeries(m);
-    if (S().DataType > 0) {
-      // A time series: Z.TMP holds the rows of X.TMP behind those of Y.TMP,
-      // and both files are written from one text of the X values.
-      const auto y = ReadVariableFile(DataFolderFile(kYFile), SelectedObservationCount());
-      if (y) {
-        const PairWritten written = WriteVariableFileAndJoined(DataFolderFile(kXFile), x, DataFolderFile(kZFile), *y);
-        if (!written.file) ReportUnwritten(kXFile);
-        if (!written.joined) ReportUnwritten(kZFile);
-        return;
-      }
-    }
-    if (!WriteVariableFile(DataFolderFile(kXFile), x)) ReportUnwritten(kXFile);
-    WriteZFile(x);
-  }
+  // X.TMP is not written here: every chain from this form writes it with
+  // the model's regressors (the model summary, or the moment model's form)
+  // before anyone reads it, and a million values are then turned into text
+  // once. Z.TMP, which the instruments' form reads, is written from the
+  // values in memory.
+  static void WriteXAndZFiles(const ModelSpec& m) { WriteZFile(XSeries(m)); }
 
-  // Z.TMP: for cross-section data a copy of X.TMP; for a time series the
-  // series of Y.TMP followed by those of X.TMP, as the files hold them (x
-  // holds what X.TMP was written from: its values read back as themselves).
+  // Z.TMP: for cross-section data the file X.TMP would be of these X
+  // variables; for a time series the series of Y.TMP followed by them, as
+  // the files hold them (their values read back as themselves).
   static void WriteZFile(const SeriesSet& x) {
     const auto zPath = DataFolderFile(kZFile);
     if (S().DataType <= 0) {
-      std::string bytes;
-      if (!ReadFileContents(DataFolderFile(kXFile), bytes) || !ReplaceHandOverFileContents(zPath, bytes))
-        ReportUnwritten(kZFile);
+      if (!WriteVariableFile(zPath, x)) ReportUnwritten(kZFile);
       return;
     }
-    const int n = SelectedObservationCount();
-    const auto y = ReadVariableFile(DataFolderFile(kYFile), n);
+    const auto y = ReadVariableFile(DataFolderFile(kYFile), SelectedObservationCount());
     if (!y || !WriteJoinedVariableFile(zPath, *y, x)) ReportUnwritten(kZFile);
   }
 

@@ -165,6 +165,11 @@ class Control {
   void addItem(const std::string& item, int at = -1);
   // Items appended at once: a list of many thousand is filled in one step.
   void addItems(const std::vector<std::string>& items);
+  // The items replaced by these, as clear() and addItems() leave the list
+  // (no item current or selected, scrolled to the top). A list that keeps
+  // its number of items keeps its layout and is only repainted: the lag
+  // form offers a long series' thousands of lags afresh for every variable.
+  void setItems(const std::vector<std::string>& items);
   void removeItem(int i);
   void clear();
   int listCount() const;

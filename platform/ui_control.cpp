@@ -1,6 +1,7 @@
 // Controls over Qt widgets.
 #include <QtCore/QAbstractListModel>
 #include <QtCore/QItemSelectionModel>
+#include <QtGui/QAccessible>
 #include <QtGui/QFontMetrics>
 #include <QtGui/QKeyEvent>
 #include <QtGui/QPainter>
@@ -127,6 +128,24 @@ class TextListModel : public QAbstractListModel {
     }
     endInsertRows();
   }
+  // The texts replaced in place where the number of items stays: the view
+  // keeps the rows' layout and repaints them.
+  void replace(const std::vector<std::string>& items) {
+    if (sorted_ || items.size() != ends_.size() || items.empty()) {
+      clear();
+      append(items);
+      return;
+    }
+    chars_.clear();
+    std::size_t size = 0;
+    for (const std::string& item : items) size += item.size();
+    chars_.reserve(size);
+    for (std::size_t r = 0; r < items.size(); ++r) {
+      chars_ += items[r];
+      ends_[r] = static_cast<uint32_t>(chars_.size());
+    }
+    emit dataChanged(index(0), index(count() - 1));
+  }
   void remove(int row) {
     beginRemoveRows(QModelIndex(), row, row);
     Take(row);
@@ -194,8 +213,48 @@ class TextListModel : public QAbstractListModel {
   bool sorted_ = false;
 };
 
+// A list view that repaints, and does not lay out again, the rows of a list
+// of uniform rows whose texts change. The view sizes such rows by its last
+// one, so a change that leaves the last row's size as it was leaves every
+// row where it is; the view of the toolkit would lay out all rows again,
+// thousands of them in the lag form, at every mark set or taken.
+class TextListView : public QListView {
+ public:
+  using QListView::QListView;
+
+  void doItemsLayout() override {
+    QListView::doItemsLayout();
+    laidOutRows_ = model()->rowCount(rootIndex());
+    lastRowSize_ = LastRowSize();
+  }
+
+ protected:
+  void dataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight, const QList<int>& roles) override {
+    const bool sameRows = uniformItemSizes() && model()->rowCount(rootIndex()) == laidOutRows_ &&
+                          (bottomRight.row() < laidOutRows_ - 1 || LastRowSize() == lastRowSize_);
+    if (!sameRows) {
+      QListView::dataChanged(topLeft, bottomRight, roles);
+    } else if (topLeft == bottomRight || QAccessible::isActive()) {
+      // Past the list view's own handler, which is the new layout.
+      QAbstractItemView::dataChanged(topLeft, bottomRight, roles);  // NOLINT(bugprone-parent-virtual-call)
+    } else {
+      // A range is repainted by the rectangles of all its rows; the visible
+      // ones are the viewport.
+      viewport()->update();
+    }
+  }
+
+ private:
+  QSize LastRowSize() const {
+    return laidOutRows_ > 0 ? sizeHintForIndex(model()->index(laidOutRows_ - 1, modelColumn(), rootIndex())) : QSize();
+  }
+
+  QSize lastRowSize_;
+  int laidOutRows_ = -1;
+};
+
 QListView* MakeTextList(QWidget* parent) {
-  auto* view = new QListView(parent);
+  auto* view = new TextListView(parent);
   view->setModel(new TextListModel(view));
   return view;
 }
@@ -1081,6 +1140,21 @@ void Control::addItems(const std::vector<std::string>& items) {
     if (!c->isEditable() && wasEmpty && c->count() > 0) c->setCurrentIndex(-1);
     d_->suppress = false;
   }
+}
+void Control::setItems(const std::vector<std::string>& items) {
+  auto* l = ListOf(d_.get());
+  if (!l) {
+    clear();
+    addItems(items);
+    return;
+  }
+  if (!Has(*this, Prop::Items, "AddItem")) return;
+  d_->suppress = true;
+  l->selectionModel()->clear();
+  ItemsOf(l)->replace(items);
+  l->scrollToTop();
+  if (QScrollBar* across = l->horizontalScrollBar()) across->setValue(across->minimum());
+  d_->suppress = false;
 }
 void Control::removeItem(int i) {
   if (!Has(*this, Prop::Items, "RemoveItem")) return;

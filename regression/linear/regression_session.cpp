@@ -7,6 +7,7 @@
 #include "common/selection_settings.h"
 #include "common/selection_stores.h"
 #include "common/session.h"
+#include "files/variable_file.h"
 
 namespace tav {
 
@@ -42,6 +43,12 @@ void StartSingleEquationChain(const SingleEquationChain& chain) {
   m.RefuseYAsX = 1;
   m.InstrumentsMode = 0;
   SV().CurrentY = 0;
+  // The forms read back the files the forms before them have just written
+  // (the X form Y.TMP; the summary writes the series of Z.TMP again), and the
+  // estimations of several programs the summary's files: they take the
+  // series from memory and their text from the files while the files are
+  // as written.
+  SetWrittenVariableFileMemory(WrittenFileMemory::kKeepNew);
   SetRestartHook([] { ResultText().clear(); });
 }
 

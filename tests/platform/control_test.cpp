@@ -182,6 +182,49 @@ TEST_F(ControlWidgets, ItemsAddedAtOnceAreItemsLikeAnyOther) {
   QApplication::processEvents();
 }
 
+// Items given afresh leave the list as clearing and filling it would: the
+// new texts, nothing current or selected, no click, the first item at the
+// top; in the rows of the old items when there are as many (the lag form
+// offers each variable's lags so), else in a list laid out anew, and in
+// order in a sorted list; the new items are picked as any.
+TEST_F(ControlWidgets, ItemsGivenAfreshReplaceTheOldOnes) {
+  ui::Control& list = form->add(Kind::ListBox, "List1", 120, 2000, 2175, 2700);
+  int clicks = 0;
+  list.onClick = [&] { ++clicks; };
+  const auto lags = [](const std::string& name, int count) {
+    std::vector<std::string> items;
+    items.reserve(static_cast<size_t>(count));
+    for (int lag = 0; lag < count; ++lag) items.push_back("LAG" + std::to_string(lag) + "[" + name + "]");
+    return items;
+  };
+  list.addItems(lags("X1", 6000));
+  QApplication::processEvents();
+  list.setTopIndex(4000);
+  list.setListIndex(4010);
+  clicks = 0;
+  for (const auto& [name, count] : {std::pair{"X2", 6000}, std::pair{"X3", 6000}, std::pair{"Y", 12}}) {
+    list.setItems(lags(name, count));
+    QApplication::processEvents();
+    EXPECT_EQ(list.listCount(), count);
+    EXPECT_EQ(list.list(0), std::string("LAG0[") + name + "]");
+    EXPECT_EQ(list.list(count - 1), "LAG" + std::to_string(count - 1) + "[" + name + "]");
+    EXPECT_EQ(list.listIndex(), -1) << name;
+    EXPECT_EQ(list.selCount(), 0) << name;
+    EXPECT_EQ(list.topIndex(), 0) << name;
+  }
+  EXPECT_EQ(clicks, 0) << "giving items is no click";
+  list.setListIndex(3);
+  EXPECT_EQ(list.list(list.listIndex()), "LAG3[Y]");
+  EXPECT_EQ(clicks, 1);
+
+  ui::Control& sorted = form->add(Kind::ListBox, "List2", 3000, 2000, 2175, 2700);
+  sorted.setSorted(true);
+  sorted.addItems({"b", "a"});
+  sorted.setItems({"d", "c"});
+  EXPECT_EQ(sorted.list(0), "c");
+  EXPECT_EQ(sorted.list(1), "d");
+}
+
 // A sorted list puts each item it is given at its place (case-sensitive
 // order of the texts, before equal ones), whether given one by one or at
 // once, and moves an item whose text changes; the items there before it was
@@ -190,6 +233,7 @@ TEST_F(ControlWidgets, ItemsAddedAtOnceAreItemsLikeAnyOther) {
 TEST_F(ControlWidgets, ListItemsKeepTheirOrderAndSelection) {
   auto texts = [](const ui::Control& c) {
     std::vector<std::string> t;
+    t.reserve(static_cast<size_t>(c.listCount()));
     for (int i = 0; i < c.listCount(); ++i) t.push_back(c.list(i));
     return t;
   };

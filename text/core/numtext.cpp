@@ -298,11 +298,13 @@ bool ScientificDigits(const char* first, const char* last, int most, char* digit
 // value rounded to 15 digits, for no two 15-digit numbers fit there. False
 // when the check fails or the scale is beyond the exact powers of ten.
 // Eight decimal places of x (below 10^8), leading zeros written.
+// The two digits of each number below 100, one after another.
+constexpr char kPairs[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
+
 void EightDigits(char* out, uint32_t x) {
-  static constexpr char kPairs[] =
-      "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
-      "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
-      "8081828384858687888990919293949596979899";
   const uint32_t high = x / 10000, low = x % 10000;
   std::memcpy(out, kPairs + 2 * (high / 100), 2);
   std::memcpy(out + 2, kPairs + 2 * (high % 100), 2);
@@ -394,7 +396,30 @@ std::string NumToFileText(double value) {
 
 namespace {
 
-// The shortest digits that read back as magnitude, a normal double from
+// The powers of ten a uint64_t holds.
+constexpr uint64_t kPow10[] = {1ull,
+                               10ull,
+                               100ull,
+                               1000ull,
+                               10000ull,
+                               100000ull,
+                               1000000ull,
+                               10000000ull,
+                               100000000ull,
+                               1000000000ull,
+                               10000000000ull,
+                               100000000000ull,
+                               1000000000000ull,
+                               10000000000000ull,
+                               100000000000000ull,
+                               1000000000000000ull,
+                               10000000000000000ull,
+                               100000000000000000ull,
+                               1000000000000000000ull,
+                               10000000000000000000ull};
+
+// The shortest digits that read back as magnitude, as an integer of count
+// places whose first stands at 10^lead, for a normal double from
 // about 1E-6 up to below 1E17 (the values of data sets and estimates), found
 // exactly in integers: the value and the two ends of the interval of reals
 // that read back as it (half a unit in its last place either way, a quarter
@@ -405,7 +430,7 @@ namespace {
 // That is the text the library's shortest formatting gives, at a fraction of
 // its cost. False (the caller then asks the library) outside that range and
 // for a tie between two nearest candidates, which no value in the range has.
-bool ExactShortestDigits(double magnitude, char* digits, int& count, int& lead) {
+bool ExactShortestDigits(double magnitude, uint64_t& digits, int& count, int& lead) {
   static constexpr uint64_t kPow5[] = {1ull,
                                        5ull,
                                        25ull,
@@ -429,26 +454,6 @@ bool ExactShortestDigits(double magnitude, char* digits, int& count, int& lead) 
                                        95367431640625ull,
                                        476837158203125ull,
                                        2384185791015625ull};
-  static constexpr uint64_t kPow10[] = {1ull,
-                                        10ull,
-                                        100ull,
-                                        1000ull,
-                                        10000ull,
-                                        100000ull,
-                                        1000000ull,
-                                        10000000ull,
-                                        100000000ull,
-                                        1000000000ull,
-                                        10000000000ull,
-                                        100000000000ull,
-                                        1000000000000ull,
-                                        10000000000000ull,
-                                        100000000000000ull,
-                                        1000000000000000ull,
-                                        10000000000000000ull,
-                                        100000000000000000ull,
-                                        1000000000000000000ull,
-                                        10000000000000000000ull};
   const uint64_t bits = std::bit_cast<uint64_t>(magnitude);
   const int biased = static_cast<int>(bits >> 52);
   if (biased == 0 || biased >= 0x7FF) return false;
@@ -500,26 +505,99 @@ bool ExactShortestDigits(double magnitude, char* digits, int& count, int& lead) 
     if (rest > halfUnit || (rest == halfUnit && v.remainder != 0)) ++q;
   }
   q = std::clamp(q, low, high);
-  // Its places, from three parts whose pairs of digits do not wait on one
-  // another; then its trailing zeros dropped.
   if (q == 0 || q >= kPow10[19]) return false;
   // The scaled value has 17 or 18 places, the interval's lower end one less.
   int length = std::max(1, 16 - j);
   while (length < 19 && q >= kPow10[length]) ++length;
-  char places[48] = {};
-  const auto top = static_cast<uint32_t>(q / 10000000000000000ull);
-  const uint64_t rest = q % 10000000000000000ull;
-  places[0] = static_cast<char>('0' + top / 100);
-  places[1] = static_cast<char>('0' + top / 10 % 10);
-  places[2] = static_cast<char>('0' + top % 10);
-  EightDigits(places + 3, static_cast<uint32_t>(rest / 100000000));
-  EightDigits(places + 11, static_cast<uint32_t>(rest % 100000000));
-  const char* const first = places + 19 - length;
-  count = length;
-  while (count > 1 && first[count - 1] == '0') --count;
-  std::memcpy(digits, first, 24);
   lead = length - 1 + j - k;
+  // Its trailing zeros dropped, eight, four, two and one at a time.
+  count = length;
+  while (q % 100000000 == 0) {
+    q /= 100000000;
+    count -= 8;
+  }
+  if (q % 10000 == 0) {
+    q /= 10000;
+    count -= 4;
+  }
+  if (q % 100 == 0) {
+    q /= 100;
+    count -= 2;
+  }
+  if (q % 10 == 0) {
+    q /= 10;
+    --count;
+  }
+  digits = q;
   return true;
+}
+
+// The count digits of v (v < 10^count, leading zeros written) at out: eight
+// places at a time whose pairs do not wait on one another, each written
+// once where it stays.
+void PutDigits(char* out, uint64_t v, int count) {
+  char* end = out + count;
+  for (; count > 8; count -= 8) {
+    end -= 8;
+    EightDigits(end, static_cast<uint32_t>(v % 100000000));
+    v /= 100000000;
+  }
+  auto x = static_cast<uint32_t>(v);
+  for (; count >= 2; count -= 2) {
+    end -= 2;
+    std::memcpy(end, kPairs + 2 * (x % 100), 2);
+    x /= 100;
+  }
+  if (count == 1) end[-1] = static_cast<char>('0' + x);
+}
+
+// The file text of a finite, non-zero value from its shortest decimal, the
+// integer digits of count places whose first stands at 10^lead, written
+// straight into dest (the characters a copy would read back are not yet
+// where the processor could forward them from).
+char* FileTextOfDecimal(char* dest, bool negative, uint64_t digits, int count, int lead) {
+  char* o = dest;
+  *o = '-';
+  o += negative ? 1 : 0;
+  // The digits in front of the mark and the rest.
+  const auto split = [&](int front) {
+    const uint64_t unit = kPow10[count - front];
+    PutDigits(o, digits / unit, front);
+    o[front] = '.';
+    PutDigits(o + front + 1, digits % unit, count - front);
+    o += count + 1;
+  };
+  if (lead < -4 || lead > 14) {
+    // "d.dddE+XX": the exponent with at least two digits.
+    if (count > 1) {
+      split(1);
+    } else {
+      *o++ = static_cast<char>('0' + digits);
+    }
+    *o++ = 'E';
+    *o++ = lead < 0 ? '-' : '+';
+    const int power = lead < 0 ? -lead : lead;
+    if (power >= 100) *o++ = static_cast<char>('0' + power / 100);
+    *o++ = static_cast<char>('0' + power / 10 % 10);
+    *o++ = static_cast<char>('0' + power % 10);
+  } else if (lead >= 0) {
+    // Integer digits, zeros past the significant ones, then the fraction.
+    const int whole = lead + 1;
+    if (count <= whole) {
+      PutDigits(o, digits, count);
+      std::memset(o + count, '0', static_cast<size_t>(whole - count));
+      o += whole;
+    } else {
+      split(whole);
+    }
+  } else {
+    // Below 1: the mark, the zeros up to the first digit, the digits.
+    *o = '.';
+    std::memset(o + 1, '0', 4);
+    PutDigits(o - lead, digits, count);
+    o += count - lead;
+  }
+  return o;
 }
 
 // The shortest round-trip digits by the library: "d" or "d.ddd", then "e",
@@ -603,10 +681,13 @@ char* SpecialFileText(char* dest, double value) {
 
 char* WriteNumToFileText(char* dest, double value) {
   if (char* end = SpecialFileText(dest, value)) return end;
-  char digits[kDigitRoom] = {};
-  int count = 0, lead = 0;
   const double magnitude = std::fabs(value);
-  if (!ExactShortestDigits(magnitude, digits, count, lead)) LibraryShortestDigits(magnitude, digits, count, lead);
+  uint64_t decimal = 0;
+  int count = 0, lead = 0;
+  if (ExactShortestDigits(magnitude, decimal, count, lead))
+    return FileTextOfDecimal(dest, value < 0, decimal, count, lead);
+  char digits[kDigitRoom] = {};
+  LibraryShortestDigits(magnitude, digits, count, lead);
   return FileTextOfDigits(dest, value < 0, digits, count, lead);
 }
 

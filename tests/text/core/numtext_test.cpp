@@ -488,6 +488,15 @@ TEST_F(NumText, NumToFileTextDigitsAreTheLibrarysShortest) {
     check(normalDraw(random));
     check(static_cast<double>(static_cast<int64_t>(random() % 2000001) - 1000000) / 1000);
     check(std::ldexp(1.0, static_cast<int>(random() % 200) - 100));
+    // Values with few digits and trailing zeros to drop (whole numbers,
+    // six decimals as a spreadsheet keeps them, powers of ten beside the
+    // ends of the plain form) and subnormal multiples.
+    check(static_cast<double>(random() >> 10));
+    check(std::round(normalDraw(random) * 1e6) / 1e6);
+    const double power = std::pow(10.0, static_cast<int>(random() % 30) - 10);
+    check(power);
+    check(std::nextafter(power, 0.0));
+    check(std::numeric_limits<double>::denorm_min() * static_cast<double>(random() % 100000));
   }
 }
 
