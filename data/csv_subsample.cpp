@@ -24,6 +24,10 @@ std::string Upper(std::string s) {
   return s;
 }
 
+// Whether the pass goes on after record n: the progress is asked every
+// 4096 records.
+bool Goes(const CsvPassProgress& progress, int64_t n) { return !progress || n % 4096 != 0 || progress(n); }
+
 }  // namespace
 
 bool CsvRecordLacksValues(std::string_view record, char separator, int names) {
@@ -33,9 +37,9 @@ bool CsvRecordLacksValues(std::string_view record, char separator, int names) {
                      [](const std::string& f) { return f.empty(); });
 }
 
-bool CountCsvRecords(const std::string& path, char separator, CsvRecordCount& count) {
+bool CountCsvRecords(const std::string& path, char separator, CsvRecordCount& count, const CsvPassProgress& progress) {
   count = CsvRecordCount();
-  bool first = true;
+  bool first = true, stopped = false;
   const bool read = ForEachCsvRecord(path, [&](std::string_view record) {
     if (first) {
       first = false;
@@ -44,18 +48,20 @@ bool CountCsvRecords(const std::string& path, char separator, CsvRecordCount& co
     }
     ++count.records;
     if (!CsvRecordLacksValues(record, separator, count.names)) count.complete.push_back(count.records);
-    return true;
+    stopped = !Goes(progress, count.records);
+    return !stopped;
   });
-  return read && !first;
+  return read && !first && !stopped;
 }
 
 bool WriteCsvSubsample(const std::string& source, const fs::path& target, const CsvSubsample& subsample,
-                       std::string* cause) {
+                       std::string* cause, const CsvPassProgress& progress) {
   // At most a data set's worth of records: the text is held whole, and the
   // source read only as far as the last record chosen.
   std::string text;
   std::size_t next = 0;  // the next chosen record, as an index of subsample.records
   int64_t number = -1;   // of the record last read; 0 the names record
+  bool stopped = false;
   const auto line = [&](std::string_view record, int64_t n) {
     if (subsample.trimmed) record = TrimmedRecord(record);
     if (subsample.numbered) {
@@ -73,8 +79,13 @@ bool WriteCsvSubsample(const std::string& source, const fs::path& target, const 
       line(record, number);
       ++next;
     }
-    return next < subsample.records.size();
+    stopped = !Goes(progress, number);
+    return !stopped && next < subsample.records.size();
   });
+  if (stopped) {
+    if (cause) *cause = "cancelled";
+    return false;
+  }
   if (!read || number < 0 || next < subsample.records.size()) {
     if (cause)
       *cause =

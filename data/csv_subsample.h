@@ -6,6 +6,7 @@
 // whether or not the records with missing values are left out.
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -24,8 +25,14 @@ struct CsvRecordCount {
   int64_t records = 0;            // every record after the names record
   std::vector<int64_t> complete;  // the numbers of those that lack no value, in order
 };
-// false when the file cannot be read or holds no names record.
-bool CountCsvRecords(const std::string& path, char separator, CsvRecordCount& count);
+// Told the number of records read every few thousand; an answer of false
+// stops the pass there (the user cancelled), which then fails.
+using CsvPassProgress = std::function<bool(int64_t records)>;
+
+// false when the file cannot be read, holds no names record or the pass
+// was stopped.
+bool CountCsvRecords(const std::string& path, char separator, CsvRecordCount& count,
+                     const CsvPassProgress& progress = {});
 
 struct CsvSubsample {
   char separator = ',';
@@ -40,7 +47,7 @@ struct CsvSubsample {
 // CR LF, written beside target and renamed into place; false, with cause,
 // when not.
 bool WriteCsvSubsample(const std::string& source, const std::filesystem::path& target, const CsvSubsample& subsample,
-                       std::string* cause = nullptr);
+                       std::string* cause = nullptr, const CsvPassProgress& progress = {});
 
 // "SS" + k + fileName for the smallest k = 1, 2, ... that names no file
 // of the folder (in any case).

@@ -68,6 +68,29 @@ TEST_F(CsvSubsampleFiles, RecordsKeepTheirNumbersInTheChosenFile) {
   EXPECT_NE(cause.find("fewer records"), std::string::npos) << cause;
 }
 
+// A pass the user stops fails, and writes nothing.
+TEST_F(CsvSubsampleFiles, AStoppedPassFails) {
+  const std::string csv = (start / "big.csv").string();
+  std::string text = "x,y\r\n";
+  for (int r = 1; r <= 10000; ++r) text += std::to_string(r) + ",1\r\n";
+  WriteWholeFile(csv, text);
+  std::vector<int64_t> told;
+  const auto stopAfterTwo = [&told](int64_t records) {
+    told.push_back(records);
+    return told.size() < 2;
+  };
+  CsvRecordCount count;
+  EXPECT_FALSE(CountCsvRecords(csv, ',', count, stopAfterTwo));
+  EXPECT_EQ(told, (std::vector<int64_t>{4096, 8192}));
+  ASSERT_TRUE(CountCsvRecords(csv, ',', count));
+  EXPECT_EQ(count.complete.size(), 10000u);
+  told.clear();
+  std::string cause;
+  EXPECT_FALSE(WriteCsvSubsample(csv, start / "SS1big.csv", {',', {1, 9999}, true, false}, &cause, stopAfterTwo));
+  EXPECT_EQ(cause, "cancelled");
+  EXPECT_FALSE(std::filesystem::exists(start / "SS1big.csv"));
+}
+
 TEST_F(CsvSubsampleFiles, TheSubsampleNameIsOneNotYetTaken) {
   EXPECT_EQ(FreeSubsampleName(start, "data.csv"), "SS1data.csv");
   WriteWholeFile((start / "SS1DATA.CSV").string(), "");
