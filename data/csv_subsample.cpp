@@ -100,7 +100,7 @@ std::string FreeSubsampleName(const fs::path& folder, const std::string& fileNam
   std::error_code ec;
   for (const auto& e : fs::directory_iterator(folder, ec)) names.insert(Upper(e.path().filename().string()));
   for (int k = 1;; ++k) {
-    const std::string name = "SS" + std::to_string(k) + fileName;
+    std::string name = "SS" + std::to_string(k) + fileName;
     if (names.count(Upper(name)) == 0) return name;
   }
 }

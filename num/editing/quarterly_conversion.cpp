@@ -23,7 +23,8 @@ QuarterlySeries ConvertToQuarters(const MonthlySeries& monthly, QuarterRule rule
   Eigen::Index first = -1, last = -1;
   for (Eigen::Index s = 0; s < 4 * years; ++s) {
     const Eigen::Index q = s % 4 + 1;
-    labels(s) = static_cast<double>(monthly.firstYear + s / 4) + static_cast<double>(q) / 10.0;
+    const Eigen::Index year = monthly.firstYear + s / 4;
+    labels(s) = static_cast<double>(year) + static_cast<double>(q) / 10.0;
     const Eigen::Index m1 = 3 * s;  // the quarter's first month
     for (Eigen::Index i = 0; i < k; ++i) {
       double v = r;

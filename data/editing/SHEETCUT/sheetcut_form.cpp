@@ -17,6 +17,7 @@
 #include "data/folder_lists.h"
 #include "data/intake_routines.h"
 #include "files/file_replace.h"
+#include "files/session_file_names.h"
 #include "forms/long_work.h"
 #include "num/editing/subsample_draw.h"
 #include "platform/process.h"
@@ -30,9 +31,6 @@ using ui::Control;
 using ui::Kind;
 
 constexpr const char* kFormName = "SHEETCUT1";
-// The copy of the chosen file the records are counted and drawn from, so
-// that the subsample comes from the very records counted.
-constexpr const char* kCopyFileName = "CSV1.TMP";
 constexpr int64_t kMinimumSize = 100;
 constexpr int64_t kMaximumSize = 32767;
 
@@ -244,7 +242,7 @@ class SheetCutForm : public ui::Form {
     Command1->setEnabled(true);
   }
 
-  std::string CopyPath() const { return (fs::path(S().WorkFolder) / kCopyFileName).string(); }
+  std::string CopyPath() const { return (fs::path(S().WorkFolder) / kSheetCutCopyFile).string(); }
 
   // The file is copied once, then counted from the copy, off the window's
   // thread: a file too large to import may take a while.
