@@ -764,4 +764,12 @@ bool ReadCsvRecords(const std::string& path, int count, std::vector<std::string>
   return static_cast<int>(records.size()) == count;
 }
 
+bool ForEachCsvRecord(const std::string& path, const std::function<bool(std::string_view record)>& each) {
+  RecordReader reader(path);
+  std::string_view record;
+  while (reader.next(record))
+    if (!each(record)) break;
+  return !reader.failed();
+}
+
 }  // namespace tav

@@ -172,4 +172,9 @@ CsvCheck ReadCsvFileInBlocks(const std::string& path, char separator, double mis
 // cannot be read or has fewer records.
 bool ReadCsvRecords(const std::string& path, int count, std::vector<std::string>& records);
 
+// Every record of the file in turn, as stored (the bytes between line ends,
+// no conversion), to each until it answers false; false when the file
+// cannot be opened or read.
+bool ForEachCsvRecord(const std::string& path, const std::function<bool(std::string_view record)>& each);
+
 }  // namespace tav

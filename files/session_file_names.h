@@ -45,6 +45,9 @@ inline constexpr const char* kCrossTableValuesFile = "SDT_DATA.TMP";
 
 // FILEVIEW's copy of the file it shows.
 inline constexpr const char* kFileViewCopyFile = "TEMP.TMP";
+// SHEETCUT's copy of the CSV file it cuts a subsample from, in the work
+// folder: the records are counted and drawn from the same copy.
+inline constexpr const char* kSheetCutCopyFile = "CSV1.TMP";
 
 // The descriptive plots' files, relative to the start-up folder.
 inline constexpr const char* kEchoscanPlotFile = "TAVOLIN.DAT\\ECHOSCAN.TMP";
