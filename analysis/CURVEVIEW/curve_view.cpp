@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include "common/dataset_files.h"
 #include "common/dialogs.h"
@@ -13,6 +15,7 @@
 #include "files/curve_data_file.h"
 #include "files/viewer_handover.h"
 #include "forms/picture_help.h"
+#include "forms/plot_subs.h"
 #include "forms/plot_window.h"
 #include "platform/files.h"
 #include "text/core/numtext.h"
@@ -234,9 +237,7 @@ void Plot1::DoubleClick() {
   const double p = (X - box.left) / box.width;
   if (X >= box.left && X <= box.right && p > 0 && p < 1) {
     ScaledPicture pic(*Picture1, 1.0, kScaleHeight);
-    const std::string text = XReadout(box.ValueAtX(X));
-    pic.print(std::max(X - pic.textWidth(text) / 2, 0.0), box.bottom, text, kBlack);
-    pic.line(X, box.bottom, X, box.bottom - 0.4 * pic.textHeight(text), kBlack);
+    MarkUnderFrame(pic, X, box.bottom, XReadout(box.ValueAtX(X)));
     Command7->setEnabled(true);
   } else {
     Label0->setCaption(c.PlotTitle);
