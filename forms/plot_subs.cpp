@@ -360,8 +360,7 @@ void MarkObservation(ui::Control& picture) {
   const int j = ObservationOffset((xp - p.Geometry.LeftX) / width, m);
   const std::string label = LabelOf(p.t1 + j);
   if (!(p.Geometry.LeftX < xp && xp < p.Geometry.RightX)) return;
-  pic.print(std::max(xp - 0.5 * pic.textWidth(label), 0.0), p.Geometry.BoxBottom, label, kBlack);
-  pic.line(xp, p.Geometry.BoxBottom, xp, p.Geometry.BoxBottom - 0.4 * pic.textHeight(label), kBlack);
+  MarkUnderFrame(pic, xp, p.Geometry.BoxBottom, label);
 }
 
 void ShowPointerObservation(double x, double y, ui::Control& label, ui::Control& picture) {
@@ -400,6 +399,11 @@ void ShowPointerObservation(double x, double y, ui::Control& label, ui::Control&
   label.setCaption(caption);
   p.CurrentX = x;
   p.CurrentY = y;
+}
+
+void MarkUnderFrame(ScaledPicture& pic, double x, double bottom, const std::string& label) {
+  pic.print(std::max(x - pic.textWidth(label) / 2, 0.0), bottom, label, kBlack);
+  pic.line(x, bottom, x, bottom - 0.4 * pic.textHeight(label), kBlack);
 }
 
 void DottedLine(const ScaledPicture& pic, double x1, double y1, double x2, double y2, ui::Color c, int onPixels,

@@ -93,6 +93,10 @@ void MarkObservation(ui::Control& picture);
 // the scale allows it, the value under the pointer in the title label.
 void ShowPointerObservation(double x, double y, ui::Control& label, ui::Control& picture);
 
+// The mark of a point picked on a plot: its label centred under x on the
+// frame's bottom edge, never left of the picture, and a tick up from the edge.
+void MarkUnderFrame(ScaledPicture& pic, double x, double bottom, const std::string& label);
+
 // A dotted (onPixels 1) or dashed line: onPixels drawn, offPixels left out, in turn.
 void DottedLine(const ScaledPicture& pic, double x1, double y1, double x2, double y2, ui::Color c, int onPixels,
                 int offPixels);

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include "common/dataset_files.h"
 #include "common/dialogs.h"
@@ -13,9 +15,11 @@
 #include "files/curve_data_file.h"
 #include "files/viewer_handover.h"
 #include "forms/picture_help.h"
+#include "forms/plot_subs.h"
 #include "forms/plot_window.h"
 #include "platform/files.h"
 #include "text/core/numtext.h"
+#include "text/plotting/function_plot_layout.h"
 
 namespace tav::curveview {
 
@@ -53,13 +57,6 @@ std::string DiskPath(const std::string& suitePath) {
 // A number written, read back and written again by the suite's routines.
 std::string Normalized(const std::string& formatted) {
   return std::string(TrimBlanks(NumToText(ReadNumber(TrimBlanks(formatted)).value)));
-}
-
-std::string YLabel(double v) {
-  std::string s = " " + std::string(TrimBlanks(FormatNum(v, "#############0.0000")));
-  while (!s.empty() && s.back() == '0') s.pop_back();
-  if (!s.empty() && s.back() == '.') s.pop_back();
-  return " " + s;
 }
 
 void GiveUp() {
@@ -162,32 +159,38 @@ bool Plot1::DrawCurve(const std::string& dataPath) {
   // A curve without an x range or a y range has no scale.
   if (!(c.LastX != c.FirstX) || !(c.UpperValue != c.LowerValue)) return false;
 
-  const std::string firstLabel = Normalized(FormatNum(c.FirstX, "#############0.####"));
-  const std::string lastLabel = Normalized(FormatNum(c.LastX, "#############0.####"));
   ScaledPicture pic(*Picture1, 1.0, kScaleHeight);
   pic.clear();
-  const std::string top = YLabel(c.UpperValue), bottom = YLabel(c.LowerValue);
-  c.PlotLeft = std::max(0.01, pic.textWidth(firstLabel) / 2);
-  double R = std::max({pic.textWidth(top), pic.textWidth(bottom), c.PlotLeft});
-  R = std::max(R, pic.textWidth(lastLabel) / 2);
-  c.PlotRight = 1.0 - R;
-  const double U = std::max(pic.textHeight(top), pic.textHeight(bottom));
-  c.PlotTop = 2 * U;
-  c.PlotBottom = 1.0;
-  pic.print(c.PlotLeft, 0, curve->caption, kBlack);
-  const auto X = [&](size_t j) {
-    return c.PlotLeft + (c.PlotRight - c.PlotLeft) * (curve->x[j] - curve->x[0]) / (curve->x[n - 1] - curve->x[0]);
-  };
-  const auto Y = [&](size_t j) {
-    const double a = 1.0 - (curve->y[j] - c.LowerValue) / (c.UpperValue - c.LowerValue);
-    return c.PlotTop + (c.PlotBottom - c.PlotTop) * a;
-  };
-  pic.rectangle(c.PlotLeft, c.PlotTop, c.PlotRight, c.PlotBottom, kBlack);
-  for (size_t j = 1; j < n; ++j) pic.line(X(j - 1), Y(j - 1), X(j), Y(j), kBlack);
-  pic.print(c.PlotRight, c.PlotTop - 0.2 * pic.textHeight(top), top, kBlack);
-  pic.print(c.PlotRight, c.PlotBottom - 0.8 * pic.textHeight(bottom), bottom, kBlack);
-  pic.print(c.PlotLeft - pic.textWidth(firstLabel) / 2, c.PlotBottom, firstLabel, kBlack);
-  pic.print(c.PlotRight - pic.textWidth(lastLabel) / 2, c.PlotBottom, lastLabel, kBlack);
+  PlotBox box;
+  box.low = c.FirstX;
+  box.high = c.LastX;
+  box.floor = c.LowerValue;
+  box.fmax = c.UpperValue;
+  box.reach = 1.0;
+  // The value labels keep two blanks between themselves and the frame.
+  const std::string top = "  " + ScaleLabel(box.fmax, ScaleLabels::Trimmed);
+  const std::string bottom = "  " + ScaleLabel(box.floor, ScaleLabels::Trimmed);
+  FrameTexts texts;
+  texts.lowWidth = pic.textWidth(BoundLabel(box.low, BoundLabels::Shortest));
+  texts.highWidth = pic.textWidth(BoundLabel(box.high, BoundLabels::Shortest));
+  texts.topWidth = pic.textWidth(top);
+  texts.zeroWidth = pic.textWidth(bottom);
+  PlaceSides(box, texts);
+  // The curve reaches down to the scale's bottom; the labels under it take
+  // the tenth below.
+  box.top = 2 * std::max(pic.textHeight(top), pic.textHeight(bottom));
+  box.bottom = 1.0;
+  box.height = box.bottom - box.top;
+  c.Box = box;
+  pic.print(box.left, 0, curve->caption, kBlack);
+  pic.rectangle(box.left, box.top, box.right, box.bottom, kBlack);
+  for (size_t j = 1; j < n; ++j)
+    pic.line(box.XOf(curve->x[j - 1]), box.YOf(curve->y[j - 1]), box.XOf(curve->x[j]), box.YOf(curve->y[j]), kBlack);
+  const std::vector<AxisTick> scale = ValueTicks(box, ScaleLabels::Trimmed);
+  pic.print(box.right, scale[0].at - 0.2 * pic.textHeight(top), top, kBlack);
+  pic.print(box.right, scale[1].at - 0.8 * pic.textHeight(bottom), bottom, kBlack);
+  for (const AxisTick& tick : IntervalTicks(box, BoundLabels::Shortest, ZeroMark::None))
+    pic.print(tick.at - pic.textWidth(tick.label) / 2, box.bottom, tick.label, kBlack);
   Picture1->setVisible(true);
   // The clean copy that "Restore picture" puts back; a failure only means a redraw then.
   (void)Picture1->saveImageAs(CleanPicturePath(), "BMP");
@@ -201,25 +204,26 @@ bool Plot1::DrawCurve(const std::string& dataPath) {
 
 void Plot1::MouseMove(double xTwips, double yTwips) {
   const CurvePlotState& c = C();
+  const PlotBox& box = c.Box;
   ScaledPicture pic(*Picture1, 1.0, kScaleHeight);
   const double X = pic.UnitsX(xTwips), Y = pic.UnitsY(yTwips);
   const float fx = static_cast<float>(X);
-  if (fx < static_cast<float>(c.PlotLeft) || fx > static_cast<float>(c.PlotRight)) {
+  if (fx < static_cast<float>(box.left) || fx > static_cast<float>(box.right)) {
     Label0->setCaption(c.PlotTitle);
     return;
   }
-  const double p = (X - c.PlotLeft) / (c.PlotRight - c.PlotLeft);
+  const double p = (X - box.left) / box.width;
   if (p <= 0 || p >= 1) {
     Label0->setCaption(c.PlotTitle);
     return;
   }
-  const double x = c.FirstX + p * (c.LastX - c.FirstX);
-  const double q = 1 - (Y - c.PlotTop) / (c.PlotBottom - c.PlotTop);
+  const double x = box.ValueAtX(X);
+  const double q = 1 - (Y - box.top) / box.height;
   if (q <= 0 || q >= 1) {
     Label0->setCaption(c.PlotTitle);
     return;
   }
-  const double y = c.LowerValue + q * (c.UpperValue - c.LowerValue);
+  const double y = box.floor + q * (box.fmax - box.floor);
   Label0->setCaption(" Mousepointer: x = " + XReadout(x) + " y = " + Normalized(FormatNum(y, "#############0.####")));
   currentX_ = X;
   currentY_ = Y;
@@ -228,13 +232,12 @@ void Plot1::MouseMove(double xTwips, double yTwips) {
 void Plot1::DoubleClick() {
   const CurvePlotState& c = C();
   Command1->setEnabled(true);
+  const PlotBox& box = c.Box;
   const double X = currentX_;
-  const double p = (X - c.PlotLeft) / (c.PlotRight - c.PlotLeft);
-  if (X >= c.PlotLeft && X <= c.PlotRight && p > 0 && p < 1) {
+  const double p = (X - box.left) / box.width;
+  if (X >= box.left && X <= box.right && p > 0 && p < 1) {
     ScaledPicture pic(*Picture1, 1.0, kScaleHeight);
-    const std::string text = XReadout(c.FirstX + p * (c.LastX - c.FirstX));
-    pic.print(std::max(X - pic.textWidth(text) / 2, 0.0), c.PlotBottom, text, kBlack);
-    pic.line(X, c.PlotBottom, X, c.PlotBottom - 0.4 * pic.textHeight(text), kBlack);
+    MarkUnderFrame(pic, X, box.bottom, XReadout(box.ValueAtX(X)));
     Command7->setEnabled(true);
   } else {
     Label0->setCaption(c.PlotTitle);

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/ui.h"
+#include "text/plotting/function_plot_layout.h"
 
 namespace tav::curveview {
 
@@ -16,7 +17,7 @@ struct CurvePlotState {
   int ReadoutDigits = 0;
   bool DigitsChosen = false;
   bool DigitsSet = false;  // the digits were set from the x range once in this run
-  double PlotLeft = 0, PlotRight = 1, PlotTop = 0, PlotBottom = 1;
+  PlotBox Box;             // the frame and the mapping of the last drawing
   std::string PlotTitle = " Plot of f(x), where f(x) = ";
   std::string PictureNote;
 };

@@ -9,6 +9,7 @@
 #include "files/forecast_file.h"
 #include "files/variable_file.h"
 #include "forms/model_form_support.h"
+#include "forms/plot_subs.h"
 #include "regression/POSTFIT/postfit_state.h"
 #include "regression/postfit/forecasts.h"
 #include "regression/postfit/plot_panels.h"
@@ -157,10 +158,7 @@ ForecastPlotWindow::ForecastPlotWindow(ForecastPlotWindow::Kind kind)
       const double xl = ReadNumber(MarginsList->list(0)).value, xr = ReadNumber(MarginsList->list(1)).value,
                    b = ReadNumber(MarginsList->list(2)).value;
       const std::string label = ObsList->list(ObservationUnderPointer(currentX_, xl, xr, ObsList->listCount()));
-      if (currentX_ > xl && currentX_ < xr) {
-        pic.print(std::max(currentX_ - pic.textWidth(label) / 2, 0.0), b, label, kBlack);
-        pic.line(currentX_, b, currentX_, b - 0.4 * pic.textHeight(label), kBlack);
-      }
+      if (currentX_ > xl && currentX_ < xr) MarkUnderFrame(pic, currentX_, b, label);
     };
   }
 }

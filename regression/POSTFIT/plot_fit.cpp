@@ -1,6 +1,5 @@
 #include "regression/POSTFIT/plot_fit.h"
 
-#include <algorithm>
 #include <cmath>
 #include <optional>
 
@@ -11,6 +10,7 @@
 #include "files/observation_flags_file.h"
 #include "files/variable_file.h"
 #include "forms/model_form_support.h"
+#include "forms/plot_subs.h"
 #include "regression/POSTFIT/postfit_state.h"
 #include "regression/postfit/plot_panels.h"
 #include "regression/postfit/postfit_windows.h"
@@ -148,11 +148,7 @@ void PlotFitWindow::PrintObservation() {
                bottom = ReadNumber(MarginsList->list(2)).value;
   const int i = ObservationUnderPointer(currentX_, xLeft, xRight, ObsList->listCount());
   const std::string label = ObsList->list(i);
-  if (currentX_ > xLeft && currentX_ < xRight) {
-    const double w = pic.textWidth(label), h = pic.textHeight(label);
-    pic.print(std::max(currentX_ - w / 2, 0.0), bottom, label, kBlack);
-    pic.line(currentX_, bottom, currentX_, bottom - 0.4 * h, kBlack);
-  }
+  if (currentX_ > xLeft && currentX_ < xRight) MarkUnderFrame(pic, currentX_, bottom, label);
 }
 
 void PlotFitWindow::SavePicture() {

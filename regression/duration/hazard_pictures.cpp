@@ -11,6 +11,7 @@
 #include "forms/plot_subs.h"
 #include "num/duration/hazard_model.h"
 #include "regression/duration/hazard_forms.h"
+#include "text/plotting/function_plot_layout.h"
 
 namespace tav {
 namespace {
@@ -91,24 +92,26 @@ void DrawHazardPicture(ui::Control& picture, HazardOption option) {
 
   // The function plot of the plot module keeps a header of several lines and
   // a wide margin; these small pictures want the curves to fill the box, so
-  // they are drawn with the same picture primitives and dotted line.
+  // they take its box mapping in a frame of their own.
   ScaledPicture pic(picture, 1.0, 1.0);
   pic.clear();
   const double th = pic.textHeight("0");
   pic.print(0.02, 0.01, spec.text1, kBlack);
   pic.print(0.02, pic.currentY, spec.text2, kBlack);
-  const double left = 0.04, right = 0.98, boxTop = pic.currentY + 0.3 * th, bottom = 1.0 - 1.2 * th;
-  pic.rectangle(left, boxTop, right, bottom, kBlack);
-  auto X = [&](int i) { return left + (right - left) * i / (m - 1); };
-  auto Y = [&](double v) { return bottom - (bottom - boxTop) * 0.95 * v / top; };
-  for (int i = 1; i < m; ++i) {
-    const auto a = static_cast<size_t>(i - 1), b = static_cast<size_t>(i);
-    pic.line(X(i - 1), Y(f[a]), X(i), Y(f[b]), kBlack);
-    if (!g.empty()) DottedLine(pic, X(i - 1), Y(g[a]), X(i), Y(g[b]), kBlack, 1, 2);
+  PlotBox box = BoxBetween(0.04, 0.98, pic.currentY + 0.3 * th, 1.0 - 1.2 * th);
+  box.low = spec.low;
+  box.high = spec.high;
+  box.fmax = top;
+  box.reach = 0.95;
+  pic.rectangle(box.left, box.top, box.right, box.bottom, kBlack);
+  for (size_t i = 1; i < f.size(); ++i) {
+    const double xa = box.XAt(i - 1, f.size()), xb = box.XAt(i, f.size());
+    pic.line(xa, box.YOf(f[i - 1]), xb, box.YOf(f[i]), kBlack);
+    if (!g.empty()) DottedLine(pic, xa, box.YOf(g[i - 1]), xb, box.YOf(g[i]), kBlack, 1, 2);
   }
-  pic.print(left, bottom, "t = 0", kBlack);
+  pic.print(box.left, box.bottom, "t = 0", kBlack);
   const std::string end = "t = " + std::to_string(static_cast<int>(spec.high));
-  pic.print(right - pic.textWidth(end), bottom, end, kBlack);
+  pic.print(box.right - pic.textWidth(end), box.bottom, end, kBlack);
 }
 
 }  // namespace tav

@@ -12,12 +12,43 @@ double PlotBox::XAt(std::size_t j, std::size_t m) const {
 
 double PlotBox::XOf(double x) const { return left + width * (x - low) / (high - low); }
 
-double PlotBox::YOf(double v) const { return top + height * (fmax > 0 ? 1.0 - 0.99 * v / fmax : 1.0); }
+double PlotBox::YOf(double v) const {
+  return top + height * (fmax > floor ? 1.0 - reach * (v - floor) / (fmax - floor) : 1.0);
+}
+
+double PlotBox::ValueAtX(double x) const { return low + (x - left) / width * (high - low); }
+
+PlotBox BoxBetween(double left, double right, double top, double bottom) {
+  PlotBox box;
+  box.left = left;
+  box.right = right;
+  box.top = top;
+  box.bottom = bottom;
+  box.width = right - left;
+  box.height = bottom - top;
+  return box;
+}
+
+namespace {
+
+// The right margin: the value labels, at least the left margin, half the
+// high end's label.
+double RightMargin(const PlotBox& box, const FrameTexts& texts) {
+  return std::max({texts.topWidth, texts.zeroWidth, box.left, texts.highWidth / 2});
+}
+
+}  // namespace
+
+void PlaceSides(PlotBox& box, const FrameTexts& texts) {
+  box.left = std::max(0.01, texts.lowWidth / 2);
+  box.right = 1.0 - RightMargin(box, texts);
+  box.width = box.right - box.left;
+}
 
 PlotBox FunctionPlotBox(const FrameTexts& texts, double low, double high, double fmax) {
   PlotBox box;
   box.left = std::max(0.01, texts.lowWidth / 2);
-  const double e = std::max({texts.topWidth, texts.zeroWidth, box.left, texts.highWidth / 2});
+  const double e = RightMargin(box, texts);
   const double margin = std::max(texts.labelHeight, texts.headerHeight);
   box.right = 1.0 - e;
   box.width = 1.0 - box.left - e;
@@ -36,7 +67,16 @@ std::string BoundLabel(double v, BoundLabels style) {
   return std::string(TrimBlanks(NumToText(ReadNumber(four).value)));
 }
 
-std::string ScaleTopLabel(double fmax) { return std::string(TrimBlanks(FormatNum(fmax, "#############0.0000"))); }
+std::string ScaleLabel(double v, ScaleLabels style) {
+  if (style == ScaleLabels::Scientific) return std::string(TrimBlanks(FormatNum(v, "0.00000E+00")));
+  std::string s(TrimBlanks(FormatNum(v, "#############0.0000")));
+  if (style == ScaleLabels::FourDecimals) return s;
+  while (!s.empty() && s.back() == '0') s.pop_back();
+  if (!s.empty() && s.back() == '.') s.pop_back();
+  return s;
+}
+
+std::string ScaleTopLabel(double fmax) { return ScaleLabel(fmax, ScaleLabels::FourDecimals); }
 
 bool MarksZero(ZeroMark mark, double low, double high) {
   switch (mark) {
@@ -57,6 +97,8 @@ std::vector<AxisTick> IntervalTicks(const PlotBox& box, BoundLabels style, ZeroM
   return ticks;
 }
 
-std::vector<AxisTick> ValueTicks(const PlotBox& box) { return {{box.top, ScaleTopLabel(box.fmax)}, {box.bottom, "0"}}; }
+std::vector<AxisTick> ValueTicks(const PlotBox& box, ScaleLabels style) {
+  return {{box.top, ScaleLabel(box.fmax, style)}, {box.bottom, box.floor == 0 ? "0" : ScaleLabel(box.floor, style)}};
+}
 
 }  // namespace tav

@@ -3,7 +3,9 @@
 // lies (in picture units, 1 wide, y from 0 at the top downwards), where a
 // point of the interval and a value of the function land in it, and the
 // labelled places on its two axes. The drawing (forms/function_plot.h) takes
-// every position from here, so that the mapping is tested without widgets.
+// every position from here, so that the mapping is tested without widgets;
+// the curve viewer, the correlograms, the periodogram and the hazard
+// pictures map their curves through the same box in frames of their own.
 #include <cstddef>
 #include <string>
 #include <vector>
@@ -32,23 +34,43 @@ struct FrameTexts {
   double headerHeight = 0;             // the title lines above the frame
 };
 
-// The frame and the mapping of [low, high] x [0, fmax] onto it. The spans
+// How the value scale's ends are labelled.
+enum class ScaleLabels {
+  FourDecimals,  // "0.4000"
+  Trimmed,       // four decimals without the zeros that end them: "0.4", "12"
+  Scientific,    // "4.00000E-01"
+};
+
+// The frame and the mapping of [low, high] x [floor, fmax] onto it. The spans
 // are kept beside the edges because the points are spread over 1 - left
-// margin - right margin, which need not round to right - left.
+// margin - right margin, which need not round to right - left, and a plot may
+// spread them over less than its frame.
 struct PlotBox {
   double left = 0, right = 1, top = 0, bottom = 1;
   double width = 1, height = 1;
   double low = 0, high = 1, fmax = 1;
+  double floor = 0;     // the value on the bottom edge
+  double reach = 0.99;  // the share of the height from floor up to fmax
 
   // The j-th of m equally spaced points (m >= 2): j = 0 on the left edge,
   // m - 1 on the right one.
   double XAt(std::size_t j, std::size_t m) const;
   // A point of the interval.
   double XOf(double x) const;
-  // A function value: 0 on the bottom edge, fmax 1 % of the height below the
-  // top edge. Without a positive fmax every value lies on the bottom edge.
+  // A function value: floor on the bottom edge, fmax the reach of the
+  // height above it (by default 1 % below the top edge). Without fmax above
+  // floor every value lies on the bottom edge.
   double YOf(double v) const;
+  // The point of the interval at x on the picture.
+  double ValueAtX(double x) const;
 };
+
+// The frame between the edges, the interval spread over all its width.
+PlotBox BoxBetween(double left, double right, double top, double bottom);
+// The left and right edges of the frame: the end labels centred under its
+// corners, the labels of the value scale's top and bottom (topWidth and
+// zeroWidth) right of it.
+void PlaceSides(PlotBox& box, const FrameTexts& texts);
 
 // The frame: the end labels centred under its corners, fmax's label and "0"
 // right of it, the header above it and as much room again below it.
@@ -60,12 +82,14 @@ struct AxisTick {
 };
 
 std::string BoundLabel(double v, BoundLabels style);
-// The label of the value scale's top.
+std::string ScaleLabel(double v, ScaleLabels style);
+// The label of the value scale's top in four decimals.
 std::string ScaleTopLabel(double fmax);
 bool MarksZero(ZeroMark mark, double low, double high);
 // The interval's axis: its low end, 0 where the mark says so, its high end.
 std::vector<AxisTick> IntervalTicks(const PlotBox& box, BoundLabels style, ZeroMark mark);
-// The value scale: fmax at the top edge, 0 at the bottom edge.
-std::vector<AxisTick> ValueTicks(const PlotBox& box);
+// The value scale: fmax at the top edge, floor at the bottom edge ("0" when
+// the scale starts at 0).
+std::vector<AxisTick> ValueTicks(const PlotBox& box, ScaleLabels style = ScaleLabels::FourDecimals);
 
 }  // namespace tav

@@ -12,6 +12,7 @@
 #include "files/handover_lines.h"
 #include "files/observation_flags_file.h"
 #include "files/variable_file.h"
+#include "forms/plot_subs.h"
 #include "forms/plot_window.h"
 #include "platform/ui.h"
 #include "regression/postfit/plot_panels.h"
@@ -373,8 +374,7 @@ class TwoPanelForm : public ui::Form {
                  bottom = ReadNumber(MarginsList->list(2)).value;
     const std::string label = ObsList->list(ObservationUnderPointer(currentX_, left, right, ObsList->listCount()));
     if (!(currentX_ > left && currentX_ < right)) return;
-    pic.print(std::max(currentX_ - pic.textWidth(label) / 2, 0.0), bottom, label, kBlack);
-    pic.line(currentX_, bottom, currentX_, bottom - 0.4 * pic.textHeight(label), kBlack);
+    MarkUnderFrame(pic, currentX_, bottom, label);
   }
 
   void Continue() {

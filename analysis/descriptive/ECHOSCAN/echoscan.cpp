@@ -29,6 +29,7 @@
 #include "platform/app.h"
 #include "text/core/numtext.h"
 #include "text/core/text_lines.h"
+#include "text/plotting/function_plot_layout.h"
 #include "text/timeseries/correlogram_text.h"
 
 namespace tav {
@@ -396,21 +397,21 @@ class CorrelogramPlot : public LagPlotForm {
   }
 
   std::string Readout(double x, double) override {
-    if (!(x1_ > x0_)) return {};
-    const double ratio = (x - x0_) / (x1_ - x0_);
+    if (!(box_.width > 0)) return {};
+    const double ratio = (x - box_.left) / box_.width;
     if (ratio < 0 || ratio > 1) return {};
     return " Mousepointer = lag " + std::to_string(ObservationOffset(ratio, m_));
   }
 
   bool Mark(double cx) override {
-    if (!(x1_ > x0_)) return false;
-    const int lag = static_cast<int>(std::lrint(m_ * (cx - x0_) / (x1_ - x0_)));
+    if (!(box_.width > 0)) return false;
+    const int lag = static_cast<int>(std::lrint(m_ * (cx - box_.left) / box_.width));
     if (lag <= 0 || lag >= m_) return false;
     ScaledPicture pic(*Picture1, 1.0, 1.1);
-    const double xl = x0_ + (x1_ - x0_) * lag / m_;
+    const double xl = box_.XOf(lag);
     const std::string text = std::to_string(lag);
-    pic.print(xl - pic.textWidth(text) / 2, bottom_, text, kBlack);
-    pic.line(xl, bottom_, xl, bottom_ - pic.textHeight(text) / 2, kBlack);
+    pic.print(xl - pic.textWidth(text) / 2, box_.bottom, text, kBlack);
+    pic.line(xl, box_.bottom, xl, box_.bottom - pic.textHeight(text) / 2, kBlack);
     return true;
   }
 
@@ -439,46 +440,52 @@ class CorrelogramPlot : public LagPlotForm {
       }
       S = std::max({hi, -lo, 1.0});
     }
-    const auto map = [S](double u) { return 1.0 - (u / S + 1.0) / 2.0; };
     ScaledPicture pic(*Picture1, 1.0, 1.1);
     pic.clear();
     const double th = std::max({pic.textHeight("0"), pic.textHeight(M), pic.textHeight(caption)});
-    x0_ = std::max(0.01, pic.textWidth("0") / 2);
+    const double left = std::max(0.01, pic.textWidth("0") / 2);
     const double rm =
-        std::max({pic.textWidth(S > 1 ? "-" + Trimmed(FormatNum(S, "#0.00")) : "-1"), x0_, pic.textWidth(M) / 2});
-    const double top = th, H = 1.0 - 2 * th;
-    bottom_ = top + H;
-    const double frameRight = 1.0 - rm;
-    const double rd = partial_ ? 1.5 * rm : rm;
-    x1_ = 1.0 - rd;
-    pic.print(x0_, 0, caption, kBlack);
-    pic.rectangle(x0_, top, frameRight, bottom_, kBlack);
-    const auto X = [&](size_t i) { return x0_ + (x1_ - x0_) * static_cast<double>(i) / static_cast<double>(N - 1); };
+        std::max({pic.textWidth(S > 1 ? "-" + Trimmed(FormatNum(S, "#0.00")) : "-1"), left, pic.textWidth(M) / 2});
+    const double H = 1.0 - 2 * th;
+    // The partial correlations leave room right of the last lag for its bands.
+    const double last = 1.0 - (partial_ ? 1.5 * rm : rm);
+    PlotBox& box = box_;
+    box = BoxBetween(left, 1.0 - rm, th, th + H);
+    box.height = H;
+    box.width = last - left;
+    box.low = 0;
+    box.high = m_;
+    box.floor = -S;
+    box.fmax = S;
+    box.reach = 1.0;
+    pic.print(box.left, 0, caption, kBlack);
+    pic.rectangle(box.left, box.top, box.right, box.bottom, kBlack);
+    const double middle = box.YOf(0);
     for (size_t i = 1; i < N; ++i) {
-      pic.line(X(i - 1), top + H * map(v[i - 1]), X(i), top + H * map(v[i]), kBlack);
-      DottedLine(pic, X(i - 1), top + H / 2, X(i), top + H / 2, kBlack, 4, 3);
+      pic.line(box.XAt(i - 1, N), box.YOf(v[i - 1]), box.XAt(i, N), box.YOf(v[i]), kBlack);
+      DottedLine(pic, box.XAt(i - 1, N), middle, box.XAt(i, N), middle, kBlack, 4, 3);
     }
     if (partial_) {
       for (size_t i = 0; i < N; ++i)
         for (double b : bands[i]) {
-          const double y = top + H * map(b);
-          if (y > 0 && y < 1.1) pic.dot(X(i), y, kBlack, 3);
+          const double y = box.YOf(b);
+          if (y > 0 && y < 1.1) pic.dot(box.XAt(i, N), y, kBlack, 3);
         }
     }
     // The edges carry the values they stand for: -S and S when the bands widen the range.
     const std::string topLabel = S > 1 ? Trimmed(FormatNum(S, "#0.00")) : "1";
     const std::string bottomLabel = S > 1 ? "-" + topLabel : "-1";
-    pic.print(frameRight, top, topLabel, kBlack);
-    pic.print(frameRight, bottom_ - pic.textHeight(bottomLabel), bottomLabel, kBlack);
-    pic.print(x0_ - pic.textWidth("0") / 2, bottom_, "0", kBlack);
-    pic.print(x1_ - pic.textWidth(M) / 2, bottom_, M, kBlack);
+    pic.print(box.right, box.top, topLabel, kBlack);
+    pic.print(box.right, box.bottom - pic.textHeight(bottomLabel), bottomLabel, kBlack);
+    pic.print(left - pic.textWidth("0") / 2, box.bottom, "0", kBlack);
+    pic.print(last - pic.textWidth(M) / 2, box.bottom, M, kBlack);
     // The clean copy that "Restore picture" puts back; a failure only means a redraw then.
     (void)Picture1->saveImageAs(CleanPicturePath(), "BMP");
   }
 
   bool partial_;
   int m_ = 1;
-  double x0_ = 0, x1_ = 0, bottom_ = 1;
+  PlotBox box_ = BoxBetween(0, 0, 0, 1);  // no lags before the first drawing
 };
 
 }  // namespace

@@ -27,6 +27,7 @@
 #include "platform/app.h"
 #include "text/core/numtext.h"
 #include "text/core/text_lines.h"
+#include "text/plotting/function_plot_layout.h"
 #include "text/timeseries/periodogram_text.h"
 
 namespace tav {
@@ -366,47 +367,50 @@ class Spectra2 : public ui::Form {
     for (int k = t1; k <= t2; ++k) ymax = std::max(ymax, file_->p[static_cast<size_t>(k)]);
     // All-zero ordinates: the scale still has a height.
     if (!(ymax > 0)) ymax = 1;
-    const auto q = [ymax](double v) { return 1.0 - v / ymax; };
     ScaledPicture pic(*Picture1, 1.01, 1.2);
     pic.clear();
     hR_ = std::max(pic.textHeight("Radius: " + r1), pic.textHeight("Radius: " + r2));
     hC_ = std::max(pic.textHeight("Cycle period:" + c1), pic.textHeight("Cycle period:" + c2));
     // The top label states the value at the top edge of the plot area.
-    const std::string T = Trimmed(FormatNum(ymax, "0.00000E+00")) + " ";
+    const std::string T = ScaleLabel(ymax, ScaleLabels::Scientific) + " ";
     const double wlab = std::max({pic.textWidth("Radius: "), pic.textWidth("Cycle period: "), pic.textWidth("k: ")});
-    xL_ = wlab + std::max({0.01, pic.textWidth(r1) / 2, pic.textWidth(c1) / 2});
-    xR_ = 1 - std::max({std::max({pic.textWidth(T), pic.textWidth("0"), 0.01}), pic.textWidth(r2) / 2,
-                        pic.textWidth(c2) / 2});
+    const double left = wlab + std::max({0.01, pic.textWidth(r1) / 2, pic.textWidth(c1) / 2});
+    const double right = 1 - std::max({std::max({pic.textWidth(T), pic.textWidth("0"), 0.01}), pic.textWidth(r2) / 2,
+                                       pic.textWidth(c2) / 2});
     const std::string note =
         option == 3
             ? "The horizontal lines are the 5 and 10% pointwise significance levels if X(t)-E[X(t)] is white noise"
             : "";
     const double H = std::max(hR_ + hC_, pic.textHeight(file_->title)) + (note.empty() ? 0 : pic.textHeight(note));
-    const double yT = H;
-    yB_ = 1 - H;
-    const double D = 1 - 2 * H;
+    PlotBox& box = box_;
+    box = BoxBetween(left, right, H, 1 - H);
+    box.height = 1 - 2 * H;
+    box.low = t1;
+    box.high = t2;
+    box.fmax = ymax;
+    box.reach = 1.0;
     pic.print(0, 0, file_->title, kBlack);
     if (!note.empty()) pic.print(0, pic.textHeight(file_->title), note, kBlack);
-    pic.rectangle(xL_, yT, xR_, yB_, kBlack);
-    const auto X = [&](int k) { return xL_ + (xR_ - xL_) * (k - t1) / static_cast<double>(t2 - t1); };
+    pic.rectangle(box.left, box.top, box.right, box.bottom, kBlack);
     for (int k = t1 + 1; k <= t2; ++k) {
-      pic.line(X(k - 1), yT + D * q(file_->p[static_cast<size_t>(k - 1)]), X(k),
-               yT + D * q(file_->p[static_cast<size_t>(k)]), kBlue);
+      const double xa = box.XOf(k - 1), xb = box.XOf(k);
+      pic.line(xa, box.YOf(file_->p[static_cast<size_t>(k - 1)]), xb, box.YOf(file_->p[static_cast<size_t>(k)]), kBlue);
       if (option == 3 && d > 0) {
         const int df = (t1 == 0 && k == 1) ? 1 : 2;
-        pic.line(X(k - 1), yT + D * q(c5[df]), X(k), yT + D * q(c5[df]), kGreen);
-        pic.line(X(k - 1), yT + D * q(c10[df]), X(k), yT + D * q(c10[df]), kRed);
+        pic.line(xa, box.YOf(c5[df]), xb, box.YOf(c5[df]), kGreen);
+        pic.line(xa, box.YOf(c10[df]), xb, box.YOf(c10[df]), kRed);
       }
     }
-    pic.print(xR_, yT, T, kBlack);
-    pic.print(xR_, yB_ - pic.textHeight("0"), "0", kBlack);
-    const double rows[3] = {yB_, yB_ + hR_, yB_ + hR_ + hC_};
+    const std::vector<AxisTick> scale = ValueTicks(box, ScaleLabels::Scientific);
+    pic.print(box.right, scale[0].at, T, kBlack);
+    pic.print(box.right, scale[1].at - pic.textHeight(scale[1].label), scale[1].label, kBlack);
+    const double rows[3] = {box.bottom, box.bottom + hR_, box.bottom + hR_ + hC_};
     const std::string names[3] = {"Radius:", "Cycle period:", "k:"};
-    const std::string left[3] = {r1, c1, k1}, right[3] = {r2, c2, k2};
+    const std::string lowEnd[3] = {r1, c1, k1}, highEnd[3] = {r2, c2, k2};
     for (int i = 0; i < 3; ++i) {
       pic.print(0, rows[i], names[i], kBlack);
-      pic.print(xL_ - pic.textWidth(left[i]) / 2, rows[i], left[i], kBlack);
-      pic.print(xR_ - pic.textWidth(right[i]) / 2, rows[i], right[i], kBlack);
+      pic.print(box.left - pic.textWidth(lowEnd[i]) / 2, rows[i], lowEnd[i], kBlack);
+      pic.print(box.right - pic.textWidth(highEnd[i]) / 2, rows[i], highEnd[i], kBlack);
     }
     Command1->setEnabled(true);
     // The clean copy that "Restore picture" puts back; a failure only means a redraw then.
@@ -415,7 +419,7 @@ class Spectra2 : public ui::Form {
 
   void Pointer(double x) {
     if (!file_) return;
-    double r = (x - xL_) / (xR_ - xL_);
+    double r = (x - box_.left) / box_.width;
     if (r < 0 || r > 1) {
       if (!zoomSelecting_) {
         pointerIndex_ = -1;
@@ -423,7 +427,7 @@ class Spectra2 : public ui::Form {
         return;
       }
       r = std::clamp(r, 0.0, 1.0);
-      x = r < 0.5 ? xL_ : xR_;
+      x = r < 0.5 ? box_.left : box_.right;
     }
     const int k = t1_ + ObservationOffset(r, t2_ - t1_);
     pointerIndex_ = k;
@@ -436,17 +440,18 @@ class Spectra2 : public ui::Form {
     if (!file_ || pointerIndex_ < 0) return;
     Command3->setEnabled(true);
     double x = currentX_;
-    if (x < xL_ || x > xR_) {
+    if (x < box_.left || x > box_.right) {
       if (!zoomSelecting_) return;
-      x = std::clamp(x, xL_, xR_);
+      x = std::clamp(x, box_.left, box_.right);
     }
     const int k = pointerIndex_;
     const std::string R = k == 0 ? "0" : Radius(k), C = k == 0 ? "inf." : Cycle(k), K = Trimmed(NumToText(k));
     ScaledPicture pic(*Picture1, 1.01, 1.2);
-    pic.print(x - pic.textWidth(R) / 2, yB_, R, kBlack);
-    pic.print(x - pic.textWidth(C) / 2, yB_ + hR_, C, kBlack);
-    pic.print(x - pic.textWidth(K) / 2, yB_ + hR_ + hC_, K, kBlack);
-    pic.line(x, yB_, x, yB_ - pic.textHeight(R) / 2, kBlack);
+    const double bottom = box_.bottom;
+    pic.print(x - pic.textWidth(R) / 2, bottom, R, kBlack);
+    pic.print(x - pic.textWidth(C) / 2, bottom + hR_, C, kBlack);
+    pic.print(x - pic.textWidth(K) / 2, bottom + hR_ + hC_, K, kBlack);
+    pic.line(x, bottom, x, bottom - pic.textHeight(R) / 2, kBlack);
     if (zoomSelecting_) {
       borders_.push_back(k);
       if (borders_.size() == 2) ZoomToSelection();
@@ -476,7 +481,8 @@ class Spectra2 : public ui::Form {
   int t1_ = 0, t2_ = 1, pointerIndex_ = -1;
   bool zoomSelecting_ = false;
   std::vector<int> borders_;
-  double xL_ = 0, xR_ = 1, yB_ = 1, hR_ = 0, hC_ = 0, currentX_ = 0;
+  PlotBox box_;
+  double hR_ = 0, hC_ = 0, currentX_ = 0;
   std::string savedTitle_, savedInstructions_;
   Control *Label0, *Command1, *Command6, *Command2, *Command3, *Picture1, *Label1, *Label2, *Command8, *Command4;
 };

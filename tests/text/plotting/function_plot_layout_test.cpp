@@ -1,5 +1,6 @@
 // The function plot's frame, the mapping of the interval and the values onto
-// it, and the labelled places on its axes, without a picture.
+// it (also from a floor and with a reach of the plots that share it), and the
+// labelled places on its axes, without a picture.
 #include "text/plotting/function_plot_layout.h"
 
 #include <gtest/gtest.h>
@@ -97,6 +98,87 @@ TEST(FunctionPlotLayout, AxisTicksMarkTheEndsAndZeroWhereAsked) {
   EXPECT_EQ(scale[0].label, "0.4000");
   EXPECT_DOUBLE_EQ(scale[1].at, box.bottom);
   EXPECT_EQ(scale[1].label, "0");
+}
+
+TEST(FunctionPlotLayout, ValueScaleFromAFloorWithItsReach) {
+  struct Case {
+    const char* what;
+    double floor, fmax, reach;
+    double v, share;  // share: of the height above the bottom edge
+  };
+  const Case cases[] = {
+      {"the floor on the bottom edge", -2, 6, 1.0, -2, 0},
+      {"fmax on the top edge at full reach", -2, 6, 1.0, 6, 1},
+      {"the middle of a symmetric scale", -3, 3, 1.0, 0, 0.5},
+      {"a quarter up a scale that reaches 95 %", 1, 5, 0.95, 2, 0.2375},
+      {"fmax 5 % below the top", 0, 4, 0.95, 4, 0.95},
+      {"a value below the floor lies under the frame", 0, 4, 1.0, -1, -0.25},
+      {"no height above the floor: the bottom edge", 2, 2, 1.0, 5, 0},
+  };
+  PlotBox box = BoxBetween(0.1, 0.9, 0.2, 0.8);
+  for (const Case& c : cases) {
+    box.floor = c.floor;
+    box.fmax = c.fmax;
+    box.reach = c.reach;
+    EXPECT_NEAR(box.YOf(c.v), box.bottom - c.share * box.height, kTol) << c.what;
+  }
+}
+
+TEST(FunctionPlotLayout, BoxBetweenEdgesAndPlacedSides) {
+  PlotBox box = BoxBetween(0.1, 0.9, 0.2, 0.7);
+  EXPECT_DOUBLE_EQ(box.width, 0.8);
+  EXPECT_DOUBLE_EQ(box.height, 0.5);
+  box.low = 10;
+  box.high = 30;
+  EXPECT_NEAR(box.XOf(15), 0.3, kTol);
+  EXPECT_NEAR(box.ValueAtX(0.3), 15, kTol);
+  EXPECT_NEAR(box.ValueAtX(box.XOf(27.5)), 27.5, kTol);
+  // A data span narrower than the frame: the points end short of its right edge.
+  box.width = 0.6;
+  EXPECT_NEAR(box.XAt(4, 5), 0.7, kTol);
+  EXPECT_NEAR(box.ValueAtX(0.7), 30, kTol);
+
+  // The sides follow the function plot's rule; the top and bottom stay.
+  const FrameTexts texts{0.3, 0.2, 0.05, 0.12, 0.2, 0.1};
+  PlaceSides(box, texts);
+  const PlotBox full = FunctionPlotBox(texts, 10, 30, 1);
+  EXPECT_DOUBLE_EQ(box.left, full.left);
+  EXPECT_DOUBLE_EQ(box.right, full.right);
+  EXPECT_NEAR(box.width, box.right - box.left, kTol);
+  EXPECT_DOUBLE_EQ(box.top, 0.2);
+  EXPECT_DOUBLE_EQ(box.bottom, 0.7);
+  PlaceSides(box, {0.02, 0.1, 0.05, 0.3, 0, 0});  // the bottom label is the widest
+  EXPECT_NEAR(box.right, 0.7, kTol);
+}
+
+TEST(FunctionPlotLayout, ScaleLabelsInEachStyleAndTheFloorsLabel) {
+  struct Case {
+    double v;
+    const char* four;
+    const char* trimmed;
+    const char* scientific;
+  };
+  const Case cases[] = {
+      {0.4, "0.4000", "0.4", "4.00000E-01"},   {12, "12.0000", "12", "1.20000E+01"},
+      {100, "100.0000", "100", "1.00000E+02"}, {-2.50004, "-2.5000", "-2.5", "-2.50004E+00"},
+      {0, "0.0000", "0", "0.00000E+00"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(ScaleLabel(c.v, ScaleLabels::FourDecimals), c.four) << c.v;
+    EXPECT_EQ(ScaleLabel(c.v, ScaleLabels::Trimmed), c.trimmed) << c.v;
+    EXPECT_EQ(ScaleLabel(c.v, ScaleLabels::Scientific), c.scientific) << c.v;
+  }
+  PlotBox box = BoxBetween(0.1, 0.9, 0.2, 0.8);
+  box.floor = -1.5;
+  box.fmax = 2;
+  const std::vector<AxisTick> scale = ValueTicks(box, ScaleLabels::Trimmed);
+  ASSERT_EQ(scale.size(), 2u);
+  EXPECT_EQ(scale[0].label, "2");
+  EXPECT_DOUBLE_EQ(scale[0].at, 0.2);
+  EXPECT_EQ(scale[1].label, "-1.5");
+  EXPECT_DOUBLE_EQ(scale[1].at, 0.8);
+  box.floor = 0;
+  EXPECT_EQ(ValueTicks(box, ScaleLabels::Scientific)[1].label, "0");
 }
 
 TEST(FunctionPlotLayout, BoundLabelsInBothStyles) {
