@@ -15,6 +15,7 @@
 #include "data/recode/recode_forms.h"
 #include "forms/observation_label.h"
 #include "text/core/numtext.h"
+#include "text/regression/model_terms_text.h"
 
 namespace tav {
 namespace {

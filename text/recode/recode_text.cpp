@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "text/core/numtext.h"
+#include "text/regression/model_terms_text.h"
 
 namespace tav {
 
@@ -83,7 +84,7 @@ std::string ProposedName(const RecodeChoice& c, const std::string& x) {
     case RecodeCode::Custom:
       return c.formula + ", x = " + x;
     case RecodeCode::Lag:
-      return "LAG" + m + "[" + x + "]";
+      return LagTermName(x, c.m);
     case RecodeCode::Difference:
       return "DIF" + m + "[" + x + "]";
     case RecodeCode::PercentChange:
@@ -173,7 +174,5 @@ std::string FailureTitle(int chosen) { return chosen > 1 ? "Abort all transforma
 std::string TrendName(const std::string& firstLabel) {
   return "Time trend t (" + std::string(TrimBlanks(firstLabel)) + "->t=1)";
 }
-
-std::string SeasonalDummyName(int season) { return "Seasonal dummy " + Num(season); }
 
 }  // namespace tav

@@ -33,9 +33,9 @@ std::string FailureMessage(const RecodeChoice& choice, int chosen, const std::ve
 // Its title.
 std::string FailureTitle(int chosen);
 
-// The names of the calendar variables: "Time trend t (1974.1->t=1)" from the
-// label of the first observation, and "Seasonal dummy 3".
+// The name of the trend: "Time trend t (1974.1->t=1)" from the label of the
+// first observation. (The seasonal dummies are named by SeasonalDummyName,
+// text/regression/model_terms_text.h, as the model forms know them.)
 std::string TrendName(const std::string& firstLabel);
-std::string SeasonalDummyName(int season);
 
 }  // namespace tav
