@@ -111,6 +111,71 @@ TEST_F(RecodeRun, ALogarithmAFormulaAndALagAreAppendedAsTheReferenceHasThem) {
   EXPECT_EQ(Eigen::VectorXd(x.col(6)), Reference("LAG2[LRM]"));
 }
 
+// The time-series menu: the moving average of order 4 (the quarterly
+// default, which goes no lower than 2), the percentage change and the
+// partial sum are appended as gretl has them; the trend and the seasonal
+// dummies once only.
+TEST_F(RecodeRun, TheTimeSeriesMenuAppendsOrdersAndCalendarVariables) {
+  const auto run =
+      Run("RECODE",
+          {"form IRECODE", "mouse-click Command12", "form IRECODETS", "shot /tmp/recode_ts.png",
+           // The moving average starts at m = 4 on quarterly data and goes no lower than 2.
+           "mouse-click Command4", "equals Frame2 m = 4", "enabled mDown 1", "mouse-click mDown", "mouse-click mDown",
+           "equals Frame2 m = 2", "enabled mDown 0", "mouse-click mUp", "mouse-click mUp", "equals Frame2 m = 4",
+           "press Enter", "form SelVar1", "mouse-dblclick List2 3", "mouse-click Command1", "form IRECODEF",
+           "equals List2 MA4[IDE]", "mouse-click Command1",
+           // The percentage change of order 1, and the partial sum.
+           "form IRECODE", "mouse-click Command12", "form IRECODETS", "mouse-click Command3", "mouse-click Command3",
+           "form SelVar1", "mouse-dblclick List2 3", "mouse-click Command1", "form IRECODEF", "equals List2 %DIF1[IDE]",
+           "mouse-click Command1", "form IRECODE", "mouse-click Command12", "form IRECODETS", "mouse-click Command5",
+           "form SelVar1", "mouse-dblclick List2 2", "mouse-click Command1", "form IRECODEF", "equals List2 CUM[IBO]",
+           "mouse-click Command1",
+           // The trend and the seasonal dummies.
+           "form IRECODE", "mouse-click Command12", "form IRECODETS", "mouse-click Command6", "enabled Command6 0",
+           "mouse-click Command7", "enabled Command7 0", "equals List1 Seasonal dummy 4", "mouse-click Command8",
+           "form IRECODE", "mouse-click Command12", "form IRECODETS", "enabled Command6 0", "enabled Command7 0",
+           "mouse-click Command8", "form IRECODE", "mouse-click Command13"});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  std::vector<std::string> names;
+  ASSERT_TRUE(ReadInto(ReadVariableNames(dataFolder + "/INPUT2.RAN", 12), names));
+  EXPECT_EQ(names, (std::vector<std::string>{"LRM", "LRY", "IBO", "IDE", "MA4[IDE]", "%DIF1[IDE]", "CUM[IBO]",
+                                             "Time trend t (1974.1->t=1)", "Seasonal dummy 1", "Seasonal dummy 2",
+                                             "Seasonal dummy 3", "Seasonal dummy 4"}));
+  Eigen::MatrixXd x;
+  ASSERT_TRUE(ReadInto(ReadDataMatrix(dataFolder + "/INPUT1.RAN"), x));
+  EXPECT_EQ(Eigen::VectorXd(x.col(4)), Reference("MA4[IDE]"));
+  EXPECT_EQ(Eigen::VectorXd(x.col(5)), Reference("%DIF1[IDE]"));
+  EXPECT_EQ(Eigen::VectorXd(x.col(6)), Reference("CUM[IBO]"));
+  EXPECT_EQ(Eigen::VectorXd(x.col(7)), Eigen::VectorXd::LinSpaced(55, 1, 55));
+  for (int t = 0; t < 55; ++t) EXPECT_EQ(x(t, 8 + t % 4), 1) << t;
+  EXPECT_EQ(x.rightCols(4).sum(), 55);
+}
+
+// The threshold buttons take a by the keyboard; a name the data set already
+// holds is said before anything is computed; going back from the selection
+// returns to the menu.
+TEST_F(RecodeRun, ThresholdsNamesAndTheWayBack) {
+  const auto run =
+      Run("RECODE", {"form IRECODE", "shot /tmp/recode_menu.png", "mouse-click Command7", "visible Text2 1",
+                     "equals Label1 Enter a and hit ENTER:", "equals Command8 MIN transformation: x -> Min(x,a)",
+                     "keyboard Text2 0,16", "press Enter", "form SelVar1",
+                     "equals Label0 x -> MAX(x,.16). Select variables to be transformed.", "mouse-dblclick List2 2",
+                     "mouse-click Command1", "form IRECODEF", "equals List2 MAX[IBO,.16]", "mouse-click Command1",
+                     // The same again: its name is taken.
+                     "form IRECODE", "mouse-click Command7", "keyboard Text2 .16", "press Enter", "form SelVar1",
+                     "mouse-dblclick List2 2", "mouse-click Command1", "form IRECODEF",
+                     "expect Text3 The data set already holds a variable named MAX[IBO,.16]", "enabled Command1 0",
+                     "mouse-click Command2",
+                     // Back from the selection.
+                     "form IRECODE", "mouse-click Command3", "form SelVar1", "equals Command2 Back",
+                     "mouse-click Command2", "form IRECODE", "equals List1 MAX[IBO,.16]", "mouse-click Command13"});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  Eigen::MatrixXd x;
+  ASSERT_TRUE(ReadInto(ReadDataMatrix(dataFolder + "/INPUT1.RAN"), x));
+  ASSERT_EQ(x.cols(), 5);
+  EXPECT_EQ(Eigen::VectorXd(x.col(4)), Eigen::VectorXd(input.col(2).cwiseMax(0.16)));
+}
+
 // The new names file cannot be put in place (a folder stands where its new
 // file is written): the user is told, and the data set is what it was, byte
 // for byte, its missing-value code included.
