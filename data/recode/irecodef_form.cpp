@@ -81,6 +81,7 @@ class IrecodeF : public ui::Form {
     const int n = SelectedObservationCount();
     const double M = S().MissingValueCode;
     std::vector<std::string> names;
+    names.reserve(static_cast<std::size_t>(k));
     for (int j = 0; j < k; ++j) names.push_back(List2->list(j));
 
     // A formula that passed its entry parses again here.
