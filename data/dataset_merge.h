@@ -4,11 +4,13 @@
 // series are aligned by date; cross-sections are put side by side.
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include <Eigen/Dense>
 
+#include "common/dataset_commit.h"
 #include "common/dataset_files.h"
 
 namespace tav::ui {
@@ -45,6 +47,25 @@ std::string MergedComment(const std::string& newer, const std::string& older, in
 
 // The merged data set (plan.verdict must be Merge).
 DataSetContents MergeContents(const MergePlan& plan, const DataSetContents& newer, const DataSetContents& older);
+
+// Reads a whole data set, the names as stored (a data set written from them
+// keeps them unchanged, leading blanks included; the trailing ones are only
+// the records' padding). Nothing when it was read; otherwise the cause for
+// the message (may be empty).
+std::optional<std::string> ReadDataSetContents(const std::filesystem::path& values, const std::filesystem::path& names,
+                                               DataSetContents& contents);
+
+// Puts m in place of the data set oldValues and oldNames, with its CSV copy
+// beside them: m is first written as INPUT1.TMP and INPUT2.TMP in the work
+// folder, and then every file is replaced together (common/dataset_commit.h),
+// so that a failure leaves the old data set whole. Replaced, or the outcome
+// with the user's message (which file could not be written and why).
+struct InstallResult {
+  ReplaceOutcome outcome = ReplaceOutcome::Unchanged;
+  std::string message;
+};
+InstallResult InstallDataSetContents(const DataSetContents& m, const std::filesystem::path& oldValues,
+                                     const std::filesystem::path& oldNames, const ProgressCallback& progress = {});
 
 // The user's messages ("" for Merge).
 std::string MergeRefusalMessage(MergePlan::Verdict verdict);
