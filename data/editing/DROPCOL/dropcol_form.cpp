@@ -97,6 +97,7 @@ class DropColForm : public ui::Form {
     auto set = ReadDataSetContents(CurrentValuesFile(), CurrentNamesFile());
     if (!set) EndOnReadFailure(set.failure());
     std::vector<int> deleted;
+    deleted.reserve(static_cast<std::size_t>(List1->listCount()));
     for (int i = 0; i < List1->listCount(); ++i) deleted.push_back(std::stoi(List1->list(i)));
     const std::vector<int> kept = KeptPositions(set->header.k, deleted);
     if (const auto smaller = WithColumns(*set, kept))
