@@ -5,6 +5,7 @@
 
 #include "common/dialogs.h"
 #include "common/session.h"
+#include "files/session_file_names.h"
 #include "platform/files.h"
 
 namespace tav {
@@ -28,6 +29,10 @@ ReadResult<DataSetContents> ReadDataSetContents(const fs::path& valuesPath, cons
   return set;
 }
 
+std::string ReadCauseOf(const ReadFailure& failure) {
+  return failure.cause.empty() ? failure.cause : failure.path.filename().string() + ": " + failure.cause;
+}
+
 std::optional<DataSetContents> WithColumns(const DataSetContents& set, const std::vector<int>& columns) {
   const int k = static_cast<int>(set.names.size());
   if (columns.empty() || set.values.cols() != k) return std::nullopt;
@@ -46,14 +51,14 @@ std::optional<DataSetContents> WithColumns(const DataSetContents& set, const std
   return out;
 }
 
-DataSetReplacement ReplaceDataSet(const fs::path& dataFolder, const fs::path& stagingFolder,
-                                  const DataSetContents& set) {
+DataSetReplacement ReplaceDataSet(const fs::path& dataFolder, const fs::path& stagingFolder, const DataSetContents& set,
+                                  const ReplacementWording& wording, const ProgressCallback& progress) {
   DataSetReplacement r;
   const fs::path values = ui::ResolveCase((dataFolder / kValuesFileName).string());
   const fs::path names = ui::ResolveCase((dataFolder / kNamesFileName).string());
   const fs::path csv = ui::ResolveCase((dataFolder / kCsvFileName).string());
-  const fs::path newValues = stagingFolder / "INPUT1.TMP", newNames = stagingFolder / "INPUT2.TMP",
-                 newCsv = stagingFolder / "INPUTCSV.TMP";
+  const fs::path newValues = stagingFolder / kNewValuesFile, newNames = stagingFolder / kNewNamesFile,
+                 newCsv = stagingFolder / kNewCsvFile;
   const auto removeStaged = [&] {
     std::error_code ec;
     fs::remove(newValues, ec);
@@ -61,10 +66,16 @@ DataSetReplacement ReplaceDataSet(const fs::path& dataFolder, const fs::path& st
     fs::remove(newCsv, ec);
   };
   std::string cause;
-  if (!WriteVariableNames(newNames, set.names, set.comment, &cause, WriteMode::Scratch) ||
-      !WriteDataMatrix(newValues, set.header, set.values, {}, &cause, WriteMode::Scratch)) {
+  fs::path failed = newNames;
+  bool written = WriteVariableNames(newNames, set.names, set.comment, &cause, WriteMode::Scratch);
+  if (written) {
+    failed = newValues;
+    written = WriteDataMatrix(newValues, set.header, set.values, progress, &cause, WriteMode::Scratch);
+  }
+  if (!written) {
     removeStaged();
-    r.message = "The new data set could not be written (" + cause + "). The data set is unchanged.";
+    r.message = wording.unwritten ? wording.unwritten(failed, cause)
+                                  : "The new data set could not be written (" + cause + "). The data set is unchanged.";
     return r;
   }
   std::vector<FileReplacement> files = {{newValues, values.filename().string(), SourceUse::Move},
@@ -76,21 +87,24 @@ DataSetReplacement ReplaceDataSet(const fs::path& dataFolder, const fs::path& st
   r.outcome = ReplaceFilesTogether(dataFolder, files, &error);
   removeStaged();
   if (r.outcome == ReplaceOutcome::Unchanged) {
-    r.message = "The new data set could not be put in place (" + error + "). The data set is unchanged.";
+    r.message = wording.notPlaced
+                    ? wording.notPlaced(error)
+                    : "The new data set could not be put in place (" + error + "). The data set is unchanged.";
     return r;
   }
   if (!csvMade) {
     std::error_code ec;
     const std::string shown = dataFolder.filename().string() + "\\" + kCsvFileName;
     if (fs::exists(fs::symlink_status(csv, ec))) {
-      r.notice = fs::remove(csv, ec) ? "The CSV copy of the data set, " + shown +
-                                           ", could not be made anew and has been removed, so that it does not "
-                                           "show the data set as it was."
-                                     : "The CSV copy of the data set, " + shown + ", could not be made anew, nor " +
-                                           "removed (" + ec.message() + "): it shows the data set as it was.";
+      const bool removed = fs::remove(csv, ec);
+      if (!wording.csvNotMade.empty())
+        r.notice = removed ? "The CSV copy of the data set, " + shown + ", " + wording.csvNotMade +
+                                 " and has been removed, so that it does not show the data set as it was."
+                           : "The CSV copy of the data set, " + shown + ", " + wording.csvNotMade + ", nor " +
+                                 "removed (" + ec.message() + "): it shows the data set as it was.";
     }
   }
-  if (r.outcome == ReplaceOutcome::Pending) r.message = PendingCommitMessage(dataFolder, error, "new data set");
+  if (r.outcome == ReplaceOutcome::Pending) r.message = PendingCommitMessage(dataFolder, error, wording.pendingWhat);
   return r;
 }
 

@@ -14,6 +14,7 @@
 #include <Eigen/Core>
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -38,6 +39,10 @@ struct DataSetContents {
 ReadResult<DataSetContents> ReadDataSetContents(const std::filesystem::path& valuesPath,
                                                 const std::filesystem::path& namesPath);
 
+// The cause of a failed read for a message, naming the file it concerns;
+// empty when no cause is known.
+std::string ReadCauseOf(const ReadFailure& failure);
+
 // The data set made of the columns of set at the given positions (1 to k),
 // in that order: name and values of each travel together; header, comment
 // and observations stay. Nothing when a position lies outside 1 to k or the
@@ -55,12 +60,30 @@ struct DataSetReplacement {
   bool replaced() const { return outcome == ReplaceOutcome::Replaced; }
 };
 
+// What a replacement says when it does not go through whole. Each program
+// names its own change; what is left empty takes the editing programs' words
+// (the "new data set" that "could not be written" or "put in place").
+struct ReplacementWording {
+  // The new files could not be written: the staged file that failed and why
+  // (the cause may be empty).
+  std::function<std::string(const std::filesystem::path& stagedFile, const std::string& cause)> unwritten;
+  // The new files could not be put in place: why.
+  std::function<std::string(const std::string& error)> notPlaced;
+  // The change as the pending commit's message names it.
+  std::string pendingWhat = "new data set";
+  // The notice's words for a CSV copy that could not be made; empty: the copy
+  // is removed without a notice.
+  std::string csvNotMade = "could not be made anew";
+};
+
 // Puts set in place of the data set in dataFolder (its INPUT1.RAN,
 // INPUT2.RAN and, when it can be made, INPUT.CSV, as spelled there): the
 // new files are written into stagingFolder (the work folder) and committed
 // together; the staged files are gone afterwards, whatever happened.
+// progress follows the writing of the values.
 DataSetReplacement ReplaceDataSet(const std::filesystem::path& dataFolder, const std::filesystem::path& stagingFolder,
-                                  const DataSetContents& set);
+                                  const DataSetContents& set, const ReplacementWording& wording = {},
+                                  const ProgressCallback& progress = {});
 
 }  // namespace tav
 

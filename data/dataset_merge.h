@@ -41,24 +41,14 @@ std::string MergedComment(const std::string& newer, const std::string& older, in
 // The merged data set (plan.verdict must be Merge).
 DataSetContents MergeContents(const MergePlan& plan, const DataSetContents& newer, const DataSetContents& older);
 
-// Reads a whole data set, the names as stored (a data set written from them
-// keeps them unchanged, leading blanks included; the trailing ones are only
-// the records' padding). Nothing when it was read; otherwise the cause for
-// the message (may be empty).
-std::optional<std::string> ReadDataSetContents(const std::filesystem::path& values, const std::filesystem::path& names,
-                                               DataSetContents& contents);
+// The words of the merge's replacement of the data set (and of RECODE's
+// append, which installs its enlarged data set as a merge does): "the
+// merged data could not be written", and a CSV copy that cannot be made
+// goes without a notice.
+ReplacementWording MergedDataWording();
 
-// Puts m in place of the data set oldValues and oldNames, with its CSV copy
-// beside them: m is first written as INPUT1.TMP and INPUT2.TMP in the work
-// folder, and then every file is replaced together (common/dataset_commit.h),
-// so that a failure leaves the old data set whole. Replaced, or the outcome
-// with the user's message (which file could not be written and why).
-struct InstallResult {
-  ReplaceOutcome outcome = ReplaceOutcome::Unchanged;
-  std::string message;
-};
-InstallResult InstallDataSetContents(const DataSetContents& m, const std::filesystem::path& oldValues,
-                                     const std::filesystem::path& oldNames, const ProgressCallback& progress = {});
+// The folder of a data set's values file ("." for a bare name).
+std::filesystem::path DataFolderOf(const std::filesystem::path& valuesFile);
 
 // The user's messages ("" for Merge).
 std::string MergeRefusalMessage(MergePlan::Verdict verdict);

@@ -1,11 +1,11 @@
 #include "data/recode/append_variables.h"
 
 #include <limits>
-#include <set>
 
 #include "common/dialogs.h"
 #include "common/session.h"
 #include "data/dataset_merge.h"
+#include "num/editing/variable_names.h"
 #include "platform/ui.h"
 #include "text/core/numtext.h"
 
@@ -13,24 +13,17 @@ namespace tav {
 
 namespace fs = std::filesystem;
 
-namespace {
-
-std::string Key(const std::string& name) { return UpperCase(TrimBlanks(name)); }
-
-}  // namespace
-
 std::string NameRefusal(const std::vector<std::string>& existing, const std::vector<std::string>& newNames) {
-  std::set<std::string> held;
-  for (const std::string& name : existing) held.insert(Key(name));
-  std::set<std::string> given;
+  std::vector<std::string> given;
   for (const std::string& name : newNames) {
-    const std::string key = Key(name);
-    if (key.empty()) return "A new variable needs a name: a blank name cannot be given.";
-    if (held.count(key) != 0U)
-      return "The data set already holds a variable named " + std::string(TrimBlanks(name)) +
+    const NameProblem held = CheckNewName(existing, name);
+    if (held == NameProblem::Blank) return "A new variable needs a name: a blank name cannot be given.";
+    if (held == NameProblem::Duplicate)
+      return "The data set already holds a variable named " + TrimmedName(name) +
              ": a second one of that name cannot be added.";
-    if (!given.insert(key).second)
-      return "Two new variables would both be named " + std::string(TrimBlanks(name)) + ".";
+    if (CheckNewName(given, name) == NameProblem::Duplicate)
+      return "Two new variables would both be named " + TrimmedName(name) + ".";
+    given.push_back(name);
   }
   return {};
 }
@@ -38,15 +31,16 @@ std::string NameRefusal(const std::vector<std::string>& existing, const std::vec
 AppendResult AppendVariables(const fs::path& values, const fs::path& names, const std::vector<std::string>& newNames,
                              const Eigen::MatrixXd& newValues, double missingCode, const ProgressCallback& progress) {
   const std::string unchanged = " Nothing was appended; the data set is unchanged.";
-  DataSetContents c;
-  if (const auto cause = ReadDataSetContents(values, names, c))
-    return {false, "The data set cannot be read (" + (cause->empty() ? values.string() : *cause) + ")." + unchanged};
+  auto read = ReadDataSetContents(values, names);
+  if (!read) {
+    const std::string cause = ReadCauseOf(read.failure());
+    return {false, "The data set cannot be read (" + (cause.empty() ? values.string() : cause) + ")." + unchanged};
+  }
+  DataSetContents& c = *read;
   if (newValues.cols() != static_cast<Eigen::Index>(newNames.size()) || newValues.rows() != c.header.n)
     return {false, "The new variables do not have the data set's " + std::string(TrimBlanks(NumToText(c.header.n))) +
                        " observations." + unchanged};
-  std::vector<std::string> trimmed;
-  for (const std::string& name : c.names) trimmed.emplace_back(TrimBlanks(name));
-  if (const std::string refusal = NameRefusal(trimmed, newNames); !refusal.empty()) return {false, refusal + unchanged};
+  if (const std::string refusal = NameRefusal(c.names, newNames); !refusal.empty()) return {false, refusal + unchanged};
   const Eigen::Index k = c.values.cols() + newValues.cols();
   if (k > std::numeric_limits<int16_t>::max())
     return {false, "A data set holds at most 32767 variables; this one has" + NumToText(c.header.k) + "." + unchanged};
@@ -60,7 +54,8 @@ AppendResult AppendVariables(const fs::path& values, const fs::path& names, cons
   m.names = std::move(c.names);
   m.names.insert(m.names.end(), newNames.begin(), newNames.end());
   m.comment = std::move(c.comment);
-  const InstallResult installed = InstallDataSetContents(m, values, names, progress);
+  const DataSetReplacement installed =
+      ReplaceDataSet(DataFolderOf(values), S().WorkFolder, m, MergedDataWording(), progress);
   return {installed.outcome != ReplaceOutcome::Unchanged, installed.message};
 }
 

@@ -2,7 +2,7 @@
 // Appending new variables to the current data set: the one way RECODE's
 // forms change it. The data set is read once, the new variables are put
 // after the old ones, and the new pair replaces the old one through the
-// pair commit (data/dataset_merge.h, InstallDataSetContents), so that a
+// pair commit (ReplaceDataSet, common/dataset_rewrite.h), so that a
 // failure leaves the old data set whole.
 #include <Eigen/Dense>
 
@@ -20,8 +20,8 @@ class Control;
 namespace tav {
 
 // Why the new names cannot be given (empty when they can): a blank name, a
-// name the data set already holds, or a name given twice. Names are compared
-// without their blanks and without regard to case.
+// name the data set already holds, or a name given twice, by the suite's one
+// name rule (CheckNewName, num/editing/variable_names.h).
 std::string NameRefusal(const std::vector<std::string>& existing, const std::vector<std::string>& newNames);
 
 struct AppendResult {
