@@ -161,7 +161,8 @@ ReplacementWording MergedDataWording() {
            ". The existing data set is unchanged.";
   };
   w.notPlaced = [](const std::string& error) {
-    return "The merged data could not be written to the data folder (" + error + "). The existing data set is unchanged.";
+    return "The merged data could not be written to the data folder (" + error +
+           "). The existing data set is unchanged.";
   };
   w.pendingWhat = "merged data set";
   w.csvNotMade.clear();
