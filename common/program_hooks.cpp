@@ -15,6 +15,10 @@ std::function<void()>& RestartHook() {
   static std::function<void()> hook;
   return hook;
 }
+std::function<void()>& RestartShow() {
+  static std::function<void()> show;
+  return show;
+}
 bool& RestartDeletes() {
   static bool on = true;
   return on;
@@ -25,12 +29,17 @@ void SetRestartDeletesHandOverFiles(bool on) { RestartDeletes() = on; }
 
 void SetRestartHook(std::function<void()> hook) { RestartHook() = std::move(hook); }
 
+void SetRestartShow(std::function<void()> show) { RestartShow() = std::move(show); }
+
 void RestartVariableSelection() {
   ui::Post([] {
     if (RestartHook()) RestartHook()();
     Sel().SelectionSummary.clear();  // the description of the model being specified
     if (RestartDeletes()) DeleteHandOverFiles();
-    ShowFormByName("SelVar1");
+    if (RestartShow())
+      RestartShow()();
+    else
+      ShowFormByName("SelVar1");
   });
 }
 

@@ -11,9 +11,13 @@ void SetRestartHook(std::function<void()> hook);
 
 // Starts the variable selection again: the program's own clearing, the
 // description of the model emptied, every TAVOLIN.DAT/*.TMP deleted, and
-// SelVar1 shown as the main form. Runs from the event loop, after the handler that
+// SelVar1 shown as the main form (or what the program shows in its place,
+// SetRestartShow). Runs from the event loop, after the handler that
 // asked for it has returned, so no form is destroyed under its own handler.
 void RestartVariableSelection();
+// A program whose variable selection starts from a menu of its own shows
+// that menu on a restart instead of SelVar1.
+void SetRestartShow(std::function<void()> show);
 // Programs that only look at the data set have no hand-over files: their
 // restart deletes nothing (on by default).
 void SetRestartDeletesHandOverFiles(bool on);

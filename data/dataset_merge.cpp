@@ -25,32 +25,6 @@ namespace {
 
 constexpr int kMaxCount = std::numeric_limits<int16_t>::max();
 
-// The cause of a failed read for the message, naming the file it concerns;
-// empty when no cause is known.
-std::string ReadCauseOf(const ReadFailure& f) {
-  return f.cause.empty() ? f.cause : f.path.filename().string() + ": " + f.cause;
-}
-
-// The names as stored: the merged file keeps them unchanged, leading blanks
-// included (the trailing ones are only the records' padding). Nothing when
-// the data set was read; otherwise the cause for the message (ReadCauseOf).
-std::optional<std::string> ReadContents(const fs::path& values, const fs::path& names, DataSetContents& c) {
-  const auto header = ReadDataSetHeader(values);
-  if (!header) return ReadCauseOf(header.failure());
-  c.header = *header;
-  auto matrix = ReadDataMatrix(values);
-  if (!matrix) return ReadCauseOf(matrix.failure());
-  c.values = std::move(*matrix);
-  if (c.values.rows() != c.header.n || c.values.cols() != c.header.k) return std::string();
-  auto stored = ReadStoredVariableNames(names, c.header.k);
-  if (!stored) return ReadCauseOf(stored.failure());
-  c.names = std::move(*stored);
-  auto comment = ReadComment(names);
-  if (!comment) return ReadCauseOf(comment.failure());
-  c.comment = std::move(*comment);
-  return std::nullopt;
-}
-
 // The working-time count on the progress label, at most once a second.
 class WorkingTime {
  public:
@@ -180,6 +154,25 @@ std::string MergeRefusalMessage(MergePlan::Verdict verdict) {
   return {};
 }
 
+ReplacementWording MergedDataWording() {
+  ReplacementWording w;
+  w.unwritten = [](const fs::path& stagedFile, const std::string& cause) {
+    return "The merged data could not be written to " + stagedFile.string() + CauseSuffix(cause) +
+           ". The existing data set is unchanged.";
+  };
+  w.notPlaced = [](const std::string& error) {
+    return "The merged data could not be written to the data folder (" + error +
+           "). The existing data set is unchanged.";
+  };
+  w.pendingWhat = "merged data set";
+  w.csvNotMade.clear();
+  return w;
+}
+
+fs::path DataFolderOf(const fs::path& valuesFile) {
+  return valuesFile.parent_path().empty() ? fs::path(".") : valuesFile.parent_path();
+}
+
 int16_t MergeDataSets(ui::Form* form, ui::Control* progress, const fs::path& newValues, const fs::path& newNames,
                       const fs::path& oldValues, const fs::path& oldNames) {
   const std::string caption = progress ? progress->caption() : std::string();
@@ -209,61 +202,21 @@ int16_t MergeDataSets(ui::Form* form, ui::Control* progress, const fs::path& new
   const MergePlan plan = PlanMerge(h1, h2);
   if (plan.verdict != MergePlan::Verdict::Merge) return finish(MergeRefusalMessage(plan.verdict));
 
-  DataSetContents a, b;
-  if (const auto cause = ReadContents(newValues, newNames, a)) return finish(kMergeReadError + CauseSuffix(*cause));
-  if (a.header != h1) return finish(kMergeReadError);
-  if (const auto cause = ReadContents(oldValues, oldNames, b)) return finish(kMergeReadError + CauseSuffix(*cause));
-  if (b.header != h2) return finish(kMergeReadError);
+  auto newer = ReadDataSetContents(newValues, newNames);
+  if (!newer) return finish(kMergeReadError + CauseSuffix(ReadCauseOf(newer.failure())));
+  if (newer->header != h1) return finish(kMergeReadError);
+  auto older = ReadDataSetContents(oldValues, oldNames);
+  if (!older) return finish(kMergeReadError + CauseSuffix(ReadCauseOf(older.failure())));
+  if (older->header != h2) return finish(kMergeReadError);
+  const DataSetContents &a = *newer, &b = *older;
   clock.Tick();
   const DataSetContents m = MergeContents(plan, a, b);
 
-  const fs::path work = S().WorkFolder;
-  const fs::path tmpValues = work / kNewValuesFile, tmpNames = work / kNewNamesFile, tmpCsv = work / kNewCsvFile;
-  std::string cause;
-  fs::path failed = tmpNames;
-  bool written = WriteVariableNames(tmpNames, m.names, m.comment, &cause);
-  if (written) {
-    failed = tmpValues;
-    written = WriteDataMatrix(
-        tmpValues, m.header, m.values, [&](int) { clock.Tick(); }, &cause);
-  }
+  const DataSetReplacement installed =
+      ReplaceDataSet(DataFolderOf(oldValues), S().WorkFolder, m, MergedDataWording(), [&](int) { clock.Tick(); });
   if (progress) progress->setCaption(caption);
-  auto removeTmp = [&] {
-    std::error_code ec;
-    fs::remove(tmpValues, ec);
-    fs::remove(tmpNames, ec);
-    fs::remove(tmpCsv, ec);
-  };
-  if (!written) {
-    removeTmp();
-    return finish("The merged data could not be written to " + failed.string() + CauseSuffix(cause) +
-                  ". The existing data set is unchanged.");
-  }
-
-  // Both installed files change together or not at all, and the CSV copy
-  // with them: a copy that cannot be made is removed, never left beside a
-  // data set it does not show. The new data set stays staged until the
-  // merged one is in place.
-  const fs::path dataFolder = oldValues.parent_path().empty() ? fs::path(".") : oldValues.parent_path();
-  std::vector<FileReplacement> files = {{tmpValues, oldValues.filename().string()},
-                                        {tmpNames, oldNames.filename().string()}};
-  const fs::path csv = ui::ResolveCase((dataFolder / kCsvFileName).string());
-  const bool csvMade = ExportCSV(tmpCsv, tmpValues, tmpNames);
-  if (csvMade) {
-    files.push_back({tmpCsv, csv.filename().string()});
-  } else {
-    std::error_code ec;
-    fs::remove(csv, ec);
-  }
-  std::string error;
-  const ReplaceOutcome installed = ReplaceFilesTogether(dataFolder, files, &error);
-  removeTmp();
-  // The old data set stays: its copy comes back when it was taken away.
-  if (installed == ReplaceOutcome::Unchanged && !csvMade) ExportCSV(csv, oldValues, oldNames);
-  if (installed == ReplaceOutcome::Unchanged)
-    return finish("The merged data could not be written to the data folder (" + error +
-                  "). The existing data set is unchanged.");
-  if (installed == ReplaceOutcome::Pending) return finish(PendingCommitMessage(dataFolder, error, "merged data set"));
+  // The new data set stays staged until the merged one is in place.
+  if (!installed.replaced()) return finish(installed.message);
   std::error_code ec;
   fs::remove(newValues, ec);
   fs::remove(newNames, ec);

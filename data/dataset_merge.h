@@ -4,12 +4,15 @@
 // series are aligned by date; cross-sections are put side by side.
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include <Eigen/Dense>
 
+#include "common/dataset_commit.h"
 #include "common/dataset_files.h"
+#include "common/dataset_rewrite.h"
 
 namespace tav::ui {
 class Form;
@@ -17,14 +20,6 @@ class Control;
 }  // namespace tav::ui
 
 namespace tav {
-
-// One data set in memory.
-struct DataSetContents {
-  DataSetHeader header;
-  Eigen::MatrixXd values;          // n x k
-  std::vector<std::string> names;  // as stored, 500 characters each
-  std::string comment;
-};
 
 // The time position of observation t: its label read as a number. A header
 // that cannot date its observations: the message, then the program ends.
@@ -45,6 +40,15 @@ std::string MergedComment(const std::string& newer, const std::string& older, in
 
 // The merged data set (plan.verdict must be Merge).
 DataSetContents MergeContents(const MergePlan& plan, const DataSetContents& newer, const DataSetContents& older);
+
+// The words of the merge's replacement of the data set (and of RECODE's
+// append, which installs its enlarged data set as a merge does): "the
+// merged data could not be written", and a CSV copy that cannot be made
+// goes without a notice.
+ReplacementWording MergedDataWording();
+
+// The folder of a data set's values file ("." for a bare name).
+std::filesystem::path DataFolderOf(const std::filesystem::path& valuesFile);
 
 // The user's messages ("" for Merge).
 std::string MergeRefusalMessage(MergePlan::Verdict verdict);

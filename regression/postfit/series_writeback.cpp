@@ -159,25 +159,13 @@ WriteBackResult WriteSeriesToDataSet(SeriesKind kind, const fs::path& dataFolder
     return r;
   };
 
-  DataSetContents set;
-  const auto header = ReadDataSetHeader(values);
-  auto matrix = header ? ReadDataMatrix(values) : header.failure();
-  if (!matrix) {
+  auto read = ReadDataSetContents(values, namesFile);
+  if (!read) {
     r.status = WriteBackStatus::DataSetUnreadable;
-    r.failedFile = shownValues;
+    r.failedFile = read.failure().path == values ? shownValues : shownNames;
     return r;
   }
-  set.header = *header;
-  set.values = std::move(*matrix);
-  auto comment = ReadComment(namesFile);
-  auto names = comment ? ReadVariableNames(namesFile, set.header.k) : comment.failure();
-  if (!names) {
-    r.status = WriteBackStatus::DataSetUnreadable;
-    r.failedFile = shownNames;
-    return r;
-  }
-  set.comment = std::move(*comment);
-  set.names = std::move(*names);
+  DataSetContents set = std::move(*read);
 
   const auto readObs = [&]() -> std::optional<ObservationFlagsFile> {
     return ReadObservationFlagsFile(handOver(kObservationFlagsFile));
@@ -205,57 +193,21 @@ WriteBackResult WriteSeriesToDataSet(SeriesKind kind, const fs::path& dataFolder
   }
   if (!added.ok) return unusable(added.problem);
 
-  const fs::path tmpValues = stagingFolder / kNewValuesFile, tmpNames = stagingFolder / kNewNamesFile,
-                 tmpCsv = stagingFolder / kNewCsvFile;
-  const auto removeTmp = [&] {
-    std::error_code ec;
-    fs::remove(tmpValues, ec);
-    fs::remove(tmpNames, ec);
-    fs::remove(tmpCsv, ec);
-  };
-  std::string cause;
-  if (!WriteVariableNames(tmpNames, set.names, set.comment, &cause) ||
-      !WriteDataMatrix(tmpValues, set.header, set.values, {}, &cause)) {
-    removeTmp();
-    r.message = "The new data set could not be written (" + cause + "). The data set is unchanged.";
-    return r;
-  }
-  std::vector<FileReplacement> files = {{tmpValues, values.filename().string()},
-                                        {tmpNames, namesFile.filename().string()}};
-  // The CSV copy follows the data set, or goes: it never shows another one.
-  const fs::path csv = ui::ResolveCase((dataFolder / kCsvFileName).string());
-  const bool csvMade = ExportCSV(tmpCsv, tmpValues, tmpNames);
-  if (csvMade) files.push_back({tmpCsv, csv.filename().string()});
-  std::string error;
-  const ReplaceOutcome outcome = ReplaceFilesTogether(dataFolder, files, &error);
-  removeTmp();
-  if (outcome == ReplaceOutcome::Unchanged) {
-    r.message = "The new data set could not be put in place (" + error + "). The data set is unchanged.";
-    return r;
-  }
-  if (!csvMade) {
-    std::error_code ec;
-    const std::string shownCsv = std::string(kDataFolderName) + "\\" + kCsvFileName;
-    if (fs::exists(fs::symlink_status(csv, ec))) {
-      if (fs::remove(csv, ec))
-        r.notice = "The CSV copy of the data set, " + shownCsv +
-                   ", could not be made with the new variables and has been removed, so that it does not show "
-                   "the data set as it was.";
-      else
-        r.notice = "The CSV copy of the data set, " + shownCsv +
-                   ", could not be made with the new variables, nor removed (" + ec.message() +
-                   "): it shows the data set as it was.";
-    }
-  }
+  ReplacementWording wording;
+  wording.pendingWhat = "data set with the new variables";
+  wording.csvNotMade = "could not be made with the new variables";
+  const DataSetReplacement replaced = ReplaceDataSet(dataFolder, stagingFolder, set, wording);
+  r.message = replaced.message;
+  r.notice = replaced.notice;
+  if (replaced.outcome == ReplaceOutcome::Unchanged) return r;
   r.names = added.names;
   // The probabilities are in the data set now: the item is not offered again.
   if (kind == SeriesKind::Probabilities) {
     std::error_code ec;
     fs::remove(handOver(kPredictedProbabilityFile), ec);
   }
-  if (outcome == ReplaceOutcome::Pending) {
+  if (replaced.outcome == ReplaceOutcome::Pending) {
     r.status = WriteBackStatus::Pending;
-    r.message = PendingCommitMessage(dataFolder, error, "data set with the new variables");
     return r;
   }
   r.status = WriteBackStatus::Written;

@@ -1,0 +1,79 @@
+#include "data/recode/append_variables.h"
+
+#include <limits>
+
+#include "common/dialogs.h"
+#include "common/session.h"
+#include "data/dataset_merge.h"
+#include "num/editing/variable_names.h"
+#include "platform/ui.h"
+#include "text/core/numtext.h"
+
+namespace tav {
+
+namespace fs = std::filesystem;
+
+std::string NameRefusal(const std::vector<std::string>& existing, const std::vector<std::string>& newNames) {
+  std::vector<std::string> given;
+  for (const std::string& name : newNames) {
+    const NameProblem held = CheckNewName(existing, name);
+    if (held == NameProblem::Blank) return "A new variable needs a name: a blank name cannot be given.";
+    if (held == NameProblem::Duplicate)
+      return "The data set already holds a variable named " + TrimmedName(name) +
+             ": a second one of that name cannot be added.";
+    if (CheckNewName(given, name) == NameProblem::Duplicate)
+      return "Two new variables would both be named " + TrimmedName(name) + ".";
+    given.push_back(name);
+  }
+  return {};
+}
+
+AppendResult AppendVariables(const fs::path& values, const fs::path& names, const std::vector<std::string>& newNames,
+                             const Eigen::MatrixXd& newValues, double missingCode, const ProgressCallback& progress) {
+  const std::string unchanged = " Nothing was appended; the data set is unchanged.";
+  auto read = ReadDataSetContents(values, names);
+  if (!read) {
+    const std::string cause = ReadCauseOf(read.failure());
+    return {false, "The data set cannot be read (" + (cause.empty() ? values.string() : cause) + ")." + unchanged};
+  }
+  DataSetContents& c = *read;
+  if (newValues.cols() != static_cast<Eigen::Index>(newNames.size()) || newValues.rows() != c.header.n)
+    return {false, "The new variables do not have the data set's " + std::string(TrimBlanks(NumToText(c.header.n))) +
+                       " observations." + unchanged};
+  if (const std::string refusal = NameRefusal(c.names, newNames); !refusal.empty()) return {false, refusal + unchanged};
+  const Eigen::Index k = c.values.cols() + newValues.cols();
+  if (k > std::numeric_limits<int16_t>::max())
+    return {false, "A data set holds at most 32767 variables; this one has" + NumToText(c.header.k) + "." + unchanged};
+
+  DataSetContents m;
+  m.header = c.header;
+  m.header.k = static_cast<int16_t>(k);
+  if (m.header.missingCode == 0) m.header.missingCode = missingCode;
+  m.values.resize(c.values.rows(), k);
+  m.values << c.values, newValues;
+  m.names = std::move(c.names);
+  m.names.insert(m.names.end(), newNames.begin(), newNames.end());
+  m.comment = std::move(c.comment);
+  const DataSetReplacement installed =
+      ReplaceDataSet(DataFolderOf(values), S().WorkFolder, m, MergedDataWording(), progress);
+  return {installed.outcome != ReplaceOutcome::Unchanged, installed.message};
+}
+
+bool MergeDataFiles(ui::Form& form, ui::Control& label, const std::vector<std::string>& newNames,
+                    const Eigen::MatrixXd& newValues, double missingCode) {
+  const std::string caption = label.caption();
+  form.setEnabled(false);
+  form.setMousePointer(11);
+  const AppendResult r =
+      AppendVariables(CurrentValuesFile(), CurrentNamesFile(), newNames, newValues, missingCode, [&](int percent) {
+        label.setCaption(" Writing the data to random access files: Done " + FormatNum(percent, "##0") + "%");
+      });
+  label.setCaption(caption);
+  form.setEnabled(true);
+  form.setMousePointer(0);
+  if (!r.message.empty())
+    ShowMessage(r.message, 48, r.appended ? "Tavolin module RECODE" : "Error while merging files");
+  return r.appended;
+}
+
+}  // namespace tav

@@ -1,0 +1,48 @@
+#pragma once
+// Appending new variables to the current data set: the one way RECODE's
+// forms change it. The data set is read once, the new variables are put
+// after the old ones, and the new pair replaces the old one through the
+// pair commit (ReplaceDataSet, common/dataset_rewrite.h), so that a
+// failure leaves the old data set whole.
+#include <Eigen/Dense>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "common/dataset_files.h"
+
+namespace tav::ui {
+class Form;
+class Control;
+}  // namespace tav::ui
+
+namespace tav {
+
+// Why the new names cannot be given (empty when they can): a blank name, a
+// name the data set already holds, or a name given twice, by the suite's one
+// name rule (CheckNewName, num/editing/variable_names.h).
+std::string NameRefusal(const std::vector<std::string>& existing, const std::vector<std::string>& newNames);
+
+struct AppendResult {
+  bool appended = false;  // the data set holds the new variables (also when its commit is pending)
+  std::string message;    // for the user, when not appended or pending
+};
+
+// Appends the columns of newValues (n x count, missing values as
+// missingCode) named newNames to the data set values/names. A data set
+// without a missing-value code takes missingCode now, as the new variables
+// are added, and only then. Refused, with the data set unchanged: new names
+// that NameRefusal refuses, a number of observations other than the data
+// set's, more than 32767 variables in all, a data set that cannot be read.
+AppendResult AppendVariables(const std::filesystem::path& values, const std::filesystem::path& names,
+                             const std::vector<std::string>& newNames, const Eigen::MatrixXd& newValues,
+                             double missingCode, const ProgressCallback& progress = {});
+
+// AppendVariables on the current data set from a form: the form is disabled
+// and label shows the progress while it runs; a refusal or a failure is
+// shown. True when the variables were appended.
+bool MergeDataFiles(ui::Form& form, ui::Control& label, const std::vector<std::string>& newNames,
+                    const Eigen::MatrixXd& newValues, double missingCode);
+
+}  // namespace tav

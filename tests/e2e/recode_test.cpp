@@ -1,0 +1,195 @@
+// RECODE driven through its forms by pointer and keyboard, started as the
+// main program's menu starts it, on a real quarterly data set (the input of
+// tests/reference/recode/transformations.inp): a logarithm, a formula of the
+// user's and a lag appended and checked against the stored reference, and a
+// failure during the append that leaves the old data set whole.
+#include <Eigen/Dense>
+
+#include <filesystem>
+
+#include "common/dataset_files.h"
+#include "tests/e2e/frame_fixture.h"
+#include "tests/support/read_into.h"
+#include "tests/support/reference_tables.h"
+
+namespace tav::test {
+namespace {
+namespace fs = std::filesystem;
+
+constexpr double kCode = -99999.99;
+
+class RecodeRun : public SuiteFolders {
+ protected:
+  void SetUp() override {
+    SuiteFolders::SetUp();
+    InstallProgram(MainFolderProgram("RECODE"), "RECODE");
+    WriteResearchGlobals();
+    const auto cells = ReferenceCells("recode", "transformations_input.csv");
+    ASSERT_EQ(cells.size(), 56U);
+    input.resize(55, 4);
+    for (int t = 0; t < 55; ++t)
+      for (int j = 0; j < 4; ++j)
+        input(t, j) = ReferenceCellNumber(cells[static_cast<std::size_t>(t) + 1][static_cast<std::size_t>(j)]);
+    // Quarterly from 1974.1, without a missing-value code of its own.
+    DataSetHeader h{.dataType = 2, .firstYear = 1974, .firstPeriod = 1, .periodsPerYear = 4, .n = 55, .k = 4};
+    ASSERT_TRUE(WriteDataMatrix(dataFolder + "/INPUT1.RAN", h, input));
+    ASSERT_TRUE(WriteVariableNames(dataFolder + "/INPUT2.RAN", {"LRM", "LRY", "IBO", "IDE"}, "Denmark"));
+  }
+  // Column `name` of the reference values, missing values as kCode.
+  static Eigen::VectorXd Reference(const std::string& name) {
+    const auto cells = ReferenceCells("recode", "transformations.csv");
+    std::size_t j = 0;
+    while (j < cells[0].size() && cells[0][j] != name) ++j;
+    EXPECT_LT(j, cells[0].size()) << name;
+    Eigen::VectorXd v(55);
+    for (int t = 0; t < 55; ++t) {
+      const auto& row = cells[static_cast<std::size_t>(t) + 1];
+      v(t) = j < row.size() && !row[j].empty() ? ReferenceCellNumber(row[j]) : kCode;
+    }
+    return v;
+  }
+  Eigen::MatrixXd input;
+};
+
+TEST_F(RecodeRun, TheMainMenuStartsRecodeOnTheWorkFolder) {
+  InstallProgram(MainFolderProgram("TAVOLIN"), "TAVOLIN");
+  // The main program's own files, which a run from its menu finds.
+  WriteWholeFile(mainFolder + "/TLXCURRENT.TXT", "2024,5,1,0,\"TAVOLIN\"\r\n");
+  WriteWholeFile(mainFolder + "/COMPDATE.TXT", "2014,2,13\r\n");
+  const auto run =
+      Run("TAVOLIN", {"form TavolinFront", "mouse-click Label1(3)", "equals Label2(2) Input", "mouse-move Label2(2)",
+                      "equals Label3(2) Transform variables", "mouse-click Label3(2)"});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(Starts(), Started("RECODE", {work}));
+}
+
+TEST_F(RecodeRun, ALogarithmAFormulaAndALagAreAppendedAsTheReferenceHasThem) {
+  const auto run = Run(
+      "RECODE",
+      {// The logarithm of LRY.
+       "form IRECODE", "equals Command13 Cancel", "equals List1 IDE", "mouse-click Command3", "form SelVar1",
+       "equals Label0 x -> ln(x). Select variables to be transformed.", "mouse-dblclick List2 1",
+       "mouse-click Command1", "form IRECODEF", "equals Label0 LOG transformation", "equals List2 LN[LRY]",
+       "mouse-click Command1",
+       // A formula of IBO: a mistake is shown where it is, then corrected.
+       "form IRECODE", "equals Command13 Done", "equals List1 LN[LRY]", "mouse-click Command11", "form IRECODECustom",
+       "keyboard Text2 x*x/2(3)", "press Enter",
+       "equals Label3 At character 6: An operator is missing before \"(\": write * for a product.",
+       "keyboard Text2 x*x/2", "press Enter", "form SelVar1",
+       "equals Label0 x -> x*x/2. Select variables to be "
+       "transformed.",
+       "mouse-dblclick List2 2", "mouse-click Command1", "form IRECODEF", "equals Label0 Transformation: x -> x*x/2",
+       "equals List2 x*x/2, x = IBO", "mouse-click Command1",
+       // The lag of order 2 of LRM, from the time-series menu.
+       "form IRECODE", "mouse-click Command12", "form IRECODETS", "mouse-click Command1", "visible Frame2 1",
+       "equals Frame2 Lag m = 1", "enabled mDown 0", "mouse-click mUp", "equals Frame2 Lag m = 2", "enabled Command2 0",
+       "mouse-click Command1", "form SelVar1", "equals Label0 x(t) -> x(t-2). Select variables to be transformed.",
+       "mouse-dblclick List2 0", "mouse-click Command1", "form IRECODEF",
+       "equals Label0 Transformation: LAG2[x(t)] = x(t-2)", "equals List2 LAG2[LRM]", "mouse-click Command1",
+       "form IRECODE", "equals List1 LAG2[LRM]", "mouse-click Command13"});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(Starts(), Started("TAVOLIN", {work}));
+
+  DataSetHeader h;
+  ASSERT_TRUE(ReadInto(ReadDataSetHeader(dataFolder + "/INPUT1.RAN"), h));
+  EXPECT_EQ(h, (DataSetHeader{.dataType = 2,
+                              .firstYear = 1974,
+                              .firstPeriod = 1,
+                              .periodsPerYear = 4,
+                              .n = 55,
+                              .k = 7,
+                              .missingCode = kCode}));
+  std::vector<std::string> names;
+  ASSERT_TRUE(ReadInto(ReadVariableNames(dataFolder + "/INPUT2.RAN", 7), names));
+  EXPECT_EQ(names, (std::vector<std::string>{"LRM", "LRY", "IBO", "IDE", "LN[LRY]", "x*x/2, x = IBO", "LAG2[LRM]"}));
+  Eigen::MatrixXd x;
+  ASSERT_TRUE(ReadInto(ReadDataMatrix(dataFolder + "/INPUT1.RAN"), x));
+  EXPECT_EQ(x.leftCols(4), input);
+  EXPECT_EQ(Eigen::VectorXd(x.col(4)), Reference("LN[LRY]"));
+  const Eigen::VectorXd half = input.col(2).cwiseProduct(input.col(2)) / 2;
+  EXPECT_EQ(Eigen::VectorXd(x.col(5)), half);
+  EXPECT_EQ(Eigen::VectorXd(x.col(6)), Reference("LAG2[LRM]"));
+}
+
+// The time-series menu: the moving average of order 4 (the quarterly
+// default, which goes no lower than 2), the percentage change and the
+// partial sum are appended as gretl has them; the trend and the seasonal
+// dummies once only.
+TEST_F(RecodeRun, TheTimeSeriesMenuAppendsOrdersAndCalendarVariables) {
+  const auto run =
+      Run("RECODE",
+          {"form IRECODE", "mouse-click Command12", "form IRECODETS", "shot /tmp/recode_ts.png",
+           // The moving average starts at m = 4 on quarterly data and goes no lower than 2.
+           "mouse-click Command4", "equals Frame2 m = 4", "enabled mDown 1", "mouse-click mDown", "mouse-click mDown",
+           "equals Frame2 m = 2", "enabled mDown 0", "mouse-click mUp", "mouse-click mUp", "equals Frame2 m = 4",
+           "press Enter", "form SelVar1", "mouse-dblclick List2 3", "mouse-click Command1", "form IRECODEF",
+           "equals List2 MA4[IDE]", "mouse-click Command1",
+           // The percentage change of order 1, and the partial sum.
+           "form IRECODE", "mouse-click Command12", "form IRECODETS", "mouse-click Command3", "mouse-click Command3",
+           "form SelVar1", "mouse-dblclick List2 3", "mouse-click Command1", "form IRECODEF", "equals List2 %DIF1[IDE]",
+           "mouse-click Command1", "form IRECODE", "mouse-click Command12", "form IRECODETS", "mouse-click Command5",
+           "form SelVar1", "mouse-dblclick List2 2", "mouse-click Command1", "form IRECODEF", "equals List2 CUM[IBO]",
+           "mouse-click Command1",
+           // The trend and the seasonal dummies.
+           "form IRECODE", "mouse-click Command12", "form IRECODETS", "mouse-click Command6", "enabled Command6 0",
+           "mouse-click Command7", "enabled Command7 0", "equals List1 Seasonal dummy 4", "mouse-click Command8",
+           "form IRECODE", "mouse-click Command12", "form IRECODETS", "enabled Command6 0", "enabled Command7 0",
+           "mouse-click Command8", "form IRECODE", "mouse-click Command13"});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  std::vector<std::string> names;
+  ASSERT_TRUE(ReadInto(ReadVariableNames(dataFolder + "/INPUT2.RAN", 12), names));
+  EXPECT_EQ(names, (std::vector<std::string>{"LRM", "LRY", "IBO", "IDE", "MA4[IDE]", "%DIF1[IDE]", "CUM[IBO]",
+                                             "Time trend t (1974.1->t=1)", "Seasonal dummy 1", "Seasonal dummy 2",
+                                             "Seasonal dummy 3", "Seasonal dummy 4"}));
+  Eigen::MatrixXd x;
+  ASSERT_TRUE(ReadInto(ReadDataMatrix(dataFolder + "/INPUT1.RAN"), x));
+  EXPECT_EQ(Eigen::VectorXd(x.col(4)), Reference("MA4[IDE]"));
+  EXPECT_EQ(Eigen::VectorXd(x.col(5)), Reference("%DIF1[IDE]"));
+  EXPECT_EQ(Eigen::VectorXd(x.col(6)), Reference("CUM[IBO]"));
+  EXPECT_EQ(Eigen::VectorXd(x.col(7)), Eigen::VectorXd::LinSpaced(55, 1, 55));
+  for (int t = 0; t < 55; ++t) EXPECT_EQ(x(t, 8 + t % 4), 1) << t;
+  EXPECT_EQ(x.rightCols(4).sum(), 55);
+}
+
+// The threshold buttons take a by the keyboard; a name the data set already
+// holds is said before anything is computed; going back from the selection
+// returns to the menu.
+TEST_F(RecodeRun, ThresholdsNamesAndTheWayBack) {
+  const auto run =
+      Run("RECODE", {"form IRECODE", "shot /tmp/recode_menu.png", "mouse-click Command7", "visible Text2 1",
+                     "equals Label1 Enter a and hit ENTER:", "equals Command8 MIN transformation: x -> Min(x,a)",
+                     "keyboard Text2 0,16", "press Enter", "form SelVar1",
+                     "equals Label0 x -> MAX(x,.16). Select variables to be transformed.", "mouse-dblclick List2 2",
+                     "mouse-click Command1", "form IRECODEF", "equals List2 MAX[IBO,.16]", "mouse-click Command1",
+                     // The same again: its name is taken.
+                     "form IRECODE", "mouse-click Command7", "keyboard Text2 .16", "press Enter", "form SelVar1",
+                     "mouse-dblclick List2 2", "mouse-click Command1", "form IRECODEF",
+                     "expect Text3 The data set already holds a variable named MAX[IBO,.16]", "enabled Command1 0",
+                     "mouse-click Command2",
+                     // Back from the selection.
+                     "form IRECODE", "mouse-click Command3", "form SelVar1", "equals Command2 Back",
+                     "mouse-click Command2", "form IRECODE", "equals List1 MAX[IBO,.16]", "mouse-click Command13"});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  Eigen::MatrixXd x;
+  ASSERT_TRUE(ReadInto(ReadDataMatrix(dataFolder + "/INPUT1.RAN"), x));
+  ASSERT_EQ(x.cols(), 5);
+  EXPECT_EQ(Eigen::VectorXd(x.col(4)), Eigen::VectorXd(input.col(2).cwiseMax(0.16)));
+}
+
+// The new names file cannot be put in place (a folder stands where its new
+// file is written): the user is told, and the data set is what it was, byte
+// for byte, its missing-value code included.
+TEST_F(RecodeRun, AnAppendThatFailsLeavesTheOldDataSetWhole) {
+  fs::create_directories(dataFolder + "/INPUT2.RAN.NEW/in the way");
+  const std::string values = Data("INPUT1.RAN"), names = Data("INPUT2.RAN");
+  const auto run = Run("RECODE", {"form IRECODE", "mouse-click Command5", "form MyMessageBoxFrm",
+                                  "expect Label2 The merged data could not be written to the data folder", "answer 1",
+                                  "form IRECODE", "enabled Command5 0", "equals List1 IDE", "mouse-click Command13"});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(Data("INPUT1.RAN"), values);
+  EXPECT_EQ(Data("INPUT2.RAN"), names);
+  EXPECT_FALSE(Exists(dataFolder + "/COMMIT.JNL"));
+}
+
+}  // namespace
+}  // namespace tav::test
