@@ -10,6 +10,7 @@
 #include <Eigen/Dense>
 
 #include "common/dataset_files.h"
+#include "common/dataset_rewrite.h"
 
 namespace tav::ui {
 class Form;
@@ -17,14 +18,6 @@ class Control;
 }  // namespace tav::ui
 
 namespace tav {
-
-// One data set in memory.
-struct DataSetContents {
-  DataSetHeader header;
-  Eigen::MatrixXd values;          // n x k
-  std::vector<std::string> names;  // as stored, 500 characters each
-  std::string comment;
-};
 
 // The time position of observation t: its label read as a number. A header
 // that cannot date its observations: the message, then the program ends.

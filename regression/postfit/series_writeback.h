@@ -13,18 +13,11 @@
 #include <vector>
 
 #include "common/dataset_files.h"
+#include "common/dataset_rewrite.h"
 #include "files/observation_flags_file.h"
 #include "files/variable_file.h"
 
 namespace tav {
-
-// A whole data set in memory.
-struct DataSetContents {
-  DataSetHeader header;
-  std::string comment;
-  Eigen::MatrixXd values;  // n x k
-  std::vector<std::string> names;
-};
 
 // The columns to add and their names; set.header's missing-value code may
 // change (a code of 0 becomes -99999.99 where missing values appear).
