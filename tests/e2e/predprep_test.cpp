@@ -78,6 +78,13 @@ class PredprepRun : public SuiteFolders {
 
 TEST_F(PredprepRun, AppendsFourQuartersThatContinueTheCalendarAsInGretl) {
   WriteDataSet();
+  // Started from the main program's menu: Menu > Input > the item of row 6.
+  InstallProgram(MainFolderProgram("TAVOLIN"), "TAVOLIN");
+  WriteWholeFile(mainFolder + "/TLXCURRENT.TXT", "2024,5,1,0,\"TAVOLIN\"\r\n");
+  const auto menu = Run("TAVOLIN", {"form TavolinFront", "mouse-click Label1(3)", "mouse-move Label2(2)",
+                                    "expect Label3(6) Prepare time series for forecasting", "mouse-click Label3(6)"});
+  ASSERT_EQ(menu.exitCode, 0) << menu.err;
+  ASSERT_EQ(Starts(), Started("PREDPREP", {work}));
   // "Up" has the focus when the form is ready.
   const auto run =
       Run("PREDPREP", {"form PREDPREP", "equals List1 QNC {m = 0}", "enabled PeriodDown 0", "enabled Command1 0",

@@ -86,6 +86,13 @@ std::vector<std::string> Then(std::vector<std::string> a, const std::vector<std:
 }
 
 TEST_F(ReorderRun, SortsByOneVariableAsGretlDoesAndNotesItOnlyOnceWritten) {
+  // Started from the main program's menu: Menu > Input > the item of row 8.
+  InstallProgram(MainFolderProgram("TAVOLIN"), "TAVOLIN");
+  WriteWholeFile(mainFolder + "/TLXCURRENT.TXT", "2024,5,1,0,\"TAVOLIN\"\r\n");
+  const auto menu = Run("TAVOLIN", {"form TavolinFront", "mouse-click Label1(3)", "mouse-move Label2(2)",
+                                    "expect Label3(8) Reorder cross-section observations", "mouse-click Label3(8)"});
+  ASSERT_EQ(menu.exitCode, 0) << menu.err;
+  ASSERT_EQ(Starts(), Started("REORDER", {work}));
   const auto run =
       Run("REORDER", Then(kChooseBedrooms, {"shot /tmp/edit2_reorder_sorted.png", "mouse-click Command1",
                                             "equals Command2 Done", "enabled Command1 0", "mouse-click Command2"}));
