@@ -9,6 +9,7 @@
 #include "common/form_display.h"
 #include "common/read_failure.h"
 #include "common/session.h"
+#include "data/edited_data_set.h"
 #include "num/editing/future_periods.h"
 #include "text/core/numtext.h"
 
@@ -140,8 +141,7 @@ class Predprep : public ui::Form {
     setMousePointer(11);
     changed.values = WithFuturePeriods(set_.values, p, changed.header.missingCode);
     changed.header.n = static_cast<int16_t>(set_.header.n + p);
-    const bool written =
-        ReportDataSetReplacement(ReplaceDataSet(CurrentValuesFile().parent_path(), S().WorkFolder, changed));
+    const bool written = ReplaceCurrentDataSet(changed);
     setMousePointer(0);
     if (written) EndModule();
     // The data set is as it was: the user may try again or cancel.

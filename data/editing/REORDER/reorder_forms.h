@@ -6,9 +6,9 @@
 // data set only on "Overwrite input file".
 #include <memory>
 #include <string>
-#include <vector>
 
 #include "common/dataset_rewrite.h"
+#include "common/session.h"
 #include "platform/ui.h"
 
 namespace tav {
@@ -18,11 +18,6 @@ void ShowReorderSort(std::shared_ptr<const DataSetContents> set);
 void ShowReorderMove(std::shared_ptr<const DataSetContents> set);
 
 // The message box title of the program.
-std::string ReorderTitle();
-
-// Puts the reordered data set in place of the current one and then, only
-// once the programs read the new one, appends the note lines to the output
-// text. False when the data set is as it was (the user has been told why).
-bool OverwriteWithReordered(const DataSetContents& reordered, const std::vector<std::string>& note);
+inline std::string ReorderTitle() { return "Tavolin module " + ProgramName(); }
 
 }  // namespace tav

@@ -7,6 +7,7 @@
 
 #include "common/form_display.h"
 #include "common/session.h"
+#include "data/edited_data_set.h"
 #include "data/editing/REORDER/reorder_forms.h"
 #include "num/editing/observation_order.h"
 
@@ -116,10 +117,10 @@ class Reorder2 : public ui::Form {
     Command1->setEnabled(false);
     Command2->setVisible(false);
     const bool written =
-        OverwriteWithReordered(moved_, {"",
-                                        "The block of observation from j = " + std::to_string(block_.first) + " to " +
-                                            std::to_string(block_.last) + " has been moved",
-                                        "to the end of the input file"});
+        ReplaceCurrentDataSet(moved_, {"",
+                                       "The block of observation from j = " + std::to_string(block_.first) + " to " +
+                                           std::to_string(block_.last) + " has been moved",
+                                       "to the end of the input file"});
     setEnabled(true);
     setMousePointer(0);
     if (written) EndModule();

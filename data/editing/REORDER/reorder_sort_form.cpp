@@ -8,6 +8,7 @@
 #include "common/dialogs.h"
 #include "common/form_display.h"
 #include "common/session.h"
+#include "data/edited_data_set.h"
 #include "data/editing/REORDER/reorder_forms.h"
 #include "num/editing/observation_order.h"
 #include "text/core/numtext.h"
@@ -106,7 +107,7 @@ class Reorder1 : public ui::Form {
     if (HasCode())
       note.push_back("N.B.: The missing values (=" + NumToText(set_->header.missingCode) +
                      ") have been treated as regular observations.");
-    const bool written = OverwriteWithReordered(sorted_, note);
+    const bool written = ReplaceCurrentDataSet(sorted_, note);
     setEnabled(true);
     setMousePointer(0);
     if (!written) {
