@@ -63,8 +63,9 @@ struct SelectionTraits {
   // Programs that work on incomplete variables accept a selection without a
   // common complete observation.
   bool acceptsNoCommonObservation = false;
-  // Programs that only look at the data set never write into it: a data set
-  // without a missing-value code gets the suite's default in memory only.
+  // Programs that only look at the data set, or add no variable to it, never
+  // have the selection write into it: a data set without a missing-value
+  // code gets the suite's default in memory only.
   bool keepsDataSetUnchanged = false;
   // A title that replaces SelVarTitle, when not empty.
   std::string fixedSelVarTitle;

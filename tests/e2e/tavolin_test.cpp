@@ -75,6 +75,35 @@ TEST_F(MainRun, LaunchesLinearRegressionWithTheWorkFolderAndEnds) {
       }());
 }
 
+// The editing programs of the data set start from the menu with the work
+// folder, as every program does.
+TEST_F(MainRun, LaunchesTheEditingPrograms) {
+  const struct {
+    const char* column;
+    const char* group;
+    int row;
+    const char* caption;
+    const char* program;
+  } cases[] = {
+      {"Label1(3)", "Label2(2)", 3, "Rename variables", "RELABEL"},
+      {"Label1(3)", "Label2(2)", 4, "Delete variables", "DROPCOL"},
+      {"Label1(3)", "Label2(2)", 7, "Reorder variables", "ARRANGE"},
+      {"Label1(2)", "Label2(2)", 5, "Edit input file comments", "SETNOTES"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.program);
+    WriteDataSet(0, 3);
+    InstallStub(c.program);
+    const std::string item = "Label3(" + std::to_string(c.row) + ")";
+    const auto run = Run(
+        "TAVOLIN", {"form TavolinFront", std::string("mouse-click ") + c.column, std::string("mouse-move ") + c.group,
+                    "expect " + item + " " + c.caption, "mouse-click " + item});
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(Starts(), Started(c.program, {work}));
+    fs::remove(log);
+  }
+}
+
 // The drawn menu under a pointer: a column opens on hover and stays open
 // while the pointer goes down it and into a sub-menu; leaving the menu for
 // the page closes it.

@@ -1,0 +1,27 @@
+#pragma once
+// The rules a variable name of the data set keeps: never blank, never the
+// name of another variable of the same data set, whatever the case of its
+// letters (the programs that select variables show names without regard to
+// case, so two names that differ only in case cannot be told apart there).
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tav {
+
+enum class NameProblem { None, Blank, Duplicate };
+
+// The text without the blanks (spaces and tabs) before and after it.
+std::string TrimmedName(std::string_view name);
+
+// Whether name may be given to variable `index` (0-based) of names, or to a
+// new variable when index is -1: the trimmed name is not empty, and equals
+// no other variable's trimmed name with the letters A-Z taken without
+// regard to case. The variable's own name, in whatever case, is no
+// duplicate.
+NameProblem CheckNewName(const std::vector<std::string>& names, std::string_view name, int index = -1);
+
+// The user's message for a problem ("" for None).
+std::string NameProblemMessage(NameProblem problem);
+
+}  // namespace tav
