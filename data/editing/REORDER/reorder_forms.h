@@ -14,8 +14,8 @@
 namespace tav {
 
 std::unique_ptr<ui::Form> MakeReorder();
-void ShowReorderSort(std::shared_ptr<const DataSetContents> set);
-void ShowReorderMove(std::shared_ptr<const DataSetContents> set);
+void ShowReorderSort(const std::shared_ptr<const DataSetContents>& set);
+void ShowReorderMove(const std::shared_ptr<const DataSetContents>& set);
 
 // The message box title of the program.
 inline std::string ReorderTitle() { return "Tavolin module " + ProgramName(); }

@@ -138,7 +138,7 @@ class Reorder2 : public ui::Form {
 
 }  // namespace
 
-void ShowReorderMove(std::shared_ptr<const DataSetContents> set) {
+void ShowReorderMove(const std::shared_ptr<const DataSetContents>& set) {
   ShowMainForm("Reorder2", [set] { return std::make_unique<Reorder2>(set); });
 }
 

@@ -126,7 +126,7 @@ class Reorder1 : public ui::Form {
 
 }  // namespace
 
-void ShowReorderSort(std::shared_ptr<const DataSetContents> set) {
+void ShowReorderSort(const std::shared_ptr<const DataSetContents>& set) {
   ShowMainForm("Reorder1", [set] { return std::make_unique<Reorder1>(set); });
 }
 
