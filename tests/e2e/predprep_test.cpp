@@ -91,7 +91,7 @@ TEST_F(PredprepRun, AppendsFourQuartersThatContinueTheCalendarAsInGretl) {
                        "press Space", "press Space", "mouse-click PeriodUp", "mouse-click PeriodUp",
                        "equals Label2 Number of future periods with which you want to append the data "
                        "file with missing values = 4",
-                       "shot /tmp/edit2_predprep.png", "mouse-click Command1"});
+                       "shot /tmp/predprep_append.png", "mouse-click Command1"});
   ASSERT_EQ(run.exitCode, 0) << run.err;
   EXPECT_EQ(Starts(), Started("TAVOLIN", {work}));
   ExpectDataSet(Appended(x, 4, kCode), kCode);

@@ -94,7 +94,7 @@ TEST_F(ReorderRun, SortsByOneVariableAsGretlDoesAndNotesItOnlyOnceWritten) {
   ASSERT_EQ(menu.exitCode, 0) << menu.err;
   ASSERT_EQ(Starts(), Started("REORDER", {work}));
   const auto run =
-      Run("REORDER", Then(kChooseBedrooms, {"shot /tmp/edit2_reorder_sorted.png", "mouse-click Command1",
+      Run("REORDER", Then(kChooseBedrooms, {"shot /tmp/reorder_sorted.png", "mouse-click Command1",
                                             "equals Command2 Done", "enabled Command1 0", "mouse-click Command2"}));
   ASSERT_EQ(run.exitCode, 0) << run.err;
   EXPECT_EQ(Starts(), Started("TAVOLIN", {work}));
@@ -147,7 +147,7 @@ TEST_F(ReorderRun, MovesABlockToTheEnd) {
                                    "mouse-click StepOver10",
                                    "equals StepSize 1",
                                    "enabled Command1 1",
-                                   "shot /tmp/edit2_reorder_block.png",
+                                   "shot /tmp/reorder_block.png",
                                    "mouse-click Command1",
                                    "expect Label0 Moving data: Done",
                                    "visible Stepx10 0",
