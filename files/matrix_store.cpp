@@ -26,7 +26,8 @@ std::vector<fs::path> ListWithExtension(const fs::path& folder, std::string_view
     std::error_code typeError;
     if (!it->is_regular_file(typeError)) continue;
     const std::string upper = UpperCase(it->path().filename().string());
-    if (upper.size() > ext.size() && upper[0] == 'M' && EndsWithUpper(upper, ext)) found.emplace_back(upper, it->path());
+    if (upper.size() > ext.size() && upper[0] == 'M' && EndsWithUpper(upper, ext))
+      found.emplace_back(upper, it->path());
   }
   std::sort(found.begin(), found.end());
   std::vector<fs::path> paths;

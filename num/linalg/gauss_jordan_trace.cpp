@@ -98,8 +98,8 @@ GaussJordanTraceResult GaussJordanTrace(const Eigen::Ref<const Eigen::MatrixXd>&
       for (int j = 0; j < 2 * n; ++j)
         W.at(k, j) = add ? ar.Add(W.at(k, j), W.at(support, j)) : ar.Sub(W.at(k, j), W.at(support, j));
       if (ar.failed()) return Ended(r, GaussJordanEnd::OutOfRange);
-      r.steps.push_back({add ? GaussJordanStepKind::SupportAdd : GaussJordanStepKind::SupportSubtract, k, support, W,
-                         {}, {}, {}});
+      r.steps.push_back(
+          {add ? GaussJordanStepKind::SupportAdd : GaussJordanStepKind::SupportSubtract, k, support, W, {}, {}, {}});
     }
     const Decimal p = W.at(k, k);
     if (p.isZero()) return Ended(r, GaussJordanEnd::ZeroPivot);

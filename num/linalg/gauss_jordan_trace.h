@@ -48,8 +48,8 @@ enum class GaussJordanStepKind {
 
 struct GaussJordanStep {
   GaussJordanStepKind kind = GaussJordanStepKind::Pivot;
-  int k = 0;    // the pivot's row and column, from 0
-  int row = 0;  // the other row of the operation, from 0
+  int k = 0;                        // the pivot's row and column, from 0
+  int row = 0;                      // the other row of the operation, from 0
   DecimalTable tableau;             // the tableau after the operation (not for Pivot)
   Decimal pivot;                    // Divide only
   double previousDet = 1, det = 1;  // Divide only

@@ -22,7 +22,8 @@ Eigen::MatrixXd TransposeTimesMatrix(const Eigen::Ref<const Eigen::MatrixXd>& A)
 // AA' (m x m).
 Eigen::MatrixXd MatrixTimesTranspose(const Eigen::Ref<const Eigen::MatrixXd>& A);
 // AB; the caller has checked that A's columns match B's rows.
-Eigen::MatrixXd MultiplyMatrices(const Eigen::Ref<const Eigen::MatrixXd>& A, const Eigen::Ref<const Eigen::MatrixXd>& B);
+Eigen::MatrixXd MultiplyMatrices(const Eigen::Ref<const Eigen::MatrixXd>& A,
+                                 const Eigen::Ref<const Eigen::MatrixXd>& B);
 // A + B; the caller has checked that the sizes are equal.
 Eigen::MatrixXd AddMatrices(const Eigen::Ref<const Eigen::MatrixXd>& A, const Eigen::Ref<const Eigen::MatrixXd>& B);
 // The sum of the diagonal of a square A; 0 for an empty one.

@@ -29,21 +29,46 @@ class MatrixRun : public SuiteFolders {
 };
 
 TEST_F(MatrixRun, EntersInvertsStepByStepAndViews) {
-  const auto run = Run(
-      "MATRIX", {"form Matrix1", "equals List1 NONE", "enabled List1 0", "mouse-click Command1",
-                 "form MatrixIn", "keyboard NameText A", "press Enter", "visible Frame1 1",
-                 "keyboard Text1 2 1", "press Enter", "press 1", "press Space", "press 1", "mouse-click Command3",
-                 "equals Label1 Matrix A  (Size = 2x2)", "mouse-click Command5",
-                 "form Matrix1", "equals List1 A (2x2)", "mouse-click Command3",
-                 "form MatrixCalc", "mouse-dblclick List3 5",
-                 "form MyMessageBoxFrm", "answer 6",
-                 "form MatrixCalc", "visible Frame1 1", "enabled Command1 1",
-                 "equals Text1 The maximum absolute deviation from the unit matrix is 0.",
-                 "mouse-click Command3", "mouse-click Command2",
-                 "form Matrix1", "equals List1 A^-1 (2x2)", "mouse-dblclick List1 1",
-                 "form MatrixView", "equals Label0 View a matrix", "equals Text1 A^-1 =", "equals Text1 1 -1",
-                 "equals Text1 -1  2", "mouse-click Command2",
-                 "form Matrix1", "mouse-click Command2"});
+  const auto run = Run("MATRIX", {"form Matrix1",
+                                  "equals List1 NONE",
+                                  "enabled List1 0",
+                                  "mouse-click Command1",
+                                  "form MatrixIn",
+                                  "keyboard NameText A",
+                                  "press Enter",
+                                  "visible Frame1 1",
+                                  "keyboard Text1 2 1",
+                                  "press Enter",
+                                  "press 1",
+                                  "press Space",
+                                  "press 1",
+                                  "mouse-click Command3",
+                                  "equals Label1 Matrix A  (Size = 2x2)",
+                                  "mouse-click Command5",
+                                  "form Matrix1",
+                                  "equals List1 A (2x2)",
+                                  "mouse-click Command3",
+                                  "form MatrixCalc",
+                                  "mouse-dblclick List3 5",
+                                  "form MyMessageBoxFrm",
+                                  "answer 6",
+                                  "form MatrixCalc",
+                                  "visible Frame1 1",
+                                  "enabled Command1 1",
+                                  "equals Text1 The maximum absolute deviation from the unit matrix is 0.",
+                                  "mouse-click Command3",
+                                  "mouse-click Command2",
+                                  "form Matrix1",
+                                  "equals List1 A^-1 (2x2)",
+                                  "mouse-dblclick List1 1",
+                                  "form MatrixView",
+                                  "equals Label0 View a matrix",
+                                  "equals Text1 A^-1 =",
+                                  "equals Text1 1 -1",
+                                  "equals Text1 -1  2",
+                                  "mouse-click Command2",
+                                  "form Matrix1",
+                                  "mouse-click Command2"});
   ASSERT_EQ(run.exitCode, 0) << run.err;
   Eigen::MatrixXd a(2, 2), inverse(2, 2);
   a << 2, 1, 1, 1;
@@ -51,8 +76,8 @@ TEST_F(MatrixRun, EntersInvertsStepByStepAndViews) {
   EXPECT_EQ(Stored("M0000000.TMP"), (StoredMatrix{"A", a}));
   EXPECT_EQ(Stored("M0000001.TMP"), (StoredMatrix{"A^-1", inverse}));
   const std::string text = ReadWholeFile(work + "/GAUSSJORDAN.TMP");
-  EXPECT_EQ(text.rfind("Start Tableau of the Gauss-Jordan iteration:\r\n\r\nTableau 1: \r\n2 1 1 0 \r\n1 1 0 1 \r\n", 0),
-            0u);
+  EXPECT_EQ(
+      text.rfind("Start Tableau of the Gauss-Jordan iteration:\r\n\r\nTableau 1: \r\n2 1 1 0 \r\n1 1 0 1 \r\n", 0), 0u);
   EXPECT_NE(text.find("\r\nInverse:\r\n 1 -1 \r\n-1  2 \r\n"), std::string::npos);
   const std::string folder = fs::canonical(work).string();
   EXPECT_EQ(Starts(), (std::vector<ProgramStart>{{"xdg-open", {folder + "/GAUSSJORDAN.TMP"}}, {"TAVOLIN", {work}}}));
@@ -73,8 +98,7 @@ TEST_F(MatrixRun, AKilledRenumberingLeavesEveryMatrixInTheStore) {
     const auto again = Run("MATRIX", {"form Matrix1", "equals List1 a (1x1)", "equals List1 b (1x1)",
                                       "equals List1 c (1x1)", "mouse-click Command2"});
     ASSERT_EQ(again.exitCode, 0) << again.err;
-    for (size_t i = 0; i < names.size(); ++i)
-      EXPECT_EQ(Stored(MatrixFileName(static_cast<int>(i))).name, names[i]);
+    for (size_t i = 0; i < names.size(); ++i) EXPECT_EQ(Stored(MatrixFileName(static_cast<int>(i))).name, names[i]);
     EXPECT_EQ(ListMatrixFiles(Store()).size(), names.size());
   }
 }
@@ -83,7 +107,8 @@ TEST_F(MatrixRun, AKilledRenumberingLeavesEveryMatrixInTheStore) {
 TEST_F(MatrixRun, DeleteAllAsksFirst) {
   fs::create_directories(Store());
   for (int i = 0; i < 2; ++i)
-    ASSERT_TRUE(WriteMatrixFile(Store() / MatrixFileName(i), {std::string(1, char('p' + i)), Eigen::MatrixXd::Ones(1, 1)}));
+    ASSERT_TRUE(
+        WriteMatrixFile(Store() / MatrixFileName(i), {std::string(1, char('p' + i)), Eigen::MatrixXd::Ones(1, 1)}));
   const auto run = Run("MATRIX", {"form Matrix1", "mouse-click Command4", "form MatrixView",
                                   "equals Command1 Delete all", "mouse-click Command1", "form MyMessageBoxFrm",
                                   "expect Label2 Delete all 2 matrices stored in the folder", "answer 7",

@@ -65,9 +65,9 @@ TEST_F(MatrixStore, AMatrixReadsBackAsWritten) {
 }
 
 TEST_F(MatrixStore, ADamagedFileIsRefusedWithItsCause) {
-  for (const char* text : {"", "\"A\"", "\"A\"\r\n", "\"A\"\r\n0,2\r\n", "\"A\"\r\n2,2\r\n1\r\n2\r\n3\r\n",
-                           "\"A\"\r\n1,1\r\nx\r\n", "\"A\"\r\n1.5,1\r\n1\r\n", "\"A\"\r\n40000,1\r\n1\r\n",
-                           "\"A\"\r\n1,1\r\n\r\n", "\"A\"\r\n1,1\r\n1E999\r\n"}) {
+  for (const char* text :
+       {"", "\"A\"", "\"A\"\r\n", "\"A\"\r\n0,2\r\n", "\"A\"\r\n2,2\r\n1\r\n2\r\n3\r\n", "\"A\"\r\n1,1\r\nx\r\n",
+        "\"A\"\r\n1.5,1\r\n1\r\n", "\"A\"\r\n40000,1\r\n1\r\n", "\"A\"\r\n1,1\r\n\r\n", "\"A\"\r\n1,1\r\n1E999\r\n"}) {
     const auto r = ParseMatrixFileText(text, "M0000000.TMP");
     EXPECT_FALSE(r) << text;
     if (!r) {
@@ -86,8 +86,8 @@ TEST_F(MatrixStore, RenumberingClosesGapsAndKeepsTheOrder) {
   EXPECT_TRUE(r.complete);
   EXPECT_EQ(r.nextFree, folder / "M0000004.TMP");
   EXPECT_EQ(StoredNames(), (std::vector<std::string>{"a", "b", "c", "d"}));
-  EXPECT_EQ(Entries(), (std::set<std::string>{"M0000000.TMP", "M0000001.TMP", "M0000002.TMP", "M0000003.TMP",
-                                              "VIEW.TMP"}));
+  EXPECT_EQ(Entries(),
+            (std::set<std::string>{"M0000000.TMP", "M0000001.TMP", "M0000002.TMP", "M0000003.TMP", "VIEW.TMP"}));
   // An empty or missing folder: made, and the first number is free.
   fs::remove_all(folder);
   const MatrixStoreRenumbering empty = RenumberMatrixFiles(folder);
@@ -117,8 +117,7 @@ TEST_F(MatrixStore, AKilledRenumberingLosesNoMatrix) {
         if (done++ == stopAfter) throw Killed();
         return RenameWithoutReplacing(from, to);
       });
-    } catch (const Killed&) {
-    }
+    } catch (const Killed&) {}
     const MatrixStoreRenumbering r = RenumberMatrixFiles(folder);
     EXPECT_TRUE(r.complete);
     EXPECT_EQ(StoredNames(), names);

@@ -45,8 +45,8 @@ TEST(MatrixOperations, TheStoreDecidesWhatIsOffered) {
       {{one}, {"A'", "AA'", "A'A", "A^2", "trace(A)", "A^-1", "det(A)", "Eigenvalues(A)", "Eigenvectors(A)"}},
       {{square}, {"A'", "AA'", "A'A", "A^2", "trace(A)", "A^-1", "det(A)"}},
       {{square, symmetric, vector},
-       {"A'", "AA'", "A'A", "A^2", "trace(A)", "A^-1", "det(A)", "Eigenvalues(A)", "Eigenvectors(A)", "diag(A)",
-        "A+B", "A-B", "AB"}},
+       {"A'", "AA'", "A'A", "A^2", "trace(A)", "A^-1", "det(A)", "Eigenvalues(A)", "Eigenvectors(A)", "diag(A)", "A+B",
+        "A-B", "AB"}},
   };
   for (const Case& c : cases) EXPECT_EQ(Texts(OfferedOperations(c.store)), c.offered) << c.store.size();
   for (const auto& t : Texts(OfferedOperations(cases.back().store))) EXPECT_EQ(OperationText(*OperationFromText(t)), t);
@@ -97,8 +97,7 @@ TEST(MatrixOperations, ResultNamesAndRefusals) {
   }
   EXPECT_EQ(ApplyMatrixOperation(O::Product, wide, &tall).result.values, Rows({{22, 28}, {49, 64}}));
   EXPECT_EQ(ApplyMatrixOperation(O::Difference, y, &y).result.values, Eigen::MatrixXd::Zero(2, 2));
-  EXPECT_EQ(ApplyMatrixOperation(O::Determinant, StoredMatrix{"S", Rows({{1, 2}, {2, 4}})}).result.values,
-            Rows({{0}}));
+  EXPECT_EQ(ApplyMatrixOperation(O::Determinant, StoredMatrix{"S", Rows({{1, 2}, {2, 4}})}).result.values, Rows({{0}}));
   const auto eig = ApplyMatrixOperation(O::Eigenvalues, StoredMatrix{"Y", Rows({{2, 1}, {1, 2}})});
   ASSERT_TRUE(eig.ok);
   EXPECT_NEAR(eig.result.values(0, 0), 3, 1e-15);

@@ -55,8 +55,9 @@ class TraceWriter {
     for (const GaussJordanStep& s : r_.steps) Step(s);
     switch (r_.end) {
       case GaussJordanEnd::ZeroPivot:
-        Abort("However, the pivot is zero, so that the matrix is singular. Therefore, the Gauss-Jordan iteration "
-              "is aborted!");
+        Abort(
+            "However, the pivot is zero, so that the matrix is singular. Therefore, the Gauss-Jordan iteration "
+            "is aborted!");
         break;
       case GaussJordanEnd::NearSingular:
         Abort("However, the absolute value of the pivot is less than " +
@@ -89,7 +90,7 @@ class TraceWriter {
                         " below the pivot has more than 100 times a larger absolute value than the pivot. " +
                         "To enhance the accuracy of the Gauss-Jordan iteration, let us " +
                         (s.kind == GaussJordanStepKind::SupportAdd ? "add row " + row + " to row " + k + ":"
-                                                                    : "subtract row " + row + " from row " + k + ":"));
+                                                                   : "subtract row " + row + " from row " + k + ":"));
         out_ += kNewLine;
         Next(s.tableau);
         return;
@@ -99,8 +100,8 @@ class TraceWriter {
         out_ += kNewLine;
         Next(s.tableau);
         out_ += kNewLine;
-        out_ += "The determinant now changes to Det = Pivot x previous value = " + SingleText(ToDouble(s.pivot)) + " x " +
-                SingleText(s.previousDet) + " = " + SingleText(s.det) + ".";
+        out_ += "The determinant now changes to Det = Pivot x previous value = " + SingleText(ToDouble(s.pivot)) +
+                " x " + SingleText(s.previousDet) + " = " + SingleText(s.det) + ".";
         out_ += kNewLine;
         return;
       case GaussJordanStepKind::Eliminate:
@@ -121,8 +122,9 @@ class TraceWriter {
   }
 
   void AbortOutOfRange() {
-    Abort("However, a number of the tableau has left the range of the decimal arithmetic (about 7.9E+28 in "
-          "absolute value). Therefore, the Gauss-Jordan iteration is aborted!");
+    Abort(
+        "However, a number of the tableau has left the range of the decimal arithmetic (about 7.9E+28 in "
+        "absolute value). Therefore, the Gauss-Jordan iteration is aborted!");
   }
 
   void Final(const std::string& nxn) {
@@ -134,11 +136,13 @@ class TraceWriter {
     out_ += "The determinant of the original matrix is: " + SingleText(r_.det) + ".";
     out_ += kNewLine;
     out_ += kNewLine;
-    out_ += Wrapped("To check how accurate the Gauss-Jordan iteration has been, multiply the original matrix by "
-                    "its computed inverse. The result should be the unit matrix:");
+    out_ += Wrapped(
+        "To check how accurate the Gauss-Jordan iteration has been, multiply the original matrix by "
+        "its computed inverse. The result should be the unit matrix:");
     out_ += kNewLine;
     out_ += TableauText(r_.check, "Matrix * Inverse = Unit matrix (?):");
-    std::string closing = "The maximum absolute deviation from the unit matrix is " + DecimalText(r_.maxDeviation) + ". ";
+    std::string closing =
+        "The maximum absolute deviation from the unit matrix is " + DecimalText(r_.maxDeviation) + ". ";
     if (ToDouble(r_.maxDeviation) > kGaussJordanCheckLimit) closing += "This is too large!";
     out_ += kNewLine;
     out_ += Wrapped(closing);

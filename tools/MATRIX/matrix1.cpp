@@ -73,8 +73,7 @@ class Matrix1 : public ui::Form {
         continue;
       }
       Command3->setVisible(true);
-      lines.push_back(m->name + " (" + std::to_string(m->values.rows()) + "x" + std::to_string(m->values.cols()) +
-                      ")");
+      lines.push_back(m->name + " (" + std::to_string(m->values.rows()) + "x" + std::to_string(m->values.cols()) + ")");
     }
     if (n > 0) {
       List1->addItems(lines);

@@ -83,8 +83,7 @@ class MatrixCalc : public ui::Form {
     for (const fs::path& f : store.files) {
       ReadResult<StoredMatrix> m = ReadMatrixFile(f);
       if (!m) continue;  // kept in the store; the main form names it
-      lines.push_back(m->name + " (" + std::to_string(m->values.rows()) + "x" + std::to_string(m->values.cols()) +
-                      ")");
+      lines.push_back(m->name + " (" + std::to_string(m->values.rows()) + "x" + std::to_string(m->values.cols()) + ")");
       paths_.push_back(f);
       matrices_.push_back(std::move(*m));
     }
@@ -212,8 +211,6 @@ class MatrixCalc : public ui::Form {
 
 }  // namespace
 
-std::unique_ptr<ui::Form> MakeMatrixCalc(const MatrixSession& session) {
-  return std::make_unique<MatrixCalc>(session);
-}
+std::unique_ptr<ui::Form> MakeMatrixCalc(const MatrixSession& session) { return std::make_unique<MatrixCalc>(session); }
 
 }  // namespace tav

@@ -17,8 +17,7 @@ namespace {
 namespace fs = std::filesystem;
 using ui::Kind;
 
-constexpr const char* kFirstPrompt =
-    "Enter the name of the matrix or vector, and hit the enter key or click 'Name OK'";
+constexpr const char* kFirstPrompt = "Enter the name of the matrix or vector, and hit the enter key or click 'Name OK'";
 
 class MatrixIn : public ui::Form {
  public:
@@ -111,12 +110,11 @@ class MatrixIn : public ui::Form {
 
   // The typed text read anew: what is stored is what Text1 holds.
   TypedMatrix Read() {
-    const TypedMatrix t =
-        ReadTypedMatrix(Text1->text(), kMaxTypedRows, kMaxTypedColumns, [](const std::string& piece) {
-          std::string text = piece;
-          const NumberEntry e = TextToNum(text);
-          return e.cancelled ? std::nullopt : std::optional<double>(e.value);
-        });
+    const TypedMatrix t = ReadTypedMatrix(Text1->text(), kMaxTypedRows, kMaxTypedColumns, [](const std::string& piece) {
+      std::string text = piece;
+      const NumberEntry e = TextToNum(text);
+      return e.cancelled ? std::nullopt : std::optional<double>(e.value);
+    });
     if (t.cancelled) EndModule();
     return t;
   }

@@ -148,8 +148,6 @@ class MatrixView : public ui::Form {
 
 }  // namespace
 
-std::unique_ptr<ui::Form> MakeMatrixView(const MatrixSession& session) {
-  return std::make_unique<MatrixView>(session);
-}
+std::unique_ptr<ui::Form> MakeMatrixView(const MatrixSession& session) { return std::make_unique<MatrixView>(session); }
 
 }  // namespace tav

@@ -8,12 +8,19 @@
 namespace tav {
 namespace {
 
-constexpr std::array<MatrixOperation, 13> kAll = {
-    MatrixOperation::Transpose,   MatrixOperation::TimesTranspose, MatrixOperation::TransposeTimes,
-    MatrixOperation::Square,      MatrixOperation::Trace,          MatrixOperation::Inverse,
-    MatrixOperation::Determinant, MatrixOperation::Eigenvalues,    MatrixOperation::Eigenvectors,
-    MatrixOperation::Diagonal,    MatrixOperation::Sum,            MatrixOperation::Difference,
-    MatrixOperation::Product};
+constexpr std::array<MatrixOperation, 13> kAll = {MatrixOperation::Transpose,
+                                                  MatrixOperation::TimesTranspose,
+                                                  MatrixOperation::TransposeTimes,
+                                                  MatrixOperation::Square,
+                                                  MatrixOperation::Trace,
+                                                  MatrixOperation::Inverse,
+                                                  MatrixOperation::Determinant,
+                                                  MatrixOperation::Eigenvalues,
+                                                  MatrixOperation::Eigenvectors,
+                                                  MatrixOperation::Diagonal,
+                                                  MatrixOperation::Sum,
+                                                  MatrixOperation::Difference,
+                                                  MatrixOperation::Product};
 
 MatrixOperationOutcome Refused(const char* message) { return {false, message, {}}; }
 

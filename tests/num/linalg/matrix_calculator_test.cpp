@@ -21,8 +21,8 @@ std::map<std::string, Quantities> LoadCases() {
   std::map<std::string, std::map<std::string, std::vector<std::array<double, 3>>>> raw;
   for (const auto& row : test::ReferenceCells("linalg", "matrix_calculator.csv")) {
     if (row.empty() || row[0].rfind('#', 0) == 0) continue;
-    raw[row[0]][row[1]].push_back({test::ReferenceCellNumber(row[2]), test::ReferenceCellNumber(row[3]),
-                                   test::ReferenceCellNumber(row[4])});
+    raw[row[0]][row[1]].push_back(
+        {test::ReferenceCellNumber(row[2]), test::ReferenceCellNumber(row[3]), test::ReferenceCellNumber(row[4])});
   }
   std::map<std::string, Quantities> cases;
   for (const auto& [name, quantities] : raw)
