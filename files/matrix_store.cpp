@@ -244,4 +244,10 @@ std::vector<fs::path> DeleteAllStoredMatrices(const fs::path& folder) {
   return kept;
 }
 
+fs::path GaussJordanTextPath(const fs::path& workFolder) { return workFolder / "GAUSSJORDAN.TMP"; }
+
+bool WriteGaussJordanText(const fs::path& workFolder, const std::string& text) {
+  return ReplaceFileContents(GaussJordanTextPath(workFolder), text + "\r\n");
+}
+
 }  // namespace tav

@@ -96,4 +96,9 @@ std::vector<std::filesystem::path> StoreFilesToDelete(const std::filesystem::pat
 // Deletes them; returns those that could not be deleted.
 std::vector<std::filesystem::path> DeleteAllStoredMatrices(const std::filesystem::path& folder);
 
+// The step-by-step inversion's text, handed to the text editor: the file
+// GAUSSJORDAN.TMP of the work folder, replaced whole.
+std::filesystem::path GaussJordanTextPath(const std::filesystem::path& workFolder);
+bool WriteGaussJordanText(const std::filesystem::path& workFolder, const std::string& text);
+
 }  // namespace tav

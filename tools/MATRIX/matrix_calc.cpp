@@ -7,7 +7,6 @@
 
 #include "common/dialogs.h"
 #include "common/form_display.h"
-#include "files/file_replace.h"
 #include "num/linalg/gauss_jordan_trace.h"
 #include "platform/process.h"
 #include "text/linalg/gauss_jordan_text.h"
@@ -192,8 +191,8 @@ class MatrixCalc : public ui::Form {
   }
 
   void OpenTraceText() {
-    const fs::path path = session_.workFolder / "GAUSSJORDAN.TMP";
-    if (!ReplaceFileContents(path, Text1->text() + "\r\n")) {
+    const fs::path path = GaussJordanTextPath(session_.workFolder);
+    if (!WriteGaussJordanText(session_.workFolder, Text1->text())) {
       Label0->setCaption(" Could not write " + path.string());
       return;
     }

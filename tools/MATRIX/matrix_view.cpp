@@ -82,10 +82,7 @@ class MatrixView : public ui::Form {
   }
 
   void DeleteAll() {
-    const std::vector<fs::path> files = StoreFilesToDelete(session_.folder());
-    int matrices = 0;
-    for (const fs::path& f : files)
-      if (UpperCase(f.extension().string()) == ".TMP" && f.filename() != MatrixViewListPath({}).filename()) ++matrices;
+    const size_t matrices = ListMatrixFiles(session_.folder()).size();
     const std::string what = matrices == 1 ? "the one matrix" : "all " + std::to_string(matrices) + " matrices";
     const int answer = MessageBox("Delete " + what + " stored in the folder " + session_.folder().string() +
                                       ", not only those shown here? They cannot be recovered.",
