@@ -93,6 +93,10 @@ ReadResult<StoredMatrix> ParseMatrixFileText(std::string_view text, const fs::pa
   const auto rows = count();
   const auto cols = rows ? count() : std::nullopt;
   if (!rows || !cols) return ReadFailure::OfFile(path, "the numbers of rows and columns are not readable");
+  // Every value takes a character and a separator: a size the text cannot
+  // hold is refused before anything is allocated for it.
+  if (static_cast<size_t>(*rows) * static_cast<size_t>(*cols) > text.size())
+    return ReadFailure::OfFile(path, "the file holds fewer values than its size says");
   m.values.resize(*rows, *cols);
   for (int i = 0; i < *rows; ++i)
     for (int j = 0; j < *cols; ++j) {

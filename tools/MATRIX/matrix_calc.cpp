@@ -7,6 +7,7 @@
 
 #include "common/dialogs.h"
 #include "common/form_display.h"
+#include "common/symmetric_eigen_messages.h"
 #include "num/linalg/gauss_jordan_trace.h"
 #include "platform/process.h"
 #include "text/linalg/gauss_jordan_text.h"
@@ -171,6 +172,7 @@ class MatrixCalc : public ui::Form {
       List1->setEnabled(false);
       return;
     }
+    if (outcome.eigenNotConverged) ShowMessage(kEigenSweepWarning, 16, kEigenSweepWarningTitle);
     Store(outcome.result, /*show=*/true);
   }
 

@@ -142,8 +142,11 @@ MatrixOperationOutcome ApplyMatrixOperation(MatrixOperation op, const StoredMatr
       if (!square) return Refused(kNotSquare);
       if (!IsSymmetricMatrix(a)) return Refused(kNotSymmetric);
       const SymmetricEigenResult e = SymmetricEigen(a);
-      if (op == MatrixOperation::Eigenvalues) return Result(FunctionName("Eigenvalues", NA, added), e.d.transpose());
-      return Result(FunctionName("Eigenvectors", NA, added), e.V);
+      MatrixOperationOutcome r = op == MatrixOperation::Eigenvalues
+                                     ? Result(FunctionName("Eigenvalues", NA, added), e.d.transpose())
+                                     : Result(FunctionName("Eigenvectors", NA, added), e.V);
+      r.eigenNotConverged = e.status == NumericStatus::NoConvergence;
+      return r;
     }
     case MatrixOperation::Diagonal:
       if (!IsVectorMatrix(a)) return Refused(kNotVector);

@@ -47,6 +47,9 @@ struct [[nodiscard]] MatrixOperationOutcome {
   bool ok = false;
   std::string message;  // when not ok: the caption of the title label (leading blank)
   StoredMatrix result;
+  // The eigen operations: the Jacobi sweeps ran out before the matrix was
+  // diagonal; the result holds the values reached, and the form warns.
+  bool eigenNotConverged = false;
 };
 
 // The checks and the operation; B only for the operations on two matrices.
