@@ -2,7 +2,7 @@
 # Reference values of the matrix calculator's operations from NumPy
 # (numpy.linalg: solve for the inverse, det, eigh for the symmetric eigen
 # decomposition; products and traces with numpy's own routines).
-# Run from this folder: python3 matrix_calculator.py > matrix_calculator.csv
+# Run from this folder: python3 matrix_calculator.py (writes matrix_calculator.csv)
 #
 # Each line: case, quantity, i, j, value (i, j from 0). The quantity "A" or
 # "B" gives the input (so the file holds what was computed from); then
@@ -10,8 +10,6 @@
 # where a B is given), "eigenvalue" (j = 0; largest first) and
 # "eigenvector" (column j, its sign fixed so that its component of largest
 # size is positive, since an eigenvector's sign is not determined).
-import sys
-
 import numpy as np
 
 cases = {
@@ -24,7 +22,8 @@ cases = {
 }
 partners = {"general3": np.array([[1.0, 2.0], [0.5, -1.5], [3.0, 0.25]])}
 
-w = sys.stdout.write
+out = open("matrix_calculator.csv", "w", newline="\n")
+w = out.write
 w("# numpy %s\n" % np.__version__)
 
 
@@ -57,3 +56,5 @@ for case, A in cases.items():
                 vectors[:, j] = -vectors[:, j]
         put(case, "eigenvalue", values.reshape(1, -1).T)
         put(case, "eigenvector", vectors)
+
+out.close()
