@@ -1,0 +1,75 @@
+#include "num/linalg/matrix_calculator.h"
+
+namespace tav {
+
+Eigen::MatrixXd TransposeMatrix(const Eigen::Ref<const Eigen::MatrixXd>& A) { return A.transpose(); }
+
+Eigen::MatrixXd TransposeTimesMatrix(const Eigen::Ref<const Eigen::MatrixXd>& A) {
+  const Eigen::Index m = A.rows(), n = A.cols();
+  Eigen::MatrixXd R(n, n);
+  for (Eigen::Index i = 0; i < n; ++i)
+    for (Eigen::Index j = 0; j < n; ++j) {
+      double s = 0;
+      for (Eigen::Index r = 0; r < m; ++r) s = A(r, i) * A(r, j) + s;
+      R(i, j) = s;
+    }
+  return R;
+}
+
+Eigen::MatrixXd MatrixTimesTranspose(const Eigen::Ref<const Eigen::MatrixXd>& A) {
+  const Eigen::Index m = A.rows(), n = A.cols();
+  Eigen::MatrixXd R(m, m);
+  for (Eigen::Index i = 0; i < m; ++i)
+    for (Eigen::Index j = 0; j < m; ++j) {
+      double s = 0;
+      for (Eigen::Index c = 0; c < n; ++c) s = A(i, c) * A(j, c) + s;
+      R(i, j) = s;
+    }
+  return R;
+}
+
+Eigen::MatrixXd MultiplyMatrices(const Eigen::Ref<const Eigen::MatrixXd>& A,
+                                 const Eigen::Ref<const Eigen::MatrixXd>& B) {
+  const Eigen::Index m = A.rows(), k = A.cols(), n = B.cols();
+  Eigen::MatrixXd R(m, n);
+  for (Eigen::Index i = 0; i < m; ++i)
+    for (Eigen::Index j = 0; j < n; ++j) {
+      double s = 0;
+      for (Eigen::Index l = 0; l < k; ++l) s = A(i, l) * B(l, j) + s;
+      R(i, j) = s;
+    }
+  return R;
+}
+
+Eigen::MatrixXd AddMatrices(const Eigen::Ref<const Eigen::MatrixXd>& A, const Eigen::Ref<const Eigen::MatrixXd>& B) {
+  return A + B;
+}
+
+double MatrixTrace(const Eigen::Ref<const Eigen::MatrixXd>& A) {
+  double s = 0;
+  for (Eigen::Index i = 0; i < A.rows() && i < A.cols(); ++i) s += A(i, i);
+  return s;
+}
+
+double MatrixDeterminant(const Eigen::Ref<const Eigen::MatrixXd>& A) {
+  if (A.rows() != A.cols() || A.rows() < 1) return 0;
+  const MatrixInversionResult r = InvertMatrix(A);
+  return r.singular == 1 ? 0 : r.det;
+}
+
+bool IsSymmetricMatrix(const Eigen::Ref<const Eigen::MatrixXd>& A) {
+  if (A.rows() != A.cols()) return false;
+  for (Eigen::Index i = 0; i < A.rows(); ++i)
+    for (Eigen::Index j = 0; j < A.cols(); ++j)
+      if (A(i, j) != A(j, i)) return false;
+  return true;
+}
+
+Eigen::MatrixXd DiagonalFromVector(const Eigen::Ref<const Eigen::MatrixXd>& A) {
+  const Eigen::Index k = A.size();
+  Eigen::MatrixXd R = Eigen::MatrixXd::Zero(k, k);
+  for (Eigen::Index i = 0; i < k; ++i) R(i, i) = A.rows() == 1 ? A(0, i) : A(i, 0);
+  return R;
+}
+
+}  // namespace tav

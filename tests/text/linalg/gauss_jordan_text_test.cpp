@@ -1,0 +1,171 @@
+// The step-by-step inversion's text, whole, for a matrix that needs a
+// support row, and its ends: a zero pivot, a pivot small for the matrix's
+// scale, a value beyond the decimal range. Also the matrix printer.
+#include "text/linalg/gauss_jordan_text.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "text/linalg/matrix_text.h"
+
+namespace tav {
+namespace {
+
+// The lines joined with CR LF, each line ended by it.
+std::string Lines(std::initializer_list<const char*> lines) {
+  std::string out;
+  for (const char* l : lines) out += std::string(l) + "\r\n";
+  return out;
+}
+
+Eigen::MatrixXd M2(double a, double b, double c, double d) {
+  Eigen::MatrixXd m(2, 2);
+  m << a, b, c, d;
+  return m;
+}
+
+TEST(GaussJordanText, WholeTextOfAnInversionWithASupportRow) {
+  const GaussJordanTraceResult r = GaussJordanTrace(M2(0, 1, 1, -1));
+  ASSERT_EQ(r.end, GaussJordanEnd::Completed);
+  EXPECT_EQ(r.inverseDoubles, M2(1, 1, 1, 0));
+  EXPECT_EQ(r.statusValue, 1);
+  EXPECT_EQ(r.singular, 0);
+  EXPECT_EQ(GaussJordanText(r), Lines({"Start Tableau of the Gauss-Jordan iteration:",
+                                       "",
+                                       "Tableau 1: ",
+                                       "0  1 1 0 ",
+                                       "1 -1 0 1 ",
+                                       "",
+                                       "",
+                                       "",
+                                       "The left 2x2 block is the matrix to be inverted. The right 2x2 block",
+                                       "is the unit matrix. The Gauss-Jordan iteration converts the left",
+                                       "block into a unit matrix and the right block into the inverse of the",
+                                       "matrix involved, using elementary row operations and (if necessary)",
+                                       "row permutations.",
+                                       "",
+                                       "The determinant of the matrix involved is computed as well. The",
+                                       "initial value is: Det = 1.",
+                                       "",
+                                       "Element (1,1) is called the pivot.",
+                                       "",
+                                       "However, the element in row 2 below the pivot has more than 100 times",
+                                       "a larger absolute value than the pivot. To enhance the accuracy of",
+                                       "the Gauss-Jordan iteration, let us subtract row 2 from row 1:",
+                                       "",
+                                       "Tableau 2:",
+                                       "-1  2 1 -1 ",
+                                       " 1 -1 0  1 ",
+                                       "",
+                                       "Divide row 1 by the pivot:",
+                                       "",
+                                       "Tableau 3:",
+                                       "1 -2 -1 1 ",
+                                       "1 -1  0 1 ",
+                                       "",
+                                       "The determinant now changes to Det = Pivot x previous value = -1 x 1 = -1.",
+                                       "",
+                                       "Subtract element (2,1) times row 1 from row 2:",
+                                       "",
+                                       "Tableau 4:",
+                                       "1 -2 -1 1 ",
+                                       "0  1  1 0 ",
+                                       "",
+                                       "Element (2,2) is the new pivot.",
+                                       "",
+                                       "Divide row 2 by the pivot:",
+                                       "",
+                                       "Tableau 5:",
+                                       "1 -2 -1 1 ",
+                                       "0  1  1 0 ",
+                                       "",
+                                       "The determinant now changes to Det = Pivot x previous value = 1 x -1 = -1.",
+                                       "",
+                                       "Subtract element (1,2) times row 2 from row 1:",
+                                       "",
+                                       "Tableau 6:",
+                                       "1 0 1 1 ",
+                                       "0 1 1 0 ",
+                                       "",
+                                       "This is the final tableau. The right 2x2 block is now the inverse",
+                                       "matrix:",
+                                       "",
+                                       "Inverse:",
+                                       "1 1 ",
+                                       "1 0 ",
+                                       "",
+                                       "The determinant of the original matrix is: -1.",
+                                       "",
+                                       "To check how accurate the Gauss-Jordan iteration has been, multiply",
+                                       "the original matrix by its computed inverse. The result should be the",
+                                       "unit matrix:",
+                                       "",
+                                       "Matrix * Inverse = Unit matrix (?):",
+                                       "1 0 ",
+                                       "0 1 ",
+                                       "",
+                                       "The maximum absolute deviation from the unit matrix is 0.",
+                                       ""}));
+}
+
+// Each end: the last lines of the text, and no inverse handed out.
+TEST(GaussJordanText, AnAbortedTraceEndsWithItsReason) {
+  struct Case {
+    const char* what;
+    Eigen::MatrixXd A;
+    GaussJordanEnd end;
+    std::string tail;
+  };
+  const Case cases[] = {
+      {"zero pivot", M2(1, 2, 2, 4), GaussJordanEnd::ZeroPivot,
+       Lines({"Tableau 3:", "1 2  1 0 ", "0 0 -2 1 ", "", "Element (2,2) is the new pivot.", "",
+              "However, the pivot is zero, so that the matrix is singular. Therefore,",
+              "the Gauss-Jordan iteration is aborted!", ""})},
+      // 1e-12 is small against the matrix's largest element 1, not in itself.
+      {"small pivot", M2(1e-12, 0, 0, 1), GaussJordanEnd::NearSingular,
+       Lines({"Element (1,1) is called the pivot.", "",
+              "However, the absolute value of the pivot is less than .0000000001, so",
+              "that the matrix is (near-) singular. Therefore, the Gauss-Jordan", "iteration is aborted!", ""})},
+      {"beyond the decimal range", M2(1e30, 0, 0, 1), GaussJordanEnd::OutOfRange,
+       Lines({"", "However, a number of the tableau has left the range of the decimal",
+              "arithmetic (about 7.9E+28 in absolute value). Therefore, the", "Gauss-Jordan iteration is aborted!",
+              ""})},
+  };
+  for (const Case& c : cases) {
+    const GaussJordanTraceResult r = GaussJordanTrace(c.A);
+    EXPECT_EQ(r.end, c.end) << c.what;
+    EXPECT_EQ(r.singular, 1) << c.what;
+    EXPECT_EQ(r.statusValue, 0) << c.what;
+    EXPECT_EQ(r.inverseDoubles.size(), 0) << c.what;
+    const std::string text = GaussJordanText(r);
+    ASSERT_GE(text.size(), c.tail.size()) << c.what;
+    EXPECT_EQ(text.substr(text.size() - c.tail.size()), c.tail) << c.what;
+  }
+  // A tiny matrix that is well conditioned goes through.
+  EXPECT_EQ(GaussJordanTrace(M2(1e-12, 0, 0, 1e-12)).end, GaussJordanEnd::Completed);
+}
+
+TEST(GaussJordanText, DecimalCellsKeepAllTheirDigits) {
+  struct Case {
+    const char* decimal;
+    const char* text;
+  };
+  for (const Case& c :
+       {Case{"0", "0"}, Case{"-0.250", "-.25"}, Case{"12.000", "12"}, Case{"100", "100"},
+        Case{"0.3333333333333333333333333333", ".3333333333333333333333333333"}, Case{"-7.5", "-7.5"}}) {
+    const DecimalResult d = DecimalFromString(c.decimal);
+    EXPECT_EQ(DecimalText(d.value), c.text) << c.decimal;
+  }
+}
+
+TEST(MatrixText, ColumnsOneWiderThanTheirWidestNumber) {
+  Eigen::MatrixXd m(2, 2);
+  m << 1.5, -20, 3, 0.25;
+  EXPECT_EQ(MatrixText("  A =  ", m), "A =\r\n 1.5 -20\r\n   3 .25\r\n");
+  EXPECT_EQ(MatrixText("   ", m.topRows(1)), " 1.5 -20\r\n");
+  EXPECT_EQ(MatrixText("B", Eigen::MatrixXd(0, 3)), "B\r\n");
+}
+
+}  // namespace
+}  // namespace tav

@@ -1,0 +1,203 @@
+#include "text/linalg/gauss_jordan_text.h"
+
+#include <algorithm>
+#include <charconv>
+#include <vector>
+
+#include "text/core/numtext.h"
+#include "text/core/output_text.h"
+
+namespace tav {
+namespace {
+
+constexpr const char* kNewLine = "\r\n";
+
+std::string Whole(int k) { return std::to_string(k); }
+
+std::string Wrapped(std::string sentence) {
+  WrapText(sentence, 70);
+  return sentence;
+}
+
+// The determinant lines show their numbers as 32-bit floats, to 7
+// significant digits, so that the running product reads as a short number.
+std::string SingleText(double d) {
+  const auto f = static_cast<float>(d);
+  char buf[64];
+  const auto end = std::to_chars(buf, buf + sizeof buf, static_cast<double>(f), std::chars_format::scientific, 6).ptr;
+  double v = 0;
+  std::from_chars(buf, end, v);
+  return std::string(TrimBlanks(NumToText(v)));
+}
+
+class TraceWriter {
+ public:
+  explicit TraceWriter(const GaussJordanTraceResult& r) : r_(r) {}
+
+  std::string Write() {
+    const int n = r_.n;
+    const std::string nxn = Whole(n) + "x" + Whole(n);
+    if (r_.start.cells.empty()) {
+      AbortOutOfRange();
+      return out_;
+    }
+    out_ += "Start Tableau of the Gauss-Jordan iteration:";
+    out_ += kNewLine;
+    out_ += kNewLine;
+    out_ += TableauText(r_.start, "Tableau 1: ");
+    out_ += std::string(kNewLine) + kNewLine + kNewLine;
+    out_ += Wrapped("The left " + nxn + " block is the matrix to be inverted. The right " + nxn +
+                    " block is the unit matrix. The Gauss-Jordan iteration converts the left block into a unit "
+                    "matrix and the right block into the inverse of the matrix involved, using elementary row "
+                    "operations and (if necessary) row permutations. ");
+    out_ += kNewLine;
+    out_ += Wrapped("The determinant of the matrix involved is computed as well. The initial value is: Det = 1.");
+    for (const GaussJordanStep& s : r_.steps) Step(s);
+    switch (r_.end) {
+      case GaussJordanEnd::ZeroPivot:
+        Abort(
+            "However, the pivot is zero, so that the matrix is singular. Therefore, the Gauss-Jordan iteration "
+            "is aborted!");
+        break;
+      case GaussJordanEnd::NearSingular:
+        Abort("However, the absolute value of the pivot is less than " +
+              std::string(TrimBlanks(NumToText(r_.pivotTolerance))) +
+              ", so that the matrix is (near-) singular. Therefore, the Gauss-Jordan iteration is aborted!");
+        break;
+      case GaussJordanEnd::OutOfRange:
+        AbortOutOfRange();
+        break;
+      case GaussJordanEnd::Completed:
+      case GaussJordanEnd::InaccurateCheck:
+        Final(nxn);
+        break;
+    }
+    return out_;
+  }
+
+ private:
+  void Step(const GaussJordanStep& s) {
+    const std::string k = Whole(s.k + 1), row = Whole(s.row + 1);
+    switch (s.kind) {
+      case GaussJordanStepKind::Pivot:
+        out_ += kNewLine;
+        out_ += Wrapped("Element (" + k + "," + k + (s.k == 0 ? ") is called the pivot. " : ") is the new pivot. "));
+        return;
+      case GaussJordanStepKind::SupportAdd:
+      case GaussJordanStepKind::SupportSubtract:
+        out_ += kNewLine;
+        out_ += Wrapped("However, the element in row " + row +
+                        " below the pivot has more than 100 times a larger absolute value than the pivot. " +
+                        "To enhance the accuracy of the Gauss-Jordan iteration, let us " +
+                        (s.kind == GaussJordanStepKind::SupportAdd ? "add row " + row + " to row " + k + ":"
+                                                                   : "subtract row " + row + " from row " + k + ":"));
+        out_ += kNewLine;
+        Next(s.tableau);
+        return;
+      case GaussJordanStepKind::Divide:
+        out_ += kNewLine;
+        out_ += Wrapped("Divide row " + k + " by the pivot:");
+        out_ += kNewLine;
+        Next(s.tableau);
+        out_ += kNewLine;
+        out_ += "The determinant now changes to Det = Pivot x previous value = " + SingleText(ToDouble(s.pivot)) +
+                " x " + SingleText(s.previousDet) + " = " + SingleText(s.det) + ".";
+        out_ += kNewLine;
+        return;
+      case GaussJordanStepKind::Eliminate:
+        out_ += kNewLine;
+        out_ += Wrapped("Subtract element (" + row + "," + k + ") times row " + k + " from row " + row + ":");
+        out_ += kNewLine;
+        Next(s.tableau);
+        return;
+    }
+  }
+
+  void Next(const DecimalTable& t) { out_ += TableauText(t, "Tableau " + Whole(++number_) + ":"); }
+
+  void Abort(const std::string& sentence) {
+    out_ += kNewLine;
+    out_ += Wrapped(sentence);
+    out_ += kNewLine;
+  }
+
+  void AbortOutOfRange() {
+    Abort(
+        "However, a number of the tableau has left the range of the decimal arithmetic (about 7.9E+28 in "
+        "absolute value). Therefore, the Gauss-Jordan iteration is aborted!");
+  }
+
+  void Final(const std::string& nxn) {
+    out_ += kNewLine;
+    out_ += Wrapped("This is the final tableau. The right " + nxn + " block is now the inverse matrix: ");
+    out_ += kNewLine;
+    out_ += TableauText(r_.inverse, "Inverse:");
+    out_ += kNewLine;
+    out_ += "The determinant of the original matrix is: " + SingleText(r_.det) + ".";
+    out_ += kNewLine;
+    out_ += kNewLine;
+    out_ += Wrapped(
+        "To check how accurate the Gauss-Jordan iteration has been, multiply the original matrix by "
+        "its computed inverse. The result should be the unit matrix:");
+    out_ += kNewLine;
+    out_ += TableauText(r_.check, "Matrix * Inverse = Unit matrix (?):");
+    std::string closing =
+        "The maximum absolute deviation from the unit matrix is " + DecimalText(r_.maxDeviation) + ". ";
+    if (ToDouble(r_.maxDeviation) > kGaussJordanCheckLimit) closing += "This is too large!";
+    out_ += kNewLine;
+    out_ += Wrapped(closing);
+    out_ += kNewLine;
+  }
+
+  const GaussJordanTraceResult& r_;
+  std::string out_;
+  int number_ = 1;
+};
+
+}  // namespace
+
+std::string DecimalText(const Decimal& d) {
+  std::string s = d.ToString();
+  if (s.find('.') != std::string::npos) {
+    while (s.back() == '0') s.pop_back();
+    if (s.back() == '.') s.pop_back();
+  }
+  const bool negative = !s.empty() && s[0] == '-';
+  std::string digits = negative ? s.substr(1) : s;
+  if (digits.size() > 1 && digits[0] == '0' && digits[1] == '.') digits.erase(0, 1);
+  if (digits == "0") return "0";
+  return (negative ? "-" : "") + digits;
+}
+
+std::string TableauText(const DecimalTable& t, const std::string& title) {
+  std::string out;
+  if (!TrimBlanks(title).empty()) {
+    out += title;
+    out += kNewLine;
+  }
+  std::vector<std::string> cells(t.cells.size());
+  std::vector<size_t> width(t.cols, 0);
+  for (int i = 0; i < t.rows; ++i)
+    for (int j = 0; j < t.cols; ++j) {
+      std::string& c = cells[static_cast<size_t>(i) * t.cols + j];
+      c = DecimalText(t.at(i, j));
+      width[j] = std::max(width[j], c.size());
+    }
+  for (int i = 0; i < t.rows; ++i) {
+    for (int j = 0; j < t.cols; ++j) {
+      const std::string& c = cells[static_cast<size_t>(i) * t.cols + j];
+      out.append(width[j] - c.size(), ' ');
+      out += c;
+      out += ' ';
+    }
+    out += kNewLine;
+  }
+  return out;
+}
+
+std::string GaussJordanText(const GaussJordanTraceResult& r) {
+  if (r.n < 2) return {};
+  return TraceWriter(r).Write();
+}
+
+}  // namespace tav

@@ -1,0 +1,73 @@
+#pragma once
+// The calculator's thirteen operations on stored matrices: which ones the
+// store offers, the checks each makes on its operands, the name of its
+// result and the result itself, computed by num/linalg/matrix_calculator.h.
+// Results keep the precision of the arithmetic: nothing is rounded.
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "files/matrix_store.h"
+#include "num/linalg/gauss_jordan_trace.h"
+
+namespace tav {
+
+enum class MatrixOperation {
+  Transpose,       // A'
+  TimesTranspose,  // AA'
+  TransposeTimes,  // A'A
+  Square,          // A^2
+  Trace,           // trace(A)
+  Inverse,         // A^-1
+  Determinant,     // det(A)
+  Eigenvalues,     // Eigenvalues(A)
+  Eigenvectors,    // Eigenvectors(A)
+  Diagonal,        // diag(A)
+  Sum,             // A+B
+  Difference,      // A-B
+  Product,         // AB
+};
+
+// The text of the operation list ("A'", "AA'", ..., "AB").
+std::string OperationText(MatrixOperation op);
+std::optional<MatrixOperation> OperationFromText(const std::string& text);
+bool TakesTwoMatrices(MatrixOperation op);
+
+// The operations offered for the matrices of the store, in list order: the
+// three always, the square ones when a matrix is square, the eigen ones
+// when one is symmetric, diag when one is a vector, the three on two
+// matrices when there are two or more.
+std::vector<MatrixOperation> OfferedOperations(const std::vector<StoredMatrix>& store);
+
+// The name in parentheses when it holds a blank or one of ^ ' + - . and is
+// not already enclosed; added says whether they were added.
+std::string BracketMatrixName(const std::string& name, bool& added);
+
+struct [[nodiscard]] MatrixOperationOutcome {
+  bool ok = false;
+  std::string message;  // when not ok: the caption of the title label (leading blank)
+  StoredMatrix result;
+  // The eigen operations: the Jacobi sweeps ran out before the matrix was
+  // diagonal; the result holds the values reached, and the form warns.
+  bool eigenNotConverged = false;
+};
+
+// The checks and the operation; B only for the operations on two matrices.
+// The inverse here is the silent one, refused when the suite's inversion
+// finds the matrix singular relative to its scale.
+MatrixOperationOutcome ApplyMatrixOperation(MatrixOperation op, const StoredMatrix& A, const StoredMatrix* B = nullptr);
+
+// The inverse a step-by-step inversion gave: stored only when the trace
+// completed and its check was within bounds.
+MatrixOperationOutcome InverseFromTrace(const StoredMatrix& A, const GaussJordanTraceResult& trace);
+
+// The messages of the refused operations.
+inline constexpr const char* kNotSquare = " Chosen matrix is not square!";
+inline constexpr const char* kNotSymmetric = " Chosen matrix is not symmetric!";
+inline constexpr const char* kNotVector = " Chosen item is not a vector";
+inline constexpr const char* kSingular = " Chosen matrix is (near) singular!";
+inline constexpr const char* kNotConformable = " Matrices A and B are not conformable!";
+inline constexpr const char* kOutOfRange = " The result is too large to be stored!";
+inline constexpr const char* kInaccurate = " The inversion was not accurate enough; nothing was stored!";
+
+}  // namespace tav
