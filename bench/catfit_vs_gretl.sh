@@ -59,11 +59,13 @@ for model in 0 1; do
   TAVOLIN_SCRIPT="$ROOT/catfit$model.script" "$main/CATFIT" "$work" >/dev/null
   grep -q POSTFIT "$ROOT/starts.log" || { echo "CATFIT did not reach the post-estimation menu" >&2; exit 1; }
 done
+write_empty_runs
 for run in catfit ${FLOOR:+floor}; do
-  for cpus in "" 0; do
+  for cpus in "" "${ONE_CPU:-0}"; do
     for model in 0 1; do
       name=$([ $model = 0 ] && echo logit || echo probit)
       python3 bench/paired_timing.py --pairs "$PAIRS" ${cpus:+--cpus $cpus} \
+        --empty-a "env TAVOLIN_SCRIPT=$ROOT/empty.script $main/CATFIT $work" --empty-b "gretlcli -b $ROOT/empty.inp" \
         "$([ $run = floor ] && echo "floor50-$name" || echo "CATFIT-$name")" \
         "env TAVOLIN_SCRIPT=$ROOT/$run$model.script $main/CATFIT $work" "gretl-$name" "gretlcli -b $ROOT/$name.inp"
     done

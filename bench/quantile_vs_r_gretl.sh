@@ -68,16 +68,25 @@ INP
 export QT_QPA_PLATFORM=offscreen TAVOLIN_SCRIPT="$script" TAVOLIN_SCRIPT_LOG="$ROOT/starts.log"
 "$main/QUANTILE" "$work" >/dev/null
 grep -q POSTFIT "$ROOT/starts.log" || { echo "QUANTILE did not reach the post-estimation menu" >&2; exit 1; }
-Rscript "$ROOT/rq.R" >/dev/null
+# R is optional: without it only gretl is timed.
+others=gretl
+if command -v Rscript >/dev/null; then
+  Rscript "$ROOT/rq.R" >/dev/null
+  others="R gretl"
+fi
 gretlcli -b "$ROOT/quantreg.inp" >/dev/null
-for cpus in "" 0; do
-  for other in R gretl; do
+write_empty_runs
+for cpus in "" "${ONE_CPU:-0}"; do
+  for other in $others; do
     command=$([ $other = R ] && echo "Rscript $ROOT/rq.R" || echo "gretlcli -b $ROOT/quantreg.inp")
-    python3 bench/paired_timing.py --pairs "$PAIRS" ${cpus:+--cpus $cpus} QUANTILE "$main/QUANTILE $work" "$other" "$command"
+    empty=$([ $other = R ] && echo "Rscript -e 0" || echo "gretlcli -b $ROOT/empty.inp")
+    python3 bench/paired_timing.py --pairs "$PAIRS" ${cpus:+--cpus $cpus} \
+      --empty-a "env TAVOLIN_SCRIPT=$ROOT/empty.script $main/QUANTILE $work" --empty-b "$empty" \
+      QUANTILE "$main/QUANTILE $work" "$other" "$command"
   done
 done
 if [ -n "${FLOOR:-}" ]; then
-  for cpus in "" 0; do
+  for cpus in "" "${ONE_CPU:-0}"; do
     python3 bench/paired_timing.py --pairs "$PAIRS" ${cpus:+--cpus $cpus} --env "TAVOLIN_SCRIPT=$floor" floor50-QUANTILE \
       "$main/QUANTILE $work" gretl "gretlcli -b $ROOT/quantreg.inp"
   done

@@ -71,6 +71,13 @@ first_on_the_rest_unlagged_and_constant() {
 # FLOOR set also the floor script ($ROOT/floor.script, the same road with
 # 50 observations estimated), each once on all processors and once both on
 # one; with CHECKPOINTS set the floor's run is first timed form by form.
+# Each side's empty run, for the work ratio: the program started to its
+# first form (the variable selection) and closed; gretl an empty script.
+write_empty_runs() {
+  printf '%s\n' "form SelVar1" "click Command2" >"$ROOT/empty.script"
+  : >"$ROOT/empty.inp"
+}
+
 #   time_road_and_floor PROGRAM GRETL_INPUT PAIRS
 time_road_and_floor() {
   local program=$1 input=$2 pairs=$3 run cpus lower
@@ -78,9 +85,11 @@ time_road_and_floor() {
   if [ -n "${CHECKPOINTS:-}" ]; then
     python3 bench/script_checkpoints.py --runs "$pairs" "$main/$program" "$work" "$ROOT/floor.script"
   fi
+  write_empty_runs
   for run in "$lower" ${FLOOR:+floor}; do
-    for cpus in "" 0; do
+    for cpus in "" "${ONE_CPU:-0}"; do
       python3 bench/paired_timing.py --pairs "$pairs" ${cpus:+--cpus $cpus} \
+        --empty-a "env TAVOLIN_SCRIPT=$ROOT/empty.script $main/$program $work" --empty-b "gretlcli -b $ROOT/empty.inp" \
         "$([ "$run" = floor ] && echo floor50 || echo "$program")" \
         "env TAVOLIN_SCRIPT=$ROOT/$run.script $main/$program $work" gretl "gretlcli -b $input"
     done
