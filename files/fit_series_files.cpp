@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "files/append_file.h"
 #include "files/codepage.h"
 #include "files/file_replace.h"
 #include "files/handover_lines.h"
@@ -101,13 +102,7 @@ std::string SessionTextBytes(const std::vector<std::string>& lines) {
 }
 
 bool AppendSessionLines(const std::filesystem::path& path, const std::vector<std::string>& lines) {
-  std::string bytes;
-  std::error_code ec;
-  if (std::filesystem::exists(path, ec) && !ReadFileContents(path, bytes)) return false;
-  bytes += SessionTextBytes(lines);
-  // A hand-over file, written as WriteSessionText writes it: the next
-  // program reads it at once, nobody keeps it past the session.
-  return ReplaceHandOverFileContents(path, bytes);
+  return AppendToRegularFile(path, SessionTextBytes(lines));
 }
 
 std::optional<std::vector<std::string>> ReadSessionLines(const std::filesystem::path& path) {

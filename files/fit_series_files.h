@@ -81,8 +81,7 @@ bool WriteSessionText(const std::filesystem::path& path, std::string_view text);
 // them: each followed by CR LF, in the Windows code page.
 std::string SessionTextBytes(const std::vector<std::string>& lines);
 // OUTPUT.TMP extended: each line followed by CR LF, after what the file
-// holds (a missing file is begun). The file is replaced, never left half
-// written.
+// holds (a missing file is begun), all or nothing (files/append_file.h).
 bool AppendSessionLines(const std::filesystem::path& path, const std::vector<std::string>& lines);
 // The lines of OUTPUT.TMP in UTF-8; a line ends at CR LF, CR or LF, and a
 // last line without an end is kept. An empty file has no lines; nullopt when
