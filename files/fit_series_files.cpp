@@ -17,9 +17,11 @@ bool WriteSingleSeriesFile(const std::filesystem::path& path, const NamedSeries&
   return WriteVariableFile(path, set);
 }
 
-std::optional<NamedSeries> ReadSingleSeriesFile(const std::filesystem::path& path, int observations) {
-  const std::optional<SeriesSet> set = ReadVariableFile(path, observations);
-  if (!set || set->names.size() != 1) return std::nullopt;
+ReadResult<NamedSeries> ReadSingleSeriesFile(const std::filesystem::path& path, int observations) {
+  const auto set = ReadVariableFile(path, observations);
+  if (!set) return set.failure();
+  if (set->names.size() != 1)
+    return ReadFailure::OfFile(path, "it holds " + std::to_string(set->names.size()) + " series, not one");
   return NamedSeries{set->names[0], set->values.col(0)};
 }
 
@@ -105,9 +107,10 @@ bool AppendSessionLines(const std::filesystem::path& path, const std::vector<std
   return AppendToRegularFile(path, SessionTextBytes(lines));
 }
 
-std::optional<std::vector<std::string>> ReadSessionLines(const std::filesystem::path& path) {
+ReadResult<std::vector<std::string>> ReadSessionLines(const std::filesystem::path& path) {
   std::string bytes;
-  if (!ReadFileContents(path, bytes)) return std::nullopt;
+  std::string cause;
+  if (!ReadFileContents(path, bytes, &cause)) return ReadFailure::OfFile(path, cause);
   std::vector<std::string> lines;
   size_t start = 0;
   while (start < bytes.size()) {

@@ -180,7 +180,7 @@ WriteBackResult WriteSeriesToDataSet(SeriesKind kind, const fs::path& dataFolder
   set.names = std::move(*names);
 
   const auto readObs = [&]() -> std::optional<ObservationFlagsFile> {
-    return ReadObservationFlagsFile(handOver(kObservationFlagsFile));
+    return ReadObservationFlagsFile(handOver(kObservationFlagsFile)).optional();
   };
   AddedSeries added;
   if (kind == SeriesKind::Residuals) {
