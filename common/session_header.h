@@ -3,20 +3,20 @@
 // each session writes into it first (its lines come from
 // text/core/output_text.h).
 //
-// Every append to the output text goes through here, so that a text that
-// could not be appended (a write-protected or full disk) is never dropped:
-// it is kept beside the output text (OUTPUTKEPT.TXT) and goes in front of the
-// next append that succeeds.
+// Every append to the output text goes through files/output_text_file.h, so
+// that a text that could not be appended (a write-protected or full disk) is
+// never dropped: it is kept beside the output text (OUTPUTKEPT.TXT) and goes
+// in front of the next append that succeeds.
 #include <filesystem>
 #include <string>
 #include <string_view>
+
+#include "files/output_text_file.h"
 
 namespace tav {
 
 // The output text, relative to the start-up folder.
 std::filesystem::path OutputTextPath();
-// The text kept for the output text, in the same folder.
-inline constexpr const char* kKeptOutputFile = "OUTPUTKEPT.TXT";
 
 struct OutputAppend {
   enum class Outcome {
@@ -29,16 +29,6 @@ struct OutputAppend {
   std::string text;  // Failed: the bytes that were not appended (header included)
   bool failed() const { return outcome == Outcome::Failed; }
 };
-
-// Appends bytes (as they go to disk) to the output text at outputText, after
-// any text kept beside it, all in one piece; the kept text is removed once it
-// is in. False, with cause, when nothing could be appended.
-bool AppendToOutputFile(const std::filesystem::path& outputText, std::string_view bytes, std::string* cause = nullptr);
-// Keeps bytes that could not be appended to outputText for the next append
-// (after what is kept already). False, with cause, when that fails as well.
-bool KeepForOutputFile(const std::filesystem::path& outputText, std::string_view bytes, std::string* cause = nullptr);
-// The file that KeepForOutputFile writes for outputText.
-std::filesystem::path KeptOutputPath(const std::filesystem::path& outputText);
 
 // Appends the session header to the output text of the start-up folder,
 // creating it when absent. Without a start-up folder or a data folder nothing

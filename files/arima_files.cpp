@@ -2,9 +2,11 @@
 
 #include <optional>
 
+#include "files/append_file.h"
 #include "files/file_replace.h"
 #include "files/handover_lines.h"
 #include "text/core/numtext.h"
+#include "text/timeseries/arma_order_search_text.h"
 
 namespace tav {
 
@@ -68,6 +70,15 @@ bool WriteArimaParameterFile(const fs::path& path, const std::vector<double>& th
     bytes += WrittenNumber(shown.valid ? shown.value : v) + "\r\n";
   }
   return ReplaceHandOverFileContents(path, bytes, cause);
+}
+
+bool EmptySubModelCriteriaFile(const std::filesystem::path& path) { return ReplaceWithLines(path, {}); }
+
+bool AppendSubModelCriteria(const std::filesystem::path& path, const std::vector<SubModelRecord>& records) {
+  std::string bytes;
+  for (const SubModelRecord& r : records)
+    for (const std::string& line : SubModelRecordLines(r)) bytes += line + "\r\n";
+  return bytes.empty() || AppendToRegularFile(path, bytes);
 }
 
 }  // namespace tav

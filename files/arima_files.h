@@ -9,12 +9,15 @@
 //     unknown realization written as the data set's missing-value code);
 //   SIMPLPAR.TMP: the parameters of the estimation form, one a line;
 //   Y0.TMP, Y1.TMP, ...: the series and its differences (variable files);
-//   INFCRIT.TMP: the information criteria of BOXPICK's sub-models.
+//   INFCRIT.TMP: the information criteria of BOXPICK's sub-models, four
+//     lines a model (text/timeseries/arma_order_search_text.h) in model
+//     order.
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "files/read_failure.h"
+#include "num/timeseries/arma_order_search.h"
 
 namespace tav {
 
@@ -52,5 +55,11 @@ ReadResult<ForecastPairsFile> ReadForecastPairsFile(const std::filesystem::path&
 // be written; the old file is then left as it was.
 bool WriteArimaParameterFile(const std::filesystem::path& path, const std::vector<double>& theta,
                              std::string* cause = nullptr);
+
+// INFCRIT.TMP grows while the sub-models are estimated: it is begun empty,
+// and the records of the leading finished models are appended to it as they
+// come, so that it holds whole records whenever the search is stopped.
+bool EmptySubModelCriteriaFile(const std::filesystem::path& path);
+bool AppendSubModelCriteria(const std::filesystem::path& path, const std::vector<SubModelRecord>& records);
 
 }  // namespace tav

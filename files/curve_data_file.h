@@ -19,10 +19,9 @@ struct CurveData {
 
 inline constexpr std::size_t kMaxCurvePoints = 32767;
 
-// The curves the duration programs leave for the post-estimation menu, in
-// the data folder.
-inline constexpr const char* kIntegratedHazardFile = "HAZARD1.TMP";
-inline constexpr const char* kHazardFile = "HAZARD2.TMP";
+// The curves the semi-nonparametric duration programs leave for the
+// post-estimation menu, in the data folder (the hazard curves are named in
+// files/survival_files.h).
 inline constexpr const char* kSnpDensityFile = "SNPDENSITY.TMP";
 inline constexpr const char* kSnpDistributionFile = "SNPCDF.TMP";
 

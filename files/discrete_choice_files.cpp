@@ -38,7 +38,7 @@ bool WritePredictedProbabilities(const std::filesystem::path& path, const Series
   return WriteVariableFile(path, columns);
 }
 
-std::optional<SeriesSet> ReadPredictedProbabilities(const std::filesystem::path& path, int observations) {
+ReadResult<SeriesSet> ReadPredictedProbabilities(const std::filesystem::path& path, int observations) {
   return ReadVariableFile(path, observations);
 }
 

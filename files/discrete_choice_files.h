@@ -37,6 +37,7 @@ ReadResult<IcmDiscreteModel> ReadIcmDiscreteModel(const std::filesystem::path& p
 
 // The probability columns over all observations; false when it cannot be written.
 bool WritePredictedProbabilities(const std::filesystem::path& path, const SeriesSet& columns);
-std::optional<SeriesSet> ReadPredictedProbabilities(const std::filesystem::path& path, int observations = -1);
+// A failure, with its cause, as ReadVariableFile gives it.
+ReadResult<SeriesSet> ReadPredictedProbabilities(const std::filesystem::path& path, int observations = -1);
 
 }  // namespace tav

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "files/append_file.h"
 #include "files/codepage.h"
 #include "files/file_replace.h"
 #include "files/handover_lines.h"
@@ -16,9 +17,11 @@ bool WriteSingleSeriesFile(const std::filesystem::path& path, const NamedSeries&
   return WriteVariableFile(path, set);
 }
 
-std::optional<NamedSeries> ReadSingleSeriesFile(const std::filesystem::path& path, int observations) {
-  const std::optional<SeriesSet> set = ReadVariableFile(path, observations);
-  if (!set || set->names.size() != 1) return std::nullopt;
+ReadResult<NamedSeries> ReadSingleSeriesFile(const std::filesystem::path& path, int observations) {
+  const auto set = ReadVariableFile(path, observations);
+  if (!set) return set.failure();
+  if (set->names.size() != 1)
+    return ReadFailure::OfFile(path, "it holds " + std::to_string(set->names.size()) + " series, not one");
   return NamedSeries{set->names[0], set->values.col(0)};
 }
 
@@ -101,18 +104,13 @@ std::string SessionTextBytes(const std::vector<std::string>& lines) {
 }
 
 bool AppendSessionLines(const std::filesystem::path& path, const std::vector<std::string>& lines) {
-  std::string bytes;
-  std::error_code ec;
-  if (std::filesystem::exists(path, ec) && !ReadFileContents(path, bytes)) return false;
-  bytes += SessionTextBytes(lines);
-  // A hand-over file, written as WriteSessionText writes it: the next
-  // program reads it at once, nobody keeps it past the session.
-  return ReplaceHandOverFileContents(path, bytes);
+  return AppendToRegularFile(path, SessionTextBytes(lines));
 }
 
-std::optional<std::vector<std::string>> ReadSessionLines(const std::filesystem::path& path) {
+ReadResult<std::vector<std::string>> ReadSessionLines(const std::filesystem::path& path) {
   std::string bytes;
-  if (!ReadFileContents(path, bytes)) return std::nullopt;
+  std::string cause;
+  if (!ReadFileContents(path, bytes, &cause)) return ReadFailure::OfFile(path, cause);
   std::vector<std::string> lines;
   size_t start = 0;
   while (start < bytes.size()) {

@@ -53,9 +53,10 @@ struct NamedSeries {
 // U.TMP, G.TMP: the VariableFile layout with one series. Replaces the file;
 // false on failure (the old file then untouched).
 bool WriteSingleSeriesFile(const std::filesystem::path& path, const NamedSeries& series);
-// nullopt when the file is missing, not in the layout, holds other than one
-// series, or (observations 0 or more) another number of observations.
-std::optional<NamedSeries> ReadSingleSeriesFile(const std::filesystem::path& path, int observations = -1);
+// A failure, with its cause, when the file is missing, not in the layout,
+// holds other than one series, or (observations 0 or more) another number of
+// observations.
+ReadResult<NamedSeries> ReadSingleSeriesFile(const std::filesystem::path& path, int observations = -1);
 
 // NLTREND.TMP: the quoted name, then the values. Replaces the file.
 bool WriteTrendFile(const std::filesystem::path& path, const NamedSeries& trend);
@@ -81,13 +82,12 @@ bool WriteSessionText(const std::filesystem::path& path, std::string_view text);
 // them: each followed by CR LF, in the Windows code page.
 std::string SessionTextBytes(const std::vector<std::string>& lines);
 // OUTPUT.TMP extended: each line followed by CR LF, after what the file
-// holds (a missing file is begun). The file is replaced, never left half
-// written.
+// holds (a missing file is begun), all or nothing (files/append_file.h).
 bool AppendSessionLines(const std::filesystem::path& path, const std::vector<std::string>& lines);
 // The lines of OUTPUT.TMP in UTF-8; a line ends at CR LF, CR or LF, and a
-// last line without an end is kept. An empty file has no lines; nullopt when
-// the file is missing or cannot be read.
-std::optional<std::vector<std::string>> ReadSessionLines(const std::filesystem::path& path);
+// last line without an end is kept. An empty file has no lines; a failure when
+// the file is missing or cannot be read, with the cause.
+ReadResult<std::vector<std::string>> ReadSessionLines(const std::filesystem::path& path);
 
 // The series of a set whose names keep says to keep, in the set's order (the
 // two-stage files are such selections of X.TMP and Z.TMP).

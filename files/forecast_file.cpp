@@ -17,9 +17,10 @@ bool WriteForecastFile(const std::filesystem::path& path, const std::vector<Fore
   return ReplaceWithLines(path, lines);
 }
 
-std::optional<std::vector<ForecastRecord>> ReadForecastFile(const std::filesystem::path& path) {
+ReadResult<std::vector<ForecastRecord>> ReadForecastFile(const std::filesystem::path& path) {
   const auto lines = ReadLines(path);
-  if (!lines || lines->size() % 2 != 0) return std::nullopt;
+  if (!lines) return lines.failure();
+  if (lines->size() % 2 != 0) return ReadFailure::OfFile(path, "the last label has no values");
   std::vector<ForecastRecord> records;
   for (size_t i = 0; i < lines->size(); i += 2) {
     ForecastRecord r;
@@ -28,10 +29,11 @@ std::optional<std::vector<ForecastRecord>> ReadForecastFile(const std::filesyste
     std::stringstream cells((*lines)[i + 1]);
     std::string cell;
     while (std::getline(cells, cell, ',')) fields.push_back(cell);
-    if (fields.size() != 4) return std::nullopt;
+    if (fields.size() != 4) return ReadFailure::OfFile(path, "a values line does not hold four values");
     const auto y = NumberOfLine(fields[0]), f = NumberOfLine(fields[1]), se = NumberOfLine(fields[2]);
     const auto observed = IntegerOfLine(fields[3]);
-    if (!y || !f || !se || !observed || (*observed != 0 && *observed != 1)) return std::nullopt;
+    if (!y || !f || !se || !observed || (*observed != 0 && *observed != 1))
+      return ReadFailure::OfFile(path, "a values line is not three numbers and a 0 or 1");
     r.realization = *y;
     r.forecast = *f;
     r.standardError = *se;

@@ -12,15 +12,17 @@
 
 #include "text/regression/forecast_text.h"
 
+#include "files/read_failure.h"
+
 namespace tav {
 
 inline constexpr const char* kOneStepForecastFile = "FORCAST.TMP";
 
 // Replaces the file; false when it cannot be written.
 bool WriteForecastFile(const std::filesystem::path& path, const std::vector<ForecastRecord>& records);
-// nullopt when the file is missing, cut short (a label without its values,
+// A failure, with its cause, when the file is missing, cut short (a label without its values,
 // a last line without its end), or a values line is not four numbers with
 // a last one of 0 or 1. An empty file holds no forecasts.
-std::optional<std::vector<ForecastRecord>> ReadForecastFile(const std::filesystem::path& path);
+ReadResult<std::vector<ForecastRecord>> ReadForecastFile(const std::filesystem::path& path);
 
 }  // namespace tav

@@ -154,9 +154,9 @@ bool AppendModelStep(const std::filesystem::path& path, const ModelStep& step) {
   return AppendModelFileStep(path, {step.arguments, StepText(step)});
 }
 
-std::optional<ModelStepList> ReadModelFile(const std::filesystem::path& path) {
+ReadResult<ModelStepList> ReadModelFile(const std::filesystem::path& path) {
   const auto content = ReadModelFileContent(path, {.growing = true});
-  if (!content) return std::nullopt;
+  if (!content) return content.failure();
   return ListOf(*content);
 }
 
@@ -164,9 +164,9 @@ bool WriteModelStepList(const std::filesystem::path& path, const std::vector<Mod
   return WriteModelFile(path, ModelStepList{std::nullopt, steps});
 }
 
-std::optional<std::vector<ModelStep>> ReadModelStepList(const std::filesystem::path& path) {
+ReadResult<std::vector<ModelStep>> ReadModelStepList(const std::filesystem::path& path) {
   const auto content = ReadModelFileContent(path, {.growing = false, .header = false});
-  if (!content) return std::nullopt;
+  if (!content) return content.failure();
   return ListOf(*content).steps;
 }
 

@@ -103,12 +103,13 @@ std::string ModelStepFileName(const std::string& programName, const std::string&
 // WriteModelFileContent and ReadModelFileContent (a growing model).
 bool WriteModelFile(const std::filesystem::path& path, const ModelStepList& list);
 bool AppendModelStep(const std::filesystem::path& path, const ModelStep& step);
-std::optional<ModelStepList> ReadModelFile(const std::filesystem::path& path);
+// The failure of ReadModelFileContent when it fails.
+ReadResult<ModelStepList> ReadModelFile(const std::filesystem::path& path);
 
 // A finished model without header, as the variable-selection forms hand it on.
 bool WriteModelStepList(const std::filesystem::path& path, const std::vector<ModelStep>& steps);
-// Its steps: nullopt where ReadModelFileContent fails on a finished model
+// Its steps: the failure of ReadModelFileContent on a finished model
 // without header.
-std::optional<std::vector<ModelStep>> ReadModelStepList(const std::filesystem::path& path);
+ReadResult<std::vector<ModelStep>> ReadModelStepList(const std::filesystem::path& path);
 
 }  // namespace tav

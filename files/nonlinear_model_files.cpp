@@ -2,19 +2,33 @@
 
 #include <optional>
 #include <string_view>
-#include <system_error>
 
+#include "files/append_file.h"
 #include "files/codepage.h"
 #include "files/file_replace.h"
 #include "files/handover_lines.h"
 
 namespace tav {
+namespace {
+
+std::optional<ParameterBound> BoundOfLine(std::string_view line) {
+  const size_t comma = line.find(',');
+  if (comma == std::string_view::npos) return std::nullopt;
+  const std::optional<double> lower = NumberOfLine(line.substr(0, comma));
+  const std::optional<double> upper = NumberOfLine(line.substr(comma + 1));
+  if (!lower || !upper) return std::nullopt;
+  return ParameterBound{*lower, *upper};
+}
+
+}  // namespace
 
 std::string ModelSizeFileName(const std::string& programName) { return programName + "DIM.TMP"; }
 std::string ParameterBoundsFileName(const std::string& programName) { return programName + "PARBOUND.TMP"; }
 
 bool WriteModelSizeFile(const std::filesystem::path& path, const ModelSize& size) {
-  return ReplaceWithLines(path, {WrittenNumber(size.variables), WrittenNumber(size.parameters)});
+  std::vector<std::string> lines = {WrittenNumber(size.variables), WrittenNumber(size.parameters)};
+  for (const ParameterBound& bound : size.bounds) lines.push_back(ParameterBoundLine(bound));
+  return ReplaceWithLines(path, lines);
 }
 
 ReadResult<ModelSize> ReadModelSizeFile(const std::filesystem::path& path) {
@@ -24,7 +38,13 @@ ReadResult<ModelSize> ReadModelSizeFile(const std::filesystem::path& path) {
   const std::optional<double> variables = NumberOfLine((*lines)[0]);
   const std::optional<double> parameters = NumberOfLine((*lines)[1]);
   if (!variables || !parameters) return ReadFailure::OfFile(path, "a count is no number");
-  return ModelSize{*variables, *parameters};
+  ModelSize size{*variables, *parameters, {}};
+  for (size_t i = 2; i < lines->size(); ++i) {
+    const std::optional<ParameterBound> bound = BoundOfLine((*lines)[i]);
+    if (!bound) break;
+    size.bounds.push_back(*bound);
+  }
+  return size;
 }
 
 std::string ParameterBoundLine(const ParameterBound& bound) {
@@ -32,11 +52,7 @@ std::string ParameterBoundLine(const ParameterBound& bound) {
 }
 
 bool AppendParameterBound(const std::filesystem::path& path, const ParameterBound& bound) {
-  std::string bytes;
-  std::error_code ec;
-  // Bounds that cannot be read are not replaced by the new pair alone.
-  if (std::filesystem::exists(path, ec) && !ReadFileContents(path, bytes)) return false;
-  return ReplaceHandOverFileContents(path, bytes + ParameterBoundLine(bound) + "\r\n");
+  return AppendToRegularFile(path, ParameterBoundLine(bound) + "\r\n");
 }
 
 ReadResult<std::vector<ParameterBound>> ReadParameterBoundsFile(const std::filesystem::path& path) {
@@ -45,13 +61,9 @@ ReadResult<std::vector<ParameterBound>> ReadParameterBoundsFile(const std::files
   std::vector<ParameterBound> bounds;
   bounds.reserve(lines->size());
   for (const std::string& line : *lines) {
-    const size_t comma = line.find(',');
-    const std::optional<double> lower =
-        comma == std::string::npos ? std::nullopt : NumberOfLine(std::string_view(line).substr(0, comma));
-    const std::optional<double> upper =
-        comma == std::string::npos ? std::nullopt : NumberOfLine(std::string_view(line).substr(comma + 1));
-    if (!lower || !upper) return ReadFailure::OfFile(path, "a line is not two numbers parted by a comma");
-    bounds.push_back({*lower, *upper});
+    const std::optional<ParameterBound> bound = BoundOfLine(line);
+    if (!bound) return ReadFailure::OfFile(path, "a line is not two numbers parted by a comma");
+    bounds.push_back(*bound);
   }
   return bounds;
 }

@@ -38,11 +38,14 @@ bool WriteObservationFlagsFile(const std::filesystem::path& path, const Observat
   return ReplaceHandOverFileContents(path, bytes);
 }
 
-std::optional<ObservationFlagsFile> ReadObservationFlagsFile(const std::filesystem::path& path) {
+ReadResult<ObservationFlagsFile> ReadObservationFlagsFile(const std::filesystem::path& path) {
   std::string bytes;
   // One byte past the limit tells a file at the limit from a larger one.
-  if (!ReadRegularFile(path, bytes, kHandOverFileLimit + 1, nullptr)) return std::nullopt;
-  if (bytes.empty() || bytes.size() > kHandOverFileLimit || bytes.back() != '\n') return std::nullopt;
+  std::string cause;
+  if (!ReadRegularFile(path, bytes, kHandOverFileLimit + 1, &cause)) return ReadFailure::OfFile(path, cause);
+  if (bytes.empty()) return ReadFailure::OfFile(path, "the file is empty");
+  if (bytes.size() > kHandOverFileLimit) return ReadFailure::OfFile(path, "the file is too large");
+  if (bytes.back() != '\n') return ReadFailure::OfFile(path, "the last line is cut short");
   const std::string_view all(bytes);
   size_t at = 0;
   bool tooLong = false;
@@ -57,7 +60,11 @@ std::optional<ObservationFlagsFile> ReadObservationFlagsFile(const std::filesyst
   };
   const size_t lineCount = CountLineEnds(all);
   const std::optional<int> n = IntegerOfLine(next());
-  if (tooLong || !n || *n < 0 || lineCount != 1 + 4 * static_cast<size_t>(*n)) return std::nullopt;
+  if (tooLong) return ReadFailure::OfFile(path, "a line is too long");
+  if (!n || *n < 0) return ReadFailure::OfFile(path, "the count of observations is no whole number of 0 or more");
+  if (lineCount != 1 + 4 * static_cast<size_t>(*n))
+    return ReadFailure::OfFile(path,
+                               "it does not hold four lines for each of its " + std::to_string(*n) + " observations");
   ObservationFlagsFile file;
   file.labels.reserve(static_cast<size_t>(*n));
   file.flags.reserve(static_cast<size_t>(*n));
@@ -70,7 +77,8 @@ std::optional<ObservationFlagsFile> ReadObservationFlagsFile(const std::filesyst
   for (size_t t = 0; t < static_cast<size_t>(*n); ++t) {
     const std::string_view label = next();
     const auto a = flag(next()), b = flag(next()), c = flag(next());
-    if (tooLong || !a || !b || !c) return std::nullopt;
+    if (tooLong) return ReadFailure::OfFile(path, "a line is too long");
+    if (!a || !b || !c) return ReadFailure::OfFile(path, "a flag is neither 0 nor 1");
     file.labels.push_back(TextOfLine(label));
     file.flags.push_back({*a, *b, *c});
   }

@@ -11,6 +11,8 @@
 
 #include "num/regression/observation_flags.h"
 
+#include "files/read_failure.h"
+
 namespace tav {
 
 inline constexpr const char* kObservationFlagsFile = "OBS.TMP";
@@ -25,9 +27,9 @@ struct ObservationFlagsFile {
 // Replaces the file; false on failure (also when labels and flags differ in number).
 bool WriteObservationFlagsFile(const std::filesystem::path& path, const ObservationFlagsFile& file);
 
-// nullopt when the file is missing or not in the layout: a count that is no
+// A failure, with its cause, when the file is missing or not in the layout: a count that is no
 // whole number or is negative, fewer or more than four lines an observation,
 // or a flag other than 0 and 1.
-std::optional<ObservationFlagsFile> ReadObservationFlagsFile(const std::filesystem::path& path);
+ReadResult<ObservationFlagsFile> ReadObservationFlagsFile(const std::filesystem::path& path);
 
 }  // namespace tav

@@ -6,6 +6,7 @@
 // do better (a description that leaves the comment out, a test) is free to.
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <utility>
 #include <variant>
@@ -57,8 +58,14 @@ class [[nodiscard]] ReadResult {
   // The value, or fallback when the read failed: for a file whose absence
   // or damage means a default.
   T value_or(T fallback) const& { return ok() ? value() : std::move(fallback); }
+  // The value, or nothing when the read failed: for a holder of what was
+  // read that keeps no cause (the caller says the failure where it reads).
+  std::optional<T> optional() const& { return ok() ? std::optional<T>(value()) : std::nullopt; }
+  std::optional<T> optional() && { return ok() ? std::optional<T>(std::move(value())) : std::nullopt; }
   // Only when !ok().
   const ReadFailure& failure() const { return std::get<ReadFailure>(state_); }
+  // As std::optional compares: equal to a value when it holds an equal one.
+  friend bool operator==(const ReadResult& result, const T& value) { return result.ok() && result.value() == value; }
 
  private:
   std::variant<T, ReadFailure> state_;

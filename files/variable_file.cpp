@@ -677,20 +677,33 @@ class FileBytes {
     if (data_ && !kept_.owns_lock()) munmap(data_, capacity_);
   }
 
-  bool Read(const std::filesystem::path& path) {
+  // False, with cause, when the file cannot be opened or read.
+  bool Read(const std::filesystem::path& path, std::string& cause) {
     RegularFile file(path);
-    if (!file.ok()) return false;
+    if (!file.ok()) {
+      cause = file.cause();
+      return false;
+    }
     // The size at the open is a first guess: a file that grows meanwhile is read on.
     size_t capacity = static_cast<size_t>(file.size()) + 64 * 1024;
-    if (!Reserve(capacity, 0)) return false;
+    if (!Reserve(capacity, 0)) {
+      cause = "the file is too large to be read";
+      return false;
+    }
     capacity = capacity_;
     while (true) {
       const size_t ask = capacity - size_;
       const size_t got = file.ReadAt(size_, ask, data_ + size_);
       size_ += got;
-      if (file.readError() != 0) return false;
+      if (file.readError() != 0) {
+        cause = ErrorText(file.readError());
+        return false;
+      }
       if (got < ask) return true;
-      if (!Reserve(2 * capacity, size_)) return false;
+      if (!Reserve(2 * capacity, size_)) {
+        cause = "the file is too large to be read";
+        return false;
+      }
       capacity = capacity_;
     }
   }
@@ -765,30 +778,37 @@ bool ReadValueLines(std::string_view piece, size_t first, Eigen::MatrixXd& value
   return true;
 }
 
+ReadFailure OtherCount(const std::filesystem::path& path, Eigen::Index held, int observations) {
+  return ReadFailure::OfFile(path,
+                             "it holds " + std::to_string(held) + " observations, not " + std::to_string(observations));
+}
+
 }  // namespace
 
-std::optional<SeriesSet> ReadVariableFile(const std::filesystem::path& path, int observations) {
+ReadResult<SeriesSet> ReadVariableFile(const std::filesystem::path& path, int observations) {
   if (std::optional<SeriesSet> written = KeptWritten(path)) {
-    if (observations >= 0 && written->values.rows() != observations) return std::nullopt;
-    return written;
+    if (observations >= 0 && written->values.rows() != observations)
+      return OtherCount(path, written->values.rows(), observations);
+    return *std::move(written);
   }
   FileBytes file;
-  if (!file.Read(path)) return std::nullopt;
+  std::string cause;
+  if (!file.Read(path, cause)) return ReadFailure::OfFile(path, cause);
   const std::string_view bytes = file.view();
-  if (bytes.empty()) return std::nullopt;
+  if (bytes.empty()) return ReadFailure::OfFile(path, "the file is empty");
   // The writers end every line, so a last line without its end was cut short.
-  if (bytes.back() != '\n') return std::nullopt;
+  if (bytes.back() != '\n') return ReadFailure::OfFile(path, "the last line is cut short");
   LineCursor lines(bytes);
   const std::optional<int> m = IntegerOfLine(lines.next());
-  if (!m || *m < 0) return std::nullopt;
+  if (!m || *m < 0) return ReadFailure::OfFile(path, "the count of series is no whole number of 0 or more");
   SeriesSet s;
   if (*m == 0) {
-    if (!lines.atEnd()) return std::nullopt;
+    if (!lines.atEnd()) return ReadFailure::OfFile(path, "a file of no series holds more lines");
     s.values.resize(0, 0);
     return s;
   }
   for (int k = 1; k <= *m; ++k) {
-    if (lines.atEnd()) return std::nullopt;
+    if (lines.atEnd()) return ReadFailure::OfFile(path, "the names are cut short");
     s.names.push_back(TextOfLine(lines.next()));
   }
   // A value file of a large model holds a million lines: its pieces are
@@ -799,16 +819,19 @@ std::optional<SeriesSet> ReadVariableFile(const std::filesystem::path& path, int
             [&](int p) { firstLine[static_cast<size_t>(p) + 1] = CountLineEnds(pieces[static_cast<size_t>(p)]); });
   for (size_t p = 1; p <= pieces.size(); ++p) firstLine[p] += firstLine[p - 1];
   const size_t valueCount = firstLine.back();
-  if (valueCount % static_cast<size_t>(*m) != 0) return std::nullopt;
+  if (valueCount % static_cast<size_t>(*m) != 0)
+    return ReadFailure::OfFile(path, "the values do not fill whole observations");
   const size_t n = valueCount / static_cast<size_t>(*m);
-  if (observations >= 0 && n != static_cast<size_t>(observations)) return std::nullopt;
+  if (observations >= 0 && n != static_cast<size_t>(observations))
+    return OtherCount(path, static_cast<Eigen::Index>(n), observations);
   s.values.resize(static_cast<Eigen::Index>(n), *m);
   std::vector<char> read(pieces.size(), 0);
   RunChunks(static_cast<int>(pieces.size()), [&](int p) {
     const auto i = static_cast<size_t>(p);
     read[i] = ReadValueLines(pieces[i], firstLine[i], s.values) ? 1 : 0;
   });
-  if (std::find(read.begin(), read.end(), 0) != read.end()) return std::nullopt;
+  if (std::find(read.begin(), read.end(), 0) != read.end())
+    return ReadFailure::OfFile(path, "a value line holds no number");
   return s;
 }
 

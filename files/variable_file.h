@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "files/read_failure.h"
+
 namespace tav {
 
 inline constexpr const char* kYFile = "Y.TMP";
@@ -33,13 +35,13 @@ struct SeriesSet {
 // old file then untouched. The names must number as many as the columns.
 bool WriteVariableFile(const std::filesystem::path& path, const SeriesSet& series);
 
-// The series of the file; nullopt when it is missing, empty, or not in the
+// The series of the file; a failure, with its cause, when it is missing, empty, or not in the
 // layout: a count that is no whole number or is negative, too few name
 // lines, a value line that is no number, or values that do not fill whole
 // observations (a file cut short). With observations 0 or more the file must
 // hold exactly that many. Numbers are read back to the very doubles the
 // writer wrote.
-std::optional<SeriesSet> ReadVariableFile(const std::filesystem::path& path, int observations = -1);
+ReadResult<SeriesSet> ReadVariableFile(const std::filesystem::path& path, int observations = -1);
 
 // The file of JoinSeries(first, second), written without joining the sets;
 // false also when their numbers of observations differ.

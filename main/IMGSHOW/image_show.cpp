@@ -159,7 +159,7 @@ DelPicture::DelPicture() : Form("DelPicture") {
   onActivate = [this] { StyleTitleLabel(*this, *Label0); };
   Command1->onClick = [] {
     std::string cause;
-    if (!AppendToOutputFile(ui::JoinPath(PictureFolder(), "OUTPUT.TXT"),
+    if (!AppendToOutputFile(ui::JoinPath(PictureFolder(), kOutputTextFile),
                             "\r\nErase picture file " + V().chosenPicture + "\r\n", &cause))
       ShowMessage("The note of the erased picture could not be written to OUTPUT.TXT (" + cause + ").", 0,
                   ProgramName());

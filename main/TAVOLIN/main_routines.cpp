@@ -134,7 +134,7 @@ DataFolderState ScanDataFolder(const std::string& startFolder) {
   for (const auto& n : names) {
     values = values || n == "INPUT1.RAN";
     labels = labels || n == "INPUT2.RAN";
-    s.outputPresent = s.outputPresent || n == "OUTPUT.TXT";
+    s.outputPresent = s.outputPresent || n == kOutputTextFile;
     s.picturePresent = s.picturePresent || n.find(".BMP") != std::string::npos;
   }
   s.dataSetPresent = values && labels;
@@ -171,7 +171,7 @@ void RemoveSessionFiles(const std::string& mainFolder, const std::string& workFo
   // The text of a session that could not be appended goes to the output
   // text now if it can; otherwise it stays kept (it is no session file).
   if (!dataFolderPath.empty()) {
-    const fs::path outputText = InFolder(dataFolderPath, "OUTPUT.TXT");
+    const fs::path outputText = InFolder(dataFolderPath, kOutputTextFile);
     if (fs::exists(fs::symlink_status(KeptOutputPath(outputText), ec))) (void)AppendToOutputFile(outputText, {});
   }
   if (KeepTempMarkerExists(mainFolder) != 1) {

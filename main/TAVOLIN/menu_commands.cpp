@@ -12,6 +12,7 @@
 #include "files/codepage.h"
 #include "files/database_mode_file.h"
 #include "files/list_file.h"
+#include "files/output_text_file.h"
 #include "files/regular_file.h"
 #include "main/TAVOLIN/main_session.h"
 #include "platform/files.h"
@@ -51,12 +52,12 @@ void LaunchDatabase(int mode) {
 }
 
 void ViewOutputText() {
-  const std::string path = InFolder(InFolder(S().StartFolder, kDataFolder), "OUTPUT.TXT");
+  const std::string path = InFolder(InFolder(S().StartFolder, kDataFolder), kOutputTextFile);
   if (!ui::OpenInTextEditor(path)) M().tree.enable("OutputNotepad", false);
 }
 
 void EraseOutputText() {
-  const std::string path = InFolder(InFolder(S().StartFolder, kDataFolder), "OUTPUT.TXT");
+  const std::string path = InFolder(InFolder(S().StartFolder, kDataFolder), kOutputTextFile);
   if (NonEmptyFileExists(path, true) == 1) {
     if (MessageBox("Are you sure that you want to delete file " + path + "?", 4, "Erasing output file") != kYes) return;
     std::error_code ec;

@@ -82,8 +82,8 @@ class F2sls3 : public ui::Form {
     ChosenSeries() = {};
     if (!WriteSessionText(DataFolderFile(kSessionTextFile), Sel().SelectionSummary)) ReportUnwritten(kSessionTextFile);
     const auto y = ReadVariableFile(DataFolderFile(kYFile));
-    x_ = ReadVariableFile(DataFolderFile(kXFile));
-    z_ = ReadVariableFile(DataFolderFile(kZFile));
+    x_ = ReadVariableFile(DataFolderFile(kXFile)).optional();
+    z_ = ReadVariableFile(DataFolderFile(kZFile)).optional();
     // The files written from here on are read by no window of this program
     // (the estimation takes their sets from here): none is kept.
     SetWrittenVariableFileMemory(WrittenFileMemory::kUseKept);

@@ -191,7 +191,7 @@ namespace {
 // Keeps the session text that could not be appended to OUTPUT.TXT; says
 // where, for the message.
 std::string KeepSessionText(const std::string& text) {
-  const std::string outputText = DataFile("OUTPUT.TXT");
+  const std::string outputText = DataFile(kOutputTextFile);
   const std::string kept = "TAVOLIN.DAT\\" + std::string(kKeptOutputFile);
   std::string cause;
   if (KeepForOutputFile(outputText, text, &cause))

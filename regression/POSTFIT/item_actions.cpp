@@ -13,6 +13,7 @@
 #include "common/module_start.h"
 #include "common/session.h"
 #include "files/fit_series_files.h"
+#include "files/output_text_file.h"
 #include "files/viewer_handover.h"
 #include "forms/model_form_support.h"
 #include "platform/files.h"
@@ -138,7 +139,7 @@ void RunMenuItemByCaption(FPostfit& f) {
     return;
   }
   if (item == "ShowOutputFile") {
-    if (!ui::OpenInTextEditor(DataFile("OUTPUT.TXT"))) f.menu()["ShowOutputFile"].visible = false;
+    if (!ui::OpenInTextEditor(DataFile(kOutputTextFile))) f.menu()["ShowOutputFile"].visible = false;
     return;
   }
   if (item == "InfCrit") {

@@ -7,6 +7,8 @@
 #include "files/estimation_handover.h"
 #include "files/fit_series_files.h"
 #include "files/handover_lines.h"
+#include "files/output_text_file.h"
+#include "files/survival_files.h"
 #include "files/variable_file.h"
 #include "platform/files.h"
 #include "regression/POSTFIT/postfit_state.h"
@@ -26,8 +28,8 @@ PostfitAvailabilityInputs GatherAvailabilityInputs() {
 
   for (const char* f :
        {kResidualFile, kObservationFlagsFile, kYFile, kXFile, kResponseFile, kDerivativeFile, kWaldFileName, kTrendFile,
-        kGarchVarianceFile, kPredictedProbabilityFile, kIcmDiscreteModelFile, kOneStepForecastFile,
-        kIntegratedHazardFile, kHazardFile, kSnpDensityFile, kSnpDistributionFile})
+        kGarchVarianceFile, kPredictedProbabilityFile, kIcmDiscreteModelFile, kOneStepForecastFile, kHazardCurveFile,
+        kSecondHazardCurveFile, kSnpDensityFile, kSnpDistributionFile})
     if (FileExists(DataFile(f)) == 1) in.present.insert(f);
 
   const auto route = ReadModelRoute(DataFile(kRouteFileName));
@@ -47,7 +49,7 @@ PostfitAvailabilityInputs GatherAvailabilityInputs() {
   for (const CurveItem& c : kCurveItems)
     if (const auto field = ReadCurveMenuCaption(DataFile(c.file))) in.curveCaptions[c.file] = *field;
   in.picturePresent = !ui::MatchFiles(DataFolder(), "*.BMP").empty();
-  in.outputTextPresent = FileExists(DataFile("OUTPUT.TXT")) == 1;
+  in.outputTextPresent = FileExists(DataFile(kOutputTextFile)) == 1;
   return in;
 }
 

@@ -266,7 +266,7 @@ std::vector<std::string> WriteCatfitHandOver(const fs::path& dataFolder, const C
       if (end == std::string::npos) end = r.sessionText.size();
       lines.push_back(r.sessionText.substr(start, end - start));
     }
-    write(AppendToOutputFile(dataFolder / "OUTPUT.TXT", SessionTextBytes(lines)), "OUTPUT.TXT");
+    write(AppendToOutputFile(dataFolder / kOutputTextFile, SessionTextBytes(lines)), kOutputTextFile);
     return unwritten;
   }
   const std::string residualName = ResidualSeriesName(o.model, s.yName, s.ymin);

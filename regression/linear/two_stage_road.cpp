@@ -51,7 +51,7 @@ std::optional<TwoStageFiles> ReadTwoStageFiles(const std::filesystem::path& data
   // A set held stands for its file as the reader would take it: refused
   // unless it holds the data set's observations.
   const auto given = [n](const SeriesSet* set, const std::filesystem::path& path) -> std::optional<SeriesSet> {
-    if (!set) return ReadVariableFile(path, n);
+    if (!set) return ReadVariableFile(path, n).optional();
     if (set->values.cols() == 0) return SeriesSet{{}, Eigen::MatrixXd(0, 0)};
     if (set->values.rows() != n) return std::nullopt;
     return *set;

@@ -256,7 +256,7 @@ class NLModel2 : public ui::Form {
     const double m = ReadNumber(Text1->text()).value;
     const double k = ReadNumber(Text2->text()).value;
     const fs::path dimensions = SessionFile(ModelSizeFileName(Mode().name));
-    if (!WriteModelSizeFile(dimensions, {m, k})) model_forms::ReportUnwrittenFile(dimensions);
+    if (!WriteModelSizeFile(dimensions, {m, k, {}})) model_forms::ReportUnwrittenFile(dimensions);
     setMousePointer(0);
     Command2->setVisible(true);
     Command2->setEnabled(true);

@@ -227,13 +227,13 @@ std::string ApplyPostfitAvailability(PostfitMenu& m, const PostfitAvailabilityIn
     }
   };
   if (R == "HAZFITA" || R == "HAZFITB") {
-    curve("Hazard", kHazardFile);
-    curve("BaselineHazard", kIntegratedHazardFile);
+    curve("Hazard", kSecondHazardCurveFile);
+    curve("BaselineHazard", kHazardCurveFile);
     Enable(m, {"InfCrit"});
   }
   if (R == "SNPHAZFIT" || R == "SNPHAZFITA" || R == "SNPHAZFITB") {
-    curve("Hazard", kHazardFile);
-    curve("BaselineHazard", kIntegratedHazardFile);
+    curve("Hazard", kSecondHazardCurveFile);
+    curve("BaselineHazard", kHazardCurveFile);
     curve("SNPDensity", kSnpDensityFile);
     curve("SNPDistribution", kSnpDistributionFile);
     Enable(m, {"InfCrit"});

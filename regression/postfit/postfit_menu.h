@@ -19,6 +19,7 @@
 #include "files/forecast_file.h"
 #include "files/garch_files.h"
 #include "files/observation_flags_file.h"
+#include "files/survival_files.h"
 #include "files/variable_file.h"
 
 namespace tav {
@@ -117,8 +118,8 @@ struct CurveItem {
   const char* item;
   const char* file;
 };
-inline constexpr CurveItem kCurveItems[] = {{"BaselineHazard", kIntegratedHazardFile},
-                                            {"Hazard", kHazardFile},
+inline constexpr CurveItem kCurveItems[] = {{"BaselineHazard", kHazardCurveFile},
+                                            {"Hazard", kSecondHazardCurveFile},
                                             {"SNPDensity", kSnpDensityFile},
                                             {"SNPDistribution", kSnpDistributionFile}};
 

@@ -168,7 +168,7 @@ WriteBackResult WriteSeriesToDataSet(SeriesKind kind, const fs::path& dataFolder
   DataSetContents set = std::move(*read);
 
   const auto readObs = [&]() -> std::optional<ObservationFlagsFile> {
-    return ReadObservationFlagsFile(handOver(kObservationFlagsFile));
+    return ReadObservationFlagsFile(handOver(kObservationFlagsFile)).optional();
   };
   AddedSeries added;
   if (kind == SeriesKind::Residuals) {

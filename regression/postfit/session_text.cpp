@@ -5,8 +5,8 @@
 #include <cmath>
 #include <system_error>
 
-#include "common/append_file.h"
 #include "common/session_header.h"
+#include "files/append_file.h"
 #include "files/fit_series_files.h"
 #include "files/handover_lines.h"
 #include "text/core/numtext.h"
@@ -107,7 +107,7 @@ std::optional<int> SettleMovedLines(const fs::path& dataFolder, std::string* fai
   if (!record->pendingMoved) return record->moved;
   // A move was under way when its program ended: whatever of it reached
   // OUTPUT.TXT is taken back, and it counts as not made.
-  const fs::path output = dataFolder / "OUTPUT.TXT";
+  const fs::path output = dataFolder / kOutputTextFile;
   if (RegularFileSize(output) && !CutRegularFileBack(output, record->sizeBefore)) {
     if (failure)
       *failure =
@@ -129,7 +129,7 @@ SessionTextView ShowSessionText(const fs::path& dataFolder, const std::vector<st
   SessionTextView view = ArrangeSessionText(lines, *moved, capacity);
   if (view.move.empty()) return view;
 
-  const fs::path output = dataFolder / "OUTPUT.TXT";
+  const fs::path output = dataFolder / kOutputTextFile;
   std::string cause;
   // Text kept from an earlier failed append goes in first, on its own, so
   // that a cut back of this move never takes it away.

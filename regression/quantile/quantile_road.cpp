@@ -34,14 +34,16 @@ QuantileRun RunQuantileRegression(const std::filesystem::path& folder, const Qua
   run.options = *options;
   run.percent = QuantilePercent(run.options.q);
   const std::optional<ObservationFlagsFile> obsRead =
-      settings.obs ? std::nullopt : ReadObservationFlagsFile(folder / kObservationFlagsFile);
+      settings.obs ? std::nullopt : ReadObservationFlagsFile(folder / kObservationFlagsFile).optional();
   const ObservationFlagsFile* const obs = settings.obs ? settings.obs : obsRead ? &*obsRead : nullptr;
   const int N = obs ? static_cast<int>(obs->flags.size()) : -1;
   const bool yGiven = obs && settings.y && settings.y->values.rows() == N;
-  const std::optional<SeriesSet> yRead = obs && !yGiven ? ReadVariableFile(folder / kYFile, N) : std::nullopt;
+  const std::optional<SeriesSet> yRead =
+      obs && !yGiven ? ReadVariableFile(folder / kYFile, N).optional() : std::nullopt;
   const SeriesSet* const y = yGiven ? settings.y : yRead ? &*yRead : nullptr;
   const bool xGiven = obs && settings.x && settings.x->values.rows() == N;
-  const std::optional<SeriesSet> xRead = obs && !xGiven ? ReadVariableFile(folder / kXFile, N) : std::nullopt;
+  const std::optional<SeriesSet> xRead =
+      obs && !xGiven ? ReadVariableFile(folder / kXFile, N).optional() : std::nullopt;
   const SeriesSet* const x = xGiven ? settings.x : xRead ? &*xRead : nullptr;
   if (!obs || !y || !x || y->names.empty() || x->names.empty()) {
     run.inputError =

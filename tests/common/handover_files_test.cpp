@@ -91,7 +91,7 @@ TEST_F(HandOverFiles, VariableFileRoundTrip) {
   s.values(3, 1) = 0.1 + 0.2;  // lost by fifteen digits
   ASSERT_TRUE(WriteVariableFile(Path("X.TMP"), s));
   EXPECT_EQ(ReadVariableFile(Path("X.TMP"), 50), s);
-  EveryBeginningIsRefused(Path("X.TMP"), [](const std::string& p) { return ReadVariableFile(p, 50).has_value(); });
+  EveryBeginningIsRefused(Path("X.TMP"), [](const std::string& p) { return ReadVariableFile(p, 50).ok(); });
   // Lines beyond the observations asked for refuse the file, a whole
   // observation more as well as a single value.
   const std::string bytes = ReadWholeFile(Path("X.TMP"));
@@ -186,7 +186,7 @@ TEST_F(HandOverFiles, LargeVariableFilesAreWrittenWhole) {
   EXPECT_EQ(ReadWholeFile(Path("Z.TMP")), expected);
   const auto z = JoinSeries(y, x);
   ASSERT_TRUE(z);
-  EXPECT_EQ(ReadVariableFile(Path("Z.TMP"), 4099), z);
+  EXPECT_EQ(ReadVariableFile(Path("Z.TMP"), 4099), *z);
 
   // X.TMP and Z.TMP from one text of the X values: the same bytes as each
   // written alone, with the large set (blocks made on threads) and a small one.
@@ -446,8 +446,7 @@ TEST_F(HandOverFiles, ObservationFlagsFile) {
   EXPECT_EQ(ReadWholeFile(Path("OBS.TMP")),
             "3\r\n\"1990.1\"\r\n0\r\n0\r\n0\r\n\"1990.2\"\r\n1\r\n1\r\n0\r\n\"1990.3\"\r\n1\r\n1\r\n1\r\n");
   EXPECT_EQ(ReadObservationFlagsFile(Path("OBS.TMP")), obs);
-  EveryBeginningIsRefused(Path("OBS.TMP"),
-                          [](const std::string& p) { return ReadObservationFlagsFile(p).has_value(); });
+  EveryBeginningIsRefused(Path("OBS.TMP"), [](const std::string& p) { return ReadObservationFlagsFile(p).ok(); });
   const std::vector<std::pair<const char*, std::string>> damaged = {
       {"a flag of 2", "1\r\n\"1\"\r\n1\r\n2\r\n0\r\n"},
       {"more lines than the count", "1\r\n\"1\"\r\n1\r\n1\r\n1\r\n\"2\"\r\n"},
@@ -471,7 +470,7 @@ TEST_F(HandOverFiles, ModelFiles) {
   ASSERT_TRUE(WriteModelStepList(Path("OPTLIKMOD.TMP"), LinearModelSteps(2)));
   EXPECT_EQ(ReadWholeFile(Path("OPTLIKMOD.TMP")), "2\r\n1\r\n2\r\n\"Linear combination\"\r\n1\r\n3\r\n\"Model\"\r\n");
   EXPECT_EQ(ReadModelStepList(Path("OPTLIKMOD.TMP")), LinearModelSteps(2));
-  EveryBeginningIsRefused(Path("OPTLIKMOD.TMP"), [](const std::string& p) { return ReadModelStepList(p).has_value(); });
+  EveryBeginningIsRefused(Path("OPTLIKMOD.TMP"), [](const std::string& p) { return ReadModelStepList(p).ok(); });
   WriteWholeFile(Path("M.TMP"), "2\r\n1\r\nx\r\n\"Linear combination\"\r\n1\r\n3\r\n\"Model\"\r\n");
   EXPECT_FALSE(ReadModelStepList(Path("M.TMP")));
 

@@ -177,7 +177,7 @@ TEST_F(PostfitRun, ResidualsForecastsArchAndPlotsOfAQuarterlyModel) {
 
   // The forecasts and their standard errors, against predict.lm.
   const auto forecasts = ReadForecastFile(dataFolder + "/FORCAST.TMP");
-  ASSERT_TRUE(forecasts.has_value());
+  ASSERT_TRUE(forecasts.ok());
   const auto ref = Reference("regression", "forecast_errors.csv");
   ASSERT_EQ(forecasts->size(), ref.size());
   for (size_t i = 0; i < ref.size(); ++i) {
@@ -264,7 +264,7 @@ TEST_F(PostfitRun, FollowsLeastSquaresOnAQuarterlySeries) {
   // The forecasts of the least-squares estimates, against predict.lm; the
   // two estimations differ in their rounding only.
   const auto forecasts = ReadForecastFile(dataFolder + "/FORCAST.TMP");
-  ASSERT_TRUE(forecasts.has_value());
+  ASSERT_TRUE(forecasts.ok());
   const auto ref = Reference("regression", "forecast_errors.csv");
   ASSERT_EQ(forecasts->size(), ref.size());
   for (size_t i = 0; i < ref.size(); ++i) {

@@ -47,7 +47,7 @@ TEST_F(FitSeriesFiles, ResidualAndResponseSeriesAreOneSeriesVariableFiles) {
   EXPECT_EQ(ReadSingleSeriesFile(File(kResidualFile), 4), u);
   EXPECT_EQ(ReadSingleSeriesFile(File(kResidualFile)), u);
   EXPECT_FALSE(ReadSingleSeriesFile(File(kResidualFile), 5));
-  ExpectEveryCutRefused(File(kResidualFile), [](const fs::path& p) { return ReadSingleSeriesFile(p, 4).has_value(); });
+  ExpectEveryCutRefused(File(kResidualFile), [](const fs::path& p) { return ReadSingleSeriesFile(p, 4).ok(); });
 
   // Two series (a file of regressors) are no single series.
   WriteBytes(File("TWO.TMP"), "2\r\n\"a\"\r\n\"b\"\r\n1\r\n2\r\n");

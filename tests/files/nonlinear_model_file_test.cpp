@@ -179,7 +179,7 @@ TEST_F(NonlinearModelFile, StepLinesWithInnerQuotesReadTheSameOnceWritten) {
     const auto list = ReadModelFile(Path("Q.TMP"));
     ASSERT_TRUE(list) << shown;
     ASSERT_TRUE(WriteModelFile(Path("Q3.TMP"), *list)) << shown;
-    EXPECT_EQ(ReadModelFile(Path("Q3.TMP")), list) << shown;
+    EXPECT_EQ(ReadModelFile(Path("Q3.TMP")), *list) << shown;
   }
   WriteWholeFile(Path("Q.TMP"), "1\r\n1\r\n\" \"\0\r\n"s);
   EXPECT_EQ(ReadModelFileContent(Path("Q.TMP"), kGrowing)->steps.front().text, "\0"s);

@@ -29,12 +29,22 @@ TEST_F(NonlinearModelSizes, NamesBytesAndRoundTrips) {
   EXPECT_EQ(ModelSizeFileName("OPTLIK"), "OPTLIKDIM.TMP");
   EXPECT_EQ(ParameterBoundsFileName("CURVFIT"), "CURVFITPARBOUND.TMP");
 
-  ASSERT_TRUE(WriteModelSizeFile(File("OPTLIKDIM.TMP"), {13, 7}));
+  ASSERT_TRUE(WriteModelSizeFile(File("OPTLIKDIM.TMP"), {13, 7, {}}));
   EXPECT_EQ(Bytes("OPTLIKDIM.TMP"), "13\r\n7\r\n");
   const auto size = ReadModelSizeFile(File("OPTLIKDIM.TMP"));
   ASSERT_TRUE(size.ok());
   EXPECT_EQ(size->variables, 13);
   EXPECT_EQ(size->parameters, 7);
+  EXPECT_TRUE(size->bounds.empty());
+  // Bounds a program stored after the counts come back up to the first line
+  // that is no pair.
+  ASSERT_TRUE(WriteModelSizeFile(File("CURVFITDIM.TMP"), {3, 2, {{-1, 1}, {0, 0.5}}}));
+  EXPECT_EQ(Bytes("CURVFITDIM.TMP"), "3\r\n2\r\n-1,1\r\n0,.5\r\n");
+  Write("CURVFITDIM.TMP", " 3 \r\n 2 \r\n-1,1\r\n-2\r\n0,.5\r\n");
+  const auto bounded = ReadModelSizeFile(File("CURVFITDIM.TMP"));
+  ASSERT_TRUE(bounded.ok());
+  EXPECT_EQ(bounded->parameters, 2);
+  EXPECT_EQ(bounded->bounds, (std::vector<ParameterBound>{{-1, 1}}));
 
   // No zero before the decimal mark, "." whatever the locale; each pair
   // after the ones before, the first one beginning the file.

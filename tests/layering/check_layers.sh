@@ -10,7 +10,7 @@
 #     *.TMP file: each hand-over file's name is defined once, beside its
 #     reader and writer;
 #   - nor names a *.TMP file inline ("X.TMP", "*.TMP"): the code outside
-#     files/ uses those constants (a few folders are let off for now, below);
+#     files/ uses those constants;
 #   - (with --links) the targets tavolin_num and tavolin_text link only what
 #     the allow-list below names;
 #   - (with --binary) a test binary of theirs needs no Qt library.
@@ -107,20 +107,6 @@ fi
 # message that names a file, and a printf format (with %) makes a name up;
 # both pass, as do comment lines.
 tmp_literal='"[^"[:space:]%]*\.[Tt][Mm][Pp]"'
-# The families whose hand-over files are moving into files/ on their own
-# branches still name them inline; each folder leaves this list when its
-# files have their constants.
-tmp_literal_allowed=(
-  regression/selection
-  regression/nonlinear
-  regression/duration
-  regression/MOMFIT
-  timeseries/arima
-  timeseries/boxpick
-  timeseries/boxpost
-  timeseries/garch
-  icm/wsicm
-)
 if [ ${#tmp_folders[@]} -gt 0 ]; then
   while IFS= read -r hit; do
     where=${hit%%:*}
@@ -128,11 +114,6 @@ if [ ${#tmp_folders[@]} -gt 0 ]; then
     n=${rest%%:*}
     text=${rest#*:}
     [[ $text =~ ^[[:space:]]*// ]] && continue
-    allowed=0
-    for folder in "${tmp_literal_allowed[@]}"; do
-      [[ $where == "$folder"/* ]] && allowed=1
-    done
-    [ "$allowed" -eq 1 ] && continue
     fail "$where:$n names a *.TMP file inline outside files/: $(echo "$text" | sed 's/^[[:space:]]*//')"
   done < <(cd "$root" && grep -rnEI --include='*.h' --include='*.hpp' --include='*.cpp' --include='*.cc' \
     --include='*.inc' -e "$tmp_literal" "${tmp_folders[@]}")

@@ -116,8 +116,7 @@ plant "$text_h" '// inline constexpr const char* kPlantedFile = "PLANTED.TMP";'
 plant "$num_cpp" 'void Planted(std::string& problem) { problem = "TAVOLIN.DAT\\PLANTED.TMP is missing"; }'
 expect_pass "*.TMP names in files/, a comment and a message"
 
-# *.TMP files named inline outside files/, one a copy; the folders let off
-# for now pass.
+# *.TMP files named inline outside files/, one a copy.
 while IFS='|' read -r file line; do
   fresh_copy
   plant "$file" "$line"
@@ -130,15 +129,14 @@ $num_h|inline void Planted() { DeleteMatching(folder, "*.TMP"); }
 $text_h|inline std::string Planted() { return std::string("TAVOLIN.DAT") + "\\PLANTED.TMP"; }
 EOF_CASES
 fresh_copy
-mkdir -p "$root/regression/selection" "$root/regression/linear"
-printf '%s\n' 'void Planted() { Remove(folder / "PLANTED.TMP"); }' >"$root/regression/selection/planted.cpp"
 plant "$num_cpp" 'void Planted(std::string& problem) { problem = "TAVOLIN.DAT\\PLANTED.TMP is missing"; }'
 plant "$num_cpp" '// Remove(folder / "PLANTED.TMP");'
 plant "$num_cpp" 'void Planted(char* n) { std::snprintf(n, 40, ".Planted.%08x.tmp", 7u); }'
 plant "$files_h" 'inline void Planted() { Remove(folder / "PLANTED.TMP"); }'
-expect_pass "inline *.TMP names in files/, a folder let off, a message, a comment and a format"
-printf '%s\n' 'void Planted() { Remove(folder / "PLANTED.TMP"); }' >"$root/regression/linear/planted.cpp"
-expect_fail "an inline *.TMP name in a folder not let off" "regression/linear/planted.cpp:1 names a *.TMP file inline"
+expect_pass "inline *.TMP names in files/, a message, a comment and a format"
+mkdir -p "$root/regression/selection"
+printf '%s\n' 'void Planted() { Remove(folder / "PLANTED.TMP"); }' >"$root/regression/selection/planted.cpp"
+expect_fail "an inline *.TMP name in a family folder" "regression/selection/planted.cpp:1 names a *.TMP file inline"
 
 # Links beyond the allow-list, as the build would write them.
 fresh_copy

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "files/arima_files.h"
 #include "files/handover_lines.h"
 #include "files/observation_flags_file.h"
 #include "files/variable_file.h"
@@ -68,15 +69,15 @@ TEST(BoxpickRoad, TheSampleIsTheEstimationSampleAndTheFlagsBeforeItAreCleared) {
 TEST(BoxpickRoad, TheCriteriaFileHoldsFourLinesAModelInModelOrder) {
   const fs::path folder = test::MakeTempFolder("boxpick-road-criteria");
   test::WriteWholeFile((folder / "INFCRIT.TMP").string(), "left from an earlier run\r\n");
-  ASSERT_TRUE(EmptySubModelCriteriaFile(folder));
+  ASSERT_TRUE(EmptySubModelCriteriaFile(folder / kSubModelCriteriaFile));
   EXPECT_EQ(test::ReadWholeFile((folder / "INFCRIT.TMP").string()), "");
   std::vector<SubModelRecord> records(3);
   for (int m = 0; m < 3; ++m) {
     records[static_cast<size_t>(m)].orders = {m, 0, 1, 0};
     for (int c = 0; c < 3; ++c) records[static_cast<size_t>(m)].criteria[c] = 0.1 * m - 1.0 / (c + 3);
   }
-  ASSERT_TRUE(AppendSubModelCriteria(folder, {records[0], records[1]}));
-  ASSERT_TRUE(AppendSubModelCriteria(folder, {records[2]}));
+  ASSERT_TRUE(AppendSubModelCriteria(folder / kSubModelCriteriaFile, {records[0], records[1]}));
+  ASSERT_TRUE(AppendSubModelCriteria(folder / kSubModelCriteriaFile, {records[2]}));
   const auto lines = ReadLines(folder / "INFCRIT.TMP");
   ASSERT_TRUE(lines);
   ASSERT_EQ(lines->size(), 12u);

@@ -4,8 +4,8 @@
 #include <cmath>
 #include <system_error>
 
-#include "common/append_file.h"
 #include "common/session_header.h"
+#include "files/append_file.h"
 #include "files/estimation_handover.h"
 #include "files/fit_series_files.h"
 #include "files/forecast_file.h"

@@ -5,7 +5,6 @@
 #include <filesystem>
 #include <memory>
 
-#include "common/append_file.h"
 #include "common/browser.h"
 #include "common/dialogs.h"
 #include "common/folders.h"
@@ -15,6 +14,7 @@
 #include "common/session.h"
 #include "common/session_header.h"
 #include "common/simplex_stopping.h"
+#include "files/append_file.h"
 #include "files/arima_files.h"
 #include "files/estimation_handover.h"
 #include "files/fit_series_files.h"
@@ -594,7 +594,7 @@ class Arima5 : public ui::Form {
   // The session text is not lost when the run ends on a failure: what
   // cannot go to the output text is kept beside it, and the user is told.
   void KeepSessionText(const std::string& progress) const {
-    const OutputAppend kept = AppendArimaSessionText(DataFolderFile("OUTPUT.TXT"), in_.sessionText, progress);
+    const OutputAppend kept = AppendArimaSessionText(DataFolderFile(kOutputTextFile), in_.sessionText, progress);
     if (kept.failed()) model_forms::ReportUnappendedOutput(kept.cause, kept.text);
   }
 

@@ -8,7 +8,6 @@
 #include <cmath>
 #include <memory>
 
-#include "common/append_file.h"
 #include "common/browser.h"
 #include "common/dialogs.h"
 #include "common/folders.h"
@@ -17,6 +16,7 @@
 #include "common/session.h"
 #include "common/session_header.h"
 #include "common/simplex_stopping.h"
+#include "files/append_file.h"
 #include "files/arima_files.h"
 #include "files/handover_lines.h"
 #include "files/model_files.h"
@@ -219,7 +219,7 @@ class Arima5 : public ui::Form {
     ApplyStandardFontToForm(*this);
     ApplyListFont(*Text5);
     ApplyListFont(*Text1);
-    if (!EmptySubModelCriteriaFile(DataFolderPath()))
+    if (!EmptySubModelCriteriaFile(DataFolderPath() / kSubModelCriteriaFile))
       Terminate("Cannot write TAVOLIN.DAT\\" + std::string(kSubModelCriteriaFile) + ".");
     const auto x = ReadVariableFile(DataFolderPath() / kXFile);
     Text3->setText(NumToText(x ? static_cast<double>(x->values.cols()) : 0.0));
@@ -298,7 +298,7 @@ class Arima5 : public ui::Form {
     while (progress_.written < count && progress_.arrived[static_cast<size_t>(progress_.written)])
       lead.push_back(*progress_.arrived[static_cast<size_t>(progress_.written++)]);
     if (!lead.empty() && !progress_.writeFailed)
-      progress_.writeFailed = !AppendSubModelCriteria(DataFolderPath(), lead);
+      progress_.writeFailed = !AppendSubModelCriteria(DataFolderPath() / kSubModelCriteriaFile, lead);
     if (done != progress_.shown) {
       progress_.shown = done;
       Text5->setText("Estimating ARMA models: " + std::to_string(done) + " of " + std::to_string(count) + " done" +

@@ -1,6 +1,5 @@
 #include "timeseries/boxpick/boxpick_road.h"
 
-#include "common/append_file.h"
 #include "files/arima_files.h"
 #include "files/handover_lines.h"
 #include "files/observation_flags_file.h"
@@ -44,15 +43,6 @@ bool ClearFlagsBeforeSample(const fs::path& folder) {
   if (FlaggedObservations(obs->flags, ObservationMode::Sample).empty()) return true;
   obs->flags = FlagsFromSampleOn(obs->flags);
   return WriteObservationFlagsFile(folder / kObservationFlagsFile, *obs);
-}
-
-bool EmptySubModelCriteriaFile(const fs::path& folder) { return ReplaceWithLines(folder / kSubModelCriteriaFile, {}); }
-
-bool AppendSubModelCriteria(const fs::path& folder, const std::vector<SubModelRecord>& records) {
-  std::string bytes;
-  for (const SubModelRecord& r : records)
-    for (const std::string& line : SubModelRecordLines(r)) bytes += line + "\r\n";
-  return bytes.empty() || AppendToRegularFile(folder / kSubModelCriteriaFile, bytes);
 }
 
 }  // namespace tav

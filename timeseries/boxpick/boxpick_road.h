@@ -1,8 +1,8 @@
 #pragma once
 // The model-selection program's road from the hand-over files of the
-// chosen series (Y.TMP, X.TMP, OBS.TMP) to the sample of the search, and its own
-// files: the criteria file INFCRIT.TMP and the observation flags before the
-// estimation sample. Free of windows, so that tests run it directly.
+// chosen series (Y.TMP, X.TMP, OBS.TMP) to the sample of the search, and the
+// observation flags before the estimation sample (the criteria file
+// INFCRIT.TMP has its writer in files/arima_files.h). Free of windows, so that tests run it directly.
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -26,9 +26,5 @@ std::optional<ArimaData> LoadSubModelSample(const std::filesystem::path& dataFol
 // one piece; without an estimation sample it is left as it is. False when it
 // cannot be read or written.
 bool ClearFlagsBeforeSample(const std::filesystem::path& dataFolder);
-
-// INFCRIT.TMP emptied, and records appended to it in order.
-bool EmptySubModelCriteriaFile(const std::filesystem::path& dataFolder);
-bool AppendSubModelCriteria(const std::filesystem::path& dataFolder, const std::vector<SubModelRecord>& records);
 
 }  // namespace tav

@@ -286,7 +286,7 @@ ArmaErrorDoneOutcome FinishArmaErrorModel(const fs::path& data, const ArmaErrorS
       dump += kCrLf;
     }
     dump += std::string("This is the average of the outer products of the vectors of derivatives") + kCrLf;
-    if (!AppendToOutputFile(data / "OUTPUT.TXT", dump, &out.report.cause)) {
+    if (!AppendToOutputFile(data / kOutputTextFile, dump, &out.report.cause)) {
       out.report.outcome = OutputAppend::Outcome::Failed;
       out.report.text = dump;
     }

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 #include <sstream>
 
 #include "files/arma_lag_file.h"
@@ -10,6 +9,7 @@
 #include "files/file_replace.h"
 #include "files/fit_series_files.h"
 #include "files/model_files.h"
+#include "files/nonlinear_model_files.h"
 #include "files/variable_file.h"
 #include "num/timeseries/garch_mean.h"
 #include "text/core/numtext.h"
@@ -32,30 +32,6 @@ bool Present(const fs::path& p) {
 }
 
 double Single(double x) { return static_cast<double>(static_cast<float>(x)); }
-
-// Numbers separated by blanks, commas or line ends, as the builder writes them.
-std::vector<double> ListNumbers(const fs::path& path) {
-  std::ifstream in(path);
-  std::vector<double> v;
-  std::string item;
-  for (char c; in.get(c);) {
-    if (c == ' ' || c == ',' || c == '\r' || c == '\n' || c == '\t') {
-      if (!item.empty()) {
-        const NumberReading r = ReadNumber(item);
-        if (!r.valid) return v;
-        v.push_back(r.value);
-        item.clear();
-      }
-    } else {
-      item += c;
-    }
-  }
-  if (!item.empty()) {
-    const NumberReading r = ReadNumber(item);
-    if (r.valid) v.push_back(r.value);
-  }
-  return v;
-}
 
 std::string LagTerm(const char* name, int group, int j, int power, bool plain) {
   return std::string(name) + "(" + Whole(group) + "," + Whole(j) + ")L" + (plain ? "" : "^" + Whole(power));
@@ -177,14 +153,13 @@ std::optional<GarchRegressionSample> LoadGarchRegressionSample(const fs::path& d
   s.program = std::move(prepared.program);
 
   if (s.route.rfind("CURVFIT", 0) == 0) {
-    const std::vector<double> dim = ListNumbers(data / kModelSizeFile);
-    if (dim.size() < 2 || dim[1] < 1) return fail(kModelSizeFile);
-    s.k = static_cast<int>(dim[1]);
+    const auto dim = ReadModelSizeFile(data / kModelSizeFile);
+    if (!dim || !(dim->parameters >= 1)) return fail(kModelSizeFile);
+    s.k = static_cast<int>(dim->parameters);
     // The builder writes the two counts only; bounds follow when a program stored them.
-    for (int i = 0; i < s.k; ++i) {
-      const size_t at = 2 + 2 * static_cast<size_t>(i);
-      s.lower.push_back(at + 1 < dim.size() ? dim[at] : -1e15);
-      s.upper.push_back(at + 1 < dim.size() ? dim[at + 1] : 1e15);
+    for (size_t i = 0; i < static_cast<size_t>(s.k); ++i) {
+      s.lower.push_back(i < dim->bounds.size() ? dim->bounds[i].lower : -1e15);
+      s.upper.push_back(i < dim->bounds.size() ? dim->bounds[i].upper : 1e15);
     }
   } else {
     s.k = s.kx;

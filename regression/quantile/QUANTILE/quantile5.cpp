@@ -77,18 +77,18 @@ class Quantile5 : public ui::Form {
     // The road takes the model's files from here instead of reading them
     // again. With the number of observations known, X.TMP is read without
     // counting its lines first, and Y.TMP beside it on a thread of its own.
-    obs_ = ReadObservationFlagsFile(DataFolderFile(kObservationFlagsFile));
+    obs_ = ReadObservationFlagsFile(DataFolderFile(kObservationFlagsFile)).optional();
     y_.reset();
     x_.reset();
     if (obs_) {
       const int N = static_cast<int>(obs_->flags.size());
-      std::thread yReader([this, N, path = DataFolderFile(kYFile)] { y_ = ReadVariableFile(path, N); });
-      x_ = ReadVariableFile(DataFolderFile(kXFile), N);
+      std::thread yReader([this, N, path = DataFolderFile(kYFile)] { y_ = ReadVariableFile(path, N).optional(); });
+      x_ = ReadVariableFile(DataFolderFile(kXFile), N).optional();
       yReader.join();
     }
     // X.TMP for another number of observations still gives the header its
     // regressors; the road then says which file does not fit.
-    if (!x_) x_ = ReadVariableFile(DataFolderFile(kXFile));
+    if (!x_) x_ = ReadVariableFile(DataFolderFile(kXFile)).optional();
     const int k = x_ ? static_cast<int>(x_->names.size()) : 0;
     Text1->setText(QuantileHeaderText(percent, k, Sel().SelectionSummary));
     Label0->setCaption(QuantileResultsTitle(percent));

@@ -164,8 +164,8 @@ class Quantile6 : public ui::Form {
   // series' name; nullopt when U.TMP or OBS.TMP cannot be read or they differ
   // in length.
   static std::optional<NamedSeries> SampleResidualsOfFile() {
-    const std::optional<NamedSeries> u = ReadSingleSeriesFile(DataFolderFile(kResidualFile));
-    const std::optional<ObservationFlagsFile> obs = ReadObservationFlagsFile(DataFolderFile(kObservationFlagsFile));
+    const auto u = ReadSingleSeriesFile(DataFolderFile(kResidualFile));
+    const auto obs = ReadObservationFlagsFile(DataFolderFile(kObservationFlagsFile));
     if (!u || !obs || obs->flags.size() != static_cast<size_t>(u->values.size())) return std::nullopt;
     std::vector<double> inSample;
     for (size_t t = 0; t < obs->flags.size(); ++t)

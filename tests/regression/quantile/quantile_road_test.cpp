@@ -177,7 +177,7 @@ TEST_F(QuantileRoad, RegressorsReadBeforeStandForTheFile) {
   ASSERT_TRUE(fromFile.completed());
   const std::string u = test::ReadWholeFile(File("U.TMP").string());
 
-  const std::optional<SeriesSet> x = ReadVariableFile(File("X.TMP"));
+  const auto x = ReadVariableFile(File("X.TMP"));
   ASSERT_TRUE(x);
   SeriesSet given = *x;
   given.names.back() = "given";

@@ -1,4 +1,4 @@
-#include "common/append_file.h"
+#include "files/append_file.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

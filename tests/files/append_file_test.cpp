@@ -1,7 +1,7 @@
 // The one appender of the files the suite only adds to: regular files only,
 // never waiting on a FIFO nor following a link, and all or nothing when the
 // disk fills up half-way.
-#include "common/append_file.h"
+#include "files/append_file.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
