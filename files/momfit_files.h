@@ -7,7 +7,7 @@
 //   COMMONB.TMP: the number of parameters common to the equations, a whole
 //     number on one line;
 //   OUTPUT2.TMP: the lines of the model specification, one quoted line each;
-//     MODEL.TMP is a copy of it when the estimation is handed over.
+//     MODEL.TMP gets the same lines when the estimation is handed over.
 #include <filesystem>
 #include <string>
 #include <vector>

@@ -2,8 +2,8 @@
 // regressors; the user excludes coefficients (zero restrictions), then
 // groups coefficients that share a parameter; "Done" gives every other
 // coefficient a parameter of its own and writes the parameter map, and
-// "Continue" writes the coefficient lines, the number of common parameters
-// and the model's lines for the instrument form.
+// "Continue" hands the system to the instrument form and writes the
+// coefficient lines, the number of common parameters and the model's lines.
 #include "common/form_display.h"
 #include "common/model_session.h"
 #include "common/selection_stores.h"
@@ -170,13 +170,18 @@ class Momfit4 : public ui::Form {
 
   void Continue() {
     Label3->setVisible(false);
+    MomfitSystemInputs in;
+    for (const std::string& line : lines_->lines()) in.excluded.push_back(Trimmed(line).compare(0, 3, "0 *") == 0);
+    in.commonParameterCount = lines_->commonParameterCount();
+    in.specificationLines = lines_->SpecificationLines(yNames_);
+    // The files stay part of the hand-over in the data folder.
     if (!WriteQuotedLinesFile(DataFolderFile(kCoefficientLinesFile), lines_->lines()))
       ReportUnwritten(kCoefficientLinesFile);
-    if (!WriteCommonParameterCount(DataFolderFile(kCommonParameterCountFile), lines_->commonParameterCount()))
+    if (!WriteCommonParameterCount(DataFolderFile(kCommonParameterCountFile), in.commonParameterCount))
       ReportUnwritten(kCommonParameterCountFile);
-    if (!WriteQuotedLinesFile(DataFolderFile(kModelSpecificationFile), lines_->SpecificationLines(yNames_)))
+    if (!WriteQuotedLinesFile(DataFolderFile(kModelSpecificationFile), in.specificationLines))
       ReportUnwritten(kModelSpecificationFile);
-    ShowFormByName("MOMFIT5");
+    ShowMainForm("MOMFIT5", [in] { return MakeMomfit5(in); });
   }
 
   Control *Label0, *Label1, *List1, *Label2, *List2, *Label3, *Command1, *Command2, *Command3, *Command5, *Command4;

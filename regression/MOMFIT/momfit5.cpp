@@ -4,6 +4,9 @@
 // the two-step GMM estimation, and the hand-over to the post-estimation
 // menu. Everything the run says is appended to the results box, which
 // becomes OUTPUT.TMP at the hand-over.
+#include <algorithm>
+#include <utility>
+
 #include "common/folders.h"
 #include "common/form_display.h"
 #include "common/model_session.h"
@@ -52,7 +55,7 @@ constexpr double kActionLeft = 6900, kActionTop = 5640, kActionWidth = 2020, kBu
 
 class Momfit5 : public ui::Form {
  public:
-  Momfit5() : Form("MOMFIT5") {
+  explicit Momfit5(MomfitSystemInputs in) : Form("MOMFIT5"), in_(std::move(in)) {
     move(0, 0, 9480, 6495);
     Label0 = &add(Kind::Label, "Label0", 0, 0, 9495, 375);
     Label0->setCaption(" GMM estimation");
@@ -150,26 +153,17 @@ class Momfit5 : public ui::Form {
     k_ = RegressorCount();
     for (int j = 1; j <= k_; ++j) names_.push_back(Trimmed(RegressorName(j)));
 
-    const auto coefficientLines = ReadQuotedLinesFile(DataFolderFile(kCoefficientLinesFile));
-    std::vector<bool> excluded(static_cast<size_t>(m_ * k_), false);
-    bool anyMarked = false;
-    if (coefficientLines)
-      for (size_t e = 0; e < excluded.size() && e < coefficientLines->size(); ++e) {
-        const std::string line = Trimmed((*coefficientLines)[e]);
-        excluded[e] = line.compare(0, 3, "0 *") == 0;
-        anyMarked = anyMarked || excluded[e];
-      }
-    // A count that cannot be read only leaves the instruction without it.
-    const int common = ReadCommonParameterCount(DataFolderFile(kCommonParameterCountFile)).value_or(0);
+    std::vector<bool> excluded = in_.excluded;
+    excluded.resize(static_cast<size_t>(m_) * static_cast<size_t>(k_), false);
+    const bool anyMarked = std::find(excluded.begin(), excluded.end(), true) != excluded.end();
 
     Append(Sel().SelectionSummary);
     Append(kCrLf);
     AppendLine("Model specification:");
-    if (const auto spec = ReadQuotedLinesFile(DataFolderFile(kModelSpecificationFile)))
-      for (const std::string& line : *spec) AppendLine(line);
+    for (const std::string& line : in_.specificationLines) AppendLine(line);
 
     for (const std::string& line : InstrumentLines(m_, names_, excluded)) List1->addItem(line);
-    Label2->setCaption(InstrumentInstruction(m_, k_, anyMarked, common));
+    Label2->setCaption(InstrumentInstruction(m_, k_, anyMarked, in_.commonParameterCount));
     StorePanelOption();
     FitResultsBox();
     List1->setFocus();
@@ -302,7 +296,7 @@ class Momfit5 : public ui::Form {
   void HandOver() {
     Label4->setVisible(false);
     if (!WriteModelRoute(DataFolderFile(kRouteFileName), "MOMFIT", RouteQuoting::Bare)) ReportUnwritten(kRouteFileName);
-    if (!CopyHandOverFile(DataFolderFile(kModelSpecificationFile), DataFolderFile(kModelDescriptionFile)))
+    if (!WriteQuotedLinesFile(DataFolderFile(kModelDescriptionFile), in_.specificationLines))
       ReportUnwritten(kModelDescriptionFile);
     if (!WriteSessionText(DataFolderFile(kSessionTextFile), Text1->text())) ReportUnwritten(kSessionTextFile);
     StartModule("POSTFIT");
@@ -313,6 +307,7 @@ class Momfit5 : public ui::Form {
   Control *Label0, *Label1, *Text1, *Label2, *List1, *Label3, *Label4, *List2;
   Control* Option[3];
   Control *Command1, *Command2, *Command3, *Command4, *Command5, *Command6, *Command7;
+  MomfitSystemInputs in_;
   int m_ = 0, k_ = 0;
   std::vector<std::string> names_;
   double designHeight_ = 0;
@@ -321,6 +316,6 @@ class Momfit5 : public ui::Form {
 
 }  // namespace
 
-std::unique_ptr<ui::Form> MakeMomfit5() { return std::make_unique<Momfit5>(); }
+std::unique_ptr<ui::Form> MakeMomfit5(MomfitSystemInputs in) { return std::make_unique<Momfit5>(std::move(in)); }
 
 }  // namespace tav

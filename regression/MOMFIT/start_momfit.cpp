@@ -15,7 +15,6 @@ void RegisterMomfitForms() {
   RegisterModelForms();
   ui::RegisterForm("SelVarY2", MakeSelVarY2);
   ui::RegisterForm("MOMFIT4", MakeMomfit4);
-  ui::RegisterForm("MOMFIT5", MakeMomfit5);
 }
 
 void StartMomfit() {

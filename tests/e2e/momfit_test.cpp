@@ -125,6 +125,32 @@ TEST_F(MomfitRun, SystemWithCommonIncomeParameterHandsOverToThePostEstimationMen
   EXPECT_EQ(wald.value().labels[0].rfind("b(1) =    ", 0), 0u);
 }
 
+// MOMFIT5 opens over the system MOMFIT4 hands it, not over the files MOMFIT4
+// writes: with those files unwritable (folders with a file inside, which
+// the session's start leaves), the marked instrument, the instruction with
+// its common parameter, the model lines and MODEL.TMP are as they were.
+TEST_F(MomfitRun, InstrumentFormTakesTheSystemFromTheEquationFormNotItsFiles) {
+  for (const char* name : {"XTEXT.TMP", "COMMONB.TMP", "OUTPUT2.TMP"}) {
+    fs::create_directory(dataFolder + "/" + name);
+    WriteWholeFile(dataFolder + "/" + name + "/keep", "x");
+  }
+  const auto run = Run(
+      "MOMFIT",
+      Join(ToTheEquations(2),
+           {"dblclick List2 1", "click Command3", "dblclick List2 0", "dblclick List2 3", "click Command4",
+            "click Command4", "answer 1", "answer 1", "answer 1", "form MOMFIT5", "equals List1 * Z(1,2) = Price",
+            "expect Label2 This is the default SUR choice of instruments.", "expect Text1 = b(1) * [X(1,1) = Income]",
+            "expect Text1 + b(4) * [X(2,3) = 1]", "click Command3", "click Command4", "click Command6",
+            "equals Text1 GMM estimation results (t-values in parenthesis)", "click Command7"}));
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(Starts(), Started("POSTFIT", {work}));
+  EXPECT_EQ(Data("OUTPUT.TMP").find("looks like a SUR model"), std::string::npos);
+  EXPECT_EQ(Data("MODEL.TMP"),
+            "\"y(1) = Cons\"\r\n\"= b(1) * [X(1,1) = Income]\"\r\n\"+ 0 * [X(1,2) = Price]\"\r\n"
+            "\"+ b(2) * [X(1,3) = 1]\"\r\n\"y(2) = Inv\"\r\n\"= b(1) * [X(2,1) = Income]\"\r\n"
+            "\"+ b(3) * [X(2,2) = Price]\"\r\n\"+ b(4) * [X(2,3) = 1]\"\r\n");
+}
+
 TEST_F(MomfitRun, OneEquationAsPooledPanelAndAMissingPostEstimationMenu) {
   fs::remove(mainFolder + "/POSTFIT");
   const auto run = Run(
