@@ -2,6 +2,7 @@
 // exogenous regressors and excluded instruments, in three steps of one
 // button; the files of the estimation are selections of X.TMP and Z.TMP.
 #include <algorithm>
+#include <utility>
 
 #include "common/form_display.h"
 #include "common/selection_settings.h"
@@ -79,7 +80,7 @@ class F2sls3 : public ui::Form {
     ApplyListFont(*List3);
     ApplyListFont(*List2);
     ApplyListFont(*Label4);
-    ChosenSeries() = {};
+    chosen_ = {};
     if (!WriteSessionText(DataFolderFile(kSessionTextFile), Sel().SelectionSummary)) ReportUnwritten(kSessionTextFile);
     const auto y = ReadVariableFile(DataFolderFile(kYFile));
     x_ = ReadVariableFile(DataFolderFile(kXFile)).optional();
@@ -162,7 +163,7 @@ class F2sls3 : public ui::Form {
       return;
     }
     const std::vector<std::string> instruments = Items(*List3);
-    ChosenSeries().instruments =
+    chosen_.instruments =
         WriteKept(*x_, kIvInstrumentFile, [&](const std::string& name) { return Contains(instruments, name); });
     RefillInXOrder([&](const std::string& name) { return Contains(instruments, name); });
     Label3->setCaption(m == 1 ? "Double click at least one variable to be removed from the list of exogenous X "
@@ -193,7 +194,7 @@ class F2sls3 : public ui::Form {
     const auto regressor = [&](const std::string& name) {
       return Contains(endogenous, name) || Contains(unmarked, name);
     };
-    ChosenSeries().regressors = WriteKept(*x_, kIvRegressorFile, regressor);
+    chosen_.regressors = WriteKept(*x_, kIvRegressorFile, regressor);
     RefillInXOrder(regressor);
     Label3->setCaption("Endogenous and exogenous X variables:");
     List3->setEnabled(false);
@@ -207,7 +208,7 @@ class F2sls3 : public ui::Form {
     if (!AppendSessionLines(DataFolderFile(kSessionTextFile), EndogenousChoiceLines(endogenous, regressors)))
       ReportUnwritten(kSessionTextFile);
     if (regressors.size() > endogenous.size())
-      ShowMainForm("F2SLS5");
+      ShowF2sls5(std::move(chosen_));
     else
       Command1->setEnabled(false);
   }
@@ -220,6 +221,8 @@ class F2sls3 : public ui::Form {
 
   std::optional<SeriesSet> x_, z_;
   std::string yName_;
+  // The sets written so far, for the estimation window.
+  TwoStageChoice chosen_;
   Control *Label0, *Label1, *Label2, *Label3, *Label4, *List2, *List3, *Command1, *Command2, *Command3;
 };
 

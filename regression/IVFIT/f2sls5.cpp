@@ -1,6 +1,8 @@
 // F2SLS5: the two-stage least-squares estimation, run as the window loads,
 // and its results; Continue hands over to the post-estimation menu, Cancel
 // keeps the session text in the output text and returns to the main program.
+#include <utility>
+
 #include "common/folders.h"
 #include "common/form_display.h"
 #include "common/module_start.h"
@@ -24,7 +26,7 @@ using ui::Kind;
 
 class F2sls5 : public ui::Form {
  public:
-  F2sls5() : Form("F2SLS5") {
+  explicit F2sls5(TwoStageChoice chosen) : Form("F2SLS5"), chosen_(std::move(chosen)) {
     move(0, 240, 9480, 6465);
     setBackColor(kFormBackground);
     Label0 = &add(Kind::Label, "Label0", 0, 0, 7215, 255);
@@ -54,10 +56,9 @@ class F2sls5 : public ui::Form {
     Command2->setVisible(false);
     const std::vector<std::string> session =
         ReadSessionLines(DataFolderFile(kSessionTextFile)).value_or(std::vector<std::string>{});
-    const TwoStageChoice& chosen = ChosenSeries();
     const std::optional<TwoStageFiles> files =
-        ReadTwoStageFiles(std::string(kDataFolder), chosen.regressors ? &*chosen.regressors : nullptr,
-                          chosen.instruments ? &*chosen.instruments : nullptr);
+        ReadTwoStageFiles(std::string(kDataFolder), chosen_.regressors ? &*chosen_.regressors : nullptr,
+                          chosen_.instruments ? &*chosen_.instruments : nullptr);
     if (!files) {
       Text1->setText("The model files in TAVOLIN.DAT cannot be read.\r\nRespecify your model!\r\n");
       Failed();
@@ -110,10 +111,13 @@ class F2sls5 : public ui::Form {
   }
 
   Control *Label0, *Text1, *Command1, *Command2;
+  TwoStageChoice chosen_;
 };
 
 }  // namespace
 
-std::unique_ptr<ui::Form> MakeF2sls5() { return std::make_unique<F2sls5>(); }
+void ShowF2sls5(TwoStageChoice chosen) {
+  ShowMainForm("F2SLS5", [chosen = std::move(chosen)] { return std::make_unique<F2sls5>(chosen); });
+}
 
 }  // namespace tav

@@ -16,7 +16,6 @@ void RegisterTwoStageForms() {
   RegisterSelectionForms();
   RegisterModelForms();
   ui::RegisterForm("F2SLS3", MakeF2sls3);
-  ui::RegisterForm("F2SLS5", MakeF2sls5);
 }
 
 void StartTwoStageLeastSquares() {
@@ -34,10 +33,5 @@ void StartTwoStageLeastSquares() {
 }
 
 void StartTwoStageSession() { StartRegressionSession(); }
-
-TwoStageChoice& ChosenSeries() {
-  static TwoStageChoice choice;
-  return choice;
-}
 
 }  // namespace tav

@@ -14,15 +14,14 @@ void RegisterTwoStageForms();
 void StartTwoStageLeastSquares();
 void StartTwoStageSession();
 
-// XX.TMP and ZZ.TMP as the choice window wrote them, for the estimation
-// window of the same run, which so need not read back the megabytes just
+// XX.TMP and ZZ.TMP as the choice window wrote them, handed to the
+// estimation window, which so need not read back the megabytes just
 // written; a set is absent when its file was not written.
 struct TwoStageChoice {
   std::optional<SeriesSet> regressors, instruments;
 };
-TwoStageChoice& ChosenSeries();
 
 std::unique_ptr<ui::Form> MakeF2sls3();
-std::unique_ptr<ui::Form> MakeF2sls5();
+void ShowF2sls5(TwoStageChoice chosen);
 
 }  // namespace tav

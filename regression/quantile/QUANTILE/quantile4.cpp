@@ -144,8 +144,7 @@ class Quantile4 : public ui::Form {
       model_forms::ReportUnwritten(kQuantileOptionsFileName);
       return;
     }
-    Quantile().showVarianceMatrix = Check1->value() == 1;
-    ShowFormByName("Quantile5");
+    ShowQuantile5({.showVarianceMatrix = Check1->value() == 1});
   }
 
   Control *Label0, *Label1, *Label2, *Label3, *Label4, *Label5, *Label6, *Label7, *Label8;

@@ -36,7 +36,7 @@ using Clock = std::chrono::steady_clock;
 
 class Quantile5 : public ui::Form {
  public:
-  Quantile5() : Form("Quantile5") {
+  explicit Quantile5(const QuantileInputs& in) : Form("Quantile5"), in_(in) {
     move(0, 0, 9480, 6495);
     Label0 = &add(Kind::Label, "Label0", 0, 0, 9375, 255);
     Label0->setCaption(" Quantile regression results");
@@ -120,12 +120,12 @@ class Quantile5 : public ui::Form {
     Command1->setCaption("Working");
     setMousePointer(11);
     QuantileRoadSettings settings;
-    settings.showVarianceMatrix = Quantile().showVarianceMatrix;
+    settings.showVarianceMatrix = in_.showVarianceMatrix;
     settings.missingCode = S().MissingValueCode;
     if (x_) settings.x = &*x_;
     if (obs_) settings.obs = &*obs_;
     if (y_) settings.y = &*y_;
-    Quantile().sampleResiduals.reset();
+    sampleResiduals_.reset();
     work_.Start({Command1, Command4},
                 [this, settings](Work::Task& task) mutable {
                   settings.lp.progress = [this, &task] { return UpdateWorkingTime(task); };
@@ -144,7 +144,7 @@ class Quantile5 : public ui::Form {
   }
 
   void ShowRun(QuantileRun& run) {
-    Quantile().sampleResiduals = std::move(run.sampleResiduals);
+    sampleResiduals_ = std::move(run.sampleResiduals);
     setMousePointer(0);
     if (work_.Cancelled()) {
       // Pressed during the run: now that nothing reads the files, the
@@ -177,10 +177,13 @@ class Quantile5 : public ui::Form {
       RestartVariableSelection();
       return;
     }
-    ShowFormByName("Quantile6");
+    ShowQuantile6(in_, sampleResiduals_);
   }
 
   Control *Label0, *Text1, *Label3, *Command1, *Command2, *Command4;
+  QuantileInputs in_;
+  // The residuals of the run, for the density form.
+  std::optional<NamedSeries> sampleResiduals_;
   std::optional<SeriesSet> x_;  // X.TMP as read for the header
   std::optional<ObservationFlagsFile> obs_;
   std::optional<SeriesSet> y_;
@@ -195,6 +198,8 @@ class Quantile5 : public ui::Form {
 
 }  // namespace
 
-std::unique_ptr<ui::Form> MakeQuantile5() { return std::make_unique<Quantile5>(); }
+void ShowQuantile5(const QuantileInputs& in) {
+  ShowMainForm("Quantile5", [in] { return std::make_unique<Quantile5>(in); });
+}
 
 }  // namespace tav

@@ -44,7 +44,8 @@ std::string SText(double s, const char* pattern) { return std::string(TrimBlanks
 
 class Quantile6 : public ui::Form {
  public:
-  Quantile6() : Form("Quantile6") {
+  Quantile6(const QuantileInputs& in, std::optional<NamedSeries> sampleResiduals)
+      : Form("Quantile6"), in_(in), sampleResiduals_(std::move(sampleResiduals)) {
     move(0, 0, 9480, 6495);
     Label0 = &add(Kind::Label, "Label0", 0, 0, 9375, 255);
     Label0->setCaption(kTitle);
@@ -104,7 +105,7 @@ class Quantile6 : public ui::Form {
     Label3->refresh();
     const ReadResult<QuantileOptions> options = ReadQuantileOptions(DataFolderFile(kQuantileOptionsFileName));
     // The residuals as the estimation wrote them to U.TMP, else the file.
-    std::optional<NamedSeries> u = Quantile().sampleResiduals;
+    std::optional<NamedSeries> u = sampleResiduals_;
     if (!u) u = SampleResidualsOfFile();
     if (!options || !u) {
       Label3->setCaption("The residuals of the estimation cannot be read.");
@@ -203,7 +204,10 @@ class Quantile6 : public ui::Form {
       model_forms::ReportUnwritten(kQuantileOptionsFileName);
       return;
     }
-    ShowFormByName(variances ? "Quantile5" : "Quantile6");
+    if (variances)
+      ShowQuantile5(in_);
+    else
+      ShowQuantile6(in_, sampleResiduals_);
   }
 
   void SavePlot() {
@@ -226,6 +230,8 @@ class Quantile6 : public ui::Form {
 
   Control *Label0, *Picture1, *Label3, *Label1, *Text1, *Label4, *Label2;
   Control *Command1, *Command2, *Command3, *Command4, *Command5;
+  QuantileInputs in_;
+  std::optional<NamedSeries> sampleResiduals_;
   QuantileOptions options_;
   bool sFixed_ = false;
   double s_ = 0;
@@ -233,6 +239,8 @@ class Quantile6 : public ui::Form {
 
 }  // namespace
 
-std::unique_ptr<ui::Form> MakeQuantile6() { return std::make_unique<Quantile6>(); }
+void ShowQuantile6(const QuantileInputs& in, const std::optional<NamedSeries>& sampleResiduals) {
+  ShowMainForm("Quantile6", [in, sampleResiduals] { return std::make_unique<Quantile6>(in, sampleResiduals); });
+}
 
 }  // namespace tav

@@ -11,17 +11,10 @@
 
 namespace tav {
 
-QuantileState& Quantile() {
-  static QuantileState state;
-  return state;
-}
-
 void RegisterQuantileForms() {
   RegisterSelectionForms();
   RegisterModelForms();
   ui::RegisterForm("Quantile4", MakeQuantile4);
-  ui::RegisterForm("Quantile5", MakeQuantile5);
-  ui::RegisterForm("Quantile6", MakeQuantile6);
 }
 
 void StartQuantile() {

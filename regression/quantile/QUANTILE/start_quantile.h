@@ -17,19 +17,18 @@ void RegisterQuantileForms();
 void StartQuantile();
 void StartQuantileSession();
 
-// What the windows share while the program runs.
-struct QuantileState {
+// What the options form gathers for the estimation and the density plot
+// after it; each form takes it from the one before and passes it on.
+struct QuantileInputs {
   // The options form's check box: the results print the variance matrix.
   bool showVarianceMatrix = false;
-  // The residuals of the last estimation as U.TMP holds them (see
-  // QuantileRun::sampleResiduals); none before a run or after one that did
-  // not write U.TMP, and the density form then reads the file.
-  std::optional<NamedSeries> sampleResiduals;
 };
-QuantileState& Quantile();
 
 std::unique_ptr<ui::Form> MakeQuantile4();
-std::unique_ptr<ui::Form> MakeQuantile5();
-std::unique_ptr<ui::Form> MakeQuantile6();
+void ShowQuantile5(const QuantileInputs& in);
+// The density form over the residuals of the last estimation as U.TMP
+// holds them (see QuantileRun::sampleResiduals); without them (a run that
+// did not write U.TMP) it reads the file.
+void ShowQuantile6(const QuantileInputs& in, const std::optional<NamedSeries>& sampleResiduals);
 
 }  // namespace tav
