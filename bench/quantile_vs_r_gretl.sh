@@ -47,7 +47,9 @@ floor=$ROOT/floor.script
 } >"$floor"
 
 xs=$(seq -s ' ' -f 'X%g' 1 9)
-Rscript -e "d <- read.csv('$ROOT/data.csv'); saveRDS(d, '$ROOT/data.rds')"
+if command -v Rscript >/dev/null; then
+  Rscript -e "d <- read.csv('$ROOT/data.csv'); saveRDS(d, '$ROOT/data.rds')"
+fi
 cat >"$ROOT/rq.R" <<RSCRIPT
 suppressMessages(library(quantreg))
 d <- readRDS("$ROOT/data.rds")
