@@ -59,9 +59,9 @@ Control& Box(ui::Form& f, const char* name, double left, double top, double widt
 
 // --- ARIMA4: the maximal ARMA orders ----------------------------------------------
 
-// What the search form receives: the specification and the maximal orders.
+// What the search form receives: the series and its choices, and the maximal orders.
 struct BoxpickInputs {
-  BoxfitInputs specification;
+  BoxfitInputs series;
   ArmaOrders maximal;
 };
 
@@ -110,10 +110,8 @@ class Arima4 : public ui::Form {
     Command1->onClick = [this] { Confirm(); };
     Command2->onClick = [this] { ShowBoxpickLagForm(in_); };
     Command3->onClick = [this] {
-      BoxpickInputs next{in_, orders_};
-      next.specification.sessionText = Text2->text();
       setMousePointer(11);
-      ShowBoxpickSearch(next);
+      ShowBoxpickSearch({in_, orders_});
     };
     Command4->onClick = [] { EndModule(); };
   }
@@ -224,8 +222,7 @@ class Arima5 : public ui::Form {
     const auto x = ReadVariableFile(DataFolderPath() / kXFile);
     Text3->setText(NumToText(x ? static_cast<double>(x->values.cols()) : 0.0));
     Text1->setText("");
-    Text5->setText("Maximal ARMA specification:" + kCrLf + ArmaOrderText(in_.maximal, in_.specification.season, true) +
-                   kCrLf);
+    Text5->setText("Maximal ARMA specification:" + kCrLf + ArmaOrderText(in_.maximal, in_.series.season, true) + kCrLf);
     Text1->setText(
         "The model below and all its sub-models will be estimated using the simplex method of Nelder and Mead. For "
         "each model the Akaike, Hannan-Quinn and Schwarz information criteria will be calculated and compared.");
@@ -247,7 +244,7 @@ class Arima5 : public ui::Form {
     Command5->setVisible(false);
     Command3->setVisible(false);
     std::string failed;
-    auto sample = LoadSubModelSample(DataFolderPath(), in_.specification.season, &failed);
+    auto sample = LoadSubModelSample(DataFolderPath(), in_.series.season, &failed);
     if (!sample) Terminate("Error encountered while reading file TAVOLIN.DAT\\" + failed + ".");
     if (sample->sampleSize == 0) Terminate("There are no observations in the estimation sample.");
     const ArmaOrders max = in_.maximal;
@@ -303,7 +300,7 @@ class Arima5 : public ui::Form {
       progress_.shown = done;
       Text5->setText("Estimating ARMA models: " + std::to_string(done) + " of " + std::to_string(count) + " done" +
                      kCrLf + "Models 0 to " + std::to_string(count - 1) + " of" + kCrLf +
-                     ArmaOrderText(progress_.max, in_.specification.season, false) + kCrLf);
+                     ArmaOrderText(progress_.max, in_.series.season, false) + kCrLf);
       Text1->setText(progress_.text);
       Text1->setSelStart(static_cast<int>(progress_.text.size()));
     }
@@ -322,7 +319,7 @@ class Arima5 : public ui::Form {
   }
 
   void Results(const SubModelSearch& search) {
-    Text1->setText(in_.specification.sessionText + kCrLf + SubModelResultsText(search, in_.specification.season));
+    Text1->setText(in_.series.sessionText + kCrLf + SubModelResultsText(search, in_.series.season));
     Label0->setCaption(" ARMA specification results");
     Command1->setVisible(true);
     for (Control* c : {Command2, Command4, Command5, Text5}) c->setVisible(false);
