@@ -8,6 +8,7 @@
 #include "forms/function_plot.h"
 #include "forms/observation_label.h"
 #include "forms/plot_window.h"
+#include "num/core/power_of_two_scale.h"
 #include "text/core/numtext.h"
 
 namespace tav {
@@ -29,7 +30,22 @@ std::string LabelOf(int t) {
 
 std::string Trimmed(const std::string& s) { return std::string(TrimBlanks(s)); }
 
-std::string ValueLabel(double v) {
+// Values whose fixed patterns would write hundreds of digits, or "0" at both
+// ends of a scale that is not, are written with an exponent instead.
+bool NeedsExponent(double top, double bottom) {
+  const double largest = std::max(std::fabs(top), std::fabs(bottom));
+  return largest >= 1e16 || (largest > 0 && largest < 1e-4);
+}
+
+std::string ExponentText(double v) {
+  std::string text = Trimmed(FormatNum(v, "0.###E+00"));
+  // A mantissa without decimals reads "1E+300", not "1.E+300".
+  if (const std::size_t mark = text.find(".E"); mark != std::string::npos) text.erase(mark, 1);
+  return text;
+}
+
+std::string ValueLabel(double v, bool exponent) {
+  if (exponent) return PlotSubs().FixedDecimalValueLabels ? " " + ExponentText(v) : ExponentText(v);
   if (PlotSubs().FixedDecimalValueLabels) return " " + Trimmed(FormatNum(v, "###############0.000"));
   // The pattern leaves a bare decimal mark behind a whole number and nothing
   // of a zero: the labels read "100" and "0".
@@ -89,7 +105,7 @@ Scaled Prepare(const SeriesPlotData& data) {
     std::vector<double> row;
     row.reserve(data.values[i].size());
     // Values without a spread lie in the middle of the box, inside it.
-    for (double v : data.values[i]) row.push_back(high > low ? 1.0 - (v - low) / (high - low) : 0.5);
+    for (double v : data.values[i]) row.push_back(high > low ? 1.0 - FractionOfRange(v, low, high) : 0.5);
     s.Y.push_back(std::move(row));
   }
   return s;
@@ -107,8 +123,9 @@ Margins MeasureMargins(const ScaledPicture& pic, const SeriesPlotData& data, con
   m.L2 = LabelOf(data.t2);
   m.x0 = std::max(0.01, 0.5 * pic.textWidth(m.L1));
   if (p.StandardizeFlag == 0) {
-    m.Vtop = ValueLabel(s.overallMax);
-    m.Vbottom = ValueLabel(s.overallMin);
+    const bool exponent = NeedsExponent(s.overallMax, s.overallMin);
+    m.Vtop = ValueLabel(s.overallMax, exponent);
+    m.Vbottom = ValueLabel(s.overallMin, exponent);
     m.e = std::max({pic.textWidth(m.Vtop), pic.textWidth(m.Vbottom), m.x0});
   } else {
     m.e = m.x0;
@@ -389,9 +406,15 @@ void ShowPointerObservation(double x, double y, ui::Control& label, ui::Control&
   }
   std::string caption = " Mousepointer = observation " + LabelOf(p.t1 + ObservationOffset(rx, m));
   if (valueScale) {
-    const double range = std::abs(g.TopValue - g.BottomValue);
-    const double v = range > 0 ? g.BottomValue + (g.TopValue - g.BottomValue) * ry : g.TopValue;
-    std::string value = Trimmed(FormatNum(v, ReadoutPattern(range)));
+    // On the ends scaled by a power of two: their distance may overflow.
+    const double ends[] = {g.TopValue, g.BottomValue};
+    const int e = PowerOfTwoExponent(ends);
+    const double top = std::ldexp(g.TopValue, -e), bottom = std::ldexp(g.BottomValue, -e);
+    const double range = std::abs(top - bottom);
+    const double v = range > 0 ? std::ldexp(bottom + (top - bottom) * ry, e) : g.TopValue;
+    std::string value = NeedsExponent(g.TopValue, g.BottomValue)
+                            ? ExponentText(v)
+                            : Trimmed(FormatNum(v, ReadoutPattern(std::ldexp(range, e))));
     // A whole value reads without a bare decimal mark ("5", not "5.").
     if (!value.empty() && value.back() == '.') value.pop_back();
     caption += " Value: " + value;

@@ -9,7 +9,8 @@
 // plot) or 1.2 (one box) high, origin at the top left, y downwards; the
 // values fill the middle 90 percent of a box, the observation labels stand
 // centred under the box's left and right edges, the value labels right of
-// the box at its top and bottom edge.
+// the box at its top and bottom edge (with an exponent, "1.5E+300", where
+// the values reach 1E+16 or all stay below 1E-04).
 #include <functional>
 #include <string>
 #include <vector>

@@ -15,6 +15,8 @@ struct [[nodiscard]] ScatterLine {
   // line) or all points at one height and on a flat line (no y scale); the
   // bounds are filled as far as they exist.
   NumericStatus status = NumericStatus::InvalidInput;
+  // False also for a line whose ends over the x range lie beyond the range
+  // of doubles: the points are drawn without it.
   bool lineExists = false;
 };
 

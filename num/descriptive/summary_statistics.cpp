@@ -2,6 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <span>
+#include <vector>
+
+#include "num/core/power_of_two_scale.h"
 
 namespace tav {
 
@@ -18,9 +22,17 @@ SummaryStatistics ComputeSummaryStatistics(const std::vector<double>& values) {
   for (double v : values) {
     if (v < r.minimum) r.minimum = v;
     if (v > r.maximum) r.maximum = v;
-    r.sum += v;
   }
-  r.mean = r.sum / r.n;
+  // The sums are taken on the values scaled by a power of two, so that the
+  // mean and the standard error of values near the largest doubles exist
+  // even where the sum and the variance lie beyond the range.
+  const int e = PowerOfTwoExponent(values);
+  const std::vector<double> scaled = ScaledByPowerOfTwo(values, e);
+  double sum = 0;
+  for (double v : scaled) sum += v;
+  const double mean = sum / r.n;
+  r.sum = std::ldexp(sum, e);
+  r.mean = std::ldexp(mean, e);
   std::vector<double> sorted = values;
   std::sort(sorted.begin(), sorted.end());
   for (int j = 1; j <= 9; ++j) {
@@ -30,9 +42,10 @@ SummaryStatistics ComputeSummaryStatistics(const std::vector<double>& values) {
   }
   if (r.n < 2) return r;
   double squares = 0;
-  for (double v : values) squares += (v - r.mean) * (v - r.mean);
-  r.variance = squares / (r.n - 1);
-  r.standardError = std::sqrt(r.variance);
+  for (double v : scaled) squares += (v - mean) * (v - mean);
+  const double variance = squares / (r.n - 1);
+  r.variance = std::ldexp(variance, 2 * e);
+  r.standardError = std::ldexp(std::sqrt(variance), e);
   r.status = NumericStatus::Success;
   return r;
 }
@@ -43,38 +56,56 @@ MomentMatrices ComputeMomentMatrices(const Eigen::Ref<const Eigen::MatrixXd>& x)
   const Eigen::Index k = x.cols();
   if (r.n < 2 || k < 1) return r;
   const double n = r.n;
-  r.mean = Eigen::VectorXd::Zero(k);
-  r.moments = Eigen::MatrixXd::Zero(k, k);
-  r.variance = Eigen::MatrixXd::Zero(k, k);
+  // Each variable is scaled by a power of two of its own, so that neither a
+  // variable times 1e200 overflows the products nor one times 1e-200 loses
+  // them; the correlations come out as those of the plain values.
+  std::vector<int> e(static_cast<size_t>(k));
+  Eigen::MatrixXd xs(x.rows(), k);
+  for (Eigen::Index i = 0; i < k; ++i) {
+    const Eigen::VectorXd column = x.col(i);
+    e[static_cast<size_t>(i)] = PowerOfTwoExponent(std::span<const double>(column.data(), column.size()));
+    for (Eigen::Index t = 0; t < x.rows(); ++t) xs(t, i) = std::ldexp(column(t), -e[static_cast<size_t>(i)]);
+  }
+  Eigen::VectorXd mean = Eigen::VectorXd::Zero(k);
+  Eigen::MatrixXd moments = Eigen::MatrixXd::Zero(k, k), variance = Eigen::MatrixXd::Zero(k, k);
   // Each term is divided before it is added, so large samples of large
   // values do not overflow the sums.
   for (Eigen::Index t = 0; t < x.rows(); ++t)
     for (Eigen::Index i = 0; i < k; ++i) {
-      r.mean(i) += x(t, i) / n;
-      for (Eigen::Index j = i; j < k; ++j) r.moments(i, j) += x(t, i) * x(t, j) / n;
+      mean(i) += xs(t, i) / n;
+      for (Eigen::Index j = i; j < k; ++j) moments(i, j) += xs(t, i) * xs(t, j) / n;
     }
   Eigen::VectorXd d(k);
   for (Eigen::Index t = 0; t < x.rows(); ++t) {
-    for (Eigen::Index i = 0; i < k; ++i) d(i) = x(t, i) - r.mean(i);
+    for (Eigen::Index i = 0; i < k; ++i) d(i) = xs(t, i) - mean(i);
     for (Eigen::Index i = 0; i < k; ++i)
-      for (Eigen::Index j = i; j < k; ++j) r.variance(i, j) += d(i) * d(j) / (n - 1);
+      for (Eigen::Index j = i; j < k; ++j) variance(i, j) += d(i) * d(j) / (n - 1);
   }
-  r.stdError = Eigen::VectorXd::Zero(k);
+  const auto exponent = [&e](Eigen::Index i) { return e[static_cast<size_t>(i)]; };
+  r.mean.resize(k);
+  r.moments.resize(k, k);
+  r.variance.resize(k, k);
+  r.stdError.resize(k);
+  Eigen::VectorXd scaledError(k);
   bool constant = false;
   for (Eigen::Index i = 0; i < k; ++i) {
-    for (Eigen::Index j = i + 1; j < k; ++j) {
-      r.moments(j, i) = r.moments(i, j);
-      r.variance(j, i) = r.variance(i, j);
+    r.mean(i) = std::ldexp(mean(i), exponent(i));
+    for (Eigen::Index j = i; j < k; ++j) {
+      r.moments(i, j) = r.moments(j, i) = std::ldexp(moments(i, j), exponent(i) + exponent(j));
+      r.variance(i, j) = r.variance(j, i) = std::ldexp(variance(i, j), exponent(i) + exponent(j));
+      r.momentsInRange = r.momentsInRange && std::isfinite(r.moments(i, j));
+      r.varianceInRange = r.varianceInRange && std::isfinite(r.variance(i, j));
     }
     if (r.variance(i, i) < kConstantVarianceBound) constant = true;
-    r.stdError(i) = std::sqrt(std::max(r.variance(i, i), 0.0));
+    scaledError(i) = std::sqrt(std::max(variance(i, i), 0.0));
+    r.stdError(i) = std::ldexp(scaledError(i), exponent(i));
   }
   r.correlation = Eigen::MatrixXd::Identity(k, k);
   r.correlationComputable = !constant;
   if (!constant)
     for (Eigen::Index i = 0; i < k; ++i)
       for (Eigen::Index j = i + 1; j < k; ++j) {
-        const double c = r.variance(i, j) / (r.stdError(i) * r.stdError(j));
+        const double c = variance(i, j) / (scaledError(i) * scaledError(j));
         if (!std::isfinite(c)) r.correlationComputable = false;
         r.correlation(i, j) = r.correlation(j, i) = c;
       }

@@ -12,6 +12,8 @@ namespace tav {
 
 struct [[nodiscard]] SummaryStatistics {
   int n = 0;  // usable values
+  // The sum and the variance are infinite when they lie beyond the range of
+  // doubles; the mean and the standard error are then still the values'.
   double minimum = 0, maximum = 0, sum = 0;
   double mean = 0;      // valid when n >= 1
   double variance = 0;  // divisor n - 1; valid when n >= 2
@@ -39,6 +41,11 @@ struct [[nodiscard]] MomentMatrices {
   Eigen::MatrixXd variance;  // centred, divisor n - 1
   Eigen::MatrixXd correlation;
   bool correlationComputable = false;  // false with a constant variable
+  // False when an element of the matrix lies beyond the range of doubles
+  // (it is then infinite); the means, standard errors and correlations are
+  // computed on each variable scaled by a power of two and exist all the same.
+  bool momentsInRange = true;
+  bool varianceInRange = true;
   // Success; InvalidInput with fewer than two complete observations (nothing but
   // n is then filled).
   NumericStatus status = NumericStatus::InvalidInput;

@@ -6,6 +6,8 @@
 #include <unsupported/Eigen/FFT>
 #include <vector>
 
+#include "num/core/power_of_two_scale.h"
+
 namespace tav {
 namespace {
 
@@ -13,7 +15,11 @@ bool AllFinite(std::span<const double> v) {
   return std::all_of(v.begin(), v.end(), [](double a) { return std::isfinite(a); });
 }
 
-std::vector<double> Centred(std::span<const double> v) {
+// Every statistic here is free of the series' scale, so the series is
+// first scaled by a power of two: the sums of squares of values near the
+// largest doubles would overflow, those of values near the smallest vanish.
+std::vector<double> Centred(std::span<const double> plain) {
+  const std::vector<double> v = ScaledByPowerOfTwo(plain, PowerOfTwoExponent(plain));
   double mean = 0;
   for (double a : v) mean += a;
   mean /= static_cast<double>(v.size());

@@ -15,7 +15,9 @@
 // order drops a row from the forward and the backward regression of the
 // order before and borders each with the other's residual, so a correlogram
 // of a thousand lags costs a few passes over the data and m^2 steps, not one
-// regression per order.
+// regression per order. All of them are taken on each series scaled by a
+// power of two, which changes none of them but keeps the sums of values near
+// the ends of the double range within it.
 #include <Eigen/Core>
 #include <span>
 

@@ -6,6 +6,8 @@
 #include <unsupported/Eigen/FFT>
 #include <vector>
 
+#include "num/core/power_of_two_scale.h"
+
 namespace tav {
 namespace {
 
@@ -84,10 +86,22 @@ Periodogram ComputePeriodogram(std::span<const double> x, bool standardize) {
   }
   out.n = n;
   out.m = (n - 1) / 2;
+  // On the series scaled by a power of two: the squares of values near the
+  // largest doubles would overflow, those near the smallest vanish, while the
+  // standardized ordinates do not change with the scale.
+  const int e = PowerOfTwoExponent(used);
+  const std::vector<double> scaled = ScaledByPowerOfTwo(used, e);
   // Shifting t by one turns each sum by a phase only: the powers are those of t = 1..n.
-  out.raw = 2.0 * FourierPowers(used, out.m) / static_cast<double>(n);
-  out.S = out.raw.tail(out.m).sum();
+  const Eigen::VectorXd raw = 2.0 * FourierPowers(scaled, out.m) / static_cast<double>(n);
+  const double S = raw.tail(out.m).sum();
+  out.raw = raw.unaryExpr([e](double v) { return std::ldexp(v, 2 * e); });
+  out.S = std::ldexp(S, 2 * e);
   out.ordinate = out.raw;
+  if (!standardize && !out.raw.allFinite()) {
+    out.failure = PeriodogramFailure::TooLarge;
+    out.status = NumericStatus::NumericalIssue;
+    return out;
+  }
   if (standardize) {
     if (out.m < 2) {
       out.failure = PeriodogramFailure::NeedsTwoOrdinates;
@@ -96,21 +110,21 @@ Periodogram ComputePeriodogram(std::span<const double> x, bool standardize) {
     const double m1 = out.m - 1;
     // Ordinates that are all zero, or all in one grid point, have no F scale.
     // Rounding leaves a constant series ordinates near 1e-30 of its mean's: none.
-    const double tiny = 1e-13 * (out.raw(0) + out.S);
-    if (!(out.S > tiny)) {
+    const double tiny = 1e-13 * (raw(0) + S);
+    if (!(S > tiny)) {
       out.failure = PeriodogramFailure::NoVariation;
       out.status = NumericStatus::NumericalIssue;
       return out;
     }
-    out.ordinate(0) = m1 * out.raw(0) / out.S;
+    out.ordinate(0) = m1 * raw(0) / S;
     for (int k = 1; k <= out.m; ++k) {
-      const double rest = out.S - out.raw(k);
+      const double rest = S - raw(k);
       if (!(rest > tiny)) {
         out.failure = PeriodogramFailure::NoVariation;
         out.status = NumericStatus::NumericalIssue;
         return out;
       }
-      out.ordinate(k) = m1 * out.raw(k) / rest;
+      out.ordinate(k) = m1 * raw(k) / rest;
     }
   }
   out.status = NumericStatus::Success;

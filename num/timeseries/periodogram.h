@@ -9,7 +9,9 @@
 //
 // The sums are taken by the fast Fourier transform (any n, through the chirp
 // transform when n has large prime factors), the same to rounding as the
-// direct sums.
+// direct sums, on the series scaled by a power of two: the standardized
+// ordinates of values near the ends of the double range are those of any
+// other scale.
 #include <Eigen/Core>
 #include <span>
 
@@ -23,12 +25,13 @@ enum class PeriodogramFailure {
   NeedsTwoOrdinates,   // a standardization with m < 2
   NoVariation,         // S = 0, or S = P_k: every ordinate from k = 1 on is zero but one
   NonFinite,
+  TooLarge,  // an ordinate not standardized lies beyond the range of doubles
 };
 
 struct [[nodiscard]] Periodogram {
   int n = 0;                 // observations used (odd)
   int m = 0;                 // (n - 1) / 2
-  Eigen::VectorXd raw;       // P_0..P_m
+  Eigen::VectorXd raw;       // P_0..P_m; infinite where beyond the range of doubles
   Eigen::VectorXd ordinate;  // p_0..p_m: raw, or standardized when asked
   double S = 0.0;
   NumericStatus status = NumericStatus::InvalidInput;

@@ -68,6 +68,16 @@ bool ShowsZeroStandardError(const MomentMatrices& m) {
   return false;
 }
 
+// A matrix whose elements the doubles cannot hold: the title and why the
+// numbers are left out, in place of infinities and empty eigenvalues.
+std::string BeyondRangeText(int kind) {
+  std::string out = kEnd;
+  out += std::string(kTitles[kind]) + kEnd;
+  out += std::string("The values are too large: elements of this matrix exceed 1.7E+308,") + kEnd;
+  out += std::string("the largest number that can be computed with.") + kEnd;
+  return out + kEnd;
+}
+
 }  // namespace
 
 std::string MatrixNumberText(double value, bool fixedNotation) {
@@ -99,8 +109,10 @@ std::string AssociationText(const AssociationInput& in) {
     return out;
   }
   out += MeansTable(in.names, m);
-  out += MatrixWithEigenText(0, m.moments, in.eigen[0], in.fixedNotation) + kEnd;
-  out += MatrixWithEigenText(1, m.variance, in.eigen[1], in.fixedNotation) + kEnd;
+  out += m.momentsInRange ? MatrixWithEigenText(0, m.moments, in.eigen[0], in.fixedNotation) + kEnd
+                          : BeyondRangeText(0);
+  out += m.varianceInRange ? MatrixWithEigenText(1, m.variance, in.eigen[1], in.fixedNotation) + kEnd
+                           : BeyondRangeText(1);
   if (m.correlationComputable && !ShowsZeroStandardError(m)) {
     out += MatrixWithEigenText(2, m.correlation, in.eigen[2], in.fixedNotation) + kEnd;
   } else {

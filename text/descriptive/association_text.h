@@ -25,14 +25,15 @@ struct AssociationInput {
   std::vector<std::string> names;
   std::array<std::string, 2> rangeLines;  // first and last chosen observation
   MomentMatrices matrices;
-  // Of the moment, variance and correlation matrices; the last one is not
-  // read when the correlations cannot be computed.
+  // Of the moment, variance and correlation matrices; one is not read when
+  // its matrix is beyond range or the correlations cannot be computed.
   std::array<SymmetricEigenResult, 3> eigen;
   bool fixedNotation = false;
 };
 
 // The whole text. With fewer than two complete observations the matrices are
-// replaced by a line that says so.
+// replaced by a line that says so, and so is a matrix beyond the range of
+// doubles (its eigenvalues are not read).
 std::string AssociationText(const AssociationInput& in);
 
 }  // namespace tav

@@ -10,10 +10,22 @@ namespace tav {
 std::string RoundedText(double value, int decimals) {
   if (value == 0) return "0";
   const double scale = std::pow(10.0, decimals);
+  // A value this large has no decimals to round (and its shifted digits
+  // would overflow).
+  if (!std::isfinite(std::fabs(value) * scale)) return Trimmed(NumToText(value));
   const double sign = value < 0 ? -1.0 : 1.0;
   const double m = std::floor(std::fabs(value) * scale + 0.5);
   return Trimmed(NumToText(sign * m / scale));
 }
+
+namespace {
+
+// A sum or a variance that lies beyond the range of doubles is said to be so.
+std::string InRangeText(double value) {
+  return std::isfinite(value) ? RoundedText(value, 5) : "too large to be computed (beyond 1.7E+308)";
+}
+
+}  // namespace
 
 std::vector<std::string> MissingValueOptionLines(int option) {
   return {"",
@@ -36,13 +48,13 @@ std::vector<std::string> SummaryStatisticsLines(const std::string& name, bool sh
   }
   lines.push_back("Minimum: " + RoundedText(s.minimum, 5));
   lines.push_back("Maximum: " + RoundedText(s.maximum, 5));
-  lines.push_back("Sum: " + RoundedText(s.sum, 5));
+  lines.push_back("Sum: " + InRangeText(s.sum));
   lines.push_back("Sample mean: " + RoundedText(s.mean, 5));
   if (s.n < 2) {
     lines.push_back("One usable observation: the sample variance cannot be computed.");
     return lines;
   }
-  lines.push_back("Sample variance: " + RoundedText(s.variance, 5));
+  lines.push_back("Sample variance: " + InRangeText(s.variance));
   lines.push_back("Sample standard error: " + RoundedText(s.standardError, 5));
   std::vector<std::string> texts(9);
   std::size_t width = 0;

@@ -87,8 +87,8 @@ class Assoctab2 : public ui::Form {
     in.matrices = ComputeMomentMatrices(CompleteObservations(first_, last_));
     in.fixedNotation = FixedNotation();
     if (in.matrices.status == NumericStatus::Success) {
-      in.eigen[0] = SymmetricEigenWithWarning(in.matrices.moments);
-      in.eigen[1] = SymmetricEigenWithWarning(in.matrices.variance);
+      if (in.matrices.momentsInRange) in.eigen[0] = SymmetricEigenWithWarning(in.matrices.moments);
+      if (in.matrices.varianceInRange) in.eigen[1] = SymmetricEigenWithWarning(in.matrices.variance);
       if (in.matrices.correlationComputable) in.eigen[2] = SymmetricEigenWithWarning(in.matrices.correlation);
     }
     Text1->setText(AssociationText(in));

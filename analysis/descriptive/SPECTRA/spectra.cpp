@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -175,10 +176,14 @@ class Spectra1 : public ui::Form {
         case PeriodogramFailure::NoVariation:
           return Refuse("The periodogram ordinates of " + Trimmed(SelectedVariableName(1)) +
                         " are zero at all frequencies but one at most: they cannot be standardized.");
+        case PeriodogramFailure::TooLarge:
+          return RefuseTooLarge("1.7E+308");
         default:
           return Refuse("The series has a value that is not a number.");
       }
     }
+    // The periodogram file holds single precision numbers.
+    if (p.ordinate.cwiseAbs().maxCoeff() > std::numeric_limits<float>::max()) return RefuseTooLarge("3.4E+38");
     PeriodogramNames names;
     names.x = Trimmed(SelectedVariableName(1));
     names.first = Trimmed(ObservationLabel(t1));
@@ -204,6 +209,11 @@ class Spectra1 : public ui::Form {
     setMousePointer(0);
     show();
     Command1->setFocus();
+  }
+
+  void RefuseTooLarge(const std::string& bound) {
+    Refuse("The periodogram ordinates of " + Trimmed(SelectedVariableName(1)) + " are too large (beyond " + bound +
+           "): choose the standardized periodogram, or divide the series by a power of ten.");
   }
 
   void Refuse(const std::string& message) {

@@ -16,6 +16,7 @@
 #include "forms/observation_label.h"
 #include "forms/plot_window.h"
 #include "forms/selection_forms.h"
+#include "num/core/power_of_two_scale.h"
 #include "num/descriptive/scatter_line.h"
 #include "text/core/numtext.h"
 
@@ -101,8 +102,8 @@ class AScatter : public ui::Form {
     pic.clear();
     const double dx = 0.005, dy = 0.01;
     for (size_t i = 0; i < x.size(); ++i) {
-      x[i] = (x[i] - line.xLow) / (line.xHigh - line.xLow);
-      y[i] = 1.0 - (y[i] - line.yLow) / (line.yHigh - line.yLow);
+      x[i] = FractionOfRange(x[i], line.xLow, line.xHigh);
+      y[i] = 1.0 - FractionOfRange(y[i], line.yLow, line.yHigh);
     }
     pic.print(0, 0, yText, kBlack);
     const double top = 3 * pic.textHeight(yText), bottom = 1 - 3 * pic.textHeight(xText);
