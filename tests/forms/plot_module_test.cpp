@@ -146,6 +146,37 @@ TEST_F(PlotModule, ARisingSeriesRunsFromTheBottomLeftToTheTopRightOfItsBox) {
   EXPECT_EQ(label_->caption(), " Mousepointer = observation L15 Value: 1");
 }
 
+// Values near the ends of the double range: the points spread over the box
+// as those of any scale (their spread overflowed or lost its digits), and
+// the value labels and the read-out carry an exponent instead of hundreds
+// of digits or a "0" for a value that is not.
+TEST_F(PlotModule, ExtremeValuesSpreadOverTheBoxUnderShortLabels) {
+  struct Case {
+    std::vector<double> values;
+    const char* topValue;
+  };
+  const std::vector<Case> cases = {{{1e300, 2e300, 3e300, 4e300, 5e300}, "5E+300"},
+                                   {{1e-300, 2e-300, 3e-300, 4e-300, 5e-300}, "5E-300"},
+                                   {{-1.5e308, -0.5e308, 0.5e308, 1.5e308}, "1.5E+308"}};
+  for (bool fixedDecimals : {false, true})
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.topValue) + (fixedDecimals ? " fixed decimals" : ""));
+      PlotSubs().FixedDecimalValueLabels = fixedDecimals;
+      const int last = static_cast<int>(c.values.size());
+      ASSERT_EQ(DrawSeriesPlot(*picture_, {{"huge"}, {c.values}, 1, last}), "");
+      const PlotGeometry& g = PlotSubs().Geometry;
+      // Labels of a few characters leave the box most of the width.
+      EXPECT_GT(g.RightX - g.LeftX, 0.8);
+      const Bitmap image = Drawn();
+      const double B = g.SavedBottom - g.BoxTop;
+      EXPECT_TRUE(BlackNear(image, g.LeftX + 0.004, g.BoxTop + 0.95 * B, 1.1));
+      EXPECT_TRUE(BlackNear(image, g.RightX - 0.004, g.BoxTop + 0.05 * B, 1.1));
+      EXPECT_EQ(At(image, 0.75 * g.RightX, g.BoxTop + 0.8 * B, 1.1), kWhitePixel);
+      ShowPointerObservation(g.RightX, g.SmallestDrawnY, *label_, *picture_);
+      EXPECT_EQ(label_->caption(), " Mousepointer = observation L" + std::to_string(last) + " Value: " + c.topValue);
+    }
+}
+
 TEST_F(PlotModule, ThreeSeriesInOneBoxShowTheirThreeColours) {
   PlotSubs().LineDisplayOption = 1;
   std::vector<double> a, b, c;

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -64,6 +65,36 @@ TEST(ScatterLine, PointsWithoutALineOrScaleAreNamed) {
   const ScatterLine flat = FitScatterLine(std::vector<double>{1, 2, 3}, std::vector<double>{4, 4, 4});
   EXPECT_EQ(flat.status, NumericStatus::NumericalIssue);
   EXPECT_TRUE(flat.lineExists);
+}
+
+// Points near the ends of the double range: the line and the bounds are
+// those of the plain points times the scales (where the plain sums of
+// squares overflowed to a flat line or vanished).
+TEST(ScatterLine, ExtremePointsHaveThePlainLineTimesTheScales) {
+  std::vector<double> x, y;
+  for (const auto& row : ReadNumbers("scatter_line_input.csv")) {
+    x.push_back(row[0]);
+    y.push_back(row[1]);
+  }
+  const ScatterLine plain = FitScatterLine(x, y);
+  struct Case {
+    double xScale, yScale;
+  };
+  for (const Case& c : {Case{1e200, 1e200}, Case{1e-300, 1e-300}, Case{1e-150, 1e150}}) {
+    SCOPED_TRACE(std::to_string(c.xScale) + " " + std::to_string(c.yScale));
+    std::vector<double> xs, ys;
+    for (size_t i = 0; i < x.size(); ++i) {
+      xs.push_back(x[i] * c.xScale);
+      ys.push_back(y[i] * c.yScale);
+    }
+    const ScatterLine line = FitScatterLine(xs, ys);
+    ASSERT_EQ(line.status, NumericStatus::Success);
+    EXPECT_CLOSE(line.b, plain.b * (c.yScale / c.xScale), RelAbs(1e-12, 0));
+    EXPECT_CLOSE(line.a, plain.a * c.yScale, RelAbs(1e-12, 0));
+    EXPECT_EQ(line.xLow, *std::min_element(xs.begin(), xs.end()));
+    EXPECT_CLOSE(line.yLow, plain.yLow * c.yScale, RelAbs(1e-12, 0));
+    EXPECT_CLOSE(line.yHigh, plain.yHigh * c.yScale, RelAbs(1e-12, 0));
+  }
 }
 
 }  // namespace

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -143,6 +145,74 @@ TEST(MomentMatrices, ProportionalPairConstantVariableAndTooFewObservations) {
 
   EXPECT_EQ(ComputeMomentMatrices(x.topRows(1)).status, NumericStatus::InvalidInput);
   EXPECT_EQ(ComputeMomentMatrices(x.topRows(0)).status, NumericStatus::InvalidInput);
+}
+
+// Values near the ends of the double range: the minimum, maximum and deciles
+// are the values themselves, the mean and standard error those of the plain
+// values times the scale; a sum or variance beyond the range is infinite
+// (the printer says so), one below it is zero.
+TEST(SummaryStatistics, ExtremeValuesGiveThePlainStatisticsTimesTheScale) {
+  const std::vector<double> plain = {1.5, 0.25, 1.75, 1.0, 0.5, 1.25, 0.75, 1.6, 0.1, 1.1, 0.3};
+  const SummaryStatistics p = ComputeSummaryStatistics(plain);
+  struct Case {
+    double scale;
+    bool sumInRange, varianceInRange;
+  };
+  for (const Case& c : {Case{1e308, false, false}, Case{1e200, true, false}, Case{1e-300, true, true}}) {
+    SCOPED_TRACE(c.scale);
+    std::vector<double> v;
+    for (double a : plain) v.push_back(a * c.scale);
+    const SummaryStatistics s = ComputeSummaryStatistics(v);
+    ASSERT_EQ(s.status, NumericStatus::Success);
+    EXPECT_EQ(s.minimum, 0.1 * c.scale);
+    EXPECT_EQ(s.maximum, 1.75 * c.scale);
+    for (int d = 0; d < 9; ++d) EXPECT_EQ(s.decile[d], p.decile[d] * c.scale) << (d + 1) * 10 << "%";
+    EXPECT_CLOSE(s.mean, p.mean * c.scale, Rel(1e-15));
+    EXPECT_CLOSE(s.standardError, p.standardError * c.scale, Rel(1e-14));
+    EXPECT_EQ(std::isfinite(s.sum), c.sumInRange);
+    if (c.sumInRange) {
+      EXPECT_CLOSE(s.sum, p.sum * c.scale, Rel(1e-15));
+    }
+    EXPECT_EQ(std::isinf(s.variance), !c.varianceInRange);
+  }
+  // 1e-600 lies below the smallest double.
+  EXPECT_EQ(ComputeSummaryStatistics({1e-300, 3e-300, 2e-300}).variance, 0);
+}
+
+// Each variable scaled by a power of two of its own: a variable times 2^664
+// (about 1e200) has the correlations of the plain one bit for bit, and one
+// times 1e200 to rounding, where the plain products overflowed to an
+// identity matrix; the second moments and variances beyond the range are
+// flagged, not printed as infinities.
+TEST(MomentMatrices, VariablesOfExtremeScaleKeepTheirCorrelations) {
+  const Eigen::MatrixXd x = ReferenceInput();
+  ASSERT_EQ(x.cols(), 3);
+  const MomentMatrices plain = ComputeMomentMatrices(x);
+  ASSERT_TRUE(plain.momentsInRange && plain.varianceInRange);
+  const int twos[] = {664, 500, 0};
+  Eigen::MatrixXd exact = x, decimal = x;
+  for (Eigen::Index i = 0; i < 3; ++i) {
+    for (Eigen::Index t = 0; t < x.rows(); ++t) exact(t, i) = std::ldexp(x(t, i), twos[i]);
+    decimal.col(i) *= std::pow(10.0, 200 - 50 * i);
+  }
+  const MomentMatrices m = ComputeMomentMatrices(exact);
+  ASSERT_EQ(m.status, NumericStatus::Success);
+  EXPECT_TRUE(m.correlationComputable);
+  EXPECT_FALSE(m.momentsInRange);
+  EXPECT_FALSE(m.varianceInRange);
+  EXPECT_EQ(m.correlation, plain.correlation);
+  for (Eigen::Index i = 0; i < 3; ++i) {
+    EXPECT_EQ(m.mean(i), std::ldexp(plain.mean(i), twos[i]));
+    EXPECT_EQ(m.stdError(i), std::ldexp(plain.stdError(i), twos[i]));
+  }
+  EXPECT_EQ(m.variance(1, 2), std::ldexp(plain.variance(1, 2), 500));
+
+  const MomentMatrices d = ComputeMomentMatrices(decimal);
+  ASSERT_TRUE(d.correlationComputable);
+  for (Eigen::Index i = 0; i < 3; ++i) {
+    EXPECT_CLOSE(d.mean(i), plain.mean(i) * std::pow(10.0, 200 - 50 * i), Rel(1e-14));
+    for (Eigen::Index j = 0; j < 3; ++j) EXPECT_CLOSE(d.correlation(i, j), plain.correlation(i, j), RelAbs(1e-14, 1e-14));
+  }
 }
 
 }  // namespace

@@ -191,5 +191,45 @@ TEST(Correlogram, InputsWithoutACorrelogramAreRefused) {
   EXPECT_EQ(p.singularOrder, 1);
 }
 
+// Series near the ends of the double range, each on a scale of its own:
+// the correlations, Q statistics and partial autocorrelations are those of
+// the plain series, where the plain sums overflowed (a "singularity") or
+// vanished (no variation).
+TEST(Correlogram, ExtremeSeriesHaveThePlainCorrelogram) {
+  const auto input = test::ReferenceCells("descriptive", "correlogram_input.csv");
+  std::vector<double> y, x;
+  for (size_t i = 1; i < input.size(); ++i) {
+    y.push_back(std::stod(input[i][0]));
+    x.push_back(std::stod(input[i][1]));
+  }
+  const int m = 12;
+  const Correlations cross = CrossCorrelations(y, x, m);
+  const QStatistics q = SampleAutocorrelationTests(y, m);
+  const PartialAutocorrelations pac = ComputePartialAutocorrelations(y, m);
+  struct Case {
+    double yScale, xScale;
+  };
+  for (const Case& c : {Case{1e200, 1e-300}, Case{1e-300, 1e300}, Case{1.7e306, 1}}) {
+    SCOPED_TRACE(std::to_string(c.yScale) + " " + std::to_string(c.xScale));
+    std::vector<double> ys, xs;
+    for (size_t t = 0; t < y.size(); ++t) {
+      ys.push_back(y[t] * c.yScale);
+      xs.push_back(x[t] * c.xScale);
+    }
+    const Correlations cs = CrossCorrelations(ys, xs, m);
+    const QStatistics qs = SampleAutocorrelationTests(ys, m);
+    const PartialAutocorrelations ps = ComputePartialAutocorrelations(ys, m);
+    ASSERT_EQ(cs.status, NumericStatus::Success);
+    ASSERT_EQ(qs.status, NumericStatus::Success);
+    ASSERT_EQ(ps.status, NumericStatus::Success);
+    for (int j = 0; j <= m; ++j) EXPECT_CLOSE(cs.r(j), cross.r(j), RelAbs(1e-12, 1e-14)) << j;
+    for (int j = 0; j < m; ++j) {
+      EXPECT_CLOSE(qs.ljungBox(j), q.ljungBox(j), RelAbs(1e-12, 1e-12)) << j;
+      EXPECT_CLOSE(ps.pac(j), pac.pac(j), RelAbs(1e-10, 1e-12)) << j;
+      EXPECT_CLOSE(ps.se(j), pac.se(j), RelAbs(1e-10, 1e-12)) << j;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace tav

@@ -110,5 +110,41 @@ TEST(Periodogram, SeriesWithoutAPeriodogramAreRefused) {
   EXPECT_EQ(flat.status, NumericStatus::Success);
 }
 
+// A series near the ends of the double range: the standardized ordinates
+// are those of the plain series (where the plain sums overflowed to "no
+// variation"), bit for bit under a power of two; ordinates that are not
+// standardized and lie beyond the range are refused as too large.
+TEST(Periodogram, ExtremeSeriesHaveThePlainStandardizedOrdinates) {
+  const auto input = test::ReferenceCells("descriptive", "periodogram_input.csv");
+  std::vector<double> x;
+  for (size_t i = 1; i < input.size(); ++i) x.push_back(std::stod(input[i][0]));
+  const Periodogram plain = ComputePeriodogram(x, true);
+  ASSERT_EQ(plain.status, NumericStatus::Success);
+  for (double scale : {1e200, 1e-300, std::ldexp(1.0, 900)}) {
+    SCOPED_TRACE(scale);
+    std::vector<double> v;
+    for (double a : x) v.push_back(a * scale);
+    const Periodogram p = ComputePeriodogram(v, true);
+    ASSERT_EQ(p.status, NumericStatus::Success);
+    for (int k = 0; k <= plain.m; ++k)
+      if (scale == std::ldexp(1.0, 900)) {
+        EXPECT_EQ(p.ordinate(k), plain.ordinate(k)) << k;
+      } else {
+        EXPECT_CLOSE(p.ordinate(k), plain.ordinate(k), RelAbs(1e-12, 1e-12)) << k;
+      }
+  }
+  std::vector<double> big, large;
+  for (double a : x) {
+    big.push_back(a * 1e200);
+    large.push_back(a * 1e100);
+  }
+  const Periodogram tooLarge = ComputePeriodogram(big, false);
+  EXPECT_EQ(tooLarge.status, NumericStatus::NumericalIssue);
+  EXPECT_EQ(tooLarge.failure, PeriodogramFailure::TooLarge);
+  const Periodogram raw = ComputePeriodogram(x, false), rawLarge = ComputePeriodogram(large, false);
+  ASSERT_EQ(rawLarge.status, NumericStatus::Success);
+  for (int k = 0; k <= raw.m; ++k) EXPECT_CLOSE(rawLarge.ordinate(k), raw.ordinate(k) * 1e200, RelAbs(1e-12, 1e188));
+}
+
 }  // namespace
 }  // namespace tav

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace tav {
 namespace {
 
@@ -75,6 +77,35 @@ TEST(AssociationText, ConstantVariableAndTooFewObservations) {
   EXPECT_NE(one.find("Fewer than two complete observations (n = 1): the matrices cannot be computed."),
             std::string::npos);
   EXPECT_EQ(one.find("matrix"), std::string::npos);
+}
+
+// A variable times 2^664 (about 1e200): the correlation block reads as that
+// of the plain data, and the matrices the doubles cannot hold are said to be
+// too large instead of an identity and empty eigenvalues.
+TEST(AssociationText, AVariableOfExtremeScaleKeepsItsCorrelationBlock) {
+  Eigen::MatrixXd x(4, 2);
+  x << 1, 2, 2, 1, 3, 5, 4, 3;
+  const auto textOf = [](const Eigen::MatrixXd& data) {
+    AssociationInput in = ProportionalPair();
+    in.matrices = ComputeMomentMatrices(data);
+    if (in.matrices.momentsInRange) in.eigen[0] = SymmetricEigen(in.matrices.moments);
+    if (in.matrices.varianceInRange) in.eigen[1] = SymmetricEigen(in.matrices.variance);
+    in.eigen[2] = SymmetricEigen(in.matrices.correlation);
+    return AssociationText(in);
+  };
+  const std::string plain = textOf(x);
+  x.col(0) = x.col(0).unaryExpr([](double v) { return std::ldexp(v, 664); });
+  const std::string extreme = textOf(x);
+  const std::size_t at = plain.find("Sample correlation matrix"), extremeAt = extreme.find("Sample correlation matrix");
+  ASSERT_NE(at, std::string::npos);
+  ASSERT_NE(extremeAt, std::string::npos) << extreme;
+  EXPECT_EQ(extreme.substr(extremeAt), plain.substr(at));
+  const std::string tooLarge =
+      "\r\nThe values are too large: elements of this matrix exceed 1.7E+308,\r\n"
+      "the largest number that can be computed with.\r\n\r\n";
+  EXPECT_NE(extreme.find("\r\nSample second moments matrix (X'X/n)" + tooLarge), std::string::npos) << extreme;
+  EXPECT_NE(extreme.find("\r\nSample variance matrix" + tooLarge), std::string::npos) << extreme;
+  EXPECT_EQ(extreme.find("Inf"), std::string::npos);
 }
 
 }  // namespace
