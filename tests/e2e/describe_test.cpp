@@ -2,6 +2,8 @@
 // program's window, the session text appended to the output text, and the
 // way back to the selection. Both only look at the data set: its files and
 // the hand-over files of other programs are left as they were.
+#include <sys/stat.h>
+
 #include <Eigen/Dense>
 #include <filesystem>
 #include <string>
@@ -269,8 +271,9 @@ TEST_F(ViewingRun, AssoctabAppendsTheMatricesAndRedoesInFixedNotation) {
   EXPECT_EQ(Data("MODEL.TMP"), "\"kept\"\r\n");
 }
 
-// An output text that cannot be appended to is reported, and the text waits
-// beside it for the next append that succeeds.
+// An output text that cannot be appended to (a folder, or a FIFO that a
+// plain open would wait on for ever) is reported at once, and the text
+// waits beside it for the next append that succeeds.
 TEST_F(ViewingRun, AnUnwritableOutputTextIsReportedAndTheTextKept) {
   struct Case {
     const char* program;
@@ -286,17 +289,57 @@ TEST_F(ViewingRun, AnUnwritableOutputTextIsReportedAndTheTextKept) {
        "Correlation matrix and its eigenvalues and eigenvectors"},
   };
   WriteFirms();
-  fs::create_directory(dataFolder + "/OUTPUT.TXT");
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.program);
-    fs::remove(dataFolder + "/OUTPUTKEPT.TXT");
-    const auto run =
-        Run(c.program, Join(Join(kSelectBoth, c.window),
-                            {"form MyMessageBoxFrm", "expect Label2 could not be written to TAVOLIN.DAT\\OUTPUT.TXT",
-                             "answer 1", "form SelVar1", "mouse-click Command2"}));
-    ASSERT_EQ(run.exitCode, 0) << run.err;
-    EXPECT_NE(Data("OUTPUTKEPT.TXT").find("\r\n" + std::string(c.keptLine) + "\r\n"), std::string::npos);
+  const std::string output = dataFolder + "/OUTPUT.TXT";
+  for (bool fifo : {false, true}) {
+    fs::remove_all(output);
+    if (fifo) {
+      ASSERT_EQ(::mkfifo(output.c_str(), 0600), 0);
+    } else {
+      fs::create_directory(output);
+    }
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.program) + (fifo ? " FIFO" : " folder"));
+      fs::remove(dataFolder + "/OUTPUTKEPT.TXT");
+      const auto run = Run(
+          c.program, Join(Join(kSelectBoth, c.window),
+                          {"form MyMessageBoxFrm", "expect Label2 could not be written to TAVOLIN.DAT\\OUTPUT.TXT",
+                           "answer 1", "form SelVar1", "mouse-click Command2"}));
+      ASSERT_EQ(run.exitCode, 0) << run.err;
+      EXPECT_NE(Data("OUTPUTKEPT.TXT").find("\r\n" + std::string(c.keptLine) + "\r\n"), std::string::npos);
+    }
   }
+}
+
+// Values near the largest doubles: DESCRIBE lists the minimum, maximum and
+// quantiles as numbers, not "Inf", and says which sums are too large;
+// ASSOCTAB shows the correlations of the plain firms for sales times 1e200,
+// not an identity, and says which matrices are too large.
+TEST_F(ViewingRun, ExtremeValuesGiveThePlainResultsOrSayTheyAreTooLarge) {
+  Eigen::MatrixXd x(10, 2);
+  x << 1.5, 3, 0.25, 2, 1.75, 4, 1.0, 9, 0.5, 5, 1.25, 2, 0.75, 6, 1.6, 4, 0.1, 7, 1.1, 1;
+  x.col(0) *= 1e308;
+  WriteDataSet({"Huge", "Staff"}, x, kNA);
+  const auto describe =
+      Run("DESCRIBE", Join(kSelectBoth, {"form ADESCRIBE", "mouse-click Command2", "visible Check1 1",
+                                         "equals List1 Minimum: 1E+307", "equals List1 Maximum: 1.75E+308",
+                                         "equals List1 Sum: too large to be computed (beyond 1.7E+308)",
+                                         "equals List1 Sample mean: 9.8E+307", "equals List1 90% quantile:  1.6E+308",
+                                         "mouse-click Command1", "form SelVar1", "mouse-click Command2"}));
+  ASSERT_EQ(describe.exitCode, 0) << describe.err;
+
+  // The firms of WriteFirms, their sales times 1e200.
+  Eigen::MatrixXd firms(12, 2);
+  firms << 12.5, 3, 7.25, 2, kNA, 4, 30, 9, 18.75, 5, 9.5, 2, 22, 6, 15, 4, 11, kNA, 26.5, 7, 5, 1, 14.25, 3;
+  for (Eigen::Index t = 0; t < 12; ++t)
+    if (firms(t, 0) != kNA) firms(t, 0) *= 1e200;
+  WriteDataSet({"Sales", "Staff"}, firms, kNA);
+  const auto assoctab = Run(
+      "ASSOCTAB", Join(kSelectBoth, {"form ASSOCTAB2", "equals Text1 Sample variance matrix",
+                                     "equals Text1 The values are too large: elements of this matrix exceed 1.7E+308,",
+                                     "equals Text1 Sample correlation matrix", "equals Text1 1.00000000E+00 9.89496943E-01 ",
+                                     "equals Text1 1.98949694E+00 1.05030570E-02 ", "mouse-click Command1",
+                                     "form SelVar1", "mouse-click Command2"}));
+  ASSERT_EQ(assoctab.exitCode, 0) << assoctab.err;
 }
 
 TEST_F(ViewingRun, AssoctabReplacesTheCorrelationsOfAConstantVariable) {

@@ -42,14 +42,15 @@ class TimeSeriesViewRun : public SuiteFolders {
     WriteWholeFile(dataFolder + "/MODEL.TMP", "\"kept\"\r\n");
   }
 
-  // Forty quarters of a damped wave and a lagged copy with its own wobble.
-  void WriteWaves() {
+  // Forty quarters of a damped wave and a lagged copy with its own wobble,
+  // both times scale.
+  void WriteWaves(double scale = 1) {
     Eigen::MatrixXd x(40, 2);
     for (int t = 0; t < 40; ++t) {
       x(t, 0) = std::round(1000 * (std::sin(0.7 * t) + 0.02 * t)) / 1000;
       x(t, 1) = std::round(1000 * (std::sin(0.7 * (t - 1)) + 0.3 * std::cos(1.9 * t))) / 1000;
     }
-    WriteSeries({"Wave", "Echo"}, x);
+    WriteSeries({"Wave", "Echo"}, scale * x);
   }
 
   std::string Data(const std::string& name) const { return ReadWholeFile(dataFolder + "/" + name); }
@@ -293,6 +294,33 @@ TEST_F(TimeSeriesViewRun, SpectraListsPlotsAndZoomsTheStandardizedPeriodogram) {
   EXPECT_FALSE(Exists(dataFolder + "/SPECTRA.TMP"));
   EXPECT_EQ(Data("MODEL.TMP"), "\"kept\"\r\n");
   EXPECT_EQ(Data("INPUT1.RAN"), dataSet);
+}
+
+// The waves times 1e200: the partial autocorrelations and the standardized
+// periodogram are those of the plain waves (the overflowed sums gave a
+// "singularity" and "zero at all frequencies"); the periodogram that is not
+// standardized lies beyond the range and is refused as too large.
+TEST_F(TimeSeriesViewRun, ExtremeSeriesGiveThePlainCorrelogramAndPeriodogram) {
+  WriteWaves(1e200);
+  const auto echoscan = Run(
+      "ECHOSCAN", Join(kSelectFirst, {"form AAUTOSS", "click Check2", "mouse-click Command2", "form AAUTO1",
+                                      "equals Text3  2           -0.9984           0.0364",
+                                      "equals Text3  3            0.9995           0.0019", "mouse-click Command1",
+                                      "form AAUTO2", "mouse-click Command2", "form AAUTO3", "mouse-click Command2",
+                                      "form SelVar1", "mouse-click Command2"}));
+  ASSERT_EQ(echoscan.exitCode, 0) << echoscan.err;
+  const auto spectra = Run(
+      "SPECTRA", Join(kSelectFirst, {"form SPECTRA1", "mouse-click Option3", "mouse-click Command2", "visible Text1 1",
+                                     "equals Text1  4           0.64443             9.75        22.766073  0.00000 (**)",
+                                     "mouse-click Command1", "form SPECTRA2", "mouse-click Command2", "form SelVar1",
+                                     "mouse-click Command2"}));
+  ASSERT_EQ(spectra.exitCode, 0) << spectra.err;
+  const auto raw = Run("SPECTRA", Join(kSelectFirst, {"form SPECTRA1", "mouse-click Option1", "mouse-click Command2",
+                                                      "form MyMessageBoxFrm",
+                                                      "expect Label2 The periodogram ordinates of Wave are too large "
+                                                      "(beyond 1.7E+308)",
+                                                      "answer 1", "form SelVar1", "mouse-click Command2"}));
+  ASSERT_EQ(raw.exitCode, 0) << raw.err;
 }
 
 TEST_F(TimeSeriesViewRun, SeriesviewPlotsThreeSeriesInOneBoxAndOneAlone) {
