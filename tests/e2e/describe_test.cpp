@@ -324,6 +324,7 @@ TEST_F(ViewingRun, ExtremeValuesGiveThePlainResultsOrSayTheyAreTooLarge) {
                                          "equals List1 Minimum: 1E+307", "equals List1 Maximum: 1.75E+308",
                                          "equals List1 Sum: too large to be computed (beyond 1.7E+308)",
                                          "equals List1 Sample mean: 9.8E+307", "equals List1 90% quantile:  1.6E+308",
+                                         "shot /tmp/tavolin-describe-extreme.png",
                                          "mouse-click Command1", "form SelVar1", "mouse-click Command2"}));
   ASSERT_EQ(describe.exitCode, 0) << describe.err;
 
@@ -334,10 +335,11 @@ TEST_F(ViewingRun, ExtremeValuesGiveThePlainResultsOrSayTheyAreTooLarge) {
     if (firms(t, 0) != kNA) firms(t, 0) *= 1e200;
   WriteDataSet({"Sales", "Staff"}, firms, kNA);
   const auto assoctab = Run(
-      "ASSOCTAB", Join(kSelectBoth, {"form ASSOCTAB2", "equals Text1 Sample variance matrix",
+      "ASSOCTAB", Join(kSelectBoth, {"form ASSOCTAB2", "equals Text1 X(1)      1.60750000E+201       8.20488506E+200",
+                                     "equals Text1 Sample variance matrix",
                                      "equals Text1 The values are too large: elements of this matrix exceed 1.7E+308,",
                                      "equals Text1 Sample correlation matrix", "equals Text1 1.00000000E+00 9.89496943E-01 ",
-                                     "equals Text1 1.98949694E+00 1.05030570E-02 ", "mouse-click Command1",
+                                     "equals Text1 1.98949694E+00 1.05030570E-02 ", "shot /tmp/tavolin-assoctab-extreme.png", "mouse-click Command1",
                                      "form SelVar1", "mouse-click Command2"}));
   ASSERT_EQ(assoctab.exitCode, 0) << assoctab.err;
 }

@@ -321,6 +321,11 @@ TEST_F(TimeSeriesViewRun, ExtremeSeriesGiveThePlainCorrelogramAndPeriodogram) {
                                                       "(beyond 1.7E+308)",
                                                       "answer 1", "form SelVar1", "mouse-click Command2"}));
   ASSERT_EQ(raw.exitCode, 0) << raw.err;
+  const auto plot = Run("SERIESVIEW", Join(kSelectFirst, {"form Plot1", "mouse-click Command1",
+                                                          "equals Label0 Plot saved as TAVOLIN.DAT\\TSP00001.BMP",
+                                                          "shot /tmp/tavolin-seriesview-extreme.png", "mouse-click Command2",
+                                                          "form SelVar1", "mouse-click Command2"}));
+  ASSERT_EQ(plot.exitCode, 0) << plot.err;
 }
 
 TEST_F(TimeSeriesViewRun, SeriesviewPlotsThreeSeriesInOneBoxAndOneAlone) {
@@ -425,6 +430,30 @@ TEST_F(TimeSeriesViewRun, ScatterDrawsThePointsAndTheLineAndRefusesAPairWithoutS
   EXPECT_EQ(Data("OUTPUT.TXT"), "\r\nInsert picture file TAVOLIN.DAT\\SCD00002.BMP\r\n");
   EXPECT_EQ(Data("INPUT1.RAN"), dataSet);
   EXPECT_EQ(Data("MODEL.TMP"), "\"kept\"\r\n");
+}
+
+// Points times 1e200 across and 1e-300 up: the saved diagram is the plain
+// points' one, not every point on one line.
+TEST_F(TimeSeriesViewRun, ScatterOfExtremePointsIsThePlainDiagram) {
+  Eigen::MatrixXd x(12, 2);
+  for (int t = 0; t < 12; ++t) {
+    x(t, 0) = 2 + t;
+    x(t, 1) = 50 - 3 * t + ((t * 7) % 5) - 2;
+  }
+  const std::vector<std::string> saveOnce = {"form SelVar1",          "mouse-dblclick List2 0", "mouse-dblclick List2 1",
+                                             "mouse-click Command1",  "form SELOBS",            "mouse-click SubsetNo",
+                                             "mouse-click Continue",  "form AScatter",          "mouse-click Command1",
+                                             "mouse-click Command2",  "form SelVar1",           "mouse-click Command2"};
+  WriteSeries({"Price", "Sales"}, x);
+  const auto plain = Run("Scatter", saveOnce);
+  ASSERT_EQ(plain.exitCode, 0) << plain.err;
+  x.col(0) *= 1e200;
+  x.col(1) *= 1e-300;
+  WriteSeries({"Price", "Sales"}, x);
+  const auto extreme = Run("Scatter", saveOnce);
+  ASSERT_EQ(extreme.exitCode, 0) << extreme.err;
+  ASSERT_TRUE(Exists(dataFolder + "/SCD00002.BMP"));
+  EXPECT_TRUE(Data("SCD00001.BMP") == Data("SCD00002.BMP"));
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "text/descriptive/association_text.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "text/core/text_cells.h"
 
@@ -41,13 +42,21 @@ std::string VectorLayout(const std::string& title, const Eigen::Ref<const Eigen:
   return out + kEnd;
 }
 
+// A mean or standard error in fixed notation up to twenty whole places;
+// beyond, where the fixed form would run to hundreds of digits of which the
+// double holds sixteen, with an exponent.
+std::string TableNumberText(double value) {
+  if (std::fabs(value) >= 1e20) return MatrixNumberText(value, false);
+  return Trimmed(FormatNum(value, "#############0.0000000"));
+}
+
 std::string MeansTable(const std::vector<std::string>& names, const MomentMatrices& m) {
   const std::size_t k = names.size();
   std::vector<std::string> labels, means, errors;
   for (std::size_t i = 0; i < k; ++i) {
     labels.push_back("X(" + Whole(static_cast<double>(i + 1)) + ")");
-    means.push_back(Trimmed(FormatNum(m.mean(static_cast<Eigen::Index>(i)), "#############0.0000000")));
-    errors.push_back(Trimmed(FormatNum(m.stdError(static_cast<Eigen::Index>(i)), "#############0.0000000")));
+    means.push_back(TableNumberText(m.mean(static_cast<Eigen::Index>(i))));
+    errors.push_back(TableNumberText(m.stdError(static_cast<Eigen::Index>(i))));
   }
   const std::size_t f = 1 + std::max<std::size_t>(8, LongestOf(labels));
   const std::size_t d = 1 + std::max<std::size_t>(11, LongestOf(means));
