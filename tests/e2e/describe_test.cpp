@@ -300,10 +300,10 @@ TEST_F(ViewingRun, AnUnwritableOutputTextIsReportedAndTheTextKept) {
     for (const Case& c : cases) {
       SCOPED_TRACE(std::string(c.program) + (fifo ? " FIFO" : " folder"));
       fs::remove(dataFolder + "/OUTPUTKEPT.TXT");
-      const auto run = Run(
-          c.program, Join(Join(kSelectBoth, c.window),
-                          {"form MyMessageBoxFrm", "expect Label2 could not be written to TAVOLIN.DAT\\OUTPUT.TXT",
-                           "answer 1", "form SelVar1", "mouse-click Command2"}));
+      const auto run =
+          Run(c.program, Join(Join(kSelectBoth, c.window),
+                              {"form MyMessageBoxFrm", "expect Label2 could not be written to TAVOLIN.DAT\\OUTPUT.TXT",
+                               "answer 1", "form SelVar1", "mouse-click Command2"}));
       ASSERT_EQ(run.exitCode, 0) << run.err;
       EXPECT_NE(Data("OUTPUTKEPT.TXT").find("\r\n" + std::string(c.keptLine) + "\r\n"), std::string::npos);
     }
@@ -319,13 +319,13 @@ TEST_F(ViewingRun, ExtremeValuesGiveThePlainResultsOrSayTheyAreTooLarge) {
   x << 1.5, 3, 0.25, 2, 1.75, 4, 1.0, 9, 0.5, 5, 1.25, 2, 0.75, 6, 1.6, 4, 0.1, 7, 1.1, 1;
   x.col(0) *= 1e308;
   WriteDataSet({"Huge", "Staff"}, x, kNA);
-  const auto describe =
-      Run("DESCRIBE", Join(kSelectBoth, {"form ADESCRIBE", "mouse-click Command2", "visible Check1 1",
-                                         "equals List1 Minimum: 1E+307", "equals List1 Maximum: 1.75E+308",
-                                         "equals List1 Sum: too large to be computed (beyond 1.7E+308)",
-                                         "equals List1 Sample mean: 9.8E+307", "equals List1 90% quantile:  1.6E+308",
-                                         "shot /tmp/tavolin-describe-extreme.png",
-                                         "mouse-click Command1", "form SelVar1", "mouse-click Command2"}));
+  const auto describe = Run(
+      "DESCRIBE",
+      Join(kSelectBoth,
+           {"form ADESCRIBE", "mouse-click Command2", "visible Check1 1", "equals List1 Minimum: 1E+307",
+            "equals List1 Maximum: 1.75E+308", "equals List1 Sum: too large to be computed (beyond 1.7E+308)",
+            "equals List1 Sample mean: 9.8E+307", "equals List1 90% quantile:  1.6E+308",
+            "shot /tmp/tavolin-describe-extreme.png", "mouse-click Command1", "form SelVar1", "mouse-click Command2"}));
   ASSERT_EQ(describe.exitCode, 0) << describe.err;
 
   // The firms of WriteFirms, their sales times 1e200.
@@ -334,13 +334,14 @@ TEST_F(ViewingRun, ExtremeValuesGiveThePlainResultsOrSayTheyAreTooLarge) {
   for (Eigen::Index t = 0; t < 12; ++t)
     if (firms(t, 0) != kNA) firms(t, 0) *= 1e200;
   WriteDataSet({"Sales", "Staff"}, firms, kNA);
-  const auto assoctab = Run(
-      "ASSOCTAB", Join(kSelectBoth, {"form ASSOCTAB2", "equals Text1 X(1)      1.60750000E+201       8.20488506E+200",
-                                     "equals Text1 Sample variance matrix",
-                                     "equals Text1 The values are too large: elements of this matrix exceed 1.7E+308,",
-                                     "equals Text1 Sample correlation matrix", "equals Text1 1.00000000E+00 9.89496943E-01 ",
-                                     "equals Text1 1.98949694E+00 1.05030570E-02 ", "shot /tmp/tavolin-assoctab-extreme.png", "mouse-click Command1",
-                                     "form SelVar1", "mouse-click Command2"}));
+  const auto assoctab =
+      Run("ASSOCTAB",
+          Join(kSelectBoth, {"form ASSOCTAB2", "equals Text1 X(1)      1.60750000E+201       8.20488506E+200",
+                             "equals Text1 Sample variance matrix",
+                             "equals Text1 The values are too large: elements of this matrix exceed 1.7E+308,",
+                             "equals Text1 Sample correlation matrix", "equals Text1 1.00000000E+00 9.89496943E-01 ",
+                             "equals Text1 1.98949694E+00 1.05030570E-02 ", "shot /tmp/tavolin-assoctab-extreme.png",
+                             "mouse-click Command1", "form SelVar1", "mouse-click Command2"}));
   ASSERT_EQ(assoctab.exitCode, 0) << assoctab.err;
 }
 

@@ -302,18 +302,19 @@ TEST_F(TimeSeriesViewRun, SpectraListsPlotsAndZoomsTheStandardizedPeriodogram) {
 // standardized lies beyond the range and is refused as too large.
 TEST_F(TimeSeriesViewRun, ExtremeSeriesGiveThePlainCorrelogramAndPeriodogram) {
   WriteWaves(1e200);
-  const auto echoscan = Run(
-      "ECHOSCAN", Join(kSelectFirst, {"form AAUTOSS", "click Check2", "mouse-click Command2", "form AAUTO1",
-                                      "equals Text3  2           -0.9984           0.0364",
-                                      "equals Text3  3            0.9995           0.0019", "mouse-click Command1",
-                                      "form AAUTO2", "mouse-click Command2", "form AAUTO3", "mouse-click Command2",
-                                      "form SelVar1", "mouse-click Command2"}));
+  const auto echoscan =
+      Run("ECHOSCAN", Join(kSelectFirst, {"form AAUTOSS", "click Check2", "mouse-click Command2", "form AAUTO1",
+                                          "equals Text3  2           -0.9984           0.0364",
+                                          "equals Text3  3            0.9995           0.0019", "mouse-click Command1",
+                                          "form AAUTO2", "mouse-click Command2", "form AAUTO3", "mouse-click Command2",
+                                          "form SelVar1", "mouse-click Command2"}));
   ASSERT_EQ(echoscan.exitCode, 0) << echoscan.err;
-  const auto spectra = Run(
-      "SPECTRA", Join(kSelectFirst, {"form SPECTRA1", "mouse-click Option3", "mouse-click Command2", "visible Text1 1",
-                                     "equals Text1  4           0.64443             9.75        22.766073  0.00000 (**)",
-                                     "mouse-click Command1", "form SPECTRA2", "mouse-click Command2", "form SelVar1",
-                                     "mouse-click Command2"}));
+  const auto spectra =
+      Run("SPECTRA",
+          Join(kSelectFirst, {"form SPECTRA1", "mouse-click Option3", "mouse-click Command2", "visible Text1 1",
+                              "equals Text1  4           0.64443             9.75        22.766073  0.00000 (**)",
+                              "mouse-click Command1", "form SPECTRA2", "mouse-click Command2", "form SelVar1",
+                              "mouse-click Command2"}));
   ASSERT_EQ(spectra.exitCode, 0) << spectra.err;
   const auto raw = Run("SPECTRA", Join(kSelectFirst, {"form SPECTRA1", "mouse-click Option1", "mouse-click Command2",
                                                       "form MyMessageBoxFrm",
@@ -321,10 +322,11 @@ TEST_F(TimeSeriesViewRun, ExtremeSeriesGiveThePlainCorrelogramAndPeriodogram) {
                                                       "(beyond 1.7E+308)",
                                                       "answer 1", "form SelVar1", "mouse-click Command2"}));
   ASSERT_EQ(raw.exitCode, 0) << raw.err;
-  const auto plot = Run("SERIESVIEW", Join(kSelectFirst, {"form Plot1", "mouse-click Command1",
-                                                          "equals Label0 Plot saved as TAVOLIN.DAT\\TSP00001.BMP",
-                                                          "shot /tmp/tavolin-seriesview-extreme.png", "mouse-click Command2",
-                                                          "form SelVar1", "mouse-click Command2"}));
+  const auto plot = Run(
+      "SERIESVIEW",
+      Join(kSelectFirst, {"form Plot1", "mouse-click Command1", "equals Label0 Plot saved as TAVOLIN.DAT\\TSP00001.BMP",
+                          "shot /tmp/tavolin-seriesview-extreme.png", "mouse-click Command2", "form SelVar1",
+                          "mouse-click Command2"}));
   ASSERT_EQ(plot.exitCode, 0) << plot.err;
 }
 
@@ -440,10 +442,10 @@ TEST_F(TimeSeriesViewRun, ScatterOfExtremePointsIsThePlainDiagram) {
     x(t, 0) = 2 + t;
     x(t, 1) = 50 - 3 * t + ((t * 7) % 5) - 2;
   }
-  const std::vector<std::string> saveOnce = {"form SelVar1",          "mouse-dblclick List2 0", "mouse-dblclick List2 1",
-                                             "mouse-click Command1",  "form SELOBS",            "mouse-click SubsetNo",
-                                             "mouse-click Continue",  "form AScatter",          "mouse-click Command1",
-                                             "mouse-click Command2",  "form SelVar1",           "mouse-click Command2"};
+  const std::vector<std::string> saveOnce = {
+      "form SelVar1",         "mouse-dblclick List2 0", "mouse-dblclick List2 1", "mouse-click Command1",
+      "form SELOBS",          "mouse-click SubsetNo",   "mouse-click Continue",   "form AScatter",
+      "mouse-click Command1", "mouse-click Command2",   "form SelVar1",           "mouse-click Command2"};
   WriteSeries({"Price", "Sales"}, x);
   const auto plain = Run("Scatter", saveOnce);
   ASSERT_EQ(plain.exitCode, 0) << plain.err;

@@ -118,10 +118,10 @@ std::string AssociationText(const AssociationInput& in) {
     return out;
   }
   out += MeansTable(in.names, m);
-  out += m.momentsInRange ? MatrixWithEigenText(0, m.moments, in.eigen[0], in.fixedNotation) + kEnd
-                          : BeyondRangeText(0);
-  out += m.varianceInRange ? MatrixWithEigenText(1, m.variance, in.eigen[1], in.fixedNotation) + kEnd
-                           : BeyondRangeText(1);
+  out +=
+      m.momentsInRange ? MatrixWithEigenText(0, m.moments, in.eigen[0], in.fixedNotation) + kEnd : BeyondRangeText(0);
+  out +=
+      m.varianceInRange ? MatrixWithEigenText(1, m.variance, in.eigen[1], in.fixedNotation) + kEnd : BeyondRangeText(1);
   if (m.correlationComputable && !ShowsZeroStandardError(m)) {
     out += MatrixWithEigenText(2, m.correlation, in.eigen[2], in.fixedNotation) + kEnd;
   } else {

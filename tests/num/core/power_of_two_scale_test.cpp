@@ -23,12 +23,12 @@ TEST(PowerOfTwoScale, PositionsInARangeOfAnyScale) {
   };
   const std::vector<Case> cases = {
       {3, 1, 5, 0.5},
-      {0, -largest, largest, 0.5},                // the spread overflows
-      {largest, -largest, largest, 1.0},          //
-      {-0.5e308, -1.5e308, 1.5e308, 1.0 / 3.0},   //
-      {3e-300, 1e-300, 5e-300, 0.5},              //
+      {0, -largest, largest, 0.5},                  // the spread overflows
+      {largest, -largest, largest, 1.0},            //
+      {-0.5e308, -1.5e308, 1.5e308, 1.0 / 3.0},     //
+      {3e-300, 1e-300, 5e-300, 0.5},                //
       {3 * smallest, smallest, 5 * smallest, 0.5},  // subnormals, exact after scaling
-      {7, 1, 5, 1.5},                             // outside the range: beyond 1
+      {7, 1, 5, 1.5},                               // outside the range: beyond 1
   };
   for (const Case& c : cases) EXPECT_CLOSE(FractionOfRange(c.v, c.low, c.high), c.fraction, RelAbs(1e-15, 0)) << c.v;
 }

@@ -211,7 +211,8 @@ TEST(MomentMatrices, VariablesOfExtremeScaleKeepTheirCorrelations) {
   ASSERT_TRUE(d.correlationComputable);
   for (Eigen::Index i = 0; i < 3; ++i) {
     EXPECT_CLOSE(d.mean(i), plain.mean(i) * std::pow(10.0, 200 - 50 * i), Rel(1e-14));
-    for (Eigen::Index j = 0; j < 3; ++j) EXPECT_CLOSE(d.correlation(i, j), plain.correlation(i, j), RelAbs(1e-14, 1e-14));
+    for (Eigen::Index j = 0; j < 3; ++j)
+      EXPECT_CLOSE(d.correlation(i, j), plain.correlation(i, j), RelAbs(1e-14, 1e-14));
   }
 }
 
