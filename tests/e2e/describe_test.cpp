@@ -3,6 +3,7 @@
 // way back to the selection. Both only look at the data set: its files and
 // the hand-over files of other programs are left as they were.
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <Eigen/Dense>
 #include <filesystem>
@@ -69,6 +70,27 @@ class ViewingRun : public SuiteFolders {
   }
 
   std::string Data(const std::string& name) const { return ReadWholeFile(dataFolder + "/" + name); }
+
+  // The program run with the file readOnly write-protected. Root writes
+  // into such a file all the same: root runs the program as nobody, for whom
+  // every other file of the suite is writable.
+  ProgramRun RunWithReadOnly(const std::string& program, const std::vector<std::string>& scriptLines,
+                             const std::string& readOnly) {
+    if (geteuid() != 0) {
+      fs::permissions(readOnly, fs::perms(0444));
+      return Run(program, scriptLines);
+    }
+    std::string text;
+    for (const auto& l : scriptLines) text += l + "\n";
+    WriteWholeFile(script, text);
+    fs::permissions(root, fs::perms::all);
+    for (const auto& entry : fs::recursive_directory_iterator(root))
+      if (!entry.is_symlink()) fs::permissions(entry.path(), fs::perms::all);
+    fs::permissions(readOnly, fs::perms(0444));
+    return RunProgram("/usr/bin/setpriv",
+                      {"--reuid=65534", "--regid=65534", "--clear-groups", mainFolder + "/" + program, work},
+                      {{"TAVOLIN_SCRIPT", script}, {"TAVOLIN_SCRIPT_LOG", log}, {"HOME", root}}, 60);
+  }
 };
 
 std::vector<std::string> Join(std::vector<std::string> a, const std::vector<std::string>& b) {
@@ -290,24 +312,29 @@ TEST_F(ViewingRun, AnUnwritableOutputTextIsReportedAndTheTextKept) {
   };
   WriteFirms();
   const std::string output = dataFolder + "/OUTPUT.TXT";
-  for (bool fifo : {false, true}) {
+  enum class Kind { Folder, Fifo, ReadOnly };
+  for (Kind kind : {Kind::Folder, Kind::Fifo, Kind::ReadOnly}) {
     fs::remove_all(output);
-    if (fifo) {
+    if (kind == Kind::Fifo) {
       ASSERT_EQ(::mkfifo(output.c_str(), 0600), 0);
-    } else {
+    } else if (kind == Kind::Folder) {
       fs::create_directory(output);
+    } else {
+      WriteWholeFile(output, "earlier\r\n");
     }
     for (const Case& c : cases) {
-      SCOPED_TRACE(std::string(c.program) + (fifo ? " FIFO" : " folder"));
+      SCOPED_TRACE(std::string(c.program) + " " + std::to_string(static_cast<int>(kind)));
       fs::remove(dataFolder + "/OUTPUTKEPT.TXT");
-      const auto run =
-          Run(c.program, Join(Join(kSelectBoth, c.window),
-                              {"form MyMessageBoxFrm", "expect Label2 could not be written to TAVOLIN.DAT\\OUTPUT.TXT",
-                               "answer 1", "form SelVar1", "mouse-click Command2"}));
+      const std::vector<std::string> script =
+          Join(Join(kSelectBoth, c.window),
+               {"form MyMessageBoxFrm", "expect Label2 could not be written to TAVOLIN.DAT\\OUTPUT.TXT", "answer 1",
+                "form SelVar1", "mouse-click Command2"});
+      const auto run = kind == Kind::ReadOnly ? RunWithReadOnly(c.program, script, output) : Run(c.program, script);
       ASSERT_EQ(run.exitCode, 0) << run.err;
       EXPECT_NE(Data("OUTPUTKEPT.TXT").find("\r\n" + std::string(c.keptLine) + "\r\n"), std::string::npos);
     }
   }
+  EXPECT_EQ(Data("OUTPUT.TXT"), "earlier\r\n");
 }
 
 // Values near the largest doubles: DESCRIBE lists the minimum, maximum and
