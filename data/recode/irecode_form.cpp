@@ -87,7 +87,11 @@ class Irecode : public ui::Form {
     Command4->onClick = [this] { ChooseFor(RecodeCode::Exp, 1, -1); };
     Command5->onClick = [this] { AppendConstant(); };
     AddRandom->onClick = [] { SayNotAvailable("Adding random numbers to the data"); };
-    Command6->onClick = [] { SayNotAvailable("The dummy for a subset of observations"); };
+    Command6->onClick = [this] {
+      state_.code = 6;
+      setMousePointer(11);
+      ShowRecodeForm("IRECODEDUM", state_);
+    };
     Command11->onClick = [this] {
       setMousePointer(0);
       ShowRecodeForm("IRECODECUSTOM", state_);

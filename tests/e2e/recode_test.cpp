@@ -35,9 +35,9 @@ class RecodeRun : public SuiteFolders {
     ASSERT_TRUE(WriteDataMatrix(dataFolder + "/INPUT1.RAN", h, input));
     ASSERT_TRUE(WriteVariableNames(dataFolder + "/INPUT2.RAN", {"LRM", "LRY", "IBO", "IDE"}, "Denmark"));
   }
-  // Column `name` of the reference values, missing values as kCode.
-  static Eigen::VectorXd Reference(const std::string& name) {
-    const auto cells = ReferenceCells("recode", "transformations.csv");
+  // Column `name` of a reference file, missing values as kCode.
+  static Eigen::VectorXd Column(const char* file, const std::string& name) {
+    const auto cells = ReferenceCells("recode", file);
     std::size_t j = 0;
     while (j < cells[0].size() && cells[0][j] != name) ++j;
     EXPECT_LT(j, cells[0].size()) << name;
@@ -48,6 +48,11 @@ class RecodeRun : public SuiteFolders {
     }
     return v;
   }
+  // The reference of the transformations of one variable.
+  static Eigen::VectorXd Reference(const std::string& name) { return Column("transformations.csv", name); }
+  // The reference of the new variables made from several variables or from
+  // the observation index.
+  static Eigen::VectorXd Derived(const std::string& name) { return Column("derived_variables.csv", name); }
   Eigen::MatrixXd input;
 };
 
@@ -189,6 +194,52 @@ TEST_F(RecodeRun, AnAppendThatFailsLeavesTheOldDataSetWhole) {
   EXPECT_EQ(Data("INPUT1.RAN"), values);
   EXPECT_EQ(Data("INPUT2.RAN"), names);
   EXPECT_FALSE(Exists(dataFolder + "/COMMIT.JNL"));
+}
+
+// The block dummy: the first and the last observation double-clicked in the
+// list of quarters, a last one before the first refused, a name the data set
+// holds refused, then the dummy for 1975.2 to 1976.2 named by the keyboard
+// and confirmed with Enter.
+TEST_F(RecodeRun, ABlockDummyIsOneOnTheChosenQuarters) {
+  const auto run = Run(
+      "RECODE", {"form IRECODE", "mouse-click Command6", "form IRECODEDum",
+                 "equals Label1 Double click to choose first observation of the subset", "equals List2 1974.1",
+                 "equals List2 1987.3", "visible Command1 0", "mouse-dblclick List2 5", "equals Text2 1975.2 (t=6)",
+                 "visible Command1 1", "mouse-click Command1",
+                 "equals Label1 Double click to choose the last observation of the subset",
+                 // A last observation before the first is refused without a word.
+                 "mouse-dblclick List2 2", "equals Text4 1974.3 (t=3)", "mouse-click Command2", "equals Text4",
+                 "visible Command3 0", "mouse-dblclick List2 9", "equals Text4 1976.2 (t=10)", "mouse-click Command2",
+                 "equals List2 1975.1 = 0", "equals List2 1975.2 = 1", "equals List2 1976.2 = 1",
+                 "equals List2 1976.3 = 0", "equals Label1 Enter the name of this dummy variable", "enabled List2 0",
+                 // A held name, in another case, then a blank one, then the name with blanks around it.
+                 "keyboard Text7 lrm", "press Enter", "expect Label1 A variable named lrm exists already",
+                 "keyboard Text7    ", "press Enter", "visible Command5 0", "keyboard Text7  D1 ", "press Enter",
+                 "equals Text1 D1 = 1 for t = 6,...,10", "equals Text1 D1 = 0 elsewhere", "shot /tmp/recode_dum.png",
+                 "press Enter", "form IRECODE", "equals List1 D1", "equals Command13 Done", "mouse-click Command13"});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  std::vector<std::string> names;
+  ASSERT_TRUE(ReadInto(ReadVariableNames(dataFolder + "/INPUT2.RAN", 5), names));
+  EXPECT_EQ(names.back(), "D1");
+  Eigen::MatrixXd x;
+  ASSERT_TRUE(ReadInto(ReadDataMatrix(dataFolder + "/INPUT1.RAN"), x));
+  EXPECT_EQ(x.leftCols(4), input);
+  EXPECT_EQ(Eigen::VectorXd(x.col(4)), Derived("D"));
+}
+
+// An annual data set lists its years; Cancel after the block was marked
+// leaves the data set as it was, byte for byte.
+TEST_F(RecodeRun, TheBlockDummyCancelledLeavesTheDataSet) {
+  DataSetHeader h{.dataType = 1, .firstYear = 1960, .firstPeriod = 1, .periodsPerYear = 1, .n = 55, .k = 4};
+  ASSERT_TRUE(WriteDataMatrix(dataFolder + "/INPUT1.RAN", h, input));
+  const std::string values = Data("INPUT1.RAN"), names = Data("INPUT2.RAN");
+  const auto run = Run(
+      "RECODE", {"form IRECODE", "mouse-click Command6", "form IRECODEDum", "equals List2 1960", "equals List2 2014",
+                 "mouse-dblclick List2 0", "mouse-dblclick List2 54", "mouse-click Command2", "equals List2 2014 = 1",
+                 "mouse-click Command4", "form IRECODE", "equals Command13 Done", "mouse-click Command13"});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(Data("INPUT1.RAN"), values);
+  EXPECT_EQ(Data("INPUT2.RAN"), names);
 }
 
 }  // namespace
