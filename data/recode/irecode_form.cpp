@@ -96,7 +96,10 @@ class Irecode : public ui::Form {
       setMousePointer(0);
       ShowRecodeForm("IRECODECUSTOM", state_);
     };
-    Command21->onClick = [] { SayNotAvailable("The missing-value dummies"); };
+    Command21->onClick = [this] {
+      ChooseVariables(state_, 1, 1, "x = missing value -> dummy = 0, x = 0. Select a variable to be transformed.",
+                      "IRECODEMissing");
+    };
     Command22->onClick = [] { SayNotAvailable("The help on this transformation"); };
     for (Control* h : help_) h->onClick = [] { SayNotAvailable("The help on this transformation"); };
     Command12->onClick = [this] {

@@ -242,5 +242,49 @@ TEST_F(RecodeRun, TheBlockDummyCancelledLeavesTheDataSet) {
   EXPECT_EQ(Data("INPUT2.RAN"), names);
 }
 
+// The missing-value dummies of the lag of order 2 of LRM, whose first two
+// quarters are missing: the data set takes the suite's missing-value code
+// with the lag, the two new variables are as gretl has them; a variable
+// without missing values, and the lag chosen again, whose names are held,
+// are offered no O.K.
+TEST_F(RecodeRun, MissingValueDummiesReplaceTheMissingQuarters) {
+  const auto run = Run(
+      "RECODE",
+      {"form IRECODE", "mouse-click Command12", "form IRECODETS", "mouse-click Command1", "mouse-click mUp",
+       "mouse-click Command1", "form SelVar1", "mouse-dblclick List2 0", "mouse-click Command1", "form IRECODEF",
+       "mouse-click Command1",
+       // The dummies of the lag.
+       "form IRECODE", "mouse-click Command21", "form SelVar1",
+       "equals Label0 x = missing value -> dummy = 0, x = 0. Select a variable to be transformed.",
+       "mouse-dblclick List2 4", "mouse-click Command1", "form IRECODEMissing",
+       "equals List1 Dummy not missing[LAG2[LRM]]", "equals List1 Missing is zero[LAG2[LRM]]",
+       "equals Text1 Dummy not missing[LAG2[LRM]] = 0 if LAG2[LRM] = -99999.99 (=missing value), Dummy not "
+       "missing[LAG2[LRM]] = 1 if not.",
+       "shot /tmp/recode_missing.png", "mouse-click Command2",
+       // A variable without missing values.
+       "form IRECODE", "equals List1 Missing is zero[LAG2[LRM]]", "mouse-click Command21", "form SelVar1",
+       "mouse-dblclick List2 1", "mouse-click Command1", "form IRECODEMissing",
+       "equals List1 Dummy not missing[LRY] (*)",
+       "expect Text1 (*) However, LRY has no missing observations, hence these variables are not effective!",
+       "enabled Command2 0", "mouse-click Command1",
+       // The lag again: its dummies are in the data set already.
+       "form IRECODE", "mouse-click Command21", "form SelVar1", "mouse-dblclick List2 4", "mouse-click Command1",
+       "form IRECODEMissing", "expect Text1 The data set already holds a variable named Dummy not missing[LAG2[LRM]]",
+       "enabled Command2 0", "mouse-click Command1", "form IRECODE", "mouse-click Command13"});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  DataSetHeader h;
+  ASSERT_TRUE(ReadInto(ReadDataSetHeader(dataFolder + "/INPUT1.RAN"), h));
+  EXPECT_EQ(h.k, 7);
+  EXPECT_EQ(h.missingCode, kCode);
+  std::vector<std::string> names;
+  ASSERT_TRUE(ReadInto(ReadVariableNames(dataFolder + "/INPUT2.RAN", 7), names));
+  EXPECT_EQ(names[5], "Dummy not missing[LAG2[LRM]]");
+  EXPECT_EQ(names[6], "Missing is zero[LAG2[LRM]]");
+  Eigen::MatrixXd x;
+  ASSERT_TRUE(ReadInto(ReadDataMatrix(dataFolder + "/INPUT1.RAN"), x));
+  EXPECT_EQ(Eigen::VectorXd(x.col(5)), Derived("Dummy not missing"));
+  EXPECT_EQ(Eigen::VectorXd(x.col(6)), Derived("Missing is zero"));
+}
+
 }  // namespace
 }  // namespace tav::test
