@@ -86,7 +86,10 @@ class Irecode : public ui::Form {
     Command3->onClick = [this] { ChooseFor(RecodeCode::Log, 1, -1); };
     Command4->onClick = [this] { ChooseFor(RecodeCode::Exp, 1, -1); };
     Command5->onClick = [this] { AppendConstant(); };
-    AddRandom->onClick = [] { SayNotAvailable("Adding random numbers to the data"); };
+    AddRandom->onClick = [this] {
+      setMousePointer(11);
+      ShowRecodeForm("IRECODERAN", state_);
+    };
     Command6->onClick = [this] {
       state_.code = 6;
       setMousePointer(11);

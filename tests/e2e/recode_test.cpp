@@ -5,6 +5,7 @@
 // failure during the append that leaves the old data set whole.
 #include <Eigen/Dense>
 
+#include <cmath>
 #include <filesystem>
 
 #include "common/dataset_files.h"
@@ -284,6 +285,47 @@ TEST_F(RecodeRun, MissingValueDummiesReplaceTheMissingQuarters) {
   ASSERT_TRUE(ReadInto(ReadDataMatrix(dataFolder + "/INPUT1.RAN"), x));
   EXPECT_EQ(Eigen::VectorXd(x.col(5)), Derived("Dummy not missing"));
   EXPECT_EQ(Eigen::VectorXd(x.col(6)), Derived("Missing is zero"));
+}
+
+// Random variates: a uniform one under its proposed name, its name again
+// refused (also in another case) until the form starts afresh, and a normal
+// one under a name typed with blanks around it. Adding them leaves the
+// menu's exit button as it was.
+TEST_F(RecodeRun, RandomVariatesAreAddedOneAfterAnother) {
+  const auto run =
+      Run("RECODE",
+          {"form IRECODE", "mouse-click AddRandom", "form IRECODERAN", "visible Frame3 0", "enabled Command1 0",
+           "mouse-click Option1", "equals Text1 U[0,1] variate", "mouse-click Command3",
+           "equals Label3 Add independent random drawings from the uniform [0,1] distribution to the data",
+           "mouse-click Command1", "form IRECODERAN", "equals List1 U[0,1] variate", "visible Option1 1",
+           // The same name again, then in other letters.
+           "mouse-click Option1", "mouse-click Command3", "expect Label3 Variable U[0,1] variate already exists!",
+           "enabled Command1 0", "equals Command4 Oops", "mouse-click Command4", "form IRECODERAN",
+           "mouse-click Option2", "equals Text1 N[0,1] variate", "mouse-click Option1", "keyboard Text1 u[0,1] VARIATE",
+           "mouse-click Command3", "equals Command4 Oops", "mouse-click Command4", "form IRECODERAN",
+           // A blank name gives the proposal back; the name typed is kept without its blanks.
+           "mouse-click Option2", "keyboard Text1    ", "mouse-click Command3", "equals Text1 N[0,1] variate",
+           "keyboard Text1  eps ", "mouse-click Command3", "shot /tmp/recode_ran.png", "mouse-click Command1",
+           "form IRECODERAN", "equals List1 eps", "mouse-click Command4", "form IRECODE", "equals Command13 Cancel",
+           "mouse-click Command13"});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  std::vector<std::string> names;
+  ASSERT_TRUE(ReadInto(ReadVariableNames(dataFolder + "/INPUT2.RAN", 6), names));
+  EXPECT_EQ(names[4], "U[0,1] variate");
+  EXPECT_EQ(names[5], "eps");
+  Eigen::MatrixXd x;
+  ASSERT_TRUE(ReadInto(ReadDataMatrix(dataFolder + "/INPUT1.RAN"), x));
+  ASSERT_EQ(x.cols(), 6);
+  EXPECT_EQ(x.leftCols(4), input);
+  for (int t = 0; t < 55; ++t) {
+    EXPECT_TRUE(x(t, 4) >= 0 && x(t, 4) < 1) << x(t, 4);
+    EXPECT_TRUE(std::isfinite(x(t, 5)));
+    // Drawn in single precision.
+    EXPECT_EQ(static_cast<double>(static_cast<float>(x(t, 4))), x(t, 4));
+    EXPECT_EQ(static_cast<double>(static_cast<float>(x(t, 5))), x(t, 5));
+  }
+  // Not a constant, nor the uniform drawings again.
+  EXPECT_GT(x.col(5).maxCoeff() - x.col(5).minCoeff(), 1);
 }
 
 }  // namespace
