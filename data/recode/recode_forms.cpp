@@ -60,10 +60,6 @@ void ShowRecodeHelp(int topic, double missingCode) {
   ShowSideForm("RECODEHelp1", [topic, missingCode] { return MakeRecodeHelp(topic, missingCode); });
 }
 
-void SayNotAvailable(const std::string& what) {
-  ShowMessage(what + " is not available in this version yet.", 64, "Tavolin module RECODE");
-}
-
 void RegisterRecodeForms() {
   RegisterSelectionForms();
   ui::RegisterForm("IRECODE", [] { return MakeIrecode(RecodeState{}); });

@@ -41,9 +41,6 @@ void ChooseVariables(const RecodeState& state, int minimum, int maximum, const s
 // Shows the help on topic beside the menu.
 void ShowRecodeHelp(int topic, double missingCode);
 
-// The message of a menu button whose form this version does not have.
-void SayNotAvailable(const std::string& what);
-
 // Registers the forms (the menu with the state of a program start) and sets
 // how the variable selection hands back.
 void RegisterRecodeForms();

@@ -328,5 +328,118 @@ TEST_F(RecodeRun, RandomVariatesAreAddedOneAfterAnother) {
   EXPECT_GT(x.col(5).maxCoeff() - x.col(5).minCoeff(), 1);
 }
 
+// The linear and the multiplicative combination of the four variables,
+// their entries typed and taken with Enter, named by the keyboard or as
+// proposed, are as gretl has them, and their definitions follow in the
+// output text; a power beyond what the combination takes refuses the
+// combination and adds nothing.
+TEST_F(RecodeRun, CombinationsAreAppendedAndTheirDefinitionsNoted) {
+  const std::vector<std::string> allFour = {"mouse-dblclick List2 0", "mouse-dblclick List2 1",
+                                            "mouse-dblclick List2 2", "mouse-dblclick List2 3", "mouse-click Command1"};
+  std::vector<std::string> script = {"form IRECODE", "mouse-click Command1", "form SelVar1",
+                                     "equals Label0 Select variables in the linear combination"};
+  script.insert(script.end(), allFour.begin(), allFour.end());
+  for (const char* line : {"form IRECODELinComb",
+                           "equals List1 Variables in the linear combination:",
+                           "equals List4 LRM",
+                           "keyboard Text1 2",
+                           "press Enter",
+                           "equals List2 2xLRM",
+                           "equals List1 Linear combination:",
+                           "equals List4 LRY",
+                           "keyboard Text1 1",
+                           "press Enter",
+                           "keyboard Text1 -1",
+                           "press Enter",
+                           "keyboard Text1 -3",
+                           "press Enter",
+                           "equals Text3 2xLRM+LRY-IBO-3xIDE",
+                           "equals List3 Enter or edit the name of this linear combination",
+                           "equals List2 -3xIDE",
+                           "shot /tmp/recode_lincomb.png",
+                           "keyboard Text3 Z  ",
+                           "press Enter",
+                           "form IRECODE",
+                           "equals List1 Z",
+                           "mouse-click Command2",
+                           "form SelVar1",
+                           "equals Label0 Select variables in the multiplicative combination"})
+    script.emplace_back(line);
+  script.insert(script.end(), allFour.begin(), allFour.end());
+  for (const char* line :
+       {"form IRECODEMulComb", "equals List3 Enter the power of the following variable:", "keyboard Text1 2",
+        "press Enter", "keyboard Text1 1", "press Enter", "keyboard Text1 -1", "press Enter", "keyboard Text1 0,5",
+        "press Enter", "equals Text3 LRM^2 x LRY x IBO^-1 x IDE^.5", "press Enter",
+        // A power of LRM beyond 16 bits.
+        "form IRECODE", "mouse-click Command2", "form SelVar1", "mouse-dblclick List2 0", "mouse-click Command1",
+        "form IRECODEMulComb", "keyboard Text1 40000", "press Enter", "press Enter",
+        "equals Text3 Attempt to take power of zero or negative or too big a number!", "visible Command3 0",
+        "mouse-click Command2", "form IRECODE", "mouse-click Command13"})
+    script.emplace_back(line);
+  const auto run = Run("RECODE", script);
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  std::vector<std::string> names;
+  ASSERT_TRUE(ReadInto(ReadVariableNames(dataFolder + "/INPUT2.RAN", 6), names));
+  EXPECT_EQ(names[4], "Z");
+  EXPECT_EQ(names[5], "LRM^2 x LRY x IBO^-1 x IDE^.5");
+  Eigen::MatrixXd x;
+  ASSERT_TRUE(ReadInto(ReadDataMatrix(dataFolder + "/INPUT1.RAN"), x));
+  ASSERT_EQ(x.cols(), 6);
+  EXPECT_EQ(Eigen::VectorXd(x.col(4)), Derived("LIN"));
+  EXPECT_EQ(Eigen::VectorXd(x.col(5)), Derived("MUL"));
+  EXPECT_EQ(Data("OUTPUT.TXT"),
+            "\r\nNew variable:\r\nZ =\r\n2xLRM\r\n+LRY\r\n-IBO\r\n-3xIDE\r\n"
+            "\r\nNew variable:\r\nLRM^2 x LRY x IBO^-1 x IDE^.5 =\r\nLRM^2\r\n x LRY\r\n x IBO^-1\r\n x IDE^.5\r\n");
+  // The scratch file keeps the refused definition.
+  EXPECT_EQ(Data("RECODECOMB.TMP"), "\r\nNew variable:\r\nLRM^40000 =\r\nLRM^40000\r\n");
+}
+
+// The journal of the data set's commit cannot be written: the user is told,
+// the old data set is what it was, byte for byte, and the output text gets
+// no definition of a variable that is not there.
+TEST_F(RecodeRun, ACombinationWhoseCommitFailsLeavesTheDataSetAndTheOutputText) {
+  const std::string values = Data("INPUT1.RAN"), names = Data("INPUT2.RAN");
+  const auto run =
+      Run("RECODE",
+          {"form IRECODE", "mouse-click Command1", "form SelVar1", "mouse-dblclick List2 0", "mouse-click Command1",
+           "form IRECODELinComb", "keyboard Text1 2", "press Enter", "equals Text3 2xLRM", "press Enter",
+           "form MyMessageBoxFrm", "expect Label2 The merged data could not be written to the data folder", "answer 1",
+           "form IRECODE", "mouse-click Command13"},
+          {work}, {{"TAVOLIN_SCRIPT_RECODE_FAIL_COMMIT_STEP", "journal"}});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(Data("INPUT1.RAN"), values);
+  EXPECT_EQ(Data("INPUT2.RAN"), names);
+  EXPECT_FALSE(Exists(dataFolder + "/OUTPUT.TXT"));
+  EXPECT_FALSE(Exists(dataFolder + "/COMMIT.JNL"));
+}
+
+// The help beside the menu on each kind of topic, with the data set's
+// missing-value code; "Clear" closes it and leaves the menu as it was.
+TEST_F(RecodeRun, TheMenusHelpIsShownBesideIt) {
+  const auto run = Run("RECODE", {"form IRECODE",
+                                  "mouse-click Command18",
+                                  "form RECODEHelp1",
+                                  "equals Label0 About 1 if x > a, missing value if not",
+                                  "expect Label1 Transformation z = 1 if x > a, z = missing value (=-99999.99) if not.",
+                                  "expect Label1 only available for cross-section data!",
+                                  "shot /tmp/recode_help.png",
+                                  "mouse-click Command1",
+                                  "form IRECODE",
+                                  "mouse-click Command19",
+                                  "form RECODEHelp1",
+                                  "equals Label0 About 1 if x < a, missing value if not",
+                                  "mouse-click Command1",
+                                  "form IRECODE",
+                                  "mouse-click Command22",
+                                  "form RECODEHelp1",
+                                  "equals Label0 About x = missing value -> dummy = 0, x = 0",
+                                  "expect Label1 (2) Missing is zero[X]: Missing values of X are replaced by 0.",
+                                  "mouse-click Command1",
+                                  "form IRECODE",
+                                  "equals Command13 Cancel",
+                                  "mouse-click Command13"});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+}
+
 }  // namespace
 }  // namespace tav::test

@@ -71,6 +71,10 @@ std::vector<std::string> CombinationDefinition(const std::string& name, const st
 
 std::string FailedPowerMessage() { return "Attempt to take power of zero or negative or too big a number!"; }
 
+std::string LinearOverflowMessage() {
+  return "The combination is too big a number at some observation: nothing was added.";
+}
+
 std::string RecodeHelpTitle(int topic) {
   switch (topic) {
     case 1:

@@ -39,8 +39,10 @@ std::string CombinationTerm(CombinationKind kind, bool first, double value, cons
 // trailing blanks dropped) with those terms: an empty line, "New
 // variable:", "Z =", one term a line.
 std::vector<std::string> CombinationDefinition(const std::string& name, const std::vector<std::string>& terms);
-// The refusal of a multiplicative combination whose power cannot be taken.
+// The refusal of a multiplicative combination whose power cannot be taken,
+// and of a combination whose value leaves the range of the numbers.
 std::string FailedPowerMessage();
+std::string LinearOverflowMessage();
 
 // The menu's help on topic 1 to 3 (1 if x >, <, = a, missing value if
 // not, with the data set's missing-value code) and 4 (the missing-value
