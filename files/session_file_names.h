@@ -48,6 +48,11 @@ inline constexpr const char* kFileViewCopyFile = "TEMP.TMP";
 // SHEETCUT's copy of the CSV file it cuts a subsample from, in the work
 // folder: the records are counted and drawn from the same copy.
 inline constexpr const char* kSheetCutCopyFile = "CSV1.TMP";
+// RECODE's definition of its last linear or multiplicative combination, in
+// the data folder: written before the values are computed, copied to the
+// output text once the new variable is in the data set. Its name is
+// RECODE's own, so that no other program's scratch text takes its place.
+inline constexpr const char* kCombinationDefinitionFile = "RECODECOMB.TMP";
 
 // The descriptive plots' files, relative to the start-up folder.
 inline constexpr const char* kEchoscanPlotFile = "TAVOLIN.DAT\\ECHOSCAN.TMP";

@@ -5,6 +5,9 @@
 #include "common/dialogs.h"
 #include "common/session.h"
 #include "data/dataset_merge.h"
+#include "files/fit_series_files.h"
+#include "files/output_text_file.h"
+#include "forms/model_form_support.h"
 #include "num/editing/variable_names.h"
 #include "platform/ui.h"
 #include "text/core/numtext.h"
@@ -60,7 +63,7 @@ AppendResult AppendVariables(const fs::path& values, const fs::path& names, cons
 }
 
 bool MergeDataFiles(ui::Form& form, ui::Control& label, const std::vector<std::string>& newNames,
-                    const Eigen::MatrixXd& newValues, double missingCode) {
+                    const Eigen::MatrixXd& newValues, double missingCode, const std::vector<std::string>& note) {
   const std::string caption = label.caption();
   form.setEnabled(false);
   form.setMousePointer(11);
@@ -73,6 +76,12 @@ bool MergeDataFiles(ui::Form& form, ui::Control& label, const std::vector<std::s
   form.setMousePointer(0);
   if (!r.message.empty())
     ShowMessage(r.message, 48, r.appended ? "Tavolin module RECODE" : "Error while merging files");
+  if (r.appended && !note.empty()) {
+    const std::string bytes = SessionTextBytes(note);
+    std::string cause;
+    if (!AppendToOutputFile(CurrentValuesFile().parent_path() / kOutputTextFile, bytes, &cause))
+      model_forms::ReportUnappendedOutput(cause, bytes);
+  }
   return r.appended;
 }
 

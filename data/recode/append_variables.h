@@ -41,8 +41,10 @@ AppendResult AppendVariables(const std::filesystem::path& values, const std::fil
 
 // AppendVariables on the current data set from a form: the form is disabled
 // and label shows the progress while it runs; a refusal or a failure is
-// shown. True when the variables were appended.
+// shown. Once the programs read the enlarged data set, the note lines (when
+// there are any) are appended to the output text, never before. True when
+// the variables were appended.
 bool MergeDataFiles(ui::Form& form, ui::Control& label, const std::vector<std::string>& newNames,
-                    const Eigen::MatrixXd& newValues, double missingCode);
+                    const Eigen::MatrixXd& newValues, double missingCode, const std::vector<std::string>& note = {});
 
 }  // namespace tav

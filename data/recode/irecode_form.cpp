@@ -81,20 +81,31 @@ class Irecode : public ui::Form {
 
     onLoad = [this] { Form_Load(); };
     onActivate = [this] { Form_Activate(); };
-    Command1->onClick = [] { SayNotAvailable("The linear combination of variables"); };
-    Command2->onClick = [] { SayNotAvailable("The multiplicative combination of variables"); };
+    Command1->onClick = [this] { ChooseCombination(1, "linear", "IRECODELinComb"); };
+    Command2->onClick = [this] { ChooseCombination(2, "multiplicative", "IRECODEMulComb"); };
     Command3->onClick = [this] { ChooseFor(RecodeCode::Log, 1, -1); };
     Command4->onClick = [this] { ChooseFor(RecodeCode::Exp, 1, -1); };
     Command5->onClick = [this] { AppendConstant(); };
-    AddRandom->onClick = [] { SayNotAvailable("Adding random numbers to the data"); };
-    Command6->onClick = [] { SayNotAvailable("The dummy for a subset of observations"); };
+    AddRandom->onClick = [this] {
+      setMousePointer(11);
+      ShowRecodeForm("IRECODERAN", state_);
+    };
+    Command6->onClick = [this] {
+      state_.code = 6;
+      setMousePointer(11);
+      ShowRecodeForm("IRECODEDUM", state_);
+    };
     Command11->onClick = [this] {
       setMousePointer(0);
       ShowRecodeForm("IRECODECUSTOM", state_);
     };
-    Command21->onClick = [] { SayNotAvailable("The missing-value dummies"); };
-    Command22->onClick = [] { SayNotAvailable("The help on this transformation"); };
-    for (Control* h : help_) h->onClick = [] { SayNotAvailable("The help on this transformation"); };
+    Command21->onClick = [this] {
+      ChooseVariables(state_, 1, 1, "x = missing value -> dummy = 0, x = 0. Select a variable to be transformed.",
+                      "IRECODEMissing");
+    };
+    Command22->onClick = [this] { ShowRecodeHelp(4, missingCode_); };
+    for (std::size_t i = 0; i < help_.size(); ++i)
+      help_[i]->onClick = [this, i] { ShowRecodeHelp(static_cast<int>(i) + 1, missingCode_); };
     Command12->onClick = [this] {
       state_.code = 0;
       setMousePointer(11);
@@ -166,6 +177,11 @@ class Irecode : public ui::Form {
     state_.choice.code = code;
     setMousePointer(11);
     ChooseVariables(state_, minimum, maximum);
+  }
+
+  void ChooseCombination(int16_t code, const std::string& kind, const std::string& form) {
+    state_.code = code;
+    ChooseVariables(state_, 1, -1, "Select variables in the " + kind + " combination", form);
   }
 
   // Two clicks: the first arms the button and asks for a; the second (the

@@ -1,5 +1,7 @@
 #include "data/recode/recode_forms.h"
 
+#include <utility>
+
 #include "common/dialogs.h"
 #include "common/form_display.h"
 #include "common/program_hooks.h"
@@ -9,35 +11,53 @@
 
 namespace tav {
 
+namespace {
+
+ui::FormFactory RecodeFormMaker(const std::string& upper, const RecodeState& state) {
+  using Maker = std::unique_ptr<ui::Form> (*)(const RecodeState&);
+  static const std::pair<const char*, Maker> kForms[] = {
+      {"IRECODEF", MakeIrecodeF},
+      {"IRECODECUSTOM", MakeIrecodeCustom},
+      {"IRECODETS", MakeIrecodeTs},
+      {"IRECODEDUM", MakeIrecodeDum},
+      {"IRECODEMISSING", MakeIrecodeMissing},
+      {"IRECODERAN", MakeIrecodeRan},
+      {"IRECODELINCOMB", MakeIrecodeLinComb},
+      {"IRECODEMULCOMB", MakeIrecodeMulComb},
+  };
+  Maker make = MakeIrecode;
+  for (const auto& [name, maker] : kForms)
+    if (upper == name) make = maker;
+  return [make, state] { return make(state); };
+}
+
+}  // namespace
+
 void ShowRecodeForm(const std::string& name, const RecodeState& state) {
   const std::string upper = UpperCase(name);
-  ui::FormFactory make;
-  if (upper == "IRECODEF")
-    make = [state] { return MakeIrecodeF(state); };
-  else if (upper == "IRECODECUSTOM")
-    make = [state] { return MakeIrecodeCustom(state); };
-  else if (upper == "IRECODETS")
-    make = [state] { return MakeIrecodeTs(state); };
-  else
-    make = [state] { return MakeIrecode(state); };
-  ShowMainForm(upper, make);
+  ShowMainForm(upper, RecodeFormMaker(upper, state));
 }
 
 void ChooseVariables(const RecodeState& state, int minimum, int maximum) {
+  ChooseVariables(state, minimum, maximum, SelectionTitleOf(state.choice), "IRECODEF");
+}
+
+void ChooseVariables(const RecodeState& state, int minimum, int maximum, const std::string& title,
+                     const std::string& nextForm) {
   SelectionSettings& sel = Sel();
   sel.SelVarMinimum = minimum;
   sel.SelVarMaximum = maximum;
-  sel.SelVarTitle = SelectionTitleOf(state.choice);
-  sel.SelVarNextForm = "IRECODEF";
+  sel.SelVarTitle = title;
+  sel.SelVarNextForm = nextForm;
   // The selection knows its next form by name only: the name is made with
   // this state for as long as this selection runs.
-  ui::RegisterForm("IRECODEF", [state] { return MakeIrecodeF(state); });
+  ui::RegisterForm(nextForm, RecodeFormMaker(UpperCase(nextForm), state));
   SetRestartShow([state] { ShowRecodeForm("IRECODE", state); });
   ShowFormByName("SelVar1");
 }
 
-void SayNotAvailable(const std::string& what) {
-  ShowMessage(what + " is not available in this version yet.", 64, "Tavolin module RECODE");
+void ShowRecodeHelp(int topic, double missingCode) {
+  ShowSideForm("RECODEHelp1", [topic, missingCode] { return MakeRecodeHelp(topic, missingCode); });
 }
 
 void RegisterRecodeForms() {

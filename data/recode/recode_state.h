@@ -5,6 +5,7 @@
 // selection, to the executor), and every form hands it back to the menu.
 #include <cstdint>
 
+#include "num/random/polar_normal.h"
 #include "text/recode/recode_text.h"
 
 namespace tav {
@@ -20,6 +21,9 @@ struct RecodeState {
   bool constantPresent = false;
   bool trendPresent = false;
   bool seasonalDummiesPresent = false;
+  // The normal drawings' stored second number, so that the random variates
+  // added one after another in a run continue one stream.
+  PolarNormal normal;
 };
 
 }  // namespace tav

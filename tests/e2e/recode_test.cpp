@@ -5,6 +5,7 @@
 // failure during the append that leaves the old data set whole.
 #include <Eigen/Dense>
 
+#include <cmath>
 #include <filesystem>
 
 #include "common/dataset_files.h"
@@ -35,9 +36,9 @@ class RecodeRun : public SuiteFolders {
     ASSERT_TRUE(WriteDataMatrix(dataFolder + "/INPUT1.RAN", h, input));
     ASSERT_TRUE(WriteVariableNames(dataFolder + "/INPUT2.RAN", {"LRM", "LRY", "IBO", "IDE"}, "Denmark"));
   }
-  // Column `name` of the reference values, missing values as kCode.
-  static Eigen::VectorXd Reference(const std::string& name) {
-    const auto cells = ReferenceCells("recode", "transformations.csv");
+  // Column `name` of a reference file, missing values as kCode.
+  static Eigen::VectorXd Column(const char* file, const std::string& name) {
+    const auto cells = ReferenceCells("recode", file);
     std::size_t j = 0;
     while (j < cells[0].size() && cells[0][j] != name) ++j;
     EXPECT_LT(j, cells[0].size()) << name;
@@ -48,6 +49,11 @@ class RecodeRun : public SuiteFolders {
     }
     return v;
   }
+  // The reference of the transformations of one variable.
+  static Eigen::VectorXd Reference(const std::string& name) { return Column("transformations.csv", name); }
+  // The reference of the new variables made from several variables or from
+  // the observation index.
+  static Eigen::VectorXd Derived(const std::string& name) { return Column("derived_variables.csv", name); }
   Eigen::MatrixXd input;
 };
 
@@ -189,6 +195,250 @@ TEST_F(RecodeRun, AnAppendThatFailsLeavesTheOldDataSetWhole) {
   EXPECT_EQ(Data("INPUT1.RAN"), values);
   EXPECT_EQ(Data("INPUT2.RAN"), names);
   EXPECT_FALSE(Exists(dataFolder + "/COMMIT.JNL"));
+}
+
+// The block dummy: the first and the last observation double-clicked in the
+// list of quarters, a last one before the first refused, a name the data set
+// holds refused, then the dummy for 1975.2 to 1976.2 named by the keyboard
+// and confirmed with Enter.
+TEST_F(RecodeRun, ABlockDummyIsOneOnTheChosenQuarters) {
+  const auto run = Run(
+      "RECODE", {"form IRECODE", "mouse-click Command6", "form IRECODEDum",
+                 "equals Label1 Double click to choose first observation of the subset", "equals List2 1974.1",
+                 "equals List2 1987.3", "visible Command1 0", "mouse-dblclick List2 5", "equals Text2 1975.2 (t=6)",
+                 "visible Command1 1", "mouse-click Command1",
+                 "equals Label1 Double click to choose the last observation of the subset",
+                 // A last observation before the first is refused without a word.
+                 "mouse-dblclick List2 2", "equals Text4 1974.3 (t=3)", "mouse-click Command2", "equals Text4",
+                 "visible Command3 0", "mouse-dblclick List2 9", "equals Text4 1976.2 (t=10)", "mouse-click Command2",
+                 "equals List2 1975.1 = 0", "equals List2 1975.2 = 1", "equals List2 1976.2 = 1",
+                 "equals List2 1976.3 = 0", "equals Label1 Enter the name of this dummy variable", "enabled List2 0",
+                 // A held name, in another case, then a blank one, then the name with blanks around it.
+                 "keyboard Text7 lrm", "press Enter", "expect Label1 A variable named lrm exists already",
+                 "keyboard Text7    ", "press Enter", "visible Command5 0", "keyboard Text7  D1 ", "press Enter",
+                 "equals Text1 D1 = 1 for t = 6,...,10", "equals Text1 D1 = 0 elsewhere", "shot /tmp/recode_dum.png",
+                 "press Enter", "form IRECODE", "equals List1 D1", "equals Command13 Done", "mouse-click Command13"});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  std::vector<std::string> names;
+  ASSERT_TRUE(ReadInto(ReadVariableNames(dataFolder + "/INPUT2.RAN", 5), names));
+  EXPECT_EQ(names.back(), "D1");
+  Eigen::MatrixXd x;
+  ASSERT_TRUE(ReadInto(ReadDataMatrix(dataFolder + "/INPUT1.RAN"), x));
+  EXPECT_EQ(x.leftCols(4), input);
+  EXPECT_EQ(Eigen::VectorXd(x.col(4)), Derived("D"));
+}
+
+// An annual data set lists its years; Cancel after the block was marked
+// leaves the data set as it was, byte for byte.
+TEST_F(RecodeRun, TheBlockDummyCancelledLeavesTheDataSet) {
+  DataSetHeader h{.dataType = 1, .firstYear = 1960, .firstPeriod = 1, .periodsPerYear = 1, .n = 55, .k = 4};
+  ASSERT_TRUE(WriteDataMatrix(dataFolder + "/INPUT1.RAN", h, input));
+  const std::string values = Data("INPUT1.RAN"), names = Data("INPUT2.RAN");
+  const auto run = Run(
+      "RECODE", {"form IRECODE", "mouse-click Command6", "form IRECODEDum", "equals List2 1960", "equals List2 2014",
+                 "mouse-dblclick List2 0", "mouse-dblclick List2 54", "mouse-click Command2", "equals List2 2014 = 1",
+                 "mouse-click Command4", "form IRECODE", "equals Command13 Done", "mouse-click Command13"});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(Data("INPUT1.RAN"), values);
+  EXPECT_EQ(Data("INPUT2.RAN"), names);
+}
+
+// The missing-value dummies of the lag of order 2 of LRM, whose first two
+// quarters are missing: the data set takes the suite's missing-value code
+// with the lag, the two new variables are as gretl has them; a variable
+// without missing values, and the lag chosen again, whose names are held,
+// are offered no O.K.
+TEST_F(RecodeRun, MissingValueDummiesReplaceTheMissingQuarters) {
+  const auto run = Run(
+      "RECODE",
+      {"form IRECODE", "mouse-click Command12", "form IRECODETS", "mouse-click Command1", "mouse-click mUp",
+       "mouse-click Command1", "form SelVar1", "mouse-dblclick List2 0", "mouse-click Command1", "form IRECODEF",
+       "mouse-click Command1",
+       // The dummies of the lag.
+       "form IRECODE", "mouse-click Command21", "form SelVar1",
+       "equals Label0 x = missing value -> dummy = 0, x = 0. Select a variable to be transformed.",
+       "mouse-dblclick List2 4", "mouse-click Command1", "form IRECODEMissing",
+       "equals List1 Dummy not missing[LAG2[LRM]]", "equals List1 Missing is zero[LAG2[LRM]]",
+       "equals Text1 Dummy not missing[LAG2[LRM]] = 0 if LAG2[LRM] = -99999.99 (=missing value), Dummy not "
+       "missing[LAG2[LRM]] = 1 if not.",
+       "shot /tmp/recode_missing.png", "mouse-click Command2",
+       // A variable without missing values.
+       "form IRECODE", "equals List1 Missing is zero[LAG2[LRM]]", "mouse-click Command21", "form SelVar1",
+       "mouse-dblclick List2 1", "mouse-click Command1", "form IRECODEMissing",
+       "equals List1 Dummy not missing[LRY] (*)",
+       "expect Text1 (*) However, LRY has no missing observations, hence these variables are not effective!",
+       "enabled Command2 0", "mouse-click Command1",
+       // The lag again: its dummies are in the data set already.
+       "form IRECODE", "mouse-click Command21", "form SelVar1", "mouse-dblclick List2 4", "mouse-click Command1",
+       "form IRECODEMissing", "expect Text1 The data set already holds a variable named Dummy not missing[LAG2[LRM]]",
+       "enabled Command2 0", "mouse-click Command1", "form IRECODE", "mouse-click Command13"});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  DataSetHeader h;
+  ASSERT_TRUE(ReadInto(ReadDataSetHeader(dataFolder + "/INPUT1.RAN"), h));
+  EXPECT_EQ(h.k, 7);
+  EXPECT_EQ(h.missingCode, kCode);
+  std::vector<std::string> names;
+  ASSERT_TRUE(ReadInto(ReadVariableNames(dataFolder + "/INPUT2.RAN", 7), names));
+  EXPECT_EQ(names[5], "Dummy not missing[LAG2[LRM]]");
+  EXPECT_EQ(names[6], "Missing is zero[LAG2[LRM]]");
+  Eigen::MatrixXd x;
+  ASSERT_TRUE(ReadInto(ReadDataMatrix(dataFolder + "/INPUT1.RAN"), x));
+  EXPECT_EQ(Eigen::VectorXd(x.col(5)), Derived("Dummy not missing"));
+  EXPECT_EQ(Eigen::VectorXd(x.col(6)), Derived("Missing is zero"));
+}
+
+// Random variates: a uniform one under its proposed name, its name again
+// refused (also in another case) until the form starts afresh, and a normal
+// one under a name typed with blanks around it. Adding them leaves the
+// menu's exit button as it was.
+TEST_F(RecodeRun, RandomVariatesAreAddedOneAfterAnother) {
+  const auto run =
+      Run("RECODE",
+          {"form IRECODE", "mouse-click AddRandom", "form IRECODERAN", "visible Frame3 0", "enabled Command1 0",
+           "mouse-click Option1", "equals Text1 U[0,1] variate", "mouse-click Command3",
+           "equals Label3 Add independent random drawings from the uniform [0,1] distribution to the data",
+           "mouse-click Command1", "form IRECODERAN", "equals List1 U[0,1] variate", "visible Option1 1",
+           // The same name again, then in other letters.
+           "mouse-click Option1", "mouse-click Command3", "expect Label3 Variable U[0,1] variate already exists!",
+           "enabled Command1 0", "equals Command4 Oops", "mouse-click Command4", "form IRECODERAN",
+           "mouse-click Option2", "equals Text1 N[0,1] variate", "mouse-click Option1", "keyboard Text1 u[0,1] VARIATE",
+           "mouse-click Command3", "equals Command4 Oops", "mouse-click Command4", "form IRECODERAN",
+           // A blank name gives the proposal back; the name typed is kept without its blanks.
+           "mouse-click Option2", "keyboard Text1    ", "mouse-click Command3", "equals Text1 N[0,1] variate",
+           "keyboard Text1  eps ", "mouse-click Command3", "shot /tmp/recode_ran.png", "mouse-click Command1",
+           "form IRECODERAN", "equals List1 eps", "mouse-click Command4", "form IRECODE", "equals Command13 Cancel",
+           "mouse-click Command13"});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  std::vector<std::string> names;
+  ASSERT_TRUE(ReadInto(ReadVariableNames(dataFolder + "/INPUT2.RAN", 6), names));
+  EXPECT_EQ(names[4], "U[0,1] variate");
+  EXPECT_EQ(names[5], "eps");
+  Eigen::MatrixXd x;
+  ASSERT_TRUE(ReadInto(ReadDataMatrix(dataFolder + "/INPUT1.RAN"), x));
+  ASSERT_EQ(x.cols(), 6);
+  EXPECT_EQ(x.leftCols(4), input);
+  for (int t = 0; t < 55; ++t) {
+    EXPECT_TRUE(x(t, 4) >= 0 && x(t, 4) < 1) << x(t, 4);
+    EXPECT_TRUE(std::isfinite(x(t, 5)));
+    // Drawn in single precision.
+    EXPECT_EQ(static_cast<double>(static_cast<float>(x(t, 4))), x(t, 4));
+    EXPECT_EQ(static_cast<double>(static_cast<float>(x(t, 5))), x(t, 5));
+  }
+  // Not a constant, nor the uniform drawings again.
+  EXPECT_GT(x.col(5).maxCoeff() - x.col(5).minCoeff(), 1);
+}
+
+// The linear and the multiplicative combination of the four variables,
+// their entries typed and taken with Enter, named by the keyboard or as
+// proposed, are as gretl has them, and their definitions follow in the
+// output text; a power beyond what the combination takes refuses the
+// combination and adds nothing.
+TEST_F(RecodeRun, CombinationsAreAppendedAndTheirDefinitionsNoted) {
+  const std::vector<std::string> allFour = {"mouse-dblclick List2 0", "mouse-dblclick List2 1",
+                                            "mouse-dblclick List2 2", "mouse-dblclick List2 3", "mouse-click Command1"};
+  std::vector<std::string> script = {"form IRECODE", "mouse-click Command1", "form SelVar1",
+                                     "equals Label0 Select variables in the linear combination"};
+  script.insert(script.end(), allFour.begin(), allFour.end());
+  for (const char* line : {"form IRECODELinComb",
+                           "equals List1 Variables in the linear combination:",
+                           "equals List4 LRM",
+                           "keyboard Text1 2",
+                           "press Enter",
+                           "equals List2 2xLRM",
+                           "equals List1 Linear combination:",
+                           "equals List4 LRY",
+                           "keyboard Text1 1",
+                           "press Enter",
+                           "keyboard Text1 -1",
+                           "press Enter",
+                           "keyboard Text1 -3",
+                           "press Enter",
+                           "equals Text3 2xLRM+LRY-IBO-3xIDE",
+                           "equals List3 Enter or edit the name of this linear combination",
+                           "equals List2 -3xIDE",
+                           "shot /tmp/recode_lincomb.png",
+                           "keyboard Text3 Z  ",
+                           "press Enter",
+                           "form IRECODE",
+                           "equals List1 Z",
+                           "mouse-click Command2",
+                           "form SelVar1",
+                           "equals Label0 Select variables in the multiplicative combination"})
+    script.emplace_back(line);
+  script.insert(script.end(), allFour.begin(), allFour.end());
+  for (const char* line :
+       {"form IRECODEMulComb", "equals List3 Enter the power of the following variable:", "keyboard Text1 2",
+        "press Enter", "keyboard Text1 1", "press Enter", "keyboard Text1 -1", "press Enter", "keyboard Text1 0,5",
+        "press Enter", "equals Text3 LRM^2 x LRY x IBO^-1 x IDE^.5", "press Enter",
+        // A power of LRM beyond 16 bits.
+        "form IRECODE", "mouse-click Command2", "form SelVar1", "mouse-dblclick List2 0", "mouse-click Command1",
+        "form IRECODEMulComb", "keyboard Text1 40000", "press Enter", "press Enter",
+        "equals Text3 Attempt to take power of zero or negative or too big a number!", "visible Command3 0",
+        "mouse-click Command2", "form IRECODE", "mouse-click Command13"})
+    script.emplace_back(line);
+  const auto run = Run("RECODE", script);
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  std::vector<std::string> names;
+  ASSERT_TRUE(ReadInto(ReadVariableNames(dataFolder + "/INPUT2.RAN", 6), names));
+  EXPECT_EQ(names[4], "Z");
+  EXPECT_EQ(names[5], "LRM^2 x LRY x IBO^-1 x IDE^.5");
+  Eigen::MatrixXd x;
+  ASSERT_TRUE(ReadInto(ReadDataMatrix(dataFolder + "/INPUT1.RAN"), x));
+  ASSERT_EQ(x.cols(), 6);
+  EXPECT_EQ(Eigen::VectorXd(x.col(4)), Derived("LIN"));
+  EXPECT_EQ(Eigen::VectorXd(x.col(5)), Derived("MUL"));
+  EXPECT_EQ(Data("OUTPUT.TXT"),
+            "\r\nNew variable:\r\nZ =\r\n2xLRM\r\n+LRY\r\n-IBO\r\n-3xIDE\r\n"
+            "\r\nNew variable:\r\nLRM^2 x LRY x IBO^-1 x IDE^.5 =\r\nLRM^2\r\n x LRY\r\n x IBO^-1\r\n x IDE^.5\r\n");
+  // The scratch file keeps the refused definition.
+  EXPECT_EQ(Data("RECODECOMB.TMP"), "\r\nNew variable:\r\nLRM^40000 =\r\nLRM^40000\r\n");
+}
+
+// The journal of the data set's commit cannot be written: the user is told,
+// the old data set is what it was, byte for byte, and the output text gets
+// no definition of a variable that is not there.
+TEST_F(RecodeRun, ACombinationWhoseCommitFailsLeavesTheDataSetAndTheOutputText) {
+  const std::string values = Data("INPUT1.RAN"), names = Data("INPUT2.RAN");
+  const auto run =
+      Run("RECODE",
+          {"form IRECODE", "mouse-click Command1", "form SelVar1", "mouse-dblclick List2 0", "mouse-click Command1",
+           "form IRECODELinComb", "keyboard Text1 2", "press Enter", "equals Text3 2xLRM", "press Enter",
+           "form MyMessageBoxFrm", "expect Label2 The merged data could not be written to the data folder", "answer 1",
+           "form IRECODE", "mouse-click Command13"},
+          {work}, {{"TAVOLIN_SCRIPT_RECODE_FAIL_COMMIT_STEP", "journal"}});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(Data("INPUT1.RAN"), values);
+  EXPECT_EQ(Data("INPUT2.RAN"), names);
+  EXPECT_FALSE(Exists(dataFolder + "/OUTPUT.TXT"));
+  EXPECT_FALSE(Exists(dataFolder + "/COMMIT.JNL"));
+}
+
+// The help beside the menu on each kind of topic, with the data set's
+// missing-value code; "Clear" closes it and leaves the menu as it was.
+TEST_F(RecodeRun, TheMenusHelpIsShownBesideIt) {
+  const auto run = Run("RECODE", {"form IRECODE",
+                                  "mouse-click Command18",
+                                  "form RECODEHelp1",
+                                  "equals Label0 About 1 if x > a, missing value if not",
+                                  "expect Label1 Transformation z = 1 if x > a, z = missing value (=-99999.99) if not.",
+                                  "expect Label1 only available for cross-section data!",
+                                  "shot /tmp/recode_help.png",
+                                  "mouse-click Command1",
+                                  "form IRECODE",
+                                  "mouse-click Command19",
+                                  "form RECODEHelp1",
+                                  "equals Label0 About 1 if x < a, missing value if not",
+                                  "mouse-click Command1",
+                                  "form IRECODE",
+                                  "mouse-click Command22",
+                                  "form RECODEHelp1",
+                                  "equals Label0 About x = missing value -> dummy = 0, x = 0",
+                                  "expect Label1 (2) Missing is zero[X]: Missing values of X are replaced by 0.",
+                                  "mouse-click Command1",
+                                  "form IRECODE",
+                                  "equals Command13 Cancel",
+                                  "mouse-click Command13"});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
 }
 
 }  // namespace
