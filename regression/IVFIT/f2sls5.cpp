@@ -89,11 +89,12 @@ class F2sls5 : public ui::Form {
 
   void ContinueToMenu() {
     setMousePointer(11);
-    if (!CopyHandOverFile(DataFolderFile(kXFile), DataFolderFile(kDerivativeFile))) ReportUnwritten(kDerivativeFile);
-    if (!WriteModelRoute(DataFolderFile(kRouteFileName), "2SLS", RouteQuoting::Bare)) ReportUnwritten(kRouteFileName);
-    StartModule("POSTFIT");
-    // Still here: the post-estimation menu is missing; its message has been
-    // shown, and Cancel leads back to the main program.
+    const std::vector<std::string> unwritten = WriteTwoStageRoute(kDataFolder);
+    for (const std::string& name : unwritten) ReportUnwritten(name);
+    if (unwritten.empty()) StartModule("POSTFIT");
+    // Still here: the post-estimation menu is missing (its message has
+    // been shown) or has nothing to work on; Cancel leads back to the main
+    // program.
     setMousePointer(0);
   }
 

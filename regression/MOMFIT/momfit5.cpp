@@ -5,6 +5,7 @@
 // menu. Everything the run says is appended to the results box, which
 // becomes OUTPUT.TMP at the hand-over.
 #include <algorithm>
+#include <optional>
 #include <utility>
 
 #include "common/folders.h"
@@ -283,8 +284,7 @@ class Momfit5 : public ui::Form {
       Append(LinearGmmFailureText(r));
     } else {
       const LinearGmmText text = WriteLinearGmmResults(r);
-      if (!WriteLinearGmmWaldInputs(DataFolderFile(kWaldFileName), r, text.parameterLabels))
-        ReportUnwritten(kWaldFileName);
+      estimate_ = LinearGmmHandOver{r, text.parameterLabels, in_.specificationLines, {}};
       Append(text.text);
       ShowAction(Command7);
       Command7->setFocus();
@@ -295,13 +295,14 @@ class Momfit5 : public ui::Form {
 
   void HandOver() {
     Label4->setVisible(false);
-    if (!WriteModelRoute(DataFolderFile(kRouteFileName), "MOMFIT", RouteQuoting::Bare)) ReportUnwritten(kRouteFileName);
-    if (!WriteQuotedLinesFile(DataFolderFile(kModelDescriptionFile), in_.specificationLines))
-      ReportUnwritten(kModelDescriptionFile);
-    if (!WriteSessionText(DataFolderFile(kSessionTextFile), Text1->text())) ReportUnwritten(kSessionTextFile);
-    StartModule("POSTFIT");
+    if (!estimate_) return;
+    estimate_->sessionText = Text1->text();
+    const std::vector<std::string> unwritten = WriteLinearGmmHandOver(kDataFolder, *estimate_);
+    for (const std::string& name : unwritten) ReportUnwritten(name);
+    if (unwritten.empty()) StartModule("POSTFIT");
     // Still here: the post-estimation menu is missing and its message has
-    // been shown; the results stay, and Cancel or Oops! lead on.
+    // been shown, or it would have nothing to work on; the results stay,
+    // and Cancel or Oops! lead on.
   }
 
   Control *Label0, *Label1, *Text1, *Label2, *List1, *Label3, *Label4, *List2;
@@ -312,6 +313,8 @@ class Momfit5 : public ui::Form {
   std::vector<std::string> names_;
   double designHeight_ = 0;
   PanelOption panel_ = PanelOption::Unrestricted;  // as the option buttons stand
+  // The estimate shown, handed over by Continue.
+  std::optional<LinearGmmHandOver> estimate_;
 };
 
 }  // namespace

@@ -228,15 +228,10 @@ class Censfit4 : public ui::Form {
   void Continue() {
     setMousePointer(11);
     Command7->setEnabled(false);
-    // The post-estimation menu reads the regressors from DG.TMP.
-    if (!CopyHandOverFile(DataFolderFile(kXFile), DataFolderFile(kDerivativeFile))) {
-      model_forms::ReportUnwritten(kDerivativeFile);
-    } else {
-      StartModule("POSTFIT");
-    }
+    StartModule("POSTFIT");
     // Still here: the post-estimation menu is missing (its message was
-    // shown) or DG.TMP could not be made; the results and the session text
-    // stay, and the user can try again or cancel.
+    // shown); the results and the session text stay, and the user can try
+    // again or cancel.
     setMousePointer(0);
     Command7->setEnabled(true);
     Command6->setEnabled(true);

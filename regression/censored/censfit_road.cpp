@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "common/estimation_set.h"
 #include "files/estimation_handover.h"
 #include "files/fit_series_files.h"
 #include "text/core/numtext.h"
@@ -128,27 +129,27 @@ CensfitOutcome RunCensfit(const CensfitSample& s, const CensfitRunOptions& o) {
 
 std::vector<std::string> WriteCensfitHandOver(const fs::path& dataFolder, const CensfitSample& s,
                                               const CensfitOutcome& r, const std::vector<std::string>& listLines) {
-  std::vector<std::string> unwritten;
-  if (r.stage != CensfitStage::Estimated) return unwritten;
-  auto write = [&unwritten](bool ok, const char* name) {
-    if (!ok) unwritten.push_back(name);
-  };
-  write(WriteSingleSeriesFile(dataFolder / kResidualFile, {TobitResidualName(s.yName), r.residuals}), kResidualFile);
-  write(WriteSingleSeriesFile(dataFolder / kResponseFile, {TobitResponseName(s.yName), r.responses}), kResponseFile);
+  if (r.stage != CensfitStage::Estimated) return {};
+  using Path = const fs::path&;
+  const fs::path folder = EstimationSetFolder(dataFolder);
+  HandOverSet set(folder);
+  set.Write(kResidualFile, [&](Path p) { return WriteSingleSeriesFile(p, {TobitResidualName(s.yName), r.residuals}); });
+  set.Write(kResponseFile, [&](Path p) { return WriteSingleSeriesFile(p, {TobitResponseName(s.yName), r.responses}); });
   const int k = s.k();
   WaldInputs w;
   w.n = r.estimate.n;
   w.labels = r.results.waldLabels;
   w.estimates = r.estimate.b;
   w.V = r.estimate.V.topLeftCorner(k, k);
-  write(WriteWaldInputs(dataFolder / kWaldFileName, w), kWaldFileName);
+  set.Write(kWaldFileName, [&](Path p) { return WriteWaldInputs(p, w); });
   std::vector<std::string> session = {""};
   if (!listLines.empty()) session.insert(session.end(), listLines.begin(), listLines.end() - 1);
-  write(AppendSessionLines(dataFolder / kSessionTextFile, session), kSessionTextFile);
-  // The route last, and only when the files it announces are all there.
-  if (unwritten.empty())
-    write(WriteModelRoute(dataFolder / kRouteFileName, "CENSFIT", RouteQuoting::Quoted), kRouteFileName);
-  return unwritten;
+  set.Write(
+      kSessionTextFile, [&](Path p) { return AppendSessionLines(p, session); }, HandOverSet::Start::FromCurrent);
+  // The post-estimation menu reads the regressors from DG.TMP.
+  set.Write(kDerivativeFile, [&](Path p) { return CopyHandOverFile(folder / kXFile, p); });
+  set.Write(kRouteFileName, [](Path p) { return WriteModelRoute(p, "CENSFIT", RouteQuoting::Quoted); });
+  return CommitEstimationSet(set);
 }
 
 }  // namespace tav

@@ -76,10 +76,12 @@ struct CensfitOutcome {
 
 CensfitOutcome RunCensfit(const CensfitSample& sample, const CensfitRunOptions& options);
 
-// The files of an estimation, in the data folder; listLines is the form's
-// whole list, of which every line but the last is appended to OUTPUT.TMP
-// after an empty line. Nothing is written unless the stage is Estimated.
-// The names of the files that could not be written are returned.
+// The files of an estimation, in the data folder, replaced as one set: U.TMP,
+// G.TMP, WALDT.TMP, OUTPUT.TMP (listLines is the form's whole list, of which
+// every line but the last is appended after an empty line), DG.TMP (a copy
+// of X.TMP) and ROUTE.TMP. Nothing is written unless the stage is
+// Estimated. The file that kept the set from its place is returned (none
+// when it is in place).
 std::vector<std::string> WriteCensfitHandOver(const std::filesystem::path& dataFolder, const CensfitSample& sample,
                                               const CensfitOutcome& outcome, const std::vector<std::string>& listLines);
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <span>
-#include <system_error>
 
+#include "common/estimation_set.h"
 #include "files/curve_data_file.h"
 #include "files/estimation_handover.h"
 #include "files/fit_series_files.h"
@@ -280,9 +280,12 @@ HazardOutput MakeHazardOutput(const HazardOutputInputs& in) {
   return out;
 }
 
-std::vector<std::string> WriteHazardPlotFiles(const fs::path& dataFolder, const Baseline& h, const Eigen::VectorXd& a,
-                                              double sMax, double hazardStart, bool rightCensored) {
-  std::vector<std::string> unwritten;
+namespace {
+
+// The plot files join set.
+void AddHazardPlotFiles(HandOverSet& set, const Baseline& h, const Eigen::VectorXd& a, double sMax, double hazardStart,
+                        bool rightCensored) {
+  using Path = const fs::path&;
   const HazardPlotData d = MakeHazardPlotData(h, a, sMax, hazardStart);
   auto curve = [](const std::string& caption, const HazardCurve& c) {
     CurveData data;
@@ -295,18 +298,25 @@ std::vector<std::string> WriteHazardPlotFiles(const fs::path& dataFolder, const 
     return data;
   };
   if (rightCensored) {
-    const std::string caption = "Plot of the baseline hazard (Option = " + Whole(static_cast<int>(h.option)) + ")";
-    if (!WriteCurveDataFile(dataFolder / kHazardCurveFile, curve(caption, d.hazard)))
-      unwritten.push_back(kHazardCurveFile);
-    std::error_code ec;
-    fs::remove(dataFolder / kSecondHazardCurveFile, ec);
-    return unwritten;
+    const CurveData hazard =
+        curve("Plot of the baseline hazard (Option = " + Whole(static_cast<int>(h.option)) + ")", d.hazard);
+    set.Write(kHazardCurveFile, [&](Path p) { return WriteCurveDataFile(p, hazard); });
+    set.Remove(kSecondHazardCurveFile);
+    return;
   }
-  if (!WriteCurveDataFile(dataFolder / kHazardCurveFile, curve(IntegratedHazardCaption(h.option), d.integrated)))
-    unwritten.push_back(kHazardCurveFile);
-  if (!WriteCurveDataFile(dataFolder / kSecondHazardCurveFile, curve(HazardCurveCaption(h.option), d.hazard)))
-    unwritten.push_back(kSecondHazardCurveFile);
-  return unwritten;
+  const CurveData integrated = curve(IntegratedHazardCaption(h.option), d.integrated);
+  const CurveData hazard = curve(HazardCurveCaption(h.option), d.hazard);
+  set.Write(kHazardCurveFile, [&](Path p) { return WriteCurveDataFile(p, integrated); });
+  set.Write(kSecondHazardCurveFile, [&](Path p) { return WriteCurveDataFile(p, hazard); });
+}
+
+}  // namespace
+
+std::vector<std::string> WriteHazardPlotFiles(const fs::path& dataFolder, const Baseline& h, const Eigen::VectorXd& a,
+                                              double sMax, double hazardStart, bool rightCensored) {
+  HandOverSet set(EstimationSetFolder(dataFolder));
+  AddHazardPlotFiles(set, h, a, sMax, hazardStart, rightCensored);
+  return CommitEstimationSet(set);
 }
 
 HazardHandOverInputs HazardHandOverOf(const HazardInputs& in, const HazardStage& stage, const HazardStageResult& result,
@@ -340,10 +350,8 @@ HazardHandOverInputs HazardHandOverOf(const HazardInputs& in, const HazardStage&
 
 std::vector<std::string> WriteHazardHandOver(const fs::path& dataFolder, const HazardHandOverInputs& in,
                                              const HazardOutput& out) {
-  std::vector<std::string> unwritten;
-  auto write = [&unwritten](bool ok, const char* name) {
-    if (!ok) unwritten.push_back(name);
-  };
+  using Path = const fs::path&;
+  HandOverSet set(EstimationSetFolder(dataFolder));
   const HazardOutputInputs& o = in.output;
   const int K = static_cast<int>(o.b.size()), n = o.model.n();
   const int k = o.model.k();
@@ -351,7 +359,7 @@ std::vector<std::string> WriteHazardHandOver(const fs::path& dataFolder, const H
   SeriesSet dg;
   for (int i = 1; i <= K; ++i) dg.names.push_back("dg(z,b)/db(" + Whole(i) + ")");
   dg.values = out.variance.scores;
-  if (dg.values.cols() == K) write(WriteVariableFile(dataFolder / kDerivativeFile, dg), kDerivativeFile);
+  if (dg.values.cols() == K) set.Write(kDerivativeFile, [&](Path p) { return WriteVariableFile(p, dg); });
   std::string session = out.sessionText;
   const Eigen::VectorXd a = o.b.segment(k, K - k - o.model.heterogeneityCount());
   if (o.model.baseline.option == HazardOption::PiecewiseLinear && o.model.interval) {
@@ -359,24 +367,23 @@ std::vector<std::string> WriteHazardHandOver(const fs::path& dataFolder, const H
     for (double p : o.model.baseline.points) integrated.push_back(IntegratedBaselineHazard(o.model.baseline, p, a));
     session += PiecewiseHazardTable(o.model.baseline.points, integrated);
   }
+  WaldInputs w;
   if (!out.reduced) {
-    write(WriteModelDescriptionFile(dataFolder / kModelDescriptionFile, out.results.modelLines), kModelDescriptionFile);
-    WaldInputs w;
+    set.Write(kModelDescriptionFile, [&](Path p) { return WriteModelDescriptionFile(p, out.results.modelLines); });
     w.n = n;
     w.labels = out.results.labels;
     w.estimates = o.b;
     w.V = out.variance.V;
-    write(WriteWaldInputs(dataFolder / kWaldFileName, w), kWaldFileName);
+    set.Write(kWaldFileName, [&](Path p) { return WriteWaldInputs(p, w); });
   } else {
-    std::error_code ec;
-    fs::remove(dataFolder / kWaldFileName, ec);
+    set.Remove(kWaldFileName);
   }
-  write(AppendSessionLines(dataFolder / kSessionTextFile, SplitLines(session)), kSessionTextFile);
-  write(WriteModelRoute(dataFolder / kRouteFileName, in.route, RouteQuoting::Quoted), kRouteFileName);
-  for (const std::string& name :
-       WriteHazardPlotFiles(dataFolder, o.model.baseline, a, in.plotEnd, in.hazardStart, !o.model.interval))
-    unwritten.push_back(name);
-  return unwritten;
+  const std::vector<std::string> lines = SplitLines(session);
+  set.Write(
+      kSessionTextFile, [&](Path p) { return AppendSessionLines(p, lines); }, HandOverSet::Start::FromCurrent);
+  set.Write(kRouteFileName, [&](Path p) { return WriteModelRoute(p, in.route, RouteQuoting::Quoted); });
+  AddHazardPlotFiles(set, o.model.baseline, a, in.plotEnd, in.hazardStart, !o.model.interval);
+  return CommitEstimationSet(set);
 }
 
 }  // namespace tav

@@ -158,13 +158,17 @@ struct HazardHandOverInputs {
 // starts away from 0 where the hazard may be infinite there.
 HazardHandOverInputs HazardHandOverOf(const HazardInputs& in, const HazardStage& stage, const HazardStageResult& result,
                                       bool floatingPoint, bool showVariance);
+// DG.TMP, MODEL.TMP and WALDT.TMP (WALDT.TMP removed when the variance
+// matrix could not be made), OUTPUT.TMP extended, ROUTE.TMP and the plot
+// files, replaced as one set; the file that kept the set from its place is
+// returned (none when it is in place).
 std::vector<std::string> WriteHazardHandOver(const std::filesystem::path& dataFolder, const HazardHandOverInputs& in,
                                              const HazardOutput& out);
 
 // The plot files alone: HAZARD1.TMP (integrated hazard) and HAZARD2.TMP (hazard);
 // a point whose value cannot be computed is left out, never filled in.
 // The right-censored program writes the hazard to HAZARD1.TMP and removes
-// HAZARD2.TMP.
+// HAZARD2.TMP. Replaced together, returned as above.
 std::vector<std::string> WriteHazardPlotFiles(const std::filesystem::path& dataFolder, const Baseline& h,
                                               const Eigen::VectorXd& a, double sMax, double hazardStart,
                                               bool rightCensored);

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "common/folders.h"
+#include "common/estimation_set.h"
 #include "common/session.h"
 #include "files/estimation_handover.h"
 #include "files/fit_series_files.h"
@@ -96,39 +96,39 @@ LeastSquaresSession RunLeastSquares(const LinearModelData& data, const std::stri
 
 std::vector<std::string> WriteLeastSquaresHandOver(const std::filesystem::path& dataFolder, const LinearModelData& data,
                                                    const LeastSquaresSession& session) {
-  std::vector<std::string> unwritten;
-  const auto file = [&](const char* name) { return std::filesystem::path(InFolder(dataFolder.string(), name)); };
-  const auto check = [&](bool written, const char* name) {
-    if (!written) unwritten.emplace_back(name);
-  };
+  using Path = const std::filesystem::path&;
+  const std::filesystem::path folder = EstimationSetFolder(dataFolder);
+  HandOverSet set(folder);
   const LeastSquaresResult& r = session.result;
   if (r.xtxInverse.size() > 0)
-    check(WriteInverseMomentFile(file(kInverseMomentFile), r.xtxInverse), kInverseMomentFile);
-  if (!session.estimated) return unwritten;
-
-  std::vector<std::string> model =
-      ReadModelDescriptionFile(file(kModelDescriptionFile)).value_or(std::vector<std::string>{});
-  model.insert(model.end(), session.printed.modelLines.begin(), session.printed.modelLines.end());
-  check(WriteModelDescriptionFile(file(kModelDescriptionFile), model), kModelDescriptionFile);
-
-  WaldInputs wald{r.n, session.printed.parameterLabels, r.b, r.V, r.W};
-  check(WriteWaldInputs(file(kWaldFileName), wald), kWaldFileName);
-
-  const double m = data.missingCode;
-  check(WriteSingleSeriesFile(file(kResidualFile),
-                              {"OLS Residual of " + data.yName, ResidualSeries(data.y, data.regressors, r.b, m)}),
-        kResidualFile);
-  check(WriteSingleSeriesFile(file(kResponseFile),
-                              {"OLS Response of " + data.yName, ResponseSeries(data.regressors, r.b, m)}),
-        kResponseFile);
-  if (!data.trendColumns.empty())
-    check(WriteTrendFile(file(kTrendFile), {"Nonlinear time trend in " + data.yName,
-                                            PartialFitSeries(data.regressors, r.b, data.trendColumns, m)}),
-          kTrendFile);
-  check(CopyHandOverFile(file(kXFile), file(kDerivativeFile)), kDerivativeFile);
-  check(WriteModelRoute(file(kRouteFileName), "LINFIT", RouteQuoting::Quoted), kRouteFileName);
-  check(WriteSessionText(file(kSessionTextFile), session.text), kSessionTextFile);
-  return unwritten;
+    set.Write(kInverseMomentFile, [&](Path p) { return WriteInverseMomentFile(p, r.xtxInverse); });
+  if (session.estimated) {
+    std::vector<std::string> model =
+        ReadModelDescriptionFile(folder / kModelDescriptionFile).value_or(std::vector<std::string>{});
+    model.insert(model.end(), session.printed.modelLines.begin(), session.printed.modelLines.end());
+    set.Write(kModelDescriptionFile, [&](Path p) { return WriteModelDescriptionFile(p, model); });
+    const WaldInputs wald{r.n, session.printed.parameterLabels, r.b, r.V, r.W};
+    set.Write(kWaldFileName, [&](Path p) { return WriteWaldInputs(p, wald); });
+    const double m = data.missingCode;
+    set.Write(kResidualFile, [&](Path p) {
+      return WriteSingleSeriesFile(p,
+                                   {"OLS Residual of " + data.yName, ResidualSeries(data.y, data.regressors, r.b, m)});
+    });
+    set.Write(kResponseFile, [&](Path p) {
+      return WriteSingleSeriesFile(p, {"OLS Response of " + data.yName, ResponseSeries(data.regressors, r.b, m)});
+    });
+    if (!data.trendColumns.empty())
+      set.Write(kTrendFile, [&](Path p) {
+        return WriteTrendFile(
+            p, {"Nonlinear time trend in " + data.yName, PartialFitSeries(data.regressors, r.b, data.trendColumns, m)});
+      });
+    else
+      set.Remove(kTrendFile);
+    set.Write(kDerivativeFile, [&](Path p) { return CopyHandOverFile(folder / kXFile, p); });
+    set.Write(kRouteFileName, [](Path p) { return WriteModelRoute(p, "LINFIT", RouteQuoting::Quoted); });
+    set.Write(kSessionTextFile, [&](Path p) { return WriteSessionText(p, session.text); });
+  }
+  return CommitEstimationSet(set);
 }
 
 }  // namespace tav

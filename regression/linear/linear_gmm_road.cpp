@@ -2,12 +2,16 @@
 
 #include <algorithm>
 
+#include "common/estimation_set.h"
 #include "common/model_session.h"
 #include "common/selection_settings.h"
 #include "common/selection_stores.h"
 #include "common/session.h"
 #include "files/estimation_handover.h"
+#include "files/fit_series_files.h"
 #include "files/handover_lines.h"
+#include "files/model_files.h"
+#include "files/momfit_files.h"
 #include "num/regression/model_terms.h"
 
 namespace tav {
@@ -62,6 +66,16 @@ bool WriteLinearGmmWaldInputs(const std::filesystem::path& path, const LinearGmm
   w.estimates = r.b;
   w.V = r.V;
   return WriteWaldInputs(path, w);
+}
+
+std::vector<std::string> WriteLinearGmmHandOver(const std::filesystem::path& dataFolder, const LinearGmmHandOver& h) {
+  using Path = const std::filesystem::path&;
+  HandOverSet set(EstimationSetFolder(dataFolder));
+  set.Write(kWaldFileName, [&](Path p) { return WriteLinearGmmWaldInputs(p, h.result, h.labels); });
+  set.Write(kRouteFileName, [](Path p) { return WriteModelRoute(p, "MOMFIT", RouteQuoting::Bare); });
+  set.Write(kModelDescriptionFile, [&](Path p) { return WriteQuotedLinesFile(p, h.specificationLines); });
+  set.Write(kSessionTextFile, [&](Path p) { return WriteSessionText(p, h.sessionText); });
+  return CommitEstimationSet(set);
 }
 
 }  // namespace tav

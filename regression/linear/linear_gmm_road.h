@@ -34,4 +34,16 @@ GatheredSystem GatherCurrentSystem(const std::filesystem::path& dataFolder);
 bool WriteLinearGmmWaldInputs(const std::filesystem::path& path, const LinearGmmResult& result,
                               const std::vector<std::string>& labels);
 
+// What a successful run hands over to the post-estimation menu.
+struct LinearGmmHandOver {
+  LinearGmmResult result;
+  std::vector<std::string> labels;              // the table lines, as WALDT.TMP's labels
+  std::vector<std::string> specificationLines;  // MODEL.TMP
+  std::string sessionText;                      // OUTPUT.TMP: the results box
+};
+// WALDT.TMP, ROUTE.TMP, MODEL.TMP and OUTPUT.TMP, replaced as one set; the
+// file that kept the set from its place is returned (none when it is in
+// place).
+std::vector<std::string> WriteLinearGmmHandOver(const std::filesystem::path& dataFolder, const LinearGmmHandOver& h);
+
 }  // namespace tav

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "common/estimation_set.h"
 #include "common/folders.h"
 #include "files/estimation_handover.h"
 #include "files/model_files.h"
@@ -124,21 +125,30 @@ NamedSeries TwoStageResidual(const TwoStageFiles& f, const Eigen::VectorXd& b, d
 
 std::vector<std::string> WriteTwoStageResults(const std::filesystem::path& dataFolder, const TwoStageFiles& files,
                                               const TwoStageSession& session, double missingCode) {
-  std::vector<std::string> unwritten;
-  const auto check = [&](bool written, const char* name) {
-    if (!written) unwritten.emplace_back(name);
-  };
-  if (!session.estimated) return unwritten;
+  if (!session.estimated) return {};
+  using Path = const std::filesystem::path&;
+  HandOverSet set(EstimationSetFolder(dataFolder));
   const TwoStageLeastSquaresResult& r = session.result;
-  check(WriteSingleSeriesFile(FileIn(dataFolder, kResidualFile), TwoStageResidual(files, r.b, missingCode)),
-        kResidualFile);
-  check(WriteSingleSeriesFile(FileIn(dataFolder, kResponseFile), TwoStageResponse(files, r.b, missingCode)),
-        kResponseFile);
-  check(WriteSessionText(FileIn(dataFolder, kModelDescriptionFile), session.modelText), kModelDescriptionFile);
-  WaldInputs wald{r.n, session.parameterLabels, r.b, r.V, std::nullopt};
-  check(WriteWaldInputs(FileIn(dataFolder, kWaldFileName), wald), kWaldFileName);
-  check(WriteSessionText(FileIn(dataFolder, kSessionTextFile), session.text), kSessionTextFile);
-  return unwritten;
+  set.Write(kResidualFile, [&](Path p) { return WriteSingleSeriesFile(p, TwoStageResidual(files, r.b, missingCode)); });
+  set.Write(kResponseFile, [&](Path p) { return WriteSingleSeriesFile(p, TwoStageResponse(files, r.b, missingCode)); });
+  set.Write(kModelDescriptionFile, [&](Path p) { return WriteSessionText(p, session.modelText); });
+  const WaldInputs wald{r.n, session.parameterLabels, r.b, r.V, std::nullopt};
+  set.Write(kWaldFileName, [&](Path p) { return WriteWaldInputs(p, wald); });
+  set.Write(kSessionTextFile, [&](Path p) { return WriteSessionText(p, session.text); });
+  // Until Continue hands them over, the results stand under no route: a
+  // route of an earlier estimation would announce them as its own.
+  set.Remove(kDerivativeFile);
+  set.Remove(kRouteFileName);
+  return CommitEstimationSet(set);
+}
+
+std::vector<std::string> WriteTwoStageRoute(const std::filesystem::path& dataFolder) {
+  using Path = const std::filesystem::path&;
+  const std::filesystem::path folder = EstimationSetFolder(dataFolder);
+  HandOverSet set(folder);
+  set.Write(kDerivativeFile, [&](Path p) { return CopyHandOverFile(folder / kXFile, p); });
+  set.Write(kRouteFileName, [](Path p) { return WriteModelRoute(p, "2SLS", RouteQuoting::Bare); });
+  return CommitEstimationSet(set);
 }
 
 }  // namespace tav

@@ -62,9 +62,14 @@ TwoStageSession RunTwoStageLeastSquares(const TwoStageFiles& files, bool timeSer
 NamedSeries TwoStageResponse(const TwoStageFiles& files, const Eigen::VectorXd& b, double missingCode);
 NamedSeries TwoStageResidual(const TwoStageFiles& files, const Eigen::VectorXd& b, double missingCode);
 
-// After a success: U.TMP, G.TMP, MODEL.TMP, WALDT.TMP and OUTPUT.TMP (in
-// that order); the names of the files not written are returned.
+// After a success: U.TMP, G.TMP, MODEL.TMP, WALDT.TMP and OUTPUT.TMP,
+// replaced as one set that takes away the DG.TMP and ROUTE.TMP of an
+// earlier estimation; the file that kept the set from its place is returned
+// (none when it is in place).
 std::vector<std::string> WriteTwoStageResults(const std::filesystem::path& dataFolder, const TwoStageFiles& files,
                                               const TwoStageSession& session, double missingCode);
+// The hand-over to the post-estimation menu: DG.TMP (a copy of X.TMP) and
+// ROUTE.TMP, together; returned as above.
+std::vector<std::string> WriteTwoStageRoute(const std::filesystem::path& dataFolder);
 
 }  // namespace tav

@@ -1,5 +1,6 @@
 #include "regression/nonlinear/nonlinear_road.h"
 
+#include "common/estimation_set.h"
 #include "common/folders.h"
 #include "files/estimation_handover.h"
 #include "files/fit_series_files.h"
@@ -128,59 +129,65 @@ NonlinearEstimation RunNonlinearEstimation(const NonlinearRoadInputs& in) {
 NonlinearHandOver WriteNonlinearHandOver(const fs::path& dataFolder, const NonlinearRoadInputs& in,
                                          const NonlinearEstimation& e) {
   NonlinearHandOver out;
-  const auto file = [&](const char* name) { return fs::path(InFolder(dataFolder.string(), name)); };
-  const auto check = [&](bool written, const char* name) {
-    if (!written) out.unwritten.emplace_back(name);
-  };
   const NonlinearEstimate& r = e.result;
   if (e.weightMatrixMade) return out;
+  using Path = const fs::path&;
+  const fs::path folder = EstimationSetFolder(dataFolder);
+  HandOverSet set(folder);
 
   if (r.responseMade) {
-    check(WriteSingleSeriesFile(file(kResponseFile), {"NLLS response of " + in.yName, r.response}), kResponseFile);
-    check(WriteSingleSeriesFile(file(kResidualFile), {"NLLS residual of " + in.yName, r.residual}), kResidualFile);
+    set.Write(kResponseFile, [&](Path p) {
+      return WriteSingleSeriesFile(p, {"NLLS response of " + in.yName, r.response});
+    });
+    set.Write(kResidualFile, [&](Path p) {
+      return WriteSingleSeriesFile(p, {"NLLS residual of " + in.yName, r.residual});
+    });
   }
   if (r.derivativesMade) {
-    SeriesSet set;
-    for (int i = 1; i <= r.k(); ++i) set.names.push_back("dg(z,b)/db(" + std::to_string(i) + ")");
-    set.values = r.derivatives;
-    check(WriteVariableFile(file(kDerivativeFile), set), kDerivativeFile);
+    SeriesSet derivatives;
+    for (int i = 1; i <= r.k(); ++i) derivatives.names.push_back("dg(z,b)/db(" + std::to_string(i) + ")");
+    derivatives.values = r.derivatives;
+    set.Write(kDerivativeFile, [&](Path p) { return WriteVariableFile(p, derivatives); });
   }
 
   if (!e.estimated) {
     std::vector<std::string> lines = {""};
     for (std::string& line : PrintedLines(e.progressBox)) lines.push_back(std::move(line));
     lines.emplace_back("");
-    check(AppendSessionLines(file(kSessionTextFile), lines), kSessionTextFile);
-    if (const auto written = ReadSessionLines(file(kSessionTextFile)))
+    set.Write(
+        kSessionTextFile, [&](Path p) { return AppendSessionLines(p, lines); }, HandOverSet::Start::FromCurrent);
+    out.unwritten = CommitEstimationSet(set);
+    if (const auto written = ReadSessionLines(folder / kSessionTextFile))
       for (const std::string& line : *written) out.sessionText += line + kCrLf;
     return out;
   }
 
   std::vector<std::string> model =
-      ReadModelDescriptionFile(file(kModelDescriptionFile)).value_or(std::vector<std::string>{});
+      ReadModelDescriptionFile(folder / kModelDescriptionFile).value_or(std::vector<std::string>{});
   model.insert(model.end(), e.printed.modelLines.begin(), e.printed.modelLines.end());
-  check(WriteModelDescriptionFile(file(kModelDescriptionFile), model), kModelDescriptionFile);
+  set.Write(kModelDescriptionFile, [&](Path p) { return WriteModelDescriptionFile(p, model); });
   WaldInputs wald{static_cast<int>(r.n), e.printed.labels, r.b, r.V, std::nullopt};
   if (r.mode == ObjectiveMode::SumOfSquares) wald.W = r.H;
-  check(WriteWaldInputs(file(kWaldFileName), wald), kWaldFileName);
+  set.Write(kWaldFileName, [&](Path p) { return WriteWaldInputs(p, wald); });
 
   if (r.momentSeriesMade) {
     const ModelProgram& program = in.estimate.model.program;
-    SeriesSet set;
-    set.names = SeriesNames(file(kMomentFunctionNamesFile), program.recordCount, "Moment function");
-    for (std::string& name : SeriesNames(file(kMomentNamesFile), program.momentCount, "Moment"))
-      set.names.push_back(std::move(name));
-    set.values = r.momentSeries;
-    const bool written = WriteVariableFile(file(kResidualFile), set);
-    check(written, kResidualFile);
-    if (written) {
-      std::error_code ec;
-      fs::remove(file(kMomentFunctionNamesFile), ec);
-      fs::remove(file(kMomentNamesFile), ec);
-    }
+    SeriesSet moments;
+    moments.names = SeriesNames(folder / kMomentFunctionNamesFile, program.recordCount, "Moment function");
+    for (std::string& name : SeriesNames(folder / kMomentNamesFile, program.momentCount, "Moment"))
+      moments.names.push_back(std::move(name));
+    moments.values = r.momentSeries;
+    set.Write(kResidualFile, [&](Path p) { return WriteVariableFile(p, moments); });
+    // The names now stand in U.TMP.
+    set.Remove(kMomentFunctionNamesFile);
+    set.Remove(kMomentNamesFile);
   }
-  check(AppendSessionLines(file(kSessionTextFile), PrintedLines(e.text)), kSessionTextFile);
-  check(WriteModelRoute(file(kRouteFileName), NonlinearRouteKeyword(r.mode), RouteQuoting::Bare), kRouteFileName);
+  set.Write(
+      kSessionTextFile, [&](Path p) { return AppendSessionLines(p, PrintedLines(e.text)); },
+      HandOverSet::Start::FromCurrent);
+  set.Write(kRouteFileName,
+            [&](Path p) { return WriteModelRoute(p, NonlinearRouteKeyword(r.mode), RouteQuoting::Bare); });
+  out.unwritten = CommitEstimationSet(set);
   return out;
 }
 

@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "common/estimation_set.h"
 #include "files/codepage.h"
 #include "files/estimation_handover.h"
 #include "files/fit_series_files.h"
@@ -92,14 +93,17 @@ QuantileRun RunQuantileRegression(const std::filesystem::path& folder, const Qua
 
   // Residuals and fitted quantiles at every observation, from the values as
   // the files hold them.
+  using Path = const std::filesystem::path&;
+  HandOverSet set(EstimationSetFolder(folder));
   const Eigen::VectorXd& b = run.result.b;
+  NamedSeries u, g;
   if (b.size() == k) {
     const std::string yName = Name(y->names);
     const std::string prefix = run.percent == 50
                                    ? std::string("Median regression ")
                                    : std::string(TrimBlanks(NumToText(run.percent))) + "% Quantile regression ";
-    NamedSeries u{prefix + "residuals of " + yName, Eigen::VectorXd(N)};
-    NamedSeries g{prefix + "response of " + yName, Eigen::VectorXd(N)};
+    u = {prefix + "residuals of " + yName, Eigen::VectorXd(N)};
+    g = {prefix + "response of " + yName, Eigen::VectorXd(N)};
     for (Eigen::Index t = 0; t < N; ++t) {
       const ObservationFlag f = obs->flags[static_cast<size_t>(t)];
       double fit = 0;
@@ -107,19 +111,8 @@ QuantileRun RunQuantileRegression(const std::filesystem::path& folder, const Qua
       u.values(t) = f.b == 1 ? y->values(t, yColumn) - fit : settings.missingCode;
       g.values(t) = f.a == 1 ? fit : settings.missingCode;
     }
-    if (WriteSingleSeriesFile(folder / kResidualFile, u)) {
-      // The file's reader gives back the writer's doubles, except that a
-      // zero is written without its sign, and the name after its trip
-      // through the file's code page and quotes.
-      NamedSeries& kept = run.sampleResiduals.emplace();
-      kept.name = TextOfLine(Utf8ToCp1252(WrittenText(u.name)));
-      kept.values.resize(n);
-      for (Eigen::Index t = 0, row = 0; t < N; ++t)
-        if (obs->flags[static_cast<size_t>(t)].c == 1) kept.values(row++) = u.values(t) + 0.0;
-    } else {
-      run.unwritten.push_back(kResidualFile);
-    }
-    if (!WriteSingleSeriesFile(folder / kResponseFile, g)) run.unwritten.push_back(kResponseFile);
+    set.Write(kResidualFile, [&](Path p) { return WriteSingleSeriesFile(p, u); });
+    set.Write(kResponseFile, [&](Path p) { return WriteSingleSeriesFile(p, g); });
   }
 
   QuantileTextInputs textInputs;
@@ -128,17 +121,28 @@ QuantileRun RunQuantileRegression(const std::filesystem::path& folder, const Qua
   textInputs.c = run.options.c;
   textInputs.showVarianceMatrix = settings.showVarianceMatrix;
   run.printed = WriteQuantileResults(run.result, textInputs);
-  if (!run.printed.complete) return run;
-
-  WaldInputs wald;
-  wald.n = run.result.n;
-  wald.labels = run.printed.waldLabels;
-  wald.estimates = b;
-  wald.V = run.result.V;
-  if (!WriteWaldInputs(folder / kWaldFileName, wald)) run.unwritten.push_back(kWaldFileName);
-  if (!WriteModelRoute(folder / kRouteFileName, QuantileRouteKeyword(run.percent), RouteQuoting::Quoted))
-    run.unwritten.push_back(kRouteFileName);
-  if (!WriteQuantileCoefficients(storedPath, b)) run.unwritten.push_back(kQuantileCoefficientsFileName);
+  if (run.printed.complete) {
+    WaldInputs wald;
+    wald.n = run.result.n;
+    wald.labels = run.printed.waldLabels;
+    wald.estimates = b;
+    wald.V = run.result.V;
+    set.Write(kWaldFileName, [&](Path p) { return WriteWaldInputs(p, wald); });
+    set.Write(kRouteFileName,
+              [&](Path p) { return WriteModelRoute(p, QuantileRouteKeyword(run.percent), RouteQuoting::Quoted); });
+    set.Write(kQuantileCoefficientsFileName, [&](Path p) { return WriteQuantileCoefficients(p, b); });
+  }
+  run.unwritten = CommitEstimationSet(set);
+  if (run.unwritten.empty() && b.size() == k) {
+    // The file's reader gives back the writer's doubles, except that a
+    // zero is written without its sign, and the name after its trip
+    // through the file's code page and quotes.
+    NamedSeries& kept = run.sampleResiduals.emplace();
+    kept.name = TextOfLine(Utf8ToCp1252(WrittenText(u.name)));
+    kept.values.resize(n);
+    for (Eigen::Index t = 0, row = 0; t < N; ++t)
+      if (obs->flags[static_cast<size_t>(t)].c == 1) kept.values(row++) = u.values(t) + 0.0;
+  }
   return run;
 }
 

@@ -6,7 +6,8 @@
 // (the observations whose third flag is 1) goes to the estimator with the
 // coefficients of QUANTB.TMP when they fit the model, and the results text,
 // U.TMP, G.TMP, WALDT.TMP, ROUTE.TMP ("MEDIAN" or "QUANTILE") and QUANTB.TMP
-// are written.
+// are written, as one set replaced together (U.TMP and G.TMP alone when the
+// results are not complete).
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -48,11 +49,13 @@ struct QuantileRun {
   QuantileText printed;
   // A note shown before the results (stored coefficients refused).
   std::string note;
-  std::vector<std::string> unwritten;  // hand-over files that could not be written
+  // The hand-over file that kept the set from its place (none when it is
+  // in place).
+  std::vector<std::string> unwritten;
   // U.TMP as the density form reads it back (the series' name, and its
   // values at the observations of the estimation sample), for the form to
   // take instead of reading the file just written; set only when U.TMP
-  // was written.
+  // was handed over.
   std::optional<NamedSeries> sampleResiduals;
   bool completed() const { return inputsRead && printed.complete; }
 };

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "common/estimation_set.h"
 #include "files/estimation_handover.h"
 #include "files/fit_series_files.h"
 #include "files/model_files.h"
@@ -186,20 +187,19 @@ void SetFullInformationStart(SelfitInputs& in, const Eigen::VectorXd& start) {
 }
 
 std::vector<std::string> WriteFimlHandOver(const std::filesystem::path& dataFolder, const FimlHandOver& h) {
-  std::vector<std::string> failed;
-  if (!AppendSessionLines(dataFolder / kModelDescriptionFile, h.rows)) failed.emplace_back(kModelDescriptionFile);
+  using Path = const std::filesystem::path&;
+  HandOverSet set(EstimationSetFolder(dataFolder));
+  set.Write(
+      kModelDescriptionFile, [&](Path p) { return AppendSessionLines(p, h.rows); }, HandOverSet::Start::FromCurrent);
   WaldInputs w;
   w.n = h.n;
   w.labels = h.rows;
   w.estimates = h.theta;
   w.V = h.V;
-  if (!WriteWaldInputs(dataFolder / kWaldFileName, w)) failed.emplace_back(kWaldFileName);
-  if (!WriteSessionText(dataFolder / kSessionTextFile, h.outputText)) failed.emplace_back(kSessionTextFile);
-  // The route names these results to the post-estimation menu: it is
-  // written only when the files it stands for hold them.
-  if (failed.empty() && !WriteModelRoute(dataFolder / kRouteFileName, "SELFIT", RouteQuoting::Quoted))
-    failed.emplace_back(kRouteFileName);
-  return failed;
+  set.Write(kWaldFileName, [&](Path p) { return WriteWaldInputs(p, w); });
+  set.Write(kSessionTextFile, [&](Path p) { return WriteSessionText(p, h.outputText); });
+  set.Write(kRouteFileName, [](Path p) { return WriteModelRoute(p, "SELFIT", RouteQuoting::Quoted); });
+  return CommitEstimationSet(set);
 }
 
 }  // namespace tav

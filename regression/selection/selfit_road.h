@@ -91,8 +91,9 @@ struct FimlHandOver {
   Eigen::MatrixXd V;
   int n = 0;
 };
-// MODEL.TMP (appended), WALDT.TMP, OUTPUT.TMP and, only once those hold the
-// results, ROUTE.TMP. Returns the names of the files that could not be written.
+// MODEL.TMP (appended), WALDT.TMP, OUTPUT.TMP and ROUTE.TMP, replaced as one
+// set. Returns the file that kept the set from its place (none when it is in
+// place).
 std::vector<std::string> WriteFimlHandOver(const std::filesystem::path& dataFolder, const FimlHandOver& h);
 
 }  // namespace tav

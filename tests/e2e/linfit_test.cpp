@@ -2,6 +2,7 @@
 // the results window and the hand-over to the post-estimation menu; the
 // hand-over files it leaves are compared with stored fixtures byte for byte.
 #include <Eigen/Dense>
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -145,6 +146,28 @@ TEST_F(LinfitRun, MissingPostEstimationMenuIsReportedAndLeavesAWayBack) {
                                   "form LINFITResults", "enabled Command2 1", "enabled Command1 1", "click Command2"}));
   ASSERT_EQ(run.exitCode, 0) << run.err;
   EXPECT_EQ(Starts(), Started("TAVOLIN", {work}));
+}
+
+// A hand-over file that cannot be written (a folder of its name with a file
+// inside, which the session's start leaves) is named, and nothing of the
+// estimation is handed over: POSTFIT would otherwise find a route and
+// residuals without the estimates they belong to.
+TEST_F(LinfitRun, AHandOverFileThatCannotBeWrittenIsNamedAndNothingIsHandedOver) {
+  WriteHouseholds();
+  InstallPostfit();
+  fs::create_directory(dataFolder + "/WALDT.TMP");
+  WriteWholeFile(dataFolder + "/WALDT.TMP/keep", "x");
+  std::vector<std::string> script = HouseholdModel();
+  const auto results = std::find(script.begin(), script.end(), "form LINFITResults");
+  script.insert(results, {"form MyMessageBoxFrm", "equals Label1 Module LINFIT",
+                          "expect Label2 TAVOLIN.DAT\\WALDT.TMP could not be written. Check that the data folder",
+                          "shot /tmp/tavolin-linfit-unwritten.png", "answer 1"});
+  script.emplace_back("click Command2");
+  const auto run = Run("LINFIT", script);
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(Starts(), Started("TAVOLIN", {work}));
+  for (const char* name : {"ROUTE.TMP", "U.TMP", "G.TMP", "DG.TMP", "x1xinv.tmp", "OUTPUT.TMP"})
+    EXPECT_FALSE(Exists(dataFolder + "/" + name)) << name;
 }
 
 TEST_F(LinfitRun, WithoutTheLagFormATimeSeriesXVariableEntersAsItIs) {

@@ -12,6 +12,7 @@
 #include "files/variable_file.h"
 #include "regression/duration/hazard_forms.h"
 #include "tests/num/duration/hazard_reference.h"
+#include "tests/regression/handover_kills.h"
 #include "tests/support/tolerance.h"
 
 namespace tav {
@@ -125,6 +126,47 @@ TEST_F(HazardRoad, FullResultsWriteEveryFile) {
   const auto h2 = ReadCurveDataFile(folder / "HAZARD2.TMP");
   ASSERT_TRUE(h2);
   EXPECT_EQ(h2->caption, "Piecewise linear baseline hazard");
+}
+
+// A right-censored estimation after an interval-censored one, killed at
+// each step of its hand-over: POSTFIT finds the earlier model's route,
+// estimates and two plot files, or the later model's with its one plot file.
+TEST_F(HazardRoad, AKillAtAnyStepLeavesTheEarlierModelsFilesOrTheLaters) {
+  HazardHandOverInputs earlier;
+  earlier.route = "HAZFITB";
+  earlier.output = FixtureOutput(HazardOption::PiecewiseLinear, 4);
+  earlier.plotEnd = 8;
+  HazardEstimateInputs e;
+  e.model.interval = false;
+  e.model.rightData = test::HazardRightFixture("hazards_heterogeneity_right_input.csv");
+  e.model.baseline = {HazardOption::Weibull, {}};
+  e.model.alphaCount = 2;
+  HazardHandOverInputs later;
+  later.route = "HAZFITA";
+  later.output = OutputOf(e, EstimateHazardModel(e));
+  later.plotEnd = 4;
+  const HazardOutput earlierOut = MakeHazardOutput(earlier.output), laterOut = MakeHazardOutput(later.output);
+  const std::vector<std::string> set = {"DG.TMP",    "MODEL.TMP",   "WALDT.TMP",  "OUTPUT.TMP",
+                                        "ROUTE.TMP", "HAZARD1.TMP", "HAZARD2.TMP"};
+  ASSERT_TRUE(WriteHazardHandOver(folder, earlier, earlierOut).empty());
+  const test::HandOverFiles old = test::ReadHandOverFiles(folder, set);
+  const test::PostfitView oldView = test::ReadPostfitView(folder);
+  ASSERT_TRUE(WriteHazardHandOver(folder, later, laterOut).empty());
+  const test::HandOverFiles now = test::ReadHandOverFiles(folder, set);
+  const test::PostfitView newView = test::ReadPostfitView(folder);
+  ASSERT_EQ(oldView.route, "HAZFITB");
+  ASSERT_EQ(newView.route, "HAZFITA");
+  ASSERT_TRUE(old.at("HAZARD2.TMP") && !now.at("HAZARD2.TMP"));
+
+  const int kills = test::KillAtEachHandOverStep(
+      folder, [&] { test::RestoreHandOverFiles(folder, old); },
+      [&] { (void)WriteHazardHandOver(folder, later, laterOut); },
+      [&](int step) {
+        const test::HandOverFiles files = test::ReadHandOverFiles(folder, set);
+        EXPECT_TRUE(files == old || files == now) << "killed at step " << step;
+        EXPECT_TRUE(test::ReadPostfitView(folder) == (files == now ? newView : oldView)) << "killed at step " << step;
+      });
+  EXPECT_GE(kills, 7);  // the six renames and the removal at least
 }
 
 // With heterogeneity its coefficients are named after the alphas and are no

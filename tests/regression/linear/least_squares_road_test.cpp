@@ -8,11 +8,13 @@
 #include <cmath>
 #include <filesystem>
 
+#include "common/dataset_commit.h"
 #include "common/session.h"
 #include "files/estimation_handover.h"
 #include "files/fit_series_files.h"
 #include "files/model_files.h"
 #include "num/regression/time_polynomials.h"
+#include "tests/regression/handover_kills.h"
 #include "tests/support/run_program.h"
 
 namespace tav {
@@ -162,6 +164,100 @@ TEST(LeastSquaresRoad, SingularModelWritesNoResults) {
   WriteLeastSquaresHandOver(folder, d, s);
   for (const char* name : {"ROUTE.TMP", "WALDT.TMP", "OUTPUT.TMP", "U.TMP", "MODEL.TMP"})
     EXPECT_FALSE(fs::exists(fs::path(folder) / name)) << name;
+}
+
+// A later estimation of another model (without the time polynomials, so
+// that its set has no trend) killed at each step of its hand-over, or
+// failing on one file: POSTFIT sees the earlier model's files or the later
+// one's, never some of each.
+struct LeastSquaresEnd {
+  LinearModelData data;
+  LeastSquaresSession session;
+  std::string x;  // X.TMP as the model forms leave it
+};
+LeastSquaresEnd QuarterlyEnd(bool polynomials) {
+  const Quarterly q = QuarterlyModel(polynomials);
+  LeastSquaresEnd e{GatherLinearModel(q.model, q.data, kNA), {}, polynomials ? "\"X\"\r\n" : "\"X\",\"X2\"\r\n"};
+  e.session = RunLeastSquares(e.data, polynomials ? "first\r\n" : "second\r\n", LeastSquaresTextOptions{});
+  return e;
+}
+
+class LeastSquaresHandOverSet : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    folder_ = test::MakeTempFolder("lsset");
+    ASSERT_TRUE(earlier_.session.estimated && later_.session.estimated);
+    End(earlier_);
+    old_ = test::ReadHandOverFiles(folder_, kSet);
+    oldView_ = test::ReadPostfitView(folder_);
+    ASSERT_TRUE(old_.at("NLTREND.TMP"));
+    End(later_);
+    new_ = test::ReadHandOverFiles(folder_, kSet);
+    newView_ = test::ReadPostfitView(folder_);
+    ASSERT_FALSE(new_.at("NLTREND.TMP"));
+    ASSERT_NE(oldView_, newView_);
+    test::RestoreHandOverFiles(folder_, old_);
+  }
+  void TearDown() override {
+    SetFileFaultInjector({});
+    fs::remove_all(folder_);
+  }
+
+  std::vector<std::string> End(const LeastSquaresEnd& e) {
+    test::WriteWholeFile(folder_ + "/X.TMP", e.x);
+    return WriteLeastSquaresHandOver(folder_, e.data, e.session);
+  }
+  void ExpectOldOrNew(const std::string& when) {
+    const test::HandOverFiles now = test::ReadHandOverFiles(folder_, kSet);
+    EXPECT_TRUE(now == old_ || now == new_) << when;
+    const test::PostfitView view = test::ReadPostfitView(folder_);
+    EXPECT_TRUE(view == (now == new_ ? newView_ : oldView_)) << when;
+  }
+
+  const std::vector<std::string> kSet = {"x1xinv.tmp",  "MODEL.TMP", "WALDT.TMP", "U.TMP",     "G.TMP",
+                                         "NLTREND.TMP", "DG.TMP",    "ROUTE.TMP", "OUTPUT.TMP"};
+  const LeastSquaresEnd earlier_ = QuarterlyEnd(true), later_ = QuarterlyEnd(false);
+  std::string folder_;
+  test::HandOverFiles old_, new_;
+  test::PostfitView oldView_, newView_;
+};
+
+TEST_F(LeastSquaresHandOverSet, AKillAtAnyStepLeavesTheEarlierFilesOrTheLater) {
+  const int kills = test::KillAtEachHandOverStep(
+      folder_, [&] { test::RestoreHandOverFiles(folder_, old_); }, [&] { End(later_); },
+      [&](int step) { ExpectOldOrNew("killed at step " + std::to_string(step)); });
+  // At least one kill at each rename of the eight files.
+  EXPECT_GE(kills, 8);
+}
+
+TEST_F(LeastSquaresHandOverSet, AFileThatCannotBeWrittenOrMovedLeavesTheEarlierFilesAndIsNamed) {
+  for (const std::string& name : kSet) {
+    if (name == "NLTREND.TMP") continue;  // not in the later set
+    for (const bool target : {false, true}) {
+      SCOPED_TRACE(name + (target ? " cannot be replaced" : " cannot be written"));
+      // A folder that stays where the file or its new file belongs.
+      const fs::path blocked = fs::path(folder_) / (target ? name : name + kSetScratchSuffix);
+      fs::remove(blocked);
+      fs::create_directory(blocked);
+      test::WriteWholeFile((blocked / "keep").string(), "x");
+      test::HandOverFiles expected = old_;
+      if (target) expected[name] = std::nullopt;
+      EXPECT_EQ(End(later_), std::vector<std::string>{name});
+      EXPECT_TRUE(test::ReadHandOverFiles(folder_, kSet) == expected);
+      fs::remove_all(blocked);
+      test::RestoreHandOverFiles(folder_, old_);
+    }
+  }
+  // An input-output error at each rename in turn.
+  for (int failing = 1; failing <= 8; ++failing) {
+    SCOPED_TRACE("rename " + std::to_string(failing) + " fails");
+    int renames = 0;
+    SetFileFaultInjector([&](std::string_view op, const fs::path&) { return op != "rename" || ++renames != failing; });
+    EXPECT_EQ(End(later_).size(), 1u);
+    SetFileFaultInjector({});
+    EXPECT_TRUE(CompletePendingCommit(folder_));
+    EXPECT_TRUE(test::ReadHandOverFiles(folder_, kSet) == old_);
+  }
 }
 
 TEST(LeastSquaresRoad, TextSwitchesFollowGlobalVar) {

@@ -203,8 +203,11 @@ TEST_F(ContinueNonlinear, AFileThatCannotBeWrittenKeepsThePostEstimationMenuAway
   EXPECT_TRUE(form["Command4"].visible());
   EXPECT_EQ(form["Label0"].caption(),
             " WARNING: SIMPLEX procedure interrupted before convergence. Solution is not optimal");
-  EXPECT_NE(Data("OUTPUT.TMP").find("WARNING: the simplex iteration was interrupted before it converged."),
+  // Nothing of the estimation is handed over, its session text neither: the
+  // results stay on the form.
+  EXPECT_EQ(Data("OUTPUT.TMP").find("WARNING: the simplex iteration was interrupted before it converged."),
             std::string::npos);
+  EXPECT_FALSE(fs::exists("TAVOLIN.DAT/WALDT.TMP"));
 }
 
 TEST_F(ContinueNonlinear, AParameterOutsideTheModelEndsInTheFailureDisplay) {

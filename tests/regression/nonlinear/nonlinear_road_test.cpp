@@ -16,6 +16,7 @@
 #include "files/model_data.h"
 #include "files/observation_flags_file.h"
 #include "files/variable_file.h"
+#include "tests/regression/handover_kills.h"
 #include "tests/support/run_program.h"
 
 namespace tav {
@@ -105,13 +106,15 @@ TEST_F(NonlinearRoad, LeastSquaresWritesTheFilesOfTheEstimationForm) {
     EXPECT_EQ(Data(name), Fixture(name)) << name;
 }
 
-TEST_F(NonlinearRoad, AFileThatCannotBeWrittenIsNamed) {
+TEST_F(NonlinearRoad, AFileThatCannotBeWrittenIsNamedAndNothingIsHandedOver) {
   WriteSeries();
   fs::create_directory(File("WALDT.TMP"));  // a folder where the file belongs
   const NonlinearRoadInputs in = Inputs(ObjectiveMode::SumOfSquares, Exponential(), {0.75, 1.4}, 0.5);
   const NonlinearHandOver h = WriteNonlinearHandOver(folder_, in, RunNonlinearEstimation(in));
   EXPECT_EQ(h.unwritten, std::vector<std::string>{"WALDT.TMP"});
-  EXPECT_EQ(Data("ROUTE.TMP"), "CURVFIT\r\n");
+  for (const char* name : {"ROUTE.TMP", "U.TMP", "G.TMP", "DG.TMP"}) EXPECT_FALSE(fs::exists(File(name))) << name;
+  EXPECT_EQ(Data("MODEL.TMP"), "CURVFIT model:\r\nModel: g(x,b)\r\n");
+  EXPECT_EQ(Data("OUTPUT.TMP"), "Selected: Output on Input\r\n");
 }
 
 TEST_F(NonlinearRoad, AFailureAddsItsProgressToTheSessionAndHandsNothingOver) {
@@ -209,6 +212,60 @@ TEST_F(NonlinearRoad, TheFirstGmmStageMakesTheWeightMatrixOnly) {
   EXPECT_TRUE(WriteNonlinearHandOver(folder_, in, e).unwritten.empty());
   EXPECT_EQ(Data("OUTPUT.TMP"), "Selected: Output on Input\r\n");
   EXPECT_FALSE(fs::exists(File("ROUTE.TMP")));
+}
+
+// A second GMM estimation killed at each step of its hand-over: the moment
+// series, the results and the removal of the two files that named the
+// moments reach POSTFIT all together or not at all.
+TEST_F(NonlinearRoad, AKillAtAnyStepOfAGmmHandOverLeavesTheEarlierFilesOrTheLater) {
+  WriteSeries();
+  const std::vector<double> y = {1.9, 2.2, 2.4, 3.1, 3.6, 4.8, 5.2, 6.0};
+  const std::vector<double> x = {0.2, 0.5, kNA, 0.9, 1.3, 1.6, 1.8, 2.0};
+  SeriesSet xs{{"Output", "Input", "1"}, Eigen::MatrixXd(8, 3)};
+  for (size_t t = 0; t < 8; ++t) xs.values.row(static_cast<Eigen::Index>(t)) << y[t], x[t], x[t] == kNA ? kNA : 1;
+  ASSERT_TRUE(WriteVariableFile(File("X.TMP"), xs));
+  const auto gmm = [&](double b) {
+    NonlinearRoadInputs in =
+        Inputs(ObjectiveMode::Moments,
+               {Step({2}, "Linear combination"), Step({1, 4}, "Subtract"), Step({5, 3, 2}, "Model")}, {b}, 0.01, 3);
+    in.estimate.gmmRound = 1;
+    const NonlinearEstimation first = RunNonlinearEstimation(in);
+    EXPECT_TRUE(first.weightMatrixMade);
+    in.estimate.model.weight = first.result.weight;
+    in.estimate.gmmRound = 2;
+    const NonlinearEstimation e = RunNonlinearEstimation(in);
+    EXPECT_TRUE(e.estimated && e.result.momentSeriesMade);
+    return std::pair{in, e};
+  };
+  const auto writeMomentNames = [&] {
+    WriteWholeFile(File("CURVMOM_M1.TMP").string(), "\"u\"\r\n");
+    WriteWholeFile(File("CURVMOM_M2.TMP").string(), "\"u\"\r\n\"u x\"\r\n");
+  };
+  const std::vector<std::string> set = {"DG.TMP",     "U.TMP",     "MODEL.TMP",      "WALDT.TMP",
+                                        "OUTPUT.TMP", "ROUTE.TMP", "CURVMOM_M1.TMP", "CURVMOM_M2.TMP"};
+  const auto [earlierIn, earlier] = gmm(2.5);
+  const auto [laterIn, later] = gmm(2.6);
+  writeMomentNames();
+  ASSERT_TRUE(WriteNonlinearHandOver(folder_, earlierIn, earlier).unwritten.empty());
+  writeMomentNames();  // as the model's loading leaves them for the later estimation
+  const test::HandOverFiles old = test::ReadHandOverFiles(folder_, set);
+  const test::PostfitView oldView = test::ReadPostfitView(folder_);
+  ASSERT_TRUE(WriteNonlinearHandOver(folder_, laterIn, later).unwritten.empty());
+  const test::HandOverFiles now = test::ReadHandOverFiles(folder_, set);
+  const test::PostfitView newView = test::ReadPostfitView(folder_);
+  ASSERT_EQ(newView.route, "CURVMOM");
+  ASSERT_NE(oldView, newView);
+  ASSERT_FALSE(now.at("CURVMOM_M1.TMP"));
+
+  const int kills = test::KillAtEachHandOverStep(
+      folder_, [&] { test::RestoreHandOverFiles(folder_, old); },
+      [&] { (void)WriteNonlinearHandOver(folder_, laterIn, later); },
+      [&](int step) {
+        const test::HandOverFiles files = test::ReadHandOverFiles(folder_, set);
+        EXPECT_TRUE(files == old || files == now) << "killed at step " << step;
+        EXPECT_TRUE(test::ReadPostfitView(folder_) == (files == now ? newView : oldView)) << "killed at step " << step;
+      });
+  EXPECT_GE(kills, 8);  // the six renames and the two removals at least
 }
 
 }  // namespace
