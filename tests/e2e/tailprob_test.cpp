@@ -279,6 +279,11 @@ TEST_F(TailProbRun, NormalAndCauchyCriticalValues) {
        // The search stops where the p-value is within 1e-5 of the level:
        // 12.704, where the exact quantile is 12.706.
        "equals Text3 Critical value of the two-sided standard Cauchy test at the 5% significance level = 12.704",
+       // At 99.99 % the p-value, from a single-precision argument, jumps over
+       // the level: the value is where it jumps, and the form says so.
+       "mouse-click Command3", "form CVC_form", "keyboard Text1 99.99", "press Enter", "form MyMessageBoxFrm",
+       "expect Label2 jumps over the level", "answer 1", "form CVC_form",
+       "equals Text3 Critical value of the two-sided standard Cauchy test at the 99.99% significance level = 0.000",
        "mouse-click Command1", "form TailProbMenu", "mouse-click Command5"});
   ASSERT_EQ(run.exitCode, 0) << run.err;
   EXPECT_TRUE(NearQuantile(12.704, RefQuantile("cauchy", 1, 0, 5), RefSlope("cauchy", 1, 0, 5), 5e-4));
@@ -428,6 +433,27 @@ TEST_F(TailProbRun, FTableAndOneValue) {
                           " m\\k    1    2    3    4    5\r\n"),
             std::string::npos)
       << Output();
+}
+
+// The t table's degrees of freedom and the F distribution's m end at 100,
+// with the approximation to use beyond.
+TEST_F(TailProbRun, DegreesOfFreedomEndAtAHundred) {
+  std::vector<std::string> s = {"mouse-click Command2", "form CVT_form", "keyboard Text1 5", "press Enter"};
+  for (int i = 0; i < 99; ++i) s.push_back("mouse-click df1up");
+  s.insert(s.end(), {"equals df1value 100", "mouse-click df1up", "form MyMessageBoxFrm",
+                     "equals Label2 For k > 100, use the N(0,1) approximation of the t distribution",
+                     "equals Label1 Student t distribution", "answer 1", "form CVT_form", "equals df1value 100",
+                     "mouse-click Command1", "form TailProbMenu", "mouse-click Option1", "mouse-click Command4",
+                     "form TailProbF_form", "keyboard Text1 1", "press Enter"});
+  for (int i = 0; i < 99; ++i) s.push_back("mouse-click df2up");
+  s.insert(s.end(),
+           {"mouse-click df2up", "form MyMessageBoxFrm",
+            "expect Label2 For m > 100, use the chi-square approximation of the F distribution", "answer 1",
+            "form TailProbF_form", "equals df2value 100", "mouse-click Command3",
+            "equals Text3 F(1) = " + Five(RefCdf("f", 1, 100, 1)) + "  p-value = " + Five(RefUpper("f", 1, 100, 1)),
+            "mouse-click Command1", "form TailProbMenu", "mouse-click Command5"});
+  const auto run = RunMenu(s);
+  ASSERT_EQ(run.exitCode, 0) << run.err;
 }
 
 TEST_F(TailProbRun, RebuildATValue) {

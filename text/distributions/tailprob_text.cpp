@@ -346,19 +346,24 @@ std::string FCriticalTableText(std::span<const int> ks, std::span<const int> ms,
 }
 
 std::string AboutDickeyFullerText() {
-  const char* lines[] = {
+  // The first and the last line are longer than a screen line; the output
+  // text breaks them.
+  const std::string first =
       "The Dickey-Fuller 'rho' distributions 1,2 and 3 are the asymptotic distributions of n (=sample size) times "
       "the OLS estimate of the coefficient 'a', and the 'tau' distributions 1, 2 and 3 are the asymptotic "
-      "distributions of the t-statistics of 'a', in one of the following three AR models, respectively:",
-      "1:   y(t) - y(t-1) = a.y(t-1) + u(t),",
-      "2:   y(t) - y(t-1) = a.y(t-1) + b + u(t),",
-      "3:   y(t) - y(t-1) = a.y(t-1) + b + c.t + u(t),",
-      "under the hypothesis that y(t) is a Gaussian random walk: ",
-      "      y(t) = y(t-1) + u(t), ",
+      "distributions of the t-statistics of 'a', in one of the following three AR models, respectively:";
+  const std::string last =
       "where u(t) is i.i.d. standard normal. These distributions play a key-role in the Augmented Dickey-Fuller and "
-      "Phillips-Perron unit root tests."};
+      "Phillips-Perron unit root tests.";
+  const std::string lines[] = {first,
+                               "1:   y(t) - y(t-1) = a.y(t-1) + u(t),",
+                               "2:   y(t) - y(t-1) = a.y(t-1) + b + u(t),",
+                               "3:   y(t) - y(t-1) = a.y(t-1) + b + c.t + u(t),",
+                               "under the hypothesis that y(t) is a Gaussian random walk: ",
+                               "      y(t) = y(t-1) + u(t), ",
+                               last};
   std::string s;
-  for (const char* l : lines) s += std::string(l) + kEnd;
+  for (const std::string& l : lines) s += l + kEnd;
   return s;
 }
 
