@@ -6,6 +6,7 @@
 
 #include "common/dialogs.h"
 #include "common/form_display.h"
+#include "files/table_text_files.h"
 #include "num/distributions/critical_tables.h"
 #include "num/distributions/critical_values.h"
 #include "num/distributions/f_distribution.h"

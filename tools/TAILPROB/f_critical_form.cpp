@@ -4,6 +4,7 @@
 
 #include "common/dialogs.h"
 #include "common/form_display.h"
+#include "files/table_text_files.h"
 #include "forms/long_work.h"
 #include "num/distributions/critical_tables.h"
 #include "num/distributions/f_distribution.h"

@@ -7,6 +7,7 @@
 #include "common/form_display.h"
 #include "common/number_entry.h"
 #include "common/session.h"
+#include "files/table_text_files.h"
 #include "forms/long_work.h"
 #include "num/distributions/critical_tables.h"
 #include "num/distributions/critical_values.h"

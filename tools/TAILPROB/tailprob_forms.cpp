@@ -9,6 +9,7 @@
 #include "common/session_header.h"
 #include "data/installation.h"
 #include "files/output_text_file.h"
+#include "files/table_text_files.h"
 #include "forms/model_form_support.h"
 #include "platform/process.h"
 #include "text/core/numtext.h"
@@ -87,7 +88,7 @@ void OpenTableInEditor(ui::Control& button, const std::filesystem::path& workFol
   button.setEnabled(false);
   const std::filesystem::path path = workFolder / file;
   std::string cause;
-  if (!WriteTableFile(workFolder, file, text, &cause)) {
+  if (!WriteTableTextFile(workFolder, file, text, &cause)) {
     ShowMessage("The table could not be written to " + path.string() + ": " + cause, 16, "Text editor");
     return;
   }

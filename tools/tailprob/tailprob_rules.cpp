@@ -2,7 +2,6 @@
 
 #include "files/codepage.h"
 #include "files/dickey_fuller_table.h"
-#include "files/file_replace.h"
 #include "num/distributions/dickey_fuller.h"
 #include "text/core/numtext.h"
 #include "text/distributions/tailprob_text.h"
@@ -74,11 +73,6 @@ std::string OutputTextBytes(std::string_view boxText) {
     if (start < text.size() && text[start] == '\n') ++start;
   }
   return out;
-}
-
-bool WriteTableFile(const std::filesystem::path& workFolder, const char* name, std::string_view text,
-                    std::string* cause) {
-  return ReplaceFileContents(workFolder / name, Utf8ToCp1252(text) + "\r\n", {}, cause);
 }
 
 DickeyFullerLookup DickeyFullerCriticalFromTable(const std::filesystem::path& mainFolder, double level, int dfCase) {

@@ -1,9 +1,9 @@
 #pragma once
 // What the distributions program's forms decide without windows: how a
 // typed significance level is accepted, what its write button appends to
-// the output text and its editor button writes, and the lookups in the
-// table of Dickey-Fuller quantiles with the messages for a table that is
-// not there.
+// the output text, and the lookups in the table of Dickey-Fuller quantiles
+// with the messages for a table that is not there. The tables for the
+// editor are files/table_text_files.h.
 #include <filesystem>
 #include <span>
 #include <string>
@@ -32,7 +32,7 @@ std::vector<double> BoundedLevels(std::span<const double> typed);
 inline constexpr int kMaxTableLevels = 100;
 std::string TooManyLevelsMessage(int count);
 
-// --- Output text and table files ----------------------------------------------------------
+// --- Output text -----------------------------------------------------------------------
 
 // The bytes the write button appends to the output text for the text of a
 // result box: its lines (ending at CR LF, CR or LF) with their trailing
@@ -41,16 +41,6 @@ std::string TooManyLevelsMessage(int count);
 // going on without its leading blanks; then one empty line more than the
 // box ends with. In the output text's code page, lines ending in CR LF.
 std::string OutputTextBytes(std::string_view boxText);
-
-// The tables handed to the text editor, in the work folder; the t and
-// chi-square tables share one.
-inline constexpr const char* kNormalTableFile = "TABLE_N.TMP";
-inline constexpr const char* kLevelTableFile = "TABLE_T.TMP";
-inline constexpr const char* kFTableFile = "TABLE_F.TMP";
-// Writes the table's text and a line end to the file in the work folder,
-// replacing it. False, with cause, when it cannot be written.
-bool WriteTableFile(const std::filesystem::path& workFolder, const char* name, std::string_view text,
-                    std::string* cause);
 
 // --- Dickey-Fuller -------------------------------------------------------------------------
 
