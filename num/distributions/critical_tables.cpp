@@ -1,7 +1,9 @@
 #include "num/distributions/critical_tables.h"
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
+#include <thread>
 
 #include "num/distributions/critical_values.h"
 #include "num/distributions/f_distribution.h"
@@ -18,23 +20,40 @@ bool ValidLevels(std::span<const double> levels) {
 
 NumericStatus Worse(NumericStatus a, NumericStatus b) { return static_cast<int>(b) > static_cast<int>(a) ? b : a; }
 
-// Fills rows x columns cells by cell(i, j), column by column, reading the
-// cancel flag before each cell.
+// Fills rows x columns cells by cell(i, j), reading the cancel flag before
+// each cell. The cells are independent, so a large table is shared out
+// among a few threads by columns (the values are the same, made in any
+// order): a table of 100 x 100 F critical values then takes a fraction of
+// the time one thread needs.
 CriticalTable Fill(int rows, int columns, const std::function<DistributionValue(int, int)>& cell,
                    const std::atomic<bool>* cancel) {
   CriticalTable t;
   t.values = Eigen::MatrixXd::Constant(rows, columns, std::numeric_limits<double>::quiet_NaN());
-  t.status = NumericStatus::Success;
-  for (int j = 0; j < columns; ++j)
-    for (int i = 0; i < rows; ++i) {
-      if (cancel != nullptr && cancel->load()) {
-        t.cancelled = true;
-        return t;
+  const int wanted = rows * columns >= 400 ? static_cast<int>(std::thread::hardware_concurrency()) : 1;
+  const int threads = std::clamp(wanted, 1, std::min(4, columns));
+  std::vector<NumericStatus> status(static_cast<size_t>(threads), NumericStatus::Success);
+  std::vector<char> stopped(static_cast<size_t>(threads), 0);
+  auto part = [&](int p) {
+    for (int j = p; j < columns; j += threads)
+      for (int i = 0; i < rows; ++i) {
+        if (cancel != nullptr && cancel->load()) {
+          stopped[static_cast<size_t>(p)] = 1;
+          return;
+        }
+        const DistributionValue v = cell(i, j);
+        t.values(i, j) = v.value;
+        status[static_cast<size_t>(p)] = Worse(status[static_cast<size_t>(p)], v.status);
       }
-      const DistributionValue v = cell(i, j);
-      t.values(i, j) = v.value;
-      t.status = Worse(t.status, v.status);
-    }
+  };
+  std::vector<std::thread> helpers;
+  for (int p = 1; p < threads; ++p) helpers.emplace_back(part, p);
+  part(0);
+  for (std::thread& h : helpers) h.join();
+  t.status = NumericStatus::Success;
+  for (int p = 0; p < threads; ++p) {
+    t.status = Worse(t.status, status[static_cast<size_t>(p)]);
+    t.cancelled = t.cancelled || stopped[static_cast<size_t>(p)] != 0;
+  }
   return t;
 }
 
