@@ -101,6 +101,9 @@ class TailProbRun : public SuiteFolders {
 
 TEST_F(TailProbRun, NormalDistributionFunctionWrittenToTheOutputText) {
   WithDataSet();
+  // Another program's hand-over file of that name is not the write button's
+  // scratch file.
+  WriteWholeFile(dataFolder + "/OUTPUT.TMP", "kept\r\n");
   const auto run =
       RunMenu({"visible Frame1 0", "mouse-click Option1", "mouse-click Command1", "form TailProbN_form",
                "equals Label0 Standard normal distribution", "keyboard Text1 1,96", "press Enter",
@@ -115,6 +118,7 @@ TEST_F(TailProbRun, NormalDistributionFunctionWrittenToTheOutputText) {
             "Cumulative distribution function F(x) and the p value of the N(0,1) \r\ndistribution in x = 1.96\r\n"
             "F(1.96) = 0.97500  p-value = 0.05000\r\n(p-value = P[|u|>1.96], where u is N(0,1) distributed)\r\n\r\n"
             "\r\n");
+  EXPECT_EQ(Data("OUTPUT.TMP"), "kept\r\n");
   EXPECT_EQ(Starts(), Started("TAVOLIN", {work}));
 }
 
@@ -233,27 +237,16 @@ TEST_F(TailProbRun, DickeyFullerValuesComeFromTheTable) {
 }
 
 TEST_F(TailProbRun, NormalTableGoesToTheEditor) {
-  const auto run =
-      RunMenu({"mouse-click Option1",
-               "mouse-click Command1",
-               "form TailProbN_form",
-               "mouse-click Check1",
-               "equals Label2 Enter the maximal argument z > 0 of F(z) and click 'OK' when done, or hit the enter key:",
-               "visible Label3 0",
-               "keyboard Text1 -1",
-               "press Enter",
-               "equals Text1",
-               "keyboard Text1 0.2",
-               "press Enter",
-               "visible Text2 1",
-               "visible Schrijf 0",
-               "equals Text2 0.0 0.5000 0.5040 0.5080 0.5120 0.5160 0.5199 0.5239 0.5279 0.5319 0.5359",
-               "equals Text2 0.1 0.5398 0.5438 0.5478 0.5517 0.5557 0.5596 0.5636 0.5675 0.5714 0.5753",
-               "mouse-click Schrijf2",
-               "enabled Schrijf2 0",
-               "mouse-click Command1",
-               "form TailProbMenu",
-               "mouse-click Command5"});
+  const auto run = RunMenu(
+      {"mouse-click Option1", "mouse-click Command1", "form TailProbN_form", "mouse-click Check1",
+       "equals Label2 Enter the maximal argument z > 0 of F(z) and click 'OK' when done, or hit the enter key:",
+       "visible Label3 0", "keyboard Text1 -1", "press Enter", "equals Text1",
+       // Beyond 3276.79 the rows would pass the 16-bit row count.
+       "keyboard Text1 3276.8", "press Enter", "form MyMessageBoxFrm", "expect Label2 3276.79", "answer 1",
+       "form TailProbN_form", "equals Text1", "keyboard Text1 0.2", "press Enter", "visible Text2 1",
+       "visible Schrijf 0", "equals Text2 0.0 0.5000 0.5040 0.5080 0.5120 0.5160 0.5199 0.5239 0.5279 0.5319 0.5359",
+       "equals Text2 0.1 0.5398 0.5438 0.5478 0.5517 0.5557 0.5596 0.5636 0.5675 0.5714 0.5753", "mouse-click Schrijf2",
+       "enabled Schrijf2 0", "mouse-click Command1", "form TailProbMenu", "mouse-click Command5"});
   ASSERT_EQ(run.exitCode, 0) << run.err;
   const std::string table = ReadWholeFile(work + "/TABLE_N.TMP");
   EXPECT_EQ(TableRows(table, 4).size(), 2u) << table;
@@ -295,10 +288,19 @@ TEST_F(TailProbRun, NormalAndCauchyCriticalValues) {
 }
 
 TEST_F(TailProbRun, ChiSquareTableAndOneValue) {
+  std::string tooMany;
+  for (int i = 0; i < 101; ++i) tooMany += "5 ";
   const auto run = RunMenu(
       {"mouse-click Command3",
        "form CVC2_form",
        "mouse-click Check1",
+       "keyboard Text1 " + tooMany,
+       "press Enter",
+       "form MyMessageBoxFrm",
+       "expect Label2 A table takes at most 100 significance levels; 101 were entered",
+       "answer 1",
+       "form CVC2_form",
+       "visible Check1 1",
        "equals Label2 Enter the significance level(s) in % and click 'OK' when done, or hit the enter key:",
        "keyboard Text1 10  5 1",
        "press Enter",
