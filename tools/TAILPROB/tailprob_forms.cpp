@@ -110,9 +110,10 @@ bool ShowWriteButtonOrStretch(ui::Control& button, ui::Control& box) {
 
 void SayCriticalValueAtAStep(const std::string& title) {
   ShowMessage(
-      "At this level the p-value, which the program forms in single precision, jumps over the level by more than "
-      "its tolerance of 0.00001. The critical value shown is the point where it jumps, the nearest the program can "
-      "come to the exact value.",
+      "At this level the p-value, as the program computes it, moves in steps larger than its tolerance of 0.00001 "
+      "(it is formed in single precision, and a chi-square argument below 0.0000001 counts as 0). The critical "
+      "value shown is the point where the p-value jumps over the level, the nearest the program can come to the "
+      "exact value.",
       64, title);
 }
 
