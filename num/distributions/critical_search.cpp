@@ -38,6 +38,10 @@ DistributionValue SearchCriticalValue(double probability, const std::function<do
 
   for (int i = 0; i < kBisectionGuard; ++i) {
     const double m = (lo + hi) / 2;
+    // The bracket has shrunk to two neighbouring doubles: the tail steps
+    // over the level between them (a tail computed from a single-precision
+    // argument moves in steps), and the step is the value.
+    if (m == lo || m == hi) return {m, NumericStatus::NumericalIssue, steps};
     ++steps;
     P = upper(m);
     if (std::fabs(L - P) <= kCriticalTolerance) return {m, NumericStatus::Success, steps};

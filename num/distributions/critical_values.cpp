@@ -1,19 +1,14 @@
 #include "num/distributions/critical_values.h"
 
 #include "num/distributions/critical_search.h"
+#include "num/distributions/f_distribution.h"
 
-#include <boost/math/special_functions/beta.hpp>
 #include <cmath>
 #include <functional>
 #include <limits>
 
 namespace tav {
 namespace {
-
-using NoThrow =
-    boost::math::policies::policy<boost::math::policies::domain_error<boost::math::policies::ignore_error>,
-                                  boost::math::policies::overflow_error<boost::math::policies::ignore_error>,
-                                  boost::math::policies::evaluation_error<boost::math::policies::ignore_error>>;
 
 // twoSided is decreasing in x; level in percent.
 DistributionValue TwoSidedCritical(double level, const std::function<double(double)>& twoSided) {
@@ -29,10 +24,16 @@ DistributionValue NormalCriticalChecked(double level) {
 double NormalCritical(double level) { return NormalCriticalChecked(level).value; }
 
 double TTwoSidedP(double x, int df) {
-  if (!(x >= 0) || df < 1) return std::numeric_limits<double>::quiet_NaN();
-  if (std::isinf(x)) return 0;
+  if (std::isnan(x) || df < 1) return std::numeric_limits<double>::quiet_NaN();
+  const float square = static_cast<float>(x * x);
   const double k = df;
-  return boost::math::ibeta(k / 2, 0.5, k / (k + x * x), NoThrow());
+  const float z = static_cast<float>(k / (static_cast<double>(square) + k));
+  return IncompleteBeta(static_cast<float>(df) / 2, 0.5, z);
+}
+
+double TCDF(double x, int df) {
+  const double p = TTwoSidedP(std::fabs(x), df);
+  return x >= 0 ? 1 - p / 2 : p / 2;
 }
 
 DistributionValue TCriticalChecked(int df, double level) {
@@ -41,5 +42,8 @@ DistributionValue TCriticalChecked(int df, double level) {
   return TwoSidedCritical(level, [df](double x) { return TTwoSidedP(x, df); });
 }
 double TCritical(int df, double level) { return TCriticalChecked(df, level).value; }
+
+DistributionValue CauchyCriticalChecked(double level) { return TCriticalChecked(1, level); }
+double CauchyCritical(double level) { return CauchyCriticalChecked(level).value; }
 
 }  // namespace tav

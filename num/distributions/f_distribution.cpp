@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "num/distributions/critical_search.h"
+
 namespace tav {
 namespace {
 
@@ -97,26 +99,16 @@ DistributionValue FCriticalChecked(int k, int m, double level) {
     c.value /= k;
     return c;
   }
-  const double target = level / 100;
-  int evaluations = 0;
-  auto tail = [&](double c) {
-    ++evaluations;
-    return FUpperP(c, k, m);
-  };
-  double lo = 1;
-  const double atOne = tail(1);
-  for (double p = atOne; p <= target; p = tail(lo)) lo /= 2;
-  double hi = 1;
-  for (double p = atOne; p >= target; p = tail(hi)) hi *= 2;
-  for (;;) {
-    const double mid = (lo + hi) / 2;
-    const double p = tail(mid);
-    if (std::fabs(target - p) <= 1e-5) return Ok(mid, evaluations);
-    if (p > target)
-      lo = mid;
-    else
-      hi = mid;
-  }
+  // A tail that did not come out cleanly (k above 500 goes through the
+  // incomplete gamma function) taints the critical value.
+  NumericStatus status = NumericStatus::Success;
+  DistributionValue r = SearchCriticalValue(level / 100, [&](double c) {
+    const DistributionValue p = FUpperPChecked(c, k, m);
+    if (p.status != NumericStatus::Success) status = p.status;
+    return p.value;
+  });
+  if (r.status == NumericStatus::Success) r.status = status;
+  return r;
 }
 
 double FCritical(int k, int m, double level) { return FCriticalChecked(k, m, level).value; }

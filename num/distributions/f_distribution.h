@@ -28,9 +28,10 @@ double FCDF(double x, int k, int m);
 // doubling from 1 and then bisection: always a bisection midpoint such as
 // 4.96484375. m above 500 gives ChiSquareCritical(k, level)/k. level must lie
 // in (0, 100), k and m must be at least 1; otherwise InvalidInput (NaN).
-// iterations counts the tail probabilities evaluated. Unlike the
-// distributions program's form, it lets no window events through: a
-// critical value takes some thirty tail evaluations of microseconds each.
+// iterations counts the bracket steps and the midpoints evaluated. It lets
+// no window events through: a critical value takes some thirty tail
+// evaluations of microseconds each, and a table of many is made off the
+// window's thread.
 DistributionValue FCriticalChecked(int k, int m, double level);
 double FCritical(int k, int m, double level);
 

@@ -1,0 +1,29 @@
+#pragma once
+// TAVOLIN.DB3 in the main folder: the table of Dickey-Fuller quantiles the
+// suite ships and no program writes. 10000 records of 24 bytes, six
+// little-endian 32-bit floats each (columns 1 to 6 at offsets 0, 4, ...,
+// 20); record r (from 1) holds the quantiles of order r / 10000
+// (num/distributions/dickey_fuller.h says what the columns are).
+#include <array>
+#include <filesystem>
+#include <vector>
+
+#include "files/read_failure.h"
+
+namespace tav {
+
+inline constexpr const char* kDickeyFullerTableFile = "TAVOLIN.DB3";
+inline constexpr int kDickeyFullerRecordBytes = 24;
+
+// One record, 1 to 10000. A missing file, or one too short to hold the
+// record, is a failure with its cause.
+ReadResult<std::array<float, 6>> ReadDickeyFullerRecord(const std::filesystem::path& table, int record);
+// One column (1 to 6) of every record, in order; a file with fewer than
+// 10000 records is a failure.
+ReadResult<std::vector<float>> ReadDickeyFullerColumn(const std::filesystem::path& table, int column);
+
+// The table's bytes for the records given (each six values), for tests and
+// the generator of the table.
+std::vector<char> DickeyFullerTableBytes(const std::vector<std::array<float, 6>>& records);
+
+}  // namespace tav

@@ -1,0 +1,361 @@
+// The distributions program's functions and critical values against SciPy
+// (tests/reference/tailprob/, the values R's pnorm, pt, pcauchy, pchisq, pf
+// and their quantiles give), to the digits the program prints; and the
+// values the suite's method defines where it differs from the exact ones.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <boost/math/special_functions/beta.hpp>
+#include <chrono>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "num/distributions/critical_tables.h"
+#include "num/distributions/critical_values.h"
+#include "num/distributions/dickey_fuller.h"
+#include "num/distributions/f_distribution.h"
+#include "num/distributions/t_value_rebuild.h"
+#include "tests/support/reference_tables.h"
+#include "tests/support/tolerance.h"
+
+namespace tav {
+namespace {
+
+struct ReferenceRow {
+  std::string distribution;
+  int k = 0, m = 0;
+  double a = 0, b = 0, c = 0;  // x, cdf, upper; or level, quantile, slope
+};
+
+std::vector<ReferenceRow> Reference(const std::string& file) {
+  std::vector<ReferenceRow> rows;
+  for (const auto& cells : test::ReferenceCells("tailprob", file)) {
+    if (cells.size() != 6 || cells[0].empty() || cells[0][0] == '#' || cells[0] == "distribution") continue;
+    rows.push_back({cells[0], std::stoi(cells[1]), std::stoi(cells[2]), test::ReferenceCellNumber(cells[3]),
+                    test::ReferenceCellNumber(cells[4]), test::ReferenceCellNumber(cells[5])});
+  }
+  EXPECT_GT(rows.size(), 100u) << file;
+  return rows;
+}
+
+// Whether ours, printed with d decimals, reads as the reference printed so:
+// the same rounded value, or the two lie so close to a rounding boundary
+// between them that within half a unit of the last digit either print is
+// right.
+::testing::AssertionResult SamePrint(double ours, double reference, int d) {
+  const double unit = std::pow(10.0, -d);
+  const double a = std::nearbyint(ours / unit), b = std::nearbyint(reference / unit);
+  if (a == b) return ::testing::AssertionSuccess();
+  const double boundary = (std::max(a, b) - 0.5) * unit;
+  if (std::fabs(ours - reference) <= unit / 2 && std::min(ours, reference) <= boundary &&
+      boundary <= std::max(ours, reference))
+    return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << ours << " prints otherwise than " << reference << " with " << d
+                                       << " decimals";
+}
+
+TEST(TailProbDistributions, FunctionsAndPValuesAgreeWithTheReferenceToFiveDecimals) {
+  int roundedAway = 0;
+  for (const ReferenceRow& r : Reference("distribution_values.csv")) {
+    SCOPED_TRACE(r.distribution + " k " + std::to_string(r.k) + " m " + std::to_string(r.m) + " x " +
+                 std::to_string(r.a));
+    const double x = r.a;
+    double cdf = 0, upper = 0;
+    if (r.distribution == "normal") {
+      cdf = NormalCDF(x);
+      upper = NormalTwoSidedP(std::fabs(x));
+    } else if (r.distribution == "t" || r.distribution == "cauchy") {
+      cdf = TCDF(x, r.k);
+      upper = TTwoSidedP(std::fabs(x), r.k);
+    } else if (r.distribution == "chisquare") {
+      const DistributionValue v = ChiSquareCDFChecked(x, r.k);
+      ASSERT_EQ(v.status, NumericStatus::Success);
+      cdf = v.value;
+      upper = ChiSquareUpperP(x, r.k);
+    } else {
+      const DistributionValue v = FUpperPChecked(x, r.k, r.m);
+      ASSERT_EQ(v.status, NumericStatus::Success);
+      upper = v.value;
+      cdf = FCDF(x, r.k, r.m);
+    }
+    // From 500 degrees of freedom chi-square(k) is taken as normal, and
+    // F(k, m) with k or m above 500 through chi-square: approximations whose
+    // error the program accepts. There the test states the gap to the exact
+    // value instead: below 0.013 for chi-square(500) and chi-square(800) (the
+    // skewness sqrt(8/k) the normal leaves out) and below 0.03 for F with
+    // 501 or 600 degrees (the neglected 1/m and 1/k terms).
+    const bool chiSwitch = r.distribution == "chisquare" && r.k >= 500;
+    const bool fSwitch = r.distribution == "f" && (r.k > 500 || r.m > 500);
+    if (chiSwitch || fSwitch) {
+      const double gap = chiSwitch ? 0.013 : 0.03;
+      EXPECT_CLOSE(cdf, r.b, test::Abs(gap));
+      EXPECT_CLOSE(upper, r.c, test::Abs(gap));
+      continue;
+    }
+    // The t and F p-values come from the incomplete beta function at an
+    // argument rounded to single precision (t: k / (k + x^2), F: m / (m +
+    // x k)). Near x = 0 the t argument lies so close to 1 that the rounding
+    // moves the p-value in its fourth decimal (0.99894 against 0.99921 at
+    // x = 0.001 with 30 degrees). That gap, the exact function at the
+    // rounded argument against the exact p-value, is what the print may
+    // differ by; elsewhere it is far below the printed digits.
+    double gap = 0;
+    if (r.distribution == "t" || r.distribution == "cauchy") {
+      const double k = r.k;
+      const float z = static_cast<float>(k / (static_cast<double>(static_cast<float>(x * x)) + k));
+      gap = std::fabs(boost::math::ibeta(k / 2, 0.5, static_cast<double>(z)) - r.c);
+    } else if (r.distribution == "f") {
+      const float z = static_cast<float>(r.m / (r.m + static_cast<double>(static_cast<float>(x)) * r.k));
+      gap = std::fabs(boost::math::ibeta(r.m / 2.0, r.k / 2.0, static_cast<double>(z)) - r.c);
+    }
+    if (gap > 5e-7) {
+      ++roundedAway;
+      EXPECT_CLOSE(upper, r.c, test::Abs(1.01 * gap + 5e-6));
+      EXPECT_CLOSE(cdf, r.b, test::Abs(1.01 * gap + 5e-6));
+      continue;
+    }
+    EXPECT_TRUE(SamePrint(cdf, r.b, 5));
+    EXPECT_TRUE(SamePrint(upper, r.c, 5));
+  }
+  // Only the t values at x = +-0.001 (8 degrees of freedom, at both signs).
+  EXPECT_LE(roundedAway, 16);
+}
+
+// The search stops at the first midpoint whose p-value is within 1e-5 of the
+// level, so the critical value may lie up to 1e-5 / slope from the exact
+// quantile (slope: the p-value's derivative there). Where that is below a
+// quarter of the last printed digit, the print agrees with the exact
+// quantile's; where it is more (small levels, heavy tails: the Cauchy
+// value 12.704 at 5 % against 12.706), the gap is the one the method allows.
+TEST(TailProbDistributions, CriticalValuesLieWithinTheSearchTolerance) {
+  int printedAlike = 0;
+  for (const ReferenceRow& r : Reference("critical_values.csv")) {
+    SCOPED_TRACE(r.distribution + " k " + std::to_string(r.k) + " m " + std::to_string(r.m) + " level " +
+                 std::to_string(r.a));
+    DistributionValue c;
+    int decimals = 3;
+    if (r.distribution == "normal") {
+      c = NormalCriticalChecked(r.a);
+    } else if (r.distribution == "cauchy") {
+      c = CauchyCriticalChecked(r.a);
+    } else if (r.distribution == "t") {
+      c = TCriticalChecked(r.k, r.a);
+    } else if (r.distribution == "chisquare") {
+      c = ChiSquareCriticalChecked(r.k, r.a);
+      decimals = 2;
+    } else {
+      c = FCriticalChecked(r.k, r.m, r.a);
+      decimals = 2;
+    }
+    // Where the p-value moves in steps, at levels near 100 % it can step
+    // over the level by more than the tolerance: the t and Cauchy argument
+    // k / (k + c^2), formed in single precision, is 1 for every c below
+    // sqrt(k) 2^-12 and moves in steps of 6e-8 above, and chi-square is 0
+    // below 1e-7. The search then ends at the step (NumericalIssue, which
+    // the forms say), up to sqrt(k) 2^-12 from the quantile: at 99.99 %
+    // with 500 degrees 0.004 against 0.000.
+    if (c.status == NumericStatus::NumericalIssue) {
+      EXPECT_GE(r.a, 50);
+      EXPECT_LE(std::fabs(c.value - r.b), std::sqrt(std::max(r.k, 1)) / 4096 + 1e-5 / r.c);
+      continue;
+    }
+    ASSERT_EQ(c.status, NumericStatus::Success);
+    // The program's own p-value at its critical value is the search's
+    // criterion; the exact p-value there may differ by the function's own
+    // error (below 1e-6 here) as well.
+    const double allowed = 1.000001e-5 / r.c + 1e-6 / r.c + 1e-12 * r.b;
+    EXPECT_LE(std::fabs(c.value - r.b), allowed) << c.value << " against " << r.b;
+    if (allowed < 0.25 * std::pow(10.0, -decimals)) {
+      EXPECT_TRUE(SamePrint(c.value, r.b, decimals));
+      ++printedAlike;
+    }
+  }
+  EXPECT_GE(printedAlike, 200);
+}
+
+TEST(TailProbDistributions, TheMethodsOwnValues) {
+  for (int k : {1, 5, 100, 32767}) EXPECT_EQ(TTwoSidedP(0, k), 1) << k;
+  EXPECT_EQ(std::nearbyint(1e5 * TTwoSidedP(2, 10)), std::nearbyint(1e5 * 0.07339));
+  EXPECT_EQ(std::nearbyint(1e5 * TCDF(2, 10)), std::nearbyint(1e5 * 0.96331));
+  EXPECT_EQ(std::nearbyint(1e5 * TCDF(-2, 10)), std::nearbyint(1e5 * 0.03669));
+  EXPECT_NEAR(TCDF(-2, 10), 1 - TCDF(2, 10), 1e-16);
+  EXPECT_NEAR(TCDF(-1, 1), 0.25, 1e-7);
+  EXPECT_NEAR(TCDF(1, 1), 0.75, 1e-7);
+  // 100 / (100 + 1e-6) is 1 in single precision.
+  EXPECT_EQ(TTwoSidedP(0.001, 100), 1);
+  EXPECT_EQ(TCDF(0.001, 100), 0.5);
+  EXPECT_TRUE(std::isnan(TTwoSidedP(1, 0)));
+
+  EXPECT_EQ(NormalCritical(5), 1.9599609375);
+  EXPECT_EQ(NormalCritical(0.01), 3.90625);
+  EXPECT_EQ(CauchyCritical(5), 12.7041015625);
+  EXPECT_EQ(TCritical(10, 5), 2.22808837890625);
+  EXPECT_EQ(TCritical(501, 5), NormalCritical(5));
+  EXPECT_EQ(FCritical(1, 10, 5), 4.96484375);
+  EXPECT_EQ(FCritical(3, 501, 5), ChiSquareCritical(3, 5) / 3);
+}
+
+TEST(TailProbDistributions, EverySearchRefusesALevelOutsideZeroToHundred) {
+  for (double level : {0.0, 100.0, -5.0, 150.0, std::nan("")}) {
+    SCOPED_TRACE(level);
+    EXPECT_EQ(NormalCriticalChecked(level).status, NumericStatus::InvalidInput);
+    EXPECT_EQ(CauchyCriticalChecked(level).status, NumericStatus::InvalidInput);
+    EXPECT_EQ(TCriticalChecked(10, level).status, NumericStatus::InvalidInput);
+    EXPECT_EQ(TCriticalChecked(600, level).status, NumericStatus::InvalidInput);
+    EXPECT_EQ(ChiSquareCriticalChecked(3, level).status, NumericStatus::InvalidInput);
+    EXPECT_EQ(FCriticalChecked(2, 7, level).status, NumericStatus::InvalidInput);
+    EXPECT_EQ(FCriticalChecked(2, 700, level).status, NumericStatus::InvalidInput);
+    EXPECT_EQ(DickeyFullerRecordForLevel(level), 0);
+  }
+  // The extreme levels the forms pass end, at a value: at 99.99 % the
+  // Cauchy p-value steps over the level (its argument 1 / (1 + c^2) rounds
+  // to 1 in single precision below c = 2.4e-4), and the step is the value.
+  for (double level : {0.01, 99.99}) {
+    EXPECT_EQ(FCriticalChecked(7, 3, level).status, NumericStatus::Success) << level;
+    const DistributionValue c = CauchyCriticalChecked(level);
+    EXPECT_NE(c.status, NumericStatus::NoConvergence) << level;
+    EXPECT_TRUE(std::isfinite(c.value)) << level;
+  }
+  EXPECT_EQ(CauchyCriticalChecked(99.99).status, NumericStatus::NumericalIssue);
+  EXPECT_NEAR(CauchyCritical(99.99), 1.5708e-4, 1e-4);
+}
+
+TEST(TailProbDistributions, ChiSquareWithOneDegreeIsTwicePhiOfTheRootLessOne) {
+  for (double x : {0.01, 0.5, 1.0, 3.84, 10.0})
+    EXPECT_DOUBLE_EQ(ChiSquareCDF(x, 1), 2 * NormalCDF(std::sqrt(x)) - 1) << x;
+}
+
+TEST(TailProbDistributions, DickeyFullerTableAddresses) {
+  EXPECT_EQ(DickeyFullerColumn(1), 4);
+  EXPECT_EQ(DickeyFullerColumn(3), 6);
+  EXPECT_EQ(DickeyFullerColumn(4), 1);
+  EXPECT_EQ(DickeyFullerColumn(6), 3);
+  EXPECT_EQ(DickeyFullerColumn(7), 0);
+  EXPECT_EQ(DickeyFullerCaseName(2), "tau 2");
+  EXPECT_EQ(DickeyFullerCaseName(5), "rho 2");
+  const std::pair<double, int> records[] = {{5, 500},   {0.01, 1},     {0.004, 1},      {0.005, 1}, {0.025, 2},
+                                            {0.035, 4}, {99.99, 9999}, {99.996, 10000}, {50, 5000}};
+  for (const auto& [level, record] : records) EXPECT_EQ(DickeyFullerRecordForLevel(level), record) << level;
+  EXPECT_FLOAT_EQ(static_cast<float>(DickeyFullerQuantileInHundredths(-2.8649f).value), -2.86f);
+  EXPECT_FLOAT_EQ(static_cast<float>(DickeyFullerQuantileInHundredths(1.255f).value), 1.25f);  // 125.49999 in float
+  EXPECT_EQ(DickeyFullerQuantileInHundredths(327.67f).status, NumericStatus::Success);
+  EXPECT_EQ(DickeyFullerQuantileInHundredths(400.f).status, NumericStatus::InvalidInput);
+
+  std::vector<float> column(kDickeyFullerRecords);
+  for (int r = 0; r < kDickeyFullerRecords; ++r) column[static_cast<size_t>(r)] = -5 + 0.001f * static_cast<float>(r);
+  EXPECT_EQ(DickeyFullerCDFFromColumn(-6, column).value, 0);
+  EXPECT_EQ(DickeyFullerCDFFromColumn(6, column).value, 1);
+  // -5 + 0.001 r <= 0 for the first 5001 records: 50.01 rounds to 50.
+  EXPECT_DOUBLE_EQ(DickeyFullerCDFFromColumn(0, column).value, 0.5);
+  EXPECT_EQ(DickeyFullerCDFFromColumn(0, std::span<const float>(column).first(10)).status, NumericStatus::InvalidInput);
+}
+
+TEST(TailProbTables, CellsAreTheSingleValues) {
+  const std::vector<double> levels = {5, 1, 0.5};
+  const CriticalTable chi = ChiSquareCriticalTable(3, levels);
+  const CriticalTable t = TCriticalTable(3, levels);
+  ASSERT_EQ(chi.status, NumericStatus::Success);
+  ASSERT_EQ(t.status, NumericStatus::Success);
+  for (int m = 1; m <= 3; ++m)
+    for (size_t j = 0; j < levels.size(); ++j) {
+      EXPECT_EQ(chi.values(m - 1, static_cast<int>(j)), ChiSquareCritical(m, levels[j]));
+      EXPECT_EQ(t.values(m - 1, static_cast<int>(j)), TCritical(m, levels[j]));
+    }
+  const std::vector<int> ks = TableSteps(1, 2, 7), ms = TableSteps(3, 4, 12);
+  EXPECT_EQ(ks, (std::vector<int>{1, 3, 5, 7}));
+  EXPECT_EQ(ms, (std::vector<int>{3, 7, 11}));
+  const CriticalTable f = FCriticalTable(ks, ms, 5);
+  ASSERT_EQ(f.status, NumericStatus::Success);
+  for (size_t i = 0; i < ms.size(); ++i)
+    for (size_t j = 0; j < ks.size(); ++j)
+      EXPECT_EQ(f.values(static_cast<int>(i), static_cast<int>(j)), FCritical(ks[j], ms[i], 5));
+}
+
+TEST(TailProbTables, RefusedBeyondTheirStoresAndCancelledBetweenCells) {
+  const std::vector<double> one = {5};
+  EXPECT_EQ(ChiSquareCriticalTable(101, one).status, NumericStatus::InvalidInput);
+  EXPECT_EQ(TCriticalTable(0, one).status, NumericStatus::InvalidInput);
+  EXPECT_EQ(TCriticalTable(3, std::vector<double>(101, 5.0)).status, NumericStatus::InvalidInput);
+  EXPECT_EQ(TCriticalTable(3, std::vector<double>{5, 0}).status, NumericStatus::InvalidInput);
+  EXPECT_EQ(FCriticalTable(std::vector<int>{1}, TableSteps(1, 1, 101), 5).status, NumericStatus::InvalidInput);
+  std::atomic<bool> cancel{true};
+  const CriticalTable c = FCriticalTable(std::vector<int>{1, 2}, std::vector<int>{1, 2}, 5, &cancel);
+  EXPECT_TRUE(c.cancelled);
+  EXPECT_TRUE(std::isnan(c.values(0, 0)));
+}
+
+// The form shows the table within half a second of the click: 10000 F
+// critical values, made on one thread. Timed for three levels; the figure
+// is printed, and held to the bound in an optimised build only (the
+// sanitizer build runs the same arithmetic several times slower).
+TEST(TailProbTables, AHundredByHundredFTableTakesLessThanHalfASecond) {
+  const std::vector<int> all = TableSteps(1, 1, 100);
+  for (double level : {10.0, 5.0, 1.0}) {
+    const auto start = std::chrono::steady_clock::now();
+    const CriticalTable f = FCriticalTable(all, all, level);
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    ASSERT_EQ(f.status, NumericStatus::Success);
+    std::printf("F table 100 x 100 at %g %%: %.3f s\n", level, seconds);
+#if defined(__OPTIMIZE__) && !defined(__SANITIZE_ADDRESS__)
+    EXPECT_LT(seconds, 0.5) << level;
+#endif
+  }
+}
+
+TEST(TailProbTables, FTableOptionsAreMadeConsistent) {
+  struct Case {
+    int k, m;
+    FTableOptions in, out;
+  };
+  const Case cases[] = {
+      {5, 1, {1, 1, 1, 1}, {1, 1, 1, 1}},     {10, 1, {10, 1, 1, 1}, {1, 1, 1, 1}},  // a lower bound at k
+      {10, 1, {8, 1, 5, 1}, {8, 1, 1, 1}},                                           // 10 - 8 + 1 < 5
+      {10, 1, {8, 1, 3, 1}, {8, 1, 3, 1}},                                           // 10 - 8 + 1 >= 3
+      {10, 20, {0, 25, 10, 0}, {1, 1, 1, 1}},                                        // below 1, at or above the bound
+      {10, 20, {4, 6, 2, 7}, {4, 6, 2, 7}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(NormalizeFTableOptions(c.k, c.m, c.in), c.out) << c.k << " " << c.m;
+}
+
+TEST(TailProbTables, NormalTableEndsWithAWholeRow) {
+  const std::pair<double, double> snaps[] = {{3, 2.99}, {0.05, 0.09}, {0.2, 0.19}, {3.05, 2.99}, {10, 9.99}};
+  for (const auto& [z, snapped] : snaps) EXPECT_NEAR(SnapNormalTableMaximum(z), snapped, 1e-12) << z;
+  EXPECT_EQ(NormalTableLastRow(2.99), 29);
+  EXPECT_EQ(NormalTableLastRow(0.09), 0);
+  EXPECT_EQ(NormalTableLastRow(0.19), 1);
+  EXPECT_EQ(NormalTableLastRow(0), -1);
+  EXPECT_EQ(NormalTableLastRow(-1), -1);
+  EXPECT_EQ(NormalTableLastRow(kNormalTableLimit), -1);
+  EXPECT_EQ(NormalTableLastRow(3276.69), 32766);
+  const Eigen::MatrixXd v = NormalTableValues(29);
+  ASSERT_EQ(v.rows(), 30);
+  EXPECT_EQ(v(29, 9), NormalCDF(0.1 * 29 + 0.01 * 9));
+  EXPECT_EQ(v(0, 0), 0.5);
+}
+
+TEST(TailProbRebuild, TValueForAnotherNull) {
+  struct Case {
+    double b, b0, t;
+    NumericStatus status;
+    double signedT, rebuilt;
+  };
+  const Case cases[] = {
+      {0.5, 0.2, 2.5, NumericStatus::Success, 2.5, 1.5},
+      {0.5, 0.2, -2.5, NumericStatus::Success, 2.5, 1.5},
+      {-0.5, 0.2, 2.5, NumericStatus::Success, -2.5, -3.5},
+      {0.5, 0, 2.5, NumericStatus::InvalidInput, 0, 0},  // the null the t-value was made for
+      {0.5, 0.2, 0, NumericStatus::InvalidInput, 0, 0},
+      {0, 0.2, 2.5, NumericStatus::InvalidInput, 0, 0},  // no standard error to stand on
+  };
+  for (const Case& c : cases) {
+    const RebuiltTValue r = RebuildTValue(c.b, c.b0, c.t);
+    EXPECT_EQ(r.status, c.status) << c.b << " " << c.b0 << " " << c.t;
+    if (c.status != NumericStatus::Success) continue;
+    EXPECT_DOUBLE_EQ(r.t, c.signedT);
+    EXPECT_NEAR(r.rebuilt, c.rebuilt, 1e-12);
+  }
+}
+
+}  // namespace
+}  // namespace tav

@@ -1,0 +1,248 @@
+// The critical-value forms of the chi-square and two-sided t tests: one
+// value for k degrees of freedom, or a table for 1 to k degrees at up to
+// 100 levels.
+#include <memory>
+
+#include "common/dialogs.h"
+#include "common/form_display.h"
+#include "common/number_entry.h"
+#include "common/session.h"
+#include "files/table_text_files.h"
+#include "forms/long_work.h"
+#include "num/distributions/critical_tables.h"
+#include "num/distributions/critical_values.h"
+#include "text/core/numtext.h"
+#include "text/distributions/tailprob_text.h"
+#include "tools/TAILPROB/tailprob_forms.h"
+#include "tools/tailprob/tailprob_rules.h"
+
+namespace tav {
+namespace {
+
+using ui::Kind;
+
+constexpr const char* kOneLevelPrompt =
+    "Enter the significance level in % and click 'OK' when done, or hit the enter key:";
+
+class LevelTableForm : public ui::Form {
+ public:
+  LevelTableForm(std::string name, LevelTableTest test, TailProbSession session)
+      : Form(std::move(name)), test_(test), session_(std::move(session)) {
+    move(15, -90, 9480, 6525);
+    setBackColor(kFormBackground);
+    Label0 = &add(Kind::Label, "Label0", 0, 0, 9480, 255);
+    Label0->setCaption(LevelTableTitle(test_));
+    Label2 = &add(Kind::Label, "Label2", 120, 480, 9135, 495);
+    Label2->setWordWrap(true);
+    Text1 = &add(Kind::TextBox, "Text1", 120, 1020, 9135, 375);
+    Label4 = &add(Kind::Label, "Label4", 1620, 1020, 100, 375);
+    Label5 = &add(Kind::Label, "Label5", 9155, 1020, 100, 375);
+    Check1 = &add(Kind::CheckBox, "Check1", 120, 1500, 4500, 375);
+    Check1->setCaption("Make a table of critical values");
+    Label3 = &add(Kind::Label, "Label3", 120, 1980, 9135, 975);
+    Label3->setWordWrap(true);
+    Label3->setForeColor(kTextRed);
+    Label1 = &add(Kind::Label, "Label1", 120, 1500, 3000, 255);
+    Label1->setCaption("Degrees of freedom:");
+    df1txt = &add(Kind::Label, "df1txt", 120, 1920, 600, 255);
+    df1txt->setCaption("k =");
+    df1value = &add(Kind::Label, "df1value", 720, 1920, 1000, 255);
+    df1value->setCaption("1");
+    df1up = &add(Kind::CommandButton, "df1up", 1800, 1860, 1500, 375);
+    df1up->setCaption("k up");
+    df1down = &add(Kind::CommandButton, "df1down", 3480, 1860, 1500, 375);
+    df1down->setCaption("k down");
+    Command3 = &add(Kind::CommandButton, "Command3", 5280, 1860, 1800, 375);
+    Command3->setCaption("k OK");
+    Text3 = &add(Kind::TextBox, "Text3", 120, 3120, 9135, 2160);
+    Text3->setMultiLine(true);
+    Text3->setScrollBars(2);
+    Text3->setLocked(true);
+    Schrijf = &add(Kind::CommandButton, "Schrijf", 120, 5400, 4500, 375);
+    Schrijf->setCaption("Write this text to TAVOLIN.DAT\\OUTPUT.TXT");
+    Schrijf2 = &add(Kind::CommandButton, "Schrijf2", 4755, 5400, 4500, 375);
+    Schrijf2->setCaption("Import this text in Notepad");
+    Command2 = &add(Kind::CommandButton, "Command2", 4920, 5880, 2055, 375);
+    Command2->setCaption("OK");
+    Command2->setDefault(true);
+    Oops = &add(Kind::CommandButton, "Oops", 4920, 5880, 2055, 375);
+    Oops->setCaption("Oops!");
+    Command1 = &add(Kind::CommandButton, "Command1", 7200, 5880, 2055, 375);
+    Command1->setCaption("Cancel");
+
+    Check1->onClick = [this] { TableChoice(); };
+    Command2->onClick = [this] { Ok(); };
+    df1up->onClick = [this] { Step(+1); };
+    df1down->onClick = [this] { Step(-1); };
+    Command3->onClick = [this] { Result(); };
+    Oops->onClick = [this] { ShowTailProbForm(this->name(), session_); };
+    Command1->onClick = [this] { ShowTailProbForm("TailProbMenu", session_); };
+    Schrijf->onClick = [this] { WriteResultToOutputText(*Schrijf, *Text3); };
+    Schrijf2->onClick = [this] { OpenTableInEditor(*Schrijf2, session_.workFolder, kLevelTableFile, Text3->text()); };
+    onLoad = [this] { Load(); };
+    onActivate = [this] {
+      if (FirstActivation()) StyleTitleLabel(*this, *Label0);
+    };
+  }
+
+ private:
+  void Load() {
+    if (test_ == LevelTableTest::StudentT) AlignFormButtons(*this);
+    ApplyStandardFontToForm(*this);
+    ApplyListFont(*Text3);
+    Schrijf->setLeft(Text3->left());
+    for (ui::Control* c :
+         {Schrijf, Schrijf2, Oops, Label1, df1txt, df1value, df1up, df1down, Command3, Text3, Label4, Label5})
+      c->setVisible(false);
+    Text1->setText("");
+    Label3->setCaption(LevelTableExplanation(test_));
+    Label2->setCaption(kOneLevelPrompt);
+    Check1->setValue(0);
+    Narrow(true);
+    df1down->setEnabled(false);
+  }
+
+  void Narrow(bool narrow) {
+    Text1->setWidth(narrow ? Label4->left() - Text1->left() : Label5->left() + Label5->width() - Text1->left());
+  }
+
+  void TableChoice() {
+    const bool table = Check1->value() == 1;
+    Narrow(!table);
+    Label2->setCaption(table ? "Enter the significance level(s) in % and click 'OK' when done, or hit the enter key:"
+                             : kOneLevelPrompt);
+    Text1->setFocus();
+  }
+
+  void Ok() {
+    if (Check1->value() != 1) {
+      const LevelEntry e = AcceptLevel(TypedNumber(*Text1));
+      Text1->setText(e.boxText);
+      if (!e.accepted) return;
+      levels_ = {e.level};
+      Label2->setCaption("Significance level (%):");
+      Label3->setCaption(LevelTableOneLevelExplanation(test_));
+      return SecondStep();
+    }
+    std::vector<double> typed;
+    int16_t count = 0;
+    if (!ParseNumberList(TrimBlanks(Text1->text()), typed, count, kMaxTableLevels)) EndModule();
+    if (count == 0) {
+      Text1->setText("");
+      Text1->setFocus();
+      return;
+    }
+    if (count > kMaxTableLevels) {
+      ShowMessage(TooManyLevelsMessage(count), 64, Label0->caption().substr(1));
+      Text1->setFocus();
+      return;
+    }
+    typed.resize(static_cast<size_t>(count));
+    const std::vector<double> bounded = BoundedLevels(typed);
+    // The columns use the levels as the box shows them, in two decimals.
+    levels_.clear();
+    for (double l : bounded) levels_.push_back(ReadNumber(LevelBoxText(l)).value);
+    Text1->setText(LevelListBoxText(bounded));
+    Label3->setCaption(LevelTableListExplanation(test_, bounded));
+    Label2->setCaption("Significance levels (%):");
+    SecondStep();
+  }
+
+  void SecondStep() {
+    Check1->setVisible(false);
+    Command2->setDefault(false);
+    Command2->setVisible(false);
+    for (ui::Control* c : {Oops, Command3, Label1, df1txt, df1value, df1up, df1down}) c->setVisible(true);
+    df1down->setEnabled(false);
+    Text1->setEnabled(false);
+  }
+
+  void Step(int by) {
+    int k = static_cast<int>(TypedNumber(*df1value)) + by;
+    if (by > 0) {
+      if (k > 100) {
+        k = 100;
+        if (test_ == LevelTableTest::StudentT)
+          ShowMessage("For k > 100, use the N(0,1) approximation of the t distribution", 64, "Student t distribution");
+        else
+          ShowMessage(
+              "For k > 100, use the normal approximation of the chi-square distribution: (chi-square(k) - k) / "
+              "sqrt(2k) is about N(0,1)",
+              64, "Chi-square distribution");
+      }
+      df1down->setEnabled(true);
+    } else if (k <= 1) {
+      k = 1;
+      df1down->setEnabled(false);
+    }
+    df1value->setCaption(PlainNumber(k));
+  }
+
+  void Result() {
+    for (ui::Control* c : {Text1, Label2, Label3, Label1, df1txt, df1value, df1up, df1down, Check1, Command3})
+      c->setVisible(false);
+    const double bottom = Text3->top() + Text3->height();
+    Text3->setTop(Label1->top());
+    Text3->setHeight(bottom - Text3->top());
+    Oops->setCaption("More");
+    Command1->setCaption("Done");
+    const int k = static_cast<int>(TypedNumber(*df1value));
+    if (Check1->value() != 1) {
+      const double level = levels_.front();
+      const DistributionValue c =
+          test_ == LevelTableTest::ChiSquare ? ChiSquareCriticalChecked(k, level) : TCriticalChecked(k, level);
+      if (c.status == NumericStatus::NoConvergence) return SayNoProbability(Label0->caption().substr(1));
+      Text3->setText(LevelTableOneValueText(test_, k, level, c.value));
+      ShowResult(false);
+      if (c.status == NumericStatus::NumericalIssue) SayCriticalValueAtAStep(Label0->caption().substr(1));
+      return;
+    }
+    // The table is made off the window's thread; the buttons that leave the
+    // form wait for it.
+    setMousePointer(11);
+    const LevelTableTest test = test_;
+    const std::vector<double> levels = levels_;
+    work_.Start({Oops, Command1},
+                [test, k, levels](TableWork::Task& task) {
+                  return test == LevelTableTest::ChiSquare ? ChiSquareCriticalTable(k, levels, task.cancelFlag())
+                                                           : TCriticalTable(k, levels, task.cancelFlag());
+                },
+                {{}, {}, [this](CriticalTable&& t) { Tabled(t); }});
+  }
+
+  void Tabled(const CriticalTable& t) {
+    setMousePointer(0);
+    if (t.cancelled) return;
+    if (t.status == NumericStatus::NoConvergence || t.status == NumericStatus::InvalidInput)
+      return SayNoProbability(Label0->caption().substr(1));
+    Text3->setText(LevelTableText(test_, levels_, t.values));
+    ShowResult(true);
+    if (t.status == NumericStatus::NumericalIssue) SayCriticalValueAtAStep(Label0->caption().substr(1));
+  }
+
+  void ShowResult(bool table) {
+    const bool write = OutputTextOffered();
+    Schrijf->setVisible(write);
+    Schrijf2->setLeft(write ? Schrijf->left() + Schrijf->width() + 135 : Schrijf->left());
+    Schrijf2->setVisible(table);
+    Text3->setVisible(true);
+  }
+
+  using TableWork = LongWork<CriticalTable>;
+
+  LevelTableTest test_;
+  TailProbSession session_;
+  std::vector<double> levels_;
+  ui::Control *Label0, *Label2, *Text1, *Label4, *Label5, *Check1, *Label3, *Label1, *df1txt, *df1value, *df1up,
+      *df1down, *Command3, *Text3, *Schrijf, *Schrijf2, *Command2, *Oops, *Command1;
+  TableWork work_;  // last: a form that goes away cancels its table first
+};
+
+}  // namespace
+
+std::unique_ptr<ui::Form> MakeLevelTableForm(const std::string& name, const TailProbSession& session) {
+  if (name == "CVC2_FORM") return std::make_unique<LevelTableForm>("CVC2_form", LevelTableTest::ChiSquare, session);
+  return std::make_unique<LevelTableForm>("CVT_form", LevelTableTest::StudentT, session);
+}
+
+}  // namespace tav
