@@ -47,8 +47,11 @@ class HandOverSet {
   bool Write(const std::string& name, const std::function<bool(const std::filesystem::path&)>& write,
              Start start = Start::Empty);
   // name, where it exists, is removed in the same commit (a file the old set
-  // had that the new one has not).
+  // had that the new one has not); what the set wrote for it is dropped.
   void Remove(const std::string& name);
+  // A writer of the set failed: Commit will hand over nothing.
+  bool failed() const { return !failedFile_.empty(); }
+  const std::filesystem::path& folder() const { return folder_; }
 
   struct Result {
     ReplaceOutcome outcome = ReplaceOutcome::Unchanged;
