@@ -281,14 +281,13 @@ TEST_F(VolpostRun, AVarianceFileThatCannotBeReplacedHandsOverNothing) {
   FitLinearModel();
   ChooseGarchItem(kGarchItem);
   const FolderFiles before = DataFiles();
-  const auto run =
-      Run("VOLPOST",
-          Join({UpToEstimation(),
-                {"mouse-click Command1", "timeout 20", "visible Command3 1", "mouse-click Command3",
-                 "form MyMessageBoxFrm", "expect Label2 VARGARCH.TMP (Input/output error)",
-                 "expect Label2 Nothing of", "shot /tmp/tavolin-volpost-vargarch.png",
-                 "answer 1", "form GARCH2", "visible Command8 0", "visible Command4 1", "mouse-click Command4"}}),
-          {work}, FailRenameOnto("VARGARCH.TMP"));
+  const auto run = Run("VOLPOST",
+                       Join({UpToEstimation(),
+                             {"mouse-click Command1", "timeout 20", "visible Command3 1", "mouse-click Command3",
+                              "form MyMessageBoxFrm", "expect Label2 VARGARCH.TMP (Input/output error)",
+                              "expect Label2 Nothing of", "shot /tmp/tavolin-volpost-vargarch.png", "answer 1",
+                              "form GARCH2", "visible Command8 0", "visible Command4 1", "mouse-click Command4"}}),
+                       {work}, FailRenameOnto("VARGARCH.TMP"));
   ASSERT_EQ(run.exitCode, 0) << run.err << run.out;
   EXPECT_EQ(Starts(), Started("POSTFIT", {work}));
   const FolderFiles now = DataFiles();
