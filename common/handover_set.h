@@ -63,8 +63,9 @@ class HandOverSet {
   // Replaces the folder's files by the set, all or none. Unchanged when a
   // file could not be written or replaced: the old set stays whole. Pending
   // only when a rename fails and the old files cannot be put back either:
-  // the readers read the new set (DataSetFileToRead) until the next start
-  // completes it. A set is committed once.
+  // the readers read one set through the journal (the new one, or the old
+  // one while its undoing is pending) until the next start ends the commit.
+  // A set is committed once.
   Result Commit();
 
  private:
