@@ -12,6 +12,7 @@
 
 #include "common/dataset_files.h"
 #include "common/folders.h"
+#include "files/commit_journal.h"
 #include "files/file_replace.h"
 #include "files/regular_file.h"
 #include "files/session_file_names.h"
@@ -32,10 +33,6 @@ bool Allowed(std::string_view op, const fs::path& path) { return !Injector() || 
 
 // What an injected failure reports.
 std::string InjectedCause() { return ErrorText(EIO); }
-
-fs::path NewFileOf(const fs::path& folder, const std::string& targetName) {
-  return folder / (targetName + kNewFileSuffix);
-}
 
 std::string Upper(std::string s) {
   std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
@@ -167,57 +164,6 @@ bool CanReplace(const fs::path& folder, const fs::path& target, std::string& cau
   return false;
 }
 
-fs::path OldFileOf(const fs::path& folder, const std::string& targetName) {
-  return folder / (targetName + kOldFileSuffix);
-}
-
-// A line of the journal: the name, after a mark for what is done with it.
-// A commit goes forward with Replace and Remove lines; one being undone has
-// Restore and Discard lines only.
-enum class JournalStep : char {
-  Replace = 0,    // NAME.NEW becomes NAME
-  Remove = '-',   // NAME goes
-  Restore = '<',  // NAME.OLD becomes NAME again (NAME existed before)
-  Discard = '~',  // NAME goes (it did not exist before)
-};
-struct JournalEntry {
-  JournalStep step = JournalStep::Replace;
-  std::string name;
-};
-
-std::string JournalLine(const JournalEntry& e) {
-  return (e.step == JournalStep::Replace ? std::string() : std::string(1, static_cast<char>(e.step))) + e.name + "\r\n";
-}
-
-std::vector<JournalEntry> JournalEntries(const fs::path& journal) {
-  std::vector<JournalEntry> entries;
-  std::string bytes;
-  if (!ReadRegularFile(journal, bytes, kSessionFileLimit)) return entries;
-  std::string_view rest(bytes);
-  while (!rest.empty()) {
-    const auto end = rest.find_first_of("\r\n");
-    std::string line(rest.substr(0, end));
-    JournalEntry e;
-    if (!line.empty() && (line[0] == '-' || line[0] == '<' || line[0] == '~')) {
-      e.step = static_cast<JournalStep>(line[0]);
-      line.erase(0, 1);
-    }
-    e.name = std::move(line);
-    // Only plain names of this folder: a journal never moves files elsewhere.
-    if (!e.name.empty() && e.name.find('/') == std::string::npos && e.name != "." && e.name != "..")
-      entries.push_back(std::move(e));
-    if (end == std::string_view::npos) break;
-    rest.remove_prefix(end + 1);
-  }
-  return entries;
-}
-
-bool BeingUndone(const std::vector<JournalEntry>& entries) {
-  return std::any_of(entries.begin(), entries.end(), [](const JournalEntry& e) {
-    return e.step == JournalStep::Restore || e.step == JournalStep::Discard;
-  });
-}
-
 bool Exists(const fs::path& path) {
   std::error_code ec;
   return fs::exists(fs::symlink_status(path, ec));
@@ -264,11 +210,6 @@ bool Undo(const fs::path& folder, const std::vector<JournalEntry>& entries, std:
     if (Exists(NewFileOf(folder, e.name))) RemoveFile(NewFileOf(folder, e.name));
   }
   return undone;
-}
-
-bool JournalPresent(const fs::path& journal) {
-  std::error_code ec;
-  return fs::exists(fs::symlink_status(journal, ec));
 }
 
 }  // namespace
@@ -483,30 +424,6 @@ void RemoveLeftoverSetFiles(const fs::path& folder, std::chrono::seconds minimum
   }
 }
 
-fs::path DataSetFileToRead(const fs::path& path) {
-  const fs::path folder = path.has_parent_path() ? path.parent_path() : fs::path(".");
-  const fs::path journal = folder / kCommitJournalFile;
-  if (!JournalPresent(journal)) return path;
-  const std::string wanted = Upper(path.filename().string());
-  const auto inFolder = [&](const fs::path& p) { return path.has_parent_path() ? p : fs::path(p.filename()); };
-  for (const auto& e : JournalEntries(journal)) {
-    if (Upper(e.name) != wanted) continue;
-    std::error_code ec;
-    switch (e.step) {
-      case JournalStep::Replace:
-        if (fs::is_regular_file(NewFileOf(folder, e.name), ec)) return inFolder(NewFileOf(folder, e.name));
-        break;
-      // Names that are not there while the step is pending: the file is gone.
-      case JournalStep::Remove:
-        return inFolder(NewFileOf(folder, e.name));
-      case JournalStep::Discard:
-        return inFolder(OldFileOf(folder, e.name));
-      case JournalStep::Restore:
-        if (fs::is_regular_file(OldFileOf(folder, e.name), ec)) return inFolder(OldFileOf(folder, e.name));
-        break;
-    }
-  }
-  return path;
-}
+fs::path DataSetFileToRead(const fs::path& path) { return JournaledFileToRead(path); }
 
 }  // namespace tav

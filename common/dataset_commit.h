@@ -17,13 +17,9 @@
 #include <utility>
 #include <vector>
 
-namespace tav {
+#include "files/commit_journal.h"
 
-inline constexpr const char* kCommitJournalFile = "COMMIT.JNL";
-inline constexpr const char* kNewFileSuffix = ".NEW";
-inline constexpr const char* kOldFileSuffix = ".OLD";
-// The file a writer of a hand-over set writes (common/handover_set.h).
-inline constexpr const char* kSetScratchSuffix = ".SET";
+namespace tav {
 
 // How the folder comes by a source's bytes.
 enum class SourceUse {

@@ -38,6 +38,7 @@ fs::path HandOverSet::ScratchPath(const std::string& name, Start start) {
   fs::path scratch = ScratchOf(folder_, name);
   const auto known = std::find_if(members_.begin(), members_.end(), [&](const Member& m) { return m.name == name; });
   if (known == members_.end()) {
+    std::erase(removals_, name);  // written after all
     members_.push_back({name, start});
     std::error_code ec;
     fs::remove(scratch, ec);  // one left by a program that died
@@ -68,6 +69,12 @@ bool HandOverSet::Write(const std::string& name, const std::function<bool(const 
 }
 
 void HandOverSet::Remove(const std::string& name) {
+  const auto member = std::find_if(members_.begin(), members_.end(), [&](const Member& m) { return m.name == name; });
+  if (member != members_.end()) {
+    std::error_code ec;
+    fs::remove(ScratchOf(folder_, name), ec);
+    members_.erase(member);
+  }
   if (std::find(removals_.begin(), removals_.end(), name) == removals_.end()) removals_.push_back(name);
 }
 
@@ -96,13 +103,9 @@ HandOverSet::Result HandOverSet::Commit() {
   std::vector<FileReplacement> files;
   files.reserve(members_.size());
   for (const Member& m : members_) files.push_back({ScratchOf(folder_, m.name), m.name, SourceUse::Move});
-  std::vector<std::string> removals;
-  for (const auto& name : removals_)
-    if (std::none_of(members_.begin(), members_.end(), [&](const Member& m) { return m.name == name; }))
-      removals.push_back(name);
   std::string error;
   const ReplaceOutcome outcome =
-      ReplaceFilesTogether(folder_, files, &error, {.removals = removals, .rollBack = true, .flush = false});
+      ReplaceFilesTogether(folder_, files, &error, {.removals = removals_, .rollBack = true, .flush = false});
   RemoveScratchFiles();
   if (outcome == ReplaceOutcome::Replaced) return Result{ReplaceOutcome::Replaced, {}, {}, {}};
   // The file the error names: the longest name of the set it holds.
@@ -111,7 +114,7 @@ HandOverSet::Result HandOverSet::Commit() {
     if (error.find("/" + name) != std::string::npos && name.size() > file.size()) file = name;
   };
   for (const Member& m : members_) consider(m.name);
-  for (const auto& name : removals) consider(name);
+  for (const auto& name : removals_) consider(name);
   consider(kCommitJournalFile);
   return Failed(file, error, outcome);
 }

@@ -47,8 +47,11 @@ class HandOverSet {
   bool Write(const std::string& name, const std::function<bool(const std::filesystem::path&)>& write,
              Start start = Start::Empty);
   // name, where it exists, is removed in the same commit (a file the old set
-  // had that the new one has not).
+  // had that the new one has not); what the set wrote for it is dropped.
   void Remove(const std::string& name);
+  // A writer of the set failed: Commit will hand over nothing.
+  bool failed() const { return !failedFile_.empty(); }
+  const std::filesystem::path& folder() const { return folder_; }
 
   struct Result {
     ReplaceOutcome outcome = ReplaceOutcome::Unchanged;
@@ -60,8 +63,9 @@ class HandOverSet {
   // Replaces the folder's files by the set, all or none. Unchanged when a
   // file could not be written or replaced: the old set stays whole. Pending
   // only when a rename fails and the old files cannot be put back either:
-  // the readers read the new set (DataSetFileToRead) until the next start
-  // completes it. A set is committed once.
+  // the readers read one set through the journal (the new one, or the old
+  // one while its undoing is pending) until the next start ends the commit.
+  // A set is committed once.
   Result Commit();
 
  private:

@@ -8,6 +8,8 @@
 #include <cerrno>
 #include <system_error>
 
+#include "files/commit_journal.h"
+
 namespace tav {
 
 std::string ErrorText(int errorNumber) { return std::generic_category().message(errorNumber); }
@@ -16,8 +18,10 @@ std::string CauseSuffix(const std::string& cause) { return cause.empty() ? std::
 
 RegularFile::RegularFile(const std::filesystem::path& path) {
   // Non-blocking, so that opening a FIFO does not wait for its writer; the
-  // kind of file is then checked on what was opened, not on the name.
-  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+  // kind of file is then checked on what was opened, not on the name. A
+  // file that a pending commit of its folder replaces is read as the
+  // commit leaves it.
+  const int fd = ::open(JournaledFileToRead(path).c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
   if (fd < 0) {
     cause_ = ErrorText(errno);
     return;

@@ -258,8 +258,12 @@ class CatfitMenus : public ui::Form {
           0, "Overflow error");
       EndModule();
     }
-    for (const std::string& name : WriteCatfitHandOver(DataFolderFile(""), sample_, o, r))
-      model_forms::ReportUnwritten(name);
+    std::string handOverFailure;
+    const std::vector<std::string> unwritten = WriteCatfitHandOver(DataFolderFile(""), sample_, o, r, &handOverFailure);
+    if (!handOverFailure.empty())
+      ShowMessage(handOverFailure, 16, "Module " + ProgramName());
+    else
+      for (const std::string& name : unwritten) model_forms::ReportUnwritten(name);
     setMousePointer(0);
     switch (r.stage) {
       case CatfitStage::Estimated:
@@ -295,6 +299,8 @@ class CatfitMenus : public ui::Form {
     Label0->setCaption(" Estimation results:");
     Label1->setCaption(std::string(DiscreteModelName(model)) + " model:");
     CancelMe->setEnabled(true);
+    // Nothing was handed over: the post-estimation menu has no model to take.
+    if (!handOverFailure.empty()) return;
     Done->setEnabled(true);
     Done->setDefault(true);
     Done->setFocus();

@@ -2,10 +2,13 @@
 
 #include <cmath>
 
+#include "common/handover_set.h"
 #include "common/session_header.h"
 #include "files/discrete_choice_files.h"
 #include "files/estimation_handover.h"
 #include "files/fit_series_files.h"
+#include "files/forecast_file.h"
+#include "files/garch_files.h"
 #include "files/model_files.h"
 #include "num/discrete/outcome_probabilities.h"
 #include "text/core/numtext.h"
@@ -241,7 +244,7 @@ CatfitOutcome RunCatfit(const CatfitSample& s, const CatfitRunOptions& o) {
 }
 
 std::vector<std::string> WriteCatfitHandOver(const fs::path& dataFolder, const CatfitSample& s,
-                                             const CatfitRunOptions& o, const CatfitOutcome& r) {
+                                             const CatfitRunOptions& o, const CatfitOutcome& r, std::string* failure) {
   std::vector<std::string> unwritten;
   auto write = [&unwritten](bool ok, const char* name) {
     if (!ok) unwritten.push_back(name);
@@ -253,13 +256,24 @@ std::vector<std::string> WriteCatfitHandOver(const fs::path& dataFolder, const C
     write(WriteSessionText(dataFolder / kSessionTextFile, session), kSessionTextFile);
     return unwritten;
   }
+  // The files go as one set, so that the post-estimation programs never
+  // find a part of this model's files beside another's, or without its route.
+  HandOverSet set(dataFolder);
+  const auto commit = [&] {
+    if (const HandOverSet::Result c = set.Commit(); !c.ok()) {
+      unwritten.push_back(c.file);
+      if (failure) *failure = c.message;
+      return false;
+    }
+    return true;
+  };
   if (r.stage == CatfitStage::TValueFailed) {
     // The post-estimation menu cannot follow: no estimation files are left,
     // and the session text goes to the output text at once.
-    std::error_code ec;
-    fs::remove(dataFolder / kResidualFile, ec);
-    fs::remove(dataFolder / kWaldFileName, ec);
-    write(WriteSessionText(dataFolder / kSessionTextFile, session), kSessionTextFile);
+    set.Remove(kResidualFile);
+    set.Remove(kWaldFileName);
+    set.Write(kSessionTextFile, [&](const fs::path& p) { return WriteSessionText(p, session); });
+    commit();
     std::vector<std::string> lines = {""};
     for (size_t start = 0, end; start < r.sessionText.size(); start = end + 2) {
       end = r.sessionText.find(kCrLf, start);
@@ -270,25 +284,34 @@ std::vector<std::string> WriteCatfitHandOver(const fs::path& dataFolder, const C
     return unwritten;
   }
   const std::string residualName = ResidualSeriesName(o.model, s.yName, s.ymin);
-  write(WriteSingleSeriesFile(dataFolder / kResidualFile, {residualName, r.residuals}), kResidualFile);
+  set.Write(kResidualFile, [&](const fs::path& p) { return WriteSingleSeriesFile(p, {residualName, r.residuals}); });
   if (!r.probabilities.names.empty())
-    write(WritePredictedProbabilities(dataFolder / kPredictedProbabilityFile, r.probabilities),
-          kPredictedProbabilityFile);
-  write(WriteModelDescriptionFile(dataFolder / kModelDescriptionFile, r.listLines), kModelDescriptionFile);
-  write(WriteSessionText(dataFolder / kSessionTextFile, session), kSessionTextFile);
+    set.Write(kPredictedProbabilityFile,
+              [&](const fs::path& p) { return WritePredictedProbabilities(p, r.probabilities); });
+  else
+    set.Remove(kPredictedProbabilityFile);
+  set.Write(kModelDescriptionFile, [&](const fs::path& p) { return WriteModelDescriptionFile(p, r.listLines); });
+  set.Write(kSessionTextFile, [&](const fs::path& p) { return WriteSessionText(p, session); });
   WaldInputs w;
   w.n = s.n();
   w.labels = r.results.waldLabels;
   w.estimates = r.reported;
   w.V = r.estimate.V;
-  write(WriteWaldInputs(dataFolder / kWaldFileName, w), kWaldFileName);
-  write(WriteModelRoute(dataFolder / kRouteFileName, "CATFIT", RouteQuoting::Quoted), kRouteFileName);
+  set.Write(kWaldFileName, [&](const fs::path& p) { return WriteWaldInputs(p, w); });
+  set.Write(kRouteFileName, [&](const fs::path& p) { return WriteModelRoute(p, "CATFIT", RouteQuoting::Quoted); });
   const bool icmModel = o.model != DiscreteModel::OrderedLogit && o.model != DiscreteModel::MultinomialLogit;
   if (o.icmTestAvailable && icmModel)
-    write(
-        WriteIcmDiscreteModel(dataFolder / kIcmDiscreteModelFile,
-                              {DiscreteModelName(o.model), o.model == DiscreteModel::NegativeBinomialLogit ? o.m : 0}),
-        kIcmDiscreteModelFile);
+    set.Write(kIcmDiscreteModelFile, [&](const fs::path& p) {
+      return WriteIcmDiscreteModel(
+          p, {DiscreteModelName(o.model), o.model == DiscreteModel::NegativeBinomialLogit ? o.m : 0});
+    });
+  else
+    set.Remove(kIcmDiscreteModelFile);
+  // What an earlier model of another program may have left and this one has not.
+  for (const char* other :
+       {kResponseFile, kDerivativeFile, kGarchVarianceFile, kGarchEpsilonFile, kGarchModelFile, kOneStepForecastFile})
+    set.Remove(other);
+  commit();
   return unwritten;
 }
 

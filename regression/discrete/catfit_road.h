@@ -98,8 +98,13 @@ CatfitOutcome RunCatfit(const CatfitSample& sample, const CatfitRunOptions& opti
 // The files of a run in the data folder. After a refused multinomial logit
 // or a failed iteration only OUTPUT.TMP (the session text so far); after a
 // failed t-value also nothing more, and U.TMP and WALDT.TMP are removed.
-// The names of the files that could not be written are returned.
+// An estimate's files are handed over as one set, with the files of an
+// earlier model that this one has not removed in the same commit.
+// The names of the files that could not be written are returned; when the
+// set could not be handed over (nothing of it was), failure says which file
+// and why.
 std::vector<std::string> WriteCatfitHandOver(const std::filesystem::path& dataFolder, const CatfitSample& sample,
-                                             const CatfitRunOptions& options, const CatfitOutcome& outcome);
+                                             const CatfitRunOptions& options, const CatfitOutcome& outcome,
+                                             std::string* failure = nullptr);
 
 }  // namespace tav

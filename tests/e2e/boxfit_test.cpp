@@ -138,6 +138,22 @@ TEST_F(BoxfitRun, Arma11WithInterceptOfTheLevels) {
   ExpectResidualVariable("ARMA residuals of y");
 }
 
+// A kill at any rename of the run: the menu and every later program find the
+// model's series, parameters and forecasts whole with the route BOXFIT, or
+// none of them.
+TEST_F(BoxfitRun, AKillAtAnyRenameLeavesTheModelWholeOrNone) {
+  WriteSeries("arima_arma11_input.csv", 1, 1, 5);
+  const int kills = RunKilledAtEachRename(
+      "BOXFIT", Chain("", {"mouse-dblclick List1 0", "mouse-dblclick List3 0"}, "kill-"),
+      [&](const FolderFiles& before, const FolderFiles& after) {
+        ExpectOneSetWhole(DataFiles(), before, after,
+                          {"ROUTE.TMP", "WALDT.TMP", "U.TMP", "G.TMP", "DG.TMP", "ARIMAFCC.TMP", "FORCASTR.TMP"},
+                          {"MODEL.TMP"});
+      });
+  EXPECT_GT(kills, 10);
+  EXPECT_EQ(ReadModelRoute(dataFolder + "/ROUTE.TMP").value(), "BOXFIT");
+}
+
 // 160 quarterly observations: the lag lists offer a quarter of them, 40
 // non-seasonal lags, and 20 seasonal ones (160 / 4 / 2), each named by its
 // parameter; a double click takes the lag of the item.

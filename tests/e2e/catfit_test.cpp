@@ -109,6 +109,24 @@ TEST_F(CatfitRun, LogitThroughToThePostEstimationMenu) {
   EXPECT_NEAR(p->values(501, 2) + p->values(501, 3), 1.0, 1.1e-7);
 }
 
+// A kill at any rename of the run: the post-estimation menu finds the logit's
+// files whole with their route, or none of them, never the residuals and
+// parameters without ROUTE.TMP (POSTFIT would offer "Model type: ." with
+// the logit's items).
+TEST_F(CatfitRun, AKillAtAnyRenameLeavesTheModelWholeOrNone) {
+  WriteReferenceData("discrete_binary_input.csv", 2);
+  const int kills = RunKilledAtEachRename(
+      "CATFIT",
+      Join(ModelUpToMenu(), {"mouse-dblclick List2 0", "form CATFITMENUS", "enabled Done 1", "mouse-click Done"}),
+      [&](const FolderFiles& before, const FolderFiles& after) {
+        ExpectOneSetWhole(DataFiles(), before, after,
+                          {"ROUTE.TMP", "WALDT.TMP", "U.TMP", "CATFITPROB.TMP", "SHAPECAT.TMP"},
+                          {"MODEL.TMP", "OUTPUT.TMP"});
+      });
+  EXPECT_GT(kills, 10);
+  EXPECT_EQ(Data("ROUTE.TMP"), "\"CATFIT\"\r\n");
+}
+
 TEST_F(CatfitRun, PoissonWithItsOverdispersionTest) {
   WriteReferenceData("discrete_count_input.csv");
   const auto run =

@@ -4,7 +4,9 @@
 
 #include <fstream>
 
+#include "common/dataset_commit.h"
 #include "common/dataset_files.h"
+#include "tests/support/rename_faults.h"
 
 namespace tav::test {
 namespace fs = std::filesystem;
@@ -109,6 +111,59 @@ ProgramRun SuiteFolders::Run(const std::string& program, const std::vector<std::
   all["TAVOLIN_SCRIPT"] = script;
   all["TAVOLIN_SCRIPT_LOG"] = log;
   return RunProgram(mainFolder + "/" + program, args, all, 60);
+}
+
+FolderFiles SuiteFolders::DataFiles() const {
+  FolderFiles files;
+  for (const auto& e : fs::directory_iterator(dataFolder))
+    if (e.is_regular_file()) files[e.path().filename().string()] = ReadWholeFile(e.path().string());
+  return files;
+}
+
+void SuiteFolders::RestoreDataFiles(const FolderFiles& files) const {
+  for (const auto& e : fs::directory_iterator(dataFolder)) fs::remove_all(e.path());
+  for (const auto& [name, bytes] : files) WriteWholeFile(dataFolder + "/" + name, bytes);
+}
+
+int SuiteFolders::RunKilledAtEachRename(
+    const std::string& program, const std::vector<std::string>& scriptLines,
+    const std::function<void(const FolderFiles& before, const FolderFiles& after)>& check) {
+  const FolderFiles before = DataFiles();
+  const ProgramRun whole = Run(program, scriptLines, {work});
+  EXPECT_EQ(whole.exitCode, 0) << whole.err;
+  const FolderFiles after = DataFiles();
+  int kills = 0;
+  for (int k = 1; k < 1000; ++k) {
+    SCOPED_TRACE("killed at rename " + std::to_string(k));
+    RestoreDataFiles(before);
+    const ProgramRun run = Run(program, scriptLines, {work}, KillAtRename(k));
+    if (run.exitCode != kKilledAtRename) {
+      EXPECT_EQ(run.exitCode, 0) << run.err;
+      break;
+    }
+    ++kills;
+    // What every program does first.
+    EXPECT_TRUE(CompletePendingCommit(dataFolder));
+    check(before, after);
+  }
+  RestoreDataFiles(after);
+  return kills;
+}
+
+void ExpectOneSetWhole(const FolderFiles& now, const FolderFiles& before, const FolderFiles& after,
+                       const std::vector<std::string>& set, const std::vector<std::string>& grown) {
+  const auto same = [&](const FolderFiles& a, const std::string& name) {
+    const auto x = now.find(name), y = a.find(name);
+    return (x == now.end()) == (y == a.end()) && (x == now.end() || x->second == y->second);
+  };
+  std::string old, made;
+  for (const auto& name : set) {
+    if (!same(before, name)) old += " " + name;
+    if (!same(after, name)) made += " " + name;
+  }
+  const bool isNew = made.empty();
+  EXPECT_TRUE(old.empty() || isNew) << "a mixed set: not as before:" << old << "; not as after:" << made;
+  for (const auto& name : grown) EXPECT_EQ(same(after, name), isNew) << name;
 }
 
 }  // namespace tav::test

@@ -7,6 +7,7 @@
 
 #include <Eigen/Core>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -15,6 +16,9 @@
 #include "tests/support/run_program.h"
 
 namespace tav::test {
+
+// The files of a folder by name, whole.
+using FolderFiles = std::map<std::string, std::string>;
 
 class SuiteFolders : public ::testing::Test {
  protected:
@@ -62,8 +66,28 @@ class SuiteFolders : public ::testing::Test {
   static std::vector<ProgramStart> NoStarts() { return {}; }
   bool Exists(const std::string& path) const { return std::filesystem::exists(path); }
 
+  // Every file of the data folder, by name, and the folder put back as such
+  // a snapshot was.
+  FolderFiles DataFiles() const;
+  void RestoreDataFiles(const FolderFiles& files) const;
+  // The program run with the script once whole and then killed at each of
+  // its renames in turn, each time from the data folder as it was before;
+  // after each kill the next program's start completes what the kill left
+  // (a commit's journal), and check is given the folder before the run and
+  // after the whole run. The number of kills; the folder stays as the whole
+  // run left it.
+  int RunKilledAtEachRename(const std::string& program, const std::vector<std::string>& scriptLines,
+                            const std::function<void(const FolderFiles& before, const FolderFiles& after)>& check);
+
   std::string root, mainFolder, work, start, dataFolder, log, script;
 };
+
+// The files of a hand-over set after a kill: each of set as it was before the
+// run, or each as the whole run left it (a file absent in a snapshot is to
+// be absent); those of grown (files the program's start rewrites too, as
+// the session text) are the whole run's exactly when the set is.
+void ExpectOneSetWhole(const FolderFiles& now, const FolderFiles& before, const FolderFiles& after,
+                       const std::vector<std::string>& set, const std::vector<std::string>& grown = {});
 
 // The script lines that select the first `variables` variables of the data
 // set and the whole sample (SelVar1, then SELOBS), then the lines `then`.

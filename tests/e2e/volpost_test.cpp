@@ -19,6 +19,7 @@
 #include "files/observation_flags_file.h"
 #include "files/variable_file.h"
 #include "tests/e2e/frame_fixture.h"
+#include "tests/support/rename_faults.h"
 #include "tests/support/tolerance.h"
 
 namespace tav::test {
@@ -243,6 +244,61 @@ TEST_F(VolpostRun, AGapInTheSampleIsRefusedBeforeAnyFileIsWritten) {
   EXPECT_EQ(Data("OBS.TMP"), obs);
   EXPECT_EQ(Data("U.TMP"), u);
   EXPECT_FALSE(Exists(dataFolder + "/UTMP.TMP"));
+}
+
+// The run of a short series up to the results and back to POSTFIT.
+std::vector<std::string> EstimatedAndBack() {
+  return {"mouse-click Command1", "timeout 120",        "visible Command3 1",
+          "mouse-click Command3", "visible Command8 1", "mouse-click Command8"};
+}
+
+// A kill at any rename of the run: the next program finds the regression
+// whole, or the model with GARCH errors whole with its variances, never the
+// route "LINFIT-GARCH" without VARGARCH.TMP or the new parameters under the
+// old route.
+TEST_F(VolpostRun, AKillAtAnyRenameLeavesOneModelWhole) {
+  WriteReturns(200);
+  FitLinearModel();
+  ChooseGarchItem(kGarchItem);
+  WriteWholeFile(dataFolder + "/EPSILONGARCH.TMP", "an earlier model's\r\n");
+  const int kills = RunKilledAtEachRename(
+      "VOLPOST", Join({UpToEstimation(), EstimatedAndBack()}),
+      [&](const FolderFiles& before, const FolderFiles& after) {
+        ExpectOneSetWhole(DataFiles(), before, after,
+                          {"ROUTE.TMP", "WALDT.TMP", "U.TMP", "G.TMP", "DG.TMP", "VARGARCH.TMP", "EPSILONGARCH.TMP"},
+                          {"MODEL.TMP", "OUTPUT.TMP"});
+      });
+  EXPECT_GT(kills, 10);
+  EXPECT_EQ(ReadModelRoute(dataFolder + "/ROUTE.TMP").value(), "LINFIT-GARCH");
+  EXPECT_FALSE(Exists(dataFolder + "/EPSILONGARCH.TMP"));
+}
+
+// An I/O error at the rename of the variances: the box names the file and
+// the cause, nothing of the new model is handed over, and the session text
+// does not blame the numbers; Cancel goes back with the regression's files.
+TEST_F(VolpostRun, AVarianceFileThatCannotBeReplacedHandsOverNothing) {
+  WriteReturns(200);
+  FitLinearModel();
+  ChooseGarchItem(kGarchItem);
+  const FolderFiles before = DataFiles();
+  const auto run = Run("VOLPOST",
+                       Join({UpToEstimation(),
+                             {"mouse-click Command1", "timeout 20", "visible Command3 1", "mouse-click Command3",
+                              "form MyMessageBoxFrm", "expect Label2 VARGARCH.TMP (Input/output error)",
+                              "expect Label2 Nothing of", "shot /tmp/tavolin-volpost-vargarch.png", "answer 1",
+                              "form GARCH2", "visible Command8 0", "visible Command4 1", "mouse-click Command4"}}),
+                       {work}, FailRenameOnto("VARGARCH.TMP"));
+  ASSERT_EQ(run.exitCode, 0) << run.err << run.out;
+  EXPECT_EQ(Starts(), Started("POSTFIT", {work}));
+  const FolderFiles now = DataFiles();
+  for (const char* f : {"ROUTE.TMP", "WALDT.TMP", "U.TMP", "G.TMP", "DG.TMP"}) EXPECT_EQ(now.at(f), before.at(f)) << f;
+  EXPECT_FALSE(now.contains("VARGARCH.TMP"));
+  EXPECT_EQ(now.at("OUTPUT.TMP").find("could not be formed"), std::string::npos);
+  EXPECT_EQ(now.at("OUTPUT.TMP").find("Maximum likelihood estimation results:"), std::string::npos);
+  for (const auto& [name, bytes] : now)
+    EXPECT_TRUE(name.find(".NEW") == std::string::npos && name.find(".OLD") == std::string::npos &&
+                name.find(".SET") == std::string::npos && name != "COMMIT.JNL")
+        << name << " left behind";
 }
 
 }  // namespace

@@ -222,7 +222,9 @@ TEST_F(GarchRoad, Garch11OnDailyReturnsMeetsRAndLeavesTheMenusFiles) {
   // A failed variance step leaves neither variance file of this model behind.
   std::vector<double> bad = run.b;
   bad[1] = 0.0;
-  EXPECT_FALSE(WriteGarchVarianceFiles(data, *sample, lags, bad));
+  HandOverSet set(data);
+  EXPECT_FALSE(WriteGarchVarianceFiles(set, *sample, lags, bad));
+  ASSERT_TRUE(set.Commit().ok());
   EXPECT_FALSE(fs::exists(data / "VARGARCH.TMP"));
   EXPECT_FALSE(fs::exists(data / "EPSILONGARCH.TMP"));
 }

@@ -312,7 +312,9 @@ TEST_F(VolpostRoad, CancelStopsTheEndAndAFailedVarianceStepRemovesBothVarianceFi
   EXPECT_EQ(ReadModelRoute(data / kRouteFileName).value(), "LINFIT");
   EXPECT_EQ(Read("VARGARCH.TMP"), "an earlier model's\r\n");
   // d = 0 leaves no admissible variance.
-  EXPECT_FALSE(WriteGarchRegressionVariances(data, *s, lags, {0.1, 0.8, 0.0, 0.3}, "v").written);
+  HandOverSet set(data);
+  EXPECT_FALSE(WriteGarchRegressionVariances(set, *s, lags, {0.1, 0.8, 0.0, 0.3}, "v").written);
+  ASSERT_TRUE(set.Commit().ok());
   EXPECT_FALSE(fs::exists(data / "VARGARCH.TMP"));
   EXPECT_FALSE(fs::exists(data / "EPSILONGARCH.TMP"));
 }

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <system_error>
 
+#include "common/handover_set.h"
 #include "common/session_header.h"
 #include "files/append_file.h"
 #include "files/estimation_handover.h"
@@ -110,11 +111,12 @@ ArimaCompletion CompleteArimaEstimation(const fs::path& folder, const ArimaSampl
                                         const std::vector<double>& theta, const ArimaCompletionOptions& options) {
   ArimaCompletion out;
   // The one-step and level forecasts belong to the model that made them.
-  for (const char* name : {kOneStepForecastFile, kLevelForecastFile}) Remove(folder, name);
+  const char* const madeForecasts[] = {kOneStepForecastFile, kLevelForecastFile};
   const ArimaData& data = sample.data;
   const int k = data.parameterCount(), n = data.sampleSize;
   const auto failAll = [&](ArimaCompletionStage stage) {
     out.stage = stage;
+    for (const char* name : madeForecasts) Remove(folder, name);
     for (const char* name : kSeriesFiles) Remove(folder, name);
     return out;
   };
@@ -188,10 +190,10 @@ ArimaCompletion CompleteArimaEstimation(const fs::path& folder, const ArimaSampl
   out.sessionLines = ArimaResultsLines(out.table, fit, options.showVariance ? &out.variances.V : nullptr,
                                        options.showVariance ? &out.variances.W : nullptr);
 
-  // The files, now that everything exists.
-  const auto written = [&](bool ok, const char* name) {
-    if (!ok) out.failedFiles.push_back(name);
-  };
+  // The files, now that everything exists, handed over as one set with the
+  // route: the next window sees the earlier model's files or this one's.
+  HandOverSet set(folder);
+  for (const char* name : madeForecasts) set.Remove(name);
   const long N = static_cast<long>(sample.obs.flags.size());
   SeriesSet uFile{{"ARMA residuals of " + sample.seriesName}, OverObservations(sample, e, sample.knownPositions)};
   SeriesSet gFile{{"Response function g of " + sample.seriesName}, OverObservations(sample, g, data.positions())};
@@ -201,22 +203,22 @@ ArimaCompletion CompleteArimaEstimation(const fs::path& folder, const ArimaSampl
     dgFile.names.push_back("Derivative of response function w.r.t. parameter" + NumToText(j + 1));
     for (int p = 0; p < data.positions(); ++p) dgFile.values(sample.positionRow[static_cast<size_t>(p)], j) = d.D(p, j);
   }
-  written(WriteVariableFile(folder / kResidualFile, uFile), kResidualFile);
-  written(WriteVariableFile(folder / kResponseFile, gFile), kResponseFile);
-  written(WriteVariableFile(folder / kDerivativeFile, dgFile), kDerivativeFile);
+  set.Write(kResidualFile, [&](const fs::path& p) { return WriteVariableFile(p, uFile); });
+  set.Write(kResponseFile, [&](const fs::path& p) { return WriteVariableFile(p, gFile); });
+  set.Write(kDerivativeFile, [&](const fs::path& p) { return WriteVariableFile(p, dgFile); });
   WaldInputs wald;
   wald.n = n;
   wald.labels.assign(out.table.rows.begin() + 1, out.table.rows.end());
   wald.estimates = b;
   wald.V = out.variances.V;
   wald.W = out.variances.W;
-  written(WriteWaldInputs(folder / kWaldFileName, wald), kWaldFileName);
+  set.Write(kWaldFileName, [&](const fs::path& p) { return WriteWaldInputs(p, wald); });
   if (out.forecastFailed) {
-    Remove(folder, kForecastCoefficientFile);
-    Remove(folder, kRecursiveForecastFile);
+    set.Remove(kForecastCoefficientFile);
+    set.Remove(kRecursiveForecastFile);
   } else {
-    written(WriteForecastCoefficientFile(folder / kForecastCoefficientFile, out.forecasts.coefficients.a),
-            kForecastCoefficientFile);
+    set.Write(kForecastCoefficientFile,
+              [&](const fs::path& p) { return WriteForecastCoefficientFile(p, out.forecasts.coefficients.a); });
     ForecastPairsFile recursive{sample.seriesName, {}};
     for (size_t h = 0; h < out.forecasts.forecast.size(); ++h) {
       const int p = n + static_cast<int>(h);
@@ -224,14 +226,20 @@ ArimaCompletion CompleteArimaEstimation(const fs::path& folder, const ArimaSampl
       recursive.pairs.push_back({sample.obs.labels[static_cast<size_t>(sample.positionRow[static_cast<size_t>(p)])],
                                  out.forecasts.forecast[h], std::isnan(r) ? sample.missingCode : r});
     }
-    written(WriteForecastPairsFile(folder / kRecursiveForecastFile, recursive), kRecursiveForecastFile);
+    set.Write(kRecursiveForecastFile, [&](const fs::path& p) { return WriteForecastPairsFile(p, recursive); });
   }
   std::string modelText;
   for (const std::string& row : out.table.rows) modelText += row + "\r\n";
-  written(AppendToRegularFile(folder / kModelDescriptionFile, modelText), kModelDescriptionFile);
-  if (!out.failedFiles.empty()) {
-    for (const std::string& f : out.failedFiles) out.progressLines.push_back("Could not write " + f);
-    return failAll(ArimaCompletionStage::WriteFailed);
+  set.Write(
+      kModelDescriptionFile, [&](const fs::path& p) { return AppendToRegularFile(p, modelText); },
+      HandOverSet::Start::FromCurrent);
+  set.Write(kRouteFileName, [&](const fs::path& p) { return WriteModelRoute(p, "BOXFIT", RouteQuoting::Quoted); });
+  if (const HandOverSet::Result r = set.Commit(); !r.ok()) {
+    out.failedFiles = {r.file};
+    out.handOverFailure = r.message;
+    out.progressLines.push_back("Could not write " + r.file);
+    out.stage = ArimaCompletionStage::WriteFailed;
+    return out;
   }
   out.progressLines.back() += "Done";
   return out;

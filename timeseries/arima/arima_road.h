@@ -80,16 +80,19 @@ struct ArimaCompletion {
   double rss = 0, tss = 0;
   int failedParameter = -1;
   std::vector<std::string> failedFiles;
+  std::string handOverFailure;  // WriteFailed: the file and the cause; nothing was handed over
   bool ok() const { return stage == ArimaCompletionStage::Done; }
 };
 
 // Computes the results at theta (at full precision) and, only when all of
-// them exist, writes U.TMP, G.TMP, DG.TMP, WALDT.TMP, ARIMAFCC.TMP and
-// FORCASTR.TMP and appends the table to MODEL.TMP. On any failure the
-// files of the earlier model (U.TMP, G.TMP, DG.TMP, WALDT.TMP, ARIMAFCC.TMP,
-// FORCASTR.TMP) are removed, so no later window shows them as this model's;
-// a failed forecast alone removes ARIMAFCC.TMP and FORCASTR.TMP and lets the
-// rest go on.
+// them exist, hands over U.TMP, G.TMP, DG.TMP, WALDT.TMP, ARIMAFCC.TMP,
+// FORCASTR.TMP, MODEL.TMP with the table appended and the route "BOXFIT"
+// as one set, the earlier model's forecasts removed with it. On a failure
+// of the numbers the files of the earlier model (U.TMP, G.TMP, DG.TMP,
+// WALDT.TMP, ARIMAFCC.TMP, FORCASTR.TMP and the forecasts) are removed, so
+// no later window shows them as this model's; a set that cannot be handed
+// over leaves them as they were (WriteFailed). A failed forecast alone
+// removes ARIMAFCC.TMP and FORCASTR.TMP and lets the rest go on.
 ArimaCompletion CompleteArimaEstimation(const std::filesystem::path& dataFolder, const ArimaSample& sample,
                                         const std::vector<double>& theta, const ArimaCompletionOptions& options);
 

@@ -577,6 +577,7 @@ class Arima5 : public ui::Form {
     }
     if (!c.ok()) {
       // Nothing of this model was handed over: the run can only end.
+      if (!c.handOverFailure.empty()) ShowMessage(c.handOverFailure, 16, "Tavolin module BOXFIT");
       Text1->setText(text + "Error");
       KeepSessionText(Text1->text());
       Command3->setVisible(false);
@@ -600,11 +601,7 @@ class Arima5 : public ui::Form {
 
   void Continue() {
     if (Command4->caption() != "Continue") EndModule();
-    if (!WriteModelRoute(DataFolderPath() / kRouteFileName, "BOXFIT", RouteQuoting::Quoted)) {
-      ShowMessage("Cannot write TAVOLIN.DAT\\" + std::string(kRouteFileName), 16, "Tavolin module BOXFIT");
-      KeepSessionText("");
-      EndModule();
-    }
+    // The route went with the model's files.
     ShowArimaPostfit(in_);
   }
 

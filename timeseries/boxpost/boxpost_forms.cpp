@@ -424,6 +424,7 @@ class Sarmae2 : public ui::Form {
     busy_ = false;
     setMousePointer(0);
     if (out.report.failed()) model_forms::ReportUnappendedOutput(out.report.cause, out.report.text);
+    if (!out.handOverFailure.empty()) ShowMessage(out.handOverFailure, 16, kArmaErrorTitle);
     if (cancelRequested_ || out.stage == ArmaErrorDoneStage::Cancelled) RestoreAndLeave(backups_);
     Command3->setVisible(false);
     Command4->setVisible(true);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "common/handover_set.h"
 #include "common/session_header.h"
 #include "files/estimation_handover.h"
 #include "files/file_replace.h"
@@ -351,19 +352,25 @@ ArmaErrorDoneOutcome FinishArmaErrorModel(const fs::path& data, const ArmaErrorS
   auto model = ReadModelDescriptionFile(data / kModelDescriptionFile);
   if (!model) model = std::vector<std::string>{};
   model->insert(model->end(), modelLines.begin(), modelLines.end());
-  const bool written = WriteSingleSeriesFile(data / kResidualFile, u) &&
-                       WriteSingleSeriesFile(data / kResponseFile, g) &&
-                       WriteVariableFile(data / kDerivativeFile, dg) && WriteWaldInputs(data / kWaldFileName, w) &&
-                       WriteModelDescriptionFile(data / kModelDescriptionFile, *model) &&
-                       AppendSessionLines(data / kSessionTextFile, out.sessionLines) &&
-                       WriteModelRoute(data / kRouteFileName, out.route, RouteQuoting::Quoted);
-  if (!written) {
+  // Handed over as one set: the old model's files stay whole until every
+  // file of the new one can take their place.
+  HandOverSet set(data);
+  set.Write(kResidualFile, [&](const fs::path& p) { return WriteSingleSeriesFile(p, u); });
+  set.Write(kResponseFile, [&](const fs::path& p) { return WriteSingleSeriesFile(p, g); });
+  set.Write(kDerivativeFile, [&](const fs::path& p) { return WriteVariableFile(p, dg); });
+  set.Write(kWaldFileName, [&](const fs::path& p) { return WriteWaldInputs(p, w); });
+  set.Write(kModelDescriptionFile, [&](const fs::path& p) { return WriteModelDescriptionFile(p, *model); });
+  set.Write(
+      kSessionTextFile, [&](const fs::path& p) { return AppendSessionLines(p, out.sessionLines); },
+      HandOverSet::Start::FromCurrent);
+  set.Write(kRouteFileName, [&](const fs::path& p) { return WriteModelRoute(p, out.route, RouteQuoting::Quoted); });
+  set.Remove(kOneStepForecastFile);
+  if (const HandOverSet::Result r = set.Commit(); !r.ok()) {
     say(std::string(kCrLf) + "The files of the model could not be written in the folder TAVOLIN.DAT.");
+    out.handOverFailure = r.message;
     out.stage = ArmaErrorDoneStage::WriteFailed;
     return out;
   }
-  std::error_code ec;
-  fs::remove(data / kOneStepForecastFile, ec);
   say(std::string("Done") + kCrLf);
   return out;
 }

@@ -129,6 +129,9 @@ struct ArmaErrorDoneOutcome {
   // SingularVariance: the report's append to the output text; when it
   // failed, the form tells the user and keeps the text.
   OutputAppend report;
+  // WriteFailed: the file of the model's set that could not be handed over
+  // and why; nothing of the new model was.
+  std::string handOverFailure;
 };
 
 // The whole end of the re-estimation. The singular-matrix report goes to

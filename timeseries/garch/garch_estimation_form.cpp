@@ -360,7 +360,7 @@ class Garch2 : public ui::Form {
       CancelAndLeave();
       return;
     }
-    if (out.stage == GarchDoneStage::WriteFailed) ShowUnwritten(out.unwritten);
+    if (out.stage == GarchDoneStage::WriteFailed) ShowUnwritten(out);
     if (out.stage != GarchDoneStage::Done) {
       if (out.stage == GarchDoneStage::ScoresFailed) Say("Error");
       Command3->setVisible(false);
@@ -378,7 +378,7 @@ class Garch2 : public ui::Form {
       CancelAndLeave();
       return;
     }
-    if (out.common.stage == GarchDoneStage::WriteFailed) ShowUnwritten(out.common.unwritten);
+    if (out.common.stage == GarchDoneStage::WriteFailed) ShowUnwritten(out.common);
     if (out.common.stage != GarchDoneStage::Done) {
       Command3->setVisible(false);
       Command4->setVisible(true);
@@ -397,9 +397,13 @@ class Garch2 : public ui::Form {
   }
 
   // The estimate is not handed over; Cancel brings back the previous model's files.
-  static void ShowUnwritten(const std::vector<std::string>& files) {
+  static void ShowUnwritten(const GarchDoneOutcome& out) {
+    if (!out.handOverFailure.empty()) {
+      ShowMessage(out.handOverFailure, 16, "Model with GARCH errors");
+      return;
+    }
     std::string names;
-    for (const std::string& f : files) names += (names.empty() ? "" : ", ") + ("TAVOLIN.DAT\\" + f);
+    for (const std::string& f : out.unwritten) names += (names.empty() ? "" : ", ") + ("TAVOLIN.DAT\\" + f);
     ShowMessage("These files could not be written: " + names +
                     ". The estimates are not handed over; Cancel restores the files of the previous model.",
                 16, "Model with GARCH errors");

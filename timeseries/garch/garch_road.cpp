@@ -25,11 +25,6 @@ namespace {
 
 constexpr const char* kCrLf = "\r\n";
 
-void RemoveFile(const fs::path& path) {
-  std::error_code ec;
-  fs::remove(path, ec);
-}
-
 float Single(double x) { return static_cast<float>(x); }
 
 }  // namespace
@@ -266,20 +261,29 @@ std::optional<std::vector<double>> GarchRestartValues(const std::string& box, co
   return EditedParameterValues(box, shown, estimates);
 }
 
-bool WriteGarchVarianceFiles(const fs::path& data, const GarchSample& sample, const GarchLags& lags,
+bool WriteGarchVarianceFiles(HandOverSet& set, const GarchSample& sample, const GarchLags& lags,
                              const std::vector<double>& b) {
   const GarchModel model = ConstantMeanGarchModel(sample, lags);
   const GarchTerms terms = GarchLogLikelihoodTerms(model, b);
   if (terms.status != NumericStatus::Success) {
-    RemoveGarchVarianceFiles(data);
+    set.Remove(kGarchVarianceFile);
+    set.Remove(kGarchEpsilonFile);
     return false;
   }
   const std::string label = GarchModelLabel(lags);
   const NamedSeries v{label + " variances of " + sample.name, terms.variances};
   const NamedSeries e{label + " epsilons of " + sample.name, terms.e.array() / terms.variances.array().sqrt()};
-  if (WriteGarchVarianceFile(data / kGarchVarianceFile, v) && WriteGarchEpsilonFile(data / kGarchEpsilonFile, e))
-    return true;
-  RemoveGarchVarianceFiles(data);
+  set.Write(kGarchVarianceFile, [&](const fs::path& p) { return WriteGarchVarianceFile(p, v); });
+  set.Write(kGarchEpsilonFile, [&](const fs::path& p) { return WriteGarchEpsilonFile(p, e); });
+  return !set.failed();
+}
+
+bool CommitGarchHandOver(HandOverSet& set, GarchDoneOutcome& out) {
+  const HandOverSet::Result r = set.Commit();
+  if (r.ok()) return true;
+  out.unwritten = {r.file};
+  out.handOverFailure = r.message;
+  out.stage = GarchDoneStage::WriteFailed;
   return false;
 }
 
@@ -314,18 +318,21 @@ GarchDoneOutcome FinishConstantMeanGarch(const fs::path& data, const GarchSample
   const int N = static_cast<int>(s.obs.flags.size());
   const double mu = in.b[0];
 
+  // Nothing is handed over before the whole set can be: the last model's
+  // files stay as they are until then.
+  HandOverSet set(data);
   say("Writing residuals to file: ");
   NamedSeries u{GarchModelLabel(in.lags) + " residuals of " + s.name, Eigen::VectorXd(N)};
   for (int t = 0; t < N; ++t)
     u.values(t) = s.obs.flags[static_cast<size_t>(t)].b == 1 && s.yAll[static_cast<size_t>(t)] != s.missingCode
                       ? s.yAll[static_cast<size_t>(t)] - mu
                       : s.missingCode;
-  NoteUnwritten(WriteSingleSeriesFile(data / kResidualFile, u), data / kResidualFile, out.unwritten);
+  set.Write(kResidualFile, [&](const fs::path& p) { return WriteSingleSeriesFile(p, u); });
   say(std::string("Done") + kCrLf + "Writing responses to file: " + kCrLf);
   if (cancelled()) return out;
   NamedSeries g{"Response function g of " + s.name, Eigen::VectorXd(N)};
   for (int t = 0; t < N; ++t) g.values(t) = s.obs.flags[static_cast<size_t>(t)].a == 1 ? mu : s.missingCode;
-  NoteUnwritten(WriteSingleSeriesFile(data / kResponseFile, g), data / kResponseFile, out.unwritten);
+  set.Write(kResponseFile, [&](const fs::path& p) { return WriteSingleSeriesFile(p, g); });
   say(std::string("Done") + kCrLf + "Making TSS and RSS: ");
   const GarchSumsOfSquares ss = InSampleSumsOfSquares(s, [&](int t) { return s.yAll[static_cast<size_t>(t)] - mu; });
   say(std::string("Done") + kCrLf + "Making log-likelihood scores:" + kCrLf);
@@ -337,7 +344,7 @@ GarchDoneOutcome FinishConstantMeanGarch(const fs::path& data, const GarchSample
     out.stage = GarchDoneStage::ScoresFailed;
     return out;
   }
-  WriteGarchDerivativeFile(data, sc.scores, s.scoreRows, N, s.missingCode, out.unwritten);
+  WriteGarchDerivativeFile(set, sc.scores, s.scoreRows, N, s.missingCode);
   if (cancelled()) return out;
 
   say("Making the variance matrix of the parameter estimates: ");
@@ -364,20 +371,20 @@ GarchDoneOutcome FinishConstantMeanGarch(const fs::path& data, const GarchSample
     model.gamma[static_cast<size_t>(j - 1)] = in.b[static_cast<size_t>(pos++)];
   for (int j : in.lags.groups[GarchLags::Arch])
     model.beta[static_cast<size_t>(j - 1)] = in.b[static_cast<size_t>(pos++)];
-  NoteUnwritten(WriteGarchModelFile(data / kGarchModelFile, model), data / kGarchModelFile, out.unwritten);
+  set.Write(kGarchModelFile, [&](const fs::path& p) { return WriteGarchModelFile(p, model); });
 
   std::string route = "LINFIT";
   if (auto r = ReadModelRoute(data / kRouteFileName)) route = r.value();
-  if (!WriteGarchResultsHandOver(data, out.results, ri.b, opg.V, s.n, route, say, out.unwritten)) {
+  if (!WriteGarchResultsHandOver(set, out.results, ri.b, opg.V, s.n, route, say, out.unwritten)) {
     out.stage = GarchDoneStage::TValueFailed;
     return out;
   }
-  if (!out.unwritten.empty()) {
-    out.stage = GarchDoneStage::WriteFailed;
+  out.varianceFiles = WriteGarchVarianceFiles(set, s, in.lags, in.b);
+  if (!CommitGarchHandOver(set, out)) {
+    out.varianceFiles = false;
     return out;
   }
   say(std::string("Done") + kCrLf);
-  out.varianceFiles = WriteGarchVarianceFiles(data, s, in.lags, in.b);
   return out;
 }
 
@@ -410,14 +417,14 @@ GarchScoreResult GarchScoresSaid(const GarchModel& model, const std::vector<doub
   return sc;
 }
 
-void WriteGarchDerivativeFile(const fs::path& data, const Eigen::MatrixXd& scores, const std::vector<int>& rows,
-                              int observations, double missingCode, std::vector<std::string>& unwritten) {
+void WriteGarchDerivativeFile(HandOverSet& set, const Eigen::MatrixXd& scores, const std::vector<int>& rows,
+                              int observations, double missingCode) {
   const int m = static_cast<int>(scores.cols());
   SeriesSet dg;
   for (int i = 1; i <= m; ++i) dg.names.push_back("Derivative of response function w.r.t. parameter" + NumToText(i));
   dg.values = Eigen::MatrixXd::Constant(observations, m, missingCode);
   for (size_t r = 0; r < rows.size(); ++r) dg.values.row(rows[r]) = scores.row(static_cast<int>(r));
-  NoteUnwritten(WriteVariableFile(data / kDerivativeFile, dg), data / kDerivativeFile, unwritten);
+  set.Write(kDerivativeFile, [&](const fs::path& p) { return WriteVariableFile(p, dg); });
 }
 
 void ReportSingularGarchInformation(const fs::path& data, const std::string& specificationText,
@@ -434,37 +441,35 @@ void ReportSingularGarchInformation(const fs::path& data, const std::string& spe
   }
   lines.push_back("This is the average of the outer products of the vectors of scores");
   NoteUnwritten(AppendSessionLines(data / kSessionTextFile, lines), data / kSessionTextFile, unwritten);
-  for (const char* f : {kResidualFile, kResponseFile, kDerivativeFile}) RemoveFile(data / f);
 }
 
-bool WriteGarchResultsHandOver(const fs::path& data, const GarchResultsText& results, const Eigen::VectorXd& b,
+bool WriteGarchResultsHandOver(HandOverSet& set, const GarchResultsText& results, const Eigen::VectorXd& b,
                                const Eigen::MatrixXd& V, int n, const std::string& route, const GarchSay& say,
                                std::vector<std::string>& unwritten) {
+  const fs::path& data = set.folder();
   if (results.failedTValue != 0) {
     say(std::string(kCrLf) + "Error while calculating t-value of parameter no." + NumToText(results.failedTValue));
     NoteUnwritten(AppendSessionLines(data / kSessionTextFile, SplitResultLines(results.text)), data / kSessionTextFile,
                   unwritten);
     return false;
   }
-  NoteUnwritten(AppendSessionLines(data / kSessionTextFile, SplitResultLines(results.text)), data / kSessionTextFile,
-                unwritten);
+  set.Write(
+      kSessionTextFile, [&](const fs::path& p) { return AppendSessionLines(p, SplitResultLines(results.text)); },
+      HandOverSet::Start::FromCurrent);
   if (auto lines = ReadModelDescriptionFile(data / kModelDescriptionFile)) {
     lines->push_back("");
     lines->insert(lines->end(), results.table.begin(), results.table.end());
-    NoteUnwritten(WriteModelDescriptionFile(data / kModelDescriptionFile, *lines), data / kModelDescriptionFile,
-                  unwritten);
+    set.Write(kModelDescriptionFile, [&](const fs::path& p) { return WriteModelDescriptionFile(p, *lines); });
   }
   WaldInputs w;
   w.n = n;
   w.labels.assign(results.table.begin() + 1, results.table.end());
   w.estimates = b;
   w.V = V;
-  NoteUnwritten(WriteWaldInputs(data / kWaldFileName, w), data / kWaldFileName, unwritten);
-  // The route last, and only over a complete hand-over: POSTFIT takes a model by its route.
-  if (unwritten.empty())
-    NoteUnwritten(WriteModelRoute(data / kRouteFileName, route + "-GARCH", RouteQuoting::Quoted), data / kRouteFileName,
-                  unwritten);
-  RemoveFile(data / kOneStepForecastFile);
+  set.Write(kWaldFileName, [&](const fs::path& p) { return WriteWaldInputs(p, w); });
+  set.Write(kRouteFileName,
+            [&](const fs::path& p) { return WriteModelRoute(p, route + "-GARCH", RouteQuoting::Quoted); });
+  set.Remove(kOneStepForecastFile);
   return true;
 }
 

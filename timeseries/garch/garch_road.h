@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "common/handover_set.h"
 #include "files/garch_files.h"
 #include "files/observation_flags_file.h"
 #include "num/optim/nelder_mead.h"
@@ -160,6 +161,9 @@ struct GarchDoneOutcome {
   Eigen::MatrixXd V;
   bool varianceFiles = false;
   std::vector<std::string> unwritten;  // the files of the end that could not be written
+  // WriteFailed: the hand-over set's message (the file and the cause);
+  // nothing of the new model was handed over.
+  std::string handOverFailure;
 };
 
 // The whole end of a constant-mean estimation: files and session text.
@@ -186,30 +190,32 @@ GarchResultsInputs GarchResultsInputsOf(const GarchDoneInputs& in, std::vector<s
 // The scores with their progress lines; on failure the abort line is said too.
 GarchScoreResult GarchScoresSaid(const GarchModel& model, const std::vector<double>& b, const GarchSay& say);
 
-// The derivative file: one column a parameter, the missing code off the score rows.
-void WriteGarchDerivativeFile(const std::filesystem::path& dataFolder, const Eigen::MatrixXd& scores,
-                              const std::vector<int>& rows, int observations, double missingCode,
-                              std::vector<std::string>& unwritten);
+// The derivative file of the set: one column a parameter, the missing code off the score rows.
+void WriteGarchDerivativeFile(HandOverSet& set, const Eigen::MatrixXd& scores, const std::vector<int>& rows,
+                              int observations, double missingCode);
 
-// An information matrix that cannot be inverted: said, written to the session
-// text with the matrix, and the residual, response and derivative files of
-// this estimate removed.
+// An information matrix that cannot be inverted: said, and written to the
+// session text with the matrix; nothing of this estimate is handed over.
 void ReportSingularGarchInformation(const std::filesystem::path& dataFolder, const std::string& specificationText,
                                     const Eigen::MatrixXd& information, const GarchSay& say,
                                     std::vector<std::string>& unwritten);
 
-// The hand-over once the results are written: session text, model
-// description, Wald inputs and the route "<route>-GARCH". false (after the
-// session text) when a t-value could not be formed. The route is written only
-// when every file before it was.
-bool WriteGarchResultsHandOver(const std::filesystem::path& dataFolder, const GarchResultsText& results,
-                               const Eigen::VectorXd& b, const Eigen::MatrixXd& V, int n, const std::string& route,
-                               const GarchSay& say, std::vector<std::string>& unwritten);
+// The set's files once the results are written: session text, model
+// description, Wald inputs and the route "<route>-GARCH", with the one-step
+// forecast of an earlier model removed. false when a t-value could not be
+// formed: the results go to the session text alone, and the set is not to
+// be handed over.
+bool WriteGarchResultsHandOver(HandOverSet& set, const GarchResultsText& results, const Eigen::VectorXd& b,
+                               const Eigen::MatrixXd& V, int n, const std::string& route, const GarchSay& say,
+                               std::vector<std::string>& unwritten);
 
-// VARGARCH.TMP and EPSILONGARCH.TMP of the estimate; when the variances
-// cannot be formed both files are removed, so that neither belongs to an
-// earlier model.
-bool WriteGarchVarianceFiles(const std::filesystem::path& dataFolder, const GarchSample& sample, const GarchLags& lags,
+// VARGARCH.TMP and EPSILONGARCH.TMP of the estimate, into the set; when the
+// variances cannot be formed both files are removed with the set, so that
+// neither belongs to an earlier model.
+bool WriteGarchVarianceFiles(HandOverSet& set, const GarchSample& sample, const GarchLags& lags,
                              const std::vector<double>& b);
+// Commits the set; when it cannot be, the stage is WriteFailed with the
+// file and the message. True when handed over.
+bool CommitGarchHandOver(HandOverSet& set, GarchDoneOutcome& out);
 
 }  // namespace tav

@@ -344,12 +344,13 @@ bool WriteGarchRegressionModelFile(const fs::path& data, const GarchRegressionSa
   return WriteModelDescriptionFile(data / kModelDescriptionFile, lines);
 }
 
-GarchRegressionVariances WriteGarchRegressionVariances(const fs::path& data, const GarchRegressionSample& s,
+GarchRegressionVariances WriteGarchRegressionVariances(HandOverSet& set, const GarchRegressionSample& s,
                                                        const GarchLags& lags, const std::vector<double>& b,
                                                        const std::string& seriesName) {
   GarchRegressionVariances out;
   const auto failed = [&] {
-    RemoveGarchVarianceFiles(data);
+    set.Remove(kGarchVarianceFile);
+    set.Remove(kGarchEpsilonFile);
     return out;
   };
   const GarchModel model = RegressionGarchModel(s, lags);
@@ -365,10 +366,12 @@ GarchRegressionVariances WriteGarchRegressionVariances(const fs::path& data, con
   const int N = static_cast<int>(s.base.obs.flags.size());
   NamedSeries variances{seriesName, Eigen::VectorXd::Constant(N, s.base.missingCode)};
   for (int t = s.base.first; t <= std::min(s.base.last, N); ++t) variances.values(t - 1) = V.V(t - s.base.first);
-  if (!WriteGarchVarianceFile(data / kGarchVarianceFile, variances)) return failed();
+  // A variance file that cannot be written fails the set, which is then not
+  // handed over: that is no failure of the numbers.
+  if (!set.Write(kGarchVarianceFile, [&](const fs::path& p) { return WriteGarchVarianceFile(p, variances); }))
+    return out;
   // No density file of the constant-mean program may stay beside this model's variances.
-  std::error_code ec;
-  fs::remove(data / kGarchEpsilonFile, ec);
+  set.Remove(kGarchEpsilonFile);
   out.written = true;
   out.V = V.V;
   return out;
@@ -399,13 +402,16 @@ GarchRegressionDoneOutcome FinishRegressionGarch(const fs::path& data, const Gar
   out.yName = s.base.name;
   const std::span<const double> meanPart(in.b.data(), static_cast<size_t>(s.k + s.nA));
 
+  // Nothing is handed over before the whole set can be: the last model's
+  // files stay as they are until then.
+  HandOverSet set(data);
   say("Writing residuals to file: ");
   const std::vector<int> valid = GarchRegressionRows(s, GarchRows::AllValid);
   std::vector<double> e;
   if (!RegressionGarchResiduals(MeanOf(s, valid))(meanPart, e)) return meanFailed();
   NamedSeries u{s.route + "-GARCH residuals of " + s.base.name, Eigen::VectorXd::Constant(N, code)};
   for (size_t r = 0; r < valid.size(); ++r) u.values(valid[r]) = e[r];
-  NoteUnwritten(WriteSingleSeriesFile(data / kResidualFile, u), data / kResidualFile, common.unwritten);
+  set.Write(kResidualFile, [&](const fs::path& p) { return WriteSingleSeriesFile(p, u); });
   say(std::string("Done") + kCrLf + "Writing responses to file: ");
   if (cancelled()) return out;
 
@@ -434,7 +440,7 @@ GarchRegressionDoneOutcome FinishRegressionGarch(const fs::path& data, const Gar
   }
   NamedSeries gs{"Response function g of " + s.base.name, Eigen::VectorXd::Constant(N, code)};
   for (size_t r = 0; r < xRows.size(); ++r) gs.values(xRows[r]) = g[r];
-  NoteUnwritten(WriteSingleSeriesFile(data / kResponseFile, gs), data / kResponseFile, common.unwritten);
+  set.Write(kResponseFile, [&](const fs::path& p) { return WriteSingleSeriesFile(p, gs); });
   say(std::string("Done") + kCrLf + "Making TSS and RSS: ");
 
   const GarchSumsOfSquares ss = InSampleSumsOfSquares(s.base, [&](int t) { return u.values(t); });
@@ -448,7 +454,7 @@ GarchRegressionDoneOutcome FinishRegressionGarch(const fs::path& data, const Gar
     return out;
   }
   if (cancelled()) return out;
-  WriteGarchDerivativeFile(data, sc.scores, valid, N, code, common.unwritten);
+  WriteGarchDerivativeFile(set, sc.scores, valid, N, code);
 
   say("Making variance matrix of the parameter estimates: ");
   std::vector<bool> inSample;
@@ -467,20 +473,15 @@ GarchRegressionDoneOutcome FinishRegressionGarch(const fs::path& data, const Gar
   r.route = s.route;
   r.firstVarianceParameter = s.k + s.nA;
   common.results = WriteGarchResults(r);
-  if (!WriteGarchResultsHandOver(data, common.results, r.b, opg.V, s.base.n, s.route, say, common.unwritten)) {
+  if (!WriteGarchResultsHandOver(set, common.results, r.b, opg.V, s.base.n, s.route, say, common.unwritten)) {
     common.stage = GarchDoneStage::TValueFailed;
     return out;
   }
-  if (!common.unwritten.empty()) {
-    common.stage = GarchDoneStage::WriteFailed;
-    return out;
-  }
   const std::string route = s.route + "-GARCH";
-  say(std::string("Done") + kCrLf);
   out.resultsBox = common.results.text;
 
-  const GarchRegressionVariances v = WriteGarchRegressionVariances(
-      data, s, in.lags, in.b, "In-sample " + route + " error variances of " + s.base.name);
+  const GarchRegressionVariances v =
+      WriteGarchRegressionVariances(set, s, in.lags, in.b, "In-sample " + route + " error variances of " + s.base.name);
   out.varianceFiles = common.varianceFiles = v.written;
   if (v.written) {
     out.forecast = v.V(v.V.size() - 1);
@@ -490,16 +491,29 @@ GarchRegressionDoneOutcome FinishRegressionGarch(const fs::path& data, const Gar
     const std::string line = pad10(ri.label ? ri.label(s.base.last + 1) : Whole(s.base.last + 1)) +
                              FormatNum(out.forecast, "00.0000000E+000");
     const std::string title = "Out-of-sample " + route + " error variance forecast of ";
-    NoteUnwritten(AppendSessionLines(data / kSessionTextFile, {"", title, s.base.name, header, line}),
-                  data / kSessionTextFile, common.unwritten);
+    set.Write(
+        kSessionTextFile,
+        [&](const fs::path& p) {
+          return AppendSessionLines(p, {"", title, s.base.name, header, line});
+        },
+        HandOverSet::Start::FromCurrent);
     out.resultsBox += std::string(kCrLf) + title + kCrLf + s.base.name + kCrLf + header + kCrLf + line + kCrLf + kCrLf;
   } else {
     const std::string note =
         "The error variances could not be formed at these estimates; no variance file was written.";
-    NoteUnwritten(AppendSessionLines(data / kSessionTextFile, {"", note}), data / kSessionTextFile, common.unwritten);
+    set.Write(
+        kSessionTextFile,
+        [&](const fs::path& p) {
+          return AppendSessionLines(p, {"", note});
+        },
+        HandOverSet::Start::FromCurrent);
     out.resultsBox += std::string(kCrLf) + note + kCrLf;
   }
-  if (!common.unwritten.empty()) common.stage = GarchDoneStage::WriteFailed;
+  if (!CommitGarchHandOver(set, common)) {
+    out.varianceFiles = common.varianceFiles = false;
+    return out;
+  }
+  say(std::string("Done") + kCrLf);
   return out;
 }
 

@@ -109,15 +109,16 @@ GarchRegressionDoneOutcome FinishRegressionGarch(const std::filesystem::path& da
                                                  const GarchRegressionSample& s,
                                                  const GarchRegressionDoneInputs& inputs);
 
-// VARGARCH.TMP: the in-sample variances at their observations, the
-// missing-value code elsewhere. On failure VARGARCH.TMP and EPSILONGARCH.TMP
-// are removed, so that neither belongs to an earlier model.
+// VARGARCH.TMP of the set: the in-sample variances at their observations,
+// the missing-value code elsewhere. When they cannot be formed VARGARCH.TMP
+// and EPSILONGARCH.TMP are removed with the set, so that neither belongs to
+// an earlier model; when the file cannot be written the set fails.
 struct GarchRegressionVariances {
   bool written = false;
   Eigen::VectorXd V;  // n + 1: the sample, then the one-step forecast
 };
-GarchRegressionVariances WriteGarchRegressionVariances(const std::filesystem::path& dataFolder,
-                                                       const GarchRegressionSample& s, const GarchLags& lags,
-                                                       const std::vector<double>& b, const std::string& seriesName);
+GarchRegressionVariances WriteGarchRegressionVariances(HandOverSet& set, const GarchRegressionSample& s,
+                                                       const GarchLags& lags, const std::vector<double>& b,
+                                                       const std::string& seriesName);
 
 }  // namespace tav

@@ -1,0 +1,34 @@
+#pragma once
+// The environment that makes a program of the suite fail or die at a rename
+// (tests/support/rename_faults.cpp, preloaded): for the e2e tests of what a
+// program hands over when a disk fails or the program is killed half-way.
+#include <cstdlib>
+#include <map>
+#include <string>
+
+namespace tav::test {
+
+inline constexpr const char* kKillAtRenameVariable = "TAVOLIN_TEST_KILL_AT_RENAME";
+inline constexpr const char* kFailRenameVariable = "TAVOLIN_TEST_FAIL_RENAME";
+// The exit code of a program ended at a rename.
+inline constexpr int kKilledAtRename = 86;
+
+#ifdef TAVOLIN_RENAME_FAULTS
+// The variables that load the library, with one of the faults above. A
+// sanitized program refuses a library loaded before its runtime unless told
+// not to check.
+inline std::map<std::string, std::string> RenameFault(const char* variable, const std::string& value) {
+  const char* asan = std::getenv("ASAN_OPTIONS");
+  return {{"LD_PRELOAD", TAVOLIN_RENAME_FAULTS},
+          {"ASAN_OPTIONS", std::string(asan && *asan ? std::string(asan) + ":" : "") + "verify_asan_link_order=0"},
+          {variable, value}};
+}
+inline std::map<std::string, std::string> KillAtRename(int k) {
+  return RenameFault(kKillAtRenameVariable, std::to_string(k));
+}
+inline std::map<std::string, std::string> FailRenameOnto(const std::string& name) {
+  return RenameFault(kFailRenameVariable, name);
+}
+#endif
+
+}  // namespace tav::test
