@@ -196,15 +196,12 @@ std::string KeepSessionText(const std::string& text) {
   std::string cause;
   if (KeepForOutputFile(outputText, text, &cause))
     return "\r\nIt has been kept in " + kept + " and goes to OUTPUT.TXT first when OUTPUT.TXT can be written again.";
-  // A full disk takes no new file, but a rename needs no room: the session
-  // text itself, without its header, becomes the kept text.
-  std::error_code ec;
-  if (!std::filesystem::exists(KeptOutputPath(outputText), ec)) {
-    std::filesystem::rename(DataFile(kSessionTextFile), KeptOutputPath(outputText), ec);
-    if (!ec)
-      return "\r\nTAVOLIN.DAT\\OUTPUT.TMP has been renamed to " + kept +
-             ", which goes to OUTPUT.TXT first when OUTPUT.TXT can be written again.";
-  }
+  // A full disk takes no new bytes, but a rename needs no room: the session
+  // text itself, without its header, becomes kept text, out of reach of the
+  // deletions of the session's files.
+  if (const auto renamed = KeepFileForOutputFile(outputText, DataFile(kSessionTextFile)))
+    return "\r\nTAVOLIN.DAT\\OUTPUT.TMP has been renamed to TAVOLIN.DAT\\" + renamed->filename().string() +
+           ", which goes to OUTPUT.TXT first when OUTPUT.TXT can be written again.";
   return "\r\nIt could not be kept in " + kept + " either (" + cause +
          "). It stays in TAVOLIN.DAT\\OUTPUT.TMP until the next estimation or the end of Tavolin: copy it "
          "elsewhere to keep it.";

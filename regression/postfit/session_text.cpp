@@ -133,7 +133,7 @@ SessionTextView ShowSessionText(const fs::path& dataFolder, const std::vector<st
   std::string cause;
   // Text kept from an earlier failed append goes in first, on its own, so
   // that a cut back of this move never takes it away.
-  if (fs::exists(KeptOutputPath(output)) && !AppendToOutputFile(output, {}, &cause)) {
+  if (HasKeptOutput(output) && !AppendToOutputFile(output, {}, &cause)) {
     if (failure) *failure = "TAVOLIN.DAT\\OUTPUT.TXT cannot be written (" + cause + ").";
     return Unmoved(lines, *moved);
   }
