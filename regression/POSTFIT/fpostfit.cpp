@@ -137,7 +137,11 @@ void FPostfit::ShowSessionOutput() {
   std::string failure;
   const SessionTextView view = ShowSessionText(DataFolder(), lines.value_or(std::vector<std::string>{}), &failure);
   Text1->setText(view.text);
-  if (!failure.empty())
+  if (!lines)
+    ShowMessage("The file TAVOLIN.DAT\\OUTPUT.TMP cannot be read" + CauseSuffix(lines.failure().cause) +
+                    ": the session text is not shown.",
+                0, "Tavolin module " + ProgramName());
+  else if (!failure.empty())
     ShowMessage(failure + "\r\nThe session text is shown whole and stays in TAVOLIN.DAT\\OUTPUT.TMP.", 0,
                 "Tavolin module " + ProgramName());
 
@@ -221,7 +225,8 @@ void FPostfit::FinishSession() {
       else
         note += "\r\nThe whole session text is appended: its first lines may be in OUTPUT.TXT twice.";
     } else {
-      note = "TAVOLIN.DAT\\OUTPUT.TMP cannot be read: only the session header is written to OUTPUT.TXT.";
+      note = "TAVOLIN.DAT\\OUTPUT.TMP cannot be read" + CauseSuffix(lines.failure().cause) +
+             ": only the session header is written to OUTPUT.TXT.";
     }
     const std::vector<std::string> rest =
         lines ? std::vector<std::string>(lines->begin() + moved, lines->end()) : std::vector<std::string>{};

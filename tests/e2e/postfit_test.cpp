@@ -670,6 +670,20 @@ TEST_F(PostfitRun, ARouteFileThatIsWrongIsNamed) {
   }
 }
 
+// A session text of one 50 MB line is refused at once, the file named, and
+// the session goes on without it.
+TEST_F(PostfitRun, ASessionTextLineOfMegabytesIsRefusedAtOnce) {
+  WriteModel();
+  WriteWholeFile(dataFolder + "/OUTPUT.TMP", std::string(50u << 20, 'L') + "\r\n");
+  const auto run = Run("POSTFIT", {"timeout 10", "form MyMessageBoxFrm", "expect Label2 TAVOLIN.DAT\\OUTPUT.TMP",
+                                   "expect Label2 (line 1 is longer", "expect Label2 65536 characters)", "answer 1",
+                                   "form FPostfit", "click Command5", "click Command3", "form MyMessageBoxFrm",
+                                   "expect Label2 only the session header", "answer 1"});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(Starts(), Started("TAVOLIN", {work}));
+  EXPECT_EQ(ReadWholeFile(dataFolder + "/OUTPUT.TXT").find('L'), std::string::npos);
+}
+
 TEST_F(PostfitRun, NoSessionTextEndsAtOnce) {
   WriteModel();
   fs::remove(dataFolder + "/OUTPUT.TMP");

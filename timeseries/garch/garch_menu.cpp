@@ -12,6 +12,7 @@
 #include "common/session_header.h"
 #include "files/estimation_handover.h"
 #include "files/fit_series_files.h"
+#include "files/regular_file.h"
 #include "forms/model_form_support.h"
 #include "forms/option_labels.h"
 #include "regression/postfit/postfit_windows.h"
@@ -122,9 +123,14 @@ class GarchPostfit : public ui::Form {
     ApplyStandardFontToForm(*this);
     ApplyListFont(*Text1);
     std::string text;
-    if (auto lines = ReadSessionLines(DataPath(kSessionTextFile)))
+    const auto lines = ReadSessionLines(DataPath(kSessionTextFile));
+    if (lines)
       for (const auto& l : *lines) text += l + "\r\n";
     Text1->setText(text);
+    if (!lines)
+      ShowMessage("The file TAVOLIN.DAT\\OUTPUT.TMP cannot be read" + CauseSuffix(lines.failure().cause) +
+                      ": the session text is not shown.",
+                  0, "Module " + ProgramName());
     Frame1->setVisible(false);
     Picture1->setVisible(false);
     show();
@@ -192,8 +198,9 @@ class GarchPostfit : public ui::Form {
       if (a.failed())
         model_forms::ReportUnappendedOutput(a.cause, a.text);
       else if (!lines)
-        ShowMessage("TAVOLIN.DAT\\OUTPUT.TMP cannot be read: only the session header is written to OUTPUT.TXT.", 0,
-                    "Module " + ProgramName());
+        ShowMessage("TAVOLIN.DAT\\OUTPUT.TMP cannot be read" + CauseSuffix(lines.failure().cause) +
+                        ": only the session header is written to OUTPUT.TXT.",
+                    0, "Module " + ProgramName());
     }
     LeaveGarchProgram();
   }
