@@ -1,8 +1,6 @@
 #include "regression/POSTFIT/fpostfit.h"
 
 #include <algorithm>
-#include <filesystem>
-#include <system_error>
 #include <utility>
 
 #include "common/dialogs.h"
@@ -190,29 +188,6 @@ void FPostfit::RunMenuLabel(int i) {
 
 void FPostfit::AppendNote(const std::string& note) { Text1->setText(Text1->text() + note); }
 
-namespace {
-
-// Keeps the session text that could not be appended to OUTPUT.TXT; says
-// where, for the message.
-std::string KeepSessionText(const std::string& text) {
-  const std::string outputText = DataFile(kOutputTextFile);
-  const std::string kept = "TAVOLIN.DAT\\" + std::string(kKeptOutputFile);
-  std::string cause;
-  if (KeepForOutputFile(outputText, text, &cause))
-    return "\r\nIt has been kept in " + kept + " and goes to OUTPUT.TXT first when OUTPUT.TXT can be written again.";
-  // A full disk takes no new bytes, but a rename needs no room: the session
-  // text itself, without its header, becomes kept text, out of reach of the
-  // deletions of the session's files.
-  if (const auto renamed = KeepFileForOutputFile(outputText, DataFile(kSessionTextFile)))
-    return "\r\nTAVOLIN.DAT\\OUTPUT.TMP has been renamed to TAVOLIN.DAT\\" + renamed->filename().string() +
-           ", which goes to OUTPUT.TXT first when OUTPUT.TXT can be written again.";
-  return "\r\nIt could not be kept in " + kept + " either (" + cause +
-         "). It stays in TAVOLIN.DAT\\OUTPUT.TMP until the next estimation or the end of Tavolin: copy it "
-         "elsewhere to keep it.";
-}
-
-}  // namespace
-
 void FPostfit::FinishSession() {
   if (Check1->value() == 1) {
     std::string note;
@@ -234,7 +209,7 @@ void FPostfit::FinishSession() {
     const OutputAppend appended = AppendSessionText(body);
     if (appended.failed()) {
       note = "The session text could not be written to TAVOLIN.DAT\\OUTPUT.TXT (" + appended.cause + ").";
-      note += KeepSessionText(appended.text);
+      note += KeepUnappendedSessionText(DataFolder(), appended.text);
     }
     if (!note.empty()) ShowMessage(note, 0, "Tavolin module " + ProgramName());
   }

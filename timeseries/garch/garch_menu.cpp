@@ -16,6 +16,7 @@
 #include "forms/model_form_support.h"
 #include "forms/option_labels.h"
 #include "regression/postfit/postfit_windows.h"
+#include "regression/postfit/session_text.h"
 #include "text/core/numtext.h"
 #include "timeseries/garch/garch_forms.h"
 
@@ -196,7 +197,9 @@ class GarchPostfit : public ui::Form {
       const auto lines = ReadSessionLines(DataPath(kSessionTextFile));
       const OutputAppend a = AppendSessionText("\r\n" + SessionTextBytes(lines.value_or(std::vector<std::string>{})));
       if (a.failed())
-        model_forms::ReportUnappendedOutput(a.cause, a.text);
+        ShowMessage("The session text could not be written to TAVOLIN.DAT\\OUTPUT.TXT (" + a.cause + ")." +
+                        KeepUnappendedSessionText(std::filesystem::path(kDataFolder), a.text),
+                    0, "Module " + ProgramName());
       else if (!lines)
         ShowMessage("TAVOLIN.DAT\\OUTPUT.TMP cannot be read" + CauseSuffix(lines.failure().cause) +
                         ": only the session header is written to OUTPUT.TXT.",
