@@ -26,6 +26,7 @@
 #include "num/core/block_pool.h"
 #include "platform/files.h"
 #include "text/core/numtext.h"
+#include "text/core/observation_label.h"
 
 namespace tav {
 
@@ -290,9 +291,19 @@ std::string ValuesFileDamage(const DataSetHeader& h, uint64_t fileBytes) {
     if (h.periodsPerYear > 0 && (h.firstPeriod < 1 || h.firstPeriod > h.periodsPerYear))
       return "the first period " + std::to_string(h.firstPeriod) + " is impossible";
   }
+  if (DatingBeyondLastYear(h))
+    return "the last of the " + std::to_string(h.n) + " observations falls beyond the year 32767, the last year a " +
+           "data set can hold";
   const uint64_t records = kHeaderRecords + static_cast<uint64_t>(h.n) * static_cast<uint64_t>(h.k);
   if (fileBytes < records * kValueRecordBytes) return "the file is shorter than its header says";
   return {};
+}
+
+bool DatingBeyondLastYear(const DataSetHeader& h) {
+  if (h.dataType < 1 || h.dataType > 4 || h.n < 1) return false;
+  const ObservationLabelResult last = Observation(h.n, h.dataType, h.firstYear, h.firstPeriod, h.periodsPerYear);
+  // A broken dating (no periods per year) is reported as such, not as a year.
+  return last.label.empty() && !last.brokenHeader;
 }
 
 // --- Reading the current data set --------------------------------------------

@@ -69,8 +69,14 @@ using ProgressCallback = std::function<void(int percent)>;
 // length that is not a whole number of records or is shorter than the
 // header says, a data type outside 0-4, a negative count, a missing-value
 // code that is not a finite number, and for dated series a negative number
-// of periods per year or a first period outside 1 to periods per year.
+// of periods per year, a first period outside 1 to periods per year or a
+// last observation beyond the last year (DatingBeyondLastYear).
 std::string ValuesFileDamage(const DataSetHeader& header, uint64_t fileBytes);
+// Whether the last observation of a dated series falls beyond the year 32767,
+// the last year a data set can hold (its label would be empty). The one rule
+// of the readers (ValuesFileDamage) and of the imports, which ask it before
+// they write.
+bool DatingBeyondLastYear(const DataSetHeader& header);
 
 // The readers below return their failure (Kind::File, with the cause); the
 // caller that cannot go on turns it into the program's message with

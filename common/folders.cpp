@@ -177,7 +177,21 @@ void WriteStartDir(const std::string& folder) {
 }
 }  // namespace
 
-void EnterStartFolder() {
+namespace {
+// Why the start-up folder that STARTDIR names could not be entered, when it
+// is there; empty for one that has gone.
+std::string StartDirProblem(const std::string& startDir, const std::string& folder, const std::error_code& entering) {
+  std::error_code ec;
+  const fs::file_status status = fs::status(folder, ec);
+  if (!fs::exists(status)) return {};
+  if (!fs::is_directory(status))
+    return "The file " + startDir + " names " + folder + " as the start-up folder, but it is a file, not a folder.";
+  return "The file " + startDir + " names the start-up folder " + folder + ", which cannot be entered" +
+         CauseSuffix(entering ? entering.message() : std::string()) + ".";
+}
+}  // namespace
+
+std::string EnterStartFolder() {
   Session& s = S();
   // Never the root folder: a new user is offered a folder of their own.
   const std::string defaultFolder = s.OwnWorkFolder == 1 ? s.WorkFolder : DefaultStartFolder();
@@ -186,6 +200,7 @@ void EnterStartFolder() {
 
   const std::string startDir = InFolder(s.WorkFolder, kStartDirFile);
   bool entered = false;
+  std::string problem;
   if (FileExists(startDir) == 1) {
     CopyFileOver(startDir, InFolder(s.WorkFolder, kStartDirCopyFile), ec);
     std::string line;
@@ -193,10 +208,14 @@ void EnterStartFolder() {
     StripQuotes(line, 0);
     // Folder names on Linux are case-sensitive: the folder is kept as written.
     const std::string folder = Trimmed(line);
-    if (!folder.empty() && EnterFolder(folder)) {
+    std::error_code entering;
+    if (!folder.empty()) fs::current_path(folder, entering);
+    if (!folder.empty() && !entering) {
       s.StartFolder = folder;
       s.StartDrive = DriveOf(folder);
       entered = true;
+    } else if (!folder.empty()) {
+      problem = StartDirProblem(startDir, folder, entering);
     }
   }
   if (!entered) {
@@ -204,12 +223,14 @@ void EnterStartFolder() {
     s.StartDrive = DriveOf(defaultFolder);
     EnterFolder(defaultFolder);
     WriteStartDir(defaultFolder);
+    if (!problem.empty()) problem += " The folder " + defaultFolder + " is the start-up folder instead.";
   }
   if (s.StartFolder.empty() || s.StartFolder.back() != '/') s.StartFolder += '/';
   EnterFolder(s.StartFolder);
   // A data set replaced by a program that died half-way is completed before
   // anything reads it.
   CompletePendingDataSetCommit();
+  return problem;
 }
 
 void ReadGlobalVar() {

@@ -73,8 +73,12 @@ std::string DefaultStartFolder();
 // TAVOLIN.SYS.
 void ReadMainFolder();
 // Fills StartFolder and StartDrive from STARTDIR (or the default) and makes
-// the start-up folder the current folder.
-void EnterStartFolder();
+// the start-up folder the current folder. A folder named that has gone (a
+// removed drive) gives the default without a word; what STARTDIR names
+// that is there but cannot be the start-up folder (a file, a folder that
+// cannot be entered) also gives the default, and the text returned says
+// why, naming STARTDIR, for the program to show. Empty otherwise.
+std::string EnterStartFolder();
 // The 23 level switches from Global.var; what cannot be read keeps its value.
 void ReadGlobalVar();
 

@@ -1,8 +1,10 @@
 #include "common/session_header.h"
 
+#include <algorithm>
 #include <ctime>
 #include <string>
 #include <system_error>
+#include <vector>
 
 #include "common/dates.h"
 #include "common/session.h"
@@ -45,7 +47,9 @@ OutputAppend AppendSessionText(std::string_view body, std::string_view dateText,
 
   // The separator goes before the header when the file, or the text kept
   // for it, already has lines.
-  const bool hasText = RegularFileSize(path).value_or(0) > 0 || RegularFileSize(KeptOutputPath(path)).value_or(0) > 0;
+  const std::vector<std::filesystem::path> kept = KeptOutputPaths(path);
+  const bool hasText = RegularFileSize(path).value_or(0) > 0 ||
+                       std::any_of(kept.begin(), kept.end(), [](const auto& k) { return RegularFileSize(k) > 0u; });
   const std::string bytes = SessionHeaderText(hasText, CompileDateText(), dateText, timeText) + std::string(body);
   if (!AppendToOutputFile(path, bytes, &result.cause)) {
     result.outcome = OutputAppend::Outcome::Failed;

@@ -1,7 +1,5 @@
 #include "data/import_state.h"
 
-#include "text/core/observation_label.h"
-
 namespace tav {
 
 ImportState& Import() {
@@ -10,9 +8,7 @@ ImportState& Import() {
 }
 
 std::string DatingBeyondLabels(const DataSetHeader& h) {
-  if (h.dataType < 1 || h.dataType > 4 || h.n < 1) return {};
-  const ObservationLabelResult last = Observation(h.n, h.dataType, h.firstYear, h.firstPeriod, h.periodsPerYear);
-  if (!last.label.empty() || last.brokenHeader) return {};
+  if (!DatingBeyondLastYear(h)) return {};
   return "With the first year " + std::to_string(h.firstYear) + ", the last of the " + std::to_string(h.n) +
          " observations would fall beyond the year 32767, the last year a data set can hold. Nothing has been "
          "converted: choose an earlier first year.";

@@ -7,6 +7,7 @@
 #include "files/codepage.h"
 #include "files/file_replace.h"
 #include "files/handover_lines.h"
+#include "files/regular_file.h"
 
 namespace tav {
 
@@ -110,12 +111,18 @@ bool AppendSessionLines(const std::filesystem::path& path, const std::vector<std
 ReadResult<std::vector<std::string>> ReadSessionLines(const std::filesystem::path& path) {
   std::string bytes;
   std::string cause;
-  if (!ReadFileContents(path, bytes, &cause)) return ReadFailure::OfFile(path, cause);
+  // Within the bounds of the hand-over files: the session text is one as
+  // well, and a file of its name that holds something else (one line of
+  // megabytes) is refused before the text box takes it.
+  if (!ReadRegularFile(path, bytes, kHandOverFileLimit + 1, &cause)) return ReadFailure::OfFile(path, cause);
+  if (bytes.size() > kHandOverFileLimit) return ReadFailure::OfFile(path, FileTooLargeCause());
   std::vector<std::string> lines;
   size_t start = 0;
   while (start < bytes.size()) {
-    const size_t end = bytes.find_first_of("\r\n", start);
-    if (end == std::string::npos) {
+    const size_t found = bytes.find_first_of("\r\n", start);
+    const size_t end = found == std::string::npos ? bytes.size() : found;
+    if (end - start > kHandOverLineLimit) return ReadFailure::OfFile(path, LineTooLongCause(lines.size() + 1));
+    if (found == std::string::npos) {
       lines.push_back(Cp1252ToUtf8(std::string_view(bytes).substr(start)));
       break;
     }

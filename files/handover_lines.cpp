@@ -35,6 +35,14 @@ bool ReplaceWithLines(const std::filesystem::path& path, const std::vector<std::
   return ReplaceHandOverFileContents(path, bytes);
 }
 
+std::string FileTooLargeCause() {
+  return "the file is larger than " + std::to_string(kHandOverFileLimit >> 20) + " MB";
+}
+
+std::string LineTooLongCause(std::size_t lineNumber) {
+  return "line " + std::to_string(lineNumber) + " is longer than " + std::to_string(kHandOverLineLimit) + " characters";
+}
+
 ReadResult<std::vector<std::string>> ReadLines(const std::filesystem::path& path) {
   const auto fail = [&](const std::string& why) -> ReadResult<std::vector<std::string>> {
     return ReadFailure::OfFile(path, why);
@@ -42,17 +50,14 @@ ReadResult<std::vector<std::string>> ReadLines(const std::filesystem::path& path
   std::string bytes, why;
   // One byte past the limit tells a file at the limit from a larger one.
   if (!ReadRegularFile(path, bytes, kHandOverFileLimit + 1, &why)) return fail(why);
-  if (bytes.size() > kHandOverFileLimit)
-    return fail("the file is larger than " + std::to_string(kHandOverFileLimit >> 20) + " MB");
+  if (bytes.size() > kHandOverFileLimit) return fail(FileTooLargeCause());
   if (!bytes.empty() && bytes.back() != '\n') return fail("the file is cut short");
   std::vector<std::string> lines;
   for (size_t start = 0; start < bytes.size();) {
     const size_t end = bytes.find('\n', start);
     size_t stop = end;
     if (stop > start && bytes[stop - 1] == '\r') --stop;
-    if (stop - start > kHandOverLineLimit)
-      return fail("line " + std::to_string(lines.size() + 1) + " is longer than " + std::to_string(kHandOverLineLimit) +
-                  " characters");
+    if (stop - start > kHandOverLineLimit) return fail(LineTooLongCause(lines.size() + 1));
     lines.push_back(bytes.substr(start, stop - start));
     start = end + 1;
   }

@@ -40,6 +40,9 @@ bool ReplaceWithLines(const std::filesystem::path& path, const std::vector<std::
 // something else is refused before it takes the program's time and memory.
 inline constexpr std::size_t kHandOverFileLimit = std::size_t{64} << 20;
 inline constexpr std::size_t kHandOverLineLimit = 65536;
+// The causes that the readers give for a file or a line beyond those limits.
+std::string FileTooLargeCause();
+std::string LineTooLongCause(std::size_t lineNumber);
 
 // The lines of a file as they stand on disk (Windows code page), each ended
 // by CR LF or LF. A failure, with its cause for the messages that name the

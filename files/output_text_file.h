@@ -4,9 +4,16 @@
 // append could not be made: that text goes in front of the next append that
 // succeeds, so that a write-protected or full disk drops nothing.
 // common/session_header.h puts the session header in front of a text.
+//
+// A full disk takes no new bytes, but a file can still be renamed: a session
+// text that cannot be added to the kept text is renamed into it instead, as
+// OUTPUTKEPT.TXT when nothing is kept, else as the next of OUTPUTKEPT2.TXT,
+// OUTPUTKEPT3.TXT, ..., which follow it in that order.
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace tav {
 
@@ -18,9 +25,19 @@ inline constexpr const char* kKeptOutputFile = "OUTPUTKEPT.TXT";
 // is in. False, with cause, when nothing could be appended.
 bool AppendToOutputFile(const std::filesystem::path& outputText, std::string_view bytes, std::string* cause = nullptr);
 // Keeps bytes that could not be appended to outputText for the next append
-// (after what is kept already). False, with cause, when that fails as well.
+// (after what is kept already). False, with cause, when that fails as well;
+// no empty kept file is then left behind.
 bool KeepForOutputFile(const std::filesystem::path& outputText, std::string_view bytes, std::string* cause = nullptr);
-// The file that KeepForOutputFile writes for outputText.
+// Keeps the file at path, whose text could not be appended to outputText,
+// by renaming it to the next kept file (which needs no room on the disk).
+// The kept file's path, or nullopt when the rename fails.
+std::optional<std::filesystem::path> KeepFileForOutputFile(const std::filesystem::path& outputText,
+                                                           const std::filesystem::path& path);
+// The first file that KeepForOutputFile writes for outputText.
 std::filesystem::path KeptOutputPath(const std::filesystem::path& outputText);
+// The kept files beside outputText, in the order their texts go in.
+std::vector<std::filesystem::path> KeptOutputPaths(const std::filesystem::path& outputText);
+// Whether any text is kept for outputText.
+bool HasKeptOutput(const std::filesystem::path& outputText);
 
 }  // namespace tav

@@ -135,7 +135,13 @@ class Wallpaper : public ui::Form {
     if (!RestoreWindowPos(*this)) EndModule();
     show();
     f.FrameCaption = caption();
-    EnterStartFolder();
+    if (const std::string problem = EnterStartFolder(); !problem.empty()) {
+      // A program other than the main one was started for the data of the
+      // folder named: it has nothing to work on, and the main program
+      // starts in the folder taken instead.
+      ShowMessage(problem, 0, "Tavolin module " + ProgramName());
+      if (!isMainProgram_) EndModule();
+    }
     f.FrameReady = 1;
     ReadGlobalVar();
     homeAddress_ = HomeAddress();

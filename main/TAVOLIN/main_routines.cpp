@@ -172,7 +172,7 @@ void RemoveSessionFiles(const std::string& mainFolder, const std::string& workFo
   // text now if it can; otherwise it stays kept (it is no session file).
   if (!dataFolderPath.empty()) {
     const fs::path outputText = InFolder(dataFolderPath, kOutputTextFile);
-    if (fs::exists(fs::symlink_status(KeptOutputPath(outputText), ec))) (void)AppendToOutputFile(outputText, {});
+    if (HasKeptOutput(outputText)) (void)AppendToOutputFile(outputText, {});
   }
   if (KeepTempMarkerExists(mainFolder) != 1) {
     if (!dataFolderPath.empty() && fs::is_directory(dataFolderPath, ec))

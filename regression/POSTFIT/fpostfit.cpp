@@ -1,8 +1,6 @@
 #include "regression/POSTFIT/fpostfit.h"
 
 #include <algorithm>
-#include <filesystem>
-#include <system_error>
 #include <utility>
 
 #include "common/dialogs.h"
@@ -137,7 +135,11 @@ void FPostfit::ShowSessionOutput() {
   std::string failure;
   const SessionTextView view = ShowSessionText(DataFolder(), lines.value_or(std::vector<std::string>{}), &failure);
   Text1->setText(view.text);
-  if (!failure.empty())
+  if (!lines)
+    ShowMessage("The file TAVOLIN.DAT\\OUTPUT.TMP cannot be read" + CauseSuffix(lines.failure().cause) +
+                    ": the session text is not shown.",
+                0, "Tavolin module " + ProgramName());
+  else if (!failure.empty())
     ShowMessage(failure + "\r\nThe session text is shown whole and stays in TAVOLIN.DAT\\OUTPUT.TMP.", 0,
                 "Tavolin module " + ProgramName());
 
@@ -186,32 +188,6 @@ void FPostfit::RunMenuLabel(int i) {
 
 void FPostfit::AppendNote(const std::string& note) { Text1->setText(Text1->text() + note); }
 
-namespace {
-
-// Keeps the session text that could not be appended to OUTPUT.TXT; says
-// where, for the message.
-std::string KeepSessionText(const std::string& text) {
-  const std::string outputText = DataFile(kOutputTextFile);
-  const std::string kept = "TAVOLIN.DAT\\" + std::string(kKeptOutputFile);
-  std::string cause;
-  if (KeepForOutputFile(outputText, text, &cause))
-    return "\r\nIt has been kept in " + kept + " and goes to OUTPUT.TXT first when OUTPUT.TXT can be written again.";
-  // A full disk takes no new file, but a rename needs no room: the session
-  // text itself, without its header, becomes the kept text.
-  std::error_code ec;
-  if (!std::filesystem::exists(KeptOutputPath(outputText), ec)) {
-    std::filesystem::rename(DataFile(kSessionTextFile), KeptOutputPath(outputText), ec);
-    if (!ec)
-      return "\r\nTAVOLIN.DAT\\OUTPUT.TMP has been renamed to " + kept +
-             ", which goes to OUTPUT.TXT first when OUTPUT.TXT can be written again.";
-  }
-  return "\r\nIt could not be kept in " + kept + " either (" + cause +
-         "). It stays in TAVOLIN.DAT\\OUTPUT.TMP until the next estimation or the end of Tavolin: copy it "
-         "elsewhere to keep it.";
-}
-
-}  // namespace
-
 void FPostfit::FinishSession() {
   if (Check1->value() == 1) {
     std::string note;
@@ -224,7 +200,8 @@ void FPostfit::FinishSession() {
       else
         note += "\r\nThe whole session text is appended: its first lines may be in OUTPUT.TXT twice.";
     } else {
-      note = "TAVOLIN.DAT\\OUTPUT.TMP cannot be read: only the session header is written to OUTPUT.TXT.";
+      note = "TAVOLIN.DAT\\OUTPUT.TMP cannot be read" + CauseSuffix(lines.failure().cause) +
+             ": only the session header is written to OUTPUT.TXT.";
     }
     const std::vector<std::string> rest =
         lines ? std::vector<std::string>(lines->begin() + moved, lines->end()) : std::vector<std::string>{};
@@ -232,7 +209,7 @@ void FPostfit::FinishSession() {
     const OutputAppend appended = AppendSessionText(body);
     if (appended.failed()) {
       note = "The session text could not be written to TAVOLIN.DAT\\OUTPUT.TXT (" + appended.cause + ").";
-      note += KeepSessionText(appended.text);
+      note += KeepUnappendedSessionText(DataFolder(), appended.text);
     }
     if (!note.empty()) ShowMessage(note, 0, "Tavolin module " + ProgramName());
   }

@@ -150,7 +150,9 @@ class CatfitMenus : public ui::Form {
     const CatfitMenu menu = BuildCatfitMenu(sample_, summary);
     for (const std::string& line : menu.lines) List1->addItem(line);
     keptCount_ = menu.keptCount;
-    if (menu.constant) {
+    if (menu.constant || menu.refused) {
+      // Why nothing is offered stands last: it is brought into view.
+      if (menu.refused) List1->setTopIndex(List1->listCount() - 1);
       LockFormAfterAbort();
       return;
     }

@@ -1,6 +1,8 @@
 #include "regression/discrete/catfit_road.h"
 
 #include <cmath>
+#include <cstdint>
+#include <limits>
 
 #include "common/handover_set.h"
 #include "common/session_header.h"
@@ -23,8 +25,22 @@ namespace fs = std::filesystem;
 constexpr const char* kCrLf = "\r\n";
 constexpr const char* kAborted = "Program aborted!";
 constexpr const char* kSingular = "Attempt to invert a (near-)singular information matrix.";
+constexpr double kLargestCount = std::numeric_limits<int>::max();
 
-int Rounded(double v) { return static_cast<int>(std::nearbyint(v)); }
+std::vector<std::string> CountsOutOfRangeLines() {
+  const std::string largest = std::to_string(std::numeric_limits<int>::max());
+  return {"Dependent variable is too large for the models: its values",
+          "must lie within +/-" + largest + " and at most " + largest + " apart"};
+}
+
+// A value as the models count it, rounded (halves to even); nullopt for one
+// beyond the whole numbers they count in (or no number), whose conversion
+// would be undefined.
+std::optional<int> Rounded(double v) {
+  const double r = std::nearbyint(v);
+  if (!(std::abs(r) <= kLargestCount)) return std::nullopt;
+  return static_cast<int>(r);
+}
 
 std::string Joined(const std::vector<std::string>& lines) {
   std::string text;
@@ -58,7 +74,10 @@ SeriesSet ProbabilityColumns(const CatfitSample& s, const CatfitRunOptions& o, c
     x = s.x.values.row(t);
     // For the count models the probability of the value observed; a value
     // below the sample's minimum has none.
-    const int j = Rounded(s.y.values(t, s.y.values.cols() - 1)) - s.ymin;
+    // A value beyond the counts has no probability, as one below the minimum.
+    const std::optional<int> y = Rounded(s.y.values(t, s.y.values.cols() - 1));
+    const int64_t shifted = y ? int64_t{*y} - s.ymin : -1;
+    const int j = shifted <= kLargestCount ? static_cast<int>(shifted) : -1;
     if (OutcomeProbabilitiesInto(model, M, o.m, x, b, j, P)) (inSample ? in : out).row(t) = P.transpose();
     ++(inSample ? inRows : outRows);
   }
@@ -102,11 +121,21 @@ std::optional<CatfitSample> LoadCatfitSample(const fs::path& dataFolder, double 
     s.XSample.row(i) = s.x.values.row(t);
   }
   if (n > 0) {
-    s.ymin = s.ymax = Rounded(s.ySample(0));
-    for (Eigen::Index i = 1; i < n; ++i) {
-      const int v = Rounded(s.ySample(i));
-      s.ymax = std::max(s.ymax, v);
-      s.ymin = std::min(s.ymin, v);
+    int64_t low = 0, high = 0;
+    for (Eigen::Index i = 0; i < n; ++i) {
+      const std::optional<int> v = Rounded(s.ySample(i));
+      if (!v) {
+        s.countsOutOfRange = true;
+        break;
+      }
+      low = i == 0 ? *v : std::min<int64_t>(low, *v);
+      high = i == 0 ? *v : std::max<int64_t>(high, *v);
+    }
+    // The models count from the minimum: the range has to be a count too.
+    if (high - low > kLargestCount) s.countsOutOfRange = true;
+    if (!s.countsOutOfRange) {
+      s.ymin = static_cast<int>(low);
+      s.ymax = static_cast<int>(high);
     }
   }
   return s;
@@ -115,6 +144,12 @@ std::optional<CatfitSample> LoadCatfitSample(const fs::path& dataFolder, double 
 CatfitMenu BuildCatfitMenu(const CatfitSample& s, const std::vector<std::string>& summaryLines) {
   CatfitMenu menu;
   menu.lines = summaryLines;
+  if (s.countsOutOfRange) {
+    Append(menu.lines, CountsOutOfRangeLines());
+    menu.keptCount = static_cast<int>(menu.lines.size());
+    menu.refused = true;
+    return menu;
+  }
   if (s.n() == 0 || s.M() == 0) {
     menu.lines.push_back("Dependent variable is constant" + NumToText(s.ymin));
     menu.keptCount = static_cast<int>(menu.lines.size());

@@ -32,6 +32,9 @@ struct CatfitSample {
   Eigen::MatrixXd XSample;      // n x k
   std::vector<int> sampleRows;  // observation (from 0) of each in-sample row
   int ymin = 0, ymax = 0;       // rounded, halves to even
+  // Some in-sample y is beyond the whole numbers the models count in, or
+  // the range is: ymin and ymax are then 0 and no model can be offered.
+  bool countsOutOfRange = false;
   double missingCode = -99999.99;
   int n() const { return static_cast<int>(ySample.size()); }
   int k() const { return static_cast<int>(XSample.cols()); }
@@ -51,6 +54,7 @@ struct CatfitMenu {
   int keptCount = 0;
   std::vector<std::string> models;
   bool constant = false;  // "Dependent variable is constant": nothing to offer
+  bool refused = false;   // the counts are out of range (the last line says so): nothing to offer
 };
 CatfitMenu BuildCatfitMenu(const CatfitSample& sample, const std::vector<std::string>& summaryLines);
 

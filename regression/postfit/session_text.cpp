@@ -133,7 +133,7 @@ SessionTextView ShowSessionText(const fs::path& dataFolder, const std::vector<st
   std::string cause;
   // Text kept from an earlier failed append goes in first, on its own, so
   // that a cut back of this move never takes it away.
-  if (fs::exists(KeptOutputPath(output)) && !AppendToOutputFile(output, {}, &cause)) {
+  if (HasKeptOutput(output) && !AppendToOutputFile(output, {}, &cause)) {
     if (failure) *failure = "TAVOLIN.DAT\\OUTPUT.TXT cannot be written (" + cause + ").";
     return Unmoved(lines, *moved);
   }
@@ -153,6 +153,23 @@ SessionTextView ShowSessionText(const fs::path& dataFolder, const std::vector<st
   // showing cuts it back and makes it again.
   WriteMovedLines(dataFolder, {view.moved, std::nullopt, 0});
   return view;
+}
+
+std::string KeepUnappendedSessionText(const fs::path& dataFolder, std::string_view bytes) {
+  const fs::path outputText = dataFolder / kOutputTextFile;
+  const std::string kept = "TAVOLIN.DAT\\" + std::string(kKeptOutputFile);
+  std::string cause;
+  if (KeepForOutputFile(outputText, bytes, &cause))
+    return "\r\nIt has been kept in " + kept + " and goes to OUTPUT.TXT first when OUTPUT.TXT can be written again.";
+  // A full disk takes no new bytes, but a rename needs no room: the session
+  // text itself, without its header, becomes kept text, out of reach of the
+  // deletions of the session's files.
+  if (const auto renamed = KeepFileForOutputFile(outputText, dataFolder / kSessionTextFile))
+    return "\r\nTAVOLIN.DAT\\OUTPUT.TMP has been renamed to TAVOLIN.DAT\\" + renamed->filename().string() +
+           ", which goes to OUTPUT.TXT first when OUTPUT.TXT can be written again.";
+  return "\r\nIt could not be kept in " + kept + " either (" + cause +
+         "). It stays in TAVOLIN.DAT\\OUTPUT.TMP until the next estimation or the end of Tavolin: copy it "
+         "elsewhere to keep it.";
 }
 
 std::string OutputTextBytes(const std::vector<std::string>& lines) { return SessionTextBytes(lines); }

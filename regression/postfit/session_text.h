@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "files/session_file_names.h"
@@ -64,6 +65,13 @@ SessionTextView ShowSessionText(const std::filesystem::path& dataFolder, const s
 
 // The lines, each with CR LF, in the Windows code page, as OUTPUT.TXT takes them.
 std::string OutputTextBytes(const std::vector<std::string>& lines);
+
+// Keeps the session text whose append to the output text of dataFolder
+// failed: bytes (header and text, as the append had them) go to the kept
+// text, or, when even that fails (a full disk), OUTPUT.TMP itself is renamed
+// into it, so that no deletion of the session's files takes it. The
+// sentences that end the message about the failed append say where it is.
+std::string KeepUnappendedSessionText(const std::filesystem::path& dataFolder, std::string_view bytes);
 
 // Appends the lines to the output text (created when absent), after any text
 // kept for it. False, with cause, when it cannot be written; it then holds

@@ -267,6 +267,31 @@ TEST_F(DataSetFiles, NamesAreStoredAsGivenInWindows1252AndReadTrimmed) {
   EXPECT_EQ(GetVariableNameEntry(p, 4).value(), "Gr\u00f6\u00dfe \u20ac");
 }
 
+// The last year a data set labels is 32767: a dating whose last observation
+// falls after it is refused, at the edge itself too.
+TEST(DataSetDating, TheLastObservationFallsWithinTheLastYear) {
+  const struct {
+    int16_t dataType, firstYear, firstPeriod, periodsPerYear, n;
+    bool beyond;
+  } cases[] =
+      {
+          {1, 32765, 1, 1, 3, false}, {1, 32765, 1, 1, 4, true},    {2, 32767, 2, 4, 3, false},
+          {2, 32767, 2, 4, 4, true},  {3, 32767, 12, 12, 1, false}, {3, 32766, 12, 12, 14, true},
+          {0, 32767, 1, 1, 5, false},  // cross-section data are not dated
+          {2, 32767, 1, 0, 9, false},  // no periods per year: a broken dating, said as such
+      };
+  for (const auto& c : cases) {
+    const DataSetHeader h{.dataType = c.dataType,
+                          .firstYear = c.firstYear,
+                          .firstPeriod = c.firstPeriod,
+                          .periodsPerYear = c.periodsPerYear,
+                          .n = c.n,
+                          .k = 1};
+    EXPECT_EQ(DatingBeyondLastYear(h), c.beyond)
+        << c.dataType << " " << c.firstYear << "." << c.firstPeriod << " n " << c.n;
+  }
+}
+
 // --- Readers on missing and damaged files -------------------------------------
 
 // Every reader of a values file takes the same view of what is damaged: a
@@ -307,6 +332,8 @@ TEST_F(DataSetFiles, ValueReadersAgreeOnWhatIsDamagedAndChangeNothing) {
       {"data type 9", with(0, std::string("\x09\x00", 2)), false, "the data type 9 is impossible"},
       {"first quarter 7", with(14, std::string("\x07\x00", 2)), false, "the first period 7 is impossible"},
       {"first quarter 0", with(14, std::string("\x00\x00", 2)), false, "the first period 0 is impossible"},
+      {"last quarter after 32767", with(2, std::string("\xff\x7f", 2)), false,
+       "the last of the 3 observations falls beyond the year 32767, the last year a data set can hold"},
       {"code not a number", withDouble(4, nan), false, "the missing-value code is not a number"},
       {"value not a number", withDouble(36 + 12 * 4 + 4, nan), true, "a value is not a number"},
       {"infinite value", withDouble(36 + 4, -inf), true, "a value is not a number"},

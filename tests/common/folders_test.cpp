@@ -81,9 +81,21 @@ TEST_F(Folders, StartFolderComesFromStartDirOrFallsBackAndIsWrittenBack) {
   EXPECT_EQ(S().StartFolder, data + "/");
   EXPECT_EQ(fs::current_path().string(), data);
 
-  // A folder that has gone (a removed drive): the default, and STARTDIR rewritten.
+  // A folder that has gone (a removed drive): the default, and STARTDIR
+  // rewritten, without a word.
   fs::remove_all(data);
-  EnterStartFolder();
+  EXPECT_EQ(EnterStartFolder(), "");
+  EXPECT_EQ(S().StartFolder, S().WorkFolder + "/");
+  EXPECT_EQ(ReadWholeFile(S().WorkFolder + "/STARTDIR"), "\"" + S().WorkFolder + "\"\r\n");
+
+  // A file named as the folder: the default as well, and STARTDIR is named
+  // as the cause.
+  const std::string file = root_ + "/INPUT.CSV";
+  WriteWholeFile(file, "a,b\r\n");
+  WriteWholeFile(S().WorkFolder + "/STARTDIR", "\"" + file + "\"\r\n");
+  EXPECT_EQ(EnterStartFolder(), "The file " + S().WorkFolder + "/STARTDIR names " + file +
+                                    " as the start-up folder, but it is a file, not a folder. The folder " +
+                                    S().WorkFolder + " is the start-up folder instead.");
   EXPECT_EQ(S().StartFolder, S().WorkFolder + "/");
   EXPECT_EQ(ReadWholeFile(S().WorkFolder + "/STARTDIR"), "\"" + S().WorkFolder + "\"\r\n");
 }

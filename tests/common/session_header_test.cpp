@@ -4,12 +4,14 @@
 #include <stdlib.h>
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
 
 #include "common/session.h"
+#include "files/append_file.h"
 
 namespace tav {
 namespace {
@@ -112,6 +114,17 @@ TEST_F(OutputTextSession, ATextThatCannotBeAppendedIsKeptAndGoesFirstLater) {
   EXPECT_EQ(out.substr(0, failed.text.size()), failed.text);
   EXPECT_EQ(out.substr(failed.text.size(), 2 + 48), "\r\n" + kDashes + "\r\n");
   EXPECT_EQ(out.substr(out.size() - 6), "more\r\n");
+  EXPECT_FALSE(fs::exists(KeptOutputPath(Output())));
+}
+
+// A disk that takes no byte: keeping fails without leaving an empty kept
+// file, whose name the rename that still works would need.
+TEST_F(OutputTextSession, AKeepThatFailsLeavesNoEmptyKeptFile) {
+  FailAppendWritesForTesting(0, ENOSPC);
+  std::string cause;
+  EXPECT_FALSE(KeepForOutputFile(Output(), "session\r\n", &cause));
+  FailAppendWritesForTesting(-1, 0);
+  EXPECT_EQ(cause, "No space left on device");
   EXPECT_FALSE(fs::exists(KeptOutputPath(Output())));
 }
 

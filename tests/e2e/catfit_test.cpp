@@ -206,6 +206,31 @@ TEST_F(CatfitRun, CountOrderedAndMultinomialModelsHandOverTheirEstimates) {
   }
 }
 
+// A count beyond the whole numbers the models count in, or counts too far
+// apart, offer no model, and the menu says why.
+TEST_F(CatfitRun, CountsBeyondTheWholeNumbersOfferNoModel) {
+  const struct {
+    const char* what;
+    double low, high;
+  } cases[] = {{"a count above 2^31", 0, 3e9}, {"counts 4e9 apart", -2e9, 2e9}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    int row = 0;
+    WriteReferenceData("discrete_count_input.csv", 0, [&](std::vector<double>& r) {
+      if (row == 0) r[0] = c.low;
+      if (row++ == 1) r[0] = c.high;
+    });
+    const auto run =
+        Run("CATFIT", Join(ModelUpToMenu(), {"equals List1 Dependent variable is too large for the "
+                                             "models: its values",
+                                             "equals List1 must lie within +/-2147483647 and at most "
+                                             "2147483647 apart",
+                                             "shot /tmp/tavolin-catfit-large-counts.png", "mouse-click CancelMe"}));
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(Data("OUTPUT.TMP").find("2147483648"), std::string::npos);
+  }
+}
+
 TEST_F(CatfitRun, RefusedMultinomialLogitOffersItsHelpOnce) {
   // x2 constant among the observations with y = 2.
   WriteReferenceData("discrete_multinomial_input.csv", 0, [](std::vector<double>& row) {

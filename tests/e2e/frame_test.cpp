@@ -241,6 +241,19 @@ TEST_F(FrameRun, ReadsTheCurrentDataSet) {
   EXPECT_EQ(run.exitCode, 0) << run.err;
 }
 
+// A STARTDIR that names a file: the program says so, naming STARTDIR, and
+// goes back to the main program, which starts in the folder taken instead.
+TEST_F(FrameRun, AStartDirNamingAFileIsNamedAsTheCause) {
+  WriteDataSet();
+  WriteWholeFile(work + "/STARTDIR", "\"" + dataFolder + "/INPUT1.RAN\"\r\n");
+  const auto run = Run(
+      "FRAMETEST", {"form MyMessageBoxFrm", "expect Label2 The file " + work + "/STARTDIR names",
+                    "expect Label2 it is a file, not a folder.", "shot /tmp/tavolin-startdir-file.png", "answer 1"});
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(Starts(), Started("TAVOLIN", {work}));
+  EXPECT_EQ(ReadWholeFile(work + "/STARTDIR").find("INPUT1.RAN"), std::string::npos);
+}
+
 TEST_F(FrameRun, UnreadableDataSetEndsTheProgramAndChangesNothing) {
   WriteDataSet();
   const std::string values = dataFolder + "/INPUT1.RAN";

@@ -6,6 +6,7 @@
 // models), the saved plots and the picture viewer that returns to it; and the
 // curve viewer.
 #include <sys/stat.h>
+#include <unistd.h>
 #include <Eigen/Dense>
 
 #include <cmath>
@@ -590,6 +591,65 @@ TEST_F(PostfitRun, AFifoNamedOutputTextIsRefusedWithoutHanging) {
   EXPECT_NE(ReadWholeFile(dataFolder + "/OUTPUTKEPT.TXT").find("Session line number 3000"), std::string::npos);
 }
 
+// POSTFIT run on a data folder that is a full disk of its own (a small
+// memory file system in a private mount namespace, filled up); what the
+// data folder holds afterwards is copied to `after`.
+ProgramRun RunOnFullDataFolder(const std::string& program, const std::vector<std::string>& lines,
+                               const std::string& mainFolder, const std::string& work, const std::string& dataFolder,
+                               const std::string& script, const std::string& log, const std::string& after) {
+  const std::string stage = after + ".stage";
+  fs::create_directories(after);
+  fs::copy(dataFolder, stage, fs::copy_options::recursive);
+  std::string text;
+  for (const auto& l : lines) text += l + "\n";
+  WriteWholeFile(script, text);
+  const std::string shell =
+      "mount -t tmpfs -o size=256k tmpfs \"$1\" || exit 90; cp -a \"$2/.\" \"$1/\" || exit 91; "
+      "dd if=/dev/zero of=\"$1/FILL\" bs=4k 2>/dev/null; \"$3\" \"$4\"; rc=$?; rm -f \"$1/FILL\"; "
+      "cp -a \"$1/.\" \"$5/\"; exit $rc";
+  return RunProgram("/usr/bin/unshare",
+                    {"-m", "sh", "-c", shell, "sh", dataFolder, stage, mainFolder + "/" + program, work, after},
+                    {{"TAVOLIN_SCRIPT", script}, {"TAVOLIN_SCRIPT_LOG", log}}, 60);
+}
+
+// On a full disk neither the output text nor the kept text takes the
+// session text: it is renamed into the kept text (the file a rename makes
+// needs no room), so that no deletion of the session's files takes it,
+// whether or not text is kept already.
+TEST_F(PostfitRun, OnAFullDiskTheSessionTextIsRenamedIntoTheKeptText) {
+  if (geteuid() != 0) GTEST_SKIP() << "mounts a small file system";
+  // The earlier text fills its pages whole, so that nothing more fits in.
+  const std::string earlier = std::string(4094, 'E') + "\r\n";
+  const struct {
+    const char* what;
+    const std::string* keptBefore;
+    const char* renamedTo;
+  } cases[] = {{"nothing kept yet", nullptr, "OUTPUTKEPT.TXT"}, {"an earlier text kept", &earlier, "OUTPUTKEPT2.TXT"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(dataFolder);
+    fs::create_directories(dataFolder);
+    WriteModel();
+    if (c.keptBefore) WriteWholeFile(dataFolder + "/OUTPUTKEPT.TXT", *c.keptBefore);
+    const std::string session = ReadWholeFile(dataFolder + "/OUTPUT.TMP");
+    const std::string after = root + "/after-" + c.renamedTo;
+    const auto run = RunOnFullDataFolder(
+        "POSTFIT",
+        {"form FPostfit", "click Command5", "click Command3", "form MyMessageBoxFrm", "expect Label2 (No space",
+         std::string("expect Label2 renamed to TAVOLIN.DAT\\") + c.renamedTo, "answer 1"},
+        mainFolder, work, dataFolder, script, log, after);
+    if (run.exitCode == 90) {
+      GTEST_SKIP() << "no private mount: " << run.err;
+    }
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(ReadWholeFile(after + "/" + c.renamedTo), session);
+    if (c.keptBefore) {
+      EXPECT_EQ(ReadWholeFile(after + "/OUTPUTKEPT.TXT"), *c.keptBefore);
+    }
+    EXPECT_FALSE(Exists(after + "/OUTPUT.TMP"));
+  }
+}
+
 // A route file that holds no route keyword is named, whatever it holds.
 TEST_F(PostfitRun, ARouteFileThatIsWrongIsNamed) {
   const struct {
@@ -608,6 +668,20 @@ TEST_F(PostfitRun, ARouteFileThatIsWrongIsNamed) {
     EXPECT_EQ(Starts(), Started("TAVOLIN", {work})) << c.what;
     fs::remove(log);
   }
+}
+
+// A session text of one 50 MB line is refused at once, the file named, and
+// the session goes on without it.
+TEST_F(PostfitRun, ASessionTextLineOfMegabytesIsRefusedAtOnce) {
+  WriteModel();
+  WriteWholeFile(dataFolder + "/OUTPUT.TMP", std::string(50u << 20, 'L') + "\r\n");
+  const auto run = Run("POSTFIT", {"timeout 10", "form MyMessageBoxFrm", "expect Label2 TAVOLIN.DAT\\OUTPUT.TMP",
+                                   "expect Label2 (line 1 is longer", "expect Label2 65536 characters)", "answer 1",
+                                   "form FPostfit", "click Command5", "click Command3", "form MyMessageBoxFrm",
+                                   "expect Label2 only the session header", "answer 1"});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(Starts(), Started("TAVOLIN", {work}));
+  EXPECT_EQ(ReadWholeFile(dataFolder + "/OUTPUT.TXT").find('L'), std::string::npos);
 }
 
 TEST_F(PostfitRun, NoSessionTextEndsAtOnce) {

@@ -5,6 +5,7 @@
 // estimator run on the same data.
 #include <Eigen/Dense>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -132,6 +133,42 @@ TEST_F(QuantileRun, MedianThroughTheDensityToThePostEstimationMenu) {
   const std::string output = ReadWholeFile(dataFolder + "/OUTPUT.TMP");
   EXPECT_EQ(output.rfind("\r\nReferences:", 0), 0u);
   EXPECT_NE(output.find("\r\n\r\nInsert picture file TAVOLIN.DAT\\KDE00001.BMP\r\n"), std::string::npos);
+}
+
+// An estimation that cannot go on ends its stage's caption and leaves only
+// Cancel, with why it stopped at the end of the text, in view.
+TEST_F(QuantileRun, AnEstimationThatCannotGoOnSaysWhyAndEndsItsCaption) {
+  const struct {
+    const char* what;
+    std::function<void(Eigen::MatrixXd&)> change;
+    const char* message;
+  } cases[] = {
+      {"labour constant, so X'X is singular", [](Eigen::MatrixXd& d) { d.col(1).setConstant(3.0); },
+       "be computed! Consequently, Tavolin cannot continue."},
+      {"output exactly linear in labour, so s = 0",
+       [](Eigen::MatrixXd& d) { d.col(0) = (2 + 0.5 * d.col(1).array()).matrix(); },
+       "All residuals are equal, so s = 0"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Eigen::MatrixXd data = data_;
+    c.change(data);
+    DataSetHeader h;
+    h.dataType = 0;
+    h.firstYear = 1;
+    h.firstPeriod = 1;
+    h.periodsPerYear = 1;
+    h.n = 20;
+    h.k = 2;
+    h.missingCode = kNA;
+    ASSERT_TRUE(WriteDataMatrix(dataFolder + "/INPUT1.RAN", h, data));
+    const auto run = Run("QUANTILE", Join(Model(), {"mouse-click Command3", "form Quantile5", "mouse-click Command1",
+                                                    "visible Command4 1", "equals Command4 Cancel",
+                                                    std::string("expect Text1 ") + c.message, "equals Label3",
+                                                    "shot /tmp/tavolin-quantile-cannot-go-on.png",
+                                                    "mouse-click Command4", "form SelVar1", "mouse-click Command2"}));
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+  }
 }
 
 TEST_F(QuantileRun, TailQuantilesAskBeyondTheirLimits) {

@@ -9,6 +9,7 @@
 #include <functional>
 #include <string>
 
+#include "files/handover_lines.h"
 #include "tests/support/run_program.h"
 
 namespace tav {
@@ -117,6 +118,34 @@ TEST_F(FitSeriesFiles, SessionTextWrittenWholeAndExtended) {
     EXPECT_EQ(ReadSessionLines(File("CASE.TMP")), lines) << bytes;
   }
   EXPECT_FALSE(ReadSessionLines(File("MISSING.TMP")));
+}
+
+// The session text is bounded as the hand-over files are: a file of its
+// name holding a line of megabytes, or more than the files may hold, is
+// refused with the cause, at the line where it is seen.
+TEST_F(FitSeriesFiles, SessionTextBeyondTheBoundsIsRefused) {
+  const std::string longest(kHandOverLineLimit, 'x');
+  const struct {
+    const char* what;
+    std::string bytes;
+    std::string cause;
+  } cases[] = {
+      {"a line at the limit", "a\r\n" + longest + "\r\n", ""},
+      {"a 50 MB line", "a\r\n" + std::string(50u << 20, 'L') + "\r\n", "line 2 is longer than 65536 characters"},
+      {"a 50 MB line without an end", "a\rb\r" + std::string(50u << 20, 'L'), "line 3 is longer than 65536 characters"},
+      {"more than the files hold", std::string((64u << 20) + 1, '\n'), "the file is larger than 64 MB"},
+  };
+  for (const auto& c : cases) {
+    WriteBytes(File(kSessionTextFile), c.bytes);
+    const auto lines = ReadSessionLines(File(kSessionTextFile));
+    if (c.cause.empty()) {
+      ASSERT_TRUE(lines) << c.what;
+      EXPECT_EQ(lines->back(), longest) << c.what;
+    } else {
+      ASSERT_FALSE(lines) << c.what;
+      EXPECT_EQ(lines.failure().cause, c.cause) << c.what;
+    }
+  }
 }
 
 TEST_F(FitSeriesFiles, DerivativesAreAByteCopyAndSelectionsKeepTheOrder) {

@@ -4,6 +4,8 @@
 #include <cstdlib>
 
 #include "files/arma_lag_file.h"
+#include "files/fit_series_files.h"
+#include "files/handover_lines.h"
 #include "files/lag_list_file.h"
 #include "files/model_files.h"
 #include "files/observation_flags_file.h"
@@ -38,5 +40,9 @@ TAVOLIN_FUZZ_TARGET(handover) {
   if (const auto steps = tav::ReadModelStepList(path))
     if (steps->empty() || steps->back().transformation != "Model") std::abort();
   (void)tav::ReadModelDescriptionFile(path);
+  if (const auto lines = tav::ReadSessionLines(path))
+    for (const auto& line : *lines)
+      // A byte of the code page may be 3 in UTF-8.
+      if (line.size() > 3 * tav::kHandOverLineLimit || line.find_first_of("\r\n") != std::string::npos) std::abort();
   return 0;
 }

@@ -90,6 +90,33 @@ TEST_F(MainFolderFiles, LeavingAppendsKeptSessionTextBeforeTheSessionFilesGo) {
   EXPECT_FALSE(fs::exists(data + "/OUTPUTKEPT.TXT"));
 }
 
+// Texts kept one after another (the later ones renamed in on a full disk)
+// outlive every leaving that cannot append them, and then go in in their
+// order; an empty kept file is taken away.
+TEST_F(MainFolderFiles, LeavingKeepsEveryKeptTextUntilItIsAppendedInOrder) {
+  const std::string data = P("TAVOLIN.DAT"), work = P("work");
+  fs::create_directories(data);
+  fs::create_directories(work);
+  WriteWholeFile(data + "/OUTPUTKEPT.TXT", "first\r\n");
+  WriteWholeFile(data + "/OUTPUTKEPT2.TXT", "second\r\n");
+  WriteWholeFile(data + "/OUTPUTKEPT10.TXT", "third\r\n");
+  fs::create_directory(data + "/OUTPUT.TXT");  // cannot be written
+  RemoveSessionFiles(dir, work, data, false);
+  EXPECT_EQ(ReadWholeFile(data + "/OUTPUTKEPT2.TXT"), "second\r\n");
+  EXPECT_EQ(ReadWholeFile(data + "/OUTPUTKEPT10.TXT"), "third\r\n");
+
+  fs::remove(data + "/OUTPUT.TXT");
+  RemoveSessionFiles(dir, work, data, false);
+  EXPECT_EQ(ReadWholeFile(data + "/OUTPUT.TXT"), "first\r\nsecond\r\nthird\r\n");
+  for (const char* name : {"OUTPUTKEPT.TXT", "OUTPUTKEPT2.TXT", "OUTPUTKEPT10.TXT"})
+    EXPECT_FALSE(fs::exists(data + "/" + name)) << name;
+
+  WriteWholeFile(data + "/OUTPUTKEPT.TXT", "");
+  RemoveSessionFiles(dir, work, data, false);
+  EXPECT_FALSE(fs::exists(data + "/OUTPUTKEPT.TXT"));
+  EXPECT_EQ(ReadWholeFile(data + "/OUTPUT.TXT"), "first\r\nsecond\r\nthird\r\n");
+}
+
 TEST_F(MainFolderFiles, DataFolderScanAndCleanUps) {
   const std::string data = P("TAVOLIN.DAT");
   fs::create_directory(data);

@@ -12,9 +12,11 @@
 #include "common/session_header.h"
 #include "files/estimation_handover.h"
 #include "files/fit_series_files.h"
+#include "files/regular_file.h"
 #include "forms/model_form_support.h"
 #include "forms/option_labels.h"
 #include "regression/postfit/postfit_windows.h"
+#include "regression/postfit/session_text.h"
 #include "text/core/numtext.h"
 #include "timeseries/garch/garch_forms.h"
 
@@ -122,9 +124,14 @@ class GarchPostfit : public ui::Form {
     ApplyStandardFontToForm(*this);
     ApplyListFont(*Text1);
     std::string text;
-    if (auto lines = ReadSessionLines(DataPath(kSessionTextFile)))
+    const auto lines = ReadSessionLines(DataPath(kSessionTextFile));
+    if (lines)
       for (const auto& l : *lines) text += l + "\r\n";
     Text1->setText(text);
+    if (!lines)
+      ShowMessage("The file TAVOLIN.DAT\\OUTPUT.TMP cannot be read" + CauseSuffix(lines.failure().cause) +
+                      ": the session text is not shown.",
+                  0, "Module " + ProgramName());
     Frame1->setVisible(false);
     Picture1->setVisible(false);
     show();
@@ -190,10 +197,13 @@ class GarchPostfit : public ui::Form {
       const auto lines = ReadSessionLines(DataPath(kSessionTextFile));
       const OutputAppend a = AppendSessionText("\r\n" + SessionTextBytes(lines.value_or(std::vector<std::string>{})));
       if (a.failed())
-        model_forms::ReportUnappendedOutput(a.cause, a.text);
+        ShowMessage("The session text could not be written to TAVOLIN.DAT\\OUTPUT.TXT (" + a.cause + ")." +
+                        KeepUnappendedSessionText(std::filesystem::path(kDataFolder), a.text),
+                    0, "Module " + ProgramName());
       else if (!lines)
-        ShowMessage("TAVOLIN.DAT\\OUTPUT.TMP cannot be read: only the session header is written to OUTPUT.TXT.", 0,
-                    "Module " + ProgramName());
+        ShowMessage("TAVOLIN.DAT\\OUTPUT.TMP cannot be read" + CauseSuffix(lines.failure().cause) +
+                        ": only the session header is written to OUTPUT.TXT.",
+                    0, "Module " + ProgramName());
     }
     LeaveGarchProgram();
   }

@@ -161,11 +161,15 @@ class Quantile5 : public ui::Form {
     Text1->setText(text);
     for (const std::string& name : run.unwritten) model_forms::ReportUnwritten(name);
     if (!run.completed()) Command4->setCaption("Cancel");
-    if (run.completed()) Label3->setCaption("");
+    // The run's stage is over, however it ended.
+    Label3->setCaption("");
     Command1->setVisible(false);
     Command2->setVisible(false);
     Command4->setVisible(true);
     Text1->setHeight(Label3->top() + Label3->height() - Text1->top());
+    // An estimation that cannot go on says why at the end of the text: it
+    // is brought into view.
+    if (!run.completed()) Text1->setSelStart(static_cast<int>(Text1->text().size()));
   }
 
   void Continue() {

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -115,6 +116,44 @@ TEST_F(CatfitRoad, MenuOffersTheModelsOfTheRange) {
   EXPECT_EQ(menu.keptCount, 2);
   EXPECT_EQ(menu.models.size(), 5u);
   EXPECT_EQ(menu.lines[2], "Options:");
+}
+
+// The counts are whole numbers of the models: a value (rounded) or a range
+// beyond them is refused before any conversion, and the menu says why.
+TEST_F(CatfitRoad, CountsBeyondTheWholeNumbersAreRefused) {
+  const double largest = 2147483647.0;
+  const struct {
+    double low, high;
+    bool refused;
+  } cases[] = {
+      {0, largest + 0.4, false}, {-largest - 0.4, 0, false}, {0, largest + 0.6, true}, {0, 3e9, true},
+      {-1, largest, true},       {0, std::nan(""), true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.low) + " to " + std::to_string(c.high));
+    SeriesSet y{{"y"}, Eigen::MatrixXd(3, 1)}, x{{"1"}, Eigen::MatrixXd::Ones(3, 1)};
+    y.values << c.low, c.high, c.low;
+    ObservationFlagsFile obs{{"1", "2", "3"}, {{1, 1, 1}, {1, 1, 1}, {1, 1, 1}}};
+    ASSERT_TRUE(WriteVariableFile(dir_ / kYFile, y));
+    ASSERT_TRUE(WriteVariableFile(dir_ / kXFile, x));
+    ASSERT_TRUE(WriteObservationFlagsFile(dir_ / kObservationFlagsFile, obs));
+    const auto s = LoadCatfitSample(dir_, kNA);
+    if (!s) {
+      // A value the file cannot hold is refused by its reader: nothing to count.
+      EXPECT_TRUE(std::isnan(c.high));
+      continue;
+    }
+    EXPECT_EQ(s->countsOutOfRange, c.refused);
+    const CatfitMenu menu = BuildCatfitMenu(*s, {"summary"});
+    EXPECT_EQ(menu.refused, c.refused);
+    if (c.refused) {
+      EXPECT_TRUE(menu.models.empty());
+      EXPECT_EQ(menu.lines.back(), "must lie within +/-2147483647 and at most 2147483647 apart");
+    } else {
+      EXPECT_EQ(s->M(), 2147483647);
+      EXPECT_EQ(menu.models.size(), 2u);
+    }
+  }
 }
 
 TEST_F(CatfitRoad, RefusedMultinomialLeavesOnlyTheSessionText) {
