@@ -89,7 +89,7 @@ TEST_F(GarchHandOver, ModelAndSeriesOfTheWsicmTestReadBack) {
   Put("GARCHDATA.TMP", "1 0\r\nr\r\n");
   const auto empty = ReadGarchDataFile(Path("GARCHDATA.TMP"));
   ASSERT_FALSE(empty);
-  EXPECT_EQ(empty.failure().cause, "the file does not hold a series in its layout");
+  EXPECT_EQ(empty.failure().cause, "the file holds no value");
   EXPECT_FALSE(ReadGarchDataFile(Path("MISSING.TMP")));
   EXPECT_FALSE(WriteGarchModelFile(Path("nowhere/GARCHMODEL.TMP"), model));
 }
