@@ -795,9 +795,9 @@ ReadFailure OtherCount(const std::filesystem::path& path, Eigen::Index held, int
 }  // namespace
 
 ReadResult<SeriesSet> ReadVariableFile(const std::filesystem::path& path, int observations) {
-  // A kept set that holds a value no reading gives (a NaN written) is read
-  // from the file, so that it is refused as the file is.
-  if (std::optional<SeriesSet> written = KeptWritten(path); written && written->values.allFinite()) {
+  // A set that holds a value no reading gives (a NaN written) is never kept
+  // (AsReadBack), so that it is refused as its file is.
+  if (std::optional<SeriesSet> written = KeptWritten(path)) {
     if (observations >= 0 && written->values.rows() != observations)
       return OtherCount(path, written->values.rows(), observations);
     return *std::move(written);
