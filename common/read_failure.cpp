@@ -47,6 +47,12 @@ ReadFailureMessage MessageFor(const ReadFailure& f) {
   return {"Error encountered while reading file " + file, "Tavolin module " + ProgramName()};
 }
 
+std::string HandOverFileRefusal(const ReadFailure& failure) {
+  const std::string file = "File TAVOLIN.DAT\\" + failure.path.filename().string();
+  if (failure.missing()) return file + " is missing. Tavolin cannot continue.";
+  return file + " cannot be used" + CauseSuffix(failure.cause) + ". Tavolin cannot continue.";
+}
+
 void EndOnReadFailure(const ReadFailure& failure) {
   const ReadFailureMessage m = MessageFor(failure);
   ShowMessage(m.text, 0, m.title);

@@ -19,6 +19,13 @@ struct ReadFailureMessage {
 // asked for and the file, and say the module will be aborted.
 ReadFailureMessage MessageFor(const ReadFailure& failure);
 
+// What a program says when it cannot go on without a hand-over file of the
+// data folder: "File TAVOLIN.DAT\U.TMP is missing. Tavolin cannot
+// continue." when there is no such file, and for any other failure the cause
+// the reader gave: "File TAVOLIN.DAT\U.TMP cannot be used (a folder, not a
+// file). Tavolin cannot continue."
+std::string HandOverFileRefusal(const ReadFailure& failure);
+
 // Shows MessageFor(failure), then ends the program as EndModule does. For
 // forms and programs, where a failed read leaves nothing to go on with.
 [[noreturn]] void EndOnReadFailure(const ReadFailure& failure);

@@ -22,7 +22,7 @@ bool WriteIcmDiscreteModel(const std::filesystem::path& path, const IcmDiscreteM
 ReadResult<IcmDiscreteModel> ReadIcmDiscreteModel(const std::filesystem::path& path) {
   const auto lines = ReadLines(path);
   if (!lines) return lines.failure();
-  if (lines->empty()) return ReadFailure::OfFile(path, "the file is empty");
+  if (lines->empty()) return EmptyFileFailure(path);
   IcmDiscreteModel file;
   file.model = TextOfLine((*lines)[0]);
   if (NegativeBinomial(file.model)) {

@@ -13,7 +13,7 @@ bool WriteModelRoute(const std::filesystem::path& path, std::string_view keyword
 ReadResult<std::string> ReadModelRoute(const std::filesystem::path& path) {
   const auto lines = ReadLines(path);
   if (!lines) return lines.failure();
-  if (lines->empty()) return ReadFailure::OfFile(path, "the file is empty");
+  if (lines->empty()) return EmptyFileFailure(path);
   // Quotes first, then the blanks they enclosed.
   return std::string(TrimBlanks(TextOfLine(lines->front())));
 }
@@ -45,43 +45,50 @@ bool WriteWaldInputs(const std::filesystem::path& path, const WaldInputs& w) {
 ReadResult<WaldInputs> ReadWaldInputs(const std::filesystem::path& path) {
   const auto read = ReadLines(path);
   if (!read) return read.failure();
-  if (read->empty()) return ReadFailure::OfFile(path, "the file is empty");
+  if (read->empty()) return EmptyFileFailure(path);
   const std::vector<std::string>& lines = *read;
-  const ReadFailure failure = ReadFailure::OfFile(path, "a line is not in the file's layout");
 
   const std::vector<std::string> head = ListItemsOfLine(lines[0]);
-  if (head.size() != 2) return failure;
-  const std::optional<int> n = IntegerOfLine(head[0]);
-  const std::optional<int> k = IntegerOfLine(head[1]);
-  if (!n || !k || *n < 0 || *k < 1) return failure;
+  const std::optional<int> n = head.size() == 2 ? IntegerOfLine(head[0]) : std::nullopt;
+  const std::optional<int> k = head.size() == 2 ? IntegerOfLine(head[1]) : std::nullopt;
+  if (!n || !k || *n < 0 || *k < 1)
+    return ReadFailure::OfFile(path, ReadFailure::Problem::BadLine,
+                               "line 1 does not hold the sample size and the number of parameters");
   // Checked before anything is allocated: the file must hold the lines.
   const size_t kk = static_cast<size_t>(*k);
-  if (lines.size() < 1 + 2 * kk + kk * kk) return ReadFailure::OfFile(path, "the file is cut short");
+  if (lines.size() < 1 + 2 * kk + kk * kk) return CutShortFailure(path);
 
   WaldInputs w;
   w.n = *n;
   size_t at = 1;
   for (size_t i = 0; i < kk; ++i) w.labels.push_back(TextOfLine(lines[at++]));
+  std::optional<ReadFailure> bad;
   auto numbers = [&](double* target, size_t count) {
-    for (size_t i = 0; i < count; ++i) {
-      const std::optional<double> v = NumberOfLine(lines[at++]);
-      if (!v) return false;
+    for (size_t i = 0; i < count; ++i, ++at) {
+      const std::optional<double> v = NumberOfLine(lines[at]);
+      if (!v) {
+        bad = NoNumberFailure(path, at + 1, lines[at]);
+        return false;
+      }
       target[i] = *v;
     }
     return true;
   };
   w.estimates.resize(*k);
-  if (!numbers(w.estimates.data(), kk)) return failure;
+  if (!numbers(w.estimates.data(), kk)) return *bad;
   // Row by row in the file; Eigen keeps columns, so the transpose is read.
   Eigen::MatrixXd m(*k, *k);
-  if (!numbers(m.data(), kk * kk)) return failure;
+  if (!numbers(m.data(), kk * kk)) return *bad;
   w.V = m.transpose();
 
   size_t rest = lines.size();
   while (rest > at && TrimBlanks(lines[rest - 1]).empty()) --rest;
   if (rest > at) {
-    if (rest - at < kk * kk) return ReadFailure::OfFile(path, "the file is cut short");
-    if (!numbers(m.data(), kk * kk)) return failure;
+    if (rest - at < kk * kk) return CutShortFailure(path);
+    if (rest - at > kk * kk)
+      return ReadFailure::OfFile(path, ReadFailure::Problem::BadLine,
+                                 "it holds more lines than its " + std::to_string(kk) + " parameters take");
+    if (!numbers(m.data(), kk * kk)) return *bad;
     w.W = m.transpose();
   }
   return w;

@@ -57,9 +57,10 @@ struct WaldInputs {
 bool WriteWaldInputs(const std::filesystem::path& path, const WaldInputs& inputs);
 // Fails on a missing or cut file, a first line that is not two whole numbers
 // 0 <= n and 1 <= k of the files' 16-bit range, fewer lines than labels,
-// estimates and V need, a line where a number belongs that holds none, or a
-// W begun and not finished. Empty lines after the last value are allowed;
-// anything else after W is not read.
+// estimates and V need, a line where a number belongs that holds none or one
+// that is not finite (named by its line), a W begun and not finished, or
+// more lines than V and W take. Empty lines after the last value are
+// allowed.
 ReadResult<WaldInputs> ReadWaldInputs(const std::filesystem::path& path);
 
 }  // namespace tav

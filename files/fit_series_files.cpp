@@ -37,14 +37,14 @@ bool WriteTrendFile(const std::filesystem::path& path, const NamedSeries& trend)
 ReadResult<NamedSeries> ReadTrendFile(const std::filesystem::path& path, int observations) {
   const auto lines = ReadLines(path);
   if (!lines) return lines.failure();
-  if (lines->empty()) return ReadFailure::OfFile(path, "the file is empty");
+  if (lines->empty()) return EmptyFileFailure(path);
   const Eigen::Index n = static_cast<Eigen::Index>(lines->size()) - 1;
   if (observations >= 0 && n != observations)
     return ReadFailure::OfFile(path, "it holds " + std::to_string(n) + " values, not " + std::to_string(observations));
   NamedSeries trend{TextOfLine((*lines)[0]), Eigen::VectorXd(n)};
   for (Eigen::Index t = 0; t < n; ++t) {
     const std::optional<double> v = NumberOfLine((*lines)[static_cast<size_t>(t) + 1]);
-    if (!v) return ReadFailure::OfFile(path, "line " + std::to_string(t + 2) + " holds no number");
+    if (!v) return NoNumberFailure(path, static_cast<size_t>(t) + 2, (*lines)[static_cast<size_t>(t) + 1]);
     trend.values(t) = *v;
   }
   return trend;
@@ -62,7 +62,7 @@ bool WriteInverseMomentFile(const std::filesystem::path& path, const Eigen::Matr
 ReadResult<Eigen::MatrixXd> ReadInverseMomentFile(const std::filesystem::path& path, int order) {
   const auto lines = ReadLines(path);
   if (!lines) return lines.failure();
-  if (lines->empty()) return ReadFailure::OfFile(path, "the file is empty");
+  if (lines->empty()) return EmptyFileFailure(path);
   const auto k = static_cast<Eigen::Index>(std::llround(std::sqrt(static_cast<double>(lines->size()))));
   if (static_cast<size_t>(k * k) != lines->size() || (order >= 1 && k != order))
     return ReadFailure::OfFile(path, "its " + std::to_string(lines->size()) + " values are no square matrix" +
@@ -72,7 +72,7 @@ ReadResult<Eigen::MatrixXd> ReadInverseMomentFile(const std::filesystem::path& p
   for (Eigen::Index i = 0; i < k; ++i)
     for (Eigen::Index j = 0; j < k; ++j) {
       const std::optional<double> v = NumberOfLine((*lines)[at++]);
-      if (!v) return ReadFailure::OfFile(path, "line " + std::to_string(at) + " holds no number");
+      if (!v) return NoNumberFailure(path, at, (*lines)[at - 1]);
       a(i, j) = *v;
     }
   return a;
@@ -114,14 +114,15 @@ ReadResult<std::vector<std::string>> ReadSessionLines(const std::filesystem::pat
   // Within the bounds of the hand-over files: the session text is one as
   // well, and a file of its name that holds something else (one line of
   // megabytes) is refused before the text box takes it.
-  if (!ReadRegularFile(path, bytes, kHandOverFileLimit + 1, &cause)) return ReadFailure::OfFile(path, cause);
-  if (bytes.size() > kHandOverFileLimit) return ReadFailure::OfFile(path, FileTooLargeCause());
+  if (!ReadRegularFile(path, bytes, kHandOverFileLimit + 1, &cause)) return UnreadFileFailure(path, cause);
+  if (bytes.size() > kHandOverFileLimit)
+    return ReadFailure::OfFile(path, ReadFailure::Problem::TooLarge, FileTooLargeCause());
   std::vector<std::string> lines;
   size_t start = 0;
   while (start < bytes.size()) {
     const size_t found = bytes.find_first_of("\r\n", start);
     const size_t end = found == std::string::npos ? bytes.size() : found;
-    if (end - start > kHandOverLineLimit) return ReadFailure::OfFile(path, LineTooLongCause(lines.size() + 1));
+    if (end - start > kHandOverLineLimit) return LongLineFailure(path, lines.size() + 1);
     if (found == std::string::npos) {
       lines.push_back(Cp1252ToUtf8(std::string_view(bytes).substr(start)));
       break;

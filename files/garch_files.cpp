@@ -50,14 +50,50 @@ std::string_view Trimmed(std::string_view s) {
   return s;
 }
 
-// The bytes of a hand-over file, or why they could not be read. One byte
-// past the limit tells a file that is too large from one that just fits.
+// The bytes of a hand-over file, or why they could not be read: as the
+// line readers refuse them, a file beyond the limits (one byte past the limit
+// tells a file that is too large from one that just fits) and one whose last
+// line has no end, for the writers end every line and a file cut in the
+// middle of a value would otherwise be read as a shorter whole one.
 ReadResult<std::string> FileBytes(const std::filesystem::path& path) {
   std::string bytes, why;
-  if (!ReadRegularFile(path, bytes, kHandOverFileLimit + 1, &why)) return ReadFailure::OfFile(path, why);
+  if (!ReadRegularFile(path, bytes, kHandOverFileLimit + 1, &why)) return UnreadFileFailure(path, why);
   if (bytes.size() > kHandOverFileLimit)
-    return ReadFailure::OfFile(path, "the file is larger than " + std::to_string(kHandOverFileLimit >> 20) + " MB");
+    return ReadFailure::OfFile(path, ReadFailure::Problem::TooLarge,
+                               "the file is larger than " + std::to_string(kHandOverFileLimit >> 20) + " MB");
+  if (!bytes.empty() && bytes.back() != '\n') return CutShortFailure(path);
+  std::size_t line = 1;
+  for (std::size_t start = 0; start < bytes.size(); ++line) {
+    const std::size_t end = bytes.find('\n', start);
+    if (end - start > kHandOverLineLimit + 1) return LongLineFailure(path, line);
+    start = end + 1;
+  }
   return bytes;
+}
+
+// Why ParseGarchDataText refuses the text, by its line where a line is at fault.
+std::string GarchDataCause(std::string_view text) {
+  std::size_t pos = 0;
+  const auto first = NextLine(text, pos);
+  const std::vector<std::string_view> head = first ? Items(*first) : std::vector<std::string_view>{};
+  const auto mark = head.size() >= 2 ? ParseFreeNumber(head[0]) : std::nullopt;
+  const auto code = head.size() >= 2 ? ParseFreeNumber(head[1]) : std::nullopt;
+  if (!mark || *mark != 1 || !code) return "line 1 does not hold the layout mark 1 and the code of excluded values";
+  if (!NextLine(text, pos)) return "the file holds no name line";
+  std::size_t line = 2, count = 0;
+  for (std::optional<std::string_view> l; (l = NextLine(text, pos));) {
+    ++line;
+    for (std::string_view item : Items(*l)) {
+      const auto v = ParseFreeNumber(item);
+      if (!v) return "line " + std::to_string(line) + " " + NoNumberCause(item);
+      if (*code != 0 && *v == *code) return "line " + std::to_string(line) + " holds the code of excluded values";
+      ++count;
+    }
+  }
+  if (count == 0) return "the file holds no value";
+  if (count > static_cast<std::size_t>(kGarchWsicmMaxCount))
+    return "the file holds more than " + std::to_string(kGarchWsicmMaxCount) + " values";
+  return "the file does not hold a series in its layout";
 }
 
 const char* const kCrLf = "\r\n";
@@ -107,7 +143,7 @@ ReadResult<GarchWsicmModel> ReadGarchModelFile(const std::filesystem::path& path
   const auto bytes = FileBytes(path);
   if (!bytes) return bytes.failure();
   auto model = ParseGarchModelText(*bytes);
-  if (!model) return ReadFailure::OfFile(path, "the file does not hold a GARCH model");
+  if (!model) return ReadFailure::OfFile(path, ReadFailure::Problem::BadLine, "the file does not hold a GARCH model");
   return *std::move(model);
 }
 
@@ -121,20 +157,14 @@ ReadResult<GarchDataSeries> ReadGarchDataFile(const std::filesystem::path& path)
   const auto bytes = FileBytes(path);
   if (!bytes) return bytes.failure();
   auto data = ParseGarchDataText(*bytes);
-  if (!data) return ReadFailure::OfFile(path, "the file does not hold a series in its layout");
+  if (!data) return ReadFailure::OfFile(path, ReadFailure::Problem::BadLine, GarchDataCause(*bytes));
   data->name = Cp1252ToUtf8(data->name);
   return *std::move(data);
 }
 
 namespace {
 
-ReadResult<NamedSeries> ReadOneSeries(const std::filesystem::path& path) {
-  std::error_code ec;
-  if (!std::filesystem::is_regular_file(path, ec)) return ReadFailure::OfFile(path, "the file is missing");
-  auto series = ReadSingleSeriesFile(path);
-  if (!series) return ReadFailure::OfFile(path, "the file does not hold one series in its layout");
-  return *std::move(series);
-}
+ReadResult<NamedSeries> ReadOneSeries(const std::filesystem::path& path) { return ReadSingleSeriesFile(path); }
 
 }  // namespace
 

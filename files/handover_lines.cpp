@@ -1,6 +1,7 @@
 #include "files/handover_lines.h"
 
 #include <charconv>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <limits>
@@ -43,21 +44,49 @@ std::string LineTooLongCause(std::size_t lineNumber) {
   return "line " + std::to_string(lineNumber) + " is longer than " + std::to_string(kHandOverLineLimit) + " characters";
 }
 
+ReadFailure UnreadFileFailure(const std::filesystem::path& path, std::string cause) {
+  std::error_code ec;
+  const std::filesystem::file_status st = std::filesystem::status(path, ec);
+  ReadFailure::Problem problem = ReadFailure::Problem::Unknown;
+  if (st.type() == std::filesystem::file_type::not_found)
+    problem = ReadFailure::Problem::Missing;
+  else if (!ec && st.type() != std::filesystem::file_type::regular)
+    problem = ReadFailure::Problem::NotRegularFile;
+  return ReadFailure::OfFile(path, problem, std::move(cause));
+}
+
+std::optional<ReadFailure> UnusableFile(const std::filesystem::path& path) {
+  RegularFile file(path);
+  if (!file.ok()) return UnreadFileFailure(path, file.cause());
+  if (file.size() == 0) return EmptyFileFailure(path);
+  return std::nullopt;
+}
+
+ReadFailure CutShortFailure(const std::filesystem::path& path) {
+  return ReadFailure::OfFile(path, ReadFailure::Problem::CutShort, "the file is cut short");
+}
+
+ReadFailure EmptyFileFailure(const std::filesystem::path& path) {
+  return ReadFailure::OfFile(path, ReadFailure::Problem::Empty, "the file is empty");
+}
+
+ReadFailure LongLineFailure(const std::filesystem::path& path, std::size_t lineNumber) {
+  return ReadFailure::OfFile(path, ReadFailure::Problem::TooLarge, LineTooLongCause(lineNumber));
+}
+
 ReadResult<std::vector<std::string>> ReadLines(const std::filesystem::path& path) {
-  const auto fail = [&](const std::string& why) -> ReadResult<std::vector<std::string>> {
-    return ReadFailure::OfFile(path, why);
-  };
   std::string bytes, why;
   // One byte past the limit tells a file at the limit from a larger one.
-  if (!ReadRegularFile(path, bytes, kHandOverFileLimit + 1, &why)) return fail(why);
-  if (bytes.size() > kHandOverFileLimit) return fail(FileTooLargeCause());
-  if (!bytes.empty() && bytes.back() != '\n') return fail("the file is cut short");
+  if (!ReadRegularFile(path, bytes, kHandOverFileLimit + 1, &why)) return UnreadFileFailure(path, why);
+  if (bytes.size() > kHandOverFileLimit)
+    return ReadFailure::OfFile(path, ReadFailure::Problem::TooLarge, FileTooLargeCause());
+  if (!bytes.empty() && bytes.back() != '\n') return CutShortFailure(path);
   std::vector<std::string> lines;
   for (size_t start = 0; start < bytes.size();) {
     const size_t end = bytes.find('\n', start);
     size_t stop = end;
     if (stop > start && bytes[stop - 1] == '\r') --stop;
-    if (stop - start > kHandOverLineLimit) return fail(LineTooLongCause(lines.size() + 1));
+    if (stop - start > kHandOverLineLimit) return LongLineFailure(path, lines.size() + 1);
     lines.push_back(bytes.substr(start, stop - start));
     start = end + 1;
   }
@@ -73,7 +102,11 @@ std::string TextOfLine(std::string_view line) {
   return Cp1252ToUtf8(s);
 }
 
-std::optional<double> NumberOfLine(std::string_view line) {
+namespace {
+
+enum class LineNumber { Number, NoNumber, NotFinite, OutOfRange };
+
+LineNumber ReadLineNumber(std::string_view line, double& value) {
   std::string_view s = TrimBlanks(line);
   bool negative = false;
   if (!s.empty() && (s.front() == '+' || s.front() == '-')) {
@@ -81,11 +114,43 @@ std::optional<double> NumberOfLine(std::string_view line) {
     s.remove_prefix(1);
   }
   // from_chars takes no sign of its own here, so "+-1" and "--1" stay refused.
-  if (s.empty() || s.front() == '+' || s.front() == '-') return std::nullopt;
+  if (s.empty() || s.front() == '+' || s.front() == '-') return LineNumber::NoNumber;
   double v = 0;
   const auto r = std::from_chars(s.data(), s.data() + s.size(), v);
-  if (r.ec != std::errc() || r.ptr != s.data() + s.size()) return std::nullopt;
-  return negative ? -v : v;
+  if (r.ptr != s.data() + s.size()) return LineNumber::NoNumber;
+  if (r.ec == std::errc::result_out_of_range) return LineNumber::OutOfRange;
+  if (r.ec != std::errc()) return LineNumber::NoNumber;
+  // from_chars also reads "nan", "inf" and "infinity".
+  if (!std::isfinite(v)) return LineNumber::NotFinite;
+  value = negative ? -v : v;
+  return LineNumber::Number;
+}
+
+}  // namespace
+
+std::optional<double> NumberOfLine(std::string_view line) {
+  double v = 0;
+  if (ReadLineNumber(line, v) != LineNumber::Number) return std::nullopt;
+  return v;
+}
+
+std::string NoNumberCause(std::string_view line) {
+  double v = 0;
+  switch (ReadLineNumber(line, v)) {
+    case LineNumber::NotFinite:
+      return "holds a number that is not finite";
+    case LineNumber::OutOfRange:
+      return "holds a number beyond the range of the files";
+    case LineNumber::Number:
+    case LineNumber::NoNumber:
+      break;
+  }
+  return "holds no number";
+}
+
+ReadFailure NoNumberFailure(const std::filesystem::path& path, std::size_t lineNumber, std::string_view line) {
+  return ReadFailure::OfFile(path, ReadFailure::Problem::BadLine,
+                             "line " + std::to_string(lineNumber) + " " + NoNumberCause(line));
 }
 
 std::size_t CountLineEnds(std::string_view bytes) {

@@ -51,14 +51,35 @@ std::string LineTooLongCause(std::size_t lineNumber);
 // every line, so such a file was cut short.
 ReadResult<std::vector<std::string>> ReadLines(const std::filesystem::path& path);
 
+// The failure of a file that could not be opened or read, with the cause
+// the opening gave: Missing when there is no file of that name,
+// NotRegularFile when there is something else (a folder, a FIFO).
+ReadFailure UnreadFileFailure(const std::filesystem::path& path, std::string cause);
+// What keeps a hand-over file from being read at all, found without reading
+// it: missing, not a regular file, empty. nullopt for a file worth reading.
+std::optional<ReadFailure> UnusableFile(const std::filesystem::path& path);
+// The failure of a file cut short and of one beyond the limits, in the
+// words every hand-over reader uses.
+ReadFailure CutShortFailure(const std::filesystem::path& path);
+ReadFailure EmptyFileFailure(const std::filesystem::path& path);
+ReadFailure LongLineFailure(const std::filesystem::path& path, std::size_t lineNumber);
+
 // Reading one written line. A text line: blanks around it allowed, double
 // quotes at its start and end removed (a line without them is taken as it
 // stands), converted to UTF-8. A number: blanks around, an optional sign,
 // with or without a zero before the decimal point, an exponent; nullopt for
-// anything else. A whole number: digits with an optional sign, within the
-// 16-bit range the files use.
+// anything else, and for a number that is not finite or beyond the range of
+// a double (1E+400): no writer writes one, and a NaN taken in would make
+// every result computed from it NaN without a word. A whole number: digits
+// with an optional sign, within the 16-bit range the files use.
 std::string TextOfLine(std::string_view line);
 std::optional<double> NumberOfLine(std::string_view line);
+// Why NumberOfLine refuses the line: "holds no number", "holds a number
+// that is not finite", "holds a number beyond the range of the files".
+std::string NoNumberCause(std::string_view line);
+// The failure of the file at that line (counted from 1) which NumberOfLine
+// refused: "line 7 holds a number that is not finite".
+ReadFailure NoNumberFailure(const std::filesystem::path& path, std::size_t lineNumber, std::string_view line);
 // The number of LF bytes in bytes: the lines of a file whose last line is
 // ended. Eight bytes at a time, as a megabyte-long hand-over file is counted
 // before it is read.

@@ -52,7 +52,7 @@ void AddStepLines(const ModelFileStep& step, std::vector<std::string>& lines) {
 ReadResult<ModelFileContent> ReadModelFileContent(const std::filesystem::path& path, ModelFileRules rules) {
   const auto lines = ReadLines(path);
   if (!lines) return lines.failure();
-  if (lines->empty()) return Malformed(path, "the file is empty");
+  if (lines->empty()) return EmptyFileFailure(path);
   ModelFileContent content;
   size_t at = 0;
   const std::string first(TrimBlanks(TextOfLine((*lines)[0])));

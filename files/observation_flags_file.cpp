@@ -42,10 +42,12 @@ ReadResult<ObservationFlagsFile> ReadObservationFlagsFile(const std::filesystem:
   std::string bytes;
   // One byte past the limit tells a file at the limit from a larger one.
   std::string cause;
-  if (!ReadRegularFile(path, bytes, kHandOverFileLimit + 1, &cause)) return ReadFailure::OfFile(path, cause);
-  if (bytes.empty()) return ReadFailure::OfFile(path, "the file is empty");
-  if (bytes.size() > kHandOverFileLimit) return ReadFailure::OfFile(path, "the file is too large");
-  if (bytes.back() != '\n') return ReadFailure::OfFile(path, "the last line is cut short");
+  if (!ReadRegularFile(path, bytes, kHandOverFileLimit + 1, &cause)) return UnreadFileFailure(path, cause);
+  if (bytes.empty()) return EmptyFileFailure(path);
+  if (bytes.size() > kHandOverFileLimit)
+    return ReadFailure::OfFile(path, ReadFailure::Problem::TooLarge, "the file is too large");
+  if (bytes.back() != '\n')
+    return ReadFailure::OfFile(path, ReadFailure::Problem::CutShort, "the last line is cut short");
   const std::string_view all(bytes);
   size_t at = 0;
   bool tooLong = false;
@@ -60,10 +62,13 @@ ReadResult<ObservationFlagsFile> ReadObservationFlagsFile(const std::filesystem:
   };
   const size_t lineCount = CountLineEnds(all);
   const std::optional<int> n = IntegerOfLine(next());
-  if (tooLong) return ReadFailure::OfFile(path, "a line is too long");
-  if (!n || *n < 0) return ReadFailure::OfFile(path, "the count of observations is no whole number of 0 or more");
+  const auto bad = [&](std::string cause) {
+    return ReadFailure::OfFile(path, ReadFailure::Problem::BadLine, std::move(cause));
+  };
+  if (tooLong) return LongLineFailure(path, 1);
+  if (!n || *n < 0) return bad("the count of observations is no whole number of 0 or more");
   if (lineCount != 1 + 4 * static_cast<size_t>(*n))
-    return ReadFailure::OfFile(path,
+    return ReadFailure::OfFile(path, ReadFailure::Problem::CutShort,
                                "it does not hold four lines for each of its " + std::to_string(*n) + " observations");
   ObservationFlagsFile file;
   file.labels.reserve(static_cast<size_t>(*n));
@@ -77,8 +82,8 @@ ReadResult<ObservationFlagsFile> ReadObservationFlagsFile(const std::filesystem:
   for (size_t t = 0; t < static_cast<size_t>(*n); ++t) {
     const std::string_view label = next();
     const auto a = flag(next()), b = flag(next()), c = flag(next());
-    if (tooLong) return ReadFailure::OfFile(path, "a line is too long");
-    if (!a || !b || !c) return ReadFailure::OfFile(path, "a flag is neither 0 nor 1");
+    if (tooLong) return ReadFailure::OfFile(path, ReadFailure::Problem::TooLarge, "a line is too long");
+    if (!a || !b || !c) return bad("a flag is neither 0 nor 1");
     file.labels.push_back(TextOfLine(label));
     file.flags.push_back({*a, *b, *c});
   }

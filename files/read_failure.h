@@ -21,17 +21,34 @@ struct ReadFailure {
     VariableNameEntry,  // one name record (GetVariableNameEntry)
     Comment,            // the comment records of a names file
   };
+  // What is wrong with a whole file, where the reader can tell: a caller
+  // that has its own words for a missing file keeps them, and says the cause
+  // of any other failure.
+  enum class Problem {
+    Unknown,
+    Missing,         // no file of that name
+    NotRegularFile,  // a folder, a FIFO, a device
+    Empty,
+    CutShort,  // a last line without its end, fewer lines than the file's counts name
+    BadLine,   // a line that is not in the file's layout
+    TooLarge,  // the file or one of its lines beyond the readers' limits
+  };
   Kind kind = Kind::File;
   std::filesystem::path path;       // the file read; for FilePair the values file
   std::filesystem::path namesPath;  // FilePair: the names file
   int16_t obsnr = 0;                // DataMatrixEntry: the observation asked for
   int16_t varnr = 0;                // DataMatrixEntry, VariableNameEntry: the variable asked for
   std::string cause;                // why, when known ("the file is too short"); File and FilePair messages name it
+  Problem problem = Problem::Unknown;
 
   // A failed read of the file, with the cause its reader gave.
   static ReadFailure OfFile(std::filesystem::path path, std::string cause = {}) {
     return {Kind::File, std::move(path), {}, 0, 0, std::move(cause)};
   }
+  static ReadFailure OfFile(std::filesystem::path path, Problem problem, std::string cause) {
+    return {Kind::File, std::move(path), {}, 0, 0, std::move(cause), problem};
+  }
+  bool missing() const { return problem == Problem::Missing; }
   // A failed read of the pair, with the cause the failed read of either gave.
   static ReadFailure OfFiles(std::filesystem::path valuesPath, std::filesystem::path namesPath,
                              std::string cause = {}) {

@@ -762,20 +762,29 @@ std::vector<std::string_view> WholeLinePieces(std::string_view body) {
 
 // The numbers of the piece's lines into the values, the first of them the
 // value of line `first` (counted from the first value line, row by row).
-bool ReadValueLines(std::string_view piece, size_t first, Eigen::MatrixXd& values) {
+// The piece's first line that holds no number, counted as `first` is;
+// npos when every line holds one.
+size_t ReadValueLines(std::string_view piece, size_t first, Eigen::MatrixXd& values) {
   const size_t m = static_cast<size_t>(values.cols());
   Eigen::Index t = static_cast<Eigen::Index>(first / m), k = static_cast<Eigen::Index>(first % m);
   LineCursor lines(piece);
-  while (!lines.atEnd()) {
+  for (size_t line = first; !lines.atEnd(); ++line) {
     const std::optional<double> v = NumberOfLine(lines.next());
-    if (!v) return false;
+    if (!v) return line;
     values(t, k) = *v;
     if (++k == values.cols()) {
       k = 0;
       ++t;
     }
   }
-  return true;
+  return std::string_view::npos;
+}
+
+// The text of the piece's line `line` (counted as ReadValueLines counts).
+std::string_view ValueLine(std::string_view piece, size_t first, size_t line) {
+  LineCursor lines(piece);
+  for (size_t at = first; at < line && !lines.atEnd(); ++at) lines.next();
+  return lines.atEnd() ? std::string_view() : lines.next();
 }
 
 ReadFailure OtherCount(const std::filesystem::path& path, Eigen::Index held, int observations) {
@@ -786,6 +795,8 @@ ReadFailure OtherCount(const std::filesystem::path& path, Eigen::Index held, int
 }  // namespace
 
 ReadResult<SeriesSet> ReadVariableFile(const std::filesystem::path& path, int observations) {
+  // A set that holds a value no reading gives (a NaN written) is never kept
+  // (AsReadBack), so that it is refused as its file is.
   if (std::optional<SeriesSet> written = KeptWritten(path)) {
     if (observations >= 0 && written->values.rows() != observations)
       return OtherCount(path, written->values.rows(), observations);
@@ -793,23 +804,33 @@ ReadResult<SeriesSet> ReadVariableFile(const std::filesystem::path& path, int ob
   }
   FileBytes file;
   std::string cause;
-  if (!file.Read(path, cause)) return ReadFailure::OfFile(path, cause);
+  if (!file.Read(path, cause)) return UnreadFileFailure(path, cause);
   const std::string_view bytes = file.view();
-  if (bytes.empty()) return ReadFailure::OfFile(path, "the file is empty");
+  if (bytes.empty()) return EmptyFileFailure(path);
+  const auto bad = [&](std::string why) {
+    return ReadFailure::OfFile(path, ReadFailure::Problem::BadLine, std::move(why));
+  };
+  const auto cut = [&](std::string why) {
+    return ReadFailure::OfFile(path, ReadFailure::Problem::CutShort, std::move(why));
+  };
   // The writers end every line, so a last line without its end was cut short.
-  if (bytes.back() != '\n') return ReadFailure::OfFile(path, "the last line is cut short");
+  if (bytes.back() != '\n') return cut("the last line is cut short");
   LineCursor lines(bytes);
-  const std::optional<int> m = IntegerOfLine(lines.next());
-  if (!m || *m < 0) return ReadFailure::OfFile(path, "the count of series is no whole number of 0 or more");
+  const std::string_view countLine = lines.next();
+  if (countLine.size() > kHandOverLineLimit) return LongLineFailure(path, 1);
+  const std::optional<int> m = IntegerOfLine(countLine);
+  if (!m || *m < 0) return bad("the count of series is no whole number of 0 or more");
   SeriesSet s;
   if (*m == 0) {
-    if (!lines.atEnd()) return ReadFailure::OfFile(path, "a file of no series holds more lines");
+    if (!lines.atEnd()) return bad("a file of no series holds more lines");
     s.values.resize(0, 0);
     return s;
   }
   for (int k = 1; k <= *m; ++k) {
-    if (lines.atEnd()) return ReadFailure::OfFile(path, "the names are cut short");
-    s.names.push_back(TextOfLine(lines.next()));
+    if (lines.atEnd()) return cut("the names are cut short");
+    const std::string_view name = lines.next();
+    if (name.size() > kHandOverLineLimit) return LongLineFailure(path, static_cast<size_t>(k) + 1);
+    s.names.push_back(TextOfLine(name));
   }
   // A value file of a large model holds a million lines: its pieces are
   // counted, and then read, on threads of their own.
@@ -819,19 +840,24 @@ ReadResult<SeriesSet> ReadVariableFile(const std::filesystem::path& path, int ob
             [&](int p) { firstLine[static_cast<size_t>(p) + 1] = CountLineEnds(pieces[static_cast<size_t>(p)]); });
   for (size_t p = 1; p <= pieces.size(); ++p) firstLine[p] += firstLine[p - 1];
   const size_t valueCount = firstLine.back();
-  if (valueCount % static_cast<size_t>(*m) != 0)
-    return ReadFailure::OfFile(path, "the values do not fill whole observations");
+  if (valueCount % static_cast<size_t>(*m) != 0) return cut("the values do not fill whole observations");
   const size_t n = valueCount / static_cast<size_t>(*m);
   if (observations >= 0 && n != static_cast<size_t>(observations))
     return OtherCount(path, static_cast<Eigen::Index>(n), observations);
   s.values.resize(static_cast<Eigen::Index>(n), *m);
-  std::vector<char> read(pieces.size(), 0);
+  std::vector<size_t> badLine(pieces.size(), std::string_view::npos);
   RunChunks(static_cast<int>(pieces.size()), [&](int p) {
     const auto i = static_cast<size_t>(p);
-    read[i] = ReadValueLines(pieces[i], firstLine[i], s.values) ? 1 : 0;
+    badLine[i] = ReadValueLines(pieces[i], firstLine[i], s.values);
   });
-  if (std::find(read.begin(), read.end(), 0) != read.end())
-    return ReadFailure::OfFile(path, "a value line holds no number");
+  for (size_t i = 0; i < pieces.size(); ++i)
+    if (badLine[i] != std::string_view::npos) {
+      // The count line and the m name lines come before the values.
+      const size_t lineNumber = badLine[i] + 2 + static_cast<size_t>(*m);
+      const std::string_view line = ValueLine(pieces[i], firstLine[i], badLine[i]);
+      if (line.size() > kHandOverLineLimit) return LongLineFailure(path, lineNumber);
+      return NoNumberFailure(path, lineNumber, line);
+    }
   return s;
 }
 

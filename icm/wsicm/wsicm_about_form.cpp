@@ -59,7 +59,7 @@ class Wsicm0 : public ui::Form {
     std::string name = options_.modelName;
     if (name.empty()) {
       const auto model = ReadGarchModelFile(DataFolderFile(kGarchModelFile));
-      if (!model) GarchFileError(kGarchModelFile);
+      if (!model) GarchFileError(model.failure());
       name = GarchModelLabel(model->p(), model->q());
     }
     Text1->setText(WsicmAboutText(name, paper_));

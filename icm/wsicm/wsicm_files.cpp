@@ -2,11 +2,14 @@
 
 #include "common/dialogs.h"
 #include "common/session.h"
+#include "files/regular_file.h"
 
 namespace tav {
 
-void GarchFileError(const std::string& name) {
-  ShowMessage("File TAVOLIN.DAT\\" + name + " is absent or invalid!", 0, ProgramName());
+void GarchFileError(const ReadFailure& failure) {
+  ShowMessage(
+      "File TAVOLIN.DAT\\" + failure.path.filename().string() + " is absent or invalid!" + CauseSuffix(failure.cause),
+      0, ProgramName());
   EndModule();
 }
 

@@ -7,7 +7,8 @@
 namespace tav {
 
 // "File TAVOLIN.DAT\<name> is absent or invalid!" under the program's name,
-// then the program ends and the main program starts.
-[[noreturn]] void GarchFileError(const std::string& name);
+// with the cause the reader gave in parentheses, then the program ends and
+// the main program starts.
+[[noreturn]] void GarchFileError(const ReadFailure& failure);
 
 }  // namespace tav

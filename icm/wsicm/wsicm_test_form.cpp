@@ -157,9 +157,9 @@ class Wsicm1 : public ui::Form {
     ApplyListFont(*Text1);
     ApplyListFont(*BootstrapLabel);
     const auto data = ReadGarchDataFile(DataFolderFile(kGarchDataFile));
-    if (!data) GarchFileError(kGarchDataFile);
+    if (!data) GarchFileError(data.failure());
     const auto model = ReadGarchModelFile(DataFolderFile(kGarchModelFile));
-    if (!model) GarchFileError(kGarchModelFile);
+    if (!model) GarchFileError(model.failure());
     series_ = Eigen::Map<const Eigen::VectorXd>(data->values.data(), static_cast<Eigen::Index>(data->values.size()));
     model_ = *model;
     n_ = static_cast<int>(data->values.size());

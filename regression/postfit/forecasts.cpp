@@ -1,6 +1,7 @@
 #include "regression/postfit/forecasts.h"
 
 #include "files/fit_series_files.h"
+#include "files/regular_file.h"
 #include "files/variable_file.h"
 #include "num/regression/forecast_errors.h"
 #include "platform/files.h"
@@ -62,7 +63,7 @@ ForecastInputs ReadForecastInputs(const fs::path& dataFolder, int dataType, std:
   const auto file = [&](const char* name) { return fs::path(ui::ResolveCase((dataFolder / name).string())); };
   const auto obs = ReadObservationFlagsFile(file(kObservationFlagsFile));
   if (!obs) {
-    problem = "TAVOLIN.DAT\\OBS.TMP is missing or damaged";
+    problem = "TAVOLIN.DAT\\OBS.TMP is missing or damaged" + CauseSuffix(obs.failure().cause);
     return in;
   }
   in.obs = *obs;
@@ -70,7 +71,8 @@ ForecastInputs ReadForecastInputs(const fs::path& dataFolder, int dataType, std:
   const auto lastSeries = [&](const char* name, Eigen::VectorXd& v, std::string* seriesName) {
     const auto set = ReadVariableFile(file(name), n);
     if (!set || set->values.cols() < 1) {
-      problem = std::string("TAVOLIN.DAT\\") + name + " is missing, damaged or does not fit OBS.TMP";
+      problem = std::string("TAVOLIN.DAT\\") + name + " is missing, damaged or does not fit OBS.TMP" +
+                (set ? std::string() : CauseSuffix(set.failure().cause));
       return false;
     }
     v = set->values.col(set->values.cols() - 1);
@@ -82,13 +84,13 @@ ForecastInputs ReadForecastInputs(const fs::path& dataFolder, int dataType, std:
     return in;
   const auto dg = ReadVariableFile(file(kDerivativeFile), n);
   if (!dg) {
-    problem = "TAVOLIN.DAT\\DG.TMP is missing, damaged or does not fit OBS.TMP";
+    problem = "TAVOLIN.DAT\\DG.TMP is missing, damaged or does not fit OBS.TMP" + CauseSuffix(dg.failure().cause);
     return in;
   }
   in.dg = dg->values;
   const auto wald = ReadWaldInputs(file(kWaldFileName));
   if (!wald) {
-    problem = "TAVOLIN.DAT\\WALDT.TMP is missing or damaged";
+    problem = "TAVOLIN.DAT\\WALDT.TMP is missing or damaged" + CauseSuffix(wald.failure().cause);
     return in;
   }
   in.wald = *wald;

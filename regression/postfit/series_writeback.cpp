@@ -8,6 +8,7 @@
 #include "common/dataset_commit.h"
 #include "common/session.h"
 #include "files/fit_series_files.h"
+#include "files/regular_file.h"
 #include "files/session_file_names.h"
 #include "platform/files.h"
 #include "regression/postfit/postfit_menu.h"
@@ -167,28 +168,34 @@ WriteBackResult WriteSeriesToDataSet(SeriesKind kind, const fs::path& dataFolder
   }
   DataSetContents set = std::move(*read);
 
+  std::string obsFailure;
   const auto readObs = [&]() -> std::optional<ObservationFlagsFile> {
-    return ReadObservationFlagsFile(handOver(kObservationFlagsFile)).optional();
+    auto obs = ReadObservationFlagsFile(handOver(kObservationFlagsFile));
+    if (!obs) obsFailure = obs.failure().cause;
+    return std::move(obs).optional();
   };
+  const auto obsCause = [&] { return CauseSuffix(obsFailure); };
   AddedSeries added;
   if (kind == SeriesKind::Residuals) {
     const auto obs = readObs();
-    if (!obs) return unusable("the file TAVOLIN.DAT\\OBS.TMP is missing or damaged");
+    if (!obs) return unusable("the file TAVOLIN.DAT\\OBS.TMP is missing or damaged" + obsCause());
     const auto u = ReadVariableFile(handOver(kResidualFile));
-    if (!u) return unusable("the file TAVOLIN.DAT\\U.TMP is missing, cut short or damaged");
+    if (!u)
+      return unusable("the file TAVOLIN.DAT\\U.TMP is missing, cut short or damaged" + CauseSuffix(u.failure().cause));
     added = AddResiduals(set, *obs, *u);
   } else if (kind == SeriesKind::Probabilities) {
     const auto p = ReadPredictedProbabilities(handOver(kPredictedProbabilityFile));
     if (!p)
       return unusable(std::string("the file TAVOLIN.DAT\\") + kPredictedProbabilityFile +
-                      " is missing, cut short or damaged");
+                      " is missing, cut short or damaged" + CauseSuffix(p.failure().cause));
     added = AddProbabilities(set, *p);
   } else {
     const auto obs = readObs();
-    if (!obs) return unusable("the file TAVOLIN.DAT\\OBS.TMP is missing or damaged");
+    if (!obs) return unusable("the file TAVOLIN.DAT\\OBS.TMP is missing or damaged" + obsCause());
     const auto v = ReadVariableFile(handOver(kGarchVarianceFile));
     if (!v)
-      return unusable(std::string("the file TAVOLIN.DAT\\") + kGarchVarianceFile + " is missing, cut short or damaged");
+      return unusable(std::string("the file TAVOLIN.DAT\\") + kGarchVarianceFile + " is missing, cut short or damaged" +
+                      CauseSuffix(v.failure().cause));
     added = AddGarchVariances(set, *obs, *v);
   }
   if (!added.ok) return unusable(added.problem);

@@ -335,13 +335,27 @@ TEST_F(HandOverFiles, KeptWrittenFilesAreReadAsTheFileReads) {
   // A program that keeps the series it writes reads them back from memory
   // exactly as the file reads: names through the code page and quotes, -0
   // as 0, the values that need all seventeen digits, the smallest and the
-  // infinite ones; the number of observations asked for is checked the same.
+  // largest ones, and an infinite one refused as the file refuses it; the
+  // number of observations asked for is checked the same.
   struct KeepOff {
     ~KeepOff() { SetWrittenVariableFileMemory(WrittenFileMemory::kOff); }
   } off;
   SeriesSet x{{"Caf\xC3\xA9", "\xE2\x82\xAC rate", " B "}, Eigen::MatrixXd(4, 3)};
-  x.values << -0.0, 0.1 + 0.2, 5e-324, 1e300, -std::numeric_limits<double>::infinity(), -1e-5,
-      std::numeric_limits<double>::infinity(), 123456789012345678.0, 0.0, 2.5, -99999.99, 1.0 / 3;
+  x.values << -0.0, 0.1 + 0.2, 5e-324, 1e300, -std::numeric_limits<double>::max(), -1e-5,
+      std::numeric_limits<double>::max(), 123456789012345678.0, 0.0, 2.5, -99999.99, 1.0 / 3;
+  {
+    SeriesSet infinite = x;
+    infinite.values(1, 1) = -std::numeric_limits<double>::infinity();
+    SetWrittenVariableFileMemory(WrittenFileMemory::kKeepNew);
+    ASSERT_TRUE(WriteVariableFile(Path("INF.TMP"), infinite));
+    const auto kept = ReadVariableFile(Path("INF.TMP"));
+    SetWrittenVariableFileMemory(WrittenFileMemory::kOff);
+    const auto read = ReadVariableFile(Path("INF.TMP"));
+    ASSERT_FALSE(kept);
+    ASSERT_FALSE(read);
+    EXPECT_EQ(kept.failure().cause, "line 9 holds a number that is not finite");
+    EXPECT_EQ(read.failure().cause, kept.failure().cause);
+  }
   const SeriesSet y = MixedSeries(4, 1, "Y", 9);
   SetWrittenVariableFileMemory(WrittenFileMemory::kKeepNew);
   ASSERT_TRUE(WriteVariableFile(Path("X.TMP"), x));

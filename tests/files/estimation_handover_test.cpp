@@ -3,6 +3,7 @@
 #include "files/estimation_handover.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -169,6 +170,51 @@ TEST_F(EstimationHandOver, WaldReaderFailsOnCutAndMalformedFiles) {
   }
   EXPECT_FALSE(ReadWaldInputs(File("MISSING.TMP")).ok());
   EXPECT_FALSE(fs::exists(File("MISSING.TMP")));
+}
+
+// What is wrong is said, with the line where a line is at fault: a number
+// that is not finite or beyond the range of a double starts no estimation.
+// A file that is not there is told from one that is empty or no file.
+TEST_F(EstimationHandOver, WaldReaderNamesWhatIsWrongWithTheFile) {
+  using Problem = ReadFailure::Problem;
+  const std::string head = "9,1\r\n\"b\"\r\n";
+  struct Case {
+    const char* what;
+    std::string bytes;
+    Problem problem;
+    const char* cause;
+  };
+  const Case cases[] = {
+      {"NaN estimate", head + "NaN\r\n1\r\n", Problem::BadLine, "line 3 holds a number that is not finite"},
+      {"infinite variance", head + "1\r\n-inf\r\n", Problem::BadLine, "line 4 holds a number that is not finite"},
+      {"Infinity spelt out", head + "1\r\n+Infinity\r\n", Problem::BadLine, "line 4 holds a number that is not finite"},
+      {"out of range", head + "1E+400\r\n1\r\n", Problem::BadLine,
+       "line 3 holds a number beyond the range of the files"},
+      {"no number", head + "1\r\nx\r\n", Problem::BadLine, "line 4 holds no number"},
+      {"W not a number", head + "1\r\n1\r\nnan\r\n", Problem::BadLine, "line 5 holds a number that is not finite"},
+      {"more lines than W", head + "1\r\n1\r\n1\r\n1\r\n", Problem::BadLine,
+       "it holds more lines than its 1 parameters take"},
+      {"count beyond its lines", "9,2\r\n\"a\"\r\n\"b\"\r\n1\r\n2\r\n", Problem::CutShort, "the file is cut short"},
+      {"last line without end", head + "1\r\n1", Problem::CutShort, "the file is cut short"},
+      {"head no counts", "x\r\n", Problem::BadLine,
+       "line 1 does not hold the sample size and the number of parameters"},
+      {"long line", head + std::string(70000, '1') + "\r\n1\r\n", Problem::TooLarge,
+       "line 3 is longer than 65536 characters"},
+      {"empty", "", Problem::Empty, "the file is empty"},
+  };
+  for (const Case& c : cases) {
+    test::WriteWholeFile(File("BAD.TMP"), c.bytes);
+    const auto r = ReadWaldInputs(File("BAD.TMP"));
+    ASSERT_FALSE(r.ok()) << c.what;
+    EXPECT_EQ(r.failure().problem, c.problem) << c.what;
+    EXPECT_EQ(r.failure().cause, c.cause) << c.what;
+  }
+  fs::create_directory(File("FOLDER.TMP"));
+  ASSERT_EQ(::mkfifo(File("FIFO.TMP").c_str(), 0600), 0);
+  EXPECT_EQ(ReadWaldInputs(File("MISSING.TMP")).failure().problem, Problem::Missing);
+  EXPECT_EQ(ReadWaldInputs(File("FOLDER.TMP")).failure().problem, Problem::NotRegularFile);
+  EXPECT_EQ(ReadWaldInputs(File("FIFO.TMP")).failure().problem, Problem::NotRegularFile);
+  EXPECT_EQ(ReadModelRoute(File("FIFO.TMP")).failure().problem, Problem::NotRegularFile);
 }
 
 }  // namespace

@@ -26,9 +26,9 @@ class GarchHandOver : public ::testing::Test {
   void Put(const std::string& name, const std::string& bytes) const { WriteWholeFile(Path(name).string(), bytes); }
   std::string Bytes(const std::string& name) const { return ReadWholeFile(Path(name).string()); }
   // Every beginning of the file shorter than upTo bytes is refused by read,
-  // with a cause. The free-format files take what is there up to their
-  // end, as a hand-edited file may have no last line end, so a file cut in
-  // its last number is not told from a shorter number.
+  // with a cause. Beyond it a beginning that ends at a line end may read
+  // as a shorter whole file; one cut inside a line is refused too (see
+  // ACutFileAndANumberThatIsNotFiniteAreNamed).
   template <class Read>
   void EveryBeginningIsRefused(const std::string& name, size_t upTo, Read read) const {
     const std::string bytes = Bytes(name);
@@ -89,7 +89,7 @@ TEST_F(GarchHandOver, ModelAndSeriesOfTheWsicmTestReadBack) {
   Put("GARCHDATA.TMP", "1 0\r\nr\r\n");
   const auto empty = ReadGarchDataFile(Path("GARCHDATA.TMP"));
   ASSERT_FALSE(empty);
-  EXPECT_EQ(empty.failure().cause, "the file does not hold a series in its layout");
+  EXPECT_EQ(empty.failure().cause, "the file holds no value");
   EXPECT_FALSE(ReadGarchDataFile(Path("MISSING.TMP")));
   EXPECT_FALSE(WriteGarchModelFile(Path("nowhere/GARCHMODEL.TMP"), model));
 }
@@ -163,6 +163,41 @@ TEST(GarchFiles, DataTextNeedsItsMarkAndRespectsTheExclusionCode) {
                        "1 0\r\nr\r\n",  // no values
                        "1 0\r\nr\r\n1\r\nx\r\n"};
   for (const char* text : bad) EXPECT_FALSE(ParseGarchDataText(text)) << text;
+}
+
+// Half a series is not a shorter series: a file whose last line has no end
+// is refused, and so is a value that is not finite or beyond the range of a
+// double, or a line beyond the limit, each named by its line.
+TEST_F(GarchHandOver, ACutFileAndANumberThatIsNotFiniteAreNamed) {
+  const std::string whole = "1 0\r\nr\r\n1\r\n2.5\r\n-6\r\n";
+  for (size_t length = 1; length < whole.size(); ++length) {
+    if (whole[length - 1] == '\n') continue;
+    Put("GARCHDATA.TMP", whole.substr(0, length));
+    const auto r = ReadGarchDataFile(Path("GARCHDATA.TMP"));
+    ASSERT_FALSE(r) << length;
+    EXPECT_EQ(r.failure().cause, "the file is cut short") << length;
+  }
+  struct Case {
+    const char* file;
+    std::string bytes;
+    const char* cause;
+  };
+  const Case cases[] = {
+      {"GARCHDATA.TMP", "1 0\r\nr\r\n1\r\nNaN\r\n", "line 4 holds a number that is not finite"},
+      {"GARCHDATA.TMP", "1 0\r\nr\r\n1\r\n2 -inf\r\n", "line 4 holds a number that is not finite"},
+      {"GARCHDATA.TMP", "1 0\r\nr\r\n1E+400\r\n", "line 3 holds a number beyond the range of the files"},
+      {"GARCHDATA.TMP", "1 -9\r\nr\r\n1\r\n-9\r\n", "line 4 holds the code of excluded values"},
+      {"GARCHDATA.TMP", "2 0\r\nr\r\n1\r\n", "line 1 does not hold the layout mark 1 and the code of excluded values"},
+      {"GARCHDATA.TMP", "1 0\r\nr\r\n" + std::string(70000, '1') + "\r\n", "line 3 is longer than 65536 characters"},
+      {"GARCHMODEL.TMP", ".05\r\n.1\r\n0\r\n1\r\n.2", "the file is cut short"},
+  };
+  for (const Case& c : cases) {
+    Put(c.file, c.bytes);
+    const auto causeOf = [](const auto& read) { return read ? std::string("(read)") : read.failure().cause; };
+    const std::string cause = std::string(c.file) == "GARCHDATA.TMP" ? causeOf(ReadGarchDataFile(Path(c.file)))
+                                                                     : causeOf(ReadGarchModelFile(Path(c.file)));
+    EXPECT_EQ(cause, c.cause) << c.bytes.substr(0, 40);
+  }
 }
 
 }  // namespace

@@ -1,30 +1,29 @@
-// ROUTE.TMP and WALDT.TMP may be cut short or hold anything: the readers
-// report a failure or give values of the promised shape, and what they read
-// is written and read back unchanged.
-#include <cmath>
+// ROUTE.TMP, WALDT.TMP and SHAPECAT.TMP may be cut short or hold anything:
+// the readers report a failure or give values of the promised shape, every
+// number finite, and what they read is written and read back unchanged. A
+// file whose last line has no end is half a file, which none of them reads.
 #include <cstdlib>
 #include <string>
 
+#include "files/discrete_choice_files.h"
 #include "files/estimation_handover.h"
+#include "files/handover_lines.h"
 #include "tests/fuzz/fuzz_files.h"
 #include "tests/fuzz/fuzz_target.h"
 
 namespace {
 
 bool SameNumbers(const Eigen::MatrixXd& a, const Eigen::MatrixXd& b) {
-  if (a.rows() != b.rows() || a.cols() != b.cols()) return false;
-  for (Eigen::Index i = 0; i < a.size(); ++i) {
-    const double x = a.data()[i], y = b.data()[i];
-    if (!(x == y || (std::isnan(x) && std::isnan(y)))) return false;
-  }
-  return true;
+  return a.rows() == b.rows() && a.cols() == b.cols() && a.allFinite() && (a.array() == b.array()).all();
 }
 
 }  // namespace
 
 TAVOLIN_FUZZ_TARGET(estimation) {
   const std::string path = tav::test::ScratchFile("WALDT.TMP", data, size);
+  const bool cut = size > 0 && data[size - 1] != '\n';
   const tav::ReadResult<tav::WaldInputs> wald = tav::ReadWaldInputs(path);
+  if (cut && wald.ok()) std::abort();
   if (wald.ok()) {
     const tav::WaldInputs& w = wald.value();
     const Eigen::Index k = w.k();
@@ -41,6 +40,14 @@ TAVOLIN_FUZZ_TARGET(estimation) {
   }
   // A line ends at LF (after an optional CR); a lone CR is part of it.
   const tav::ReadResult<std::string> route = tav::ReadModelRoute(path);
-  if (route.ok() && route.value().find('\n') != std::string::npos) std::abort();
+  if (route.ok() && (cut || route.value().find('\n') != std::string::npos)) std::abort();
+  if (route.ok() && route.value().size() > tav::kHandOverLineLimit) std::abort();
+  if (const auto shape = tav::ReadIcmDiscreteModel(path)) {
+    if (cut) std::abort();
+    const bool negativeBinomial = shape->model.rfind("Negative", 0) == 0;
+    if (negativeBinomial ? shape->m < 1 : shape->m != 0) std::abort();
+    // A model name with a line end in it cannot have been read from one line.
+    if (shape->model.find('\n') != std::string::npos) std::abort();
+  }
   return 0;
 }

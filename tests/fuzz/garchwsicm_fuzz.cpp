@@ -2,7 +2,11 @@
 // have been damaged or edited by hand. One input holds both, the model text
 // before a record separator (0x1E) and the series after it: the readers
 // refuse them or give a model and a series that keep their promises, and a
-// model and series they accept are tested without a crash.
+// model and series they accept are tested without a crash. Read as files,
+// as the programs read them, they are also refused when cut short (no end
+// on the last line) or when a line is beyond the line limit, and what the
+// file reader accepts is what the text reading gives. The GARCH lag file
+// is read from the model text as well.
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -10,6 +14,7 @@
 
 #include "files/garch_files.h"
 #include "num/icm/wsicm_bootstrap.h"
+#include "tests/fuzz/fuzz_files.h"
 #include "tests/fuzz/fuzz_target.h"
 
 TAVOLIN_FUZZ_TARGET(garchwsicm) {
@@ -23,6 +28,22 @@ TAVOLIN_FUZZ_TARGET(garchwsicm) {
     if (!std::isfinite(model->mu) || !std::isfinite(model->delta)) std::abort();
   }
   const auto series = tav::ParseGarchDataText(dataText);
+  const auto cutShort = [](std::string_view t) { return !t.empty() && t.back() != '\n'; };
+  const std::string modelPath = tav::test::ScratchFile("GARCHMODEL.TMP", data, modelText.size());
+  if (const auto read = tav::ReadGarchModelFile(modelPath)) {
+    if (cutShort(modelText) || !model || read->gamma != model->gamma || read->beta != model->beta) std::abort();
+  }
+  const std::string dataPath =
+      tav::test::ScratchFile("GARCHDATA.TMP", reinterpret_cast<const uint8_t*>(dataText.data()), dataText.size());
+  if (const auto read = tav::ReadGarchDataFile(dataPath)) {
+    if (cutShort(dataText) || !series || read->values != series->values) std::abort();
+  }
+  if (const auto lags = tav::ReadGarchLagFile(modelPath)) {
+    if (cutShort(modelText)) std::abort();
+    for (const auto& g : lags->groups)
+      for (int lag : g)
+        if (lag < 1) std::abort();
+  }
   if (series) {
     if (series->values.empty() || static_cast<int>(series->values.size()) > tav::kGarchWsicmMaxCount) std::abort();
     for (double v : series->values)

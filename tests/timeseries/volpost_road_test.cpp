@@ -7,6 +7,7 @@
 #include "timeseries/garch/volpost_road.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <Eigen/Dense>
 
@@ -110,23 +111,94 @@ GarchLags Garch11() {
   return l;
 }
 
-TEST_F(VolpostRoad, RefusalsComeBeforeAnyFileIsWritten) {
+// A file that is there but cannot be used (empty, a folder, a FIFO) is
+// named with what is wrong with it, not called missing.
+TEST_F(VolpostRoad, RefusalsComeBeforeAnyFileIsWrittenAndNameTheFile) {
   const std::vector<double> y = {1, 2, 3, 4, 5, 6}, x = {0, 1, 0, 1, 0, 1};
+  enum class Damage { Removed, Emptied, Folder, Fifo };
   struct Case {
     const char* what;
     std::vector<int8_t> third;
-    const char* removed;
+    const char* file;  // the file damaged, or none
+    Damage damage;
     int dataType;
     GarchRegressionRefusal refusal;
+    const char* text;  // empty: none
   };
   const std::vector<Case> cases = {
-      {"ready", {1, 1, 1, 1, 1, 0}, nullptr, 2, GarchRegressionRefusal::None},
-      {"no residuals", {1, 1, 1, 1, 1, 1}, "U.TMP", 2, GarchRegressionRefusal::MissingResiduals},
-      {"no estimates", {1, 1, 1, 1, 1, 1}, "WALDT.TMP", 2, GarchRegressionRefusal::MissingEstimates},
-      {"no model", {1, 1, 1, 1, 1, 1}, "CURVFITMOD.TMP", 2, GarchRegressionRefusal::MissingModel},
-      {"cross-section", {1, 1, 1, 1, 1, 1}, nullptr, 0, GarchRegressionRefusal::CrossSection},
-      {"empty sample", {0, 0, 0, 0, 0, 0}, nullptr, 2, GarchRegressionRefusal::EmptySample},
-      {"gap", {1, 1, 0, 1, 1, 1}, nullptr, 3, GarchRegressionRefusal::GapInSample},
+      {"ready", {1, 1, 1, 1, 1, 0}, nullptr, Damage::Removed, 2, GarchRegressionRefusal::None, ""},
+      {"no residuals",
+       {1, 1, 1, 1, 1, 1},
+       "U.TMP",
+       Damage::Removed,
+       2,
+       GarchRegressionRefusal::MissingResiduals,
+       "File TAVOLIN.DAT\\U.TMP is missing. Tavolin cannot continue."},
+      {"no estimates",
+       {1, 1, 1, 1, 1, 1},
+       "WALDT.TMP",
+       Damage::Removed,
+       2,
+       GarchRegressionRefusal::MissingEstimates,
+       "File TAVOLIN.DAT\\WALDT.TMP is missing. Tavolin cannot continue."},
+      {"no model",
+       {1, 1, 1, 1, 1, 1},
+       "CURVFITMOD.TMP",
+       Damage::Removed,
+       2,
+       GarchRegressionRefusal::MissingModel,
+       "File TAVOLIN.DAT\\CURVFITMOD.TMP is missing. Tavolin cannot continue."},
+      {"empty residuals",
+       {1, 1, 1, 1, 1, 1},
+       "U.TMP",
+       Damage::Emptied,
+       2,
+       GarchRegressionRefusal::MissingResiduals,
+       "File TAVOLIN.DAT\\U.TMP cannot be used (the file is empty). Tavolin cannot continue."},
+      {"estimates a folder",
+       {1, 1, 1, 1, 1, 1},
+       "WALDT.TMP",
+       Damage::Folder,
+       2,
+       GarchRegressionRefusal::MissingEstimates,
+       "File TAVOLIN.DAT\\WALDT.TMP cannot be used (a folder, not a file). Tavolin cannot continue."},
+      {"residuals a FIFO",
+       {1, 1, 1, 1, 1, 1},
+       "U.TMP",
+       Damage::Fifo,
+       2,
+       GarchRegressionRefusal::MissingResiduals,
+       "File TAVOLIN.DAT\\U.TMP cannot be used (not a regular file). Tavolin cannot continue."},
+      {"no route",
+       {1, 1, 1, 1, 1, 1},
+       "ROUTE.TMP",
+       Damage::Removed,
+       2,
+       GarchRegressionRefusal::UnreadableRoute,
+       "File TAVOLIN.DAT\\ROUTE.TMP is missing. Tavolin cannot continue."},
+      {"cross-section",
+       {1, 1, 1, 1, 1, 1},
+       nullptr,
+       Damage::Removed,
+       0,
+       GarchRegressionRefusal::CrossSection,
+       "Data is cross-section, hence GARCH makes no sense."},
+      {"empty sample",
+       {0, 0, 0, 0, 0, 0},
+       nullptr,
+       Damage::Removed,
+       2,
+       GarchRegressionRefusal::EmptySample,
+       "The estimation sample of the model is empty, or TAVOLIN.DAT\\OBS.TMP cannot be read. Tavolin cannot "
+       "continue."},
+      {"gap",
+       {1, 1, 0, 1, 1, 1},
+       nullptr,
+       Damage::Removed,
+       3,
+       GarchRegressionRefusal::GapInSample,
+       "The estimation sample of the model has missing observations in between. GARCH errors need an "
+       "uninterrupted time series. Tavolin cannot continue."},
   };
   for (const Case& c : cases) {
     fs::remove_all(data);
@@ -140,10 +212,19 @@ TEST_F(VolpostRoad, RefusalsComeBeforeAnyFileIsWritten) {
     } else {
       WriteLinearFit(y, x, c.third);
     }
-    if (c.removed) fs::remove(data / c.removed);
+    if (c.file) {
+      const fs::path f = data / c.file;
+      fs::remove(f);
+      if (c.damage == Damage::Emptied) Put(c.file, "");
+      if (c.damage == Damage::Folder) fs::create_directory(f);
+      if (c.damage == Damage::Fifo) {
+        ASSERT_EQ(::mkfifo(f.c_str(), 0600), 0);
+      }
+    }
     const std::string obsBefore = Read("OBS.TMP");
-    EXPECT_EQ(CheckGarchRegressionStart(data, c.dataType), c.refusal) << c.what;
-    EXPECT_EQ(GarchRegressionRefusalText(c.refusal).empty(), c.refusal == GarchRegressionRefusal::None) << c.what;
+    const GarchRegressionStart start = CheckGarchRegressionStart(data, c.dataType);
+    EXPECT_EQ(start.refusal, c.refusal) << c.what;
+    EXPECT_EQ(GarchRegressionRefusalText(start), c.text) << c.what;
     EXPECT_EQ(Read("OBS.TMP"), obsBefore) << c.what;
     EXPECT_FALSE(fs::exists(data / "UTMP.TMP")) << c.what;
   }
@@ -375,9 +456,10 @@ TEST_F(VolpostRoad, NonlinearMeanTakesItsSizeAndBoundsFromTheBuildersFile) {
   // Without the file the model's size is unknown: nothing is read, nothing written.
   std::filesystem::remove(data / "CURVFITDIM.TMP");
   const std::string obs = Read("OBS.TMP");
-  std::string failed;
+  ReadFailure failed;
   EXPECT_FALSE(LoadGarchRegressionSample(data, kNa, 4, &failed));
-  EXPECT_EQ(failed, "CURVFITDIM.TMP");
+  EXPECT_EQ(failed.path.filename(), "CURVFITDIM.TMP");
+  EXPECT_TRUE(failed.missing());
   EXPECT_EQ(Read("OBS.TMP"), obs);
 }
 

@@ -14,11 +14,13 @@
 #include "common/dialogs.h"
 #include "common/folders.h"
 #include "common/form_display.h"
+#include "common/read_failure.h"
 #include "common/session.h"
 #include "common/simplex_stopping.h"
 #include "files/estimation_handover.h"
 #include "files/file_replace.h"
 #include "files/fit_series_files.h"
+#include "files/handover_lines.h"
 #include "files/model_files.h"
 #include "forms/model_form_support.h"
 #include "forms/simplex_options.h"
@@ -120,18 +122,21 @@ class Sarmae1 : public ui::Form {
     ApplyStandardFontToForm(*this);
     ApplyListFont(*Text1);
     Text2->setText("None");
-    for (const char* f : {kResidualFile, kWaldFileName, kModelProgramFile}) {
-      std::error_code ec;
-      if (!std::filesystem::is_regular_file(DataPath(f), ec) || std::filesystem::file_size(DataPath(f), ec) == 0) {
-        ShowMessage("File TAVOLIN.DAT\\" + std::string(f) + " is missing. Tavolin cannot continue.", 16,
-                    kArmaErrorTitle);
+    for (const char* f : {kResidualFile, kWaldFileName, kModelProgramFile})
+      if (const auto unusable = UnusableFile(DataPath(f))) {
+        ShowMessage(HandOverFileRefusal(*unusable), 16, kArmaErrorTitle);
         EndModule();
       }
-    }
     const Session& s = S();
     if (s.DataType == 0) EndModule();
+    // A sample size read from a damaged OBS.TMP would be offered as 0.
+    const auto sample = GarchEstimationSampleSize(kDataFolder);
+    if (!sample) {
+      ShowMessage(HandOverFileRefusal(sample.failure()), 16, kArmaErrorTitle);
+      EndModule();
+    }
     backups_ = MakeGarchBackups(kDataFolder);
-    const int n = std::max(0, GarchEstimationSampleSize(kDataFolder));
+    const int n = *sample;
     ArmaErrorOffer offer = ArmaErrorOfferedLags(n, s.PeriodsPerYear, s.DataType);
     if (offer.largestLag < 1) {
       const int answer = MessageBox("The effective sample size (=" + NumToText(n) +
@@ -285,8 +290,10 @@ class Sarmae2 : public ui::Form {
         setMousePointer(11);
         RestoreAndLeave(backups_);
       case ArmaErrorSetupOutcome::FileInvalid:
-        ShowMessage("File TAVOLIN.DAT\\" + r.failedFile + " is missing or invalid. Tavolin cannot continue.", 16,
-                    kArmaErrorTitle);
+        ShowMessage(r.failure
+                        ? HandOverFileRefusal(*r.failure)
+                        : "File TAVOLIN.DAT\\" + r.failedFile + " is missing or invalid. Tavolin cannot continue.",
+                    16, kArmaErrorTitle);
         RestoreAndLeave(backups_);
       case ArmaErrorSetupOutcome::EmptySample:
         ShowMessage("The estimation sample holds no observation. The model cannot be re-estimated with ARMA errors.",

@@ -55,29 +55,35 @@ ArmaErrorOffer ArmaErrorOfferedLags(int n, int periodsPerYear, int dataType) {
 
 ArmaErrorSetupResult SetUpArmaErrorModel(const fs::path& data, double missingCode, int periodsPerYear, int dataType) {
   ArmaErrorSetupResult out;
-  const auto fail = [&](const char* file) {
+  const auto fail = [&](ReadFailure f) {
     out.outcome = ArmaErrorSetupOutcome::FileInvalid;
-    out.failedFile = file;
+    out.failedFile = f.path.filename().string();
+    out.failure = std::move(f);
     return out;
+  };
+  const auto unusable = [&](const char* file, const char* cause) {
+    return fail(ReadFailure::OfFile(data / file, ReadFailure::Problem::BadLine, cause));
   };
   ArmaErrorSetup s;
   s.missingCode = missingCode;
   s.season = std::max(1, periodsPerYear);
   s.dataType = dataType;
   const auto route = ReadModelRoute(data / kRouteFileName);
-  if (!route) return fail(kRouteFileName);
+  if (!route) return fail(route.failure());
   s.route = route.value();
   if (s.route != "LINFIT" && s.route != "CURVFIT") {
     out.outcome = ArmaErrorSetupOutcome::UnknownRoute;
     return out;
   }
   auto obs = ReadObservationFlagsFile(data / kObservationFlagsFile);
-  if (!obs || obs->flags.empty()) return fail(kObservationFlagsFile);
+  if (!obs) return fail(obs.failure());
+  if (obs->flags.empty()) return unusable(kObservationFlagsFile, "it holds no observation");
   const int N = static_cast<int>(obs->flags.size());
   const auto y = ReadVariableFile(data / kYFile, N);
-  if (!y || y->names.empty()) return fail(kYFile);
+  if (!y) return fail(y.failure());
+  if (y->names.empty()) return unusable(kYFile, "it holds no series");
   const auto x = ReadVariableFile(data / kXFile, N);
-  if (!x) return fail(kXFile);
+  if (!x) return fail(x.failure());
   s.y = *y;
   s.x = *x;
   s.yName = y->names.back();
@@ -90,7 +96,8 @@ ArmaErrorSetupResult SetUpArmaErrorModel(const fs::path& data, double missingCod
     s.upper.assign(static_cast<size_t>(s.k), kLinearBound);
   } else {
     const auto dim = ReadModelSizeFile(data / kModelSizeFile);
-    if (!dim || !(dim->parameters >= 1)) return fail(kModelSizeFile);
+    if (!dim) return fail(dim.failure());
+    if (!(dim->parameters >= 1)) return unusable(kModelSizeFile, "it names no parameter");
     s.m = static_cast<int>(dim->variables);
     s.k = static_cast<int>(dim->parameters);
     s.lower.assign(static_cast<size_t>(s.k), -kLinearBound);
@@ -106,25 +113,27 @@ ArmaErrorSetupResult SetUpArmaErrorModel(const fs::path& data, double missingCod
   }
 
   const auto lags = ReadArmaLagFile(data / kArmaLagFile);
-  if (!lags || lags->Count() == 0) return fail(kArmaLagFile);
+  if (!lags) return fail(lags.failure());
+  if (lags->Count() == 0) return unusable(kArmaLagFile, "it names no lag");
   s.lags = *lags;
   for (const std::vector<int>* g : {&s.lags.seasonalAr, &s.lags.seasonalMa})
     for (int j : *g)
-      if (static_cast<long>(j) * s.season > 32767) return fail(kArmaLagFile);
+      if (static_cast<long>(j) * s.season > 32767) return unusable(kArmaLagFile, "a seasonal lag is beyond 32767");
 
   const auto wald = ReadWaldInputs(data / kWaldFileName);
-  if (!wald || wald.value().k() < s.k) return fail(kWaldFileName);
+  if (!wald) return fail(wald.failure());
+  if (wald.value().k() < s.k) return unusable(kWaldFileName, "it holds fewer estimates than the model has parameters");
   s.start.assign(static_cast<size_t>(s.K()), 0.0);
   for (int j = 0; j < s.k; ++j) s.start[static_cast<size_t>(j)] = static_cast<float>(wald.value().estimates(j));
 
   auto content = ReadModelFileContent(data / kModelProgramFile);
   if (!content) content = ReadModelFileContent(data / kModelProgramFile, {.header = false});
-  if (!content) return fail(kModelProgramFile);
+  if (!content) return fail(content.failure());
   const ModelStepSources sources = StepSourcesOf(*content);
-  if (!sources.ok) return fail(kModelProgramFile);
+  if (!sources.ok) return unusable(kModelProgramFile, "a step of the model cannot be read");
   PreparedModelProgram prepared = PrepareModelProgram(sources.steps, kx);
   if (prepared.status != NumericStatus::Success || prepared.program.parameterCount > s.k)
-    return fail(kModelProgramFile);
+    return unusable(kModelProgramFile, "the model cannot be formed from its steps");
   s.program = std::move(prepared.program);
 
   // The flags before the sample: no series is computed there.
@@ -145,9 +154,12 @@ ArmaErrorSetupResult SetUpArmaErrorModel(const fs::path& data, double missingCod
   for (const std::string& l : LinesOf(s.specification)) model.push_back(l);
   std::vector<std::string> head = {"", "Model type: " + s.route + " with ARMA errors", ""};
   for (const std::string& l : LinesOf(s.specification)) head.push_back(l);
-  if (!WriteModelDescriptionFile(data / kModelDescriptionFile, model)) return fail(kModelDescriptionFile);
-  if (!AppendSessionLines(data / kSessionTextFile, head)) return fail(kSessionTextFile);
-  if (!WriteObservationFlagsFile(data / kObservationFlagsFile, s.obs)) return fail(kObservationFlagsFile);
+  if (!WriteModelDescriptionFile(data / kModelDescriptionFile, model))
+    return unusable(kModelDescriptionFile, "the file cannot be written");
+  if (!AppendSessionLines(data / kSessionTextFile, head))
+    return unusable(kSessionTextFile, "the file cannot be appended to");
+  if (!WriteObservationFlagsFile(data / kObservationFlagsFile, s.obs))
+    return unusable(kObservationFlagsFile, "the file cannot be written");
   out.outcome = ArmaErrorSetupOutcome::Ready;
   out.setup = std::move(s);
   return out;

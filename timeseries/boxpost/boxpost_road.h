@@ -74,6 +74,8 @@ struct ArmaErrorSetupResult {
   ArmaErrorSetupOutcome outcome = ArmaErrorSetupOutcome::FileInvalid;
   std::optional<ArmaErrorSetup> setup;
   std::string failedFile;
+  // FileInvalid: the file and what is wrong with it, for the message.
+  std::optional<ReadFailure> failure;
 };
 
 // Reads ROUTE.TMP, CURVFITDIM.TMP (nonlinear models), X.TMP, Y.TMP,

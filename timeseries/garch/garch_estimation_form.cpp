@@ -15,6 +15,7 @@
 #include "common/folders.h"
 #include "common/form_display.h"
 #include "common/random_numbers.h"
+#include "common/read_failure.h"
 #include "common/session.h"
 #include "common/simplex_stopping.h"
 #include "files/estimation_handover.h"
@@ -142,11 +143,10 @@ class Garch2 : public ui::Form {
     EndUnlessWritten(AppendSessionLines(DataPath(kSessionTextFile), {"", "Model type: " + label, "", Text5->text()}),
                      kSessionTextFile);
 
-    std::string failed;
+    ReadFailure failed;
     auto sample = LoadConstantMeanSample(kDataFolder, S().MissingValueCode, &failed);
     if (!sample) {
-      ShowMessage("File TAVOLIN.DAT\\" + failed + " is missing or invalid. Tavolin cannot continue.", 16,
-                  "Model with GARCH errors");
+      ShowMessage(HandOverFileRefusal(failed), 16, "Model with GARCH errors");
       RestoreGarchBackupsOrSay(in_.backups);
       EndModule();
     }
@@ -179,16 +179,21 @@ class Garch2 : public ui::Form {
   // file but the lags and the back-ups is written.
   void LoadRegression() {
     const auto route = ReadModelRoute(DataPath(kRouteFileName));
-    if (!route || !IsGarchRegressionRoute(route.value())) {
+    if (!route) {
+      // A route that cannot be read is no model to go back to silently.
+      ShowMessage(HandOverFileRefusal(route.failure()), 16, "Model with GARCH errors");
       RestoreGarchBackupsOrSay(in_.backups);
       EndModule();
     }
-    std::string failed;
+    if (!IsGarchRegressionRoute(route.value())) {
+      RestoreGarchBackupsOrSay(in_.backups);
+      EndModule();
+    }
+    ReadFailure failed;
     regression_ =
         LoadGarchRegressionSample(kDataFolder, S().MissingValueCode, std::max<int>(1, S().PeriodsPerYear), &failed);
     if (!regression_) {
-      ShowMessage("File TAVOLIN.DAT\\" + failed + " is missing or invalid. Tavolin cannot continue.", 16,
-                  "Model with GARCH errors");
+      ShowMessage(HandOverFileRefusal(failed), 16, "Model with GARCH errors");
       RestoreGarchBackupsOrSay(in_.backups);
       EndModule();
     }

@@ -112,28 +112,32 @@ int GarchLargestOfferedLag(int n) {
   return static_cast<int>(L);
 }
 
-int GarchEstimationSampleSize(const fs::path& data) {
+ReadResult<int> GarchEstimationSampleSize(const fs::path& data) {
   const auto obs = ReadObservationFlagsFile(data / kObservationFlagsFile);
-  if (!obs) return -1;
+  if (!obs) return obs.failure();
   int n = 0;
   for (const auto& f : obs->flags) n += f.c == 1;
   return n;
 }
 
-std::optional<GarchSample> LoadConstantMeanSample(const fs::path& data, double missingCode, std::string* failed) {
-  const auto fail = [&](const char* f) -> std::optional<GarchSample> {
-    if (failed) *failed = f;
+std::optional<GarchSample> LoadConstantMeanSample(const fs::path& data, double missingCode, ReadFailure* failure) {
+  const auto fail = [&](ReadFailure f) -> std::optional<GarchSample> {
+    if (failure) *failure = std::move(f);
     return std::nullopt;
   };
+  const auto unusable = [&](const char* file, const char* cause) {
+    return fail(ReadFailure::OfFile(data / file, ReadFailure::Problem::BadLine, cause));
+  };
   auto obs = ReadObservationFlagsFile(data / kObservationFlagsFile);
-  if (!obs) return fail(kObservationFlagsFile);
+  if (!obs) return fail(obs.failure());
   const int N = static_cast<int>(obs->flags.size());
   const auto y = ReadVariableFile(data / kYFile, N);
-  if (!y || y->names.empty()) return fail(kYFile);
+  if (!y) return fail(y.failure());
+  if (y->names.empty()) return unusable(kYFile, "it holds no series");
   const auto u = ReadSingleSeriesFile(data / kResidualFile, N);
-  if (!u) return fail(kResidualFile);
+  if (!u) return fail(u.failure());
   const auto w = ReadWaldInputs(data / kWaldFileName);
-  if (!w || w.value().k() < 1) return fail(kWaldFileName);
+  if (!w) return fail(w.failure());
 
   GarchSample s;
   s.name = y->names.back();
@@ -142,7 +146,7 @@ std::optional<GarchSample> LoadConstantMeanSample(const fs::path& data, double m
   int t0 = 0;
   for (int t = 0; t < N && t0 == 0; ++t)
     if (obs->flags[static_cast<size_t>(t)].c == 1) t0 = t + 1;
-  if (t0 == 0) return fail(kObservationFlagsFile);
+  if (t0 == 0) return unusable(kObservationFlagsFile, "the estimation sample holds no observation");
   double sum = 0.0;
   int count = 0;
   for (int t = 1; t <= N; ++t) {
@@ -154,9 +158,10 @@ std::optional<GarchSample> LoadConstantMeanSample(const fs::path& data, double m
       ++count;
     }
   }
-  if (count == 0) return fail(kResidualFile);
+  if (count == 0) return unusable(kResidualFile, "it holds no residual of the estimation sample");
   s.dStart = Single(sum / count);
-  if (!WriteObservationFlagsFile(data / kObservationFlagsFile, *obs)) return fail(kObservationFlagsFile);
+  if (!WriteObservationFlagsFile(data / kObservationFlagsFile, *obs))
+    return unusable(kObservationFlagsFile, "the file cannot be written");
   s.obs = std::move(*obs);
   s.yAll.assign(y->values.col(y->values.cols() - 1).data(), y->values.col(y->values.cols() - 1).data() + N);
   for (int t = 0; t < N; ++t) {

@@ -68,8 +68,9 @@ std::string UnrestoredBackupsMessage(const std::vector<std::string>& unrestored)
 
 // The largest lag offered: n / 4 rounded, halves to the even neighbour.
 int GarchLargestOfferedLag(int n);
-// The number of observations whose third flag is 1; -1 when OBS.TMP cannot be read.
-int GarchEstimationSampleSize(const std::filesystem::path& dataFolder);
+// The number of observations whose third flag is 1; the failure when
+// OBS.TMP cannot be read.
+ReadResult<int> GarchEstimationSampleSize(const std::filesystem::path& dataFolder);
 
 // --- Estimation ---------------------------------------------------------------------
 
@@ -87,11 +88,11 @@ struct GarchSample {
 };
 
 // Reads Y.TMP, U.TMP, WALDT.TMP and OBS.TMP, and rewrites OBS.TMP so that
-// no observation before the sample counts as valid. nullopt (and the file
-// in failedFile) when a file is missing or not in its layout, or the sample
-// is empty.
+// no observation before the sample counts as valid. nullopt (and the
+// failure, which names the file and its cause) when a file is missing or not
+// in its layout, or the sample is empty.
 std::optional<GarchSample> LoadConstantMeanSample(const std::filesystem::path& dataFolder, double missingCode,
-                                                  std::string* failedFile = nullptr);
+                                                  ReadFailure* failure = nullptr);
 
 // The model over the sample rows (estimating) or over every score row.
 GarchModel ConstantMeanGarchModel(const GarchSample& sample, const GarchLags& lags, bool scoreRows = false);

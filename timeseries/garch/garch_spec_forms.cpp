@@ -6,10 +6,12 @@
 #include "common/dialogs.h"
 #include "common/folders.h"
 #include "common/form_display.h"
+#include "common/read_failure.h"
 #include "common/session.h"
 #include "files/estimation_handover.h"
 #include "files/file_replace.h"
 #include "files/fit_series_files.h"
+#include "files/handover_lines.h"
 #include "files/model_files.h"
 #include "text/core/numtext.h"
 #include "text/core/text_cells.h"
@@ -146,16 +148,18 @@ class Garch1 : public ui::Form {
       LoadForRegression();
       return;
     }
-    for (const char* f : {kResidualFile, kWaldFileName, kModelProgramFile}) {
-      std::error_code ec;
-      if (!std::filesystem::is_regular_file(DataPath(f), ec) || std::filesystem::file_size(DataPath(f), ec) == 0) {
-        ShowMessage("File TAVOLIN.DAT\\" + std::string(f) + " is missing. Tavolin cannot continue.", 16,
-                    "Model with GARCH errors");
+    for (const char* f : {kResidualFile, kWaldFileName, kModelProgramFile})
+      if (const auto unusable = UnusableFile(DataPath(f))) {
+        ShowMessage(HandOverFileRefusal(*unusable), 16, "Model with GARCH errors");
         EndModule();
       }
+    const auto sample = GarchEstimationSampleSize(kDataFolder);
+    if (!sample) {
+      ShowMessage(HandOverFileRefusal(sample.failure()), 16, "Model with GARCH errors");
+      EndModule();
     }
     backups_ = MakeGarchBackups(kDataFolder);
-    const int n = GarchEstimationSampleSize(kDataFolder);
+    const int n = *sample;
     if (n < 1) {
       // No observation to estimate from: the divisions of the estimation would be by zero.
       ShowMessage("The estimation sample is empty. Tavolin cannot continue.", 16, "Model with GARCH errors");
@@ -198,13 +202,14 @@ class Garch1 : public ui::Form {
   // back-ups, so that a refusal leaves the regression's files as they were.
   void LoadForRegression() {
     const Session& s = S();
-    const GarchRegressionRefusal refusal = CheckGarchRegressionStart(kDataFolder, s.DataType);
-    if (refusal != GarchRegressionRefusal::None) {
-      ShowMessage(GarchRegressionRefusalText(refusal), 16, "Model with GARCH errors");
+    const GarchRegressionStart start = CheckGarchRegressionStart(kDataFolder, s.DataType);
+    if (start.refusal != GarchRegressionRefusal::None) {
+      ShowMessage(GarchRegressionRefusalText(start), 16, "Model with GARCH errors");
       EndModule();
     }
     backups_ = MakeGarchBackups(kDataFolder);
-    const int n = GarchEstimationSampleSize(kDataFolder);
+    // The start check has read OBS.TMP.
+    const int n = GarchEstimationSampleSize(kDataFolder).value_or(0);
     int L = GarchLargestOfferedLag(n);
     if (L < 1) {
       const int answer =

@@ -4,10 +4,12 @@
 #include <cmath>
 #include <sstream>
 
+#include "common/read_failure.h"
 #include "files/arma_lag_file.h"
 #include "files/estimation_handover.h"
 #include "files/file_replace.h"
 #include "files/fit_series_files.h"
+#include "files/handover_lines.h"
 #include "files/model_files.h"
 #include "files/nonlinear_model_files.h"
 #include "files/variable_file.h"
@@ -25,11 +27,6 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr const char* kCrLf = "\r\n";
-
-bool Present(const fs::path& p) {
-  std::error_code ec;
-  return fs::is_regular_file(p, ec) && fs::file_size(p, ec) > 0;
-}
 
 double Single(double x) { return static_cast<double>(static_cast<float>(x)); }
 
@@ -65,13 +62,18 @@ bool IsGarchRegressionRoute(const std::string& r) {
   return r == "LINFIT" || r == "LINFIT-ARMA" || r == "CURVFIT" || r == "CURVFIT-ARMA";
 }
 
-GarchRegressionRefusal CheckGarchRegressionStart(const fs::path& data, int dataType) {
-  if (!Present(data / kResidualFile)) return GarchRegressionRefusal::MissingResiduals;
-  if (!Present(data / kWaldFileName)) return GarchRegressionRefusal::MissingEstimates;
-  if (!Present(data / kModelProgramFile)) return GarchRegressionRefusal::MissingModel;
-  if (dataType == 0) return GarchRegressionRefusal::CrossSection;
+GarchRegressionStart CheckGarchRegressionStart(const fs::path& data, int dataType) {
+  const auto refuse = [](GarchRegressionRefusal r, std::optional<ReadFailure> f = std::nullopt) {
+    return GarchRegressionStart{r, std::move(f)};
+  };
+  if (auto f = UnusableFile(data / kResidualFile)) return refuse(GarchRegressionRefusal::MissingResiduals, f);
+  if (auto f = UnusableFile(data / kWaldFileName)) return refuse(GarchRegressionRefusal::MissingEstimates, f);
+  if (auto f = UnusableFile(data / kModelProgramFile)) return refuse(GarchRegressionRefusal::MissingModel, f);
+  if (const auto route = ReadModelRoute(data / kRouteFileName); !route)
+    return refuse(GarchRegressionRefusal::UnreadableRoute, route.failure());
+  if (dataType == 0) return refuse(GarchRegressionRefusal::CrossSection);
   const auto obs = ReadObservationFlagsFile(data / kObservationFlagsFile);
-  if (!obs) return GarchRegressionRefusal::EmptySample;
+  if (!obs) return refuse(GarchRegressionRefusal::EmptySample, obs.failure());
   int first = -1, last = -1, n = 0;
   for (size_t t = 0; t < obs->flags.size(); ++t)
     if (obs->flags[t].c == 1) {
@@ -79,23 +81,23 @@ GarchRegressionRefusal CheckGarchRegressionStart(const fs::path& data, int dataT
       last = static_cast<int>(t);
       ++n;
     }
-  if (n == 0) return GarchRegressionRefusal::EmptySample;
+  if (n == 0) return refuse(GarchRegressionRefusal::EmptySample);
   // The variance recursion runs over consecutive observations: a hole in the
   // sample would join errors that lie apart in time.
-  if (last - first + 1 != n) return GarchRegressionRefusal::GapInSample;
-  return GarchRegressionRefusal::None;
+  if (last - first + 1 != n) return refuse(GarchRegressionRefusal::GapInSample);
+  return refuse(GarchRegressionRefusal::None);
 }
 
-std::string GarchRegressionRefusalText(GarchRegressionRefusal r) {
-  switch (r) {
+std::string GarchRegressionRefusalText(const GarchRegressionStart& start) {
+  // A file that refused the start is named with what is wrong with it.
+  if (start.failure) return HandOverFileRefusal(*start.failure);
+  switch (start.refusal) {
     case GarchRegressionRefusal::None:
-      return "";
     case GarchRegressionRefusal::MissingResiduals:
-      return "File TAVOLIN.DAT\\U.TMP is missing. Tavolin cannot continue.";
     case GarchRegressionRefusal::MissingEstimates:
-      return "File TAVOLIN.DAT\\WALDT.TMP is missing. Tavolin cannot continue.";
     case GarchRegressionRefusal::MissingModel:
-      return "File TAVOLIN.DAT\\CURVFITMOD.TMP is missing. Tavolin cannot continue.";
+    case GarchRegressionRefusal::UnreadableRoute:
+      return "";
     case GarchRegressionRefusal::CrossSection:
       return "Data is cross-section, hence GARCH makes no sense.";
     case GarchRegressionRefusal::EmptySample:
@@ -116,45 +118,53 @@ int GarchLargestSeasonalLag(int n, int season, int dataType) {
 }
 
 std::optional<GarchRegressionSample> LoadGarchRegressionSample(const fs::path& data, double missingCode, int season,
-                                                               std::string* failed) {
-  const auto fail = [&](const char* f) -> std::optional<GarchRegressionSample> {
-    if (failed) *failed = f;
+                                                               ReadFailure* failure) {
+  const auto fail = [&](ReadFailure f) -> std::optional<GarchRegressionSample> {
+    if (failure) *failure = std::move(f);
     return std::nullopt;
+  };
+  const auto unusable = [&](const char* file, const char* cause) {
+    return fail(ReadFailure::OfFile(data / file, ReadFailure::Problem::BadLine, cause));
   };
   GarchRegressionSample s;
   s.season = std::max(1, season);
   const auto route = ReadModelRoute(data / kRouteFileName);
-  if (!route) return fail(kRouteFileName);
+  if (!route) return fail(route.failure());
   s.route = route.value();
-  if (!IsGarchRegressionRoute(s.route)) return fail(kRouteFileName);
+  if (!IsGarchRegressionRoute(s.route)) return unusable(kRouteFileName, "it names no model that takes GARCH errors");
   s.arma = s.route.size() > 5 && s.route.substr(s.route.size() - 5) == "-ARMA";
 
   auto obs = ReadObservationFlagsFile(data / kObservationFlagsFile);
-  if (!obs) return fail(kObservationFlagsFile);
+  if (!obs) return fail(obs.failure());
   const int N = static_cast<int>(obs->flags.size());
   const auto y = ReadVariableFile(data / kYFile, N);
-  if (!y || y->names.empty()) return fail(kYFile);
+  if (!y) return fail(y.failure());
+  if (y->names.empty()) return unusable(kYFile, "it holds no series");
   const auto x = ReadVariableFile(data / kXFile, N);
-  if (!x || x->names.empty()) return fail(kXFile);
+  if (!x) return fail(x.failure());
+  if (x->names.empty()) return unusable(kXFile, "it holds no series");
   const auto u = ReadVariableFile(data / kResidualFile, N);
-  if (!u || u->names.empty()) return fail(kResidualFile);
+  if (!u) return fail(u.failure());
+  if (u->names.empty()) return unusable(kResidualFile, "it holds no series");
   const auto w = ReadWaldInputs(data / kWaldFileName);
-  if (!w) return fail(kWaldFileName);
+  if (!w) return fail(w.failure());
   s.kx = static_cast<int>(x->names.size());
   s.xNames = x->names;
   s.xAll = x->values;
 
   const auto file = ReadModelFileContent(data / kModelProgramFile);
-  if (!file) return fail(kModelProgramFile);
+  if (!file) return fail(file.failure());
   const ModelStepSources sources = StepSourcesOf(*file);
-  if (!sources.ok) return fail(kModelProgramFile);
+  if (!sources.ok) return unusable(kModelProgramFile, "a step of the model cannot be read");
   PreparedModelProgram prepared = PrepareModelProgram(sources.steps, s.kx);
-  if (prepared.status != NumericStatus::Success) return fail(kModelProgramFile);
+  if (prepared.status != NumericStatus::Success)
+    return unusable(kModelProgramFile, "the model cannot be formed from its steps");
   s.program = std::move(prepared.program);
 
   if (s.route.rfind("CURVFIT", 0) == 0) {
     const auto dim = ReadModelSizeFile(data / kModelSizeFile);
-    if (!dim || !(dim->parameters >= 1)) return fail(kModelSizeFile);
+    if (!dim) return fail(dim.failure());
+    if (!(dim->parameters >= 1)) return unusable(kModelSizeFile, "it names no parameter");
     s.k = static_cast<int>(dim->parameters);
     // The builder writes the two counts only; bounds follow when a program stored them.
     for (size_t i = 0; i < static_cast<size_t>(s.k); ++i) {
@@ -168,12 +178,13 @@ std::optional<GarchRegressionSample> LoadGarchRegressionSample(const fs::path& d
   }
   if (s.arma) {
     const auto lags = ReadArmaLagFile(data / kArmaLagFile);
-    if (!lags) return fail(kArmaLagFile);
+    if (!lags) return fail(lags.failure());
     s.armaLags = *lags;
     s.nA = s.armaLags.Count();
   }
   const WaldInputs& wald = w.value();
-  if (wald.estimates.size() < s.k + s.nA) return fail(kWaldFileName);
+  if (wald.estimates.size() < s.k + s.nA)
+    return unusable(kWaldFileName, "it holds fewer estimates than the model has parameters");
   for (int i = 0; i < s.k + s.nA; ++i) s.meanStart.push_back(Single(wald.estimates(i)));
 
   GarchSample& b = s.base;
@@ -182,7 +193,7 @@ std::optional<GarchRegressionSample> LoadGarchRegressionSample(const fs::path& d
   int t0 = 0;
   for (int t = 0; t < N && t0 == 0; ++t)
     if (obs->flags[static_cast<size_t>(t)].c == 1) t0 = t + 1;
-  if (t0 == 0) return fail(kObservationFlagsFile);
+  if (t0 == 0) return unusable(kObservationFlagsFile, "the estimation sample holds no observation");
   double sum = 0.0;
   int count = 0;
   const Eigen::Index uc = u->values.cols() - 1;
@@ -195,10 +206,11 @@ std::optional<GarchRegressionSample> LoadGarchRegressionSample(const fs::path& d
       ++count;
     }
   }
-  if (count == 0) return fail(kResidualFile);
+  if (count == 0) return unusable(kResidualFile, "it holds no residual of the estimation sample");
   b.dStart = Single(sum / count);
   b.meanStart = s.meanStart.empty() ? 0.0 : s.meanStart[0];
-  if (!WriteObservationFlagsFile(data / kObservationFlagsFile, *obs)) return fail(kObservationFlagsFile);
+  if (!WriteObservationFlagsFile(data / kObservationFlagsFile, *obs))
+    return unusable(kObservationFlagsFile, "the file cannot be written");
   b.obs = std::move(*obs);
   const Eigen::Index yc = y->values.cols() - 1;
   b.yAll.resize(static_cast<size_t>(N));

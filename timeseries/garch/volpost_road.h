@@ -33,12 +33,19 @@ enum class GarchRegressionRefusal {
   MissingResiduals,  // U.TMP
   MissingEstimates,  // WALDT.TMP
   MissingModel,      // CURVFITMOD.TMP
+  UnreadableRoute,   // ROUTE.TMP
   CrossSection,      // data type 0
-  EmptySample,       // no observation in the estimation sample
+  EmptySample,       // no observation in the estimation sample, or OBS.TMP unreadable
   GapInSample,       // the estimation sample of a time series is not one run of observations
 };
-GarchRegressionRefusal CheckGarchRegressionStart(const std::filesystem::path& dataFolder, int dataType);
-std::string GarchRegressionRefusalText(GarchRegressionRefusal refusal);
+struct GarchRegressionStart {
+  GarchRegressionRefusal refusal = GarchRegressionRefusal::None;
+  // The failure of the file that refused the start (missing, empty, a
+  // folder, damaged), which the text names.
+  std::optional<ReadFailure> failure;
+};
+GarchRegressionStart CheckGarchRegressionStart(const std::filesystem::path& dataFolder, int dataType);
+std::string GarchRegressionRefusalText(const GarchRegressionStart& start);
 
 // The largest seasonal lag offered: n / (2 s) rounded, halves to the even
 // neighbour; at least 1 for monthly and other data, 0 for annual data.
@@ -63,11 +70,11 @@ struct GarchRegressionSample {
 // Reads ROUTE.TMP, X.TMP, Y.TMP, U.TMP, WALDT.TMP, OBS.TMP, CURVFITMOD.TMP,
 // CURVFITDIM.TMP (a nonlinear mean) and ARMAMOD.TMP (ARMA errors); then
 // rewrites OBS.TMP so that no observation before the sample counts as valid.
-// nullopt, with the file in failedFile, when one is missing or not in its
-// layout; nothing is written then.
+// nullopt, with the failure (the file and its cause), when one is missing or
+// not in its layout; nothing is written then.
 std::optional<GarchRegressionSample> LoadGarchRegressionSample(const std::filesystem::path& dataFolder,
                                                                double missingCode, int season,
-                                                               std::string* failedFile = nullptr);
+                                                               ReadFailure* failure = nullptr);
 
 // The rows a model runs over: the estimation sample, the observations with
 // every variable valid (residuals and scores), or those with valid X

@@ -3,10 +3,13 @@
 // the data set's header, and goes straight to the lag form.
 #include <filesystem>
 
+#include "common/dialogs.h"
 #include "common/folders.h"
 #include "common/form_display.h"
+#include "common/read_failure.h"
 #include "common/session.h"
 #include "files/fit_series_files.h"
+#include "files/handover_lines.h"
 #include "forms/simplex_options.h"
 #include "timeseries/garch/garch_forms.h"
 #include "timeseries/garch/garch_plots.h"
@@ -23,9 +26,10 @@ void StartVolpost() { S().ReturnModule = "POSTFIT"; }
 void StartVolpostSession() {
   KeepSessionDataSetHeader();
   // Without the session text there is no estimated model to go on from.
-  std::error_code ec;
-  const std::filesystem::path out = std::filesystem::path(kDataFolder) / kSessionTextFile;
-  if (!std::filesystem::is_regular_file(out, ec) || std::filesystem::file_size(out, ec) == 0) EndModule();
+  if (const auto unusable = UnusableFile(std::filesystem::path(kDataFolder) / kSessionTextFile)) {
+    ShowMessage(HandOverFileRefusal(*unusable), 16, "Model with GARCH errors");
+    EndModule();
+  }
 }
 
 }  // namespace tav

@@ -241,8 +241,8 @@ TEST_F(SeriesWriteBackFiles, AValueThatIsNoNumberIsNamedByFileAndLine) {
   const WriteBackResult r = Write(SeriesKind::Residuals);
   EXPECT_EQ(r.status, WriteBackStatus::HandOverUnusable);
   EXPECT_EQ(r.message,
-            "Nothing was written to the data set: line 5 of the file TAVOLIN.DAT\\U.TMP holds NaN, which a data "
-            "set cannot hold.");
+            "Nothing was written to the data set: the file TAVOLIN.DAT\\U.TMP is missing, cut short or damaged (line 5 "
+            "holds a number that is not finite).");
 }
 
 // The CSV copy never shows another data set than the data set: when it
