@@ -1,6 +1,7 @@
 #include "files/handover_lines.h"
 
 #include <charconv>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <limits>
@@ -113,6 +114,26 @@ std::optional<int> IntegerOfLine(std::string_view line) {
   const auto r = std::from_chars(s.data(), s.data() + s.size(), v);
   if (s.empty() || r.ec != std::errc() || r.ptr != s.data() + s.size()) return std::nullopt;
   if (v < std::numeric_limits<int16_t>::min() || v > std::numeric_limits<int16_t>::max()) return std::nullopt;
+  return v;
+}
+
+std::optional<double> FiniteNumberOfLine(std::string_view line, std::string& why) {
+  const auto v = NumberOfLine(line);
+  if (!v) {
+    // A number whose exponent no double reaches (1E+400, 1E-400) is said
+    // as such: it is a number, only not one the programs hold.
+    std::string_view s = TrimBlanks(line);
+    if (!s.empty() && (s.front() == '+' || s.front() == '-')) s.remove_prefix(1);
+    double d = 0;
+    const auto r = std::from_chars(s.data(), s.data() + s.size(), d);
+    const bool outOfRange = r.ec == std::errc::result_out_of_range && r.ptr == s.data() + s.size();
+    why = outOfRange ? "holds a number out of range" : "holds no number";
+    return std::nullopt;
+  }
+  if (!std::isfinite(*v)) {
+    why = "holds a number that is not finite";
+    return std::nullopt;
+  }
   return v;
 }
 
