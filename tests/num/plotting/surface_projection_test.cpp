@@ -126,7 +126,8 @@ TEST(SurfaceProjection, FlatSurfaceDrawsNothing) {
 // every corner of every triangle is a point of the picture.
 TEST(SurfaceProjection, HeightsNearBothEndsOfTheDoublesAreDrawn) {
   SurfaceGrid g = Grid(5, 5);
-  for (size_t k = 0; k < g.values.size(); ++k) g.values[k] = (k % 2 == 0 ? 1 : -1) * 1.7e308 * (k + 1) / 25.0;
+  for (size_t k = 0; k < g.values.size(); ++k)
+    g.values[k] = (k % 2 == 0 ? 1 : -1) * (1.7e308 / 25.0) * static_cast<double>(k + 1);
   const SurfacePicture p = ProjectSurface(g, SurfaceViewpoint(Rad(25), Rad(25)), 400, 300, 30);
   ASSERT_FALSE(p.flat);
   EXPECT_EQ(Count(p, SurfaceStep::Kind::Triangle), 2 * 4 * 4);
