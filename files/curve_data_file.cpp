@@ -1,5 +1,7 @@
 #include "files/curve_data_file.h"
 
+#include <algorithm>
+#include <string_view>
 #include <utility>
 
 #include "files/codepage.h"
@@ -9,27 +11,35 @@
 
 namespace tav {
 
-std::optional<CurveData> ParseCurveData(const std::string& text) {
-  const size_t end = text.find('\n');
-  if (end == std::string::npos) return std::nullopt;
-  std::string first = text.substr(0, end);
-  if (!first.empty() && first.back() == '\r') first.pop_back();
+namespace {
+
+std::string CaptionOfLine(const std::string& line) {
+  return std::string(TrimBlanks(StripQuotesCopy(Cp1252ToUtf8(line), 0)));
+}
+
+ReadResult<CurveData> CurveOfLines(const std::filesystem::path& path, const std::vector<std::string>& lines) {
+  const auto fail = [&](const std::string& why) -> ReadResult<CurveData> { return ReadFailure::OfFile(path, why); };
+  if (lines.empty()) return fail("the file is empty");
   CurveData c;
-  c.caption = std::string(TrimBlanks(StripQuotesCopy(Cp1252ToUtf8(first), 0)));
+  c.caption = CaptionOfLine(lines[0]);
   std::vector<double> items;
-  size_t i = end + 1;
-  while (i < text.size()) {
-    const size_t stop = text.find_first_of(", \t\r\n", i);
-    const std::string item = text.substr(i, stop == std::string::npos ? std::string::npos : stop - i);
-    if (!item.empty()) {
-      const auto v = NumberOfLine(item);
-      if (!v) return std::nullopt;
-      items.push_back(*v);
+  for (size_t l = 1; l < lines.size(); ++l) {
+    const std::string_view line = lines[l];
+    for (size_t i = 0; i <= line.size();) {
+      const size_t stop = std::min(line.find_first_of(", \t\r", i), line.size());
+      if (stop > i) {
+        std::string why;
+        const auto v = FiniteNumberOfLine(line.substr(i, stop - i), why);
+        if (!v) return fail("line " + std::to_string(l + 1) + " " + why);
+        if (items.size() == 2 * kMaxCurvePoints)
+          return fail("it holds more than " + std::to_string(kMaxCurvePoints) + " points");
+        items.push_back(*v);
+      }
+      i = stop + 1;
     }
-    if (stop == std::string::npos) break;
-    i = stop + 1;
   }
-  if (items.empty() || items.size() % 2 != 0 || items.size() / 2 > kMaxCurvePoints) return std::nullopt;
+  if (items.empty()) return fail("it holds no point");
+  if (items.size() % 2 != 0) return fail("its last x has no y");
   for (size_t k = 0; k < items.size(); k += 2) {
     c.x.push_back(items[k]);
     c.y.push_back(items[k + 1]);
@@ -37,22 +47,19 @@ std::optional<CurveData> ParseCurveData(const std::string& text) {
   return c;
 }
 
+}  // namespace
+
 ReadResult<CurveData> ReadCurveDataFile(const std::filesystem::path& path) {
-  std::string bytes, cause;
-  if (!ReadFileContents(path, bytes, &cause)) return ReadFailure::OfFile(path, cause);
-  auto curve = ParseCurveData(bytes);
-  if (!curve)
-    return ReadFailure::OfFile(path, "it holds no caption line and pairs of numbers, or more than 32767 of them");
-  return std::move(*curve);
+  const auto lines = ReadLines(path);
+  if (!lines) return lines.failure();
+  return CurveOfLines(path, *lines);
 }
 
 ReadResult<std::string> ReadCurveCaption(const std::filesystem::path& path) {
-  std::string bytes, cause;
-  if (!ReadFileContents(path, bytes, &cause)) return ReadFailure::OfFile(path, cause);
-  if (bytes.empty()) return ReadFailure::OfFile(path, "the file is empty");
-  std::string first = bytes.substr(0, bytes.find('\n'));
-  if (!first.empty() && first.back() == '\r') first.pop_back();
-  return std::string(TrimBlanks(StripQuotesCopy(Cp1252ToUtf8(first), 0)));
+  const auto lines = ReadLines(path);
+  if (!lines) return lines.failure();
+  if (lines->empty()) return ReadFailure::OfFile(path, "the file is empty");
+  return CaptionOfLine((*lines)[0]);
 }
 
 ReadResult<std::string> ReadCurveMenuCaption(const std::filesystem::path& path) {

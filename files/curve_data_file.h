@@ -25,13 +25,13 @@ inline constexpr std::size_t kMaxCurvePoints = 32767;
 inline constexpr const char* kSnpDensityFile = "SNPDENSITY.TMP";
 inline constexpr const char* kSnpDistributionFile = "SNPCDF.TMP";
 
-// nullopt when the text has no caption line, an item is not a number, the
-// last x has no y, there is no point, or there are more than 32767 points.
-std::optional<CurveData> ParseCurveData(const std::string& text);
-// A failure when the file cannot be read or its text is not as above.
+// A failure, with its cause (the line where it is found), when the file
+// cannot be read, is beyond the hand-over limits or cut short (its last
+// line has no end), has no caption line, holds an item that is no finite
+// number, has a last x without its y, holds no point or more than 32767.
 ReadResult<CurveData> ReadCurveDataFile(const std::filesystem::path& path);
 // The caption line alone (the first line); a failure when the file cannot be
-// read or is empty.
+// read as above or is empty.
 ReadResult<std::string> ReadCurveCaption(const std::filesystem::path& path);
 // The caption as a menu item shows it: the first list item of the first
 // line (a quoted text whole, else up to a comma), quotes and blanks around

@@ -186,4 +186,24 @@ std::optional<int> IntegerOfLine(std::string_view line) {
   return v;
 }
 
+std::optional<double> FiniteNumberOfLine(std::string_view line, std::string& why) {
+  const auto v = NumberOfLine(line);
+  if (!v) {
+    // A number whose exponent no double reaches (1E+400, 1E-400) is said
+    // as such: it is a number, only not one the programs hold.
+    std::string_view s = TrimBlanks(line);
+    if (!s.empty() && (s.front() == '+' || s.front() == '-')) s.remove_prefix(1);
+    double d = 0;
+    const auto r = std::from_chars(s.data(), s.data() + s.size(), d);
+    const bool outOfRange = r.ec == std::errc::result_out_of_range && r.ptr == s.data() + s.size();
+    why = outOfRange ? "holds a number out of range" : "holds no number";
+    return std::nullopt;
+  }
+  if (!std::isfinite(*v)) {
+    why = "holds a number that is not finite";
+    return std::nullopt;
+  }
+  return v;
+}
+
 }  // namespace tav

@@ -86,4 +86,11 @@ ReadFailure NoNumberFailure(const std::filesystem::path& path, std::size_t lineN
 std::size_t CountLineEnds(std::string_view bytes);
 std::optional<int> IntegerOfLine(std::string_view line);
 
+// A number of a line as NumberOfLine reads it, when it is finite: NaN and
+// the infinities read as numbers, but no reader computes with them. Else
+// nullopt, with why ("holds no number", "holds a number that is not
+// finite", "holds a number out of range") for a message that names the
+// file and the line.
+std::optional<double> FiniteNumberOfLine(std::string_view line, std::string& why);
+
 }  // namespace tav

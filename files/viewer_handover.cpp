@@ -73,68 +73,79 @@ bool WriteSurfaceGrid(const fs::path& path, const SurfaceGrid& g) {
 
 namespace {
 
-// The items of a file of quoted, comma-separated records.
-std::vector<std::string> Items(const std::string& bytes) {
-  std::vector<std::string> items;
+// An item of a file of quoted, comma-separated records, with its line (from 1).
+struct Item {
+  std::string text;
+  size_t line = 0;
+};
+
+// The items of one line, appended to items.
+void AddItems(std::string_view line, size_t lineNumber, std::vector<Item>& items) {
   size_t i = 0;
-  const size_t n = bytes.size();
+  const size_t n = line.size();
   while (i < n) {
-    while (i < n && (bytes[i] == ' ' || bytes[i] == '\t')) ++i;
+    while (i < n && (line[i] == ' ' || line[i] == '\t')) ++i;
     if (i >= n) break;
-    if (bytes[i] == '\r' || bytes[i] == '\n') {
+    if (line[i] == '\r') {
       ++i;
       continue;
     }
     std::string item;
-    if (bytes[i] == '"') {
-      const size_t close = bytes.find('"', i + 1);
-      item = bytes.substr(i + 1, (close == std::string::npos ? n : close) - i - 1);
+    if (line[i] == '"') {
+      const size_t close = line.find('"', i + 1);
+      item = line.substr(i + 1, (close == std::string::npos ? n : close) - i - 1);
       i = close == std::string::npos ? n : close + 1;
-      while (i < n && bytes[i] != ',' && bytes[i] != '\r' && bytes[i] != '\n') ++i;
+      while (i < n && line[i] != ',' && line[i] != '\r') ++i;
     } else {
-      const size_t end = bytes.find_first_of(",\r\n", i);
-      item = std::string(TrimBlanks(std::string_view(bytes).substr(i, (end == std::string::npos ? n : end) - i)));
+      const size_t end = line.find_first_of(",\r", i);
+      item = std::string(TrimBlanks(line.substr(i, (end == std::string::npos ? n : end) - i)));
       i = end == std::string::npos ? n : end;
     }
-    if (i < n && bytes[i] == ',') ++i;
-    items.push_back(std::move(item));
+    if (i < n && line[i] == ',') ++i;
+    items.push_back({std::move(item), lineNumber});
   }
-  return items;
 }
 
 }  // namespace
 
 ReadResult<SurfaceGrid> ReadSurfaceGrid(const fs::path& path) {
-  std::string bytes, cause;
-  if (!ReadFileContents(path, bytes, &cause)) return ReadFailure::OfFile(path, cause);
-  const auto items = Items(bytes);
-  if (items.size() < 8) return ReadFailure::OfFile(path, "the file ends before the grid's counts");
+  const auto fail = [&](const std::string& why) -> ReadResult<SurfaceGrid> { return ReadFailure::OfFile(path, why); };
+  const auto lines = ReadLines(path);
+  if (!lines) return lines.failure();
+  std::vector<Item> items;
+  for (size_t l = 0; l < lines->size(); ++l) AddItems((*lines)[l], l + 1, items);
+  if (items.size() < 8) return fail("the file ends before the grid's counts");
+  const auto number = [](const Item& item, double& v) -> std::string {
+    std::string why;
+    const auto read = FiniteNumberOfLine(item.text, why);
+    if (!read) return "line " + std::to_string(item.line) + " " + why;
+    v = *read;
+    return {};
+  };
   SurfaceGrid g;
-  g.xName = std::string(TrimBlanks(StripQuotesCopy(Cp1252ToUtf8(items[0]), 0)));
-  g.yName = std::string(TrimBlanks(StripQuotesCopy(Cp1252ToUtf8(items[1]), 0)));
+  g.xName = std::string(TrimBlanks(StripQuotesCopy(Cp1252ToUtf8(items[0].text), 0)));
+  g.yName = std::string(TrimBlanks(StripQuotesCopy(Cp1252ToUtf8(items[1].text), 0)));
   double header[6];
-  for (int k = 0; k < 6; ++k) {
-    const auto v = NumberOfLine(items[2 + k]);
-    if (!v) return ReadFailure::OfFile(path, "a bound or a count is no number");
-    header[k] = *v;
-  }
+  for (int k = 0; k < 6; ++k)
+    if (const std::string why = number(items[2 + k], header[k]); !why.empty()) return fail(why);
   g.xMin = header[0];
   g.xMax = header[1];
   g.yMin = header[2];
   g.yMax = header[3];
   if (header[4] != std::floor(header[4]) || header[5] != std::floor(header[5]) || header[4] < 2 || header[5] < 2 ||
       header[4] * header[5] > 32767)
-    return ReadFailure::OfFile(path, "the counts are not whole numbers from 2 with at most 32767 values");
+    return fail("the counts are not whole numbers from 2 with at most 32767 values");
   g.Mx = static_cast<int>(header[4]);
   g.My = static_cast<int>(header[5]);
   const size_t count = static_cast<size_t>(g.Mx) * g.My;
-  if (items.size() < 8 + count) return ReadFailure::OfFile(path, "the file ends before the last value");
-  g.values.reserve(count);
-  for (size_t k = 0; k < count; ++k) {
-    const auto v = NumberOfLine(items[8 + k]);
-    if (!v) return ReadFailure::OfFile(path, "a value is no number");
-    g.values.push_back(*v);
-  }
+  if (items.size() < 8 + count) return fail("the file ends before the last value");
+  // A writer writes the counts of the values it writes: more of them than
+  // the counts give is the count of another grid.
+  if (items.size() > 8 + count)
+    return fail("it holds more values than its counts give (line " + std::to_string(items[8 + count].line) + ")");
+  g.values.resize(count);
+  for (size_t k = 0; k < count; ++k)
+    if (const std::string why = number(items[8 + k], g.values[k]); !why.empty()) return fail(why);
   return g;
 }
 

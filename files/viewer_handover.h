@@ -74,10 +74,12 @@ ReadResult<ImageViewReturn> TakeImageViewReturn(const std::filesystem::path& pat
 // Plot3D.tmp: the axis names, the bounds, the counts, then one value a line.
 bool WriteSurfaceGrid(const std::filesystem::path& path, const SurfaceGrid& grid);
 // Reads the file item by item (an item ends at a comma or a line end, a
-// quoted text at its closing quote), so that however a writer spreads the
-// items over lines they are read alike. A failure when the file cannot be
-// read, an item is missing or is no number where one belongs, or the counts
-// are below 2, not whole or more than 32767 values.
+// quoted text at its closing quote on its line), so that however a writer
+// spreads the items over lines they are read alike. A failure, with its
+// cause (the line where it is found), when the file cannot be read, is beyond
+// the hand-over limits or cut short (its last line has no end), an item is
+// missing or is no finite number where one belongs, the counts are below 2,
+// not whole or more than 32767 values, or more values follow than they give.
 ReadResult<SurfaceGrid> ReadSurfaceGrid(const std::filesystem::path& path);
 
 // PLOT3DCAPTION.TMP.

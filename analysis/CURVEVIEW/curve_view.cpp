@@ -13,6 +13,7 @@
 #include "common/session.h"
 #include "common/session_header.h"
 #include "files/curve_data_file.h"
+#include "files/regular_file.h"
 #include "files/viewer_handover.h"
 #include "forms/picture_help.h"
 #include "forms/plot_subs.h"
@@ -59,8 +60,10 @@ std::string Normalized(const std::string& formatted) {
   return std::string(TrimBlanks(NumToText(ReadNumber(TrimBlanks(formatted)).value)));
 }
 
-void GiveUp() {
-  ShowMessage("Input file is missing or corrupt!", 0, ProgramName());
+// The file as the suite names it (as a hand-over file writes it) and why it
+// could not be drawn, under the viewer's own line.
+void GiveUp(const std::string& file, const std::string& cause) {
+  ShowMessage("Input file is missing or corrupt!\r\n" + file + CauseSuffix(cause), 0, ProgramName());
   EndModule();
 }
 
@@ -121,34 +124,35 @@ Plot1::Plot1() : Form("Plot1") {
 void Plot1::ReadCurvePointer() {
   StyleTitleLabel(*this, *Label0);
   setMousePointer(11);
-  std::string handOver = DiskPath(std::string(kDataFolderName) + "\\" + kCurveViewFile);
+  std::string shownHandOver = std::string(kDataFolderName) + "\\" + kCurveViewFile;
+  std::string handOver = DiskPath(shownHandOver);
   if (DataFolderWritable() != 1) {
-    handOver = ui::JoinPath(S().WorkFolder, kCurveViewFile);
+    handOver = shownHandOver = ui::JoinPath(S().WorkFolder, kCurveViewFile);
     Command1->setVisible(false);
     Command6->setWidth(Command1->left() + Command1->width() - Command6->left());
     Command6->setCaption("How to print, edit and/or save this picture");
   }
   refresh();
   const auto h = ReadCurveViewHandOver(handOver);
-  if (!h) return GiveUp();
+  if (!h) return GiveUp(shownHandOver, h.failure().cause);
   // Only a program of the suite, by its plain name, is started at the end.
   S().ReturnModule = h->returnProgram.value_or("");
   const std::string dataPath = DiskPath(h->curveFile);
   const auto caption = ReadCurveCaption(dataPath);
-  if (!caption) return GiveUp();
+  if (!caption) return GiveUp(h->curveFile, caption.failure().cause);
   Label0->setCaption(Label0->caption() + *caption);
   C().PictureNote = std::string(TrimBlanks(Label0->caption()));
   C().PlotTitle = Label0->caption();
-  if (!DrawCurve(dataPath)) return GiveUp();
+  if (const std::string why = DrawCurve(dataPath); !why.empty()) return GiveUp(h->curveFile, why);
   Command7->setEnabled(false);
   setMousePointer(0);
   show();
 }
 
-bool Plot1::DrawCurve(const std::string& dataPath) {
+std::string Plot1::DrawCurve(const std::string& dataPath) {
   CurvePlotState& c = C();
   const auto curve = ReadCurveDataFile(dataPath);
-  if (!curve) return false;
+  if (!curve) return curve.failure().cause.empty() ? "it cannot be read" : curve.failure().cause;
   const size_t n = curve->x.size();
   c.FirstX = curve->x.front();
   c.LastX = curve->x.back();
@@ -157,7 +161,8 @@ bool Plot1::DrawCurve(const std::string& dataPath) {
   c.LowerValue = c.BottomChosen ? c.NewBottom : c.DataBottom;
   c.UpperValue = c.TopChosen ? c.NewTop : c.DataTop;
   // A curve without an x range or a y range has no scale.
-  if (!(c.LastX != c.FirstX) || !(c.UpperValue != c.LowerValue)) return false;
+  if (!(c.LastX != c.FirstX)) return "its curve has no range of x";
+  if (!(c.UpperValue != c.LowerValue)) return "its curve has no range of y";
 
   ScaledPicture pic(*Picture1, 1.0, kScaleHeight);
   pic.clear();
@@ -199,7 +204,7 @@ bool Plot1::DrawCurve(const std::string& dataPath) {
     c.DigitsSet = true;
   }
   currentX_ = 0;
-  return true;
+  return {};
 }
 
 void Plot1::MouseMove(double xTwips, double yTwips) {

@@ -36,7 +36,8 @@ class Plot1 : public ui::Form {
 
  private:
   void ReadCurvePointer();
-  bool DrawCurve(const std::string& dataPath);
+  // Why the curve could not be drawn; empty when it was.
+  std::string DrawCurve(const std::string& dataPath);
   void MouseMove(double x, double y);
   void DoubleClick();
   void Save();

@@ -76,9 +76,12 @@ SurfacePicture ProjectSurface(const SurfaceGrid& g, const std::array<double, 3>&
   const auto idx = [My](int i, int j) { return static_cast<size_t>(i - 1) * My + (j - 1); };  // from 1
   std::vector<Point> P(static_cast<size_t>(Mx) * My);
   std::vector<double> D(P.size());
+  // Values near both ends of the doubles have a range beyond them: taken in
+  // halves, each height is the same fraction of it and finite.
+  const double half = std::isfinite(fmax - fmin) ? 1.0 : 0.5;
   for (int i = 1; i <= Mx; ++i)
     for (int j = 1; j <= My; ++j) {
-      const double z = (g.values[idx(i, j)] - fmin) / (fmax - fmin);
+      const double z = (half * g.values[idx(i, j)] - half * fmin) / (half * fmax - half * fmin);
       P[idx(i, j)] = Centred((i - 1.0) / (Mx - 1), (j - 1.0) / (My - 1), z);
       D[idx(i, j)] = Distance(V, P[idx(i, j)]);
     }

@@ -1,14 +1,18 @@
 // The files handed to the viewers (CURVEVIEW.TMP, IMGSHOWRETURNMODULE.TMP),
-// the curve data file and FORCAST.TMP: round trips, and files that are cut
-// short or name a program outside the main folder.
+// the curve data file, the surface grid, the user's plot data file and
+// FORCAST.TMP: round trips, and files that are cut short, hold numbers that
+// are not finite, are beyond their limits or name a program outside the
+// main folder.
 #include "files/viewer_handover.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 
 #include "files/curve_data_file.h"
 #include "files/forecast_file.h"
+#include "files/plot_data_text_file.h"
 #include "tests/support/run_program.h"
 
 namespace tav {
@@ -108,12 +112,27 @@ TEST_F(ViewerFiles, SurfaceGridReadItemByItem) {
   EXPECT_EQ(back->xName, "x");
   EXPECT_EQ(back->values, g.values);
 
-  for (const char* bytes : {"\"x\"\r\n\"y\"\r\n0,1\r\n0,1\r\n2,2\r\n1\r\n2\r\n3\r\n",       // short
-                            "\"x\"\r\n\"y\"\r\n0,1\r\n0,1\r\n1,4\r\n1\r\n2\r\n3\r\n4\r\n",  // Mx below 2
-                            "\"x\"\r\n\"y\"\r\n0,1\r\n0,1\r\n2,2\r\n1\r\nz\r\n3\r\n4\r\n",  // text for a value
-                            "\"x\"\r\n\"y\"\r\n0,1\r\n0,1\r\n2.5,2\r\n1\r\n2\r\n3\r\n4\r\n5\r\n"}) {
+  const std::string head = "\"x\"\r\n\"y\"\r\n0,1\r\n0,1\r\n2,2\r\n";
+  const std::vector<std::pair<std::string, std::string>> damaged = {
+      {head + "1\r\n2\r\n3\r\n", "the file ends before the last value"},
+      {"\"x\"\r\n\"y\"\r\n0,1\r\n0,1\r\n1,4\r\n1\r\n2\r\n3\r\n4\r\n",
+       "the counts are not whole numbers from 2 with at most 32767 values"},
+      {"\"x\"\r\n\"y\"\r\n0,1\r\n0,1\r\n2.5,2\r\n1\r\n2\r\n3\r\n4\r\n5\r\n",
+       "the counts are not whole numbers from 2 with at most 32767 values"},
+      {head + "1\r\nz\r\n3\r\n4\r\n", "line 7 holds no number"},
+      {head + "1\r\n2\r\n3\r\n4", "the file is cut short"},
+      {head + "1\r\n2\r\n3\r\n4\r\n5\r\n", "it holds more values than its counts give (line 10)"},
+      {head + "1\r\nNaN\r\nnan\r\nNaN\r\n", "line 7 holds a number that is not finite"},
+      {head + "1\r\n2\r\n3\r\n-inf\r\n", "line 9 holds a number that is not finite"},
+      {head + "1E+400\r\n2\r\n3\r\n4\r\n", "line 6 holds a number out of range"},
+      {"\"x\"\r\n\"y\"\r\n0,Inf\r\n0,1\r\n2,2\r\n1\r\n2\r\n3\r\n4\r\n", "line 3 holds a number that is not finite"},
+      {head + std::string(70000, '1') + "\r\n", "line 6 is longer than 65536 characters"},
+  };
+  for (const auto& [bytes, cause] : damaged) {
     test::WriteWholeFile(Path("Plot3D.tmp"), bytes);
-    EXPECT_FALSE(ReadSurfaceGrid(Path("Plot3D.tmp"))) << bytes;
+    const auto grid = ReadSurfaceGrid(Path("Plot3D.tmp"));
+    ASSERT_FALSE(grid) << bytes.substr(0, 60);
+    EXPECT_EQ(grid.failure().cause, cause) << bytes.substr(0, 60);
   }
 }
 
@@ -146,25 +165,44 @@ TEST_F(ViewerFiles, ImageViewReturnIsTakenOnce) {
 
 TEST_F(ViewerFiles, CurveDataAsListItems) {
   struct Case {
-    const char* text;
-    bool ok;
-    size_t points;
+    std::string text;
+    size_t points;      // when read
+    std::string cause;  // when refused
   };
   const std::vector<Case> cases = {
-      {"\"Hazard\"\r\n0,1\r\n1,2\r\n", true, 2},
-      {"Hazard\n0 1 1\n2\n", true, 2},       // items by blanks and line breaks too
-      {"Hazard\r\n0,1\r\n1\r\n", false, 0},  // a last x without its y
-      {"Hazard\r\n0,1\r\nx,2\r\n", false, 0},
-      {"Hazard\r\n", false, 0},  // no point
-      {"Hazard", false, 0},
+      {"\"Hazard\"\r\n0,1\r\n1,2\r\n", 2, ""},
+      {"Hazard\n0 1 1\n2\n", 2, ""},  // items by blanks and line breaks too
+      {"Hazard\r\n0,1\r\n1\r\n", 0, "its last x has no y"},
+      {"Hazard\r\n0,1\r\nx,2\r\n", 0, "line 3 holds no number"},
+      {"Hazard\r\n0,1\r\n1,2\r\n2,3", 0, "the file is cut short"},  // half a file is not read as a whole one
+      {"Hazard\r\n0,1\r\n1,nan\r\n", 0, "line 3 holds a number that is not finite"},
+      {"Hazard\r\n0,1\r\n1 Inf\r\n", 0, "line 3 holds a number that is not finite"},
+      {"Hazard\r\n0,1\r\n1,-1E+400\r\n", 0, "line 3 holds a number out of range"},
+      {"\"" + std::string(70000, 'L') + "\"\r\n0,1\r\n", 0, "line 1 is longer than 65536 characters"},
+      {"Hazard\r\n", 0, "it holds no point"},
+      {"Hazard", 0, "the file is cut short"},
+      {"", 0, "the file is empty"},
   };
   for (const Case& c : cases) {
-    const auto curve = ParseCurveData(c.text);
-    EXPECT_EQ(curve.has_value(), c.ok) << c.text;
-    if (curve) {
+    test::WriteWholeFile(Path("HAZARD1.TMP"), c.text);
+    const auto curve = ReadCurveDataFile(Path("HAZARD1.TMP"));
+    SCOPED_TRACE(c.text.substr(0, 40));
+    if (c.cause.empty()) {
+      ASSERT_TRUE(curve) << curve.failure().cause;
       EXPECT_EQ(curve->caption, "Hazard");
       EXPECT_EQ(curve->x.size(), c.points);
+      EXPECT_EQ(ReadCurveCaption(Path("HAZARD1.TMP")).value_or(""), "Hazard");
+    } else {
+      ASSERT_FALSE(curve);
+      EXPECT_EQ(curve.failure().cause, c.cause);
+      EXPECT_EQ(curve.failure().path, Path("HAZARD1.TMP"));
     }
+  }
+  // The caption alone is read as the file is: a caption of a cut file or
+  // one beyond the line limit is no caption.
+  for (const std::string& text : {std::string("Hazard\r\n0,1"), std::string(70000, 'L') + "\r\n0,1\r\n"}) {
+    test::WriteWholeFile(Path("HAZARD1.TMP"), text);
+    EXPECT_FALSE(ReadCurveCaption(Path("HAZARD1.TMP")));
   }
   CurveData d{"A curve", {0, 0.5, 1}, {1, -2.25, 1e-7}};
   ASSERT_TRUE(WriteCurveDataFile(Path("C.TMP"), d));
@@ -173,6 +211,30 @@ TEST_F(ViewerFiles, CurveDataAsListItems) {
   EXPECT_EQ(back->x, d.x);
   EXPECT_EQ(back->y, d.y);
   EXPECT_EQ(ReadCurveCaption(Path("C.TMP")).value_or(""), "A curve");
+}
+
+// A user's plot data file: lines trimmed and ended alike, a last line
+// without its end kept; a file or a line beyond the limits refused at once.
+TEST_F(ViewerFiles, PlotDataTextIsReadWithinLimits) {
+  test::WriteWholeFile(Path("s.txt"), "  Hill \r\n  1 2\n3 4");
+  EXPECT_EQ(ReadPlotDataText(Path("s.txt")).value_or("?"), std::string("Hill\r\n1 2\r\n3 4\r\n"));
+  const struct {
+    std::string bytes;
+    std::string cause;
+  } refused[] = {
+      {"Hill\r\n" + std::string(kPlotDataLineLimit + 1, '1') + "\r\n", "line 2 is longer than 262144 characters"},
+      {std::string(kPlotDataFileLimit + 1, '\n'), "the file is larger than 4 MB"},
+  };
+  for (const auto& r : refused) {
+    test::WriteWholeFile(Path("s.txt"), r.bytes);
+    const auto text = ReadPlotDataText(Path("s.txt"));
+    ASSERT_FALSE(text);
+    EXPECT_EQ(text.failure().cause, r.cause);
+  }
+  ASSERT_EQ(::mkfifo(Path("f.txt").c_str(), 0600), 0);
+  const auto fifo = ReadPlotDataText(Path("f.txt"));
+  ASSERT_FALSE(fifo);
+  EXPECT_EQ(fifo.failure().cause, "not a regular file");
 }
 
 TEST_F(ViewerFiles, ForecastFileRoundTripAndDamage) {

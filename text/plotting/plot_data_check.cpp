@@ -36,6 +36,14 @@ bool SplitPair(const std::string& line, std::string& first, std::string& second)
 
 double Value(const std::string& item) { return ReadNumber(item).value; }
 
+// A number by the grammar whose value a double cannot hold (1E+400): read,
+// it would become 0 and be drawn as one.
+bool OutOfRange(const std::string& item) { return !ReadNumber(item).valid; }
+
+std::string OutOfRangeMessage(const std::string& what, size_t line) {
+  return what + " on line " + std::to_string(line) + " is out of range";
+}
+
 PlotDataCheck& InvalidRecord(PlotDataCheck& r, int k) {
   r.ok = false;
   r.title = " Data format is invalid! Last valid record: " + std::to_string(k);
@@ -56,6 +64,10 @@ PlotDataCheck CheckCurveText(std::string_view text) {
     if (line.empty()) continue;
     std::string a, b;
     if (!SplitPair(line, a, b) || IsNumberText(a) != 1 || IsNumberText(b) != 1) return InvalidRecord(r, k);
+    if (OutOfRange(a) || OutOfRange(b)) {
+      r.message = OutOfRangeMessage("The number " + (OutOfRange(a) ? a : b), l + 1);
+      return InvalidRecord(r, k);
+    }
     if (xs.size() == static_cast<size_t>(kMaxPlotCount)) {
       r.title = " Too many pairs of x,y values: at most 32767 are allowed!";
       r.dropWorkCopy = true;
@@ -103,6 +115,10 @@ PlotDataCheck CheckSurfaceText(std::string_view text) {
   for (size_t l = 3; l < 5; ++l) {
     if (l >= lines.size() || !SplitPair(header(l), a, b) || IsNumberText(a) != 1 || IsNumberText(b) != 1)
       return InvalidRecord(r, k);
+    if (OutOfRange(a) || OutOfRange(b)) {
+      r.message = OutOfRangeMessage("The bound " + (OutOfRange(a) ? a : b), l + 1);
+      return InvalidRecord(r, k);
+    }
     const double lo = Value(a), hi = Value(b);
     if (!(lo < hi)) return InvalidRecord(r, k);
     (l == 3 ? g.xMin : g.yMin) = lo;
@@ -124,6 +140,7 @@ PlotDataCheck CheckSurfaceText(std::string_view text) {
   ++k;
 
   std::vector<std::string> items;
+  std::vector<size_t> itemLines;  // from 1
   for (size_t l = 6; l < lines.size(); ++l) {
     if (k == kMaxPlotCount) {
       r.title = " The text has too many lines: at most 32767 are allowed!";
@@ -135,6 +152,7 @@ PlotDataCheck CheckSurfaceText(std::string_view text) {
     while (!(rest = TrimBlanks(rest)).empty()) {
       const size_t blank = rest.find(' ');
       items.emplace_back(TrimBlanks(rest.substr(0, blank)));
+      itemLines.push_back(l + 1);
       if (blank == std::string_view::npos) break;
       rest = rest.substr(blank + 1);
     }
@@ -148,10 +166,15 @@ PlotDataCheck CheckSurfaceText(std::string_view text) {
   }
   for (int i = 0; i < g.Mx; ++i) {
     for (int j = 0; j < g.My; ++j) {
-      const std::string& item = items[static_cast<size_t>(i) * g.My + j];
+      const size_t at = static_cast<size_t>(i) * g.My + j;
+      const std::string& item = items[at];
+      const std::string entry = "Entry for z(" + std::to_string(i + 1) + "," + std::to_string(j + 1) + ") = " + item;
       if (IsNumberText(item) != 1) {
-        r.message = "Entry for z(" + std::to_string(i + 1) + "," + std::to_string(j + 1) + ") = " + item +
-                    " not a valid number";
+        r.message = entry + " not a valid number";
+        return InvalidRecord(r, k);
+      }
+      if (OutOfRange(item)) {
+        r.message = OutOfRangeMessage(entry, itemLines[at]);
         return InvalidRecord(r, k);
       }
       g.values.push_back(Value(item));

@@ -5,7 +5,8 @@
 // two axis names, "MinX MaxX", "MinY MaxY", "n m" with n, m >= 5, then the
 // n x m values in any arrangement, x outer). Items are separated by blanks
 // only; "," or "." is the decimal mark. Blanks and double quotes around a
-// line are removed before it is read.
+// line are removed before it is read. A number that no double holds
+// (1E+400) is refused with its line, never read as 0.
 #include <string>
 #include <string_view>
 #include <vector>

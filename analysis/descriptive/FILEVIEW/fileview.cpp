@@ -12,6 +12,8 @@
 #include "data/folder_lists.h"
 #include "files/curve_data_file.h"
 #include "files/file_replace.h"
+#include "files/plot_data_text_file.h"
+#include "files/regular_file.h"
 #include "files/session_file_names.h"
 #include "files/viewer_handover.h"
 #include "forms/picture_help.h"
@@ -332,24 +334,15 @@ class FileViewCp : public ui::Form {
     setMousePointer(11);
     Label0->setCaption(" Reading file " + path + ": WAIT ...");
     Label0->refresh();
-    std::string bytes, text;
-    if (path.empty() || !ReadFileContents(path, bytes)) {
+    const auto text = path.empty() ? ReadResult<std::string>(ReadFailure::OfFile(path)) : ReadPlotDataText(path);
+    if (!text) {
       // The window stays usable: the search goes on.
-      Label0->setCaption(" The file " + path + " cannot be read");
+      Label0->setCaption(" The file " + path + " cannot be read" + CauseSuffix(text.failure().cause));
       File1->setEnabled(true);
       setMousePointer(0);
       return;
     }
-    size_t i = 0;
-    while (i < bytes.size()) {
-      const size_t end = bytes.find('\n', i);
-      std::string line = bytes.substr(i, end == std::string::npos ? std::string::npos : end - i);
-      if (!line.empty() && line.back() == '\r') line.pop_back();
-      text += std::string(TrimBlanks(line)) + "\r\n";
-      if (end == std::string::npos) break;
-      i = end + 1;
-    }
-    Text2->setText(text);
+    Text2->setText(*text);
     Frame3->setVisible(false);
     Frame2->move(Frame3->left(), Frame3->top(), Frame2->width(), Frame2->height());
     Frame2->setVisible(true);

@@ -68,13 +68,16 @@ bool LoadSurfaceGrid() {
   const std::string shown =
       data ? std::string(kDataFolder) + "\\" + kSurfaceGridFile : S().WorkFolder + "/" + kSurfaceGridFile;
   std::error_code ec;
-  if (!fs::is_regular_file(s.SurfaceFilePath, ec)) {
+  if (!fs::exists(s.SurfaceFilePath, ec)) {
     ShowMessage("File " + shown + " is missing", 0, "Fatal error in module " + ProgramName());
     EndModule();
   }
+  // A grid that cannot be read whole is not drawn in part: a value that is
+  // no finite number would leave holes in the surface, or none of it.
   const auto grid = ReadSurfaceGrid(s.SurfaceFilePath);
   if (!grid) {
-    ShowMessage("File " + shown + " is damaged: it holds no grid of at least 2 x 2 values", 0,
+    const std::string& cause = grid.failure().cause;
+    ShowMessage("File " + shown + " is damaged:\r\n" + (cause.empty() ? "it cannot be read" : cause), 0,
                 "Fatal error in module " + ProgramName());
     EndModule();
   }

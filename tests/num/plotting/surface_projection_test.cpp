@@ -122,5 +122,18 @@ TEST(SurfaceProjection, FlatSurfaceDrawsNothing) {
   EXPECT_TRUE(p.steps.empty());
 }
 
+// Heights spread over the whole range of the doubles are still a surface:
+// every corner of every triangle is a point of the picture.
+TEST(SurfaceProjection, HeightsNearBothEndsOfTheDoublesAreDrawn) {
+  SurfaceGrid g = Grid(5, 5);
+  for (size_t k = 0; k < g.values.size(); ++k)
+    g.values[k] = (k % 2 == 0 ? 1 : -1) * (1.7e308 / 25.0) * static_cast<double>(k + 1);
+  const SurfacePicture p = ProjectSurface(g, SurfaceViewpoint(Rad(25), Rad(25)), 400, 300, 30);
+  ASSERT_FALSE(p.flat);
+  EXPECT_EQ(Count(p, SurfaceStep::Kind::Triangle), 2 * 4 * 4);
+  for (const SurfaceStep& s : p.steps)
+    for (int h = 0; h < 3; ++h) ASSERT_TRUE(std::isfinite(s.x[h]) && std::isfinite(s.y[h]));
+}
+
 }  // namespace
 }  // namespace tav

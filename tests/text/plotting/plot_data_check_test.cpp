@@ -113,5 +113,30 @@ TEST(SurfacePlotData, RefusalsReportWhatAndWhere) {
   }
 }
 
+// A number of the grammar that no double holds is refused where it stands,
+// not read as 0.
+TEST(PlotData, NumbersOutOfRangeAreRefusedWithTheirLine) {
+  std::string cell = Surface("5 5", 25);
+  cell.replace(cell.find(" 8 "), 3, " 1E+400 ");
+  std::string bound = Surface("5 5", 25);
+  bound.replace(bound.find("-2 2"), 4, "-2 2E400");
+  const struct {
+    std::string text;
+    bool surface;
+    std::string title, message;
+  } cases[] = {
+      {"c\r\n1 1\r\n2 1E+400\r\n3 3\r\n", false, kInvalid + "2", "The number 1E+400 on line 3 is out of range"},
+      {cell, true, kInvalid + "11", "Entry for z(2,3) = 1E+400 on line 8 is out of range"},
+      {bound, true, kInvalid + "3", "The bound 2E400 on line 4 is out of range"},
+  };
+  for (const auto& c : cases) {
+    const auto r = c.surface ? CheckSurfaceText(c.text) : CheckCurveText(c.text);
+    EXPECT_FALSE(r.ok) << c.text;
+    EXPECT_EQ(r.title, c.title) << c.text;
+    EXPECT_EQ(r.message, c.message) << c.text;
+    EXPECT_TRUE(r.dropWorkCopy);
+  }
+}
+
 }  // namespace
 }  // namespace tav
