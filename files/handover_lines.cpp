@@ -140,7 +140,7 @@ std::string NoNumberCause(std::string_view line) {
     case LineNumber::NotFinite:
       return "holds a number that is not finite";
     case LineNumber::OutOfRange:
-      return "holds a number beyond the range of the files";
+      return "holds a number out of range";
     case LineNumber::Number:
     case LineNumber::NoNumber:
       break;
@@ -188,21 +188,7 @@ std::optional<int> IntegerOfLine(std::string_view line) {
 
 std::optional<double> FiniteNumberOfLine(std::string_view line, std::string& why) {
   const auto v = NumberOfLine(line);
-  if (!v) {
-    // A number whose exponent no double reaches (1E+400, 1E-400) is said
-    // as such: it is a number, only not one the programs hold.
-    std::string_view s = TrimBlanks(line);
-    if (!s.empty() && (s.front() == '+' || s.front() == '-')) s.remove_prefix(1);
-    double d = 0;
-    const auto r = std::from_chars(s.data(), s.data() + s.size(), d);
-    const bool outOfRange = r.ec == std::errc::result_out_of_range && r.ptr == s.data() + s.size();
-    why = outOfRange ? "holds a number out of range" : "holds no number";
-    return std::nullopt;
-  }
-  if (!std::isfinite(*v)) {
-    why = "holds a number that is not finite";
-    return std::nullopt;
-  }
+  if (!v) why = NoNumberCause(line);
   return v;
 }
 

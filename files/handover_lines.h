@@ -75,7 +75,7 @@ ReadFailure LongLineFailure(const std::filesystem::path& path, std::size_t lineN
 std::string TextOfLine(std::string_view line);
 std::optional<double> NumberOfLine(std::string_view line);
 // Why NumberOfLine refuses the line: "holds no number", "holds a number
-// that is not finite", "holds a number beyond the range of the files".
+// that is not finite", "holds a number out of range".
 std::string NoNumberCause(std::string_view line);
 // The failure of the file at that line (counted from 1) which NumberOfLine
 // refused: "line 7 holds a number that is not finite".
@@ -86,11 +86,8 @@ ReadFailure NoNumberFailure(const std::filesystem::path& path, std::size_t lineN
 std::size_t CountLineEnds(std::string_view bytes);
 std::optional<int> IntegerOfLine(std::string_view line);
 
-// A number of a line as NumberOfLine reads it, when it is finite: NaN and
-// the infinities read as numbers, but no reader computes with them. Else
-// nullopt, with why ("holds no number", "holds a number that is not
-// finite", "holds a number out of range") for a message that names the
-// file and the line.
+// NumberOfLine with the cause of a refusal (NoNumberCause) in why, for a
+// message that names the file and the line.
 std::optional<double> FiniteNumberOfLine(std::string_view line, std::string& why);
 
 }  // namespace tav

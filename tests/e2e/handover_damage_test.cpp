@@ -199,7 +199,7 @@ TEST_F(HandOverDamage, EveryDamagedFileEndsInAMessageThatNamesItWithTheDataSetUn
       {"BOXPOST", "Y.TMP", Damage::ReplaceLine, 5, "-Inf", Stage::Estimation,
        "File TAVOLIN.DAT\\Y.TMP cannot be used|line 5 holds a number that is not finite"},
       {"BOXPOST", "Y.TMP", Damage::ReplaceLine, 6, "1E+400", Stage::Estimation,
-       "File TAVOLIN.DAT\\Y.TMP cannot be used|line 6 holds a number beyond the range of the files"},
+       "File TAVOLIN.DAT\\Y.TMP cannot be used|line 6 holds a number out of range"},
       {"BOXPOST", "X.TMP", Damage::ReplaceLine, 7, longLine, Stage::Estimation,
        "File TAVOLIN.DAT\\X.TMP cannot be used|line 7 is longer than 65536 characters"},
       {"VOLPOST", "OUTPUT.TMP", Damage::Empty, 0, "", Stage::Start,

@@ -189,7 +189,7 @@ TEST_F(EstimationHandOver, WaldReaderNamesWhatIsWrongWithTheFile) {
       {"infinite variance", head + "1\r\n-inf\r\n", Problem::BadLine, "line 4 holds a number that is not finite"},
       {"Infinity spelt out", head + "1\r\n+Infinity\r\n", Problem::BadLine, "line 4 holds a number that is not finite"},
       {"out of range", head + "1E+400\r\n1\r\n", Problem::BadLine,
-       "line 3 holds a number beyond the range of the files"},
+       "line 3 holds a number out of range"},
       {"no number", head + "1\r\nx\r\n", Problem::BadLine, "line 4 holds no number"},
       {"W not a number", head + "1\r\n1\r\nnan\r\n", Problem::BadLine, "line 5 holds a number that is not finite"},
       {"more lines than W", head + "1\r\n1\r\n1\r\n1\r\n", Problem::BadLine,

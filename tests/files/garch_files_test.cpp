@@ -185,7 +185,7 @@ TEST_F(GarchHandOver, ACutFileAndANumberThatIsNotFiniteAreNamed) {
   const Case cases[] = {
       {"GARCHDATA.TMP", "1 0\r\nr\r\n1\r\nNaN\r\n", "line 4 holds a number that is not finite"},
       {"GARCHDATA.TMP", "1 0\r\nr\r\n1\r\n2 -inf\r\n", "line 4 holds a number that is not finite"},
-      {"GARCHDATA.TMP", "1 0\r\nr\r\n1E+400\r\n", "line 3 holds a number beyond the range of the files"},
+      {"GARCHDATA.TMP", "1 0\r\nr\r\n1E+400\r\n", "line 3 holds a number out of range"},
       {"GARCHDATA.TMP", "1 -9\r\nr\r\n1\r\n-9\r\n", "line 4 holds the code of excluded values"},
       {"GARCHDATA.TMP", "2 0\r\nr\r\n1\r\n", "line 1 does not hold the layout mark 1 and the code of excluded values"},
       {"GARCHDATA.TMP", "1 0\r\nr\r\n" + std::string(70000, '1') + "\r\n", "line 3 is longer than 65536 characters"},
