@@ -4,7 +4,10 @@
 #include <cmath>
 #include <vector>
 
+#include <Eigen/Cholesky>
+
 #include "num/core/decimal.h"
+#include "num/core/double_double_matrix.h"
 
 namespace tav {
 namespace {
@@ -230,6 +233,29 @@ InPlaceInversionResult InvertMatrixInPlace(Eigen::Ref<Eigen::MatrixXd> A, int16_
   MatrixInversionResult r = InvertMatrix(A, n, options);
   if (r.singular == 0) A.topLeftCorner(n, n) = r.inverse;
   return {r.singular, r.status, r.failure};
+}
+
+std::optional<Eigen::MatrixXd> InvertPositiveDefinite(const Eigen::MatrixXd& G) {
+  const Eigen::Index K = G.rows();
+  if (!G.allFinite() || (G.diagonal().array() <= 0.0).any()) return std::nullopt;
+  const Eigen::VectorXd scale = G.diagonal().cwiseSqrt().cwiseInverse();
+  const Eigen::MatrixXd scaled = scale.asDiagonal() * G * scale.asDiagonal();
+  const Eigen::LLT<Eigen::MatrixXd> llt(scaled);
+  if (llt.info() != Eigen::Success) return std::nullopt;
+  const Eigen::MatrixXd factor = llt.matrixL();
+  if ((factor.diagonal().array().square() < 1e-10).any()) return std::nullopt;
+  Eigen::MatrixXd X = llt.solve(Eigen::MatrixXd::Identity(K, K));
+  const DoubleDoubleMatrix product = DoubleDoubleMatrix::FromDouble(scaled) * DoubleDoubleMatrix::FromDouble(X);
+  Eigen::MatrixXd residual(K, K);
+  for (int i = 0; i < K; ++i)
+    for (int j = 0; j < K; ++j) residual(i, j) = (DoubleDouble(i == j ? 1.0 : 0.0, 0.0) - product(i, j)).value();
+  X += X * residual;
+  // A new matrix: the diagonal scaling is taken element by element, and
+  // would read the transpose of what it is writing.
+  const Eigen::MatrixXd symmetric = 0.5 * (X + X.transpose());
+  Eigen::MatrixXd inverse = scale.asDiagonal() * symmetric * scale.asDiagonal();
+  if (!inverse.allFinite()) return std::nullopt;
+  return inverse;
 }
 
 }  // namespace tav

@@ -48,6 +48,7 @@
 #include <Eigen/Core>
 #include <cstdint>
 #include <limits>
+#include <optional>
 
 namespace tav {
 
@@ -98,5 +99,16 @@ struct [[nodiscard]] InPlaceInversionResult {
 // when singular is 1. The determinant is not returned.
 InPlaceInversionResult InvertMatrixInPlace(Eigen::Ref<Eigen::MatrixXd> A, int16_t n,
                                            MatrixInversionOptions options = {});
+
+// The inverse of a symmetric positive definite matrix too large to be
+// eliminated in decimal arithmetic at every round of an iteration (the
+// weighted moment matrix of a SUR round has some two hundred rows for five
+// series and eight lags). It is inverted through its Cholesky factor, scaled
+// to a unit diagonal: a pivot below 1e-10 there (1 - R^2 of a coefficient's
+// regressor on the ones before it, weighted) refuses the matrix as the
+// elimination's relative test does. One step of refinement with the residual
+// I - G X formed in double-double brings the inverse to the accuracy of G
+// itself. None when G is not finite, not positive definite or refused.
+std::optional<Eigen::MatrixXd> InvertPositiveDefinite(const Eigen::MatrixXd& G);
 
 }  // namespace tav
