@@ -44,7 +44,8 @@ constexpr int kColumnLefts[] = {120, 2400, 4680, 6960};
 // A text of a rebuild box that is a number of at least the given size,
 // and not 0.
 bool Usable(const ui::Control& box, double smallest) {
-  const std::string_view t = TrimBlanks(box.text());
+  const std::string text = box.text();
+  const std::string_view t = TrimBlanks(text);
   if (t.empty() || IsNumberText(t) != 1) return false;
   const NumberReading r = ReadNumber(t);
   return r.valid && r.value != 0 && std::fabs(r.value) >= smallest;
