@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "data/file_finder.h"
+#include "files/regular_file.h"
 #include "text/core/numtext.h"
 
 namespace tav {
@@ -17,12 +18,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string Upper(std::string s) {
-  std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
-  return s;
-}
-
-bool IsDataFolderName(const std::string& name) { return Upper(name) == "TAVOLIN.DAT"; }
+bool IsDataFolderName(const std::string& name) { return UpperFileName(name) == "TAVOLIN.DAT"; }
 
 }  // namespace
 

@@ -1,7 +1,6 @@
 #include "files/commit_journal.h"
 
 #include <algorithm>
-#include <cctype>
 #include <string_view>
 #include <system_error>
 
@@ -10,15 +9,6 @@
 namespace tav {
 
 namespace fs = std::filesystem;
-
-namespace {
-
-std::string Upper(std::string s) {
-  std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
-  return s;
-}
-
-}  // namespace
 
 std::string JournalLine(const JournalEntry& e) {
   return (e.step == JournalStep::Replace ? std::string() : std::string(1, static_cast<char>(e.step))) + e.name + "\r\n";
@@ -71,10 +61,10 @@ fs::path JournaledFileToRead(const fs::path& path) {
   const fs::path folder = path.has_parent_path() ? path.parent_path() : fs::path(".");
   const fs::path journal = folder / kCommitJournalFile;
   if (!JournalPresent(journal)) return path;
-  const std::string wanted = Upper(path.filename().string());
+  const std::string wanted = UpperFileName(path.filename().string());
   const auto inFolder = [&](const fs::path& p) { return path.has_parent_path() ? p : fs::path(p.filename()); };
   for (const auto& e : JournalEntries(journal)) {
-    if (Upper(e.name) != wanted) continue;
+    if (UpperFileName(e.name) != wanted) continue;
     std::error_code ec;
     switch (e.step) {
       case JournalStep::Replace:

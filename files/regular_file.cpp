@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <system_error>
 
@@ -15,6 +16,12 @@ namespace tav {
 std::string ErrorText(int errorNumber) { return std::generic_category().message(errorNumber); }
 
 std::string CauseSuffix(const std::string& cause) { return cause.empty() ? std::string() : " (" + cause + ")"; }
+
+std::string UpperFileName(std::string name) {
+  std::transform(name.begin(), name.end(), name.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+  return name;
+}
 
 RegularFile::RegularFile(const std::filesystem::path& path) {
   // Non-blocking, so that opening a FIFO does not wait for its writer; the

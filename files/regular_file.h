@@ -54,4 +54,8 @@ std::string ErrorText(int errorNumber);
 // " (cause)", or nothing for an empty cause: what a message appends.
 std::string CauseSuffix(const std::string& cause);
 
+// A file's name in capitals: names are compared case-blind, as the folders
+// the suite reads were once named on a case-blind disk.
+std::string UpperFileName(std::string name);
+
 }  // namespace tav

@@ -86,10 +86,7 @@ class IrecodeDum : public ui::Form {
     for (Control* t : {Text1, Text2, Text4, Text5, Text6, Text7}) t->setText("");
     for (Control* c : {Text1, Label3, Text2, Label4, Text4, Text5, Text6, Text7}) c->setVisible(false);
     for (Control* b : steps_) b->setVisible(false);
-    const auto header = ReadDataSetHeader(CurrentValuesFile());
-    if (!header) EndOnReadFailure(header.failure());
-    header_ = *header;
-    KeepAsSessionHeader(header_);
+    header_ = ReadAndKeepCurrentHeader();
     List2->clear();
     for (int t = 1; t <= header_.n; ++t)
       List2->addItem(header_.dataType <= 1 ? std::string(TrimBlanks(NumToText(header_.firstYear + t - 1)))

@@ -127,10 +127,7 @@ class Irecode : public ui::Form {
     Text2->setText("");
     Text2->setVisible(false);
 
-    const auto header = ReadDataSetHeader(CurrentValuesFile());
-    if (!header) EndOnReadFailure(header.failure());
-    header_ = *header;
-    KeepAsSessionHeader(header_);
+    header_ = ReadAndKeepCurrentHeader();
     // The code the new variables' missing values take: the data set's own,
     // or the suite's one code, written into the data set only with the
     // first variable appended.

@@ -82,15 +82,8 @@ class IrecodeRan : public ui::Form {
   void Form_Load() {
     ApplyStandardFontToForm(*this);
     ApplyListFont(*List1);
-    const auto header = ReadDataSetHeader(CurrentValuesFile());
-    if (!header) EndOnReadFailure(header.failure());
-    header_ = *header;
-    KeepAsSessionHeader(header_);
-    const auto names = ReadVariableNames(CurrentNamesFile(), header_.k);
-    if (!names) EndOnReadFailure(names.failure());
-    names_ = *names;
-    List1->clear();
-    for (const std::string& name : names_) List1->addItem(name);
+    header_ = ReadAndKeepCurrentHeader();
+    names_ = ListCurrentNames(*List1, header_.k);
     Command1->setEnabled(false);
     Option1->setValue(0);
     Option2->setValue(0);

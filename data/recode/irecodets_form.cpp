@@ -93,21 +93,13 @@ class IrecodeTs : public ui::Form {
     ApplyListFont(*List1);
     Frame2->setVisible(false);
     mDown->setEnabled(false);
-    const auto header = ReadDataSetHeader(CurrentValuesFile());
-    if (!header) EndOnReadFailure(header.failure());
-    header_ = *header;
-    KeepAsSessionHeader(header_);
+    header_ = ReadAndKeepCurrentHeader();
     ListVariables();
     EnableAll(true);
     setMousePointer(0);
   }
 
-  void ListVariables() {
-    const auto names = ReadVariableNames(CurrentNamesFile(), header_.k);
-    if (!names) EndOnReadFailure(names.failure());
-    List1->clear();
-    for (const std::string& name : *names) List1->addItem(name);
-  }
+  void ListVariables() { ListCurrentNames(*List1, header_.k); }
 
   void EnableAll(bool on) {
     for (Control* b : orders_) b->setEnabled(on);

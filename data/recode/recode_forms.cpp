@@ -2,9 +2,11 @@
 
 #include <utility>
 
+#include "common/dataset_files.h"
 #include "common/dialogs.h"
 #include "common/form_display.h"
 #include "common/program_hooks.h"
+#include "common/read_failure.h"
 #include "common/selection_settings.h"
 #include "forms/selection_forms.h"
 #include "text/core/numtext.h"
@@ -54,6 +56,21 @@ void ChooseVariables(const RecodeState& state, int minimum, int maximum, const s
   ui::RegisterForm(nextForm, RecodeFormMaker(UpperCase(nextForm), state));
   SetRestartShow([state] { ShowRecodeForm("IRECODE", state); });
   ShowFormByName("SelVar1");
+}
+
+DataSetHeader ReadAndKeepCurrentHeader() {
+  const auto header = ReadDataSetHeader(CurrentValuesFile());
+  if (!header) EndOnReadFailure(header.failure());
+  KeepAsSessionHeader(*header);
+  return *header;
+}
+
+std::vector<std::string> ListCurrentNames(ui::Control& list, int k) {
+  const auto names = ReadVariableNames(CurrentNamesFile(), k);
+  if (!names) EndOnReadFailure(names.failure());
+  list.clear();
+  for (const std::string& name : *names) list.addItem(name);
+  return *names;
 }
 
 void ShowRecodeHelp(int topic, double missingCode) {

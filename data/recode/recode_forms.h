@@ -7,7 +7,9 @@
 // it on to the next.
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "common/dataset_files.h"
 #include "data/recode/recode_state.h"
 #include "platform/ui.h"
 
@@ -37,6 +39,13 @@ void ChooseVariables(const RecodeState& state, int minimum, int maximum);
 // The same with the selection's title and its next form given.
 void ChooseVariables(const RecodeState& state, int minimum, int maximum, const std::string& title,
                      const std::string& nextForm);
+
+// The current data set's header, kept as the session's header; a header
+// that cannot be read ends the program, since no form here works without.
+DataSetHeader ReadAndKeepCurrentHeader();
+// The current data set's k variable names, put in list (emptied first); names
+// that cannot be read end the program.
+std::vector<std::string> ListCurrentNames(ui::Control& list, int k);
 
 // Shows the help on topic beside the menu.
 void ShowRecodeHelp(int topic, double missingCode);

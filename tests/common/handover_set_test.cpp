@@ -3,9 +3,6 @@
 // one, whole, and a reader never sees a mix in the meantime.
 #include "common/handover_set.h"
 
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -13,6 +10,7 @@
 #include <string>
 
 #include "files/fit_series_files.h"
+#include "tests/support/commit_kills.h"
 #include "tests/support/run_program.h"
 
 namespace tav {
@@ -95,34 +93,24 @@ TEST_F(HandOverSetTest, AKillAtAnyStepLeavesTheOldSetOrTheNewOne) {
   for (const int failingRename : {0, 2, 4}) {
     SCOPED_TRACE(failingRename);
     int oldSeen = 0, newSeen = 0;
-    for (int k = 1;; ++k) {
-      SCOPED_TRACE(k);
-      PutOldSet();
-      const pid_t pid = fork();
-      if (pid == 0) {
-        int calls = 0, renames = 0;
-        SetFileFaultInjector([&](std::string_view op, const fs::path&) {
-          if (++calls == k) _exit(9);
+    const test::CommitKills run = test::KillAtEachCommitStep(
+        [&] { PutOldSet(); }, [&] { return CommitNewSet(folder_).ok() ? 0 : 1; },
+        [&](int) {
+          const Files seen = Seen(folder_);
+          EXPECT_TRUE(seen == kOldSet || seen == kNewSet) << "a reader before the next start sees a mix";
+          ASSERT_TRUE(CompletePendingCommit(folder_));
+          RemoveLeftoverSetFiles(folder_, std::chrono::seconds(0));
+          const Files after = Snapshot(folder_);
+          EXPECT_TRUE(after == kOldSet || after == kNewSet) << "a mixed or untidy folder after the start";
+          EXPECT_EQ(after, seen) << "the start completed another set than the readers saw";
+          (after == kOldSet ? oldSeen : newSeen)++;
+        },
+        [renames = 0, failingRename](std::string_view op, const fs::path&) mutable {
           return !(op == "rename" && ++renames == failingRename);
         });
-        _exit(CommitNewSet(folder_).ok() ? 0 : 1);
-      }
-      int status = 0;
-      ASSERT_EQ(waitpid(pid, &status, 0), pid);
-      ASSERT_TRUE(WIFEXITED(status));
-      if (WEXITSTATUS(status) != 9) {  // no step left to kill at
-        EXPECT_EQ(WEXITSTATUS(status), failingRename == 0 ? 0 : 1);
-        break;
-      }
-      const Files seen = Seen(folder_);
-      EXPECT_TRUE(seen == kOldSet || seen == kNewSet) << "a reader before the next start sees a mix";
-      ASSERT_TRUE(CompletePendingCommit(folder_));
-      RemoveLeftoverSetFiles(folder_, std::chrono::seconds(0));
-      const Files after = Snapshot(folder_);
-      EXPECT_TRUE(after == kOldSet || after == kNewSet) << "a mixed or untidy folder after the start";
-      EXPECT_EQ(after, seen) << "the start completed another set than the readers saw";
-      (after == kOldSet ? oldSeen : newSeen)++;
-    }
+    if (HasFatalFailure()) return;
+    // No step left to kill at: the commit ran through, or failed at the rename.
+    EXPECT_EQ(run.exitCode, failingRename == 0 ? 0 : 1);
     EXPECT_GT(oldSeen, 0);
     // A kill after the journal, before a rename failed, completes the new
     // set; one while a failed rename is undone puts the old one back.

@@ -69,13 +69,7 @@ class BoxpostRun : public SuiteFolders {
 
   // LINFIT: y on a constant and x; then POSTFIT's item starts BOXPOST.
   void EstimateAndChooseArmaErrors() {
-    const auto linfit =
-        Run("LINFIT",
-            {"form SelVar1",     "dblclick List2 0", "dblclick List2 1",   "click Command1",       "form SELOBS",
-             "click SubsetNo",   "click Continue",   "form SelVarY1",      "dblclick List1 0",     "click Command1",
-             "form SelvarYInfo", "click Command1",   "form SelVarX",       "click Command1",       "form SelectLags",
-             "click Command4",   "dblclick List1 0", "click Command1",     "form SelectConstants", "click Command4",
-             "form ModelForY1",  "click Command2",   "form LINFITResults", "click Command1"});
+    const auto linfit = Run("LINFIT", LinfitFirstOnSecond());
     ASSERT_EQ(linfit.exitCode, 0) << linfit.err;
     ASSERT_EQ(Starts(), Started("POSTFIT", {work}));
     ASSERT_EQ(ReadModelRoute(dataFolder + "/ROUTE.TMP").value(), "LINFIT");

@@ -81,6 +81,14 @@ std::vector<std::string> SelectWholeSample(int variables, const std::vector<std:
   return s;
 }
 
+std::vector<std::string> LinfitFirstOnSecond() {
+  return {"form SelVar1",     "dblclick List2 0", "dblclick List2 1",   "click Command1",       "form SELOBS",
+          "click SubsetNo",   "click Continue",   "form SelVarY1",      "dblclick List1 0",     "click Command1",
+          "form SelvarYInfo", "click Command1",   "form SelVarX",       "click Command1",       "form SelectLags",
+          "click Command4",   "dblclick List1 0", "click Command1",     "form SelectConstants", "click Command4",
+          "form ModelForY1",  "click Command2",   "form LINFITResults", "click Command1"};
+}
+
 void SuiteFolders::TearDown() {
   std::error_code ec;
   fs::remove_all(root, ec);

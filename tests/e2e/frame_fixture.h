@@ -93,4 +93,9 @@ void ExpectOneSetWhole(const FolderFiles& now, const FolderFiles& before, const 
 // set and the whole sample (SelVar1, then SELOBS), then the lines `then`.
 std::vector<std::string> SelectWholeSample(int variables, const std::vector<std::string>& then = {});
 
+// The script lines of a LINFIT run of the data set's first variable on its
+// second (no lags) and a constant over the whole sample, ended with the
+// results form's Continue to POSTFIT.
+std::vector<std::string> LinfitFirstOnSecond();
+
 }  // namespace tav::test

@@ -86,13 +86,7 @@ class HandOverDamage : public SuiteFolders {
     h.missingCode = -99999.99;
     ASSERT_TRUE(WriteDataMatrix(dataFolder + "/INPUT1.RAN", h, x));
     ASSERT_TRUE(WriteVariableNames(dataFolder + "/INPUT2.RAN", {"y", "x"}, "Damaged hand-over files"));
-    const auto linfit =
-        Run("LINFIT",
-            {"form SelVar1",     "dblclick List2 0", "dblclick List2 1",   "click Command1",       "form SELOBS",
-             "click SubsetNo",   "click Continue",   "form SelVarY1",      "dblclick List1 0",     "click Command1",
-             "form SelvarYInfo", "click Command1",   "form SelVarX",       "click Command1",       "form SelectLags",
-             "click Command4",   "dblclick List1 0", "click Command1",     "form SelectConstants", "click Command4",
-             "form ModelForY1",  "click Command2",   "form LINFITResults", "click Command1"});
+    const auto linfit = Run("LINFIT", LinfitFirstOnSecond());
     ASSERT_EQ(linfit.exitCode, 0) << linfit.err;
     // The WSICM test's files, of the same series.
     std::string series = "1 0\r\ny\r\n";

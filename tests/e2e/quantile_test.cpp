@@ -38,16 +38,7 @@ class QuantileRun : public SuiteFolders {
       data_(t, 0) = 2 + 0.8 * labour + ((t * 13) % 9 - 4) * 0.37 + (t % 5 == 0 ? 3.1 : 0);
     }
     data_(19, 0) = kNA;
-    DataSetHeader h;
-    h.dataType = 0;
-    h.firstYear = 1;
-    h.firstPeriod = 1;
-    h.periodsPerYear = 1;
-    h.n = 20;
-    h.k = 2;
-    h.missingCode = kNA;
-    ASSERT_TRUE(WriteDataMatrix(dataFolder + "/INPUT1.RAN", h, data_));
-    ASSERT_TRUE(WriteVariableNames(dataFolder + "/INPUT2.RAN", {"Output", "Labour"}, "QUANTILE test data"));
+    ASSERT_TRUE(WriteCrossSection(data_, {"Output", "Labour"}, "QUANTILE test data"));
   }
 
   // Output on labour and the intercept, through the model summary to the options.
@@ -153,15 +144,7 @@ TEST_F(QuantileRun, AnEstimationThatCannotGoOnSaysWhyAndEndsItsCaption) {
     SCOPED_TRACE(c.what);
     Eigen::MatrixXd data = data_;
     c.change(data);
-    DataSetHeader h;
-    h.dataType = 0;
-    h.firstYear = 1;
-    h.firstPeriod = 1;
-    h.periodsPerYear = 1;
-    h.n = 20;
-    h.k = 2;
-    h.missingCode = kNA;
-    ASSERT_TRUE(WriteDataMatrix(dataFolder + "/INPUT1.RAN", h, data));
+    ASSERT_TRUE(WriteCrossSection(data, {"Output", "Labour"}, "QUANTILE test data"));
     const auto run = Run("QUANTILE", Join(Model(), {"mouse-click Command3", "form Quantile5", "mouse-click Command1",
                                                     "visible Command4 1", "equals Command4 Cancel",
                                                     std::string("expect Text1 ") + c.message, "equals Label3",

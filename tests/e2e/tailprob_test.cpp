@@ -79,6 +79,11 @@ std::vector<std::vector<double>> TableRows(const std::string& text, size_t fromL
 double RefSlope(const std::string& d, int k, int m, double level) {
   return Reference("critical_values.csv", d, k, m, level, 5);
 }
+// A value shown in three decimals near the critical value of d with k degrees
+// of freedom at the level.
+::testing::AssertionResult NearCritical(double shown, const std::string& d, int k, double level) {
+  return NearQuantile(shown, RefQuantile(d, k, 0, level), RefSlope(d, k, 0, level), 5e-4);
+}
 
 class TailProbRun : public SuiteFolders {
  protected:
@@ -279,7 +284,7 @@ TEST_F(TailProbRun, NormalAndCauchyCriticalValues) {
        "equals Text3 Critical value of the two-sided standard Cauchy test at the 99.99% significance level = 0.000",
        "mouse-click Command1", "form TailProbMenu", "mouse-click Command5"});
   ASSERT_EQ(run.exitCode, 0) << run.err;
-  EXPECT_TRUE(NearQuantile(12.704, RefQuantile("cauchy", 1, 0, 5), RefSlope("cauchy", 1, 0, 5), 5e-4));
+  EXPECT_TRUE(NearCritical(12.704, "cauchy", 1, 5));
   EXPECT_EQ(Output(),
             "Critical value of the two-sided standard normal test at the 5% \r\nsignificance level = 1.960\r\n\r\n"
             "This critical value corresponds to the 2.5% critical value of the \r\n"
@@ -338,8 +343,7 @@ TEST_F(TailProbRun, ChiSquareTableAndOneValue) {
     ASSERT_EQ(rows[static_cast<size_t>(m - 1)].size(), 4u);
     EXPECT_EQ(rows[static_cast<size_t>(m - 1)][0], m);
     for (int j = 0; j < 3; ++j)
-      EXPECT_TRUE(NearQuantile(rows[static_cast<size_t>(m - 1)][static_cast<size_t>(j + 1)],
-                               RefQuantile("chisquare", m, 0, levels[j]), RefSlope("chisquare", m, 0, levels[j]), 5e-4))
+      EXPECT_TRUE(NearCritical(rows[static_cast<size_t>(m - 1)][static_cast<size_t>(j + 1)], "chisquare", m, levels[j]))
           << m << " " << levels[j];
   }
 }
@@ -388,8 +392,7 @@ TEST_F(TailProbRun, TTableAndOneValue) {
   const double levels[] = {5, 1, 10};
   for (int m = 1; m <= 3; ++m)
     for (int j = 0; j < 3; ++j)
-      EXPECT_TRUE(NearQuantile(rows[static_cast<size_t>(m - 1)][static_cast<size_t>(j + 1)],
-                               RefQuantile("t", m, 0, levels[j]), RefSlope("t", m, 0, levels[j]), 5e-4))
+      EXPECT_TRUE(NearCritical(rows[static_cast<size_t>(m - 1)][static_cast<size_t>(j + 1)], "t", m, levels[j]))
           << m << " " << levels[j];
 }
 

@@ -12,16 +12,8 @@ here=$(cd "$(dirname "$0")" && pwd)
 fixtures=$here/fixtures/viewers
 root=$(mktemp -d)
 trap 'rm -rf "$root"' EXIT
-main=$root/main work=$root/work start=$root/start
-data=$start/TAVOLIN.DAT
-mkdir -p "$main" "$work" "$data"
-printf '"%s"\r\n' "$main" > "$main/TAVOLIN.SYS"
-printf '"%s"\r\n' "$start" > "$work/STARTDIR"
-printf '#!/bin/sh\n' > "$main/TAVOLIN"
-chmod 700 "$main/TAVOLIN"
-cp "$build/main/FILEVIEW" "$build/main/SURFVIEW" "$build/main/CURVEVIEW" "$main/"
-export QT_QPA_PLATFORM=offscreen TAVOLIN_SCRIPT=$root/script.txt TAVOLIN_SCRIPT_LOG=$root/starts.log
-export TAVOLIN_SCRIPT_NO_DESKTOP=1
+. "$here/viewer_folders.sh"
+make_viewer_folders TAVOLIN
 failures=0
 
 run() {  # program, then the script lines

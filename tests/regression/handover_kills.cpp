@@ -1,11 +1,10 @@
 #include "tests/regression/handover_kills.h"
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include "common/dataset_commit.h"
 #include "files/estimation_handover.h"
+#include "tests/support/commit_kills.h"
 #include "tests/support/run_program.h"
 
 namespace tav::test {
@@ -42,34 +41,19 @@ PostfitView ReadPostfitView(const fs::path& folder) {
 
 int KillAtEachHandOverStep(const fs::path& folder, const std::function<void()>& restore,
                            const std::function<void()>& end, const std::function<void(int step)>& check) {
-  constexpr int kKilled = 57;
-  int kills = 0;
-  for (int step = 1;; ++step) {
-    restore();
-    const pid_t pid = fork();
-    if (pid == 0) {
-      int done = 0;
-      SetFileFaultInjector([&done, step](std::string_view, const fs::path&) {
-        if (++done == step) _exit(kKilled);
-        return true;
+  const CommitKills r = KillAtEachCommitStep(
+      restore,
+      [&] {
+        end();
+        return 0;
+      },
+      [&](int step) {
+        std::string cause;
+        EXPECT_TRUE(CompletePendingCommit(folder, &cause)) << cause << " after a kill at step " << step;
+        check(step);
       });
-      end();
-      _exit(0);
-    }
-    int status = 0;
-    waitpid(pid, &status, 0);
-    if (!WIFEXITED(status)) {
-      ADD_FAILURE() << "the end ended by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0) << " at step "
-                    << step;
-      return kills;
-    }
-    if (WEXITSTATUS(status) == 0) return kills;
-    EXPECT_EQ(WEXITSTATUS(status), kKilled) << "at step " << step;
-    ++kills;
-    std::string cause;
-    EXPECT_TRUE(CompletePendingCommit(folder, &cause)) << cause << " after a kill at step " << step;
-    check(step);
-  }
+  EXPECT_LE(r.exitCode, 0) << "the end exited with " << r.exitCode;
+  return r.kills;
 }
 
 }  // namespace tav::test

@@ -7,6 +7,7 @@
 #include "common/form_display.h"
 #include "num/distributions/critical_values.h"
 #include "text/distributions/tailprob_text.h"
+#include "tools/TAILPROB/tailprob_form_support.h"
 #include "tools/TAILPROB/tailprob_forms.h"
 #include "tools/tailprob/tailprob_rules.h"
 
@@ -20,33 +21,19 @@ class OneLevelForm : public ui::Form {
   OneLevelForm(std::string name, OneLevelTest test, TailProbSession session)
       : Form(std::move(name)), test_(test), session_(std::move(session)) {
     const int c = session_.dickeyFullerCase;
-    move(15, -90, 9480, 6525);
-    setBackColor(kFormBackground);
-    Label0 = &add(Kind::Label, "Label0", 0, 0, 9480, 255);
-    Label0->setCaption(OneLevelTitle(test_, c));
-    Label2 = &add(Kind::Label, "Label2", 120, 480, 9135, 495);
-    Label2->setWordWrap(true);
-    Label2->setCaption("Enter the significance level (%) and click 'OK' when done, or hit the enter key:");
+    Label0 = &StartResultForm(*this, OneLevelTitle(test_, c));
+    Label2 = &AddPrompt(*this, kLevelPrompt);
     Text1 = &add(Kind::TextBox, "Text1", 120, 1020, 1500, 375);
-    Label3 = &add(Kind::Label, "Label3", 120, 1560, 9135, 735);
-    Label3->setWordWrap(true);
-    Label3->setForeColor(kTextRed);
-    Text3 = &add(Kind::TextBox, "Text3", 120, 480, 9135, 4800);
-    Text3->setMultiLine(true);
-    Text3->setScrollBars(2);
-    Schrijf = &add(Kind::CommandButton, "Schrijf", 120, 5400, 4500, 375);
-    Schrijf->setCaption("Write this text to TAVOLIN.DAT\\OUTPUT.TXT");
-    Command2 = &add(Kind::CommandButton, "Command2", 4920, 5880, 2055, 375);
-    Command2->setCaption("OK");
-    Command2->setDefault(true);
+    Label3 = &AddExplanation(*this, 1560, 735);
+    Text3 = &AddResultBox(*this, "Text3", 480, 4800, 2);
+    Schrijf = &AddWriteButton(*this);
+    Command2 = &AddOkButton(*this);
     Command3 = &add(Kind::CommandButton, "Command3", 4920, 5880, 2055, 375);
     Command3->setCaption("More");
-    Command1 = &add(Kind::CommandButton, "Command1", 7200, 5880, 2055, 375);
-    Command1->setCaption("Cancel");
+    Command1 = &AddCancelButton(*this, session_);
 
     Command2->onClick = [this] { Ok(); };
     Command3->onClick = [this] { ShowTailProbForm(this->name(), session_); };
-    Command1->onClick = [this] { ShowTailProbForm("TailProbMenu", session_); };
     Schrijf->onClick = [this] { WriteResultToOutputText(*Schrijf, *Text3); };
     onLoad = [this, c] {
       ApplyStandardFontToForm(*this);
@@ -56,9 +43,6 @@ class OneLevelForm : public ui::Form {
       for (ui::Control* h : {Text3, Schrijf, Command3}) h->setVisible(false);
       Label3->setCaption(OneLevelExplanation(test_, c));
       Text3->setText(OneLevelHeading(test_, c));
-    };
-    onActivate = [this] {
-      if (FirstActivation()) StyleTitleLabel(*this, *Label0);
     };
   }
 

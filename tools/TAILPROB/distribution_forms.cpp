@@ -12,6 +12,7 @@
 #include "num/distributions/f_distribution.h"
 #include "text/core/numtext.h"
 #include "text/distributions/tailprob_text.h"
+#include "tools/TAILPROB/tailprob_form_support.h"
 #include "tools/TAILPROB/tailprob_forms.h"
 #include "tools/tailprob/tailprob_rules.h"
 
@@ -19,8 +20,6 @@ namespace tav {
 namespace {
 
 using ui::Kind;
-
-constexpr int kLargestK = 32767;  // the degrees of freedom are 16-bit numbers
 
 struct Member {
   const char* name;
@@ -41,40 +40,26 @@ class DistributionForm : public ui::Form {
   DistributionForm(const Member& member, TailProbSession session)
       : Form(FormName(member)), member_(member), session_(std::move(session)) {
     const TailDistribution d = member_.distribution;
-    move(15, -90, 9480, 6525);
-    setBackColor(kFormBackground);
-    Label0 = &add(Kind::Label, "Label0", 0, 0, 9480, 255);
-    Label0->setCaption(DistributionTitle(d, session_.dickeyFullerCase));
-    Label2 = &add(Kind::Label, "Label2", 120, 480, 9135, 495);
-    Label2->setWordWrap(true);
-    Label2->setCaption(kValuePrompt);
+    Label0 = &StartResultForm(*this, DistributionTitle(d, session_.dickeyFullerCase));
+    Label2 = &AddPrompt(*this, kValuePrompt);
     Text1 = &add(Kind::TextBox, "Text1", 120, 1020, 2400, 375);
-    Label3 = &add(Kind::Label, "Label3", 120, 1560, 9135, 735);
-    Label3->setWordWrap(true);
-    Label3->setForeColor(kTextRed);
-    Text3 = &add(Kind::TextBox, "Text3", 120, 480, 9135, 4800);
-    Text3->setMultiLine(true);
-    Text3->setScrollBars(2);
-    Schrijf = &add(Kind::CommandButton, "Schrijf", 120, 5400, 4500, 375);
-    Schrijf->setCaption("Write this text to TAVOLIN.DAT\\OUTPUT.TXT");
-    Command2 = &add(Kind::CommandButton, "Command2", 4920, 5880, 2055, 375);
-    Command2->setCaption("OK");
-    Command2->setDefault(true);
-    Command1 = &add(Kind::CommandButton, "Command1", 7200, 5880, 2055, 375);
-    Command1->setCaption("Cancel");
+    Label3 = &AddExplanation(*this, 1560, 735);
+    Text3 = &AddResultBox(*this, "Text3", 480, 4800, 2);
+    Schrijf = &AddWriteButton(*this);
+    Command2 = &AddOkButton(*this);
+    Command1 = &AddCancelButton(*this, session_);
     if (member_.degrees == 0) {
       // The one-step forms' "More" stands in the place of OK.
       Command3 = &add(Kind::CommandButton, "Command3", 4920, 5880, 2055, 375);
       Command3->setCaption("More");
       Command3->onClick = [this] { Again(); };
     } else {
-      Oops = &add(Kind::CommandButton, "Oops", 4920, 5880, 2055, 375);
-      Oops->setCaption("Oops!");
+      Oops = &AddOopsButton(*this);
       Oops->onClick = [this] { Again(); };
       Label1 = &add(Kind::Label, "Label1", 120, 2520, 3000, 255);
       Label1->setCaption("Degrees of freedom:");
-      AddDegrees(1, 2880);
-      if (member_.degrees == 2) AddDegrees(2, 3360);
+      degrees_.Add(*this, 1, 2880, d == TailDistribution::StudentT ? &DegreeRows::kStudentT : nullptr);
+      if (member_.degrees == 2) degrees_.Add(*this, 2, 3360, &DegreeRows::kF);
       Command3 = &add(Kind::CommandButton, "Command3", 5280, member_.degrees == 2 ? 3360 : 2880, 1800, 375);
       Command3->setCaption(member_.degrees == 2 ? "k and m OK" : "k OK");
       Command3->onClick = [this] { Result(); };
@@ -82,12 +67,8 @@ class DistributionForm : public ui::Form {
     if (d == TailDistribution::Normal) AddTableControls();
 
     Command2->onClick = [this] { Ok(); };
-    Command1->onClick = [this] { ShowTailProbForm("TailProbMenu", session_); };
     Schrijf->onClick = [this] { WriteResultToOutputText(*Schrijf, *Text3); };
     onLoad = [this] { Load(); };
-    onActivate = [this] {
-      if (FirstActivation()) StyleTitleLabel(*this, *Label0);
-    };
   }
 
  private:
@@ -95,21 +76,6 @@ class DistributionForm : public ui::Form {
     const std::string n = m.name;
     if (n == "TAILPROBDF1") return "TailProbDF1";
     return "TailProb" + n.substr(8, n.size() - 13) + "_form";
-  }
-
-  void AddDegrees(int which, int top) {
-    const std::string p = which == 1 ? "df1" : "df2";
-    ui::Control* txt = &add(Kind::Label, p + "txt", 120, top + 60, 600, 255);
-    txt->setCaption(which == 1 ? "k =" : "m =");
-    ui::Control* value = &add(Kind::Label, p + "value", 720, top + 60, 1000, 255);
-    value->setCaption("1");
-    ui::Control* up = &add(Kind::CommandButton, p + "up", 1800, top, 1500, 375);
-    up->setCaption(which == 1 ? "k up" : "m up");
-    ui::Control* down = &add(Kind::CommandButton, p + "down", 3480, top, 1500, 375);
-    down->setCaption(which == 1 ? "k down" : "m down");
-    up->onClick = [this, which] { Step(which, +1); };
-    down->onClick = [this, which] { Step(which, -1); };
-    degreeControls_.insert(degreeControls_.end(), {txt, value, up, down});
   }
 
   void AddTableControls() {
@@ -121,19 +87,12 @@ class DistributionForm : public ui::Form {
     Label1->setCaption(
         "Make a table of the distribution function F(x) of the N(0,1) distribution for x ranging from 0 to z (> 0)  "
         "in steps of 0.01");
-    Text2 = &add(Kind::TextBox, "Text2", 120, 480, 9135, 4800);
-    Text2->setMultiLine(true);
-    Text2->setScrollBars(3);
+    Text2 = &AddResultBox(*this, "Text2", 480, 4800, 3);
     Text2->setLocked(true);
-    Schrijf2 = &add(Kind::CommandButton, "Schrijf2", 120, 5400, 4500, 375);
-    Schrijf2->setCaption("Import this text in Notepad");
+    Schrijf2 = &AddEditorButton(*this, 120);
     Check1->onClick = [this] { TableChoice(); };
     Schrijf2->onClick = [this] { OpenTableInEditor(*Schrijf2, session_.workFolder, kNormalTableFile, Text2->text()); };
   }
-
-  ui::Control& Value(int which) { return *degreeControls_[static_cast<size_t>(which == 1 ? 1 : 5)]; }
-  ui::Control& Down(int which) { return *degreeControls_[static_cast<size_t>(which == 1 ? 3 : 7)]; }
-  int Degrees(int which) { return static_cast<int>(TypedNumber(Value(which))); }
 
   void Load() {
     ApplyStandardFontToForm(*this);
@@ -145,9 +104,9 @@ class DistributionForm : public ui::Form {
     Text3->setVisible(false);
     if (member_.degrees > 0) {
       Label1->setVisible(false);
-      for (ui::Control* c : degreeControls_) c->setVisible(false);
-      Down(1).setEnabled(false);
-      if (member_.degrees == 2) Down(2).setEnabled(false);
+      degrees_.SetVisible(false);
+      degrees_.Down(1).setEnabled(false);
+      if (member_.degrees == 2) degrees_.Down(2).setEnabled(false);
     }
     Text1->setText("");
     Label3->setCaption(DistributionExplanation(member_.distribution, session_.dickeyFullerCase));
@@ -193,35 +152,14 @@ class DistributionForm : public ui::Form {
     Command3->setVisible(true);
     Oops->setVisible(true);
     Label1->setVisible(true);
-    for (ui::Control* c : degreeControls_) c->setVisible(true);
-  }
-
-  void Step(int which, int by) {
-    int v = Degrees(which) + by;
-    const TailDistribution d = member_.distribution;
-    if (by > 0) {
-      if (which == 2 && v > 100) {
-        v = 100;
-        ShowMessage("For m > 100, use the chi-square approximation of the F distribution: F ~ chi-square(k)/k", 64,
-                    "F distribution");
-      } else if (which == 1 && d == TailDistribution::StudentT && v > 100) {
-        v = 100;
-        ShowMessage("For k > 100, use the N(0,1) approximation of the t distribution", 64, "Student t distribution");
-      }
-      v = std::min(v, kLargestK);
-      Down(which).setEnabled(true);
-    } else if (v <= 1) {
-      v = 1;
-      Down(which).setEnabled(false);
-    }
-    Value(which).setCaption(PlainNumber(v));
+    degrees_.SetVisible(true);
   }
 
   // "k OK", "k and m OK", or the one-step forms' OK: the result lines.
   void Result() {
     if (member_.degrees > 0) {
       for (ui::Control* c : {Text1, Label1, Label2, Label3, Command3}) c->setVisible(false);
-      for (ui::Control* c : degreeControls_) c->setVisible(false);
+      degrees_.SetVisible(false);
       Oops->setCaption("More");
       Command1->setCaption("Done");
     }
@@ -231,8 +169,8 @@ class DistributionForm : public ui::Form {
   void Show() {
     DistributionResult r;
     r.x = TypedNumber(*Text1);
-    if (member_.degrees >= 1) r.k = Degrees(1);
-    if (member_.degrees == 2) r.m = Degrees(2);
+    if (member_.degrees >= 1) r.k = degrees_.Degrees(1);
+    if (member_.degrees == 2) r.m = degrees_.Degrees(2);
     const std::string title = Label0->caption().substr(1);
     switch (member_.distribution) {
       case TailDistribution::Normal:
@@ -310,7 +248,7 @@ class DistributionForm : public ui::Form {
 
   Member member_;
   TailProbSession session_;
-  std::vector<ui::Control*> degreeControls_;  // k: text, value, up, down; then m's
+  DegreeRows degrees_;
   ui::Control *Label0, *Label2, *Text1, *Label3, *Text3, *Schrijf, *Command2, *Command1, *Command3;
   ui::Control *Oops = nullptr, *Label1 = nullptr, *Check1 = nullptr, *Text2 = nullptr, *Schrijf2 = nullptr;
 };

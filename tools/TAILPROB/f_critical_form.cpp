@@ -10,6 +10,7 @@
 #include "num/distributions/f_distribution.h"
 #include "text/core/numtext.h"
 #include "text/distributions/tailprob_text.h"
+#include "tools/TAILPROB/tailprob_form_support.h"
 #include "tools/TAILPROB/tailprob_forms.h"
 #include "tools/tailprob/tailprob_rules.h"
 
@@ -18,26 +19,18 @@ namespace {
 
 using ui::Kind;
 
-constexpr int kLargestK = 32767;
-
 class FCriticalForm : public ui::Form {
  public:
   explicit FCriticalForm(TailProbSession session) : Form("CVF_form"), session_(std::move(session)) {
-    move(15, -90, 9480, 6525);
-    setBackColor(kFormBackground);
-    Label0 = &add(Kind::Label, "Label0", 0, 0, 9480, 255);
-    Label0->setCaption(FCriticalTitle());
-    Label2 = &add(Kind::Label, "Label2", 120, 480, 9135, 495);
-    Label2->setWordWrap(true);
-    Label2->setCaption("Enter the significance level (%) and click 'OK' when done, or hit the enter key:");
+    Label0 = &StartResultForm(*this, FCriticalTitle());
+    Label2 = &AddPrompt(*this, kLevelPrompt);
     Text1 = &add(Kind::TextBox, "Text1", 120, 1020, 1500, 375);
-    Label3 = &add(Kind::Label, "Label3", 120, 3840, 9135, 735);
-    Label3->setWordWrap(true);
-    Label3->setForeColor(kTextRed);
+    Label3 = &AddExplanation(*this, 3840, 735);
     Label1 = &add(Kind::Label, "Label1", 120, 1500, 3000, 255);
     Label1->setCaption("Degrees of freedom:");
-    AddDegrees(1, 1860);
-    AddDegrees(2, 2340);
+    // A table is offered once k or m is stepped.
+    degrees_.Add(*this, 1, 1860, nullptr, [this] { Check2->setVisible(true); });
+    degrees_.Add(*this, 2, 2340, &DegreeRows::kF, [this] { Check2->setVisible(true); });
     Command3 = &add(Kind::CommandButton, "Command3", 5280, 2340, 1800, 375);
     Command3->setCaption("k and m OK");
     Check2 = &add(Kind::CheckBox, "Check2", 120, 2880, 4500, 375);
@@ -62,24 +55,14 @@ class FCriticalForm : public ui::Form {
     }
     Timer1 = &add(Kind::Timer, "Timer1", 0, 0, 0, 0);
     Timer1->setEnabled(false);
-    Text3 = &add(Kind::TextBox, "Text3", 120, 2880, 9135, 2400);
-    Text3->setMultiLine(true);
-    Text3->setScrollBars(2);
-    Text2 = &add(Kind::TextBox, "Text2", 120, 2880, 9135, 2400);
-    Text2->setMultiLine(true);
-    Text2->setScrollBars(3);
+    Text3 = &AddResultBox(*this, "Text3", 2880, 2400, 2);
+    Text2 = &AddResultBox(*this, "Text2", 2880, 2400, 3);
     Text2->setLocked(true);
-    Schrijf = &add(Kind::CommandButton, "Schrijf", 120, 5400, 4500, 375);
-    Schrijf->setCaption("Write this text to TAVOLIN.DAT\\OUTPUT.TXT");
-    Schrijf2 = &add(Kind::CommandButton, "Schrijf2", 4755, 5400, 4500, 375);
-    Schrijf2->setCaption("Import this text in Notepad");
-    Command2 = &add(Kind::CommandButton, "Command2", 4920, 5880, 2055, 375);
-    Command2->setCaption("OK");
-    Command2->setDefault(true);
-    Oops = &add(Kind::CommandButton, "Oops", 4920, 5880, 2055, 375);
-    Oops->setCaption("Oops!");
-    Command1 = &add(Kind::CommandButton, "Command1", 7200, 5880, 2055, 375);
-    Command1->setCaption("Cancel");
+    Schrijf = &AddWriteButton(*this);
+    Schrijf2 = &AddEditorButton(*this, 4755);
+    Command2 = &AddOkButton(*this);
+    Oops = &AddOopsButton(*this);
+    Command1 = &AddCancelButton(*this, session_);
 
     Command2->onClick = [this] { Ok(); };
     Check2->onClick = [this] { TableChoice(); };
@@ -91,34 +74,12 @@ class FCriticalForm : public ui::Form {
     };
     Command3->onClick = [this] { Result(); };
     Oops->onClick = [this] { ShowTailProbForm("CVF_form", session_); };
-    Command1->onClick = [this] { ShowTailProbForm("TailProbMenu", session_); };
     Schrijf->onClick = [this] { WriteResultToOutputText(*Schrijf, table_ ? *Text2 : *Text3); };
     Schrijf2->onClick = [this] { OpenTableInEditor(*Schrijf2, session_.workFolder, kFTableFile, Text2->text()); };
     onLoad = [this] { Load(); };
-    onActivate = [this] {
-      if (FirstActivation()) StyleTitleLabel(*this, *Label0);
-    };
   }
 
  private:
-  void AddDegrees(int which, int top) {
-    const std::string p = which == 1 ? "df1" : "df2";
-    ui::Control* txt = &add(Kind::Label, p + "txt", 120, top + 60, 600, 255);
-    txt->setCaption(which == 1 ? "k =" : "m =");
-    ui::Control* value = &add(Kind::Label, p + "value", 720, top + 60, 1000, 255);
-    value->setCaption("1");
-    ui::Control* up = &add(Kind::CommandButton, p + "up", 1800, top, 1500, 375);
-    up->setCaption(which == 1 ? "k up" : "m up");
-    ui::Control* down = &add(Kind::CommandButton, p + "down", 3480, top, 1500, 375);
-    down->setCaption(which == 1 ? "k down" : "m down");
-    up->onClick = [this, which] { Step(which, +1); };
-    down->onClick = [this, which] { Step(which, -1); };
-    degreeControls_.insert(degreeControls_.end(), {txt, value, up, down});
-  }
-  ui::Control& Value(int which) { return *degreeControls_[static_cast<size_t>(which == 1 ? 1 : 5)]; }
-  ui::Control& Down(int which) { return *degreeControls_[static_cast<size_t>(which == 1 ? 3 : 7)]; }
-  int Degrees(int which) { return static_cast<int>(TypedNumber(Value(which))); }
-
   void Load() {
     ApplyStandardFontToForm(*this);
     ApplyListFont(*Text2);
@@ -126,9 +87,9 @@ class FCriticalForm : public ui::Form {
     AlignFormButtons(*this);
     for (ui::Control* c : {Schrijf, Schrijf2, Oops, Command3, Label1, Check2, Frame1, Text2, Text3})
       c->setVisible(false);
-    for (ui::Control* c : degreeControls_) c->setVisible(false);
-    Down(1).setEnabled(false);
-    Down(2).setEnabled(false);
+    degrees_.SetVisible(false);
+    degrees_.Down(1).setEnabled(false);
+    degrees_.Down(2).setEnabled(false);
     Text1->setText("");
     Text3->setText(FCriticalHeading());
     Label3->setCaption(FCriticalExplanation());
@@ -143,25 +104,7 @@ class FCriticalForm : public ui::Form {
     Command2->setDefault(false);
     Command2->setVisible(false);
     for (ui::Control* c : {Command3, Oops, Label1}) c->setVisible(true);
-    for (ui::Control* c : degreeControls_) c->setVisible(true);
-  }
-
-  void Step(int which, int by) {
-    int v = Degrees(which) + by;
-    if (by > 0) {
-      if (which == 2 && v > 100) {
-        v = 100;
-        ShowMessage("For m > 100, use the chi-square approximation of the F distribution: F ~ chi-square(k)/k", 64,
-                    "F distribution");
-      }
-      v = std::min(v, kLargestK);
-      Down(which).setEnabled(true);
-    } else if (v <= 1) {
-      v = 1;
-      Down(which).setEnabled(false);
-    }
-    Value(which).setCaption(PlainNumber(v));
-    Check2->setVisible(true);
+    degrees_.SetVisible(true);
   }
 
   void TableChoice() {
@@ -185,7 +128,7 @@ class FCriticalForm : public ui::Form {
 
   void Validate() {
     if (Check2->value() != 1) return;
-    const int k = Degrees(1), m = Degrees(2);
+    const int k = degrees_.Degrees(1), m = degrees_.Degrees(2);
     if (k <= 1 && m <= 1) {
       Frame1->setVisible(false);
       Check2->setValue(0);
@@ -210,10 +153,10 @@ class FCriticalForm : public ui::Form {
   void Result() {
     Timer1->setEnabled(false);
     for (ui::Control* c : {Frame1, Check2, Text1, Label2, Label3, Label1, Command3}) c->setVisible(false);
-    for (ui::Control* c : degreeControls_) c->setVisible(false);
+    degrees_.SetVisible(false);
     Oops->setCaption("More");
     Command1->setCaption("Done");
-    const int k = Degrees(1), m = Degrees(2);
+    const int k = degrees_.Degrees(1), m = degrees_.Degrees(2);
     const double level = TypedNumber(*Text1);
     table_ = Check2->value() == 1;
     ui::Control& box = table_ ? *Text2 : *Text3;
@@ -257,7 +200,8 @@ class FCriticalForm : public ui::Form {
 
   TailProbSession session_;
   bool table_ = false;
-  std::vector<ui::Control*> degreeControls_, optionBoxes_;  // k0, m0, stapk, stapm
+  DegreeRows degrees_;
+  std::vector<ui::Control*> optionBoxes_;  // k0, m0, stapk, stapm
   ui::Control *Label0, *Label2, *Text1, *Label3, *Label1, *Command3, *Check2, *Frame1, *CheckText, *Timer1, *Text3,
       *Text2, *Schrijf, *Schrijf2, *Command2, *Oops, *Command1;
   TableWork work_;  // last: a form that goes away cancels its table first

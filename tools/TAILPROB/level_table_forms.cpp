@@ -13,6 +13,7 @@
 #include "num/distributions/critical_values.h"
 #include "text/core/numtext.h"
 #include "text/distributions/tailprob_text.h"
+#include "tools/TAILPROB/tailprob_form_support.h"
 #include "tools/TAILPROB/tailprob_forms.h"
 #include "tools/tailprob/tailprob_rules.h"
 
@@ -28,61 +29,34 @@ class LevelTableForm : public ui::Form {
  public:
   LevelTableForm(std::string name, LevelTableTest test, TailProbSession session)
       : Form(std::move(name)), test_(test), session_(std::move(session)) {
-    move(15, -90, 9480, 6525);
-    setBackColor(kFormBackground);
-    Label0 = &add(Kind::Label, "Label0", 0, 0, 9480, 255);
-    Label0->setCaption(LevelTableTitle(test_));
-    Label2 = &add(Kind::Label, "Label2", 120, 480, 9135, 495);
-    Label2->setWordWrap(true);
+    Label0 = &StartResultForm(*this, LevelTableTitle(test_));
+    Label2 = &AddPrompt(*this, nullptr);
     Text1 = &add(Kind::TextBox, "Text1", 120, 1020, 9135, 375);
     Label4 = &add(Kind::Label, "Label4", 1620, 1020, 100, 375);
     Label5 = &add(Kind::Label, "Label5", 9155, 1020, 100, 375);
     Check1 = &add(Kind::CheckBox, "Check1", 120, 1500, 4500, 375);
     Check1->setCaption("Make a table of critical values");
-    Label3 = &add(Kind::Label, "Label3", 120, 1980, 9135, 975);
-    Label3->setWordWrap(true);
-    Label3->setForeColor(kTextRed);
+    Label3 = &AddExplanation(*this, 1980, 975);
     Label1 = &add(Kind::Label, "Label1", 120, 1500, 3000, 255);
     Label1->setCaption("Degrees of freedom:");
-    df1txt = &add(Kind::Label, "df1txt", 120, 1920, 600, 255);
-    df1txt->setCaption("k =");
-    df1value = &add(Kind::Label, "df1value", 720, 1920, 1000, 255);
-    df1value->setCaption("1");
-    df1up = &add(Kind::CommandButton, "df1up", 1800, 1860, 1500, 375);
-    df1up->setCaption("k up");
-    df1down = &add(Kind::CommandButton, "df1down", 3480, 1860, 1500, 375);
-    df1down->setCaption("k down");
+    degrees_.Add(*this, 1, 1860, test_ == LevelTableTest::StudentT ? &DegreeRows::kStudentT : &DegreeRows::kChiSquare);
     Command3 = &add(Kind::CommandButton, "Command3", 5280, 1860, 1800, 375);
     Command3->setCaption("k OK");
-    Text3 = &add(Kind::TextBox, "Text3", 120, 3120, 9135, 2160);
-    Text3->setMultiLine(true);
-    Text3->setScrollBars(2);
+    Text3 = &AddResultBox(*this, "Text3", 3120, 2160, 2);
     Text3->setLocked(true);
-    Schrijf = &add(Kind::CommandButton, "Schrijf", 120, 5400, 4500, 375);
-    Schrijf->setCaption("Write this text to TAVOLIN.DAT\\OUTPUT.TXT");
-    Schrijf2 = &add(Kind::CommandButton, "Schrijf2", 4755, 5400, 4500, 375);
-    Schrijf2->setCaption("Import this text in Notepad");
-    Command2 = &add(Kind::CommandButton, "Command2", 4920, 5880, 2055, 375);
-    Command2->setCaption("OK");
-    Command2->setDefault(true);
-    Oops = &add(Kind::CommandButton, "Oops", 4920, 5880, 2055, 375);
-    Oops->setCaption("Oops!");
-    Command1 = &add(Kind::CommandButton, "Command1", 7200, 5880, 2055, 375);
-    Command1->setCaption("Cancel");
+    Schrijf = &AddWriteButton(*this);
+    Schrijf2 = &AddEditorButton(*this, 4755);
+    Command2 = &AddOkButton(*this);
+    Oops = &AddOopsButton(*this);
+    Command1 = &AddCancelButton(*this, session_);
 
     Check1->onClick = [this] { TableChoice(); };
     Command2->onClick = [this] { Ok(); };
-    df1up->onClick = [this] { Step(+1); };
-    df1down->onClick = [this] { Step(-1); };
     Command3->onClick = [this] { Result(); };
     Oops->onClick = [this] { ShowTailProbForm(this->name(), session_); };
-    Command1->onClick = [this] { ShowTailProbForm("TailProbMenu", session_); };
     Schrijf->onClick = [this] { WriteResultToOutputText(*Schrijf, *Text3); };
     Schrijf2->onClick = [this] { OpenTableInEditor(*Schrijf2, session_.workFolder, kLevelTableFile, Text3->text()); };
     onLoad = [this] { Load(); };
-    onActivate = [this] {
-      if (FirstActivation()) StyleTitleLabel(*this, *Label0);
-    };
   }
 
  private:
@@ -91,15 +65,15 @@ class LevelTableForm : public ui::Form {
     ApplyStandardFontToForm(*this);
     ApplyListFont(*Text3);
     Schrijf->setLeft(Text3->left());
-    for (ui::Control* c :
-         {Schrijf, Schrijf2, Oops, Label1, df1txt, df1value, df1up, df1down, Command3, Text3, Label4, Label5})
-      c->setVisible(false);
+    for (ui::Control* c : {Schrijf, Schrijf2, Oops, Label1}) c->setVisible(false);
+    degrees_.SetVisible(false);
+    for (ui::Control* c : {Command3, Text3, Label4, Label5}) c->setVisible(false);
     Text1->setText("");
     Label3->setCaption(LevelTableExplanation(test_));
     Label2->setCaption(kOneLevelPrompt);
     Check1->setValue(0);
     Narrow(true);
-    df1down->setEnabled(false);
+    degrees_.Down(1).setEnabled(false);
   }
 
   void Narrow(bool narrow) {
@@ -152,41 +126,22 @@ class LevelTableForm : public ui::Form {
     Check1->setVisible(false);
     Command2->setDefault(false);
     Command2->setVisible(false);
-    for (ui::Control* c : {Oops, Command3, Label1, df1txt, df1value, df1up, df1down}) c->setVisible(true);
-    df1down->setEnabled(false);
+    for (ui::Control* c : {Oops, Command3, Label1}) c->setVisible(true);
+    degrees_.SetVisible(true);
+    degrees_.Down(1).setEnabled(false);
     Text1->setEnabled(false);
   }
 
-  void Step(int by) {
-    int k = static_cast<int>(TypedNumber(*df1value)) + by;
-    if (by > 0) {
-      if (k > 100) {
-        k = 100;
-        if (test_ == LevelTableTest::StudentT)
-          ShowMessage("For k > 100, use the N(0,1) approximation of the t distribution", 64, "Student t distribution");
-        else
-          ShowMessage(
-              "For k > 100, use the normal approximation of the chi-square distribution: (chi-square(k) - k) / "
-              "sqrt(2k) is about N(0,1)",
-              64, "Chi-square distribution");
-      }
-      df1down->setEnabled(true);
-    } else if (k <= 1) {
-      k = 1;
-      df1down->setEnabled(false);
-    }
-    df1value->setCaption(PlainNumber(k));
-  }
-
   void Result() {
-    for (ui::Control* c : {Text1, Label2, Label3, Label1, df1txt, df1value, df1up, df1down, Check1, Command3})
-      c->setVisible(false);
+    for (ui::Control* c : {Text1, Label2, Label3, Label1}) c->setVisible(false);
+    degrees_.SetVisible(false);
+    for (ui::Control* c : {Check1, Command3}) c->setVisible(false);
     const double bottom = Text3->top() + Text3->height();
     Text3->setTop(Label1->top());
     Text3->setHeight(bottom - Text3->top());
     Oops->setCaption("More");
     Command1->setCaption("Done");
-    const int k = static_cast<int>(TypedNumber(*df1value));
+    const int k = degrees_.Degrees(1);
     if (Check1->value() != 1) {
       const double level = levels_.front();
       const DistributionValue c =
@@ -233,8 +188,9 @@ class LevelTableForm : public ui::Form {
   LevelTableTest test_;
   TailProbSession session_;
   std::vector<double> levels_;
-  ui::Control *Label0, *Label2, *Text1, *Label4, *Label5, *Check1, *Label3, *Label1, *df1txt, *df1value, *df1up,
-      *df1down, *Command3, *Text3, *Schrijf, *Schrijf2, *Command2, *Oops, *Command1;
+  ui::Control *Label0, *Label2, *Text1, *Label4, *Label5, *Check1, *Label3, *Label1, *Command3, *Text3, *Schrijf,
+      *Schrijf2, *Command2, *Oops, *Command1;
+  DegreeRows degrees_;
   TableWork work_;  // last: a form that goes away cancels its table first
 };
 

@@ -81,6 +81,25 @@ class NonlinearRoad : public ::testing::Test {
     return in;
   }
 
+  // The series and, for moments u and u x of u = y - b1 x, X.TMP with
+  // X(1) = y, X(2) = x, X(3) = 1 (x missing at one observation).
+  void WriteMomentSeries() {
+    WriteSeries();
+    const std::vector<double> y = {1.9, 2.2, 2.4, 3.1, 3.6, 4.8, 5.2, 6.0};
+    const std::vector<double> x = {0.2, 0.5, kNA, 0.9, 1.3, 1.6, 1.8, 2.0};
+    SeriesSet xs{{"Output", "Input", "1"}, Eigen::MatrixXd(8, 3)};
+    for (size_t t = 0; t < 8; ++t) xs.values.row(static_cast<Eigen::Index>(t)) << y[t], x[t], x[t] == kNA ? kNA : 1;
+    ASSERT_TRUE(WriteVariableFile(File("X.TMP"), xs));
+  }
+  // The inputs of the moment model above at b1 = b, for a GMM round.
+  NonlinearRoadInputs MomentInputs(double b, int gmmRound) {
+    NonlinearRoadInputs in =
+        Inputs(ObjectiveMode::Moments,
+               {Step({2}, "Linear combination"), Step({1, 4}, "Subtract"), Step({5, 3, 2}, "Model")}, {b}, 0.01, 3);
+    in.estimate.gmmRound = gmmRound;
+    return in;
+  }
+
   // g = b2 exp(b1 x).
   static std::vector<ModelStepSource> Exponential() {
     return {Step({1}, "Linear combination"), Step({2}, "EXP(z)"), Step({3}, "Linear combination"), Step({4}, "Model")};
@@ -193,17 +212,8 @@ TEST_F(NonlinearRoad, ConfirmedRunsOnABoundAreNoInteriorOptimum) {
 }
 
 TEST_F(NonlinearRoad, TheFirstGmmStageMakesTheWeightMatrixOnly) {
-  WriteSeries();
-  // Moments u and u x of u = y - b1 x: X(1) = y, X(2) = x, X(3) = 1.
-  const std::vector<double> y = {1.9, 2.2, 2.4, 3.1, 3.6, 4.8, 5.2, 6.0};
-  const std::vector<double> x = {0.2, 0.5, kNA, 0.9, 1.3, 1.6, 1.8, 2.0};
-  SeriesSet xs{{"Output", "Input", "1"}, Eigen::MatrixXd(8, 3)};
-  for (size_t t = 0; t < 8; ++t) xs.values.row(static_cast<Eigen::Index>(t)) << y[t], x[t], x[t] == kNA ? kNA : 1;
-  ASSERT_TRUE(WriteVariableFile(File("X.TMP"), xs));
-  NonlinearRoadInputs in =
-      Inputs(ObjectiveMode::Moments,
-             {Step({2}, "Linear combination"), Step({1, 4}, "Subtract"), Step({5, 3, 2}, "Model")}, {2.5}, 0.01, 3);
-  in.estimate.gmmRound = 1;
+  ASSERT_NO_FATAL_FAILURE(WriteMomentSeries());
+  const NonlinearRoadInputs in = MomentInputs(2.5, 1);
   const NonlinearEstimation e = RunNonlinearEstimation(in);
   EXPECT_TRUE(e.weightMatrixMade);
   EXPECT_FALSE(e.estimated);
@@ -218,17 +228,9 @@ TEST_F(NonlinearRoad, TheFirstGmmStageMakesTheWeightMatrixOnly) {
 // series, the results and the removal of the two files that named the
 // moments reach POSTFIT all together or not at all.
 TEST_F(NonlinearRoad, AKillAtAnyStepOfAGmmHandOverLeavesTheEarlierFilesOrTheLater) {
-  WriteSeries();
-  const std::vector<double> y = {1.9, 2.2, 2.4, 3.1, 3.6, 4.8, 5.2, 6.0};
-  const std::vector<double> x = {0.2, 0.5, kNA, 0.9, 1.3, 1.6, 1.8, 2.0};
-  SeriesSet xs{{"Output", "Input", "1"}, Eigen::MatrixXd(8, 3)};
-  for (size_t t = 0; t < 8; ++t) xs.values.row(static_cast<Eigen::Index>(t)) << y[t], x[t], x[t] == kNA ? kNA : 1;
-  ASSERT_TRUE(WriteVariableFile(File("X.TMP"), xs));
+  ASSERT_NO_FATAL_FAILURE(WriteMomentSeries());
   const auto gmm = [&](double b) {
-    NonlinearRoadInputs in =
-        Inputs(ObjectiveMode::Moments,
-               {Step({2}, "Linear combination"), Step({1, 4}, "Subtract"), Step({5, 3, 2}, "Model")}, {b}, 0.01, 3);
-    in.estimate.gmmRound = 1;
+    NonlinearRoadInputs in = MomentInputs(b, 1);
     const NonlinearEstimation first = RunNonlinearEstimation(in);
     EXPECT_TRUE(first.weightMatrixMade);
     in.estimate.model.weight = first.result.weight;
