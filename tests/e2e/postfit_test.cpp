@@ -684,10 +684,14 @@ TEST_F(PostfitRun, ASessionTextLineOfMegabytesIsRefusedAtOnce) {
   EXPECT_EQ(ReadWholeFile(dataFolder + "/OUTPUT.TXT").find('L'), std::string::npos);
 }
 
-TEST_F(PostfitRun, NoSessionTextEndsAtOnce) {
+// Without a session text the menu has nothing to show: the file is named,
+// and the program ends at once.
+TEST_F(PostfitRun, NoSessionTextIsNamedAndEndsAtOnce) {
   WriteModel();
   fs::remove(dataFolder + "/OUTPUT.TMP");
-  const auto run = Run("POSTFIT", {"timeout 3", "form NoSuchForm"});
+  const auto run =
+      Run("POSTFIT", {"timeout 3", "form MyMessageBoxFrm",
+                      "equals Label2 File TAVOLIN.DAT\\OUTPUT.TMP is missing. Tavolin cannot continue.", "answer 1"});
   EXPECT_EQ(run.exitCode, 0) << run.err;
   EXPECT_EQ(Starts(), Started("TAVOLIN", {work}));
   EXPECT_FALSE(Exists(dataFolder + "/OUTPUT.TXT"));
