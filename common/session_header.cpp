@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "common/dates.h"
+#include "common/folders.h"
 #include "common/session.h"
 #include "files/append_file.h"
 #include "text/core/output_text.h"
@@ -56,6 +57,33 @@ OutputAppend AppendSessionText(std::string_view body, std::string_view dateText,
     result.text = bytes;
   }
   return result;
+}
+
+namespace {
+
+// A file beside the output text, as the user sees it named.
+std::string AsShown(const std::filesystem::path& file) {
+  return std::string(kDataFolder) + "\\" + file.filename().string();
+}
+
+}  // namespace
+
+std::string KeepUnappendedSessionText(const std::filesystem::path& outputText, std::string_view bytes,
+                                      const std::filesystem::path& sessionText) {
+  const std::string target = AsShown(KeepTargetPath(outputText));
+  std::string cause;
+  if (const auto kept = KeepForOutputFile(outputText, bytes, &cause))
+    return "\r\nIt has been kept in " + AsShown(*kept) +
+           " and goes to OUTPUT.TXT first when OUTPUT.TXT can be written again.";
+  if (sessionText.empty()) return "\r\nIt could not be kept in " + target + " either (" + cause + ").";
+  // A full disk takes no new bytes, but a rename needs no room: the session
+  // text itself, without its header, becomes kept text, out of reach of the
+  // deletions of the session's files.
+  if (const auto renamed = KeepFileForOutputFile(outputText, sessionText))
+    return "\r\n" + AsShown(sessionText) + " has been renamed to " + AsShown(*renamed) +
+           ", which goes to OUTPUT.TXT first when OUTPUT.TXT can be written again.";
+  return "\r\nIt could not be kept in " + target + " either (" + cause + "). It stays in " + AsShown(sessionText) +
+         " until the next estimation or the end of Tavolin: copy it elsewhere to keep it.";
 }
 
 }  // namespace tav

@@ -44,4 +44,14 @@ OutputAppend WriteSessionHeader(std::string_view dateText, std::string_view time
 OutputAppend AppendSessionText(std::string_view body);
 OutputAppend AppendSessionText(std::string_view body, std::string_view dateText, std::string_view timeText);
 
+// Keeps text whose append to outputText failed: bytes (as the append had
+// them) go to the kept text beside it, or, when even that fails (a full
+// disk), the file sessionText, which holds the same text without its header,
+// is renamed into the kept text, so that no deletion of the session's files
+// takes it; a caller whose text is in no file gives none. The sentences that
+// end the message about the failed append: where the text is now, naming
+// the kept file that took it.
+std::string KeepUnappendedSessionText(const std::filesystem::path& outputText, std::string_view bytes,
+                                      const std::filesystem::path& sessionText);
+
 }  // namespace tav

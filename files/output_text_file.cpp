@@ -78,17 +78,21 @@ bool AppendToOutputFile(const fs::path& outputText, std::string_view bytes, std:
   return true;
 }
 
-bool KeepForOutputFile(const fs::path& outputText, std::string_view bytes, std::string* cause) {
+fs::path KeepTargetPath(const fs::path& outputText) {
   const std::vector<fs::path> keptPaths = KeptOutputPaths(outputText);
-  const fs::path target = keptPaths.empty() ? KeptOutputPath(outputText) : keptPaths.back();
-  if (AppendToRegularFile(target, bytes, cause)) return true;
+  return keptPaths.empty() ? KeptOutputPath(outputText) : keptPaths.back();
+}
+
+std::optional<fs::path> KeepForOutputFile(const fs::path& outputText, std::string_view bytes, std::string* cause) {
+  const fs::path target = KeepTargetPath(outputText);
+  if (AppendToRegularFile(target, bytes, cause)) return target;
   // The append may have made the file before the disk refused its bytes: an
   // empty kept file would take the name that a rename could still give.
   if (RegularFileSize(target) == 0u) {
     std::error_code ec;
     fs::remove(target, ec);
   }
-  return false;
+  return std::nullopt;
 }
 
 std::optional<fs::path> KeepFileForOutputFile(const fs::path& outputText, const fs::path& path) {

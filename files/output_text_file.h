@@ -25,14 +25,18 @@ inline constexpr const char* kKeptOutputFile = "OUTPUTKEPT.TXT";
 // is in. False, with cause, when nothing could be appended.
 bool AppendToOutputFile(const std::filesystem::path& outputText, std::string_view bytes, std::string* cause = nullptr);
 // Keeps bytes that could not be appended to outputText for the next append
-// (after what is kept already). False, with cause, when that fails as well;
-// no empty kept file is then left behind.
-bool KeepForOutputFile(const std::filesystem::path& outputText, std::string_view bytes, std::string* cause = nullptr);
+// (after what is kept already, in the last of the kept files). The kept file
+// written, or nullopt, with cause, when that fails as well; no empty kept
+// file is then left behind.
+std::optional<std::filesystem::path> KeepForOutputFile(const std::filesystem::path& outputText, std::string_view bytes,
+                                                       std::string* cause = nullptr);
 // Keeps the file at path, whose text could not be appended to outputText,
 // by renaming it to the next kept file (which needs no room on the disk).
 // The kept file's path, or nullopt when the rename fails.
 std::optional<std::filesystem::path> KeepFileForOutputFile(const std::filesystem::path& outputText,
                                                            const std::filesystem::path& path);
+// The kept file that KeepForOutputFile appends to now.
+std::filesystem::path KeepTargetPath(const std::filesystem::path& outputText);
 // The first file that KeepForOutputFile writes for outputText.
 std::filesystem::path KeptOutputPath(const std::filesystem::path& outputText);
 // The kept files beside outputText, in the order their texts go in.

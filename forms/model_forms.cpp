@@ -29,13 +29,8 @@ void ReportUnwrittenFile(const std::filesystem::path& file) {
 
 void ReportUnappendedOutput(const std::string& cause, std::string_view text) {
   const std::filesystem::path outputText = std::filesystem::path(S().StartFolder) / OutputTextPath();
-  std::string keepCause;
-  const std::string kept = std::string(kDataFolder) + "\\" + kKeptOutputFile;
   ShowMessage(std::string("The text could not be written to ") + kDataFolder + "\\OUTPUT.TXT (" + cause + ")." +
-                  (KeepForOutputFile(outputText, text, &keepCause)
-                       ? "\r\nIt has been kept in " + kept +
-                             " and goes to OUTPUT.TXT first when OUTPUT.TXT can be written again."
-                       : "\r\nIt could not be kept in " + kept + " either (" + keepCause + ")."),
+                  KeepUnappendedSessionText(outputText, text, {}),
               0, "Module " + ProgramName());
 }
 

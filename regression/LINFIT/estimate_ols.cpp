@@ -19,7 +19,6 @@ namespace tav {
 void RegisterLeastSquaresForms() {
   RegisterSelectionForms();
   RegisterModelForms();
-  ui::RegisterForm("LINFITResults", MakeLinfitResults);
 }
 
 void StartLeastSquares() {
@@ -54,8 +53,8 @@ void EstimateOLS(ui::Control& summaryText) {
   }
   for (const std::string& name : unwritten) model_forms::ReportUnwritten(name);
   if (summary) summary->setMousePointer(0);
-  ResultText() = session.text;
-  ShowMainForm("LINFITResults");
+  const LinfitResultsInputs results{session.text, unwritten.empty()};
+  ShowMainForm("LINFITResults", [results] { return MakeLinfitResults(results); });
 }
 
 }  // namespace tav

@@ -2,6 +2,7 @@
 // The least-squares program's start and its estimation driver, which the
 // model summary's Continue runs.
 #include <memory>
+#include <string>
 
 #include "platform/ui.h"
 
@@ -17,6 +18,13 @@ void StartLeastSquaresSession();
 // matrix the summary stays with the message appended.
 void EstimateOLS(ui::Control& summaryText);
 
-std::unique_ptr<ui::Form> MakeLinfitResults();
+// What the results window shows, and whether the estimation's hand-over
+// set is in place: without it Continue is not offered, since the
+// post-estimation menu would work on the files of the estimation before.
+struct LinfitResultsInputs {
+  std::string text;
+  bool handedOver = true;
+};
+std::unique_ptr<ui::Form> MakeLinfitResults(LinfitResultsInputs in);
 
 }  // namespace tav

@@ -1,10 +1,12 @@
 // LINFITResults: the results text; Continue goes on to the post-estimation
-// menu, Done back to the main program.
+// menu, offered only when the estimation's files were handed over, Done back
+// to the main program.
+#include <utility>
+
 #include "common/form_display.h"
 #include "common/module_start.h"
 #include "common/session.h"
 #include "regression/LINFIT/estimate_ols.h"
-#include "regression/linear/regression_session.h"
 
 namespace tav {
 namespace {
@@ -16,7 +18,7 @@ const char* const kTitle = " OLS results";
 
 class LinfitResults : public ui::Form {
  public:
-  LinfitResults() : Form("LINFITResults") {
+  explicit LinfitResults(LinfitResultsInputs in) : Form("LINFITResults"), in_(std::move(in)) {
     move(0, 0, 9420, 6510);
     Label1 = &add(Kind::Label, "Label1", 0, 0, 9375, 375);
     Label1->setCaption(kTitle);
@@ -32,7 +34,8 @@ class LinfitResults : public ui::Form {
     onLoad = [this] {
       ApplyStandardFontToForm(*this);
       ApplyListFont(*Text1);
-      Text1->setText(ResultText());
+      Text1->setText(in_.text);
+      Command1->setVisible(in_.handedOver);
       setMousePointer(0);
       show();
       AlignRightEdges(*Command1, *Text1);
@@ -65,10 +68,13 @@ class LinfitResults : public ui::Form {
   }
 
   Control *Label1, *Text1, *Command1, *Command2;
+  LinfitResultsInputs in_;
 };
 
 }  // namespace
 
-std::unique_ptr<ui::Form> MakeLinfitResults() { return std::make_unique<LinfitResults>(); }
+std::unique_ptr<ui::Form> MakeLinfitResults(LinfitResultsInputs in) {
+  return std::make_unique<LinfitResults>(std::move(in));
+}
 
 }  // namespace tav

@@ -128,7 +128,13 @@ void FPostfit::ShowSessionOutput() {
   KeepAsSessionHeader(P().header);
   Text1->setVisible(false);
   const std::string sessionFile = DataFile(kSessionTextFile);
-  if (FileExists(sessionFile) == 0) EndModule();
+  if (FileExists(sessionFile) == 0) {
+    // Nothing to show or to hand on to OUTPUT.TXT: the estimation that
+    // started the menu left no session text.
+    ShowMessage(HandOverFileRefusal(ReadFailure::OfFile(sessionFile, ReadFailure::Problem::Missing, {})), 16,
+                "Tavolin module " + ProgramName());
+    EndModule();
+  }
   EnableMenuByRoute();
 
   const auto lines = ReadSessionLines(sessionFile);
@@ -136,9 +142,8 @@ void FPostfit::ShowSessionOutput() {
   const SessionTextView view = ShowSessionText(DataFolder(), lines.value_or(std::vector<std::string>{}), &failure);
   Text1->setText(view.text);
   if (!lines)
-    ShowMessage("The file TAVOLIN.DAT\\OUTPUT.TMP cannot be read" + CauseSuffix(lines.failure().cause) +
-                    ": the session text is not shown.",
-                0, "Tavolin module " + ProgramName());
+    ShowMessage(UnreadableSessionText(lines.failure(), "the session text is not shown"), 0,
+                "Tavolin module " + ProgramName());
   else if (!failure.empty())
     ShowMessage(failure + "\r\nThe session text is shown whole and stays in TAVOLIN.DAT\\OUTPUT.TMP.", 0,
                 "Tavolin module " + ProgramName());
@@ -200,8 +205,7 @@ void FPostfit::FinishSession() {
       else
         note += "\r\nThe whole session text is appended: its first lines may be in OUTPUT.TXT twice.";
     } else {
-      note = "TAVOLIN.DAT\\OUTPUT.TMP cannot be read" + CauseSuffix(lines.failure().cause) +
-             ": only the session header is written to OUTPUT.TXT.";
+      note = UnreadableSessionText(lines.failure(), "only the session header is written to OUTPUT.TXT");
     }
     const std::vector<std::string> rest =
         lines ? std::vector<std::string>(lines->begin() + moved, lines->end()) : std::vector<std::string>{};

@@ -9,6 +9,7 @@
 #include "files/append_file.h"
 #include "files/fit_series_files.h"
 #include "files/handover_lines.h"
+#include "files/regular_file.h"
 #include "text/core/numtext.h"
 
 namespace fs = std::filesystem;
@@ -156,20 +157,12 @@ SessionTextView ShowSessionText(const fs::path& dataFolder, const std::vector<st
 }
 
 std::string KeepUnappendedSessionText(const fs::path& dataFolder, std::string_view bytes) {
-  const fs::path outputText = dataFolder / kOutputTextFile;
-  const std::string kept = "TAVOLIN.DAT\\" + std::string(kKeptOutputFile);
-  std::string cause;
-  if (KeepForOutputFile(outputText, bytes, &cause))
-    return "\r\nIt has been kept in " + kept + " and goes to OUTPUT.TXT first when OUTPUT.TXT can be written again.";
-  // A full disk takes no new bytes, but a rename needs no room: the session
-  // text itself, without its header, becomes kept text, out of reach of the
-  // deletions of the session's files.
-  if (const auto renamed = KeepFileForOutputFile(outputText, dataFolder / kSessionTextFile))
-    return "\r\nTAVOLIN.DAT\\OUTPUT.TMP has been renamed to TAVOLIN.DAT\\" + renamed->filename().string() +
-           ", which goes to OUTPUT.TXT first when OUTPUT.TXT can be written again.";
-  return "\r\nIt could not be kept in " + kept + " either (" + cause +
-         "). It stays in TAVOLIN.DAT\\OUTPUT.TMP until the next estimation or the end of Tavolin: copy it "
-         "elsewhere to keep it.";
+  return KeepUnappendedSessionText(dataFolder / kOutputTextFile, bytes, dataFolder / kSessionTextFile);
+}
+
+std::string UnreadableSessionText(const ReadFailure& failure, std::string_view consequence) {
+  return "The file TAVOLIN.DAT\\" + std::string(kSessionTextFile) + " cannot be read" + CauseSuffix(failure.cause) +
+         ": " + std::string(consequence) + ".";
 }
 
 std::string OutputTextBytes(const std::vector<std::string>& lines) { return SessionTextBytes(lines); }

@@ -17,6 +17,7 @@
 #include <string_view>
 #include <vector>
 
+#include "files/read_failure.h"
 #include "files/session_file_names.h"
 
 namespace tav {
@@ -66,12 +67,14 @@ SessionTextView ShowSessionText(const std::filesystem::path& dataFolder, const s
 // The lines, each with CR LF, in the Windows code page, as OUTPUT.TXT takes them.
 std::string OutputTextBytes(const std::vector<std::string>& lines);
 
-// Keeps the session text whose append to the output text of dataFolder
-// failed: bytes (header and text, as the append had them) go to the kept
-// text, or, when even that fails (a full disk), OUTPUT.TMP itself is renamed
-// into it, so that no deletion of the session's files takes it. The
-// sentences that end the message about the failed append say where it is.
+// The sentences that end the message about a failed append of the session
+// text of dataFolder: where it is kept (common/session_header.h), OUTPUT.TMP
+// itself renamed into the kept text when its bytes cannot be written.
 std::string KeepUnappendedSessionText(const std::filesystem::path& dataFolder, std::string_view bytes);
+
+// What is said when OUTPUT.TMP cannot be read (failure), followed by what
+// that leaves ("the session text is not shown").
+std::string UnreadableSessionText(const ReadFailure& failure, std::string_view consequence);
 
 // Appends the lines to the output text (created when absent), after any text
 // kept for it. False, with cause, when it cannot be written; it then holds

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
 
 #include "common/session.h"
 #include "files/append_file.h"
@@ -126,6 +127,60 @@ TEST_F(OutputTextSession, AKeepThatFailsLeavesNoEmptyKeptFile) {
   FailAppendWritesForTesting(-1, 0);
   EXPECT_EQ(cause, "No space left on device");
   EXPECT_FALSE(fs::exists(KeptOutputPath(Output())));
+}
+
+// The message names the kept file that took the text: after a rename on a
+// full disk the kept texts run on in OUTPUTKEPT2.TXT and later, and a text
+// kept then is appended to the last of them.
+TEST_F(OutputTextSession, TheMessageNamesTheKeptFileThatTookTheText) {
+  const fs::path folder = Output().parent_path();
+  const fs::path session = folder / "OUTPUT.TMP";
+  const struct {
+    const char* what;
+    std::vector<const char*> keptBefore;
+    bool fullDisk;
+    bool sessionFile;
+    std::string says;
+    const char* holder;  // the file that holds the text afterwards
+  } cases[] = {
+      {"nothing kept",
+       {},
+       false,
+       true,
+       "\r\nIt has been kept in TAVOLIN.DAT\\OUTPUTKEPT.TXT and goes",
+       "OUTPUTKEPT.TXT"},
+      {"two kept",
+       {"OUTPUTKEPT.TXT", "OUTPUTKEPT2.TXT"},
+       false,
+       true,
+       "\r\nIt has been kept in TAVOLIN.DAT\\OUTPUTKEPT2.TXT and goes",
+       "OUTPUTKEPT2.TXT"},
+      {"full disk, two kept",
+       {"OUTPUTKEPT.TXT", "OUTPUTKEPT2.TXT"},
+       true,
+       true,
+       "\r\nTAVOLIN.DAT\\OUTPUT.TMP has been renamed to TAVOLIN.DAT\\OUTPUTKEPT3.TXT, which goes",
+       "OUTPUTKEPT3.TXT"},
+      {"full disk, no file holds the text",
+       {"OUTPUTKEPT.TXT", "OUTPUTKEPT2.TXT"},
+       true,
+       false,
+       "\r\nIt could not be kept in TAVOLIN.DAT\\OUTPUTKEPT2.TXT either (No space left on device).",
+       nullptr},
+  };
+  for (const auto& c : cases) {
+    for (const auto& entry : fs::directory_iterator(folder)) fs::remove(entry.path());
+    for (const char* name : c.keptBefore) std::ofstream(folder / name, std::ios::binary) << "earlier\r\n";
+    std::ofstream(session, std::ios::binary) << "session\r\n";
+    if (c.fullDisk) FailAppendWritesForTesting(0, ENOSPC);
+    const std::string said =
+        KeepUnappendedSessionText(Output(), "header\r\nsession\r\n", c.sessionFile ? session : fs::path());
+    FailAppendWritesForTesting(-1, 0);
+    EXPECT_EQ(said.substr(0, c.says.size()), c.says) << c.what;
+    if (c.holder) {
+      EXPECT_NE(Read(folder / c.holder).find("session\r\n"), std::string::npos) << c.what;
+    }
+  }
 }
 
 TEST_F(OutputTextSession, AFifoOfTheOutputTextsNameIsRefusedWithoutWaiting) {

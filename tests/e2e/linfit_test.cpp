@@ -162,6 +162,9 @@ TEST_F(LinfitRun, AHandOverFileThatCannotBeWrittenIsNamedAndNothingIsHandedOver)
   script.insert(results, {"form MyMessageBoxFrm", "equals Label1 Module LINFIT",
                           "expect Label2 TAVOLIN.DAT\\WALDT.TMP could not be written. Check that the data folder",
                           "shot /tmp/tavolin-linfit-unwritten.png", "answer 1"});
+  // Continue would start the post-estimation menu on the files of the
+  // estimation before.
+  script.emplace_back("visible Command1 0");
   script.emplace_back("click Command2");
   const auto run = Run("LINFIT", script);
   ASSERT_EQ(run.exitCode, 0) << run.err;

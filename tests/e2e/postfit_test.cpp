@@ -684,11 +684,19 @@ TEST_F(PostfitRun, ASessionTextLineOfMegabytesIsRefusedAtOnce) {
   EXPECT_EQ(ReadWholeFile(dataFolder + "/OUTPUT.TXT").find('L'), std::string::npos);
 }
 
-TEST_F(PostfitRun, NoSessionTextEndsAtOnce) {
+// Without a session text the menu has nothing to show: the file is named,
+// and the program ends at once.
+TEST_F(PostfitRun, NoSessionTextIsNamedAndEndsAtOnce) {
   WriteModel();
   fs::remove(dataFolder + "/OUTPUT.TMP");
-  const auto run = Run("POSTFIT", {"timeout 3", "form NoSuchForm"});
+  // A program that ends leaves the rest of its script undone: the picture
+  // taken in the box shows that the box was there.
+  const std::string shot = work + "/no-session-text.png";
+  const auto run = Run("POSTFIT", {"timeout 3", "form MyMessageBoxFrm",
+                                   "equals Label2 File TAVOLIN.DAT\\OUTPUT.TMP is missing. Tavolin cannot continue.",
+                                   "shot " + shot, "answer 1"});
   EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_TRUE(Exists(shot));
   EXPECT_EQ(Starts(), Started("TAVOLIN", {work}));
   EXPECT_FALSE(Exists(dataFolder + "/OUTPUT.TXT"));
 }

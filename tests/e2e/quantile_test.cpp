@@ -154,6 +154,22 @@ TEST_F(QuantileRun, AnEstimationThatCannotGoOnSaysWhyAndEndsItsCaption) {
   }
 }
 
+// A hand-over file that cannot be written is named, and Continue no longer
+// leads to the post-estimation menu, which would work on the files of the
+// estimation before: it leads back to the selection, as after a failed run.
+TEST_F(QuantileRun, AHandOverSetNotInPlaceLeadsBackInsteadOfOnToThePostEstimationMenu) {
+  fs::create_directory(dataFolder + "/WALDT.TMP");
+  WriteWholeFile(dataFolder + "/WALDT.TMP/keep", "x");
+  const auto run = Run(
+      "QUANTILE", Join(Model(), {"mouse-click Command3", "form Quantile5", "mouse-click Command1",
+                                 "form MyMessageBoxFrm", "expect Label2 TAVOLIN.DAT\\WALDT.TMP could not be written",
+                                 "answer 1", "form Quantile5", "visible Command4 1", "equals Command4 Cancel",
+                                 "mouse-click Command4", "form SelVar1", "mouse-click Command2"}));
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  for (const ProgramStart& start : Starts()) EXPECT_NE(start.name, "POSTFIT");
+  EXPECT_FALSE(Exists(dataFolder + "/ROUTE.TMP"));
+}
+
 TEST_F(QuantileRun, TailQuantilesAskBeyondTheirLimits) {
   // 10 %: forty steps down without a question, the next one asks (No keeps 10).
   auto script = Join(Model(), Repeat("mouse-click Command2", 40));

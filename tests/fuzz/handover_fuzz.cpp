@@ -42,6 +42,13 @@ TAVOLIN_FUZZ_TARGET(handover) {
     for (const auto* g : {&arma->ar, &arma->seasonalAr, &arma->ma, &arma->seasonalMa})
       for (int lag : *g)
         if (lag < 1) std::abort();
+    // What was read is all the file held: written again, it reads back the same.
+    const std::string again = tav::test::ScratchFile("ARMAMOD2.TMP", nullptr, 0);
+    if (!tav::WriteArmaLagFile(again, *arma)) std::abort();
+    const auto back = tav::ReadArmaLagFile(again);
+    if (!back || back->ar != arma->ar || back->seasonalAr != arma->seasonalAr || back->ma != arma->ma ||
+        back->seasonalMa != arma->seasonalMa)
+      std::abort();
   }
   if (const auto obs = tav::ReadObservationFlagsFile(path)) {
     if (cut || obs->labels.size() != obs->flags.size()) std::abort();

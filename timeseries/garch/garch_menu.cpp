@@ -129,9 +129,8 @@ class GarchPostfit : public ui::Form {
       for (const auto& l : *lines) text += l + "\r\n";
     Text1->setText(text);
     if (!lines)
-      ShowMessage("The file TAVOLIN.DAT\\OUTPUT.TMP cannot be read" + CauseSuffix(lines.failure().cause) +
-                      ": the session text is not shown.",
-                  0, "Module " + ProgramName());
+      ShowMessage(UnreadableSessionText(lines.failure(), "the session text is not shown"), 0,
+                  "Module " + ProgramName());
     Frame1->setVisible(false);
     Picture1->setVisible(false);
     show();
@@ -201,9 +200,8 @@ class GarchPostfit : public ui::Form {
                         KeepUnappendedSessionText(std::filesystem::path(kDataFolder), a.text),
                     0, "Module " + ProgramName());
       else if (!lines)
-        ShowMessage("TAVOLIN.DAT\\OUTPUT.TMP cannot be read" + CauseSuffix(lines.failure().cause) +
-                        ": only the session header is written to OUTPUT.TXT.",
-                    0, "Module " + ProgramName());
+        ShowMessage(UnreadableSessionText(lines.failure(), "only the session header is written to OUTPUT.TXT"), 0,
+                    "Module " + ProgramName());
     }
     LeaveGarchProgram();
   }

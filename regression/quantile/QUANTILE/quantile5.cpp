@@ -160,7 +160,10 @@ class Quantile5 : public ui::Form {
     }
     Text1->setText(text);
     for (const std::string& name : run.unwritten) model_forms::ReportUnwritten(name);
-    if (!run.completed()) Command4->setCaption("Cancel");
+    // Without its hand-over set in place the post-estimation menu would work
+    // on the files of the estimation before: the run leads back as a failed
+    // one does.
+    if (!run.completed() || !run.unwritten.empty()) Command4->setCaption("Cancel");
     // The run's stage is over, however it ended.
     Label3->setCaption("");
     Command1->setVisible(false);

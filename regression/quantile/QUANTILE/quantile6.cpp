@@ -223,8 +223,11 @@ class Quantile6 : public ui::Form {
   void Continue() {
     std::error_code ignored;
     std::filesystem::remove(DataFolderFile(kQuantileCoefficientsFileName), ignored);
-    if (!CopyHandOverFile(DataFolderFile(kXFile), DataFolderFile(kDerivativeFile)))
+    // DG.TMP of the estimation before would give the menu other regressors.
+    if (!CopyHandOverFile(DataFolderFile(kXFile), DataFolderFile(kDerivativeFile))) {
       model_forms::ReportUnwritten(kDerivativeFile);
+      return;
+    }
     StartModule("POSTFIT");
   }
 
