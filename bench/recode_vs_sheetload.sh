@@ -14,6 +14,7 @@
 # form and closed) for the work ratio (bench/paired_timing.py), once free
 # to use every processor and once both on one.
 #   bench/recode_vs_sheetload.sh [BUILD_DIR] [PAIRS]
+# With BENCH_KEEP set the folders and scripts stay, to profile one side.
 # Needs /usr/bin/python3; the suite's tests do not.
 set -euo pipefail
 export LC_ALL=C
