@@ -7,7 +7,7 @@ figure to quote: medians of separate series can mislead when the load
 drifts).
 
   paired_timing.py [--pairs N] [--cpus LIST] [--env NAME=VALUE ...]
-                   [--prepare 'COMMAND'] [--empty-a 'COMMAND' --empty-b 'COMMAND']
+                   [--prepare 'COMMAND'] [--prepare-b 'COMMAND'] [--empty-a 'COMMAND' --empty-b 'COMMAND']
                    NAME_A 'COMMAND A' NAME_B 'COMMAND B'
 
 Commands are split as a shell splits words and started without a shell;
@@ -16,7 +16,7 @@ one-thread figure: neither side gains from a second core); without it both
 may use every processor. A run that exits with a non-zero code ends the
 timing with an error, so a failed run is never timed as a fast one.
 --prepare runs a command, untimed, before every run of A (to reset the
-folders a run of A changes).
+folders a run of A changes), --prepare-b before every run of B.
 
 With --empty-a and --empty-b every pair also times each side's empty run
 (for the suite a program started to its first form and closed, for a peer
@@ -55,6 +55,7 @@ def main():
     parser.add_argument("--cpus", default="")
     parser.add_argument("--env", action="append", default=[])
     parser.add_argument("--prepare", default="")
+    parser.add_argument("--prepare-b", default="")
     parser.add_argument("--empty-a", default="")
     parser.add_argument("--empty-b", default="")
     parser.add_argument("name_a")
@@ -68,15 +69,15 @@ def main():
         name, _, value = item.partition("=")
         env[name] = value
     sides = [(args.name_a, shlex.split(args.command_a)), (args.name_b, shlex.split(args.command_b))]
-    prepare = shlex.split(args.prepare)
+    prepare = {args.name_a: shlex.split(args.prepare), args.name_b: shlex.split(args.prepare_b)}
     if bool(args.empty_a) != bool(args.empty_b):
         sys.exit("--empty-a and --empty-b go together")
     empties = {args.name_a: shlex.split(args.empty_a), args.name_b: shlex.split(args.empty_b)}
     with_empty = bool(args.empty_a)
 
     def timed(name, argv):
-        if prepare and name == args.name_a:
-            subprocess.run(prepare, check=True, stdout=subprocess.DEVNULL)
+        if prepare[name]:
+            subprocess.run(prepare[name], check=True, stdout=subprocess.DEVNULL)
         return run_once(argv, cpus, env)
 
     for name, argv in sides:

@@ -79,6 +79,14 @@ class SuiteFolders : public ::testing::Test {
   int RunKilledAtEachRename(const std::string& program, const std::vector<std::string>& scriptLines,
                             const std::function<void(const FolderFiles& before, const FolderFiles& after)>& check);
 
+  // The program run with the script on a data folder that is a full disk
+  // of its own (a small memory file system in a private mount namespace,
+  // filled up); what the data folder holds afterwards is copied to `after`,
+  // and the data folder itself is left as it was. Exit code 90 when no
+  // private mount can be made (it takes the superuser).
+  ProgramRun RunOnFullDataFolder(const std::string& program, const std::vector<std::string>& scriptLines,
+                                 const std::string& after);
+
   std::string root, mainFolder, work, start, dataFolder, log, script;
 };
 

@@ -591,27 +591,6 @@ TEST_F(PostfitRun, AFifoNamedOutputTextIsRefusedWithoutHanging) {
   EXPECT_NE(ReadWholeFile(dataFolder + "/OUTPUTKEPT.TXT").find("Session line number 3000"), std::string::npos);
 }
 
-// POSTFIT run on a data folder that is a full disk of its own (a small
-// memory file system in a private mount namespace, filled up); what the
-// data folder holds afterwards is copied to `after`.
-ProgramRun RunOnFullDataFolder(const std::string& program, const std::vector<std::string>& lines,
-                               const std::string& mainFolder, const std::string& work, const std::string& dataFolder,
-                               const std::string& script, const std::string& log, const std::string& after) {
-  const std::string stage = after + ".stage";
-  fs::create_directories(after);
-  fs::copy(dataFolder, stage, fs::copy_options::recursive);
-  std::string text;
-  for (const auto& l : lines) text += l + "\n";
-  WriteWholeFile(script, text);
-  const std::string shell =
-      "mount -t tmpfs -o size=256k tmpfs \"$1\" || exit 90; cp -a \"$2/.\" \"$1/\" || exit 91; "
-      "dd if=/dev/zero of=\"$1/FILL\" bs=4k 2>/dev/null; \"$3\" \"$4\"; rc=$?; rm -f \"$1/FILL\"; "
-      "cp -a \"$1/.\" \"$5/\"; exit $rc";
-  return RunProgram("/usr/bin/unshare",
-                    {"-m", "sh", "-c", shell, "sh", dataFolder, stage, mainFolder + "/" + program, work, after},
-                    {{"TAVOLIN_SCRIPT", script}, {"TAVOLIN_SCRIPT_LOG", log}}, 60);
-}
-
 // On a full disk neither the output text nor the kept text takes the
 // session text: it is renamed into the kept text (the file a rename makes
 // needs no room), so that no deletion of the session's files takes it,
@@ -637,7 +616,7 @@ TEST_F(PostfitRun, OnAFullDiskTheSessionTextIsRenamedIntoTheKeptText) {
         "POSTFIT",
         {"form FPostfit", "click Command5", "click Command3", "form MyMessageBoxFrm", "expect Label2 (No space",
          std::string("expect Label2 renamed to TAVOLIN.DAT\\") + c.renamedTo, "answer 1"},
-        mainFolder, work, dataFolder, script, log, after);
+        after);
     if (run.exitCode == 90) {
       GTEST_SKIP() << "no private mount: " << run.err;
     }

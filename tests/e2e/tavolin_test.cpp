@@ -38,7 +38,7 @@ class MainRun : public SuiteFolders {
     h.dataType = static_cast<int16_t>(dataType);
     h.firstYear = 1990;
     h.firstPeriod = 1;
-    h.periodsPerYear = dataType == 2 ? 4 : 1;
+    h.periodsPerYear = dataType == 2 ? 4 : dataType == 3 ? 12 : 1;
     h.n = 4;
     h.k = static_cast<int16_t>(k);
     Eigen::MatrixXd x = Eigen::MatrixXd::Constant(4, k, 1.5);
@@ -75,29 +75,37 @@ TEST_F(MainRun, LaunchesLinearRegressionWithTheWorkFolderAndEnds) {
       }());
 }
 
-// The editing programs of the data set start from the menu with the work
-// folder, as every program does.
-TEST_F(MainRun, LaunchesTheEditingPrograms) {
+// RECODE and the editing programs start from the menu with the work folder,
+// as every program does; an item that only some data sets enable gets one
+// (monthly for the conversion to quarters and the forecasting periods, a
+// cross-section for the reordering of observations).
+TEST_F(MainRun, LaunchesRecodeAndTheEditingPrograms) {
   const struct {
     const char* column;
     const char* group;
     int row;
     const char* caption;
     const char* program;
+    int dataType;
   } cases[] = {
-      {"Label1(3)", "Label2(2)", 3, "Rename variables", "RELABEL"},
-      {"Label1(3)", "Label2(2)", 4, "Delete variables", "DROPCOL"},
-      {"Label1(3)", "Label2(2)", 7, "Reorder variables", "ARRANGE"},
-      {"Label1(2)", "Label2(2)", 5, "Edit input file comments", "SETNOTES"},
+      {"Label1(3)", "Label2(2)", 2, "Transform variables", "RECODE", 0},
+      {"Label1(3)", "Label2(2)", 3, "Rename variables", "RELABEL", 0},
+      {"Label1(3)", "Label2(2)", 4, "Delete variables", "DROPCOL", 0},
+      {"Label1(3)", "Label2(2)", 5, "Convert monthly time series to quarterly", "FREQSHIFT", 3},
+      {"Label1(3)", "Label2(2)", 6, "Prepare time series for forecasting", "PREDPREP", 3},
+      {"Label1(3)", "Label2(2)", 7, "Reorder variables", "ARRANGE", 0},
+      {"Label1(3)", "Label2(2)", 8, "Reorder cross-section observations", "REORDER", 0},
+      {"Label1(2)", "Label2(2)", 5, "Edit input file comments", "SETNOTES", 0},
+      {"Label1(5)", "Label2(6)", 3, "Take a subsample from a CSV file", "SHEETCUT", 0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.program);
-    WriteDataSet(0, 3);
+    WriteDataSet(c.dataType, 3);
     InstallStub(c.program);
     const std::string item = "Label3(" + std::to_string(c.row) + ")";
     const auto run = Run(
         "TAVOLIN", {"form TavolinFront", std::string("mouse-click ") + c.column, std::string("mouse-move ") + c.group,
-                    "expect " + item + " " + c.caption, "mouse-click " + item});
+                    "expect " + item + " " + c.caption, "enabled " + item + " 1", "mouse-click " + item});
     EXPECT_EQ(run.exitCode, 0) << run.err;
     EXPECT_EQ(Starts(), Started(c.program, {work}));
     fs::remove(log);

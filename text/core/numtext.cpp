@@ -328,7 +328,17 @@ bool RoundTripDigits(double magnitude, char* digits, int& count, int& lead) {
   // Rounded to the nearest integer by the addition (x is below 2^52).
   const double m = (x + 0x1p52) - 0x1p52;
   if (m < 1 || m > 1e15) return false;
-  if ((s >= 0 ? m / kPowers[s] : m * kPowers[-s]) != magnitude) return false;
+  if ((s >= 0 ? m / kPowers[s] : m * kPowers[-s]) != magnitude) {
+    // More than 15 digits (a computed value): m is still the value rounded
+    // to 15 digits when the exact scaled value is nearer to m than half a
+    // unit by a margin that no rounding of this check can bridge. The
+    // scaling's own error is exact as an fma gives it: the product's
+    // remainder, or the quotient's (then divided once more, a relative
+    // error far below the margin).
+    const double error =
+        s >= 0 ? std::fma(magnitude, kPowers[s], -x) : std::fma(-x, kPowers[-s], magnitude) / kPowers[-s];
+    if (!(std::fabs((x - m) + error) < 0.5 - 0x1p-20)) return false;
+  }
   // All places of m, from two halves of eight digits whose pairs do not
   // wait on one another; then its trailing zeros are dropped.
   const auto u = static_cast<uint64_t>(m);
@@ -352,16 +362,14 @@ char* NumToChars(char* out, double value) {
   int count = 0, lead = 0;
   bool plain = std::isfinite(value) && value != 0 && magnitude < 0x1p96;
   if (plain && !RoundTripDigits(magnitude, digits, count, lead)) {
-    // The shortest digits that read back as the value: when there are at
-    // most 15 of them, they are the value rounded to 15 significant digits
-    // (the value lies within half a unit in its last place of them, and
-    // half such a unit is less than half a unit in the 15th digit).
+    // The value rounded to 15 significant digits, as NumToText rounds it.
+    // No search for the shortest digits first: when there are at most 15
+    // of them they are these (the value lies within half a unit in its last
+    // place of them, and half such a unit is less than half a unit in the
+    // 15th digit), and a computed value seldom has so few.
     char buf[48];
-    auto r = std::to_chars(buf, buf + sizeof buf, magnitude, std::chars_format::scientific);
-    if (!ScientificDigits(buf, r.ptr, 15, digits, count, lead)) {
-      r = std::to_chars(buf, buf + sizeof buf, magnitude, std::chars_format::scientific, 14);
-      ScientificDigits(buf, r.ptr, 15, digits, count, lead);
-    }
+    const auto r = std::to_chars(buf, buf + sizeof buf, magnitude, std::chars_format::scientific, 14);
+    ScientificDigits(buf, r.ptr, 15, digits, count, lead);
   }
   if (plain) plain = count - 1 - lead <= 28;
   if (!plain) {

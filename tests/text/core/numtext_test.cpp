@@ -68,7 +68,8 @@ TEST_F(NumText, NumToTextWritesPointAndFifteenDigits) {
 
 // NumToChars takes a short road for most values and must never part from
 // NumToText: every value of the table above, values of every bit pattern,
-// values as text files write them (few decimals, any magnitude), and the
+// values as text files write them (few decimals, any magnitude), computed
+// values (more digits than 15, rounded on the short road too), and the
 // neighbours of powers of ten, where rounding to 15 digits carries over.
 TEST_F(NumText, NumToCharsWritesWhatNumToTextWrites) {
   std::vector<double> values = {
@@ -83,6 +84,9 @@ TEST_F(NumText, NumToCharsWritesWhatNumToTextWrites) {
     const int scale = static_cast<int>(random() % 70) - 45;
     values.push_back((random() & 1 ? -1 : 1) * digits * std::pow(10.0, scale));
     values.push_back(std::round(std::ldexp(static_cast<double>(random() % 2000001) - 1000000, 0)) / 1e6);
+    // A computed value, with all 17 digits, of any magnitude the plain form
+    // shows.
+    values.push_back(std::exp(std::ldexp(static_cast<double>(random() % 2000001) - 1000000, -14)));
   }
   for (int e = -30; e <= 28; ++e) {
     const double p = std::pow(10.0, e);

@@ -1,0 +1,102 @@
+#!/usr/bin/env bash
+# Ten transformed variables added by RECODE against SHEETLOAD installing
+# the same data set: 32767 observations of 30 numbers (the most a data set
+# holds), from bench/make_csv_data. SHEETLOAD runs as in
+# bench/csv_import_vs_gretl.sh, from its start through the installation in
+# a new start-up folder; RECODE, on the data set SHEETLOAD installed, takes
+# the exponential of the first ten variables at once (one selection, one
+# O.K.: the quickest road a user has to ten new variables; the columns hold
+# negative numbers, which a logarithm refuses) and ends. Each
+# run starts from the state before it (no new start-up folder; the
+# installed pair put back), untimed. Before anything is timed the enlarged
+# data set is read back: 40 variables, the old 30 as they were. The two run
+# in pairs with each side's empty run (the program started to its first
+# form and closed) for the work ratio (bench/paired_timing.py), once free
+# to use every processor and once both on one.
+#   bench/recode_vs_sheetload.sh [BUILD_DIR] [PAIRS]
+# With BENCH_KEEP set the folders and scripts stay, to profile one side.
+# Needs /usr/bin/python3; the suite's tests do not.
+set -euo pipefail
+export LC_ALL=C
+cd "$(dirname "$0")/.."
+BUILD=${1:-build}
+PAIRS=${2:-11}
+# Under /var/tmp: the file finder lists every folder on the way down.
+ROOT=$(mktemp -d "${BENCH_ROOT:-/var/tmp}/tavolin-recode-XXXXXX")
+[ -n "${BENCH_KEEP:-}" ] || trap 'rm -rf "$ROOT"' EXIT
+. bench/suite_folders.sh
+make_suite_folders "$BUILD" SHEETLOAD
+cp "$BUILD/main/RECODE" "$main/"
+mkdir -p "$ROOT/csv"
+csv=$ROOT/csv/data32767x30.csv
+"$BUILD/bench/make_csv_data" 32767 30 "$csv"
+
+cat >"$ROOT/reset_sheetload.sh" <<SH
+#!/bin/sh
+rm -rf "$start/fresh"
+find "$work" -mindepth 1 -delete
+printf '"%s"\r\n' "$start" >"$work/STARTDIR"
+SH
+{
+  printf '%s\n' "form CSV0" "click Command1" "form FindFile" "click OK"
+  IFS=/ read -ra parts <<<"${ROOT#/}/csv"
+  for p in "${parts[@]}"; do printf '%s\n' "pick Dir1 $p" "dblclick Dir1"; done
+  printf '%s\n' "pick List1 $csv" "dblclick List1" "form CSVDataType" "click Option1" "click Command3" \
+    "form CSV1" "click Frame1Command1" "timeout 120" "expect Label0 Done" "click Command2" \
+    "form CheckInput" "click Command1" "form AboutStartFolder" "click Command2" \
+    "form StartupDir" "type Text1 fresh" "click Command4" "click Command1"
+} >"$ROOT/sheetload.script"
+printf '%s\n' "form CSV0" "click Command2" >"$ROOT/sheetload_empty.script"
+
+export QT_QPA_PLATFORM=offscreen TAVOLIN_SCRIPT_LOG="$ROOT/starts.log"
+sh "$ROOT/reset_sheetload.sh"
+TAVOLIN_SCRIPT="$ROOT/sheetload.script" "$main/SHEETLOAD" "$work" >/dev/null ||
+  { echo "the scripted import failed" >&2; exit 1; }
+
+# RECODE's own work folder, on a start-up folder holding the installed pair.
+rwork=$ROOT/rwork rstart=$ROOT/rstart
+mkdir -p "$rwork" "$rstart/TAVOLIN.DAT" "$ROOT/installed"
+cp "$start/fresh/TAVOLIN.DAT/INPUT1.RAN" "$start/fresh/TAVOLIN.DAT/INPUT2.RAN" "$ROOT/installed/"
+printf '"%s"\r\n' "$rstart" >"$rwork/STARTDIR"
+main_work=$work work=$rwork
+write_research_globals
+work=$main_work
+cat >"$ROOT/reset_recode.sh" <<SH
+#!/bin/sh
+find "$rstart/TAVOLIN.DAT" -mindepth 1 -delete
+cp "$ROOT/installed/INPUT1.RAN" "$ROOT/installed/INPUT2.RAN" "$rstart/TAVOLIN.DAT/"
+SH
+{
+  printf '%s\n' "timeout 120" "form IRECODE" "click Command4" "form SelVar1"
+  for i in $(seq 0 9); do echo "dblclick List2 $i"; done
+  printf '%s\n' "click Command1" "form IRECODEF" "click Command1" "form IRECODE" "click Command13"
+} >"$ROOT/recode.script"
+printf '%s\n' "form IRECODE" "click Command13" >"$ROOT/recode_empty.script"
+
+sh "$ROOT/reset_recode.sh"
+TAVOLIN_SCRIPT="$ROOT/recode.script" "$main/RECODE" "$rwork" >/dev/null || { echo "the scripted RECODE failed" >&2; exit 1; }
+/usr/bin/python3 - "$ROOT/installed/INPUT1.RAN" "$rstart/TAVOLIN.DAT/INPUT1.RAN" <<'PY' || exit 1
+import struct, sys
+def read(path):
+    with open(path, "rb") as f:
+        data = f.read()
+    n, k, _ = struct.unpack_from("<hhd", data, 24)
+    return n, k, [struct.unpack_from("<hhd", data, (3 + i) * 12)[2] for i in range(n * k)]
+n, k, old = read(sys.argv[1])
+n2, k2, new = read(sys.argv[2])
+if (n2, k2) != (n, k + 10):
+    sys.exit(f"RECODE left {n2} x {k2}, not {n} x {k + 10}")
+# Variable after variable: the old variables' records come first.
+if new[: n * k] != old:
+    sys.exit("RECODE changed the old values")
+print(f"RECODE added 10 variables to {n} x {k}")
+PY
+
+for cpus in "" 0; do
+  python3 bench/paired_timing.py --pairs "$PAIRS" ${cpus:+--cpus "$cpus"} \
+    --prepare "sh $ROOT/reset_recode.sh" --prepare-b "sh $ROOT/reset_sheetload.sh" \
+    --empty-a "env TAVOLIN_SCRIPT=$ROOT/recode_empty.script $main/RECODE $rwork" \
+    --empty-b "env TAVOLIN_SCRIPT=$ROOT/sheetload_empty.script $main/SHEETLOAD $work" \
+    RECODE "env TAVOLIN_SCRIPT=$ROOT/recode.script $main/RECODE $rwork" \
+    SHEETLOAD "env TAVOLIN_SCRIPT=$ROOT/sheetload.script $main/SHEETLOAD $work"
+done
