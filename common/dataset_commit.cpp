@@ -14,6 +14,7 @@
 #include "common/folders.h"
 #include "files/file_replace.h"
 #include "files/regular_file.h"
+#include "files/session_file_names.h"
 #include "platform/files.h"
 
 namespace tav {
@@ -166,20 +167,103 @@ bool CanReplace(const fs::path& folder, const fs::path& target, std::string& cau
   return false;
 }
 
-std::vector<std::string> JournalTargets(const fs::path& journal) {
-  std::vector<std::string> names;
+fs::path OldFileOf(const fs::path& folder, const std::string& targetName) {
+  return folder / (targetName + kOldFileSuffix);
+}
+
+// A line of the journal: the name, after a mark for what is done with it.
+// A commit goes forward with Replace and Remove lines; one being undone has
+// Restore and Discard lines only.
+enum class JournalStep : char {
+  Replace = 0,    // NAME.NEW becomes NAME
+  Remove = '-',   // NAME goes
+  Restore = '<',  // NAME.OLD becomes NAME again (NAME existed before)
+  Discard = '~',  // NAME goes (it did not exist before)
+};
+struct JournalEntry {
+  JournalStep step = JournalStep::Replace;
+  std::string name;
+};
+
+std::string JournalLine(const JournalEntry& e) {
+  return (e.step == JournalStep::Replace ? std::string() : std::string(1, static_cast<char>(e.step))) + e.name + "\r\n";
+}
+
+std::vector<JournalEntry> JournalEntries(const fs::path& journal) {
+  std::vector<JournalEntry> entries;
   std::string bytes;
-  if (!ReadRegularFile(journal, bytes, kSessionFileLimit)) return names;
+  if (!ReadRegularFile(journal, bytes, kSessionFileLimit)) return entries;
   std::string_view rest(bytes);
   while (!rest.empty()) {
     const auto end = rest.find_first_of("\r\n");
-    const std::string line(rest.substr(0, end));
+    std::string line(rest.substr(0, end));
+    JournalEntry e;
+    if (!line.empty() && (line[0] == '-' || line[0] == '<' || line[0] == '~')) {
+      e.step = static_cast<JournalStep>(line[0]);
+      line.erase(0, 1);
+    }
+    e.name = std::move(line);
     // Only plain names of this folder: a journal never moves files elsewhere.
-    if (!line.empty() && line.find('/') == std::string::npos && line != "." && line != "..") names.push_back(line);
+    if (!e.name.empty() && e.name.find('/') == std::string::npos && e.name != "." && e.name != "..")
+      entries.push_back(std::move(e));
     if (end == std::string_view::npos) break;
     rest.remove_prefix(end + 1);
   }
-  return names;
+  return entries;
+}
+
+bool BeingUndone(const std::vector<JournalEntry>& entries) {
+  return std::any_of(entries.begin(), entries.end(), [](const JournalEntry& e) {
+    return e.step == JournalStep::Restore || e.step == JournalStep::Discard;
+  });
+}
+
+bool Exists(const fs::path& path) {
+  std::error_code ec;
+  return fs::exists(fs::symlink_status(path, ec));
+}
+
+// Keeps the old file under its second name, a link where the file system
+// has them, else a copy. False when neither can be made.
+bool KeepOld(const fs::path& folder, const std::string& name, std::string& cause) {
+  const fs::path old = OldFileOf(folder, name);
+  std::error_code ec;
+  fs::remove(old, ec);  // one left by an earlier attempt
+  if (!Allowed("link", old)) {
+    cause = InjectedCause();
+    return false;
+  }
+  ec.clear();
+  fs::create_hard_link(folder / name, old, ec);
+  if (!ec) return true;
+  bool taken = false;
+  return CopyComplete({folder / name, old.filename().string(), SourceUse::Copy}, old, cause, taken);
+}
+
+// Puts the old files back and takes the new ones away, as entries (Restore
+// and Discard lines) say; each step can be done again after an
+// interruption. False with cause on the first step that fails.
+bool Undo(const fs::path& folder, const std::vector<JournalEntry>& entries, std::string& cause) {
+  bool undone = true;
+  for (const auto& e : entries) {
+    std::string why;
+    if (e.step == JournalStep::Restore && Exists(OldFileOf(folder, e.name))) {
+      if (!RenameInto(OldFileOf(folder, e.name), folder / e.name, why)) {
+        if (undone) cause = "Cannot put back " + (folder / e.name).string() + CauseSuffix(why);
+        undone = false;
+      } else if (Exists(OldFileOf(folder, e.name))) {
+        // A file not yet replaced is the old file under both names, and a
+        // rename between two names of one file leaves both.
+        RemoveFile(OldFileOf(folder, e.name));
+      }
+    }
+    if (e.step == JournalStep::Discard && Exists(folder / e.name) && !RemoveFile(folder / e.name)) {
+      if (undone) cause = "Cannot remove " + (folder / e.name).string();
+      undone = false;
+    }
+    if (Exists(NewFileOf(folder, e.name))) RemoveFile(NewFileOf(folder, e.name));
+  }
+  return undone;
 }
 
 bool JournalPresent(const fs::path& journal) {
@@ -192,7 +276,7 @@ bool JournalPresent(const fs::path& journal) {
 void SetFileFaultInjector(FileFaultInjector injector) { Injector() = std::move(injector); }
 
 ReplaceOutcome ReplaceFilesTogether(const fs::path& folder, const std::vector<FileReplacement>& files,
-                                    std::string* error) {
+                                    std::string* error, const CommitOptions& options) {
   auto report = [&](const std::string& what) {
     if (error) *error = what;
   };
@@ -204,14 +288,24 @@ ReplaceOutcome ReplaceFilesTogether(const fs::path& folder, const std::vector<Fi
     report("An earlier replacement in " + folder.string() + " could not be completed" + CauseSuffix(cause));
     return ReplaceOutcome::Unchanged;
   }
+  std::vector<JournalEntry> entries;
+  entries.reserve(files.size() + options.removals.size());
+  for (const auto& f : files) entries.push_back({JournalStep::Replace, f.targetName});
+  for (const auto& name : options.removals) entries.push_back({JournalStep::Remove, name});
+  std::vector<bool> existed(entries.size(), false);  // with rollBack: kept as NAME.OLD
+  auto dropOld = [&] {
+    for (std::size_t i = 0; i < entries.size(); ++i)
+      if (existed[i]) RemoveFile(OldFileOf(folder, entries[i].name));
+  };
   auto fail = [&](const std::string& what) {
     for (const auto& f : files) RemoveFile(NewFileOf(folder, f.targetName));
+    dropOld();
     report(what);
     return ReplaceOutcome::Unchanged;
   };
-  for (const auto& f : files) {
-    if (!CanReplace(folder, folder / f.targetName, cause))
-      return fail("Cannot replace " + (folder / f.targetName).string() + CauseSuffix(cause));
+  for (const auto& e : entries) {
+    if (!CanReplace(folder, folder / e.name, cause))
+      return fail("Cannot replace " + (folder / e.name).string() + CauseSuffix(cause));
   }
   std::vector<fs::path> taken;
   std::vector<std::size_t> takenFrom;  // the file of files each was taken for
@@ -225,35 +319,70 @@ ReplaceOutcome ReplaceFilesTogether(const fs::path& folder, const std::vector<Fi
       takenFrom.push_back(i);
     }
   }
-  if (const std::size_t failed = FlushTaken(taken, cause); failed < taken.size())
-    return fail("Cannot write " + (folder / files[takenFrom[failed]].targetName).string() + CauseSuffix(cause));
-  std::string journal;
-  for (const auto& f : files) journal += f.targetName + "\r\n";
+  if (options.flush) {
+    if (const std::size_t failed = FlushTaken(taken, cause); failed < taken.size())
+      return fail("Cannot write " + (folder / files[takenFrom[failed]].targetName).string() + CauseSuffix(cause));
+  }
+  if (options.rollBack) {
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+      if (!Exists(folder / entries[i].name)) continue;
+      if (!KeepOld(folder, entries[i].name, cause))
+        return fail("Cannot write " + OldFileOf(folder, entries[i].name).string() + CauseSuffix(cause));
+      existed[i] = true;
+    }
+  }
+  const auto writeJournal = [&](const std::vector<JournalEntry>& lines) {
+    std::string journal;
+    for (const auto& e : lines) journal += JournalLine(e);
+    const fs::path path = folder / kCommitJournalFile;
+    if (!Allowed("journal", path)) {
+      cause = InjectedCause();
+      return false;
+    }
+    return options.flush ? ReplaceFileContents(path, journal, {}, &cause)
+                         : ReplaceHandOverFileContents(path, journal, &cause);
+  };
   const fs::path journalPath = folder / kCommitJournalFile;
-  if (!Allowed("journal", journalPath))
-    return fail("Cannot write " + journalPath.string() + CauseSuffix(InjectedCause()));
-  if (!ReplaceFileContents(journalPath, journal, {}, &cause))
-    return fail("Cannot write " + journalPath.string() + CauseSuffix(cause));
-  SyncFolder(folder);
+  if (!writeJournal(entries)) return fail("Cannot write " + journalPath.string() + CauseSuffix(cause));
+  if (options.flush) SyncFolder(folder);
 
   // From here the replacement is decided. The first rename that fails
-  // before any other has been made can still be undone whole; a later one
-  // leaves the journal for whoever may complete it.
-  std::size_t renamed = 0;
-  for (const auto& f : files) {
-    if (RenameInto(NewFileOf(folder, f.targetName), folder / f.targetName, cause)) {
-      ++renamed;
+  // before any other has been made can still be undone whole, and with
+  // rollBack any later one too; otherwise the journal stays for whoever may
+  // complete it.
+  std::size_t done = 0;
+  for (const auto& e : entries) {
+    const bool ok = e.step == JournalStep::Replace ? RenameInto(NewFileOf(folder, e.name), folder / e.name, cause)
+                                                   : (!Exists(folder / e.name) || RemoveFile(folder / e.name) ||
+                                                      ((cause = ErrorText(EIO)), false));
+    if (ok) {
+      ++done;
       continue;
     }
-    const std::string what = "Cannot replace " + (folder / f.targetName).string() + CauseSuffix(cause);
-    if (renamed == 0 && RemoveFile(journalPath)) {
-      SyncFolder(folder);
+    const std::string what = (e.step == JournalStep::Replace ? "Cannot replace " : "Cannot remove ") +
+                             (folder / e.name).string() + CauseSuffix(cause);
+    if (done == 0 && RemoveFile(journalPath)) {
+      if (options.flush) SyncFolder(folder);
       return fail(what);
+    }
+    if (options.rollBack) {
+      // Undone as the journal says, so that an interruption now is undone
+      // at the next start, not completed over the files already put back.
+      std::vector<JournalEntry> undo;
+      undo.reserve(entries.size());
+      for (std::size_t i = 0; i < entries.size(); ++i)
+        undo.push_back({existed[i] ? JournalStep::Restore : JournalStep::Discard, entries[i].name});
+      std::string why;
+      if (writeJournal(undo) && Undo(folder, undo, why) && RemoveFile(journalPath)) {
+        report(what);
+        return ReplaceOutcome::Unchanged;
+      }
     }
     report(what);
     return ReplaceOutcome::Pending;
   }
-  SyncFolder(folder);
+  if (options.flush) SyncFolder(folder);
+  dropOld();
   // Every file is in place: a journal that cannot be removed now names no
   // NEW file any more, and the next commit or start-up removes it.
   RemoveFile(journalPath);
@@ -270,20 +399,34 @@ std::string PendingCommitMessage(const fs::path& folder, const std::string& erro
 bool CompletePendingCommit(const fs::path& folder, std::string* cause) {
   const fs::path journal = folder / kCommitJournalFile;
   if (!JournalPresent(journal)) return true;
+  const std::vector<JournalEntry> entries = JournalEntries(journal);
   bool complete = true;
   std::string why;
-  for (const auto& name : JournalTargets(journal)) {
-    const fs::path from = NewFileOf(folder, name);
-    std::error_code ec;
-    // A missing NEW file was renamed before the interruption. The others
-    // are tried all the same: each file renamed is one the readers no longer
-    // need to look for.
-    if (!fs::exists(fs::symlink_status(from, ec))) continue;
-    std::string renameCause;
-    if (!RenameInto(from, folder / name, renameCause)) {
-      if (complete) why = "Cannot replace " + (folder / name).string() + CauseSuffix(renameCause);
-      complete = false;
+  if (BeingUndone(entries)) {
+    complete = Undo(folder, entries, why);
+  } else {
+    for (const auto& e : entries) {
+      std::string stepCause;
+      if (e.step == JournalStep::Remove) {
+        if (Exists(folder / e.name) && !RemoveFile(folder / e.name)) {
+          if (complete) why = "Cannot remove " + (folder / e.name).string();
+          complete = false;
+        }
+        continue;
+      }
+      // A missing NEW file was renamed before the interruption. The others
+      // are tried all the same: each file renamed is one the readers no
+      // longer need to look for.
+      const fs::path from = NewFileOf(folder, e.name);
+      if (!Exists(from)) continue;
+      if (!RenameInto(from, folder / e.name, stepCause)) {
+        if (complete) why = "Cannot replace " + (folder / e.name).string() + CauseSuffix(stepCause);
+        complete = false;
+      }
     }
+    if (complete)
+      for (const auto& e : entries)
+        if (Exists(OldFileOf(folder, e.name))) RemoveFile(OldFileOf(folder, e.name));
   }
   if (complete) {
     SyncFolder(folder);
@@ -314,7 +457,30 @@ bool CompletePendingDataSetCommit(std::chrono::seconds minimumAge) {
     if (!fec && now - written >= minimumAge) RemoveFile(left);
   }
   RemoveLeftoverTempFiles(folder, minimumAge);
+  RemoveLeftoverSetFiles(folder, minimumAge);
   return true;
+}
+
+void RemoveLeftoverSetFiles(const fs::path& folder, std::chrono::seconds minimumAge) {
+  // Without a journal nobody will complete them: what a set left that died
+  // before its commit point (its scratch, NEW and OLD files), of hand-over
+  // files only (NAME.TMP...), never a file of the user's.
+  if (JournalPresent(folder / kCommitJournalFile)) return;
+  const auto now = fs::file_time_type::clock::now();
+  std::error_code ec;
+  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    const std::string upper = Upper(name);
+    bool left = false;
+    for (const char* suffix : {kNewFileSuffix, kOldFileSuffix, kSetScratchSuffix}) {
+      const std::string tail = std::string(std::string_view(kHandOverFilePattern).substr(1)) + suffix;
+      left = left || (upper.size() > tail.size() && upper.compare(upper.size() - tail.size(), tail.size(), tail) == 0);
+    }
+    std::error_code fec;
+    if (!left || !fs::is_regular_file(it->symlink_status(fec))) continue;
+    const auto written = fs::last_write_time(it->path(), fec);
+    if (!fec && now - written >= minimumAge) RemoveFile(it->path());
+  }
 }
 
 fs::path DataSetFileToRead(const fs::path& path) {
@@ -322,11 +488,23 @@ fs::path DataSetFileToRead(const fs::path& path) {
   const fs::path journal = folder / kCommitJournalFile;
   if (!JournalPresent(journal)) return path;
   const std::string wanted = Upper(path.filename().string());
-  for (const auto& name : JournalTargets(journal)) {
-    if (Upper(name) != wanted) continue;
-    const fs::path newer = NewFileOf(folder, name);
+  const auto inFolder = [&](const fs::path& p) { return path.has_parent_path() ? p : fs::path(p.filename()); };
+  for (const auto& e : JournalEntries(journal)) {
+    if (Upper(e.name) != wanted) continue;
     std::error_code ec;
-    if (fs::is_regular_file(newer, ec)) return path.has_parent_path() ? newer : fs::path(newer.filename());
+    switch (e.step) {
+      case JournalStep::Replace:
+        if (fs::is_regular_file(NewFileOf(folder, e.name), ec)) return inFolder(NewFileOf(folder, e.name));
+        break;
+      // Names that are not there while the step is pending: the file is gone.
+      case JournalStep::Remove:
+        return inFolder(NewFileOf(folder, e.name));
+      case JournalStep::Discard:
+        return inFolder(OldFileOf(folder, e.name));
+      case JournalStep::Restore:
+        if (fs::is_regular_file(OldFileOf(folder, e.name), ec)) return inFolder(OldFileOf(folder, e.name));
+        break;
+    }
   }
   return path;
 }

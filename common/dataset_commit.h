@@ -21,6 +21,9 @@ namespace tav {
 
 inline constexpr const char* kCommitJournalFile = "COMMIT.JNL";
 inline constexpr const char* kNewFileSuffix = ".NEW";
+inline constexpr const char* kOldFileSuffix = ".OLD";
+// The file a writer of a hand-over set writes (common/handover_set.h).
+inline constexpr const char* kSetScratchSuffix = ".SET";
 
 // How the folder comes by a source's bytes.
 enum class SourceUse {
@@ -51,6 +54,23 @@ enum class ReplaceOutcome {
               // the readers read the new files it names until it is completed
 };
 
+// What a replacement does besides its files.
+struct CommitOptions {
+  // Files of folder that go in the same commit: a reader sees them until the
+  // new files are in place, and never once they are.
+  std::vector<std::string> removals;
+  // The old files are kept under a second name (NAME.OLD) until the commit
+  // is complete, so that a rename that fails half-way is undone: the
+  // replacement ends Unchanged rather than Pending, unless the undoing
+  // fails too. For sets of small files (an estimation's hand-over).
+  bool rollBack = false;
+  // False for files that only the session needs (the hand-over files): their
+  // bytes are not waited for before the journal, since a crash of the
+  // machine ends the session they belong to; a program killed still leaves
+  // them whole.
+  bool flush = true;
+};
+
 // Replaces the targets in folder together. Replaced, or why not with error
 // saying which file and the cause ("Cannot write /d/TAVOLIN.DAT/INPUT1.RAN
 // (No space left on device)"). Unchanged when a new file cannot be written
@@ -58,9 +78,10 @@ enum class ReplaceOutcome {
 // target cannot be replaced (a file of another user in a folder where only
 // the owner may replace it), when an earlier journal in folder cannot be
 // completed, or when the first rename fails. Pending when a later rename
-// fails.
+// fails. With options.rollBack, Pending only when a later rename fails and
+// the old files cannot be put back either.
 ReplaceOutcome ReplaceFilesTogether(const std::filesystem::path& folder, const std::vector<FileReplacement>& files,
-                                    std::string* error = nullptr);
+                                    std::string* error = nullptr, const CommitOptions& options = {});
 
 // The user's message for a Pending replacement of what (as "the new data
 // set"): which file could not be replaced and why (error of
@@ -74,19 +95,30 @@ std::string PendingCommitMessage(const std::filesystem::path& folder, const std:
 // false, with cause when given ("Cannot replace ... (Operation not
 // permitted)"), when a rename or the journal's removal fails.
 bool CompletePendingCommit(const std::filesystem::path& folder, std::string* cause = nullptr);
+// A commit interrupted by a failure while it was being undone is undone
+// (the old files put back, the new ones taken away) rather than completed.
 // The same for the current data folder (TAVOLIN.DAT of the current folder,
 // in whatever case it is spelled). Also removes what interrupted
 // replacements left there before their journal: NEW files of the data set
 // and hidden new files of ReplaceFileContents, when older than minimumAge
-// (a younger one may belong to a program that is writing it now).
+// (a younger one may belong to a program that is writing it now), and what
+// a hand-over set left (RemoveLeftoverSetFiles).
 bool CompletePendingDataSetCommit(std::chrono::seconds minimumAge = std::chrono::minutes(10));
 
+// Removes from folder what a hand-over set left when its program died
+// before its journal (NAME.TMP.SET, NAME.TMP.NEW, NAME.TMP.OLD), those not
+// written to for minimumAge, unless a journal is there to complete.
+void RemoveLeftoverSetFiles(const std::filesystem::path& folder,
+                            std::chrono::seconds minimumAge = std::chrono::minutes(10));
+
 // The file a reader reads for path: path itself, or its NEW file when a
-// journal in its folder names it (a commit that could not be completed).
+// journal in its folder names it (a commit that could not be completed), or
+// a name that does not exist when the journal removes it; while a commit is
+// being undone, the old file (NAME.OLD) where there is one.
 std::filesystem::path DataSetFileToRead(const std::filesystem::path& path);
 
 // Tests: called before each file operation of this module with its name
-// ("copy", "journal", "rename", "remove") and the path it works on; an
+// ("copy", "link", "journal", "rename", "remove") and the path it works on; an
 // answer of false makes the operation fail. Empty: no injection.
 using FileFaultInjector = std::function<bool(std::string_view op, const std::filesystem::path& path)>;
 void SetFileFaultInjector(FileFaultInjector injector);

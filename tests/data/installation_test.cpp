@@ -214,9 +214,11 @@ TEST_F(Installation, DataFolderInAnotherCaseIsRolledForwardAndRead) {
 TEST_F(Installation, LeftoversOfAnInterruptedInstallationAreRemovedAtTheStart) {
   WriteDataSet(data, Annual(1990, 5, 2), "old");
   const auto old = fs::file_time_type::clock::now() - std::chrono::hours(1);
-  const std::vector<std::string> leftovers = {"INPUT1.RAN.NEW", "INPUT2.RAN.NEW", "INPUT.CSV.NEW",
-                                              ".INPUT1.RAN.NEW.0123abcd.tmp", ".INPUT2.RAN.89ABCDEF.tmp"};
-  const std::vector<std::string> kept = {"NOTES.NEW", ".hidden.tmp", ".notes.0123abcd.txt", "OUTPUT.TXT"};
+  const std::vector<std::string> leftovers = {
+      "INPUT1.RAN.NEW",           "INPUT2.RAN.NEW", "INPUT.CSV.NEW", ".INPUT1.RAN.NEW.0123abcd.tmp",
+      ".INPUT2.RAN.89ABCDEF.tmp", "ROUTE.TMP.SET",  "WALDT.TMP.NEW", "U.TMP.OLD"};
+  const std::vector<std::string> kept = {"NOTES.NEW",  ".hidden.tmp", ".notes.0123abcd.txt",
+                                         "OUTPUT.TXT", "NOTES.OLD",   "SET"};
   for (const auto& f : leftovers) WriteWholeFile((data / f).string(), "left");
   for (const auto& f : kept) WriteWholeFile((data / f).string(), "mine");
   for (const auto& f : leftovers) fs::last_write_time(data / f, old);
