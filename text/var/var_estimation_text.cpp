@@ -1,0 +1,137 @@
+#include "text/var/var_estimation_text.h"
+
+#include <cmath>
+
+#include "num/distributions/distributions.h"
+#include "text/core/numtext.h"
+
+namespace tav {
+
+namespace {
+
+constexpr const char* kEnd = "\r\n";
+
+std::string Right(const std::string& s, size_t w) {
+  if (s.size() >= w) return s.substr(s.size() - w);
+  return std::string(w - s.size(), ' ') + s;
+}
+std::string Left(const std::string& s, size_t w) {
+  if (s.size() >= w) return s.substr(0, w);
+  return s + std::string(w - s.size(), ' ');
+}
+std::string Whole(int i) { return std::string(TrimBlanks(NumToText(i))); }
+std::string TValueText(double t) { return std::string(TrimBlanks(FormatNum(t, "########0.00"))); }
+
+double TValue(double estimate, double variance, double n) {
+  return variance > 0.0 ? std::sqrt(n) * estimate / std::sqrt(variance) : 0.0;
+}
+
+}  // namespace
+
+std::vector<std::string> VarCoefficientLines(const VarReportNames& names, const VarEstimate& e, double n) {
+  std::vector<std::string> lines;
+  int c = 0;
+  for (size_t i = 0; i < names.regressors.size(); ++i) {
+    for (size_t k = 0; k < names.regressors[i].size(); ++k, ++c) {
+      std::string label = "x(" + Whole(static_cast<int>(i + 1)) + "," + Whole(static_cast<int>(k + 1)) +
+                          ") = " + std::string(TrimBlanks(names.regressors[i][k]));
+      label = label.size() > 40 ? label.substr(0, 38) + ".. " : Left(label, 41);
+      const double t = TValue(e.b(c), e.V(c, c), n);
+      lines.push_back(label + Right(FormatNum(e.b(c), "00.00000E+00"), 15) + Right(TValueText(t), 10));
+    }
+  }
+  return lines;
+}
+
+std::string VarEstimatesText(const std::string& modelText, const VarReportNames& names, const VarEstimate& e, double n,
+                             VarStepKind kind, int round) {
+  const std::string mode = kind == VarStepKind::Ols ? "OLS" : "SUR";
+  std::string s = modelText + kEnd;
+  if (kind == VarStepKind::Sur && round > 1)
+    s += "SUR estimation results for SUR iteration round" + NumToText(round);
+  else
+    s += mode + " estimation results:";
+  s += std::string(kEnd) + kEnd;
+  const std::vector<std::string> lines = VarCoefficientLines(names, e, n);
+  int c = 0;
+  for (size_t i = 0; i < names.regressors.size(); ++i) {
+    s += "y(" + Whole(static_cast<int>(i + 1)) + ") = " + std::string(TrimBlanks(names.series[i])) + kEnd;
+    s += Left("Explanatory variables", 41) + Right(mode + " estimate", 15) + Right("t-value", 10) + kEnd;
+    s += Right(Right("[p-value]", 10), 66) + kEnd;
+    for (size_t k = 0; k < names.regressors[i].size(); ++k, ++c) {
+      s += lines[c] + kEnd;
+      const double p = NormalTwoSidedP(std::abs(TValue(e.b(c), e.V(c, c), n)));
+      s += std::string(56, ' ') + Right("[" + FormatNum(p, "0.00000") + "]", 10) + kEnd;
+    }
+    s += std::string("[The p-values are two-sided and based on the normal approximation]") + kEnd;
+    const double k = static_cast<double>(names.regressors[i].size());
+    s += Left("s.e.:", 31) + Right(FormatNum(std::sqrt(e.rss(i) / (n - k)), "00.00000E+00"), 15) + kEnd;
+    s += Left("R-Square:", 31) + Right(FormatNum(1 - e.rss(i) / e.tss(i), "0.0000"), 15) + kEnd;
+    s += Left("n:", 31) + Right(FormatNum(n, "########0"), 15) + kEnd + kEnd;
+  }
+  s += std::string(kEnd) + "Error variance matrix based on " + mode + " residuals:" + kEnd;
+  for (Eigen::Index i = 0; i < e.sigma.rows(); ++i) {
+    for (Eigen::Index j = 0; j < e.sigma.cols(); ++j) s += Right(FormatNum(e.sigma(i, j), "0.00000E+000"), 15);
+    s += kEnd;
+  }
+  s += kEnd;
+  if (e.L.size() > 0) s += VarFactorText(e.L);
+  return s;
+}
+
+std::string VarFactorText(const Eigen::MatrixXd& L) {
+  std::string s = std::string("= LL', where L =") + kEnd;
+  for (Eigen::Index i = 0; i < L.rows(); ++i) {
+    for (Eigen::Index j = 0; j < L.cols(); ++j)
+      s += Right(j <= i ? FormatNum(L(i, j), "0.00000E+000") : FormatNum(L(i, j), "#0"), 15);
+    s += kEnd;
+  }
+  return s;
+}
+
+std::string VarConvergenceText(double change) {
+  return std::string(kEnd) + "Maximum absolute difference of the elements of the matrix L with" + kEnd +
+         "the corresponding elements of the previous matrix L: " +
+         std::string(TrimBlanks(FormatNum(change, "00.00000E+000"))) + kEnd + kEnd;
+}
+
+std::string VarFactorElementLabel(int i, int j, double element, double tValue) {
+  return Left("L(" + Whole(i) + "," + Whole(j) + ")", 41) + Right(FormatNum(element, "00.00000E+00"), 15) +
+         Right(TValueText(tValue), 10);
+}
+
+std::vector<std::string> VarFactorElementLabels(const VarFimlVariance& f, double n) {
+  std::vector<std::string> labels;
+  int k = 0;
+  for (int i = 1; k < f.theta.size(); ++i)
+    for (int j = 1; j <= i; ++j, ++k)
+      labels.push_back(VarFactorElementLabel(i, j, f.theta(k), TValue(f.theta(k), f.W(k, k), n)));
+  return labels;
+}
+
+std::string VarFimlText(const VarFimlVariance& f, double n, int m) {
+  std::string s = std::string(kEnd) + "L = " + kEnd;
+  int first = 0;
+  for (int i = 0; i < m; ++i) {
+    std::string elements, tLine, pLine;
+    for (int j = 0; j < m; ++j) {
+      if (j > i) {
+        elements += Right("0", 15);
+        continue;
+      }
+      const int k = first + j;
+      const double t = TValue(f.theta(k), f.W(k, k), n);
+      elements += Right(FormatNum(f.theta(k), "0.00000E+000"), 15);
+      tLine += Right("(" + TValueText(t) + ")", 15);
+      pLine += Right("[" + FormatNum(NormalTwoSidedP(std::abs(t)), "0.00000") + "]", 15);
+    }
+    first += i + 1;
+    s += elements + kEnd + tLine + kEnd + pLine + kEnd;
+  }
+  s += std::string("(t-values in parenthesis)") + kEnd +
+       "[p-values in parenthesis (two-sided, based on the normal approximation)]" + kEnd;
+  s += std::string(kEnd) + "Log-likelihood: " + FormatNum(f.logLikelihood, "00.000000E+000") + kEnd;
+  return s;
+}
+
+}  // namespace tav
