@@ -130,3 +130,33 @@ TEST_F(VarForecastRoad, EstimatesOfAnotherModelAreRefused) {
 
 }  // namespace
 }  // namespace tav
+
+namespace tav {
+namespace {
+
+TEST(VarForecastInputs, TheModelsSeriesAndDtContinueOverEveryObservation) {
+  VarModel model;
+  model.seriesNames = {"a", "b"};
+  model.data.resize(6, 2);
+  model.data << 1, 2, 3, 4, 5, 6, 7, 8, -99999.99, 10, -99999.99, -99999.99;
+  model.first = 1;
+  model.last = 4;
+  model.calendar = {4, 3};  // quarterly, starting in the third quarter
+  model.dataType = 2;
+  model.firstLabel = "1990.3";
+  model.deterministic = {true, true, 1};
+  model.order = 1;
+  const VarForecastRoadInputs in =
+      VarForecastInputsOf(model, "F", {1990.3, 1990.4, 1991.1, 1991.2, 1991.3, 1991.4}, -99999.99);
+  EXPECT_EQ(in.sampleEnd, 3);
+  EXPECT_EQ(in.periodHeading, "Quarter");
+  EXPECT_TRUE(std::isnan(in.series(4, 0)) && std::isnan(in.series(5, 1)));
+  EXPECT_EQ(in.series(4, 1), 10.0);
+  ASSERT_EQ(in.deterministic.cols(), 5);  // intercept, trend and three seasonal dummies
+  EXPECT_EQ(in.deterministic.col(1).transpose(), Eigen::RowVectorXd::LinSpaced(6, 1, 6));
+  // The first dummy is 1 in the first quarter: observation 3, and on beyond the sample.
+  EXPECT_EQ(in.deterministic.col(2).transpose(), (Eigen::RowVectorXd(6) << 0, 0, 1, 0, 0, 0).finished());
+}
+
+}  // namespace
+}  // namespace tav

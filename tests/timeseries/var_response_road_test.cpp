@@ -1,5 +1,5 @@
-// The road from an estimated VAR's files to its responses: after least
-// squares alone (no elements of L in WALDT.TMP) the factor comes from
+// The road from an estimated VAR's files, as the estimation road writes
+// them, to its responses: after least squares alone (no elements of L in WALDT.TMP) the factor comes from
 // VARL.TMP and the standard errors must equal the numpy delta method with
 // the lag coefficients' variance alone (tests/reference/var/
 // var_delta_method.py, case "nolvar"); after the maximum likelihood step
@@ -10,12 +10,11 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
+#include <optional>
 
 #include "files/estimation_handover.h"
 #include "files/var_files.h"
 #include "files/var_response_files.h"
-#include "num/var/var_estimation.h"
 #include "tests/support/reference_tables.h"
 #include "tests/support/run_program.h"
 #include "tests/support/tolerance.h"
@@ -30,33 +29,26 @@ class VarResponseRoad : public ::testing::Test {
   void SetUp() override {
     data = test::MakeTempFolder("tavolin_varresponseroad");
     const auto rows = test::ReferenceNumberRows("var", "var_input.csv");
-    VarSpecification spec;
-    spec.series.resize(195, 3);  // 1950:2 to 1998:4
-    for (Eigen::Index t = 0; t < 195; ++t)
-      spec.series.row(t) << rows[static_cast<size_t>(t)][0], rows[static_cast<size_t>(t)][1],
-          rows[static_cast<size_t>(t)][2];
-    spec.deterministic = Eigen::MatrixXd::Ones(193, 1);
-    spec.order = 2;
-    const VarSystemResult built = BuildVarSystem(spec);
-    ASSERT_EQ(built.status, NumericStatus::Success);
-    system = built.system;
-    estimate = EstimateVarOls(system);
-    ASSERT_EQ(estimate.status, NumericStatus::Success);
-    wald.n = 193;
-    for (int j = 0; j < 21; ++j) wald.labels.push_back("x(" + std::to_string(j + 1) + ")");
-    wald.estimates = estimate.b;
-    wald.V = estimate.V;
-    ASSERT_TRUE(WriteWaldInputs(data / kWaldFileName, wald));
+    model.seriesNames = {"g", "c", "i"};
+    model.data.resize(static_cast<Eigen::Index>(rows.size()), 3);
+    for (size_t t = 0; t < rows.size(); ++t)
+      for (int j = 0; j < 3; ++j) model.data(static_cast<Eigen::Index>(t), j) = rows[t][static_cast<size_t>(j)];
+    model.first = 1;
+    model.last = 195;  // 1950:2 to 1998:4
+    model.calendar = {4, 2};
+    model.dataType = 2;
+    model.firstLabel = "1950.2";
+    model.order = 2;
+    // The zero pattern form writes the pattern before the estimation.
     ASSERT_TRUE(WriteVarPatternFile(data / kVarZeroFile, Eigen::MatrixXi::Ones(3, 3)));
-    ASSERT_TRUE(WriteVarPatternFile(data / kVarFactorPatternFile, LowerTrianglePattern(3)));
-    ASSERT_TRUE(WriteVarFactorFile(data / kVarFactorFile, estimate.L));
+    estimation.emplace(model, data);
+    ASSERT_TRUE(estimation->Ols().ok);
   }
   void TearDown() override { fs::remove_all(data); }
-  VarResponseRoadInputs Inputs(int horizon = 20) const { return {data, {"g", "c", "i"}, 2, 1, horizon}; }
+  VarResponseRoadInputs Inputs(int horizon = 20) const { return VarResponseInputsOf(model, data, horizon); }
   fs::path data;
-  VarSystem system;
-  VarEstimate estimate;
-  WaldInputs wald;
+  VarModel model;
+  std::optional<VarEstimation> estimation;
 };
 
 TEST_F(VarResponseRoad, AfterLeastSquaresTheFactorComesFromSigmaWithoutItsVariance) {
@@ -88,11 +80,12 @@ TEST_F(VarResponseRoad, AfterLeastSquaresTheFactorComesFromSigmaWithoutItsVarian
 }
 
 TEST_F(VarResponseRoad, AfterMaximumLikelihoodTheFactorAndItsVarianceComeFromTheWaldFile) {
-  const VarFimlVariance fiml = FimlVarianceOfFactor(estimate.residuals, estimate.L);
-  ASSERT_EQ(fiml.status, NumericStatus::Success);
-  const WaldInputs withL =
-      WithFactorElements(wald, {"L(1,1)", "L(2,1)", "L(2,2)", "L(3,1)", "L(3,2)", "L(3,3)"}, fiml.theta, fiml.W);
-  ASSERT_TRUE(WriteWaldInputs(data / kWaldFileName, withL));
+  ASSERT_TRUE(estimation->Fiml().ok);
+  const auto wald = ReadWaldInputs(data / kWaldFileName);
+  ASSERT_TRUE(wald);
+  ASSERT_EQ(wald->k(), 21 + 6);
+  const Eigen::VectorXd theta = wald->estimates.tail(6);
+  const Eigen::MatrixXd W = wald->V.bottomRightCorner(6, 6);
   fs::remove(data / kVarFactorFile);  // not needed on this road
   const VarResponseRoadResult r = RunVarResponses(Inputs(10));
   ASSERT_EQ(r.refusal, "");
@@ -102,9 +95,9 @@ TEST_F(VarResponseRoad, AfterMaximumLikelihoodTheFactorAndItsVarianceComeFromThe
   const int at[3][3] = {{0, -1, -1}, {1, 2, -1}, {3, 4, 5}};
   for (int j = 0; j < 3; ++j)
     for (int i = 0; i < 3; ++i) {
-      const double se = at[j][i] < 0 ? 0.0 : std::sqrt(fiml.W(at[j][i], at[j][i]) / 193.0);
+      const double se = at[j][i] < 0 ? 0.0 : std::sqrt(W(at[j][i], at[j][i]) / 193.0);
       EXPECT_CLOSE(r.responses.standardError[0](j, i), se, test::Rel(1e-12)) << j << "," << i;
-      EXPECT_EQ(r.responses.response[0](j, i), at[j][i] < 0 ? 0.0 : fiml.theta(at[j][i]));
+      EXPECT_EQ(r.responses.response[0](j, i), at[j][i] < 0 ? 0.0 : theta(at[j][i]));
     }
   EXPECT_EQ(r.text.find("the standard errors hold the uncertainty of the lag"), std::string::npos);
 }

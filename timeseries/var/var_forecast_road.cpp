@@ -1,5 +1,7 @@
 #include "timeseries/var/var_forecast_road.h"
 
+#include <limits>
+
 #include "files/estimation_handover.h"
 #include "files/var_files.h"
 #include "text/var/var_forecast_text.h"
@@ -18,6 +20,28 @@ std::string KindTitle(VarForecastKind kind) {
 }
 
 }  // namespace
+
+VarForecastRoadInputs VarForecastInputsOf(const VarModel& model, const std::filesystem::path& dataFolder,
+                                          std::vector<double> periods, double missingCode) {
+  VarForecastRoadInputs in;
+  in.dataFolder = dataFolder;
+  in.names = model.seriesNames;
+  in.series = model.data;
+  for (double& v : in.series.reshaped())
+    if (v == missingCode) v = std::numeric_limits<double>::quiet_NaN();
+  const std::vector<ConstantTerm> terms = VarDeterministicTerms(model);
+  in.deterministic.resize(model.data.rows(), static_cast<Eigen::Index>(terms.size()));
+  for (Eigen::Index t = 0; t < model.data.rows(); ++t)
+    for (size_t c = 0; c < terms.size(); ++c)
+      in.deterministic(t, static_cast<Eigen::Index>(c)) =
+          DeterministicValue(terms[c], model.calendar, static_cast<int>(t) + 1);
+  in.periods = std::move(periods);
+  in.periodHeading = ForecastPeriodHeading(model.dataType);
+  in.order = model.order;
+  in.sampleEnd = model.last - 1;
+  in.missingCode = missingCode;
+  return in;
+}
 
 std::string ForecastPeriodHeading(int dataType) {
   switch (dataType) {

@@ -11,6 +11,7 @@
 
 #include "files/var_forecast_files.h"
 #include "num/var/var_forecasts.h"
+#include "timeseries/var/var_road.h"
 
 namespace tav {
 
@@ -34,6 +35,13 @@ struct VarForecastRoadResult {
   VarForecastOutcome recursive = VarForecastOutcome::InvalidInput;
   std::vector<std::string> unwritten;
 };
+
+// The inputs for the estimated model: its series with the missing-value
+// code as NaN, d(t) continued over every observation (the forecasting
+// program's d(t) holds no time polynomials), and the observations' labels
+// as numbers.
+VarForecastRoadInputs VarForecastInputsOf(const VarModel& model, const std::filesystem::path& dataFolder,
+                                          std::vector<double> periods, double missingCode);
 
 // "Year", "Quarter" or "Month" for the data types 1, 2 and 3, else "Period".
 std::string ForecastPeriodHeading(int dataType);

@@ -16,6 +16,10 @@ std::string Cause(const ReadFailure& f) { return f.cause.empty() ? std::string()
 
 }  // namespace
 
+VarResponseRoadInputs VarResponseInputsOf(const VarModel& model, const fs::path& dataFolder, int horizon) {
+  return {dataFolder, model.seriesNames, model.order, static_cast<int>(VarDeterministicTerms(model).size()), horizon};
+}
+
 VarResponseRoadResult RunVarResponses(const VarResponseRoadInputs& in) {
   VarResponseRoadResult out;
   const int m = static_cast<int>(in.names.size());

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "num/var/var_responses.h"
+#include "timeseries/var/var_road.h"
 
 namespace tav {
 
@@ -30,6 +31,9 @@ struct VarResponseRoadResult {
   std::string text;                    // the result text
   std::vector<std::string> unwritten;  // the files that could not be written
 };
+
+// The inputs for the estimated model.
+VarResponseRoadInputs VarResponseInputsOf(const VarModel& model, const std::filesystem::path& dataFolder, int horizon);
 
 // After least squares or SUR alone WALDT.TMP holds no elements of L: L is
 // then the Cholesky factor of the estimated error variance (VARL.TMP), the
