@@ -16,6 +16,7 @@
 #include "tests/support/run_program.h"
 #include "tests/support/tolerance.h"
 #include "text/core/text_lines.h"
+#include "timeseries/var/var_forecast_forms.h"
 
 namespace tav {
 namespace {
@@ -156,6 +157,29 @@ TEST(VarForecastInputs, TheModelsSeriesAndDtContinueOverEveryObservation) {
   EXPECT_EQ(in.deterministic.col(1).transpose(), Eigen::RowVectorXd::LinSpaced(6, 1, 6));
   // The first dummy is 1 in the first quarter: observation 3, and on beyond the sample.
   EXPECT_EQ(in.deterministic.col(2).transpose(), (Eigen::RowVectorXd(6) << 0, 0, 1, 0, 0, 0).finished());
+}
+
+}  // namespace
+}  // namespace tav
+
+namespace tav {
+namespace {
+
+TEST(VarForecastPeriod, AnObservationAfterTheSampleIsNeededAndItsAbsenceSaid) {
+  EXPECT_FALSE(ForecastPeriodFollows(40, 40));
+  EXPECT_TRUE(ForecastPeriodFollows(39, 40));
+  const struct {
+    int type;
+    const char* label;
+    const char* end;
+  } cases[] = {{2, "2010.4", "with last quarter less than quarter 2010.4, or add missing values to the data."},
+               {1, "1999", "with last year less than year 1999, or add missing values to the data."},
+               {3, "1990.12", "with last month less than month 1990.12, or add missing values to the data."},
+               {0, "40", "with last period less than period 40, or add missing values to the data."}};
+  for (const auto& c : cases) {
+    const std::string text = NothingToForecastText(c.type, c.label);
+    EXPECT_EQ(text.substr(text.size() - std::string(c.end).size()), c.end);
+  }
 }
 
 }  // namespace
