@@ -41,6 +41,8 @@ inline constexpr const char* kVarFactorFile = "VARL.TMP";
 inline constexpr const char* kVarFactorPatternFile = "VARLPAT.TMP";
 inline constexpr const char* kVarZeroFile = "VARZERO.TMP";
 inline constexpr const char* kVarWaldFactorFile = "WALDTN.TMP";
+// The explanation of the structural VAR, as the hub shows it.
+inline constexpr const char* kVarTextFile = "VARTEXT.TMP";
 
 // The route keywords of a nonstructural VAR: estimated by least squares or
 // SUR (or a maximum likelihood step that failed), and after a successful one.

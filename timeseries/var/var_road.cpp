@@ -53,6 +53,15 @@ std::string VarDeterministicNamesText(const VarModel& model) {
   return s;
 }
 
+std::string VarSpecificationText(const VarModel& model) {
+  std::string s;
+  for (int i = 0; i < model.m(); ++i) s += "z(t," + Whole(i + 1) + ") = " + model.seriesNames[i] + kEnd;
+  s += kEnd + model.modelText + kEnd;
+  s += std::string("VAR(p) model:") + kEnd + "z(t) = A(1)z(t-1) + ... +A(p)z(t-p) + B.d(t) + u(t)," + kEnd +
+       "where d(t) is a vector of deterministic variables:" + kEnd + "d(t)=" + kEnd;
+  return s + VarDeterministicNamesText(model);
+}
+
 VarSpecification VarSpecificationOf(const VarModel& model, int p) {
   VarSpecification spec;
   const int rows = model.last - model.first + 1;

@@ -41,6 +41,10 @@ std::vector<ConstantTerm> VarDeterministicTerms(const VarModel& model);
 // The model text's list of d(t): one name a line (CR LF), "0" when empty.
 std::string VarDeterministicNamesText(const VarModel& model);
 
+// The text the d(t) form shows: "z(t,i) = name" for each series, an empty
+// line, the model text so far, and the VAR(p) model with the list of d(t).
+std::string VarSpecificationText(const VarModel& model);
+
 // The estimator's inputs for order p (the pattern left out for the criteria).
 VarSpecification VarSpecificationOf(const VarModel& model, int p);
 

@@ -1,0 +1,195 @@
+// VARSUR, the estimation form of the VAR: least squares once, SUR rounds
+// as often as the user clicks, and the maximum likelihood variance of L;
+// the road writes the files of each step. The result box takes the whole
+// report of every step: nothing is cut.
+#include <memory>
+
+#include "common/dialogs.h"
+#include "common/form_display.h"
+#include "common/program_hooks.h"
+#include "common/session.h"
+#include "files/handover_lines.h"
+#include "timeseries/var/var_forms.h"
+
+namespace tav {
+namespace {
+
+using ui::Control;
+using ui::Kind;
+
+constexpr const char* kEnd = "\r\n";
+constexpr const char* kSingular = "Attempt to invert a (near-)singular matrix. Respecify the VAR model.";
+
+std::string Joined(const std::vector<std::string>& names) {
+  std::string s;
+  for (const std::string& n : names) s += (s.empty() ? "" : ", ") + n;
+  return s;
+}
+
+class VarSur : public ui::Form {
+ public:
+  explicit VarSur(VarModel model) : Form("VARSUR"), model_(std::move(model)) {
+    move(0, 285, 9480, 6435);
+    setBackColor(kFormBackground);
+    Label0 = &add(Kind::Label, "Label0", 0, 0, 9495, 375);
+    Label1 = &add(Kind::Label, "Label1", 120, 480, 2895, 255);
+    Label1->setCaption("VAR model:");
+    Text1 = &add(Kind::TextBox, "Text1", 120, 720, 8800, 3375);
+    Text1->setMultiLine(true);
+    Text1->setLocked(true);
+    Text1->setScrollBars(3);
+    Text1->setBackColor(kWhite);
+    Label2 = &add(Kind::Label, "Label2", 120, 4200, 8800, 1455);
+    Label2->setWordWrap(true);
+    auto button = [this](const char* name, const char* caption, double left, double width) {
+      Control& b = add(Kind::CommandButton, name, left, 5760, width, 375);
+      b.setCaption(caption);
+      return &b;
+    };
+    Command2 = button("Command2", "Respecify VAR", 120, 1815);
+    Command3 = button("Command3", "OLS estimation", 2160, 1575);
+    Command4 = button("Command4", "SUR estimation", 3840, 1575);
+    Command5 = button("Command5", "FIML estimation", 5520, 1575);
+    Command1 = button("Command1", "Continue", 7320, 1575);
+    for (Control* c : {Label1, Label2, Command1, Command2, Command3, Command4, Command5}) {
+      c->setFontName("Arial");
+      c->setFontSize(9);
+      c->setFontBold(true);
+    }
+    onLoad = [this] { Load(); };
+    onActivate = [this] {
+      if (FirstActivation()) {
+        Label0->setCaption(" VAR model: estimation results");
+        StyleTitleLabel(*this, *Label0);
+      }
+    };
+    Command3->onClick = [this] { Ols(); };
+    Command4->onClick = [this] { Sur(); };
+    Command5->onClick = [this] { Fiml(); };
+    Command1->onClick = [this] { Continue(); };
+    Command2->onClick = [] { RestartVariableSelection(); };
+  }
+
+ private:
+  void Load() {
+    ApplyStandardFontToForm(*this);
+    ApplyListFont(*Text1);
+    Label2->setVisible(false);
+    for (Control* b : {Command1, Command2, Command3, Command4, Command5}) b->setEnabled(false);
+    Text1->setText(model_.modelText);
+    Label0->setCaption(" Wait for reading data files");
+    setMousePointer(11);
+    estimation_ = std::make_unique<VarEstimation>(model_, DataFolderPath());
+    setMousePointer(0);
+    if (!estimation_->unwritten().empty()) Unwritten(estimation_->unwritten());
+    Command2->setEnabled(true);
+    Command3->setEnabled(true);
+    Command3->setDefault(true);
+    Label0->setCaption(" Click OLS button");
+    show();
+    Text1->setFocus();
+    AlignRightEdges(*Command1, *Text1);
+  }
+
+  void Unwritten(const std::vector<std::string>& files) {
+    if (files.empty()) return;
+    ShowMessage("The files " + Joined(files) + " could not be written in the folder TAVOLIN.DAT.", 48,
+                "Module " + ProgramName());
+  }
+
+  void Ols() {
+    setMousePointer(11);
+    Command3->setEnabled(false);
+    Label0->setCaption(" Wait for OLS estimation");
+    const VarEstimation::Step step = estimation_->Ols();
+    setMousePointer(0);
+    if (!step.ok) {
+      Text1->setText(Text1->text() + step.text + kSingular + kEnd);
+      Label0->setCaption(std::string(" ") + kSingular);
+      Command1->setEnabled(false);
+      return;
+    }
+    Label0->setCaption(" OLS estimation results");
+    Text1->setText(step.text);
+    Unwritten(step.unwritten);
+    if (estimation_->zeros() != 0) {
+      Label2->setCaption(
+          "By repeating the SUR estimation procedure until the lower triangular matrix L converges you will reach "
+          "the full information maximum likelihood (FIML) solution. The latter is needed in order to compute "
+          "confidence bands around the innovation responses. Click the 'FIML estimation'  button  when the maximum "
+          "likelihood solution has been reached.");
+      Command1->setEnabled(false);
+      Command4->setEnabled(true);
+      Command4->setFocus();
+    } else {
+      Command5->setEnabled(true);
+      Label2->setCaption(
+          "In order to compute confidence bands around the innovation responses, you need to compute the variance "
+          "matrix of the nonzero elements of the matrix L by conducting full information maximum likelihood (FIML). "
+          "Click the 'FIML estimation' button now.");
+      Command5->setDefault(true);
+      Command5->setFocus();
+    }
+    Label2->setVisible(true);
+    Text1->setFocus();
+  }
+
+  void Sur() {
+    Command4->setEnabled(false);
+    Label0->setCaption(" Wait for SUR estimation");
+    setMousePointer(11);
+    const VarEstimation::Step step = estimation_->SurRound();
+    setMousePointer(0);
+    if (!step.ok) {
+      // The last successful step's estimate and files stay, so the user may
+      // still go on with them.
+      Text1->setText(Text1->text() + step.text);
+      Command5->setEnabled(false);
+      Command1->setEnabled(true);
+      Label0->setCaption(" Incomplete SUR estimation results:");
+      Label2->setVisible(false);
+      Text1->setFocus();
+      return;
+    }
+    Text1->setText(step.text);
+    Unwritten(step.unwritten);
+    Label0->setCaption(" SUR estimation results:");
+    Label2->setVisible(true);
+    Command5->setEnabled(true);
+    Text1->setFocus();
+    Command4->setEnabled(true);
+  }
+
+  void Fiml() {
+    setMousePointer(11);
+    for (Control* b : {Command3, Command4, Command5}) b->setEnabled(false);
+    Label0->setCaption(" Computing the variance matrix of the nonzero elements of L");
+    const VarEstimation::Step step = estimation_->Fiml();
+    Text1->setText(Text1->text() + step.text);
+    Unwritten(step.unwritten);
+    Label0->setCaption(step.ok ? " Full information maximum likelihood (FIML) results:"
+                               : " Full information maximum likelihood failed");
+    Command1->setEnabled(true);
+    Command1->setDefault(true);
+    Text1->setFocus();
+    setMousePointer(0);
+  }
+
+  void Continue() {
+    Unwritten(estimation_->WriteRoute());
+    model_.modelText = std::string(kEnd) + Text1->text();
+    ShowAfterVarEstimation(model_);
+  }
+
+  VarModel model_;
+  std::unique_ptr<VarEstimation> estimation_;
+  Control *Label0, *Label1, *Text1, *Label2, *Command1, *Command2, *Command3, *Command4, *Command5;
+};
+
+}  // namespace
+
+void ShowVarEstimation(const VarModel& model) {
+  ShowMainForm("VARSUR", [model] { return std::make_unique<VarSur>(model); });
+}
+
+}  // namespace tav

@@ -1,0 +1,113 @@
+// VARSTR1, the hub after the estimate: the choice between the
+// nonstructural and the structural analysis. Its first load after an
+// estimate backs the estimate's files up; every later load restores them,
+// so each choice starts from the same nonstructural estimate.
+#include <memory>
+
+#include "common/dialogs.h"
+#include "common/form_display.h"
+#include "common/program_hooks.h"
+#include "common/session.h"
+#include "common/session_header.h"
+#include "files/handover_lines.h"
+#include "text/var/var_specification_text.h"
+#include "timeseries/var/var_forms.h"
+
+namespace tav {
+namespace {
+
+using ui::Control;
+using ui::Kind;
+
+constexpr const char* kEnd = "\r\n";
+
+class VarStr1 : public ui::Form {
+ public:
+  explicit VarStr1(VarHubInputs in) : Form("VARSTR1"), in_(std::move(in)) {
+    move(0, 0, 9480, 6435);
+    setBackColor(kFormBackground);
+    Label1 = &add(Kind::Label, "Label1", 0, 0, 9480, 375);
+    Text1 = &add(Kind::TextBox, "Text1", 120, 480, 9240, 5160);
+    Text1->setMultiLine(true);
+    Text1->setLocked(true);
+    Text1->setScrollBars(2);
+    Text1->setBackColor(kWhite);
+    auto button = [this](const char* name, const char* caption, double left, double width) {
+      Control& b = add(Kind::CommandButton, name, left, 5880, width, 375);
+      b.setCaption(caption);
+      return &b;
+    };
+    Command4 = button("Command4", "Respecify VAR or quit", 120, 2295);
+    Command1 = button("Command1", "Nonstructural VAR", 2520, 2055);
+    Command2 = button("Command2", "Structural VAR", 4680, 2055);
+    Command3 = button("Command3", "Save this text", 7560, 1800);
+    onLoad = [this] { Load(); };
+    onActivate = [this] {
+      if (FirstActivation()) {
+        Label1->setCaption(" Nonstructural VAR versus structural VAR");
+        StyleTitleLabel(*this, *Label1);
+      }
+    };
+    Command1->onClick = [this] {
+      if (!AppendChoice(28, "Non-structural VAR analysis")) return;
+      ShowVarResponses(in_);
+    };
+    Command2->onClick = [] {
+      // The structural forms come with a later version; the estimate's
+      // route keyword stays as it is.
+      ShowMessage("The structural VAR analysis is not available in this version of Tavolin yet.", 64,
+                  "Module " + ProgramName());
+    };
+    Command3->onClick = [this] {
+      setMousePointer(11);
+      if (!ReplaceWithLines(DataFolderFile(kVarTextFile), {Text1->text()}))
+        ShowMessage("The file TAVOLIN.DAT\\" + std::string(kVarTextFile) + " cannot be written.", 48,
+                    "Module " + ProgramName());
+      Command3->setEnabled(false);
+      setMousePointer(0);
+    };
+    Command4->onClick = [] { RestartVariableSelection(); };
+  }
+
+ private:
+  void Load() {
+    ApplyStandardFontToForm(*this);
+    ApplyListFont(*Text1);
+    const std::vector<std::string> failed =
+        in_.backedUp ? RestoreVarFiles(DataFolderPath()) : BackupVarFiles(DataFolderPath());
+    in_.backedUp = true;
+    if (!failed.empty()) {
+      std::string names;
+      for (const std::string& f : failed) names += (names.empty() ? "" : ", ") + f;
+      ShowMessage("These files of the estimate could not be copied: " + names + ".", 48, "Module " + ProgramName());
+    }
+    Text1->setText(VarStructuralExplanation(in_.model.order, in_.model.m()));
+    show();
+    AlignRightEdges(*Command3, *Text1);
+    Text1->setFocus();
+  }
+
+  // The session header, the model text and a banner of the choice, into the
+  // output text; false (after saying why) when it could not be written.
+  bool AppendChoice(int stars, const std::string& title) {
+    const std::string line(static_cast<size_t>(stars), '*');
+    const std::string body = in_.model.modelText + kEnd + kEnd + line + kEnd + title + kEnd + line + kEnd + kEnd;
+    const OutputAppend written = AppendSessionText(body);
+    if (written.failed()) {
+      ShowMessage("The output text could not be written: " + written.cause, 48, "Module " + ProgramName());
+      return false;
+    }
+    return true;
+  }
+
+  VarHubInputs in_;
+  Control *Label1, *Text1, *Command1, *Command2, *Command3, *Command4;
+};
+
+}  // namespace
+
+void ShowVarHub(const VarHubInputs& in) {
+  ShowMainForm("VARSTR1", [in] { return std::make_unique<VarStr1>(in); });
+}
+
+}  // namespace tav
