@@ -69,7 +69,7 @@ TEST_F(VarResponseRoad, AfterLeastSquaresTheFactorComesFromSigmaWithoutItsVarian
     ++checked;
   }
   EXPECT_EQ(checked, 9 * 21);
-  EXPECT_NE(r.text.find("the standard errors hold the uncertainty of the lag"), std::string::npos);
+  EXPECT_NE(r.text.find("uncertainty of the lag coefficients only."), std::string::npos);
   const auto plots = ReadResponsePlotFile(data / kResponsePlotFile);
   ASSERT_TRUE(plots);
   EXPECT_EQ(plots->horizon, 20);
@@ -99,7 +99,7 @@ TEST_F(VarResponseRoad, AfterMaximumLikelihoodTheFactorAndItsVarianceComeFromThe
       EXPECT_CLOSE(r.responses.standardError[0](j, i), se, test::Rel(1e-12)) << j << "," << i;
       EXPECT_EQ(r.responses.response[0](j, i), at[j][i] < 0 ? 0.0 : theta(at[j][i]));
     }
-  EXPECT_EQ(r.text.find("the standard errors hold the uncertainty of the lag"), std::string::npos);
+  EXPECT_EQ(r.text.find("uncertainty of the lag coefficients only."), std::string::npos);
 }
 
 TEST_F(VarResponseRoad, FilesThatDoNotFitAreRefusedWithTheReason) {

@@ -30,12 +30,13 @@ std::string ResponsePlotTitle(const std::vector<std::string>& names, size_t j, s
 std::string VarResponseText(const std::vector<std::string>& names, const VarResponses& responses) {
   std::string out;
   out += "The standard errors of the innovation responses are computed according to" + kCrLf;
-  out += "H. Luetkepohl (1990), Asymptotic distributions of impulse response functions and forecast" + kCrLf;
-  out += "error variance decompositions of vector autoregressive models, Review of Economics and Statistics." + kCrLf;
+  out += "H. Luetkepohl (1990), Asymptotic distributions of impulse response functions" + kCrLf;
+  out += "and forecast error variance decompositions of vector autoregressive models," + kCrLf;
+  out += "Review of Economics and Statistics 72, 116-125." + kCrLf;
   if (!responses.impactVarianceUsed) {
-    out += "The estimation gave no variance of the factor L of Var(u) = LL': L is the Cholesky factor" + kCrLf;
-    out += "of the estimated Var(u), and the standard errors hold the uncertainty of the lag" + kCrLf;
-    out += "coefficients only." + kCrLf;
+    out += "The estimation gave no variance of the factor L of Var(u) = LL': L is the" + kCrLf;
+    out += "Cholesky factor of the estimated Var(u), and the standard errors hold the" + kCrLf;
+    out += "uncertainty of the lag coefficients only." + kCrLf;
   }
   const size_t m = names.size();
   for (size_t j = 0; j < m; ++j) {

@@ -1,10 +1,13 @@
 #include "timeseries/var/var_forecast_forms.h"
 
+#include <functional>
 #include <memory>
 
 #include "common/dialogs.h"
 #include "common/form_display.h"
 #include "common/program_hooks.h"
+#include "common/selection_settings.h"
+#include "common/selection_stores.h"
 #include "common/session.h"
 #include "common/session_header.h"
 #include "files/handover_lines.h"
@@ -12,6 +15,7 @@
 #include "platform/ui.h"
 #include "text/core/numtext.h"
 #include "timeseries/var/var_forecast_road.h"
+#include "timeseries/var/var_forms.h"
 
 namespace tav {
 namespace {
@@ -148,7 +152,8 @@ class ForecastForm : public ui::Form {
 
 class ForecastOopsForm : public ui::Form {
  public:
-  explicit ForecastOopsForm(VarModel model) : Form(kVarForecastOopsForm), model_(std::move(model)) {
+  ForecastOopsForm(std::string resultsText, int dataType, int n)
+      : Form(kVarForecastOopsForm), text_(std::move(resultsText)), dataType_(dataType), n_(n) {
     move(0, 0, 9480, 6435);
     setBackColor(kFormBackground);
     Label0 = &add(Kind::Label, "Label0", 0, 0, 9480, 255);
@@ -167,8 +172,8 @@ class ForecastOopsForm : public ui::Form {
     onLoad = [this] {
       ApplyStandardFontToForm(*this);
       ApplyListFont(*Text1);
-      Text1->setText(model_.modelText);
-      Label1->setCaption(NothingToForecastText(model_.dataType, ObservationLabel(model_.data.rows())));
+      Text1->setText(text_);
+      Label1->setCaption(NothingToForecastText(dataType_, ObservationLabel(n_)));
       show();
     };
     onActivate = [this] {
@@ -182,7 +187,8 @@ class ForecastOopsForm : public ui::Form {
   }
 
  private:
-  VarModel model_;
+  std::string text_;
+  int dataType_, n_;
   Control *Label0, *Text1, *Label1, *Command1, *Command2;
 };
 
@@ -200,8 +206,23 @@ void ShowVarForecasts(const VarModel& model) {
   ShowMainForm(kVarForecastForm, [model] { return std::make_unique<ForecastForm>(model); });
 }
 
-void ShowVarForecastOops(const VarModel& model) {
-  ShowMainForm(kVarForecastOopsForm, [model] { return std::make_unique<ForecastOopsForm>(model); });
+void ShowVarForecastOops(const std::string& resultsText, int dataType, int n) {
+  ShowMainForm(kVarForecastOopsForm,
+               [resultsText, dataType, n] { return std::make_unique<ForecastOopsForm>(resultsText, dataType, n); });
+}
+
+void StartMultipred() {
+  StartMultidyn();
+  SelectionSettings& sel = Sel();
+  sel.SelVarTitle = "Select the variables in your VAR model";
+  sel.SelVarMaximum = 0;
+  const std::function<void()> specify = sel.SelObsContinue;
+  sel.SelObsContinue = [specify] {
+    const int n = SelectedObservationCount();
+    if (!ForecastPeriodFollows(Sel().LastChosenObs, n))
+      return ShowVarForecastOops(Sel().SelectionSummary, S().DataType, n);
+    specify();
+  };
 }
 
 }  // namespace tav

@@ -3,6 +3,8 @@
 // (the forecast tables of every series, one-step-ahead and recursive, and
 // their output text) and VarForecOops (shown instead of the estimation
 // when no observation follows the chosen sample).
+#include <string>
+
 #include "timeseries/var/var_road.h"
 
 namespace tav {
@@ -19,6 +21,13 @@ inline bool ForecastPeriodFollows(int sampleEnd, int n) { return sampleEnd < n; 
 std::string NothingToForecastText(int dataType, const std::string& lastLabel);
 
 void ShowVarForecasts(const VarModel& model);
-void ShowVarForecastOops(const VarModel& model);
+// resultsText: the chosen variables and observations; n the number of
+// observations of the data set.
+void ShowVarForecastOops(const std::string& resultsText, int dataType, int n);
+
+// The forecasting program's start: the VAR program's selection, with the
+// check that an observation follows the sample before the model is
+// specified.
+void StartMultipred();
 
 }  // namespace tav

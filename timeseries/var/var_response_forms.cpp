@@ -10,6 +10,7 @@
 #include "files/handover_lines.h"
 #include "files/output_text_file.h"
 #include "files/var_response_files.h"
+#include "forms/picture_help.h"
 #include "forms/plot_window.h"
 #include "platform/ui.h"
 #include "text/core/numtext.h"
@@ -62,7 +63,7 @@ class ResponseForm : public ui::Form {
     Check1 = &add(Kind::CheckBox, "Check1", 120, 5700, 2400, 255);
     Check1->setCaption("Store output");
     Command2 = &Button(*this, "Command2", "Back", 2640, 5640, 1800);
-    Command1 = &Button(*this, "Command1", "Start", 7320, 5640, 1800);
+    Command1 = &Button(*this, "Command1", "Start", 5400, 5640, 1800);
     Command3 = &Button(*this, "Command3", "Continue", 7320, 5640, 1800);
     onLoad = [this] {
       ApplyStandardFontToForm(*this);
@@ -75,7 +76,6 @@ class ResponseForm : public ui::Form {
       Check1->setValue(0);
       Text2->setText("Adjust the innovation response horizon and click the 'Start' button");
       show();
-      AlignRightEdges(*Command1, *Text2);
       AlignRightEdges(*Command3, *Text2);
     };
     onActivate = [this] {
@@ -221,7 +221,6 @@ class ResponsePlotForm : public ui::Form {
           "Move the mousepointer over the picture to see the horizon. Double click the picture to print the "
           "horizon.");
       show();
-      AlignRightEdges(*Command2, *List1);
     };
     onActivate = [this] {
       if (!FirstActivation()) return;
@@ -245,7 +244,10 @@ class ResponsePlotForm : public ui::Form {
       ShowVarResponsePlots(chain_);
     };
     Command1->onClick = [this] { Save(); };
-    Command6->onClick = [] { ShowSideFormByName("APicPrn"); };
+    Command6->onClick = [] {
+      RegisterPictureHelp();
+      ShowSideFormByName("APicPrn");
+    };
     Command2->onClick = [this] {
       Command2->setEnabled(false);
       chain_.done ? chain_.done() : RestartVariableSelection();

@@ -68,6 +68,7 @@ class VarWaldForm : public RestrictionDialogue {
     for (Control* c : {Text3, Label1, List2, Command3, Command4, Command6, Command7, ParameterNames, NoStar})
       c->setVisible(false);
     Label3->setCaption("Dependent variables:");
+    Label3->setWidth(3000);
     std::string names;
     for (int i = 0; i < in_.model.m(); ++i)
       names += "y(" + std::to_string(i + 1) + ") = " + Trimmed(in_.model.seriesNames[static_cast<size_t>(i)]) + kCrLf;

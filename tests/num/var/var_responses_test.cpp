@@ -116,7 +116,9 @@ struct DeltaCase {
 std::map<std::string, DeltaCase> ReadDeltaInputs() {
   std::map<std::string, std::vector<std::vector<std::string>>> byCase;
   const auto cells = ReferenceCells("var", "var_delta_inputs.csv");
-  for (size_t r = 1; r < cells.size(); ++r) byCase[cells[r][0]].push_back(cells[r]);
+  // The whole-sample case belongs to the program's scripted run.
+  for (size_t r = 1; r < cells.size(); ++r)
+    if (cells[r][0] != "wholesample") byCase[cells[r][0]].push_back(cells[r]);
   std::map<std::string, DeltaCase> cases;
   for (const auto& [name, rows] : byCase) {
     DeltaCase d;
@@ -162,9 +164,11 @@ TEST(VarResponses, StandardErrorsMatchTheClosedFormDeltaMethod) {
     EXPECT_EQ(results[name].impactVarianceUsed, name != "nolvar");
   }
   const auto se = ReferenceCells("var", "var_delta_se.csv");
-  ASSERT_EQ(se.size(), 1U + 3U * 9U * 21U);
+  int checked = 0;
   for (size_t row = 1; row < se.size(); ++row) {
     const auto& c = se[row];
+    if (c[0] == "wholesample") continue;
+    ++checked;
     const VarResponses& r = results[c[0]];
     const auto k = static_cast<size_t>(Int(c[3]));
     const int j = Int(c[1]) - 1, i = Int(c[2]) - 1;
@@ -173,6 +177,7 @@ TEST(VarResponses, StandardErrorsMatchTheClosedFormDeltaMethod) {
     EXPECT_CLOSE(r.standardError[k](j, i), ReferenceCellNumber(c[5]), test::RelAbs(1e-10, 1e-15))
         << c[0] << " " << j << "," << i << " k=" << k;
   }
+  EXPECT_EQ(checked, 3 * 9 * 21);
   // At horizon 0 the responses are L: above the diagonal they and their
   // standard errors are 0, and without the variance of L nothing is left.
   const VarResponses& full = results["full"];

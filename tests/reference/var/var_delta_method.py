@@ -18,24 +18,33 @@
 #   pattern  the zero pattern Z below (the coefficients of the excluded
 #            pairs dropped from the estimates and from Va), with VL
 #   nolvar   every coefficient free, no variance of L (the lag part only)
+#   wholesample  as nolvar, on the whole sample 1950:2 to 2000:4 (n = 201),
+#            horizon 10: the program's scripted run
 # Free lag coefficients run by equation, lag, variable (only where Z = 1);
 # free elements of L by row.
 #   var_delta_inputs.csv  case,kind,row,col,value: kind a (row = position),
 #                         L, Va, VL (rows and columns from 1)
 #   var_delta_se.csv      case,target,shock,horizon,response,se
+#   var_wald.csv          the Wald statistic of the scripted run (below)
 # Run from this folder: /usr/bin/python3 var_delta_method.py
 import csv
 import numpy as np
 
 m, p, H = 3, 2, 20
 data = np.loadtxt("var_input.csv", delimiter=",", skiprows=1)
+
+
+def estimate(y):
+    n = y.shape[0] - p
+    X = np.column_stack([np.column_stack([y[p - l - 1:len(y) - l - 1, :] for l in range(p)]), np.ones(n)])
+    Y = y[p:, :]
+    B = np.linalg.solve(X.T @ X, X.T @ Y)  # regressors x equations
+    U = Y - X @ B
+    return n, X, B, U.T @ U / n
+
+
 y = data[:195, :3]  # 1950:2 .. 1998:4
-n = y.shape[0] - p
-X = np.column_stack([np.column_stack([y[p - l - 1:len(y) - l - 1, :] for l in range(p)]), np.ones(n)])
-Y = y[p:, :]
-B = np.linalg.solve(X.T @ X, X.T @ Y)  # regressors x equations
-U = Y - X @ B
-Sigma = U.T @ U / n
+n, X, B, Sigma = estimate(y)
 
 gretl = {}
 for row in csv.reader(open("var_model.csv")):
@@ -90,7 +99,7 @@ perm = [vech_pairs(m).index(q) for q in row_order]
 VL = Vvech[np.ix_(perm, perm)]
 
 
-def case(Z, with_vl):
+def case(Z, with_vl, A, Vfull, L, VL, n, H):
     free = [(i, l, v) for i in range(m) for l in range(p) for v in range(m) if Z[i][v] == 1]
     a = np.array([A[l][i, v] for (i, l, v) in free])
     idx = [i * K + l * m + v for (i, l, v) in free]
@@ -131,17 +140,35 @@ def case(Z, with_vl):
     return inputs, out
 
 
+here = (A, Vfull, L, VL, n, H)
 cases = {
-    "full": ([[1] * m] * m, True),
-    "pattern": ([[1, 1, 0], [0, 1, 1], [1, 1, 1]], True),
-    "nolvar": ([[1] * m] * m, False),
+    "full": ([[1] * m] * m, True) + here,
+    "pattern": ([[1, 1, 0], [0, 1, 1], [1, 1, 1]], True) + here,
+    "nolvar": ([[1] * m] * m, False) + here,
 }
+# The whole sample, as the program's scripted run estimates it: least
+# squares alone, horizon 10.
+n2, X2, B2, Sigma2 = estimate(data[:, :3])
+A2 = [np.array([[B2[l * m + v, i] for v in range(m)] for i in range(m)]) for l in range(p)]
+V2 = np.kron(Sigma2, np.linalg.inv(X2.T @ X2 / n2))
+cases["wholesample"] = ([[1] * m] * m, False, A2, V2, np.linalg.cholesky(Sigma2), None, n2, 10)
 with open("var_delta_inputs.csv", "w") as fi, open("var_delta_se.csv", "w") as fs:
     fi.write("case,kind,row,col,value\n")
     fs.write("case,target,shock,horizon,response,se\n")
-    for name, (Z, with_vl) in cases.items():
-        inputs, out = case(Z, with_vl)
+    for name, args in cases.items():
+        inputs, out = case(*args)
         for kind, r, c, x in inputs:
             fi.write(f"{name},{kind},{r},{c},{x!r}\n")
         for j, i, k, th, se in out:
             fs.write(f"{name},{j},{i},{k},{th!r},{se!r}\n")
+
+# The Wald statistic of the scripted run's joint test on the whole sample:
+# both lags of i are zero in the equation of g (its parameters 3 and 6, the
+# lags by lag and series, then the intercept), W = n b' V_SS^-1 b.
+#   var_wald.csv  parameters,W
+sel = [2, 5]
+b_s = B2[sel, 0]
+W = n2 * b_s @ np.linalg.solve(V2[np.ix_(sel, sel)], b_s)
+with open("var_wald.csv", "w") as fw:
+    fw.write("parameters,W\n")
+    fw.write(f"3 6,{W!r}\n")

@@ -27,19 +27,20 @@ VarResponses TwoVariableResponses(bool impactVariance) {
 TEST(VarResponseText, BlocksRunByResponseVariableWithFixedColumns) {
   const std::string text = VarResponseText({"y1", "y2"}, TwoVariableResponses(true));
   const std::vector<std::string> lines = SplitResultLines(text);
-  ASSERT_GE(lines.size(), 3U + 4U * 5U + 3U);
-  EXPECT_EQ(lines[3], "Response of y1 to a unit shock in y1");
-  EXPECT_EQ(lines[4], "Horizon  Innovation response      Standard error");
-  EXPECT_EQ(lines[5], "   0           12.34560E-003       10.00000E-004");
-  EXPECT_EQ(lines[6], "   1           50.00000E-002       10.00000E-002");
-  EXPECT_EQ(lines[7], "");
-  EXPECT_EQ(lines[8], "Response of y1 to a unit shock in y2");
-  EXPECT_EQ(lines[10], "   0           00.00000E+000       00.00000E+000");
-  EXPECT_EQ(lines[13], "");  // the end of the first variable's blocks
-  EXPECT_EQ(lines[14], "Response of y2 to a unit shock in y1");
-  EXPECT_EQ(lines[16], "   0          -15.00000E-001       20.00000E-002");
-  EXPECT_EQ(lines[22], "   1          -12.34568E-006       12.34560E+004");
-  for (size_t i = 4; i < 23; ++i)
+  const size_t L0 = 4;  // after the lines of the reference
+  ASSERT_GE(lines.size(), L0 + 4U * 5U + 3U);
+  EXPECT_EQ(lines[L0], "Response of y1 to a unit shock in y1");
+  EXPECT_EQ(lines[L0 + 1], "Horizon  Innovation response      Standard error");
+  EXPECT_EQ(lines[L0 + 2], "   0           12.34560E-003       10.00000E-004");
+  EXPECT_EQ(lines[L0 + 3], "   1           50.00000E-002       10.00000E-002");
+  EXPECT_EQ(lines[L0 + 4], "");
+  EXPECT_EQ(lines[L0 + 5], "Response of y1 to a unit shock in y2");
+  EXPECT_EQ(lines[L0 + 7], "   0           00.00000E+000       00.00000E+000");
+  EXPECT_EQ(lines[L0 + 10], "");  // the end of the first variable's blocks
+  EXPECT_EQ(lines[L0 + 11], "Response of y2 to a unit shock in y1");
+  EXPECT_EQ(lines[L0 + 13], "   0          -15.00000E-001       20.00000E-002");
+  EXPECT_EQ(lines[L0 + 19], "   1          -12.34568E-006       12.34560E+004");
+  for (size_t i = L0 + 1; i < L0 + 20; ++i)
     if (lines[i].rfind("Response", 0) != 0 && !lines[i].empty()) {
       EXPECT_EQ(lines[i].size(), 48U) << lines[i];
     }
@@ -47,7 +48,7 @@ TEST(VarResponseText, BlocksRunByResponseVariableWithFixedColumns) {
   EXPECT_EQ(text.find("Cholesky"), std::string::npos);
   // Without the variance of L the text says what the errors leave out.
   const std::string lagOnly = VarResponseText({"y1", "y2"}, TwoVariableResponses(false));
-  EXPECT_NE(lagOnly.find("the standard errors hold the uncertainty of the lag"), std::string::npos);
+  EXPECT_NE(lagOnly.find("uncertainty of the lag coefficients only."), std::string::npos);
 }
 
 TEST(VarResponseText, LongNamesAreCutAlike) {
