@@ -78,6 +78,7 @@ bool WriteVarSystemFiles(const std::filesystem::path& yPath, const std::filesyst
   for (Eigen::Index t = 0; t < n; ++t)
     for (int i = 0; i < m; ++i) y.push_back(WrittenNumber(s.Y(t, i)));
   std::vector<std::string> x;
+  x.reserve(static_cast<size_t>(m));
   for (int i = 0; i < m; ++i) x.push_back(WrittenInteger(static_cast<int>(s.X[i].cols())));
   for (const auto& names : files.regressorNames)
     for (const std::string& name : names) x.push_back(WrittenText(name));

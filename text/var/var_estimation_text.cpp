@@ -126,7 +126,10 @@ std::string VarFimlText(const VarFimlVariance& f, double n, int m) {
       pLine += Right("[" + FormatNum(NormalTwoSidedP(std::abs(t)), "0.00000") + "]", 15);
     }
     first += i + 1;
-    s += elements + kEnd + tLine + kEnd + pLine + kEnd;
+    for (const std::string* line : {&elements, &tLine, &pLine}) {
+      s += *line;
+      s += kEnd;
+    }
   }
   s += std::string("(t-values in parenthesis)") + kEnd +
        "[p-values in parenthesis (two-sided, based on the normal approximation)]" + kEnd;
