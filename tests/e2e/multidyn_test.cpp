@@ -5,6 +5,7 @@
 // gretl and the layouts, and the back-ups against the estimate.
 #include <Eigen/Dense>
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <filesystem>
 #include <map>
@@ -14,6 +15,7 @@
 #include "common/dataset_files.h"
 #include "files/estimation_handover.h"
 #include "files/var_files.h"
+#include "files/var_forecast_files.h"
 #include "files/var_response_files.h"
 #include "tests/e2e/frame_fixture.h"
 #include "tests/support/reference_tables.h"
@@ -30,6 +32,7 @@ class MultidynRun : public SuiteFolders {
   void SetUp() override {
     SuiteFolders::SetUp();
     InstallProgram(MainFolderProgram("MULTIDYN"), "MULTIDYN");
+    InstallProgram(MainFolderProgram("MULTIPRED"), "MULTIPRED");
     const auto rows = ReferenceNumberRows("var", "var_estimation_input.csv");
     Eigen::MatrixXd x(static_cast<Eigen::Index>(rows.size()), 3);
     for (size_t t = 0; t < rows.size(); ++t)
@@ -302,6 +305,95 @@ TEST_F(MultidynRun, ALongerHorizonAndDoneStartANewSelection) {
   EXPECT_EQ(rows, 9U);
   EXPECT_EQ(output.find("Forecast error variance decomposition of"), std::string::npos);
   EXPECT_FALSE(fs::exists(dataFolder + "/VARIR2.TMP"));  // the new selection removed the hand-over files
+}
+
+// MULTIPRED: the same forms up to the tests on the sample up to 1998:4, with
+// an intercept and a trend; the forecasts of 1999:1 to 2000:4 are gretl's
+// static and dynamic ones (times 1/100; its trend counts from 1950:1, the
+// suite's from the data set's first observation, which moves the intercept
+// and leaves the forecasts alone).
+std::vector<std::string> ForecastsUpToTheTests() {
+  std::vector<std::string> s = {"form SelVar1",           "mouse-dblclick List2 0",
+                                "mouse-dblclick List2 1", "mouse-dblclick List2 2",
+                                "mouse-click Command1",   "form SELOBS",
+                                "mouse-click SubsetYes",  "form SELSS1"};
+  for (int k = 0; k < 8; ++k) s.push_back("mouse-click UDown");
+  return Join(s, {"equals Upper Upperbound: t = 195 (1998.4)",
+                  "mouse-click BoundsOK",
+                  "mouse-click Continue",
+                  "form SELOBS",
+                  "mouse-click SubsetNo",
+                  "mouse-click Continue",
+                  "form VARDetermin",
+                  "mouse-click Command2",
+                  "mouse-click Command5",
+                  "form VAR2",
+                  "mouse-click Command2",
+                  "mouse-click Command5",
+                  "mouse-click Command4",
+                  "form VAR3",
+                  "mouse-click Command1",
+                  "form VARSUR",
+                  "mouse-click Command3",
+                  "mouse-click Command5",
+                  "enabled Command1 1",
+                  "mouse-click Command1",
+                  "form VWaldT2",
+                  "mouse-click Command2",
+                  "form VARFOREC"});
+}
+
+TEST_F(MultidynRun, ForecastTablesHoldGretlsForecasts) {
+  const auto run = Run(
+      "MULTIPRED", Join(ForecastsUpToTheTests(),
+                        {"mouse-dblclick List1 0", "equals Text2 One-step ahead forecasts:",
+                         "equals Text2 Column 4: Forecast error of g", "mouse-click Option2", "mouse-dblclick List1 2",
+                         "equals Text2 Recursive forecasts:", "shot /tmp/tavolin-multipred-forecasts.png"}));
+  ASSERT_EQ(run.exitCode, 3) << run.err;
+  EXPECT_NE(run.err.find("script ended"), std::string::npos) << run.err;
+  std::map<std::string, Eigen::Matrix<double, 8, 3>> gretl;
+  for (const auto& c : ReferenceCells("var", "var_forecast.csv"))
+    if (c[0] == "onestep" || c[0] == "recursive")
+      gretl[c[0]](std::stoi(c[1]) - 1, std::stoi(c[3]) - 1) = ReferenceCellNumber(c[4]);
+  const auto input = ReferenceNumberRows("var", "var_estimation_input.csv");
+  for (int v = 0; v < 3; ++v)
+    for (const auto& [kind, name] :
+         {std::pair{VarForecastKind::OneStep, "onestep"}, std::pair{VarForecastKind::Recursive, "recursive"}}) {
+      const auto table = ReadVarForecastTable(dataFolder + "/" + VarForecastTableName(kind, v + 1), -99999.99);
+      ASSERT_TRUE(table) << name << " " << v;
+      EXPECT_EQ(table->headings[0], "Quarter");
+      ASSERT_EQ(table->rows.size(), 8U);
+      for (size_t t = 0; t < 8; ++t) {
+        EXPECT_EQ(table->rows[t].period,
+                  (std::array{1999.1, 1999.2, 1999.3, 1999.4, 2000.1, 2000.2, 2000.3, 2000.4})[t]);
+        EXPECT_CLOSE(table->rows[t].forecast, kScale * gretl[name](static_cast<Eigen::Index>(t), v), Rel(1e-9))
+            << name << " " << v << " " << t;
+        EXPECT_EQ(table->rows[t].realization, input[195 + t][static_cast<size_t>(v)]);
+      }
+    }
+}
+
+TEST_F(MultidynRun, ForecastsGoToTheOutputTextOnDone) {
+  const auto run =
+      Run("MULTIPRED", Join(ForecastsUpToTheTests(), {"mouse-click Command1", "form SelVar1", "mouse-click Command2"}));
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  const std::string output = Data("OUTPUT.TXT");
+  EXPECT_NE(output.find("VAR estimation and forecast results\r\n"), std::string::npos);
+  EXPECT_NE(output.find("Column 2: Forecast of i\r\n"), std::string::npos);
+  EXPECT_NE(output.find("Root mean-square forecast error = "), std::string::npos);
+  EXPECT_NE(output.find("N.B.: The one-step ahead forecasts employ the data up to the previous period."),
+            std::string::npos);
+  EXPECT_NE(output.find("N.B.: The recursive forecasts employ the data up to period 1998.4 only."), std::string::npos);
+}
+
+TEST_F(MultidynRun, NoObservationAfterTheSampleLeavesNothingToForecast) {
+  const auto run =
+      Run("MULTIPRED",
+          {"form SelVar1", "mouse-dblclick List2 0", "mouse-dblclick List2 1", "mouse-click Command1", "form SELOBS",
+           "mouse-click SubsetNo", "mouse-click Continue", "form VarForecOops",
+           "expect Label1 with last quarter less than quarter 2000.4, or add missing values to the data.",
+           "shot /tmp/tavolin-multipred-oops.png", "mouse-click Command2", "form SelVar1", "mouse-click Command2"});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
 }
 
 }  // namespace

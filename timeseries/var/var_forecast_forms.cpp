@@ -58,12 +58,12 @@ class ForecastForm : public ui::Form {
     }
     Frame2 = &add(Kind::Frame, "Frame2", 120, 4080, 9240, 2160);
     Frame2->setCaption("Double-click a variable to show its forecasts");
-    List1 = &add(Kind::ListBox, "List1", 120, 240, 3600, 1800, Frame2);
-    Option1 = &add(Kind::OptionButton, "Option1", 3960, 240, 3000, 255, Frame2);
+    List1 = &add(Kind::ListBox, "List1", 120, 240, 2400, 1800, Frame2);
+    Option1 = &add(Kind::OptionButton, "Option1", 2640, 240, 3000, 255, Frame2);
     Option1->setCaption("One-step ahead forecasts");
-    Option2 = &add(Kind::OptionButton, "Option2", 3960, 600, 3000, 255, Frame2);
+    Option2 = &add(Kind::OptionButton, "Option2", 2640, 600, 3000, 255, Frame2);
     Option2->setCaption("Recursive forecasts");
-    Check1 = &add(Kind::CheckBox, "Check1", 3960, 960, 5160, 255, Frame2);
+    Check1 = &add(Kind::CheckBox, "Check1", 2640, 960, 6480, 255, Frame2);
     Check1->setCaption("Write the estimation and forecast results to OUTPUT.TXT when done");
     Command1 = &Button(*this, Frame2, "Command1", "Done", 6960, 1560, 2175);
     Frame3 = &add(Kind::Frame, "Frame3", 120, 4080, 9240, 2160);
