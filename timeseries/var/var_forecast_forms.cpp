@@ -16,6 +16,7 @@
 #include "text/core/numtext.h"
 #include "timeseries/var/var_forecast_road.h"
 #include "timeseries/var/var_forms.h"
+#include "timeseries/var/var_wald_form.h"
 
 namespace tav {
 namespace {
@@ -213,6 +214,9 @@ void ShowVarForecastOops(const std::string& resultsText, int dataType, int n) {
 
 void StartMultipred() {
   StartMultidyn();
+  // The forecasting program shares the forms up to the tests; its estimate
+  // goes on to the forecasts.
+  SetAfterVarTests(ShowVarForecasts);
   SelectionSettings& sel = Sel();
   sel.SelVarTitle = "Select the variables in your VAR model";
   sel.SelVarMaximum = 0;
