@@ -4,7 +4,11 @@
 #include <cmath>
 #include <limits>
 #include <numbers>
+#include <optional>
 
+#include <Eigen/Cholesky>
+
+#include "num/core/double_double_matrix.h"
 #include "num/linalg/matrix_inversion.h"
 #include "num/linalg/symmetric_eigen.h"
 
@@ -77,6 +81,38 @@ bool Valid(const VarSystem& system) {
   if (m < 1 || system.Y.cols() != m || system.observations() < 1) return false;
   return std::all_of(system.X.begin(), system.X.end(),
                      [&](const Eigen::MatrixXd& x) { return x.rows() == system.observations(); });
+}
+
+// The inverse of the weighted moment matrix of a SUR round, which is
+// symmetric and positive definite unless the regressors are dependent. It
+// has as many rows as the system has coefficients (some two hundred for five
+// series and eight lags), too many for the decimal elimination at every
+// round, so it is inverted through its Cholesky factor, scaled to a unit
+// diagonal: a pivot below 1e-10 there (1 - R^2 of a coefficient's regressor
+// on the ones before it, weighted) refuses the matrix as the elimination's
+// relative test does. One step of refinement with the residual I - G X
+// formed in double-double brings the inverse to the accuracy of G itself.
+std::optional<Eigen::MatrixXd> InvertMomentMatrix(const Eigen::MatrixXd& G) {
+  const Eigen::Index K = G.rows();
+  if (!G.allFinite() || (G.diagonal().array() <= 0.0).any()) return std::nullopt;
+  const Eigen::VectorXd scale = G.diagonal().cwiseSqrt().cwiseInverse();
+  const Eigen::MatrixXd scaled = scale.asDiagonal() * G * scale.asDiagonal();
+  const Eigen::LLT<Eigen::MatrixXd> llt(scaled);
+  if (llt.info() != Eigen::Success) return std::nullopt;
+  const Eigen::MatrixXd factor = llt.matrixL();
+  if ((factor.diagonal().array().square() < 1e-10).any()) return std::nullopt;
+  Eigen::MatrixXd X = llt.solve(Eigen::MatrixXd::Identity(K, K));
+  const DoubleDoubleMatrix product = DoubleDoubleMatrix::FromDouble(scaled) * DoubleDoubleMatrix::FromDouble(X);
+  Eigen::MatrixXd residual(K, K);
+  for (int i = 0; i < K; ++i)
+    for (int j = 0; j < K; ++j) residual(i, j) = (DoubleDouble(i == j ? 1.0 : 0.0, 0.0) - product(i, j)).value();
+  X += X * residual;
+  // A new matrix: the diagonal scaling is taken element by element, and
+  // would read the transpose of what it is writing.
+  const Eigen::MatrixXd symmetric = 0.5 * (X + X.transpose());
+  Eigen::MatrixXd inverse = scale.asDiagonal() * symmetric * scale.asDiagonal();
+  if (!inverse.allFinite()) return std::nullopt;
+  return inverse;
 }
 
 // Residuals of every equation for the stacked estimates b.
@@ -165,21 +201,21 @@ VarEstimate EstimateVarSurStep(const VarSystem& system, const Eigen::Ref<const E
       c.segment(offsets[i], xi.cols()) += weights(i, j) * (xi.transpose() * system.Y.col(j)) / n;
     }
   }
-  MatrixInversionResult inv = InvertMatrix(G);
-  if (inv.singular != 0) {
+  std::optional<Eigen::MatrixXd> inverse = InvertMomentMatrix(G);
+  if (!inverse) {
     e.status = NumericStatus::NumericalIssue;
     e.failure = VarEstimateFailure::SingularMoments;
     return e;
   }
   for (int k = 0; k < K; ++k) {
-    if (!(inv.inverse(k, k) > 0.0)) {
+    if (!((*inverse)(k, k) > 0.0)) {
       e.status = NumericStatus::NumericalIssue;
       e.failure = VarEstimateFailure::NonpositiveVariance;
       e.failedAt = k;
       return e;
     }
   }
-  e.V = std::move(inv.inverse);
+  e.V = std::move(*inverse);
   e.b = e.V * c;
   e.residuals = Residuals(system, e.b);
   FinishEstimate(system, e);

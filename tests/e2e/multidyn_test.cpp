@@ -14,6 +14,7 @@
 
 #include "common/dataset_files.h"
 #include "files/estimation_handover.h"
+#include "files/handover_lines.h"
 #include "files/var_files.h"
 #include "files/var_forecast_files.h"
 #include "files/var_response_files.h"
@@ -308,7 +309,7 @@ TEST_F(MultidynRun, ALongerHorizonAndDoneStartANewSelection) {
 }
 
 // MULTIPRED: the same forms up to the tests on the sample up to 1998:4, with
-// an intercept and a trend; the forecasts of 1999:1 to 2000:4 are gretl's
+// an intercept and a trend, estimated by least squares alone; the forecasts of 1999:1 to 2000:4 are gretl's
 // static and dynamic ones (times 1/100; its trend counts from 1950:1, the
 // suite's from the data set's first observation, which moves the intercept
 // and leaves the forecasts alone).
@@ -335,10 +336,10 @@ std::vector<std::string> ForecastsUpToTheTests() {
                   "mouse-click Command1",
                   "form VARSUR",
                   "mouse-click Command3",
-                  "mouse-click Command5",
                   "enabled Command1 1",
                   "mouse-click Command1",
                   "form VWaldT2",
+                  "equals Label0 Tests of joint significance (Nonstructural VAR model estimated by OLS or SUR)",
                   "mouse-click Command2",
                   "form VARFOREC"});
 }
@@ -394,6 +395,47 @@ TEST_F(MultidynRun, NoObservationAfterTheSampleLeavesNothingToForecast) {
            "expect Label1 with last quarter less than quarter 2000.4, or add missing values to the data.",
            "shot /tmp/tavolin-multipred-oops.png", "mouse-click Command2", "form SelVar1", "mouse-click Command2"});
   ASSERT_EQ(run.exitCode, 0) << run.err;
+}
+
+TEST_F(MultidynRun, ARestrictedVarTakesSurRoundsBeforeItsVarianceOfL) {
+  const auto run =
+      Run("MULTIDYN",
+          Join(UpToOrder(), {"mouse-click Command2", "mouse-click Command5", "mouse-click Command4", "form VAR3",
+                             // i out of the equation of g, c out of the equation of i.
+                             "mouse-click ColumnUp", "mouse-click ColumnUp", "equals Index2 3", "mouse-click Command3",
+                             "equals aij 0", "mouse-click RowUp", "mouse-click RowUp", "mouse-click ColumnDown",
+                             "mouse-click Command3", "equals Text2 1 1 0", "equals Text2 1 0 1", "mouse-click Command1",
+                             "form VARSUR", "mouse-click Command3", "equals Text1 that you conduct SUR estimation.",
+                             "enabled Command5 0", "enabled Command1 0", "mouse-click Command4",
+                             "equals Text1 SUR estimation results:", "mouse-click Command4",
+                             "equals Text1 SUR estimation results for SUR iteration round 2", "mouse-click Command4",
+                             "equals Text1 SUR estimation results for SUR iteration round 3",
+                             "shot /tmp/tavolin-multidyn-sur.png", "mouse-click Command5", "enabled Command1 1",
+                             "mouse-click Command1", "form VWaldT2", "mouse-click Command2", "form VARSTR1"}));
+  ASSERT_EQ(run.exitCode, 3) << run.err;
+  EXPECT_NE(run.err.find("script ended"), std::string::npos) << run.err;
+  EXPECT_EQ(Data("VARZERO.TMP"), "1\r\n1\r\n0\r\n1\r\n1\r\n1\r\n1\r\n0\r\n1\r\n");
+  EXPECT_EQ(Data("ROUTE.TMP"), "\"NSVARML\"\r\n");
+  const auto wald = ReadWaldInputs(dataFolder + "/WALDT.TMP");
+  ASSERT_TRUE(wald);
+  ASSERT_EQ(wald->k(), 17 + 6);
+  // The program's three rounds are the estimator's three rounds.
+  VarSpecification spec;
+  const auto rows = ReferenceNumberRows("var", "var_estimation_input.csv");
+  spec.series.resize(static_cast<Eigen::Index>(rows.size()), 3);
+  for (size_t t = 0; t < rows.size(); ++t)
+    for (int j = 0; j < 3; ++j) spec.series(static_cast<Eigen::Index>(t), j) = rows[t][j];
+  spec.deterministic = Eigen::MatrixXd::Ones(spec.series.rows() - 2, 1);
+  spec.order = 2;
+  spec.pattern.resize(3, 3);
+  spec.pattern << 1, 1, 0, 1, 1, 1, 1, 0, 1;
+  const VarSystemResult built = BuildVarSystem(spec);
+  VarEstimate e = EstimateVarOls(built.system);
+  for (int r = 0; r < 3; ++r) e = EstimateVarSurStep(built.system, e.L);
+  for (int k = 0; k < 17; ++k) EXPECT_CLOSE(wald->estimates(k), e.b(k), Rel(1e-15)) << k;
+  const auto u = ReadLines(dataFolder + "/U.TMP");
+  ASSERT_TRUE(u);
+  EXPECT_EQ((*u)[1], "\"SUR residuals of g\"");
 }
 
 }  // namespace

@@ -28,7 +28,7 @@ std::string Joined(const std::vector<std::string>& names) {
 
 class VarSur : public ui::Form {
  public:
-  explicit VarSur(VarModel model) : Form("VARSUR"), model_(std::move(model)) {
+  VarSur(VarModel model, VarEstimationRole role) : Form("VARSUR"), model_(std::move(model)), role_(std::move(role)) {
     move(0, 285, 9480, 6435);
     setBackColor(kFormBackground);
     Label0 = &add(Kind::Label, "Label0", 0, 0, 9495, 375);
@@ -51,6 +51,13 @@ class VarSur : public ui::Form {
     Command4 = button("Command4", "SUR estimation", 3840, 1575);
     Command5 = button("Command5", "FIML estimation", 5520, 1575);
     Command1 = button("Command1", "Continue", 7320, 1575);
+    if (role_.forecasting) {
+      Text1->move(120, 720, 9000, 3615);
+      Label2->move(120, 4440, 9000, 1215);
+      Command1->move(7560, 5760, 1575, 375);
+      Command4->setVisible(false);
+      Command5->setVisible(false);
+    }
     for (Control* c : {Label1, Label2, Command1, Command2, Command3, Command4, Command5}) {
       c->setFontName("Arial");
       c->setFontSize(9);
@@ -85,10 +92,11 @@ class VarSur : public ui::Form {
     Command2->setEnabled(true);
     Command3->setEnabled(true);
     Command3->setDefault(true);
+    Command1->setEnabled(role_.forecasting);
     Label0->setCaption(" Click OLS button");
     show();
     Text1->setFocus();
-    AlignRightEdges(*Command1, *Text1);
+    if (!role_.forecasting) AlignRightEdges(*Command1, *Text1);
   }
 
   void Unwritten(const std::vector<std::string>& files) {
@@ -112,6 +120,10 @@ class VarSur : public ui::Form {
     Label0->setCaption(" OLS estimation results");
     Text1->setText(step.text);
     Unwritten(step.unwritten);
+    if (role_.forecasting) {
+      OlsDoneForForecasts();
+      return;
+    }
     if (estimation_->zeros() != 0) {
       Label2->setCaption(
           "By repeating the SUR estimation procedure until the lower triangular matrix L converges you will reach "
@@ -132,6 +144,24 @@ class VarSur : public ui::Form {
     }
     Label2->setVisible(true);
     Text1->setFocus();
+  }
+
+  void OlsDoneForForecasts() {
+    Command1->setEnabled(true);
+    if (estimation_->zeros() != 0) {
+      Label2->setCaption(
+          "By repeating the SUR estimation procedure until the lower triangular matrix L converges you will reach "
+          "the full information maximum likelihood solution. Click the Continue button when the maximum likelihood "
+          "solution has been reached.");
+      Command4->setVisible(true);
+      Command4->setEnabled(true);
+      Command4->setFocus();
+    } else {
+      Label2->setCaption("");
+      Command1->setDefault(true);
+      Command1->setFocus();
+    }
+    Label2->setVisible(true);
   }
 
   void Sur() {
@@ -155,7 +185,7 @@ class VarSur : public ui::Form {
     Unwritten(step.unwritten);
     Label0->setCaption(" SUR estimation results:");
     Label2->setVisible(true);
-    Command5->setEnabled(true);
+    Command5->setEnabled(!role_.forecasting);
     Text1->setFocus();
     Command4->setEnabled(true);
   }
@@ -178,18 +208,32 @@ class VarSur : public ui::Form {
   void Continue() {
     Unwritten(estimation_->WriteRoute());
     model_.modelText = std::string(kEnd) + Text1->text();
-    ShowAfterVarEstimation(model_);
+    if (role_.next)
+      role_.next(model_);
+    else
+      ShowAfterVarEstimation(model_);
   }
 
   VarModel model_;
+  VarEstimationRole role_;
   std::unique_ptr<VarEstimation> estimation_;
   Control *Label0, *Label1, *Text1, *Label2, *Command1, *Command2, *Command3, *Command4, *Command5;
 };
 
 }  // namespace
 
-void ShowVarEstimation(const VarModel& model) {
-  ShowMainForm("VARSUR", [model] { return std::make_unique<VarSur>(model); });
+namespace {
+VarEstimationRole& Role() {
+  static VarEstimationRole role;
+  return role;
+}
+}  // namespace
+
+void SetVarEstimationRole(VarEstimationRole role) { Role() = std::move(role); }
+const VarEstimationRole& CurrentVarEstimationRole() { return Role(); }
+
+void ShowVarEstimation(const VarModel& model, const VarEstimationRole& role) {
+  ShowMainForm("VARSUR", [model, role] { return std::make_unique<VarSur>(model, role); });
 }
 
 }  // namespace tav

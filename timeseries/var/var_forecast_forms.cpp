@@ -1,6 +1,5 @@
 #include "timeseries/var/var_forecast_forms.h"
 
-#include <functional>
 #include <memory>
 
 #include "common/dialogs.h"
@@ -214,19 +213,19 @@ void ShowVarForecastOops(const std::string& resultsText, int dataType, int n) {
 
 void StartMultipred() {
   StartMultidyn();
-  // The forecasting program shares the forms up to the tests; its estimate
-  // goes on to the forecasts.
-  SetAfterVarTests(ShowVarForecasts);
   SelectionSettings& sel = Sel();
   sel.SelVarTitle = "Select the variables in your VAR model";
-  sel.SelVarMaximum = 0;
-  const std::function<void()> specify = sel.SelObsContinue;
-  sel.SelObsContinue = [specify] {
+  sel.SelObsContinue = [] {
     const int n = SelectedObservationCount();
     if (!ForecastPeriodFollows(Sel().LastChosenObs, n))
       return ShowVarForecastOops(Sel().SelectionSummary, S().DataType, n);
-    specify();
+    ContinueVarWithSeries();
   };
+  // The estimation form in its forecasting role; the tests of its estimate
+  // lead to the forecasts.
+  SetVarEstimationRole({true, [](const VarModel& model) {
+                          ShowVarWaldTests({model, [](const VarModel& m) { ShowVarForecasts(m); }});
+                        }});
 }
 
 }  // namespace tav

@@ -6,6 +6,7 @@
 // structural analysis, where the estimate's files are backed up and
 // restored). Each form receives the model value the one before it filled
 // and passes it on.
+#include <functional>
 #include <string>
 
 #include "timeseries/var/var_road.h"
@@ -28,7 +29,24 @@ void ShowVarDetermin(const VarModel& model);
 void ShowChebishevVar(const VarModel& model);
 void ShowVarOrder(const VarModel& model);
 void ShowVarPattern(const VarModel& model);
-void ShowVarEstimation(const VarModel& model);
+// The estimation form in the VAR program, or in the forecasting program,
+// which has no maximum likelihood step (its forecasts need no variance of
+// L): there Continue is open from the start and SUR is offered only under a
+// zero pattern. next receives the model once the user continues, its text
+// then holding the estimation results.
+struct VarEstimationRole {
+  bool forecasting = false;
+  std::function<void(const VarModel&)> next;  // empty: ShowAfterVarEstimation
+};
+void ShowVarEstimation(const VarModel& model, const VarEstimationRole& role);
+// The role of the running program, set once by its start (the VAR program
+// keeps the default); the zero-pattern form opens the estimation in it.
+void SetVarEstimationRole(VarEstimationRole role);
+const VarEstimationRole& CurrentVarEstimationRole();
+// The chosen series and sample gathered from the selection into a model
+// value, and the d(t) form shown with it: what the selection's Continue does
+// in both VAR programs.
+void ContinueVarWithSeries();
 // Where the estimation form's Continue leads: the tests of the estimate,
 // which then show the hub.
 void ShowAfterVarEstimation(const VarModel& model);

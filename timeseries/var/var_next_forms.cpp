@@ -1,6 +1,5 @@
-// Where the road goes on after the estimate: the tests of joint
-// significance, then the hub, or what the program's start set instead (the
-// forecasts of the forecasting program). The hub's nonstructural analysis
+// Where the VAR program's road goes on after the estimate: the tests of
+// joint significance, then the hub. The hub's nonstructural analysis
 // leads to the innovation responses, whose Back returns to the hub with the
 // estimate's files backed up already.
 #include "timeseries/var/var_forms.h"
@@ -10,7 +9,6 @@
 namespace tav {
 
 void ShowAfterVarEstimation(const VarModel& model) {
-  if (AfterVarTests()) return ShowVarWaldTests({model, AfterVarTests()});
   ShowVarWaldTests({model, [](const VarModel& tested) { ShowVarHub({tested, false}); }});
 }
 

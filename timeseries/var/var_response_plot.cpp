@@ -25,8 +25,8 @@ std::string DrawResponsePlot(ScaledPicture& pic, const ResponsePlotBlock& block,
   const double L = std::max(0.01, pic.textWidth("0") / 2);
   if (!(block.peak > 0.0) || !std::isfinite(block.peak) || horizon < 1) {
     pic.print(L, 0, block.title, kBlack);
-    const std::string why = horizon < 1 ? "There is no horizon after the impact to plot."
-                                        : "No innovation moves this variable: every response is 0.";
+    std::string why = horizon < 1 ? "There is no horizon after the impact to plot."
+                                  : "No innovation moves this variable: every response is 0.";
     pic.print(L, 0.5, why, kBlack);
     frame.left = L;
     frame.right = 1 - L;

@@ -429,7 +429,7 @@ class VarPatternForm : public ui::Form {
       setMousePointer(11);
       model_.modelText = Text1->text() + VarPatternHeading(model_.order) + " (1 = nonzero)" + kEnd +
                          VarPatternRowsText(model_.pattern);
-      ShowVarEstimation(model_);
+      ShowVarEstimation(model_, CurrentVarEstimationRole());
     };
     Command2->onClick = [] { RestartVariableSelection(); };
   }

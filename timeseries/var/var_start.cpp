@@ -16,9 +16,8 @@
 #include "timeseries/var/var_forms.h"
 
 namespace tav {
-namespace {
 
-void ContinueWithSeries() {
+void ContinueVarWithSeries() {
   const Session& s = S();
   VarModel model;
   const int m = SelectedVariableCount();
@@ -49,8 +48,6 @@ void ContinueWithSeries() {
   ShowVarDetermin(model);
 }
 
-}  // namespace
-
 void RegisterMultidynForms() { RegisterSelectionForms(); }
 
 void StartMultidyn() {
@@ -59,7 +56,7 @@ void StartMultidyn() {
   sel.SelVarMinimum = 2;
   sel.SelVarMaximum = 0;
   sel.SelVarNextForm = "SELOBS";
-  sel.SelObsContinue = ContinueWithSeries;
+  sel.SelObsContinue = ContinueVarWithSeries;
   sel.SelObsBack = [] { ShowMainForm("SelVar1"); };
 }
 

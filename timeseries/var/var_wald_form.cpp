@@ -150,15 +150,7 @@ class VarWaldForm : public RestrictionDialogue {
   std::string note_;
 };
 
-std::function<void(const VarModel&)>& AfterTests() {
-  static std::function<void(const VarModel&)> next;
-  return next;
-}
-
 }  // namespace
-
-void SetAfterVarTests(std::function<void(const VarModel&)> next) { AfterTests() = std::move(next); }
-const std::function<void(const VarModel&)>& AfterVarTests() { return AfterTests(); }
 
 void ShowVarWaldTests(const VarWaldInputs& in) {
   ShowMainForm(kVarWaldForm, [in] { return std::make_unique<VarWaldForm>(in); });

@@ -22,10 +22,4 @@ struct VarWaldInputs {
 
 void ShowVarWaldTests(const VarWaldInputs& in);
 
-// Where the tests of a program's estimate lead: a trait of the program, set
-// by its start (the forecasting program's forecasts); empty for the hub of
-// the analysis.
-void SetAfterVarTests(std::function<void(const VarModel&)> next);
-const std::function<void(const VarModel&)>& AfterVarTests();
-
 }  // namespace tav

@@ -210,6 +210,10 @@ TEST(VarOlsTest, AnEquationWithDependentRegressorsFailsThere) {
   EXPECT_EQ(e.status, NumericStatus::NumericalIssue);
   EXPECT_EQ(e.failure, VarEstimateFailure::SingularMoments);
   EXPECT_EQ(e.failedAt, 0);
+  // The weighted moments of the whole system are refused the same way.
+  const VarEstimate sur = EstimateVarSurStep(built.system, Eigen::MatrixXd::Identity(3, 3));
+  EXPECT_EQ(sur.status, NumericStatus::NumericalIssue);
+  EXPECT_EQ(sur.failure, VarEstimateFailure::SingularMoments);
 }
 
 TEST(VarFimlTest, VarianceOfTheFactorAgreesWithAnalyticScores) {
