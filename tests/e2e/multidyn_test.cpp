@@ -397,6 +397,26 @@ TEST_F(MultidynRun, NoObservationAfterTheSampleLeavesNothingToForecast) {
   ASSERT_EQ(run.exitCode, 0) << run.err;
 }
 
+TEST_F(MultidynRun, DeterministicPartTakesTrendSeasonsAndDetrendedPolynomials) {
+  std::vector<std::string> s = UpToOrder();
+  s.resize(s.size() - 2);  // stay on the d(t) form
+  const auto run =
+      Run("MULTIDYN",
+          Join(s, {"mouse-click Command2", "equals Text1 t (1950.2=1)", "mouse-click Command3",
+                   "equals Text1 Seasonal dummy 3", "mouse-click Command6", "form ChebishevPol", "equals qval 1",
+                   "enabled qdown 0", "mouse-click qup", "mouse-click qup", "equals qval 3", "visible Command3 0",
+                   "mouse-click Klaar",
+                   "equals Text1 d(t) is augmented with 2 detrended Chebishev time polynomials, Detr.Cheb.Pol(k), of "
+                   "orders k = 2, 3",
+                   "shot /tmp/tavolin-multidyn-chebishev.png", "mouse-click Command2", "form VARDetermin",
+                   "equals Text1 Detr.Cheb.Pol(3)", "shot /tmp/tavolin-multidyn-determin.png",
+                   // Removing the intercept drops the trend and the polynomials, and keeps the dummies.
+                   "mouse-click Command1", "equals Command1 Intercept", "enabled Command6 0",
+                   "equals Text1 Seasonal dummy 4", "mouse-click Command4", "form VARDetermin", "equals Text1 1",
+                   "equals Command1 No intercept", "mouse-click Command7", "form SelVar1", "mouse-click Command2"}));
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+}
+
 TEST_F(MultidynRun, ARestrictedVarTakesSurRoundsBeforeItsVarianceOfL) {
   const auto run =
       Run("MULTIDYN",
