@@ -4,6 +4,9 @@
 // likelihood step, and the hub; the hand-over files are checked against
 // gretl and the layouts, and the back-ups against the estimate.
 #include <Eigen/Dense>
+#include <algorithm>
+#include <array>
+#include <cmath>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -13,9 +16,13 @@
 #include "files/estimation_handover.h"
 #include "files/handover_lines.h"
 #include "files/var_files.h"
+#include "files/var_forecast_files.h"
+#include "files/var_response_files.h"
 #include "tests/e2e/frame_fixture.h"
 #include "tests/support/reference_tables.h"
 #include "tests/support/tolerance.h"
+#include "text/core/numtext.h"
+#include "text/core/text_cells.h"
 
 namespace tav::test {
 namespace {
@@ -26,6 +33,7 @@ class MultidynRun : public SuiteFolders {
   void SetUp() override {
     SuiteFolders::SetUp();
     InstallProgram(MainFolderProgram("MULTIDYN"), "MULTIDYN");
+    InstallProgram(MainFolderProgram("MULTIPRED"), "MULTIPRED");
     const auto rows = ReferenceNumberRows("var", "var_estimation_input.csv");
     Eigen::MatrixXd x(static_cast<Eigen::Index>(rows.size()), 3);
     for (size_t t = 0; t < rows.size(); ++t)
@@ -89,6 +97,8 @@ TEST_F(MultidynRun, AnUnrestrictedVarOfOrderTwoReachesTheHubWithGretlsEstimates)
                          "enabled Command1 1",
                          "shot /tmp/tavolin-multidyn-fiml.png",
                          "mouse-click Command1",
+                         "form VWaldT2",
+                         "mouse-click Command2",
                          "form VARSTR1",
                          "equals Text1 The matrices A and C are 3 x 3.",
                          "shot /tmp/tavolin-multidyn-hub.png",
@@ -106,8 +116,9 @@ TEST_F(MultidynRun, TheEstimateAndItsBackupsHoldGretlsNumbers) {
       Run("MULTIDYN",
           Join(UpToOrder(), {"mouse-click Command2", "mouse-click Command5", "mouse-click Command4", "form VAR3",
                              "mouse-click Command1", "form VARSUR", "mouse-click Command3", "mouse-click Command5",
-                             "enabled Command1 1", "mouse-click Command1", "form VARSTR1", "mouse-click Command1",
-                             "answer 1", "form VARSTR1", "shot /tmp/tavolin-multidyn-back.png"}));
+                             "enabled Command1 1", "mouse-click Command1", "form VWaldT2", "mouse-click Command2",
+                             "form VARSTR1", "mouse-click Command1", "form VARIR2", "mouse-click Command2",
+                             "form VARSTR1", "shot /tmp/tavolin-multidyn-back.png"}));
   ASSERT_EQ(run.exitCode, 3) << run.err;
   EXPECT_NE(run.err.find("script ended"), std::string::npos) << "the script ends on the hub, which stays open";
   EXPECT_EQ(Data("ROUTE.TMP"), "\"NSVARML\"\r\n");
@@ -140,6 +151,252 @@ TEST_F(MultidynRun, TheEstimateAndItsBackupsHoldGretlsNumbers) {
   EXPECT_NE(output.find("Log-likelihood: 18.720043E+002"), std::string::npos);
 }
 
+// The series of the run are the reference scripts' growth rates divided by
+// 100: the lag coefficients and the decomposition are the same, the
+// responses and their standard errors 1/100 of the references'.
+constexpr double kScale = 0.01;
+
+// The estimate by least squares and the maximum likelihood step, up to the tests.
+std::vector<std::string> ToTheTests() {
+  return Join(UpToOrder(), {"mouse-click Command2", "mouse-click Command5", "mouse-click Command4", "form VAR3",
+                            "mouse-click Command1", "form VARSUR", "mouse-click Command3", "mouse-click Command5",
+                            "enabled Command1 1", "mouse-click Command1", "form VWaldT2"});
+}
+
+TEST_F(MultidynRun, TheWaldTestResponsesDecompositionAndPlotsOfTheEstimate) {
+  const double w = ReferenceCellNumber(ReferenceCells("var", "var_wald.csv")[1][1]);
+  const std::string waldLine = "Wald test:" + std::string(19, ' ') + PadLeft(FormatNum(w, "##########.00"), 15);
+  const auto run =
+      Run("MULTIDYN", Join(ToTheTests(), {"equals Text1 y(3) = i",
+                                          "mouse-dblclick List1 2",
+                                          "mouse-dblclick List1 5",
+                                          "mouse-click Command1",
+                                          "equals List1 Asymptotic null distribution:  Chi-square(2)",
+                                          "equals List1 " + waldLine,
+                                          "shot /tmp/tavolin-multidyn-wald.png",
+                                          "mouse-click Command2",
+                                          "form VARSTR1",
+                                          "mouse-click Command1",
+                                          "form VARIR2",
+                                          "equals Label1 Innovation response horizon = 10",
+                                          "enabled Command4 0",
+                                          "mouse-click Command1",
+                                          "equals Text2 Response of g to a unit shock in c",
+                                          "shot /tmp/tavolin-multidyn-responses.png",
+                                          "mouse-click Check1",
+                                          "mouse-click Command3",
+                                          "form VARDECOMP",
+                                          "equals Text1 Forecast error variance decomposition of",
+                                          "equals Text1 1   2   3   4",
+                                          "shot /tmp/tavolin-multidyn-decomposition.png",
+                                          "mouse-click Command1",
+                                          "form VIRPlot2",
+                                          "equals List1 Response of g to a unit shock in g (not yet saved)",
+                                          "mouse-click Command1",
+                                          "equals Label0 Plot saved as TAVOLIN.DAT\\IRP00001.BMP",
+                                          "shot /tmp/tavolin-multidyn-plot.png",
+                                          "mouse-dblclick List1 4",
+                                          "form VIRPlot2",
+                                          "equals List1 Response of g to a unit shock in g (already saved)",
+                                          "enabled Command1 1"}));
+  ASSERT_EQ(run.exitCode, 3) << run.err;
+  EXPECT_NE(run.err.find("script ended"), std::string::npos) << "the script ends on the plots, which stay open";
+
+  // The responses against numpy's; their variances hold numpy's part of
+  // the lag coefficients (the same after the maximum likelihood step) and
+  // a part of L that is never negative; at horizon 0, the part of L alone.
+  const auto wald = ReadWaldInputs(dataFolder + "/WALDT.TMP");
+  ASSERT_TRUE(wald);
+  const auto plots = ReadResponsePlotFile(dataFolder + "/VARIR2.TMP");
+  ASSERT_TRUE(plots);
+  EXPECT_EQ(Data("VARIR2.TMP").substr(0, 6), "10,3\r\n");
+  const std::string irf = Data("VARIR2.TMP");
+  EXPECT_EQ(std::count(irf.begin(), irf.end(), '\n'), 1 + 9 * 13);
+  int checked = 0;
+  for (const auto& c : ReferenceCells("var", "var_delta_se.csv")) {
+    if (c[0] != "wholesample") continue;
+    const int j = std::stoi(c[1]) - 1, i = std::stoi(c[2]) - 1, k = std::stoi(c[3]);
+    const ResponsePlotBlock& b = plots->blocks[static_cast<size_t>(3 * j + i)];
+    EXPECT_CLOSE(b.response[static_cast<size_t>(k)], kScale * ReferenceCellNumber(c[4]), RelAbs(1e-9, 1e-16));
+    const double lagPart = kScale * ReferenceCellNumber(c[5]);
+    const double se = b.standardError[static_cast<size_t>(k)];
+    EXPECT_GE(se * se - lagPart * lagPart, -1e-12 * se * se) << j << "," << i << "," << k;
+    if (k == 0) {
+      EXPECT_EQ(lagPart, 0.0);
+    }
+    ++checked;
+  }
+  EXPECT_EQ(checked, 9 * 11);
+  EXPECT_EQ(plots->blocks[5].title, "Response of c to a unit shock in i");
+  // At horizon 0 the responses are the free elements of L (after the 21
+  // coefficients in WALDT.TMP, by row), their errors those of its variance.
+  const int at[3][3] = {{0, -1, -1}, {1, 2, -1}, {3, 4, 5}};
+  for (int j = 0; j < 3; ++j)
+    for (int i = 0; i < 3; ++i) {
+      const ResponsePlotBlock& b = plots->blocks[static_cast<size_t>(3 * j + i)];
+      const int w = at[j][i];
+      EXPECT_EQ(b.response[0], w < 0 ? 0.0 : wald->estimates(21 + w));
+      EXPECT_CLOSE(b.standardError[0], w < 0 ? 0.0 : std::sqrt(wald->V(21 + w, 21 + w) / wald->n), Rel(1e-14));
+    }
+
+  // The decomposition's rows: gretl's shares, rounded; gretl's horizon h
+  // takes the responses at horizons 0..h-1, the table's row k those at 0..k.
+  const auto table = ReadDecompositionFile(dataFolder + "/VARDECOMP.TMP");
+  ASSERT_TRUE(table);
+  ASSERT_EQ(table->size(), 3U * 22U);
+  EXPECT_EQ(Data("VARDECOMP.TMP").substr(0, 45), "\"Forecast error variance decomposition of \"\r\n");
+  for (const auto& c : ReferenceCells("var", "var_fevd_whole.csv")) {
+    if (c[0] == "target" || std::stoi(c[1]) < 2) continue;
+    const int j = std::stoi(c[0]) - 1, k = std::stoi(c[1]) - 1;
+    std::string row = PadLeft(std::to_string(k), 4);
+    for (int i = 0; i < 3; ++i)
+      row += PadLeft(FormatNum(100 * ReferenceCellNumber(c[static_cast<size_t>(2 + i)]), "###0"), 4);
+    EXPECT_EQ((*table)[static_cast<size_t>(22 * j + 10 + k)], row) << j << "," << k;
+  }
+
+  // The plot list knows the saved picture; the picture and its note are there.
+  std::string list;
+  for (const char* r : {"g", "c", "i"})
+    for (const char* s : {"g", "c", "i"})
+      list += std::string("\"Response of ") + r + " to a unit shock in " + s + "\"\r\n" +
+              (std::string(r) == "g" && std::string(s) == "g" ? "1" : "0") + "\r\n";
+  EXPECT_EQ(Data("VARIRPL.TMP"), list);
+  EXPECT_EQ(Data("NOIRPLOT.TMP"), "5\r\n");
+  EXPECT_TRUE(fs::exists(dataFolder + "/IRP00001.BMP"));
+  const std::string output = Data("OUTPUT.TXT");
+  EXPECT_NE(output.find(waldLine), std::string::npos);
+  EXPECT_EQ(output.find("coefficients only."), std::string::npos);  // the variance of L is there
+  EXPECT_NE(output.find((*table)[11] + "\r\n"), std::string::npos);
+  EXPECT_NE(output.find("\r\nInsert picture file TAVOLIN.DAT\\IRP00001.BMP\r\n"), std::string::npos);
+}
+
+TEST_F(MultidynRun, ALongerHorizonAndDoneStartANewSelection) {
+  const auto run =
+      Run("MULTIDYN",
+          Join(ToTheTests(), {"equals Label0 Tests of joint significance (Nonstructural VAR model estimated by FIML)",
+                              "mouse-click Command2",
+                              "form VARSTR1",
+                              "mouse-click Command1",
+                              "form VARIR2",
+                              "mouse-click Command5",
+                              "enabled Command4 1",
+                              "equals Label1 Innovation response horizon = 11",
+                              "mouse-click Command4",
+                              "enabled Command4 0",
+                              "mouse-click Command5",
+                              "mouse-click Command1",
+                              "enabled Command3 1",
+                              "mouse-click Check1",
+                              "mouse-click Command3",
+                              "form VARDECOMP",
+                              "mouse-click Check1",
+                              "mouse-click Command1",
+                              "form VIRPlot2",
+                              "equals List1 Response of i to a unit shock in i (not yet saved)",
+                              "mouse-click Command2",
+                              "form SelVar1",
+                              "mouse-click Command2"}));
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  // The responses were stored, horizons 0 to 11 in each of the nine blocks;
+  // the decomposition, its box cleared, was not.
+  const std::string output = Data("OUTPUT.TXT");
+  size_t rows = 0;
+  for (size_t at = output.find("\r\n  11    "); at != std::string::npos; at = output.find("\r\n  11    ", at + 1))
+    ++rows;
+  EXPECT_EQ(rows, 9U);
+  EXPECT_EQ(output.find("Forecast error variance decomposition of"), std::string::npos);
+  EXPECT_FALSE(fs::exists(dataFolder + "/VARIR2.TMP"));  // the new selection removed the hand-over files
+}
+
+// MULTIPRED: the same forms up to the tests on the sample up to 1998:4, with
+// an intercept and a trend, estimated by least squares alone; the forecasts of 1999:1 to 2000:4 are gretl's
+// static and dynamic ones (times 1/100; its trend counts from 1950:1, the
+// suite's from the data set's first observation, which moves the intercept
+// and leaves the forecasts alone).
+std::vector<std::string> ForecastsUpToTheTests() {
+  std::vector<std::string> s = {"form SelVar1",           "mouse-dblclick List2 0",
+                                "mouse-dblclick List2 1", "mouse-dblclick List2 2",
+                                "mouse-click Command1",   "form SELOBS",
+                                "mouse-click SubsetYes",  "form SELSS1"};
+  for (int k = 0; k < 8; ++k) s.push_back("mouse-click UDown");
+  return Join(s, {"equals Upper Upperbound: t = 195 (1998.4)",
+                  "mouse-click BoundsOK",
+                  "mouse-click Continue",
+                  "form SELOBS",
+                  "mouse-click SubsetNo",
+                  "mouse-click Continue",
+                  "form VARDetermin",
+                  "mouse-click Command2",
+                  "mouse-click Command5",
+                  "form VAR2",
+                  "mouse-click Command2",
+                  "mouse-click Command5",
+                  "mouse-click Command4",
+                  "form VAR3",
+                  "mouse-click Command1",
+                  "form VARSUR",
+                  "mouse-click Command3",
+                  "enabled Command1 1",
+                  "mouse-click Command1",
+                  "form VWaldT2",
+                  "equals Label0 Tests of joint significance (Nonstructural VAR model estimated by OLS or SUR)",
+                  "mouse-click Command2",
+                  "form VARFOREC"});
+}
+
+TEST_F(MultidynRun, ForecastTablesHoldGretlsForecasts) {
+  const auto run = Run(
+      "MULTIPRED", Join(ForecastsUpToTheTests(),
+                        {"mouse-dblclick List1 0", "equals Text2 One-step ahead forecasts:",
+                         "equals Text2 Column 4: Forecast error of g", "mouse-click Option2", "mouse-dblclick List1 2",
+                         "equals Text2 Recursive forecasts:", "shot /tmp/tavolin-multipred-forecasts.png"}));
+  ASSERT_EQ(run.exitCode, 3) << run.err;
+  EXPECT_NE(run.err.find("script ended"), std::string::npos) << run.err;
+  std::map<std::string, Eigen::Matrix<double, 8, 3>> gretl;
+  for (const auto& c : ReferenceCells("var", "var_forecast.csv"))
+    if (c[0] == "onestep" || c[0] == "recursive")
+      gretl[c[0]](std::stoi(c[1]) - 1, std::stoi(c[3]) - 1) = ReferenceCellNumber(c[4]);
+  const auto input = ReferenceNumberRows("var", "var_estimation_input.csv");
+  for (int v = 0; v < 3; ++v)
+    for (const auto& [kind, name] :
+         {std::pair{VarForecastKind::OneStep, "onestep"}, std::pair{VarForecastKind::Recursive, "recursive"}}) {
+      const auto table = ReadVarForecastTable(dataFolder + "/" + VarForecastTableName(kind, v + 1), -99999.99);
+      ASSERT_TRUE(table) << name << " " << v;
+      EXPECT_EQ(table->headings[0], "Quarter");
+      ASSERT_EQ(table->rows.size(), 8U);
+      for (size_t t = 0; t < 8; ++t) {
+        EXPECT_EQ(table->rows[t].period,
+                  (std::array{1999.1, 1999.2, 1999.3, 1999.4, 2000.1, 2000.2, 2000.3, 2000.4})[t]);
+        EXPECT_CLOSE(table->rows[t].forecast, kScale * gretl[name](static_cast<Eigen::Index>(t), v), Rel(1e-9))
+            << name << " " << v << " " << t;
+        EXPECT_EQ(table->rows[t].realization, input[195 + t][static_cast<size_t>(v)]);
+      }
+    }
+}
+
+TEST_F(MultidynRun, ForecastsGoToTheOutputTextOnDone) {
+  const auto run =
+      Run("MULTIPRED", Join(ForecastsUpToTheTests(), {"mouse-click Command1", "form SelVar1", "mouse-click Command2"}));
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  const std::string output = Data("OUTPUT.TXT");
+  EXPECT_NE(output.find("VAR estimation and forecast results\r\n"), std::string::npos);
+  EXPECT_NE(output.find("Column 2: Forecast of i\r\n"), std::string::npos);
+  EXPECT_NE(output.find("Root mean-square forecast error = "), std::string::npos);
+  EXPECT_NE(output.find("N.B.: The one-step ahead forecasts employ the data up to the previous period."),
+            std::string::npos);
+  EXPECT_NE(output.find("N.B.: The recursive forecasts employ the data up to period 1998.4 only."), std::string::npos);
+}
+
+TEST_F(MultidynRun, NoObservationAfterTheSampleLeavesNothingToForecast) {
+  const auto run =
+      Run("MULTIPRED",
+          {"form SelVar1", "mouse-dblclick List2 0", "mouse-dblclick List2 1", "mouse-click Command1", "form SELOBS",
+           "mouse-click SubsetNo", "mouse-click Continue", "form VarForecOops",
+           "expect Label1 with last quarter less than quarter 2000.4, or add missing values to the data.",
+           "shot /tmp/tavolin-multipred-oops.png", "mouse-click Command2", "form SelVar1", "mouse-click Command2"});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+}
+
 TEST_F(MultidynRun, DeterministicPartTakesTrendSeasonsAndDetrendedPolynomials) {
   std::vector<std::string> s = UpToOrder();
   s.resize(s.size() - 2);  // stay on the d(t) form
@@ -161,19 +418,20 @@ TEST_F(MultidynRun, DeterministicPartTakesTrendSeasonsAndDetrendedPolynomials) {
 }
 
 TEST_F(MultidynRun, ARestrictedVarTakesSurRoundsBeforeItsVarianceOfL) {
-  const auto run = Run(
-      "MULTIDYN",
-      Join(UpToOrder(),
-           {"mouse-click Command2", "mouse-click Command5", "mouse-click Command4", "form VAR3",
-            // i out of the equation of g, c out of the equation of i.
-            "mouse-click ColumnUp", "mouse-click ColumnUp", "equals Index2 3", "mouse-click Command3", "equals aij 0",
-            "mouse-click RowUp", "mouse-click RowUp", "mouse-click ColumnDown", "mouse-click Command3",
-            "equals Text2 1 1 0", "equals Text2 1 0 1", "mouse-click Command1", "form VARSUR", "mouse-click Command3",
-            "equals Text1 that you conduct SUR estimation.", "enabled Command5 0", "enabled Command1 0",
-            "mouse-click Command4", "equals Text1 SUR estimation results:", "mouse-click Command4",
-            "equals Text1 SUR estimation results for SUR iteration round 2", "mouse-click Command4",
-            "equals Text1 SUR estimation results for SUR iteration round 3", "shot /tmp/tavolin-multidyn-sur.png",
-            "mouse-click Command5", "enabled Command1 1", "mouse-click Command1", "form VARSTR1"}));
+  const auto run =
+      Run("MULTIDYN",
+          Join(UpToOrder(), {"mouse-click Command2", "mouse-click Command5", "mouse-click Command4", "form VAR3",
+                             // i out of the equation of g, c out of the equation of i.
+                             "mouse-click ColumnUp", "mouse-click ColumnUp", "equals Index2 3", "mouse-click Command3",
+                             "equals aij 0", "mouse-click RowUp", "mouse-click RowUp", "mouse-click ColumnDown",
+                             "mouse-click Command3", "equals Text2 1 1 0", "equals Text2 1 0 1", "mouse-click Command1",
+                             "form VARSUR", "mouse-click Command3", "equals Text1 that you conduct SUR estimation.",
+                             "enabled Command5 0", "enabled Command1 0", "mouse-click Command4",
+                             "equals Text1 SUR estimation results:", "mouse-click Command4",
+                             "equals Text1 SUR estimation results for SUR iteration round 2", "mouse-click Command4",
+                             "equals Text1 SUR estimation results for SUR iteration round 3",
+                             "shot /tmp/tavolin-multidyn-sur.png", "mouse-click Command5", "enabled Command1 1",
+                             "mouse-click Command1", "form VWaldT2", "mouse-click Command2", "form VARSTR1"}));
   ASSERT_EQ(run.exitCode, 3) << run.err;
   EXPECT_NE(run.err.find("script ended"), std::string::npos) << run.err;
   EXPECT_EQ(Data("VARZERO.TMP"), "1\r\n1\r\n0\r\n1\r\n1\r\n1\r\n1\r\n0\r\n1\r\n");

@@ -1,18 +1,19 @@
-// Where the road goes on after the estimate in this version: the estimate
-// is handed straight to the hub, and the nonstructural analysis says that
-// its forms are still to come.
-#include "common/dialogs.h"
-#include "common/session.h"
+// Where the VAR program's road goes on after the estimate: the tests of
+// joint significance, then the hub. The hub's nonstructural analysis
+// leads to the innovation responses, whose Back returns to the hub with the
+// estimate's files backed up already.
 #include "timeseries/var/var_forms.h"
+#include "timeseries/var/var_response_forms.h"
+#include "timeseries/var/var_wald_form.h"
 
 namespace tav {
 
-void ShowAfterVarEstimation(const VarModel& model) { ShowVarHub({model, false}); }
+void ShowAfterVarEstimation(const VarModel& model) {
+  ShowVarWaldTests({model, [](const VarModel& tested) { ShowVarHub({tested, false}); }});
+}
 
 void ShowVarResponses(const VarHubInputs& in) {
-  ShowMessage("The innovation responses are not available in this version of Tavolin yet.", 64,
-              "Module " + ProgramName());
-  ShowVarHub(in);
+  ShowVarResponses(VarResponseChain{in.model, [](const VarModel& m) { ShowVarHub({m, true}); }, {}});
 }
 
 }  // namespace tav

@@ -1,0 +1,28 @@
+#pragma once
+// The forms after the choice of the nonstructural analysis: VARIR2 (the
+// innovation responses with their standard errors), VARDECOMP (the
+// forecast error variance decomposition) and VIRPlot2 (the response plots).
+// Each takes the chain's value from the form before it and passes it on.
+#include <functional>
+
+#include "timeseries/var/var_road.h"
+
+namespace tav {
+
+inline constexpr const char* kVarResponseForm = "VARIR2";
+inline constexpr const char* kVarDecompositionForm = "VARDECOMP";
+inline constexpr const char* kVarResponsePlotForm = "VIRPlot2";
+
+struct VarResponseChain {
+  VarModel model;
+  // VARIR2's Back: the form the responses were asked for from.
+  std::function<void(const VarModel&)> back;
+  // VIRPlot2's Done; empty: a new selection of the variables.
+  std::function<void()> done;
+};
+
+void ShowVarResponses(const VarResponseChain& chain);
+void ShowVarDecomposition(const VarResponseChain& chain);
+void ShowVarResponsePlots(const VarResponseChain& chain);
+
+}  // namespace tav

@@ -1,0 +1,159 @@
+#include "timeseries/var/var_wald_form.h"
+
+#include <memory>
+
+#include "common/dialogs.h"
+#include "common/form_display.h"
+#include "common/program_hooks.h"
+#include "common/session_header.h"
+#include "files/estimation_handover.h"
+#include "files/handover_lines.h"
+#include "files/var_files.h"
+#include "num/regression/linear_restrictions.h"
+#include "platform/ui.h"
+#include "regression/postfit/restriction_dialogue.h"
+#include "text/core/numtext.h"
+#include "text/core/text_cells.h"
+#include "text/regression/restriction_text.h"
+
+namespace tav {
+namespace {
+
+using ui::Control;
+
+const std::string kCrLf = "\r\n";
+constexpr const char* kTitle = " Tests of joint significance";
+
+RestrictionDialogueLayout Layout() {
+  RestrictionDialogueLayout l;
+  l.formName = kVarWaldForm;
+  l.title = kTitle;
+  l.oopsCaption = "Respecify the model";
+  l.backCaption = "Again";
+  l.leaveCaption = "Continue";
+  l.moreTests = false;
+  l.modelScrollBars = 2;
+  l.modelLocked = true;
+  return l;
+}
+
+class VarWaldForm : public RestrictionDialogue {
+ public:
+  explicit VarWaldForm(VarWaldInputs in) : RestrictionDialogue(Layout()), in_(std::move(in)) {
+    onLoad = [this] { Load(); };
+    onActivate = [this] {
+      if (!FirstActivation()) return;
+      Label0->setCaption(kTitle + note_);
+      StyleTitleLabel(*this, *Label0);
+    };
+    // Only the joint test is offered here: a mark never brings up the
+    // dialogue's linear restrictions.
+    List1->onDblClick = [this] {
+      Mark();
+      Command3->setVisible(false);
+    };
+    Command1->onClick = [this] { Test(); };
+    Command2->onClick = [this] {
+      setMousePointer(11);
+      if (in_.next) in_.next(in_.model);
+    };
+    Command7->onClick = [this] { ShowVarWaldTests(in_); };
+    Command5->onClick = [this] { Respecify(); };
+  }
+
+ private:
+  void Load() {
+    ApplyStandardFontToForm(*this);
+    for (Control* c : {Text1, List1}) ApplyListFont(*c);
+    for (Control* c : {Text3, Label1, List2, Command3, Command4, Command6, Command7, ParameterNames, NoStar})
+      c->setVisible(false);
+    Label3->setCaption("Dependent variables:");
+    Label3->setWidth(3000);
+    std::string names;
+    for (int i = 0; i < in_.model.m(); ++i)
+      names += "y(" + std::to_string(i + 1) + ") = " + Trimmed(in_.model.seriesNames[static_cast<size_t>(i)]) + kCrLf;
+    Text1->setText(names);
+    const auto wald = ReadWaldInputs(DataFolderFile(kWaldFileName));
+    if (!wald) {
+      Label2->setCaption("The estimates cannot be read (" + wald.failure().cause + "): there is nothing to test.");
+      Command1->setVisible(false);
+      return;
+    }
+    Label2->setCaption("Double click to select parameters to be tested. Selected parameters are indicated by (*)");
+    for (const std::string& label : wald->labels) {
+      List1->addItem(label);
+      ParameterNames->addItem(ShortParameterName(label));
+    }
+    if (const auto route = ReadModelRoute(DataFolderFile(kRouteFileName))) {
+      const std::string keyword = UpperCase(*route);
+      if (keyword == kVarMlRoute) note_ = " (Nonstructural VAR model estimated by FIML)";
+      if (keyword == kVarSurRoute) note_ = " (Nonstructural VAR model estimated by OLS or SUR)";
+    }
+  }
+
+  void Test() {
+    NoStar->setCaption("1");
+    Label0->setCaption(kTitle);
+    Label2->setCaption("Test results:");
+    Command1->setVisible(false);
+    Command7->setVisible(true);
+    const std::vector<int> sel = MarkedPositions(ListLines());
+    const int m = static_cast<int>(sel.size());
+    if (m < 2) {
+      Add("");
+      Add(m == 1 ? "Testing the significance of one parameter can be done by the t-test!" : "No parameters to test!");
+      return SelectLast();
+    }
+    Add("");
+    Add("Test of the null hypothesis that the parameters indicated by (*) are ");
+    Add("jointly zero: ");
+    const auto wald = ReadWaldInputs(DataFolderFile(kWaldFileName));
+    if (!wald) return Unreadable(wald.failure().cause);
+    const LinearRestrictions r = JointZeroRestrictions(wald->k(), sel);
+    const WaldStatistic w = ComputeWaldStatistic(wald->n, wald->estimates, wald->V, r);
+    if (w.status != NumericStatus::Success) return NearSingularity();
+    Add(WaldResultBlock("Wald test:", w.value, kJointWaldPattern, m));
+    if (wald->W) {
+      Add("");
+      Add("Test result on the basis of the heteroskedasticity consistent variance");
+      Add("matrix:");
+      const WaldStatistic h = ComputeWaldStatistic(wald->n, wald->estimates, *wald->W, r);
+      if (h.status != NumericStatus::Success) return NearSingularity();
+      Add(WaldResultBlock("Wald test:", h.value, kJointWaldPattern, m));
+    }
+    SelectLast();
+    in_.model.modelText += kCrLf;
+    for (const std::string& line : ListLines()) in_.model.modelText += line + kCrLf;
+    Command2->setFocus();
+  }
+
+  void NearSingularity() {
+    Add("Test cannot be conducted, due to near singularity");
+    Add("of the variance matrix of the parameters involved!");
+    SelectLast();
+  }
+
+  void Unreadable(const std::string& cause) {
+    Add("The estimates cannot be read (" + cause + ").");
+    SelectLast();
+  }
+
+  void Respecify() {
+    setMousePointer(11);
+    const OutputAppend a =
+        AppendSessionText(in_.model.modelText + kCrLf + kCrLf + "Model will be respecified!" + kCrLf);
+    if (a.failed()) ShowMessage("The model text could not be written to the output text: " + a.cause, 0, "Tavolin");
+    RestartVariableSelection();
+  }
+
+  VarWaldInputs in_;
+  std::string note_;
+};
+
+}  // namespace
+
+void ShowVarWaldTests(const VarWaldInputs& in) {
+  ShowMainForm(kVarWaldForm, [in] { return std::make_unique<VarWaldForm>(in); });
+}
+
+}  // namespace tav

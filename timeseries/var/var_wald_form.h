@@ -1,0 +1,25 @@
+#pragma once
+// VWaldT2: the tests of joint significance after the estimation of a
+// nonstructural VAR, on the suite's one Wald dialogue and statistic. A
+// completed test appends the list to the model text, which Continue passes
+// on; Again starts the form afresh on the same estimate; "Respecify the
+// model" writes the model text to the output text and starts a new
+// selection.
+#include <functional>
+
+#include "timeseries/var/var_road.h"
+
+namespace tav {
+
+inline constexpr const char* kVarWaldForm = "VWaldT2";
+
+struct VarWaldInputs {
+  VarModel model;
+  // Continue: the forms after the tests (the choice of the analysis, or the
+  // forecasts).
+  std::function<void(const VarModel&)> next;
+};
+
+void ShowVarWaldTests(const VarWaldInputs& in);
+
+}  // namespace tav
