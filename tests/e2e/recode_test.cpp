@@ -1,8 +1,8 @@
 // RECODE driven through its forms by pointer and keyboard, started as the
 // main program's menu starts it, on a real quarterly data set (the input of
-// tests/reference/recode/transformations.inp): a logarithm, a formula of the
-// user's and a lag appended and checked against the stored reference, and a
-// failure during the append that leaves the old data set whole.
+// tests/reference/recode/transformations.inp): each button of its menus
+// appends its new variable, checked against the stored reference, and a
+// failure during the append leaves the old data set whole.
 #include <Eigen/Dense>
 
 #include <cmath>
@@ -31,7 +31,11 @@ class RecodeRun : public SuiteFolders {
     for (int t = 0; t < 55; ++t)
       for (int j = 0; j < 4; ++j)
         input(t, j) = ReferenceCellNumber(cells[static_cast<std::size_t>(t) + 1][static_cast<std::size_t>(j)]);
-    // Quarterly from 1974.1, without a missing-value code of its own.
+    WriteQuarterly();
+  }
+  // The four variables, quarterly from 1974.1, without a missing-value code
+  // of their own.
+  void WriteQuarterly() {
     DataSetHeader h{.dataType = 2, .firstYear = 1974, .firstPeriod = 1, .periodsPerYear = 4, .n = 55, .k = 4};
     ASSERT_TRUE(WriteDataMatrix(dataFolder + "/INPUT1.RAN", h, input));
     ASSERT_TRUE(WriteVariableNames(dataFolder + "/INPUT2.RAN", {"LRM", "LRY", "IBO", "IDE"}, "Denmark"));
@@ -180,6 +184,75 @@ TEST_F(RecodeRun, ThresholdsNamesAndTheWayBack) {
   ASSERT_TRUE(ReadInto(ReadDataMatrix(dataFolder + "/INPUT1.RAN"), x));
   ASSERT_EQ(x.cols(), 5);
   EXPECT_EQ(Eigen::VectorXd(x.col(4)), Eigen::VectorXd(input.col(2).cwiseMax(0.16)));
+}
+
+// Every button of the menus that makes one new variable and that the tests
+// above do not drive: each is reached by pointer and keyboard, its variable
+// proposed under its name and appended, and compared with gretl's. The
+// 1-or-missing thresholds are offered on cross-section data only, so they
+// run on the same values as a cross section.
+TEST_F(RecodeRun, EachRemainingButtonAppendsItsVariableAsTheReferenceHasIt) {
+  struct Case {
+    std::vector<std::string> toSelection;  // from the menu to the choice of variables; empty: appended at once
+    int variable;                          // the row of the variable chosen
+    bool crossSection;
+    std::string name;
+    const char* file;
+    const char* column;
+  };
+  const auto threshold = [](const char* button, const char* a) {
+    return std::vector<std::string>{"mouse-click " + std::string(button), "visible Text2 1",
+                                    "keyboard Text2 " + std::string(a), "press Enter"};
+  };
+  const std::vector<Case> cases = {
+      {{"mouse-click Command4"}, 2, false, "EXP[IBO]", "transformations.csv", "EXP[IBO]"},
+      {threshold("Command8", "0,16"), 2, false, "MIN[IBO,.16]", "against_constants.csv", "MIN"},
+      {threshold("Command9", "5.9"), 1, false, "I[LRY>5.9]", "against_constants.csv", "ABOVE"},
+      {threshold("Command10", ".09"), 3, false, "I[IDE<.09]", "against_constants.csv", "BELOW"},
+      {threshold("Command14", "0.0955"), 3, false, "I[IDE=.0955]", "against_constants.csv", "EQUAL"},
+      {threshold("Command15", "5.9"), 1, true, "1 if LRY>5.9, missing value if not", "against_constants.csv",
+       "ONE_ABOVE"},
+      {threshold("Command16", ".09"), 3, true, "1 if IDE<.09, missing value if not", "against_constants.csv",
+       "ONE_BELOW"},
+      {threshold("Command17", ".0955"), 3, true, "1 if IDE=.0955, missing value if not", "against_constants.csv",
+       "ONE_EQUAL"},
+      {{"mouse-click Command12", "form IRECODETS", "mouse-click Command2", "equals Frame2 Lag m = 1", "mouse-click mUp",
+        "mouse-click Command2"},
+       0,
+       false,
+       "DIF2[LRM]",
+       "transformations.csv",
+       "DIF2[LRM]"},
+      {{}, -1, false, "1", "against_constants.csv", "ONE"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.crossSection) {
+      ASSERT_TRUE(WriteCrossSection(input, {"LRM", "LRY", "IBO", "IDE"}, "Denmark"));
+    }
+    std::vector<std::string> script = {"form IRECODE"};
+    if (c.toSelection.empty()) {
+      script.insert(script.end(), {"mouse-click Command5", "form IRECODE", "equals List1 1", "enabled Command5 0"});
+    } else {
+      script.insert(script.end(), c.toSelection.begin(), c.toSelection.end());
+      script.insert(script.end(), {"form SelVar1", "mouse-dblclick List2 " + std::to_string(c.variable),
+                                   "mouse-click Command1", "form IRECODEF", "equals List2 " + c.name,
+                                   "mouse-click Command1", "form IRECODE", "equals List1 " + c.name});
+    }
+    script.emplace_back("mouse-click Command13");
+    const auto run = Run("RECODE", script);
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    std::vector<std::string> names;
+    ASSERT_TRUE(ReadInto(ReadVariableNames(dataFolder + "/INPUT2.RAN", 5), names));
+    EXPECT_EQ(names.back(), c.name);
+    Eigen::MatrixXd x;
+    ASSERT_TRUE(ReadInto(ReadDataMatrix(dataFolder + "/INPUT1.RAN"), x));
+    ASSERT_EQ(x.cols(), 5);
+    EXPECT_EQ(x.leftCols(4), input);
+    EXPECT_EQ(Eigen::VectorXd(x.col(4)), Column(c.file, c.column));
+    // The next button starts from the four variables again.
+    WriteQuarterly();
+  }
 }
 
 // The new names file cannot be put in place (a folder stands where its new

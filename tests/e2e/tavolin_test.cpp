@@ -75,15 +75,15 @@ TEST_F(MainRun, LaunchesLinearRegressionWithTheWorkFolderAndEnds) {
       }());
 }
 
-// RECODE and the editing programs start from the menu with the work folder,
-// as every program does; an item that only some data sets enable gets one
-// (monthly for the conversion to quarters and the forecasting periods, a
-// cross-section for the reordering of observations).
+// RECODE, the editing programs and the tools start from the menu with the
+// work folder, as every program does; an item that only some data sets
+// enable gets one (monthly for the conversion to quarters and the
+// forecasting periods, a cross-section for the reordering of observations).
 TEST_F(MainRun, LaunchesRecodeAndTheEditingPrograms) {
   const struct {
     const char* column;
     const char* group;
-    int row;
+    int row;  // 0: the group is the item
     const char* caption;
     const char* program;
     int dataType;
@@ -97,12 +97,14 @@ TEST_F(MainRun, LaunchesRecodeAndTheEditingPrograms) {
       {"Label1(3)", "Label2(2)", 8, "Reorder cross-section observations", "REORDER", 0},
       {"Label1(2)", "Label2(2)", 5, "Edit input file comments", "SETNOTES", 0},
       {"Label1(5)", "Label2(6)", 3, "Take a subsample from a CSV file", "SHEETCUT", 0},
+      {"Label1(5)", "Label2(3)", 3, "Continuous distributions", "TAILPROB", 0},
+      {"Label1(5)", "Label2(4)", 0, "Matrix tools", "MATRIX", 0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.program);
     WriteDataSet(c.dataType, 3);
     InstallStub(c.program);
-    const std::string item = "Label3(" + std::to_string(c.row) + ")";
+    const std::string item = c.row > 0 ? "Label3(" + std::to_string(c.row) + ")" : std::string(c.group);
     const auto run = Run(
         "TAVOLIN", {"form TavolinFront", std::string("mouse-click ") + c.column, std::string("mouse-move ") + c.group,
                     "expect " + item + " " + c.caption, "enabled " + item + " 1", "mouse-click " + item});
