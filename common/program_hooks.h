@@ -6,7 +6,7 @@
 namespace tav {
 
 // What a program does beyond the common steps when the selection restarts
-// (clearing its collected session text and flags).
+// (clearing its own flags).
 void SetRestartHook(std::function<void()> hook);
 
 // Starts the variable selection again: the program's own clearing, the

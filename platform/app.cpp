@@ -210,6 +210,7 @@ std::function<void()>& ExitHook() {
 void SetExitHook(std::function<void()> hook) { ExitHook() = std::move(hook); }
 
 void ExitProgram(int code) {
+  code = ScriptEndCode(code);
   if (auto hook = std::exchange(ExitHook(), {})) hook();
   std::fflush(nullptr);
   std::_Exit(code);

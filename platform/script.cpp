@@ -320,6 +320,28 @@ class Driver {
   // The line that ran last, for messages about what the program did then.
   const Line* lastLine() const { return next_ > 0 && next_ <= lines_.size() ? &lines_[next_ - 1] : nullptr; }
 
+  // The first line the program ended before, or none when the whole script
+  // has run. A line whose action was posted but had not run yet counts as
+  // unrun: nothing of it happened.
+  const Line* firstUnrun() const {
+    const size_t first = pending_ && next_ > 0 ? next_ - 1 : next_;
+    return first < lines_.size() ? &lines_[first] : nullptr;
+  }
+
+  static void Report(const std::string& what) {
+    std::ostringstream os;
+    os << what << "\nforms shown:";
+    bool any = false;
+    for (Form* f : LoadedForms()) {
+      if (f->visible()) {
+        os << ' ' << f->name();
+        any = true;
+      }
+    }
+    if (!any) os << " none";
+    std::cerr << os.str() << std::endl;
+  }
+
  private:
   // A line that does not hold is tried again at once a few times, so that
   // the events posted by the last action run first; after that it is tried
@@ -370,21 +392,10 @@ class Driver {
   }
 
   [[noreturn]] void fail(const Line* line, const std::string& awaited) {
-    std::ostringstream os;
     if (line)
-      os << "script line " << line->number << " (" << line->text << ") failed: waiting for " << awaited;
+      Report("script line " + std::to_string(line->number) + " (" + line->text + ") failed: waiting for " + awaited);
     else
-      os << "script ended, waiting for " << awaited;
-    os << "\nforms shown:";
-    bool any = false;
-    for (Form* f : LoadedForms()) {
-      if (f->visible()) {
-        os << ' ' << f->name();
-        any = true;
-      }
-    }
-    if (!any) os << " none";
-    std::cerr << os.str() << std::endl;
+      Report("script ended, waiting for " + awaited);
     ExitProgram(3);
   }
 
@@ -777,6 +788,18 @@ void StartScriptIfRequested() {
 
 void NoteModalWait() {
   if (gDriver) gDriver->wakeSoon();
+}
+
+int ScriptEndCode(int code) {
+  // A program that ends before its script has run out has not done what the
+  // script expected of it (a box it never showed, a form it never reached):
+  // that fails the run as a step that timed out would. A run that is
+  // already failing has said why.
+  const Line* unrun = gDriver && code != 3 ? gDriver->firstUnrun() : nullptr;
+  if (!unrun) return code;
+  Driver::Report("script line " + std::to_string(unrun->number) + " (" + unrun->text +
+                 ") was not run: the program ended");
+  return 3;
 }
 
 void ReportMisuse(const Control& c, const char* property) {

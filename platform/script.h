@@ -52,7 +52,9 @@
 // a missing or malformed number, index or answer, a malformed control name
 // or a missing text ends the program at once with exit code 3 and a message
 // on standard error naming the line. A failed line or a wait that times out
-// ends the program with exit code 3 and a message on standard error.
+// ends the program with exit code 3 and a message on standard error; so does
+// a program that ends, by itself or by handing over to another program,
+// before every line has run (the message names the first line left).
 //
 // Under a script a program that writes a property to a control whose kind
 // lacks it (an item added to a label, a value given to a text box) ends

@@ -104,6 +104,10 @@ int EventNesting();
 void PostRelease();
 // A modal wait begins: the script driver may answer it at once.
 void NoteModalWait();
+// The exit code of a program that ends with this code: under a script that
+// still has lines to run, the runner's failure code 3, with a message naming
+// the first of them.
+int ScriptEndCode(int code);
 // A control was asked to take a property its kind lacks: under a script the
 // program ends with exit code 3, otherwise the write is ignored.
 void ReportMisuse(const Control& c, const char* property);

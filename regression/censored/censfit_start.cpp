@@ -27,10 +27,7 @@ void StartCensfit() {
   sel.TobitRefusalCount = 0;
   sel.TobitRefusalInfo = [] { ShowSideFormByName("CENSFITINFO"); };
   // A restart may show the explanation once more.
-  SetRestartHook([] {
-    ResultText().clear();
-    Sel().TobitRefusalCount = 0;
-  });
+  SetRestartHook([] { Sel().TobitRefusalCount = 0; });
 }
 
 void StartCensfitSession() { StartRegressionSession(); }

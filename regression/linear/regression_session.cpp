@@ -11,11 +11,6 @@
 
 namespace tav {
 
-std::string& ResultText() {
-  static std::string text;
-  return text;
-}
-
 void StartRegressionSession() {
   const auto header = ReadDataSetHeader(CurrentValuesFile());
   if (!header) {
@@ -49,7 +44,6 @@ void StartSingleEquationChain(const SingleEquationChain& chain) {
   // series from memory and their text from the files while the files are
   // as written.
   SetWrittenVariableFileMemory(WrittenFileMemory::kKeepNew);
-  SetRestartHook([] { ResultText().clear(); });
 }
 
 }  // namespace tav

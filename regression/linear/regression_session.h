@@ -1,12 +1,9 @@
 #pragma once
-// What the regression programs keep between their windows: the session text
-// being built (the description of the dependent variable, the model summary
-// and the results), which a restart of the variable selection empties.
+// The start the single-equation regression programs share: the session's
+// data set and the selection chain up to the model's own forms.
 #include <string>
 
 namespace tav {
-
-std::string& ResultText();
 
 // The start the least-squares and two-stage programs share once the session
 // is known: the data set's header read into the session (on failure the

@@ -160,13 +160,13 @@ class RealDesktop : public MainProgramRun {
   }
 
   // A program of the main folder on the server under a script that shows its
-  // first form, takes a picture once it is up and then waits (the test ends
-  // the program); returns its window once the picture is there.
-  std::string StartShown(std::unique_ptr<Child>& child, const std::string& program, const std::string& form,
-                         const std::string& neverHolds) {
+  // first form and takes a picture once it is up; the script has run out
+  // then, and the program waits (for as long as the script's time-out) for
+  // the test to end it. Returns its window once the picture is there.
+  std::string StartShown(std::unique_ptr<Child>& child, const std::string& program, const std::string& form) {
     const std::string shot = root + "/" + program + std::to_string(++runs_) + ".png";
     const std::string programScript = root + "/" + program + std::to_string(runs_) + ".txt";
-    WriteWholeFile(programScript, "timeout 60\nform " + form + "\nshot " + shot + "\n" + neverHolds + "\n");
+    WriteWholeFile(programScript, "timeout 60\nform " + form + "\nshot " + shot + "\n");
     child = std::make_unique<Child>(std::vector<std::string>{mainFolder + "/" + program, work},
                                     std::map<std::string, std::string>{{"DISPLAY", display},
                                                                        {"QT_QPA_PLATFORM", "xcb"},
@@ -181,9 +181,7 @@ class RealDesktop : public MainProgramRun {
     }
     return "";
   }
-  std::string StartFrameTest(std::unique_ptr<Child>& child) {
-    return StartShown(child, "FRAMETEST", "FrameTest1", "visible Command1 0");
-  }
+  std::string StartFrameTest(std::unique_ptr<Child>& child) { return StartShown(child, "FRAMETEST", "FrameTest1"); }
 
   // The window's inner area as the server has it.
   Geometry ClientGeometry(const std::string& window) {
@@ -321,7 +319,7 @@ TEST_F(RealDesktop, TheFrameIsSizedAndMaximizedWithItsFormsAndKeptFromProgramToP
   // The main program and the next program open with their frames where the
   // last program left its frame.
   std::unique_ptr<Child> run;
-  std::string window = StartShown(run, "TAVOLIN", "TavolinFront", "visible Label1(7) 0");
+  std::string window = StartShown(run, "TAVOLIN", "TavolinFront");
   ASSERT_FALSE(window.empty()) << "the main program did not show: "
                                << XDo("search --pid " + std::to_string(run->pid()));
   EXPECT_EQ(FramePlace(window), std::make_pair(100, 200));
@@ -377,11 +375,10 @@ TEST_F(RealDesktop, EveryProgramHasTheSuitesWindowClassAndIcon) {
   ASSERT_FALSE(drawn.isNull());
 
   std::vector<std::string> classes;
-  for (const auto& [program, form, gate] : {std::tuple{"TAVOLIN", "TavolinFront", "visible Label1(7) 0"},
-                                            std::tuple{"FRAMETEST", "FrameTest1", "visible Command1 0"}}) {
+  for (const auto& [program, form] : {std::pair{"TAVOLIN", "TavolinFront"}, std::pair{"FRAMETEST", "FrameTest1"}}) {
     SCOPED_TRACE(program);
     std::unique_ptr<Child> run;
-    const std::string window = StartShown(run, program, form, gate);
+    const std::string window = StartShown(run, program, form);
     ASSERT_FALSE(window.empty()) << "the program did not show";
     const std::string wmClass = OnServer("xprop -id " + window + " WM_CLASS");
     classes.push_back(wmClass.substr(wmClass.find('=') + 1));

@@ -1,12 +1,14 @@
 // Whole scripted runs of a small form, each in a child process (a death
-// test): a bad script ends before anything is driven, "equals" is exact, and
-// a write to a property a control lacks ends the run.
+// test): a bad script ends before anything is driven, "equals" is exact, a
+// write to a property a control lacks ends the run, and so does an end of the
+// program before the script has run out.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "platform/app.h"
+#include "platform/process.h"
 #include "tests/platform/test_form.h"
 
 namespace tav::test {
@@ -115,6 +117,50 @@ TEST_F(ScriptedRun, AWriteToAPropertyTheControlLacksEndsTheRun) {
     } else {
       EXPECT_EXIT(RunScripted("form TestForm\nclick Act\nclick End\n", prepare), ExitedWithCode(3),
                   "misuse of a control: form TestForm, " + c.report + ".*after script line 2, click Act");
+    }
+  }
+}
+
+TEST_F(ScriptedRun, AProgramThatEndsBeforeTheScriptHasRunOutFails) {
+  struct Case {
+    std::string what;
+    std::string script;
+    std::function<void(TestForm&)> prepare;
+    std::string report;  // empty: the whole script ran
+  };
+  const std::vector<Case> cases = {
+      {"the last line ends it", "form TestForm\nexpect Label1 x\nclick End\n",
+       [](TestForm& f) { f.Label1->setCaption("x"); }, ""},
+      {"a check left after the end", "form TestForm\nclick End\n# the box\nexpect Label1 x\n",
+       [](TestForm& f) { f.Label1->setCaption("x"); },
+       "script line 4 \\(expect Label1 x\\) was not run: the program ended\nforms shown: TestForm\n"},
+      // The program's own end while the script waits for a box it never shows.
+      {"a box never shown", "timeout 30\nform TestForm\nclick Act\nform MyMessageBoxFrm\nanswer 1\n",
+       [](TestForm& f) {
+         f.Act->onClick = [&f] {
+           f.Timer1->onTimer = [] { ui::ExitProgram(0); };
+           f.Timer1->setInterval(50);
+           f.Timer1->setEnabled(true);
+         };
+       },
+       "script line 4 \\(form MyMessageBoxFrm\\) was not run"},
+      // Under a script the start of the next program is only logged: what
+      // follows it in the script would never run anywhere.
+      {"lines after a hand-over", "form TestForm\nclick Act\nclick End\n",
+       [](TestForm& f) {
+         f.Act->onClick = [] {
+           ui::StartProgram("/bin/sh", {});
+           ui::ExitProgram(0);
+         };
+       },
+       "script line 3 \\(click End\\) was not run: the program ended"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (c.report.empty()) {
+      EXPECT_EXIT(RunScripted(c.script, c.prepare), ExitedWithCode(0), "");
+    } else {
+      EXPECT_EXIT(RunScripted(c.script, c.prepare), ExitedWithCode(3), c.report);
     }
   }
 }
