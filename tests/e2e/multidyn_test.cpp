@@ -23,6 +23,7 @@
 #include "tests/support/tolerance.h"
 #include "text/core/numtext.h"
 #include "text/core/text_cells.h"
+#include "text/core/text_lines.h"
 
 namespace tav::test {
 namespace {
@@ -161,6 +162,32 @@ std::vector<std::string> ToTheTests() {
   return Join(UpToOrder(), {"mouse-click Command2", "mouse-click Command5", "mouse-click Command4", "form VAR3",
                             "mouse-click Command1", "form VARSUR", "mouse-click Command3", "mouse-click Command5",
                             "enabled Command1 1", "mouse-click Command1", "form VWaldT2"});
+}
+
+// The hub's explanation, saved, shown over the hub and added to the output
+// text in lines of at most 70 characters; the hub below offers the saving
+// no more.
+TEST_F(MultidynRun, TheSavedExplanationReachesTheOutputTextWrapped) {
+  const auto run =
+      Run("MULTIDYN",
+          Join(ToTheTests(), {"mouse-click Command2", "form VARSTR1", "mouse-click Command3", "form VARSTR2",
+                              "equals Text1 The matrices A and C are 3 x 3.", "shot /tmp/tavolin-multidyn-text.png",
+                              "mouse-click Command2", "equals Command3 Done", "enabled Command1 0",
+                              "enabled Command2 0", "mouse-click Command3", "form VARSTR1", "enabled Command3 0"}));
+  ASSERT_EQ(run.exitCode, 3) << run.err;
+  const std::vector<std::string> saved = SplitResultLines(Data("VARTEXT.TMP"));
+  ASSERT_GT(saved.size(), 12U);
+  bool cut = false;
+  for (const std::string& line : saved) {
+    EXPECT_LE(line.size(), 70U) << line;
+    cut = cut || (line.size() > 60 && line.back() == ' ');
+  }
+  EXPECT_TRUE(cut) << "the long paragraphs are cut after a blank";
+  const std::string output = Data("OUTPUT.TXT");
+  std::string block = "\r\n";
+  for (const std::string& line : saved) block += std::string(TrimBlanks(line)) + "\r\n";
+  EXPECT_NE(output.find("-\r\n" + block), std::string::npos) << "after a session header and an empty line";
+  EXPECT_TRUE(output.ends_with(block));
 }
 
 TEST_F(MultidynRun, TheWaldTestResponsesDecompositionAndPlotsOfTheEstimate) {
