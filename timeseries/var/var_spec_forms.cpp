@@ -4,6 +4,7 @@
 // form before it filled and passes it on; only the zero pattern also goes
 // to a file (VARZERO.TMP), which later programs read.
 #include <memory>
+#include <optional>
 
 #include "common/browser.h"
 #include "common/dialogs.h"
@@ -12,6 +13,7 @@
 #include "common/session.h"
 #include "files/handover_lines.h"
 #include "files/var_files.h"
+#include "forms/polynomial_order_buttons.h"
 #include "text/core/numtext.h"
 #include "text/var/var_specification_text.h"
 #include "timeseries/var/var_forms.h"
@@ -144,23 +146,13 @@ class ChebishevVar : public ui::Form {
     Command1 = &Button(*this, "Command1", "Oops", 2280, 5760, 1095);
     Command2 = &Button(*this, "Command2", "Continue", 3480, 5760, 1095);
     Command2->setDefault(true);
+    order_.emplace(*qval, *qdown, *qup, *Command3);
     onLoad = [this] { Load(); };
     onActivate = [this] {
       if (FirstActivation()) {
         Label0->setCaption(" Inclusion of Chebishev time polynomials?");
         StyleTitleLabel(*this, *Label0);
       }
-    };
-    qup->onClick = [this] {
-      ++q_;
-      qval->setCaption(Whole(q_));
-      qdown->setEnabled(true);
-      Command3->setVisible(false);
-    };
-    qdown->onClick = [this] {
-      q_ = std::max(lowest_, q_ - 1);
-      qval->setCaption(Whole(q_));
-      qdown->setEnabled(q_ > lowest_);
     };
     Klaar->onClick = [this] { Fix(); };
     Command1->onClick = [this] { ShowChebishevVar(model_); };
@@ -175,14 +167,12 @@ class ChebishevVar : public ui::Form {
   void Load() {
     ApplyStandardFontToForm(*this);
     ApplyListFont(*Text1);
-    qdown->setEnabled(false);
     Command1->setVisible(false);
     Command2->setVisible(false);
     const bool detrended = model_.deterministic.trend;
     model_.polynomials = {false, 0, detrended};
     lowest_ = detrended ? 1 : 0;
-    q_ = lowest_;
-    qval->setCaption(Whole(q_));
+    order_->Start(lowest_);
     std::string text = VarSpecificationText(model_);
     Text1->setText(text);
     std::string note =
@@ -208,20 +198,21 @@ class ChebishevVar : public ui::Form {
   void Fix() {
     qdown->setVisible(false);
     qup->setVisible(false);
-    const int count = q_ - lowest_;
+    const int q = order_->q();
+    const int count = q - lowest_;
     const bool detrended = model_.polynomials.detrended;
     if (count > 0) {
-      model_.polynomials = {true, q_, detrended};
+      model_.polynomials = {true, q, detrended};
       const int low = detrended ? 2 : 1;
       std::string line = std::string("d(t) is augmented with") + (count == 1 ? " one" : NumToText(count)) +
                          (detrended ? " detrended " : " ") + "Chebishev time polynomial" + (count == 1 ? "" : "s") +
                          ", " + (detrended ? "Detr." : "") + "Cheb.Pol(k), of order" + (count == 1 ? "" : "s") + " k =";
       if (count == 1)
-        line += NumToText(q_);
+        line += NumToText(q);
       else if (count == 2)
-        line += NumToText(low) + "," + NumToText(q_);
+        line += NumToText(low) + "," + NumToText(q);
       else
-        line += NumToText(low) + ",...," + NumToText(q_);
+        line += NumToText(low) + ",...," + NumToText(q);
       Text1->setText(Text1->text() + line + kEnd + "Reference: " + kEnd +
                      "H.J. Bierens (1997): Testing the unit root with drift hypothesis against nonlinear trend "
                      "stationarity, " +
@@ -236,7 +227,8 @@ class ChebishevVar : public ui::Form {
   }
 
   VarModel model_;
-  int q_ = 0, lowest_ = 0;
+  int lowest_ = 0;
+  std::optional<PolynomialOrderButtons> order_;
   Control *Label0, *Text1, *Label2, *Label3, *qval, *qdown, *qup, *Klaar, *Command1, *Command2, *Command3;
 };
 
