@@ -13,6 +13,7 @@
 #include "common/session.h"
 #include "files/handover_lines.h"
 #include "files/var_files.h"
+#include "forms/long_work.h"
 #include "forms/polynomial_order_buttons.h"
 #include "text/core/numtext.h"
 #include "text/var/var_specification_text.h"
@@ -339,18 +340,33 @@ class VarOrderForm : public ui::Form {
       Text1->setFocus();
       return;
     }
+    // Each order is estimated on its own sample, which takes a while for
+    // many orders: the criteria are computed off the window's thread, the
+    // model text taking the frame's room meanwhile.
     setMousePointer(11);
-    std::vector<VarOrderCriteria> rows;
-    for (int v = computed + 1; v <= p_; ++v) {
-      VarOrderCriteria c = ComputeVarOrderCriteria(VarSpecificationOf(model_, v));
-      c.order = v;
-      rows.push_back(c);
-      criteria_.push_back(c);
-    }
-    const VarBestOrders best = BestVarOrders(criteria_);
-    Text1->setText(Text1->text() + kEnd + VarCriteriaTableText(rows, best));
-    Check1->setValue(0);
-    setMousePointer(0);
+    const double height = Text1->height();
+    Frame1->setVisible(false);
+    Text1->setHeight(Frame1->top() + Frame1->height() - Text1->top());
+    std::vector<VarSpecification> specs;
+    for (int v = computed + 1; v <= p_; ++v) specs.push_back(VarSpecificationOf(model_, v));
+    work_.Start({Command3, Command4},
+                [specs = std::move(specs), first = computed + 1](CriteriaWork::Task&) {
+                  std::vector<VarOrderCriteria> rows;
+                  for (size_t i = 0; i < specs.size(); ++i) {
+                    rows.push_back(ComputeVarOrderCriteria(specs[i]));
+                    rows.back().order = first + static_cast<int>(i);
+                  }
+                  return rows;
+                },
+                {.progress = {}, .beat = {}, .finished = [this, height](std::vector<VarOrderCriteria>&& rows) {
+                   criteria_.insert(criteria_.end(), rows.begin(), rows.end());
+                   const VarBestOrders best = BestVarOrders(criteria_);
+                   Text1->setText(Text1->text() + kEnd + VarCriteriaTableText(rows, best));
+                   Text1->setHeight(height);
+                   Frame1->setVisible(true);
+                   Check1->setValue(0);
+                   setMousePointer(0);
+                 }});
   }
 
   VarModel model_;
@@ -358,6 +374,8 @@ class VarOrderForm : public ui::Form {
   std::vector<VarOrderCriteria> criteria_;  // every order computed since the form was loaded
   Control *Label1, *Text1, *Frame1, *Label3, *pval, *Command1, *Command2, *Command5, *Check1, *Command6, *Label2,
       *Command3, *Command4;
+  using CriteriaWork = LongWork<std::vector<VarOrderCriteria>>;
+  CriteriaWork work_;  // last: a form that goes away takes its work with it
 };
 
 // --- VAR3: the zero pattern ----------------------------------------------------------
