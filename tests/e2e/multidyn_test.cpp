@@ -401,13 +401,16 @@ TEST_F(MultidynRun, ForecastTablesHoldGretlsForecasts) {
     }
 }
 
-// The forecasting program's estimation form under a zero pattern: least
+// The forecasting program's estimation form under a zero pattern (d(t)
+// without time polynomials): least
 // squares, then SUR rounds, no maximum likelihood step, Continue open
 // throughout; the tests lead to the forecasts, and the one-step forecasts
 // are those of the last SUR round's coefficients.
 TEST_F(MultidynRun, ForecastsOfARestrictedVarComeFromItsSurRounds) {
   std::vector<std::string> s = ForecastsUpToTheTests();
   s.resize(static_cast<size_t>(std::find(s.begin(), s.end(), "form VAR3") - s.begin()) + 1);
+  // No time polynomials in d(t): they have no values after the sample.
+  s.insert(std::find(s.begin(), s.end(), "form VARDetermin") + 1, "visible Command6 0");
   const auto run =
       Run("MULTIPRED",
           Join(s, {// i out of the equation of g, c out of the equation of i.

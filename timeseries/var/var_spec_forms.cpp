@@ -109,6 +109,12 @@ class VarDetermin : public ui::Form {
     ApplyListFont(*Text1);
     // Seasons mean nothing in annual data.
     Command3->setEnabled(model_.dataType != 1);
+    // Time polynomials are defined on the sample alone and have no values
+    // beyond it, so the forecasting program cannot take them.
+    if (CurrentVarEstimationRole().forecasting) {
+      Command6->setCaption("Chebishev time polynomials (obsolete)");
+      Command6->setVisible(false);
+    }
     show();
     Refresh();
     AlignRightEdges(*Command6, *Text1);
