@@ -3,6 +3,8 @@
 // "q OK" rebuilds the constant terms with the polynomials; "Oops" starts
 // over and "Skip this option" goes on without them, both with the constant
 // terms the constant terms form chose.
+#include <optional>
+
 #include "common/form_display.h"
 #include "common/model_building.h"
 #include "common/model_session.h"
@@ -10,6 +12,7 @@
 #include "common/selection_settings.h"
 #include "common/selection_stores.h"
 #include "forms/model_form_support.h"
+#include "forms/polynomial_order_buttons.h"
 #include "num/regression/model_terms.h"
 #include "text/core/numtext.h"
 #include "text/regression/model_summary_text.h"
@@ -60,6 +63,7 @@ class ChebishevPol : public ui::Form {
     Command2->setDefault(true);
     Command3 = &add(Kind::CommandButton, "Command3", 6550, 5760, 2415, 375);
     Command3->setCaption("Skip this option");
+    order_.emplace(*qval, *qdown, *qup, *Command3);
 
     onLoad = [this] { Guarded([this] { Form_Load(); }); };
     onActivate = [this] {
@@ -68,8 +72,6 @@ class ChebishevPol : public ui::Form {
         StyleTitleLabel(*this, *Label0);
       }
     };
-    qup->onClick = [this] { qup_Click(); };
-    qdown->onClick = [this] { qdown_Click(); };
     Klaar->onClick = [this] { Guarded([this] { Klaar_Click(); }); };
     Command1->onClick = [] { ShowFormByName("ChebishevPol"); };
     Command2->onClick = [] { GoOn(); };
@@ -86,7 +88,6 @@ class ChebishevPol : public ui::Form {
   void Form_Load() {
     ApplyStandardFontToForm(*this);
     ApplyListFont(*Text1);
-    qdown->setEnabled(false);
     ModelSpec& m = Model();
     OpenTimePolynomials(m);
     KeepModelInStores(m);
@@ -106,47 +107,21 @@ class ChebishevPol : public ui::Form {
           "order 'q' of the Chebishev polynomial should be greater or equal to 1. If you specify q=0, no Chebishev "
           "time polynomials will be included.";
     Label2->setCaption(Label2->caption() + " " + more);
-    SetQ(q0_);
     // The polynomials cover the estimation range; beyond order N - 1 the
     // cosines repeat lower orders, and beside the trend order N - 1 leaves
     // nothing once the trend is taken out, so q stops below.
     const int length = m.sampleLast - EstimationFirst(m) + 1;
-    largestQ_ = length - (m.constantChoice.trend ? 2 : 1);
-    qup->setEnabled(q0_ < largestQ_);
+    order_->Start(q0_, length - (m.constantChoice.trend ? 2 : 1));
     AlignRightEdges(*Command3, *Text1);
-  }
-
-  void SetQ(int q) {
-    q_ = q;
-    qval->setCaption(std::string(TrimBlanks(NumToText(q))));
-  }
-
-  void qup_Click() {
-    Command3->setVisible(false);
-    SetQ(q_ + 1);
-    qdown->setEnabled(true);
-    qup->setEnabled(q_ < largestQ_);
-  }
-
-  void qdown_Click() {
-    int q = q_ - 1;
-    if (q <= q0_) {
-      q = q0_;
-      qdown->setEnabled(false);
-    } else {
-      qdown->setEnabled(true);
-    }
-    SetQ(q);
-    qup->setEnabled(q_ < largestQ_);
   }
 
   void Klaar_Click() {
     qdown->setVisible(false);
     qup->setVisible(false);
     ModelSpec& m = Model();
-    ConfirmTimePolynomials(m, q_);
+    ConfirmTimePolynomials(m, order_->q());
     KeepModelInStores(m);
-    const std::string text = PolynomialConfirmationText(q_, q0_);
+    const std::string text = PolynomialConfirmationText(order_->q(), q0_);
     if (!text.empty()) {
       Text1->setText(Text1->text() + text);
       Text1->setSelStart(static_cast<int>(Text1->text().size()));  // the outcome in view
@@ -162,7 +137,8 @@ class ChebishevPol : public ui::Form {
     ShowFormByName(next.empty() ? "ModelForY1" : next);
   }
 
-  int q_ = 0, q0_ = 0, largestQ_ = 0;
+  int q0_ = 0;
+  std::optional<PolynomialOrderButtons> order_;
   Control *Label0, *Text1, *Label2, *Label3, *qval, *qdown, *qup, *Klaar, *Command1, *Command2, *Command3;
 };
 

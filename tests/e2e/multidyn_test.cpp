@@ -23,6 +23,7 @@
 #include "tests/support/tolerance.h"
 #include "text/core/numtext.h"
 #include "text/core/text_cells.h"
+#include "text/core/text_lines.h"
 
 namespace tav::test {
 namespace {
@@ -161,6 +162,32 @@ std::vector<std::string> ToTheTests() {
   return Join(UpToOrder(), {"mouse-click Command2", "mouse-click Command5", "mouse-click Command4", "form VAR3",
                             "mouse-click Command1", "form VARSUR", "mouse-click Command3", "mouse-click Command5",
                             "enabled Command1 1", "mouse-click Command1", "form VWaldT2"});
+}
+
+// The hub's explanation, saved, shown over the hub and added to the output
+// text in lines of at most 70 characters; the hub below offers the saving
+// no more.
+TEST_F(MultidynRun, TheSavedExplanationReachesTheOutputTextWrapped) {
+  const auto run =
+      Run("MULTIDYN",
+          Join(ToTheTests(), {"mouse-click Command2", "form VARSTR1", "mouse-click Command3", "form VARSTR2",
+                              "equals Text1 The matrices A and C are 3 x 3.", "shot /tmp/tavolin-multidyn-text.png",
+                              "mouse-click Command2", "equals Command3 Done", "enabled Command1 0",
+                              "enabled Command2 0", "mouse-click Command3", "form VARSTR1", "enabled Command3 0"}));
+  ASSERT_EQ(run.exitCode, 3) << run.err;
+  const std::vector<std::string> saved = SplitResultLines(Data("VARTEXT.TMP"));
+  ASSERT_GT(saved.size(), 12U);
+  bool cut = false;
+  for (const std::string& line : saved) {
+    EXPECT_LE(line.size(), 70U) << line;
+    cut = cut || (line.size() > 60 && line.back() == ' ');
+  }
+  EXPECT_TRUE(cut) << "the long paragraphs are cut after a blank";
+  const std::string output = Data("OUTPUT.TXT");
+  std::string block = "\r\n";
+  for (const std::string& line : saved) block += std::string(TrimBlanks(line)) + "\r\n";
+  EXPECT_NE(output.find("-\r\n" + block), std::string::npos) << "after a session header and an empty line";
+  EXPECT_TRUE(output.ends_with(block));
 }
 
 TEST_F(MultidynRun, TheWaldTestResponsesDecompositionAndPlotsOfTheEstimate) {
@@ -372,6 +399,92 @@ TEST_F(MultidynRun, ForecastTablesHoldGretlsForecasts) {
         EXPECT_EQ(table->rows[t].realization, input[195 + t][static_cast<size_t>(v)]);
       }
     }
+}
+
+// The forecasting program's estimation form under a zero pattern (d(t)
+// without time polynomials): least
+// squares, then SUR rounds, no maximum likelihood step, Continue open
+// throughout; the tests lead to the forecasts, and the one-step forecasts
+// are those of the last SUR round's coefficients.
+TEST_F(MultidynRun, ForecastsOfARestrictedVarComeFromItsSurRounds) {
+  std::vector<std::string> s = ForecastsUpToTheTests();
+  s.resize(static_cast<size_t>(std::find(s.begin(), s.end(), "form VAR3") - s.begin()) + 1);
+  // No time polynomials in d(t): they have no values after the sample.
+  s.insert(std::find(s.begin(), s.end(), "form VARDetermin") + 1, "visible Command6 0");
+  const auto run =
+      Run("MULTIPRED",
+          Join(s, {// i out of the equation of g, c out of the equation of i.
+                   "mouse-click ColumnUp",
+                   "mouse-click ColumnUp",
+                   "mouse-click Command3",
+                   "mouse-click RowUp",
+                   "mouse-click RowUp",
+                   "mouse-click ColumnDown",
+                   "mouse-click Command3",
+                   "equals Text2 1 0 1",
+                   "mouse-click Command1",
+                   "form VARSUR",
+                   "visible Command4 0",
+                   "visible Command5 0",
+                   "enabled Command1 1",
+                   "mouse-click Command3",
+                   "equals Label0 OLS estimation results",
+                   "visible Command4 1",
+                   "visible Command5 0",
+                   "enabled Command1 1",
+                   "mouse-click Command4",
+                   "equals Text1 SUR estimation results:",
+                   "enabled Command1 1",
+                   "mouse-click Command4",
+                   "equals Text1 SUR estimation results for SUR iteration round 2",
+                   "visible Command5 0",
+                   "shot /tmp/tavolin-multipred-sur.png",
+                   "mouse-click Command1",
+                   "form VWaldT2",
+                   "equals Label0 Tests of joint significance (Nonstructural VAR model estimated by OLS or SUR)",
+                   "mouse-click Command2",
+                   "form VARFOREC",
+                   "mouse-dblclick List1 0",
+                   "equals Text2 One-step ahead forecasts:"}));
+  ASSERT_EQ(run.exitCode, 3) << run.err;
+  EXPECT_NE(run.err.find("script ended"), std::string::npos) << run.err;
+  EXPECT_EQ(Data("VARZERO.TMP"), "1\r\n1\r\n0\r\n1\r\n1\r\n1\r\n1\r\n0\r\n1\r\n");
+  EXPECT_EQ(Data("ROUTE.TMP"), "\"NSVARSUR\"\r\n");
+  const auto wald = ReadWaldInputs(dataFolder + "/WALDT.TMP");
+  ASSERT_TRUE(wald);
+  ASSERT_EQ(wald->k(), 17 + 3) << "no elements of L without the maximum likelihood step";
+  const auto rows = ReferenceNumberRows("var", "var_estimation_input.csv");
+  VarSpecification spec;
+  spec.series.resize(195, 3);
+  for (Eigen::Index t = 0; t < 195; ++t)
+    for (Eigen::Index j = 0; j < 3; ++j) spec.series(t, j) = rows[static_cast<size_t>(t)][static_cast<size_t>(j)];
+  // d(t): the intercept and the trend, which counts from the data set's first observation.
+  spec.deterministic.resize(193, 2);
+  for (Eigen::Index t = 0; t < 193; ++t) spec.deterministic.row(t) << 1.0, static_cast<double>(t + 3);
+  spec.order = 2;
+  spec.pattern.resize(3, 3);
+  spec.pattern << 1, 1, 0, 1, 1, 1, 1, 0, 1;
+  const VarSystemResult built = BuildVarSystem(spec);
+  VarEstimate e = EstimateVarOls(built.system);
+  for (int r = 0; r < 2; ++r) e = EstimateVarSurStep(built.system, e.L);
+  for (int k = 0; k < 20; ++k) EXPECT_CLOSE(wald->estimates(k), e.b(k), Rel(1e-15)) << k;
+  // The first forecast, 1999.1, by hand from the file's coefficients: each
+  // equation's lags of the series its row of the pattern keeps, then its
+  // intercept and trend.
+  int k = 0;
+  for (int v = 0; v < 3; ++v) {
+    double forecast = 0;
+    for (int lag = 1; lag <= 2; ++lag)
+      for (int w = 0; w < 3; ++w)
+        if (spec.pattern(v, w) == 1) forecast += wald->estimates(k++) * rows[static_cast<size_t>(195 - lag)][w];
+    forecast += wald->estimates(k) + wald->estimates(k + 1) * 196;
+    k += 2;
+    const auto table =
+        ReadVarForecastTable(dataFolder + "/" + VarForecastTableName(VarForecastKind::OneStep, v + 1), -99999.99);
+    ASSERT_TRUE(table) << v;
+    ASSERT_FALSE(table->rows.empty());
+    EXPECT_CLOSE(table->rows[0].forecast, forecast, Rel(1e-12)) << v;
+  }
 }
 
 TEST_F(MultidynRun, ForecastsGoToTheOutputTextOnDone) {

@@ -84,4 +84,26 @@ std::string VarStructuralExplanation(int p, int m) {
   return s;
 }
 
+std::vector<std::string> WrapVarTextLines(const std::vector<std::string>& lines, std::size_t width) {
+  std::vector<std::string> out;
+  for (const std::string& raw : lines) {
+    std::string rest = StripQuotesCopy(raw, 0);
+    rest.erase(rest.find_last_not_of(' ') + 1);
+    if (rest.size() <= width) {
+      out.push_back(rest);
+      continue;
+    }
+    while (!rest.empty()) {
+      const size_t blank = rest.size() > width ? rest.find_last_of(' ', width - 1) : std::string::npos;
+      if (blank == std::string::npos) {
+        out.push_back(rest);
+        break;
+      }
+      out.push_back(rest.substr(0, blank + 1));
+      rest = std::string(TrimBlanks(rest.substr(blank + 1)));
+    }
+  }
+  return out;
+}
+
 }  // namespace tav

@@ -4,8 +4,10 @@
 // text shows it, and the explanation of the structural VAR. Lines end in
 // CR LF.
 #include <Eigen/Core>
+#include <cstddef>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "num/var/var_estimation.h"
 
@@ -25,5 +27,12 @@ std::string VarPatternRowsText(const Eigen::MatrixXi& pattern);
 
 // The explanation of the general structural VAR for order p and m series.
 std::string VarStructuralExplanation(int p, int m);
+
+// The saved explanation's lines as the editor and the output text take
+// them: each line trimmed of blanks and enclosing quotes; a line longer
+// than width is cut after the last blank among its first width characters,
+// again and again, each piece keeping that blank at its end. A line whose
+// first width characters hold no blank stays whole, so no word is split.
+std::vector<std::string> WrapVarTextLines(const std::vector<std::string>& lines, std::size_t width = 70);
 
 }  // namespace tav

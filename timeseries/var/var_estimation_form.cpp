@@ -2,6 +2,7 @@
 // as often as the user clicks, and the maximum likelihood variance of L;
 // the road writes the files of each step. The result box takes the whole
 // report of every step: nothing is cut.
+#include <functional>
 #include <memory>
 
 #include "common/dialogs.h"
@@ -9,7 +10,9 @@
 #include "common/program_hooks.h"
 #include "common/session.h"
 #include "files/handover_lines.h"
+#include "forms/long_work.h"
 #include "timeseries/var/var_forms.h"
+#include "timeseries/var/var_working_time.h"
 
 namespace tav {
 namespace {
@@ -108,9 +111,11 @@ class VarSur : public ui::Form {
   void Ols() {
     setMousePointer(11);
     Command3->setEnabled(false);
-    Label0->setCaption(" Wait for OLS estimation");
-    const VarEstimation::Step step = estimation_->Ols();
-    setMousePointer(0);
+    RunStep(" Wait for OLS estimation", &VarEstimation::Ols,
+            [this](const VarEstimation::Step& step) { OlsDone(step); });
+  }
+
+  void OlsDone(const VarEstimation::Step& step) {
     if (!step.ok) {
       Text1->setText(Text1->text() + step.text + kSingular + kEnd);
       Label0->setCaption(std::string(" ") + kSingular);
@@ -166,10 +171,11 @@ class VarSur : public ui::Form {
 
   void Sur() {
     Command4->setEnabled(false);
-    Label0->setCaption(" Wait for SUR estimation");
-    setMousePointer(11);
-    const VarEstimation::Step step = estimation_->SurRound();
-    setMousePointer(0);
+    RunStep(" Wait for SUR estimation", &VarEstimation::SurRound,
+            [this](const VarEstimation::Step& step) { SurDone(step); });
+  }
+
+  void SurDone(const VarEstimation::Step& step) {
     if (!step.ok) {
       // The last successful step's estimate and files stay, so the user may
       // still go on with them.
@@ -193,8 +199,11 @@ class VarSur : public ui::Form {
   void Fiml() {
     setMousePointer(11);
     for (Control* b : {Command3, Command4, Command5}) b->setEnabled(false);
-    Label0->setCaption(" Computing the variance matrix of the nonzero elements of L");
-    const VarEstimation::Step step = estimation_->Fiml();
+    RunStep(" Computing the variance matrix of the nonzero elements of L", &VarEstimation::Fiml,
+            [this](const VarEstimation::Step& step) { FimlDone(step); });
+  }
+
+  void FimlDone(const VarEstimation::Step& step) {
     Text1->setText(Text1->text() + step.text);
     Unwritten(step.unwritten);
     Label0->setCaption(step.ok ? " Full information maximum likelihood (FIML) results:"
@@ -202,7 +211,28 @@ class VarSur : public ui::Form {
     Command1->setEnabled(true);
     Command1->setDefault(true);
     Text1->setFocus();
-    setMousePointer(0);
+  }
+
+  // Runs a step of the estimate off the window's thread, the working time
+  // counting in the title meanwhile; done gets its outcome on the window's
+  // thread, the buttons back as they were when the step began.
+  void RunStep(const char* caption, VarEstimation::Step (VarEstimation::*step)(),
+               std::function<void(const VarEstimation::Step&)> done) {
+    setMousePointer(11);
+    clock_.Start(caption);
+    Label0->setCaption(*clock_.Caption());
+    work_.Start({Command1, Command2, Command3, Command4, Command5},
+                [estimation = estimation_.get(), step](Work::Task&) { return (estimation->*step)(); },
+                {.progress = {},
+                 .beat =
+                     [this] {
+                       if (const auto shown = clock_.Caption()) Label0->setCaption(*shown);
+                     },
+                 .finished =
+                     [this, done = std::move(done)](VarEstimation::Step&& outcome) {
+                       setMousePointer(0);
+                       done(outcome);
+                     }});
   }
 
   void Continue() {
@@ -217,7 +247,10 @@ class VarSur : public ui::Form {
   VarModel model_;
   VarEstimationRole role_;
   std::unique_ptr<VarEstimation> estimation_;
+  VarWorkingTime clock_;
   Control *Label0, *Label1, *Text1, *Label2, *Command1, *Command2, *Command3, *Command4, *Command5;
+  using Work = LongWork<VarEstimation::Step>;
+  Work work_;  // last: a form that goes away takes its work with it
 };
 
 }  // namespace

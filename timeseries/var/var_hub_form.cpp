@@ -1,7 +1,9 @@
 // VARSTR1, the hub after the estimate: the choice between the
 // nonstructural and the structural analysis. Its first load after an
 // estimate backs the estimate's files up; every later load restores them,
-// so each choice starts from the same nonstructural estimate.
+// so each choice starts from the same nonstructural estimate. VARSTR2, shown
+// over it, offers the saved explanation to the editor or the output text.
+#include <filesystem>
 #include <memory>
 
 #include "common/dialogs.h"
@@ -9,7 +11,11 @@
 #include "common/program_hooks.h"
 #include "common/session.h"
 #include "common/session_header.h"
+#include "files/codepage.h"
 #include "files/handover_lines.h"
+#include "files/var_files.h"
+#include "platform/process.h"
+#include "text/core/numtext.h"
 #include "text/var/var_specification_text.h"
 #include "timeseries/var/var_forms.h"
 
@@ -20,6 +26,90 @@ using ui::Control;
 using ui::Kind;
 
 constexpr const char* kEnd = "\r\n";
+
+// The saved explanation, its lines as the file holds them; empty when it
+// cannot be read (the hub has just written it).
+std::vector<std::string> SavedTextLines() {
+  const ReadResult<std::vector<std::string>> read = ReadLines(DataFolderFile(kVarTextFile));
+  std::vector<std::string> lines;
+  if (read.ok())
+    for (const std::string& line : read.value()) lines.push_back(Cp1252ToUtf8(line));
+  return lines;
+}
+
+// VARSTR2: the explanation the hub saved, handed wrapped to the editor or
+// to the output text, one of the two a showing.
+class VarStr2 : public ui::Form {
+ public:
+  VarStr2() : Form("VARSTR2") {
+    move(0, 0, 9480, 6435);
+    setBackColor(kFormBackground);
+    Label1 = &add(Kind::Label, "Label1", 0, 0, 9480, 375);
+    Text1 = &add(Kind::TextBox, "Text1", 120, 480, 9240, 5160);
+    Text1->setMultiLine(true);
+    Text1->setLocked(true);
+    Text1->setScrollBars(2);
+    Text1->setBackColor(kWhite);
+    auto button = [this](const char* name, const char* caption, double left, double width) {
+      Control& b = add(Kind::CommandButton, name, left, 5880, width, 375);
+      b.setCaption(caption);
+      return &b;
+    };
+    Command1 = button("Command1", "Edit and print text via NotePad", 120, 3255);
+    Command2 = button("Command2", "Add text to TAVOLIN.DAT\\OUTPUT.TXT", 3480, 3495);
+    Command3 = button("Command3", "Back", 7560, 1800);
+    onLoad = [this] {
+      ApplyStandardFontToForm(*this);
+      ApplyListFont(*Text1);
+      std::string shown;
+      for (const std::string& line : WrapVarTextLines(SavedTextLines(), std::string::npos)) shown += line + kEnd;
+      Text1->setText(shown);
+      show();
+      Text1->setFocus();
+      AlignRightEdges(*Command3, *Text1);
+    };
+    onActivate = [this] {
+      if (FirstActivation()) {
+        Label1->setCaption(" Structural VAR innovation response analysis");
+        StyleTitleLabel(*this, *Label1);
+      }
+    };
+    Command1->onClick = [this] {
+      (void)Wrap();
+      // An editor that does not start is not reported: the text is saved.
+      (void)ui::OpenInTextEditor(std::filesystem::absolute(DataFolderFile(kVarTextFile)).string());
+      Command3->setCaption("Done");
+    };
+    Command2->onClick = [this] {
+      setMousePointer(11);
+      std::string body = kEnd;
+      for (const std::string& line : Wrap()) body += StripQuotesCopy(line, 0) + kEnd;
+      const OutputAppend written = AppendSessionText(body);
+      setMousePointer(0);
+      if (written.failed())
+        ShowMessage("The output text could not be written: " + written.cause, 48, "Module " + ProgramName());
+      Command3->setCaption("Done");
+    };
+    Command3->onClick = [this] {
+      Display().SideSlot = {};
+      unload();
+    };
+  }
+
+ private:
+  // Disables both actions and rewrites the saved file wrapped; its lines.
+  std::vector<std::string> Wrap() {
+    Command1->setEnabled(false);
+    Command2->setEnabled(false);
+    std::vector<std::string> wrapped = WrapVarTextLines(SavedTextLines());
+    if (!ReplaceWithLines(DataFolderFile(kVarTextFile), wrapped))
+      ShowMessage("The file TAVOLIN.DAT\\" + std::string(kVarTextFile) + " cannot be written.", 48,
+                  "Module " + ProgramName());
+    return wrapped;
+  }
+
+  Control *Label1, *Text1, *Command1, *Command2, *Command3;
+};
 
 class VarStr1 : public ui::Form {
  public:
@@ -60,10 +150,12 @@ class VarStr1 : public ui::Form {
     };
     Command3->onClick = [this] {
       setMousePointer(11);
-      if (!ReplaceWithLines(DataFolderFile(kVarTextFile), {Text1->text()}))
+      const bool saved = ReplaceWithLines(DataFolderFile(kVarTextFile), {Text1->text()});
+      if (!saved)
         ShowMessage("The file TAVOLIN.DAT\\" + std::string(kVarTextFile) + " cannot be written.", 48,
                     "Module " + ProgramName());
       Command3->setEnabled(false);
+      if (saved) ShowFormFullSize("VARSTR2", [] { return std::make_unique<VarStr2>(); });
       setMousePointer(0);
     };
     Command4->onClick = [] { RestartVariableSelection(); };

@@ -10,12 +10,14 @@
 #include "files/handover_lines.h"
 #include "files/output_text_file.h"
 #include "files/var_response_files.h"
+#include "forms/long_work.h"
 #include "forms/picture_help.h"
 #include "forms/plot_window.h"
 #include "platform/ui.h"
 #include "text/core/numtext.h"
 #include "timeseries/var/var_response_plot.h"
 #include "timeseries/var/var_response_road.h"
+#include "timeseries/var/var_working_time.h"
 
 namespace tav {
 namespace {
@@ -108,8 +110,23 @@ class ResponseForm : public ui::Form {
     Command5->setVisible(false);
     setMousePointer(11);
     Text2->setText("");
-    Label0->setCaption(" Making innovation responses with standard errors");
-    const VarResponseRoadResult r = RunVarResponses(VarResponseInputsOf(chain_.model, Folder(), horizon_));
+    // The derivatives of the responses take their time on a large VAR: the
+    // window answers meanwhile and counts the seconds.
+    clock_.Start(" Making innovation responses with standard errors");
+    Label0->setCaption(*clock_.Caption());
+    work_.Start({Command2, Command3},
+                [inputs = VarResponseInputsOf(chain_.model, Folder(), horizon_)](Work::Task&) {
+                  return RunVarResponses(inputs);
+                },
+                {.progress = {},
+                 .beat =
+                     [this] {
+                       if (const auto caption = clock_.Caption()) Label0->setCaption(*caption);
+                     },
+                 .finished = [this](VarResponseRoadResult&& r) { Show(r); }});
+  }
+
+  void Show(const VarResponseRoadResult& r) {
     setMousePointer(0);
     if (!r.refusal.empty()) {
       Label0->setCaption(" VAR innovation responses with standard errors");
@@ -142,10 +159,14 @@ class ResponseForm : public ui::Form {
     ShowVarDecomposition(chain_);
   }
 
+  using Work = LongWork<VarResponseRoadResult>;
+
   VarResponseChain chain_;
   int horizon_ = kLeastHorizon;
   std::string text_;
+  VarWorkingTime clock_;
   Control *Label0, *Label1, *Command4, *Command5, *Text2, *Check1, *Command2, *Command1, *Command3;
+  Work work_;  // last: a form that goes away takes its work with it
 };
 
 // --- VARDECOMP --------------------------------------------------------------------

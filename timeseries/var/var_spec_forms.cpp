@@ -4,6 +4,7 @@
 // form before it filled and passes it on; only the zero pattern also goes
 // to a file (VARZERO.TMP), which later programs read.
 #include <memory>
+#include <optional>
 
 #include "common/browser.h"
 #include "common/dialogs.h"
@@ -12,6 +13,8 @@
 #include "common/session.h"
 #include "files/handover_lines.h"
 #include "files/var_files.h"
+#include "forms/long_work.h"
+#include "forms/polynomial_order_buttons.h"
 #include "text/core/numtext.h"
 #include "text/var/var_specification_text.h"
 #include "timeseries/var/var_forms.h"
@@ -106,6 +109,12 @@ class VarDetermin : public ui::Form {
     ApplyListFont(*Text1);
     // Seasons mean nothing in annual data.
     Command3->setEnabled(model_.dataType != 1);
+    // Time polynomials are defined on the sample alone and have no values
+    // beyond it, so the forecasting program cannot take them.
+    if (CurrentVarEstimationRole().forecasting) {
+      Command6->setCaption("Chebishev time polynomials (obsolete)");
+      Command6->setVisible(false);
+    }
     show();
     Refresh();
     AlignRightEdges(*Command6, *Text1);
@@ -144,23 +153,13 @@ class ChebishevVar : public ui::Form {
     Command1 = &Button(*this, "Command1", "Oops", 2280, 5760, 1095);
     Command2 = &Button(*this, "Command2", "Continue", 3480, 5760, 1095);
     Command2->setDefault(true);
+    order_.emplace(*qval, *qdown, *qup, *Command3);
     onLoad = [this] { Load(); };
     onActivate = [this] {
       if (FirstActivation()) {
         Label0->setCaption(" Inclusion of Chebishev time polynomials?");
         StyleTitleLabel(*this, *Label0);
       }
-    };
-    qup->onClick = [this] {
-      ++q_;
-      qval->setCaption(Whole(q_));
-      qdown->setEnabled(true);
-      Command3->setVisible(false);
-    };
-    qdown->onClick = [this] {
-      q_ = std::max(lowest_, q_ - 1);
-      qval->setCaption(Whole(q_));
-      qdown->setEnabled(q_ > lowest_);
     };
     Klaar->onClick = [this] { Fix(); };
     Command1->onClick = [this] { ShowChebishevVar(model_); };
@@ -175,14 +174,12 @@ class ChebishevVar : public ui::Form {
   void Load() {
     ApplyStandardFontToForm(*this);
     ApplyListFont(*Text1);
-    qdown->setEnabled(false);
     Command1->setVisible(false);
     Command2->setVisible(false);
     const bool detrended = model_.deterministic.trend;
     model_.polynomials = {false, 0, detrended};
     lowest_ = detrended ? 1 : 0;
-    q_ = lowest_;
-    qval->setCaption(Whole(q_));
+    order_->Start(lowest_);
     std::string text = VarSpecificationText(model_);
     Text1->setText(text);
     std::string note =
@@ -208,20 +205,21 @@ class ChebishevVar : public ui::Form {
   void Fix() {
     qdown->setVisible(false);
     qup->setVisible(false);
-    const int count = q_ - lowest_;
+    const int q = order_->q();
+    const int count = q - lowest_;
     const bool detrended = model_.polynomials.detrended;
     if (count > 0) {
-      model_.polynomials = {true, q_, detrended};
+      model_.polynomials = {true, q, detrended};
       const int low = detrended ? 2 : 1;
       std::string line = std::string("d(t) is augmented with") + (count == 1 ? " one" : NumToText(count)) +
                          (detrended ? " detrended " : " ") + "Chebishev time polynomial" + (count == 1 ? "" : "s") +
                          ", " + (detrended ? "Detr." : "") + "Cheb.Pol(k), of order" + (count == 1 ? "" : "s") + " k =";
       if (count == 1)
-        line += NumToText(q_);
+        line += NumToText(q);
       else if (count == 2)
-        line += NumToText(low) + "," + NumToText(q_);
+        line += NumToText(low) + "," + NumToText(q);
       else
-        line += NumToText(low) + ",...," + NumToText(q_);
+        line += NumToText(low) + ",...," + NumToText(q);
       Text1->setText(Text1->text() + line + kEnd + "Reference: " + kEnd +
                      "H.J. Bierens (1997): Testing the unit root with drift hypothesis against nonlinear trend "
                      "stationarity, " +
@@ -236,7 +234,8 @@ class ChebishevVar : public ui::Form {
   }
 
   VarModel model_;
-  int q_ = 0, lowest_ = 0;
+  int lowest_ = 0;
+  std::optional<PolynomialOrderButtons> order_;
   Control *Label0, *Text1, *Label2, *Label3, *qval, *qdown, *qup, *Klaar, *Command1, *Command2, *Command3;
 };
 
@@ -347,18 +346,33 @@ class VarOrderForm : public ui::Form {
       Text1->setFocus();
       return;
     }
+    // Each order is estimated on its own sample, which takes a while for
+    // many orders: the criteria are computed off the window's thread, the
+    // model text taking the frame's room meanwhile.
     setMousePointer(11);
-    std::vector<VarOrderCriteria> rows;
-    for (int v = computed + 1; v <= p_; ++v) {
-      VarOrderCriteria c = ComputeVarOrderCriteria(VarSpecificationOf(model_, v));
-      c.order = v;
-      rows.push_back(c);
-      criteria_.push_back(c);
-    }
-    const VarBestOrders best = BestVarOrders(criteria_);
-    Text1->setText(Text1->text() + kEnd + VarCriteriaTableText(rows, best));
-    Check1->setValue(0);
-    setMousePointer(0);
+    const double height = Text1->height();
+    Frame1->setVisible(false);
+    Text1->setHeight(Frame1->top() + Frame1->height() - Text1->top());
+    std::vector<VarSpecification> specs;
+    for (int v = computed + 1; v <= p_; ++v) specs.push_back(VarSpecificationOf(model_, v));
+    work_.Start({Command3, Command4},
+                [specs = std::move(specs), first = computed + 1](CriteriaWork::Task&) {
+                  std::vector<VarOrderCriteria> rows;
+                  for (size_t i = 0; i < specs.size(); ++i) {
+                    rows.push_back(ComputeVarOrderCriteria(specs[i]));
+                    rows.back().order = first + static_cast<int>(i);
+                  }
+                  return rows;
+                },
+                {.progress = {}, .beat = {}, .finished = [this, height](std::vector<VarOrderCriteria>&& rows) {
+                   criteria_.insert(criteria_.end(), rows.begin(), rows.end());
+                   const VarBestOrders best = BestVarOrders(criteria_);
+                   Text1->setText(Text1->text() + kEnd + VarCriteriaTableText(rows, best));
+                   Text1->setHeight(height);
+                   Frame1->setVisible(true);
+                   Check1->setValue(0);
+                   setMousePointer(0);
+                 }});
   }
 
   VarModel model_;
@@ -366,6 +380,8 @@ class VarOrderForm : public ui::Form {
   std::vector<VarOrderCriteria> criteria_;  // every order computed since the form was loaded
   Control *Label1, *Text1, *Frame1, *Label3, *pval, *Command1, *Command2, *Command5, *Check1, *Command6, *Label2,
       *Command3, *Command4;
+  using CriteriaWork = LongWork<std::vector<VarOrderCriteria>>;
+  CriteriaWork work_;  // last: a form that goes away takes its work with it
 };
 
 // --- VAR3: the zero pattern ----------------------------------------------------------
