@@ -15,6 +15,7 @@
 
 #include "platform/app.h"
 #include "platform/ui.h"
+#include "tests/support/window_app.h"
 
 namespace tav {
 namespace {
@@ -27,14 +28,7 @@ class LongWorkTest : public ::testing::Test {
   static void SetUpTestSuite() {
     // One application for the whole binary: another suite may have made it.
     if (ui::FrameWindow() == nullptr) {
-      static const bool made = [] {
-        static int argc = 1;
-        static char name[] = "forms_tests";
-        static char* argv[] = {name, nullptr};
-        ui::InitApp(argc, argv);
-        return true;
-      }();
-      (void)made;
+      test::EnsureWindowApp();
     }
   }
   void SetUp() override {

@@ -9,6 +9,7 @@
 
 #include "platform/app.h"
 #include "platform/ui.h"
+#include "tests/support/window_app.h"
 
 namespace tav {
 namespace {
@@ -19,14 +20,7 @@ class PolynomialOrderButtonsTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
     if (ui::FrameWindow() == nullptr) {
-      static const bool made = [] {
-        static int argc = 1;
-        static char name[] = "forms_tests";
-        static char* argv[] = {name, nullptr};
-        ui::InitApp(argc, argv);
-        return true;
-      }();
-      (void)made;
+      test::EnsureWindowApp();
     }
   }
   void SetUp() override {

@@ -37,23 +37,32 @@ std::vector<std::string> SavedTextLines() {
   return lines;
 }
 
+// Both forms of the hub are a page of text under a title, with a row of
+// buttons below it.
+void AddTextPage(ui::Form& form, Control*& title, Control*& text) {
+  form.move(0, 0, 9480, 6435);
+  form.setBackColor(kFormBackground);
+  title = &form.add(Kind::Label, "Label1", 0, 0, 9480, 375);
+  text = &form.add(Kind::TextBox, "Text1", 120, 480, 9240, 5160);
+  text->setMultiLine(true);
+  text->setLocked(true);
+  text->setScrollBars(2);
+  text->setBackColor(kWhite);
+}
+Control* AddPageButton(ui::Form& form, const char* name, const char* caption, double left, double width) {
+  Control& b = form.add(Kind::CommandButton, name, left, 5880, width, 375);
+  b.setCaption(caption);
+  return &b;
+}
+
 // VARSTR2: the explanation the hub saved, handed wrapped to the editor or
 // to the output text, one of the two a showing.
 class VarStr2 : public ui::Form {
  public:
   VarStr2() : Form("VARSTR2") {
-    move(0, 0, 9480, 6435);
-    setBackColor(kFormBackground);
-    Label1 = &add(Kind::Label, "Label1", 0, 0, 9480, 375);
-    Text1 = &add(Kind::TextBox, "Text1", 120, 480, 9240, 5160);
-    Text1->setMultiLine(true);
-    Text1->setLocked(true);
-    Text1->setScrollBars(2);
-    Text1->setBackColor(kWhite);
-    auto button = [this](const char* name, const char* caption, double left, double width) {
-      Control& b = add(Kind::CommandButton, name, left, 5880, width, 375);
-      b.setCaption(caption);
-      return &b;
+    AddTextPage(*this, Label1, Text1);
+    const auto button = [this](const char* name, const char* caption, double left, double width) {
+      return AddPageButton(*this, name, caption, left, width);
     };
     Command1 = button("Command1", "Edit and print text via NotePad", 120, 3255);
     Command2 = button("Command2", "Add text to TAVOLIN.DAT\\OUTPUT.TXT", 3480, 3495);
@@ -114,18 +123,9 @@ class VarStr2 : public ui::Form {
 class VarStr1 : public ui::Form {
  public:
   explicit VarStr1(VarHubInputs in) : Form("VARSTR1"), in_(std::move(in)) {
-    move(0, 0, 9480, 6435);
-    setBackColor(kFormBackground);
-    Label1 = &add(Kind::Label, "Label1", 0, 0, 9480, 375);
-    Text1 = &add(Kind::TextBox, "Text1", 120, 480, 9240, 5160);
-    Text1->setMultiLine(true);
-    Text1->setLocked(true);
-    Text1->setScrollBars(2);
-    Text1->setBackColor(kWhite);
-    auto button = [this](const char* name, const char* caption, double left, double width) {
-      Control& b = add(Kind::CommandButton, name, left, 5880, width, 375);
-      b.setCaption(caption);
-      return &b;
+    AddTextPage(*this, Label1, Text1);
+    const auto button = [this](const char* name, const char* caption, double left, double width) {
+      return AddPageButton(*this, name, caption, left, width);
     };
     Command4 = button("Command4", "Respecify VAR or quit", 120, 2295);
     Command1 = button("Command1", "Nonstructural VAR", 2520, 2055);
