@@ -19,7 +19,7 @@
 
 namespace tav {
 
-// What the specification forms gather, passed from form to form.
+// What the VAR's model forms gather, passed from form to form.
 struct VarModel {
   std::vector<std::string> seriesNames;  // m, in selection order
   Eigen::MatrixXd data;                  // N x m: every observation of the data set
