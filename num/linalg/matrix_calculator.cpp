@@ -4,30 +4,6 @@ namespace tav {
 
 Eigen::MatrixXd TransposeMatrix(const Eigen::Ref<const Eigen::MatrixXd>& A) { return A.transpose(); }
 
-Eigen::MatrixXd TransposeTimesMatrix(const Eigen::Ref<const Eigen::MatrixXd>& A) {
-  const Eigen::Index m = A.rows(), n = A.cols();
-  Eigen::MatrixXd R(n, n);
-  for (Eigen::Index i = 0; i < n; ++i)
-    for (Eigen::Index j = 0; j < n; ++j) {
-      double s = 0;
-      for (Eigen::Index r = 0; r < m; ++r) s = A(r, i) * A(r, j) + s;
-      R(i, j) = s;
-    }
-  return R;
-}
-
-Eigen::MatrixXd MatrixTimesTranspose(const Eigen::Ref<const Eigen::MatrixXd>& A) {
-  const Eigen::Index m = A.rows(), n = A.cols();
-  Eigen::MatrixXd R(m, m);
-  for (Eigen::Index i = 0; i < m; ++i)
-    for (Eigen::Index j = 0; j < m; ++j) {
-      double s = 0;
-      for (Eigen::Index c = 0; c < n; ++c) s = A(i, c) * A(j, c) + s;
-      R(i, j) = s;
-    }
-  return R;
-}
-
 Eigen::MatrixXd MultiplyMatrices(const Eigen::Ref<const Eigen::MatrixXd>& A,
                                  const Eigen::Ref<const Eigen::MatrixXd>& B) {
   const Eigen::Index m = A.rows(), k = A.cols(), n = B.cols();
@@ -39,6 +15,16 @@ Eigen::MatrixXd MultiplyMatrices(const Eigen::Ref<const Eigen::MatrixXd>& A,
       R(i, j) = s;
     }
   return R;
+}
+
+// The products with the transpose are products of two matrices, summed in
+// the same order, element by element.
+Eigen::MatrixXd TransposeTimesMatrix(const Eigen::Ref<const Eigen::MatrixXd>& A) {
+  return MultiplyMatrices(A.transpose(), A);
+}
+
+Eigen::MatrixXd MatrixTimesTranspose(const Eigen::Ref<const Eigen::MatrixXd>& A) {
+  return MultiplyMatrices(A, A.transpose());
 }
 
 Eigen::MatrixXd AddMatrices(const Eigen::Ref<const Eigen::MatrixXd>& A, const Eigen::Ref<const Eigen::MatrixXd>& B) {
