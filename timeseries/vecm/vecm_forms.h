@@ -1,0 +1,24 @@
+#pragma once
+// The cointegration program's forms, in the order a user meets them:
+// VECRANK1 (the deterministic part), VECRANKHelp (which option to choose),
+// VECRANKorder (the order of the levels VAR), VECRANK2 (the rank tests and
+// the estimation for the chosen rank) and VECRANK4 (the results of the
+// pass). Each receives the pass the form before it filled and hands it on.
+#include "timeseries/vecm/vecm_road.h"
+
+namespace tav {
+
+void RegisterVecrankForms();
+void StartVecrank();
+void StartVecrankSession();
+
+// The options form of a new pass: its model text starts again from the
+// selection's text; the series, the sample and whether the references were
+// written are kept.
+void ShowVecrankOptions(const VecmPass& pass);
+void ShowVecrankHelp(const VecmPass& pass);
+void ShowVecrankOrder(const VecmPass& pass);
+void ShowVecrankRankTests(const VecmPass& pass);
+void ShowVecrankResults(const VecmPass& pass);
+
+}  // namespace tav

@@ -1,0 +1,84 @@
+#pragma once
+// The cointegration analysis's road from the pass the forms hand on to the
+// numerics, free of windows and session state: the pass value, the inputs
+// of the numerics and the texts it gives, and the order criteria of the
+// levels VAR.
+#include <Eigen/Core>
+#include <string>
+#include <vector>
+
+#include "num/johansen/johansen.h"
+#include "num/timeseries/deterministic_terms.h"
+#include "num/var/var_estimation.h"
+#include "text/vecm/vecm_text.h"
+
+namespace tav {
+
+// One pass through the analysis, from the choice of the deterministic part
+// to the results: what every form of the pass receives and hands on.
+struct VecmPass {
+  std::vector<std::string> seriesNames;  // k, in selection order
+  Eigen::MatrixXd data;                  // N x k: every observation of the data set
+  std::vector<std::string> labels;       // the label of each observation, observation 1 first
+  int first = 1, last = 1;               // the chosen sample, observation numbers from 1
+  SeasonalCalendar calendar;
+  int dataType = 0;
+  std::string resultsText;  // what the selection left: the series and their characteristics
+  // Kept from pass to pass until the selection starts again.
+  bool referencesWritten = false;
+
+  JohansenDeterministics deterministics;
+  int order = 1;
+  int rank = 0;
+  std::string modelText;  // the results of the pass so far
+
+  int k() const { return static_cast<int>(seriesNames.size()); }
+  // Seasonal dummies are offered for quarterly and monthly data.
+  bool offersSeasonalDummies() const { return calendar.periodsPerYear == 4 || calendar.periodsPerYear == 12; }
+};
+
+// The deterministic options in the order the options form lists them.
+struct VecmOption {
+  const char* text;
+  bool seasonal;  // listed only where seasonal dummies are offered
+  JohansenDeterministics deterministics;
+};
+const std::vector<VecmOption>& VecmOptions();
+
+VecmTextData VecmTextDataOf(const VecmPass& pass);
+// The model of the pass for the text: p and r as given (0 or less: open).
+VecmTextModel VecmTextModelOf(const VecmPass& pass, int p, int r, const Eigen::MatrixXd& beta = {});
+JohansenSpecification VecmSpecificationOf(const VecmPass& pass);
+
+// The criteria of the levels VAR of order p on its own sample: an intercept
+// and, with seasonal dummies, the uncentred dummies of seasons 1..s-1; never
+// a trend, never a restriction.
+VarOrderCriteria VecmOrderCriteria(const VecmPass& pass, int p);
+// Whether order p leaves more observations than regressors of the levels
+// VAR (n(p) > kp + b).
+bool VecmOrderFits(const VecmPass& pass, int p);
+
+// The names of the rows of b: the series and, with a restricted term, "1"
+// or "t".
+std::vector<std::string> CointVectorRowNames(const VecmPass& pass, bool restricted);
+
+// The text of the rank tests: the moments, the eigenproblem and the two
+// tables; and what the form needs of them.
+struct VecmRankTestRun {
+  std::string text;
+  bool computed = false;             // the tables are there
+  std::optional<int> suggestedRank;  // none: inconclusive
+};
+VecmRankTestRun RunVecmRankTests(const VecmPass& pass);
+
+// The text of the estimation for rank r (0 < r < k): the standardized
+// vectors, the model and the estimates, and with a restricted term the LR
+// test of the restriction and the model without it.
+struct VecmRankRun {
+  std::string text;
+  bool ok = false;
+  bool restrictionRejected = false;  // at 10%
+};
+VecmRankRun RunVecmRankEstimation(const VecmPass& pass, int rank);
+
+}  // namespace tav
