@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "num/core/numeric_status.h"
+#include "num/var/var_estimation.h"
 
 namespace tav {
 
@@ -56,6 +57,12 @@ int JohansenSampleSize(const JohansenSpecification& spec);
 // Regressors of the short-run block: (p-1)k lagged differences, s-1 dummies,
 // the free deterministic terms.
 int JohansenShortRunCount(const JohansenSpecification& spec);
+
+// The Hannan-Quinn and Schwarz criteria of the levels VAR of one order on
+// its own sample, with the constant and the s-1 seasonal dummies (uncentred)
+// when seasonal is set; never a trend, no cointegrating restriction. An
+// order that leaves n <= kp + b observations is refused (InvalidInput).
+VarOrderCriteria JohansenOrderCriteria(const JohansenSpecification& spec, int order);
 
 struct [[nodiscard]] JohansenMoments {
   Eigen::MatrixXd skk;        // (k+g) x (k+g), g = 1 when restricted
