@@ -4,6 +4,7 @@
 // criteria, the rank tests, the estimation for a chosen rank and the
 // results written to the output text.
 #include <Eigen/Core>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -54,8 +55,12 @@ TEST_F(VecrankRun, Sketch) {
                                                        "mouse-click Check1", "mouse-click Command5",
                                                        "shot /tmp/vecrank-order.png", "mouse-click Command5",
                                                        "mouse-click Command4", "form VECRANK2",
-                                                       "shot /tmp/vecrank2.png"}));
+                                                       "shot /tmp/vecrank2.png", "mouse-click Command1",
+                                                       "mouse-click Command3", "form VECRANK4", "shot /tmp/vecrank4.png",
+                                                       "mouse-click Command3", "form VECRANK1", "mouse-click Command4",
+                                                       "form SelVar1", "mouse-click Command2"}));
   ASSERT_EQ(run.exitCode, 0) << run.err;
+  std::printf("%s", Data("OUTPUT.TXT").c_str());
 }
 
 }  // namespace

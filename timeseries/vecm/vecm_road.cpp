@@ -96,26 +96,7 @@ bool VecmOrderFits(const VecmPass& pass, int p) {
 }
 
 VarOrderCriteria VecmOrderCriteria(const VecmPass& pass, int p) {
-  VarSpecification spec;
-  spec.series = pass.data.middleRows(pass.first - 1, pass.last - pass.first + 1);
-  spec.order = p;
-  const int s = pass.calendar.periodsPerYear;
-  const int b = pass.deterministics.seasonal ? s : 1;
-  const int n = std::max(0, pass.last - (pass.first + p) + 1);
-  spec.deterministic.resize(n, b);
-  for (int row = 0; row < n; ++row) {
-    const int t = pass.first + p + row;
-    spec.deterministic(row, 0) = 1;
-    for (int j = 1; j < b; ++j) spec.deterministic(row, j) = SeasonOf(pass.calendar, t) == j ? 1 : 0;
-  }
-  if (!VecmOrderFits(pass, p)) {
-    VarOrderCriteria refused;
-    refused.order = p;
-    refused.n = n;
-    refused.status = NumericStatus::InvalidInput;
-    return refused;
-  }
-  return ComputeVarOrderCriteria(spec);
+  return JohansenOrderCriteria(VecmSpecificationOf(pass), p);
 }
 
 std::vector<std::string> CointVectorRowNames(const VecmPass& pass, bool restricted) {

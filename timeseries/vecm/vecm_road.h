@@ -50,9 +50,8 @@ VecmTextData VecmTextDataOf(const VecmPass& pass);
 VecmTextModel VecmTextModelOf(const VecmPass& pass, int p, int r, const Eigen::MatrixXd& beta = {});
 JohansenSpecification VecmSpecificationOf(const VecmPass& pass);
 
-// The criteria of the levels VAR of order p on its own sample: an intercept
-// and, with seasonal dummies, the uncentred dummies of seasons 1..s-1; never
-// a trend, never a restriction.
+// The criteria of the levels VAR of order p on its own sample (refused when
+// the order leaves too few observations).
 VarOrderCriteria VecmOrderCriteria(const VecmPass& pass, int p);
 // Whether order p leaves more observations than regressors of the levels
 // VAR (n(p) > kp + b).
