@@ -22,12 +22,11 @@ namespace {
 using ui::Control;
 
 const std::string kCrLf = "\r\n";
-constexpr const char* kTitle = " Tests of joint significance";
 
-RestrictionDialogueLayout Layout() {
+RestrictionDialogueLayout Layout(const JointWaldInputs& in) {
   RestrictionDialogueLayout l;
-  l.formName = kVarWaldForm;
-  l.title = kTitle;
+  l.formName = in.formName;
+  l.title = in.title;
   l.oopsCaption = "Respecify the model";
   l.backCaption = "Again";
   l.leaveCaption = "Continue";
@@ -37,13 +36,13 @@ RestrictionDialogueLayout Layout() {
   return l;
 }
 
-class VarWaldForm : public RestrictionDialogue {
+class JointWaldForm : public RestrictionDialogue {
  public:
-  explicit VarWaldForm(VarWaldInputs in) : RestrictionDialogue(Layout()), in_(std::move(in)) {
+  explicit JointWaldForm(JointWaldInputs in) : RestrictionDialogue(Layout(in)), in_(std::move(in)) {
     onLoad = [this] { Load(); };
     onActivate = [this] {
       if (!FirstActivation()) return;
-      Label0->setCaption(kTitle + note_);
+      Label0->setCaption(in_.title + note_);
       StyleTitleLabel(*this, *Label0);
     };
     // Only the joint test is offered here: a mark never brings up the
@@ -55,9 +54,9 @@ class VarWaldForm : public RestrictionDialogue {
     Command1->onClick = [this] { Test(); };
     Command2->onClick = [this] {
       setMousePointer(11);
-      if (in_.next) in_.next(in_.model);
+      if (in_.next) in_.next(in_.modelText);
     };
-    Command7->onClick = [this] { ShowVarWaldTests(in_); };
+    Command7->onClick = [this] { ShowJointWaldTests(in_); };
     Command5->onClick = [this] { Respecify(); };
   }
 
@@ -69,9 +68,14 @@ class VarWaldForm : public RestrictionDialogue {
       c->setVisible(false);
     Label3->setCaption("Dependent variables:");
     Label3->setWidth(3000);
+    if (!in_.respecify) Command5->setVisible(false);
     std::string names;
-    for (int i = 0; i < in_.model.m(); ++i)
-      names += "y(" + std::to_string(i + 1) + ") = " + Trimmed(in_.model.seriesNames[static_cast<size_t>(i)]) + kCrLf;
+    for (size_t i = 0; i < in_.seriesNames.size(); ++i)
+      names += "y(" + std::to_string(i + 1) + ") = " + Trimmed(in_.seriesNames[i]) + kCrLf;
+    if (!in_.shownBelowSeries.empty()) {
+      names += kCrLf;
+      for (const std::string& line : in_.shownBelowSeries) names += line + kCrLf;
+    }
     Text1->setText(names);
     const auto wald = ReadWaldInputs(DataFolderFile(kWaldFileName));
     if (!wald) {
@@ -84,6 +88,7 @@ class VarWaldForm : public RestrictionDialogue {
       List1->addItem(label);
       ParameterNames->addItem(ShortParameterName(label));
     }
+    if (!in_.namesVarEstimator) return;
     if (const auto route = ReadModelRoute(DataFolderFile(kRouteFileName))) {
       const std::string keyword = UpperCase(*route);
       if (keyword == kVarMlRoute) note_ = " (Nonstructural VAR model estimated by FIML)";
@@ -93,7 +98,7 @@ class VarWaldForm : public RestrictionDialogue {
 
   void Test() {
     NoStar->setCaption("1");
-    Label0->setCaption(kTitle);
+    Label0->setCaption(in_.title);
     Label2->setCaption("Test results:");
     Command1->setVisible(false);
     Command7->setVisible(true);
@@ -122,8 +127,8 @@ class VarWaldForm : public RestrictionDialogue {
       Add(WaldResultBlock("Wald test:", h.value, kJointWaldPattern, m));
     }
     SelectLast();
-    in_.model.modelText += kCrLf;
-    for (const std::string& line : ListLines()) in_.model.modelText += line + kCrLf;
+    in_.modelText += kCrLf;
+    for (const std::string& line : ListLines()) in_.modelText += line + kCrLf;
     Command2->setFocus();
   }
 
@@ -140,20 +145,37 @@ class VarWaldForm : public RestrictionDialogue {
 
   void Respecify() {
     setMousePointer(11);
-    const OutputAppend a =
-        AppendSessionText(in_.model.modelText + kCrLf + kCrLf + "Model will be respecified!" + kCrLf);
-    if (a.failed()) ShowMessage("The model text could not be written to the output text: " + a.cause, 0, "Tavolin");
-    RestartVariableSelection();
+    if (in_.respecify) in_.respecify(in_.modelText);
   }
 
-  VarWaldInputs in_;
+  JointWaldInputs in_;
   std::string note_;
 };
 
 }  // namespace
 
+void ShowJointWaldTests(const JointWaldInputs& in) {
+  ShowMainForm(in.formName, [in] { return std::make_unique<JointWaldForm>(in); });
+}
+
 void ShowVarWaldTests(const VarWaldInputs& in) {
-  ShowMainForm(kVarWaldForm, [in] { return std::make_unique<VarWaldForm>(in); });
+  JointWaldInputs joint;
+  joint.formName = kVarWaldForm;
+  joint.title = " Tests of joint significance";
+  joint.seriesNames = in.model.seriesNames;
+  joint.namesVarEstimator = true;
+  joint.modelText = in.model.modelText;
+  joint.next = [model = in.model, next = in.next](const std::string& text) {
+    VarModel tested = model;
+    tested.modelText = text;
+    if (next) next(tested);
+  };
+  joint.respecify = [](const std::string& text) {
+    const OutputAppend a = AppendSessionText(text + kCrLf + kCrLf + "Model will be respecified!" + kCrLf);
+    if (a.failed()) ShowMessage("The model text could not be written to the output text: " + a.cause, 0, "Tavolin");
+    RestartVariableSelection();
+  };
+  ShowJointWaldTests(joint);
 }
 
 }  // namespace tav
