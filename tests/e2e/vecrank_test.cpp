@@ -177,5 +177,110 @@ TEST_F(VecrankRun, EveryDeterministicOptionAgreesWithGretl) {
   }
 }
 
+// The keys that type text into the box that has the focus: Enter between
+// lines.
+std::vector<std::string> Keys(const std::string& text) {
+  std::vector<std::string> keys;
+  for (const char ch : text)
+    keys.push_back(ch == '\n' ? "press Enter" : ch == ' ' ? "press Space" : std::string("press ") + ch);
+  return keys;
+}
+
+// H typed over the vectors shown: the first line by the keyboard into the
+// box, the rest key by key.
+std::vector<std::string> TypeH(const std::string& first, const std::string& rest) {
+  return Join({"form VECRANK3", "keyboard Text2 " + first}, Keys(rest));
+}
+
+// The pass with the free intercept up to the results, r chosen as given
+// from the suggested 1.
+std::vector<std::string> ToResultsAtRank(int r) {
+  std::vector<std::string> atRank;
+  for (int i = 1; i < r; ++i) atRank.emplace_back("mouse-click rup");
+  atRank.push_back("equals rval " + std::to_string(r));
+  std::vector<std::string> s = Pass(2, atRank);
+  s.pop_back();  // stays on the results
+  return Join(UpToOptions(), Join({"form VECRANK1"}, s));
+}
+
+double NumberAfter(const std::vector<std::string>& lines, const std::string& start, size_t from = 0) {
+  for (size_t i = from; i < lines.size(); ++i)
+    if (lines[i].rfind(start, 0) == 0) return std::stod(lines[i].substr(start.size()));
+  return std::nan("");
+}
+
+// r = 2 and H with one restriction on each vector (b = H phi), then H with
+// one known vector beside a free one: each LR agrees with the reduced-rank
+// regressions of the numpy reference to the two decimals shown, with the
+// degrees of freedom of its form. H of too many lines is corrupt, H of too
+// many columns incorrect; neither reaches the test.
+TEST_F(VecrankRun, RestrictionsOnTheVectorsAgreeWithTheReference) {
+  std::vector<std::string> script = Join(ToResultsAtRank(2), {"mouse-click Command1"});
+  script = Join(script, TypeH("1 0", "\n-1 0\n0 1"));
+  script = Join(script, {"mouse-click Command1", "equals Text1 Null hypothesis: H also spans the space of cointegrating vectors.",
+                         "visible Command1 0", "visible Command4 0", "mouse-click Command2"});
+  script = Join(script, TypeH("1", "\n-1\n0"));
+  script = Join(script, {"mouse-click Command1",
+                         "equals Text1 Null hypothesis: the columns of H are cointegrating vectors themselves,",
+                         "mouse-click Command2"});
+  script = Join(script, TypeH("1 0", "\n-1 0\n0 1\n1 1"));
+  script = Join(script, {"mouse-click Command1", "equals Text1 Matrix H below is corrupt. Try again", "mouse-click Command2"});
+  script = Join(script, TypeH("1 0 0", "\n0 1 0\n0 0 1"));
+  script = Join(script, {"mouse-click Command1", "equals Text1 Matrix H below is incorrect. Try again",
+                         "mouse-click Command3", "form VECRANK4", "mouse-click Command3", "form VECRANK1",
+                         "mouse-click Command4", "form SelVar1", "mouse-click Command2"});
+  const auto run = Run("VECRANK", script);
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  const auto blocks = OutputBlocks(Data("OUTPUT.TXT"));
+  ASSERT_EQ(blocks.size(), 1u);
+  const auto& lines = blocks[0];
+  std::map<std::string, double> ref;
+  for (const auto& r : ReferenceCells("johansen", "johansen_numpy.csv"))
+    if (r.size() == 6 && r[2] == "lr") ref[r[0]] = ReferenceCellNumber(r[5]);
+  const std::string lr = "LR test: Test statistic = ";
+  EXPECT_CLOSE(NumberAfter(lines, lr), ref.at("hall"), Abs(0.005));
+  EXPECT_NE(std::find(lines.begin(), lines.end(), "LR test: Test statistic = 5.42.  Null distr.: Chi-square(2)"),
+            lines.end());
+  const auto known = std::find(lines.begin(), lines.end(), "Null hypothesis: the columns of H are cointegrating vectors themselves,");
+  ASSERT_NE(known, lines.end());
+  const auto at = static_cast<size_t>(known - lines.begin());
+  EXPECT_CLOSE(NumberAfter(lines, lr, at), ref.at("hknown"), Abs(0.005));
+  EXPECT_NE(lines[at + 2].find("Chi-square(1)"), std::string::npos) << lines[at + 2];
+}
+
+// H left as shown: no test, the re-estimation with t-values, its WALDT.TMP
+// (the VECM's parameters equation by equation, the loadings and the short
+// run as gretl estimates them) and a joint test of two parameters on the
+// Wald form, which the results then hold.
+TEST_F(VecrankRun, TheReestimationHandsItsEstimatesToTheWaldTests) {
+  std::vector<std::string> script = Join(ToResultsAtRank(1), {"mouse-click Command1", "form VECRANK3", "mouse-click Command1",
+                                                             "equals Text1 However, since you have not changed H, testing the null hypothesis makes no sense!",
+                                                             "visible Command4 1", "mouse-click Command4", "form VECMWaldTest",
+                                                             "equals Text1 Re-estimation of the VECM ",
+                                                             "mouse-dblclick List1 0", "mouse-dblclick List1 1", "mouse-click Command1",
+                                                             "equals List1 jointly zero: ", "mouse-click Command2", "form VECRANK4",
+                                                             "mouse-click Command3", "form VECRANK1"});
+  // The run stops on the options, which keep the hand-over files.
+  const auto run = Run("VECRANK", script);
+  ASSERT_EQ(run.exitCode, 3) << run.err;
+  EXPECT_NE(run.err.find("script ended"), std::string::npos) << run.err;
+  WaldInputs w;
+  ASSERT_TRUE(ReadHandedOverWald(15, 53, w));
+  EXPECT_EQ(w.labels[0].substr(0, 6), "A(1,1)");
+  EXPECT_EQ(w.labels[3].substr(0, 4), "a(1)");
+  EXPECT_EQ(w.labels[14].substr(0, 4), "c(3)");
+  const auto alpha = GretlValues("uc", 1, "alpha");
+  const auto shortRun = GretlValues("uc", 1, "shortrun");
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_CLOSE(w.estimates(5 * i + 3), alpha.at(std::to_string(i) + ",0"), Rel(1e-7));
+    for (int j = 0; j < 3; ++j)
+      EXPECT_CLOSE(w.estimates(5 * i + j), shortRun.at(std::to_string(i) + "," + std::to_string(j)), RelAbs(1e-7, 1e-9));
+  }
+  const auto blocks = OutputBlocks(Data("OUTPUT.TXT"));
+  ASSERT_EQ(blocks.size(), 1u);
+  EXPECT_NE(std::find(blocks[0].begin(), blocks[0].end(), "Test of the null hypothesis that the parameters indicated by (*) are "),
+            blocks[0].end());
+}
+
 }  // namespace
 }  // namespace tav::test

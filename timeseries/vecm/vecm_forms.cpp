@@ -288,8 +288,7 @@ class Vecrank4 : public ui::Form {
       ApplyListFont(*Text1);
       Text1->setText(pass_.modelText);
       Check1->setValue(1);
-      // The restrictions and the responses are not offered yet.
-      Command1->setEnabled(false);
+      // The responses are not offered yet.
       Command2->setEnabled(false);
       show();
       Command3->setFocus();
@@ -300,6 +299,10 @@ class Vecrank4 : public ui::Form {
       StyleTitleLabel(*this, *Label0);
     };
     Command3->onClick = [this] { Done(); };
+    Command1->onClick = [this] {
+      setMousePointer(11);
+      ShowVecrankRestrictions(pass_);
+    };
   }
 
  private:

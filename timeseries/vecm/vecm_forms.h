@@ -2,8 +2,9 @@
 // The cointegration program's forms, in the order a user meets them:
 // VECRANK1 (the deterministic part), VECRANKHelp (which option to choose),
 // VECRANKorder (the order of the levels VAR), VECRANK2 (the rank tests and
-// the estimation for the chosen rank) and VECRANK4 (the results of the
-// pass). Each receives the pass the form before it filled and hands it on.
+// the estimation for the chosen rank), VECRANK4 (the results of the pass),
+// VECRANK3 (restrictions on the cointegrating vectors) and VECMWaldTest
+// (the joint Wald form on the re-estimation). Each receives the pass the form before it filled and hands it on.
 #include "timeseries/vecm/vecm_road.h"
 
 namespace tav {
@@ -20,5 +21,7 @@ void ShowVecrankHelp(const VecmPass& pass);
 void ShowVecrankOrder(const VecmPass& pass);
 void ShowVecrankRankTests(const VecmPass& pass);
 void ShowVecrankResults(const VecmPass& pass);
+void ShowVecrankRestrictions(const VecmPass& pass);
+void ShowVecmWaldTests(const VecmPass& pass);
 
 }  // namespace tav

@@ -226,11 +226,7 @@ class Vecrank2 : public ui::Form {
       ShowVecrankOptions(pass_);
     };
     Command1->onClick = [this] { Estimate(); };
-    Command3->onClick = [this] {
-      setMousePointer(11);
-      pass_.modelText = Text1->text();
-      ShowVecrankResults(pass_);
-    };
+    Command3->onClick = [this] { Continue(); };
   }
 
  private:
@@ -307,6 +303,23 @@ class Vecrank2 : public ui::Form {
     }
     Command3->setVisible(run.ok);
     Text1->setFocus();
+  }
+
+  void Continue() {
+    setMousePointer(11);
+    Command2->setVisible(false);
+    Label1->setVisible(false);
+    pass_.free = KeepVecmFreeModel(pass_);
+    if (!pass_.free) {
+      Text1->setText(std::string("Attempt to invert a near-singular matrix. ") + kEnd);
+      Command3->setVisible(false);
+      Command2->setCaption("Done");
+      Command2->setVisible(true);
+      setMousePointer(0);
+      return;
+    }
+    pass_.modelText = Text1->text();
+    ShowVecrankResults(pass_);
   }
 
   VecmPass pass_;

@@ -1,7 +1,9 @@
 #include "timeseries/vecm/vecm_road.h"
 
 #include <cmath>
+#include <sstream>
 
+#include "files/fit_series_files.h"
 #include "num/distributions/distributions.h"
 #include "text/core/numtext.h"
 #include "text/core/output_text.h"
@@ -193,6 +195,145 @@ VecmRankRun RunVecmRankEstimation(const VecmPass& pass, int rank) {
   }
   run.ok = true;
   return run;
+}
+
+}  // namespace tav
+
+namespace tav {
+
+std::optional<VecmFreeModel> KeepVecmFreeModel(const VecmPass& pass) {
+  JohansenSpecification spec = VecmSpecificationOf(pass);
+  spec.deterministics.restricted = false;
+  const JohansenMoments moments = ComputeJohansenMoments(spec);
+  if (moments.status != NumericStatus::Success) return std::nullopt;
+  const JohansenEigen eigen = SolveJohansenEigen(moments.skk, moments.skoSooSok);
+  if (eigen.status != NumericStatus::Success) return std::nullopt;
+  VecmFreeModel m{moments.skk, moments.skoSooSok, eigen.lambda,
+                  StandardizeCointVectors(eigen.vectors.leftCols(pass.rank)), moments.n};
+  return m;
+}
+
+std::string RestrictionMatrixText(const Eigen::Ref<const Eigen::MatrixXd>& beta) {
+  return MatrixText(beta, static_cast<int>(beta.rows()), static_cast<int>(beta.cols()), "");
+}
+
+RestrictionMatrixReading ReadRestrictionMatrix(const std::string& text, int k, int r) {
+  using Problem = RestrictionMatrixReading::Problem;
+  RestrictionMatrixReading out;
+  std::vector<std::vector<double>> rows;
+  bool incorrect = false;
+  std::istringstream lines(text);
+  for (std::string line; std::getline(lines, line);) {
+    std::string t = Trimmed(line.substr(0, line.find_last_not_of("\r") + 1));
+    if (!t.empty() && t.front() == '"') t.erase(0, 1);
+    if (!t.empty() && t.back() == '"') t.pop_back();
+    if (Trimmed(t).empty()) continue;
+    std::istringstream words(t);
+    std::vector<double> row;
+    for (std::string w; words >> w;) {
+      const NumberReading v = ReadNumber(w);
+      if (!v.valid) incorrect = true;
+      row.push_back(v.value);
+    }
+    if (static_cast<int>(row.size()) > k) out.problem = Problem::Corrupt;
+    rows.push_back(std::move(row));
+  }
+  if (static_cast<int>(rows.size()) > k) out.problem = Problem::Corrupt;
+  if (out.problem == Problem::Corrupt) return out;
+  const size_t s = rows.empty() ? 0 : rows.front().size();
+  if (incorrect || static_cast<int>(rows.size()) != k || s < 1 || static_cast<int>(s) > r) {
+    out.problem = Problem::Incorrect;
+    return out;
+  }
+  out.H.resize(k, static_cast<Eigen::Index>(s));
+  for (int i = 0; i < k; ++i) {
+    if (rows[static_cast<size_t>(i)].size() != s) {
+      out.problem = Problem::Incorrect;
+      out.H.resize(0, 0);
+      return out;
+    }
+    for (size_t j = 0; j < s; ++j) out.H(i, static_cast<Eigen::Index>(j)) = rows[static_cast<size_t>(i)][j];
+  }
+  return out;
+}
+
+VecmRestrictionRun RunVecmRestriction(const VecmPass& pass, const Eigen::MatrixXd& H, bool unchanged) {
+  VecmRestrictionRun run;
+  std::string& s = run.text;
+  const VecmFreeModel& free = *pass.free;
+  const int k = pass.k();
+  const int r = pass.rank;
+  const auto cols = static_cast<int>(H.cols());
+  s += MatrixText(H, k, cols, "H:");
+  bool reestimate = false;
+  if (unchanged) {
+    s += std::string(kEnd) + "Null hypothesis: " +
+         (r == 1 ? "H is also a cointegrating vector." : "H also spans the space of cointegrating vectors.") + kEnd;
+    s += std::string(kEnd) + "However, since you have not changed H, testing the null hypothesis makes no sense!" +
+         kEnd;
+    reestimate = true;
+  } else {
+    const BetaRestrictionTest t = TestBetaRestriction(free.skk, free.skoSooSok, free.lambda, free.n, r, H);
+    if (t.refusal == BetaRestrictionRefusal::NotFullRank) {
+      s += std::string("Matrix H is not of full column rank! Try again.") + kEnd;
+      return run;
+    }
+    if (t.status != NumericStatus::Success) {
+      s += FailureText(t.failure) + kEnd;
+      return run;
+    }
+    s += std::string(kEnd) + "Null hypothesis: ";
+    if (t.form == BetaRestrictionForm::KnownVectors)
+      // Fewer columns than vectors: the columns of H are vectors known in
+      // advance and the others are free; its LR has s(k - r) degrees of
+      // freedom, not those of b = H phi.
+      s += std::string("the columns of H are cointegrating vectors themselves,") + kEnd + "beside r - s = " +
+           Whole(r - cols) + " free ones (the test of known vectors)." + kEnd;
+    else
+      s += std::string(r == 1 ? "H is also a cointegrating vector." : "H also spans the space of cointegrating vectors.") +
+           kEnd;
+    s += "LR test: Test statistic = " + Trimmed(FormatNum(t.lr, "####0.00")) + ".  Null distr.: Chi-square(" +
+         Whole(t.df) + ")" + kEnd;
+    const TestConclusionLines c = WriteTestConclusion(t.lr, t.df);
+    s += "  " + c.levelLine + kEnd + "  " + c.criticalLine + kEnd + "  " + c.conclusionLine + kEnd;
+    const double p = ChiSquareUpperP(t.lr, t.df);
+    s += "  p-value = " + Trimmed(FormatNum(p, "0.00000")) + kEnd;
+    reestimate = t.form == BetaRestrictionForm::AllVectors && p > 0.1;
+  }
+  run.tested = true;
+  if (!reestimate) return run;
+  VecmPass free0 = pass;
+  free0.deterministics.restricted = false;
+  const VecmEstimate e = EstimateVecmGivenBeta(VecmSpecificationOf(free0), H, true);
+  s += kEnd;
+  std::string& t = run.reestimation;
+  t = std::string("Re-estimation of the VECM ") + (unchanged ? "" : "under the null hypothesis") + kEnd;
+  const VecmTextModel m = VecmTextModelOf(free0, pass.order, r, H);
+  const VecmTextData data = VecmTextDataOf(pass);
+  t += VecmModelText(m, data) + kEnd;
+  if (e.status != NumericStatus::Success) {
+    s += t + kEnd + "Oops! Attempt to invert a singular matrix." + kEnd;
+    t.clear();
+    return run;
+  }
+  const VecmEstimatesText report = VecmEstimatesReport(e, data, m, true);
+  t += report.text;
+  s += t + kEnd;
+  WaldInputs w;
+  w.n = e.n;
+  w.labels = report.rowLines;
+  w.estimates = e.theta;
+  w.V = e.variance;
+  run.wald = std::move(w);
+  return run;
+}
+
+std::vector<std::string> WriteVecmReestimation(const std::filesystem::path& dataFolder, const VecmRestrictionRun& run) {
+  std::vector<std::string> unwritten;
+  if (!run.wald) return unwritten;
+  if (!WriteSessionText(dataFolder / kSessionTextFile, run.reestimation)) unwritten.emplace_back(kSessionTextFile);
+  if (!WriteWaldInputs(dataFolder / kWaldFileName, *run.wald)) unwritten.emplace_back(kWaldFileName);
+  return unwritten;
 }
 
 }  // namespace tav

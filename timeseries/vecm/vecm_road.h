@@ -4,15 +4,27 @@
 // of the numerics and the texts it gives, and the order criteria of the
 // levels VAR.
 #include <Eigen/Core>
+#include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "files/estimation_handover.h"
 #include "num/johansen/johansen.h"
 #include "num/timeseries/deterministic_terms.h"
 #include "num/var/var_estimation.h"
 #include "text/vecm/vecm_text.h"
 
 namespace tav {
+
+// What the tests of restrictions on b need of the model without
+// deterministic restrictions, kept when the rank is chosen.
+struct VecmFreeModel {
+  Eigen::MatrixXd skk, skoSooSok;  // k x k
+  Eigen::VectorXd lambda;          // k, largest first
+  Eigen::MatrixXd beta;            // k x r, each column standardized
+  int n = 0;
+};
 
 // One pass through the analysis, from the choice of the deterministic part
 // to the results: what every form of the pass receives and hands on.
@@ -31,6 +43,7 @@ struct VecmPass {
   int order = 1;
   int rank = 0;
   std::string modelText;  // the results of the pass so far
+  std::optional<VecmFreeModel> free;  // from the choice of r on
 
   int k() const { return static_cast<int>(seriesNames.size()); }
   // Seasonal dummies are offered for quarterly and monthly data.
@@ -79,5 +92,36 @@ struct VecmRankRun {
   bool restrictionRejected = false;  // at 10%
 };
 VecmRankRun RunVecmRankEstimation(const VecmPass& pass, int rank);
+
+// The moments, eigenvalues and vectors of the model without deterministic
+// restrictions for the chosen rank; none when they cannot be computed.
+std::optional<VecmFreeModel> KeepVecmFreeModel(const VecmPass& pass);
+
+// H as typed: one line a series, the numbers of a line separated by
+// blanks, "." or "," as decimal mark, quotes around a line and empty lines
+// ignored. Corrupt: more lines than series or more numbers on a line than
+// series; incorrect: fewer lines, lines of unequal length, more columns
+// than r, or a word that is no number.
+struct RestrictionMatrixReading {
+  enum class Problem { None, Corrupt, Incorrect } problem = Problem::None;
+  Eigen::MatrixXd H;  // k x s
+};
+RestrictionMatrixReading ReadRestrictionMatrix(const std::string& text, int k, int r);
+// b as the restrictions form shows it for editing: one line a series.
+std::string RestrictionMatrixText(const Eigen::Ref<const Eigen::MatrixXd>& beta);
+
+// The test of H and, where it applies, the re-estimation of the VECM with
+// b = H: the text for the results box; the re-estimation's own text (for
+// OUTPUT.TMP) and its estimates for WALDT.TMP.
+struct VecmRestrictionRun {
+  std::string text;
+  bool tested = false;  // the test ran (or H was left as shown)
+  std::string reestimation;
+  std::optional<WaldInputs> wald;
+};
+VecmRestrictionRun RunVecmRestriction(const VecmPass& pass, const Eigen::MatrixXd& H, bool unchanged);
+// OUTPUT.TMP and WALDT.TMP of a re-estimation; the names of the files that
+// could not be written.
+std::vector<std::string> WriteVecmReestimation(const std::filesystem::path& dataFolder, const VecmRestrictionRun& run);
 
 }  // namespace tav
