@@ -288,8 +288,6 @@ class Vecrank4 : public ui::Form {
       ApplyListFont(*Text1);
       Text1->setText(pass_.modelText);
       Check1->setValue(1);
-      // The responses are not offered yet.
-      Command2->setEnabled(false);
       show();
       Command3->setFocus();
     };
@@ -302,6 +300,10 @@ class Vecrank4 : public ui::Form {
     Command1->onClick = [this] {
       setMousePointer(11);
       ShowVecrankRestrictions(pass_);
+    };
+    Command2->onClick = [this] {
+      setMousePointer(11);
+      ShowVecrankResponses(pass_);
     };
   }
 

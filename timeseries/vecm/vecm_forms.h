@@ -23,5 +23,6 @@ void ShowVecrankRankTests(const VecmPass& pass);
 void ShowVecrankResults(const VecmPass& pass);
 void ShowVecrankRestrictions(const VecmPass& pass);
 void ShowVecmWaldTests(const VecmPass& pass);
+void ShowVecrankResponses(const VecmPass& pass);
 
 }  // namespace tav

@@ -5,10 +5,12 @@
 
 #include "files/fit_series_files.h"
 #include "num/distributions/distributions.h"
+#include "num/var/var_responses.h"
 #include "text/core/numtext.h"
 #include "text/core/output_text.h"
 #include "text/core/text_cells.h"
 #include "text/distributions/test_conclusion.h"
+#include "text/var/var_response_text.h"
 
 namespace tav {
 namespace {
@@ -334,6 +336,51 @@ std::vector<std::string> WriteVecmReestimation(const std::filesystem::path& data
   if (!WriteSessionText(dataFolder / kSessionTextFile, run.reestimation)) unwritten.emplace_back(kSessionTextFile);
   if (!WriteWaldInputs(dataFolder / kWaldFileName, *run.wald)) unwritten.emplace_back(kWaldFileName);
   return unwritten;
+}
+
+}  // namespace tav
+
+namespace tav {
+
+VecmResponseRun RunVecmResponses(const VecmPass& pass, int horizon) {
+  VecmResponseRun run;
+  std::string& s = run.text;
+  const VecmRankEstimation e = EstimateVecmForRank(VecmSpecificationOf(pass), pass.rank);
+  if (e.status != NumericStatus::Success) {
+    s = FailureText(e.failure) + kEnd;
+    return run;
+  }
+  s = std::string("The innovation responses are computed on the basis of the following model:") + kEnd + kEnd;
+  s += VecmModelText(VecmTextModelOf(pass, pass.order, pass.rank, e.model.beta), VecmTextDataOf(pass)) + kEnd;
+  const VecmResponses r = VecmInnovationResponses(e.model, horizon);
+  if (r.status != NumericStatus::Success) {
+    s += std::string("LL decomposition of a symmetric matrix failed due to near-singularity") + kEnd;
+    return run;
+  }
+  const int k = pass.k();
+  s += kEnd + MatrixText(r.L, k, k, "Var[(U(t)] = L.L', where L =") + kEnd;
+  s += std::string("This matrix determines the order in which the innovation shocks ") + kEnd +
+       "are imposed on the system. Thus, the innovation response analysis" + kEnd + "is non-structural." + kEnd + kEnd +
+       "Note that the innovation responses will not be endowed with " + kEnd + "standard error bands." + kEnd + kEnd;
+  const Eigen::VectorXd peak = ResponsePeaks(r.response);
+  run.plots.horizon = horizon;
+  run.plots.variables = k;
+  for (int j = 0; j < k; ++j)
+    for (int i = 0; i < k; ++i) {
+      ResponsePlotBlock b;
+      b.title = ResponsePlotTitle(pass.seriesNames, static_cast<size_t>(j), static_cast<size_t>(i));
+      b.peak = peak(j);
+      s += b.title + kEnd + "Horizon " + PadLeft("Innovation response", 20) + kEnd;
+      for (int h = 0; h <= horizon; ++h) {
+        const double v = r.response[static_cast<size_t>(h)](j, i);
+        b.response.push_back(v);
+        s += PadLeft(FormatNum(h, "###0"), 4) + "    " + PadLeft(FormatNum(v, "00.00000E+000"), 20) + kEnd;
+      }
+      s += kEnd;
+      run.plots.blocks.push_back(std::move(b));
+    }
+  run.ok = true;
+  return run;
 }
 
 }  // namespace tav

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "files/estimation_handover.h"
+#include "files/var_response_files.h"
 #include "num/johansen/johansen.h"
 #include "num/timeseries/deterministic_terms.h"
 #include "num/var/var_estimation.h"
@@ -123,5 +124,15 @@ VecmRestrictionRun RunVecmRestriction(const VecmPass& pass, const Eigen::MatrixX
 // OUTPUT.TMP and WALDT.TMP of a re-estimation; the names of the files that
 // could not be written.
 std::vector<std::string> WriteVecmReestimation(const std::filesystem::path& dataFolder, const VecmRestrictionRun& run);
+
+// The non-structural innovation responses of the VECM of the chosen
+// option, order and rank, horizons 0..H, without standard errors: the text
+// and the plots' blocks.
+struct VecmResponseRun {
+  std::string text;
+  bool ok = false;
+  ResponsePlots plots;
+};
+VecmResponseRun RunVecmResponses(const VecmPass& pass, int horizon);
 
 }  // namespace tav
