@@ -52,11 +52,19 @@ enum class JohansenFailure {
   SingularRegressors,  // the estimation's regressor moment matrix does not invert
 };
 
+// The seasonal dummies of seasons 1..s-1 at the observations used (n x s-1),
+// centred on their mean there; no columns without seasonal dummies.
+Eigen::MatrixXd JohansenCentredDummies(const JohansenSpecification& spec);
+
 // Number of observations used, T - p (may be 0 or negative).
 int JohansenSampleSize(const JohansenSpecification& spec);
 // Regressors of the short-run block: (p-1)k lagged differences, s-1 dummies,
 // the free deterministic terms.
 int JohansenShortRunCount(const JohansenSpecification& spec);
+// Those regressors at the observations used (n x JohansenShortRunCount):
+// dY(t-l) for l = 1..p-1 (outer) and series j (inner), the free constant,
+// the free trend, the centred dummies.
+Eigen::MatrixXd JohansenShortRunRegressors(const JohansenSpecification& spec);
 
 // The Hannan-Quinn and Schwarz criteria of the levels VAR of one order on
 // its own sample, with the constant and the s-1 seasonal dummies (uncentred)
