@@ -120,6 +120,21 @@ TEST(JohansenAgainstGretl, EigenvaluesAndRankStatisticsInEveryCase) {
   }
 }
 
+TEST(JohansenAgainstGretl, OrderCriteriaOnEachOrdersOwnSample) {
+  for (const auto& [name, seasonal] : {std::pair{"oc", false}, std::pair{"os", true}}) {
+    JohansenSpecification spec = DanishSpec(seasonal ? "us" : "uc");
+    // The criteria never take a trend or a restriction from the option.
+    spec.deterministics.restricted = true;
+    for (int q = 1; q <= 4; ++q) {
+      const VarOrderCriteria c = JohansenOrderCriteria(spec, q);
+      ASSERT_TRUE(c.computed()) << name << " " << q;
+      EXPECT_EQ(c.n, 55 - q);
+      EXPECT_CLOSE(c.hannanQuinn, At(Gretl(), name, q, "hq")(0, 0), Rel(1e-10)) << name << " " << q;
+      EXPECT_CLOSE(c.schwarz, At(Gretl(), name, q, "schwarz")(0, 0), Rel(1e-10)) << name << " " << q;
+    }
+  }
+}
+
 // Vectors standardized on their largest element, loadings, Omega and the
 // short-run matrix for r = 1 and 2; the free deterministic coefficients
 // where they depend neither on the origin of the trend nor on the centring
