@@ -177,6 +177,27 @@ TEST(JohansenAgainstGretl, EstimatesForAChosenRankAndTheTestOfTheRestrictedTerm)
   }
 }
 
+// The t-ratios of the loadings and the constant, read from theta and V in
+// their order (per equation: short run, loadings, deterministic terms).
+// gretl divides the residual sum of squares by n - h, the estimates here by
+// n, so its ratios are smaller by sqrt((n - h) / n).
+TEST(JohansenAgainstGretl, VarianceOfTheEstimatesGivenTheVectors) {
+  const JohansenSpecification spec = DanishSpec("uc");
+  const VecmRankEstimation est = EstimateVecmForRank(spec, 1);
+  ASSERT_EQ(est.status, NumericStatus::Success);
+  const VecmEstimate v = EstimateVecmGivenBeta(spec, est.model.beta, true);
+  ASSERT_EQ(v.status, NumericStatus::Success);
+  const int h = v.regressors;
+  ASSERT_EQ(h, 5);
+  ASSERT_EQ(v.variance.rows(), 3 * h);
+  const double gap = std::sqrt(static_cast<double>(v.n) / (v.n - h));
+  const auto t = [&v](int c) { return std::sqrt(v.n) * v.theta(c) / std::sqrt(v.variance(c, c)); };
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_CLOSE(t(i * h + 3), At(Gretl(), "uc", 1, "t_alpha")(i, 0) * gap, Rel(1e-8)) << i;
+    EXPECT_CLOSE(t(i * h + 4), At(Gretl(), "uc", 1, "t_constant")(i, 0) * gap, Rel(1e-8)) << i;
+  }
+}
+
 TEST(JohansenAgainstNumpy, RestrictedConstantBesideCentredDummies) {
   const VecmRankEstimation est = EstimateVecmForRank(DanishSpec("rs"), 1);
   ASSERT_EQ(est.status, NumericStatus::Success);
