@@ -421,7 +421,7 @@ BetaRestrictionTest TestBetaRestriction(const Eigen::Ref<const Eigen::MatrixXd>&
   };
   if (H.rows() != k) return refuse(BetaRestrictionRefusal::WrongRows);
   if (s < 1) return refuse(BetaRestrictionRefusal::NoColumns);
-  if (s > rank) return refuse(BetaRestrictionRefusal::TooManyColumns);
+  if (s >= k) return refuse(BetaRestrictionRefusal::TooManyColumns);
   if (!H.allFinite()) return refuse(BetaRestrictionRefusal::NotFinite);
   const SymmetricEigenResult gram = SymmetricEigen(H.transpose() * H);
   if (gram.status != NumericStatus::Success || gram.d(s - 1) < 1e-10)
@@ -444,9 +444,9 @@ BetaRestrictionTest TestBetaRestriction(const Eigen::Ref<const Eigen::MatrixXd>&
   const Eigen::MatrixXd s11 = H.transpose() * skk * H;
   const auto rho = solve(H.transpose() * skoSooSok * H, s11);
   if (!rho) return out;
-  double restricted = LogOneMinus(*rho, 0, s);
-  out.restrictedLambda = *rho;
-  if (s == rank) {
+  double restricted = LogOneMinus(*rho, 0, std::min(s, rank));
+  out.restrictedLambda = rho->head(std::min(s, rank));
+  if (s >= rank) {
     out.form = BetaRestrictionForm::AllVectors;
     out.df = rank * (k - s);
   } else {
@@ -474,7 +474,7 @@ BetaRestrictionTest TestBetaRestriction(const Eigen::Ref<const Eigen::MatrixXd>&
     const auto star = solve(dp - perp.transpose() * nn * perp, dp);
     if (!star) return out;
     restricted += LogOneMinus(*star, 0, rank - s);
-    out.restrictedLambda.conservativeResize(rank);
+    out.restrictedLambda.conservativeResize(rank);  // rho(0..s-1), then lambda*
     out.restrictedLambda.tail(rank - s) = star->head(rank - s);
   }
   out.lr = std::abs(dn * (LogOneMinus(lambda, 0, rank) - restricted));

@@ -212,24 +212,35 @@ TEST(JohansenAgainstNumpy, RestrictedConstantBesideCentredDummies) {
   EXPECT_CLOSE(est.restrictionLR, At(Numpy(), "rs", 1, "restrictionLR")(0, 0), Rel(1e-9));
 }
 
-TEST(JohansenAgainstNumpy, RestrictionsOnTheCointegratingVectors) {
+TEST(JohansenRestrictions, OnTheCointegratingVectorsAgainstGretlAndNumpy) {
   const JohansenMoments m = ComputeJohansenMoments(DanishSpec("uc"));
   ASSERT_EQ(m.status, NumericStatus::Success);
   const JohansenEigen e = SolveJohansenEigen(m.skk, m.skoSooSok);
+  Eigen::MatrixXd homogeneity(3, 2);  // b1 + b2 = 0
+  homogeneity << 1, 0, -1, 0, 0, 1;
   struct Case {
-    std::string name;
+    std::string what;
+    int rank;
+    Eigen::MatrixXd H;
     BetaRestrictionForm form;
     int df;
+    double lr;
   };
-  for (const Case& c : {Case{"hall", BetaRestrictionForm::AllVectors, 2},         // r (k - s)
-                        Case{"hknown", BetaRestrictionForm::KnownVectors, 1}}) {  // s (k - r)
-    SCOPED_TRACE(c.name);
-    const BetaRestrictionTest t =
-        TestBetaRestriction(m.skk, m.skoSooSok, e.lambda, m.n, 2, At(Numpy(), c.name, 2, "H"));
+  const Case cases[] = {
+      {"s > r", 1, homogeneity, BetaRestrictionForm::AllVectors, 1, At(Gretl(), "hom", 1, "lr")(0, 0)},
+      {"s = r", 2, homogeneity, BetaRestrictionForm::AllVectors, 2, At(Gretl(), "hom", 2, "lr")(0, 0)},
+      {"s = r, numpy", 2, At(Numpy(), "hall", 2, "H"), BetaRestrictionForm::AllVectors, 2,
+       At(Numpy(), "hall", 2, "lr")(0, 0)},
+      {"s < r", 2, At(Numpy(), "hknown", 2, "H"), BetaRestrictionForm::KnownVectors, 1,
+       At(Numpy(), "hknown", 2, "lr")(0, 0)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const BetaRestrictionTest t = TestBetaRestriction(m.skk, m.skoSooSok, e.lambda, m.n, c.rank, c.H);
     ASSERT_EQ(t.status, NumericStatus::Success);
     EXPECT_EQ(t.form, c.form);
-    EXPECT_EQ(t.df, c.df);
-    EXPECT_CLOSE(t.lr, At(Numpy(), c.name, 2, "lr")(0, 0), Rel(1e-8));
+    EXPECT_EQ(t.df, c.df);  // r (k - s) for b = H phi, s (k - r) for known vectors
+    EXPECT_CLOSE(t.lr, c.lr, Rel(1e-8));
   }
   // H = b itself: the restriction holds exactly and costs nothing.
   const BetaRestrictionTest same = TestBetaRestriction(m.skk, m.skoSooSok, e.lambda, m.n, 2, e.vectors.leftCols(2));
