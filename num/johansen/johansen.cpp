@@ -138,6 +138,7 @@ int JohansenShortRunCount(const JohansenSpecification& spec) {
 }
 
 Eigen::MatrixXd JohansenShortRunRegressors(const JohansenSpecification& spec) {
+  if (JohansenSampleSize(spec) < 1) return Eigen::MatrixXd(0, std::max(JohansenShortRunCount(spec), 0));
   const Eigen::MatrixXd lags = LaggedDifferences(spec);
   const Eigen::MatrixXd det = FreeDeterministic(spec);
   Eigen::MatrixXd z(lags.rows(), lags.cols() + det.cols());
@@ -155,7 +156,7 @@ VarOrderCriteria JohansenOrderCriteria(const JohansenSpecification& spec, int or
   const int n = JohansenSampleSize(at);
   const int k = SeriesCount(at);
   const int b = 1 + SeasonalCount(at);
-  refused.n = n;
+  refused.n = std::max(n, 0);
   if (n <= k * order + b) return refused;
   VarSpecification var;
   var.series = at.series;
@@ -322,8 +323,7 @@ VecmEstimate EstimateVecmGivenBeta(const JohansenSpecification& spec, const Eige
   if (beta.rows() != k + g || r < 1 || !beta.allFinite()) return out;
   const int n = JohansenSampleSize(spec);
   const int p = spec.order;
-  const Eigen::MatrixXd det = FreeDeterministic(spec);
-  const int q = static_cast<int>(det.cols());
+  const int q = JohansenShortRunCount(spec) - (p - 1) * k;
   const int h = (p - 1) * k + r + q;
   out.n = std::max(n, 0);
   out.regressors = h;
@@ -334,7 +334,7 @@ VecmEstimate EstimateVecmGivenBeta(const JohansenSpecification& spec, const Eige
   }
   const double dn = n;
   Eigen::MatrixXd x(n, h);
-  x << LaggedDifferences(spec), LevelsBlock(spec) * beta, det;
+  x << LaggedDifferences(spec), LevelsBlock(spec) * beta, FreeDeterministic(spec);
   const Eigen::MatrixXd y = Differences(spec);
   const MatrixInversionResult inv = InvertMatrix(x.transpose() * x / dn);
   if (inv.singular != 0) {

@@ -353,6 +353,12 @@ TEST(JohansenRefusals, SamplesAndMatricesThatAllowNoAnalysis) {
   EXPECT_EQ(ComputeJohansenMoments(spec).failure, JohansenFailure::TooFewObservations);
   EXPECT_EQ(EstimateVecmForRank(spec, 1).failure, JohansenFailure::TooFewObservations);
   EXPECT_EQ(JohansenOrderCriteria(spec, 2).status, NumericStatus::InvalidInput);
+  spec.order = 6;  // no observation left at all
+  EXPECT_EQ(ComputeJohansenMoments(spec).failure, JohansenFailure::TooFewObservations);
+  EXPECT_EQ(EstimateVecmGivenBeta(spec, Eigen::MatrixXd::Ones(3, 1), true).failure,
+            JohansenFailure::TooFewObservations);
+  EXPECT_EQ(TestTimeVaryingCointegration({spec, 1, 1}).failure, JohansenFailure::TooFewObservations);
+  EXPECT_EQ(JohansenOrderCriteria(spec, 6).status, NumericStatus::InvalidInput);
 
   spec = DanishSpec("uc");
   spec.order = 1;  // with lags the differences of a constant series would make the short-run block singular first
