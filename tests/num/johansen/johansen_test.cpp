@@ -264,20 +264,24 @@ TEST(JohansenRestrictions, OnTheCointegratingVectorsAgainstGretlAndNumpy) {
 }
 
 TEST(JohansenAgainstNumpy, TimeVaryingCointegrationTest) {
-  TvCointSpecification spec{DanishSpec("uc"), 1, 3};
-  const TvCointResult result = TestTimeVaryingCointegration(spec);
-  ASSERT_EQ(result.status, NumericStatus::Success);
-  // Order 0 is the Johansen problem with a free constant.
-  EXPECT_CLOSE(result.lambda0(0), At(Gretl(), "uc", 0, "lambda")(0, 0), Rel(1e-10));
-  ASSERT_EQ(result.orders.size(), 3U);
-  for (int order = 1; order <= 3; ++order) {
-    const TvCointOrder& row = result.orders[static_cast<size_t>(order - 1)];
-    EXPECT_EQ(row.order, order);
-    EXPECT_EQ(row.df, 3 * order);
-    EXPECT_CLOSE(row.lr, At(Numpy(), "tv", order, "lr")(0, 0), Rel(1e-8)) << order;
+  // A restricted option counts as free here: the deterministic terms always are.
+  for (const auto& [name, option] : {std::pair{"tv", "rc"}, std::pair{"tvt", "rt"}, std::pair{"tvs", "us"}}) {
+    SCOPED_TRACE(name);
+    const TvCointResult result = TestTimeVaryingCointegration({DanishSpec(option), 1, 3});
+    ASSERT_EQ(result.status, NumericStatus::Success);
+    ASSERT_EQ(result.orders.size(), 3U);
+    for (int order = 1; order <= 3; ++order) {
+      const TvCointOrder& row = result.orders[static_cast<size_t>(order - 1)];
+      EXPECT_EQ(row.order, order);
+      EXPECT_EQ(row.df, 3 * order);
+      EXPECT_CLOSE(row.lr, At(Numpy(), name, order, "lr")(0, 0), Rel(1e-8)) << order;
+    }
+    EXPECT_EQ(result.vectors.rows(), 12);
+    EXPECT_EQ(result.vectors.cols(), 12);
   }
-  EXPECT_EQ(result.vectors.rows(), 12);
-  EXPECT_EQ(result.vectors.cols(), 12);
+  // Order 0 is the Johansen problem with a free constant.
+  TvCointSpecification spec{DanishSpec("uc"), 1, 1};
+  EXPECT_CLOSE(TestTimeVaryingCointegration(spec).lambda0(0), At(Gretl(), "uc", 0, "lambda")(0, 0), Rel(1e-10));
 
   // (m + 1) k levels beside nX = 4 short-run terms need more than 53 observations.
   spec.maxOrder = 16;
