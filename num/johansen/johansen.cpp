@@ -5,6 +5,7 @@
 
 #include "num/linalg/matrix_inversion.h"
 #include "num/linalg/symmetric_eigen.h"
+#include "num/timeseries/deterministic_terms.h"
 #include "num/var/var_responses.h"
 
 namespace tav {
@@ -28,18 +29,9 @@ bool ValidSpecification(const JohansenSpecification& spec) {
   return true;
 }
 
-// Seasonal dummies 1..s-1 at the observations used (rows p..T-1), centred on
-// their mean there.
-Eigen::MatrixXd CentredDummies(const JohansenSpecification& spec) {
-  const int n = JohansenSampleSize(spec);
-  const int count = SeasonalCount(spec);
-  Eigen::MatrixXd d = Eigen::MatrixXd::Zero(n, count);
-  for (int i = 0; i < n; ++i) {
-    const int season = (spec.firstSeason - 1 + spec.order + i) % spec.periodsPerYear + 1;
-    if (season <= count) d(i, season - 1) = 1;
-  }
-  if (n > 0) d.rowwise() -= d.colwise().mean();
-  return d;
+// The season of row i of the sample.
+int SeasonOfRow(const JohansenSpecification& spec, int i) {
+  return SeasonOf(SeasonalCalendar{spec.periodsPerYear, spec.firstSeason}, i + 1);
 }
 
 Eigen::MatrixXd Differences(const JohansenSpecification& spec) {
@@ -82,16 +74,8 @@ Eigen::MatrixXd FreeDeterministic(const JohansenSpecification& spec) {
   if (FreeTrend(d))
     for (int i = 0; i < n; ++i) x(i, c) = i + 1.0;
   if (FreeTrend(d)) ++c;
-  if (SeasonalCount(spec) > 0) x.rightCols(SeasonalCount(spec)) = CentredDummies(spec);
+  if (SeasonalCount(spec) > 0) x.rightCols(SeasonalCount(spec)) = JohansenCentredDummies(spec);
   return x;
-}
-
-Eigen::MatrixXd ShortRunBlock(const JohansenSpecification& spec) {
-  const Eigen::MatrixXd lags = LaggedDifferences(spec);
-  const Eigen::MatrixXd det = FreeDeterministic(spec);
-  Eigen::MatrixXd z(lags.rows(), lags.cols() + det.cols());
-  z << lags, det;
-  return z;
 }
 
 double LogOneMinus(const Eigen::Ref<const Eigen::VectorXd>& lambda, int from, int to) {
@@ -133,12 +117,33 @@ JohansenTestRow TestRow(int r, std::optional<double> statistic, const std::array
 
 }  // namespace
 
+Eigen::MatrixXd JohansenCentredDummies(const JohansenSpecification& spec) {
+  const int n = std::max(JohansenSampleSize(spec), 0);
+  const int count = SeasonalCount(spec);
+  Eigen::MatrixXd d = Eigen::MatrixXd::Zero(n, std::max(count, 0));
+  for (int i = 0; i < n; ++i) {
+    const int season = SeasonOfRow(spec, spec.order + i);
+    if (season <= count) d(i, season - 1) = 1;
+  }
+  if (n > 0) d.rowwise() -= d.colwise().mean();
+  return d;
+}
+
 int JohansenSampleSize(const JohansenSpecification& spec) { return static_cast<int>(spec.series.rows()) - spec.order; }
 
 int JohansenShortRunCount(const JohansenSpecification& spec) {
   const JohansenDeterministics& d = spec.deterministics;
   return (spec.order - 1) * SeriesCount(spec) + SeasonalCount(spec) + (FreeConstant(d) ? 1 : 0) +
          (FreeTrend(d) ? 1 : 0);
+}
+
+Eigen::MatrixXd JohansenShortRunRegressors(const JohansenSpecification& spec) {
+  if (JohansenSampleSize(spec) < 1) return Eigen::MatrixXd(0, std::max(JohansenShortRunCount(spec), 0));
+  const Eigen::MatrixXd lags = LaggedDifferences(spec);
+  const Eigen::MatrixXd det = FreeDeterministic(spec);
+  Eigen::MatrixXd z(lags.rows(), lags.cols() + det.cols());
+  z << lags, det;
+  return z;
 }
 
 VarOrderCriteria JohansenOrderCriteria(const JohansenSpecification& spec, int order) {
@@ -151,7 +156,7 @@ VarOrderCriteria JohansenOrderCriteria(const JohansenSpecification& spec, int or
   const int n = JohansenSampleSize(at);
   const int k = SeriesCount(at);
   const int b = 1 + SeasonalCount(at);
-  refused.n = n;
+  refused.n = std::max(n, 0);
   if (n <= k * order + b) return refused;
   VarSpecification var;
   var.series = at.series;
@@ -159,7 +164,7 @@ VarOrderCriteria JohansenOrderCriteria(const JohansenSpecification& spec, int or
   var.deterministic.resize(n, b);
   var.deterministic.col(0).setOnes();
   for (int i = 0; i < n; ++i) {
-    const int season = (at.firstSeason - 1 + order + i) % std::max(at.periodsPerYear, 1) + 1;
+    const int season = SeasonOfRow(at, order + i);
     for (int j = 1; j < b; ++j) var.deterministic(i, j) = season == j ? 1.0 : 0.0;
   }
   return ComputeVarOrderCriteria(var);
@@ -181,7 +186,7 @@ JohansenMoments ComputeJohansenMoments(const JohansenSpecification& spec) {
   Eigen::MatrixXd r0 = Differences(spec);
   Eigen::MatrixXd r1 = LevelsBlock(spec);
   if (m > 0) {
-    const Eigen::MatrixXd z = ShortRunBlock(spec);
+    const Eigen::MatrixXd z = JohansenShortRunRegressors(spec);
     const MatrixInversionResult inv = InvertMatrix(z.transpose() * z / dn);
     if (inv.singular != 0) {
       out.status = NumericStatus::NumericalIssue;
@@ -318,8 +323,7 @@ VecmEstimate EstimateVecmGivenBeta(const JohansenSpecification& spec, const Eige
   if (beta.rows() != k + g || r < 1 || !beta.allFinite()) return out;
   const int n = JohansenSampleSize(spec);
   const int p = spec.order;
-  const Eigen::MatrixXd det = FreeDeterministic(spec);
-  const int q = static_cast<int>(det.cols());
+  const int q = JohansenShortRunCount(spec) - (p - 1) * k;
   const int h = (p - 1) * k + r + q;
   out.n = std::max(n, 0);
   out.regressors = h;
@@ -330,7 +334,7 @@ VecmEstimate EstimateVecmGivenBeta(const JohansenSpecification& spec, const Eige
   }
   const double dn = n;
   Eigen::MatrixXd x(n, h);
-  x << LaggedDifferences(spec), LevelsBlock(spec) * beta, det;
+  x << LaggedDifferences(spec), LevelsBlock(spec) * beta, FreeDeterministic(spec);
   const Eigen::MatrixXd y = Differences(spec);
   const MatrixInversionResult inv = InvertMatrix(x.transpose() * x / dn);
   if (inv.singular != 0) {
@@ -417,7 +421,7 @@ BetaRestrictionTest TestBetaRestriction(const Eigen::Ref<const Eigen::MatrixXd>&
   };
   if (H.rows() != k) return refuse(BetaRestrictionRefusal::WrongRows);
   if (s < 1) return refuse(BetaRestrictionRefusal::NoColumns);
-  if (s > rank) return refuse(BetaRestrictionRefusal::TooManyColumns);
+  if (s >= k) return refuse(BetaRestrictionRefusal::TooManyColumns);
   if (!H.allFinite()) return refuse(BetaRestrictionRefusal::NotFinite);
   const SymmetricEigenResult gram = SymmetricEigen(H.transpose() * H);
   if (gram.status != NumericStatus::Success || gram.d(s - 1) < 1e-10)
@@ -440,9 +444,9 @@ BetaRestrictionTest TestBetaRestriction(const Eigen::Ref<const Eigen::MatrixXd>&
   const Eigen::MatrixXd s11 = H.transpose() * skk * H;
   const auto rho = solve(H.transpose() * skoSooSok * H, s11);
   if (!rho) return out;
-  double restricted = LogOneMinus(*rho, 0, s);
-  out.restrictedLambda = *rho;
-  if (s == rank) {
+  double restricted = LogOneMinus(*rho, 0, std::min(s, rank));
+  out.restrictedLambda = rho->head(std::min(s, rank));
+  if (s >= rank) {
     out.form = BetaRestrictionForm::AllVectors;
     out.df = rank * (k - s);
   } else {
@@ -470,7 +474,7 @@ BetaRestrictionTest TestBetaRestriction(const Eigen::Ref<const Eigen::MatrixXd>&
     const auto star = solve(dp - perp.transpose() * nn * perp, dp);
     if (!star) return out;
     restricted += LogOneMinus(*star, 0, rank - s);
-    out.restrictedLambda.conservativeResize(rank);
+    out.restrictedLambda.conservativeResize(rank);  // rho(0..s-1), then lambda*
     out.restrictedLambda.tail(rank - s) = star->head(rank - s);
   }
   out.lr = std::abs(dn * (LogOneMinus(lambda, 0, rank) - restricted));

@@ -52,11 +52,19 @@ enum class JohansenFailure {
   SingularRegressors,  // the estimation's regressor moment matrix does not invert
 };
 
+// The seasonal dummies of seasons 1..s-1 at the observations used (n x s-1),
+// centred on their mean there; no columns without seasonal dummies.
+Eigen::MatrixXd JohansenCentredDummies(const JohansenSpecification& spec);
+
 // Number of observations used, T - p (may be 0 or negative).
 int JohansenSampleSize(const JohansenSpecification& spec);
 // Regressors of the short-run block: (p-1)k lagged differences, s-1 dummies,
 // the free deterministic terms.
 int JohansenShortRunCount(const JohansenSpecification& spec);
+// Those regressors at the observations used (n x JohansenShortRunCount):
+// dY(t-l) for l = 1..p-1 (outer) and series j (inner), the free constant,
+// the free trend, the centred dummies.
+Eigen::MatrixXd JohansenShortRunRegressors(const JohansenSpecification& spec);
 
 // The Hannan-Quinn and Schwarz criteria of the levels VAR of one order on
 // its own sample, with the constant and the s-1 seasonal dummies (uncentred)
@@ -175,10 +183,12 @@ VecmRankEstimation EstimateVecmForRank(const JohansenSpecification& spec, int ra
 
 // LR tests of linear restrictions on the cointegrating vectors, from the
 // moment matrices of the model without deterministic restrictions (k x k)
-// and its eigenvalues. H is k x s, 1 <= s <= r, of full column rank.
-//  s = r: b = H phi, every vector in the space of H; df = r (k - s).
-//  s < r: the known-vector form b = (H, psi): the s columns of H are
-//         cointegrating vectors themselves, psi free; df = s (k - r).
+// and its eigenvalues. H is k x s, 1 <= s < k, of full column rank.
+//  s >= r: b = H phi, every vector in the space of H (phi s x r); df = r (k - s).
+//          With s = r the space of the vectors is given whole.
+//  s < r:  the known-vector form b = (H, psi): the s columns of H are
+//          cointegrating vectors themselves, psi free; df = s (k - r).
+// TooManyColumns: s >= k, which restricts nothing.
 enum class BetaRestrictionForm { AllVectors, KnownVectors };
 enum class BetaRestrictionRefusal { None, WrongRows, TooManyColumns, NoColumns, NotFullRank, NotFinite };
 struct [[nodiscard]] BetaRestrictionTest {
@@ -186,7 +196,7 @@ struct [[nodiscard]] BetaRestrictionTest {
   BetaRestrictionRefusal refusal = BetaRestrictionRefusal::None;
   double lr = 0;
   int df = 0;
-  Eigen::VectorXd restrictedLambda;  // the eigenvalues of the restricted problem
+  Eigen::VectorXd restrictedLambda;  // the r eigenvalues of the restricted problems that enter the statistic
   NumericStatus status = NumericStatus::InvalidInput;
   JohansenFailure failure = JohansenFailure::BadInput;
 };

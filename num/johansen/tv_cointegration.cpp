@@ -17,12 +17,14 @@ TvCointResult TestTimeVaryingCointegration(const TvCointSpecification& spec) {
   const int m = spec.maxOrder;
   const int r = spec.rank;
   const JohansenDeterministics& det = model.deterministics;
-  const int seasonal = det.seasonal ? model.periodsPerYear - 1 : 0;
   if (k < 2 || p < 1 || m < 1 || r < 1 || r >= k || !y.allFinite() ||
       (det.seasonal && (model.periodsPerYear < 2 || model.firstSeason < 1 || model.firstSeason > model.periodsPerYear)))
     return out;
   const int n = static_cast<int>(y.rows()) - p;
-  const int nX = (p - 1) * k + seasonal + (det.trend ? 1 : 0) + 1;
+  // The intercept, a trend and the dummies are free here whatever the option.
+  JohansenSpecification free = model;
+  free.deterministics.restricted = false;
+  const int nX = JohansenShortRunCount(free);
   const int width = (m + 1) * k;
   out.n = std::max(n, 0);
   // Skk of the largest order is positive definite only while its levels
@@ -34,19 +36,7 @@ TvCointResult TestTimeVaryingCointegration(const TvCointSpecification& spec) {
   const double dn = n;
   // Row i is observation t = t0 + i, tau = i + 1.
   Eigen::MatrixXd dy = y.middleRows(p, n) - y.middleRows(p - 1, n);
-  Eigen::MatrixXd x(n, nX);
-  for (int l = 1; l < p; ++l) x.middleCols((l - 1) * k, k) = y.middleRows(p - l, n) - y.middleRows(p - l - 1, n);
-  for (int i = 0; i < n; ++i) {
-    int c = (p - 1) * k;
-    const int season = det.seasonal ? (model.firstSeason - 1 + p + i) % model.periodsPerYear + 1 : 0;
-    for (int s = 1; s <= seasonal; ++s) x(i, c++) = season == s ? 1.0 : 0.0;
-    if (det.trend) x(i, c++) = i + 1.0;
-    x(i, c) = 1;
-  }
-  if (seasonal > 0) {
-    auto dummies = x.middleCols((p - 1) * k, seasonal);
-    dummies.rowwise() -= dummies.colwise().mean();
-  }
+  const Eigen::MatrixXd x = JohansenShortRunRegressors(free);
   Eigen::MatrixXd levels(n, width);
   for (int i = 0; i < n; ++i)
     for (int l = 0; l <= m; ++l) {

@@ -120,6 +120,21 @@ TEST(JohansenAgainstGretl, EigenvaluesAndRankStatisticsInEveryCase) {
   }
 }
 
+TEST(JohansenAgainstGretl, OrderCriteriaOnEachOrdersOwnSample) {
+  for (const auto& [name, seasonal] : {std::pair{"oc", false}, std::pair{"os", true}}) {
+    JohansenSpecification spec = DanishSpec(seasonal ? "us" : "uc");
+    // The criteria never take a trend or a restriction from the option.
+    spec.deterministics.restricted = true;
+    for (int q = 1; q <= 4; ++q) {
+      const VarOrderCriteria c = JohansenOrderCriteria(spec, q);
+      ASSERT_TRUE(c.computed()) << name << " " << q;
+      EXPECT_EQ(c.n, 55 - q);
+      EXPECT_CLOSE(c.hannanQuinn, At(Gretl(), name, q, "hq")(0, 0), Rel(1e-10)) << name << " " << q;
+      EXPECT_CLOSE(c.schwarz, At(Gretl(), name, q, "schwarz")(0, 0), Rel(1e-10)) << name << " " << q;
+    }
+  }
+}
+
 // Vectors standardized on their largest element, loadings, Omega and the
 // short-run matrix for r = 1 and 2; the free deterministic coefficients
 // where they depend neither on the origin of the trend nor on the centring
@@ -162,6 +177,27 @@ TEST(JohansenAgainstGretl, EstimatesForAChosenRankAndTheTestOfTheRestrictedTerm)
   }
 }
 
+// The t-ratios of the loadings and the constant, read from theta and V in
+// their order (per equation: short run, loadings, deterministic terms).
+// gretl divides the residual sum of squares by n - h, the estimates here by
+// n, so its ratios are smaller by sqrt((n - h) / n).
+TEST(JohansenAgainstGretl, VarianceOfTheEstimatesGivenTheVectors) {
+  const JohansenSpecification spec = DanishSpec("uc");
+  const VecmRankEstimation est = EstimateVecmForRank(spec, 1);
+  ASSERT_EQ(est.status, NumericStatus::Success);
+  const VecmEstimate v = EstimateVecmGivenBeta(spec, est.model.beta, true);
+  ASSERT_EQ(v.status, NumericStatus::Success);
+  const int h = v.regressors;
+  ASSERT_EQ(h, 5);
+  ASSERT_EQ(v.variance.rows(), 3 * h);
+  const double gap = std::sqrt(static_cast<double>(v.n) / (v.n - h));
+  const auto t = [&v](int c) { return std::sqrt(v.n) * v.theta(c) / std::sqrt(v.variance(c, c)); };
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_CLOSE(t(i * h + 3), At(Gretl(), "uc", 1, "t_alpha")(i, 0) * gap, Rel(1e-8)) << i;
+    EXPECT_CLOSE(t(i * h + 4), At(Gretl(), "uc", 1, "t_constant")(i, 0) * gap, Rel(1e-8)) << i;
+  }
+}
+
 TEST(JohansenAgainstNumpy, RestrictedConstantBesideCentredDummies) {
   const VecmRankEstimation est = EstimateVecmForRank(DanishSpec("rs"), 1);
   ASSERT_EQ(est.status, NumericStatus::Success);
@@ -176,24 +212,35 @@ TEST(JohansenAgainstNumpy, RestrictedConstantBesideCentredDummies) {
   EXPECT_CLOSE(est.restrictionLR, At(Numpy(), "rs", 1, "restrictionLR")(0, 0), Rel(1e-9));
 }
 
-TEST(JohansenAgainstNumpy, RestrictionsOnTheCointegratingVectors) {
+TEST(JohansenRestrictions, OnTheCointegratingVectorsAgainstGretlAndNumpy) {
   const JohansenMoments m = ComputeJohansenMoments(DanishSpec("uc"));
   ASSERT_EQ(m.status, NumericStatus::Success);
   const JohansenEigen e = SolveJohansenEigen(m.skk, m.skoSooSok);
+  Eigen::MatrixXd homogeneity(3, 2);  // b1 + b2 = 0
+  homogeneity << 1, 0, -1, 0, 0, 1;
   struct Case {
-    std::string name;
+    std::string what;
+    int rank;
+    Eigen::MatrixXd H;
     BetaRestrictionForm form;
     int df;
+    double lr;
   };
-  for (const Case& c : {Case{"hall", BetaRestrictionForm::AllVectors, 2},         // r (k - s)
-                        Case{"hknown", BetaRestrictionForm::KnownVectors, 1}}) {  // s (k - r)
-    SCOPED_TRACE(c.name);
-    const BetaRestrictionTest t =
-        TestBetaRestriction(m.skk, m.skoSooSok, e.lambda, m.n, 2, At(Numpy(), c.name, 2, "H"));
+  const Case cases[] = {
+      {"s > r", 1, homogeneity, BetaRestrictionForm::AllVectors, 1, At(Gretl(), "hom", 1, "lr")(0, 0)},
+      {"s = r", 2, homogeneity, BetaRestrictionForm::AllVectors, 2, At(Gretl(), "hom", 2, "lr")(0, 0)},
+      {"s = r, numpy", 2, At(Numpy(), "hall", 2, "H"), BetaRestrictionForm::AllVectors, 2,
+       At(Numpy(), "hall", 2, "lr")(0, 0)},
+      {"s < r", 2, At(Numpy(), "hknown", 2, "H"), BetaRestrictionForm::KnownVectors, 1,
+       At(Numpy(), "hknown", 2, "lr")(0, 0)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const BetaRestrictionTest t = TestBetaRestriction(m.skk, m.skoSooSok, e.lambda, m.n, c.rank, c.H);
     ASSERT_EQ(t.status, NumericStatus::Success);
     EXPECT_EQ(t.form, c.form);
-    EXPECT_EQ(t.df, c.df);
-    EXPECT_CLOSE(t.lr, At(Numpy(), c.name, 2, "lr")(0, 0), Rel(1e-8));
+    EXPECT_EQ(t.df, c.df);  // r (k - s) for b = H phi, s (k - r) for known vectors
+    EXPECT_CLOSE(t.lr, c.lr, Rel(1e-8));
   }
   // H = b itself: the restriction holds exactly and costs nothing.
   const BetaRestrictionTest same = TestBetaRestriction(m.skk, m.skoSooSok, e.lambda, m.n, 2, e.vectors.leftCols(2));
@@ -217,20 +264,24 @@ TEST(JohansenAgainstNumpy, RestrictionsOnTheCointegratingVectors) {
 }
 
 TEST(JohansenAgainstNumpy, TimeVaryingCointegrationTest) {
-  TvCointSpecification spec{DanishSpec("uc"), 1, 3};
-  const TvCointResult result = TestTimeVaryingCointegration(spec);
-  ASSERT_EQ(result.status, NumericStatus::Success);
-  // Order 0 is the Johansen problem with a free constant.
-  EXPECT_CLOSE(result.lambda0(0), At(Gretl(), "uc", 0, "lambda")(0, 0), Rel(1e-10));
-  ASSERT_EQ(result.orders.size(), 3U);
-  for (int order = 1; order <= 3; ++order) {
-    const TvCointOrder& row = result.orders[static_cast<size_t>(order - 1)];
-    EXPECT_EQ(row.order, order);
-    EXPECT_EQ(row.df, 3 * order);
-    EXPECT_CLOSE(row.lr, At(Numpy(), "tv", order, "lr")(0, 0), Rel(1e-8)) << order;
+  // A restricted option counts as free here: the deterministic terms always are.
+  for (const auto& [name, option] : {std::pair{"tv", "rc"}, std::pair{"tvt", "rt"}, std::pair{"tvs", "us"}}) {
+    SCOPED_TRACE(name);
+    const TvCointResult result = TestTimeVaryingCointegration({DanishSpec(option), 1, 3});
+    ASSERT_EQ(result.status, NumericStatus::Success);
+    ASSERT_EQ(result.orders.size(), 3U);
+    for (int order = 1; order <= 3; ++order) {
+      const TvCointOrder& row = result.orders[static_cast<size_t>(order - 1)];
+      EXPECT_EQ(row.order, order);
+      EXPECT_EQ(row.df, 3 * order);
+      EXPECT_CLOSE(row.lr, At(Numpy(), name, order, "lr")(0, 0), Rel(1e-8)) << order;
+    }
+    EXPECT_EQ(result.vectors.rows(), 12);
+    EXPECT_EQ(result.vectors.cols(), 12);
   }
-  EXPECT_EQ(result.vectors.rows(), 12);
-  EXPECT_EQ(result.vectors.cols(), 12);
+  // Order 0 is the Johansen problem with a free constant.
+  TvCointSpecification spec{DanishSpec("uc"), 1, 1};
+  EXPECT_CLOSE(TestTimeVaryingCointegration(spec).lambda0(0), At(Gretl(), "uc", 0, "lambda")(0, 0), Rel(1e-10));
 
   // (m + 1) k levels beside nX = 4 short-run terms need more than 53 observations.
   spec.maxOrder = 16;
@@ -306,6 +357,12 @@ TEST(JohansenRefusals, SamplesAndMatricesThatAllowNoAnalysis) {
   EXPECT_EQ(ComputeJohansenMoments(spec).failure, JohansenFailure::TooFewObservations);
   EXPECT_EQ(EstimateVecmForRank(spec, 1).failure, JohansenFailure::TooFewObservations);
   EXPECT_EQ(JohansenOrderCriteria(spec, 2).status, NumericStatus::InvalidInput);
+  spec.order = 6;  // no observation left at all
+  EXPECT_EQ(ComputeJohansenMoments(spec).failure, JohansenFailure::TooFewObservations);
+  EXPECT_EQ(EstimateVecmGivenBeta(spec, Eigen::MatrixXd::Ones(3, 1), true).failure,
+            JohansenFailure::TooFewObservations);
+  EXPECT_EQ(TestTimeVaryingCointegration({spec, 1, 1}).failure, JohansenFailure::TooFewObservations);
+  EXPECT_EQ(JohansenOrderCriteria(spec, 6).status, NumericStatus::InvalidInput);
 
   spec = DanishSpec("uc");
   spec.order = 1;  // with lags the differences of a constant series would make the short-run block singular first

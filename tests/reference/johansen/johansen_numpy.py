@@ -146,7 +146,6 @@ emit("hknown", 2, "lr", closed)
 # The time-varying test: levels y(t-1) times the Chebishev polynomials.
 tau = np.arange(1, n + 1)
 dy = Y[p:] - Y[p - 1:-1]
-x = np.hstack([Y[p - 1:-1] - Y[p - 2:-2], np.ones((n, 1))])
 pi15 = 3.14159265358979
 
 
@@ -154,7 +153,7 @@ def cheb(j):
     return np.ones(n) if j == 0 else np.sqrt(2) * np.cos(j * pi15 * (tau - 0.5) / n)
 
 
-def tv_lambda(order):
+def tv_lambda(order, x):
     y1 = np.hstack([cheb(j)[:, None] * Y[p - 1:-1] for j in range(order + 1)])
     def resid(a):
         coef, *_ = np.linalg.lstsq(x, a, rcond=None)
@@ -164,10 +163,12 @@ def tv_lambda(order):
     return eig(s00, s01, s11)[0]
 
 
-lam0 = tv_lambda(0)
-for order in (1, 2, 3):
-    lam_m = tv_lambda(order)
-    emit("tv", order, "lr", n * (np.log(1 - lam0[0]) - np.log(1 - lam_m[0])))
+for case, extra in (("tv", None), ("tvt", tau[:, None].astype(float)), ("tvs", seasonal_dummies(p))):
+    x = np.hstack([Y[p - 1:-1] - Y[p - 2:-2], np.ones((n, 1))] + ([] if extra is None else [extra]))
+    lam0 = tv_lambda(0, x)
+    for order in (1, 2, 3):
+        lam_m = tv_lambda(order, x)
+        emit(case, order, "lr", n * (np.log(1 - lam0[0]) - np.log(1 - lam_m[0])))
 
 with open("johansen_numpy.csv", "w") as f:
     f.write("case,rank,what,i,j,value\n")
