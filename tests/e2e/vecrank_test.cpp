@@ -14,6 +14,8 @@
 #include <Eigen/Cholesky>
 
 #include "common/dataset_files.h"
+#include "data/space_delimited_file.h"
+#include "files/tv_coint_files.h"
 #include "files/var_response_files.h"
 #include "tests/e2e/frame_fixture.h"
 #include "tests/support/reference_tables.h"
@@ -328,6 +330,53 @@ TEST_F(VecrankRun, TheResponsesAreThoseOfGretlsEstimatesInLevels) {
       EXPECT_TRUE(b.standardError.empty());
       for (int h = 0; h < 3; ++h) EXPECT_CLOSE(b.response[static_cast<size_t>(h)], psi[h](j, i), RelAbs(1e-7, 1e-12));
     }
+}
+
+// At the research level the results lead to the time-varying test: m = 3
+// (up three times and down once) gives a block an order whose LR agrees with
+// the numpy reference to the two decimals shown, one plot file of the
+// vector in the space-delimited data format (the largest coefficient 1,
+// the periods from 1974.3 on) and the read-me that the form shows.
+TEST_F(VecrankRun, TheTimeVaryingTestLeavesThePlotDataOfTheVector) {
+  WriteResearchGlobals();
+  std::vector<std::string> pass = Pass(2);
+  pass.pop_back();
+  std::vector<std::string> script = Join(Join(UpToOptions(), Join({"form VECRANK1"}, pass)),
+                                         {"mouse-click Command3", "form TVCOINT_TEST", "enabled Command1 0",
+                                          "mouse-click Command2", "mouse-click Command2", "mouse-click Command2",
+                                          "mouse-click Command1", "equals mLabel 3", "mouse-click Command3",
+                                          "visible Frame2 1", "equals Text1 TVCOINT1.TXT",
+                                          "shot /tmp/tavolin-vecrank-tv.png", "mouse-click Command5", "form VECRANK1"});
+  const auto run = Run("VECRANK", script);
+  ASSERT_EQ(run.exitCode, 3) << run.err;
+  EXPECT_NE(run.err.find("script ended"), std::string::npos) << run.err;
+  std::map<std::string, double> ref;
+  for (const auto& r : ReferenceCells("johansen", "johansen_numpy.csv"))
+    if (r.size() == 6 && r[0] == "tv") ref[r[1]] = ReferenceCellNumber(r[5]);
+  const auto lines = SplitResultLines(Data("OUTPUT.TXT"));
+  for (int m = 1; m <= 3; ++m) {
+    const auto at = std::find(lines.begin(), lines.end(),
+                              "Bierens-Martins time-varying cointegration test for m = " + std::to_string(m));
+    ASSERT_NE(at, lines.end()) << m;
+    EXPECT_CLOSE(NumberAfter(lines, "Test statistic = ", static_cast<size_t>(at - lines.begin())),
+                 ref.at(std::to_string(m)), Abs(0.005));
+    EXPECT_EQ(*(at + 2), "Asymptotic null distribution: Chi-square(" + std::to_string(3 * m) + ")");
+  }
+  const auto plot = ReadTvCointPlotFile(dataFolder + "/TVCOINT1.TXT");
+  ASSERT_TRUE(plot) << plot.failure().cause;
+  EXPECT_EQ(plot->order, 3);
+  EXPECT_EQ(plot->names, (std::vector<std::string>{"LRM", "LRY", "IBO"}));
+  ASSERT_EQ(plot->time.size(), 53u);
+  EXPECT_CLOSE(plot->time.front(), 1974.3, Abs(1e-12));
+  EXPECT_CLOSE(plot->beta.cwiseAbs().maxCoeff(), 1.0, Abs(1e-14));
+  EXPECT_FALSE(Exists(dataFolder + "/TVCOINT2.TXT"));
+  SpaceDelimitedData imported;
+  ASSERT_TRUE(ReadSpaceDelimitedFile(dataFolder + "/TVCOINT1.TXT", imported));
+  EXPECT_EQ(imported.values.rows(), 53);
+  EXPECT_EQ(imported.names[1], "beta(t) for LRM (m =3)");
+  const auto readme = ReadTvCointReadme(dataFolder + "/TVCOINT_README.TXT");
+  ASSERT_TRUE(readme);
+  EXPECT_EQ(readme->front(), "Plot data for the time varing cointegrating vector");
 }
 
 }  // namespace

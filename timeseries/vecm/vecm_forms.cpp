@@ -314,7 +314,10 @@ class Vecrank4 : public ui::Form {
       const OutputAppend a = AppendSessionText(body);
       if (a.failed()) ShowMessage("The results could not be written to the output text: " + a.cause, 0, "Tavolin");
     }
-    ShowVecrankOptions(pass_);
+    if (S().LevelSwitches[ResearchTools] == 1)
+      ShowVecrankTvTest(pass_);
+    else
+      ShowVecrankOptions(pass_);
   }
 
   VecmPass pass_;

@@ -24,5 +24,6 @@ void ShowVecrankResults(const VecmPass& pass);
 void ShowVecrankRestrictions(const VecmPass& pass);
 void ShowVecmWaldTests(const VecmPass& pass);
 void ShowVecrankResponses(const VecmPass& pass);
+void ShowVecrankTvTest(const VecmPass& pass);
 
 }  // namespace tav

@@ -4,8 +4,11 @@
 #include <sstream>
 
 #include "files/fit_series_files.h"
+#include "platform/files.h"
 #include "num/distributions/distributions.h"
 #include "num/var/var_responses.h"
+#include "num/regression/time_polynomials.h"
+#include "num/johansen/tv_cointegration.h"
 #include "text/core/numtext.h"
 #include "text/core/output_text.h"
 #include "text/core/text_cells.h"
@@ -381,6 +384,151 @@ VecmResponseRun RunVecmResponses(const VecmPass& pass, int horizon) {
     }
   run.ok = true;
   return run;
+}
+
+}  // namespace tav
+
+namespace tav {
+namespace {
+
+constexpr const char* kTvTitle = "Bierens-Martins time-varying cointegration test";
+std::string I(int v) { return std::to_string(v); }
+
+std::string Wrapped(std::string s, int width) {
+  WrapText(s, width);
+  return s;
+}
+
+std::string TvReadme(const VecmPass& pass, int m, const std::string& folder, const std::string& firstLabel) {
+  const int k = pass.k(), r = pass.rank, p = pass.order;
+  const bool many = r > 1;
+  std::string s = std::string("Plot data for the time varing cointegrating vector") + (many ? "s" : "") + kEnd + kEnd;
+  s += "In the current TAVOLIN.DAT folder (" + folder + "TAVOLIN.DAT) the following file" +
+       (many ? "s have been created:" : " has been created:") + kEnd;
+  for (int j = 1; j <= r; ++j) s += TvCointPlotFileName(j) + kEnd;
+  s += std::string(many ? "These files contain" : "This file contains") +
+       " the coefficients of the time varying cointegrating vector" + (many ? "s " : " ") +
+       "in Tavolin space delimited data file format. " + kEnd + kEnd;
+  s += std::string("Given the vector time series Y(t) with components") + kEnd;
+  for (int i = 1; i <= k; ++i) s += "Y(" + I(i) + ",t) = " + pass.seriesNames[static_cast<size_t>(i - 1)] + " (t)" + kEnd;
+  s += std::string("the error correction part of the VECM model takes the form ") + kEnd;
+  const std::string rescaled = " corresponding to the components of Y(t), rescaled to a maximum absolute value across "
+                               "variables and time of 1";
+  if (!many) {
+    s += "a.b(t)'Y(t-" + I(p) + "), " + kEnd;
+    s += "where 'a' is a time invariant parameter vector and b(t) is the time varying cointegrating vector based on "
+         "Chebyshev time polynomials of maximum order " +
+         I(m) + ". " + kEnd;
+    s += "The file TVCOINT1.TXT contains the components of b(t)" + rescaled + ". " + kEnd;
+  } else {
+    s += "A.B(t)'Y(t-" + I(p) + "), " + kEnd;
+    s += "where 'A' is a " + I(k) + "x" + I(r) + " time invariant parameter matrix and B(t) is the " + I(k) + "x" + I(r) +
+         " matrix of time varying cointegrating vectors based on Chebyshev time polynomials of maximum order " + I(m) +
+         ". " + kEnd;
+    s += "The file TVCOINT1.TXT contains the components of the first column of B(t)" + rescaled +
+         (r == 2 ? ", and " : ", ") + "the file TVCOINT2.TXT contains the components of the second column of B(t)" +
+         rescaled + (r == 2 ? "." : ", etcetera.") + kEnd;
+  }
+  s += std::string(kEnd) + "Note that the cointegrating rank " + I(r) + " is based on the time invariant cointegration results." +
+       kEnd + kEnd;
+  s += std::string(many ? "To plot these time varying cointegrating vectors, " : "To plot this time varying cointegrating vector, ") +
+       "start a new Tavolin session, import " + (many ? "these files " : "this file ") +
+       "in Tavolin, declare the data as time series data with the same frequency as the current time series, starting "
+       "from period " +
+       firstLabel + ", and open Menu > Data analysis > Plot time series." + kEnd;
+  if (k > 3)
+    s += "Note that the latter module cannot plot more than three time series together in one box, whereas the plot "
+         "data contains " +
+         I(k) +
+         " time series for each of the components of Y(t), together with the time variable. On the other hand, the "
+         "time series involved have the same scale, so if you plot them separately they are still comparable. "
+         "Alternatively, convert the data to Excel format (which can be done by Tavolin via Menu > Data analysis > Make "
+         "data table), and use an external plot program." +
+         kEnd;
+  return Wrapped(s, 70);
+}
+
+}  // namespace
+
+std::string VecmTvIntroduction(const VecmPass& pass, bool beforeResults) {
+  const JohansenDeterministics& d = pass.deterministics;
+  std::string s = std::string(kTvTitle) + kEnd + "Reference:" + kEnd +
+                  "  Bierens, H.J. and L.F. Martins (2010): Time Varying Cointegration, Econometric Theory 26, "
+                  "1453-1490." +
+                  kEnd + kEnd;
+  if (d.seasonal || d.trend) {
+    std::string w = std::string("WARNING: The results in Bierens and Martins (2010)") +
+                    (d.seasonal ? " have not been verified for VECM's with seasonal dummy variables, "
+                                : " have not been verified for VECM's with a time trend, ") +
+                    "which is the option you have chosen. " +
+                    (beforeResults ? "" : "Therefore, the test results below may not be valid.");
+    s += Wrapped(w + kEnd, 70) + kEnd;
+  }
+  const std::string k = Whole(pass.k());
+  s += "Null hypothesis: The " + k + "-dimensional cointegrating vector is time-invariant." + kEnd;
+  std::string alt = "Alternative hypothesis: The cointegrating vector varies with time, i.e., some or all of the " + k +
+                    " components of the cointegrating vector are linear combinations of m Chebyshev time polynomials.";
+  alt = Wrapped(alt, 70);
+  if (beforeResults) alt.erase(alt.size() - 2);  // no line end after it
+  return s + alt;
+}
+
+VecmTvRun RunVecmTvTest(const VecmPass& pass, int maxOrder, const std::string& startFolder) {
+  VecmTvRun run;
+  std::string& s = run.text;
+  s = VecmTvIntroduction(pass, false) + kEnd;
+  TvCointSpecification spec;
+  spec.model = VecmSpecificationOf(pass);
+  spec.rank = pass.rank;
+  spec.maxOrder = maxOrder;
+  const TvCointResult result = TestTimeVaryingCointegration(spec);
+  for (const TvCointOrder& o : result.orders) {
+    s += std::string(kTvTitle) + " for m = " + Whole(o.order) + kEnd;
+    s += "Test statistic = " + Trimmed(FormatNum(o.lr, "#######.00")) + kEnd;
+    s += "Asymptotic null distribution: Chi-square(" + Whole(o.df) + ")" + kEnd;
+    const TestConclusionLines c = WriteTestConclusion(o.lr, o.df);
+    for (const std::string* line : {&c.pLine, &c.levelLine, &c.criticalLine, &c.conclusionLine}) s += *line + kEnd;
+    s += kEnd;
+  }
+  if (result.status != NumericStatus::Success) {
+    const int at = result.failedOrder > 0 ? result.failedOrder : static_cast<int>(result.orders.size()) + 1;
+    if (result.failure == JohansenFailure::TooFewObservations)
+      s += "The test stops at m = " + Whole(at) + ": its levels block of " + Whole((at + 1) * pass.k()) +
+           " elements needs more observations than are left beside the short-run regressors. Choose a smaller m." +
+           kEnd;
+    else
+      s += std::string("Attempt to invert a singular matrix! The test will be aborted.") + kEnd;
+    return run;
+  }
+  const int k = pass.k(), n = result.n, t0 = pass.first + pass.order;
+  for (int j = 0; j < pass.rank; ++j) {
+    TvCointPlotData d;
+    d.order = maxOrder;
+    d.names = pass.seriesNames;
+    d.beta = Eigen::MatrixXd::Zero(n, k);
+    for (int tau = 1; tau <= n; ++tau)
+      for (int l = 0; l <= maxOrder; ++l)
+        for (int i = 0; i < k; ++i) d.beta(tau - 1, i) += result.vectors(l * k + i, j) * ChebPolValue(tau, l, n);
+    const double scale = d.beta.cwiseAbs().maxCoeff();
+    if (scale > 0) d.beta /= scale;
+    const VecmTextData data = VecmTextDataOf(pass);
+    for (int tau = 1; tau <= n; ++tau) d.time.push_back(ReadNumber(data.label(t0 + tau - 1)).value);
+    run.plots.push_back(std::move(d));
+  }
+  run.readme = TvReadme(pass, maxOrder, startFolder, VecmTextDataOf(pass).label(t0));
+  return run;
+}
+
+std::vector<std::string> WriteVecmTvFiles(const std::filesystem::path& dataFolder, const VecmTvRun& run) {
+  std::vector<std::string> unwritten;
+  if (run.plots.empty()) return unwritten;
+  ui::DeleteMatching(dataFolder.string(), kTvCointFilePattern);
+  for (size_t j = 0; j < run.plots.size(); ++j) {
+    const std::string name = TvCointPlotFileName(static_cast<int>(j) + 1);
+    if (!WriteTvCointPlotFile(dataFolder / name, run.plots[j])) unwritten.push_back(name);
+  }
+  if (!WriteTvCointReadme(dataFolder / kTvCointReadmeFile, run.readme)) unwritten.emplace_back(kTvCointReadmeFile);
+  return unwritten;
 }
 
 }  // namespace tav

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "files/estimation_handover.h"
+#include "files/tv_coint_files.h"
 #include "files/var_response_files.h"
 #include "num/johansen/johansen.h"
 #include "num/timeseries/deterministic_terms.h"
@@ -134,5 +135,22 @@ struct VecmResponseRun {
   ResponsePlots plots;
 };
 VecmResponseRun RunVecmResponses(const VecmPass& pass, int horizon);
+
+// The time-varying cointegration test for m' = 1..m: the text (its
+// hypotheses and one block an order, or why it stopped), and for m' = m the
+// plot data of the r time-varying vectors, each scaled to a largest
+// absolute value of 1 over the series and the periods.
+struct VecmTvRun {
+  std::string text;
+  std::vector<TvCointPlotData> plots;  // empty unless every order was tested
+  std::string readme;
+};
+// The title, reference, warning and hypotheses the form shows before the
+// test.
+std::string VecmTvIntroduction(const VecmPass& pass, bool beforeResults);
+VecmTvRun RunVecmTvTest(const VecmPass& pass, int maxOrder, const std::string& startFolder);
+// Removes the plot files of an earlier test and writes these; the names of
+// the files that could not be written.
+std::vector<std::string> WriteVecmTvFiles(const std::filesystem::path& dataFolder, const VecmTvRun& run);
 
 }  // namespace tav
