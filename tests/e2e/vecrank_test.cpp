@@ -379,5 +379,35 @@ TEST_F(VecrankRun, TheTimeVaryingTestLeavesThePlotDataOfTheVector) {
   EXPECT_EQ(readme->front(), "Plot data for the time varing cointegrating vector");
 }
 
+// The ways around a pass: the references written once (their button
+// stays hidden on the help pages' return), the three help pages in a ring,
+// an order refused for too few observations, r = 0 ending at Done, and
+// Cancel on the options starting the selection again with the data
+// folder's hand-over files deleted.
+TEST_F(VecrankRun, HelpReferencesRefusalsAndTheWaysBack) {
+  WriteWholeFile(dataFolder + "/OLD.TMP", "1\r\n");
+  std::vector<std::string> script = UpToOptions();
+  script = Join(script, {"mouse-click Command5", "answer 1", "visible Command5 0", "equals Text1 References:",
+                         "mouse-click Command1", "form VECRANKHelp", "visible Frame1 1", "mouse-click Command1",
+                         "visible Frame2 1", "visible Frame1 0", "mouse-click Command3", "visible Frame3 1",
+                         "expect Text3 However, although the time series involved are seasonal", "mouse-click Command5", "visible Frame1 1", "mouse-click Command2",
+                         "form VECRANK1", "visible Command5 0", "enabled Command3 0", "mouse-dblclick List1 2",
+                         "mouse-click Command3", "form VECRANKorder"});
+  // n(p) = 55 - p observations against 3p + 1 regressors: p = 13 is the last.
+  for (int p = 2; p <= 13; ++p) script.emplace_back("mouse-click Command2");
+  script = Join(script, {"equals pLabel 13", "mouse-click Command2", "answer 1", "equals pLabel 13",
+                         "mouse-click Command1", "mouse-click Command1", "mouse-click Command1", "mouse-click Command1",
+                         "mouse-click Command1", "mouse-click Command1", "mouse-click Command1", "mouse-click Command1",
+                         "mouse-click Command1", "mouse-click Command1", "mouse-click Command1", "equals pLabel 2",
+                         "mouse-click Command5", "mouse-click Command4", "form VECRANK2", "mouse-click rdown",
+                         "mouse-click Command1", "equals Text1 Conclusion: r =0", "visible Command3 0",
+                         "equals Command2 Done", "mouse-click Command2", "form VECRANK1", "mouse-click Command4",
+                         "form SelVar1"});
+  const auto run = Run("VECRANK", script);
+  ASSERT_EQ(run.exitCode, 3) << run.err;
+  EXPECT_NE(run.err.find("script ended"), std::string::npos) << run.err;
+  EXPECT_FALSE(Exists(dataFolder + "/OLD.TMP"));
+}
+
 }  // namespace
 }  // namespace tav::test
