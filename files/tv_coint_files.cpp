@@ -80,9 +80,11 @@ ReadResult<TvCointPlotData> ReadTvCointPlotFile(const std::filesystem::path& pat
       values.push_back(*v);
     }
     if (values.size() != k + 1)
-      return ReadFailure::OfFile(path, "line " + std::to_string(3 + k + t) + " is not " + std::to_string(k + 1) + " numbers");
+      return ReadFailure::OfFile(path,
+                                 "line " + std::to_string(3 + k + t) + " is not " + std::to_string(k + 1) + " numbers");
     data.time.push_back(values[0]);
-    for (size_t i = 0; i < k; ++i) data.beta(static_cast<Eigen::Index>(t), static_cast<Eigen::Index>(i)) = values[i + 1];
+    for (size_t i = 0; i < k; ++i)
+      data.beta(static_cast<Eigen::Index>(t), static_cast<Eigen::Index>(i)) = values[i + 1];
   }
   return data;
 }

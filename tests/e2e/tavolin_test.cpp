@@ -77,8 +77,9 @@ TEST_F(MainRun, LaunchesLinearRegressionWithTheWorkFolderAndEnds) {
 
 // RECODE, the editing programs, the tools and the cointegration analysis
 // start from the menu with the work folder, as every program does; an item
-// that only some data sets enable gets one (time series for VECRANK, monthly for the conversion to quarters and the
-// forecasting periods, a cross-section for the reordering of observations).
+// that only some data sets enable gets one (time series for VECRANK,
+// monthly for the conversion to quarters and the forecasting periods, a
+// cross-section for the reordering of observations).
 TEST_F(MainRun, LaunchesRecodeAndTheEditingPrograms) {
   const struct {
     const char* column;

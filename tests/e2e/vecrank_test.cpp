@@ -54,9 +54,10 @@ std::vector<std::string> Join(std::vector<std::string> a, const std::vector<std:
 
 // The three series over the whole sample, up to the options.
 std::vector<std::string> UpToOptions() {
-  return {"form SelVar1",           "mouse-dblclick List2 0", "mouse-dblclick List2 1", "mouse-dblclick List2 2",
-          "mouse-click Command1",   "form SELOBS",            "mouse-click SubsetNo",   "mouse-click Continue",
-          "form SelvarYInfo",       "mouse-click Command1",   "form VECRANK1"};
+  return {"form SelVar1",           "mouse-dblclick List2 0", "mouse-dblclick List2 1",
+          "mouse-dblclick List2 2", "mouse-click Command1",   "form SELOBS",
+          "mouse-click SubsetNo",   "mouse-click Continue",   "form SelvarYInfo",
+          "mouse-click Command1",   "form VECRANK1"};
 }
 
 // One pass: the option, the order 2 after its criteria, the rank tests, the
@@ -81,8 +82,8 @@ std::vector<std::string> Pass(int option, const std::vector<std::string>& atRank
                                 "form VECRANK2",
                                 "visible Command1 1"};
   s.insert(s.end(), atRank.begin(), atRank.end());
-  s.insert(s.end(), {"mouse-click Command1", "visible Command3 1", "mouse-click Command3", "form VECRANK4",
-                     "press Space"});
+  s.insert(s.end(),
+           {"mouse-click Command1", "visible Command3 1", "mouse-click Command3", "form VECRANK4", "press Space"});
   return s;
 }
 
@@ -150,9 +151,11 @@ TEST_F(VecrankRun, EveryDeterministicOptionAgreesWithGretl) {
   std::vector<std::string> script = UpToOptions();
   script.erase(script.end() - 1);
   // r set by "r down" to 0 and "r up" to 1, whatever the tests suggest.
-  const std::vector<std::string> toOne = {"mouse-click rdown", "mouse-click rdown", "mouse-click rdown",
-                                          "mouse-click rdown", "equals rval 0",     "mouse-click rup",
-                                          "equals rval 1",     "equals Label1 Chosen number of cointegrating vectors (r):"};
+  const std::vector<std::string> toOne = {
+      "mouse-click rdown", "mouse-click rdown",
+      "mouse-click rdown", "mouse-click rdown",
+      "equals rval 0",     "mouse-click rup",
+      "equals rval 1",     "equals Label1 Chosen number of cointegrating vectors (r):"};
   for (const auto& c : cases) script = Join(script, Pass(c.option, toOne));
   script = Join(script, {"form VECRANK1", "mouse-click Command4", "form SelVar1", "mouse-click Command2"});
   const auto run = Run("VECRANK", script);
@@ -174,7 +177,8 @@ TEST_F(VecrankRun, EveryDeterministicOptionAgreesWithGretl) {
     const auto beta = NumbersUnder(lines, "Standardized cointegrating vector: ");
     const auto gretlBeta = GretlValues(c.gretlCase, 1, "beta");
     ASSERT_EQ(beta.size(), gretlBeta.size());
-    for (size_t j = 0; j < beta.size(); ++j) EXPECT_CLOSE(beta[j][0], gretlBeta.at(std::to_string(j) + ",0"), Abs(6e-8));
+    for (size_t j = 0; j < beta.size(); ++j)
+      EXPECT_CLOSE(beta[j][0], gretlBeta.at(std::to_string(j) + ",0"), Abs(6e-8));
     const auto gretlAlpha = GretlValues(c.gretlCase, 1, "alpha");
     for (int j = 0; j < 3; ++j)
       EXPECT_CLOSE(FirstEstimate(lines, "a(" + std::to_string(j + 1) + ")"), gretlAlpha.at(std::to_string(j) + ",0"),
@@ -222,14 +226,16 @@ double NumberAfter(const std::vector<std::string>& lines, const std::string& sta
 TEST_F(VecrankRun, RestrictionsOnTheVectorsAgreeWithTheReference) {
   std::vector<std::string> script = Join(ToResultsAtRank(2), {"mouse-click Command1"});
   script = Join(script, TypeH("1 0", "\n-1 0\n0 1"));
-  script = Join(script, {"mouse-click Command1", "equals Text1 Null hypothesis: H also spans the space of cointegrating vectors.",
-                         "visible Command1 0", "visible Command4 0", "mouse-click Command2"});
+  script = Join(
+      script, {"mouse-click Command1", "equals Text1 Null hypothesis: H also spans the space of cointegrating vectors.",
+               "visible Command1 0", "visible Command4 0", "mouse-click Command2"});
   script = Join(script, TypeH("1", "\n-1\n0"));
   script = Join(script, {"mouse-click Command1",
                          "equals Text1 Null hypothesis: the columns of H are cointegrating vectors themselves,",
                          "mouse-click Command2"});
   script = Join(script, TypeH("1 0", "\n-1 0\n0 1\n1 1"));
-  script = Join(script, {"mouse-click Command1", "equals Text1 Matrix H below is corrupt. Try again", "mouse-click Command2"});
+  script = Join(script,
+                {"mouse-click Command1", "equals Text1 Matrix H below is corrupt. Try again", "mouse-click Command2"});
   script = Join(script, TypeH("1 0 0", "\n0 1 0\n0 0 1"));
   script = Join(script, {"mouse-click Command1", "equals Text1 Matrix H below is incorrect. Try again",
                          "mouse-click Command3", "form VECRANK4", "mouse-click Command3", "form VECRANK1",
@@ -246,7 +252,8 @@ TEST_F(VecrankRun, RestrictionsOnTheVectorsAgreeWithTheReference) {
   EXPECT_CLOSE(NumberAfter(lines, lr), ref.at("hall"), Abs(0.005));
   EXPECT_NE(std::find(lines.begin(), lines.end(), "LR test: Test statistic = 5.42.  Null distr.: Chi-square(2)"),
             lines.end());
-  const auto known = std::find(lines.begin(), lines.end(), "Null hypothesis: the columns of H are cointegrating vectors themselves,");
+  const auto known =
+      std::find(lines.begin(), lines.end(), "Null hypothesis: the columns of H are cointegrating vectors themselves,");
   ASSERT_NE(known, lines.end());
   const auto at = static_cast<size_t>(known - lines.begin());
   EXPECT_CLOSE(NumberAfter(lines, lr, at), ref.at("hknown"), Abs(0.005));
@@ -258,13 +265,14 @@ TEST_F(VecrankRun, RestrictionsOnTheVectorsAgreeWithTheReference) {
 // run as gretl estimates them) and a joint test of two parameters on the
 // Wald form, which the results then hold.
 TEST_F(VecrankRun, TheReestimationHandsItsEstimatesToTheWaldTests) {
-  std::vector<std::string> script = Join(ToResultsAtRank(1), {"mouse-click Command1", "form VECRANK3", "mouse-click Command1",
-                                                             "equals Text1 However, since you have not changed H, testing the null hypothesis makes no sense!",
-                                                             "visible Command4 1", "mouse-click Command4", "form VECMWaldTest",
-                                                             "equals Text1 Re-estimation of the VECM ",
-                                                             "mouse-dblclick List1 0", "mouse-dblclick List1 1", "mouse-click Command1",
-                                                             "equals List1 jointly zero: ", "mouse-click Command2", "form VECRANK4",
-                                                             "mouse-click Command3", "form VECRANK1"});
+  std::vector<std::string> script =
+      Join(ToResultsAtRank(1),
+           {"mouse-click Command1", "form VECRANK3", "mouse-click Command1",
+            "equals Text1 However, since you have not changed H, testing the null hypothesis makes no sense!",
+            "visible Command4 1", "mouse-click Command4", "form VECMWaldTest",
+            "equals Text1 Re-estimation of the VECM ", "mouse-dblclick List1 0", "mouse-dblclick List1 1",
+            "mouse-click Command1", "equals List1 jointly zero: ", "mouse-click Command2", "form VECRANK4",
+            "mouse-click Command3", "form VECRANK1"});
   // The run stops on the options, which keep the hand-over files.
   const auto run = Run("VECRANK", script);
   ASSERT_EQ(run.exitCode, 3) << run.err;
@@ -279,11 +287,13 @@ TEST_F(VecrankRun, TheReestimationHandsItsEstimatesToTheWaldTests) {
   for (int i = 0; i < 3; ++i) {
     EXPECT_CLOSE(w.estimates(5 * i + 3), alpha.at(std::to_string(i) + ",0"), Rel(1e-7));
     for (int j = 0; j < 3; ++j)
-      EXPECT_CLOSE(w.estimates(5 * i + j), shortRun.at(std::to_string(i) + "," + std::to_string(j)), RelAbs(1e-7, 1e-9));
+      EXPECT_CLOSE(w.estimates(5 * i + j), shortRun.at(std::to_string(i) + "," + std::to_string(j)),
+                   RelAbs(1e-7, 1e-9));
   }
   const auto blocks = OutputBlocks(Data("OUTPUT.TXT"));
   ASSERT_EQ(blocks.size(), 1u);
-  EXPECT_NE(std::find(blocks[0].begin(), blocks[0].end(), "Test of the null hypothesis that the parameters indicated by (*) are "),
+  EXPECT_NE(std::find(blocks[0].begin(), blocks[0].end(),
+                      "Test of the null hypothesis that the parameters indicated by (*) are "),
             blocks[0].end());
 }
 
@@ -303,12 +313,14 @@ Eigen::MatrixXd GretlMatrix(const std::string& what, int rows, int cols) {
 TEST_F(VecrankRun, TheResponsesAreThoseOfGretlsEstimatesInLevels) {
   std::vector<std::string> script =
       Join(ToResultsAtRank(1),
-           {"mouse-click Command2", "form VARIR2", "equals Label1 Innovation response horizon = 10", "enabled Command4 0",
-            "mouse-click Command5", "mouse-click Command4", "enabled Command4 0", "mouse-click Command5",
-            "equals Label1 Innovation response horizon = 11", "mouse-click Command1", "visible Command3 1",
-            "equals Text2 is non-structural.", "mouse-click Check1", "shot /tmp/varir2.png", "mouse-click Command3", "form VIRPlot2",
-            "visible Label1 0", "shot /tmp/tavolin-vecrank-responses.png", "mouse-click Command2", "form VECRANK4",
-            "equals Text1 Response of IBO to a unit shock in IBO", "mouse-click Command3", "form VECRANK1"});
+           {"mouse-click Command2", "form VARIR2",          "equals Label1 Innovation response horizon = 10",
+            "enabled Command4 0",   "mouse-click Command5", "mouse-click Command4",
+            "enabled Command4 0",   "mouse-click Command5", "equals Label1 Innovation response horizon = 11",
+            "mouse-click Command1", "visible Command3 1",   "equals Text2 is non-structural.",
+            "mouse-click Check1",   "shot /tmp/varir2.png", "mouse-click Command3",
+            "form VIRPlot2",        "visible Label1 0",     "shot /tmp/tavolin-vecrank-responses.png",
+            "mouse-click Command2", "form VECRANK4",        "equals Text1 Response of IBO to a unit shock in IBO",
+            "mouse-click Command3", "form VECRANK1"});
   const auto run = Run("VECRANK", script);
   ASSERT_EQ(run.exitCode, 3) << run.err;
   EXPECT_NE(run.err.find("script ended"), std::string::npos) << run.err;
@@ -341,12 +353,12 @@ TEST_F(VecrankRun, TheTimeVaryingTestLeavesThePlotDataOfTheVector) {
   WriteResearchGlobals();
   std::vector<std::string> pass = Pass(2);
   pass.pop_back();
-  std::vector<std::string> script = Join(Join(UpToOptions(), Join({"form VECRANK1"}, pass)),
-                                         {"mouse-click Command3", "form TVCOINT_TEST", "enabled Command1 0",
-                                          "mouse-click Command2", "mouse-click Command2", "mouse-click Command2",
-                                          "mouse-click Command1", "equals mLabel 3", "mouse-click Command3",
-                                          "visible Frame2 1", "equals Text1 TVCOINT1.TXT",
-                                          "shot /tmp/tavolin-vecrank-tv.png", "mouse-click Command5", "form VECRANK1"});
+  std::vector<std::string> script =
+      Join(Join(UpToOptions(), Join({"form VECRANK1"}, pass)),
+           {"mouse-click Command3", "form TVCOINT_TEST", "enabled Command1 0", "mouse-click Command2",
+            "mouse-click Command2", "mouse-click Command2", "mouse-click Command1", "equals mLabel 3",
+            "mouse-click Command3", "visible Frame2 1", "equals Text1 TVCOINT1.TXT", "shot /tmp/tavolin-vecrank-tv.png",
+            "mouse-click Command5", "form VECRANK1"});
   const auto run = Run("VECRANK", script);
   ASSERT_EQ(run.exitCode, 3) << run.err;
   EXPECT_NE(run.err.find("script ended"), std::string::npos) << run.err;
@@ -387,21 +399,57 @@ TEST_F(VecrankRun, TheTimeVaryingTestLeavesThePlotDataOfTheVector) {
 TEST_F(VecrankRun, HelpReferencesRefusalsAndTheWaysBack) {
   WriteWholeFile(dataFolder + "/OLD.TMP", "1\r\n");
   std::vector<std::string> script = UpToOptions();
-  script = Join(script, {"mouse-click Command5", "answer 1", "visible Command5 0", "equals Text1 References:",
-                         "mouse-click Command1", "form VECRANKHelp", "visible Frame1 1", "mouse-click Command1",
-                         "visible Frame2 1", "visible Frame1 0", "mouse-click Command3", "visible Frame3 1",
-                         "expect Text3 However, although the time series involved are seasonal", "mouse-click Command5", "visible Frame1 1", "mouse-click Command2",
-                         "form VECRANK1", "visible Command5 0", "enabled Command3 0", "mouse-dblclick List1 2",
-                         "mouse-click Command3", "form VECRANKorder"});
+  script = Join(script, {"mouse-click Command5",
+                         "answer 1",
+                         "visible Command5 0",
+                         "equals Text1 References:",
+                         "mouse-click Command1",
+                         "form VECRANKHelp",
+                         "visible Frame1 1",
+                         "mouse-click Command1",
+                         "visible Frame2 1",
+                         "visible Frame1 0",
+                         "mouse-click Command3",
+                         "visible Frame3 1",
+                         "expect Text3 However, although the time series involved are seasonal",
+                         "mouse-click Command5",
+                         "visible Frame1 1",
+                         "mouse-click Command2",
+                         "form VECRANK1",
+                         "visible Command5 0",
+                         "enabled Command3 0",
+                         "mouse-dblclick List1 2",
+                         "mouse-click Command3",
+                         "form VECRANKorder"});
   // n(p) = 55 - p observations against 3p + 1 regressors: p = 13 is the last.
   for (int p = 2; p <= 13; ++p) script.emplace_back("mouse-click Command2");
-  script = Join(script, {"equals pLabel 13", "mouse-click Command2", "answer 1", "equals pLabel 13",
-                         "mouse-click Command1", "mouse-click Command1", "mouse-click Command1", "mouse-click Command1",
-                         "mouse-click Command1", "mouse-click Command1", "mouse-click Command1", "mouse-click Command1",
-                         "mouse-click Command1", "mouse-click Command1", "mouse-click Command1", "equals pLabel 2",
-                         "mouse-click Command5", "mouse-click Command4", "form VECRANK2", "mouse-click rdown",
-                         "mouse-click Command1", "equals Text1 Conclusion: r =0", "visible Command3 0",
-                         "equals Command2 Done", "mouse-click Command2", "form VECRANK1", "mouse-click Command4",
+  script = Join(script, {"equals pLabel 13",
+                         "mouse-click Command2",
+                         "answer 1",
+                         "equals pLabel 13",
+                         "mouse-click Command1",
+                         "mouse-click Command1",
+                         "mouse-click Command1",
+                         "mouse-click Command1",
+                         "mouse-click Command1",
+                         "mouse-click Command1",
+                         "mouse-click Command1",
+                         "mouse-click Command1",
+                         "mouse-click Command1",
+                         "mouse-click Command1",
+                         "mouse-click Command1",
+                         "equals pLabel 2",
+                         "mouse-click Command5",
+                         "mouse-click Command4",
+                         "form VECRANK2",
+                         "mouse-click rdown",
+                         "mouse-click Command1",
+                         "equals Text1 Conclusion: r =0",
+                         "visible Command3 0",
+                         "equals Command2 Done",
+                         "mouse-click Command2",
+                         "form VECRANK1",
+                         "mouse-click Command4",
                          "form SelVar1"});
   const auto run = Run("VECRANK", script);
   ASSERT_EQ(run.exitCode, 3) << run.err;

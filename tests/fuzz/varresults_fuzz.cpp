@@ -5,8 +5,8 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "files/var_forecast_files.h"
 #include "files/tv_coint_files.h"
+#include "files/var_forecast_files.h"
 #include "files/var_response_files.h"
 #include "tests/fuzz/fuzz_files.h"
 #include "tests/fuzz/fuzz_target.h"
@@ -31,7 +31,8 @@ TAVOLIN_FUZZ_TARGET(varresults) {
       if (r.realization == -99999.99 || r.error == -99999.99) std::abort();
   if (const auto tv = tav::ReadTvCointPlotFile(path)) {
     const auto n = static_cast<Eigen::Index>(tv->time.size());
-    if (tv->names.empty() || n < 1 || tv->beta.rows() != n || tv->beta.cols() != static_cast<Eigen::Index>(tv->names.size()))
+    if (tv->names.empty() || n < 1 || tv->beta.rows() != n ||
+        tv->beta.cols() != static_cast<Eigen::Index>(tv->names.size()))
       std::abort();
   }
   (void)tav::ReadTvCointReadme(path);

@@ -103,7 +103,8 @@ std::string VecmModelText(const VecmTextModel& m, const VecmTextData& d) {
   } else if (m.deterministicCount < 1) {
     s += std::string("3: d(t) is a vector of deterministic variables.") + kEnd + kEnd;
   } else {
-    s += "3: d(t) is the " + I(m.deterministicCount - R) + "-vector of deterministic variables, with components:" + kEnd;
+    s +=
+        "3: d(t) is the " + I(m.deterministicCount - R) + "-vector of deterministic variables, with components:" + kEnd;
     const int q = d.periodsPerYear;
     if (!m.restricted) {
       s += std::string("   d(t,1) = 1") + kEnd;
@@ -234,9 +235,8 @@ std::string ErrorCorrectionTerms(const VecmTextData& d, const VecmTextModel& m, 
   std::string s;
   const int r = static_cast<int>(b.cols());
   for (int j = 0; j < r; ++j) {
-    const std::string prefix = (r == 1 ? std::string("Error correction term") : "Error correction term" +
-                                                                                     NumToText(j + 1)) +
-                               " = ";
+    const std::string prefix =
+        (r == 1 ? std::string("Error correction term") : "Error correction term" + NumToText(j + 1)) + " = ";
     int c = -1;
     for (int row = 0; row < b.rows(); ++row)
       if (std::abs(b(row, j) - 1) < 1e-30) c = row;
@@ -300,7 +300,8 @@ VecmEstimatesText VecmEstimatesReport(const VecmEstimate& e, const VecmTextData&
         const double v = e.variance(at, at);
         if (v > 0) {
           const double t = rootN * est / std::sqrt(v);
-          c[2] = Trimmed(FormatNum(t, "########0.00")) + " [" + FormatNum(NormalTwoSidedP(std::abs(t)), "0.00000") + "]";
+          c[2] =
+              Trimmed(FormatNum(t, "########0.00")) + " [" + FormatNum(NormalTwoSidedP(std::abs(t)), "0.00000") + "]";
         } else {
           c[2] = "-";
         }
@@ -332,7 +333,8 @@ VecmEstimatesText VecmEstimatesReport(const VecmEstimate& e, const VecmTextData&
     s += summary("R-Square:", FormatNum(1 - e.ssr(i) / e.tss(i), "0.0000"));
     s += summary("n:", FormatNum(e.n, "########0"));
   }
-  if (withVariance) s += std::string(kEnd) + "[The p-values are two-sided and based on the normal approximation]" + kEnd;
+  if (withVariance)
+    s += std::string(kEnd) + "[The p-values are two-sided and based on the normal approximation]" + kEnd;
   s += kEnd;
   s += MatrixText(e.omega, k, k, "ML estimate of the variance matrix of U(t):");
   s += kEnd;

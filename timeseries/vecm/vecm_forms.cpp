@@ -152,8 +152,7 @@ class Vecrank1 : public ui::Form {
     Text1->setText(Text1->text() + kEnd + VecmReferencesText());
     pass_.referencesWritten = true;
     Command5->setVisible(false);
-    ShowMessage("The references to the papers on Johansen's method have been written to the output.", 0,
-                "References");
+    ShowMessage("The references to the papers on Johansen's method have been written to the output.", 0, "References");
   }
 
   static std::string Trimmed(const std::string& s) {
@@ -310,7 +309,8 @@ class Vecrank4 : public ui::Form {
  private:
   void Done() {
     if (Check1->value() == 1) {
-      const std::string body = std::string(kEnd) + "Johansen's cointegration analysis:" + kEnd + kEnd + Text1->text() + kEnd;
+      const std::string body =
+          std::string(kEnd) + "Johansen's cointegration analysis:" + kEnd + kEnd + Text1->text() + kEnd;
       const OutputAppend a = AppendSessionText(body);
       if (a.failed()) ShowMessage("The results could not be written to the output text: " + a.cause, 0, "Tavolin");
     }

@@ -124,7 +124,8 @@ class VecrankOrder : public ui::Form {
     const int p = pass_.order + 1;
     if (!VecmOrderFits(pass_, p)) {
       ShowMessage("The order p = " + Whole(p) + " leaves " + Whole(pass_.last - pass_.first + 1 - p) +
-                      " observations, no more than the " + Whole(pass_.k() * p + (pass_.deterministics.seasonal ? pass_.calendar.periodsPerYear : 1)) +
+                      " observations, no more than the " +
+                      Whole(pass_.k() * p + (pass_.deterministics.seasonal ? pass_.calendar.periodsPerYear : 1)) +
                       " regressors of each equation of the VAR in levels: the order stays at " + Whole(pass_.order) +
                       ".",
                   48, "Too few observations");

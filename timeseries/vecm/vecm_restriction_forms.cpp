@@ -124,7 +124,8 @@ class Vecrank3 : public ui::Form {
     const RestrictionMatrixReading h = ReadRestrictionMatrix(Text2->text(), pass_.k(), pass_.rank);
     const std::string what = vector() ? "Vector H" : "Matrix H";
     setMousePointer(0);
-    if (h.problem == RestrictionMatrixReading::Problem::Corrupt) return Add(what + " below is corrupt. Try again" + kEnd);
+    if (h.problem == RestrictionMatrixReading::Problem::Corrupt)
+      return Add(what + " below is corrupt. Try again" + kEnd);
     if (h.problem == RestrictionMatrixReading::Problem::Incorrect)
       return Add(what + " below is incorrect. Try again" + kEnd);
     const VecmRestrictionRun run = RunVecmRestriction(pass_, h.H, unchanged);

@@ -4,11 +4,11 @@
 #include <sstream>
 
 #include "files/fit_series_files.h"
-#include "platform/files.h"
 #include "num/distributions/distributions.h"
-#include "num/var/var_responses.h"
-#include "num/regression/time_polynomials.h"
 #include "num/johansen/tv_cointegration.h"
+#include "num/regression/time_polynomials.h"
+#include "num/var/var_responses.h"
+#include "platform/files.h"
 #include "text/core/numtext.h"
 #include "text/core/output_text.h"
 #include "text/core/text_cells.h"
@@ -49,14 +49,18 @@ std::string VectorsTitle(int r) {
 
 const std::vector<VecmOption>& VecmOptions() {
   static const std::vector<VecmOption> options{
-      {"Intercepts only, with cointegrating restrictions on the intercept parameters imposed", false,
+      {"Intercepts only, with cointegrating restrictions on the intercept parameters imposed",
+       false,
        {true, false, false}},
-      {"Intercepts and seasonal dummies, with cointegrating restrictions on the intercept parameters imposed", true,
+      {"Intercepts and seasonal dummies, with cointegrating restrictions on the intercept parameters imposed",
+       true,
        {true, false, true}},
       {"Intercepts only, without cointegrating restrictions on the intercept parameters", false, {false, false, false}},
-      {"Intercepts and seasonal dummies, without cointegrating restrictions on the intercept parameters", true,
+      {"Intercepts and seasonal dummies, without cointegrating restrictions on the intercept parameters",
+       true,
        {false, false, true}},
-      {"Intercepts and time trend, with cointegrating restrictions on the time trend parameters imposed", false,
+      {"Intercepts and time trend, with cointegrating restrictions on the time trend parameters imposed",
+       false,
        {true, true, false}},
   };
   return options;
@@ -148,7 +152,8 @@ VecmRankTestRun RunVecmRankTests(const VecmPass& pass) {
     if (tests.traceTopDownSuggestion[static_cast<size_t>(level)] != tests.traceSuggestion[static_cast<size_t>(level)])
       s += std::string("Note: at ") + (level == 0 ? "10%" : "5%") +
            " the trace test's rejections are not in a row: the first r not rejected is " +
-           std::to_string(tests.traceSuggestion[static_cast<size_t>(level)]) + ", one more than the largest r rejected is " +
+           std::to_string(tests.traceSuggestion[static_cast<size_t>(level)]) +
+           ", one more than the largest r rejected is " +
            std::to_string(tests.traceTopDownSuggestion[static_cast<size_t>(level)]) + "." + kEnd;
   run.computed = true;
   run.suggestedRank = tests.suggestedRank;
@@ -176,8 +181,8 @@ VecmRankRun RunVecmRankEstimation(const VecmPass& pass, int rank) {
   };
   if (pass.deterministics.restricted && e.unrestrictedModel) {
     block(e.model, true);
-    s += std::string("Remark: If you choose to conduct innovation response analysis,") + kEnd + "this model will be used." +
-         kEnd;
+    s += std::string("Remark: If you choose to conduct innovation response analysis,") + kEnd +
+         "this model will be used." + kEnd;
     const char* what = pass.deterministics.trend ? "trend " : "intercept ";
     s += kEnd;
     s += std::string("LR test of the null hypothesis that the ") + kEnd + "imposed restrictions on the " + what +
@@ -274,8 +279,8 @@ VecmRestrictionRun RunVecmRestriction(const VecmPass& pass, const Eigen::MatrixX
   if (unchanged) {
     s += std::string(kEnd) + "Null hypothesis: " +
          (r == 1 ? "H is also a cointegrating vector." : "H also spans the space of cointegrating vectors.") + kEnd;
-    s += std::string(kEnd) + "However, since you have not changed H, testing the null hypothesis makes no sense!" +
-         kEnd;
+    s +=
+        std::string(kEnd) + "However, since you have not changed H, testing the null hypothesis makes no sense!" + kEnd;
     reestimate = true;
   } else {
     const BetaRestrictionTest t = TestBetaRestriction(free.skk, free.skoSooSok, free.lambda, free.n, r, H);
@@ -292,10 +297,11 @@ VecmRestrictionRun RunVecmRestriction(const VecmPass& pass, const Eigen::MatrixX
       // Fewer columns than vectors: the columns of H are vectors known in
       // advance and the others are free; its LR has s(k - r) degrees of
       // freedom, not those of b = H phi.
-      s += std::string("the columns of H are cointegrating vectors themselves,") + kEnd + "beside r - s = " +
-           Whole(r - cols) + " free ones (the test of known vectors)." + kEnd;
+      s += std::string("the columns of H are cointegrating vectors themselves,") + kEnd +
+           "beside r - s = " + Whole(r - cols) + " free ones (the test of known vectors)." + kEnd;
     else
-      s += std::string(r == 1 ? "H is also a cointegrating vector." : "H also spans the space of cointegrating vectors.") +
+      s += std::string(r == 1 ? "H is also a cointegrating vector."
+                              : "H also spans the space of cointegrating vectors.") +
            kEnd;
     s += "LR test: Test statistic = " + Trimmed(FormatNum(t.lr, "####0.00")) + ".  Null distr.: Chi-square(" +
          Whole(t.df) + ")" + kEnd;
@@ -410,10 +416,12 @@ std::string TvReadme(const VecmPass& pass, int m, const std::string& folder, con
        " the coefficients of the time varying cointegrating vector" + (many ? "s " : " ") +
        "in Tavolin space delimited data file format. " + kEnd + kEnd;
   s += std::string("Given the vector time series Y(t) with components") + kEnd;
-  for (int i = 1; i <= k; ++i) s += "Y(" + I(i) + ",t) = " + pass.seriesNames[static_cast<size_t>(i - 1)] + " (t)" + kEnd;
+  for (int i = 1; i <= k; ++i)
+    s += "Y(" + I(i) + ",t) = " + pass.seriesNames[static_cast<size_t>(i - 1)] + " (t)" + kEnd;
   s += std::string("the error correction part of the VECM model takes the form ") + kEnd;
-  const std::string rescaled = " corresponding to the components of Y(t), rescaled to a maximum absolute value across "
-                               "variables and time of 1";
+  const std::string rescaled =
+      " corresponding to the components of Y(t), rescaled to a maximum absolute value across "
+      "variables and time of 1";
   if (!many) {
     s += "a.b(t)'Y(t-" + I(p) + "), " + kEnd;
     s += "where 'a' is a time invariant parameter vector and b(t) is the time varying cointegrating vector based on "
@@ -422,29 +430,31 @@ std::string TvReadme(const VecmPass& pass, int m, const std::string& folder, con
     s += "The file TVCOINT1.TXT contains the components of b(t)" + rescaled + ". " + kEnd;
   } else {
     s += "A.B(t)'Y(t-" + I(p) + "), " + kEnd;
-    s += "where 'A' is a " + I(k) + "x" + I(r) + " time invariant parameter matrix and B(t) is the " + I(k) + "x" + I(r) +
-         " matrix of time varying cointegrating vectors based on Chebyshev time polynomials of maximum order " + I(m) +
-         ". " + kEnd;
+    s += "where 'A' is a " + I(k) + "x" + I(r) + " time invariant parameter matrix and B(t) is the " + I(k) + "x" +
+         I(r) + " matrix of time varying cointegrating vectors based on Chebyshev time polynomials of maximum order " +
+         I(m) + ". " + kEnd;
     s += "The file TVCOINT1.TXT contains the components of the first column of B(t)" + rescaled +
          (r == 2 ? ", and " : ", ") + "the file TVCOINT2.TXT contains the components of the second column of B(t)" +
          rescaled + (r == 2 ? "." : ", etcetera.") + kEnd;
   }
-  s += std::string(kEnd) + "Note that the cointegrating rank " + I(r) + " is based on the time invariant cointegration results." +
-       kEnd + kEnd;
-  s += std::string(many ? "To plot these time varying cointegrating vectors, " : "To plot this time varying cointegrating vector, ") +
+  s += std::string(kEnd) + "Note that the cointegrating rank " + I(r) +
+       " is based on the time invariant cointegration results." + kEnd + kEnd;
+  s += std::string(many ? "To plot these time varying cointegrating vectors, "
+                        : "To plot this time varying cointegrating vector, ") +
        "start a new Tavolin session, import " + (many ? "these files " : "this file ") +
        "in Tavolin, declare the data as time series data with the same frequency as the current time series, starting "
        "from period " +
        firstLabel + ", and open Menu > Data analysis > Plot time series." + kEnd;
   if (k > 3)
-    s += "Note that the latter module cannot plot more than three time series together in one box, whereas the plot "
-         "data contains " +
-         I(k) +
-         " time series for each of the components of Y(t), together with the time variable. On the other hand, the "
-         "time series involved have the same scale, so if you plot them separately they are still comparable. "
-         "Alternatively, convert the data to Excel format (which can be done by Tavolin via Menu > Data analysis > Make "
-         "data table), and use an external plot program." +
-         kEnd;
+    s +=
+        "Note that the latter module cannot plot more than three time series together in one box, whereas the plot "
+        "data contains " +
+        I(k) +
+        " time series for each of the components of Y(t), together with the time variable. On the other hand, the "
+        "time series involved have the same scale, so if you plot them separately they are still comparable. "
+        "Alternatively, convert the data to Excel format (which can be done by Tavolin via Menu > Data analysis > Make "
+        "data table), and use an external plot program." +
+        kEnd;
   return Wrapped(s, 70);
 }
 

@@ -44,7 +44,7 @@ struct VecmPass {
   JohansenDeterministics deterministics;
   int order = 1;
   int rank = 0;
-  std::string modelText;  // the results of the pass so far
+  std::string modelText;              // the results of the pass so far
   std::optional<VecmFreeModel> free;  // from the choice of r on
 
   int k() const { return static_cast<int>(seriesNames.size()); }

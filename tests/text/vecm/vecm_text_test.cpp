@@ -62,8 +62,9 @@ TEST(VecmModelText, EquationLinesItemsAndRangeFollowTheModel) {
       {M(true, 2, -1, 1, false, false),
        {"(Cointegrating restrictions on the intercept parameters imposed)",
         "Y(t)-Y(t-1) = A(Y(t-1)-Y(t-2)) + a.b'(Y(t-2)',1)' + U(t),",
-        "2: b'(Y(t-2)',1)' = e(t-2), say, is the r-vector of error correction", "3: U(t) is the 3-vector of error terms.",
-        "4: a and A are conformable parameter matrices,", "5: t = 3(=1960.3),...,100(=1984.4)."},
+        "2: b'(Y(t-2)',1)' = e(t-2), say, is the r-vector of error correction",
+        "3: U(t) is the 3-vector of error terms.", "4: a and A are conformable parameter matrices,",
+        "5: t = 3(=1960.3),...,100(=1984.4)."},
        {"3: c is a 3-vector of constants,"}},
       {M(true, 2, -1, 2, false, true),
        {"(Cointegrating restrictions on the trend parameters imposed)",
@@ -81,9 +82,11 @@ TEST(VecmModelText, EquationLinesItemsAndRangeFollowTheModel) {
         "   d(t,3) = seasonal dummy 3", "Y(t)-Y(t-1) = A(Y(t-1)-Y(t-2)) + a.b'(Y(t-2)',1)' + C.d(t) + U(t),"},
        {}},
       {M(true, 2, 2, 2, false, true, Eigen::MatrixXd::Identity(4, 2)),
-       {"terms, with b the 4x2 matrix of cointegrating vectors: b ="}, {}},
+       {"terms, with b the 4x2 matrix of cointegrating vectors: b ="},
+       {}},
       {M(false, 2, 1, 1, false, false, Eigen::MatrixXd::Ones(3, 1)),
-       {"2: b'Y(t-2) = e(t-2), say, is the 1-vector of error correction"}, {}},
+       {"2: b'Y(t-2) = e(t-2), say, is the 1-vector of error correction"},
+       {}},
   };
   for (const auto& c : cases) {
     const std::string text = VecmModelText(c.model, Quarterly());
@@ -115,7 +118,8 @@ TEST(RankTestTableText, RowsCompareTenthsAndMissingStatisticsAreSaid) {
   t.table = 1;
   // 3.96 rounds to 4.0 tenths and is accepted at 5%; a missing statistic
   // shows no conclusions.
-  t.lambdaMax = {{0, 14.1, {10.13, 12.1, 14.04}, {true, true, true}}, {1, 3.96, {1.7, 2.82, 3.96}, {true, true, false}}};
+  t.lambdaMax = {{0, 14.1, {10.13, 12.1, 14.04}, {true, true, true}},
+                 {1, 3.96, {1.7, 2.82, 3.96}, {true, true, false}}};
   t.trace = {{1, std::nullopt, {1.7, 2.82, 3.96}, {}}, {0, 20.0, {11.16, 13.34, 15.2}, {true, true, true}}};
   const std::string lm = RankTestTableText(t, JohansenTest::LambdaMax, 2);
   EXPECT_TRUE(Holds(lm, "   0           14.1   10.1 12.1 14.0   reject reject reject")) << lm;
