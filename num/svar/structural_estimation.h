@@ -72,6 +72,12 @@ struct [[nodiscard]] SvarMlEstimate {
   double iterations = 0;  // of the last run
   bool converged() const { return ending == IterationEnding::Converged; }
 };
+// The restart sequence of the one simplex engine from spec.start, a free
+// diagonal element there not above 0 replaced by 1/sqrt(Var(u)(i,i)) (the
+// likelihood refuses it, and no start simplex would leave it). Once it has
+// converged, a second sequence from its maximum with the distance from the
+// unrestricted maximum taken off the objective settles the flat directions
+// to the rule in absolute terms.
 SvarMlEstimate EstimateSvarBySimplex(const SvarSimplexSpecification& spec, const SvarSimplexCallbacks& callbacks = {});
 
 // ---- Variance of the structural coefficients ----
