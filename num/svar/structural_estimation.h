@@ -53,6 +53,8 @@ struct SvarSimplexSpecification {
 };
 
 struct SvarSimplexCallbacks {
+  // best is minus the log-likelihood at the best vertex, whatever the
+  // search minimises inside.
   std::function<void(const SimplexProgress&)> progress;  // may be empty
   std::function<bool()> interrupted;                     // may be empty
 };

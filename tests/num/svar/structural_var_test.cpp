@@ -278,9 +278,15 @@ TEST_F(StructuralVar, LikelihoodEstimateMatchesAPolishedMaximum) {
   ASSERT_TRUE(start.solved());
   SvarSimplexSpecification spec{model, Sigma(), N(), start.b};
   spec.seed = 7;
-  const SvarMlEstimate e = EstimateSvarBySimplex(spec);
+  double lastShown = 0;
+  SvarSimplexCallbacks callbacks;
+  callbacks.progress = [&](const SimplexProgress& p) {
+    if (p.kind == SimplexProgress::Kind::Iteration) lastShown = -p.best;
+  };
+  const SvarMlEstimate e = EstimateSvarBySimplex(spec, callbacks);
   ASSERT_TRUE(e.converged()) << e.ending;
   EXPECT_EQ(e.status, NumericStatus::Success);
+  EXPECT_CLOSE(lastShown, e.logLikelihood, Rel(1e-12));
   EXPECT_CLOSE(e.logLikelihood, Ref("over_lnl")(0, 0), Rel(1e-10));
   ExpectMatrixNear(e.b.transpose(), Ref("over_b"), 1e-6);
   EXPECT_GT(e.maxAbsDeviation, 0.0);
