@@ -54,13 +54,27 @@ class MultidynRun : public SuiteFolders {
 };
 
 std::vector<std::string> UpToOrder() {
-  return {"form SelVar1",           "mouse-dblclick List2 0",
-          "mouse-dblclick List2 1", "mouse-dblclick List2 2",
-          "mouse-click Command1",   "form SELOBS",
-          "mouse-click SubsetNo",   "mouse-click Continue",
-          "form VARDetermin",       "equals Text1 z(t,3) = i",
-          "equals Text1 d(t)=",     "equals Text1 1",
-          "mouse-click Command5",   "form VAR2"};
+  return {"form SelVar1",
+          "mouse-dblclick List2 0",
+          "mouse-dblclick List2 1",
+          "mouse-dblclick List2 2",
+          "mouse-click Command1",
+          "form SELOBS",
+          "mouse-click SubsetNo",
+          "mouse-click Continue",
+          "form SelvarYInfo",
+          "equals List1 i",
+          "shot /tmp/tavolin-multidyn-yinfo.png",
+          "mouse-click Command1",
+          "form VARDetermin",
+          "equals Text1 Dependent variables:",
+          "equals Text1 Y(3) = i",
+          "equals Text1 Characteristics:",
+          "equals Text1 z(t,3) = i",
+          "equals Text1 d(t)=",
+          "equals Text1 1",
+          "mouse-click Command5",
+          "form VAR2"};
 }
 
 std::vector<std::string> Join(std::vector<std::string> a, const std::vector<std::string>& b) {
@@ -352,7 +366,10 @@ std::vector<std::string> ForecastsUpToTheTests() {
                   "form SELOBS",
                   "mouse-click SubsetNo",
                   "mouse-click Continue",
+                  "form SelvarYInfo",
+                  "mouse-click Command1",
                   "form VARDetermin",
+                  "equals Text1 Y(2) = c",
                   "mouse-click Command2",
                   "mouse-click Command5",
                   "form VAR2",
