@@ -12,7 +12,8 @@
 #    rates (tests/reference/var/var_estimation_input.csv: i out of the
 #    equation of g, c out of the equation of i) against gretl's
 #    `system method=sur --iterate` on the same data: the program takes as
-#    many SUR rounds as gretl reports iterations. Pairs as in
+#    many SUR rounds as gretl reports iterations. The rounds alone are the
+#    script against the same script without them; the whole road in pairs as in
 #    bench/volfit_vs_gretl.sh, each side's empty run beside it (the program
 #    started to its first form and closed; gretl an empty script): the whole
 #    ratio and the work ratio MULTIDYN / gretl.
@@ -94,9 +95,14 @@ rows = [[float(v) for v in line.split(",")] for line in lines[1:]]
 write_data_set(sys.argv[1], [[r[j] for r in rows] for j in range(len(names))], names, "US growth rates",
                kind=(2, 1950), periods=(4, 2))
 PY
-cat >"$ROOT/sur.inp" <<INP
+cat >"$ROOT/convert.inp" <<INP
 open "$PWD/$data" --quiet
 setobs 4 1950:2 --time-series
+store "$ROOT/data.gdtb"
+INP
+gretlcli -b "$ROOT/convert.inp" >/dev/null
+cat >"$ROOT/sur.inp" <<INP
+open "$ROOT/data.gdtb" --quiet
 restricted <- system
   equation g g(-1) c(-1) g(-2) c(-2) const
   equation c g(-1) c(-1) i(-1) g(-2) c(-2) i(-2) const
@@ -108,23 +114,30 @@ INP
 gretlcli -b "$ROOT/sur.inp" >"$ROOT/gretl.out"
 rounds=$(sed -n 's/^Convergence achieved after \([0-9]*\) iterations.*/\1/p' "$ROOT/gretl.out")
 [ -n "$rounds" ] || { echo "gretl did not converge" >&2; exit 1; }
-{
+# The road to the estimation form and least squares, then the given number
+# of SUR rounds, each waited for, and the program left.
+sur_script() {
   echo "form SelVar1"
   for v in 0 1 2; do echo "dblclick List2 $v"; done
   printf '%s\n' "click Command1" "form SELOBS" "click SubsetNo" "click Continue" "form SelvarYInfo" \
     "click Command1" "form VARDetermin" "click Command5" "form VAR2" "click Command2" "click Command5" \
     "click Command4" "form VAR3" "click ColumnUp" "click ColumnUp" "click Command3" "click RowUp" "click RowUp" \
     "click ColumnDown" "click Command3" "click Command1" "form VARSUR" "click Command3" "enabled Command4 1"
-  for r in $(seq "$rounds"); do
+  for r in $(seq "$1"); do
     echo "click Command4"
     if [ "$r" = 1 ]; then echo "equals Text1 SUR estimation results:"; else
       echo "equals Text1 SUR estimation results for SUR iteration round $r"; fi
   done
   printf '%s\n' "click Command2" "form SelVar1" "click Command2"
-} >"$ROOT/sur.script"
+}
+sur_script "$rounds" >"$ROOT/sur.script"
+sur_script 0 >"$ROOT/ols.script"
 printf '%s\n' "form SelVar1" "click Command2" >"$ROOT/empty.script"
 TAVOLIN_SCRIPT="$ROOT/sur.script" "$main/MULTIDYN" "$work" >/dev/null
-echo "2. Iterated SUR, $rounds rounds, MULTIDYN against gretl:"
+echo "2. Iterated SUR, $rounds rounds, MULTIDYN against gretl (and the rounds alone: A - B of the first timing):"
+python3 bench/paired_timing.py --pairs "$RUNS" \
+  sur "env TAVOLIN_SCRIPT=$ROOT/sur.script $main/MULTIDYN $work" \
+  least-squares "env TAVOLIN_SCRIPT=$ROOT/ols.script $main/MULTIDYN $work"
 for cpus in "" "${ONE_CPU:-0}"; do
   python3 bench/paired_timing.py --pairs "$RUNS" ${cpus:+--cpus $cpus} \
     --empty-a "env TAVOLIN_SCRIPT=$ROOT/empty.script $main/MULTIDYN $work" --empty-b "gretlcli -b $ROOT/empty.inp" \
