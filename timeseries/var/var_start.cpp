@@ -47,7 +47,6 @@ void ContinueVarWithSeries() {
   model.dataType = s.DataType;
   model.firstLabel = ObservationLabel(1);
   RegisterVarDeterminAfterSelection(model);
-  Sel().YInfoNextForm = "VARDetermin";
   SelectAllAsDependent();
 }
 
@@ -59,6 +58,7 @@ void StartMultidyn() {
   sel.SelVarMinimum = 2;
   sel.SelVarMaximum = 0;
   sel.SelVarNextForm = "SELOBS";
+  sel.YInfoNextForm = "VARDetermin";
   sel.SelObsContinue = ContinueVarWithSeries;
   sel.SelObsBack = [] { ShowMainForm("SelVar1"); };
 }
