@@ -252,12 +252,24 @@ std::string ErrorCorrectionTerms(const VecmTextData& d, const VecmTextModel& m, 
       const std::string name = LevelName(d, m, row);
       const std::string number = Trimmed(FormatNum(std::abs(v), "#0.000000"));
       const std::string sign = v > 0 ? " +" : " -";
-      std::string term;
-      if (std::abs(v) == 1)
-        term = series ? sign + " " + name : (name == "1" ? sign + " 1" : (v > 0 ? " + " + name : " - (" + name + ")"));
-      else
-        term = series ? sign + number + "*" + name : (name == "1" ? sign + number : sign + number + "*(" + name + ")");
-      s += std::string(prefix.size(), ' ') + term + kEnd;
+      // A coefficient of 1 in size shows no number; the time trend's name
+      // stands in brackets behind one.
+      std::string term = sign;
+      if (std::abs(v) == 1) {
+        if (series || name == "1" || v > 0)
+          term += " " + name;
+        else
+          term += " (" + name + ")";
+      } else {
+        term += number;
+        if (series)
+          term += "*" + name;
+        else if (name != "1")
+          term += "*(" + name + ")";
+      }
+      s += std::string(prefix.size(), ' ');
+      s += term;
+      s += kEnd;
     }
   }
   return s;
@@ -327,7 +339,8 @@ VecmEstimatesText VecmEstimatesReport(const VecmEstimate& e, const VecmTextData&
     s += kEnd;
     s += "Equation" + NumToText(i + 1) + ": DIF1[" + d.names[static_cast<size_t>(i)] + "]" + kEnd;
     s += line(head) + kEnd;
-    for (int j = 0; j < h; ++j) s += out.rowLines[static_cast<size_t>(i * h + j)] + kEnd;
+    for (int j = 0; j < h; ++j)
+      s += out.rowLines[static_cast<size_t>(i) * static_cast<size_t>(h) + static_cast<size_t>(j)] + kEnd;
     s += kEnd;
     s += summary("s.e.:", FormatNum(std::sqrt(e.ssr(i) / (e.n - h)), "0.00000E+00"));
     s += summary("R-Square:", FormatNum(1 - e.ssr(i) / e.tss(i), "0.0000"));

@@ -234,7 +234,7 @@ RestrictionMatrixReading ReadRestrictionMatrix(const std::string& text, int k, i
   bool incorrect = false;
   std::istringstream lines(text);
   for (std::string line; std::getline(lines, line);) {
-    std::string t = Trimmed(line.substr(0, line.find_last_not_of("\r") + 1));
+    std::string t = Trimmed(line.substr(0, line.find_last_not_of('\r') + 1));
     if (!t.empty() && t.front() == '"') t.erase(0, 1);
     if (!t.empty() && t.back() == '"') t.pop_back();
     if (Trimmed(t).empty()) continue;
