@@ -122,31 +122,46 @@ double FirstEstimate(const std::vector<std::string>& lines, const std::string& l
   return std::nan("");
 }
 
-std::map<std::string, double> GretlValues(const std::string& kase, int rank, const std::string& what) {
+double NumberAfter(const std::vector<std::string>& lines, const std::string& start, size_t from = 0) {
+  for (size_t i = from; i < lines.size(); ++i)
+    if (lines[i].rfind(start, 0) == 0) return std::stod(lines[i].substr(start.size()));
+  return std::nan("");
+}
+
+std::map<std::string, double> ReferenceValues(const std::string& file, const std::string& kase, int rank,
+                                              const std::string& what) {
   std::map<std::string, double> v;
-  for (const auto& r : ReferenceCells("johansen", "johansen_gretl.csv"))
+  for (const auto& r : ReferenceCells("johansen", file))
     if (r.size() == 6 && r[0] == kase && r[1] == std::to_string(rank) && r[2] == what)
       v[r[3] + "," + r[4]] = ReferenceCellNumber(r[5]);
   return v;
+}
+
+std::map<std::string, double> GretlValues(const std::string& kase, int rank, const std::string& what) {
+  return ReferenceValues("johansen_gretl.csv", kase, rank, what);
 }
 
 // Every deterministic option in one run of the program, a pass each, from
 // TAVOLIN's menu's start to the output text. The eigenvalues, the
 // standardized vector and the loadings agree with gretl's vecm to the
 // digits the text shows: ten decimals for the eigenvalues, seven for the
-// vector and six for the loadings.
+// vector and six for the loadings. Gretl centres seasonal dummies beside a
+// restricted constant otherwise, so that case is held against the numpy
+// re-implementation that centres them on their sample mean, with the LR
+// test of the restriction.
 TEST_F(VecrankRun, EveryDeterministicOptionAgreesWithGretl) {
   const struct {
     int option;
-    const char* gretlCase;  // empty: gretl has no such model
+    const char* file;
+    const char* kase;
     const char* table;
     int eigenvalues;
   } cases[] = {
-      {0, "rc", "Table 3: Restrictions on the intercept parameters imposed. ", 4},
-      {1, "", "Table 3: Restrictions on the intercept parameters imposed. ", 4},
-      {2, "uc", "Table 1: No restriction on intercept parameters. ", 3},
-      {3, "us", "Table 1: No restriction on intercept parameters. ", 3},
-      {4, "rt", "Table 5: Restriction on the trend parameters imposed. ", 4},
+      {0, "johansen_gretl.csv", "rc", "Table 3: Restrictions on the intercept parameters imposed. ", 4},
+      {1, "johansen_numpy.csv", "rs", "Table 3: Restrictions on the intercept parameters imposed. ", 4},
+      {2, "johansen_gretl.csv", "uc", "Table 1: No restriction on intercept parameters. ", 3},
+      {3, "johansen_gretl.csv", "us", "Table 1: No restriction on intercept parameters. ", 3},
+      {4, "johansen_gretl.csv", "rt", "Table 5: Restriction on the trend parameters imposed. ", 4},
   };
   std::vector<std::string> script = UpToOptions();
   script.erase(script.end() - 1);
@@ -171,18 +186,21 @@ TEST_F(VecrankRun, EveryDeterministicOptionAgreesWithGretl) {
                 std::find(lines.begin(), lines.end(), "Chosen: r =1") != lines.end());
     const auto lambda = NumbersUnder(lines, "Generalized Eigenvalues of Sko[Soo^-1]Sok w.r.t. Skk:");
     ASSERT_EQ(static_cast<int>(lambda.size()), c.eigenvalues);
-    if (*c.gretlCase == 0) continue;
-    const auto gretlLambda = GretlValues(c.gretlCase, 0, "lambda");
+    const auto gretlLambda = ReferenceValues(c.file, c.kase, 0, "lambda");
     for (int j = 0; j < 3; ++j) EXPECT_CLOSE(lambda[j][0], gretlLambda.at(std::to_string(j) + ",0"), Abs(6e-11));
     const auto beta = NumbersUnder(lines, "Standardized cointegrating vector: ");
-    const auto gretlBeta = GretlValues(c.gretlCase, 1, "beta");
+    const auto gretlBeta = ReferenceValues(c.file, c.kase, 1, "beta");
     ASSERT_EQ(beta.size(), gretlBeta.size());
     for (size_t j = 0; j < beta.size(); ++j)
       EXPECT_CLOSE(beta[j][0], gretlBeta.at(std::to_string(j) + ",0"), Abs(6e-8));
-    const auto gretlAlpha = GretlValues(c.gretlCase, 1, "alpha");
+    const auto gretlAlpha = ReferenceValues(c.file, c.kase, 1, "alpha");
     for (int j = 0; j < 3; ++j)
       EXPECT_CLOSE(FirstEstimate(lines, "a(" + std::to_string(j + 1) + ")"), gretlAlpha.at(std::to_string(j) + ",0"),
                    Abs(6e-7));
+    const auto lr = ReferenceValues(c.file, c.kase, 1, "restrictionLR");
+    if (!lr.empty()) {
+      EXPECT_CLOSE(NumberAfter(lines, "Test statistic = "), lr.at("0,0"), Abs(0.005));
+    }
   }
 }
 
@@ -210,12 +228,6 @@ std::vector<std::string> ToResultsAtRank(int r) {
   std::vector<std::string> s = Pass(2, atRank);
   s.pop_back();  // stays on the results
   return Join(UpToOptions(), Join({"form VECRANK1"}, s));
-}
-
-double NumberAfter(const std::vector<std::string>& lines, const std::string& start, size_t from = 0) {
-  for (size_t i = from; i < lines.size(); ++i)
-    if (lines[i].rfind(start, 0) == 0) return std::stod(lines[i].substr(start.size()));
-  return std::nan("");
 }
 
 // r = 2 and H with one restriction on each vector (b = H phi), then H with
