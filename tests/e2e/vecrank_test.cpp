@@ -250,9 +250,10 @@ TEST_F(VecrankRun, RestrictionsOnTheVectorsAgreeWithTheReference) {
   script = Join(script,
                 {"mouse-click Command1", "equals Text1 Matrix H below is corrupt. Try again", "mouse-click Command2"});
   script = Join(script, TypeH("1 0 0", "\n0 1 0\n0 0 1"));
-  script = Join(script, {"mouse-click Command1", "equals Text1 Matrix H below is incorrect. Try again",
-                         "mouse-click Command3", "form VECRANK4", "mouse-click Command3", "form VECRANK1",
-                         "mouse-click Command4", "form SelVar1", "mouse-click Command2"});
+  script =
+      Join(script, {"mouse-click Command1", "equals Text1 Matrix H below is incorrect. Try again",
+                    "shot /tmp/tavolin-vecrank3.png", "mouse-click Command3", "form VECRANK4", "mouse-click Command3",
+                    "form VECRANK1", "mouse-click Command4", "form SelVar1", "mouse-click Command2"});
   const auto run = Run("VECRANK", script);
   ASSERT_EQ(run.exitCode, 0) << run.err;
   const auto blocks = OutputBlocks(Data("OUTPUT.TXT"));

@@ -277,6 +277,8 @@ class Vecrank2 : public ui::Form {
     setMousePointer(11);
     for (Control* c : {Command1, Label1, rval, rup, rdown}) c->setVisible(false);
     std::string s = Text1->text() + kEnd;
+    // The caret goes to the conclusion, so that it and what follows show.
+    const int shownFrom = TextBoxPosition(s);
     const std::string chosen = rval->caption();
     if (Inconclusive->visible()) s += Inconclusive->caption() + kEnd;
     s += (Inconclusive->visible() ? "Chosen: r =" : "Conclusion: r =") + chosen + kEnd;
@@ -286,6 +288,7 @@ class Vecrank2 : public ui::Form {
     if (r == k) s += std::string("N.B.: This means that Y(t) is (trend) stationary!") + kEnd;
     if (r == 0 || r == k) {
       Text1->setText(s);
+      Text1->setSelStart(shownFrom);
       Command2->setCaption("Done");
       Command2->setVisible(true);
       Command2->move(Command1->left(), Command2->top(), Command1->width(), Command2->height());
@@ -295,6 +298,7 @@ class Vecrank2 : public ui::Form {
     }
     const VecmRankRun run = RunVecmRankEstimation(pass_, r);
     Text1->setText(s + run.text);
+    Text1->setSelStart(shownFrom);
     setMousePointer(0);
     Command2->setCaption(run.ok ? "Cancel" : "Done");
     Command2->setVisible(true);

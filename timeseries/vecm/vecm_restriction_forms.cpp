@@ -115,7 +115,13 @@ class Vecrank3 : public ui::Form {
     AlignRightEdges(*Command3, *Text1);
   }
 
-  void Add(const std::string& s) { Text1->setText(Text1->text() + s); }
+  // The new lines are brought into view: the caret goes to where they begin.
+  void Add(const std::string& s) {
+    const int at = TextBoxPosition(Text1->text());
+    Text1->setText(Text1->text() + s);
+    Text1->setSelStart(at);
+    Text1->setFocus();
+  }
 
   void Test() {
     setMousePointer(11);
@@ -141,7 +147,6 @@ class Vecrank3 : public ui::Form {
       Command4->setVisible(unwritten.empty());
     }
     pass_.modelText += Text1->text();
-    Text1->setFocus();
   }
 
   VecmPass pass_;
