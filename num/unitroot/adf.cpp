@@ -102,8 +102,7 @@ AdfWald AdfLagReductionWald(const AdfRegression& r, int q) {
   for (int i = 0; i < w.df; ++i) {
     const int ii = q + 1 + i;
     bR(i) = r.b[static_cast<size_t>(ii)];
-    for (int j = 0; j < w.df; ++j)
-      A(i, j) = r.Mi[static_cast<size_t>(ii * r.k + q + 1 + j)] * r.s2;
+    for (int j = 0; j < w.df; ++j) A(i, j) = r.Mi[static_cast<size_t>(ii * r.k + q + 1 + j)] * r.s2;
   }
   const std::optional<Eigen::MatrixXd> Ai = InvertPositiveDefinite(A);
   if (!Ai) {

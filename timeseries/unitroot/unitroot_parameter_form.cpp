@@ -207,6 +207,7 @@ class URTest1 : public ui::Form {
       return;
     }
     Text1->setText(text);
+    Text1->setSelStart(static_cast<int>(text.size()));
     if (AppendUnitRootText(text)) in_.outputWritten = true;
     completed_ = run;
     Command4->setCaption("Done");
