@@ -138,12 +138,15 @@ TEST_F(PerstestRun, AdfTestsOnAnAnnualAndAQuarterlySeries) {
     std::vector<std::string> script = Join(ToMenu(), {"mouse-click Command1", "form UnitRMenuADF",
                                                       "mouse-click Test" + std::to_string(c.type), "form URTest1"});
     script = Join(script, c.choose);
-    script = Join(script,
-                  {"mouse-click Command5", "equals Command4 Done", "visible Command5 0",
-                   "shot /tmp/tavolin-perstest-adf" + std::to_string(c.series) + ".png", "mouse-click Command4",
-                   "form UnitRMenu", "visible Command9 1", "mouse-click Back", "form SelVar1", "mouse-click Command2"});
+    script = Join(script, {"mouse-click Command5", "equals Command4 Done", "visible Command5 0",
+                           "shot /tmp/tavolin-perstest-adf" + std::to_string(c.series) + ".png", "mouse-click Command4",
+                           "form UnitRMenu", "visible Command9 1", "mouse-click Command9", "enabled Command9 0",
+                           "mouse-click Back", "form SelVar1", "mouse-click Command2"});
+    fs::remove(log);
     const auto run = Run("PERSTEST", script);
     ASSERT_EQ(run.exitCode, 0) << run.err;
+    // The editor gets the output text as its one argument.
+    EXPECT_EQ(Starts(), (std::vector<ProgramStart>{{"xdg-open", {dataFolder + "/OUTPUT.TXT"}}, {"TAVOLIN", {work}}}));
     const std::string out = Output();
     const double tau = at("tau");
     const auto has = [&](const std::string& line) {
