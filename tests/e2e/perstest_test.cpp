@@ -116,6 +116,29 @@ TEST_F(PerstestRun, MenusLeadToTheParameterFormAndBack) {
   ASSERT_EQ(run.exitCode, 0) << run.err;
 }
 
+// The user level and two switches of Global.var decide which families the
+// main menu offers: the research level all of them; with the 23rd switch
+// off not HOAC, the nonlinear trends and Vanter-Olvik; at the intermediate
+// level with the 20th switch on only ADF.
+TEST_F(PerstestRun, TheLevelDecidesWhichFamiliesAreOffered) {
+  WriteSeries(2);
+  const struct {
+    int level, switch20, switch23;
+    const char* enabled;  // Command1 to Command7
+  } cases[] = {{3, 1, 1, "1111111"}, {2, 1, 0, "1100110"}, {1, 1, 0, "1000000"}, {1, 0, 0, "1100110"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.level);
+    std::string global = std::to_string(c.level) + "\r\n0\r\n0\r\n";
+    for (int i = 4; i <= 23; ++i) global += std::to_string(i == 20 ? c.switch20 : i == 23 ? c.switch23 : 1) + "\r\n";
+    WriteWholeFile(work + "/Global.var", global);
+    std::vector<std::string> script = ToMenu();
+    for (int k = 1; k <= 7; ++k) script.push_back("enabled Command" + std::to_string(k) + " " + c.enabled[k - 1]);
+    script = Join(script, {"mouse-click Back", "form SelVar1", "mouse-click Command2"});
+    const auto run = Run("PERSTEST", script);
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+  }
+}
+
 // ADF test 2 on the annual series with a typed p = 4 and ADF test 3 on the
 // quarterly one with p = [c.n^s] = 0 from new c and s: the regression's
 // lines as gretl has them, the table's critical values and p-value, the
