@@ -1,0 +1,61 @@
+#pragma once
+// The texts of the structural VAR A u = C e, laid out for a fixed-pitch
+// font, lines ending in CR LF: the structural equations with their t- and
+// p-values, the labels its Wald hand-over files carry, the check of B'B
+// against Var(u)^-1, the offer of the two variance methods and the report
+// of a simplex run.
+#include <Eigen/Core>
+#include <string>
+#include <vector>
+
+namespace tav {
+
+// Where the variances of the structural parameters come from: the
+// distribution of L (the moment solution, which ignores overidentifying
+// restrictions) or the likelihood at the simplex estimate.
+enum class StructuralVarianceMethod { FromL, Likelihood };
+
+// The structural coefficients a (one per free off-diagonal element of A, row
+// by row) and c (one per equation) with their t-values.
+struct StructuralCoefficients {
+  Eigen::VectorXd a, tA;
+  Eigen::VectorXd c, tC;
+};
+
+// Each equation's error as the combination of the other errors and its own
+// innovation, each coefficient under its t-value; p-values for every line
+// after the likelihood, for the innovations alone (and a closing note) after
+// the moment solution.
+std::string StructuralEquationsText(const std::vector<std::string>& names, const Eigen::MatrixXi& A,
+                                    const StructuralCoefficients& coefficients, StructuralVarianceMethod method);
+
+// The 74-character label of coefficient a(k), the h-th free element (from
+// 1) of equation i (from 1), of the variable `name`: "x(i,h)=name" in 30
+// characters (a longer one cut to 28 and ".."), " x ", the coefficient and
+// its t-value in 20 each.
+std::string StructuralWaldLabel(int i, int h, const std::string& name, double a, double t);
+// The labels of all coefficients in the order of a.
+std::vector<std::string> StructuralWaldLabels(const std::vector<std::string>& names, const Eigen::MatrixXi& A,
+                                              const Eigen::VectorXd& a, const Eigen::VectorXd& tA);
+
+// The label of element (i, j) (from 1) of B^-1 in WALDT.TMP: after the
+// moment solution "B^-1(i,j)" in 31 characters with the element and its
+// t-value in 15 each; after the likelihood the name alone.
+std::string BInverseWaldLabel(int i, int j, double element, double t, StructuralVarianceMethod method);
+
+// "Recall that ...": B'B and Var(u)^-1 as single-precision numbers, side by
+// side in fields of 15.
+std::string MomentCheckText(const Eigen::MatrixXd& BtB, const Eigen::MatrixXd& sigmaInverse);
+
+// The explanation of the two methods for the standard errors of B^-1 and
+// the recommendation: method 1 when no moment restriction went unused
+// (unusedRestrictions = 0), method 2 otherwise.
+std::string VarianceMethodsText(int unusedRestrictions);
+
+// A matrix one row a line, each entry in "0.0000000E+00" right-aligned in 15.
+std::string StructuralMatrixRows(const Eigen::MatrixXd& M);
+// "Maximum Likelihood solution for b:", the values, the log-likelihood and
+// that of the nonstructural VAR.
+std::string StructuralSolutionText(const Eigen::VectorXd& b, double ll, double nonstructuralLl);
+
+}  // namespace tav
