@@ -46,7 +46,7 @@ std::string StructuralRouteOf(const std::string& nonstructuralKeyword) {
   const std::string k = UpperCase(TrimBlanks(nonstructuralKeyword));
   if (k == "NSVARSUR") return kStructuralSurRoute;
   if (k == "NSVARML") return kStructuralMlRoute;
-  return {};
+  return k;
 }
 
 bool WriteStructuralPatternFile(const std::filesystem::path& path, const Eigen::MatrixXi& A) {
@@ -191,6 +191,13 @@ WaldInputs WithBInverseElements(const WaldInputs& old, const std::vector<std::st
   coefficients.estimates = old.estimates.head(kept);
   coefficients.V = old.V.topLeftCorner(kept, kept);
   return WithFactorElements(coefficients, labels, elements, Vb);
+}
+
+int ImpactElementCount(const WaldInputs& wald) {
+  int count = 0;
+  for (const std::string& label : wald.labels)
+    if (label.rfind("L(", 0) == 0 || label.rfind("B^-1(", 0) == 0) ++count;
+  return count;
 }
 
 ReadResult<FactorBackup> ReadFactorBackup(const std::filesystem::path& path, int m) {

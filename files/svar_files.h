@@ -38,8 +38,8 @@ inline constexpr const char* kVarFactorBackupFile = "BVARL.TMP";
 // and after the maximum likelihood step.
 inline constexpr const char* kStructuralSurRoute = "SVARSURBERNANKE";
 inline constexpr const char* kStructuralMlRoute = "SVARMLBERNANKE";
-// The structural keyword that follows a nonstructural one; empty for a
-// keyword of no VAR estimate.
+// The structural keyword that follows a nonstructural one; any other
+// keyword trimmed and in upper case.
 std::string StructuralRouteOf(const std::string& nonstructuralKeyword);
 
 // Square, entries -1, 0 or 1 and 1 on the diagonal; false otherwise or when
@@ -102,6 +102,11 @@ const StructuralRun* BestStructuralRun(const StructuralRunLog& log);
 // variance Vb, the cross terms 0.
 WaldInputs WithBInverseElements(const WaldInputs& old, const std::vector<std::string>& labels,
                                 const Eigen::VectorXd& elements, const Eigen::MatrixXd& Vb);
+
+// How many of WALDT.TMP's parameters are elements of the impact matrix the
+// responses trace: of L (labels "L(") or, after a structural estimate, of
+// B^-1 (labels "B^-1(").
+int ImpactElementCount(const WaldInputs& wald);
 
 // The nonstructural L of m variables and the variance W of its
 // m(m + 1)/2 elements ((1,1), (2,1), (2,2), ...), as BWALDT.TMP holds them

@@ -153,6 +153,8 @@ TEST_F(SvarHandOver, BInverseTakesThePlaceOfLBesideTheKeptCoefficients) {
   EXPECT_EQ(w.V(0, 1), 0.01);
   EXPECT_EQ(w.V.topRightCorner(2, 3), Eigen::MatrixXd::Zero(2, 3));
   EXPECT_EQ(w.V.bottomRightCorner(3, 3), Vb);
+  EXPECT_EQ(ImpactElementCount(w), 3);
+  EXPECT_EQ(ImpactElementCount(MlWaldInputs()), 3);
 }
 
 TEST_F(SvarHandOver, FactorBackupGivesLAndItsVarianceOnlyAfterMaximumLikelihood) {
@@ -177,7 +179,7 @@ TEST_F(SvarHandOver, FactorBackupGivesLAndItsVarianceOnlyAfterMaximumLikelihood)
 TEST(StructuralRoute, FollowsTheNonstructuralKeyword) {
   EXPECT_EQ(StructuralRouteOf("NSVARSUR"), kStructuralSurRoute);
   EXPECT_EQ(StructuralRouteOf(" nsvarml "), kStructuralMlRoute);
-  EXPECT_EQ(StructuralRouteOf("LINFIT"), "");
+  EXPECT_EQ(StructuralRouteOf(" svarml "), "SVARML");
 }
 
 }  // namespace

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "num/svar/structural_estimation.h"
+
 namespace tav {
 
 // Where the variances of the structural parameters come from: the
@@ -15,19 +17,14 @@ namespace tav {
 // restrictions) or the likelihood at the simplex estimate.
 enum class StructuralVarianceMethod { FromL, Likelihood };
 
-// The structural coefficients a (one per free off-diagonal element of A, row
-// by row) and c (one per equation) with their t-values.
-struct StructuralCoefficients {
-  Eigen::VectorXd a, tA;
-  Eigen::VectorXd c, tC;
-};
-
 // Each equation's error as the combination of the other errors and its own
-// innovation, each coefficient under its t-value; p-values for every line
-// after the likelihood, for the innovations alone (and a closing note) after
-// the moment solution.
+// innovation (a and c of the variance's coefficients), each coefficient
+// over its t-value; p-values for every line after the likelihood, for the
+// innovations alone (and a closing note) after the moment solution. A
+// coefficient whose variance is not above 0 has no t-value: its line says
+// so in place of one.
 std::string StructuralEquationsText(const std::vector<std::string>& names, const Eigen::MatrixXi& A,
-                                    const StructuralCoefficients& coefficients, StructuralVarianceMethod method);
+                                    const StructuralVariance& variance, StructuralVarianceMethod method);
 
 // The 74-character label of coefficient a(k), the h-th free element (from
 // 1) of equation i (from 1), of the variable `name`: "x(i,h)=name" in 30
@@ -57,5 +54,26 @@ std::string StructuralMatrixRows(const Eigen::MatrixXd& M);
 // "Maximum Likelihood solution for b:", the values, the log-likelihood and
 // that of the nonstructural VAR.
 std::string StructuralSolutionText(const Eigen::VectorXd& b, double ll, double nonstructuralLl);
+
+}  // namespace tav
+
+namespace tav {
+
+// The account of the identification check, in the order the form shows
+// it: the model and Var(u) = LL' (m variables named), then, as far as the
+// check came, the names of B, B'B against Var(u)^-1, the moment equations
+// with " (*)" at each that no unknown enters, and the verdict.
+std::string SvarModelIntroText(const std::vector<std::string>& names, const Eigen::MatrixXd& sigma,
+                               const Eigen::MatrixXd& L);
+std::string SvarPatternText(const SvarIdentification& check);
+// What the test of the unused restrictions gave: its statistic and
+// conclusion, or why it was not made (a singular variance; no variance of L
+// after least squares or SUR).
+std::string UnusedRestrictionText(const UnusedRestrictionTest& test, int restrictions);
+std::string SvarVerdictText(const SvarIdentification& check);
+// The system as the solver takes it, its steps and the solution, or why it
+// could not be solved.
+std::string MomentSystemText(const MomentSystem& system, const Eigen::MatrixXd& sigmaInverse);
+std::string MomentSolutionText(const MomentSolution& solution);
 
 }  // namespace tav

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace tav {
 namespace {
 
@@ -15,11 +17,11 @@ Eigen::MatrixXi LowerPattern() {
   return A;
 }
 
-StructuralCoefficients TwoEquationCoefficients() {
-  StructuralCoefficients s;
-  s.a = Eigen::VectorXd::Constant(1, -0.5);
+StructuralVariance TwoEquationCoefficients() {
+  StructuralVariance s;
+  s.coefficients.a = Eigen::VectorXd::Constant(1, -0.5);
   s.tA = Eigen::VectorXd::Constant(1, -1.96);
-  s.c = Eigen::Vector2d(2.0, 12345.678);
+  s.coefficients.c = Eigen::Vector2d(2.0, 12345.678);
   s.tC = Eigen::Vector2d(10.0, 0.0);
   return s;
 }
@@ -49,6 +51,14 @@ TEST(StructuralEquationsText, EachMethodLaysOutTheTestsOfItsCoefficients) {
                 "\r\nThe t-values and p-values have been calculated on the basis of the\r\n"
                 " limiting normal distribution of the nonzero elements of the matrix\r\n"
                 " L, ignoring overidentifying restrictions. \r\n");
+}
+
+TEST(StructuralEquationsText, SaysAVarianceNotAboveZeroInPlaceOfItsTValue) {
+  StructuralVariance s = TwoEquationCoefficients();
+  s.tA(0) = std::nan("");
+  const std::string text =
+      StructuralEquationsText({"GDP", "Cons"}, LowerPattern(), s, StructuralVarianceMethod::Likelihood);
+  EXPECT_NE(text.find("-0.5000 x GDP\r\n     (variance <= 0)\r\n         +12345.6780"), std::string::npos) << text;
 }
 
 TEST(StructuralWaldLabels, NumberTheCoefficientsWithinEachEquationAndKeepTheNumberOfALongName) {
