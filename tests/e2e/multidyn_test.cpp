@@ -15,6 +15,7 @@
 #include "common/dataset_files.h"
 #include "files/estimation_handover.h"
 #include "files/handover_lines.h"
+#include "files/svar_files.h"
 #include "files/var_files.h"
 #include "files/var_forecast_files.h"
 #include "files/var_response_files.h"
@@ -104,7 +105,8 @@ TEST_F(MultidynRun, AnUnrestrictedVarOfOrderTwoReachesTheHubWithGretlsEstimates)
                          "equals Text1 The matrices A and C are 3 x 3.",
                          "shot /tmp/tavolin-multidyn-hub.png",
                          "mouse-click Command2",
-                         "answer 1",
+                         "form VBernanke1",
+                         "mouse-click Command3",
                          "form VARSTR1",
                          "mouse-click Command4",
                          "form SelVar1",
@@ -569,6 +571,123 @@ TEST_F(MultidynRun, ARestrictedVarTakesSurRoundsBeforeItsVarianceOfL) {
   const auto u = ReadLines(dataFolder + "/U.TMP");
   ASSERT_TRUE(u);
   EXPECT_EQ((*u)[1], "\"SUR residuals of g\"");
+}
+
+// The structural model of the estimate, equation by equation from the hub:
+// marks[k] are the candidate positions double-clicked in equation k + 1.
+std::vector<std::string> ToTheStructuralModel(const std::vector<std::vector<int>>& marks) {
+  std::vector<std::string> s = Join(ToTheTests(), {"mouse-click Command2", "form VARSTR1", "mouse-click Command2",
+                                                   "form VBernanke1", "equals Label4 g"});
+  for (const auto& equation : marks) {
+    for (const int p : equation) s.push_back("mouse-dblclick List2 " + std::to_string(p));
+    if (&equation == &marks.back()) s.push_back("shot /tmp/tavolin-multidyn-svar-model.png");
+    // The list takes the focus with a mark; Enter confirms through the
+    // form's default button only from elsewhere.
+    s.push_back(equation.empty() ? "press Enter" : "mouse-click Command1");
+  }
+  s.push_back("form VBernanke2");
+  return s;
+}
+
+Eigen::MatrixXd FileMatrix(const std::string& path) {
+  const auto M = ReadVarFactorFile(path);
+  return M ? *M : Eigen::MatrixXd();
+}
+
+// A recursive structural model is the Cholesky factor again: B^-1 = L, and
+// method 1's variance of B^-1 is the variance of L carried through the
+// coefficients and back.
+TEST_F(MultidynRun, ARecursiveStructuralModelGivesBackLWithItsVariance) {
+  const auto run =
+      Run("MULTIDYN",
+          Join(ToTheStructuralModel({{}, {0}, {0, 1}}),
+               {"equals Text1 the latter is no guarantee that the system is solvable!", "equals Command1 Method 1",
+                "enabled Command4 1", "shot /tmp/tavolin-multidyn-svar-identified.png", "mouse-click Command1",
+                "form VWaldT3", "mouse-dblclick List1 1", "mouse-dblclick List1 2", "mouse-click Command1",
+                "equals List1 Asymptotic null distribution:  Chi-square(2)", "shot /tmp/tavolin-multidyn-svar-wald.png",
+                "mouse-click Command2", "form VARIR2", "mouse-click Command1",
+                "equals Text2 Response of g to a unit shock in c"}));
+  ASSERT_EQ(run.exitCode, 3) << run.err;
+  EXPECT_NE(run.err.find("script ended"), std::string::npos) << run.err;
+  EXPECT_EQ(Data("SVARA.TMP"), "1\r\n0\r\n0\r\n-1\r\n1\r\n0\r\n-1\r\n-1\r\n1\r\n");
+  EXPECT_EQ(Data("ROUTE.TMP"), "\"SVARMLBERNANKE\"\r\n");
+  const Eigen::MatrixXd L = FileMatrix(dataFolder + "/BVARL.TMP");
+  const Eigen::MatrixXd Binv = FileMatrix(dataFolder + "/VARL.TMP");
+  ASSERT_EQ(Binv.rows(), 3);
+  for (int i = 0; i < 3; ++i)
+    for (int j = 0; j < 3; ++j) EXPECT_CLOSE(Binv(i, j), L(i, j), RelAbs(1e-12, 1e-15)) << i << "," << j;
+  EXPECT_EQ(Data("VARLPAT.TMP"), "1\r\n0\r\n0\r\n1\r\n1\r\n0\r\n1\r\n1\r\n1\r\n");
+  const auto backup = ReadWaldInputs(dataFolder + "/BWALDT.TMP");
+  const auto wald = ReadWaldInputs(dataFolder + "/WALDT.TMP");
+  ASSERT_TRUE(backup && wald);
+  ASSERT_EQ(wald->k(), 21 + 6);
+  EXPECT_EQ(wald->labels[21].substr(0, 31), "B^-1(1,1)                      ");
+  EXPECT_EQ(wald->labels[26].size(), 61U);
+  EXPECT_EQ(Data("WALDTN.TMP"), Data("WALDT.TMP"));
+  for (int p = 0; p < 6; ++p)
+    for (int q = 0; q < 6; ++q)
+      EXPECT_CLOSE(wald->V(21 + p, 21 + q), backup->V(21 + p, 21 + q), RelAbs(1e-5, 1e-9)) << p << "," << q;
+  const auto offered = ReadStructuralWaldCount(dataFolder + "/WALDTSV.TMP");
+  ASSERT_TRUE(offered);
+  EXPECT_EQ(offered->r, 3);
+  const std::string output = Data("OUTPUT.TXT");
+  const std::string identified = "Structural model seems just identified";
+  ASSERT_NE(output.find(identified), std::string::npos);
+  EXPECT_EQ(output.find(identified), output.rfind(identified)) << "the identification reaches the output once";
+  EXPECT_NE(output.find("Method 1 has been chosen."), std::string::npos);
+  EXPECT_NE(output.find("Chi-square(2)"), std::string::npos);
+}
+
+// A just-identified model that is not recursive: g's equation holds c, c's
+// holds i, i's holds g. Its moment solution solves B'B = Var(u)^-1.
+TEST_F(MultidynRun, AJustIdentifiedNonRecursiveModelSolvesItsMomentEquations) {
+  const auto run =
+      Run("MULTIDYN", Join(ToTheStructuralModel({{0}, {1}, {0}}),
+                           {"equals Text1 Solution:", "equals Command1 Method 1",
+                            "equals Text1 equivalent. Therefore method 1 is recommended.", "mouse-click Command1",
+                            "form VWaldT3", "mouse-click Command5", "form VBernanke1"}));
+  ASSERT_EQ(run.exitCode, 3) << run.err;
+  EXPECT_EQ(Data("SVARA.TMP"), "1\r\n-1\r\n0\r\n0\r\n1\r\n-1\r\n-1\r\n0\r\n1\r\n");
+  const Eigen::MatrixXd L = FileMatrix(dataFolder + "/BVARL.TMP");
+  const Eigen::MatrixXd Binv = FileMatrix(dataFolder + "/VARL.TMP");
+  ASSERT_EQ(Binv.rows(), 3);
+  const Eigen::MatrixXd sigma = L * L.transpose();
+  const Eigen::MatrixXd implied = Binv * Binv.transpose();  // (B'B)^-1
+  for (int i = 0; i < 3; ++i)
+    for (int j = 0; j < 3; ++j) EXPECT_CLOSE(implied(i, j), sigma(i, j), RelAbs(1e-9, 1e-14)) << i << "," << j;
+  const auto start = ReadStructuralStartFile(dataFolder + "/BERNSV.TMP");
+  ASSERT_TRUE(start);
+  EXPECT_EQ(start->size(), 6U);
+}
+
+// An over-identified model (only g's equation holds another error) goes to
+// the simplex: two runs, the final output and its hand-over files.
+TEST_F(MultidynRun, AnOverIdentifiedModelIsEstimatedBySimplexWithBothVariances) {
+  const auto run =
+      Run("MULTIDYN", Join(ToTheStructuralModel({{0}, {}, {}}),
+                           {"equals Text1 Structural model is overidentified.",
+                            "equals Text1 Since your model is over-identified, method 2 is recommended.",
+                            "mouse-click Command4", "form VBernanke3", "mouse-click Command2",
+                            "equals Text1 It is recommended to restart the simplex iteration until the",
+                            "equals Command2 Restart Simplex iteration", "mouse-click Command2", "mouse-click Command4",
+                            "equals Text1 Asymptotic variance matrix of b():", "enabled Command5 1",
+                            "shot /tmp/tavolin-multidyn-svar-simplex.png", "mouse-click Command5", "form VARIR2"}));
+  ASSERT_EQ(run.exitCode, 3) << run.err;
+  EXPECT_NE(run.err.find("script ended"), std::string::npos) << run.err;
+  const auto log = ReadStructuralRunLog(dataFolder + "/TMP.TMP");
+  ASSERT_TRUE(log);
+  EXPECT_EQ(log->K, 4);
+  EXPECT_EQ(log->runs.size(), 2U);
+  const auto offered = ReadStructuralWaldCount(dataFolder + "/WALDTSV.TMP");
+  ASSERT_TRUE(offered);
+  EXPECT_EQ(offered->r, 1);  // one coefficient: no Wald test, the responses follow
+  const auto wald = ReadWaldInputs(dataFolder + "/WALDT.TMP");
+  ASSERT_TRUE(wald);
+  EXPECT_EQ(wald->labels.back(), "B^-1(3,3)");
+  const std::string output = Data("OUTPUT.TXT");
+  const std::string identified = "Structural model is overidentified.";
+  EXPECT_EQ(output.find(identified), output.rfind(identified)) << "the identification reaches the output once";
+  EXPECT_NE(output.find("Method 2 has been chosen."), std::string::npos);
 }
 
 }  // namespace
