@@ -78,6 +78,9 @@ struct MomentTerm {
 struct MomentEquation {
   int row = 0, col = 0;
   std::vector<MomentTerm> terms;
+  // No product of two nonzero elements of B (fixed ones included): the
+  // element of Var(u)^-1 here must be 0, a restriction the model cannot use.
+  bool zero = true;
 };
 
 struct MomentSystem {
