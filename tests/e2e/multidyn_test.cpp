@@ -638,25 +638,29 @@ TEST_F(MultidynRun, ARecursiveStructuralModelGivesBackLWithItsVariance) {
   EXPECT_NE(output.find("Chi-square(2)"), std::string::npos);
 }
 
-// A just-identified model that is not recursive: g's equation holds c, c's
-// holds i, i's holds g. Its moment solution solves B'B = Var(u)^-1.
+// A just-identified model that is not recursive in the order of the series:
+// g's equation holds c, i's holds g and c. Its moment solution solves
+// B'B = Var(u)^-1.
 TEST_F(MultidynRun, AJustIdentifiedNonRecursiveModelSolvesItsMomentEquations) {
   const auto run =
-      Run("MULTIDYN", Join(ToTheStructuralModel({{0}, {1}, {0}}),
+      Run("MULTIDYN", Join(ToTheStructuralModel({{0}, {}, {0, 1}}),
                            {"equals Text1 Solution:", "equals Command1 Method 1",
                             "equals Text1 equivalent. Therefore method 1 is recommended.", "mouse-click Command1",
                             "form VWaldT3", "mouse-click Command5", "form VBernanke1"}));
   ASSERT_EQ(run.exitCode, 3) << run.err;
-  EXPECT_EQ(Data("SVARA.TMP"), "1\r\n-1\r\n0\r\n0\r\n1\r\n-1\r\n-1\r\n0\r\n1\r\n");
+  EXPECT_NE(run.err.find("script ended"), std::string::npos) << run.err;
+  EXPECT_EQ(Data("SVARA.TMP"), "1\r\n-1\r\n0\r\n0\r\n1\r\n0\r\n-1\r\n-1\r\n1\r\n");
   const Eigen::MatrixXd L = FileMatrix(dataFolder + "/BVARL.TMP");
   const Eigen::MatrixXd Binv = FileMatrix(dataFolder + "/VARL.TMP");
   ASSERT_EQ(Binv.rows(), 3);
+  EXPECT_NE(Binv(0, 1), 0.0) << "B^-1 of this pattern is not lower triangular: VARL.TMP holds it, not L";
+  EXPECT_EQ(Data("VARLPAT.TMP"), "1\r\n1\r\n0\r\n0\r\n1\r\n0\r\n1\r\n1\r\n1\r\n");
   const Eigen::MatrixXd sigma = L * L.transpose();
   const Eigen::MatrixXd implied = Binv * Binv.transpose();  // (B'B)^-1
   for (int i = 0; i < 3; ++i)
     for (int j = 0; j < 3; ++j) EXPECT_CLOSE(implied(i, j), sigma(i, j), RelAbs(1e-9, 1e-14)) << i << "," << j;
   const auto start = ReadStructuralStartFile(dataFolder + "/BERNSV.TMP");
-  ASSERT_TRUE(start);
+  ASSERT_TRUE(start) << start.failure().cause << "\n" << Data("BERNSV.TMP");
   EXPECT_EQ(start->size(), 6U);
 }
 

@@ -191,8 +191,7 @@ std::string SvarPatternText(const SvarIdentification& check) {
                     "from the moment conditions: " + kEnd + "B'B = inverse of the variance matrix of u(t)" + kEnd +
                     kEnd + "This is a system of quadratic equations in the non-zero elements of B:" + kEnd;
   for (const MomentEquation& e : s.equations)
-    out +=
-        TermsText(e.terms) + " = " + Single(check.sigmaInverse(e.row, e.col)) + (e.terms.empty() ? " (*)" : "") + kEnd;
+    out += TermsText(e.terms) + " = " + Single(check.sigmaInverse(e.row, e.col)) + (e.zero ? " (*)" : "") + kEnd;
   const int zeros = s.zeroCount();
   if (zeros > 0)
     out += std::string(zeros == 1 ? "(*) This moment restriction cannot be used for identification, "
@@ -249,7 +248,7 @@ std::string SvarVerdictText(const SvarIdentification& check) {
 std::string MomentSystemText(const MomentSystem& system, const Eigen::MatrixXd& sigmaInverse) {
   std::string out = std::string("System of equations:") + kEnd;
   for (const MomentEquation& e : system.equations)
-    if (!e.terms.empty()) out += TermsText(e.terms) + " = " + Single(sigmaInverse(e.row, e.col)) + kEnd;
+    if (!e.zero) out += TermsText(e.terms) + " = " + Single(sigmaInverse(e.row, e.col)) + kEnd;
   return out + kEnd;
 }
 
@@ -279,6 +278,8 @@ std::string MomentSolutionText(const MomentSolution& solution) {
   if (!solution.solved()) {
     if (solution.failure == MomentSolveFailure::DivisionByZero || solution.failure == MomentSolveFailure::ZeroDiagonal)
       out += std::string("An element of B solved as 0 would be divided by: the solution stops here.") + kEnd;
+    if (solution.failure == MomentSolveFailure::NoSquareEquation)
+      out += std::string("No equation holds a single square to start from.") + kEnd;
     return out + kEnd + "System cannot be solved analytically, probably due to lack of identification! " + kEnd;
   }
   out += std::string(kEnd) + "Solution:" + kEnd;

@@ -95,9 +95,10 @@ class SvarIdentificationForm : public ui::Form {
     onLoad = [this] {
       ApplyStandardFontToForm(*this);
       ApplyListFont(*Text1);
-      show();
-      Text1->setFocus();
+      // Before the showing: its first activation runs the check, which
+      // places the method buttons.
       AlignRightEdges(*Command1, *Text1);
+      show();
     };
     onActivate = [this] {
       if (FirstActivation()) Identify();
@@ -124,9 +125,10 @@ class SvarIdentificationForm : public ui::Form {
     Command2->setEnabled(true);
     if (run.end == SvarIdentificationEnd::ChooseMethod) {
       Command1->setCaption("Method 1");
-      Command1->move(4680, Command1->top(), Command1->width(), Command1->height());
-      Command4->move(6840, Command4->top(), Command4->width(), Command4->height());
-      AlignRightEdges(*Command4, *Text1);
+      // "Method 1" takes the middle, "Method 2" the right edge.
+      const double right = Command1->left();
+      Command1->setLeft(Command4->left());
+      Command4->setLeft(right);
       Command4->setVisible(true);
     }
     Command1->setVisible(run.end != SvarIdentificationEnd::Respecify);

@@ -199,7 +199,7 @@ SvarIdentificationRun IdentifySvar(const SvarRoadInputs& in) {
   if (!check.identified()) return respecify(" Respecify the structural model");
 
   out.text += MomentSystemText(check.system, check.sigmaInverse);
-  const MomentSolution solution = SolveMomentSystem(check.system, check.sigmaInverse, true, true);
+  const MomentSolution solution = SolveMomentSystem(check.system, check.sigmaInverse, true, false);
   out.text += MomentSolutionText(solution);
   if (!solution.solved()) return respecify(" Respecify the structural model");
   if (!WriteStructuralStartFile(in.dataFolder / kStructuralSolutionFile,
