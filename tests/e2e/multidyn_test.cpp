@@ -664,34 +664,55 @@ TEST_F(MultidynRun, AJustIdentifiedNonRecursiveModelSolvesItsMomentEquations) {
   EXPECT_EQ(start->size(), 6U);
 }
 
-// An over-identified model (only g's equation holds another error) goes to
-// the simplex: two runs, the final output and its hand-over files.
-TEST_F(MultidynRun, AnOverIdentifiedModelIsEstimatedBySimplexWithBothVariances) {
-  const auto run =
-      Run("MULTIDYN", Join(ToTheStructuralModel({{0}, {}, {}}),
-                           {"equals Text1 Structural model is overidentified.",
-                            "equals Text1 Since your model is over-identified, method 2 is recommended.",
-                            "mouse-click Command4", "form VBernanke3", "mouse-click Command2",
-                            "equals Text1 It is recommended to restart the simplex iteration until the",
-                            "equals Command2 Restart Simplex iteration", "mouse-click Command2", "mouse-click Command4",
-                            "equals Text1 Asymptotic variance matrix of b():", "enabled Command5 1",
-                            "shot /tmp/tavolin-multidyn-svar-simplex.png", "mouse-click Command5", "form VARIR2"}));
+// An over-identified model (g's equation holds c, i's holds c; nothing ties
+// g to i) goes to the simplex: two runs from the moment solution, the final
+// output with its hand-over files, the Wald test of the two coefficients and
+// the responses.
+TEST_F(MultidynRun, AnOverIdentifiedModelIsEstimatedBySimplexAndTested) {
+  const auto run = Run("MULTIDYN", Join(ToTheStructuralModel({{0}, {}, {1}}),
+                                        {"equals Text1 Structural model is overidentified.",
+                                         "equals Text1 Since your model is over-identified, method 2 is recommended.",
+                                         "mouse-click Command4",
+                                         "form VBernanke3",
+                                         "mouse-click Command2",
+                                         "equals Text1 It is recommended to restart the simplex iteration until the",
+                                         "equals Command2 Restart Simplex iteration",
+                                         "mouse-click Command2",
+                                         "mouse-click Command4",
+                                         "equals Text1 Asymptotic variance matrix of b():",
+                                         "enabled Command5 1",
+                                         "shot /tmp/tavolin-multidyn-svar-simplex.png",
+                                         "mouse-click Command5",
+                                         "form VWaldT3",
+                                         "mouse-dblclick List1 0",
+                                         "mouse-dblclick List1 1",
+                                         "mouse-click Command1",
+                                         "equals List1 Asymptotic null distribution:  Chi-square(2)",
+                                         "mouse-click Command2",
+                                         "form VARIR2",
+                                         "mouse-click Command1",
+                                         "equals Text2 Response of g to a unit shock in c"}));
   ASSERT_EQ(run.exitCode, 3) << run.err;
   EXPECT_NE(run.err.find("script ended"), std::string::npos) << run.err;
   const auto log = ReadStructuralRunLog(dataFolder + "/TMP.TMP");
   ASSERT_TRUE(log);
-  EXPECT_EQ(log->K, 4);
-  EXPECT_EQ(log->runs.size(), 2U);
+  EXPECT_EQ(log->K, 5);
+  ASSERT_EQ(log->runs.size(), 2U);
+  // The restart starts at the first run's maximum and cannot end below it.
+  EXPECT_GE(log->runs[1].ll, log->runs[0].ll - 1e-9 * std::fabs(log->runs[0].ll));
   const auto offered = ReadStructuralWaldCount(dataFolder + "/WALDTSV.TMP");
   ASSERT_TRUE(offered);
-  EXPECT_EQ(offered->r, 1);  // one coefficient: no Wald test, the responses follow
+  EXPECT_EQ(offered->r, 2);
   const auto wald = ReadWaldInputs(dataFolder + "/WALDT.TMP");
   ASSERT_TRUE(wald);
   EXPECT_EQ(wald->labels.back(), "B^-1(3,3)");
+  EXPECT_EQ(Data("WALDTN.TMP"), Data("WALDT.TMP"));
   const std::string output = Data("OUTPUT.TXT");
   const std::string identified = "Structural model is overidentified.";
   EXPECT_EQ(output.find(identified), output.rfind(identified)) << "the identification reaches the output once";
   EXPECT_NE(output.find("Method 2 has been chosen."), std::string::npos);
+  EXPECT_NE(output.find("Asymptotic variance matrix of b():"), std::string::npos);
+  EXPECT_NE(output.find("Chi-square(2)"), std::string::npos);
 }
 
 }  // namespace
