@@ -160,7 +160,13 @@ SvarMlEstimate EstimateSvarBySimplex(const SvarSimplexSpecification& spec, const
   options.maxRestarts = spec.maxRestarts;
   options.reuseStartValues = true;
   SimplexSequenceCallbacks sequenceCallbacks;
-  sequenceCallbacks.progress = callbacks.progress;
+  if (callbacks.progress) {
+    sequenceCallbacks.progress = [&](const SimplexProgress& step) {
+      SimplexProgress shown = step;
+      shown.best = step.best + offset - ceiling;
+      callbacks.progress(shown);
+    };
+  }
   sequenceCallbacks.interrupted = callbacks.interrupted;
   SimplexSequenceResult result = MinimizeSimplexSequence(objective, inputs, options, sequenceCallbacks);
   out.runs = result.runs;

@@ -53,6 +53,8 @@ struct SvarSimplexSpecification {
 };
 
 struct SvarSimplexCallbacks {
+  // best is minus the log-likelihood at the best vertex, whatever the
+  // search minimises inside.
   std::function<void(const SimplexProgress&)> progress;  // may be empty
   std::function<bool()> interrupted;                     // may be empty
 };
@@ -72,6 +74,12 @@ struct [[nodiscard]] SvarMlEstimate {
   double iterations = 0;  // of the last run
   bool converged() const { return ending == IterationEnding::Converged; }
 };
+// The restart sequence of the one simplex engine from spec.start, a free
+// diagonal element there not above 0 replaced by 1/sqrt(Var(u)(i,i)) (the
+// likelihood refuses it, and no start simplex would leave it). Once it has
+// converged, a second sequence from its maximum with the distance from the
+// unrestricted maximum taken off the objective settles the flat directions
+// to the rule in absolute terms.
 SvarMlEstimate EstimateSvarBySimplex(const SvarSimplexSpecification& spec, const SvarSimplexCallbacks& callbacks = {});
 
 // ---- Variance of the structural coefficients ----

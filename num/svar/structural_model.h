@@ -31,8 +31,12 @@ struct StructuralModel {
   std::vector<StructuralEntry> entries;  // m x m, row by row
   std::vector<double> values;            // m x m, row by row: a(i,j) or c(i) where Fixed, else unused
 
-  StructuralEntry entry(int i, int j) const { return entries[static_cast<size_t>(i * m + j)]; }
-  double value(int i, int j) const { return values[static_cast<size_t>(i * m + j)]; }
+  StructuralEntry entry(int i, int j) const {
+    return entries[(static_cast<size_t>(i) * static_cast<size_t>(m)) + static_cast<size_t>(j)];
+  }
+  double value(int i, int j) const {
+    return values[(static_cast<size_t>(i) * static_cast<size_t>(m)) + static_cast<size_t>(j)];
+  }
   // The model of a stored pattern of A (row by row): 0 is a zero, any other
   // value a free element; the diagonal is free whatever it holds.
   static StructuralModel FromPattern(const Eigen::MatrixXi& pattern);

@@ -161,12 +161,60 @@ TEST(StructuralSolver, StepsOfTheTwoSeriesExample) {
   EXPECT_EQ(c.c, Eigen::Vector2d(0.5, 0.25));
 }
 
-// Systems written out as tokens, each the smallest that shows one way a
-// solve fails; none may divide by a solved zero or loop.
+// A system written out as tokens: line i is element (i, i), its right side
+// on the diagonal of the matrix handed to the solver.
+using HandLines = std::vector<std::pair<std::vector<MomentTerm>, double>>;
+MomentSolution SolveHandBuilt(const HandLines& lines) {
+  MomentSystem system;
+  system.m = static_cast<int>(lines.size());
+  Eigen::MatrixXd rhs = Eigen::MatrixXd::Zero(system.m, system.m);
+  for (const auto& [terms, value] : lines) {
+    MomentEquation e;
+    e.row = e.col = static_cast<int>(system.equations.size());
+    rhs(e.row, e.col) = value;
+    e.terms = terms;
+    e.zero = false;
+    for (const MomentTerm& t : terms) system.unknowns = std::max({system.unknowns, t.p + 1, t.q + 1});
+    system.equations.push_back(e);
+  }
+  return SolveMomentSystem(system, rhs, true, false);
+}
+
+// Known products leave a left side with their sign: leading, so that the
+// rest is negated, and after a minus, so that they add to the right side.
+TEST(StructuralSolver, SubstitutionKeepsTheSigns) {
+  struct Case {
+    const char* what;
+    HandLines lines;
+    double b2;
+  };
+  const std::vector<Case> cases = {
+      {"b(1)b(2)-b(3)b(3) = 2 with b(1)b(2) = 6",
+       {{{{0, 0}}, 4.0}, {{{1, 1}}, 9.0}, {{{0, 1}, {2, 2, -1.0}}, 2.0}},
+       2.0},
+      {"b(3)b(3)-b(1)b(2) = 1 with b(1)b(2) = 6",
+       {{{{0, 0}}, 4.0}, {{{1, 1}}, 9.0}, {{{2, 2}, {0, 1, -1.0}}, 1.0}},
+       std::sqrt(7.0)},
+      {"b(3)b(3)+b(1)b(2)-b(1)b(1) = 8",
+       {{{{0, 0}}, 4.0}, {{{1, 1}}, 9.0}, {{{2, 2}, {0, 1}, {0, 0, -1.0}}, 8.0}},
+       std::sqrt(6.0)},
+  };
+  for (const Case& c : cases) {
+    const MomentSolution s = SolveHandBuilt(c.lines);
+    ASSERT_TRUE(s.solved()) << c.what;
+    EXPECT_DOUBLE_EQ(s.b(2), c.b2) << c.what;
+    // Every system the trace shows leads each line with a positive term.
+    for (const MomentSolverStep& step : s.trace)
+      for (const MomentLine& line : step.lines) EXPECT_GT(line.terms.front().coefficient, 0) << c.what;
+  }
+}
+
+// Each the smallest system that shows one way a solve fails; none may
+// divide by a solved zero or loop.
 TEST(StructuralSolver, FailuresEndTheSolveWithTheirReason) {
   struct Case {
     const char* what;
-    std::vector<std::pair<std::vector<MomentTerm>, double>> lines;
+    HandLines lines;
     MomentSolveFailure failure;
   };
   const std::vector<Case> cases = {
@@ -182,22 +230,7 @@ TEST(StructuralSolver, FailuresEndTheSolveWithTheirReason) {
        MomentSolveFailure::Stalled},
   };
   for (const Case& c : cases) {
-    MomentSystem system;
-    system.m = 3;
-    int unknowns = 0;
-    for (const auto& [terms, rhs] : c.lines) {
-      MomentEquation e;
-      e.row = e.col = static_cast<int>(system.equations.size());
-      e.terms = terms;
-      e.zero = false;
-      for (const MomentTerm& t : terms) unknowns = std::max({unknowns, t.p + 1, t.q + 1});
-      system.equations.push_back(e);
-    }
-    system.unknowns = unknowns;
-    Eigen::MatrixXd rhs = Eigen::MatrixXd::Zero(3, 3);
-    for (size_t i = 0; i < c.lines.size(); ++i)
-      rhs(static_cast<Eigen::Index>(i), static_cast<Eigen::Index>(i)) = c.lines[i].second;
-    const MomentSolution s = SolveMomentSystem(system, rhs, true, false);
+    const MomentSolution s = SolveHandBuilt(c.lines);
     EXPECT_FALSE(s.solved()) << c.what;
     EXPECT_EQ(s.failure, c.failure) << c.what;
   }
@@ -245,9 +278,15 @@ TEST_F(StructuralVar, LikelihoodEstimateMatchesAPolishedMaximum) {
   ASSERT_TRUE(start.solved());
   SvarSimplexSpecification spec{model, Sigma(), N(), start.b};
   spec.seed = 7;
-  const SvarMlEstimate e = EstimateSvarBySimplex(spec);
+  double lastShown = 0;
+  SvarSimplexCallbacks callbacks;
+  callbacks.progress = [&](const SimplexProgress& p) {
+    if (p.kind == SimplexProgress::Kind::Iteration) lastShown = -p.best;
+  };
+  const SvarMlEstimate e = EstimateSvarBySimplex(spec, callbacks);
   ASSERT_TRUE(e.converged()) << e.ending;
   EXPECT_EQ(e.status, NumericStatus::Success);
+  EXPECT_CLOSE(lastShown, e.logLikelihood, Rel(1e-12));
   EXPECT_CLOSE(e.logLikelihood, Ref("over_lnl")(0, 0), Rel(1e-10));
   ExpectMatrixNear(e.b.transpose(), Ref("over_b"), 1e-6);
   EXPECT_GT(e.maxAbsDeviation, 0.0);
