@@ -43,7 +43,7 @@ bool IsBlank(std::string_view line) { return TrimBlanks(line).empty(); }
 }  // namespace
 
 std::string StructuralRouteOf(const std::string& nonstructuralKeyword) {
-  const std::string k = UpperCase(TrimBlanks(nonstructuralKeyword));
+  std::string k = UpperCase(TrimBlanks(nonstructuralKeyword));
   if (k == "NSVARSUR") return kStructuralSurRoute;
   if (k == "NSVARML") return kStructuralMlRoute;
   return k;

@@ -76,7 +76,7 @@ std::vector<std::string> StructuralWaldLabels(const std::vector<std::string>& na
 }
 
 std::string BInverseWaldLabel(int i, int j, double element, double t, StructuralVarianceMethod method) {
-  const std::string name = "B^-1(" + Whole(i) + "," + Whole(j) + ")";
+  std::string name = "B^-1(" + Whole(i) + "," + Whole(j) + ")";
   if (method == StructuralVarianceMethod::Likelihood) return name;
   return (name + std::string(30, ' ')).substr(0, 31) + RightAligned(FormatNum(element, "00.00000E+00"), 15) +
          RightAligned(FormatNum(t, "########0.00"), 15);

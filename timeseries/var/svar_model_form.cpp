@@ -91,6 +91,7 @@ class SvarModelForm : public ui::Form {
 
   void ConfirmEquation() {
     std::vector<bool> marked;
+    marked.reserve(static_cast<size_t>(List2->listCount()));
     for (int p = 0; p < List2->listCount(); ++p) marked.push_back(List2->list(p).rfind('*', 0) == 0);
     in_.A.row(k_ - 1) = StructuralPatternRow(k_, m(), marked).transpose();
     if (k_ < m()) {

@@ -96,7 +96,10 @@ std::string BInverseText(const Eigen::MatrixXd& Binv, const Eigen::MatrixXd& Vb,
                     15)
               : RightAligned("(var. <= 0)", 15);
     }
-    out += values + kEnd + ts + kEnd;
+    out += values;
+    out += kEnd;
+    out += ts;
+    out += kEnd;
   }
   return out + "(t-values between brackets)" + kEnd;
 }
