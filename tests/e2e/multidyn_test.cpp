@@ -721,6 +721,12 @@ TEST_F(MultidynRun, AnOverIdentifiedModelIsEstimatedBySimplexAndTested) {
                                          "equals Text1 Since your model is over-identified, method 2 is recommended.",
                                          "mouse-click Command4",
                                          "form VBernanke3",
+                                         "mouse-click Command6",
+                                         "form SimplexOptions",
+                                         "type Text3 10000",
+                                         "shot /tmp/tavolin-multidyn-svar-options.png",
+                                         "mouse-click Command1",
+                                         "form VBernanke3",
                                          "mouse-click Command2",
                                          "equals Text1 It is recommended to restart the simplex iteration until the",
                                          "equals Command2 Restart Simplex iteration",
@@ -745,6 +751,7 @@ TEST_F(MultidynRun, AnOverIdentifiedModelIsEstimatedBySimplexAndTested) {
   ASSERT_TRUE(log);
   EXPECT_EQ(log->K, 5);
   ASSERT_EQ(log->runs.size(), 2U);
+  EXPECT_NE(log->runs[0].seed, log->runs[1].seed) << "a restart draws its start simplex afresh";
   // The restart starts at the first run's maximum and cannot end below it.
   EXPECT_GE(log->runs[1].ll, log->runs[0].ll - 1e-9 * std::fabs(log->runs[0].ll));
   const auto offered = ReadStructuralWaldCount(dataFolder + "/WALDTSV.TMP");

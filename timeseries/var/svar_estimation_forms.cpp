@@ -3,19 +3,21 @@
 // simplex with its run log and final output. Both run their road (the
 // structural road leaves no arithmetic here) and show what it returned;
 // each way on writes the form's text to the output text first.
-#include <chrono>
 #include <memory>
 
 #include "common/dialogs.h"
 #include "common/form_display.h"
 #include "common/program_hooks.h"
+#include "common/random_numbers.h"
 #include "common/session.h"
 #include "common/session_header.h"
+#include "common/simplex_stopping.h"
 #include "files/file_replace.h"
 #include "files/fit_series_files.h"
 #include "files/handover_lines.h"
 #include "files/output_text_file.h"
 #include "files/regular_file.h"
+#include "forms/simplex_options.h"
 #include "platform/ui.h"
 #include "text/core/numtext.h"
 #include "text/svar/svar_text.h"
@@ -169,9 +171,10 @@ class SvarEstimationForm : public ui::Form {
     move(0, 0, 9525, 6495);
     setBackColor(kFormBackground);
     Label0 = &add(Kind::Label, "Label0", 0, 0, 9525, 375);
-    Label1 = &add(Kind::Label, "Label1", 120, 480, 4000, 255);
+    Label1 = &add(Kind::Label, "Label1", 120, 540, 4000, 255);
     Label1->setCaption("SIMPLEX iteration results:");
-    Text1 = &TextBox(*this, "Text1", 120, 720, 8800, 4935);
+    Command6 = &Button(*this, "Command6", "Simplex options", 6420, 420, 2500);
+    Text1 = &TextBox(*this, "Text1", 120, 840, 8800, 4935);
     Command3 = &Button(*this, "Command3", "Respecify model", 120, 5880, 2500);
     Command4 = &Button(*this, "Command4", "Done with Simplex iteration", 3480, 5880, 2500);
     Command2 = &Button(*this, "Command2", "Start Simplex iteration", 6420, 5880, 2500);
@@ -183,6 +186,7 @@ class SvarEstimationForm : public ui::Form {
       StyleTitleLabel(*this, *Label0);
     };
     Command2->onClick = [this] { Run(); };
+    Command6->onClick = [this] { ShowSimplexOptions(simplex_); };
     Command4->onClick = [this] { Finish(); };
     Command3->onClick = [this] {
       setMousePointer(11);
@@ -214,6 +218,9 @@ class SvarEstimationForm : public ui::Form {
     Label1->setVisible(false);
     Text1->setText(SessionText());
     model_ = StructuralModel::FromPattern(in_.A);
+    simplex_.rules = ReadSimplexStoppingRules(S().WorkFolder);
+    simplex_.maximize = 1;
+    simplex_.seed = FreshSeed();
     if (!StartStructuralRunLog(Log(), model_.unknownCount()))
       Say("The run log TAVOLIN.DAT\\" + std::string(kStructuralRunLogFile) + " cannot be written.");
     show();
@@ -252,7 +259,8 @@ class SvarEstimationForm : public ui::Form {
       for (size_t i = 0; i < start->size(); ++i)
         spec.start(static_cast<Eigen::Index>(i)) = static_cast<double>(static_cast<float>((*start)[i]));
     }
-    spec.seed = static_cast<uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+    spec.rules = simplex_.rules;
+    spec.seed = simplex_.seed;
     Text1->setText("");
     Label1->setVisible(true);
     const SvarMlEstimate e = EstimateSvarBySimplex(spec);
@@ -263,6 +271,8 @@ class SvarEstimationForm : public ui::Form {
     const StructuralRun run{e.logLikelihood, e.maxAbsDeviation, e.seed,
                             std::vector<double>(e.b.data(), e.b.data() + e.b.size())};
     if (!AppendStructuralRun(Log(), run)) Say("The run could not be added to the run log.");
+    // A restart draws its start simplex afresh; the log keeps each seed.
+    simplex_.seed = FreshSeed();
     const Eigen::MatrixXd B = StructuralB(model_, e.b);
     std::string text = StructuralSolutionText(e.b, e.logLikelihood, NonstructuralLogLikelihood(ns.sigma, ns.n));
     text += "Matrix B'B:" + kCrLf + StructuralMatrixRows(B.transpose() * B) + "which should be close to:" + kCrLf +
@@ -329,7 +339,8 @@ class SvarEstimationForm : public ui::Form {
 
   SvarInputs in_;
   StructuralModel model_;
-  Control *Label0, *Label1, *Text1, *Command2, *Command3, *Command4, *Command5;
+  SimplexSettings simplex_;  // outlives the options form opened over this one
+  Control *Label0, *Label1, *Text1, *Command2, *Command3, *Command4, *Command5, *Command6;
 };
 
 }  // namespace
