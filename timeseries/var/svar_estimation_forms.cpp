@@ -271,6 +271,7 @@ class SvarEstimationForm : public ui::Form {
     const StructuralRun run{e.logLikelihood, e.maxAbsDeviation, e.seed,
                             std::vector<double>(e.b.data(), e.b.data() + e.b.size())};
     if (!AppendStructuralRun(Log(), run)) Say("The run could not be added to the run log.");
+    endings_.push_back(e.ending);
     // A restart draws its start simplex afresh; the log keeps each seed.
     simplex_.seed = FreshSeed();
     const Eigen::MatrixXd B = StructuralB(model_, e.b);
@@ -320,6 +321,12 @@ class SvarEstimationForm : public ui::Form {
       run.caption = " Try again";
     } else {
       run = FinishSvarEstimate(RoadOf(in_), *best);
+      // The log was begun by this form, so its runs are this form's runs.
+      const auto at = static_cast<size_t>(best - log->runs.data());
+      if (run.complete && at < endings_.size() && endings_[at] != IterationEnding::Converged) {
+        run.caption = " Structural VAR model: results of a search that did not converge";
+        run.text += "The simplex search of this solution did not converge: " + EndingWords(endings_[at]) + "." + kCrLf;
+      }
     }
     text += run.text;
     Text1->setText(text);
@@ -339,7 +346,8 @@ class SvarEstimationForm : public ui::Form {
 
   SvarInputs in_;
   StructuralModel model_;
-  SimplexSettings simplex_;  // outlives the options form opened over this one
+  SimplexSettings simplex_;               // outlives the options form opened over this one
+  std::vector<IterationEnding> endings_;  // how each logged run ended
   Control *Label0, *Label1, *Text1, *Command2, *Command3, *Command4, *Command5, *Command6;
 };
 
