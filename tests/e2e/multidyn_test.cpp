@@ -620,11 +620,9 @@ TEST_F(MultidynRun, ARestrictedVarTakesSurRoundsBeforeItsVarianceOfL) {
   EXPECT_EQ((*u)[1], "\"SUR residuals of g\"");
 }
 
-// The structural model of the estimate, equation by equation from the hub:
-// marks[k] are the candidate positions double-clicked in equation k + 1.
-std::vector<std::string> ToTheStructuralModel(const std::vector<std::vector<int>>& marks) {
-  std::vector<std::string> s = Join(ToTheTests(), {"mouse-click Command2", "form VARSTR1", "mouse-click Command2",
-                                                   "form VBernanke1", "equals Label4 g"});
+// The equations of a structural model on VBernanke1, from its first.
+std::vector<std::string> StructuralEquations(const std::vector<std::vector<int>>& marks) {
+  std::vector<std::string> s;
   for (const auto& equation : marks) {
     for (const int p : equation) s.push_back("mouse-dblclick List2 " + std::to_string(p));
     if (&equation == &marks.back()) s.push_back("shot /tmp/tavolin-multidyn-svar-model.png");
@@ -634,6 +632,14 @@ std::vector<std::string> ToTheStructuralModel(const std::vector<std::vector<int>
   }
   s.push_back("form VBernanke2");
   return s;
+}
+
+// The structural model of the estimate, equation by equation from the hub:
+// marks[k] are the candidate positions double-clicked in equation k + 1.
+std::vector<std::string> ToTheStructuralModel(const std::vector<std::vector<int>>& marks) {
+  return Join(Join(ToTheTests(), {"mouse-click Command2", "form VARSTR1", "mouse-click Command2", "form VBernanke1",
+                                  "equals Label4 g"}),
+              StructuralEquations(marks));
 }
 
 Eigen::MatrixXd FileMatrix(const std::string& path) {
@@ -687,28 +693,52 @@ TEST_F(MultidynRun, ARecursiveStructuralModelGivesBackLWithItsVariance) {
 
 // A just-identified model that is not recursive in the order of the series:
 // g's equation holds c, i's holds g and c. Its moment solution solves
-// B'B = Var(u)^-1.
+// B'B = Var(u)^-1; respecified from the Wald tests as the same model and
+// estimated by the likelihood, it gives that solution again.
 TEST_F(MultidynRun, AJustIdentifiedNonRecursiveModelSolvesItsMomentEquations) {
+  const std::vector<std::vector<int>> model = {{0}, {}, {0, 1}};
   const auto run =
-      Run("MULTIDYN", Join(ToTheStructuralModel({{0}, {}, {0, 1}}),
-                           {"equals Text1 Solution:", "equals Command1 Method 1",
-                            "equals Text1 equivalent. Therefore method 1 is recommended.", "mouse-click Command1",
-                            "form VWaldT3", "mouse-click Command5", "form VBernanke1"}));
+      Run("MULTIDYN",
+          Join(Join(ToTheStructuralModel(model),
+                    {"equals Text1 Solution:", "equals Command1 Method 1",
+                     "equals Text1 equivalent. Therefore method 1 is recommended.", "mouse-click Command1",
+                     "form VWaldT3", "mouse-click Command5", "form VBernanke1", "equals Label4 g"}),
+               Join(StructuralEquations(model), {"mouse-click Command4", "form VBernanke3", "mouse-click Command2",
+                                                 "mouse-click Command4", "enabled Command5 1"})));
   ASSERT_EQ(run.exitCode, 3) << run.err;
   EXPECT_NE(run.err.find("script ended"), std::string::npos) << run.err;
   EXPECT_EQ(Data("SVARA.TMP"), "1\r\n-1\r\n0\r\n0\r\n1\r\n0\r\n-1\r\n-1\r\n1\r\n");
   const Eigen::MatrixXd L = FileMatrix(dataFolder + "/BVARL.TMP");
+  const Eigen::MatrixXd sigmaInverse = (L * L.transpose()).inverse();
+  // The unknowns are the free elements of B row by row.
+  const auto BOf = [](const std::vector<double>& b) {
+    Eigen::Matrix3d B;
+    B << b[0], b[1], 0, 0, b[2], 0, b[3], b[4], b[5];
+    return B;
+  };
+  const auto solution = ReadStructuralStartFile(dataFolder + "/BERNSV.TMP");
+  ASSERT_TRUE(solution) << solution.failure().cause;
+  ASSERT_EQ(solution->size(), 6U);
+  const Eigen::Matrix3d B = BOf(*solution);
+  const Eigen::Matrix3d BtB = B.transpose() * B;
+  for (int i = 0; i < 3; ++i)
+    for (int j = 0; j < 3; ++j)
+      EXPECT_CLOSE(BtB(i, j), sigmaInverse(i, j), RelAbs(1e-9, 1e-9 * sigmaInverse.norm())) << i << "," << j;
+  EXPECT_EQ(Data(kStructuralStartFile), Data(kStructuralSolutionFile));
+
+  // Just identified, the likelihood's maximum is the moment solution; the
+  // responses then trace its B^-1, which is not lower triangular.
+  const auto log = ReadStructuralRunLog(dataFolder + "/TMP.TMP");
+  ASSERT_TRUE(log);
+  const StructuralRun* best = BestStructuralRun(*log);
+  ASSERT_NE(best, nullptr);
+  for (size_t k = 0; k < 6; ++k) EXPECT_CLOSE(best->b[k], (*solution)[k], Rel(1e-6)) << k;
   const Eigen::MatrixXd Binv = FileMatrix(dataFolder + "/VARL.TMP");
   ASSERT_EQ(Binv.rows(), 3);
-  EXPECT_NE(Binv(0, 1), 0.0) << "B^-1 of this pattern is not lower triangular: VARL.TMP holds it, not L";
-  EXPECT_EQ(Data("VARLPAT.TMP"), "1\r\n1\r\n0\r\n0\r\n1\r\n0\r\n1\r\n1\r\n1\r\n");
-  const Eigen::MatrixXd sigma = L * L.transpose();
-  const Eigen::MatrixXd implied = Binv * Binv.transpose();  // (B'B)^-1
+  const Eigen::Matrix3d expected = BOf(best->b).inverse();
   for (int i = 0; i < 3; ++i)
-    for (int j = 0; j < 3; ++j) EXPECT_CLOSE(implied(i, j), sigma(i, j), RelAbs(1e-9, 1e-14)) << i << "," << j;
-  const auto start = ReadStructuralStartFile(dataFolder + "/BERNSV.TMP");
-  ASSERT_TRUE(start) << start.failure().cause << "\n" << Data("BERNSV.TMP");
-  EXPECT_EQ(start->size(), 6U);
+    for (int j = 0; j < 3; ++j) EXPECT_CLOSE(Binv(i, j), expected(i, j), RelAbs(1e-12, 1e-15)) << i << "," << j;
+  EXPECT_EQ(Data("VARLPAT.TMP"), "1\r\n1\r\n0\r\n0\r\n1\r\n0\r\n1\r\n1\r\n1\r\n");
 }
 
 // An over-identified model (g's equation holds c, i's holds c; nothing ties
