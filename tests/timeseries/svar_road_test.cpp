@@ -1,7 +1,8 @@
 // The structural road on a small estimate of two series: after least
-// squares or SUR there is no variance of L, so the identification solves
-// the model and hands B^-1 on without t-values and without Wald inputs; a
-// final estimate whose B is singular hands nothing on.
+// squares or SUR there is no variance of L, so the identification tests no
+// unused restriction, solves the model and hands B^-1 on without t-values
+// and without Wald inputs; a final estimate whose B is singular hands
+// nothing on.
 #include "timeseries/var/svar_road.h"
 
 #include <gtest/gtest.h>
@@ -58,6 +59,15 @@ TEST_F(SvarRoad, AfterLeastSquaresTheSolutionGoesOnWithoutTheVarianceOfL) {
     for (int j = 0; j < 2; ++j) EXPECT_CLOSE((*Binv)(i, j), L(i, j), test::RelAbs(1e-14, 1e-16)) << i << "," << j;
   EXPECT_FALSE(fs::exists(fs::path(folder) / kStructuralWaldFile));
   EXPECT_FALSE(SvarOffersWaldTests(in));
+}
+
+TEST_F(SvarRoad, AfterLeastSquaresTheUnusedRestrictionIsNotTestedFromTheCoefficients) {
+  in.A << 1, 0, 0, 1;  // the diagonal alone: B'B(2,1) = 0 is the restriction no unknown reaches
+  const SvarIdentificationRun run = IdentifySvar(in);
+  EXPECT_NE(run.text.find("0 = "), std::string::npos) << run.text;
+  EXPECT_NE(run.text.find("it cannot be conducted after OLS or SUR."), std::string::npos) << run.text;
+  EXPECT_EQ(run.text.find("Chi-square("), std::string::npos) << run.text;
+  EXPECT_EQ(run.end, SvarIdentificationEnd::Continue);
 }
 
 TEST_F(SvarRoad, ASingularBInTheFinalEstimateLeavesTheImpactFileAsItWas) {
