@@ -8,6 +8,8 @@
 #include "common/session_header.h"
 #include "files/estimation_handover.h"
 #include "files/handover_lines.h"
+#include "files/output_text_file.h"
+#include "files/svar_files.h"
 #include "files/var_files.h"
 #include "num/regression/linear_restrictions.h"
 #include "platform/ui.h"
@@ -23,11 +25,13 @@ namespace {
 using ui::Control;
 
 const std::string kCrLf = "\r\n";
+constexpr const char* kTitle = " Tests of joint significance";
+constexpr const char* kStructuralTitle = " Tests of joint significance of structural VAR parameters";
 
 RestrictionDialogueLayout Layout(const JointWaldInputs& in) {
   RestrictionDialogueLayout l;
   l.formName = in.formName;
-  l.title = in.title;
+  l.title = kTitle;
   l.oopsCaption = "Respecify the model";
   l.backCaption = "Again";
   l.leaveCaption = "Continue";
@@ -62,6 +66,8 @@ class JointWaldForm : public RestrictionDialogue {
   }
 
  private:
+  std::filesystem::path InputsFile() const { return DataFolderFile(in_.waldFile); }
+
   void Load() {
     ApplyStandardFontToForm(*this);
     for (Control* c : {Text1, List1}) ApplyListFont(*c);
@@ -78,7 +84,7 @@ class JointWaldForm : public RestrictionDialogue {
       for (const std::string& line : in_.shownBelowSeries) names += line + kCrLf;
     }
     Text1->setText(names);
-    const auto wald = ReadWaldInputs(DataFolderFile(kWaldFileName));
+    const auto wald = ReadWaldInputs(InputsFile());
     if (!wald) {
       Label2->setCaption("The estimates cannot be read (" + wald.failure().cause + "): there is nothing to test.");
       Command1->setVisible(false);
@@ -89,20 +95,18 @@ class JointWaldForm : public RestrictionDialogue {
       List1->addItem(label);
       ParameterNames->addItem(ShortParameterName(label));
     }
-    if (!in_.namesVarEstimator) return;
-    if (const auto route = ReadModelRoute(DataFolderFile(kRouteFileName))) {
-      const std::string keyword = UpperCase(*route);
-      if (keyword == kVarMlRoute) note_ = " (Nonstructural VAR model estimated by FIML)";
-      if (keyword == kVarSurRoute) note_ = " (Nonstructural VAR model estimated by OLS or SUR)";
-    }
-    // The forecasting program's form keeps its buttons where they were
-    // drawn; the VAR program's lines Continue up with the model box.
-    if (!CurrentVarEstimationRole().forecasting) AlignRightEdges(*Command2, *Text1);
+    if (in_.namesVarEstimator)
+      if (const auto route = ReadModelRoute(DataFolderFile(kRouteFileName))) {
+        const std::string keyword = UpperCase(*route);
+        if (keyword == kVarMlRoute) note_ = " (Nonstructural VAR model estimated by FIML)";
+        if (keyword == kVarSurRoute) note_ = " (Nonstructural VAR model estimated by OLS or SUR)";
+      }
+    if (in_.alignContinue) AlignRightEdges(*Command2, *Text1);
   }
 
   void Test() {
     NoStar->setCaption("1");
-    Label0->setCaption(in_.title);
+    Label0->setCaption(in_.testTitle.empty() ? in_.title : in_.testTitle);
     Label2->setCaption("Test results:");
     Command1->setVisible(false);
     Command7->setVisible(true);
@@ -116,7 +120,7 @@ class JointWaldForm : public RestrictionDialogue {
     Add("");
     Add("Test of the null hypothesis that the parameters indicated by (*) are ");
     Add("jointly zero: ");
-    const auto wald = ReadWaldInputs(DataFolderFile(kWaldFileName));
+    const auto wald = ReadWaldInputs(InputsFile());
     if (!wald) return Unreadable(wald.failure().cause);
     const LinearRestrictions r = JointZeroRestrictions(wald->k(), sel);
     const WaldStatistic w = ComputeWaldStatistic(wald->n, wald->estimates, wald->V, r);
@@ -131,8 +135,15 @@ class JointWaldForm : public RestrictionDialogue {
       Add(WaldResultBlock("Wald test:", h.value, kJointWaldPattern, m));
     }
     SelectLast();
-    in_.modelText += kCrLf;
-    for (const std::string& line : ListLines()) in_.modelText += line + kCrLf;
+    std::string block = kCrLf;
+    for (const std::string& line : ListLines()) block += line + kCrLf;
+    if (!in_.testsToOutput) {
+      in_.modelText += block;
+    } else {
+      std::string cause;
+      if (!AppendToOutputFile(OutputTextPath(), block, &cause))
+        ShowMessage("The test could not be written to the output text: " + cause, 0, "Tavolin");
+    }
     Command2->setFocus();
   }
 
@@ -164,21 +175,31 @@ void ShowJointWaldTests(const JointWaldInputs& in) {
 
 void ShowVarWaldTests(const VarWaldInputs& in) {
   JointWaldInputs joint;
-  joint.formName = kVarWaldForm;
-  joint.title = " Tests of joint significance";
+  const bool structural = in.structural();
+  joint.formName = structural ? kSvarWaldForm : kVarWaldForm;
+  joint.title = structural ? kStructuralTitle : kTitle;
+  if (structural) joint.testTitle = "Tests of joint significance";
+  joint.waldFile = structural ? kStructuralWaldFile : kWaldFileName;
   joint.seriesNames = in.model.seriesNames;
-  joint.namesVarEstimator = true;
+  joint.namesVarEstimator = !structural;
+  // The forecasting program's form keeps its buttons where they were drawn;
+  // the VAR program's lines Continue up with the model box.
+  joint.alignContinue = !structural && !CurrentVarEstimationRole().forecasting;
+  joint.testsToOutput = structural;
   joint.modelText = in.model.modelText;
   joint.next = [model = in.model, next = in.next](const std::string& text) {
     VarModel tested = model;
     tested.modelText = text;
     if (next) next(tested);
   };
-  joint.respecify = [](const std::string& text) {
-    const OutputAppend a = AppendSessionText(text + kCrLf + kCrLf + "Model will be respecified!" + kCrLf);
-    if (a.failed()) ShowMessage("The model text could not be written to the output text: " + a.cause, 0, "Tavolin");
-    RestartVariableSelection();
-  };
+  if (structural)
+    joint.respecify = [back = in.respecifyStructure](const std::string&) { back(); };
+  else
+    joint.respecify = [](const std::string& text) {
+      const OutputAppend a = AppendSessionText(text + kCrLf + kCrLf + "Model will be respecified!" + kCrLf);
+      if (a.failed()) ShowMessage("The model text could not be written to the output text: " + a.cause, 0, "Tavolin");
+      RestartVariableSelection();
+    };
   ShowJointWaldTests(joint);
 }
 

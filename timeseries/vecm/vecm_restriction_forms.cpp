@@ -6,6 +6,7 @@
 #include "common/dialogs.h"
 #include "common/form_display.h"
 #include "common/session.h"
+#include "files/estimation_handover.h"
 #include "files/fit_series_files.h"
 #include "files/handover_lines.h"
 #include "forms/model_form_support.h"
@@ -164,6 +165,8 @@ void ShowVecmWaldTests(const VecmPass& pass) {
   JointWaldInputs in;
   in.formName = "VECMWaldTest";
   in.title = " Tests of joint significance of VECM parameters";
+  in.waldFile = kWaldFileName;
+  in.alignContinue = true;
   in.seriesNames = pass.seriesNames;
   if (const auto lines = ReadSessionLines(DataFolderFile(kSessionTextFile))) in.shownBelowSeries = *lines;
   in.modelText = pass.modelText;
