@@ -1,0 +1,147 @@
+#include "num/unitroot/null_simulation.h"
+
+#include <Eigen/Core>
+#include <algorithm>
+#include <cmath>
+
+#include "num/core/block_pool.h"
+#include "num/linalg/matrix_inversion.h"
+#include "num/random/polar_normal.h"
+#include "num/random/uniform_random.h"
+
+namespace tav {
+namespace {
+
+template <class Normal>
+void SimulatePath(std::vector<double>& z, const ArNullModel& model, SimulatedErrors errors, Normal& normal) {
+  const int n = static_cast<int>(z.size());
+  const int q = model.q;
+  const double drift = model.drift ? model.b[q] : 0.0;
+  for (int t = q + 2; t <= n; ++t) {
+    const double scale = errors == SimulatedErrors::Normal ? model.sigma : model.absResiduals[t - 1];
+    double h = normal() * scale + drift;
+    for (int j = 1; j <= q; ++j) h += model.b[j - 1] * (z[t - j - 1] - z[t - j - 2]);
+    z[t - 1] = z[t - 2] + h;
+  }
+}
+
+// Replications a block of the pool: enough to spread well over the workers,
+// few enough that a cancel is seen soon.
+constexpr int kBlock = 64;
+
+}  // namespace
+
+std::optional<ArNullModel> FitArNullModel(const std::vector<double>& z, int q, bool drift) {
+  const int n = static_cast<int>(z.size());
+  if (q < 0 || n < q + 3) return std::nullopt;
+  ArNullModel model;
+  model.q = q;
+  model.drift = drift;
+  const int d = q + (drift ? 1 : 0);
+  model.b.assign(d, 0.0);
+  model.absResiduals.assign(n, 0.0);
+  const int N = n - q - 1;
+  Eigen::MatrixXd X(d, N);
+  Eigen::VectorXd y(N);
+  for (int t = q + 2; t <= n; ++t) {
+    const int c = t - q - 2;
+    for (int j = 1; j <= q; ++j) X(j - 1, c) = z[t - j - 1] - z[t - j - 2];
+    if (drift) X(q, c) = 1;
+    y(c) = z[t - 1] - z[t - 2];
+  }
+  Eigen::VectorXd u = y;
+  if (d > 0) {
+    const std::optional<Eigen::MatrixXd> V = InvertPositiveDefinite(X * X.transpose() / n);
+    if (!V) return std::nullopt;
+    const Eigen::VectorXd b = *V * (X * y / n);
+    u -= X.transpose() * b;
+    for (int j = 0; j < d; ++j) model.b[j] = b(j);
+  }
+  for (int t = q + 2; t <= n; ++t) model.absResiduals[t - 1] = std::fabs(u(t - q - 2));
+  model.sigma = std::sqrt(u.squaredNorm() / N);
+  return model;
+}
+
+std::optional<double> AdfTStatistic(const std::vector<double>& z, int type, int p) {
+  const int n = static_cast<int>(z.size());
+  if (type < 1 || type > 3 || p < 0) return std::nullopt;
+  const int K = p + type;
+  const int N = n - p - 1;
+  if (N <= K) return std::nullopt;
+  Eigen::MatrixXd X(K, N);
+  Eigen::VectorXd y(N);
+  for (int t = p + 2; t <= n; ++t) {
+    const int c = t - p - 2;
+    X(0, c) = z[t - 2];
+    for (int j = 1; j <= p; ++j) X(j, c) = z[t - j - 1] - z[t - j - 2];
+    if (type == 3) X(p + 1, c) = static_cast<double>(t) / n;
+    if (type >= 2) X(K - 1, c) = 1;
+    y(c) = z[t - 1] - z[t - 2];
+  }
+  Eigen::MatrixXd A(K, K);
+  A.noalias() = X * X.transpose();
+  A /= N;
+  const std::optional<Eigen::MatrixXd> V = InvertPositiveDefinite(A);
+  if (!V) return std::nullopt;
+  const Eigen::VectorXd b = *V * (X * y / N);
+  const double ssr = (y - X.transpose() * b).squaredNorm();
+  const double s2 = ssr / (N - K);
+  const double value = b(0) * std::sqrt(static_cast<double>(N)) / std::sqrt((*V)(0, 0) * s2);
+  if (!std::isfinite(value)) return std::nullopt;
+  return value;
+}
+
+void SimulateArSeries(std::vector<double>& z, const ArNullModel& model, SimulatedErrors errors,
+                      const std::function<double()>& normal) {
+  SimulatePath(z, model, errors, normal);
+}
+
+PValueSimulationResult SimulatePValues(const PValueSimulation& run, const std::atomic<bool>* cancel,
+                                       std::atomic<long>* done) {
+  const size_t statistics = run.statistics.size();
+  PValueSimulationResult result;
+  result.counts.assign(statistics, {});
+  if (run.replications <= 0 || statistics == 0) return result;
+  const int blocks = (run.replications + kBlock - 1) / kBlock;
+  // Each block's counts in its own place, added in block order afterwards.
+  std::vector<std::vector<SimulatedCount>> blockCounts(blocks, std::vector<SimulatedCount>(statistics));
+  std::vector<long> blockDone(blocks, 0);
+  BlockPool pool(std::max(1, run.workers));
+  std::vector<std::vector<double>> paths(pool.Workers(), run.series);
+  pool.Run(blocks, [&](int block, int worker) {
+    std::vector<double>& z = paths[worker];
+    const int first = block * kBlock;
+    const int last = std::min(run.replications, first + kBlock);
+    for (int r = first; r < last; ++r) {
+      if (cancel && cancel->load(std::memory_order_relaxed)) return;
+      SeededUniform uniform(PieceSeed(run.seed, static_cast<uint32_t>(r)));
+      PolarNormal polar;
+      auto normal = [&] { return polar(uniform); };
+      SimulatePath(z, run.model, run.errors, normal);
+      for (size_t s = 0; s < statistics; ++s) {
+        SimulatedCount& count = blockCounts[block][s];
+        const std::optional<double> value = run.statistics[s](z);
+        if (!value) {
+          ++count.failed;
+          continue;
+        }
+        ++count.valid;
+        if (*value < run.actual[s] || (run.countTies && *value == run.actual[s])) ++count.below;
+      }
+      ++blockDone[block];
+      if (done) done->fetch_add(1, std::memory_order_relaxed);
+    }
+  });
+  for (int block = 0; block < blocks; ++block) {
+    result.done += blockDone[block];
+    for (size_t s = 0; s < statistics; ++s) {
+      result.counts[s].below += blockCounts[block][s].below;
+      result.counts[s].valid += blockCounts[block][s].valid;
+      result.counts[s].failed += blockCounts[block][s].failed;
+    }
+  }
+  result.cancelled = result.done < run.replications;
+  return result;
+}
+
+}  // namespace tav

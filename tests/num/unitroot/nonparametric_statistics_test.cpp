@@ -1,0 +1,230 @@
+// The HOAC, Breitung, nonlinear-trend, T-tilde and AR null model numbers on
+// two real series against the numpy re-implementation and gretl's ADF
+// (tests/reference/unitroot/nonparametric/), and the cases where the
+// statistics have no value.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "num/unitroot/autocorrelation_ratio_tests.h"
+#include "num/unitroot/nonlinear_trend.h"
+#include "num/unitroot/null_simulation.h"
+#include "tests/support/reference_tables.h"
+#include "tests/support/tolerance.h"
+
+namespace tav {
+namespace {
+
+using test::Rel;
+using test::RelAbs;
+
+const char* const kFamily = "unitroot/nonparametric";
+
+std::vector<double> Series(const std::string& name) {
+  std::vector<double> z;
+  for (const auto& row : test::ReferenceCells(kFamily, name + ".csv")) z.push_back(test::ReferenceCellNumber(row[1]));
+  return z;
+}
+
+// The value of one statistic on one series as the reference script wrote it.
+double Reference(const std::string& series, const std::string& statistic, int index, int p = 0) {
+  static const auto cells = test::ReferenceCells(kFamily, "statistics.csv");
+  for (size_t r = 1; r < cells.size(); ++r) {
+    const auto& c = cells[r];
+    if (c[0] == series && c[1] == statistic && std::stoi(c[2]) == index && std::stoi(c[3]) == p)
+      return test::ReferenceCellNumber(c[4]);
+  }
+  ADD_FAILURE() << "no reference " << series << " " << statistic << " " << index;
+  return NAN;
+}
+
+class RealSeries : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(RealSeries, HoacAndBreitungMatchTheirFormulas) {
+  const std::string name = GetParam();
+  const std::vector<double> z = Series(name);
+  for (const int i : {1, 2}) {
+    for (const bool detrend : {false, true}) {
+      const HoacResult r = HoacStatistic(z, i, i, HoacParameters{}, detrend);
+      ASSERT_EQ(r.failure, HoacFailure::None);
+      const double expected = Reference(name, detrend ? "dhoac" : "hoac", i);
+      EXPECT_EQ(r.fallback, expected == -static_cast<double>(z.size() * z.size())) << i << detrend;
+      EXPECT_CLOSE(r.value, expected, Rel(1e-10)) << i << " detrended " << detrend;
+    }
+  }
+  for (const int type : {1, 2, 3}) {
+    const std::optional<double> b = BreitungStatistic(z, type);
+    ASSERT_TRUE(b);
+    EXPECT_CLOSE(*b, Reference(name, "breitung", type), Rel(1e-11)) << type;
+  }
+}
+
+TEST_P(RealSeries, TTildeMatchesAProjectionOnTheBoundaryVectors) {
+  const std::string name = GetParam();
+  const std::vector<double> z = Series(name);
+  for (const int m : {3, 5, 10, 20}) {
+    const std::optional<double> t = TTildeStatistic(z, m);
+    ASSERT_TRUE(t) << m;
+    EXPECT_CLOSE(*t, Reference(name, "ttilde", m), Rel(1e-8)) << m;
+  }
+  // Two sums are fitted exactly by two boundary vectors; one vector cannot
+  // be projected on two.
+  EXPECT_LT(std::fabs(TTildeStatistic(z, 2).value_or(1)), 1e-12);
+  EXPECT_FALSE(TTildeStatistic(z, 1));
+}
+
+TEST_P(RealSeries, RegressionsOfTheDifferencesMatchLeastSquares) {
+  const std::string name = GetParam();
+  const std::vector<double> z = Series(name);
+  const int p = 4, m = 5;
+  const struct {
+    const char* label;
+    DifferenceModel model;
+  } fits[] = {{"null", DifferenceModel::Null},
+              {"trend", DifferenceModel::NullWithTrend},
+              {"auxiliary", DifferenceModel::Auxiliary}};
+  for (const auto& f : fits) {
+    const DifferenceFit fit = FitDifferenceModel(z, p, m, f.model);
+    ASSERT_FALSE(fit.singular) << f.label;
+    const std::string label = f.label;
+    const int K = fit.coefficients;
+    for (int k = 0; k < K; ++k)
+      EXPECT_CLOSE(fit.b[k], Reference(name, label + "_b", k, p), RelAbs(1e-8, 1e-10)) << label << k;
+    EXPECT_CLOSE(fit.ssr, Reference(name, label + "_ssr", K, p), Rel(1e-9)) << label;
+    EXPECT_CLOSE(fit.sst, Reference(name, label + "_sst", K, p), Rel(1e-12)) << label;
+    EXPECT_CLOSE(fit.V_at(0, 0), Reference(name, label + "_v00", K, p), Rel(1e-8)) << label;
+    const double s2 = fit.ssr / (fit.observations - K);
+    if (f.model == DifferenceModel::Null) {
+      EXPECT_CLOSE(SubsetWaldStatistic(fit, {2, 3}, s2).value_or(NAN), Reference(name, "null_wald", 2, p), Rel(1e-8));
+    } else if (f.model == DifferenceModel::NullWithTrend) {
+      EXPECT_CLOSE(SubsetWaldStatistic(fit, {p + 3, p + 4, p + 5}, s2).value_or(NAN),
+                   Reference(name, "trend_wald", 2, p), Rel(1e-8));
+    } else {
+      const double t = fit.b[0] / std::sqrt(s2 * fit.V_at(0, 0) / fit.observations);
+      EXPECT_CLOSE(t, Reference(name, "auxiliary_t", 0, p), Rel(1e-9));
+    }
+  }
+}
+
+TEST_P(RealSeries, AdfTValueAndNullModelMatchGretlAndLeastSquares) {
+  const std::string name = GetParam();
+  const std::vector<double> z = Series(name);
+  const auto cells = test::ReferenceCells(kFamily, "adf_gretl.csv");
+  int checked = 0;
+  for (size_t r = 1; r < cells.size(); ++r) {
+    if (cells[r][0] != name) continue;
+    const int type = std::stoi(cells[r][1]), p = std::stoi(cells[r][2]);
+    const std::optional<double> t = AdfTStatistic(z, type, p);
+    ASSERT_TRUE(t);
+    EXPECT_CLOSE(*t, test::ReferenceCellNumber(cells[r][3]), Rel(1e-10)) << type << " " << p;
+    ++checked;
+  }
+  EXPECT_EQ(checked, 6);
+  const struct {
+    int q;
+    bool drift;
+    const char* label;
+  } models[] = {{0, false, "ar0"}, {2, false, "ar2"}, {3, true, "ar3d"}};
+  for (const auto& c : models) {
+    const std::optional<ArNullModel> model = FitArNullModel(z, c.q, c.drift);
+    ASSERT_TRUE(model);
+    const std::string label = c.label;
+    ASSERT_EQ(model->b.size(), static_cast<size_t>(c.q + (c.drift ? 1 : 0)));
+    for (size_t k = 0; k < model->b.size(); ++k)
+      EXPECT_CLOSE(model->b[k], Reference(name, label + "_b", static_cast<int>(k), c.q), Rel(1e-9)) << label;
+    EXPECT_CLOSE(model->sigma, Reference(name, label + "_sigma", 0, c.q), Rel(1e-10)) << label;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(AnnualAndQuarterly, RealSeries, ::testing::Values("annual", "quarterly"));
+
+TEST(HoacStatistic, LagLengthAndRefusals) {
+  const struct { int n, p; } lags[] = {{10, 7}, {100, 9}, {200, 10}, {500, 11}, {1000, 12}};
+  for (const auto& c : lags) EXPECT_EQ(HoacLagLength(c.n, HoacParameters{}), c.p) << c.n;
+  EXPECT_DOUBLE_EQ(HoacExponent(HoacParameters{}), 0.125);
+  for (const HoacParameters bad :
+       {HoacParameters{0, 5, 0.5}, HoacParameters{2, 0, 0.5}, HoacParameters{2, 5, 1}, HoacParameters{2, 5, 0}})
+    EXPECT_FALSE(HoacParametersValid(bad));
+
+  // n = 8 gives p = 7: no product at lag p + 1 exists.
+  EXPECT_EQ(HoacStatistic(std::vector<double>(8, 1.0), 1, 1, {}, false).failure, HoacFailure::TooShort);
+  std::vector<double> line(40), constant(40, 3.25);
+  for (int t = 0; t < 40; ++t) line[t] = 0.1 + 0.37 * t;
+  EXPECT_EQ(HoacStatistic(constant, 1, 1, {}, false).failure, HoacFailure::Degenerate);
+  EXPECT_EQ(HoacStatistic(line, 2, 2, {}, true).failure, HoacFailure::Degenerate);
+  EXPECT_EQ(HoacStatistic(line, 2, 2, {}, false).failure, HoacFailure::None);
+}
+
+TEST(BreitungStatistic, DegenerateSeriesAndInterpolatedCriticalValues) {
+  std::vector<double> line(50);
+  for (int t = 0; t < 50; ++t) line[t] = 2 - 0.5 * t;
+  EXPECT_FALSE(BreitungStatistic(line, 3));
+  EXPECT_FALSE(BreitungStatistic(std::vector<double>(50, 7.0), 2));
+  EXPECT_FALSE(BreitungStatistic(std::vector<double>(50, 0.0), 1));
+  EXPECT_TRUE(BreitungStatistic(line, 2));
+
+  const struct {
+    int type, n;
+    double five, ten;
+  } cases[] = {{1, 130, 0.02120, 0.03087}, {3, 400, 0.00351, 0.00447}, {2, 400, 0.01029, 0.01457},
+               {2, 250, 0.01003, 0.01433}, {1, 60, 0.02150, 0.03126},  {3, 800, 0.00355, 0.00450}};
+  for (const auto& c : cases) {
+    const CriticalPair v = BreitungCriticalValues(c.type, c.n);
+    EXPECT_DOUBLE_EQ(v.five, c.five) << c.type << " " << c.n;
+    EXPECT_DOUBLE_EQ(v.ten, c.ten) << c.type << " " << c.n;
+  }
+}
+
+TEST(NonlinearTrend, FitsReduceToTheMeanAndRefuseCollinearLags) {
+  const std::vector<double> z = Series("quarterly");
+  const DifferenceFit mean = FitDifferenceModel(z, 0, 0, DifferenceModel::Null);
+  ASSERT_FALSE(mean.singular);
+  double sum = 0;
+  for (size_t t = 1; t < z.size(); ++t) sum += z[t] - z[t - 1];
+  EXPECT_CLOSE(mean.b[0], sum / static_cast<double>(z.size() - 1), Rel(1e-12));
+  EXPECT_CLOSE(mean.V_at(0, 0), 1.0, Rel(1e-14));
+  EXPECT_CLOSE(mean.ssr, mean.sst, Rel(1e-12));
+
+  const DifferenceFit null = FitDifferenceModel(z, 3, 0, DifferenceModel::Null);
+  const DifferenceFit trend = FitDifferenceModel(z, 3, 0, DifferenceModel::NullWithTrend);
+  EXPECT_EQ(null.b, trend.b);
+  EXPECT_EQ(null.ssr, trend.ssr);
+
+  // A single coefficient's Wald statistic is its squared t-value.
+  const double s2 = null.ssr / (null.observations - null.coefficients);
+  EXPECT_CLOSE(SubsetWaldStatistic(null, {1}, s2).value_or(NAN),
+               null.observations * null.b[1] * null.b[1] / (s2 * null.V_at(1, 1)), Rel(1e-12));
+
+  std::vector<double> t(30);
+  for (int i = 0; i < 30; ++i) t[i] = i + 1;
+  EXPECT_TRUE(FitDifferenceModel(t, 1, 0, DifferenceModel::Null).singular);
+  EXPECT_TRUE(FitDifferenceModel(t, 29, 0, DifferenceModel::Null).singular);
+  EXPECT_FALSE(SubsetWaldStatistic(FitDifferenceModel(t, 1, 0, DifferenceModel::Null), {0}, 1.0));
+}
+
+TEST(NonlinearTrend, FractilesExistOnlyForTabulatedRows) {
+  EXPECT_FALSE(AsymptoticFractiles(NonlinearTrendStatistic::TTilde, 2));
+  EXPECT_FALSE(AsymptoticFractiles(NonlinearTrendStatistic::Am, 21));
+  EXPECT_FALSE(AsymptoticFractiles(NonlinearTrendStatistic::Fm, 0));
+  const auto am2 = AsymptoticFractiles(NonlinearTrendStatistic::Am, 2);
+  ASSERT_TRUE(am2);
+  EXPECT_EQ((*am2)[0], -31.6);
+  EXPECT_EQ((*am2)[5], -1.4);
+  const auto tt20 = AsymptoticFractiles(NonlinearTrendStatistic::TTilde, 20);
+  ASSERT_TRUE(tt20);
+  EXPECT_EQ((*tt20)[2], 2111.24);
+  for (const auto s : {NonlinearTrendStatistic::Am, NonlinearTrendStatistic::TValue, NonlinearTrendStatistic::Fm,
+                       NonlinearTrendStatistic::TTilde}) {
+    for (int m = 1; m <= 20; ++m) {
+      const auto f = AsymptoticFractiles(s, m);
+      if (!f) continue;
+      for (int k = 1; k < 6; ++k) EXPECT_LT((*f)[k - 1], (*f)[k]) << static_cast<int>(s) << " " << m;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace tav
