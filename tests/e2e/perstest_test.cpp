@@ -9,6 +9,8 @@
 #include "common/dataset_files.h"
 #include "tests/e2e/frame_fixture.h"
 #include "tests/support/reference_tables.h"
+#include "text/core/numtext.h"
+#include "text/core/text_cells.h"
 
 namespace tav::test {
 namespace {
@@ -83,6 +85,102 @@ TEST_F(PerstestRun, MenusLeadToTheParameterFormAndBack) {
                           "form SelVar1",
                           "mouse-click Command2"}));
   ASSERT_EQ(run.exitCode, 0) << run.err;
+}
+
+// A statistic of the numpy re-implementation on the series the menus test
+// (tests/reference/unitroot/nonparametric/statistics.py).
+double MenuReference(int series, const std::string& statistic, int index) {
+  const std::string name = series == 1 ? "menu_annual" : "menu_quarterly";
+  for (const auto& c : ReferenceCells("unitroot/nonparametric", "statistics.csv"))
+    if (c.size() == 5 && c[0] == name && c[1] == statistic && c[2] == std::to_string(index))
+      return ReferenceCellNumber(c[4]);
+  ADD_FAILURE() << "no reference " << name << " " << statistic;
+  return 0;
+}
+
+// Breitung's test 2 on the annual series from the menu, then a simulated
+// p-value in two batches, appended to the output with its seed.
+TEST_F(PerstestRun, BreitungTestAndItsSimulatedPValue) {
+  WriteSeries(1);
+  const std::string b = FormatNum(MenuReference(1, "breitung", 2), "0.00000");
+  const auto run =
+      Run("PERSTEST", Join(ToMenu(), {"mouse-click Command5",
+                                      "form UnitRMenuBreitung",
+                                      "mouse-click Command2",
+                                      "form UBreitung",
+                                      "equals Text1 Test statistic: B(n)/n = " + b + " (n = 62)",
+                                      "equals Text1 5%        0.01004 Accept H0",
+                                      "shot /tmp/tavolin-perstest-breitung.png",
+                                      "mouse-click Command1",
+                                      "form USimul",
+                                      "equals Label0 Simulation of the actual p value of the Breitung test 2",
+                                      "mouse-click Command1",
+                                      "mouse-click Command9",
+                                      "equals Label9 20",
+                                      "mouse-click Option1",
+                                      "mouse-click Command5",
+                                      "equals Command6 Done",
+                                      "expect Text3 p-value based on 20 simulations: ",
+                                      "mouse-click Command5",
+                                      "equals Command6 Done",
+                                      "expect Text3 p-value based on 40 simulations: ",
+                                      "equals Label14 after 40 simulations",
+                                      "shot /tmp/tavolin-perstest-usimul.png",
+                                      "mouse-click Command6",
+                                      "form UnitRMenu",
+                                      "mouse-click Back",
+                                      "form SelVar1",
+                                      "mouse-click Command2"}));
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  const std::string out = Output();
+  EXPECT_NE(out.find("Breitung's nonparametric unit root test\r\n\r\nBreitung's nonparametric"), std::string::npos);
+  EXPECT_NE(out.find("Test statistic: B(n)/n = " + b + " (n = 62)"), std::string::npos);
+  EXPECT_NE(out.find("Simulation of the actual p value of the Breitung test 2\r\nSimulation option:\r\n"),
+            std::string::npos);
+  EXPECT_NE(out.find("and variance the estimated variance.\r\nz(t) = lgnp\r\nRandom numbers seeded with "),
+            std::string::npos);
+  EXPECT_NE(out.find("p-value based on 40 simulations: "), std::string::npos);
+}
+
+// The DHOAC tests on the quarterly series with their defaults, a simulated
+// p-value of both statistics, and a Cancel that drops a running batch.
+TEST_F(PerstestRun, DhoacTestsAndTheirSimulatedPValues) {
+  WriteSeries(2);
+  const std::string d11 = FormatNum(MenuReference(2, "dhoac", 1), "##########0.00");
+  const std::string d22 = FormatNum(MenuReference(2, "dhoac", 2), "##########0.00");
+  const auto run = Run(
+      "PERSTEST", Join(ToMenu(), {"mouse-click Command3",
+                                  "form UnitRMenuHOAC",
+                                  "mouse-click Command2",
+                                  "form UHOAC",
+                                  "expect Label2 p = 1 + [Alpha*(n^q)] = 9, where q = Delta*Mu / (3*Mu + 2) =0.12500",
+                                  "mouse-click Command1",
+                                  "mouse-click Command5",
+                                  "expect Text1 DHOAC(1,1) = " + PadLeft(d11, 15),
+                                  "expect Text1 DHOAC(2,2) = " + PadLeft(d22, 15),
+                                  "equals Text1 Conclusion: Unit root hypothesis is not rejected.",
+                                  "shot /tmp/tavolin-perstest-hoac.png",
+                                  "mouse-click Command7",
+                                  "form USimul",
+                                  "mouse-click Command1",
+                                  "mouse-click Command8",
+                                  "equals Label8 0",
+                                  "mouse-click Command5",
+                                  "equals Command6 Done",
+                                  "expect Text3 Actual test statistic =",
+                                  "expect Text3 DHOAC(2,2):",
+                                  "equals Label10 DHOAC(1,1)",
+                                  "mouse-click Command6",
+                                  "form UnitRMenu",
+                                  "mouse-click Back",
+                                  "form SelVar1",
+                                  "mouse-click Command2"}));
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  const std::string out = Output();
+  EXPECT_NE(out.find("DHOAC(1,1) = " + PadLeft(d11, 15)), std::string::npos);
+  EXPECT_NE(out.find("Simulation of the actual p value of the Vanter's DHOAC(1,1) and DHOAC(2,2) tests"),
+            std::string::npos);
+  EXPECT_NE(out.find("z(t)-z(t-1) = 0.00"), std::string::npos) << "a drift alone with q = 0";
 }
 
 }  // namespace

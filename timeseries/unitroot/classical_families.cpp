@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "timeseries/unitroot/unitroot_families.h"
+#include "timeseries/unitroot/unitroot_simulation.h"
 
 namespace tav {
 namespace {
@@ -24,6 +25,12 @@ ParameterTest AdfTest(int type) {
   t.title = " Augmented Dickey-Fuller (ADF) unit root test" + std::string(" ") + std::to_string(type);
   t.letter = 'p';
   t.run = NotBuilt;
+  t.done = [type](const UnitRootInputs& in, const UnitRootRun& run) {
+    if (run.statistic)
+      ShowUnitRootSimulation(in, AdfSimulation(type, run.parameter, *run.statistic));
+    else
+      ShowUnitRootMenu(in);
+  };
   return t;
 }
 

@@ -14,20 +14,6 @@ void NotYet(const UnitRootInputs& in, int) {
 
 }  // namespace
 
-UnitRootFamily HoacFamily() {
-  UnitRootFamily f;
-  f.button = "Vanter HOAC";
-  f.description = "Vanter's tests on the basis of Higher-Order AutoCorrelations (HOAC)";
-  f.researchOnly = true;
-  f.menuForm = "UnitRMenuHOAC";
-  f.menuTitle = " Vanter's tests based on Higher-Order AutoCorrelations (HOAC)";
-  f.referencesCaption = "Reference";
-  f.rows = {{"Vanter HOAC", "Unit root", "Stationarity "},
-            {"Vanter DHOAC", "Unit root with drift", "Trend stationarity"}};
-  f.open = NotYet;
-  return f;
-}
-
 UnitRootFamily NonlinearTrendFamily() {
   UnitRootFamily f;
   f.button = "Vanter NL trend";
@@ -38,22 +24,6 @@ UnitRootFamily NonlinearTrendFamily() {
   f.referencesCaption = "Reference";
   f.testTypeHead = false;
   f.rows = {{"Vanter NLtrend", "Unit root with drift", "Nonlinear trend stationarity"}};
-  f.open = NotYet;
-  return f;
-}
-
-UnitRootFamily BreitungFamily() {
-  UnitRootFamily f;
-  f.button = "Breitung";
-  f.description = "Breitung's nonparametric unit root tests";
-  f.menuForm = "UnitRMenuBreitung";
-  f.menuTitle = " Breitung's nonparametric unit root tests";
-  f.referencesCaption = "Reference";
-  f.references = {"Breitung, J. (2002), Journal of Econometrics 108, 343-363."};
-  f.zeroMeanNote = true;
-  f.rows = {{"Breitung 1", "Unit root", "Zero-mean stationarity (*)"},
-            {"Breitung 2", "Unit root", "Stationarity "},
-            {"Breitung 3", "Unit root with drift", "Trend stationarity"}};
   f.open = NotYet;
   return f;
 }

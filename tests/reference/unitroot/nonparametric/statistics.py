@@ -170,6 +170,17 @@ for name in ("annual", "quarterly"):
             rows.append((name, "ar%d%s_b" % (q, "d" if drift else ""), k, q, float(v)))
         rows.append((name, "ar%d%s_sigma" % (q, "d" if drift else ""), 0, q, sigma))
 
+# The two series the program is driven on from its menus (../unitroot_series.csv).
+with open("../unitroot_series.csv") as f:
+    rows_in = list(csv.DictReader(f))
+for which, name in (("1", "menu_annual"), ("2", "menu_quarterly")):
+    z = np.array([float(r["value"]) for r in rows_in if r["series"] == which])
+    for i in (1, 2):
+        rows.append((name, "hoac", i, 0, hoac(z, i, False)))
+        rows.append((name, "dhoac", i, 0, hoac(z, i, True)))
+    for kind in (1, 2, 3):
+        rows.append((name, "breitung", kind, 0, breitung(z, kind)))
+
 with open("statistics.csv", "w", newline="") as f:
     w = csv.writer(f)
     w.writerow(["series", "statistic", "index", "p", "value"])
