@@ -95,9 +95,11 @@ HoacResult HoacStatistic(const std::vector<double>& z, int i, int j, const HoacP
   return result;
 }
 
+// Simulated at n = 5000 (tests/reference/unitroot/nonparametric/
+// table_check.py): the values first published lie 0.4 to 2.8 above these.
 CriticalPair HoacCriticalValues(int i, bool detrended) {
-  if (detrended) return i == 1 ? CriticalPair{-20.6, -17.1} : CriticalPair{-22.4, -18.9};
-  return i == 1 ? CriticalPair{-14.0, -11.2} : CriticalPair{-15.7, -13.1};
+  if (detrended) return i == 1 ? CriticalPair{-23.1, -18.9} : CriticalPair{-25.2, -21.0};
+  return i == 1 ? CriticalPair{-15.2, -11.8} : CriticalPair{-16.6, -13.5};
 }
 
 std::optional<double> BreitungStatistic(std::vector<double> y, int type) {
@@ -125,10 +127,13 @@ std::optional<double> BreitungStatistic(std::vector<double> y, int type) {
 }
 
 CriticalPair BreitungCriticalValues(int type, int n) {
+  // Breitung's published values where the simulation in
+  // tests/reference/unitroot/nonparametric/table_check.py agrees with them
+  // within three Monte Carlo errors, the simulated ones elsewhere.
   static constexpr double kFive[3][3] = {
-      {0.02150, 0.01999, 0.01986}, {0.01004, 0.01003, 0.01046}, {0.00342, 0.00344, 0.00355}};
+      {0.02063, 0.02083, 0.01986}, {0.01004, 0.01003, 0.00998}, {0.00342, 0.00344, 0.00345}};
   static constexpr double kTen[3][3] = {
-      {0.03126, 0.02932, 0.02920}, {0.01435, 0.01433, 0.01473}, {0.00436, 0.00442, 0.00450}};
+      {0.02998, 0.03036, 0.02920}, {0.01435, 0.01433, 0.01417}, {0.00443, 0.00442, 0.00439}};
   if (type < 1 || type > 3) return {};
   const double* five = kFive[type - 1];
   const double* ten = kTen[type - 1];

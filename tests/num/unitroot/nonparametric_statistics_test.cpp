@@ -166,15 +166,51 @@ TEST(BreitungStatistic, DegenerateSeriesAndInterpolatedCriticalValues) {
   EXPECT_FALSE(BreitungStatistic(std::vector<double>(50, 0.0), 1));
   EXPECT_TRUE(BreitungStatistic(line, 2));
 
+  // Between the tabulated sample sizes the values are interpolated and
+  // rounded to five decimals.
   const struct {
     int type, n;
     double five, ten;
-  } cases[] = {{1, 130, 0.02120, 0.03087}, {3, 400, 0.00351, 0.00447}, {2, 400, 0.01029, 0.01457},
-               {2, 250, 0.01003, 0.01433}, {1, 60, 0.02150, 0.03126},  {3, 800, 0.00355, 0.00450}};
+  } cases[] = {{1, 130, 0.02067, 0.03006},
+               {3, 400, 0.00345, 0.00440},
+               {2, 400, 0.01000, 0.01423},
+               {1, 60, 0.02063, 0.02998},
+               {3, 800, 0.00345, 0.00439}};
   for (const auto& c : cases) {
     const CriticalPair v = BreitungCriticalValues(c.type, c.n);
     EXPECT_DOUBLE_EQ(v.five, c.five) << c.type << " " << c.n;
     EXPECT_DOUBLE_EQ(v.ten, c.ten) << c.type << " " << c.n;
+  }
+}
+
+// Every critical value and fractile the tests print is the one the
+// committed simulation settled on (its "used" column).
+TEST(ShippedTables, AreTheValuesTheSimulationChecked) {
+  const auto cells = test::ReferenceCells(kFamily, "table_check.csv");
+  ASSERT_GT(cells.size(), 400u);
+  const std::map<std::string, NonlinearTrendStatistic> statistics = {{"Am", NonlinearTrendStatistic::Am},
+                                                                     {"t", NonlinearTrendStatistic::TValue},
+                                                                     {"Fm", NonlinearTrendStatistic::Fm},
+                                                                     {"Ttilde", NonlinearTrendStatistic::TTilde}};
+  const std::map<std::string, int> fractileIndex = {{"0.025", 0}, {"0.05", 1}, {"0.1", 2},
+                                                    {"0.9", 3},   {"0.95", 4}, {"0.975", 5}};
+  for (size_t r = 1; r < cells.size(); ++r) {
+    const auto& c = cells[r];
+    const std::string& table = c[0];
+    const int row = std::stoi(c[1]);
+    const bool five = c[2] == "0.05";
+    const double used = test::ReferenceCellNumber(c[7]);
+    if (table == "HOAC" || table == "DHOAC") {
+      const CriticalPair v = HoacCriticalValues(row, table == "DHOAC");
+      EXPECT_DOUBLE_EQ(five ? v.five : v.ten, used) << table << row;
+    } else if (table == "Breitung") {
+      const CriticalPair v = BreitungCriticalValues(row / 1000, row % 1000);
+      EXPECT_DOUBLE_EQ(five ? v.five : v.ten, used) << table << row;
+    } else {
+      const auto f = AsymptoticFractiles(statistics.at(table), row);
+      ASSERT_TRUE(f) << table << row;
+      EXPECT_DOUBLE_EQ((*f)[fractileIndex.at(c[2])], used) << table << " m = " << row << " at " << c[2];
+    }
   }
 }
 
@@ -209,13 +245,6 @@ TEST(NonlinearTrend, FractilesExistOnlyForTabulatedRows) {
   EXPECT_FALSE(AsymptoticFractiles(NonlinearTrendStatistic::TTilde, 2));
   EXPECT_FALSE(AsymptoticFractiles(NonlinearTrendStatistic::Am, 21));
   EXPECT_FALSE(AsymptoticFractiles(NonlinearTrendStatistic::Fm, 0));
-  const auto am2 = AsymptoticFractiles(NonlinearTrendStatistic::Am, 2);
-  ASSERT_TRUE(am2);
-  EXPECT_EQ((*am2)[0], -31.6);
-  EXPECT_EQ((*am2)[5], -1.4);
-  const auto tt20 = AsymptoticFractiles(NonlinearTrendStatistic::TTilde, 20);
-  ASSERT_TRUE(tt20);
-  EXPECT_EQ((*tt20)[2], 2111.24);
   for (const auto s : {NonlinearTrendStatistic::Am, NonlinearTrendStatistic::TValue, NonlinearTrendStatistic::Fm,
                        NonlinearTrendStatistic::TTilde}) {
     for (int m = 1; m <= 20; ++m) {

@@ -136,53 +136,59 @@ def ar_null(z, q, drift):
     return b, float(np.sqrt(u @ u / (n - q - 1)))
 
 
-rows = []
-for name in ("annual", "quarterly"):
-    z = load(name + ".csv")
-    for i in (1, 2):
-        rows.append((name, "hoac", i, 0, hoac(z, i, False)))
-        rows.append((name, "dhoac", i, 0, hoac(z, i, True)))
-    for kind in (1, 2, 3):
-        rows.append((name, "breitung", kind, 0, breitung(z, kind)))
-    for m in (3, 5, 10, 20):
-        rows.append((name, "ttilde", m, 0, t_tilde(z, m)))
-    p, m = 4, 5
-    for label, mm, level in (("null", 0, False), ("trend", m, False), ("auxiliary", m, True)):
-        b, V, ssr, sst, N = difference_fit(z, p, mm, level)
-        K = len(b)
-        for k, v in enumerate(b):
-            rows.append((name, label + "_b", k, p, float(v)))
-        rows.append((name, label + "_ssr", K, p, ssr))
-        rows.append((name, label + "_sst", K, p, sst))
-        rows.append((name, label + "_v00", K, p, float(V[0, 0])))
-        s2 = ssr / (N - K)
-        if label == "null":
-            # p can be reduced to 2: the last two lag coefficients are zero.
-            rows.append((name, "null_wald", 2, p, wald(b, V, [2, 3], s2, N)))
-        if label == "trend":
-            # m can be reduced to 2: the last three polynomial terms are zero.
-            rows.append((name, "trend_wald", 2, p, wald(b, V, [p + 3, p + 4, p + 5], s2, N)))
-        if label == "auxiliary":
-            rows.append((name, "auxiliary_t", 0, p, float(b[0] / np.sqrt(s2 * V[0, 0] / N))))
-    for q, drift in ((0, False), (2, False), (3, True)):
-        b, sigma = ar_null(z, q, drift)
-        for k, v in enumerate(b):
-            rows.append((name, "ar%d%s_b" % (q, "d" if drift else ""), k, q, float(v)))
-        rows.append((name, "ar%d%s_sigma" % (q, "d" if drift else ""), 0, q, sigma))
 
-# The two series the program is driven on from its menus (../unitroot_series.csv).
-with open("../unitroot_series.csv") as f:
-    rows_in = list(csv.DictReader(f))
-for which, name in (("1", "menu_annual"), ("2", "menu_quarterly")):
-    z = np.array([float(r["value"]) for r in rows_in if r["series"] == which])
-    for i in (1, 2):
-        rows.append((name, "hoac", i, 0, hoac(z, i, False)))
-        rows.append((name, "dhoac", i, 0, hoac(z, i, True)))
-    for kind in (1, 2, 3):
-        rows.append((name, "breitung", kind, 0, breitung(z, kind)))
+def main():
+    rows = []
+    for name in ("annual", "quarterly"):
+        z = load(name + ".csv")
+        for i in (1, 2):
+            rows.append((name, "hoac", i, 0, hoac(z, i, False)))
+            rows.append((name, "dhoac", i, 0, hoac(z, i, True)))
+        for kind in (1, 2, 3):
+            rows.append((name, "breitung", kind, 0, breitung(z, kind)))
+        for m in (3, 5, 10, 20):
+            rows.append((name, "ttilde", m, 0, t_tilde(z, m)))
+        p, m = 4, 5
+        for label, mm, level in (("null", 0, False), ("trend", m, False), ("auxiliary", m, True)):
+            b, V, ssr, sst, N = difference_fit(z, p, mm, level)
+            K = len(b)
+            for k, v in enumerate(b):
+                rows.append((name, label + "_b", k, p, float(v)))
+            rows.append((name, label + "_ssr", K, p, ssr))
+            rows.append((name, label + "_sst", K, p, sst))
+            rows.append((name, label + "_v00", K, p, float(V[0, 0])))
+            s2 = ssr / (N - K)
+            if label == "null":
+                # p can be reduced to 2: the last two lag coefficients are zero.
+                rows.append((name, "null_wald", 2, p, wald(b, V, [2, 3], s2, N)))
+            if label == "trend":
+                # m can be reduced to 2: the last three polynomial terms are zero.
+                rows.append((name, "trend_wald", 2, p, wald(b, V, [p + 3, p + 4, p + 5], s2, N)))
+            if label == "auxiliary":
+                rows.append((name, "auxiliary_t", 0, p, float(b[0] / np.sqrt(s2 * V[0, 0] / N))))
+        for q, drift in ((0, False), (2, False), (3, True)):
+            b, sigma = ar_null(z, q, drift)
+            for k, v in enumerate(b):
+                rows.append((name, "ar%d%s_b" % (q, "d" if drift else ""), k, q, float(v)))
+            rows.append((name, "ar%d%s_sigma" % (q, "d" if drift else ""), 0, q, sigma))
 
-with open("statistics.csv", "w", newline="") as f:
-    w = csv.writer(f)
-    w.writerow(["series", "statistic", "index", "p", "value"])
-    for r in rows:
-        w.writerow([r[0], r[1], r[2], r[3], repr(r[4])])
+    # The two series the program is driven on from its menus (../unitroot_series.csv).
+    with open("../unitroot_series.csv") as f:
+        rows_in = list(csv.DictReader(f))
+    for which, name in (("1", "menu_annual"), ("2", "menu_quarterly")):
+        z = np.array([float(r["value"]) for r in rows_in if r["series"] == which])
+        for i in (1, 2):
+            rows.append((name, "hoac", i, 0, hoac(z, i, False)))
+            rows.append((name, "dhoac", i, 0, hoac(z, i, True)))
+        for kind in (1, 2, 3):
+            rows.append((name, "breitung", kind, 0, breitung(z, kind)))
+
+    with open("statistics.csv", "w", newline="") as f:
+        w = csv.writer(f)
+        w.writerow(["series", "statistic", "index", "p", "value"])
+        for r in rows:
+            w.writerow([r[0], r[1], r[2], r[3], repr(r[4])])
+
+
+if __name__ == "__main__":
+    main()
