@@ -1,6 +1,7 @@
 #include "num/unitroot/nonlinear_trend.h"
 
 #include <Eigen/Core>
+#include <algorithm>
 #include <cmath>
 
 #include "num/linalg/matrix_inversion.h"
@@ -216,6 +217,75 @@ std::optional<double> TTildeStatistic(const std::vector<double>& z, int m) {
   const double value = T / sigma2;
   if (!std::isfinite(value)) return std::nullopt;
   return value;
+}
+
+NonlinearTrendTests RunNonlinearTrendTests(const std::vector<double>& z, int p, int m, bool wald) {
+  NonlinearTrendTests r;
+  const int n = static_cast<int>(z.size());
+  if (p < 0 || m < 1 || m > kLargestOrder || m > LargestNonlinearTrendOrder(n, p)) {
+    r.failure = NonlinearTrendFailure::TooShort;
+    return r;
+  }
+  r.null = FitDifferenceModel(z, p, 0, DifferenceModel::Null);
+  if (wald) r.trend = FitDifferenceModel(z, p, m, DifferenceModel::NullWithTrend);
+  r.auxiliary = FitDifferenceModel(z, p, m, DifferenceModel::Auxiliary);
+  if (r.null.singular || (wald && r.trend.singular) || r.auxiliary.singular) {
+    r.failure = NonlinearTrendFailure::Singular;
+    return r;
+  }
+  const int N = r.null.observations;
+  if (wald) {
+    const double s2null = r.null.ssr / (N - r.null.coefficients);
+    for (int j = 0; p >= 2 && j < p; ++j) {
+      std::vector<int> S;
+      for (int i = j; i < p; ++i) S.push_back(i);
+      r.lagWald.push_back(SubsetWaldStatistic(r.null, S, s2null));
+    }
+    const double s2trend = r.trend.ssr / (N - r.trend.coefficients);
+    for (int j = 0; j < m; ++j) {
+      std::vector<int> S;
+      for (int i = p + 1 + j; i < p + 1 + m; ++i) S.push_back(i);
+      r.orderWald.push_back(SubsetWaldStatistic(r.trend, S, s2trend));
+    }
+  }
+  const DifferenceFit& aux = r.auxiliary;
+  const double s2 = aux.ssr / (N - aux.coefficients);
+  r.tValue = std::sqrt(static_cast<double>(N)) * aux.b[0] / std::sqrt(aux.V_at(0, 0) * s2);
+  r.phi1 = 1;
+  for (int j = 1; j <= p; ++j) r.phi1 -= aux.b[j];
+  r.am = N * aux.b[0] / std::fabs(r.phi1);
+  r.fm = (r.null.ssr - aux.ssr) / ((m + 1) * s2);
+  if (m > 2) r.tTilde = TTildeStatistic(z, m);
+  if (!std::isfinite(r.tValue) || !std::isfinite(r.am) || !std::isfinite(r.fm) || (m > 2 && !r.tTilde))
+    r.failure = NonlinearTrendFailure::Singular;
+  return r;
+}
+
+int LargestNonlinearTrendLag(int n) {
+  // N = n - p - 1 >= 22 for the polynomials, and with m = 2 at least one
+  // observation more than the p + 4 coefficients of the auxiliary regression.
+  return std::min({(n - 2) / 2, n - 23, (n - 6) / 2});
+}
+
+int LargestNonlinearTrendOrder(int n, int p) {
+  if (p < 0 || p > LargestNonlinearTrendLag(n)) return -1;
+  return std::min(kLargestOrder, n - 2 * p - 4);
+}
+
+std::optional<int> ProposedNullLagOrder(const std::vector<double>& z, int criterion) {
+  const int n = static_cast<int>(z.size());
+  const int largest = LargestNonlinearTrendLag(n);
+  double previous = 0;
+  for (int p = 0; p <= largest; ++p) {
+    const DifferenceFit fit = FitDifferenceModel(z, p, 0, DifferenceModel::Null);
+    if (fit.singular || !(fit.ssr > 0)) return std::nullopt;
+    const double d = fit.observations;
+    const double penalty = criterion == 1 ? 2.0 : criterion == 2 ? 2.0 * std::log(std::log(d)) : 2.0 * std::log(d);
+    const double c = std::log(fit.ssr / d) + penalty * (p + 1) / d;
+    if (p >= 1 && c > previous) return p - 1;
+    previous = c;
+  }
+  return largest < 0 ? std::nullopt : std::optional<int>(largest);
 }
 
 }  // namespace tav

@@ -49,4 +49,39 @@ std::optional<std::array<double, 6>> AsymptoticFractiles(NonlinearTrendStatistic
 // series exactly.
 std::optional<double> TTildeStatistic(const std::vector<double>& z, int m);
 
+// The ADF tests and the nonparametric test of a unit root with drift
+// against nonlinear trend stationarity for p lagged differences and m
+// polynomials: the two null models with the Wald tests that the lag order
+// and the number of polynomials can be lowered to j, the auxiliary
+// regression and the four statistics.
+enum class NonlinearTrendFailure {
+  None,
+  TooShort,  // fewer than 22 observations for the polynomials, or none left for the residual variance
+  Singular,  // a fit's regressors are dependent
+};
+struct [[nodiscard]] NonlinearTrendTests {
+  DifferenceFit null, trend, auxiliary;
+  std::vector<std::optional<double>> lagWald;    // j = 0..p-1 (p >= 2): b(j+1) = .. = b(p) = 0
+  std::vector<std::optional<double>> orderWald;  // j = 0..m-1: the last m - j polynomial coefficients are zero
+  double tValue = 0;                             // of a in the auxiliary regression
+  double phi1 = 1;                               // 1 - b(1) - .. - b(p)
+  double am = 0;                                 // N a / |phi(1)|
+  double fm = 0;                                 // F statistic of a and the m polynomial coefficients
+  std::optional<double> tTilde;                  // for m >= 3
+  NonlinearTrendFailure failure = NonlinearTrendFailure::None;
+};
+// wald false leaves out the Wald tests (as the simulated replications do).
+NonlinearTrendTests RunNonlinearTrendTests(const std::vector<double>& z, int p, int m, bool wald = true);
+
+// The largest p and, for a p, the largest m (from 2 to 20) that the tests
+// serve for n observations; below 0 when none does.
+int LargestNonlinearTrendLag(int n);
+int LargestNonlinearTrendOrder(int n, int p);
+
+// The lag order of the null model that an information criterion proposes
+// (1 Akaike, 2 Hannan-Quinn, 3 Schwarz): the smallest p whose criterion
+// value the next p exceeds. Nothing when the fit at some p fails before;
+// the search stops at the largest p the tests serve.
+std::optional<int> ProposedNullLagOrder(const std::vector<double>& z, int criterion);
+
 }  // namespace tav

@@ -139,6 +139,30 @@ TEST_P(RealSeries, AdfTValueAndNullModelMatchGretlAndLeastSquares) {
   }
 }
 
+TEST_P(RealSeries, NonlinearTrendStatisticsAndLagProposals) {
+  const std::string name = GetParam();
+  const std::vector<double> z = Series(name);
+  const NonlinearTrendTests r = RunNonlinearTrendTests(z, 4, 5);
+  ASSERT_EQ(r.failure, NonlinearTrendFailure::None);
+  EXPECT_CLOSE(r.tValue, Reference(name, "auxiliary_t", 0, 4), Rel(1e-9));
+  EXPECT_CLOSE(r.am, Reference(name, "am", 5, 4), Rel(1e-9));
+  EXPECT_CLOSE(r.fm, Reference(name, "fm", 5, 4), Rel(1e-8));
+  EXPECT_CLOSE(r.tTilde.value_or(NAN), Reference(name, "ttilde", 5), Rel(1e-8));
+  ASSERT_EQ(r.lagWald.size(), 4u);
+  ASSERT_EQ(r.orderWald.size(), 5u);
+  EXPECT_CLOSE(r.lagWald[2].value_or(NAN), Reference(name, "null_wald", 2, 4), Rel(1e-8));
+  EXPECT_CLOSE(r.orderWald[2].value_or(NAN), Reference(name, "trend_wald", 2, 4), Rel(1e-8));
+  // With m = 2 there is no T-tilde; without lags phi(1) is 1 and Am = N a.
+  const NonlinearTrendTests two = RunNonlinearTrendTests(z, 0, 2);
+  ASSERT_EQ(two.failure, NonlinearTrendFailure::None);
+  EXPECT_FALSE(two.tTilde);
+  EXPECT_TRUE(two.lagWald.empty());
+  EXPECT_EQ(two.phi1, 1.0);
+  EXPECT_DOUBLE_EQ(two.am, two.auxiliary.observations * two.auxiliary.b[0]);
+  for (const int criterion : {1, 2, 3})
+    EXPECT_EQ(ProposedNullLagOrder(z, criterion).value_or(-1), Reference(name, "proposed_p", criterion)) << criterion;
+}
+
 INSTANTIATE_TEST_SUITE_P(AnnualAndQuarterly, RealSeries, ::testing::Values("annual", "quarterly"));
 
 TEST(HoacStatistic, LagLengthAndRefusals) {
@@ -239,6 +263,22 @@ TEST(NonlinearTrend, FitsReduceToTheMeanAndRefuseCollinearLags) {
   EXPECT_TRUE(FitDifferenceModel(t, 1, 0, DifferenceModel::Null).singular);
   EXPECT_TRUE(FitDifferenceModel(t, 29, 0, DifferenceModel::Null).singular);
   EXPECT_FALSE(SubsetWaldStatistic(FitDifferenceModel(t, 1, 0, DifferenceModel::Null), {0}, 1.0));
+}
+
+TEST(NonlinearTrend, OnlyTheLagsAndOrdersTheFormulasServeAreOffered) {
+  // N = n - p - 1 >= 22 and the auxiliary regression keeps a residual degree
+  // of freedom.
+  EXPECT_LT(LargestNonlinearTrendLag(22), 0);
+  EXPECT_EQ(LargestNonlinearTrendLag(23), 0);
+  EXPECT_EQ(LargestNonlinearTrendLag(100), 47);
+  EXPECT_EQ(LargestNonlinearTrendOrder(23, 0), 19);
+  EXPECT_EQ(LargestNonlinearTrendOrder(100, 47), 2);
+  EXPECT_EQ(LargestNonlinearTrendOrder(100, 48), -1);
+  std::vector<double> z(23);
+  for (int t = 0; t < 23; ++t) z[t] = std::sin(0.9 * t * t) + 0.1 * t;
+  EXPECT_EQ(RunNonlinearTrendTests(z, 0, 20).failure, NonlinearTrendFailure::TooShort);
+  EXPECT_EQ(RunNonlinearTrendTests(z, 1, 2).failure, NonlinearTrendFailure::TooShort);
+  EXPECT_EQ(RunNonlinearTrendTests(z, 0, 19).failure, NonlinearTrendFailure::None);
 }
 
 TEST(NonlinearTrend, FractilesExistOnlyForTabulatedRows) {

@@ -164,8 +164,25 @@ def main():
             if label == "trend":
                 # m can be reduced to 2: the last three polynomial terms are zero.
                 rows.append((name, "trend_wald", 2, p, wald(b, V, [p + 3, p + 4, p + 5], s2, N)))
+            if label == "null":
+                ssr0 = ssr
             if label == "auxiliary":
                 rows.append((name, "auxiliary_t", 0, p, float(b[0] / np.sqrt(s2 * V[0, 0] / N))))
+                phi1 = 1 - np.sum(b[1 : p + 1])
+                rows.append((name, "am", m, p, float(N * b[0] / abs(phi1))))
+                rows.append((name, "fm", m, p, float((ssr0 - ssr) / ((m + 1) * s2))))
+        # The lag order each information criterion proposes for the null
+        # model: the smallest p whose value the next p exceeds.
+        for criterion in (1, 2, 3):
+            previous = None
+            for q in range(0, len(z)):
+                _, _, ssr, _, N = difference_fit(z, q, 0, False)
+                pen = {1: 2.0, 2: 2.0 * np.log(np.log(N)), 3: 2.0 * np.log(N)}[criterion]
+                c = np.log(ssr / N) + pen * (q + 1) / N
+                if previous is not None and c > previous:
+                    rows.append((name, "proposed_p", criterion, 0, q - 1))
+                    break
+                previous = c
         for q, drift in ((0, False), (2, False), (3, True)):
             b, sigma = ar_null(z, q, drift)
             for k, v in enumerate(b):
