@@ -183,5 +183,49 @@ TEST_F(PerstestRun, DhoacTestsAndTheirSimulatedPValues) {
   EXPECT_NE(out.find("z(t)-z(t-1) = 0.00"), std::string::npos) << "a drift alone with q = 0";
 }
 
+// The tests against nonlinear trend stationarity on the annual series at the
+// Akaike lag order with three polynomials, and the simulated p-values of
+// their four statistics.
+TEST_F(PerstestRun, NonlinearTrendTestsAndTheirSimulatedPValues) {
+  WriteSeries(1);
+  const auto value = [](const char* label, const char* statistic) {
+    return "Test statistic: " + std::string(label) + " = " +
+           Trimmed(FormatNum(MenuReference(1, statistic, 3), "#######0.000"));
+  };
+  const std::string p = std::to_string(static_cast<int>(MenuReference(1, "proposed_p", 1)));
+  const auto run = Run("PERSTEST", Join(ToMenu(), {"mouse-click Command4",
+                                                   "form UnitRMenuVNL",
+                                                   "mouse-click Command1",
+                                                   "form UNLADFT",
+                                                   "expect Text1 Optimal p according to the Akaike criterion: " + p,
+                                                   "equals Label4 " + p,
+                                                   "equals Label5 2",
+                                                   "mouse-click Command4",
+                                                   "equals Label5 2",
+                                                   "mouse-click Command3",
+                                                   "equals Label5 3",
+                                                   "mouse-click Command5",
+                                                   "expect Text1 " + value("t-value of a", "auxiliary_t"),
+                                                   "expect Text1 " + value("Am", "am"),
+                                                   "expect Text1 " + value("Fm", "fm"),
+                                                   "expect Text1 " + value("T-tilde", "ttilde"),
+                                                   "shot /tmp/tavolin-perstest-nltrend.png",
+                                                   "mouse-click Command6",
+                                                   "form USimul",
+                                                   "mouse-click Command1",
+                                                   "mouse-click Command5",
+                                                   "equals Command6 Done",
+                                                   "expect Text3 T-tilde:",
+                                                   "mouse-click Command6",
+                                                   "form UnitRMenu",
+                                                   "mouse-click Back",
+                                                   "form SelVar1",
+                                                   "mouse-click Command2"}));
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  const std::string out = Output();
+  EXPECT_NE(out.find("Simulation of the actual p value of the nonlinear-trend tests"), std::string::npos);
+  EXPECT_NE(out.find("p-value based on 10 simulations: "), std::string::npos);
+}
+
 }  // namespace
 }  // namespace tav::test

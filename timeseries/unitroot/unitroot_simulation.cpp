@@ -74,7 +74,8 @@ class USimul : public ui::Form {
     Text3->setLocked(true);
     Text3->setBackColor(kWhite);
     Label5 = &add(Kind::Label, "Label5", 120, 5280, 4600, 300);
-    Label5->setCaption("P[simulated test statistic < actual test statistic] =");
+    Label5->setCaption(sim_.countTies ? "P[simulated test statistic <= actual test statistic] ="
+                                      : "P[simulated test statistic < actual test statistic] =");
     Label6 = &add(Kind::Label, "Label6", 4800, 5280, 1500, 300);
     Label10 = &add(Kind::Label, "Label10", 6480, 5280, 2640, 300);
     Label14 = &add(Kind::Label, "Label14", 120, 5760, 4600, 300);
@@ -175,6 +176,7 @@ class USimul : public ui::Form {
     run.errors = errors_;
     run.statistics = sim_.statistics;
     run.actual = sim_.actual;
+    run.countTies = sim_.countTies;
     run.replications = k_;
     run.seed = PieceSeed(seed_, static_cast<uint32_t>(batches_));
     run.workers = BlockPool::DefaultWorkers(static_cast<int>(std::max(1u, std::thread::hardware_concurrency())));
@@ -333,6 +335,33 @@ UnitRootSimulation HoacSimulation(bool detrended, const HoacParameters& paramete
   }
   s.actual = {actual11, actual22};
   s.drift = detrended;
+  return s;
+}
+
+UnitRootSimulation NonlinearTrendSimulation(int p, int m, const NonlinearTrendTests& actual) {
+  UnitRootSimulation s;
+  s.test.titleSuffix = "nonlinear-trend tests";
+  s.test.description =
+      "Vanter's tests of the unit root with drift hypothesis against nonlinear trend stationarity, "
+      "with p =" +
+      std::to_string(p) + " and m =" + std::to_string(m) + ". ";
+  s.test.names = {"t-value of a", "Am", "Fm"};
+  s.actual = {actual.tValue, actual.am, actual.fm};
+  if (m > 2 && actual.tTilde) {
+    s.test.names.push_back("T-tilde");
+    s.actual.push_back(*actual.tTilde);
+  }
+  for (size_t k = 0; k < s.actual.size(); ++k) {
+    s.statistics.push_back([p, m, k](const std::vector<double>& z) -> std::optional<double> {
+      const NonlinearTrendTests r = RunNonlinearTrendTests(z, p, m, false);
+      if (r.failure != NonlinearTrendFailure::None) return std::nullopt;
+      const double values[] = {r.tValue, r.am, r.fm, r.tTilde.value_or(0)};
+      return values[k];
+    });
+  }
+  s.drift = true;
+  s.startQ = p;
+  s.countTies = true;
   return s;
 }
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "num/unitroot/autocorrelation_ratio_tests.h"
+#include "num/unitroot/nonlinear_trend.h"
 #include "num/unitroot/null_simulation.h"
 #include "text/unitroot/ratio_simulation_text.h"
 #include "timeseries/unitroot/unitroot_forms.h"
@@ -16,13 +17,16 @@ struct UnitRootSimulation {
   SimulatedTest test;
   std::vector<SeriesStatistic> statistics;  // one per name of the test
   std::vector<double> actual;
-  bool drift = false;  // the null model has a drift: the alternative is trend stationarity
-  int startQ = 1;      // the AR order proposed first
+  bool drift = false;      // the null model has a drift: the alternative is trend stationarity
+  int startQ = 1;          // the AR order proposed first
+  bool countTies = false;  // a replication at the actual value counts as below it
 };
 
 UnitRootSimulation AdfSimulation(int type, int p, double actual);
 UnitRootSimulation BreitungSimulation(int type, double actual);
 UnitRootSimulation HoacSimulation(bool detrended, const HoacParameters& parameters, double actual11, double actual22);
+// The four statistics of the nonlinear-trend tests (T-tilde for m >= 3).
+UnitRootSimulation NonlinearTrendSimulation(int p, int m, const NonlinearTrendTests& actual);
 
 void ShowUnitRootSimulation(const UnitRootInputs& in, const UnitRootSimulation& simulation);
 

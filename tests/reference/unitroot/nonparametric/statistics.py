@@ -137,6 +137,19 @@ def ar_null(z, q, drift):
 
 
 
+def proposed_lag(z, criterion):
+    """The lag order an information criterion proposes for the null model:
+    the smallest p whose value the next p exceeds."""
+    previous = None
+    for q in range(0, len(z)):
+        _, _, ssr, _, N = difference_fit(z, q, 0, False)
+        pen = {1: 2.0, 2: 2.0 * np.log(np.log(N)), 3: 2.0 * np.log(N)}[criterion]
+        c = np.log(ssr / N) + pen * (q + 1) / N
+        if previous is not None and c > previous:
+            return q - 1
+        previous = c
+
+
 def main():
     rows = []
     for name in ("annual", "quarterly"):
@@ -171,18 +184,8 @@ def main():
                 phi1 = 1 - np.sum(b[1 : p + 1])
                 rows.append((name, "am", m, p, float(N * b[0] / abs(phi1))))
                 rows.append((name, "fm", m, p, float((ssr0 - ssr) / ((m + 1) * s2))))
-        # The lag order each information criterion proposes for the null
-        # model: the smallest p whose value the next p exceeds.
         for criterion in (1, 2, 3):
-            previous = None
-            for q in range(0, len(z)):
-                _, _, ssr, _, N = difference_fit(z, q, 0, False)
-                pen = {1: 2.0, 2: 2.0 * np.log(np.log(N)), 3: 2.0 * np.log(N)}[criterion]
-                c = np.log(ssr / N) + pen * (q + 1) / N
-                if previous is not None and c > previous:
-                    rows.append((name, "proposed_p", criterion, 0, q - 1))
-                    break
-                previous = c
+            rows.append((name, "proposed_p", criterion, 0, proposed_lag(z, criterion)))
         for q, drift in ((0, False), (2, False), (3, True)):
             b, sigma = ar_null(z, q, drift)
             for k, v in enumerate(b):
@@ -199,6 +202,17 @@ def main():
             rows.append((name, "dhoac", i, 0, hoac(z, i, True)))
         for kind in (1, 2, 3):
             rows.append((name, "breitung", kind, 0, breitung(z, kind)))
+        # The nonlinear-trend statistics at the Akaike lag order with m = 3.
+        p = proposed_lag(z, 1)
+        m = 3
+        rows.append((name, "proposed_p", 1, 0, p))
+        _, _, ssr0, _, N = difference_fit(z, p, 0, False)
+        b, V, ssr, _, N = difference_fit(z, p, m, True)
+        s2 = ssr / (N - len(b))
+        rows.append((name, "auxiliary_t", m, p, float(b[0] / np.sqrt(s2 * V[0, 0] / N))))
+        rows.append((name, "am", m, p, float(N * b[0] / abs(1 - np.sum(b[1 : p + 1])))))
+        rows.append((name, "fm", m, p, float((ssr0 - ssr) / ((m + 1) * s2))))
+        rows.append((name, "ttilde", m, p, t_tilde(z, m)))
 
     with open("statistics.csv", "w", newline="") as f:
         w = csv.writer(f)
