@@ -51,16 +51,41 @@ class MultidynRun : public SuiteFolders {
     ASSERT_TRUE(WriteVariableNames(dataFolder + "/INPUT2.RAN", {"g", "c", "i"}, "US growth rates"));
   }
   std::string Data(const std::string& name) const { return ReadWholeFile(dataFolder + "/" + name); }
+  // The main program's menu starts the program: Menu > Multiple equations
+  // models > the item of that row.
+  void StartFromTheMenu(int row, const std::string& item, const std::string& program) {
+    InstallProgram(MainFolderProgram("TAVOLIN"), "TAVOLIN");
+    WriteWholeFile(mainFolder + "/TLXCURRENT.TXT", "2024,5,1,0,\"TAVOLIN\"\r\n");
+    const std::string label = "Label3(" + std::to_string(row) + ")";
+    const auto menu = Run("TAVOLIN", {"form TavolinFront", "mouse-click Label1(3)", "mouse-move Label2(6)",
+                                      "expect " + label + " " + item, "mouse-click " + label});
+    ASSERT_EQ(menu.exitCode, 0) << menu.err;
+    ASSERT_EQ(Starts(), Started(program, {work}));
+  }
 };
 
 std::vector<std::string> UpToOrder() {
-  return {"form SelVar1",           "mouse-dblclick List2 0",
-          "mouse-dblclick List2 1", "mouse-dblclick List2 2",
-          "mouse-click Command1",   "form SELOBS",
-          "mouse-click SubsetNo",   "mouse-click Continue",
-          "form VARDetermin",       "equals Text1 z(t,3) = i",
-          "equals Text1 d(t)=",     "equals Text1 1",
-          "mouse-click Command5",   "form VAR2"};
+  return {"form SelVar1",
+          "mouse-dblclick List2 0",
+          "mouse-dblclick List2 1",
+          "mouse-dblclick List2 2",
+          "mouse-click Command1",
+          "form SELOBS",
+          "mouse-click SubsetNo",
+          "mouse-click Continue",
+          "form SelvarYInfo",
+          "equals List1 i",
+          "shot /tmp/tavolin-multidyn-yinfo.png",
+          "mouse-click Command1",
+          "form VARDetermin",
+          "equals Text1 Dependent variables:",
+          "equals Text1 Y(3) = i",
+          "equals Text1 Characteristics:",
+          "equals Text1 z(t,3) = i",
+          "equals Text1 d(t)=",
+          "equals Text1 1",
+          "mouse-click Command5",
+          "form VAR2"};
 }
 
 std::vector<std::string> Join(std::vector<std::string> a, const std::vector<std::string>& b) {
@@ -69,6 +94,7 @@ std::vector<std::string> Join(std::vector<std::string> a, const std::vector<std:
 }
 
 TEST_F(MultidynRun, AnUnrestrictedVarOfOrderTwoReachesTheHubWithGretlsEstimates) {
+  StartFromTheMenu(3, "VAR innovation response analysis", "MULTIDYN");
   const auto run = Run(
       "MULTIDYN",
       Join(UpToOrder(), {"enabled Check1 0",
@@ -352,7 +378,10 @@ std::vector<std::string> ForecastsUpToTheTests() {
                   "form SELOBS",
                   "mouse-click SubsetNo",
                   "mouse-click Continue",
+                  "form SelvarYInfo",
+                  "mouse-click Command1",
                   "form VARDetermin",
+                  "equals Text1 Y(2) = c",
                   "mouse-click Command2",
                   "mouse-click Command5",
                   "form VAR2",
@@ -488,6 +517,7 @@ TEST_F(MultidynRun, ForecastsOfARestrictedVarComeFromItsSurRounds) {
 }
 
 TEST_F(MultidynRun, ForecastsGoToTheOutputTextOnDone) {
+  StartFromTheMenu(4, "VAR forecasting", "MULTIPRED");
   const auto run =
       Run("MULTIPRED", Join(ForecastsUpToTheTests(), {"mouse-click Command1", "form SelVar1", "mouse-click Command2"}));
   ASSERT_EQ(run.exitCode, 0) << run.err;
@@ -566,6 +596,23 @@ TEST_F(MultidynRun, ARestrictedVarTakesSurRoundsBeforeItsVarianceOfL) {
   VarEstimate e = EstimateVarOls(built.system);
   for (int r = 0; r < 3; ++r) e = EstimateVarSurStep(built.system, e.L);
   for (int k = 0; k < 17; ++k) EXPECT_CLOSE(wald->estimates(k), e.b(k), Rel(1e-15)) << k;
+  // The system files hold the system the estimator took, value for value,
+  // and the coefficient and factor files the last round's estimate.
+  const auto files = ReadVarSystemFiles(dataFolder + "/YSURE.TMP", dataFolder + "/XSURE.TMP");
+  ASSERT_TRUE(files);
+  EXPECT_EQ(files->seriesNames, (std::vector<std::string>{"g", "c", "i"}));
+  EXPECT_EQ(files->regressorNames[2], (std::vector<std::string>{"LAG1[g]", "LAG1[i]", "LAG2[g]", "LAG2[i]", "1"}));
+  EXPECT_TRUE(files->system.Y == built.system.Y);
+  ASSERT_EQ(files->system.equations(), 3);
+  for (int i = 0; i < 3; ++i)
+    EXPECT_TRUE(files->system.X[static_cast<size_t>(i)] == built.system.X[static_cast<size_t>(i)]) << i;
+  const auto b = ReadVarCoefficientFile(dataFolder + "/VARB.TMP");
+  ASSERT_TRUE(b);
+  EXPECT_TRUE(*b == wald->estimates.head(17));
+  const auto L = ReadVarFactorFile(dataFolder + "/VARL.TMP");
+  ASSERT_TRUE(L);
+  for (int i = 0; i < 3; ++i)
+    for (int j = 0; j < 3; ++j) EXPECT_CLOSE((*L)(i, j), e.L(i, j), RelAbs(1e-14, 0)) << i << "," << j;
   const auto u = ReadLines(dataFolder + "/U.TMP");
   ASSERT_TRUE(u);
   EXPECT_EQ((*u)[1], "\"SUR residuals of g\"");

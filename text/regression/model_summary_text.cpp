@@ -95,11 +95,11 @@ std::string ModelTermsListing(const std::string& modelText, const std::string& y
   return text;
 }
 
-std::string PolynomialConfirmationText(int q, int q0) {
+std::string PolynomialConfirmationText(int q, int q0, std::string_view augmented) {
   const int m = q - q0;
   if (m <= 0) return {};
   const std::string plural = m == 1 ? "" : "s";
-  std::string text = "X will be augmented with";
+  std::string text = std::string(augmented) + " augmented with";
   text += m == 1 ? " one" : NumToText(m);
   text += q0 != 0 ? " detrended " : " ";
   text += "Chebishev time polynomial" + plural + ", ";

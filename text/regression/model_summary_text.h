@@ -4,6 +4,7 @@
 // on the time polynomial form and the notes on the time polynomials.
 // Texts are UTF-8 with CR LF line ends.
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "num/regression/model_spec.h"
@@ -52,9 +53,10 @@ std::string ModelSummaryText(const std::string& modelText, const ModelWording& w
 std::string ModelTermsListing(const std::string& modelText, const std::string& yName,
                               const std::vector<std::string>& regressorNames);
 
-// What the time polynomial form says after "q OK" with order q and least
-// order q0 (1 beside a trend, else 0): "X will be augmented with ..." and
-// the reference; "" when q adds no polynomial.
-std::string PolynomialConfirmationText(int q, int q0);
+// What the time polynomial forms say after "q OK" with order q and least
+// order q0 (1 beside a trend, else 0): "X will be augmented with ..." (the
+// VAR's form says "d(t) is augmented with ...") and the reference; "" when
+// q adds no polynomial.
+std::string PolynomialConfirmationText(int q, int q0, std::string_view augmented = "X will be");
 
 }  // namespace tav

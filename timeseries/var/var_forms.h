@@ -26,6 +26,9 @@ void StartMultidyn();
 void StartMultidynSession();
 
 void ShowVarDetermin(const VarModel& model);
+// Makes the d(t) form that the dependent-variable information shows by name
+// take this model, its text the description that form leaves.
+void RegisterVarDeterminAfterSelection(const VarModel& model);
 void ShowChebishevVar(const VarModel& model);
 void ShowVarOrder(const VarModel& model);
 void ShowVarPattern(const VarModel& model);
@@ -44,8 +47,9 @@ void ShowVarEstimation(const VarModel& model, const VarEstimationRole& role);
 void SetVarEstimationRole(VarEstimationRole role);
 const VarEstimationRole& CurrentVarEstimationRole();
 // The chosen series and sample gathered from the selection into a model
-// value, and the d(t) form shown with it: what the selection's Continue does
-// in both VAR programs.
+// value, every series made a dependent variable and their characteristics
+// shown, the d(t) form following with the model: what the selection's
+// Continue does in both VAR programs.
 void ContinueVarWithSeries();
 // Where the estimation form's Continue leads: the tests of the estimate,
 // which then show the hub.

@@ -11,8 +11,7 @@ namespace tav {
 
 int HorizonUnder(const ResponsePlotFrame& frame, double x) {
   if (frame.right <= frame.left) return 0;
-  const double h = frame.horizon * (x - frame.left) / (frame.right - frame.left);
-  return std::clamp(static_cast<int>(std::nearbyint(h)), 0, frame.horizon);
+  return ObservationOffset((x - frame.left) / (frame.right - frame.left), frame.horizon);
 }
 
 std::string DrawResponsePlot(ScaledPicture& pic, const ResponsePlotBlock& block, int horizon,

@@ -10,12 +10,14 @@
 #include "common/dialogs.h"
 #include "common/form_display.h"
 #include "common/program_hooks.h"
+#include "common/selection_settings.h"
 #include "common/session.h"
 #include "files/handover_lines.h"
 #include "files/var_files.h"
 #include "forms/long_work.h"
 #include "forms/polynomial_order_buttons.h"
 #include "text/core/numtext.h"
+#include "text/regression/model_summary_text.h"
 #include "text/var/var_specification_text.h"
 #include "timeseries/var/var_forms.h"
 
@@ -210,21 +212,7 @@ class ChebishevVar : public ui::Form {
     const bool detrended = model_.polynomials.detrended;
     if (count > 0) {
       model_.polynomials = {true, q, detrended};
-      const int low = detrended ? 2 : 1;
-      std::string line = std::string("d(t) is augmented with") + (count == 1 ? " one" : NumToText(count)) +
-                         (detrended ? " detrended " : " ") + "Chebishev time polynomial" + (count == 1 ? "" : "s") +
-                         ", " + (detrended ? "Detr." : "") + "Cheb.Pol(k), of order" + (count == 1 ? "" : "s") + " k =";
-      if (count == 1)
-        line += NumToText(q);
-      else if (count == 2)
-        line += NumToText(low) + "," + NumToText(q);
-      else
-        line += NumToText(low) + ",...," + NumToText(q);
-      Text1->setText(Text1->text() + line + kEnd + "Reference: " + kEnd +
-                     "H.J. Bierens (1997): Testing the unit root with drift hypothesis against nonlinear trend "
-                     "stationarity, " +
-                     kEnd + "with an application to the U.S. price level and interest rate," + kEnd +
-                     "Journal of Econometrics 81, 29-64." + kEnd);
+      Text1->setText(Text1->text() + PolynomialConfirmationText(q, lowest_, "d(t) is"));
     } else {
       model_.polynomials = {false, 0, detrended};
     }
@@ -490,6 +478,13 @@ class VarPatternForm : public ui::Form {
 
 void ShowVarDetermin(const VarModel& model) {
   ShowMainForm("VARDetermin", [model] { return std::make_unique<VarDetermin>(model); });
+}
+void RegisterVarDeterminAfterSelection(const VarModel& model) {
+  ui::RegisterForm("VARDetermin", [model] {
+    VarModel m = model;
+    m.modelText = Sel().SelectionSummary;
+    return std::make_unique<VarDetermin>(std::move(m));
+  });
 }
 void ShowChebishevVar(const VarModel& model) {
   ShowMainForm("ChebishevPol", [model] { return std::make_unique<ChebishevVar>(model); });

@@ -1,6 +1,8 @@
 // The VAR program's start: the chain of the shared selection forms, and the
 // hook that gathers the chosen series and sample into the model value the
-// specification forms pass on.
+// specification forms pass on. Every chosen series is a dependent variable;
+// their characteristics are shown before d(t), and the description they
+// leave opens the model text.
 #include <algorithm>
 #include <cmath>
 
@@ -44,8 +46,8 @@ void ContinueVarWithSeries() {
   model.calendar = {std::max<int>(1, s.PeriodsPerYear), s.FirstPeriod};
   model.dataType = s.DataType;
   model.firstLabel = ObservationLabel(1);
-  model.modelText = Sel().SelectionSummary;
-  ShowVarDetermin(model);
+  RegisterVarDeterminAfterSelection(model);
+  SelectAllAsDependent();
 }
 
 void RegisterMultidynForms() { RegisterSelectionForms(); }
@@ -56,6 +58,7 @@ void StartMultidyn() {
   sel.SelVarMinimum = 2;
   sel.SelVarMaximum = 0;
   sel.SelVarNextForm = "SELOBS";
+  sel.YInfoNextForm = "VARDetermin";
   sel.SelObsContinue = ContinueVarWithSeries;
   sel.SelObsBack = [] { ShowMainForm("SelVar1"); };
 }

@@ -15,6 +15,7 @@
 #include "text/core/numtext.h"
 #include "text/core/text_cells.h"
 #include "text/regression/restriction_text.h"
+#include "timeseries/var/var_forms.h"
 
 namespace tav {
 namespace {
@@ -89,6 +90,9 @@ class VarWaldForm : public RestrictionDialogue {
       if (keyword == kVarMlRoute) note_ = " (Nonstructural VAR model estimated by FIML)";
       if (keyword == kVarSurRoute) note_ = " (Nonstructural VAR model estimated by OLS or SUR)";
     }
+    // The forecasting program's form keeps its buttons where they were
+    // drawn; the VAR program's lines Continue up with the model box.
+    if (!CurrentVarEstimationRole().forecasting) AlignRightEdges(*Command2, *Text1);
   }
 
   void Test() {

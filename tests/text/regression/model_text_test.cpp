@@ -110,6 +110,10 @@ TEST(ModelText, TimePolynomialNotes) {
   EXPECT_EQ(PolynomialConfirmationText(1, 0),
             "X will be augmented with one Chebishev time polynomial, Cheb.Pol(k), of order k = 1" + reference);
   EXPECT_EQ(PolynomialConfirmationText(1, 1), "");
+  // The VAR's d(t) takes the same sentence.
+  EXPECT_EQ(
+      PolynomialConfirmationText(2, 1, "d(t) is"),
+      "d(t) is augmented with one detrended Chebishev time polynomial, Detr.Cheb.Pol(k), of order k = 2" + reference);
 }
 
 TEST(ModelText, DegreesOfFreedomNotes) {
