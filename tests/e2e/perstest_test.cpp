@@ -3,17 +3,25 @@
 // selection, the main menu and the family menus, the parameter form, the
 // tests' numbers against their references, and the output text.
 #include <Eigen/Dense>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "common/dataset_files.h"
+#include "files/dickey_fuller_table.h"
+#include "num/distributions/dickey_fuller.h"
+#include "num/distributions/distributions.h"
 #include "tests/e2e/frame_fixture.h"
+#include "tests/num/unitroot/unitroot_reference.h"
 #include "tests/support/reference_tables.h"
 #include "text/core/numtext.h"
 #include "text/core/text_cells.h"
+#include "text/unitroot/unitroot_text.h"
 
 namespace tav::test {
 namespace {
+
+namespace fs = std::filesystem;
 
 class PerstestRun : public SuiteFolders {
  protected:
@@ -43,7 +51,28 @@ class PerstestRun : public SuiteFolders {
   }
 
   std::string Output() const { return ReadWholeFile(dataFolder + "/OUTPUT.TXT"); }
+
+  // The build's Dickey-Fuller table in the test's main folder.
+  void InstallTable() const {
+    fs::copy_file(MainFolderProgram(kDickeyFullerTableFile), fs::path(mainFolder) / kDickeyFullerTableFile,
+                  fs::copy_options::overwrite_existing);
+  }
+  // The table's distribution function of a case at x, and its critical value at a level.
+  double CDF(double x, int dfCase) const {
+    const auto c = ReadDickeyFullerColumn(fs::path(mainFolder) / kDickeyFullerTableFile, DickeyFullerColumn(dfCase));
+    return DickeyFullerCDFFromColumn(x, *c).value;
+  }
+  double Critical(double level, int dfCase) const {
+    const auto r =
+        ReadDickeyFullerRecord(fs::path(mainFolder) / kDickeyFullerTableFile, DickeyFullerRecordForLevel(level));
+    return DickeyFullerQuantileInHundredths((*r)[static_cast<size_t>(DickeyFullerColumn(dfCase) - 1)]).value;
+  }
 };
+
+// The line of a coefficient in the ADF text.
+std::string CoefficientLine(const std::string& label, double b, double t) {
+  return LeftIn(label, 18) + RightIn(FormatNum(b, "######0.0000"), 15) + RightIn(FormatNum(t, "######0.0000"), 15);
+}
 
 std::vector<std::string> Join(std::vector<std::string> a, const std::vector<std::string>& b) {
   a.insert(a.end(), b.begin(), b.end());
@@ -225,6 +254,77 @@ TEST_F(PerstestRun, NonlinearTrendTestsAndTheirSimulatedPValues) {
   const std::string out = Output();
   EXPECT_NE(out.find("Simulation of the actual p value of the nonlinear-trend tests"), std::string::npos);
   EXPECT_NE(out.find("p-value based on 10 simulations: "), std::string::npos);
+// ADF test 2 on the annual series with a typed p = 4 and ADF test 3 on the
+// quarterly one with p = [c.n^s] = 0 from new c and s: the regression's
+// lines as gretl has them, the table's critical values and p-value, the
+// Wald and criteria tables for p > 0, and the whole text in OUTPUT.TXT.
+TEST_F(PerstestRun, AdfTestsOnAnAnnualAndAQuarterlySeries) {
+  InstallTable();
+  const auto ref = UnitRootTable("unitroot_adf.csv");
+  const struct {
+    int series, type, p;
+    std::vector<std::string> choose;
+  } cases[] = {
+      {1, 2, 4, {"mouse-click Command3", "visible Text4 1", "keyboard Text4 4"}},
+      {2, 3, 0, {"mouse-click Command2", "keyboard Text2 0.1", "press Tab"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.series);
+    WriteSeries(c.series);
+    fs::remove(dataFolder + "/OUTPUT.TXT");
+    const auto at = [&](const std::string& item) { return ref.at({c.series, c.type, c.p, item}); };
+    std::vector<std::string> script = Join(ToMenu(), {"mouse-click Command1", "form UnitRMenuADF",
+                                                      "mouse-click Command" + std::to_string(c.type), "form URTest1"});
+    script = Join(script, c.choose);
+    script = Join(script,
+                  {"mouse-click Command5", "equals Command4 Done", "visible Command5 0",
+                   "shot /tmp/tavolin-perstest-adf" + std::to_string(c.series) + ".png", "mouse-click Command4",
+                   "form UnitRMenu", "visible Command9 1", "mouse-click Back", "form SelVar1", "mouse-click Command2"});
+    const auto run = Run("PERSTEST", script);
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const std::string out = Output();
+    const double tau = at("tau");
+    const auto has = [&](const std::string& line) {
+      EXPECT_NE(out.find(line + "\r\n"), std::string::npos) << line << "\n" << out;
+    };
+    has(CoefficientLine("z(t-1)", at("b1"), tau) + " < " +
+        std::string(TrimBlanks(FormatNum(Critical(5, c.type), "##0.00"))) + "  (5%)");
+    has(std::string(48, ' ') + " < " + std::string(TrimBlanks(FormatNum(Critical(10, c.type), "##0.00"))) + " (10%)");
+    has(std::string(48, ' ') + " p-value = " + FormatNum(CDF(tau, c.type), "0.00000"));
+    for (int j = 1; j <= c.p; ++j)
+      has(CoefficientLine("z(t-" + std::to_string(j) + ")-z(t-" + std::to_string(j + 1) + ")",
+                          at("b" + std::to_string(j + 1)), at("t" + std::to_string(j + 1))));
+    has(CoefficientLine("1", at("b" + std::to_string(c.p + 2)), at("t" + std::to_string(c.p + 2))));
+    has(LeftIn("R-square:", 18) + RightIn(FormatNum(at("r2"), "0.00000"), 15));
+    has(LeftIn("n:", 18) + RightIn(FormatNum(at("N"), "######0"), 15));
+    if (c.p > 0) {
+      has(RightIn("0", 5) + RightIn(FormatNum(at("wald0"), "##########0.000"), 16) + RightIn("4", 5) +
+          RightIn(FormatNum(ChiSquareCritical(4, 5), "######0.000"), 16) +
+          RightIn(FormatNum(ChiSquareCritical(4, 10), "######0.000"), 16) +
+          RightIn(FormatNum(ChiSquareUpperP(at("wald0"), 4), "0.00000"), 13) + " (**)");
+      has(RightIn("2", 9) + " " + RightIn(FormatNum(at("ac2"), "#######0.00000"), 14) + " " +
+          RightIn(FormatNum(at("hq2"), "#######0.00000"), 14) + " " +
+          RightIn(FormatNum(at("sc2"), "#######0.00000"), 14) + " ");
+      has("p =4");
+    } else {
+      has("p = 0 = [c.n^s], where c=.1, s=.25, n=55");
+      EXPECT_EQ(out.find("Wald test"), std::string::npos);
+    }
+  }
+}
+
+// Without the table the test is abandoned with the reason and nothing is
+// written; the form then offers only Cancel test.
+TEST_F(PerstestRun, AMissingTableAbandonsTheTest) {
+  WriteSeries(1);
+  const auto run =
+      Run("PERSTEST",
+          Join(ToMenu(), {"mouse-click Command1", "form UnitRMenuADF", "mouse-click Command2", "form URTest1",
+                          "mouse-click Command1", "mouse-click Command5", "expect Text1 TAVOLIN.DB3",
+                          "equals Command4 Cancel test", "visible Command5 0", "mouse-click Command4", "form UnitRMenu",
+                          "visible Command9 0", "mouse-click Back", "form SelVar1", "mouse-click Command2"}));
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_FALSE(fs::exists(dataFolder + "/OUTPUT.TXT"));
 }
 
 }  // namespace

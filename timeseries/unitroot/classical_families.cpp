@@ -2,8 +2,14 @@
 // Phillips-Perron, KPSS and the Cauchy-type stationarity tests.
 #include <cmath>
 
+#include "common/session.h"
+#include "num/distributions/distributions.h"
+#include "num/unitroot/adf.h"
+#include "text/core/numtext.h"
+#include "text/unitroot/adf_text.h"
 #include "timeseries/unitroot/unitroot_families.h"
 #include "timeseries/unitroot/unitroot_simulation.h"
+#include "tools/tailprob/tailprob_rules.h"
 
 namespace tav {
 namespace {
@@ -20,11 +26,93 @@ UnitRootRun NotBuilt(const std::vector<double>&, const std::string&, int) {
   return r;
 }
 
+const std::string kMulticollinearity = "Program aborted, due to (near) multicollinearity.";
+
+// The 5% and 10% critical values and the p-value of a statistic from the
+// Dickey-Fuller table of the main folder; a table that cannot be read
+// leaves the message why.
+std::optional<DickeyFullerValues> DickeyFullerValuesOf(double statistic, int dfCase, std::string& message) {
+  const std::filesystem::path main(S().MainFolder);
+  const DickeyFullerLookup cv5 = DickeyFullerCriticalFromTable(main, 5, dfCase);
+  const DickeyFullerLookup cv10 = DickeyFullerCriticalFromTable(main, 10, dfCase);
+  const DickeyFullerLookup p = DickeyFullerCDFFromTable(main, statistic, dfCase);
+  for (const DickeyFullerLookup* l : {&cv5, &cv10, &p})
+    if (!l->ok) {
+      message = "Program aborted: " + l->message;
+      return std::nullopt;
+    }
+  return DickeyFullerValues{cv5.value, cv10.value, p.value};
+}
+
+UnitRootRun RunAdf(int type, const std::vector<double>& y, const std::string& name, int p) {
+  UnitRootRun out;
+  const AdfRegression r = AdfTestRegression(y, type, p);
+  switch (r.failure) {
+    case AdfFailure::None:
+      break;
+    case AdfFailure::TooFewObservations:
+      out.abort = "Program aborted, due to lack of observations.";
+      return out;
+    case AdfFailure::Singular:
+      out.abort = kMulticollinearity;
+      return out;
+    case AdfFailure::ExactFit:
+      out.abort =
+          "Program aborted: the ADF model fits the differences of the series exactly, so that the t-values do not "
+          "exist.";
+      return out;
+    case AdfFailure::EqualDifferences:
+      out.abort =
+          "Program aborted: all differences of the series are equal (an exactly linear series), so that R-square "
+          "does not exist.";
+      return out;
+  }
+  if (2 * r.k > r.N)
+    out.warning = "WARNING: Number of parameters in the ADF model exceeds half the number of observations.";
+  const auto df = DickeyFullerValuesOf(r.tValue(), type, out.abort);
+  if (!df) return out;
+  out.text = AdfResultText(r, name, *df);
+  out.statistic = r.tValue();
+  out.parameter = p;
+  if (p == 0) return out;
+  std::vector<AdfWaldRow> rows;
+  for (int q = p - 1; q >= 0; --q) {
+    AdfWaldRow row;
+    row.q = q;
+    row.wald = AdfLagReductionWald(r, q);
+    if (row.wald.singular) {
+      out.text += AdfWaldText(p, rows);
+      out.abort = kMulticollinearity;
+      return out;
+    }
+    row.cv5 = ChiSquareCritical(row.wald.df, 5);
+    row.cv10 = ChiSquareCritical(row.wald.df, 10);
+    row.pValue = ChiSquareUpperP(row.wald.W, row.wald.df);
+    rows.push_back(row);
+  }
+  out.text += AdfWaldText(p, rows);
+  std::vector<AdfCriteria> criteria;
+  for (int q = 0; q <= p; ++q) {
+    criteria.push_back(AdfNullCriteria(y, type, q));
+    if (!criteria.back().defined) {
+      out.text +=
+          "\r\n\r\nThe information criteria cannot be computed: the regression under the null hypothesis "
+          "with p =" +
+          NumToText(q) + " fits exactly or is singular.\r\n";
+      return out;
+    }
+  }
+  out.text += AdfCriteriaText(criteria);
+  return out;
+}
+
 ParameterTest AdfTest(int type) {
   ParameterTest t;
-  t.title = " Augmented Dickey-Fuller (ADF) unit root test" + std::string(" ") + std::to_string(type);
+  t.title = " Augmented Dickey-Fuller (ADF) unit root test" + NumToText(type);
   t.letter = 'p';
-  t.run = NotBuilt;
+  t.description = AdfDescription(type);
+  t.largestParameter = [type](int n) { return AdfLargestLag(n, type); };
+  t.run = [type](const std::vector<double>& y, const std::string& name, int p) { return RunAdf(type, y, name, p); };
   t.done = [type](const UnitRootInputs& in, const UnitRootRun& run) {
     if (run.statistic)
       ShowUnitRootSimulation(in, AdfSimulation(type, run.parameter, *run.statistic));

@@ -62,7 +62,7 @@ class URTest1 : public ui::Form {
     Text4 = &add(Kind::TextBox, "Text4", 1680, 5310, 1200, 330);
     Command5 = button("Command5", "Conduct test", 4680, 5310, 2160);
     Command6 = button("Command6", "Oops!", 6960, 5310, 2400);
-    Label7 = &add(Kind::Label, "Label7", 120, 5940, 100, 100);
+    Label7 = &add(Kind::Label, "Label7", 120, 5190, 100, 100);
     Label7->setVisible(false);
 
     onLoad = [this] { Load(); };
@@ -207,6 +207,7 @@ class URTest1 : public ui::Form {
       return;
     }
     Text1->setText(text);
+    Text1->setSelStart(static_cast<int>(text.size()));
     if (AppendUnitRootText(text)) in_.outputWritten = true;
     completed_ = run;
     Command4->setCaption("Done");
