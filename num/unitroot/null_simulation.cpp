@@ -6,6 +6,7 @@
 
 #include "num/core/block_pool.h"
 #include "num/linalg/matrix_inversion.h"
+#include "num/unitroot/adf.h"
 #include "num/random/polar_normal.h"
 #include "num/random/uniform_random.h"
 
@@ -63,32 +64,10 @@ std::optional<ArNullModel> FitArNullModel(const std::vector<double>& z, int q, b
 }
 
 std::optional<double> AdfTStatistic(const std::vector<double>& z, int type, int p) {
-  const int n = static_cast<int>(z.size());
   if (type < 1 || type > 3 || p < 0) return std::nullopt;
-  const int K = p + type;
-  const int N = n - p - 1;
-  if (N <= K) return std::nullopt;
-  Eigen::MatrixXd X(K, N);
-  Eigen::VectorXd y(N);
-  for (int t = p + 2; t <= n; ++t) {
-    const int c = t - p - 2;
-    X(0, c) = z[t - 2];
-    for (int j = 1; j <= p; ++j) X(j, c) = z[t - j - 1] - z[t - j - 2];
-    if (type == 3) X(p + 1, c) = static_cast<double>(t) / n;
-    if (type >= 2) X(K - 1, c) = 1;
-    y(c) = z[t - 1] - z[t - 2];
-  }
-  Eigen::MatrixXd A(K, K);
-  A.noalias() = X * X.transpose();
-  A /= N;
-  const std::optional<Eigen::MatrixXd> V = InvertPositiveDefinite(A);
-  if (!V) return std::nullopt;
-  const Eigen::VectorXd b = *V * (X * y / N);
-  const double ssr = (y - X.transpose() * b).squaredNorm();
-  const double s2 = ssr / (N - K);
-  const double value = b(0) * std::sqrt(static_cast<double>(N)) / std::sqrt((*V)(0, 0) * s2);
-  if (!std::isfinite(value)) return std::nullopt;
-  return value;
+  const AdfRegression r = AdfTestRegression(z, type, p);
+  if (r.failure != AdfFailure::None || !std::isfinite(r.tValue())) return std::nullopt;
+  return r.tValue();
 }
 
 void SimulateArSeries(std::vector<double>& z, const ArNullModel& model, SimulatedErrors errors,

@@ -30,10 +30,9 @@ enum class SimulatedErrors {
   WildBootstrap,  // scale |u(t)| of the actual series at the same t
 };
 
-// The ADF t-value of the lagged level in the regression of dz(t) on z(t-1),
-// p lagged differences and the deterministic terms of type 1 (none), 2
-// (constant) or 3 (constant and trend). Nothing when n - p - 1 does not
-// exceed the number of coefficients or the fit is singular.
+// The ADF t-value of the lagged level (num/unitroot/adf.h) for type 1 (no
+// deterministic term), 2 (constant) or 3 (constant and trend); nothing when
+// that regression fails.
 std::optional<double> AdfTStatistic(const std::vector<double>& z, int type, int p);
 
 // A statistic of a series; nothing when it cannot be computed.

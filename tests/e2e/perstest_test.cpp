@@ -254,6 +254,8 @@ TEST_F(PerstestRun, NonlinearTrendTestsAndTheirSimulatedPValues) {
   const std::string out = Output();
   EXPECT_NE(out.find("Simulation of the actual p value of the nonlinear-trend tests"), std::string::npos);
   EXPECT_NE(out.find("p-value based on 10 simulations: "), std::string::npos);
+}
+
 // ADF test 2 on the annual series with a typed p = 4 and ADF test 3 on the
 // quarterly one with p = [c.n^s] = 0 from new c and s: the regression's
 // lines as gretl has them, the table's critical values and p-value, the
@@ -276,10 +278,12 @@ TEST_F(PerstestRun, AdfTestsOnAnAnnualAndAQuarterlySeries) {
     std::vector<std::string> script = Join(ToMenu(), {"mouse-click Command1", "form UnitRMenuADF",
                                                       "mouse-click Command" + std::to_string(c.type), "form URTest1"});
     script = Join(script, c.choose);
-    script = Join(script,
-                  {"mouse-click Command5", "equals Command4 Done", "visible Command5 0",
-                   "shot /tmp/tavolin-perstest-adf" + std::to_string(c.series) + ".png", "mouse-click Command4",
-                   "form UnitRMenu", "visible Command9 1", "mouse-click Back", "form SelVar1", "mouse-click Command2"});
+    script = Join(script, {"mouse-click Command5", "equals Command4 Done", "visible Command5 0",
+                           "shot /tmp/tavolin-perstest-adf" + std::to_string(c.series) + ".png", "mouse-click Command4",
+                           // Done leads on to the simulated p-value of the t-value, the AR order starting at p.
+                           "form USimul", "equals Label8 " + std::to_string(c.p), "mouse-click Command1",
+                           "mouse-click Command5", "equals Command6 Done", "mouse-click Command6", "form UnitRMenu",
+                           "visible Command9 1", "mouse-click Back", "form SelVar1", "mouse-click Command2"});
     const auto run = Run("PERSTEST", script);
     ASSERT_EQ(run.exitCode, 0) << run.err;
     const std::string out = Output();
@@ -297,6 +301,11 @@ TEST_F(PerstestRun, AdfTestsOnAnAnnualAndAQuarterlySeries) {
     has(CoefficientLine("1", at("b" + std::to_string(c.p + 2)), at("t" + std::to_string(c.p + 2))));
     has(LeftIn("R-square:", 18) + RightIn(FormatNum(at("r2"), "0.00000"), 15));
     has(LeftIn("n:", 18) + RightIn(FormatNum(at("N"), "######0"), 15));
+    has("Actual test statistic = " + FormatNum(tau, "######0.0000") + " (ADF test " + std::to_string(c.type) +
+        ": t-value of a)");
+    EXPECT_NE(out.find("Simulation of the actual p value of the ADF test " + std::to_string(c.type)),
+              std::string::npos);
+    EXPECT_NE(out.find("p-value based on 10 simulations: "), std::string::npos);
     if (c.p > 0) {
       has(RightIn("0", 5) + RightIn(FormatNum(at("wald0"), "##########0.000"), 16) + RightIn("4", 5) +
           RightIn(FormatNum(ChiSquareCritical(4, 5), "######0.000"), 16) +
