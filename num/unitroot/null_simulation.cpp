@@ -6,9 +6,9 @@
 
 #include "num/core/block_pool.h"
 #include "num/linalg/matrix_inversion.h"
-#include "num/unitroot/adf.h"
 #include "num/random/polar_normal.h"
 #include "num/random/uniform_random.h"
+#include "num/unitroot/adf.h"
 
 namespace tav {
 namespace {
