@@ -143,7 +143,8 @@ DifferenceFit FitDifferenceModel(const std::vector<double>& z, int p, int m, Dif
   fit.b.assign(b.data(), b.data() + K);
   fit.V.resize(static_cast<size_t>(K) * K);
   for (int i = 0; i < K; ++i)
-    for (int j = 0; j < K; ++j) fit.V[static_cast<size_t>(i * K + j)] = (*V)(i, j);
+    for (int j = 0; j < K; ++j)
+      fit.V[static_cast<size_t>(i) * static_cast<size_t>(K) + static_cast<size_t>(j)] = (*V)(i, j);
   fit.ssr = u.squaredNorm();
   fit.sst = (y.array() - mean).square().sum();
   fit.residuals.assign(u.data(), u.data() + N);

@@ -27,7 +27,9 @@ struct [[nodiscard]] DifferenceFit {
   double sst = 0;                 // sum of squares of dz about its mean
   std::vector<double> residuals;  // u(t) at index t - p - 2
   bool singular = true;           // nothing above but N and K holds a result
-  double V_at(int i, int j) const { return V[static_cast<size_t>(i * coefficients + j)]; }
+  double V_at(int i, int j) const {
+    return V[static_cast<size_t>(i) * static_cast<size_t>(coefficients) + static_cast<size_t>(j)];
+  }
 };
 // p >= 0, m >= 0 (m is ignored by the null model). No observation, or a
 // moment matrix whose regressors are dependent to within 1e-10, is singular.

@@ -43,8 +43,9 @@ std::string CoefficientTable(const DifferenceFit& fit, Table table, int p, const
       label = R(Num(i), 3) + " ";
       if (table == Table::Trend && i >= p + 2) suffix = "  <- P(t," + LNum(i - p - 1) + ")";
     }
-    t += label + R(FormatNum(b, "#############0.00000"), 22) + " " + R(FormatNum(tv, "#######0.000"), 15) + suffix +
-         kCrLf;
+    t += label + R(FormatNum(b, "#############0.00000"), 22) + " " + R(FormatNum(tv, "#######0.000"), 15);
+    t += suffix;
+    t += kCrLf;
   }
   t += "s.e. =" + FormatNum(std::sqrt(s2), "0.000000E+000") + kCrLf;
   t += "R^2  =" + FormatNum(1 - fit.ssr / fit.sst, "0.000000") + kCrLf;
@@ -58,8 +59,11 @@ std::string WaldTable(const std::string& title, const std::vector<std::optional<
     const int q = total - static_cast<int>(j);
     t += R(Num(static_cast<double>(j)), 3) + " ";
     if (tests[j]) {
-      t += R(FormatNum(*tests[j], "#############0.00"), 22) + " " + R(FormatNum(q, "###0"), 5) + " " +
-           "p-value = " + FormatNum(ChiSquareUpperP(*tests[j], q), "0.00000") + kCrLf + std::string(33, ' ') + kCrLf;
+      t += R(FormatNum(*tests[j], "#############0.00"), 22) + " " + R(FormatNum(q, "###0"), 5) + " ";
+      t += "p-value = " + FormatNum(ChiSquareUpperP(*tests[j], q), "0.00000");
+      t += kCrLf;
+      t.append(33, ' ');
+      t += kCrLf;
     } else {
       t += std::string(21, ' ') + "? " + R(FormatNum(q, "###0"), 5) + " " + kCrLf;
     }
@@ -74,7 +78,11 @@ std::string StatisticBlock(NonlinearTrendStatistic code, int m, const std::strin
   t += "Asymptotic null distribution:" + kCrLf;
   static const char* const kLevels[] = {") = 0.025", ") = 0.05", ") = 0.10", ") = 0.90", ") = 0.95", ") = 0.975"};
   const auto f = AsymptoticFractiles(code, m);
-  for (int k = 0; k < 6; ++k) t += prefix + Trimmed(FormatNum(f ? (*f)[k] : 0.0, "######0.00")) + kLevels[k] + kCrLf;
+  for (int k = 0; k < 6; ++k) {
+    t += prefix + Trimmed(FormatNum(f ? (*f)[k] : 0.0, "######0.00"));
+    t += kLevels[k];
+    t += kCrLf;
+  }
   return t;
 }
 

@@ -87,7 +87,10 @@ std::string HoacResultText(const HoacResult& r11, const HoacResult& r22, bool de
       text += PadRight("Test statistics:", head.size()).substr(0, head.size()) + Column("5% Crit. Value", w) +
               Column("10% Crit. Value", w) + kCrLf;
     }
-    text += head + five + ten + kCrLf;
+    text += head;
+    text += five;
+    text += ten;
+    text += kCrLf;
   }
   text += (rejected ? "(*) Unit root hypothesis is rejected." : "Conclusion: Unit root hypothesis is not rejected.") +
           kCrLf;
