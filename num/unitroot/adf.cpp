@@ -84,7 +84,8 @@ AdfRegression AdfTestRegression(std::span<const double> z, int type, int p) {
   r.Mi.resize(static_cast<size_t>(k) * static_cast<size_t>(k));
   for (int i = 0; i < k; ++i) {
     r.t.push_back(b(i) * std::sqrt(N) / std::sqrt((*Mi)(i, i) * r.s2));
-    for (int j = 0; j < k; ++j) r.Mi[static_cast<size_t>(i * k + j)] = (*Mi)(i, j);
+    for (int j = 0; j < k; ++j)
+      r.Mi[static_cast<size_t>(i) * static_cast<size_t>(k) + static_cast<size_t>(j)] = (*Mi)(i, j);
   }
   return r;
 }
@@ -102,7 +103,8 @@ AdfWald AdfLagReductionWald(const AdfRegression& r, int q) {
   for (int i = 0; i < w.df; ++i) {
     const int ii = q + 1 + i;
     bR(i) = r.b[static_cast<size_t>(ii)];
-    for (int j = 0; j < w.df; ++j) A(i, j) = r.Mi[static_cast<size_t>(ii * r.k + q + 1 + j)] * r.s2;
+    for (int j = 0; j < w.df; ++j)
+      A(i, j) = r.Mi[static_cast<size_t>(ii) * static_cast<size_t>(r.k) + static_cast<size_t>(q + 1 + j)] * r.s2;
   }
   const std::optional<Eigen::MatrixXd> Ai = InvertPositiveDefinite(A);
   if (!Ai) {

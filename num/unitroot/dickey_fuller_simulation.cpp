@@ -51,7 +51,7 @@ std::array<double, 6> DickeyFullerStatistics(std::span<const double> z) {
     const double df = N - 1.0 - c;
     if (!(ssr > 0) || df < 1) continue;
     out[static_cast<size_t>(c)] = N * a;
-    out[static_cast<size_t>(c + 3)] = a / std::sqrt(ssr / df / xx[c]);
+    out[static_cast<size_t>(c) + 3] = a / std::sqrt(ssr / df / xx[c]);
   }
   return out;
 }

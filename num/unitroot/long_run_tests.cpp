@@ -96,7 +96,7 @@ std::optional<PhillipsPerron> PhillipsPerronStatistic(std::span<const double> y,
 
 std::optional<double> KpssStatistic(std::span<const double> y, int type, int m) {
   const size_t n = y.size();
-  if (n < static_cast<size_t>(type + 1)) return std::nullopt;
+  if (static_cast<long>(n) < type + 1) return std::nullopt;
   const double N = static_cast<double>(n);
   double mean = 0;
   for (double v : y) mean += v / N;
@@ -131,12 +131,8 @@ std::optional<std::array<double, 4>> CauchyLevelStatistics(std::span<const doubl
   if (n < 3) return std::nullopt;
   const auto Y = [&](int t) { return y[static_cast<size_t>(t - 1)]; };
   const double N = n;
-  double S1 = 0, S2 = 0, S3 = 0;
-  for (int t = 2; t <= n; ++t) {
-    S1 += Y(t - 1);
-    S2 += Y(t) * Y(t - 1);
-    S3 += Y(t - 1) * Y(t - 1);
-  }
+  double S1 = 0;
+  for (int t = 2; t <= n; ++t) S1 += Y(t - 1);
   const double lagMean = S1 / (N - 1), mean1 = (S1 + Y(n) - Y(1)) / (N - 1);
   // The lagged series about its mean, summed directly: S3/(n-1) - mean^2
   // cancels to noise for a series far from zero.

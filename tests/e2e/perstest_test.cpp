@@ -9,6 +9,7 @@
 
 #include "common/dataset_files.h"
 #include "files/dickey_fuller_table.h"
+#include "num/distributions/critical_values.h"
 #include "num/distributions/dickey_fuller.h"
 #include "num/distributions/distributions.h"
 #include "tests/e2e/frame_fixture.h"
@@ -102,7 +103,7 @@ TEST_F(PerstestRun, MenusLeadToTheParameterFormAndBack) {
                           "form UnitRMenu",
                           "mouse-click Command6",
                           "form UnitRMenuKPSS",
-                          "mouse-click Command2",
+                          "mouse-click Test2",
                           "form URTest1",
                           "equals Label0  KPSS trend stationarity test",
                           "equals Label2 Default value of m: m = [c.n^s], where n = 62, c = 5 and s = .25 -> m = 14",
@@ -276,7 +277,7 @@ TEST_F(PerstestRun, AdfTestsOnAnAnnualAndAQuarterlySeries) {
     fs::remove(dataFolder + "/OUTPUT.TXT");
     const auto at = [&](const std::string& item) { return ref.at({c.series, c.type, c.p, item}); };
     std::vector<std::string> script = Join(ToMenu(), {"mouse-click Command1", "form UnitRMenuADF",
-                                                      "mouse-click Command" + std::to_string(c.type), "form URTest1"});
+                                                      "mouse-click Test" + std::to_string(c.type), "form URTest1"});
     script = Join(script, c.choose);
     script = Join(script, {"mouse-click Command5", "equals Command4 Done", "visible Command5 0",
                            "shot /tmp/tavolin-perstest-adf" + std::to_string(c.series) + ".png", "mouse-click Command4",
@@ -322,13 +323,76 @@ TEST_F(PerstestRun, AdfTestsOnAnAnnualAndAQuarterlySeries) {
   }
 }
 
+// The Phillips-Perron, KPSS and Cauchy-type families on the annual and the
+// quarterly series, m typed or taken as proposed: each result line as the
+// references have it, in OUTPUT.TXT.
+TEST_F(PerstestRun, LongRunVarianceTestsOnAnAnnualAndAQuarterlySeries) {
+  InstallTable();
+  const auto numpy = UnitRootTable("long_run_tests.csv");
+  const auto gretl = UnitRootTable("unitroot_kpss.csv");
+  const auto conclusion = [](bool reject) { return std::string(reject ? "     (reject H0)" : "     (accept H0)"); };
+  const auto cauchyRow = [&](int i, double T) {
+    return RightIn(NumToText(i), 4) + " " + RightIn(FormatNum(T, "######0.0000"), 15) + " " + conclusion(T > 12.706) +
+           " " + conclusion(T > 6.314) + " [" + FormatNum(TTwoSidedP(T, 1), "0.00000") + "]";
+  };
+  const auto ppLines = [&](int series, int type, int m) {
+    const double z = numpy.at({series, type, m, "z"});
+    return std::vector<std::string>{
+        LeftIn("Alpha =", 20) + RightIn(FormatNum(numpy.at({series, type, m, "alpha"}), "######0.0000"), 15),
+        LeftIn("Test statistic:", 20) + RightIn(FormatNum(z, "######0.00"), 15),
+        LeftIn("p-value = ", 20) + RightIn(FormatNum(CDF(z, type + 3), "0.00000"), 15),
+        "5%  Critical region: < " + std::string(TrimBlanks(FormatNum(Critical(5, type + 3), "######0.00")))};
+  };
+  const auto kpssLine = [&](int series, int type, int m) {
+    const double k = static_cast<float>(gretl.at({series, type, m, "kpss"}));
+    const double cv5 = type == 1 ? 0.463 : 0.146, cv10 = type == 1 ? 0.347 : 0.119;
+    return LeftIn(std::string(TrimBlanks(FormatNum(k, "######0.0000"))), 15) + " " + conclusion(k > cv5) + " " +
+           conclusion(k > cv10) + " ";
+  };
+  const std::vector<std::string> typeFour = {"mouse-click Command3", "keyboard Text4 4"};
+  const std::vector<std::string> typeZero = {"mouse-click Command3", "keyboard Text4 -2"};
+  const struct {
+    int series, family, button;
+    std::vector<std::string> choose, lines;
+  } cases[] = {
+      {1, 2, 2, typeFour, ppLines(1, 2, 4)},
+      {2, 2, 3, typeZero, ppLines(2, 3, 0)},
+      {1, 6, 1, typeFour, {kpssLine(1, 1, 4), " 5% critical region 10% critical region "}},
+      {2, 6, 2, typeZero, {kpssLine(2, 2, 0), "m =0"}},
+      {1,
+       7,
+       1,
+       typeFour,
+       {cauchyRow(1, numpy.at({1, 4, 4, "T1"})), cauchyRow(2, numpy.at({1, 4, 4, "T2"})),
+        cauchyRow(3, numpy.at({1, 4, 4, "T3"})), cauchyRow(4, numpy.at({1, 4, 4, "T4"})), "REMARKS:"}},
+      {2, 7, 2, {}, {cauchyRow(5, numpy.at({2, 5, 0, "T5"})), cauchyRow(6, numpy.at({2, 5, 0, "T6"})), "REMARK:"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE("series " + std::to_string(c.series) + " family " + std::to_string(c.family) + " button " +
+                 std::to_string(c.button));
+    WriteSeries(c.series);
+    fs::remove(dataFolder + "/OUTPUT.TXT");
+    const std::string menu = c.family == 2 ? "UnitRMenuPP" : c.family == 6 ? "UnitRMenuKPSS" : "UnitRMenuVO";
+    std::vector<std::string> script = Join(ToMenu(), {"mouse-click Command" + std::to_string(c.family), "form " + menu,
+                                                      "mouse-click Test" + std::to_string(c.button), "form URTest1"});
+    script = Join(script, c.choose);
+    script = Join(script, {"mouse-click Command5", "equals Command4 Done", "mouse-click Command4", "form UnitRMenu",
+                           "mouse-click Back", "form SelVar1", "mouse-click Command2"});
+    const auto run = Run("PERSTEST", script);
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const std::string out = Output();
+    for (const std::string& line : c.lines)
+      EXPECT_NE(out.find(line + "\r\n"), std::string::npos) << line << "\n" << out;
+  }
+}
+
 // Without the table the test is abandoned with the reason and nothing is
 // written; the form then offers only Cancel test.
 TEST_F(PerstestRun, AMissingTableAbandonsTheTest) {
   WriteSeries(1);
   const auto run =
       Run("PERSTEST",
-          Join(ToMenu(), {"mouse-click Command1", "form UnitRMenuADF", "mouse-click Command2", "form URTest1",
+          Join(ToMenu(), {"mouse-click Command1", "form UnitRMenuADF", "mouse-click Test2", "form URTest1",
                           "mouse-click Command1", "mouse-click Command5", "expect Text1 TAVOLIN.DB3",
                           "equals Command4 Cancel test", "visible Command5 0", "mouse-click Command4", "form UnitRMenu",
                           "visible Command9 0", "mouse-click Back", "form SelVar1", "mouse-click Command2"}));

@@ -69,8 +69,9 @@ std::string AdfResultText(const AdfRegression& r, const std::string& seriesName,
     s += Coefficient("z(t-" + Whole(j) + ")-z(t-" + Whole(j + 1) + ")", r.b[static_cast<size_t>(j)],
                      r.t[static_cast<size_t>(j)]) +
          kCrLf;
-  if (r.type >= 2) s += Coefficient("1", r.b[static_cast<size_t>(r.p + 1)], r.t[static_cast<size_t>(r.p + 1)]) + kCrLf;
-  if (r.type == 3) s += Coefficient("t", r.b[static_cast<size_t>(r.p + 2)], r.t[static_cast<size_t>(r.p + 2)]) + kCrLf;
+  const auto p = static_cast<size_t>(r.p);
+  if (r.type >= 2) s += Coefficient("1", r.b[p + 1], r.t[p + 1]) + kCrLf;
+  if (r.type == 3) s += Coefficient("t", r.b[p + 2], r.t[p + 2]) + kCrLf;
   s += LeftIn("Residual s.e.:", 18) + RightIn(FormatNum(std::sqrt(r.s2), "00.00000E+000"), 15) + kCrLf;
   s += LeftIn("R-square:", 18) + RightIn(FormatNum(r.r2, "0.00000"), 15) + kCrLf;
   s += LeftIn("n:", 18) + RightIn(FormatNum(r.N, "######0"), 15) + kCrLf;
@@ -93,7 +94,8 @@ std::string AdfWaldText(int p, const std::vector<AdfWaldRow>& rows) {
     }
     s += RightIn(Whole(w.q), 5) + RightIn(FormatNum(w.wald.W, "##########0.000"), 16) +
          RightIn(FormatNum(w.wald.df, "##0"), 5) + RightIn(FormatNum(w.cv5, "######0.000"), 16) +
-         RightIn(FormatNum(w.cv10, "######0.000"), 16) + RightIn(FormatNum(w.pValue, "0.00000"), 13) + mark + kCrLf;
+         RightIn(FormatNum(w.cv10, "######0.000"), 16) + RightIn(FormatNum(w.pValue, "0.00000"), 13);
+    s += mark + kCrLf;
   }
   if (ten) s += "(*) -> significant at the 10% level" + kCrLf;
   if (five) s += "(**) -> significant at the 5% level" + kCrLf;

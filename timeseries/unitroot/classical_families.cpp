@@ -5,8 +5,10 @@
 #include "common/session.h"
 #include "num/distributions/distributions.h"
 #include "num/unitroot/adf.h"
+#include "num/unitroot/long_run_tests.h"
 #include "text/core/numtext.h"
 #include "text/unitroot/adf_text.h"
+#include "text/unitroot/long_run_text.h"
 #include "timeseries/unitroot/unitroot_families.h"
 #include "timeseries/unitroot/unitroot_simulation.h"
 #include "tools/tailprob/tailprob_rules.h"
@@ -18,12 +20,6 @@ const std::string kCrLf = "\r\n";
 
 std::function<void(const UnitRootInputs&, int)> OpenParameterForm(ParameterTest (*make)(int type)) {
   return [make](const UnitRootInputs& in, int type) { ShowUnitRootParameterForm(in, make(type)); };
-}
-
-UnitRootRun NotBuilt(const std::vector<double>&, const std::string&, int) {
-  UnitRootRun r;
-  r.abort = "This test is not available yet.";
-  return r;
 }
 
 const std::string kMulticollinearity = "Program aborted, due to (near) multicollinearity.";
@@ -122,17 +118,56 @@ ParameterTest AdfTest(int type) {
   return t;
 }
 
+// The tests whose truncation lag can be any m >= 0 (lags beyond the
+// series add nothing) once the series has the observations they need.
+std::function<int(int)> AnyLagFrom(int fewest) {
+  return [fewest](int n) { return n >= fewest ? 32767 : -1; };
+}
+
+UnitRootRun RunPhillipsPerron(int type, const std::vector<double>& y, const std::string& name, int m) {
+  UnitRootRun out;
+  const auto pp = PhillipsPerronStatistic(y, type, m);
+  if (!pp) {
+    out.abort =
+        "Program aborted, due to singularity of X'X matrix: the series is constant, or its regression on its lagged "
+        "level leaves no residual variation.";
+    return out;
+  }
+  const auto df = DickeyFullerValuesOf(pp->z, type + 3, out.abort);
+  if (!df) return out;
+  out.text = PhillipsPerronResultText(type, name, *pp, *df);
+  out.statistic = pp->z;
+  out.parameter = m;
+  return out;
+}
+
 ParameterTest PhillipsPerronTest(int type) {
   ParameterTest t;
-  t.title = type == 1 ? " Phillips' unit root test" : " Phillips-Perron unit root test " + std::to_string(type - 1);
-  t.run = NotBuilt;
+  t.title = type == 1 ? " Phillips' unit root test" : " Phillips-Perron unit root test" + NumToText(type - 1);
+  t.description = PhillipsPerronDescription(type);
+  t.largestParameter = AnyLagFrom(type + 2);
+  t.run = [type](const std::vector<double>& y, const std::string& name, int m) {
+    return RunPhillipsPerron(type, y, name, m);
+  };
   return t;
 }
 
 ParameterTest KpssTest(int type) {
   ParameterTest t;
   t.title = type == 1 ? " KPSS stationarity test" : " KPSS trend stationarity test";
-  t.run = NotBuilt;
+  t.description = KpssDescription(type);
+  t.largestParameter = AnyLagFrom(type + 2);
+  t.run = [type](const std::vector<double>& y, const std::string&, int m) {
+    UnitRootRun out;
+    const auto k = KpssStatistic(y, type, m);
+    if (!k)
+      out.abort = type == 1
+                      ? "Program aborted: the series is constant, so that it has no long-run variance."
+                      : "Program aborted: the series is exactly linear in t, so that it has no long-run variance.";
+    else
+      out.text = KpssResultText(type, *k);
+    return out;
+  };
   return t;
 }
 
@@ -140,7 +175,29 @@ ParameterTest CauchyTest(int type) {
   ParameterTest t;
   t.title = type == 1 ? " Vanter-Olvik stationarity test" : " Vanter-Olvik trend stationarity test";
   t.takesParameter = type == 1;
-  t.run = NotBuilt;
+  t.description = CauchyDescription(type);
+  t.largestParameter = AnyLagFrom(type == 1 ? 3 : 4);
+  t.run = [type](const std::vector<double>& y, const std::string&, int m) {
+    UnitRootRun out;
+    if (type == 1) {
+      const auto T = CauchyLevelStatistics(y, m);
+      if (T)
+        out.text = CauchyResultText(1, *T);
+      else
+        out.abort =
+            "Program aborted: the statistics do not exist for this series (it is constant, or its mean equals the "
+            "mean of its first half).";
+    } else {
+      const auto T = CauchyTrendStatistics(y);
+      if (T)
+        out.text = CauchyResultText(5, *T);
+      else
+        out.abort =
+            "Fatal error: Attempt to invert a singular matrix! The statistics do not exist for this series (it is "
+            "a polynomial trend of degree 3 or less, or too short).";
+    }
+    return out;
+  };
   return t;
 }
 
@@ -204,7 +261,7 @@ UnitRootFamily CauchyStationarityFamily() {
   f.menuForm = "UnitRMenuVO";
   f.menuTitle = " Vanter-Olvik stationarity tests";
   f.referencesCaption = "Reference";
-  f.references = {"Tests of (trend) stationarity whose statistics are Cauchy-distributed under the null."};
+  f.references = {"Vanter, H.J. and E. Olvik: Cauchy-type tests of the stationarity hypothesis."};
   f.rows = {{"Vanter-Olvik 1-4", "Stationarity ", "Unit root"},
             {"Vanter-Olvik 5-6", "Trend stationarity", "Unit root with drift"}};
   f.open = OpenParameterForm(CauchyTest);

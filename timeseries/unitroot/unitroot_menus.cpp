@@ -64,7 +64,7 @@ class FamilyMenu : public ui::Form {
       const UnitRootMenuRow& row = family.rows[i];
       const double top = rowsTop + static_cast<double>(i) * 480;
       const std::string k = std::to_string(i + 1);
-      Control& b = add(Kind::CommandButton, "Command" + k, 120, top, 1800, 375);
+      Control& b = add(Kind::CommandButton, "Test" + k, 120, top, 1800, 375);
       b.setCaption(row.button);
       WhiteLabel(*this, nullptr, "Null" + k, row.nullHypothesis, 2040, top, 2400, 375);
       WhiteLabel(*this, nullptr, "Alt" + k, row.alternative, 4560, top, 2760, 375);
