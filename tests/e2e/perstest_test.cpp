@@ -136,7 +136,7 @@ TEST_F(PerstestRun, BreitungTestAndItsSimulatedPValue) {
   const auto run =
       Run("PERSTEST", Join(ToMenu(), {"mouse-click Command5",
                                       "form UnitRMenuBreitung",
-                                      "mouse-click Command2",
+                                      "mouse-click Test2",
                                       "form UBreitung",
                                       "equals Text1 Test statistic: B(n)/n = " + b + " (n = 62)",
                                       "equals Text1 5%        0.01004 Accept H0",
@@ -181,7 +181,7 @@ TEST_F(PerstestRun, DhoacTestsAndTheirSimulatedPValues) {
   const auto run = Run(
       "PERSTEST", Join(ToMenu(), {"mouse-click Command3",
                                   "form UnitRMenuHOAC",
-                                  "mouse-click Command2",
+                                  "mouse-click Test2",
                                   "form UHOAC",
                                   "expect Label2 p = 1 + [Alpha*(n^q)] = 9, where q = Delta*Mu / (3*Mu + 2) =0.12500",
                                   "mouse-click Command1",
@@ -225,7 +225,7 @@ TEST_F(PerstestRun, NonlinearTrendTestsAndTheirSimulatedPValues) {
   const std::string p = std::to_string(static_cast<int>(MenuReference(1, "proposed_p", 1)));
   const auto run = Run("PERSTEST", Join(ToMenu(), {"mouse-click Command4",
                                                    "form UnitRMenuVNL",
-                                                   "mouse-click Command1",
+                                                   "mouse-click Test1",
                                                    "form UNLADFT",
                                                    "expect Text1 Optimal p according to the Akaike criterion: " + p,
                                                    "equals Label4 " + p,
@@ -376,8 +376,14 @@ TEST_F(PerstestRun, LongRunVarianceTestsOnAnAnnualAndAQuarterlySeries) {
     std::vector<std::string> script = Join(ToMenu(), {"mouse-click Command" + std::to_string(c.family), "form " + menu,
                                                       "mouse-click Test" + std::to_string(c.button), "form URTest1"});
     script = Join(script, c.choose);
-    script = Join(script, {"mouse-click Command5", "equals Command4 Done", "mouse-click Command4", "form UnitRMenu",
-                           "mouse-click Back", "form SelVar1", "mouse-click Command2"});
+    script = Join(script, {"mouse-click Command5", "equals Command4 Done", "mouse-click Command4"});
+    // After a Phillips-Perron test Done offers the simulated p-value; No declines it.
+    if (c.family == 2)
+      script = Join(script, {"form USimul",
+                             "equals Label0 Simulation of the actual p value of the " +
+                                 std::string(c.button == 2 ? "Phillips-Perron test 1" : "Phillips-Perron test 2"),
+                             "mouse-click Command2"});
+    script = Join(script, {"form UnitRMenu", "mouse-click Back", "form SelVar1", "mouse-click Command2"});
     const auto run = Run("PERSTEST", script);
     ASSERT_EQ(run.exitCode, 0) << run.err;
     const std::string out = Output();

@@ -149,6 +149,12 @@ ParameterTest PhillipsPerronTest(int type) {
   t.run = [type](const std::vector<double>& y, const std::string& name, int m) {
     return RunPhillipsPerron(type, y, name, m);
   };
+  t.done = [type](const UnitRootInputs& in, const UnitRootRun& run) {
+    if (run.statistic)
+      ShowUnitRootSimulation(in, PhillipsPerronSimulation(type, run.parameter, *run.statistic));
+    else
+      ShowUnitRootMenu(in);
+  };
   return t;
 }
 

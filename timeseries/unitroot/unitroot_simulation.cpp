@@ -15,6 +15,7 @@
 #include "forms/long_work.h"
 #include "num/core/block_pool.h"
 #include "num/random/uniform_random.h"
+#include "num/unitroot/long_run_tests.h"
 #include "platform/ui.h"
 #include "text/core/numtext.h"
 #include "text/core/text_cells.h"
@@ -300,6 +301,25 @@ UnitRootSimulation AdfSimulation(int type, int p, double actual) {
   s.actual = {actual};
   s.drift = type == 3;
   s.startQ = p;
+  return s;
+}
+
+UnitRootSimulation PhillipsPerronSimulation(int type, int m, double actual) {
+  UnitRootSimulation s;
+  const std::string name = type == 1 ? "Phillips test" : "Phillips-Perron test " + std::to_string(type - 1);
+  s.test.titleSuffix = name;
+  s.test.description = name + " of the unit root hypothesis against " +
+                       (type == 1   ? "zero-mean stationarity. "
+                        : type == 2 ? "stationarity. "
+                                    : "linear trend stationarity. ");
+  s.test.names = {name};
+  s.statistics = {[type, m](const std::vector<double>& z) -> std::optional<double> {
+    const std::optional<PhillipsPerron> pp = PhillipsPerronStatistic(z, type, m);
+    if (!pp) return std::nullopt;
+    return pp->z;
+  }};
+  s.actual = {actual};
+  s.drift = type == 3;
   return s;
 }
 

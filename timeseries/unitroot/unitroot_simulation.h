@@ -23,6 +23,7 @@ struct UnitRootSimulation {
 };
 
 UnitRootSimulation AdfSimulation(int type, int p, double actual);
+UnitRootSimulation PhillipsPerronSimulation(int type, int m, double actual);
 UnitRootSimulation BreitungSimulation(int type, double actual);
 UnitRootSimulation HoacSimulation(bool detrended, const HoacParameters& parameters, double actual11, double actual22);
 // The four statistics of the nonlinear-trend tests (T-tilde for m >= 3).
