@@ -70,6 +70,12 @@ std::optional<double> AdfTStatistic(const std::vector<double>& z, int type, int 
   return r.tValue();
 }
 
+SeriesStatistics OneStatistic(SeriesStatistic statistic) {
+  return [statistic = std::move(statistic)](const std::vector<double>& z, std::vector<std::optional<double>>& values) {
+    values[0] = statistic(z);
+  };
+}
+
 void SimulateArSeries(std::vector<double>& z, const ArNullModel& model, SimulatedErrors errors,
                       const std::function<double()>& normal) {
   SimulatePath(z, model, errors, normal);
@@ -77,18 +83,21 @@ void SimulateArSeries(std::vector<double>& z, const ArNullModel& model, Simulate
 
 PValueSimulationResult SimulatePValues(const PValueSimulation& run, const std::atomic<bool>* cancel,
                                        std::atomic<long>* done) {
-  const size_t statistics = run.statistics.size();
+  const size_t statistics = run.actual.size();
   PValueSimulationResult result;
   result.counts.assign(statistics, {});
-  if (run.replications <= 0 || statistics == 0) return result;
+  if (run.replications <= 0 || statistics == 0 || !run.statistics) return result;
   const int blocks = (run.replications + kBlock - 1) / kBlock;
   // Each block's counts in its own place, added in block order afterwards.
   std::vector<std::vector<SimulatedCount>> blockCounts(blocks, std::vector<SimulatedCount>(statistics));
   std::vector<long> blockDone(blocks, 0);
   BlockPool pool(std::max(1, run.workers));
   std::vector<std::vector<double>> paths(pool.Workers(), run.series);
+  std::vector<std::vector<std::optional<double>>> values(pool.Workers(),
+                                                         std::vector<std::optional<double>>(statistics));
   pool.Run(blocks, [&](int block, int worker) {
     std::vector<double>& z = paths[worker];
+    std::vector<std::optional<double>>& value = values[worker];
     const int first = block * kBlock;
     const int last = std::min(run.replications, first + kBlock);
     for (int r = first; r < last; ++r) {
@@ -97,15 +106,16 @@ PValueSimulationResult SimulatePValues(const PValueSimulation& run, const std::a
       PolarNormal polar;
       auto normal = [&] { return polar(uniform); };
       SimulatePath(z, run.model, run.errors, normal);
+      for (auto& v : value) v.reset();
+      run.statistics(z, value);
       for (size_t s = 0; s < statistics; ++s) {
         SimulatedCount& count = blockCounts[block][s];
-        const std::optional<double> value = run.statistics[s](z);
-        if (!value) {
+        if (!value[s]) {
           ++count.failed;
           continue;
         }
         ++count.valid;
-        if (*value < run.actual[s] || (run.countTies && *value == run.actual[s])) ++count.below;
+        if (*value[s] < run.actual[s] || (run.countTies && *value[s] == run.actual[s])) ++count.below;
       }
       ++blockDone[block];
       if (done) done->fetch_add(1, std::memory_order_relaxed);

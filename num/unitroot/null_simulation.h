@@ -35,16 +35,21 @@ enum class SimulatedErrors {
 // that regression fails.
 std::optional<double> AdfTStatistic(const std::vector<double>& z, int type, int p);
 
-// A statistic of a series; nothing when it cannot be computed.
+// The statistics of a test on a series, computed together (several come
+// from one regression): values holds one entry per statistic, nothing for
+// one that cannot be computed.
+using SeriesStatistics = std::function<void(const std::vector<double>& z, std::vector<std::optional<double>>& values)>;
+// One statistic alone.
 using SeriesStatistic = std::function<std::optional<double>(const std::vector<double>&)>;
+SeriesStatistics OneStatistic(SeriesStatistic statistic);
 
 struct PValueSimulation {
   std::vector<double> series;  // the actual series: its first q + 1 values start every path
   ArNullModel model;
   SimulatedErrors errors = SimulatedErrors::WildBootstrap;
-  std::vector<SeriesStatistic> statistics;  // computed on every simulated series
-  std::vector<double> actual;               // the actual value of each statistic
-  bool countTies = false;                   // count replications at the actual value as below it
+  SeriesStatistics statistics;  // computed on every simulated series
+  std::vector<double> actual;   // the actual value of each statistic
+  bool countTies = false;       // count replications at the actual value as below it
   int replications = 0;
   uint32_t seed = 0;
   int workers = 1;

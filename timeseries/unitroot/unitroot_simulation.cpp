@@ -117,7 +117,7 @@ class USimul : public ui::Form {
     for (Control* c : {Frame1, Command7, Command8, Command9, Command10, Label3, Label8, Label4, Label9, Command5,
                        Command6, Text3, Label5, Label6, Label7, Label10, Label11, Label14})
       c->setVisible(false);
-    counts_.assign(sim_.statistics.size(), {});
+    counts_.assign(sim_.actual.size(), {});
     seed_ = static_cast<uint32_t>(std::chrono::system_clock::now().time_since_epoch().count() & 0x7fffffff);
     Command1->setDefault(true);
     setMousePointer(0);
@@ -164,7 +164,7 @@ class USimul : public ui::Form {
     modelText_ = SimulationModelText(*model, errors_, N(), sim_.actual, sim_.test.names);
     Text3->setText(modelText_);
     for (Control* c : {Label5, Label6, Label14}) c->setVisible(true);
-    if (sim_.statistics.size() > 1) {
+    if (sim_.actual.size() > 1) {
       Label10->setCaption(sim_.test.names[0]);
       Label11->setCaption(sim_.test.names[1]);
       for (Control* c : {Label7, Label10, Label11}) c->setVisible(true);
@@ -297,7 +297,7 @@ UnitRootSimulation AdfSimulation(int type, int p, double actual) {
   s.test.description = std::string("ADF test of the unit root hypothesis against ") + against +
                        "Lag length p of the auxiliary regression: p =" + std::to_string(p) + ". ";
   s.test.names = {"ADF test " + std::to_string(type) + ": t-value of a"};
-  s.statistics = {[type, p](const std::vector<double>& z) { return AdfTStatistic(z, type, p); }};
+  s.statistics = OneStatistic([type, p](const std::vector<double>& z) { return AdfTStatistic(z, type, p); });
   s.actual = {actual};
   s.drift = type == 3;
   s.startQ = p;
@@ -313,11 +313,11 @@ UnitRootSimulation PhillipsPerronSimulation(int type, int m, double actual) {
                         : type == 2 ? "stationarity. "
                                     : "linear trend stationarity. ");
   s.test.names = {name};
-  s.statistics = {[type, m](const std::vector<double>& z) -> std::optional<double> {
+  s.statistics = OneStatistic([type, m](const std::vector<double>& z) -> std::optional<double> {
     const std::optional<PhillipsPerron> pp = PhillipsPerronStatistic(z, type, m);
     if (!pp) return std::nullopt;
     return pp->z;
-  }};
+  });
   s.actual = {actual};
   s.drift = type == 3;
   return s;
@@ -332,7 +332,7 @@ UnitRootSimulation BreitungSimulation(int type, double actual) {
                 : std::string("Breitung's nonparametric test of the unit root hypothesis against ") +
                       (type == 1 ? "zero-mean stationarity." : "stationarity.");
   s.test.names = {"Breitung's test " + std::to_string(type)};
-  s.statistics = {[type](const std::vector<double>& z) { return BreitungStatistic(z, type); }};
+  s.statistics = OneStatistic([type](const std::vector<double>& z) { return BreitungStatistic(z, type); });
   s.actual = {actual};
   s.drift = type == 3;
   return s;
@@ -346,13 +346,12 @@ UnitRootSimulation HoacSimulation(bool detrended, const HoacParameters& paramete
                        (detrended ? "linear trend stationarity" : "stationarity") +
                        " based on higher-order sample autocorrelations. ";
   s.test.names = {d + "HOAC(1,1)", d + "HOAC(2,2)"};
-  for (const int i : {1, 2}) {
-    s.statistics.push_back([i, parameters, detrended](const std::vector<double>& z) -> std::optional<double> {
+  s.statistics = [parameters, detrended](const std::vector<double>& z, std::vector<std::optional<double>>& values) {
+    for (const int i : {1, 2}) {
       const HoacResult r = HoacStatistic(z, i, i, parameters, detrended);
-      if (r.failure != HoacFailure::None) return std::nullopt;
-      return r.value;
-    });
-  }
+      if (r.failure == HoacFailure::None) values[i - 1] = r.value;
+    }
+  };
   s.actual = {actual11, actual22};
   s.drift = detrended;
   return s;
@@ -371,14 +370,14 @@ UnitRootSimulation NonlinearTrendSimulation(int p, int m, const NonlinearTrendTe
     s.test.names.push_back("T-tilde");
     s.actual.push_back(*actual.tTilde);
   }
-  for (size_t k = 0; k < s.actual.size(); ++k) {
-    s.statistics.push_back([p, m, k](const std::vector<double>& z) -> std::optional<double> {
-      const NonlinearTrendTests r = RunNonlinearTrendTests(z, p, m, false);
-      if (r.failure != NonlinearTrendFailure::None) return std::nullopt;
-      const double values[] = {r.tValue, r.am, r.fm, r.tTilde.value_or(0)};
-      return values[k];
-    });
-  }
+  s.statistics = [p, m](const std::vector<double>& z, std::vector<std::optional<double>>& values) {
+    const NonlinearTrendTests r = RunNonlinearTrendTests(z, p, m, false);
+    if (r.failure != NonlinearTrendFailure::None) return;
+    values[0] = r.tValue;
+    values[1] = r.am;
+    values[2] = r.fm;
+    if (values.size() > 3) values[3] = r.tTilde;
+  };
   s.drift = true;
   s.startQ = p;
   s.countTies = true;

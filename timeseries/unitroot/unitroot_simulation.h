@@ -15,7 +15,7 @@ namespace tav {
 
 struct UnitRootSimulation {
   SimulatedTest test;
-  std::vector<SeriesStatistic> statistics;  // one per name of the test
+  SeriesStatistics statistics;  // one value per name of the test
   std::vector<double> actual;
   bool drift = false;      // the null model has a drift: the alternative is trend stationarity
   int startQ = 1;          // the AR order proposed first

@@ -54,7 +54,7 @@ PValueSimulation AdfRun(int n, int replications, double actual) {
   run.model.sigma = 1;
   run.model.absResiduals.assign(n, 1.0);
   run.errors = SimulatedErrors::Normal;
-  run.statistics = {[](const std::vector<double>& z) { return AdfTStatistic(z, 2, 0); }};
+  run.statistics = OneStatistic([](const std::vector<double>& z) { return AdfTStatistic(z, 2, 0); });
   run.actual = {actual};
   run.replications = replications;
   run.seed = 20261219;
@@ -80,11 +80,12 @@ TEST(SimulatePValues, SameCountsOnAnyNumberOfThreadsAndTheNominalSize) {
 
 TEST(SimulatePValues, FailedReplicationsAreCountedApartAndCancelStops) {
   PValueSimulation run = AdfRun(60, 500, 0.0);
-  // Fails on the paths that end above their start: about half of them.
-  run.statistics.push_back([](const std::vector<double>& z) -> std::optional<double> {
-    if (z.back() > z.front()) return std::nullopt;
-    return BreitungStatistic(z, 2);
-  });
+  // The second fails on the paths that end above their start: about half
+  // of them.
+  run.statistics = [](const std::vector<double>& z, std::vector<std::optional<double>>& values) {
+    values[0] = AdfTStatistic(z, 2, 0);
+    if (z.back() <= z.front()) values[1] = BreitungStatistic(z, 2);
+  };
   run.actual.push_back(1.0);
   run.workers = 3;
   const PValueSimulationResult r = SimulatePValues(run);
