@@ -392,6 +392,47 @@ TEST_F(PerstestRun, LongRunVarianceTestsOnAnAnnualAndAQuarterlySeries) {
   }
 }
 
+// A typed p beyond what the observations serve is refused with the
+// largest that is; that one runs, with the warning that ends the text. An
+// output text that cannot be written is said, and the menu then offers no
+// view of it.
+TEST_F(PerstestRun, ALagTooLargeIsRefusedAndAnUnwrittenOutputIsSaid) {
+  InstallTable();
+  WriteSeries(1);
+  fs::create_directory(dataFolder + "/OUTPUT.TXT");
+  const auto run =
+      Run("PERSTEST",
+          Join(ToMenu(), {"mouse-click Command1",
+                          "form UnitRMenuADF",
+                          "mouse-click Test3",
+                          "form URTest1",
+                          "mouse-click Command3",
+                          "keyboard Text4 29",
+                          "mouse-click Command5",
+                          "form MyMessageBoxFrm",
+                          "expect Label2 With 62 observations p can be at most 28.",
+                          "answer 1",
+                          "form URTest1",
+                          "equals Text4 29",
+                          "keyboard Text4 28",
+                          "mouse-click Command5",
+                          "form MyMessageBoxFrm",
+                          "expect Label2 could not be written to TAVOLIN.DAT",
+                          "answer 1",
+                          "form URTest1",
+                          "equals Text1 WARNING: Number of parameters in the ADF model exceeds half the number of "
+                          "observations.",
+                          "equals Text1 p =28",
+                          "equals Command4 Done",
+                          "mouse-click Command4",
+                          "form UnitRMenu",
+                          "visible Command9 0",
+                          "mouse-click Back",
+                          "form SelVar1",
+                          "mouse-click Command2"}));
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+}
+
 // Without the table the test is abandoned with the reason and nothing is
 // written; the form then offers only Cancel test.
 TEST_F(PerstestRun, AMissingTableAbandonsTheTest) {
