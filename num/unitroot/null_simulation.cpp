@@ -32,9 +32,9 @@ constexpr int kBlock = 64;
 
 }  // namespace
 
-std::optional<ArNullModel> FitArNullModel(const std::vector<double>& z, int q, bool drift) {
+std::optional<ArNullModel> FitArNullModel(const std::vector<double>& z, int q, bool drift, bool degreesOfFreedom) {
   const int n = static_cast<int>(z.size());
-  if (q < 0 || n < q + 3) return std::nullopt;
+  if (q < 0 || n < q + 3 || (degreesOfFreedom && n - q - 1 <= q + (drift ? 1 : 0))) return std::nullopt;
   ArNullModel model;
   model.q = q;
   model.drift = drift;
@@ -59,7 +59,7 @@ std::optional<ArNullModel> FitArNullModel(const std::vector<double>& z, int q, b
     for (int j = 0; j < d; ++j) model.b[j] = b(j);
   }
   for (int t = q + 2; t <= n; ++t) model.absResiduals[t - 1] = std::fabs(u(t - q - 2));
-  model.sigma = std::sqrt(u.squaredNorm() / N);
+  model.sigma = std::sqrt(u.squaredNorm() / (degreesOfFreedom ? N - d : N));
   return model;
 }
 

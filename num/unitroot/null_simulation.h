@@ -19,11 +19,14 @@ struct ArNullModel {
   int q = 0;
   bool drift = false;
   std::vector<double> b;             // b[j - 1] of dz(t - j), j = 1..q; then the drift when there is one
-  double sigma = 0;                  // sqrt(SSR / (n - q - 1))
+  double sigma = 0;                  // sqrt(SSR / (n - q - 1)), or over the residual degrees of freedom
   std::vector<double> absResiduals;  // |u(t)| at t - 1 for t = q+2..n; 0 below
 };
-// Nothing when n < q + 3 or the moment matrix is singular.
-std::optional<ArNullModel> FitArNullModel(const std::vector<double>& z, int q, bool drift);
+// Nothing when n < q + 3 or the moment matrix is singular. sigma divides by
+// the number of residuals, or by their degrees of freedom (the residuals less
+// the coefficients) when `degreesOfFreedom`.
+std::optional<ArNullModel> FitArNullModel(const std::vector<double>& z, int q, bool drift,
+                                          bool degreesOfFreedom = false);
 
 enum class SimulatedErrors {
   Normal,         // scale sigma at every t

@@ -243,6 +243,8 @@ TEST_F(PerstestRun, NonlinearTrendTestsAndTheirSimulatedPValues) {
                                                    "mouse-click Command6",
                                                    "form USimul",
                                                    "mouse-click Command1",
+                                                   "select List3 1",
+                                                   "shot /tmp/tavolin-perstest-nlsim.png",
                                                    "mouse-click Command5",
                                                    "equals Command6 Done",
                                                    "expect Text3 T-tilde:",
@@ -254,6 +256,7 @@ TEST_F(PerstestRun, NonlinearTrendTestsAndTheirSimulatedPValues) {
   ASSERT_EQ(run.exitCode, 0) << run.err;
   const std::string out = Output();
   EXPECT_NE(out.find("Simulation of the actual p value of the nonlinear-trend tests"), std::string::npos);
+  EXPECT_NE(out.find("Lag order of the tests on the simulated series: Akaike criterion\r\n"), std::string::npos);
   EXPECT_NE(out.find("p-value based on 10 simulations: "), std::string::npos);
 }
 

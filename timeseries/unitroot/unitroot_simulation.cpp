@@ -62,13 +62,23 @@ class USimul : public ui::Form {
     Command6 = button("Command6", "Cancel", 7920, 1200);
     Frame1 = &add(Kind::Frame, "Frame1", 120, 3360, 9000, 1815);
     Frame1->setCaption("Simulation options");
-    Option1 = &add(Kind::OptionButton, "Option1", 120, 360, 8700, 420, Frame1);
-    Option1->setCaption(
+    // The options' texts are labels beside them, wrapped over two lines.
+    Option1 = &add(Kind::OptionButton, "Option1", 120, 360, 300, 255, Frame1);
+    Frame1Label1 = &add(Kind::Label, "Frame1Label1", 480, 360, 8400, 480, Frame1);
+    Frame1Label1->setWordWrap(true);
+    Frame1Label1->setCaption(
         "Draw the errors from the normal distribution with zero mean and variance the estimated variance");
-    Option2 = &add(Kind::OptionButton, "Option2", 120, 840, 8700, 620, Frame1);
-    Option2->setCaption(
+    Option2 = &add(Kind::OptionButton, "Option2", 120, 840, 300, 255, Frame1);
+    Frame1Label2 = &add(Kind::Label, "Frame1Label2", 480, 840, 8400, 480, Frame1);
+    Frame1Label2->setWordWrap(true);
+    Frame1Label2->setCaption(
         "Draw the errors from the normal distribution with zero mean and variances the squared OLS residuals (This is "
         "called wild bootstrapping)");
+    Frame1Label1->onClick = [this] { Option1->setValue(1); };
+    Frame1Label2->onClick = [this] { Option2->setValue(1); };
+    Label13 = &add(Kind::Label, "Label13", 120, 1440, 3600, 255, Frame1);
+    Label13->setCaption("Lag order of the tests on simulated series:");
+    List3 = &add(Kind::ListBox, "List3", 3840, 1410, 5040, 255, Frame1);
     Text3 = &add(Kind::TextBox, "Text3", 120, 2760, 9000, 2415);
     Text3->setMultiLine(true);
     Text3->setScrollBars(2);
@@ -114,6 +124,10 @@ class USimul : public ui::Form {
     SetQ(sim_.startQ);
     SetK(10);
     Option2->setValue(1);
+    List3->addItems(sim_.lagRules);
+    if (!sim_.lagRules.empty()) List3->setListIndex(0);
+    Label13->setVisible(!sim_.lagRules.empty());
+    List3->setVisible(!sim_.lagRules.empty());
     for (Control* c : {Frame1, Command7, Command8, Command9, Command10, Label3, Label8, Label4, Label9, Command5,
                        Command6, Text3, Label5, Label6, Label7, Label10, Label11, Label14})
       c->setVisible(false);
@@ -151,11 +165,17 @@ class USimul : public ui::Form {
 
   void StartBatch() {
     if (work_.Running() || aborted_) return;
-    if (batches_ == 0) errors_ = Option1->value() != 0 ? SimulatedErrors::Normal : SimulatedErrors::WildBootstrap;
+    if (batches_ == 0) {
+      errors_ = Option1->value() != 0 ? SimulatedErrors::Normal : SimulatedErrors::WildBootstrap;
+      if (sim_.statisticsForRule) {
+        rule_ = std::max(0, List3->listIndex());
+        sim_.statistics = sim_.statisticsForRule(rule_);
+      }
+    }
     Command6->setCaption("Cancel");
     Frame1->setVisible(false);
     for (Control* c : {Command7, Command8, Command9, Command10}) c->setEnabled(false);
-    const std::optional<ArNullModel> model = FitArNullModel(in_.y, q_, sim_.drift);
+    const std::optional<ArNullModel> model = FitArNullModel(in_.y, q_, sim_.drift, sim_.degreesOfFreedom);
     Text3->setVisible(true);
     if (!model) {
       Abort("AR model cannot be computed, due to multicollinearity. Simulation of p-values aborted! ");
@@ -244,8 +264,10 @@ class USimul : public ui::Form {
     }
     if (Command6->caption() == "Done") {
       setMousePointer(11);
-      const std::string text = SimulationOutputHead(Label0->caption(), errors_, in_.seriesName) +
-                               "Random numbers seeded with " + std::to_string(seed_) + "." + kCrLf + Text3->text();
+      std::string text = SimulationOutputHead(Label0->caption(), errors_, in_.seriesName);
+      if (!sim_.lagRules.empty())
+        text += "Lag order of the tests on the simulated series: " + sim_.lagRules[static_cast<size_t>(rule_)] + kCrLf;
+      text += "Random numbers seeded with " + std::to_string(seed_) + "." + kCrLf + Text3->text();
       if (AppendUnitRootText(text)) in_.outputWritten = true;
       ShowUnitRootMenu(in_);
       return;
@@ -261,7 +283,7 @@ class USimul : public ui::Form {
 
   UnitRootInputs in_;
   UnitRootSimulation sim_;
-  int q_ = 1, k_ = 10, batches_ = 0;
+  int q_ = 1, k_ = 10, batches_ = 0, rule_ = 0;
   long simulated_ = 0;
   bool aborted_ = false;
   uint32_t seed_ = 0;
@@ -270,7 +292,7 @@ class USimul : public ui::Form {
   std::vector<SimulatedCount> counts_;
   std::shared_ptr<std::atomic<long>> running_;
   Control *Label0, *Label1, *Label12, *Label2, *Label3, *Label8, *Label4, *Label9, *Label5, *Label6, *Label7, *Label10,
-      *Label11, *Label14, *Text3, *Frame1, *Option1, *Option2;
+      *Label11, *Label13, *Label14, *Text3, *Frame1, *Option1, *Option2, *Frame1Label1, *Frame1Label2, *List3;
   Control *Command1, *Command2, *Command5, *Command6, *Command7, *Command8, *Command9, *Command10;
   using Work = LongWork<PValueSimulationResult>;
   Work work_;  // last: a form that goes away takes its work with it
@@ -370,14 +392,27 @@ UnitRootSimulation NonlinearTrendSimulation(int p, int m, const NonlinearTrendTe
     s.test.names.push_back("T-tilde");
     s.actual.push_back(*actual.tTilde);
   }
-  s.statistics = [p, m](const std::vector<double>& z, std::vector<std::optional<double>>& values) {
-    const NonlinearTrendTests r = RunNonlinearTrendTests(z, p, m, false);
-    if (r.failure != NonlinearTrendFailure::None) return;
-    values[0] = r.tValue;
-    values[1] = r.am;
-    values[2] = r.fm;
-    if (values.size() > 3) values[3] = r.tTilde;
+  // Rule 0 keeps the actual p; rules 1 to 3 choose p on each simulated
+  // series by the Akaike, Hannan-Quinn or Schwarz criterion.
+  s.lagRules = {"p as in the actual test", "Akaike criterion", "Hannan-Quinn criterion", "Schwarz criterion"};
+  s.statisticsForRule = [p, m](int rule) -> SeriesStatistics {
+    return [p, m, rule](const std::vector<double>& z, std::vector<std::optional<double>>& values) {
+      int lag = p;
+      if (rule > 0) {
+        const std::optional<int> chosen = ProposedNullLagOrder(z, rule);
+        if (!chosen) return;
+        lag = *chosen;
+      }
+      const NonlinearTrendTests r = RunNonlinearTrendTests(z, lag, m, false);
+      if (r.failure != NonlinearTrendFailure::None) return;
+      values[0] = r.tValue;
+      values[1] = r.am;
+      values[2] = r.fm;
+      if (values.size() > 3) values[3] = r.tTilde;
+    };
   };
+  s.statistics = s.statisticsForRule(0);
+  s.degreesOfFreedom = true;
   s.drift = true;
   s.startQ = p;
   s.countTies = true;

@@ -2,6 +2,7 @@
 // USimul: the simulated small-sample p-value of a unit root test that has
 // just been computed on the actual series. The test forms describe their
 // test with a UnitRootSimulation and hand it over with the inputs.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,12 @@ struct UnitRootSimulation {
   bool drift = false;      // the null model has a drift: the alternative is trend stationarity
   int startQ = 1;          // the AR order proposed first
   bool countTies = false;  // a replication at the actual value counts as below it
+  // The null model's error variance over its residual degrees of freedom.
+  bool degreesOfFreedom = false;
+  // Where the test on a simulated series may choose its own lag order: the
+  // rules offered (the first is the default) and the statistics of each.
+  std::vector<std::string> lagRules;
+  std::function<SeriesStatistics(int rule)> statisticsForRule;
 };
 
 UnitRootSimulation AdfSimulation(int type, int p, double actual);

@@ -116,6 +116,12 @@ TEST(FitArNullModel, WithoutTermsTheDifferencesAreTheResiduals) {
     EXPECT_DOUBLE_EQ(m->absResiduals[t - 1], std::fabs(d));
   }
   EXPECT_DOUBLE_EQ(m->sigma, std::sqrt(ss / 39));
+  // Over the degrees of freedom: 39 residuals less 3 coefficients.
+  const std::optional<ArNullModel> plain = FitArNullModel(z, 2, true);
+  const std::optional<ArNullModel> corrected = FitArNullModel(z, 2, true, true);
+  ASSERT_TRUE(plain && corrected);
+  EXPECT_DOUBLE_EQ(corrected->sigma * corrected->sigma * 34, plain->sigma * plain->sigma * 37);
+  EXPECT_EQ(corrected->b, plain->b);
   std::vector<double> line(40);
   for (int t = 0; t < 40; ++t) line[t] = 3 + 2.0 * t;
   EXPECT_FALSE(FitArNullModel(line, 1, true));
