@@ -15,6 +15,7 @@
 #include "common/dataset_files.h"
 #include "files/estimation_handover.h"
 #include "files/handover_lines.h"
+#include "files/svar_files.h"
 #include "files/var_files.h"
 #include "files/var_forecast_files.h"
 #include "files/var_response_files.h"
@@ -130,7 +131,8 @@ TEST_F(MultidynRun, AnUnrestrictedVarOfOrderTwoReachesTheHubWithGretlsEstimates)
                          "equals Text1 The matrices A and C are 3 x 3.",
                          "shot /tmp/tavolin-multidyn-hub.png",
                          "mouse-click Command2",
-                         "answer 1",
+                         "form VBernanke1",
+                         "mouse-click Command3",
                          "form VARSTR1",
                          "mouse-click Command4",
                          "form SelVar1",
@@ -616,6 +618,185 @@ TEST_F(MultidynRun, ARestrictedVarTakesSurRoundsBeforeItsVarianceOfL) {
   const auto u = ReadLines(dataFolder + "/U.TMP");
   ASSERT_TRUE(u);
   EXPECT_EQ((*u)[1], "\"SUR residuals of g\"");
+}
+
+// The equations of a structural model on VBernanke1, from its first.
+std::vector<std::string> StructuralEquations(const std::vector<std::vector<int>>& marks) {
+  std::vector<std::string> s;
+  for (const auto& equation : marks) {
+    for (const int p : equation) s.push_back("mouse-dblclick List2 " + std::to_string(p));
+    if (&equation == &marks.back()) s.push_back("shot /tmp/tavolin-multidyn-svar-model.png");
+    // The list takes the focus with a mark; Enter confirms through the
+    // form's default button only from elsewhere.
+    s.push_back(equation.empty() ? "press Enter" : "mouse-click Command1");
+  }
+  s.push_back("form VBernanke2");
+  return s;
+}
+
+// The structural model of the estimate, equation by equation from the hub:
+// marks[k] are the candidate positions double-clicked in equation k + 1.
+std::vector<std::string> ToTheStructuralModel(const std::vector<std::vector<int>>& marks) {
+  return Join(Join(ToTheTests(), {"mouse-click Command2", "form VARSTR1", "mouse-click Command2", "form VBernanke1",
+                                  "equals Label4 g"}),
+              StructuralEquations(marks));
+}
+
+Eigen::MatrixXd FileMatrix(const std::string& path) {
+  const auto M = ReadVarFactorFile(path);
+  return M ? *M : Eigen::MatrixXd();
+}
+
+// A recursive structural model is the Cholesky factor again: B^-1 = L, and
+// method 1's variance of B^-1 is the variance of L carried through the
+// coefficients and back.
+TEST_F(MultidynRun, ARecursiveStructuralModelGivesBackLWithItsVariance) {
+  const auto run =
+      Run("MULTIDYN",
+          Join(ToTheStructuralModel({{}, {0}, {0, 1}}),
+               {"equals Text1 the latter is no guarantee that the system is solvable!", "equals Command1 Method 1",
+                "enabled Command4 1", "shot /tmp/tavolin-multidyn-svar-identified.png", "mouse-click Command1",
+                "form VWaldT3", "mouse-dblclick List1 1", "mouse-dblclick List1 2", "mouse-click Command1",
+                "equals List1 Asymptotic null distribution:  Chi-square(2)", "shot /tmp/tavolin-multidyn-svar-wald.png",
+                "mouse-click Command2", "form VARIR2", "mouse-click Command1",
+                "equals Text2 Response of g to a unit shock in c"}));
+  ASSERT_EQ(run.exitCode, 3) << run.err;
+  EXPECT_NE(run.err.find("script ended"), std::string::npos) << run.err;
+  EXPECT_EQ(Data("SVARA.TMP"), "1\r\n0\r\n0\r\n-1\r\n1\r\n0\r\n-1\r\n-1\r\n1\r\n");
+  EXPECT_EQ(Data("ROUTE.TMP"), "\"SVARMLBERNANKE\"\r\n");
+  const Eigen::MatrixXd L = FileMatrix(dataFolder + "/BVARL.TMP");
+  const Eigen::MatrixXd Binv = FileMatrix(dataFolder + "/VARL.TMP");
+  ASSERT_EQ(Binv.rows(), 3);
+  for (int i = 0; i < 3; ++i)
+    for (int j = 0; j < 3; ++j) EXPECT_CLOSE(Binv(i, j), L(i, j), RelAbs(1e-12, 1e-15)) << i << "," << j;
+  EXPECT_EQ(Data("VARLPAT.TMP"), "1\r\n0\r\n0\r\n1\r\n1\r\n0\r\n1\r\n1\r\n1\r\n");
+  const auto backup = ReadWaldInputs(dataFolder + "/BWALDT.TMP");
+  const auto wald = ReadWaldInputs(dataFolder + "/WALDT.TMP");
+  ASSERT_TRUE(backup && wald);
+  ASSERT_EQ(wald->k(), 21 + 6);
+  EXPECT_EQ(wald->labels[21].substr(0, 31), "B^-1(1,1)                      ");
+  EXPECT_EQ(wald->labels[26].size(), 61U);
+  EXPECT_EQ(Data("WALDTN.TMP"), Data("WALDT.TMP"));
+  for (int p = 0; p < 6; ++p)
+    for (int q = 0; q < 6; ++q)
+      EXPECT_CLOSE(wald->V(21 + p, 21 + q), backup->V(21 + p, 21 + q), RelAbs(1e-5, 1e-9)) << p << "," << q;
+  const auto offered = ReadStructuralWaldCount(dataFolder + "/WALDTSV.TMP");
+  ASSERT_TRUE(offered);
+  EXPECT_EQ(offered->r, 3);
+  const std::string output = Data("OUTPUT.TXT");
+  const std::string identified = "Structural model seems just identified";
+  ASSERT_NE(output.find(identified), std::string::npos);
+  EXPECT_EQ(output.find(identified), output.rfind(identified)) << "the identification reaches the output once";
+  EXPECT_NE(output.find("Method 1 has been chosen."), std::string::npos);
+  EXPECT_NE(output.find("Chi-square(2)"), std::string::npos);
+}
+
+// A just-identified model that is not recursive in the order of the series:
+// g's equation holds c, i's holds g and c. Its moment solution solves
+// B'B = Var(u)^-1; respecified from the Wald tests as the same model and
+// estimated by the likelihood, it gives that solution again.
+TEST_F(MultidynRun, AJustIdentifiedNonRecursiveModelSolvesItsMomentEquations) {
+  const std::vector<std::vector<int>> model = {{0}, {}, {0, 1}};
+  const auto run =
+      Run("MULTIDYN",
+          Join(Join(ToTheStructuralModel(model),
+                    {"equals Text1 Solution:", "equals Command1 Method 1",
+                     "equals Text1 equivalent. Therefore method 1 is recommended.", "mouse-click Command1",
+                     "form VWaldT3", "mouse-click Command5", "form VBernanke1", "equals Label4 g"}),
+               Join(StructuralEquations(model), {"mouse-click Command4", "form VBernanke3", "mouse-click Command2",
+                                                 "mouse-click Command4", "enabled Command5 1"})));
+  ASSERT_EQ(run.exitCode, 3) << run.err;
+  EXPECT_NE(run.err.find("script ended"), std::string::npos) << run.err;
+  EXPECT_EQ(Data("SVARA.TMP"), "1\r\n-1\r\n0\r\n0\r\n1\r\n0\r\n-1\r\n-1\r\n1\r\n");
+  const Eigen::MatrixXd L = FileMatrix(dataFolder + "/BVARL.TMP");
+  const Eigen::MatrixXd sigmaInverse = (L * L.transpose()).inverse();
+  // The unknowns are the free elements of B row by row.
+  const auto BOf = [](const std::vector<double>& b) {
+    Eigen::Matrix3d B;
+    B << b[0], b[1], 0, 0, b[2], 0, b[3], b[4], b[5];
+    return B;
+  };
+  const auto solution = ReadStructuralStartFile(dataFolder + "/BERNSV.TMP");
+  ASSERT_TRUE(solution) << solution.failure().cause;
+  ASSERT_EQ(solution->size(), 6U);
+  const Eigen::Matrix3d B = BOf(*solution);
+  const Eigen::Matrix3d BtB = B.transpose() * B;
+  for (int i = 0; i < 3; ++i)
+    for (int j = 0; j < 3; ++j)
+      EXPECT_CLOSE(BtB(i, j), sigmaInverse(i, j), RelAbs(1e-9, 1e-9 * sigmaInverse.norm())) << i << "," << j;
+  EXPECT_EQ(Data(kStructuralStartFile), Data(kStructuralSolutionFile));
+
+  // Just identified, the likelihood's maximum is the moment solution; the
+  // responses then trace its B^-1, which is not lower triangular.
+  const auto log = ReadStructuralRunLog(dataFolder + "/TMP.TMP");
+  ASSERT_TRUE(log);
+  const StructuralRun* best = BestStructuralRun(*log);
+  ASSERT_NE(best, nullptr);
+  for (size_t k = 0; k < 6; ++k) EXPECT_CLOSE(best->b[k], (*solution)[k], Rel(1e-6)) << k;
+  const Eigen::MatrixXd Binv = FileMatrix(dataFolder + "/VARL.TMP");
+  ASSERT_EQ(Binv.rows(), 3);
+  const Eigen::Matrix3d expected = BOf(best->b).inverse();
+  for (int i = 0; i < 3; ++i)
+    for (int j = 0; j < 3; ++j) EXPECT_CLOSE(Binv(i, j), expected(i, j), RelAbs(1e-12, 1e-15)) << i << "," << j;
+  EXPECT_EQ(Data("VARLPAT.TMP"), "1\r\n1\r\n0\r\n0\r\n1\r\n0\r\n1\r\n1\r\n1\r\n");
+}
+
+// An over-identified model (g's equation holds c, i's holds c; nothing ties
+// g to i) goes to the simplex: two runs from the moment solution, the final
+// output with its hand-over files, the Wald test of the two coefficients and
+// the responses.
+TEST_F(MultidynRun, AnOverIdentifiedModelIsEstimatedBySimplexAndTested) {
+  const auto run = Run("MULTIDYN", Join(ToTheStructuralModel({{0}, {}, {1}}),
+                                        {"equals Text1 Structural model is overidentified.",
+                                         "equals Text1 Since your model is over-identified, method 2 is recommended.",
+                                         "mouse-click Command4",
+                                         "form VBernanke3",
+                                         "mouse-click Command6",
+                                         "form SimplexOptions",
+                                         "type Text3 10000",
+                                         "shot /tmp/tavolin-multidyn-svar-options.png",
+                                         "mouse-click Command1",
+                                         "form VBernanke3",
+                                         "mouse-click Command2",
+                                         "equals Text1 It is recommended to restart the simplex iteration until the",
+                                         "equals Command2 Restart Simplex iteration",
+                                         "mouse-click Command2",
+                                         "mouse-click Command4",
+                                         "equals Text1 Asymptotic variance matrix of b():",
+                                         "enabled Command5 1",
+                                         "shot /tmp/tavolin-multidyn-svar-simplex.png",
+                                         "mouse-click Command5",
+                                         "form VWaldT3",
+                                         "mouse-dblclick List1 0",
+                                         "mouse-dblclick List1 1",
+                                         "mouse-click Command1",
+                                         "equals List1 Asymptotic null distribution:  Chi-square(2)",
+                                         "mouse-click Command2",
+                                         "form VARIR2",
+                                         "mouse-click Command1",
+                                         "equals Text2 Response of g to a unit shock in c"}));
+  ASSERT_EQ(run.exitCode, 3) << run.err;
+  EXPECT_NE(run.err.find("script ended"), std::string::npos) << run.err;
+  const auto log = ReadStructuralRunLog(dataFolder + "/TMP.TMP");
+  ASSERT_TRUE(log);
+  EXPECT_EQ(log->K, 5);
+  ASSERT_EQ(log->runs.size(), 2U);
+  EXPECT_NE(log->runs[0].seed, log->runs[1].seed) << "a restart draws its start simplex afresh";
+  // The restart starts at the first run's maximum and cannot end below it.
+  EXPECT_GE(log->runs[1].ll, log->runs[0].ll - 1e-9 * std::fabs(log->runs[0].ll));
+  const auto offered = ReadStructuralWaldCount(dataFolder + "/WALDTSV.TMP");
+  ASSERT_TRUE(offered);
+  EXPECT_EQ(offered->r, 2);
+  const auto wald = ReadWaldInputs(dataFolder + "/WALDT.TMP");
+  ASSERT_TRUE(wald);
+  EXPECT_EQ(wald->labels.back(), "B^-1(3,3)");
+  EXPECT_EQ(Data("WALDTN.TMP"), Data("WALDT.TMP"));
+  const std::string output = Data("OUTPUT.TXT");
+  const std::string identified = "Structural model is overidentified.";
+  EXPECT_EQ(output.find(identified), output.rfind(identified)) << "the identification reaches the output once";
+  EXPECT_NE(output.find("Method 2 has been chosen."), std::string::npos);
+  EXPECT_NE(output.find("Asymptotic variance matrix of b():"), std::string::npos);
+  EXPECT_NE(output.find("Chi-square(2)"), std::string::npos);
 }
 
 }  // namespace

@@ -13,15 +13,18 @@
 #include "common/session_header.h"
 #include "files/codepage.h"
 #include "files/handover_lines.h"
+#include "files/svar_files.h"
 #include "files/var_files.h"
 #include "platform/process.h"
 #include "text/core/numtext.h"
 #include "text/var/var_specification_text.h"
+#include "timeseries/var/svar_forms.h"
 #include "timeseries/var/var_forms.h"
 
 namespace tav {
 namespace {
 
+namespace fs = std::filesystem;
 using ui::Control;
 using ui::Kind;
 
@@ -142,12 +145,7 @@ class VarStr1 : public ui::Form {
       if (!AppendChoice(28, "Non-structural VAR analysis")) return;
       ShowVarResponses(in_);
     };
-    Command2->onClick = [] {
-      // The structural forms come with a later version; the estimate's
-      // route keyword stays as it is.
-      ShowMessage("The structural VAR analysis is not available in this version of Tavolin yet.", 64,
-                  "Module " + ProgramName());
-    };
+    Command2->onClick = [this] { ChooseStructural(); };
     Command3->onClick = [this] {
       setMousePointer(11);
       const bool saved = ReplaceWithLines(DataFolderFile(kVarTextFile), {Text1->text()});
@@ -190,6 +188,24 @@ class VarStr1 : public ui::Form {
       return false;
     }
     return true;
+  }
+
+  // The structural route follows the estimate's keyword; the structural
+  // forms start from the estimate the hub restored.
+  void ChooseStructural() {
+    setMousePointer(11);
+    const fs::path routePath = DataFolderFile(kRouteFileName);
+    const ReadResult<std::string> route = ReadModelRoute(routePath);
+    const std::string keyword = route ? StructuralRouteOf(StripQuotesCopy(*route, 0)) : std::string();
+    if (keyword.empty() || !WriteModelRoute(routePath, keyword, RouteQuoting::Quoted)) {
+      setMousePointer(0);
+      ShowMessage("The file TAVOLIN.DAT\\" + std::string(kRouteFileName) + " of the estimate cannot be " +
+                      (route ? "written." : "read."),
+                  48, "Module " + ProgramName());
+      return;
+    }
+    if (!AppendChoice(23, "Structural VAR analysis")) return;
+    ShowSvarModel(SvarInputs{in_, keyword, {}});
   }
 
   VarHubInputs in_;

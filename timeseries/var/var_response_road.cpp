@@ -3,6 +3,7 @@
 #include <system_error>
 
 #include "files/estimation_handover.h"
+#include "files/svar_files.h"
 #include "files/var_files.h"
 #include "files/var_response_files.h"
 #include "text/var/var_response_text.h"
@@ -38,7 +39,7 @@ VarResponseRoadResult RunVarResponses(const VarResponseRoadInputs& in) {
 
   const Eigen::MatrixXi& Z = *zero;
   const int d = FreeLagCoefficientCount(Z, in.order);
-  const int elements = FactorElementCount(*wald);
+  const int elements = ImpactElementCount(*wald);
   const int lagAndDeterministic = d + m * in.deterministicCount;
   if (wald->n < 1) return refuse("The estimation used no observation.");
   if (wald->k() != lagAndDeterministic + elements || (elements > 0 && elements != FreeImpactCount(*lPattern)))
@@ -82,7 +83,7 @@ VarResponseRoadResult RunVarResponses(const VarResponseRoadInputs& in) {
       return refuse("The factor L of the error variance cannot be read" + (L ? std::string() : Cause(L.failure())) +
                     ".");
     spec.impact = *L;
-    spec.impactPattern = LowerTrianglePattern(m);
+    spec.impactPattern = *lPattern;
   }
   out.responses = VarInnovationResponses(spec);
   if (out.responses.status != NumericStatus::Success) return refuse("The responses cannot be computed.");

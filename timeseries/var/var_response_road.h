@@ -1,10 +1,10 @@
 #pragma once
 // The road from an estimated VAR's hand-over files to its innovation
 // responses, free of windows and session state so that tests run it
-// directly: it reads WALDT.TMP, VARZERO.TMP and VARLPAT.TMP (and VARL.TMP
-// when WALDT.TMP holds no elements of L), computes the responses with their
-// standard errors and the variance decomposition, writes VARIR2.TMP and
-// VARDECOMP.TMP, and returns the result text.
+// directly: it reads WALDT.TMP, VARZERO.TMP and VARLPAT.TMP (and VARL.TMP,
+// L or a structural B^-1, when WALDT.TMP holds no elements of it), computes
+// the responses with their standard errors and the variance decomposition,
+// writes VARIR2.TMP and VARDECOMP.TMP, and returns the result text.
 #include <filesystem>
 #include <string>
 #include <vector>

@@ -8,6 +8,8 @@
 #include "common/session_header.h"
 #include "files/estimation_handover.h"
 #include "files/handover_lines.h"
+#include "files/output_text_file.h"
+#include "files/svar_files.h"
 #include "files/var_files.h"
 #include "num/regression/linear_restrictions.h"
 #include "platform/ui.h"
@@ -24,10 +26,11 @@ using ui::Control;
 
 const std::string kCrLf = "\r\n";
 constexpr const char* kTitle = " Tests of joint significance";
+constexpr const char* kStructuralTitle = " Tests of joint significance of structural VAR parameters";
 
-RestrictionDialogueLayout Layout() {
+RestrictionDialogueLayout Layout(bool structural) {
   RestrictionDialogueLayout l;
-  l.formName = kVarWaldForm;
+  l.formName = structural ? kSvarWaldForm : kVarWaldForm;
   l.title = kTitle;
   l.oopsCaption = "Respecify the model";
   l.backCaption = "Again";
@@ -40,11 +43,11 @@ RestrictionDialogueLayout Layout() {
 
 class VarWaldForm : public RestrictionDialogue {
  public:
-  explicit VarWaldForm(VarWaldInputs in) : RestrictionDialogue(Layout()), in_(std::move(in)) {
+  explicit VarWaldForm(VarWaldInputs in) : RestrictionDialogue(Layout(in.structural())), in_(std::move(in)) {
     onLoad = [this] { Load(); };
     onActivate = [this] {
       if (!FirstActivation()) return;
-      Label0->setCaption(kTitle + note_);
+      Label0->setCaption(in_.structural() ? std::string(kStructuralTitle) : kTitle + note_);
       StyleTitleLabel(*this, *Label0);
     };
     // Only the joint test is offered here: a mark never brings up the
@@ -63,6 +66,10 @@ class VarWaldForm : public RestrictionDialogue {
   }
 
  private:
+  std::filesystem::path InputsFile() const {
+    return DataFolderFile(in_.structural() ? kStructuralWaldFile : kWaldFileName);
+  }
+
   void Load() {
     ApplyStandardFontToForm(*this);
     for (Control* c : {Text1, List1}) ApplyListFont(*c);
@@ -74,7 +81,7 @@ class VarWaldForm : public RestrictionDialogue {
     for (int i = 0; i < in_.model.m(); ++i)
       names += "y(" + std::to_string(i + 1) + ") = " + Trimmed(in_.model.seriesNames[static_cast<size_t>(i)]) + kCrLf;
     Text1->setText(names);
-    const auto wald = ReadWaldInputs(DataFolderFile(kWaldFileName));
+    const auto wald = ReadWaldInputs(InputsFile());
     if (!wald) {
       Label2->setCaption("The estimates cannot be read (" + wald.failure().cause + "): there is nothing to test.");
       Command1->setVisible(false);
@@ -85,6 +92,7 @@ class VarWaldForm : public RestrictionDialogue {
       List1->addItem(label);
       ParameterNames->addItem(ShortParameterName(label));
     }
+    if (in_.structural()) return;
     if (const auto route = ReadModelRoute(DataFolderFile(kRouteFileName))) {
       const std::string keyword = UpperCase(*route);
       if (keyword == kVarMlRoute) note_ = " (Nonstructural VAR model estimated by FIML)";
@@ -97,7 +105,7 @@ class VarWaldForm : public RestrictionDialogue {
 
   void Test() {
     NoStar->setCaption("1");
-    Label0->setCaption(kTitle);
+    Label0->setCaption(in_.structural() ? "Tests of joint significance" : kTitle);
     Label2->setCaption("Test results:");
     Command1->setVisible(false);
     Command7->setVisible(true);
@@ -111,7 +119,7 @@ class VarWaldForm : public RestrictionDialogue {
     Add("");
     Add("Test of the null hypothesis that the parameters indicated by (*) are ");
     Add("jointly zero: ");
-    const auto wald = ReadWaldInputs(DataFolderFile(kWaldFileName));
+    const auto wald = ReadWaldInputs(InputsFile());
     if (!wald) return Unreadable(wald.failure().cause);
     const LinearRestrictions r = JointZeroRestrictions(wald->k(), sel);
     const WaldStatistic w = ComputeWaldStatistic(wald->n, wald->estimates, wald->V, r);
@@ -126,8 +134,15 @@ class VarWaldForm : public RestrictionDialogue {
       Add(WaldResultBlock("Wald test:", h.value, kJointWaldPattern, m));
     }
     SelectLast();
-    in_.model.modelText += kCrLf;
-    for (const std::string& line : ListLines()) in_.model.modelText += line + kCrLf;
+    std::string block = kCrLf;
+    for (const std::string& line : ListLines()) block += line + kCrLf;
+    if (!in_.structural()) {
+      in_.model.modelText += block;
+    } else {
+      std::string cause;
+      if (!AppendToOutputFile(OutputTextPath(), block, &cause))
+        ShowMessage("The test could not be written to the output text: " + cause, 0, "Tavolin");
+    }
     Command2->setFocus();
   }
 
@@ -144,6 +159,7 @@ class VarWaldForm : public RestrictionDialogue {
 
   void Respecify() {
     setMousePointer(11);
+    if (in_.structural()) return in_.respecifyStructure();
     const OutputAppend a =
         AppendSessionText(in_.model.modelText + kCrLf + kCrLf + "Model will be respecified!" + kCrLf);
     if (a.failed()) ShowMessage("The model text could not be written to the output text: " + a.cause, 0, "Tavolin");
@@ -157,7 +173,7 @@ class VarWaldForm : public RestrictionDialogue {
 }  // namespace
 
 void ShowVarWaldTests(const VarWaldInputs& in) {
-  ShowMainForm(kVarWaldForm, [in] { return std::make_unique<VarWaldForm>(in); });
+  ShowMainForm(in.structural() ? kSvarWaldForm : kVarWaldForm, [in] { return std::make_unique<VarWaldForm>(in); });
 }
 
 }  // namespace tav

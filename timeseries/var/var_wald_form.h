@@ -12,12 +12,19 @@
 namespace tav {
 
 inline constexpr const char* kVarWaldForm = "VWaldT2";
+// The same tests on the structural coefficients of WALDTSV.TMP; a completed
+// test goes straight to the output text.
+inline constexpr const char* kSvarWaldForm = "VWaldT3";
 
 struct VarWaldInputs {
   VarModel model;
   // Continue: the forms after the tests (the choice of the analysis, or the
   // forecasts).
   std::function<void(const VarModel&)> next;
+  // Set for the structural tests: "Respecify the model" returns to the
+  // structural model, and the model text stays as it is.
+  std::function<void()> respecifyStructure = {};
+  bool structural() const { return static_cast<bool>(respecifyStructure); }
 };
 
 void ShowVarWaldTests(const VarWaldInputs& in);

@@ -1,0 +1,91 @@
+// The structural VAR's texts: the equations with their tests in the layout
+// of each variance method, and the labels that carry the coefficients to the
+// Wald tests.
+#include "text/svar/svar_text.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace tav {
+namespace {
+
+// Two series; the second equation holds the first series' error.
+Eigen::MatrixXi LowerPattern() {
+  Eigen::MatrixXi A(2, 2);
+  A << 1, 0, -1, 1;
+  return A;
+}
+
+StructuralVariance TwoEquationCoefficients() {
+  StructuralVariance s;
+  s.coefficients.a = Eigen::VectorXd::Constant(1, -0.5);
+  s.tA = Eigen::VectorXd::Constant(1, -1.96);
+  s.coefficients.c = Eigen::Vector2d(2.0, 12345.678);
+  s.tC = Eigen::Vector2d(10.0, 0.0);
+  return s;
+}
+
+TEST(StructuralEquationsText, EachMethodLaysOutTheTestsOfItsCoefficients) {
+  const std::string tail =
+      "(t-values in parenthesis)\r\n[p-values in parenthesis (two-sided, based on the normal approximation)]\r\n";
+  const std::string body =
+      "\r\nStructural model:\r\n\r\n"
+      "\r\nGDP =\r\n"
+      "             +2.0000 x Innovation\r\n"
+      "           (10.0000)\r\n"
+      "           [0.00000]\r\n\r\n"
+      "\r\nCons =\r\n"
+      "             -0.5000 x GDP\r\n"
+      "           (-1.9600)\r\n";
+  const std::string innovation2 =
+      "         +12345.6780 x Innovation\r\n"
+      "            (0.0000)\r\n"
+      "           [1.00000]\r\n\r\n";
+  const std::vector<std::string> names = {"GDP", "Cons"};
+  EXPECT_EQ(
+      StructuralEquationsText(names, LowerPattern(), TwoEquationCoefficients(), StructuralVarianceMethod::Likelihood),
+      body + "           [0.05000]\r\n" + innovation2 + tail);
+  EXPECT_EQ(StructuralEquationsText(names, LowerPattern(), TwoEquationCoefficients(), StructuralVarianceMethod::FromL),
+            body + innovation2 + tail +
+                "\r\nThe t-values and p-values have been calculated on the basis of the\r\n"
+                " limiting normal distribution of the nonzero elements of the matrix\r\n"
+                " L, ignoring overidentifying restrictions. \r\n");
+}
+
+TEST(StructuralEquationsText, SaysAVarianceNotAboveZeroInPlaceOfItsTValue) {
+  StructuralVariance s = TwoEquationCoefficients();
+  s.tA(0) = std::nan("");
+  const std::string text =
+      StructuralEquationsText({"GDP", "Cons"}, LowerPattern(), s, StructuralVarianceMethod::Likelihood);
+  EXPECT_NE(text.find("-0.5000 x GDP\r\n     (variance <= 0)\r\n         +12345.6780"), std::string::npos) << text;
+}
+
+TEST(StructuralWaldLabels, NumberTheCoefficientsWithinEachEquationAndKeepTheNumberOfALongName) {
+  Eigen::MatrixXi A(3, 3);
+  A << 1, 0, -1, -1, 1, -1, 0, -1, 1;
+  const std::vector<std::string> names = {"GDP", "Cons", "A_very_long_series_name_indeed"};
+  const std::vector<std::string> labels =
+      StructuralWaldLabels(names, A, Eigen::Vector4d(0.25, -0.5, 1.0, 2.0), Eigen::Vector4d(1.5, -2.0, 3.0, 4.0));
+  ASSERT_EQ(labels.size(), 4u);
+  EXPECT_EQ(labels[0], "x(1,1)=A_very_long_series_na.. x              +0.2500             (1.5000)");
+  EXPECT_EQ(labels[1], "x(2,1)=GDP                     x              -0.5000            (-2.0000)");
+  EXPECT_EQ(labels[2].substr(0, 30), "x(2,2)=A_very_long_series_na..");
+  EXPECT_EQ(labels[3].substr(0, 12), "x(3,1)=Cons ");
+  for (const std::string& label : labels) EXPECT_EQ(label.size(), 74u);
+}
+
+TEST(BInverseWaldLabel, CarriesElementAndTValueOnlyAfterTheMomentSolution) {
+  const std::string label = BInverseWaldLabel(2, 1, -0.5, 12.3456, StructuralVarianceMethod::FromL);
+  EXPECT_EQ(label.size(), 61u);
+  EXPECT_EQ(label.substr(0, 31), "B^-1(2,1)                      ");
+  EXPECT_EQ(BInverseWaldLabel(2, 1, -0.5, 12.3456, StructuralVarianceMethod::Likelihood), "B^-1(2,1)");
+}
+
+TEST(VarianceMethodsText, RecommendsByTheUnusedRestrictions) {
+  EXPECT_NE(VarianceMethodsText(0).find("Therefore method 1 is recommended."), std::string::npos);
+  EXPECT_NE(VarianceMethodsText(2).find("over-identified, method 2 is recommended."), std::string::npos);
+}
+
+}  // namespace
+}  // namespace tav

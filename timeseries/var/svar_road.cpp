@@ -1,0 +1,337 @@
+#include "timeseries/var/svar_road.h"
+
+#include <cmath>
+#include <numbers>
+
+#include "files/fit_series_files.h"
+#include "files/var_files.h"
+#include "files/variable_file.h"
+#include "num/linalg/matrix_inversion.h"
+#include "text/core/numtext.h"
+#include "text/regression/restriction_text.h"
+#include "text/svar/svar_text.h"
+
+namespace tav {
+namespace {
+
+namespace fs = std::filesystem;
+constexpr const char* kEnd = "\r\n";
+
+std::string Cause(const ReadFailure& f) { return f.cause.empty() ? std::string() : ": " + f.cause; }
+
+// The nonzero elements of a matrix, row by row, and their pattern.
+Eigen::MatrixXi NonzeroPattern(const Eigen::MatrixXd& M) { return (M.array() != 0.0).cast<int>(); }
+Eigen::VectorXd NonzeroElements(const Eigen::MatrixXd& M) {
+  std::vector<double> v;
+  for (Eigen::Index i = 0; i < M.rows(); ++i)
+    for (Eigen::Index j = 0; j < M.cols(); ++j)
+      if (M(i, j) != 0.0) v.push_back(M(i, j));
+  return Eigen::Map<const Eigen::VectorXd>(v.data(), static_cast<Eigen::Index>(v.size()));
+}
+
+std::optional<Eigen::MatrixXd> Inverse(const Eigen::MatrixXd& M) {
+  MatrixInversionResult r = InvertMatrix(M);
+  if (r.singular != 0) return std::nullopt;
+  return std::move(r.inverse);
+}
+
+// The variance of the nonzero elements of B^-1 by the delta method: the
+// central differences (step 0.001) of B^-1 at x, on the variance V of x.
+// nullopt when B is singular at x or beside it.
+std::optional<Eigen::MatrixXd> BInverseVariance(const std::function<Eigen::MatrixXd(const Eigen::VectorXd&)>& BOf,
+                                                const Eigen::VectorXd& x, const Eigen::MatrixXd& V,
+                                                const Eigen::MatrixXi& nonzero) {
+  constexpr double kStep = 0.001;
+  const Eigen::Index k = nonzero.count();
+  Eigen::MatrixXd J(k, x.size());
+  for (Eigen::Index q = 0; q < x.size(); ++q) {
+    Eigen::VectorXd up = x, down = x;
+    up(q) += kStep;
+    down(q) -= kStep;
+    const auto plus = Inverse(BOf(up));
+    const auto minus = Inverse(BOf(down));
+    if (!plus || !minus) return std::nullopt;
+    Eigen::Index h = 0;
+    for (Eigen::Index i = 0; i < nonzero.rows(); ++i)
+      for (Eigen::Index j = 0; j < nonzero.cols(); ++j)
+        if (nonzero(i, j) == 1) J(h++, q) = ((*plus)(i, j) - (*minus)(i, j)) * 0.5 / kStep;
+  }
+  return J * V * J.transpose();
+}
+
+// B from the structural coefficients theta = (a, c): B(i,i) = 1/c(i) and
+// B(i,j) = -a(i,j)/c(i) at the free elements.
+Eigen::MatrixXd BOfCoefficients(const Eigen::MatrixXi& A, const Eigen::VectorXd& theta) {
+  const Eigen::Index m = A.rows();
+  const Eigen::Index r = theta.size() - m;
+  Eigen::MatrixXd B = Eigen::MatrixXd::Zero(m, m);
+  Eigen::Index k = 0;
+  for (Eigen::Index i = 0; i < m; ++i) {
+    const double c = theta(r + i);
+    B(i, i) = 1.0 / c;
+    for (Eigen::Index j = 0; j < m; ++j)
+      if (j != i && A(i, j) != 0) B(i, j) = -theta(k++) / c;
+  }
+  return B;
+}
+
+std::string BInverseText(const Eigen::MatrixXd& Binv, const Eigen::MatrixXd& Vb, int n) {
+  std::string out = std::string(kEnd) + "B^-1 = " + kEnd;
+  Eigen::Index h = 0;
+  for (Eigen::Index i = 0; i < Binv.rows(); ++i) {
+    std::string values, ts;
+    for (Eigen::Index j = 0; j < Binv.cols(); ++j) {
+      values += RightAligned(FormatNum(Binv(i, j), "0.00000E+000"), 15);
+      if (Binv(i, j) == 0.0) {
+        ts += std::string(15, ' ');
+        continue;
+      }
+      const double v = Vb(h, h);
+      ++h;
+      ts +=
+          v > 0
+              ? RightAligned(
+                    "(" + std::string(TrimBlanks(FormatNum(std::sqrt(n) * Binv(i, j) / std::sqrt(v), "########0.00"))) +
+                        ")",
+                    15)
+              : RightAligned("(var. <= 0)", 15);
+    }
+    out += values;
+    out += kEnd;
+    out += ts;
+    out += kEnd;
+  }
+  return out + "(t-values between brackets)" + kEnd;
+}
+
+// Replaces WALDT.TMP (and its copy WALDTN.TMP) with the VAR coefficients
+// and the nonzero elements of B^-1 with their variance.
+void WriteBInverseWald(const SvarRoadInputs& in, const Eigen::MatrixXd& Binv, const Eigen::MatrixXd& Vb,
+                       StructuralVarianceMethod method, std::vector<std::string>& unwritten) {
+  const auto old = ReadWaldInputs(in.dataFolder / kWaldFileName);
+  if (!old) {
+    unwritten.emplace_back(kWaldFileName);
+    return;
+  }
+  std::vector<std::string> labels;
+  Eigen::Index h = 0;
+  for (Eigen::Index i = 0; i < Binv.rows(); ++i)
+    for (Eigen::Index j = 0; j < Binv.cols(); ++j) {
+      if (Binv(i, j) == 0.0) continue;
+      const double t = Vb(h, h) > 0 ? std::sqrt(old->n) * Binv(i, j) / std::sqrt(Vb(h, h)) : 0.0;
+      labels.push_back(BInverseWaldLabel(static_cast<int>(i) + 1, static_cast<int>(j) + 1, Binv(i, j), t, method));
+      ++h;
+    }
+  const WaldInputs w = WithBInverseElements(*old, labels, NonzeroElements(Binv), Vb);
+  if (!WriteWaldInputs(in.dataFolder / kVarWaldFactorFile, w)) unwritten.emplace_back(kVarWaldFactorFile);
+  if (!WriteWaldInputs(in.dataFolder / kWaldFileName, w)) unwritten.emplace_back(kWaldFileName);
+}
+
+void WriteImpact(const SvarRoadInputs& in, const Eigen::MatrixXd& Binv, std::vector<std::string>& unwritten) {
+  if (!WriteVarFactorFile(in.dataFolder / kVarFactorFile, Binv)) unwritten.emplace_back(kVarFactorFile);
+  if (!WriteVarPatternFile(in.dataFolder / kVarFactorPatternFile, NonzeroPattern(Binv)))
+    unwritten.emplace_back(kVarFactorPatternFile);
+}
+
+void WriteStructuralWald(const SvarRoadInputs& in, const StructuralVariance& v, int n,
+                         std::vector<std::string>& unwritten) {
+  StructuralWaldInputs w;
+  w.n = n;
+  w.a = v.coefficients.a;
+  w.V = v.VA;
+  w.labels = StructuralWaldLabels(in.names, in.A, v.coefficients.a, v.tA);
+  if (!WriteStructuralWaldFile(in.dataFolder / kStructuralWaldFile, w)) unwritten.emplace_back(kStructuralWaldFile);
+}
+
+}  // namespace
+
+SvarNonstructural ReadSvarNonstructural(const SvarRoadInputs& in) {
+  SvarNonstructural out;
+  const auto L = ReadVarFactorFile(in.dataFolder / kVarFactorBackupFile);
+  if (!L || L->rows() != static_cast<Eigen::Index>(in.names.size())) {
+    out.refusal =
+        "The factor L of the VAR's error variance cannot be read" + (L ? std::string() : Cause(L.failure())) + ".";
+    return out;
+  }
+  const auto wald = ReadWaldInputs(in.dataFolder / kVarWaldBackupFile);
+  if (!wald) {
+    out.refusal = "The estimates of the VAR cannot be read" + Cause(wald.failure()) + ".";
+    return out;
+  }
+  out.L = *L;
+  out.sigma = out.L * out.L.transpose();
+  if (auto inverse = Inverse(out.sigma)) out.sigmaInverse = std::move(*inverse);
+  out.n = wald->n;
+  return out;
+}
+
+double NonstructuralLogLikelihood(const Eigen::MatrixXd& sigma, int n) {
+  const MatrixInversionResult r = InvertMatrix(sigma);
+  const double det = std::max(r.singular == 0 ? r.det : 0.0, 1e-30);
+  const double m = static_cast<double>(sigma.rows());
+  return n * (-m / 2 - std::log(det) / 2 - m * std::log(std::sqrt(2 * std::numbers::pi)));
+}
+
+SvarIdentificationRun IdentifySvar(const SvarRoadInputs& in) {
+  SvarIdentificationRun out;
+  const auto respecify = [&](const char* caption) {
+    out.end = SvarIdentificationEnd::Respecify;
+    out.caption = caption;
+    return out;
+  };
+  const SvarNonstructural ns = ReadSvarNonstructural(in);
+  if (!ns.refusal.empty()) {
+    out.text = ns.refusal + kEnd;
+    return respecify(" Respecify the structural model");
+  }
+  const StructuralModel model = StructuralModel::FromPattern(in.A);
+  out.text = SvarModelIntroText(in.names, ns.sigma, ns.L);
+  const SvarIdentification check = CheckSvarIdentification(model, ns.sigma);
+  if (check.verdict == IdentificationVerdict::InvalidModel ||
+      check.verdict == IdentificationVerdict::SingularVariance ||
+      check.verdict == IdentificationVerdict::PatternNotInvertible) {
+    out.text += SvarVerdictText(check);
+    return respecify(" Respecify the structural model");
+  }
+  out.text += SvarPatternText(check);
+  const auto backup = ReadFactorBackup(in.dataFolder / kVarWaldBackupFile, model.m);
+  const Eigen::MatrixXd W = backup ? backup->W : Eigen::MatrixXd();
+  const int zeros = check.system.zeroCount();
+  if (zeros > 0) out.text += UnusedRestrictionText(TestUnusedMomentRestrictions(check.system, ns.L, W, ns.n), zeros);
+  out.text += SvarVerdictText(check);
+  if (!check.identified()) return respecify(" Respecify the structural model");
+
+  out.text += MomentSystemText(check.system, check.sigmaInverse);
+  const MomentSolution solution = SolveMomentSystem(check.system, check.sigmaInverse, true, false);
+  out.text += MomentSolutionText(solution);
+  if (!solution.solved()) return respecify(" Respecify the structural model");
+  if (!WriteStructuralStartFile(in.dataFolder / kStructuralSolutionFile,
+                                std::vector<double>(solution.b.data(), solution.b.data() + solution.b.size())))
+    out.unwritten.emplace_back(kStructuralSolutionFile);
+  const Eigen::MatrixXd B = StructuralB(model, solution.b);
+  out.text += MomentCheckText(B.transpose() * B, check.sigmaInverse);
+
+  const StructuralVariance v = StructuralVarianceFromFactor(model, check.system, ns.L, W, ns.n);
+  const bool withVariance = v.status == NumericStatus::Success;
+  if (v.failure == StructuralVarianceFailure::NeedsFimlVariance) {
+    out.text += std::string(kEnd) + "The t-values of the structural parameters need the variance of L," + kEnd +
+                "which only the maximum likelihood estimate of the VAR gives." + kEnd;
+  } else if (v.failure == StructuralVarianceFailure::SingularFactor ||
+             v.failure == StructuralVarianceFailure::SingularB) {
+    out.text += std::string("Attempt to invert a singular matrix. Respecify your model!") + kEnd;
+    return respecify(" Respecify your model");
+  } else if (!withVariance) {
+    out.text += std::string(kEnd) + "Tavolin is unable to compute the variance matrix of the structural" + kEnd +
+                "parameters! " + kEnd;
+    return respecify(" Respecify the structural model");
+  } else {
+    out.text += StructuralEquationsText(in.names, in.A, v, StructuralVarianceMethod::FromL);
+    WriteStructuralWald(in, v, ns.n, out.unwritten);
+  }
+
+  const auto Binv = Inverse(B);
+  if (!Binv) {
+    out.text += std::string(
+                    "Matrix B is singular. Structural VAR innovation response analysis cannot be conducted. "
+                    "Respecify your model!.") +
+                kEnd;
+    return respecify(" Respecify your model");
+  }
+  WriteImpact(in, *Binv, out.unwritten);
+  if (!in.ml() || !withVariance) {
+    out.end = SvarIdentificationEnd::Continue;
+    out.caption = " Structural model";
+    return out;
+  }
+  Eigen::VectorXd theta(v.coefficients.a.size() + v.coefficients.c.size());
+  theta << v.coefficients.a, v.coefficients.c;
+  const auto Vb = BInverseVariance([&](const Eigen::VectorXd& x) { return BOfCoefficients(in.A, x); }, theta, v.V,
+                                   NonzeroPattern(*Binv));
+  if (!Vb || (Vb->diagonal().array() <= 0).any()) {
+    out.text += std::string(
+                    "Variance matrix of the nonzero elements of B^-1 cannot be calculated, due to "
+                    "singularity.") +
+                kEnd;
+    return respecify(" Respecify model");
+  }
+  out.text += BInverseText(*Binv, *Vb, ns.n);
+  out.text +=
+      std::string(kEnd) + "Log-likelihood: " +
+      FormatNum(SvarLogLikelihood(model, std::span<const double>(solution.b.data(), solution.b.size()), ns.n, ns.sigma),
+                "00.000000E+000") +
+      kEnd;
+  WriteBInverseWald(in, *Binv, *Vb, StructuralVarianceMethod::FromL, out.unwritten);
+  out.text += VarianceMethodsText(zeros);
+  out.end = SvarIdentificationEnd::ChooseMethod;
+  out.caption = " Structural model";
+  return out;
+}
+
+bool SvarOffersWaldTests(const SvarRoadInputs& in) {
+  if (!in.ml()) return false;
+  const auto count = ReadStructuralWaldCount(in.dataFolder / kStructuralWaldFile);
+  return count && count->r >= 2;
+}
+
+SvarFinalRun FinishSvarEstimate(const SvarRoadInputs& in, const StructuralRun& run) {
+  SvarFinalRun out;
+  const SvarNonstructural ns = ReadSvarNonstructural(in);
+  if (!ns.refusal.empty()) {
+    out.text = ns.refusal + kEnd;
+    out.caption = " Try again";
+    return out;
+  }
+  const StructuralModel model = StructuralModel::FromPattern(in.A);
+  const Eigen::VectorXd b = Eigen::Map<const Eigen::VectorXd>(run.b.data(), static_cast<Eigen::Index>(run.b.size()));
+  out.text = StructuralSolutionText(b, run.ll, NonstructuralLogLikelihood(ns.sigma, ns.n));
+  const Eigen::MatrixXd B = StructuralB(model, b);
+  out.text += std::string("Matrix B:") + kEnd + StructuralMatrixRows(B) + "Matrix B'B:" + kEnd +
+              StructuralMatrixRows(B.transpose() * B);
+  out.text += std::string("which should be close to:") + kEnd +
+              (ns.sigmaInverse.size() > 0 ? StructuralMatrixRows(ns.sigmaInverse)
+                                          : std::string("(Var(u) is singular: it has no inverse)") + kEnd);
+  out.text += "Maximum absolute deviation (MAD) of the corresponding entries = " +
+              std::string(TrimBlanks(FormatNum(run.mad, "0.0000000E+00"))) + kEnd;
+  const auto Binv = Inverse(B);
+  if (!Binv) {
+    out.text += std::string("Matrix B is singular. Respecify your model!") + kEnd;
+    out.caption = " Structural VAR: ML Estimation results";
+    return out;
+  }
+  out.text += std::string("Matrix B^-1:") + kEnd + StructuralMatrixRows(*Binv);
+  WriteImpact(in, *Binv, out.unwritten);
+
+  const auto U = ReadVariableFile(in.dataFolder / kResidualFile);
+  if (!U || U->values.cols() != model.m) {
+    out.text += "The residuals of the VAR cannot be read" + (U ? std::string() : Cause(U.failure())) + "." + kEnd;
+    out.caption = " Try again";
+    return out;
+  }
+  const StructuralVariance v = StructuralVarianceFromScores(model, b, U->values);
+  if (v.status != NumericStatus::Success) {
+    if (v.failure == StructuralVarianceFailure::SingularB) out.text += std::string("Matrix B is singular") + kEnd;
+    out.text +=
+        std::string("Asymptotic variance of b() cannot be computed, due to singularity. Respecify your model!") + kEnd;
+    out.caption = " Try again";
+    return out;
+  }
+  out.text += std::string("Asymptotic variance matrix of b():") + kEnd + StructuralMatrixRows(v.varianceOfB);
+  out.text += StructuralEquationsText(in.names, in.A, v, StructuralVarianceMethod::Likelihood);
+  WriteStructuralWald(in, v, ns.n, out.unwritten);
+  const auto Vb = BInverseVariance([&](const Eigen::VectorXd& x) { return StructuralB(model, x); }, b, v.varianceOfB,
+                                   NonzeroPattern(*Binv));
+  if (!Vb) {
+    out.text += std::string(
+                    "Asymptotic variance of the nonzero elements of B^-1 cannot be computed, due to "
+                    "singularity. Respecify your model!") +
+                kEnd;
+    out.caption = " Try again";
+    return out;
+  }
+  WriteBInverseWald(in, *Binv, *Vb, StructuralVarianceMethod::Likelihood, out.unwritten);
+  out.complete = true;
+  out.caption = " Structural VAR model: Estimation results";
+  return out;
+}
+
+}  // namespace tav
