@@ -260,6 +260,29 @@ TEST_F(PerstestRun, NonlinearTrendTestsAndTheirSimulatedPValues) {
   EXPECT_NE(out.find("p-value based on 10 simulations: "), std::string::npos);
 }
 
+// The user level and two switches of Global.var decide which families the
+// main menu offers: the research level all of them; with the 23rd switch
+// off not HOAC, the nonlinear trends and Vanter-Olvik; at the intermediate
+// level with the 20th switch on only ADF.
+TEST_F(PerstestRun, TheLevelDecidesWhichFamiliesAreOffered) {
+  WriteSeries(2);
+  const struct {
+    int level, switch20, switch23;
+    const char* enabled;  // Command1 to Command7
+  } cases[] = {{3, 1, 1, "1111111"}, {2, 1, 0, "1100110"}, {1, 1, 0, "1000000"}, {1, 0, 0, "1100110"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.level);
+    std::string global = std::to_string(c.level) + "\r\n0\r\n0\r\n";
+    for (int i = 4; i <= 23; ++i) global += std::to_string(i == 20 ? c.switch20 : i == 23 ? c.switch23 : 1) + "\r\n";
+    WriteWholeFile(work + "/Global.var", global);
+    std::vector<std::string> script = ToMenu();
+    for (int k = 1; k <= 7; ++k) script.push_back("enabled Command" + std::to_string(k) + " " + c.enabled[k - 1]);
+    script = Join(script, {"mouse-click Back", "form SelVar1", "mouse-click Command2"});
+    const auto run = Run("PERSTEST", script);
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+  }
+}
+
 // ADF test 2 on the annual series with a typed p = 4 and ADF test 3 on the
 // quarterly one with p = [c.n^s] = 0 from new c and s: the regression's
 // lines as gretl has them, the table's critical values and p-value, the
@@ -287,9 +310,13 @@ TEST_F(PerstestRun, AdfTestsOnAnAnnualAndAQuarterlySeries) {
                            // Done leads on to the simulated p-value of the t-value, the AR order starting at p.
                            "form USimul", "equals Label8 " + std::to_string(c.p), "mouse-click Command1",
                            "mouse-click Command5", "equals Command6 Done", "mouse-click Command6", "form UnitRMenu",
-                           "visible Command9 1", "mouse-click Back", "form SelVar1", "mouse-click Command2"});
+                           "visible Command9 1", "mouse-click Command9", "enabled Command9 0", "mouse-click Back",
+                           "form SelVar1", "mouse-click Command2"});
+    fs::remove(log);
     const auto run = Run("PERSTEST", script);
     ASSERT_EQ(run.exitCode, 0) << run.err;
+    // The editor gets the output text as its one argument.
+    EXPECT_EQ(Starts(), (std::vector<ProgramStart>{{"xdg-open", {dataFolder + "/OUTPUT.TXT"}}, {"TAVOLIN", {work}}}));
     const std::string out = Output();
     const double tau = at("tau");
     const auto has = [&](const std::string& line) {
