@@ -2,6 +2,7 @@
 // Phillips-Perron, KPSS and the Cauchy-type stationarity tests.
 #include <cmath>
 
+#include "common/dickey_fuller_lookup.h"
 #include "common/session.h"
 #include "num/distributions/distributions.h"
 #include "num/unitroot/adf.h"
@@ -11,7 +12,6 @@
 #include "text/unitroot/long_run_text.h"
 #include "timeseries/unitroot/unitroot_families.h"
 #include "timeseries/unitroot/unitroot_simulation.h"
-#include "tools/tailprob/tailprob_rules.h"
 
 namespace tav {
 namespace {
