@@ -16,6 +16,7 @@
 #include "tests/num/unitroot/unitroot_reference.h"
 #include "tests/support/reference_tables.h"
 #include "text/core/numtext.h"
+#include "text/core/text_cells.h"
 #include "text/unitroot/unitroot_text.h"
 
 namespace tav::test {
@@ -116,6 +117,149 @@ TEST_F(PerstestRun, MenusLeadToTheParameterFormAndBack) {
   ASSERT_EQ(run.exitCode, 0) << run.err;
 }
 
+// A statistic of the numpy re-implementation on the series the menus test
+// (tests/reference/unitroot/nonparametric/statistics.py).
+double MenuReference(int series, const std::string& statistic, int index) {
+  const std::string name = series == 1 ? "menu_annual" : "menu_quarterly";
+  for (const auto& c : ReferenceCells("unitroot/nonparametric", "statistics.csv"))
+    if (c.size() == 5 && c[0] == name && c[1] == statistic && c[2] == std::to_string(index))
+      return ReferenceCellNumber(c[4]);
+  ADD_FAILURE() << "no reference " << name << " " << statistic;
+  return 0;
+}
+
+// Breitung's test 2 on the annual series from the menu, then a simulated
+// p-value in two batches, appended to the output with its seed.
+TEST_F(PerstestRun, BreitungTestAndItsSimulatedPValue) {
+  WriteSeries(1);
+  const std::string b = FormatNum(MenuReference(1, "breitung", 2), "0.00000");
+  const auto run =
+      Run("PERSTEST", Join(ToMenu(), {"mouse-click Command5",
+                                      "form UnitRMenuBreitung",
+                                      "mouse-click Test2",
+                                      "form UBreitung",
+                                      "equals Text1 Test statistic: B(n)/n = " + b + " (n = 62)",
+                                      "equals Text1 5%        0.01004 Accept H0",
+                                      "shot /tmp/tavolin-perstest-breitung.png",
+                                      "mouse-click Command1",
+                                      "form USimul",
+                                      "equals Label0 Simulation of the actual p value of the Breitung test 2",
+                                      "mouse-click Command1",
+                                      "mouse-click Command9",
+                                      "equals Label9 20",
+                                      "mouse-click Option1",
+                                      "mouse-click Command5",
+                                      "equals Command6 Done",
+                                      "expect Text3 p-value based on 20 simulations: ",
+                                      "mouse-click Command5",
+                                      "equals Command6 Done",
+                                      "expect Text3 p-value based on 40 simulations: ",
+                                      "equals Label14 after 40 simulations",
+                                      "shot /tmp/tavolin-perstest-usimul.png",
+                                      "mouse-click Command6",
+                                      "form UnitRMenu",
+                                      "mouse-click Back",
+                                      "form SelVar1",
+                                      "mouse-click Command2"}));
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  const std::string out = Output();
+  EXPECT_NE(out.find("Breitung's nonparametric unit root test\r\n\r\nBreitung's nonparametric"), std::string::npos);
+  EXPECT_NE(out.find("Test statistic: B(n)/n = " + b + " (n = 62)"), std::string::npos);
+  EXPECT_NE(out.find("Simulation of the actual p value of the Breitung test 2\r\nSimulation option:\r\n"),
+            std::string::npos);
+  EXPECT_NE(out.find("and variance the estimated variance.\r\nz(t) = lgnp\r\nRandom numbers seeded with "),
+            std::string::npos);
+  EXPECT_NE(out.find("p-value based on 40 simulations: "), std::string::npos);
+}
+
+// The DHOAC tests on the quarterly series with their defaults, a simulated
+// p-value of both statistics, and a Cancel that drops a running batch.
+TEST_F(PerstestRun, DhoacTestsAndTheirSimulatedPValues) {
+  WriteSeries(2);
+  const std::string d11 = FormatNum(MenuReference(2, "dhoac", 1), "##########0.00");
+  const std::string d22 = FormatNum(MenuReference(2, "dhoac", 2), "##########0.00");
+  const auto run = Run(
+      "PERSTEST", Join(ToMenu(), {"mouse-click Command3",
+                                  "form UnitRMenuHOAC",
+                                  "mouse-click Test2",
+                                  "form UHOAC",
+                                  "expect Label2 p = 1 + [Alpha*(n^q)] = 9, where q = Delta*Mu / (3*Mu + 2) =0.12500",
+                                  "mouse-click Command1",
+                                  "mouse-click Command5",
+                                  "expect Text1 DHOAC(1,1) = " + PadLeft(d11, 15),
+                                  "expect Text1 DHOAC(2,2) = " + PadLeft(d22, 15),
+                                  "equals Text1 Conclusion: Unit root hypothesis is not rejected.",
+                                  "shot /tmp/tavolin-perstest-hoac.png",
+                                  "mouse-click Command7",
+                                  "form USimul",
+                                  "mouse-click Command1",
+                                  "mouse-click Command8",
+                                  "equals Label8 0",
+                                  "mouse-click Command5",
+                                  "equals Command6 Done",
+                                  "expect Text3 Actual test statistic =",
+                                  "expect Text3 DHOAC(2,2):",
+                                  "equals Label10 DHOAC(1,1)",
+                                  "mouse-click Command6",
+                                  "form UnitRMenu",
+                                  "mouse-click Back",
+                                  "form SelVar1",
+                                  "mouse-click Command2"}));
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  const std::string out = Output();
+  EXPECT_NE(out.find("DHOAC(1,1) = " + PadLeft(d11, 15)), std::string::npos);
+  EXPECT_NE(out.find("Simulation of the actual p value of the Vanter's DHOAC(1,1) and DHOAC(2,2) tests"),
+            std::string::npos);
+  EXPECT_NE(out.find("z(t)-z(t-1) = 0.00"), std::string::npos) << "a drift alone with q = 0";
+}
+
+// The tests against nonlinear trend stationarity on the annual series at the
+// Akaike lag order with three polynomials, and the simulated p-values of
+// their four statistics.
+TEST_F(PerstestRun, NonlinearTrendTestsAndTheirSimulatedPValues) {
+  WriteSeries(1);
+  const auto value = [](const char* label, const char* statistic) {
+    return "Test statistic: " + std::string(label) + " = " +
+           Trimmed(FormatNum(MenuReference(1, statistic, 3), "#######0.000"));
+  };
+  const std::string p = std::to_string(static_cast<int>(MenuReference(1, "proposed_p", 1)));
+  const auto run = Run("PERSTEST", Join(ToMenu(), {"mouse-click Command4",
+                                                   "form UnitRMenuVNL",
+                                                   "mouse-click Test1",
+                                                   "form UNLADFT",
+                                                   "expect Text1 Optimal p according to the Akaike criterion: " + p,
+                                                   "equals Label4 " + p,
+                                                   "equals Label5 2",
+                                                   "mouse-click Command4",
+                                                   "equals Label5 2",
+                                                   "mouse-click Command3",
+                                                   "equals Label5 3",
+                                                   "mouse-click Command5",
+                                                   "expect Text1 " + value("t-value of a", "auxiliary_t"),
+                                                   "expect Text1 " + value("Am", "am"),
+                                                   "expect Text1 " + value("Fm", "fm"),
+                                                   "expect Text1 " + value("T-tilde", "ttilde"),
+                                                   "shot /tmp/tavolin-perstest-nltrend.png",
+                                                   "mouse-click Command6",
+                                                   "form USimul",
+                                                   "mouse-click Command1",
+                                                   "select List3 1",
+                                                   "shot /tmp/tavolin-perstest-nlsim.png",
+                                                   "mouse-click Command5",
+                                                   "equals Command6 Done",
+                                                   "expect Text3 T-tilde:",
+                                                   "mouse-click Command6",
+                                                   "form UnitRMenu",
+                                                   "mouse-click Back",
+                                                   "form SelVar1",
+                                                   "mouse-click Command2"}));
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  const std::string out = Output();
+  EXPECT_NE(out.find("Simulation of the actual p value of the nonlinear-trend tests"), std::string::npos);
+  EXPECT_NE(out.find("Lag order of the tests on the simulated series: Akaike criterion\r\n"), std::string::npos);
+  EXPECT_NE(out.find("p-value based on 10 simulations: "), std::string::npos);
+}
+
 // The user level and two switches of Global.var decide which families the
 // main menu offers: the research level all of them; with the 23rd switch
 // off not HOAC, the nonlinear trends and Vanter-Olvik; at the intermediate
@@ -163,8 +307,11 @@ TEST_F(PerstestRun, AdfTestsOnAnAnnualAndAQuarterlySeries) {
     script = Join(script, c.choose);
     script = Join(script, {"mouse-click Command5", "equals Command4 Done", "visible Command5 0",
                            "shot /tmp/tavolin-perstest-adf" + std::to_string(c.series) + ".png", "mouse-click Command4",
-                           "form UnitRMenu", "visible Command9 1", "mouse-click Command9", "enabled Command9 0",
-                           "mouse-click Back", "form SelVar1", "mouse-click Command2"});
+                           // Done leads on to the simulated p-value of the t-value, the AR order starting at p.
+                           "form USimul", "equals Label8 " + std::to_string(c.p), "mouse-click Command1",
+                           "mouse-click Command5", "equals Command6 Done", "mouse-click Command6", "form UnitRMenu",
+                           "visible Command9 1", "mouse-click Command9", "enabled Command9 0", "mouse-click Back",
+                           "form SelVar1", "mouse-click Command2"});
     fs::remove(log);
     const auto run = Run("PERSTEST", script);
     ASSERT_EQ(run.exitCode, 0) << run.err;
@@ -185,6 +332,11 @@ TEST_F(PerstestRun, AdfTestsOnAnAnnualAndAQuarterlySeries) {
     has(CoefficientLine("1", at("b" + std::to_string(c.p + 2)), at("t" + std::to_string(c.p + 2))));
     has(LeftIn("R-square:", 18) + RightIn(FormatNum(at("r2"), "0.00000"), 15));
     has(LeftIn("n:", 18) + RightIn(FormatNum(at("N"), "######0"), 15));
+    has("Actual test statistic = " + FormatNum(tau, "######0.0000") + " (ADF test " + std::to_string(c.type) +
+        ": t-value of a)");
+    EXPECT_NE(out.find("Simulation of the actual p value of the ADF test " + std::to_string(c.type)),
+              std::string::npos);
+    EXPECT_NE(out.find("p-value based on 10 simulations: "), std::string::npos);
     if (c.p > 0) {
       has(RightIn("0", 5) + RightIn(FormatNum(at("wald0"), "##########0.000"), 16) + RightIn("4", 5) +
           RightIn(FormatNum(ChiSquareCritical(4, 5), "######0.000"), 16) +
@@ -254,8 +406,14 @@ TEST_F(PerstestRun, LongRunVarianceTestsOnAnAnnualAndAQuarterlySeries) {
     std::vector<std::string> script = Join(ToMenu(), {"mouse-click Command" + std::to_string(c.family), "form " + menu,
                                                       "mouse-click Test" + std::to_string(c.button), "form URTest1"});
     script = Join(script, c.choose);
-    script = Join(script, {"mouse-click Command5", "equals Command4 Done", "mouse-click Command4", "form UnitRMenu",
-                           "mouse-click Back", "form SelVar1", "mouse-click Command2"});
+    script = Join(script, {"mouse-click Command5", "equals Command4 Done", "mouse-click Command4"});
+    // After a Phillips-Perron test Done offers the simulated p-value; No declines it.
+    if (c.family == 2)
+      script = Join(script, {"form USimul",
+                             "equals Label0 Simulation of the actual p value of the " +
+                                 std::string(c.button == 2 ? "Phillips-Perron test 1" : "Phillips-Perron test 2"),
+                             "mouse-click Command2"});
+    script = Join(script, {"form UnitRMenu", "mouse-click Back", "form SelVar1", "mouse-click Command2"});
     const auto run = Run("PERSTEST", script);
     ASSERT_EQ(run.exitCode, 0) << run.err;
     const std::string out = Output();
@@ -297,6 +455,8 @@ TEST_F(PerstestRun, ALagTooLargeIsRefusedAndAnUnwrittenOutputIsSaid) {
                           "equals Text1 p =28",
                           "equals Command4 Done",
                           "mouse-click Command4",
+                          "form USimul",
+                          "mouse-click Command2",
                           "form UnitRMenu",
                           "visible Command9 0",
                           "mouse-click Back",

@@ -2,6 +2,7 @@
 // Phillips-Perron, KPSS and the Cauchy-type stationarity tests.
 #include <cmath>
 
+#include "common/dickey_fuller_lookup.h"
 #include "common/session.h"
 #include "num/distributions/distributions.h"
 #include "num/unitroot/adf.h"
@@ -10,7 +11,7 @@
 #include "text/unitroot/adf_text.h"
 #include "text/unitroot/long_run_text.h"
 #include "timeseries/unitroot/unitroot_families.h"
-#include "tools/tailprob/tailprob_rules.h"
+#include "timeseries/unitroot/unitroot_simulation.h"
 
 namespace tav {
 namespace {
@@ -108,6 +109,12 @@ ParameterTest AdfTest(int type) {
   t.description = AdfDescription(type);
   t.largestParameter = [type](int n) { return AdfLargestLag(n, type); };
   t.run = [type](const std::vector<double>& y, const std::string& name, int p) { return RunAdf(type, y, name, p); };
+  t.done = [type](const UnitRootInputs& in, const UnitRootRun& run) {
+    if (run.statistic)
+      ShowUnitRootSimulation(in, AdfSimulation(type, run.parameter, *run.statistic));
+    else
+      ShowUnitRootMenu(in);
+  };
   return t;
 }
 
@@ -141,6 +148,12 @@ ParameterTest PhillipsPerronTest(int type) {
   t.largestParameter = AnyLagFrom(type + 2);
   t.run = [type](const std::vector<double>& y, const std::string& name, int m) {
     return RunPhillipsPerron(type, y, name, m);
+  };
+  t.done = [type](const UnitRootInputs& in, const UnitRootRun& run) {
+    if (run.statistic)
+      ShowUnitRootSimulation(in, PhillipsPerronSimulation(type, run.parameter, *run.statistic));
+    else
+      ShowUnitRootMenu(in);
   };
   return t;
 }
