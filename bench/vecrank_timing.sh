@@ -26,17 +26,18 @@ make_suite_folders "$BUILD" VECRANK
 write_research_globals
 python3 - "$start/TAVOLIN.DAT" <<'PY'
 import sys
-import numpy as np
+import random
 sys.path.insert(0, "bench")
 from series_data_set import write_data_set
-rng = np.random.default_rng(2026)
+rng = random.Random(2026)
 T = 506
-w = np.cumsum(rng.normal(size=(T, 3)), axis=0)
-e = np.zeros((T, 2))
-for t in range(1, T):
-    e[t] = 0.5 * e[t - 1] + rng.normal(size=2)
-y = np.column_stack([w, w[:, 0] + w[:, 1] + e[:, 0], w[:, 1] - w[:, 2] + e[:, 1]])
-write_data_set(sys.argv[1], [list(y[:, j]) for j in range(5)], ["y1", "y2", "y3", "y4", "y5"],
+w, e, y = [0.0] * 3, [0.0] * 2, [[] for _ in range(5)]
+for t in range(T):
+    w = [w[i] + rng.gauss(0, 1) for i in range(3)]
+    e = [0.5 * e[i] + rng.gauss(0, 1) for i in range(2)]
+    for j, v in enumerate(w + [w[0] + w[1] + e[0], w[1] - w[2] + e[1]]):
+        y[j].append(v)
+write_data_set(sys.argv[1], y, ["y1", "y2", "y3", "y4", "y5"],
                "Simulated cointegrated series", kind=(2, 1900), periods=(4, 1))
 PY
 

@@ -6,6 +6,7 @@
 #include <Eigen/Core>
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <map>
 #include <sstream>
 #include <string>
@@ -297,6 +298,23 @@ TEST_F(VecrankRun, MoreColumnsThanVectorsTestsTheSpaceTheyLieIn) {
                                [&](const std::string& l) { return l.starts_with(statistic); });
   ASSERT_NE(lr, lines.end());
   EXPECT_NE(lr->find("Chi-square(1)"), std::string::npos) << *lr;
+}
+
+// A WALDT.TMP that cannot be written (a folder of that name): the message
+// says so, the Wald tests are not offered on an older file, and the
+// re-estimation stays in the pass's text to the output text.
+TEST_F(VecrankRun, AnUnwrittenWaldFileIsSaidAndKeepsTheModelText) {
+  ASSERT_TRUE(std::filesystem::create_directory(dataFolder + "/WALDT.TMP"));
+  const std::vector<std::string> script =
+      Join(ToResultsAtRank(1), {"mouse-click Command1", "form VECRANK3", "mouse-click Command1", "answer 1",
+                                "equals Text1 Re-estimation of the VECM ", "visible Command4 0",
+                                "mouse-click Command3", "form VECRANK4", "mouse-click Command3", "form VECRANK1",
+                                "mouse-click Command4", "form SelVar1", "mouse-click Command2"});
+  const auto run = Run("VECRANK", script);
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  const auto blocks = OutputBlocks(Data("OUTPUT.TXT"));
+  ASSERT_EQ(blocks.size(), 1u);
+  EXPECT_NE(std::find(blocks[0].begin(), blocks[0].end(), "Re-estimation of the VECM "), blocks[0].end());
 }
 
 Eigen::MatrixXd GretlMatrix(const std::string& what, int rows, int cols) {

@@ -512,6 +512,8 @@ VecmTvRun RunVecmTvTest(const VecmPass& pass, int maxOrder, const std::string& s
       s += "The test stops at m = " + Whole(at) + ": its levels block of " + Whole((at + 1) * pass.k()) +
            " elements needs more observations than are left beside the short-run regressors. Choose a smaller m." +
            kEnd;
+    else if (result.failure == JohansenFailure::EigenvalueAtOne || result.failure == JohansenFailure::NoConvergence)
+      s += "The test stops at m = " + Whole(at) + ": " + FailureText(result.failure) + kEnd;
     else
       s += std::string("Attempt to invert a singular matrix! The test will be aborted.") + kEnd;
     return run;
