@@ -61,19 +61,27 @@ namespace tav {
 
 // The account of the identification check, in the order the form shows
 // it: the model and Var(u) = LL' (m variables named), then, as far as the
-// check came, the names of B, B'B against Var(u)^-1, the moment equations
-// with " (*)" at each that no unknown enters, and the verdict.
+// check came, the names of B and B'B against Var(u)^-1 (B'B as text, its
+// elements padded to their column's longest), the moment equations with
+// " (*)" at each that no unknown enters, and the verdict (a pattern that
+// does not link u to e shows the names of B first).
 std::string SvarModelIntroText(const std::vector<std::string>& names, const Eigen::MatrixXd& sigma,
                                const Eigen::MatrixXd& L);
-std::string SvarPatternText(const SvarIdentification& check);
+std::string SvarPatternText(const StructuralModel& model, const SvarIdentification& check);
 // What the test of the unused restrictions gave: its statistic and
 // conclusion, or why it was not made (a singular variance; no variance of L
 // after least squares or SUR).
 std::string UnusedRestrictionText(const UnusedRestrictionTest& test, int restrictions);
-std::string SvarVerdictText(const SvarIdentification& check);
-// The system as the solver takes it, its steps and the solution, or why it
-// could not be solved.
+std::string SvarVerdictText(const StructuralModel& model, const SvarIdentification& check);
+// The system as the solver takes it.
 std::string MomentSystemText(const MomentSystem& system, const Eigen::MatrixXd& sigmaInverse);
-std::string MomentSolutionText(const MomentSolution& solution);
+// The solver's trace: the system, then each step, followed by the system
+// as it stands after it when the step changed it ("New system:", the
+// unknowns found in the order found, the equations left).
+std::string MomentTraceText(const MomentSystem& system, const Eigen::MatrixXd& sigmaInverse,
+                            const MomentSolution& solution);
+// What the account gets of the solve: the solution, or, when it failed, the
+// whole trace and that the system cannot be solved.
+std::string MomentSolutionText(const MomentSolution& solution, const std::string& trace);
 
 }  // namespace tav

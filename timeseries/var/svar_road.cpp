@@ -35,46 +35,6 @@ std::optional<Eigen::MatrixXd> Inverse(const Eigen::MatrixXd& M) {
   return std::move(r.inverse);
 }
 
-// The variance of the nonzero elements of B^-1 by the delta method: the
-// central differences (step 0.001) of B^-1 at x, on the variance V of x.
-// nullopt when B is singular at x or beside it.
-std::optional<Eigen::MatrixXd> BInverseVariance(const std::function<Eigen::MatrixXd(const Eigen::VectorXd&)>& BOf,
-                                                const Eigen::VectorXd& x, const Eigen::MatrixXd& V,
-                                                const Eigen::MatrixXi& nonzero) {
-  constexpr double kStep = 0.001;
-  const Eigen::Index k = nonzero.count();
-  Eigen::MatrixXd J(k, x.size());
-  for (Eigen::Index q = 0; q < x.size(); ++q) {
-    Eigen::VectorXd up = x, down = x;
-    up(q) += kStep;
-    down(q) -= kStep;
-    const auto plus = Inverse(BOf(up));
-    const auto minus = Inverse(BOf(down));
-    if (!plus || !minus) return std::nullopt;
-    Eigen::Index h = 0;
-    for (Eigen::Index i = 0; i < nonzero.rows(); ++i)
-      for (Eigen::Index j = 0; j < nonzero.cols(); ++j)
-        if (nonzero(i, j) == 1) J(h++, q) = ((*plus)(i, j) - (*minus)(i, j)) * 0.5 / kStep;
-  }
-  return J * V * J.transpose();
-}
-
-// B from the structural coefficients theta = (a, c): B(i,i) = 1/c(i) and
-// B(i,j) = -a(i,j)/c(i) at the free elements.
-Eigen::MatrixXd BOfCoefficients(const Eigen::MatrixXi& A, const Eigen::VectorXd& theta) {
-  const Eigen::Index m = A.rows();
-  const Eigen::Index r = theta.size() - m;
-  Eigen::MatrixXd B = Eigen::MatrixXd::Zero(m, m);
-  Eigen::Index k = 0;
-  for (Eigen::Index i = 0; i < m; ++i) {
-    const double c = theta(r + i);
-    B(i, i) = 1.0 / c;
-    for (Eigen::Index j = 0; j < m; ++j)
-      if (j != i && A(i, j) != 0) B(i, j) = -theta(k++) / c;
-  }
-  return B;
-}
-
 std::string BInverseText(const Eigen::MatrixXd& Binv, const Eigen::MatrixXd& Vb, int n) {
   std::string out = std::string(kEnd) + "B^-1 = " + kEnd;
   Eigen::Index h = 0;
@@ -190,20 +150,20 @@ SvarIdentificationRun IdentifySvar(const SvarRoadInputs& in) {
   if (check.verdict == IdentificationVerdict::InvalidModel ||
       check.verdict == IdentificationVerdict::SingularVariance ||
       check.verdict == IdentificationVerdict::PatternNotInvertible) {
-    out.text += SvarVerdictText(check);
+    out.text += SvarVerdictText(model, check);
     return respecify(" Respecify the structural model");
   }
-  out.text += SvarPatternText(check);
+  out.text += SvarPatternText(model, check);
   const auto backup = ReadFactorBackup(in.dataFolder / kVarWaldBackupFile, model.m);
   const Eigen::MatrixXd W = backup ? backup->W : Eigen::MatrixXd();
   const int zeros = check.system.zeroCount();
   if (zeros > 0) out.text += UnusedRestrictionText(TestUnusedMomentRestrictions(check.system, ns.L, W, ns.n), zeros);
-  out.text += SvarVerdictText(check);
+  out.text += SvarVerdictText(model, check);
   if (!check.identified()) return respecify(" Respecify the structural model");
 
-  out.text += MomentSystemText(check.system, check.sigmaInverse);
   const MomentSolution solution = SolveMomentSystem(check.system, check.sigmaInverse, true, false);
-  out.text += MomentSolutionText(solution);
+  const std::string trace = MomentTraceText(check.system, check.sigmaInverse, solution);
+  out.text += MomentSolutionText(solution, trace);
   if (!solution.solved()) return respecify(" Respecify the structural model");
   if (!WriteStructuralStartFile(in.dataFolder / kStructuralSolutionFile,
                                 std::vector<double>(solution.b.data(), solution.b.data() + solution.b.size())))
@@ -221,8 +181,8 @@ SvarIdentificationRun IdentifySvar(const SvarRoadInputs& in) {
     out.text += std::string("Attempt to invert a singular matrix. Respecify your model!") + kEnd;
     return respecify(" Respecify your model");
   } else if (!withVariance) {
-    out.text += std::string(kEnd) + "Tavolin is unable to compute the variance matrix of the structural" + kEnd +
-                "parameters! " + kEnd;
+    out.text += std::string(kEnd) + trace + kEnd +
+                "Tavolin is unable to compute the variance matrix of the structural" + kEnd + "parameters! " + kEnd;
     return respecify(" Respecify the structural model");
   } else {
     out.text += StructuralEquationsText(in.names, in.A, v, StructuralVarianceMethod::FromL);
@@ -245,22 +205,24 @@ SvarIdentificationRun IdentifySvar(const SvarRoadInputs& in) {
   }
   Eigen::VectorXd theta(v.coefficients.a.size() + v.coefficients.c.size());
   theta << v.coefficients.a, v.coefficients.c;
-  const auto Vb = BInverseVariance([&](const Eigen::VectorXd& x) { return BOfCoefficients(in.A, x); }, theta, v.V,
-                                   NonzeroPattern(*Binv));
-  if (!Vb || (Vb->diagonal().array() <= 0).any()) {
+  // The values printed and handed on are B^-1 of the solution b; the
+  // variance's elements are those of B^-1 at theta, the same ones.
+  const BInverseVariance Vb = StructuralBInverseVariance(model, theta, v.V, StructuralParameters::Coefficients);
+  if (Vb.status != NumericStatus::Success || Vb.nonzero != NonzeroPattern(*Binv) ||
+      (Vb.V.diagonal().array() <= 0).any()) {
     out.text += std::string(
                     "Variance matrix of the nonzero elements of B^-1 cannot be calculated, due to "
                     "singularity.") +
                 kEnd;
     return respecify(" Respecify model");
   }
-  out.text += BInverseText(*Binv, *Vb, ns.n);
+  out.text += BInverseText(*Binv, Vb.V, ns.n);
   out.text +=
       std::string(kEnd) + "Log-likelihood: " +
       FormatNum(SvarLogLikelihood(model, std::span<const double>(solution.b.data(), solution.b.size()), ns.n, ns.sigma),
                 "00.000000E+000") +
       kEnd;
-  WriteBInverseWald(in, *Binv, *Vb, StructuralVarianceMethod::FromL, out.unwritten);
+  WriteBInverseWald(in, *Binv, Vb.V, StructuralVarianceMethod::FromL, out.unwritten);
   out.text += VarianceMethodsText(zeros);
   out.end = SvarIdentificationEnd::ChooseMethod;
   out.caption = " Structural model";
@@ -318,9 +280,8 @@ SvarFinalRun FinishSvarEstimate(const SvarRoadInputs& in, const StructuralRun& r
   out.text += std::string("Asymptotic variance matrix of b():") + kEnd + StructuralMatrixRows(v.varianceOfB);
   out.text += StructuralEquationsText(in.names, in.A, v, StructuralVarianceMethod::Likelihood);
   WriteStructuralWald(in, v, ns.n, out.unwritten);
-  const auto Vb = BInverseVariance([&](const Eigen::VectorXd& x) { return StructuralB(model, x); }, b, v.varianceOfB,
-                                   NonzeroPattern(*Binv));
-  if (!Vb) {
+  const BInverseVariance Vb = StructuralBInverseVariance(model, b, v.varianceOfB, StructuralParameters::Unknowns);
+  if (Vb.status != NumericStatus::Success) {
     out.text += std::string(
                     "Asymptotic variance of the nonzero elements of B^-1 cannot be computed, due to "
                     "singularity. Respecify your model!") +
@@ -328,7 +289,7 @@ SvarFinalRun FinishSvarEstimate(const SvarRoadInputs& in, const StructuralRun& r
     out.caption = " Try again";
     return out;
   }
-  WriteBInverseWald(in, *Binv, *Vb, StructuralVarianceMethod::Likelihood, out.unwritten);
+  WriteBInverseWald(in, *Binv, Vb.V, StructuralVarianceMethod::Likelihood, out.unwritten);
   out.complete = true;
   out.caption = " Structural VAR model: Estimation results";
   return out;
