@@ -4,6 +4,7 @@
 // structural road leaves no arithmetic here) and show what it returned;
 // each way on writes the form's text to the output text first.
 #include <memory>
+#include <string>
 
 #include "common/dialogs.h"
 #include "common/form_display.h"
@@ -17,6 +18,7 @@
 #include "files/handover_lines.h"
 #include "files/output_text_file.h"
 #include "files/regular_file.h"
+#include "forms/long_work.h"
 #include "forms/simplex_options.h"
 #include "platform/ui.h"
 #include "text/core/numtext.h"
@@ -24,6 +26,7 @@
 #include "timeseries/var/svar_forms.h"
 #include "timeseries/var/svar_road.h"
 #include "timeseries/var/var_wald_form.h"
+#include "timeseries/var/var_working_time.h"
 
 namespace tav {
 namespace {
@@ -306,30 +309,47 @@ class SvarEstimationForm : public ui::Form {
     }
   }
 
+  // The final output off the window's thread, its working time counting
+  // in the title meanwhile.
   void Finish() {
     setMousePointer(11);
-    Label0->setCaption(" Structural VAR model: Wait for output");
+    clock_.Start(" Structural VAR model: Wait for output", ". Working time");
+    Label0->setCaption(*clock_.Caption());
     for (Control* c : {Command4, Command3, Command5}) c->setEnabled(false);
     Command2->setVisible(false);
     refresh();
     const auto log = ReadStructuralRunLog(Log());
     const StructuralRun* best = log ? BestStructuralRun(*log) : nullptr;
-    std::string text = SessionText();
-    SvarFinalRun run;
     if (!best) {
+      SvarFinalRun run;
       run.text = "The run log holds no run." + kCrLf;
       run.caption = " Try again";
-    } else {
-      run = FinishSvarEstimate(RoadOf(in_), *best);
-      // The log was begun by this form, so its runs are this form's runs.
-      const auto at = static_cast<size_t>(best - log->runs.data());
-      if (run.complete && at < endings_.size() && endings_[at] != IterationEnding::Converged) {
-        run.caption = " Structural VAR model: results of a search that did not converge";
-        run.text += "The simplex search of this solution did not converge: " + EndingWords(endings_[at]) + "." + kCrLf;
-      }
+      return Finished(run, IterationEnding::Converged);
     }
-    text += run.text;
-    Text1->setText(text);
+    // The log was begun by this form, so its runs are this form's runs.
+    const auto at = static_cast<size_t>(best - log->runs.data());
+    const IterationEnding ending = at < endings_.size() ? endings_[at] : IterationEnding::Converged;
+    work_.Start({Command3, Command4, Command5},
+                [this, road = RoadOf(in_), chosen = *best](Work::Task& task) {
+                  return FinishSvarEstimate(road, chosen, [this, &task](const std::string& caption) {
+                    task.post([this, caption] { clock_.Retitle(caption); });
+                  });
+                },
+                {.progress = {},
+                 .beat =
+                     [this] {
+                       if (const auto shown = clock_.Caption()) Label0->setCaption(*shown);
+                     },
+                 .finished = [this, ending](SvarFinalRun&& run) { Finished(run, ending); }});
+  }
+
+  // ending: how the search of the chosen run ended.
+  void Finished(SvarFinalRun& run, IterationEnding ending) {
+    if (run.complete && ending != IterationEnding::Converged) {
+      run.caption = " Structural VAR model: results of a search that did not converge";
+      run.text += "The simplex search of this solution did not converge: " + EndingWords(ending) + "." + kCrLf;
+    }
+    Text1->setText(SessionText() + run.text);
     Label0->setCaption(run.caption);
     Command3->setEnabled(true);
     if (run.complete) {
@@ -348,7 +368,10 @@ class SvarEstimationForm : public ui::Form {
   StructuralModel model_;
   SimplexSettings simplex_;               // outlives the options form opened over this one
   std::vector<IterationEnding> endings_;  // how each logged run ended
+  VarWorkingTime clock_;
   Control *Label0, *Label1, *Text1, *Command2, *Command3, *Command4, *Command5, *Command6;
+  using Work = LongWork<SvarFinalRun>;
+  Work work_;  // last: a form that goes away takes its work with it
 };
 
 }  // namespace

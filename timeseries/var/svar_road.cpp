@@ -235,7 +235,8 @@ bool SvarOffersWaldTests(const SvarRoadInputs& in) {
   return count && count->r >= 2;
 }
 
-SvarFinalRun FinishSvarEstimate(const SvarRoadInputs& in, const StructuralRun& run) {
+SvarFinalRun FinishSvarEstimate(const SvarRoadInputs& in, const StructuralRun& run,
+                                const std::function<void(const std::string&)>& stage) {
   SvarFinalRun out;
   const SvarNonstructural ns = ReadSvarNonstructural(in);
   if (!ns.refusal.empty()) {
@@ -263,6 +264,7 @@ SvarFinalRun FinishSvarEstimate(const SvarRoadInputs& in, const StructuralRun& r
   out.text += std::string("Matrix B^-1:") + kEnd + StructuralMatrixRows(*Binv);
   WriteImpact(in, *Binv, out.unwritten);
 
+  if (stage) stage(" Making variance matrix of structural parameters");
   const auto U = ReadVariableFile(in.dataFolder / kResidualFile);
   if (!U || U->values.cols() != model.m) {
     out.text += "The residuals of the VAR cannot be read" + (U ? std::string() : Cause(U.failure())) + "." + kEnd;

@@ -66,6 +66,9 @@ struct SvarFinalRun {
   std::string text;
   std::vector<std::string> unwritten;
 };
-SvarFinalRun FinishSvarEstimate(const SvarRoadInputs& in, const StructuralRun& run);
+// stage, when given, gets the caption of each later stage as it begins
+// (from the thread the road runs on).
+SvarFinalRun FinishSvarEstimate(const SvarRoadInputs& in, const StructuralRun& run,
+                                const std::function<void(const std::string&)>& stage = {});
 
 }  // namespace tav
