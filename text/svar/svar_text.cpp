@@ -131,6 +131,13 @@ std::string StructuralMatrixRows(const Eigen::MatrixXd& M) {
   return out;
 }
 
+std::string SvarSimplexProgressLine(double iteration, double logLikelihood, std::span<const double> b) {
+  std::string out = "Iteration " + FormatNum(iteration, "####0") +
+                    " Log-Likelihood:" + FormatNum(logLikelihood, "00.000000E+000") + " Parameters:  ";
+  for (const double v : b) out += FormatNum(v, "00.0000000E+000 ");
+  return out;
+}
+
 std::string StructuralSolutionText(const Eigen::VectorXd& b, double ll, double nonstructuralLl) {
   std::string out = std::string("Maximum Likelihood solution for b:") + kEnd;
   for (Eigen::Index i = 0; i < b.size(); ++i)

@@ -5,6 +5,7 @@
 // against Var(u)^-1, the offer of the two variance methods and the report
 // of a simplex run.
 #include <Eigen/Core>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -51,6 +52,10 @@ std::string VarianceMethodsText(int unusedRestrictions);
 
 // A matrix one row a line, each entry in "0.0000000E+00" right-aligned in 15.
 std::string StructuralMatrixRows(const Eigen::MatrixXd& M);
+// The line a running simplex shows: its iteration, the log-likelihood at
+// the best vertex and that vertex.
+std::string SvarSimplexProgressLine(double iteration, double logLikelihood, std::span<const double> b);
+
 // "Maximum Likelihood solution for b:", the values, the log-likelihood and
 // that of the nonstructural VAR.
 std::string StructuralSolutionText(const Eigen::VectorXd& b, double ll, double nonstructuralLl);

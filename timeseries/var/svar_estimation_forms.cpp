@@ -20,6 +20,7 @@
 #include "files/regular_file.h"
 #include "forms/long_work.h"
 #include "forms/simplex_options.h"
+#include "num/optim/nelder_mead.h"
 #include "platform/ui.h"
 #include "text/core/numtext.h"
 #include "text/svar/svar_text.h"
@@ -266,7 +267,23 @@ class SvarEstimationForm : public ui::Form {
     spec.seed = simplex_.seed;
     Text1->setText("");
     Label1->setVisible(true);
-    const SvarMlEstimate e = EstimateSvarBySimplex(spec);
+    Label0->setCaption(" Simplex iteration");
+    search_.Start({Command2, Command3, Command4, Command6},
+                  [spec = std::move(spec)](Search::Task& task) {
+                    SvarSimplexCallbacks callbacks;
+                    callbacks.progress = [&task](const SimplexProgress& p) {
+                      if (p.kind == SimplexProgress::Kind::Iteration)
+                        task.report(SvarSimplexProgressLine(p.iteration, -p.best, p.bestPoint));
+                    };
+                    callbacks.interrupted = [&task] { return task.cancelled(); };
+                    return EstimateSvarBySimplex(spec, callbacks);
+                  },
+                  {.progress = [this](const std::string& line) { Text1->setText(line); },
+                   .beat = {},
+                   .finished = [this, ns](SvarMlEstimate&& e) { Ran(e, ns); }});
+  }
+
+  void Ran(const SvarMlEstimate& e, const SvarNonstructural& ns) {
     if (e.status == NumericStatus::InvalidInput) {
       setMousePointer(0);
       return Say("The simplex cannot start from these values.");
@@ -370,8 +387,10 @@ class SvarEstimationForm : public ui::Form {
   std::vector<IterationEnding> endings_;  // how each logged run ended
   VarWorkingTime clock_;
   Control *Label0, *Label1, *Text1, *Command2, *Command3, *Command4, *Command5, *Command6;
+  using Search = LongWork<SvarMlEstimate, std::string>;
   using Work = LongWork<SvarFinalRun>;
-  Work work_;  // last: a form that goes away takes its work with it
+  Search search_;  // with work_ last: a form that goes away takes its work with it
+  Work work_;
 };
 
 }  // namespace

@@ -152,6 +152,13 @@ TEST(SvarIdentificationText, ShowsBAndItsMomentsAndEachStepOfTheSolve) {
       << "a solved system's trace stays off the account";
 }
 
+// Two digits before the point move the exponents; the line ends in a blank.
+TEST(SvarSimplexProgressLine, ShowsTheIterationTheLikelihoodAndTheBestVertex) {
+  const double b[] = {0.5, -0.025};
+  EXPECT_EQ(SvarSimplexProgressLine(12, -1234.5, b),
+            "Iteration 12 Log-Likelihood:-12.345000E+002 Parameters:  50.0000000E-002 -25.0000000E-003 ");
+}
+
 // A pattern that does not link u to e shows the names of B before saying so.
 TEST(SvarIdentificationText, AnInvalidPatternShowsTheNamesOfB) {
   Eigen::MatrixXi A(2, 2);
