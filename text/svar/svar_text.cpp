@@ -122,6 +122,16 @@ std::string VarianceMethodsText(int unusedRestrictions) {
   return out + kEnd;
 }
 
+std::string StructuralCoefficientVarianceText(const Eigen::MatrixXd& VA) {
+  if (VA.size() == 0) return {};
+  std::string out = std::string("Asymptotic variance matrix of the structural parameters in A:") + kEnd;
+  for (Eigen::Index i = 0; i < VA.rows(); ++i) {
+    for (Eigen::Index j = 0; j < VA.cols(); ++j) out += FormatNum(VA(i, j), "0.00000E+00") + " ";
+    out += kEnd;
+  }
+  return out;
+}
+
 std::string StructuralMatrixRows(const Eigen::MatrixXd& M) {
   std::string out;
   for (Eigen::Index i = 0; i < M.rows(); ++i) {

@@ -50,6 +50,11 @@ std::string MomentCheckText(const Eigen::MatrixXd& BtB, const Eigen::MatrixXd& s
 // (unusedRestrictions = 0), method 2 otherwise.
 std::string VarianceMethodsText(int unusedRestrictions);
 
+// "Asymptotic variance matrix of the structural parameters in A:" and the
+// rows of V_A, each entry in "0.00000E+00" and a blank; nothing when no
+// element off the diagonal is free.
+std::string StructuralCoefficientVarianceText(const Eigen::MatrixXd& VA);
+
 // A matrix one row a line, each entry in "0.0000000E+00" right-aligned in 15.
 std::string StructuralMatrixRows(const Eigen::MatrixXd& M);
 // The line a running simplex shows: its iteration, the log-likelihood at

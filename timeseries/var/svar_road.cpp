@@ -280,6 +280,7 @@ SvarFinalRun FinishSvarEstimate(const SvarRoadInputs& in, const StructuralRun& r
     return out;
   }
   out.text += std::string("Asymptotic variance matrix of b():") + kEnd + StructuralMatrixRows(v.varianceOfB);
+  out.text += StructuralCoefficientVarianceText(v.VA);
   out.text += StructuralEquationsText(in.names, in.A, v, StructuralVarianceMethod::Likelihood);
   WriteStructuralWald(in, v, ns.n, out.unwritten);
   const BInverseVariance Vb = StructuralBInverseVariance(model, b, v.varianceOfB, StructuralParameters::Unknowns);

@@ -152,6 +152,14 @@ TEST(SvarIdentificationText, ShowsBAndItsMomentsAndEachStepOfTheSolve) {
       << "a solved system's trace stays off the account";
 }
 
+TEST(StructuralCoefficientVarianceText, ShowsTheVarianceOfAOnlyWhenAHasElements) {
+  EXPECT_EQ(StructuralCoefficientVarianceText(Eigen::Matrix2d{{0.25, -1.5e-3}, {-1.5e-3, 12.0}}),
+            "Asymptotic variance matrix of the structural parameters in A:\r\n"
+            "2.50000E-01 -1.50000E-03 \r\n"
+            "-1.50000E-03 1.20000E+01 \r\n");
+  EXPECT_EQ(StructuralCoefficientVarianceText(Eigen::MatrixXd(0, 0)), "");
+}
+
 // Two digits before the point move the exponents; the line ends in a blank.
 TEST(SvarSimplexProgressLine, ShowsTheIterationTheLikelihoodAndTheBestVertex) {
   const double b[] = {0.5, -0.025};
