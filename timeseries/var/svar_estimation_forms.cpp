@@ -119,13 +119,24 @@ class SvarIdentificationForm : public ui::Form {
   }
 
  private:
+  // The check off the window's thread, each stage named in the title as
+  // it begins.
   void Identify() {
     setMousePointer(11);
     Label0->setCaption(" Checking the identification of the structural model. Please wait ...");
     StyleTitleLabel(*this, *Label0);
     Command2->setEnabled(false);
     refresh();
-    const SvarIdentificationRun run = IdentifySvar(RoadOf(in_));
+    work_.Start({Command1, Command2, Command4},
+                [this, road = RoadOf(in_)](Work::Task& task) {
+                  return IdentifySvar(road, [this, &task](const std::string& caption) {
+                    task.post([this, caption] { Label0->setCaption(caption); });
+                  });
+                },
+                {.progress = {}, .beat = {}, .finished = [this](SvarIdentificationRun&& run) { Identified(run); }});
+  }
+
+  void Identified(const SvarIdentificationRun& run) {
     Text1->setText(run.text);
     Label0->setCaption(run.caption);
     Command2->setEnabled(true);
@@ -165,6 +176,8 @@ class SvarIdentificationForm : public ui::Form {
 
   SvarInputs in_;
   Control *Label0, *Text1, *Command1, *Command2, *Command4;
+  using Work = LongWork<SvarIdentificationRun>;
+  Work work_;  // last: a form that goes away takes its work with it
 };
 
 // --- VBernanke3 -------------------------------------------------------------------

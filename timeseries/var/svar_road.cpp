@@ -132,8 +132,11 @@ double NonstructuralLogLikelihood(const Eigen::MatrixXd& sigma, int n) {
   return n * (-m / 2 - std::log(det) / 2 - m * std::log(std::sqrt(2 * std::numbers::pi)));
 }
 
-SvarIdentificationRun IdentifySvar(const SvarRoadInputs& in) {
+SvarIdentificationRun IdentifySvar(const SvarRoadInputs& in, const std::function<void(const std::string&)>& stage) {
   SvarIdentificationRun out;
+  const auto say = [&](const std::string& caption) {
+    if (stage) stage(caption);
+  };
   const auto respecify = [&](const char* caption) {
     out.end = SvarIdentificationEnd::Respecify;
     out.caption = caption;
@@ -161,6 +164,7 @@ SvarIdentificationRun IdentifySvar(const SvarRoadInputs& in) {
   out.text += SvarVerdictText(model, check);
   if (!check.identified()) return respecify(" Respecify the structural model");
 
+  say(" Solving the structural model. Please wait .....");
   const MomentSolution solution = SolveMomentSystem(check.system, check.sigmaInverse, true, false);
   const std::string trace = MomentTraceText(check.system, check.sigmaInverse, solution);
   out.text += MomentSolutionText(solution, trace);
@@ -171,7 +175,12 @@ SvarIdentificationRun IdentifySvar(const SvarRoadInputs& in) {
   const Eigen::MatrixXd B = StructuralB(model, solution.b);
   out.text += MomentCheckText(B.transpose() * B, check.sigmaInverse);
 
-  const StructuralVariance v = StructuralVarianceFromFactor(model, check.system, ns.L, W, ns.n);
+  say(" Solving the structural model. Done 100%");
+  say(" Estimating the variance matrix of the structural parameters. Please wait ..... ");
+  const StructuralVariance v = StructuralVarianceFromFactor(model, check.system, ns.L, W, ns.n, [&](double done) {
+    say(" Estimating the variance matrix of the structural parameters. Done " +
+        std::string(TrimBlanks(NumToText(std::nearbyint(done)))) + "%");
+  });
   const bool withVariance = v.status == NumericStatus::Success;
   if (v.failure == StructuralVarianceFailure::NeedsFimlVariance) {
     out.text += std::string(kEnd) + "The t-values of the structural parameters need the variance of L," + kEnd +
