@@ -6,6 +6,9 @@
 // (num/distributions/dickey_fuller.h says what the columns are).
 #include <array>
 #include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "files/read_failure.h"
@@ -25,5 +28,19 @@ ReadResult<std::vector<float>> ReadDickeyFullerColumn(const std::filesystem::pat
 // The table's bytes for the records given (each six values), for tests and
 // the generator of the table.
 std::vector<char> DickeyFullerTableBytes(const std::vector<std::array<float, 6>>& records);
+
+// The table as the sources keep it, from which the build writes the file:
+// lines of text, "#" lines a comment, then "replications R" (the draws of
+// the simulation that made it), the first record's six values in units of
+// 0.0001 and, a line each, every further record's six differences to the
+// record before in the same units. Quantiles rounded to 0.0001 lose nothing
+// a lookup prints, and the differences of a smooth table are short.
+struct DickeyFullerTableSource {
+  std::vector<std::array<float, 6>> records;
+  int replications = 0;
+};
+std::string DickeyFullerTableText(const DickeyFullerTableSource& table, std::string_view comment);
+// None when a line is no such line or there are not 10000 records.
+std::optional<DickeyFullerTableSource> ParseDickeyFullerTableText(std::string_view text);
 
 }  // namespace tav

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "common/dickey_fuller_lookup.h"
 #include "files/dickey_fuller_table.h"
 #include "tests/support/run_program.h"
 

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "common/dialogs.h"
+#include "common/dickey_fuller_lookup.h"
 #include "common/form_display.h"
 #include "num/distributions/critical_values.h"
 #include "text/distributions/tailprob_text.h"

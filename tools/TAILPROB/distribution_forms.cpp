@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "common/dialogs.h"
+#include "common/dickey_fuller_lookup.h"
 #include "common/form_display.h"
 #include "files/table_text_files.h"
 #include "num/distributions/critical_tables.h"

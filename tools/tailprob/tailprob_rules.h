@@ -1,10 +1,9 @@
 #pragma once
 // What the distributions program's forms decide without windows: how a
 // typed significance level is accepted, what its write button appends to
-// the output text, and the lookups in the table of Dickey-Fuller quantiles
-// with the messages for a table that is not there. The tables for the
-// editor are files/table_text_files.h.
-#include <filesystem>
+// the output text. Its Dickey-Fuller lookups are the suite's
+// (common/dickey_fuller_lookup.h); the tables for the editor are
+// files/table_text_files.h.
 #include <span>
 #include <string>
 #include <string_view>
@@ -41,20 +40,5 @@ std::string TooManyLevelsMessage(int count);
 // going on without its leading blanks; then one empty line more than the
 // box ends with. In the output text's code page, lines ending in CR LF.
 std::string OutputTextBytes(std::string_view boxText);
-
-// --- Dickey-Fuller -------------------------------------------------------------------------
-
-// A value from TAVOLIN.DB3 of the main folder, or the message that says
-// why there is none (the table not installed, or damaged) and its title.
-struct DickeyFullerLookup {
-  bool ok = false;
-  double value = 0;
-  std::string message, title;
-};
-// The left-sided critical value of case 1 to 6 at the level (percent):
-// the quantile of order level/100 in two decimals.
-DickeyFullerLookup DickeyFullerCriticalFromTable(const std::filesystem::path& mainFolder, double level, int dfCase);
-// The distribution function of case 1 to 6 at x, a multiple of 0.01.
-DickeyFullerLookup DickeyFullerCDFFromTable(const std::filesystem::path& mainFolder, double x, int dfCase);
 
 }  // namespace tav

@@ -1,0 +1,24 @@
+#pragma once
+// The suite's lookups in TAVOLIN.DB3, the shipped table of Dickey-Fuller
+// quantiles, with the message for a table that is not installed or is
+// damaged: the distributions program and the unit-root tests give the same
+// values and say the same when they cannot.
+#include <filesystem>
+#include <string>
+
+namespace tav {
+
+// A value from TAVOLIN.DB3 of the main folder, or the message that says
+// why there is none (the table not installed, or damaged) and its title.
+struct DickeyFullerLookup {
+  bool ok = false;
+  double value = 0;
+  std::string message, title;
+};
+// The left-sided critical value of case 1 to 6 at the level (percent):
+// the quantile of order level/100 in two decimals.
+DickeyFullerLookup DickeyFullerCriticalFromTable(const std::filesystem::path& mainFolder, double level, int dfCase);
+// The distribution function of case 1 to 6 at x, a multiple of 0.01.
+DickeyFullerLookup DickeyFullerCDFFromTable(const std::filesystem::path& mainFolder, double x, int dfCase);
+
+}  // namespace tav

@@ -1,0 +1,114 @@
+#include "num/unitroot/dickey_fuller_simulation.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "num/core/block_pool.h"
+#include "num/random/polar_normal.h"
+#include "num/random/uniform_random.h"
+
+namespace tav {
+namespace {
+
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+constexpr int kBlock = 1000;
+constexpr int kRecords = 10000;
+
+}  // namespace
+
+std::array<double, 6> DickeyFullerStatistics(std::span<const double> z) {
+  std::array<double, 6> out{kNaN, kNaN, kNaN, kNaN, kNaN, kNaN};
+  const auto n = static_cast<long>(z.size()) - 1;  // observations of the regression
+  if (n < 4) return out;
+  // Moments of (x = z(t-1), 1, s) and d = z(t) - z(t-1), s = t - (n + 1)/2
+  // centred so that the trend column is orthogonal to the constant.
+  double sx = 0, sxx = 0, sd = 0, sdd = 0, sxd = 0, ssx = 0, ssd = 0;
+  const double centre = static_cast<double>(n + 1) / 2.0;
+  for (long t = 1; t <= n; ++t) {
+    const double x = z[static_cast<size_t>(t - 1)];
+    const double d = z[static_cast<size_t>(t)] - x;
+    const double s = static_cast<double>(t) - centre;
+    sx += x;
+    sxx += x * x;
+    sd += d;
+    sdd += d * d;
+    sxd += x * d;
+    ssx += s * x;
+    ssd += s * d;
+  }
+  const double N = static_cast<double>(n);
+  const double sss = N * (N * N - 1.0) / 12.0;
+  // Each case's a and its variance from the moments partialled out of the
+  // deterministic terms (the trend is orthogonal to the constant).
+  const double xx[3] = {sxx, sxx - sx * sx / N, sxx - sx * sx / N - ssx * ssx / sss};
+  const double xd[3] = {sxd, sxd - sx * sd / N, sxd - sx * sd / N - ssx * ssd / sss};
+  const double dd[3] = {sdd, sdd - sd * sd / N, sdd - sd * sd / N - ssd * ssd / sss};
+  for (int c = 0; c < 3; ++c) {
+    if (!(xx[c] > 0)) continue;
+    const double a = xd[c] / xx[c];
+    const double ssr = dd[c] - a * xd[c];
+    const double df = N - 1.0 - c;
+    if (!(ssr > 0) || df < 1) continue;
+    out[static_cast<size_t>(c)] = N * a;
+    out[static_cast<size_t>(c) + 3] = a / std::sqrt(ssr / df / xx[c]);
+  }
+  return out;
+}
+
+DickeyFullerDraws SimulateDickeyFuller(const DickeyFullerSimulationSettings& settings, int workers) {
+  const int R = std::max(settings.replications, 0);
+  const int T = settings.sampleSize;
+  const int blocks = (R + kBlock - 1) / kBlock;
+  std::vector<std::array<double, 6>> stats(static_cast<size_t>(R));
+  BlockPool pool(std::max(workers, 1));
+  pool.Run(blocks, [&](int b, int) {
+    SeededUniform uniform(settings.seed + static_cast<uint32_t>(b));
+    PolarNormal normal;
+    std::vector<double> z(static_cast<size_t>(std::max(T, 0)));
+    const int end = std::min(R, (b + 1) * kBlock);
+    for (int r = b * kBlock; r < end; ++r) {
+      double level = 0;
+      for (double& v : z) v = level += normal(uniform);
+      stats[static_cast<size_t>(r)] = DickeyFullerStatistics(z);
+    }
+  });
+  DickeyFullerDraws draws;
+  for (const auto& s : stats) {
+    if (std::any_of(s.begin(), s.end(), [](double v) { return std::isnan(v); })) {
+      ++draws.failed;
+      continue;
+    }
+    for (size_t c = 0; c < 6; ++c) draws.sorted[c].push_back(s[c]);
+  }
+  for (auto& column : draws.sorted) std::sort(column.begin(), column.end());
+  return draws;
+}
+
+std::vector<std::array<float, 6>> DickeyFullerQuantileRecords(const std::array<std::vector<double>, 6>& sorted) {
+  std::vector<std::array<float, 6>> records(kRecords);
+  for (size_t c = 0; c < 6; ++c) {
+    const auto R = static_cast<long long>(sorted[c].size());
+    if (R == 0) continue;
+    for (long long i = 1; i <= kRecords; ++i) {
+      const long long rank = std::max(1LL, (i * R + kRecords - 1) / kRecords);  // ceil(i R / 10000)
+      records[static_cast<size_t>(i - 1)][c] = static_cast<float>(sorted[c][static_cast<size_t>(rank - 1)]);
+    }
+  }
+  return records;
+}
+
+double QuantileMonteCarloError(std::span<const float> column, double p, int replications) {
+  if (column.size() < 2 || replications <= 0 || !(p > 0 && p < 1)) return kNaN;
+  // The slope of the quantile function over half a percent on either side
+  // (fifty records), which the table resolves at every level.
+  const double h = std::min({0.005, p / 2, (1 - p) / 2});
+  const auto at = [&](double level) {
+    const double i =
+        std::clamp(std::round(level * static_cast<double>(column.size())), 1.0, static_cast<double>(column.size()));
+    return static_cast<double>(column[static_cast<size_t>(i) - 1]);
+  };
+  return (at(p + h) - at(p - h)) / (2 * h) * std::sqrt(p * (1 - p) / replications);
+}
+
+}  // namespace tav

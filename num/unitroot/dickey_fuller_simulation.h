@@ -1,0 +1,49 @@
+#pragma once
+// The Dickey-Fuller null distributions by simulation: random walks from
+// standard normal steps, on each the regressions of the first difference on
+// the lagged level without deterministic terms, with a constant, and with a
+// constant and a linear trend. The suite's table of their quantiles (10000
+// levels, columns rho 1 to 3 and tau 1 to 3) is made from such a run; a
+// smaller run checks the table.
+#include <array>
+#include <cstdint>
+#include <span>
+#include <vector>
+
+namespace tav {
+
+// n(a) (rho) and the t-value of a (tau) of the regression of z(t) - z(t-1)
+// on z(t-1), t = 2..n, and on no term, a constant, or a constant and t:
+// columns rho 1, rho 2, rho 3, tau 1, tau 2, tau 3 (n the observations the
+// regression uses). NaN where a fit is exact or n is below 5.
+std::array<double, 6> DickeyFullerStatistics(std::span<const double> z);
+
+struct DickeyFullerSimulationSettings {
+  uint32_t seed = 0;
+  int replications = 0;
+  int sampleSize = 0;  // observations of each walk, the first a standard normal step from 0
+};
+
+// The statistics of every replication, a column each, sorted ascending.
+// Replications are cut into blocks of 1000, block b drawing its steps from
+// a stream of its own seed (seed + b), so the result does not depend on the
+// threads (workers) that share the blocks. Replications with a NaN
+// statistic are left out and counted in failed.
+struct DickeyFullerDraws {
+  std::array<std::vector<double>, 6> sorted;
+  int failed = 0;
+};
+DickeyFullerDraws SimulateDickeyFuller(const DickeyFullerSimulationSettings& settings, int workers);
+
+// The table's records from sorted draws: record i (from 1) holds, per
+// column, the smallest draw at or above which i/10000 of the draws lie (the
+// empirical quantile of level i/10000), so record 10000 is the largest.
+std::vector<std::array<float, 6>> DickeyFullerQuantileRecords(const std::array<std::vector<double>, 6>& sorted);
+
+// The Monte Carlo standard error of the quantile of level p (in (0, 1))
+// in a column of quantiles at evenly spaced levels (the table's records)
+// made from R draws: sqrt(p(1 - p)/R) times the slope of the quantile
+// function, taken over half a percent on either side of p.
+double QuantileMonteCarloError(std::span<const float> column, double p, int replications);
+
+}  // namespace tav

@@ -1,0 +1,110 @@
+// The Dickey-Fuller table the build ships (TAVOLIN.DB3, written from
+// timeseries/unitroot/table/dickey_fuller_table.txt): its text round trip,
+// a fresh small simulation from another seed that must agree with it within
+// Monte Carlo error, and its 1, 5 and 10 percent quantiles against the
+// published critical values (tests/reference/unitroot/dickey_fuller_published).
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "files/dickey_fuller_table.h"
+#include "num/unitroot/dickey_fuller_simulation.h"
+#include "tests/support/reference_tables.h"
+
+namespace tav {
+namespace {
+
+constexpr int kShippedSampleSize = 2000;
+
+const DickeyFullerTableSource& Shipped() {
+  static const DickeyFullerTableSource table = [] {
+    std::ifstream in(std::string(TAVOLIN_TEST_REFERENCE) + "/../../timeseries/unitroot/table/dickey_fuller_table.txt",
+                     std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const auto parsed = ParseDickeyFullerTableText(text);
+    EXPECT_TRUE(parsed);
+    return parsed.value_or(DickeyFullerTableSource{});
+  }();
+  return table;
+}
+
+std::vector<float> Column(size_t c) {
+  std::vector<float> v;
+  for (const auto& r : Shipped().records) v.push_back(r[c]);
+  return v;
+}
+
+TEST(ShippedDickeyFullerTable, TextRoundTripsAndColumnsNeverDecrease) {
+  const DickeyFullerTableSource& t = Shipped();
+  ASSERT_EQ(t.records.size(), 10000u);
+  const auto again = ParseDickeyFullerTableText(DickeyFullerTableText(t, "a\nb"));
+  ASSERT_TRUE(again);
+  EXPECT_EQ(again->records, t.records);
+  EXPECT_EQ(again->replications, t.replications);
+  for (size_t c = 0; c < 6; ++c) {
+    const std::vector<float> v = Column(c);
+    EXPECT_TRUE(std::is_sorted(v.begin(), v.end())) << c;
+  }
+  // A table cut short or a line that is no record is refused.
+  std::string text = DickeyFullerTableText(t, "");
+  EXPECT_FALSE(ParseDickeyFullerTableText(text.substr(0, text.rfind('\n', text.size() - 2) + 1)));
+  EXPECT_FALSE(ParseDickeyFullerTableText(text + "1 2 3\n"));
+}
+
+// 20000 walks of 1000 steps from another seed: at each level the share of
+// their statistics at or below the shipped quantile is the level, within
+// four binomial errors of both runs.
+TEST(ShippedDickeyFullerTable, AFreshSimulationAgreesWithinMonteCarloError) {
+  DickeyFullerSimulationSettings s;
+  s.seed = 7;
+  s.replications = 20000;
+  s.sampleSize = 1000;
+  const DickeyFullerDraws draws = SimulateDickeyFuller(s, 2);
+  EXPECT_EQ(draws.failed, 0);
+  for (size_t c = 0; c < 6; ++c)
+    for (int record : {100, 500, 1000, 5000, 9000, 9500, 9900}) {
+      const double p = record / 10000.0;
+      const auto& d = draws.sorted[c];
+      const float q = Shipped().records[static_cast<size_t>(record - 1)][c];
+      const double share =
+          static_cast<double>(std::upper_bound(d.begin(), d.end(), static_cast<double>(q)) - d.begin()) /
+          static_cast<double>(d.size());
+      const double error =
+          std::sqrt(p * (1 - p) * (1.0 / static_cast<double>(d.size()) + 1.0 / Shipped().replications));
+      EXPECT_NEAR(share, p, 4 * error) << "column " << c + 1 << " level " << p;
+    }
+}
+
+TEST(ShippedDickeyFullerTable, QuantilesAgreeWithThePublishedCriticalValues) {
+  const auto cells = test::ReferenceCells("unitroot", "dickey_fuller_published.csv");
+  ASSERT_EQ(cells.size(), 19u);
+  const double T = kShippedSampleSize - 1;  // the observations of each regression
+  for (size_t i = 1; i < cells.size(); ++i) {
+    const auto& row = cells[i];
+    const bool tau = row[0].starts_with("tau");
+    const size_t column = static_cast<size_t>(row[0].back() - '1') + (tau ? 3 : 0);
+    const double level = test::ReferenceCellNumber(row[1]) / 100;
+    const std::vector<float> v = Column(column);
+    const double q = v[static_cast<size_t>(std::lround(level * 10000)) - 1];
+    const double mc = QuantileMonteCarloError(v, level, Shipped().replications);
+    SCOPED_TRACE(row[0] + " at " + row[1] + "%");
+    if (tau) {
+      const double atT = test::ReferenceCellNumber(row[2]) + test::ReferenceCellNumber(row[3]) / T +
+                         test::ReferenceCellNumber(row[4]) / (T * T) + test::ReferenceCellNumber(row[5]) / (T * T * T);
+      EXPECT_NEAR(q, atT, 4 * mc);
+    } else {
+      // Between the values for n = 500 and the limit, each given to one decimal.
+      const double a = test::ReferenceCellNumber(row[2]);
+      const double b = test::ReferenceCellNumber(row[6]);
+      EXPECT_GE(q, std::min(a, b) - 0.05 - 4 * mc);
+      EXPECT_LE(q, std::max(a, b) + 0.05 + 4 * mc);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace tav

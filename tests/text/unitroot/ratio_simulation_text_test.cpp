@@ -1,0 +1,76 @@
+// The marks of the HOAC result lines, the equation of a simulation's null
+// model and the conclusions at the boundaries of the simulated p-values.
+#include "text/unitroot/ratio_simulation_text.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace tav {
+namespace {
+
+TEST(HoacResultText, MarksRejectionsAndTheFallback) {
+  // HOAC(1,1): 5% -15.2, 10% -11.8. Between them only the 10% value is
+  // marked; at a critical value nothing is.
+  const struct {
+    double value;
+    const char* line;
+  } cases[] = {
+      {-12.0, "HOAC(1,1) =          -12.00           -15.20           -11.80(*)"},
+      {-11.8, "HOAC(1,1) =          -11.80           -15.20           -11.80"},
+      {-16.0, "HOAC(1,1) =          -16.00           -15.20(*)        -11.80(*)"},
+      {-10000, "HOAC(1,1) =       -10000.00(**)       -15.20(*)        -11.80(*)"},
+  };
+  for (const auto& c : cases) {
+    const std::string t = HoacResultText({c.value, c.value == -10000}, {-1.0}, false, 100);
+    EXPECT_NE(t.find(std::string(c.line) + "\r\n"), std::string::npos) << t;
+    EXPECT_EQ(t.find("(**) Test statistic is -n^2.") != std::string::npos, c.value == -10000);
+    EXPECT_EQ(t.find("(*) Unit root hypothesis is rejected.") != std::string::npos, c.value < -11.8) << c.value;
+  }
+  // The header's first cell is as wide as a DHOAC line's head (28).
+  EXPECT_EQ(HoacResultText({-1.0}, {-1.0}, true, 100).substr(0, 64),
+            "Test statistics:" + std::string(15, ' ') + "5% Crit. Value  10% Crit. Value\r\n");
+}
+
+TEST(SimulationModelText, WritesTheEquationTwoLagsALine) {
+  ArNullModel m;
+  m.q = 2;
+  m.b = {0.3, -0.1};
+  m.sigma = 0.5;
+  const std::string t = SimulationModelText(m, SimulatedErrors::Normal, 80, {-2.5}, {"ADF test 2: t-value of a"});
+  EXPECT_NE(t.find("z(t)-z(t-1) =  0.30000[z(t-1)-z(t-2)]\r\n - 0.10000[z(t-2)-z(t-3)] + u(t), \r\n"),
+            std::string::npos)
+      << t;
+  EXPECT_NE(t.find("where u(t) is i.i.d. N(0,0.25000) and t = 1,...,80.\r\n"), std::string::npos);
+  EXPECT_NE(t.find("The first 3 observations"), std::string::npos);
+  EXPECT_NE(t.find("Actual test statistic = -2.5000 (ADF test 2: t-value of a)"), std::string::npos);
+
+  ArNullModel drift;
+  drift.drift = true;
+  drift.b = {0.25};
+  EXPECT_NE(SimulationModelText(drift, SimulatedErrors::WildBootstrap, 50, {}, {})
+                .find("z(t)-z(t-1) = 0.25000 + u(t), \r\nwhere u(t) is N(0,r(t)^2)"),
+            std::string::npos);
+}
+
+TEST(SimulationPValueText, ConcludesAtTheBoundsAndSaysTheFailures) {
+  const struct {
+    long below;
+    const char* conclusion;
+  } cases[] = {{5, "rejected at the 5% significance level"},
+               {10, "rejected at the 10% significance level"},
+               {11, "not rejected at the 10% significance level"}};
+  for (const auto& c : cases) {
+    const std::string t = SimulationPValueText({{c.below, 100, 0}}, {"x"});
+    EXPECT_NE(t.find(std::string("Conclusion: H0 is ") + c.conclusion), std::string::npos) << c.below;
+    EXPECT_NE(t.find("p-value based on 100 simulations: "), std::string::npos);
+  }
+  const std::string two = SimulationPValueText({{1, 20, 0}, {3, 18, 2}}, {"HOAC(1,1)", "HOAC(2,2)"});
+  EXPECT_NE(two.find("HOAC(1,1):0.0500\r\n"), std::string::npos) << two;
+  EXPECT_NE(two.find("HOAC(2,2):0.1667\r\n"), std::string::npos);
+  EXPECT_NE(two.find("The statistic HOAC(2,2) could not be computed on 2 simulated series"), std::string::npos);
+  EXPECT_EQ(two.find("HOAC(1,1) could not"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace tav

@@ -1,0 +1,127 @@
+#include "text/unitroot/adf_text.h"
+
+#include <cmath>
+
+#include "text/core/numtext.h"
+#include "text/core/text_cells.h"
+#include "text/unitroot/unitroot_text.h"
+
+namespace tav {
+namespace {
+
+const std::string kCrLf(kUnitRootLineEnd);
+
+std::string Coefficient(const std::string& label, double b, double t) {
+  return LeftIn(label, 18) + RightIn(FormatNum(b, "######0.0000"), 15) + RightIn(FormatNum(t, "######0.0000"), 15);
+}
+
+}  // namespace
+
+std::string AdfDescription(int type) {
+  const std::string references =
+      UnitRootLines({"    Dickey, D.A. and W.A. Fuller (1979): Distribution of the estimators for",
+                     "autoregressive time series with a unit root. JASA 74, 427-431.",
+                     "    Dickey, D.A. and W.A. Fuller (1981): Likelihood ratio statistics for",
+                     "autoregressive time series with a unit root. Econometrica 49, 1057-1072.",
+                     "    Said, S.E. and D.A. Dickey (1984): Testing for unit roots in autoregressive-",
+                     "moving average models of unknown order. Biometrika 71, 599-607."});
+  const std::string head = UnitRootLines({"Auxiliary model:", "z(t)-z(t-1) = a.z(t-1) + b(1).(z(t-1)-z(t-2)) + ... "});
+  if (type == 1)
+    return UnitRootLines({"Augmented Dickey-Fuller (ADF) test 1"}) + head +
+           UnitRootLines({"              + b(p).(z(t-p)-z(t-p-1)) + u(t),", "t = p+2,...,n, where u(t) is white noise.",
+                          "Null hypothesis H(0): ", "  z(t) is a unit root process: a = 0.",
+                          "Alternative hypothesis (H1): ", "  z(t) is a zero-mean stationary process: a < 0.",
+                          "The test statistic is the t-value of a.", "The default lag width is p = [cn^r], where:",
+                          "c =" + NumToText(5) + " and r =" + NumToText(0.25), "References:"}) +
+           references +
+           UnitRootLines({"Warning: ", "This test may have low power against more general stationarity alternatives!"});
+  if (type == 2)
+    return UnitRootLines({"Augmented Dickey-Fuller (ADF) test 2."}) + head +
+           UnitRootLines({"          + b(p).(z(t-p)-z(t-p-1)) + b(p+1) + u(t),",
+                          "t = p+2,...,n, where u(t) is white noise. Notice: b(p+1) is the intercept.",
+                          "Null hypothesis H(0): ", "z(t) is a unit root process: a = 0.",
+                          "Alternative hypothesis (H1): ", "z(t) is stationary process: a < 0.",
+                          "The test statistic is the t-value of a.", "The default lag width is p = [cn^r], where: ",
+                          "c =" + NumToText(5) + " and r =" + NumToText(0.25) + ".", "References:"}) +
+           references + UnitRootLines({"Warning: ", "This test may have low power against linear trend stationarity!"});
+  return UnitRootLines({"Augmented Dickey-Fuller (ADF) test 3"}) + head +
+         UnitRootLines({"   + b(p).(z(t-p)-z(t-p-1)) + b(p+1) + b(p+2).t + u(t),",
+                        "t = p+2,...,n, where u(t) is white noise.",
+                        "Null hypothesis H(0): ", "z(t) is a unit root with drift process: a = 0.",
+                        "Alternative hypothesis H1: ", "z(t) is a trend stationary process: a < 0.",
+                        "The test statistic is the t-value of a.", "The default lag width is p = [cn^r], where ",
+                        "c =" + NumToText(5) + " and r =" + NumToText(0.25) + ".", "References:"}) +
+         references;
+}
+
+std::string AdfResultText(const AdfRegression& r, const std::string& seriesName, const DickeyFullerValues& df) {
+  static const char* const kHypotheses[3] = {"H0: Unit root; H1: Zero mean stationarity",
+                                             "H0: Unit root; H1: Stationarity around a constant",
+                                             "H0: Unit root with drift; H1: Linear trend stationarity"};
+  std::string s = kCrLf + "Variable to be tested: " + kCrLf + "z(t) = " + seriesName + kCrLf + kHypotheses[r.type - 1] +
+                  kCrLf + "ADF model for z(t)-z(t-1):" + kCrLf;
+  s += std::string(18, ' ') + RightIn("OLS estimate", 15) + RightIn("t-value", 15) +
+       " Asymptotic critical regions:" + kCrLf;
+  s += Coefficient("z(t-1)", r.b[0], r.t[0]) + " < " + Trimmed(FormatNum(df.cv5, "##0.00")) + "  (5%)" + kCrLf;
+  s += std::string(48, ' ') + " < " + Trimmed(FormatNum(df.cv10, "##0.00")) + " (10%)" + kCrLf;
+  s += std::string(48, ' ') + " p-value = " + FormatNum(df.pValue, "0.00000") + kCrLf;
+  for (int j = 1; j <= r.p; ++j)
+    s += Coefficient("z(t-" + Whole(j) + ")-z(t-" + Whole(j + 1) + ")", r.b[static_cast<size_t>(j)],
+                     r.t[static_cast<size_t>(j)]) +
+         kCrLf;
+  const auto p = static_cast<size_t>(r.p);
+  if (r.type >= 2) s += Coefficient("1", r.b[p + 1], r.t[p + 1]) + kCrLf;
+  if (r.type == 3) s += Coefficient("t", r.b[p + 2], r.t[p + 2]) + kCrLf;
+  s += LeftIn("Residual s.e.:", 18) + RightIn(FormatNum(std::sqrt(r.s2), "00.00000E+000"), 15) + kCrLf;
+  s += LeftIn("R-square:", 18) + RightIn(FormatNum(r.r2, "0.00000"), 15) + kCrLf;
+  s += LeftIn("n:", 18) + RightIn(FormatNum(r.N, "######0"), 15) + kCrLf;
+  s += kCrLf + kCrLf + "Test result: " + kCrLf + LeftTailDecision(r.tValue(), df.cv5, df.cv10);
+  return s;
+}
+
+std::string AdfWaldText(int p, const std::vector<AdfWaldRow>& rows) {
+  std::string s = kCrLf + "Wald test that the lag width can be reduced from" + NumToText(p) + " to q:" + kCrLf +
+                  "  q Chi-square test d.f.  5% crit. value 10% crit. value      p-value" + kCrLf;
+  bool five = false, ten = false;
+  for (const AdfWaldRow& w : rows) {
+    std::string mark;
+    if (w.pValue <= 0.05) {
+      mark = " (**)";
+      five = true;
+    } else if (w.pValue <= 0.1) {
+      mark = "  (*)";
+      ten = true;
+    }
+    s += RightIn(Whole(w.q), 5) + RightIn(FormatNum(w.wald.W, "##########0.000"), 16) +
+         RightIn(FormatNum(w.wald.df, "##0"), 5) + RightIn(FormatNum(w.cv5, "######0.000"), 16) +
+         RightIn(FormatNum(w.cv10, "######0.000"), 16) + RightIn(FormatNum(w.pValue, "0.00000"), 13);
+    s += mark + kCrLf;
+  }
+  if (ten) s += "(*) -> significant at the 10% level" + kCrLf;
+  if (five) s += "(**) -> significant at the 5% level" + kCrLf;
+  return s;
+}
+
+std::string AdfCriteriaText(const std::vector<AdfCriteria>& criteria) {
+  std::string s = kCrLf + kCrLf + "Selection of p under the null hypothesis by" + kCrLf +
+                  "the Akaike (AC), Hannan-Quinn (HQ), and Schwarz (SC)" + kCrLf + "information criteria" + kCrLf +
+                  "        p             AC             HQ             SC" + kCrLf;
+  int best[3] = {0, 0, 0};
+  for (size_t q = 0; q < criteria.size(); ++q) {
+    const AdfCriteria& c = criteria[q];
+    const double v[3] = {c.ac, c.hq, c.sc};
+    s += RightIn(Whole(static_cast<double>(q)), 9);
+    for (int i = 0; i < 3; ++i) {
+      s += " " + RightIn(FormatNum(v[i], "#######0.00000"), 14);
+      const AdfCriteria& b = criteria[static_cast<size_t>(best[i])];
+      const double bv[3] = {b.ac, b.hq, b.sc};
+      if (v[i] < bv[i]) best[i] = static_cast<int>(q);
+    }
+    s += " " + kCrLf;
+  }
+  s += "Optimal p:";
+  for (int b : best) s += RightIn(FormatNum(b, "#######0"), 14) + " ";
+  return s + kCrLf;
+}
+
+}  // namespace tav

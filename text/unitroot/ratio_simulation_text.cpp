@@ -1,0 +1,225 @@
+#include "text/unitroot/ratio_simulation_text.h"
+
+#include <cmath>
+
+#include "text/core/numtext.h"
+#include "text/core/output_text.h"
+#include "text/core/text_cells.h"
+
+namespace tav {
+namespace {
+
+const std::string kCrLf = "\r\n";
+
+// The last w characters of w blanks followed by the text.
+std::string Column(const std::string& s, size_t w) {
+  const std::string padded = std::string(w, ' ') + s;
+  return padded.substr(padded.size() - w);
+}
+
+std::string TrimRight(const std::string& s) {
+  const size_t end = s.find_last_not_of(' ');
+  return end == std::string::npos ? std::string() : s.substr(0, end + 1);
+}
+
+std::string Wrapped(std::string text) {
+  WrapText(text, 70);
+  return text;
+}
+
+}  // namespace
+
+std::string HoacDescriptionText(bool detrended) {
+  std::string t;
+  t += "Vanter's unit root tests on the basis of higher-order sample auto-" + kCrLf;
+  t += "correlations: The following two tests will be conducted:" + kCrLf;
+  t += (detrended ? "DHOAC(1,1) and DHOAC(2,2), which test the unit root with drift"
+                  : "HOAC(1,1) and HOAC(2,2), which test the unit root hypothesis") +
+       kCrLf;
+  t += (detrended ? "hypothesis against linear trend stationarity. " : "against the stationarity hypothesis.") + kCrLf;
+  t += "These tests depend on parameters Mu > 0, Alpha > 0, and 0 < Delta < 1," + kCrLf;
+  t += "and the lag length p of the sample autocorrelations is: " + kCrLf;
+  t += "p = 1 + [Alpha * (n ^ q)], where q = Delta * Mu / (3 * Mu + 2)." + kCrLf;
+  t += "The default values of these test parameters are:" + kCrLf;
+  t += "Mu =" + NumToText(2) + ", " + "Alpha =" + NumToText(5) + ", " + "Delta =" + NumToText(0.5) + kCrLf;
+  t += "Reference: " + kCrLf;
+  t += "Vanter's tests of the unit root hypothesis on the basis of" + kCrLf;
+  t += "higher-order sample autocorrelations (working paper)." + kCrLf;
+  return t;
+}
+
+std::string HoacLagLine(int n, const HoacParameters& parameters, const std::string& end) {
+  return "p = 1 + [Alpha*(n^q)] =" + NumToText(HoacLagLength(n, parameters)) +
+         ", where q = Delta*Mu / (3*Mu + 2) =" + FormatNum(HoacExponent(parameters), "######0.00000") + end;
+}
+
+std::string HoacParameterLine(int n, const HoacParameters& p) {
+  return "with n =" + NumToText(n) + ", Mu =" + NumToText(p.mu) + ", Alpha =" + NumToText(p.alpha) +
+         ", Delta =" + NumToText(p.delta);
+}
+
+std::string HoacResultText(const HoacResult& r11, const HoacResult& r22, bool detrended, int n) {
+  constexpr size_t w = 17;  // the length of "  10% Crit. value"
+  std::string text;
+  bool rejected = false, fallback = false;
+  int k = 0;
+  for (const HoacResult* r : {&r11, &r22}) {
+    ++k;
+    const CriticalPair c = HoacCriticalValues(k, detrended);
+    const std::string name =
+        std::string(detrended ? "D" : "") + "HOAC(" + std::to_string(k) + "," + std::to_string(k) + ") = ";
+    const std::string head = name + Column(FormatNum(r->value, "##########0.00"), 15);
+    std::string five = Column(TrimRight(FormatNum(c.five, "###.00")), w);
+    std::string ten = Column(TrimRight(FormatNum(c.ten, "###.00")), w);
+    if (r->value == -static_cast<double>(n) * n) {
+      five = "(**)" + five.substr(4);
+      fallback = true;
+    }
+    if (r->value < c.five) {
+      ten = "(*)" + ten.substr(3);
+      rejected = true;
+    }
+    if (r->value < c.ten) {
+      ten += "(*)";
+      rejected = true;
+    }
+    if (k == 1) {
+      text += PadRight("Test statistics:", head.size()).substr(0, head.size()) + Column("5% Crit. Value", w) +
+              Column("10% Crit. Value", w) + kCrLf;
+    }
+    text += head;
+    text += five;
+    text += ten;
+    text += kCrLf;
+  }
+  text += (rejected ? "(*) Unit root hypothesis is rejected." : "Conclusion: Unit root hypothesis is not rejected.") +
+          kCrLf;
+  if (fallback)
+    text += "(**) Test statistic is -n^2. See Vanter's paper on higher-order sample autocorrelations." + kCrLf;
+  return text;
+}
+
+std::string BreitungDescriptionText(int type) {
+  std::string t;
+  t += "Breitung's nonparametric unit root test is based on the following simple but very clever idea: ";
+  t += "Let y(t), t=1,...,n, be a unit root process: ";
+  t += "y(t) = y(t-1) + u(t), ";
+  t += "where u(t) is a zero-mean stationary process. Compute the partial sums " + kCrLf;
+  t += "       Y(t) = y(1) + y(2) + .... + y(t), " + kCrLf + "and then the ratio " + kCrLf + kCrLf;
+  t += "       [Y(1)^2 + Y(2)^2 + ..... + Y(n)^2]/(n^2) " + kCrLf;
+  t += "B(n) = ________________________________________ . " + kCrLf + kCrLf;
+  t += "         [y(1)^2 + y(2)^2 + ..... + y(n)^2]/n " + kCrLf + kCrLf;
+  t += "Under the unit root hypothesis B(n)/n converges in distribution to a function of a standard Wiener "
+       "process, which is free of nuisance parameters. On the other hand, if y(t) is stationary then B(n) itself "
+       "converges in distribution, hence B(n)/n converges in probability to zero. ";
+  t += "If the alternative hypothesis is that y(t) is stationary with a non-zero mean, then y(t) is first "
+       "demeaned, and if the alternative is that y(t) is trend stationary, then y(t) is first detrended.  " +
+       kCrLf + kCrLf;
+  t += "Null hypothesis:" + kCrLf + "       H0: y(t) is a unit root " +
+       (type == 3 ? "with drift process. " : "process. ") + kCrLf;
+  t += "Alternative hypothesis:" + kCrLf + "       H1: y(t) is a " +
+       (type == 1   ? "zero-mean stationary process. (*) "
+        : type == 2 ? "stationary process. "
+                    : "trend stationary process. ") +
+       kCrLf;
+  if (type == 1) t += "(*) Note that this is a very rare case!" + kCrLf;
+  t += kCrLf + kCrLf + "Reference: " + kCrLf;
+  t += "Breitung, J. (2002), Journal of Econometrics 108, 343-363." + kCrLf + kCrLf;
+  return Wrapped(t);
+}
+
+std::string BreitungResultText(double statistic, int type, int n) {
+  std::string t = "Test statistic: B(n)/n = " + Trimmed(FormatNum(statistic, "############0.00000")) +
+                  " (n = " + Whole(n) + ")" + kCrLf;
+  const CriticalPair c = BreitungCriticalValues(type, n);
+  const auto cell = [](double v) { return Column(Trimmed(FormatNum(v, "0.00000")), 14) + " "; };
+  const auto decision = [&](double v) { return statistic < v ? "Reject H0" : "Accept H0"; };
+  t += "Significance level Critical value Conclusion" + kCrLf;
+  t += "                5% " + cell(c.five) + decision(c.five) + kCrLf;
+  t += "               10% " + cell(c.ten) + decision(c.ten) + kCrLf;
+  t += kCrLf;
+  if (n != 100 && n != 250 && n != 500) {
+    std::string note =
+        "Note that Breitung only reports the critical values for n = 100, n = 250 and n = 500. "
+        "Therefore, the critical values used here are ";
+    note += n < 100 ? "the ones for n = 100. " : n > 500 ? "the ones for n = 500. " : "based on linear interpolation. ";
+    t += Wrapped(note) + kCrLf + kCrLf;
+  }
+  return t;
+}
+
+std::string SimulationModelText(const ArNullModel& model, SimulatedErrors errors, int n,
+                                const std::vector<double>& actual, const std::vector<std::string>& names) {
+  std::string t = "Data generating process: " + kCrLf + "z(t)-z(t-1) = ";
+  const int q = model.q;
+  for (int j = 1; j <= q; ++j) {
+    const double b = model.b[j - 1];
+    t += b < 0 ? " - " : j == 1 ? " " : " + ";
+    t += Trimmed(FormatNum(std::fabs(b), "#######0.00000")) + "[z(t-" + std::to_string(j) + ")-z(t-" +
+         std::to_string(j + 1) + ")]";
+    if (j % 2 == 1) t += kCrLf;
+  }
+  if (model.drift) {
+    const double d = model.b[q];
+    t += q == 0 ? (d < 0 ? "-" : "") : (d < 0 ? " - " : " + ");
+    t += Trimmed(FormatNum(std::fabs(d), "#######0.00000"));
+    t += " + u(t), ";
+  } else {
+    t += q == 0 ? "u(t), " : " + u(t), ";
+  }
+  t += kCrLf;
+  if (errors == SimulatedErrors::Normal) {
+    t += "where u(t) is i.i.d. N(0," + Trimmed(FormatNum(model.sigma * model.sigma, "#######0.00000")) +
+         ") and t = 1,...," + std::to_string(n) + "." + kCrLf;
+  } else {
+    t += "where u(t) is N(0,r(t)^2) distributed, with r(t) the OLS residual, " + kCrLf + "and t = 1,...," +
+         std::to_string(n) + "." + kCrLf;
+  }
+  t += "The coefficients involved are estimated by OLS, using the data for z(t)." + kCrLf;
+  t += "The first " + std::to_string(q + 1) + " observations are taken from the actual time series." + kCrLf;
+  t += kCrLf;
+  for (size_t i = 0; i < actual.size(); ++i)
+    t += "Actual test statistic = " + FormatNum(actual[i], "######0.0000") + " (" + names[i] + ")" + kCrLf;
+  return t;
+}
+
+std::string SimulatedPValue(const SimulatedCount& count) { return FormatNum(count.PValue(), "0.0000"); }
+
+std::string SimulationPValueText(const std::vector<SimulatedCount>& counts, const std::vector<std::string>& names) {
+  const auto conclusion = [](double p) {
+    return std::string(p <= 0.05  ? "Conclusion: H0 is rejected at the 5% significance level"
+                       : p <= 0.1 ? "Conclusion: H0 is rejected at the 10% significance level"
+                                  : "Conclusion: H0 is not rejected at the 10% significance level") +
+           kCrLf;
+  };
+  std::string t = kCrLf;
+  const SimulatedCount& first = counts.front();
+  const std::string based = "p-value based on" + NumToText(static_cast<double>(first.valid)) + " simulations: ";
+  if (counts.size() == 1) {
+    t += based + SimulatedPValue(first) + kCrLf + conclusion(first.PValue());
+  } else {
+    t += based + kCrLf;
+    for (size_t i = 0; i < counts.size(); ++i) {
+      if (i > 0) t += kCrLf;
+      t += names[i] + ":" + SimulatedPValue(counts[i]) + kCrLf + conclusion(counts[i].PValue());
+    }
+  }
+  for (size_t i = 0; i < counts.size(); ++i) {
+    if (counts[i].failed > 0)
+      t += "The statistic " + names[i] + " could not be computed on" +
+           NumToText(static_cast<double>(counts[i].failed)) + " simulated series; they are left out of its p-value." +
+           kCrLf;
+  }
+  return t;
+}
+
+std::string SimulationOutputHead(const std::string& title, SimulatedErrors errors, const std::string& seriesName) {
+  return Trimmed(title) + kCrLf + "Simulation option:" + kCrLf +
+         "The errors have been drawn from the normal distribution with zero mean " + kCrLf +
+         (errors == SimulatedErrors::Normal
+              ? "and variance the estimated variance."
+              : "and variances the squared OLS residuals (This is called wild bootstrapping).") +
+         kCrLf + "z(t) = " + seriesName + kCrLf;
+}
+
+}  // namespace tav
