@@ -281,19 +281,25 @@ class SvarEstimationForm : public ui::Form {
     Text1->setText("");
     Label1->setVisible(true);
     Label0->setCaption(" Simplex iteration");
-    search_.Start({Command2, Command3, Command4, Command6},
-                  [spec = std::move(spec)](Search::Task& task) {
-                    SvarSimplexCallbacks callbacks;
-                    callbacks.progress = [&task](const SimplexProgress& p) {
-                      if (p.kind == SimplexProgress::Kind::Iteration)
-                        task.report(SvarSimplexProgressLine(p.iteration, -p.best, p.bestPoint));
-                    };
-                    callbacks.interrupted = [&task] { return task.cancelled(); };
-                    return EstimateSvarBySimplex(spec, callbacks);
-                  },
-                  {.progress = [this](const std::string& line) { Text1->setText(line); },
-                   .beat = {},
-                   .finished = [this, ns](SvarMlEstimate&& e) { Ran(e, ns); }});
+    search_.Start(
+        {Command2, Command3, Command4, Command6},
+        [spec = std::move(spec)](Search::Task& task) {
+          SvarSimplexCallbacks callbacks;
+          // The line is written on the window's thread, for the
+          // iterations shown only.
+          callbacks.progress = [&task](const SimplexProgress& p) {
+            if (p.kind == SimplexProgress::Kind::Iteration)
+              task.report({p.iteration, -p.best, std::vector<double>(p.bestPoint.begin(), p.bestPoint.end())});
+          };
+          callbacks.interrupted = [&task] { return task.cancelled(); };
+          return EstimateSvarBySimplex(spec, callbacks);
+        },
+        {.progress =
+             [this](const SearchNote& note) {
+               Text1->setText(SvarSimplexProgressLine(note.iteration, note.logLikelihood, note.b));
+             },
+         .beat = {},
+         .finished = [this, ns](SvarMlEstimate&& e) { Ran(e, ns); }});
   }
 
   void Ran(const SvarMlEstimate& e, const SvarNonstructural& ns) {
@@ -400,7 +406,11 @@ class SvarEstimationForm : public ui::Form {
   std::vector<IterationEnding> endings_;  // how each logged run ended
   VarWorkingTime clock_;
   Control *Label0, *Label1, *Text1, *Command2, *Command3, *Command4, *Command5, *Command6;
-  using Search = LongWork<SvarMlEstimate, std::string>;
+  struct SearchNote {
+    double iteration = 0, logLikelihood = 0;
+    std::vector<double> b;  // the best vertex
+  };
+  using Search = LongWork<SvarMlEstimate, SearchNote>;
   using Work = LongWork<SvarFinalRun>;
   Search search_;  // with work_ last: a form that goes away takes its work with it
   Work work_;
