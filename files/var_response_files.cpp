@@ -54,7 +54,8 @@ bool WriteResponsePlotFile(const std::filesystem::path& path, const ResponsePlot
     lines.push_back(WrittenText(b.title));
     lines.push_back(WrittenNumber(b.peak));
     for (size_t k = 0; k < b.response.size(); ++k)
-      lines.push_back(WrittenNumber(b.response[k]) + "," + WrittenNumber(b.standardError[k]));
+      lines.push_back(b.standardError.empty() ? WrittenNumber(b.response[k])
+                                              : WrittenNumber(b.response[k]) + "," + WrittenNumber(b.standardError[k]));
   }
   return ReplaceWithLines(path, lines);
 }
@@ -74,6 +75,8 @@ ReadResult<ResponsePlots> ParseResponsePlotLines(const std::vector<std::string>&
   const size_t blocks = static_cast<size_t>(*m) * static_cast<size_t>(*m);
   if (lines.size() != 1 + blocks * blockLines)
     return ReadFailure::OfFile(path, "the file is not as long as its counts");
+  // The first response line says whether the file has standard errors.
+  const size_t fields = Fields(lines[3]).size();
   for (size_t b = 0; b < blocks; ++b) {
     const size_t at = 1 + b * blockLines;
     ResponsePlotBlock block;
@@ -83,6 +86,12 @@ ReadResult<ResponsePlots> ParseResponsePlotLines(const std::vector<std::string>&
     block.peak = *peak;
     for (size_t k = 0; k + 2 < blockLines; ++k) {
       const std::vector<std::string> pair = Fields(lines[at + 2 + k]);
+      if (fields == 1) {
+        const auto r = pair.size() == 1 ? NumberOfLine(pair[0]) : std::nullopt;
+        if (!r) return ReadFailure::OfFile(path, "a response line is not one number, as the first one is");
+        block.response.push_back(*r);
+        continue;
+      }
       const auto r = pair.size() == 2 ? NumberOfLine(pair[0]) : std::nullopt;
       const auto s = pair.size() == 2 ? NumberOfLine(pair[1]) : std::nullopt;
       if (!r || !s) return ReadFailure::OfFile(path, "a response line is not two numbers");

@@ -5,7 +5,8 @@
 // VARIR2.TMP, the responses for the plots: "H,m"; then for each response
 // variable j and, inside it, each innovation i a block of the quoted plot
 // title, the largest response of j (the vertical range of all its plots)
-// and H + 1 lines "response,standard error".
+// and H + 1 lines "response,standard error", or "response" alone in the
+// file of responses without standard errors (the VECM's).
 // VARDECOMP.TMP, the variance decomposition table: one quoted line each.
 // VARIRPL.TMP, the plot list: for each plot its quoted title and 1 when its
 // picture has been saved, else 0. NOIRPLOT.TMP: the number (from 1) of the
@@ -29,7 +30,7 @@ inline constexpr const char* kResponsePlotNumberFile = "NOIRPLOT.TMP";
 struct ResponsePlotBlock {
   std::string title;
   double peak = 0.0;
-  std::vector<double> response, standardError;  // horizons 0..H
+  std::vector<double> response, standardError;  // horizons 0..H; no standard errors: empty
 };
 
 struct ResponsePlots {

@@ -75,10 +75,11 @@ TEST_F(MainRun, LaunchesLinearRegressionWithTheWorkFolderAndEnds) {
       }());
 }
 
-// RECODE, the editing programs and the tools start from the menu with the
-// work folder, as every program does; an item that only some data sets
-// enable gets one (monthly for the conversion to quarters and the
-// forecasting periods, a cross-section for the reordering of observations).
+// RECODE, the editing programs, the tools and the cointegration analysis
+// start from the menu with the work folder, as every program does; an item
+// that only some data sets enable gets one (time series for VECRANK,
+// monthly for the conversion to quarters and the forecasting periods, a
+// cross-section for the reordering of observations).
 TEST_F(MainRun, LaunchesRecodeAndTheEditingPrograms) {
   const struct {
     const char* column;
@@ -99,6 +100,7 @@ TEST_F(MainRun, LaunchesRecodeAndTheEditingPrograms) {
       {"Label1(5)", "Label2(6)", 3, "Take a subsample from a CSV file", "SHEETCUT", 0},
       {"Label1(5)", "Label2(3)", 3, "Continuous distributions", "TAILPROB", 0},
       {"Label1(5)", "Label2(4)", 0, "Matrix tools", "MATRIX", 0},
+      {"Label1(3)", "Label2(6)", 5, "Johansen's cointegration analysis", "VECRANK", 2},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.program);

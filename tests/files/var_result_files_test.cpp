@@ -1,4 +1,5 @@
-// The files the VAR responses and forecasts hand on: the exact bytes the
+// The files the VAR responses and forecasts hand on, and those the
+// time-varying cointegration test leaves: the exact bytes the
 // writers put down, their reading back, and a damaged or short file refused
 // with its cause.
 #include <gtest/gtest.h>
@@ -9,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "files/tv_coint_files.h"
 #include "files/var_forecast_files.h"
 #include "files/var_response_files.h"
 #include "tests/support/run_program.h"
@@ -118,4 +120,59 @@ TEST_F(VarResultFiles, ForecastTableKeepsTheMissingCode) {
 }
 
 }  // namespace
+// The VECM's responses have no standard errors: a line a horizon holds the
+// response alone, and a file must keep to one form throughout.
+TEST_F(VarResultFiles, ResponsesWithoutStandardErrorsHoldOneNumberALine) {
+  ResponsePlots plots = MakeResponsePlots({"a", "b"}, TwoByTwo());
+  for (ResponsePlotBlock& b : plots.blocks) b.standardError.clear();
+  ASSERT_TRUE(WriteResponsePlotFile(Path(kResponsePlotFile), plots));
+  const std::string bytes = Bytes(kResponsePlotFile);
+  EXPECT_EQ(bytes.substr(0, 49), "1,2\r\n\"Response of a to a unit shock in a\"\r\n3\r\n1\r\n");
+  const auto back = ReadResponsePlotFile(Path(kResponsePlotFile));
+  ASSERT_TRUE(back) << back.failure().cause;
+  EXPECT_EQ(back->blocks[1].response, (std::vector<double>{0.0, -3.0}));
+  EXPECT_TRUE(back->blocks[3].standardError.empty());
+  // A pair of numbers after single ones is refused.
+  Put("MIXED.TMP", bytes.substr(0, bytes.rfind("\r\n", bytes.size() - 3) + 2) + ".125,.0625\r\n");
+  EXPECT_FALSE(ReadResponsePlotFile(Path("MIXED.TMP")));
+}
+
+// The plot file of a time-varying vector is data the suite's import reads:
+// the exact bytes, in print zones of 14; its reading back; and files that
+// are not of its layout refused with a cause.
+TEST_F(VarResultFiles, TimeVaryingVectorFiles) {
+  TvCointPlotData d;
+  d.order = 2;
+  d.names = {"x", "y"};
+  d.time = {1974.3, 1974.4};
+  d.beta.resize(2, 2);
+  d.beta << 1, -0.5, 0.25, -1;
+  const fs::path path = Path(TvCointPlotFileName(1));
+  EXPECT_EQ(path.filename(), "TVCOINT1.TXT");
+  ASSERT_TRUE(WriteTvCointPlotFile(path, d));
+  EXPECT_EQ(ReadWholeFile(path.string()),
+            "3 0\r\nt = time\r\nbeta(t) for x (m =2)\r\nbeta(t) for y (m =2)\r\n"
+            " 1974.3        1            -.5 \r\n"
+            " 1974.4        .25          -1 \r\n");
+  const auto back = ReadTvCointPlotFile(path);
+  ASSERT_TRUE(back) << back.failure().cause;
+  EXPECT_EQ(back->order, 2);
+  EXPECT_EQ(back->names, d.names);
+  EXPECT_EQ(back->time, d.time);
+  EXPECT_EQ(back->beta, d.beta);
+  const std::string bytes = ReadWholeFile(path.string());
+  for (const std::string& damaged :
+       {std::string("3 1\r\n") + bytes.substr(5), bytes.substr(0, bytes.size() - 4), std::string("3 0\r\nt = time\r\n"),
+        bytes.substr(0, bytes.find("beta")) + "b for x\r\n" + bytes.substr(bytes.find("beta(t) for y")),
+        bytes.substr(0, bytes.size() - 5) + "\r\n", std::string("")}) {
+    Put("BAD.TXT", damaged);
+    const auto r = ReadTvCointPlotFile(Path("BAD.TXT"));
+    EXPECT_FALSE(r) << damaged;
+  }
+  ASSERT_TRUE(WriteTvCointReadme(Path(kTvCointReadmeFile), "First line\r\nsecond\r\n"));
+  EXPECT_EQ(Bytes(kTvCointReadmeFile), "First line\r\nsecond\r\n\r\n");
+  EXPECT_EQ(*ReadTvCointReadme(Path(kTvCointReadmeFile)), (std::vector<std::string>{"First line", "second"}));
+  EXPECT_FALSE(ReadTvCointReadme(Path("NONE.TXT")));
+}
+
 }  // namespace tav

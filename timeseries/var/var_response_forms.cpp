@@ -290,6 +290,7 @@ class ResponsePlotForm : public ui::Form {
       return;
     }
     plots_ = *plots;
+    if (!plots_.blocks.empty() && plots_.blocks.front().standardError.empty()) Label1->setVisible(false);
     // Without the current plot's number the plots start afresh at the first,
     // with a new list in which none is saved.
     int m = 1;

@@ -47,7 +47,7 @@ std::string DrawResponsePlot(ScaledPicture& pic, const ResponsePlotBlock& block,
     DottedLine(pic, x(h - 1), y(0.5), x(h), y(0.5), kBlack, 4, 4);
     if (h < horizon) pic.line(x(h), y(1), x(h), B, kBlack);
   }
-  for (int h = 0; h <= horizon; ++h) {
+  for (int h = 0; h <= horizon && !block.standardError.empty(); ++h) {
     const auto k = static_cast<size_t>(h);
     for (const double band : {1.0, -1.0, 2.0, -2.0}) {
       const double yy = y(a(block.response[k] + band * block.standardError[k]));

@@ -2,8 +2,8 @@
 // The picture of one innovation response: the response over the horizons
 // 0..H in a frame whose vertical range is plus and minus 1.05 times the
 // variable's largest response, a dashed zero line, ticks at the horizons,
-// and dots at one and two standard errors either side (those that fall
-// outside the frame are left out). Drawn with the suite's plot module in
+// and dots at one and two standard errors either side where the block has
+// them (those that fall outside the frame are left out). Drawn with the suite's plot module in
 // the picture's own units: 1 wide and 1.1 high.
 #include <string>
 

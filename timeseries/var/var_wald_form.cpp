@@ -28,9 +28,9 @@ const std::string kCrLf = "\r\n";
 constexpr const char* kTitle = " Tests of joint significance";
 constexpr const char* kStructuralTitle = " Tests of joint significance of structural VAR parameters";
 
-RestrictionDialogueLayout Layout(bool structural) {
+RestrictionDialogueLayout Layout(const JointWaldInputs& in) {
   RestrictionDialogueLayout l;
-  l.formName = structural ? kSvarWaldForm : kVarWaldForm;
+  l.formName = in.formName;
   l.title = kTitle;
   l.oopsCaption = "Respecify the model";
   l.backCaption = "Again";
@@ -41,13 +41,13 @@ RestrictionDialogueLayout Layout(bool structural) {
   return l;
 }
 
-class VarWaldForm : public RestrictionDialogue {
+class JointWaldForm : public RestrictionDialogue {
  public:
-  explicit VarWaldForm(VarWaldInputs in) : RestrictionDialogue(Layout(in.structural())), in_(std::move(in)) {
+  explicit JointWaldForm(JointWaldInputs in) : RestrictionDialogue(Layout(in)), in_(std::move(in)) {
     onLoad = [this] { Load(); };
     onActivate = [this] {
       if (!FirstActivation()) return;
-      Label0->setCaption(in_.structural() ? std::string(kStructuralTitle) : kTitle + note_);
+      Label0->setCaption(in_.title + note_);
       StyleTitleLabel(*this, *Label0);
     };
     // Only the joint test is offered here: a mark never brings up the
@@ -59,16 +59,14 @@ class VarWaldForm : public RestrictionDialogue {
     Command1->onClick = [this] { Test(); };
     Command2->onClick = [this] {
       setMousePointer(11);
-      if (in_.next) in_.next(in_.model);
+      if (in_.next) in_.next(in_.modelText);
     };
-    Command7->onClick = [this] { ShowVarWaldTests(in_); };
+    Command7->onClick = [this] { ShowJointWaldTests(in_); };
     Command5->onClick = [this] { Respecify(); };
   }
 
  private:
-  std::filesystem::path InputsFile() const {
-    return DataFolderFile(in_.structural() ? kStructuralWaldFile : kWaldFileName);
-  }
+  std::filesystem::path InputsFile() const { return DataFolderFile(in_.waldFile); }
 
   void Load() {
     ApplyStandardFontToForm(*this);
@@ -77,9 +75,14 @@ class VarWaldForm : public RestrictionDialogue {
       c->setVisible(false);
     Label3->setCaption("Dependent variables:");
     Label3->setWidth(3000);
+    if (!in_.respecify) Command5->setVisible(false);
     std::string names;
-    for (int i = 0; i < in_.model.m(); ++i)
-      names += "y(" + std::to_string(i + 1) + ") = " + Trimmed(in_.model.seriesNames[static_cast<size_t>(i)]) + kCrLf;
+    for (size_t i = 0; i < in_.seriesNames.size(); ++i)
+      names += "y(" + std::to_string(i + 1) + ") = " + Trimmed(in_.seriesNames[i]) + kCrLf;
+    if (!in_.shownBelowSeries.empty()) {
+      names += kCrLf;
+      for (const std::string& line : in_.shownBelowSeries) names += line + kCrLf;
+    }
     Text1->setText(names);
     const auto wald = ReadWaldInputs(InputsFile());
     if (!wald) {
@@ -92,20 +95,18 @@ class VarWaldForm : public RestrictionDialogue {
       List1->addItem(label);
       ParameterNames->addItem(ShortParameterName(label));
     }
-    if (in_.structural()) return;
-    if (const auto route = ReadModelRoute(DataFolderFile(kRouteFileName))) {
-      const std::string keyword = UpperCase(*route);
-      if (keyword == kVarMlRoute) note_ = " (Nonstructural VAR model estimated by FIML)";
-      if (keyword == kVarSurRoute) note_ = " (Nonstructural VAR model estimated by OLS or SUR)";
-    }
-    // The forecasting program's form keeps its buttons where they were
-    // drawn; the VAR program's lines Continue up with the model box.
-    if (!CurrentVarEstimationRole().forecasting) AlignRightEdges(*Command2, *Text1);
+    if (in_.namesVarEstimator)
+      if (const auto route = ReadModelRoute(DataFolderFile(kRouteFileName))) {
+        const std::string keyword = UpperCase(*route);
+        if (keyword == kVarMlRoute) note_ = " (Nonstructural VAR model estimated by FIML)";
+        if (keyword == kVarSurRoute) note_ = " (Nonstructural VAR model estimated by OLS or SUR)";
+      }
+    if (in_.alignContinue) AlignRightEdges(*Command2, *Text1);
   }
 
   void Test() {
     NoStar->setCaption("1");
-    Label0->setCaption(in_.structural() ? "Tests of joint significance" : kTitle);
+    Label0->setCaption(in_.testTitle.empty() ? in_.title : in_.testTitle);
     Label2->setCaption("Test results:");
     Command1->setVisible(false);
     Command7->setVisible(true);
@@ -136,8 +137,8 @@ class VarWaldForm : public RestrictionDialogue {
     SelectLast();
     std::string block = kCrLf;
     for (const std::string& line : ListLines()) block += line + kCrLf;
-    if (!in_.structural()) {
-      in_.model.modelText += block;
+    if (!in_.testsToOutput) {
+      in_.modelText += block;
     } else {
       std::string cause;
       if (!AppendToOutputFile(OutputTextPath(), block, &cause))
@@ -159,21 +160,47 @@ class VarWaldForm : public RestrictionDialogue {
 
   void Respecify() {
     setMousePointer(11);
-    if (in_.structural()) return in_.respecifyStructure();
-    const OutputAppend a =
-        AppendSessionText(in_.model.modelText + kCrLf + kCrLf + "Model will be respecified!" + kCrLf);
-    if (a.failed()) ShowMessage("The model text could not be written to the output text: " + a.cause, 0, "Tavolin");
-    RestartVariableSelection();
+    if (in_.respecify) in_.respecify(in_.modelText);
   }
 
-  VarWaldInputs in_;
+  JointWaldInputs in_;
   std::string note_;
 };
 
 }  // namespace
 
+void ShowJointWaldTests(const JointWaldInputs& in) {
+  ShowMainForm(in.formName, [in] { return std::make_unique<JointWaldForm>(in); });
+}
+
 void ShowVarWaldTests(const VarWaldInputs& in) {
-  ShowMainForm(in.structural() ? kSvarWaldForm : kVarWaldForm, [in] { return std::make_unique<VarWaldForm>(in); });
+  JointWaldInputs joint;
+  const bool structural = in.structural();
+  joint.formName = structural ? kSvarWaldForm : kVarWaldForm;
+  joint.title = structural ? kStructuralTitle : kTitle;
+  if (structural) joint.testTitle = "Tests of joint significance";
+  joint.waldFile = structural ? kStructuralWaldFile : kWaldFileName;
+  joint.seriesNames = in.model.seriesNames;
+  joint.namesVarEstimator = !structural;
+  // The forecasting program's form keeps its buttons where they were drawn;
+  // the VAR program's lines Continue up with the model box.
+  joint.alignContinue = !structural && !CurrentVarEstimationRole().forecasting;
+  joint.testsToOutput = structural;
+  joint.modelText = in.model.modelText;
+  joint.next = [model = in.model, next = in.next](const std::string& text) {
+    VarModel tested = model;
+    tested.modelText = text;
+    if (next) next(tested);
+  };
+  if (structural)
+    joint.respecify = [back = in.respecifyStructure](const std::string&) { back(); };
+  else
+    joint.respecify = [](const std::string& text) {
+      const OutputAppend a = AppendSessionText(text + kCrLf + kCrLf + "Model will be respecified!" + kCrLf);
+      if (a.failed()) ShowMessage("The model text could not be written to the output text: " + a.cause, 0, "Tavolin");
+      RestartVariableSelection();
+    };
+  ShowJointWaldTests(joint);
 }
 
 }  // namespace tav

@@ -1,0 +1,181 @@
+// VECRANK3, the tests of linear restrictions on the cointegrating vectors
+// with the re-estimation under them, and VECMWaldTest, the joint Wald form
+// on that re-estimation.
+#include <memory>
+
+#include "common/dialogs.h"
+#include "common/form_display.h"
+#include "common/session.h"
+#include "files/estimation_handover.h"
+#include "files/fit_series_files.h"
+#include "files/handover_lines.h"
+#include "forms/model_form_support.h"
+#include "platform/ui.h"
+#include "text/core/numtext.h"
+#include "text/core/output_text.h"
+#include "text/core/text_cells.h"
+#include "timeseries/var/var_wald_form.h"
+#include "timeseries/vecm/vecm_forms.h"
+
+namespace tav {
+namespace {
+
+using ui::Control;
+using ui::Kind;
+
+constexpr const char* kEnd = "\r\n";
+
+Control& Button(ui::Form& f, const char* name, const char* caption, double left, double width) {
+  Control& b = f.add(Kind::CommandButton, name, left, 5880, width, 375);
+  b.setCaption(caption);
+  return b;
+}
+
+class Vecrank3 : public ui::Form {
+ public:
+  explicit Vecrank3(VecmPass pass) : Form("VECRANK3"), pass_(std::move(pass)) {
+    move(0, 0, 9480, 6480);
+    setBackColor(kFormBackground);
+    Label0 = &add(Kind::Label, "Label0", 0, 0, 9480, 375);
+    Text1 = &add(Kind::TextBox, "Text1", 120, 480, 9240, 3255);
+    Text1->setMultiLine(true);
+    Text1->setLocked(true);
+    Text1->setScrollBars(3);
+    Text1->setBackColor(kWhite);
+    Label1 = &add(Kind::Label, "Label1", 120, 3840, 9240, 255);
+    Text2 = &add(Kind::TextBox, "Text2", 120, 4080, 9240, 1695);
+    Text2->setMultiLine(true);
+    Text2->setScrollBars(3);
+    Text2->setBackColor(kWhite);
+    Command2 = &Button(*this, "Command2", "Again", 120, 1575);
+    Command3 = &Button(*this, "Command3", "Done", 7560, 1800);
+    Command1 = &Button(*this, "Command1", "", 3480, 2655);
+    Command4 = &Button(*this, "Command4", "Test of joint significance", 3480, 2655);
+    onLoad = [this] { Load(); };
+    onActivate = [this] {
+      if (!FirstActivation()) return;
+      Label0->setCaption(" Test of linear restrictions on cointegrating vectors");
+      StyleTitleLabel(*this, *Label0);
+    };
+    Command1->onClick = [this] { Test(); };
+    Command2->onClick = [this] {
+      setMousePointer(11);
+      ShowVecrankRestrictions(pass_);
+    };
+    Command3->onClick = [this] {
+      setMousePointer(11);
+      ShowVecrankResults(pass_);
+    };
+    Command4->onClick = [this] {
+      setMousePointer(11);
+      ShowVecmWaldTests(pass_);
+    };
+  }
+
+ private:
+  bool vector() const { return pass_.rank == 1; }
+
+  void Load() {
+    ApplyStandardFontToForm(*this);
+    ApplyListFont(*Text1);
+    ApplyListFont(*Text2);
+    Command4->setVisible(false);
+    const int k = pass_.k();
+    const int r = pass_.rank;
+    std::string text = std::string("Variables:") + kEnd;
+    for (const std::string& name : pass_.seriesNames) text += name + kEnd;
+    text += kEnd;
+    std::string e;
+    if (!vector()) {
+      e = "Null hypothesis: The matrix H spans a subspace of cointegrating vectors, where H is a" + NumToText(k) +
+          " x s matrix of full column rank s <" + NumToText(r + 1) +
+          ". The initial value of H is H = b. You may erase columns of H, and then replace the remaining elements of "
+          "H with fixed numbers.";
+      Label1->setCaption("Modify the matrix H below:");
+      Command1->setCaption("Matrix H is O.K.");
+    } else {
+      e = "Null hypothesis: The vector H is a cointegrating vector, where H is a nonzero " + Whole(k) +
+          " x 1 vector. The initial value of H is H = b. Replace the components of H with fixed numbers. ";
+      Label1->setCaption("Modify the vector H below:");
+      Command1->setCaption("Vector H is O.K.");
+    }
+    e += std::string(kEnd) + kEnd +
+         "If you do not change the dimension of H, and the test accepts the null hypothesis at the 10% significance "
+         "level, the model will be re-estimated with the parameters endowed with t and p values, except the "
+         "cointegrating vectors. " +
+         kEnd +
+         "If you do not change H at all, the test will not be conducted, of course, but still the model will be "
+         "re-estimated with the parameters endowed with t and p values, except the cointegrating vectors. " +
+         kEnd;
+    WrapText(e, 75);
+    Text1->setText(text + e);
+    shown_ = RestrictionMatrixText(pass_.free->beta);
+    Text2->setText(shown_);
+    show();
+    Text2->setFocus();
+    AlignRightEdges(*Command3, *Text1);
+  }
+
+  // The new lines are brought into view: the caret goes to where they begin.
+  void Add(const std::string& s) {
+    const int at = TextBoxPosition(Text1->text());
+    Text1->setText(Text1->text() + s);
+    Text1->setSelStart(at);
+    Text1->setFocus();
+  }
+
+  void Test() {
+    setMousePointer(11);
+    Command1->setVisible(false);
+    const bool unchanged = Text2->text() == shown_;
+    const RestrictionMatrixReading h = ReadRestrictionMatrix(Text2->text(), pass_.k(), pass_.rank);
+    const std::string what = vector() ? "Vector H" : "Matrix H";
+    setMousePointer(0);
+    if (h.problem == RestrictionMatrixReading::Problem::Corrupt)
+      return Add(what + " below is corrupt. Try again" + kEnd);
+    if (h.problem == RestrictionMatrixReading::Problem::Incorrect)
+      return Add(what + " below is incorrect. Try again" + kEnd);
+    const VecmRestrictionRun run = RunVecmRestriction(pass_, h.H, unchanged);
+    Add(run.text);
+    if (!run.tested) return;
+    Text2->setText("");
+    Text2->setVisible(false);
+    Label1->setVisible(false);
+    if (run.wald) {
+      const std::vector<std::string> unwritten = WriteVecmReestimation(DataFolderPath(), run);
+      for (const std::string& name : unwritten) model_forms::ReportUnwritten(name);
+      // The tests read the file just written, never an older one.
+      Command4->setVisible(unwritten.empty());
+    }
+    pass_.modelText += Text1->text();
+  }
+
+  VecmPass pass_;
+  std::string shown_;
+  Control *Label0, *Text1, *Label1, *Text2, *Command1, *Command2, *Command3, *Command4;
+};
+
+}  // namespace
+
+void ShowVecrankRestrictions(const VecmPass& pass) {
+  ShowMainForm("VECRANK3", [pass] { return std::make_unique<Vecrank3>(pass); });
+}
+
+void ShowVecmWaldTests(const VecmPass& pass) {
+  JointWaldInputs in;
+  in.formName = "VECMWaldTest";
+  in.title = " Tests of joint significance of VECM parameters";
+  in.waldFile = kWaldFileName;
+  in.alignContinue = true;
+  in.seriesNames = pass.seriesNames;
+  if (const auto lines = ReadSessionLines(DataFolderFile(kSessionTextFile))) in.shownBelowSeries = *lines;
+  in.modelText = pass.modelText;
+  in.next = [pass](const std::string& text) {
+    VecmPass tested = pass;
+    tested.modelText = text;
+    ShowVecrankResults(tested);
+  };
+  ShowJointWaldTests(in);
+}
+
+}  // namespace tav
