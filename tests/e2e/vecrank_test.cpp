@@ -294,8 +294,8 @@ TEST_F(VecrankRun, MoreColumnsThanVectorsTestsTheSpaceTheyLieIn) {
   const auto& lines = blocks[0];
   const std::string statistic = "LR test: Test statistic = ";
   EXPECT_CLOSE(NumberAfter(lines, statistic), GretlValues("hom", 1, "lr").at("0,0"), Abs(0.005));
-  const auto lr = std::find_if(lines.begin(), lines.end(),
-                               [&](const std::string& l) { return l.starts_with(statistic); });
+  const auto lr =
+      std::find_if(lines.begin(), lines.end(), [&](const std::string& l) { return l.starts_with(statistic); });
   ASSERT_NE(lr, lines.end());
   EXPECT_NE(lr->find("Chi-square(1)"), std::string::npos) << *lr;
 }
@@ -306,10 +306,10 @@ TEST_F(VecrankRun, MoreColumnsThanVectorsTestsTheSpaceTheyLieIn) {
 TEST_F(VecrankRun, AnUnwrittenWaldFileIsSaidAndKeepsTheModelText) {
   ASSERT_TRUE(std::filesystem::create_directory(dataFolder + "/WALDT.TMP"));
   const std::vector<std::string> script =
-      Join(ToResultsAtRank(1), {"mouse-click Command1", "form VECRANK3", "mouse-click Command1", "answer 1",
-                                "equals Text1 Re-estimation of the VECM ", "visible Command4 0",
-                                "mouse-click Command3", "form VECRANK4", "mouse-click Command3", "form VECRANK1",
-                                "mouse-click Command4", "form SelVar1", "mouse-click Command2"});
+      Join(ToResultsAtRank(1),
+           {"mouse-click Command1", "form VECRANK3", "mouse-click Command1", "answer 1",
+            "equals Text1 Re-estimation of the VECM ", "visible Command4 0", "mouse-click Command3", "form VECRANK4",
+            "mouse-click Command3", "form VECRANK1", "mouse-click Command4", "form SelVar1", "mouse-click Command2"});
   const auto run = Run("VECRANK", script);
   ASSERT_EQ(run.exitCode, 0) << run.err;
   const auto blocks = OutputBlocks(Data("OUTPUT.TXT"));

@@ -100,7 +100,8 @@ class Vecrank3 : public ui::Form {
       e = "Null hypothesis: The vector H is a cointegrating vector, where H is a nonzero " + Whole(k) +
           " x 1 vector. The initial value of H is H = b. Replace the components of H with fixed numbers. You may "
           "also give H s <" +
-          NumToText(k) + " columns: the null hypothesis is then that the cointegrating vector lies in the space they "
+          NumToText(k) +
+          " columns: the null hypothesis is then that the cointegrating vector lies in the space they "
           "span. ";
       Label1->setCaption("Modify the vector H below:");
       Command1->setCaption("Vector H is O.K.");

@@ -283,8 +283,9 @@ TEST(JohansenAgainstNumpy, TimeVaryingCointegrationTest) {
     const TvCointResult two = TestTimeVaryingCointegration({DanishSpec(option), 2, 3});
     ASSERT_EQ(two.paths.size(), 2U);
     for (int j = 0; j < 2; ++j)
-      ExpectMatrixNear(two.paths[static_cast<size_t>(j)], At(Numpy(), std::string(name) + "path", 2, "path" + std::to_string(j)),
-                       RelAbs(1e-7, 1e-9), "path");
+      ExpectMatrixNear(two.paths[static_cast<size_t>(j)],
+                       At(Numpy(), std::string(name) + "path", 2, "path" + std::to_string(j)), RelAbs(1e-7, 1e-9),
+                       "path");
   }
   // Order 0 is the Johansen problem with a free constant.
   TvCointSpecification spec{DanishSpec("uc"), 1, 1};
