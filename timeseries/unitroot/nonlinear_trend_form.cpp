@@ -136,14 +136,29 @@ class UNLADFT : public ui::Form {
     Label5->setCaption(std::to_string(m_));
   }
 
+  // The tests run off the window's thread; the title bar tells the working
+  // time meanwhile and is left empty after the run.
   void Conduct() {
+    if (work_.Running()) return;
     for (Control* c : {Command1, Command2, Command3, Command4, Command5}) c->setEnabled(false);
     setMousePointer(11);
-    const NonlinearTrendTests r = RunNonlinearTrendTests(in_.y, p_, m_);
+    const auto start = std::chrono::steady_clock::now();
+    const auto workingTime = [this, start] {
+      const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+      Label0->setCaption(" (Working time =" + NumToText(std::round(seconds)) + ")");
+    };
+    workingTime();
+    work_.Start({Command7, Command9},
+                [z = in_.y, p = p_, m = m_](TestWork::Task&) { return RunNonlinearTrendTests(z, p, m); },
+                {.progress = {}, .beat = workingTime, .finished = [this](NonlinearTrendTests&& r) { Tested(r); }});
+  }
+
+  void Tested(const NonlinearTrendTests& r) {
+    Label0->setCaption("");
     setMousePointer(0);
     Command8->setEnabled(true);
     if (r.failure != NonlinearTrendFailure::None) {
-      Text1->setText(Text1->text() + kCrLf + "p =" + std::to_string(p_) + ", m =" + std::to_string(m_) + ": " +
+      Text1->setText(Text1->text() + kCrLf + "p =" + NumToText(p_) + ", m =" + NumToText(m_) + ": " +
                      (r.failure == NonlinearTrendFailure::Singular
                           ? "the regressors are (nearly) collinear; the tests cannot be computed."
                           : "too few observations for these p and m.") +
@@ -165,6 +180,8 @@ class UNLADFT : public ui::Form {
   NonlinearTrendActual actual_;
   Control *Label0, *Label1, *Label2, *Label3, *Label4, *Label5, *Label6, *Text1;
   Control *Command1, *Command2, *Command3, *Command4, *Command5, *Command6, *Command7, *Command8, *Command9;
+  using TestWork = LongWork<NonlinearTrendTests>;
+  TestWork work_;  // last: a form that goes away takes its work with it
 };
 
 // The statistics of the tests on a simulated series: with p of the actual
