@@ -452,6 +452,7 @@ UnitRootFamily NonlinearTrendFamily() {
   f.menuForm = "UnitRMenuVNL";
   f.menuTitle = " Vanter's unit root tests against nonlinear trend stationarity";
   f.referencesCaption = "Reference";
+  f.references = {"Vanter, H.J. (1997), Journal of Econometrics 81, 29-64."};
   f.testTypeHead = false;
   f.rows = {{"Vanter NLtrend", "Unit root with drift", "Nonlinear trend stationarity"}};
   f.open = [](const UnitRootInputs& in, int) { UNLADFT::ShowNonlinearTrendForm(in); };
