@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <initializer_list>
+#include <utility>
 
 #include "num/distributions/distributions.h"
 #include "text/core/numtext.h"
@@ -229,7 +230,10 @@ std::vector<std::string> NonlinearTrendPValueCaptions(long r, const std::vector<
   for (size_t j = 0; j < actual.size(); ++j) {
     const std::string name = kNonlinearTrendStatisticNames[j];
     c.push_back("Actual " + name + " = " + Trimmed(FormatNum(actual[j], "#########0.0000")));
-    c.push_back("P[simulated " + name + " <= actual " + name + "] = " + FormatNum(counts[j].PValue(), "0.0000"));
+    std::string share = "P[simulated " + name;
+    share += " <= actual " + name;
+    share += "] = " + FormatNum(counts[j].PValue(), "0.0000");
+    c.push_back(std::move(share));
   }
   return c;
 }
