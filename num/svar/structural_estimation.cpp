@@ -3,6 +3,7 @@
 #include <Eigen/Dense>
 #include <cmath>
 #include <numbers>
+#include <optional>
 
 #include "num/linalg/matrix_inversion.h"
 #include "num/optim/nelder_mead.h"
@@ -314,6 +315,67 @@ StructuralVariance StructuralVarianceFromFactor(const StructuralModel& model, co
   }
   out.V = D * W * D.transpose();
   FinishVariance(model, n, out);
+  return out;
+}
+
+namespace {
+
+// B from theta = (a, c): the free off-diagonal elements take a in their row
+// order, the fixed ones their value, each over c(i) of its row.
+Eigen::MatrixXd BOfCoefficients(const StructuralModel& model, const Eigen::Ref<const Eigen::VectorXd>& theta) {
+  const Eigen::Index m = model.m;
+  const Eigen::Index nA = theta.size() - m;
+  Eigen::MatrixXd B = Eigen::MatrixXd::Zero(m, m);
+  Eigen::Index k = 0;
+  for (int i = 0; i < model.m; ++i) {
+    const double c = theta(nA + i);
+    B(i, i) = 1.0 / c;
+    for (int j = 0; j < model.m; ++j) {
+      if (j == i || model.entry(i, j) == StructuralEntry::Zero) continue;
+      B(i, j) = -(model.entry(i, j) == StructuralEntry::Free ? theta(k++) : model.value(i, j)) / c;
+    }
+  }
+  return B;
+}
+
+std::optional<Eigen::MatrixXd> InverseOf(const Eigen::MatrixXd& B) {
+  MatrixInversionResult r = InvertMatrix(B);
+  if (r.singular != 0) return std::nullopt;
+  return std::move(r.inverse);
+}
+
+}  // namespace
+
+BInverseVariance StructuralBInverseVariance(const StructuralModel& model, const Eigen::Ref<const Eigen::VectorXd>& x,
+                                            const Eigen::Ref<const Eigen::MatrixXd>& V, StructuralParameters of) {
+  constexpr double kStep = 0.001;
+  BInverseVariance out;
+  const Eigen::Index expected =
+      of == StructuralParameters::Unknowns ? model.unknownCount() : model.coefficientCount() + model.m;
+  if (x.size() != expected || V.rows() != x.size() || V.cols() != x.size()) return out;
+  const auto BOf = [&](const Eigen::VectorXd& at) {
+    return of == StructuralParameters::Unknowns ? StructuralB(model, at) : BOfCoefficients(model, at);
+  };
+  out.status = NumericStatus::NumericalIssue;
+  auto Binv = InverseOf(BOf(x));
+  if (!Binv) return out;
+  out.Binv = std::move(*Binv);
+  out.nonzero = (out.Binv.array() != 0.0).cast<int>();
+  Eigen::MatrixXd J(out.nonzero.count(), x.size());
+  for (Eigen::Index q = 0; q < x.size(); ++q) {
+    Eigen::VectorXd up = x, down = x;
+    up(q) += kStep;
+    down(q) -= kStep;
+    const auto plus = InverseOf(BOf(up));
+    const auto minus = InverseOf(BOf(down));
+    if (!plus || !minus) return out;
+    Eigen::Index h = 0;
+    for (Eigen::Index i = 0; i < out.nonzero.rows(); ++i)
+      for (Eigen::Index j = 0; j < out.nonzero.cols(); ++j)
+        if (out.nonzero(i, j) == 1) J(h++, q) = ((*plus)(i, j) - (*minus)(i, j)) * 0.5 / kStep;
+  }
+  out.V = J * V * J.transpose();
+  out.status = NumericStatus::Success;
   return out;
 }
 

@@ -125,4 +125,26 @@ StructuralVariance StructuralVarianceFromFactor(const StructuralModel& model, co
                                                 const Eigen::Ref<const Eigen::MatrixXd>& W, double n,
                                                 const std::function<void(double)>& progress = {});
 
+// ---- Variance of the nonzero elements of B^-1 ----
+
+// What the delta method differentiates B^-1 in: the unknowns b (with
+// Var(b) of the likelihood estimate) or the structural coefficients theta =
+// (a, c) (with their variance from that of L, B(i,i) = 1/c(i) and B(i,j) =
+// -a(i,j)/c(i)).
+enum class StructuralParameters : uint8_t { Unknowns, Coefficients };
+
+struct [[nodiscard]] BInverseVariance {
+  Eigen::MatrixXd Binv;     // m x m, at x
+  Eigen::MatrixXi nonzero;  // 1 where B^-1 is not exactly 0
+  // Of sqrt(n) times the estimation error of the nonzero elements of B^-1,
+  // row by row.
+  Eigen::MatrixXd V;
+  // NumericalIssue when B is singular at x or at a step beside it.
+  NumericStatus status = NumericStatus::InvalidInput;
+};
+// Central differences of B^-1 in each element of x (step 0.001) give J;
+// the variance is J V J'.
+BInverseVariance StructuralBInverseVariance(const StructuralModel& model, const Eigen::Ref<const Eigen::VectorXd>& x,
+                                            const Eigen::Ref<const Eigen::MatrixXd>& V, StructuralParameters of);
+
 }  // namespace tav

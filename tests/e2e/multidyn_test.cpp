@@ -688,6 +688,12 @@ TEST_F(MultidynRun, ARecursiveStructuralModelGivesBackLWithItsVariance) {
   ASSERT_NE(output.find(identified), std::string::npos);
   EXPECT_EQ(output.find(identified), output.rfind(identified)) << "the identification reaches the output once";
   EXPECT_NE(output.find("Method 1 has been chosen."), std::string::npos);
+  // B by its names and B'B as text, beside Var(u)^-1; the solved system's
+  // trace stays off the account.
+  EXPECT_NE(output.find("(C^-1)A = B is a matrix with elements\r\n  b(1)     0     0\r\n  b(2)  b(3)     0\r\n"),
+            std::string::npos);
+  EXPECT_NE(output.find("B'B =\r\n b(1)b(1)+b(2)b(2)+b(4)b(4)"), std::string::npos);
+  EXPECT_EQ(output.find("New system:"), std::string::npos);
   EXPECT_NE(output.find("Chi-square(2)"), std::string::npos);
 }
 
@@ -796,6 +802,7 @@ TEST_F(MultidynRun, AnOverIdentifiedModelIsEstimatedBySimplexAndTested) {
   EXPECT_EQ(output.find(identified), output.rfind(identified)) << "the identification reaches the output once";
   EXPECT_NE(output.find("Method 2 has been chosen."), std::string::npos);
   EXPECT_NE(output.find("Asymptotic variance matrix of b():"), std::string::npos);
+  EXPECT_NE(output.find("Asymptotic variance matrix of the structural parameters in A:"), std::string::npos);
   EXPECT_NE(output.find("Chi-square(2)"), std::string::npos);
 }
 

@@ -16,6 +16,11 @@ TEST(VarWorkingTime, ShowsTheStepAndItsWholeSecondsOncePerSecond) {
   // A new step starts its count and its caption afresh.
   clock.Start(" Wait for SUR estimation");
   EXPECT_EQ(clock.Caption(), " Wait for SUR estimation. Working time = 0");
+  // A later stage shows its caption at once, with the structural wording.
+  clock.Start(" Structural VAR model: Wait for output", ". Working time");
+  EXPECT_EQ(clock.Caption(), " Structural VAR model: Wait for output. Working time 0");
+  clock.Retitle(" Making variance matrix of structural parameters");
+  EXPECT_EQ(clock.Caption(), " Making variance matrix of structural parameters. Working time 0");
 }
 
 }  // namespace

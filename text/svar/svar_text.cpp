@@ -122,12 +122,29 @@ std::string VarianceMethodsText(int unusedRestrictions) {
   return out + kEnd;
 }
 
+std::string StructuralCoefficientVarianceText(const Eigen::MatrixXd& VA) {
+  if (VA.size() == 0) return {};
+  std::string out = std::string("Asymptotic variance matrix of the structural parameters in A:") + kEnd;
+  for (Eigen::Index i = 0; i < VA.rows(); ++i) {
+    for (Eigen::Index j = 0; j < VA.cols(); ++j) out += FormatNum(VA(i, j), "0.00000E+00") + " ";
+    out += kEnd;
+  }
+  return out;
+}
+
 std::string StructuralMatrixRows(const Eigen::MatrixXd& M) {
   std::string out;
   for (Eigen::Index i = 0; i < M.rows(); ++i) {
     for (Eigen::Index j = 0; j < M.cols(); ++j) out += RightAligned(FormatNum(M(i, j), "0.0000000E+00"), 15);
     out += kEnd;
   }
+  return out;
+}
+
+std::string SvarSimplexProgressLine(double iteration, double logLikelihood, std::span<const double> b) {
+  std::string out = "Iteration " + FormatNum(iteration, "####0") +
+                    " Log-Likelihood:" + FormatNum(logLikelihood, "00.000000E+000") + " Parameters:  ";
+  for (const double v : b) out += FormatNum(v, "00.0000000E+000 ");
   return out;
 }
 
@@ -161,7 +178,7 @@ std::string TermsText(const std::vector<MomentTerm>& terms) {
   std::string out;
   for (const MomentTerm& t : terms) {
     if (!out.empty())
-      out += t.coefficient < 0 ? " - " : " + ";
+      out += t.coefficient < 0 ? "-" : "+";
     else if (t.coefficient < 0)
       out += "-";
     if (std::fabs(t.coefficient) != 1.0) out += LTrim(NumToText(std::fabs(t.coefficient))) + ".";
@@ -171,6 +188,54 @@ std::string TermsText(const std::vector<MomentTerm>& terms) {
 }
 
 std::string Single(double v) { return LTrim(NumToText(static_cast<double>(static_cast<float>(v)))); }
+std::string Value(double v) { return LTrim(NumToText(v)); }
+
+// The names of B, one row a line, each in 6 characters: b(k) at an unknown,
+// "0" where A has a zero, "fixed" at an element the model gives.
+std::string NamesRows(const StructuralModel& model) {
+  std::string out;
+  int k = 0;
+  for (int i = 0; i < model.m; ++i) {
+    for (int j = 0; j < model.m; ++j) {
+      const StructuralEntry e = model.entry(i, j);
+      out += RightAligned(e == StructuralEntry::Zero ? "0" : e == StructuralEntry::Free ? Unknown(k++) : "fixed", 6);
+    }
+    out += kEnd;
+  }
+  return out;
+}
+
+// B'B as text, both triangles: each cell a blank and the element padded to
+// the longest of its column.
+std::string MomentMatrixRows(const MomentSystem& s) {
+  const auto m = static_cast<size_t>(s.m);
+  std::vector<std::string> cells(m * m);
+  for (const MomentEquation& e : s.equations) {
+    const auto r = static_cast<size_t>(e.row), c = static_cast<size_t>(e.col);
+    cells[(r * m) + c] = cells[(c * m) + r] = TermsText(e.terms);
+  }
+  std::vector<size_t> width(m, 0);
+  for (size_t i = 0; i < m; ++i)
+    for (size_t j = 0; j < m; ++j) width[j] = std::max(width[j], cells[(i * m) + j].size());
+  std::string out;
+  for (size_t i = 0; i < m; ++i) {
+    for (size_t j = 0; j < m; ++j) {
+      const std::string& cell = cells[(i * m) + j];
+      out += " " + cell + std::string(width[j] - cell.size(), ' ');
+    }
+    out += kEnd;
+  }
+  return out;
+}
+
+// The system as it stands after a step: the unknowns found, in the order
+// found, then the equations left.
+std::string NewSystemText(const MomentSolverStep& step) {
+  std::string out = std::string("New system:") + kEnd;
+  for (const SolvedUnknown& u : step.solved) out += Unknown(u.unknown) + " = " + Value(u.value) + kEnd;
+  for (const MomentLine& line : step.lines) out += TermsText(line.terms) + " = " + Value(line.rhs) + kEnd;
+  return out + kEnd;
+}
 
 }  // namespace
 
@@ -185,11 +250,13 @@ std::string SvarModelIntroText(const std::vector<std::string>& names, const Eige
   return out;
 }
 
-std::string SvarPatternText(const SvarIdentification& check) {
+std::string SvarPatternText(const StructuralModel& model, const SvarIdentification& check) {
   const MomentSystem& s = check.system;
-  std::string out = std::string("Identification of the structural model can be verified") + kEnd +
-                    "from the moment conditions: " + kEnd + "B'B = inverse of the variance matrix of u(t)" + kEnd +
-                    kEnd + "This is a system of quadratic equations in the non-zero elements of B:" + kEnd;
+  std::string out = std::string("(C^-1)A = B is a matrix with elements") + kEnd + NamesRows(model) + kEnd +
+                    "Identification of the structural model can be verified" + kEnd +
+                    "from the moment conditions: " + kEnd + "B'B =" + kEnd + MomentMatrixRows(s) + "=" + kEnd +
+                    Rows(check.sigmaInverse, "0.00000E+00") + "= inverse of the variance matrix of u(t)" + kEnd + kEnd +
+                    "This is a system of quadratic equations in the non-zero elements of B:" + kEnd;
   for (const MomentEquation& e : s.equations)
     out += TermsText(e.terms) + " = " + Single(check.sigmaInverse(e.row, e.col)) + (e.zero ? " (*)" : "") + kEnd;
   const int zeros = s.zeroCount();
@@ -222,14 +289,15 @@ std::string UnusedRestrictionText(const UnusedRestrictionTest& test, int restric
   return out;
 }
 
-std::string SvarVerdictText(const SvarIdentification& check) {
+std::string SvarVerdictText(const StructuralModel& model, const SvarIdentification& check) {
   switch (check.verdict) {
     case IdentificationVerdict::InvalidModel:
       return check.problem + kEnd;
     case IdentificationVerdict::SingularVariance:
       return std::string("Variance matrix of u is near-singular!") + kEnd;
     case IdentificationVerdict::PatternNotInvertible:
-      return std::string("However, this specification does not link the non-structural ") + kEnd +
+      return std::string("Matrix B of structural coefficients:") + kEnd + NamesRows(model) + kEnd +
+             "However, this specification does not link the non-structural " + kEnd +
              "VAR errors uniquely to the innovations of the structural VAR, " + kEnd +
              "and is therefore invalid. Respecify your structural model!" + kEnd;
     case IdentificationVerdict::Underidentified:
@@ -252,19 +320,20 @@ std::string MomentSystemText(const MomentSystem& system, const Eigen::MatrixXd& 
   return out + kEnd;
 }
 
-std::string MomentSolutionText(const MomentSolution& solution) {
-  std::string out;
+std::string MomentTraceText(const MomentSystem& system, const Eigen::MatrixXd& sigmaInverse,
+                            const MomentSolution& solution) {
+  std::string out = MomentSystemText(system, sigmaInverse);
   for (const MomentSolverStep& step : solution.trace) {
     switch (step.kind) {
       case MomentSolverStep::Kind::Square:
-        out += "Solve " + TermsText(step.left) + " = " + LTrim(NumToText(step.rhs)) + ":" + kEnd;
+        out += "Solve " + TermsText(step.left) + " = " + Value(step.rhs) + ":" + kEnd;
         break;
       case MomentSolverStep::Kind::SquareNotPositive:
-        out += "Solve " + TermsText(step.left) + " = " + LTrim(NumToText(step.rhs)) +
-               ": ... However, the right-hand side is not positive!" + kEnd;
+        out += "Solve " + TermsText(step.left) + " = " + Value(step.rhs) + kEnd +
+               "However, the right-hand side is not positive!" + kEnd;
         break;
       case MomentSolverStep::Kind::Substitute:
-        out += "Substitute " + Unknown(step.p) + "." + Unknown(step.q) + " = " + LTrim(NumToText(step.value)) +
+        out += "Substitute " + Unknown(step.p) + "." + Unknown(step.q) + " = " + Value(step.value) +
                " and solve the system" + kEnd;
         break;
       case MomentSolverStep::Kind::Linear:
@@ -274,17 +343,23 @@ std::string MomentSolutionText(const MomentSolution& solution) {
         out += std::string("System could not be solved completely!") + kEnd;
         break;
     }
+    if (step.showsSystem) out += NewSystemText(step);
   }
-  if (!solution.solved()) {
-    if (solution.failure == MomentSolveFailure::DivisionByZero || solution.failure == MomentSolveFailure::ZeroDiagonal)
-      out += std::string("An element of B solved as 0 would be divided by: the solution stops here.") + kEnd;
-    if (solution.failure == MomentSolveFailure::NoSquareEquation)
-      out += std::string("No equation holds a single square to start from.") + kEnd;
-    return out + kEnd + "System cannot be solved analytically, probably due to lack of identification! " + kEnd;
-  }
-  out += std::string(kEnd) + "Solution:" + kEnd;
+  if (solution.solved()) return out + kEnd;
+  if (solution.failure == MomentSolveFailure::DivisionByZero || solution.failure == MomentSolveFailure::ZeroDiagonal)
+    out += std::string("An element of B solved as 0 would be divided by: the solution stops here.") + kEnd;
+  if (solution.failure == MomentSolveFailure::NoSquareEquation)
+    out += std::string("No equation holds a single square to start from.") + kEnd;
+  return out;
+}
+
+std::string MomentSolutionText(const MomentSolution& solution, const std::string& trace) {
+  if (!solution.solved())
+    return std::string(kEnd) + trace + kEnd +
+           "System cannot be solved analytically, probably due to lack of identification! " + kEnd;
+  std::string out = std::string(kEnd) + "Solution:" + kEnd;
   for (Eigen::Index k = 0; k < solution.b.size(); ++k)
-    out += Unknown(static_cast<int>(k)) + " = " + LTrim(NumToText(solution.b(k))) + kEnd;
+    out += Unknown(static_cast<int>(k)) + " = " + Value(solution.b(k)) + kEnd;
   return out;
 }
 

@@ -5,6 +5,7 @@
 // against Var(u)^-1, the offer of the two variance methods and the report
 // of a simplex run.
 #include <Eigen/Core>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -49,8 +50,17 @@ std::string MomentCheckText(const Eigen::MatrixXd& BtB, const Eigen::MatrixXd& s
 // (unusedRestrictions = 0), method 2 otherwise.
 std::string VarianceMethodsText(int unusedRestrictions);
 
+// "Asymptotic variance matrix of the structural parameters in A:" and the
+// rows of V_A, each entry in "0.00000E+00" and a blank; nothing when no
+// element off the diagonal is free.
+std::string StructuralCoefficientVarianceText(const Eigen::MatrixXd& VA);
+
 // A matrix one row a line, each entry in "0.0000000E+00" right-aligned in 15.
 std::string StructuralMatrixRows(const Eigen::MatrixXd& M);
+// The line a running simplex shows: its iteration, the log-likelihood at
+// the best vertex and that vertex.
+std::string SvarSimplexProgressLine(double iteration, double logLikelihood, std::span<const double> b);
+
 // "Maximum Likelihood solution for b:", the values, the log-likelihood and
 // that of the nonstructural VAR.
 std::string StructuralSolutionText(const Eigen::VectorXd& b, double ll, double nonstructuralLl);
@@ -61,19 +71,27 @@ namespace tav {
 
 // The account of the identification check, in the order the form shows
 // it: the model and Var(u) = LL' (m variables named), then, as far as the
-// check came, the names of B, B'B against Var(u)^-1, the moment equations
-// with " (*)" at each that no unknown enters, and the verdict.
+// check came, the names of B and B'B against Var(u)^-1 (B'B as text, its
+// elements padded to their column's longest), the moment equations with
+// " (*)" at each that no unknown enters, and the verdict (a pattern that
+// does not link u to e shows the names of B first).
 std::string SvarModelIntroText(const std::vector<std::string>& names, const Eigen::MatrixXd& sigma,
                                const Eigen::MatrixXd& L);
-std::string SvarPatternText(const SvarIdentification& check);
+std::string SvarPatternText(const StructuralModel& model, const SvarIdentification& check);
 // What the test of the unused restrictions gave: its statistic and
 // conclusion, or why it was not made (a singular variance; no variance of L
 // after least squares or SUR).
 std::string UnusedRestrictionText(const UnusedRestrictionTest& test, int restrictions);
-std::string SvarVerdictText(const SvarIdentification& check);
-// The system as the solver takes it, its steps and the solution, or why it
-// could not be solved.
+std::string SvarVerdictText(const StructuralModel& model, const SvarIdentification& check);
+// The system as the solver takes it.
 std::string MomentSystemText(const MomentSystem& system, const Eigen::MatrixXd& sigmaInverse);
-std::string MomentSolutionText(const MomentSolution& solution);
+// The solver's trace: the system, then each step, followed by the system
+// as it stands after it when the step changed it ("New system:", the
+// unknowns found in the order found, the equations left).
+std::string MomentTraceText(const MomentSystem& system, const Eigen::MatrixXd& sigmaInverse,
+                            const MomentSolution& solution);
+// What the account gets of the solve: the solution, or, when it failed, the
+// whole trace and that the system cannot be solved.
+std::string MomentSolutionText(const MomentSolution& solution, const std::string& trace);
 
 }  // namespace tav

@@ -4,6 +4,7 @@
 // structural road leaves no arithmetic here) and show what it returned;
 // each way on writes the form's text to the output text first.
 #include <memory>
+#include <string>
 
 #include "common/dialogs.h"
 #include "common/form_display.h"
@@ -17,13 +18,16 @@
 #include "files/handover_lines.h"
 #include "files/output_text_file.h"
 #include "files/regular_file.h"
+#include "forms/long_work.h"
 #include "forms/simplex_options.h"
+#include "num/optim/nelder_mead.h"
 #include "platform/ui.h"
 #include "text/core/numtext.h"
 #include "text/svar/svar_text.h"
 #include "timeseries/var/svar_forms.h"
 #include "timeseries/var/svar_road.h"
 #include "timeseries/var/var_wald_form.h"
+#include "timeseries/var/var_working_time.h"
 
 namespace tav {
 namespace {
@@ -115,13 +119,24 @@ class SvarIdentificationForm : public ui::Form {
   }
 
  private:
+  // The check off the window's thread, each stage named in the title as
+  // it begins.
   void Identify() {
     setMousePointer(11);
     Label0->setCaption(" Checking the identification of the structural model. Please wait ...");
     StyleTitleLabel(*this, *Label0);
     Command2->setEnabled(false);
     refresh();
-    const SvarIdentificationRun run = IdentifySvar(RoadOf(in_));
+    work_.Start({Command1, Command2, Command4},
+                [this, road = RoadOf(in_)](Work::Task& task) {
+                  return IdentifySvar(road, [this, &task](const std::string& caption) {
+                    task.post([this, caption] { Label0->setCaption(caption); });
+                  });
+                },
+                {.progress = {}, .beat = {}, .finished = [this](SvarIdentificationRun&& run) { Identified(run); }});
+  }
+
+  void Identified(const SvarIdentificationRun& run) {
     Text1->setText(run.text);
     Label0->setCaption(run.caption);
     Command2->setEnabled(true);
@@ -161,6 +176,8 @@ class SvarIdentificationForm : public ui::Form {
 
   SvarInputs in_;
   Control *Label0, *Text1, *Command1, *Command2, *Command4;
+  using Work = LongWork<SvarIdentificationRun>;
+  Work work_;  // last: a form that goes away takes its work with it
 };
 
 // --- VBernanke3 -------------------------------------------------------------------
@@ -263,7 +280,29 @@ class SvarEstimationForm : public ui::Form {
     spec.seed = simplex_.seed;
     Text1->setText("");
     Label1->setVisible(true);
-    const SvarMlEstimate e = EstimateSvarBySimplex(spec);
+    Label0->setCaption(" Simplex iteration");
+    search_.Start(
+        {Command2, Command3, Command4, Command6},
+        [spec = std::move(spec)](Search::Task& task) {
+          SvarSimplexCallbacks callbacks;
+          // The line is written on the window's thread, for the
+          // iterations shown only.
+          callbacks.progress = [&task](const SimplexProgress& p) {
+            if (p.kind == SimplexProgress::Kind::Iteration)
+              task.report({p.iteration, -p.best, std::vector<double>(p.bestPoint.begin(), p.bestPoint.end())});
+          };
+          callbacks.interrupted = [&task] { return task.cancelled(); };
+          return EstimateSvarBySimplex(spec, callbacks);
+        },
+        {.progress =
+             [this](const SearchNote& note) {
+               Text1->setText(SvarSimplexProgressLine(note.iteration, note.logLikelihood, note.b));
+             },
+         .beat = {},
+         .finished = [this, ns](SvarMlEstimate&& e) { Ran(e, ns); }});
+  }
+
+  void Ran(const SvarMlEstimate& e, const SvarNonstructural& ns) {
     if (e.status == NumericStatus::InvalidInput) {
       setMousePointer(0);
       return Say("The simplex cannot start from these values.");
@@ -306,30 +345,47 @@ class SvarEstimationForm : public ui::Form {
     }
   }
 
+  // The final output off the window's thread, its working time counting
+  // in the title meanwhile.
   void Finish() {
     setMousePointer(11);
-    Label0->setCaption(" Structural VAR model: Wait for output");
+    clock_.Start(" Structural VAR model: Wait for output", ". Working time");
+    Label0->setCaption(*clock_.Caption());
     for (Control* c : {Command4, Command3, Command5}) c->setEnabled(false);
     Command2->setVisible(false);
     refresh();
     const auto log = ReadStructuralRunLog(Log());
     const StructuralRun* best = log ? BestStructuralRun(*log) : nullptr;
-    std::string text = SessionText();
-    SvarFinalRun run;
     if (!best) {
+      SvarFinalRun run;
       run.text = "The run log holds no run." + kCrLf;
       run.caption = " Try again";
-    } else {
-      run = FinishSvarEstimate(RoadOf(in_), *best);
-      // The log was begun by this form, so its runs are this form's runs.
-      const auto at = static_cast<size_t>(best - log->runs.data());
-      if (run.complete && at < endings_.size() && endings_[at] != IterationEnding::Converged) {
-        run.caption = " Structural VAR model: results of a search that did not converge";
-        run.text += "The simplex search of this solution did not converge: " + EndingWords(endings_[at]) + "." + kCrLf;
-      }
+      return Finished(run, IterationEnding::Converged);
     }
-    text += run.text;
-    Text1->setText(text);
+    // The log was begun by this form, so its runs are this form's runs.
+    const auto at = static_cast<size_t>(best - log->runs.data());
+    const IterationEnding ending = at < endings_.size() ? endings_[at] : IterationEnding::Converged;
+    work_.Start({Command3, Command4, Command5},
+                [this, road = RoadOf(in_), chosen = *best](Work::Task& task) {
+                  return FinishSvarEstimate(road, chosen, [this, &task](const std::string& caption) {
+                    task.post([this, caption] { clock_.Retitle(caption); });
+                  });
+                },
+                {.progress = {},
+                 .beat =
+                     [this] {
+                       if (const auto shown = clock_.Caption()) Label0->setCaption(*shown);
+                     },
+                 .finished = [this, ending](SvarFinalRun&& run) { Finished(run, ending); }});
+  }
+
+  // ending: how the search of the chosen run ended.
+  void Finished(SvarFinalRun& run, IterationEnding ending) {
+    if (run.complete && ending != IterationEnding::Converged) {
+      run.caption = " Structural VAR model: results of a search that did not converge";
+      run.text += "The simplex search of this solution did not converge: " + EndingWords(ending) + "." + kCrLf;
+    }
+    Text1->setText(SessionText() + run.text);
     Label0->setCaption(run.caption);
     Command3->setEnabled(true);
     if (run.complete) {
@@ -348,7 +404,16 @@ class SvarEstimationForm : public ui::Form {
   StructuralModel model_;
   SimplexSettings simplex_;               // outlives the options form opened over this one
   std::vector<IterationEnding> endings_;  // how each logged run ended
+  VarWorkingTime clock_;
   Control *Label0, *Label1, *Text1, *Command2, *Command3, *Command4, *Command5, *Command6;
+  struct SearchNote {
+    double iteration = 0, logLikelihood = 0;
+    std::vector<double> b;  // the best vertex
+  };
+  using Search = LongWork<SvarMlEstimate, SearchNote>;
+  using Work = LongWork<SvarFinalRun>;
+  Search search_;  // with work_ last: a form that goes away takes its work with it
+  Work work_;
 };
 
 }  // namespace

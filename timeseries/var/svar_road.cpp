@@ -35,46 +35,6 @@ std::optional<Eigen::MatrixXd> Inverse(const Eigen::MatrixXd& M) {
   return std::move(r.inverse);
 }
 
-// The variance of the nonzero elements of B^-1 by the delta method: the
-// central differences (step 0.001) of B^-1 at x, on the variance V of x.
-// nullopt when B is singular at x or beside it.
-std::optional<Eigen::MatrixXd> BInverseVariance(const std::function<Eigen::MatrixXd(const Eigen::VectorXd&)>& BOf,
-                                                const Eigen::VectorXd& x, const Eigen::MatrixXd& V,
-                                                const Eigen::MatrixXi& nonzero) {
-  constexpr double kStep = 0.001;
-  const Eigen::Index k = nonzero.count();
-  Eigen::MatrixXd J(k, x.size());
-  for (Eigen::Index q = 0; q < x.size(); ++q) {
-    Eigen::VectorXd up = x, down = x;
-    up(q) += kStep;
-    down(q) -= kStep;
-    const auto plus = Inverse(BOf(up));
-    const auto minus = Inverse(BOf(down));
-    if (!plus || !minus) return std::nullopt;
-    Eigen::Index h = 0;
-    for (Eigen::Index i = 0; i < nonzero.rows(); ++i)
-      for (Eigen::Index j = 0; j < nonzero.cols(); ++j)
-        if (nonzero(i, j) == 1) J(h++, q) = ((*plus)(i, j) - (*minus)(i, j)) * 0.5 / kStep;
-  }
-  return J * V * J.transpose();
-}
-
-// B from the structural coefficients theta = (a, c): B(i,i) = 1/c(i) and
-// B(i,j) = -a(i,j)/c(i) at the free elements.
-Eigen::MatrixXd BOfCoefficients(const Eigen::MatrixXi& A, const Eigen::VectorXd& theta) {
-  const Eigen::Index m = A.rows();
-  const Eigen::Index r = theta.size() - m;
-  Eigen::MatrixXd B = Eigen::MatrixXd::Zero(m, m);
-  Eigen::Index k = 0;
-  for (Eigen::Index i = 0; i < m; ++i) {
-    const double c = theta(r + i);
-    B(i, i) = 1.0 / c;
-    for (Eigen::Index j = 0; j < m; ++j)
-      if (j != i && A(i, j) != 0) B(i, j) = -theta(k++) / c;
-  }
-  return B;
-}
-
 std::string BInverseText(const Eigen::MatrixXd& Binv, const Eigen::MatrixXd& Vb, int n) {
   std::string out = std::string(kEnd) + "B^-1 = " + kEnd;
   Eigen::Index h = 0;
@@ -172,8 +132,11 @@ double NonstructuralLogLikelihood(const Eigen::MatrixXd& sigma, int n) {
   return n * (-m / 2 - std::log(det) / 2 - m * std::log(std::sqrt(2 * std::numbers::pi)));
 }
 
-SvarIdentificationRun IdentifySvar(const SvarRoadInputs& in) {
+SvarIdentificationRun IdentifySvar(const SvarRoadInputs& in, const std::function<void(const std::string&)>& stage) {
   SvarIdentificationRun out;
+  const auto say = [&](const std::string& caption) {
+    if (stage) stage(caption);
+  };
   const auto respecify = [&](const char* caption) {
     out.end = SvarIdentificationEnd::Respecify;
     out.caption = caption;
@@ -190,20 +153,21 @@ SvarIdentificationRun IdentifySvar(const SvarRoadInputs& in) {
   if (check.verdict == IdentificationVerdict::InvalidModel ||
       check.verdict == IdentificationVerdict::SingularVariance ||
       check.verdict == IdentificationVerdict::PatternNotInvertible) {
-    out.text += SvarVerdictText(check);
+    out.text += SvarVerdictText(model, check);
     return respecify(" Respecify the structural model");
   }
-  out.text += SvarPatternText(check);
+  out.text += SvarPatternText(model, check);
   const auto backup = ReadFactorBackup(in.dataFolder / kVarWaldBackupFile, model.m);
   const Eigen::MatrixXd W = backup ? backup->W : Eigen::MatrixXd();
   const int zeros = check.system.zeroCount();
   if (zeros > 0) out.text += UnusedRestrictionText(TestUnusedMomentRestrictions(check.system, ns.L, W, ns.n), zeros);
-  out.text += SvarVerdictText(check);
+  out.text += SvarVerdictText(model, check);
   if (!check.identified()) return respecify(" Respecify the structural model");
 
-  out.text += MomentSystemText(check.system, check.sigmaInverse);
+  say(" Solving the structural model. Please wait .....");
   const MomentSolution solution = SolveMomentSystem(check.system, check.sigmaInverse, true, false);
-  out.text += MomentSolutionText(solution);
+  const std::string trace = MomentTraceText(check.system, check.sigmaInverse, solution);
+  out.text += MomentSolutionText(solution, trace);
   if (!solution.solved()) return respecify(" Respecify the structural model");
   if (!WriteStructuralStartFile(in.dataFolder / kStructuralSolutionFile,
                                 std::vector<double>(solution.b.data(), solution.b.data() + solution.b.size())))
@@ -211,7 +175,12 @@ SvarIdentificationRun IdentifySvar(const SvarRoadInputs& in) {
   const Eigen::MatrixXd B = StructuralB(model, solution.b);
   out.text += MomentCheckText(B.transpose() * B, check.sigmaInverse);
 
-  const StructuralVariance v = StructuralVarianceFromFactor(model, check.system, ns.L, W, ns.n);
+  say(" Solving the structural model. Done 100%");
+  say(" Estimating the variance matrix of the structural parameters. Please wait ..... ");
+  const StructuralVariance v = StructuralVarianceFromFactor(model, check.system, ns.L, W, ns.n, [&](double done) {
+    say(" Estimating the variance matrix of the structural parameters. Done " +
+        std::string(TrimBlanks(NumToText(std::nearbyint(done)))) + "%");
+  });
   const bool withVariance = v.status == NumericStatus::Success;
   if (v.failure == StructuralVarianceFailure::NeedsFimlVariance) {
     out.text += std::string(kEnd) + "The t-values of the structural parameters need the variance of L," + kEnd +
@@ -221,8 +190,8 @@ SvarIdentificationRun IdentifySvar(const SvarRoadInputs& in) {
     out.text += std::string("Attempt to invert a singular matrix. Respecify your model!") + kEnd;
     return respecify(" Respecify your model");
   } else if (!withVariance) {
-    out.text += std::string(kEnd) + "Tavolin is unable to compute the variance matrix of the structural" + kEnd +
-                "parameters! " + kEnd;
+    out.text += std::string(kEnd) + trace + kEnd +
+                "Tavolin is unable to compute the variance matrix of the structural" + kEnd + "parameters! " + kEnd;
     return respecify(" Respecify the structural model");
   } else {
     out.text += StructuralEquationsText(in.names, in.A, v, StructuralVarianceMethod::FromL);
@@ -245,22 +214,24 @@ SvarIdentificationRun IdentifySvar(const SvarRoadInputs& in) {
   }
   Eigen::VectorXd theta(v.coefficients.a.size() + v.coefficients.c.size());
   theta << v.coefficients.a, v.coefficients.c;
-  const auto Vb = BInverseVariance([&](const Eigen::VectorXd& x) { return BOfCoefficients(in.A, x); }, theta, v.V,
-                                   NonzeroPattern(*Binv));
-  if (!Vb || (Vb->diagonal().array() <= 0).any()) {
+  // The values printed and handed on are B^-1 of the solution b; the
+  // variance's elements are those of B^-1 at theta, the same ones.
+  const BInverseVariance Vb = StructuralBInverseVariance(model, theta, v.V, StructuralParameters::Coefficients);
+  if (Vb.status != NumericStatus::Success || Vb.nonzero != NonzeroPattern(*Binv) ||
+      (Vb.V.diagonal().array() <= 0).any()) {
     out.text += std::string(
                     "Variance matrix of the nonzero elements of B^-1 cannot be calculated, due to "
                     "singularity.") +
                 kEnd;
     return respecify(" Respecify model");
   }
-  out.text += BInverseText(*Binv, *Vb, ns.n);
+  out.text += BInverseText(*Binv, Vb.V, ns.n);
   out.text +=
       std::string(kEnd) + "Log-likelihood: " +
       FormatNum(SvarLogLikelihood(model, std::span<const double>(solution.b.data(), solution.b.size()), ns.n, ns.sigma),
                 "00.000000E+000") +
       kEnd;
-  WriteBInverseWald(in, *Binv, *Vb, StructuralVarianceMethod::FromL, out.unwritten);
+  WriteBInverseWald(in, *Binv, Vb.V, StructuralVarianceMethod::FromL, out.unwritten);
   out.text += VarianceMethodsText(zeros);
   out.end = SvarIdentificationEnd::ChooseMethod;
   out.caption = " Structural model";
@@ -273,7 +244,8 @@ bool SvarOffersWaldTests(const SvarRoadInputs& in) {
   return count && count->r >= 2;
 }
 
-SvarFinalRun FinishSvarEstimate(const SvarRoadInputs& in, const StructuralRun& run) {
+SvarFinalRun FinishSvarEstimate(const SvarRoadInputs& in, const StructuralRun& run,
+                                const std::function<void(const std::string&)>& stage) {
   SvarFinalRun out;
   const SvarNonstructural ns = ReadSvarNonstructural(in);
   if (!ns.refusal.empty()) {
@@ -301,6 +273,7 @@ SvarFinalRun FinishSvarEstimate(const SvarRoadInputs& in, const StructuralRun& r
   out.text += std::string("Matrix B^-1:") + kEnd + StructuralMatrixRows(*Binv);
   WriteImpact(in, *Binv, out.unwritten);
 
+  if (stage) stage(" Making variance matrix of structural parameters");
   const auto U = ReadVariableFile(in.dataFolder / kResidualFile);
   if (!U || U->values.cols() != model.m) {
     out.text += "The residuals of the VAR cannot be read" + (U ? std::string() : Cause(U.failure())) + "." + kEnd;
@@ -316,11 +289,11 @@ SvarFinalRun FinishSvarEstimate(const SvarRoadInputs& in, const StructuralRun& r
     return out;
   }
   out.text += std::string("Asymptotic variance matrix of b():") + kEnd + StructuralMatrixRows(v.varianceOfB);
+  out.text += StructuralCoefficientVarianceText(v.VA);
   out.text += StructuralEquationsText(in.names, in.A, v, StructuralVarianceMethod::Likelihood);
   WriteStructuralWald(in, v, ns.n, out.unwritten);
-  const auto Vb = BInverseVariance([&](const Eigen::VectorXd& x) { return StructuralB(model, x); }, b, v.varianceOfB,
-                                   NonzeroPattern(*Binv));
-  if (!Vb) {
+  const BInverseVariance Vb = StructuralBInverseVariance(model, b, v.varianceOfB, StructuralParameters::Unknowns);
+  if (Vb.status != NumericStatus::Success) {
     out.text += std::string(
                     "Asymptotic variance of the nonzero elements of B^-1 cannot be computed, due to "
                     "singularity. Respecify your model!") +
@@ -328,7 +301,7 @@ SvarFinalRun FinishSvarEstimate(const SvarRoadInputs& in, const StructuralRun& r
     out.caption = " Try again";
     return out;
   }
-  WriteBInverseWald(in, *Binv, *Vb, StructuralVarianceMethod::Likelihood, out.unwritten);
+  WriteBInverseWald(in, *Binv, Vb.V, StructuralVarianceMethod::Likelihood, out.unwritten);
   out.complete = true;
   out.caption = " Structural VAR model: Estimation results";
   return out;

@@ -37,7 +37,9 @@ struct SvarIdentificationRun {
   std::string text;                    // the account of the check
   std::vector<std::string> unwritten;  // hand-over files that could not be written
 };
-SvarIdentificationRun IdentifySvar(const SvarRoadInputs& in);
+// stage, when given, gets the title of each stage as it begins, and the
+// share done of the variance (from the thread the road runs on).
+SvarIdentificationRun IdentifySvar(const SvarRoadInputs& in, const std::function<void(const std::string&)>& stage = {});
 
 // The Wald tests the structural coefficients lead to, from WALDTSV.TMP's
 // first line: false (the responses follow) after OLS or SUR and when fewer
@@ -66,6 +68,9 @@ struct SvarFinalRun {
   std::string text;
   std::vector<std::string> unwritten;
 };
-SvarFinalRun FinishSvarEstimate(const SvarRoadInputs& in, const StructuralRun& run);
+// stage, when given, gets the caption of each later stage as it begins
+// (from the thread the road runs on).
+SvarFinalRun FinishSvarEstimate(const SvarRoadInputs& in, const StructuralRun& run,
+                                const std::function<void(const std::string&)>& stage = {});
 
 }  // namespace tav

@@ -342,6 +342,38 @@ TEST_F(StructuralVar, VarianceFromTheFactorMatchesTheFormula) {
             StructuralVarianceFailure::NeedsFimlVariance);
 }
 
+// The delta method's central differences of B^-1 (step 0.001) against the
+// analytic derivative of the inverse, in either parameter vector; the zeros
+// of B^-1 (above the diagonal of a lower triangular B, and in the row of a
+// B row with its diagonal alone) have no place in the variance.
+TEST_F(StructuralVar, BInverseVarianceMatchesTheAnalyticDerivative) {
+  struct Case {
+    const char* name;
+    StructuralModel model;
+    const char *x, *V, *expected;
+    StructuralParameters of;
+    Eigen::MatrixXi nonzero;
+  };
+  const Case cases[] = {
+      {"from b", Over(), "over_b", "over_Vb", "over_VBinv", StructuralParameters::Unknowns,
+       Eigen::Matrix3i{{1, 0, 0}, {1, 1, 0}, {1, 1, 1}}},
+      {"from (a, c)", Just(), "just_theta", "just_V", "just_VBinv", StructuralParameters::Coefficients,
+       Eigen::Matrix3i{{1, 1, 0}, {0, 1, 0}, {1, 1, 1}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const BInverseVariance v = StructuralBInverseVariance(c.model, Ref(c.x).transpose(), Ref(c.V), c.of);
+    ASSERT_EQ(v.status, NumericStatus::Success);
+    EXPECT_EQ(v.nonzero, c.nonzero);
+    ExpectMatrixNear(v.V, Ref(c.expected), 1e-6);
+  }
+  // A zero diagonal of B at the point gives no variance.
+  Eigen::VectorXd b = Ref("over_b").transpose();
+  b(2) = 0;
+  EXPECT_EQ(StructuralBInverseVariance(Over(), b, Ref("over_Vb"), StructuralParameters::Unknowns).status,
+            NumericStatus::NumericalIssue);
+}
+
 TEST_F(StructuralVar, UnusedRestrictionTestMatchesTheFormula) {
   const MomentSystem over = BuildMomentSystem(Over());
   const UnusedRestrictionTest t = TestUnusedMomentRestrictions(over, LowerFactor(Sigma()), Ref("W"), N());

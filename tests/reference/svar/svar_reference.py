@@ -19,7 +19,10 @@ formulas, not from the suite's code:
   1/2 |B u(t)|^2 by central differences (step 0.001), Var(b) = inverse of
   their mean outer product, the delta method to (a, c) with step 0.001;
 - the Wald test that the element (3,1) of S^-1, which no product of B'B
-  reaches, is 0: central differences in L (step 0.001), n g' (J W J')^-1 g.
+  reaches, is 0: central differences in L (step 0.001), n g' (J W J')^-1 g;
+- the variance of the nonzero elements of B^-1 by the delta method with the
+  analytic derivative of the inverse, from Var(b) (over-identified) and from
+  the variance of (a, c) (just identified).
 
 Run from this folder with /usr/bin/python3 (numpy 1.24.2, scipy 1.10.1).
 """
@@ -170,4 +173,38 @@ for e, (i, j) in enumerate(tri):
     J[0, e] = (g31(Lp) - g31(Lm)) / (2 * st)
 Gw = J @ W @ J.T
 put("wald", np.array([[n * g31(L) ** 2 / Gw[0, 0]]]))
+
+# The variance of the nonzero elements of B^-1 by the delta method, with
+# the analytic derivative dB^-1 = -B^-1 dB B^-1 (no differences): for the
+# over-identified estimate from Var(b), for the just-identified solution
+# from the variance of theta = (a, c), where B(i,i) = 1/c(i) and B(i,j) =
+# -a(i,j)/c(i). Elements of B^-1 below 1e-12 of the largest are its zeros.
+def binv_variance(B, dBs, V):
+    Bi = np.linalg.inv(B)
+    nz = [(i, j) for i in range(m) for j in range(m) if abs(Bi[i, j]) > 1e-12 * np.abs(Bi).max()]
+    J = np.column_stack([[-(Bi @ dB @ Bi)[i, j] for i, j in nz] for dB in dBs])
+    return J @ V @ J.T
+
+
+Bo = make_b(ocells, bo)
+dBo = []
+for i, j in ocells:
+    E = np.zeros((m, m)); E[i, j] = 1.0
+    dBo.append(E)
+put("over_VBinv", binv_variance(Bo, dBo, Vb))
+
+Bj = make_b(jcells, bj)
+off = [(i, j) for i, j in jcells if i != j]
+dBj = []
+for i, j in off:
+    E = np.zeros((m, m)); E[i, j] = -1.0 / t0[len(off) + i]
+    dBj.append(E)
+for i in range(m):
+    c = t0[len(off) + i]
+    E = np.zeros((m, m)); E[i, i] = -1.0 / c ** 2
+    for k, (r, j) in enumerate(off):
+        if r == i:
+            E[i, j] = t0[k] / c ** 2
+    dBj.append(E)
+put("just_VBinv", binv_variance(Bj, dBj, Dm @ W @ Dm.T))
 out.close()

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <Eigen/LU>
 #include <cmath>
 
 namespace tav {
@@ -85,6 +86,96 @@ TEST(BInverseWaldLabel, CarriesElementAndTValueOnlyAfterTheMomentSolution) {
 TEST(VarianceMethodsText, RecommendsByTheUnusedRestrictions) {
   EXPECT_NE(VarianceMethodsText(0).find("Therefore method 1 is recommended."), std::string::npos);
   EXPECT_NE(VarianceMethodsText(2).find("over-identified, method 2 is recommended."), std::string::npos);
+}
+
+// The two-series model whose second equation holds the first error, with
+// Var(u)^-1 = [[2, 0.5], [0.5, 1]]: the names of B and B'B written out
+// beside Var(u)^-1, then the solver's trace, each step followed by the
+// system it leaves.
+TEST(SvarIdentificationText, ShowsBAndItsMomentsAndEachStepOfTheSolve) {
+  const StructuralModel model = StructuralModel::FromPattern(LowerPattern());
+  const Eigen::Matrix2d sigmaInverse{{2.0, 0.5}, {0.5, 1.0}};
+  const SvarIdentification check = CheckSvarIdentification(model, sigmaInverse.inverse());
+  ASSERT_EQ(check.verdict, IdentificationVerdict::JustIdentified);
+  const std::string pattern = SvarPatternText(model, check);
+  EXPECT_EQ(pattern.substr(0, pattern.find("This is a system")),
+            "(C^-1)A = B is a matrix with elements\r\n"
+            "  b(1)     0\r\n"
+            "  b(2)  b(3)\r\n"
+            "\r\n"
+            "Identification of the structural model can be verified\r\n"
+            "from the moment conditions: \r\n"
+            "B'B =\r\n"
+            " b(1)b(1)+b(2)b(2) b(3)b(2)\r\n"
+            " b(3)b(2)          b(3)b(3)\r\n"
+            "=\r\n"
+            "    2.00000E+00    5.00000E-01\r\n"
+            "    5.00000E-01    1.00000E+00\r\n"
+            "= inverse of the variance matrix of u(t)\r\n"
+            "\r\n");
+
+  const MomentSolution solution = SolveMomentSystem(check.system, sigmaInverse, true, false);
+  ASSERT_TRUE(solution.solved());
+  const std::string trace = MomentTraceText(check.system, sigmaInverse, solution);
+  EXPECT_EQ(trace,
+            "System of equations:\r\n"
+            "b(1)b(1)+b(2)b(2) = 2\r\n"
+            "b(3)b(2) = .5\r\n"
+            "b(3)b(3) = 1\r\n"
+            "\r\n"
+            "Solve b(3)b(3) = 1:\r\n"
+            "New system:\r\n"
+            "b(3) = 1\r\n"
+            "b(1)b(1)+b(2)b(2) = 2\r\n"
+            "b(3)b(2) = .5\r\n"
+            "\r\n"
+            "Solve b(2)\r\n"
+            "New system:\r\n"
+            "b(3) = 1\r\n"
+            "b(2) = .5\r\n"
+            "b(1)b(1)+b(2)b(2) = 2\r\n"
+            "\r\n"
+            "Substitute b(2).b(2) = .25 and solve the system\r\n"
+            "New system:\r\n"
+            "b(3) = 1\r\n"
+            "b(2) = .5\r\n"
+            "b(1)b(1) = 1.75\r\n"
+            "\r\n"
+            "Solve b(1)b(1) = 1.75:\r\n"
+            "New system:\r\n"
+            "b(3) = 1\r\n"
+            "b(2) = .5\r\n"
+            "b(1) = 1.3228756555323\r\n"
+            "\r\n"
+            "\r\n");
+  EXPECT_EQ(MomentSolutionText(solution, trace).find("New system:"), std::string::npos)
+      << "a solved system's trace stays off the account";
+}
+
+TEST(StructuralCoefficientVarianceText, ShowsTheVarianceOfAOnlyWhenAHasElements) {
+  EXPECT_EQ(StructuralCoefficientVarianceText(Eigen::Matrix2d{{0.25, -1.5e-3}, {-1.5e-3, 12.0}}),
+            "Asymptotic variance matrix of the structural parameters in A:\r\n"
+            "2.50000E-01 -1.50000E-03 \r\n"
+            "-1.50000E-03 1.20000E+01 \r\n");
+  EXPECT_EQ(StructuralCoefficientVarianceText(Eigen::MatrixXd(0, 0)), "");
+}
+
+// Two digits before the point move the exponents; the line ends in a blank.
+TEST(SvarSimplexProgressLine, ShowsTheIterationTheLikelihoodAndTheBestVertex) {
+  const double b[] = {0.5, -0.025};
+  EXPECT_EQ(SvarSimplexProgressLine(12, -1234.5, b),
+            "Iteration 12 Log-Likelihood:-12.345000E+002 Parameters:  50.0000000E-002 -25.0000000E-003 ");
+}
+
+// A pattern that does not link u to e shows the names of B before saying so.
+TEST(SvarIdentificationText, AnInvalidPatternShowsTheNamesOfB) {
+  Eigen::MatrixXi A(2, 2);
+  A << 1, -1, -1, 1;
+  const StructuralModel model = StructuralModel::FromPattern(A);
+  const SvarIdentification check = CheckSvarIdentification(model, Eigen::Matrix2d::Identity());
+  ASSERT_EQ(check.verdict, IdentificationVerdict::PatternNotInvertible);
+  EXPECT_EQ(SvarVerdictText(model, check).substr(0, 68),
+            "Matrix B of structural coefficients:\r\n  b(1)  b(2)\r\n  b(3)  b(4)\r\n\r\n");
 }
 
 }  // namespace
