@@ -82,7 +82,7 @@ void SimulateArSeries(std::vector<double>& z, const ArNullModel& model, Simulate
 }
 
 PValueSimulationResult SimulatePValues(const PValueSimulation& run, const std::atomic<bool>* cancel,
-                                       std::atomic<long>* done) {
+                                       std::atomic<long>* done, LiveCounts* live) {
   const size_t statistics = run.actual.size();
   PValueSimulationResult result;
   result.counts.assign(statistics, {});
@@ -112,10 +112,16 @@ PValueSimulationResult SimulatePValues(const PValueSimulation& run, const std::a
         SimulatedCount& count = blockCounts[block][s];
         if (!value[s]) {
           ++count.failed;
+          if (live) live->failed[s].fetch_add(1, std::memory_order_relaxed);
           continue;
         }
         ++count.valid;
-        if (*value[s] < run.actual[s] || (run.countTies && *value[s] == run.actual[s])) ++count.below;
+        const bool below = *value[s] < run.actual[s] || (run.countTies && *value[s] == run.actual[s]);
+        if (below) ++count.below;
+        if (live) {
+          if (below) live->below[s].fetch_add(1, std::memory_order_relaxed);
+          live->valid[s].fetch_add(1, std::memory_order_relaxed);
+        }
       }
       ++blockDone[block];
       if (done) done->fetch_add(1, std::memory_order_relaxed);

@@ -71,11 +71,18 @@ struct [[nodiscard]] PValueSimulationResult {
   bool cancelled = false;
 };
 
+// The counts of a batch while it runs, for a display that shows the
+// p-values after every replication.
+struct LiveCounts {
+  explicit LiveCounts(size_t statistics) : below(statistics), valid(statistics), failed(statistics) {}
+  std::vector<std::atomic<long>> below, valid, failed;
+};
+
 // Runs the replications on `workers` threads (at least 1). `cancel` is read
 // between replications; `done`, when given, counts finished replications
-// for a progress display.
+// for a progress display, and `live` their counts.
 PValueSimulationResult SimulatePValues(const PValueSimulation& run, const std::atomic<bool>* cancel = nullptr,
-                                       std::atomic<long>* done = nullptr);
+                                       std::atomic<long>* done = nullptr, LiveCounts* live = nullptr);
 
 // Overwrites z(q+2..n) with a path of the model; z(1..q+1) stay. `normal`
 // gives one standard normal number a call.

@@ -222,6 +222,10 @@ TEST_F(PerstestRun, NonlinearTrendTestsAndTheirSimulatedPValues) {
     return "Test statistic: " + std::string(label) + " = " +
            Trimmed(FormatNum(MenuReference(1, statistic, 3), "#######0.000"));
   };
+  const auto actual = [](const char* label, const char* statistic) {
+    return "Actual " + std::string(label) + " = " +
+           Trimmed(FormatNum(MenuReference(1, statistic, 3), "#########0.0000"));
+  };
   const std::string p = std::to_string(static_cast<int>(MenuReference(1, "proposed_p", 1)));
   const auto run = Run("PERSTEST", Join(ToMenu(), {"mouse-click Command4",
                                                    "form UnitRMenuVNL",
@@ -241,23 +245,40 @@ TEST_F(PerstestRun, NonlinearTrendTestsAndTheirSimulatedPValues) {
                                                    "expect Text1 " + value("T-tilde", "ttilde"),
                                                    "shot /tmp/tavolin-perstest-nltrend.png",
                                                    "mouse-click Command6",
-                                                   "form USimul",
-                                                   "mouse-click Command1",
-                                                   "select List3 1",
+                                                   "form UNLADFS",
+                                                   "expect Text1 The default value of q = p = " + p + ".",
+                                                   "enabled Command5 0",
+                                                   "mouse-dblclick List3 1",
+                                                   "enabled Command5 1",
+                                                   "equals Label5 100",
+                                                   "mouse-click Command4",
+                                                   "equals Label5 90",
+                                                   "mouse-click Command5",
+                                                   "equals Command7 Done",
+                                                   "expect Text1 p-values after 90 replications:",
+                                                   "expect Text1 " + actual("t-value of a", "auxiliary_t"),
+                                                   "expect Text1 " + actual("T-Tilde", "ttilde"),
+                                                   "expect Text1 P[simulated T-Tilde <= actual T-Tilde] = ",
                                                    "shot /tmp/tavolin-perstest-nlsim.png",
                                                    "mouse-click Command5",
-                                                   "equals Command6 Done",
-                                                   "expect Text3 T-tilde:",
-                                                   "mouse-click Command6",
+                                                   "equals Command7 Done",
+                                                   "expect Text1 p-values after 180 replications:",
+                                                   "mouse-click Command7",
                                                    "form UnitRMenu",
                                                    "mouse-click Back",
                                                    "form SelVar1",
                                                    "mouse-click Command2"}));
   ASSERT_EQ(run.exitCode, 0) << run.err;
   const std::string out = Output();
-  EXPECT_NE(out.find("Simulation of the actual p value of the nonlinear-trend tests"), std::string::npos);
-  EXPECT_NE(out.find("Lag order of the tests on the simulated series: Akaike criterion\r\n"), std::string::npos);
-  EXPECT_NE(out.find("p-value based on 10 simulations: "), std::string::npos);
+  EXPECT_NE(out.find("p-values of the tests have been simulated by using the AR(q) model:\r\n"), std::string::npos);
+  EXPECT_NE(out.find("t=q+2,...,n (= 62), q = " + p +
+                     ",\r\nwhere the u(t)'s have been drawn from the normal "
+                     "distribution.\r\n"),
+            std::string::npos)
+      << "wild bootstrapping, the option at open";
+  EXPECT_NE(out.find("will be determined by the \r\nAkaike criterion.\r\n"), std::string::npos);
+  EXPECT_EQ(out.find("p-values after 90 replications:"), std::string::npos) << "each batch rewrites the text";
+  EXPECT_NE(out.find("p-values after 180 replications:\r\n"), std::string::npos);
 }
 
 // The user level and two switches of Global.var decide which families the

@@ -102,8 +102,8 @@ std::string KpssResultText(int type, double statistic) {
 
 std::string CauchyDescription(int type) {
   const std::string reference =
-      UnitRootLines({"Reference: Vanter, H.J. and E. Olvik: Cauchy-type tests of the stationarity",
-                     "hypothesis against the unit root hypothesis."});
+      UnitRootLines({"Reference: Vanter, H.J. and E. Olvik (1993): Testing stationarity and trend",
+                     "stationarity against the unit root hypothesis. Econometric Reviews 12, 1-32."});
   if (type == 1)
     return UnitRootLines({"Vanter-Olvik stationarity test 1-4"}) + reference +
            UnitRootLines(
@@ -157,8 +157,8 @@ std::string CauchyResultText(int first, std::span<const double> statistics) {
                             "alternatives than the unit root hypothesis as well.",
                             "",
                             "Reference:",
-                            "Vanter, H.J. and E. Olvik: Cauchy-type tests of the stationarity",
-                            "hypothesis against the unit root hypothesis."});
+                            "Vanter, H.J. and E. Olvik (1993): Testing stationarity and trend",
+                            "stationarity against the unit root hypothesis. Econometric Reviews 12, 1-32."});
 }
 
 }  // namespace tav

@@ -1,6 +1,8 @@
 #include "text/unitroot/nonlinear_trend_text.h"
 
 #include <cmath>
+#include <initializer_list>
+#include <utility>
 
 #include "num/distributions/distributions.h"
 #include "text/core/numtext.h"
@@ -10,6 +12,11 @@ namespace tav {
 namespace {
 
 const std::string kCrLf = "\r\n";
+
+// The published paper on these tests.
+const char* const kCitation[] = {"Vanter, H.J. (1997): Testing the unit root with drift hypothesis against",
+                                 "nonlinear trend stationarity, with an application to the U.S. price level",
+                                 "and interest rate. Journal of Econometrics 81, 29-64."};
 
 std::string Num(double x) { return NumToText(x); }
 std::string LNum(double x) { return Trimmed(NumToText(x)); }
@@ -90,18 +97,16 @@ std::string StatisticBlock(NonlinearTrendStatistic code, int m, const std::strin
 
 std::string NonlinearTrendDescriptionText(const std::optional<int> (&proposals)[3]) {
   std::string t;
-  for (const char* line : {"Vanter's nonlinear Augmented Dickey-Fuller tests and nonparametric test",
-                           "of the unit root with drift hypothesis against nonlinear trend", "stationarity.",
-                           "Reference: Vanter's tests of the unit root with drift hypothesis",
-                           "against nonlinear trend stationarity, with detrended Chebishev",
-                           "time polynomials for the trend (working paper).",
-                           "Auxiliary model:", "z(t)-z(t-1) = a.z(t-1) + b(1).(z(t-1)-z(t-2)) + ... ", kModelLines[0],
-                           kModelLines[1], "t = p+2,...,n, where u(t) is white noise, and the P(t,k)'s are detrended",
-                           "Chebishev time polynomials with P(t,1) standardized time t.", "Null hypothesis H(0): ",
-                           "z(t) is a unit root with drift process: a = b(p+2) =.. b(p+m+1) = 0",
-                           "Alternative hypothesis H1: ", "z(t) is a nonlinear trend stationary process: a < 0.",
-                           "The test statistics are the t-value of a, the statistic n(a-1), various",
-                           "joint tests, and a nonparametric test."})
+  for (const char* line :
+       {"Vanter's nonlinear Augmented Dickey-Fuller tests and nonparametric test",
+        "of the unit root with drift hypothesis against nonlinear trend", "stationarity.", kCitation[0], kCitation[1],
+        kCitation[2], "Auxiliary model:", "z(t)-z(t-1) = a.z(t-1) + b(1).(z(t-1)-z(t-2)) + ... ", kModelLines[0],
+        kModelLines[1], "t = p+2,...,n, where u(t) is white noise, and the P(t,k)'s are detrended",
+        "Chebishev time polynomials with P(t,1) standardized time t.",
+        "Null hypothesis H(0): ", "z(t) is a unit root with drift process: a = b(p+2) =.. b(p+m+1) = 0",
+        "Alternative hypothesis H1: ", "z(t) is a nonlinear trend stationary process: a < 0.",
+        "The test statistics are the t-value of a, the statistic n(a-1), various",
+        "joint tests, and a nonparametric test."})
     t += std::string(line) + kCrLf;
   t += kCrLf + kCrLf + "Null model:" + kCrLf + "z(t)-z(t-1) = b(1).(z(t-1)-z(t-2)) + ... " + kCrLf +
        "   + b(p).(z(t-p)-z(t-p-1)) + b(p+1) + u(t)" + kCrLf;
@@ -150,6 +155,95 @@ std::string NonlinearTrendResultText(const NonlinearTrendTests& r, int p, int m)
          "         (3) The fractiles of the T-tilde test in Table 4 of the" + kCrLf +
          "             paper were wrong. The fractiles here are the corrected ones!" + kCrLf;
   }
+  return t;
+}
+
+}  // namespace tav
+
+namespace tav {
+namespace {
+
+std::string Lines(std::initializer_list<std::string> lines) {
+  std::string t;
+  for (const std::string& l : lines) t += l + kCrLf;
+  return t;
+}
+
+}  // namespace
+
+const char* const kNonlinearTrendStatisticNames[4] = {"t-value of a", "Am", "Fm", "T-Tilde"};
+
+std::string NonlinearTrendSimulationIntro(int p, int n) {
+  return Lines(
+      {"p-values of the tests will be simulated by using the AR(q) model:", "z(t)-z(t-1) = b(1).(z(t-1)-z(t-2)) + ... ",
+       "            + b(q).(z(t-q)-z(t-q-1)) + b(q+1) + u(t),", "t=q+2,...,n (=" + Num(n) + "),",
+       "where the u(t)'s are drawn from the normal distribution.",
+       "The parameters b(i) and the variance of u(t) are estimated",
+       "using the actual time series. The initial values z(1),.,z(q+1) ", "will be taken from the actual data.",
+       "The default value of q = p =" + Num(p) + ".", "The simulations will be conducted in batches of k replications.",
+       "The default value of k = 100. k can be changed after each batch", "of simulations.",
+       "In conducting the tests on the basis of simulated data, there are",
+       "four options for choosing the order q of the auxiliary regression:",
+       "(1) q is the same as used for the actual tests (p =" + Num(p) + "),",
+       "(2) q is determined by the Akaike criterion.", "(3) q is determined by the Hannan-Quinn criterion.",
+       "(4) q is determined by the Schwarz criterion."});
+}
+
+std::string NonlinearTrendSimulationModelText(const DifferenceFit& fit, bool wild, int n) {
+  const int q = fit.coefficients - 1, N = fit.observations;
+  const double s2 = fit.ssr / (N - (q + 1));
+  std::string t =
+      Lines({"p-values of the tests have been simulated by using the AR(q) model:",
+             "z(t)-z(t-1) = b(1).(z(t-1)-z(t-2)) + ... ", "            + b(q).(z(t-q)-z(t-q-1)) + b(q+1) + u(t),",
+             "t=q+2,...,n (=" + Num(n) + "), q =" + Num(q) + ","});
+  t += wild ? Lines({"where the u(t)'s have been drawn from the normal distribution.",
+                     "with zero mean and variances the squared OLS residuals of the", "null model."})
+            : Lines({"where the u(t)'s have been drawn from the normal distribution",
+                     "with zero mean and variance the estimated variance of the errors", "of the null model."});
+  t +=
+      Lines({std::string("The parameters b(i) and the variance") + (wild ? "s" : "") + " of u(t) have been estimated",
+             "using the actual time series. The initial values z(1),.,z(q+1) ", "have been taken from the actual data.",
+             "N.B.: The latter is different from the procedure in: ", kCitation[0], kCitation[1], kCitation[2],
+             "Therefore the tables 7, 9, 11 and 14 in that paper cannot be reproduced by using Tavolin.",
+             "Estimation results for the simulation model:",
+             "  i " + R("OLS estimate of b(i)", 22) + " " + R("t-value", 15)});
+  for (int i = 1; i <= q + 1; ++i) {
+    const double b = fit.b[i - 1];
+    const double tv = std::sqrt(static_cast<double>(N)) * b / std::sqrt(s2 * fit.V_at(i - 1, i - 1));
+    t += R(Num(i), 3) + " " + R(FormatNum(b, "#############0.00000"), 22) + " " +
+         (std::isfinite(tv) ? R(FormatNum(tv, "#######0.000"), 15) : std::string(14, ' ') + "?") + kCrLf;
+  }
+  t += "s.e. =" + FormatNum(std::sqrt(s2), "0.000000E+000") + kCrLf;
+  t += "R^2  =" + FormatNum(1 - fit.ssr / fit.sst, "0.000000") + kCrLf;
+  return t;
+}
+
+std::string NonlinearTrendLagRuleText(int rule, int p) {
+  static const char* const kRules[] = {"Akaike criterion.", "Hannan-Quinn criterion.", "Schwarz criterion."};
+  if (rule <= 0) return "The lag length p of the auxiliary regression is fixed: p =" + Num(p) + kCrLf;
+  return Lines({"The lag length p of the auxiliary regression will be determined by the ", kRules[rule - 1]});
+}
+
+std::vector<std::string> NonlinearTrendPValueCaptions(long r, const std::vector<double>& actual,
+                                                      const std::vector<SimulatedCount>& counts) {
+  std::vector<std::string> c = {"p-values after" + Num(static_cast<double>(r)) + " replications:"};
+  for (size_t j = 0; j < actual.size(); ++j) {
+    const std::string name = kNonlinearTrendStatisticNames[j];
+    c.push_back("Actual " + name + " = " + Trimmed(FormatNum(actual[j], "#########0.0000")));
+    std::string share = "P[simulated " + name;
+    share += " <= actual " + name;
+    share += "] = " + FormatNum(counts[j].PValue(), "0.0000");
+    c.push_back(std::move(share));
+  }
+  return c;
+}
+
+std::string NonlinearTrendFailureText(const std::vector<SimulatedCount>& counts) {
+  std::string t;
+  for (size_t j = 0; j < counts.size(); ++j)
+    if (counts[j].failed > 0)
+      t += std::string(kNonlinearTrendStatisticNames[j]) + " could not be computed on" +
+           Num(static_cast<double>(counts[j].failed)) + " simulated series; its p-value is over the others." + kCrLf;
   return t;
 }
 

@@ -43,8 +43,8 @@ std::string HoacDescriptionText(bool detrended) {
   t += "The default values of these test parameters are:" + kCrLf;
   t += "Mu =" + NumToText(2) + ", " + "Alpha =" + NumToText(5) + ", " + "Delta =" + NumToText(0.5) + kCrLf;
   t += "Reference: " + kCrLf;
-  t += "Vanter's tests of the unit root hypothesis on the basis of" + kCrLf;
-  t += "higher-order sample autocorrelations (working paper)." + kCrLf;
+  t += "Vanter, H.J. (1993): Higher-order sample autocorrelations and the unit" + kCrLf;
+  t += "root hypothesis. Journal of Econometrics 57, 137-160." + kCrLf;
   return t;
 }
 
@@ -94,8 +94,7 @@ std::string HoacResultText(const HoacResult& r11, const HoacResult& r22, bool de
   }
   text += (rejected ? "(*) Unit root hypothesis is rejected." : "Conclusion: Unit root hypothesis is not rejected.") +
           kCrLf;
-  if (fallback)
-    text += "(**) Test statistic is -n^2. See Vanter's paper on higher-order sample autocorrelations." + kCrLf;
+  if (fallback) text += "(**) Test statistic is -n^2. See Vanter (1993), Journal of Econometrics 57, 137-160." + kCrLf;
   return text;
 }
 

@@ -267,7 +267,7 @@ UnitRootFamily CauchyStationarityFamily() {
   f.menuForm = "UnitRMenuVO";
   f.menuTitle = " Vanter-Olvik stationarity tests";
   f.referencesCaption = "Reference";
-  f.references = {"Vanter, H.J. and E. Olvik: Cauchy-type tests of the stationarity hypothesis."};
+  f.references = {"Vanter, H.J. and E. Olvik (1993), Econometric Reviews 12, 1-32."};
   f.rows = {{"Vanter-Olvik 1-4", "Stationarity ", "Unit root"},
             {"Vanter-Olvik 5-6", "Trend stationarity", "Unit root with drift"}};
   f.open = OpenParameterForm(CauchyTest);

@@ -286,6 +286,7 @@ UnitRootFamily HoacFamily() {
   f.menuForm = "UnitRMenuHOAC";
   f.menuTitle = " Vanter's tests based on Higher-Order AutoCorrelations (HOAC)";
   f.referencesCaption = "Reference";
+  f.references = {"Vanter, H.J. (1993), Journal of Econometrics 57, 137-160."};
   f.rows = {{"Vanter HOAC", "Unit root", "Stationarity "},
             {"Vanter DHOAC", "Unit root with drift", "Trend stationarity"}};
   f.open = [](const UnitRootInputs& in, int test) {

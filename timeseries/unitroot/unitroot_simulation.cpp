@@ -76,17 +76,13 @@ class USimul : public ui::Form {
         "called wild bootstrapping)");
     Frame1Label1->onClick = [this] { Option1->setValue(1); };
     Frame1Label2->onClick = [this] { Option2->setValue(1); };
-    Label13 = &add(Kind::Label, "Label13", 120, 1440, 3600, 255, Frame1);
-    Label13->setCaption("Lag order of the tests on simulated series:");
-    List3 = &add(Kind::ListBox, "List3", 3840, 1410, 5040, 255, Frame1);
     Text3 = &add(Kind::TextBox, "Text3", 120, 2760, 9000, 2415);
     Text3->setMultiLine(true);
     Text3->setScrollBars(2);
     Text3->setLocked(true);
     Text3->setBackColor(kWhite);
     Label5 = &add(Kind::Label, "Label5", 120, 5280, 4600, 300);
-    Label5->setCaption(sim_.countTies ? "P[simulated test statistic <= actual test statistic] ="
-                                      : "P[simulated test statistic < actual test statistic] =");
+    Label5->setCaption("P[simulated test statistic < actual test statistic] =");
     Label6 = &add(Kind::Label, "Label6", 4800, 5280, 1500, 300);
     Label10 = &add(Kind::Label, "Label10", 6480, 5280, 2640, 300);
     Label14 = &add(Kind::Label, "Label14", 120, 5760, 4600, 300);
@@ -124,10 +120,6 @@ class USimul : public ui::Form {
     SetQ(sim_.startQ);
     SetK(10);
     Option2->setValue(1);
-    List3->addItems(sim_.lagRules);
-    if (!sim_.lagRules.empty()) List3->setListIndex(0);
-    Label13->setVisible(!sim_.lagRules.empty());
-    List3->setVisible(!sim_.lagRules.empty());
     for (Control* c : {Frame1, Command7, Command8, Command9, Command10, Label3, Label8, Label4, Label9, Command5,
                        Command6, Text3, Label5, Label6, Label7, Label10, Label11, Label14})
       c->setVisible(false);
@@ -167,15 +159,11 @@ class USimul : public ui::Form {
     if (work_.Running() || aborted_) return;
     if (batches_ == 0) {
       errors_ = Option1->value() != 0 ? SimulatedErrors::Normal : SimulatedErrors::WildBootstrap;
-      if (sim_.statisticsForRule) {
-        rule_ = std::max(0, List3->listIndex());
-        sim_.statistics = sim_.statisticsForRule(rule_);
-      }
     }
     Command6->setCaption("Cancel");
     Frame1->setVisible(false);
     for (Control* c : {Command7, Command8, Command9, Command10}) c->setEnabled(false);
-    const std::optional<ArNullModel> model = FitArNullModel(in_.y, q_, sim_.drift, sim_.degreesOfFreedom);
+    const std::optional<ArNullModel> model = FitArNullModel(in_.y, q_, sim_.drift);
     Text3->setVisible(true);
     if (!model) {
       Abort("AR model cannot be computed, due to multicollinearity. Simulation of p-values aborted! ");
@@ -197,7 +185,6 @@ class USimul : public ui::Form {
     run.errors = errors_;
     run.statistics = sim_.statistics;
     run.actual = sim_.actual;
-    run.countTies = sim_.countTies;
     run.replications = k_;
     run.seed = PieceSeed(seed_, static_cast<uint32_t>(batches_));
     run.workers = BlockPool::DefaultWorkers(static_cast<int>(std::max(1u, std::thread::hardware_concurrency())));
@@ -265,8 +252,6 @@ class USimul : public ui::Form {
     if (Command6->caption() == "Done") {
       setMousePointer(11);
       std::string text = SimulationOutputHead(Label0->caption(), errors_, in_.seriesName);
-      if (!sim_.lagRules.empty())
-        text += "Lag order of the tests on the simulated series: " + sim_.lagRules[static_cast<size_t>(rule_)] + kCrLf;
       text += "Random numbers seeded with " + std::to_string(seed_) + "." + kCrLf + Text3->text();
       if (AppendUnitRootText(text)) in_.outputWritten = true;
       ShowUnitRootMenu(in_);
@@ -283,7 +268,7 @@ class USimul : public ui::Form {
 
   UnitRootInputs in_;
   UnitRootSimulation sim_;
-  int q_ = 1, k_ = 10, batches_ = 0, rule_ = 0;
+  int q_ = 1, k_ = 10, batches_ = 0;
   long simulated_ = 0;
   bool aborted_ = false;
   uint32_t seed_ = 0;
@@ -292,7 +277,7 @@ class USimul : public ui::Form {
   std::vector<SimulatedCount> counts_;
   std::shared_ptr<std::atomic<long>> running_;
   Control *Label0, *Label1, *Label12, *Label2, *Label3, *Label8, *Label4, *Label9, *Label5, *Label6, *Label7, *Label10,
-      *Label11, *Label13, *Label14, *Text3, *Frame1, *Option1, *Option2, *Frame1Label1, *Frame1Label2, *List3;
+      *Label11, *Label14, *Text3, *Frame1, *Option1, *Option2, *Frame1Label1, *Frame1Label2;
   Control *Command1, *Command2, *Command5, *Command6, *Command7, *Command8, *Command9, *Command10;
   using Work = LongWork<PValueSimulationResult>;
   Work work_;  // last: a form that goes away takes its work with it
@@ -376,46 +361,6 @@ UnitRootSimulation HoacSimulation(bool detrended, const HoacParameters& paramete
   };
   s.actual = {actual11, actual22};
   s.drift = detrended;
-  return s;
-}
-
-UnitRootSimulation NonlinearTrendSimulation(int p, int m, const NonlinearTrendTests& actual) {
-  UnitRootSimulation s;
-  s.test.titleSuffix = "nonlinear-trend tests";
-  s.test.description =
-      "Vanter's tests of the unit root with drift hypothesis against nonlinear trend stationarity, "
-      "with p =" +
-      std::to_string(p) + " and m =" + std::to_string(m) + ". ";
-  s.test.names = {"t-value of a", "Am", "Fm"};
-  s.actual = {actual.tValue, actual.am, actual.fm};
-  if (m > 2 && actual.tTilde) {
-    s.test.names.push_back("T-tilde");
-    s.actual.push_back(*actual.tTilde);
-  }
-  // Rule 0 keeps the actual p; rules 1 to 3 choose p on each simulated
-  // series by the Akaike, Hannan-Quinn or Schwarz criterion.
-  s.lagRules = {"p as in the actual test", "Akaike criterion", "Hannan-Quinn criterion", "Schwarz criterion"};
-  s.statisticsForRule = [p, m](int rule) -> SeriesStatistics {
-    return [p, m, rule](const std::vector<double>& z, std::vector<std::optional<double>>& values) {
-      int lag = p;
-      if (rule > 0) {
-        const std::optional<int> chosen = ProposedNullLagOrder(z, rule);
-        if (!chosen) return;
-        lag = *chosen;
-      }
-      const NonlinearTrendTests r = RunNonlinearTrendTests(z, lag, m, false);
-      if (r.failure != NonlinearTrendFailure::None) return;
-      values[0] = r.tValue;
-      values[1] = r.am;
-      values[2] = r.fm;
-      if (values.size() > 3) values[3] = r.tTilde;
-    };
-  };
-  s.statistics = s.statisticsForRule(0);
-  s.degreesOfFreedom = true;
-  s.drift = true;
-  s.startQ = p;
-  s.countTies = true;
   return s;
 }
 

@@ -88,7 +88,14 @@ TEST(SimulatePValues, FailedReplicationsAreCountedApartAndCancelStops) {
   };
   run.actual.push_back(1.0);
   run.workers = 3;
-  const PValueSimulationResult r = SimulatePValues(run);
+  LiveCounts live(2);
+  const PValueSimulationResult r = SimulatePValues(run, nullptr, nullptr, &live);
+  // What a display reads while the batch runs ends at the batch's counts.
+  for (size_t s = 0; s < 2; ++s) {
+    EXPECT_EQ(live.below[s].load(), r.counts[s].below);
+    EXPECT_EQ(live.valid[s].load(), r.counts[s].valid);
+    EXPECT_EQ(live.failed[s].load(), r.counts[s].failed);
+  }
   EXPECT_EQ(r.counts[0].failed, 0);
   EXPECT_GT(r.counts[1].failed, 150);
   EXPECT_EQ(r.counts[1].failed + r.counts[1].valid, 500);

@@ -1,10 +1,13 @@
 // The marks of the HOAC result lines, the equation of a simulation's null
-// model and the conclusions at the boundaries of the simulated p-values.
+// model and the conclusions at the boundaries of the simulated p-values;
+// the estimates and p-value lines of the nonlinear-trend simulation.
 #include "text/unitroot/ratio_simulation_text.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
+
+#include "text/unitroot/nonlinear_trend_text.h"
 
 namespace tav {
 namespace {
@@ -70,6 +73,42 @@ TEST(SimulationPValueText, ConcludesAtTheBoundsAndSaysTheFailures) {
   EXPECT_NE(two.find("HOAC(2,2):0.1667\r\n"), std::string::npos);
   EXPECT_NE(two.find("The statistic HOAC(2,2) could not be computed on 2 simulated series"), std::string::npos);
   EXPECT_EQ(two.find("HOAC(1,1) could not"), std::string::npos);
+}
+
+// q = 1: t(i) = sqrt(N) b(i) / sqrt(s2 V(i,i)) with s2 = SSR / (N - 2); a
+// zero SSR leaves the t-values unknown.
+TEST(NonlinearTrendSimulationText, EstimatesAndPValuesOverTheReplicationsThatGaveOne) {
+  DifferenceFit fit;
+  fit.observations = 10;
+  fit.coefficients = 2;
+  fit.b = {0.5, 2};
+  fit.V = {4, 0, 0, 1};
+  fit.ssr = 8;
+  fit.sst = 32;
+  fit.singular = false;
+  const std::string t = NonlinearTrendSimulationModelText(fit, false, 12);
+  for (const char* line :
+       {"t=q+2,...,n (= 12), q = 1,\r\nwhere the u(t)'s have been drawn from the normal "
+        "distribution\r\n",
+        "The parameters b(i) and the variance of u(t) have been estimated\r\n",
+        "  1                0.50000           0.791\r\n  2                2.00000           6.325\r\n",
+        "s.e. =1.000000E+000\r\nR^2  =0.750000\r\n"})
+    EXPECT_NE(t.find(line), std::string::npos) << line << "\n" << t;
+  fit.ssr = 0;
+  EXPECT_NE(NonlinearTrendSimulationModelText(fit, true, 12)
+                .find("  1                0.50000" + std::string(15, ' ') + "?\r\n"),
+            std::string::npos);
+
+  SimulatedCount am;
+  am.below = 3;
+  am.valid = 4;
+  am.failed = 1;
+  const std::vector<std::string> c = NonlinearTrendPValueCaptions(5, {-2.5, -12.25}, {{5, 5, 0}, am});
+  EXPECT_EQ(c, (std::vector<std::string>{"p-values after 5 replications:", "Actual t-value of a = -2.5000",
+                                         "P[simulated t-value of a <= actual t-value of a] = 1.0000",
+                                         "Actual Am = -12.2500", "P[simulated Am <= actual Am] = 0.7500"}));
+  EXPECT_EQ(NonlinearTrendFailureText({{5, 5, 0}, am}),
+            "Am could not be computed on 1 simulated series; its p-value is over the others.\r\n");
 }
 
 }  // namespace
