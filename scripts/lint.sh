@@ -30,9 +30,16 @@ import os, re, sys
 root, build, pattern = sys.argv[1], os.path.abspath(sys.argv[2]), re.compile(sys.argv[3])
 changed = {os.path.join(root, line.strip()) for line in open(sys.argv[4]) if line.strip()}
 chosen, source, hit = set(), None, False
+unity = re.compile(r".*/Unity/unity_\d+_cxx\.cxx$")
+members = set()
 def close():
-    if source and hit and pattern.match(source):
-        chosen.add(source)
+    # A batch of a unity build names its sources among what it reads, and
+    # one list of headers for all of them: each source of a batch that
+    # read a changed file is linted.
+    if source and hit:
+        for s in (members if unity.match(source) else {source}):
+            if pattern.match(s):
+                chosen.add(s)
 for line in sys.stdin:
     if not line.startswith(" "):
         close()
@@ -41,6 +48,9 @@ for line in sys.stdin:
     path = os.path.normpath(os.path.join(build, line.strip()))
     if source is None:
         source = path  # the compiler names the source first
+        members.clear()
+    elif path.endswith(".cpp"):
+        members.add(path)
     hit = hit or path in changed
 close()
 for s in sorted(chosen):
@@ -51,14 +61,21 @@ for s in sorted(chosen):
 fi
 
 # The compile commands without a precompiled header, which clang cannot read
-# from GCC and which would hide a source's missing include.
+# from GCC and which would hide a source's missing include. A unity build's
+# batch stands for its sources: each gets the batch's command (one target,
+# one set of flags), so that each is checked on its own.
 mkdir -p "$BUILD_DIR/lint"
 python3 -c '
 import json, re, sys
-commands = json.load(open(sys.argv[1]))
+commands, out = json.load(open(sys.argv[1])), []
 for c in commands:
     c["command"] = re.sub(r" -Winvalid-pch| -include \S*cmake_pch\.hxx", "", c["command"])
-json.dump(commands, open(sys.argv[2], "w"), indent=1)
+    if not re.search(r"/Unity/unity_\d+_cxx\.cxx$", c["file"]):
+        out.append(c)
+        continue
+    for member in re.findall(r"^#include \"([^\"]+)\"$", open(c["file"]).read(), re.M):
+        out.append(dict(c, file=member, command=c["command"].replace(c["file"], member)))
+json.dump(out, open(sys.argv[2], "w"), indent=1)
 ' "$BUILD_DIR/compile_commands.json" "$BUILD_DIR/lint/compile_commands.json"
 
 # One clang-tidy a core (LINT_JOBS sets another number).

@@ -46,9 +46,11 @@ trap 'report; rm -f "$times_file"' EXIT
 stage setup scripts/setup.sh
 export QT_QPA_PLATFORM=offscreen
 export TAVOLIN_WERROR=1
-# No debug information, and the test drivers at -Og: the test command's
-# builds are made to be run once (the shipped build keeps both).
-export TAVOLIN_DEBUG_INFO=0 TAVOLIN_TEST_OPT=-Og
+# No debug information, the test drivers at -Og, and the suite's sources
+# compiled in batches (unity build): the test command's builds are made to
+# be run once (the shipped build compiles each source on its own, with
+# debug information).
+export TAVOLIN_DEBUG_INFO=0 TAVOLIN_TEST_OPT=-Og TAVOLIN_UNITY=1
 
 run_build() {  # $1: build folder, $2: 1 for the sanitizer build
   stage "build $1" env BUILD_DIR="$1" TAVOLIN_SANITIZE="$2" scripts/build.sh

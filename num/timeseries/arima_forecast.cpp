@@ -1,15 +1,11 @@
 #include "num/timeseries/arima_forecast.h"
+#include "num/core/numeric_status.h"
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
 
 namespace tav {
-namespace {
-
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
-
-}  // namespace
 
 ForecastCoefficients ArimaForecastCoefficients(std::span<const double> arma, const ArmaLagLists& lags, int season,
                                                int count) {

@@ -11,6 +11,7 @@
 
 #include "files/var_forecast_files.h"
 #include "files/var_response_files.h"
+#include "num/core/numeric_status.h"
 #include "tests/support/run_program.h"
 
 namespace tav {
@@ -19,8 +20,6 @@ namespace {
 namespace fs = std::filesystem;
 using test::ReadWholeFile;
 using test::WriteWholeFile;
-
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
 class VarResultFiles : public ::testing::Test {
  protected:

@@ -3,11 +3,10 @@
 #include <algorithm>
 
 #include "text/core/numtext.h"
+#include "text/core/text_lines.h"
 
 namespace tav {
 namespace {
-
-const std::string kCrLf = "\r\n";
 
 bool Missing(const DataTableInput& in, double v) { return in.missingCode != 0 && v == in.missingCode; }
 

@@ -7,12 +7,11 @@
 #include "text/core/numtext.h"
 #include "text/core/output_text.h"
 #include "text/core/text_cells.h"
+#include "text/core/text_lines.h"
 #include "text/nonlinear/nonlinear_results_text.h"
 
 namespace tav {
 namespace {
-
-constexpr const char* kCrLf = "\r\n";
 
 std::string Fmt(double v, const char* pattern) { return Trimmed(FormatNum(v, pattern)); }
 

@@ -4,12 +4,11 @@
 
 #include "text/core/numtext.h"
 #include "text/core/text_cells.h"
+#include "text/core/text_lines.h"
 #include "text/distributions/test_conclusion.h"
 
 namespace tav {
 namespace {
-
-const char* const kCrLf = "\r\n";
 
 // Right-aligned in width columns: behind width blanks, the last width
 // characters (a longer text loses its start, as the fixed columns demand).

@@ -16,6 +16,8 @@
 #include "forms/long_work.h"
 #include "forms/polynomial_order_buttons.h"
 #include "text/core/numtext.h"
+#include "text/core/text_cells.h"
+#include "text/core/text_lines.h"
 #include "text/var/var_specification_text.h"
 #include "timeseries/var/var_forms.h"
 
@@ -24,9 +26,6 @@ namespace {
 
 using ui::Control;
 using ui::Kind;
-
-constexpr const char* kEnd = "\r\n";
-std::string Whole(int i) { return std::string(TrimBlanks(NumToText(i))); }
 
 Control& Button(ui::Form& f, const char* name, const char* caption, double left, double top, double width) {
   Control& b = f.add(Kind::CommandButton, name, left, top, width, 375);
@@ -220,11 +219,11 @@ class ChebishevVar : public ui::Form {
         line += NumToText(low) + "," + NumToText(q);
       else
         line += NumToText(low) + ",...," + NumToText(q);
-      Text1->setText(Text1->text() + line + kEnd + "Reference: " + kEnd +
+      Text1->setText(Text1->text() + line + kCrLf + "Reference: " + kCrLf +
                      "H.J. Bierens (1997): Testing the unit root with drift hypothesis against nonlinear trend "
                      "stationarity, " +
-                     kEnd + "with an application to the U.S. price level and interest rate," + kEnd +
-                     "Journal of Econometrics 81, 29-64." + kEnd);
+                     kCrLf + "with an application to the U.S. price level and interest rate," + kCrLf +
+                     "Journal of Econometrics 81, 29-64." + kCrLf);
     } else {
       model_.polynomials = {false, 0, detrended};
     }
@@ -340,7 +339,7 @@ class VarOrderForm : public ui::Form {
     }
     if (Check1->value() == 0) {
       Frame1->setVisible(false);
-      Text1->setText(Text1->text() + kEnd + "Chosen VAR(p) order: p =" + NumToText(p_) + kEnd);
+      Text1->setText(Text1->text() + kCrLf + "Chosen VAR(p) order: p =" + NumToText(p_) + kCrLf);
       Command4->setEnabled(true);
       Command4->setDefault(true);
       Text1->setFocus();
@@ -367,7 +366,7 @@ class VarOrderForm : public ui::Form {
                 {.progress = {}, .beat = {}, .finished = [this, height](std::vector<VarOrderCriteria>&& rows) {
                    criteria_.insert(criteria_.end(), rows.begin(), rows.end());
                    const VarBestOrders best = BestVarOrders(criteria_);
-                   Text1->setText(Text1->text() + kEnd + VarCriteriaTableText(rows, best));
+                   Text1->setText(Text1->text() + kCrLf + VarCriteriaTableText(rows, best));
                    Text1->setHeight(height);
                    Frame1->setVisible(true);
                    Check1->setValue(0);
@@ -443,7 +442,7 @@ class VarPatternForm : public ui::Form {
     };
     Command1->onClick = [this] {
       setMousePointer(11);
-      model_.modelText = Text1->text() + VarPatternHeading(model_.order) + " (1 = nonzero)" + kEnd +
+      model_.modelText = Text1->text() + VarPatternHeading(model_.order) + " (1 = nonzero)" + kCrLf +
                          VarPatternRowsText(model_.pattern);
       ShowVarEstimation(model_, CurrentVarEstimationRole());
     };

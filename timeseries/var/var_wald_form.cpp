@@ -14,6 +14,7 @@
 #include "regression/postfit/restriction_dialogue.h"
 #include "text/core/numtext.h"
 #include "text/core/text_cells.h"
+#include "text/core/text_lines.h"
 #include "text/regression/restriction_text.h"
 
 namespace tav {
@@ -21,7 +22,6 @@ namespace {
 
 using ui::Control;
 
-const std::string kCrLf = "\r\n";
 constexpr const char* kTitle = " Tests of joint significance";
 
 RestrictionDialogueLayout Layout() {

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "num/core/numeric_status.h"
 #include "num/timeseries/arima_forecast.h"
 #include "num/timeseries/arima_inference.h"
 #include "tests/num/timeseries/arima_reference.h"
@@ -20,8 +21,6 @@
 
 namespace tav {
 namespace {
-
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
 ArimaData WithIntercept(const std::vector<double>& y, int sample, ArmaLagLists lags, int season) {
   ArimaData d;
