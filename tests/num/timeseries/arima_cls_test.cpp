@@ -50,21 +50,21 @@ ArimaEstimationOptions Tight() {
   return o;
 }
 
-struct Reference {
+struct ArimaClsReference {
   std::string model, source;
   std::vector<double> theta;
   double rss;
 };
 
-std::vector<Reference> References() {
-  std::vector<Reference> refs;
+std::vector<ArimaClsReference> References() {
+  std::vector<ArimaClsReference> refs;
   for (const auto& row : test::ArimaReferenceCells("arima_cls.csv"))
     refs.push_back({row[0], row[1], {std::stod(row[2]), std::stod(row[3]), std::stod(row[4])}, std::stod(row[5])});
   return refs;
 }
 
 TEST(ArimaCls, EstimatesAgreeWithTheSameObjectiveMinimisedInR) {
-  for (const Reference& ref : References()) {
+  for (const ArimaClsReference& ref : References()) {
     SCOPED_TRACE(ref.model + " " + ref.source);
     const ArimaData data = ref.model == "arma11" ? Arma11() : Airline();
     const ArimaEstimate est = EstimateArimaCls(data, ArimaStartValues(data), Tight());
