@@ -56,11 +56,6 @@ std::vector<std::string> ModelUpToMenu() {
                                "mouse-click Command4", "form ModelForY1", "mouse-click Command2", "form CATFITMENUS"});
 }
 
-std::vector<std::string> Join(std::vector<std::string> a, const std::vector<std::string>& b) {
-  a.insert(a.end(), b.begin(), b.end());
-  return a;
-}
-
 TEST_F(CatfitRun, LogitThroughToThePostEstimationMenu) {
   WriteReferenceData("discrete_binary_input.csv", 2);
   const auto run =

@@ -55,11 +55,6 @@ std::vector<std::string> ModelUpToForm() {
   return s;
 }
 
-std::vector<std::string> Join(std::vector<std::string> a, const std::vector<std::string>& b) {
-  a.insert(a.end(), b.begin(), b.end());
-  return a;
-}
-
 TEST_F(CensfitRun, TobitThroughToThePostEstimationMenu) {
   WriteReferenceData();
   InstallPostfitStub();

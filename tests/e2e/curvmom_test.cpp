@@ -34,11 +34,6 @@ std::string Fixture(const std::string& name) {
   return ReadWholeFile((fs::path(TAVOLIN_TEST_DATA).parent_path() / "e2e" / "fixtures" / name).string());
 }
 
-std::vector<std::string> Join(std::vector<std::string> a, const std::vector<std::string>& b) {
-  a.insert(a.end(), b.begin(), b.end());
-  return a;
-}
-
 class CurvmomRun : public SuiteFolders {
  protected:
   void SetUp() override {

@@ -92,11 +92,6 @@ class ViewingRun : public SuiteFolders {
   }
 };
 
-std::vector<std::string> Join(std::vector<std::string> a, const std::vector<std::string>& b) {
-  a.insert(a.end(), b.begin(), b.end());
-  return a;
-}
-
 const std::vector<std::string> kSelectBoth = {
     "form SelVar1", "mouse-dblclick List2 0", "mouse-dblclick List2 1", "mouse-click Command1",
     "form SELOBS",  "mouse-click SubsetNo",   "mouse-click Continue"};

@@ -105,11 +105,6 @@ std::vector<std::string> HouseholdModel() {
           "enabled Command2 1"};
 }
 
-std::vector<std::string> Join(std::vector<std::string> a, const std::vector<std::string>& b) {
-  a.insert(a.end(), b.begin(), b.end());
-  return a;
-}
-
 TEST_F(LinfitRun, ContinueHandsTheModelToThePostEstimationMenu) {
   WriteHouseholds();
   InstallPostfit();

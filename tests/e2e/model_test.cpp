@@ -97,11 +97,6 @@ std::vector<std::string> SelectAndConfirm(int count) {
   return lines;
 }
 
-std::vector<std::string> Join(std::vector<std::string> a, const std::vector<std::string>& b) {
-  a.insert(a.end(), b.begin(), b.end());
-  return a;
-}
-
 TEST_F(ModelRun, QuarterlyModelWithLagsConstantsAndTimePolynomials) {
   const Eigen::MatrixXd data = Quarterly();
   WriteDataSet(2, {"Y", "X1", "X2"}, data);

@@ -63,11 +63,6 @@ std::vector<std::string> UpToOrder() {
           "mouse-click Command5",   "form VAR2"};
 }
 
-std::vector<std::string> Join(std::vector<std::string> a, const std::vector<std::string>& b) {
-  a.insert(a.end(), b.begin(), b.end());
-  return a;
-}
-
 TEST_F(MultidynRun, AnUnrestrictedVarOfOrderTwoReachesTheHubWithGretlsEstimates) {
   const auto run = Run(
       "MULTIDYN",

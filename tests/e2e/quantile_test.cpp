@@ -89,11 +89,6 @@ class QuantileRun : public SuiteFolders {
   Eigen::MatrixXd data_;
 };
 
-std::vector<std::string> Join(std::vector<std::string> a, const std::vector<std::string>& b) {
-  a.insert(a.end(), b.begin(), b.end());
-  return a;
-}
-
 std::vector<std::string> Repeat(const std::string& line, int times) { return std::vector<std::string>(times, line); }
 
 TEST_F(QuantileRun, MedianThroughTheDensityToThePostEstimationMenu) {

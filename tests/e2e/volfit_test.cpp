@@ -76,11 +76,6 @@ std::vector<std::string> UpToLags() {
           "form SELOBS", "mouse-click SubsetNo", "mouse-click Continue", "form GARCH1"};
 }
 
-std::vector<std::string> Join(std::vector<std::string> a, const std::vector<std::string>& b) {
-  a.insert(a.end(), b.begin(), b.end());
-  return a;
-}
-
 TEST_F(VolfitRun, Garch11OnDailyReturnsMeetsRAndReachesTheMenu) {
   const std::vector<double> y = DaxReturns();
   WriteSeries(y);

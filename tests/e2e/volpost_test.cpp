@@ -44,12 +44,6 @@ std::vector<std::vector<double>> ReadCsv(const std::string& name) {
   return rows;
 }
 
-std::vector<std::string> Join(std::vector<std::vector<std::string>> parts) {
-  std::vector<std::string> all;
-  for (auto& p : parts) all.insert(all.end(), p.begin(), p.end());
-  return all;
-}
-
 class VolpostRun : public SuiteFolders {
  protected:
   void SetUp() override {
