@@ -63,7 +63,7 @@ enum LevelSwitch : int {
   ArmaErrors = 18,
   ArchTest = 19,
   RootOneTests = 20,
-  ErrorDensityEstimation = 21,
+  ErrorDensity = 21,
   CensoredModels = 22,
   ResearchTools = 23
 };

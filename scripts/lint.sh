@@ -31,15 +31,18 @@ root, build, pattern = sys.argv[1], os.path.abspath(sys.argv[2]), re.compile(sys
 changed = {os.path.join(root, line.strip()) for line in open(sys.argv[4]) if line.strip()}
 chosen, source, hit = set(), None, False
 unity = re.compile(r".*/Unity/unity_\d+_cxx\.cxx$")
-members = set()
+members, changed_members = set(), set()
 def close():
     # A batch of a unity build names its sources among what it reads, and
-    # one list of headers for all of them: each source of a batch that
-    # read a changed file is linted.
+    # one list of headers for all of them: a changed source of a batch is
+    # linted, and every source of a batch that read a changed header.
     if source and hit:
         for s in (members if unity.match(source) else {source}):
             if pattern.match(s):
                 chosen.add(s)
+    for s in changed_members:
+        if pattern.match(s):
+            chosen.add(s)
 for line in sys.stdin:
     if not line.startswith(" "):
         close()
@@ -49,9 +52,14 @@ for line in sys.stdin:
     if source is None:
         source = path  # the compiler names the source first
         members.clear()
-    elif path.endswith(".cpp"):
+        changed_members.clear()
+        hit = path in changed
+    elif unity.match(source) and path.endswith(".cpp"):
         members.add(path)
-    hit = hit or path in changed
+        if path in changed:
+            changed_members.add(path)
+    else:
+        hit = hit or path in changed
 close()
 for s in sorted(chosen):
     print("^" + re.escape(s) + "$")

@@ -1,13 +1,9 @@
 #pragma once
 // Outcome of a numerical routine. Every routine that can fail returns it in
 // its result, so a caller can always tell a failure from a result.
-#include <limits>
 #include <ostream>
 
 namespace tav {
-
-// The value a routine leaves where it has none to give.
-inline constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
 // clang-format 14 mistakes an attributed enum for a function body.
 // clang-format off

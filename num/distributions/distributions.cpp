@@ -1,6 +1,6 @@
 #include "num/distributions/distributions.h"
 
-#include "num/core/numeric_status.h"
+#include "num/core/not_a_number.h"
 #include "num/distributions/critical_search.h"
 
 #include <algorithm>

@@ -6,7 +6,7 @@
 #include <memory>
 #include <span>
 
-#include "num/core/numeric_status.h"
+#include "num/core/not_a_number.h"
 #include "num/linalg/matrix_inversion.h"
 
 namespace tav {

@@ -1,5 +1,5 @@
 #include "num/linalg/symmetric_eigen.h"
-#include "num/core/numeric_status.h"
+#include "num/core/not_a_number.h"
 
 #include <cmath>
 #include <limits>

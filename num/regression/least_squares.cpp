@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "num/core/double_double_matrix.h"
-#include "num/core/numeric_status.h"
+#include "num/core/not_a_number.h"
 #include "num/core/row_chunks.h"
 #include "num/linalg/symmetric_eigen.h"
 #include "num/regression/moment_inversion.h"

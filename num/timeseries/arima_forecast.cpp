@@ -1,5 +1,5 @@
 #include "num/timeseries/arima_forecast.h"
-#include "num/core/numeric_status.h"
+#include "num/core/not_a_number.h"
 
 #include <algorithm>
 #include <cmath>

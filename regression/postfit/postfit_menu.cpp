@@ -245,7 +245,7 @@ std::string ApplyPostfitAvailability(PostfitMenu& m, const PostfitAvailabilityIn
   }
   if (R == "MOMFIT")
     for (const char* n : withoutSeries) m.enable(n, false);
-  if (sw[ErrorDensityEstimation] == 0) Disable(m, {"OptionCommand9"});
+  if (sw[ErrorDensity] == 0) Disable(m, {"OptionCommand9"});
   if (sw[ResearchTools] == 0) Disable(m, {"OptionCommand5"});
 
   m.enable("OptionKVB", has(kObservationFlagsFile) && has(kYFile) && has(kXFile) && R == "LINFIT" && L >= 2 &&

@@ -11,7 +11,7 @@
 
 #include "files/var_forecast_files.h"
 #include "files/var_response_files.h"
-#include "num/core/numeric_status.h"
+#include "num/core/not_a_number.h"
 #include "tests/support/run_program.h"
 
 namespace tav {

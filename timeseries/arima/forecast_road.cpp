@@ -9,7 +9,7 @@
 #include "files/handover_lines.h"
 #include "files/observation_flags_file.h"
 #include "files/variable_file.h"
-#include "num/core/numeric_status.h"
+#include "num/core/not_a_number.h"
 #include "num/timeseries/arima_forecast.h"
 #include "regression/postfit/forecasts.h"
 #include "text/core/numtext.h"

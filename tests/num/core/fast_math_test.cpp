@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "num/core/fast_math.h"
-#include "num/core/numeric_status.h"
+#include "num/core/not_a_number.h"
 
 namespace tav {
 namespace {

@@ -1,6 +1,6 @@
 #include "num/linalg/symmetric_eigen.h"
 
-#include "num/core/numeric_status.h"
+#include "num/core/not_a_number.h"
 #include "tests/support/random_matrices.h"
 #include "tests/support/tolerance.h"
 

@@ -1,5 +1,5 @@
 #include "num/optim/simplex_stopping_rules.h"
-#include "num/core/numeric_status.h"
+#include "num/core/not_a_number.h"
 
 #include <gtest/gtest.h>
 

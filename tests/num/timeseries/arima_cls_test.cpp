@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "num/core/numeric_status.h"
+#include "num/core/not_a_number.h"
 #include "num/timeseries/arima_forecast.h"
 #include "num/timeseries/arima_inference.h"
 #include "tests/num/timeseries/arima_reference.h"

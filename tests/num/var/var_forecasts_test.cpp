@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "num/core/numeric_status.h"
+#include "num/core/not_a_number.h"
 #include "tests/support/reference_tables.h"
 #include "tests/support/tolerance.h"
 

@@ -100,7 +100,7 @@ std::set<std::string> Expected(const PostfitAvailabilityInputs& in) {
         sw[ArmaErrors] != 0 && ts && L >= 1 && !EndsWith(R, "-ARMA") && !EndsWith(R, "-GARCH") && plainRoute);
   offer("OptionCommand10", sw[ArmaErrors] != 0 && ts && L >= 2 && !EndsWith(R, "-GARCH") && plainRoute);
   offer("OptionCommand9",
-        sw[ErrorDensityEstimation] != 0 && L >= 2 && has("U.TMP") && has("OBS.TMP") &&
+        sw[ErrorDensity] != 0 && L >= 2 && has("U.TMP") && has("OBS.TMP") &&
             !In(R, {"CATFIT", "NONPAR", "QUANTILE", "MEDIAN", "OPTLIK", "SELFIT", "CURVMOM", "MOMFIT"}) && !hazard);
   offer("OptionCommand11", ts && has("Y.TMP") && has("U.TMP") && has("OBS.TMP") && !noSeries);
   offer("OptionCommand12", has("Y.TMP") && has("NLTREND.TMP") && has("OBS.TMP") && !noSeries);
@@ -172,7 +172,7 @@ TEST(PostfitAvailability, SwitchesOneByOne) {
       {ArmaErrors, {"OptionCommand3", "OptionCommand10"}},
       {ArchTest, {"OptionCommand7", "OptionCommand0"}},
       {WaldTest, {"OptionCommand2"}},
-      {ErrorDensityEstimation, {"OptionCommand9"}},
+      {ErrorDensity, {"OptionCommand9"}},
       {ResearchTools, {"OptionCommand5"}},
   };
   PostfitAvailabilityInputs base;

@@ -1,5 +1,5 @@
 #include "text/var/var_forecast_text.h"
-#include "num/core/numeric_status.h"
+#include "num/core/not_a_number.h"
 
 #include <gtest/gtest.h>
 

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <limits>
 
+#include "num/core/not_a_number.h"
 #include "text/core/text_lines.h"
 
 namespace tav::test {
