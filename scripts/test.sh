@@ -2,7 +2,8 @@
 # Set up, check, build and run every test headless. First the house habits
 # that need no build: the layout of the C++ files (.clang-format). Then the
 # ordinary build, which is the shipped build's optimisation level with
-# warnings as errors, clang-tidy (.clang-tidy) over the sources that read a
+# warnings as errors and each target's sources compiled in batches (unity
+# build), clang-tidy (.clang-tidy) over the sources that read a
 # changed file (scripts/lint.sh; LINT_FILES=all for every source), and its
 # tests. Then a separate build with the address and undefined-behaviour
 # sanitizers, also with warnings as errors, and its tests.

@@ -76,8 +76,8 @@ std::string SubModelResultsText(const SubModelSearch& search, int season) {
   std::string text;
   for (size_t m = 0; m < search.records.size(); ++m) {
     const SubModelRecord& r = search.records[m];
-    text += std::string(kCrLf) + "Model " + std::to_string(m) + ":" + kCrLf + ArmaOrderText(r.orders, season, false) +
-            kCrLf;
+    text.append(kCrLf).append("Model ").append(std::to_string(m)).append(":").append(kCrLf);
+    text.append(ArmaOrderText(r.orders, season, false)).append(kCrLf);
     std::string values[3];
     size_t width = 0;
     for (int c = 0; c < 3; ++c) {

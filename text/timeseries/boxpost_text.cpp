@@ -103,7 +103,7 @@ std::vector<std::string> ArmaErrorResultsLines(const ArmaErrorResultsInputs& in)
       const InformationCriterionValue c = ArimaInformationCriterion(j, in.n, in.K, in.rss);
       const std::string name = (c.name + ":" + std::string(20, ' ')).substr(0, 20);
       const std::string value = std::string(20, ' ') + FormatNum(c.value, "######0.000000000");
-      block += name + value.substr(value.size() - 13) + kCrLf;
+      block.append(name).append(value.substr(value.size() - 13)).append(kCrLf);
     }
     block += kCrLf;
   }

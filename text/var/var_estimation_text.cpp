@@ -51,7 +51,8 @@ std::string VarEstimatesText(const std::string& modelText, const VarReportNames&
   int c = 0;
   for (size_t i = 0; i < names.regressors.size(); ++i) {
     s += "y(" + Whole(static_cast<int>(i + 1)) + ") = " + std::string(TrimBlanks(names.series[i])) + kCrLf;
-    s += Left("Explanatory variables", 41) + RightAligned(mode + " estimate", 15) + RightAligned("t-value", 10) + kCrLf;
+    s.append(Left("Explanatory variables", 41)).append(RightAligned(mode + " estimate", 15));
+    s.append(RightAligned("t-value", 10)).append(kCrLf);
     s += RightAligned(RightAligned("[p-value]", 10), 66) + kCrLf;
     for (size_t k = 0; k < names.regressors[i].size(); ++k, ++c) {
       s += lines[c] + kCrLf;
@@ -62,7 +63,7 @@ std::string VarEstimatesText(const std::string& modelText, const VarReportNames&
     const double k = static_cast<double>(names.regressors[i].size());
     s += Left("s.e.:", 31) + RightAligned(FormatNum(std::sqrt(e.rss(i) / (n - k)), "00.00000E+00"), 15) + kCrLf;
     s += Left("R-Square:", 31) + RightAligned(FormatNum(1 - e.rss(i) / e.tss(i), "0.0000"), 15) + kCrLf;
-    s += Left("n:", 31) + RightAligned(FormatNum(n, "########0"), 15) + kCrLf + kCrLf;
+    s.append(Left("n:", 31)).append(RightAligned(FormatNum(n, "########0"), 15)).append(kCrLf).append(kCrLf);
   }
   s += std::string(kCrLf) + "Error variance matrix based on " + mode + " residuals:" + kCrLf;
   for (Eigen::Index i = 0; i < e.sigma.rows(); ++i) {
