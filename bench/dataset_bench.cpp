@@ -14,7 +14,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int kObservations = 20000;
+constexpr int kDataSetObservations = 20000;
 constexpr int kVariables = 50;
 
 // One INPUT1.RAN for the whole run, removed at exit.
@@ -28,10 +28,10 @@ class LargeDataSet {
                               .firstYear = 1,
                               .firstPeriod = 0,
                               .periodsPerYear = 1,
-                              .n = kObservations,
+                              .n = kDataSetObservations,
                               .k = kVariables,
                               .missingCode = -99999.99};
-    const Eigen::MatrixXd values = Eigen::MatrixXd::Random(kObservations, kVariables);
+    const Eigen::MatrixXd values = Eigen::MatrixXd::Random(kDataSetObservations, kVariables);
     if (!tav::WriteDataMatrix(path_, header, values)) throw std::runtime_error("cannot write " + path_.string());
   }
   ~LargeDataSet() {
@@ -61,8 +61,8 @@ void BM_ReadDataSet(benchmark::State& state) {
     }
     benchmark::DoNotOptimize(x->data());
   }
-  state.SetItemsProcessed(state.iterations() * kObservations * kVariables);
-  state.SetBytesProcessed(state.iterations() * (3 + kObservations * kVariables) *
+  state.SetItemsProcessed(state.iterations() * kDataSetObservations * kVariables);
+  state.SetBytesProcessed(state.iterations() * (3 + kDataSetObservations * kVariables) *
                           static_cast<int64_t>(tav::kValueRecordBytes));
 }
 BENCHMARK(BM_ReadDataSet)->Unit(benchmark::kMillisecond);

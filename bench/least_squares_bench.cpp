@@ -10,15 +10,15 @@
 
 namespace {
 
-constexpr int kObservations = 32767;
+constexpr int kRegressionObservations = 32767;
 constexpr int kRegressors = 30;
 
 tav::LeastSquaresSpecification LargeModel() {
   tav::LeastSquaresSpecification s;
-  s.X = Eigen::MatrixXd::Random(kObservations, kRegressors);
+  s.X = Eigen::MatrixXd::Random(kRegressionObservations, kRegressors);
   s.X.col(kRegressors - 1).setOnes();
   const Eigen::VectorXd beta = Eigen::VectorXd::LinSpaced(kRegressors, -1, 1);
-  s.y = s.X * beta + Eigen::VectorXd::Random(kObservations).cwiseAbs2();
+  s.y = s.X * beta + Eigen::VectorXd::Random(kRegressionObservations).cwiseAbs2();
   s.missingCode = -99999.99;
   s.timeSeries = true;
   s.interceptChosen = true;
@@ -32,7 +32,7 @@ void BM_LeastSquares(benchmark::State& state) {
     benchmark::DoNotOptimize(r.b.data());
     if (r.status != tav::NumericStatus::Success) state.SkipWithError("estimation failed");
   }
-  state.SetItemsProcessed(state.iterations() * kObservations);
+  state.SetItemsProcessed(state.iterations() * kRegressionObservations);
 }
 BENCHMARK(BM_LeastSquares)->Unit(benchmark::kMillisecond);
 
@@ -42,14 +42,14 @@ void BM_TwoStageLeastSquares(benchmark::State& state) {
   tav::TwoStageLeastSquaresSpecification spec;
   spec.y = ols.y;
   spec.X = ols.X;
-  spec.Z.resize(kObservations, kRegressors + 10);
-  spec.Z << ols.X, Eigen::MatrixXd::Random(kObservations, 10);
+  spec.Z.resize(kRegressionObservations, kRegressors + 10);
+  spec.Z << ols.X, Eigen::MatrixXd::Random(kRegressionObservations, 10);
   for (auto _ : state) {
     tav::TwoStageLeastSquaresResult r = tav::EstimateTwoStageLeastSquares(spec);
     benchmark::DoNotOptimize(r.b.data());
     if (r.status != tav::NumericStatus::Success) state.SkipWithError("estimation failed");
   }
-  state.SetItemsProcessed(state.iterations() * kObservations);
+  state.SetItemsProcessed(state.iterations() * kRegressionObservations);
 }
 BENCHMARK(BM_TwoStageLeastSquares)->Unit(benchmark::kMillisecond);
 

@@ -14,7 +14,7 @@
 
 namespace {
 
-constexpr int kObservations = 32767;
+constexpr int kModelObservations = 32767;
 
 tav::ModelStepSource S(std::vector<int> args, const char* text) { return {std::move(args), text, "", 0.0}; }
 
@@ -51,10 +51,10 @@ std::vector<tav::ModelStepSource> Probit(bool centred) {
 }
 
 Eigen::MatrixXd Data() {
-  Eigen::MatrixXd data(kObservations, 4);
-  const Eigen::VectorXd x = Eigen::VectorXd::Random(kObservations) * 2;
+  Eigen::MatrixXd data(kModelObservations, 4);
+  const Eigen::VectorXd x = Eigen::VectorXd::Random(kModelObservations) * 2;
   data.col(0).setZero();
-  data.col(1) = (x.array() + Eigen::ArrayXd::Random(kObservations) > 0).cast<double>();
+  data.col(1) = (x.array() + Eigen::ArrayXd::Random(kModelObservations) > 0).cast<double>();
   data.col(2) = x;
   data.col(3).setOnes();
   return data;
@@ -71,7 +71,7 @@ void Objective(benchmark::State& state, bool centred) {
         tav::EvaluateObjective(prepared.program, data, b, tav::ObjectiveKind::SumOfValues, {}, ws);
     benchmark::DoNotOptimize(r.value);
   }
-  state.SetItemsProcessed(state.iterations() * kObservations);
+  state.SetItemsProcessed(state.iterations() * kModelObservations);
 }
 
 void BM_NonlinearProbitObjective(benchmark::State& state) { Objective(state, false); }
@@ -104,10 +104,10 @@ tav::NonlinearObjectiveInputs NinePlusConstantProbit(int workers, double bound) 
   in.program = prepared.program;
   // The whole-program benchmark's data (bench/make_probit_data.cpp): its
   // indices spread as far into the tails as the estimation meets them.
-  Eigen::MatrixXd drawn(kObservations, kX + 1);
+  Eigen::MatrixXd drawn(kModelObservations, kX + 1);
   tav::bench::NormalDraws normal(20261217);
-  in.data.resize(kObservations, kX + 3);
-  for (int t = 0; t < kObservations; ++t) {
+  in.data.resize(kModelObservations, kX + 3);
+  for (int t = 0; t < kModelObservations; ++t) {
     const double index = tav::bench::DrawBenchRegressors(normal, drawn, t, 0.25);
     in.data(t, 0) = 0.0;
     in.data(t, 1) = index + normal.Next() > 0.0 ? 1.0 : 0.0;
@@ -129,7 +129,7 @@ void BM_NinePlusConstantProbitObjective(benchmark::State& state) {
     b[0] += 1e-9;
     benchmark::DoNotOptimize(objective(b));
   }
-  state.SetItemsProcessed(state.iterations() * kObservations);
+  state.SetItemsProcessed(state.iterations() * kModelObservations);
 }
 
 // The whole estimation of the probit benchmark as OPTLIK runs it by

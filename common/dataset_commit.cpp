@@ -34,7 +34,7 @@ bool Allowed(std::string_view op, const fs::path& path) { return !Injector() || 
 // What an injected failure reports.
 std::string InjectedCause() { return ErrorText(EIO); }
 
-std::string Upper(std::string s) {
+std::string UpperName(std::string s) {
   std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
   return s;
 }
@@ -411,7 +411,7 @@ void RemoveLeftoverSetFiles(const fs::path& folder, std::chrono::seconds minimum
   std::error_code ec;
   for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
     const std::string name = it->path().filename().string();
-    const std::string upper = Upper(name);
+    const std::string upper = UpperName(name);
     bool left = false;
     for (const char* suffix : {kNewFileSuffix, kOldFileSuffix, kSetScratchSuffix}) {
       const std::string tail = std::string(std::string_view(kHandOverFilePattern).substr(1)) + suffix;

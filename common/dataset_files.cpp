@@ -27,6 +27,7 @@
 #include "platform/files.h"
 #include "text/core/numtext.h"
 #include "text/core/observation_label.h"
+#include "text/core/text_lines.h"
 
 namespace tav {
 
@@ -246,8 +247,6 @@ ReadResult<std::string> ReadCommentFrom(const fs::path& path) {
 
 // A reader that threw (out of memory): no cause to name.
 constexpr const char* kCannotBeRead = "the file cannot be read";
-
-constexpr const char* kCrLf = "\r\n";
 
 // --- Progress of the value writer --------------------------------------------
 

@@ -25,6 +25,7 @@
 #include "platform/files.h"
 #include "platform/process.h"
 #include "text/core/numtext.h"
+#include "text/core/text_cells.h"
 
 namespace tav {
 namespace fs = std::filesystem;
@@ -34,7 +35,6 @@ std::string WithoutTrailingSeparator(std::string s) {
   while (s.size() > 1 && s.back() == '/') s.pop_back();
   return s;
 }
-std::string Trimmed(const std::string& s) { return std::string(TrimBlanks(s)); }
 }  // namespace
 
 std::string InFolder(const std::string& folder, const std::string& name) {

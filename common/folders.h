@@ -20,6 +20,8 @@ inline constexpr const char* kTopLeftFile = "TOPLEFT.TXT";
 // its normal state (written beside TOPLEFT.TXT).
 inline constexpr const char* kFrameSizeFile = "FRAMESIZE.TXT";
 inline constexpr const char* kDataFolder = "TAVOLIN.DAT";
+// A file of the data folder, relative to the main folder.
+inline std::string InDataFolder(const char* name) { return std::string(kDataFolder) + "/" + name; }
 inline constexpr const char* kMainProgram = "TAVOLIN";
 // A non-empty file of this name in the main folder keeps the session files
 // when the user leaves the suite, for a developer to look at.

@@ -11,6 +11,7 @@
 #include "files/list_file.h"
 #include "platform/app.h"
 #include "text/core/numtext.h"
+#include "text/core/text_cells.h"
 
 namespace tav {
 
@@ -20,8 +21,6 @@ DisplayState& Display() {
 }
 
 namespace {
-
-std::string Trimmed(const std::string& s) { return std::string(TrimBlanks(s)); }
 
 ui::Control* FrameTimer() {
   ui::Form* frame = ui::FrameWindow();

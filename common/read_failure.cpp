@@ -4,12 +4,11 @@
 #include "common/session.h"
 #include "files/regular_file.h"
 #include "text/core/numtext.h"
+#include "text/core/text_lines.h"
 
 namespace tav {
 
 namespace {
-
-constexpr const char* kCrLf = "\r\n";
 
 std::string AbortLine() { return "Tavolin module " + ProgramFileName() + " will be aborted!"; }
 

@@ -15,16 +15,15 @@
 #include "forms/observation_label.h"
 #include "platform/files.h"
 #include "text/core/numtext.h"
+#include "text/core/text_cells.h"
+#include "text/core/text_lines.h"
 
 namespace tav {
 namespace fs = std::filesystem;
 
 namespace {
 
-constexpr const char* kCrLf = "\r\n";
-
-std::string Bare(double v) { return std::string(TrimBlanks(NumToText(v))); }
-std::string Count(int64_t v) { return Bare(static_cast<double>(v)); }
+std::string Count(int64_t v) { return Whole(static_cast<double>(v)); }
 
 // A list of the first few items, and how many more there are.
 std::string FirstFew(const std::vector<std::string>& items) {
@@ -46,9 +45,9 @@ std::vector<std::string> Warnings(const CsvCheck& check, const CsvData& data, co
     double thousands = 0;
     CsvFieldValue(grouped, thousands);
     std::string text = "Warning: record " + Count(a.record) + ", field " + Count(a.field) + " holds \"" + a.text +
-                       "\", which has been read as " + Bare(a.value) +
+                       "\", which has been read as " + Whole(a.value) +
                        ", with the comma as decimal mark; if the comma separates thousands, it stands for " +
-                       Bare(thousands) + ". ";
+                       Whole(thousands) + ". ";
     if (a.count > 1) text += Count(a.count) + " fields of the file are written like it. ";
     text +=
         "Check them before you install the data set: a file saved without thousands separators leaves no "
@@ -166,7 +165,7 @@ std::string CsvListing(const std::vector<std::string>& names, const Eigen::Ref<c
       text += " = " + label.label;
     }
     text += kCrLf;
-    for (Eigen::Index j = 0; j < k; ++j) text += Bare(head(t, j)) + " ";
+    for (Eigen::Index j = 0; j < k; ++j) text += Whole(head(t, j)) + " ";
   }
   return text;
 }

@@ -151,15 +151,21 @@ class RecordReader {
   Search lf_, cr_;
 };
 
-struct Field {
+}  // namespace
+
+// Outside the file's unnamed namespace: CsvPass, a friend of the reader
+// and so in tav itself, keeps the fields of its record.
+struct CsvField {
   std::string_view text;
   bool quoted = false;
 };
 
+namespace {
+
 // Fields of one record as views into it. False when the record breaks the
 // quoting rules; trailing empty fields are dropped. One pass over the
 // record's characters: it runs for every record of the file.
-bool SplitFields(std::string_view record, char s, std::vector<Field>& fields) {
+bool SplitFields(std::string_view record, char s, std::vector<CsvField>& fields) {
   fields.clear();
   const std::string_view whole = Trim(record);
   const char* p = whole.data();
@@ -208,7 +214,7 @@ bool SplitFields(std::string_view record, char s, std::vector<Field>& fields) {
 
 // Whether a record holds no field: blanks and separators only (quoted empty
 // fields need the whole split).
-bool RecordIsEmpty(std::string_view record, char s, std::vector<Field>& scratch) {
+bool RecordIsEmpty(std::string_view record, char s, std::vector<CsvField>& scratch) {
   for (char c : record) {
     if (c == ' ' || c == s) continue;
     if (c != '"') return false;
@@ -333,7 +339,7 @@ bool AmbiguousComma(const NumberShape& s) {
 }
 
 // Field number (from 1) of the first non-empty field that is no number, 0 when none.
-int FirstTextField(const std::vector<Field>& fields) {
+int FirstTextField(const std::vector<CsvField>& fields) {
   double v;
   NumberShape shape;
   for (size_t j = 0; j < fields.size(); ++j)
@@ -341,7 +347,7 @@ int FirstTextField(const std::vector<Field>& fields) {
   return 0;
 }
 
-bool HasUnquoted(const std::vector<Field>& fields, char c) {
+bool HasUnquoted(const std::vector<CsvField>& fields, char c) {
   return fields.size() == 1 && !fields[0].quoted && fields[0].text.find(c) != std::string_view::npos;
 }
 
@@ -524,7 +530,7 @@ class CsvPass {
   // Record 1: the names, and the faults a names record can have.
   bool Names(std::string_view record) {
     if (!SplitFields(record, s_, fields_)) {
-      std::vector<Field> other;
+      std::vector<CsvField> other;
       check_.separatorSuspect = SplitFields(record, OtherCsvSeparator(s_), other) && other.size() > 1;
       Fail(CsvFault::BrokenNames, "Error in first record of file " + path_ + ". Invalid variable name(s)!");
       return false;
@@ -617,7 +623,7 @@ class CsvPass {
     double v = 0;
     NumberShape shape;
     for (size_t j = 0; j < fields_.size(); ++j) {
-      const Field& f = fields_[j];
+      const CsvField& f = fields_[j];
       if (f.text.empty()) {
         if (base) base[static_cast<Eigen::Index>(j) * stride] = missing_;
         continue;
@@ -689,7 +695,7 @@ class CsvPass {
   const CsvRowBlocks* const blocks_;
   Eigen::Index window_ = 0, first_ = 0;  // rows a block holds, and the first row of the one held
   CsvCheck check_;
-  std::vector<Field> fields_;
+  std::vector<CsvField> fields_;
   Eigen::Index k_ = 0, rows_ = 0, wantedColumns_ = 0;
   std::optional<std::string> oneNameWithOther_;
   bool cancelled_ = false;
@@ -717,7 +723,7 @@ int16_t IsNumericText(std::string_view text) {
 
 CsvRecordSplit SplitCsvRecord(std::string_view record, char separator) {
   CsvRecordSplit split;
-  std::vector<Field> fields;
+  std::vector<CsvField> fields;
   if (!SplitFields(record, separator, fields) || fields.size() > static_cast<size_t>(kMaxCsvVariables)) {
     split.count = -1;
     return split;
@@ -725,7 +731,7 @@ CsvRecordSplit SplitCsvRecord(std::string_view record, char separator) {
   split.count = static_cast<int16_t>(fields.size());
   split.firstTextField = static_cast<int16_t>(FirstTextField(fields));
   split.allNumeric = split.firstTextField == 0 ? 1 : 0;
-  for (const Field& f : fields) split.fields.push_back(ToUtf8(f.text));
+  for (const CsvField& f : fields) split.fields.push_back(ToUtf8(f.text));
   return split;
 }
 

@@ -13,14 +13,13 @@
 #include "data/intake_routines.h"
 #include "forms/observation_label.h"
 #include "text/core/numtext.h"
+#include "text/core/text_cells.h"
 
 namespace tav {
 namespace {
 
 using ui::Control;
 using ui::Kind;
-
-std::string Bare(double v) { return std::string(TrimBlanks(NumToText(v))); }
 
 class CheckInput : public ui::Form {
  public:
@@ -102,7 +101,7 @@ class CheckInput : public ui::Form {
     for (int16_t j = 1; j <= h.k; ++j) {
       const ReadResult<std::string> name = GetVariableNameEntry(StagedNamesFile(), j);
       if (!name) EndOnReadFailure(name.failure());
-      List1->addItem("Y(" + Bare(j) + ") = " + *name);
+      List1->addItem("Y(" + Whole(j) + ") = " + *name);
     }
     // Handed over a few thousand at a time: the labels of all are never
     // held beside the list's own texts.
@@ -133,8 +132,8 @@ class CheckInput : public ui::Form {
     int16_t i = static_cast<int16_t>(List2->listIndex() + 1);
     const ReadResult<double> value = GetDataMatrixEntry(StagedValuesFile(), i, j);
     if (!value) EndOnReadFailure(value.failure());
-    Label4->setCaption("Value of the data entry X(" + Bare(i) + "," + Bare(j) + ") = ");
-    Text1->setText(Bare(*value));
+    Label4->setCaption("Value of the data entry X(" + Whole(i) + "," + Whole(j) + ") = ");
+    Text1->setText(Whole(*value));
     PlaceValueBox();
   }
 

@@ -2,12 +2,11 @@
 
 #include "text/core/numtext.h"
 #include "text/core/observation_label.h"
+#include "text/core/text_lines.h"
 
 namespace tav {
 
 namespace {
-
-const char* kCrLf = "\r\n";
 
 std::string TypeLine(const DataSetHeader& h) {
   switch (h.dataType) {

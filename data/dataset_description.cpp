@@ -7,12 +7,11 @@
 #include "platform/ui.h"
 #include "text/core/numtext.h"
 #include "text/core/observation_label.h"
+#include "text/core/text_lines.h"
 
 namespace tav {
 
 namespace {
-
-constexpr const char* kCrLf = "\r\n";
 
 std::string Trim(std::string_view s) { return std::string(TrimBlanks(s)); }
 

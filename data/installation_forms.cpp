@@ -20,6 +20,7 @@
 #include "platform/files.h"
 #include "platform/ui.h"
 #include "text/core/numtext.h"
+#include "text/core/text_lines.h"
 
 namespace tav {
 
@@ -28,8 +29,6 @@ using ui::Control;
 using ui::Kind;
 
 namespace {
-
-constexpr const char* kCrLf = "\r\n";
 
 void EnterFolder(const std::string& folder) {
   std::error_code ec;

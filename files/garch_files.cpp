@@ -10,6 +10,7 @@
 #include "files/handover_lines.h"
 #include "files/regular_file.h"
 #include "text/core/numtext.h"
+#include "text/core/text_lines.h"
 
 namespace tav {
 namespace {
@@ -17,7 +18,7 @@ namespace {
 bool IsSeparator(char ch) { return ch == ' ' || ch == '\t' || ch == ',' || ch == '\r' || ch == '\n'; }
 
 // The items of a free-format text, parted by blanks, tabs, commas and line ends.
-std::vector<std::string_view> Items(std::string_view text) {
+std::vector<std::string_view> GarchItems(std::string_view text) {
   std::vector<std::string_view> items;
   std::size_t i = 0;
   while (i < text.size()) {
@@ -75,7 +76,7 @@ ReadResult<std::string> FileBytes(const std::filesystem::path& path) {
 std::string GarchDataCause(std::string_view text) {
   std::size_t pos = 0;
   const auto first = NextLine(text, pos);
-  const std::vector<std::string_view> head = first ? Items(*first) : std::vector<std::string_view>{};
+  const std::vector<std::string_view> head = first ? GarchItems(*first) : std::vector<std::string_view>{};
   const auto mark = head.size() >= 2 ? ParseFreeNumber(head[0]) : std::nullopt;
   const auto code = head.size() >= 2 ? ParseFreeNumber(head[1]) : std::nullopt;
   if (!mark || *mark != 1 || !code) return "line 1 does not hold the layout mark 1 and the code of excluded values";
@@ -83,7 +84,7 @@ std::string GarchDataCause(std::string_view text) {
   std::size_t line = 2, count = 0;
   for (std::optional<std::string_view> l; (l = NextLine(text, pos));) {
     ++line;
-    for (std::string_view item : Items(*l)) {
+    for (std::string_view item : GarchItems(*l)) {
       const auto v = ParseFreeNumber(item);
       if (!v) return "line " + std::to_string(line) + " " + NoNumberCause(item);
       if (*code != 0 && *v == *code) return "line " + std::to_string(line) + " holds the code of excluded values";
@@ -95,8 +96,6 @@ std::string GarchDataCause(std::string_view text) {
     return "the file holds more than " + std::to_string(kGarchWsicmMaxCount) + " values";
   return "the file does not hold a series in its layout";
 }
-
-const char* const kCrLf = "\r\n";
 
 }  // namespace
 
@@ -204,7 +203,7 @@ std::optional<double> ParseFreeNumber(std::string_view item) {
 }
 
 std::optional<GarchWsicmModel> ParseGarchModelText(std::string_view text) {
-  const std::vector<std::string_view> items = Items(text);
+  const std::vector<std::string_view> items = GarchItems(text);
   std::size_t next = 0;
   auto number = [&]() -> std::optional<double> {
     if (next >= items.size()) return std::nullopt;
@@ -236,7 +235,7 @@ std::optional<GarchDataSeries> ParseGarchDataText(std::string_view text) {
   std::size_t pos = 0;
   const auto first = NextLine(text, pos);
   if (!first) return std::nullopt;
-  const std::vector<std::string_view> head = Items(*first);
+  const std::vector<std::string_view> head = GarchItems(*first);
   if (head.size() < 2) return std::nullopt;
   const auto mark = ParseFreeNumber(head[0]);
   const auto code = ParseFreeNumber(head[1]);
@@ -249,7 +248,7 @@ std::optional<GarchDataSeries> ParseGarchDataText(std::string_view text) {
   while (!n.empty() && n.front() == '"') n.remove_prefix(1);
   while (!n.empty() && n.back() == '"') n.remove_suffix(1);
   data.name = std::string(n);
-  for (std::string_view item : Items(text.substr(pos))) {
+  for (std::string_view item : GarchItems(text.substr(pos))) {
     const auto v = ParseFreeNumber(item);
     if (!v || (data.excludedCode != 0 && *v == data.excludedCode)) return std::nullopt;
     data.values.push_back(*v);

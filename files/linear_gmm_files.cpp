@@ -9,7 +9,7 @@ namespace tav {
 namespace {
 
 // The items of the file: its lines split at commas.
-std::optional<std::vector<std::string>> Items(const std::filesystem::path& path) {
+std::optional<std::vector<std::string>> GmmItems(const std::filesystem::path& path) {
   const auto lines = ReadLines(path);
   if (!lines) return std::nullopt;
   std::vector<std::string> items;
@@ -62,7 +62,7 @@ bool WriteInstrumentSelection(const std::filesystem::path& path, const Instrumen
 }
 
 ReadResult<InstrumentSelection> ReadInstrumentSelection(const std::filesystem::path& path) {
-  const auto items = Items(path);
+  const auto items = GmmItems(path);
   if (!items) return Failed(path, "the file is missing or cut short");
   ItemReader in(*items);
   InstrumentSelection s;
@@ -103,7 +103,7 @@ bool WriteParameterMap(const std::filesystem::path& path, const std::vector<Eige
 }
 
 ReadResult<int> ReadParameterCount(const std::filesystem::path& path) {
-  const auto items = Items(path);
+  const auto items = GmmItems(path);
   if (!items) return Failed(path, "the file is missing or cut short");
   ItemReader in(*items);
   const auto p = in.Next();
@@ -113,7 +113,7 @@ ReadResult<int> ReadParameterCount(const std::filesystem::path& path) {
 }
 
 ReadResult<std::vector<Eigen::MatrixXi>> ReadParameterMap(const std::filesystem::path& path, int m, int k) {
-  const auto items = Items(path);
+  const auto items = GmmItems(path);
   if (!items) return Failed(path, "the file is missing or cut short");
   ItemReader in(*items);
   const auto p = in.Next();

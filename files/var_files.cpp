@@ -17,9 +17,9 @@ namespace {
 
 // Walks the lines of a read file; each take fails once the lines run out
 // or an item is not what belongs there.
-class LineCursor {
+class VarLineCursor {
  public:
-  explicit LineCursor(const std::vector<std::string>& lines) : lines_(lines) {}
+  explicit VarLineCursor(const std::vector<std::string>& lines) : lines_(lines) {}
   bool integer(int& v) {
     if (at_ >= lines_.size()) return false;
     const std::optional<int> i = IntegerOfLine(lines_[at_++]);
@@ -95,13 +95,13 @@ ReadResult<VarSystemFiles> ReadVarSystemFiles(const std::filesystem::path& yPath
   const auto xLines = ReadLines(xPath);
   if (!xLines) return xLines.failure();
   VarSystemFiles f;
-  LineCursor y(*yLines);
+  VarLineCursor y(*yLines);
   int m = 0;
   if (!y.integer(m) || m < 1) return LayoutFailure(yPath);
   if (y.left() < static_cast<size_t>(m)) return ShortFailure(yPath);
   f.seriesNames.resize(m);
   for (std::string& name : f.seriesNames) (void)y.text(name);
-  LineCursor x(*xLines);
+  VarLineCursor x(*xLines);
   std::vector<int> counts(m);
   for (int& k : counts)
     if (!x.integer(k) || k < 0) return LayoutFailure(xPath);
@@ -145,7 +145,7 @@ bool WriteVarCoefficientFile(const std::filesystem::path& path, const Eigen::Vec
 ReadResult<Eigen::VectorXd> ReadVarCoefficientFile(const std::filesystem::path& path) {
   const auto lines = ReadLines(path);
   if (!lines) return lines.failure();
-  LineCursor c(*lines);
+  VarLineCursor c(*lines);
   int K = 0;
   if (!c.integer(K) || K < 1) return LayoutFailure(path);
   if (c.left() < static_cast<size_t>(K)) return ShortFailure(path);
@@ -166,7 +166,7 @@ bool WriteVarFactorFile(const std::filesystem::path& path, const Eigen::MatrixXd
 ReadResult<Eigen::MatrixXd> ReadVarFactorFile(const std::filesystem::path& path) {
   const auto lines = ReadLines(path);
   if (!lines) return lines.failure();
-  LineCursor c(*lines);
+  VarLineCursor c(*lines);
   int m = 0;
   if (!c.integer(m) || m < 1) return LayoutFailure(path);
   if (c.left() < static_cast<size_t>(m) * static_cast<size_t>(m)) return ShortFailure(path);
@@ -192,7 +192,7 @@ ReadResult<Eigen::MatrixXi> ReadVarPatternFile(const std::filesystem::path& path
   if (m < 1) return ReadFailure::OfFile(path, "no pattern of that size");
   const auto lines = ReadLines(path);
   if (!lines) return lines.failure();
-  LineCursor c(*lines);
+  VarLineCursor c(*lines);
   if (c.left() < static_cast<size_t>(m) * static_cast<size_t>(m)) return ShortFailure(path);
   Eigen::MatrixXi z(m, m);
   for (int i = 0; i < m; ++i)

@@ -12,14 +12,13 @@
 #include "platform/files.h"
 #include "platform/ui.h"
 #include "text/core/numtext.h"
+#include "text/core/text_lines.h"
 
 namespace tav {
 namespace {
 
 using ui::Control;
 using ui::Kind;
-
-constexpr const char* kCrLf = "\r\n";
 
 class GuidedTour : public ui::Form {
  public:

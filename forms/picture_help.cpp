@@ -9,14 +9,13 @@
 #include "files/list_file.h"
 #include "platform/files.h"
 #include "platform/ui.h"
+#include "text/core/text_lines.h"
 
 namespace tav {
 namespace {
 
 using ui::Control;
 using ui::Kind;
-
-constexpr const char* kCrLf = "\r\n";
 
 int gWritableState = 0;  // 0 not yet tested, 1 writable, -1 not writable
 

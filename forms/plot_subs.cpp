@@ -10,6 +10,7 @@
 #include "forms/plot_window.h"
 #include "num/core/power_of_two_scale.h"
 #include "text/core/numtext.h"
+#include "text/core/text_cells.h"
 
 namespace tav {
 
@@ -27,8 +28,6 @@ std::string LabelOf(int t) {
   if (p.Label) return p.Label(t);
   return std::string(TrimBlanks(ObservationLabel(t)));
 }
-
-std::string Trimmed(const std::string& s) { return std::string(TrimBlanks(s)); }
 
 // Values whose fixed patterns would write hundreds of digits, or "0" at both
 // ends of a scale that is not, are written with an exponent instead.

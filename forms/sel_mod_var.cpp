@@ -15,14 +15,13 @@
 #include "forms/model_form_support.h"
 #include "forms/observation_label.h"
 #include "text/core/numtext.h"
+#include "text/core/text_cells.h"
 
 namespace tav::model_forms {
 namespace {
 
 using ui::Control;
 using ui::Kind;
-
-std::string Whole(int v) { return std::string(TrimBlanks(NumToText(v))); }
 
 // An observation as the summary names it: its label when that reads as the
 // observation's number, else the number with the label ("1 (=1950)").

@@ -16,6 +16,7 @@
 #include "forms/selection_form_support.h"
 #include "forms/wallpaper.h"
 #include "text/core/numtext.h"
+#include "text/core/text_lines.h"
 
 namespace tav::selection_forms {
 namespace {
@@ -29,7 +30,6 @@ const char* const kLongInstructions =
     "'Select all highlighted items at once'. ";
 const char* const kShortInstructions =
     "Double click to select an item or undo the selection of an item. The selected item(s) are indicated by *. ";
-const char* const kCrLf = "\r\n";
 
 bool IsMarked(const std::string& item) { return (item + "  ").compare(0, 2, "* ") == 0; }
 

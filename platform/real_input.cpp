@@ -17,7 +17,7 @@
 namespace tav::ui {
 namespace {
 
-std::string Upper(std::string s) {
+std::string InputUpper(std::string s) {
   std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
   return s;
 }
@@ -130,7 +130,7 @@ std::string ParseKeyChord(const std::string& spec, KeyChord& chord) {
   for (;;) {
     const auto plus = rest.find('+');
     if (plus == std::string::npos || plus + 1 >= rest.size()) break;
-    const std::string mod = Upper(rest.substr(0, plus));
+    const std::string mod = InputUpper(rest.substr(0, plus));
     if (mod == "ALT")
       chord.modifiers |= AltKey;
     else if (mod == "CTRL" || mod == "CONTROL")
@@ -141,7 +141,7 @@ std::string ParseKeyChord(const std::string& spec, KeyChord& chord) {
       return "\"" + rest.substr(0, plus) + "\" is not a modifier (Alt, Ctrl or Shift)";
     rest = rest.substr(plus + 1);
   }
-  const std::string name = Upper(rest);
+  const std::string name = InputUpper(rest);
   for (const NamedKey& k : kNamedKeys)
     if (name == k.name) {
       chord.key = k.key;

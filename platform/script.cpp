@@ -37,12 +37,12 @@ std::string Trim(const std::string& s) {
   return s.substr(b, e - b + 1);
 }
 
-std::string Upper(std::string s) {
+std::string ScriptUpper(std::string s) {
   std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
   return s;
 }
 
-std::string Lower(std::string s) {
+std::string ScriptLower(std::string s) {
   std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
   return s;
 }
@@ -185,7 +185,7 @@ bool ParseControl(const std::string& spec, std::string& name, int& index) {
 std::string ParseLine(const std::string& text, Line& l) {
   l.text = text;
   const auto sp = text.find(' ');
-  const std::string verbWord = Lower(sp == std::string::npos ? text : text.substr(0, sp));
+  const std::string verbWord = ScriptLower(sp == std::string::npos ? text : text.substr(0, sp));
   const std::string rest = sp == std::string::npos ? std::string() : Trim(text.substr(sp + 1));
   const auto known = std::find_if(Verbs().begin(), Verbs().end(), [&](const auto& v) { return verbWord == v.first; });
   if (known == Verbs().end()) return "\"" + verbWord + "\" is not a known command";
@@ -261,7 +261,7 @@ std::string ParseLine(const std::string& text, Line& l) {
     case Verb::Visible:
       return flag({0, 1}, "0 or 1");
     case Verb::Key: {
-      const std::string k = Upper(arg);
+      const std::string k = ScriptUpper(arg);
       for (const auto& [keyName, code] : KeyNames())
         if (k == keyName) {
           l.keyCode = code;
@@ -685,7 +685,7 @@ class Driver {
       case Verb::Font: {
         const std::string have = c->fontName();
         why = spec + " in the font " + arg + " (it has " + have + ")";
-        return Upper(have) == Upper(Trim(arg)) ? Step::Done : Step::NotReady;
+        return ScriptUpper(have) == ScriptUpper(Trim(arg)) ? Step::Done : Step::NotReady;
       }
       default:
         fail(&line, "a known command");

@@ -30,9 +30,19 @@ import os, re, sys
 root, build, pattern = sys.argv[1], os.path.abspath(sys.argv[2]), re.compile(sys.argv[3])
 changed = {os.path.join(root, line.strip()) for line in open(sys.argv[4]) if line.strip()}
 chosen, source, hit = set(), None, False
+unity = re.compile(r".*/Unity/unity_\d+_cxx\.cxx$")
+members, changed_members = set(), set()
 def close():
-    if source and hit and pattern.match(source):
-        chosen.add(source)
+    # A batch of a unity build names its sources among what it reads, and
+    # one list of headers for all of them: a changed source of a batch is
+    # linted, and every source of a batch that read a changed header.
+    if source and hit:
+        for s in (members if unity.match(source) else {source}):
+            if pattern.match(s):
+                chosen.add(s)
+    for s in changed_members:
+        if pattern.match(s):
+            chosen.add(s)
 for line in sys.stdin:
     if not line.startswith(" "):
         close()
@@ -41,7 +51,15 @@ for line in sys.stdin:
     path = os.path.normpath(os.path.join(build, line.strip()))
     if source is None:
         source = path  # the compiler names the source first
-    hit = hit or path in changed
+        members.clear()
+        changed_members.clear()
+        hit = path in changed
+    elif unity.match(source) and path.endswith(".cpp"):
+        members.add(path)
+        if path in changed:
+            changed_members.add(path)
+    else:
+        hit = hit or path in changed
 close()
 for s in sorted(chosen):
     print("^" + re.escape(s) + "$")
@@ -51,14 +69,21 @@ for s in sorted(chosen):
 fi
 
 # The compile commands without a precompiled header, which clang cannot read
-# from GCC and which would hide a source's missing include.
+# from GCC and which would hide a source's missing include. A unity build's
+# batch stands for its sources: each gets the batch's command (one target,
+# one set of flags), so that each is checked on its own.
 mkdir -p "$BUILD_DIR/lint"
 python3 -c '
 import json, re, sys
-commands = json.load(open(sys.argv[1]))
+commands, out = json.load(open(sys.argv[1])), []
 for c in commands:
     c["command"] = re.sub(r" -Winvalid-pch| -include \S*cmake_pch\.hxx", "", c["command"])
-json.dump(commands, open(sys.argv[2], "w"), indent=1)
+    if not re.search(r"/Unity/unity_\d+_cxx\.cxx$", c["file"]):
+        out.append(c)
+        continue
+    for member in re.findall(r"^#include \"([^\"]+)\"$", open(c["file"]).read(), re.M):
+        out.append(dict(c, file=member, command=c["command"].replace(c["file"], member)))
+json.dump(out, open(sys.argv[2], "w"), indent=1)
 ' "$BUILD_DIR/compile_commands.json" "$BUILD_DIR/lint/compile_commands.json"
 
 # One clang-tidy a core (LINT_JOBS sets another number).

@@ -2,7 +2,8 @@
 # Set up, check, build and run every test headless. First the house habits
 # that need no build: the layout of the C++ files (.clang-format). Then the
 # ordinary build, which is the shipped build's optimisation level with
-# warnings as errors, clang-tidy (.clang-tidy) over the sources that read a
+# warnings as errors and each target's sources compiled in batches (unity
+# build), clang-tidy (.clang-tidy) over the sources that read a
 # changed file (scripts/lint.sh; LINT_FILES=all for every source), and its
 # tests. Then a separate build with the address and undefined-behaviour
 # sanitizers, also with warnings as errors, and its tests.
@@ -46,9 +47,11 @@ trap 'report; rm -f "$times_file"' EXIT
 stage setup scripts/setup.sh
 export QT_QPA_PLATFORM=offscreen
 export TAVOLIN_WERROR=1
-# No debug information, and the test drivers at -Og: the test command's
-# builds are made to be run once (the shipped build keeps both).
-export TAVOLIN_DEBUG_INFO=0 TAVOLIN_TEST_OPT=-Og
+# No debug information, the test drivers at -Og, and the suite's sources
+# compiled in batches (unity build): the test command's builds are made to
+# be run once (the shipped build compiles each source on its own, with
+# debug information).
+export TAVOLIN_DEBUG_INFO=0 TAVOLIN_TEST_OPT=-Og TAVOLIN_UNITY=1
 
 run_build() {  # $1: build folder, $2: 1 for the sanitizer build
   stage "build $1" env BUILD_DIR="$1" TAVOLIN_SANITIZE="$2" scripts/build.sh

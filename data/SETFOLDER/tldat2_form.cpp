@@ -17,6 +17,7 @@
 #include "files/file_replace.h"
 #include "platform/app.h"
 #include "text/core/numtext.h"
+#include "text/core/text_cells.h"
 
 namespace tav {
 
@@ -25,10 +26,6 @@ namespace {
 namespace fs = std::filesystem;
 using ui::Control;
 using ui::Kind;
-
-std::string RightAligned(const std::string& s, std::size_t width) {
-  return s.size() >= width ? s : std::string(width - s.size(), ' ') + s;
-}
 
 class Tldat2 : public ui::Form {
  public:
@@ -115,11 +112,11 @@ class Tldat2 : public ui::Form {
     setMousePointer(11);
     const OldInputHeader& h = *old_.header;
     const std::size_t w = std::max<std::size_t>(NumToText(h.k).size(), 5);
-    std::string report = "Missing value code =" + NumToText(h.missingCode) + "\r\n" + RightAligned("Index", w) +
-                         ":     Variable names:\r\n";
+    std::string report =
+        "Missing value code =" + NumToText(h.missingCode) + "\r\n" + PadLeft("Index", w) + ":     Variable names:\r\n";
     for (std::size_t j = 0; j < h.names.size(); ++j)
-      report += RightAligned(std::string(TrimBlanks(NumToText(static_cast<double>(j + 1)))), w) + ":     " +
-                h.names[j] + "\r\n";
+      report +=
+          PadLeft(std::string(TrimBlanks(NumToText(static_cast<double>(j + 1)))), w) + ":     " + h.names[j] + "\r\n";
     std::string bytes;
     ReadFileContents(old_.input, bytes);
     const SpaceDelimitedData d = ReadSpaceDelimitedText(bytes, [](const std::string& text) -> std::optional<double> {

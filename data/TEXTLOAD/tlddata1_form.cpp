@@ -17,6 +17,7 @@
 #include "files/file_replace.h"
 #include "platform/app.h"
 #include "text/core/numtext.h"
+#include "text/core/text_cells.h"
 
 namespace tav {
 
@@ -30,10 +31,6 @@ const char* kFormatNote =
     "there are no missing values. The next k records should contain the variable names, and the remaining records "
     "should contain the data matrix entries x(i,j) in the order x(1,1) ... x(1,k)  x(2,1) ... x(2,k)  up to x(n,1) "
     "... x(n,k), where n is the sample size. The data entries should be separated by one or more blank spaces. ";
-
-std::string RightAligned(const std::string& s, std::size_t width) {
-  return s.size() >= width ? s : std::string(width - s.size(), ' ') + s;
-}
 
 class TldData1 : public ui::Form {
  public:
@@ -157,10 +154,10 @@ class TldData1 : public ui::Form {
     }
     const std::size_t w = std::max<std::size_t>(LabelIs_k->caption().size(), 5);
     std::string report =
-        "Missing value code =" + LabelIs_m->caption() + "\r\n" + RightAligned("Index", w) + ":     Variable names:\r\n";
+        "Missing value code =" + LabelIs_m->caption() + "\r\n" + PadLeft("Index", w) + ":     Variable names:\r\n";
     for (std::size_t j = 0; j < d.names.size(); ++j)
-      report += RightAligned(std::string(TrimBlanks(NumToText(static_cast<double>(j + 1)))), w) + ":     " +
-                d.names[j] + "\r\n";
+      report +=
+          PadLeft(std::string(TrimBlanks(NumToText(static_cast<double>(j + 1)))), w) + ":     " + d.names[j] + "\r\n";
     using Status = SpaceDelimitedData::Status;
     if (d.status == Status::Read || d.status == Status::NotWholeObservations ||
         d.status == Status::TooManyObservations || d.status == Status::NoObservations) {

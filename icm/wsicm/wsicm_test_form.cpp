@@ -28,6 +28,7 @@
 #include "platform/app.h"
 #include "platform/ui.h"
 #include "text/core/numtext.h"
+#include "text/core/text_lines.h"
 #include "text/icm/wsicm_text.h"
 
 namespace tav {
@@ -35,8 +36,6 @@ namespace {
 
 using ui::Control;
 using ui::Kind;
-
-const std::string kCrLf = "\r\n";
 
 // The leading number of a text, "." as decimal mark; 0 when it begins with none.
 double LeadingNumber(const std::string& text) {

@@ -21,6 +21,7 @@
 #include "platform/process.h"
 #include "platform/ui.h"
 #include "text/core/numtext.h"
+#include "text/core/text_lines.h"
 
 namespace tav {
 namespace fs = std::filesystem;
@@ -31,8 +32,6 @@ MainState& M() {
 }
 
 namespace {
-
-const std::string kCrLf = "\r\n";
 
 void SaveWindowState() {
   ui::Form* frame = ui::FrameWindow();

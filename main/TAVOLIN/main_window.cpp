@@ -22,6 +22,7 @@
 #include "platform/process.h"
 #include "platform/ui.h"
 #include "text/core/numtext.h"
+#include "text/core/text_lines.h"
 
 namespace tav {
 namespace fs = std::filesystem;
@@ -30,8 +31,6 @@ namespace {
 
 using ui::Control;
 using ui::Kind;
-
-const std::string kCrLf = "\r\n";
 
 // The waiting form: a small window in the middle of the screen with the
 // hourglass, shown while the start-up checks run and gone once the main

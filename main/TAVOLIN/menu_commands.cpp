@@ -19,14 +19,13 @@
 #include "platform/process.h"
 #include "platform/ui.h"
 #include "text/core/numtext.h"
+#include "text/core/text_lines.h"
 #include "text/documents/document_texts.h"
 
 namespace tav {
 namespace fs = std::filesystem;
 
 namespace {
-
-const std::string kCrLf = "\r\n";
 
 // A program of the main folder; its item is disabled when the file is missing.
 void LaunchItem(const std::string& path, const std::string& item) {

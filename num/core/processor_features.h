@@ -13,6 +13,7 @@ inline bool ProcessorHasAvx() {
   }();
   return has;
 }
+inline const bool kHasAvx = ProcessorHasAvx();
 #endif
 
 #if defined(__x86_64__)

@@ -1,5 +1,6 @@
 #include "num/distributions/distributions.h"
 
+#include "num/core/not_a_number.h"
 #include "num/distributions/critical_search.h"
 
 #include <algorithm>
@@ -9,7 +10,6 @@
 namespace tav {
 namespace {
 
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double kSqrtTwoPi = 2.506628274631;  // the suite's constant, fewer digits than the true value
 constexpr double kNormalTolerance = 1e-15;
 constexpr double kUpperClip = 0.999999999999999;

@@ -66,7 +66,7 @@ double Beta(float a, B b, float x) {
   return 1 - front * ContinuedFraction(static_cast<float>(b), a, oneMinusX, nullptr) / static_cast<double>(b);
 }
 
-DistributionValue Ok(double value, int iterations = 0) { return {value, NumericStatus::Success, iterations}; }
+DistributionValue OkValue(double value, int iterations = 0) { return {value, NumericStatus::Success, iterations}; }
 
 }  // namespace
 
@@ -81,12 +81,12 @@ double IncompleteBeta(float a, double b, float x) { return Beta(a, b, x); }
 
 DistributionValue FUpperPChecked(double x, int k, int m) {
   if (k < 1 || m < 1 || std::isnan(x)) return {};
-  if (x < 1e-7) return Ok(1);
+  if (x < 1e-7) return OkValue(1);
   if (m > 500) return ChiSquareUpperPChecked(k * x, k);
   if (k > 500) return ChiSquareCDFChecked(m / x, m);
   const float xs = static_cast<float>(x);
   const float z = static_cast<float>(static_cast<double>(m) / (m + static_cast<double>(xs) * k));
-  return Ok(IncompleteBeta(static_cast<float>(m) / 2, static_cast<float>(k) / 2, z));
+  return OkValue(IncompleteBeta(static_cast<float>(m) / 2, static_cast<float>(k) / 2, z));
 }
 
 double FUpperP(double x, int k, int m) { return FUpperPChecked(x, k, m).value; }

@@ -6,12 +6,12 @@
 #include <memory>
 #include <span>
 
+#include "num/core/not_a_number.h"
 #include "num/linalg/matrix_inversion.h"
 
 namespace tav {
 namespace {
 
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double kInf = std::numeric_limits<double>::infinity();
 // exp overflows beyond this.
 constexpr double kLargestExponent = 709.78;

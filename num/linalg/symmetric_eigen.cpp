@@ -1,4 +1,5 @@
 #include "num/linalg/symmetric_eigen.h"
+#include "num/core/not_a_number.h"
 
 #include <cmath>
 #include <limits>
@@ -6,8 +7,6 @@
 
 namespace tav {
 namespace {
-
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
 bool IsSquare(const Eigen::Ref<const Eigen::MatrixXd>& M) { return M.rows() == M.cols(); }
 

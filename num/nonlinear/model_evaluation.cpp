@@ -389,7 +389,6 @@ enum class Pairwise : uint8_t { Add, Subtract, Multiply };
 // Processors with AVX take four rows in one instruction. Only AVX's
 // multiplications and additions are used, never fused ones, so each value
 // is rounded as on any other processor.
-const bool kHasAvx = ProcessorHasAvx();
 
 // The rows of LinearCombinationColumn eight at a time, each sum's terms in
 // the same order with the same operations; returns the rows done.

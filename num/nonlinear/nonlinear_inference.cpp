@@ -160,7 +160,6 @@ void SumOuterProductsPlain(const double* r, const double* w, Eigen::Index n, Eig
 }
 
 #if defined(__x86_64__) && !defined(__AVX__)
-const bool kHasAvx = ProcessorHasAvx();
 
 // The same, four columns an instruction, each product and sum rounded as
 // above (no fused operations).

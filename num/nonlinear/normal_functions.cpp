@@ -57,7 +57,6 @@ namespace {
 #if defined(__x86_64__) && !defined(__AVX__)
 // Processors with AVX divide four rows in one instruction, each quotient
 // rounded as any division rounds it.
-const bool kHasAvx = ProcessorHasAvx();
 
 [[gnu::target("avx")]] int NegatedOverSqrt2Avx(const double* x, double* out, int m) {
   const __m256d sqrt2 = _mm256_set1_pd(std::numbers::sqrt2), sign = _mm256_set1_pd(-0.0);

@@ -8,8 +8,8 @@
 
 namespace tav {
 
-ErrorDensity EstimateErrorDensity(const Eigen::Ref<const Eigen::VectorXd>& e, const ErrorDensityOptions& o) {
-  ErrorDensity d;
+ErrorDensityEstimate EstimateErrorDensity(const Eigen::Ref<const Eigen::VectorXd>& e, const ErrorDensityOptions& o) {
+  ErrorDensityEstimate d;
   const auto fail = [&](const char* why) {
     d.failure = why;
     return d;

@@ -18,7 +18,7 @@ struct ErrorDensityOptions {
   int points = 101;
 };
 
-struct [[nodiscard]] ErrorDensity {
+struct [[nodiscard]] ErrorDensityEstimate {
   NumericStatus status = NumericStatus::InvalidInput;
   std::string failure;                 // why nothing could be estimated, for the message
   double lo = 0, hi = 0;               // the symmetric range
@@ -33,7 +33,7 @@ struct [[nodiscard]] ErrorDensity {
 // InvalidInput, with the failure text, for no residuals, a window constant
 // not above 0, fewer than two grid points, residuals all equal (no standard
 // error) or all of one sign (a range of width 0 about zero).
-ErrorDensity EstimateErrorDensity(const Eigen::Ref<const Eigen::VectorXd>& residuals,
-                                  const ErrorDensityOptions& options = {});
+ErrorDensityEstimate EstimateErrorDensity(const Eigen::Ref<const Eigen::VectorXd>& residuals,
+                                          const ErrorDensityOptions& options = {});
 
 }  // namespace tav

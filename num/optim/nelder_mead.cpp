@@ -14,7 +14,7 @@ constexpr double kExpansion = 2.0;
 constexpr double kContraction = 0.5;
 constexpr double kShrink = 0.5;
 
-using Point = std::vector<double>;
+using SimplexPoint = std::vector<double>;
 
 class Run {
  public:
@@ -56,40 +56,40 @@ class Run {
 
  private:
   // The whole parameter vector for a point of the varied coordinates.
-  const Point& Full(const Point& x) {
+  const SimplexPoint& Full(const SimplexPoint& x) {
     if (x.size() == full_.size()) return x;
     std::copy(x.begin(), x.end(), full_.begin());
     return full_;
   }
 
-  double Value(const Point& x) {
+  double Value(const SimplexPoint& x) {
     ++evaluations_;
     const double v = objective_(Full(x));
     return v < in_.rejectedValue ? v : in_.rejectedValue;  // NaN too
   }
 
   // The start point's value: the caller's when it has one.
-  double StartValue(const Point& x0) {
+  double StartValue(const SimplexPoint& x0) {
     if (!in_.startValue) return Value(x0);
     const double v = *in_.startValue;
     return v < in_.rejectedValue ? v : in_.rejectedValue;
   }
 
-  Point Varied() const { return Point(in_.start.begin(), in_.start.begin() + static_cast<long>(k_)); }
+  SimplexPoint Varied() const { return SimplexPoint(in_.start.begin(), in_.start.begin() + static_cast<long>(k_)); }
 
   void BuildLineSearchSimplex() {
-    const Point x0 = Varied();
+    const SimplexPoint x0 = Varied();
     P_.assign(k_ + 1, x0);
     F_.assign(k_ + 1, 0.0);
     F_[k_] = StartValue(x0);
     const double h = in_.lineSearchStep;
     for (size_t i = 0; i < k_; ++i) {
-      Point plus = x0, minus = x0;
+      SimplexPoint plus = x0, minus = x0;
       plus[i] += h;
       minus[i] -= h;
       const double fp = Value(plus);
       const double fm = Value(minus);
-      Point x = fm < fp ? minus : plus;
+      SimplexPoint x = fm < fp ? minus : plus;
       double f = fm < fp ? fm : fp;
       double step = fm < fp ? -h : h;
       if (f < in_.rejectedValue) {
@@ -97,7 +97,7 @@ class Run {
         // rejection value) always stops the search.
         for (;;) {
           step *= 2;
-          Point next = x;
+          SimplexPoint next = x;
           next[i] += step;
           const double fn = Value(next);
           if (!(fn < f)) break;
@@ -118,12 +118,12 @@ class Run {
     const double total = 2.0 * static_cast<double>(k_);
     double done = 0;
     for (size_t i = 0; i < k_; ++i) {
-      Point xu = P_[k_];
+      SimplexPoint xu = P_[k_];
       const double uu = static_cast<double>(uniform_());
       xu[i] = xu[i] + uu * (in_.upper[i] - xu[i]);
       const double fu = Value(xu);
       ReportStart(++done * 100.0 / total);
-      Point xl = P_[k_];
+      SimplexPoint xl = P_[k_];
       const double ul = static_cast<double>(uniform_());
       xl[i] = xl[i] - ul * (xl[i] - in_.lower[i]);
       const double fl = Value(xl);
@@ -148,7 +148,7 @@ class Run {
 
   IterationEnding Iterate(double& c) {
     const size_t n = k_ + 1;
-    Point centroid(k_), pr(k_), pe(k_), pc(k_);
+    SimplexPoint centroid(k_), pr(k_), pe(k_), pc(k_);
     for (;;) {
       // The worst (hi), second worst (nh) and best (lo) vertices.
       size_t hi = 0, nh = 1;
@@ -237,9 +237,9 @@ class Run {
   const SimplexInputs& in_;
   const UniformSource& uniform_;
   const SimplexCallbacks& cb_;
-  size_t k_;    // the coordinates that move
-  Point full_;  // the whole vector handed to the objective
-  std::vector<Point> P_;
+  size_t k_;           // the coordinates that move
+  SimplexPoint full_;  // the whole vector handed to the objective
+  std::vector<SimplexPoint> P_;
   std::vector<double> F_;
   int evaluations_ = 0;
 };

@@ -6,14 +6,13 @@
 #include <vector>
 
 #include "num/core/double_double_matrix.h"
+#include "num/core/not_a_number.h"
 #include "num/core/row_chunks.h"
 #include "num/linalg/symmetric_eigen.h"
 #include "num/regression/moment_inversion.h"
 
 namespace tav {
 namespace {
-
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
 LeastSquaresResult Fail(LeastSquaresResult r, LeastSquaresFailure failure) {
   r.failure = failure;

@@ -1,15 +1,11 @@
 #include "num/timeseries/arima_forecast.h"
+#include "num/core/not_a_number.h"
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
 
 namespace tav {
-namespace {
-
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
-
-}  // namespace
 
 ForecastCoefficients ArimaForecastCoefficients(std::span<const double> arma, const ArmaLagLists& lags, int season,
                                                int count) {

@@ -1,4 +1,5 @@
 #include "num/var/var_forecasts.h"
+#include "num/core/not_a_number.h"
 
 #include <algorithm>
 #include <cmath>
@@ -7,8 +8,6 @@
 namespace tav {
 
 namespace {
-
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
 bool Fits(const VarForecastModel& model, const VarForecastData& data) {
   const Eigen::Index k = data.series.cols();

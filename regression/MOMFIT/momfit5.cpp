@@ -28,6 +28,7 @@
 #include "regression/linear/linear_gmm_road.h"
 #include "text/core/numtext.h"
 #include "text/core/text_cells.h"
+#include "text/core/text_lines.h"
 #include "text/regression/linear_gmm_text.h"
 
 namespace tav {
@@ -39,7 +40,6 @@ using model_forms::ReportUnwritten;
 using ui::Control;
 using ui::Kind;
 
-const char* const kCrLf = "\r\n";
 const char* const kRespecify = "RESPECIFY YOUR MODEL OR THE INSTRUMENTS!";
 
 const char* const kPanelExplanation =

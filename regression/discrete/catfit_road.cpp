@@ -15,6 +15,7 @@
 #include "num/discrete/outcome_probabilities.h"
 #include "text/core/numtext.h"
 #include "text/core/output_text.h"
+#include "text/core/text_lines.h"
 
 namespace tav {
 
@@ -22,7 +23,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr const char* kCrLf = "\r\n";
 constexpr const char* kAborted = "Program aborted!";
 constexpr const char* kSingular = "Attempt to invert a (near-)singular information matrix.";
 constexpr double kLargestCount = std::numeric_limits<int>::max();

@@ -13,6 +13,7 @@
 #include "regression/duration/hazard_forms.h"
 #include "text/core/numtext.h"
 #include "text/core/text_cells.h"
+#include "text/core/text_lines.h"
 #include "text/duration/hazard_text.h"
 
 namespace tav {
@@ -22,7 +23,6 @@ using model_forms::Guarded;
 using ui::Control;
 using ui::Kind;
 
-constexpr const char* kCrLf = "\r\n";
 constexpr const char* kScaleNote =
     "Note that a scale factor (alpha 1) is needed because the vector X of covariates does not contain a constant.";
 constexpr const char* kApplicabilityNote =

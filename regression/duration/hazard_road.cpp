@@ -15,12 +15,11 @@
 #include "num/linalg/symmetric_eigen.h"
 #include "text/core/numtext.h"
 #include "text/core/text_cells.h"
+#include "text/core/text_lines.h"
 
 namespace tav {
 namespace fs = std::filesystem;
 namespace {
-
-constexpr const char* kCrLf = "\r\n";
 
 std::vector<std::string> SplitLines(const std::string& text) {
   std::vector<std::string> lines;

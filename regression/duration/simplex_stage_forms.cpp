@@ -24,6 +24,7 @@
 #include "regression/nonlinear/simplex_runner.h"
 #include "text/core/numtext.h"
 #include "text/core/text_cells.h"
+#include "text/core/text_lines.h"
 #include "text/duration/hazard_text.h"
 #include "text/nonlinear/nonlinear_results_text.h"
 #include "text/optim/iteration_ending.h"
@@ -34,8 +35,6 @@ namespace {
 using model_forms::Guarded;
 using ui::Control;
 using ui::Kind;
-
-constexpr const char* kCrLf = "\r\n";
 
 std::string Sci(double v) { return Trimmed(FormatNum(v, "0.00000E+00")); }
 

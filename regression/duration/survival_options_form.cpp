@@ -13,6 +13,7 @@
 #include "text/core/numtext.h"
 #include "text/core/output_text.h"
 #include "text/core/text_cells.h"
+#include "text/core/text_lines.h"
 #include "text/duration/hazard_text.h"
 
 namespace tav {
@@ -22,7 +23,6 @@ using model_forms::Guarded;
 using ui::Control;
 using ui::Kind;
 
-constexpr const char* kCrLf = "\r\n";
 constexpr const char* kSnpSentence =
     "The semi-nonparametric unobserved heterogeneity distribution is approximated using Legendre polynomials with "
     "orders 0,1,...,q.";

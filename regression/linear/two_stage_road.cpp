@@ -6,11 +6,10 @@
 #include "common/folders.h"
 #include "files/estimation_handover.h"
 #include "files/model_files.h"
+#include "text/core/text_lines.h"
 
 namespace tav {
 namespace {
-
-const std::string kCrLf = "\r\n";
 
 std::filesystem::path FileIn(const std::filesystem::path& folder, const char* name) {
   return InFolder(folder.string(), name);

@@ -11,7 +11,7 @@ constexpr std::string_view kMark = "* ";
 
 std::string Trimmed(std::string_view text) { return std::string(TrimBlanks(text)); }
 
-std::string Whole(int v) { return std::to_string(v); }
+std::string IntText(int v) { return std::to_string(v); }
 
 bool IsMomentRecord(const ModelFileStep& step) {
   return SplitTransformationComment(step.text).transformation == "Model";
@@ -23,7 +23,7 @@ ModelFileVariables ListModelFileVariables(const std::filesystem::path& modelFile
                                           const std::vector<std::string>& initialNames) {
   ModelFileVariables out;
   const int k = static_cast<int>(initialNames.size());
-  for (int i = 1; i <= k; ++i) out.lines.push_back("X(" + Whole(i) + ")=" + Trimmed(initialNames[size_t(i - 1)]));
+  for (int i = 1; i <= k; ++i) out.lines.push_back("X(" + IntText(i) + ")=" + Trimmed(initialNames[size_t(i - 1)]));
   std::error_code ec;
   if (!std::filesystem::exists(modelFile, ec)) return out;
   // The builder's file has no closing record yet; a header is read past.
@@ -83,7 +83,7 @@ std::vector<std::string> RestrictionSummaryLines(int r, std::string_view restric
   int v = 0;
   for (int z : instruments) {
     const std::string line = z >= 1 && z <= static_cast<int>(variableLines.size()) ? variableLines[size_t(z - 1)] : "";
-    lines.push_back("  Z(" + Whole(++v) + ")=" + line);
+    lines.push_back("  Z(" + IntText(++v) + ")=" + line);
   }
   return lines;
 }

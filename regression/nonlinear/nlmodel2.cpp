@@ -38,6 +38,7 @@
 #include "regression/nonlinear/template_store.h"
 #include "regression/nonlinear/treatment_routine.h"
 #include "text/core/numtext.h"
+#include "text/core/text_cells.h"
 #include "text/regression/model_terms_text.h"
 
 namespace tav {
@@ -51,8 +52,6 @@ const char* const kStoreNote = "Store this model as a template for future  use. 
 const char* const kChooseNote =
     "Double click a template file to choose another model, or click 'Model is NOT OK' to build a new model.";
 const char* const kBuildNote = "Click 'Model is NOT OK' to build a new model.";
-
-std::string Trimmed(double v) { return std::string(TrimBlanks(NumToText(v))); }
 
 // The review's texts by mode; the functions mode keeps the design's texts.
 struct ReviewTexts {
@@ -327,9 +326,9 @@ class NLModel2 : public ui::Form {
   void AcceptPair() {
     if (!entry_) return;
     const double lb = Entered(*Text3);
-    Text3->setText(Trimmed(lb));
+    Text3->setText(Whole(lb));
     const double ub = Entered(*Text4);
-    Text4->setText(Trimmed(ub));
+    Text4->setText(Whole(ub));
     const int i = entry_->current();
     if (entry_->enter(lb, ub)) {
       Lowerbound->addItem(NumToText(lb));
@@ -344,8 +343,8 @@ class NLModel2 : public ui::Form {
       Command6->setVisible(true);
       return;
     }
-    PreviousLB->setText(Trimmed(lb));
-    PreviousUB->setText(Trimmed(ub));
+    PreviousLB->setText(Whole(lb));
+    PreviousUB->setText(Whole(ub));
     PreviousBounds->setVisible(true);
     AskLower();
   }

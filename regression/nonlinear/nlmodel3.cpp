@@ -51,6 +51,8 @@
 #include "regression/nonlinear/nonlinear_results.h"
 #include "regression/nonlinear/simplex_runner.h"
 #include "text/core/numtext.h"
+#include "text/core/text_cells.h"
+#include "text/core/text_lines.h"
 #include "text/nonlinear/evaluation_messages.h"
 #include "text/optim/iteration_ending.h"
 
@@ -62,15 +64,12 @@ using ui::Kind;
 namespace fs = std::filesystem;
 
 constexpr int kHourglass = 11;
-const char* const kCrLf = "\r\n";
 const char* const kStartWarning = "WARNING: If the start values are too far off, the simplex iteration may get stuck!";
-
-std::string Trimmed(double v) { return std::string(TrimBlanks(NumToText(v))); }
 
 // One value per line, each line ending in CR LF.
 std::string ValueLines(const std::vector<double>& b) {
   std::string text;
-  for (double v : b) text += Trimmed(v) + kCrLf;
+  for (double v : b) text += Whole(v) + kCrLf;
   return text;
 }
 
@@ -504,7 +503,7 @@ class NLModel3 : public ui::Form {
                     "iteration runs will be chosen. ") +
         kCrLf + kStartWarning);
     std::string lines;
-    for (double v : b) lines += Trimmed(v) + kCrLf;
+    for (double v : b) lines += Whole(v) + kCrLf;
     if (!ReplaceHandOverFileContents(DataFolderFile(kLastResultFile), lines))
       model_forms::ReportUnwrittenFile(DataFolderFile(kLastResultFile));
     Busy(false);

@@ -10,13 +10,13 @@
 #include "files/variable_file.h"
 #include "regression/nonlinear/model_review_loading.h"
 #include "text/core/numtext.h"
+#include "text/core/text_lines.h"
 #include "text/optim/simplex_ending.h"
 
 namespace tav {
 namespace {
 
 namespace fs = std::filesystem;
-constexpr const char* kCrLf = "\r\n";
 
 // The lines of a text as printed: a text ending in CR LF gives a last empty
 // line, so that writing every line with its end adds one line end.

@@ -115,7 +115,7 @@ class Density : public ui::Form {
     if (!r) return Back("The residuals cannot be read from TAVOLIN.DAT\\" + r.failure().path.filename().string() + ".");
     const Eigen::VectorXd e =
         Eigen::Map<const Eigen::VectorXd>(r->values.data(), static_cast<Eigen::Index>(r->values.size()));
-    const ErrorDensity d = EstimateErrorDensity(e, {settings_.c, settings_.unitScale, 101});
+    const ErrorDensityEstimate d = EstimateErrorDensity(e, {settings_.c, settings_.unitScale, 101});
     if (!d.ok()) return Back(d.failure);
     se_ = d.se;
     ShowScale();

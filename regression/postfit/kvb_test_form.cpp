@@ -44,7 +44,7 @@ struct KvbSession {
   int testsWritten = 0;
   KvbPreparation data;
 };
-KvbSession& Session() {
+KvbSession& KvbState() {
   static KvbSession s;
   return s;
 }
@@ -132,7 +132,7 @@ class KvbTestForm : public RestrictionDialogue {
     }
     for (const std::string& label : inputs->labels) ParameterNames->addItem(ShortParameterName(label));
 
-    KvbSession& session = Session();
+    KvbSession& session = KvbState();
     if (!session.prepared) {
       std::optional<KvbSample> sample = ReadKvbSample();
       if (!sample) {
@@ -174,7 +174,7 @@ class KvbTestForm : public RestrictionDialogue {
       Add("No parameters to test!");
       return EndWithoutResult();
     }
-    const KvbPreparation& d = Session().data;
+    const KvbPreparation& d = KvbState().data;
     const KvbStatistic F = ComputeKvbStatistic(d.n, d.b, d.B, JointZeroRestrictions(d.k(), sel));
     Add("");
     if (F.status != NumericStatus::Success) {
@@ -240,7 +240,7 @@ class KvbTestForm : public RestrictionDialogue {
       numbers.resize(sel.size() + 1, 0.0);
       rows.push_back(numbers);
     }
-    const KvbPreparation& d = Session().data;
+    const KvbPreparation& d = KvbState().data;
     const LinearRestrictions r = RestrictionsOnMarked(d.k(), sel, rows);
     Add("");
     Add(KvbMatrixFormLines(r.R, r.c));
@@ -267,7 +267,7 @@ class KvbTestForm : public RestrictionDialogue {
 
   void WriteOutput() {
     SelectLast();
-    KvbSession& session = Session();
+    KvbSession& session = KvbState();
     ++session.testsWritten;
     std::vector<std::string> out{""};
     if (session.testsWritten == 1) {
@@ -296,6 +296,6 @@ void RegisterKvbTestForm(const KvbFormOptions& options) {
   ui::RegisterForm(kKvbTestForm, [options] { return std::make_unique<KvbTestForm>(options); });
 }
 
-void ResetKvbSession() { Session() = KvbSession{}; }
+void ResetKvbSession() { KvbState() = KvbSession{}; }
 
 }  // namespace tav

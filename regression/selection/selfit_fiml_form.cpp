@@ -16,6 +16,7 @@
 #include "regression/selection/selfit_road.h"
 #include "text/core/numtext.h"
 #include "text/core/output_text.h"
+#include "text/core/text_lines.h"
 #include "text/selection/selection_text.h"
 
 namespace tav {
@@ -23,8 +24,6 @@ namespace {
 
 using ui::Control;
 using ui::Kind;
-
-constexpr const char* kCrLf = "\r\n";
 
 // The text as the lines of its hand-over file, each ended by CR LF.
 std::string AsLines(const std::string& text) {

@@ -21,6 +21,7 @@
 #include "regression/selection/selfit_road.h"
 #include "text/core/numtext.h"
 #include "text/core/output_text.h"
+#include "text/core/text_lines.h"
 #include "text/selection/selection_text.h"
 
 namespace tav {
@@ -29,7 +30,6 @@ namespace {
 using ui::Control;
 using ui::Kind;
 
-constexpr const char* kCrLf = "\r\n";
 constexpr const char* kInstruction =
     "Double click to select a variable. Double click again to undo the selection. Selected variables are indicated "
     "by an asterix: *.";

@@ -25,6 +25,7 @@
 #include "regression/selection/selfit_forms.h"
 #include "regression/selection/selfit_road.h"
 #include "text/core/numtext.h"
+#include "text/core/text_lines.h"
 #include "text/nonlinear/nonlinear_results_text.h"
 #include "text/optim/iteration_ending.h"
 #include "text/selection/selection_text.h"
@@ -35,7 +36,6 @@ namespace {
 using ui::Control;
 using ui::Kind;
 
-constexpr const char* kCrLf = "\r\n";
 constexpr int kMaxWidenings = 5;  // moves of the bounds made from the start values, a click
 constexpr int kMaxAutoRestarts = 500;
 

@@ -18,7 +18,7 @@ namespace tav {
 namespace {
 namespace fs = std::filesystem;
 
-class RecordingDialogs : public DialogProvider {
+class BrowserRecordingDialogs : public DialogProvider {
  public:
   int messageBox(const std::string& text, int, const std::string& title) override {
     texts.push_back(title + "|" + text);
@@ -43,7 +43,7 @@ class Browser : public ::testing::Test {
   }
   Session saved_;
   std::string root_;
-  RecordingDialogs dialogs_;
+  BrowserRecordingDialogs dialogs_;
   DialogProvider* previous_ = nullptr;
 };
 

@@ -17,7 +17,7 @@ using test::RandomPositiveDefinite;
 using test::RandomSymmetric;
 
 // Records the message boxes the wrappers show.
-class RecordingDialogs : public DialogProvider {
+class SymmetricEigenMessagesRecordingDialogs : public DialogProvider {
  public:
   struct Shown {
     std::string text, title;
@@ -35,7 +35,7 @@ class SymmetricEigenMessages : public ::testing::Test {
  protected:
   void SetUp() override { previous_ = SetDialogProvider(&dialogs_); }
   void TearDown() override { SetDialogProvider(previous_); }
-  RecordingDialogs dialogs_;
+  SymmetricEigenMessagesRecordingDialogs dialogs_;
   DialogProvider* previous_ = nullptr;
 };
 

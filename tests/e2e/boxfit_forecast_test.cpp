@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "common/dataset_files.h"
+#include "common/session.h"
 #include "files/forecast_file.h"
 #include "files/handover_lines.h"
 #include "tests/e2e/frame_fixture.h"
@@ -19,7 +20,6 @@
 namespace tav::test {
 namespace {
 
-constexpr double kNA = -99999.99;
 constexpr int kFuture = 3;
 
 class BoxfitForecastRun : public SuiteFolders {
@@ -34,7 +34,7 @@ class BoxfitForecastRun : public SuiteFolders {
     const std::vector<double> y = ArimaReferenceColumns(input)[0];
     Eigen::MatrixXd x(static_cast<Eigen::Index>(y.size()) + kFuture, 1);
     for (Eigen::Index t = 0; t < x.rows(); ++t)
-      x(t, 0) = t < static_cast<Eigen::Index>(y.size()) ? y[static_cast<size_t>(t)] : kNA;
+      x(t, 0) = t < static_cast<Eigen::Index>(y.size()) ? y[static_cast<size_t>(t)] : kDefaultMissingValueCode;
     DataSetHeader h;
     h.dataType = dataType;
     h.firstYear = 1900;
@@ -42,7 +42,7 @@ class BoxfitForecastRun : public SuiteFolders {
     h.periodsPerYear = periods;
     h.n = static_cast<int16_t>(x.rows());
     h.k = 1;
-    h.missingCode = kNA;
+    h.missingCode = kDefaultMissingValueCode;
     ASSERT_TRUE(WriteDataMatrix(dataFolder + "/INPUT1.RAN", h, x));
     ASSERT_TRUE(WriteVariableNames(dataFolder + "/INPUT2.RAN", {"y"}, "BOXFIT forecast test data"));
   }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "common/dataset_files.h"
+#include "common/session.h"
 #include "files/estimation_handover.h"
 #include "tests/e2e/frame_fixture.h"
 #include "tests/num/timeseries/arima_reference.h"
@@ -16,8 +17,6 @@
 
 namespace tav::test {
 namespace {
-
-constexpr double kNA = -99999.99;
 
 class BoxfitMenuRun : public SuiteFolders {
  protected:
@@ -29,7 +28,7 @@ class BoxfitMenuRun : public SuiteFolders {
     const std::vector<double> y = ArimaReferenceColumns("arima_arma11_input.csv")[0];
     Eigen::MatrixXd x(static_cast<Eigen::Index>(y.size()) + 5, 1);
     for (Eigen::Index t = 0; t < x.rows(); ++t)
-      x(t, 0) = t < static_cast<Eigen::Index>(y.size()) ? y[static_cast<size_t>(t)] : kNA;
+      x(t, 0) = t < static_cast<Eigen::Index>(y.size()) ? y[static_cast<size_t>(t)] : kDefaultMissingValueCode;
     DataSetHeader h;
     h.dataType = 1;
     h.firstYear = 1700;
@@ -37,7 +36,7 @@ class BoxfitMenuRun : public SuiteFolders {
     h.periodsPerYear = 1;
     h.n = static_cast<int16_t>(x.rows());
     h.k = 1;
-    h.missingCode = kNA;
+    h.missingCode = kDefaultMissingValueCode;
     ASSERT_TRUE(WriteDataMatrix(dataFolder + "/INPUT1.RAN", h, x));
     ASSERT_TRUE(WriteVariableNames(dataFolder + "/INPUT2.RAN", {"y"}, Comment()));
   }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "common/dataset_files.h"
+#include "common/session.h"
 #include "files/estimation_handover.h"
 #include "files/handover_lines.h"
 #include "files/variable_file.h"
@@ -19,8 +20,6 @@
 
 namespace tav::test {
 namespace {
-
-constexpr double kNA = -99999.99;
 
 class BoxfitRun : public SuiteFolders {
  protected:
@@ -35,7 +34,7 @@ class BoxfitRun : public SuiteFolders {
     const std::vector<double> y = ArimaReferenceColumns(input)[0];
     Eigen::MatrixXd x(static_cast<Eigen::Index>(y.size()) + future, 1);
     for (Eigen::Index t = 0; t < x.rows(); ++t)
-      x(t, 0) = t < static_cast<Eigen::Index>(y.size()) ? y[static_cast<size_t>(t)] : kNA;
+      x(t, 0) = t < static_cast<Eigen::Index>(y.size()) ? y[static_cast<size_t>(t)] : kDefaultMissingValueCode;
     DataSetHeader h;
     h.dataType = dataType;
     h.firstYear = 1990;
@@ -43,7 +42,7 @@ class BoxfitRun : public SuiteFolders {
     h.periodsPerYear = periods;
     h.n = static_cast<int16_t>(x.rows());
     h.k = 1;
-    h.missingCode = kNA;
+    h.missingCode = kDefaultMissingValueCode;
     ASSERT_TRUE(WriteDataMatrix(dataFolder + "/INPUT1.RAN", h, x));
     ASSERT_TRUE(WriteVariableNames(dataFolder + "/INPUT2.RAN", {"y"}, "BOXFIT test data"));
   }
@@ -114,7 +113,7 @@ TEST_F(BoxfitRun, AirlineTypeSeasonalMovingAverageOfTheFirstDifference) {
   EXPECT_EQ(TextOfLine((*forecasts)[0]), "(1-L)y");
   const auto u = ReadVariableFile(dataFolder + "/U.TMP", 252);
   ASSERT_TRUE(u);
-  EXPECT_EQ(u->values(0, 0), kNA);  // lost to the difference
+  EXPECT_EQ(u->values(0, 0), kDefaultMissingValueCode);  // lost to the difference
   ExpectResidualVariable("ARMA residuals of (1-L)y");
 }
 
@@ -167,7 +166,7 @@ TEST_F(BoxfitRun, LagListsOfferAQuarterOfTheSample) {
   h.periodsPerYear = 4;
   h.n = 160;
   h.k = 1;
-  h.missingCode = kNA;
+  h.missingCode = kDefaultMissingValueCode;
   ASSERT_TRUE(WriteDataMatrix(dataFolder + "/INPUT1.RAN", h, x));
   ASSERT_TRUE(WriteVariableNames(dataFolder + "/INPUT2.RAN", {"y"}, "BOXFIT test data"));
   const auto run = Run("BOXFIT", {"form SelVar1",

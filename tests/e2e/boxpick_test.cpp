@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "common/dataset_files.h"
+#include "common/session.h"
 #include "files/handover_lines.h"
 #include "tests/e2e/frame_fixture.h"
 #include "tests/num/timeseries/arima_reference.h"
@@ -18,8 +19,6 @@
 
 namespace tav::test {
 namespace {
-
-constexpr double kNA = -99999.99;
 
 class BoxpickRun : public SuiteFolders {
  protected:
@@ -40,7 +39,7 @@ class BoxpickRun : public SuiteFolders {
     h.periodsPerYear = 12;
     h.n = static_cast<int16_t>(x.rows());
     h.k = 1;
-    h.missingCode = kNA;
+    h.missingCode = kDefaultMissingValueCode;
     EXPECT_TRUE(WriteDataMatrix(dataFolder + "/INPUT1.RAN", h, x));
     EXPECT_TRUE(WriteVariableNames(dataFolder + "/INPUT2.RAN", {"y"}, "BOXPICK test data"));
   }
@@ -153,7 +152,7 @@ TEST_F(BoxpickRun, LagListsOfferAQuarterOfTheSample) {
   h.periodsPerYear = 4;
   h.n = 160;
   h.k = 1;
-  h.missingCode = kNA;
+  h.missingCode = kDefaultMissingValueCode;
   ASSERT_TRUE(WriteDataMatrix(dataFolder + "/INPUT1.RAN", h, x));
   const std::vector<std::string> script = {"form SelVar1",
                                            "mouse-click Command1",

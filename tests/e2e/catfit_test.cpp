@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "common/dataset_files.h"
+#include "common/session.h"
 #include "files/discrete_choice_files.h"
 #include "files/estimation_handover.h"
 #include "files/fit_series_files.h"
@@ -24,8 +25,6 @@
 namespace tav::test {
 namespace {
 namespace fs = std::filesystem;
-
-constexpr double kNA = -99999.99;
 
 class CatfitRun : public SuiteFolders {
  protected:
@@ -44,7 +43,8 @@ class CatfitRun : public SuiteFolders {
       for (auto& row : rows) change(row);
     Eigen::MatrixXd x(static_cast<Eigen::Index>(rows.size()) + extra, 3);
     for (size_t t = 0; t < rows.size(); ++t) x.row(static_cast<Eigen::Index>(t)) << rows[t][0], rows[t][1], rows[t][2];
-    for (int e = 0; e < extra; ++e) x.row(static_cast<Eigen::Index>(rows.size()) + e) << kNA, 0.5 * e, 1.0 - e;
+    for (int e = 0; e < extra; ++e)
+      x.row(static_cast<Eigen::Index>(rows.size()) + e) << kDefaultMissingValueCode, 0.5 * e, 1.0 - e;
     ASSERT_TRUE(WriteCrossSection(x, {"y", "x1", "x2"}, "CATFIT test data"));
   }
 };
@@ -54,11 +54,6 @@ std::vector<std::string> ModelUpToMenu() {
   return SelectWholeSample(3, {"form SelVarY1", "mouse-dblclick List1 0", "mouse-click Command1", "form SelvarYInfo",
                                "mouse-click Command1", "form SelVarX", "mouse-click Command1", "form SelectConstants",
                                "mouse-click Command4", "form ModelForY1", "mouse-click Command2", "form CATFITMENUS"});
-}
-
-std::vector<std::string> Join(std::vector<std::string> a, const std::vector<std::string>& b) {
-  a.insert(a.end(), b.begin(), b.end());
-  return a;
 }
 
 TEST_F(CatfitRun, LogitThroughToThePostEstimationMenu) {
@@ -96,7 +91,7 @@ TEST_F(CatfitRun, LogitThroughToThePostEstimationMenu) {
   const auto u = ReadSingleSeriesFile(dataFolder + "/U.TMP", 502);
   ASSERT_TRUE(u);
   EXPECT_EQ(u->name, "Logit residuals of y");
-  EXPECT_EQ(u->values(500), kNA);
+  EXPECT_EQ(u->values(500), kDefaultMissingValueCode);
   const auto p = ReadPredictedProbabilities(dataFolder + "/CATFITPROB.TMP", 502);
   ASSERT_TRUE(p);
   EXPECT_EQ(p->names, (std::vector<std::string>{"P[y=0]  (Logit: In-sample)", "P[y=1]  (Logit: In-sample)",
@@ -104,8 +99,8 @@ TEST_F(CatfitRun, LogitThroughToThePostEstimationMenu) {
   const auto rows = DiscreteReferenceRows("discrete_binary_input.csv");
   EXPECT_CLOSE(p->values(0, 1), ref.at("logit_p1_obs1"), Abs(5.0001e-8));
   EXPECT_CLOSE(u->values(0), rows[0][0] - ref.at("logit_p1_obs1"), Abs(1e-9));
-  EXPECT_EQ(p->values(0, 2), kNA);
-  EXPECT_EQ(p->values(501, 0), kNA);
+  EXPECT_EQ(p->values(0, 2), kDefaultMissingValueCode);
+  EXPECT_EQ(p->values(501, 0), kDefaultMissingValueCode);
   EXPECT_NEAR(p->values(501, 2) + p->values(501, 3), 1.0, 1.1e-7);
 }
 

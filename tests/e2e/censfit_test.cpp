@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "common/dataset_files.h"
+#include "common/session.h"
 #include "files/estimation_handover.h"
 #include "files/fit_series_files.h"
 #include "tests/e2e/frame_fixture.h"
@@ -19,8 +20,6 @@
 
 namespace tav::test {
 namespace {
-
-constexpr double kNA = -99999.99;
 
 class CensfitRun : public SuiteFolders {
  protected:
@@ -37,8 +36,8 @@ class CensfitRun : public SuiteFolders {
       for (auto& row : rows) change(row);
     Eigen::MatrixXd x(static_cast<Eigen::Index>(rows.size()) + 2, 3);
     for (size_t t = 0; t < rows.size(); ++t) x.row(static_cast<Eigen::Index>(t)) << rows[t][0], rows[t][1], rows[t][2];
-    x.row(x.rows() - 2) << kNA, 0.5, -1.0;
-    x.row(x.rows() - 1) << kNA, 1.5, 2.0;
+    x.row(x.rows() - 2) << kDefaultMissingValueCode, 0.5, -1.0;
+    x.row(x.rows() - 1) << kDefaultMissingValueCode, 1.5, 2.0;
     ASSERT_TRUE(WriteCrossSection(x, {"hours", "x1", "x2"}, "CENSFIT test data"));
   }
 };
@@ -54,11 +53,6 @@ std::vector<std::string> ModelUpToForm() {
                            "mouse-click Command4", "form ModelForY1", "mouse-click Command2", "form CENSFIT4"})
     s.push_back(line);
   return s;
-}
-
-std::vector<std::string> Join(std::vector<std::string> a, const std::vector<std::string>& b) {
-  a.insert(a.end(), b.begin(), b.end());
-  return a;
 }
 
 TEST_F(CensfitRun, TobitThroughToThePostEstimationMenu) {
@@ -108,8 +102,8 @@ TEST_F(CensfitRun, TobitThroughToThePostEstimationMenu) {
   const auto g = ReadSingleSeriesFile(dataFolder + "/G.TMP", 202);
   ASSERT_TRUE(u && g);
   EXPECT_EQ(u->name, "Tobit residuals of Y = hours (= y-E(y|x))");
-  EXPECT_EQ(u->values(201), kNA);
-  EXPECT_EQ(g->values(200), kNA);
+  EXPECT_EQ(u->values(201), kDefaultMissingValueCode);
+  EXPECT_EQ(g->values(200), kDefaultMissingValueCode);
   EXPECT_CLOSE(u->values(1) + g->values(1), TobitInputRows("tobit_input.csv")[1][0], Rel(1e-14));
 }
 

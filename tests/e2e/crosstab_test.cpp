@@ -7,13 +7,12 @@
 #include <vector>
 
 #include "common/dataset_files.h"
+#include "common/session.h"
 #include "files/variable_file.h"
 #include "tests/e2e/frame_fixture.h"
 
 namespace tav::test {
 namespace {
-
-constexpr double kNA = -99999.99;
 
 class CrossTabRun : public SuiteFolders {
  protected:
@@ -27,9 +26,9 @@ class CrossTabRun : public SuiteFolders {
     h.periodsPerYear = 1;
     h.n = 4;
     h.k = 2;
-    h.missingCode = kNA;
+    h.missingCode = kDefaultMissingValueCode;
     Eigen::MatrixXd x(4, 2);
-    x << 12.5, 3, 7.25, 2, kNA, 4, 30, 9;
+    x << 12.5, 3, 7.25, 2, kDefaultMissingValueCode, 4, 30, 9;
     ASSERT_TRUE(WriteDataMatrix(dataFolder + "/INPUT1.RAN", h, x));
     ASSERT_TRUE(WriteVariableNames(dataFolder + "/INPUT2.RAN", {"Sales", "Staff"}, "data table test"));
   }

@@ -38,11 +38,6 @@ class CurvfitEstimation : public SuiteFolders {
   std::string Data(const std::string& name) const { return ReadWholeFile(dataFolder + "/" + name); }
 };
 
-std::vector<std::string> Join(std::vector<std::string> a, const std::vector<std::string>& b) {
-  a.insert(a.end(), b.begin(), b.end());
-  return a;
-}
-
 std::vector<std::string> Lines(const std::string& text) {
   std::vector<std::string> lines;
   std::string line;

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "common/dataset_files.h"
+#include "common/session.h"
 #include "files/estimation_handover.h"
 #include "files/model_data.h"
 #include "files/model_files.h"
@@ -28,16 +29,9 @@ namespace tav::test {
 namespace {
 namespace fs = std::filesystem;
 
-constexpr double kMissing = -99999.99;
-
 std::string Fixture(const std::string& name) {
   // Beside this file, found from the test data folder whatever the folder the test runs in.
   return ReadWholeFile((fs::path(TAVOLIN_TEST_DATA).parent_path() / "e2e" / "fixtures" / name).string());
-}
-
-std::vector<std::string> Join(std::vector<std::string> a, const std::vector<std::string>& b) {
-  a.insert(a.end(), b.begin(), b.end());
-  return a;
 }
 
 class CurvmomRun : public SuiteFolders {
@@ -54,7 +48,7 @@ class CurvmomRun : public SuiteFolders {
     for (size_t t = 0; t < input.size(); ++t)
       for (int j = 0; j < 3; ++j) {
         const std::string& field = input[t].at(static_cast<size_t>(j));
-        x(static_cast<Eigen::Index>(t), j) = field == "NA" ? kMissing : ReferenceNumber(field);
+        x(static_cast<Eigen::Index>(t), j) = field == "NA" ? kDefaultMissingValueCode : ReferenceNumber(field);
       }
     WriteData(x, 0);
     return x;
@@ -68,7 +62,7 @@ class CurvmomRun : public SuiteFolders {
     h.periodsPerYear = dataType == 2 ? 4 : 1;
     h.n = static_cast<int16_t>(x.rows());
     h.k = 3;
-    h.missingCode = kMissing;
+    h.missingCode = kDefaultMissingValueCode;
     ASSERT_TRUE(WriteDataMatrix(dataFolder + "/INPUT1.RAN", h, x));
     ASSERT_TRUE(WriteVariableNames(dataFolder + "/INPUT2.RAN", {"y", "x", "z"}, "GMM test data"));
   }

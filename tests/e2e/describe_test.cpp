@@ -11,14 +11,13 @@
 #include <vector>
 
 #include "common/dataset_files.h"
+#include "common/session.h"
 #include "files/variable_file.h"
 #include "tests/e2e/frame_fixture.h"
 
 namespace tav::test {
 namespace {
 namespace fs = std::filesystem;
-
-constexpr double kNA = -99999.99;
 
 class ViewingRun : public SuiteFolders {
  protected:
@@ -47,19 +46,19 @@ class ViewingRun : public SuiteFolders {
   // Twelve firms; the third one's sales and the ninth one's staff are unknown.
   void WriteFirms() {
     Eigen::MatrixXd x(12, 2);
-    x << 12.5, 3,  //
-        7.25, 2,   //
-        kNA, 4,    //
-        30, 9,     //
-        18.75, 5,  //
-        9.5, 2,    //
-        22, 6,     //
-        15, 4,     //
-        11, kNA,   //
-        26.5, 7,   //
-        5, 1,      //
+    x << 12.5, 3,                      //
+        7.25, 2,                       //
+        kDefaultMissingValueCode, 4,   //
+        30, 9,                         //
+        18.75, 5,                      //
+        9.5, 2,                        //
+        22, 6,                         //
+        15, 4,                         //
+        11, kDefaultMissingValueCode,  //
+        26.5, 7,                       //
+        5, 1,                          //
         14.25, 3;
-    WriteDataSet({"Sales", "Staff"}, x, kNA);
+    WriteDataSet({"Sales", "Staff"}, x, kDefaultMissingValueCode);
   }
 
   // What the run appended to the output text after the session header.
@@ -92,11 +91,6 @@ class ViewingRun : public SuiteFolders {
                       {{"TAVOLIN_SCRIPT", script}, {"TAVOLIN_SCRIPT_LOG", log}, {"HOME", root}}, 60);
   }
 };
-
-std::vector<std::string> Join(std::vector<std::string> a, const std::vector<std::string>& b) {
-  a.insert(a.end(), b.begin(), b.end());
-  return a;
-}
 
 const std::vector<std::string> kSelectBoth = {
     "form SelVar1", "mouse-dblclick List2 0", "mouse-dblclick List2 1", "mouse-click Command1",
@@ -345,7 +339,7 @@ TEST_F(ViewingRun, ExtremeValuesGiveThePlainResultsOrSayTheyAreTooLarge) {
   Eigen::MatrixXd x(10, 2);
   x << 1.5, 3, 0.25, 2, 1.75, 4, 1.0, 9, 0.5, 5, 1.25, 2, 0.75, 6, 1.6, 4, 0.1, 7, 1.1, 1;
   x.col(0) *= 1e308;
-  WriteDataSet({"Huge", "Staff"}, x, kNA);
+  WriteDataSet({"Huge", "Staff"}, x, kDefaultMissingValueCode);
   const auto describe = Run(
       "DESCRIBE",
       Join(kSelectBoth,
@@ -357,10 +351,11 @@ TEST_F(ViewingRun, ExtremeValuesGiveThePlainResultsOrSayTheyAreTooLarge) {
 
   // The firms of WriteFirms, their sales times 1e200.
   Eigen::MatrixXd firms(12, 2);
-  firms << 12.5, 3, 7.25, 2, kNA, 4, 30, 9, 18.75, 5, 9.5, 2, 22, 6, 15, 4, 11, kNA, 26.5, 7, 5, 1, 14.25, 3;
+  firms << 12.5, 3, 7.25, 2, kDefaultMissingValueCode, 4, 30, 9, 18.75, 5, 9.5, 2, 22, 6, 15, 4, 11,
+      kDefaultMissingValueCode, 26.5, 7, 5, 1, 14.25, 3;
   for (Eigen::Index t = 0; t < 12; ++t)
-    if (firms(t, 0) != kNA) firms(t, 0) *= 1e200;
-  WriteDataSet({"Sales", "Staff"}, firms, kNA);
+    if (firms(t, 0) != kDefaultMissingValueCode) firms(t, 0) *= 1e200;
+  WriteDataSet({"Sales", "Staff"}, firms, kDefaultMissingValueCode);
   const auto assoctab =
       Run("ASSOCTAB",
           Join(kSelectBoth, {"form ASSOCTAB2", "equals Text1 X(1)      1.60750000E+201       8.20488506E+200",
@@ -376,7 +371,7 @@ TEST_F(ViewingRun, AssoctabReplacesTheCorrelationsOfAConstantVariable) {
   // Quarterly series: the chosen range is told with the dates.
   Eigen::MatrixXd x(4, 2);
   x << 1, 5, 2, 5, 4, 5, 7, 5;
-  WriteDataSet({"Rising", "Flat"}, x, kNA, 2);
+  WriteDataSet({"Rising", "Flat"}, x, kDefaultMissingValueCode, 2);
   const auto run = Run(
       "ASSOCTAB",
       Join(kSelectBoth, {"form ASSOCTAB2", "equals Text1 First chosen observation: t = 1 (=1990.1)",

@@ -106,4 +106,16 @@ std::vector<std::string> SelectWholeSample(int variables, const std::vector<std:
 // results form's Continue to POSTFIT.
 std::vector<std::string> LinfitFirstOnSecond();
 
+// The script lines a, then b.
+inline std::vector<std::string> Join(std::vector<std::string> a, const std::vector<std::string>& b) {
+  a.insert(a.end(), b.begin(), b.end());
+  return a;
+}
+// The script lines of the parts, one after the other.
+inline std::vector<std::string> Join(const std::vector<std::vector<std::string>>& parts) {
+  std::vector<std::string> all;
+  for (const auto& p : parts) all.insert(all.end(), p.begin(), p.end());
+  return all;
+}
+
 }  // namespace tav::test

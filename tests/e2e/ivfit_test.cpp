@@ -43,11 +43,6 @@ std::vector<std::string> MarketModel() {
           "equals List2 Price", "equals List2 Cost", "equals List3 1"});
 }
 
-std::vector<std::string> Join(std::vector<std::string> a, const std::vector<std::string>& b) {
-  a.insert(a.end(), b.begin(), b.end());
-  return a;
-}
-
 TEST_F(IvfitRun, PriceInstrumentedByCostHandsOverToThePostEstimationMenu) {
   const auto run =
       Run("IVFIT",

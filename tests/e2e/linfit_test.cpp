@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "common/dataset_files.h"
+#include "common/session.h"
 #include "files/estimation_handover.h"
 #include "files/variable_file.h"
 #include "tests/e2e/frame_fixture.h"
@@ -15,8 +16,6 @@
 namespace tav::test {
 namespace {
 namespace fs = std::filesystem;
-
-constexpr double kNA = -99999.99;
 
 class LinfitRun : public SuiteFolders {
  protected:
@@ -41,7 +40,7 @@ class LinfitRun : public SuiteFolders {
     h.periodsPerYear = dataType > 0 ? 4 : 1;
     h.n = static_cast<int16_t>(x.rows());
     h.k = static_cast<int16_t>(x.cols());
-    h.missingCode = kNA;
+    h.missingCode = kDefaultMissingValueCode;
     ASSERT_TRUE(WriteDataMatrix(dataFolder + "/INPUT1.RAN", h, x));
     ASSERT_TRUE(WriteVariableNames(dataFolder + "/INPUT2.RAN", names, "LINFIT test data"));
   }
@@ -50,18 +49,18 @@ class LinfitRun : public SuiteFolders {
   // unknown (a forecast), the third one's income too.
   void WriteHouseholds() {
     Eigen::MatrixXd x(12, 3);
-    x << 21.3, 30.1, 2,  //
-        25.8, 36.4, 3,   //
-        19.0, kNA, 1,    //
-        30.2, 44.9, 4,   //
-        17.7, 24.0, 1,   //
-        28.4, 41.3, 2,   //
-        33.9, 50.2, 5,   //
-        22.6, 33.3, 2,   //
-        26.1, 38.8, 3,   //
-        24.4, 35.0, 3,   //
-        31.7, 47.5, 4,   //
-        kNA, 40.0, 2;
+    x << 21.3, 30.1, 2,                     //
+        25.8, 36.4, 3,                      //
+        19.0, kDefaultMissingValueCode, 1,  //
+        30.2, 44.9, 4,                      //
+        17.7, 24.0, 1,                      //
+        28.4, 41.3, 2,                      //
+        33.9, 50.2, 5,                      //
+        22.6, 33.3, 2,                      //
+        26.1, 38.8, 3,                      //
+        24.4, 35.0, 3,                      //
+        31.7, 47.5, 4,                      //
+        kDefaultMissingValueCode, 40.0, 2;
     WriteDataSet(0, {"Spending", "Income", "Size"}, x);
   }
 
@@ -104,11 +103,6 @@ std::vector<std::string> HouseholdModel() {
           "equals Text1 Effective sample size (n):                           10",
           "enabled Command1 1",
           "enabled Command2 1"};
-}
-
-std::vector<std::string> Join(std::vector<std::string> a, const std::vector<std::string>& b) {
-  a.insert(a.end(), b.begin(), b.end());
-  return a;
 }
 
 TEST_F(LinfitRun, ContinueHandsTheModelToThePostEstimationMenu) {

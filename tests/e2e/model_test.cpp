@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "common/dataset_files.h"
+#include "common/session.h"
 #include "files/model_files.h"
 #include "files/observation_flags_file.h"
 #include "files/variable_file.h"
@@ -22,8 +23,6 @@
 namespace tav::test {
 namespace {
 namespace fs = std::filesystem;
-
-constexpr double kNA = -99999.99;
 
 class ModelRun : public SuiteFolders {
  protected:
@@ -46,7 +45,7 @@ class ModelRun : public SuiteFolders {
     h.periodsPerYear = dataType > 0 ? 4 : 1;
     h.n = static_cast<int16_t>(x.rows());
     h.k = static_cast<int16_t>(x.cols());
-    h.missingCode = kNA;
+    h.missingCode = kDefaultMissingValueCode;
     ASSERT_TRUE(WriteDataMatrix(dataFolder + "/INPUT1.RAN", h, x));
     ASSERT_TRUE(WriteVariableNames(dataFolder + "/INPUT2.RAN", names, "Model test data"));
   }
@@ -71,9 +70,10 @@ class ModelRun : public SuiteFolders {
   // The files the model summary writes, made from the model value itself.
   void WriteExpectedSummaryFiles(const ModelSpec& m, const Eigen::MatrixXd& data, const std::string& modelFile) {
     const std::vector<std::string> names = RegressorNames(m);
-    const Eigen::MatrixXd regressors = RegressorMatrix(m, data, kNA);
+    const Eigen::MatrixXd regressors = RegressorMatrix(m, data, kDefaultMissingValueCode);
     ASSERT_TRUE(WriteVariableFile(expected + "/X.TMP", {names, regressors}));
-    const ObservationFlagsResult flags = ComputeObservationFlags(m, regressors, data.col(m.y[0].position - 1), kNA);
+    const ObservationFlagsResult flags =
+        ComputeObservationFlags(m, regressors, data.col(m.y[0].position - 1), kDefaultMissingValueCode);
     ObservationFlagsFile obs;
     for (int t = 1; t <= m.observations; ++t) obs.labels.push_back(ObservationLabelOf(t, DatingOf(m)).label);
     obs.flags = flags.flags;
@@ -95,11 +95,6 @@ std::vector<std::string> SelectAndConfirm(int count) {
        {"mouse-click Command1", "form SELOBS", "mouse-click SubsetNo", "enabled Continue 1", "mouse-click Continue"})
     lines.push_back(l);
   return lines;
-}
-
-std::vector<std::string> Join(std::vector<std::string> a, const std::vector<std::string>& b) {
-  a.insert(a.end(), b.begin(), b.end());
-  return a;
 }
 
 TEST_F(ModelRun, QuarterlyModelWithLagsConstantsAndTimePolynomials) {
@@ -181,7 +176,7 @@ TEST_F(ModelRun, QuarterlyModelWithLagsConstantsAndTimePolynomials) {
   // The polynomial covers the estimation range 3..40 and nothing else.
   const auto x = ReadVariableFile(dataFolder + "/X.TMP", 40);
   ASSERT_TRUE(x);
-  EXPECT_EQ(x->values(1, 11), kNA);
+  EXPECT_EQ(x->values(1, 11), kDefaultMissingValueCode);
   EXPECT_EQ(x->values(2, 11), DetrChebPolValue(1, 2, 38, 2));
 }
 
@@ -240,7 +235,7 @@ TEST_F(ModelRun, CrossSectionDegreesOfFreedomCountUsableObservations) {
   // observations but only 30 can be used, so 29 degrees of freedom remain.
   Eigen::MatrixXd data(31, 2);
   for (int t = 1; t <= 31; ++t) data.row(t - 1) << 2.5 * t - 0.01 * t * t, t % 3;
-  data(6, 0) = kNA;
+  data(6, 0) = kDefaultMissingValueCode;
   WriteDataSet(0, {"Y", "A"}, data);
   Configure("");
   const auto run =

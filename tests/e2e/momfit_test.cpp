@@ -47,11 +47,6 @@ std::vector<std::string> ToTheEquations(int dependentCount) {
   return s;
 }
 
-std::vector<std::string> Join(std::vector<std::string> a, const std::vector<std::string>& b) {
-  a.insert(a.end(), b.begin(), b.end());
-  return a;
-}
-
 TEST_F(MomfitRun, SystemWithCommonIncomeParameterHandsOverToThePostEstimationMenu) {
   const auto run = Run(
       "MOMFIT",

@@ -89,11 +89,6 @@ std::vector<std::string> UpToOrder() {
           "form VAR2"};
 }
 
-std::vector<std::string> Join(std::vector<std::string> a, const std::vector<std::string>& b) {
-  a.insert(a.end(), b.begin(), b.end());
-  return a;
-}
-
 TEST_F(MultidynRun, AnUnrestrictedVarOfOrderTwoReachesTheHubWithGretlsEstimates) {
   StartFromTheMenu(3, "VAR innovation response analysis", "MULTIDYN");
   const auto run = Run(

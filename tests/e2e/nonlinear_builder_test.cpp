@@ -64,11 +64,6 @@ std::vector<std::string> ToTheBuilder() {
           "mouse-click Command2"};
 }
 
-std::vector<std::string> Join(std::vector<std::string> a, const std::vector<std::string>& b) {
-  a.insert(a.end(), b.begin(), b.end());
-  return a;
-}
-
 TEST_F(NonlinearBuilderRun, BuildsStoresAndBoundsAModel) {
   // A provisional model file and an old session file, which the start clears.
   WriteWholeFile(dataFolder + "/OLD.TMP", "x\r\n");

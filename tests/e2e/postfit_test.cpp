@@ -118,12 +118,6 @@ class PostfitRun : public SuiteFolders {
   DataSetHeader header;
 };
 
-std::vector<std::string> Join(std::vector<std::vector<std::string>> parts) {
-  std::vector<std::string> all;
-  for (auto& p : parts) all.insert(all.end(), p.begin(), p.end());
-  return all;
-}
-
 TEST_F(PostfitRun, ResidualsForecastsArchAndPlotsOfAQuarterlyModel) {
   WriteModel();
   const auto run = Run(

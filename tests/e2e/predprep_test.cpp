@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "common/dataset_files.h"
+#include "common/session.h"
 #include "tests/e2e/frame_fixture.h"
 #include "tests/support/read_into.h"
 #include "tests/support/reference_tables.h"
@@ -18,8 +19,6 @@
 namespace tav::test {
 namespace {
 namespace fs = std::filesystem;
-
-constexpr double kCode = -99999.99;
 
 class PredprepRun : public SuiteFolders {
  protected:
@@ -36,7 +35,7 @@ class PredprepRun : public SuiteFolders {
     header.firstYear = 1975;
     header.firstPeriod = 1;
     header.periodsPerYear = 4;
-    header.missingCode = kCode;
+    header.missingCode = kDefaultMissingValueCode;
   }
   void WriteDataSet() {
     header.n = static_cast<int16_t>(x.rows());
@@ -94,7 +93,7 @@ TEST_F(PredprepRun, AppendsFourQuartersThatContinueTheCalendarAsInGretl) {
                        "shot /tmp/predprep_append.png", "mouse-click Command1"});
   ASSERT_EQ(run.exitCode, 0) << run.err;
   EXPECT_EQ(Starts(), Started("TAVOLIN", {work}));
-  ExpectDataSet(Appended(x, 4, kCode), kCode);
+  ExpectDataSet(Appended(x, 4, kDefaultMissingValueCode), kDefaultMissingValueCode);
   const auto dates = ReferenceCells("editing", "future_periods.csv");
   ASSERT_EQ(dates.size(), 5U);
   for (std::size_t i = 1; i < dates.size(); ++i) {
@@ -108,8 +107,8 @@ TEST_F(PredprepRun, AppendsFourQuartersThatContinueTheCalendarAsInGretl) {
 }
 
 TEST_F(PredprepRun, RemovesOnlyPeriodsInWhichEveryVariableIsMissing) {
-  x.bottomRows(2).setConstant(kCode);
-  x.col(3).tail(5).setConstant(kCode);
+  x.bottomRows(2).setConstant(kDefaultMissingValueCode);
+  x.col(3).tail(5).setConstant(kDefaultMissingValueCode);
   WriteDataSet();
   const auto run = Run(
       "PREDPREP", {"form PREDPREP", "equals List1 QNC {m = 2}", "equals List1 PRIME {m = 5}", "mouse-click PeriodDown",
@@ -117,7 +116,7 @@ TEST_F(PredprepRun, RemovesOnlyPeriodsInWhichEveryVariableIsMissing) {
                    "mouse-click PeriodUp", "mouse-click PeriodUp", "enabled Command1 0", "mouse-click PeriodDown",
                    "mouse-click PeriodDown", "mouse-click Command1"});
   ASSERT_EQ(run.exitCode, 0) << run.err;
-  ExpectDataSet(x.topRows(62), kCode);
+  ExpectDataSet(x.topRows(62), kDefaultMissingValueCode);
 }
 
 TEST_F(PredprepRun, ADataSetWithoutCodeGetsTheSuitesCodeOnlyWithPeriodsAndConsent) {
@@ -140,7 +139,7 @@ TEST_F(PredprepRun, ADataSetWithoutCodeGetsTheSuitesCodeOnlyWithPeriodsAndConsen
   agreed.push_back("answer 6");
   const auto yes = Run("PREDPREP", agreed);
   ASSERT_EQ(yes.exitCode, 0) << yes.err;
-  ExpectDataSet(Appended(x, 1, kCode), kCode);
+  ExpectDataSet(Appended(x, 1, kDefaultMissingValueCode), kDefaultMissingValueCode);
 }
 
 TEST_F(PredprepRun, CountsStayWithin16Bits) {

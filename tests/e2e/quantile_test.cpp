@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "common/dataset_files.h"
+#include "common/session.h"
 #include "files/estimation_handover.h"
 #include "files/fit_series_files.h"
 #include "files/quantile_options_file.h"
@@ -19,8 +20,6 @@
 namespace tav::test {
 namespace {
 namespace fs = std::filesystem;
-
-constexpr double kNA = -99999.99;
 
 class QuantileRun : public SuiteFolders {
  protected:
@@ -37,7 +36,7 @@ class QuantileRun : public SuiteFolders {
       data_(t, 1) = labour;
       data_(t, 0) = 2 + 0.8 * labour + ((t * 13) % 9 - 4) * 0.37 + (t % 5 == 0 ? 3.1 : 0);
     }
-    data_(19, 0) = kNA;
+    data_(19, 0) = kDefaultMissingValueCode;
     ASSERT_TRUE(WriteCrossSection(data_, {"Output", "Labour"}, "QUANTILE test data"));
   }
 
@@ -83,17 +82,12 @@ class QuantileRun : public SuiteFolders {
     EXPECT_EQ(options.value().q, q);
     const auto u = ReadSingleSeriesFile(dataFolder + "/U.TMP", 20);
     ASSERT_TRUE(u);
-    EXPECT_EQ(u->values(19), kNA);
+    EXPECT_EQ(u->values(19), kDefaultMissingValueCode);
     EXPECT_EQ(Starts(), Started("POSTFIT", {work}));
   }
 
   Eigen::MatrixXd data_;
 };
-
-std::vector<std::string> Join(std::vector<std::string> a, const std::vector<std::string>& b) {
-  a.insert(a.end(), b.begin(), b.end());
-  return a;
-}
 
 std::vector<std::string> Repeat(const std::string& line, int times) { return std::vector<std::string>(times, line); }
 
@@ -228,7 +222,7 @@ TEST_F(QuantileRun, CancelDuringTheEstimationStopsTheRunAndKeepsTheFiles) {
   h.periodsPerYear = 1;
   h.n = n;
   h.k = k;
-  h.missingCode = kNA;
+  h.missingCode = kDefaultMissingValueCode;
   ASSERT_TRUE(WriteDataMatrix(dataFolder + "/INPUT1.RAN", h, data));
   ASSERT_TRUE(WriteVariableNames(dataFolder + "/INPUT2.RAN",
                                  {"Y", "X1", "X2", "X3", "X4", "X5", "X6", "X7", "X8", "X9"}, "Large sample"));

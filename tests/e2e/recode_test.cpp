@@ -9,6 +9,7 @@
 #include <filesystem>
 
 #include "common/dataset_files.h"
+#include "common/session.h"
 #include "tests/e2e/frame_fixture.h"
 #include "tests/support/read_into.h"
 #include "tests/support/reference_tables.h"
@@ -16,8 +17,6 @@
 namespace tav::test {
 namespace {
 namespace fs = std::filesystem;
-
-constexpr double kCode = -99999.99;
 
 class RecodeRun : public SuiteFolders {
  protected:
@@ -40,7 +39,7 @@ class RecodeRun : public SuiteFolders {
     ASSERT_TRUE(WriteDataMatrix(dataFolder + "/INPUT1.RAN", h, input));
     ASSERT_TRUE(WriteVariableNames(dataFolder + "/INPUT2.RAN", {"LRM", "LRY", "IBO", "IDE"}, "Denmark"));
   }
-  // Column `name` of a reference file, missing values as kCode.
+  // Column `name` of a reference file, missing values as kDefaultMissingValueCode.
   static Eigen::VectorXd Column(const char* file, const std::string& name) {
     const auto cells = ReferenceCells("recode", file);
     std::size_t j = 0;
@@ -49,7 +48,7 @@ class RecodeRun : public SuiteFolders {
     Eigen::VectorXd v(55);
     for (int t = 0; t < 55; ++t) {
       const auto& row = cells[static_cast<std::size_t>(t) + 1];
-      v(t) = j < row.size() && !row[j].empty() ? ReferenceCellNumber(row[j]) : kCode;
+      v(t) = j < row.size() && !row[j].empty() ? ReferenceCellNumber(row[j]) : kDefaultMissingValueCode;
     }
     return v;
   }
@@ -108,7 +107,7 @@ TEST_F(RecodeRun, ALogarithmAFormulaAndALagAreAppendedAsTheReferenceHasThem) {
                               .periodsPerYear = 4,
                               .n = 55,
                               .k = 7,
-                              .missingCode = kCode}));
+                              .missingCode = kDefaultMissingValueCode}));
   std::vector<std::string> names;
   ASSERT_TRUE(ReadInto(ReadVariableNames(dataFolder + "/INPUT2.RAN", 7), names));
   EXPECT_EQ(names, (std::vector<std::string>{"LRM", "LRY", "IBO", "IDE", "LN[LRY]", "x*x/2, x = IBO", "LAG2[LRM]"}));
@@ -349,7 +348,7 @@ TEST_F(RecodeRun, MissingValueDummiesReplaceTheMissingQuarters) {
   DataSetHeader h;
   ASSERT_TRUE(ReadInto(ReadDataSetHeader(dataFolder + "/INPUT1.RAN"), h));
   EXPECT_EQ(h.k, 7);
-  EXPECT_EQ(h.missingCode, kCode);
+  EXPECT_EQ(h.missingCode, kDefaultMissingValueCode);
   std::vector<std::string> names;
   ASSERT_TRUE(ReadInto(ReadVariableNames(dataFolder + "/INPUT2.RAN", 7), names));
   EXPECT_EQ(names[5], "Dummy not missing[LAG2[LRM]]");

@@ -92,12 +92,6 @@ std::vector<std::string> Equals(const std::string& control, const std::vector<st
   return script;
 }
 
-std::vector<std::string> Join(std::vector<std::vector<std::string>> parts) {
-  std::vector<std::string> all;
-  for (auto& p : parts) all.insert(all.end(), p.begin(), p.end());
-  return all;
-}
-
 TEST_F(RestrictionTestsRun, WaldJointAndRestrictionTestsMatchStatsmodelsAndReachTheSessionText) {
   WriteModel(60, 4);
   const ReferenceValues ref("restriction_tests_wald.csv");

@@ -9,14 +9,13 @@
 #include <limits>
 
 #include "common/dataset_files.h"
+#include "common/session.h"
 #include "tests/e2e/frame_fixture.h"
 #include "tests/support/read_into.h"
 
 namespace tav::test {
 namespace {
 namespace fs = std::filesystem;
-
-constexpr double kNA = -99999.99;
 
 class SelectionRun : public SuiteFolders {
  protected:
@@ -30,7 +29,8 @@ class SelectionRun : public SuiteFolders {
   void Configure(const std::string& lines) { WriteWholeFile(work + "/SELTEST.CFG", lines); }
 
   void WriteDataSet(int16_t dataType, int16_t firstYear, int16_t firstPeriod, int16_t periodsPerYear,
-                    const std::vector<std::string>& names, const Eigen::MatrixXd& x, double code = kNA) {
+                    const std::vector<std::string>& names, const Eigen::MatrixXd& x,
+                    double code = kDefaultMissingValueCode) {
     DataSetHeader h;
     h.dataType = dataType;
     h.firstYear = firstYear;
@@ -48,8 +48,8 @@ class SelectionRun : public SuiteFolders {
   void WriteQuarterly() {
     Eigen::MatrixXd x(24, 3);
     for (int t = 0; t < 24; ++t) x.row(t) << 100 + t, 0.5 * t, 50 + 2 * t;
-    x(0, 1) = kNA;
-    x(23, 2) = kNA;
+    x(0, 1) = kDefaultMissingValueCode;
+    x(23, 2) = kDefaultMissingValueCode;
     WriteDataSet(2, 1990, 1, 4, {"GDP", "Rate", "Cons"}, x);
   }
 
@@ -57,9 +57,10 @@ class SelectionRun : public SuiteFolders {
   // are never present together.
   void WriteCrossSection() {
     Eigen::MatrixXd x(10, 4);
-    for (int t = 0; t < 10; ++t) x.row(t) << t + 1, 2.5 * t, t % 2 ? kNA : 1.0, t % 2 ? 2.0 : kNA;
-    x(3, 0) = kNA;
-    x(6, 1) = kNA;
+    for (int t = 0; t < 10; ++t)
+      x.row(t) << t + 1, 2.5 * t, t % 2 ? kDefaultMissingValueCode : 1.0, t % 2 ? 2.0 : kDefaultMissingValueCode;
+    x(3, 0) = kDefaultMissingValueCode;
+    x(6, 1) = kDefaultMissingValueCode;
     WriteDataSet(0, 1, 1, 1, {"X", "Y", "A", "B"}, x);
   }
 
@@ -178,7 +179,7 @@ TEST_F(SelectionRun, ADataSetWithoutMissingValueCodeGetsTheDefaultOne) {
   EXPECT_EQ(run.exitCode, 0) << run.err;
   DataSetHeader h;
   ASSERT_TRUE(ReadInto(ReadDataSetHeader(values), h));
-  EXPECT_EQ(h.missingCode, kNA);
+  EXPECT_EQ(h.missingCode, kDefaultMissingValueCode);
   EXPECT_EQ(h.dataType, 2);
   EXPECT_EQ(h.firstYear, 1990);
 }
@@ -252,7 +253,7 @@ TEST_F(SelectionRun, VariablesWithoutACommonObservationAreRefused) {
 TEST_F(SelectionRun, ATimeSeriesWithAnInnerGapSendsTheUserBackToTheVariables) {
   Eigen::MatrixXd x(10, 2);
   for (int t = 0; t < 10; ++t) x.row(t) << t, 2 * t;
-  x(4, 0) = kNA;
+  x(4, 0) = kDefaultMissingValueCode;
   WriteDataSet(1, 1960, 1, 1, {"Gap", "Full"}, x);
   WriteWholeFile(dataFolder + "/ROUTE.TMP", "\"OLS\"\r\n");
   WriteWholeFile(dataFolder + "/KEEP.TXT", "user data");

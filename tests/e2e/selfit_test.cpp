@@ -48,11 +48,6 @@ class SelfitRun : public SuiteFolders {
   }
 };
 
-std::vector<std::string> Join(std::vector<std::string> a, const std::vector<std::string>& b) {
-  a.insert(a.end(), b.begin(), b.end());
-  return a;
-}
-
 // All four variables, the whole sample, the pair, X = (x1, 1), Z = (x1, z1, 1), up to the probit.
 std::vector<std::string> UpToProbit() {
   return SelectWholeSample(4, {"form SELFITVar",

@@ -61,11 +61,6 @@ class TimeSeriesViewRun : public SuiteFolders {
   }
 };
 
-std::vector<std::string> Join(std::vector<std::string> a, const std::vector<std::string>& b) {
-  a.insert(a.end(), b.begin(), b.end());
-  return a;
-}
-
 const std::vector<std::string> kSelectFirst = {"form SelVar1", "mouse-dblclick List2 0", "mouse-click Command1",
                                                "form SELOBS",  "mouse-click SubsetNo",   "mouse-click Continue"};
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "common/dataset_files.h"
+#include "common/session.h"
 #include "files/estimation_handover.h"
 #include "files/fit_series_files.h"
 #include "tests/e2e/frame_fixture.h"
@@ -19,8 +20,6 @@
 namespace tav::test {
 namespace {
 namespace fs = std::filesystem;
-
-constexpr double kNA = -99999.99;
 
 std::vector<double> DaxReturns() {
   std::istringstream csv(ReadWholeFile(std::string(TAVOLIN_TEST_REFERENCE) + "/garch/garch_dax_input.csv"));
@@ -64,7 +63,7 @@ class VolfitRun : public SuiteFolders {
     h.periodsPerYear = 260;
     h.n = static_cast<int16_t>(x.rows());
     h.k = 1;
-    h.missingCode = kNA;
+    h.missingCode = kDefaultMissingValueCode;
     ASSERT_TRUE(WriteDataMatrix(dataFolder + "/INPUT1.RAN", h, x));
     ASSERT_TRUE(WriteVariableNames(dataFolder + "/INPUT2.RAN", {"dax"}, "DAX daily returns"));
   }
@@ -75,11 +74,6 @@ class VolfitRun : public SuiteFolders {
 std::vector<std::string> UpToLags() {
   return {"form GARCH0", "mouse-click Continue", "form SelVar1",         "mouse-click Command1",
           "form SELOBS", "mouse-click SubsetNo", "mouse-click Continue", "form GARCH1"};
-}
-
-std::vector<std::string> Join(std::vector<std::string> a, const std::vector<std::string>& b) {
-  a.insert(a.end(), b.begin(), b.end());
-  return a;
 }
 
 TEST_F(VolfitRun, Garch11OnDailyReturnsMeetsRAndReachesTheMenu) {
@@ -161,7 +155,7 @@ TEST_F(VolfitRun, Garch11OnDailyReturnsMeetsRAndReachesTheMenu) {
 }
 
 TEST_F(VolfitRun, AGapInTheSeriesLeavesTheLastRegressionsFiles) {
-  std::vector<double> y = {0.1, -0.2, kNA, 0.4, 0.3, -0.1, 0.2, 0.0};
+  std::vector<double> y = {0.1, -0.2, kDefaultMissingValueCode, 0.4, 0.3, -0.1, 0.2, 0.0};
   WriteSeries(y);
   WriteWholeFile(dataFolder + "/U.TMP", "1\r\n\"Residual of z\"\r\n1\r\n");
   WriteWholeFile(dataFolder + "/ROUTE.TMP", "\"LINFIT\"\r\n");

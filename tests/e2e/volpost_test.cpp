@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "common/dataset_files.h"
+#include "common/session.h"
 #include "files/estimation_handover.h"
 #include "files/fit_series_files.h"
 #include "files/observation_flags_file.h"
@@ -26,7 +27,6 @@ namespace tav::test {
 namespace {
 namespace fs = std::filesystem;
 
-constexpr double kNA = -99999.99;
 // Where POSTFIT offers the re-estimation after a least-squares fit of a time series.
 constexpr int kGarchItem = 8;
 
@@ -42,12 +42,6 @@ std::vector<std::vector<double>> ReadCsv(const std::string& name) {
     if (!row.empty()) rows.push_back(row);
   }
   return rows;
-}
-
-std::vector<std::string> Join(std::vector<std::vector<std::string>> parts) {
-  std::vector<std::string> all;
-  for (auto& p : parts) all.insert(all.end(), p.begin(), p.end());
-  return all;
 }
 
 class VolpostRun : public SuiteFolders {
@@ -76,7 +70,7 @@ class VolpostRun : public SuiteFolders {
     h.periodsPerYear = 260;
     h.n = static_cast<int16_t>(N);
     h.k = 2;
-    h.missingCode = kNA;
+    h.missingCode = kDefaultMissingValueCode;
     ASSERT_TRUE(WriteDataMatrix(dataFolder + "/INPUT1.RAN", h, x));
     ASSERT_TRUE(WriteVariableNames(dataFolder + "/INPUT2.RAN", {"dax", "daxlag"}, "DAX daily returns"));
   }

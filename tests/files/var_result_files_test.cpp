@@ -13,6 +13,7 @@
 #include "files/tv_coint_files.h"
 #include "files/var_forecast_files.h"
 #include "files/var_response_files.h"
+#include "num/core/not_a_number.h"
 #include "tests/support/run_program.h"
 
 namespace tav {
@@ -21,8 +22,6 @@ namespace {
 namespace fs = std::filesystem;
 using test::ReadWholeFile;
 using test::WriteWholeFile;
-
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
 class VarResultFiles : public ::testing::Test {
  protected:

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "common/session.h"
 #include "files/arma_lag_file.h"
 #include "files/forecast_file.h"
 #include "files/handover_lines.h"
@@ -26,7 +27,6 @@ namespace tav {
 namespace {
 
 namespace fs = std::filesystem;
-constexpr double kMissing = -99999.99;
 constexpr int kFuture = 3;  // observations after the data, with no series
 
 struct Reference {
@@ -54,12 +54,12 @@ fs::path WriteModel(const std::string& stem, const std::vector<double>& levels, 
                     const ArmaLagLists& lags) {
   const fs::path folder = test::MakeTempFolder(stem);
   const int N = static_cast<int>(levels.size()) + kFuture;
-  SeriesSet y0{{"level"}, Eigen::VectorXd::Constant(N, kMissing)}, xs{{"1"}, Eigen::VectorXd::Ones(N)};
+  SeriesSet y0{{"level"}, Eigen::VectorXd::Constant(N, kDefaultMissingValueCode)}, xs{{"1"}, Eigen::VectorXd::Ones(N)};
   for (size_t t = 0; t < levels.size(); ++t) y0.values(static_cast<long>(t), 0) = levels[t];
   SeriesSet y = y0;
   if (d == 1) {
     y.names = {"(1-L)level"};
-    y.values.setConstant(kMissing);
+    y.values.setConstant(kDefaultMissingValueCode);
     for (int t = 1; t < static_cast<int>(levels.size()); ++t) y.values(t, 0) = levels[t] - levels[t - 1];
     EXPECT_TRUE(WriteVariableFile(folder / "Y1.TMP", y));
   }
@@ -79,7 +79,7 @@ fs::path WriteModel(const std::string& stem, const std::vector<double>& levels, 
 
 void Estimate(const fs::path& folder, int season, const std::vector<double>& theta) {
   std::string failed;
-  const auto sample = LoadArimaSample(folder, kMissing, season, &failed);
+  const auto sample = LoadArimaSample(folder, kDefaultMissingValueCode, season, &failed);
   ASSERT_TRUE(sample) << failed;
   ASSERT_TRUE(CompleteArimaEstimation(folder, *sample, theta, {}).ok());
 }
@@ -140,7 +140,7 @@ TEST(ArimaForecastChain, OneStepLevelForecastsOfADifferencedSeriesMatchR) {
   ASSERT_TRUE(levels);
   ASSERT_EQ(levels->size(), 1 + 2 * r.level.size());
   EXPECT_EQ(TextOfLine((*levels)[0]), "level");
-  const ForecastPairs p = ReadForecastPairs(folder / "FORCAST2.TMP", kMissing);
+  const ForecastPairs p = ReadForecastPairs(folder / "FORCAST2.TMP", kDefaultMissingValueCode);
   ASSERT_TRUE(p.problem.empty());
   ASSERT_EQ(p.forecast.size(), r.level.size());
   for (size_t i = 0; i < r.level.size(); ++i) {
@@ -199,7 +199,7 @@ TEST(ArimaForecastChain, RecursiveTablesShowUnknownRealizationsAsMissing) {
       (folder / "FORCASTR.TMP").string(),
       "\"(1-L)level\"\r\n\"t3\"\r\n1,2\r\n\"t4\"\r\n1,-99999.99\r\n\"t5\"\r\n0.5,1\r\n\"t6\"\r\n0.5,1\r\n"
       "\"t7\"\r\n0.25,-99999.99\r\n");
-  SeriesSet y0{{"level"}, Eigen::VectorXd::Constant(7, kMissing)};
+  SeriesSet y0{{"level"}, Eigen::VectorXd::Constant(7, kDefaultMissingValueCode)};
   y0.values(1, 0) = 10;
   ObservationFlagsFile obs;
   for (int t = 0; t < 7; ++t) {
@@ -208,7 +208,7 @@ TEST(ArimaForecastChain, RecursiveTablesShowUnknownRealizationsAsMissing) {
   }
   ASSERT_TRUE(WriteVariableFile(folder / "Y0.TMP", y0));
   ASSERT_TRUE(WriteObservationFlagsFile(folder / "OBS.TMP", obs));
-  const ForecastChainTables t = MakeRecursiveForecastTables(folder, 1, "level", kMissing);
+  const ForecastChainTables t = MakeRecursiveForecastTables(folder, 1, "level", kDefaultMissingValueCode);
   ASSERT_TRUE(t.problem.empty()) << t.problem;
   EXPECT_EQ(t.known, 4);
   EXPECT_EQ(t.text.find("99999"), std::string::npos);
@@ -218,16 +218,16 @@ TEST(ArimaForecastChain, RecursiveTablesShowUnknownRealizationsAsMissing) {
   EXPECT_NE(t.text.find("  t3   1.100000E+01   1.200000E+01   1.000000E+00"), std::string::npos) << t.text;
   EXPECT_NE(t.text.find("  t7   1.325000E+01\r\n"), std::string::npos);
   // Only levels with a known realization go to the level file, each under its own label.
-  const ForecastPairs levels = ReadForecastPairs(folder / "FORCAST2.TMP", kMissing);
+  const ForecastPairs levels = ReadForecastPairs(folder / "FORCAST2.TMP", kDefaultMissingValueCode);
   EXPECT_EQ(levels.labels, std::vector<std::string>{"t3"});
   // The plot of the differences skips t4 and keeps t5 and t6 with their own values.
-  const ForecastPairs p = ReadForecastPairs(folder / "FORCASTR.TMP", kMissing);
+  const ForecastPairs p = ReadForecastPairs(folder / "FORCASTR.TMP", kDefaultMissingValueCode);
   EXPECT_EQ(p.labels, (std::vector<std::string>{"t3", "t5", "t6"}));
   EXPECT_EQ(p.realization, (std::vector<float>{2, 1, 1}));
   EXPECT_EQ(p.forecast, (std::vector<float>{1, 0.5f, 0.5f}));
 
   test::WriteWholeFile((folder / "FORCASTR.TMP").string(), "\"y\"\r\n\"t3\"\r\n");
-  EXPECT_FALSE(MakeRecursiveForecastTables(folder, 1, "level", kMissing).problem.empty());
+  EXPECT_FALSE(MakeRecursiveForecastTables(folder, 1, "level", kDefaultMissingValueCode).problem.empty());
   EXPECT_FALSE(fs::exists(folder / "FORCAST2.TMP"));
 }
 

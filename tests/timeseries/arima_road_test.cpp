@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "common/session.h"
 #include "files/estimation_handover.h"
 #include "files/handover_lines.h"
 #include "tests/num/timeseries/arima_reference.h"
@@ -20,18 +21,17 @@ namespace tav {
 namespace {
 
 namespace fs = std::filesystem;
-constexpr double kMissing = -99999.99;
 
 // The ARMA(1,1) fixture: 300 observations, the first 290 in the sample,
 // the last 5 with an unknown series, one before the sample.
-fs::path WriteFixture(const std::string& stem, std::vector<int> ma = {1}) {
+fs::path WriteArmaFixture(const std::string& stem, std::vector<int> ma = {1}) {
   const fs::path folder = test::MakeTempFolder(stem);
   const std::vector<double> y = test::ArimaReferenceColumns("arima_arma11_input.csv")[0];
   const int N = static_cast<int>(y.size());
   SeriesSet ys{{"y"}, Eigen::VectorXd(N)}, xs{{"1"}, Eigen::VectorXd::Ones(N)};
   ObservationFlagsFile obs;
   for (int t = 0; t < N; ++t) {
-    ys.values(t, 0) = t >= N - 5 ? kMissing : y[static_cast<size_t>(t)];
+    ys.values(t, 0) = t >= N - 5 ? kDefaultMissingValueCode : y[static_cast<size_t>(t)];
     obs.labels.push_back(std::to_string(t + 1));
     const int8_t known = t >= 1 && t < N - 5, sample = t >= 1 && t < 291;
     obs.flags.push_back({static_cast<int8_t>(t >= 1), known, sample});
@@ -44,9 +44,9 @@ fs::path WriteFixture(const std::string& stem, std::vector<int> ma = {1}) {
 }
 
 TEST(ArimaRoad, WritesTheFilesOfTheEstimatedModelAtFullPrecision) {
-  const fs::path folder = WriteFixture("arima_road_ok");
+  const fs::path folder = WriteArmaFixture("arima_road_ok");
   std::string failed;
-  const auto sample = LoadArimaSample(folder, kMissing, 1, &failed);
+  const auto sample = LoadArimaSample(folder, kDefaultMissingValueCode, 1, &failed);
   ASSERT_TRUE(sample) << failed;
   EXPECT_EQ(sample->data.sampleSize, 290);
   EXPECT_EQ(sample->knownPositions, 294);
@@ -64,10 +64,10 @@ TEST(ArimaRoad, WritesTheFilesOfTheEstimatedModelAtFullPrecision) {
   const auto u = ReadVariableFile(folder / "U.TMP", 300);
   const auto dg = ReadVariableFile(folder / "DG.TMP", 300);
   ASSERT_TRUE(u && dg);
-  EXPECT_EQ(u->values(0, 0), kMissing);
-  EXPECT_NE(u->values(293, 0), kMissing);
-  EXPECT_EQ(u->values(295, 0), kMissing);
-  EXPECT_NE(dg->values(299, 2), kMissing);
+  EXPECT_EQ(u->values(0, 0), kDefaultMissingValueCode);
+  EXPECT_NE(u->values(293, 0), kDefaultMissingValueCode);
+  EXPECT_EQ(u->values(295, 0), kDefaultMissingValueCode);
+  EXPECT_NE(dg->values(299, 2), kDefaultMissingValueCode);
   const auto lines = ReadLines(folder / kRecursiveForecastFile);
   ASSERT_TRUE(lines);
   EXPECT_EQ(lines->size(), 1u + 2u * 9u);
@@ -79,8 +79,8 @@ TEST(ArimaRoad, WritesTheFilesOfTheEstimatedModelAtFullPrecision) {
 }
 
 TEST(ArimaRoad, FailuresLeaveNoFileOfAnEarlierModel) {
-  const fs::path folder = WriteFixture("arima_road_fail");
-  const auto sample = LoadArimaSample(folder, kMissing, 1);
+  const fs::path folder = WriteArmaFixture("arima_road_fail");
+  const auto sample = LoadArimaSample(folder, kDefaultMissingValueCode, 1);
   ASSERT_TRUE(sample);
   const std::vector<double> theta = {2.0, 0.5, -0.3};
   ASSERT_TRUE(CompleteArimaEstimation(folder, *sample, theta, {}).ok());
@@ -124,7 +124,7 @@ TEST(ArimaRoad, FailuresLeaveNoFileOfAnEarlierModel) {
   // A damaged lag file is named.
   ASSERT_TRUE(ReplaceWithLines(folder / "ARMAMOD.TMP", {"1", "0", "0", "0", "0"}));
   std::string failed;
-  EXPECT_FALSE(LoadArimaSample(folder, kMissing, 1, &failed));
+  EXPECT_FALSE(LoadArimaSample(folder, kDefaultMissingValueCode, 1, &failed));
   EXPECT_EQ(failed, "ARMAMOD.TMP");
   fs::remove_all(folder);
 }

@@ -22,7 +22,7 @@ namespace {
 namespace fs = std::filesystem;
 
 // Ten observations; the estimation sample is observations 5 to 9.
-fs::path WriteFixture(const std::string& stem) {
+fs::path WriteSampleFixture(const std::string& stem) {
   const fs::path folder = test::MakeTempFolder(stem);
   SeriesSet ys{{"(1-L)y"}, Eigen::VectorXd(10)}, xs{{"t", "1"}, Eigen::MatrixXd(10, 2)};
   ObservationFlagsFile obs;
@@ -41,7 +41,7 @@ fs::path WriteFixture(const std::string& stem) {
 }
 
 TEST(BoxpickRoad, TheSampleIsTheEstimationSampleAndTheFlagsBeforeItAreCleared) {
-  const fs::path folder = WriteFixture("boxpick-road-sample");
+  const fs::path folder = WriteSampleFixture("boxpick-road-sample");
   const auto before = ReadObservationFlagsFile(folder / "OBS.TMP");
   const auto data = LoadSubModelSample(folder, 12);
   ASSERT_TRUE(data);

@@ -11,6 +11,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "common/session.h"
 #include "files/estimation_handover.h"
 #include "files/fit_series_files.h"
 #include "files/model_files.h"
@@ -23,7 +24,6 @@ namespace tav {
 namespace {
 
 namespace fs = std::filesystem;
-constexpr double kNa = -99999.99;
 
 std::vector<std::vector<double>> Csv(const std::string& name) {
   std::istringstream csv(test::ReadWholeFile(std::string(TAVOLIN_TEST_REFERENCE) + "/boxpost/" + name));
@@ -59,7 +59,8 @@ class BoxpostRoad : public ::testing::Test {
   void WriteLinfitModel(int sample, int lead = 2, double bStart = 1.48) {
     const auto input = Csv("boxpost_cls_input.csv");
     const int N = lead + sample + 2;
-    Eigen::MatrixXd y = Eigen::MatrixXd::Constant(N, 1, kNa), x = Eigen::MatrixXd::Constant(N, 2, kNa);
+    Eigen::MatrixXd y = Eigen::MatrixXd::Constant(N, 1, kDefaultMissingValueCode),
+                    x = Eigen::MatrixXd::Constant(N, 2, kDefaultMissingValueCode);
     ObservationFlagsFile obs;
     for (int t = 0; t < N; ++t) {
       const int i = t - lead;
@@ -125,7 +126,7 @@ TEST_F(BoxpostRoad, TextsOfTheLagForm) {
 TEST_F(BoxpostRoad, SetUpTurnsOffTheFlagsBeforeTheSampleAndRefusesAModelWithArmaErrors) {
   WriteLinfitModel(100);
   ASSERT_TRUE(WriteArmaLagFile(data / "ARMAMOD.TMP", {{1}, {}, {}, {}}));
-  const ArmaErrorSetupResult r = SetUpArmaErrorModel(data, kNa, 4, 2);
+  const ArmaErrorSetupResult r = SetUpArmaErrorModel(data, kDefaultMissingValueCode, 4, 2);
   ASSERT_EQ(r.outcome, ArmaErrorSetupOutcome::Ready) << r.failedFile;
   const ArmaErrorSetup& s = *r.setup;
   EXPECT_EQ(s.k, 2);
@@ -143,13 +144,13 @@ TEST_F(BoxpostRoad, SetUpTurnsOffTheFlagsBeforeTheSampleAndRefusesAModelWithArma
   EXPECT_NE(Read("OUTPUT.TMP").find("Model type: LINFIT with ARMA errors"), std::string::npos);
 
   ASSERT_TRUE(WriteModelRoute(data / "ROUTE.TMP", "LINFIT-ARMA", RouteQuoting::Quoted));
-  EXPECT_EQ(SetUpArmaErrorModel(data, kNa, 4, 2).outcome, ArmaErrorSetupOutcome::UnknownRoute);
+  EXPECT_EQ(SetUpArmaErrorModel(data, kDefaultMissingValueCode, 4, 2).outcome, ArmaErrorSetupOutcome::UnknownRoute);
 }
 
 TEST_F(BoxpostRoad, DoneWritesTheFilesOfTheModelWithArmaErrors) {
   WriteLinfitModel(100);
   ASSERT_TRUE(WriteArmaLagFile(data / "ARMAMOD.TMP", {{1}, {}, {}, {}}));
-  const ArmaErrorSetup s = *SetUpArmaErrorModel(data, kNa, 4, 2).setup;
+  const ArmaErrorSetup s = *SetUpArmaErrorModel(data, kDefaultMissingValueCode, 4, 2).setup;
   ArimaEstimationOptions o;
   o.rules.r = 1e-13;
   o.rules.m = 30000;
@@ -173,13 +174,13 @@ TEST_F(BoxpostRoad, DoneWritesTheFilesOfTheModelWithArmaErrors) {
   const auto u = ReadSingleSeriesFile(data / "U.TMP", N);
   ASSERT_TRUE(u);
   EXPECT_EQ(u->name, "LINFIT-ARMA residuals of y");
-  EXPECT_EQ(u->values(1), kNa);
-  EXPECT_EQ(u->values(102), kNa);  // x only
+  EXPECT_EQ(u->values(1), kDefaultMissingValueCode);
+  EXPECT_EQ(u->values(102), kDefaultMissingValueCode);  // x only
   EXPECT_CLOSE(u->values(2), 0.5826 - e.theta[0] - e.theta[1] * -2.2032, test::Abs(1e-12));
   const auto g = ReadSingleSeriesFile(data / "G.TMP", N);
   ASSERT_TRUE(g);
   EXPECT_EQ(g->name, "Response function g of y");
-  EXPECT_NE(g->values(103), kNa);
+  EXPECT_NE(g->values(103), kDefaultMissingValueCode);
   const auto dg = ReadVariableFile(data / "DG.TMP", N);
   ASSERT_TRUE(dg);
   ASSERT_EQ(dg->names.size(), 3u);
@@ -205,7 +206,7 @@ TEST_F(BoxpostRoad, ANonlinearModelKeepsItsBoundsAndGetsNoCriteria) {
   Put("CURVFITDIM.TMP", "3\r\n2\r\n");
   Put("CURVFITPARBOUND.TMP", "0,2\r\n-1,1\r\n");
   ASSERT_TRUE(WriteArmaLagFile(data / "ARMAMOD.TMP", {{}, {}, {1}, {}}));
-  const ArmaErrorSetupResult r = SetUpArmaErrorModel(data, kNa, 4, 2);
+  const ArmaErrorSetupResult r = SetUpArmaErrorModel(data, kDefaultMissingValueCode, 4, 2);
   ASSERT_EQ(r.outcome, ArmaErrorSetupOutcome::Ready) << r.failedFile;
   EXPECT_EQ(r.setup->lower, (std::vector<double>{0.0, -1.0}));
   EXPECT_EQ(r.setup->upper, (std::vector<double>{2.0, 1.0}));
@@ -222,7 +223,7 @@ TEST_F(BoxpostRoad, NotConvergedAndConstantSeriesAreSaidAndFailuresLeaveTheFiles
   // A constant y: TSS = 0 has no R-square.
   WriteLinfitModel(20);
   ASSERT_TRUE(WriteArmaLagFile(data / "ARMAMOD.TMP", {{1}, {}, {}, {}}));
-  ArmaErrorSetup s = *SetUpArmaErrorModel(data, kNa, 4, 2).setup;
+  ArmaErrorSetup s = *SetUpArmaErrorModel(data, kDefaultMissingValueCode, 4, 2).setup;
   for (int t = 2; t < 22; ++t) s.y.values(t, 0) = 1.0;
   ArmaErrorDoneInputs in;
   in.b = {1.0, 0.01, 0.2};
@@ -239,7 +240,7 @@ TEST_F(BoxpostRoad, NotConvergedAndConstantSeriesAreSaidAndFailuresLeaveTheFiles
   WriteLinfitModel(3);
   ASSERT_TRUE(WriteArmaLagFile(data / "ARMAMOD.TMP", {{1}, {}, {}, {}}));
   const std::string wald = Read("WALDT.TMP"), route = Read("ROUTE.TMP"), u = Read("U.TMP");
-  const ArmaErrorSetup small = *SetUpArmaErrorModel(data, kNa, 4, 2).setup;
+  const ArmaErrorSetup small = *SetUpArmaErrorModel(data, kDefaultMissingValueCode, 4, 2).setup;
   in.b = {1.0, 0.5, 0.1};
   std::string said;
   in.progress = [&](const std::string& t) { said += t; };
@@ -255,7 +256,7 @@ TEST_F(BoxpostRoad, NotConvergedAndConstantSeriesAreSaidAndFailuresLeaveTheFiles
 TEST_F(BoxpostRoad, TheSingularMatrixReportGoesToTheOutputTextOrComesBack) {
   WriteLinfitModel(20);
   ASSERT_TRUE(WriteArmaLagFile(data / "ARMAMOD.TMP", {{1}, {}, {}, {}}));
-  ArmaErrorSetup s = *SetUpArmaErrorModel(data, kNa, 4, 2).setup;
+  ArmaErrorSetup s = *SetUpArmaErrorModel(data, kDefaultMissingValueCode, 4, 2).setup;
   s.x.values.col(1) = s.x.values.col(0);  // x is the constant once more: collinear derivatives
   ArmaErrorDoneInputs in;
   in.b = {1.0, 0.5, 0.2};

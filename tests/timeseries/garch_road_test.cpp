@@ -12,6 +12,7 @@
 #include <map>
 #include <sstream>
 
+#include "common/session.h"
 #include "files/estimation_handover.h"
 #include "files/fit_series_files.h"
 #include "files/model_files.h"
@@ -50,14 +51,14 @@ GarchSeriesChoice Choice(std::vector<double> y, bool timeSeries, int first, int 
   return c;
 }
 
-constexpr double kNa = -99999.99;
-
 TEST_F(GarchRoad, RefusedSeriesLeaveTheLastModelsFilesAlone) {
   const std::string u = "1\r\n\"Residual of x\"\r\n0.5\r\n";
   Put("U.TMP", u);
   Put("ROUTE.TMP", "\"CURVFIT\"\r\n");
-  EXPECT_EQ(WriteConstantMeanModel(data, Choice({1, kNa, 3}, true, 1, 3)), GarchStartOutcome::GapInTimeSeries);
-  EXPECT_EQ(WriteConstantMeanModel(data, Choice({kNa, kNa, 3}, false, 1, 2)), GarchStartOutcome::NoObservation);
+  EXPECT_EQ(WriteConstantMeanModel(data, Choice({1, kDefaultMissingValueCode, 3}, true, 1, 3)),
+            GarchStartOutcome::GapInTimeSeries);
+  EXPECT_EQ(WriteConstantMeanModel(data, Choice({kDefaultMissingValueCode, kDefaultMissingValueCode, 3}, false, 1, 2)),
+            GarchStartOutcome::NoObservation);
   EXPECT_EQ(Read("U.TMP"), u);
   EXPECT_EQ(Read("ROUTE.TMP"), "\"CURVFIT\"\r\n");
   EXPECT_FALSE(fs::exists(data / "OBS.TMP"));
@@ -66,11 +67,12 @@ TEST_F(GarchRoad, RefusedSeriesLeaveTheLastModelsFilesAlone) {
 
 TEST_F(GarchRoad, ConstantMeanFilesCoverTheDataSetAndTheSampleOnlyInGarchData) {
   // Missing values outside the chosen range of a time series are accepted; the mean uses every value.
-  ASSERT_EQ(WriteConstantMeanModel(data, Choice({kNa, 1, 2, 6, 7}, true, 2, 4)), GarchStartOutcome::Written);
+  ASSERT_EQ(WriteConstantMeanModel(data, Choice({kDefaultMissingValueCode, 1, 2, 6, 7}, true, 2, 4)),
+            GarchStartOutcome::Written);
   const auto u = ReadSingleSeriesFile(data / "U.TMP", 5);
   ASSERT_TRUE(u);
   EXPECT_EQ(u->name, "Residual of r");
-  EXPECT_DOUBLE_EQ(u->values(0), kNa);
+  EXPECT_DOUBLE_EQ(u->values(0), kDefaultMissingValueCode);
   EXPECT_DOUBLE_EQ(u->values(1), 1 - 4.0);
   const auto wr = ReadWaldInputs(data / "WALDT.TMP");
   ASSERT_TRUE(wr);
@@ -86,7 +88,8 @@ TEST_F(GarchRoad, ConstantMeanFilesCoverTheDataSetAndTheSampleOnlyInGarchData) {
   EXPECT_EQ(obs->flags, flags);
   EXPECT_TRUE(ReadModelStepList(data / "CURVFITMOD.TMP"));
   // Cross-section data: a missing value inside the range only leaves the observation out.
-  ASSERT_EQ(WriteConstantMeanModel(data, Choice({1, kNa, 3}, false, 1, 3)), GarchStartOutcome::Written);
+  ASSERT_EQ(WriteConstantMeanModel(data, Choice({1, kDefaultMissingValueCode, 3}, false, 1, 3)),
+            GarchStartOutcome::Written);
   EXPECT_EQ(Read("GARCHDATA.TMP"), "1 0\r\nr\r\n1\r\n3\r\n");
 }
 
@@ -158,7 +161,7 @@ TEST_F(GarchRoad, Garch11OnDailyReturnsMeetsRAndLeavesTheMenusFiles) {
   ASSERT_EQ(WriteConstantMeanModel(data, Choice(y, true, 1, n)), GarchStartOutcome::Written);
   (void)WriteModelDescriptionFile(data / "MODEL.TMP", {"Model variables: ", "Y = r", "X(1) = 1"});
   Put("FORCAST.TMP", "old");
-  const auto sample = LoadConstantMeanSample(data, kNa);
+  const auto sample = LoadConstantMeanSample(data, kDefaultMissingValueCode);
   ASSERT_TRUE(sample);
   EXPECT_EQ(sample->n, n);
   GarchLags lags;
@@ -233,7 +236,7 @@ TEST_F(GarchRoad, AnArchModelWithAGapInItsLagsWritesZerosForTheLagsLeftOut) {
   std::vector<double> y = DaxReturns();
   y.resize(400);
   ASSERT_EQ(WriteConstantMeanModel(data, Choice(y, true, 1, 400)), GarchStartOutcome::Written);
-  const auto sample = LoadConstantMeanSample(data, kNa);
+  const auto sample = LoadConstantMeanSample(data, kDefaultMissingValueCode);
   ASSERT_TRUE(sample);
   GarchLags lags;
   lags.groups[GarchLags::Arch] = {1, 3};
@@ -268,7 +271,7 @@ TEST_F(GarchRoad, AutoRestartIsTheRestartsByHandUntilTheLikelihoodStopsRising) {
   std::vector<double> y = DaxReturns();
   y.resize(500);
   ASSERT_EQ(WriteConstantMeanModel(data, Choice(y, true, 1, 500)), GarchStartOutcome::Written);
-  const auto sample = LoadConstantMeanSample(data, kNa);
+  const auto sample = LoadConstantMeanSample(data, kDefaultMissingValueCode);
   ASSERT_TRUE(sample);
   GarchLags lags;
   lags.groups[GarchLags::Garch] = {1};
@@ -305,7 +308,7 @@ TEST_F(GarchRoad, AutoRestartIsTheRestartsByHandUntilTheLikelihoodStopsRising) {
 TEST_F(GarchRoad, CancelBetweenTheStepsOfTheEndStopsThere) {
   ASSERT_EQ(WriteConstantMeanModel(data, Choice({0.1, -0.3, 0.2, 0.5, -0.4, 0.1}, true, 1, 6)),
             GarchStartOutcome::Written);
-  const auto sample = LoadConstantMeanSample(data, kNa);
+  const auto sample = LoadConstantMeanSample(data, kDefaultMissingValueCode);
   ASSERT_TRUE(sample);
   GarchDoneInputs in;
   in.lags.groups[GarchLags::Arch] = {1};
@@ -385,7 +388,7 @@ TEST_F(GarchRoad, AFileOfTheEndThatCannotBeWrittenIsNamedAndTheRouteKept) {
   std::vector<double> y = DaxReturns();
   y.resize(300);
   ASSERT_EQ(WriteConstantMeanModel(data, Choice(y, true, 1, 300)), GarchStartOutcome::Written);
-  const auto sample = LoadConstantMeanSample(data, kNa);
+  const auto sample = LoadConstantMeanSample(data, kDefaultMissingValueCode);
   ASSERT_TRUE(sample);
   GarchDoneInputs in;
   in.lags.groups[GarchLags::Arch] = {1};

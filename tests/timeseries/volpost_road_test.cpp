@@ -16,6 +16,7 @@
 #include <sstream>
 
 #include "common/selection_stores.h"
+#include "common/session.h"
 #include "files/arma_lag_file.h"
 #include "files/estimation_handover.h"
 #include "files/fit_series_files.h"
@@ -30,7 +31,6 @@ namespace tav {
 namespace {
 
 namespace fs = std::filesystem;
-constexpr double kNa = -99999.99;
 
 std::vector<std::vector<double>> ReadCsv(const std::string& name) {
   std::istringstream csv(test::ReadWholeFile(std::string(TAVOLIN_TEST_REFERENCE) + "/garch/" + name));
@@ -71,7 +71,7 @@ class VolpostRoad : public ::testing::Test {
     for (int t = 0; t < N; ++t) {
       X.row(t) << 1.0, x[static_cast<size_t>(t)];
       Y(t) = y[static_cast<size_t>(t)];
-      const int8_t valid = y[static_cast<size_t>(t)] == kNa ? 0 : 1;
+      const int8_t valid = y[static_cast<size_t>(t)] == kDefaultMissingValueCode ? 0 : 1;
       obs.labels.push_back(std::to_string(t + 1));
       obs.flags.push_back({1, valid, third[static_cast<size_t>(t)]});
       if (third[static_cast<size_t>(t)]) rows.push_back(t);
@@ -84,7 +84,8 @@ class VolpostRoad : public ::testing::Test {
     }
     const Eigen::VectorXd b = Xs.colPivHouseholderQr().solve(Ys);
     NamedSeries u{"OLS residual of y", Eigen::VectorXd(N)};
-    for (int t = 0; t < N; ++t) u.values(t) = Y(t) == kNa ? kNa : Y(t) - X.row(t).dot(b);
+    for (int t = 0; t < N; ++t)
+      u.values(t) = Y(t) == kDefaultMissingValueCode ? kDefaultMissingValueCode : Y(t) - X.row(t).dot(b);
     WaldInputs w;
     w.n = static_cast<int>(rows.size());
     w.labels = {"b(1)", "b(2)"};
@@ -239,7 +240,7 @@ TEST_F(VolpostRoad, LinearModelWithGarch11ErrorsMeetsR) {
     x.push_back(r[1]);
   }
   WriteLinearFit(y, x, std::vector<int8_t>(y.size(), 1));
-  const auto s = LoadGarchRegressionSample(data, kNa, 260);
+  const auto s = LoadGarchRegressionSample(data, kDefaultMissingValueCode, 260);
   ASSERT_TRUE(s);
   EXPECT_EQ(s->k, 2);
   EXPECT_EQ(s->nA, 0);
@@ -300,7 +301,8 @@ TEST_F(VolpostRoad, LinearModelWithGarch11ErrorsMeetsR) {
 }
 
 TEST_F(VolpostRoad, HoldOutPeriodArmaErrorsAndTheFilesOfTheEnd) {
-  const std::vector<double> y = {kNa, 0.3, -0.5, 1.2, 0.1, -0.9, 0.4, 0.8, -0.2, 0.6, 0.0, kNa};
+  const std::vector<double> y = {kDefaultMissingValueCode, 0.3, -0.5, 1.2, 0.1, -0.9, 0.4, 0.8, -0.2, 0.6, 0.0,
+                                 kDefaultMissingValueCode};
   const std::vector<double> x = {1, 0.5, -0.3, 0.9, 0.2, -0.7, 0.1, 0.6, -0.1, 0.4, 0.3, 0.2};
   // The sample runs from observation 2 to 9; 10 and 11 are held out, 12 has no y.
   WriteLinearFit(y, x, {0, 1, 1, 1, 1, 1, 1, 1, 1, 0, 0, 0}, "LINFIT-ARMA");
@@ -315,7 +317,7 @@ TEST_F(VolpostRoad, HoldOutPeriodArmaErrorsAndTheFilesOfTheEnd) {
   ASSERT_TRUE(WriteWaldInputs(data / kWaldFileName, w0));
   Put("EPSILONGARCH.TMP", "an earlier model's\r\n");
 
-  const auto s = LoadGarchRegressionSample(data, kNa, 4);
+  const auto s = LoadGarchRegressionSample(data, kDefaultMissingValueCode, 4);
   ASSERT_TRUE(s);
   EXPECT_EQ(s->nA, 1);
   EXPECT_EQ(s->base.first, 2);
@@ -343,10 +345,10 @@ TEST_F(VolpostRoad, HoldOutPeriodArmaErrorsAndTheFilesOfTheEnd) {
   EXPECT_EQ(u->name, "LINFIT-ARMA-GARCH residuals of y");
   std::vector<double> r;
   for (int t = 1; t <= 10; ++t) r.push_back(static_cast<float>(y[t]) - (0.1 + 0.8 * static_cast<float>(x[t])));
-  EXPECT_DOUBLE_EQ(u->values(0), kNa);
+  EXPECT_DOUBLE_EQ(u->values(0), kDefaultMissingValueCode);
   EXPECT_CLOSE(u->values(1), r[0], test::Abs(1e-12));
   for (int t = 2; t <= 10; ++t) EXPECT_CLOSE(u->values(t), r[t - 1] - 0.5 * r[t - 2], test::Abs(1e-12)) << t;
-  EXPECT_DOUBLE_EQ(u->values(11), kNa);
+  EXPECT_DOUBLE_EQ(u->values(11), kDefaultMissingValueCode);
   // Responses wherever x is valid: the one-step prediction y - e with ARMA errors.
   const auto g = ReadSingleSeriesFile(data / kResponseFile, 12);
   ASSERT_TRUE(g);
@@ -355,8 +357,8 @@ TEST_F(VolpostRoad, HoldOutPeriodArmaErrorsAndTheFilesOfTheEnd) {
   const auto v = ReadSingleSeriesFile(data / "VARGARCH.TMP", 12);
   ASSERT_TRUE(v);
   EXPECT_EQ(v->name, "In-sample LINFIT-ARMA-GARCH error variances of y");
-  EXPECT_DOUBLE_EQ(v->values(0), kNa);
-  EXPECT_DOUBLE_EQ(v->values(9), kNa);
+  EXPECT_DOUBLE_EQ(v->values(0), kDefaultMissingValueCode);
+  EXPECT_DOUBLE_EQ(v->values(9), kDefaultMissingValueCode);
   EXPECT_CLOSE(v->values(2), 0.2 + 0.3 * u->values(1) * u->values(1), test::Rel(1e-12));
   EXPECT_FALSE(fs::exists(data / "EPSILONGARCH.TMP"));
   EXPECT_EQ(ReadModelRoute(data / kRouteFileName).value(), "LINFIT-ARMA-GARCH");
@@ -367,14 +369,14 @@ TEST_F(VolpostRoad, HoldOutPeriodArmaErrorsAndTheFilesOfTheEnd) {
   const auto dg = ReadVariableFile(data / kDerivativeFile, 12);
   ASSERT_TRUE(dg);
   EXPECT_EQ(dg->names[0], "Derivative of response function w.r.t. parameter 1");
-  EXPECT_DOUBLE_EQ(dg->values(11, 0), kNa);
+  EXPECT_DOUBLE_EQ(dg->values(11, 0), kDefaultMissingValueCode);
 }
 
 TEST_F(VolpostRoad, CancelStopsTheEndAndAFailedVarianceStepRemovesBothVarianceFiles) {
   const std::vector<double> y = {0.3, -0.5, 1.2, 0.1, -0.9, 0.4, 0.8, -0.2};
   const std::vector<double> x = {0.5, -0.3, 0.9, 0.2, -0.7, 0.1, 0.6, -0.1};
   WriteLinearFit(y, x, std::vector<int8_t>(8, 1));
-  const auto s = LoadGarchRegressionSample(data, kNa, 4);
+  const auto s = LoadGarchRegressionSample(data, kDefaultMissingValueCode, 4);
   ASSERT_TRUE(s);
   Put("VARGARCH.TMP", "an earlier model's\r\n");
   Put("EPSILONGARCH.TMP", "an earlier model's\r\n");
@@ -403,7 +405,7 @@ TEST_F(VolpostRoad, CancelStopsTheEndAndAFailedVarianceStepRemovesBothVarianceFi
 TEST_F(VolpostRoad, AConstantDependentVariableHasNoRSquare) {
   const std::vector<double> x = {0.5, -0.3, 0.9, 0.2, -0.7, 0.1, 0.6, -0.1};
   WriteLinearFit(std::vector<double>(8, 1.0), x, std::vector<int8_t>(8, 1));
-  const auto s = LoadGarchRegressionSample(data, kNa, 4);
+  const auto s = LoadGarchRegressionSample(data, kDefaultMissingValueCode, 4);
   ASSERT_TRUE(s);
   GarchRegressionDoneInputs in;
   in.common.lags.groups[GarchLags::Arch] = {1};
@@ -441,14 +443,14 @@ TEST_F(VolpostRoad, NonlinearMeanTakesItsSizeAndBoundsFromTheBuildersFile) {
   lags.groups[GarchLags::Arch] = {1};
   // The builder writes the two counts only: the mean parameters are then unbounded.
   Put("CURVFITDIM.TMP", " 3 \r\n 2 \r\n");
-  auto s = LoadGarchRegressionSample(data, kNa, 4);
+  auto s = LoadGarchRegressionSample(data, kDefaultMissingValueCode, 4);
   ASSERT_TRUE(s);
   EXPECT_EQ(s->k, 2);
   EXPECT_EQ(s->lower, (std::vector<double>{-1e15, -1e15}));
   EXPECT_LT(GarchObjective(RegressionGarchModel(*s, lags), std::vector<double>{2.0, 0.8, 0.2, 0.3}), 1e30);
   // Bounds that follow the counts hold, both ends admissible.
   Put("CURVFITDIM.TMP", "3\r\n2\r\n-1,1\r\n-1,1\r\n");
-  s = LoadGarchRegressionSample(data, kNa, 4);
+  s = LoadGarchRegressionSample(data, kDefaultMissingValueCode, 4);
   ASSERT_TRUE(s);
   const GarchModel model = RegressionGarchModel(*s, lags);
   EXPECT_EQ(GarchObjective(model, std::vector<double>{2.0, 0.8, 0.2, 0.3}), 1e30);
@@ -457,7 +459,7 @@ TEST_F(VolpostRoad, NonlinearMeanTakesItsSizeAndBoundsFromTheBuildersFile) {
   std::filesystem::remove(data / "CURVFITDIM.TMP");
   const std::string obs = Read("OBS.TMP");
   ReadFailure failed;
-  EXPECT_FALSE(LoadGarchRegressionSample(data, kNa, 4, &failed));
+  EXPECT_FALSE(LoadGarchRegressionSample(data, kDefaultMissingValueCode, 4, &failed));
   EXPECT_EQ(failed.path.filename(), "CURVFITDIM.TMP");
   EXPECT_TRUE(failed.missing());
   EXPECT_EQ(Read("OBS.TMP"), obs);

@@ -16,11 +16,6 @@ namespace {
 
 constexpr const char* kAborted = "Program aborted!";
 
-std::string LeftTrimmed(const std::string& s) {
-  const size_t first = s.find_first_not_of(' ');
-  return first == std::string::npos ? std::string() : s.substr(first);
-}
-
 // The lines of a text whose lines end in CR LF, as a list reads them back.
 std::vector<std::string> ReadBack(const std::string& text) {
   std::vector<std::string> lines;

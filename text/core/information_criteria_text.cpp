@@ -1,12 +1,12 @@
 #include "text/core/information_criteria_text.h"
 
 #include "text/core/numtext.h"
+#include "text/core/text_lines.h"
 
 namespace tav {
 namespace {
 
 constexpr size_t kLabelColumn = 26;
-constexpr const char* kCrLf = "\r\n";
 
 std::string CriterionLine(std::string label, const std::string& value) {
   if (label.size() < kLabelColumn) label.append(kLabelColumn - label.size(), ' ');

@@ -4,11 +4,11 @@
 #include <stdexcept>
 
 #include "text/core/numtext.h"
+#include "text/core/text_lines.h"
 
 namespace tav {
 namespace {
 
-constexpr std::string_view kCrLf = "\r\n";
 const std::string kDashes(46, '-');
 constexpr std::string_view kPlainPattern = "##########################0.##########";
 constexpr std::string_view kScientificPattern = "0.00000000E+00";

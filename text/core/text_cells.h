@@ -17,5 +17,15 @@ inline std::string PadRight(const std::string& s, std::size_t width) {
 inline std::string PadLeft(const std::string& s, std::size_t width) {
   return s.size() >= width ? s : std::string(width - s.size(), ' ') + s;
 }
+// The text a padded field shows: blanks in front up to width; a longer text
+// keeps only its rightmost width characters.
+inline std::string RightAligned(const std::string& s, std::size_t width) {
+  return s.size() > width ? s.substr(s.size() - width) : PadLeft(s, width);
+}
+// Without the blanks that begin it.
+inline std::string LeftTrimmed(const std::string& s) {
+  const std::size_t first = s.find_first_not_of(' ');
+  return first == std::string::npos ? std::string() : s.substr(first);
+}
 
 }  // namespace tav

@@ -6,6 +6,10 @@
 
 namespace tav {
 
+// The end of a line in every text the suite writes: results, session texts
+// and the files it hands over.
+inline const std::string kCrLf = "\r\n";
+
 // The lines of a text ending at LF or CR LF; a last line without an end
 // counts, the empty text after a final end does not.
 std::vector<std::string> SplitResultLines(const std::string& text);

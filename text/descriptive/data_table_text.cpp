@@ -3,15 +3,14 @@
 #include <algorithm>
 
 #include "text/core/numtext.h"
+#include "text/core/text_lines.h"
 
 namespace tav {
 namespace {
 
-const std::string kCrLf = "\r\n";
-
 bool Missing(const DataTableInput& in, double v) { return in.missingCode != 0 && v == in.missingCode; }
 
-std::string RightAligned(const std::string& s, int width) {
+std::string PaddedLeft(const std::string& s, int width) {
   return s.size() >= static_cast<std::size_t>(width) ? s
                                                      : std::string(static_cast<std::size_t>(width) - s.size(), ' ') + s;
 }
@@ -80,7 +79,7 @@ std::string DataTableText(const DataTableInput& in) {
     width[J] = w;
   }
   for (int j = first; j <= k; ++j)
-    out += RightAligned(std::to_string(j + (in.observationColumn ? 1 : 0)), width[static_cast<std::size_t>(j)] + 1);
+    out += PaddedLeft(std::to_string(j + (in.observationColumn ? 1 : 0)), width[static_cast<std::size_t>(j)] + 1);
   out += kCrLf;
   for (int j = first; j <= k; ++j)
     out += std::string(static_cast<std::size_t>(width[static_cast<std::size_t>(j)]) + 1, '-');
@@ -90,7 +89,7 @@ std::string DataTableText(const DataTableInput& in) {
       std::string c = cell(t, j);
       const int z = zeros[static_cast<std::size_t>(j)];
       if (j > 0 && c != "N.A." && z > 0) c.resize(c.size() - static_cast<std::size_t>(z));
-      out += RightAligned(c, width[static_cast<std::size_t>(j)] + 1);
+      out += PaddedLeft(c, width[static_cast<std::size_t>(j)] + 1);
     }
     out += kCrLf;
   }
@@ -151,7 +150,7 @@ std::string SpaceDelimitedText(const DataTableInput& in) {
     for (std::size_t c = firstColumn; c < columnCount; ++c)
       width[c] = std::max(width[c], static_cast<int>(cell(t, variable(c)).size()));
   for (int t = 0; t < n; ++t) {
-    for (std::size_t c = firstColumn; c < columnCount; ++c) out += RightAligned(cell(t, variable(c)), width[c] + 1);
+    for (std::size_t c = firstColumn; c < columnCount; ++c) out += PaddedLeft(cell(t, variable(c)), width[c] + 1);
     out += kCrLf;
   }
   return out;

@@ -10,22 +10,13 @@
 #include "text/core/information_criteria_text.h"
 #include "text/core/numtext.h"
 #include "text/core/output_text.h"
+#include "text/core/text_cells.h"
+#include "text/core/text_lines.h"
 #include "text/distributions/test_conclusion.h"
 
 namespace tav {
 
 namespace {
-
-constexpr const char* kCrLf = "\r\n";
-
-std::string Bare(double v) { return std::string(TrimBlanks(NumToText(v))); }
-std::string LeftTrimmed(const std::string& s) {
-  const size_t first = s.find_first_not_of(' ');
-  return first == std::string::npos ? std::string() : s.substr(first);
-}
-std::string Trimmed(const std::string& s) { return std::string(TrimBlanks(s)); }
-std::string PadRight(const std::string& s, size_t w) { return s.size() >= w ? s : s + std::string(w - s.size(), ' '); }
-std::string PadLeft(const std::string& s, size_t w) { return s.size() >= w ? s : std::string(w - s.size(), ' ') + s; }
 
 // A line that begins, after its blanks, with "P(Y=" takes the shift prefix.
 std::string Shifted(const std::string& line, int ymin) {
@@ -48,7 +39,7 @@ std::string CriteriaText(double ll, double n, int K, bool showVariance, const Ei
   if (showVariance) {
     std::string explanation =
         "If the model is correctly specified then the maximum likelihood parameter estimators b(1),";
-    explanation += K == 2 ? "b(2)," : "..,b(" + Bare(K) + "),";
+    explanation += K == 2 ? "b(2)," : "..,b(" + Whole(K) + "),";
     explanation +=
         " minus their true values, times the square root of the sample size n, are (asymptotically) jointly normally "
         "distributed with zero mean vector and variance matrix:";
@@ -75,8 +66,8 @@ const char* kNotConverged =
 }  // namespace
 
 std::string ShiftPrefix(int ymin) {
-  if (ymin > 0) return "P(Y-" + Bare(ymin);
-  if (ymin < 0) return "P(Y+" + Bare(-ymin);
+  if (ymin > 0) return "P(Y-" + Whole(ymin);
+  if (ymin < 0) return "P(Y+" + Whole(-ymin);
   return "P(Y";
 }
 
@@ -84,7 +75,7 @@ std::string IndexText(int k) {
   std::string s = "b(1)x(1)";
   if (k == 2) s += "+b(2)x(2)";
   if (k == 3) s += "+b(2)x(2)+b(3)x(3)";
-  if (k > 3) s += "+..+b(" + Bare(k) + ")x(" + Bare(k) + ")";
+  if (k > 3) s += "+..+b(" + Whole(k) + ")x(" + Whole(k) + ")";
   return s;
 }
 
@@ -95,7 +86,7 @@ BinaryMenuLines BinaryMenuText(int ymin, int ymax, double sumShifted, double n, 
   out.kept.push_back("Frequency of y =" + NumToText(ymin) + ":" + FormatNum(100 - P, "##0.00") + "%");
   std::string model = "Model: " + ShiftPrefix(ymin) + "=1|x) = F(b(1)x(1)";
   if (k == 2) model += "+b(2)x(2)";
-  if (k > 2) model += "+..+b(" + Bare(k) + ")x(" + Bare(k) + ")";
+  if (k > 2) model += "+..+b(" + Whole(k) + ")x(" + Whole(k) + ")";
   out.kept.push_back(model + ")");
   out.options = {"Options for F(.):", "Logit: F(u) = 1/[1+EXP(-u)]",
                  "Probit: F(u) = c.d.f. of the N(0,1) distribution"};
@@ -105,7 +96,7 @@ BinaryMenuLines BinaryMenuText(int ymin, int ymax, double sumShifted, double n, 
 std::vector<std::string> CountMenuText(int ymin, int M, int k) {
   const int L = M > 20 ? 2 : 4;
   std::vector<std::string> raw = {"Options:",
-                                  "In options 1-" + Bare(L) + ",  b'x = b(1)x(1)+...+b(k).x(k), with k = " + Bare(k),
+                                  "In options 1-" + Whole(L) + ",  b'x = b(1)x(1)+...+b(k).x(k), with k = " + Whole(k),
                                   "Options 1 and 2 are suitable if the dependent variable Y has no finite",
                                   "upperbound.",
                                   "(1) Poisson regression:",
@@ -129,11 +120,11 @@ std::vector<std::string> CountMenuText(int ymin, int M, int k) {
          "Bin(k,p(u)) distribution, with k =" + NumToText(M) + " and", "p(u) = 1/[1+EXP(-u)] (Binomial logit)",
          "(4) Ordered Logit regression:", "P(Y=0|x) = F(-b'x)", "P(Y=1|x) = F(-b'x+exp(b(k+1)))- F(-b'x)" + trail,
          "    For j=2,..,m-1,", "P(Y=j|x) = F(-b'x+exp(b(k+1))+..+exp(b(k+j)))", continuation, "    and",
-         "    P(Y=m|x) = 1 - F(-b'x+exp(b(k+1))+..+exp(b(k+m-1)))" + trail, "    where m =" + Bare(M) + " and",
+         "    P(Y=m|x) = 1 - F(-b'x+exp(b(k+1))+..+exp(b(k+m-1)))" + trail, "    where m =" + Whole(M) + " and",
          "    F(u) = 1/[1+EXP(-u)] (Ordered Logit)",
          "(5) Multinomial logit regression:", "    P(Y=0|x) = 1/[1+exp(b(1)'x)+ ..+ exp(b(m)'x)]",
          "    P(Y=j|x) = exp(b(j)'x)P(Y=0|x), j=1,..,m, where m =" + NumToText(M),
-         "    and the b(j)'s are " + Bare(k) + "-vectors of parameters."});
+         "    and the b(j)'s are " + Whole(k) + "-vectors of parameters."});
   }
   for (std::string& line : raw) line = Shifted(line, ymin);
   return raw;
@@ -168,14 +159,14 @@ std::vector<std::string> ModelDescriptionLines(DiscreteModel model, int ymin, in
       body = {"Model:",
               shifted ? "P(Y=j|x) = F(j|-b'x), where F(j|u) = Probability j of the"
                       : "P(Y=j|x) = F(j|-b'x), where F(j|u) = Probability j of the ",
-              "Negative Binomial (m,p(u)) distribution, with m = " + Bare(m) + ", and ", "p(u) = 1/[1+exp(-u)]."};
+              "Negative Binomial (m,p(u)) distribution, with m = " + Whole(m) + ", and ", "p(u) = 1/[1+exp(-u)]."};
       break;
     case DiscreteModel::BinomialLogit:
       body = {"Model:", "P(Y=j|x) = F(j|b'x), where F(j|u) = Probability j of the Bin(k,p(u))",
               "distribution, with k =" + NumToText(M) + ", b'x =" + bx + ", ", "and p(u) = 1/[1+exp(-u)]."};
       break;
     case DiscreteModel::OrderedLogit: {
-      const std::string k1 = Bare(k + 1), k0 = Bare(k), km = Bare(k - 1);
+      const std::string k1 = Whole(k + 1), k0 = Whole(k), km = Whole(k - 1);
       const std::string trail = shifted ? "" : " ";
       body = {"Model:",
               "P(Y=0|x) = F(-b'x)",
@@ -185,7 +176,7 @@ std::vector<std::string> ModelDescriptionLines(DiscreteModel model, int ymin, in
               "          - F(-b'x+exp(b(" + k1 + "))+..+exp(b(" + km + "+j)))" + trail,
               "and",
               "P(Y=m|x) = 1 - F(-b'x+exp(b(" + k1 + "))+..+exp(b(" + km + "+m)))" + trail,
-              "where m =" + Bare(M) + ", b'x = " + bx + ", and",
+              "where m =" + Whole(M) + ", b'x = " + bx + ", and",
               "F(u) = 1/[1+EXP(-u)]."};
       break;
     }
@@ -218,7 +209,7 @@ std::vector<std::string> ConstantRegressorLines(const std::vector<ConstantRegres
   std::vector<std::string> lines;
   for (const ConstantRegressors& r : refused) {
     std::string s = "X(";
-    for (const int j : r.regressors) s += Bare(j + 1) + ") and X(";
+    for (const int j : r.regressors) s += Whole(j + 1) + ") and X(";
     s = s.substr(0, s.size() - 6);
     lines.push_back(s + "are constant for Y =" + NumToText(ymin + r.value));
   }
@@ -249,10 +240,10 @@ DiscreteResultsText WriteDiscreteResults(const DiscreteResultsInputs& in) {
     Row r;
     if (multinomial) {
       const int set = i / in.k + 1, j = i % in.k + 1;
-      r.par = "b(" + Bare(set) + "," + Bare(j) + ")";
-      r.variable = j <= c ? TableName("x(" + Bare(j) + ")=" + Trimmed(in.regressorNames[j - 1])) : "";
+      r.par = "b(" + Whole(set) + "," + Whole(j) + ")";
+      r.variable = j <= c ? TableName("x(" + Whole(j) + ")=" + Trimmed(in.regressorNames[j - 1])) : "";
     } else {
-      r.par = "b(" + Bare(i + 1) + ")";
+      r.par = "b(" + Whole(i + 1) + ")";
       r.variable = i < c ? TableName(in.regressorNames[i]) : "";
     }
     r.estimate = LeftTrimmed(FormatNum(in.b(i), "#########0.000000"));
@@ -304,7 +295,7 @@ std::vector<std::string> HausmanLines(const HausmanResult& r) {
   const TestConclusionLines c = WriteTestConclusion(r.statistic, r.degreesOfFreedom);
   return {"Hausman test, based on the difference of the ML and NLLS estimators:",
           "Test statistic = " + Trimmed(FormatNum(r.statistic, "################.00")),
-          "Asymptotic null distribution: Chi-square(" + Bare(r.degreesOfFreedom) + ")",
+          "Asymptotic null distribution: Chi-square(" + Whole(r.degreesOfFreedom) + ")",
           c.pLine,
           c.levelLine,
           c.criticalLine,
@@ -357,7 +348,7 @@ std::vector<std::string> ProbabilityColumnNames(DiscreteModel model, const std::
   std::vector<std::string> names;
   for (int j = 0; j <= M; ++j) {
     std::string label = "P[" + y;
-    label += "=" + Bare(ymin + j);
+    label += "=" + Whole(ymin + j);
     label += "]  (" + name;
     label += block;
     names.push_back(std::move(label));
@@ -402,7 +393,7 @@ std::vector<std::string> MultinomialHelpLines() {
                                     "this, we have to transform the function levels to dummy variables.",
                                     "       Create the following dummy variables, using the I(x=a) option",
                                     "in the transformation menu:"};
-  for (int i = 1; i <= 9; ++i) lines.push_back(" I[function level (1-9)=" + Bare(i) + "]");
+  for (int i = 1; i <= 9; ++i) lines.push_back(" I[function level (1-9)=" + Whole(i) + "]");
   const std::vector<std::string> middle = {"where I(.) is the indicator function: I(true) = 1, I(false) = 0).",
                                            "       Next, create the following new dependent variable, using",
                                            "the linear combination option in the transformation menu:",
@@ -455,7 +446,7 @@ std::vector<std::string> MultinomialHelpLines() {
   for (int j = 1; j <= 6; ++j)
     for (int i = 1; i <= 5; ++i) {
       const Value& v = values[(j - 1) * 5 + i - 1];
-      std::string line = PadRight(" " + std::string(labels[i - 1]), 32) + "b(" + Bare(j) + "," + Bare(i) + ") =";
+      std::string line = PadRight(" " + std::string(labels[i - 1]), 32) + "b(" + Whole(j) + "," + Whole(i) + ") =";
       line += PadLeft(FormatNum(v.estimate, "0.0000000"), 13);
       line += PadLeft("(" + LeftTrimmed(FormatNum(v.t, "0.00")) + ")", 9);
       lines.push_back(std::move(line));

@@ -6,16 +6,10 @@
 #include "num/distributions/dickey_fuller.h"
 #include "text/core/numtext.h"
 #include "text/core/text_cells.h"
+#include "text/core/text_lines.h"
 
 namespace tav {
 namespace {
-
-constexpr const char* kEnd = "\r\n";
-
-std::string LeftTrimmed(const std::string& s) {
-  const size_t i = s.find_first_not_of(' ');
-  return i == std::string::npos ? std::string() : s.substr(i);
-}
 
 // The level as a table column uses it: rounded to two decimals.
 double RoundedLevel(double level) { return ReadNumber(LevelBoxText(level)).value; }
@@ -48,10 +42,10 @@ std::string DickeyFullerDistribution(int dfCase) {
 }
 
 std::string Remark(int dfCase) {
-  return std::string("Remark:") + kEnd +
+  return std::string("Remark:") + kCrLf +
          "This result is based on Monte Carlo simulation, and may therefore slightly differ from the Monte Carlo "
          "results in " +
-         DickeyFullerReference(dfCase) + kEnd;
+         DickeyFullerReference(dfCase) + kCrLf;
 }
 
 std::string Percent(double level) { return PlainNumber(level) + "%"; }
@@ -122,23 +116,23 @@ std::string DistributionResultLines(TailDistribution d, const DistributionResult
       "F(" + x + ") = " + FormatNum(r.cdf, "0.00000") + "  p-value = " + FormatNum(r.p, "0.00000");
   switch (d) {
     case TailDistribution::Normal:
-      return "in x = " + x + kEnd + fLine + kEnd + "(p-value = P[|u|>" + ax + "], where u is N(0,1) distributed)" +
-             kEnd;
+      return "in x = " + x + kCrLf + fLine + kCrLf + "(p-value = P[|u|>" + ax + "], where u is N(0,1) distributed)" +
+             kCrLf;
     case TailDistribution::StudentT:
-      return "in x = " + x + ", with k = " + PlainNumber(r.k) + kEnd + fLine + kEnd + "(p-value = P[|t(k)|>" + ax +
-             "], where t(k) is t distributed with k degrees of freedom)" + kEnd;
+      return "in x = " + x + ", with k = " + PlainNumber(r.k) + kCrLf + fLine + kCrLf + "(p-value = P[|t(k)|>" + ax +
+             "], where t(k) is t distributed with k degrees of freedom)" + kCrLf;
     case TailDistribution::Cauchy:
-      return "in x = " + x + kEnd + fLine + kEnd + "(p-value = P[|c|>" + ax + "], where c is Cauchy distributed)" +
-             kEnd + kEnd +
+      return "in x = " + x + kCrLf + fLine + kCrLf + "(p-value = P[|c|>" + ax + "], where c is Cauchy distributed)" +
+             kCrLf + kCrLf +
              "Note that the standard Cauchy distribution is the same as the t distribution with 1 degree of freedom." +
-             kEnd;
+             kCrLf;
     case TailDistribution::ChiSquare:
-      return "in x = " + x + ", with k = " + PlainNumber(r.k) + kEnd + fLine + kEnd;
+      return "in x = " + x + ", with k = " + PlainNumber(r.k) + kCrLf + fLine + kCrLf;
     case TailDistribution::F:
-      return "in x = " + x + ", with k = " + PlainNumber(r.k) + " and m = " + PlainNumber(r.m) + kEnd + fLine + kEnd;
+      return "in x = " + x + ", with k = " + PlainNumber(r.k) + " and m = " + PlainNumber(r.m) + kCrLf + fLine + kCrLf;
     case TailDistribution::DickeyFuller:
-      return " in x = " + x + kEnd + "F(" + x + ") = " + FormatNum(r.cdf, "0.00") + " (approximately)" + kEnd +
-             "(= left-sided p-value)" + kEnd + Remark(dfCase);
+      return " in x = " + x + kCrLf + "F(" + x + ") = " + FormatNum(r.cdf, "0.00") + " (approximately)" + kCrLf +
+             "(= left-sided p-value)" + kCrLf + Remark(dfCase);
   }
   return {};
 }
@@ -149,16 +143,16 @@ std::string DickeyFullerReference(int dfCase) {
 }
 
 std::string NormalTableText(const Eigen::MatrixXd& values) {
-  std::string s = std::string("Values of the distribution function F(x) of the standard normal distribution ") + kEnd +
-                  "for x the sum of a value in the first column and the first row. " + kEnd + kEnd;
+  std::string s = std::string("Values of the distribution function F(x) of the standard normal distribution ") + kCrLf +
+                  "for x the sum of a value in the first column and the first row. " + kCrLf + kCrLf;
   s += "    x";
   for (int j = 0; j < 10; ++j) s += "   " + FormatNum(0.01 * j, "0.00");
-  s += kEnd;
+  s += kCrLf;
   for (Eigen::Index i = 0; i < values.rows(); ++i) {
     const std::string label = "     " + FormatNum(0.1 * static_cast<double>(i), "###0.0");
     s += label.substr(label.size() - 5);
     for (Eigen::Index j = 0; j < values.cols(); ++j) s += " " + FormatNum(values(i, j), "0.0000");
-    s += kEnd;
+    s += kCrLf;
   }
   return s;
 }
@@ -208,19 +202,19 @@ std::string OneLevelResultLines(OneLevelTest t, double level, double critical, i
   const std::string h = Percent(level / 2);
   switch (t) {
     case OneLevelTest::Normal:
-      return lead + LeftTrimmed(FormatNum(critical, "#########0.000")) + kEnd + kEnd +
+      return lead + LeftTrimmed(FormatNum(critical, "#########0.000")) + kCrLf + kCrLf +
              "This critical value corresponds to the " + h +
              " critical value of the right-sided standard normal test, and minus the " + h +
-             " critical value of the left-sided standard normal test." + kEnd;
+             " critical value of the left-sided standard normal test." + kCrLf;
     case OneLevelTest::Cauchy:
-      return lead + LeftTrimmed(FormatNum(critical, "#########0.000")) + kEnd + kEnd +
+      return lead + LeftTrimmed(FormatNum(critical, "#########0.000")) + kCrLf + kCrLf +
              "This critical value corresponds to the " + h +
              " critical value of the right-sided standard Cauchy test, and minus the " + h +
-             " critical value of the left-sided standard Cauchy test. " + kEnd + kEnd +
+             " critical value of the left-sided standard Cauchy test. " + kCrLf + kCrLf +
              "Note that the standard Cauchy distribution is the same as the t distribution with 1 degree of freedom." +
-             kEnd;
+             kCrLf;
     case OneLevelTest::DickeyFuller:
-      return lead + LeftTrimmed(FormatNum(critical, "#########0.00")) + " (approximately)" + kEnd + Remark(dfCase);
+      return lead + LeftTrimmed(FormatNum(critical, "#########0.00")) + " (approximately)" + kCrLf + Remark(dfCase);
   }
   return {};
 }
@@ -253,12 +247,13 @@ std::string LevelListBoxText(std::span<const double> levels) {
 std::string LevelTableOneValueText(LevelTableTest t, int k, double level, double critical) {
   if (t == LevelTableTest::ChiSquare)
     return "Critical value of the chi-square test with " + PlainNumber(k) + " degrees of freedom at the" +
-           NumToText(level) + "% significance level = " + LeftTrimmed(FormatNum(critical, "#######0.00")) + kEnd;
+           NumToText(level) + "% significance level = " + LeftTrimmed(FormatNum(critical, "#######0.00")) + kCrLf;
   const std::string h = Percent(level / 2);
   return "Critical value of the two-sided t test with " + PlainNumber(k) + " degrees of freedom at the" +
-         NumToText(level) + "% significance level = " + LeftTrimmed(FormatNum(critical, "#######0.000")) + kEnd + kEnd +
-         "This critical value corresponds to the " + h + " critical value of the right-sided t-test, and minus the " +
-         h + " critical value of the left-sided t-test." + kEnd;
+         NumToText(level) + "% significance level = " + LeftTrimmed(FormatNum(critical, "#######0.000")) + kCrLf +
+         kCrLf + "This critical value corresponds to the " + h +
+         " critical value of the right-sided t-test, and minus the " + h + " critical value of the left-sided t-test." +
+         kCrLf;
 }
 
 std::string LevelTableText(LevelTableTest t, std::span<const double> levels, const Eigen::MatrixXd& values) {
@@ -286,16 +281,16 @@ std::string LevelTableText(LevelTableTest t, std::span<const double> levels, con
   }
   std::string s = (t == LevelTableTest::ChiSquare ? "Table of critical values of the chi-square(k) test"
                                                   : "Table of critical values of the two-sided t(k) test") +
-                  std::string(kEnd) + std::string(w0, ' ') + " % significance levels/critical values" + kEnd;
+                  std::string(kCrLf) + std::string(w0, ' ') + " % significance levels/critical values" + kCrLf;
   for (int m = 0; m <= k; ++m) {
     s += PadLeft(cells[0][static_cast<size_t>(m)], w0) + " ";
     for (size_t j = 1; j <= n; ++j) s += PadLeft(cells[j][static_cast<size_t>(m)], w) + " ";
-    s += kEnd;
+    s += kCrLf;
   }
-  s += std::string(kEnd) + "k = degrees of freedom" + kEnd;
+  s += std::string(kCrLf) + "k = degrees of freedom" + kCrLf;
   if (t == LevelTableTest::StudentT)
     s += "These critical values correspond to the " + Listed(halves) +
-         " critical values of the right-sided t-test, and minus the critical values of the left-sided t-test." + kEnd;
+         " critical values of the right-sided t-test, and minus the critical values of the left-sided t-test." + kCrLf;
   return s;
 }
 
@@ -307,7 +302,7 @@ std::string FCriticalHeading() { return "Critical value of the F test with "; }
 
 std::string FCriticalOneValueLine(int k, int m, double level, double critical) {
   return PlainNumber(k) + " and " + PlainNumber(m) + " degrees of freedom at the " + PlainNumber(level) +
-         "% significance level = " + LeftTrimmed(FormatNum(critical, "########0.00")) + kEnd;
+         "% significance level = " + LeftTrimmed(FormatNum(critical, "########0.00")) + kCrLf;
 }
 
 std::string FTableDescription(int k0, int k, int m0, int m, int sk, int sm) {
@@ -333,14 +328,14 @@ std::string FCriticalTableText(std::span<const int> ks, std::span<const int> ms,
       w = std::max(w, cells[i][j].size());
     }
   ++w;
-  std::string s = std::string("Table of critical values of the F(k,m) distribution ") + kEnd + "at the " +
-                  PlainNumber(level) + "% significance level" + kEnd + " m\\k";
+  std::string s = std::string("Table of critical values of the F(k,m) distribution ") + kCrLf + "at the " +
+                  PlainNumber(level) + "% significance level" + kCrLf + " m\\k";
   for (const std::string& h : heads) s += PadLeft(h, w);
-  s += kEnd;
+  s += kCrLf;
   for (size_t i = 0; i < ms.size(); ++i) {
     s += PadLeft(PlainNumber(ms[i]), 4);
     for (const std::string& c : cells[i]) s += PadLeft(c, w);
-    s += kEnd;
+    s += kCrLf;
   }
   return s;
 }
@@ -363,7 +358,7 @@ std::string AboutDickeyFullerText() {
                                "      y(t) = y(t-1) + u(t), ",
                                last};
   std::string s;
-  for (const std::string& l : lines) s += l + kEnd;
+  for (const std::string& l : lines) s += l + kCrLf;
   return s;
 }
 

@@ -7,12 +7,11 @@
 #include "text/core/numtext.h"
 #include "text/core/output_text.h"
 #include "text/core/text_cells.h"
+#include "text/core/text_lines.h"
 #include "text/nonlinear/nonlinear_results_text.h"
 
 namespace tav {
 namespace {
-
-constexpr const char* kCrLf = "\r\n";
 
 std::string Fmt(double v, const char* pattern) { return Trimmed(FormatNum(v, pattern)); }
 
@@ -122,7 +121,7 @@ std::string HazardInformationCriteria(double LL, double n, int k, bool floatingP
   rows.push_back({"     Schwarz:", Fmt((kk * std::log(n) - 2 * LL) / n, critPattern)});
   const size_t w = std::string("Effective sample size (n):").size();
   std::string s;
-  for (const auto& [label, value] : rows) s += PadRight(label, w) + " " + value + kCrLf;
+  for (const auto& [label, value] : rows) s.append(PadRight(label, w)).append(" ").append(value).append(kCrLf);
   return s;
 }
 
@@ -176,7 +175,7 @@ HazardResultsText WriteHazardResults(const HazardResultsInputs& in) {
     std::string covariate;
     if (r == 0 && m > 0) covariate = "Covariates";
     if (r >= 1 && static_cast<int>(r) <= m) covariate = in.covariateNames[r - 1];
-    s += lines[r] + (covariate.empty() ? "" : " " + covariate) + kCrLf;
+    s.append(lines[r]).append(covariate.empty() ? "" : " " + covariate).append(kCrLf);
     out.modelLines.push_back(lines[r] + " " + covariate);
     if (r >= 1) out.labels.push_back(lines[r]);
   }

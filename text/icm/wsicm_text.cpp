@@ -1,13 +1,11 @@
 #include "text/icm/wsicm_text.h"
 
 #include "text/core/numtext.h"
+#include "text/core/text_cells.h"
+#include "text/core/text_lines.h"
 
 namespace tav {
 namespace {
-
-const std::string kCrLf = "\r\n";
-
-std::string Trimmed(const std::string& s) { return std::string(TrimBlanks(s)); }
 
 std::string EstimateLine(const std::string& label, double value, char mark) {
   std::string l = label.substr(0, 10);

@@ -12,7 +12,7 @@ namespace {
 
 constexpr const char* kNewLine = "\r\n";
 
-std::string Whole(int k) { return std::to_string(k); }
+std::string IntText(int k) { return std::to_string(k); }
 
 std::string Wrapped(std::string sentence) {
   WrapText(sentence, 70);
@@ -36,7 +36,7 @@ class TraceWriter {
 
   std::string Write() {
     const int n = r_.n;
-    const std::string nxn = Whole(n) + "x" + Whole(n);
+    const std::string nxn = IntText(n) + "x" + IntText(n);
     if (r_.start.cells.empty()) {
       AbortOutOfRange();
       return out_;
@@ -77,7 +77,7 @@ class TraceWriter {
 
  private:
   void Step(const GaussJordanStep& s) {
-    const std::string k = Whole(s.k + 1), row = Whole(s.row + 1);
+    const std::string k = IntText(s.k + 1), row = IntText(s.row + 1);
     switch (s.kind) {
       case GaussJordanStepKind::Pivot:
         out_ += kNewLine;
@@ -113,7 +113,7 @@ class TraceWriter {
     }
   }
 
-  void Next(const DecimalTable& t) { out_ += TableauText(t, "Tableau " + Whole(++number_) + ":"); }
+  void Next(const DecimalTable& t) { out_ += TableauText(t, "Tableau " + IntText(++number_) + ":"); }
 
   void Abort(const std::string& sentence) {
     out_ += kNewLine;

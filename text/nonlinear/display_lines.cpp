@@ -1,6 +1,7 @@
 #include "text/nonlinear/display_lines.h"
 
 #include "text/core/numtext.h"
+#include "text/core/text_cells.h"
 #include "text/nonlinear/step_text.h"
 
 namespace tav {
@@ -9,21 +10,18 @@ namespace {
 
 using T = Transformation;
 
-std::string Num(double v) { return std::string(TrimBlanks(NumToText(v))); }
-std::string Num(int v) { return Num(static_cast<double>(v)); }
-
 std::string ElementwiseRight(T code, std::string_view part, double c, const std::string& z) {
   switch (code) {
     case T::ConstantTimes:
-      return Num(c) + "*" + z;
+      return Whole(c) + "*" + z;
     case T::ConstantPower:
-      return z + "^" + Num(c);
+      return z + "^" + Whole(c);
     case T::DummyAboveConstant:
-      return " Dummy " + z + " > " + Num(c);
+      return " Dummy " + z + " > " + Whole(c);
     case T::DummyBelowConstant:
-      return " Dummy " + z + " < " + Num(c);
+      return " Dummy " + z + " < " + Whole(c);
     case T::DummyEqualConstant:
-      return " Dummy " + z + " = " + Num(c);
+      return " Dummy " + z + " = " + Whole(c);
     case T::SampleMean:
     case T::SampleSum:
       return std::string(part) + " " + z;
@@ -112,7 +110,7 @@ std::string CombiningRight(T code, std::span<const int> args, int parametersBefo
       std::string out;
       for (size_t i = 0; i < args.size(); ++i) {
         if (i > 0) out += "+";
-        out += "b(" + Num(parametersBefore + static_cast<int>(i) + 1) + ")";
+        out += "b(" + Whole(parametersBefore + static_cast<int>(i) + 1) + ")";
         if (args[i] != style.lastInitialVariable) out += "." + VariableRef(args[i], style);
       }
       return out;
@@ -121,7 +119,7 @@ std::string CombiningRight(T code, std::span<const int> args, int parametersBefo
       std::string out;
       for (size_t i = 0; i < args.size(); ++i) {
         if (i > 0) out += ".";
-        out += VariableRef(args[i], style) + "^b(" + Num(parametersBefore + static_cast<int>(i) + 1) + ")";
+        out += VariableRef(args[i], style) + "^b(" + Whole(parametersBefore + static_cast<int>(i) + 1) + ")";
       }
       return out;
     }
@@ -153,7 +151,9 @@ std::string CombiningRight(T code, std::span<const int> args, int parametersBefo
 
 }  // namespace
 
-std::string VariableRef(int j, const DisplayStyle& style) { return std::string(1, style.letter) + "(" + Num(j) + ")"; }
+std::string VariableRef(int j, const DisplayStyle& style) {
+  return std::string(1, style.letter) + "(" + Whole(j) + ")";
+}
 
 std::string FormulaLine(Transformation code, double c, std::span<const int> args, int position, int n,
                         int parametersBefore, const DisplayStyle& style) {

@@ -3,6 +3,8 @@
 #include <array>
 
 #include "text/core/numtext.h"
+#include "text/core/text_cells.h"
+#include "text/core/text_lines.h"
 
 namespace tav {
 
@@ -11,10 +13,7 @@ namespace {
 using Kind = EvaluationFailureKind;
 using T = Transformation;
 
-constexpr const char* kCrLf = "\r\n";
 constexpr const char* kAbort = "Program will be aborted! ";
-
-std::string Num(int v) { return std::string(TrimBlanks(NumToText(static_cast<double>(v)))); }
 
 std::string Reason(Kind kind) {
   switch (kind) {
@@ -196,7 +195,7 @@ EvaluationMessage EvaluationFailureMessage(const ModelProgram& program, const Ev
   if (failure.kind == Kind::FactorFailed) {
     const int p = failure.position;
     formula += "(error in factor " + VariableRef(args[static_cast<size_t>(p - 1)], style) + "^b(" +
-               Num(step.firstParameter + p) + ")";
+               Whole(step.firstParameter + p) + ")";
   }
   m.text = "Error in transformation " + formula + Reason(failure.kind);
   m.logText = formula;
@@ -207,7 +206,7 @@ ProgramRefusal ModelProgramRefusal(const PreparedModelProgram& prepared, std::sp
                                    std::string_view programName) {
   const size_t s = static_cast<size_t>(prepared.step > 0 ? prepared.step - 1 : 0);
   const std::string part = s < parts.size() ? parts[s] : std::string();
-  const std::string step = Num(prepared.step);
+  const std::string step = Whole(prepared.step);
   switch (prepared.problem) {
     case ProgramProblem::UnknownTransformation:
       return {"Transformation " + part + " is not available", "Oops"};

@@ -1,6 +1,7 @@
 #include "text/nonlinear/model_listing.h"
 
 #include "text/core/numtext.h"
+#include "text/core/text_cells.h"
 #include "text/nonlinear/evaluation_messages.h"
 #include "text/nonlinear/step_text.h"
 
@@ -12,8 +13,6 @@ std::string_view TrimLeadingBlanks(std::string_view text) {
   const size_t first = text.find_first_not_of(' ');
   return first == std::string_view::npos ? std::string_view() : text.substr(first);
 }
-
-std::string Num(int v) { return std::string(TrimBlanks(NumToText(static_cast<double>(v)))); }
 
 ModelListingResult Refused(std::string message, const ModelListingInputs& in) {
   ModelListingResult r;
@@ -32,7 +31,7 @@ std::string VariablesDescription(int N, const DisplayStyle& s) {
 std::string ParametersDescription(int p) {
   if (p == 1) return "b = b(1)";
   if (p == 2) return "b = (b(1),b(2))'";
-  if (p > 2) return "b = (b(1),..,b(" + Num(p) + "))'";
+  if (p > 2) return "b = (b(1),..,b(" + Whole(p) + "))'";
   return {};
 }
 
@@ -86,7 +85,7 @@ ModelListingResult ListModelProgram(const ModelFileContent& file, const ModelLis
   // What the evaluation could not run is refused now rather than mid-estimation.
   const ModelStepSources sources = StepSourcesOf(file);
   if (!sources.ok)
-    return Refused("The constant in step " + Num(sources.badStep) + " of the model is not a number.", in);
+    return Refused("The constant in step " + Whole(sources.badStep) + " of the model is not a number.", in);
   const PreparedModelProgram prepared =
       PrepareModelProgram(sources.steps, k, {.treatmentAvailable = in.treatmentAvailable});
   if (prepared.status != NumericStatus::Success) {
@@ -131,12 +130,12 @@ ModelListingResult ListModelProgram(const ModelFileContent& file, const ModelLis
     }
     out.displayLines.push_back(" ");
     out.displayLines.push_back("Conditional moment restriction" + NumToText(conditional) + ":");
-    out.displayLines.push_back("E[X(" + Num(j) + ")|b,Z] = 0, ");
+    out.displayLines.push_back("E[X(" + Whole(j) + ")|b,Z] = 0, ");
     out.displayLines.push_back("with instrumental variables Z:");
-    std::string m1 = "Estimated X(" + Num(j) + ") in conditional moment restriction E[X(" + Num(j) + ")|b";
+    std::string m1 = "Estimated X(" + Whole(j) + ") in conditional moment restriction E[X(" + Whole(j) + ")|b";
     for (size_t i = 1; i < step.arguments.size(); ++i) {
-      out.displayLines.push_back("  Z(" + Num(static_cast<int>(i)) + ")=X(" + Num(step.arguments[i]) + ")");
-      m1 += ",X(" + Num(step.arguments[i]) + ")";
+      out.displayLines.push_back("  Z(" + Whole(static_cast<int>(i)) + ")=X(" + Whole(step.arguments[i]) + ")");
+      m1 += ",X(" + Whole(step.arguments[i]) + ")";
     }
     if (step.arguments.size() > 1) m1 += "] = 0";
     out.conditionalMoments.push_back(m1);
@@ -147,8 +146,8 @@ ModelListingResult ListModelProgram(const ModelFileContent& file, const ModelLis
       const int n = ++counters.variables;
       const std::string M = VariableRef(n, style);
       std::string D = M + "=X(";
-      D += Num(j) + ")*X(";
-      D += Num(step.arguments[i]) + ")";
+      D += Whole(j) + ")*X(";
+      D += Whole(step.arguments[i]) + ")";
       std::string display = "E[" + M;
       display += "] = 0, where " + D;
       out.displayLines.push_back(std::move(display));

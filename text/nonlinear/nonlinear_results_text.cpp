@@ -8,16 +8,15 @@
 #include "text/core/information_criteria_text.h"
 #include "text/core/numtext.h"
 #include "text/core/output_text.h"
+#include "text/core/text_cells.h"
+#include "text/core/text_lines.h"
 #include "text/distributions/test_conclusion.h"
 #include "text/optim/iteration_ending.h"
 
 namespace tav {
 namespace {
 
-constexpr const char* kCrLf = "\r\n";
 constexpr int kWidth = 75;
-
-std::string Trimmed(double v) { return std::string(TrimBlanks(NumToText(v))); }
 
 std::string TrimmedFormat(double v, std::string_view pattern) { return std::string(TrimBlanks(FormatNum(v, pattern))); }
 
@@ -63,7 +62,7 @@ std::string BoundNote(const NonlinearEstimate& r) {
     const bool lower = r.bound(i) == BoundSide::Lower;
     const std::vector<double>& bounds = lower ? r.lower : r.upper;
     const std::string at =
-        static_cast<size_t>(i) < bounds.size() ? " " + Trimmed(bounds[static_cast<size_t>(i)]) : std::string();
+        static_cast<size_t>(i) < bounds.size() ? " " + Whole(bounds[static_cast<size_t>(i)]) : std::string();
     AppendWrappedText(out,
                       ParameterLabel(i + 1) + " lies on its " + (lower ? "lower" : "upper") + " bound" + at +
                           ": no t-value or p-value is given, as the normal approximation does not hold on a bound.",
@@ -85,7 +84,7 @@ std::string ResultsHead(const NonlinearEstimate& r) {
 }
 
 // "b(1),b(2), " or "b(1),...,b(k), ".
-std::string EstimatorList(int k) { return "b(1)," + (k == 2 ? std::string("b(2), ") : "...,b(" + Trimmed(k) + "), "); }
+std::string EstimatorList(int k) { return "b(1)," + (k == 2 ? std::string("b(2), ") : "...,b(" + Whole(k) + "), "); }
 
 void AppendTable(NonlinearResultText& out, const std::vector<std::vector<TableCell>>& rows) {
   out.modelLines = LayOutResultTable(rows);
@@ -110,7 +109,7 @@ std::string TValueFailure(bool robust, int i, const Eigen::MatrixXd& V, const Ei
   s += kCrLf;
   s += ScientificMatrixText(V, k, k, robust ? "HC Variance matrix:" : "Variance matrix:");
   s += kCrLf;
-  s += "There is a non-positive entry on the diagonal at position " + Trimmed(i) + "!" + kCrLf;
+  s += "There is a non-positive entry on the diagonal at position " + Whole(i) + "!" + kCrLf;
   s += robust
            ? std::string("This matrix is based on the inverse of the matrix below, which is probably near-singular. ") +
                  kCrLf
@@ -146,12 +145,12 @@ std::string ZeroRowNote(const Eigen::MatrixXd& M, MatrixRowSubject subject) {
     if ((M.row(i).array() == 0.0).all()) zero.push_back(static_cast<int>(i) + 1);
   if (zero.empty()) return {};
   const bool one = zero.size() == 1;
-  const std::string count = one ? "one" : Trimmed(static_cast<double>(zero.size()));
+  const std::string count = one ? "one" : Whole(static_cast<double>(zero.size()));
   const std::string s = one ? "" : "s";
   const std::string verb = one ? "is" : "are";
   std::string list;
   for (size_t i = 0; i < zero.size(); ++i) {
-    list += subject == MatrixRowSubject::Parameters ? ParameterLabel(zero[i]) : Trimmed(zero[i]);
+    list += subject == MatrixRowSubject::Parameters ? ParameterLabel(zero[i]) : Whole(zero[i]);
     list += i + 1 < zero.size() ? ", " : ". ";
   }
   std::string note = "Note that this matrix has " + count + " zero row" + s + " and column" + s;
@@ -196,7 +195,7 @@ std::string SimplexMethodNote(ObjectiveMode mode, int width) {
   return out;
 }
 
-std::string ParameterLabel(int i) { return "b(" + Trimmed(i) + ")"; }
+std::string ParameterLabel(int i) { return "b(" + Whole(i) + ")"; }
 
 std::vector<std::string> LayOutResultTable(const std::vector<std::vector<TableCell>>& rows) {
   std::vector<size_t> w;
@@ -321,7 +320,7 @@ NonlinearResultText WriteGmmResults(const NonlinearEstimate& r, const NonlinearT
     AppendWrappedText(out.text,
                       "If the moment restrictions hold, the value of the GMM objective function, times the sample "
                       "size n, will be asymptotically Chi-square(" +
-                          Trimmed(df) + ") distributed:",
+                          Whole(df) + ") distributed:",
                       kWidth);
     const double j = r.n * r.criterion;
     out.text += std::string(kCrLf) + "Test statistic = " + TrimmedFormat(j, "#################0.000000") + kCrLf;
@@ -352,8 +351,8 @@ std::string SingularOuterProductText(const Eigen::MatrixXd& M) {
 std::string NonPositiveVarianceText(const Eigen::MatrixXd& inverse, int position, const Eigen::MatrixXd& M) {
   const int k = static_cast<int>(M.rows());
   return ScientificMatrixText(inverse, k, k, "Variance matrix:") + kCrLf +
-         "There is a non-positive entry on the diagonal at position " + Trimmed(position) + "!" + kCrLf +
-         MatrixBelow() + ScientificMatrixText(M, k, k, "Singular matrix:") + kCrLf + kOuterProductSentence +
+         "There is a non-positive entry on the diagonal at position " + Whole(position) + "!" + kCrLf + MatrixBelow() +
+         ScientificMatrixText(M, k, k, "Singular matrix:") + kCrLf + kOuterProductSentence +
          ZeroRowNote(M, MatrixRowSubject::Parameters);
 }
 
@@ -478,7 +477,7 @@ NonlinearProgressText WriteNonlinearProgress(const NonlinearEstimate& r, std::st
         s += std::string(kCrLf) + "Error while calculating t-value: " + kCrLf + "Variance of sqr(n)" +
              ParameterLabel(i) + ":" + NumToText(r.V(i - 1, i - 1)) + kCrLf +
              ScientificMatrixText(r.V, k, k, "Variance matrix:") + kCrLf +
-             "There is a non-positive entry on the diagonal at position " + Trimmed(i) + "!" + kCrLf;
+             "There is a non-positive entry on the diagonal at position " + Whole(i) + "!" + kCrLf;
       }
       return {s};
   }

@@ -3,12 +3,11 @@
 #include <algorithm>
 
 #include "text/core/numtext.h"
+#include "text/core/text_cells.h"
 
 namespace tav {
 
 namespace {
-
-std::string Trimmed(double v) { return std::string(TrimBlanks(NumToText(v))); }
 
 std::string Quoted(const std::string& s) { return "\"" + s + "\""; }
 
@@ -35,20 +34,20 @@ std::string SurfaceHelpText(const SurfaceGrid& g, const std::string& caption) {
   line(N5 + g.xName);
   line(N5 + g.yName);
   line("The next two records are the lower and upper bounds of x and y, respectively:");
-  line(N5 + Trimmed(g.xMin) + " , " + Trimmed(g.xMax));
-  line(N5 + Trimmed(g.yMin) + " , " + Trimmed(g.yMax));
+  line(N5 + Whole(g.xMin) + " , " + Whole(g.xMax));
+  line(N5 + Whole(g.yMin) + " , " + Whole(g.yMax));
   line("The next record is the number of grid points of the x and y axes, respectively:");
-  line(N5 + Trimmed(g.Mx) + " , " + Trimmed(g.My));
+  line(N5 + Whole(g.Mx) + " , " + Whole(g.My));
   line("The remaining records are the values of f(x,y), in the following order:");
   line("For i = 1 To" + NumToText(g.Mx));
-  line(N5 + "x = " + Trimmed(g.xMin) + " + (i-1) * " + Trimmed(g.xMax - g.xMin) + " /" + NumToText(g.Mx - 1));
+  line(N5 + "x = " + Whole(g.xMin) + " + (i-1) * " + Whole(g.xMax - g.xMin) + " /" + NumToText(g.Mx - 1));
   line(N5 + "For j = 1 To" + NumToText(g.My));
-  line(N10 + "y = " + Trimmed(g.yMin) + " + (j-1) * " + Trimmed(g.yMax - g.yMin) + " /" + NumToText(g.My - 1));
+  line(N10 + "y = " + Whole(g.yMin) + " + (j-1) * " + Whole(g.yMax - g.yMin) + " /" + NumToText(g.My - 1));
   line(N10 + "Record = value of f(x,y)");
   line(N5 + "Next j");
   line("Next i");
   line("");
-  line("Note that the values of f(x,y) range from " + Trimmed(fmin) + " to " + Trimmed(fmax));
+  line("Note that the values of f(x,y) range from " + Whole(fmin) + " to " + Whole(fmax));
   line("");
   line("Structure if file PlotData.csv:");
   line("The first record contains the names of the x and y variables and the function f(x,y), separated by commas.");

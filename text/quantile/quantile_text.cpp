@@ -4,19 +4,11 @@
 
 #include "text/core/numtext.h"
 #include "text/core/output_text.h"
+#include "text/core/text_cells.h"
+#include "text/core/text_lines.h"
 
 namespace tav {
 namespace {
-
-const char* kEnd = "\r\n";
-
-std::string Whole(int v) { return std::string(TrimBlanks(NumToText(v))); }
-
-std::string Trimmed(const std::string& s) { return std::string(TrimBlanks(s)); }
-
-std::string RightAligned(const std::string& s, size_t width) {
-  return s.size() >= width ? s : std::string(width - s.size(), ' ') + s;
-}
 
 std::string Fitted(std::string s, size_t width) {
   if (s.size() > width) return s.substr(0, width);
@@ -31,15 +23,14 @@ std::string ResultsHead(int percent, bool colon) {
 
 std::string SingularBlock(const QuantileRegressionResult& r, int percent, bool withHead) {
   std::string t;
-  if (withHead) t += ResultsHead(percent, true) + kEnd;
+  if (withHead) t += ResultsHead(percent, true) + kCrLf;
   for (int i = 0; i < r.b.size(); ++i)
-    t += Fitted("b(" + Whole(i + 1) + ")", 6) + "= " + RightAligned(FormatNum(r.b(i), "############0.000000"), 20) +
-         kEnd;
-  t += kEnd;
+    t += Fitted("b(" + Whole(i + 1) + ")", 6) + "= " + PadLeft(FormatNum(r.b(i), "############0.000000"), 20) + kCrLf;
+  t += kCrLf;
   t += "Due to the singularity of the X'X matrix, the t-values could not";
-  t += kEnd;
+  t += kCrLf;
   t += "be computed! Consequently, Tavolin cannot continue.";
-  t += kEnd;
+  t += kCrLf;
   return t;
 }
 
@@ -54,18 +45,18 @@ std::string QuantileResultsTitle(int percent) {
 
 std::string QuantileHeaderText(int percent, int k, const std::string& summaryText) {
   std::string t = "References:";
-  t += kEnd;
+  t += kCrLf;
   t += "     Koenker, R. and G. Bassett (1978): Regression Quantiles,";
-  t += kEnd;
+  t += kCrLf;
   t += "Econometrica 46, 33-50.";
-  t += kEnd;
+  t += kCrLf;
   t += "     Koenker, R.W. and V. d'Orey (1987): Algorithm AS 229, Applied Statistics 36, No. 3.";
-  t += kEnd;
-  t += kEnd;
+  t += kCrLf;
+  t += kCrLf;
   t += summaryText;
-  t += kEnd;
-  t += kEnd;
-  if (percent != 50) t += "Quantile =" + NumToText(percent) + "%" + kEnd;
+  t += kCrLf;
+  t += kCrLf;
+  if (percent != 50) t += "Quantile =" + NumToText(percent) + "%" + kCrLf;
   auto term = [](int i) { return "b(" + Whole(i) + ")X(" + Whole(i) + ") + "; };
   t += "Model: Y = b(1)X(1) + ";
   if (k > 4) {
@@ -74,14 +65,14 @@ std::string QuantileHeaderText(int percent, int k, const std::string& summaryTex
     for (int i = 2; i <= k; ++i) t += term(i);
   }
   t += "u,";
-  t += kEnd;
+  t += kCrLf;
   t += "where: P[u < 0|X(1)";
   if (k > 3) {
     t += ",...,X(" + Whole(k) + ")";
   } else {
     for (int i = 2; i <= k; ++i) t += ",X(" + Whole(i) + ")";
   }
-  t += "] = " + FormatNum(percent / 100.0, "0.00") + kEnd;
+  t += "] = " + FormatNum(percent / 100.0, "0.00") + kCrLf;
   return t;
 }
 
@@ -137,11 +128,11 @@ QuantileText WriteQuantileResults(const QuantileRegressionResult& r, const Quant
     return out;
   }
   std::string& t = out.text;
-  t += ResultsHead(percent, false) + kEnd;
+  t += ResultsHead(percent, false) + kCrLf;
   t += "(t-values in parenthesis)";
-  t += kEnd;
+  t += kCrLf;
   t += "[p-values in parenthesis]";
-  t += kEnd;
+  t += kCrLf;
   if (r.failure == QuantileRegressionFailure::NonPositiveVariance) {
     t += SingularBlock(r, percent, true);
     return out;
@@ -162,39 +153,38 @@ QuantileText WriteQuantileResults(const QuantileRegressionResult& r, const Quant
         (i < static_cast<int>(in.regressorNames.size()) ? in.regressorNames[static_cast<size_t>(i)] : std::string());
     while (!name.empty() && name.back() == ' ') name.pop_back();
     name = name.size() > 30 ? name.substr(0, 28) + ".." : Fitted(name, 30);
-    const std::string line = name + " " + Fitted("b(" + Whole(i + 1) + ")", 6) + " = " +
-                             RightAligned(est[i], estWidth + 1) + RightAligned(tv[i], tWidth + 1) + " [" +
-                             FormatNum(inference.pValue(i), "0.00000") + "]";
+    const std::string line = name + " " + Fitted("b(" + Whole(i + 1) + ")", 6) + " = " + PadLeft(est[i], estWidth + 1) +
+                             PadLeft(tv[i], tWidth + 1) + " [" + FormatNum(inference.pValue(i), "0.00000") + "]";
     out.waldLabels.push_back(line);
-    t += line + kEnd;
+    t += line + kCrLf;
   }
   t += "[The p-values are two-sided and based on the normal approximation]";
-  t += kEnd;
+  t += kCrLf;
   const std::string nText = NumToText(r.n);
-  t += "n =" + nText + kEnd;
-  if (percent == 50) t += "LAD/n = " + Trimmed(FormatNum(r.absSum / r.n, "###############0.00000")) + kEnd;
-  t += "Number of positive residuals:" + RightAligned(Whole(r.positive), nText.size()) + kEnd;
-  t += "Number of negative residuals:" + RightAligned(Whole(r.negative), nText.size()) + kEnd;
+  t += "n =" + nText + kCrLf;
+  if (percent == 50) t += "LAD/n = " + Trimmed(FormatNum(r.absSum / r.n, "###############0.00000")) + kCrLf;
+  t += "Number of positive residuals:" + PadLeft(Whole(r.positive), nText.size()) + kCrLf;
+  t += "Number of negative residuals:" + PadLeft(Whole(r.negative), nText.size()) + kCrLf;
   if (in.showVarianceMatrix) {
     t += "Asymptotic variance matrix of square root n times the difference";
-    t += kEnd;
+    t += kCrLf;
     t += "of the estimated and true b:";
-    t += kEnd;
-    t += kEnd;
+    t += kCrLf;
+    t += kCrLf;
     t += ScientificMatrixText(r.V, k, k, "");
   }
-  t += kEnd;
+  t += kCrLf;
   t += std::string("N.B.: The t-values ") + (in.showVarianceMatrix ? "and the variance matrix " : "") +
        "are based on the assumption that the error u";
-  t += kEnd;
+  t += kCrLf;
   t += "is independent of the X variables!";
-  t += kEnd;
+  t += kCrLf;
   t += "The error density f(u) has been estimated by a kernel density estimator";
-  t += kEnd;
+  t += kCrLf;
   t += "with standard normal kernel and window width h = c.s.n^(-.2), where";
-  t += kEnd;
+  t += kCrLf;
   t += "c = " + Trimmed(NumToText(in.c)) + " and " +
-       (r.s == 1 ? std::string("s = 1") : "s = " + Trimmed(FormatNum(r.s, "0.00000E+00"))) + kEnd;
+       (r.s == 1 ? std::string("s = 1") : "s = " + Trimmed(FormatNum(r.s, "0.00000E+00"))) + kCrLf;
   out.complete = true;
   return out;
 }

@@ -1,33 +1,31 @@
 #include "text/recode/derived_text.h"
 
 #include "text/core/numtext.h"
+#include "text/core/text_cells.h"
+#include "text/core/text_lines.h"
 
 namespace tav {
 
 namespace {
-
-std::string Num(double v) { return std::string(TrimBlanks(NumToText(v))); }
 
 std::string WithoutTrailingBlanks(std::string s) {
   while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.pop_back();
   return s;
 }
 
-constexpr const char* kCrLf = "\r\n";
-
 }  // namespace
 
 std::string BlockDummySummary(const std::string& name, int first, int last) {
-  return name + " = 1 for t = " + Num(first) + ",...," + Num(last) + kCrLf + name + " = 0 elsewhere";
+  return name + " = 1 for t = " + Whole(first) + ",...," + Whole(last) + kCrLf + name + " = 0 elsewhere";
 }
 
-std::string ChosenObservationText(const std::string& label, int t) { return label + " (t=" + Num(t) + ")"; }
+std::string ChosenObservationText(const std::string& label, int t) { return label + " (t=" + Whole(t) + ")"; }
 
 std::string NotMissingName(const std::string& x) { return "Dummy not missing[" + x + "]"; }
 std::string MissingIsZeroName(const std::string& x) { return "Missing is zero[" + x + "]"; }
 
 std::string MissingDummiesExplanation(const std::string& x, double missingCode, bool hasMissing) {
-  const std::string m = Num(missingCode);
+  const std::string m = Whole(missingCode);
   std::string s = NotMissingName(x) + " = 0 if " + x + " = " + m + " (=missing value), " + NotMissingName(x) +
                   " = 1 if not." + kCrLf + kCrLf;
   s += MissingIsZeroName(x) + " = 0 if " + x + " = " + m + " (=missing value), " + MissingIsZeroName(x) + " = " + x +
@@ -52,7 +50,7 @@ std::string RandomVariatesNote() {
 }
 
 std::string CombinationTerm(CombinationKind kind, bool first, double value, const std::string& name) {
-  const std::string v = Num(value);
+  const std::string v = Whole(value);
   if (kind == CombinationKind::Multiplicative) {
     const std::string base = first ? name : " x " + name;
     return value == 1 ? base : base + "^" + v;
@@ -100,7 +98,7 @@ std::string RecodeHelpText(int topic, double missingCode) {
   auto rule = [&relation](int i) { return std::string("z = 1 if x ") + relation[i] + " a, z = missing value if not"; };
   const int o1 = topic == 1 ? 1 : 0, o2 = topic == 3 ? 1 : 2;  // the other two, in order
   const std::string others = "(" + rule(o1) + ", and " + rule(o2) + ") ";
-  return "Transformation z = 1 if x " + r + " a, z = missing value (=" + Num(missingCode) + ") if not." + kCrLf +
+  return "Transformation z = 1 if x " + r + " a, z = missing value (=" + Whole(missingCode) + ") if not." + kCrLf +
          "This transformation is useful if you want to select a subset of variables depending on the value of a "
          "variable x. If you include this new variable z as an X variable in a regression model instead of an "
          "intercept, only the observations for which z = 1 will be selected." +

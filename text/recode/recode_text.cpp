@@ -3,13 +3,12 @@
 #include <algorithm>
 
 #include "text/core/numtext.h"
+#include "text/core/text_cells.h"
 #include "text/regression/model_terms_text.h"
 
 namespace tav {
 
 namespace {
-
-std::string Num(double v) { return std::string(TrimBlanks(NumToText(v))); }
 
 std::string LowerCase(std::string s) {
   for (char& ch : s)
@@ -20,7 +19,7 @@ std::string LowerCase(std::string s) {
 }  // namespace
 
 std::string TransformationTitle(const RecodeChoice& c) {
-  const std::string a = Num(c.a), m = Num(c.m), minusM = Num(-c.m);
+  const std::string a = Whole(c.a), m = Whole(c.m), minusM = Whole(-c.m);
   switch (c.code) {
     case RecodeCode::Log:
       return " LOG transformation";
@@ -51,7 +50,7 @@ std::string TransformationTitle(const RecodeChoice& c) {
     case RecodeCode::PercentChange:
       return " Transformation: %DIF" + m + "[x(t)] = 100[x(t) - x(t" + minusM + ")]/x(t" + minusM + ")";
     case RecodeCode::MovingAverage:
-      return " Transformation: MA" + m + "[x(t)] = [x(t) +...+ x(t" + Num(1 - c.m) + ")]/" + m;
+      return " Transformation: MA" + m + "[x(t)] = [x(t) +...+ x(t" + Whole(1 - c.m) + ")]/" + m;
     case RecodeCode::PartialSum:
       return " Transformation: CUM[x(t)] = x(t) + x(t-1) +...+x(1)";
   }
@@ -59,7 +58,7 @@ std::string TransformationTitle(const RecodeChoice& c) {
 }
 
 std::string ProposedName(const RecodeChoice& c, const std::string& x) {
-  const std::string a = Num(c.a), m = Num(c.m);
+  const std::string a = Whole(c.a), m = Whole(c.m);
   switch (c.code) {
     case RecodeCode::Log:
       return "LN[" + x + "]";
@@ -98,7 +97,7 @@ std::string ProposedName(const RecodeChoice& c, const std::string& x) {
 }
 
 std::string SelectionTitleOf(const RecodeChoice& c) {
-  const std::string a = Num(c.a), m = Num(c.m);
+  const std::string a = Whole(c.a), m = Whole(c.m);
   const std::string many = ". Select variables to be transformed.", one = ". Select variable to be transformed.";
   switch (c.code) {
     case RecodeCode::Log:
@@ -130,7 +129,7 @@ std::string SelectionTitleOf(const RecodeChoice& c) {
     case RecodeCode::PercentChange:
       return "x(t) -> 100(x(t)-x(t-" + m + "))/x(t-" + m + ")" + many;
     case RecodeCode::MovingAverage:
-      return "x(t) -> (x(t)+...+x(t-" + Num(c.m - 1) + "))/" + m + many;
+      return "x(t) -> (x(t)+...+x(t-" + Whole(c.m - 1) + "))/" + m + many;
     case RecodeCode::PartialSum:
       return "x(t) -> x(t)+...+x(1)" + many;
   }
@@ -151,7 +150,7 @@ std::string FailureMessage(const RecodeChoice& c, int chosen, const std::vector<
       // An order beyond the number of observations leaves no window: say
       // so, rather than blaming an overflow that did not happen.
       if (c.m > n)
-        first = "The following transformation" + r + " not feasible: a moving average of order " + Num(c.m) +
+        first = "The following transformation" + r + " not feasible: a moving average of order " + Whole(c.m) +
                 " needs at least" + NumToText(c.m) + " observations, and the data set has" + NumToText(n) + "!";
       else
         first = "The following transformation" + r + " not feasible, due to overflow!";

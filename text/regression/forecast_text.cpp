@@ -5,14 +5,10 @@
 
 #include "num/regression/forecast_errors.h"
 #include "text/core/numtext.h"
+#include "text/core/text_cells.h"
 
 namespace tav {
 namespace {
-
-std::string RightAligned(const std::string& s, size_t width) {
-  if (s.size() >= width) return s.substr(s.size() - width);
-  return std::string(width - s.size(), ' ') + s;
-}
 
 std::string LabelCell(const std::string& label) {
   std::string l(TrimBlanks(label));

@@ -5,6 +5,7 @@
 #include "num/regression/kvb_test.h"
 #include "text/core/numtext.h"
 #include "text/core/text_cells.h"
+#include "text/core/text_lines.h"
 #include "text/regression/restriction_text.h"
 
 namespace tav {
@@ -12,7 +13,6 @@ namespace {
 
 constexpr size_t kListWidth = 70;
 constexpr size_t kListCut = 66;
-constexpr const char* kCrLf = "\r\n";
 
 std::vector<std::string> PadAllRight(std::vector<std::string> texts) {
   size_t w = 0;

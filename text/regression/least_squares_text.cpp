@@ -8,12 +8,12 @@
 #include "text/core/numtext.h"
 #include "text/core/output_text.h"
 #include "text/core/text_cells.h"
+#include "text/core/text_lines.h"
 #include "text/distributions/test_conclusion.h"
 
 namespace tav {
 namespace {
 
-const std::string kCrLf = "\r\n";
 constexpr const char* kFloating = "0.0000000000E+00";
 
 // Collects the text and the lines that also go to MODEL.TMP.

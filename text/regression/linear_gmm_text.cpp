@@ -4,12 +4,11 @@
 
 #include "text/core/numtext.h"
 #include "text/core/text_cells.h"
+#include "text/core/text_lines.h"
 #include "text/distributions/test_conclusion.h"
 
 namespace tav {
 namespace {
-
-const char* const kCrLf = "\r\n";
 
 // Right-aligned in width columns: behind width blanks, the last width
 // characters (a longer text loses its start, as the fixed columns demand).
@@ -69,10 +68,15 @@ LinearGmmText WriteLinearGmmResults(const LinearGmmResult& r) {
   }
   for (int i = 0; i < r.m; ++i) {
     const std::string eq = Whole(i + 1);
-    s += LeftIn("Pseudo R-square Y(" + eq + ") =", 25) +
-         RightIn(FormatNumSignificant(r.pseudoR2(i), "######0.00"), 20) + kCrLf;
-    s += LeftIn("RSS Y(" + eq + ") =", 25) + RightIn(FormatNum(r.residuals.rss(i), "0.0000000E+00"), 20) + kCrLf;
-    s += LeftIn("TSS Y(" + eq + ") =", 25) + RightIn(FormatNum(r.residuals.tss(i), "0.0000000E+00"), 20) + kCrLf;
+    s.append(LeftIn("Pseudo R-square Y(" + eq + ") =", 25))
+        .append(RightIn(FormatNumSignificant(r.pseudoR2(i), "######0.00"), 20))
+        .append(kCrLf);
+    s.append(LeftIn("RSS Y(" + eq + ") =", 25))
+        .append(RightIn(FormatNum(r.residuals.rss(i), "0.0000000E+00"), 20))
+        .append(kCrLf);
+    s.append(LeftIn("TSS Y(" + eq + ") =", 25))
+        .append(RightIn(FormatNum(r.residuals.tss(i), "0.0000000E+00"), 20))
+        .append(kCrLf);
   }
   s += kCrLf;
   if (r.j.df > 0) {

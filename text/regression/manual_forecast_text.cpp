@@ -5,11 +5,11 @@
 #include "num/regression/manual_forecast.h"
 #include "text/core/numtext.h"
 #include "text/core/text_cells.h"
+#include "text/core/text_lines.h"
 
 namespace tav {
 namespace {
 
-constexpr const char* kCrLf = "\r\n";
 constexpr const char* kSixDecimals = "############0.000000";
 
 }  // namespace

@@ -1,14 +1,12 @@
 #include "text/regression/model_summary_text.h"
 
 #include "text/core/numtext.h"
+#include "text/core/text_cells.h"
+#include "text/core/text_lines.h"
 
 namespace tav {
 
 namespace {
-
-constexpr const char* kCrLf = "\r\n";
-
-std::string Digits(int v) { return std::string(TrimBlanks(NumToText(v))); }
 
 // " k = 2,..., 4" and its shorter forms, numbers as NumToText writes them.
 std::string Orders(int count, int lowest, int q) {
@@ -39,7 +37,7 @@ std::string RegressorHeading(const ModelWording& wording) {
 }
 
 std::string RegressorLine(const ModelWording& wording, int i, const std::string& name) {
-  return std::string(wording.likelihoodModel ? "Z" : "X") + "(" + Digits(i) + ") = " + name;
+  return std::string(wording.likelihoodModel ? "Z" : "X") + "(" + Whole(i) + ") = " + name;
 }
 
 std::vector<std::string> ModelDescriptionLines(const ModelWording& wording, const std::string& yName,
@@ -91,7 +89,7 @@ std::string ModelTermsListing(const std::string& modelText, const std::string& y
                               const std::vector<std::string>& regressorNames) {
   std::string text = modelText + kCrLf + "Model variables: " + kCrLf + "Y = " + yName + kCrLf;
   for (size_t i = 0; i < regressorNames.size(); ++i)
-    text += "X(" + Digits(static_cast<int>(i + 1)) + ") = " + regressorNames[i] + kCrLf;
+    text += "X(" + Whole(static_cast<int>(i + 1)) + ") = " + regressorNames[i] + kCrLf;
   return text;
 }
 

@@ -10,14 +10,14 @@ namespace tav {
 namespace {
 // A whole number as NumToText writes it, without the blank for the sign: the
 // lag lists name thousands of lags, so it is made directly.
-std::string Digits(int v) { return std::to_string(v); }
+std::string Decimal(int v) { return std::to_string(v); }
 bool StartsWith(std::string_view s, std::string_view prefix) { return s.substr(0, prefix.size()) == prefix; }
 }  // namespace
 
 std::string LagTermName(std::string_view name, int lag) {
   if (lag <= 0) return std::string(name);
   const std::string_view trimmed = TrimBlanks(name);
-  const std::string digits = Digits(lag);
+  const std::string digits = Decimal(lag);
   std::string term;
   term.reserve(trimmed.size() + digits.size() + 5);
   term.append("LAG").append(digits).append("[").append(trimmed).append("]");
@@ -52,7 +52,7 @@ ObservationDating DatingOf(const ModelSpec& model) {
 std::string SeasonalDummyName(int season) { return "Seasonal dummy" + NumToText(season); }
 
 std::string TimePolynomialName(int order, bool detrended) {
-  return std::string(detrended ? "Detr.Cheb.Pol(" : "Cheb.Pol(") + Digits(order) + ")";
+  return std::string(detrended ? "Detr.Cheb.Pol(" : "Cheb.Pol(") + Decimal(order) + ")";
 }
 
 std::string TrendItemText(const ObservationDating& dating) {

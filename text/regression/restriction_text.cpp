@@ -22,11 +22,6 @@ std::string Formatted(double v, const char* pattern) { return Trimmed(FormatNum(
 
 }  // namespace
 
-std::string RightAligned(const std::string& text, size_t width) {
-  if (text.size() > width) return text.substr(text.size() - width);
-  return PadLeft(text, width);
-}
-
 std::string ShortParameterName(const std::string& label) {
   const size_t close = label.find(')');
   return close == std::string::npos ? std::string() : label.substr(0, close + 1);

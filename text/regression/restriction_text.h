@@ -7,11 +7,9 @@
 #include <string>
 #include <vector>
 
-namespace tav {
+#include "text/core/text_cells.h"
 
-// The text a padded field shows: blanks in front up to width; a longer text
-// keeps only its rightmost width characters.
-std::string RightAligned(const std::string& text, size_t width);
+namespace tav {
 
 // A parameter's short name: its label up to and including the first ")";
 // empty when the label has none ("b(2)  1.234 (3.1)" gives "b(2)").

@@ -5,11 +5,11 @@
 #include "text/core/numtext.h"
 #include "text/core/output_text.h"
 #include "text/core/text_cells.h"
+#include "text/core/text_lines.h"
 
 namespace tav {
 namespace {
 
-const std::string kCrLf = "\r\n";
 constexpr const char* kExponent = "00.000000E+000";
 
 // Names beyond 40 characters keep 38 and end in "..".

@@ -7,18 +7,15 @@
 #include "num/regression/parameter_inference.h"
 #include "text/core/numtext.h"
 #include "text/core/output_text.h"
+#include "text/core/text_cells.h"
+#include "text/core/text_lines.h"
 #include "text/nonlinear/nonlinear_results_text.h"
 #include "text/optim/iteration_ending.h"
 
 namespace tav {
 namespace {
 
-constexpr const char* kCrLf = "\r\n";
-
 std::string Trim(std::string_view s) { return std::string(TrimBlanks(s)); }
-std::string Whole(double v) { return Trim(NumToText(v)); }
-std::string PadRight(const std::string& s, size_t w) { return s.size() >= w ? s : s + std::string(w - s.size(), ' '); }
-std::string PadLeft(const std::string& s, size_t w) { return s.size() >= w ? s : std::string(w - s.size(), ' ') + s; }
 
 }  // namespace
 

@@ -7,26 +7,18 @@
 #include "num/timeseries/arima_inference.h"
 #include "text/core/numtext.h"
 #include "text/core/output_text.h"
+#include "text/core/text_cells.h"
 
 namespace tav {
 namespace {
-
-std::string Lag(int j) { return std::string(TrimBlanks(NumToText(j))); }
-
-std::string PadRight(std::string s, size_t w) {
-  if (s.size() < w) s.append(w - s.size(), ' ');
-  return s;
-}
-
-std::string PadLeft(const std::string& s, size_t w) { return s.size() < w ? std::string(w - s.size(), ' ') + s : s; }
 
 void AppendPolynomial(std::string& text, const std::vector<int>& lags, const char* name, int season) {
   if (lags.empty()) return;
   text += "[1";
   for (int j : lags) {
     const int power = season > 0 ? season * j : j;
-    text += " - " + std::string(name) + Lag(j) + ")L";
-    if (season > 0 || j >= 2) text += "^" + Lag(power);
+    text += " - " + std::string(name) + Whole(j) + ")L";
+    if (season > 0 || j >= 2) text += "^" + Whole(power);
   }
   text += "]";
 }
@@ -35,11 +27,11 @@ void AppendPolynomial(std::string& text, const std::vector<int>& lags, const cha
 
 std::vector<std::string> ArimaParameterLabels(int kx, const ArmaLagLists& lags) {
   std::vector<std::string> labels;
-  for (int i = 1; i <= kx; ++i) labels.push_back("b(" + Lag(i) + ")");
-  for (int j : lags.ar) labels.push_back("a(1," + Lag(j) + ")");
-  for (int j : lags.seasonalAr) labels.push_back("c(1," + Lag(j) + ")");
-  for (int j : lags.ma) labels.push_back("a(2," + Lag(j) + ")");
-  for (int j : lags.seasonalMa) labels.push_back("c(2," + Lag(j) + ")");
+  for (int i = 1; i <= kx; ++i) labels.push_back("b(" + Whole(i) + ")");
+  for (int j : lags.ar) labels.push_back("a(1," + Whole(j) + ")");
+  for (int j : lags.seasonalAr) labels.push_back("c(1," + Whole(j) + ")");
+  for (int j : lags.ma) labels.push_back("a(2," + Whole(j) + ")");
+  for (int j : lags.seasonalMa) labels.push_back("c(2," + Whole(j) + ")");
   return labels;
 }
 

@@ -3,12 +3,11 @@
 #include <algorithm>
 
 #include "text/core/numtext.h"
+#include "text/core/text_lines.h"
 #include "text/optim/iteration_ending.h"
 
 namespace tav {
 namespace {
-
-constexpr const char* kCrLf = "\r\n";
 
 std::string Group(const char* name, int count, int unit, bool seasonal) {
   if (count <= 0) return "";
@@ -21,7 +20,7 @@ std::string Group(const char* name, int count, int unit, bool seasonal) {
   return s + "]";
 }
 
-std::optional<int> Whole(const std::string& text) {
+std::optional<int> WholeNumber(const std::string& text) {
   const std::string_view t = TrimBlanks(text);
   const NumberReading r = ReadNumber(t);
   if (t.empty() || !r.valid || r.value != static_cast<double>(static_cast<int>(r.value))) return std::nullopt;
@@ -55,7 +54,7 @@ std::optional<std::vector<SubModelRecord>> ParseSubModelRecords(const std::vecto
     for (int g = 0; g < 4; ++g) {
       const size_t comma = rest.find(',');
       if ((comma == std::string::npos) != (g == 3)) return std::nullopt;
-      const auto v = Whole(rest.substr(0, comma));
+      const auto v = WholeNumber(rest.substr(0, comma));
       if (!v) return std::nullopt;
       orders[g] = *v;
       rest = comma == std::string::npos ? "" : rest.substr(comma + 1);
@@ -77,8 +76,8 @@ std::string SubModelResultsText(const SubModelSearch& search, int season) {
   std::string text;
   for (size_t m = 0; m < search.records.size(); ++m) {
     const SubModelRecord& r = search.records[m];
-    text += std::string(kCrLf) + "Model " + std::to_string(m) + ":" + kCrLf + ArmaOrderText(r.orders, season, false) +
-            kCrLf;
+    text.append(kCrLf).append("Model ").append(std::to_string(m)).append(":").append(kCrLf);
+    text.append(ArmaOrderText(r.orders, season, false)).append(kCrLf);
     std::string values[3];
     size_t width = 0;
     for (int c = 0; c < 3; ++c) {

@@ -5,15 +5,13 @@
 #include "num/timeseries/arima_inference.h"
 #include "text/core/numtext.h"
 #include "text/core/output_text.h"
+#include "text/core/text_cells.h"
+#include "text/core/text_lines.h"
 #include "text/optim/iteration_ending.h"
 #include "text/timeseries/arima_text.h"
 
 namespace tav {
 namespace {
-
-constexpr const char* kCrLf = "\r\n";
-
-std::string Lag(int j) { return std::string(TrimBlanks(NumToText(j))); }
 
 void AppendLinesOf(std::vector<std::string>& lines, const std::string& text) {
   size_t at = 0;
@@ -31,7 +29,7 @@ void AppendLinesOf(std::vector<std::string>& lines, const std::string& text) {
 }  // namespace
 
 std::string GeneralArmaErrorText(int dataType, int season) {
-  const std::string s1 = Lag(season), s2 = Lag(2 * season), s3 = Lag(3 * season);
+  const std::string s1 = Whole(season), s2 = Whole(2 * season), s3 = Whole(3 * season);
   std::string t = "General ARMA error structure: [1 - a(1,1)L - a(1,2)L^2 - a(1,3)L^3 -....]";
   if (dataType > 1) t += "[1 - c(1,1)L^" + s1 + "-c(1,2)L^" + s2 + " - c(1,3)L^" + s3 + " -....]";
   t += "u(t) = [1 - a(2,1)L - a(2,2)L^2 - a(2,3)L^3 -....]";
@@ -52,10 +50,10 @@ std::string ArmaLagPolynomialText(const ArmaLagLists& lags, int season) {
 std::string ArmaErrorPlanText(const ArmaLagLists& lags, std::string_view subject) {
   if (lags.Count() <= 1) return "The parameters will be calculated using the simplex method of Nelder and Mead.";
   std::string t = std::string(subject) + " will be calculated sequentially in order ";
-  for (int j : lags.ar) t += "a(1," + Lag(j) + "), ";
-  for (int j : lags.seasonalAr) t += "c(1," + Lag(j) + "), ";
-  for (int j : lags.ma) t += "a(2," + Lag(j) + "), ";
-  for (int j : lags.seasonalMa) t += "c(2," + Lag(j) + "), ";
+  for (int j : lags.ar) t += "a(1," + Whole(j) + "), ";
+  for (int j : lags.seasonalAr) t += "c(1," + Whole(j) + "), ";
+  for (int j : lags.ma) t += "a(2," + Whole(j) + "), ";
+  for (int j : lags.seasonalMa) t += "c(2," + Whole(j) + "), ";
   return t + "using the simplex method of Nelder and Mead.";
 }
 
@@ -105,7 +103,7 @@ std::vector<std::string> ArmaErrorResultsLines(const ArmaErrorResultsInputs& in)
       const InformationCriterionValue c = ArimaInformationCriterion(j, in.n, in.K, in.rss);
       const std::string name = (c.name + ":" + std::string(20, ' ')).substr(0, 20);
       const std::string value = std::string(20, ' ') + FormatNum(c.value, "######0.000000000");
-      block += name + value.substr(value.size() - 13) + kCrLf;
+      block.append(name).append(value.substr(value.size() - 13)).append(kCrLf);
     }
     block += kCrLf;
   }

@@ -4,11 +4,10 @@
 #include <cmath>
 
 #include "text/core/numtext.h"
+#include "text/core/text_lines.h"
 
 namespace tav {
 namespace {
-
-const std::string kCrLf = "\r\n";
 
 // The last `width` characters of `width` blanks followed by the text, so a
 // longer text keeps its end.

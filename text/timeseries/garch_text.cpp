@@ -8,13 +8,13 @@
 #include "text/core/numtext.h"
 #include "text/core/output_text.h"
 #include "text/core/text_cells.h"
+#include "text/core/text_lines.h"
 #include "text/optim/iteration_ending.h"
 
 namespace tav {
 
 namespace {
 
-constexpr const char* kCrLf = "\r\n";
 // A variance parameter below this is taken as lying on its bound 0.
 constexpr double kOnBound = 1e-8;
 // The likelihood refuses every point at or below 0, so the simplex stops

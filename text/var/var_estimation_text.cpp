@@ -4,22 +4,17 @@
 
 #include "num/distributions/distributions.h"
 #include "text/core/numtext.h"
+#include "text/core/text_cells.h"
+#include "text/core/text_lines.h"
 
 namespace tav {
 
 namespace {
 
-constexpr const char* kEnd = "\r\n";
-
-std::string Right(const std::string& s, size_t w) {
-  if (s.size() >= w) return s.substr(s.size() - w);
-  return std::string(w - s.size(), ' ') + s;
-}
 std::string Left(const std::string& s, size_t w) {
   if (s.size() >= w) return s.substr(0, w);
   return s + std::string(w - s.size(), ' ');
 }
-std::string Whole(int i) { return std::string(TrimBlanks(NumToText(i))); }
 std::string TValueText(double t) { return std::string(TrimBlanks(FormatNum(t, "########0.00"))); }
 
 double TValue(double estimate, double variance, double n) {
@@ -37,7 +32,7 @@ std::vector<std::string> VarCoefficientLines(const VarReportNames& names, const 
                           ") = " + std::string(TrimBlanks(names.regressors[i][k]));
       label = label.size() > 40 ? label.substr(0, 38) + ".. " : Left(label, 41);
       const double t = TValue(e.b(c), e.V(c, c), n);
-      lines.push_back(label + Right(FormatNum(e.b(c), "00.00000E+00"), 15) + Right(TValueText(t), 10));
+      lines.push_back(label + RightAligned(FormatNum(e.b(c), "00.00000E+00"), 15) + RightAligned(TValueText(t), 10));
     }
   }
   return lines;
@@ -46,58 +41,59 @@ std::vector<std::string> VarCoefficientLines(const VarReportNames& names, const 
 std::string VarEstimatesText(const std::string& modelText, const VarReportNames& names, const VarEstimate& e, double n,
                              VarStepKind kind, int round) {
   const std::string mode = kind == VarStepKind::Ols ? "OLS" : "SUR";
-  std::string s = modelText + kEnd;
+  std::string s = modelText + kCrLf;
   if (kind == VarStepKind::Sur && round > 1)
     s += "SUR estimation results for SUR iteration round" + NumToText(round);
   else
     s += mode + " estimation results:";
-  s += std::string(kEnd) + kEnd;
+  s += std::string(kCrLf) + kCrLf;
   const std::vector<std::string> lines = VarCoefficientLines(names, e, n);
   int c = 0;
   for (size_t i = 0; i < names.regressors.size(); ++i) {
-    s += "y(" + Whole(static_cast<int>(i + 1)) + ") = " + std::string(TrimBlanks(names.series[i])) + kEnd;
-    s += Left("Explanatory variables", 41) + Right(mode + " estimate", 15) + Right("t-value", 10) + kEnd;
-    s += Right(Right("[p-value]", 10), 66) + kEnd;
+    s += "y(" + Whole(static_cast<int>(i + 1)) + ") = " + std::string(TrimBlanks(names.series[i])) + kCrLf;
+    s.append(Left("Explanatory variables", 41)).append(RightAligned(mode + " estimate", 15));
+    s.append(RightAligned("t-value", 10)).append(kCrLf);
+    s += RightAligned(RightAligned("[p-value]", 10), 66) + kCrLf;
     for (size_t k = 0; k < names.regressors[i].size(); ++k, ++c) {
-      s += lines[c] + kEnd;
+      s += lines[c] + kCrLf;
       const double p = NormalTwoSidedP(std::abs(TValue(e.b(c), e.V(c, c), n)));
-      s += std::string(56, ' ') + Right("[" + FormatNum(p, "0.00000") + "]", 10) + kEnd;
+      s += std::string(56, ' ') + RightAligned("[" + FormatNum(p, "0.00000") + "]", 10) + kCrLf;
     }
-    s += std::string("[The p-values are two-sided and based on the normal approximation]") + kEnd;
+    s += std::string("[The p-values are two-sided and based on the normal approximation]") + kCrLf;
     const double k = static_cast<double>(names.regressors[i].size());
-    s += Left("s.e.:", 31) + Right(FormatNum(std::sqrt(e.rss(i) / (n - k)), "00.00000E+00"), 15) + kEnd;
-    s += Left("R-Square:", 31) + Right(FormatNum(1 - e.rss(i) / e.tss(i), "0.0000"), 15) + kEnd;
-    s += Left("n:", 31) + Right(FormatNum(n, "########0"), 15) + kEnd + kEnd;
+    s += Left("s.e.:", 31) + RightAligned(FormatNum(std::sqrt(e.rss(i) / (n - k)), "00.00000E+00"), 15) + kCrLf;
+    s += Left("R-Square:", 31) + RightAligned(FormatNum(1 - e.rss(i) / e.tss(i), "0.0000"), 15) + kCrLf;
+    s.append(Left("n:", 31)).append(RightAligned(FormatNum(n, "########0"), 15)).append(kCrLf).append(kCrLf);
   }
-  s += std::string(kEnd) + "Error variance matrix based on " + mode + " residuals:" + kEnd;
+  s += std::string(kCrLf) + "Error variance matrix based on " + mode + " residuals:" + kCrLf;
   for (Eigen::Index i = 0; i < e.sigma.rows(); ++i) {
-    for (Eigen::Index j = 0; j < e.sigma.cols(); ++j) s += Right(FormatNum(e.sigma(i, j), "0.00000E+000"), 15);
-    s += kEnd;
+    for (Eigen::Index j = 0; j < e.sigma.cols(); ++j) s += RightAligned(FormatNum(e.sigma(i, j), "0.00000E+000"), 15);
+    s += kCrLf;
   }
-  s += kEnd;
+  s += kCrLf;
   if (e.L.size() > 0) s += VarFactorText(e.L);
   return s;
 }
 
 std::string VarFactorText(const Eigen::MatrixXd& L) {
-  std::string s = std::string("= LL', where L =") + kEnd;
+  std::string s = std::string("= LL', where L =") + kCrLf;
   for (Eigen::Index i = 0; i < L.rows(); ++i) {
     for (Eigen::Index j = 0; j < L.cols(); ++j)
-      s += Right(j <= i ? FormatNum(L(i, j), "0.00000E+000") : FormatNum(L(i, j), "#0"), 15);
-    s += kEnd;
+      s += RightAligned(j <= i ? FormatNum(L(i, j), "0.00000E+000") : FormatNum(L(i, j), "#0"), 15);
+    s += kCrLf;
   }
   return s;
 }
 
 std::string VarConvergenceText(double change) {
-  return std::string(kEnd) + "Maximum absolute difference of the elements of the matrix L with" + kEnd +
+  return std::string(kCrLf) + "Maximum absolute difference of the elements of the matrix L with" + kCrLf +
          "the corresponding elements of the previous matrix L: " +
-         std::string(TrimBlanks(FormatNum(change, "00.00000E+000"))) + kEnd + kEnd;
+         std::string(TrimBlanks(FormatNum(change, "00.00000E+000"))) + kCrLf + kCrLf;
 }
 
 std::string VarFactorElementLabel(int i, int j, double element, double tValue) {
-  return Left("L(" + Whole(i) + "," + Whole(j) + ")", 41) + Right(FormatNum(element, "00.00000E+00"), 15) +
-         Right(TValueText(tValue), 10);
+  return Left("L(" + Whole(i) + "," + Whole(j) + ")", 41) + RightAligned(FormatNum(element, "00.00000E+00"), 15) +
+         RightAligned(TValueText(tValue), 10);
 }
 
 std::vector<std::string> VarFactorElementLabels(const VarFimlVariance& f, double n) {
@@ -110,30 +106,30 @@ std::vector<std::string> VarFactorElementLabels(const VarFimlVariance& f, double
 }
 
 std::string VarFimlText(const VarFimlVariance& f, double n, int m) {
-  std::string s = std::string(kEnd) + "L = " + kEnd;
+  std::string s = std::string(kCrLf) + "L = " + kCrLf;
   int first = 0;
   for (int i = 0; i < m; ++i) {
     std::string elements, tLine, pLine;
     for (int j = 0; j < m; ++j) {
       if (j > i) {
-        elements += Right("0", 15);
+        elements += RightAligned("0", 15);
         continue;
       }
       const int k = first + j;
       const double t = TValue(f.theta(k), f.W(k, k), n);
-      elements += Right(FormatNum(f.theta(k), "0.00000E+000"), 15);
-      tLine += Right("(" + TValueText(t) + ")", 15);
-      pLine += Right("[" + FormatNum(NormalTwoSidedP(std::abs(t)), "0.00000") + "]", 15);
+      elements += RightAligned(FormatNum(f.theta(k), "0.00000E+000"), 15);
+      tLine += RightAligned("(" + TValueText(t) + ")", 15);
+      pLine += RightAligned("[" + FormatNum(NormalTwoSidedP(std::abs(t)), "0.00000") + "]", 15);
     }
     first += i + 1;
     for (const std::string* line : {&elements, &tLine, &pLine}) {
       s += *line;
-      s += kEnd;
+      s += kCrLf;
     }
   }
-  s += std::string("(t-values in parenthesis)") + kEnd +
-       "[p-values in parenthesis (two-sided, based on the normal approximation)]" + kEnd;
-  s += std::string(kEnd) + "Log-likelihood: " + FormatNum(f.logLikelihood, "00.000000E+000") + kEnd;
+  s += std::string("(t-values in parenthesis)") + kCrLf +
+       "[p-values in parenthesis (two-sided, based on the normal approximation)]" + kCrLf;
+  s += std::string(kCrLf) + "Log-likelihood: " + FormatNum(f.logLikelihood, "00.000000E+000") + kCrLf;
   return s;
 }
 

@@ -6,11 +6,11 @@
 #include "num/var/var_forecasts.h"
 #include "text/core/numtext.h"
 #include "text/core/text_cells.h"
+#include "text/core/text_lines.h"
 
 namespace tav {
 namespace {
 
-const std::string kCrLf = "\r\n";
 constexpr const char* kPattern = "################0.000000";
 
 std::string Cell(double v) { return std::isnan(v) ? std::string("N.A.") : FormatNum(v, kPattern); }

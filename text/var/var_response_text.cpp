@@ -4,11 +4,10 @@
 
 #include "text/core/numtext.h"
 #include "text/core/text_cells.h"
+#include "text/core/text_lines.h"
 
 namespace tav {
 namespace {
-
-const std::string kCrLf = "\r\n";
 
 // The last `width` characters of `width` blanks followed by the text.
 std::string Field(const std::string& text, size_t width) {

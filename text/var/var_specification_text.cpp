@@ -1,33 +1,26 @@
 #include "text/var/var_specification_text.h"
 
 #include "text/core/numtext.h"
+#include "text/core/text_cells.h"
+#include "text/core/text_lines.h"
 
 namespace tav {
 
-namespace {
-constexpr const char* kEnd = "\r\n";
-std::string Right(const std::string& s, size_t w) {
-  if (s.size() >= w) return s.substr(s.size() - w);
-  return std::string(w - s.size(), ' ') + s;
-}
-std::string Whole(int i) { return std::string(TrimBlanks(NumToText(i))); }
-}  // namespace
-
 std::string VarCriteriaTableText(std::span<const VarOrderCriteria> rows, const VarBestOrders& best) {
-  std::string s = std::string("Information criteria:") + kEnd + "  p" + std::string(5, ' ') + "      Akaike" +
-                  std::string(5, ' ') + "Hannan-Quinn" + std::string(5, ' ') + "     Schwarz" + kEnd;
+  std::string s = std::string("Information criteria:") + kCrLf + "  p" + std::string(5, ' ') + "      Akaike" +
+                  std::string(5, ' ') + "Hannan-Quinn" + std::string(5, ' ') + "     Schwarz" + kCrLf;
   for (const VarOrderCriteria& c : rows) {
-    s += Right(Whole(c.order), 3);
+    s += RightAligned(Whole(c.order), 3);
     if (c.computed()) {
-      for (const double v : {c.akaike, c.hannanQuinn, c.schwarz}) s += Right(FormatNum(v, "0.00000E+00"), 17);
+      for (const double v : {c.akaike, c.hannanQuinn, c.schwarz}) s += RightAligned(FormatNum(v, "0.00000E+00"), 17);
     } else {
       s += "     (singular moment matrix: no criteria for this order)";
     }
-    s += kEnd;
+    s += kCrLf;
   }
   s += "p =";
-  for (const int v : {best.akaike, best.hannanQuinn, best.schwarz}) s += Right(v > 0 ? Whole(v) : "-", 17);
-  return s + kEnd;
+  for (const int v : {best.akaike, best.hannanQuinn, best.schwarz}) s += RightAligned(v > 0 ? Whole(v) : "-", 17);
+  return s + kCrLf;
 }
 
 std::string VarPatternHeading(int p) {
@@ -40,47 +33,47 @@ std::string VarPatternRowsText(const Eigen::MatrixXi& pattern) {
   std::string s;
   for (Eigen::Index i = 0; i < pattern.rows(); ++i) {
     for (Eigen::Index j = 0; j < pattern.cols(); ++j) s += Whole(pattern(i, j)) + " ";
-    s += kEnd;
+    s += kCrLf;
   }
   return s;
 }
 
 std::string VarStructuralExplanation(int p, int m) {
-  std::string s = std::string("The general form of a structural VAR model is:") + kEnd;
+  std::string s = std::string("The general form of a structural VAR model is:") + kCrLf;
   if (p == 1)
     s += "    A.z(t) = Qz(t-1) + R.d(t) + C.e(t),";
   else if (p == 2)
     s += "    A.z(t) = Q(1)z(t-1) + Q(2)z(t-2) + R.d(t) + C.e(t),";
   else
     s += "    A.z(t) = Q(1)z(t-1) +...+ Q(" + Whole(p) + ")z(t-" + Whole(p) + ") + R.d(t) + C.e(t),";
-  s += kEnd;
+  s += kCrLf;
   s += std::string("where d(t) is a vector of deterministic variables, the e(t)'s are i.i.d. ") +
        "N(0,I) innovations. " +
        "The vector u(t) of the reduced form errors is related to the vector e(t) of innovations by the " +
-       "following system of structural equations:" + kEnd;
-  s += std::string("    A.u(t) = C.e(t).") + kEnd;
-  s += "The matrices A and C are" + NumToText(m) + " x" + NumToText(m) + "." + kEnd;
-  s += std::string("The following cases will be distinguished:") + kEnd;
-  s += std::string("(1)  Sims (1980) nonstructural VAR: [A^-1]C = L, where L is a lower triangular matrix.") + kEnd;
+       "following system of structural equations:" + kCrLf;
+  s += std::string("    A.u(t) = C.e(t).") + kCrLf;
+  s += "The matrices A and C are" + NumToText(m) + " x" + NumToText(m) + "." + kCrLf;
+  s += std::string("The following cases will be distinguished:") + kCrLf;
+  s += std::string("(1)  Sims (1980) nonstructural VAR: [A^-1]C = L, where L is a lower triangular matrix.") + kCrLf;
   s += std::string("(2)  Bernanke (1986), Blanchard and Watson (1986) and Sims (1986) structural VAR: C is a ") +
        "diagonal matrix with nonzero diagonal elements, and A is specified on the basis of economic theory. " +
        "Without loss of generality the diagonal elements of A may be normalized to unity, so that specifying A " +
-       "amounts to specifying its zero off-diagonal elements." + kEnd;
-  s += std::string("    The structural parameters are estimated by maximum likelihood") + kEnd;
+       "amounts to specifying its zero off-diagonal elements." + kCrLf;
+  s += std::string("    The structural parameters are estimated by maximum likelihood") + kCrLf;
   s += std::string("    Identification of the structural parameters is a nontrivial problem. The number of moment ") +
        "restrictions equals the number of nonzero parameters in L, so that the number of free parameters in A " +
        "and C cannot exceed the number of nonzero elements of L. But even if these numbers are equal, " +
        "identification is not guaranteed, because the elements of A are nonlinear functions of the nonzero " +
-       "elements of L." + kEnd;
+       "elements of L." + kCrLf;
   s += std::string("    A further problem of the structural VAR is the association of the innovations with the ") +
        "variables: if the rows of A cannot be reordered so that A becomes triangular, the one-to-one " +
-       "correspondence between the components of u(t) and e(t) may get lost." + kEnd;
-  s += std::string("    References:") + kEnd;
-  s += std::string("    Sims, C.A. (1980): Macroeconomics and reality. Econometrica 48, 1-48.") + kEnd;
+       "correspondence between the components of u(t) and e(t) may get lost." + kCrLf;
+  s += std::string("    References:") + kCrLf;
+  s += std::string("    Sims, C.A. (1980): Macroeconomics and reality. Econometrica 48, 1-48.") + kCrLf;
   s += std::string("    Bernanke, B.S. (1986): Alternative explanations of the money-income correlation. ") +
-       "Carnegie-Rochester Conference Series on Public Policy 25, 49-100." + kEnd;
+       "Carnegie-Rochester Conference Series on Public Policy 25, 49-100." + kCrLf;
   s += std::string("    Blanchard, O.J. and M.W. Watson (1986): Are business cycles all alike? In: R. Gordon (ed.), ") +
-       "The American Business Cycle, University of Chicago Press, 123-156." + kEnd;
+       "The American Business Cycle, University of Chicago Press, 123-156." + kCrLf;
   return s;
 }
 

@@ -13,6 +13,7 @@
 #include "platform/ui.h"
 #include "regression/postfit/error_density_form.h"
 #include "text/core/numtext.h"
+#include "text/core/text_lines.h"
 #include "text/timeseries/forecast_coefficient_text.h"
 #include "timeseries/arima/arima_road.h"
 #include "timeseries/arima/boxfit_forms.h"
@@ -25,8 +26,6 @@ namespace {
 
 using ui::Control;
 using ui::Kind;
-
-const std::string kCrLf = "\r\n";
 
 // A saved picture goes into the session text of the run, not the output file.
 std::string NoteInSession(BoxfitInputs& in, const std::string& name) {

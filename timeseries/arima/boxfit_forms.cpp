@@ -34,6 +34,7 @@
 #include "regression/postfit/postfit_windows.h"
 #include "regression/postfit/series_writeback.h"
 #include "text/core/numtext.h"
+#include "text/core/text_lines.h"
 #include "text/optim/iteration_ending.h"
 #include "text/timeseries/boxpost_text.h"
 #include "timeseries/arima/arima_plot_forms.h"
@@ -47,8 +48,6 @@ namespace {
 namespace fs = std::filesystem;
 using ui::Control;
 using ui::Kind;
-
-const std::string kCrLf = "\r\n";
 
 Control& Title(ui::Form& f, const std::string& caption) {
   Control& l = f.add(Kind::Label, "Label0", 0, 0, 9000, 255);

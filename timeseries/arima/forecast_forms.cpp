@@ -17,6 +17,7 @@
 #include "platform/ui.h"
 #include "regression/postfit/plot_panels.h"
 #include "text/core/numtext.h"
+#include "text/core/text_lines.h"
 #include "timeseries/arima/boxfit_forms.h"
 #include "timeseries/arima/forecast_road.h"
 
@@ -27,8 +28,6 @@ namespace {
 namespace fs = std::filesystem;
 using ui::Control;
 using ui::Kind;
-
-const std::string kCrLf = "\r\n";
 
 fs::path Folder() { return DataFolderFile(kObservationFlagsFile).parent_path(); }
 

@@ -9,6 +9,7 @@
 #include "files/handover_lines.h"
 #include "files/observation_flags_file.h"
 #include "files/variable_file.h"
+#include "num/core/not_a_number.h"
 #include "num/timeseries/arima_forecast.h"
 #include "regression/postfit/forecasts.h"
 #include "text/core/numtext.h"
@@ -18,8 +19,6 @@ namespace tav {
 namespace {
 
 namespace fs = std::filesystem;
-
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
 void Remove(const fs::path& file) {
   std::error_code ec;

@@ -30,6 +30,7 @@
 #include "platform/ui.h"
 #include "regression/linear/regression_session.h"
 #include "text/core/numtext.h"
+#include "text/core/text_lines.h"
 #include "text/timeseries/arima_text.h"
 #include "text/timeseries/arma_order_search_text.h"
 #include "timeseries/arima/boxfit_forms.h"
@@ -42,8 +43,6 @@ namespace {
 namespace fs = std::filesystem;
 using ui::Control;
 using ui::Kind;
-
-const std::string kCrLf = "\r\n";
 
 // BOXPICK's boxes are white.
 Control& Box(ui::Form& f, const char* name, double left, double top, double width, double height) {

@@ -26,6 +26,8 @@
 #include "forms/simplex_options.h"
 #include "platform/app.h"
 #include "text/core/numtext.h"
+#include "text/core/text_cells.h"
+#include "text/core/text_lines.h"
 #include "text/optim/iteration_ending.h"
 #include "timeseries/boxpost/boxpost_forms.h"
 #include "timeseries/boxpost/boxpost_road.h"
@@ -37,11 +39,6 @@ namespace {
 
 using ui::Control;
 using ui::Kind;
-
-constexpr const char* kCrLf = "\r\n";
-
-std::string DataPath(const char* name) { return std::string(kDataFolder) + "/" + name; }
-std::string WholeText(int j) { return std::string(TrimBlanks(NumToText(j))); }
 
 double MissingCode() { return S().MissingValueCode != 0 ? S().MissingValueCode : kDefaultMissingValueCode; }
 
@@ -123,7 +120,7 @@ class Sarmae1 : public ui::Form {
     ApplyListFont(*Text1);
     Text2->setText("None");
     for (const char* f : {kResidualFile, kWaldFileName, kModelProgramFile})
-      if (const auto unusable = UnusableFile(DataPath(f))) {
+      if (const auto unusable = UnusableFile(InDataFolder(f))) {
         ShowMessage(HandOverFileRefusal(*unusable), 16, kArmaErrorTitle);
         EndModule();
       }
@@ -155,8 +152,8 @@ class Sarmae1 : public ui::Form {
     Label2->setCaption(GeneralArmaErrorText(s.DataType, s.PeriodsPerYear));
     std::vector<std::string> ar, ma, sar, sma;
     for (int j = 1; j <= offer.largestLag; ++j) {
-      ar.push_back("a(1," + WholeText(j) + ")");
-      ma.push_back("a(2," + WholeText(j) + ")");
+      ar.push_back("a(1," + Whole(j) + ")");
+      ma.push_back("a(2," + Whole(j) + ")");
     }
     Offered[0]->addItems(ar);
     Offered[2]->addItems(ma);
@@ -169,8 +166,8 @@ class Sarmae1 : public ui::Form {
       }
     } else {
       for (int j = 1; j <= offer.largestMultiple; ++j) {
-        sar.push_back("c(1," + WholeText(j) + ")");
-        sma.push_back("c(2," + WholeText(j) + ")");
+        sar.push_back("c(1," + Whole(j) + ")");
+        sma.push_back("c(2," + Whole(j) + ")");
       }
       Offered[1]->addItems(sar);
       Offered[3]->addItems(sma);
@@ -200,7 +197,7 @@ class Sarmae1 : public ui::Form {
       setMousePointer(0);
       return;
     }
-    if (!WriteArmaLagFile(DataPath(kArmaLagFile), lags_)) {
+    if (!WriteArmaLagFile(InDataFolder(kArmaLagFile), lags_)) {
       setMousePointer(0);
       ShowMessage("File TAVOLIN.DAT\\" + std::string(kArmaLagFile) + " cannot be written.", 16, kArmaErrorTitle);
       return;

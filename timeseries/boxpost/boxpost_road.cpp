@@ -13,6 +13,8 @@
 #include "files/nonlinear_model_files.h"
 #include "num/timeseries/series_sample.h"
 #include "text/core/numtext.h"
+#include "text/core/text_cells.h"
+#include "text/core/text_lines.h"
 #include "text/nonlinear/model_listing.h"
 
 namespace tav {
@@ -21,10 +23,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr const char* kCrLf = "\r\n";
 constexpr double kLinearBound = 1e15;
-
-std::string WholeText(int j) { return std::string(TrimBlanks(NumToText(j))); }
 
 std::vector<std::string> LinesOf(const std::string& text) {
   std::vector<std::string> lines;
@@ -149,7 +148,7 @@ ArmaErrorSetupResult SetUpArmaErrorModel(const fs::path& data, double missingCod
   s.plan = ArmaErrorPlanText(s.lags);
 
   std::vector<std::string> model = {"Model variables: ", "Y = " + s.yName};
-  for (int j = 0; j < kx; ++j) model.push_back("X(" + WholeText(j + 1) + ") = " + x->names[static_cast<size_t>(j)]);
+  for (int j = 0; j < kx; ++j) model.push_back("X(" + Whole(j + 1) + ") = " + x->names[static_cast<size_t>(j)]);
   model.push_back("");
   for (const std::string& l : LinesOf(s.specification)) model.push_back(l);
   std::vector<std::string> head = {"", "Model type: " + s.route + " with ARMA errors", ""};

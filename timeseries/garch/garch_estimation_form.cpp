@@ -28,6 +28,7 @@
 #include "forms/simplex_options.h"
 #include "text/core/numtext.h"
 #include "text/core/text_cells.h"
+#include "text/core/text_lines.h"
 #include "text/optim/iteration_ending.h"
 #include "timeseries/garch/garch_forms.h"
 
@@ -36,10 +37,6 @@ namespace {
 
 using ui::Control;
 using ui::Kind;
-
-constexpr const char* kCrLf = "\r\n";
-
-std::string DataPath(const char* name) { return std::string(kDataFolder) + "/" + name; }
 
 // What the simplex reports while it runs: the caption's iteration and log-likelihood.
 struct GarchIterationNote {
@@ -131,17 +128,18 @@ class Garch2 : public ui::Form {
     const std::string spec = GarchSpecificationText(in_.lags);
     // MODEL.TMP: the model's variables, then its specification.
     std::string yName = "Y";
-    if (auto y = ReadVariableFile(DataPath(kYFile)); y && !y->names.empty()) yName = y->names.back();
+    if (auto y = ReadVariableFile(InDataFolder(kYFile)); y && !y->names.empty()) yName = y->names.back();
     std::vector<std::string> model = {"Model variables: ", "Y = " + yName, "X(1) = 1", "", label + " specification:"};
     std::istringstream specLines(spec);
     for (std::string line; std::getline(specLines, line);) {
       if (!line.empty() && line.back() == '\r') line.pop_back();
       model.push_back(line);
     }
-    EndUnlessWritten(WriteModelDescriptionFile(DataPath(kModelDescriptionFile), model), kModelDescriptionFile);
+    EndUnlessWritten(WriteModelDescriptionFile(InDataFolder(kModelDescriptionFile), model), kModelDescriptionFile);
     Text5->setText(label + " specification:" + kCrLf + spec + kCrLf);
-    EndUnlessWritten(AppendSessionLines(DataPath(kSessionTextFile), {"", "Model type: " + label, "", Text5->text()}),
-                     kSessionTextFile);
+    EndUnlessWritten(
+        AppendSessionLines(InDataFolder(kSessionTextFile), {"", "Model type: " + label, "", Text5->text()}),
+        kSessionTextFile);
 
     ReadFailure failed;
     auto sample = LoadConstantMeanSample(kDataFolder, S().MissingValueCode, &failed);
@@ -178,7 +176,7 @@ class Garch2 : public ui::Form {
   // this program does not re-estimate goes back to the menu before any
   // file but the lags and the back-ups is written.
   void LoadRegression() {
-    const auto route = ReadModelRoute(DataPath(kRouteFileName));
+    const auto route = ReadModelRoute(InDataFolder(kRouteFileName));
     if (!route) {
       // A route that cannot be read is no model to go back to silently.
       ShowMessage(HandOverFileRefusal(route.failure()), 16, "Model with GARCH errors");
@@ -203,7 +201,7 @@ class Garch2 : public ui::Form {
     const std::string spec = RegressionGarchSpecText(in_.lags, r.season, r.route);
     EndUnlessWritten(WriteGarchRegressionModelFile(kDataFolder, r, spec), kModelDescriptionFile);
     Text5->setText("GARCH specification:" + std::string(kCrLf) + spec + kCrLf);
-    EndUnlessWritten(AppendSessionLines(DataPath(kSessionTextFile),
+    EndUnlessWritten(AppendSessionLines(InDataFolder(kSessionTextFile),
                                         {"", "Model type: " + r.route + " with GARCH errors", "", Text5->text()}),
                      kSessionTextFile);
     b_ = RegressionGarchStartValues(r, in_.lags);
@@ -448,7 +446,7 @@ std::string ShowSimplexParameters(Control& box, std::span<const double> b) {
   for (double v : b) shown += FormatNum(v, "##########0.000000") + kCrLf;
   box.setText(shown);
   // Only a record of the shown values: a failed write is said, and the run goes on.
-  if (!WriteSimplexParameterFile(DataPath(kArimaParameterFile), b))
+  if (!WriteSimplexParameterFile(InDataFolder(kArimaParameterFile), b))
     ShowMessage("File TAVOLIN.DAT\\" + std::string(kArimaParameterFile) + " cannot be written.", 48,
                 "Model with GARCH errors");
   return box.text();

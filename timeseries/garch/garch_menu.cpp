@@ -28,11 +28,9 @@ using ui::Kind;
 
 constexpr int kMenuLabels = 11;
 
-std::string DataPath(const char* name) { return std::string(kDataFolder) + "/" + name; }
-
 bool Present(const char* name) {
   std::error_code ec;
-  const std::string p = DataPath(name);
+  const std::string p = InDataFolder(name);
   return std::filesystem::is_regular_file(p, ec) && std::filesystem::file_size(p, ec) > 0;
 }
 
@@ -124,7 +122,7 @@ class GarchPostfit : public ui::Form {
     ApplyStandardFontToForm(*this);
     ApplyListFont(*Text1);
     std::string text;
-    const auto lines = ReadSessionLines(DataPath(kSessionTextFile));
+    const auto lines = ReadSessionLines(InDataFolder(kSessionTextFile));
     if (lines)
       for (const auto& l : *lines) text += l + "\r\n";
     Text1->setText(text);
@@ -193,7 +191,7 @@ class GarchPostfit : public ui::Form {
 
   void Finish() {
     if (Check1->value() == 1) {
-      const auto lines = ReadSessionLines(DataPath(kSessionTextFile));
+      const auto lines = ReadSessionLines(InDataFolder(kSessionTextFile));
       const OutputAppend a = AppendSessionText("\r\n" + SessionTextBytes(lines.value_or(std::vector<std::string>{})));
       if (a.failed())
         ShowMessage("The session text could not be written to TAVOLIN.DAT\\OUTPUT.TXT (" + a.cause + ")." +

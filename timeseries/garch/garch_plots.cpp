@@ -20,8 +20,6 @@
 namespace tav {
 namespace {
 
-std::string DataPath(const char* name) { return std::string(kDataFolder) + "/" + name; }
-
 void Refuse(ui::Control& label, const std::string& why) {
   PlotWindow().PlotCaption = why;
   label.setCaption(" " + why);
@@ -30,7 +28,7 @@ void Refuse(ui::Control& label, const std::string& why) {
 // A regression's variances: VARGARCH.TMP holds every observation, the
 // sample's values at their places.
 void DrawRegressionVariances(const GarchRegressionSample& regression, ui::Control& label, ui::Control& picture) {
-  const auto v = ReadGarchVarianceFile(DataPath(kGarchVarianceFile));
+  const auto v = ReadGarchVarianceFile(InDataFolder(kGarchVarianceFile));
   if (!v || v->values.size() < regression.base.last) {
     Refuse(label, "The file TAVOLIN.DAT\\VARGARCH.TMP is missing or cannot be read.");
     return;
@@ -49,7 +47,7 @@ void DrawRegressionVariances(const GarchRegressionSample& regression, ui::Contro
 void DrawVariances(const GarchPlotInputs& in, ui::Control& label, ui::Control& picture) {
   PlotWindow().PictureKind = 1;
   if (in.regression) return DrawRegressionVariances(*in.regression, label, picture);
-  const auto v = ReadGarchVarianceFile(DataPath(kGarchVarianceFile));
+  const auto v = ReadGarchVarianceFile(InDataFolder(kGarchVarianceFile));
   if (!v) {
     Refuse(label, "The file TAVOLIN.DAT\\VARGARCH.TMP is missing or cannot be read.");
     return;
@@ -62,7 +60,7 @@ void DrawVariances(const GarchPlotInputs& in, ui::Control& label, ui::Control& p
 
 void DrawDensity(ui::Control& label, ui::Control& picture) {
   PlotWindow().PictureKind = 2;
-  const auto e = ReadGarchEpsilonFile(DataPath(kGarchEpsilonFile));
+  const auto e = ReadGarchEpsilonFile(InDataFolder(kGarchEpsilonFile));
   if (!e || e->values.size() == 0) {
     Refuse(label, "The file TAVOLIN.DAT\\EPSILONGARCH.TMP is missing or cannot be read.");
     return;

@@ -23,8 +23,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr const char* kCrLf = "\r\n";
-
 float Single(double x) { return static_cast<float>(x); }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "files/model_files.h"
 #include "text/core/numtext.h"
 #include "text/core/text_cells.h"
+#include "text/core/text_lines.h"
 #include "timeseries/garch/garch_forms.h"
 
 namespace tav {
@@ -22,10 +23,6 @@ namespace {
 
 using ui::Control;
 using ui::Kind;
-
-constexpr const char* kCrLf = "\r\n";
-
-std::string DataPath(const char* name) { return std::string(kDataFolder) + "/" + name; }
 
 class Garch0 : public ui::Form {
  public:
@@ -49,7 +46,7 @@ class Garch0 : public ui::Form {
       Text1->setText(Explanation());
       // The session text of this run starts empty: one that cannot be
       // cleared would carry an earlier run's lines into this run's results.
-      if (!ReplaceHandOverFileContents(DataPath(kSessionTextFile), "")) {
+      if (!ReplaceHandOverFileContents(InDataFolder(kSessionTextFile), "")) {
         ShowMessage(
             "File TAVOLIN.DAT\\" + std::string(kSessionTextFile) + " cannot be written. Tavolin cannot continue.", 16,
             "Model with GARCH errors");
@@ -149,7 +146,7 @@ class Garch1 : public ui::Form {
       return;
     }
     for (const char* f : {kResidualFile, kWaldFileName, kModelProgramFile})
-      if (const auto unusable = UnusableFile(DataPath(f))) {
+      if (const auto unusable = UnusableFile(InDataFolder(f))) {
         ShowMessage(HandOverFileRefusal(*unusable), 16, "Model with GARCH errors");
         EndModule();
       }
@@ -223,7 +220,7 @@ class Garch1 : public ui::Form {
     const bool annual = s.DataType == 1;
     const int Ls = annual ? 0 : GarchLargestSeasonalLag(n, season_, s.DataType);
     route_ = "LINFIT";
-    if (auto r = ReadModelRoute(DataPath(kRouteFileName))) route_ = UpperCase(std::string(TrimBlanks(r.value())));
+    if (auto r = ReadModelRoute(InDataFolder(kRouteFileName))) route_ = UpperCase(std::string(TrimBlanks(r.value())));
     const bool arma = (std::string(4, ' ') + route_).substr(route_.size()) == "ARMA";
     const std::string S = Whole(season_);
     std::string general = "General GARCH error structure: [1 - r(1,1)L - r(1,2)L^2 - r(1,3)L^3 -....]";
@@ -293,7 +290,7 @@ class Garch1 : public ui::Form {
   }
 
   void SpecificationOk() {
-    if (!WriteGarchLagFile(DataPath(kGarchLagFile), chosen_)) {
+    if (!WriteGarchLagFile(InDataFolder(kGarchLagFile), chosen_)) {
       ShowMessage("File TAVOLIN.DAT\\" + std::string(kGarchLagFile) + " cannot be written.", 16,
                   "Model with GARCH errors");
       return;

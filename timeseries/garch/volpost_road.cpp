@@ -26,9 +26,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr const char* kCrLf = "\r\n";
-
-double Single(double x) { return static_cast<double>(static_cast<float>(x)); }
+double SingleRounded(double x) { return static_cast<double>(static_cast<float>(x)); }
 
 std::string LagTerm(const char* name, int group, int j, int power, bool plain) {
   return std::string(name) + "(" + Whole(group) + "," + Whole(j) + ")L" + (plain ? "" : "^" + Whole(power));
@@ -39,8 +37,8 @@ Eigen::MatrixXd RowsData(const GarchRegressionSample& s, const std::vector<int>&
   Eigen::MatrixXd d(static_cast<Eigen::Index>(rows.size()), s.kx + 1);
   for (size_t r = 0; r < rows.size(); ++r) {
     const int t = rows[r];
-    d(static_cast<Eigen::Index>(r), 0) = Single(s.base.yAll[static_cast<size_t>(t)]);
-    for (int j = 0; j < s.kx; ++j) d(static_cast<Eigen::Index>(r), j + 1) = Single(s.xAll(t, j));
+    d(static_cast<Eigen::Index>(r), 0) = SingleRounded(s.base.yAll[static_cast<size_t>(t)]);
+    for (int j = 0; j < s.kx; ++j) d(static_cast<Eigen::Index>(r), j + 1) = SingleRounded(s.xAll(t, j));
   }
   return d;
 }
@@ -185,7 +183,7 @@ std::optional<GarchRegressionSample> LoadGarchRegressionSample(const fs::path& d
   const WaldInputs& wald = w.value();
   if (wald.estimates.size() < s.k + s.nA)
     return unusable(kWaldFileName, "it holds fewer estimates than the model has parameters");
-  for (int i = 0; i < s.k + s.nA; ++i) s.meanStart.push_back(Single(wald.estimates(i)));
+  for (int i = 0; i < s.k + s.nA; ++i) s.meanStart.push_back(SingleRounded(wald.estimates(i)));
 
   GarchSample& b = s.base;
   b.name = y->names.back();
@@ -207,7 +205,7 @@ std::optional<GarchRegressionSample> LoadGarchRegressionSample(const fs::path& d
     }
   }
   if (count == 0) return unusable(kResidualFile, "it holds no residual of the estimation sample");
-  b.dStart = Single(sum / count);
+  b.dStart = SingleRounded(sum / count);
   b.meanStart = s.meanStart.empty() ? 0.0 : s.meanStart[0];
   if (!WriteObservationFlagsFile(data / kObservationFlagsFile, *obs))
     return unusable(kObservationFlagsFile, "the file cannot be written");
@@ -442,12 +440,12 @@ GarchRegressionDoneOutcome FinishRegressionGarch(const fs::path& data, const Gar
     std::vector<double> r(g.size());
     for (size_t i = 0; i < xRows.size(); ++i) {
       const double y = s.base.yAll[static_cast<size_t>(xRows[i])];
-      r[i] = y != code ? Single(y) - g[i] : 0.0;
+      r[i] = y != code ? SingleRounded(y) - g[i] : 0.0;
     }
     if (!ArmaFilter(r, meanPart.subspan(static_cast<size_t>(s.k)), s.armaLags, s.season).ok()) return meanFailed();
     for (size_t i = 0; i < xRows.size(); ++i) {
       const double y = s.base.yAll[static_cast<size_t>(xRows[i])];
-      g[i] = y != code ? Single(y) - r[i] : g[i] - r[i];
+      g[i] = y != code ? SingleRounded(y) - r[i] : g[i] - r[i];
     }
   }
   NamedSeries gs{"Response function g of " + s.base.name, Eigen::VectorXd::Constant(N, code)};

@@ -11,6 +11,7 @@
 #include "common/session.h"
 #include "files/handover_lines.h"
 #include "forms/long_work.h"
+#include "text/core/text_lines.h"
 #include "timeseries/var/var_forms.h"
 #include "timeseries/var/var_working_time.h"
 
@@ -20,7 +21,6 @@ namespace {
 using ui::Control;
 using ui::Kind;
 
-constexpr const char* kEnd = "\r\n";
 constexpr const char* kSingular = "Attempt to invert a (near-)singular matrix. Respecify the VAR model.";
 
 std::string Joined(const std::vector<std::string>& names) {
@@ -117,7 +117,7 @@ class VarSur : public ui::Form {
 
   void OlsDone(const VarEstimation::Step& step) {
     if (!step.ok) {
-      Text1->setText(Text1->text() + step.text + kSingular + kEnd);
+      Text1->setText(Text1->text() + step.text + kSingular + kCrLf);
       Label0->setCaption(std::string(" ") + kSingular);
       Command1->setEnabled(false);
       return;
@@ -237,7 +237,7 @@ class VarSur : public ui::Form {
 
   void Continue() {
     Unwritten(estimation_->WriteRoute());
-    model_.modelText = std::string(kEnd) + Text1->text();
+    model_.modelText = std::string(kCrLf) + Text1->text();
     if (role_.next)
       role_.next(model_);
     else

@@ -13,6 +13,7 @@
 #include "forms/observation_label.h"
 #include "platform/ui.h"
 #include "text/core/numtext.h"
+#include "text/core/text_lines.h"
 #include "timeseries/var/var_forecast_road.h"
 #include "timeseries/var/var_forms.h"
 #include "timeseries/var/var_wald_form.h"
@@ -22,8 +23,6 @@ namespace {
 
 using ui::Control;
 using ui::Kind;
-
-const std::string kCrLf = "\r\n";
 
 double MissingCode() {
   const double code = S().MissingValueCode;

@@ -4,12 +4,11 @@
 
 #include "files/estimation_handover.h"
 #include "files/var_files.h"
+#include "text/core/text_lines.h"
 #include "text/var/var_forecast_text.h"
 
 namespace tav {
 namespace {
-
-const std::string kCrLf = "\r\n";
 
 std::string KindName(VarForecastKind kind) {
   return kind == VarForecastKind::OneStep ? "one-step ahead forecasts" : "recursive forecasts";

@@ -17,6 +17,7 @@
 #include "files/var_files.h"
 #include "platform/process.h"
 #include "text/core/numtext.h"
+#include "text/core/text_lines.h"
 #include "text/var/var_specification_text.h"
 #include "timeseries/var/svar_forms.h"
 #include "timeseries/var/var_forms.h"
@@ -27,8 +28,6 @@ namespace {
 namespace fs = std::filesystem;
 using ui::Control;
 using ui::Kind;
-
-constexpr const char* kEnd = "\r\n";
 
 // The saved explanation, its lines as the file holds them; empty when it
 // cannot be read (the hub has just written it).
@@ -74,7 +73,7 @@ class VarStr2 : public ui::Form {
       ApplyStandardFontToForm(*this);
       ApplyListFont(*Text1);
       std::string shown;
-      for (const std::string& line : WrapVarTextLines(SavedTextLines(), std::string::npos)) shown += line + kEnd;
+      for (const std::string& line : WrapVarTextLines(SavedTextLines(), std::string::npos)) shown += line + kCrLf;
       Text1->setText(shown);
       show();
       Text1->setFocus();
@@ -94,8 +93,8 @@ class VarStr2 : public ui::Form {
     };
     Command2->onClick = [this] {
       setMousePointer(11);
-      std::string body = kEnd;
-      for (const std::string& line : Wrap()) body += StripQuotesCopy(line, 0) + kEnd;
+      std::string body = kCrLf;
+      for (const std::string& line : Wrap()) body += StripQuotesCopy(line, 0) + kCrLf;
       const OutputAppend written = AppendSessionText(body);
       setMousePointer(0);
       if (written.failed())
@@ -181,7 +180,7 @@ class VarStr1 : public ui::Form {
   // output text; false (after saying why) when it could not be written.
   bool AppendChoice(int stars, const std::string& title) {
     const std::string line(static_cast<size_t>(stars), '*');
-    const std::string body = in_.model.modelText + kEnd + kEnd + line + kEnd + title + kEnd + line + kEnd + kEnd;
+    const std::string body = in_.model.modelText + kCrLf + kCrLf + line + kCrLf + title + kCrLf + line + kCrLf + kCrLf;
     const OutputAppend written = AppendSessionText(body);
     if (written.failed()) {
       ShowMessage("The output text could not be written: " + written.cause, 48, "Module " + ProgramName());

@@ -16,6 +16,7 @@
 #include "forms/plot_window.h"
 #include "platform/ui.h"
 #include "text/core/numtext.h"
+#include "text/core/text_lines.h"
 #include "timeseries/var/var_response_plot.h"
 #include "timeseries/var/var_response_road.h"
 #include "timeseries/var/var_working_time.h"
@@ -27,7 +28,6 @@ namespace fs = std::filesystem;
 using ui::Control;
 using ui::Kind;
 
-const std::string kCrLf = "\r\n";
 constexpr int kLeastHorizon = 10;
 
 fs::path Folder() { return DataFolderPath(); }

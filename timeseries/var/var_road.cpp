@@ -10,6 +10,8 @@
 #include "num/var/var_deterministic.h"
 #include "platform/files.h"
 #include "text/core/numtext.h"
+#include "text/core/text_cells.h"
+#include "text/core/text_lines.h"
 #include "text/regression/model_terms_text.h"
 #include "text/var/var_estimation_text.h"
 
@@ -18,9 +20,6 @@ namespace tav {
 namespace fs = std::filesystem;
 
 namespace {
-constexpr const char* kEnd = "\r\n";
-
-std::string Whole(int i) { return std::string(TrimBlanks(NumToText(i))); }
 
 // The file of that name in the folder, as it is spelled on disk when it
 // exists (the estimation writes ROUTE.TMP, an older program Route.TMP).
@@ -47,18 +46,18 @@ std::vector<ConstantTerm> VarDeterministicTerms(const VarModel& model) {
 
 std::string VarDeterministicNamesText(const VarModel& model) {
   const std::vector<ConstantTerm> terms = VarDeterministicTerms(model);
-  if (terms.empty()) return std::string("0") + kEnd;
+  if (terms.empty()) return std::string("0") + kCrLf;
   std::string s;
-  for (const ConstantTerm& t : terms) s += t.name + kEnd;
+  for (const ConstantTerm& t : terms) s += t.name + kCrLf;
   return s;
 }
 
 std::string VarSpecificationText(const VarModel& model) {
   std::string s;
-  for (int i = 0; i < model.m(); ++i) s += "z(t," + Whole(i + 1) + ") = " + model.seriesNames[i] + kEnd;
-  s += kEnd + model.modelText + kEnd;
-  s += std::string("VAR(p) model:") + kEnd + "z(t) = A(1)z(t-1) + ... +A(p)z(t-p) + B.d(t) + u(t)," + kEnd +
-       "where d(t) is a vector of deterministic variables:" + kEnd + "d(t)=" + kEnd;
+  for (int i = 0; i < model.m(); ++i) s += "z(t," + Whole(i + 1) + ") = " + model.seriesNames[i] + kCrLf;
+  s += kCrLf + model.modelText + kCrLf;
+  s += std::string("VAR(p) model:") + kCrLf + "z(t) = A(1)z(t-1) + ... +A(p)z(t-p) + B.d(t) + u(t)," + kCrLf +
+       "where d(t) is a vector of deterministic variables:" + kCrLf + "d(t)=" + kCrLf;
   return s + VarDeterministicNamesText(model);
 }
 
@@ -159,23 +158,23 @@ VarEstimation::Step VarEstimation::Ols() {
   Step step;
   const VarEstimate e = EstimateVarOls(system_.system);
   if (e.failure == VarEstimateFailure::SingularMoments) {
-    step.text = "Singular matrix in procedure OLS (Equation" + NumToText(e.failedAt + 1) + ")" + kEnd;
+    step.text = "Singular matrix in procedure OLS (Equation" + NumToText(e.failedAt + 1) + ")" + kCrLf;
     return step;
   }
   if (e.status != NumericStatus::Success) {
-    step.text = std::string("The error variance matrix is not positive definite: it has no factor L L'.") + kEnd;
+    step.text = std::string("The error variance matrix is not positive definite: it has no factor L L'.") + kCrLf;
     return step;
   }
   step.ok = true;
-  step.text = VarEstimatesText(model_.modelText, ReportNames(system_), e, n(), VarStepKind::Ols, 1) + kEnd;
+  step.text = VarEstimatesText(model_.modelText, ReportNames(system_), e, n(), VarStepKind::Ols, 1) + kCrLf;
   if (zeros() != 0)
-    step.text += std::string(kEnd) + "Since Granger causality restrictions have been imposed on the VAR" + kEnd +
-                 "parameters, the OLS estimators are not efficient. It is recommended" + kEnd +
-                 "that you conduct SUR estimation." + kEnd;
+    step.text += std::string(kCrLf) + "Since Granger causality restrictions have been imposed on the VAR" + kCrLf +
+                 "parameters, the OLS estimators are not efficient. It is recommended" + kCrLf +
+                 "that you conduct SUR estimation." + kCrLf;
   else
-    step.text += std::string(kEnd) + "Since no restrictions have been imposed on the VAR parameters," + kEnd +
-                 "the OLS results are also maximum likelihood results." + kEnd;
-  step.text += kEnd;
+    step.text += std::string(kCrLf) + "Since no restrictions have been imposed on the VAR parameters," + kCrLf +
+                 "the OLS results are also maximum likelihood results." + kCrLf;
+  step.text += kCrLf;
   step.unwritten = WriteEstimateFiles(e, "OLS residuals of ");
   last_ = e;
   fiml_.reset();
@@ -188,23 +187,23 @@ VarEstimation::Step VarEstimation::SurRound() {
   ++surCalls_;
   const VarEstimate e = EstimateVarSurStep(system_.system, last_->L);
   if (e.failure == VarEstimateFailure::SingularErrorVariance) {
-    step.text = std::string("Error variance is near-singular. OLS results will be used.") + kEnd;
+    step.text = std::string("Error variance is near-singular. OLS results will be used.") + kCrLf;
     return step;
   }
   if (e.status != NumericStatus::Success) {
     switch (e.failure) {
       case VarEstimateFailure::SingularFactor:
-        step.text = std::string("Matrix L is singular") + kEnd;
+        step.text = std::string("Matrix L is singular") + kCrLf;
         break;
       case VarEstimateFailure::NonpositiveVariance:
-        step.text = "Nonpositive define variance matrix in procedure SUR at call" + NumToText(surCalls_) + kEnd;
+        step.text = "Nonpositive define variance matrix in procedure SUR at call" + NumToText(surCalls_) + kCrLf;
         break;
       default:
-        step.text = "Singular X'X matrix in procedure SUR at call" + NumToText(surCalls_) + kEnd;
+        step.text = "Singular X'X matrix in procedure SUR at call" + NumToText(surCalls_) + kCrLf;
         break;
     }
-    step.text +=
-        std::string("SUR estimation is not possible, due to singularity. ") + kEnd + "OLS results will be used." + kEnd;
+    step.text += std::string("SUR estimation is not possible, due to singularity. ") + kCrLf +
+                 "OLS results will be used." + kCrLf;
     return step;
   }
   ++surRounds_;
@@ -222,11 +221,11 @@ VarEstimation::Step VarEstimation::Fiml() {
   if (!last_) return step;
   const VarFimlVariance f = FimlVarianceOfFactor(last_->residuals, last_->L);
   if (f.status != NumericStatus::Success) {
-    step.text = std::string(kEnd) +
+    step.text = std::string(kCrLf) +
                 (f.failure == VarFimlFailure::SingularScoreMoments
                      ? "Variance matrix of the nonzero elements of L is singular. The last results will be used."
                      : "L matrix is singular. The last results will be used.") +
-                kEnd;
+                kCrLf;
     step.unwritten = WriteRoute();
     return step;
   }

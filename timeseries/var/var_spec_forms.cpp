@@ -17,6 +17,8 @@
 #include "forms/long_work.h"
 #include "forms/polynomial_order_buttons.h"
 #include "text/core/numtext.h"
+#include "text/core/text_cells.h"
+#include "text/core/text_lines.h"
 #include "text/regression/model_summary_text.h"
 #include "text/var/var_specification_text.h"
 #include "timeseries/var/var_forms.h"
@@ -26,9 +28,6 @@ namespace {
 
 using ui::Control;
 using ui::Kind;
-
-constexpr const char* kEnd = "\r\n";
-std::string Whole(int i) { return std::string(TrimBlanks(NumToText(i))); }
 
 Control& Button(ui::Form& f, const char* name, const char* caption, double left, double top, double width) {
   Control& b = f.add(Kind::CommandButton, name, left, top, width, 375);
@@ -328,7 +327,7 @@ class VarOrderForm : public ui::Form {
     }
     if (Check1->value() == 0) {
       Frame1->setVisible(false);
-      Text1->setText(Text1->text() + kEnd + "Chosen VAR(p) order: p =" + NumToText(p_) + kEnd);
+      Text1->setText(Text1->text() + kCrLf + "Chosen VAR(p) order: p =" + NumToText(p_) + kCrLf);
       Command4->setEnabled(true);
       Command4->setDefault(true);
       Text1->setFocus();
@@ -355,7 +354,7 @@ class VarOrderForm : public ui::Form {
                 {.progress = {}, .beat = {}, .finished = [this, height](std::vector<VarOrderCriteria>&& rows) {
                    criteria_.insert(criteria_.end(), rows.begin(), rows.end());
                    const VarBestOrders best = BestVarOrders(criteria_);
-                   Text1->setText(Text1->text() + kEnd + VarCriteriaTableText(rows, best));
+                   Text1->setText(Text1->text() + kCrLf + VarCriteriaTableText(rows, best));
                    Text1->setHeight(height);
                    Frame1->setVisible(true);
                    Check1->setValue(0);
@@ -431,7 +430,7 @@ class VarPatternForm : public ui::Form {
     };
     Command1->onClick = [this] {
       setMousePointer(11);
-      model_.modelText = Text1->text() + VarPatternHeading(model_.order) + " (1 = nonzero)" + kEnd +
+      model_.modelText = Text1->text() + VarPatternHeading(model_.order) + " (1 = nonzero)" + kCrLf +
                          VarPatternRowsText(model_.pattern);
       ShowVarEstimation(model_, CurrentVarEstimationRole());
     };

@@ -16,6 +16,7 @@
 #include "regression/postfit/restriction_dialogue.h"
 #include "text/core/numtext.h"
 #include "text/core/text_cells.h"
+#include "text/core/text_lines.h"
 #include "text/regression/restriction_text.h"
 #include "timeseries/var/var_forms.h"
 
@@ -24,7 +25,6 @@ namespace {
 
 using ui::Control;
 
-const std::string kCrLf = "\r\n";
 constexpr const char* kTitle = " Tests of joint significance";
 constexpr const char* kStructuralTitle = " Tests of joint significance of structural VAR parameters";
 

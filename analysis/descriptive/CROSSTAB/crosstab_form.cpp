@@ -20,6 +20,7 @@
 #include "platform/process.h"
 #include "platform/ui.h"
 #include "text/core/numtext.h"
+#include "text/core/text_lines.h"
 #include "text/descriptive/data_table_text.h"
 
 namespace tav {
@@ -29,7 +30,6 @@ using ui::Control;
 using ui::Kind;
 
 constexpr const char* kFormName = "CROSSTABFORM";
-const std::string kCrLf = "\r\n";
 
 class CrossTabForm : public ui::Form {
  public:

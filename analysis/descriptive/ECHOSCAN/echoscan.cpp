@@ -28,6 +28,7 @@
 #include "forms/selection_forms.h"
 #include "platform/app.h"
 #include "text/core/numtext.h"
+#include "text/core/text_cells.h"
 #include "text/core/text_lines.h"
 #include "text/plotting/function_plot_layout.h"
 #include "text/timeseries/correlogram_text.h"
@@ -51,8 +52,6 @@ EchoState& E() {
   static EchoState state;
   return state;
 }
-
-std::string Trimmed(const std::string& s) { return std::string(TrimBlanks(s)); }
 
 class AAutoSS : public ui::Form {
  public:

@@ -27,6 +27,7 @@
 #include "num/distributions/f_distribution.h"
 #include "platform/app.h"
 #include "text/core/numtext.h"
+#include "text/core/text_cells.h"
 #include "text/core/text_lines.h"
 #include "text/plotting/function_plot_layout.h"
 #include "text/timeseries/periodogram_text.h"
@@ -44,8 +45,6 @@ int& PeriodogramOption() {
   static int option = 2;
   return option;
 }
-
-std::string Trimmed(const std::string& s) { return std::string(TrimBlanks(s)); }
 
 // The restart deletes the program's own files only: the periodogram and its clean picture.
 void DeleteOwnFiles() {

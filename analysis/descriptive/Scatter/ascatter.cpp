@@ -19,14 +19,13 @@
 #include "num/core/power_of_two_scale.h"
 #include "num/descriptive/scatter_line.h"
 #include "text/core/numtext.h"
+#include "text/core/text_cells.h"
 
 namespace tav {
 namespace {
 
 using ui::Control;
 using ui::Kind;
-
-std::string Trimmed(const std::string& s) { return std::string(TrimBlanks(s)); }
 
 class AScatter : public ui::Form {
  public:

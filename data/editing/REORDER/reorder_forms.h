@@ -17,6 +17,8 @@ std::unique_ptr<ui::Form> MakeReorder();
 void ShowReorderSort(const std::shared_ptr<const DataSetContents>& set);
 void ShowReorderMove(const std::shared_ptr<const DataSetContents>& set);
 
+// The caption of the button that replaces the data set.
+inline constexpr const char* kOverwrite = "Overwrite input file";
 // The message box title of the program.
 inline std::string ReorderTitle() { return "Tavolin module " + ProgramName(); }
 

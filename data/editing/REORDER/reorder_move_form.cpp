@@ -17,8 +17,6 @@ namespace {
 
 using ui::Kind;
 
-constexpr const char* kOverwrite = "Overwrite input file";
-
 class Reorder2 : public ui::Form {
  public:
   explicit Reorder2(std::shared_ptr<const DataSetContents> set)

@@ -19,8 +19,6 @@ namespace {
 
 using ui::Kind;
 
-constexpr const char* kOverwrite = "Overwrite input file";
-
 class Reorder1 : public ui::Form {
  public:
   explicit Reorder1(std::shared_ptr<const DataSetContents> set) : Form("Reorder1"), set_(std::move(set)) {

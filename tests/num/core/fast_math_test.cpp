@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "num/core/fast_math.h"
+#include "num/core/not_a_number.h"
 
 namespace tav {
 namespace {
@@ -28,7 +29,6 @@ namespace {
 using Exact = boost::multiprecision::cpp_bin_float_quad;
 
 constexpr double kInf = std::numeric_limits<double>::infinity();
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double kLeastNormal = std::numeric_limits<double>::min();
 constexpr double kLeastSubnormal = std::numeric_limits<double>::denorm_min();
 constexpr double kLargest = std::numeric_limits<double>::max();

@@ -9,13 +9,12 @@
 #include <string>
 #include <vector>
 
+#include "num/regression/model_terms.h"
 #include "tests/support/run_program.h"
 #include "tests/support/tolerance.h"
 
 namespace tav {
 namespace {
-
-constexpr double kNA = -99999.99;  // the suite's default missing-value code
 
 // A column of values written by a reference script under the header line,
 // "NA" standing for the missing-value code.
@@ -24,7 +23,7 @@ std::vector<double> ReadInput(const std::string& name) {
   std::vector<double> values;
   std::string line;
   std::getline(csv, line);
-  while (std::getline(csv, line)) values.push_back(line == "NA" ? kNA : std::stod(line));
+  while (std::getline(csv, line)) values.push_back(line == "NA" ? kSuiteMissingValueCode : std::stod(line));
   return values;
 }
 
@@ -34,21 +33,24 @@ TEST(DependentVariable, ClassesByValues) {
     YClass kind;
   };
   const std::vector<Case> cases = {
-      {{0, 1, 1, 0}, YClass::Dummy},         {{0, 1, 2}, YClass::IntegerValued},
-      {{-3, 1, 7}, YClass::IntegerValued},   {{0, 0.5, 3}, YClass::NonnegativeWithZeros},
-      {{0.5, 1, 3}, YClass::Continuous},                                         // nonnegative without a zero
-      {{-1.5, 2.25, 4}, YClass::Continuous}, {{1, kNA, 0, kNA}, YClass::Dummy},  // missing values are passed over
+      {{0, 1, 1, 0}, YClass::Dummy},
+      {{0, 1, 2}, YClass::IntegerValued},
+      {{-3, 1, 7}, YClass::IntegerValued},
+      {{0, 0.5, 3}, YClass::NonnegativeWithZeros},
+      {{0.5, 1, 3}, YClass::Continuous},  // nonnegative without a zero
+      {{-1.5, 2.25, 4}, YClass::Continuous},
+      {{1, kSuiteMissingValueCode, 0, kSuiteMissingValueCode}, YClass::Dummy},  // missing values are passed over
   };
   for (const Case& c : cases) {
-    const YCharacteristics y = DescribeY(c.values, kNA);
+    const YCharacteristics y = DescribeY(c.values, kSuiteMissingValueCode);
     EXPECT_EQ(y.kind(), c.kind) << ::testing::PrintToString(c.values);
   }
-  const YCharacteristics y = DescribeY(std::vector<double>{2, kNA, 4, 0}, kNA);
+  const YCharacteristics y = DescribeY(std::vector<double>{2, kSuiteMissingValueCode, 4, 0}, kSuiteMissingValueCode);
   EXPECT_EQ(y.n, 3);
   EXPECT_EQ(y.zeroCount, 1);
   EXPECT_DOUBLE_EQ(y.mean(), 2.0);
-  EXPECT_TRUE(DescribeY(std::vector<double>{5, 5, kNA}, kNA).isConstant());
-  EXPECT_FALSE(DescribeY(std::vector<double>{5, 5.000001}, kNA).isConstant());
+  EXPECT_TRUE(DescribeY(std::vector<double>{5, 5, kSuiteMissingValueCode}, kSuiteMissingValueCode).isConstant());
+  EXPECT_FALSE(DescribeY(std::vector<double>{5, 5.000001}, kSuiteMissingValueCode).isConstant());
 }
 
 TEST(DependentVariable, RangeAndMeanAgreeWithR) {
@@ -66,7 +68,7 @@ TEST(DependentVariable, RangeAndMeanAgreeWithR) {
   int n = 0;
   double minimum = 0, maximum = 0, mean = 0;
   ASSERT_TRUE(fields >> n >> minimum >> maximum >> mean) << row;
-  const YCharacteristics y = DescribeY(input, kNA);
+  const YCharacteristics y = DescribeY(input, kSuiteMissingValueCode);
   EXPECT_EQ(y.n, n);
   EXPECT_EQ(y.minimum, minimum);
   EXPECT_EQ(y.maximum, maximum);

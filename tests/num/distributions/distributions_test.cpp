@@ -1,5 +1,6 @@
 #include "num/distributions/distributions.h"
 
+#include "num/core/not_a_number.h"
 #include "tests/support/tolerance.h"
 
 #include <gtest/gtest.h>
@@ -18,7 +19,6 @@ using test::Abs;
 using test::Rel;
 using test::RelAbs;
 
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 const boost::math::normal kStandardNormal;
 
 // How close NormalCDF comes to the true value, by region:

@@ -22,14 +22,14 @@
 namespace tav {
 namespace {
 
-struct ReferenceRow {
+struct TailprobDistributionsReferenceRow {
   std::string distribution;
   int k = 0, m = 0;
   double a = 0, b = 0, c = 0;  // x, cdf, upper; or level, quantile, slope
 };
 
-std::vector<ReferenceRow> Reference(const std::string& file) {
-  std::vector<ReferenceRow> rows;
+std::vector<TailprobDistributionsReferenceRow> Reference(const std::string& file) {
+  std::vector<TailprobDistributionsReferenceRow> rows;
   for (const auto& cells : test::ReferenceCells("tailprob", file)) {
     if (cells.size() != 6 || cells[0].empty() || cells[0][0] == '#' || cells[0] == "distribution") continue;
     rows.push_back({cells[0], std::stoi(cells[1]), std::stoi(cells[2]), test::ReferenceCellNumber(cells[3]),
@@ -57,7 +57,7 @@ std::vector<ReferenceRow> Reference(const std::string& file) {
 
 TEST(TailProbDistributions, FunctionsAndPValuesAgreeWithTheReferenceToFiveDecimals) {
   int roundedAway = 0;
-  for (const ReferenceRow& r : Reference("distribution_values.csv")) {
+  for (const TailprobDistributionsReferenceRow& r : Reference("distribution_values.csv")) {
     SCOPED_TRACE(r.distribution + " k " + std::to_string(r.k) + " m " + std::to_string(r.m) + " x " +
                  std::to_string(r.a));
     const double x = r.a;
@@ -130,7 +130,7 @@ TEST(TailProbDistributions, FunctionsAndPValuesAgreeWithTheReferenceToFiveDecima
 // value 12.704 at 5 % against 12.706), the gap is the one the method allows.
 TEST(TailProbDistributions, CriticalValuesLieWithinTheSearchTolerance) {
   int printedAlike = 0;
-  for (const ReferenceRow& r : Reference("critical_values.csv")) {
+  for (const TailprobDistributionsReferenceRow& r : Reference("critical_values.csv")) {
     SCOPED_TRACE(r.distribution + " k " + std::to_string(r.k) + " m " + std::to_string(r.m) + " level " +
                  std::to_string(r.a));
     DistributionValue c;

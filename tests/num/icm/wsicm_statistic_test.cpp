@@ -38,7 +38,7 @@ std::vector<std::vector<std::string>> Csv(const std::string& name) {
   return rows;
 }
 
-std::map<std::string, Eigen::VectorXd> Series() {
+std::map<std::string, Eigen::VectorXd> ReferenceSeries() {
   const auto rows = Csv("wsicm_statistic_input.csv");
   std::map<std::string, Eigen::VectorXd> s;
   const char* names[] = {"y", "y1", "y2", "yc2"};
@@ -51,7 +51,7 @@ std::map<std::string, Eigen::VectorXd> Series() {
 }
 
 TEST(WsicmStatistic, EqualsTheFormulaEvaluatedPairByPairInR) {
-  auto s = Series();
+  auto s = ReferenceSeries();
   // The samples of each reference case: conditioning, observed, simulated.
   const std::map<std::string, std::array<const char*, 3>> samples = {
       {"observed_vs_twin", {"y", "y", "y1"}}, {"observed_vs_other", {"y", "y", "y2"}},

@@ -1,5 +1,6 @@
 #include "num/linalg/symmetric_eigen.h"
 
+#include "num/core/not_a_number.h"
 #include "tests/support/random_matrices.h"
 #include "tests/support/tolerance.h"
 
@@ -21,7 +22,6 @@ using test::RandomPositiveDefinite;
 using test::RandomSymmetric;
 
 constexpr double kEps = std::numeric_limits<double>::epsilon();
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
 Eigen::MatrixXd RandomMatrix(int rows, int cols, std::mt19937& rng) {
   std::uniform_real_distribution<double> u(-1, 1);

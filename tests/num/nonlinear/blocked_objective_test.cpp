@@ -27,13 +27,8 @@ namespace {
 using Steps = std::vector<ModelStepSource>;
 using Kind = EvaluationFailureKind;
 
+using test::Prepared;
 using test::S;
-
-ModelProgram Prepare(const Steps& steps, int k) {
-  PreparedModelProgram p = PrepareModelProgram(steps, k);
-  EXPECT_EQ(p.status, NumericStatus::Success) << "step " << p.step;
-  return p.program;
-}
 
 // Column 0 y, then X(1) a 0/1 outcome, X(2) and X(3) regressors, X(4) = 1.
 Eigen::MatrixXd Data(int n) {
@@ -135,7 +130,7 @@ TEST(BlockedObjective, RowsTogetherGiveTheRowByRowSumToTheLastBit) {
   // 300 rows: four groups of rows evaluated together and a short fifth.
   const Eigen::MatrixXd data = Data(300);
   for (const Program& p : Programs()) {
-    const ModelProgram program = Prepare(p.steps, 4);
+    const ModelProgram program = Prepared(p.steps, 4);
     ModelWorkspace ws(program);
     for (ObjectiveKind kind : {ObjectiveKind::SumOfValues, ObjectiveKind::SumOfSquares}) {
       const ModelValueResult r = EvaluateObjective(program, data, p.b, kind, {}, ws);
@@ -155,12 +150,12 @@ TEST(BlockedObjective, AFailureIsFoundAtItsRowAndStepWithTheValuesBeforeIt) {
     if (data(t, 3) >= c) firstBad = t + 1;
   ASSERT_GT(firstBad, 70);
   ASSERT_NE((firstBad - 1) % ModelWorkspace::kColumnRows, 0);
-  const ModelProgram program = Prepare({S({2}, "EXP(z)"),                 // X(5)
-                                        S({4}, "c*z, with c = -1", -1),   // X(6) = -1
-                                        S({3, 6}, "Linear combination"),  // X(7) = c - X(3)
-                                        S({7}, "LOG(z)"),                 // X(8)
-                                        S({5, 8}, "Add up"), S({9}, "Model")},
-                                       4);
+  const ModelProgram program = Prepared({S({2}, "EXP(z)"),                 // X(5)
+                                         S({4}, "c*z, with c = -1", -1),   // X(6) = -1
+                                         S({3, 6}, "Linear combination"),  // X(7) = c - X(3)
+                                         S({7}, "LOG(z)"),                 // X(8)
+                                         S({5, 8}, "Add up"), S({9}, "Model")},
+                                        4);
   const std::vector<double> b = {-1, -c};
   ModelWorkspace ws(program);
   const ModelValueResult one = EvaluateObjective(program, data, b, ObjectiveKind::SumOfValues, {}, ws);
@@ -183,7 +178,7 @@ TEST(BlockedObjective, TheSumIsTheSameOnAnyNumberOfThreads) {
   Eigen::MatrixXd data = Data(5000);
   for (const Program& p : Programs()) {
     NonlinearObjectiveInputs in;
-    in.program = Prepare(p.steps, 4);
+    in.program = Prepared(p.steps, 4);
     in.data = data;
     in.lower.assign(p.b.size(), -10);
     in.upper.assign(p.b.size(), 10);
@@ -312,7 +307,7 @@ TEST(BlockedObjective, ColumnFormMatchesTheReferenceOnShortWaysAndFailures) {
   const Eigen::MatrixXd data = Data(5000);
   const Eigen::MatrixXd x = data.rightCols(4);
   for (const Case& c : cases) {
-    const ModelProgram program = Prepare(c.steps, 4);
+    const ModelProgram program = Prepared(c.steps, 4);
     const ModelValueResult reference = ReferenceObjective(program, data, c.b);
     ASSERT_EQ(reference.failure.kind, c.failure) << c.what;
 
@@ -384,7 +379,7 @@ TEST(BlockedObjective, DerivativesOfGroupedRowsAreThoseOfOneRowAtATime) {
       const Eigen::MatrixXd x = sample.rightCols(4);
       std::vector<ObservationFlag> flags(static_cast<size_t>(n), ObservationFlag{1, 1, 1});
       for (int t : {3, 64, 65, 199, 299, n - 1}) flags[static_cast<size_t>(t)].a = 0;
-      const ModelProgram program = Prepare(p.steps, 4);
+      const ModelProgram program = Prepared(p.steps, 4);
       ModelWorkspace ws(program), up(program), down(program);
       const DerivativeSeries d = ModelValueDerivatives(program, sample, x, flags, p.b, missing, {}, ws);
       ASSERT_EQ(d.status, NumericStatus::Success) << p.what;
@@ -420,11 +415,11 @@ TEST(BlockedObjective, DerivativesOfGroupedRowsAreThoseOfOneRowAtATime) {
     if (flags[static_cast<size_t>(t)].a == 1 && x(t, 2) > x(top, 2)) top = t;
   ASSERT_NE(top % ModelWorkspace::kColumnRows, 0);
   const double cut = x(top, 2) - 1e-9;
-  const ModelProgram program = Prepare({S({3}, "Linear combination"),                 // X(5)
-                                        S({3}, "Dummy z>c, with c = cut", cut),       // X(6)
-                                        S({6}, "Negative: -z"), S({7, 4}, "Add up"),  // X(8) = 1 - X(6)
-                                        S({8}, "LOG(z)"), S({5, 9}, "Add up"), S({10}, "Model")},
-                                       4);
+  const ModelProgram program = Prepared({S({3}, "Linear combination"),                 // X(5)
+                                         S({3}, "Dummy z>c, with c = cut", cut),       // X(6)
+                                         S({6}, "Negative: -z"), S({7, 4}, "Add up"),  // X(8) = 1 - X(6)
+                                         S({8}, "LOG(z)"), S({5, 9}, "Add up"), S({10}, "Model")},
+                                        4);
   ModelWorkspace ws(program);
   const std::vector<double> b = {0.5};
   const DerivativeSeries d = ModelValueDerivatives(program, sample, x, flags, b, missing, {}, ws);
@@ -441,9 +436,9 @@ TEST(BlockedObjective, DerivativesOfGroupedRowsAreThoseOfOneRowAtATime) {
   std::vector<ObservationFlag> largeFlags(5000, ObservationFlag{1, 1, 1});
   const double largeCut = 1.0;
   const ModelProgram failing =
-      Prepare({S({3}, "Linear combination"), S({3}, "Dummy z>c, with c = cut", largeCut), S({6}, "Negative: -z"),
-               S({7, 4}, "Add up"), S({8}, "LOG(z)"), S({5, 9}, "Add up"), S({10}, "Model")},
-              4);
+      Prepared({S({3}, "Linear combination"), S({3}, "Dummy z>c, with c = cut", largeCut), S({6}, "Negative: -z"),
+                S({7, 4}, "Add up"), S({8}, "LOG(z)"), S({5, 9}, "Add up"), S({10}, "Model")},
+               4);
   Eigen::Index first = -1, inLastBlock = 0;
   for (Eigen::Index t = 0; t < largeX.rows(); ++t) {
     if (!(largeX(t, 2) > largeCut)) continue;

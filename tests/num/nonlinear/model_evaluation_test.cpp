@@ -21,11 +21,7 @@ using Kind = EvaluationFailureKind;
 
 using test::S;
 
-ModelProgram Prepare(const Steps& steps, int k) {
-  PreparedModelProgram p = PrepareModelProgram(steps, k, {.treatmentAvailable = false});
-  EXPECT_EQ(p.status, NumericStatus::Success) << "step " << p.step;
-  return p.program;
-}
+using test::PreparedWithoutTreatment;
 
 // One observation of initial variables x (no dependent variable needed).
 Eigen::MatrixXd Row(std::vector<double> x) {
@@ -35,7 +31,7 @@ Eigen::MatrixXd Row(std::vector<double> x) {
   return data;
 }
 
-struct Case {
+struct ModelEvaluationCase {
   const char* what;
   Steps steps;
   std::vector<double> x;
@@ -45,7 +41,7 @@ struct Case {
 
 TEST(ModelEvaluation, ValuesOfSmallPrograms) {
   const double l3 = std::log(3.0);
-  const std::vector<Case> cases = {
+  const std::vector<ModelEvaluationCase> cases = {
       {"linear in a logarithm",
        {S({2}, "LOG(z)"), S({1, 4}, "Linear combination"), S({5}, "Model")},
        {1, 3, 7},
@@ -111,9 +107,9 @@ TEST(ModelEvaluation, ValuesOfSmallPrograms) {
        {},
        1},
   };
-  for (const Case& c : cases) {
+  for (const ModelEvaluationCase& c : cases) {
     const int k = static_cast<int>(c.x.size());
-    const ModelProgram program = Prepare(c.steps, k);
+    const ModelProgram program = PreparedWithoutTreatment(c.steps, k);
     ModelWorkspace ws(program);
     const Eigen::MatrixXd data = Row(c.x);
     const ModelValueResult r = EvaluateModelAt(program, data, 1, c.b, {}, ws);
@@ -162,7 +158,7 @@ TEST(ModelEvaluation, DomainErrorsAndOverflowsAreFailuresNotValues) {
   };
   for (const FailureCase& c : cases) {
     Steps steps = c.steps;
-    const ModelProgram program = Prepare(steps, static_cast<int>(c.x.size()));
+    const ModelProgram program = PreparedWithoutTreatment(steps, static_cast<int>(c.x.size()));
     ModelWorkspace ws(program);
     const ModelValueResult r = EvaluateModelAt(program, Row(c.x), 1, c.b, {}, ws);
     EXPECT_EQ(r.status, NumericStatus::NumericalIssue) << c.what;
@@ -175,7 +171,7 @@ TEST(ModelEvaluation, DomainErrorsAndOverflowsAreFailuresNotValues) {
 }
 
 TEST(ModelEvaluation, AFailureKeepsTheValuesComputedBeforeIt) {
-  const ModelProgram program = Prepare({S({1}, "EXP(z)"), S({1, 2}, "Subtract"), S({3}, "LOG(z)")}, 1);
+  const ModelProgram program = PreparedWithoutTreatment({S({1}, "EXP(z)"), S({1, 2}, "Subtract"), S({3}, "LOG(z)")}, 1);
   ModelWorkspace ws(program);
   const ModelValueResult r = EvaluateModelAt(program, Row({0}), 1, {}, {}, ws);
   ASSERT_EQ(r.failure.kind, Kind::LogOfNonPositive);
@@ -186,8 +182,8 @@ TEST(ModelEvaluation, AFailureKeepsTheValuesComputedBeforeIt) {
 
 TEST(ModelEvaluation, SampleSumsFollowTheParameters) {
   // X(3) = b1 X(1); X(4) = its sample mean; the model X(5) = X(2) - X(4).
-  const ModelProgram program =
-      Prepare({S({1}, "Linear combination"), S({3}, "Sample mean"), S({2, 4}, "Subtract"), S({5}, "Model")}, 2);
+  const ModelProgram program = PreparedWithoutTreatment(
+      {S({1}, "Linear combination"), S({3}, "Sample mean"), S({2, 4}, "Subtract"), S({5}, "Model")}, 2);
   Eigen::MatrixXd data(3, 3);
   data << 0, 1, 10, 0, 2, 20, 0, 6, 30;
   ModelWorkspace ws(program);
@@ -201,7 +197,7 @@ TEST(ModelEvaluation, SampleSumsFollowTheParameters) {
   const ModelValueResult total = EvaluateObjective(program, data, b2, ObjectiveKind::SumOfValues, {}, ws);
   EXPECT_EQ(total.value, 60 - 18);
   // Sample sum of an initial variable needs no run.
-  const ModelProgram sum = Prepare({S({2}, "Sample sum"), S({3}, "Model")}, 2);
+  const ModelProgram sum = PreparedWithoutTreatment({S({2}, "Sample sum"), S({3}, "Model")}, 2);
   ModelWorkspace ws2(sum);
   EXPECT_EQ(EvaluateModelAt(sum, data, 2, {}, {}, ws2).value, 60);
 }
@@ -222,7 +218,7 @@ TEST(ModelEvaluation, ProbitLogLikelihoodAgreesWithR) {
       S({10, 12}, "Add up"),               // X(13)
       S({13}, "Model"),
   };
-  const ModelProgram program = Prepare(steps, 3);
+  const ModelProgram program = PreparedWithoutTreatment(steps, 3);
   EXPECT_EQ(program.parameterCount, 2);
   EXPECT_EQ(program.variableCount, 13);
   const auto input = test::ReferenceRows("probit_model_input.csv");
@@ -246,7 +242,7 @@ TEST(ModelEvaluation, ProbitLogLikelihoodAgreesWithR) {
 
 TEST(ModelEvaluation, SumOfSquaresAndRecords) {
   // y = b1 x: residuals of (y, x) = (1, 1), (5, 2) at b = 2 are -1 and 1.
-  const ModelProgram program = Prepare({S({1}, "Linear combination"), S({2}, "Model")}, 1);
+  const ModelProgram program = PreparedWithoutTreatment({S({1}, "Linear combination"), S({2}, "Model")}, 1);
   Eigen::MatrixXd data(2, 2);
   data << 1, 1, 5, 2;
   ModelWorkspace ws(program);
@@ -254,7 +250,8 @@ TEST(ModelEvaluation, SumOfSquaresAndRecords) {
   EXPECT_EQ(EvaluateObjective(program, data, b, ObjectiveKind::SumOfSquares, {}, ws).value, 2.0);
 
   // Two moment records with 2 and 3 instruments: five moments.
-  const ModelProgram moments = Prepare({S({1, 2}, "Subtract"), S({4, 1, 2}, "Model"), S({4, 1, 2, 3}, "Model")}, 3);
+  const ModelProgram moments =
+      PreparedWithoutTreatment({S({1, 2}, "Subtract"), S({4, 1, 2}, "Model"), S({4, 1, 2, 3}, "Model")}, 3);
   EXPECT_EQ(moments.recordCount, 2);
   EXPECT_EQ(moments.momentCount, 5);
   ModelWorkspace mws(moments);

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <vector>
 
+#include "tests/support/model_steps.h"
 #include "tests/support/tolerance.h"
 
 namespace tav {
@@ -14,13 +15,8 @@ namespace {
 
 using test::Rel;
 
-ModelStepSource S(std::vector<int> args, std::string text) { return {std::move(args), std::move(text), "", 0}; }
-
-ModelProgram Prepare(const std::vector<ModelStepSource>& steps, int k) {
-  PreparedModelProgram p = PrepareModelProgram(steps, k);
-  EXPECT_EQ(p.status, NumericStatus::Success) << "step " << p.step;
-  return p.program;
-}
+using test::Prepared;
+using test::S;
 
 // y and x on rows; X(1) = 1, X(2) = x.
 Eigen::MatrixXd Data(const std::vector<double>& y, const std::vector<double>& x) {
@@ -38,7 +34,7 @@ Eigen::MatrixXd Data(const std::vector<double>& y, const std::vector<double>& x)
 NonlinearObjectiveInputs Exponential(ObjectiveMode mode) {
   NonlinearObjectiveInputs in;
   in.program =
-      Prepare({S({2}, "Linear combination"), S({3}, "EXP(z)"), S({4}, "Linear combination"), S({5}, "Model")}, 2);
+      Prepared({S({2}, "Linear combination"), S({3}, "EXP(z)"), S({4}, "Linear combination"), S({5}, "Model")}, 2);
   in.data = Data({1, 2, 4, 7}, {0, 1, 2, 3});
   in.lower = {-10, -10};
   in.upper = {10, 10};
@@ -78,7 +74,7 @@ TEST(NonlinearObjective, ResidualSumOfSquaresAndItsBounds) {
 
 TEST(NonlinearObjective, FailureAtTheLastObservationRejectsThePoint) {
   NonlinearObjectiveInputs in;
-  in.program = Prepare({S({2}, "LOG(z)"), S({3}, "Linear combination"), S({4}, "Model")}, 2);
+  in.program = Prepared({S({2}, "LOG(z)"), S({3}, "Linear combination"), S({4}, "Model")}, 2);
   in.data = Data({0, 0, 0}, {1, 2, 0});
   in.lower = {-1};
   in.upper = {1};
@@ -93,7 +89,7 @@ TEST(NonlinearObjective, FailureAtTheLastObservationRejectsThePoint) {
 TEST(NonlinearObjective, MinusTheLogLikelihood) {
   // Contributions b1 * X(1) = -1 on ten observations: the objective is 10.
   NonlinearObjectiveInputs in;
-  in.program = Prepare({S({1}, "Linear combination"), S({3}, "Model")}, 2);
+  in.program = Prepared({S({1}, "Linear combination"), S({3}, "Model")}, 2);
   in.data = Data(std::vector<double>(10, 0), std::vector<double>(10, 5));
   in.lower = {-2};
   in.upper = {2};
@@ -110,7 +106,7 @@ TEST(NonlinearObjective, MinusTheLogLikelihood) {
 TEST(NonlinearObjective, MomentsWeightedByTheWeightMatrix) {
   // u = x - b1 * 1 with the moments u * 1 and u * x.
   NonlinearObjectiveInputs in;
-  in.program = Prepare({S({1}, "Linear combination"), S({2, 3}, "Subtract"), S({4, 1, 2}, "Model")}, 2);
+  in.program = Prepared({S({1}, "Linear combination"), S({2, 3}, "Subtract"), S({4, 1, 2}, "Model")}, 2);
   in.data = Data({0, 0, 0}, {1, 2, 6});
   in.lower = {-10};
   in.upper = {10};

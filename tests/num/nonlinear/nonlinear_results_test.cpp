@@ -17,6 +17,7 @@
 #include "num/nonlinear/nonlinear_estimate.h"
 #include "num/nonlinear/nonlinear_inference.h"
 #include "tests/num/nonlinear/nonlinear_reference.h"
+#include "tests/support/model_steps.h"
 #include "tests/support/tolerance.h"
 
 namespace tav {
@@ -24,13 +25,9 @@ namespace {
 
 using Steps = std::vector<ModelStepSource>;
 
-ModelStepSource S(std::vector<int> args, std::string text) { return {std::move(args), std::move(text), "", 0}; }
+using test::S;
 
-ModelProgram Prepare(const Steps& steps, int k) {
-  PreparedModelProgram p = PrepareModelProgram(steps, k, {.treatmentAvailable = false});
-  EXPECT_EQ(p.status, NumericStatus::Success) << "step " << p.step;
-  return p.program;
-}
+using test::PreparedWithoutTreatment;
 
 std::map<std::string, double> Values(const std::string& file) {
   std::map<std::string, double> out;
@@ -78,10 +75,10 @@ NonlinearEstimateInputs Inputs(const ModelProgram& program, ObjectiveMode mode, 
 TEST(LikelihoodResults, ProbitOuterProductVarianceAgreesWithR) {
   // X(1) = y, X(2) = x, X(3) = 1; p = Probit(b1 x + b2); ln f = y ln p + (1 - y) ln(1 - p).
   const ModelProgram program =
-      Prepare({S({2, 3}, "Linear combination"), S({4}, "Probit: c.d.f. of N(0,1)"), S({5}, "LOG(z)"),
-               S({5}, "Negative: -z"), S({7, 3}, "Add up"), S({8}, "LOG(z)"), S({1, 6}, "Multiply"),
-               S({3, 1}, "Subtract"), S({11, 9}, "Multiply"), S({10, 12}, "Add up"), S({13}, "Model")},
-              3);
+      PreparedWithoutTreatment({S({2, 3}, "Linear combination"), S({4}, "Probit: c.d.f. of N(0,1)"), S({5}, "LOG(z)"),
+                                S({5}, "Negative: -z"), S({7, 3}, "Add up"), S({8}, "LOG(z)"), S({1, 6}, "Multiply"),
+                                S({3, 1}, "Subtract"), S({11, 9}, "Multiply"), S({10, 12}, "Add up"), S({13}, "Model")},
+                               3);
   const Eigen::MatrixXd in = Columns("probit_model_input.csv");
   const Eigen::Index n = in.rows();
   Eigen::MatrixXd x(n, 3);
@@ -130,7 +127,8 @@ TEST(LikelihoodResults, ProbitOuterProductVarianceAgreesWithR) {
 
 // y = b2 exp(b1 x): X(1) = x.
 ModelProgram ExponentialProgram() {
-  return Prepare({S({1}, "Linear combination"), S({2}, "EXP(z)"), S({3}, "Linear combination"), S({4}, "Model")}, 1);
+  return PreparedWithoutTreatment(
+      {S({1}, "Linear combination"), S({2}, "EXP(z)"), S({3}, "Linear combination"), S({4}, "Model")}, 1);
 }
 
 TEST(LeastSquaresResults, ExponentialVarianceMatricesAgreeWithR) {
@@ -194,7 +192,8 @@ TEST(LeastSquaresResults, ExponentialVarianceMatricesAgreeWithR) {
 
 // u = y - exp(b x) with the instruments 1 and z: X(1) = y, X(2) = x, X(3) = 1, X(4) = z.
 ModelProgram MomentProgram() {
-  return Prepare({S({2}, "Linear combination"), S({5}, "EXP(z)"), S({1, 6}, "Subtract"), S({7, 3, 4}, "Model")}, 4);
+  return PreparedWithoutTreatment(
+      {S({2}, "Linear combination"), S({5}, "EXP(z)"), S({1, 6}, "Subtract"), S({7, 3, 4}, "Model")}, 4);
 }
 
 TEST(GmmResults, TwoStagesAndTheJStatisticAgreeWithR) {
@@ -303,7 +302,8 @@ TEST(NonlinearResults, InvalidObservationsAndTheEstimationSample) {
 
 TEST(NonlinearResults, AFailingEvaluationNamesItsObservation) {
   // LOG(b1 x) fails where x is negative: the third observation.
-  const ModelProgram program = Prepare({S({1}, "Linear combination"), S({2}, "LOG(z)"), S({3}, "Model")}, 1);
+  const ModelProgram program =
+      PreparedWithoutTreatment({S({1}, "Linear combination"), S({2}, "LOG(z)"), S({3}, "Model")}, 1);
   Eigen::MatrixXd x(3, 1);
   x << 1, 2, -1;
   const Eigen::MatrixXd sample = ModelData(Eigen::VectorXd::Zero(2), x.topRows(2));
@@ -346,8 +346,8 @@ TEST(NonlinearResults, TValuesAndTheInverseOfTheOuterProduct) {
 
 TEST(GmmResults, MomentSeriesOverEveryObservationWithValidX) {
   // Two restrictions with 1 and 2 instruments: R = 2, m = 3 columns after them.
-  const ModelProgram program =
-      Prepare({S({1, 2}, "Subtract"), S({4, 3}, "Model"), S({4, 2, 3}, "Model")}, 3);  // X(4) = X(1) - X(2)
+  const ModelProgram program = PreparedWithoutTreatment(
+      {S({1, 2}, "Subtract"), S({4, 3}, "Model"), S({4, 2, 3}, "Model")}, 3);  // X(4) = X(1) - X(2)
   ASSERT_EQ(program.recordCount, 2);
   ASSERT_EQ(program.momentCount, 3);
   Eigen::MatrixXd x(3, 3);

@@ -17,13 +17,14 @@
 #include "num/optim/nelder_mead.h"
 #include "num/random/uniform_random.h"
 #include "tests/num/nonlinear/nonlinear_reference.h"
+#include "tests/support/model_steps.h"
 
 namespace tav {
 namespace {
 
 constexpr int kParameters = 10;
 
-ModelStepSource S(std::vector<int> args, std::string text) { return {std::move(args), std::move(text), "", 0.0}; }
+using test::S;
 
 // Z(1) = y, Z(2..10) = X1..X9, Z(11) = 1; the model
 // y ln p + (1 - y) ln(1 - p), p = Phi(b(1) X1 + ... + b(9) X9 + b(10)).

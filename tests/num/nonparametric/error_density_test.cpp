@@ -17,7 +17,7 @@ TEST(ResidualDensity, MatchesTheDirectSumsOfR) {
   const auto rows = ArimaReferenceColumns("error_density.csv");  // c, unit, se, h, u, kernel, normal
   for (const auto& [c, unit, first] : {std::tuple{1.0, false, size_t{0}}, std::tuple{0.5, true, size_t{101}}}) {
     SCOPED_TRACE(c);
-    const ErrorDensity d = EstimateErrorDensity(e, {c, unit, 101});
+    const ErrorDensityEstimate d = EstimateErrorDensity(e, {c, unit, 101});
     ASSERT_TRUE(d.ok()) << d.failure;
     EXPECT_CLOSE(d.se, rows[2][first], Rel(1e-12));
     EXPECT_CLOSE(d.h, rows[3][first], Rel(1e-12));
@@ -38,7 +38,7 @@ TEST(ResidualDensity, MatchesTheDirectSumsOfR) {
 TEST(ResidualDensity, RangesAndRefusals) {
   // Residuals from -2 to 3 and from -3 to 2 both give [-2, 2].
   for (const Eigen::VectorXd& e : {Eigen::VectorXd{{-2.0, 0.5, 3.0}}, Eigen::VectorXd{{-3.0, -0.5, 2.0}}}) {
-    const ErrorDensity d = EstimateErrorDensity(e);
+    const ErrorDensityEstimate d = EstimateErrorDensity(e);
     ASSERT_TRUE(d.ok());
     EXPECT_EQ(d.lo, -2.0);
     EXPECT_EQ(d.hi, 2.0);
@@ -55,7 +55,7 @@ TEST(ResidualDensity, RangesAndRefusals) {
                           {Eigen::VectorXd{{-1.0, 2.0}}, 0.0},  // c not above 0
                           {Eigen::VectorXd{{-1.0, 2.0}}, -1.0}};
   for (const Case& t : refused) {
-    const ErrorDensity d = EstimateErrorDensity(t.e, {t.c, false, 101});
+    const ErrorDensityEstimate d = EstimateErrorDensity(t.e, {t.c, false, 101});
     EXPECT_FALSE(d.ok());
     EXPECT_FALSE(d.failure.empty());
   }

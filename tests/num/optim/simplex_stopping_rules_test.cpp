@@ -1,4 +1,5 @@
 #include "num/optim/simplex_stopping_rules.h"
+#include "num/core/not_a_number.h"
 
 #include <gtest/gtest.h>
 
@@ -7,8 +8,6 @@
 
 namespace tav {
 namespace {
-
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
 TEST(SimplexStoppingRules, Defaults) {
   const SimplexStoppingRules rules;

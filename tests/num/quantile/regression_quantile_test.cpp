@@ -23,7 +23,7 @@ namespace {
 using test::Abs;
 using test::Rel;
 
-struct Reference {
+struct RegressionQuantileReference {
   Eigen::VectorXd y;
   Eigen::MatrixXd X;  // x1, x2, x3, intercept
   // (case, quantity, i, j) -> value
@@ -35,9 +35,9 @@ struct Reference {
   }
 };
 
-const Reference& Data() {
-  static const Reference ref = [] {
-    Reference r;
+const RegressionQuantileReference& Data() {
+  static const RegressionQuantileReference ref = [] {
+    RegressionQuantileReference r;
     auto cols = test::ReadInputColumns("../quantile/regression_quantile_input.csv", -99999.99);
     const auto n = static_cast<Eigen::Index>(cols["y"].size());
     r.y = Eigen::Map<Eigen::VectorXd>(cols["y"].data(), n);
@@ -59,16 +59,17 @@ const Reference& Data() {
   return ref;
 }
 
-struct Case {
+struct RegressionQuantileCase {
   const char* name;
   double q, c;
   bool sOne;
 };
 
 TEST(RegressionQuantile, AgreesWithQuantregAndTheKernelFormula) {
-  const Reference& ref = Data();
-  for (const Case& cs : {Case{"q50", 0.5, 1, false}, Case{"q10", 0.1, 1, false}, Case{"q90", 0.9, 1, false},
-                         Case{"q25_c2_s1", 0.25, 2, true}}) {
+  const RegressionQuantileReference& ref = Data();
+  for (const RegressionQuantileCase& cs :
+       {RegressionQuantileCase{"q50", 0.5, 1, false}, RegressionQuantileCase{"q10", 0.1, 1, false},
+        RegressionQuantileCase{"q90", 0.9, 1, false}, RegressionQuantileCase{"q25_c2_s1", 0.25, 2, true}}) {
     SCOPED_TRACE(cs.name);
     QuantileRegressionSpecification spec;
     spec.q = cs.q;
@@ -120,7 +121,7 @@ TEST(RegressionQuantile, TieRulesPickTheDocumentedSolution) {
 }
 
 TEST(RegressionQuantile, DependentColumnsGetZero) {
-  const Reference& ref = Data();
+  const RegressionQuantileReference& ref = Data();
   const RegressionQuantileResult full = SolveRegressionQuantile(0.5, ref.y, ref.X);
   ASSERT_EQ(full.status, NumericStatus::Success);
   // A column of zeros, and a copy of x2 times 3, placed after the columns
@@ -155,7 +156,7 @@ TEST(RegressionQuantile, RefusesAndStopsWithAStatus) {
   // A pivot limit stops the run with a status and no coefficients.
   RegressionQuantileOptions limited;
   limited.maxPivots = 2;
-  const Reference& ref = Data();
+  const RegressionQuantileReference& ref = Data();
   RegressionQuantileResult r = SolveRegressionQuantile(0.5, ref.y, ref.X, limited);
   EXPECT_EQ(r.status, NumericStatus::NoConvergence);
   EXPECT_EQ(r.failure, RegressionQuantileFailure::PivotLimit);

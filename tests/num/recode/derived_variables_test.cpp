@@ -90,14 +90,14 @@ TEST(Combinations, MissingObservationsFailedPowersAndOverflow) {
 
 // The data set of the reference, its lag of order 2 of LRM, and the
 // reference's columns; missing values as M.
-struct Reference {
+struct DerivedVariablesReference {
   Columns input;  // LRM, LRY, IBO, IDE, LAG2[LRM]
   Columns expected;
   std::vector<std::string> names;
 };
 
-Reference ReadReference() {
-  Reference r;
+DerivedVariablesReference ReadReference() {
+  DerivedVariablesReference r;
   const auto in = test::ReferenceNumberRows("recode", "transformations_input.csv");
   r.input.assign(5, {});
   for (std::size_t t = 0; t < in.size(); ++t) {
@@ -114,7 +114,7 @@ Reference ReadReference() {
 }
 
 TEST(DerivedVariables, MatchGretlOnTheDanishData) {
-  const Reference r = ReadReference();
+  const DerivedVariablesReference r = ReadReference();
   ASSERT_EQ(r.names, (std::vector<std::string>{"D", "Dummy not missing", "Missing is zero", "LIN", "MUL", "LINLAG"}));
   ASSERT_EQ(r.input[0].size(), 55U);
   EXPECT_EQ(BlockDummy(55, 6, 10), r.expected[0]);

@@ -23,7 +23,7 @@ std::optional<double> At(const std::string& text, double x) {
   return std::get<Formula>(parsed)(x);
 }
 
-struct Case {
+struct FormulaCase {
   const char* text;
   double x;
   double expected;
@@ -42,7 +42,7 @@ TEST(Formula, AgreesWithGretlOnTheReferenceFormulas) {
 // The language's own forms (signs, blanks, the bracket kinds, the decimal
 // comma, the functions' edges) against their values.
 TEST(Formula, EvaluatesByTheUsualRules) {
-  const Case cases[] = {
+  const FormulaCase cases[] = {
       {"X / 2 * 3", 6, 9},  // left to right, not X / 6
       {"8/4/2", 0, 1},
       {"X - 1 - 3", 10, 6},
@@ -74,7 +74,7 @@ TEST(Formula, EvaluatesByTheUsualRules) {
       {".5*X", 4, 2},
       {"3 * (1/3)", 0, 1},  // full precision, not 15 digits
   };
-  for (const Case& c : cases) {
+  for (const FormulaCase& c : cases) {
     const std::optional<double> v = At(c.text, c.x);
     ASSERT_TRUE(v.has_value()) << c.text;
     EXPECT_DOUBLE_EQ(*v, c.expected) << c.text << " at " << c.x;
@@ -86,11 +86,11 @@ TEST(Formula, EvaluatesByTheUsualRules) {
 
 // Where F has no value at x the result is none; elsewhere the same formula works.
 TEST(Formula, HasNoValueWhereUndefined) {
-  const Case cases[] = {
+  const FormulaCase cases[] = {
       {"1/(X-1)", 1, 0}, {"LOG(X)", 0, 0},   {"LOG(X)", -1, 0},   {"SQR(X)", -0.1, 0}, {"{X^2}", 0, 0},
       {"{X^2}", -3, 0},  {"EXP(X)", 800, 0}, {"X*X*X", 1e200, 0}, {"X/0", 1, 0},       {"{X^1000}", 1e10, 0},
   };
-  for (const Case& c : cases) EXPECT_FALSE(At(c.text, c.x).has_value()) << c.text << " at " << c.x;
+  for (const FormulaCase& c : cases) EXPECT_FALSE(At(c.text, c.x).has_value()) << c.text << " at " << c.x;
   EXPECT_TRUE(At("1/(X-1)", 2).has_value());
   EXPECT_TRUE(At("SQR(X)", 0).has_value());
 }

@@ -19,7 +19,7 @@ constexpr double M = -99999.99;
 using F = RecodeFailure;
 using C = RecodeCode;
 
-struct Case {
+struct TransformationsCase {
   const char* what;
   RecodeTransformation tr;
   std::vector<double> x;
@@ -29,7 +29,7 @@ struct Case {
 
 TEST(RecodeTransformations, EdgeCasesOfEachTransformation) {
   const double e = std::exp(1.0);
-  const Case cases[] = {
+  const TransformationsCase cases[] = {
       {"LN keeps missing values", {C::Log}, {1, M, e}, {0, M, 1}, F::None},
       {"LN of 0 fails the variable", {C::Log}, {1, 0, 2}, {}, F::NoValue},
       {"LN of a negative fails even behind missing ones", {C::Log}, {M, -1}, {}, F::NoValue},
@@ -59,7 +59,7 @@ TEST(RecodeTransformations, EdgeCasesOfEachTransformation) {
       {"MA m > n", {C::MovingAverage, 0, 5}, {1, 2, 3, 4}, {}, F::AllMissing},
       {"CUM skips missing values", {C::PartialSum}, {1, M, 2, 3}, {1, M, 3, 6}, F::None},
   };
-  for (const Case& c : cases) {
+  for (const TransformationsCase& c : cases) {
     SCOPED_TRACE(c.what);
     const NewVariable v = TransformVariable(c.tr, c.x, M);
     EXPECT_EQ(v.failure, c.failure);

@@ -73,7 +73,7 @@ Certified ReadNist(const std::string& name) {
 // intercept B0 is the last column here.
 enum class Shape { Polynomial, Linear, NoIntercept };
 
-struct Case {
+struct NistCase {
   const char* name;
   Shape shape;
   int degree;         // Polynomial: the highest power of x
@@ -85,7 +85,7 @@ struct Design {
   std::vector<int> certifiedIndex;  // column i of X estimates B(certifiedIndex[i])
 };
 
-Design Build(const Case& cs, const Certified& c) {
+Design Build(const NistCase& cs, const Certified& c) {
   Design d;
   const int n = static_cast<int>(c.data.size());
   const int columns = static_cast<int>(c.data[0].size()) - 1;
@@ -143,7 +143,7 @@ TEST(LeastSquaresNist, ReachesTheCertifiedDigits) {
   // near 5e9), so 7 is what a careful double implementation can promise
   // there. Wampler 4 and 5 have the Wampler 1 design with residuals of a
   // growing size and are asked for the same.
-  const Case cases[] = {
+  const NistCase cases[] = {
       {"Norris", Shape::Linear, 0, 9},       {"Pontius", Shape::Polynomial, 2, 9},
       {"NoInt1", Shape::NoIntercept, 0, 9},  {"NoInt2", Shape::NoIntercept, 0, 9},
       {"Longley", Shape::Linear, 0, 9},      {"Filip", Shape::Polynomial, 10, 7},
@@ -163,7 +163,7 @@ TEST(LeastSquaresNist, ReachesTheCertifiedDigits) {
     }
   }
   std::printf("%-9s %4s %6s %6s %6s %6s\n", "data set", "k", "b", "s.e.", "s", "R2");
-  for (const Case& cs : cases) {
+  for (const NistCase& cs : cases) {
     SCOPED_TRACE(cs.name);
     const Certified c = ReadNist(cs.name);
     ASSERT_FALSE(c.data.empty());

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "num/core/not_a_number.h"
 #include "num/timeseries/arima_forecast.h"
 #include "num/timeseries/arima_inference.h"
 #include "tests/num/timeseries/arima_reference.h"
@@ -20,8 +21,6 @@
 
 namespace tav {
 namespace {
-
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
 ArimaData WithIntercept(const std::vector<double>& y, int sample, ArmaLagLists lags, int season) {
   ArimaData d;
@@ -51,21 +50,21 @@ ArimaEstimationOptions Tight() {
   return o;
 }
 
-struct Reference {
+struct ArimaClsReference {
   std::string model, source;
   std::vector<double> theta;
   double rss;
 };
 
-std::vector<Reference> References() {
-  std::vector<Reference> refs;
+std::vector<ArimaClsReference> References() {
+  std::vector<ArimaClsReference> refs;
   for (const auto& row : test::ArimaReferenceCells("arima_cls.csv"))
     refs.push_back({row[0], row[1], {std::stod(row[2]), std::stod(row[3]), std::stod(row[4])}, std::stod(row[5])});
   return refs;
 }
 
 TEST(ArimaCls, EstimatesAgreeWithTheSameObjectiveMinimisedInR) {
-  for (const Reference& ref : References()) {
+  for (const ArimaClsReference& ref : References()) {
     SCOPED_TRACE(ref.model + " " + ref.source);
     const ArimaData data = ref.model == "arma11" ? Arma11() : Airline();
     const ArimaEstimate est = EstimateArimaCls(data, ArimaStartValues(data), Tight());

@@ -54,15 +54,15 @@ std::vector<double> DirectRecursion(std::vector<double> x, const std::vector<dou
   return x;
 }
 
-struct Case {
+struct ArmaFilterCase {
   const char* name;
   int season;
   ArmaLagLists lags;
   std::vector<double> coefficients;
 };
 
-const std::vector<Case>& Cases() {
-  static const std::vector<Case> cases = {
+const std::vector<ArmaFilterCase>& Cases() {
+  static const std::vector<ArmaFilterCase> cases = {
       {"ar13_sar1_s4", 4, {{1, 3}, {1}, {}, {}}, {0.5, -0.2, 0.3}},
       {"ma1_sma1_s12", 12, {{}, {}, {1}, {1}}, {0.4, 0.6}},
       {"full_s4", 4, {{1, 2}, {2}, {1, 5}, {1}}, {0.6, 0.1, -0.25, -0.3, 0.2, 0.5}},
@@ -77,7 +77,7 @@ TEST(ArmaFilter, EqualsTheDirectRecursionExactlyAndLfilterToRounding) {
   ASSERT_EQ(input.size(), 1u);
   ASSERT_EQ(expected.size(), Cases().size());
   for (size_t k = 0; k < Cases().size(); ++k) {
-    const Case& c = Cases()[k];
+    const ArmaFilterCase& c = Cases()[k];
     SCOPED_TRACE(c.name);
     std::vector<double> e = input[0];
     ASSERT_TRUE(ArmaFilter(e, c.coefficients, c.lags, c.season).ok());
@@ -97,7 +97,7 @@ TEST(ArmaFilter, EqualsTheDirectRecursionExactlyAndLfilterToRounding) {
 TEST(ArmaFilter, SplitStagesAndFusedSumEqualThePlainRecursionExactly) {
   std::vector<double> input(300);
   for (size_t t = 0; t < input.size(); ++t) input[t] = std::sin(0.7 * static_cast<double>(t)) + 0.01 * t;
-  const std::vector<Case> table = {
+  const std::vector<ArmaFilterCase> table = {
       {"ma21", 1, {{}, {}, {2, 1}, {}}, {0.3, -0.45}},
       {"ar3121_ma131", 1, {{3, 1, 2}, {}, {1, 3, 1}, {}}, {0.2, 0.3, -0.1, 0.4, 0.1, -0.2}},
       {"ar4_ma5", 1, {{1, 2, 3, 4}, {}, {1, 2, 3, 4, 5}, {}}, {0.1, 0.1, 0.1, 0.1, -0.1, 0.1, -0.1, 0.1, -0.1}},
@@ -112,7 +112,7 @@ TEST(ArmaFilter, SplitStagesAndFusedSumEqualThePlainRecursionExactly) {
       {"ar12_ma312", 1, {{1, 2}, {}, {3, 1, 2}, {}}, {0.2, 0.1, 0.3, 0.4, -0.3}},
       {"ar1_ma23", 1, {{1}, {}, {2, 3}, {}}, {-0.5, 0.25, 0.1}},
   };
-  for (const Case& c : table) {
+  for (const ArmaFilterCase& c : table) {
     for (size_t used = 0; used <= c.coefficients.size(); ++used) {
       SCOPED_TRACE(std::string(c.name) + " with " + std::to_string(used) + " coefficients");
       const std::vector<double> coefficients(c.coefficients.begin(), c.coefficients.begin() + used);

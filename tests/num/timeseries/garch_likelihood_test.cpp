@@ -35,23 +35,23 @@ std::vector<double> ReadSeries(const std::string& name) {
   return y;
 }
 
-struct ReferenceRow {
+struct GarchLikelihoodReferenceRow {
   std::vector<double> theta;  // mu, d, gamma1, beta1
   double ll = 0.0;
   std::vector<double> V;  // 16 values row by row, or NA
 };
 
-std::map<std::string, ReferenceRow> ReadReferences() {
+std::map<std::string, GarchLikelihoodReferenceRow> ReadReferences() {
   std::istringstream csv(Reference("garch_likelihood.csv"));
   std::string line;
   std::getline(csv, line);
-  std::map<std::string, ReferenceRow> rows;
+  std::map<std::string, GarchLikelihoodReferenceRow> rows;
   while (std::getline(csv, line)) {
     std::stringstream cells(line);
     std::string c;
     std::vector<std::string> f;
     while (std::getline(cells, c, ',')) f.push_back(c);
-    ReferenceRow r;
+    GarchLikelihoodReferenceRow r;
     for (int i = 1; i <= 4; ++i) r.theta.push_back(std::stod(f[i]));
     r.ll = std::stod(f[5]);
     std::istringstream v(f[6]);
@@ -114,7 +114,7 @@ TEST(GarchLikelihood, MaximumMeetsRAndTheBenchmarks) {
     const std::vector<double> y = ReadSeries(c.series);
     const GarchModel model = ConstantMeanGarch11(y, c.rule);
     const std::vector<double> b = Maximise(model, {0.0, 0.05, 0.5, 0.2});
-    const ReferenceRow& ref = refs.at(c.reference);
+    const GarchLikelihoodReferenceRow& ref = refs.at(c.reference);
     // The mean is near 0 and the likelihood flat in it: its digits are counted
     // against its standard error (about 0.01), not against its own size.
     for (int i = 0; i < 4; ++i)
@@ -131,7 +131,7 @@ TEST(GarchLikelihood, OuterProductVarianceMatchesRsScores) {
     const std::vector<double> y = ReadSeries(dem ? "garch_dem2gbp_input.csv" : "garch_dax_input.csv");
     const GarchModel model =
         ConstantMeanGarch11(y, dem ? GarchPresample::RepeatFirstVariance : GarchPresample::MeanSquaredError);
-    const ReferenceRow& ref = refs.at(name);
+    const GarchLikelihoodReferenceRow& ref = refs.at(name);
     int done = 0;
     const GarchScoreResult s = GarchScores(model, ref.theta, [&](int i) { EXPECT_EQ(i, ++done); });
     ASSERT_EQ(s.status, NumericStatus::Success);

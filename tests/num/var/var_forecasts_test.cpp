@@ -10,13 +10,13 @@
 #include <string>
 #include <vector>
 
+#include "num/core/not_a_number.h"
 #include "tests/support/reference_tables.h"
 #include "tests/support/tolerance.h"
 
 namespace tav {
 namespace {
 
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr int kSampleEnd = 194;  // 1998:4; row 0 is 1950:2
 
 int Int(const std::string& s) { return static_cast<int>(test::ReferenceCellNumber(s)); }

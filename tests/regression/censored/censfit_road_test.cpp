@@ -9,6 +9,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "common/session.h"
 #include "files/estimation_handover.h"
 #include "files/fit_series_files.h"
 #include "files/observation_flags_file.h"
@@ -22,8 +23,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using test::Rel;
-
-constexpr double kNA = -99999.99;
 
 class CensfitRoad : public ::testing::Test {
  protected:
@@ -45,7 +44,7 @@ class CensfitRoad : public ::testing::Test {
     ObservationFlagsFile obs;
     for (int t = 0; t < N; ++t) {
       const bool in = t < n;
-      y.values(t, 0) = in ? rows[t][0] : (t == n ? 1.5 : kNA);
+      y.values(t, 0) = in ? rows[t][0] : (t == n ? 1.5 : kDefaultMissingValueCode);
       x.values.row(t) << (in ? rows[t][1] : 0.5), (in ? rows[t][2] : -1.0), 1.0;
       obs.labels.push_back(std::to_string(t + 1));
       obs.flags.push_back({1, static_cast<int8_t>(t <= n), static_cast<int8_t>(in)});
@@ -53,7 +52,7 @@ class CensfitRoad : public ::testing::Test {
     EXPECT_TRUE(WriteVariableFile(dir_ / kYFile, y));
     EXPECT_TRUE(WriteVariableFile(dir_ / kXFile, x));
     EXPECT_TRUE(WriteObservationFlagsFile(dir_ / kObservationFlagsFile, obs));
-    auto s = LoadCensfitSample(dir_, kNA);
+    auto s = LoadCensfitSample(dir_, kDefaultMissingValueCode);
     EXPECT_TRUE(s);
     return *s;
   }
@@ -106,8 +105,8 @@ TEST_F(CensfitRoad, EstimateHandsOverItsFiles) {
   const double xb = 0.5 * w.estimates(0) - w.estimates(1) + w.estimates(2);
   EXPECT_CLOSE(g->values(200), TobitExpectedResponse(xb, r.estimate.s), Rel(1e-15));
   EXPECT_CLOSE(u->values(200), 1.5 - g->values(200), Rel(1e-15));
-  EXPECT_EQ(u->values(201), kNA);
-  EXPECT_EQ(g->values(201), kNA);
+  EXPECT_EQ(u->values(201), kDefaultMissingValueCode);
+  EXPECT_EQ(g->values(201), kDefaultMissingValueCode);
   EXPECT_CLOSE(u->values(0) + g->values(0), s.yAll(0), Rel(1e-15));
 }
 

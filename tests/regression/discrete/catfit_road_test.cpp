@@ -11,6 +11,7 @@
 #include <map>
 #include <sstream>
 
+#include "common/session.h"
 #include "files/discrete_choice_files.h"
 #include "files/estimation_handover.h"
 #include "files/fit_series_files.h"
@@ -26,8 +27,6 @@ namespace {
 namespace fs = std::filesystem;
 using test::Rel;
 
-constexpr double kNA = -99999.99;
-
 class CatfitRoad : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -38,7 +37,7 @@ class CatfitRoad : public ::testing::Test {
 
   // The hand-over files the estimation reads, made from a reference input, with
   // `extra` observations outside the sample (y given as yExtra).
-  CatfitSample Write(const std::string& input, int extra = 0, double yExtra = kNA) {
+  CatfitSample Write(const std::string& input, int extra = 0, double yExtra = kDefaultMissingValueCode) {
     const auto rows = test::DiscreteReferenceRows(input);
     const int N = static_cast<int>(rows.size()) + extra;
     SeriesSet y{{"y"}, Eigen::MatrixXd(N, 1)}, x{{"x1", "x2", "1"}, Eigen::MatrixXd(N, 3)};
@@ -48,12 +47,12 @@ class CatfitRoad : public ::testing::Test {
       y.values(t, 0) = in ? rows[t][0] : yExtra;
       x.values.row(t) << (in ? rows[t][1] : 0.1 * t), (in ? rows[t][2] : 0.0), 1.0;
       obs.labels.push_back(std::to_string(t + 1));
-      obs.flags.push_back({1, static_cast<int8_t>(in || yExtra != kNA), static_cast<int8_t>(in)});
+      obs.flags.push_back({1, static_cast<int8_t>(in || yExtra != kDefaultMissingValueCode), static_cast<int8_t>(in)});
     }
     EXPECT_TRUE(WriteVariableFile(dir_ / kYFile, y));
     EXPECT_TRUE(WriteVariableFile(dir_ / kXFile, x));
     EXPECT_TRUE(WriteObservationFlagsFile(dir_ / kObservationFlagsFile, obs));
-    auto s = LoadCatfitSample(dir_, kNA);
+    auto s = LoadCatfitSample(dir_, kDefaultMissingValueCode);
     EXPECT_TRUE(s);
     return *s;
   }
@@ -137,7 +136,7 @@ TEST_F(CatfitRoad, CountsBeyondTheWholeNumbersAreRefused) {
     ASSERT_TRUE(WriteVariableFile(dir_ / kYFile, y));
     ASSERT_TRUE(WriteVariableFile(dir_ / kXFile, x));
     ASSERT_TRUE(WriteObservationFlagsFile(dir_ / kObservationFlagsFile, obs));
-    const auto s = LoadCatfitSample(dir_, kNA);
+    const auto s = LoadCatfitSample(dir_, kDefaultMissingValueCode);
     if (!s) {
       // A value the file cannot hold is refused by its reader: nothing to count.
       EXPECT_TRUE(std::isnan(c.high));
@@ -183,10 +182,10 @@ TEST_F(CatfitRoad, CountBelowTheMinimumOutOfSampleGetsNoProbability) {
   ASSERT_EQ(r.stage, CatfitStage::Estimated);
   const Eigen::Index last = r.probabilities.values.rows() - 1;
   ASSERT_EQ(r.probabilities.names.size(), 2u);
-  EXPECT_EQ(r.probabilities.values(last, 0), kNA);
-  EXPECT_EQ(r.probabilities.values(last, 1), kNA);
+  EXPECT_EQ(r.probabilities.values(last, 0), kDefaultMissingValueCode);
+  EXPECT_EQ(r.probabilities.values(last, 1), kDefaultMissingValueCode);
   EXPECT_LE(r.probabilities.values.col(0).maxCoeff(), 1.0);
-  EXPECT_EQ(r.residuals(last), kNA);
+  EXPECT_EQ(r.residuals(last), kDefaultMissingValueCode);
 }
 
 TEST_F(CatfitRoad, FailedTValueRemovesTheEstimationFilesAndWritesTheTextOnce) {

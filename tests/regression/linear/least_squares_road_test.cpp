@@ -21,7 +21,6 @@ namespace tav {
 namespace {
 
 namespace fs = std::filesystem;
-constexpr double kNA = -99999.99;
 
 // Y and X over 24 quarters from 1990.1; Y unknown in the last two quarters
 // (the forecast period), which the sample 1..22 leaves out.
@@ -34,8 +33,8 @@ Quarterly QuarterlyModel(bool polynomials) {
   Quarterly q;
   q.data.resize(24, 2);
   for (int t = 1; t <= 24; ++t) q.data.row(t - 1) << 3 + 0.2 * t + std::sin(1.3 * t), 1 + std::cos(0.4 * t) + 0.05 * t;
-  q.data(22, 0) = kNA;
-  q.data(23, 0) = kNA;
+  q.data(22, 0) = kDefaultMissingValueCode;
+  q.data(23, 0) = kDefaultMissingValueCode;
   ModelSpec& m = q.model;
   m.dataType = 2;
   m.firstYear = 1990;
@@ -59,7 +58,7 @@ Quarterly QuarterlyModel(bool polynomials) {
 
 TEST(LeastSquaresRoad, InputsCoverTheEstimationRangeAfterTheLags) {
   const Quarterly q = QuarterlyModel(false);
-  const LinearModelData d = GatherLinearModel(q.model, q.data, kNA);
+  const LinearModelData d = GatherLinearModel(q.model, q.data, kDefaultMissingValueCode);
   // Terms: LAG1[Y], X, LAG2[X], 1; the largest lag takes two quarters off.
   ASSERT_EQ(d.regressors.cols(), 4);
   EXPECT_EQ(d.estimationFirst, 3);
@@ -72,12 +71,12 @@ TEST(LeastSquaresRoad, InputsCoverTheEstimationRangeAfterTheLags) {
   EXPECT_EQ(spec.X(0, 0), q.data(1, 0));  // Y lagged once at observation 3
   EXPECT_EQ(spec.X(0, 2), q.data(0, 1));  // X lagged twice
   EXPECT_TRUE(spec.timeSeries);
-  EXPECT_EQ(spec.missingCode, kNA);
+  EXPECT_EQ(spec.missingCode, kDefaultMissingValueCode);
 }
 
 TEST(LeastSquaresRoad, SeriesCoverEveryObservationAndTheForecastPeriod) {
   const Quarterly q = QuarterlyModel(false);
-  const LinearModelData d = GatherLinearModel(q.model, q.data, kNA);
+  const LinearModelData d = GatherLinearModel(q.model, q.data, kDefaultMissingValueCode);
   const LeastSquaresSession s = RunLeastSquares(d, "summary\r\n", LeastSquaresTextOptions{});
   ASSERT_TRUE(s.estimated);
   EXPECT_EQ(s.result.n, 20);
@@ -96,8 +95,8 @@ TEST(LeastSquaresRoad, SeriesCoverEveryObservationAndTheForecastPeriod) {
   EXPECT_EQ(g->name, "OLS Response of Y");
   // Before the lags reach: no value in either series.
   for (int t : {0, 1}) {
-    EXPECT_EQ(u->values(t), kNA);
-    EXPECT_EQ(g->values(t), kNA);
+    EXPECT_EQ(u->values(t), kDefaultMissingValueCode);
+    EXPECT_EQ(g->values(t), kDefaultMissingValueCode);
   }
   // Inside the sample the residuals are those of the estimation.
   EXPECT_DOUBLE_EQ(u->values(2), s.result.residuals(0));
@@ -105,10 +104,10 @@ TEST(LeastSquaresRoad, SeriesCoverEveryObservationAndTheForecastPeriod) {
   // Observation 23: its regressors known (Y lagged is that of 22), Y
   // missing: a fitted value and no residual. Observation 24: Y lagged is
   // missing, so neither.
-  EXPECT_EQ(u->values(22), kNA);
+  EXPECT_EQ(u->values(22), kDefaultMissingValueCode);
   EXPECT_DOUBLE_EQ(g->values(22), d.regressors.row(22).dot(s.result.b));
-  EXPECT_EQ(u->values(23), kNA);
-  EXPECT_EQ(g->values(23), kNA);
+  EXPECT_EQ(u->values(23), kDefaultMissingValueCode);
+  EXPECT_EQ(g->values(23), kDefaultMissingValueCode);
 
   EXPECT_EQ(test::ReadWholeFile(folder + "/DG.TMP"), test::ReadWholeFile(folder + "/X.TMP"));
   EXPECT_EQ(*ReadModelRoute(fs::path(folder) / "ROUTE.TMP"), "LINFIT");
@@ -133,7 +132,7 @@ TEST(LeastSquaresRoad, SeriesCoverEveryObservationAndTheForecastPeriod) {
 
 TEST(LeastSquaresRoad, TrendIsTheInterceptAndThePolynomialPartOfTheFit) {
   const Quarterly q = QuarterlyModel(true);
-  const LinearModelData d = GatherLinearModel(q.model, q.data, kNA);
+  const LinearModelData d = GatherLinearModel(q.model, q.data, kDefaultMissingValueCode);
   ASSERT_EQ(d.trendColumns, (std::vector<int>{3, 4, 5}));
   const LeastSquaresSession s = RunLeastSquares(d, "", LeastSquaresTextOptions{});
   ASSERT_TRUE(s.estimated);
@@ -149,14 +148,14 @@ TEST(LeastSquaresRoad, TrendIsTheInterceptAndThePolynomialPartOfTheFit) {
     const double expected = b(3) + b(4) * ChebPolValue(t - 2, 1, 20) + b(5) * ChebPolValue(t - 2, 2, 20);
     EXPECT_NEAR(trend->values(t - 1), expected, 1e-12 * (1 + std::abs(expected))) << t;
   }
-  EXPECT_EQ(trend->values(0), kNA);
-  EXPECT_EQ(trend->values(23), kNA);
+  EXPECT_EQ(trend->values(0), kDefaultMissingValueCode);
+  EXPECT_EQ(trend->values(23), kDefaultMissingValueCode);
 }
 
 TEST(LeastSquaresRoad, SingularModelWritesNoResults) {
   Quarterly q = QuarterlyModel(false);
   q.model.x = {{2, "X", {0, 0}}};  // the same regressor twice
-  const LinearModelData d = GatherLinearModel(q.model, q.data, kNA);
+  const LinearModelData d = GatherLinearModel(q.model, q.data, kDefaultMissingValueCode);
   const LeastSquaresSession s = RunLeastSquares(d, "summary", LeastSquaresTextOptions{});
   EXPECT_FALSE(s.estimated);
   EXPECT_EQ(s.text, "summary" + MulticollinearityText());
@@ -177,7 +176,8 @@ struct LeastSquaresEnd {
 };
 LeastSquaresEnd QuarterlyEnd(bool polynomials) {
   const Quarterly q = QuarterlyModel(polynomials);
-  LeastSquaresEnd e{GatherLinearModel(q.model, q.data, kNA), {}, polynomials ? "\"X\"\r\n" : "\"X\",\"X2\"\r\n"};
+  LeastSquaresEnd e{
+      GatherLinearModel(q.model, q.data, kDefaultMissingValueCode), {}, polynomials ? "\"X\"\r\n" : "\"X\",\"X2\"\r\n"};
   e.session = RunLeastSquares(e.data, polynomials ? "first\r\n" : "second\r\n", LeastSquaresTextOptions{});
   return e;
 }

@@ -27,6 +27,7 @@
 #include "platform/app.h"
 #include "platform/ui.h"
 #include "regression/nonlinear/nonlinear_mode.h"
+#include "tests/support/model_steps.h"
 #include "tests/support/run_program.h"
 #include "tests/support/window_app.h"
 
@@ -37,7 +38,6 @@ namespace fs = std::filesystem;
 using test::ReadWholeFile;
 using test::WriteWholeFile;
 using ui::Kind;
-constexpr double kNA = -99999.99;
 
 class EstimationFormControls : public ui::Form {
  public:
@@ -68,8 +68,6 @@ class RecordedMessages : public DialogProvider {
   std::vector<std::string> texts;
 };
 
-ModelStepSource Step(std::vector<int> args, std::string text) { return {std::move(args), std::move(text), "", 0}; }
-
 class ContinueNonlinear : public ::testing::Test {
  protected:
   static void SetUpTestSuite() { test::EnsureWindowApp(); }
@@ -80,7 +78,7 @@ class ContinueNonlinear : public ::testing::Test {
     fs::create_directory("TAVOLIN.DAT");
     S().MainFolder = folder_;  // no POSTFIT there: the start is reported and the form stays
     S().TestRun = 1;
-    S().MissingValueCode = kNA;
+    S().MissingValueCode = kDefaultMissingValueCode;
     S().DataType = 0;
     previousProvider_ = SetDialogProvider(&messages_);
   }
@@ -99,8 +97,8 @@ class ContinueNonlinear : public ::testing::Test {
     ObservationFlagsFile obs;
     for (Eigen::Index t = 0; t < n; ++t) {
       obs.labels.push_back(std::to_string(t + 1));
-      const int8_t a = x[static_cast<size_t>(t)] == kNA ? 0 : 1;
-      const int8_t b = a == 1 && y[static_cast<size_t>(t)] != kNA ? 1 : 0;
+      const int8_t a = x[static_cast<size_t>(t)] == kDefaultMissingValueCode ? 0 : 1;
+      const int8_t b = a == 1 && y[static_cast<size_t>(t)] != kDefaultMissingValueCode ? 1 : 0;
       obs.flags.push_back({a, b, static_cast<int8_t>(b == 1 && t + 1 < n ? 1 : 0)});
     }
     ASSERT_TRUE(WriteVariableFile("TAVOLIN.DAT/X.TMP", xs));
@@ -137,14 +135,15 @@ class ContinueNonlinear : public ::testing::Test {
   DialogProvider* previousProvider_ = nullptr;
 };
 
-const std::vector<double> kX = {0.2, 0.5, kNA, 0.9, 1.3, 1.6, 1.8, 2.0};
+const std::vector<double> kX = {0.2, 0.5, kDefaultMissingValueCode, 0.9, 1.3, 1.6, 1.8, 2.0};
 const std::vector<double> kY = {1.9, 2.2, 2.4, 3.1, 3.6, 4.8, 5.2, 6.0};
 
 TEST_F(ContinueNonlinear, LeastSquaresHandsOverItsFiles) {
   NL() = NonlinearModeOf(NonlinearEstimator::LeastSquares);
   WriteData(kX, kY);
   // g = b2 exp(b1 x)
-  Prepare({Step({1}, "Linear combination"), Step({2}, "EXP(z)"), Step({3}, "Linear combination"), Step({4}, "Model")},
+  Prepare({test::S({1}, "Linear combination"), test::S({2}, "EXP(z)"), test::S({3}, "Linear combination"),
+           test::S({4}, "Model")},
           1);
   EstimationFormControls form;
   form["Text1"].setText("Iteration results\r\n");
@@ -172,7 +171,8 @@ TEST_F(ContinueNonlinear, LeastSquaresHandsOverItsFiles) {
 TEST_F(ContinueNonlinear, TheSeriesKeptByTheModelReviewGiveTheSameFiles) {
   NL() = NonlinearModeOf(NonlinearEstimator::LeastSquares);
   WriteData(kX, kY);
-  Prepare({Step({1}, "Linear combination"), Step({2}, "EXP(z)"), Step({3}, "Linear combination"), Step({4}, "Model")},
+  Prepare({test::S({1}, "Linear combination"), test::S({2}, "EXP(z)"), test::S({3}, "Linear combination"),
+           test::S({4}, "Model")},
           1);
   auto files = ReadModelDataFiles();
   ASSERT_TRUE(files);
@@ -191,7 +191,8 @@ TEST_F(ContinueNonlinear, AFileThatCannotBeWrittenKeepsThePostEstimationMenuAway
   NL() = NonlinearModeOf(NonlinearEstimator::LeastSquares);
   WriteData(kX, kY);
   fs::create_directory("TAVOLIN.DAT/ROUTE.TMP");  // a folder where the file belongs
-  Prepare({Step({1}, "Linear combination"), Step({2}, "EXP(z)"), Step({3}, "Linear combination"), Step({4}, "Model")},
+  Prepare({test::S({1}, "Linear combination"), test::S({2}, "EXP(z)"), test::S({3}, "Linear combination"),
+           test::S({4}, "Model")},
           1);
   EstimationFormControls form;
   form["Command3"].setVisible(true);
@@ -214,7 +215,7 @@ TEST_F(ContinueNonlinear, AParameterOutsideTheModelEndsInTheFailureDisplay) {
   NL() = NonlinearModeOf(NonlinearEstimator::MaximumLikelihood);
   WriteData(kX, kY);
   // ln f = b2 x, the variable made last; the step of b1 reaches nothing.
-  Prepare({Step({1}, "Linear combination"), Step({1}, "Linear combination"), Step({2}, "Model")}, 1);
+  Prepare({test::S({1}, "Linear combination"), test::S({1}, "Linear combination"), test::S({2}, "Model")}, 1);
   EstimationFormControls form;
   form["Command3"].setVisible(true);
   form["Check2"].setVisible(true);
@@ -250,7 +251,7 @@ TEST_F(ContinueNonlinear, TheFirstGmmStageKeepsItsWeightMatrixAndStartsAgain) {
   SeriesSet xs{{"Output", "Input", "1"}, Eigen::MatrixXd(8, 3)};
   for (int t = 0; t < 8; ++t) xs.values.row(t) << y[static_cast<size_t>(t)], x[static_cast<size_t>(t)], 1;
   ASSERT_TRUE(WriteVariableFile("TAVOLIN.DAT/X.TMP", xs));
-  Prepare({Step({2}, "Linear combination"), Step({1, 4}, "Subtract"), Step({5, 3, 2}, "Model")}, 3);
+  Prepare({test::S({2}, "Linear combination"), test::S({1, 4}, "Subtract"), test::S({5, 3, 2}, "Model")}, 3);
   int shown = 0;
   NonlinearRunState run;
   EstimationFormControls form;
@@ -279,15 +280,16 @@ TEST_F(ContinueNonlinear, TheSecondGmmStageHandsOverTheMomentSeries) {
   // Moments u, u x and u x^2 of u = y - b1 x: X(1) = y, X(2) = x, X(3) = 1,
   // X(4) = x^2; the third observation has no X values.
   const std::vector<double> y = {1.9, 2.2, 2.4, 3.1, 3.6, 4.8, 5.2, 6.0};
-  const std::vector<double> x = {0.2, 0.5, kNA, 0.9, 1.3, 1.6, 1.8, 2.0};
+  const std::vector<double> x = {0.2, 0.5, kDefaultMissingValueCode, 0.9, 1.3, 1.6, 1.8, 2.0};
   WriteData(x, y);
   SeriesSet xs{{"Output", "Input", "1", "Input^2"}, Eigen::MatrixXd(8, 4)};
   for (int t = 0; t < 8; ++t) {
     const double v = x[static_cast<size_t>(t)];
-    xs.values.row(t) << y[static_cast<size_t>(t)], v, v == kNA ? kNA : 1, v == kNA ? kNA : v * v;
+    xs.values.row(t) << y[static_cast<size_t>(t)], v, v == kDefaultMissingValueCode ? kDefaultMissingValueCode : 1,
+        v == kDefaultMissingValueCode ? kDefaultMissingValueCode : v * v;
   }
   ASSERT_TRUE(WriteVariableFile("TAVOLIN.DAT/X.TMP", xs));
-  Prepare({Step({2}, "Linear combination"), Step({1, 5}, "Subtract"), Step({6, 3, 2, 4}, "Model")}, 4);
+  Prepare({test::S({2}, "Linear combination"), test::S({1, 5}, "Subtract"), test::S({6, 3, 2, 4}, "Model")}, 4);
   run_.gmmRound = 2;
   run_.gmmWeight = Eigen::Matrix3d{{4, 1, 0}, {1, 3, 1}, {0, 1, 2}};
   EstimationFormControls form;
@@ -308,7 +310,7 @@ TEST_F(ContinueNonlinear, TheSecondGmmStageHandsOverTheMomentSeries) {
   const auto u = ReadVariableFile("TAVOLIN.DAT/U.TMP", 8);
   ASSERT_TRUE(u);
   EXPECT_EQ(u->names, (std::vector<std::string>{"Moment function 1", "Moment 1", "Moment 2", "Moment 3"}));
-  EXPECT_TRUE((u->values.row(2).array() == kNA).all());
+  EXPECT_TRUE((u->values.row(2).array() == kDefaultMissingValueCode).all());
   const double u8 = 6.0 - 2.6 * 2.0;
   EXPECT_NEAR(u->values(7, 0), u8, 1e-12);
   EXPECT_NEAR(u->values(7, 3), u8 * 4.0, 1e-12);

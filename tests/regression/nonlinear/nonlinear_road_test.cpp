@@ -12,11 +12,13 @@
 #include <string>
 #include <vector>
 
+#include "common/session.h"
 #include "files/estimation_handover.h"
 #include "files/model_data.h"
 #include "files/observation_flags_file.h"
 #include "files/variable_file.h"
 #include "tests/regression/handover_kills.h"
+#include "tests/support/model_steps.h"
 #include "tests/support/run_program.h"
 
 namespace tav {
@@ -25,9 +27,6 @@ namespace {
 namespace fs = std::filesystem;
 using test::ReadWholeFile;
 using test::WriteWholeFile;
-constexpr double kNA = -99999.99;
-
-ModelStepSource Step(std::vector<int> args, std::string text) { return {std::move(args), std::move(text), "", 0}; }
 
 class NonlinearRoad : public ::testing::Test {
  protected:
@@ -44,13 +43,13 @@ class NonlinearRoad : public ::testing::Test {
   // outside the estimation sample; the session so far in MODEL.TMP and
   // OUTPUT.TMP.
   void WriteSeries() {
-    const std::vector<double> x = {0.2, 0.5, kNA, 0.9, 1.3, 1.6, 1.8, 2.0};
+    const std::vector<double> x = {0.2, 0.5, kDefaultMissingValueCode, 0.9, 1.3, 1.6, 1.8, 2.0};
     const std::vector<double> y = {1.9, 2.2, 2.4, 3.1, 3.6, 4.8, 5.2, 6.0};
     const Eigen::Index n = 8;
     ObservationFlagsFile obs;
     for (Eigen::Index t = 0; t < n; ++t) {
       obs.labels.push_back(std::to_string(t + 1));
-      const int8_t a = x[static_cast<size_t>(t)] == kNA ? 0 : 1;
+      const int8_t a = x[static_cast<size_t>(t)] == kDefaultMissingValueCode ? 0 : 1;
       obs.flags.push_back({a, a, static_cast<int8_t>(a == 1 && t + 1 < n ? 1 : 0)});
     }
     ASSERT_TRUE(WriteVariableFile(File("X.TMP"), {{"Input"}, Eigen::Map<const Eigen::VectorXd>(x.data(), n)}));
@@ -72,7 +71,7 @@ class NonlinearRoad : public ::testing::Test {
     EXPECT_TRUE(data);
     if (data) in.estimate.model.data = *data;
     in.estimate.model.mode = mode;
-    in.estimate.missingCode = kNA;
+    in.estimate.missingCode = kDefaultMissingValueCode;
     in.estimate.b = std::move(b);
     in.estimate.objective = objective;
     in.progressBox = "Iteration results\r\n";
@@ -86,23 +85,26 @@ class NonlinearRoad : public ::testing::Test {
   void WriteMomentSeries() {
     WriteSeries();
     const std::vector<double> y = {1.9, 2.2, 2.4, 3.1, 3.6, 4.8, 5.2, 6.0};
-    const std::vector<double> x = {0.2, 0.5, kNA, 0.9, 1.3, 1.6, 1.8, 2.0};
+    const std::vector<double> x = {0.2, 0.5, kDefaultMissingValueCode, 0.9, 1.3, 1.6, 1.8, 2.0};
     SeriesSet xs{{"Output", "Input", "1"}, Eigen::MatrixXd(8, 3)};
-    for (size_t t = 0; t < 8; ++t) xs.values.row(static_cast<Eigen::Index>(t)) << y[t], x[t], x[t] == kNA ? kNA : 1;
+    for (size_t t = 0; t < 8; ++t)
+      xs.values.row(static_cast<Eigen::Index>(t)) << y[t], x[t],
+          x[t] == kDefaultMissingValueCode ? kDefaultMissingValueCode : 1;
     ASSERT_TRUE(WriteVariableFile(File("X.TMP"), xs));
   }
   // The inputs of the moment model above at b1 = b, for a GMM round.
   NonlinearRoadInputs MomentInputs(double b, int gmmRound) {
-    NonlinearRoadInputs in =
-        Inputs(ObjectiveMode::Moments,
-               {Step({2}, "Linear combination"), Step({1, 4}, "Subtract"), Step({5, 3, 2}, "Model")}, {b}, 0.01, 3);
+    NonlinearRoadInputs in = Inputs(
+        ObjectiveMode::Moments,
+        {test::S({2}, "Linear combination"), test::S({1, 4}, "Subtract"), test::S({5, 3, 2}, "Model")}, {b}, 0.01, 3);
     in.estimate.gmmRound = gmmRound;
     return in;
   }
 
   // g = b2 exp(b1 x).
   static std::vector<ModelStepSource> Exponential() {
-    return {Step({1}, "Linear combination"), Step({2}, "EXP(z)"), Step({3}, "Linear combination"), Step({4}, "Model")};
+    return {test::S({1}, "Linear combination"), test::S({2}, "EXP(z)"), test::S({3}, "Linear combination"),
+            test::S({4}, "Model")};
   }
 
   std::string folder_;
@@ -139,9 +141,9 @@ TEST_F(NonlinearRoad, AFileThatCannotBeWrittenIsNamedAndNothingIsHandedOver) {
 TEST_F(NonlinearRoad, AFailureAddsItsProgressToTheSessionAndHandsNothingOver) {
   WriteSeries();
   // ln f = b2 x, the variable made last; the step of b1 reaches nothing.
-  const NonlinearRoadInputs in =
-      Inputs(ObjectiveMode::NegativeLogLikelihood,
-             {Step({1}, "Linear combination"), Step({1}, "Linear combination"), Step({2}, "Model")}, {0.5, 2.0}, 3.0);
+  const NonlinearRoadInputs in = Inputs(
+      ObjectiveMode::NegativeLogLikelihood,
+      {test::S({1}, "Linear combination"), test::S({1}, "Linear combination"), test::S({2}, "Model")}, {0.5, 2.0}, 3.0);
   const NonlinearEstimation e = RunNonlinearEstimation(in);
   EXPECT_FALSE(e.estimated);
   EXPECT_EQ(e.result.failure, NonlinearEstimateFailure::SingularOuterProduct);

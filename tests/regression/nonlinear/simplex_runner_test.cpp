@@ -12,12 +12,13 @@
 
 #include "platform/app.h"
 #include "platform/ui.h"
+#include "tests/support/model_steps.h"
 #include "tests/support/window_app.h"
 
 namespace tav {
 namespace {
 
-ModelStepSource S(std::vector<int> args, std::string text) { return {std::move(args), std::move(text), "", 0}; }
+using test::S;
 
 // y = b2 * exp(b1 * x) on a few points, as the estimation form would run it.
 SimplexRunRequest ExponentialFit(uint32_t seed = 2024) {

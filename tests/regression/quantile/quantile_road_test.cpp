@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <string>
 
+#include "common/session.h"
 #include "files/estimation_handover.h"
 #include "files/fit_series_files.h"
 #include "files/observation_flags_file.h"
@@ -24,12 +25,11 @@ namespace tav {
 namespace {
 
 namespace fs = std::filesystem;
-constexpr double kNA = -99999.99;
 
 class QuantileRoad : public ::testing::Test {
  protected:
   void SetUp() override {
-    auto cols = test::ReadInputColumns("../quantile/regression_quantile_input.csv", kNA);
+    auto cols = test::ReadInputColumns("../quantile/regression_quantile_input.csv", kDefaultMissingValueCode);
     n_ = static_cast<int>(cols["y"].size());
     // Two extra observations in front: one without y (a fitted value but no
     // residual), one outside the sample.
@@ -37,7 +37,7 @@ class QuantileRoad : public ::testing::Test {
     SeriesSet y{{"Wage"}, Eigen::MatrixXd(N, 1)};
     SeriesSet x{{"x1", "x2", "x3", "1"}, Eigen::MatrixXd(N, 4)};
     ObservationFlagsFile obs;
-    y.values(0, 0) = kNA;
+    y.values(0, 0) = kDefaultMissingValueCode;
     x.values.row(0) << 1, 2, 3, 1;
     y.values(1, 0) = 5;
     x.values.row(1) << 0, 0, 0, 1;
@@ -60,7 +60,7 @@ class QuantileRoad : public ::testing::Test {
   QuantileRun Run(double q, double c = 1, bool sOne = false) {
     EXPECT_TRUE(WriteQuantileOptions(File("QUANTILE.TMP"), {q, c, sOne}));
     QuantileRoadSettings settings;
-    settings.missingCode = kNA;
+    settings.missingCode = kDefaultMissingValueCode;
     return RunQuantileRegression(folder_, settings);
   }
   double Reference(const std::string& c, const std::string& quantity, int i) {
@@ -115,7 +115,7 @@ TEST_F(QuantileRoad, MedianAndTailQuantilesHandOverTheirFiles) {
     EXPECT_EQ(u->name, std::string(cs.prefix) + "residuals of Wage");
     EXPECT_EQ(g->name, std::string(cs.prefix) + "response of Wage");
     const Eigen::VectorXd fit = x_ * wald.value().estimates;
-    EXPECT_EQ(u->values(0), kNA);  // no y
+    EXPECT_EQ(u->values(0), kDefaultMissingValueCode);  // no y
     EXPECT_CLOSE(g->values(0), fit(0), test::Rel(1e-14));
     EXPECT_CLOSE(u->values(1), y_(1) - fit(1), test::Rel(1e-14));  // outside the sample, yet valid
     EXPECT_CLOSE(u->values(10), y_(10) - fit(10), test::RelAbs(1e-13, 1e-13));
@@ -171,7 +171,7 @@ TEST_F(QuantileRoad, FailuresLeaveNoResultsForThePostEstimationMenu) {
 TEST_F(QuantileRoad, RegressorsReadBeforeStandForTheFile) {
   ASSERT_TRUE(WriteQuantileOptions(File("QUANTILE.TMP"), {0.5, 1, false}));
   QuantileRoadSettings settings;
-  settings.missingCode = kNA;
+  settings.missingCode = kDefaultMissingValueCode;
   fs::remove(File("QUANTB.TMP"));
   const QuantileRun fromFile = RunQuantileRegression(folder_, settings);
   ASSERT_TRUE(fromFile.completed());
@@ -207,7 +207,7 @@ TEST_F(QuantileRoad, ResidualsForTheDensityFormAreTheFileReadBack) {
   ASSERT_TRUE(WriteVariableFile(File("Y.TMP"), y));
   ASSERT_TRUE(WriteQuantileOptions(File("QUANTILE.TMP"), {0.5, 1, false}));
   QuantileRoadSettings settings;
-  settings.missingCode = kNA;
+  settings.missingCode = kDefaultMissingValueCode;
   const QuantileRun run = RunQuantileRegression(folder_, settings);
   ASSERT_TRUE(run.completed());
   ASSERT_TRUE(run.sampleResiduals);

@@ -1,5 +1,6 @@
 // The lines of the dependent-variable information and its advice.
 #include "text/descriptive/y_information.h"
+#include "num/regression/model_terms.h"
 
 #include <gtest/gtest.h>
 
@@ -10,10 +11,8 @@
 namespace tav {
 namespace {
 
-constexpr double kNA = -99999.99;  // the suite's default missing-value code
-
 TEST(DependentVariable, StatisticsEndInOneColumn) {
-  const auto lines = StatisticsLines(DescribeY(std::vector<double>{-1.5, 2, 0.25}, kNA));
+  const auto lines = StatisticsLines(DescribeY(std::vector<double>{-1.5, 2, 0.25}, kSuiteMissingValueCode));
   EXPECT_EQ(lines, (std::vector<std::string>{"  Minimum value: -1.5000000E+000", "  Maximum value:  2.0000000E+000",
                                              "  Sample mean:    2.5000000E-001"}));
 }
@@ -54,7 +53,7 @@ TEST(DependentVariable, AdviceDependsOnKindAndProgram) {
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::PrintToString(c.values) + " k=" + std::to_string(c.k) + " program " +
                  std::to_string(static_cast<int>(c.program)));
-    const YVerdict v = AdviseY(DescribeY(c.values, kNA), c.k, c.program);
+    const YVerdict v = AdviseY(DescribeY(c.values, kSuiteMissingValueCode), c.k, c.program);
     if (c.line.empty())
       EXPECT_TRUE(v.lines.empty()) << v.lines.front();
     else

@@ -8,7 +8,7 @@
 namespace tav {
 namespace {
 
-std::vector<std::string> Lines(const std::string& text) {
+std::vector<std::string> ExplanationLines(const std::string& text) {
   std::vector<std::string> lines;
   size_t start = 0;
   while (start < text.size()) {
@@ -40,7 +40,7 @@ TEST(SimplexExplanation, FollowsTheDirectionOfTheOptimization) {
 
 TEST(SimplexExplanation, RulesProgramAndRestarts) {
   const std::string withRestarts = SimplexExplanation({true, "OPTLIK", 0.001, 10000, true});
-  const std::vector<std::string> lines = Lines(withRestarts);
+  const std::vector<std::string> lines = ExplanationLines(withRestarts);
   ASSERT_EQ(lines.size(), 3u);
   EXPECT_TRUE(Has(lines[0], "This procedure is repeated until "));
   EXPECT_EQ(lines[1], "      (fmax-fmin)/(max[|fmax|,|fmin|]+1) < r,");
@@ -60,7 +60,7 @@ TEST(SimplexExplanation, RulesProgramAndRestarts) {
 
 TEST(SimplexExplanation, OutputTextIsWrappedUnderItsHeading) {
   const std::string out = SimplexExplanationOutput(SimplexExplanation({true, "OPTLIK", 0.001, 10000, true}));
-  const std::vector<std::string> lines = Lines(out);
+  const std::vector<std::string> lines = ExplanationLines(out);
   ASSERT_GT(lines.size(), 6u);
   EXPECT_EQ(lines.front(), "");
   EXPECT_EQ(lines[1], "THE SIMPLEX METHOD: HOW IT WORKS, AND STOPPING RULES");

@@ -8,7 +8,7 @@
 namespace tav {
 namespace {
 
-std::vector<std::string> Lines(const std::string& text) {
+std::vector<std::string> ExportLines(const std::string& text) {
   std::vector<std::string> lines;
   size_t i = 0;
   while (i < text.size()) {
@@ -36,7 +36,7 @@ SurfaceGrid Grid() {
 }
 
 TEST(SurfaceExport, HelpTextExplainsTheGrid) {
-  const auto lines = Lines(SurfaceHelpText(Grid(), "Density, smoothed"));
+  const auto lines = ExportLines(SurfaceHelpText(Grid(), "Density, smoothed"));
   ASSERT_EQ(lines.size(), 28u);
   EXPECT_EQ(lines[1], "f(x,y) = Density, smoothed");
   EXPECT_EQ(lines[2],
@@ -54,7 +54,7 @@ TEST(SurfaceExport, HelpTextExplainsTheGrid) {
 }
 
 TEST(SurfaceExport, CsvHasOneRecordAGridPointXOuter) {
-  const auto lines = Lines(SurfaceCsvText(Grid(), "Density, smoothed"));
+  const auto lines = ExportLines(SurfaceCsvText(Grid(), "Density, smoothed"));
   ASSERT_EQ(lines.size(), 26u);
   EXPECT_EQ(lines[0], "\"x = income\",\"y = age\",\"f(x,y) = Density, smoothed\"");
   EXPECT_EQ(lines[1], "-2,.5,-3.5");

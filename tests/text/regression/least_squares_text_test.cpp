@@ -138,7 +138,7 @@ std::string Golden() {
   return text;
 }
 
-std::vector<std::string> Lines(const std::string& text) {
+std::vector<std::string> TextLines(const std::string& text) {
   std::vector<std::string> lines;
   size_t at = 0;
   while (at < text.size()) {
@@ -170,7 +170,7 @@ void ExpectGolden() {
   EXPECT_EQ(t.text, Golden());
   // MODEL.TMP: the equation between empty lines, the table, the notes and
   // an empty line; WALDT.TMP's labels: the first line of each parameter.
-  const std::vector<std::string> golden = Lines(Golden());
+  const std::vector<std::string> golden = TextLines(Golden());
   std::vector<std::string> model = {"", "Model:"};
   model.insert(model.end(), golden.begin() + 2, golden.begin() + 5);
   model.insert(model.end(), {"", ""});
@@ -196,7 +196,7 @@ TEST(LeastSquaresText, WithoutInterceptTheTestsThatNeedOneSaySo) {
   s.X = s.X.leftCols(3).eval();
   s.interceptChosen = false;
   const std::string text = ShowAll(s).text;
-  const std::vector<std::string> lines = Lines(text);
+  const std::vector<std::string> lines = TextLines(text);
   EXPECT_TRUE(Contains(text,
                        "\r\nThe overall F test requires an intercept and at least one other X\r\n"
                        "variable, and is therefore not reported.\r\n\r\n"));
@@ -230,7 +230,7 @@ TEST(LeastSquaresText, InterceptAloneHasNoFTestBreuschPaganOrMatrices) {
   s.X = Eigen::MatrixXd::Ones(2, 1);
   s.timeSeries = true;
   const std::string text = ShowAll(s).text;
-  const std::vector<std::string> lines = Lines(text);
+  const std::vector<std::string> lines = TextLines(text);
   EXPECT_TRUE(Has(lines, "Effective sample size (n):                            2"));
   EXPECT_TRUE(Has(lines, "Variance of the residuals:                          0.5"));
   EXPECT_TRUE(Has(lines, "Standard error of the residuals (SER):       0.70710678"));
@@ -246,11 +246,11 @@ TEST(LeastSquaresText, InterceptAloneHasNoFTestBreuschPaganOrMatrices) {
                        "variable, and is therefore not reported.\r\n\r\n"));
   EXPECT_FALSE(Contains(text, "REMARK"));
   EXPECT_FALSE(Contains(text, "variance matrix:"));
-  EXPECT_TRUE(Has(Lines(ModelEquationText(1)), "Y = b(1)X(1)  + U,"));
-  EXPECT_TRUE(Has(Lines(ModelEquationText(2)), "Y = b(1)X(1) + b(2)X(2)  + U,"));
-  EXPECT_TRUE(Has(Lines(ModelEquationText(2)), "E[U|X(1),X(2)] = 0."));
-  EXPECT_TRUE(Has(Lines(ModelEquationText(5)), "Y = b(1)X(1) +.....+ b(5)X(5)  + U,"));
-  EXPECT_TRUE(Has(Lines(ModelEquationText(5)), "E[U|X(1),...,X(5)] = 0."));
+  EXPECT_TRUE(Has(TextLines(ModelEquationText(1)), "Y = b(1)X(1)  + U,"));
+  EXPECT_TRUE(Has(TextLines(ModelEquationText(2)), "Y = b(1)X(1) + b(2)X(2)  + U,"));
+  EXPECT_TRUE(Has(TextLines(ModelEquationText(2)), "E[U|X(1),X(2)] = 0."));
+  EXPECT_TRUE(Has(TextLines(ModelEquationText(5)), "Y = b(1)X(1) +.....+ b(5)X(5)  + U,"));
+  EXPECT_TRUE(Has(TextLines(ModelEquationText(5)), "E[U|X(1),...,X(5)] = 0."));
 }
 
 TEST(LeastSquaresText, SummaryValuesKeepOneColumn) {
@@ -259,7 +259,7 @@ TEST(LeastSquaresText, SummaryValuesKeepOneColumn) {
   LeastSquaresSpecification two;
   two.y = Eigen::Vector2d(0, 2);
   two.X = Eigen::MatrixXd::Ones(2, 1);
-  EXPECT_TRUE(Has(Lines(ShowAll(two).text), "Variance of the residuals:                            2"));
+  EXPECT_TRUE(Has(TextLines(ShowAll(two).text), "Variance of the residuals:                            2"));
 
   // A regressor that explains almost nothing: the adjusted R-square is
   // negative and keeps its sign inside the column the seven values share.
@@ -270,7 +270,7 @@ TEST(LeastSquaresText, SummaryValuesKeepOneColumn) {
   weak.X << 1, 1, 2, 1, 3, 1, 4, 1, 5, 1, 6, 1;
   const LeastSquaresResult r = EstimateLeastSquares(weak);
   ASSERT_LT(r.adjustedR2(), 0);
-  const std::vector<std::string> lines = Lines(ShowAll(weak).text);
+  const std::vector<std::string> lines = TextLines(ShowAll(weak).text);
   const auto first = std::find_if(lines.begin(), lines.end(),
                                   [](const std::string& l) { return l.rfind("Effective sample size", 0) == 0; });
   ASSERT_NE(first, lines.end());
@@ -284,7 +284,7 @@ TEST(LeastSquaresText, FloatingPointShowsExponentsWithoutStripping) {
   LeastSquaresTextOptions o;
   o.floatingPoint = true;
   const LeastSquaresText t = ShowAll(test::LeastSquaresTimeSeriesModel(), o);
-  const std::vector<std::string> lines = Lines(t.text);
+  const std::vector<std::string> lines = TextLines(t.text);
   EXPECT_EQ(t.parameterLabels[0], "b(1)         5.7383700972E-01      7.601           7.839");
   EXPECT_TRUE(Has(lines, "Effective sample size (n):                                 79"));
   EXPECT_TRUE(Has(lines, "Variance of the residuals:                   4.6201366881E-01"));
@@ -300,7 +300,7 @@ TEST(LeastSquaresText, WithoutTValuesTheTableHasOneLineARow) {
   LeastSquaresTextOptions o;
   o.tValues = false;
   const LeastSquaresText t = ShowAll(test::LeastSquaresTimeSeriesModel(), o);
-  const std::vector<std::string> lines = Lines(t.text);
+  const std::vector<std::string> lines = TextLines(t.text);
   // Heading and four parameters, the H.C. column right behind the estimate,
   // as wide as its widest cell on any line ("[H.C. p-value]").
   EXPECT_EQ(lines[8], "Parameters    Estimate    H.C. t-value");
@@ -314,7 +314,7 @@ TEST(LeastSquaresText, WithoutTValuesTheTableHasOneLineARow) {
 
   o.heteroskedasticityConsistent = false;
   const LeastSquaresText bare = ShowAll(test::LeastSquaresTimeSeriesModel(), o);
-  EXPECT_EQ(Lines(bare.text)[9], "b(1)         0.5738370");
+  EXPECT_EQ(TextLines(bare.text)[9], "b(1)         0.5738370");
   EXPECT_FALSE(Contains(bare.text, "H.C."));
   EXPECT_FALSE(Contains(bare.text, "(U is heteroskedastic)."));
 }
@@ -353,7 +353,7 @@ TEST(LeastSquaresText, ProgramMessages) {
   EXPECT_EQ(MulticollinearityText(),
             "\r\nOOPS:\r\nThe X variables are multicollinear, i.e., there exists an\r\n"
             "exact linear relationship among the X variables.\r\nRespecify your model!");
-  const std::vector<std::string> warning = Lines(NearMulticollinearityText());
+  const std::vector<std::string> warning = TextLines(NearMulticollinearityText());
   EXPECT_EQ(warning[1], "WARNING:");
   EXPECT_EQ(warning[6], "may be unreliable. ");
   EXPECT_EQ(warning.size(), 7u);

@@ -1,4 +1,5 @@
 #include "text/var/var_forecast_text.h"
+#include "num/core/not_a_number.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +8,6 @@
 namespace tav::test {
 namespace {
 
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 const std::array<std::string, 4> kHeadings = {"Quarter", "Forecast of gdp", "Realization of gdp",
                                               "Forecast error of gdp"};
 

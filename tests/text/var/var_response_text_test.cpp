@@ -5,6 +5,7 @@
 #include <cmath>
 #include <limits>
 
+#include "num/core/not_a_number.h"
 #include "text/core/text_lines.h"
 
 namespace tav::test {
@@ -58,7 +59,6 @@ TEST(VarResponseText, LongNamesAreCutAlike) {
 }
 
 TEST(VarResponseText, DecompositionTableForThreeVariables) {
-  constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
   Eigen::MatrixXd k1(3, 3), k2(3, 3);
   k1 << 100.0, 0.0, 0.0, 49.5, 50.49, 0.01, kNaN, kNaN, kNaN;
   k2 << 90.4, 9.6, 0.0, 33.3, 33.3, 33.4, 20.0, 30.0, 50.0;
