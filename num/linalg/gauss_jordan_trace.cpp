@@ -7,7 +7,7 @@ namespace {
 
 // The first overflow or division by zero is remembered; the trace then ends
 // at the step in which it happened.
-class Arithmetic {
+class TraceArithmetic {
  public:
   Decimal Add(const Decimal& a, const Decimal& b) { return Check(tav::Add(a, b)); }
   Decimal Sub(const Decimal& a, const Decimal& b) { return Check(Subtract(a, b)); }
@@ -71,7 +71,7 @@ GaussJordanTraceResult GaussJordanTrace(const Eigen::Ref<const Eigen::MatrixXd>&
   }
   r.start = W;
 
-  Arithmetic ar;
+  TraceArithmetic ar;
   const Decimal zero;
   auto eliminate = [&](int i, int k) {
     const Decimal f = W.at(i, k);

@@ -75,11 +75,6 @@ std::string CoefficientLine(const std::string& label, double b, double t) {
   return LeftIn(label, 18) + RightIn(FormatNum(b, "######0.0000"), 15) + RightIn(FormatNum(t, "######0.0000"), 15);
 }
 
-std::vector<std::string> Join(std::vector<std::string> a, const std::vector<std::string>& b) {
-  a.insert(a.end(), b.begin(), b.end());
-  return a;
-}
-
 // The selection of the one series, whole sample, up to the main menu.
 std::vector<std::string> ToMenu() {
   return {"form SelVar1",         "mouse-click Command1", "form SELOBS",

@@ -49,11 +49,6 @@ class VecrankRun : public SuiteFolders {
   }
 };
 
-std::vector<std::string> Join(std::vector<std::string> a, const std::vector<std::string>& b) {
-  a.insert(a.end(), b.begin(), b.end());
-  return a;
-}
-
 // The three series over the whole sample, up to the options.
 std::vector<std::string> UpToOptions() {
   return {"form SelVar1",           "mouse-dblclick List2 0", "mouse-dblclick List2 1",

@@ -118,7 +118,6 @@ TEST_F(VarResultFiles, ForecastTableKeepsTheMissingCode) {
   EXPECT_FALSE(ReadVarForecastTable(Path("CUT.TMP"), -99999.99));
 }
 
-}  // namespace
 // The VECM's responses have no standard errors: a line a horizon holds the
 // response alone, and a file must keep to one form throughout.
 TEST_F(VarResultFiles, ResponsesWithoutStandardErrorsHoldOneNumberALine) {
@@ -174,4 +173,5 @@ TEST_F(VarResultFiles, TimeVaryingVectorFiles) {
   EXPECT_FALSE(ReadTvCointReadme(Path("NONE.TXT")));
 }
 
+}  // namespace
 }  // namespace tav

@@ -26,4 +26,7 @@ inline ModelProgram PreparedWithoutTreatment(const std::vector<ModelStepSource>&
   return Prepared(steps, k, {.treatmentAvailable = false});
 }
 
+// y on a constant X(1) = 1 and X(2): the linear model of the hand-over files.
+inline ModelProgram LinearProgram() { return Prepared({S({1, 2}, "Linear combination"), S({3}, "Model")}, 2); }
+
 }  // namespace tav::test

@@ -40,6 +40,8 @@ inline double ReferenceCellNumber(const std::string& text) {
   if (r.ec != std::errc() || r.ptr != text.data() + text.size()) ADD_FAILURE() << "not a number: " << text;
   return v;
 }
+// A cell that holds a whole number, such as an index.
+inline int ReferenceCellInt(const std::string& text) { return static_cast<int>(ReferenceCellNumber(text)); }
 
 // The numbers under the heading line, a row a line (blank lines skipped).
 inline std::vector<std::vector<double>> ReferenceNumberRows(const std::string& family, const std::string& name) {

@@ -4,12 +4,11 @@
 
 #include "text/core/numtext.h"
 #include "text/core/text_cells.h"
+#include "text/core/text_lines.h"
 #include "text/unitroot/unitroot_text.h"
 
 namespace tav {
 namespace {
-
-const std::string kCrLf(kUnitRootLineEnd);
 
 std::string Coefficient(const std::string& label, double b, double t) {
   return LeftIn(label, 18) + RightIn(FormatNum(b, "######0.0000"), 15) + RightIn(FormatNum(t, "######0.0000"), 15);

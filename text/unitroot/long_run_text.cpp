@@ -3,12 +3,11 @@
 #include "num/distributions/critical_values.h"
 #include "text/core/numtext.h"
 #include "text/core/text_cells.h"
+#include "text/core/text_lines.h"
 #include "text/unitroot/unitroot_text.h"
 
 namespace tav {
 namespace {
-
-const std::string kCrLf(kUnitRootLineEnd);
 
 std::string Defaults(const char* c, const char* s) {
   return std::string("The default values of ") + c + " and " + s + " are " + c + " =" + NumToText(5) + ", " + s + " =" +

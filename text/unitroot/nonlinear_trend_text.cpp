@@ -7,11 +7,10 @@
 #include "num/distributions/distributions.h"
 #include "text/core/numtext.h"
 #include "text/core/text_cells.h"
+#include "text/core/text_lines.h"
 
 namespace tav {
 namespace {
-
-const std::string kCrLf = "\r\n";
 
 // The published paper on these tests.
 const char* const kCitation[] = {"Vanter, H.J. (1997): Testing the unit root with drift hypothesis against",

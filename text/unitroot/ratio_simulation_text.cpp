@@ -5,11 +5,10 @@
 #include "text/core/numtext.h"
 #include "text/core/output_text.h"
 #include "text/core/text_cells.h"
+#include "text/core/text_lines.h"
 
 namespace tav {
 namespace {
-
-const std::string kCrLf = "\r\n";
 
 // The last w characters of w blanks followed by the text.
 std::string Column(const std::string& s, size_t w) {

@@ -4,9 +4,9 @@
 #include <string>
 #include <string_view>
 
-namespace tav {
+#include "text/core/text_lines.h"
 
-inline constexpr std::string_view kUnitRootLineEnd = "\r\n";
+namespace tav {
 
 // s right-aligned in w characters; a longer text keeps its last w.
 inline std::string RightIn(std::string_view s, size_t w) {
@@ -22,7 +22,7 @@ inline std::string UnitRootLines(std::initializer_list<std::string_view> lines) 
   std::string out;
   for (std::string_view l : lines) {
     out += l;
-    out += kUnitRootLineEnd;
+    out += kCrLf;
   }
   return out;
 }

@@ -8,6 +8,7 @@
 #include "num/unitroot/adf.h"
 #include "num/unitroot/long_run_tests.h"
 #include "text/core/numtext.h"
+#include "text/core/text_lines.h"
 #include "text/unitroot/adf_text.h"
 #include "text/unitroot/long_run_text.h"
 #include "timeseries/unitroot/unitroot_families.h"
@@ -15,8 +16,6 @@
 
 namespace tav {
 namespace {
-
-const std::string kCrLf = "\r\n";
 
 std::function<void(const UnitRootInputs&, int)> OpenParameterForm(ParameterTest (*make)(int type)) {
   return [make](const UnitRootInputs& in, int type) { ShowUnitRootParameterForm(in, make(type)); };

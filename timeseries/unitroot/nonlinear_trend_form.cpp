@@ -20,6 +20,7 @@
 #include "num/unitroot/null_simulation.h"
 #include "platform/ui.h"
 #include "text/core/numtext.h"
+#include "text/core/text_lines.h"
 #include "text/unitroot/nonlinear_trend_text.h"
 #include "timeseries/unitroot/unitroot_families.h"
 #include "timeseries/unitroot/unitroot_simulation.h"
@@ -29,8 +30,6 @@ namespace {
 
 using ui::Control;
 using ui::Kind;
-
-const std::string kCrLf = "\r\n";
 
 // What the tests leave for the simulation of their p-values.
 struct NonlinearTrendActual {

@@ -10,6 +10,7 @@
 #include "platform/ui.h"
 #include "text/core/numtext.h"
 #include "text/core/text_cells.h"
+#include "text/core/text_lines.h"
 #include "timeseries/unitroot/unitroot_families.h"
 #include "timeseries/unitroot/unitroot_simulation.h"
 
@@ -18,8 +19,6 @@ namespace {
 
 using ui::Control;
 using ui::Kind;
-
-const std::string kCrLf = "\r\n";
 
 Control& Button(ui::Form& f, const char* name, const std::string& caption, double left, double top, double width) {
   Control& b = f.add(Kind::CommandButton, name, left, top, width, 375);

@@ -11,6 +11,7 @@
 #include "common/session.h"
 #include "platform/ui.h"
 #include "text/core/numtext.h"
+#include "text/core/text_lines.h"
 #include "timeseries/unitroot/unitroot_forms.h"
 
 namespace tav {
@@ -18,8 +19,6 @@ namespace {
 
 using ui::Control;
 using ui::Kind;
-
-const std::string kCrLf = "\r\n";
 
 std::string Trimmed(double v) { return std::string(TrimBlanks(NumToText(v))); }
 

@@ -19,14 +19,13 @@
 #include "platform/ui.h"
 #include "text/core/numtext.h"
 #include "text/core/text_cells.h"
+#include "text/core/text_lines.h"
 
 namespace tav {
 namespace {
 
 using ui::Control;
 using ui::Kind;
-
-const std::string kCrLf = "\r\n";
 
 class USimul : public ui::Form {
  public:

@@ -23,6 +23,7 @@
 #include "num/optim/nelder_mead.h"
 #include "platform/ui.h"
 #include "text/core/numtext.h"
+#include "text/core/text_lines.h"
 #include "text/svar/svar_text.h"
 #include "timeseries/var/svar_forms.h"
 #include "timeseries/var/svar_road.h"
@@ -35,7 +36,6 @@ namespace {
 using ui::Control;
 using ui::Kind;
 
-const std::string kCrLf = "\r\n";
 constexpr const char* kSvarEstimationForm = "VBernanke3";
 
 void Say(const std::string& text) { ShowMessage(text, 48, "Module " + ProgramName()); }
@@ -69,7 +69,7 @@ void ShowAfterStructuralEstimate(const SvarInputs& in) {
   ShowVarResponses(in.hub);
 }
 
-Control& Button(ui::Form& f, const char* name, const char* caption, int left, int top, int width) {
+Control& SvarButton(ui::Form& f, const char* name, const char* caption, int left, int top, int width) {
   Control& b = f.add(Kind::CommandButton, name, left, top, width, 375);
   b.setCaption(caption);
   return b;
@@ -93,9 +93,9 @@ class SvarIdentificationForm : public ui::Form {
     setBackColor(kFormBackground);
     Label0 = &add(Kind::Label, "Label0", 0, 0, 9135, 375);
     Text1 = &TextBox(*this, "Text1", 120, 600, 8800, 5055);
-    Command2 = &Button(*this, "Command2", "Respecify model", 120, 5760, 2055);
-    Command4 = &Button(*this, "Command4", "Method 2", 4680, 5760, 2055);
-    Command1 = &Button(*this, "Command1", "Continue", 6840, 5760, 2055);
+    Command2 = &SvarButton(*this, "Command2", "Respecify model", 120, 5760, 2055);
+    Command4 = &SvarButton(*this, "Command4", "Method 2", 4680, 5760, 2055);
+    Command1 = &SvarButton(*this, "Command1", "Continue", 6840, 5760, 2055);
     Command1->setVisible(false);
     Command4->setVisible(false);
     onLoad = [this] {
@@ -190,12 +190,12 @@ class SvarEstimationForm : public ui::Form {
     Label0 = &add(Kind::Label, "Label0", 0, 0, 9525, 375);
     Label1 = &add(Kind::Label, "Label1", 120, 540, 4000, 255);
     Label1->setCaption("SIMPLEX iteration results:");
-    Command6 = &Button(*this, "Command6", "Simplex options", 6420, 420, 2500);
+    Command6 = &SvarButton(*this, "Command6", "Simplex options", 6420, 420, 2500);
     Text1 = &TextBox(*this, "Text1", 120, 840, 8800, 4935);
-    Command3 = &Button(*this, "Command3", "Respecify model", 120, 5880, 2500);
-    Command4 = &Button(*this, "Command4", "Done with Simplex iteration", 3480, 5880, 2500);
-    Command2 = &Button(*this, "Command2", "Start Simplex iteration", 6420, 5880, 2500);
-    Command5 = &Button(*this, "Command5", "Continue", 6420, 5880, 2500);
+    Command3 = &SvarButton(*this, "Command3", "Respecify model", 120, 5880, 2500);
+    Command4 = &SvarButton(*this, "Command4", "Done with Simplex iteration", 3480, 5880, 2500);
+    Command2 = &SvarButton(*this, "Command2", "Start Simplex iteration", 6420, 5880, 2500);
+    Command5 = &SvarButton(*this, "Command5", "Continue", 6420, 5880, 2500);
     onLoad = [this] { Load(); };
     onActivate = [this] {
       if (!FirstActivation()) return;

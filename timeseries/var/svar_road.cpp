@@ -8,6 +8,7 @@
 #include "files/variable_file.h"
 #include "num/linalg/matrix_inversion.h"
 #include "text/core/numtext.h"
+#include "text/core/text_lines.h"
 #include "text/regression/restriction_text.h"
 #include "text/svar/svar_text.h"
 
@@ -15,7 +16,6 @@ namespace tav {
 namespace {
 
 namespace fs = std::filesystem;
-constexpr const char* kEnd = "\r\n";
 
 std::string Cause(const ReadFailure& f) { return f.cause.empty() ? std::string() : ": " + f.cause; }
 
@@ -36,7 +36,7 @@ std::optional<Eigen::MatrixXd> Inverse(const Eigen::MatrixXd& M) {
 }
 
 std::string BInverseText(const Eigen::MatrixXd& Binv, const Eigen::MatrixXd& Vb, int n) {
-  std::string out = std::string(kEnd) + "B^-1 = " + kEnd;
+  std::string out = std::string(kCrLf) + "B^-1 = " + kCrLf;
   Eigen::Index h = 0;
   for (Eigen::Index i = 0; i < Binv.rows(); ++i) {
     std::string values, ts;
@@ -57,11 +57,11 @@ std::string BInverseText(const Eigen::MatrixXd& Binv, const Eigen::MatrixXd& Vb,
               : RightAligned("(var. <= 0)", 15);
     }
     out += values;
-    out += kEnd;
+    out += kCrLf;
     out += ts;
-    out += kEnd;
+    out += kCrLf;
   }
-  return out + "(t-values between brackets)" + kEnd;
+  return out + "(t-values between brackets)" + kCrLf;
 }
 
 // Replaces WALDT.TMP (and its copy WALDTN.TMP) with the VAR coefficients
@@ -144,7 +144,7 @@ SvarIdentificationRun IdentifySvar(const SvarRoadInputs& in, const std::function
   };
   const SvarNonstructural ns = ReadSvarNonstructural(in);
   if (!ns.refusal.empty()) {
-    out.text = ns.refusal + kEnd;
+    out.text = ns.refusal + kCrLf;
     return respecify(" Respecify the structural model");
   }
   const StructuralModel model = StructuralModel::FromPattern(in.A);
@@ -183,15 +183,15 @@ SvarIdentificationRun IdentifySvar(const SvarRoadInputs& in, const std::function
   });
   const bool withVariance = v.status == NumericStatus::Success;
   if (v.failure == StructuralVarianceFailure::NeedsFimlVariance) {
-    out.text += std::string(kEnd) + "The t-values of the structural parameters need the variance of L," + kEnd +
-                "which only the maximum likelihood estimate of the VAR gives." + kEnd;
+    out.text += std::string(kCrLf) + "The t-values of the structural parameters need the variance of L," + kCrLf +
+                "which only the maximum likelihood estimate of the VAR gives." + kCrLf;
   } else if (v.failure == StructuralVarianceFailure::SingularFactor ||
              v.failure == StructuralVarianceFailure::SingularB) {
-    out.text += std::string("Attempt to invert a singular matrix. Respecify your model!") + kEnd;
+    out.text += std::string("Attempt to invert a singular matrix. Respecify your model!") + kCrLf;
     return respecify(" Respecify your model");
   } else if (!withVariance) {
-    out.text += std::string(kEnd) + trace + kEnd +
-                "Tavolin is unable to compute the variance matrix of the structural" + kEnd + "parameters! " + kEnd;
+    out.text += std::string(kCrLf) + trace + kCrLf +
+                "Tavolin is unable to compute the variance matrix of the structural" + kCrLf + "parameters! " + kCrLf;
     return respecify(" Respecify the structural model");
   } else {
     out.text += StructuralEquationsText(in.names, in.A, v, StructuralVarianceMethod::FromL);
@@ -203,7 +203,7 @@ SvarIdentificationRun IdentifySvar(const SvarRoadInputs& in, const std::function
     out.text += std::string(
                     "Matrix B is singular. Structural VAR innovation response analysis cannot be conducted. "
                     "Respecify your model!.") +
-                kEnd;
+                kCrLf;
     return respecify(" Respecify your model");
   }
   WriteImpact(in, *Binv, out.unwritten);
@@ -222,15 +222,15 @@ SvarIdentificationRun IdentifySvar(const SvarRoadInputs& in, const std::function
     out.text += std::string(
                     "Variance matrix of the nonzero elements of B^-1 cannot be calculated, due to "
                     "singularity.") +
-                kEnd;
+                kCrLf;
     return respecify(" Respecify model");
   }
   out.text += BInverseText(*Binv, Vb.V, ns.n);
   out.text +=
-      std::string(kEnd) + "Log-likelihood: " +
+      std::string(kCrLf) + "Log-likelihood: " +
       FormatNum(SvarLogLikelihood(model, std::span<const double>(solution.b.data(), solution.b.size()), ns.n, ns.sigma),
                 "00.000000E+000") +
-      kEnd;
+      kCrLf;
   WriteBInverseWald(in, *Binv, Vb.V, StructuralVarianceMethod::FromL, out.unwritten);
   out.text += VarianceMethodsText(zeros);
   out.end = SvarIdentificationEnd::ChooseMethod;
@@ -249,7 +249,7 @@ SvarFinalRun FinishSvarEstimate(const SvarRoadInputs& in, const StructuralRun& r
   SvarFinalRun out;
   const SvarNonstructural ns = ReadSvarNonstructural(in);
   if (!ns.refusal.empty()) {
-    out.text = ns.refusal + kEnd;
+    out.text = ns.refusal + kCrLf;
     out.caption = " Try again";
     return out;
   }
@@ -257,38 +257,38 @@ SvarFinalRun FinishSvarEstimate(const SvarRoadInputs& in, const StructuralRun& r
   const Eigen::VectorXd b = Eigen::Map<const Eigen::VectorXd>(run.b.data(), static_cast<Eigen::Index>(run.b.size()));
   out.text = StructuralSolutionText(b, run.ll, NonstructuralLogLikelihood(ns.sigma, ns.n));
   const Eigen::MatrixXd B = StructuralB(model, b);
-  out.text += std::string("Matrix B:") + kEnd + StructuralMatrixRows(B) + "Matrix B'B:" + kEnd +
+  out.text += std::string("Matrix B:") + kCrLf + StructuralMatrixRows(B) + "Matrix B'B:" + kCrLf +
               StructuralMatrixRows(B.transpose() * B);
-  out.text += std::string("which should be close to:") + kEnd +
+  out.text += std::string("which should be close to:") + kCrLf +
               (ns.sigmaInverse.size() > 0 ? StructuralMatrixRows(ns.sigmaInverse)
-                                          : std::string("(Var(u) is singular: it has no inverse)") + kEnd);
+                                          : std::string("(Var(u) is singular: it has no inverse)") + kCrLf);
   out.text += "Maximum absolute deviation (MAD) of the corresponding entries = " +
-              std::string(TrimBlanks(FormatNum(run.mad, "0.0000000E+00"))) + kEnd;
+              std::string(TrimBlanks(FormatNum(run.mad, "0.0000000E+00"))) + kCrLf;
   const auto Binv = Inverse(B);
   if (!Binv) {
-    out.text += std::string("Matrix B is singular. Respecify your model!") + kEnd;
+    out.text += std::string("Matrix B is singular. Respecify your model!") + kCrLf;
     out.caption = " Structural VAR: ML Estimation results";
     return out;
   }
-  out.text += std::string("Matrix B^-1:") + kEnd + StructuralMatrixRows(*Binv);
+  out.text += std::string("Matrix B^-1:") + kCrLf + StructuralMatrixRows(*Binv);
   WriteImpact(in, *Binv, out.unwritten);
 
   if (stage) stage(" Making variance matrix of structural parameters");
   const auto U = ReadVariableFile(in.dataFolder / kResidualFile);
   if (!U || U->values.cols() != model.m) {
-    out.text += "The residuals of the VAR cannot be read" + (U ? std::string() : Cause(U.failure())) + "." + kEnd;
+    out.text += "The residuals of the VAR cannot be read" + (U ? std::string() : Cause(U.failure())) + "." + kCrLf;
     out.caption = " Try again";
     return out;
   }
   const StructuralVariance v = StructuralVarianceFromScores(model, b, U->values);
   if (v.status != NumericStatus::Success) {
-    if (v.failure == StructuralVarianceFailure::SingularB) out.text += std::string("Matrix B is singular") + kEnd;
+    if (v.failure == StructuralVarianceFailure::SingularB) out.text += std::string("Matrix B is singular") + kCrLf;
     out.text +=
-        std::string("Asymptotic variance of b() cannot be computed, due to singularity. Respecify your model!") + kEnd;
+        std::string("Asymptotic variance of b() cannot be computed, due to singularity. Respecify your model!") + kCrLf;
     out.caption = " Try again";
     return out;
   }
-  out.text += std::string("Asymptotic variance matrix of b():") + kEnd + StructuralMatrixRows(v.varianceOfB);
+  out.text += std::string("Asymptotic variance matrix of b():") + kCrLf + StructuralMatrixRows(v.varianceOfB);
   out.text += StructuralCoefficientVarianceText(v.VA);
   out.text += StructuralEquationsText(in.names, in.A, v, StructuralVarianceMethod::Likelihood);
   WriteStructuralWald(in, v, ns.n, out.unwritten);
@@ -297,7 +297,7 @@ SvarFinalRun FinishSvarEstimate(const SvarRoadInputs& in, const StructuralRun& r
     out.text += std::string(
                     "Asymptotic variance of the nonzero elements of B^-1 cannot be computed, due to "
                     "singularity. Respecify your model!") +
-                kEnd;
+                kCrLf;
     out.caption = " Try again";
     return out;
   }

@@ -29,7 +29,8 @@ double MissingCode() {
   return code == 0.0 ? kDefaultMissingValueCode : code;
 }
 
-Control& Button(ui::Form& f, Control* frame, const char* name, const char* caption, int left, int top, int width) {
+Control& ForecastButton(ui::Form& f, Control* frame, const char* name, const char* caption, int left, int top,
+                        int width) {
   Control& b = f.add(Kind::CommandButton, name, left, top, width, 375, frame);
   b.setCaption(caption);
   return b;
@@ -64,12 +65,12 @@ class ForecastForm : public ui::Form {
     Option2->setCaption("Recursive forecasts");
     Check1 = &add(Kind::CheckBox, "Check1", 2640, 960, 6480, 255, Frame2);
     Check1->setCaption("Write the estimation and forecast results to OUTPUT.TXT when done");
-    Command1 = &Button(*this, Frame2, "Command1", "Done", 6960, 1560, 2175);
+    Command1 = &ForecastButton(*this, Frame2, "Command1", "Done", 6960, 1560, 2175);
     Frame3 = &add(Kind::Frame, "Frame3", 120, 4080, 9240, 2160);
     Frame3->setCaption("Oops!");
     Label1 = &add(Kind::Label, "Label1", 120, 360, 6600, 375, Frame3);
     Label1->setCaption("The forecasts could not be computed!");
-    Command2 = &Button(*this, Frame3, "Command2", "Cancel", 6960, 1560, 2175);
+    Command2 = &ForecastButton(*this, Frame3, "Command2", "Cancel", 6960, 1560, 2175);
     onLoad = [this] { Load(); };
     onActivate = [this] {
       if (FirstActivation()) StyleTitleLabel(*this, *Label0);
@@ -166,8 +167,8 @@ class ForecastOopsForm : public ui::Form {
     Label1->setBackColor(kWhite);
     Label1->setForeColor(kTextRed);
     Label1->setWordWrap(true);
-    Command1 = &Button(*this, nullptr, "Command1", "Add missing values to the data", 120, 5400, 3600);
-    Command2 = &Button(*this, nullptr, "Command2", "Choose a subset of observations", 5520, 5400, 3600);
+    Command1 = &ForecastButton(*this, nullptr, "Command1", "Add missing values to the data", 120, 5400, 3600);
+    Command2 = &ForecastButton(*this, nullptr, "Command2", "Choose a subset of observations", 5520, 5400, 3600);
     onLoad = [this] {
       ApplyStandardFontToForm(*this);
       ApplyListFont(*Text1);

@@ -42,7 +42,7 @@ void AppendOutput(const std::string& bytes) {
     Say("The results could not be written to the output text: " + cause);
 }
 
-Control& Button(ui::Form& f, const char* name, const char* caption, int left, int top, int width) {
+Control& ResponseButton(ui::Form& f, const char* name, const char* caption, int left, int top, int width) {
   Control& b = f.add(Kind::CommandButton, name, left, top, width, 375);
   b.setCaption(caption);
   return b;
@@ -57,17 +57,17 @@ class ResponseForm : public ui::Form {
     setBackColor(kFormBackground);
     Label0 = &add(Kind::Label, "Label0", 0, 0, 9480, 255);
     Label1 = &add(Kind::Label, "Label1", 120, 420, 3600, 255);
-    Command4 = &Button(*this, "Command4", "Horizon down", 3840, 360, 1800);
-    Command5 = &Button(*this, "Command5", "Horizon up", 5760, 360, 1800);
+    Command4 = &ResponseButton(*this, "Command4", "Horizon down", 3840, 360, 1800);
+    Command5 = &ResponseButton(*this, "Command5", "Horizon up", 5760, 360, 1800);
     Text2 = &add(Kind::TextBox, "Text2", 120, 840, 9000, 4680);
     Text2->setMultiLine(true);
     Text2->setScrollBars(2);
     Text2->setLocked(true);
     Check1 = &add(Kind::CheckBox, "Check1", 120, 5700, 2400, 255);
     Check1->setCaption("Store output");
-    Command2 = &Button(*this, "Command2", "Back", 2640, 5640, 1800);
-    Command1 = &Button(*this, "Command1", "Start", 5400, 5640, 1800);
-    Command3 = &Button(*this, "Command3", "Continue", 7320, 5640, 1800);
+    Command2 = &ResponseButton(*this, "Command2", "Back", 2640, 5640, 1800);
+    Command1 = &ResponseButton(*this, "Command1", "Start", 5400, 5640, 1800);
+    Command3 = &ResponseButton(*this, "Command3", "Continue", 7320, 5640, 1800);
     onLoad = [this] {
       ApplyStandardFontToForm(*this);
       ApplyListFont(*Text2);
@@ -184,7 +184,7 @@ class DecompositionForm : public ui::Form {
     Text1->setLocked(true);
     Check1 = &add(Kind::CheckBox, "Check1", 120, 5700, 6000, 255);
     Check1->setCaption("Write the forecast error variance decomposition to the output file");
-    Command1 = &Button(*this, "Command1", "Continue", 7320, 5640, 1800);
+    Command1 = &ResponseButton(*this, "Command1", "Continue", 7320, 5640, 1800);
     onLoad = [this] {
       ApplyStandardFontToForm(*this);
       ApplyListFont(*Text1);
@@ -234,9 +234,9 @@ class ResponsePlotForm : public ui::Form {
     Label2 = &add(Kind::Label, "Label2", 120, 4560, 5400, 255);
     Label2->setCaption("Double click an innovation response plot or click 'Done'");
     List1 = &add(Kind::ListBox, "List1", 120, 4860, 6600, 1380);
-    Command1 = &Button(*this, "Command1", "Save this picture", 6960, 4860, 2160);
-    Command6 = &Button(*this, "Command6", "How to print pictures", 6960, 5340, 2160);
-    Command2 = &Button(*this, "Command2", "Done", 6960, 5820, 2160);
+    Command1 = &ResponseButton(*this, "Command1", "Save this picture", 6960, 4860, 2160);
+    Command6 = &ResponseButton(*this, "Command6", "How to print pictures", 6960, 5340, 2160);
+    Command2 = &ResponseButton(*this, "Command2", "Done", 6960, 5820, 2160);
     onLoad = [this] {
       ApplyStandardFontToForm(*this);
       Label3->setCaption(

@@ -29,7 +29,7 @@ namespace {
 using ui::Control;
 using ui::Kind;
 
-Control& Button(ui::Form& f, const char* name, const char* caption, double left, double top, double width) {
+Control& SpecButton(ui::Form& f, const char* name, const char* caption, double left, double top, double width) {
   Control& b = f.add(Kind::CommandButton, name, left, top, width, 375);
   b.setCaption(caption);
   return b;
@@ -53,13 +53,13 @@ class VarDetermin : public ui::Form {
     setBackColor(kFormBackground);
     Label1 = &add(Kind::Label, "Label1", 0, 0, 9480, 375);
     Text1 = &ModelBox(*this, 480, 4680);
-    Command1 = &Button(*this, "Command1", "No intercept", 120, 5280, 1815);
-    Command2 = &Button(*this, "Command2", "Intercept and trend", 2040, 5280, 2175);
-    Command3 = &Button(*this, "Command3", "Seasonal dummies", 4320, 5280, 1935);
-    Command6 = &Button(*this, "Command6", "Chebishev time polynomials", 6360, 5280, 3000);
-    Command7 = &Button(*this, "Command7", "Respecify VAR", 120, 5880, 1815);
-    Command4 = &Button(*this, "Command4", "Oops!", 2040, 5880, 1575);
-    Command5 = &Button(*this, "Command5", "d(t) is O.K.", 7560, 5880, 1800);
+    Command1 = &SpecButton(*this, "Command1", "No intercept", 120, 5280, 1815);
+    Command2 = &SpecButton(*this, "Command2", "Intercept and trend", 2040, 5280, 2175);
+    Command3 = &SpecButton(*this, "Command3", "Seasonal dummies", 4320, 5280, 1935);
+    Command6 = &SpecButton(*this, "Command6", "Chebishev time polynomials", 6360, 5280, 3000);
+    Command7 = &SpecButton(*this, "Command7", "Respecify VAR", 120, 5880, 1815);
+    Command4 = &SpecButton(*this, "Command4", "Oops!", 2040, 5880, 1575);
+    Command5 = &SpecButton(*this, "Command5", "d(t) is O.K.", 7560, 5880, 1800);
     Command5->setDefault(true);
     onLoad = [this] { Load(); };
     onActivate = [this] {
@@ -147,12 +147,12 @@ class ChebishevVar : public ui::Form {
     Label3 = &add(Kind::Label, "Label3", 120, 5760, 360, 255);
     Label3->setCaption("q = ");
     qval = &add(Kind::Label, "qval", 480, 5760, 480, 255);
-    qdown = &Button(*this, "qdown", "q down", 1080, 5760, 1095);
-    qup = &Button(*this, "qup", "q up", 2280, 5760, 1095);
-    Klaar = &Button(*this, "Klaar", "q OK", 3480, 5760, 1095);
-    Command3 = &Button(*this, "Command3", "Skip this option", 7200, 5760, 2160);
-    Command1 = &Button(*this, "Command1", "Oops", 2280, 5760, 1095);
-    Command2 = &Button(*this, "Command2", "Continue", 3480, 5760, 1095);
+    qdown = &SpecButton(*this, "qdown", "q down", 1080, 5760, 1095);
+    qup = &SpecButton(*this, "qup", "q up", 2280, 5760, 1095);
+    Klaar = &SpecButton(*this, "Klaar", "q OK", 3480, 5760, 1095);
+    Command3 = &SpecButton(*this, "Command3", "Skip this option", 7200, 5760, 2160);
+    Command1 = &SpecButton(*this, "Command1", "Oops", 2280, 5760, 1095);
+    Command2 = &SpecButton(*this, "Command2", "Continue", 3480, 5760, 1095);
     Command2->setDefault(true);
     order_.emplace(*qval, *qdown, *qup, *Command3);
     onLoad = [this] { Load(); };
@@ -255,8 +255,8 @@ class VarOrderForm : public ui::Form {
         "The Akaike, Hannan-Quinn, and Schwarz information criteria will enable you to determine the order of the "
         "VAR. If you do not check this option, the specified upperbound of p will be chosen as the order of the "
         "VAR. This option is only avaliable if p > 1.");
-    Command3 = &Button(*this, "Command3", "Cancel", 120, 5880, 1575);
-    Command4 = &Button(*this, "Command4", "Continue", 7560, 5880, 1800);
+    Command3 = &SpecButton(*this, "Command3", "Cancel", 120, 5880, 1575);
+    Command4 = &SpecButton(*this, "Command4", "Continue", 7560, 5880, 1800);
     onLoad = [this] { Load(); };
     onActivate = [this] {
       if (FirstActivation()) {
@@ -402,13 +402,13 @@ class VarPatternForm : public ui::Form {
     Label8 = &add(Kind::Label, "Label8", 7560, 4560, 360, 255);
     Label8->setCaption("j =");
     Index2 = &add(Kind::Label, "Index2", 7920, 4560, 360, 255);
-    RowUp = &Button(*this, "RowUp", "Row Up", 4800, 4920, 1335);
-    RowDown = &Button(*this, "RowDown", "Row Down", 6240, 4920, 1335);
-    ColumnUp = &Button(*this, "ColumnUp", "Column Up", 4800, 5340, 1335);
-    ColumnDown = &Button(*this, "ColumnDown", "Column Down", 6240, 5340, 1335);
-    Command3 = &Button(*this, "Command3", "Change pattern", 7680, 5100, 1680);
-    Command2 = &Button(*this, "Command2", "Respecify VAR", 120, 5880, 1815);
-    Command1 = &Button(*this, "Command1", "Continue", 7560, 5880, 1800);
+    RowUp = &SpecButton(*this, "RowUp", "Row Up", 4800, 4920, 1335);
+    RowDown = &SpecButton(*this, "RowDown", "Row Down", 6240, 4920, 1335);
+    ColumnUp = &SpecButton(*this, "ColumnUp", "Column Up", 4800, 5340, 1335);
+    ColumnDown = &SpecButton(*this, "ColumnDown", "Column Down", 6240, 5340, 1335);
+    Command3 = &SpecButton(*this, "Command3", "Change pattern", 7680, 5100, 1680);
+    Command2 = &SpecButton(*this, "Command2", "Respecify VAR", 120, 5880, 1815);
+    Command1 = &SpecButton(*this, "Command1", "Continue", 7560, 5880, 1800);
     Command1->setDefault(true);
     onLoad = [this] { Load(); };
     onActivate = [this] {

@@ -18,6 +18,7 @@
 #include "forms/selection_forms.h"
 #include "platform/app.h"
 #include "platform/ui.h"
+#include "text/core/text_lines.h"
 
 namespace tav {
 namespace {
@@ -25,10 +26,8 @@ namespace {
 using ui::Control;
 using ui::Kind;
 
-constexpr const char* kEnd = "\r\n";
-
-Control& Button(ui::Form& f, const std::string& name, const char* caption, double left, double top, double width,
-                Control* container = nullptr) {
+Control& VecmButton(ui::Form& f, const std::string& name, const char* caption, double left, double top, double width,
+                    Control* container = nullptr) {
   Control& b = f.add(Kind::CommandButton, name, left, top, width, 375, container);
   b.setCaption(caption);
   return b;
@@ -94,10 +93,10 @@ class Vecrank1 : public ui::Form {
     Label4->setForeColor(kTextNavy);
     Label4->setBackColor(kWhite);
     Label4->setBorderStyle(1);
-    Command4 = &Button(*this, "Command4", "Cancel", 120, 5880, 1575);
-    Command5 = &Button(*this, "Command5", "References", 1800, 5880, 1575);
-    Command1 = &Button(*this, "Command1", "Help!", 3480, 5880, 1575);
-    Command3 = &Button(*this, "Command3", "Option OK", 7560, 5880, 1800);
+    Command4 = &VecmButton(*this, "Command4", "Cancel", 120, 5880, 1575);
+    Command5 = &VecmButton(*this, "Command5", "References", 1800, 5880, 1575);
+    Command1 = &VecmButton(*this, "Command1", "Help!", 3480, 5880, 1575);
+    Command3 = &VecmButton(*this, "Command3", "Option OK", 7560, 5880, 1800);
     onLoad = [this] { Load(); };
     onActivate = [this] {
       if (!FirstActivation()) return;
@@ -128,7 +127,7 @@ class Vecrank1 : public ui::Form {
     pass_.modelText = pass_.resultsText;
     VecmPass general = pass_;
     general.deterministics = {};
-    Text1->setText(pass_.resultsText + kEnd + VecmModelText(VecmTextModelOf(general, -1, -1), VecmTextDataOf(pass_)));
+    Text1->setText(pass_.resultsText + kCrLf + VecmModelText(VecmTextModelOf(general, -1, -1), VecmTextDataOf(pass_)));
     for (const VecmOption& o : VecmOptions())
       if (!o.seasonal || pass_.offersSeasonalDummies()) List1->addItem(o.text);
     show();
@@ -149,7 +148,7 @@ class Vecrank1 : public ui::Form {
   }
 
   void References() {
-    Text1->setText(Text1->text() + kEnd + VecmReferencesText());
+    Text1->setText(Text1->text() + kCrLf + VecmReferencesText());
     pass_.referencesWritten = true;
     Command5->setVisible(false);
     ShowMessage("The references to the papers on Johansen's method have been written to the output.", 0, "References");
@@ -212,10 +211,10 @@ class VecrankHelp : public ui::Form {
       text.setLocked(true);
       text.setScrollBars(2);
       std::string body = kHelpPages[i].text;
-      if (seasonal) body += std::string(kEnd) + kHelpPages[i].seasonal;
+      if (seasonal) body += std::string(kCrLf) + kHelpPages[i].seasonal;
       text.setText(body);
-      Control& next = Button(*this, "Command" + std::to_string(2 * i + 1), "Next option", 7320, 5340, 1800, &frame);
-      Control& done = Button(*this, "Command" + std::to_string(2 * i + 2), "Done", 120, 5340, 1800, &frame);
+      Control& next = VecmButton(*this, "Command" + std::to_string(2 * i + 1), "Next option", 7320, 5340, 1800, &frame);
+      Control& done = VecmButton(*this, "Command" + std::to_string(2 * i + 2), "Done", 120, 5340, 1800, &frame);
       next.onClick = [this, i] { Turn((i + 1) % 3); };
       done.onClick = [this] { ShowVecrankOptions(pass_); };
       frames_[i] = &frame;
@@ -277,9 +276,9 @@ class Vecrank4 : public ui::Form {
     Text1 = &TextPage(*this, 480, 9240, 4215);
     Frame1 = &add(Kind::Frame, "Frame1", 120, 4800, 9240, 1560);
     Frame1->setCaption("What to do next?");
-    Command1 = &Button(*this, "Command1", "Test parameter restrictions", 240, 360, 3000, Frame1);
-    Command2 = &Button(*this, "Command2", "Innovation response analysis", 3360, 360, 3000, Frame1);
-    Command3 = &Button(*this, "Command3", "Done/Other options", 6480, 360, 2640, Frame1);
+    Command1 = &VecmButton(*this, "Command1", "Test parameter restrictions", 240, 360, 3000, Frame1);
+    Command2 = &VecmButton(*this, "Command2", "Innovation response analysis", 3360, 360, 3000, Frame1);
+    Command3 = &VecmButton(*this, "Command3", "Done/Other options", 6480, 360, 2640, Frame1);
     Check1 = &add(Kind::CheckBox, "Check1", 240, 960, 8880, 375, Frame1);
     Check1->setCaption("Write output to file TAVOLIN.DAT\\OUTPUT.TXT when done");
     onLoad = [this] {
@@ -310,7 +309,7 @@ class Vecrank4 : public ui::Form {
   void Done() {
     if (Check1->value() == 1) {
       const std::string body =
-          std::string(kEnd) + "Johansen's cointegration analysis:" + kEnd + kEnd + Text1->text() + kEnd;
+          std::string(kCrLf) + "Johansen's cointegration analysis:" + kCrLf + kCrLf + Text1->text() + kCrLf;
       const OutputAppend a = AppendSessionText(body);
       if (a.failed()) ShowMessage("The results could not be written to the output text: " + a.cause, 0, "Tavolin");
     }

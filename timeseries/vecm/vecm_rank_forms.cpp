@@ -12,6 +12,7 @@
 #include "platform/ui.h"
 #include "text/core/numtext.h"
 #include "text/core/text_cells.h"
+#include "text/core/text_lines.h"
 #include "timeseries/vecm/vecm_forms.h"
 
 namespace tav {
@@ -20,10 +21,8 @@ namespace {
 using ui::Control;
 using ui::Kind;
 
-constexpr const char* kEnd = "\r\n";
-
-Control& Button(ui::Form& f, const char* name, const char* caption, double left, double top, double width,
-                Control* container = nullptr) {
+Control& RankButton(ui::Form& f, const char* name, const char* caption, double left, double top, double width,
+                    Control* container = nullptr) {
   Control& b = f.add(Kind::CommandButton, name, left, top, width, 375, container);
   b.setCaption(caption);
   return b;
@@ -57,10 +56,10 @@ class VecrankOrder : public ui::Form {
     Label1 = &add(Kind::Label, "Label1", 240, 360, 375, 255, Frame1);
     Label1->setCaption("p =");
     pLabel = &add(Kind::Label, "pLabel", 660, 360, 495, 255, Frame1);
-    Command1 = &Button(*this, "Command1", "p down", 1200, 300, 1095, Frame1);
-    Command2 = &Button(*this, "Command2", "p up", 2400, 300, 1095, Frame1);
-    Command5 = &Button(*this, "Command5", "p OK", 3600, 300, 1095, Frame1);
-    Command6 = &Button(*this, "Command6", "Help", 7920, 300, 1095, Frame1);
+    Command1 = &RankButton(*this, "Command1", "p down", 1200, 300, 1095, Frame1);
+    Command2 = &RankButton(*this, "Command2", "p up", 2400, 300, 1095, Frame1);
+    Command5 = &RankButton(*this, "Command5", "p OK", 3600, 300, 1095, Frame1);
+    Command6 = &RankButton(*this, "Command6", "Help", 7920, 300, 1095, Frame1);
     Check1 = &add(Kind::CheckBox, "Check1", 240, 720, 8760, 300, Frame1);
     Label2 = &add(Kind::Label, "Label2", 120, 4860, 9240, 915);
     Label2->setBorderStyle(1);
@@ -70,8 +69,8 @@ class VecrankOrder : public ui::Form {
         "levels), i.e., if the VAR order is finite and less than the specified upperbound, these criteria yield "
         "consistent estimates of the VAR order. If you do not check this option, the specified upperbound p will be "
         "chosen as the order of the VAR. This option is only avaliable if p > 1.");
-    Command3 = &Button(*this, "Command3", "Cancel", 120, 5880, 1575);
-    Command4 = &Button(*this, "Command4", "Continue", 7560, 5880, 1800);
+    Command3 = &RankButton(*this, "Command3", "Cancel", 120, 5880, 1575);
+    Command4 = &RankButton(*this, "Command4", "Continue", 7560, 5880, 1800);
     onLoad = [this] {
       ApplyStandardFontToForm(*this);
       ApplyListFont(*Text1);
@@ -84,7 +83,7 @@ class VecrankOrder : public ui::Form {
       if (!FirstActivation()) return;
       Label0->setCaption(" The order p of the unrestricted non-stationary VAR in levels");
       StyleTitleLabel(*this, *Label0);
-      Text1->setText(pass_.modelText + kEnd + VecmModelText(VecmTextModelOf(pass_, -1, -1), VecmTextDataOf(pass_)));
+      Text1->setText(pass_.modelText + kCrLf + VecmModelText(VecmTextModelOf(pass_, -1, -1), VecmTextDataOf(pass_)));
       show();
       Text1->setFocus();
     };
@@ -142,12 +141,12 @@ class VecrankOrder : public ui::Form {
     }
     Frame1->setVisible(false);
     if (Check1->value() == 1) return Criteria(p);
-    std::string shown = pass_.modelText + kEnd;
-    criteriaText_ += std::string(kEnd) + "Chosen VAR(p) order: p =" + NumToText(p) + kEnd + kEnd;
+    std::string shown = pass_.modelText + kCrLf;
+    criteriaText_ += std::string(kCrLf) + "Chosen VAR(p) order: p =" + NumToText(p) + kCrLf + kCrLf;
     shown += criteriaText_;
-    criteriaText_ += kEnd;
+    criteriaText_ += kCrLf;
     pass_.modelText = shown;
-    shown += VecmModelText(VecmTextModelOf(pass_, p, -1), VecmTextDataOf(pass_)) + kEnd;
+    shown += VecmModelText(VecmTextModelOf(pass_, p, -1), VecmTextDataOf(pass_)) + kCrLf;
     VecmTextModel part = VecmTextModelOf(pass_, p, -1);
     shown += VecmDeterministicPartText(part, VecmTextDataOf(pass_));
     Text1->setText(shown);
@@ -158,8 +157,8 @@ class VecrankOrder : public ui::Form {
   void Criteria(int p) {
     setMousePointer(11);
     std::string& s = criteriaText_;
-    s += std::string(kEnd) + "Information criteria:" + kEnd + "  p" + std::string(5, ' ') + "Hannan-Quinn" +
-         std::string(5, ' ') + "     Schwarz" + kEnd;
+    s += std::string(kCrLf) + "Information criteria:" + kCrLf + "  p" + std::string(5, ' ') + "Hannan-Quinn" +
+         std::string(5, ' ') + "     Schwarz" + kCrLf;
     for (int q = static_cast<int>(criteria_.size()) + 1; q <= p; ++q) {
       const VarOrderCriteria c = VecmOrderCriteria(pass_, q);
       s += RightIn(NumToText(q), 3);
@@ -167,14 +166,14 @@ class VecrankOrder : public ui::Form {
         s += "     Not available due to singularity!";
       else
         s += RightIn(FormatNum(c.hannanQuinn, "0.00000E+00"), 17) + RightIn(FormatNum(c.schwarz, "0.00000E+00"), 17);
-      s += kEnd;
+      s += kCrLf;
       criteria_.push_back(c);
     }
     // An order whose criteria do not exist never wins.
     const VarBestOrders best = BestVarOrders(criteria_);
     const auto order = [](int q) { return q > 0 ? NumToText(q) : std::string(" none"); };
-    s += "p =" + RightIn(order(best.hannanQuinn), 17) + RightIn(order(best.schwarz), 17) + kEnd;
-    s += std::string("Remark: These estimates of p are only asymptotically correct.") + kEnd;
+    s += "p =" + RightIn(order(best.hannanQuinn), 17) + RightIn(order(best.schwarz), 17) + kCrLf;
+    s += std::string("Remark: These estimates of p are only asymptotically correct.") + kCrLf;
     Frame1->setVisible(true);
     Check1->setValue(0);
     setMousePointer(0);
@@ -206,11 +205,11 @@ class Vecrank2 : public ui::Form {
     Inconclusive->setCaption("The results are inconclusive!");
     Inconclusive->setForeColor(kTextRed);
     Inconclusive->setWordWrap(true);
-    rdown = &Button(*this, "rdown", "r down", 3360, 5640, 855);
-    rup = &Button(*this, "rup", "r up", 4320, 5640, 855);
-    Command2 = &Button(*this, "Command2", "Cancel", 5280, 5640, 1700);
-    Command1 = &Button(*this, "Command1", "r O.K.", 7200, 5640, 1700);
-    Command3 = &Button(*this, "Command3", "Continue", 7200, 5640, 1700);
+    rdown = &RankButton(*this, "rdown", "r down", 3360, 5640, 855);
+    rup = &RankButton(*this, "rup", "r up", 4320, 5640, 855);
+    Command2 = &RankButton(*this, "Command2", "Cancel", 5280, 5640, 1700);
+    Command1 = &RankButton(*this, "Command1", "r O.K.", 7200, 5640, 1700);
+    Command3 = &RankButton(*this, "Command3", "Continue", 7200, 5640, 1700);
     onLoad = [this] {
       ApplyStandardFontToForm(*this);
       ApplyListFont(*Text1);
@@ -276,16 +275,16 @@ class Vecrank2 : public ui::Form {
   void Estimate() {
     setMousePointer(11);
     for (Control* c : {Command1, Label1, rval, rup, rdown}) c->setVisible(false);
-    std::string s = Text1->text() + kEnd;
+    std::string s = Text1->text() + kCrLf;
     // The caret goes to the conclusion, so that it and what follows show.
     const int shownFrom = TextBoxPosition(s);
     const std::string chosen = rval->caption();
-    if (Inconclusive->visible()) s += Inconclusive->caption() + kEnd;
-    s += (Inconclusive->visible() ? "Chosen: r =" : "Conclusion: r =") + chosen + kEnd;
+    if (Inconclusive->visible()) s += Inconclusive->caption() + kCrLf;
+    s += (Inconclusive->visible() ? "Chosen: r =" : "Conclusion: r =") + chosen + kCrLf;
     const int r = static_cast<int>(ReadNumber(chosen).value);
     pass_.rank = r;
     const int k = pass_.k();
-    if (r == k) s += std::string("N.B.: This means that Y(t) is (trend) stationary!") + kEnd;
+    if (r == k) s += std::string("N.B.: This means that Y(t) is (trend) stationary!") + kCrLf;
     if (r == 0 || r == k) {
       Text1->setText(s);
       Text1->setSelStart(shownFrom);
@@ -316,7 +315,7 @@ class Vecrank2 : public ui::Form {
     Label1->setVisible(false);
     pass_.free = KeepVecmFreeModel(pass_);
     if (!pass_.free) {
-      Text1->setText(std::string("Attempt to invert a near-singular matrix. ") + kEnd);
+      Text1->setText(std::string("Attempt to invert a near-singular matrix. ") + kCrLf);
       Command3->setVisible(false);
       Command2->setCaption("Done");
       Command2->setVisible(true);

@@ -22,7 +22,7 @@ using ui::Kind;
 
 constexpr int kLeastHorizon = 10;
 
-Control& Button(ui::Form& f, const char* name, const char* caption, double left, double width) {
+Control& VecmResponseButton(ui::Form& f, const char* name, const char* caption, double left, double width) {
   Control& b = f.add(Kind::CommandButton, name, left, 5880, width, 375);
   b.setCaption(caption);
   return b;
@@ -43,11 +43,11 @@ class VecmResponseForm : public ui::Form {
     Text2->setBackColor(kWhite);
     Check1 = &add(Kind::CheckBox, "Check1", 120, 5460, 1575, 375);
     Check1->setCaption("Store output");
-    Command2 = &Button(*this, "Command2", "Cancel", 120, 1575);
-    Command4 = &Button(*this, "Command4", "Horizon down", 1800, 1575);
-    Command5 = &Button(*this, "Command5", "Horizon up", 3480, 1575);
-    Command1 = &Button(*this, "Command1", "Start", 7560, 1800);
-    Command3 = &Button(*this, "Command3", "Continue", 7560, 1800);
+    Command2 = &VecmResponseButton(*this, "Command2", "Cancel", 120, 1575);
+    Command4 = &VecmResponseButton(*this, "Command4", "Horizon down", 1800, 1575);
+    Command5 = &VecmResponseButton(*this, "Command5", "Horizon up", 3480, 1575);
+    Command1 = &VecmResponseButton(*this, "Command1", "Start", 7560, 1800);
+    Command3 = &VecmResponseButton(*this, "Command3", "Continue", 7560, 1800);
     onLoad = [this] {
       ApplyStandardFontToForm(*this);
       ApplyListFont(*Text2);

@@ -14,6 +14,7 @@
 #include "text/core/numtext.h"
 #include "text/core/output_text.h"
 #include "text/core/text_cells.h"
+#include "text/core/text_lines.h"
 #include "timeseries/var/var_wald_form.h"
 #include "timeseries/vecm/vecm_forms.h"
 
@@ -23,9 +24,7 @@ namespace {
 using ui::Control;
 using ui::Kind;
 
-constexpr const char* kEnd = "\r\n";
-
-Control& Button(ui::Form& f, const char* name, const char* caption, double left, double width) {
+Control& RestrictionButton(ui::Form& f, const char* name, const char* caption, double left, double width) {
   Control& b = f.add(Kind::CommandButton, name, left, 5880, width, 375);
   b.setCaption(caption);
   return b;
@@ -47,10 +46,10 @@ class Vecrank3 : public ui::Form {
     Text2->setMultiLine(true);
     Text2->setScrollBars(3);
     Text2->setBackColor(kWhite);
-    Command2 = &Button(*this, "Command2", "Again", 120, 1575);
-    Command3 = &Button(*this, "Command3", "Done", 7560, 1800);
-    Command1 = &Button(*this, "Command1", "", 3480, 2655);
-    Command4 = &Button(*this, "Command4", "Test of joint significance", 3480, 2655);
+    Command2 = &RestrictionButton(*this, "Command2", "Again", 120, 1575);
+    Command3 = &RestrictionButton(*this, "Command3", "Done", 7560, 1800);
+    Command1 = &RestrictionButton(*this, "Command1", "", 3480, 2655);
+    Command4 = &RestrictionButton(*this, "Command4", "Test of joint significance", 3480, 2655);
     onLoad = [this] { Load(); };
     onActivate = [this] {
       if (!FirstActivation()) return;
@@ -82,9 +81,9 @@ class Vecrank3 : public ui::Form {
     Command4->setVisible(false);
     const int k = pass_.k();
     const int r = pass_.rank;
-    std::string text = std::string("Variables:") + kEnd;
-    for (const std::string& name : pass_.seriesNames) text += name + kEnd;
-    text += kEnd;
+    std::string text = std::string("Variables:") + kCrLf;
+    for (const std::string& name : pass_.seriesNames) text += name + kCrLf;
+    text += kCrLf;
     std::string e;
     if (!vector()) {
       e = "Null hypothesis: The matrix H spans a subspace of cointegrating vectors, where H is a" + NumToText(k) +
@@ -106,14 +105,14 @@ class Vecrank3 : public ui::Form {
       Label1->setCaption("Modify the vector H below:");
       Command1->setCaption("Vector H is O.K.");
     }
-    e += std::string(kEnd) + kEnd +
+    e += std::string(kCrLf) + kCrLf +
          "If you do not change the dimension of H, and the test accepts the null hypothesis at the 10% significance "
          "level, the model will be re-estimated with the parameters endowed with t and p values, except the "
          "cointegrating vectors. " +
-         kEnd +
+         kCrLf +
          "If you do not change H at all, the test will not be conducted, of course, but still the model will be "
          "re-estimated with the parameters endowed with t and p values, except the cointegrating vectors. " +
-         kEnd;
+         kCrLf;
     WrapText(e, 75);
     Text1->setText(text + e);
     shown_ = RestrictionMatrixText(pass_.free->beta);
@@ -139,9 +138,9 @@ class Vecrank3 : public ui::Form {
     const std::string what = vector() ? "Vector H" : "Matrix H";
     setMousePointer(0);
     if (h.problem == RestrictionMatrixReading::Problem::Corrupt)
-      return Add(what + " below is corrupt. Try again" + kEnd);
+      return Add(what + " below is corrupt. Try again" + kCrLf);
     if (h.problem == RestrictionMatrixReading::Problem::Incorrect)
-      return Add(what + " below is incorrect. Try again" + kEnd);
+      return Add(what + " below is incorrect. Try again" + kCrLf);
     const VecmRestrictionRun run = RunVecmRestriction(pass_, h.H, unchanged);
     Add(run.text);
     if (!run.tested) return;

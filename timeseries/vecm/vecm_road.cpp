@@ -11,13 +11,12 @@
 #include "text/core/numtext.h"
 #include "text/core/output_text.h"
 #include "text/core/text_cells.h"
+#include "text/core/text_lines.h"
 #include "text/distributions/test_conclusion.h"
 #include "text/var/var_response_text.h"
 
 namespace tav {
 namespace {
-
-constexpr const char* kEnd = "\r\n";
 
 int DeterministicCount(const VecmPass& pass) {
   const JohansenDeterministics& d = pass.deterministics;
@@ -118,29 +117,29 @@ std::vector<std::string> CointVectorRowNames(const VecmPass& pass, bool restrict
 VecmRankTestRun RunVecmRankTests(const VecmPass& pass) {
   VecmRankTestRun run;
   std::string& s = run.text;
-  s = pass.modelText + kEnd;
-  s += VecmModelText(VecmTextModelOf(pass, pass.order, -1), VecmTextDataOf(pass)) + kEnd;
+  s = pass.modelText + kCrLf;
+  s += VecmModelText(VecmTextModelOf(pass, pass.order, -1), VecmTextDataOf(pass)) + kCrLf;
   const JohansenSpecification spec = VecmSpecificationOf(pass);
   const JohansenMoments moments = ComputeJohansenMoments(spec);
   if (moments.status != NumericStatus::Success) {
-    s += FailureText(moments.failure) + kEnd;
+    s += FailureText(moments.failure) + kCrLf;
     return run;
   }
   const auto m = static_cast<int>(moments.skk.rows());
-  s += kEnd + MatrixText(moments.skk, m, m, "Matrix Skk:");
-  s += kEnd + MatrixText(moments.skoSooSok, m, m, "Matrix Sko[Soo^-1]Sok:");
+  s += kCrLf + MatrixText(moments.skk, m, m, "Matrix Skk:");
+  s += kCrLf + MatrixText(moments.skoSooSok, m, m, "Matrix Sko[Soo^-1]Sok:");
   const JohansenEigen eigen = SolveJohansenEigen(moments.skk, moments.skoSooSok);
   if (eigen.lambda.size() != m) {
-    s += kEnd + FailureText(eigen.failure) + kEnd;
+    s += kCrLf + FailureText(eigen.failure) + kCrLf;
     return run;
   }
   const std::vector<double> lambda(eigen.lambda.data(), eigen.lambda.data() + m);
-  s += kEnd + VectorText(lambda, 0, m - 1, false, "Generalized Eigenvalues of Sko[Soo^-1]Sok w.r.t. Skk:");
-  s += kEnd + MatrixText(eigen.vectors, m, m, "Corresponding Eigenvectors:");
-  s += kEnd;
+  s += kCrLf + VectorText(lambda, 0, m - 1, false, "Generalized Eigenvalues of Sko[Soo^-1]Sok w.r.t. Skk:");
+  s += kCrLf + MatrixText(eigen.vectors, m, m, "Corresponding Eigenvectors:");
+  s += kCrLf;
   const JohansenRankTests tests = ComputeJohansenRankTests(eigen.lambda, pass.k(), moments.n, pass.deterministics);
   if (tests.lambdaMax.empty()) {
-    s += FailureText(tests.failure) + kEnd;
+    s += FailureText(tests.failure) + kCrLf;
     return run;
   }
   s += RankTestTableText(tests, JohansenTest::LambdaMax, pass.k());
@@ -153,7 +152,7 @@ VecmRankTestRun RunVecmRankTests(const VecmPass& pass) {
            " the trace test's rejections are not in a row: the first r not rejected is " +
            std::to_string(tests.traceSuggestion[static_cast<size_t>(level)]) +
            ", one more than the largest r rejected is " +
-           std::to_string(tests.traceTopDownSuggestion[static_cast<size_t>(level)]) + "." + kEnd;
+           std::to_string(tests.traceTopDownSuggestion[static_cast<size_t>(level)]) + "." + kCrLf;
   run.computed = true;
   run.suggestedRank = tests.suggestedRank;
   return run;
@@ -164,40 +163,41 @@ VecmRankRun RunVecmRankEstimation(const VecmPass& pass, int rank) {
   std::string& s = run.text;
   const VecmRankEstimation e = EstimateVecmForRank(VecmSpecificationOf(pass), rank);
   if (e.status != NumericStatus::Success) {
-    s += FailureText(e.failure) + kEnd;
+    s += FailureText(e.failure) + kCrLf;
     return run;
   }
   const VecmTextData data = VecmTextDataOf(pass);
-  s += kEnd;
+  s += kCrLf;
   const auto block = [&](const VecmEstimate& model, bool restricted) {
     VecmPass shown = pass;
     shown.deterministics.restricted = restricted;
-    s += kEnd + VectorsTitle(rank) + kEnd + CointVectorsText(CointVectorRowNames(pass, restricted), model.beta);
-    s += std::string(kEnd) + kEnd;
+    s += kCrLf + VectorsTitle(rank) + kCrLf + CointVectorsText(CointVectorRowNames(pass, restricted), model.beta);
+    s += std::string(kCrLf) + kCrLf;
     const VecmTextModel m = VecmTextModelOf(shown, pass.order, rank, model.beta);
-    s += VecmModelText(m, data) + kEnd;
-    s += VecmEstimatesReport(model, data, m, false).text + kEnd;
+    s += VecmModelText(m, data) + kCrLf;
+    s += VecmEstimatesReport(model, data, m, false).text + kCrLf;
   };
   if (pass.deterministics.restricted && e.unrestrictedModel) {
     block(e.model, true);
-    s += std::string("Remark: If you choose to conduct innovation response analysis,") + kEnd +
-         "this model will be used." + kEnd;
+    s += std::string("Remark: If you choose to conduct innovation response analysis,") + kCrLf +
+         "this model will be used." + kCrLf;
     const char* what = pass.deterministics.trend ? "trend " : "intercept ";
-    s += kEnd;
-    s += std::string("LR test of the null hypothesis that the ") + kEnd + "imposed restrictions on the " + what +
-         "parameters hold:" + kEnd;
-    s += "Test statistic = " + Trimmed(FormatNum(e.restrictionLR, "#######.00")) + kEnd;
-    s += "Asymptotic null distribution: Chi-square(" + Whole(e.restrictionDf) + ")" + kEnd;
+    s += kCrLf;
+    s += std::string("LR test of the null hypothesis that the ") + kCrLf + "imposed restrictions on the " + what +
+         "parameters hold:" + kCrLf;
+    s += "Test statistic = " + Trimmed(FormatNum(e.restrictionLR, "#######.00")) + kCrLf;
+    s += "Asymptotic null distribution: Chi-square(" + Whole(e.restrictionDf) + ")" + kCrLf;
     const TestConclusionLines c = WriteTestConclusion(e.restrictionLR, e.restrictionDf);
-    for (const std::string* line : {&c.pLine, &c.levelLine, &c.criticalLine, &c.conclusionLine}) s += *line + kEnd;
+    for (const std::string* line : {&c.pLine, &c.levelLine, &c.criticalLine, &c.conclusionLine}) s += *line + kCrLf;
     if (e.restrictionLR > ChiSquareCritical(e.restrictionDf, 10)) {
       run.restrictionRejected = true;
-      s += std::string(kEnd) + "WARNING:" + kEnd +
-           UpperCase("Rejection of the null hypothesis involved implies that the test results ") + kEnd +
-           UpperCase("regarding the number of cointegrating vectors are invalid! ") + kEnd + kEnd;
+      s += std::string(kCrLf) + "WARNING:" + kCrLf +
+           UpperCase("Rejection of the null hypothesis involved implies that the test results ") + kCrLf +
+           UpperCase("regarding the number of cointegrating vectors are invalid! ") + kCrLf + kCrLf;
     }
-    s += std::string(kEnd) + "The cointegrating vectors are calculated without imposing " + kEnd + "restrictions on " +
-         (pass.deterministics.trend ? "the time trend parameters." : "the intercept parameters.") + kEnd;
+    s += std::string(kCrLf) + "The cointegrating vectors are calculated without imposing " + kCrLf +
+         "restrictions on " + (pass.deterministics.trend ? "the time trend parameters." : "the intercept parameters.") +
+         kCrLf;
     block(*e.unrestrictedModel, false);
   } else {
     block(e.model, false);
@@ -276,44 +276,44 @@ VecmRestrictionRun RunVecmRestriction(const VecmPass& pass, const Eigen::MatrixX
   s += MatrixText(H, k, cols, "H:");
   bool reestimate = false;
   if (unchanged) {
-    s += std::string(kEnd) + "Null hypothesis: " +
-         (r == 1 ? "H is also a cointegrating vector." : "H also spans the space of cointegrating vectors.") + kEnd;
-    s +=
-        std::string(kEnd) + "However, since you have not changed H, testing the null hypothesis makes no sense!" + kEnd;
+    s += std::string(kCrLf) + "Null hypothesis: " +
+         (r == 1 ? "H is also a cointegrating vector." : "H also spans the space of cointegrating vectors.") + kCrLf;
+    s += std::string(kCrLf) + "However, since you have not changed H, testing the null hypothesis makes no sense!" +
+         kCrLf;
     reestimate = true;
   } else {
     const BetaRestrictionTest t = TestBetaRestriction(free.skk, free.skoSooSok, free.lambda, free.n, r, H);
     if (t.refusal == BetaRestrictionRefusal::NotFullRank) {
-      s += std::string("Matrix H is not of full column rank! Try again.") + kEnd;
+      s += std::string("Matrix H is not of full column rank! Try again.") + kCrLf;
       return run;
     }
     if (t.status != NumericStatus::Success) {
-      s += FailureText(t.failure) + kEnd;
+      s += FailureText(t.failure) + kCrLf;
       return run;
     }
-    s += std::string(kEnd) + "Null hypothesis: ";
+    s += std::string(kCrLf) + "Null hypothesis: ";
     if (t.form == BetaRestrictionForm::KnownVectors)
       // Fewer columns than vectors: the columns of H are vectors known in
       // advance and the others are free; its LR has s(k - r) degrees of
       // freedom, not those of b = H phi.
-      s += std::string("the columns of H are cointegrating vectors themselves,") + kEnd +
-           "beside r - s = " + Whole(r - cols) + " free ones (the test of known vectors)." + kEnd;
+      s += std::string("the columns of H are cointegrating vectors themselves,") + kCrLf +
+           "beside r - s = " + Whole(r - cols) + " free ones (the test of known vectors)." + kCrLf;
     else if (cols > r)
       // More columns than vectors: each vector is some combination of the
       // columns of H, b = H phi with phi s x r, df r(k - s).
       s += std::string(r == 1 ? "the cointegrating vector lies in the space spanned by the columns of H"
                               : "every cointegrating vector lies in the space spanned by the columns of H") +
-           kEnd + "(the test of b = H phi, phi of " + Whole(cols) + " x " + Whole(r) + ")." + kEnd;
+           kCrLf + "(the test of b = H phi, phi of " + Whole(cols) + " x " + Whole(r) + ")." + kCrLf;
     else
       s += std::string(r == 1 ? "H is also a cointegrating vector."
                               : "H also spans the space of cointegrating vectors.") +
-           kEnd;
+           kCrLf;
     s += "LR test: Test statistic = " + Trimmed(FormatNum(t.lr, "####0.00")) + ".  Null distr.: Chi-square(" +
-         Whole(t.df) + ")" + kEnd;
+         Whole(t.df) + ")" + kCrLf;
     const TestConclusionLines c = WriteTestConclusion(t.lr, t.df);
-    s += "  " + c.levelLine + kEnd + "  " + c.criticalLine + kEnd + "  " + c.conclusionLine + kEnd;
+    s += "  " + c.levelLine + kCrLf + "  " + c.criticalLine + kCrLf + "  " + c.conclusionLine + kCrLf;
     const double p = ChiSquareUpperP(t.lr, t.df);
-    s += "  p-value = " + Trimmed(FormatNum(p, "0.00000")) + kEnd;
+    s += "  p-value = " + Trimmed(FormatNum(p, "0.00000")) + kCrLf;
     // Only an H of r columns is an estimate of the vectors to re-estimate with.
     reestimate = t.form == BetaRestrictionForm::AllVectors && cols == r && p > 0.1;
   }
@@ -322,20 +322,20 @@ VecmRestrictionRun RunVecmRestriction(const VecmPass& pass, const Eigen::MatrixX
   VecmPass free0 = pass;
   free0.deterministics.restricted = false;
   const VecmEstimate e = EstimateVecmGivenBeta(VecmSpecificationOf(free0), H, true);
-  s += kEnd;
+  s += kCrLf;
   std::string& t = run.reestimation;
-  t = std::string("Re-estimation of the VECM ") + (unchanged ? "" : "under the null hypothesis") + kEnd;
+  t = std::string("Re-estimation of the VECM ") + (unchanged ? "" : "under the null hypothesis") + kCrLf;
   const VecmTextModel m = VecmTextModelOf(free0, pass.order, r, H);
   const VecmTextData data = VecmTextDataOf(pass);
-  t += VecmModelText(m, data) + kEnd;
+  t += VecmModelText(m, data) + kCrLf;
   if (e.status != NumericStatus::Success) {
-    s += t + kEnd + "Oops! Attempt to invert a singular matrix." + kEnd;
+    s += t + kCrLf + "Oops! Attempt to invert a singular matrix." + kCrLf;
     t.clear();
     return run;
   }
   const VecmEstimatesText report = VecmEstimatesReport(e, data, m, true);
   t += report.text;
-  s += t + kEnd;
+  s += t + kCrLf;
   WaldInputs w;
   w.n = e.n;
   w.labels = report.rowLines;
@@ -362,21 +362,22 @@ VecmResponseRun RunVecmResponses(const VecmPass& pass, int horizon) {
   std::string& s = run.text;
   const VecmRankEstimation e = EstimateVecmForRank(VecmSpecificationOf(pass), pass.rank);
   if (e.status != NumericStatus::Success) {
-    s = FailureText(e.failure) + kEnd;
+    s = FailureText(e.failure) + kCrLf;
     return run;
   }
-  s = std::string("The innovation responses are computed on the basis of the following model:") + kEnd + kEnd;
-  s += VecmModelText(VecmTextModelOf(pass, pass.order, pass.rank, e.model.beta), VecmTextDataOf(pass)) + kEnd;
+  s = std::string("The innovation responses are computed on the basis of the following model:") + kCrLf + kCrLf;
+  s += VecmModelText(VecmTextModelOf(pass, pass.order, pass.rank, e.model.beta), VecmTextDataOf(pass)) + kCrLf;
   const VecmResponses r = VecmInnovationResponses(e.model, horizon);
   if (r.status != NumericStatus::Success) {
-    s += std::string("LL decomposition of a symmetric matrix failed due to near-singularity") + kEnd;
+    s += std::string("LL decomposition of a symmetric matrix failed due to near-singularity") + kCrLf;
     return run;
   }
   const int k = pass.k();
-  s += kEnd + MatrixText(r.L, k, k, "Var[(U(t)] = L.L', where L =") + kEnd;
-  s += std::string("This matrix determines the order in which the innovation shocks ") + kEnd +
-       "are imposed on the system. Thus, the innovation response analysis" + kEnd + "is non-structural." + kEnd + kEnd +
-       "Note that the innovation responses will not be endowed with " + kEnd + "standard error bands." + kEnd + kEnd;
+  s += kCrLf + MatrixText(r.L, k, k, "Var[(U(t)] = L.L', where L =") + kCrLf;
+  s += std::string("This matrix determines the order in which the innovation shocks ") + kCrLf +
+       "are imposed on the system. Thus, the innovation response analysis" + kCrLf + "is non-structural." + kCrLf +
+       kCrLf + "Note that the innovation responses will not be endowed with " + kCrLf + "standard error bands." +
+       kCrLf + kCrLf;
   const Eigen::VectorXd peak = ResponsePeaks(r.response);
   run.plots.horizon = horizon;
   run.plots.variables = k;
@@ -385,13 +386,13 @@ VecmResponseRun RunVecmResponses(const VecmPass& pass, int horizon) {
       ResponsePlotBlock b;
       b.title = ResponsePlotTitle(pass.seriesNames, static_cast<size_t>(j), static_cast<size_t>(i));
       b.peak = peak(j);
-      s += b.title + kEnd + "Horizon " + PadLeft("Innovation response", 20) + kEnd;
+      s += b.title + kCrLf + "Horizon " + PadLeft("Innovation response", 20) + kCrLf;
       for (int h = 0; h <= horizon; ++h) {
         const double v = r.response[static_cast<size_t>(h)](j, i);
         b.response.push_back(v);
-        s += PadLeft(FormatNum(h, "###0"), 4) + "    " + PadLeft(FormatNum(v, "00.00000E+000"), 20) + kEnd;
+        s += PadLeft(FormatNum(h, "###0"), 4) + "    " + PadLeft(FormatNum(v, "00.00000E+000"), 20) + kCrLf;
       }
-      s += kEnd;
+      s += kCrLf;
       run.plots.blocks.push_back(std::move(b));
     }
   run.ok = true;
@@ -414,43 +415,43 @@ std::string Wrapped(std::string s, int width) {
 std::string TvReadme(const VecmPass& pass, int m, const std::string& folder, const std::string& firstLabel) {
   const int k = pass.k(), r = pass.rank, p = pass.order;
   const bool many = r > 1;
-  std::string s = std::string("Plot data for the time varing cointegrating vector") + (many ? "s" : "") + kEnd + kEnd;
+  std::string s = std::string("Plot data for the time varing cointegrating vector") + (many ? "s" : "") + kCrLf + kCrLf;
   s += "In the current TAVOLIN.DAT folder (" + folder + "TAVOLIN.DAT) the following file" +
-       (many ? "s have been created:" : " has been created:") + kEnd;
-  for (int j = 1; j <= r; ++j) s += TvCointPlotFileName(j) + kEnd;
+       (many ? "s have been created:" : " has been created:") + kCrLf;
+  for (int j = 1; j <= r; ++j) s += TvCointPlotFileName(j) + kCrLf;
   s += std::string(many ? "These files contain" : "This file contains") +
        " the coefficients of the time varying cointegrating vector" + (many ? "s " : " ") +
-       "in Tavolin space delimited data file format. " + kEnd + kEnd;
-  s += std::string("Given the vector time series Y(t) with components") + kEnd;
+       "in Tavolin space delimited data file format. " + kCrLf + kCrLf;
+  s += std::string("Given the vector time series Y(t) with components") + kCrLf;
   for (int i = 1; i <= k; ++i)
-    s += "Y(" + I(i) + ",t) = " + pass.seriesNames[static_cast<size_t>(i - 1)] + " (t)" + kEnd;
-  s += std::string("the error correction part of the VECM model takes the form ") + kEnd;
+    s += "Y(" + I(i) + ",t) = " + pass.seriesNames[static_cast<size_t>(i - 1)] + " (t)" + kCrLf;
+  s += std::string("the error correction part of the VECM model takes the form ") + kCrLf;
   const std::string rescaled =
       " corresponding to the components of Y(t), rescaled to a maximum absolute value across "
       "variables and time of 1";
   if (!many) {
-    s += "a.b(t)'Y(t-" + I(p) + "), " + kEnd;
+    s += "a.b(t)'Y(t-" + I(p) + "), " + kCrLf;
     s += "where 'a' is a time invariant parameter vector and b(t) is the time varying cointegrating vector based on "
          "Chebyshev time polynomials of maximum order " +
-         I(m) + ". " + kEnd;
-    s += "The file TVCOINT1.TXT contains the components of b(t)" + rescaled + ". " + kEnd;
+         I(m) + ". " + kCrLf;
+    s += "The file TVCOINT1.TXT contains the components of b(t)" + rescaled + ". " + kCrLf;
   } else {
-    s += "A.B(t)'Y(t-" + I(p) + "), " + kEnd;
+    s += "A.B(t)'Y(t-" + I(p) + "), " + kCrLf;
     s += "where 'A' is a " + I(k) + "x" + I(r) + " time invariant parameter matrix and B(t) is the " + I(k) + "x" +
          I(r) + " matrix of time varying cointegrating vectors based on Chebyshev time polynomials of maximum order " +
-         I(m) + ". " + kEnd;
+         I(m) + ". " + kCrLf;
     s += "The file TVCOINT1.TXT contains the components of the first column of B(t)" + rescaled +
          (r == 2 ? ", and " : ", ") + "the file TVCOINT2.TXT contains the components of the second column of B(t)" +
-         rescaled + (r == 2 ? "." : ", etcetera.") + kEnd;
+         rescaled + (r == 2 ? "." : ", etcetera.") + kCrLf;
   }
-  s += std::string(kEnd) + "Note that the cointegrating rank " + I(r) +
-       " is based on the time invariant cointegration results." + kEnd + kEnd;
+  s += std::string(kCrLf) + "Note that the cointegrating rank " + I(r) +
+       " is based on the time invariant cointegration results." + kCrLf + kCrLf;
   s += std::string(many ? "To plot these time varying cointegrating vectors, "
                         : "To plot this time varying cointegrating vector, ") +
        "start a new Tavolin session, import " + (many ? "these files " : "this file ") +
        "in Tavolin, declare the data as time series data with the same frequency as the current time series, starting "
        "from period " +
-       firstLabel + ", and open Menu > Data analysis > Plot time series." + kEnd;
+       firstLabel + ", and open Menu > Data analysis > Plot time series." + kCrLf;
   if (k > 3)
     s +=
         "Note that the latter module cannot plot more than three time series together in one box, whereas the plot "
@@ -460,7 +461,7 @@ std::string TvReadme(const VecmPass& pass, int m, const std::string& folder, con
         "time series involved have the same scale, so if you plot them separately they are still comparable. "
         "Alternatively, convert the data to Excel format (which can be done by Tavolin via Menu > Data analysis > Make "
         "data table), and use an external plot program." +
-        kEnd;
+        kCrLf;
   return Wrapped(s, 70);
 }
 
@@ -468,20 +469,20 @@ std::string TvReadme(const VecmPass& pass, int m, const std::string& folder, con
 
 std::string VecmTvIntroduction(const VecmPass& pass, bool beforeResults) {
   const JohansenDeterministics& d = pass.deterministics;
-  std::string s = std::string(kTvTitle) + kEnd + "Reference:" + kEnd +
+  std::string s = std::string(kTvTitle) + kCrLf + "Reference:" + kCrLf +
                   "  Bierens, H.J. and L.F. Martins (2010): Time Varying Cointegration, Econometric Theory 26, "
                   "1453-1490." +
-                  kEnd + kEnd;
+                  kCrLf + kCrLf;
   if (d.seasonal || d.trend) {
     std::string w = std::string("WARNING: The results in Bierens and Martins (2010)") +
                     (d.seasonal ? " have not been verified for VECM's with seasonal dummy variables, "
                                 : " have not been verified for VECM's with a time trend, ") +
                     "which is the option you have chosen. " +
                     (beforeResults ? "" : "Therefore, the test results below may not be valid.");
-    s += Wrapped(w + kEnd, 70) + kEnd;
+    s += Wrapped(w + kCrLf, 70) + kCrLf;
   }
   const std::string k = Whole(pass.k());
-  s += "Null hypothesis: The " + k + "-dimensional cointegrating vector is time-invariant." + kEnd;
+  s += "Null hypothesis: The " + k + "-dimensional cointegrating vector is time-invariant." + kCrLf;
   std::string alt = "Alternative hypothesis: The cointegrating vector varies with time, i.e., some or all of the " + k +
                     " components of the cointegrating vector are linear combinations of m Chebyshev time polynomials.";
   alt = Wrapped(alt, 70);
@@ -492,30 +493,30 @@ std::string VecmTvIntroduction(const VecmPass& pass, bool beforeResults) {
 VecmTvRun RunVecmTvTest(const VecmPass& pass, int maxOrder, const std::string& startFolder) {
   VecmTvRun run;
   std::string& s = run.text;
-  s = VecmTvIntroduction(pass, false) + kEnd;
+  s = VecmTvIntroduction(pass, false) + kCrLf;
   TvCointSpecification spec;
   spec.model = VecmSpecificationOf(pass);
   spec.rank = pass.rank;
   spec.maxOrder = maxOrder;
   const TvCointResult result = TestTimeVaryingCointegration(spec);
   for (const TvCointOrder& o : result.orders) {
-    s += std::string(kTvTitle) + " for m = " + Whole(o.order) + kEnd;
-    s += "Test statistic = " + Trimmed(FormatNum(o.lr, "#######.00")) + kEnd;
-    s += "Asymptotic null distribution: Chi-square(" + Whole(o.df) + ")" + kEnd;
+    s += std::string(kTvTitle) + " for m = " + Whole(o.order) + kCrLf;
+    s += "Test statistic = " + Trimmed(FormatNum(o.lr, "#######.00")) + kCrLf;
+    s += "Asymptotic null distribution: Chi-square(" + Whole(o.df) + ")" + kCrLf;
     const TestConclusionLines c = WriteTestConclusion(o.lr, o.df);
-    for (const std::string* line : {&c.pLine, &c.levelLine, &c.criticalLine, &c.conclusionLine}) s += *line + kEnd;
-    s += kEnd;
+    for (const std::string* line : {&c.pLine, &c.levelLine, &c.criticalLine, &c.conclusionLine}) s += *line + kCrLf;
+    s += kCrLf;
   }
   if (result.status != NumericStatus::Success) {
     const int at = result.failedOrder > 0 ? result.failedOrder : static_cast<int>(result.orders.size()) + 1;
     if (result.failure == JohansenFailure::TooFewObservations)
       s += "The test stops at m = " + Whole(at) + ": its levels block of " + Whole((at + 1) * pass.k()) +
            " elements needs more observations than are left beside the short-run regressors. Choose a smaller m." +
-           kEnd;
+           kCrLf;
     else if (result.failure == JohansenFailure::EigenvalueAtOne || result.failure == JohansenFailure::NoConvergence)
-      s += "The test stops at m = " + Whole(at) + ": " + FailureText(result.failure) + kEnd;
+      s += "The test stops at m = " + Whole(at) + ": " + FailureText(result.failure) + kCrLf;
     else
-      s += std::string("Attempt to invert a singular matrix! The test will be aborted.") + kEnd;
+      s += std::string("Attempt to invert a singular matrix! The test will be aborted.") + kCrLf;
     return run;
   }
   const int t0 = pass.first + pass.order;

@@ -13,6 +13,7 @@
 #include "platform/ui.h"
 #include "text/core/numtext.h"
 #include "text/core/text_cells.h"
+#include "text/core/text_lines.h"
 #include "timeseries/vecm/vecm_forms.h"
 
 namespace tav {
@@ -21,9 +22,7 @@ namespace {
 using ui::Control;
 using ui::Kind;
 
-constexpr const char* kEnd = "\r\n";
-
-Control& Button(ui::Form& f, Control* frame, const char* name, const char* caption, double left, double width) {
+Control& TvButton(ui::Form& f, Control* frame, const char* name, const char* caption, double left, double width) {
   Control& b = f.add(Kind::CommandButton, name, left, 300, width, 375, frame);
   b.setCaption(caption);
   return b;
@@ -46,15 +45,15 @@ class TvCointForm : public ui::Form {
     Label1->setCaption("m =");
     mLabel = &add(Kind::Label, "mLabel", 660, 360, 495, 255, Frame1);
     mLabel->setForeColor(kTextRed);
-    Command1 = &Button(*this, Frame1, "Command1", "m down", 1200, 1095);
-    Command2 = &Button(*this, Frame1, "Command2", "m up", 2400, 1095);
-    Command3 = &Button(*this, Frame1, "Command3", "m OK", 3600, 1095);
-    Command4 = &Button(*this, Frame1, "Command4", "Cancel", 7920, 1095);
+    Command1 = &TvButton(*this, Frame1, "Command1", "m down", 1200, 1095);
+    Command2 = &TvButton(*this, Frame1, "Command2", "m up", 2400, 1095);
+    Command3 = &TvButton(*this, Frame1, "Command3", "m OK", 3600, 1095);
+    Command4 = &TvButton(*this, Frame1, "Command4", "Cancel", 7920, 1095);
     Frame2 = &add(Kind::Frame, "Frame2", 120, 5400, 9240, 855);
     Check1 = &add(Kind::CheckBox, "Check1", 240, 360, 4455, 300, Frame2);
     Check1->setCaption("Write the results to OUTPUT.TXT when done");
-    Command6 = &Button(*this, Frame2, "Command6", "Again", 5400, 1095);
-    Command5 = &Button(*this, Frame2, "Command5", "Done", 7920, 1095);
+    Command6 = &TvButton(*this, Frame2, "Command6", "Again", 5400, 1095);
+    Command5 = &TvButton(*this, Frame2, "Command5", "Done", 7920, 1095);
     onLoad = [this] {
       ApplyStandardFontToForm(*this);
       ApplyListFont(*Text1);
@@ -99,8 +98,8 @@ class TvCointForm : public ui::Form {
       for (const std::string& name : unwritten) model_forms::ReportUnwritten(name);
       if (unwritten.empty()) {
         text += run.readme;
-        text += std::string("If you want to make these plots now, click Done and then twice Cancel.") + kEnd + kEnd +
-                "WARNING: If you click the Again button the plot data involved will be overwritten!" + kEnd;
+        text += std::string("If you want to make these plots now, click Done and then twice Cancel.") + kCrLf + kCrLf +
+                "WARNING: If you click the Again button the plot data involved will be overwritten!" + kCrLf;
       }
     }
     Text1->setText(text);
@@ -112,7 +111,7 @@ class TvCointForm : public ui::Form {
   void Done() {
     if (Check1->value() == 1) {
       std::string cause;
-      if (!AppendToOutputFile(OutputTextPath(), std::string(kEnd) + Text1->text() + kEnd, &cause))
+      if (!AppendToOutputFile(OutputTextPath(), std::string(kCrLf) + Text1->text() + kCrLf, &cause))
         ShowMessage("The results could not be written to the output text: " + cause, 0, "Tavolin");
     }
     ShowVecrankOptions(pass_);

@@ -12,11 +12,14 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/model_steps.h"
 #include "tests/support/run_program.h"
 #include "tests/support/tolerance.h"
 
 namespace tav {
 namespace {
+
+using test::LinearProgram;
 
 std::vector<std::vector<std::string>> Cells(const std::string& name) {
   std::istringstream csv(test::ReadWholeFile(std::string(TAVOLIN_TEST_REFERENCE) + "/boxpost/" + name));
@@ -30,18 +33,6 @@ std::vector<std::vector<std::string>> Cells(const std::string& name) {
     if (!row.empty()) rows.push_back(row);
   }
   return rows;
-}
-
-// y on a constant X(1) = 1 and X(2): the linear model of the hand-over files.
-ModelProgram LinearProgram() {
-  std::vector<ModelStepSource> steps(2);
-  steps[0].arguments = {1, 2};
-  steps[0].transformation = "Linear combination";
-  steps[1].arguments = {3};
-  steps[1].transformation = "Model";
-  PreparedModelProgram p = PrepareModelProgram(steps, 2);
-  EXPECT_EQ(p.status, NumericStatus::Success);
-  return p.program;
 }
 
 ArmaErrorRegression ReferenceModel(const ArmaLagLists& lags) {

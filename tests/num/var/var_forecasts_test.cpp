@@ -19,8 +19,6 @@ namespace {
 
 constexpr int kSampleEnd = 194;  // 1998:4; row 0 is 1950:2
 
-int Int(const std::string& s) { return static_cast<int>(test::ReferenceCellNumber(s)); }
-
 VarForecastData GrowthData() {
   const auto rows = test::ReferenceNumberRows("var", "var_input.csv");
   VarForecastData data;
@@ -42,7 +40,8 @@ TEST(VarForecasts, MatchGretlsStaticAndDynamicForecasts) {
   for (size_t r = 1; r < cells.size(); ++r) {
     const auto& c = cells[r];
     const double x = test::ReferenceCellNumber(c[4]);
-    const int a = Int(c[1]) - 1, l = Int(c[2]), v = Int(c[3]) - 1;
+    const int a = test::ReferenceCellInt(c[1]) - 1, l = test::ReferenceCellInt(c[2]),
+              v = test::ReferenceCellInt(c[3]) - 1;
     if (c[0] == "coefficient" && l > 0) model.lags[static_cast<size_t>(l - 1)](a, v) = x;
     if (c[0] == "coefficient" && l == 0) model.deterministic(a, v) = x;
     if (c[0] == "onestep") oneStep(a, v) = x;

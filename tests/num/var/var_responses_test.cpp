@@ -19,14 +19,13 @@
 namespace tav {
 namespace {
 
+using test::ReferenceCellInt;
 using test::ReferenceCellNumber;
 using test::ReferenceCells;
 
 constexpr int kM = 3;
 constexpr int kP = 2;
 constexpr int kN = 193;
-
-int Int(const std::string& s) { return static_cast<int>(ReferenceCellNumber(s)); }
 
 struct GretlVar {
   std::vector<Eigen::MatrixXd> lags{kP, Eigen::MatrixXd::Zero(kM, kM)};
@@ -39,9 +38,10 @@ GretlVar ReadGretlVar() {
   for (size_t r = 1; r < cells.size(); ++r) {
     const auto& c = cells[r];
     if (c[0] == "sigma")
-      var.sigma(Int(c[1]) - 1, Int(c[2]) - 1) = ReferenceCellNumber(c[3]);
-    else if (Int(c[1]) > 0)
-      var.lags[static_cast<size_t>(Int(c[1]) - 1)](Int(c[0]) - 1, Int(c[2]) - 1) = ReferenceCellNumber(c[3]);
+      var.sigma(ReferenceCellInt(c[1]) - 1, ReferenceCellInt(c[2]) - 1) = ReferenceCellNumber(c[3]);
+    else if (ReferenceCellInt(c[1]) > 0)
+      var.lags[static_cast<size_t>(ReferenceCellInt(c[1]) - 1)](ReferenceCellInt(c[0]) - 1,
+                                                                ReferenceCellInt(c[2]) - 1) = ReferenceCellNumber(c[3]);
   }
   return var;
 }
@@ -78,8 +78,9 @@ TEST(VarResponses, MatchGretlsOrthogonalisedResponsesAndDecomposition) {
   for (size_t row = 1; row < irf.size(); ++row) {
     const auto& c = irf[row];
     const double expected = ReferenceCellNumber(c[3]);
-    EXPECT_CLOSE(r.response[static_cast<size_t>(Int(c[2]))](Int(c[0]) - 1, Int(c[1]) - 1), expected,
-                 test::RelAbs(1e-11, 1e-14))
+    EXPECT_CLOSE(
+        r.response[static_cast<size_t>(ReferenceCellInt(c[2]))](ReferenceCellInt(c[0]) - 1, ReferenceCellInt(c[1]) - 1),
+        expected, test::RelAbs(1e-11, 1e-14))
         << "target " << c[0] << " shock " << c[1] << " horizon " << c[2];
   }
   // gretl's horizon h is the decomposition of the h-step forecast error,
@@ -89,10 +90,10 @@ TEST(VarResponses, MatchGretlsOrthogonalisedResponsesAndDecomposition) {
   const auto fevd = ReferenceCells("var", "var_fevd.csv");
   for (size_t row = 1; row < fevd.size(); ++row) {
     const auto& c = fevd[row];
-    const int h = Int(c[1]);
+    const int h = ReferenceCellInt(c[1]);
     if (h < 2 || h > 21) continue;
     for (int i = 0; i < kM; ++i)
-      EXPECT_CLOSE(share[static_cast<size_t>(h - 2)](Int(c[0]) - 1, i),
+      EXPECT_CLOSE(share[static_cast<size_t>(h - 2)](ReferenceCellInt(c[0]) - 1, i),
                    100.0 * ReferenceCellNumber(c[static_cast<size_t>(2 + i)]), test::RelAbs(1e-11, 1e-12))
           << "target " << c[0] << " horizon " << h;
   }
@@ -125,13 +126,13 @@ std::map<std::string, DeltaCase> ReadDeltaInputs() {
     int va = 0, vl = 0;
     for (const auto& c : rows) {
       if (c[1] == "a") d.a.push_back(ReferenceCellNumber(c[4]));
-      if (c[1] == "Va") va = std::max(va, Int(c[2]));
-      if (c[1] == "VL") vl = std::max(vl, Int(c[2]));
+      if (c[1] == "Va") va = std::max(va, ReferenceCellInt(c[2]));
+      if (c[1] == "VL") vl = std::max(vl, ReferenceCellInt(c[2]));
     }
     d.Va = Eigen::MatrixXd::Zero(va, va);
     d.VL = Eigen::MatrixXd::Zero(vl, vl);
     for (const auto& c : rows) {
-      const int i = Int(c[2]) - 1, j = Int(c[3]) - 1;
+      const int i = ReferenceCellInt(c[2]) - 1, j = ReferenceCellInt(c[3]) - 1;
       const double x = ReferenceCellNumber(c[4]);
       if (c[1] == "L") d.L(i, j) = x;
       if (c[1] == "Va") d.Va(i, j) = x;
@@ -170,8 +171,8 @@ TEST(VarResponses, StandardErrorsMatchTheClosedFormDeltaMethod) {
     if (c[0] == "wholesample") continue;
     ++checked;
     const VarResponses& r = results[c[0]];
-    const auto k = static_cast<size_t>(Int(c[3]));
-    const int j = Int(c[1]) - 1, i = Int(c[2]) - 1;
+    const auto k = static_cast<size_t>(ReferenceCellInt(c[3]));
+    const int j = ReferenceCellInt(c[1]) - 1, i = ReferenceCellInt(c[2]) - 1;
     EXPECT_CLOSE(r.response[k](j, i), ReferenceCellNumber(c[4]), test::RelAbs(1e-11, 1e-15))
         << c[0] << " " << j << "," << i << " k=" << k;
     EXPECT_CLOSE(r.standardError[k](j, i), ReferenceCellNumber(c[5]), test::RelAbs(1e-10, 1e-15))
