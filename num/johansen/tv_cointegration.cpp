@@ -93,6 +93,16 @@ TvCointResult TestTimeVaryingCointegration(const TvCointSpecification& spec) {
     out.orders.push_back(row);
     if (order == m) out.vectors = e.V;
   }
+  for (int j = 0; j < r; ++j) {
+    Eigen::MatrixXd path = Eigen::MatrixXd::Zero(n, k);
+    for (int l = 0; l <= m; ++l) {
+      const Eigen::RowVectorXd block = out.vectors.col(j).segment(l * k, k).transpose();
+      for (int i = 0; i < n; ++i) path.row(i) += ChebPolValue(i + 1.0, l, dn) * block;
+    }
+    const double scale = path.cwiseAbs().maxCoeff();
+    if (scale > 0) path /= scale;
+    out.paths.push_back(std::move(path));
+  }
   out.status = NumericStatus::Success;
   out.failure = JohansenFailure::None;
   return out;

@@ -34,6 +34,10 @@ struct [[nodiscard]] TvCointResult {
   // largest element of 1: the time-varying vectors' plot data. Empty unless
   // every order was tested.
   Eigen::MatrixXd vectors;
+  // The time paths of the first r of those vectors, n x k each: row tau - 1
+  // is sum over l of P_l(tau) times the l-th k-block of the vector, the whole
+  // path divided by its largest absolute element. Empty with vectors.
+  std::vector<Eigen::MatrixXd> paths;
   int n = 0;
   // Refused before any test (TooFewObservations when (m+1)k > n - nX, ...)
   // or stopped at an order (failedOrder says which).

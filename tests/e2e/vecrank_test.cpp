@@ -6,6 +6,7 @@
 #include <Eigen/Core>
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <map>
 #include <sstream>
 #include <string>
@@ -272,6 +273,48 @@ TEST_F(VecrankRun, RestrictionsOnTheVectorsAgreeWithTheReference) {
   const auto at = static_cast<size_t>(known - lines.begin());
   EXPECT_CLOSE(NumberAfter(lines, lr, at), ref.at("hknown"), Abs(0.005));
   EXPECT_NE(lines[at + 2].find("Chi-square(1)"), std::string::npos) << lines[at + 2];
+}
+
+// r = 1 and H of two columns (b1 + b2 = 0): the vector lies in their space,
+// b = H phi with r (k - s) = 1 degree of freedom, named as that form, its LR
+// gretl's restrict; H of other dimension than b is not re-estimated with.
+TEST_F(VecrankRun, MoreColumnsThanVectorsTestsTheSpaceTheyLieIn) {
+  std::vector<std::string> script = Join(ToResultsAtRank(1), {"mouse-click Command1"});
+  script = Join(script, TypeH("1 0", "\n-1 0\n0 1"));
+  script = Join(script, {"mouse-click Command1",
+                         "equals Text1 Null hypothesis: the cointegrating vector lies in the space spanned by the "
+                         "columns of H",
+                         "equals Text1 (the test of b = H phi, phi of 2 x 1).", "visible Command4 0",
+                         "mouse-click Command3", "form VECRANK4", "mouse-click Command3", "form VECRANK1",
+                         "mouse-click Command4", "form SelVar1", "mouse-click Command2"});
+  const auto run = Run("VECRANK", script);
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  const auto blocks = OutputBlocks(Data("OUTPUT.TXT"));
+  ASSERT_EQ(blocks.size(), 1u);
+  const auto& lines = blocks[0];
+  const std::string statistic = "LR test: Test statistic = ";
+  EXPECT_CLOSE(NumberAfter(lines, statistic), GretlValues("hom", 1, "lr").at("0,0"), Abs(0.005));
+  const auto lr =
+      std::find_if(lines.begin(), lines.end(), [&](const std::string& l) { return l.starts_with(statistic); });
+  ASSERT_NE(lr, lines.end());
+  EXPECT_NE(lr->find("Chi-square(1)"), std::string::npos) << *lr;
+}
+
+// A WALDT.TMP that cannot be written (a folder of that name): the message
+// says so, the Wald tests are not offered on an older file, and the
+// re-estimation stays in the pass's text to the output text.
+TEST_F(VecrankRun, AnUnwrittenWaldFileIsSaidAndKeepsTheModelText) {
+  ASSERT_TRUE(std::filesystem::create_directory(dataFolder + "/WALDT.TMP"));
+  const std::vector<std::string> script =
+      Join(ToResultsAtRank(1),
+           {"mouse-click Command1", "form VECRANK3", "mouse-click Command1", "answer 1",
+            "equals Text1 Re-estimation of the VECM ", "visible Command4 0", "mouse-click Command3", "form VECRANK4",
+            "mouse-click Command3", "form VECRANK1", "mouse-click Command4", "form SelVar1", "mouse-click Command2"});
+  const auto run = Run("VECRANK", script);
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  const auto blocks = OutputBlocks(Data("OUTPUT.TXT"));
+  ASSERT_EQ(blocks.size(), 1u);
+  EXPECT_NE(std::find(blocks[0].begin(), blocks[0].end(), "Re-estimation of the VECM "), blocks[0].end());
 }
 
 Eigen::MatrixXd GretlMatrix(const std::string& what, int rows, int cols) {

@@ -6,6 +6,7 @@
 #include "common/form_display.h"
 #include "common/plot_picture.h"
 #include "common/program_hooks.h"
+#include "common/session.h"
 #include "common/session_header.h"
 #include "files/handover_lines.h"
 #include "files/output_text_file.h"
@@ -31,7 +32,7 @@ constexpr int kLeastHorizon = 10;
 
 fs::path Folder() { return DataFolderPath(); }
 
-void Say(const std::string& text) { ShowMessage(text, 0, "Tavolin module MULTIDYN"); }
+void Say(const std::string& text) { ShowMessage(text, 0, "Tavolin module " + ProgramName()); }
 
 // Appends the text to the output text; a failure is said, the text is kept
 // beside the output text for the next append.

@@ -88,11 +88,19 @@ class VecmResponseForm : public ui::Form {
     const VecmResponseRun run = RunVecmResponses(pass_, horizon_);
     Text2->setText(run.text);
     setMousePointer(0);
-    if (!run.ok) return;
+    if (!run.ok) {
+      // One run per showing: Cancel, back to the results, is the way on.
+      Label0->setCaption(" Innovation responses could not be made: Cancel returns to the results");
+      StyleTitleLabel(*this, *Label0);
+      Command2->setFocus();
+      return;
+    }
     if (!ResetResponsePlotState(DataFolderPath()) ||
         !WriteResponsePlotFile(DataFolderFile(kResponsePlotFile), run.plots)) {
       model_forms::ReportUnwritten(kResponsePlotFile);
       Label0->setCaption(" Innovation responses (the plots' file could not be written)");
+      StyleTitleLabel(*this, *Label0);
+      Command2->setFocus();
       return;
     }
     Label0->setCaption(" Innovation responses");

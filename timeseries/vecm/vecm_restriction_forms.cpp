@@ -88,14 +88,21 @@ class Vecrank3 : public ui::Form {
     std::string e;
     if (!vector()) {
       e = "Null hypothesis: The matrix H spans a subspace of cointegrating vectors, where H is a" + NumToText(k) +
-          " x s matrix of full column rank s <" + NumToText(r + 1) +
-          ". The initial value of H is H = b. You may erase columns of H, and then replace the remaining elements of "
-          "H with fixed numbers.";
+          " x s matrix of full column rank s <" + NumToText(k) +
+          ". The initial value of H is H = b. You may erase or add columns of H, and then replace the elements of H "
+          "with fixed numbers. With s = " +
+          Whole(r) + " the columns of H span the space of cointegrating vectors; with s > " + Whole(r) +
+          " every cointegrating vector lies in the space they span; with s < " + Whole(r) +
+          " they are cointegrating vectors themselves beside free ones.";
       Label1->setCaption("Modify the matrix H below:");
       Command1->setCaption("Matrix H is O.K.");
     } else {
       e = "Null hypothesis: The vector H is a cointegrating vector, where H is a nonzero " + Whole(k) +
-          " x 1 vector. The initial value of H is H = b. Replace the components of H with fixed numbers. ";
+          " x 1 vector. The initial value of H is H = b. Replace the components of H with fixed numbers. You may "
+          "also give H s <" +
+          NumToText(k) +
+          " columns: the null hypothesis is then that the cointegrating vector lies in the space they "
+          "span. ";
       Label1->setCaption("Modify the vector H below:");
       Command1->setCaption("Vector H is O.K.");
     }
@@ -128,7 +135,7 @@ class Vecrank3 : public ui::Form {
     setMousePointer(11);
     Command1->setVisible(false);
     const bool unchanged = Text2->text() == shown_;
-    const RestrictionMatrixReading h = ReadRestrictionMatrix(Text2->text(), pass_.k(), pass_.rank);
+    const RestrictionMatrixReading h = ReadRestrictionMatrix(Text2->text(), pass_.k());
     const std::string what = vector() ? "Vector H" : "Matrix H";
     setMousePointer(0);
     if (h.problem == RestrictionMatrixReading::Problem::Corrupt)

@@ -6,7 +6,6 @@
 #include "files/fit_series_files.h"
 #include "num/distributions/distributions.h"
 #include "num/johansen/tv_cointegration.h"
-#include "num/regression/time_polynomials.h"
 #include "num/var/var_responses.h"
 #include "platform/files.h"
 #include "text/core/numtext.h"
@@ -227,7 +226,7 @@ std::string RestrictionMatrixText(const Eigen::Ref<const Eigen::MatrixXd>& beta)
   return MatrixText(beta, static_cast<int>(beta.rows()), static_cast<int>(beta.cols()), "");
 }
 
-RestrictionMatrixReading ReadRestrictionMatrix(const std::string& text, int k, int r) {
+RestrictionMatrixReading ReadRestrictionMatrix(const std::string& text, int k) {
   using Problem = RestrictionMatrixReading::Problem;
   RestrictionMatrixReading out;
   std::vector<std::vector<double>> rows;
@@ -251,7 +250,7 @@ RestrictionMatrixReading ReadRestrictionMatrix(const std::string& text, int k, i
   if (static_cast<int>(rows.size()) > k) out.problem = Problem::Corrupt;
   if (out.problem == Problem::Corrupt) return out;
   const size_t s = rows.empty() ? 0 : rows.front().size();
-  if (incorrect || static_cast<int>(rows.size()) != k || s < 1 || static_cast<int>(s) > r) {
+  if (incorrect || static_cast<int>(rows.size()) != k || s < 1 || static_cast<int>(s) >= k) {
     out.problem = Problem::Incorrect;
     return out;
   }
@@ -299,6 +298,12 @@ VecmRestrictionRun RunVecmRestriction(const VecmPass& pass, const Eigen::MatrixX
       // freedom, not those of b = H phi.
       s += std::string("the columns of H are cointegrating vectors themselves,") + kEnd +
            "beside r - s = " + Whole(r - cols) + " free ones (the test of known vectors)." + kEnd;
+    else if (cols > r)
+      // More columns than vectors: each vector is some combination of the
+      // columns of H, b = H phi with phi s x r, df r(k - s).
+      s += std::string(r == 1 ? "the cointegrating vector lies in the space spanned by the columns of H"
+                              : "every cointegrating vector lies in the space spanned by the columns of H") +
+           kEnd + "(the test of b = H phi, phi of " + Whole(cols) + " x " + Whole(r) + ")." + kEnd;
     else
       s += std::string(r == 1 ? "H is also a cointegrating vector."
                               : "H also spans the space of cointegrating vectors.") +
@@ -309,7 +314,8 @@ VecmRestrictionRun RunVecmRestriction(const VecmPass& pass, const Eigen::MatrixX
     s += "  " + c.levelLine + kEnd + "  " + c.criticalLine + kEnd + "  " + c.conclusionLine + kEnd;
     const double p = ChiSquareUpperP(t.lr, t.df);
     s += "  p-value = " + Trimmed(FormatNum(p, "0.00000")) + kEnd;
-    reestimate = t.form == BetaRestrictionForm::AllVectors && p > 0.1;
+    // Only an H of r columns is an estimate of the vectors to re-estimate with.
+    reestimate = t.form == BetaRestrictionForm::AllVectors && cols == r && p > 0.1;
   }
   run.tested = true;
   if (!reestimate) return run;
@@ -506,26 +512,25 @@ VecmTvRun RunVecmTvTest(const VecmPass& pass, int maxOrder, const std::string& s
       s += "The test stops at m = " + Whole(at) + ": its levels block of " + Whole((at + 1) * pass.k()) +
            " elements needs more observations than are left beside the short-run regressors. Choose a smaller m." +
            kEnd;
+    else if (result.failure == JohansenFailure::EigenvalueAtOne || result.failure == JohansenFailure::NoConvergence)
+      s += "The test stops at m = " + Whole(at) + ": " + FailureText(result.failure) + kEnd;
     else
       s += std::string("Attempt to invert a singular matrix! The test will be aborted.") + kEnd;
     return run;
   }
-  const int k = pass.k(), n = result.n, t0 = pass.first + pass.order;
-  for (int j = 0; j < pass.rank; ++j) {
+  const int t0 = pass.first + pass.order;
+  const VecmTextData data = VecmTextDataOf(pass);
+  std::vector<double> time;
+  for (int tau = 1; tau <= result.n; ++tau) time.push_back(ReadNumber(data.label(t0 + tau - 1)).value);
+  for (const Eigen::MatrixXd& path : result.paths) {
     TvCointPlotData d;
     d.order = maxOrder;
     d.names = pass.seriesNames;
-    d.beta = Eigen::MatrixXd::Zero(n, k);
-    for (int tau = 1; tau <= n; ++tau)
-      for (int l = 0; l <= maxOrder; ++l)
-        for (int i = 0; i < k; ++i) d.beta(tau - 1, i) += result.vectors(l * k + i, j) * ChebPolValue(tau, l, n);
-    const double scale = d.beta.cwiseAbs().maxCoeff();
-    if (scale > 0) d.beta /= scale;
-    const VecmTextData data = VecmTextDataOf(pass);
-    for (int tau = 1; tau <= n; ++tau) d.time.push_back(ReadNumber(data.label(t0 + tau - 1)).value);
+    d.beta = path;
+    d.time = time;
     run.plots.push_back(std::move(d));
   }
-  run.readme = TvReadme(pass, maxOrder, startFolder, VecmTextDataOf(pass).label(t0));
+  run.readme = TvReadme(pass, maxOrder, startFolder, data.label(t0));
   return run;
 }
 

@@ -102,13 +102,13 @@ std::optional<VecmFreeModel> KeepVecmFreeModel(const VecmPass& pass);
 // H as typed: one line a series, the numbers of a line separated by
 // blanks, "." or "," as decimal mark, quotes around a line and empty lines
 // ignored. Corrupt: more lines than series or more numbers on a line than
-// series; incorrect: fewer lines, lines of unequal length, more columns
-// than r, or a word that is no number.
+// series; incorrect: fewer lines, lines of unequal length, as many columns
+// as series (H would restrict nothing), or a word that is no number.
 struct RestrictionMatrixReading {
   enum class Problem { None, Corrupt, Incorrect } problem = Problem::None;
   Eigen::MatrixXd H;  // k x s
 };
-RestrictionMatrixReading ReadRestrictionMatrix(const std::string& text, int k, int r);
+RestrictionMatrixReading ReadRestrictionMatrix(const std::string& text, int k);
 // b as the restrictions form shows it for editing: one line a series.
 std::string RestrictionMatrixText(const Eigen::Ref<const Eigen::MatrixXd>& beta);
 

@@ -278,6 +278,14 @@ TEST(JohansenAgainstNumpy, TimeVaryingCointegrationTest) {
     }
     EXPECT_EQ(result.vectors.rows(), 12);
     EXPECT_EQ(result.vectors.cols(), 12);
+    // The plotted time paths of the vectors of the largest order, scaled to a
+    // largest element of size 1.
+    const TvCointResult two = TestTimeVaryingCointegration({DanishSpec(option), 2, 3});
+    ASSERT_EQ(two.paths.size(), 2U);
+    for (int j = 0; j < 2; ++j)
+      ExpectMatrixNear(two.paths[static_cast<size_t>(j)],
+                       At(Numpy(), std::string(name) + "path", 2, "path" + std::to_string(j)), RelAbs(1e-7, 1e-9),
+                       "path");
   }
   // Order 0 is the Johansen problem with a free constant.
   TvCointSpecification spec{DanishSpec("uc"), 1, 1};

@@ -10,7 +10,10 @@ data of johansen_input.csv (written by johansen_gretl.inp), VAR order 2:
   constant: b = H phi with r = s = 2 (from determinants, no eigenproblem),
   and the known-vector form b = (h, psi) with r = 2, s = 1, maximised over
   psi numerically (several starts) and checked against the closed form;
-- the time-varying cointegration test, r = 1, orders 1 to 3.
+- the time-varying cointegration test, r = 1, orders 1 to 3, and with r = 2
+  the time paths of the two vectors of order 3 (each eigenvector divided by
+  its element of largest size, its path sum_l P_l(tau) b_l divided by the
+  path's element of largest size).
 
 Run from this folder: /usr/bin/python3 johansen_numpy.py (numpy 1.24,
 scipy 1.10). Writes johansen_numpy.csv in the layout of johansen_gretl.csv.
@@ -160,15 +163,19 @@ def tv_lambda(order, x):
         return a - x @ coef
     r0, r1 = resid(dy), resid(y1)
     s00, s01, s11 = r0.T @ r0 / n, r0.T @ r1 / n, r1.T @ r1 / n
-    return eig(s00, s01, s11)[0]
+    return eig(s00, s01, s11)[:2]
 
 
 for case, extra in (("tv", None), ("tvt", tau[:, None].astype(float)), ("tvs", seasonal_dummies(p))):
     x = np.hstack([Y[p - 1:-1] - Y[p - 2:-2], np.ones((n, 1))] + ([] if extra is None else [extra]))
-    lam0 = tv_lambda(0, x)
+    lam0 = tv_lambda(0, x)[0]
     for order in (1, 2, 3):
-        lam_m = tv_lambda(order, x)
+        lam_m, v_m = tv_lambda(order, x)
         emit(case, order, "lr", n * (np.log(1 - lam0[0]) - np.log(1 - lam_m[0])))
+    for j in range(2):
+        v = standardize(v_m[:, j:j + 1])[:, 0]
+        path = sum(cheb(l)[:, None] * v[l * k:(l + 1) * k][None, :] for l in range(4))
+        emit(case + "path", 2, f"path{j}", path / np.max(np.abs(path)))
 
 with open("johansen_numpy.csv", "w") as f:
     f.write("case,rank,what,i,j,value\n")
