@@ -320,61 +320,86 @@ StructuralVariance StructuralVarianceFromFactor(const StructuralModel& model, co
 
 namespace {
 
-// B from theta = (a, c): the free off-diagonal elements take a in their row
-// order, the fixed ones their value, each over c(i) of its row.
-Eigen::MatrixXd BOfCoefficients(const StructuralModel& model, const Eigen::Ref<const Eigen::VectorXd>& theta) {
-  const Eigen::Index m = model.m;
-  const Eigen::Index nA = theta.size() - m;
-  Eigen::MatrixXd B = Eigen::MatrixXd::Zero(m, m);
-  Eigen::Index k = 0;
-  for (int i = 0; i < model.m; ++i) {
-    const double c = theta(nA + i);
-    B(i, i) = 1.0 / c;
-    for (int j = 0; j < model.m; ++j) {
-      if (j == i || model.entry(i, j) == StructuralEntry::Zero) continue;
-      B(i, j) = -(model.entry(i, j) == StructuralEntry::Free ? theta(k++) : model.value(i, j)) / c;
-    }
-  }
-  return B;
-}
-
 std::optional<Eigen::MatrixXd> InverseOf(const Eigen::MatrixXd& B) {
   MatrixInversionResult r = InvertMatrix(B);
   if (r.singular != 0) return std::nullopt;
   return std::move(r.inverse);
 }
 
+// Each observation's log-density under Var(u) = MM', without its constant;
+// none when MM' cannot be inverted or its determinant is not above 0.
+std::optional<Eigen::VectorXd> ObservationLogDensities(const Eigen::MatrixXd& M,
+                                                       const Eigen::Ref<const Eigen::MatrixXd>& U) {
+  const MatrixInversionResult S = InvertMatrix(M * M.transpose());
+  if (S.singular != 0 || !(S.det > 0)) return std::nullopt;
+  return ((-0.5 * (U * S.inverse).cwiseProduct(U).rowwise().sum()).array() - 0.5 * std::log(S.det)).matrix();
+}
+
 }  // namespace
 
-BInverseVariance StructuralBInverseVariance(const StructuralModel& model, const Eigen::Ref<const Eigen::VectorXd>& x,
-                                            const Eigen::Ref<const Eigen::MatrixXd>& V, StructuralParameters of) {
+BInverseVariance BInverseVarianceFromScores(const Eigen::Ref<const Eigen::MatrixXd>& Binv,
+                                            const Eigen::Ref<const Eigen::MatrixXd>& residuals) {
+  constexpr double kStep = 0.0001;
+  BInverseVariance out;
+  const Eigen::Index m = Binv.rows();
+  if (m == 0 || Binv.cols() != m || residuals.cols() != m || residuals.rows() == 0 || !Binv.allFinite() ||
+      !residuals.allFinite()) {
+    return out;
+  }
+  out.Binv = Binv;
+  out.nonzero = (Binv.array() != 0.0).cast<int>();
+  out.status = NumericStatus::NumericalIssue;
+  const std::optional<Eigen::VectorXd> at = ObservationLogDensities(out.Binv, residuals);
+  if (!at) return out;
+  Eigen::MatrixXd scores(residuals.rows(), out.nonzero.count());
+  Eigen::MatrixXd M = out.Binv;
+  Eigen::Index h = 0;
+  for (Eigen::Index i = 0; i < m; ++i) {
+    for (Eigen::Index j = 0; j < m; ++j) {
+      if (out.nonzero(i, j) == 0) continue;
+      const double v = M(i, j);
+      M(i, j) = v + kStep;
+      const std::optional<Eigen::VectorXd> plus = ObservationLogDensities(M, residuals);
+      M(i, j) = v - kStep;
+      const std::optional<Eigen::VectorXd> minus = ObservationLogDensities(M, residuals);
+      M(i, j) = v;
+      if (!plus || !minus) return out;
+      scores.col(h++) = (*plus - *minus) * (0.5 / kStep);
+    }
+  }
+  const auto n = static_cast<double>(residuals.rows());
+  MatrixInversionResult V = InvertMatrix(scores.transpose() * scores / n);
+  if (V.singular != 0 || !(V.det > 0)) return out;
+  out.V = std::move(V.inverse);
+  out.logLikelihood = at->sum() - n * (static_cast<double>(m) / 2) * std::log(2 * std::numbers::pi);
+  out.status = NumericStatus::Success;
+  return out;
+}
+
+BInverseVariance StructuralBInverseVariance(const StructuralModel& model, const Eigen::Ref<const Eigen::VectorXd>& b,
+                                            const Eigen::Ref<const Eigen::MatrixXd>& varianceOfB) {
   constexpr double kStep = 0.001;
   BInverseVariance out;
-  const Eigen::Index expected =
-      of == StructuralParameters::Unknowns ? model.unknownCount() : model.coefficientCount() + model.m;
-  if (x.size() != expected || V.rows() != x.size() || V.cols() != x.size()) return out;
-  const auto BOf = [&](const Eigen::VectorXd& at) {
-    return of == StructuralParameters::Unknowns ? StructuralB(model, at) : BOfCoefficients(model, at);
-  };
+  if (b.size() != model.unknownCount() || varianceOfB.rows() != b.size() || varianceOfB.cols() != b.size()) return out;
   out.status = NumericStatus::NumericalIssue;
-  auto Binv = InverseOf(BOf(x));
+  auto Binv = InverseOf(StructuralB(model, b));
   if (!Binv) return out;
   out.Binv = std::move(*Binv);
   out.nonzero = (out.Binv.array() != 0.0).cast<int>();
-  Eigen::MatrixXd J(out.nonzero.count(), x.size());
-  for (Eigen::Index q = 0; q < x.size(); ++q) {
-    Eigen::VectorXd up = x, down = x;
+  Eigen::MatrixXd J(out.nonzero.count(), b.size());
+  for (Eigen::Index q = 0; q < b.size(); ++q) {
+    Eigen::VectorXd up = b, down = b;
     up(q) += kStep;
     down(q) -= kStep;
-    const auto plus = InverseOf(BOf(up));
-    const auto minus = InverseOf(BOf(down));
+    const auto plus = InverseOf(StructuralB(model, up));
+    const auto minus = InverseOf(StructuralB(model, down));
     if (!plus || !minus) return out;
     Eigen::Index h = 0;
     for (Eigen::Index i = 0; i < out.nonzero.rows(); ++i)
       for (Eigen::Index j = 0; j < out.nonzero.cols(); ++j)
         if (out.nonzero(i, j) == 1) J(h++, q) = ((*plus)(i, j) - (*minus)(i, j)) * 0.5 / kStep;
   }
-  out.V = J * V * J.transpose();
+  out.V = J * varianceOfB * J.transpose();
   out.status = NumericStatus::Success;
   return out;
 }

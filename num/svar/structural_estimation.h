@@ -127,24 +127,36 @@ StructuralVariance StructuralVarianceFromFactor(const StructuralModel& model, co
 
 // ---- Variance of the nonzero elements of B^-1 ----
 
-// What the delta method differentiates B^-1 in: the unknowns b (with
-// Var(b) of the likelihood estimate) or the structural coefficients theta =
-// (a, c) (with their variance from that of L, B(i,i) = 1/c(i) and B(i,j) =
-// -a(i,j)/c(i)).
-enum class StructuralParameters : uint8_t { Unknowns, Coefficients };
-
 struct [[nodiscard]] BInverseVariance {
-  Eigen::MatrixXd Binv;     // m x m, at x
+  Eigen::MatrixXd Binv;     // m x m
   Eigen::MatrixXi nonzero;  // 1 where B^-1 is not exactly 0
   // Of sqrt(n) times the estimation error of the nonzero elements of B^-1,
   // row by row.
   Eigen::MatrixXd V;
-  // NumericalIssue when B is singular at x or at a step beside it.
+  // From the scores only: the sum of the observations' log-densities at
+  // B^-1, with the constant -(m/2) ln 2 pi of each.
+  double logLikelihood = 0.0;
+  // NumericalIssue when a matrix on the way cannot be inverted (see each
+  // function); nothing else is then filled in but Binv and nonzero.
   NumericStatus status = NumericStatus::InvalidInput;
 };
-// Central differences of B^-1 in each element of x (step 0.001) give J;
-// the variance is J V J'.
-BInverseVariance StructuralBInverseVariance(const StructuralModel& model, const Eigen::Ref<const Eigen::VectorXd>& x,
-                                            const Eigen::Ref<const Eigen::MatrixXd>& V, StructuralParameters of);
+
+// Method 1, after the VAR's likelihood estimate: the inverse of the average
+// outer product of the per-observation scores of the Gaussian log-density
+// -1/2 u(t)'(MM')^-1 u(t) - 1/2 ln det MM' in the nonzero elements of M =
+// B^-1, by central differences (step 0.0001); residuals n x m. M is the
+// same for every t, so each stepped MM' is inverted once and the densities
+// of all observations follow from it. MM' singular (or its determinant not
+// above 0) at M or a step beside it, or a singular outer product, gives
+// NumericalIssue.
+BInverseVariance BInverseVarianceFromScores(const Eigen::Ref<const Eigen::MatrixXd>& Binv,
+                                            const Eigen::Ref<const Eigen::MatrixXd>& residuals);
+
+// Method 2: the delta method from Var(b) of the likelihood estimate b, with
+// the Jacobian of B^-1 in b by central differences (step 0.001); the
+// variance is J Var(b) J'. B singular at b or a step beside it gives
+// NumericalIssue.
+BInverseVariance StructuralBInverseVariance(const StructuralModel& model, const Eigen::Ref<const Eigen::VectorXd>& b,
+                                            const Eigen::Ref<const Eigen::MatrixXd>& varianceOfB);
 
 }  // namespace tav

@@ -643,8 +643,8 @@ Eigen::MatrixXd FileMatrix(const std::string& path) {
 }
 
 // A recursive structural model is the Cholesky factor again: B^-1 = L, and
-// method 1's variance of B^-1 is the variance of L carried through the
-// coefficients and back.
+// method 1's variance of B^-1 is that of the scores of the residuals'
+// density in B^-1 (the reference script's, on the same VAR's residuals).
 TEST_F(MultidynRun, ARecursiveStructuralModelGivesBackLWithItsVariance) {
   const auto run =
       Run("MULTIDYN",
@@ -672,9 +672,19 @@ TEST_F(MultidynRun, ARecursiveStructuralModelGivesBackLWithItsVariance) {
   EXPECT_EQ(wald->labels[21].substr(0, 31), "B^-1(1,1)                      ");
   EXPECT_EQ(wald->labels[26].size(), 61U);
   EXPECT_EQ(Data("WALDTN.TMP"), Data("WALDT.TMP"));
+  std::map<std::pair<int, int>, double> scores;
+  for (const auto& r : ReferenceCells("svar", "svar_reference.csv"))
+    if (r.size() == 4 && r[0] == "recursive_VBinv_scores")
+      scores[{std::stoi(r[1]) - 1, std::stoi(r[2]) - 1}] = ReferenceCellNumber(r[3]);
+  ASSERT_EQ(scores.size(), 36U);
+  double scale = 0;
+  for (const auto& [at, v] : scores) scale = std::max(scale, std::fabs(v));
   for (int p = 0; p < 6; ++p)
     for (int q = 0; q < 6; ++q)
-      EXPECT_CLOSE(wald->V(21 + p, 21 + q), backup->V(21 + p, 21 + q), RelAbs(1e-5, 1e-9)) << p << "," << q;
+      EXPECT_CLOSE(wald->V(21 + p, 21 + q), (scores[{p, q}]), RelAbs(1e-6, 1e-6 * scale)) << p << "," << q;
+  // The VAR coefficients keep their block; B^-1's stands apart from it.
+  EXPECT_TRUE(wald->V.topLeftCorner(21, 21) == backup->V.topLeftCorner(21, 21));
+  EXPECT_TRUE(wald->V.topRightCorner(21, 6).isZero(0));
   const auto offered = ReadStructuralWaldCount(dataFolder + "/WALDTSV.TMP");
   ASSERT_TRUE(offered);
   EXPECT_EQ(offered->r, 3);

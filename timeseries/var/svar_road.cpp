@@ -212,13 +212,13 @@ SvarIdentificationRun IdentifySvar(const SvarRoadInputs& in, const std::function
     out.caption = " Structural model";
     return out;
   }
-  Eigen::VectorXd theta(v.coefficients.a.size() + v.coefficients.c.size());
-  theta << v.coefficients.a, v.coefficients.c;
-  // The values printed and handed on are B^-1 of the solution b; the
-  // variance's elements are those of B^-1 at theta, the same ones.
-  const BInverseVariance Vb = StructuralBInverseVariance(model, theta, v.V, StructuralParameters::Coefficients);
-  if (Vb.status != NumericStatus::Success || Vb.nonzero != NonzeroPattern(*Binv) ||
-      (Vb.V.diagonal().array() <= 0).any()) {
+  const auto U = ReadVariableFile(in.dataFolder / kResidualFile);
+  if (!U || U->values.cols() != model.m) {
+    out.text += "The residuals of the VAR cannot be read" + (U ? std::string() : Cause(U.failure())) + "." + kEnd;
+    return respecify(" Respecify model");
+  }
+  const BInverseVariance Vb = BInverseVarianceFromScores(*Binv, U->values);
+  if (Vb.status != NumericStatus::Success || (Vb.V.diagonal().array() <= 0).any()) {
     out.text += std::string(
                     "Variance matrix of the nonzero elements of B^-1 cannot be calculated, due to "
                     "singularity.") +
@@ -226,11 +226,7 @@ SvarIdentificationRun IdentifySvar(const SvarRoadInputs& in, const std::function
     return respecify(" Respecify model");
   }
   out.text += BInverseText(*Binv, Vb.V, ns.n);
-  out.text +=
-      std::string(kCrLf) + "Log-likelihood: " +
-      FormatNum(SvarLogLikelihood(model, std::span<const double>(solution.b.data(), solution.b.size()), ns.n, ns.sigma),
-                "00.000000E+000") +
-      kCrLf;
+  out.text += std::string(kCrLf) + "Log-likelihood: " + FormatNum(Vb.logLikelihood, "00.000000E+000") + kCrLf;
   WriteBInverseWald(in, *Binv, Vb.V, StructuralVarianceMethod::FromL, out.unwritten);
   out.text += VarianceMethodsText(zeros);
   out.end = SvarIdentificationEnd::ChooseMethod;
@@ -292,7 +288,7 @@ SvarFinalRun FinishSvarEstimate(const SvarRoadInputs& in, const StructuralRun& r
   out.text += StructuralCoefficientVarianceText(v.VA);
   out.text += StructuralEquationsText(in.names, in.A, v, StructuralVarianceMethod::Likelihood);
   WriteStructuralWald(in, v, ns.n, out.unwritten);
-  const BInverseVariance Vb = StructuralBInverseVariance(model, b, v.varianceOfB, StructuralParameters::Unknowns);
+  const BInverseVariance Vb = StructuralBInverseVariance(model, b, v.varianceOfB);
   if (Vb.status != NumericStatus::Success) {
     out.text += std::string(
                     "Asymptotic variance of the nonzero elements of B^-1 cannot be computed, due to "

@@ -342,36 +342,52 @@ TEST_F(StructuralVar, VarianceFromTheFactorMatchesTheFormula) {
             StructuralVarianceFailure::NeedsFimlVariance);
 }
 
-// The delta method's central differences of B^-1 (step 0.001) against the
-// analytic derivative of the inverse, in either parameter vector; the zeros
-// of B^-1 (above the diagonal of a lower triangular B, and in the row of a
-// B row with its diagonal alone) have no place in the variance.
-TEST_F(StructuralVar, BInverseVarianceMatchesTheAnalyticDerivative) {
+// Method 2: the delta method's central differences of B^-1 in b (step
+// 0.001) against the analytic derivative of the inverse; the zeros of B^-1
+// above the diagonal of a lower triangular B have no place in the variance.
+TEST_F(StructuralVar, BInverseVarianceFromBMatchesTheAnalyticDerivative) {
+  Eigen::VectorXd b = Ref("over_b").transpose();
+  const BInverseVariance v = StructuralBInverseVariance(Over(), b, Ref("over_Vb"));
+  ASSERT_EQ(v.status, NumericStatus::Success);
+  EXPECT_EQ(v.nonzero, (Eigen::Matrix3i{{1, 0, 0}, {1, 1, 0}, {1, 1, 1}}));
+  ExpectMatrixNear(v.V, Ref("over_VBinv"), 1e-6);
+  // A zero diagonal of B at the point gives no variance.
+  b(2) = 0;
+  EXPECT_EQ(StructuralBInverseVariance(Over(), b, Ref("over_Vb")).status, NumericStatus::NumericalIssue);
+}
+
+// Method 1: the outer product of the scores of each observation's density
+// in the nonzero elements of B^-1, against a reference that differentiates
+// each observation's density on its own (same step, 0.0001). B^-1 = L of
+// the recursive model, and the non-triangular B^-1 of the just-identified
+// one, whose exact zeros are left out.
+TEST_F(StructuralVar, BInverseVarianceFromScoresMatchesTheReference) {
+  const Eigen::MatrixXd justBinv = StructuralB(Just(), Ref("just_b").transpose()).inverse();
   struct Case {
     const char* name;
-    StructuralModel model;
-    const char *x, *V, *expected;
-    StructuralParameters of;
+    Eigen::MatrixXd Binv;
     Eigen::MatrixXi nonzero;
   };
   const Case cases[] = {
-      {"from b", Over(), "over_b", "over_Vb", "over_VBinv", StructuralParameters::Unknowns,
-       Eigen::Matrix3i{{1, 0, 0}, {1, 1, 0}, {1, 1, 1}}},
-      {"from (a, c)", Just(), "just_theta", "just_V", "just_VBinv", StructuralParameters::Coefficients,
-       Eigen::Matrix3i{{1, 1, 0}, {0, 1, 0}, {1, 1, 1}}},
+      {"recursive", LowerFactor(Sigma()), Eigen::Matrix3i{{1, 0, 0}, {1, 1, 0}, {1, 1, 1}}},
+      {"just", justBinv, Eigen::Matrix3i{{1, 1, 0}, {0, 1, 0}, {1, 1, 1}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const BInverseVariance v = StructuralBInverseVariance(c.model, Ref(c.x).transpose(), Ref(c.V), c.of);
+    const std::string name = c.name;
+    ExpectMatrixNear(c.Binv, Ref(name + "_Binv"), 1e-12);
+    const BInverseVariance v = BInverseVarianceFromScores(c.Binv, U());
     ASSERT_EQ(v.status, NumericStatus::Success);
     EXPECT_EQ(v.nonzero, c.nonzero);
-    ExpectMatrixNear(v.V, Ref(c.expected), 1e-6);
+    ExpectMatrixNear(v.V, Ref(name + "_VBinv_scores"), 1e-8);
+    EXPECT_CLOSE(v.logLikelihood, Ref(name + "_lnl_scores")(0, 0), Rel(1e-12));
   }
-  // A zero diagonal of B at the point gives no variance.
-  Eigen::VectorXd b = Ref("over_b").transpose();
-  b(2) = 0;
-  EXPECT_EQ(StructuralBInverseVariance(Over(), b, Ref("over_Vb"), StructuralParameters::Unknowns).status,
-            NumericStatus::NumericalIssue);
+  // Fewer observations than nonzero elements leave the outer product
+  // singular; a B^-1 with a zero column leaves MM' singular.
+  EXPECT_EQ(BInverseVarianceFromScores(LowerFactor(Sigma()), U().topRows(4)).status, NumericStatus::NumericalIssue);
+  Eigen::MatrixXd flat = LowerFactor(Sigma());
+  flat.col(2).setZero();
+  EXPECT_EQ(BInverseVarianceFromScores(flat, U()).status, NumericStatus::NumericalIssue);
 }
 
 TEST_F(StructuralVar, UnusedRestrictionTestMatchesTheFormula) {

@@ -21,8 +21,16 @@ formulas, not from the suite's code:
 - the Wald test that the element (3,1) of S^-1, which no product of B'B
   reaches, is 0: central differences in L (step 0.001), n g' (J W J')^-1 g;
 - the variance of the nonzero elements of B^-1 by the delta method with the
-  analytic derivative of the inverse, from Var(b) (over-identified) and from
-  the variance of (a, c) (just identified).
+  analytic derivative of the inverse, from Var(b) (over-identified);
+- the variance of the nonzero elements of B^-1 from the scores of each
+  observation's Gaussian log-density in B^-1 = M, -1/2 u(t)'(MM')^-1 u(t)
+  - 1/2 ln det MM', by central differences (step 0.0001), each density
+  computed on its own with a fresh solve; V = the inverse of their mean
+  outer product, for the recursive model (B^-1 = L) and the just-identified
+  one, with the log-likelihood (the densities' sum less n (m/2) ln 2pi).
+  The analytic scores M^-T (w w' - I), w = M^-1 u(t), give a second
+  variance that the script prints beside it, to show the size of the
+  differencing error.
 
 Run from this folder with /usr/bin/python3 (numpy 1.24.2, scipy 1.10.1).
 """
@@ -194,17 +202,40 @@ for i, j in ocells:
 put("over_VBinv", binv_variance(Bo, dBo, Vb))
 
 Bj = make_b(jcells, bj)
-off = [(i, j) for i, j in jcells if i != j]
-dBj = []
-for i, j in off:
-    E = np.zeros((m, m)); E[i, j] = -1.0 / t0[len(off) + i]
-    dBj.append(E)
-for i in range(m):
-    c = t0[len(off) + i]
-    E = np.zeros((m, m)); E[i, i] = -1.0 / c ** 2
-    for k, (r, j) in enumerate(off):
-        if r == i:
-            E[i, j] = t0[k] / c ** 2
-    dBj.append(E)
-put("just_VBinv", binv_variance(Bj, dBj, Dm @ W @ Dm.T))
+
+
+def density(M, u):
+    S = M @ M.T
+    sign, logdet = np.linalg.slogdet(S)
+    return -0.5 * u @ np.linalg.solve(S, u) - 0.5 * logdet
+
+
+def score_variance(Minv):
+    nz = [(i, j) for i in range(m) for j in range(m) if Minv[i, j] != 0]
+    st = 0.0001
+    G = np.zeros((n, len(nz)))
+    ll = 0.0
+    for t, u in enumerate(U):
+        ll += density(Minv, u)
+        for h, (i, j) in enumerate(nz):
+            Mp = Minv.copy(); Mp[i, j] += st
+            Mm = Minv.copy(); Mm[i, j] -= st
+            G[t, h] = (density(Mp, u) - density(Mm, u)) / (2 * st)
+    Ga = np.zeros((n, len(nz)))
+    Mi = np.linalg.inv(Minv)
+    for t, u in enumerate(U):
+        w = Mi @ u
+        D = Mi.T @ (np.outer(w, w) - np.eye(m))
+        Ga[t] = [D[i, j] for i, j in nz]
+    V = np.linalg.inv(G.T @ G / n)
+    Va = np.linalg.inv(Ga.T @ Ga / n)
+    print("largest relative difference from the analytic scores' variance:", np.abs(V - Va).max() / np.abs(Va).max())
+    return V, ll - n * m / 2 * np.log(2 * np.pi)
+
+
+for name, Minv in (("recursive", L), ("just", np.linalg.inv(Bj))):
+    V, ll = score_variance(Minv)
+    put(name + "_Binv", Minv)
+    put(name + "_VBinv_scores", V)
+    put(name + "_lnl_scores", np.array([[ll]]))
 out.close()
