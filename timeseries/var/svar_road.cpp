@@ -214,7 +214,7 @@ SvarIdentificationRun IdentifySvar(const SvarRoadInputs& in, const std::function
   }
   const auto U = ReadVariableFile(in.dataFolder / kResidualFile);
   if (!U || U->values.cols() != model.m) {
-    out.text += "The residuals of the VAR cannot be read" + (U ? std::string() : Cause(U.failure())) + "." + kEnd;
+    out.text += "The residuals of the VAR cannot be read" + (U ? std::string() : Cause(U.failure())) + "." + kCrLf;
     return respecify(" Respecify model");
   }
   const BInverseVariance Vb = BInverseVarianceFromScores(*Binv, U->values);
