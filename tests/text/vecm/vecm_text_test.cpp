@@ -139,12 +139,12 @@ TEST(CointVectorsText, WholeNumbersLoseTheirPointAndShareOneWidth) {
 TEST(VecmEstimatesReport, ErrorCorrectionTermsNameTheNormalisingRowFirst) {
   VecmEstimate e;
   e.n = 10;
-  e.regressors = 2;  // A(i,j) would need p > 1: here a(i) and none else
+  e.regressors = 4;  // A(i,1), A(i,2), a(i) and c(i) of p = 2
   e.alpha = Eigen::MatrixXd::Constant(2, 1, 0.5);
   e.beta.resize(3, 1);
   e.beta << 1, -0.5, 1.25;
   e.deterministic = Eigen::MatrixXd::Zero(2, 1);
-  e.theta = Eigen::VectorXd::LinSpaced(4, 1, 4);
+  e.theta = Eigen::VectorXd::LinSpaced(8, 1, 8);
   e.omega = Eigen::MatrixXd::Identity(2, 2);
   e.ssr = Eigen::VectorXd::Constant(2, 1);
   e.tss = Eigen::VectorXd::Constant(2, 4);
