@@ -386,7 +386,10 @@ VecmResponseRun RunVecmResponses(const VecmPass& pass, int horizon) {
       ResponsePlotBlock b;
       b.title = ResponsePlotTitle(pass.seriesNames, static_cast<size_t>(j), static_cast<size_t>(i));
       b.peak = peak(j);
-      s += b.title + kCrLf + "Horizon " + PadLeft("Innovation response", 20) + kCrLf;
+      s += b.title;
+      s += kCrLf;
+      s += "Horizon " + PadLeft("Innovation response", 20);
+      s += kCrLf;
       for (int h = 0; h <= horizon; ++h) {
         const double v = r.response[static_cast<size_t>(h)](j, i);
         b.response.push_back(v);
