@@ -15,7 +15,7 @@ cd "$(dirname "$0")/.."
 BUILD_DIR=${BUILD_DIR:-build}
 # The suite's own sources: no generated ones (Qt's moc, the build tree), and
 # not the tests and benchmarks, which would double the time for little gain.
-sources="^$PWD/(num|text|platform|files|common|forms|main|data|regression|analysis|timeseries|icm|docs)/.*\\.cpp\$"
+sources="^$PWD/(num|text|platform|files|common|forms|main|data|regression|analysis|timeseries|icm|tools|docs)/.*\\.cpp\$"
 
 selection=("$sources")
 if [ "${LINT_FILES:-all}" = "changed" ]; then

@@ -110,7 +110,7 @@ class MatrixIn : public ui::Form {
 
   // The typed text read anew: what is stored is what Text1 holds.
   TypedMatrix Read() {
-    const TypedMatrix t = ReadTypedMatrix(Text1->text(), kMaxTypedRows, kMaxTypedColumns, [](const std::string& piece) {
+    TypedMatrix t = ReadTypedMatrix(Text1->text(), kMaxTypedRows, kMaxTypedColumns, [](const std::string& piece) {
       std::string text = piece;
       const NumberEntry e = TextToNum(text);
       return e.cancelled ? std::nullopt : std::optional<double>(e.value);
