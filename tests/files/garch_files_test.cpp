@@ -9,22 +9,16 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/file_folder_test.h"
 #include "tests/support/run_program.h"
 
 namespace tav {
 namespace {
 
 namespace fs = std::filesystem;
-using test::ReadWholeFile;
-using test::WriteWholeFile;
 
-class GarchHandOver : public ::testing::Test {
+class GarchHandOver : public test::FileFolderTest {
  protected:
-  void SetUp() override { folder_ = test::MakeTempFolder("tavolin_garchfiles"); }
-  void TearDown() override { fs::remove_all(folder_); }
-  fs::path Path(const std::string& name) const { return fs::path(folder_) / name; }
-  void Put(const std::string& name, const std::string& bytes) const { WriteWholeFile(Path(name).string(), bytes); }
-  std::string Bytes(const std::string& name) const { return ReadWholeFile(Path(name).string()); }
   // Every beginning of the file shorter than upTo bytes is refused by read,
   // with a cause. Beyond it a beginning that ends at a line end may read
   // as a shorter whole file; one cut inside a line is refused too (see
@@ -40,7 +34,6 @@ class GarchHandOver : public ::testing::Test {
       EXPECT_FALSE(r.failure().cause.empty()) << name << " " << length;
     }
   }
-  std::string folder_;
 };
 
 TEST_F(GarchHandOver, LagFile) {

@@ -10,24 +10,13 @@
 
 #include "files/arma_lag_file.h"
 #include "files/lag_list_file.h"
+#include "tests/support/file_folder_test.h"
 #include "tests/support/run_program.h"
 
 namespace tav {
 namespace {
 
-namespace fs = std::filesystem;
-using test::ReadWholeFile;
-using test::WriteWholeFile;
-
-class LagFiles : public ::testing::Test {
- protected:
-  void SetUp() override { folder_ = test::MakeTempFolder("tavolin_lagfiles"); }
-  void TearDown() override { fs::remove_all(folder_); }
-  fs::path Path(const std::string& name) const { return fs::path(folder_) / name; }
-  void Put(const std::string& name, const std::string& bytes) const { WriteWholeFile(Path(name).string(), bytes); }
-  std::string Bytes(const std::string& name) const { return ReadWholeFile(Path(name).string()); }
-  std::string folder_;
-};
+class LagFiles : public test::FileFolderTest {};
 
 TEST_F(LagFiles, LagListsOfTheModelVariables) {
   // LAG1 and LAG3 of the Y variable; only the unlagged X, then a skipped X.

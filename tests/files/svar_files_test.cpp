@@ -7,22 +7,16 @@
 #include <filesystem>
 #include <string>
 
+#include "tests/support/file_folder_test.h"
 #include "tests/support/run_program.h"
 
 namespace tav {
 namespace {
 
 namespace fs = std::filesystem;
-using test::ReadWholeFile;
-using test::WriteWholeFile;
 
-class SvarHandOver : public ::testing::Test {
+class SvarHandOver : public test::FileFolderTest {
  protected:
-  void SetUp() override { folder_ = test::MakeTempFolder("tavolin_svarfiles"); }
-  void TearDown() override { fs::remove_all(folder_); }
-  fs::path Path(const std::string& name) const { return fs::path(folder_) / name; }
-  void Put(const std::string& name, const std::string& bytes) const { WriteWholeFile(Path(name).string(), bytes); }
-  std::string Bytes(const std::string& name) const { return ReadWholeFile(Path(name).string()); }
   // Every beginning of the file that ends inside a line is refused.
   template <class Read>
   void EveryCutIsRefused(const std::string& name, Read read) const {
@@ -33,7 +27,6 @@ class SvarHandOver : public ::testing::Test {
       EXPECT_FALSE(read(Path("CUT.TMP"))) << name << " read after " << length << " bytes";
     }
   }
-  std::string folder_;
 };
 
 TEST_F(SvarHandOver, PatternHoldsOneEntryALineAndRefusesWhatNoFormWrites) {

@@ -8,22 +8,16 @@
 #include <filesystem>
 #include <string>
 
+#include "tests/support/file_folder_test.h"
 #include "tests/support/run_program.h"
 
 namespace tav {
 namespace {
 
 namespace fs = std::filesystem;
-using test::ReadWholeFile;
-using test::WriteWholeFile;
 
-class VarHandOver : public ::testing::Test {
+class VarHandOver : public test::FileFolderTest {
  protected:
-  void SetUp() override { folder_ = test::MakeTempFolder("tavolin_varfiles"); }
-  void TearDown() override { fs::remove_all(folder_); }
-  fs::path Path(const std::string& name) const { return fs::path(folder_) / name; }
-  void Put(const std::string& name, const std::string& bytes) const { WriteWholeFile(Path(name).string(), bytes); }
-  std::string Bytes(const std::string& name) const { return ReadWholeFile(Path(name).string()); }
   // Every beginning of the file that ends inside a value is refused.
   template <class Read>
   void EveryCutIsRefused(const std::string& name, Read read) const {
@@ -35,7 +29,6 @@ class VarHandOver : public ::testing::Test {
       EXPECT_FALSE(r) << name << " read after " << length << " bytes";
     }
   }
-  std::string folder_;
 };
 
 VarSystemFiles SmallSystem() {

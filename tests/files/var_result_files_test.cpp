@@ -14,6 +14,7 @@
 #include "files/var_forecast_files.h"
 #include "files/var_response_files.h"
 #include "num/core/not_a_number.h"
+#include "tests/support/file_folder_test.h"
 #include "tests/support/run_program.h"
 
 namespace tav {
@@ -21,17 +22,8 @@ namespace {
 
 namespace fs = std::filesystem;
 using test::ReadWholeFile;
-using test::WriteWholeFile;
 
-class VarResultFiles : public ::testing::Test {
- protected:
-  void SetUp() override { folder_ = test::MakeTempFolder("tavolin_varfiles"); }
-  void TearDown() override { fs::remove_all(folder_); }
-  fs::path Path(const std::string& name) const { return fs::path(folder_) / name; }
-  std::string Bytes(const std::string& name) const { return ReadWholeFile(Path(name).string()); }
-  void Put(const std::string& name, const std::string& bytes) const { WriteWholeFile(Path(name).string(), bytes); }
-  std::string folder_;
-};
+class VarResultFiles : public test::FileFolderTest {};
 
 VarResponses TwoByTwo() {
   VarResponses r;
