@@ -18,7 +18,7 @@ enum class AdfFailure {
   EqualDifferences,    // all differences equal: R-square does not exist
 };
 
-struct AdfRegression {
+struct [[nodiscard]] AdfRegression {
   AdfFailure failure = AdfFailure::None;
   int type = 0, p = 0;
   int k = 0;  // parameters, p + type
@@ -39,7 +39,7 @@ int AdfLargestLag(int n, int type);
 
 // W = N b_R' (s2 Mi_RR)^-1 b_R for the lags q + 1..p (m = p - q of them);
 // none when that matrix cannot be inverted.
-struct AdfWald {
+struct [[nodiscard]] AdfWald {
   bool singular = false;
   double W = 0;
   int df = 0;
@@ -49,7 +49,7 @@ AdfWald AdfLagReductionWald(const AdfRegression& r, int q);
 // The Akaike, Hannan-Quinn and Schwarz criteria of the regression of
 // z(t) - z(t-1) on its q lags (and, for type 3, the drift), t = q + 2..n:
 // ln s2 + 2k ln-terms / N. Not defined when that fit is singular or exact.
-struct AdfCriteria {
+struct [[nodiscard]] AdfCriteria {
   bool defined = false;
   double ac = 0, hq = 0, sc = 0;
 };

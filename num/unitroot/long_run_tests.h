@@ -14,25 +14,25 @@ namespace tav {
 
 // sum e(t)^2 + 2 sum_{j=1..m} (1 - j/(m+1)) sum_t e(t) e(t-j); lags of the
 // length of e or more add nothing.
-double BartlettLongRunSum(std::span<const double> e, int m);
+[[nodiscard]] double BartlettLongRunSum(std::span<const double> e, int m);
 
-struct PhillipsPerron {
+struct [[nodiscard]] PhillipsPerron {
   double z = 0;      // Z(alpha)
   double alpha = 0;  // the least-squares AR coefficient
 };
 // None for fewer than 3 observations, a singular regression or a series
 // whose residuals vanish (the correction has nothing to estimate from).
-std::optional<PhillipsPerron> PhillipsPerronStatistic(std::span<const double> y, int type, int m);
+[[nodiscard]] std::optional<PhillipsPerron> PhillipsPerronStatistic(std::span<const double> y, int type, int m);
 
 // (A/n^2)/(L/n) in single precision; none when the residuals about the mean
 // (type 1) or the trend (type 2) are all zero.
-std::optional<double> KpssStatistic(std::span<const double> y, int type, int m);
+[[nodiscard]] std::optional<double> KpssStatistic(std::span<const double> y, int type, int m);
 
 // |N/d1| to |N/d4| of tests 1-4; none for n below 3, a constant lagged
 // series or zero denominators.
-std::optional<std::array<double, 4>> CauchyLevelStatistics(std::span<const double> y, int m);
+[[nodiscard]] std::optional<std::array<double, 4>> CauchyLevelStatistics(std::span<const double> y, int m);
 // |T5| and |T6|; none for n below 4, a singular quadratic trend fit or
 // zero denominators.
-std::optional<std::array<double, 2>> CauchyTrendStatistics(std::span<const double> y);
+[[nodiscard]] std::optional<std::array<double, 2>> CauchyTrendStatistics(std::span<const double> y);
 
 }  // namespace tav
