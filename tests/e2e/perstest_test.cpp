@@ -72,7 +72,8 @@ class PerstestRun : public SuiteFolders {
 
 // The line of a coefficient in the ADF text.
 std::string CoefficientLine(const std::string& label, double b, double t) {
-  return LeftIn(label, 18) + RightIn(FormatNum(b, "######0.0000"), 15) + RightIn(FormatNum(t, "######0.0000"), 15);
+  return LeftAligned(label, 18) + RightAligned(FormatNum(b, "######0.0000"), 15) +
+         RightAligned(FormatNum(t, "######0.0000"), 15);
 }
 
 // The selection of the one series, whole sample, up to the main menu.
@@ -346,21 +347,21 @@ TEST_F(PerstestRun, AdfTestsOnAnAnnualAndAQuarterlySeries) {
       has(CoefficientLine("z(t-" + std::to_string(j) + ")-z(t-" + std::to_string(j + 1) + ")",
                           at("b" + std::to_string(j + 1)), at("t" + std::to_string(j + 1))));
     has(CoefficientLine("1", at("b" + std::to_string(c.p + 2)), at("t" + std::to_string(c.p + 2))));
-    has(LeftIn("R-square:", 18) + RightIn(FormatNum(at("r2"), "0.00000"), 15));
-    has(LeftIn("n:", 18) + RightIn(FormatNum(at("N"), "######0"), 15));
+    has(LeftAligned("R-square:", 18) + RightAligned(FormatNum(at("r2"), "0.00000"), 15));
+    has(LeftAligned("n:", 18) + RightAligned(FormatNum(at("N"), "######0"), 15));
     has("Actual test statistic = " + FormatNum(tau, "######0.0000") + " (ADF test " + std::to_string(c.type) +
         ": t-value of a)");
     EXPECT_NE(out.find("Simulation of the actual p value of the ADF test " + std::to_string(c.type)),
               std::string::npos);
     EXPECT_NE(out.find("p-value based on 10 simulations: "), std::string::npos);
     if (c.p > 0) {
-      has(RightIn("0", 5) + RightIn(FormatNum(at("wald0"), "##########0.000"), 16) + RightIn("4", 5) +
-          RightIn(FormatNum(ChiSquareCritical(4, 5), "######0.000"), 16) +
-          RightIn(FormatNum(ChiSquareCritical(4, 10), "######0.000"), 16) +
-          RightIn(FormatNum(ChiSquareUpperP(at("wald0"), 4), "0.00000"), 13) + " (**)");
-      has(RightIn("2", 9) + " " + RightIn(FormatNum(at("ac2"), "#######0.00000"), 14) + " " +
-          RightIn(FormatNum(at("hq2"), "#######0.00000"), 14) + " " +
-          RightIn(FormatNum(at("sc2"), "#######0.00000"), 14) + " ");
+      has(RightAligned("0", 5) + RightAligned(FormatNum(at("wald0"), "##########0.000"), 16) + RightAligned("4", 5) +
+          RightAligned(FormatNum(ChiSquareCritical(4, 5), "######0.000"), 16) +
+          RightAligned(FormatNum(ChiSquareCritical(4, 10), "######0.000"), 16) +
+          RightAligned(FormatNum(ChiSquareUpperP(at("wald0"), 4), "0.00000"), 13) + " (**)");
+      has(RightAligned("2", 9) + " " + RightAligned(FormatNum(at("ac2"), "#######0.00000"), 14) + " " +
+          RightAligned(FormatNum(at("hq2"), "#######0.00000"), 14) + " " +
+          RightAligned(FormatNum(at("sc2"), "#######0.00000"), 14) + " ");
       has("p =4");
     } else {
       has("p = 0 = [c.n^s], where c=.1, s=.25, n=55");
@@ -378,21 +379,21 @@ TEST_F(PerstestRun, LongRunVarianceTestsOnAnAnnualAndAQuarterlySeries) {
   const auto gretl = UnitRootTable("unitroot_kpss.csv");
   const auto conclusion = [](bool reject) { return std::string(reject ? "     (reject H0)" : "     (accept H0)"); };
   const auto cauchyRow = [&](int i, double T) {
-    return RightIn(NumToText(i), 4) + " " + RightIn(FormatNum(T, "######0.0000"), 15) + " " + conclusion(T > 12.706) +
-           " " + conclusion(T > 6.314) + " [" + FormatNum(TTwoSidedP(T, 1), "0.00000") + "]";
+    return RightAligned(NumToText(i), 4) + " " + RightAligned(FormatNum(T, "######0.0000"), 15) + " " +
+           conclusion(T > 12.706) + " " + conclusion(T > 6.314) + " [" + FormatNum(TTwoSidedP(T, 1), "0.00000") + "]";
   };
   const auto ppLines = [&](int series, int type, int m) {
     const double z = numpy.at({series, type, m, "z"});
     return std::vector<std::string>{
-        LeftIn("Alpha =", 20) + RightIn(FormatNum(numpy.at({series, type, m, "alpha"}), "######0.0000"), 15),
-        LeftIn("Test statistic:", 20) + RightIn(FormatNum(z, "######0.00"), 15),
-        LeftIn("p-value = ", 20) + RightIn(FormatNum(CDF(z, type + 3), "0.00000"), 15),
+        LeftAligned("Alpha =", 20) + RightAligned(FormatNum(numpy.at({series, type, m, "alpha"}), "######0.0000"), 15),
+        LeftAligned("Test statistic:", 20) + RightAligned(FormatNum(z, "######0.00"), 15),
+        LeftAligned("p-value = ", 20) + RightAligned(FormatNum(CDF(z, type + 3), "0.00000"), 15),
         "5%  Critical region: < " + std::string(TrimBlanks(FormatNum(Critical(5, type + 3), "######0.00")))};
   };
   const auto kpssLine = [&](int series, int type, int m) {
     const double k = static_cast<float>(gretl.at({series, type, m, "kpss"}));
     const double cv5 = type == 1 ? 0.463 : 0.146, cv10 = type == 1 ? 0.347 : 0.119;
-    return LeftIn(std::string(TrimBlanks(FormatNum(k, "######0.0000"))), 15) + " " + conclusion(k > cv5) + " " +
+    return LeftAligned(std::string(TrimBlanks(FormatNum(k, "######0.0000"))), 15) + " " + conclusion(k > cv5) + " " +
            conclusion(k > cv10) + " ";
   };
   const std::vector<std::string> typeFour = {"mouse-click Command3", "keyboard Text4 4"};

@@ -22,6 +22,11 @@ inline std::string PadLeft(const std::string& s, std::size_t width) {
 inline std::string RightAligned(const std::string& s, std::size_t width) {
   return s.size() > width ? s.substr(s.size() - width) : PadLeft(s, width);
 }
+// The mirror of RightAligned: blanks behind up to width; a longer text
+// keeps only its leftmost width characters.
+inline std::string LeftAligned(const std::string& s, std::size_t width) {
+  return s.size() > width ? s.substr(0, width) : PadRight(s, width);
+}
 // Without the blanks that begin it.
 inline std::string LeftTrimmed(const std::string& s) {
   const std::size_t first = s.find_first_not_of(' ');

@@ -10,15 +10,6 @@
 namespace tav {
 namespace {
 
-// Right-aligned in width columns: behind width blanks, the last width
-// characters (a longer text loses its start, as the fixed columns demand).
-std::string RightIn(const std::string& s, size_t width) {
-  const std::string padded = std::string(width, ' ') + s;
-  return padded.substr(padded.size() - width);
-}
-// Left-aligned and cut to width columns.
-std::string LeftIn(const std::string& s, size_t width) { return PadRight(s, width).substr(0, width); }
-
 std::string TValueText(double t) { return Trimmed(FormatNumSignificant(t, "########0.00")); }
 
 // Every element in "0.000000E+000" (an exact 0 as "0"), right-aligned in one
@@ -35,7 +26,7 @@ std::string MatrixBlock(const Eigen::MatrixXd& a) {
   std::string out;
   size_t c = 0;
   for (Eigen::Index i = 0; i < a.rows(); ++i) {
-    for (Eigen::Index j = 0; j < a.cols(); ++j) out += RightIn(cells[c++], width);
+    for (Eigen::Index j = 0; j < a.cols(); ++j) out += RightAligned(cells[c++], width);
     out += kCrLf;
   }
   return out;
@@ -44,8 +35,8 @@ std::string MatrixBlock(const Eigen::MatrixXd& a) {
 }  // namespace
 
 std::string ParameterLine(int l, double b, double t, double p, int tWidth) {
-  return LeftIn("b(" + Whole(l) + ") =", 10) + RightIn(FormatNum(b, "########0.00000"), 15) + " " +
-         RightIn("(" + TValueText(t) + ")", static_cast<size_t>(tWidth)) +
+  return LeftAligned("b(" + Whole(l) + ") =", 10) + RightAligned(FormatNum(b, "########0.00000"), 15) + " " +
+         RightAligned("(" + TValueText(t) + ")", static_cast<size_t>(tWidth)) +
          ", [p-value = " + Trimmed(FormatNum(p, "0.00000")) + "]";
 }
 
@@ -68,14 +59,14 @@ LinearGmmText WriteLinearGmmResults(const LinearGmmResult& r) {
   }
   for (int i = 0; i < r.m; ++i) {
     const std::string eq = Whole(i + 1);
-    s.append(LeftIn("Pseudo R-square Y(" + eq + ") =", 25))
-        .append(RightIn(FormatNumSignificant(r.pseudoR2(i), "######0.00"), 20))
+    s.append(LeftAligned("Pseudo R-square Y(" + eq + ") =", 25))
+        .append(RightAligned(FormatNumSignificant(r.pseudoR2(i), "######0.00"), 20))
         .append(kCrLf);
-    s.append(LeftIn("RSS Y(" + eq + ") =", 25))
-        .append(RightIn(FormatNum(r.residuals.rss(i), "0.0000000E+00"), 20))
+    s.append(LeftAligned("RSS Y(" + eq + ") =", 25))
+        .append(RightAligned(FormatNum(r.residuals.rss(i), "0.0000000E+00"), 20))
         .append(kCrLf);
-    s.append(LeftIn("TSS Y(" + eq + ") =", 25))
-        .append(RightIn(FormatNum(r.residuals.tss(i), "0.0000000E+00"), 20))
+    s.append(LeftAligned("TSS Y(" + eq + ") =", 25))
+        .append(RightAligned(FormatNum(r.residuals.tss(i), "0.0000000E+00"), 20))
         .append(kCrLf);
   }
   s += kCrLf;

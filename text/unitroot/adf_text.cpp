@@ -11,7 +11,8 @@ namespace tav {
 namespace {
 
 std::string Coefficient(const std::string& label, double b, double t) {
-  return LeftIn(label, 18) + RightIn(FormatNum(b, "######0.0000"), 15) + RightIn(FormatNum(t, "######0.0000"), 15);
+  return LeftAligned(label, 18) + RightAligned(FormatNum(b, "######0.0000"), 15) +
+         RightAligned(FormatNum(t, "######0.0000"), 15);
 }
 
 }  // namespace
@@ -59,7 +60,7 @@ std::string AdfResultText(const AdfRegression& r, const std::string& seriesName,
                                              "H0: Unit root with drift; H1: Linear trend stationarity"};
   std::string s = kCrLf + "Variable to be tested: " + kCrLf + "z(t) = " + seriesName + kCrLf + kHypotheses[r.type - 1] +
                   kCrLf + "ADF model for z(t)-z(t-1):" + kCrLf;
-  s += std::string(18, ' ') + RightIn("OLS estimate", 15) + RightIn("t-value", 15) +
+  s += std::string(18, ' ') + RightAligned("OLS estimate", 15) + RightAligned("t-value", 15) +
        " Asymptotic critical regions:" + kCrLf;
   s += Coefficient("z(t-1)", r.b[0], r.t[0]) + " < " + Trimmed(FormatNum(df.cv5, "##0.00")) + "  (5%)" + kCrLf;
   s += std::string(48, ' ') + " < " + Trimmed(FormatNum(df.cv10, "##0.00")) + " (10%)" + kCrLf;
@@ -71,9 +72,9 @@ std::string AdfResultText(const AdfRegression& r, const std::string& seriesName,
   const auto p = static_cast<size_t>(r.p);
   if (r.type >= 2) s += Coefficient("1", r.b[p + 1], r.t[p + 1]) + kCrLf;
   if (r.type == 3) s += Coefficient("t", r.b[p + 2], r.t[p + 2]) + kCrLf;
-  s += LeftIn("Residual s.e.:", 18) + RightIn(FormatNum(std::sqrt(r.s2), "00.00000E+000"), 15) + kCrLf;
-  s += LeftIn("R-square:", 18) + RightIn(FormatNum(r.r2, "0.00000"), 15) + kCrLf;
-  s += LeftIn("n:", 18) + RightIn(FormatNum(r.N, "######0"), 15) + kCrLf;
+  s += LeftAligned("Residual s.e.:", 18) + RightAligned(FormatNum(std::sqrt(r.s2), "00.00000E+000"), 15) + kCrLf;
+  s += LeftAligned("R-square:", 18) + RightAligned(FormatNum(r.r2, "0.00000"), 15) + kCrLf;
+  s += LeftAligned("n:", 18) + RightAligned(FormatNum(r.N, "######0"), 15) + kCrLf;
   s += kCrLf + kCrLf + "Test result: " + kCrLf + LeftTailDecision(r.tValue(), df.cv5, df.cv10);
   return s;
 }
@@ -91,9 +92,9 @@ std::string AdfWaldText(int p, const std::vector<AdfWaldRow>& rows) {
       mark = "  (*)";
       ten = true;
     }
-    s += RightIn(Whole(w.q), 5) + RightIn(FormatNum(w.wald.W, "##########0.000"), 16) +
-         RightIn(FormatNum(w.wald.df, "##0"), 5) + RightIn(FormatNum(w.cv5, "######0.000"), 16) +
-         RightIn(FormatNum(w.cv10, "######0.000"), 16) + RightIn(FormatNum(w.pValue, "0.00000"), 13);
+    s += RightAligned(Whole(w.q), 5) + RightAligned(FormatNum(w.wald.W, "##########0.000"), 16) +
+         RightAligned(FormatNum(w.wald.df, "##0"), 5) + RightAligned(FormatNum(w.cv5, "######0.000"), 16) +
+         RightAligned(FormatNum(w.cv10, "######0.000"), 16) + RightAligned(FormatNum(w.pValue, "0.00000"), 13);
     s += mark + kCrLf;
   }
   if (ten) s += "(*) -> significant at the 10% level" + kCrLf;
@@ -109,9 +110,9 @@ std::string AdfCriteriaText(const std::vector<AdfCriteria>& criteria) {
   for (size_t q = 0; q < criteria.size(); ++q) {
     const AdfCriteria& c = criteria[q];
     const double v[3] = {c.ac, c.hq, c.sc};
-    s += RightIn(Whole(static_cast<double>(q)), 9);
+    s += RightAligned(Whole(static_cast<double>(q)), 9);
     for (int i = 0; i < 3; ++i) {
-      s += " " + RightIn(FormatNum(v[i], "#######0.00000"), 14);
+      s += " " + RightAligned(FormatNum(v[i], "#######0.00000"), 14);
       const AdfCriteria& b = criteria[static_cast<size_t>(best[i])];
       const double bv[3] = {b.ac, b.hq, b.sc};
       if (v[i] < bv[i]) best[i] = static_cast<int>(q);
@@ -119,7 +120,7 @@ std::string AdfCriteriaText(const std::vector<AdfCriteria>& criteria) {
     s += " " + kCrLf;
   }
   s += "Optimal p:";
-  for (int b : best) s += RightIn(FormatNum(b, "#######0"), 14) + " ";
+  for (int b : best) s += RightAligned(FormatNum(b, "#######0"), 14) + " ";
   return s + kCrLf;
 }
 

@@ -58,9 +58,9 @@ std::string PhillipsPerronResultText(int type, const std::string& seriesName, co
                                              "H0: Unit root; H1: Stationarity",
                                              "H0: Unit root with drift; H1: Linear trend stationarity"};
   return UnitRootLines({"Variable to be tested: ", "z(t) = " + seriesName, kHypotheses[type - 1],
-                        LeftIn("Alpha =", 20) + RightIn(FormatNum(pp.alpha, "######0.0000"), 15),
-                        LeftIn("Test statistic:", 20) + RightIn(FormatNum(pp.z, "######0.00"), 15),
-                        LeftIn("p-value = ", 20) + RightIn(FormatNum(df.pValue, "0.00000"), 15),
+                        LeftAligned("Alpha =", 20) + RightAligned(FormatNum(pp.alpha, "######0.0000"), 15),
+                        LeftAligned("Test statistic:", 20) + RightAligned(FormatNum(pp.z, "######0.00"), 15),
+                        LeftAligned("p-value = ", 20) + RightAligned(FormatNum(df.pValue, "0.00000"), 15),
                         "5%  Critical region: < " + Trimmed(FormatNum(df.cv5, "######0.00")),
                         "10% Critical region: < " + Trimmed(FormatNum(df.cv10, "######0.00")), "", "Test result: "}) +
          LeftTailDecision(pp.z, df.cv5, df.cv10);
@@ -93,9 +93,9 @@ std::string KpssResultText(int type, double statistic) {
   const double cv5 = kKpssCritical[type - 1][0], cv10 = kKpssCritical[type - 1][1];
   return UnitRootLines(
       {" 5% critical region 10% critical region ",
-       LeftIn(" > " + Trimmed(FormatNum(cv5, "0.000")), 20) + " > " + Trimmed(FormatNum(cv10, "0.000")),
+       LeftAligned(" > " + Trimmed(FormatNum(cv5, "0.000")), 20) + " > " + Trimmed(FormatNum(cv10, "0.000")),
        "Test results:", "Test statistic   Conclusion (5%) Conclusion (10%) ",
-       LeftIn(Trimmed(FormatNum(statistic, "######0.0000")), 15) + " " + Conclusion(statistic > cv5) + " " +
+       LeftAligned(Trimmed(FormatNum(statistic, "######0.0000")), 15) + " " + Conclusion(statistic > cv5) + " " +
            Conclusion(statistic > cv10) + " "});
 }
 
@@ -122,14 +122,14 @@ std::string CauchyDescription(int type) {
 std::string CauchyResultText(int first, std::span<const double> statistics) {
   std::string s = UnitRootLines({"Null distribution: Absolute value of a standard Cauchy variate",
                                  " 5% critical region 10% critical region ",
-                                 RightIn(" > " + Trimmed(NumToText(kCauchyCritical5)), 19) + " " +
-                                     RightIn(" > " + Trimmed(NumToText(kCauchyCritical10)), 19),
+                                 RightAligned(" > " + Trimmed(NumToText(kCauchyCritical5)), 19) + " " +
+                                     RightAligned(" > " + Trimmed(NumToText(kCauchyCritical10)), 19),
                                  "Test results:", "Type  Test statistic  Conclusion (5%) Conclusion (10%) [p-value]"});
   for (size_t i = 0; i < statistics.size(); ++i) {
     const double T = statistics[i];
-    s += RightIn(NumToText(first + static_cast<int>(i)), 4) + " " + RightIn(FormatNum(T, "######0.0000"), 15) + " " +
-         Conclusion(T > kCauchyCritical5) + " " + Conclusion(T > kCauchyCritical10) + " [" +
-         FormatNum(TTwoSidedP(T, 1), "0.00000") + "]" + kCrLf;
+    s += RightAligned(NumToText(first + static_cast<int>(i)), 4) + " " +
+         RightAligned(FormatNum(T, "######0.0000"), 15) + " " + Conclusion(T > kCauchyCritical5) + " " +
+         Conclusion(T > kCauchyCritical10) + " [" + FormatNum(TTwoSidedP(T, 1), "0.00000") + "]" + kCrLf;
   }
   if (first == 5)
     return s + UnitRootLines({"", "REMARK:", "Note that the standard Cauchy distribution is the same as the",

@@ -37,11 +37,6 @@ Control& ResultBox(ui::Form& f, double height) {
   return t;
 }
 
-std::string RightIn(const std::string& s, size_t w) {
-  const std::string padded = std::string(w, ' ') + s;
-  return padded.substr(padded.size() - w);
-}
-
 // --- VECRANKorder -----------------------------------------------------------------
 
 class VecrankOrder : public ui::Form {
@@ -161,18 +156,19 @@ class VecrankOrder : public ui::Form {
          std::string(5, ' ') + "     Schwarz" + kCrLf;
     for (int q = static_cast<int>(criteria_.size()) + 1; q <= p; ++q) {
       const VarOrderCriteria c = VecmOrderCriteria(pass_, q);
-      s += RightIn(NumToText(q), 3);
+      s += RightAligned(NumToText(q), 3);
       if (!c.computed())
         s += "     Not available due to singularity!";
       else
-        s += RightIn(FormatNum(c.hannanQuinn, "0.00000E+00"), 17) + RightIn(FormatNum(c.schwarz, "0.00000E+00"), 17);
+        s += RightAligned(FormatNum(c.hannanQuinn, "0.00000E+00"), 17) +
+             RightAligned(FormatNum(c.schwarz, "0.00000E+00"), 17);
       s += kCrLf;
       criteria_.push_back(c);
     }
     // An order whose criteria do not exist never wins.
     const VarBestOrders best = BestVarOrders(criteria_);
     const auto order = [](int q) { return q > 0 ? NumToText(q) : std::string(" none"); };
-    s += "p =" + RightIn(order(best.hannanQuinn), 17) + RightIn(order(best.schwarz), 17) + kCrLf;
+    s += "p =" + RightAligned(order(best.hannanQuinn), 17) + RightAligned(order(best.schwarz), 17) + kCrLf;
     s += std::string("Remark: These estimates of p are only asymptotically correct.") + kCrLf;
     Frame1->setVisible(true);
     Check1->setValue(0);
