@@ -100,7 +100,7 @@ NumericStatus CheckIcmIntegralInputs(const IcmIntegralInputs& in) {
   return NumericStatus::Success;
 }
 
-double IcmKernelFactor(IcmWeight weight, double g, const double* y1, const double* y2, int p) {
+double IcmBoxFactor(IcmWeight weight, double g, const double* y1, const double* y2, int p) {
   double product = 1;
   for (int j = 0; j < p; ++j) {
     const double f = weight == IcmWeight::CosSin ? g * (y1[j] - y2[j]) : g * (y1[j] + y2[j]);
@@ -113,7 +113,7 @@ double IcmKernelFactor(IcmWeight weight, double g, const double* y1, const doubl
 namespace {
 
 // K(t1, t2) with the instrument values gathered into the caller's buffers of p.
-double IcmKernelWith(const IcmIntegralInputs& in, int t1, int t2, double* a, double* b) {
+double IcmPairKernelWith(const IcmIntegralInputs& in, int t1, int t2, double* a, double* b) {
   const int p = static_cast<int>(in.s.cols());
   double kernel = 1;
   const int positions = std::max(IcmLagPositions(in, t1), IcmLagPositions(in, t2));
@@ -123,16 +123,16 @@ double IcmKernelWith(const IcmIntegralInputs& in, int t1, int t2, double* a, dou
       b[j] = IcmLaggedValue(in, t2, j, m);
     }
     const double g = in.c / (static_cast<double>(m) * static_cast<double>(m));
-    kernel *= IcmKernelFactor(in.weight, g, a, b, p);
+    kernel *= IcmBoxFactor(in.weight, g, a, b, p);
   }
   return kernel;
 }
 
 }  // namespace
 
-double IcmKernel(const IcmIntegralInputs& in, int t1, int t2) {
+double IcmPairKernel(const IcmIntegralInputs& in, int t1, int t2) {
   std::vector<double> a(static_cast<std::size_t>(in.s.cols())), b(a.size());
-  return IcmKernelWith(in, t1, t2, a.data(), b.data());
+  return IcmPairKernelWith(in, t1, t2, a.data(), b.data());
 }
 
 ExactIcmRows::ExactIcmRows(int n, int k)
@@ -154,7 +154,7 @@ void RunExactIcmRows(const IcmIntegralInputs& in, ExactIcmRows& rows, BlockPool*
       double t1 = 0;
       kdg.setZero();
       for (int l = 0; l < n; ++l) {
-        const double kernel = IcmKernelWith(in, i, l, y1.data(), y2.data());
+        const double kernel = IcmPairKernelWith(in, i, l, y1.data(), y2.data());
         t1 += in.u(l) * kernel;
         kdg += kernel * in.dg.row(l);
         if (l == i) rows.diagonal[static_cast<std::size_t>(i)] = in.u(i) * in.u(i) * kernel;

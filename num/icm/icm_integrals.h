@@ -83,10 +83,10 @@ NumericStatus CheckIcmIntegralInputs(const IcmIntegralInputs& in);
 // half-width g, over the instrument values y1 and y2 of the two positions:
 // the product over j of sin(f)/f, f = g (y1 - y2) (cos + sin), or of
 // sinh(f)/f, f = g (y1 + y2) (exp); a factor with |f| <= 1e-20 is 1.
-double IcmKernelFactor(IcmWeight weight, double g, const double* y1, const double* y2, int p);
+double IcmBoxFactor(IcmWeight weight, double g, const double* y1, const double* y2, int p);
 
 // K(t1, t2), the integral of w(x, t1) w(x, t2) over the whole measure.
-double IcmKernel(const IcmIntegralInputs& in, int t1, int t2);
+double IcmPairKernel(const IcmIntegralInputs& in, int t1, int t2);
 
 // The exact computation, row by row: row i holds the sums over l of the
 // pairs (i, l). Rows once done stay done, so a computation stopped (by the

@@ -200,14 +200,14 @@ TEST(IcmIntegrals, ExactAgreeWithNumericalIntegrationOfTheDefinitions) {
 TEST(IcmIntegrals, KernelsOfTheEdgeCases) {
   IcmIntegralInputs in = TimeSeriesOls();
   // cos + sin: K(t, t) = 1, so the first term of T(2) is the mean squared residual.
-  EXPECT_EQ(IcmKernel(in, 7, 7), 1.0);
+  EXPECT_EQ(IcmPairKernel(in, 7, 7), 1.0);
   // Both positions lagged before the first row: every factor is 1.
   in.lags = {5, 5};
-  EXPECT_EQ(IcmKernel(in, 0, 3), 1.0);
+  EXPECT_EQ(IcmPairKernel(in, 0, 3), 1.0);
   // Lag position m enters with half-width c / m^2.
   const double y1[] = {.3}, y2[] = {-.2};
-  EXPECT_CLOSE(IcmKernelFactor(IcmWeight::CosSin, 5.0 / 4, y1, y2, 1), std::sin(1.25 * .5) / (1.25 * .5), Rel(1e-15));
-  EXPECT_CLOSE(IcmKernelFactor(IcmWeight::Exp, 2, y1, y2, 1), std::sinh(.2) / .2, Rel(1e-15));
+  EXPECT_CLOSE(IcmBoxFactor(IcmWeight::CosSin, 5.0 / 4, y1, y2, 1), std::sin(1.25 * .5) / (1.25 * .5), Rel(1e-15));
+  EXPECT_CLOSE(IcmBoxFactor(IcmWeight::Exp, 2, y1, y2, 1), std::sinh(.2) / .2, Rel(1e-15));
 }
 
 TEST(IcmIntegrals, ExpWeightBeyondTheFloatingRangeIsRefused) {
