@@ -81,8 +81,7 @@ SeriesSet WithInstrument(const SeriesSet& set, const std::vector<std::string>& v
 }
 
 bool BoundShapetstInstruments(ShapetstSession& session) {
-  if (session.boundedFor == session.instruments.names && session.bounded.status == NumericStatus::Success)
-    return true;
+  if (session.boundedFor == session.instruments.names && session.bounded.status == NumericStatus::Success) return true;
   const Eigen::MatrixXd& z = session.instruments.values;
   Eigen::MatrixXd rows(static_cast<Eigen::Index>(session.residuals.size()), z.cols());
   Eigen::Index r = 0;

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "common/dialogs.h"
+#include "common/folders.h"
 #include "common/form_display.h"
 #include "common/read_failure.h"
 #include "common/session.h"
@@ -16,6 +17,7 @@
 #include "num/icm/icm_sample.h"
 #include "text/core/numtext.h"
 #include "text/core/output_text.h"
+#include "text/core/text_lines.h"
 #include "text/icm/shapetst_text.h"
 
 namespace tav {
@@ -93,8 +95,8 @@ class IcmStart : public ui::Form {
     if (!header) EndOnDataSetHeader();
     s.header = *header;
     const auto data = ReadDataMatrix(CurrentValuesFile());
-    const auto names = data ? ReadVariableNames(CurrentNamesFile(), s.header.k)
-                            : ReadResult<std::vector<std::string>>(data.failure());
+    const auto names =
+        data ? ReadVariableNames(CurrentNamesFile(), s.header.k) : ReadResult<std::vector<std::string>>(data.failure());
     if (!data || !names) {
       setMousePointer(0);
       ShowMessage("Error encountered while reading files TAVOLIN.DAT\\INPUT1.RAN and TAVOLIN.DAT\\INPUT2.RAN", 0,
@@ -103,9 +105,18 @@ class IcmStart : public ui::Form {
     }
     s.data = *data;
     s.variableNames = *names;
-    ReadModel();
     setMousePointer(0);
     Label0->setCaption(caption);
+    if (const std::string missing = MissingHandOverFile(); !missing.empty()) {
+      // The main program clears the hand-over files at every refresh of its
+      // menu: only a program started after an estimation finds them.
+      Text1->setText(Text1->text() + kCrLf + "ICM test cannot be conducted: the file TAVOLIN.DAT\\" + missing +
+                     " of the last estimation is missing. Estimate the model first." + kCrLf);
+      Command2->setEnabled(true);
+      Command2->setFocus();
+      return;
+    }
+    ReadModel();
     if (s.effect.status != NumericStatus::Success) {
       Label0->setCaption(" Attempt to invert a singular matrix (A)!");
       Command2->setEnabled(true);
@@ -114,6 +125,13 @@ class IcmStart : public ui::Form {
       return;
     }
     ShowShapetstInstruments(session_);
+  }
+
+  // The first of the estimation's files that the test needs and cannot find.
+  static std::string MissingHandOverFile() {
+    for (const char* name : {kObservationFlagsFile, kResidualFile, kDerivativeFile, kZFile, kYFile})
+      if (FileExists(ShapetstDataFile(name).string()) == 0) return name;
+    return {};
   }
 
   // The estimation sample, its residuals and derivatives, the matrices of
@@ -186,8 +204,12 @@ class IcmInstr : public ui::Form {
     Command2->setCaption("Oops");
     Command1 = &add(Kind::CommandButton, "Command1", 7545, 5880, 1815, 495);
     Command1->setCaption("Current list OK");
-    List1->onDblClick = [this] { Mark(*List1, *Label1, "Remove the variable indicated by * from the list of instrumental variables", "Remove"); };
-    List2->onDblClick = [this] { Mark(*List2, *Label2, "Add the variable indicated by * to the list of instrumental variables", "Add"); };
+    List1->onDblClick = [this] {
+      Mark(*List1, *Label1, "Remove the variable indicated by * from the list of instrumental variables", "Remove");
+    };
+    List2->onDblClick = [this] {
+      Mark(*List2, *Label2, "Add the variable indicated by * to the list of instrumental variables", "Add");
+    };
     Command1->onClick = [this] { Command1_Click(); };
     Command2->onClick = [this] { ShowShapetstInstruments(session_); };
     Command3->onClick = [this] { ExitShapetstToPostfit(*session_); };

@@ -100,17 +100,19 @@ class IcmTest2 : public ui::Form {
     setMousePointer(11);
     clock_ = std::chrono::steady_clock::now();
     timeUp_ = false;
-    work_.Start({Command2, Command1, ICMHelp},
-                [in = in_, rows = rows_](LongWork<bool>::Task& task) {
-                  BlockPool pool(IcmWorkers());
-                  RunExactIcmRows(*in, *rows, &pool, task.cancelFlag());
-                  return rows->Complete();
-                },
-                {.progress = {}, .beat = [this] { Beat(); }, .finished = [this](bool&& complete) { Finished(complete); }});
+    work_.Start(
+        {Command2, Command1, ICMHelp},
+        [in = in_, rows = rows_](LongWork<bool>::Task& task) {
+          BlockPool pool(IcmWorkers());
+          RunExactIcmRows(*in, *rows, &pool, task.cancelFlag());
+          return rows->Complete();
+        },
+        {.progress = {}, .beat = [this] { Beat(); }, .finished = [this](bool&& complete) { Finished(complete); }});
   }
 
   void Beat() {
-    const double done = 100.0 * rows_->rowsDone.load() / static_cast<double>(std::max<std::size_t>(rows_->done.size(), 1));
+    const double done =
+        100.0 * rows_->rowsDone.load() / static_cast<double>(std::max<std::size_t>(rows_->done.size(), 1));
     Label0->setCaption(" Computation of ICM test: Done " + FormatNum(done, "##0.00") + "%");
     const auto elapsed = std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - clock_);
     if (!timeUp_ && elapsed.count() > session_->exactTimeLimit) {
@@ -291,8 +293,8 @@ class IcmTest3 : public ui::Form {
                  .beat =
                      [this] {
                        Label0->setCaption(std::string(kTestTitle) + ". Done simulation " +
-                                          std::string(TrimBlanks(NumToText(
-                                              static_cast<double>(drawCount_ + batch_->drawsDone.load())))));
+                                          std::string(TrimBlanks(
+                                              NumToText(static_cast<double>(drawCount_ + batch_->drawsDone.load())))));
                      },
                  .finished = [this](bool&&) { BatchDone(); }});
   }

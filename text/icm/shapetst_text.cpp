@@ -100,8 +100,9 @@ std::string ShapetstResultBlock(const ShapetstResult& r) {
     t += std::string("ICM test statistic = T(1)/T(2) cannot be computed") + (r.draws ? "." : "") + kCrLf;
     return t;
   }
-  t += "ICM test statistic = T(1)/T(2) = " + std::string(TrimBlanks(FormatNum(statistic, "#####################0.00"))) +
-       kCrLf;
+  t +=
+      "ICM test statistic = T(1)/T(2) = " + std::string(TrimBlanks(FormatNum(statistic, "#####################0.00"))) +
+      kCrLf;
   t += std::string("Critical values:       10%     5%") + kCrLf;
   t += std::string("                      3.23   4.26") + kCrLf;
   t += "Conclusion:         " + ShapetstConclusion(statistic) + kCrLf;
@@ -113,30 +114,36 @@ std::string ShapetstHelpDocument() {
   using rich::Heading;
   using rich::Paragraph;
   return Heading(1, "The ICM test of model correctness with chosen instruments") +
-         Paragraph("SHAPETST tests whether the regression model estimated last represents the conditional "
-                   "expectation of its dependent variable given a vector of instruments v(t). Under the null "
-                   "hypothesis E[u(t)|v(t)] = 0 almost surely, where u(t) is the regression error.") +
+         Paragraph(
+             "SHAPETST tests whether the regression model estimated last represents the conditional "
+             "expectation of its dependent variable given a vector of instruments v(t). Under the null "
+             "hypothesis E[u(t)|v(t)] = 0 almost surely, where u(t) is the regression error.") +
          Heading(2, "The statistic") +
-         Paragraph("Each instrument is centred at its sample mean, divided by its sample standard deviation and "
-                   "bounded by the arctangent, which gives s(t). With the residuals U(t) and a weight function w, "
-                   "either cos(.) + sin(.) or exp(.), the random function") +
+         Paragraph(
+             "Each instrument is centred at its sample mean, divided by its sample standard deviation and "
+             "bounded by the arctangent, which gives s(t). With the residuals U(t) and a weight function w, "
+             "either cos(.) + sin(.) or exp(.), the random function") +
          Formula("z(x) = n^(-1/2) sum over t of U(t) w(x's(t))") +
-         Paragraph("is integrated over the uniform measure on the box K(c): [-c,c] for every instrument of "
-                   "cross-section data; for a time series, lag position j of every instrument ranges over "
-                   "[-c/j^2, c/j^2]. T(1) is the integral of z(x)^2 and T(2) the integral of its estimated "
-                   "variance, which takes the estimation of the model's parameters into account. The statistic is") +
+         Paragraph(
+             "is integrated over the uniform measure on the box K(c): [-c,c] for every instrument of "
+             "cross-section data; for a time series, lag position j of every instrument ranges over "
+             "[-c/j^2, c/j^2]. T(1) is the integral of z(x)^2 and T(2) the integral of its estimated "
+             "variance, which takes the estimation of the model's parameters into account. The statistic is") +
          Formula("T = T(1) / T(2)") +
-         Paragraph("A statistic above 3.23 rejects the model at the 10 percent level, above 4.26 at the 5 percent "
-                   "level: these are upper bounds of the critical values, so the test is conservative.") +
+         Paragraph(
+             "A statistic above 3.23 rejects the model at the 10 percent level, above 4.26 at the 5 percent "
+             "level: these are upper bounds of the critical values, so the test is conservative.") +
          Heading(2, "The steps") +
-         Paragraph("Choose the instruments (the instrument list is kept in the program's own file; the estimation's "
-                   "files stay as they are), the minimum lag of each instrument of a time series (the dependent "
-                   "variable always enters with lags of 1 and more), the number c > 0 and the weight function. "
-                   "The integrals are computed exactly, by sums over all pairs of observations, or by Monte Carlo "
-                   "integration in batches of m random points, repeated until the statistic settles. An exact "
-                   "computation that takes longer than k minutes offers to switch to Monte Carlo integration.") +
-         Paragraph("With w(.) = exp(.) the weights grow exponentially in c; a c for which they would leave the "
-                   "range of the computer's numbers is refused. Numbers are typed with a decimal point.");
+         Paragraph(
+             "Choose the instruments (the instrument list is kept in the program's own file; the estimation's "
+             "files stay as they are), the minimum lag of each instrument of a time series (the dependent "
+             "variable always enters with lags of 1 and more), the number c > 0 and the weight function. "
+             "The integrals are computed exactly, by sums over all pairs of observations, or by Monte Carlo "
+             "integration in batches of m random points, repeated until the statistic settles. An exact "
+             "computation that takes longer than k minutes offers to switch to Monte Carlo integration.") +
+         Paragraph(
+             "With w(.) = exp(.) the weights grow exponentially in c; a c for which they would leave the "
+             "range of the computer's numbers is refused. Numbers are typed with a decimal point.");
 }
 
 }  // namespace tav
