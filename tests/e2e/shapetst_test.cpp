@@ -163,5 +163,66 @@ TEST_F(ShapetstRun, StartedFromTheMiscellaneousMenuAndAfterAnEstimationItLeavesT
   EXPECT_EQ(ReadWholeFile(dataFolder + "/DG.TMP"), dg);
 }
 
+// An instrument removed and added again goes to the end of the program's own
+// list, Z.TMP untouched; a c typed with a decimal comma is refused and its
+// dialogue's Cancel keeps the program; Monte Carlo batches add up.
+TEST_F(ShapetstRun, EditedInstrumentsAndMonteCarloBatchesReachTheOutputText) {
+  WriteRegressionData();
+  EstimateRegression();
+  const std::string z = ReadWholeFile(dataFolder + "/Z.TMP");
+  const auto run = Run("SHAPETST", {"form ICMStart",
+                                    "mouse-click Command1",
+                                    "form ICMInstr",
+                                    "mouse-dblclick List1 0",
+                                    "equals List1 * x1",
+                                    "equals Command1 Remove",
+                                    "mouse-click Command1",
+                                    "form ICMInstr",
+                                    "equals List2 x1",
+                                    "mouse-dblclick List2 0",
+                                    "mouse-click Command1",
+                                    "form ICMInstr",
+                                    "equals List1 x1",
+                                    "mouse-click Command1",
+                                    "form ICMtest1",
+                                    "keyboard Text2 5,0",
+                                    "mouse-click Command2",
+                                    "form MyMessageBoxFrm",
+                                    "expect Label2 is not a valid number!",
+                                    "answer 2",
+                                    "form ICMtest1",
+                                    "equals Label1 Enter c:",
+                                    "keyboard Text2 2.5",
+                                    "mouse-click Command2",
+                                    "mouse-click Command4",
+                                    "form ICMTOPT",
+                                    "mouse-click OtherOption",
+                                    "equals Option1or2 1",
+                                    "visible mval 0",
+                                    "mouse-click Continue",
+                                    "form ICMtest3",
+                                    "mouse-click mx10",
+                                    "mouse-click mx10",
+                                    "equals Labelm 100",
+                                    "mouse-click Command2",
+                                    "equals Command2 Restart",
+                                    "equals Text1 Results after 100 Monte Carlo simulations:",
+                                    "mouse-click mover10",
+                                    "equals Labelm 10",
+                                    "mouse-click Command2",
+                                    "equals Text1 Results after 110 Monte Carlo simulations:",
+                                    "shot /tmp/tavolin-shapetst-montecarlo.png",
+                                    "mouse-click Command3"});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(Starts(), Started("POSTFIT", {work}));
+  EXPECT_EQ(ReadWholeFile(dataFolder + "/Z.TMP"), z);
+  const std::string own = ReadWholeFile(dataFolder + "/ICMZ.TMP");
+  EXPECT_EQ(own.rfind("3\r\n\"x2\"\r\n\"x3\"\r\n\"x1\"\r\n", 0), 0u) << own.substr(0, 40);
+  const std::string out = ReadWholeFile(dataFolder + "/OUTPUT.TMP");
+  EXPECT_NE(out.find("x2\r\nx3\r\nx1\r\nChosen value for c: c = 2.5\r\n"), std::string::npos);
+  EXPECT_NE(out.find("Results after 100 Monte Carlo simulations:"), std::string::npos);
+  EXPECT_NE(out.find("Results after 110 Monte Carlo simulations:"), std::string::npos);
+}
+
 }  // namespace
 }  // namespace tav::test
