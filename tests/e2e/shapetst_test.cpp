@@ -30,8 +30,9 @@ class ShapetstRun : public SuiteFolders {
     WriteResearchGlobals();
     WriteWholeFile(mainFolder + "/TLXCURRENT.TXT", "2024,5,1,0,\"TAVOLIN\"\r\n");
     WriteWholeFile(mainFolder + "/COMPDATE.TXT", "2014,2,13\r\n");
-    WriteWholeFile(mainFolder + "/MISCELLANEOUS.TXT", "Programs of the research level.\r\n");
-    WriteWholeFile(mainFolder + "/MISCELLANEOUSPROGS.TXT", "\"SHAPETST\",\"ICM test with chosen instruments\",0\r\n");
+    // The main folder's list of miscellaneous programs as the build ships it.
+    for (const char* f : {"MISCELLANEOUS.TXT", "MISCELLANEOUSPROGS.TXT"})
+      fs::copy_file(std::string(TAVOLIN_MAIN_FOLDER) + "/" + f, mainFolder + "/" + f);
   }
 
   // The cross-section regression data of the least-squares references: y,
@@ -123,16 +124,16 @@ std::vector<std::string> DefaultTest() {
 // none and says so; after an estimation it runs.
 TEST_F(ShapetstRun, StartedFromTheMiscellaneousMenuAndAfterAnEstimationItLeavesTheExactTestInTheOutputText) {
   WriteRegressionData();
-  const auto menu =
-      Run("TAVOLIN", {"form TavolinFront", "mouse-click Label1(3)", "equals Label2(8) Miscellaneous modules",
-                      "mouse-move Label2(8)", "shot /tmp/tavolin-shapetst-menu.png",
-                      "equals Label3(4) ICM test with chosen instruments", "mouse-click Label3(4)"});
+  const auto menu = Run(
+      "TAVOLIN", {"form TavolinFront", "mouse-click Label1(3)", "equals Label2(8) Miscellaneous modules",
+                  "mouse-move Label2(8)", "shot /tmp/tavolin-shapetst-menu.png",
+                  "equals Label3(4) ICM test with chosen instruments (cross-section data)", "mouse-click Label3(4)"});
   ASSERT_EQ(menu.exitCode, 0) << menu.err;
   ASSERT_EQ(Starts(), Started("SHAPETST", {work}));
-  const auto keys =
-      Run("TAVOLIN", {"form TavolinFront", "press Alt+M", "press Down", "press Down", "press Down", "press Down",
-                      "press Down", "press Down", "visible Picture3 1",
-                      "equals Label3(4) ICM test with chosen instruments", "press Right", "press Down", "press Enter"});
+  const auto keys = Run("TAVOLIN", {"form TavolinFront", "press Alt+M", "press Down", "press Down", "press Down",
+                                    "press Down", "press Down", "press Down", "visible Picture3 1",
+                                    "equals Label3(4) ICM test with chosen instruments (cross-section data)",
+                                    "press Right", "press Down", "press Enter"});
   ASSERT_EQ(keys.exitCode, 0) << keys.err;
   ASSERT_EQ(Starts(), Started("SHAPETST", {work}));
   const auto without = Run("SHAPETST", {"form ICMStart", "mouse-click Command1",
