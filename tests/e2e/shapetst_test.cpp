@@ -76,7 +76,7 @@ class ShapetstRun : public SuiteFolders {
   }
 
   // The number after the last "name = " of the text (the description names T(1) and T(2) too).
-  static double NumberAfter(const std::string& text, const std::string& name) {
+  static double ShapetstNumberAfter(const std::string& text, const std::string& name) {
     const size_t at = text.rfind(name);
     if (at == std::string::npos) {
       ADD_FAILURE() << name << " not in the text";
@@ -91,7 +91,7 @@ class ShapetstRun : public SuiteFolders {
 
 // The test's forms with their default options: the instruments of the
 // model, c = 5 typed in, w(.) = cos(.) + sin(.), exact integrals.
-std::vector<std::string> DefaultTest() {
+std::vector<std::string> ShapetstDefaultTest() {
   return {"form ICMStart",
           "shot /tmp/tavolin-shapetst-start.png",
           "expect Text1 Vanter's integrated conditional moment (ICM) test of functional form:",
@@ -146,7 +146,7 @@ TEST_F(ShapetstRun, StartedFromTheMiscellaneousMenuAndAfterAnEstimationItLeavesT
   const std::string z = ReadWholeFile(dataFolder + "/Z.TMP");
   const std::string dg = ReadWholeFile(dataFolder + "/DG.TMP");
   const std::string before = ReadWholeFile(dataFolder + "/OUTPUT.TMP");
-  const auto run = Run("SHAPETST", DefaultTest());
+  const auto run = Run("SHAPETST", ShapetstDefaultTest());
   ASSERT_EQ(run.exitCode, 0) << run.err;
   EXPECT_EQ(Starts(), Started("POSTFIT", {work}));
   const std::string out = ReadWholeFile(dataFolder + "/OUTPUT.TMP");
@@ -155,9 +155,9 @@ TEST_F(ShapetstRun, StartedFromTheMiscellaneousMenuAndAfterAnEstimationItLeavesT
   EXPECT_NE(out.find("Weight function: w(.) = cos(.) + sin(.)"), std::string::npos);
   const auto ref = ReferenceValueTable("icm", "shapetst_integrals.csv");
   // Seven decimals of T(1) and T(2), two of the statistic.
-  EXPECT_CLOSE(NumberAfter(out, "\nT(1) = "), ref.at("ols_w1_t1"), Abs(5.1e-8));
-  EXPECT_CLOSE(NumberAfter(out, "\nT(2) = "), ref.at("ols_w1_t2"), Abs(5.1e-8));
-  EXPECT_CLOSE(NumberAfter(out, "ICM test statistic = T(1)/T(2) = "), ref.at("ols_w1_stat"), Abs(0.0051));
+  EXPECT_CLOSE(ShapetstNumberAfter(out, "\nT(1) = "), ref.at("ols_w1_t1"), Abs(5.1e-8));
+  EXPECT_CLOSE(ShapetstNumberAfter(out, "\nT(2) = "), ref.at("ols_w1_t2"), Abs(5.1e-8));
+  EXPECT_CLOSE(ShapetstNumberAfter(out, "ICM test statistic = T(1)/T(2) = "), ref.at("ols_w1_stat"), Abs(0.0051));
   EXPECT_NE(out.find("Conclusion:         accept accept"), std::string::npos);
   // The estimation's hand-over files stay as it wrote them.
   EXPECT_EQ(ReadWholeFile(dataFolder + "/Z.TMP"), z);
