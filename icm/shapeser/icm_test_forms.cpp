@@ -230,7 +230,7 @@ class IcmOptionsForm : public IcmForm {
     } else {
       Label4 = &add(Kind::Label, "Label4", 240, 4500, 8640, 600, Frame2);
       Label4->setCaption("Note that the small sample power of the ICM test is sensitive to the choice of 'c' !");
-      Label4->setForeColor(ui::Rgb(255, 0, 0));
+      Label4->setForeColor(ui::Rgb(192, 0, 0));
       Label4->setBackColor(ui::Rgb(255, 255, 255));
       Label4->setBorderStyle(1);
       Label4->setWordWrap(true);
