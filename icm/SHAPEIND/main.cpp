@@ -8,5 +8,6 @@ int main(int argc, char** argv) {
   setup.firstForm = tav::IcmStartFormName(tav::IcmProgram::Independent);
   setup.registerForms = [] { tav::RegisterIcmTestForms({tav::IcmProgram::Independent, {}, 0}); };
   setup.start = [] { tav::S().ReturnModule = "POSTFIT"; };
+  setup.minimizeForTour = true;
   return tav::RunModule(argc, argv, setup);
 }

@@ -1,4 +1,5 @@
-// SHAPESER: the weighted ICM (WICM) test of a time-series regression, started by POSTFIT; every exit starts POSTFIT again.
+// SHAPESER: the weighted ICM (WICM) test of a time-series regression, started by POSTFIT; every exit starts POSTFIT
+// again.
 #include "common/session.h"
 #include "forms/wallpaper.h"
 #include "icm/shapeser/icm_test_forms.h"
@@ -8,5 +9,6 @@ int main(int argc, char** argv) {
   setup.firstForm = tav::IcmStartFormName(tav::IcmProgram::Series);
   setup.registerForms = [] { tav::RegisterIcmTestForms({tav::IcmProgram::Series, {}, 0}); };
   setup.start = [] { tav::S().ReturnModule = "POSTFIT"; };
+  setup.minimizeForTour = true;
   return tav::RunModule(argc, argv, setup);
 }

@@ -70,13 +70,13 @@ IcmInput ReadIcmInput(IcmProgram program, const std::filesystem::path& dataFolde
     return in;
   }
   if (dg->values.rows() != n0) {
-    in.failure = program == IcmProgram::Series ? "File DG.TMP does not match files U.TMP and Z.TMP!"
-                                               : "File DG.TMP is corrupt!";
+    in.failure =
+        program == IcmProgram::Series ? "File DG.TMP does not match files U.TMP and Z.TMP!" : "File DG.TMP is corrupt!";
     return in;
   }
-  IcmSampleResult selected = SelectIcmSample(
-      obs->flags, u->values, z->values, dg->values, IcmSampleRule::AllFlags,
-      program == IcmProgram::Series ? IcmStandardisation::Recursive : IcmStandardisation::WholeSample);
+  IcmSampleResult selected =
+      SelectIcmSample(obs->flags, u->values, z->values, dg->values, IcmSampleRule::AllFlags,
+                      program == IcmProgram::Series ? IcmStandardisation::Recursive : IcmStandardisation::WholeSample);
   if (selected.fault == IcmSampleFault::None && selected.sample.n() > kIcmLargestKernel)
     selected.fault = IcmSampleFault::TooLarge;
   if (selected.fault != IcmSampleFault::None) {

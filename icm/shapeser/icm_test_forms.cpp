@@ -46,9 +46,7 @@ struct IcmTestSession {
   std::unique_ptr<BlockPool> pool;
 
   bool series() const { return setup.program == IcmProgram::Series; }
-  std::string FormName(int step) const {
-    return (series() ? "WICM_TS_Frm" : "ICM_IID_Frm") + std::to_string(step);
-  }
+  std::string FormName(int step) const { return (series() ? "WICM_TS_Frm" : "ICM_IID_Frm") + std::to_string(step); }
   BlockPool* Pool() {
     if (!pool) pool = std::make_unique<BlockPool>(setup.workers > 0 ? setup.workers : BlockPool::DefaultWorkers(256));
     return pool.get();
@@ -132,8 +130,7 @@ class IcmForm : public ui::Form {
       setTop(0);
     };
   }
-  Control& TextBox(const std::string& name, double left, double top, double width, double height,
-                   Control* frame) {
+  Control& TextBox(const std::string& name, double left, double top, double width, double height, Control* frame) {
     Control& t = add(Kind::TextBox, name, left, top, width, height, frame);
     t.setMultiLine(true);
     t.setScrollBars(3);
@@ -189,8 +186,8 @@ class IcmStartForm : public IcmForm {
 
   void Leave() {
     if (Command1->caption() == "Done") {
-      std::vector<std::string> lines{"", std::string(Name()) + " test results for the correctness of the model spacification",
-                                     ""};
+      std::vector<std::string> lines{
+          "", std::string(Name()) + " test results for the correctness of the model spacification", ""};
       for (std::string& line : IcmTextLines(s_->resultText)) lines.push_back(std::move(line));
       if (!AppendSessionLines(DataFolderFile(kSessionTextFile), lines)) {
         ShowMessage("The results could not be appended to TAVOLIN.DAT\\OUTPUT.TMP. They are still shown here.", 0,
@@ -371,6 +368,7 @@ class IcmStatisticForm : public IcmForm {
       Text3->setText(text);
       s_->resultText += kCrLf + kCrLf + text + kCrLf;
       Text3->setText(text + lines.advice);
+      Text3->setSelStart(static_cast<int>(Text3->text().size()));
       s_->test = std::move(test);
     }
     Command8->setVisible(false);
@@ -394,8 +392,7 @@ class IcmStatisticForm : public IcmForm {
 // Step 4: the wild bootstrap.
 class IcmBootstrapForm : public IcmForm {
  public:
-  explicit IcmBootstrapForm(SessionPtr session)
-      : IcmForm(session, 4, " Bootstrap p-values and critical values") {
+  explicit IcmBootstrapForm(SessionPtr session) : IcmForm(session, 4, " Bootstrap p-values and critical values") {
     Frame4 = &add(Kind::Frame, "Frame4", 120, 480, 9120, 6000);
     Frame4->setCaption("Compute bootstrap p-values");
     Text4 = &TextBox("Text4", 120, 300, 8880, 3900, Frame4);
@@ -447,6 +444,7 @@ class IcmBootstrapForm : public IcmForm {
     Frame4b->setVisible(false);
     Text4->setHeight(Frame4b->top() + Frame4b->height() - Text4->top());
     Text4->setText(Text4->text() + kCrLf + "Chosen bootstrap sample size: " + Text5->text() + kCrLf);
+    Text4->setSelStart(static_cast<int>(Text4->text().size()));
   }
 
   void Conduct() {
@@ -468,10 +466,11 @@ class IcmBootstrapForm : public IcmForm {
                                          task.cancelFlag(), done.get());
                 },
                 {.progress = {},
-                 .beat = [this] {
-                   Progress2->setCaption("Bootstraps done: " + Trim(NumToText(done_->load())) + " of " +
-                                         Trim(NumToText(replicates_)));
-                 },
+                 .beat =
+                     [this] {
+                       Progress2->setCaption("Bootstraps done: " + Trim(NumToText(done_->load())) + " of " +
+                                             Trim(NumToText(replicates_)));
+                     },
                  .finished = [this](IcmBootstrapRun&& run) { Done(run); }});
   }
 
@@ -494,6 +493,7 @@ class IcmBootstrapForm : public IcmForm {
     Text4->setHeight(Frame4c->top() + Frame4c->height() - Text4->top());
     Frame4c->setVisible(false);
     Text4->setText(text);
+    Text4->setSelStart(static_cast<int>(text.size()));  // the results in view
     s_->resultText = text + (s_->series() ? kCrLf : std::string());
     Command13->setEnabled(true);
     Command3->setVisible(false);

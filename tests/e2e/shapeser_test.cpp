@@ -56,7 +56,8 @@ class IcmTestRun : public SuiteFolders {
     }
     Eigen::MatrixXd m(rows.size(), rows.front().size());
     for (std::size_t t = 0; t < rows.size(); ++t)
-      for (std::size_t j = 0; j < rows[t].size(); ++j) m(static_cast<Eigen::Index>(t), static_cast<Eigen::Index>(j)) = rows[t][j];
+      for (std::size_t j = 0; j < rows[t].size(); ++j)
+        m(static_cast<Eigen::Index>(t), static_cast<Eigen::Index>(j)) = rows[t][j];
     return m;
   }
 
@@ -71,10 +72,10 @@ class IcmTestRun : public SuiteFolders {
   ProgramRun Estimate(const std::vector<int>& chosen, bool timeSeries) {
     std::vector<std::string> s{"form SelVar1"};
     for (int i : chosen) s.push_back("mouse-dblclick List2 " + std::to_string(i));
-    s.insert(s.end(), {"mouse-click Command1", "form SELOBS", "mouse-click SubsetNo", "mouse-click Continue",
-                       "form SelVarY1", "mouse-dblclick List1 0", "mouse-click Command1", "form SelvarYInfo",
-                       "mouse-click Command1", "form SelVarX", "mouse-click Command1", "form SelectConstants",
-                       "mouse-click Command4"});
+    s.insert(s.end(),
+             {"mouse-click Command1", "form SELOBS", "mouse-click SubsetNo", "mouse-click Continue", "form SelVarY1",
+              "mouse-dblclick List1 0", "mouse-click Command1", "form SelvarYInfo", "mouse-click Command1",
+              "form SelVarX", "mouse-click Command1", "form SelectConstants", "mouse-click Command4"});
     // A time series may take Chebishev time polynomials: none here.
     if (timeSeries) s.insert(s.end(), {"form ChebishevPol", "equals qval 0", "mouse-click Command3"});
     s.insert(s.end(), {"form ModelForY1", "mouse-click Command2", "form LINFITResults", "mouse-click Command1"});
@@ -83,9 +84,11 @@ class IcmTestRun : public SuiteFolders {
 
   // POSTFIT's ICM item, chosen from the list of items.
   ProgramRun ChooseIcmItem(int item) {
-    return Run("POSTFIT", {"form FPostfit", "mouse-click Command2", "shot /tmp/sser-menu-" + std::to_string(item) + ".png",
-                           "equals MenuLabel1(" + std::to_string(item) + ") Integrated Conditional Moment (ICM) test of model correctness",
-                           "mouse-click MenuLabel1(" + std::to_string(item) + ")"});
+    return Run("POSTFIT",
+               {"form FPostfit", "mouse-click Command2", "shot /tmp/sser-menu-" + std::to_string(item) + ".png",
+                "equals MenuLabel1(" + std::to_string(item) +
+                    ") Integrated Conditional Moment (ICM) test of model correctness",
+                "mouse-click MenuLabel1(" + std::to_string(item) + ")"});
   }
 
   // The number after `label` in the text.
@@ -120,23 +123,23 @@ TEST_F(IcmTestRun, TimeSeriesRegressionTestedByTheWeightedTestAndItsBootstrap) {
   run = ChooseIcmItem(6);
   ASSERT_EQ(run.exitCode, 0) << run.err;
   ASSERT_EQ(Starts().back().name, "SHAPESER");
-  run = Run("SHAPESER",
-            {"form WICM_TS_Frm1", "equals Label0 Weighted Integrated Conditional Moment (WICM) test",
-             "expect Text1 Effective sample size = 200", "shot /tmp/tavolin-shapeser-start.png",
-             "mouse-click Command2", "form WICM_TS_Frm2", "equals cText 5", "equals alphaText 0.5",
-             "equals GammaText 0.9", "shot /tmp/tavolin-shapeser-options.png",
-             // A decimal comma is refused with the suite's message; Cancel
-             // puts the default back and the form stays.
-             "keyboard alphaText 0,4", "mouse-click Command4", "form MyMessageBoxFrm",
-             "expect Label2 is not a valid number!", "answer 2", "form WICM_TS_Frm2", "equals alphaText 0.5",
-             "mouse-click Command4", "form WICM_TS_Frm3", "expect Text3 alpha = .5 => Ln = 14",
-             "mouse-click Command8", "visible Command10 1", "expect Text3 WICM test statistic:",
-             "expect Text3 H0 is rejected at significance level less than 1%.",
-             "shot /tmp/tavolin-shapeser-statistic.png", "mouse-click Command10", "form WICM_TS_Frm4",
-             "mouse-click Command11", "mouse-click Command14", "enabled Command13 1",
-             "expect Text4 Bootstrap critical values on the basis of 500 bootstraps:",
-             "shot /tmp/tavolin-shapeser-bootstrap.png", "mouse-click Command13", "form WICM_TS_Frm2",
-             "mouse-click Command5", "form WICM_TS_Frm1", "equals Command1 Done", "mouse-click Command1"});
+  run = Run(
+      "SHAPESER",
+      {"form WICM_TS_Frm1", "equals Label0 Weighted Integrated Conditional Moment (WICM) test",
+       "expect Text1 Effective sample size = 200", "shot /tmp/tavolin-shapeser-start.png", "mouse-click Command2",
+       "form WICM_TS_Frm2", "equals cText 5", "equals alphaText 0.5", "equals GammaText 0.9",
+       "shot /tmp/tavolin-shapeser-options.png",
+       // A decimal comma is refused with the suite's message; Cancel
+       // puts the default back and the form stays.
+       "keyboard alphaText 0,4", "mouse-click Command4", "form MyMessageBoxFrm", "expect Label2 is not a valid number!",
+       "answer 2", "form WICM_TS_Frm2", "equals alphaText 0.5", "mouse-click Command4", "form WICM_TS_Frm3",
+       "expect Text3 alpha = .5 => Ln = 14", "mouse-click Command8", "visible Command10 1",
+       "expect Text3 WICM test statistic:", "expect Text3 H0 is rejected at significance level less than 1%.",
+       "shot /tmp/tavolin-shapeser-statistic.png", "mouse-click Command10", "form WICM_TS_Frm4",
+       "mouse-click Command11", "mouse-click Command14", "enabled Command13 1",
+       "expect Text4 Bootstrap critical values on the basis of 500 bootstraps:",
+       "shot /tmp/tavolin-shapeser-bootstrap.png", "mouse-click Command13", "form WICM_TS_Frm2", "mouse-click Command5",
+       "form WICM_TS_Frm1", "equals Command1 Done", "mouse-click Command1"});
   ASSERT_EQ(run.exitCode, 0) << run.err;
   EXPECT_EQ(Starts().back().name, "POSTFIT");
   CheckSessionText("ols_ts", "WICM");
@@ -154,15 +157,30 @@ TEST_F(IcmTestRun, CrossSectionRegressionTestedByTheIcmTestAndItsBootstrap) {
   run = ChooseIcmItem(5);
   ASSERT_EQ(run.exitCode, 0) << run.err;
   ASSERT_EQ(Starts().back().name, "SHAPEIND");
-  run = Run("SHAPEIND", {"form ICM_IID_Frm1", "expect Text1 Effective sample size = 753",
-                         "expect Text1 H0: Pr(E[U|Z] = 0] = 1,", "mouse-click Command2", "form ICM_IID_Frm2",
-                         "equals Text2 5", "mouse-click Command4", "form ICM_IID_Frm3",
-                         "equals Text3 Chosen option for c = 5", "mouse-click Command8", "visible Command10 1",
+  run = Run("SHAPEIND", {"form ICM_IID_Frm1",
+                         "expect Text1 Effective sample size = 753",
+                         "expect Text1 H0: Pr(E[U|Z] = 0] = 1,",
+                         "mouse-click Command2",
+                         "form ICM_IID_Frm2",
+                         "equals Text2 5",
+                         "mouse-click Command4",
+                         "form ICM_IID_Frm3",
+                         "equals Text3 Chosen option for c = 5",
+                         "mouse-click Command8",
+                         "visible Command10 1",
                          "expect Text3 H0 is not rejected at significance level greater than 10%.",
-                         "mouse-click Command10", "form ICM_IID_Frm4", "keyboard Text5 500", "mouse-click Command11",
-                         "expect Text4 Chosen bootstrap sample size: 500", "mouse-click Command14",
-                         "enabled Command13 1", "expect Text4 H0 is not rejected at the 10% significance level.",
-                         "mouse-click Command13", "form ICM_IID_Frm2", "mouse-click Command5", "form ICM_IID_Frm1",
+                         "mouse-click Command10",
+                         "form ICM_IID_Frm4",
+                         "keyboard Text5 500",
+                         "mouse-click Command11",
+                         "expect Text4 Chosen bootstrap sample size: 500",
+                         "mouse-click Command14",
+                         "enabled Command13 1",
+                         "expect Text4 H0 is not rejected at the 10% significance level.",
+                         "mouse-click Command13",
+                         "form ICM_IID_Frm2",
+                         "mouse-click Command5",
+                         "form ICM_IID_Frm1",
                          "mouse-click Command1"});
   ASSERT_EQ(run.exitCode, 0) << run.err;
   EXPECT_EQ(Starts().back().name, "POSTFIT");

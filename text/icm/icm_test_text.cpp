@@ -60,8 +60,8 @@ std::string IcmModelText(IcmProgram program, const std::vector<std::string>& mod
 
 std::string IcmOptionsText(IcmProgram program, double c, double alpha, int lags, double gamma) {
   if (program == IcmProgram::Independent) return "Chosen option for c =" + NumToText(c);
-  return IcmLines({"Chosen options: ", "c =" + NumToText(c), "alpha =" + NumToText(alpha) + " => Ln =" + NumToText(lags),
-                   "gamma =" + NumToText(gamma)});
+  return IcmLines({"Chosen options: ", "c =" + NumToText(c),
+                   "alpha =" + NumToText(alpha) + " => Ln =" + NumToText(lags), "gamma =" + NumToText(gamma)});
 }
 
 double IcmComparedStatistic(IcmProgram program, double ratio) {
