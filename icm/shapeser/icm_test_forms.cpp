@@ -153,7 +153,7 @@ class IcmForm : public ui::Form {
 // Step 1: the model to be tested.
 class IcmStartForm : public IcmForm {
  public:
-  explicit IcmStartForm(SessionPtr session)
+  explicit IcmStartForm(const SessionPtr& session)
       : IcmForm(session, 1,
                 session->series() ? " Weighted Integrated Conditional Moment (WICM) test"
                                   : " Integrated Conditional Moment (ICM) test ") {
@@ -204,7 +204,7 @@ class IcmStartForm : public IcmForm {
 // Step 2: the options.
 class IcmOptionsForm : public IcmForm {
  public:
-  explicit IcmOptionsForm(SessionPtr session)
+  explicit IcmOptionsForm(const SessionPtr& session)
       : IcmForm(session, 2, session->series() ? " WICM test options" : " Select the ICM integration range") {
     Frame2 = &add(Kind::Frame, "Frame2", 120, 480, 9120, 6000);
     Frame2->setCaption(s_->series() ? "WICM  test option" : "ICM test option");
@@ -301,7 +301,7 @@ class IcmOptionsForm : public IcmForm {
 // Step 3: the statistic and the upper bounds of its critical values.
 class IcmStatisticForm : public IcmForm {
  public:
-  explicit IcmStatisticForm(SessionPtr session)
+  explicit IcmStatisticForm(const SessionPtr& session)
       : IcmForm(session, 3,
                 std::string(" Conduct the ") + IcmTestName(session->setup.program) +
                     " test, using upper bounds of the critical values") {
@@ -392,7 +392,8 @@ class IcmStatisticForm : public IcmForm {
 // Step 4: the wild bootstrap.
 class IcmBootstrapForm : public IcmForm {
  public:
-  explicit IcmBootstrapForm(SessionPtr session) : IcmForm(session, 4, " Bootstrap p-values and critical values") {
+  explicit IcmBootstrapForm(const SessionPtr& session)
+      : IcmForm(session, 4, " Bootstrap p-values and critical values") {
     Frame4 = &add(Kind::Frame, "Frame4", 120, 480, 9120, 6000);
     Frame4->setCaption("Compute bootstrap p-values");
     Text4 = &TextBox("Text4", 120, 300, 8880, 3900, Frame4);
