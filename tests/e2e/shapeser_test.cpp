@@ -84,11 +84,10 @@ class IcmTestRun : public SuiteFolders {
 
   // POSTFIT's ICM item, chosen from the list of items.
   ProgramRun ChooseIcmItem(int item) {
-    return Run("POSTFIT",
-               {"form FPostfit", "mouse-click Command2", "shot /tmp/sser-menu-" + std::to_string(item) + ".png",
-                "equals MenuLabel1(" + std::to_string(item) +
-                    ") Integrated Conditional Moment (ICM) test of model correctness",
-                "mouse-click MenuLabel1(" + std::to_string(item) + ")"});
+    return Run("POSTFIT", {"form FPostfit", "mouse-click Command2",
+                           "equals MenuLabel1(" + std::to_string(item) +
+                               ") Integrated Conditional Moment (ICM) test of model correctness",
+                           "mouse-click MenuLabel1(" + std::to_string(item) + ")"});
   }
 
   // The number after `label` in the text.
@@ -163,6 +162,7 @@ TEST_F(IcmTestRun, CrossSectionRegressionTestedByTheIcmTestAndItsBootstrap) {
                          "mouse-click Command2",
                          "form ICM_IID_Frm2",
                          "equals Text2 5",
+                         "shot /tmp/tavolin-shapeind-options.png",
                          "mouse-click Command4",
                          "form ICM_IID_Frm3",
                          "equals Text3 Chosen option for c = 5",
@@ -177,6 +177,7 @@ TEST_F(IcmTestRun, CrossSectionRegressionTestedByTheIcmTestAndItsBootstrap) {
                          "mouse-click Command14",
                          "enabled Command13 1",
                          "expect Text4 H0 is not rejected at the 10% significance level.",
+                         "shot /tmp/tavolin-shapeind-bootstrap.png",
                          "mouse-click Command13",
                          "form ICM_IID_Frm2",
                          "mouse-click Command5",

@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <Eigen/Dense>
+
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <string>
@@ -14,6 +17,8 @@
 
 #include "num/core/block_pool.h"
 #include "num/icm/icm_wild_bootstrap.h"
+#include "num/random/polar_normal.h"
+#include "num/random/uniform_random.h"
 #include "tests/support/reference_tables.h"
 
 namespace tav {
@@ -168,6 +173,43 @@ TEST(IcmWildBootstrap, AStopKeepsTheBlocksFinishedInOrder) {
   EXPECT_GE(part.finished, kIcmBootstrapBlock);
   EXPECT_LT(part.finished, 100);
   EXPECT_EQ(part.finished % kIcmBootstrapBlock, 0);
+}
+
+// Correct linear models of independent data simulated afresh: the
+// bootstrap p-values of the ICM test spread over (0, 1) rather than piling
+// up at either end.
+TEST(IcmWildBootstrap, PValuesOfCorrectModelsAreNearUniform) {
+  ShuffledStream uniform(4242);
+  PolarNormal normal;
+  std::vector<double> p;
+  for (int r = 0; r < 40; ++r) {
+    const int n = 120;
+    Eigen::MatrixXd z(n, 1), g(n, 2);
+    Eigen::VectorXd y(n);
+    for (int t = 0; t < n; ++t) {
+      z(t, 0) = normal(uniform);
+      y(t) = 1 + z(t, 0) + normal(uniform);
+      g.row(t) << 1, z(t, 0);
+    }
+    const Eigen::VectorXd b = (g.transpose() * g).ldlt().solve(g.transpose() * y);
+    IcmSample sample;
+    sample.residual = y - g * b;
+    sample.zhat = BoundedConditioning(z, IcmStandardisation::WholeSample);
+    sample.derivative = g;
+    const IcmTest test = ComputeIcmTest(sample, {});
+    ASSERT_EQ(test.statistic.status, NumericStatus::Success);
+    p.push_back(RunIcmBootstrap(sample, *test.kernel, test.statistic, 100 + r, 99).pValue());
+  }
+  double mean = 0;
+  int below10 = 0;
+  for (double v : p) {
+    mean += v / static_cast<double>(p.size());
+    if (v <= .1) ++below10;
+  }
+  EXPECT_NEAR(mean, .5, .15);
+  EXPECT_LE(below10, 10);  // 4 expected
+  EXPECT_GE(*std::max_element(p.begin(), p.end()), .7);
+  EXPECT_LE(*std::min_element(p.begin(), p.end()), .3);
 }
 
 TEST(IcmWildBootstrap, CriticalValuesAreTheRoundedOrderStatistics) {
