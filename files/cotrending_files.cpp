@@ -138,7 +138,7 @@ ReadResult<CotrendingMatrixFile> ReadCotrendingMatrixFile(const std::filesystem:
   file.names.resize(static_cast<size_t>(kk));
   for (std::string& name : file.names)
     if (!c.text(name)) return CutShortFailure(path);
-  if (c.left() < static_cast<size_t>(3 * kk * kk)) return CutShortFailure(path);
+  if (c.left() < 3 * static_cast<size_t>(kk) * static_cast<size_t>(kk)) return CutShortFailure(path);
   if (!c.matrix(file.M1, kk, kk) || !c.matrix(file.M2, kk, kk) || !c.matrix(file.V, kk, kk))
     return CotrendingLayoutFailure(path);
   int r = 0;
@@ -161,7 +161,7 @@ ReadResult<Eigen::MatrixXd> ReadCotrendingEigenvectors(const std::filesystem::pa
   if (!lines) return lines.failure();
   if (k < 1 || k > 5) return CotrendingLayoutFailure(path);
   CotrendingLines c(*lines);
-  if (c.left() < static_cast<size_t>(k * k)) return CutShortFailure(path);
+  if (c.left() < static_cast<size_t>(k) * static_cast<size_t>(k)) return CutShortFailure(path);
   Eigen::MatrixXd V;
   if (!c.matrix(V, k, k)) return CotrendingLayoutFailure(path);
   return V;
@@ -195,7 +195,7 @@ ReadResult<CotrendingRelationFile> ReadCotrendingRelationFile(const std::filesys
   std::vector<int> sorted = file.order;
   std::sort(sorted.begin(), sorted.end());
   if (std::adjacent_find(sorted.begin(), sorted.end()) != sorted.end()) return CotrendingLayoutFailure(path);
-  if (c.left() < static_cast<size_t>(rr * ss)) return CutShortFailure(path);
+  if (c.left() < static_cast<size_t>(rr) * static_cast<size_t>(ss)) return CutShortFailure(path);
   if (!c.matrix(file.C, rr, ss)) return CotrendingLayoutFailure(path);
   return file;
 }

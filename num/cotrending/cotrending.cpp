@@ -242,7 +242,7 @@ TrendRelations RelateNonlinearTrends(const Eigen::MatrixXd& V, int r, const std:
   Eigen::MatrixXd A(r, r), B(r, s);
   for (int i = 0; i < r; ++i) {
     for (int j = 0; j < r; ++j) A(i, j) = V(rel.order[static_cast<size_t>(j)], i);
-    for (int j = 0; j < s; ++j) B(i, j) = -V(rel.order[static_cast<size_t>(r + j)], i);
+    for (int j = 0; j < s; ++j) B(i, j) = -V(rel.order[static_cast<size_t>(r) + static_cast<size_t>(j)], i);
   }
   const MatrixInversionResult inv = InvertMatrixN(A, r);
   if (inv.singular != 0) {

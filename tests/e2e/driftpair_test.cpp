@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "common/dataset_files.h"
+#include "files/cotrending_files.h"
 #include "tests/e2e/frame_fixture.h"
 #include "tests/support/reference_tables.h"
 #include "tests/support/tolerance.h"
@@ -223,6 +224,41 @@ TEST_F(DriftpairRun, RankTestVectorsRestrictionRelationsAndPlotsAgreeWithTheRefe
   EXPECT_NE(std::find(t.begin(), t.end(), " (this implies that all the series are linear trend stationary)"), t.end());
   EXPECT_TRUE(fs::is_regular_file(dataFolder + "/CT100001.BMP"));
   EXPECT_TRUE(fs::is_regular_file(dataFolder + "/CT300001.BMP"));
+}
+
+// The hand-over files the analysis and the relations leave in the data
+// folder hold the matrices to the digits of their numbers, the chosen rank
+// and the relation's order.
+TEST_F(DriftpairRun, HandOverFilesHoldTheMatricesRankAndRelation) {
+  const auto run =
+      Run("DRIFTPAIR", Join(kToDriftpairOptions, {"mouse-click Command4", "mouse-click Command8", "form VDRIFTPAIR1",
+                                                  "mouse-click Command2", "form VDRIFTPAIR3", "mouse-dblclick List1 0",
+                                                  "equals List1 * LRM", "enabled Command3 1", "leave"}));
+  EXPECT_NE(run.err.find("script ended"), std::string::npos) << run.err;
+  const auto m = ReadCotrendingMatrixFile(dataFolder + "/" + kCotrendingMatrixFile);
+  ASSERT_TRUE(m) << m.failure().cause;
+  EXPECT_EQ(m->rank, 2);
+  EXPECT_EQ(m->names, (std::vector<std::string>{"LRM", "LRY", "IBO"}));
+  for (int i = 0; i < 3; ++i)
+    for (int j = 0; j < 3; ++j) {
+      const std::string ij = std::to_string(i) + "." + std::to_string(j);
+      EXPECT_CLOSE(m->M1(i, j), Ref("demeaned.M1." + ij), Rel(1e-10));
+      EXPECT_CLOSE(m->M2(i, j), Ref("demeaned.M2." + ij), Rel(1e-10));
+      EXPECT_CLOSE(m->V(i, j), Ref("demeaned.stdM1." + ij), RelAbs(1e-9, 1e-10));
+    }
+  const auto x = ReadCotrendingSeriesFile(dataFolder + "/" + kCotrendingSeriesFile);
+  ASSERT_TRUE(x);
+  EXPECT_EQ(x->m, 7);
+  EXPECT_EQ(x->x.rows(), 55);
+  EXPECT_NEAR(x->x.col(0).sum(), 0.0, 1e-12);
+  const auto e2 = ReadCotrendingEigenvectors(dataFolder + "/" + kCotrendingEigenM2File, 3);
+  ASSERT_TRUE(e2);
+  EXPECT_TRUE((e2->transpose() * *e2).isIdentity(1e-12));
+  const auto rel = ReadCotrendingRelationFile(dataFolder + "/" + kCotrendingRelationFile);
+  ASSERT_TRUE(rel);
+  // LRM marked: LRY and IBO are expressed by it.
+  EXPECT_EQ(rel->order, (std::vector<int>{1, 2, 0}));
+  EXPECT_EQ(rel->C.rows(), 2);
 }
 
 }  // namespace

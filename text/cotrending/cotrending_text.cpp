@@ -350,7 +350,7 @@ std::string RelationLegend(const TrendRelations& rel, int j, const std::vector<s
     else if (!t.empty())
       t += "+";
     if (c != 1) t += LeftTrimmed(FormatNum(std::fabs(c), "###########0.0000")) + "x";
-    t += PlotSeriesName(names[static_cast<size_t>(rel.order[static_cast<size_t>(r + i)])]);
+    t += PlotSeriesName(names[static_cast<size_t>(rel.order[static_cast<size_t>(r) + static_cast<size_t>(i)])]);
   }
   return t;
 }

@@ -53,7 +53,7 @@ DriftpairPass DriftpairPassFromSelection() {
   for (int j = 1; j <= k; ++j) {
     pass.names.push_back(SelectedVariableName(j));
     const std::span<const double> column = SelectedDataColumn(j);
-    for (int t = 0; t < n; ++t) pass.z(t, j - 1) = column[static_cast<size_t>(first - 1 + t)];
+    for (int t = 0; t < n; ++t) pass.z(t, j - 1) = column[static_cast<size_t>(first - 1) + static_cast<size_t>(t)];
   }
   pass.firstLabel = ObservationLabel(first);
   pass.lastLabel = ObservationLabel(last);
