@@ -174,14 +174,12 @@ class Vdriftpair2 : public ui::Form {
     if (a.status != NumericStatus::Success) {
       // Nothing is offered for a rank: only Cancel leads on.
       Text1->setText(text + CotrendingFailureText(a, pass_.names));
-      Text1->setSelStart(TextBoxPosition(Text1->text()));
       setMousePointer(0);
       Command5->setFocus();
       return;
     }
     WriteCotrendingHandOver(pass_);
     Text1->setText(text + CotrendingResultsText(a, pass_.names));
-    Text1->setSelStart(TextBoxPosition(Text1->text()));
     for (Control* c : {Label6, Label7, Command6, Command7, Command8}) c->setVisible(true);
     SetRank(a.r10);
     setMousePointer(0);
@@ -202,13 +200,6 @@ class Vdriftpair2 : public ui::Form {
       model_forms::ReportUnwritten(kCotrendingMatrixFile);
     pass_.resultsText = Text1->text() + ChosenRankText(pass_.analysis, r, pass_.names);
     ShowDriftpairMenu(pass_);
-  }
-
-  static int TextBoxPosition(const std::string& text) {
-    int at = 0;
-    for (const char c : text)
-      if (c != '\r' && (static_cast<unsigned char>(c) & 0xC0) != 0x80) ++at;
-    return at;
   }
 
   DriftpairPass pass_;

@@ -181,5 +181,23 @@ TEST(CotrendingText, RelationsAndLegends) {
   EXPECT_EQ(PlotAxisNumber(2.34567), "2.3457");
 }
 
+TEST(CotrendingText, EachFailureIsSaidInsteadOfResults) {
+  const struct {
+    CotrendingFailure failure;
+    int series;
+    const char* says;
+  } cases[] = {{CotrendingFailure::ConstantSeries, 1, "The series IBO is constant"},
+               {CotrendingFailure::TrendOnly, 0, "The series LRM is a straight line in time"},
+               {CotrendingFailure::SingularM2, -1, "The matrix M2 is singular"},
+               {CotrendingFailure::NoConvergence, -1, "did not converge within 50 sweeps"},
+               {CotrendingFailure::SampleTooSmall, -1, kCotrendingSampleTooSmall}};
+  for (const auto& c : cases) {
+    CotrendingAnalysis a;
+    a.failure = c.failure;
+    a.failedSeries = c.series;
+    EXPECT_NE(CotrendingFailureText(a, kTwoNames).find(c.says), std::string::npos) << c.says;
+  }
+}
+
 }  // namespace
 }  // namespace tav
