@@ -267,7 +267,7 @@ void ScaleColumnsToUnit(Eigen::MatrixXd& v) {
   }
 }
 
-double Single(double v) { return static_cast<double>(static_cast<float>(v)); }
+double SinglePrecision(double v) { return static_cast<double>(static_cast<float>(v)); }
 
 }  // namespace
 
@@ -278,7 +278,7 @@ Eigen::MatrixXd ScaledCumulativeTrends(const Eigen::MatrixXd& x) {
     double S = 0;
     for (Eigen::Index t = 0; t < n; ++t) {
       S += x(t, i);
-      F(t + 1, i) = Single(S / static_cast<double>(n));
+      F(t + 1, i) = SinglePrecision(S / static_cast<double>(n));
     }
   }
   ScaleColumnsToUnit(F);
@@ -302,7 +302,7 @@ Eigen::MatrixXd MovingMeans(const Eigen::MatrixXd& x, int m) {
 }
 
 Eigen::MatrixXd ScaledMovingMeans(const Eigen::MatrixXd& x, int m) {
-  Eigen::MatrixXd D = MovingMeans(x, m).unaryExpr([](double v) { return Single(v); });
+  Eigen::MatrixXd D = MovingMeans(x, m).unaryExpr([](double v) { return SinglePrecision(v); });
   ScaleColumnsToUnit(D);
   return D;
 }
@@ -316,8 +316,8 @@ Eigen::MatrixXd NonlinearTrendCurves(const Eigen::MatrixXd& x, int m, const Eige
   for (Eigen::Index t = 0; t < G.rows(); ++t) {
     double h = 0;
     for (Eigen::Index l = 0; l < k; ++l) h += P(s, l) * G(t, l);
-    curves(t, 0) = Single(G(t, s));
-    curves(t, 1) = Single(h);
+    curves(t, 0) = SinglePrecision(G(t, s));
+    curves(t, 1) = SinglePrecision(h);
   }
   return curves;
 }
