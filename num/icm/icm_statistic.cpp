@@ -147,7 +147,7 @@ IcmStatistic IcmStatisticOf(const IcmSample& sample, const IcmKernel& kernel, Bl
   st.denominator = t2 + t3 - 2 * t1;
   st.denominatorMirroredS = t2 + t3 - 2 * t1Mirrored;
   st.status = std::isfinite(st.numerator) && std::isfinite(st.denominator) ? NumericStatus::Success
-                                                                             : NumericStatus::NumericalIssue;
+                                                                           : NumericStatus::NumericalIssue;
   return st;
 }
 
