@@ -142,7 +142,7 @@ TEST(IcmInstruments, BoundedByTheMeanAndTheSampleDeviation) {
   EXPECT_EQ(b.s.col(1).cwiseAbs().maxCoeff(), 0.0) << "a constant carries no weight";
 }
 
-struct IcmCase {
+struct IcmIntegralCase {
   const char* name;
   IcmIntegralInputs (*model)();
   IcmWeight weight;
@@ -150,13 +150,13 @@ struct IcmCase {
 };
 
 TEST(IcmIntegrals, ExactAgreeWithTheIndependentKernelSums) {
-  const IcmCase cases[] = {
+  const IcmIntegralCase cases[] = {
       {"ols_w1", CrossSectionOls, IcmWeight::CosSin, 5}, {"ols_w2", CrossSectionOls, IcmWeight::Exp, 1},
       {"nls_w1", NonlinearModel, IcmWeight::CosSin, 5},  {"nls_w2", NonlinearModel, IcmWeight::Exp, 5},
       {"ts_w1", TimeSeriesOls, IcmWeight::CosSin, 5},    {"ts_w2", TimeSeriesOls, IcmWeight::Exp, 1},
   };
   BlockPool pool(3);
-  for (const IcmCase& k : cases) {
+  for (const IcmIntegralCase& k : cases) {
     IcmIntegralInputs in = k.model();
     in.weight = k.weight;
     in.c = k.c;
