@@ -1,6 +1,7 @@
 #include "num/unitroot/breitung_cointegration.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "num/core/block_pool.h"
@@ -48,28 +49,34 @@ BreitungIssue EigenvaluesOfColumns(BreitungColumns& z, size_t k, bool drift, Eig
     // noise, which must not pass for variation.
     if (!(BreitungLargest(x) > 1e-12 * before)) return {BreitungFailure::ConstantSeries, static_cast<int>(j)};
   }
+  // L = (1/n) sum z(t) z(t)' and P = (1/n) sum Z(t) Z(t)', Z(t) the partial
+  // sum up to and including t: every element summed over t at once, so the
+  // sums do not wait on one another.
+  std::array<double, 8> Z{};
+  std::array<std::array<double, 8>, 8> l{}, p{};
+  for (size_t t = 0; t < n; ++t) {
+    for (size_t i = 0; i < k; ++i) Z[i] += z[i][t];
+    for (size_t i = 0; i < k; ++i) {
+      const double zi = z[i][t];
+      for (size_t j = i; j < k; ++j) {
+        l[i][j] += zi * z[j][t];
+        p[i][j] += Z[i] * Z[j];
+      }
+    }
+  }
   const auto K = static_cast<Eigen::Index>(k);
   Eigen::MatrixXd L(K, K), P(K, K);
   for (size_t i = 0; i < k; ++i) {
     for (size_t j = i; j < k; ++j) {
-      const std::vector<double>& zi = z[i];
-      const std::vector<double>& zj = z[j];
-      double l = 0, p = 0, Zi = 0, Zj = 0;
-      for (size_t t = 0; t < n; ++t) {
-        l += zj[t] * zi[t] / nd;
-        Zj += zj[t];
-        Zi += zi[t];
-        p += Zj * Zi / nd;
-      }
       const auto a = static_cast<Eigen::Index>(i);
       const auto b = static_cast<Eigen::Index>(j);
-      L(a, b) = L(b, a) = l;
-      P(a, b) = P(b, a) = p;
+      L(a, b) = L(b, a) = l[i][j] / nd;
+      P(a, b) = P(b, a) = p[i][j] / nd;
     }
   }
-  const SymmetricEigenResult p = SymmetricEigen(P);
-  if (p.status == NumericStatus::NoConvergence) return {BreitungFailure::NoConvergence};
-  if (p.status != NumericStatus::Success || !(p.d(K - 1) > kPartialSumSingularShare * p.d(0)))
+  const SymmetricEigenResult partial = SymmetricEigen(P);
+  if (partial.status == NumericStatus::NoConvergence) return {BreitungFailure::NoConvergence};
+  if (partial.status != NumericStatus::Success || !(partial.d(K - 1) > kPartialSumSingularShare * partial.d(0)))
     return {BreitungFailure::SingularPartialSums};
   const GeneralizedEigenResult g = GeneralizedEigen(L, P);
   if (g.status == NumericStatus::NoConvergence) return {BreitungFailure::NoConvergence};
