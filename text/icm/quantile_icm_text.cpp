@@ -11,7 +11,29 @@ std::string Trimmed(const std::string& text) { return std::string(TrimBlanks(tex
 
 const char* const kIcmDecisions[] = {"accept accept", "reject accept", "reject reject"};
 
+std::string WholeText(int i) { return Trimmed(NumToText(static_cast<double>(i))); }
+
 }  // namespace
+
+std::string QuantileIcmModelLine(int K, double q) {
+  std::string line = "Y = b(1)X(1) + ";
+  if (K == 2) line += "b(2)X(2) + ";
+  if (K == 3) line += "b(2)X(2) + b(3)X(3) + ";
+  if (K > 3) line += "... + b(" + WholeText(K) + ")X(" + WholeText(K) + ") + ";
+  line += "u, where P[u<0|X(1)";
+  if (K == 2) line += ",X(2)";
+  if (K == 3) line += ",X(2),X(3)";
+  if (K > 3) line += ",...,X(" + WholeText(K) + ")";
+  if (IcmQuantilePercent(q) == 50) return line + "] = 1/2, with";
+  return line + "] = " + FormatNum(q, "0.00") + ", with";
+}
+
+std::string QuantileIcmEstimateLine(int i, double b) {
+  std::string label = ("b(" + WholeText(i) + ") =" + std::string(7, ' ')).substr(0, 7);
+  std::string value = FormatNum(b, "#########0.00000");
+  if (value.size() > 20) value = value.substr(value.size() - 20);
+  return label + std::string(20 - value.size(), ' ') + value;
+}
 
 std::string IcmConclusionLine(double statistic) {
   return std::string("Conclusion:         ") + kIcmDecisions[IcmRejections(statistic)];
@@ -57,9 +79,8 @@ std::string QuantileIcmTestText(const QuantileIcmTest& test, const IcmTestSettin
        " simulations suffice.");
   out += IcmStatisticLines("simulated I(2)", test.simulated, false);
   out += IcmStatisticLines("exact I(2)", test.exact, true);
-  line(
-      "(*) The critical values are upper bounds of the critical values of the ICM test (Bierens and Ploberger, "
-      "1997, Econometrica 65, 1129-1151).");
+  line("(*) Upper bounds of the critical values of the ICM test: Bierens, H.J. and");
+  line("W. Ploberger (1997), Econometrica 65, 1129-1151.");
   line("");
   return out;
 }

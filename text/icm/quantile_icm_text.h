@@ -9,6 +9,13 @@
 
 namespace tav {
 
+// The model line "Y = b(1)X(1) + ... + u, where P[u<0|X(1),...] = 1/2, with"
+// for K parameters (the quantile q in place of 1/2 when it is not the median).
+std::string QuantileIcmModelLine(int K, double q);
+
+// "b(i) =" and the value with five decimals right-aligned in 20 places.
+std::string QuantileIcmEstimateLine(int i, double b);
+
 // "Conclusion:" and the two decisions at 10 and 5 percent.
 std::string IcmConclusionLine(double statistic);
 

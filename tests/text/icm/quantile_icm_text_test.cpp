@@ -82,5 +82,22 @@ TEST(QuantileIcmText, OnlyAGenuineEstimatorGetsAConclusion) {
   }
 }
 
+TEST(QuantileIcmText, ModelLineTakesFourShapes) {
+  struct Case {
+    int K;
+    double q;
+    const char* line;
+  };
+  const Case cases[] = {
+      {1, 0.5, "Y = b(1)X(1) + u, where P[u<0|X(1)] = 1/2, with"},
+      {2, 0.25, "Y = b(1)X(1) + b(2)X(2) + u, where P[u<0|X(1),X(2)] = 0.25, with"},
+      {3, 0.5, "Y = b(1)X(1) + b(2)X(2) + b(3)X(3) + u, where P[u<0|X(1),X(2),X(3)] = 1/2, with"},
+      {5, 0.5, "Y = b(1)X(1) + ... + b(5)X(5) + u, where P[u<0|X(1),...,X(5)] = 1/2, with"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(QuantileIcmModelLine(c.K, c.q), c.line);
+  EXPECT_EQ(QuantileIcmEstimateLine(2, -0.66231314844673395), "b(2) =             -0.66231");
+  EXPECT_EQ(QuantileIcmEstimateLine(12, 52783.825156), "b(12) =         52783.82516");
+}
+
 }  // namespace
 }  // namespace tav
