@@ -1,17 +1,16 @@
 #include "text/icm/quantile_icm_text.h"
 
 #include "text/core/numtext.h"
+#include "text/core/text_cells.h"
 #include "text/core/text_lines.h"
 #include "text/optim/iteration_ending.h"
 
 namespace tav {
 namespace {
 
-std::string Trimmed(const std::string& text) { return std::string(TrimBlanks(text)); }
-
 const char* const kIcmDecisions[] = {"accept accept", "reject accept", "reject reject"};
 
-std::string WholeText(int i) { return Trimmed(NumToText(static_cast<double>(i))); }
+std::string WholeText(int i) { return Whole(static_cast<double>(i)); }
 
 }  // namespace
 
@@ -46,8 +45,8 @@ std::string IcmStatisticLines(const std::string& label, double statistic, bool m
   out += std::string("                      3.23   4.26") + kCrLf;
   out += IcmConclusionLine(statistic) + kCrLf;
   if (IcmRejections(shown) != IcmRejections(statistic))
-    out += "(The conclusion is taken on the unrounded statistic " + Trimmed(NumToText(statistic)) +
-           ", which lies on the other side of a critical value than its rounded value.)" + kCrLf;
+    out += "N.B.: The conclusion is taken on the unrounded statistic " + Trimmed(NumToText(statistic)) + "," + kCrLf +
+           "which lies on the other side of a critical value than the value shown." + kCrLf;
   return out;
 }
 
