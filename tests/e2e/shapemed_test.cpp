@@ -14,7 +14,9 @@
 
 #include "common/dataset_files.h"
 #include "files/estimation_handover.h"
+#include "files/observation_flags_file.h"
 #include "files/quantile_icm_files.h"
+#include "files/quantile_options_file.h"
 #include "files/variable_file.h"
 #include "num/icm/quantile_icm.h"
 #include "tests/e2e/frame_fixture.h"
@@ -137,6 +139,56 @@ TEST_F(ShapemedRun, TestAndEstimationOfAMedianRegressionFromThePostEstimationMen
        at = output.find("Effective sample size:", at + 1))
     ++count;
   EXPECT_EQ(count, 1u);
+}
+
+// The candidates of a 25 % quantile model whose Z.TMP repeats a column,
+// holds a constant, a name that contains another variable's and the
+// dependent variable: each data-set variable once, by whole name; the
+// constant is named and refused until it is marked deleted; the kept ones
+// reach ZMED.TMP while Z.TMP stays; Cancel goes back to POSTFIT.
+TEST_F(ShapemedRun, CandidatesAreWholeNamesOnceAndAConstantIsRefusedByName) {
+  Eigen::MatrixXd d(8, 5);
+  for (int t = 0; t < 8; ++t) d.row(t) << 10 + t * t % 5, t, 7, (t * 3) % 8, 1;
+  ASSERT_TRUE(WriteCrossSection(d, {"Y", "X", "Seven", "X2", "Xa"}, "candidates"));
+  ObservationFlagsFile obs;
+  for (int t = 0; t < 8; ++t) {
+    obs.labels.push_back(std::to_string(t + 1));
+    obs.flags.push_back({1, 1, 1});
+  }
+  ASSERT_TRUE(WriteObservationFlagsFile(dataFolder + "/OBS.TMP", obs));
+  Eigen::MatrixXd x(8, 2), z(8, 6);
+  x << d.col(1), Eigen::VectorXd::Ones(8);
+  z << d.col(3), d.col(2), Eigen::VectorXd::Ones(8), d.col(3), d.col(0), d.col(1);
+  ASSERT_TRUE(WriteVariableFile(dataFolder + "/Y.TMP", {{"Y"}, d.col(0)}));
+  ASSERT_TRUE(WriteVariableFile(dataFolder + "/X.TMP", {{"X", "1"}, x}));
+  ASSERT_TRUE(WriteVariableFile(dataFolder + "/Z.TMP", {{"X2", "Seven", "1", "X2", "Y", "X"}, z}));
+  WaldInputs wald;
+  wald.n = 8;
+  wald.labels = {"b(1)", "b(2)"};
+  wald.estimates = Eigen::Vector2d(0.5, 10);
+  wald.V = Eigen::Matrix2d::Identity();
+  ASSERT_TRUE(WriteWaldInputs(dataFolder + "/WALDT.TMP", wald));
+  ASSERT_TRUE(WriteQuantileOptions(dataFolder + "/QUANTILE.TMP", {0.25, 1, false}));
+  const std::string zBefore = Data("Z.TMP");
+
+  const auto run =
+      Run("SHAPEMED",
+          {"form MEDICM2", "equals Label0 Selection of the instruments for the ICM test of the 25% quantile model",
+           "equals List1 X2", "equals List1 Seven", "equals List1 X", "keyboard d 2", "mouse-click Command1",
+           "form MyMessageBoxFrm", "expect Label2 The instrument Seven is constant over the estimation sample",
+           "answer 1", "form MEDICM2", "equals Command1 OK", "mouse-dblclick List1 1", "equals List1 * Seven",
+           "mouse-click Command1", "equals Command1 Continue", "equals List1 ATN[2*X2 (standardized)]",
+           "equals List1 ATN[2*X (standardized)]", "mouse-click Command3"});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(Starts(), Started("POSTFIT", {work}));
+  EXPECT_EQ(Data("Z.TMP"), zBefore);
+  const auto zmed = ReadQuantileIcmInstruments(dataFolder + "/ZMED.TMP");
+  ASSERT_TRUE(zmed.ok());
+  EXPECT_EQ(zmed->labels, (std::vector<std::string>{"ATN[2*X2 (standardized)]", "ATN[2*X (standardized)]"}));
+  Eigen::MatrixXd raw(8, 2);
+  raw << d.col(3), d.col(1);
+  EXPECT_EQ(zmed->v, BoundedIcmInstruments(raw, 2).v);
+  EXPECT_EQ(ReadQuantileIcmOptions(dataFolder + "/MEDOPT.TMP")->estimations, 0);
 }
 
 }  // namespace
