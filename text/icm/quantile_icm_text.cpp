@@ -95,7 +95,7 @@ std::string QuantileIcmEstimationText(const QuantileIcmEstimate& e) {
   };
   vertex("Start values:", e.startValue, e.start);
   vertex("ICM estimation results:", e.value, e.b);
-  line(IterationEndingText(e.ending, EndingWording::NonlinearTitle).substr(1));
+  line(LeftTrimmed(IterationEndingText(e.ending, EndingWording::NonlinearTitle)));
   line("Number of sign switches of the" + NumToText(static_cast<double>(e.held)) +
        " largest residuals =" + NumToText(static_cast<double>(e.signSwitches)));
   if (e.genuine()) {

@@ -8,7 +8,9 @@
 # Run from this folder: /usr/bin/python3 quantile_icm.py
 #
 # Data: Longley's employment y on a constant, GNP (x2) and unemployment (x3),
-# quantile_icm_longley.csv. Writes quantile_icm.csv with rows
+# quantile_icm_longley.csv (the columns y, x2 and x3 of the NIST file
+# ../regression/nist/Longley.dat, copied as they stand). Writes
+# quantile_icm.csv with rows
 # case,quantity,i,value.
 import csv
 import math
