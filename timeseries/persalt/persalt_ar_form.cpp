@@ -69,7 +69,6 @@ class Persalt4 : public ui::Form {
     onActivate = [this] {
       if (!FirstActivation()) return;
       StyleTitleLabel(*this, *Label0);
-      Picture1->setAutoSize(true);
       (void)Picture1->loadImage(InFolder(S().MainFolder, "PERSALT3.BMP"));
       Picture1->setTop(Label0->height());
       Picture1->setLeft((width() - Picture1->width()) / 2);

@@ -78,7 +78,6 @@ class PersaltPeriodogram : public ui::Form {
       if (!FirstActivation()) return;
       StyleTitleLabel(*this, *Label0);
       if (!grid_) return Compute();
-      Picture1->setAutoSize(true);
       (void)Picture1->loadImage(InFolder(S().MainFolder, "PERSALT4.BMP"));
       Picture1->setLeft((width() - Picture1->width()) / 2);
     };

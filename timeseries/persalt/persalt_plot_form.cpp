@@ -112,9 +112,7 @@ class PersaltPlot : public ui::Form {
   int First() const { return grid_ ? 0 : 2; }
   int Last() const { return grid_ ? in_.gridPoints : static_cast<int>(in_.y.size()); }
   float Value(int k) const { return in_.ordinate[static_cast<size_t>(grid_ ? k : k - 1)]; }
-  double Radius(double k) const {
-    return grid_ ? std::numbers::pi * k / in_.gridPoints : 2 * std::numbers::pi / k;
-  }
+  double Radius(double k) const { return grid_ ? std::numbers::pi * k / in_.gridPoints : 2 * std::numbers::pi / k; }
   double Cycle(double k) const { return grid_ ? 2.0 * in_.gridPoints / k : k; }
 
   // The whole section, drawn on a cleared picture: the frame's top stands
@@ -244,6 +242,7 @@ class PersaltPlot : public ui::Form {
     Command8->setVisible(true);
     for (Control* c : {Command6, Command1, Command2, Command3, Picture1, Label1}) c->setVisible(false);
     Text1->setVisible(true);
+    Label0->setCaption(savedTitle_);
     setMousePointer(0);
   }
 

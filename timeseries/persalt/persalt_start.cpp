@@ -32,10 +32,7 @@ using ui::Kind;
 constexpr const char* kPersaltTitle = "Vanter's complex unit root test";
 
 // A help picture of the main folder; one that cannot be read leaves the box empty.
-void LoadHelpPicture(Control& box, const std::string& file) {
-  box.setAutoSize(true);
-  (void)box.loadImage(InFolder(S().MainFolder, file));
-}
+void LoadHelpPicture(Control& box, const std::string& file) { (void)box.loadImage(InFolder(S().MainFolder, file)); }
 
 void ContinueWithSeries() {
   PersaltInputs in;
