@@ -157,5 +157,56 @@ TEST_F(PersaltRun, CycleGridTestAndArTests) {
   ASSERT_EQ(run.exitCode, 0) << run.err;
 }
 
+// Option 2 on 500 frequencies: the grid's help picture, the listing with its
+// cycle column, the plot's read-out, a choice thrown away in the side form,
+// and a test without TAVOLIN.DB4, which is not conducted and writes nothing.
+TEST_F(PersaltRun, FrequencyGridAndAMissingTable) {
+  fs::remove(fs::path(mainFolder) / kComplexRootTableFile);
+  const auto grid = ReferenceNumberRows("unitroot/complex", "complex_periodogram_grid.csv");
+  const auto& row16 = grid[15];
+  const auto run = Run(
+      "PERSALT",
+      Join(ToInfo(),
+           {"mouse-click Command1",
+            "form PersaltOptions",
+            "mouse-click Option2",
+            "mouse-click Command1",
+            "form PERSALT12",
+            "shot /tmp/tavolin-persalt-grid.png",
+            "mouse-click Command2",
+            "enabled Command1 1",
+            "equals Text1 rho hat' = standardized periodogram, k = 1,..,500, where k is the gridpoint index.",
+            "equals Text1 16 " + PadLeft(FormatNum(row16[1], "########0.00000"), 20) +
+                PadLeft(FormatNum(row16[2], "########0.00"), 20) + PadLeft(FormatNum(row16[3], "########0.00000"), 20),
+            "mouse-click Command1",
+            "form PERSALT22",
+            "mouse-move Picture1",
+            "expect Label0 Mousepointer: Radius=",
+            "mouse-dblclick Picture1",
+            "form PERSALT3",
+            "mouse-click Command2",
+            "form PERSALT22",
+            "mouse-click Command5",
+            "enabled Command5 0",
+            "shot /tmp/tavolin-persalt-grid-plot.png",
+            "mouse-dblclick Picture1",
+            "form PERSALT3",
+            "mouse-click Command1",
+            "form PERSALT22",
+            "mouse-click Command5",
+            "form MyMessageBoxFrm",
+            "expect Label2 TAVOLIN.DB4 has been damaged or is",
+            "answer 1",
+            "form PERSALT22",
+            "visible Text1 0",
+            "visible Picture1 1",
+            "mouse-click Command2",
+            "form SelVar1",
+            "mouse-click Command2"}));
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(Output().find("Test for complex unit roots"), std::string::npos);
+  EXPECT_FALSE(fs::exists(dataFolder + "/PERSALTC.TMP"));
+}
+
 }  // namespace
 }  // namespace tav::test

@@ -5,6 +5,7 @@
 // at the chosen cycles against the shipped table TAVOLIN.DB4.
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <memory>
 #include <numbers>
 
@@ -74,7 +75,9 @@ class PersaltPlot : public ui::Form {
       show();
     };
     onActivate = [this] {
-      if (!tested_) Command5->setEnabled(!clicked_.empty());
+      // The cycles may have been thrown away in their side form.
+      std::error_code ec;
+      if (!tested_) Command5->setEnabled(std::filesystem::exists(DataFolderFile(kChosenCyclesFile), ec));
       if (!FirstActivation() || drawn_) return;
       StyleTitleLabel(*this, *Label0);
       Draw();
@@ -210,6 +213,11 @@ class PersaltPlot : public ui::Form {
 
   void ConductTest() {
     std::vector<double> periods;
+    std::error_code ec;
+    if (!std::filesystem::exists(DataFolderFile(kChosenCyclesFile), ec)) {
+      Command5->setEnabled(false);  // until the next choice
+      return;
+    }
     if (!ReadPersaltCycles(periods, kTestTitle)) return;
     const auto table = InFolder(S().MainFolder, kComplexRootTableFile);
     const auto column = ReadComplexRootColumn(table, static_cast<int>(periods.size()));

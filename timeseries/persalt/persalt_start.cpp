@@ -118,9 +118,9 @@ class PersaltOptions : public ui::Form {
     Label0 = &add(Kind::Label, "Label0", 0, 0, 8775, 255);
     Label0->setCaption(" Display options");
     Picture1 = &add(Kind::PictureBox, "Picture1", 120, 480, 8400, 4500);
-    Option1 = &add(Kind::OptionButton, "Option1", 120, 5280, 5295, 375);
+    Option1 = &add(Kind::OptionButton, "Option1", 120, 5280, 2895, 375);
     Option1->setCaption("Option 1 (Recommended!)");
-    Option2 = &add(Kind::OptionButton, "Option2", 6240, 5280, 2295, 375);
+    Option2 = &add(Kind::OptionButton, "Option2", 6240, 5280, 1335, 375);
     Option2->setCaption("Option 2");
     Command3 = &add(Kind::CommandButton, "Command3", 120, 5760, 2295, 375);
     Command3->setCaption("Previous window");
@@ -141,15 +141,18 @@ class PersaltOptions : public ui::Form {
     };
     Command1->onClick = [this] {
       PersaltInputs next = in_;
-      next.gridPoints = Option2->value() == 1 ? -1 : 0;
+      next.gridPoints = onGrid_ ? -1 : 0;
       ShowPersaltPeriodogram(next);
     };
+    Option1->onClick = [this] { onGrid_ = false; };
+    Option2->onClick = [this] { onGrid_ = true; };
     Command2->onClick = [] { RestartVariableSelection(); };
     Command3->onClick = [this] { ShowPersaltInfo(in_); };
   }
 
  private:
   PersaltInputs in_;
+  bool onGrid_ = false;
   Control *Label0, *Picture1, *Option1, *Option2, *Command3, *Command2, *Command1;
 };
 
