@@ -36,8 +36,8 @@ std::vector<std::vector<float>> SimulateComplexRootStatistics(const ComplexRootS
     SeededUniform uniform(settings.seed + static_cast<uint32_t>(kMaxComplexRootCycles * b + m - 1));
     PolarNormal normal;
     const std::vector<double> xi = ComplexRootNullFrequencies(m);
-    std::vector<double> periods;
-    for (double f : xi) periods.push_back(2 * std::numbers::pi / f);
+    std::vector<double> periods(xi.size());
+    for (size_t j = 0; j < xi.size(); ++j) periods[j] = 2 * std::numbers::pi / xi[j];
     std::vector<double> y(static_cast<size_t>(n));
     const int end = std::min(R, (b + 1) * kComplexRootBlock);
     for (int r = b * kComplexRootBlock; r < end; ++r) {
