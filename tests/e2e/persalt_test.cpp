@@ -208,5 +208,23 @@ TEST_F(PersaltRun, FrequencyGridAndAMissingTable) {
   EXPECT_FALSE(fs::exists(dataFolder + "/PERSALTC.TMP"));
 }
 
+// Cycles typed beyond what the table holds: the test is refused with a
+// message and the plot stays as it was; the list keeps the typed periods.
+TEST_F(PersaltRun, MoreThanTwentyCyclesAreRefused) {
+  // The same period 21 times counts 21 times.
+  std::vector<std::string> typing = {"keyboard Text1 7"};
+  for (int line = 2; line <= 21; ++line) typing.insert(typing.end(), {"press Enter", "press 7"});
+  const auto run =
+      Run("PERSALT",
+          Join(Join(ToInfo(), {"mouse-click Command1", "form PersaltOptions", "mouse-click Command1", "form PERSALT1",
+                               "enabled Command1 1", "mouse-click Command1", "form PERSALT2", "mouse-move Picture1",
+                               "mouse-dblclick Picture1", "form PERSALT3"}),
+               Join(typing, {"mouse-click Command1", "form PERSALT2", "mouse-click Command5", "form MyMessageBoxFrm",
+                             "expect Label2 chosen 21 cycles", "answer 1", "form PERSALT2", "visible Text1 0",
+                             "visible Picture1 1", "mouse-click Command2", "form SelVar1", "mouse-click Command2"})));
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(Output().find("Test for complex unit roots"), std::string::npos);
+}
+
 }  // namespace
 }  // namespace tav::test
