@@ -1,24 +1,18 @@
 #include "files/complex_root_table.h"
 
 #include <algorithm>
-#include <bit>
 #include <charconv>
 #include <cmath>
-#include <cstdint>
 #include <cstdio>
 #include <fstream>
+
+#include "files/little_endian_floats.h"
 
 namespace tav {
 namespace {
 
 constexpr int kComplexRootRecords = 10000;
 constexpr double kComplexRootUnits = 1e7;
-
-float LittleEndianFloat(const char* bytes) {
-  uint32_t u = 0;
-  for (int i = 3; i >= 0; --i) u = (u << 8) | static_cast<unsigned char>(bytes[i]);
-  return std::bit_cast<float>(u);
-}
 
 // Whole or decimal numbers separated by blanks, the whole line.
 template <class T>
@@ -49,7 +43,7 @@ ReadResult<std::vector<float>> ReadComplexRootColumn(const std::filesystem::path
     return ReadFailure::OfFile(table, "the file is too short");
   std::vector<float> values(kComplexRootRecords);
   for (size_t r = 0; r < values.size(); ++r)
-    values[r] = LittleEndianFloat(bytes.data() + r * kComplexRootRecordBytes + 4 * static_cast<size_t>(column - 1));
+    values[r] = LittleEndianFloatAt(bytes.data() + r * kComplexRootRecordBytes + 4 * static_cast<size_t>(column - 1));
   return values;
 }
 
@@ -58,10 +52,7 @@ std::vector<char> ComplexRootTableBytes(const std::vector<std::vector<float>>& c
   const size_t records = columns.empty() ? 0 : columns.front().size();
   out.reserve(records * columns.size() * 4);
   for (size_t r = 0; r < records; ++r)
-    for (const auto& c : columns) {
-      uint32_t u = std::bit_cast<uint32_t>(c[r]);
-      for (int i = 0; i < 4; ++i, u >>= 8) out.push_back(static_cast<char>(u & 0xFF));
-    }
+    for (const auto& c : columns) AppendLittleEndianFloat(out, c[r]);
   return out;
 }
 
