@@ -159,7 +159,8 @@ TEST_F(PersaltRun, CycleGridTestAndArTests) {
 
 // Option 2 on 500 frequencies: the grid's help picture, the listing with its
 // cycle column, the plot's read-out, a choice thrown away in the side form,
-// and a test without TAVOLIN.DB4, which is not conducted and writes nothing.
+// the picture saved, and a test without TAVOLIN.DB4, which is not conducted
+// and writes nothing.
 TEST_F(PersaltRun, FrequencyGridAndAMissingTable) {
   fs::remove(fs::path(mainFolder) / kComplexRootTableFile);
   const auto grid = ReferenceNumberRows("unitroot/complex", "complex_periodogram_grid.csv");
@@ -189,6 +190,9 @@ TEST_F(PersaltRun, FrequencyGridAndAMissingTable) {
             "mouse-click Command5",
             "enabled Command5 0",
             "shot /tmp/tavolin-persalt-grid-plot.png",
+            "mouse-click Command1",
+            "expect Label0 Plot saved as TAVOLIN.DAT\\PG000001.BMP",
+            "enabled Command1 0",
             "mouse-dblclick Picture1",
             "form PERSALT3",
             "mouse-click Command1",
@@ -205,6 +209,8 @@ TEST_F(PersaltRun, FrequencyGridAndAMissingTable) {
             "mouse-click Command2"}));
   ASSERT_EQ(run.exitCode, 0) << run.err;
   EXPECT_EQ(Output().find("Test for complex unit roots"), std::string::npos);
+  EXPECT_NE(Output().find("Insert picture file TAVOLIN.DAT\\PG000001.BMP"), std::string::npos);
+  EXPECT_TRUE(fs::is_regular_file(dataFolder + "/PG000001.BMP"));
   EXPECT_FALSE(fs::exists(dataFolder + "/PERSALTC.TMP"));
 }
 
