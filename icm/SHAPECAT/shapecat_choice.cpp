@@ -36,6 +36,7 @@ class IcmInstr : public ui::Form {
     Text1->setScrollBars(2);
     Text1->setLocked(true);
     Label1 = &add(Kind::Label, "Label1", 120, 3000, 9120, 660);
+    Label1->setWordWrap(true);
     List1 = &add(Kind::ListBox, "List1", 120, 3720, 9120, 2040);
     Frame1 = &add(Kind::Frame, "Frame1", 120, 3000, 9120, 2760);
     Frame1->setCaption("Why selecting a subset of conditioning variables?");
@@ -186,6 +187,7 @@ class Icmtopt : public ui::Form {
     Frame1 = &add(Kind::Frame, "Frame1", 120, 2860, 9120, 2900);
     Frame1->setCaption(kCTitle);
     Label1 = &add(Kind::Label, "Label1", 120, 300, 8880, 1380, Frame1);
+    Label1->setWordWrap(true);
     Label1->setBackColor(kWhite);
     Label1->setBorderStyle(1);
     const int stepTop = 1800, stepHeight = 960;
@@ -231,6 +233,7 @@ class Icmtopt : public ui::Form {
     Frame7->setCaption("Bootstrap sample size");
     Frame7->setVisible(false);
     Label9 = &add(Kind::Label, "Label9", 120, 300, 8880, 900, Frame7);
+    Label9->setWordWrap(true);
     Label9->setCaption(
         "The critical values and p-values of the SICM test will be based on the parametric bootstrap. The default "
         "bootstrap sample size is 500. It is recommended to adopt this, but you may change it now. The minimum value "
@@ -241,6 +244,7 @@ class Icmtopt : public ui::Form {
     Command5 = &add(Kind::CommandButton, "Command5", 4300, 1300, 3200, 495, Frame7);
     Command5->setCaption("Bootstrap sample size OK");
     Label11 = &add(Kind::Label, "Label11", 120, 2000, 8880, 600, Frame7);
+    Label11->setWordWrap(true);
     Label11->setForeColor(kTextRed);
     Label11->setBackColor(kWhite);
     Label11->setVisible(false);
@@ -267,7 +271,6 @@ class Icmtopt : public ui::Form {
     Command1->onClick = [this] { LeaveShapecat(*run_); };
     Command3->onClick = [this] {
       Command3->setEnabled(false);
-      run_->report = Text1->text();
       ShowShapecatTest(run_);
     };
     onLoad = [this] {
@@ -397,8 +400,8 @@ class Icmtopt : public ui::Form {
   }
 
   void SizeChosen() {
-    Text1->setText(Text1->text() + "Bootstrap sample size = " + ShapecatPlainNumber(run_->B) + kCrLf);
-    run_->report = Text1->text();
+    run_->report += "Bootstrap sample size = " + ShapecatPlainNumber(run_->B) + kCrLf;
+    Text1->setText(run_->report);
     Frame7->setVisible(false);
     Text1->setHeight(Frame1->top() + Frame1->height() - Text1->top());
     Command3->setEnabled(true);

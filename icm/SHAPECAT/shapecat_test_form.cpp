@@ -167,6 +167,7 @@ class Shapecattest : public ui::Form {
               std::string(TrimBlanks(EndingText(*run_, t.ending))) + "." + kCrLf;
     text += "Seed of the random numbers = " + ShapecatCount(seed_) + kCrLf;
     Text1->setText(text);
+    shownText_ = text;
     run_->resultsPending = t.used > 0 || t.constant > 0;
   }
 
@@ -200,13 +201,15 @@ class Shapecattest : public ui::Form {
     Cancel->setLeft(StartTest->left());
     AppendResults();
     Text1->setText(run_->report);
+    // The results are at the end of the report: shown first.
+    Text1->setSelStart(static_cast<int>(run_->report.size()));
     Label0->setCaption(" SICM test results:");
   }
 
   void AppendResults() {
     if (appended_) return;
     appended_ = true;
-    std::string text = Text1->text();
+    std::string text = shownText_;
     WrapText(text, 72);
     run_->report += text;
   }
@@ -231,6 +234,7 @@ class Shapecattest : public ui::Form {
   Control *Label0, *Text1, *Cancel, *SeedLabel, *SeedBox, *StartTest;
   std::shared_ptr<SicmWork> work_;
   SicmTableInputs table_;
+  std::string shownText_;  // the results after the last finished replication
   uint32_t seed_ = 0;
   int shown_ = -1;
   bool actualShown_ = false, appended_ = false;

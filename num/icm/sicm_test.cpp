@@ -219,8 +219,9 @@ SicmReestimate ReestimateSicmModel(const SicmModel& model, const Eigen::VectorXd
   DiscreteData data;
   data.y = y;
   data.X = model.X;
-  data.M = model.trials;
-  data.m = model.m;
+  // Parameters of the other models, which their likelihoods do not read.
+  data.M = std::max(1, model.trials);
+  data.m = std::max(1, model.m);
   NewtonObjective objective;
   objective.value = [&](const Eigen::VectorXd& b) { return DiscreteLogLikelihood(model.model, data, b); };
   objective.derivatives = [&](const Eigen::VectorXd& b) { return DiscreteDerivatives(model.model, data, b); };
