@@ -211,11 +211,12 @@ class Icmtopt : public ui::Form {
       button->setEnabled(false);
       return &f;
     };
-    Frame3 = entry("Frame3", "Label2", "Enter c > here", "Text2", "Label3", "and click OK ", "Command4", Text2, Command4);
-    Frame4 = entry("Frame4", "Label4", "Enter the lower bound of c here", "Text3", "Label5", "and click OK:", "Command6",
-                   Text3, Command6);
-    Frame5 = entry("Frame5", "Label6", "Enter the upper bound of c here", "Text4", "Label7", "and click OK:", "Command7",
-                   Text4, Command7);
+    Frame3 =
+        entry("Frame3", "Label2", "Enter c > here", "Text2", "Label3", "and click OK ", "Command4", Text2, Command4);
+    Frame4 = entry("Frame4", "Label4", "Enter the lower bound of c here", "Text3", "Label5",
+                   "and click OK:", "Command6", Text3, Command6);
+    Frame5 = entry("Frame5", "Label6", "Enter the upper bound of c here", "Text4", "Label7",
+                   "and click OK:", "Command7", Text4, Command7);
     Frame6 = &add(Kind::Frame, "Frame6", 120, stepTop, 8880, stepHeight, Frame1);
     Frame6->setVisible(false);
     add(Kind::Label, "Label8", 120, 360, 3000, 300, Frame6).setCaption("Number of grid points for c :");

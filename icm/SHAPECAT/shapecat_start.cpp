@@ -72,8 +72,8 @@ std::string ReadShapecatInputs(ShapecatRun& run) {
   bool written = false;
   if (minimum == 0) {
     std::error_code ec;
-    written = fs::copy_file(DataFolderFile(kYFile), DataFolderFile(kShiftedYFile), fs::copy_options::overwrite_existing,
-                            ec);
+    written =
+        fs::copy_file(DataFolderFile(kYFile), DataFolderFile(kShiftedYFile), fs::copy_options::overwrite_existing, ec);
   } else {
     written = WriteVariableFile(DataFolderFile(kShiftedYFile), SeriesSet{{run.yName}, run.y});
   }

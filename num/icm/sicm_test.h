@@ -182,14 +182,16 @@ class SicmBootstrap {
 // (Done or ConstantY); a replication that ended the bootstrap stops the run
 // before it and is named.
 struct SicmTally {
-  int finished = 0;          // r
-  int used = 0;              // of them Done
-  int constant = 0;          // of them ConstantY
-  std::vector<int> exceed;   // nc + 1: S*(i) > S(i)
-  int endedAt = 0;           // the replication that ended the bootstrap, 0 when none
-  SicmReplication ending;    // its record
-  bool complete = false;     // every replication 1..B finished
-  double PValue(int i) const { return used > 0 ? static_cast<double>(exceed[static_cast<std::size_t>(i)]) / used : 0.0; }
+  int finished = 0;         // r
+  int used = 0;             // of them Done
+  int constant = 0;         // of them ConstantY
+  std::vector<int> exceed;  // nc + 1: S*(i) > S(i)
+  int endedAt = 0;          // the replication that ended the bootstrap, 0 when none
+  SicmReplication ending;   // its record
+  bool complete = false;    // every replication 1..B finished
+  double PValue(int i) const {
+    return used > 0 ? static_cast<double>(exceed[static_cast<std::size_t>(i)]) / used : 0.0;
+  }
 };
 SicmTally TallySicm(const Eigen::VectorXd& actual, const std::vector<SicmReplication>& out,
                     const std::vector<std::atomic<int>>& state);

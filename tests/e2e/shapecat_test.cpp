@@ -49,13 +49,12 @@ class ShapecatRun : public SuiteFolders {
   // model's line in the list picked by its name, then POSTFIT's ICM item.
   void EstimateAndChooseTheTest(int variables, const std::string& model, int line) {
     const auto catfit = Run(
-        "CATFIT",
-        SelectWholeSample(variables, {"form SelVarY1", "mouse-dblclick List1 0", "mouse-click Command1",
-                                      "form SelvarYInfo", "mouse-click Command1", "form SelVarX", "mouse-click Command1",
-                                      "form SelectConstants", "mouse-click Command4", "form ModelForY1",
-                                      "mouse-click Command2", "form CATFITMENUS", "equals List2 " + model,
-                                      "mouse-dblclick List2 " + std::to_string(line), "form CATFITMENUS",
-                                      "enabled Done 1", "mouse-click Done"}));
+        "CATFIT", SelectWholeSample(variables, {"form SelVarY1", "mouse-dblclick List1 0", "mouse-click Command1",
+                                                "form SelvarYInfo", "mouse-click Command1", "form SelVarX",
+                                                "mouse-click Command1", "form SelectConstants", "mouse-click Command4",
+                                                "form ModelForY1", "mouse-click Command2", "form CATFITMENUS",
+                                                "equals List2 " + model, "mouse-dblclick List2 " + std::to_string(line),
+                                                "form CATFITMENUS", "enabled Done 1", "mouse-click Done"}));
     ASSERT_EQ(catfit.exitCode, 0) << catfit.err;
     ASSERT_EQ(Starts(), Started("POSTFIT", {work}));
     const std::string label = "MenuLabel1(" + std::to_string(kIcmItemLine) + ")";
@@ -86,8 +85,8 @@ class ShapecatRun : public SuiteFolders {
 };
 
 TEST_F(ShapecatRun, LogitOnTheParticipationDataWithAGridOfC) {
-  const Eigen::MatrixXd data = WriteData("nonlinear", "probit_participation_input.csv",
-                                         {"y", "x1", "x2", "x3", "x4", "x5", "x6"});
+  const Eigen::MatrixXd data =
+      WriteData("nonlinear", "probit_participation_input.csv", {"y", "x1", "x2", "x3", "x4", "x5", "x6"});
   ASSERT_NO_FATAL_FAILURE(EstimateAndChooseTheTest(7, "Logit", 0));
   const auto ref = ReferenceValueTable("icm", "sicm_reestimates.csv");
   WaldInputs w;
@@ -96,8 +95,9 @@ TEST_F(ShapecatRun, LogitOnTheParticipationDataWithAGridOfC) {
 
   const auto run = Run(
       "SHAPECAT",
-      {"form ICMStart", "equals Label0  Vanter-Halvic  SICM test of the correctness of conditional distribution "
-                        "specifications",
+      {"form ICMStart",
+       "equals Label0  Vanter-Halvic  SICM test of the correctness of conditional distribution "
+       "specifications",
        "expect Text1 Logit for Y = y, i.e., Pr[Y=1|X] = F(b'X),", "expect Text1 X(7) = 1",
        "shot /tmp/tavolin-shapecat-start.png", "mouse-click Command1", "form ICMInstr",
        "expect Label1 Double-click the covariates that you want to remove from the list.",
@@ -130,12 +130,12 @@ TEST_F(ShapecatRun, LogitOnTheParticipationDataWithAGridOfC) {
   model.model = DiscreteModel::Logit;
   model.X = Eigen::MatrixXd::Ones(753, 7);
   model.X.leftCols(6) = data.rightCols(6);
-  const std::string rows =
-      ExpectedRows(model, data.col(0), z->values, w.estimates, {1, 2, 3}, 100, 4242, "Logit");
+  const std::string rows = ExpectedRows(model, data.col(0), z->values, w.estimates, {1, 2, 3}, 100, 4242, "Logit");
   const std::string output = Data("OUTPUT.TMP");
   EXPECT_NE(output.find("Selected conditioning variables:\r\nZ(1) = G(x1)\r\nZ(2) = G(x2)\r\n"), std::string::npos);
-  EXPECT_NE(output.find("Chosen values of c:\r\nc(1) = 1\r\nc(2) = 2\r\nc(3) = 3\r\n\r\nBootstrap sample size = 100\r\n"),
-            std::string::npos);
+  EXPECT_NE(
+      output.find("Chosen values of c:\r\nc(1) = 1\r\nc(2) = 2\r\nc(3) = 3\r\n\r\nBootstrap sample size = 100\r\n"),
+      std::string::npos);
   EXPECT_NE(output.find(rows), std::string::npos) << rows;
   EXPECT_NE(output.find("Seed of the random numbers = 4242\r\n"), std::string::npos);
 }
@@ -149,13 +149,25 @@ TEST_F(ShapecatRun, PoissonWithAFixedCAfterACancelThatKeepsNothing) {
   for (int i = 0; i < 3; ++i) EXPECT_CLOSE(w.estimates(i), ref.at("poisson_b" + std::to_string(i + 1)), Rel(1e-8));
   const std::string before = Data("OUTPUT.TMP");
 
-  const std::vector<std::string> toTheTest{
-      "form ICMStart",   "expect Text1 Poisson(exp(b'X)) model for Y = y",
-      "mouse-click Command1", "form ICMInstr", "expect Label1 Double-click the covariate that you want",
-      "mouse-click Command1", "form ICMTOPT", "mouse-click Command2", "keyboard Text2 abc", "mouse-click Command4",
-      "equals Frame1 This c is not a valid number. Try again.", "keyboard Text2 1,54", "mouse-click Command4",
-      "expect Text1 Chosen option: Fixed c = 1.5", "mouse-click Command9", "mouse-click Command3",
-      "form SHAPECATTEST", "keyboard SeedBox 77", "mouse-click StartTest"};
+  const std::vector<std::string> toTheTest{"form ICMStart",
+                                           "expect Text1 Poisson(exp(b'X)) model for Y = y",
+                                           "mouse-click Command1",
+                                           "form ICMInstr",
+                                           "expect Label1 Double-click the covariate that you want",
+                                           "mouse-click Command1",
+                                           "form ICMTOPT",
+                                           "mouse-click Command2",
+                                           "keyboard Text2 abc",
+                                           "mouse-click Command4",
+                                           "equals Frame1 This c is not a valid number. Try again.",
+                                           "keyboard Text2 1,54",
+                                           "mouse-click Command4",
+                                           "expect Text1 Chosen option: Fixed c = 1.5",
+                                           "mouse-click Command9",
+                                           "mouse-click Command3",
+                                           "form SHAPECATTEST",
+                                           "keyboard SeedBox 77",
+                                           "mouse-click StartTest"};
   // Cancel before the test: nothing is written, and POSTFIT starts again.
   const auto cancelled = Run("SHAPECAT", {"form ICMStart", "mouse-click Command1", "form ICMInstr",
                                           "mouse-click Command1", "form ICMTOPT", "mouse-click Command1"});

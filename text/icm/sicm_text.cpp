@@ -32,8 +32,7 @@ std::string LowerCase(std::string s) {
 std::string SicmPaperAddress(const std::string& homeAddress) { return homeAddress + "ICM_IID.PDF"; }
 
 std::string SicmModelDescription(const SicmModelTexts& t) {
-  std::string s =
-      "Vanter-Halvic simulated integrated conditional moment (SICM) test of the correctness of the ";
+  std::string s = "Vanter-Halvic simulated integrated conditional moment (SICM) test of the correctness of the ";
   if (t.type == "Logit" || t.type == "Probit") {
     s += t.type + " for Y = " + t.yName + ", i.e., Pr[Y=1|X] = F(b'X), where ";
     s += t.type == "Logit" ? "F(u) = 1/[1+exp(-u)], and "
@@ -63,18 +62,17 @@ std::string ShiftedVariableName(const std::string& name, long minimum) {
   return trimmed + "-" + SicmNumber(static_cast<double>(minimum));
 }
 
-std::string ShortenedSicmName(const std::string& name) {
-  return name.size() > 50 ? name.substr(0, 48) + ".." : name;
-}
+std::string ShortenedSicmName(const std::string& name) { return name.size() > 50 ? name.substr(0, 48) + ".." : name; }
 
 std::string SicmConditioningText(const std::vector<std::string>& names) {
   const std::string head = names.size() == 1 ? "Selected conditioning variable:" : "Selected conditioning variables:";
   std::string s = head + kCrLf;
   for (std::size_t l = 0; l < names.size(); ++l)
     s += "Z(" + SicmNumber(static_cast<double>(l + 1)) + ") = G(" + ShortenedSicmName(names[l]) + ")" + kCrLf;
-  s += std::string("where G(X) = arctan((X-m)/s), with m and s the sample mean and sample standard error, "
-                   "respectively, of the X variable involved. The reason for this transformation is given in the "
-                   "paper.") +
+  s += std::string(
+           "where G(X) = arctan((X-m)/s), with m and s the sample mean and sample standard error, "
+           "respectively, of the X variable involved. The reason for this transformation is given in the "
+           "paper.") +
        kCrLf + "In the SICM test the dependent variable and its simulated counterpart will be transformed similarly." +
        kCrLf;
   return s;
@@ -183,19 +181,19 @@ std::string SicmBootstrapText(const SicmTableInputs& t, const SicmProgress& prog
     const auto si = static_cast<std::size_t>(i);
     s += col.L[si] + " " + col.T[si] + " " + col.P[si] + kCrLf;
   }
-  s += std::string("(*) This is the frequency of the events that the bootstrap test statistics are larger than "
-                   "the actual test statistic") +
-       (col.shown > 1 ? "s. " : ". ") +
-       "For example, if the bootstrap p-value is less than 0.05 the " + t.modelType +
+  s += std::string(
+           "(*) This is the frequency of the events that the bootstrap test statistics are larger than "
+           "the actual test statistic") +
+       (col.shown > 1 ? "s. " : ". ") + "For example, if the bootstrap p-value is less than 0.05 the " + t.modelType +
        " model is rejected at the 5% significance level" + kCrLf;
   if (progress.leftOut > 0)
-    s += "Bootstrap simulations left out because the simulated Y was constant: " + SicmNumber(progress.leftOut) +
-         kCrLf;
+    s += "Bootstrap simulations left out because the simulated Y was constant: " + SicmNumber(progress.leftOut) + kCrLf;
   if (progress.r < progress.B) {
     s += kCrLf + "Time elapsed: " + SicmNumber(static_cast<double>(progress.elapsedMinutes)) + " minutes.";
     if (progress.leftMinutes >= 1)
-      s += kCrLf + "Estimated time left to complete the bootstrap: " +
-           SicmNumber(static_cast<double>(progress.leftMinutes)) + " minutes." + kCrLf;
+      s += kCrLf +
+           "Estimated time left to complete the bootstrap: " + SicmNumber(static_cast<double>(progress.leftMinutes)) +
+           " minutes." + kCrLf;
   } else {
     s += kCrLf + "Duration of the bootstrap: " + SicmNumber(static_cast<double>(progress.elapsedMinutes)) +
          " minutes." + kCrLf;

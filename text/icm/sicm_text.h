@@ -12,10 +12,10 @@ namespace tav {
 std::string SicmPaperAddress(const std::string& homeAddress);
 
 struct SicmModelTexts {
-  std::string type;    // the model type as SHAPECAT.TMP names it
-  std::string yName;   // the name of the shifted dependent variable
-  int m = 0;           // negative binomial m; the binomial's range of y
-  int k = 0;           // parameters
+  std::string type;   // the model type as SHAPECAT.TMP names it
+  std::string yName;  // the name of the shifted dependent variable
+  int m = 0;          // negative binomial m; the binomial's range of y
+  int k = 0;          // parameters
   std::vector<std::string> xNames;
   std::string paperAddress;
   bool supported = true;
@@ -58,17 +58,17 @@ BootstrapSize ReadBootstrapSize(const std::string& text);
 // The table of the statistics: before the bootstrap (no p-values) and after
 // r replications (with them, the footnote and the time lines).
 struct SicmTableInputs {
-  std::vector<double> c;    // nc
-  std::vector<double> S;    // nc + 1
-  std::vector<double> p;    // nc + 1 when after replications
+  std::vector<double> c;  // nc
+  std::vector<double> S;  // nc + 1
+  std::vector<double> p;  // nc + 1 when after replications
   std::string modelType;
 };
 std::string SicmActualText(const SicmTableInputs& t);
 struct SicmProgress {
   int r = 0, B = 0;
   long elapsedMinutes = 0;
-  long leftMinutes = 0;       // rounded, halves to even
-  int leftOut = 0;            // replications with a constant y*
+  long leftMinutes = 0;  // rounded, halves to even
+  int leftOut = 0;       // replications with a constant y*
 };
 std::string SicmBootstrapText(const SicmTableInputs& t, const SicmProgress& progress);
 

@@ -89,8 +89,7 @@ TEST(SicmStatistic, ConditioningVariablesAndStatisticsMatchTheIndependentFormula
     for (int i = 0; i < 4; ++i) EXPECT_CLOSE(S(i), Statistics().at(names[i]), Rel(1e-10)) << names[i];
     EXPECT_EQ(S(4), S.head(4).maxCoeff());
   }
-  EXPECT_CLOSE(SicmStatistics(z.Z.leftCols(1), {2.5}).Compute(s.a, s.b)(0), Statistics().at("S_kz1_c2.5"),
-               Rel(1e-10));
+  EXPECT_CLOSE(SicmStatistics(z.Z.leftCols(1), {2.5}).Compute(s.a, s.b)(0), Statistics().at("S_kz1_c2.5"), Rel(1e-10));
 
   // Counts with many distinct values take the kernel pair by pair.
   const SicmData c = SicmDataFile("icm", "sicm_statistic_counts.csv", false);
@@ -135,10 +134,14 @@ TEST(SicmDistributionFunctions, ClippedWhereTheyRound) {
     double (*f)(double);
     double x, expected, tol;
   } cases[] = {
-      {ClippedLogisticCdf, 60, 0.999999, 0},  {ClippedLogisticCdf, -60, 0.000001, 0},
-      {ClippedLogisticCdf, 0, 0.5, 0},        {ClippedLogisticCdf, 20, 0.999999, 0},
-      {ClippedNormalCdf, 0, 0.5, 0},          {ClippedNormalCdf, 1.96, 0.9750021048517795, 1e-15},
-      {ClippedNormalCdf, -5, 2.866515718791939e-7, 1e-21}, {ClippedNormalCdf, 40, 0.999999, 0},
+      {ClippedLogisticCdf, 60, 0.999999, 0},
+      {ClippedLogisticCdf, -60, 0.000001, 0},
+      {ClippedLogisticCdf, 0, 0.5, 0},
+      {ClippedLogisticCdf, 20, 0.999999, 0},
+      {ClippedNormalCdf, 0, 0.5, 0},
+      {ClippedNormalCdf, 1.96, 0.9750021048517795, 1e-15},
+      {ClippedNormalCdf, -5, 2.866515718791939e-7, 1e-21},
+      {ClippedNormalCdf, 40, 0.999999, 0},
       {ClippedNormalCdf, -40, 0.000001, 0},
   };
   for (const Case& c : cases) EXPECT_NEAR(c.f(c.x), c.expected, c.tol) << c.x;
