@@ -156,6 +156,7 @@ class IcmInstr : public ui::Form {
     const Eigen::MatrixXd& Z = conditioning.Z;
     Label1->setCaption(kz == 1 ? "Selected conditioning variable:" : "Selected conditioning variables:");
     std::vector<std::string> shortNames;
+    shortNames.reserve(names.size());
     for (const std::string& name : names) shortNames.push_back("G(" + ShortenedSicmName(name) + ")");
     if (!WriteVariableFile(DataFolderFile(kSicmConditioningFile), SeriesSet{shortNames, Z})) {
       ShowMessage("The conditioning variables could not be written to TAVOLIN.DAT\\Z_SICM.TMP.", 0, "Oops");

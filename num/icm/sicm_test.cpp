@@ -300,7 +300,7 @@ void SicmBootstrap::Run(int replications, BlockPool* pool, const std::atomic<boo
                         std::vector<SicmReplication>& out, std::vector<std::atomic<int>>& state) const {
   std::atomic<bool> ended{false};
   auto one = [&](int block, int) {
-    const auto r = static_cast<std::size_t>(block + 1);
+    const std::size_t r = static_cast<std::size_t>(block) + 1;
     if ((stop && stop->load(std::memory_order_relaxed)) || ended.load(std::memory_order_relaxed)) {
       state[r].store(static_cast<int>(SicmReplicationState::Skipped), std::memory_order_release);
       return;

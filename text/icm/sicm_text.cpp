@@ -56,7 +56,7 @@ std::string SicmModelDescription(const SicmModelTexts& t) {
 }
 
 std::string ShiftedVariableName(const std::string& name, long minimum) {
-  const std::string trimmed(TrimBlanks(name));
+  std::string trimmed(TrimBlanks(name));
   if (minimum == 0) return trimmed;
   if (minimum < 0) return trimmed + "+" + SicmNumber(static_cast<double>(-minimum));
   return trimmed + "-" + SicmNumber(static_cast<double>(minimum));
