@@ -7,6 +7,7 @@
 
 #include "common/dialogs.h"
 #include "common/form_display.h"
+#include "files/discrete_choice_files.h"
 #include "files/handover_lines.h"
 #include "files/variable_file.h"
 #include "icm/SHAPECAT/shapecat_forms.h"

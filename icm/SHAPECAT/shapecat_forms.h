@@ -14,9 +14,6 @@
 
 namespace tav {
 
-inline constexpr const char* kShiftedYFile = "YCATFIT.TMP";
-inline constexpr const char* kSicmConditioningFile = "Z_SICM.TMP";
-
 struct ShapecatRun {
   std::string type;  // as SHAPECAT.TMP names it
   DiscreteModel model = DiscreteModel::Logit;

@@ -35,11 +35,11 @@ using ui::Kind;
 // What stops the test before it starts: a missing file, or files that do
 // not fit one another (said in the start form's text).
 std::string ReadShapecatInputs(ShapecatRun& run) {
-  for (const char* f : {kIcmDiscreteModelFile, kYFile, kXFile, "WALDT.TMP"})
+  for (const char* f : {kIcmDiscreteModelFile, kYFile, kXFile, kWaldFileName})
     if (!fs::is_regular_file(DataFolderFile(f)))
       return "Tavolin is unable to conduct the SICM test due to missing input files!";
   const auto model = ReadIcmDiscreteModel(DataFolderFile(kIcmDiscreteModelFile));
-  const auto wald = ReadWaldInputs(DataFolderFile("WALDT.TMP"));
+  const auto wald = ReadWaldInputs(DataFolderFile(kWaldFileName));
   if (!model || !wald) return "Tavolin is unable to conduct the SICM test due to missing input files!";
   run.type = model->model;
   run.m = model->m;
