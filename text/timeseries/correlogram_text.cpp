@@ -12,7 +12,9 @@ std::string Range(const CorrelogramNames& names) {
   return "t=1(=" + names.first + ") to " + std::to_string(names.n) + "(=" + names.last + ")";
 }
 
-std::string CorrelogramSingle(double v) { return std::string(TrimBlanks(NumToText(static_cast<double>(static_cast<float>(v))))); }
+std::string CorrelogramSingle(double v) {
+  return std::string(TrimBlanks(NumToText(static_cast<double>(static_cast<float>(v)))));
+}
 
 size_t Digits(int m) { return std::to_string(m).size(); }
 

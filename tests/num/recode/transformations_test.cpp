@@ -39,7 +39,11 @@ TEST(RecodeTransformations, EdgeCasesOfEachTransformation) {
       {"MAX changes some", {C::Max, 0}, {-5, 5, kMissingCode}, {0, 5, kMissingCode}, F::None},
       {"MAX with a at or below every value changes none", {C::Max, -5}, {-5, 5}, {}, F::NotEffective},
       {"MAX with a above every value changes all", {C::Max, 9}, {-5, 5}, {}, F::NotEffective},
-      {"MAX above all but one missing: n - 1 changes", {C::Max, 9}, {-5, 5, kMissingCode}, {9, 9, kMissingCode}, F::None},
+      {"MAX above all but one missing: n - 1 changes",
+       {C::Max, 9},
+       {-5, 5, kMissingCode},
+       {9, 9, kMissingCode},
+       F::None},
       {"MIN", {C::Min, 0}, {-5, 5}, {-5, 0}, F::None},
       {"I(x > a)", {C::Above, 1}, {0, 2, kMissingCode}, {0, 1, kMissingCode}, F::None},
       {"I(x > a) true everywhere", {C::Above, -1}, {0, 2}, {}, F::NotEffective},
@@ -53,9 +57,17 @@ TEST(RecodeTransformations, EdgeCasesOfEachTransformation) {
       {"LAG m = n: nothing left", {C::Lag, 0, 5}, {1, 2, 3, 4, 5}, {}, F::AllMissing},
       {"DIF 1", {C::Difference, 0, 1}, {5, 7, kMissingCode, 8}, {kMissingCode, 2, kMissingCode, kMissingCode}, F::None},
       {"%DIF 1 from 0 fails", {C::PercentChange, 0, 1}, {4, 5, 0, 3}, {}, F::NoValue},
-      {"%DIF 1 from 0 to a missing value", {C::PercentChange, 0, 1}, {4, 5, 0, kMissingCode}, {kMissingCode, 25, -100, kMissingCode}, F::None},
+      {"%DIF 1 from 0 to a missing value",
+       {C::PercentChange, 0, 1},
+       {4, 5, 0, kMissingCode},
+       {kMissingCode, 25, -100, kMissingCode},
+       F::None},
       {"MA 3", {C::MovingAverage, 0, 3}, {1, 2, 3, 4}, {kMissingCode, kMissingCode, 2, 3}, F::None},
-      {"MA 2 around a missing value", {C::MovingAverage, 0, 2}, {1, kMissingCode, 3, 5}, {kMissingCode, kMissingCode, kMissingCode, 4}, F::None},
+      {"MA 2 around a missing value",
+       {C::MovingAverage, 0, 2},
+       {1, kMissingCode, 3, 5},
+       {kMissingCode, kMissingCode, kMissingCode, 4},
+       F::None},
       {"MA m > n", {C::MovingAverage, 0, 5}, {1, 2, 3, 4}, {}, F::AllMissing},
       {"CUM skips missing values", {C::PartialSum}, {1, kMissingCode, 2, 3}, {1, kMissingCode, 3, 6}, F::None},
   };
@@ -76,7 +88,8 @@ TEST(RecodeTransformations, CustomFormulaLeavesValuesWithoutResultMissing) {
   const NewVariable v = TransformVariable({C::Custom, 0, 0, &f}, std::vector<double>{3, 1, kMissingCode}, kMissingCode);
   EXPECT_EQ(v.failure, F::None);
   EXPECT_EQ(v.values, (std::vector<double>{0.5, kMissingCode, kMissingCode}));
-  EXPECT_EQ(TransformVariable({C::Custom, 0, 0, &f}, std::vector<double>{1, kMissingCode}, kMissingCode).failure, F::AllMissing);
+  EXPECT_EQ(TransformVariable({C::Custom, 0, 0, &f}, std::vector<double>{1, kMissingCode}, kMissingCode).failure,
+            F::AllMissing);
 }
 
 TEST(RecodeTransformations, AgreeWithGretlOnARealDataSetToTheLastBit) {
