@@ -193,5 +193,20 @@ TEST_F(ShapecatRun, PoissonWithAFixedCAfterACancelThatKeepsNothing) {
   EXPECT_NE(output.find("Bootstrap p-value (*)"), std::string::npos);
 }
 
+// Without CATFIT's hand-over files the test cannot start; Cancel returns to
+// POSTFIT and writes nothing.
+TEST_F(ShapecatRun, MissingHandOverFilesAreSaidAndNothingIsWritten) {
+  WriteData("discrete", "discrete_count_input.csv", {"y", "x1", "x2"});
+  const bool hadOutput = Exists(dataFolder + "/OUTPUT.TMP");
+  const auto run =
+      Run("SHAPECAT",
+          {"form ICMStart", "equals Text1 Tavolin is unable to conduct the SICM test due to missing input files!",
+           "visible Command1 0", "mouse-click Command2"});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(Starts(), Started("POSTFIT", {work}));
+  EXPECT_EQ(Exists(dataFolder + "/OUTPUT.TMP"), hadOutput);
+  EXPECT_FALSE(Exists(dataFolder + "/YCATFIT.TMP"));
+}
+
 }  // namespace
 }  // namespace tav::test
