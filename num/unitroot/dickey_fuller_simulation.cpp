@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "num/core/block_pool.h"
 #include "num/core/not_a_number.h"
@@ -11,7 +12,7 @@
 namespace tav {
 namespace {
 
-constexpr int kReplicationBlock = 1000;
+constexpr int kDickeyFullerBlock = 1000;
 constexpr int kRecords = 10000;
 
 }  // namespace
@@ -58,15 +59,15 @@ std::array<double, 6> DickeyFullerStatistics(std::span<const double> z) {
 DickeyFullerDraws SimulateDickeyFuller(const DickeyFullerSimulationSettings& settings, int workers) {
   const int R = std::max(settings.replications, 0);
   const int T = settings.sampleSize;
-  const int blocks = (R + kReplicationBlock - 1) / kReplicationBlock;
+  const int blocks = (R + kDickeyFullerBlock - 1) / kDickeyFullerBlock;
   std::vector<std::array<double, 6>> stats(static_cast<size_t>(R));
   BlockPool pool(std::max(workers, 1));
   pool.Run(blocks, [&](int b, int) {
     SeededUniform uniform(settings.seed + static_cast<uint32_t>(b));
     PolarNormal normal;
     std::vector<double> z(static_cast<size_t>(std::max(T, 0)));
-    const int end = std::min(R, (b + 1) * kReplicationBlock);
-    for (int r = b * kReplicationBlock; r < end; ++r) {
+    const int end = std::min(R, (b + 1) * kDickeyFullerBlock);
+    for (int r = b * kDickeyFullerBlock; r < end; ++r) {
       double level = 0;
       for (double& v : z) v = level += normal(uniform);
       stats[static_cast<size_t>(r)] = DickeyFullerStatistics(z);
