@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "num/core/block_pool.h"
+#include "num/icm/icm_statistic.h"
 #include "num/optim/newton.h"
 #include "num/random/count_variates.h"
 
@@ -38,7 +39,7 @@ ValueIndex IndexValues(const Eigen::VectorXd& a, const Eigen::VectorXd& b) {
 
 double PairWeight(const Eigen::MatrixXd& Z, Eigen::Index i, Eigen::Index j, double c) {
   double w = 1;
-  for (Eigen::Index l = 0; l < Z.cols(); ++l) w *= SincValue(c * (Z(i, l) - Z(j, l)));
+  for (Eigen::Index l = 0; l < Z.cols(); ++l) w *= IcmKernelFactor(c * (Z(i, l) - Z(j, l)));
   return w;
 }
 
@@ -48,7 +49,7 @@ double StatisticWithWeights(const Eigen::VectorXd& a, const Eigen::VectorXd& b, 
                             const std::vector<double>* weights) {
   const Eigen::Index n = a.size();
   double D = 0;
-  for (Eigen::Index t = 0; t < n; ++t) D += 1 - SincValue(c * (b(t) - a(t)));
+  for (Eigen::Index t = 0; t < n; ++t) D += 1 - IcmKernelFactor(c * (b(t) - a(t)));
   const ValueIndex v = IndexValues(a, b);
   const auto K = static_cast<Eigen::Index>(v.values.size());
   const bool tabled = K * K <= n * (n - 1) / 2;
@@ -58,7 +59,7 @@ double StatisticWithWeights(const Eigen::VectorXd& a, const Eigen::VectorXd& b, 
     for (Eigen::Index p = 0; p < K; ++p)
       for (Eigen::Index q = 0; q < K; ++q)
         table[static_cast<std::size_t>(p * K + q)] =
-            SincValue(c * (v.values[static_cast<std::size_t>(p)] - v.values[static_cast<std::size_t>(q)]));
+            IcmKernelFactor(c * (v.values[static_cast<std::size_t>(p)] - v.values[static_cast<std::size_t>(q)]));
   }
   double P = 0;
   std::size_t pair = 0;
@@ -73,8 +74,8 @@ double StatisticWithWeights(const Eigen::VectorXd& a, const Eigen::VectorXd& b, 
         const auto bj = static_cast<std::size_t>(v.ib[static_cast<std::size_t>(j)]);
         d = table[ai + aj] + table[bi + bj] - table[ai + bj] - table[bi + aj];
       } else {
-        d = SincValue(c * (a(i) - a(j))) + SincValue(c * (b(i) - b(j))) - SincValue(c * (a(i) - b(j))) -
-            SincValue(c * (b(i) - a(j)));
+        d = IcmKernelFactor(c * (a(i) - a(j))) + IcmKernelFactor(c * (b(i) - b(j))) -
+            IcmKernelFactor(c * (a(i) - b(j))) - IcmKernelFactor(c * (b(i) - a(j)));
       }
       P += w * d;
     }
@@ -178,8 +179,6 @@ bool ArctanStandardize(Eigen::VectorXd& a, Eigen::VectorXd& b) {
   for (Eigen::Index t = 0; t < b.size(); ++t) b(t) = std::atan((b(t) - m) / s);
   return true;
 }
-
-double SincValue(double x) { return std::fabs(x) < 0.00001 ? 1.0 : std::sin(x) / x; }
 
 SicmStatistics::SicmStatistics(const Eigen::MatrixXd& Z, std::vector<double> c, std::size_t weightBytes)
     : Z_(Z), c_(std::move(c)), weights_(c_.size()) {

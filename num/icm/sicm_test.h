@@ -5,7 +5,7 @@
 //
 // The statistic S(c) compares the empirical characteristic function of
 // (G(y), Z) with that of (G(y~), Z), y~ drawn from the estimated model: with
-// psi(x) = sin(c x)/(c x) (1 for |c x| < 1e-5),
+// psi(x) = IcmKernelFactor(c x), sin(c x)/(c x) (1 for |c x| < 1e-5),
 //   S(c) = [ sum_t (1 - psi(b_t - a_t))
 //          + sum_{i<j} w_ij (psi(a_i - a_j) + psi(b_i - b_j) - psi(a_i - b_j) - psi(b_i - a_j)) ] / n,
 //   w_ij = prod_l psi(Z_il - Z_jl),
@@ -88,9 +88,6 @@ SicmConditioning SicmConditioningVariables(const Eigen::MatrixXd& X);
 // (divisor n - 1) of a. False, and nothing changed, when a has fewer than two
 // values or is constant.
 bool ArctanStandardize(Eigen::VectorXd& a, Eigen::VectorXd& b);
-
-// sin(x)/x, 1 when |x| < 1e-5.
-double SincValue(double x);
 
 // The statistics over a grid of c for one set of conditioning variables Z
 // (n x kz; kz may be 0). The weights w_ij of every c are formed once and

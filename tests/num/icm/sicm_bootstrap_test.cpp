@@ -124,9 +124,6 @@ TEST(SicmStatistic, EdgeCases) {
   Eigen::MatrixXd x(4, 2);
   x << 1, 5, 2, 5, 3, 5, 4, 5;
   EXPECT_EQ(SicmConditioningVariables(x).constantColumn, 1);
-  // kernel near 0 counts as 1
-  EXPECT_EQ(SincValue(0.9e-5), 1.0);
-  EXPECT_NEAR(SincValue(1e-5), std::sin(1e-5) / 1e-5, 0);
 }
 
 TEST(SicmDistributionFunctions, ClippedWhereTheyRound) {
