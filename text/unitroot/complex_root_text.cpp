@@ -12,8 +12,6 @@ namespace {
 
 constexpr size_t kListingColumn = 20;
 
-std::string Digits(int v) { return std::to_string(v); }
-
 // A number right-aligned in its column; one that fills it or more keeps all
 // its digits behind one blank, so that it never runs into the column before.
 std::string NumberCell(const std::string& text, size_t width) {
@@ -35,17 +33,17 @@ std::string PeriodogramListingHeader(const PeriodogramListingHead& head) {
   const std::string reference1 = "The test for complex-conjugate unit roots compares rho hat/n at the chosen";
   const std::string reference2 = "cycles with the quantiles of its null distribution shipped with Tavolin.";
   if (head.gridPoints == 0) {
-    out += "rho hat' = standardized periodogram for xi = 2*pi/k, k = 1,..," + Digits(head.n) +
+    out += "rho hat' = standardized periodogram for xi = 2*pi/k, k = 1,..," + std::to_string(head.n) +
            ", where k is the gridpoint index, which is equal to the potential cycle period." + kCrLf;
     out += kCrLf + "Reference:" + kCrLf + reference1 + kCrLf + reference2 + kCrLf + kCrLf;
-    const size_t w = std::max<size_t>(5, Digits(head.n).size());
+    const size_t w = std::max<size_t>(5, std::to_string(head.n).size());
     out +=
         RightAligned("cycle", w) + " " + PadLeft("radius", kListingColumn) + PadLeft("rho hat", kListingColumn) + kCrLf;
   } else {
-    out += "rho hat' = standardized periodogram, k = 1,..," + Digits(head.gridPoints) +
+    out += "rho hat' = standardized periodogram, k = 1,..," + std::to_string(head.gridPoints) +
            ", where k is the gridpoint index." + kCrLf;
     out += reference1 + kCrLf + reference2 + kCrLf;
-    const size_t L = Digits(head.gridPoints).size();
+    const size_t L = std::to_string(head.gridPoints).size();
     out += std::string(L - 1, ' ') + "k " + PadLeft("radius", kListingColumn) + PadLeft("cycle", kListingColumn) +
            PadLeft("rho hat", kListingColumn) + kCrLf;
   }
@@ -56,10 +54,10 @@ std::string PeriodogramListingRow(const PeriodogramListingHead& head, int k, dou
   const std::string r = NumberCell(FormatNum(radius, "########0.00000"), kListingColumn);
   const std::string rho = NumberCell(FormatNum(rhoHat, "########0.00000"), kListingColumn);
   if (head.gridPoints == 0) {
-    const size_t w = std::max<size_t>(5, Digits(head.n).size());
+    const size_t w = std::max<size_t>(5, std::to_string(head.n).size());
     return RightAligned(NumToText(k), w) + " " + r + rho + kCrLf;
   }
-  const size_t L = Digits(head.gridPoints).size();
+  const size_t L = std::to_string(head.gridPoints).size();
   const double cycle = 2.0 * head.gridPoints / k;
   return RightAligned(NumToText(k), L) + " " + r + NumberCell(FormatNum(cycle, "########0.00"), kListingColumn) + rho +
          kCrLf;
@@ -95,7 +93,7 @@ std::string ComplexRootTestText(const ComplexRootTestReport& r) {
 
 std::string ArCycleTestsText(const ArCycleTestReport& r) {
   const int N = static_cast<int>(r.periods.size());
-  const size_t L = Digits(r.pMax).size();
+  const size_t L = std::to_string(r.pMax).size();
   std::string cycles;
   size_t longestCycle = 0;
   for (double p : r.periods) {
@@ -109,7 +107,7 @@ std::string ArCycleTestsText(const ArCycleTestReport& r) {
   std::string out = "Test of the stationary AR(p) hypothesis " + kCrLf;
   out += "on the basis of the periodogram ordinate" + s + " for cycle period" + s + ":" + kCrLf;
   out += cycles + kCrLf;
-  out += "Null distribution: chi-square(" + Digits(2 * N) + ")" + kCrLf;
+  out += "Null distribution: chi-square(" + std::to_string(2 * N) + ")" + kCrLf;
   out += "10% critical value =" + PadLeft(FormatNum(ChiSquareCritical(2 * N, 10), "########0.00"), 15) + kCrLf;
   out += "5% critical value  =" + PadLeft(FormatNum(ChiSquareCritical(2 * N, 5), "########0.00"), 15) + kCrLf;
   out += PadLeft("p", L) + PadLeft("Test statistic", w) + PadLeft("[p-value]", 10) + kCrLf;
