@@ -95,7 +95,7 @@ std::vector<double> NpNumbers(const std::string& line) {
 
 // NPLINK from the menu: c refused at 0, the tests of each series and of r
 // (five decimals), r moved down and up and confirmed at 2, the two vectors
-// (seven decimals), a refused H and then H = (1, -1, 0)' (two decimals), and
+// (seven decimals) with ghat, a refused H and then H = (1, -1, 0)' (two decimals), and
 // the session text written on Done. AB.tmp holds the sums while the
 // session runs and goes with the restart.
 TEST_F(NpcointRun, NplinkTestsChoosesRAndTestsARestriction) {
@@ -160,6 +160,16 @@ TEST_F(NpcointRun, NplinkTestsChoosesRAndTestsARestriction) {
       EXPECT_CLOSE(NpNumberAfter(lines, "Test stat. = ", at + static_cast<size_t>(l)),
                    ref.at("rank_" + std::to_string(r0) + "_" + std::to_string(l)), Abs(5.1e-6));
   }
+  // ghat(r) beside each r, with nine significant digits.
+  const size_t ghat = NpLineIndex(lines, "r              ghat(r)          Eigenvalue");
+  ASSERT_LT(ghat + 4, lines.size());
+  for (int r = 0; r <= 3; ++r) {
+    const std::vector<double> row = NpNumbers(lines[ghat + 1 + static_cast<size_t>(r)]);
+    ASSERT_GE(row.size(), 2u);
+    EXPECT_EQ(row[0], r);
+    EXPECT_CLOSE(row[1], ref.at("ghat_" + std::to_string(r)), RelAbs(1e-8, 0));
+  }
+  EXPECT_NE(NpLineIndex(lines, "Estimation result: r = 2"), lines.size());
   const size_t vectors = NpLineIndex(lines, "standardized vectors (*):");
   ASSERT_LT(vectors + 3, lines.size());
   for (int i = 0; i < 3; ++i) {

@@ -29,7 +29,7 @@ std::string BreitungDescriptionText(const std::vector<std::string>& names, int n
     t += "c(1), c(2), c(3), c(4) ";
   else
     t += "c(1), .... , c(" + Whole(k) + ") ";
-  t += "be the increasingly ordered generalized eigenvalues of A with respect to B. ";
+  t += "be the increasingly ordered generalized eigenvalues of B with respect to A. ";
   t += "If y(t) is cointegrated with cointegration rank r then (n^2).[c(1)+...+c(" + kt + "r)] ";
   t += "converges in distribution to a function of a standard Wiener process, which is free of ";
   t += "nuisance parameters, whereas for k > " + kt + "r, (n^2).c(k) ";

@@ -8,7 +8,9 @@ formulas in plain numpy/scipy:
   (t - 1/2)/N) z(t+1, i) and b(j, i) = sqrt(2/N) sum cos(...) dz(t+1, i),
   A(m) and B(m) their sums of outer products, the statistic of each series
   alone (m = 1) and the lambda-min statistics (the (r0+1)-th smallest
-  generalized eigenvalue of A(m) w.r.t. B(m) + A(m)^-1/N^2, scipy's eigh);
+  generalized eigenvalue of A(m) w.r.t. B(m) + A(m)^-1/N^2, scipy's eigh)
+  and ghat(r) = N^(2r) (product of the r smallest) / (product of the rest)
+  at m = 3;
 - the cointegrating vectors for r = 2 (generalized eigenvectors of A(6)
   w.r.t. (A + A^-1/N^2)^-1, scaled so the component of largest size is 1), the smallest
   eigenvalue's first;
@@ -60,6 +62,11 @@ for r0 in range(n):
     for level in (1, 2, 3):
         m = m_of.get((r0, level), n)
         rows.append(("rank_%d_%d" % (r0, level), lambdas(m)[n - 1 - r0]))
+
+# The estimate of r: at 5 % r = 2 is the first accepted, so m* = n = 3.
+lam = lambdas(n)
+for r in range(n + 1):
+    rows.append(("ghat_%d" % r, np.prod(lam[n - r:]) * float(N) ** (2 * r) / np.prod(lam[: n - r])))
 
 A = outer(a, 2 * n)
 S = A + np.linalg.inv(A) / N**2
