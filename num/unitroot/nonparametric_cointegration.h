@@ -31,7 +31,7 @@ enum class NonparametricFailure {
   BadInput,              // n outside 1..10, c not > 0, a non-finite value, or fewer than 2 observations
   TooFewToStandardize,   // 2 observations: no standard error of the differences
   ConstantDifferences,   // all differences of `series` are equal (s = 0)
-  ZeroLevelSums,         // every level sum of `series` is 0: its own test has A(i,i) = 0
+  ZeroLevelSums,         // `series` is constant, or its first level sum is 0: A(i,i) = 0 in its own test
   SingularLevelMatrix,   // A(m) is singular (collinear series, or m below n)
   SingularWeightMatrix,  // B(m) + cA(m)^-1/N^2, or A + cA^-1/N^2, is not positive definite
   NoConvergence,         // a Jacobi run needed more than its sweeps
@@ -125,6 +125,7 @@ struct [[nodiscard]] NonparametricTestResult {
   int rHat = 0;                             // the minimizer of ghat (the smaller r on a tie)
   int proposal = 0;                         // r5 when r5 = r10 = rHat, else 0
   NonparametricIssue issue;                 // when set, nothing above is to be shown
+  std::string internalError;                // a critical value the tables lack: nothing is to be shown
 };
 NonparametricTestResult NonparametricCointegrationTest(const WeightedSums& sums, double c);
 
@@ -163,7 +164,8 @@ struct [[nodiscard]] RestrictionTestResult {
   std::array<double, 3> lambdaMaxCritical{}, traceCritical{};  // 20, 10, 5 %
   std::array<bool, 3> lambdaMaxRejects{}, traceRejects{};      // statistic > critical in single precision
   RestrictionFailure failure = RestrictionFailure::None;
-  NonparametricIssue issue;  // when the vectors' matrices failed
+  NonparametricIssue issue;   // when the vectors' matrices failed
+  std::string internalError;  // a critical value the tables lack: nothing is to be shown
 };
 // H: n x s, the user's matrix; r: the chosen number of vectors (1..n-1).
 RestrictionTestResult RestrictionTest(const WeightedSums& sums, double c, int r, const Eigen::MatrixXd& H);
