@@ -2,7 +2,7 @@
 // data (quarterly, 1974.1-1987.3; real money, real income and the bond
 // rate), each started from TAVOLIN's menu: the tests, the choice of r, a
 // test of restrictions and a simulation of p-values, every number against
-// tests/reference/cointegration/danish_money_demand.py.
+// tests/reference/cointegration/statistics.py.
 #include <Eigen/Core>
 #include <algorithm>
 #include <cmath>
@@ -47,7 +47,8 @@ class NpcointRun : public SuiteFolders {
     h.missingCode = -99999.99;
     ASSERT_TRUE(WriteDataMatrix(dataFolder + "/INPUT1.RAN", h, x));
     ASSERT_TRUE(WriteVariableNames(dataFolder + "/INPUT2.RAN", {"LRM", "LRY", "IBO"}, "Danish money demand"));
-    ref = ReferenceValueTable("cointegration", "danish_money_demand.csv");
+    for (const auto& row : ReferenceCells("cointegration", "statistics.csv"))
+      if (row.size() == 4 && row[0] != "name") ref[row[0] + "," + row[1] + "," + row[2]] = ReferenceCellNumber(row[3]);
   }
 
   // Menu > Multiple equations models > the item of that row starts the program.
@@ -61,6 +62,11 @@ class NpcointRun : public SuiteFolders {
   }
 
   std::vector<std::string> OutputLines() const { return SplitResultLines(Data("OUTPUT.TXT")); }
+
+  // A reference value by its name and indices.
+  double Ref(const std::string& name, int i, int j = 0) const {
+    return ref.at(name + "," + std::to_string(i) + "," + std::to_string(j));
+  }
 
   std::map<std::string, double> ref;
 };
@@ -95,7 +101,8 @@ std::vector<double> NpNumbers(const std::string& line) {
 
 // NPLINK from the menu: c refused at 0, the tests of each series and of r
 // (five decimals), r moved down and up and confirmed at 2, the two vectors
-// (seven decimals) with ghat, a refused H and then H = (1, -1, 0)' (two decimals), and
+// (seven decimals) with ghat, a refused H and then H of two columns (two
+// decimals), and
 // the session text written on Done. AB.tmp holds the sums while the
 // session runs and goes with the restart.
 TEST_F(NpcointRun, NplinkTestsChoosesRAndTestsARestriction) {
@@ -134,8 +141,8 @@ TEST_F(NpcointRun, NplinkTestsChoosesRAndTestsARestriction) {
              "keyboard Text2 1 1"},
             KeysTyping("\n1\n0"),
             {"mouse-click Command1", "equals Text1 Matrix H below is incorrect. Try again", "enabled Command1 0",
-             "mouse-click Command2", "form NPLINK3", "keyboard Text2 1"},
-            KeysTyping("\n-1\n0"),
+             "mouse-click Command2", "form NPLINK3", "keyboard Text2 1 0"},
+            KeysTyping("\n-1 0\n0 1"),
             {"mouse-click Command1", "expect Text1 Lambda Max test: Test statistic = ", "visible Text2 0",
              "shot /tmp/tavolin-nplink3.png", "mouse-click Command3", "form NPLINK4", "expect Text1 Trace test:"}});
   script = Join(script, {"mouse-click Command3", "form SelVar1", "mouse-click Command2"});
@@ -149,16 +156,17 @@ TEST_F(NpcointRun, NplinkTestsChoosesRAndTestsARestriction) {
     const size_t at = NpLineIndex(lines, std::string("Variable: ") + names[i]);
     ASSERT_LT(at, lines.size()) << names[i];
     for (size_t l = 1; l <= 3; ++l)
-      EXPECT_CLOSE(NpNumberAfter(lines, "Test stat. = ", at + l), ref.at("series_" + std::to_string(i + 1)),
-                   Abs(5.1e-6));
+      EXPECT_CLOSE(NpNumberAfter(lines, "Test stat. = ", at + l), Ref("c1_single", i), Abs(5.1e-6));
   }
   for (int r0 = 0; r0 < 3; ++r0) {
     const size_t at = NpLineIndex(
         lines, "Tests of H0: r = " + std::to_string(r0) + " against H1: r = " + std::to_string(r0 + 1) + ":");
     ASSERT_LT(at, lines.size()) << r0;
     for (int l = 1; l <= 3; ++l)
+      // The (r0 + 1)-th smallest eigenvalue at m = 4 for r0 = 0 at 10 and
+      // 5 %, else at m = 3.
       EXPECT_CLOSE(NpNumberAfter(lines, "Test stat. = ", at + static_cast<size_t>(l)),
-                   ref.at("rank_" + std::to_string(r0) + "_" + std::to_string(l)), Abs(5.1e-6));
+                   Ref(r0 == 0 && l > 1 ? "c1_lambda_m4" : "c1_lambda_m3", 2 - r0), Abs(5.1e-6));
   }
   // ghat(r) beside each r, with nine significant digits.
   const size_t ghat = NpLineIndex(lines, "r              ghat(r)          Eigenvalue");
@@ -167,7 +175,7 @@ TEST_F(NpcointRun, NplinkTestsChoosesRAndTestsARestriction) {
     const std::vector<double> row = NpNumbers(lines[ghat + 1 + static_cast<size_t>(r)]);
     ASSERT_GE(row.size(), 2u);
     EXPECT_EQ(row[0], r);
-    EXPECT_CLOSE(row[1], ref.at("ghat_" + std::to_string(r)), RelAbs(1e-8, 0));
+    EXPECT_CLOSE(row[1], Ref("c1_ghat_m3", r), RelAbs(1e-8, 0));
   }
   EXPECT_NE(NpLineIndex(lines, "Estimation result: r = 2"), lines.size());
   const size_t vectors = NpLineIndex(lines, "standardized vectors (*):");
@@ -175,20 +183,22 @@ TEST_F(NpcointRun, NplinkTestsChoosesRAndTestsARestriction) {
   for (int i = 0; i < 3; ++i) {
     const std::vector<double> v = NpNumbers(lines[vectors + 1 + static_cast<size_t>(i)]);
     ASSERT_EQ(v.size(), 2u);
-    for (int j = 0; j < 2; ++j)
-      EXPECT_CLOSE(v[static_cast<size_t>(j)], ref.at("vector_" + std::to_string(j + 1) + "_" + std::to_string(i + 1)),
-                   Abs(5.1e-8));
+    for (int j = 0; j < 2; ++j) EXPECT_CLOSE(v[static_cast<size_t>(j)], Ref("c1_vector", i, 2 - j), Abs(5.1e-8));
   }
-  EXPECT_CLOSE(NpNumberAfter(lines, "Lambda Max test: Test statistic = "), ref.at("restriction"), Abs(0.0051));
-  EXPECT_CLOSE(NpNumberAfter(lines, "Trace test: Test statistic = "), ref.at("restriction"), Abs(0.0051));
-  // One series alone: the statistic is the lambda-max and the trace, and
-  // (3, 2, 1) has 1.45 / 1.82 / 2.35 in both tables.
-  EXPECT_NE(NpLineIndex(lines, " 5% Critical value: 2.350) -> Accept H0"), lines.size());
+  EXPECT_CLOSE(NpNumberAfter(lines, "Lambda Max test: Test statistic = "), Ref("h2_lambda_max", 0), Abs(0.0051));
+  EXPECT_CLOSE(NpNumberAfter(lines, "Trace test: Test statistic = "), Ref("h2_trace", 0), Abs(0.0051));
+  // (3, 2, 2): 2.23 / 3.11 / 4.36 for the lambda-max test, 3.23 / 4.11 /
+  // 5.36 for the trace test.
+  size_t lambdaMax = 0;
+  while (lambdaMax < lines.size() && !lines[lambdaMax].starts_with("Lambda Max test: ")) ++lambdaMax;
+  ASSERT_LT(lambdaMax + 7, lines.size());
+  EXPECT_TRUE(lines[lambdaMax + 1].starts_with("20% Critical value: 2.230) -> "));
+  EXPECT_TRUE(lines[lambdaMax + 7].starts_with(" 5% Critical value: 5.360) -> "));
 }
 
 // NPLINKB from the menu: both cases' eigenvalues (ten decimals) and
 // statistics (two), then 500 replications of each cell: every simulated
-// share lies within four standard errors of the reference's 40000.
+// share lies within four standard errors of the reference's 20000.
 TEST_F(NpcointRun, NplinkbTestsBothCasesAndSimulatesPValues) {
   StartFromTheMenu(6, "Breitung's nonparametric cointegration test", "NPLINKB");
   std::vector<std::string> script =
@@ -213,13 +223,12 @@ TEST_F(NpcointRun, NplinkbTestsBothCasesAndSimulatesPValues) {
     const std::vector<double> c = NpNumbers(lines[at + 1]);
     ASSERT_EQ(c.size(), 3u);
     for (int i = 0; i < 3; ++i)
-      EXPECT_CLOSE(c[static_cast<size_t>(i)],
-                   ref.at(std::string("breitung_") + kase + "_eigen_" + std::to_string(i + 1)), Abs(5.1e-11));
+      EXPECT_CLOSE(c[static_cast<size_t>(i)], Ref(std::string("breitung_eigen_") + kase, i), Abs(5.1e-11));
     for (int r = 0; r < 3; ++r) {
       // The table's line of r after its "r = 0 r > 0".
       const std::vector<double> row = NpNumbers(lines[at + 4 + static_cast<size_t>(r)].substr(12));
       ASSERT_EQ(row.size(), 3u);
-      EXPECT_CLOSE(row[0], ref.at(std::string("breitung_") + kase + "_stat_" + std::to_string(r)), Abs(0.0051));
+      EXPECT_CLOSE(row[0], Ref(std::string("breitung_stat_") + kase, r), Abs(0.0051));
     }
     ++at;
   }
@@ -235,7 +244,7 @@ TEST_F(NpcointRun, NplinkbTestsBothCasesAndSimulatesPValues) {
         ++line;
         ASSERT_LT(line, lines.size());
         const double share = std::stod(lines[line].substr(lines[line].rfind(' ') + 1));
-        const double p = ref.at(std::string("breitung_") + kase + "_" + block + "_" + std::to_string(r));
+        const double p = Ref("sim_" + block + "_" + kase, r);
         EXPECT_CLOSE(share, p, Abs(4 * std::sqrt(p * (1 - p) / 500) + 0.002)) << lines[line];
         EXPECT_EQ(lines[line].rfind(std::string("Case: ") + (std::string(kase) == "drift" ? "Drift " : "No drift"), 0),
                   0u);

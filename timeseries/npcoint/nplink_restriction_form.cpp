@@ -24,12 +24,12 @@ class Nplink3 : public ui::Form {
     setBackColor(kFormBackground);
     Label0 = &add(Kind::Label, "Label0", 0, 0, 9480, 375);
     Label0->setCaption(" Test of linear restrictions on cointegrating vectors");
-    Text1 = &add(Kind::TextBox, "Text1", 120, 480, 9240, 3255);
+    Text1 = &add(Kind::TextBox, "Text1", 120, 480, 9240, 3195);
     Text1->setMultiLine(true);
     Text1->setLocked(true);
     Text1->setScrollBars(3);
     Text1->setBackColor(kWhite);
-    Label1 = &add(Kind::Label, "Label1", 120, 3780, 9240, 255);
+    Label1 = &add(Kind::Label, "Label1", 120, 3700, 9240, 375);
     Label1->setCaption(
         "Modify the matrix of estimated cointegrating vectors below into the matrix H, erasing the columns that you "
         "do not need:");
@@ -113,6 +113,7 @@ class Nplink3 : public ui::Form {
         message += " " + NonparametricIssueMessage(result.issue, pass_.series.names);
       return Refuse(message);
     }
+    if (!result.internalError.empty()) return Refuse(result.internalError);
     Text2->setVisible(false);
     Label1->setVisible(false);
     const std::string report = RestrictionReportText(result, h.H);

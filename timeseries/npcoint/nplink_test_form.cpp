@@ -33,7 +33,7 @@ class Nplink2 : public ui::Form {
     Text1->setScrollBars(3);
     Text1->setLocked(true);
     Text1->setBackColor(kWhite);
-    Label1 = &add(Kind::Label, "Label1", 120, 5760, 1380, 255);
+    Label1 = &add(Kind::Label, "Label1", 120, 5760, 1440, 255);
     Label1->setCaption("Conclusion : r  =");
     rval = &add(Kind::Label, "rval", 1560, 5760, 495, 255);
     rval->setCaption(" 0");
@@ -98,6 +98,7 @@ class Nplink2 : public ui::Form {
     const NonparametricTestResult result = NonparametricCointegrationTest(pass_.sums, pass_.c);
     if (result.issue.failure != NonparametricFailure::None)
       return Refuse(text, NonparametricIssueMessage(result.issue, pass_.series.names));
+    if (!result.internalError.empty()) return Refuse(text, result.internalError);
     text += NplinkTestText(result, pass_.series.names, pass_.standardize);
     Text1->setText(text);
     rval->setCaption(NumToText(result.proposal));
