@@ -103,7 +103,8 @@ enum class Verb {
   MouseClick,
   MouseDblClick,
   Press,
-  Keyboard
+  Keyboard,
+  Leave
 };
 
 const std::vector<std::pair<const char*, Verb>>& Verbs() {
@@ -129,7 +130,8 @@ const std::vector<std::pair<const char*, Verb>>& Verbs() {
                                                                   {"mouse-click", Verb::MouseClick},
                                                                   {"mouse-dblclick", Verb::MouseDblClick},
                                                                   {"press", Verb::Press},
-                                                                  {"keyboard", Verb::Keyboard}};
+                                                                  {"keyboard", Verb::Keyboard},
+                                                                  {"leave", Verb::Leave}};
   return verbs;
 }
 
@@ -156,6 +158,7 @@ bool UsesControl(Verb v) {
     case Verb::Input:
     case Verb::Shot:
     case Verb::Press:
+    case Verb::Leave:
       return false;
     default:
       return true;
@@ -211,6 +214,9 @@ std::string ParseLine(const std::string& text, Line& l) {
         return {};
       case Verb::Press:
         return ParseKeyChord(rest, l.chord);
+      case Verb::Leave:
+        if (!rest.empty()) return "nothing may follow";
+        return {};
       default:  // input: any text, or none for Cancel
         return {};
     }
@@ -464,6 +470,9 @@ class Driver {
       case Verb::Timeout:
         timeout_ = line.seconds;
         return Step::Done;
+      case Verb::Leave:
+        Report("script ended, the program left running");
+        ExitProgram(3);
       case Verb::Form: {
         why = "form " + line.arg + " to be shown";
         Form* f = shownForm(line.arg);

@@ -43,10 +43,11 @@ AppendResult AppendVariables(const fs::path& values, const fs::path& names, cons
   if (newValues.cols() != static_cast<Eigen::Index>(newNames.size()) || newValues.rows() != c.header.n)
     return {false, "The new variables do not have the data set's " + std::string(TrimBlanks(NumToText(c.header.n))) +
                        " observations." + unchanged};
-  if (const std::string refusal = NameRefusal(c.names, newNames); !refusal.empty()) return {false, refusal + unchanged};
+  // The count first: the name checks compare every pair of names.
   const Eigen::Index k = c.values.cols() + newValues.cols();
   if (k > std::numeric_limits<int16_t>::max())
     return {false, "A data set holds at most 32767 variables; this one has" + NumToText(c.header.k) + "." + unchanged};
+  if (const std::string refusal = NameRefusal(c.names, newNames); !refusal.empty()) return {false, refusal + unchanged};
 
   DataSetContents m;
   m.header = c.header;

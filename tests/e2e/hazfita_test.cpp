@@ -205,6 +205,7 @@ TEST_F(HazfitaRun, ACensoringDummyNotCodedZeroOneIsRefused) {
   script.push_back("visible Command3 0");
   script.push_back("mouse-click Command2");
   script.push_back("form SelVar1");
+  script.push_back("leave");
   const auto run = Run("HAZFITA", script);
   // The script ends on the restarted selection, where the program waits.
   EXPECT_NE(run.err.find("script ended"), std::string::npos) << run.err;

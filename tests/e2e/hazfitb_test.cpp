@@ -238,6 +238,7 @@ TEST_F(HazfitbRun, OverlappingBracketsAreEnteredAgain) {
                            "mouse-click Command1",
                            "form SelVar1"})
     script.push_back(line);
+  script.push_back("leave");
   const auto run = Run("HAZFITB", script);
   EXPECT_EQ(Starts(), NoStarts());
   EXPECT_FALSE(Exists(dataFolder + "/Y.TMP"));  // the restart removed the hand-over files

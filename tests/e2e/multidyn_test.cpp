@@ -142,7 +142,7 @@ TEST_F(MultidynRun, TheEstimateAndItsBackupsHoldGretlsNumbers) {
                              "mouse-click Command1", "form VARSUR", "mouse-click Command3", "mouse-click Command5",
                              "enabled Command1 1", "mouse-click Command1", "form VWaldT2", "mouse-click Command2",
                              "form VARSTR1", "mouse-click Command1", "form VARIR2", "mouse-click Command2",
-                             "form VARSTR1", "shot /tmp/tavolin-multidyn-back.png"}));
+                             "form VARSTR1", "shot /tmp/tavolin-multidyn-back.png", "leave"}));
   ASSERT_EQ(run.exitCode, 3) << run.err;
   EXPECT_NE(run.err.find("script ended"), std::string::npos) << "the script ends on the hub, which stays open";
   EXPECT_EQ(Data("ROUTE.TMP"), "\"NSVARML\"\r\n");
@@ -191,12 +191,12 @@ std::vector<std::string> ToTheTests() {
 // text in lines of at most 70 characters; the hub below offers the saving
 // no more.
 TEST_F(MultidynRun, TheSavedExplanationReachesTheOutputTextWrapped) {
-  const auto run =
-      Run("MULTIDYN",
-          Join(ToTheTests(), {"mouse-click Command2", "form VARSTR1", "mouse-click Command3", "form VARSTR2",
-                              "equals Text1 The matrices A and C are 3 x 3.", "shot /tmp/tavolin-multidyn-text.png",
-                              "mouse-click Command2", "equals Command3 Done", "enabled Command1 0",
-                              "enabled Command2 0", "mouse-click Command3", "form VARSTR1", "enabled Command3 0"}));
+  const auto run = Run(
+      "MULTIDYN",
+      Join(ToTheTests(), {"mouse-click Command2", "form VARSTR1", "mouse-click Command3", "form VARSTR2",
+                          "equals Text1 The matrices A and C are 3 x 3.", "shot /tmp/tavolin-multidyn-text.png",
+                          "mouse-click Command2", "equals Command3 Done", "enabled Command1 0", "enabled Command2 0",
+                          "mouse-click Command3", "form VARSTR1", "enabled Command3 0", "leave"}));
   ASSERT_EQ(run.exitCode, 3) << run.err;
   const std::vector<std::string> saved = SplitResultLines(Data("VARTEXT.TMP"));
   ASSERT_GT(saved.size(), 12U);
@@ -248,7 +248,8 @@ TEST_F(MultidynRun, TheWaldTestResponsesDecompositionAndPlotsOfTheEstimate) {
                                           "mouse-dblclick List1 4",
                                           "form VIRPlot2",
                                           "equals List1 Response of g to a unit shock in g (already saved)",
-                                          "enabled Command1 1"}));
+                                          "enabled Command1 1",
+                                          "leave"}));
   ASSERT_EQ(run.exitCode, 3) << run.err;
   EXPECT_NE(run.err.find("script ended"), std::string::npos) << "the script ends on the plots, which stay open";
 
@@ -402,7 +403,7 @@ TEST_F(MultidynRun, ForecastTablesHoldGretlsForecasts) {
       "MULTIPRED", Join(ForecastsUpToTheTests(),
                         {"mouse-dblclick List1 0", "equals Text2 One-step ahead forecasts:",
                          "equals Text2 Column 4: Forecast error of g", "mouse-click Option2", "mouse-dblclick List1 2",
-                         "equals Text2 Recursive forecasts:", "shot /tmp/tavolin-multipred-forecasts.png"}));
+                         "equals Text2 Recursive forecasts:", "shot /tmp/tavolin-multipred-forecasts.png", "leave"}));
   ASSERT_EQ(run.exitCode, 3) << run.err;
   EXPECT_NE(run.err.find("script ended"), std::string::npos) << run.err;
   std::map<std::string, Eigen::Matrix<double, 8, 3>> gretl;
@@ -471,7 +472,8 @@ TEST_F(MultidynRun, ForecastsOfARestrictedVarComeFromItsSurRounds) {
                    "mouse-click Command2",
                    "form VARFOREC",
                    "mouse-dblclick List1 0",
-                   "equals Text2 One-step ahead forecasts:"}));
+                   "equals Text2 One-step ahead forecasts:",
+                   "leave"}));
   ASSERT_EQ(run.exitCode, 3) << run.err;
   EXPECT_NE(run.err.find("script ended"), std::string::npos) << run.err;
   EXPECT_EQ(Data("VARZERO.TMP"), "1\r\n1\r\n0\r\n1\r\n1\r\n1\r\n1\r\n0\r\n1\r\n");
@@ -571,7 +573,7 @@ TEST_F(MultidynRun, ARestrictedVarTakesSurRoundsBeforeItsVarianceOfL) {
                              "equals Text1 SUR estimation results for SUR iteration round 2", "mouse-click Command4",
                              "equals Text1 SUR estimation results for SUR iteration round 3",
                              "shot /tmp/tavolin-multidyn-sur.png", "mouse-click Command5", "enabled Command1 1",
-                             "mouse-click Command1", "form VWaldT2", "mouse-click Command2", "form VARSTR1"}));
+                             "mouse-click Command1", "form VWaldT2", "mouse-click Command2", "form VARSTR1", "leave"}));
   ASSERT_EQ(run.exitCode, 3) << run.err;
   EXPECT_NE(run.err.find("script ended"), std::string::npos) << run.err;
   EXPECT_EQ(Data("VARZERO.TMP"), "1\r\n1\r\n0\r\n1\r\n1\r\n1\r\n1\r\n0\r\n1\r\n");
@@ -654,7 +656,7 @@ TEST_F(MultidynRun, ARecursiveStructuralModelGivesBackLWithItsVariance) {
                 "form VWaldT3", "mouse-dblclick List1 1", "mouse-dblclick List1 2", "mouse-click Command1",
                 "equals List1 Asymptotic null distribution:  Chi-square(2)", "shot /tmp/tavolin-multidyn-svar-wald.png",
                 "mouse-click Command2", "form VARIR2", "mouse-click Command1",
-                "equals Text2 Response of g to a unit shock in c"}));
+                "equals Text2 Response of g to a unit shock in c", "leave"}));
   ASSERT_EQ(run.exitCode, 3) << run.err;
   EXPECT_NE(run.err.find("script ended"), std::string::npos) << run.err;
   EXPECT_EQ(Data("SVARA.TMP"), "1\r\n0\r\n0\r\n-1\r\n1\r\n0\r\n-1\r\n-1\r\n1\r\n");
@@ -715,7 +717,7 @@ TEST_F(MultidynRun, AJustIdentifiedNonRecursiveModelSolvesItsMomentEquations) {
                      "equals Text1 equivalent. Therefore method 1 is recommended.", "mouse-click Command1",
                      "form VWaldT3", "mouse-click Command5", "form VBernanke1", "equals Label4 g"}),
                Join(StructuralEquations(model), {"mouse-click Command4", "form VBernanke3", "mouse-click Command2",
-                                                 "mouse-click Command4", "enabled Command5 1"})));
+                                                 "mouse-click Command4", "enabled Command5 1", "leave"})));
   ASSERT_EQ(run.exitCode, 3) << run.err;
   EXPECT_NE(run.err.find("script ended"), std::string::npos) << run.err;
   EXPECT_EQ(Data("SVARA.TMP"), "1\r\n-1\r\n0\r\n0\r\n1\r\n0\r\n-1\r\n-1\r\n1\r\n");
@@ -785,7 +787,8 @@ TEST_F(MultidynRun, AnOverIdentifiedModelIsEstimatedBySimplexAndTested) {
                                          "mouse-click Command2",
                                          "form VARIR2",
                                          "mouse-click Command1",
-                                         "equals Text2 Response of g to a unit shock in c"}));
+                                         "equals Text2 Response of g to a unit shock in c",
+                                         "leave"}));
   ASSERT_EQ(run.exitCode, 3) << run.err;
   EXPECT_NE(run.err.find("script ended"), std::string::npos) << run.err;
   const auto log = ReadStructuralRunLog(dataFolder + "/TMP.TMP");

@@ -327,6 +327,7 @@ TEST_F(VecrankRun, TheReestimationHandsItsEstimatesToTheWaldTests) {
             "mouse-click Command1", "equals List1 jointly zero: ", "mouse-click Command2", "form VECRANK4",
             "mouse-click Command3", "form VECRANK1"});
   // The run stops on the options, which keep the hand-over files.
+  script.push_back("leave");
   const auto run = Run("VECRANK", script);
   ASSERT_EQ(run.exitCode, 3) << run.err;
   EXPECT_NE(run.err.find("script ended"), std::string::npos) << run.err;
@@ -386,6 +387,7 @@ TEST_F(VecrankRun, TheResponsesAreThoseOfGretlsEstimatesInLevels) {
             "form VIRPlot2",        "visible Label1 0",     "shot /tmp/tavolin-vecrank-responses.png",
             "mouse-click Command2", "form VECRANK4",        "equals Text1 Response of IBO to a unit shock in IBO",
             "mouse-click Command3", "form VECRANK1"});
+  script.push_back("leave");
   const auto run = Run("VECRANK", script);
   ASSERT_EQ(run.exitCode, 3) << run.err;
   EXPECT_NE(run.err.find("script ended"), std::string::npos) << run.err;
@@ -424,6 +426,7 @@ TEST_F(VecrankRun, TheTimeVaryingTestLeavesThePlotDataOfTheVector) {
             "mouse-click Command2", "mouse-click Command2", "mouse-click Command1", "equals mLabel 3",
             "mouse-click Command3", "visible Frame2 1", "equals Text1 TVCOINT1.TXT", "shot /tmp/tavolin-vecrank-tv.png",
             "mouse-click Command5", "form VECRANK1"});
+  script.push_back("leave");
   const auto run = Run("VECRANK", script);
   ASSERT_EQ(run.exitCode, 3) << run.err;
   EXPECT_NE(run.err.find("script ended"), std::string::npos) << run.err;
@@ -516,6 +519,7 @@ TEST_F(VecrankRun, HelpReferencesRefusalsAndTheWaysBack) {
                          "form VECRANK1",
                          "mouse-click Command4",
                          "form SelVar1"});
+  script.push_back("leave");
   const auto run = Run("VECRANK", script);
   ASSERT_EQ(run.exitCode, 3) << run.err;
   EXPECT_NE(run.err.find("script ended"), std::string::npos) << run.err;

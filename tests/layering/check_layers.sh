@@ -57,23 +57,23 @@ check_folder() {
     fail "$folder/ is missing under $root"
     return
   fi
-  while IFS= read -r -d '' file; do
-    local rel=${file#"$root"/}
-    local n=0
-    while IFS= read -r line; do
-      n=$((n + 1))
-      # Only preprocessor include lines; "# include" is the same directive.
-      [[ $line =~ ^[[:space:]]*#[[:space:]]*include[[:space:]]*([\"\<])([^\"\>]*)[\"\>] ]] || continue
-      local delim=${BASH_REMATCH[1]} path=${BASH_REMATCH[2]}
-      if [[ $path =~ ^Q[A-Za-z]*(/|$) || $path =~ ^Q[A-Z] ]]; then
-        fail "$rel:$n includes the Qt header <$path>"
-      elif [ "$delim" = '"' ] && ! [[ $path =~ ^($allowed)/ ]]; then
-        fail "$rel:$n includes \"$path\"; $folder/ may include only ${allowed//|/, } headers"
-      elif [ "$delim" = '<' ] && [[ $path =~ ^($ours)/ ]] && ! [[ $path =~ ^($allowed)/ ]]; then
-        fail "$rel:$n includes <$path>; $folder/ may include only ${allowed//|/, } headers"
-      fi
-    done <"$file"
-  done < <(find "$root/$folder" -type f \( -name '*.h' -o -name '*.hpp' -o -name '*.cpp' -o -name '*.cc' -o -name '*.inc' \) -print0)
+  # grep picks the include lines out; only those go through the shell's
+  # pattern tests, which are slow line by line.
+  while IFS= read -r hit; do
+    local file=${hit%%:*} rest=${hit#*:}
+    local rel=${file#"$root"/} n=${rest%%:*} line=${rest#*:}
+    # Only preprocessor include lines; "# include" is the same directive.
+    [[ $line =~ ^[[:space:]]*#[[:space:]]*include[[:space:]]*([\"\<])([^\"\>]*)[\"\>] ]] || continue
+    local delim=${BASH_REMATCH[1]} path=${BASH_REMATCH[2]}
+    if [[ $path =~ ^Q[A-Za-z]*(/|$) || $path =~ ^Q[A-Z] ]]; then
+      fail "$rel:$n includes the Qt header <$path>"
+    elif [ "$delim" = '"' ] && ! [[ $path =~ ^($allowed)/ ]]; then
+      fail "$rel:$n includes \"$path\"; $folder/ may include only ${allowed//|/, } headers"
+    elif [ "$delim" = '<' ] && [[ $path =~ ^($ours)/ ]] && ! [[ $path =~ ^($allowed)/ ]]; then
+      fail "$rel:$n includes <$path>; $folder/ may include only ${allowed//|/, } headers"
+    fi
+  done < <(find "$root/$folder" -type f \( -name '*.h' -o -name '*.hpp' -o -name '*.cpp' -o -name '*.cc' -o -name '*.inc' \) -print0 |
+    xargs -0 -r grep -nHE '^[[:space:]]*#[[:space:]]*include')
 }
 
 check_folder num 'num'
