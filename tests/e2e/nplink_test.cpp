@@ -290,13 +290,17 @@ TEST_F(NpcointRun, NplinkbKilledWhileSimulatingWritesWhatItHadAndEnds) {
   for (size_t i = heading + 2; i < lines.size(); ++i) EXPECT_EQ(lines[i], "") << "nothing after the heading";
 }
 
-// A constant series is refused by both programs before any statistic: the
-// text ends with the reason and only the way back is offered; NPLINK leaves
-// no record of sums.
-TEST_F(NpcointRun, BothProgramsRefuseAConstantSeries) {
+// A series that is an exact linear trend cannot be standardized (its
+// differences are all equal) nor detrended: NPLINK's test and NPLINKB's
+// case with drift refuse it before any statistic of theirs, the text ends
+// with the reason and only the way back is offered. NPLINK leaves no
+// record of sums. (A constant series goes no further than the shared
+// characteristics form.)
+TEST_F(NpcointRun, BothProgramsRefuseASeriesTheyCannotTest) {
   const auto rows = ReferenceNumberRows("johansen", "johansen_input.csv");
   Eigen::MatrixXd x(static_cast<Eigen::Index>(rows.size()), 3);
-  for (size_t t = 0; t < rows.size(); ++t) x.row(static_cast<Eigen::Index>(t)) << rows[t][0], rows[t][1], 0.25;
+  for (size_t t = 0; t < rows.size(); ++t)
+    x.row(static_cast<Eigen::Index>(t)) << rows[t][0], rows[t][1], 0.25 + 0.5 * static_cast<double>(t);
   DataSetHeader h;
   h.dataType = 1;
   h.firstYear = 1950;
@@ -306,18 +310,20 @@ TEST_F(NpcointRun, BothProgramsRefuseAConstantSeries) {
   h.k = 3;
   h.missingCode = -99999.99;
   ASSERT_TRUE(WriteDataMatrix(dataFolder + "/INPUT1.RAN", h, x));
-  ASSERT_TRUE(WriteVariableNames(dataFolder + "/INPUT2.RAN", {"LRM", "LRY", "FLAT"}, "a constant series"));
+  ASSERT_TRUE(WriteVariableNames(dataFolder + "/INPUT2.RAN", {"LRM", "LRY", "TREND"}, "an exact trend"));
   const struct {
     const char* program;
     std::vector<std::string> steps;
   } cases[] = {
       {"NPLINK",
-       {"form SelvarYInfo", "mouse-click Command1", "form NPLINK1", "mouse-click Command3", "form NPLINK2",
-        "expect Text1 FLAT is constant over the chosen observations", "enabled Command2 0", "visible rup 0",
-        "mouse-click Command1"}},
+       {"form SelvarYInfo", "mouse-click Command1", "form NPLINK1", "mouse-click Command1",
+        "equals Command1 Do not standardize", "mouse-click Command3", "form NPLINK2",
+        "expect Text1 The first differences of TREND are all equal, so it cannot be standardized.",
+        "enabled Command2 0", "visible rup 0", "mouse-click Command1"}},
       {"NPLINKB",
-       {"form BreitungCoint", "expect Text1 FLAT is constant", "visible Command1 0", "visible Label4 0",
-        "mouse-click Command2"}},
+       {"form BreitungCoint", "expect Text1 Test results for the case that y(t) has no drift:",
+        "expect Text1 TREND is constant (or, detrended, an exact linear trend)", "visible Command1 0",
+        "visible Label4 0", "mouse-click Command2"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.program);
@@ -325,7 +331,7 @@ TEST_F(NpcointRun, BothProgramsRefuseAConstantSeries) {
     ASSERT_EQ(run.exitCode, 0) << run.err;
   }
   EXPECT_FALSE(Exists(dataFolder + "/" + kWeightedSumsFile));
-  EXPECT_NE(Data("OUTPUT.TXT").find("FLAT is constant"), std::string::npos) << "NPLINKB's Done writes the refusal";
+  EXPECT_NE(Data("OUTPUT.TXT").find("TREND is constant"), std::string::npos) << "NPLINKB's Done writes the refusal";
 }
 
 }  // namespace
