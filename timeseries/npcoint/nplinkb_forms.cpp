@@ -176,7 +176,9 @@ class BreitungCoint : public ui::Form {
       BreitungCase& c = cases_[drift ? 1 : 0];
       c = BreitungRankTest(series_.y, drift);
       if (c.issue.failure != BreitungFailure::None) {
-        t += kCrLf + BreitungIssueMessage(c.issue, series_.names) + kCrLf;
+        t += kCrLf;
+        t += BreitungIssueMessage(c.issue, series_.names);
+        t += kCrLf;
         tested = false;
         break;
       }
