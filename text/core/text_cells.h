@@ -10,8 +10,6 @@ namespace tav {
 
 inline std::string Trimmed(const std::string& s) { return std::string(TrimBlanks(s)); }
 inline std::string Whole(double value) { return Trimmed(NumToText(value)); }
-// The value rounded to single precision, as NumToText writes it, trimmed.
-inline std::string SingleText(double value) { return Whole(static_cast<double>(static_cast<float>(value))); }
 
 inline std::string PadRight(const std::string& s, std::size_t width) {
   return s.size() >= width ? s : s + std::string(width - s.size(), ' ');

@@ -5,7 +5,6 @@
 
 #include "num/distributions/distributions.h"
 #include "text/core/numtext.h"
-#include "text/core/text_cells.h"
 #include "text/distributions/test_conclusion.h"
 #include "text/regression/restriction_text.h"
 
@@ -188,6 +187,7 @@ std::string TermsText(const std::vector<MomentTerm>& terms) {
   return out;
 }
 
+std::string Single(double v) { return LTrim(NumToText(static_cast<double>(static_cast<float>(v)))); }
 std::string Value(double v) { return LTrim(NumToText(v)); }
 
 // The names of B, one row a line, each in 6 characters: b(k) at an unknown,
@@ -258,7 +258,7 @@ std::string SvarPatternText(const StructuralModel& model, const SvarIdentificati
                     Rows(check.sigmaInverse, "0.00000E+00") + "= inverse of the variance matrix of u(t)" + kEnd + kEnd +
                     "This is a system of quadratic equations in the non-zero elements of B:" + kEnd;
   for (const MomentEquation& e : s.equations)
-    out += TermsText(e.terms) + " = " + SingleText(check.sigmaInverse(e.row, e.col)) + (e.zero ? " (*)" : "") + kEnd;
+    out += TermsText(e.terms) + " = " + Single(check.sigmaInverse(e.row, e.col)) + (e.zero ? " (*)" : "") + kEnd;
   const int zeros = s.zeroCount();
   if (zeros > 0)
     out += std::string(zeros == 1 ? "(*) This moment restriction cannot be used for identification, "
@@ -316,7 +316,7 @@ std::string SvarVerdictText(const StructuralModel& model, const SvarIdentificati
 std::string MomentSystemText(const MomentSystem& system, const Eigen::MatrixXd& sigmaInverse) {
   std::string out = std::string("System of equations:") + kEnd;
   for (const MomentEquation& e : system.equations)
-    if (!e.zero) out += TermsText(e.terms) + " = " + SingleText(sigmaInverse(e.row, e.col)) + kEnd;
+    if (!e.zero) out += TermsText(e.terms) + " = " + Single(sigmaInverse(e.row, e.col)) + kEnd;
   return out + kEnd;
 }
 
