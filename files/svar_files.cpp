@@ -12,10 +12,10 @@
 namespace tav {
 namespace {
 
-ReadFailure LayoutFailure(const std::filesystem::path& path) {
+ReadFailure SvarLayoutFailure(const std::filesystem::path& path) {
   return ReadFailure::OfFile(path, ReadFailure::Problem::BadLine, "a line is not in the file's layout");
 }
-ReadFailure ShortFailure(const std::filesystem::path& path) {
+ReadFailure SvarShortFailure(const std::filesystem::path& path) {
   return ReadFailure::OfFile(path, ReadFailure::Problem::CutShort, "the file is cut short");
 }
 
@@ -65,17 +65,17 @@ ReadResult<Eigen::MatrixXi> ReadStructuralPatternFile(const std::filesystem::pat
   if (m < 1) return ReadFailure::OfFile(path, "no pattern of that size");
   const auto lines = ReadLines(path);
   if (!lines) return lines.failure();
-  if (lines->size() < static_cast<size_t>(m) * static_cast<size_t>(m)) return ShortFailure(path);
+  if (lines->size() < static_cast<size_t>(m) * static_cast<size_t>(m)) return SvarShortFailure(path);
   Eigen::MatrixXi A(m, m);
   size_t at = 0;
   for (int i = 0; i < m; ++i)
     for (int j = 0; j < m; ++j) {
       const std::optional<int> v = IntegerOfLine((*lines)[at++]);
-      if (!v || *v < -1 || *v > 1 || (i == j && *v == 0)) return LayoutFailure(path);
+      if (!v || *v < -1 || *v > 1 || (i == j && *v == 0)) return SvarLayoutFailure(path);
       A(i, j) = *v;
     }
   for (; at < lines->size(); ++at)
-    if (!IsBlank((*lines)[at])) return LayoutFailure(path);
+    if (!IsBlank((*lines)[at])) return SvarLayoutFailure(path);
   return A;
 }
 
@@ -91,13 +91,13 @@ ReadResult<std::vector<double>> ReadStructuralStartFile(const std::filesystem::p
   if (!lines) return lines.failure();
   if (lines->empty()) return EmptyFileFailure(path);
   const std::optional<int> K = IntegerOfLine((*lines)[0]);
-  if (!K || *K < 1) return LayoutFailure(path);
-  if (lines->size() < static_cast<size_t>(*K) + 1) return ShortFailure(path);
+  if (!K || *K < 1) return SvarLayoutFailure(path);
+  if (lines->size() < static_cast<size_t>(*K) + 1) return SvarShortFailure(path);
   std::vector<double> values;
   for (int k = 1; k <= *K; ++k) {
     const std::vector<std::string_view> items = Items((*lines)[static_cast<size_t>(k)]);
     const std::optional<double> v = NumberOfLine(items[0]);
-    if (items.size() != 2 || !v || !IntegerOfLine(items[1])) return LayoutFailure(path);
+    if (items.size() != 2 || !v || !IntegerOfLine(items[1])) return SvarLayoutFailure(path);
     values.push_back(*v);
   }
   return values;
@@ -121,10 +121,10 @@ ReadResult<StructuralWaldCount> ReadStructuralWaldCount(const std::filesystem::p
   if (!lines) return lines.failure();
   if (lines->empty()) return EmptyFileFailure(path);
   const std::vector<std::string_view> items = Items((*lines)[0]);
-  if (items.size() != 2) return LayoutFailure(path);
+  if (items.size() != 2) return SvarLayoutFailure(path);
   const std::optional<double> n = NumberOfLine(items[0]);
   const std::optional<int> r = IntegerOfLine(items[1]);
-  if (!n || !r || *n < 0 || *n > 1e9 || *r < 0) return LayoutFailure(path);
+  if (!n || !r || *n < 0 || *n > 1e9 || *r < 0) return SvarLayoutFailure(path);
   return StructuralWaldCount{static_cast<int>(*n), *r};
 }
 
@@ -145,7 +145,7 @@ ReadResult<StructuralRunLog> ReadStructuralRunLog(const std::filesystem::path& p
   if (lines->empty()) return EmptyFileFailure(path);
   StructuralRunLog log;
   const std::optional<int> K = IntegerOfLine((*lines)[0]);
-  if (!K || *K < 1) return LayoutFailure(path);
+  if (!K || *K < 1) return SvarLayoutFailure(path);
   log.K = *K;
   size_t at = 1;
   while (at < lines->size() && !IsBlank((*lines)[at])) {
@@ -154,11 +154,11 @@ ReadResult<StructuralRunLog> ReadStructuralRunLog(const std::filesystem::path& p
     const std::optional<double> ll = NumberOfLine(items[0]);
     const std::optional<double> mad = items.size() == 3 ? NumberOfLine(items[1]) : std::nullopt;
     const std::optional<std::uint64_t> seed = items.size() == 3 ? SeedOfItem(items[2]) : std::nullopt;
-    if (!ll || !mad || !seed) return LayoutFailure(path);
+    if (!ll || !mad || !seed) return SvarLayoutFailure(path);
     run.ll = *ll;
     run.mad = *mad;
     run.seed = *seed;
-    if (lines->size() - at - 1 < static_cast<size_t>(log.K)) return ShortFailure(path);
+    if (lines->size() - at - 1 < static_cast<size_t>(log.K)) return SvarShortFailure(path);
     for (int k = 0; k < log.K; ++k) {
       const std::optional<double> v = NumberOfLine((*lines)[++at]);
       if (!v) return NoNumberFailure(path, at + 1, (*lines)[at]);
@@ -168,7 +168,7 @@ ReadResult<StructuralRunLog> ReadStructuralRunLog(const std::filesystem::path& p
     log.runs.push_back(std::move(run));
   }
   for (; at < lines->size(); ++at)
-    if (!IsBlank((*lines)[at])) return LayoutFailure(path);
+    if (!IsBlank((*lines)[at])) return SvarLayoutFailure(path);
   return log;
 }
 

@@ -12,7 +12,9 @@ std::string Range(const CorrelogramNames& names) {
   return "t=1(=" + names.first + ") to " + std::to_string(names.n) + "(=" + names.last + ")";
 }
 
-std::string Single(double v) { return std::string(TrimBlanks(NumToText(static_cast<double>(static_cast<float>(v))))); }
+std::string CorrelogramSingle(double v) {
+  return std::string(TrimBlanks(NumToText(static_cast<double>(static_cast<float>(v)))));
+}
 
 size_t Digits(int m) { return std::to_string(m).size(); }
 
@@ -72,13 +74,13 @@ std::string CorrelationPlotFile(const CorrelogramNames& names, const Correlation
   std::string caption = "Corr(Y(t),";
   caption += names.x.empty() ? "Y(t-m)), Y(t)=" + names.y : "X(t-m)), Y(t)=" + names.y + ", X(t)=" + names.x;
   std::string s = std::to_string(m) + kCrLf + "\"" + caption + "\"" + kCrLf;
-  for (int j = 0; j <= m; ++j) s += Single(r.r(j)) + kCrLf;
+  for (int j = 0; j <= m; ++j) s += CorrelogramSingle(r.r(j)) + kCrLf;
   return s;
 }
 
 std::string PartialPlotFile(const CorrelogramNames& names, const PartialAutocorrelations& p, int m) {
   std::string s = std::to_string(m) + kCrLf + "\"Partial autocorrelation function of Y(t) = " + names.y + "\"" + kCrLf;
-  for (int j = 1; j <= m; ++j) s += Single(p.pac(j - 1)) + "," + Single(p.se(j - 1)) + kCrLf;
+  for (int j = 1; j <= m; ++j) s += CorrelogramSingle(p.pac(j - 1)) + "," + CorrelogramSingle(p.se(j - 1)) + kCrLf;
   return s;
 }
 
