@@ -1,6 +1,7 @@
 #include "num/unitroot/breitung_cointegration.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "num/core/block_pool.h"
@@ -13,7 +14,7 @@
 namespace tav {
 namespace {
 
-using Columns = std::vector<std::vector<double>>;
+using BreitungColumns = std::vector<std::vector<double>>;
 
 // An eigenvalue of the partial-sum matrix at or below this share of the
 // largest is rounding noise: the matrix is singular.
@@ -23,7 +24,7 @@ constexpr double kPartialSumSingularShare = 1e-13;
 // that a stop is seen soon.
 constexpr int kBreitungBlock = 64;
 
-double Largest(const std::vector<double>& x) {
+double BreitungLargest(const std::vector<double>& x) {
   double largest = 0;
   for (const double v : x) largest = std::max(largest, std::fabs(v));
   return largest;
@@ -31,12 +32,12 @@ double Largest(const std::vector<double>& x) {
 
 // Demeans or detrends the first k columns of z in place and fills c with the
 // k generalized eigenvalues, ascending. The columns hold n values each.
-BreitungIssue EigenvaluesOfColumns(Columns& z, size_t k, bool drift, Eigen::VectorXd& c) {
+BreitungIssue EigenvaluesOfColumns(BreitungColumns& z, size_t k, bool drift, Eigen::VectorXd& c) {
   const size_t n = z[0].size();
   const auto nd = static_cast<double>(n);
   for (size_t j = 0; j < k; ++j) {
     std::vector<double>& x = z[j];
-    const double before = Largest(x);
+    const double before = BreitungLargest(x);
     if (drift) {
       DetrendSeries(x);
     } else {
@@ -46,30 +47,36 @@ BreitungIssue EigenvaluesOfColumns(Columns& z, size_t k, bool drift, Eigen::Vect
     }
     // A constant (or, detrended, exactly linear) series leaves only rounding
     // noise, which must not pass for variation.
-    if (!(Largest(x) > 1e-12 * before)) return {BreitungFailure::ConstantSeries, static_cast<int>(j)};
+    if (!(BreitungLargest(x) > 1e-12 * before)) return {BreitungFailure::ConstantSeries, static_cast<int>(j)};
+  }
+  // L = (1/n) sum z(t) z(t)' and P = (1/n) sum Z(t) Z(t)', Z(t) the partial
+  // sum up to and including t: every element summed over t at once, so the
+  // sums do not wait on one another.
+  std::array<double, 8> Z{};
+  std::array<std::array<double, 8>, 8> l{}, p{};
+  for (size_t t = 0; t < n; ++t) {
+    for (size_t i = 0; i < k; ++i) Z[i] += z[i][t];
+    for (size_t i = 0; i < k; ++i) {
+      const double zi = z[i][t];
+      for (size_t j = i; j < k; ++j) {
+        l[i][j] += zi * z[j][t];
+        p[i][j] += Z[i] * Z[j];
+      }
+    }
   }
   const auto K = static_cast<Eigen::Index>(k);
   Eigen::MatrixXd L(K, K), P(K, K);
   for (size_t i = 0; i < k; ++i) {
     for (size_t j = i; j < k; ++j) {
-      const std::vector<double>& zi = z[i];
-      const std::vector<double>& zj = z[j];
-      double l = 0, p = 0, Zi = 0, Zj = 0;
-      for (size_t t = 0; t < n; ++t) {
-        l += zj[t] * zi[t] / nd;
-        Zj += zj[t];
-        Zi += zi[t];
-        p += Zj * Zi / nd;
-      }
       const auto a = static_cast<Eigen::Index>(i);
       const auto b = static_cast<Eigen::Index>(j);
-      L(a, b) = L(b, a) = l;
-      P(a, b) = P(b, a) = p;
+      L(a, b) = L(b, a) = l[i][j] / nd;
+      P(a, b) = P(b, a) = p[i][j] / nd;
     }
   }
-  const SymmetricEigenResult p = SymmetricEigen(P);
-  if (p.status == NumericStatus::NoConvergence) return {BreitungFailure::NoConvergence};
-  if (p.status != NumericStatus::Success || !(p.d(K - 1) > kPartialSumSingularShare * p.d(0)))
+  const SymmetricEigenResult partial = SymmetricEigen(P);
+  if (partial.status == NumericStatus::NoConvergence) return {BreitungFailure::NoConvergence};
+  if (partial.status != NumericStatus::Success || !(partial.d(K - 1) > kPartialSumSingularShare * partial.d(0)))
     return {BreitungFailure::SingularPartialSums};
   const GeneralizedEigenResult g = GeneralizedEigen(L, P);
   if (g.status == NumericStatus::NoConvergence) return {BreitungFailure::NoConvergence};
@@ -83,7 +90,7 @@ std::string BreitungSeriesName(int series, const std::vector<std::string>& names
   return "series " + std::to_string(series + 1);
 }
 
-struct Cell {
+struct BreitungCellSetup {
   bool drift = false;
   int r = 0;
   double observed = 0, critical10 = 0, critical5 = 0;
@@ -122,7 +129,7 @@ BreitungEigenResult BreitungEigenvalues(const Eigen::MatrixXd& y, bool drift) {
     out.issue = {BreitungFailure::FewerObservationsThanSeries};
     return out;
   }
-  Columns z(static_cast<size_t>(k));
+  BreitungColumns z(static_cast<size_t>(k));
   for (Eigen::Index j = 0; j < k; ++j) z[static_cast<size_t>(j)].assign(y.col(j).begin(), y.col(j).end());
   out.issue = EigenvaluesOfColumns(z, static_cast<size_t>(k), drift, out.c);
   return out;
@@ -162,7 +169,7 @@ BreitungSimulationResult SimulateBreitungPValues(const BreitungSimulation& run, 
   BreitungSimulationResult result;
   const int k = run.k;
   if (run.n < 2 || k < 1 || k > 8 || run.replications <= 0) return result;
-  std::vector<Cell> cells;
+  std::vector<BreitungCellSetup> cells;
   for (const bool drift : run.cases) {
     const std::vector<double>& observed = run.observed[drift ? 1 : 0];
     for (int r = 0; r < k; ++r) {
@@ -181,15 +188,15 @@ BreitungSimulationResult SimulateBreitungPValues(const BreitungSimulation& run, 
   BlockPool pool(std::max(1, run.workers));
   const auto n = static_cast<size_t>(run.n);
   const double n2 = static_cast<double>(run.n) * run.n;
-  std::vector<Columns> scratch(static_cast<size_t>(pool.Workers()), Columns(static_cast<size_t>(k)));
+  std::vector<BreitungColumns> scratch(static_cast<size_t>(pool.Workers()), BreitungColumns(static_cast<size_t>(k)));
   std::vector<Eigen::VectorXd> values(static_cast<size_t>(pool.Workers()));
   pool.Run(blocks, [&](int block, int worker) {
-    const Cell& cell = cells[static_cast<size_t>(block / blocksPerCell)];
+    const BreitungCellSetup& cell = cells[static_cast<size_t>(block / blocksPerCell)];
     const auto q = static_cast<size_t>(k - cell.r);
     // The stream of a replication depends on the case, q and its number
     // alone, so a cell's counts are the same in any run that has it.
     const uint32_t cellSeed = PieceSeed(run.seed, static_cast<uint32_t>((cell.drift ? 16 : 0) + q));
-    Columns& z = scratch[static_cast<size_t>(worker)];
+    BreitungColumns& z = scratch[static_cast<size_t>(worker)];
     Eigen::VectorXd& c = values[static_cast<size_t>(worker)];
     BreitungSimulatedCell& count = blockCounts[static_cast<size_t>(block)];
     const int first = (block % blocksPerCell) * kBreitungBlock;

@@ -9,9 +9,11 @@
 namespace tav {
 namespace {
 
-NonparametricIssue Issue(NonparametricFailure failure, int series = -1, int m = 0) { return {failure, series, m}; }
+NonparametricIssue NonparIssue(NonparametricFailure failure, int series = -1, int m = 0) {
+  return {failure, series, m};
+}
 
-std::string SeriesName(int series, const std::vector<std::string>& names) {
+std::string NonparSeriesName(int series, const std::vector<std::string>& names) {
   if (series >= 0 && static_cast<size_t>(series) < names.size()) return names[static_cast<size_t>(series)];
   return "series " + std::to_string(series + 1);
 }
@@ -19,30 +21,30 @@ std::string SeriesName(int series, const std::vector<std::string>& names) {
 // A symmetric positive definite matrix and its decomposition, or why not:
 // an eigenvalue at or below this share of the largest is rounding noise, the
 // matrix singular.
-constexpr double kSingularShare = 1e-13;
+constexpr double kNonparSingularShare = 1e-13;
 
-struct Decomposed {
+struct NonparDecomposed {
   SymmetricEigenResult eigen;
   bool singular = false;
   bool converged = true;
 };
-Decomposed DecomposePositive(const Eigen::MatrixXd& M) {
-  Decomposed out{SymmetricEigen(M)};
+NonparDecomposed NonparDecomposePositive(const Eigen::MatrixXd& M) {
+  NonparDecomposed out{SymmetricEigen(M)};
   out.converged = out.eigen.status == NumericStatus::Success;
   const Eigen::VectorXd& d = out.eigen.d;
-  out.singular =
-      out.eigen.status == NumericStatus::InvalidInput || d.size() == 0 || !(d(d.size() - 1) > kSingularShare * d(0));
+  out.singular = out.eigen.status == NumericStatus::InvalidInput || d.size() == 0 ||
+                 !(d(d.size() - 1) > kNonparSingularShare * d(0));
   return out;
 }
 
 // The inverse from the decomposition, V diag(1/d) V'.
-Eigen::MatrixXd InverseOf(const SymmetricEigenResult& eigen) {
+Eigen::MatrixXd NonparInverse(const SymmetricEigenResult& eigen) {
   MatrixPowerResult inverse = SymmetricMatrixPower(-1, eigen.V, eigen.d);
   return std::move(inverse.P);
 }
 
 // P(a, b) = sum_l sum_t H(l, a) M(l, t) H(t, b), summed in that order.
-Eigen::MatrixXd Restricted(const Eigen::MatrixXd& H, const Eigen::MatrixXd& M) {
+Eigen::MatrixXd RestrictedProduct(const Eigen::MatrixXd& H, const Eigen::MatrixXd& M) {
   const Eigen::Index n = H.rows();
   const Eigen::Index s = H.cols();
   Eigen::MatrixXd P(s, s);
@@ -57,7 +59,7 @@ Eigen::MatrixXd Restricted(const Eigen::MatrixXd& H, const Eigen::MatrixXd& M) {
   return P;
 }
 
-bool SinglePrecisionGreater(double x, double y) { return static_cast<float>(x) > static_cast<float>(y); }
+bool NonparSinglePrecisionGreater(double x, double y) { return static_cast<float>(x) > static_cast<float>(y); }
 
 }  // namespace
 
@@ -73,10 +75,10 @@ std::string NonparametricIssueMessage(const NonparametricIssue& issue, const std
       return "With 2 observations the series cannot be standardized: the standard error of their first differences "
              "needs at least 3.";
     case NonparametricFailure::ConstantDifferences:
-      return "The first differences of " + SeriesName(issue.series, names) +
+      return "The first differences of " + NonparSeriesName(issue.series, names) +
              " are all equal, so it cannot be standardized.";
     case NonparametricFailure::ZeroLevelSums:
-      return SeriesName(issue.series, names) +
+      return NonparSeriesName(issue.series, names) +
              " is constant over the chosen observations (its weighted sums are 0), so it cannot be tested.";
     case NonparametricFailure::SingularLevelMatrix:
       return "The matrix A(m) for m = " + m + " is singular (the series are collinear), so it has no inverse.";
@@ -92,11 +94,11 @@ StandardizedSeries StandardizeSeries(const Eigen::MatrixXd& z) {
   StandardizedSeries out{z, {}, {}};
   const Eigen::Index T = z.rows();
   if (z.cols() < 1 || T < 2 || !z.allFinite()) {
-    out.issue = Issue(NonparametricFailure::BadInput);
+    out.issue = NonparIssue(NonparametricFailure::BadInput);
     return out;
   }
   if (T == 2) {
-    out.issue = Issue(NonparametricFailure::TooFewToStandardize);
+    out.issue = NonparIssue(NonparametricFailure::TooFewToStandardize);
     return out;
   }
   for (Eigen::Index i = 0; i < z.cols(); ++i) {
@@ -111,7 +113,7 @@ StandardizedSeries StandardizeSeries(const Eigen::MatrixXd& z) {
     // Equal differences leave only rounding noise, which must not pass for
     // variation.
     if (!(s > 1e-12 * largest) || s == 0) {
-      out.issue = Issue(NonparametricFailure::ConstantDifferences, static_cast<int>(i));
+      out.issue = NonparIssue(NonparametricFailure::ConstantDifferences, static_cast<int>(i));
       return out;
     }
     out.scale.push_back(s);
@@ -125,7 +127,7 @@ WeightedSumsResult CosineWeightedSums(const Eigen::MatrixXd& z) {
   const Eigen::Index T = z.rows();
   const Eigen::Index n = z.cols();
   if (n < 1 || n > 10 || T < 2 || !z.allFinite()) {
-    out.issue = Issue(NonparametricFailure::BadInput);
+    out.issue = NonparIssue(NonparametricFailure::BadInput);
     return out;
   }
   // A constant series has level sums that are rounding noise and no
@@ -133,7 +135,7 @@ WeightedSumsResult CosineWeightedSums(const Eigen::MatrixXd& z) {
   for (Eigen::Index i = 0; i < n; ++i) {
     const double range = z.col(i).maxCoeff() - z.col(i).minCoeff();
     if (!(range > 1e-12 * z.col(i).cwiseAbs().maxCoeff())) {
-      out.issue = Issue(NonparametricFailure::ZeroLevelSums, static_cast<int>(i));
+      out.issue = NonparIssue(NonparametricFailure::ZeroLevelSums, static_cast<int>(i));
       return out;
     }
   }
@@ -157,7 +159,7 @@ WeightedSumsResult CosineWeightedSums(const Eigen::MatrixXd& z) {
       sums.difference(j - 1, i) = std::sqrt(2 * N) * sums.difference(j - 1, i) / N;
     }
   }
-  if (!sums.level.allFinite() || !sums.difference.allFinite()) out.issue = Issue(NonparametricFailure::BadInput);
+  if (!sums.level.allFinite() || !sums.difference.allFinite()) out.issue = NonparIssue(NonparametricFailure::BadInput);
   return out;
 }
 
@@ -195,17 +197,17 @@ LambdaMinMatricesResult ComputeLambdaMinMatrices(const WeightedSums& sums, int m
   LambdaMinMatrices& v = out.value;
   v.m = m;
   if (sums.series < 1 || m < 1 || m > sums.level.rows() || !(c > 0) || sums.differences < 1) {
-    out.issue = Issue(NonparametricFailure::BadInput, -1, m);
+    out.issue = NonparIssue(NonparametricFailure::BadInput, -1, m);
     return out;
   }
   const double N = sums.differences;
   v.A = OuterProductSum(sums.level, m);
-  const Decomposed a = DecomposePositive(v.A);
+  const NonparDecomposed a = NonparDecomposePositive(v.A);
   if (a.singular) {
-    out.issue = Issue(NonparametricFailure::SingularLevelMatrix, -1, m);
+    out.issue = NonparIssue(NonparametricFailure::SingularLevelMatrix, -1, m);
     return out;
   }
-  const Eigen::MatrixXd inverse = InverseOf(a.eigen);
+  const Eigen::MatrixXd inverse = NonparInverse(a.eigen);
   v.eigenA = a.eigen.d;
   v.vectorsA = a.eigen.V;
   v.B = OuterProductSum(sums.difference, m);
@@ -217,11 +219,11 @@ LambdaMinMatricesResult ComputeLambdaMinMatrices(const WeightedSums& sums, int m
     for (Eigen::Index q = 0; q < v.B.cols(); ++q) v.Bstar(p, q) = v.B(p, q) + c * inverse(p, q) / (N * N);
   GeneralizedEigenResult g = GeneralizedEigen(v.A, v.Bstar);
   if (!a.converged || b.status != NumericStatus::Success || g.status == NumericStatus::NoConvergence) {
-    out.issue = Issue(NonparametricFailure::NoConvergence, -1, m);
+    out.issue = NonparIssue(NonparametricFailure::NoConvergence, -1, m);
     return out;
   }
   if (g.status != NumericStatus::Success || !g.lambda.allFinite()) {
-    out.issue = Issue(NonparametricFailure::SingularWeightMatrix, -1, m);
+    out.issue = NonparIssue(NonparametricFailure::SingularWeightMatrix, -1, m);
     return out;
   }
   v.lambda = std::move(g.lambda);
@@ -229,7 +231,7 @@ LambdaMinMatricesResult ComputeLambdaMinMatrices(const WeightedSums& sums, int m
   return out;
 }
 
-bool LambdaMinAccepts(double statistic, double critical) { return SinglePrecisionGreater(statistic, critical); }
+bool LambdaMinAccepts(double statistic, double critical) { return NonparSinglePrecisionGreater(statistic, critical); }
 
 double Ghat(int r0, const Eigen::VectorXd& lambda, double N) {
   const auto n = static_cast<int>(lambda.size());
@@ -247,7 +249,7 @@ NonparametricTestResult NonparametricCointegrationTest(const WeightedSums& sums,
   out.c = c;
   if (n < 1 || n > 10 || !(c > 0) || sums.differences < 1 || sums.level.cols() != n ||
       sums.level.rows() < kWeightFunctions || sums.difference.cols() != n) {
-    out.issue = Issue(NonparametricFailure::BadInput);
+    out.issue = NonparIssue(NonparametricFailure::BadInput);
     return out;
   }
   const double N = sums.differences;
@@ -268,7 +270,7 @@ NonparametricTestResult NonparametricCointegrationTest(const WeightedSums& sums,
       const double a = OuterProductSum(sums.level.col(i), m)(0, 0);
       const double b = OuterProductSum(sums.difference.col(i), m)(0, 0);
       if (a == 0) {
-        out.issue = Issue(NonparametricFailure::ZeroLevelSums, i, m);
+        out.issue = NonparIssue(NonparametricFailure::ZeroLevelSums, i, m);
         return out;
       }
       lines[k] = line(level, m, a / (b + c * (1 / (N * N * a))), 1, 0);
@@ -333,33 +335,33 @@ CointegratingVectorsResult EstimateCointegratingVectors(const WeightedSums& sums
   out.m = 2 * n;
   if (n < 1 || n > 10 || !(c > 0) || sums.differences < 1 || sums.level.cols() != n ||
       sums.level.rows() < kWeightFunctions) {
-    out.issue = Issue(NonparametricFailure::BadInput);
+    out.issue = NonparIssue(NonparametricFailure::BadInput);
     return out;
   }
   const double N = sums.differences;
   out.A = OuterProductSum(sums.level, out.m);
-  const Decomposed a = DecomposePositive(out.A);
+  const NonparDecomposed a = NonparDecomposePositive(out.A);
   if (a.singular) {
-    out.issue = Issue(NonparametricFailure::SingularLevelMatrix, -1, out.m);
+    out.issue = NonparIssue(NonparametricFailure::SingularLevelMatrix, -1, out.m);
     return out;
   }
-  const Eigen::MatrixXd inverse = InverseOf(a.eigen);
+  const Eigen::MatrixXd inverse = NonparInverse(a.eigen);
   Eigen::MatrixXd S = out.A;
   for (Eigen::Index p = 0; p < S.rows(); ++p)
     for (Eigen::Index q = 0; q < S.cols(); ++q) S(p, q) = out.A(p, q) + c * inverse(p, q) / (N * N);
-  const Decomposed s = DecomposePositive(S);
+  const NonparDecomposed s = NonparDecomposePositive(S);
   if (s.singular) {
-    out.issue = Issue(NonparametricFailure::SingularWeightMatrix, -1, out.m);
+    out.issue = NonparIssue(NonparametricFailure::SingularWeightMatrix, -1, out.m);
     return out;
   }
-  out.Bstar = InverseOf(s.eigen);
+  out.Bstar = NonparInverse(s.eigen);
   GeneralizedEigenResult g = GeneralizedEigen(out.A, out.Bstar);
   if (!a.converged || !s.converged || g.status == NumericStatus::NoConvergence) {
-    out.issue = Issue(NonparametricFailure::NoConvergence, -1, out.m);
+    out.issue = NonparIssue(NonparametricFailure::NoConvergence, -1, out.m);
     return out;
   }
   if (g.status != NumericStatus::Success || !g.lambda.allFinite()) {
-    out.issue = Issue(NonparametricFailure::SingularWeightMatrix, -1, out.m);
+    out.issue = NonparIssue(NonparametricFailure::SingularWeightMatrix, -1, out.m);
     return out;
   }
   out.lambda = std::move(g.lambda);
@@ -392,7 +394,7 @@ RestrictionTestResult RestrictionTest(const WeightedSums& sums, double c, int r,
     out.failure = RestrictionFailure::Incorrect;
     return out;
   }
-  const SymmetricEigenResult g = SymmetricEigen(Restricted(H, Eigen::MatrixXd::Identity(n, n)));
+  const SymmetricEigenResult g = SymmetricEigen(RestrictedProduct(H, Eigen::MatrixXd::Identity(n, n)));
   if (g.status == NumericStatus::NoConvergence) {
     out.failure = RestrictionFailure::NoConvergence;
     return out;
@@ -407,8 +409,8 @@ RestrictionTestResult RestrictionTest(const WeightedSums& sums, double c, int r,
     out.failure = RestrictionFailure::SingularProblem;
     return out;
   }
-  out.P = Restricted(H, vectors.A);
-  out.Q = Restricted(H, vectors.Bstar);
+  out.P = RestrictedProduct(H, vectors.A);
+  out.Q = RestrictedProduct(H, vectors.Bstar);
   GeneralizedEigenResult mu = GeneralizedEigen(out.P, out.Q);
   if (mu.status == NumericStatus::NoConvergence) {
     out.failure = RestrictionFailure::NoConvergence;
@@ -434,8 +436,8 @@ RestrictionTestResult RestrictionTest(const WeightedSums& sums, double c, int r,
       if (!lookup->Found() && out.internalError.empty()) out.internalError = lookup->internalError;
     out.lambdaMaxCritical[k] = maxValue.value;
     out.traceCritical[k] = traceValue.value;
-    out.lambdaMaxRejects[k] = SinglePrecisionGreater(out.lambdaMax, maxValue.value);
-    out.traceRejects[k] = SinglePrecisionGreater(out.trace, traceValue.value);
+    out.lambdaMaxRejects[k] = NonparSinglePrecisionGreater(out.lambdaMax, maxValue.value);
+    out.traceRejects[k] = NonparSinglePrecisionGreater(out.trace, traceValue.value);
   }
   return out;
 }

@@ -305,10 +305,10 @@ TEST(CointegrationTables, KeysOutsideTheTablesAreInternalErrors) {
 
 // Every cell of the tables is the value the committed simulation kept or
 // put in its place (table_check.csv, column used): the three lambda-min
-// cells it corrected among them.
+// cells it corrected among them. Breitung's values are checked there too.
 TEST(CointegrationTables, EveryCellIsTheCheckedValue) {
   const auto cells = test::ReferenceCells(kCointegrationFamily, "table_check.csv");
-  ASSERT_EQ(cells.size(), 1u + 165 + 2 * 165 * 3);
+  ASSERT_EQ(cells.size(), 1u + 165 + 2 * 165 * 3 + 2 * 8 * 2);
   int corrected = 0;
   for (size_t r = 1; r < cells.size(); ++r) {
     const auto& c = cells[r];
@@ -316,19 +316,20 @@ TEST(CointegrationTables, EveryCellIsTheCheckedValue) {
     const auto level = percent == 20 ? CointegrationLevel::Twenty
                                      : (percent == 10 ? CointegrationLevel::Ten : CointegrationLevel::Five);
     const int n = std::stoi(c[2]);
-    const int rr = std::stoi(c[3]);
     const double used = test::ReferenceCellNumber(c[10]);
     if (used != test::ReferenceCellNumber(c[5])) ++corrected;
     CriticalLookup lookup;
     if (c[0] == "lambda-min") {
-      lookup = LambdaMinCritical(n, rr, level);
+      lookup = LambdaMinCritical(n, std::stoi(c[3]), level);
     } else if (c[0] == "lambda-max") {
-      lookup = RestrictionLambdaMaxCritical(n, rr, std::stoi(c[4]), level);
+      lookup = RestrictionLambdaMaxCritical(n, std::stoi(c[3]), std::stoi(c[4]), level);
+    } else if (c[0] == "trace") {
+      lookup = RestrictionTraceCritical(n, std::stoi(c[3]), std::stoi(c[4]), level);
     } else {
-      lookup = RestrictionTraceCritical(n, rr, std::stoi(c[4]), level);
+      lookup = BreitungCointegrationCritical(n, c[0] == "breitung-drift", percent);
     }
     ASSERT_TRUE(lookup.Found()) << lookup.internalError;
-    EXPECT_EQ(lookup.value, used) << c[0] << " " << percent << "% n=" << n << " r=" << rr << " s=" << c[4];
+    EXPECT_EQ(lookup.value, used) << c[0] << " " << percent << "% n=" << n << " r=" << c[3] << " s=" << c[4];
   }
   EXPECT_EQ(corrected, 3);
   EXPECT_LT(LambdaMinCritical(8, 1, CointegrationLevel::Five).value, 0.002);

@@ -34,6 +34,12 @@ the scale of each stationary series, so white noise stands for any.
 lambda-max is the largest, trace the sum; H0 is rejected above the value:
 the upper quantile.
 
+breitung, q common trends, n = 500: n^2 times the sum of the q generalized
+eigenvalues of L = (1/n) sum z z' w.r.t. P = (1/n) sum Z Z', z the q walks
+demeaned (no drift) or detrended (drift), Z their partial sums; H0 is
+rejected above the value: the upper quantile (R_BREITUNG walks of n = 500
+from their own seed, so the other tables' numbers do not move).
+
 The Monte Carlo error of a quantile is sqrt(a(1 - a)/R) over the density,
 the density taken from the quantiles one percent on either side; z is the
 distance of the table value from the simulated one in these errors. The
@@ -63,6 +69,8 @@ C = 1.0
 LOWER = (0.20, 0.10, 0.05)
 UPPER = (0.80, 0.90, 0.95)
 THRESHOLD = 5.0
+R_BREITUNG = 40000
+N_BREITUNG = 500
 
 
 def choose_m(n, r0, level):
@@ -103,7 +111,36 @@ def read_tables():
             cells = [c.strip() for c in m.group(3).split("|") if c.strip()]
             for s, cell in enumerate(cells, 1):
                 restr[(name, n, r, s)] = [float(v) for v in cell.split("/")]
-    return lmin, restr
+    breitung = {}
+    i = next(k for k, line in enumerate(text) if line.startswith("Breitung"))
+    for line in text[i + 2 :]:
+        if not line.startswith("|"):
+            break
+        m = re.match(r"^\| (\d) \|(.*)\|$", line)
+        if not m:
+            continue
+        q = int(m.group(1))
+        cells = [c.strip() for c in m.group(2).split("|")]
+        for (percent, drift), cell in zip(((10, False), (10, True), (5, False), (5, True)), cells):
+            decimals = len(cell.split(".")[1]) if "." in cell else 0
+            breitung[(drift, percent, q)] = (float(cell), decimals)
+    return lmin, restr, breitung
+
+
+def simulate_breitung(rng, q, drift, R, batch=4000):
+    n = N_BREITUNG
+    t = np.arange(1, n + 1, dtype=float)
+    X = np.column_stack([np.ones(n), t]) if drift else np.ones((n, 1))
+    Xp = np.linalg.pinv(X)
+    out = []
+    for _ in range(R // batch):
+        w = np.cumsum(rng.standard_normal((batch, n, q)), axis=1)
+        z = w - np.einsum("tk,bkq->btq", X, np.einsum("kt,btq->bkq", Xp, w))
+        Z = np.cumsum(z, axis=1)
+        L = np.einsum("btp,btq->bpq", z, z) / n
+        P = np.einsum("btp,btq->bpq", Z, Z) / n
+        out.append(n**2 * np.trace(np.linalg.solve(P, L), axis1=1, axis2=2))
+    return np.concatenate(out)
 
 
 def quantile_and_error(x, a):
@@ -165,7 +202,7 @@ def simulate(rng, lmin_stats, restr_stats):
 
 
 def main():
-    lmin, restr = read_tables()
+    lmin, restr, breitung = read_tables()
     rng = np.random.default_rng(SEED)
     lmin_stats, restr_stats = {}, {}
     simulate(rng, lmin_stats, restr_stats)
@@ -179,8 +216,17 @@ def main():
         for level in range(3):
             q, err = quantile_and_error(x, UPPER[level])
             raw.append([name, (20, 10, 5)[level], n, r, s, shipped3[level], q, err, 2])
+    brng = np.random.default_rng(SEED + 1)
+    for drift in (False, True):
+        for q in range(1, 9):
+            x = simulate_breitung(brng, q, drift, R_BREITUNG)
+            for percent in (10, 5):
+                shipped, decimals = breitung[(drift, percent, q)]
+                value, err = quantile_and_error(x, 1 - percent / 100)
+                raw.append(["breitung-drift" if drift else "breitung-nodrift", percent, q, "", "", shipped, value, err,
+                            decimals])
     spread = {}
-    for table in ("lambda-min", "lambda-max", "trace"):
+    for table in ("lambda-min", "lambda-max", "trace", "breitung-nodrift", "breitung-drift"):
         z = np.array([(row[5] - row[6]) / row[7] for row in raw if row[0] == table])
         spread[table] = max(1.0, 1.4826 * np.median(np.abs(z - np.median(z))))
         print(f"{table}: spread of z {spread[table]:.2f}")
@@ -190,7 +236,7 @@ def main():
         scaled = z / spread[table]
         used = round(q, decimals) if abs(scaled) > THRESHOLD else shipped
         fmt = "%.6f" if decimals == 5 else "%.4f"
-        rows.append([table, level, n, r, s, shipped, fmt % q, fmt % err, f"{z:.2f}", f"{scaled:.2f}",
+        rows.append([table, level, n, r, s, f"{shipped:.{decimals}f}", fmt % q, fmt % err, f"{z:.2f}", f"{scaled:.2f}",
                      f"{used:.{decimals}f}"])
     with open("table_check.csv", "w", newline="") as f:
         w = csv.writer(f, lineterminator="\n")
