@@ -5,7 +5,7 @@
 #include <limits>
 #include <vector>
 
-#include "num/core/block_pool.h"
+#include "num/nonparametric/ordered_block_sum.h"
 
 namespace tav {
 namespace {
@@ -22,30 +22,6 @@ SminkFailure SminkWidthCheck(double gamma, const SminkSettings& settings) {
 SminkValue SminkChecked(double value) {
   if (!std::isfinite(value)) return {SminkFailure::Overflow, value};
   return {SminkFailure::None, value};
-}
-
-// The pair sum of rows [begin, end) against all later rows, in a fixed
-// number of blocks so that the order of additions never depends on the
-// number of workers; the block sums are added in block order.
-template <typename Term>
-double SminkBlockedSum(Eigen::Index n, BlockPool* pool, const Term& rowSum) {
-  const int blocks = static_cast<int>(std::min<Eigen::Index>(n, 64));
-  std::vector<double> partial(static_cast<size_t>(blocks), 0.0);
-  const auto work = [&](int block, int /*worker*/) {
-    // Row i of the triangle has n - 1 - i pairs; interleaving rows over the
-    // blocks evens out their cost.
-    double s = 0;
-    for (Eigen::Index i = block; i < n; i += blocks) s += rowSum(i);
-    partial[static_cast<size_t>(block)] = s;
-  };
-  if (pool != nullptr) {
-    pool->Run(blocks, work);
-  } else {
-    for (int b = 0; b < blocks; ++b) work(b, 0);
-  }
-  double total = 0;
-  for (const double s : partial) total += s;
-  return total;
 }
 
 }  // namespace
@@ -168,7 +144,7 @@ SminkValue SminkSquaredIntegral(const SminkSample& sample, double gamma, const S
   if (SminkUnit(gamma, settings)) return SminkChecked(diagonal);
   const double c1 = std::sqrt(1 - gamma * gamma) / (gamma * std::sqrt(2.0));
   const Eigen::Index n = sample.Size();
-  const double pairs = SminkBlockedSum(n, pool, [&](Eigen::Index i) {
+  const double pairs = OrderedBlockSum(n, pool, [&](Eigen::Index i) {
     double s = 0;
     double u[2] = {0, 0};
     for (Eigen::Index k = i + 1; k < n; ++k) {
@@ -188,7 +164,7 @@ SminkValue SminkDensityCriterion(const SminkSample& sample, double gamma, const 
   const Eigen::Index n = sample.Size();
   const int p = sample.Dimension();
   std::vector<SminkFailure> failures(static_cast<size_t>(n), SminkFailure::None);
-  const double sum = SminkBlockedSum(n, pool, [&](Eigen::Index t) {
+  const double sum = OrderedBlockSum(n, pool, [&](Eigen::Index t) {
     double point[2] = {0, 0};
     for (int j = 0; j < p; ++j) point[j] = sample.x(t, j);
     const SminkValue f = SminkDensityAt(sample, point, gamma, settings);
