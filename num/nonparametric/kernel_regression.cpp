@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "num/nonparametric/kernel_exp.h"
 #include "num/nonparametric/ordered_block_sum.h"
 
 namespace tav {
@@ -45,45 +46,69 @@ KernelRegressionSetup MakeKernelRegression(const Eigen::Ref<const Eigen::VectorX
   return r;
 }
 
-KernelRegressionValue KernelRegressionAt(const KernelRegressionData& data, const double* point, double c,
-                                         Eigen::Index leftOut) {
-  const Eigen::Index n = data.x.rows();
-  const Eigen::Index k = data.x.cols();
-  if (!(c > 0)) return {};
-  const auto nd = static_cast<double>(n);
+namespace {
+
+// The quadratic form of the differences to the point, halved: the exponent
+// of every kernel term before the bandwidth divides it. Whole columns at a
+// time, so that the exponentials below run several values an instruction;
+// each value comes out the same whichever thread or call takes it.
+void HalfQuadraticForms(const KernelRegressionData& data, const double* point, Eigen::ArrayXd& half) {
+  const Eigen::Matrix2d& w = data.inverse;
+  if (data.x.cols() == 1) {
+    const Eigen::ArrayXd u = point[0] - data.x.col(0).array();
+    half = (0.5 * w(0, 0)) * u.square();
+  } else {
+    const Eigen::ArrayXd u0 = point[0] - data.x.col(0).array();
+    const Eigen::ArrayXd u1 = point[1] - data.x.col(1).array();
+    half = 0.5 * (w(0, 0) * u0.square() + w(1, 1) * u1.square() + 2 * w(0, 1) * (u0 * u1));
+  }
+}
+
+struct KernelBandwidths {
+  double h1 = 0, h2 = 0, lambda = 0;
+  bool correct = false;
+};
+
+KernelBandwidths BandwidthsFor(const KernelRegressionData& data, double c) {
+  const auto nd = static_cast<double>(data.x.rows());
   const double order = 2;
   const double d = data.continuous;
-  const double h1 = c * std::pow(nd, -1 / (2 * order + d));
-  const bool correct = data.continuous > 0;
-  const double h2 = correct ? c * std::pow(nd, -1 / (2 * (2 * order + d))) : h1;
-  const double lambda = correct ? std::pow(nd, -order / (2 * (2 * order + d))) : 0;
-  const Eigen::Matrix2d& w = data.inverse;
-  double s1 = 0, w1 = 0, s2 = 0, w2 = 0;
-  for (Eigen::Index t = 0; t < n; ++t) {
-    if (t == leftOut) continue;
-    double q = 0;
-    if (k == 1) {
-      const double u = point[0] - data.x(t, 0);
-      q = w(0, 0) * u * u;
-    } else {
-      const double u0 = point[0] - data.x(t, 0);
-      const double u1 = point[1] - data.x(t, 1);
-      q = w(0, 0) * u0 * u0 + w(1, 1) * u1 * u1 + 2 * w(0, 1) * u0 * u1;
-    }
-    // Q(u/h) = Q(u)/h^2 for the quadratic form of the differences.
-    const double k1 = std::exp(-0.5 * q / (h1 * h1));
-    s1 += k1 * data.y(t);
-    w1 += k1;
-    if (correct) {
-      const double k2 = std::exp(-0.5 * q / (h2 * h2));
-      s2 += k2 * data.y(t);
-      w2 += k2;
-    }
-  }
-  if (!(w1 > 0) || (correct && !(w2 > 0))) return {NumericStatus::NumericalIssue, 0};
+  KernelBandwidths b;
+  b.h1 = c * std::pow(nd, -1 / (2 * order + d));
+  b.correct = data.continuous > 0;
+  b.h2 = b.correct ? c * std::pow(nd, -1 / (2 * (2 * order + d))) : b.h1;
+  b.lambda = b.correct ? std::pow(nd, -order / (2 * (2 * order + d))) : 0;
+  return b;
+}
+
+// The estimate from the halved forms; scratch holds the kernel values.
+KernelRegressionValue EstimateFromForms(const KernelRegressionData& data, const KernelBandwidths& b,
+                                        const Eigen::ArrayXd& half, Eigen::Index leftOut, Eigen::ArrayXd& kernel) {
+  const auto g = [&](double h, double& weight) {
+    kernel = half * (-1 / (h * h));
+    KernelExpColumn(kernel.data(), kernel.data(), static_cast<int>(kernel.size()));
+    if (leftOut >= 0) kernel(leftOut) = 0;
+    weight = kernel.sum();
+    return (kernel * data.y.array()).sum();
+  };
+  double w1 = 0, w2 = 0;
+  const double s1 = g(b.h1, w1);
+  if (!(w1 > 0)) return {NumericStatus::NumericalIssue, 0};
   const double g1 = s1 / w1;
-  if (!correct) return {NumericStatus::Success, g1};
-  return {NumericStatus::Success, (g1 - lambda * (s2 / w2)) / (1 - lambda)};
+  if (!b.correct) return {NumericStatus::Success, g1};
+  const double s2 = g(b.h2, w2);
+  if (!(w2 > 0)) return {NumericStatus::NumericalIssue, 0};
+  return {NumericStatus::Success, (g1 - b.lambda * (s2 / w2)) / (1 - b.lambda)};
+}
+
+}  // namespace
+
+KernelRegressionValue KernelRegressionAt(const KernelRegressionData& data, const double* point, double c,
+                                         Eigen::Index leftOut) {
+  if (!(c > 0) || data.x.rows() < 2) return {};
+  Eigen::ArrayXd half, kernel;
+  HalfQuadraticForms(data, point, half);
+  return EstimateFromForms(data, BandwidthsFor(data, c), half, leftOut, kernel);
 }
 
 std::vector<double> BandwidthGrid(double c1, double c2, int points) {
@@ -104,10 +129,13 @@ KernelCrossValidation CrossValidateBandwidth(const KernelRegressionData& data, c
     const double c = grid[g];
     if (!(c > 0)) return r;
     std::fill(failed.begin(), failed.end(), 0);
+    const KernelBandwidths bandwidths = BandwidthsFor(data, c);
     const double sum = OrderedBlockSum(n, pool, [&](Eigen::Index i) {
       double point[2] = {0, 0};
       for (Eigen::Index j = 0; j < k; ++j) point[j] = data.x(i, j);
-      const KernelRegressionValue m = KernelRegressionAt(data, point, c, i);
+      Eigen::ArrayXd half, kernel;
+      HalfQuadraticForms(data, point, half);
+      const KernelRegressionValue m = EstimateFromForms(data, bandwidths, half, i, kernel);
       if (m.status != NumericStatus::Success) {
         failed[static_cast<size_t>(i)] = 1;
         return 0.0;

@@ -5,10 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cmath>
 #include <map>
 #include <string>
 
 #include "num/core/block_pool.h"
+#include "num/nonparametric/kernel_exp.h"
 #include "num/nonparametric/kernel_regression.h"
 #include "num/nonparametric/smink.h"
 #include "num/nonparametric/smink_regression.h"
@@ -211,6 +213,29 @@ TEST(KernelRegression, SaysWhatItCannotCompute) {
   EXPECT_EQ(CrossValidateBandwidth(d, {1e-6}).status, NumericStatus::NumericalIssue);
   EXPECT_EQ(BandwidthGrid(1, 2, 3), (std::vector<double>{1, 1.5, 2}));
   EXPECT_EQ(BandwidthGrid(1, 2, 1), (std::vector<double>{1}));
+}
+
+TEST(KernelExp, IsCloseToExpAndAlikeOnBothPaths) {
+  // Across the whole range, the subnormal results and the underflow to 0
+  // included; four a time (where the processor can) against one a time.
+  std::vector<double> x;
+  for (double v = -760; v <= 5; v += 0.37) x.push_back(v);
+  x.push_back(-745.2);
+  x.push_back(-708.2);
+  x.push_back(0);
+  std::vector<double> column(x.size());
+  KernelExpColumn(x.data(), column.data(), static_cast<int>(x.size()));
+  for (size_t i = 0; i < x.size(); ++i) {
+    double one = 0;
+    KernelExpColumn(&x[i], &one, 1);
+    EXPECT_EQ(column[i], one) << x[i];
+    const double e = std::exp(x[i]);
+    if (e < 2.3e-308) {
+      EXPECT_EQ(column[i], e) << x[i];  // subnormal or 0: as the C library gives it
+    } else {
+      EXPECT_CLOSE(column[i], e, Rel(4e-16)) << x[i];
+    }
+  }
 }
 
 }  // namespace
