@@ -5,14 +5,14 @@
 #include <limits>
 
 #include "num/core/block_pool.h"
+#include "num/core/not_a_number.h"
 #include "num/random/polar_normal.h"
 #include "num/random/uniform_random.h"
 
 namespace tav {
 namespace {
 
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
-constexpr int kBlock = 1000;
+constexpr int kDickeyFullerBlock = 1000;
 constexpr int kRecords = 10000;
 
 }  // namespace
@@ -59,15 +59,15 @@ std::array<double, 6> DickeyFullerStatistics(std::span<const double> z) {
 DickeyFullerDraws SimulateDickeyFuller(const DickeyFullerSimulationSettings& settings, int workers) {
   const int R = std::max(settings.replications, 0);
   const int T = settings.sampleSize;
-  const int blocks = (R + kBlock - 1) / kBlock;
+  const int blocks = (R + kDickeyFullerBlock - 1) / kDickeyFullerBlock;
   std::vector<std::array<double, 6>> stats(static_cast<size_t>(R));
   BlockPool pool(std::max(workers, 1));
   pool.Run(blocks, [&](int b, int) {
     SeededUniform uniform(settings.seed + static_cast<uint32_t>(b));
     PolarNormal normal;
     std::vector<double> z(static_cast<size_t>(std::max(T, 0)));
-    const int end = std::min(R, (b + 1) * kBlock);
-    for (int r = b * kBlock; r < end; ++r) {
+    const int end = std::min(R, (b + 1) * kDickeyFullerBlock);
+    for (int r = b * kDickeyFullerBlock; r < end; ++r) {
       double level = 0;
       for (double& v : z) v = level += normal(uniform);
       stats[static_cast<size_t>(r)] = DickeyFullerStatistics(z);

@@ -16,7 +16,7 @@ std::string LabelCell(const std::string& label) {
   return l;
 }
 
-std::string Number(double v) { return RightAligned(FormatNum(v, "0.000000E+00"), 15); }
+std::string ForecastNumber(double v) { return RightAligned(FormatNum(v, "0.000000E+00"), 15); }
 
 }  // namespace
 
@@ -44,9 +44,9 @@ std::vector<std::string> ForecastTableLines(const std::string& route, const std:
     std::string line = LabelCell(r.label) + " ";
     if (r.observed == 1) {
       const double e = r.realization - r.forecast;
-      line += Number(r.realization) + Number(r.forecast) + Number(e);
+      line += ForecastNumber(r.realization) + ForecastNumber(r.forecast) + ForecastNumber(e);
       if (withSe) {
-        line += Number(r.standardError);
+        line += ForecastNumber(r.standardError);
         if (!(r.standardError > 0.0) || std::fabs(e) / r.standardError > 2.0) {
           line += " (*)";
           ++marked;
@@ -55,8 +55,8 @@ std::vector<std::string> ForecastTableLines(const std::string& route, const std:
       y.push_back(r.realization);
       f.push_back(r.forecast);
     } else {
-      line += RightAligned("Not observed", 15) + Number(r.forecast) + RightAligned("Not observed", 15);
-      if (withSe) line += Number(r.standardError);
+      line += RightAligned("Not observed", 15) + ForecastNumber(r.forecast) + RightAligned("Not observed", 15);
+      if (withSe) line += ForecastNumber(r.standardError);
     }
     lines.push_back(line);
   }

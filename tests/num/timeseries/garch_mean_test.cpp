@@ -21,7 +21,7 @@ namespace {
 
 using test::LinearProgram;
 
-std::vector<std::vector<double>> ReadCsv(const std::string& name) {
+std::vector<std::vector<double>> ReadGarchCsv(const std::string& name) {
   std::istringstream csv(test::ReadWholeFile(std::string(TAVOLIN_TEST_REFERENCE) + "/garch/" + name));
   std::string line;
   std::getline(csv, line);
@@ -36,8 +36,8 @@ std::vector<std::vector<double>> ReadCsv(const std::string& name) {
 }
 
 TEST(GarchMean, LinearRegressionWithGarchErrorsMeetsR) {
-  const auto input = ReadCsv("garch_regression_input.csv");
-  const auto ref = ReadCsv("garch_regression.csv").at(0);
+  const auto input = ReadGarchCsv("garch_regression_input.csv");
+  const auto ref = ReadGarchCsv("garch_regression.csv").at(0);
   GarchRegressionMean mean;
   mean.program = LinearProgram();
   mean.k = 2;

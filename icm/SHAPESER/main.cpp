@@ -1,0 +1,14 @@
+// SHAPESER: the weighted ICM (WICM) test of a time-series regression, started by POSTFIT; every exit starts POSTFIT
+// again.
+#include "common/session.h"
+#include "forms/wallpaper.h"
+#include "icm/shapeser/icm_test_forms.h"
+
+int main(int argc, char** argv) {
+  tav::ModuleSetup setup;
+  setup.firstForm = tav::IcmStartFormName(tav::IcmProgram::Series);
+  setup.registerForms = [] { tav::RegisterIcmTestForms({tav::IcmProgram::Series, {}, 0}); };
+  setup.start = [] { tav::S().ReturnModule = "POSTFIT"; };
+  setup.minimizeForTour = true;
+  return tav::RunModule(argc, argv, setup);
+}

@@ -1,0 +1,59 @@
+#pragma once
+// The wild bootstrap of the ICM and WICM numerators. Replicate b multiplies
+// the residuals by independent standard normal numbers e, U* = e U, and
+// takes
+//   N* = U*'KU* / v - 2 h*' A^-1 b* + b*' A^-1 R A^-1 b*
+// with b* = G'U* / sqrt(v) and h* = G'KU* / v^1.5: the numerator of the
+// bootstrap residuals corrected for the estimation of the parameters
+// without estimating them again. The p-value is the share of replicates
+// with N* > N; the critical values are the order statistics of N*/D.
+//
+// Random numbers: replicate b draws from a shuffled uniform stream of its
+// own, seeded by the run's seed and b (num/random/uniform_random.h), with
+// polar normal numbers over it, so it gives the same value whichever thread
+// runs it. Replicates are formed in blocks of a fixed size, so the values,
+// and the p-value after any number of finished replicates, do not depend
+// on the number of threads.
+#include <Eigen/Core>
+
+#include <atomic>
+#include <cstdint>
+#include <vector>
+
+#include "num/icm/icm_statistic.h"
+
+namespace tav {
+
+class BlockPool;
+
+// Replicates formed together, one block a task.
+inline constexpr int kIcmBootstrapBlock = 16;
+
+// The normal numbers of replicate b of a run seeded with seed: v of them.
+Eigen::VectorXd IcmBootstrapNormals(uint32_t seed, int b, int v);
+
+// N* of replicates first..first+count-1 (numbered from 1).
+Eigen::VectorXd IcmBootstrapValues(const IcmSample& sample, const IcmKernel& kernel, const IcmStatistic& statistic,
+                                   uint32_t seed, int first, int count);
+
+struct [[nodiscard]] IcmBootstrapRun {
+  std::vector<double> values;  // N* of replicates 1..finished
+  int finished = 0;            // replicates done, from 1 on without a gap
+  int exceeding = 0;           // of them N* > N
+  bool stopped = false;
+  double pValue() const { return finished > 0 ? static_cast<double>(exceeding) / finished : 0.0; }
+};
+
+// Replicates 1..B over the pool. *stop is read before each block is begun;
+// replicatesDone, when given, counts finished replicates as blocks end. A
+// stopped run reports the replicates of the blocks finished from 1 on.
+IcmBootstrapRun RunIcmBootstrap(const IcmSample& sample, const IcmKernel& kernel, const IcmStatistic& statistic,
+                                uint32_t seed, int replicates, BlockPool* pool = nullptr,
+                                const std::atomic<bool>* stop = nullptr, std::atomic<int>* replicatesDone = nullptr);
+
+// The bootstrap critical value at level q (.99, .95, .90): element round(q B)
+// (counted from 1, halves to the even one) of the ascending statistics,
+// each N*/D rounded to two decimals.
+double IcmBootstrapCriticalValue(std::vector<double> statistics, double q);
+
+}  // namespace tav
