@@ -1,7 +1,8 @@
 // The bandwidth cross-validation of the kernel regression for n = 5,000 and
 // 20 grid points, one continuous X (two kernel sums a term, for the bias
 // correction), on every core and on one: bench/kernel_regression_numpy.py
-// times a vectorised numpy evaluation of the same sums on the same data.
+// times a vectorised numpy evaluation of the same sums on the same data;
+// likewise the SMINK density's gamma search.
 #include <benchmark/benchmark.h>
 
 #include <Eigen/Core>
@@ -9,6 +10,7 @@
 
 #include "num/core/block_pool.h"
 #include "num/nonparametric/kernel_regression.h"
+#include "num/nonparametric/smink.h"
 
 namespace {
 
@@ -40,5 +42,20 @@ void BM_KernelBandwidthSearch(benchmark::State& state) {
   state.counters["workers"] = pool.Workers();
 }
 BENCHMARK(BM_KernelBandwidthSearch)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The SMINK density's gamma search on the same x: 20 criteria, each the
+// squared integral (n^2 / 2 terms) and n leave-out densities (n^2 terms).
+void BM_SminkGammaSearch(benchmark::State& state) {
+  const tav::SminkSample sample = tav::MakeSminkSample(KernelBenchData().x).sample;
+  tav::BlockPool pool(state.range(0) == 0 ? tav::BlockPool::DefaultWorkers(64) : 1);
+  for (auto _ : state) {
+    const tav::SminkGridSearch search = tav::SearchSminkGamma(
+        0.05, kKernelGridPoints, [&](double g) { return tav::SminkDensityCriterion(sample, g, {}, &pool); });
+    benchmark::DoNotOptimize(search.best);
+    if (!search.Ok()) state.SkipWithError("search failed");
+  }
+  state.counters["workers"] = pool.Workers();
+}
+BENCHMARK(BM_SminkGammaSearch)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

@@ -36,3 +36,29 @@ for c in grid:
     if best_mse is None or mse <= best_mse:
         best, best_mse = c, mse
 print(f"seconds {time.perf_counter() - start:.3f} best c {best:.6f} mse {best_mse:.12g}")
+
+# The SMINK density's gamma search on the same x: Q(gamma) = integral of the
+# squared density (the diagonal n times) - (2/n) sum of the leave-out
+# densities, on 20 points from 0.05 to 1.
+start = time.perf_counter()
+mean, s2 = x.mean(), x.var(ddof=1)
+norm = np.sqrt(2 * np.pi * s2)
+best_g, best_q = None, None
+for g in np.linspace(0.05, 1, points):
+    if abs(g - 1) < 1e-7:
+        q = 1 / (np.sqrt(2) * g) / norm - 2 * np.mean(np.exp(-0.5 * (x - mean) ** 2 / s2) / norm)
+    else:
+        a = np.sqrt(1 - g * g)
+        c1 = a / (g * np.sqrt(2))
+        integral, dens = 0.0, 0.0
+        for lo in range(0, n, 500):
+            d = x[lo:lo + 500, None] - x[None, :]
+            integral += np.exp(-0.5 * (c1 * d) ** 2 / s2).sum()
+            u = (x[lo:lo + 500, None] - a * x[None, :] - (1 - a) * mean) / g
+            k = np.exp(-0.5 * u * u / s2)
+            k[d == 0] = 0
+            dens += k.sum()
+        q = integral / (np.sqrt(2) * g) / norm / n**2 - 2 * dens / g / norm / n / n
+    if best_q is None or q <= best_q:
+        best_g, best_q = g, q
+print(f"smink seconds {time.perf_counter() - start:.3f} best gamma {best_g:.6f} q {best_q:.12g}")

@@ -1,9 +1,10 @@
 #include "num/nonparametric/kernel_regression.h"
 
+#include <algorithm>
 #include <cmath>
 
+#include "num/core/block_pool.h"
 #include "num/nonparametric/kernel_exp.h"
-#include "num/nonparametric/ordered_block_sum.h"
 
 namespace tav {
 
@@ -52,14 +53,17 @@ namespace {
 // of every kernel term before the bandwidth divides it. Whole columns at a
 // time, so that the exponentials below run several values an instruction;
 // each value comes out the same whichever thread or call takes it.
-void HalfQuadraticForms(const KernelRegressionData& data, const double* point, Eigen::ArrayXd& half) {
+// Rows from..n-1.
+void HalfQuadraticForms(const KernelRegressionData& data, const double* point, Eigen::ArrayXd& half,
+                        Eigen::Index from = 0) {
   const Eigen::Matrix2d& w = data.inverse;
+  const Eigen::Index m = data.x.rows() - from;
   if (data.x.cols() == 1) {
-    const Eigen::ArrayXd u = point[0] - data.x.col(0).array();
+    const Eigen::ArrayXd u = point[0] - data.x.col(0).tail(m).array();
     half = (0.5 * w(0, 0)) * u.square();
   } else {
-    const Eigen::ArrayXd u0 = point[0] - data.x.col(0).array();
-    const Eigen::ArrayXd u1 = point[1] - data.x.col(1).array();
+    const Eigen::ArrayXd u0 = point[0] - data.x.col(0).tail(m).array();
+    const Eigen::ArrayXd u1 = point[1] - data.x.col(1).tail(m).array();
     half = 0.5 * (w(0, 0) * u0.square() + w(1, 1) * u1.square() + 2 * w(0, 1) * (u0 * u1));
   }
 }
@@ -125,24 +129,58 @@ KernelCrossValidation CrossValidateBandwidth(const KernelRegressionData& data, c
   const Eigen::Index k = data.x.cols();
   if (n < 2 || grid.empty()) return r;
   std::vector<char> failed(static_cast<size_t>(n), 0);
+  const int blocks = static_cast<int>(std::clamp<Eigen::Index>(n / 8, 1, 64));
+  std::vector<Eigen::ArrayXd> sums(static_cast<size_t>(blocks), Eigen::ArrayXd(4 * n));
   for (size_t g = 0; g < grid.size(); ++g) {
     const double c = grid[g];
     if (!(c > 0)) return r;
     std::fill(failed.begin(), failed.end(), 0);
     const KernelBandwidths bandwidths = BandwidthsFor(data, c);
-    const double sum = OrderedBlockSum(n, pool, [&](Eigen::Index i) {
-      double point[2] = {0, 0};
-      for (Eigen::Index j = 0; j < k; ++j) point[j] = data.x(i, j);
+    // The kernel is symmetric: each pair is computed once, in the row of its
+    // first observation, and added to the sums of both. Every block keeps
+    // its own sums; they are added in block order.
+    const auto work = [&](int block, int /*worker*/) {
+      Eigen::ArrayXd& acc = sums[static_cast<size_t>(block)];
+      acc.setZero();
       Eigen::ArrayXd half, kernel;
-      HalfQuadraticForms(data, point, half);
-      const KernelRegressionValue m = EstimateFromForms(data, bandwidths, half, i, kernel);
-      if (m.status != NumericStatus::Success) {
-        failed[static_cast<size_t>(i)] = 1;
-        return 0.0;
+      for (Eigen::Index i = block; i + 1 < n; i += blocks) {
+        const Eigen::Index m = n - i - 1;
+        double point[2] = {0, 0};
+        for (Eigen::Index j = 0; j < k; ++j) point[j] = data.x(i, j);
+        HalfQuadraticForms(data, point, half, i + 1);
+        const auto y = data.y.tail(m).array();
+        for (int pass = 0; pass < (bandwidths.correct ? 2 : 1); ++pass) {
+          const double h = pass == 0 ? bandwidths.h1 : bandwidths.h2;
+          kernel = half * (-1 / (h * h));
+          KernelExpColumn(kernel.data(), kernel.data(), static_cast<int>(m));
+          const Eigen::Index at = 2 * pass * n;  // s then w, for h1 and then h2
+          acc(at + i) += (kernel * y).sum();
+          acc(at + n + i) += kernel.sum();
+          acc.segment(at + i + 1, m) += kernel * data.y(i);
+          acc.segment(at + n + i + 1, m) += kernel;
+        }
       }
-      const double e = data.y(i) - m.value;
-      return e * e;
-    });
+    };
+    if (pool != nullptr && pool->Workers() > 1) {
+      pool->Run(blocks, work);
+    } else {
+      for (int b = 0; b < blocks; ++b) work(b, 0);
+    }
+    Eigen::ArrayXd total = sums[0];
+    for (int b = 1; b < blocks; ++b) total += sums[static_cast<size_t>(b)];
+    double sum = 0;
+    for (Eigen::Index i = 0; i < n; ++i) {
+      const double w1 = total(n + i), w2 = total(3 * n + i);
+      if (!(w1 > 0) || (bandwidths.correct && !(w2 > 0))) {
+        failed[static_cast<size_t>(i)] = 1;
+        continue;
+      }
+      const double g1 = total(i) / w1;
+      const double m =
+          bandwidths.correct ? (g1 - bandwidths.lambda * (total(2 * n + i) / w2)) / (1 - bandwidths.lambda) : g1;
+      const double e = data.y(i) - m;
+      sum += e * e;
+    }
     for (const char f : failed) {
       if (f != 0) {
         r.status = NumericStatus::NumericalIssue;

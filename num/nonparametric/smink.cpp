@@ -5,6 +5,7 @@
 #include <limits>
 #include <vector>
 
+#include "num/nonparametric/kernel_exp.h"
 #include "num/nonparametric/ordered_block_sum.h"
 
 namespace tav {
@@ -22,6 +23,29 @@ SminkFailure SminkWidthCheck(double gamma, const SminkSettings& settings) {
 SminkValue SminkChecked(double value) {
   if (!std::isfinite(value)) return {SminkFailure::Overflow, value};
   return {SminkFailure::None, value};
+}
+
+// The normaliser of the base density: s sqrt(2 pi), or 2 pi sqrt(det S).
+double SminkNormaliser(const SminkSample& sample) {
+  return sample.Dimension() == 1 ? std::sqrt(sample.determinant) * std::sqrt(2 * kSminkPi)
+                                 : 2 * kSminkPi * std::sqrt(sample.determinant);
+}
+
+// The sum of exp(-q/2) over the differences (u0, u1) (u1 unused for one
+// variable), q the quadratic form of the inverse covariance: the base
+// densities times their normaliser, a column at a time. A -inf exponent
+// (a left-out term) gives 0.
+double SminkExponentialSum(const SminkSample& sample, const Eigen::ArrayXd& u0, const Eigen::ArrayXd& u1,
+                           const Eigen::Array<bool, Eigen::Dynamic, 1>* leftOut, Eigen::ArrayXd& column) {
+  const Eigen::Matrix2d& w = sample.inverse;
+  if (sample.Dimension() == 1) {
+    column = (-0.5 * w(0, 0)) * u0.square();
+  } else {
+    column = -0.5 * (w(0, 0) * u0.square() + (w(0, 1) + w(1, 0)) * (u0 * u1) + w(1, 1) * u1.square());
+  }
+  if (leftOut != nullptr) column = leftOut->select(-std::numeric_limits<double>::infinity(), column);
+  KernelExpColumn(column.data(), column.data(), static_cast<int>(column.size()));
+  return column.sum();
 }
 
 }  // namespace
@@ -118,16 +142,18 @@ SminkValue SminkDensityAt(const SminkSample& sample, const double* point, double
   }
   const double a = std::sqrt(1 - gamma * gamma);
   const double b = p == 1 ? 1 / gamma : 1 / (gamma * gamma);
-  double sum = 0;
-  for (Eigen::Index t = 0; t < sample.Size(); ++t) {
-    bool equal = true;
-    for (int j = 0; j < p; ++j) equal = equal && sample.x(t, j) == point[j];
-    if (equal) continue;
-    for (int j = 0; j < p; ++j) u[j] = (point[j] - a * sample.x(t, j) - (1 - a) * sample.mean(j)) / gamma;
-    sum += b * SminkBaseDensity(sample, u);
+  const Eigen::Index n = sample.Size();
+  Eigen::Array<bool, Eigen::Dynamic, 1> equal = sample.x.col(0).array() == point[0];
+  const Eigen::ArrayXd u0 = (point[0] - a * sample.x.col(0).array() - (1 - a) * sample.mean(0)) / gamma;
+  Eigen::ArrayXd u1;
+  if (p == 2) {
+    equal = equal && (sample.x.col(1).array() == point[1]);
+    u1 = (point[1] - a * sample.x.col(1).array() - (1 - a) * sample.mean(1)) / gamma;
   }
+  Eigen::ArrayXd column;
+  const double sum = SminkExponentialSum(sample, u0, u1, equal.any() ? &equal : nullptr, column);
   if (sum == 0) return {SminkFailure::Underflow, 0};
-  return SminkChecked(sum / static_cast<double>(sample.Size()));
+  return SminkChecked(b * (sum / SminkNormaliser(sample)) / static_cast<double>(n));
 }
 
 SminkValue SminkSquaredIntegral(const SminkSample& sample, double gamma, const SminkSettings& settings,
@@ -144,15 +170,18 @@ SminkValue SminkSquaredIntegral(const SminkSample& sample, double gamma, const S
   if (SminkUnit(gamma, settings)) return SminkChecked(diagonal);
   const double c1 = std::sqrt(1 - gamma * gamma) / (gamma * std::sqrt(2.0));
   const Eigen::Index n = sample.Size();
-  const double pairs = OrderedBlockSum(n, pool, [&](Eigen::Index i) {
-    double s = 0;
-    double u[2] = {0, 0};
-    for (Eigen::Index k = i + 1; k < n; ++k) {
-      for (int j = 0; j < p; ++j) u[j] = c1 * (sample.x(i, j) - sample.x(k, j));
-      s += SminkBaseDensity(sample, u);
-    }
-    return s;
-  });
+  const double pairs = OrderedBlockSum(n, pool,
+                                       [&](Eigen::Index i) {
+                                         const Eigen::Index m = n - i - 1;
+                                         if (m == 0) return 0.0;
+                                         const Eigen::ArrayXd u0 =
+                                             c1 * (sample.x(i, 0) - sample.x.col(0).tail(m).array());
+                                         Eigen::ArrayXd u1;
+                                         if (p == 2) u1 = c1 * (sample.x(i, 1) - sample.x.col(1).tail(m).array());
+                                         Eigen::ArrayXd column;
+                                         return SminkExponentialSum(sample, u0, u1, nullptr, column);
+                                       }) /
+                       SminkNormaliser(sample);
   const auto nd = static_cast<double>(n);
   return SminkChecked((nd * diagonal + 2 * c2 * pairs) / (nd * nd));
 }
