@@ -8,10 +8,12 @@
 #include <cmath>
 #include <map>
 #include <string>
+#include <tuple>
 
 #include "num/core/block_pool.h"
 #include "num/nonparametric/kernel_exp.h"
 #include "num/nonparametric/kernel_regression.h"
+#include "num/nonparametric/regression_grid.h"
 #include "num/nonparametric/smink.h"
 #include "num/nonparametric/smink_regression.h"
 #include "tests/support/reference_tables.h"
@@ -236,6 +238,49 @@ TEST(KernelExp, IsCloseToExpAndAlikeOnBothPaths) {
       EXPECT_CLOSE(column[i], e, Rel(4e-16)) << x[i];
     }
   }
+}
+
+TEST(RegressionGrid, NamesTheFirstPointWhereTheEstimateFails) {
+  // The kernel regression of the houses on sqft with a tiny constant: far
+  // beyond the data every weight underflows.
+  const Houses h = LoadHouses();
+  const KernelRegressionData d = MakeKernelRegression(h.price, h.one, {false}).data;
+  const PointEstimate kernel = [&](const double* x, double& v) {
+    const KernelRegressionValue m = KernelRegressionAt(d, x, 0.05);
+    v = m.value;
+    return m.status == NumericStatus::Success;
+  };
+  std::vector<double> values;
+  BlockPool pool(3);
+  ASSERT_EQ(EvaluateCurve(1065, 3000, 200, kernel, values, &pool).status, NumericStatus::Success);
+  EXPECT_EQ(values.size(), 200U);
+  EXPECT_EQ(values.front(), KernelRegressionAt(d, std::array<double, 1>{1065}.data(), 0.05).value);
+  const GridEvaluation far = EvaluateCurve(1065, 9000, 3, kernel, values);
+  EXPECT_EQ(far.status, NumericStatus::NumericalIssue);
+  EXPECT_EQ(far.failedX, 5032.5);
+  EXPECT_EQ(EvaluateCurve(0, 1, 1, kernel, values).status, NumericStatus::InvalidInput);
+
+  SurfaceGrid grid{"sqft", "bedrms", 1000, 3000, 3, 4, 3, 2, {}};
+  const KernelRegressionData d2 = MakeKernelRegression(h.price, h.two, {false, true}).data;
+  const PointEstimate surface = [&](const double* x, double& v) {
+    const KernelRegressionValue m = KernelRegressionAt(d2, x, 1);
+    v = m.value;
+    return m.status == NumericStatus::Success;
+  };
+  ASSERT_EQ(EvaluateSurface(grid, surface, &pool).status, NumericStatus::Success);
+  const double corner[2] = {3000, 4};  // x outer: the last value is the upper corner
+  EXPECT_EQ(grid.values.back(), KernelRegressionAt(d2, corner, 1).value);
+}
+
+TEST(RegressionGrid, GridButtonsStayWithinTwoAnd16Bits) {
+  const std::vector<std::tuple<GridButton, int, int>> cases = {
+      {GridButton::Down, 2, 2},      {GridButton::Up, 32767, 32767},
+      {GridButton::Up, 9, 10},       {GridButton::TimesTen, 5000, 32767},
+      {GridButton::TimesTen, 3, 30}, {GridButton::Tenth, 15, 2},
+      {GridButton::Tenth, 25, 3},    {GridButton::Tenth, 14, 2},
+      {GridButton::Tenth, 200, 20},
+  };
+  for (const auto& [button, from, to] : cases) EXPECT_EQ(GridCountAfter(button, from), to) << from;
 }
 
 }  // namespace
