@@ -45,7 +45,7 @@ Houses LoadHouses() {
   return h;
 }
 
-std::string Key(const std::string& head, double v) {
+std::string ReferenceKey(const std::string& head, double v) {
   std::string s = std::to_string(v);
   while (s.back() == '0') s.pop_back();
   if (s.back() == '.') s += '0';
@@ -67,7 +67,7 @@ TEST(SminkDensity, MatchesTheFormulasOnTheHouses) {
     SCOPED_TRACE(g);
     const auto check = [&](const std::string& name, const SminkValue& v) {
       ASSERT_TRUE(v.Ok()) << name << " " << SminkFailureText(v.failure);
-      EXPECT_CLOSE(v.value, ref.at(Key(name, g)), Rel(1e-11)) << name;
+      EXPECT_CLOSE(v.value, ref.at(ReferenceKey(name, g)), Rel(1e-11)) << name;
     };
     check("density_sqft", SminkDensityAt(one.sample, p1, g));
     check("density_sqft_bedrms", SminkDensityAt(two.sample, p2, g));
@@ -145,10 +145,10 @@ TEST(SminkRegression, MatchesTheFormulasAndIsTheLeastSquaresLineAtUnitWidths) {
     const SminkRegressionSetup two = MakeSminkRegression(h.price, h.two, delta);
     ASSERT_TRUE(one.Ok() && two.Ok());
     for (const double g : {0.4, 0.8, 1.0}) {
-      SCOPED_TRACE(Key(std::to_string(delta), g));
+      SCOPED_TRACE(ReferenceKey(std::to_string(delta), g));
       const auto check = [&](const std::string& name, const SminkValue& v) {
         ASSERT_TRUE(v.Ok()) << name << " " << SminkFailureText(v.failure);
-        EXPECT_CLOSE(v.value, ref.at(Key(Key(name, delta), g)), Rel(1e-10)) << name;
+        EXPECT_CLOSE(v.value, ref.at(ReferenceKey(ReferenceKey(name, delta), g)), Rel(1e-10)) << name;
       };
       check("at_sqft", SminkRegressionAt(one.model, p1, g));
       check("at_sqft_bedrms", SminkRegressionAt(two.model, p2, g));
@@ -185,17 +185,17 @@ TEST(KernelRegression, MatchesTheFormulasWithAndWithoutTheBiasCorrection) {
   const std::vector<double> grid = {0.5, 1.0, 2.0};
   for (const double c : grid) {
     SCOPED_TRACE(c);
-    EXPECT_CLOSE(KernelRegressionAt(one.data, p1, c).value, ref.at(Key("at_sqft", c)), Rel(1e-10));
-    EXPECT_CLOSE(KernelRegressionAt(two.data, p2, c).value, ref.at(Key("at_sqft_bedrms", c)), Rel(1e-10));
-    EXPECT_CLOSE(KernelRegressionAt(discrete.data, p3, c).value, ref.at(Key("at_bedrms", c)), Rel(1e-10));
-    EXPECT_CLOSE(KernelRegressionAt(one.data, own, c, 3).value, ref.at(Key("leftout3_sqft", c)), Rel(1e-10));
+    EXPECT_CLOSE(KernelRegressionAt(one.data, p1, c).value, ref.at(ReferenceKey("at_sqft", c)), Rel(1e-10));
+    EXPECT_CLOSE(KernelRegressionAt(two.data, p2, c).value, ref.at(ReferenceKey("at_sqft_bedrms", c)), Rel(1e-10));
+    EXPECT_CLOSE(KernelRegressionAt(discrete.data, p3, c).value, ref.at(ReferenceKey("at_bedrms", c)), Rel(1e-10));
+    EXPECT_CLOSE(KernelRegressionAt(one.data, own, c, 3).value, ref.at(ReferenceKey("leftout3_sqft", c)), Rel(1e-10));
   }
   BlockPool pool(4);
   for (const auto& [data, name] : {std::pair{&one.data, "cv_sqft"}, std::pair{&two.data, "cv_sqft_bedrms"}}) {
     const KernelCrossValidation cv = CrossValidateBandwidth(*data, grid, &pool);
     ASSERT_EQ(cv.status, NumericStatus::Success);
     for (size_t j = 0; j < grid.size(); ++j) {
-      EXPECT_CLOSE(cv.mse[j], ref.at(Key(name, grid[j])), Rel(1e-10)) << name;
+      EXPECT_CLOSE(cv.mse[j], ref.at(ReferenceKey(name, grid[j])), Rel(1e-10)) << name;
     }
     // The same digits on one thread as on four.
     const KernelCrossValidation serial = CrossValidateBandwidth(*data, grid);
