@@ -1,0 +1,94 @@
+// The kernel regression program's texts: the discrete-or-continuous rule
+// at its edges, the number formats of the summaries, and the fit lines
+// with a negative R-square and figures that cannot be computed.
+#include "text/nonparametric/kernel_regression_text.h"
+
+#include <gtest/gtest.h>
+
+#include <numeric>
+#include <string>
+#include <vector>
+
+namespace tav::test {
+namespace {
+
+std::vector<double> Steps(int first, int last) {
+  std::vector<double> v(static_cast<size_t>(last - first + 1));
+  std::iota(v.begin(), v.end(), first);
+  return v;
+}
+
+TEST(KernelRegressionText, DiscreteWhenWholeWithinARangeOf100) {
+  struct Case {
+    std::vector<double> values;
+    bool discrete;
+  };
+  std::vector<double> broken = Steps(0, 10);
+  broken[4] = 4.5;
+  const std::vector<Case> cases = {{Steps(0, 100), true}, {Steps(0, 101), false}, {broken, false}, {{7}, true}};
+  for (const Case& c : cases) EXPECT_EQ(SummariseKernelX("x", c.values, 0).discrete, c.discrete) << c.values.size();
+  // The missing code is left out of every figure; a code of 0 is no code.
+  const KernelXSummary s = SummariseKernelX("x", {-999, 3, 2.5, -999, 4}, -999);
+  EXPECT_EQ(s.count, 3);
+  EXPECT_EQ(s.minimum, 2.5);
+  EXPECT_EQ(s.mean, 9.5 / 3);
+  EXPECT_EQ(SummariseKernelX("x", {0, 1, 0}, 0).count, 3);
+}
+
+TEST(KernelRegressionText, VariablesSummaryForOneAndTwoX) {
+  const KernelXSummary x{"AGE", 3, 3, 2.5, 1.123456789, false};
+  EXPECT_EQ(KernelXSummaryText({x}),
+            "X = AGE\r\nMinimum: 3.\r\nMaximum: 2.5\r\nMean:    1.1234568\r\n"
+            "Number of available observations: 3\r\nDistribution type: continuous\r\n");
+  const KernelXSummary single{"K", 1, 4, 4, 4, true};
+  EXPECT_EQ(KernelXSummaryText({x, single}),
+            "X(1) = AGE\r\nMinimum: 3.\r\nMaximum: 2.5\r\nMean:    1.1234568\r\n"
+            "Number of available observations: 3\r\nDistribution type: continuous\r\n\r\n"
+            "X(2) = K\r\nMinimum: 4.\r\nMaximum: 4.\r\nMean:    4.\r\nNumber of available observations: 1\r\n\r\n");
+}
+
+TEST(KernelRegressionText, OptionsSummaryAndBandwidthChoice) {
+  const std::string one = KernelOptionsSummaryText("WAGE", {{"AGE", 3, 18, 64.1234567, 40, false}});
+  EXPECT_EQ(one.substr(0, one.find("The kernel")),
+            "Y =WAGE\r\nX = AGE\r\nDistribution type of X: continuous\r\nMinimum value = 18.\r\n"
+            "Maximum value = 64.12346\r\n\r\n");
+  EXPECT_NE(one.find("in-sample rather than out-of-\r\nsample.\r\n"), std::string::npos);
+  const std::string two = KernelOptionsSummaryText("W", {{"A", 2, 0, 1, 0.5, true}, {"B", 2, 0, 1, 0.5, false}});
+  EXPECT_NE(two.find("X(1) = A\r\nDistribution type of X(1): discrete\r\n"), std::string::npos);
+  EXPECT_NE(two.find("X(2) = B\r\nDistribution type of X(2): continuous\r\n"), std::string::npos);
+
+  EXPECT_EQ(KernelBandwidthChoiceText(0.5, 0.5), "Constant c of the window width = .5\r\n");
+  EXPECT_EQ(KernelBandwidthChoiceText(0.5, 2), "Range of the constant c: [.5,2]\r\n");
+  EXPECT_EQ(KernelBandwidthGridTexts(0.5, 2, 4), (std::vector<std::string>{"0.5", "1.", "1.5", "2."}));
+  EXPECT_EQ(KernelBandwidthGridTexts(1, 2, 3)[1], "1.5");
+  EXPECT_EQ(KernelBandwidthGridTexts(0, 1, 3)[1], "0.5");
+  EXPECT_EQ(KernelBandwidthGridTexts(0, 1, 1), std::vector<std::string>{"0."});
+}
+
+TEST(KernelRegressionText, FitLines) {
+  // MSE* above the variance of Y gives a negative R-square; the OLS line
+  // divides by n - k - 1.
+  KernelFitFigures fit;
+  fit.n = 12;
+  fit.k = 1;
+  fit.gridPoints = 5;
+  fit.bestC = 1.23456;
+  fit.bestMse = 4;
+  fit.yVariance = 2;
+  fit.olsSsr = 10;
+  fit.olsTss = 40;
+  EXPECT_EQ(KernelFitText(fit),
+            "Nonparametric model fit: \r\nStandard error = 2.000000E+00\r\nR-square = -1.0000\r\n"
+            "compared with the OLS fit: \r\nStandard error = 1.000000E+00\r\nR-square = 0.7500\r\n"
+            "Cross-validated c = 1.2346\r\n");
+  fit.gridPoints = 1;
+  fit.n = 2;
+  fit.yVariance = 0;
+  fit.olsTss = 0;
+  EXPECT_EQ(KernelFitText(fit),
+            "Nonparametric model fit: \r\nStandard error = 2.000000E+00\r\nR-square = NaN\r\n"
+            "compared with the OLS fit: \r\nStandard error = NaN\r\nR-square = NaN\r\n");
+}
+
+}  // namespace
+}  // namespace tav::test

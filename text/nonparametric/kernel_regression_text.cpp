@@ -1,0 +1,106 @@
+#include "text/nonparametric/kernel_regression_text.h"
+
+#include <cmath>
+
+#include "num/core/not_a_number.h"
+#include "text/core/numtext.h"
+#include "text/core/text_cells.h"
+#include "text/core/text_lines.h"
+
+namespace tav {
+namespace {
+
+std::string KernelXLabel(const std::vector<KernelXSummary>& xs, size_t j) {
+  return xs.size() == 1 ? "X" : "X(" + Whole(static_cast<double>(j + 1)) + ")";
+}
+
+std::string KernelTypeName(bool discrete) { return discrete ? "discrete" : "continuous"; }
+
+}  // namespace
+
+KernelXSummary SummariseKernelX(const std::string& name, const std::vector<double>& values, double missingCode) {
+  KernelXSummary s;
+  s.name = name;
+  double sum = 0, whole = 0;
+  for (const double v : values) {
+    if (missingCode != 0 && v == missingCode) continue;
+    s.count += 1;
+    if (s.count == 1) s.minimum = s.maximum = v;
+    if (v < s.minimum) s.minimum = v;
+    if (v > s.maximum) s.maximum = v;
+    sum += v;
+    if (v == std::trunc(v)) whole += 1;
+  }
+  s.discrete = whole == s.count && s.maximum - s.minimum <= 100;
+  if (s.count >= 1) s.mean = sum / s.count;
+  return s;
+}
+
+std::string KernelXSummaryText(const std::vector<KernelXSummary>& xs) {
+  constexpr const char* kPattern = "###########0.#######";
+  std::string text;
+  for (size_t j = 0; j < xs.size(); ++j) {
+    const KernelXSummary& x = xs[j];
+    text += KernelXLabel(xs, j) + " = " + x.name + kCrLf;
+    text += "Minimum: " + Trimmed(FormatNum(x.minimum, kPattern)) + kCrLf;
+    text += "Maximum: " + Trimmed(FormatNum(x.maximum, kPattern)) + kCrLf;
+    text += "Mean:    " + Trimmed(FormatNum(x.mean, kPattern)) + kCrLf;
+    text += "Number of available observations:" + NumToText(x.count) + kCrLf;
+    if (x.count > 1) text += "Distribution type: " + KernelTypeName(x.discrete) + kCrLf;
+    if (xs.size() > 1) text += kCrLf;
+  }
+  return text;
+}
+
+std::string KernelOptionsSummaryText(const std::string& yName, const std::vector<KernelXSummary>& xs) {
+  constexpr const char* kPattern = "##########0.#####";
+  std::string text = "Y =" + yName + kCrLf;
+  for (size_t j = 0; j < xs.size(); ++j) {
+    const std::string label = KernelXLabel(xs, j);
+    text += label + " = " + xs[j].name + kCrLf;
+    text += "Distribution type of " + label + ": " + KernelTypeName(xs[j].discrete) + kCrLf;
+    text += "Minimum value = " + Trimmed(FormatNum(xs[j].minimum, kPattern)) + kCrLf;
+    text += "Maximum value = " + Trimmed(FormatNum(xs[j].maximum, kPattern)) + kCrLf;
+  }
+  text += kCrLf;
+  text += "The kernel regression estimation will be conducted similar to:" + kCrLf;
+  text += "     Bierens, H.J. (1987): Kernel estimators of regression functions." + kCrLf;
+  text += "     In: T.F. Bewley (ed.), Advances in Econometrics, Fifth World" + kCrLf;
+  text += "     Congress, Vol. I, Cambridge University Press, pp. 99-144," + kCrLf;
+  text += "except that the cross-validation will be in-sample rather than out-of-" + kCrLf;
+  text += "sample." + kCrLf;
+  return text;
+}
+
+std::string KernelBandwidthChoiceText(double c1, double c2) {
+  if (c1 == c2) return "Constant c of the window width = " + Whole(c1) + kCrLf;
+  return "Range of the constant c: [" + Whole(c1) + "," + Whole(c2) + "]" + kCrLf;
+}
+
+std::vector<std::string> KernelBandwidthGridTexts(double c1, double c2, int points) {
+  std::vector<std::string> texts;
+  for (int j = 0; j < points; ++j) {
+    const double c = points == 1 ? c1 : c1 + (c2 - c1) * j / (points - 1);
+    texts.push_back(Trimmed(FormatNum(c, "######0.########")));
+  }
+  return texts;
+}
+
+std::string KernelFitText(const KernelFitFigures& fit) {
+  const auto se = [](double v) { return LeftTrimmed(FormatNum(v, "0.000000E+00")); };
+  const auto r2 = [](double v) { return LeftTrimmed(FormatNum(v, "#0.0000")); };
+  const double df = fit.n - (fit.k + 1);
+  const double npR2 = fit.yVariance > 0 ? 1 - fit.bestMse / fit.yVariance : kNaN;
+  const double olsSe = df > 0 ? std::sqrt(fit.olsSsr / df) : kNaN;
+  const double olsR2 = fit.olsTss > 0 ? 1 - fit.olsSsr / fit.olsTss : kNaN;
+  std::string text = "Nonparametric model fit: " + kCrLf;
+  text += "Standard error = " + se(std::sqrt(fit.bestMse)) + kCrLf;
+  text += "R-square = " + r2(npR2) + kCrLf;
+  text += "compared with the OLS fit: " + kCrLf;
+  text += "Standard error = " + se(olsSe) + kCrLf;
+  text += "R-square = " + r2(olsR2) + kCrLf;
+  if (fit.gridPoints > 1) text += "Cross-validated c = " + LeftTrimmed(FormatNum(fit.bestC, "#######0.0000")) + kCrLf;
+  return text;
+}
+
+}  // namespace tav

@@ -1,0 +1,51 @@
+#pragma once
+// The texts of the kernel regression program: the summary of each X
+// variable with its distribution type (a variable is discrete when every
+// available value is whole and its range is at most 100), the summary that
+// opens the bandwidth options, and the lines of a fit compared with least
+// squares. Every line ends with CR LF.
+#include <string>
+#include <vector>
+
+namespace tav {
+
+struct KernelXSummary {
+  std::string name;
+  double count = 0, minimum = 0, maximum = 0, mean = 0;
+  bool discrete = false;
+};
+
+// The values of one X over the chosen observations; a value equal to a
+// missing code other than 0 is left out.
+KernelXSummary SummariseKernelX(const std::string& name, const std::vector<double>& values, double missingCode);
+
+// The variables form's text: a block per X, "X = " with one X and "X(j) = "
+// with two (then an empty line after every block); the distribution type
+// only for more than one available value.
+std::string KernelXSummaryText(const std::vector<KernelXSummary>& xs);
+
+// The opening of the bandwidth options: Y, each X with its type and range
+// over the complete observations, and the note on the method.
+std::string KernelOptionsSummaryText(const std::string& yName, const std::vector<KernelXSummary>& xs);
+
+// The range of c as the bandwidth options write it: one value, or an
+// interval and the grid of c values (each value trimmed).
+std::string KernelBandwidthChoiceText(double c1, double c2);
+std::vector<std::string> KernelBandwidthGridTexts(double c1, double c2, int points);
+
+struct KernelFitFigures {
+  double n = 0;
+  int k = 1;
+  int gridPoints = 1;
+  double bestC = 0;
+  double bestMse = 0;    // the leave-one-out squared errors / (n - 1)
+  double yVariance = 0;  // about the mean, divisor n
+  double olsSsr = 0, olsTss = 0;
+};
+
+// The fit lines: the nonparametric standard error and R-square, those of
+// least squares, and the cross-validated c after a grid search. A figure
+// that cannot be computed (n <= k + 1, a constant Y) is written "NaN".
+std::string KernelFitText(const KernelFitFigures& fit);
+
+}  // namespace tav
