@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "num/nonparametric/kernel_fit.h"
+
 namespace tav {
 
 struct KernelXSummary {
@@ -32,16 +34,6 @@ std::string KernelOptionsSummaryText(const std::string& yName, const std::vector
 // interval and the grid of c values (each value trimmed).
 std::string KernelBandwidthChoiceText(double c1, double c2);
 std::vector<std::string> KernelBandwidthGridTexts(double c1, double c2, int points);
-
-struct KernelFitFigures {
-  double n = 0;
-  int k = 1;
-  int gridPoints = 1;
-  double bestC = 0;
-  double bestMse = 0;    // the leave-one-out squared errors / (n - 1)
-  double yVariance = 0;  // about the mean, divisor n
-  double olsSsr = 0, olsTss = 0;
-};
 
 // The fit lines: the nonparametric standard error and R-square, those of
 // least squares, and the cross-validated c after a grid search. A figure

@@ -12,6 +12,7 @@
 
 #include "num/core/block_pool.h"
 #include "num/nonparametric/kernel_exp.h"
+#include "num/nonparametric/kernel_fit.h"
 #include "num/nonparametric/kernel_regression.h"
 #include "num/nonparametric/regression_grid.h"
 #include "num/nonparametric/smink.h"
@@ -202,6 +203,30 @@ TEST(KernelRegression, MatchesTheFormulasWithAndWithoutTheBiasCorrection) {
     EXPECT_EQ(serial.mse, cv.mse);
     EXPECT_EQ(serial.best, cv.best);
   }
+}
+
+TEST(KernelRegression, FitChoosesCAndComparesWithLeastSquares) {
+  const Houses h = LoadHouses();
+  const auto ref = ReferenceValueTable("nonparametric", "kernel_regression.csv");
+  const KernelRegressionSetup one = MakeKernelRegression(h.price, h.one, {false});
+  const KernelRegressionSetup two = MakeKernelRegression(h.price, h.two, {false, true});
+  const std::vector<double> grid = BandwidthGrid(0.5, 2.0, 4);
+  for (const auto& [data, name] : {std::pair{&one.data, "fit_sqft"}, std::pair{&two.data, "fit_sqft_bedrms"}}) {
+    SCOPED_TRACE(name);
+    const KernelFit fit = FitKernelRegression(*data, grid);
+    ASSERT_EQ(fit.status, NumericStatus::Success);
+    const std::string key = name;
+    EXPECT_EQ(fit.figures.bestC, ref.at(key + "_c"));
+    EXPECT_CLOSE(fit.figures.bestMse, ref.at(key + "_mse"), Rel(1e-10));
+    EXPECT_CLOSE(fit.figures.olsSsr, ref.at(key + "_ssr"), Rel(1e-10));
+    EXPECT_CLOSE(fit.olsBeta(fit.olsBeta.size() - 1), ref.at(key + "_constant"), Rel(1e-10));
+    EXPECT_CLOSE(fit.olsBeta(0), ref.at(key + "_slope"), Rel(1e-10));
+    EXPECT_CLOSE(fit.figures.yVariance * 14, fit.figures.olsTss, Rel(1e-15));
+  }
+  // An X that is constant leaves least squares singular.
+  KernelRegressionData flat = one.data;
+  flat.x.setConstant(3);
+  EXPECT_EQ(FitKernelRegression(flat, grid).status, NumericStatus::NumericalIssue);
 }
 
 TEST(KernelRegression, SaysWhatItCannotCompute) {

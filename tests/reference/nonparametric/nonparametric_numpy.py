@@ -142,6 +142,18 @@ for c in (0.5, 1.0, 2.0):
     rows.append((f"leftout3_sqft_{c}", kernel_regression(price, x1, [False], x1[3], c, 3)))
     rows.append((f"cv_sqft_{c}", kernel_cv(price, x1, [False], c)))
     rows.append((f"cv_sqft_bedrms_{c}", kernel_cv(price, x2, [False, True], c)))
+# The fit of the bandwidth options: c by cross-validation over a grid (ties
+# to the later c), then least squares of Y on X and a constant.
+for name, x, disc in (("sqft", x1, [False]), ("sqft_bedrms", x2, [False, True])):
+    grid = np.linspace(0.5, 2.0, 4)
+    mse = [kernel_cv(price, x, disc, c) for c in grid]
+    best = max(j for j in range(len(grid)) if mse[j] == min(mse))
+    beta, e = ols(price, x)
+    rows.append((f"fit_{name}_c", grid[best]))
+    rows.append((f"fit_{name}_mse", mse[best]))
+    rows.append((f"fit_{name}_ssr", np.sum(e * e)))
+    rows.append((f"fit_{name}_constant", beta[-1]))
+    rows.append((f"fit_{name}_slope", beta[0]))
 with open("kernel_regression.csv", "w") as f:
     f.write("case,value\n")
     for c, v in rows:
