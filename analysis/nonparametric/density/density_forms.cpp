@@ -295,6 +295,7 @@ class BivariateOptions : public DensityOptionsForm {
     Text1 = &add(Kind::TextBox, "Text1", 4200, 240, 4695, 1935, Frame3);
     Text1->setMultiLine(true);
     Text1->setLocked(true);
+    Text1->setScrollBars(2);
     Text1->setForeColor(kTextRed);
     Text2 = &add(Kind::TextBox, "Text2", 120, 2280, 3855, 735, Frame3);
     Text2->setMultiLine(true);
@@ -465,19 +466,19 @@ class BandwidthConstantForm : public ui::Form {
     setBackColor(kFormBackground);
     Label0 = &add(Kind::Label, "Label0", 0, 0, 6180, 255);
     Label0->setCaption(" Choose the constant c of the bandwidth");
-    Label1 = &add(Kind::Label, "Label1", 240, 480, 1500, 255);
-    Label2 = &add(Kind::Label, "Label2", 1920, 480, 1500, 255);
-    add(Kind::Label, "Label3", 240, 960, 1000, 255).setCaption("Adjust c:");
-    Text1 = &add(Kind::TextBox, "Text1", 1320, 900, 975, 375);
-    add(Kind::Label, "Label4", 2400, 960, 1600, 255).setCaption(">0.1, and click ->");
-    Command2 = &add(Kind::CommandButton, "Command2", 4080, 900, 975, 375);
+    Label1 = &add(Kind::Label, "Label1", 240, 360, 1500, 255);
+    Label2 = &add(Kind::Label, "Label2", 1920, 360, 1500, 255);
+    add(Kind::Label, "Label3", 240, 780, 1000, 255).setCaption("Adjust c:");
+    Text1 = &add(Kind::TextBox, "Text1", 1320, 720, 975, 375);
+    add(Kind::Label, "Label4", 2400, 780, 1600, 255).setCaption(">0.1, and click ->");
+    Command2 = &add(Kind::CommandButton, "Command2", 4080, 720, 975, 375);
     Command2->setCaption("c OK");
     Command2->setDefault(true);
-    Command1 = &add(Kind::CommandButton, "Command1", 240, 1440, 975, 375);
+    Command1 = &add(Kind::CommandButton, "Command1", 240, 1200, 975, 375);
     Command1->setCaption("Back");
-    Command3 = &add(Kind::CommandButton, "Command3", 1320, 1440, 975, 375);
+    Command3 = &add(Kind::CommandButton, "Command3", 1320, 1200, 975, 375);
     Command3->setCaption("Help!");
-    add(Kind::Label, "Label5", 2400, 1500, 3700, 255)
+    add(Kind::Label, "Label5", 240, 1620, 5820, 255)
         .setCaption("Click Help for instructions (Tavolin will then be minimized)");
     onLoad = [this] {
       ApplyStandardFontToForm(*this);
@@ -519,13 +520,13 @@ class SminkOptionsForm : public ui::Form {
     setBackColor(kFormBackground);
     Label0 = &add(Kind::Label, "Label0", 0, 0, 7695, 255);
     Label0->setCaption(" SMINK density estimation options");
-    Label2 = &add(Kind::Label, "Label2", 240, 600, 500, 195);
-    Label1 = &add(Kind::Label, "Label1", 840, 600, 900, 195);
-    Label3 = &add(Kind::Label, "Label3", 1800, 600, 1320, 195);
+    Label2 = &add(Kind::Label, "Label2", 240, 600, 500, 255);
+    Label1 = &add(Kind::Label, "Label1", 840, 600, 900, 255);
+    Label3 = &add(Kind::Label, "Label3", 1800, 600, 1400, 255);
     Label3->setCaption("Choose 'alpha':");
     Text1 = &add(Kind::TextBox, "Text1", 3240, 600, 1095, 315);
     Text2 = &add(Kind::TextBox, "Text2", 4920, 600, 1575, 330);
-    Label4 = &add(Kind::Label, "Label4", 6720, 600, 1560, 240);
+    Label4 = &add(Kind::Label, "Label4", 6720, 600, 1800, 255);
     Label4->setCaption("You may adjust it!");
     Label4->setForeColor(kTextRed);
     Command7 = &add(Kind::CommandButton, "Command7", 120, 1200, 1575, 375);
@@ -547,8 +548,8 @@ class SminkOptionsForm : public ui::Form {
     Frame1 = &add(Kind::Frame, "Frame1", 120, 1800, 8415, 1575);
     Frame1->setCaption("Grid search");
     Interval = &add(Kind::Label, "Frame1Label1", 240, 360, 7935, 495, Frame1);
-    add(Kind::Label, "Frame1Label2", 240, 1080, 1995, 195, Frame1).setCaption("Number of grid points =");
-    Grid = &add(Kind::Label, "Frame1Grid", 2400, 1080, 420, 195, Frame1);
+    add(Kind::Label, "Frame1Label2", 240, 1080, 2100, 255, Frame1).setCaption("Number of grid points =");
+    Grid = &add(Kind::Label, "Frame1Grid", 2400, 1080, 420, 255, Frame1);
     Down = &add(Kind::CommandButton, "Frame1Down", 2880, 1080, 1335, 375, Frame1);
     Down->setCaption("Down");
     Up = &add(Kind::CommandButton, "Frame1Up", 4320, 1080, 1335, 375, Frame1);
