@@ -8,10 +8,13 @@
 
 namespace tav {
 
-NumberEntry ParseNumber(std::string& text, RetryDefault retryDefault) {
+namespace {
+
+NumberEntry ParseWithDialogue(std::string& text, RetryDefault retryDefault, bool pointOnly) {
   static const std::string kTitle = "Error in reading text as number";
   for (;;) {
-    if (const NumberReading r = ReadNumber(text); r.valid) return {r.value, false};
+    if (const NumberReading r = ReadNumber(text); r.valid && !(pointOnly && text.find(',') != std::string::npos))
+      return {r.value, false};
     const int answer = MessageBox("Text string\r\n" + text + "\r\nis not a valid number!", 5, kTitle);
     // A box closed without its buttons counts as Cancel, as on the desktop.
     if (answer != kRetry) return {0.0, true};
@@ -22,6 +25,14 @@ NumberEntry ParseNumber(std::string& text, RetryDefault retryDefault) {
     text = InputBox(prompt, kTitle, offered);
   }
 }
+
+}  // namespace
+
+NumberEntry ParseNumber(std::string& text, RetryDefault retryDefault) {
+  return ParseWithDialogue(text, retryDefault, false);
+}
+
+NumberEntry ParsePointNumber(std::string& text) { return ParseWithDialogue(text, RetryDefault::Empty, true); }
 
 NumberEntry TextToNum(std::string& text) { return ParseNumber(text); }
 

@@ -26,6 +26,10 @@ enum class RetryDefault { Empty, RejectedText };
 NumberEntry ParseNumber(std::string& text, RetryDefault retryDefault = RetryDefault::Empty);
 // The same reading; kept under both names because both are used in the suite.
 NumberEntry TextToNum(std::string& text);
+// The same dialogue for a number that must be written with a decimal point:
+// a text holding a comma is no number here, so "2,5" is asked again rather
+// than read in the system's manner (the ICM tests' boxes).
+NumberEntry ParsePointNumber(std::string& text);
 
 // Splits a line of numbers separated by runs of blanks (a tab is no
 // separator). values holds the numbers from position 0; it is made at least

@@ -1,7 +1,7 @@
 // Writes the suite's documents into the main folder at build time:
 //   make_documents <main folder>
 // makes <main folder>/INFCRIT.PDF, NLTRANS.PDF, CATFIT.PDF, CENSFITINFO.PDF,
-// HAZFITA.PDF and HAZFITB.PDF, and the
+// HAZFITA.PDF, HAZFITB.PDF and SHAPETST.PDF, and the
 // pages the main program's Help menu opens, HELP.HTM and DATA.HTM, from the
 // texts in text/documents/. Each file is written in full or not at all.
 #include <QByteArray>
@@ -21,6 +21,7 @@
 #include "text/documents/document_texts.h"
 #include "text/documents/hazard_documents.h"
 #include "text/documents/tobit_document.h"
+#include "text/icm/shapetst_text.h"
 
 namespace {
 
@@ -89,6 +90,9 @@ int main(int argc, char** argv) {
        ok;
   ok = WriteDocument(folder + "/HAZFITB.PDF", "Proportional hazard models of interval-censored durations",
                      tav::IntervalCensoredHazardDocument()) &&
+       ok;
+  ok = WriteDocument(folder + "/SHAPETST.PDF", "The ICM test of model correctness with chosen instruments",
+                     tav::ShapetstHelpDocument()) &&
        ok;
   ok = WritePage(folder + "/HELP.HTM", "Tavolin: how the suite is used", tav::HelpDocument()) && ok;
   ok = WritePage(folder + "/DATA.HTM", "How to get data into Tavolin", tav::GettingDataDocument()) && ok;

@@ -28,7 +28,7 @@ void SimulatePath(std::vector<double>& z, const ArNullModel& model, SimulatedErr
 
 // Replications a block of the pool: enough to spread well over the workers,
 // few enough that a cancel is seen soon.
-constexpr int kBlock = 64;
+constexpr int kNullSimulationBlock = 64;
 
 }  // namespace
 
@@ -87,7 +87,7 @@ PValueSimulationResult SimulatePValues(const PValueSimulation& run, const std::a
   PValueSimulationResult result;
   result.counts.assign(statistics, {});
   if (run.replications <= 0 || statistics == 0 || !run.statistics) return result;
-  const int blocks = (run.replications + kBlock - 1) / kBlock;
+  const int blocks = (run.replications + kNullSimulationBlock - 1) / kNullSimulationBlock;
   // Each block's counts in its own place, added in block order afterwards.
   std::vector<std::vector<SimulatedCount>> blockCounts(blocks, std::vector<SimulatedCount>(statistics));
   std::vector<long> blockDone(blocks, 0);
@@ -98,8 +98,8 @@ PValueSimulationResult SimulatePValues(const PValueSimulation& run, const std::a
   pool.Run(blocks, [&](int block, int worker) {
     std::vector<double>& z = paths[worker];
     std::vector<std::optional<double>>& value = values[worker];
-    const int first = block * kBlock;
-    const int last = std::min(run.replications, first + kBlock);
+    const int first = block * kNullSimulationBlock;
+    const int last = std::min(run.replications, first + kNullSimulationBlock);
     for (int r = first; r < last; ++r) {
       if (cancel && cancel->load(std::memory_order_relaxed)) return;
       SeededUniform uniform(PieceSeed(run.seed, static_cast<uint32_t>(r)));
