@@ -17,14 +17,14 @@ namespace {
 
 std::string TwoDigits(int v) { return {static_cast<char>('0' + v / 10 % 10), static_cast<char>('0' + v % 10)}; }
 
+}  // namespace
+
 std::string NowTimeText() {
   const std::time_t now = std::time(nullptr);
   std::tm local{};
   localtime_r(&now, &local);
   return TwoDigits(local.tm_hour) + ":" + TwoDigits(local.tm_min) + ":" + TwoDigits(local.tm_sec);
 }
-
-}  // namespace
 
 std::filesystem::path OutputTextPath() { return std::filesystem::path("TAVOLIN.DAT") / kOutputTextFile; }
 

@@ -30,6 +30,9 @@ struct OutputAppend {
   bool failed() const { return outcome == Outcome::Failed; }
 };
 
+// The time of day as "hh:mm:ss", local time.
+std::string NowTimeText();
+
 // Appends the session header to the output text of the start-up folder,
 // creating it when absent. Without a start-up folder or a data folder nothing
 // is written (NoDataFolder): the caller has no output text to write to. A

@@ -9,7 +9,7 @@
 namespace tav {
 namespace {
 
-std::string Number(double v) { return std::string(TrimBlanks(NumToText(v))); }
+std::string ExplanationNumber(double v) { return std::string(TrimBlanks(NumToText(v))); }
 
 }  // namespace
 
@@ -38,8 +38,8 @@ std::string SimplexExplanation(const SimplexExplanationInputs& in) {
        " restarts); only then is the procedure reported as successfully completed. The trial points of the start "
        "simplices are drawn from the seed shown below, a whole number from 0 to 4294967295: the same seed repeats "
        "the runs. ";
-  t += "When you start up module " + in.programName + " the default values are r = " + Number(in.r) +
-       " and m = " + Number(in.m) +
+  t += "When you start up module " + in.programName + " the default values are r = " + ExplanationNumber(in.r) +
+       " and m = " + ExplanationNumber(in.m) +
        ". However, if the objective function takes large positive or negative values the default value of r may "
        "be too high. ";
   t += "A possible indication of the latter is ";

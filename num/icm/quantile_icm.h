@@ -1,0 +1,155 @@
+#pragma once
+// The integrated conditional moment (ICM) test of a median or quantile
+// regression, and the ICM estimator that minimises its statistic inside a
+// box of parameter bounds.
+//
+// With residuals u(t), bounded instruments v(t) (t = 1..n), the weight
+// w(s) = exp(s) or sin(s) + cos(s) and m points x_j drawn uniformly on the
+// hypercube [-c, c]^d,
+//   z(x)  = n^(-1/2) sum_t psi(u(t)) w(x'v(t)),
+//   I(1)  = (1/m) sum_j z(x_j)^2,
+//   I(2)  = (1/n) sum_t E[w(x'v(t))^2], exactly (closed form) or by the
+//           mean over the same m points,
+// and the statistic is I(1) / I(2). psi is the sign of the residual for the
+// median and (sgn(u) + 2q - 1) / (2 sqrt(q (1 - q))) for the quantile q, so
+// that its square has mean 1 under the null hypothesis.
+//
+// Indices run from 0: observation t of the work files is row t - 1.
+#include <Eigen/Core>
+
+#include <cstdint>
+#include <vector>
+
+#include "num/core/iteration_ending.h"
+#include "num/core/numeric_status.h"
+#include "num/optim/nelder_mead.h"
+
+namespace tav {
+
+enum class IcmWeight : uint8_t { Exp = 0, SinCos = 1 };
+
+// 100 q rounded to a whole percentage, halves to even (the estimation
+// program rounds halves away from zero; the two differ only at a half
+// percent, which the test words as its neighbour below or above); 50 is
+// the median.
+int IcmQuantilePercent(double q);
+
+// psi of one residual for the quantile q (the sign alone for the median).
+double QuantilePsi(double u, double q);
+
+// The instruments of the test from their raw values on the estimation
+// sample (rows the observations, columns the instruments): each column is
+// centred on its mean, divided by its standard deviation (divisor N - 1)
+// and mapped by atan(d * .). The values, the mean, the deviations and the
+// deviation's divisor are held in single precision as the work files keep
+// them; the sum of squares in double precision. A column that is constant
+// over the sample has no deviation to divide by: it is named in `constant`
+// and the result has no values.
+struct [[nodiscard]] IcmInstruments {
+  NumericStatus status = NumericStatus::InvalidInput;
+  Eigen::MatrixXd v;          // N x J, in (-pi/2, pi/2)
+  std::vector<int> constant;  // columns with a zero deviation (0-based)
+};
+IcmInstruments BoundedIcmInstruments(const Eigen::MatrixXd& raw, double d);
+
+// m points on [-c, c]^d, one a row, from the subtractive generator re-seeded
+// with `seed`: the same seed, m, d and c give the same points, and d decides
+// how one stream of uniform numbers is cut into points.
+Eigen::MatrixXd HypercubePoints(int m, int d, double c, double seed);
+
+// u(t) = y(t) - x(t)'b.
+Eigen::VectorXd QuantileResiduals(const Eigen::VectorXd& y, const Eigen::MatrixXd& X, const Eigen::VectorXd& b);
+
+// z(x_j) over the positions first..last - 1 of `order` (observation
+// order[p]), divided by sqrt(n) for the full n whatever the range.
+Eigen::VectorXd IcmMomentValues(IcmWeight weight, double q, const Eigen::VectorXd& u, const Eigen::MatrixXd& v,
+                                const Eigen::MatrixXd& points, const std::vector<int>& order, int first, int last);
+
+// I(2) in closed form: 1 for sin + cos; for exp the mean over t of the
+// product over i of sinh(2 c v)/(2 c v) (1 where |4 c v| <= 1e-30).
+double ExactIcmI2(IcmWeight weight, const Eigen::MatrixXd& v, double c);
+// I(2) as the mean over the points of the mean over t of w(x'v(t))^2.
+double SimulatedIcmI2(IcmWeight weight, const Eigen::MatrixXd& v, const Eigen::MatrixXd& points);
+
+// The observations in an order whose first f are the f smallest |u| in
+// ascending order (a selection by exchanges: among equal values the one
+// at the earlier position as the exchanges have left them comes first, and
+// the rest keep the order the exchanges leave).
+std::vector<int> OrderByAbsoluteResidual(const Eigen::VectorXd& u, int f);
+
+// The two upper-bound critical values of the statistic, 10 and 5 percent.
+inline constexpr double kIcmBound10 = 3.23;
+inline constexpr double kIcmBound5 = 4.26;
+
+// How many of the two levels reject: 0 (accept accept), 1 (reject at 10
+// percent only) or 2 (reject at both).
+int IcmRejections(double statistic);
+
+struct IcmTestSettings {
+  double q = 0.5;
+  double c = 5;
+  int m = 100;
+  IcmWeight weight = IcmWeight::SinCos;
+  double seed = 0;
+};
+
+struct [[nodiscard]] QuantileIcmTest {
+  NumericStatus status = NumericStatus::InvalidInput;
+  double i1 = 0, simulatedI2 = 0, exactI2 = 0;
+  double simulated = 0, exact = 0;  // I(1) / I(2), in double precision
+};
+
+// The test at the parameter values b.
+QuantileIcmTest RunQuantileIcmTest(const Eigen::VectorXd& y, const Eigen::MatrixXd& X, const Eigen::VectorXd& b,
+                                   const Eigen::MatrixXd& v, const IcmTestSettings& settings);
+
+// The data of one estimation run, fixed for the run: the observations whose
+// residuals at the start values are the share f smallest are adjusted at
+// every trial point, the others held at their start-value terms.
+struct IcmObjectiveData {
+  Eigen::VectorXd y;
+  Eigen::MatrixXd X, v, points;
+  std::vector<int> order;  // the first f adjusted
+  int f = 0;
+  Eigen::VectorXd held;  // z0: the terms of positions f..n-1 at the start values
+  Eigen::VectorXd lower, upper;
+  double i2 = 1;  // the exact I(2)
+  double q = 0.5;
+  IcmWeight weight = IcmWeight::SinCos;
+};
+
+IcmObjectiveData PrepareIcmObjective(const Eigen::VectorXd& y, const Eigen::MatrixXd& X, const Eigen::VectorXd& start,
+                                     const Eigen::MatrixXd& v, const IcmTestSettings& settings, int f,
+                                     const Eigen::VectorXd& lower, const Eigen::VectorXd& upper);
+
+// The statistic at b with the held terms fixed: exactly 1e30 outside the
+// box (the bounds belong to it). `single` rounds it to single precision, as
+// the simplex compares it.
+inline constexpr double kIcmOutsideBox = 1e30;
+double IcmObjective(const IcmObjectiveData& data, const double* b, bool single);
+
+// f = p percent of n, rounded to a whole number (halves to even); usable
+// when 1 <= f <= n - 1.
+int AdjustedCount(double p, int n);
+
+struct [[nodiscard]] QuantileIcmEstimate {
+  NumericStatus status = NumericStatus::InvalidInput;
+  IterationEnding ending = IterationEnding::InvalidInput;
+  Eigen::VectorXd start, b;
+  double startValue = 0;  // the objective at the start values (single precision)
+  double value = 0;       // at the estimates (single precision)
+  double statistic = 0;   // at the estimates in double precision: the ICM statistic when genuine
+  double iterations = 0;
+  int held = 0;          // n - f
+  int signSwitches = 0;  // held residuals whose sign differs at the estimates
+  // The minimum is the ICM statistic only when the simplex converged and no
+  // held residual changed its sign.
+  bool genuine() const { return ending == IterationEnding::Converged && signSwitches == 0; }
+};
+
+// The simplex from the start values, its start simplex by a line search of
+// step 0.001 along each coordinate, stopped by the rules.
+QuantileIcmEstimate EstimateQuantileIcm(const IcmObjectiveData& data, const Eigen::VectorXd& start,
+                                        const SimplexStoppingRules& rules, const SimplexCallbacks& callbacks = {});
+
+}  // namespace tav

@@ -1,0 +1,103 @@
+// The texts of the quantile ICM test and estimation: the decisions at the
+// critical values, the note when rounding would decide otherwise, and an
+// estimate that is no ICM estimator never shown with a conclusion.
+#include "text/icm/quantile_icm_text.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace tav {
+namespace {
+
+TEST(QuantileIcmText, StatisticLinesDecideOnTheUnroundedValue) {
+  struct Case {
+    double t;
+    const char* conclusion;
+    bool note;
+  };
+  const Case cases[] = {{1.5, "accept accept", false},
+                        {3.23, "accept accept", true},
+                        {static_cast<float>(3.23), "reject accept", false},
+                        {4.26, "reject accept", true},
+                        {static_cast<float>(4.26), "reject reject", false},
+                        {9, "reject reject", false}};
+  for (const Case& c : cases) {
+    const std::string text = IcmStatisticLines("exact I(2)", c.t, true);
+    EXPECT_NE(text.find(std::string("Conclusion:         ") + c.conclusion + "\r\n"), std::string::npos) << c.t;
+    EXPECT_EQ(text.find("unrounded") != std::string::npos, c.note) << c.t;
+  }
+  EXPECT_EQ(IcmStatisticLines("simulated I(2)", 0.25, false),
+            "ICM test statistic (simulated I(2)) = .25\r\n"
+            "Critical values:       10%     5%  \r\n"
+            "                      3.23   4.26\r\n"
+            "Conclusion:         accept accept\r\n");
+}
+
+TEST(QuantileIcmText, TestTextShowsBothIntegrals) {
+  QuantileIcmTest t;
+  t.status = NumericStatus::Success;
+  t.i1 = 0.5;
+  t.simulatedI2 = 0.98;
+  t.exactI2 = 1;
+  t.simulated = t.i1 / t.simulatedI2;
+  t.exact = 0.5;
+  const std::string text = QuantileIcmTestText(t, {0.25, 5, 100, IcmWeight::SinCos, 1}, 2);
+  for (const char* line :
+       {"by Monte Carlo simulation, using 100 random drawings from the uniform\r\n",
+        "distribution on the 2-dimensional hypercube X[-c,c], with c = 5\r\n",
+        "The weight function is: w(x) = sin(x'v) + cos(x'v)\r\n",
+        "N.B.: Rejection does not mean that the quantile regression model is\r\n", "I(1) = 5.00000000E-001\r\n",
+        "Exact I(2) = 1\r\n", "The relative difference of the two versions of I(2) is: -2.00%\r\n",
+        "ICM test statistic (exact I(2)) = .5\r\n"})
+    EXPECT_NE(text.find(line), std::string::npos) << line;
+}
+
+TEST(QuantileIcmText, OnlyAGenuineEstimatorGetsAConclusion) {
+  QuantileIcmEstimate e;
+  e.start = Eigen::Vector2d(0.25, -3);
+  e.b = Eigen::Vector2d(0.5, -2);
+  e.startValue = 2;
+  e.value = e.statistic = 1;
+  e.held = 45;
+  e.ending = IterationEnding::Converged;
+  const std::string genuine = QuantileIcmEstimationText(e);
+  EXPECT_EQ(genuine.substr(0, genuine.find("ICM estimation results:")),
+            "Start values:\r\n"
+            "Objective function:20.000000E-001 Parameters:  \r\n"
+            "b(1)=25.0000000E-002 \r\n"
+            "b(2)=-30.0000000E-001 \r\n");
+  EXPECT_NE(genuine.find("Number of sign switches of the 45 largest residuals = 0\r\n"), std::string::npos);
+  EXPECT_NE(genuine.find("genuine ICM estimators"), std::string::npos);
+  EXPECT_NE(genuine.find("Conclusion:"), std::string::npos);
+
+  for (auto [ending, switches] : {std::pair{IterationEnding::Converged, 2},
+                                  std::pair{IterationEnding::IterationLimit, 0}, std::pair{IterationEnding::Flat, 0}}) {
+    e.ending = ending;
+    e.signSwitches = switches;
+    const std::string text = QuantileIcmEstimationText(e);
+    EXPECT_EQ(text.find("Conclusion:"), std::string::npos);
+    EXPECT_EQ(text.find("genuine"), std::string::npos);
+    EXPECT_NE(text.find(ending == IterationEnding::Converged ? "changed signs" : "not converged"), std::string::npos);
+  }
+}
+
+TEST(QuantileIcmText, ModelLineTakesFourShapes) {
+  struct Case {
+    int K;
+    double q;
+    const char* line;
+  };
+  const Case cases[] = {
+      {1, 0.5, "Y = b(1)X(1) + u, where P[u<0|X(1)] = 1/2, with"},
+      {2, 0.25, "Y = b(1)X(1) + b(2)X(2) + u, where P[u<0|X(1),X(2)] = 0.25, with"},
+      {3, 0.5, "Y = b(1)X(1) + b(2)X(2) + b(3)X(3) + u, where P[u<0|X(1),X(2),X(3)] = 1/2, with"},
+      {5, 0.5, "Y = b(1)X(1) + ... + b(5)X(5) + u, where P[u<0|X(1),...,X(5)] = 1/2, with"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(QuantileIcmModelLine(c.K, c.q), c.line);
+  EXPECT_EQ(QuantileIcmEstimateLine(2, -0.66231314844673395), "b(2) =             -0.66231");
+  EXPECT_EQ(QuantileIcmEstimateLine(12, 52783.825156), "b(12) =         52783.82516");
+}
+
+}  // namespace
+}  // namespace tav

@@ -1,0 +1,116 @@
+#include "text/icm/quantile_icm_text.h"
+
+#include "text/core/numtext.h"
+#include "text/core/text_cells.h"
+#include "text/core/text_lines.h"
+#include "text/optim/iteration_ending.h"
+
+namespace tav {
+namespace {
+
+const char* const kIcmDecisions[] = {"accept accept", "reject accept", "reject reject"};
+
+std::string WholeText(int i) { return Whole(static_cast<double>(i)); }
+
+}  // namespace
+
+std::string QuantileIcmModelLine(int K, double q) {
+  std::string line = "Y = b(1)X(1) + ";
+  if (K == 2) line += "b(2)X(2) + ";
+  if (K == 3) line += "b(2)X(2) + b(3)X(3) + ";
+  if (K > 3) line += "... + b(" + WholeText(K) + ")X(" + WholeText(K) + ") + ";
+  line += "u, where P[u<0|X(1)";
+  if (K == 2) line += ",X(2)";
+  if (K == 3) line += ",X(2),X(3)";
+  if (K > 3) line += ",...,X(" + WholeText(K) + ")";
+  if (IcmQuantilePercent(q) == 50) return line + "] = 1/2, with";
+  return line + "] = " + FormatNum(q, "0.00") + ", with";
+}
+
+std::string QuantileIcmEstimateLine(int i, double b) {
+  std::string label = ("b(" + WholeText(i) + ") =" + std::string(7, ' ')).substr(0, 7);
+  std::string value = FormatNum(b, "#########0.00000");
+  if (value.size() > 20) value = value.substr(value.size() - 20);
+  return label + std::string(20 - value.size(), ' ') + value;
+}
+
+std::string IcmConclusionLine(double statistic) {
+  return std::string("Conclusion:         ") + kIcmDecisions[IcmRejections(statistic)];
+}
+
+std::string IcmStatisticLines(const std::string& label, double statistic, bool marked) {
+  const double shown = static_cast<float>(statistic);
+  std::string out = "ICM test statistic (" + label + ") = " + Trimmed(NumToText(shown)) + kCrLf;
+  out += std::string("Critical values:       10%     5%  ") + (marked ? "(*)" : "") + kCrLf;
+  out += std::string("                      3.23   4.26") + kCrLf;
+  out += IcmConclusionLine(statistic) + kCrLf;
+  if (IcmRejections(shown) != IcmRejections(statistic))
+    out += "N.B.: The conclusion is taken on the unrounded statistic " + Trimmed(NumToText(statistic)) + "," + kCrLf +
+           "which lies on the other side of a critical value than the value shown." + kCrLf;
+  return out;
+}
+
+std::string QuantileIcmTestText(const QuantileIcmTest& test, const IcmTestSettings& settings, int d) {
+  const bool median = IcmQuantilePercent(settings.q) == 50;
+  std::string out;
+  auto line = [&out](const std::string& text) { out += text + kCrLf; };
+  line("The ICM test statistic has been computed on the basis of the current ");
+  line("parameter values, where the integrals involved have been calculated ");
+  line("by Monte Carlo simulation, using" + NumToText(static_cast<double>(settings.m)) +
+       " random drawings from the uniform");
+  line("distribution on the" + NumToText(static_cast<double>(d)) +
+       "-dimensional hypercube X[-c,c], with c =" + NumToText(settings.c));
+  line(std::string("The weight function is: ") +
+       (settings.weight == IcmWeight::Exp ? "w(x) = exp(x'v)" : "w(x) = sin(x'v) + cos(x'v)"));
+  line(std::string("N.B.: Rejection does not mean that the ") + (median ? "median" : "quantile") +
+       " regression model is");
+  line("misspecified if the estimated parameters are not ICM estimators!");
+  line("However, acception provides evidence that the model is correct.");
+  line("The ICM test statistic is the ratio of two integrals I(1) and I(2), where");
+  line("I(1) = " + FormatNum(test.i1, "0.00000000E+000"));
+  line("I(2) = " + FormatNum(test.simulatedI2, "0.00000000E+000"));
+  line("The latter integral can also be computed exactly:");
+  line(test.exactI2 == 1 ? std::string("Exact I(2) = 1")
+                         : "Exact I(2) = " + FormatNum(test.exactI2, "0.00000000E+000"));
+  line("The relative difference of the two versions of I(2) is: " +
+       Trimmed(FormatNum(100 * (test.simulatedI2 - test.exactI2) / test.exactI2, "###########0.00")) + "%");
+  line("The latter is an indication as to whether" + NumToText(static_cast<double>(settings.m)) +
+       " simulations suffice.");
+  out += IcmStatisticLines("simulated I(2)", test.simulated, false);
+  out += IcmStatisticLines("exact I(2)", test.exact, true);
+  line("(*) Upper bounds of the critical values of the ICM test: Bierens, H.J. and");
+  line("W. Ploberger (1997), Econometrica 65, 1129-1151.");
+  line("");
+  return out;
+}
+
+std::string QuantileIcmEstimationText(const QuantileIcmEstimate& e) {
+  std::string out;
+  auto line = [&out](const std::string& text) { out += text + kCrLf; };
+  auto vertex = [&](const char* heading, double value, const Eigen::VectorXd& b) {
+    line(heading);
+    line("Objective function:" + FormatNum(value, "00.000000E+000") + " Parameters:  ");
+    for (Eigen::Index i = 0; i < b.size(); ++i)
+      line("b(" + Trimmed(NumToText(static_cast<double>(i + 1))) + ")=" + FormatNum(b(i), "00.0000000E+000 "));
+  };
+  vertex("Start values:", e.startValue, e.start);
+  vertex("ICM estimation results:", e.value, e.b);
+  line(LeftTrimmed(IterationEndingText(e.ending, EndingWording::NonlinearTitle)));
+  line("Number of sign switches of the" + NumToText(static_cast<double>(e.held)) +
+       " largest residuals =" + NumToText(static_cast<double>(e.signSwitches)));
+  if (e.genuine()) {
+    line("This means that the parameter estimates involved are genuine ICM estimators");
+    line("and that the value of the objective function is the ICM test statistic.");
+    out += IcmStatisticLines("exact I(2)", e.statistic, true);
+  } else if (e.ending != IterationEnding::Converged) {
+    line("The simplex iteration has not converged, so these values are no ICM estimators and the value of the");
+    line("objective function is no ICM test statistic. Click 'Again' to continue from them.");
+  } else {
+    line("Since residuals held at their start values have changed signs, these values are no ICM estimators");
+    line("yet. Click 'Again' to redo the estimation starting from them.");
+  }
+  line("");
+  return out;
+}
+
+}  // namespace tav
