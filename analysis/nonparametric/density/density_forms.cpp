@@ -398,7 +398,7 @@ class BivariateOptions : public DensityOptionsForm {
     setMousePointer(11);
     const std::string names[2] = {SelectedVariableName(1), SelectedVariableName(2)};
     work_.Start({NewOptions, Command1, Command2, Command3},
-                [=, this, sample = std::move(sample)](LongWorkTask<std::string>& task) {
+                [=, sample = std::move(sample)](LongWorkTask<std::string>& task) {
                   SurfaceWork w;
                   const double lo[2] = {lower[0], lower[1]}, hi[2] = {upper[0], upper[1]};
                   if (smink) {
@@ -412,7 +412,6 @@ class BivariateOptions : public DensityOptionsForm {
                     w.surface = KernelDensitySurface(x, names, lo, hi, o.GridPointsX1, o.GridPointsX2,
                                                      o.BandwidthConstant, task.cancelFlag());
                   }
-                  (void)this;
                   return w;
                 },
                 {.progress = [this](const std::string& note) { Label0->setCaption(note); },
