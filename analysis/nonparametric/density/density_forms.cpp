@@ -328,10 +328,13 @@ class BivariateOptions : public DensityOptionsForm {
       Text2->setText("X(1)=" + SelectedVariableName(1) + "\r\nX(2)=" + SelectedVariableName(2) + "\r\n");
     };
     onActivate = [this] { StyleTitleLabel(*this, *Label0); };
-    for (auto [list, field] : {std::pair{List1, &DensityOptions::GridPointsX1}, {List2, &DensityOptions::GridPointsX2}})
+    const auto keepGrid = [](Control* list, int DensityOptions::*field) {
       list->onClick = list->onDblClick = [list, field] {
         if (list->listIndex() >= 0) DensityRun().*field = 20 + list->listIndex();
       };
+    };
+    keepGrid(List1, &DensityOptions::GridPointsX1);
+    keepGrid(List2, &DensityOptions::GridPointsX2);
     Quit->onClick = [this] {
       if (work_.Running())
         work_.Cancel();
@@ -370,8 +373,12 @@ class BivariateOptions : public DensityOptionsForm {
     for (int j = 0; j < 2; ++j)
       if (!(upper[j] > lower[j])) {
         const std::string i = Bare(j + 1);
-        ShowMessage("The lowerbound of X(" + i + ") is higher than the upperbound of X(" + i + "). Try again", 0,
-                    "Bounds");
+        std::string text = "The lowerbound of X(";
+        text += i;
+        text += ") is higher than the upperbound of X(";
+        text += i;
+        text += "). Try again";
+        ShowMessage(text, 0, "Bounds");
         ShowSampleRange(j);
         return;
       }
