@@ -100,4 +100,8 @@ void OpenInPaint(const std::string& file, int& started) {
   if (started == 0) ShowMessage("Cannot open this picture in an image program!", 0, ProgramName());
 }
 
+bool IsWebAddress(const std::string& address) {
+  return address.rfind("https://", 0) == 0 || address.rfind("http://", 0) == 0;
+}
+
 }  // namespace tav

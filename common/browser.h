@@ -22,6 +22,10 @@ int OpenWithBrowser(ui::Form* form, const std::string& document);
 // of URLNWT.TXT in the main folder, else kDefaultHomeAddress.
 void HomeAddress(std::string& address);
 std::string HomeAddress();
+// True for an http:// or https:// address. Only such an address goes to the
+// browser: the home address comes from a file of the main folder, and a path
+// there must not open (or run) a local file under a paper's name.
+bool IsWebAddress(const std::string& address);
 // Opens an address in the browser: 1 when that started, else 0 and no
 // message (callers fall back to OpenWithBrowser).
 int OpenWebPage(const std::string& address);

@@ -1,27 +1,16 @@
 #include "files/dickey_fuller_table.h"
 
 #include <algorithm>
-#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <fstream>
 
+#include "files/little_endian_floats.h"
 #include "num/distributions/dickey_fuller.h"
 
 namespace tav {
 namespace {
-
-float FloatAt(const char* bytes) {
-  uint32_t u = 0;
-  for (int i = 3; i >= 0; --i) u = (u << 8) | static_cast<unsigned char>(bytes[i]);
-  return std::bit_cast<float>(u);
-}
-
-void PutFloat(std::vector<char>& out, float v) {
-  uint32_t u = std::bit_cast<uint32_t>(v);
-  for (int i = 0; i < 4; ++i, u >>= 8) out.push_back(static_cast<char>(u & 0xFF));
-}
 
 ReadResult<std::vector<char>> ReadRecords(const std::filesystem::path& table, int first, int count) {
   std::ifstream in(table, std::ios::binary);
@@ -57,7 +46,7 @@ ReadResult<std::array<float, 6>> ReadDickeyFullerRecord(const std::filesystem::p
   const ReadResult<std::vector<char>> bytes = ReadRecords(table, record, 1);
   if (!bytes) return bytes.failure();
   std::array<float, 6> values{};
-  for (size_t c = 0; c < values.size(); ++c) values[c] = FloatAt(bytes->data() + 4 * c);
+  for (size_t c = 0; c < values.size(); ++c) values[c] = LittleEndianFloatAt(bytes->data() + 4 * c);
   return values;
 }
 
@@ -67,7 +56,7 @@ ReadResult<std::vector<float>> ReadDickeyFullerColumn(const std::filesystem::pat
   if (!bytes) return bytes.failure();
   std::vector<float> values(kDickeyFullerRecords);
   for (size_t r = 0; r < values.size(); ++r)
-    values[r] = FloatAt(bytes->data() + r * kDickeyFullerRecordBytes + 4 * static_cast<size_t>(column - 1));
+    values[r] = LittleEndianFloatAt(bytes->data() + r * kDickeyFullerRecordBytes + 4 * static_cast<size_t>(column - 1));
   return values;
 }
 
@@ -75,7 +64,7 @@ std::vector<char> DickeyFullerTableBytes(const std::vector<std::array<float, 6>>
   std::vector<char> out;
   out.reserve(records.size() * kDickeyFullerRecordBytes);
   for (const auto& r : records)
-    for (float v : r) PutFloat(out, v);
+    for (float v : r) AppendLittleEndianFloat(out, v);
   return out;
 }
 

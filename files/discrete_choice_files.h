@@ -20,6 +20,11 @@ namespace tav {
 
 inline constexpr const char* kIcmDiscreteModelFile = "SHAPECAT.TMP";
 inline constexpr const char* kPredictedProbabilityFile = "CATFITPROB.TMP";
+// The SICM test's own work files, in the VariableFile layout: the dependent
+// variable moved to a smallest value of 0, and the transformed conditioning
+// variables.
+inline constexpr const char* kShiftedYFile = "YCATFIT.TMP";
+inline constexpr const char* kSicmConditioningFile = "Z_SICM.TMP";
 
 struct IcmDiscreteModel {
   std::string model;  // "Logit", "Probit", "Poisson", "Negative Binomial Logit" or "Binomial Logit"

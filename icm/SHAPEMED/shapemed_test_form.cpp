@@ -233,7 +233,7 @@ class Medicm4 : public ui::Form {
     s.q = in_.q;
     s.c = *cv;
     s.m = static_cast<int>(mr);
-    s.weight = List2->listIndex() == 0 ? IcmWeight::Exp : IcmWeight::SinCos;
+    s.weight = List2->listIndex() == 0 ? IcmWeight::Exp : IcmWeight::CosSin;
     s.seed = options_.seed;
     return true;
   }

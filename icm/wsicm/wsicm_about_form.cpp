@@ -17,13 +17,6 @@ namespace {
 using ui::Control;
 using ui::Kind;
 
-// Only a web address is handed to the browser: the home address comes from a
-// file of the main folder, and a path there must not open (or run) a local
-// file under the paper's name.
-bool IsWebAddress(const std::string& address) {
-  return address.rfind("https://", 0) == 0 || address.rfind("http://", 0) == 0;
-}
-
 class Wsicm0 : public ui::Form {
  public:
   explicit Wsicm0(WsicmFormOptions options) : Form(kWsicmAboutForm), options_(std::move(options)) {

@@ -207,7 +207,7 @@ IcmIntegrands IcmIntegrandsAt(const IcmIntegralInputs& in, const Eigen::MatrixXd
       const double scale = 1.0 / (static_cast<double>(m) * static_cast<double>(m));
       for (int j = 0; j < p; ++j) a += x(m - 1, j) * IcmLaggedValue(in, t, j, m) * scale;
     }
-    const double w = in.weight == IcmWeight::CosSin ? std::cos(a) + std::sin(a) : std::exp(a);
+    const double w = IcmWeightValue(in.weight, a);
     const double u2 = in.u(t) * in.u(t);
     sumUw += in.u(t) * w;
     sumU2w2 += u2 * w * w;

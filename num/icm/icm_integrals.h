@@ -29,6 +29,7 @@
 #include <vector>
 
 #include "num/core/numeric_status.h"
+#include "num/icm/icm_weight.h"
 
 namespace tav {
 
@@ -54,8 +55,6 @@ struct [[nodiscard]] IcmEstimationEffect {
   Eigen::MatrixXd inverseA, sandwich;
 };
 IcmEstimationEffect IcmEstimationEffectMatrices(const Eigen::VectorXd& u, const Eigen::MatrixXd& dg);
-
-enum class IcmWeight { CosSin = 1, Exp = 2 };
 
 struct IcmIntegralInputs {
   Eigen::MatrixXd s;      // n x p bounded instruments

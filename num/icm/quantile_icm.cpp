@@ -10,10 +10,6 @@ namespace {
 
 int SignOfResidual(double u) { return u > 0 ? 1 : (u < 0 ? -1 : 0); }
 
-double IcmWeightValue(IcmWeight weight, double s) {
-  return weight == IcmWeight::Exp ? std::exp(s) : std::cos(s) + std::sin(s);
-}
-
 // x'v(t), added in component order.
 double PointTimesInstruments(const Eigen::MatrixXd& points, int j, const Eigen::MatrixXd& v, int t) {
   double s = 0;
@@ -95,7 +91,7 @@ Eigen::VectorXd IcmMomentValues(IcmWeight weight, double q, const Eigen::VectorX
 }
 
 double ExactIcmI2(IcmWeight weight, const Eigen::MatrixXd& v, double c) {
-  if (weight == IcmWeight::SinCos) return 1;
+  if (weight == IcmWeight::CosSin) return 1;
   double sum = 0;
   for (Eigen::Index t = 0; t < v.rows(); ++t) {
     double product = 1;

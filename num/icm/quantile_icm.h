@@ -22,11 +22,10 @@
 
 #include "num/core/iteration_ending.h"
 #include "num/core/numeric_status.h"
+#include "num/icm/icm_weight.h"
 #include "num/optim/nelder_mead.h"
 
 namespace tav {
-
-enum class IcmWeight : uint8_t { Exp = 0, SinCos = 1 };
 
 // 100 q rounded to a whole percentage, halves to even (the estimation
 // program rounds halves away from zero; the two differ only at a half
@@ -89,7 +88,7 @@ struct IcmTestSettings {
   double q = 0.5;
   double c = 5;
   int m = 100;
-  IcmWeight weight = IcmWeight::SinCos;
+  IcmWeight weight = IcmWeight::CosSin;
   double seed = 0;
 };
 
@@ -115,7 +114,7 @@ struct IcmObjectiveData {
   Eigen::VectorXd lower, upper;
   double i2 = 1;  // the exact I(2)
   double q = 0.5;
-  IcmWeight weight = IcmWeight::SinCos;
+  IcmWeight weight = IcmWeight::CosSin;
 };
 
 IcmObjectiveData PrepareIcmObjective(const Eigen::VectorXd& y, const Eigen::MatrixXd& X, const Eigen::VectorXd& start,

@@ -111,6 +111,15 @@ inline std::vector<std::string> Join(std::vector<std::string> a, const std::vect
   a.insert(a.end(), b.begin(), b.end());
   return a;
 }
+// The keys that type text into the box that has the focus: Enter between
+// lines.
+inline std::vector<std::string> KeysTyping(const std::string& text) {
+  std::vector<std::string> keys;
+  for (const char ch : text)
+    keys.push_back(ch == '\n' ? "press Enter" : ch == ' ' ? "press Space" : std::string("press ") + ch);
+  return keys;
+}
+
 // The script lines of the parts, one after the other.
 inline std::vector<std::string> Join(const std::vector<std::vector<std::string>>& parts) {
   std::vector<std::string> all;

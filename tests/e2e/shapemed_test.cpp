@@ -118,7 +118,7 @@ TEST_F(ShapemedRun, TestAndEstimationOfAMedianRegressionFromThePostEstimationMen
   ASSERT_TRUE(data.ok() && z.ok() && options.ok() && bounds.ok());
   EXPECT_EQ(bounds->lower, Eigen::Vector3d(-1, -5, 40000)) << "in the order of X.TMP";
   EXPECT_EQ(options->estimations, 1);
-  const IcmTestSettings s{0.5, 5, 100, IcmWeight::SinCos, options->seed};
+  const IcmTestSettings s{0.5, 5, 100, IcmWeight::CosSin, options->seed};
   const QuantileIcmTest t = RunQuantileIcmTest(data->y, data->X, wald->estimates, z->v, s);
   ASSERT_EQ(t.status, NumericStatus::Success);
   const std::string output = Data("OUTPUT.TMP");

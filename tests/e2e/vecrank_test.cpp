@@ -201,19 +201,10 @@ TEST_F(VecrankRun, EveryDeterministicOptionAgreesWithGretl) {
   }
 }
 
-// The keys that type text into the box that has the focus: Enter between
-// lines.
-std::vector<std::string> Keys(const std::string& text) {
-  std::vector<std::string> keys;
-  for (const char ch : text)
-    keys.push_back(ch == '\n' ? "press Enter" : ch == ' ' ? "press Space" : std::string("press ") + ch);
-  return keys;
-}
-
 // H typed over the vectors shown: the first line by the keyboard into the
 // box, the rest key by key.
 std::vector<std::string> TypeH(const std::string& first, const std::string& rest) {
-  return Join({"form VECRANK3", "keyboard Text2 " + first}, Keys(rest));
+  return Join({"form VECRANK3", "keyboard Text2 " + first}, KeysTyping(rest));
 }
 
 // The pass with the free intercept up to the results, r chosen as given

@@ -136,7 +136,7 @@ std::string Vector(const std::vector<double>& values, int first, int last, bool 
 
 // Each row of the block as one line without its line end.
 std::vector<std::string> MatrixRows(const Eigen::Ref<const Eigen::MatrixXd>& matrix, int rows, int columns,
-                                    EntryFormat format) {
+                                    EntryFormat format, bool rightAligned = false) {
   if (rows < 0 || columns < 0 || rows > matrix.rows() || columns > matrix.cols())
     throw std::out_of_range("matrix block beyond the matrix");
   std::vector<std::string> texts;
@@ -146,16 +146,20 @@ std::vector<std::string> MatrixRows(const Eigen::Ref<const Eigen::MatrixXd>& mat
   std::vector<std::string> lines;
   for (int i = 0; i < rows; ++i) {
     std::string line;
-    for (int j = 0; j < columns; ++j) line += Padded(texts[static_cast<size_t>(i) * columns + j], w) + " ";
+    for (int j = 0; j < columns; ++j) {
+      const std::string& t = texts[static_cast<size_t>(i) * columns + j];
+      line += (rightAligned ? std::string(w - t.size(), ' ') + t : Padded(t, w)) + " ";
+    }
     lines.push_back(std::move(line));
   }
   return lines;
 }
 
 std::string Matrix(const Eigen::Ref<const Eigen::MatrixXd>& matrix, int rows, int columns, std::string_view title,
-                   EntryFormat format) {
+                   EntryFormat format, bool rightAligned = false) {
   std::string out = TitleLine(title);
-  for (const std::string& line : MatrixRows(matrix, rows, columns, format)) out += line + std::string(kCrLf);
+  for (const std::string& line : MatrixRows(matrix, rows, columns, format, rightAligned))
+    out += line + std::string(kCrLf);
   return out;
 }
 
@@ -227,6 +231,11 @@ std::string ScientificVectorText(const std::vector<double>& values, int first, i
 
 std::string MatrixText(const Eigen::Ref<const Eigen::MatrixXd>& matrix, int rows, int columns, std::string_view title) {
   return Matrix(matrix, rows, columns, title, PlainEntry);
+}
+
+std::string RightAlignedMatrixText(const Eigen::Ref<const Eigen::MatrixXd>& matrix, int rows, int columns,
+                                   std::string_view title) {
+  return Matrix(matrix, rows, columns, title, PlainEntry, true);
 }
 
 std::string ScientificMatrixText(const Eigen::Ref<const Eigen::MatrixXd>& matrix, int rows, int columns,

@@ -38,6 +38,10 @@ std::string ScientificVectorText(const std::vector<double>& values, int first, i
 // The top-left rows x columns block of the matrix, one row a line, each entry
 // followed by a blank.
 std::string MatrixText(const Eigen::Ref<const Eigen::MatrixXd>& matrix, int rows, int columns, std::string_view title);
+// The same with each entry padded in front, so that columns align on the
+// right.
+std::string RightAlignedMatrixText(const Eigen::Ref<const Eigen::MatrixXd>& matrix, int rows, int columns,
+                                   std::string_view title);
 std::string ScientificMatrixText(const Eigen::Ref<const Eigen::MatrixXd>& matrix, int rows, int columns,
                                  std::string_view title);
 // The same as list-box items: the title (when not blank) and one item a row.

@@ -226,46 +226,6 @@ std::string RestrictionMatrixText(const Eigen::Ref<const Eigen::MatrixXd>& beta)
   return MatrixText(beta, static_cast<int>(beta.rows()), static_cast<int>(beta.cols()), "");
 }
 
-RestrictionMatrixReading ReadRestrictionMatrix(const std::string& text, int k) {
-  using Problem = RestrictionMatrixReading::Problem;
-  RestrictionMatrixReading out;
-  std::vector<std::vector<double>> rows;
-  bool incorrect = false;
-  std::istringstream lines(text);
-  for (std::string line; std::getline(lines, line);) {
-    std::string t = Trimmed(line.substr(0, line.find_last_not_of('\r') + 1));
-    if (!t.empty() && t.front() == '"') t.erase(0, 1);
-    if (!t.empty() && t.back() == '"') t.pop_back();
-    if (Trimmed(t).empty()) continue;
-    std::istringstream words(t);
-    std::vector<double> row;
-    for (std::string w; words >> w;) {
-      const NumberReading v = ReadNumber(w);
-      if (!v.valid) incorrect = true;
-      row.push_back(v.value);
-    }
-    if (static_cast<int>(row.size()) > k) out.problem = Problem::Corrupt;
-    rows.push_back(std::move(row));
-  }
-  if (static_cast<int>(rows.size()) > k) out.problem = Problem::Corrupt;
-  if (out.problem == Problem::Corrupt) return out;
-  const size_t s = rows.empty() ? 0 : rows.front().size();
-  if (incorrect || static_cast<int>(rows.size()) != k || s < 1 || static_cast<int>(s) >= k) {
-    out.problem = Problem::Incorrect;
-    return out;
-  }
-  out.H.resize(k, static_cast<Eigen::Index>(s));
-  for (int i = 0; i < k; ++i) {
-    if (rows[static_cast<size_t>(i)].size() != s) {
-      out.problem = Problem::Incorrect;
-      out.H.resize(0, 0);
-      return out;
-    }
-    for (size_t j = 0; j < s; ++j) out.H(i, static_cast<Eigen::Index>(j)) = rows[static_cast<size_t>(i)][j];
-  }
-  return out;
-}
-
 VecmRestrictionRun RunVecmRestriction(const VecmPass& pass, const Eigen::MatrixXd& H, bool unchanged) {
   VecmRestrictionRun run;
   std::string& s = run.text;

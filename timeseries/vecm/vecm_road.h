@@ -15,6 +15,7 @@
 #include "num/johansen/johansen.h"
 #include "num/timeseries/deterministic_terms.h"
 #include "num/var/var_estimation.h"
+#include "text/core/restriction_matrix_reading.h"
 #include "text/vecm/vecm_text.h"
 
 namespace tav {
@@ -99,16 +100,6 @@ VecmRankRun RunVecmRankEstimation(const VecmPass& pass, int rank);
 // restrictions for the chosen rank; none when they cannot be computed.
 std::optional<VecmFreeModel> KeepVecmFreeModel(const VecmPass& pass);
 
-// H as typed: one line a series, the numbers of a line separated by
-// blanks, "." or "," as decimal mark, quotes around a line and empty lines
-// ignored. Corrupt: more lines than series or more numbers on a line than
-// series; incorrect: fewer lines, lines of unequal length, as many columns
-// as series (H would restrict nothing), or a word that is no number.
-struct RestrictionMatrixReading {
-  enum class Problem { None, Corrupt, Incorrect } problem = Problem::None;
-  Eigen::MatrixXd H;  // k x s
-};
-RestrictionMatrixReading ReadRestrictionMatrix(const std::string& text, int k);
 // b as the restrictions form shows it for editing: one line a series.
 std::string RestrictionMatrixText(const Eigen::Ref<const Eigen::MatrixXd>& beta);
 

@@ -26,14 +26,14 @@ namespace {
 using test::Rel;
 using test::RelAbs;
 
-const std::map<std::string, double>& IcmReference() {
+const std::map<std::string, double>& IntegralsReference() {
   static const auto table = test::ReferenceValueTable("icm", "shapetst_integrals.csv");
   return table;
 }
 double IcmRef(const std::string& name) {
-  const auto it = IcmReference().find(name);
-  EXPECT_NE(it, IcmReference().end()) << name;
-  return it == IcmReference().end() ? NAN : it->second;
+  const auto it = IntegralsReference().find(name);
+  EXPECT_NE(it, IntegralsReference().end()) << name;
+  return it == IntegralsReference().end() ? NAN : it->second;
 }
 
 // Columns of a reference input table, rows with "NA" left out.

@@ -63,9 +63,9 @@ struct IcmReferenceCase {
 };
 
 const IcmReferenceCase kIcmCases[] = {
-    {"median_sincos", {0.5, 5.0, 100, IcmWeight::SinCos, 43210.0}, 1.0},
+    {"median_sincos", {0.5, 5.0, 100, IcmWeight::CosSin, 43210.0}, 1.0},
     {"median_exp", {0.5, 1.0, 50, IcmWeight::Exp, 777.0}, 1.0},
-    {"q25_sincos_d2", {0.25, 2.0, 80, IcmWeight::SinCos, 31415.0}, 2.0},
+    {"q25_sincos_d2", {0.25, 2.0, 80, IcmWeight::CosSin, 31415.0}, 2.0},
 };
 
 TEST(QuantileIcm, TestAndObjectiveAgreeWithTheIndependentImplementation) {
@@ -132,7 +132,7 @@ TEST(QuantileIcm, PointsRepeatForASeedAndCutOneStream) {
 TEST(QuantileIcm, ExactI2ClosedForms) {
   Eigen::MatrixXd v(2, 2);
   v << 0.3, -1.2, 0.0, 1e-40;
-  EXPECT_EQ(ExactIcmI2(IcmWeight::SinCos, v, 5), 1);
+  EXPECT_EQ(ExactIcmI2(IcmWeight::CosSin, v, 5), 1);
   // Row 2: both factors 1 (one zero, one below the cut); row 1: sinh(2y)/(2y).
   const double g1 = std::sinh(2 * 1.5) / (2 * 1.5), g2 = std::sinh(-2 * 6.0) / (-2 * 6.0);
   EXPECT_NEAR(ExactIcmI2(IcmWeight::Exp, v, 5), (g1 * g2 + 1) / 2, 1e-12 * g1 * g2);
@@ -189,7 +189,7 @@ class QuantileIcmEstimation : public ::testing::Test {
     upper_ = start_ + Eigen::Vector3d(2000, 0.01, 0.5);
   }
   IcmObjectiveData Objective(int f) const {
-    return PrepareIcmObjective(data_.y, data_.X, start_, v_, {0.5, 5, 100, IcmWeight::SinCos, 43210}, f, lower_,
+    return PrepareIcmObjective(data_.y, data_.X, start_, v_, {0.5, 5, 100, IcmWeight::CosSin, 43210}, f, lower_,
                                upper_);
   }
   LongleyQuantileData data_;

@@ -21,7 +21,7 @@ using test::Rel;
 // R and gretl solve by QR decompositions in double; the instruments are far
 // from collinear here (condition numbers below 1e2), so they agree with the
 // double-double moments to about 1e-14.
-const test::Tolerance kEstimates = Rel(1e-12);
+const test::Tolerance kTwoStageEstimates = Rel(1e-12);
 
 TEST(TwoStageLeastSquares, AgreesWithRAndGretl) {
   const TwoStageLeastSquaresResult r = EstimateTwoStageLeastSquares(test::TwoStageReferenceModel());
@@ -33,21 +33,21 @@ TEST(TwoStageLeastSquares, AgreesWithRAndGretl) {
   EXPECT_EQ(r.m, 4);
   for (int i = 0; i < r.k; ++i) {
     SCOPED_TRACE(i + 1);
-    EXPECT_CLOSE(r.b(i), R("b", i + 1), kEstimates);
-    EXPECT_CLOSE(r.b(i), gretl("b", i + 1), kEstimates);
+    EXPECT_CLOSE(r.b(i), R("b", i + 1), kTwoStageEstimates);
+    EXPECT_CLOSE(r.b(i), gretl("b", i + 1), kTwoStageEstimates);
     // Both divide the residual sum of squares by n - k, as the program does.
-    EXPECT_CLOSE(r.standardError(i), R("se", i + 1), kEstimates);
-    EXPECT_CLOSE(r.standardError(i), gretl("se", i + 1), kEstimates);
-    EXPECT_CLOSE(r.inference().tValue(i), R("t", i + 1), kEstimates);
+    EXPECT_CLOSE(r.standardError(i), R("se", i + 1), kTwoStageEstimates);
+    EXPECT_CLOSE(r.standardError(i), gretl("se", i + 1), kTwoStageEstimates);
+    EXPECT_CLOSE(r.inference().tValue(i), R("t", i + 1), kTwoStageEstimates);
     EXPECT_CLOSE(r.inference().pValue(i), R("normal_p", i + 1), test::NormalPTolerance(r.inference().tValue(i)));
   }
-  EXPECT_CLOSE(r.rss, R("rss"), kEstimates);
-  EXPECT_CLOSE(r.rss, gretl("rss"), kEstimates);
-  EXPECT_CLOSE(r.tss, R("tss"), kEstimates);
-  EXPECT_CLOSE(r.ser(), R("sigma"), kEstimates);
-  EXPECT_CLOSE(r.ser(), gretl("sigma"), kEstimates);
-  EXPECT_CLOSE(r.r2(), R("r2"), kEstimates);
-  EXPECT_CLOSE(r.adjustedR2(), R("adj_r2"), kEstimates);
+  EXPECT_CLOSE(r.rss, R("rss"), kTwoStageEstimates);
+  EXPECT_CLOSE(r.rss, gretl("rss"), kTwoStageEstimates);
+  EXPECT_CLOSE(r.tss, R("tss"), kTwoStageEstimates);
+  EXPECT_CLOSE(r.ser(), R("sigma"), kTwoStageEstimates);
+  EXPECT_CLOSE(r.ser(), gretl("sigma"), kTwoStageEstimates);
+  EXPECT_CLOSE(r.r2(), R("r2"), kTwoStageEstimates);
+  EXPECT_CLOSE(r.adjustedR2(), R("adj_r2"), kTwoStageEstimates);
   // The residuals are those of the regressors themselves, not of their
   // first-stage fits.
   const TwoStageLeastSquaresSpecification spec = test::TwoStageReferenceModel();

@@ -42,7 +42,7 @@ TEST(QuantileIcmText, TestTextShowsBothIntegrals) {
   t.exactI2 = 1;
   t.simulated = t.i1 / t.simulatedI2;
   t.exact = 0.5;
-  const std::string text = QuantileIcmTestText(t, {0.25, 5, 100, IcmWeight::SinCos, 1}, 2);
+  const std::string text = QuantileIcmTestText(t, {0.25, 5, 100, IcmWeight::CosSin, 1}, 2);
   for (const char* line :
        {"by Monte Carlo simulation, using 100 random drawings from the uniform\r\n",
         "distribution on the 2-dimensional hypercube X[-c,c], with c = 5\r\n",

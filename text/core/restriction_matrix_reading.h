@@ -1,0 +1,21 @@
+#pragma once
+// A matrix H of restrictions on cointegrating vectors as a user types it in
+// a text box, read for the tests of restrictions of the cointegration
+// programs.
+#include <Eigen/Core>
+#include <string>
+
+namespace tav {
+
+// H as typed: one line a series, the numbers of a line separated by
+// blanks, "." or "," as decimal mark, quotes around a line and empty lines
+// ignored. Corrupt: more lines than series or more numbers on a line than
+// series; incorrect: fewer lines, lines of unequal length, as many columns
+// as series (H would restrict nothing), or a word that is no number.
+struct RestrictionMatrixReading {
+  enum class Problem { None, Corrupt, Incorrect } problem = Problem::None;
+  Eigen::MatrixXd H;  // k x s
+};
+RestrictionMatrixReading ReadRestrictionMatrix(const std::string& text, int k);
+
+}  // namespace tav
