@@ -57,8 +57,9 @@ std::string KernelOptionsSummaryText(const std::string& yName, const std::vector
   std::string text = "Y =" + yName + kCrLf;
   for (size_t j = 0; j < xs.size(); ++j) {
     const std::string label = KernelXLabel(xs, j);
-    text += label + " = " + xs[j].name + kCrLf;
-    text += "Distribution type of " + label + ": " + KernelTypeName(xs[j].discrete) + kCrLf;
+    text.append(label).append(" = ").append(xs[j].name).append(kCrLf);
+    text.append("Distribution type of ").append(label).append(": ");
+    text += KernelTypeName(xs[j].discrete) + kCrLf;
     text += "Minimum value = " + Trimmed(FormatNum(xs[j].minimum, kPattern)) + kCrLf;
     text += "Maximum value = " + Trimmed(FormatNum(xs[j].maximum, kPattern)) + kCrLf;
   }
