@@ -35,11 +35,8 @@ class DriftpairRun : public SuiteFolders {
   }
 };
 
-const std::vector<std::string> kToDriftpairOptions = {
-    "form SelVar1",           "mouse-dblclick List2 0", "mouse-dblclick List2 1",
-    "mouse-dblclick List2 2", "mouse-click Command1",   "form SELOBS",
-    "mouse-click SubsetNo",   "mouse-click Continue",   "form SelvarYInfo",
-    "mouse-click Command1",   "form VDRIFTPAIR2"};
+const std::vector<std::string> kToDriftpairOptions =
+    SelectWholeSample(3, {"form SelvarYInfo", "mouse-click Command1", "form VDRIFTPAIR2"});
 
 std::vector<std::string> KeysOf(const std::string& text) {
   std::vector<std::string> keys;

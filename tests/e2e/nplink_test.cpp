@@ -12,7 +12,6 @@
 #include <string>
 #include <vector>
 
-#include "common/dataset_files.h"
 #include "files/weighted_sums_file.h"
 #include "tests/e2e/danish_money_data_set.h"
 #include "tests/e2e/frame_fixture.h"
@@ -60,11 +59,7 @@ class NpcointRun : public SuiteFolders {
 };
 
 // The three series over the whole sample: SelVar1, then SELOBS.
-std::vector<std::string> SelectTheThreeSeries() {
-  return {"form SelVar1",           "mouse-dblclick List2 0", "mouse-dblclick List2 1",
-          "mouse-dblclick List2 2", "mouse-click Command1",   "form SELOBS",
-          "mouse-click SubsetNo",   "mouse-click Continue"};
-}
+std::vector<std::string> SelectTheThreeSeries() { return SelectWholeSample(3); }
 
 // The number after `label` in the first line from `from` on that holds it.
 double NpNumberAfter(const std::vector<std::string>& lines, const std::string& label, size_t from = 0) {
