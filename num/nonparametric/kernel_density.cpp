@@ -93,4 +93,30 @@ KernelDensityGrid KernelDensityOnGrid(const Eigen::Ref<const Eigen::VectorXd>& d
   return g;
 }
 
+KernelDensityValue KernelDensity2At(const Eigen::Ref<const Eigen::MatrixXd>& data, const double* u,
+                                    const Eigen::Matrix2d& bandwidth) {
+  KernelDensityValue r;
+  const double det = bandwidth(0, 0) * bandwidth(1, 1) - bandwidth(1, 0) * bandwidth(0, 1);
+  if (data.rows() == 0 || data.cols() != 2 || !(det > 0) || !std::isfinite(det) || !std::isfinite(u[0]) ||
+      !std::isfinite(u[1]) || !data.allFinite())
+    return r;
+  const double i11 = bandwidth(1, 1) / det, i22 = bandwidth(0, 0) / det;
+  const double i12 = -bandwidth(0, 1) / det, i21 = -bandwidth(1, 0) / det;
+  const double scale = 8 * std::atan(1.0) * std::sqrt(det);
+  double sum = 0;
+  for (Eigen::Index t = 0; t < data.rows(); ++t) {
+    const double z1 = u[0] - data(t, 0), z2 = u[1] - data(t, 1);
+    const double q = z1 * i11 * z1 + z1 * i12 * z2 + z2 * i21 * z1 + z2 * i22 * z2;
+    sum += std::exp(-0.5 * q) / scale;
+  }
+  r.value = sum / static_cast<double>(data.rows());
+  const bool inside = u[0] >= data.col(0).minCoeff() && u[0] <= data.col(0).maxCoeff() &&
+                      u[1] >= data.col(1).minCoeff() && u[1] <= data.col(1).maxCoeff();
+  if (!std::isfinite(r.value) || (r.value == 0 && inside))
+    r.status = NumericStatus::NumericalIssue;
+  else
+    r.status = NumericStatus::Success;
+  return r;
+}
+
 }  // namespace tav

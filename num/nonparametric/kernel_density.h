@@ -51,4 +51,13 @@ KernelDensityGrid KernelDensityOnGrid(const Eigen::Ref<const Eigen::VectorXd>& d
                                       double h, DensityKernel kernel = DensityKernel::Normal,
                                       const std::function<bool()>& progress = {});
 
+// The normal kernel density of two variables,
+// f(u) = (1/n) sum_t exp(-1/2 (u - X_t)' H^-1 (u - X_t)) / (2 pi sqrt(det H)),
+// with the bandwidth matrix H (symmetric, det H > 0) and X n x 2, at the
+// point (u[0], u[1]). InvalidInput for no data, det H <= 0 or a value that is
+// not finite; NumericalIssue when every term underflowed to 0 although the
+// point lies within the data's range, so that the estimate says nothing.
+KernelDensityValue KernelDensity2At(const Eigen::Ref<const Eigen::MatrixXd>& data, const double* u,
+                                    const Eigen::Matrix2d& bandwidth);
+
 }  // namespace tav

@@ -1,0 +1,108 @@
+#pragma once
+// The SMINK density of one or two variables: a mixture of normal densities,
+// each centred on a shrunken observation a X_t + (1 - a) mean with
+// a = sqrt(1 - gamma^2) and the sample covariance scaled by gamma^2, so that
+// gamma = 1 gives the normal density of the sample and a small gamma the
+// kernel density. One engine serves the regression program (which weights
+// and divides by it) and the density programs; the few settings in which
+// they differ travel in SminkSettings.
+//
+// Every routine returns a failure state instead of dividing 0 by 0 or
+// passing an overflow on, so a caller can say what went wrong.
+#include <Eigen/Core>
+#include <functional>
+#include <vector>
+
+namespace tav {
+
+class BlockPool;
+
+enum class SminkFailure {
+  None,
+  TooFewObservations,  // n < 2
+  ZeroSpread,          // s = 0 (one variable) or det S = 0 (two)
+  BadDimension,        // the sample or point has neither 1 nor 2 columns
+  WidthOutOfRange,     // gamma <= 0 or gamma > 1 (beyond the unit tolerance)
+  Underflow,           // every kernel value at the point underflowed to 0
+  Overflow,            // a value came out infinite or not a number
+  TooFewGridPoints,    // a grid search of fewer than 2 points
+  TooManyGridPoints,   // a grid count beyond 16 bits
+  Cancelled,           // the progress callback asked to stop
+};
+
+// The sentence a program shows for a failure (no trailing full stop).
+const char* SminkFailureText(SminkFailure failure);
+
+struct SminkSettings {
+  // |gamma - 1| below this counts as gamma = 1: the density is the normal
+  // density of the sample, every observation counted.
+  double unitTolerance = 1e-7;
+};
+
+// The sample with the statistics every SMINK routine needs: mean, the
+// covariance with divisor n - 1 and, for the normal base density, its
+// inverse and determinant. Built once per selection.
+struct SminkSample {
+  Eigen::MatrixXd x;  // n x p, p = 1 or 2
+  Eigen::Vector2d mean = Eigen::Vector2d::Zero();
+  Eigen::Matrix2d covariance = Eigen::Matrix2d::Zero();
+  Eigen::Matrix2d inverse = Eigen::Matrix2d::Zero();
+  double determinant = 0;  // of the covariance (s^2 for one variable)
+  int Dimension() const { return static_cast<int>(x.cols()); }
+  Eigen::Index Size() const { return x.rows(); }
+};
+
+struct [[nodiscard]] SminkSampleResult {
+  SminkFailure failure = SminkFailure::BadDimension;
+  SminkSample sample;
+};
+
+// x: n rows, 1 or 2 columns. Fails on n < 2, a zero spread or a value that
+// is not finite (Overflow).
+SminkSampleResult MakeSminkSample(const Eigen::Ref<const Eigen::MatrixXd>& x);
+
+struct [[nodiscard]] SminkValue {
+  SminkFailure failure = SminkFailure::None;
+  double value = 0;
+  bool Ok() const { return failure == SminkFailure::None; }
+};
+
+// The normal base density with mean 0 and the sample covariance at u
+// (u already centred; elements 0..p-1 used).
+double SminkBaseDensity(const SminkSample& sample, const double* u);
+
+// The SMINK density at `point` (p elements). Every observation equal to the
+// point in all coordinates is left out of the sum; the divisor stays n.
+SminkValue SminkDensityAt(const SminkSample& sample, const double* point, double gamma,
+                          const SminkSettings& settings = {});
+
+// The integral of the squared SMINK density over the plane or line,
+// (1/n^2) sum_i sum_j of the pair terms, the diagonal i = j counted as n
+// terms. The pair sum is shared out over `pool` when given; the result is
+// the same on any number of threads.
+SminkValue SminkSquaredIntegral(const SminkSample& sample, double gamma, const SminkSettings& settings = {},
+                                BlockPool* pool = nullptr);
+
+// The least-squares cross-validation criterion
+// Q(gamma) = integral of f^2 - (2/n) sum_t f_(-t)(x_t), where f_(-t) leaves
+// out every observation equal to x_t. Same threading rule as above.
+SminkValue SminkDensityCriterion(const SminkSample& sample, double gamma, const SminkSettings& settings = {},
+                                 BlockPool* pool = nullptr);
+
+// The grid gamma_i = gamma0 + i (1 - gamma0) / (points - 1), i = 0..points-1.
+struct [[nodiscard]] SminkGridSearch {
+  SminkFailure failure = SminkFailure::None;
+  std::vector<double> gammas;     // the points evaluated so far
+  std::vector<double> criterion;  // their criterion values
+  double best = 0;                // the gamma of the smallest criterion; ties go to the later point
+  bool Ok() const { return failure == SminkFailure::None; }
+};
+
+// Searches the grid from gamma0 (0 < gamma0 <= 1) to 1 for the smallest
+// criterion(gamma). A failing criterion stops the search with its failure.
+// progress(done, points), when given, is called after each point; false
+// stops the search (Cancelled).
+SminkGridSearch SearchSminkGamma(double gamma0, int points, const std::function<SminkValue(double)>& criterion,
+                                 const std::function<bool(int, int)>& progress = {});
+
+}  // namespace tav

@@ -1,0 +1,146 @@
+// HUMPVIEW and FLEXDENS from TAVOLIN's menu and run whole under a script on
+// the houses data set (price, sqft, bedrms, baths): the density of one
+// variable in the plot window, saved and noted in the output text, and the
+// density of two variables handed to the surface viewer, whose grid agrees
+// with scipy's gaussian_kde (tests/reference/nonparametric/
+// kernel_density_scipy.py); FLEXDENS through its SMINK options and the
+// search for gamma.
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "files/viewer_handover.h"
+#include "tests/e2e/frame_fixture.h"
+#include "tests/support/reference_tables.h"
+
+namespace tav::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+class DensityRun : public SuiteFolders {
+ protected:
+  void SetUp() override {
+    SuiteFolders::SetUp();
+    InstallProgram(MainFolderProgram("HUMPVIEW"), "HUMPVIEW");
+    InstallProgram(MainFolderProgram("FLEXDENS"), "FLEXDENS");
+    const auto rows = ReferenceNumberRows("editing", "observation_sort_input.csv");
+    Eigen::MatrixXd x(static_cast<Eigen::Index>(rows.size()), 4);
+    for (size_t t = 0; t < rows.size(); ++t)
+      for (int j = 0; j < 4; ++j) x(static_cast<Eigen::Index>(t), j) = rows[t][static_cast<size_t>(j)];
+    ASSERT_TRUE(WriteCrossSection(x, {"price", "sqft", "bedrms", "baths"}, "houses"));
+  }
+};
+
+// sqft alone, or sqft and then price, through the observations.
+std::vector<std::string> ToOptions(bool two) {
+  std::vector<std::string> s = {"form SelVar1", "mouse-dblclick List2 1"};
+  if (two) s.push_back("mouse-dblclick List2 0");
+  s.insert(s.end(), {"mouse-click Command1", "form SELOBS", "mouse-click SubsetNo", "mouse-click Continue",
+                     two ? "form KernelDensityOptions3D" : "form KernelDensityOptions"});
+  return s;
+}
+
+TEST_F(DensityRun, BothProgramsStartFromTheMainMenu) {
+  InstallProgram(MainFolderProgram("TAVOLIN"), "TAVOLIN");
+  WriteWholeFile(mainFolder + "/TLXCURRENT.TXT", "2024,5,1,0,\"TAVOLIN\"\r\n");
+  WriteWholeFile(mainFolder + "/COMPDATE.TXT", "2014,2,13\r\n");
+  WriteResearchGlobals();
+  const struct {
+    const char* program;
+    const char* item;
+    const char* caption;
+  } items[] = {{"HUMPVIEW", "Label3(4)", "Normal kernel density estimation"},
+               {"FLEXDENS", "Label3(5)", "SMINK density estimation"}};
+  for (const auto& i : items) {
+    SCOPED_TRACE(i.program);
+    WriteWholeFile(mainFolder + "/" + i.program, "#!/bin/sh\n");
+    fs::permissions(mainFolder + "/" + i.program, fs::perms::owner_all);
+    fs::remove(log);
+    const auto run =
+        Run("TAVOLIN", {"form TavolinFront", "mouse-click Label1(3)", "mouse-move Label2(4)",
+                        std::string("expect ") + i.item + " " + i.caption, std::string("mouse-click ") + i.item});
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(Starts(), Started(i.program, {work}));
+  }
+}
+
+// One variable: the bandwidth constant refused at 0.1 and taken at 1, the
+// plot drawn, read with the pointer, marked, saved and noted.
+TEST_F(DensityRun, HumpviewPlotsOneVariableAndSavesThePicture) {
+  const auto run = Run("HUMPVIEW", Join({ToOptions(false),
+                                         {"visible Command3 0",
+                                          "enabled NewOptions 0",
+                                          "equals Frame3Text1 1065",
+                                          "equals Frame3Text2 3000",
+                                          "mouse-click Command2",
+                                          "form HUMPVIEWInfo",
+                                          "equals Label1 n = 14",
+                                          "keyboard Text1 .1",
+                                          "mouse-click Command2",
+                                          "answer 1",
+                                          "equals Text1 1",
+                                          "mouse-click Command2",
+                                          "form KernelDensityOptions",
+                                          "enabled NewOptions 1",
+                                          "enabled Command2 0",
+                                          "equals Label0  Kernel density estimation options",
+                                          "mouse-click NewOptions",
+                                          "form Plot1",
+                                          "equals Label0  Kernel density plot",
+                                          "shot /tmp/tavolin-humpview-plot.png",
+                                          "mouse-click Command1",
+                                          "equals Label0  Plot saved as TAVOLIN.DAT\\KD100001.BMP",
+                                          "mouse-click Command2",
+                                          "form SelVar1",
+                                          "mouse-click Command2"}}));
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_TRUE(fs::is_regular_file(dataFolder + "/KD100001.BMP"));
+  EXPECT_NE(Data("OUTPUT.TXT").find("Insert picture file TAVOLIN.DAT\\KD100001.BMP"), std::string::npos);
+}
+
+// Two variables: the grid at its default 29 x 29, the surface and its
+// caption handed to SURFVIEW, every value as scipy has it.
+TEST_F(DensityRun, HumpviewHandsTheSurfaceOfTwoVariablesToTheViewer) {
+  InstallProgram(MainFolderProgram("SURFVIEW"), "SURFVIEW");
+  WriteWholeFile(mainFolder + "/SURFVIEW", "#!/bin/sh\n");
+  fs::permissions(mainFolder + "/SURFVIEW", fs::perms::owner_all);
+  const auto run =
+      Run("HUMPVIEW",
+          Join({ToOptions(true),
+                {"expect Text2 X(1)=sqft", "mouse-click Command2", "form HUMPVIEWInfo", "mouse-click Command2",
+                 "form KernelDensityOptions3D", "shot /tmp/tavolin-humpview-3d.png", "mouse-click NewOptions"}}));
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(Starts(), Started("SURFVIEW", {work}));
+  const PlotCaption caption = ReadPlotCaption(work + "/" + kPlotCaptionFile);
+  EXPECT_EQ(caption.caption, "Bivariate kernel density estimator for c = 1.00000");
+  EXPECT_EQ(caption.returnProgram, "HUMPVIEW.EXE");
+  const auto grid = ReadSurfaceGrid(dataFolder + "/" + kSurfaceGridFile);
+  ASSERT_TRUE(grid);
+  EXPECT_EQ(grid->xName, "sqft");
+  ASSERT_EQ(grid->values.size(), 29U * 29U);
+  const auto ref = ReferenceValueTable("nonparametric", "kernel_density.csv");
+  for (size_t k = 0; k < grid->values.size(); ++k) {
+    const double want = ref.at("surface_sqft_price_c1_" + std::to_string(k));
+    EXPECT_NEAR(grid->values[k], want, 1e-12 * want) << k;
+  }
+}
+
+// FLEXDENS: alpha .5 proposes gamma = 14^(-1/4), the search runs over three
+// points and the plot names the optimal gamma.
+TEST_F(DensityRun, FlexdensSearchesGammaAndPlotsTheSminkDensity) {
+  const auto run = Run(
+      "FLEXDENS",
+      Join({ToOptions(false),
+            {"visible Command2 0", "mouse-click Command3", "form SMINKDInfo", "mouse-click Command3",
+             "equals Text2 0.516973", "mouse-click Command1", "visible Frame1 1",
+             "equals Frame1Label1 The function Q will be minimized by grid search over the interval "
+             "[.516973,1]",
+             "mouse-click Frame1Up", "equals Frame1Grid 3", "mouse-click Frame1OK", "form KernelDensityOptions",
+             "mouse-click NewOptions", "form Plot1", "equals Label0  SMINK density plot",
+             "shot /tmp/tavolin-flexdens-plot.png", "mouse-click Command2", "form SelVar1", "mouse-click Command2"}}));
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+}
+
+}  // namespace
+}  // namespace tav::test

@@ -1,0 +1,138 @@
+// The density programs' estimates: the kernel density of one variable and
+// its normal comparison along the plot range, and the kernel density of two
+// variables on the surface grid, against scipy's gaussian_kde with the same
+// bandwidths and a direct numpy sum (tests/reference/nonparametric/
+// kernel_density_scipy.py) on the houses data set; and the samples, grids
+// and widths the estimates refuse, each with its own message.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "analysis/nonparametric/density/density_estimates.h"
+#include "tests/support/reference_tables.h"
+
+namespace tav::test {
+namespace {
+
+Eigen::MatrixXd HouseColumns(std::initializer_list<int> columns) {
+  const auto rows = ReferenceNumberRows("editing", "observation_sort_input.csv");  // price, sqft, bedrms, baths
+  Eigen::MatrixXd x(static_cast<Eigen::Index>(rows.size()), static_cast<Eigen::Index>(columns.size()));
+  for (size_t t = 0; t < rows.size(); ++t) {
+    Eigen::Index j = 0;
+    for (const int c : columns) x(static_cast<Eigen::Index>(t), j++) = rows[t][static_cast<size_t>(c)];
+  }
+  return x;
+}
+
+double Ref(const std::string& name) {
+  static const auto table = ReferenceValueTable("nonparametric", "kernel_density.csv");
+  return table.at(name);
+}
+
+void ExpectDigits(const std::vector<double>& values, const std::string& tag, size_t count) {
+  ASSERT_EQ(values.size(), count) << tag;
+  for (size_t i = 0; i < count; ++i) {
+    const double want = Ref(tag + "_" + std::to_string(i));
+    EXPECT_NEAR(values[i], want, 1e-12 * std::abs(want)) << tag << " point " << i;
+  }
+}
+
+TEST(DensityEstimates, KernelAndNormalCurvesMatchTheReference) {
+  const Eigen::MatrixXd sqft = HouseColumns({1});
+  const double lo = sqft.minCoeff(), hi = sqft.maxCoeff();
+  const DensityCurve c1 = KernelDensityCurve(sqft, lo, hi, 100, 1.0);
+  ASSERT_TRUE(c1.failure.empty()) << c1.failure;
+  ExpectDigits(c1.values, "kernel_sqft_c1", 101);
+  const DensityCurve c05 = KernelDensityCurve(sqft, 500, 3500, 100, 0.5);
+  ExpectDigits(c05.values, "kernel_sqft_c0.5", 101);
+  const DensityCurve normal = NormalDensityCurve(sqft, lo, hi, 100, 0);
+  ExpectDigits(normal.values, "normal_sqft", 101);
+  // The standard normal beside a variable of thousands is 0 on the range; none is all zero.
+  EXPECT_EQ(LargestDensity({}, NormalDensityCurve(sqft, lo, hi, 100, 1)), 0.0);
+  EXPECT_EQ(NormalDensityCurve(sqft, lo, hi, 100, -1).values, std::vector<double>(101, 0.0));
+}
+
+TEST(DensityEstimates, KernelSurfaceMatchesTheReference) {
+  const Eigen::MatrixXd x = HouseColumns({1, 0});  // sqft, price
+  const std::string names[2] = {"sqft", "price"};
+  struct Case {
+    double lower[2], upper[2];
+    int m1, m2;
+    double c;
+    const char* tag;
+  };
+  const Case cases[] = {
+      {{x.col(0).minCoeff(), x.col(1).minCoeff()},
+       {x.col(0).maxCoeff(), x.col(1).maxCoeff()},
+       29,
+       29,
+       1.0,
+       "surface_sqft_price_c1"},
+      {{1000, 150}, {3000, 550}, 20, 23, 1.5, "surface_sqft_price_c1.5"},
+  };
+  for (const Case& c : cases) {
+    const DensitySurface s = KernelDensitySurface(x, names, c.lower, c.upper, c.m1, c.m2, c.c);
+    ASSERT_TRUE(s.failure.empty()) << s.failure;
+    EXPECT_EQ(s.grid.Mx, c.m1);
+    EXPECT_EQ(s.grid.My, c.m2);
+    EXPECT_EQ(s.grid.xAt(c.m1 - 1), c.upper[0]);
+    ExpectDigits(s.grid.values, c.tag, static_cast<size_t>(c.m1 * c.m2));
+  }
+}
+
+TEST(DensityEstimates, RefusesWhatTheFormulasCannotTake) {
+  const Eigen::MatrixXd sqft = HouseColumns({1});
+  const Eigen::MatrixXd two = HouseColumns({1, 0});
+  Eigen::MatrixXd collinear(3, 2);
+  collinear << 1, 2, 2, 4, 3, 6;
+  const std::string names[2] = {"a", "b"};
+  const double lo[2] = {0, 0}, hi[2] = {1, 1}, reversed[2] = {1, -1};
+  struct Case {
+    const char* what;
+    std::string failure;
+    const char* says;
+  };
+  const Case cases[] = {
+      {"n < 2", KernelDensityCurve(sqft.topRows(1), 0, 1, 100, 1).failure, "At least 2"},
+      {"s = 0", KernelDensityCurve(Eigen::MatrixXd::Constant(5, 1, 3.0), 0, 1, 100, 1).failure, "no spread"},
+      {"det S = 0", KernelDensitySurface(collinear, names, lo, hi, 20, 20, 1).failure, "no joint spread"},
+      {"one grid point", KernelDensitySurface(two, names, lo, hi, 1, 20, 1).failure, "at least 2 grid points"},
+      {"beyond 16 bits", KernelDensitySurface(two, names, lo, hi, 200, 200, 1).failure, "at most 32767"},
+      {"bounds reversed", KernelDensitySurface(two, names, lo, reversed, 20, 20, 1).failure, "upper bound"},
+  };
+  for (const Case& c : cases) EXPECT_NE(c.failure.find(c.says), std::string::npos) << c.what << ": " << c.failure;
+
+  const SminkSampleResult sample = MakeSminkSample(sqft);
+  ASSERT_EQ(sample.failure, SminkFailure::None);
+  EXPECT_NE(SminkDensityCurve(sample.sample, 500, 3500, 100, 1.5).failure.find("at most 1"), std::string::npos);
+  // Far from the data every term of the kernel density is 0: nothing to scale a plot by.
+  const DensityCurve far = KernelDensityCurve(sqft, 1e7, 2e7, 100, 1);
+  EXPECT_EQ(LargestDensity(far, {}), 0.0);
+}
+
+TEST(DensityEstimates, SminkCurveAtUnitWidthIsTheNormalDensityOfTheSample) {
+  const Eigen::MatrixXd sqft = HouseColumns({1});
+  const SminkSampleResult sample = MakeSminkSample(sqft);
+  const DensityCurve f = SminkDensityCurve(sample.sample, 500, 3500, 100, 1.0);
+  const DensityCurve g = NormalDensityCurve(sqft, 500, 3500, 100, 0);
+  ASSERT_EQ(f.values.size(), 101U);
+  for (size_t i = 0; i < 101; ++i) EXPECT_NEAR(f.values[i], g.values[i], 1e-13 * g.values[i]) << i;
+}
+
+TEST(DensityEstimates, TextsOfThePlotAndTheSurface) {
+  EXPECT_EQ(DensityArgumentText(-3, 3, 0.25), "-1.5");
+  EXPECT_EQ(DensityArgumentText(0, 8, 0.25), "2");
+  EXPECT_EQ(DensityArgumentText(0, 0.05, 0.123456), ".0062");
+  EXPECT_EQ(ProposedSminkGamma(100, 1, 0.5), 0.316228);
+  EXPECT_EQ(ProposedSminkGamma(100, 2, 0.5), 0.562341);
+  EXPECT_EQ(DensitySurfaceCaption(false, 1), "Bivariate kernel density estimator for c = 1.00000");
+  EXPECT_EQ(DensitySurfaceCaption(true, 0.316228), "Bivariate SMINK density estimator for gamma = 0.31623");
+  EXPECT_EQ(DensityCaptionLine2(false, 0, false, 1, 0),
+            "with bandwidth h = c.n^(-1/5), where c = 1, compared with the corresponding normal density (dashed "
+            "curve)");
+  EXPECT_EQ(DensityCaptionLine2(true, 0.5, true, 1, -1), "with optimal 'gamma' = 0.50000");
+}
+
+}  // namespace
+}  // namespace tav::test

@@ -1,0 +1,148 @@
+# Reference values for the SMINK density and regression and the kernel
+# regression, written from their formulas in plain numpy (whole arrays, no
+# loops over observations), on gretl's sample data set data4-1 (14 houses:
+# price, sqft, bedrms, baths), stored in ../editing/observation_sort_input.csv.
+# Run from this folder: /usr/bin/python3 nonparametric_numpy.py
+# Writes smink_density.csv, smink_regression.csv and kernel_regression.csv:
+# case,value rows, each value with 17 significant digits.
+import numpy as np
+
+data = np.genfromtxt("../editing/observation_sort_input.csv", delimiter=",", names=True)
+price, sqft, bedrms = data["price"], data["sqft"], data["bedrms"]
+
+
+def base(u, cov):
+    # Normal density with mean 0 and covariance cov at the rows of u.
+    u = np.atleast_2d(u)
+    inv = np.linalg.inv(cov)
+    q = np.einsum("...i,ij,...j->...", u, inv, u)
+    return np.exp(-0.5 * q) / np.sqrt((2 * np.pi) ** cov.shape[0] * np.linalg.det(cov))
+
+
+def stats(x):
+    return x.mean(axis=0), np.atleast_2d(np.cov(x, rowvar=False, ddof=1))
+
+
+def smink_density(x, point, g):
+    mean, cov = stats(x)
+    p = x.shape[1]
+    if abs(g - 1) < 1e-7:
+        return base(point - mean, cov)[0]
+    a = np.sqrt(1 - g * g)
+    keep = ~np.all(x == point, axis=1)
+    u = (point - a * x[keep] - (1 - a) * mean) / g
+    return base(u, cov).sum() / g**p / len(x)
+
+
+def smink_integral(x, g):
+    # (1/n^2) sum over all i, j (the diagonal n times) of c2 phi(c1 (x_i - x_j)).
+    mean, cov = stats(x)
+    p = x.shape[1]
+    c1 = np.sqrt(1 - g * g) / (g * np.sqrt(2))
+    c2 = 1 / (np.sqrt(2) * g) if p == 1 else 1 / (2 * g * g)
+    d = x[:, None, :] - x[None, :, :]
+    return c2 * base(c1 * d.reshape(-1, p), cov).sum() / len(x) ** 2
+
+
+def smink_criterion(x, g):
+    f = np.array([smink_density(x, x[t], g) for t in range(len(x))])
+    return smink_integral(x, g) - 2 * f.mean()
+
+
+def ols(y, x):
+    z = np.column_stack([x, np.ones(len(y))])
+    beta = np.linalg.solve(z.T @ z, z.T @ y)
+    return beta, y - z @ beta
+
+
+def smink_regression(y, x, point, g, delta):
+    mean, cov = stats(x)
+    p = x.shape[1]
+    beta, e = ols(y, x)
+    line = beta[-1] + point @ beta[:-1]
+    fg = smink_density(x, point, g)
+    fd = smink_density(x, point, delta)
+    if g == 1:
+        return line * fg / fd
+    a = np.sqrt(1 - g * g)
+    keep = ~np.all(x == point, axis=1)
+    u = (point - a * x[keep] - (1 - a) * mean) / g
+    s = (e[keep] * base(u, cov)).sum() / g**p / len(x)
+    return (line * fg + a * s) / fd
+
+
+def smink_regression_criterion(y, x, g, delta):
+    w = np.array([smink_density(x, x[t], delta) ** 2 for t in range(len(x))])
+    m = np.array([smink_regression(y, x, x[t], g, delta) for t in range(len(x))])
+    return np.mean((y - m) ** 2 * w)
+
+
+def kernel_regression(y, x, discrete, point, c, left_out=None):
+    n, k = x.shape
+    v = np.atleast_2d(np.cov(x, rowvar=False, ddof=0))
+    inv = np.linalg.inv(v)
+    d = k - sum(discrete)
+    keep = np.ones(n, bool)
+    if left_out is not None:
+        keep[left_out] = False
+    diff = point - x[keep]
+
+    def g(h):
+        q = np.einsum("ti,ij,tj->t", diff / h, inv, diff / h)
+        kern = np.exp(-q / 2)
+        return (kern * y[keep]).sum() / kern.sum()
+
+    h1 = c * n ** (-1 / (4 + d))
+    if d == 0:
+        return g(h1)
+    h2 = c * n ** (-1 / (2 * (4 + d)))
+    lam = (h1 / h2) ** 2
+    return (g(h1) - lam * g(h2)) / (1 - lam)
+
+
+def kernel_cv(y, x, discrete, c):
+    n = len(y)
+    e = [y[i] - kernel_regression(y, x, discrete, x[i], c, i) for i in range(n)]
+    return np.sum(np.square(e)) / (n - 1)
+
+
+x1 = sqft[:, None]
+x2 = np.column_stack([sqft, bedrms])
+rows = []
+for g in (0.3, 0.6, 0.9, 1.0):
+    for name, x, pt in (("sqft", x1, np.array([1800.0])), ("sqft_bedrms", x2, np.array([1800.0, 4.0])),
+                        ("sqft_bedrms_off", x2, np.array([2000.0, 3.5]))):
+        rows.append((f"density_{name}_{g}", smink_density(x, pt, g)))
+    rows.append((f"integral_sqft_{g}", smink_integral(x1, g)))
+    rows.append((f"integral_sqft_bedrms_{g}", smink_integral(x2, g)))
+    rows.append((f"criterion_sqft_{g}", smink_criterion(x1, g)))
+    rows.append((f"criterion_sqft_bedrms_{g}", smink_criterion(x2, g)))
+with open("smink_density.csv", "w") as f:
+    f.write("case,value\n")
+    for c, v in rows:
+        f.write(f"{c},{v:.17g}\n")
+
+rows = []
+for delta in (0.6, 1.0):
+    for g in (0.4, 0.8, 1.0):
+        rows.append((f"at_sqft_{delta}_{g}", smink_regression(price, x1, np.array([2000.0]), g, delta)))
+        rows.append((f"at_sqft_bedrms_{delta}_{g}", smink_regression(price, x2, np.array([2000.0, 3.0]), g, delta)))
+        rows.append((f"criterion_sqft_{delta}_{g}", smink_regression_criterion(price, x1, g, delta)))
+        rows.append((f"criterion_sqft_bedrms_{delta}_{g}", smink_regression_criterion(price, x2, g, delta)))
+with open("smink_regression.csv", "w") as f:
+    f.write("case,value\n")
+    for c, v in rows:
+        f.write(f"{c},{v:.17g}\n")
+
+rows = []
+for c in (0.5, 1.0, 2.0):
+    rows.append((f"at_sqft_{c}", kernel_regression(price, x1, [False], np.array([2000.0]), c)))
+    rows.append((f"at_sqft_bedrms_{c}", kernel_regression(price, x2, [False, True], np.array([2000.0, 3.0]), c)))
+    rows.append((f"at_bedrms_{c}", kernel_regression(price, bedrms[:, None], [True], np.array([4.0]), c)))
+    rows.append((f"leftout3_sqft_{c}", kernel_regression(price, x1, [False], x1[3], c, 3)))
+    rows.append((f"cv_sqft_{c}", kernel_cv(price, x1, [False], c)))
+    rows.append((f"cv_sqft_bedrms_{c}", kernel_cv(price, x2, [False, True], c)))
+with open("kernel_regression.csv", "w") as f:
+    f.write("case,value\n")
+    for c, v in rows:
+        f.write(f"{c},{v:.17g}\n")
