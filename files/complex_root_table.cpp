@@ -1,12 +1,11 @@
 #include "files/complex_root_table.h"
 
-#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
-#include <fstream>
 
 #include "files/little_endian_floats.h"
+#include "files/shipped_table.h"
 
 namespace tav {
 namespace {
@@ -35,15 +34,11 @@ bool NumbersOfLine(std::string_view line, std::vector<T>& out) {
 
 ReadResult<std::vector<float>> ReadComplexRootColumn(const std::filesystem::path& table, int column) {
   if (column < 1 || column > kComplexRootTableColumns) return ReadFailure::OfFile(table, "no such column");
-  std::ifstream in(table, std::ios::binary);
-  if (!in) return ReadFailure::OfFile(table, "the file is absent or cannot be opened");
-  std::vector<char> bytes(static_cast<size_t>(kComplexRootRecords) * kComplexRootRecordBytes);
-  in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  if (!in || in.gcount() != static_cast<std::streamsize>(bytes.size()))
-    return ReadFailure::OfFile(table, "the file is too short");
+  const ReadResult<std::vector<char>> bytes = ReadTableRecords(table, kComplexRootRecordBytes, 1, kComplexRootRecords);
+  if (!bytes) return bytes.failure();
   std::vector<float> values(kComplexRootRecords);
   for (size_t r = 0; r < values.size(); ++r)
-    values[r] = LittleEndianFloatAt(bytes.data() + r * kComplexRootRecordBytes + 4 * static_cast<size_t>(column - 1));
+    values[r] = LittleEndianFloatAt(bytes->data() + r * kComplexRootRecordBytes + 4 * static_cast<size_t>(column - 1));
   return values;
 }
 
@@ -57,16 +52,7 @@ std::vector<char> ComplexRootTableBytes(const std::vector<std::vector<float>>& c
 }
 
 std::string ComplexRootTableText(const ComplexRootTableSource& table, std::string_view comment) {
-  std::string out;
-  size_t from = 0;
-  while (from < comment.size()) {
-    const size_t to = std::min(comment.find('\n', from), comment.size());
-    out += "# ";
-    out += comment.substr(from, to - from);
-    out += "\n";
-    from = to + 1;
-  }
-  out += "replications " + std::to_string(table.replications) + "\n";
+  std::string out = TableSourceHead(comment, table.replications);
   for (size_t c = 0; c < table.firstDraws.size(); ++c) {
     out += "draws " + std::to_string(c + 1);
     for (float v : table.firstDraws[c]) {
@@ -95,22 +81,11 @@ std::optional<ComplexRootTableSource> ParseComplexRootTableText(std::string_view
   std::vector<long long> level(kComplexRootTableColumns, 0);
   std::vector<long long> step;
   std::vector<float> draws;
-  bool counted = false;
+  const std::optional<TableSourceBody> body = SplitTableSource(text);
+  if (!body) return std::nullopt;
+  table.replications = body->replications;
   size_t records = 0;
-  size_t from = 0;
-  while (from < text.size()) {
-    const size_t to = std::min(text.find('\n', from), text.size());
-    const std::string_view line = text.substr(from, to - from);
-    from = to + 1;
-    if (line.empty() || line[0] == '#') continue;
-    if (!counted) {
-      constexpr std::string_view key = "replications ";
-      if (!line.starts_with(key)) return std::nullopt;
-      const auto r = std::from_chars(line.data() + key.size(), line.data() + line.size(), table.replications);
-      if (r.ec != std::errc() || table.replications <= 0) return std::nullopt;
-      counted = true;
-      continue;
-    }
+  for (const std::string_view line : body->lines) {
     if (line.starts_with("draws ")) {
       if (records > 0 || !NumbersOfLine(line.substr(6), draws) || draws.empty() ||
           draws.front() != static_cast<float>(table.firstDraws.size() + 1))

@@ -1,27 +1,15 @@
 #include "files/dickey_fuller_table.h"
 
-#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
-#include <fstream>
 
 #include "files/little_endian_floats.h"
+#include "files/shipped_table.h"
 #include "num/distributions/dickey_fuller.h"
 
 namespace tav {
 namespace {
-
-ReadResult<std::vector<char>> ReadRecords(const std::filesystem::path& table, int first, int count) {
-  std::ifstream in(table, std::ios::binary);
-  if (!in) return ReadFailure::OfFile(table, "the file is absent or cannot be opened");
-  std::vector<char> bytes(static_cast<size_t>(count) * kDickeyFullerRecordBytes);
-  in.seekg(static_cast<std::streamoff>(first - 1) * kDickeyFullerRecordBytes);
-  in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  if (!in || in.gcount() != static_cast<std::streamsize>(bytes.size()))
-    return ReadFailure::OfFile(table, "the file is too short");
-  return bytes;
-}
 
 long long Units(float v) { return std::llround(static_cast<double>(v) * 10000.0); }
 
@@ -43,7 +31,7 @@ bool SixNumbers(std::string_view line, std::array<long long, 6>& out) {
 
 ReadResult<std::array<float, 6>> ReadDickeyFullerRecord(const std::filesystem::path& table, int record) {
   if (record < 1 || record > kDickeyFullerRecords) return ReadFailure::OfFile(table, "no such record");
-  const ReadResult<std::vector<char>> bytes = ReadRecords(table, record, 1);
+  const ReadResult<std::vector<char>> bytes = ReadTableRecords(table, kDickeyFullerRecordBytes, record, 1);
   if (!bytes) return bytes.failure();
   std::array<float, 6> values{};
   for (size_t c = 0; c < values.size(); ++c) values[c] = LittleEndianFloatAt(bytes->data() + 4 * c);
@@ -52,7 +40,8 @@ ReadResult<std::array<float, 6>> ReadDickeyFullerRecord(const std::filesystem::p
 
 ReadResult<std::vector<float>> ReadDickeyFullerColumn(const std::filesystem::path& table, int column) {
   if (column < 1 || column > kDickeyFullerColumns) return ReadFailure::OfFile(table, "no such column");
-  const ReadResult<std::vector<char>> bytes = ReadRecords(table, 1, kDickeyFullerRecords);
+  const ReadResult<std::vector<char>> bytes =
+      ReadTableRecords(table, kDickeyFullerRecordBytes, 1, kDickeyFullerRecords);
   if (!bytes) return bytes.failure();
   std::vector<float> values(kDickeyFullerRecords);
   for (size_t r = 0; r < values.size(); ++r)
@@ -69,16 +58,7 @@ std::vector<char> DickeyFullerTableBytes(const std::vector<std::array<float, 6>>
 }
 
 std::string DickeyFullerTableText(const DickeyFullerTableSource& table, std::string_view comment) {
-  std::string out;
-  size_t from = 0;
-  while (from < comment.size()) {
-    const size_t to = std::min(comment.find('\n', from), comment.size());
-    out += "# ";
-    out += comment.substr(from, to - from);
-    out += "\n";
-    from = to + 1;
-  }
-  out += "replications " + std::to_string(table.replications) + "\n";
+  std::string out = TableSourceHead(comment, table.replications);
   std::array<long long, 6> before{};
   for (const auto& r : table.records) {
     for (size_t c = 0; c < 6; ++c) {
@@ -94,21 +74,10 @@ std::string DickeyFullerTableText(const DickeyFullerTableSource& table, std::str
 std::optional<DickeyFullerTableSource> ParseDickeyFullerTableText(std::string_view text) {
   DickeyFullerTableSource table;
   std::array<long long, 6> level{};
-  bool counted = false;
-  size_t from = 0;
-  while (from < text.size()) {
-    const size_t to = std::min(text.find('\n', from), text.size());
-    const std::string_view line = text.substr(from, to - from);
-    from = to + 1;
-    if (line.empty() || line[0] == '#') continue;
-    if (!counted) {
-      constexpr std::string_view key = "replications ";
-      if (!line.starts_with(key)) return std::nullopt;
-      const auto r = std::from_chars(line.data() + key.size(), line.data() + line.size(), table.replications);
-      if (r.ec != std::errc() || table.replications <= 0) return std::nullopt;
-      counted = true;
-      continue;
-    }
+  const std::optional<TableSourceBody> body = SplitTableSource(text);
+  if (!body) return std::nullopt;
+  table.replications = body->replications;
+  for (const std::string_view line : body->lines) {
     std::array<long long, 6> step{};
     if (!SixNumbers(line, step) || table.records.size() == kDickeyFullerRecords) return std::nullopt;
     std::array<float, 6> record{};

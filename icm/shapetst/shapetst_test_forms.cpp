@@ -45,6 +45,18 @@ std::shared_ptr<const IcmIntegralInputs> IntegralInputsOf(const ShapetstSession&
 
 int IcmWorkers() { return BlockPool::DefaultWorkers(256); }
 
+// The cancel or done button of both forms: a computation still going is
+// stopped first, and the form leaves when its end is seen (leaving).
+void CancelOrLeaveShapetst(LongWork<bool>& work, bool& leaving, Control& button, ShapetstSession& session) {
+  if (work.Running()) {
+    leaving = true;
+    button.setEnabled(false);
+    work.Cancel();
+    return;
+  }
+  ExitShapetstToPostfit(session);
+}
+
 class IcmTest2 : public ui::Form {
  public:
   explicit IcmTest2(ShapetstShared session) : Form("ICMtest2"), session_(std::move(session)) {
@@ -142,11 +154,8 @@ class IcmTest2 : public ui::Form {
     }
     const IcmIntegrals r = ExactIcmIntegrals(*in_, *rows_);
     ShapetstSession& s = *session_;
-    s.text += ShapetstResultBlock({r.t1, r.t2, std::nullopt, 0});
     s.resultsReady = true;
-    if (!SaveShapetstText(s))
-      ShowMessage("TAVOLIN.DAT\\TMP.TMP could not be written. The session text stays in this window.", 0,
-                  kShapetstProgram);
+    AppendShapetstText(s, ShapetstResultBlock({r.t1, r.t2, std::nullopt, 0}));
     Text1->setText(s.text);
     Text1->setSelStart(static_cast<int>(s.text.size()));
     Command2->setVisible(false);
@@ -156,15 +165,7 @@ class IcmTest2 : public ui::Form {
     Label0->setCaption(std::string(kTestTitle) + ": Test result");
   }
 
-  void Command3_Click() {
-    if (work_.Running()) {
-      leaving_ = true;
-      Command3->setEnabled(false);
-      work_.Cancel();
-      return;
-    }
-    ExitShapetstToPostfit(*session_);
-  }
+  void Command3_Click() { CancelOrLeaveShapetst(work_, leaving_, *Command3, *session_); }
 
   ShapetstShared session_;
   std::shared_ptr<const IcmIntegralInputs> in_;
@@ -314,26 +315,15 @@ class IcmTest3 : public ui::Form {
     ShapetstSession& s = *session_;
     const double t1 = drawCount_ > 0 ? sumZ2_ / static_cast<double>(drawCount_) : 0.0;
     const double t2 = drawCount_ > 0 ? sumS2_ / static_cast<double>(drawCount_) : 0.0;
-    s.text += ShapetstResultBlock({t1, t2, drawCount_, seed_});
     s.resultsReady = true;
-    if (!SaveShapetstText(s))
-      ShowMessage("TAVOLIN.DAT\\TMP.TMP could not be written. The session text stays in this window.", 0,
-                  kShapetstProgram);
+    AppendShapetstText(s, ShapetstResultBlock({t1, t2, drawCount_, seed_}));
     Text1->setText(s.text);
     Text1->setSelStart(static_cast<int>(s.text.size()));
     Command2->setCaption("Restart");
     Label0->setCaption(std::string(kTestTitle) + ": Test result");
   }
 
-  void Command3_Click() {
-    if (work_.Running()) {
-      leaving_ = true;
-      Command3->setEnabled(false);
-      work_.Cancel();
-      return;
-    }
-    ExitShapetstToPostfit(*session_);
-  }
+  void Command3_Click() { CancelOrLeaveShapetst(work_, leaving_, *Command3, *session_); }
 
   ShapetstShared session_;
   std::shared_ptr<MonteCarloBatch> batch_;

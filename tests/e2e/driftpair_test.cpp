@@ -3,7 +3,6 @@
 // the rank test, the chosen rank's vectors, a restriction test, the trend
 // relations, every plot, and the results in the output text, whose numbers
 // agree with the numpy/scipy re-implementation of the formulas.
-#include <Eigen/Core>
 #include <algorithm>
 #include <filesystem>
 #include <map>
@@ -11,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "common/dataset_files.h"
 #include "files/cotrending_files.h"
+#include "tests/e2e/danish_money_data_set.h"
 #include "tests/e2e/frame_fixture.h"
 #include "tests/support/reference_tables.h"
 #include "tests/support/tolerance.h"
@@ -28,20 +27,7 @@ class DriftpairRun : public SuiteFolders {
   void SetUp() override {
     SuiteFolders::SetUp();
     InstallProgram(MainFolderProgram("DRIFTPAIR"), "DRIFTPAIR");
-    const auto rows = ReferenceNumberRows("johansen", "johansen_input.csv");
-    Eigen::MatrixXd x(static_cast<Eigen::Index>(rows.size()), 3);
-    for (size_t t = 0; t < rows.size(); ++t)
-      for (int j = 0; j < 3; ++j) x(static_cast<Eigen::Index>(t), j) = rows[t][static_cast<size_t>(j)];
-    DataSetHeader h;
-    h.dataType = 2;
-    h.firstYear = 1974;
-    h.firstPeriod = 1;
-    h.periodsPerYear = 4;
-    h.n = static_cast<int16_t>(x.rows());
-    h.k = 3;
-    h.missingCode = -99999.99;
-    ASSERT_TRUE(WriteDataMatrix(dataFolder + "/INPUT1.RAN", h, x));
-    ASSERT_TRUE(WriteVariableNames(dataFolder + "/INPUT2.RAN", {"LRM", "LRY", "IBO"}, "Danish money demand"));
+    ASSERT_TRUE(WriteDanishMoneyDataSet(dataFolder));
   }
   double Ref(const std::string& name) const {
     static const auto table = ReferenceValueTable("cotrending", "cotrending_numpy.csv");
@@ -49,11 +35,8 @@ class DriftpairRun : public SuiteFolders {
   }
 };
 
-const std::vector<std::string> kToDriftpairOptions = {
-    "form SelVar1",           "mouse-dblclick List2 0", "mouse-dblclick List2 1",
-    "mouse-dblclick List2 2", "mouse-click Command1",   "form SELOBS",
-    "mouse-click SubsetNo",   "mouse-click Continue",   "form SelvarYInfo",
-    "mouse-click Command1",   "form VDRIFTPAIR2"};
+const std::vector<std::string> kToDriftpairOptions =
+    SelectWholeSample(3, {"form SelvarYInfo", "mouse-click Command1", "form VDRIFTPAIR2"});
 
 std::vector<std::string> KeysOf(const std::string& text) {
   std::vector<std::string> keys;

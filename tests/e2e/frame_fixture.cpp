@@ -46,21 +46,26 @@ void SuiteFolders::InstallPostfitStub() {
   fs::permissions(mainFolder + "/POSTFIT", fs::perms::owner_all);
 }
 
-::testing::AssertionResult SuiteFolders::WriteCrossSection(const Eigen::MatrixXd& x,
-                                                           const std::vector<std::string>& names,
-                                                           const std::string& comment) {
+::testing::AssertionResult WriteSeriesDataSet(const std::string& folder, const Eigen::MatrixXd& x, int dataType,
+                                              int firstYear, int periodsPerYear, const std::vector<std::string>& names,
+                                              const std::string& comment) {
   DataSetHeader h;
-  h.dataType = 0;
-  h.firstYear = 1;
+  h.dataType = static_cast<int16_t>(dataType);
+  h.firstYear = static_cast<int16_t>(firstYear);
   h.firstPeriod = 1;
-  h.periodsPerYear = 1;
+  h.periodsPerYear = static_cast<int16_t>(periodsPerYear);
   h.n = static_cast<int16_t>(x.rows());
   h.k = static_cast<int16_t>(x.cols());
   h.missingCode = -99999.99;
-  if (!WriteDataMatrix(dataFolder + "/INPUT1.RAN", h, x)) return ::testing::AssertionFailure() << "INPUT1.RAN";
-  if (!WriteVariableNames(dataFolder + "/INPUT2.RAN", names, comment))
-    return ::testing::AssertionFailure() << "INPUT2.RAN";
+  if (!WriteDataMatrix(folder + "/INPUT1.RAN", h, x)) return ::testing::AssertionFailure() << "INPUT1.RAN";
+  if (!WriteVariableNames(folder + "/INPUT2.RAN", names, comment)) return ::testing::AssertionFailure() << "INPUT2.RAN";
   return ::testing::AssertionSuccess();
+}
+
+::testing::AssertionResult SuiteFolders::WriteCrossSection(const Eigen::MatrixXd& x,
+                                                           const std::vector<std::string>& names,
+                                                           const std::string& comment) {
+  return WriteSeriesDataSet(dataFolder, x, 0, 1, 1, names, comment);
 }
 
 ::testing::AssertionResult SuiteFolders::ReadHandedOverWald(int k, int n, WaldInputs& w) const {
@@ -77,6 +82,15 @@ std::vector<std::string> SelectWholeSample(int variables, const std::vector<std:
   for (int i = 0; i < variables; ++i) s.push_back("mouse-dblclick List2 " + std::to_string(i));
   for (const char* line : {"mouse-click Command1", "form SELOBS", "mouse-click SubsetNo", "mouse-click Continue"})
     s.push_back(line);
+  s.insert(s.end(), then.begin(), then.end());
+  return s;
+}
+
+std::vector<std::string> FirstOnTheOthers(int variables, const std::vector<std::string>& then) {
+  std::vector<std::string> s =
+      SelectWholeSample(variables, {"form SelVarY1", "mouse-dblclick List1 0", "mouse-click Command1",
+                                    "form SelvarYInfo", "mouse-click Command1", "form SelVarX", "mouse-click Command1",
+                                    "form SelectConstants", "mouse-click Command4"});
   s.insert(s.end(), then.begin(), then.end());
   return s;
 }

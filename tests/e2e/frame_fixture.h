@@ -20,6 +20,14 @@ namespace tav::test {
 // The files of a folder by name, whole.
 using FolderFiles = std::map<std::string, std::string>;
 
+// x as the data set of folder (INPUT1.RAN, missing values -99999.99; dataType
+// 0 cross-section, 1 annual, 2 quarterly, ...), its observations from
+// firstYear.1 with periodsPerYear periods a year, with its variable names and
+// comment (INPUT2.RAN).
+::testing::AssertionResult WriteSeriesDataSet(const std::string& folder, const Eigen::MatrixXd& x, int dataType,
+                                              int firstYear, int periodsPerYear, const std::vector<std::string>& names,
+                                              const std::string& comment);
+
 class SuiteFolders : public ::testing::Test {
  protected:
   void SetUp() override;
@@ -100,6 +108,10 @@ void ExpectOneSetWhole(const FolderFiles& now, const FolderFiles& before, const 
 // The script lines that select the first `variables` variables of the data
 // set and the whole sample (SelVar1, then SELOBS), then the lines `then`.
 std::vector<std::string> SelectWholeSample(int variables, const std::vector<std::string>& then = {});
+// The same, then the first of them as the dependent variable, every other
+// one a regressor and a constant (up to the constants form's Continue),
+// then the lines `then`.
+std::vector<std::string> FirstOnTheOthers(int variables, const std::vector<std::string>& then = {});
 
 // The script lines of a LINFIT run of the data set's first variable on its
 // second (no lags) and a constant over the whole sample, ended with the

@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "common/dataset_files.h"
 #include "common/session.h"
 #include "files/estimation_handover.h"
 #include "files/variable_file.h"
@@ -32,17 +31,9 @@ class LinfitRun : public SuiteFolders {
     fs::permissions(mainFolder + "/POSTFIT", fs::perms::owner_all);
   }
 
-  void WriteDataSet(int16_t dataType, const std::vector<std::string>& names, const Eigen::MatrixXd& x) {
-    DataSetHeader h;
-    h.dataType = dataType;
-    h.firstYear = dataType > 0 ? 1990 : 1;
-    h.firstPeriod = 1;
-    h.periodsPerYear = dataType > 0 ? 4 : 1;
-    h.n = static_cast<int16_t>(x.rows());
-    h.k = static_cast<int16_t>(x.cols());
-    h.missingCode = kDefaultMissingValueCode;
-    ASSERT_TRUE(WriteDataMatrix(dataFolder + "/INPUT1.RAN", h, x));
-    ASSERT_TRUE(WriteVariableNames(dataFolder + "/INPUT2.RAN", names, "LINFIT test data"));
+  void WriteDataSet(int dataType, const std::vector<std::string>& names, const Eigen::MatrixXd& x) {
+    ASSERT_TRUE(WriteSeriesDataSet(dataFolder, x, dataType, dataType > 0 ? 1990 : 1, dataType > 0 ? 4 : 1, names,
+                                   "LINFIT test data"));
   }
 
   // Twelve households: spending, income and size; the last one's spending is

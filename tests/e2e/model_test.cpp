@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "common/dataset_files.h"
 #include "common/session.h"
 #include "files/model_files.h"
 #include "files/observation_flags_file.h"
@@ -37,17 +36,9 @@ class ModelRun : public SuiteFolders {
 
   void Configure(const std::string& lines) { WriteWholeFile(work + "/MODELTEST.CFG", lines); }
 
-  void WriteDataSet(int16_t dataType, const std::vector<std::string>& names, const Eigen::MatrixXd& x) {
-    DataSetHeader h;
-    h.dataType = dataType;
-    h.firstYear = dataType > 0 ? 1990 : 1;
-    h.firstPeriod = 1;
-    h.periodsPerYear = dataType > 0 ? 4 : 1;
-    h.n = static_cast<int16_t>(x.rows());
-    h.k = static_cast<int16_t>(x.cols());
-    h.missingCode = kDefaultMissingValueCode;
-    ASSERT_TRUE(WriteDataMatrix(dataFolder + "/INPUT1.RAN", h, x));
-    ASSERT_TRUE(WriteVariableNames(dataFolder + "/INPUT2.RAN", names, "Model test data"));
+  void WriteDataSet(int dataType, const std::vector<std::string>& names, const Eigen::MatrixXd& x) {
+    ASSERT_TRUE(WriteSeriesDataSet(dataFolder, x, dataType, dataType > 0 ? 1990 : 1, dataType > 0 ? 4 : 1, names,
+                                   "Model test data"));
   }
 
   // Quarterly from 1990.1, 40 observations of Y, X1 and X2, values with

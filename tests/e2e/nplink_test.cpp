@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "common/dataset_files.h"
 #include "files/weighted_sums_file.h"
+#include "tests/e2e/danish_money_data_set.h"
 #include "tests/e2e/frame_fixture.h"
 #include "tests/support/reference_tables.h"
 #include "tests/support/tolerance.h"
@@ -33,20 +33,7 @@ class NpcointRun : public SuiteFolders {
     InstallProgram(MainFolderProgram("TAVOLIN"), "TAVOLIN");
     WriteResearchGlobals();
     WriteWholeFile(mainFolder + "/TLXCURRENT.TXT", "2024,5,1,0,\"TAVOLIN\"\r\n");
-    const auto rows = ReferenceNumberRows("johansen", "johansen_input.csv");
-    Eigen::MatrixXd x(static_cast<Eigen::Index>(rows.size()), 3);
-    for (size_t t = 0; t < rows.size(); ++t)
-      for (int j = 0; j < 3; ++j) x(static_cast<Eigen::Index>(t), j) = rows[t][j];
-    DataSetHeader h;
-    h.dataType = 2;
-    h.firstYear = 1974;
-    h.firstPeriod = 1;
-    h.periodsPerYear = 4;
-    h.n = static_cast<int16_t>(x.rows());
-    h.k = 3;
-    h.missingCode = -99999.99;
-    ASSERT_TRUE(WriteDataMatrix(dataFolder + "/INPUT1.RAN", h, x));
-    ASSERT_TRUE(WriteVariableNames(dataFolder + "/INPUT2.RAN", {"LRM", "LRY", "IBO"}, "Danish money demand"));
+    ASSERT_TRUE(WriteDanishMoneyDataSet(dataFolder));
     for (const auto& row : ReferenceCells("cointegration", "statistics.csv"))
       if (row.size() == 4 && row[0] != "name") ref[row[0] + "," + row[1] + "," + row[2]] = ReferenceCellNumber(row[3]);
   }
@@ -72,11 +59,7 @@ class NpcointRun : public SuiteFolders {
 };
 
 // The three series over the whole sample: SelVar1, then SELOBS.
-std::vector<std::string> SelectTheThreeSeries() {
-  return {"form SelVar1",           "mouse-dblclick List2 0", "mouse-dblclick List2 1",
-          "mouse-dblclick List2 2", "mouse-click Command1",   "form SELOBS",
-          "mouse-click SubsetNo",   "mouse-click Continue"};
-}
+std::vector<std::string> SelectTheThreeSeries() { return SelectWholeSample(3); }
 
 // The number after `label` in the first line from `from` on that holds it.
 double NpNumberAfter(const std::vector<std::string>& lines, const std::string& label, size_t from = 0) {
@@ -266,16 +249,7 @@ TEST_F(NpcointRun, NplinkbKilledWhileSimulatingWritesWhatItHadAndEnds) {
       const double step = static_cast<double>(state >> 11) / 9007199254740992.0 - 0.5;
       x(t, j) = (t > 0 ? x(t - 1, j) : 0) + step;
     }
-  DataSetHeader h;
-  h.dataType = 1;
-  h.firstYear = 1;
-  h.firstPeriod = 1;
-  h.periodsPerYear = 1;
-  h.n = static_cast<int16_t>(x.rows());
-  h.k = 3;
-  h.missingCode = -99999.99;
-  ASSERT_TRUE(WriteDataMatrix(dataFolder + "/INPUT1.RAN", h, x));
-  ASSERT_TRUE(WriteVariableNames(dataFolder + "/INPUT2.RAN", {"a", "b", "c"}, "walks"));
+  ASSERT_TRUE(WriteSeriesDataSet(dataFolder, x, 1, 1, 1, {"a", "b", "c"}, "walks"));
   const auto run = Run(
       "NPLINKB", Join(SelectTheThreeSeries(), {"form BreitungCoint", "mouse-click Command1", "form BREITSIM",
                                                "mouse-click Command4", "form BreitungCoint", "mouse-click Command1",
@@ -297,20 +271,9 @@ TEST_F(NpcointRun, NplinkbKilledWhileSimulatingWritesWhatItHadAndEnds) {
 // record of sums. (A constant series goes no further than the shared
 // characteristics form.)
 TEST_F(NpcointRun, BothProgramsRefuseASeriesTheyCannotTest) {
-  const auto rows = ReferenceNumberRows("johansen", "johansen_input.csv");
-  Eigen::MatrixXd x(static_cast<Eigen::Index>(rows.size()), 3);
-  for (size_t t = 0; t < rows.size(); ++t)
-    x.row(static_cast<Eigen::Index>(t)) << rows[t][0], rows[t][1], 0.25 + 0.5 * static_cast<double>(t);
-  DataSetHeader h;
-  h.dataType = 1;
-  h.firstYear = 1950;
-  h.firstPeriod = 1;
-  h.periodsPerYear = 1;
-  h.n = static_cast<int16_t>(x.rows());
-  h.k = 3;
-  h.missingCode = -99999.99;
-  ASSERT_TRUE(WriteDataMatrix(dataFolder + "/INPUT1.RAN", h, x));
-  ASSERT_TRUE(WriteVariableNames(dataFolder + "/INPUT2.RAN", {"LRM", "LRY", "TREND"}, "an exact trend"));
+  Eigen::MatrixXd x = DanishMoneySeries();
+  for (Eigen::Index t = 0; t < x.rows(); ++t) x(t, 2) = 0.25 + 0.5 * static_cast<double>(t);
+  ASSERT_TRUE(WriteSeriesDataSet(dataFolder, x, 1, 1950, 1, {"LRM", "LRY", "TREND"}, "an exact trend"));
   const struct {
     const char* program;
     std::vector<std::string> steps;

@@ -49,12 +49,9 @@ class ShapecatRun : public SuiteFolders {
   // model's line in the list picked by its name, then POSTFIT's ICM item.
   void EstimateAndChooseTheTest(int variables, const std::string& model, int line) {
     const auto catfit = Run(
-        "CATFIT", SelectWholeSample(variables, {"form SelVarY1", "mouse-dblclick List1 0", "mouse-click Command1",
-                                                "form SelvarYInfo", "mouse-click Command1", "form SelVarX",
-                                                "mouse-click Command1", "form SelectConstants", "mouse-click Command4",
-                                                "form ModelForY1", "mouse-click Command2", "form CATFITMENUS",
-                                                "equals List2 " + model, "mouse-dblclick List2 " + std::to_string(line),
-                                                "form CATFITMENUS", "enabled Done 1", "mouse-click Done"}));
+        "CATFIT", FirstOnTheOthers(variables, {"form ModelForY1", "mouse-click Command2", "form CATFITMENUS",
+                                               "equals List2 " + model, "mouse-dblclick List2 " + std::to_string(line),
+                                               "form CATFITMENUS", "enabled Done 1", "mouse-click Done"}));
     ASSERT_EQ(catfit.exitCode, 0) << catfit.err;
     ASSERT_EQ(Starts(), Started("POSTFIT", {work}));
     const std::string label = "MenuLabel1(" + std::to_string(kIcmItemLine) + ")";

@@ -41,16 +41,11 @@ class ShapemedRun : public SuiteFolders {
 
   // The median regression of Employed on GNP, Unemployed and a constant.
   void EstimateMedian() {
-    const auto run = Run("QUANTILE", {"form SelVar1",           "mouse-dblclick List2 0", "mouse-dblclick List2 1",
-                                      "mouse-dblclick List2 2", "mouse-click Command1",   "form SELOBS",
-                                      "mouse-click SubsetNo",   "mouse-click Continue",   "form SelVarY1",
-                                      "mouse-dblclick List1 0", "mouse-click Command1",   "form SelvarYInfo",
-                                      "mouse-click Command1",   "form SelVarX",           "mouse-click Command1",
-                                      "form SelectConstants",   "mouse-click Command4",   "form ModelForY1",
-                                      "mouse-click Command2",   "form Quantile4",         "equals Label2 50",
-                                      "mouse-click Command3",   "form Quantile5",         "mouse-click Command1",
-                                      "visible Command4 1",     "mouse-click Command4",   "form Quantile6",
-                                      "mouse-click Command3"});
+    const auto run =
+        Run("QUANTILE",
+            FirstOnTheOthers(3, {"form ModelForY1", "mouse-click Command2", "form Quantile4", "equals Label2 50",
+                                 "mouse-click Command3", "form Quantile5", "mouse-click Command1", "visible Command4 1",
+                                 "mouse-click Command4", "form Quantile6", "mouse-click Command3"}));
     ASSERT_EQ(run.exitCode, 0) << run.err;
     ASSERT_EQ(Starts(), Started("POSTFIT", {work}));
   }

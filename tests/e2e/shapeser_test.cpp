@@ -12,8 +12,6 @@
 #include <string>
 #include <vector>
 
-#include "common/dataset_files.h"
-#include "common/session.h"
 #include "tests/e2e/frame_fixture.h"
 #include "tests/support/reference_tables.h"
 
@@ -32,17 +30,9 @@ class IcmTestRun : public SuiteFolders {
     WriteWholeFile(work + "/Global.var", global);
   }
 
-  void WriteDataSet(int16_t dataType, const std::vector<std::string>& names, const Eigen::MatrixXd& x) {
-    DataSetHeader h;
-    h.dataType = dataType;
-    h.firstYear = dataType > 0 ? 1950 : 1;
-    h.firstPeriod = 1;
-    h.periodsPerYear = dataType > 0 ? 4 : 1;
-    h.n = static_cast<int16_t>(x.rows());
-    h.k = static_cast<int16_t>(x.cols());
-    h.missingCode = kDefaultMissingValueCode;
-    ASSERT_TRUE(WriteDataMatrix(dataFolder + "/INPUT1.RAN", h, x));
-    ASSERT_TRUE(WriteVariableNames(dataFolder + "/INPUT2.RAN", names, "ICM test data"));
+  void WriteDataSet(int dataType, const std::vector<std::string>& names, const Eigen::MatrixXd& x) {
+    ASSERT_TRUE(WriteSeriesDataSet(dataFolder, x, dataType, dataType > 0 ? 1950 : 1, dataType > 0 ? 4 : 1, names,
+                                   "ICM test data"));
   }
 
   static Eigen::MatrixXd Table(const std::string& family, const std::string& name, bool heading) {
@@ -68,14 +58,9 @@ class IcmTestRun : public SuiteFolders {
     return 0;
   }
 
-  // LINFIT: the first variable on the others chosen and the intercept.
-  ProgramRun Estimate(const std::vector<int>& chosen, bool timeSeries) {
-    std::vector<std::string> s{"form SelVar1"};
-    for (int i : chosen) s.push_back("mouse-dblclick List2 " + std::to_string(i));
-    s.insert(s.end(),
-             {"mouse-click Command1", "form SELOBS", "mouse-click SubsetNo", "mouse-click Continue", "form SelVarY1",
-              "mouse-dblclick List1 0", "mouse-click Command1", "form SelvarYInfo", "mouse-click Command1",
-              "form SelVarX", "mouse-click Command1", "form SelectConstants", "mouse-click Command4"});
+  // LINFIT: the first variable on the other ones of the first `variables` and the intercept.
+  ProgramRun Estimate(int variables, bool timeSeries) {
+    std::vector<std::string> s = FirstOnTheOthers(variables);
     // A time series may take Chebishev time polynomials: none here.
     if (timeSeries) s.insert(s.end(), {"form ChebishevPol", "equals qval 0", "mouse-click Command3"});
     s.insert(s.end(), {"form ModelForY1", "mouse-click Command2", "form LINFITResults", "mouse-click Command1"});
@@ -116,7 +101,7 @@ class IcmTestRun : public SuiteFolders {
 
 TEST_F(IcmTestRun, TimeSeriesRegressionTestedByTheWeightedTestAndItsBootstrap) {
   WriteDataSet(2, {"C", "Y"}, Table("nonlinear", "consumption_power_input.csv", true));
-  auto run = Estimate({0, 1}, true);
+  auto run = Estimate(2, true);
   ASSERT_EQ(run.exitCode, 0) << run.err;
   const std::string z = Data("Z.TMP"), dg = Data("DG.TMP");
   run = ChooseIcmItem(6);
@@ -151,7 +136,7 @@ TEST_F(IcmTestRun, CrossSectionRegressionTestedByTheIcmTestAndItsBootstrap) {
   // Mroz's women: hours on children under six, age and education.
   const Eigen::MatrixXd mroz = Table("../e2e/fixtures", "mroz87.csv", false);
   WriteDataSet(0, {"WHRS", "KL6", "WA", "WE"}, mroz.middleCols(1, 4));
-  auto run = Estimate({0, 1, 2, 3}, false);
+  auto run = Estimate(4, false);
   ASSERT_EQ(run.exitCode, 0) << run.err;
   run = ChooseIcmItem(5);
   ASSERT_EQ(run.exitCode, 0) << run.err;
@@ -190,7 +175,7 @@ TEST_F(IcmTestRun, CrossSectionRegressionTestedByTheIcmTestAndItsBootstrap) {
 
 TEST_F(IcmTestRun, CancelLeavesNothingInTheSessionText) {
   WriteDataSet(2, {"C", "Y"}, Table("nonlinear", "consumption_power_input.csv", true));
-  auto run = Estimate({0, 1}, true);
+  auto run = Estimate(2, true);
   ASSERT_EQ(run.exitCode, 0) << run.err;
   const std::string before = Data("OUTPUT.TMP");
   fs::remove(dataFolder + "/DG.TMP");

@@ -49,28 +49,8 @@ class ShapetstRun : public SuiteFolders {
 
   // y on x1, x2, x3 and the intercept, handed to the post-estimation menu.
   void EstimateRegression() {
-    const auto run = Run("LINFIT", {"form SelVar1",
-                                    "mouse-dblclick List2 0",
-                                    "mouse-dblclick List2 1",
-                                    "mouse-dblclick List2 2",
-                                    "mouse-dblclick List2 3",
-                                    "mouse-click Command1",
-                                    "form SELOBS",
-                                    "mouse-click SubsetNo",
-                                    "mouse-click Continue",
-                                    "form SelVarY1",
-                                    "mouse-dblclick List1 0",
-                                    "mouse-click Command1",
-                                    "form SelvarYInfo",
-                                    "mouse-click Command1",
-                                    "form SelVarX",
-                                    "mouse-click Command1",
-                                    "form SelectConstants",
-                                    "mouse-click Command4",
-                                    "form ModelForY1",
-                                    "mouse-click Command2",
-                                    "form LINFITResults",
-                                    "mouse-click Command1"});
+    const auto run = Run("LINFIT", FirstOnTheOthers(4, {"form ModelForY1", "mouse-click Command2", "form LINFITResults",
+                                                        "mouse-click Command1"}));
     ASSERT_EQ(run.exitCode, 0) << run.err;
     ASSERT_EQ(Starts(), Started("POSTFIT", {work}));
   }

@@ -15,10 +15,10 @@
 #include <Eigen/Cholesky>
 #include <Eigen/LU>
 
-#include "common/dataset_files.h"
 #include "data/space_delimited_file.h"
 #include "files/tv_coint_files.h"
 #include "files/var_response_files.h"
+#include "tests/e2e/danish_money_data_set.h"
 #include "tests/e2e/frame_fixture.h"
 #include "tests/support/reference_tables.h"
 #include "tests/support/tolerance.h"
@@ -32,20 +32,7 @@ class VecrankRun : public SuiteFolders {
   void SetUp() override {
     SuiteFolders::SetUp();
     InstallProgram(MainFolderProgram("VECRANK"), "VECRANK");
-    const auto rows = ReferenceNumberRows("johansen", "johansen_input.csv");
-    Eigen::MatrixXd x(static_cast<Eigen::Index>(rows.size()), 3);
-    for (size_t t = 0; t < rows.size(); ++t)
-      for (int j = 0; j < 3; ++j) x(static_cast<Eigen::Index>(t), j) = rows[t][j];
-    DataSetHeader h;
-    h.dataType = 2;
-    h.firstYear = 1974;
-    h.firstPeriod = 1;
-    h.periodsPerYear = 4;
-    h.n = static_cast<int16_t>(x.rows());
-    h.k = 3;
-    h.missingCode = -99999.99;
-    ASSERT_TRUE(WriteDataMatrix(dataFolder + "/INPUT1.RAN", h, x));
-    ASSERT_TRUE(WriteVariableNames(dataFolder + "/INPUT2.RAN", {"LRM", "LRY", "IBO"}, "Danish money demand"));
+    ASSERT_TRUE(WriteDanishMoneyDataSet(dataFolder));
   }
 };
 

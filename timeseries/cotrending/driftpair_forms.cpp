@@ -15,6 +15,7 @@
 #include "common/session_header.h"
 #include "files/cotrending_files.h"
 #include "files/handover_lines.h"
+#include "forms/command_button.h"
 #include "forms/model_form_support.h"
 #include "forms/observation_label.h"
 #include "forms/selection_forms.h"
@@ -29,13 +30,6 @@ namespace {
 
 using ui::Control;
 using ui::Kind;
-
-Control& DriftButton(ui::Form& f, const std::string& name, const char* caption, double left, double top, double width,
-                     Control* container = nullptr) {
-  Control& b = f.add(Kind::CommandButton, name, left, top, width, 375, container);
-  b.setCaption(caption);
-  return b;
-}
 
 Control& DriftLabel(ui::Form& f, const std::string& name, const std::string& caption, double left, double top,
                     double width = 2000) {
@@ -96,18 +90,18 @@ class Vdriftpair2 : public ui::Form {
     Label5 = &DriftLabel(*this, "Label5", "", 120, 5160);
     Label1 = &DriftLabel(*this, "Label1", "Default value of alpha =", 120, 5520, 2030);
     Label4 = &DriftLabel(*this, "Label4", ".5", 2160, 5520, 900);
-    Command1 = &DriftButton(*this, "Command1", "alpha up", 3240, 5280, 1215);
-    Command2 = &DriftButton(*this, "Command2", "alpha down", 3240, 5760, 1215);
+    Command1 = &AddCommandButton(*this, "Command1", "alpha up", 3240, 5280, 1215);
+    Command2 = &AddCommandButton(*this, "Command2", "alpha down", 3240, 5760, 1215);
     Label2 = &DriftLabel(*this, "Label2", "Detrend the variables?", 4680, 5280);
     Label3 = &DriftLabel(*this, "Label3", "No", 6840, 5280, 900);
-    Command3 = &DriftButton(*this, "Command3", "Yes", 7920, 5280, 1215);
-    Command4 = &DriftButton(*this, "Command4", "Continue", 4680, 5760, 1932);
-    Command5 = &DriftButton(*this, "Command5", "Cancel", 7200, 5760, 1935);
+    Command3 = &AddCommandButton(*this, "Command3", "Yes", 7920, 5280, 1215);
+    Command4 = &AddCommandButton(*this, "Command4", "Continue", 4680, 5760, 1932);
+    Command5 = &AddCommandButton(*this, "Command5", "Cancel", 7200, 5760, 1935);
     Label6 = &DriftLabel(*this, "Label6", "Conclusion: r =", 120, 5880, 1300);
     Label7 = &DriftLabel(*this, "Label7", "", 1440, 5880, 600);
-    Command6 = &DriftButton(*this, "Command6", "r up", 3240, 5280, 1215);
-    Command7 = &DriftButton(*this, "Command7", "r down", 3240, 5760, 1215);
-    Command8 = &DriftButton(*this, "Command8", "r OK", 4680, 5760, 1935);
+    Command6 = &AddCommandButton(*this, "Command6", "r up", 3240, 5280, 1215);
+    Command7 = &AddCommandButton(*this, "Command7", "r down", 3240, 5760, 1215);
+    Command8 = &AddCommandButton(*this, "Command8", "r OK", 4680, 5760, 1935);
     onLoad = [this] {
       ApplyStandardFontToForm(*this);
       ApplyListFont(*Text1);
@@ -224,12 +218,12 @@ class Vdriftpair1 : public ui::Form {
     Text1->setBackColor(kWhite);
     Frame1 = &add(Kind::Frame, "Frame1", 120, 4800, 9000, 1455);
     Frame1->setCaption("What to do next?");
-    Command1 = &DriftButton(*this, "Command1", "Test parameter restrictions", 120, 360, 2775, Frame1);
-    Command4 = &DriftButton(*this, "Command4", "Plot F(x) and F'(x)", 3120, 360, 2775, Frame1);
-    Command2 = &DriftButton(*this, "Command2", "Plot co-trending relations", 6120, 360, 2775, Frame1);
+    Command1 = &AddCommandButton(*this, "Command1", "Test parameter restrictions", 120, 360, 2775, Frame1);
+    Command4 = &AddCommandButton(*this, "Command4", "Plot F(x) and F'(x)", 3120, 360, 2775, Frame1);
+    Command2 = &AddCommandButton(*this, "Command2", "Plot co-trending relations", 6120, 360, 2775, Frame1);
     Check1 = &add(Kind::CheckBox, "Check1", 120, 960, 5880, 255, Frame1);
     Check1->setCaption("Write output to file TAVOLIN.DAT\\OUTPUT.TXT when done");
-    Command3 = &DriftButton(*this, "Command3", "Done", 6120, 840, 2775, Frame1);
+    Command3 = &AddCommandButton(*this, "Command3", "Done", 6120, 840, 2775, Frame1);
     onLoad = [this] {
       ApplyStandardFontToForm(*this);
       ApplyListFont(*Text1);

@@ -10,6 +10,7 @@
 #include "common/program_hooks.h"
 #include "common/selection_settings.h"
 #include "common/session.h"
+#include "forms/command_button.h"
 #include "forms/selection_forms.h"
 #include "platform/app.h"
 #include "platform/ui.h"
@@ -24,13 +25,6 @@ namespace {
 
 using ui::Control;
 using ui::Kind;
-
-Control& NplinkButton(ui::Form& f, const char* name, const char* caption, double left, double top, double width,
-                      Control* container = nullptr) {
-  Control& b = f.add(Kind::CommandButton, name, left, top, width, 375, container);
-  b.setCaption(caption);
-  return b;
-}
 
 // --- NPLINK1: the introduction, c and the standardization --------------------------
 
@@ -49,9 +43,9 @@ class Nplink1 : public ui::Form {
     Label1->setCaption("c =");
     Text2 = &add(Kind::TextBox, "Text2", 480, 5760, 1215, 330);
     Text2->setBackColor(kWhite);
-    Command1 = &NplinkButton(*this, "Command1", "Standardize", 1800, 5760, 2295);
-    Command2 = &NplinkButton(*this, "Command2", "Cancel", 4320, 5760, 2295);
-    Command3 = &NplinkButton(*this, "Command3", "Continue", 6840, 5760, 2295);
+    Command1 = &AddCommandButton(*this, "Command1", "Standardize", 1800, 5760, 2295);
+    Command2 = &AddCommandButton(*this, "Command2", "Cancel", 4320, 5760, 2295);
+    Command3 = &AddCommandButton(*this, "Command3", "Continue", 6840, 5760, 2295);
     onLoad = [this] { Load(); };
     onActivate = [this] {
       if (FirstActivation()) StyleTitleLabel(*this, *Label0);
@@ -134,8 +128,8 @@ class Nplink4 : public ui::Form {
     Text1->setBackColor(kWhite);
     Frame1 = &add(Kind::Frame, "Frame1", 120, 4800, 9000, 1215);
     Frame1->setCaption("What to do next?");
-    Command1 = &NplinkButton(*this, "Command1", "Test parameter restrictions", 120, 360, 2895, Frame1);
-    Command3 = &NplinkButton(*this, "Command3", "Done", 5880, 360, 2895, Frame1);
+    Command1 = &AddCommandButton(*this, "Command1", "Test parameter restrictions", 120, 360, 2895, Frame1);
+    Command3 = &AddCommandButton(*this, "Command3", "Done", 5880, 360, 2895, Frame1);
     Check1 = &add(Kind::CheckBox, "Check1", 120, 840, 7215, 255, Frame1);
     Check1->setCaption("Write output to file TAVOLIN.DAT\\OUTPUT.TXT when done");
     onLoad = [this] {

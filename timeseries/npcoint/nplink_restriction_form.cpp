@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "common/form_display.h"
+#include "forms/command_button.h"
 #include "platform/ui.h"
 #include "text/core/restriction_matrix_reading.h"
 #include "text/core/text_lines.h"
@@ -39,9 +40,7 @@ class Nplink3 : public ui::Form {
     Text2->setScrollBars(3);
     Text2->setBackColor(kWhite);
     const auto button = [this](const char* name, const char* caption, double left, double width) {
-      Control& b = add(Kind::CommandButton, name, left, 5880, width, 375);
-      b.setCaption(caption);
-      return &b;
+      return &AddCommandButton(*this, name, caption, left, 5880, width);
     };
     Command2 = button("Command2", "Again", 120, 1575);
     Command1 = button("Command1", "Matrix H is O.K.", 3480, 2655);

@@ -7,6 +7,7 @@
 #include "common/program_hooks.h"
 #include "files/handover_lines.h"
 #include "files/weighted_sums_file.h"
+#include "forms/command_button.h"
 #include "forms/model_form_support.h"
 #include "platform/ui.h"
 #include "text/core/numtext.h"
@@ -38,9 +39,7 @@ class Nplink2 : public ui::Form {
     rval = &add(Kind::Label, "rval", 1560, 5760, 495, 255);
     rval->setCaption(" 0");
     const auto button = [this](const char* name, const char* caption, double left, double width) {
-      Control& b = add(Kind::CommandButton, name, left, 5760, width, 375);
-      b.setCaption(caption);
-      return &b;
+      return &AddCommandButton(*this, name, caption, left, 5760, width);
     };
     rdown = button("rdown", "r down", 2640, 855);
     rup = button("rup", "r up", 3600, 855);

@@ -10,6 +10,7 @@
 #include "common/form_display.h"
 #include "common/program_hooks.h"
 #include "common/session.h"
+#include "forms/command_button.h"
 #include "num/unitroot/complex_unit_root.h"
 #include "platform/ui.h"
 #include "text/core/numtext.h"
@@ -49,10 +50,10 @@ class Persalt4 : public ui::Form {
     Check1 = &add(Kind::CheckBox, "Check1", 3960, 5640, 4335, 300);
     Check1->setCaption("All AR(p) models up to p = 1");
     Check1->setValue(1);
-    Command1 = button("Command1", "p up", 2640, 6000, 1215);
-    Command2 = button("Command2", "p down", 3960, 6000, 1215);
-    Command3 = button("Command3", "Cancel", 5400, 6000, 1815);
-    Command4 = button("Command4", "Conduct tests", 7320, 6000, 1815);
+    Command1 = &AddCommandButton(*this, "Command1", "p up", 2640, 6000, 1215);
+    Command2 = &AddCommandButton(*this, "Command2", "p down", 3960, 6000, 1215);
+    Command3 = &AddCommandButton(*this, "Command3", "Cancel", 5400, 6000, 1815);
+    Command4 = &AddCommandButton(*this, "Command4", "Conduct tests", 7320, 6000, 1815);
     onLoad = [this] {
       ApplyStandardFontToForm(*this);
       ApplyListFont(*Text1);
@@ -86,12 +87,6 @@ class Persalt4 : public ui::Form {
   }
 
  private:
-  Control* button(const char* name, const std::string& caption, double left, double top, double width) {
-    Control& b = add(Kind::CommandButton, name, left, top, width, 375);
-    b.setCaption(caption);
-    return &b;
-  }
-
   void SetOrder(int p) {
     const int most = MaxAutoregressionOrder(static_cast<int>(in_.y.size()));
     p_ = std::clamp(p, 0, std::max(most, 0));

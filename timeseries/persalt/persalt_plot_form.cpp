@@ -18,6 +18,7 @@
 #include "files/complex_root_table.h"
 #include "files/handover_lines.h"
 #include "files/persalt_files.h"
+#include "forms/command_button.h"
 #include "forms/plot_window.h"
 #include "num/unitroot/complex_unit_root.h"
 #include "platform/ui.h"
@@ -45,10 +46,10 @@ class PersaltPlot : public ui::Form {
     setBackColor(kFormBackground);
     Label0 = &add(Kind::Label, "Label0", 0, 0, 9495, 255);
     Label0->setCaption(" Plot of the standardized periodogram, and test for complex unit roots");
-    Command1 = button("Command1", "Save this picture", 120, 500, 2055);
-    Command6 = button("Command6", "How to print pictures", 2280, 500, 2415);
-    Command2 = button("Command2", "Done", 4800, 500, 2055);
-    Command3 = button("Command3", "Restore picture", 7080, 500, 2055);
+    Command1 = &AddCommandButton(*this, "Command1", "Save this picture", 120, 500, 2055);
+    Command6 = &AddCommandButton(*this, "Command6", "How to print pictures", 2280, 500, 2415);
+    Command2 = &AddCommandButton(*this, "Command2", "Done", 4800, 500, 2055);
+    Command3 = &AddCommandButton(*this, "Command3", "Restore picture", 7080, 500, 2055);
     Picture1 = &add(Kind::PictureBox, "Picture1", 120, 960, 9015, 3975);
     Picture1->setBackColor(kWhite);
     Label1 = &add(Kind::Label, "Label1", 120, 5040, 9015, 615);
@@ -57,8 +58,8 @@ class PersaltPlot : public ui::Form {
         "print the cycle period, and to conduct the test for complex unit roots corresponding to the clicked "
         "cycles.");
     Label1->setWordWrap(true);
-    Command5 = button("Command5", "Conduct test", 120, 5760, 1695);
-    Command8 = button("Command8", "More", 1920, 5760, 1695);
+    Command5 = &AddCommandButton(*this, "Command5", "Conduct test", 120, 5760, 1695);
+    Command8 = &AddCommandButton(*this, "Command8", "More", 1920, 5760, 1695);
     Text1 = &add(Kind::TextBox, "Text1", 120, 480, 9015, 5175);
     Text1->setMultiLine(true);
     Text1->setLocked(true);
@@ -106,12 +107,6 @@ class PersaltPlot : public ui::Form {
   }
 
  private:
-  Control* button(const char* name, const std::string& caption, double left, double top, double width) {
-    Control& b = add(Kind::CommandButton, name, left, top, width, 375);
-    b.setCaption(caption);
-    return &b;
-  }
-
   int First() const { return grid_ ? 0 : 2; }
   int Last() const { return grid_ ? in_.gridPoints : static_cast<int>(in_.y.size()); }
   float Value(int k) const { return in_.ordinate[static_cast<size_t>(grid_ ? k : k - 1)]; }

@@ -14,6 +14,7 @@
 #include "common/selection_stores.h"
 #include "common/session.h"
 #include "common/session_header.h"
+#include "forms/command_button.h"
 #include "forms/observation_label.h"
 #include "forms/selection_forms.h"
 #include "platform/app.h"
@@ -25,13 +26,6 @@ namespace {
 
 using ui::Control;
 using ui::Kind;
-
-Control& VecmButton(ui::Form& f, const std::string& name, const char* caption, double left, double top, double width,
-                    Control* container = nullptr) {
-  Control& b = f.add(Kind::CommandButton, name, left, top, width, 375, container);
-  b.setCaption(caption);
-  return b;
-}
 
 Control& TextPage(ui::Form& f, double top, double width, double height) {
   Control& t = f.add(Kind::TextBox, "Text1", 120, top, width, height);
@@ -93,10 +87,10 @@ class Vecrank1 : public ui::Form {
     Label4->setForeColor(kTextNavy);
     Label4->setBackColor(kWhite);
     Label4->setBorderStyle(1);
-    Command4 = &VecmButton(*this, "Command4", "Cancel", 120, 5880, 1575);
-    Command5 = &VecmButton(*this, "Command5", "References", 1800, 5880, 1575);
-    Command1 = &VecmButton(*this, "Command1", "Help!", 3480, 5880, 1575);
-    Command3 = &VecmButton(*this, "Command3", "Option OK", 7560, 5880, 1800);
+    Command4 = &AddCommandButton(*this, "Command4", "Cancel", 120, 5880, 1575);
+    Command5 = &AddCommandButton(*this, "Command5", "References", 1800, 5880, 1575);
+    Command1 = &AddCommandButton(*this, "Command1", "Help!", 3480, 5880, 1575);
+    Command3 = &AddCommandButton(*this, "Command3", "Option OK", 7560, 5880, 1800);
     onLoad = [this] { Load(); };
     onActivate = [this] {
       if (!FirstActivation()) return;
@@ -213,8 +207,9 @@ class VecrankHelp : public ui::Form {
       std::string body = kHelpPages[i].text;
       if (seasonal) body += std::string(kCrLf) + kHelpPages[i].seasonal;
       text.setText(body);
-      Control& next = VecmButton(*this, "Command" + std::to_string(2 * i + 1), "Next option", 7320, 5340, 1800, &frame);
-      Control& done = VecmButton(*this, "Command" + std::to_string(2 * i + 2), "Done", 120, 5340, 1800, &frame);
+      Control& next =
+          AddCommandButton(*this, "Command" + std::to_string(2 * i + 1), "Next option", 7320, 5340, 1800, &frame);
+      Control& done = AddCommandButton(*this, "Command" + std::to_string(2 * i + 2), "Done", 120, 5340, 1800, &frame);
       next.onClick = [this, i] { Turn((i + 1) % 3); };
       done.onClick = [this] { ShowVecrankOptions(pass_); };
       frames_[i] = &frame;
@@ -276,9 +271,9 @@ class Vecrank4 : public ui::Form {
     Text1 = &TextPage(*this, 480, 9240, 4215);
     Frame1 = &add(Kind::Frame, "Frame1", 120, 4800, 9240, 1560);
     Frame1->setCaption("What to do next?");
-    Command1 = &VecmButton(*this, "Command1", "Test parameter restrictions", 240, 360, 3000, Frame1);
-    Command2 = &VecmButton(*this, "Command2", "Innovation response analysis", 3360, 360, 3000, Frame1);
-    Command3 = &VecmButton(*this, "Command3", "Done/Other options", 6480, 360, 2640, Frame1);
+    Command1 = &AddCommandButton(*this, "Command1", "Test parameter restrictions", 240, 360, 3000, Frame1);
+    Command2 = &AddCommandButton(*this, "Command2", "Innovation response analysis", 3360, 360, 3000, Frame1);
+    Command3 = &AddCommandButton(*this, "Command3", "Done/Other options", 6480, 360, 2640, Frame1);
     Check1 = &add(Kind::CheckBox, "Check1", 240, 960, 8880, 375, Frame1);
     Check1->setCaption("Write output to file TAVOLIN.DAT\\OUTPUT.TXT when done");
     onLoad = [this] {

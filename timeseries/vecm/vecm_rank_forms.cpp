@@ -9,6 +9,7 @@
 #include "common/form_display.h"
 #include "common/program_hooks.h"
 #include "common/session.h"
+#include "forms/command_button.h"
 #include "platform/ui.h"
 #include "text/core/numtext.h"
 #include "text/core/text_cells.h"
@@ -20,13 +21,6 @@ namespace {
 
 using ui::Control;
 using ui::Kind;
-
-Control& RankButton(ui::Form& f, const char* name, const char* caption, double left, double top, double width,
-                    Control* container = nullptr) {
-  Control& b = f.add(Kind::CommandButton, name, left, top, width, 375, container);
-  b.setCaption(caption);
-  return b;
-}
 
 Control& ResultBox(ui::Form& f, double height) {
   Control& t = f.add(Kind::TextBox, "Text1", 120, 480, 9240, height);
@@ -51,10 +45,10 @@ class VecrankOrder : public ui::Form {
     Label1 = &add(Kind::Label, "Label1", 240, 360, 375, 255, Frame1);
     Label1->setCaption("p =");
     pLabel = &add(Kind::Label, "pLabel", 660, 360, 495, 255, Frame1);
-    Command1 = &RankButton(*this, "Command1", "p down", 1200, 300, 1095, Frame1);
-    Command2 = &RankButton(*this, "Command2", "p up", 2400, 300, 1095, Frame1);
-    Command5 = &RankButton(*this, "Command5", "p OK", 3600, 300, 1095, Frame1);
-    Command6 = &RankButton(*this, "Command6", "Help", 7920, 300, 1095, Frame1);
+    Command1 = &AddCommandButton(*this, "Command1", "p down", 1200, 300, 1095, Frame1);
+    Command2 = &AddCommandButton(*this, "Command2", "p up", 2400, 300, 1095, Frame1);
+    Command5 = &AddCommandButton(*this, "Command5", "p OK", 3600, 300, 1095, Frame1);
+    Command6 = &AddCommandButton(*this, "Command6", "Help", 7920, 300, 1095, Frame1);
     Check1 = &add(Kind::CheckBox, "Check1", 240, 720, 8760, 300, Frame1);
     Label2 = &add(Kind::Label, "Label2", 120, 4860, 9240, 915);
     Label2->setBorderStyle(1);
@@ -64,8 +58,8 @@ class VecrankOrder : public ui::Form {
         "levels), i.e., if the VAR order is finite and less than the specified upperbound, these criteria yield "
         "consistent estimates of the VAR order. If you do not check this option, the specified upperbound p will be "
         "chosen as the order of the VAR. This option is only avaliable if p > 1.");
-    Command3 = &RankButton(*this, "Command3", "Cancel", 120, 5880, 1575);
-    Command4 = &RankButton(*this, "Command4", "Continue", 7560, 5880, 1800);
+    Command3 = &AddCommandButton(*this, "Command3", "Cancel", 120, 5880, 1575);
+    Command4 = &AddCommandButton(*this, "Command4", "Continue", 7560, 5880, 1800);
     onLoad = [this] {
       ApplyStandardFontToForm(*this);
       ApplyListFont(*Text1);
@@ -201,11 +195,11 @@ class Vecrank2 : public ui::Form {
     Inconclusive->setCaption("The results are inconclusive!");
     Inconclusive->setForeColor(kTextRed);
     Inconclusive->setWordWrap(true);
-    rdown = &RankButton(*this, "rdown", "r down", 3360, 5640, 855);
-    rup = &RankButton(*this, "rup", "r up", 4320, 5640, 855);
-    Command2 = &RankButton(*this, "Command2", "Cancel", 5280, 5640, 1700);
-    Command1 = &RankButton(*this, "Command1", "r O.K.", 7200, 5640, 1700);
-    Command3 = &RankButton(*this, "Command3", "Continue", 7200, 5640, 1700);
+    rdown = &AddCommandButton(*this, "rdown", "r down", 3360, 5640, 855);
+    rup = &AddCommandButton(*this, "rup", "r up", 4320, 5640, 855);
+    Command2 = &AddCommandButton(*this, "Command2", "Cancel", 5280, 5640, 1700);
+    Command1 = &AddCommandButton(*this, "Command1", "r O.K.", 7200, 5640, 1700);
+    Command3 = &AddCommandButton(*this, "Command3", "Continue", 7200, 5640, 1700);
     onLoad = [this] {
       ApplyStandardFontToForm(*this);
       ApplyListFont(*Text1);

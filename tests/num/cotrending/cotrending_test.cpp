@@ -8,6 +8,7 @@
 #include <map>
 #include <string>
 
+#include "tests/support/danish_money_series.h"
 #include "tests/support/reference_tables.h"
 #include "tests/support/tolerance.h"
 
@@ -16,14 +17,6 @@ namespace {
 
 using test::Rel;
 using test::RelAbs;
-
-Eigen::MatrixXd CotrendingDanishSeries() {
-  const auto rows = test::ReferenceNumberRows("johansen", "johansen_input.csv");
-  Eigen::MatrixXd z(static_cast<Eigen::Index>(rows.size()), 3);
-  for (size_t t = 0; t < rows.size(); ++t)
-    for (int j = 0; j < 3; ++j) z(static_cast<Eigen::Index>(t), j) = rows[t][static_cast<size_t>(j)];
-  return z;
-}
 
 const std::map<std::string, double>& CotrendingReference() {
   static const auto table = test::ReferenceValueTable("cotrending", "cotrending_numpy.csv");
@@ -47,7 +40,7 @@ class CotrendingReferenceTest : public testing::TestWithParam<CotrendingCase> {}
 TEST_P(CotrendingReferenceTest, MatricesEigenvaluesAndStatisticsAgreeToTenDigits) {
   const CotrendingCase c = GetParam();
   const std::string p = std::string(c.name) + ".";
-  const CotrendingAnalysis a = AnalyseCotrending({CotrendingDanishSeries(), c.alpha, c.detrend});
+  const CotrendingAnalysis a = AnalyseCotrending({test::DanishMoneySeries(), c.alpha, c.detrend});
   ASSERT_EQ(a.status, NumericStatus::Success);
   EXPECT_EQ(a.m, Ref(p + "m"));
   const auto tol = RelAbs(1e-10, 1e-13);
@@ -73,7 +66,7 @@ TEST_P(CotrendingReferenceTest, MatricesEigenvaluesAndStatisticsAgreeToTenDigits
 TEST_P(CotrendingReferenceTest, RestrictionStatisticsAgree) {
   const CotrendingCase c = GetParam();
   const std::string p = std::string(c.name) + ".";
-  const CotrendingAnalysis a = AnalyseCotrending({CotrendingDanishSeries(), c.alpha, c.detrend});
+  const CotrendingAnalysis a = AnalyseCotrending({test::DanishMoneySeries(), c.alpha, c.detrend});
   ASSERT_EQ(a.status, NumericStatus::Success);
   Eigen::MatrixXd h1(3, 1), h2 = Eigen::MatrixXd::Zero(3, 2);
   h1 << 1, -1, 0.5;
@@ -90,7 +83,7 @@ TEST_P(CotrendingReferenceTest, RestrictionStatisticsAgree) {
 TEST_P(CotrendingReferenceTest, RelationsAndPlotCurvesAgree) {
   const CotrendingCase c = GetParam();
   const std::string p = std::string(c.name) + ".";
-  const CotrendingAnalysis a = AnalyseCotrending({CotrendingDanishSeries(), c.alpha, c.detrend});
+  const CotrendingAnalysis a = AnalyseCotrending({test::DanishMoneySeries(), c.alpha, c.detrend});
   ASSERT_EQ(a.status, NumericStatus::Success);
   const TrendRelations one = RelateNonlinearTrends(a.standardizedM1, 1, {false, true, true});
   const TrendRelations two = RelateNonlinearTrends(a.standardizedM1, 2, {false, false, true});
@@ -125,7 +118,7 @@ INSTANTIATE_TEST_SUITE_P(BothTrendOptions, CotrendingReferenceTest,
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(CotrendingRankTest, SuggestsTheLargestAcceptedRankAtEachLevel) {
-  const CotrendingAnalysis a = AnalyseCotrending({CotrendingDanishSeries(), 0.5, false});
+  const CotrendingAnalysis a = AnalyseCotrending({test::DanishMoneySeries(), 0.5, false});
   ASSERT_EQ(a.status, NumericStatus::Success);
   // T = 0.048, 0.192, 0.715 against 0.352/0.466, 0.536/0.674, 0.704/0.860.
   EXPECT_EQ(a.r10, 2);
@@ -153,7 +146,7 @@ TEST(CotrendingRankTest, SampleSizeLimits) {
 }
 
 TEST(CotrendingRankTest, DegenerateSeriesAreRefusedByName) {
-  Eigen::MatrixXd z = CotrendingDanishSeries();
+  Eigen::MatrixXd z = test::DanishMoneySeries();
   Eigen::MatrixXd constant = z;
   constant.col(1).setConstant(4.0);
   const CotrendingAnalysis c = AnalyseCotrending({constant, 0.5, false});
@@ -176,7 +169,7 @@ TEST(CotrendingRankTest, DegenerateSeriesAreRefusedByName) {
 }
 
 TEST(CotrendingRestrictionTest, RefusesHOfTheWrongShapeOrRank) {
-  const CotrendingAnalysis a = AnalyseCotrending({CotrendingDanishSeries(), 0.5, false});
+  const CotrendingAnalysis a = AnalyseCotrending({test::DanishMoneySeries(), 0.5, false});
   ASSERT_EQ(a.status, NumericStatus::Success);
   Eigen::MatrixXd dependent(3, 2);
   dependent << 1, 2, -1, -2, 0.5, 1;

@@ -11,6 +11,7 @@
 #include <tuple>
 
 #include "num/johansen/tv_cointegration.h"
+#include "tests/support/danish_money_series.h"
 #include "tests/support/reference_tables.h"
 #include "tests/support/tolerance.h"
 
@@ -19,14 +20,6 @@ namespace {
 
 using test::Rel;
 using test::RelAbs;
-
-Eigen::MatrixXd DanishSeries() {
-  const auto rows = test::ReferenceNumberRows("johansen", "johansen_input.csv");
-  Eigen::MatrixXd y(static_cast<Eigen::Index>(rows.size()), 3);
-  for (size_t t = 0; t < rows.size(); ++t)
-    for (int j = 0; j < 3; ++j) y(static_cast<Eigen::Index>(t), j) = rows[t][static_cast<size_t>(j)];
-  return y;
-}
 
 // (case, rank, quantity) -> matrix, from a file in the layout case,rank,what,i,j,value.
 using Key = std::tuple<std::string, int, std::string>;
@@ -68,7 +61,7 @@ const Eigen::MatrixXd& At(const std::map<Key, Eigen::MatrixXd>& ref, const std::
 
 JohansenSpecification DanishSpec(const std::string& name) {
   JohansenSpecification spec;
-  spec.series = DanishSeries();
+  spec.series = test::DanishMoneySeries();
   spec.order = 2;
   spec.periodsPerYear = 4;
   spec.firstSeason = 1;

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "num/unitroot/breitung_cointegration.h"
+#include "tests/support/danish_money_series.h"
 #include "tests/support/reference_tables.h"
 #include "tests/support/tolerance.h"
 
@@ -21,14 +22,6 @@ namespace tav {
 namespace {
 
 using test::Rel;
-
-Eigen::MatrixXd BreitungMacroSeries() {
-  const auto rows = test::ReferenceNumberRows("johansen", "johansen_input.csv");
-  Eigen::MatrixXd y(static_cast<Eigen::Index>(rows.size()), 3);
-  for (size_t t = 0; t < rows.size(); ++t)
-    for (Eigen::Index i = 0; i < 3; ++i) y(static_cast<Eigen::Index>(t), i) = rows[t][static_cast<size_t>(i)];
-  return y;
-}
 
 double BreitungReference(const std::string& name, int i) {
   static const auto table = [] {
@@ -51,7 +44,7 @@ const char* CaseTag(bool drift) { return drift ? "drift" : "nodrift"; }
 TEST(BreitungCointegration, EigenvaluesAndStatisticsMatchTheReference) {
   for (const bool drift : {false, true}) {
     SCOPED_TRACE(CaseTag(drift));
-    const BreitungCase result = BreitungRankTest(BreitungMacroSeries(), drift);
+    const BreitungCase result = BreitungRankTest(test::DanishMoneySeries(), drift);
     ASSERT_EQ(result.issue.failure, BreitungFailure::None);
     ASSERT_EQ(result.lines.size(), 3u);
     const std::string tag = CaseTag(drift);
@@ -65,7 +58,7 @@ TEST(BreitungCointegration, EigenvaluesAndStatisticsMatchTheReference) {
     EXPECT_EQ(result.r10, 0);
     EXPECT_EQ(result.r5, 0);
   }
-  const BreitungCase drift = BreitungRankTest(BreitungMacroSeries(), true);
+  const BreitungCase drift = BreitungRankTest(test::DanishMoneySeries(), true);
   EXPECT_EQ(drift.lines[0].critical10, 1158);
   EXPECT_EQ(drift.lines[2].critical5, 281.1);
 }
@@ -86,7 +79,7 @@ TEST(BreitungCointegration, StationarySeriesRejectEveryRank) {
 }
 
 TEST(BreitungCointegration, DegenerateSamplesAreRefused) {
-  const Eigen::MatrixXd macro = BreitungMacroSeries();
+  const Eigen::MatrixXd macro = test::DanishMoneySeries();
   const std::vector<std::string> names{"LRM", "LRY", "IBO"};
   Eigen::MatrixXd constant = macro;
   constant.col(1).setConstant(4.5);
@@ -115,7 +108,7 @@ TEST(BreitungCointegration, DegenerateSamplesAreRefused) {
 
 BreitungSimulation MacroSimulation(int replications, int workers) {
   BreitungSimulation run;
-  const Eigen::MatrixXd y = BreitungMacroSeries();
+  const Eigen::MatrixXd y = test::DanishMoneySeries();
   run.n = static_cast<int>(y.rows());
   run.k = 3;
   run.cases = {false, true};

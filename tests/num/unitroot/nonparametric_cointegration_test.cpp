@@ -15,6 +15,7 @@
 
 #include "num/unitroot/cointegration_tables.h"
 #include "num/unitroot/nonparametric_cointegration.h"
+#include "tests/support/danish_money_series.h"
 #include "tests/support/reference_tables.h"
 #include "tests/support/tolerance.h"
 
@@ -25,15 +26,6 @@ using test::Rel;
 using test::RelAbs;
 
 const char* const kCointegrationFamily = "cointegration";
-
-// The three series (log real money, log real income, bond rate), T x 3.
-Eigen::MatrixXd MacroSeries() {
-  const auto rows = test::ReferenceNumberRows("johansen", "johansen_input.csv");
-  Eigen::MatrixXd z(static_cast<Eigen::Index>(rows.size()), 3);
-  for (size_t t = 0; t < rows.size(); ++t)
-    for (Eigen::Index i = 0; i < 3; ++i) z(static_cast<Eigen::Index>(t), i) = rows[t][static_cast<size_t>(i)];
-  return z;
-}
 
 // name -> (i, j) -> value, as statistics.py wrote them.
 double NpcReference(const std::string& name, int i, int j = 0) {
@@ -53,7 +45,7 @@ double NpcReference(const std::string& name, int i, int j = 0) {
 }
 
 WeightedSums MacroSums(bool standardize = false) {
-  Eigen::MatrixXd z = MacroSeries();
+  Eigen::MatrixXd z = test::DanishMoneySeries();
   if (standardize) {
     StandardizedSeries s = StandardizeSeries(z);
     EXPECT_EQ(s.issue.failure, NonparametricFailure::None);
@@ -80,7 +72,7 @@ TEST(NonparametricCointegration, WeightedSumsAndStandardizationMatchTheReference
       EXPECT_CLOSE(standardized.level(j, i), NpcReference("std_level_sum", j, i), RelAbs(1e-11, 1e-13));
     }
   }
-  const StandardizedSeries s = StandardizeSeries(MacroSeries());
+  const StandardizedSeries s = StandardizeSeries(test::DanishMoneySeries());
   for (int i = 0; i < 3; ++i) EXPECT_CLOSE(s.scale[static_cast<size_t>(i)], NpcReference("std_scale", i), Rel(1e-13));
 }
 
@@ -230,7 +222,7 @@ TEST(NonparametricCointegration, RestrictionMatricesThatAreRefused) {
 }
 
 TEST(NonparametricCointegration, DegenerateSeriesAreRefusedWithTheirName) {
-  const Eigen::MatrixXd macro = MacroSeries();
+  const Eigen::MatrixXd macro = test::DanishMoneySeries();
   const std::vector<std::string> names{"LRM", "LRY", "IBO"};
   Eigen::MatrixXd linear = macro;
   for (Eigen::Index t = 0; t < linear.rows(); ++t) linear(t, 1) = 0.1 * static_cast<double>(t);
