@@ -72,7 +72,7 @@ class WsicmRun : public SuiteFolders {
 
   std::vector<std::string> TestScript(const std::string& shots) {
     return {"timeout 60", "form WsicmTest1", "mouse-click Command1", "form WSICM0",
-            "expect Text1 specification the GARCH(2,1) model under review",
+            "expect Text1 whether the GARCH(2,1) model under review is correct",
             "expect Text1 downloadable from URL https://tavolin.example.org/ICM_TS.PDF", "shot " + shots + "0.png",
             "mouse-click Command1", "form WSICM1", "equals Text1 Number of observations: n = 60",
             "equals Text1 beta(2) =  0.000000 [Skipped lag]", "equals Text1 gamma(1) = 0.600000",

@@ -31,8 +31,8 @@ std::string WsicmFixed(double value, int decimals, char decimalMark) {
 
 std::string WsicmAboutText(const std::string& name, const std::string& paperAddress) {
   std::string t;
-  t += "The WSICM test option allows you to test correctness of the specification the " + name +
-       " model under review, including the normality hypothesis involved, via "
+  t += "The WSICM test option allows you to test whether the " + name +
+       " model under review is correct, including the normality hypothesis involved, via "
        "the Weighted Simulated Integrated Conditional Moment (WSICM) test." +
        kCrLf;
   t += kCrLf;
