@@ -14,6 +14,7 @@
 #include "common/dialogs.h"
 #include "common/form_display.h"
 #include "common/session.h"
+#include "forms/command_button.h"
 #include "forms/long_work.h"
 #include "num/core/block_pool.h"
 #include "num/random/uniform_random.h"
@@ -63,9 +64,7 @@ class UNLADFT : public ui::Form {
     Label3->setCaption("m =");
     Label5 = &add(Kind::Label, "Label5", 600, 5520, 600, 300);
     auto button = [this](const char* name, const std::string& caption, double left, double top, double width) {
-      Control& b = add(Kind::CommandButton, name, left, top, width, 375);
-      b.setCaption(caption);
-      return &b;
+      return &AddCommandButton(*this, name, caption, left, top, width);
     };
     Command1 = button("Command1", "p up", 2640, 5040, 975);
     Command2 = button("Command2", "p down", 3720, 5040, 975);

@@ -7,6 +7,7 @@
 #include "common/form_display.h"
 #include "common/number_entry.h"
 #include "common/session.h"
+#include "forms/command_button.h"
 #include "platform/ui.h"
 #include "text/core/numtext.h"
 #include "text/core/text_cells.h"
@@ -19,12 +20,6 @@ namespace {
 
 using ui::Control;
 using ui::Kind;
-
-Control& Button(ui::Form& f, const char* name, const std::string& caption, double left, double top, double width) {
-  Control& b = f.add(Kind::CommandButton, name, left, top, width, 375);
-  b.setCaption(caption);
-  return b;
-}
 
 class UBreitung : public ui::Form {
  public:
@@ -43,8 +38,8 @@ class UBreitung : public ui::Form {
     Text1->setScrollBars(3);
     Text1->setLocked(true);
     Text1->setBackColor(kWhite);
-    Command1 = &Button(*this, "Command1", "Simulate p-values", 120, 5880, 2400);
-    Command2 = &Button(*this, "Command2", "Done", 6960, 5880, 2400);
+    Command1 = &AddCommandButton(*this, "Command1", "Simulate p-values", 120, 5880, 2400);
+    Command2 = &AddCommandButton(*this, "Command2", "Done", 6960, 5880, 2400);
     onLoad = [this] { Load(); };
     onActivate = [this] { StyleTitleLabel(*this, *Label0); };
     Command1->onClick = [this] {
@@ -113,8 +108,8 @@ class UHoac : public ui::Form {
     Label3 = &add(Kind::Label, "Label3", 120, 4920, 6600, 495);
     Label3->setWordWrap(true);
     Label3->setCaption("Do you want to change Mu, Alpha and/or Delta?");
-    Command2 = &Button(*this, "Command2", "Yes", 6960, 4920, 1080);
-    Command1 = &Button(*this, "Command1", "No", 8160, 4920, 1200);
+    Command2 = &AddCommandButton(*this, "Command2", "Yes", 6960, 4920, 1080);
+    Command1 = &AddCommandButton(*this, "Command1", "No", 8160, 4920, 1200);
     Label4 = &add(Kind::Label, "Label4", 120, 5520, 1200, 300);
     Label4->setCaption("Change Mu:");
     Text2 = &add(Kind::TextBox, "Text2", 1320, 5490, 900, 330);
@@ -124,10 +119,10 @@ class UHoac : public ui::Form {
     Label6 = &add(Kind::Label, "Label6", 4800, 5520, 1300, 300);
     Label6->setCaption("Change Delta:");
     Text4 = &add(Kind::TextBox, "Text4", 6120, 5490, 900, 330);
-    Command3 = &Button(*this, "Command3", "Accept changes ", 7200, 5490, 2160);
-    Command5 = &Button(*this, "Command5", "Continue", 7200, 5490, 2160);
-    Command6 = &Button(*this, "Command6", "Cancel", 7200, 5940, 2160);
-    Command7 = &Button(*this, "Command7", "Done", 7200, 5940, 2160);
+    Command3 = &AddCommandButton(*this, "Command3", "Accept changes ", 7200, 5490, 2160);
+    Command5 = &AddCommandButton(*this, "Command5", "Continue", 7200, 5490, 2160);
+    Command6 = &AddCommandButton(*this, "Command6", "Cancel", 7200, 5940, 2160);
+    Command7 = &AddCommandButton(*this, "Command7", "Done", 7200, 5940, 2160);
     onLoad = [this] { Load(); };
     onActivate = [this] { StyleTitleLabel(*this, *Label0); };
     Command1->onClick = [this] { KeepDefaults(); };

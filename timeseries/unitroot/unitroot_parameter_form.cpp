@@ -9,6 +9,7 @@
 #include "common/form_display.h"
 #include "common/number_entry.h"
 #include "common/session.h"
+#include "forms/command_button.h"
 #include "platform/ui.h"
 #include "text/core/numtext.h"
 #include "text/core/text_lines.h"
@@ -42,9 +43,7 @@ class URTest1 : public ui::Form {
     Text1->setBackColor(kWhite);
     Label2 = &add(Kind::Label, "Label2", 120, 3900, 9240, 300);
     auto button = [this](const char* name, const std::string& caption, double left, double top, double width) {
-      Control& b = add(Kind::CommandButton, name, left, top, width, 375);
-      b.setCaption(caption);
-      return &b;
+      return &AddCommandButton(*this, name, caption, left, top, width);
     };
     Command1 = button("Command1", "Use this " + L, 120, 4260, 2160);
     Command2 = button("Command2", "Choose new c and s", 2400, 4260, 2160);

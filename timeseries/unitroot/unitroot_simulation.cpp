@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "common/form_display.h"
+#include "forms/command_button.h"
 #include "forms/long_work.h"
 #include "num/core/block_pool.h"
 #include "num/random/uniform_random.h"
@@ -47,9 +48,7 @@ class USimul : public ui::Form {
     Label4->setCaption("k = ");
     Label9 = &add(Kind::Label, "Label9", 3720, 2280, 540, 300);
     auto button = [this](const char* name, const std::string& caption, double left, double width) {
-      Control& b = add(Kind::CommandButton, name, left, 2280, width, 375);
-      b.setCaption(caption);
-      return &b;
+      return &AddCommandButton(*this, name, caption, left, 2280, width);
     };
     Command7 = button("Command7", "q up", 1080, 975);
     Command8 = button("Command8", "q down", 2160, 975);
