@@ -82,20 +82,21 @@ TEST_F(DemonstrationRun, WienerPathsOfEachKind) {
 }
 
 TEST_F(DemonstrationRun, ConvergenceGrowsTheSampleUpToAThousand) {
-  const std::string title = "equals Label0 Convergence in probability versus convergence in distribution: Sample size n = ";
-  std::vector<std::string> lines = {"form Convergence", title + "1", "equals Label5 M(n) for n = 1:",
-                                    "visible Picture3 0", "mouse-click Command1", title + "2",
-                                    // The key steps the button that has the focus.
-                                    "press Space", title + "3", "visible Picture3 0", "visible Label7 0",
-                                    "mouse-click Command2", title + "13", "visible Picture3 1",
-                                    "equals Label7 M(j) for j=1,..,13 (red) compared with 0 (blue)",
-                                    "equals Label3 Distribution function of VnM(n) for n = 13 (red) compared with the "
-                                    "N(0,1) c.d.f. (blue)"};
+  const std::string title =
+      "equals Label0 Convergence in probability versus convergence in distribution: Sample size n = ";
+  std::vector<std::string> lines = {
+      "form Convergence", title + "1", "equals Label5 M(n) for n = 1:", "visible Picture3 0", "mouse-click Command1",
+      title + "2",
+      // The key steps the button that has the focus.
+      "press Space", title + "3", "visible Picture3 0", "visible Label7 0", "mouse-click Command2", title + "13",
+      "visible Picture3 1", "equals Label7 M(j) for j=1,..,13 (red) compared with 0 (blue)",
+      "equals Label3 Distribution function of VnM(n) for n = 13 (red) compared with the "
+      "N(0,1) c.d.f. (blue)"};
   for (int i = 0; i < 9; ++i) lines.push_back("mouse-click Command3");
   // 913, and the last hundred stops at 1000.
-  lines.insert(lines.end(), {title + "913", "mouse-click Command3", title + "1000", "enabled Command1 0",
-                             "enabled Command2 0", "enabled Command3 0", "shot " + Shot("converge"),
-                             "mouse-click Command4"});
+  lines.insert(lines.end(),
+               {title + "913", "mouse-click Command3", title + "1000", "enabled Command1 0", "enabled Command2 0",
+                "enabled Command3 0", "shot " + Shot("converge"), "mouse-click Command4"});
   const auto run = RunDemonstration("CONVERGE", lines);
   ASSERT_EQ(run.exitCode, 0) << run.err;
   EXPECT_EQ(Starts(), Started("TAVOLIN", {work}));

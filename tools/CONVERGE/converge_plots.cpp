@@ -128,8 +128,8 @@ void DrawMeanPath(ui::Control& picture, const std::vector<double>& path) {
   // +1 at the top of the band, -1 at its bottom.
   const auto y = [band](double m) { return 0.05 + band * (0.9 * (1 - (m + 1) / 2) + 0.05); };
   for (size_t t = 1; t < n; ++t)
-    pic.line(left + step * static_cast<double>(t - 1), y(path[t - 1]), left + step * static_cast<double>(t),
-             y(path[t]), kRed);
+    pic.line(left + step * static_cast<double>(t - 1), y(path[t - 1]), left + step * static_cast<double>(t), y(path[t]),
+             kRed);
   pic.line(left, y(0), 1 - right, y(0), kBlue);
   pic.print(1 - right, 0.05, top, kBlack);
   pic.print(1 - right, 0.05 + band - pic.textHeight(bottom), bottom, kBlack);
