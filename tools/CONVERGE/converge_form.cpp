@@ -4,6 +4,7 @@
 // The form keeps n, the running sum and the path in hidden controls, as
 // text.
 #include <cmath>
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -163,6 +164,7 @@ class ConvergenceForm : public ui::Form {
     DrawDistributions(n);
     if (n > 9) {
       std::vector<double> path;
+      path.reserve(static_cast<size_t>(List1->listCount()));
       for (int j = 0; j < List1->listCount(); ++j) path.push_back(ReadNumber(List1->list(j)).value);
       DrawMeanPath(*Picture3, path);
     }

@@ -3,6 +3,7 @@
 // anew each time.
 #include <cmath>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -23,27 +24,23 @@ using ui::Kind;
 constexpr int kSteps = 1000;
 constexpr ui::Color kLightYellow = ui::Rgb(255, 255, 224);
 
-// The introduction, a paragraph a string; blank strings part the paragraphs.
-const std::vector<std::string>& IntroductionParagraphs() {
-  static const std::vector<std::string> text = {
-      "Let u(1),...,u(n),... be independent standard normally distributed random variables, with sample mean "
-      "ubar(n) = (1/n) SUM(t=1..n) u(t), and let y(t) = SUM(j=1..t) u(j), with sample mean ybar(n) = (1/n) "
-      "SUM(t=1..n) y(t), where the sum over j = 1..t is zero if t < 1. The process y(t) is called a Gaussian random "
-      "walk. Let alpha(n) and beta(n) be the OLS estimates of the intercept and the slope of the regression of y(t) "
-      "on 1 and t, t = 1,...,n. Finally, let x lie in [0,1], and denote by [xn] the largest integer not above xn. "
-      "Then for n to infinity:",
-      "1. W_n(x) = (1/sqrt(n)) SUM(t=1..[xn]) u(t) converges weakly to W(x), where W(x) is a standard Wiener "
-      "process, or Brownian motion. Weak convergence is the extension to random functions of the concept of "
-      "convergence in distribution.",
-      "2. W0_n(x) = (1/sqrt(n)) SUM(t=1..[xn]) (u(t) - ubar(n)) converges weakly to W0(x) = W(x) - x W(1), where "
-      "W0(x) is called a Brownian bridge.",
-      "3. W*_n(x) = (y([xn]) - ybar(n))/sqrt(n) converges weakly to W*(x) = W(x) - INTEGRAL(0..1) W(z) dz, where "
-      "W*(x) is called a demeaned Wiener process.",
-      "4. W**_n(x) = (y([xn]) - alpha(n) - beta(n)[xn])/sqrt(n) converges weakly to W**(x), where W**(x) is called "
-      "a detrended Wiener process (W**(x) is a rather complicated function of a standard Wiener process W(x)).",
-  };
-  return text;
-}
+// The introduction; a line end parts its paragraphs.
+constexpr const char* kIntroduction =
+    "Let u(1),...,u(n),... be independent standard normally distributed random variables, with sample mean "
+    "ubar(n) = (1/n) SUM(t=1..n) u(t), and let y(t) = SUM(j=1..t) u(j), with sample mean ybar(n) = (1/n) "
+    "SUM(t=1..n) y(t), where the sum over j = 1..t is zero if t < 1. The process y(t) is called a Gaussian random "
+    "walk. Let alpha(n) and beta(n) be the OLS estimates of the intercept and the slope of the regression of y(t) "
+    "on 1 and t, t = 1,...,n. Finally, let x lie in [0,1], and denote by [xn] the largest integer not above xn. "
+    "Then for n to infinity:\n"
+    "1. W_n(x) = (1/sqrt(n)) SUM(t=1..[xn]) u(t) converges weakly to W(x), where W(x) is a standard Wiener "
+    "process, or Brownian motion. Weak convergence is the extension to random functions of the concept of "
+    "convergence in distribution.\n"
+    "2. W0_n(x) = (1/sqrt(n)) SUM(t=1..[xn]) (u(t) - ubar(n)) converges weakly to W0(x) = W(x) - x W(1), where "
+    "W0(x) is called a Brownian bridge.\n"
+    "3. W*_n(x) = (y([xn]) - ybar(n))/sqrt(n) converges weakly to W*(x) = W(x) - INTEGRAL(0..1) W(z) dz, where "
+    "W*(x) is called a demeaned Wiener process.\n"
+    "4. W**_n(x) = (y([xn]) - alpha(n) - beta(n)[xn])/sqrt(n) converges weakly to W**(x), where W**(x) is called "
+    "a detrended Wiener process (W**(x) is a rather complicated function of a standard Wiener process W(x)).";
 
 // Sets the paragraphs in the picture, broken between words to its width.
 void DrawIntroduction(ui::Control& picture) {
@@ -51,14 +48,17 @@ void DrawIntroduction(ui::Control& picture) {
   ScaledPicture pic(picture, picture.width(), picture.height());
   const double margin = 90, width = picture.width() - 2 * margin;
   double y = margin;
-  for (const std::string& paragraph : IntroductionParagraphs()) {
+  std::istringstream paragraphs(kIntroduction);
+  for (std::string paragraph; std::getline(paragraphs, paragraph);) {
     std::string line;
     size_t at = 0;
     while (at < paragraph.size()) {
       size_t end = paragraph.find(' ', at);
       if (end == std::string::npos) end = paragraph.size();
       const std::string word = paragraph.substr(at, end - at);
-      const std::string longer = line.empty() ? word : line + " " + word;
+      std::string longer = line;
+      if (!longer.empty()) longer += ' ';
+      longer += word;
       if (!line.empty() && pic.textWidth(longer) > width) {
         pic.print(margin, y, line, kBlack);
         y += pic.textHeight(line);
