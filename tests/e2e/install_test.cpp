@@ -98,7 +98,7 @@ TEST_F(Installed, StartsFromAReadOnlyMainFolderWithTheHomeFolderOffered) {
         "DATA.HTM",     "INFCRIT.PDF",  "NLTRANS.PDF", "SHAPETST.PDF",   "MISCELLANEOUS.TXT", "MISCELLANEOUSPROGS.TXT",
         "TAVOLIN.DB1",  "TAVOLIN.DB2",  "TAVOLIN.DB3", "TAVOLIN.DB4",    "PERSALT1.BMP",      "PERSALT2.BMP",
         "PERSALT3.BMP", "PERSALT4.BMP", "FLEXDENS",    "HUMPVIEW",       "SPURIOUS",          "DRIFTSIM",
-        "CONVERGE",     "TOURS",        "CONTACT",     "DEDICATION",     "DEDICATION.BMP"})
+        "CONVERGE",     "TOURS",        "CONTACT",     "DEDICATION",     "DEDICATION.BMP",    "LIBSETUP"})
     EXPECT_TRUE(fs::is_regular_file(mainFolder + "/" + f)) << f;
   // Every document the build writes into its main folder is installed with it.
   for (const auto& entry : fs::directory_iterator(TAVOLIN_MAIN_FOLDER)) {
