@@ -16,8 +16,11 @@ static DoubleDouble LogBinomialSum(double n, double k) {
   const double m = std::min(k, n - k);
   if (m <= 0) return 0.0;
   if (m == 1) return std::log(n);
+  // One logarithm a step, of the ratio: as exact as the difference of the
+  // two logarithms, at half the cost, which matters where P(X < k) sums a
+  // thousand terms of a thousand steps each.
   DoubleDouble s = 0.0;
-  for (double i = 1; i <= m; ++i) s = (std::log(n - i + 1) + s) - std::log(i);
+  for (double i = 1; i <= m; ++i) s += std::log((n - i + 1) / i);
   return s;
 }
 
@@ -44,9 +47,14 @@ double LogNegativeBinomialProbability(double m, double k, double p) {
   return k * std::log1p(-p) + (LogBinomial(m + k - 1, m - 1) + m * std::log(p));
 }
 
-double LogHypergeometricProbability(double n, double k, double r, double N) {
+// ln C(N, n), the same for every k, is passed in by the lower tail's sum.
+static double LogHypergeometricTerm(double n, double k, double r, double N, double logTotal) {
   if (n - k > N - r || k > std::min(n, r) || k < 0) return -std::numeric_limits<double>::infinity();
-  return LogBinomial(r, k) + LogBinomial(N - r, n - k) - LogBinomial(N, n);
+  return LogBinomial(r, k) + LogBinomial(N - r, n - k) - logTotal;
+}
+
+double LogHypergeometricProbability(double n, double k, double r, double N) {
+  return LogHypergeometricTerm(n, k, r, N, LogBinomial(N, n));
 }
 
 double LogPoissonProbability(double k, double c) {
@@ -83,7 +91,12 @@ ProbabilityTable ProbabilitiesAt(const DiscreteParameters& d, double k) {
   ProbabilityTable t;
   t.k = k;
   t.equal = PointProbability(d, k);
-  for (double i = 0; i < k; ++i) t.below += PointProbability(d, i);
+  if (d.kind == DiscreteDistribution::Hypergeometric) {
+    const double logTotal = LogBinomial(d.N, d.n);
+    for (double i = 0; i < k; ++i) t.below += std::exp(LogHypergeometricTerm(d.n, i, d.r, d.N, logTotal));
+  } else {
+    for (double i = 0; i < k; ++i) t.below += PointProbability(d, i);
+  }
   // The complement, not a sum of the upper terms (which for the negative
   // binomial and the Poisson distribution never ends); where the two lower
   // parts fill 1 up to rounding it would come out a hair below 0.
