@@ -21,8 +21,8 @@ float TStatisticDensity(double n, double m, double x) {
 
 double TCriticalValue(int16_t df) {
   static constexpr std::array<double, 31> kTable = {0,    12.71, 4.30, 3.18, 2.78, 2.57, 2.45, 2.37, 2.31, 2.26, 2.23,
-                                                    2.20, 2.18,  2.16, 2.15, 2.13, 2.12, 2.11, 2.10, 2.09, 2.09,
-                                                    2.08, 2.07,  2.07, 2.06, 2.06, 2.06, 2.05, 2.05, 2.05, 2.04};
+                                                    2.20, 2.18,  2.16, 2.15, 2.13, 2.12, 2.11, 2.10, 2.09, 2.09, 2.08,
+                                                    2.07, 2.07,  2.06, 2.06, 2.06, 2.05, 2.05, 2.05, 2.04};
   if (df > 30) return 1.98;
   return kTable[static_cast<size_t>(df < 1 ? 1 : df)];
 }

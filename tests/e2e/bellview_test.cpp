@@ -36,18 +36,41 @@ TEST_F(BellViewRun, StartsFromTheMainMenu) {
 
 TEST_F(BellViewRun, HandsTheDensityToTheSurfaceViewerAndComesBack) {
   InstallProgram(MainFolderProgram("SURFVIEW"), "SURFVIEW");
-  const auto run = Run(
-      "BELLVIEW",
-      {"form BellViewOptions", "visible Frame3 0", "enabled NewOptions 0", "visible Command2 0",
-       "keyboard VarY 0", "press Enter", "equals Frame1 Choose Var[Y] > 0.", "equals VarY 1",
-       "keyboard Correlation 1", "press Enter", "equals Frame1 Choose -1 < Corr(X,Y) < 1.", "equals Correlation 0",
-       "keyboard VarY 4", "keyboard Correlation 0,9", "press Enter", "equals Frame1 Normal density options",
-       "equals Label5 Var[Y] = 4", "equals Label9 Corr(X,Y) = 0.9", "visible VarY 0", "visible Frame3 1",
-       "visible Command2 1", "enabled NewOptions 1", "mouse-click List1 0", "mouse-click List2 20",
-       "mouse-click RangeDown", "mouse-click RangeDown", "mouse-click RangeDown", "mouse-click RangeDown",
-       "equals Label8 Range of X and Y: from -1 to 1", "mouse-click RangeDown",
-       "equals Label8 Range of X and Y: from -1 to 1", "mouse-click RangeUp",
-       "equals Label8 Range of X and Y: from -2 to 2", "shot " + root + "/options.png", "mouse-click NewOptions"});
+  const auto run = Run("BELLVIEW", {"form BellViewOptions",
+                                    "visible Frame3 0",
+                                    "enabled NewOptions 0",
+                                    "visible Command2 0",
+                                    "keyboard VarY 0",
+                                    "press Enter",
+                                    "equals Frame1 Choose Var[Y] > 0.",
+                                    "equals VarY 1",
+                                    "keyboard Correlation 1",
+                                    "press Enter",
+                                    "equals Frame1 Choose -1 < Corr(X,Y) < 1.",
+                                    "equals Correlation 0",
+                                    "keyboard VarY 4",
+                                    "keyboard Correlation 0,9",
+                                    "press Enter",
+                                    "equals Frame1 Normal density options",
+                                    "equals Label5 Var[Y] = 4",
+                                    "equals Label9 Corr(X,Y) = 0.9",
+                                    "visible VarY 0",
+                                    "visible Frame3 1",
+                                    "visible Command2 1",
+                                    "enabled NewOptions 1",
+                                    "mouse-click List1 0",
+                                    "mouse-click List2 20",
+                                    "mouse-click RangeDown",
+                                    "mouse-click RangeDown",
+                                    "mouse-click RangeDown",
+                                    "mouse-click RangeDown",
+                                    "equals Label8 Range of X and Y: from -1 to 1",
+                                    "mouse-click RangeDown",
+                                    "equals Label8 Range of X and Y: from -1 to 1",
+                                    "mouse-click RangeUp",
+                                    "equals Label8 Range of X and Y: from -2 to 2",
+                                    "shot " + root + "/options.png",
+                                    "mouse-click NewOptions"});
   ASSERT_EQ(run.exitCode, 0) << run.err;
   EXPECT_EQ(Starts(), Started("SURFVIEW", {work}));
   EXPECT_EQ(ReadWholeFile(work + "/" + kPlotCaptionFile),
@@ -85,11 +108,11 @@ TEST_F(BellViewRun, HandsTheDensityToTheSurfaceViewerAndComesBack) {
 // "Oops" starts the form afresh; a missing viewer is said, and the form
 // stays with "Oops" and "Cancel".
 TEST_F(BellViewRun, OopsAndAMissingViewer) {
-  const auto run = Run("BELLVIEW", {"form BellViewOptions", "keyboard VarY 2", "press Enter",
-                                    "mouse-click Command2", "form BellViewOptions", "equals VarY 1",
-                                    "visible Frame3 0", "press Enter", "mouse-click NewOptions", "form MyMessageBoxFrm",
-                                    "expect Label2 SURFVIEW not found!", "answer 1", "form BellViewOptions",
-                                    "enabled NewOptions 0", "mouse-click Quit"});
+  const auto run =
+      Run("BELLVIEW", {"form BellViewOptions", "keyboard VarY 2", "press Enter", "mouse-click Command2",
+                       "form BellViewOptions", "equals VarY 1", "visible Frame3 0", "press Enter",
+                       "mouse-click NewOptions", "form MyMessageBoxFrm", "expect Label2 SURFVIEW not found!",
+                       "answer 1", "form BellViewOptions", "enabled NewOptions 0", "mouse-click Quit"});
   ASSERT_EQ(run.exitCode, 0) << run.err;
   EXPECT_EQ(Starts(), Started("TAVOLIN", {work}));
   const auto grid = ReadSurfaceGrid(dataFolder + "/" + kSurfaceGridFile);

@@ -77,8 +77,8 @@ TEST_F(BinomialRun, BinomialNumbersUpToTheirOverflow) {
   s += Clicks("Command2", 33);
   s += {"equals nvalue 34"};
   s += Clicks("Command4", 15);
-  s += {"equals kvalue 15", "equals bvalue 1855967520", "mouse-click Command4", "equals bvalue Too big a number",
-        "mouse-click Command3", "equals bvalue 1855967520", "mouse-click Command1", "equals nvalue 33",
+  s += {"equals kvalue 15",        "equals bvalue 1855967520", "mouse-click Command4", "equals bvalue Too big a number",
+        "mouse-click Command3",    "equals bvalue 1855967520", "mouse-click Command1", "equals nvalue 33",
         "equals bvalue 1037158320"};
   s += Clicks("Command1", 18);
   s += {"equals nvalue 15", "equals kvalue 15", "equals bvalue 1", "enabled Command4 0"};
@@ -133,8 +133,8 @@ TEST_F(BinomialRun, HypergeometricProbabilitiesAfterTheEntriesOfRAndN) {
   s += Clicks("Command2", 3);
   s += {"equals nvalue 4", "enabled Command2 0"};
   s += Clicks("Command4", 3);
-  s += {"equals kvalue 3", "enabled Command4 0", "mouse-click Command8", "form BinProbH", "keyboard Text1 4",
-        "press Enter", "keyboard Text2 10", "press Enter"};
+  s += {"equals kvalue 3",  "enabled Command4 0", "mouse-click Command8", "form BinProbH",
+        "keyboard Text1 4", "press Enter",        "keyboard Text2 10",    "press Enter"};
   s += Clicks("Command2", 4);
   s += Clicks("Command4", 2);
   s += ReferenceLines("hypergeometric", 5, 2);
@@ -148,9 +148,9 @@ TEST_F(BinomialRun, NegativeBinomialAndPoissonProbabilities) {
   s += {"mouse-click Command2", "mouse-click Command4"};
   s += ReferenceLines("negative binomial", 2, 1);
   // Lowering m leaves k, which counts failures, as it is.
-  s += {"mouse-click Command1", "equals kvalue 1", "enabled Command1 0", "mouse-click Command5", "form BinMenu",
-        "mouse-click Command10", "form BinProbP", "keyboard Text1 0", "press Enter", "equals Text1",
-        "keyboard Text1 1", "press Enter", "equals Text1 1.0"};
+  s += {"mouse-click Command1",  "equals kvalue 1", "enabled Command1 0", "mouse-click Command5", "form BinMenu",
+        "mouse-click Command10", "form BinProbP",   "keyboard Text1 0",   "press Enter",          "equals Text1",
+        "keyboard Text1 1",      "press Enter",     "equals Text1 1.0"};
   s += ReferenceLines("poisson", 1, 0);
   s += {"mouse-click Command4", "mouse-click Command4"};
   s += ReferenceLines("poisson", 1, 2);

@@ -30,23 +30,23 @@ TEST_F(PowerCalcRun, StartsFromTheMainMenu) {
 }
 
 TEST_F(PowerCalcRun, PlotsUnderTheNullAndTheAlternative) {
-  const auto run = Run(
-      "POWERCALC",
-      {"form t_test", "visible Picture1 0", "visible Label6 0", "equals nval 3", "equals mval 1",
-       "mouse-click Command2", "visible Picture1 1", "visible Label3 0",
-       "equals Label6 The blue curve is the density of the t-distribution with 2 degrees of freedom",
-       "equals Label6 (the null distribution).",
-       "equals Label5 If the red curve is not visible, then it is beyond the right border.", "visible Label7 1",
-       "visible Label8 1", "shot " + root + "/plot.png",
-       // Typing hides the plot; 0 is refused and replaced by 1.
-       "keyboard mval 0.0", "visible Picture1 0", "visible Label5 0", "mouse-click Command2", "equals mval 1",
-       "visible Picture1 0", "visible Label6 0",
-       // A comma is read as the decimal mark and written back as a point.
-       "keyboard mval -0,5", "mouse-click Command1", "equals nval 4", "mouse-click Command2", "equals mval -.5",
-       "equals Label6 The blue curve is the density of the t-distribution with 3 degrees of freedom",
-       "equals Label5 If the red curve is not visible, then it is beyond the left border.",
-       // Raising n hides the plot.
-       "mouse-click Command1", "visible Picture1 0", "mouse-click Command4"});
+  const auto run =
+      Run("POWERCALC",
+          {"form t_test", "visible Picture1 0", "visible Label6 0", "equals nval 3", "equals mval 1",
+           "mouse-click Command2", "visible Picture1 1", "visible Label3 0",
+           "equals Label6 The blue curve is the density of the t-distribution with 2 degrees of freedom",
+           "equals Label6 (the null distribution).",
+           "equals Label5 If the red curve is not visible, then it is beyond the right border.", "visible Label7 1",
+           "visible Label8 1", "shot " + root + "/plot.png",
+           // Typing hides the plot; 0 is refused and replaced by 1.
+           "keyboard mval 0.0", "visible Picture1 0", "visible Label5 0", "mouse-click Command2", "equals mval 1",
+           "visible Picture1 0", "visible Label6 0",
+           // A comma is read as the decimal mark and written back as a point.
+           "keyboard mval -0,5", "mouse-click Command1", "equals nval 4", "mouse-click Command2", "equals mval -.5",
+           "equals Label6 The blue curve is the density of the t-distribution with 3 degrees of freedom",
+           "equals Label5 If the red curve is not visible, then it is beyond the left border.",
+           // Raising n hides the plot.
+           "mouse-click Command1", "visible Picture1 0", "mouse-click Command4"});
   ASSERT_EQ(run.exitCode, 0) << run.err;
   EXPECT_EQ(Starts(), Started("TAVOLIN", {work}));
 }
@@ -56,12 +56,12 @@ TEST_F(PowerCalcRun, PlotsUnderTheNullAndTheAlternative) {
 TEST_F(PowerCalcRun, NStopsAtOneHundred) {
   std::vector<std::string> s = {"form t_test"};
   for (int i = 0; i < 97; ++i) s.emplace_back("mouse-click Command1");
-  s.insert(s.end(), {"equals nval 100", "enabled Command1 1", "equals Command1 n -> n + 1", "press Space",
-                     "equals Command1 n = 100", "enabled Command1 0", "equals nval 100", "keyboard mval 1",
-                     "mouse-click Command2",
-                     "equals Label6 The blue curve is the density of the t-distribution with 99 degrees of freedom",
-                     "enabled Command2 0", "visible Picture1 1", "shot " + root + "/hundred.png",
-                     "mouse-click Command4"});
+  s.insert(
+      s.end(),
+      {"equals nval 100", "enabled Command1 1", "equals Command1 n -> n + 1", "press Space", "equals Command1 n = 100",
+       "enabled Command1 0", "equals nval 100", "keyboard mval 1", "mouse-click Command2",
+       "equals Label6 The blue curve is the density of the t-distribution with 99 degrees of freedom",
+       "enabled Command2 0", "visible Picture1 1", "shot " + root + "/hundred.png", "mouse-click Command4"});
   const auto run = Run("POWERCALC", s);
   ASSERT_EQ(run.exitCode, 0) << run.err;
 }

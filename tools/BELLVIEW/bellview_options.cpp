@@ -169,8 +169,9 @@ class BellViewOptions : public ui::Form {
     setMousePointer(11);
     const int range = static_cast<int16_t>(ControlNumber(*Range));
     const double v = ControlNumber(*VarY), r = ControlNumber(*Correlation);
-    const std::string caption = "Bivariate normal density of (X,Y), with E[X]=E[Y]=0, Corr(X,Y)=" +
-                                Correlation->text() + ", Var[X]=1, Var[Y]=" + VarY->text();
+    const std::string caption =
+        "Bivariate normal density of (X,Y), with E[X]=E[Y]=0, Corr(X,Y)=" + Correlation->text() +
+        ", Var[X]=1, Var[Y]=" + VarY->text();
     SurfaceGrid grid = BivariateNormalGrid(v, r, range, GridPoints(*List1), GridPoints(*List2));
     const std::string bounds = "(from -" + Range->caption() + " to " + Range->caption() + ")";
     grid.xName = "X " + bounds;

@@ -37,8 +37,8 @@ struct CalculatorDesign {
 constexpr CalculatorDesign kDesigns[] = {
     {"BinValue", true, D::Binomial, " Binomial numbers", "", "", "", "n", 0, 0, 0, 480, 480, 1080, 1800, 2520},
     {"BinProb", false, D::Binomial, " Binomial probabilities",
-     "Computation of P(X=k), where X is Binomial (n,p) distributed", "Enter p and click ->", "p =", "n", 480, 840,
-     4695, 1200, 1200, 1680, 2160, 3360},
+     "Computation of P(X=k), where X is Binomial (n,p) distributed", "Enter p and click ->", "p =", "n", 480, 840, 4695,
+     1200, 1200, 1680, 2160, 3360},
     {"BinProbN", false, D::NegativeBinomial, " Negative Binomial probabilities",
      "Computation of P(X=k), where X is Negative Binomial (m,p) distributed", "Enter p and click ->", "p =", "m", 600,
      960, 4695, 1440, 1320, 1920, 2400, 3600},

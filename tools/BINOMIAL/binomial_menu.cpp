@@ -11,8 +11,7 @@
 namespace tav {
 
 const std::vector<std::string>& BinomialFormNames() {
-  static const std::vector<std::string> names = {"BINMENU",  "BINPROB",  "BINPROBH",
-                                                 "BINPROBN", "BINPROBP", "BINVALUE"};
+  static const std::vector<std::string> names = {"BINMENU", "BINPROB", "BINPROBH", "BINPROBN", "BINPROBP", "BINVALUE"};
   return names;
 }
 
@@ -47,9 +46,7 @@ class BinMenu : public ui::Form {
                        {"Command10", "Poisson probabilities", "BinProbP", 2280}};
     for (const auto& c : calculators) {
       const std::string form = c.form;
-      AddCommandButton(*this, c.name, c.caption, 120, c.top, 3615, Frame1).onClick = [form] {
-        ShowFormByName(form);
-      };
+      AddCommandButton(*this, c.name, c.caption, 120, c.top, 3615, Frame1).onClick = [form] { ShowFormByName(form); };
     }
     AddCommandButton(*this, "Command5", "Help", 120, 3120, 1695, Frame1).onClick = [this] { OpenBinomialHelp(*this); };
     AddCommandButton(*this, "Command4", "Cancel", 2040, 3120, 1695, Frame1).onClick = [] { EndModule(); };

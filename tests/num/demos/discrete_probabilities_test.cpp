@@ -47,11 +47,10 @@ DiscreteParameters ReferenceDistribution(const std::vector<std::string>& cells) 
 // loss, of terms each rounded once; what is left is the rounding of ln p
 // (or ln c) times k, up to half a unit of 1e-15 times 1,200 here, and of a
 // result near 700: they agree with the closed form's value in 50 digits to
-// 5e-13 absolutely, so the probabilities to 5e-13 relatively. SciPy's own point probabilities at n in the thousands stray
-// from that value by up to 5e-12 relatively, which bounds the agreement
-// with them. P(X > k) is the complement of the two lower parts, as the
-// calculators show it, so it is exact only to the rounding of 1 and of the
-// lower sum: twelve decimals, absolutely.
+// 5e-13 absolutely, so the probabilities to 5e-13 relatively. SciPy's own point probabilities at n in the thousands
+// stray from that value by up to 5e-12 relatively, which bounds the agreement with them. P(X > k) is the complement of
+// the two lower parts, as the calculators show it, so it is exact only to the rounding of 1 and of the lower sum:
+// twelve decimals, absolutely.
 TEST(DiscreteProbabilities, AgreeWithScipyToTwelveDigits) {
   const auto rows = test::ReferenceCells("demos", "discrete_probabilities.csv");
   ASSERT_GT(rows.size(), 50u);
@@ -103,10 +102,22 @@ TEST(BinomialNumbers, ExactUpToTheFirstThatOverflowThirtyTwoBits) {
     double n, k;
     int32_t expected;
   } cases[] = {
-      {1, 0, 1},           {1, 1, 1},           {7, 0, 1},           {7, 7, 1},
-      {7, 1, 7},           {7, 6, 7},           {10, 3, 120},        {33, 16, 1166803110},
-      {33, 17, 1166803110}, {34, 15, 1855967520}, {34, 19, 1855967520}, {34, 16, 0},
-      {34, 17, 0},         {34, 18, 0},         {1000, 500, 0},      {1000, 2, 499500},
+      {1, 0, 1},
+      {1, 1, 1},
+      {7, 0, 1},
+      {7, 7, 1},
+      {7, 1, 7},
+      {7, 6, 7},
+      {10, 3, 120},
+      {33, 16, 1166803110},
+      {33, 17, 1166803110},
+      {34, 15, 1855967520},
+      {34, 19, 1855967520},
+      {34, 16, 0},
+      {34, 17, 0},
+      {34, 18, 0},
+      {1000, 500, 0},
+      {1000, 2, 499500},
   };
   for (const auto& c : cases) EXPECT_EQ(BinomialNumber(c.n, c.k), c.expected) << c.n << " " << c.k;
   // Every number of n = 33 fits, and is exact: each row is the sum of two

@@ -69,7 +69,7 @@ TEST(TDensityCurveTable, CriticalValuesAndMarkerRows) {
     double n;
     double c;
     int left, right;
-  } cases[] = {{3, 4.30, 8, 93}, {8, 2.37, 27, 74}, {15, 2.15, 29, 72}, {16, 2.13, 29, 72},
+  } cases[] = {{3, 4.30, 8, 93},   {8, 2.37, 27, 74},  {15, 2.15, 29, 72}, {16, 2.13, 29, 72},
                {31, 2.04, 30, 71}, {32, 1.98, 31, 70}, {100, 1.98, 31, 70}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.n);
