@@ -9,6 +9,7 @@
 
 #include "files/viewer_handover.h"
 #include "tests/e2e/frame_fixture.h"
+#include "tests/support/comma_locale.h"
 #include "tests/support/reference_tables.h"
 #include "tests/support/tolerance.h"
 
@@ -34,8 +35,12 @@ TEST_F(BellViewRun, StartsFromTheMainMenu) {
   EXPECT_EQ(Starts(), Started("BELLVIEW", {work}));
 }
 
+// Under a decimal comma where the system has one: the caption and the grid
+// keep their points.
 TEST_F(BellViewRun, HandsTheDensityToTheSurfaceViewerAndComesBack) {
   InstallProgram(MainFolderProgram("SURFVIEW"), "SURFVIEW");
+  std::map<std::string, std::string> env;
+  if (const auto comma = InstalledCommaLocale()) env["LC_ALL"] = *comma;
   const auto run = Run("BELLVIEW", {"form BellViewOptions",
                                     "visible Frame3 0",
                                     "enabled NewOptions 0",

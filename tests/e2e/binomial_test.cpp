@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "tests/e2e/frame_fixture.h"
+#include "tests/support/comma_locale.h"
 #include "tests/support/reference_tables.h"
 #include "text/core/numtext.h"
 
@@ -49,11 +50,15 @@ class BinomialRun : public SuiteFolders {
     SuiteFolders::SetUp();
     InstallProgram(MainFolderProgram("BINOMIAL"), "BINOMIAL");
   }
+  // Under a decimal comma where the system has one: the numbers shown keep
+  // their point.
   ProgramRun RunMenu(std::vector<std::string> lines) {
     lines.insert(lines.begin(), "form BinMenu");
     lines.emplace_back("form BinMenu");
     lines.emplace_back("mouse-click Command4");
-    return Run("BINOMIAL", lines);
+    std::map<std::string, std::string> env;
+    if (const auto comma = InstalledCommaLocale()) env["LC_ALL"] = *comma;
+    return Run("BINOMIAL", lines, {work}, env);
   }
 };
 

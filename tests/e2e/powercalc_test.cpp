@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "tests/e2e/frame_fixture.h"
+#include "tests/support/comma_locale.h"
 
 namespace tav::test {
 namespace {
@@ -29,7 +30,11 @@ TEST_F(PowerCalcRun, StartsFromTheMainMenu) {
   EXPECT_EQ(Starts(), Started("POWERCALC", {work}));
 }
 
+// Under a decimal comma where the system has one: m is written back with a
+// point.
 TEST_F(PowerCalcRun, PlotsUnderTheNullAndTheAlternative) {
+  std::map<std::string, std::string> env;
+  if (const auto comma = InstalledCommaLocale()) env["LC_ALL"] = *comma;
   const auto run =
       Run("POWERCALC",
           {"form t_test", "visible Picture1 0", "visible Label6 0", "equals nval 3", "equals mval 1",
@@ -46,7 +51,8 @@ TEST_F(PowerCalcRun, PlotsUnderTheNullAndTheAlternative) {
            "equals Label6 The blue curve is the density of the t-distribution with 3 degrees of freedom",
            "equals Label5 If the red curve is not visible, then it is beyond the left border.",
            // Raising n hides the plot.
-           "mouse-click Command1", "visible Picture1 0", "mouse-click Command4"});
+           "mouse-click Command1", "visible Picture1 0", "mouse-click Command4"},
+          {work}, env);
   ASSERT_EQ(run.exitCode, 0) << run.err;
   EXPECT_EQ(Starts(), Started("TAVOLIN", {work}));
 }
