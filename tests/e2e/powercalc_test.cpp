@@ -45,7 +45,7 @@ TEST_F(PowerCalcRun, PlotsUnderTheNullAndTheAlternative) {
            "visible Label8 1", "shot " + root + "/plot.png",
            // Typing hides the plot; 0 is refused and replaced by 1.
            "keyboard mval 0.0", "visible Picture1 0", "visible Label5 0", "mouse-click Command2", "equals mval 1",
-           "visible Picture1 0", "visible Label6 0",
+           "keyboard mval 1E-30", "mouse-click Command2", "equals mval 1", "visible Picture1 0", "visible Label6 0",
            // A comma is read as the decimal mark and written back as a point.
            "keyboard mval -0,5", "mouse-click Command1", "equals nval 4", "mouse-click Command2", "equals mval -.5",
            "equals Label6 The blue curve is the density of the t-distribution with 3 degrees of freedom",

@@ -133,13 +133,17 @@ class BellViewOptions : public ui::Form {
     box.setFocus();
   }
 
+  // The values are judged as they will be shown and read back by "Options
+  // OK": a variance that rounds to 0 or a correlation that rounds to 1 in
+  // twelve decimals would leave a singular covariance matrix.
   void AcceptDensity() {
-    const double v = ControlNumber(*VarY);
-    if (!(v > 0)) return Refuse("Choose Var[Y] > 0.", *VarY, "1");
-    const double r = ControlNumber(*Correlation);
-    if (!(r > -1 && r < 1)) return Refuse("Choose -1 < Corr(X,Y) < 1.", *Correlation, "0");
-    VarY->setText(ParameterText(v));
-    Correlation->setText(ParameterText(r));
+    const std::string v = ParameterText(ControlNumber(*VarY));
+    if (!(ReadNumber(v).value > 0)) return Refuse("Choose Var[Y] > 0.", *VarY, "1");
+    const std::string r = ParameterText(ControlNumber(*Correlation));
+    const double rho = ReadNumber(r).value;
+    if (!(rho > -1 && rho < 1)) return Refuse("Choose -1 < Corr(X,Y) < 1.", *Correlation, "0");
+    VarY->setText(v);
+    Correlation->setText(r);
     for (ui::Control* c : {Command1, VarY, Correlation, Label6, Label7}) c->setVisible(false);
     Label5->setCaption("Var[Y] = " + VarY->text());
     Label9->setCaption("Corr(X,Y) = " + Correlation->text());

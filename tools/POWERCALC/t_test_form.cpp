@@ -126,8 +126,10 @@ class TTestForm : public ui::Form {
     Picture1->cls();
     Picture1->setVisible(false);
     refresh();
-    const double m = ControlNumber(*mval);
-    mval->setText(Unblanked(m));
+    // The value shown is the one used: a mean too small for the text's
+    // decimals reads back as the 0 it is written as, and is refused.
+    mval->setText(Unblanked(ControlNumber(*mval)));
+    const double m = ReadNumber(mval->text()).value;
     if (m == 0) {
       mval->setText("1");
       mval->setFocus();
