@@ -149,7 +149,10 @@ TEST_F(BinomialRun, HypergeometricProbabilitiesAfterTheEntriesOfRAndN) {
 }
 
 TEST_F(BinomialRun, NegativeBinomialAndPoissonProbabilities) {
-  std::vector<std::string> s = {"mouse-click Command8", "form BinProbN", "keyboard Text1 0.5", "press Enter"};
+  // A text that is no number is asked for again; the answer takes its place.
+  std::vector<std::string> s = {"mouse-click Command8", "form BinProbN",   "keyboard Text1 half", "press Enter",
+                                "form MyMessageBoxFrm", "answer 4",        "form MyInputBoxFrm",  "input 0.5",
+                                "form BinProbN",        "equals Text1 0.5"};
   s += {"mouse-click Command2", "mouse-click Command4"};
   s += ReferenceLines("negative binomial", 2, 1);
   // Lowering m leaves k, which counts failures, as it is.
