@@ -260,6 +260,21 @@ std::vector<UpdateCandidate> CompareTourList(const std::vector<TourRecord>& list
   return left;
 }
 
+std::string NormalizedLineEnds(std::string_view text) {
+  auto trimEnd = [](std::string_view t, bool lineEnds) {
+    while (!t.empty() && (lineEnds ? IsLineEnd(t.back()) : t.back() == ' ')) t.remove_suffix(1);
+    return t;
+  };
+  text = trimEnd(trimEnd(text, false), true);
+  std::string out;
+  out.reserve(text.size() + text.size() / 16);
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\n' && (i == 0 || text[i - 1] != '\r')) out += '\r';
+    out += text[i];
+  }
+  return std::string(trimEnd(out, false));
+}
+
 std::vector<std::string> UpdateTableLines(const std::vector<UpdateCandidate>& candidates) {
   size_t width = 0;
   for (const auto& c : candidates) width = std::max(width, c.name.size());

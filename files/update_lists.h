@@ -89,6 +89,11 @@ std::vector<UpdateCandidate> CompareSuiteList(const std::vector<ListedFile>& lis
 std::vector<UpdateCandidate> CompareTourList(const std::vector<TourRecord>& list, const std::vector<FolderFile>& pages,
                                              const std::vector<std::string>& folders);
 
+// A downloaded text as the suite keeps it: trailing blanks and line ends
+// gone, every LF not after a CR given one, so that the text has CR LF line
+// ends and ends in neither a line end nor a blank.
+std::string NormalizedLineEnds(std::string_view text);
+
 // The table shown for the candidates, one line each: the name padded to the
 // longest, then " [New: June 04, 2014]" or " [Old: May 01, 2013. New: June
 // 04, 2014]".

@@ -1,16 +1,31 @@
 #include "platform/update/https_fetch.h"
 
+#include <cstdlib>
+
 #include <QByteArray>
 #include <QCoreApplication>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QPointer>
+#include <QSslCertificate>
+#include <QSslConfiguration>
 #include <QTimer>
 #include <QUrl>
 
 namespace tav::ui {
 namespace {
+
+// The certificates the client trusts: the system's, and those of the file
+// that OpenSSL's standard variable SSL_CERT_FILE names, as every OpenSSL
+// client of the system trusts it.
+QSslConfiguration TrustedConfiguration() {
+  QSslConfiguration config = QSslConfiguration::defaultConfiguration();
+  if (const char* file = std::getenv("SSL_CERT_FILE"); file && *file) {
+    config.addCaCertificates(QSslCertificate::fromPath(QString::fromLocal8Bit(file)));
+  }
+  return config;
+}
 
 bool AcceptedUrl(const QUrl& url) { return url.isValid() && url.scheme() == "https" && !url.host().isEmpty(); }
 
@@ -45,6 +60,7 @@ struct HttpsFetch::Impl {
   void Take() {
     if (!reply) return;
     if (cancelled) return Stop("cancelled");
+    if (!reply->isOpen()) return;
     body += reply->readAll();
     if (static_cast<uint64_t>(body.size()) > maxBytes) Stop("the answer is larger than expected");
   }
@@ -115,6 +131,7 @@ void HttpsFetch::Start(const FetchRequest& request, std::function<void(FetchResu
   d.host = url.host();
   QNetworkRequest r(url);
   r.setTransferTimeout(request.timeoutMs);
+  r.setSslConfiguration(TrustedConfiguration());
   r.setAttribute(QNetworkRequest::Http2AllowedAttribute, false);
   d.reply = d.manager.get(r);
   QNetworkReply* reply = d.reply;

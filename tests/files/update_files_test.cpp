@@ -173,6 +173,18 @@ TEST(UpdateComparison, ToursWithinTwoDaysAndWithTheirFolderAreCurrent) {
                                     }));
 }
 
+TEST(UpdateDownloadText, KeepsCrLfLineEndsAndNoTrailingBlankOrLineEnd) {
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"a\nb\n\n", "a\r\nb"},
+      {"a\r\nb\r\n\r\n  ", "a\r\nb"},
+      {"a \rb\t\n", "a \rb\t"},
+      {"\nx", "\r\nx"},
+      {"a\r\n \r\n", "a\r\n"},
+      {"", ""},
+  };
+  for (const auto& [in, out] : cases) EXPECT_EQ(NormalizedLineEnds(in), out) << in;
+}
+
 TEST(UpdateManifest, SignedTextReadsBackAndDamagedTextsAreRefused) {
   const std::string hash(64, 'a');
   const std::vector<ManifestEntry> entries = {{"TLXCURRENT.TXT", 40, hash}, {"TOUR1_Tourfiles\\pic 1.jpg", 0, hash}};
