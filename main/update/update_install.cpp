@@ -7,6 +7,8 @@
 #include <filesystem>
 
 #include "common/dataset_commit.h"
+#include "files/list_file.h"
+#include "files/update_lists.h"
 #include "platform/update/file_times.h"
 
 namespace tav::update {
@@ -15,6 +17,9 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr const char* kStagingPrefix = ".update-";
+// The names a staging folder is for, so that what a kill leaves of them
+// before the journal (NAME.NEW, NAME.OLD) can be told from other files.
+constexpr const char* kStagedNamesFile = "NAMES";
 
 // The mode of the file a staged one replaces; for a new file, a program
 // (a name without an extension) may run, any other file is only read.
@@ -56,6 +61,13 @@ bool InstallTogether(const std::string& mainFolder, const std::vector<StagedFile
     return false;
   }
   std::vector<FileReplacement> set;
+  std::vector<std::string> names;
+  for (const auto& f : files) names.push_back(f.name);
+  if (!WriteLines((fs::path(staging) / kStagedNamesFile).string(), names)) {
+    error = "Cannot write in " + staging;
+    RemoveFolder(staging);
+    return false;
+  }
   for (const auto& f : files) {
     const fs::path staged = fs::path(staging) / f.name;
     std::error_code ec;
@@ -84,10 +96,25 @@ bool InstallTogether(const std::string& mainFolder, const std::vector<StagedFile
 }
 
 void FinishInterruptedInstallation(const std::string& mainFolder) {
-  CompletePendingCommit(mainFolder);
+  // A journal decides: its commit is completed (or its undoing finished).
+  // Without one, the kill came before the journal, and the main folder
+  // still holds the old files: the new and kept copies of the staged names
+  // go.
+  const bool complete = CompletePendingCommit(mainFolder);
   std::error_code ec;
+  std::vector<fs::path> staging;
   for (const auto& e : fs::directory_iterator(mainFolder, ec)) {
-    if (e.path().filename().string().rfind(kStagingPrefix, 0) == 0) RemoveFolder(e.path().string());
+    if (e.path().filename().string().rfind(kStagingPrefix, 0) == 0) staging.push_back(e.path());
+  }
+  for (const auto& folder : staging) {
+    if (complete) {
+      for (const auto& name : ReadListItems((folder / kStagedNamesFile).string())) {
+        if (!IsPlainName(name)) continue;
+        fs::remove(NewFileOf(mainFolder, name), ec);
+        fs::remove(OldFileOf(mainFolder, name), ec);
+      }
+    }
+    RemoveFolder(folder.string());
   }
 }
 
