@@ -11,6 +11,7 @@
 #include <QSslKey>
 #include <QSslServer>
 #include <QSslSocket>
+#include <QUrl>
 #include <cstdio>
 #include <cstdlib>
 
@@ -73,7 +74,7 @@ struct LocalHttpsServer::Impl {
       const qsizetype end = buffer->indexOf("\r\n\r\n");
       if (end < 0) return;
       const QList<QByteArray> first = buffer->left(buffer->indexOf("\r\n")).split(' ');
-      const std::string path = first.size() > 1 ? first[1].toStdString() : "";
+      const std::string path = first.size() > 1 ? QUrl::fromPercentEncoding(first[1]).toStdString() : "";
       ++requests;
       const auto it = answers.find(path);
       const LocalAnswer answer = it == answers.end() ? LocalAnswer{404, "<html>Not Found</html>"} : it->second;

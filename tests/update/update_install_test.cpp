@@ -45,7 +45,8 @@ class UpdateInstall : public test::FileFolderTest {
   }
   std::map<std::string, std::string> Contents() const {
     std::map<std::string, std::string> files;
-    for (const auto& e : fs::directory_iterator(main_)) files[e.path().filename().string()] = test::ReadWholeFile(e.path().string());
+    for (const auto& e : fs::directory_iterator(main_))
+      files[e.path().filename().string()] = test::ReadWholeFile(e.path().string());
     return files;
   }
   mode_t Mode(const std::string& name) const {
@@ -54,8 +55,10 @@ class UpdateInstall : public test::FileFolderTest {
     return st.st_mode & 07777;
   }
 
-  const std::map<std::string, std::string> kOld = {{"TAVOLIN", "old program"}, {"HELP.HTM", "old help"}, {"DATA.CSV", "kept"}};
-  const std::map<std::string, std::string> kNew = {{"TAVOLIN", "new program"}, {"HELP.HTM", "new help"}, {"NEW.PDF", "%PDF"}, {"SMOOTHFIT", "new"}};
+  const std::map<std::string, std::string> kOld = {
+      {"TAVOLIN", "old program"}, {"HELP.HTM", "old help"}, {"DATA.CSV", "kept"}};
+  const std::map<std::string, std::string> kNew = {
+      {"TAVOLIN", "new program"}, {"HELP.HTM", "new help"}, {"NEW.PDF", "%PDF"}, {"SMOOTHFIT", "new"}};
   const CalendarDay kListed{2012, 2, 29};
   std::string main_, staged_;
 };
@@ -71,8 +74,8 @@ TEST_F(UpdateInstall, EveryFileArrivesWithItsListedDateAndAFittingMode) {
     ASSERT_TRUE(t);
     EXPECT_EQ(*t, *LocalMidnight(kListed)) << name;
   }
-  EXPECT_EQ(Mode("TAVOLIN"), 0750u);   // as the file it replaced
-  EXPECT_EQ(Mode("SMOOTHFIT"), 0755u); // a new program
+  EXPECT_EQ(Mode("TAVOLIN"), 0750u);    // as the file it replaced
+  EXPECT_EQ(Mode("SMOOTHFIT"), 0755u);  // a new program
   EXPECT_EQ(Mode("NEW.PDF"), 0644u);
 }
 
@@ -100,7 +103,8 @@ TEST_F(UpdateInstall, AFailureOrAKillAtAnyStepLeavesOneReleaseWhole) {
                                                   const auto now = Contents();
                                                   sawOld = sawOld || now == before;
                                                   sawNew = sawNew || now == after;
-                                                  ASSERT_TRUE(now == before || now == after) << ::testing::PrintToString(now);
+                                                  ASSERT_TRUE(now == before || now == after)
+                                                      << ::testing::PrintToString(now);
                                                 });
   EXPECT_EQ(kills.exitCode, 0);
   EXPECT_GT(kills.kills, 4);
