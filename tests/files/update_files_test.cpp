@@ -175,12 +175,8 @@ TEST(UpdateComparison, ToursWithinTwoDaysAndWithTheirFolderAreCurrent) {
 
 TEST(UpdateDownloadText, KeepsCrLfLineEndsAndNoTrailingBlankOrLineEnd) {
   const std::vector<std::pair<std::string, std::string>> cases = {
-      {"a\nb\n\n", "a\r\nb"},
-      {"a\r\nb\r\n\r\n  ", "a\r\nb"},
-      {"a \rb\t\n", "a \rb\t"},
-      {"\nx", "\r\nx"},
-      {"a\r\n \r\n", "a\r\n"},
-      {"", ""},
+      {"a\nb\n\n", "a\r\nb"}, {"a\r\nb\r\n\r\n  ", "a\r\nb"}, {"a \rb\t\n", "a \rb\t"},
+      {"\nx", "\r\nx"},       {"a\r\n \r\n", "a\r\n"},        {"", ""},
   };
   for (const auto& [in, out] : cases) EXPECT_EQ(NormalizedLineEnds(in), out) << in;
 }
