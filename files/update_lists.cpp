@@ -74,14 +74,10 @@ class ListItems {
   }
   void EndItem() {
     while (pos_ < text_.size() && text_[pos_] == ' ') ++pos_;
-    if (pos_ < text_.size() && text_[pos_] == ',') {
-      ++pos_;
-    } else if (pos_ < text_.size() && text_[pos_] == '\r') {
-      ++pos_;
-      if (pos_ < text_.size() && text_[pos_] == '\n') ++pos_;
-    } else if (pos_ < text_.size() && text_[pos_] == '\n') {
-      ++pos_;
-    }
+    if (pos_ >= text_.size()) return;
+    const char c = text_[pos_];
+    if (c == ',' || c == '\n') ++pos_;
+    if (c == '\r' && ++pos_ < text_.size() && text_[pos_] == '\n') ++pos_;
   }
 
   std::string_view text_;

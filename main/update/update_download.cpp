@@ -37,7 +37,7 @@ void UpdateDownload::Cancel() {
 void UpdateDownload::FetchManifest(std::function<void(bool)> done) {
   if (manifest_) return done(true);
   ui::FetchRequest r{AddressOf(kManifestFile), source_.timeoutMs, 1u << 20};
-  fetch_->Start(r, [this, done = std::move(done)](ui::FetchResult result) {
+  fetch_->Start(r, [this, done = std::move(done)](const ui::FetchResult& result) {
     if (!result.ok) {
       status_ = "This program is unable to download the file " + std::string(kManifestFile) + " from the web (" +
                 result.failure + "). Check your internet connection!";
@@ -137,7 +137,7 @@ void UpdateDownload::Next() {
     return Next();
   }
   ui::FetchRequest r{AddressOf(job.name), source_.timeoutMs, entry->size};
-  fetch_->Start(r, [this, job, fail](ui::FetchResult result) {
+  fetch_->Start(r, [this, job, fail](const ui::FetchResult& result) {
     std::string failure = result.failure;
     if (result.ok) Store(job, result.bytes, failure);
     if (result.ok && failure.empty()) {

@@ -61,7 +61,9 @@ bool InstallTogether(const std::string& mainFolder, const std::vector<StagedFile
     return false;
   }
   std::vector<FileReplacement> set;
+  set.reserve(files.size());
   std::vector<std::string> names;
+  names.reserve(files.size());
   for (const auto& f : files) names.push_back(f.name);
   if (!WriteLines((fs::path(staging) / kStagedNamesFile).string(), names)) {
     error = "Cannot write in " + staging;
