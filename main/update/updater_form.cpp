@@ -92,6 +92,8 @@ class UpdaterForm : public ui::Form {
 
   void FormLoad() {
     ApplyStandardFontToForm(*this);
+    // The table's brackets line up only in a fixed-pitch font.
+    ApplyListFont(*Files);
     StyleTitleLabel(*this, *Title);
     ReadMainFolder();
     main_ = S().MainFolder;
