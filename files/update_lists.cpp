@@ -143,7 +143,7 @@ std::optional<std::vector<std::string>> GuardedRelativeName(std::string_view nam
   return parts;
 }
 
-std::optional<std::vector<ListedFile>> ReadSuiteList(std::string_view text, bool skipBadLines) {
+std::optional<std::vector<ListedFile>> ReadSuiteUpdateList(std::string_view text, bool skipBadLines) {
   ListItems items(text);
   std::vector<ListedFile> files;
   while (!items.AtEnd()) {
@@ -160,7 +160,7 @@ std::optional<std::vector<ListedFile>> ReadSuiteList(std::string_view text, bool
   return files;
 }
 
-std::string SuiteListText(const std::vector<ListedFile>& files) {
+std::string SuiteUpdateListText(const std::vector<ListedFile>& files) {
   std::string text;
   for (const auto& f : files) {
     text += std::to_string(f.date.year) + "," + std::to_string(f.date.month) + "," + std::to_string(f.date.day) + "," +
@@ -169,7 +169,7 @@ std::string SuiteListText(const std::vector<ListedFile>& files) {
   return text;
 }
 
-std::optional<std::vector<TourRecord>> ReadTourList(std::string_view text) {
+std::optional<std::vector<TourRecord>> ReadTourUpdateList(std::string_view text) {
   auto lines = TextLines(text);
   // The downloaded list keeps no line end at its end, but a list written by
   // hand may have empty lines there.
@@ -206,7 +206,7 @@ std::optional<std::vector<TourRecord>> ReadTourList(std::string_view text) {
   return tours;
 }
 
-std::string TourListText(const std::vector<TourRecord>& tours) {
+std::string TourUpdateListText(const std::vector<TourRecord>& tours) {
   std::string text;
   for (const auto& t : tours) {
     text += std::to_string(t.date.year) + "," + std::to_string(t.date.month) + "," + std::to_string(t.date.day) + "," +

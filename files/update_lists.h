@@ -19,8 +19,8 @@
 
 namespace tav {
 
-inline constexpr const char* kSuiteListFile = "TLXCURRENT.TXT";
-inline constexpr const char* kTourListFile = "TLX_ALL_TOURS.TXT";
+inline constexpr const char* kSuiteUpdateList = "TLXCURRENT.TXT";
+inline constexpr const char* kToursUpdateList = "TLX_ALL_TOURS.TXT";
 
 // The name guard: a plain name of one folder entry, with no separator, no
 // drive, no control character, not "." or ".." and at most 255 bytes.
@@ -42,8 +42,8 @@ struct ListedFile {
 // record, a name that fails the guard. With skipBadLines a record that cannot
 // be read is passed over up to its line end instead (the installation check,
 // which only wants the names it can read).
-std::optional<std::vector<ListedFile>> ReadSuiteList(std::string_view text, bool skipBadLines = false);
-std::string SuiteListText(const std::vector<ListedFile>& files);
+std::optional<std::vector<ListedFile>> ReadSuiteUpdateList(std::string_view text, bool skipBadLines = false);
+std::string SuiteUpdateListText(const std::vector<ListedFile>& files);
 
 struct TourRecord {
   CalendarDay date;
@@ -53,8 +53,8 @@ struct TourRecord {
 };
 // The tours' list, or nullopt when corrupt (as above; a page name must end
 // in ".HTM", case aside, and n lie in 0 to 32767).
-std::optional<std::vector<TourRecord>> ReadTourList(std::string_view text);
-std::string TourListText(const std::vector<TourRecord>& tours);
+std::optional<std::vector<TourRecord>> ReadTourUpdateList(std::string_view text);
+std::string TourUpdateListText(const std::vector<TourRecord>& tours);
 // The folder of a tour's pictures: the page's name without ".HTM" and
 // "_Tourfiles".
 std::string TourFilesFolder(const std::string& page);

@@ -77,7 +77,7 @@ InstallationCheck CheckInstallationFiles(const std::string& mainFolder) {
     ReadRegularFile(list, text, kSessionFileLimit);
     // The check wants only the names it can read: a record that cannot be
     // read is passed over.
-    const auto files = ReadSuiteList(text, true);
+    const auto files = ReadSuiteUpdateList(text, true);
     int listed = 0, found = 0;
     for (const ListedFile& f : files.value_or(std::vector<ListedFile>{})) {
       ++listed;

@@ -161,7 +161,7 @@ class UpdaterForm : public ui::Form {
     if (downloads_.empty()) {
       return Stop("No folder for downloads could be created. Therefore, this program will be aborted.");
     }
-    listFile_ = kind_.files == UpdaterFiles::Suite ? kSuiteListFile : kTourListFile;
+    listFile_ = kind_.files == UpdaterFiles::Suite ? kSuiteUpdateList : kToursUpdateList;
     download_ = std::make_unique<UpdateDownload>(UpdateSource{home + kind_.webFolder, key, downloads_});
     Say("Looking for newer files on the web...");
     setMousePointer(11);
@@ -179,11 +179,11 @@ class UpdaterForm : public ui::Form {
     ListMainFolder(main_, files, folders);
     const std::string corrupt = "The downloaded file " + listPath + " is corrupt. This program will be aborted.";
     if (kind_.files == UpdaterFiles::Suite) {
-      const auto list = ReadSuiteList(text);
+      const auto list = ReadSuiteUpdateList(text);
       if (!list) return Stop(corrupt);
       candidates_ = CompareSuiteList(*list, files);
     } else {
-      const auto list = ReadTourList(text);
+      const auto list = ReadTourUpdateList(text);
       if (!list) return Stop(corrupt);
       tours_ = *list;
       std::vector<FolderFile> pages;

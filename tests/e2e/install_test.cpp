@@ -129,7 +129,10 @@ TEST_F(Installed, StartsFromAReadOnlyMainFolderWithTheHomeFolderOffered) {
                         "CONTACT",
                         "DEDICATION",
                         "DEDICATION.BMP",
-                        "LIBSETUP"})
+                        "LIBSETUP",
+                        "SUITEPATCH",
+                        "WALKPATCH",
+                        "UPDATEKEY.PEM"})
     EXPECT_TRUE(fs::is_regular_file(mainFolder + "/" + f)) << f;
   // Every document the build writes into its main folder is installed with it.
   for (const auto& entry : fs::directory_iterator(TAVOLIN_MAIN_FOLDER)) {

@@ -80,25 +80,25 @@ TEST(SuiteUpdateList, ReadsRecordsOverOneOrSeveralLines) {
       "2014, 6, 5, 2 ,  \"\"LINFIT\"\" \r\n"
       "2012 2 29 -7\r\nHELP.HTM\r\n"
       "2013,12,31\r\n0,\r\n\"pic 1.jpg\"";
-  const auto list = ReadSuiteList(text);
+  const auto list = ReadSuiteUpdateList(text);
   ASSERT_TRUE(list);
   const std::vector<ListedFile> expected = {{{2014, 6, 4}, 1, "TAVOLIN"},
                                             {{2014, 6, 5}, 2, "LINFIT"},
                                             {{2012, 2, 29}, -7, "HELP.HTM"},
                                             {{2013, 12, 31}, 0, "pic 1.jpg"}};
   EXPECT_EQ(*list, expected);
-  EXPECT_EQ(ReadSuiteList(SuiteListText(expected)), std::optional(expected));
-  EXPECT_EQ(SuiteListText({expected[0]}), "2014,6,4,1,\"TAVOLIN\"\r\n");
+  EXPECT_EQ(ReadSuiteUpdateList(SuiteUpdateListText(expected)), std::optional(expected));
+  EXPECT_EQ(SuiteUpdateListText({expected[0]}), "2014,6,4,1,\"TAVOLIN\"\r\n");
 }
 
 TEST(SuiteUpdateList, RefusesDamagedListsWhole) {
   for (const char* bad : {"", "\r\n\r\n", "2014,6,4,1", "2014,6,4,1,", "2014,x,4,1,\"A\"", "2014,6,4,1.5,\"A\"",
                           "70000,6,4,1,\"A\"", "2014,6,4,99999999999,\"A\"", "2014,6,4,1,\"..\"",
                           "2014,6,4,1,\"..\\TAVOLIN\"", "2014,6,4,1,\"/etc/passwd\"", "2014,6,4,1,\"A\"\r\n2014,6"}) {
-    EXPECT_EQ(ReadSuiteList(bad), std::nullopt) << bad;
+    EXPECT_EQ(ReadSuiteUpdateList(bad), std::nullopt) << bad;
   }
   // The installation check passes over what it cannot read, line by line.
-  const auto lenient = ReadSuiteList("not,numbers,at,all,\"X\"\r\n2014,2,13,1,LINFIT\r\n", true);
+  const auto lenient = ReadSuiteUpdateList("not,numbers,at,all,\"X\"\r\n2014,2,13,1,LINFIT\r\n", true);
   ASSERT_TRUE(lenient);
   EXPECT_EQ(lenient->size(), 1u);
   EXPECT_EQ(lenient->front().name, "LINFIT");
@@ -108,19 +108,19 @@ TEST(TourUpdateList, ReadsToursWithTheirFilesAndRefusesDamagedLists) {
   const std::string text =
       "2014,6,4,2\r\n\"TOUR1.HTM\"\r\nTOUR1_Tourfiles\\pic 1.jpg\r\n\"TOUR1_Tourfiles\\b.jpg\"\r\n"
       "2013 12 31 0\r\nLINFIT.htm\r\n\r\n";
-  const auto tours = ReadTourList(text);
+  const auto tours = ReadTourUpdateList(text);
   ASSERT_TRUE(tours);
   const std::vector<TourRecord> expected = {
       {{2014, 6, 4}, "TOUR1.HTM", {"TOUR1_Tourfiles\\pic 1.jpg", "TOUR1_Tourfiles\\b.jpg"}},
       {{2013, 12, 31}, "LINFIT.htm", {}}};
   EXPECT_EQ(*tours, expected);
-  EXPECT_EQ(ReadTourList(TourListText(expected)), std::optional(expected));
+  EXPECT_EQ(ReadTourUpdateList(TourUpdateListText(expected)), std::optional(expected));
   EXPECT_EQ(TourFilesFolder("TOUR1.HTM"), "TOUR1_Tourfiles");
   for (const char* bad :
        {"", "2014,6,4,0", "2014,6,4\r\nA.HTM", "2014,6,4,0,9\r\nA.HTM", "2014,6,4,0\r\nA.TXT",
         "2014,6,4,2\r\nA.HTM\r\nA_Tourfiles\\x.jpg", "2014,6,4,-1\r\nA.HTM", "2014,6,4,40000\r\nA.HTM",
         "2014,6,4,0\r\n..\\A.HTM", "2014,6,4,1\r\nA.HTM\r\n..\\..\\x.jpg", "2014,6,4,1\r\nA.HTM\r\na\\b\\c.jpg"}) {
-    EXPECT_EQ(ReadTourList(bad), std::nullopt) << bad;
+    EXPECT_EQ(ReadTourUpdateList(bad), std::nullopt) << bad;
   }
 }
 

@@ -9,13 +9,13 @@
 TAVOLIN_FUZZ_TARGET(updatelists) {
   const std::string_view text(reinterpret_cast<const char*>(data), size);
   for (bool lenient : {false, true}) {
-    if (const auto list = tav::ReadSuiteList(text, lenient)) {
+    if (const auto list = tav::ReadSuiteUpdateList(text, lenient)) {
       for (const auto& f : *list) {
         if (!tav::IsPlainName(f.name)) std::abort();
       }
     }
   }
-  if (const auto tours = tav::ReadTourList(text)) {
+  if (const auto tours = tav::ReadTourUpdateList(text)) {
     for (const auto& t : *tours) {
       if (!tav::IsPlainName(t.page)) std::abort();
       for (const auto& f : t.files) {
