@@ -5,7 +5,7 @@
 #include <QTimer>
 #include <filesystem>
 
-#include "files/update_manifest.h"
+#include "main/update/update_signing.h"
 #include "tests/support/run_program.h"
 
 namespace tav::update {
@@ -33,19 +33,17 @@ void UpdateServerTest::TearDown() {
 }
 
 void UpdateServerTest::Publish(const std::map<std::string, std::string>& files) {
-  std::vector<ManifestEntry> entries;
   server_->answers().clear();
   for (const auto& [name, bytes] : files) {
-    entries.push_back({name, bytes.size(), HexOfBytes(ui::Sha256(bytes))});
     std::string path = name;
     for (char& c : path) {
       if (c == '\\') c = '/';
     }
     server_->answers()["/TavolinUpgrade/" + path] = {200, bytes};
   }
-  const std::string body = ManifestBody(entries);
-  server_->answers()["/TavolinUpgrade/UPDATE.MAN"] = {
-      200, SignedManifestText(body, *ui::SignEd25519(key_.privatePem, body))};
+  const auto manifest = SignedManifestOf({files.begin(), files.end()}, key_.privatePem);
+  ASSERT_TRUE(manifest);
+  server_->answers()["/TavolinUpgrade/UPDATE.MAN"] = {200, *manifest};
 }
 
 UpdateSource UpdateServerTest::Source() const {
