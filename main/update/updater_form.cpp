@@ -124,7 +124,9 @@ class UpdaterForm : public ui::Form {
   // so that no rounding accumulates.
   void WindowStateChanged() {
     const int state = windowState();
-    if (state == lastState_ || state == 1) return;
+    // The maximized window gets its size after the change of state is told,
+    // so every resize while maximized scales again.
+    if (state == 1 || (state == 0 && lastState_ == 0)) return;
     lastState_ = state;
     const double h = state == 2 ? height() / kDesignHeight : 1, w = state == 2 ? width() / kDesignWidth : 1;
     const double f = std::min(h, w);

@@ -5,8 +5,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <QColor>
 #include <QCoreApplication>
 #include <QEventLoop>
+#include <QImage>
 #include <QTimer>
 #include <filesystem>
 #include <future>
@@ -145,6 +147,28 @@ TEST_F(UpdaterRun, ToursArriveWithTheirPicturesAndAReadOnlyFolderIsLeftAlone) {
   ::chmod(main_.c_str(), 0755);
   EXPECT_EQ(run.exitCode, 0) << run.err;
   EXPECT_EQ(Files(), before);
+}
+
+TEST_F(UpdaterRun, OpensFullSizeWhenTheMainProgramWasAndSaysWhyItCannotCheck) {
+  fs::remove(main_ + "/UPDATEKEY.PEM");
+  const std::vector<std::string> script = {"form TLXUPGRADEFORM", "expect Label1 update key UPDATEKEY.PEM is missing",
+                                           "shot " + folder_ + "/shot.png", "check Check1 0", "mouse-click Command2"};
+  test::WriteWholeFile(main_ + "/TEMP/FULLSIZE.TXT", "0\r\n");
+  auto run = Run("SUITEPATCH", script);
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  const QImage normal(QString::fromStdString(folder_ + "/shot.png"));
+  test::WriteWholeFile(main_ + "/TEMP/FULLSIZE.TXT", "1\r\n");
+  run = Run("SUITEPATCH", script);
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  const QImage full(QString::fromStdString(folder_ + "/shot.png"));
+  ASSERT_FALSE(normal.isNull());
+  EXPECT_GT(full.width(), normal.width());
+  EXPECT_GT(full.height(), normal.height());
+  // The file list grows with the window: the same place of both pictures
+  // lies inside it.
+  for (const QImage* shot : {&normal, &full}) {
+    EXPECT_EQ(shot->pixelColor(shot->width() * 9 / 10, shot->height() / 2), QColor(Qt::white));
+  }
 }
 
 }  // namespace
