@@ -120,10 +120,14 @@ TEST_F(UpdaterRun, AGoodSuiteUpdateIsAppliedWholeAndATamperedOneLeavesTheFolderA
   EXPECT_EQ(run.exitCode, 0) << run.err;
   after["TAVOLIN.DB1"] = "shipped data";
   EXPECT_EQ(Files(), after);
-  // Up to date now: nothing more to fetch.
-  run =
-      Run("SUITEPATCH", {"form TLXUPGRADEFORM", "expect Label1 up-to-date", "check Check1 0", "mouse-click Command2"});
+  // Up to date now: nothing more to fetch. Left with its box ticked, the
+  // updater starts the main program without an argument.
+  test::WriteWholeFile(main_ + "/TAVOLIN", "#!/bin/sh\n");
+  ::chmod((main_ + "/TAVOLIN").c_str(), 0755);
+  run = Run("SUITEPATCH", {"form TLXUPGRADEFORM", "expect Label1 up-to-date", "mouse-click Command2"});
   EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(test::ParseStartLog(test::ReadWholeFile(folder_ + "/home/log")),
+            (std::vector<test::ProgramStart>{{"TAVOLIN", {}}}));
 }
 
 TEST_F(UpdaterRun, ToursArriveWithTheirPicturesAndAReadOnlyFolderIsLeftAlone) {
