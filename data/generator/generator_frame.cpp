@@ -4,7 +4,6 @@
 
 #include <Eigen/Core>
 
-#include <cctype>
 #include <filesystem>
 #include <memory>
 #include <system_error>
@@ -128,19 +127,6 @@ class WindowNotBuilt : public ui::Form {
   Control *Label0, *Label1, *Cancelme;
 };
 
-bool IsGeneratorFile(const std::string& name) {
-  std::string upper;
-  for (const char c : name) upper += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  // ART*.???: the model text, the design state and the clean-up's own mark.
-  const std::size_t dot = upper.rfind('.');
-  if (upper.starts_with("ART") && dot != std::string::npos && upper.size() - dot - 1 <= 3) return true;
-  // The scratch files of the panel form and of the matrix texts.
-  static const char* const kScratch[] = {"TMP.TMP", "D.TMP", "B1.TMP", "B2.TMP", "B3.TMP", "B4.TMP"};
-  for (const char* s : kScratch)
-    if (upper == s) return true;
-  return false;
-}
-
 }  // namespace
 
 void RegisterGeneratorForms() {
@@ -206,7 +192,7 @@ void CleanGeneratorFiles() {
   std::error_code ec;
   for (const auto& entry : fs::directory_iterator(S().WorkFolder, ec)) {
     if (!entry.is_regular_file(ec)) continue;
-    if (IsGeneratorFile(entry.path().filename().string())) fs::remove(entry.path(), ec);
+    if (IsGeneratorWorkFile(entry.path().filename().string())) fs::remove(entry.path(), ec);
   }
 }
 
