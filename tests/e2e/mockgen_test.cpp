@@ -101,6 +101,13 @@ TEST_F(MockgenRun, RegressionDataAreGeneratedDescribedAndInstalled) {
                        "dblclick ProbLog",
                        "pick ErrorDistr Logistic",
                        "dblclick ErrorDistr",
+                       "type sigma x",
+                       "mouse-click SigmaOK",
+                       "form MyMessageBoxFrm",
+                       "expect Label2 is not a valid number!",
+                       "answer 2",
+                       "form artdata1",
+                       "equals sigma 1",
                        "type sigma 0",
                        "mouse-click SigmaOK",
                        "equals sigma 1",
@@ -186,16 +193,31 @@ TEST_F(MockgenRun, CancelMidwayLeavesNothingStagedAndTheMenuEndsTheProgram) {
   WriteWholeFile(work + "/INPUT1.RAN", "an earlier series");
   WriteWholeFile(work + "/INPUT2.RAN", "an earlier series");
   WriteWholeFile(work + "/CURVEVIEW.TMP", "kept");
-  const auto run =
-      Run("MOCKGEN", {"form ARTDATA0", "mouse-click Command1", "form artdata1", "mouse-click nok", "mouse-click mok",
-                      "mouse-click BOK", "mouse-click Cancelme", "form ARTDATA0", "mouse-click Command1",
-                      "form artdata1", "mouse-click Cancelme", "form ARTDATA0", "mouse-click Command2"});
+  const auto run = Run("MOCKGEN", {"form ARTDATA0", "shot /tmp/mockgen_menu.png", "mouse-click Command1",
+                                   "form artdata1", "mouse-click nok", "mouse-click mok", "mouse-click BOK",
+                                   "mouse-click Cancelme", "form ARTDATA0", "mouse-click Command1", "form artdata1",
+                                   "mouse-click Cancelme", "form ARTDATA0", "mouse-click Command2"});
   ASSERT_EQ(run.exitCode, 0) << run.err;
   EXPECT_EQ(Starts(), Started("TAVOLIN", {work}));
   for (const char* gone : {"ARTDTXT.TMP", "ARTD_B.TMP", "ARTTMP.TMP", "INPUT1.RAN", "INPUT2.RAN"})
     EXPECT_FALSE(Exists(work + "/" + gone)) << gone;
   EXPECT_EQ(ReadWholeFile(work + "/CURVEVIEW.TMP"), "kept");
   EXPECT_NE(ReadWholeFile(work + "/STARTDIR").find(start), std::string::npos);
+}
+
+// A design whose Poisson mean underflows cannot give data: the message says
+// why, nothing is staged, and the program ends as usual, its guard gone.
+TEST_F(MockgenRun, ADesignThatCannotGiveDataEndsTheProgramAsUsual) {
+  const auto run =
+      Run("MOCKGEN", {"form ARTDATA0", "mouse-click Command1", "form artdata1", "mouse-click nok", "mouse-click mok",
+                      "mouse-click BOK", "mouse-click aok", "pick FunctionList X = Z", "dblclick FunctionList",
+                      "mouse-click slopesok", "type Intercept -800", "mouse-click InterceptOK", "pick ProbLog Poisson",
+                      "dblclick ProbLog", "form MyMessageBoxFrm", "equals Label1 Function PoissonRnd(lambda)",
+                      "expect Label2 Invalid argument lambda", "answer 1"});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(Starts(), Started("TAVOLIN", {work}));
+  for (const char* gone : {"ACTIVEMODULE.TXT", "ARTDTXT.TMP", "ARTD_I.TMP", "INPUT1.RAN", "INPUT2.RAN"})
+    EXPECT_FALSE(Exists(work + "/" + gone)) << gone;
 }
 
 // The whole road of a teacher's example: a simple regression generated and
