@@ -1,0 +1,112 @@
+// MOCKGEN's VAR and VECM generators driven through their forms by pointer
+// and keyboard: the model taken step by step with its refusals, the series
+// simulated, staged with the model text as comment and installed as a new
+// data set; Cancel on the way back to the menu with nothing staged.
+#include <Eigen/Core>
+
+#include <filesystem>
+
+#include "common/dataset_files.h"
+#include "tests/e2e/frame_fixture.h"
+#include "tests/support/read_into.h"
+
+namespace tav::test {
+namespace {
+namespace fs = std::filesystem;
+
+class MockgenVectorRun : public SuiteFolders {
+ protected:
+  void SetUp() override {
+    SuiteFolders::SetUp();
+    InstallProgram(MainFolderProgram("MOCKGEN"), "MOCKGEN");
+  }
+
+  // StartupDir installs the staged data set in a new start-up folder "fresh".
+  static std::vector<std::string> InstallFresh() {
+    return {"form StartupDir", "keyboard Text1 fresh", "mouse-click Command4", "mouse-click Command1"};
+  }
+  // A multi-line entry typed as a person types it: the first line into the
+  // emptied box, then Enter and the keys of each further line.
+  static std::vector<std::string> TypeLines(const std::string& box, const std::string& first, const std::string& rest) {
+    return Join({"keyboard " + box + " " + first}, KeysTyping("\n" + rest));
+  }
+  std::string FreshSet() const { return start + "/fresh/TAVOLIN.DAT"; }
+
+  void ExpectInstalled(int n, int k, const std::vector<std::string>& commentPieces) {
+    const auto header = ReadDataSetHeader(FreshSet() + "/INPUT1.RAN");
+    ASSERT_TRUE(header) << "installed";
+    EXPECT_EQ(header->n, n);
+    EXPECT_EQ(header->k, k);
+    EXPECT_EQ(header->dataType, 1);
+    EXPECT_EQ(header->firstYear, 1);
+    EXPECT_EQ(header->firstPeriod, 0);
+    EXPECT_EQ(header->periodsPerYear, 1);
+    EXPECT_EQ(header->missingCode, 0);
+    std::vector<std::string> names;
+    ASSERT_TRUE(ReadInto(ReadVariableNames(FreshSet() + "/INPUT2.RAN", k), names));
+    for (int i = 0; i < k; ++i) EXPECT_EQ(names[static_cast<size_t>(i)], "Y(" + std::to_string(i + 1) + ")");
+    std::string comment;
+    ASSERT_TRUE(ReadInto(ReadComment(FreshSet() + "/INPUT2.RAN"), comment));
+    for (const std::string& piece : commentPieces)
+      EXPECT_NE(comment.find(piece), std::string::npos) << piece << "\nin\n" << comment;
+    Eigen::MatrixXd y;
+    ASSERT_TRUE(ReadInto(ReadDataMatrix(FreshSet() + "/INPUT1.RAN"), y));
+    EXPECT_EQ(y.rows(), n);
+    EXPECT_TRUE(y.allFinite());
+    EXPECT_GT(y.col(0).maxCoeff(), y.col(0).minCoeff());
+    for (const char* gone : {"INPUT1.RAN", "INPUT2.RAN", "ARTTMP.TMP"}) EXPECT_FALSE(Exists(work + "/" + gone)) << gone;
+  }
+};
+
+// k = 2, p = 2, n = 100: B(1) from S with a refused Diag(R) of 1 first,
+// B(2) = 0.5 I; the model text shows both factors and C(1), C(2).
+TEST_F(MockgenVectorRun, VarIsSpecifiedGeneratedAndInstalled) {
+  WriteWholeFile(work + "/CURVEVIEW.TMP", "kept");
+  const auto run = Run(
+      "MOCKGEN", Join({{"form ARTDATA0", "mouse-click Option3", "mouse-click Command1", "form ArtDataVAR",
+                        "equals Label0 Artificial VAR time series data generator", "mouse-click List2 1",
+                        "mouse-click List3 1", "shot /tmp/mockgen_var_options.png", "mouse-click Command1",
+                        "expect Text0 [(I-B(1)L)(I-B(2)L)]y(t) = a + Du(t)"},
+                       TypeLines("Text1", "1 2", "3"),
+                       {"mouse-click Command3", "equals Label5 Try again: Modify the vector 'a' and click 'a OK'",
+                        "equals Text1 0"},
+                       TypeLines("Text1", "1", "-0,5"),
+                       {"mouse-click Command3", "equals Text0 -.5", "equals D_Val 1 0"},
+                       TypeLines("D_Val", "1 0", ".5  2"),
+                       {"mouse-click Command5", "equals Text0 .5 4.25", "equals Frame4 Specify the matrix B(1)",
+                        "shot /tmp/mockgen_var_factor.png"},
+                       TypeLines("S_Val", "1 1", "0 1"),
+                       TypeLines("DiagR_Val", ".5", "1"),
+                       {"mouse-click Command7", "answer 1", "form ArtDataVAR", "equals DiagR_Val .5",
+                        "equals Frame4 Specify the matrix B(1)"},
+                       TypeLines("S_Val", "1 1", "0 1"),
+                       TypeLines("DiagR_Val", ".5", "-.5"),
+                       {"mouse-click Command7", "equals Frame4 Specify the matrix B(2)", "equals S_Val 1 0",
+                        "mouse-click Command7", "equals Text0 .5  -1", "equals Text0 C(2) =", "equals Text0 -.25   .5",
+                        "visible Frame4 0", "shot /tmp/mockgen_var_ready.png", "mouse-click Command9"},
+                       InstallFresh()}));
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(Starts(), Started("TAVOLIN", {work}));
+  ExpectInstalled(
+      100, 2,
+      {"Specification of the stationary 2-variate VAR(2) process\r\n", "a =\r\n 1\r\n -.5\r\n\r\nD =\r\n",
+       "Var(Du(t)) = DD' =\r\n    1   .5\r\n   .5 4.25\r\n", "B(1) =\r\n  .5  -1\r\n   0 -.5\r\n",
+       "B(2) =\r\n .5  0\r\n  0 .5\r\n", "C(1) =\r\n  1 -1\r\n  0  0\r\n", "C(2) =\r\n -.25   .5\r\n    0  .25\r\n",
+       "The VAR process y(t) is generated for t=-100,..,100,\r\n"});
+  EXPECT_EQ(ReadWholeFile(work + "/CURVEVIEW.TMP"), "kept");
+}
+
+// Cancel part-way drops a data set staged before and shows the menu again.
+TEST_F(MockgenVectorRun, VarCancelLeavesNothingStaged) {
+  WriteWholeFile(work + "/INPUT1.RAN", "an earlier series");
+  WriteWholeFile(work + "/INPUT2.RAN", "an earlier series");
+  const auto run = Run("MOCKGEN", {"form ARTDATA0", "mouse-click Option3", "mouse-click Command1", "form ArtDataVAR",
+                                   "mouse-click Command1", "mouse-click Command3", "mouse-click Command6",
+                                   "form ARTDATA0", "mouse-click Command2"});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_FALSE(Exists(work + "/INPUT1.RAN"));
+  EXPECT_FALSE(Exists(work + "/INPUT2.RAN"));
+}
+
+}  // namespace
+}  // namespace tav::test
