@@ -16,7 +16,7 @@ using ui::Kind;
 
 namespace {
 
-std::string Zeros(int k) {
+std::string InterceptDefaultText(int k) {
   std::string s;
   for (int i = 0; i < k; ++i) s += "0\r\n";
   return s;
@@ -87,14 +87,14 @@ void VectorProcessWindow::StartModel(int k, const std::string& specification) {
   Text0->setText(specification);
   Frame0->setVisible(true);
   Frame2->setVisible(true);
-  Text1->setText(Zeros(k));
+  Text1->setText(InterceptDefaultText(k));
   Text1->setFocus();
 }
 
 void VectorProcessWindow::AcceptIntercepts() {
   Eigen::VectorXd a;
   if (!ReadTypedVector(Text1->text(), k_, a)) {
-    Text1->setText(Zeros(k_));
+    Text1->setText(InterceptDefaultText(k_));
     Label5->setCaption("Try again: Modify the vector 'a' and click 'a OK'");
     Text1->setFocus();
     return;

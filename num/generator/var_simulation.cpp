@@ -58,6 +58,11 @@ VarFactor MakeVarFactor(const Eigen::Ref<const Eigen::MatrixXd>& S, const Eigen:
   return f;
 }
 
+bool VecmAdjustmentIsStationary(const Eigen::Vector2d& b) {
+  const double gap = b(0) - b(1);
+  return gap > 0 && gap < 2;
+}
+
 namespace {
 
 // y over t = -n-p .. n as columns (time) of k rows, the p presample periods

@@ -59,6 +59,10 @@ struct VecmProcess {
   int observations = 50;                                 // n
 };
 
+// Whether 0 < b_1 - b_2 < 2, both strict: then y_1 - y_2 follows a
+// stationary AR(1) with coefficient 1 - (b_1 - b_2).
+bool VecmAdjustmentIsStationary(const Eigen::Vector2d& b);
+
 // Where the data are too large to trust: a largest |y_i(t)| over the whole
 // run above this is worth a warning, though the data are kept.
 inline constexpr double kVectorProcessWarningSize = 1e30;

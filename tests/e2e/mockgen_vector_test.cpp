@@ -108,5 +108,50 @@ TEST_F(MockgenVectorRun, VarCancelLeavesNothingStaged) {
   EXPECT_FALSE(Exists(work + "/INPUT2.RAN"));
 }
 
+// n = 250 and a b refused by the stationarity check before one is taken;
+// the comment names the VECM.
+TEST_F(MockgenVectorRun, VecmIsSpecifiedGeneratedAndInstalled) {
+  const auto run =
+      Run("MOCKGEN",
+          Join({{"form ARTDATA0", "mouse-click Option4", "mouse-click Command1", "form ArtDataVECM",
+                 "equals Label0 Artificial cointegrated VECM time series data generator", "mouse-click List3 2",
+                 "shot /tmp/mockgen_vecm_n.png", "mouse-click Command1", "expect Text0 for  t=1,..,250, where b",
+                 "mouse-click Command3", "equals Text3 1"},
+                TypeLines("Text3", "2", "0"),
+                {"mouse-click Command12", "equals Frame5 Specify b such that 0 < (1,-1)b < 2!",
+                 "equals Label11 Try again: Modify the vector 'b' and click 'b OK'"},
+                TypeLines("Text3", ".5", "-1,4"),
+                {"mouse-click Command12", "equals Text0 -1.4", "equals D_Val 0 1", "shot /tmp/mockgen_vecm_d.png"},
+                TypeLines("D_Val", "1 0", "x 1"),
+                {"mouse-click Command5", "form MyMessageBoxFrm", "answer 2", "form ArtDataVECM",
+                 "equals Label6 Try again: Modify the matrix D and click 'D OK'", "mouse-click Command5",
+                 "visible Frame3 0", "shot /tmp/mockgen_vecm_ready.png", "mouse-click Command9"},
+                InstallFresh()}));
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(Starts(), Started("TAVOLIN", {work}));
+  ExpectInstalled(
+      250, 2,
+      {"Specification of the bivariate VECM(1) process\r\n", "a =\r\n 0\r\n 0\r\n\r\nb =\r\n .5\r\n -1.4\r\n",
+       "Var(Du(t)) = DD' =\r\n 1 0\r\n 0 1\r\n", "\r\nThe VECM(1) process y(t) is generated for t=-250,..,250,\r\n"});
+}
+
+// A drift that leaves the range of a double within two periods: the run is
+// refused with its message, nothing is staged and the window stays, its
+// Cancel back to the menu.
+TEST_F(MockgenVectorRun, VecmOverflowIsRefusedAndStagesNothing) {
+  const auto run =
+      Run("MOCKGEN", Join({{"form ARTDATA0", "mouse-click Option4", "mouse-click Command1", "form ArtDataVECM",
+                            "mouse-click Command1"},
+                           TypeLines("Text1", "1E308", "1E308"),
+                           {"mouse-click Command3", "mouse-click Command12", "mouse-click Command5",
+                            "mouse-click Command9", "form MyMessageBoxFrm", "answer 1", "form ArtDataVECM",
+                            "equals Text0 An overflow error has occurred! Choose different parameter "
+                            "values.",
+                            "enabled Command9 0", "mouse-click Command10", "form ARTDATA0", "mouse-click Command2"}}));
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_FALSE(Exists(work + "/INPUT1.RAN"));
+  EXPECT_FALSE(Exists(work + "/INPUT2.RAN"));
+}
+
 }  // namespace
 }  // namespace tav::test

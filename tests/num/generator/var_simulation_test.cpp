@@ -201,6 +201,14 @@ TEST(VarSimulationTest, FactorRefusesSingularSAndRootsOnOrOutsideTheInterval) {
                       "BS");
 }
 
+TEST(VarSimulationTest, VecmAdjustmentBoundsAreStrict) {
+  EXPECT_TRUE(VecmAdjustmentIsStationary({0.5, -1.4}));
+  EXPECT_TRUE(VecmAdjustmentIsStationary({1, 0}));
+  EXPECT_FALSE(VecmAdjustmentIsStationary({2, 0}));
+  EXPECT_FALSE(VecmAdjustmentIsStationary({0, 0}));
+  EXPECT_FALSE(VecmAdjustmentIsStationary({-1, 0}));
+}
+
 // The seed of the recovery runs below; any other seed serves as well, and
 // the bounds are three standard errors so that one seed in a few hundred
 // would fail them by chance.
