@@ -153,5 +153,54 @@ TEST_F(MockgenVectorRun, VecmOverflowIsRefusedAndStagesNothing) {
   EXPECT_FALSE(Exists(work + "/INPUT2.RAN"));
 }
 
+// Two X variables, X(2) = exp(1 + Z(2)), T = 4 and N = 100; a Q row short
+// of entries, a of 1 and a b list short of entries are refused on the way.
+TEST_F(MockgenVectorRun, PanelIsSpecifiedGeneratedAndInstalled) {
+  const auto run = Run(
+      "MOCKGEN", Join({{"form ARTDATA0", "mouse-click Option5", "mouse-click Command1", "form ArtData4",
+                        "equals Label0 Artificial panel data generator", "mouse-click Command1", "mouse-click Command1",
+                        "mouse-click Command2", "equals mvalue 2", "mouse-click Command3", "equals MatQ 1 0"},
+                       TypeLines("Vecp", "0", "1"),
+                       TypeLines("MatQ", "1 0", "0"),
+                       {"mouse-click Command5", "expect Label9 Try again: Q needs 2 rows", "visible FunctionList 0"},
+                       TypeLines("MatQ", "1 0", "0 1"),
+                       {"mouse-click Command5", "equals Label9 Double click the transformation for X(1):",
+                        "shot /tmp/mockgen_panel_functions.png", "mouse-dblclick FunctionList 0",
+                        "equals Label9 Double click the transformation for X(2):", "mouse-dblclick FunctionList 3",
+                        "visible Text1 1", "equals Text1 X(2) = exp(Z(2))", "mouse-click Command6", "form ArtData4",
+                        "keyboard avalue 1", "mouse-click Command8", "equals avalue 0", "keyboard avalue .5",
+                        "keyboard bvalues 2", "mouse-click Command8", "equals bvalues 1", "visible Text2 0"},
+                       TypeLines("bvalues", "2", "-0,5"),
+                       {"mouse-click TValues 1", "mouse-click Nvalues 1", "shot /tmp/mockgen_panel_options.png",
+                        "mouse-click Command8", "equals Command8 Make data", "equals Text2 T = 4",
+                        "shot /tmp/mockgen_panel_ready.png", "mouse-click Command8"},
+                       InstallFresh()}));
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(Starts(), Started("TAVOLIN", {work}));
+  const auto header = ReadDataSetHeader(FreshSet() + "/INPUT1.RAN");
+  ASSERT_TRUE(header) << "installed";
+  EXPECT_EQ(header->n, 100);
+  EXPECT_EQ(header->k, 21);
+  EXPECT_EQ(header->dataType, 0);
+  EXPECT_EQ(header->missingCode, 0);
+  std::vector<std::string> names;
+  ASSERT_TRUE(ReadInto(ReadVariableNames(FreshSet() + "/INPUT2.RAN", 21), names));
+  EXPECT_EQ(names[2], "X(t=1,2)");
+  EXPECT_EQ(names[12], "Y(t=2) - Y(t=1)");
+  EXPECT_EQ(names[20], "X(t=4,2) - X(t=3,2)");
+  std::string comment;
+  ASSERT_TRUE(ReadInto(ReadComment(FreshSet() + "/INPUT2.RAN"), comment));
+  for (const char* piece : {"Panel data model:\r\n", "m = 2\r\n", "p =\r\n0\r\n1\r\n\r\nQ =\r\n1 0 \r\n0 1 \r\n",
+                            "Transformation for X(2):\r\nX(2) = exp(Z(2))\r\n", "a = .5\r\n\r\nb =\r\n2\r\n-.5\r\n"})
+    EXPECT_NE(comment.find(piece), std::string::npos) << piece << "\nin\n" << comment;
+  Eigen::MatrixXd x;
+  ASSERT_TRUE(ReadInto(ReadDataMatrix(FreshSet() + "/INPUT1.RAN"), x));
+  ASSERT_EQ(x.cols(), 21);
+  EXPECT_GT(x.col(2).minCoeff(), 0);  // exp
+  EXPECT_TRUE(x.col(12).isApprox(x.col(3) - x.col(0), 1e-12));
+  EXPECT_TRUE(x.col(20).isApprox(x.col(11) - x.col(8), 1e-12));
+  EXPECT_FALSE(Exists(work + "/INPUT1.RAN"));
+}
+
 }  // namespace
 }  // namespace tav::test
