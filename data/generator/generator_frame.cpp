@@ -4,7 +4,6 @@
 
 #include <Eigen/Core>
 
-#include <cctype>
 #include <filesystem>
 #include <memory>
 #include <system_error>
@@ -52,9 +51,13 @@ class GeneratorMenu : public ui::Form {
     double top = 960;
     for (int i = 0; i < 5; ++i) {
       const double height = i == 0 ? 735 : 375;
-      options_[i] = &add(Kind::OptionButton, "Option" + std::to_string(i + 1), 240, top, 8655, height, Frame1);
-      options_[i]->setCaption(kCaptions[i]);
-      options_[i]->setWordWrap(true);
+      // The captions are labels beside the buttons: the first one takes two lines.
+      const std::string n = std::to_string(i + 1);
+      options_[i] = &add(Kind::OptionButton, "Option" + n, 240, top, 300, 255, Frame1);
+      Control* caption = &add(Kind::Label, "OptionLabel" + n, 600, top, 8295, height, Frame1);
+      caption->setWordWrap(true);
+      caption->setCaption(kCaptions[i]);
+      caption->onClick = [this, i] { options_[i]->setValue(1); };
       top += height + 240;
     }
     Command2 = &AddCommandButton(*this, "Command2", "Cancel", 240, 5280, 2055, Frame1);
@@ -124,19 +127,6 @@ class WindowNotBuilt : public ui::Form {
   Control *Label0, *Label1, *Cancelme;
 };
 
-bool IsGeneratorFile(const std::string& name) {
-  std::string upper;
-  for (const char c : name) upper += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  // ART*.???: the model text, the design state and the clean-up's own mark.
-  const std::size_t dot = upper.rfind('.');
-  if (upper.starts_with("ART") && dot != std::string::npos && upper.size() - dot - 1 <= 3) return true;
-  // The scratch files of the panel form and of the matrix texts.
-  static const char* const kScratch[] = {"TMP.TMP", "D.TMP", "B1.TMP", "B2.TMP", "B3.TMP", "B4.TMP"};
-  for (const char* s : kScratch)
-    if (upper == s) return true;
-  return false;
-}
-
 }  // namespace
 
 void RegisterGeneratorForms() {
@@ -202,7 +192,7 @@ void CleanGeneratorFiles() {
   std::error_code ec;
   for (const auto& entry : fs::directory_iterator(S().WorkFolder, ec)) {
     if (!entry.is_regular_file(ec)) continue;
-    if (IsGeneratorFile(entry.path().filename().string())) fs::remove(entry.path(), ec);
+    if (IsGeneratorWorkFile(entry.path().filename().string())) fs::remove(entry.path(), ec);
   }
 }
 
