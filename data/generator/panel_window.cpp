@@ -290,7 +290,8 @@ class PanelWindow : public ui::Form {
     design.b = b_;
     design.a = a_, design.c = c_, design.d = d_, design.e = e_;
     design.T = T_, design.N = N_;
-    const PanelSimulation run = SimulatePanel(design, SeededNormalSource(FreshSeed()));
+    const uint32_t seed = FreshSeed();
+    const PanelSimulation run = SimulatePanel(design, SeededNormalSource(seed));
     setEnabled(true);
     setMousePointer(0);
     if (run.status != NumericStatus::Success) {
@@ -304,7 +305,7 @@ class PanelWindow : public ui::Form {
     data.values.assign(run.values.data(), run.values.data() + run.values.size());  // variable by variable
     data.names = PanelVariableNames(T_, m_);
     data.dataType = 0;
-    data.modelText = modelText_;
+    data.modelText = modelText_ + "Seed of the random numbers: " + std::to_string(seed) + "\r\n";
     if (!StageGeneratedDataSet(*this, *Label0, data)) return;
     FinishGeneratorRun();
   }

@@ -6,7 +6,6 @@
 
 #include "common/dialogs.h"
 #include "common/form_display.h"
-#include "common/random_numbers.h"
 #include "data/generator/generator_windows.h"
 #include "data/generator/vector_entry.h"
 #include "data/generator/vector_process_window.h"
@@ -79,13 +78,13 @@ class VarWindow : public VectorProcessWindow {
     Command1->onClick = [this] { AcceptOptions(); };
     Command7->onClick = [this] { AcceptFactor(); };
     Command9->onClick = [this] {
-      Generate("VAR", n_, [this] {
+      Generate("VAR", n_, [this](const NormalSource& normal) {
         VarProcess process;
         process.intercept = a_;
         process.lags = lags_;
         process.impact = D_;
         process.observations = n_;
-        return SimulateVar(process, SeededNormalSource(FreshSeed()));
+        return SimulateVar(process, normal);
       });
     };
     for (Control* cancel : {Command2, Command8}) cancel->onClick = CancelToMenu;

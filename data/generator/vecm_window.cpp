@@ -4,7 +4,6 @@
 #include <memory>
 
 #include "common/form_display.h"
-#include "common/random_numbers.h"
 #include "data/generator/generator_windows.h"
 #include "data/generator/vector_entry.h"
 #include "data/generator/vector_process_window.h"
@@ -60,13 +59,13 @@ class VecmWindow : public VectorProcessWindow {
     };
     Command12->onClick = [this] { AcceptAdjustment(); };
     Command9->onClick = [this] {
-      Generate("VECM(1)", n_, [this] {
+      Generate("VECM(1)", n_, [this](const NormalSource& normal) {
         VecmProcess process;
         process.intercept = a_;
         process.adjustment = b_;
         process.impact = D_;
         process.observations = n_;
-        return SimulateVecm(process, SeededNormalSource(FreshSeed()));
+        return SimulateVecm(process, normal);
       });
     };
     for (Control* cancel : {Command2, Command11}) cancel->onClick = CancelToMenu;

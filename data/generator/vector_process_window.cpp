@@ -4,6 +4,7 @@
 
 #include "common/dialogs.h"
 #include "common/form_display.h"
+#include "common/random_numbers.h"
 #include "data/generator/generator_frame.h"
 #include "data/generator/vector_entry.h"
 #include "forms/command_button.h"
@@ -141,20 +142,21 @@ void VectorProcessWindow::ShowFinalLayout() {
 }
 
 void VectorProcessWindow::Generate(const std::string& processName, int n,
-                                   const std::function<VectorProcessSimulation()>& simulate) {
+                                   const std::function<VectorProcessSimulation(const NormalSource&)>& simulate) {
   Command9->setEnabled(false);
   const auto busy = [this](bool on) {
     setEnabled(!on);
     setMousePointer(on ? 11 : 0);
   };
   busy(true);
-  const VectorProcessSimulation run = simulate();
+  const uint32_t seed = FreshSeed();
+  const VectorProcessSimulation run = simulate(SeededNormalSource(seed));
   if (!run.overflowed() && run.largest > kVectorProcessWarningSize) {
     busy(false);
     ShowMessage(LargeValuesWarning(run.largest), 48, "Warning!");
     busy(true);
   }
-  AppendModelText(SimulationSpanText(processName, n));
+  AppendModelText(SimulationSpanText(processName, n) + "Seed of the random numbers: " + std::to_string(seed) + "\r\n");
   busy(false);
   if (run.overflowed()) {
     ShowMessage(kVectorProcessOverflow, 16, Trimmed(Label0->caption()));

@@ -28,9 +28,11 @@ class VectorProcessWindow : public ui::Form {
   // The model frame enlarged over the entry frames: the model text whole,
   // "Generate y(t)" and its "Cancel" in view.
   void ShowFinalLayout();
-  // The run of "Generate y(t)": simulate, warn of large values, refuse an
-  // overflow, stage Y(1)..Y(k) and hand them to the installation.
-  void Generate(const std::string& processName, int n, const std::function<VectorProcessSimulation()>& simulate);
+  // The run of "Generate y(t)": simulate from a fresh seed, which the model
+  // text records, warn of large values, refuse an overflow, stage
+  // Y(1)..Y(k) and hand them to the installation.
+  void Generate(const std::string& processName, int n,
+                const std::function<VectorProcessSimulation(const NormalSource&)>& simulate);
   void AppendModelText(const std::string& text);
   // Every Cancel: the generator's own files deleted, nothing staged, the menu.
   static void CancelToMenu();

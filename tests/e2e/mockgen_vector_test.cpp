@@ -87,12 +87,12 @@ TEST_F(MockgenVectorRun, VarIsSpecifiedGeneratedAndInstalled) {
                        InstallFresh()}));
   ASSERT_EQ(run.exitCode, 0) << run.err;
   EXPECT_EQ(Starts(), Started("TAVOLIN", {work}));
-  ExpectInstalled(
-      100, 2,
-      {"Specification of the stationary 2-variate VAR(2) process\r\n", "a =\r\n 1\r\n -.5\r\n\r\nD =\r\n",
-       "Var(Du(t)) = DD' =\r\n    1   .5\r\n   .5 4.25\r\n", "B(1) =\r\n  .5  -1\r\n   0 -.5\r\n",
-       "B(2) =\r\n .5  0\r\n  0 .5\r\n", "C(1) =\r\n  1 -1\r\n  0  0\r\n", "C(2) =\r\n -.25   .5\r\n    0  .25\r\n",
-       "The VAR process y(t) is generated for t=-100,..,100,\r\n"});
+  ExpectInstalled(100, 2,
+                  {"Specification of the stationary 2-variate VAR(2) process\r\n", "a =\r\n 1\r\n -.5\r\n\r\nD =\r\n",
+                   "Var(Du(t)) = DD' =\r\n    1   .5\r\n   .5 4.25\r\n", "B(1) =\r\n  .5  -1\r\n   0 -.5\r\n",
+                   "B(2) =\r\n .5  0\r\n  0 .5\r\n", "C(1) =\r\n  1 -1\r\n  0  0\r\n",
+                   "C(2) =\r\n -.25   .5\r\n    0  .25\r\n", "The VAR process y(t) is generated for t=-100,..,100,\r\n",
+                   "has been used as data.\r\nSeed of the random numbers: "});
   EXPECT_EQ(ReadWholeFile(work + "/CURVEVIEW.TMP"), "kept");
 }
 
@@ -191,7 +191,8 @@ TEST_F(MockgenVectorRun, PanelIsSpecifiedGeneratedAndInstalled) {
   std::string comment;
   ASSERT_TRUE(ReadInto(ReadComment(FreshSet() + "/INPUT2.RAN"), comment));
   for (const char* piece : {"Panel data model:\r\n", "m = 2\r\n", "p =\r\n0\r\n1\r\n\r\nQ =\r\n1 0 \r\n0 1 \r\n",
-                            "Transformation for X(2):\r\nX(2) = exp(Z(2))\r\n", "a = .5\r\n\r\nb =\r\n2\r\n-.5\r\n"})
+                            "Transformation for X(2):\r\nX(2) = exp(Z(2))\r\n", "a = .5\r\n\r\nb =\r\n2\r\n-.5\r\n",
+                            "N = 100\r\nSeed of the random numbers: "})
     EXPECT_NE(comment.find(piece), std::string::npos) << piece << "\nin\n" << comment;
   Eigen::MatrixXd x;
   ASSERT_TRUE(ReadInto(ReadDataMatrix(FreshSet() + "/INPUT1.RAN"), x));
