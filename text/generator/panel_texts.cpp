@@ -29,10 +29,18 @@ std::vector<std::string> PanelVariableNames(int T, int m) {
   }
   for (int t = 2; t <= T; ++t) {
     const std::string s = std::to_string(t), r = std::to_string(t - 1);
-    names.push_back("Y(t=" + s + ") - Y(t=" + r + ")");
+    names.push_back(std::string("Y(t=").append(s).append(") - Y(t=").append(r).append(")"));
     for (int j = 1; j <= m; ++j) {
       const std::string n = std::to_string(j);
-      names.push_back("X(t=" + s + "," + n + ") - X(t=" + r + "," + n + ")");
+      names.push_back(std::string("X(t=")
+                          .append(s)
+                          .append(",")
+                          .append(n)
+                          .append(") - X(t=")
+                          .append(r)
+                          .append(",")
+                          .append(n)
+                          .append(")"));
     }
   }
   return names;

@@ -160,8 +160,12 @@ std::string ExpandedVarBlock(const std::vector<Eigen::MatrixXd>& C) {
       kLineEnd + "The model now corresponds to the VAR(" + std::to_string(p) + ") model" + kLineEnd + "     y(t) = a";
   for (int i = 1; i <= p; ++i) s += "+C(" + std::to_string(i) + ")y(t-" + std::to_string(i) + ")";
   s += "+D.u(t)," + kLineEnd + "where" + kLineEnd;
-  for (int i = 1; i <= p; ++i)
-    s += kLineEnd + "C(" + std::to_string(i) + ") =" + kLineEnd + MatrixLayoutText(C[static_cast<size_t>(i - 1)]);
+  for (int i = 1; i <= p; ++i) {
+    s += kLineEnd;
+    s += "C(" + std::to_string(i) + ") =";
+    s += kLineEnd;
+    s += MatrixLayoutText(C[static_cast<size_t>(i - 1)]);
+  }
   return s;
 }
 
