@@ -154,18 +154,24 @@ class VarWindow : public VectorProcessWindow {
 
     const Eigen::MatrixXd B = AsShown(factor.B);
     factors_.push_back(B);
+    std::vector<Eigen::MatrixXd> lags;
+    if (j_ == p_) {
+      for (const Eigen::MatrixXd& c : ExpandVarFactors(factors_)) lags.push_back(AsShown(c));
+      // The products of large factors can leave the range of a double.
+      for (const Eigen::MatrixXd& c : lags) {
+        if (!c.allFinite()) {
+          factors_.pop_back();
+          return RefuseFactor("The factors multiply out to coefficients too large to be written! ");
+        }
+      }
+    }
     Text2->setText(MatrixLayoutText(B));
     AppendModelText(FactorBlock(p_, j_, B));
     ++j_;
-    if (p_ == 1) {
-      lags_ = factors_;
-      return ModelComplete();
-    }
     if (j_ > p_) {
       Command7->setEnabled(false);
-      lags_.clear();
-      for (const Eigen::MatrixXd& c : ExpandVarFactors(factors_)) lags_.push_back(AsShown(c));
-      AppendModelText(ExpandedVarBlock(lags_));
+      lags_ = std::move(lags);
+      if (p_ > 1) AppendModelText(ExpandedVarBlock(lags_));
       return ModelComplete();
     }
     FactorCaptions();

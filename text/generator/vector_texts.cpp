@@ -110,7 +110,11 @@ TypedEntries SplitMatrixText(std::string_view text, int k) {
 Eigen::MatrixXd AsShown(const Eigen::Ref<const Eigen::MatrixXd>& M) {
   Eigen::MatrixXd out(M.rows(), M.cols());
   for (Eigen::Index i = 0; i < M.rows(); ++i)
-    for (Eigen::Index j = 0; j < M.cols(); ++j) out(i, j) = ReadNumber(NumToText(M(i, j))).value;
+    for (Eigen::Index j = 0; j < M.cols(); ++j) {
+      // A value whose fifteen digits round beyond the largest double keeps its own.
+      const NumberReading shown = ReadNumber(NumToText(M(i, j)));
+      out(i, j) = shown.valid ? shown.value : M(i, j);
+    }
   return out;
 }
 

@@ -43,7 +43,8 @@ TypedEntries SplitMatrixText(std::string_view text, int k);
 
 // The values as MatrixLayoutText shows them, read back: a later step that
 // computes with a shown matrix computes with what the user saw, to
-// NumToText's fifteen digits.
+// NumToText's fifteen digits. A value that does not read back (an
+// infinity) stays as it is.
 Eigen::MatrixXd AsShown(const Eigen::Ref<const Eigen::MatrixXd>& M);
 
 // The model texts. Each piece is appended to the text before it.

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -56,6 +58,11 @@ TEST(VectorTextsTest, ShownValuesAreReadBackToFifteenDigits) {
   EXPECT_EQ(shown(0, 1), 2.0);
   EXPECT_EQ(shown(1, 0), 0.0);  // NumToText rounds beyond the 28th decimal away
   EXPECT_EQ(shown(1, 1), 123456789.123457);
+  // The largest double stays finite; an infinity, whose text reads as no number, stays infinite.
+  const Eigen::MatrixXd edges = AsShown(Eigen::Vector2d(std::numeric_limits<double>::max(), HUGE_VAL));
+  EXPECT_TRUE(std::isfinite(edges(0, 0)));
+  EXPECT_GT(edges(0, 0), 1.7976931348e308);
+  EXPECT_EQ(edges(1, 0), HUGE_VAL);
 }
 
 // The model text of the VAR form's defaults, piece by piece as the steps
