@@ -96,6 +96,21 @@ TEST_F(MockgenVectorRun, VarIsSpecifiedGeneratedAndInstalled) {
   EXPECT_EQ(ReadWholeFile(work + "/CURVEVIEW.TMP"), "kept");
 }
 
+// Values beyond 1e30 are warned of, and the data set is staged all the same.
+TEST_F(MockgenVectorRun, VarOfLargeValuesIsWarnedOfAndStaged) {
+  const auto run = Run("MOCKGEN", Join({{"form ARTDATA0", "mouse-click Option3", "mouse-click Command1",
+                                         "form ArtDataVAR", "mouse-click Command1", "mouse-click Command3"},
+                                        TypeLines("D_Val", "1E40 0", "0 1E40"),
+                                        {"mouse-click Command5", "mouse-click Command7", "mouse-click Command9",
+                                         "form MyMessageBoxFrm", "answer 1", "form StartupDir", "leave"}}));
+  // "leave": the installation is not driven here.
+  ASSERT_EQ(run.exitCode, 3) << run.err;
+  ASSERT_NE(run.err.find("script ended, the program left running"), std::string::npos) << run.err;
+  const auto header = ReadDataSetHeader(work + "/INPUT1.RAN");
+  ASSERT_TRUE(header);
+  EXPECT_EQ(header->n, 50);
+}
+
 // Cancel part-way drops a data set staged before and shows the menu again.
 TEST_F(MockgenVectorRun, VarCancelLeavesNothingStaged) {
   WriteWholeFile(work + "/INPUT1.RAN", "an earlier series");
