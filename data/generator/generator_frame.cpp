@@ -42,12 +42,13 @@ class GeneratorMenu : public ui::Form {
     Label1->setCaption(
         "Tavolin allows you to generate various types of artificial data. Select one of the following five "
         "options:");
-    static const char* const kCaptions[5] = {
-        "Linear regression data (with normal, logistic or t distributed errors),  or discrete dependent variables "
-        "data (Logit, Probit, Poisson, Binomial Logit/Probit, or Negative Binomial Logit/Probit)",
-        "ARIMA time series data", "Stationary Vector Auto-Regression (VAR) time series data",
-        "Cointegrated Vector Error Correction Model (VECM) time series data",
-        "Panel data, including dynamic panel data"};
+    static const std::string kFirst =
+        std::string("Linear regression data (with normal, logistic or t distributed errors),  or discrete dependent ") +
+        "variables data (Logit, Probit, Poisson, Binomial Logit/Probit, or Negative Binomial Logit/Probit)";
+    static const char* const kCaptions[5] = {kFirst.c_str(), "ARIMA time series data",
+                                             "Stationary Vector Auto-Regression (VAR) time series data",
+                                             "Cointegrated Vector Error Correction Model (VECM) time series data",
+                                             "Panel data, including dynamic panel data"};
     double top = 960;
     for (int i = 0; i < 5; ++i) {
       const double height = i == 0 ? 735 : 375;

@@ -419,7 +419,8 @@ class RegressionWindow : public ui::Form {
     Label4->setVisible(false);
     const int m = M();
     WriteWorkText(kDesignMatrixFile, Bmatrix->text() + kCrLf, false);
-    const std::optional<std::vector<double>> B = ReadDesignNumbers(Bmatrix->text(), static_cast<std::size_t>(m * m));
+    const std::optional<std::vector<double>> B =
+        ReadDesignNumbers(Bmatrix->text(), static_cast<std::size_t>(m) * static_cast<std::size_t>(m));
     if (!B) {
       Say(kNotEnough, Bmatrix);
       return;
@@ -427,7 +428,8 @@ class RegressionWindow : public ui::Form {
     Bmatrix->setText(CoefficientRows(*B, static_cast<std::size_t>(m)));
     Eigen::MatrixXd A(m, m);
     for (int i = 0; i < m; ++i)
-      for (int j = 0; j < m; ++j) A(i, j) = (*B)[static_cast<std::size_t>(i * m + j)];
+      for (int j = 0; j < m; ++j)
+        A(i, j) = (*B)[static_cast<std::size_t>(i) * static_cast<std::size_t>(m) + static_cast<std::size_t>(j)];
     if (InvertMatrix(A).singular != 0) {
       Say(m == 1 ? "b is zero! Try again." : "Matrix B is (near) singular! Try again.", Bmatrix);
       return;
