@@ -144,6 +144,48 @@ TEST_F(SmoothfitRun, FitsOneXAndPlotsTheFunctionAgainstTheLeastSquaresLine) {
   EXPECT_TRUE(fs::is_regular_file(dataFolder + "/KR000001.BMP"));
 }
 
+// One fit at c = .05 and a plot range far beyond the data: every kernel
+// weight underflows there, which is said, and nothing reaches NPPLT1.TMP.
+TEST_F(SmoothfitRun, SaysWhereThePlotGridLeavesTheData) {
+  const auto run = Run("SMOOTHFIT", {"form SelVar1",
+                                     "mouse-dblclick List2 0",
+                                     "mouse-dblclick List2 1",
+                                     "mouse-click Command1",
+                                     "form SELOBS",
+                                     "mouse-click SubsetNo",
+                                     "mouse-click Continue",
+                                     "form SelVarY1",
+                                     "mouse-dblclick List1 0",
+                                     "mouse-click Command1",
+                                     "form KREGVAR",
+                                     "mouse-click Command2",
+                                     "form KREGOPT",
+                                     "keyboard c1 .05",
+                                     "mouse-click c1ok",
+                                     "keyboard c2 .05",
+                                     "mouse-click c2ok",
+                                     "visible Frame2 0",
+                                     "mouse-click Continue",
+                                     "equals Continue Make plot data",
+                                     "expect Text1 Constant c of the window width = .05",
+                                     "mouse-click Continue",
+                                     "form KREGOPT2",
+                                     "keyboard Text3 9000",
+                                     "mouse-click Command1",
+                                     "form MyMessageBoxFrm",
+                                     "expect Label2 The kernel regression function cannot be computed at X = ",
+                                     "answer 1",
+                                     "form KREGOPT2",
+                                     "equals Text3 3000.",
+                                     "enabled Command1 1",
+                                     "leave"});
+  ASSERT_NE(run.err.find("script ended, the program left running"), std::string::npos) << run.err;
+  EXPECT_FALSE(Exists(dataFolder + "/" + kRegressionPlotFile));
+  const auto options = ReadKernelOptions(dataFolder + "/" + kKernelOptionsFile);
+  ASSERT_TRUE(options);
+  EXPECT_EQ(options->c, 0.05);
+}
+
 // Two X, the second discrete: its range whole (2.5 rounded and confirmed
 // again), its grid its two values, the surface and its caption handed to
 // SURFVIEW.
