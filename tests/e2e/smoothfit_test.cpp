@@ -36,7 +36,7 @@ class SmoothfitRun : public SuiteFolders {
   }
 };
 
-double Ref(const std::string& name) {
+double KernelRef(const std::string& name) {
   static const auto table = ReferenceValueTable("nonparametric", "kernel_regression.csv");
   return table.at(name);
 }
@@ -119,18 +119,18 @@ TEST_F(SmoothfitRun, FitsOneXAndPlotsTheFunctionAgainstTheLeastSquaresLine) {
   const auto options = ReadKernelOptions(dataFolder + "/" + kKernelOptionsFile);
   ASSERT_TRUE(options);
   EXPECT_EQ(options->order, 2);
-  EXPECT_EQ(options->c, Ref("fit_sqft_c"));
+  EXPECT_EQ(options->c, KernelRef("fit_sqft_c"));
   const auto plot = ReadRegressionPlotGrid(dataFolder + "/" + kRegressionPlotFile);
   ASSERT_TRUE(plot);
   EXPECT_EQ(plot->lower, 1065);
   EXPECT_EQ(plot->upper, 3000);
   ASSERT_EQ(plot->values.size(), 200U);
   for (size_t l = 0; l < plot->values.size(); ++l) {
-    const double want = Ref("curve_sqft_" + std::to_string(l));
+    const double want = KernelRef("curve_sqft_" + std::to_string(l));
     EXPECT_NEAR(plot->values[l], want, 1e-10 * std::abs(want)) << l;
   }
 
-  const double n = 14, mse = Ref("fit_sqft_mse"), ssr = Ref("fit_sqft_ssr");
+  const double n = 14, mse = KernelRef("fit_sqft_mse"), ssr = KernelRef("fit_sqft_ssr");
   const std::string output = Data("OUTPUT.TXT");
   for (const std::string& line :
        {std::string("\r\nNonparametric Regression\r\nY =price\r\nX = sqft\r\nDistribution type of X: continuous\r\n"),
@@ -213,7 +213,7 @@ TEST_F(SmoothfitRun, HandsTheSurfaceOfTwoXToTheViewer) {
   ASSERT_EQ(grid->My, 2);
   for (int i = 0; i < grid->Mx; ++i)
     for (int j = 0; j < grid->My; ++j) {
-      const double want = Ref("surface_" + std::to_string(i) + "_" + std::to_string(j));
+      const double want = KernelRef("surface_" + std::to_string(i) + "_" + std::to_string(j));
       EXPECT_NEAR(grid->at(i, j), want, 1e-10 * std::abs(want)) << i << " " << j;
     }
 }

@@ -99,15 +99,6 @@ std::optional<std::vector<bool>> KernelXTypes() {
   return std::nullopt;
 }
 
-// A number typed into a box, written back as the suite writes it.
-double ReadBox(Control& box) {
-  std::string text = box.text();
-  const NumberEntry e = TextToNum(text);
-  if (e.cancelled) EndModule();
-  box.setText(Whole(e.value));
-  return e.value;
-}
-
 void AppendLine(Control& box, const std::string& line) { box.setText(box.text() + line + kCrLf); }
 
 void SetSelectionSettings(bool restart) {
@@ -315,7 +306,7 @@ class BandwidthOptionsForm : public ui::Form {
   }
 
   void LowerBound() {
-    const double v = ReadBox(*c1);
+    const double v = ReadNumberBox(*c1);
     if (!(v > 0)) {
       c1->setText("");
       c1->setFocus();
@@ -335,7 +326,7 @@ class BandwidthOptionsForm : public ui::Form {
   }
 
   void UpperBound() {
-    const double hi = ReadBox(*c2), lo = TextToNumber(*c1);
+    const double hi = ReadNumberBox(*c2), lo = TextToNumber(*c1);
     if (!(hi >= lo)) {
       c2->setText("");
       c2->setFocus();
@@ -602,7 +593,7 @@ class PlotRangeForm : public ui::Form {
   }
 
   void Confirm() {
-    const double lo = ReadBox(*Text2), hi = ReadBox(*Text3);
+    const double lo = ReadNumberBox(*Text2), hi = ReadNumberBox(*Text3);
     const size_t i = accepted_.size() / 2;
     if (!(lo < hi)) {
       Text2->setText(defaults_[2 * i]);
