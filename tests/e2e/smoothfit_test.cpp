@@ -86,7 +86,8 @@ std::vector<std::string> ThroughTheSearch(bool two, const std::string& summary) 
                 "mouse-click Command3",
                 "mouse-click Continue",
                 "equals Continue Make plot data",
-                "equals Label0  Ready for plotting the nonparametric regression function"}});
+                "equals Label0  Ready for plotting the nonparametric regression function",
+                two ? "shot /tmp/tavolin-smoothfit-options-3d.png" : "shot /tmp/tavolin-smoothfit-options.png"}});
 }
 
 TEST_F(SmoothfitRun, StartsFromTheMainMenu) {

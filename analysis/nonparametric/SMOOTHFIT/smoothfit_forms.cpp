@@ -421,6 +421,8 @@ class BandwidthOptionsForm : public ui::Form {
       return;
     }
     if (fit.status != NumericStatus::Success) {
+      // The same bounds would fail again: only other options or Back lead on.
+      Continue->setEnabled(false);
       Oops->setCaption("Other options");
       const std::string message =
           fit.failedC > 0
