@@ -1,6 +1,10 @@
 // The companions CONTACT, TOURS and DEDICATION, started from TAVOLIN's menu
 // and front page and driven by pointer and keyboard under a script.
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -156,6 +160,212 @@ TEST_F(CompanionRun, DedicationFromTheFrontPageAndBack) {
     EXPECT_EQ(run.exitCode, 0) << run.err;
     EXPECT_EQ(Starts(), Started("TAVOLIN", {work}));
   }
+}
+
+// LIBSETUP with the suite's main folder in the user's home, so that the
+// copy goes to ~/CopyTavolinToCD.
+class PortableCopyRun : public SuiteFolders {
+ protected:
+  void SetUp() override {
+    SuiteFolders::SetUp();
+    InstallProgram(MainFolderProgram("LIBSETUP"), "LIBSETUP");
+    target = root + "/CopyTavolinToCD";
+    fs::create_directories(mainFolder + "/Temp/inside");
+    WriteWholeFile(mainFolder + "/Temp/inside/scratch.TMP", "x");
+    fs::create_directories(mainFolder + "/Tours_Tourfiles/temp");
+    WriteWholeFile(mainFolder + "/Tours_Tourfiles/temp/picture.gif", "gif");
+    WriteWholeFile(mainFolder + "/HELP.HTM", "help");
+  }
+  ProgramRun RunCopy(const std::vector<std::string>& lines) { return Run("LIBSETUP", lines, {work}, {{"HOME", root}}); }
+  std::string target;
+};
+
+TEST_F(PortableCopyRun, CopiesTheMainFolderWithoutItsTempFolder) {
+  const auto run =
+      RunCopy({"form CopyDLL1", "expect Label1 No uninstall file", "equals Command1 Copy to folder " + target,
+               "mouse-click Command1", "equals Command2 Done", "visible Command1 0",
+               "equals List1 " + target + "/Tours_Tourfiles/temp/picture.gif (Done)", "mouse-click Command2"});
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(Starts(), Started("TAVOLIN", {work}));
+  EXPECT_EQ(ReadWholeFile(target + "/HELP.HTM"), "help");
+  EXPECT_EQ(ReadWholeFile(target + "/Tours_Tourfiles/temp/picture.gif"), "gif") << "a deeper temp folder is copied";
+  EXPECT_TRUE(fs::is_regular_file(target + "/LIBSETUP"));
+  EXPECT_TRUE((fs::status(target + "/LIBSETUP").permissions() & fs::perms::owner_exec) != fs::perms::none);
+  EXPECT_FALSE(Exists(target + "/Temp")) << "the main folder's Temp stays behind";
+  EXPECT_FALSE(Exists(target + "/AUTORUN.INF")) << "nothing that a drive would run by itself";
+  EXPECT_EQ(ReadWholeFile(target + "/TAVOLIN.SYS"), "\"\"\r\n") << "the copy's programs take their own folder";
+}
+
+TEST_F(PortableCopyRun, CarriesTheLoggedSystemFilesAndSaysWhichFailed) {
+  const std::string lib = root + "/system";
+  fs::create_directories(lib);
+  WriteWholeFile(lib + "/grid.ocx", "control");
+  WriteWholeFile(mainFolder + "/TAVOLINUNST.LOG",
+                 "action: SharedFile: \"" + lib + "/grid.ocx\"\r\nACTION:SystemFile: " + lib +
+                     "/missing.dll\r\nACTION: sharedfile: " + lib + "/ignored.dll\r\nACTION: TLBRegister: " + lib +
+                     "/grid.ocx\r\nOther line\r\n");
+  const auto run =
+      RunCopy({"form CopyDLL1", "expect Label1 read from the uninstall file TAVOLINUNST.LOG",
+               "equals List1 " + lib + "/grid.ocx", "equals List1 " + lib + "/missing.dll", "mouse-click Command1",
+               "form MyMessageBoxFrm", "expect Label2 1 of the files could not be copied", "answer 1", "form CopyDLL1",
+               "equals List1 " + target + "/grid.ocx (Done)", "expect List1 " + target + "/missing.dll (Failed",
+               "mouse-click Command2"});
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(ReadWholeFile(target + "/grid.ocx"), "control");
+  EXPECT_FALSE(Exists(target + "/ignored.dll"));
+  EXPECT_FALSE(Exists(target + "/TAVOLINUNST.LOG")) << "the uninstall log is never copied";
+}
+
+TEST_F(PortableCopyRun, AnExistingTargetIsEmptiedOnlyWhenTheUserSaysSo) {
+  fs::create_directories(target + "/old");
+  WriteWholeFile(target + "/old/notes.txt", "mine");
+  auto run = RunCopy({"form CopyDLL1", "mouse-click Command1", "form MyMessageBoxFrm", "expect Label2 already exists",
+                      "answer 7", "form CopyDLL1", "visible Command1 1", "mouse-click Command2"});
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(ReadWholeFile(target + "/old/notes.txt"), "mine");
+  EXPECT_FALSE(Exists(target + "/HELP.HTM"));
+  run = RunCopy({"form CopyDLL1", "mouse-click Command1", "form MyMessageBoxFrm", "answer 6", "form CopyDLL1",
+                 "equals Command2 Done", "mouse-click Command2"});
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_FALSE(Exists(target + "/old"));
+  EXPECT_EQ(ReadWholeFile(target + "/HELP.HTM"), "help");
+}
+
+TEST_F(PortableCopyRun, ALinkInThePlaceOfTheTargetIsRefused) {
+  const std::string elsewhere = root + "/elsewhere";
+  fs::create_directories(elsewhere);
+  WriteWholeFile(elsewhere + "/keep.txt", "keep");
+  fs::create_directory_symlink(elsewhere, target);
+  const auto run =
+      RunCopy({"form CopyDLL1", "mouse-click Command1", "form MyMessageBoxFrm",
+               "expect Label2 something else of that name", "answer 1", "form CopyDLL1", "mouse-click Command2"});
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(ReadWholeFile(elsewhere + "/keep.txt"), "keep");
+  EXPECT_FALSE(Exists(elsewhere + "/HELP.HTM"));
+}
+
+// TAVOLINNET as the main program starts it: without an argument, from a main
+// folder that its user cannot write (run as nobody when the test runs as
+// root, so that the folder is another user's).
+class NetworkLauncherRun : public SuiteFolders {
+ protected:
+  static constexpr uid_t kNobody = 65534;
+  void SetUp() override {
+    SuiteFolders::SetUp();
+    InstallProgram(MainFolderProgram("TAVOLINNET"), "TAVOLINNET");
+    home = root + "/home";
+    fs::create_directories(home);
+  }
+  static bool Root() { return ::geteuid() == 0; }
+  ProgramRun RunLauncher(const std::vector<std::string>& lines, bool asOtherUser) {
+    std::string text;
+    for (const auto& l : lines) text += l + "\n";
+    WriteWholeFile(script, text);
+    std::error_code ec;
+    fs::remove(log, ec);
+    const std::map<std::string, std::string> env = {
+        {"TAVOLIN_SCRIPT", script}, {"TAVOLIN_SCRIPT_LOG", log}, {"HOME", home}};
+    if (!asOtherUser || !Root()) return RunProgram(mainFolder + "/TAVOLINNET", {}, env, 60);
+    for (const std::string& p : {root, mainFolder})
+      fs::permissions(p, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec | fs::perms::others_read |
+                             fs::perms::others_exec);
+    fs::permissions(script, fs::perms::others_read, fs::perm_options::add);
+    WriteWholeFile(log, "");
+    fs::permissions(log, fs::perms::others_read | fs::perms::others_write, fs::perm_options::add);
+    EXPECT_EQ(::chown(home.c_str(), kNobody, kNobody), 0);
+    return RunProgram("/usr/bin/setpriv",
+                      {"--reuid=" + std::to_string(kNobody), "--regid=" + std::to_string(kNobody), "--clear-groups",
+                       mainFolder + "/TAVOLINNET"},
+                      env, 60);
+  }
+  std::string home;
+};
+
+TEST_F(NetworkLauncherRun, StartsTheSuiteWithTheUsersOwnFolder) {
+  const std::string folder = home + "/My Tavolin/work";
+  const auto run = RunLauncher(
+      {"form TavolinNetwork", "visible Frame1 1", "keyboard Text1 " + folder + "/", "mouse-click Command1"}, true);
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(Starts(), Started("TAVOLIN", {folder})) << "the folder as one argument, blanks and all";
+  EXPECT_EQ(ReadWholeFile(folder + "/fullsize.txt"), "0\r\n");
+  if (Root()) {
+    struct stat st {};
+    ASSERT_EQ(::stat(folder.c_str(), &st), 0);
+    EXPECT_EQ(st.st_uid, kNobody) << "made by the user, not by a privileged launcher";
+  }
+}
+
+TEST_F(NetworkLauncherRun, RefusesTheRootTheMainFolderAndAnUnwritableFolder) {
+  const std::string locked = home + "/locked";
+  fs::create_directories(locked);
+  fs::permissions(locked, fs::perms::owner_read | fs::perms::owner_exec);
+  std::vector<std::string> lines = {"form TavolinNetwork",
+                                    "keyboard Text1 /",
+                                    "mouse-click Command1",
+                                    "expect Text2 You cannot choose the root of a volume",
+                                    "equals Command2 Clear",
+                                    "visible TLLabel1 0",
+                                    "mouse-click Command2",
+                                    "visible TLLabel1 1",
+                                    "keyboard Text1 " + mainFolder,
+                                    "mouse-click Command1",
+                                    "expect Text2 is also the Tavolin system folder",
+                                    "mouse-click Command2"};
+  // The folder is not the user's to write (root's, when the test runs as root and the launcher as nobody).
+  lines.insert(lines.end(), {"keyboard Text1 " + locked, "mouse-click Command1",
+                             "expect Text2 is write protected. Choose another folder!", "mouse-click Command2"});
+  lines.insert(lines.end(), {"mouse-click Command2", "expect Frame2 About the network", "mouse-click Command4"});
+  const auto run = RunLauncher(lines, true);
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(Starts(), NoStarts());
+  fs::permissions(locked, fs::perms::owner_all);
+}
+
+TEST_F(NetworkLauncherRun, TheOwnersSetupBlocksVolumesAndPutsTheDatabaseInPlace) {
+  WriteWholeFile(mainFolder + "/TLDBBAK.DB1", "db1");
+  WriteWholeFile(mainFolder + "/TLDBBAK.DB2", "db2");
+  WriteWholeFile(mainFolder + "/TAVOLIN.DB2", "users' own");
+  const std::string blockd = mainFolder + "/BLOCKD.TXT";
+  // Not marking any volume in the default mode blocks them all: refused.
+  auto run = RunLauncher({"form TavolinNetwork",
+                          "mouse-click Command5",
+                          "visible Frame3 1",
+                          "expect Text3 Copied: " + mainFolder + "/TLDBBAK.DB1 to " + mainFolder + "/TAVOLIN.DB1",
+                          "expect Text3 File " + mainFolder + "/TAVOLIN.DB2 already exists!",
+                          "mouse-click Command10",
+                          "expect Frame5 leave at least one available",
+                          "enabled Command6 0",
+                          "mouse-click Command9",
+                          "pick List1 " + home,
+                          "mouse-dblclick List1 0",
+                          "enabled Option1 0",
+                          "mouse-click Command10",
+                          "enabled Command6 1",
+                          "mouse-click Command6",
+                          "visible Frame1 1",
+                          "keyboard Text1 " + home + "/mine",
+                          "mouse-click Command1",
+                          "expect Text2 has been blocked by the network administrator",
+                          "mouse-click Command4"},
+                         false);
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(ReadWholeFile(mainFolder + "/TAVOLIN.DB1"), "db1");
+  EXPECT_EQ(ReadWholeFile(mainFolder + "/TAVOLIN.DB2"), "users' own") << "a working file is never replaced";
+  EXPECT_EQ(ReadWholeFile(blockd).rfind("\"" + home + "\"\r\n") != std::string::npos, true) << ReadWholeFile(blockd);
+  EXPECT_EQ(ReadWholeFile(blockd).find("\"/\""), std::string::npos) << "the root was marked not blocked";
+  EXPECT_FALSE(Exists(home + "/mine"));
+  // "Cancel setup (*)" erases the list.
+  run = RunLauncher({"form TavolinNetwork", "mouse-click Command5", "mouse-click Command11", "visible Frame1 1",
+                     "mouse-click Command4"},
+                    false);
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_FALSE(Exists(blockd));
+}
+
+TEST_F(NetworkLauncherRun, TheSetupIsNotOfferedToAnotherUser) {
+  if (!Root()) GTEST_SKIP() << "needs another user than the main folder's owner";
+  const auto run = RunLauncher({"form TavolinNetwork", "visible Command5 0", "mouse-click Command4"}, true);
+  EXPECT_EQ(run.exitCode, 0) << run.err;
 }
 
 }  // namespace
