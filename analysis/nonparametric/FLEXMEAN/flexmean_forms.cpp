@@ -275,7 +275,7 @@ class FlexmeanWidthOptions : public ui::Form {
     Text3->setHeight(Text1->top() + Text1->height() - Text3->top());
     if (run_.optimize) {
       Frame1Label1->setCaption(
-          "The SMINK density and regression functions will be optimized by grid search over the interval [" +
+          "The SMINK density and regression functions will be optimized by grid search over the interval\n[" +
           Text2->text() + ",1]");
       Frame1->setVisible(true);
       run_.gridPoints = 2;
@@ -284,8 +284,14 @@ class FlexmeanWidthOptions : public ui::Form {
       Frame1OK->setDefault(true);
       return;
     }
-    Text3->setText(Text3->text() + SminkCommonWidthText(run_.p(), run_.gamma0));
+    Append(SminkCommonWidthText(run_.p(), run_.gamma0));
     Search();
+  }
+
+  // The session text grows at its end, and the end is shown.
+  void Append(const std::string& piece) {
+    Text3->setText(Text3->text() + piece);
+    Text3->setSelStart(static_cast<int>(Text3->text().size()));
   }
 
   void StepGrid(GridButton b) {
@@ -298,7 +304,7 @@ class FlexmeanWidthOptions : public ui::Form {
   void GridOk() {
     for (Control* c : {Frame1OK, Command5, Frame1Down, Frame1Up}) c->setVisible(false);
     beforeSearch_ = Text3->text();
-    Text3->setText(beforeSearch_ + SminkGridSearchText(Text2->text(), run_.gridPoints));
+    Append(SminkGridSearchText(Text2->text(), run_.gridPoints));
     Search();
   }
 
@@ -344,15 +350,14 @@ class FlexmeanWidthOptions : public ui::Form {
     run_.regressionGamma = w.regressionGamma;
     run_.model = std::move(w.model);
     if (run_.optimize) {
-      Text3->setText(Text3->text() + SminkDensityWidthText(run_.p(), run_.densityGamma) +
-                     SminkRegressionWidthText(run_.regressionGamma));
+      Append(SminkDensityWidthText(run_.p(), run_.densityGamma) + SminkRegressionWidthText(run_.regressionGamma));
     }
     if (run_.densityGamma != 1 || run_.regressionGamma != 1) {
       run_.sessionText = Text3->text();
       ShowOptions2(run_);
       return;
     }
-    Text3->setText(Text3->text() + SminkLinearText());
+    Append(SminkLinearText());
     Command4->setCaption("Done");
     Command5->setVisible(false);
     Frame1->setVisible(false);

@@ -8,6 +8,7 @@
 #include "num/nonparametric/regression_grid.h"
 #include "text/core/numtext.h"
 #include "text/core/text_cells.h"
+#include "text/nonparametric/smink_regression_text.h"
 
 namespace tav {
 namespace {
@@ -28,8 +29,9 @@ SminkGridSearch FlexmeanSearch(const FlexmeanRun& run, bool regression,
   const double step = points > 1 ? (1 - run.gamma0) / (points - 1) : 0;
   if (progress) progress(regression, run.gamma0, 0, points);
   return SearchSminkGamma(run.gamma0, points, criterion, [&](int done, int of) {
+    if (FlexmeanStopped(cancel)) return false;
     if (done < of && progress) progress(regression, done * step + run.gamma0, done, of);
-    return !FlexmeanStopped(cancel);
+    return true;
   });
 }
 
@@ -54,13 +56,17 @@ std::string FlexmeanSampleFailure(const FlexmeanRun& run) {
 FlexmeanWidths FindFlexmeanWidths(const FlexmeanRun& run, const std::function<void(bool, double, int, int)>& progress,
                                   const std::atomic<bool>* cancel) {
   FlexmeanWidths w;
+  w.failure = FlexmeanSampleFailure(run);
+  if (!w.failure.empty()) return w;
   BlockPool pool(BlockPool::DefaultWorkers(64));
   const SminkSettings settings = FlexmeanSminkSettings();
-  const auto failed = [&w](SminkFailure f) {
+  const auto failed = [&w, &run](SminkFailure f) {
     if (f == SminkFailure::Cancelled) {
       w.cancelled = true;
     } else {
-      w.failure = "Error in computing gamma: " + FlexmeanFailureText(f);
+      w.failure = (run.optimize ? "Error in computing gamma: "
+                                : "The SMINK estimation at gamma = " + SminkWidthText(run.gamma0) + " fails: ") +
+                  FlexmeanFailureText(f);
     }
     return w;
   };
@@ -75,10 +81,6 @@ FlexmeanWidths FindFlexmeanWidths(const FlexmeanRun& run, const std::function<vo
     w.densityGamma = d.best;
   }
   SminkRegressionSetup setup = MakeSminkRegression(run.y, run.x, w.densityGamma, settings, &pool);
-  if (setup.singular) {
-    w.failure = FlexmeanSampleFailure(run);
-    return w;
-  }
   if (!setup.Ok()) return failed(setup.failure);
   auto model = std::make_shared<SminkRegressionModel>(std::move(setup.model));
   if (run.optimize) {
