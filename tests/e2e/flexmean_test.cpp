@@ -158,13 +158,14 @@ TEST_F(FlexmeanRunTest, PlotsTheFunctionOfOneXAtAFixedWidth) {
 }
 
 // Two X at the proposed width, unsearched: the grid of X(1) lowered to 10
-// and back, the surface of 29 x 29 values and its caption handed to SURFVIEW.
+// (a click at 10 keeps it and turns Down off) and back, the surface of 29 x 29 values and its caption handed to
+// SURFVIEW.
 TEST_F(FlexmeanRunTest, HandsTheSurfaceOfTwoXToTheViewer) {
   InstallProgram(MainFolderProgram("SURFVIEW"), "SURFVIEW");
   WriteWholeFile(mainFolder + "/SURFVIEW", "#!/bin/sh\n");
   fs::permissions(mainFolder + "/SURFVIEW", fs::perms::owner_all);
   std::vector<std::string> downAndUp;
-  for (int i = 0; i < 19; ++i) downAndUp.push_back("mouse-click GridDown");
+  for (int i = 0; i < 20; ++i) downAndUp.push_back("mouse-click GridDown");
   downAndUp.insert(downAndUp.end(), {"equals GridPoints 10", "enabled GridDown 0"});
   for (int i = 0; i < 19; ++i) downAndUp.push_back("mouse-click GridUp");
   const auto run =

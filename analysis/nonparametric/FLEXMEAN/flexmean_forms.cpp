@@ -1,5 +1,6 @@
 #include "analysis/nonparametric/FLEXMEAN/flexmean_forms.h"
 
+#include <algorithm>
 #include <atomic>
 #include <memory>
 #include <string>
@@ -91,6 +92,16 @@ KernelXSummary FlexmeanSummary(const std::string& name, const Eigen::VectorXd& v
 
 void ShowOptions1(const FlexmeanRun& run);
 void ShowOptions2(const FlexmeanRun& run);
+
+// Down and Up of a grid count: Down at the floor keeps the count and turns
+// itself off, Up turns Down on again and itself off at the 16-bit bound.
+int StepGridCount(GridButton b, int count, int floor, Control& down, Control& up) {
+  const int next = std::max(floor, GridCountAfter(b, count));
+  if (b == GridButton::Down && count - 1 < floor) down.setEnabled(false);
+  if (b == GridButton::Up) down.setEnabled(true);
+  up.setEnabled(GridCountAfter(GridButton::Up, next) > next);
+  return next;
+}
 
 // KREGVAR: Y and the X with their summaries over the complete observations.
 class FlexmeanVariables : public ui::Form {
@@ -295,9 +306,7 @@ class FlexmeanWidthOptions : public ui::Form {
   }
 
   void StepGrid(GridButton b) {
-    run_.gridPoints = GridCountAfter(b, run_.gridPoints);
-    Frame1Down->setEnabled(run_.gridPoints > 2);
-    Frame1Up->setEnabled(GridCountAfter(GridButton::Up, run_.gridPoints) > run_.gridPoints);
+    run_.gridPoints = StepGridCount(b, run_.gridPoints, 2, *Frame1Down, *Frame1Up);
     Frame1Grid->setCaption(Whole(run_.gridPoints));
   }
 
@@ -338,8 +347,6 @@ class FlexmeanWidthOptions : public ui::Form {
         // Back to the choice of the grid, the search's lines taken out again.
         Text3->setText(beforeSearch_);
         for (Control* c : {Frame1OK, Command5, Frame1Down, Frame1Up}) c->setVisible(true);
-        StepGrid(GridButton::Up);
-        StepGrid(GridButton::Down);
       } else {
         Command5->setVisible(true);
       }
@@ -460,9 +467,7 @@ class FlexmeanPlotRange : public ui::Form {
 
   void StepGrid(GridButton b) {
     int& g = points_[current_];
-    g = std::max(kFewestPlotPoints, GridCountAfter(b, g));
-    GridDown->setEnabled(g > kFewestPlotPoints);
-    GridUp->setEnabled(GridCountAfter(GridButton::Up, g) > g);
+    g = StepGridCount(b, g, kFewestPlotPoints, *GridDown, *GridUp);
     GridPoints->setCaption(Whole(g));
   }
 
@@ -478,7 +483,7 @@ class FlexmeanPlotRange : public ui::Form {
     if (current_ + 1 < run_.p()) {
       current_ = 1;
       GridPoints->setCaption(Whole(points_[1]));
-      GridDown->setEnabled(points_[1] > kFewestPlotPoints);
+      GridDown->setEnabled(true);
       Label1->setCaption(
           "Modify the plot range and the number of gridpoints of X(2) and click the 'Options OK' button.");
       ShowDefaults();
