@@ -51,7 +51,8 @@ std::string SminkSearchProgress(bool regression, double gamma, int done, int of)
 }
 
 std::string SminkGridProgress(long done, long of) {
-  return " Computing SMINK regression function. Done" + NumToText(static_cast<double>(100 * done / of)) + "%";
+  const long percent = 100 * done / of;  // the whole part
+  return " Computing SMINK regression function. Done" + NumToText(static_cast<double>(percent)) + "%";
 }
 
 }  // namespace tav
