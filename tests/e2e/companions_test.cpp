@@ -1,0 +1,244 @@
+// The companions CONTACT, TOURS and DEDICATION, started from TAVOLIN's menu
+// and front page and driven by pointer and keyboard under a script.
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "tests/e2e/main_fixture.h"
+
+namespace tav::test {
+namespace {
+namespace fs = std::filesystem;
+
+class CompanionRun : public MainProgramRun {
+ protected:
+  void SetUp() override {
+    MainProgramRun::SetUp();
+    for (const char* p : {"CONTACT", "TOURS", "DEDICATION"}) InstallProgram(MainFolderProgram(p), p);
+    WriteWholeFile(mainFolder + "/URLNWT.TXT", "\"https://home.example.net/tav/\"\r\n");
+  }
+  std::vector<ProgramStart> OpenedThenEnded(const std::string& document) const {
+    return {{"xdg-open", {document}}, {"TAVOLIN", {work}}};
+  }
+};
+
+// The WWW menu's e-mail item starts CONTACT (tavolin_web_test); the top
+// item Tours starts TOURS.
+TEST_F(CompanionRun, TheMenuStartsTours) {
+  InstallStub("TOURS");
+  const auto run = Run("TAVOLIN", {"form TavolinFront", "mouse-click Label1(4)"});
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(Starts(), Started("TOURS", {work}));
+}
+
+TEST_F(CompanionRun, ContactShowsItsTextAndOpensTheHelpAndTheWebPage) {
+  WriteWholeFile(mainFolder + "/HELP.HTM", "<html></html>\n");
+  const std::vector<std::string> toText = {"form EMAIL1", "expect Label0 About sending me e-mails about Tavolin",
+                                           "expect Text1 If you have questions about how to use Tavolin",
+                                           "equals Text1 author@tavolin.example.org"};
+  struct Case {
+    std::string button;
+    std::vector<ProgramStart> starts;
+  };
+  for (const Case& c : {Case{"Command2", OpenedThenEnded(mainFolder + "/HELP.HTM")},
+                        Case{"Command4", OpenedThenEnded("https://home.example.net/tav/TAVOLIN.HTM")}}) {
+    SCOPED_TRACE(c.button);
+    fs::remove(log);
+    const auto run = Run("CONTACT", Join(toText, {"mouse-click " + c.button, "mouse-click Command1"}));
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(Starts(), c.starts) << "the page, then Cancel back to the main program";
+  }
+}
+
+TEST_F(CompanionRun, ContactHandsOverToToursOrSaysThatItIsMissing) {
+  auto run = Run("CONTACT", {"form EMAIL1", "mouse-click Command5"});
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(Starts(), Started("TOURS", {work})) << "CONTACT ends as TOURS starts";
+  fs::remove(mainFolder + "/TOURS");
+  fs::remove(log);
+  run = Run("CONTACT", {"form EMAIL1", "mouse-click Command5", "form MyMessageBoxFrm", "expect Label2 TOURS not found!",
+                        "answer 1", "form EMAIL1", "enabled Command5 0", "mouse-click Command1"});
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(Starts(), Started("TAVOLIN", {work}));
+}
+
+TEST_F(CompanionRun, ContactOpensNoLocalFileUnderTheWebPagesName) {
+  WriteWholeFile(mainFolder + "/URLNWT.TXT", "/tmp/\r\n");
+  const auto run =
+      Run("CONTACT", {"form EMAIL1", "mouse-click Command4", "form MyMessageBoxFrm",
+                      "expect Label2 is not a web address", "answer 1", "form EMAIL1", "mouse-click Command1"});
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(Starts(), Started("TAVOLIN", {work}));
+}
+
+TEST_F(CompanionRun, ToursListsOfflineAndOnlineToursAndOpensThem) {
+  WriteWholeFile(mainFolder + "/LINFIT.HTM", "<h2>Guided tour on OLS</h2>\n");
+  WriteWholeFile(mainFolder + "/boxfit.htm", "<h2>Guided tour on ARIMA</h2>\n");
+  WriteWholeFile(mainFolder + "/Help.htm", "<h1>A help page</h1>\n");
+  WriteWholeFile(mainFolder + "/COMPDATE.TXT", "2014,6,0\r\n");
+  WriteWholeFile(mainFolder + "/TOURSLIST.TXT",
+                 "\"BOXFIT.HTM\"\r\n\"The ARIMA tour\"\r\n\r\nHELP.HTM\r\nHelp\r\nSHAPESER.HTM\r\nThe ICM tour\r\n"
+                 "LINFIT.HTM\r\nThe OLS tour\r\n");
+  const std::vector<std::string> shown = {"form Tour1",
+                                          "equals OffLineHTM BOXFIT.HTM",
+                                          "equals OffLineHTM LINFIT.HTM",
+                                          "equals OnlineHTM HELP.HTM",
+                                          "equals OnlineHTM SHAPESER.HTM",
+                                          "visible OnlineFrame 1",
+                                          "visible Frame1 0",
+                                          "expect Label1 These lists are complete up to June 2014. ",
+                                          "expect Label1 strongly recommended"};
+  // With "Click for information only" the list's title shows and nothing opens.
+  auto run =
+      Run("TOURS", Join(shown, {"mouse-click Check1", "mouse-click OffLineHTM 1", "visible Frame1 1",
+                                "equals Text1 The OLS tour", "mouse-dblclick OnlineHTM 1", "equals Text1 The ICM tour",
+                                "mouse-click Check1", "visible Frame1 0", "mouse-click Command2"}));
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(Starts(), Started("TAVOLIN", {work}));
+  struct Case {
+    std::string line;
+    std::string document;
+  };
+  for (const Case& c : {Case{"mouse-dblclick OffLineHTM 0", mainFolder + "/BOXFIT.HTM"},
+                        Case{"mouse-dblclick OnlineHTM 1", "https://home.example.net/tav/TavolinTours/SHAPESER.HTM"}}) {
+    SCOPED_TRACE(c.line);
+    fs::remove(log);
+    // The page opens and the frame is minimized; the test ends the run there.
+    run = Run("TOURS", Join(shown, {c.line, "leave"}));
+    EXPECT_EQ(Starts(), (std::vector<ProgramStart>{{"xdg-open", {c.document}}}));
+  }
+}
+
+TEST_F(CompanionRun, ToursWithoutAListShowTheFoldersToursWithTheirTitles) {
+  WriteWholeFile(mainFolder + "/LINFIT.HTM", "<html>\n<img src=a.gif><H2>The <b>Guided</b>\ntour on OLS</H2>\n");
+  WriteWholeFile(mainFolder + "/BOXFIT.HTM", "<h2>no end");
+  WriteWholeFile(mainFolder + "/HELP.HTM", "<h1>A help page</h1>\n");
+  WriteWholeFile(mainFolder + "/COMPDATE.TXT", "2014,6,4\r\n");
+  for (const char* list : {static_cast<const char*>(""), static_cast<const char*>(nullptr)}) {
+    SCOPED_TRACE(list ? "empty list" : "no list");
+    fs::remove(mainFolder + "/TOURSLIST.TXT");
+    if (list) WriteWholeFile(mainFolder + "/TOURSLIST.TXT", list);
+    fs::remove(log);
+    const auto run = Run(
+        "TOURS", {"form Tour1", "equals OffLineHTM BOXFIT.HTM", "equals OffLineHTM LINFIT.HTM", "visible OnlineFrame 0",
+                  "expect Label1 list box at the left. This list is complete up to June 4, 2014", "mouse-click Check1",
+                  "mouse-click OffLineHTM 1", "equals Text1 Guided tour on OLS", "mouse-click OffLineHTM 0",
+                  "equals Text1 ?", "press Tab", "mouse-click Command2"});
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(Starts(), Started("TAVOLIN", {work}));
+  }
+}
+
+TEST_F(CompanionRun, ToursNoteTheOneOnlineOnlyTour) {
+  WriteWholeFile(mainFolder + "/TOURSLIST.TXT", "FLEXMEAN2.HTM\r\nThe SMINK tour\r\n");
+  const auto run =
+      Run("TOURS", {"form Tour1", "equals OnlineHTM FLEXMEAN2.HTM",
+                    "expect Label1 Note that FLEXMEAN2.HTM is only available online. ", "mouse-click Command2"});
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+}
+
+TEST_F(CompanionRun, DedicationFromTheFrontPageAndBack) {
+  InstallStub("DEDICATION");
+  auto run = Run("TAVOLIN", {"form TavolinFront", "mouse-dblclick Vanter"});
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(Starts(), Started("DEDICATION", {work}));
+  InstallProgram(MainFolderProgram("DEDICATION"), "DEDICATION");
+  for (const bool picture : {true, false}) {
+    SCOPED_TRACE(picture ? "with its picture" : "picture missing");
+    if (picture)
+      fs::copy_file(MainFolderProgram("DEDICATION.BMP"), mainFolder + "/DEDICATION.BMP",
+                    fs::copy_options::overwrite_existing);
+    else
+      fs::remove(mainFolder + "/DEDICATION.BMP");
+    fs::remove(log);
+    run = Run("DEDICATION", {"form Tribute", "expect Label2 (May 2006)", "expect Frame1 Dedication",
+                             "expect Label1 when she goes to college", "press Enter"});
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(Starts(), Started("TAVOLIN", {work}));
+  }
+}
+
+// LIBSETUP with the suite's main folder in the user's home, so that the
+// copy goes to ~/CopyTavolinToCD.
+class PortableCopyRun : public SuiteFolders {
+ protected:
+  void SetUp() override {
+    SuiteFolders::SetUp();
+    InstallProgram(MainFolderProgram("LIBSETUP"), "LIBSETUP");
+    target = root + "/CopyTavolinToCD";
+    fs::create_directories(mainFolder + "/Temp/inside");
+    WriteWholeFile(mainFolder + "/Temp/inside/scratch.TMP", "x");
+    fs::create_directories(mainFolder + "/Tours_Tourfiles/temp");
+    WriteWholeFile(mainFolder + "/Tours_Tourfiles/temp/picture.gif", "gif");
+    WriteWholeFile(mainFolder + "/HELP.HTM", "help");
+  }
+  ProgramRun RunCopy(const std::vector<std::string>& lines) { return Run("LIBSETUP", lines, {work}, {{"HOME", root}}); }
+  std::string target;
+};
+
+TEST_F(PortableCopyRun, CopiesTheMainFolderWithoutItsTempFolder) {
+  const auto run =
+      RunCopy({"form CopyDLL1", "expect Label1 No uninstall file", "equals Command1 Copy to folder " + target,
+               "mouse-click Command1", "equals Command2 Done", "visible Command1 0",
+               "equals List1 " + target + "/Tours_Tourfiles/temp/picture.gif (Done)", "mouse-click Command2"});
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(Starts(), Started("TAVOLIN", {work}));
+  EXPECT_EQ(ReadWholeFile(target + "/HELP.HTM"), "help");
+  EXPECT_EQ(ReadWholeFile(target + "/Tours_Tourfiles/temp/picture.gif"), "gif") << "a deeper temp folder is copied";
+  EXPECT_TRUE(fs::is_regular_file(target + "/LIBSETUP"));
+  EXPECT_TRUE((fs::status(target + "/LIBSETUP").permissions() & fs::perms::owner_exec) != fs::perms::none);
+  EXPECT_FALSE(Exists(target + "/Temp")) << "the main folder's Temp stays behind";
+  EXPECT_FALSE(Exists(target + "/AUTORUN.INF")) << "nothing that a drive would run by itself";
+  EXPECT_EQ(ReadWholeFile(target + "/TAVOLIN.SYS"), "\"\"\r\n") << "the copy's programs take their own folder";
+}
+
+TEST_F(PortableCopyRun, CarriesTheLoggedSystemFilesAndSaysWhichFailed) {
+  const std::string lib = root + "/system";
+  fs::create_directories(lib);
+  WriteWholeFile(lib + "/grid.ocx", "control");
+  WriteWholeFile(mainFolder + "/TAVOLINUNST.LOG",
+                 "action: SharedFile: \"" + lib + "/grid.ocx\"\r\nACTION:SystemFile: " + lib +
+                     "/missing.dll\r\nACTION: sharedfile: " + lib + "/ignored.dll\r\nACTION: TLBRegister: " + lib +
+                     "/grid.ocx\r\nOther line\r\n");
+  const auto run =
+      RunCopy({"form CopyDLL1", "expect Label1 read from the uninstall file TAVOLINUNST.LOG",
+               "equals List1 " + lib + "/grid.ocx", "equals List1 " + lib + "/missing.dll", "mouse-click Command1",
+               "form MyMessageBoxFrm", "expect Label2 1 of the files could not be copied", "answer 1", "form CopyDLL1",
+               "equals List1 " + target + "/grid.ocx (Done)", "expect List1 " + target + "/missing.dll (Failed",
+               "mouse-click Command2"});
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(ReadWholeFile(target + "/grid.ocx"), "control");
+  EXPECT_FALSE(Exists(target + "/ignored.dll"));
+  EXPECT_FALSE(Exists(target + "/TAVOLINUNST.LOG")) << "the uninstall log is never copied";
+}
+
+TEST_F(PortableCopyRun, AnExistingTargetIsEmptiedOnlyWhenTheUserSaysSo) {
+  fs::create_directories(target + "/old");
+  WriteWholeFile(target + "/old/notes.txt", "mine");
+  auto run = RunCopy({"form CopyDLL1", "mouse-click Command1", "form MyMessageBoxFrm", "expect Label2 already exists",
+                      "answer 7", "form CopyDLL1", "visible Command1 1", "mouse-click Command2"});
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(ReadWholeFile(target + "/old/notes.txt"), "mine");
+  EXPECT_FALSE(Exists(target + "/HELP.HTM"));
+  run = RunCopy({"form CopyDLL1", "mouse-click Command1", "form MyMessageBoxFrm", "answer 6", "form CopyDLL1",
+                 "equals Command2 Done", "mouse-click Command2"});
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_FALSE(Exists(target + "/old"));
+  EXPECT_EQ(ReadWholeFile(target + "/HELP.HTM"), "help");
+}
+
+TEST_F(PortableCopyRun, ALinkInThePlaceOfTheTargetIsRefused) {
+  const std::string elsewhere = root + "/elsewhere";
+  fs::create_directories(elsewhere);
+  WriteWholeFile(elsewhere + "/keep.txt", "keep");
+  fs::create_directory_symlink(elsewhere, target);
+  const auto run =
+      RunCopy({"form CopyDLL1", "mouse-click Command1", "form MyMessageBoxFrm",
+               "expect Label2 something else of that name", "answer 1", "form CopyDLL1", "mouse-click Command2"});
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(ReadWholeFile(elsewhere + "/keep.txt"), "keep");
+  EXPECT_FALSE(Exists(elsewhere + "/HELP.HTM"));
+}
+
+}  // namespace
+}  // namespace tav::test
