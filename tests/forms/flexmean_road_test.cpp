@@ -1,12 +1,16 @@
-// FLEXMEAN's road where the run cannot go on: the samples it refuses, each
-// with its sentence; a plot grid whose estimate underflows, named at its
-// first failing point instead of a 0/0 in a hand-over file; a surface beyond
-// the viewer's 16-bit count; and a search cancelled between its points.
+// FLEXMEAN's road: the least-squares line at unit widths, and where the run
+// cannot go on: the samples it refuses, each with its sentence; a plot grid
+// whose estimate underflows, named at its first failing point instead of a
+// 0/0 in a hand-over file; a surface beyond the viewer's 16-bit count; and a
+// search cancelled between its points.
 #include "analysis/nonparametric/FLEXMEAN/flexmean_road.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
+
+#include "tests/support/reference_tables.h"
 
 namespace tav::test {
 namespace {
@@ -93,6 +97,39 @@ TEST(FlexmeanRoad, SurfaceBeyondSixteenBitsAndCancelledWorkStop) {
   EXPECT_TRUE(stopped.cancelled);
   EXPECT_TRUE(stopped.failure.empty());
   EXPECT_EQ(calls, 1);  // the first point's note, then the search stops after it
+}
+
+// At the common width 1 the plot curve is the least-squares line itself, to
+// the last bit, and the line is the one numpy fits to the houses.
+TEST(FlexmeanRoad, UnitWidthsGiveTheLeastSquaresLineOnTheGrid) {
+  const auto rows = ReferenceNumberRows("editing", "observation_sort_input.csv");  // price, sqft, ...
+  FlexmeanRun run;
+  run.yName = "price";
+  run.xNames = {"sqft"};
+  run.y.resize(static_cast<Eigen::Index>(rows.size()));
+  run.x.resize(run.y.size(), 1);
+  for (size_t t = 0; t < rows.size(); ++t) {
+    run.y(static_cast<Eigen::Index>(t)) = rows[t][0];
+    run.x(static_cast<Eigen::Index>(t), 0) = rows[t][1];
+  }
+  run.gamma0 = 1;
+  const FlexmeanWidths w = FindFlexmeanWidths(run, {}, nullptr);
+  ASSERT_TRUE(w.failure.empty()) << w.failure;
+  EXPECT_EQ(w.densityGamma, 1.0);
+  EXPECT_EQ(w.regressionGamma, 1.0);
+  const auto ref = ReferenceValueTable("nonparametric", "flexmean_run.csv");
+  EXPECT_NEAR(w.model->beta(1), ref.at("ols_sqft_constant"), 1e-10 * std::abs(ref.at("ols_sqft_constant")));
+  EXPECT_NEAR(w.model->beta(0), ref.at("ols_sqft_slope"), 1e-10 * std::abs(ref.at("ols_sqft_slope")));
+  run.model = w.model;
+  const double lower[2] = {1065, 0}, upper[2] = {3000, 0};
+  const int points[2] = {200, 1};
+  const FlexmeanGrid g = ComputeFlexmeanGrid(run, lower, upper, points, nullptr, nullptr);
+  ASSERT_TRUE(g.failure.empty()) << g.failure;
+  ASSERT_EQ(g.curve.size(), 200U);
+  for (size_t l = 0; l < g.curve.size(); ++l) {
+    const double x = 1065 + static_cast<double>(l) * (3000 - 1065) / 199;
+    EXPECT_EQ(g.curve[l], SminkLeastSquaresLine(*w.model, &x)) << l;
+  }
 }
 
 }  // namespace
