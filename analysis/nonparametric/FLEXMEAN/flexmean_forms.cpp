@@ -318,12 +318,13 @@ class FlexmeanWidthOptions : public ui::Form {
   }
 
   // Fixes both widths (the searches, when asked for) as long work; the back
-  // button reads "Cancel" meanwhile and stops it.
+  // button reads "Cancel" meanwhile and stops it, and the documents can still
+  // be opened.
   void Search() {
     Command4->setCaption("Cancel");
     title_ = Label0->caption();
     setMousePointer(11);
-    work_.Start({Command5, Frame1OK, Command2, Command6},
+    work_.Start({Command5, Frame1OK, Frame1Down, Frame1Up},
                 [run = run_](LongWorkTask<std::string>& task) {
                   return FindFlexmeanWidths(
                       run,
