@@ -114,6 +114,42 @@ TEST_F(FlexmeanRunTest, SearchesBothWidthsAndFindsTheLeastSquaresLine) {
   }
 }
 
+// Cancel during the searches (12000 observations, ten grid points: many
+// seconds of work) stops them and gives the choice of the grid back, without
+// the search's lines in the text; Back then leads to the variables.
+TEST_F(FlexmeanRunTest, CancelStopsTheSearchAndKeepsTheForm) {
+  const int n = 12000;
+  Eigen::MatrixXd x(n, 2);
+  for (int t = 0; t < n; ++t) {
+    x(t, 1) = std::fmod(t * 0.618034, 10.0);
+    x(t, 0) = std::sin(x(t, 1)) + 0.1 * x(t, 1);
+  }
+  ASSERT_TRUE(WriteCrossSection(x, {"y", "x"}, "wave"));
+  std::vector<std::string> script = {"form SelVar1",
+                                     "mouse-dblclick List2 0",
+                                     "mouse-dblclick List2 1",
+                                     "mouse-click Command1",
+                                     "form SELOBS",
+                                     "mouse-click SubsetNo",
+                                     "mouse-click Continue",
+                                     "form SelVarY1",
+                                     "mouse-dblclick List1 0",
+                                     "mouse-click Command1",
+                                     "form KREGVAR",
+                                     "mouse-click Command2",
+                                     "form FLEXMEANOptions1",
+                                     "mouse-click Command3",
+                                     "mouse-click Command1"};
+  for (int i = 0; i < 8; ++i) script.push_back("mouse-click Frame1Up");
+  script.insert(script.end(),
+                {"equals Frame1Grid 10", "mouse-click Frame1OK", "equals Command4 Cancel", "enabled Command2 1",
+                 "mouse-click Command4", "equals Label0  The search was cancelled: click Grid OK to search again",
+                 "equals Command4 Back", "visible Frame1OK 1", "equals Frame1Grid 10", "mouse-click Command4",
+                 "form KREGVAR", "mouse-click Command1", "form SelVar1", "mouse-click Command2"});
+  const auto run = Run("FLEXMEAN", script);
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+}
+
 // One X at the common width .5: the plot range defaults to the sample's,
 // the text goes to the output text, NPPLT1.TMP holds the 200 values, the
 // plot window draws them against the least-squares line and saves the picture.
