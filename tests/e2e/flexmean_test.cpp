@@ -115,8 +115,9 @@ TEST_F(FlexmeanRunTest, SearchesBothWidthsAndFindsTheLeastSquaresLine) {
 }
 
 // Cancel during the searches (12000 observations, ten grid points: many
-// seconds of work) stops them and gives the choice of the grid back, without
-// the search's lines in the text; Back then leads to the variables.
+// seconds of work) stops them and gives the choice of the grid back; the
+// documents stay open to the user meanwhile, and Back then leads to the
+// variables.
 TEST_F(FlexmeanRunTest, CancelStopsTheSearchAndKeepsTheForm) {
   const int n = 12000;
   Eigen::MatrixXd x(n, 2);
