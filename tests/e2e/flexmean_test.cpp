@@ -69,7 +69,7 @@ TEST_F(FlexmeanRunTest, StartsFromTheMainMenu) {
 // alpha .5 proposes 14^(-1/4) for one X and 14^(-1/8) for two; both grid
 // searches over five points end at 1 on these data, so the function is the
 // least-squares line, said, and Done goes back to the variables. A refused
-// alpha and a refused gamma come back as the form had them.
+// alpha comes back as the form had it; a gamma beyond 1 is said first.
 TEST_F(FlexmeanRunTest, SearchesBothWidthsAndFindsTheLeastSquaresLine) {
   for (const bool two : {false, true}) {
     SCOPED_TRACE(two ? "two X" : "one X");
@@ -85,6 +85,8 @@ TEST_F(FlexmeanRunTest, SearchesBothWidthsAndFindsTheLeastSquaresLine) {
                                "equals Text2 " + gamma0,
                                "keyboard Text2 1.5",
                                "mouse-click Command1",
+                               "answer 1",
+                               "form FLEXMEANOptions1",
                                "equals Text2 " + gamma0,
                                "mouse-click Command1",
                                "visible Frame1 1",
@@ -227,6 +229,14 @@ TEST_F(FlexmeanRunTest, HandsTheSurfaceOfTwoXToTheViewer) {
     const double want = Ref("surface_sqft_bedrms_" + std::to_string(k));
     EXPECT_NEAR(grid->values[k], want, 1e-10 * std::abs(want)) << k;
   }
+  // Started again by the viewer, a restart of the selection deletes the
+  // surface with the other hand-over files, whatever the case of its name.
+  fs::remove(log);
+  const auto again =
+      Run("FLEXMEAN", {"form SelVar1", "mouse-dblclick List2 0", "mouse-dblclick List2 1", "mouse-click Command1",
+                       "form SELOBS", "mouse-click GoBack", "form SelVar1", "mouse-click Command2"});
+  EXPECT_EQ(again.exitCode, 0) << again.err;
+  EXPECT_FALSE(fs::exists(dataFolder + "/" + kSurfaceGridFile));
 }
 
 }  // namespace

@@ -272,6 +272,7 @@ class FlexmeanWidthOptions : public ui::Form {
   void WidthOk() {
     const double g = FlexmeanBox(*Text2);
     if (g <= 0 || g > 1) {
+      ShowMessage(FlexmeanFailureText(SminkFailure::WidthOutOfRange), 0, kFlexmeanTitle);
       Text2->setText(FormatNum(run_.gamma0, "0.000000"));
       Text2->setFocus();
       return;
