@@ -486,6 +486,7 @@ class FlexmeanPlotRange : public ui::Form {
       current_ = 1;
       GridPoints->setCaption(Whole(points_[1]));
       GridDown->setEnabled(true);
+      GridUp->setEnabled(GridCountAfter(GridButton::Up, points_[1]) > points_[1]);
       Label1->setCaption(
           "Modify the plot range and the number of gridpoints of X(2) and click the 'Options OK' button.");
       ShowDefaults();
