@@ -130,7 +130,8 @@ TEST_F(Installed, StartsFromAReadOnlyMainFolderWithTheHomeFolderOffered) {
                         "DEDICATION",
                         "DEDICATION.BMP",
                         "LIBSETUP",
-                        "FLEXMEAN"})
+                        "FLEXMEAN",
+                        "SMOOTHFIT"})
     EXPECT_TRUE(fs::is_regular_file(mainFolder + "/" + f)) << f;
   // Every document the build writes into its main folder is installed with it.
   for (const auto& entry : fs::directory_iterator(TAVOLIN_MAIN_FOLDER)) {

@@ -192,7 +192,10 @@ TEST(KernelRegression, MatchesTheFormulasWithAndWithoutTheBiasCorrection) {
     EXPECT_CLOSE(KernelRegressionAt(one.data, own, c, 3).value, ref.at(ReferenceKey("leftout3_sqft", c)), Rel(1e-10));
   }
   BlockPool pool(4);
-  for (const auto& [data, name] : {std::pair{&one.data, "cv_sqft"}, std::pair{&two.data, "cv_sqft_bedrms"}}) {
+  // On the discrete bedrms every observation shares its value with others,
+  // and they all stay out of its leave-one-out estimate.
+  for (const auto& [data, name] : {std::pair{&one.data, "cv_sqft"}, std::pair{&two.data, "cv_sqft_bedrms"},
+                                   std::pair{&discrete.data, "cv_bedrms"}}) {
     const KernelCrossValidation cv = CrossValidateBandwidth(*data, grid, &pool);
     ASSERT_EQ(cv.status, NumericStatus::Success);
     for (size_t j = 0; j < grid.size(); ++j) {

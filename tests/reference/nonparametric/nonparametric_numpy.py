@@ -103,8 +103,9 @@ def kernel_regression(y, x, discrete, point, c, left_out=None):
 
 
 def kernel_cv(y, x, discrete, c):
+    # Every observation equal to x[i] in all coordinates is left out.
     n = len(y)
-    e = [y[i] - kernel_regression(y, x, discrete, x[i], c, i) for i in range(n)]
+    e = [y[i] - kernel_regression(y, x, discrete, x[i], c, np.all(x == x[i], axis=1)) for i in range(n)]
     return np.sum(np.square(e)) / (n - 1)
 
 
@@ -144,6 +145,7 @@ for c in (0.5, 1.0, 2.0):
     rows.append((f"leftout3_sqft_{c}", kernel_regression(price, x1, [False], x1[3], c, 3)))
     rows.append((f"cv_sqft_{c}", kernel_cv(price, x1, [False], c)))
     rows.append((f"cv_sqft_bedrms_{c}", kernel_cv(price, x2, [False, True], c)))
+    rows.append((f"cv_bedrms_{c}", kernel_cv(price, bedrms[:, None], [True], c)))
 # The fit of the bandwidth options: c by cross-validation over a grid (ties
 # to the later c), then least squares of Y on X and a constant.
 for name, x, disc in (("sqft", x1, [False]), ("sqft_bedrms", x2, [False, True])):
@@ -156,6 +158,15 @@ for name, x, disc in (("sqft", x1, [False]), ("sqft_bedrms", x2, [False, True]))
     rows.append((f"fit_{name}_ssr", np.sum(e * e)))
     rows.append((f"fit_{name}_constant", beta[-1]))
     rows.append((f"fit_{name}_slope", beta[0]))
+# The regression function at the chosen c on the plot grids of the program:
+# 200 points of sqft over its range; 29 points of sqft by the 2 values of
+# the discrete bedrms, sqft outer.
+c_one = 0.5  # the c chosen above for sqft (fit_sqft_c)
+for l, v in enumerate(np.linspace(1065, 3000, 200)):
+    rows.append((f"curve_sqft_{l}", kernel_regression(price, x1, [False], np.array([v]), c_one)))
+for i, u in enumerate(np.linspace(1065, 3000, 29)):
+    for j, w in enumerate((3.0, 4.0)):
+        rows.append((f"surface_{i}_{j}", kernel_regression(price, x2, [False, True], np.array([u, w]), 1.5)))
 with open("kernel_regression.csv", "w") as f:
     f.write("case,value\n")
     for c, v in rows:
