@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -45,15 +46,6 @@ using ui::Kind;
 
 const char* const kFlexmeanTitle = "SMINK estimation";
 
-// A number typed into a box, written back as the suite writes it.
-double FlexmeanBox(Control& box) {
-  std::string text = box.text();
-  const NumberEntry e = TextToNum(text);
-  if (e.cancelled) EndModule();
-  box.setText(Whole(e.value));
-  return e.value;
-}
-
 void SetFlexmeanSelection(bool restart) {
   SelectionSettings& sel = Sel();
   sel.SelVarMinimum = 2;
@@ -93,13 +85,15 @@ KernelXSummary FlexmeanSummary(const std::string& name, const Eigen::VectorXd& v
 void ShowOptions1(const FlexmeanRun& run);
 void ShowOptions2(const FlexmeanRun& run);
 
-// Down and Up of a grid count: Down at the floor keeps the count and turns
-// itself off, Up turns Down on again and itself off at the 16-bit bound.
-int StepGridCount(GridButton b, int count, int floor, Control& down, Control& up) {
-  const int next = std::max(floor, GridCountAfter(b, count));
-  if (b == GridButton::Down && count - 1 < floor) down.setEnabled(false);
+// Down and Up of a grid count by the count's rule: Down at the floor keeps
+// the count and turns itself off, Up turns Down on again and itself off at
+// the top.
+int StepGridCount(GridButton b, int count, const std::function<int(GridButton, int)>& after, Control& down,
+                  Control& up) {
+  const int next = after(b, count);
+  if (b == GridButton::Down && after(b, count) == count) down.setEnabled(false);
   if (b == GridButton::Up) down.setEnabled(true);
-  up.setEnabled(GridCountAfter(GridButton::Up, next) > next);
+  up.setEnabled(after(GridButton::Up, next) > next);
   return next;
 }
 
@@ -249,7 +243,7 @@ class FlexmeanWidthOptions : public ui::Form {
   }
 
   void AlphaOk() {
-    const double alpha = FlexmeanBox(*Text1);
+    const double alpha = ReadNumberBox(*Text1);
     if (alpha <= 0 || alpha >= 1) {
       Text1->setText("0.5");
       Text1->setFocus();
@@ -270,7 +264,7 @@ class FlexmeanWidthOptions : public ui::Form {
   }
 
   void WidthOk() {
-    const double g = FlexmeanBox(*Text2);
+    const double g = ReadNumberBox(*Text2);
     if (g <= 0 || g > 1) {
       ShowMessage(FlexmeanFailureText(SminkFailure::WidthOutOfRange), 0, kFlexmeanTitle);
       Text2->setText(FormatNum(run_.gamma0, "0.000000"));
@@ -307,7 +301,7 @@ class FlexmeanWidthOptions : public ui::Form {
   }
 
   void StepGrid(GridButton b) {
-    run_.gridPoints = StepGridCount(b, run_.gridPoints, 2, *Frame1Down, *Frame1Up);
+    run_.gridPoints = StepGridCount(b, run_.gridPoints, GridCountAfter, *Frame1Down, *Frame1Up);
     Frame1Grid->setCaption(Whole(run_.gridPoints));
   }
 
@@ -438,9 +432,11 @@ class FlexmeanPlotRange : public ui::Form {
   }
 
  private:
-  // A plot grid needs at least 10 points a side; the 16-bit bound is the
-  // shared grid rule's.
-  static constexpr int kFewestPlotPoints = 10;
+  // The count of the axis being edited after a button, within the 16 bits
+  // of the surface's values together with the other axis.
+  int PlotCountAfter(GridButton b, int n) const {
+    return PlotGridCountAfter(b, n, run_.p() == 2 ? points_[1 - current_] : 1);
+  }
 
   void Load() {
     ApplyStandardFontToForm(*this);
@@ -469,12 +465,13 @@ class FlexmeanPlotRange : public ui::Form {
 
   void StepGrid(GridButton b) {
     int& g = points_[current_];
-    g = StepGridCount(b, g, kFewestPlotPoints, *GridDown, *GridUp);
+    g = StepGridCount(
+        b, g, [this](GridButton button, int n) { return PlotCountAfter(button, n); }, *GridDown, *GridUp);
     GridPoints->setCaption(Whole(g));
   }
 
   void RangeOk() {
-    const double a = FlexmeanBox(*Text2), b = FlexmeanBox(*Text3);
+    const double a = ReadNumberBox(*Text2), b = ReadNumberBox(*Text3);
     if (!(a < b)) {
       ShowDefaults();
       Text2->setFocus();
@@ -486,7 +483,7 @@ class FlexmeanPlotRange : public ui::Form {
       current_ = 1;
       GridPoints->setCaption(Whole(points_[1]));
       GridDown->setEnabled(true);
-      GridUp->setEnabled(GridCountAfter(GridButton::Up, points_[1]) > points_[1]);
+      GridUp->setEnabled(PlotCountAfter(GridButton::Up, points_[1]) > points_[1]);
       Label1->setCaption(
           "Modify the plot range and the number of gridpoints of X(2) and click the 'Options OK' button.");
       ShowDefaults();
