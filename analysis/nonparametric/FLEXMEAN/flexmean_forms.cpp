@@ -27,6 +27,7 @@
 #include "files/viewer_handover.h"
 #include "forms/long_work.h"
 #include "forms/model_forms.h"
+#include "forms/picture_help.h"
 #include "forms/plot_window.h"
 #include "forms/selection_forms.h"
 #include "num/nonparametric/regression_grid.h"
@@ -545,7 +546,7 @@ class FlexmeanPlotRange : public ui::Form {
       ShowMainForm("Plot1");
       return;
     }
-    if (!WriteSurfaceGrid(InDataFolder(kSurfaceGridFile), g.surface) ||
+    if (!WriteSurfaceGrid(InFolder(SurfaceGridFolder(), kSurfaceGridFile), g.surface) ||
         !WritePlotCaption(ui::JoinPath(S().WorkFolder, kPlotCaptionFile), SminkSurfaceCaption(run_.yName),
                           ProgramName() + ".EXE")) {
       ShowMessage("The surface cannot be written for the surface viewer.", 16, "Error in module " + ProgramName());
