@@ -80,6 +80,7 @@ class UpdaterForm : public ui::Form {
     Leave = &add(ui::Kind::CommandButton, "Command2", 5160, 6120, 4080, 495);
     Leave->setCaption("Cancel");
     for (ui::Control* c : {Replace, Restart}) c->setBackColor(kFormBackground);
+    if (kind.files == UpdaterFiles::Tours) AddTourPage();
 
     onLoad = [this] { FormLoad(); };
     onResize = [this] { WindowStateChanged(); };
@@ -88,12 +89,32 @@ class UpdaterForm : public ui::Form {
   }
 
  private:
-  enum class Step { Checking, Listed, Downloading, Downloaded, Done };
+  enum class Step { Checking, Listed, ChoosingTours, TourFiles, Downloading, Downloaded, Done };
+
+  // The tour updater's page between the check and the download, over the
+  // file list: the user strikes tours off the newer ones, then sees every
+  // file the chosen ones bring.
+  void AddTourPage() {
+    TourPage = &add(ui::Kind::Frame, "Frame4", 240, 1560, 9000, 3615);
+    TourPage->setCaption(kTourPageCaption);
+    TourPage->setBackColor(kFormBackground);
+    TourPage->setVisible(false);
+    TourList = &add(ui::Kind::ListBox, "Tours", 120, 300, 8760, 2700, TourPage);
+    ChooseTours = &add(ui::Kind::CommandButton, "Command8", 120, 3120, 1935, 375, TourPage);
+    ChooseTours->setCaption("Continue");
+    ToDownload = &add(ui::Kind::CommandButton, "Command10", 120, 3120, 1935, 375, TourPage);
+    ToDownload->setCaption("Continue");
+    ToDownload->setVisible(false);
+    TourList->onDblClick = [this] { StrikeTourOff(); };
+    ChooseTours->onClick = [this] { ListTourFiles(); };
+    ToDownload->onClick = [this] { LeaveTourPage(); };
+  }
 
   void FormLoad() {
     ApplyStandardFontToForm(*this);
     // The table's brackets line up only in a fixed-pitch font.
     ApplyListFont(*Files);
+    if (TourList) ApplyListFont(*TourList);
     StyleTitleLabel(*this, *Title);
     ReadMainFolder();
     main_ = S().MainFolder;
@@ -195,6 +216,7 @@ class UpdaterForm : public ui::Form {
       candidates_ = CompareTourList(tours_, pages, folders);
     }
     if (candidates_.empty()) return Stop(kind_.upToDate);
+    if (TourPage) return ShowTourPage();
     Files->clear();
     Files->addItems(UpdateTableLines(candidates_));
     const bool changed = std::any_of(candidates_.begin(), candidates_.end(), [](auto& c) { return c.changedByUser; });
@@ -204,6 +226,57 @@ class UpdaterForm : public ui::Form {
                 : "These files on the web are newer than yours or missing.");
     Go->setEnabled(true);
     step_ = Step::Listed;
+  }
+
+  void ShowTourPage() {
+    TourList->clear();
+    TourList->addItems(UpdateTableLines(candidates_));
+    Files->setVisible(false);
+    Go->setVisible(false);
+    TourPage->setVisible(true);
+    ChooseTours->setDefault(true);
+    Say("These guided tours on the web are newer than yours or missing. Double click a tour to leave it out.");
+    step_ = Step::ChoosingTours;
+  }
+
+  void StrikeTourOff() {
+    const int i = TourList->listIndex();
+    if (step_ != Step::ChoosingTours || i < 0 || i >= static_cast<int>(candidates_.size())) return;
+    TourList->removeItem(i);
+    candidates_.erase(candidates_.begin() + i);
+    if (!candidates_.empty()) return;
+    TourPage->setCaption(std::string(kTourPageCaption) + ": NOTING TO DO!");
+    ChooseTours->setVisible(false);
+    Leave->setFocus();
+  }
+
+  // From here on a double click strikes nothing off.
+  void ListTourFiles() {
+    step_ = Step::TourFiles;
+    TourList->clear();
+    TourList->addItems(DownloadNames());
+    TourPage->setCaption("Download these guided tours files");
+    ChooseTours->setVisible(false);
+    ToDownload->setVisible(true);
+    ToDownload->setDefault(true);
+    ToDownload->setFocus();
+  }
+
+  void LeaveTourPage() {
+    TourPage->setVisible(false);
+    Files->setVisible(true);
+    Go->setVisible(true);
+    Download();
+  }
+
+  // Each chosen file, a tour's page followed by the files of its folder.
+  std::vector<std::string> DownloadNames() const {
+    std::vector<std::string> names;
+    for (const auto& c : candidates_) {
+      names.push_back(c.name);
+      if (const TourRecord* t = TourOf(c.name)) names.insert(names.end(), t->files.begin(), t->files.end());
+    }
+    return names;
   }
 
   void GoClicked() {
@@ -217,12 +290,7 @@ class UpdaterForm : public ui::Form {
     }
     std::vector<std::string> text, bytes;
     const bool tours = kind_.files == UpdaterFiles::Tours;
-    for (const auto& c : candidates_) {
-      (IsTextName(c.name, tours) ? text : bytes).push_back(c.name);
-      if (const TourRecord* t = TourOf(c.name)) {
-        for (const auto& f : t->files) (IsTextName(f, tours) ? text : bytes).push_back(f);
-      }
-    }
+    for (const auto& name : DownloadNames()) (IsTextName(name, tours) ? text : bytes).push_back(name);
     Go->setEnabled(false);
     Replace->setEnabled(false);
     step_ = Step::Downloading;
@@ -296,7 +364,9 @@ class UpdaterForm : public ui::Form {
   }
 
   const UpdaterKind kind_;
+  static constexpr const char* kTourPageCaption = "Double click to remove guided tours from the list";
   ui::Control *Title, *Status, *Files, *Replace, *Restart, *Go, *Leave;
+  ui::Control *TourPage = nullptr, *TourList = nullptr, *ChooseTours = nullptr, *ToDownload = nullptr;
   std::vector<DesignPlace> design_;
   std::string main_, downloads_, listFile_;
   std::unique_ptr<UpdateDownload> download_;

@@ -130,19 +130,44 @@ TEST_F(UpdaterRun, AGoodSuiteUpdateIsAppliedWholeAndATamperedOneLeavesTheFolderA
             (std::vector<test::ProgramStart>{{"TAVOLIN", {}}}));
 }
 
-TEST_F(UpdaterRun, ToursArriveWithTheirPicturesAndAReadOnlyFolderIsLeftAlone) {
-  Publish({{"TLX_ALL_TOURS.TXT", "2016,3,1,1\r\nLINFIT.HTM\r\nLINFIT_Tourfiles\\pic 1.jpg\r\n"},
+TEST_F(UpdaterRun, OnlyTheChosenToursArriveWithTheirPicturesAndAReadOnlyFolderIsLeftAlone) {
+  Publish({{"TLX_ALL_TOURS.TXT",
+            "2016,3,1,1\r\nLINFIT.HTM\r\nLINFIT_Tourfiles\\pic 1.jpg\r\n"
+            "2016,4,2,2\r\nPROBIT.HTM\r\nPROBIT_Tourfiles\\a.jpg\r\nPROBIT_Tourfiles\\b.csv\r\n"},
            {"LINFIT.HTM", "<html>tour</html>"},
-           {"LINFIT_Tourfiles\\pic 1.jpg", "JPEG"}});
+           {"LINFIT_Tourfiles\\pic 1.jpg", "JPEG"},
+           {"PROBIT.HTM", "<html>probit</html>"},
+           {"PROBIT_Tourfiles\\a.jpg", "JPEG a"},
+           {"PROBIT_Tourfiles\\b.csv", "1,2"}});
   std::map<std::string, test::LocalAnswer> tours;
   for (auto& [path, answer] : server_->answers()) tours["/TavolinTours" + path.substr(15)] = answer;
   server_->answers() = tours;
-  auto run = Run("WALKPATCH", {"form TLXUPGRADEFORM", "expect Label1 newer than yours", "mouse-click Command1",
-                               "expect Label1 Every file has been downloaded", "mouse-click Command1",
-                               "expect Label1 have been copied", "check Check1 0", "mouse-click Command2"});
+  // A tour struck off is neither fetched nor installed; once the file list
+  // shows, a double click removes nothing.
+  auto run =
+      Run("WALKPATCH", {"form TLXUPGRADEFORM", "expect Label1 newer than yours", "visible Frame4 1",
+                        "equals Tours LINFIT.HTM [New: March 01, 2016]", "mouse-dblclick Tours 0",
+                        "mouse-click Command8", "equals Frame4 Download these guided tours files",
+                        "equals Tours PROBIT_Tourfiles\\b.csv", "mouse-dblclick Tours 0", "equals Tours PROBIT.HTM",
+                        "mouse-click Command10", "expect Label1 Every file has been downloaded", "mouse-click Command1",
+                        "expect Label1 have been copied", "check Check1 0", "mouse-click Command2"});
   EXPECT_EQ(run.exitCode, 0) << run.err;
-  EXPECT_EQ(test::ReadWholeFile(main_ + "/LINFIT.HTM"), "<html>tour</html>\r\n");
-  EXPECT_EQ(test::ReadWholeFile(main_ + "/LINFIT_Tourfiles/pic 1.jpg"), "JPEG");
+  EXPECT_FALSE(fs::exists(main_ + "/LINFIT.HTM"));
+  EXPECT_FALSE(fs::exists(main_ + "/LINFIT_Tourfiles"));
+  EXPECT_EQ(test::ReadWholeFile(main_ + "/PROBIT.HTM"), "<html>probit</html>\r\n");
+  EXPECT_EQ(test::ReadWholeFile(main_ + "/PROBIT_Tourfiles/a.jpg"), "JPEG a");
+  EXPECT_EQ(test::ReadWholeFile(main_ + "/PROBIT_Tourfiles/b.csv"), "1,2\r\n");  // a text
+  for (const char* file : {"PROBIT.HTM", "PROBIT_Tourfiles/a.jpg", "PROBIT_Tourfiles/b.csv"}) {
+    EXPECT_EQ(*ui::LastWriteTime(main_ + "/" + file), *LocalMidnight({2016, 4, 2})) << file;
+  }
+
+  // Enter on a chosen tour strikes it off as a double click does; with every
+  // tour struck off there is nothing to go on with.
+  run = Run("WALKPATCH", {"form TLXUPGRADEFORM", "equals Tours LINFIT.HTM [New: March 01, 2016]", "mouse-click Tours 0",
+                          "press Enter", "expect Frame4 from the list: NOTING TO DO!", "visible Command8 0",
+                          "check Check1 0", "mouse-click Command2"});
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_FALSE(fs::exists(main_ + "/LINFIT.HTM"));
 
   const auto before = Files();
   ::chmod(main_.c_str(), 0555);
