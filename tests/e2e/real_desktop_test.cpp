@@ -162,11 +162,15 @@ class RealDesktop : public MainProgramRun {
   // A program of the main folder on the server under a script that shows its
   // first form and takes a picture once it is up; the script has run out
   // then, and the program waits (for as long as the script's time-out) for
-  // the test to end it. Returns its window once the picture is there.
-  std::string StartShown(std::unique_ptr<Child>& child, const std::string& program, const std::string& form) {
+  // the test to end it. Returns its window once the picture is there. The
+  // lines of first run before the picture is taken.
+  std::string StartShown(std::unique_ptr<Child>& child, const std::string& program, const std::string& form,
+                         const std::vector<std::string>& first = {}) {
     const std::string shot = root + "/" + program + std::to_string(++runs_) + ".png";
     const std::string programScript = root + "/" + program + std::to_string(runs_) + ".txt";
-    WriteWholeFile(programScript, "timeout 60\nform " + form + "\nshot " + shot + "\n");
+    std::string lines = "timeout 60\nform " + form + "\n";
+    for (const auto& l : first) lines += l + "\n";
+    WriteWholeFile(programScript, lines + "shot " + shot + "\n");
     child = std::make_unique<Child>(std::vector<std::string>{mainFolder + "/" + program, work},
                                     std::map<std::string, std::string>{{"DISPLAY", display},
                                                                        {"QT_QPA_PLATFORM", "xcb"},
@@ -182,6 +186,37 @@ class RealDesktop : public MainProgramRun {
     return "";
   }
   std::string StartFrameTest(std::unique_ptr<Child>& child) { return StartShown(child, "FRAMETEST", "FrameTest1"); }
+
+  // False where there is no openbox or it does not start managing windows.
+  bool StartWindowManager() {
+    const auto openbox = OnPath("openbox");
+    if (!openbox) return false;
+    windowManager_ = std::make_unique<Child>(std::vector<std::string>{*openbox},
+                                             std::map<std::string, std::string>{{"DISPLAY", display}});
+    // The window manager names itself on the root window once it manages
+    // it: a program mapped before that would be framed later, somewhere else.
+    for (int i = 0; i < 200; ++i) {
+      if (OnServer("xprop -root _NET_SUPPORTING_WM_CHECK").find("window id") != std::string::npos) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return false;
+  }
+
+  // A double click on the title bar, as openbox maximizes and restores.
+  void ToggleMaximized(const Geometry& client) {
+    XDo("mousemove " + std::to_string(client.x + 200) + " " + std::to_string(client.y - 8) +
+        " click --repeat 2 --delay 100 1");
+  }
+  // The window's inner area once done says it has come, or as it is when
+  // that does not happen within five seconds.
+  Geometry WaitForGeometry(const std::string& window, const std::function<bool(const Geometry&)>& done) {
+    Geometry g = ClientGeometry(window);
+    for (int i = 0; i < 100 && !done(g); ++i) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+      g = ClientGeometry(window);
+    }
+    return g;
+  }
 
   // The window's inner area as the server has it.
   Geometry ClientGeometry(const std::string& window) {
@@ -300,19 +335,9 @@ constexpr int kEndX = 520, kEndY = 156, kDesignWidth = 632, kDesignHeight = 446;
 
 TEST_F(RealDesktop, TheFrameIsSizedAndMaximizedWithItsFormsAndKeptFromProgramToProgram) {
   if (!StartServer()) GTEST_SKIP() << "no Xvfb on this machine (scripts/setup.sh installs it)";
-  const auto openbox = OnPath("openbox");
-  if (!openbox) GTEST_SKIP() << "no window manager (openbox) on this machine (scripts/setup.sh installs it)";
+  if (!OnPath("openbox")) GTEST_SKIP() << "no window manager (openbox) on this machine (scripts/setup.sh installs it)";
   ASSERT_TRUE(OnPath("xdotool") && OnPath("xwininfo") && OnPath("xprop")) << "scripts/setup.sh installs the X tools";
-  windowManager_ = std::make_unique<Child>(std::vector<std::string>{*openbox},
-                                           std::map<std::string, std::string>{{"DISPLAY", display}});
-  // The window manager names itself on the root window once it manages it:
-  // a program mapped before that would be framed later, somewhere else.
-  bool managing = false;
-  for (int i = 0; i < 200 && !managing; ++i) {
-    managing = OnServer("xprop -root _NET_SUPPORTING_WM_CHECK").find("window id") != std::string::npos;
-    if (!managing) std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  }
-  ASSERT_TRUE(managing) << "openbox did not start";
+  ASSERT_TRUE(StartWindowManager()) << "openbox did not start";
   InstallProgram(std::string(TAVOLIN_TEST_BIN) + "/FRAMETEST", "FRAMETEST");
   WriteWholeFile(work + "/TOPLEFT.TXT", "3000\r\n1500\r\n");  // top 200, left 100 pixels
 
@@ -346,13 +371,8 @@ TEST_F(RealDesktop, TheFrameIsSizedAndMaximizedWithItsFormsAndKeptFromProgramToP
   window = StartFrameTest(run);
   ASSERT_FALSE(window.empty());
   EXPECT_EQ(ClientGeometry(window), resized) << "the size or place was not kept";
-  XDo("mousemove " + std::to_string(resized.x + 200) + " " + std::to_string(resized.y - 8) +
-      " click --repeat 2 --delay 100 1");
-  Geometry maximized;
-  for (int i = 0; i < 100 && maximized.width < 1200; ++i) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    maximized = ClientGeometry(window);
-  }
+  ToggleMaximized(resized);
+  const Geometry maximized = WaitForGeometry(window, [](const Geometry& g) { return g.width >= 1200; });
   ASSERT_GE(maximized.width, 1200) << "openbox did not maximize the frame";
   ASSERT_EQ(
       ClickUntilEnded(*run, window, kEndX * maximized.width / kDesignWidth, kEndY * maximized.height / kDesignHeight),
@@ -398,6 +418,51 @@ TEST_F(RealDesktop, EveryProgramHasTheSuitesWindowClassAndIcon) {
   ASSERT_EQ(classes.size(), 2u);
   EXPECT_EQ(classes[0], classes[1]);
   EXPECT_EQ(classes[0], " \"tavolin\", \"Tavolin\"\n");
+}
+
+// The updater's "Cancel" in pixels of its form at design size: its centre.
+constexpr int kUpdaterCancelX = 480, kUpdaterCancelY = 424;
+
+TEST_F(RealDesktop, TheUpdaterOpensWhereTheMainWindowStoodAndGetsItsDesignLayoutBackWhenRestored) {
+  if (!StartServer()) GTEST_SKIP() << "no Xvfb on this machine (scripts/setup.sh installs it)";
+  if (!OnPath("openbox")) GTEST_SKIP() << "no window manager (openbox) on this machine (scripts/setup.sh installs it)";
+  ASSERT_TRUE(OnPath("xdotool") && OnPath("xwininfo") && OnPath("xprop")) << "scripts/setup.sh installs the X tools";
+  ASSERT_TRUE(StartWindowManager()) << "openbox did not start";
+  InstallProgram(MainFolderProgram("SUITEPATCH"), "SUITEPATCH");
+  fs::create_directories(mainFolder + "/TEMP");
+  WriteWholeFile(mainFolder + "/TEMP/TOPLEFT.TXT", "3000\r\n1500\r\n");  // top 200, left 100 pixels
+  // A plain http address stops the check before any connection is made.
+  WriteWholeFile(mainFolder + "/URLNWT.TXT", "\"http://127.0.0.1/\"\r\n");
+  std::unique_ptr<Child> run;
+  const std::string window =
+      StartShown(run, "SUITEPATCH", "TLXUPGRADEFORM", {"expect Label1 not an https address", "check Check1 0"});
+  ASSERT_FALSE(window.empty()) << "SUITEPATCH did not show";
+  EXPECT_EQ(FramePlace(window), std::make_pair(100, 200));
+  const Geometry design = ClientGeometry(window);
+
+  // Moved by the user, then maximized: the controls grow, so the click at
+  // the design place of "Cancel" falls into the file list.
+  XDo("windowmove " + window + " 400 300");
+  ToggleMaximized(WaitForGeometry(window, [&](const Geometry& g) { return g.x != design.x; }));
+  const Geometry maximized = WaitForGeometry(window, [](const Geometry& g) { return g.width >= 1200; });
+  ASSERT_GE(maximized.width, 1200) << "openbox did not maximize the updater";
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  XDo("mousemove --window " + window + " " + std::to_string(kUpdaterCancelX) + " " + std::to_string(kUpdaterCancelY) +
+      " click 1");
+  EXPECT_FALSE(run->WaitExit(std::chrono::milliseconds(1000))) << "the controls did not grow with the window";
+
+  // Restored: the design size at the opening place, and "Cancel" where it
+  // was designed.
+  ToggleMaximized(maximized);
+  const Geometry restored = WaitForGeometry(window, [&](const Geometry& g) { return g.width == design.width; });
+  EXPECT_EQ(std::make_pair(restored.width, restored.height), std::make_pair(design.width, design.height));
+  // Openbox draws no border round a maximized window and puts it back while
+  // the window moves: a pixel either way is the window manager's.
+  const auto [left, top] = FramePlace(window);
+  EXPECT_NEAR(left, 100, 1);
+  EXPECT_NEAR(top, 200, 1);
+  EXPECT_EQ(ClickUntilEnded(*run, window, kUpdaterCancelX, kUpdaterCancelY), 0)
+      << "the design layout did not come back";
 }
 
 }  // namespace
