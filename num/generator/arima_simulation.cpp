@@ -149,3 +149,14 @@ FactorRoots QuadraticFactorRoots(double c, double d) {
 }
 
 }  // namespace tav
+
+namespace tav {
+
+double CycleCoefficient(double m, double b) {
+  const double pi = 4.0 * std::atan(1.0);
+  const double t = std::tan(2.0 * pi / m);
+  const double s = static_cast<float>(std::sqrt(b / (t * t + 1.0)));
+  return t >= 0 ? s : -s;
+}
+
+}  // namespace tav

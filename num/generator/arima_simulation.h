@@ -88,3 +88,14 @@ struct FactorRoots {
 FactorRoots QuadraticFactorRoots(double c, double d);
 
 }  // namespace tav
+
+namespace tav {
+
+// The a for which 1 - 2aL + bL^2 has complex roots of angle 2 pi / m, so
+// that z(t) = 2a z(t-1) - b z(t-2) runs through a cycle of m periods:
+// sqrt(b) cos(2 pi / m), by way of the tangent and rounded to single
+// precision, as the window's calculator has always shown it (m = 4 gives a
+// tiny positive a, not 0).
+double CycleCoefficient(double m, double b);
+
+}  // namespace tav

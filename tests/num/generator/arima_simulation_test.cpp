@@ -145,6 +145,17 @@ TEST(LagPolynomial, FactorsMultipliedOut) {
   EXPECT_EQ(LagFactors(std::vector<double>{1, 2, 3}), (std::vector<LagFactor>{{true, 1, 2}, {false, 3, 0}}));
 }
 
+TEST(LagPolynomial, CycleCoefficientGivesTheCycleOfMPeriods) {
+  EXPECT_EQ(CycleCoefficient(10, 1), static_cast<double>(static_cast<float>(std::cos(2 * M_PI / 10))));
+  EXPECT_CLOSE(CycleCoefficient(10, 1), 0.80901700258255, test::Abs(1e-14));
+  EXPECT_CLOSE(CycleCoefficient(12, 0.81), 0.9 * std::cos(M_PI / 6), test::Rel(1e-7));
+  EXPECT_CLOSE(CycleCoefficient(3, 1), -0.5, test::Rel(1e-7));  // the tangent's sign carries the cosine's
+  EXPECT_EQ(CycleCoefficient(2, 1), -1.0);
+  const double four = CycleCoefficient(4, 1);
+  EXPECT_GT(four, 0.0);
+  EXPECT_LT(four, 1e-16);
+}
+
 // The estimate of the ARMA coefficients and their standard errors from the
 // conditional least squares of the ARIMA programs.
 struct ClsFit {
