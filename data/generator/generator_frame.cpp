@@ -52,9 +52,13 @@ class GeneratorMenu : public ui::Form {
     double top = 960;
     for (int i = 0; i < 5; ++i) {
       const double height = i == 0 ? 735 : 375;
-      options_[i] = &add(Kind::OptionButton, "Option" + std::to_string(i + 1), 240, top, 8655, height, Frame1);
-      options_[i]->setCaption(kCaptions[i]);
-      options_[i]->setWordWrap(true);
+      // The captions are labels beside the buttons: the first one takes two lines.
+      const std::string n = std::to_string(i + 1);
+      options_[i] = &add(Kind::OptionButton, "Option" + n, 240, top, 300, 255, Frame1);
+      Control* caption = &add(Kind::Label, "OptionLabel" + n, 600, top, 8295, height, Frame1);
+      caption->setWordWrap(true);
+      caption->setCaption(kCaptions[i]);
+      caption->onClick = [this, i] { options_[i]->setValue(1); };
       top += height + 240;
     }
     Command2 = &AddCommandButton(*this, "Command2", "Cancel", 240, 5280, 2055, Frame1);

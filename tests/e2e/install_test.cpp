@@ -99,6 +99,7 @@ TEST_F(Installed, StartsFromAReadOnlyMainFolderWithTheHomeFolderOffered) {
         "TAVOLIN.DB1",  "TAVOLIN.DB2",  "TAVOLIN.DB3", "TAVOLIN.DB4",    "PERSALT1.BMP",      "PERSALT2.BMP",
         "PERSALT3.BMP", "PERSALT4.BMP", "FLEXDENS",    "HUMPVIEW"})
     EXPECT_TRUE(fs::is_regular_file(mainFolder + "/" + f)) << f;
+  EXPECT_TRUE(fs::is_regular_file(mainFolder + "/MOCKGEN"));
   // Every document the build writes into its main folder is installed with it.
   for (const auto& entry : fs::directory_iterator(TAVOLIN_MAIN_FOLDER)) {
     const std::string name = entry.path().filename().string();

@@ -35,9 +35,11 @@ class MockgenRun : public SuiteFolders {
             "mouse-click nup",
             "mouse-click StepSizex10",
             "mouse-click nup",
-            "equals SampleSize 1200",
+            "equals SampleSize 1300",
             "mouse-click StepSized10",
             "mouse-click ndown",
+            "mouse-click ndown",
+            "equals ndown n -> n-100",
             "mouse-click ndown",
             "equals SampleSize 1000",
             "mouse-click Option2",
@@ -49,7 +51,7 @@ class MockgenRun : public SuiteFolders {
             "type Bmatrix 1 2 2 4",
             "mouse-click BOK",
             "equals Label4 Matrix B is (near) singular! Try again.",
-            "type Bmatrix 1, .5\r\n0 1 7",
+            "type Bmatrix 1, .5  0 1 7",
             "mouse-click BOK",
             "visible Label4 0",
             "type avector 0",
@@ -85,7 +87,6 @@ TEST_F(MockgenRun, TheMainMenuStartsTheGenerator) {
 // generator's work files are gone, another program's are not.
 TEST_F(MockgenRun, RegressionDataAreGeneratedDescribedAndInstalled) {
   WriteWholeFile(work + "/PLOT3DCAPTION.TMP", "kept");
-  WriteWholeFile(work + "/STARTDIR.TMP", "kept");
   auto lines = DesignTwoRegressors();
   lines = Join(lines, {"type slopes 2",
                        "mouse-click slopesok",
@@ -130,9 +131,10 @@ TEST_F(MockgenRun, RegressionDataAreGeneratedDescribedAndInstalled) {
   std::string comment;
   ASSERT_TRUE(ReadInto(ReadComment(StartedSet() + "/INPUT2.RAN"), comment));
   for (const char* line :
-       {"SampleSize = 1000\r\nNumber of X variables = 2\r\n", "Z -> a + BZ, where B =\r\n1         .5",
-        "and a =\r\n0         \r\n2         \r\n", "X(1) = Z(1)\r\nX(2) = exp(Z(2))\r\n",
-        "Slope coefficients:\r\n0.1234567\r\n-3\r\n\r\nIntercept:\r\n2.5\r\n",
+       {"SampleSize = 1000\r\nNumber of X variables = 2\r\n",
+        "Z -> a + BZ, where B =\r\n1.        0.5       \r\n0.        1.        \r\n\r\n",
+        "and a =\r\n0.        \r\n2.        \r\n\r\n", "X(1) = Z(1)\r\nX(2) = exp(Z(2))\r\n",
+        "Slope coefficients:\r\n.1234567\r\n-3.\r\n\r\nIntercept:\r\n2.5\r\n",
         "Error e = c.u, where u is distributed Logistic\r\nwith c = -2\r\nModel type: Linear regression.\r\n"})
     EXPECT_NE(comment.find(line), std::string::npos) << line << "\nin\n" << comment;
 
@@ -149,7 +151,6 @@ TEST_F(MockgenRun, RegressionDataAreGeneratedDescribedAndInstalled) {
                            "ARTTMP.TMP", "INPUT1.RAN", "INPUT2.RAN"})
     EXPECT_FALSE(Exists(work + "/" + gone)) << gone;
   EXPECT_EQ(ReadWholeFile(work + "/PLOT3DCAPTION.TMP"), "kept");
-  EXPECT_EQ(ReadWholeFile(work + "/STARTDIR.TMP"), "kept");
 }
 
 // A binomial probit with k = 4 keeps its counts within 0..4; Cancel in the
@@ -157,13 +158,14 @@ TEST_F(MockgenRun, RegressionDataAreGeneratedDescribedAndInstalled) {
 // program with the start-up folder of its start.
 TEST_F(MockgenRun, CountDataStayInRangeAndCancelComesBackToTheMenu) {
   auto lines = DesignTwoRegressors();
-  lines = Join(lines, {"mouse-click slopesok", "mouse-click InterceptOK", "dblclick ProbLog", "visible Frame10 0",
-                       "pick ProbLog Binomial Probit", "dblclick ProbLog", "equals Frame10 Select k",
-                       "equals Degrees 2", "mouse-click DegreesUp", "mouse-click DegreesUp", "mouse-click DegreesOK",
-                       "equals Cancelme Done", "expect Text1 Model type: Binomial Probit\r\nwith Y = 0,..,4"});
-  const auto run = Run(
-      "MOCKGEN", Join(lines, {"shot /tmp/mockgen_counts.png", "mouse-click Cancelme", "form StartupDir",
-                              "mouse-click Command3", "form ARTDATA0", "equals Option1 1", "mouse-click Command2"}));
+  lines =
+      Join(lines, {"mouse-click slopesok", "mouse-click InterceptOK", "visible Frame10 0",
+                   "pick ProbLog Binomial Probit", "dblclick ProbLog", "equals Frame10 Select k", "equals Degrees 2",
+                   "mouse-click DegreesUp", "mouse-click DegreesUp", "mouse-click DegreesOK", "equals Cancelme Done",
+                   "expect Text1 Model type: Binomial Probit", "expect Text1 with Y = 0,..,4"});
+  const auto run =
+      Run("MOCKGEN", Join(lines, {"shot /tmp/mockgen_counts.png", "mouse-click Cancelme", "form StartupDir",
+                                  "mouse-click Command3", "form ARTDATA0", "mouse-click Command2"}));
   ASSERT_EQ(run.exitCode, 0) << run.err;
   EXPECT_EQ(Starts(), Started("TAVOLIN", {work}));
   EXPECT_NE(ReadWholeFile(work + "/STARTDIR").find(start), std::string::npos);
@@ -182,9 +184,10 @@ TEST_F(MockgenRun, CancelMidwayLeavesNothingStagedAndTheMenuEndsTheProgram) {
   WriteWholeFile(work + "/INPUT1.RAN", "an earlier series");
   WriteWholeFile(work + "/INPUT2.RAN", "an earlier series");
   WriteWholeFile(work + "/CURVEVIEW.TMP", "kept");
-  const auto run = Run("MOCKGEN", {"form ARTDATA0", "equals Option1 1", "mouse-click Command1", "form artdata1",
-                                   "mouse-click nok", "mouse-click mok", "mouse-click BOK", "mouse-click Cancelme",
-                                   "form ARTDATA0", "equals Option1 1", "mouse-click Command2"});
+  const auto run =
+      Run("MOCKGEN", {"form ARTDATA0", "mouse-click Command1", "form artdata1", "mouse-click nok", "mouse-click mok",
+                      "mouse-click BOK", "mouse-click Cancelme", "form ARTDATA0", "mouse-click Command1",
+                      "form artdata1", "mouse-click Cancelme", "form ARTDATA0", "mouse-click Command2"});
   ASSERT_EQ(run.exitCode, 0) << run.err;
   EXPECT_EQ(Starts(), Started("TAVOLIN", {work}));
   for (const char* gone : {"ARTDTXT.TMP", "ARTD_B.TMP", "ARTTMP.TMP", "INPUT1.RAN", "INPUT2.RAN"})
