@@ -110,11 +110,15 @@ class ArimaWindow : public ui::Form {
                                {"Label8", "Number of observations:", "List6", 6240}};
     Control** lists[5] = {&List1, &List2, &List3, &List4, &List6};
     for (int i = 0; i < 5; ++i) {
-      Control& label = add(Kind::Label, choices[i].label, choices[i].left, 1080, 2055, 255, Frame1);
+      Control& label = add(Kind::Label, choices[i].label, choices[i].left, 1080,
+                           i == 0   ? 1800
+                           : i == 4 ? 2520
+                                    : 1440,
+                           255, Frame1);
       label.setCaption(choices[i].caption);
       *lists[i] = &add(Kind::ListBox, choices[i].list, choices[i].left, 1380, i == 0 ? 1695 : 1335, 1400, Frame1);
     }
-    List5 = &add(Kind::ListBox, "List5", 7800, 1380, 1095, 1400, Frame1);
+    List5 = &add(Kind::ListBox, "List5", 7920, 1380, 855, 1400, Frame1);
   }
 
   void BuildEntryScreen() {

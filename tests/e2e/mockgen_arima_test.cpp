@@ -57,7 +57,7 @@ TEST_F(MockgenArimaRun, FromTheMainMenuASeriesIsMadeAndInstalled) {
                   "keyboard Text1 0,5", "press Enter", "equals Text1 .5", "keyboard Text2 .25", "press Enter",
                   "equals Command1 Next", "keyboard Text6 -0.4", "press Enter", "equals Command1 Continue",
                   "mouse-click Command1", "visible Text11 1", "expect Text11 L2 = 2 (stable real root)",
-                  "expect Text11 L1 =  2.5 (stable real root)", "visible Command1 0", "visible Command2 1",
+                  "expect Text11 L1 = -2.5 (stable real root)", "visible Command1 0", "visible Command2 1",
                   "visible Command4 1", "visible Picture1 1", Shot("result"), "mouse-click Command2",
                   "visible Command4 1", "mouse-click Command4", "form StartupDir", "keyboard Text1 fresh",
                   "mouse-click Command4", "enabled Command1 1", "mouse-click Command1"}));
@@ -94,7 +94,7 @@ TEST_F(MockgenArimaRun, FromTheMainMenuASeriesIsMadeAndInstalled) {
 }
 
 TEST_F(MockgenArimaRun, CalculatorCancelledNumberOopsAndCancelLeaveNothingStaged) {
-  WriteWholeFile(work + "/STARTDIR.TMP", "kept\r\n");  // another program's session file
+  WriteWholeFile(work + "/CURVEVIEW.TMP", "kept\r\n");  // another program's session file
   const std::string enter = "press Enter";
   const double cycle = CycleCoefficient(12, 0.81);
   const auto run = Run(
@@ -109,7 +109,7 @@ TEST_F(MockgenArimaRun, CalculatorCancelledNumberOopsAndCancelLeaveNothingStaged
             "equals Text2 .81", "visible Command5 0",
             // Text that is no number: Cancel of the question keeps the program and empties the box.
             "mouse-click Text6", "keyboard Text6 abc", enter, "form MyMessageBoxFrm",
-            "expect Label1 is not a valid number!", "answer 2", "form artdata2", "equals Text6 ",
+            "expect Label2 is not a valid number!", "answer 2", "form artdata2", "equals Text6 ",
             "equals Command1 Next", "keyboard Text6 0.3", enter, "keyboard Text7 0.5", enter,
             "equals Command1 Continue", "mouse-click Command1", "expect Text11 Roots of B(L):", "visible Command4 1",
             "mouse-click OptionsOK", "form artdata2", "equals OptionsOK Options OK", "visible Frame1 1",
@@ -121,7 +121,7 @@ TEST_F(MockgenArimaRun, CalculatorCancelledNumberOopsAndCancelLeaveNothingStaged
   ASSERT_EQ(run.exitCode, 0) << run.err;
   EXPECT_EQ(Starts(), Started("TAVOLIN", {work}));
   for (const char* f : {"/INPUT1.RAN", "/INPUT2.RAN", "/ARTDTXT.TMP"}) EXPECT_FALSE(Exists(work + f)) << f;
-  EXPECT_EQ(ReadWholeFile(work + "/STARTDIR.TMP"), "kept\r\n");
+  EXPECT_EQ(ReadWholeFile(work + "/CURVEVIEW.TMP"), "kept\r\n");
 }
 
 }  // namespace
