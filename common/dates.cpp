@@ -67,6 +67,13 @@ std::string CompileDateText() {
   return MonthName(month) + NumToText(day) + "," + NumToText(year);
 }
 
+std::string ReleaseDateText() {
+  const auto date = ReadIntegers(InFolder(S().MainFolder, "COMPDATE.TXT"), 3);
+  if (!date) return {};
+  const int year = (*date)[0], month = (*date)[1], day = (*date)[2];
+  return MonthName(month) + (day > 0 ? NumToText(day) + "," : std::string()) + NumToText(year);
+}
+
 std::string DateText(int year, int month, int day) {
   const long long y = year + FloorDiv(month - 1, 12);
   const long long m = month - 1 - 12 * FloorDiv(month - 1, 12) + 1;

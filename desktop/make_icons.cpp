@@ -3,14 +3,18 @@
 // makes <folder>/tavolin.svg and <folder>/<N>x<N>/tavolin.png for the sizes
 // the desktop's icon themes look up. Both are drawn from one list of shapes,
 // so the pictures cannot drift apart.
+//   make_icons --dedication <file>
+// draws the picture of the dedication screen from the same shapes.
 #include <QColor>
 #include <QDir>
 #include <QGuiApplication>
 #include <QImage>
+#include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
 #include <QSaveFile>
 #include <QString>
+#include <cmath>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -102,6 +106,33 @@ QImage Png(int size) {
   return image;
 }
 
+// The dedication picture: the icon's plot on a card, under a sky with a
+// rising sun, as the suite's other pictures are drawn (plain shapes, the
+// icon's colours).
+QImage DedicationPicture() {
+  QImage image(204, 254, QImage::Format_RGB32);
+  QPainter p(&image);
+  p.setRenderHint(QPainter::Antialiasing);
+  QLinearGradient sky(0, 0, 0, 254);
+  sky.setColorAt(0, QColor("#9fd3ff"));
+  sky.setColorAt(1, QColor("#ffffff"));
+  p.fillRect(image.rect(), sky);
+  p.setPen(Qt::NoPen);
+  p.setBrush(QColor("#ffc93c"));
+  p.drawEllipse(QPointF(150, 62), 30, 30);
+  p.setPen(QPen(QColor("#ffc93c"), 4, Qt::SolidLine, Qt::RoundCap));
+  for (int k = 0; k < 8; ++k) {
+    const double a = k * 3.14159265358979 / 4;
+    p.drawLine(QPointF(150 + 38 * std::cos(a), 62 + 38 * std::sin(a)),
+               QPointF(150 + 50 * std::cos(a), 62 + 50 * std::sin(a)));
+  }
+  p.drawImage(QRectF(22, 110, 128, 128), Png(128));
+  p.setPen(QPen(QColor("#1f4e79"), 3));
+  p.setBrush(Qt::NoBrush);
+  p.drawRect(QRectF(1.5, 1.5, 201, 251));
+  return image;
+}
+
 bool Write(const QString& path, const QByteArray& bytes) {
   QSaveFile file(path);
   if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
@@ -114,12 +145,19 @@ bool Write(const QString& path, const QByteArray& bytes) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: make_icons <folder>\n");
+  if (argc != 2 && argc != 3) {
+    std::fprintf(stderr, "usage: make_icons <folder> | make_icons --dedication <file>\n");
     return 2;
   }
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QGuiApplication app(argc, argv);
+  if (std::string(argv[1]) == "--dedication") {
+    if (argc != 3) return 2;
+    QSaveFile file(QString::fromLocal8Bit(argv[2]));
+    if (file.open(QIODevice::WriteOnly) && DedicationPicture().save(&file, "BMP") && file.commit()) return 0;
+    std::fprintf(stderr, "make_icons: cannot write %s\n", argv[2]);
+    return 1;
+  }
   const QString folder = QString::fromLocal8Bit(argv[1]);
   bool ok = QDir().mkpath(folder) && Write(folder + "/tavolin.svg", QByteArray::fromStdString(Svg()));
   for (int size : {16, 24, 32, 48, 64, 128, 256}) {

@@ -4,7 +4,6 @@
 
 #include <Eigen/Core>
 
-#include <cctype>
 #include <filesystem>
 #include <memory>
 #include <system_error>
@@ -43,12 +42,13 @@ class GeneratorMenu : public ui::Form {
     Label1->setCaption(
         "Tavolin allows you to generate various types of artificial data. Select one of the following five "
         "options:");
-    static const char* const kCaptions[5] = {
-        "Linear regression data (with normal, logistic or t distributed errors),  or discrete dependent variables "
-        "data (Logit, Probit, Poisson, Binomial Logit/Probit, or Negative Binomial Logit/Probit)",
-        "ARIMA time series data", "Stationary Vector Auto-Regression (VAR) time series data",
-        "Cointegrated Vector Error Correction Model (VECM) time series data",
-        "Panel data, including dynamic panel data"};
+    static const std::string kFirst =
+        std::string("Linear regression data (with normal, logistic or t distributed errors),  or discrete dependent ") +
+        "variables data (Logit, Probit, Poisson, Binomial Logit/Probit, or Negative Binomial Logit/Probit)";
+    static const char* const kCaptions[5] = {kFirst.c_str(), "ARIMA time series data",
+                                             "Stationary Vector Auto-Regression (VAR) time series data",
+                                             "Cointegrated Vector Error Correction Model (VECM) time series data",
+                                             "Panel data, including dynamic panel data"};
     double top = 960;
     for (int i = 0; i < 5; ++i) {
       const double height = i == 0 ? 735 : 375;
@@ -128,19 +128,6 @@ class WindowNotBuilt : public ui::Form {
   Control *Label0, *Label1, *Cancelme;
 };
 
-bool IsGeneratorFile(const std::string& name) {
-  std::string upper;
-  for (const char c : name) upper += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  // ART*.???: the model text, the design state and the clean-up's own mark.
-  const std::size_t dot = upper.rfind('.');
-  if (upper.starts_with("ART") && dot != std::string::npos && upper.size() - dot - 1 <= 3) return true;
-  // The scratch files of the panel form and of the matrix texts.
-  static const char* const kScratch[] = {"TMP.TMP", "D.TMP", "B1.TMP", "B2.TMP", "B3.TMP", "B4.TMP"};
-  for (const char* s : kScratch)
-    if (upper == s) return true;
-  return false;
-}
-
 }  // namespace
 
 void RegisterGeneratorForms() {
@@ -206,7 +193,7 @@ void CleanGeneratorFiles() {
   std::error_code ec;
   for (const auto& entry : fs::directory_iterator(S().WorkFolder, ec)) {
     if (!entry.is_regular_file(ec)) continue;
-    if (IsGeneratorFile(entry.path().filename().string())) fs::remove(entry.path(), ec);
+    if (IsGeneratorWorkFile(entry.path().filename().string())) fs::remove(entry.path(), ec);
   }
 }
 

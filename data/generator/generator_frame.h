@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "files/generator_files.h"  // kModelTextFile, the model text a window builds step by step
 #include "platform/ui.h"
 
 namespace tav {
@@ -16,9 +17,6 @@ namespace tav {
 void RegisterGeneratorForms();
 // Makes the installation's Cancel come back to the menu.
 void SetGeneratorRestart();
-
-// The model text a window builds step by step before the data exist.
-inline constexpr const char* kModelTextFile = "ARTDTXT.TMP";
 
 // A generated data set: k variables of n observations, variable j's
 // observation i at values[j * n + i], and the model text as its comment.

@@ -22,6 +22,7 @@
 #include "data/folder_history.h"
 #include "data/generator/generator_frame.h"
 #include "data/generator/generator_windows.h"
+#include "files/generator_files.h"
 #include "forms/command_button.h"
 #include "num/generator/regression_generation.h"
 #include "num/linalg/matrix_inversion.h"
@@ -417,8 +418,9 @@ class RegressionWindow : public ui::Form {
   void AcceptB() {
     Label4->setVisible(false);
     const int m = M();
-    WriteWorkText("ARTD_B.TMP", Bmatrix->text() + kCrLf, false);
-    const std::optional<std::vector<double>> B = ReadDesignNumbers(Bmatrix->text(), static_cast<std::size_t>(m * m));
+    WriteWorkText(kDesignMatrixFile, Bmatrix->text() + kCrLf, false);
+    const std::optional<std::vector<double>> B =
+        ReadDesignNumbers(Bmatrix->text(), static_cast<std::size_t>(m) * static_cast<std::size_t>(m));
     if (!B) {
       Say(kNotEnough, Bmatrix);
       return;
@@ -426,7 +428,8 @@ class RegressionWindow : public ui::Form {
     Bmatrix->setText(CoefficientRows(*B, static_cast<std::size_t>(m)));
     Eigen::MatrixXd A(m, m);
     for (int i = 0; i < m; ++i)
-      for (int j = 0; j < m; ++j) A(i, j) = (*B)[static_cast<std::size_t>(i * m + j)];
+      for (int j = 0; j < m; ++j)
+        A(i, j) = (*B)[static_cast<std::size_t>(i) * static_cast<std::size_t>(m) + static_cast<std::size_t>(j)];
     if (InvertMatrix(A).singular != 0) {
       Say(m == 1 ? "b is zero! Try again." : "Matrix B is (near) singular! Try again.", Bmatrix);
       return;
@@ -450,7 +453,7 @@ class RegressionWindow : public ui::Form {
   void AcceptA() {
     Label4->setVisible(false);
     const int m = M();
-    WriteWorkText("ARTD_A.TMP", avector->text() + kCrLf, false);
+    WriteWorkText(kDesignShiftFile, avector->text() + kCrLf, false);
     const std::optional<std::vector<double>> a = ReadDesignNumbers(avector->text(), static_cast<std::size_t>(m));
     if (!a) {
       Say(kNotEnough, avector);
@@ -460,7 +463,7 @@ class RegressionWindow : public ui::Form {
     avector->setText(CoefficientRows(*a, 1));
     std::string values;
     for (double v : *a) values += Trimmed(NumToText(v)) + kCrLf;
-    WriteWorkText("ARTD_A.TMP", values, false);
+    WriteWorkText(kDesignShiftFile, values, false);
     const std::string ms = std::to_string(m);
     Label3->setCaption(m == 1 ? "The next transformation is X = F(Z), where F is one of the functions in the list at "
                                 "the left. Double click the transformation involved."
@@ -492,7 +495,7 @@ class RegressionWindow : public ui::Form {
     // A double click beside the entries chooses nothing.
     if (code < 1 || code > 8) return;
     const int i = variable_;
-    WriteWorkText("ARTD_F.TMP", std::string(kFunctionTexts[code - 1]) + kCrLf, i > 1);
+    WriteWorkText(kDesignFunctionsFile, std::string(kFunctionTexts[code - 1]) + kCrLf, i > 1);
     AppendModelText({FunctionList->list(code - 1)});
     if (i == 1) design_.codes.clear();
     design_.codes.push_back(code);
@@ -526,7 +529,7 @@ class RegressionWindow : public ui::Form {
   void AcceptSlopes() {
     Label4->setVisible(false);
     const int m = M();
-    WriteWorkText("ARTD_S.TMP", slopes->text(), false);
+    WriteWorkText(kDesignSlopesFile, slopes->text(), false);
     const std::optional<std::vector<double>> s = ReadDesignNumbers(slopes->text(), static_cast<std::size_t>(m));
     if (!s) {
       Say(kNotEnough, slopes);
@@ -535,7 +538,7 @@ class RegressionWindow : public ui::Form {
     design_.slopes = *s;
     std::string values;
     for (double v : *s) values += Trimmed(NumToText(v)) + kCrLf;
-    WriteWorkText("ARTD_S.TMP", values, false);
+    WriteWorkText(kDesignSlopesFile, values, false);
     slopes->setText(CoefficientRows(*s, 1));
     slopes->setVisible(false);
     slopesok->setVisible(false);
@@ -554,7 +557,7 @@ class RegressionWindow : public ui::Form {
 
   void AcceptIntercept() {
     Label4->setVisible(false);
-    WriteWorkText("ARTD_I.TMP", Intercept->text() + kCrLf, false);
+    WriteWorkText(kDesignInterceptFile, Intercept->text() + kCrLf, false);
     const std::optional<std::vector<double>> c = ReadDesignNumbers(Intercept->text(), 1);
     if (!c) {
       Say("No entry! Try again.", Intercept);
@@ -564,7 +567,7 @@ class RegressionWindow : public ui::Form {
     // The generation takes the intercept as shown, with at most five decimals.
     const std::string shown = Trimmed(FormatNum((*c)[0], kShortPattern));
     Intercept->setText(shown);
-    WriteWorkText("ARTD_I.TMP", shown + kCrLf, false);
+    WriteWorkText(kDesignInterceptFile, shown + kCrLf, false);
     design_.intercept = (*ReadDesignNumbers(shown, 1))[0];
     AppendModelText({"Intercept:", shown});
     PlaceStepFrame(*Frame5);

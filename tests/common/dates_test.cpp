@@ -30,7 +30,7 @@ TEST(Dates, DateTextInEnglish) {
   for (const auto& c : cases) EXPECT_EQ(DateText(c.year, c.month, c.day), c.text);
 }
 
-TEST(Dates, CompileDateTextFromMainFolder) {
+TEST(Dates, ReleaseDatesFromMainFolder) {
   std::string pattern = (fs::path(::testing::TempDir()) / "tavolin_dates_XXXXXX").string();
   const fs::path folder = mkdtemp(pattern.data());
   const std::string saved = S().MainFolder;
@@ -38,22 +38,25 @@ TEST(Dates, CompileDateTextFromMainFolder) {
   const struct {
     const char* content;
     const char* text;
+    const char* tourListText;  // the guided tours' list keeps a date without a day or month name
   } cases[] = {
-      {"2012,6,6\r\n", "June 6, 2012"},
-      {"2012\r\n6\r\n6\r\n", "June 6, 2012"},
-      {" 2019 , 12 , 31", "December 31, 2019"},
-      {"2012,13,6", ""},
-      {"2012,6,0", ""},
-      {"2012,6", ""},
-      {"2012,June,6", ""},
-      {"", ""},
+      {"2012,6,6\r\n", "June 6, 2012", "June 6, 2012"},
+      {"2012\r\n6\r\n6\r\n", "June 6, 2012", "June 6, 2012"},
+      {" 2019 , 12 , 31", "December 31, 2019", "December 31, 2019"},
+      {"2012,13,6", "", " 6, 2012"},
+      {"2012,6,0", "", "June 2012"},
+      {"2012,6", "", ""},
+      {"2012,June,6", "", ""},
+      {"", "", ""},
   };
   for (const auto& c : cases) {
     std::ofstream(folder / "COMPDATE.TXT", std::ios::binary) << c.content;
     EXPECT_EQ(CompileDateText(), c.text) << '"' << c.content << '"';
+    EXPECT_EQ(ReleaseDateText(), c.tourListText) << '"' << c.content << '"';
   }
   fs::remove(folder / "COMPDATE.TXT");
   EXPECT_EQ(CompileDateText(), "");
+  EXPECT_EQ(ReleaseDateText(), "");
   S().MainFolder = saved;
   fs::remove_all(folder);
 }

@@ -91,13 +91,44 @@ class Installed : public ::testing::Test {
 TEST_F(Installed, StartsFromAReadOnlyMainFolderWithTheHomeFolderOffered) {
   ASSERT_TRUE(fs::is_symlink(prefix + "/bin/tavolin"));
   EXPECT_EQ(ReadWholeFile(mainFolder + "/TAVOLIN.SYS"), "\"" + mainFolder + "\"\r\n");
-  for (const char* f :
-       {"TAVOLIN",      "LINFIT",       "POSTFIT",     "SHAPESER",       "SHAPEIND",          "SHAPETST",
-        "ABOUT",        "PERSTEST",     "VECRANK",     "DRIFTPAIR",      "SHAPEMED",          "PERSALT",
-        "SHAPECAT",     "NPLINK",       "NPLINKB",     "TLXCURRENT.TXT", "COMPDATE.TXT",      "HELP.HTM",
-        "DATA.HTM",     "INFCRIT.PDF",  "NLTRANS.PDF", "SHAPETST.PDF",   "MISCELLANEOUS.TXT", "MISCELLANEOUSPROGS.TXT",
-        "TAVOLIN.DB1",  "TAVOLIN.DB2",  "TAVOLIN.DB3", "TAVOLIN.DB4",    "PERSALT1.BMP",      "PERSALT2.BMP",
-        "PERSALT3.BMP", "PERSALT4.BMP", "FLEXDENS",    "HUMPVIEW"})
+  for (const char* f : {"TAVOLIN",
+                        "LINFIT",
+                        "POSTFIT",
+                        "SHAPESER",
+                        "SHAPEIND",
+                        "SHAPETST",
+                        "ABOUT",
+                        "PERSTEST",
+                        "VECRANK",
+                        "DRIFTPAIR",
+                        "SHAPEMED",
+                        "PERSALT",
+                        "SHAPECAT",
+                        "NPLINK",
+                        "NPLINKB",
+                        "TLXCURRENT.TXT",
+                        "COMPDATE.TXT",
+                        "HELP.HTM",
+                        "DATA.HTM",
+                        "INFCRIT.PDF",
+                        "NLTRANS.PDF",
+                        "SHAPETST.PDF",
+                        "MISCELLANEOUS.TXT",
+                        "MISCELLANEOUSPROGS.TXT",
+                        "TAVOLIN.DB1",
+                        "TAVOLIN.DB2",
+                        "TAVOLIN.DB3",
+                        "TAVOLIN.DB4",
+                        "PERSALT1.BMP",
+                        "PERSALT2.BMP",
+                        "PERSALT3.BMP",
+                        "PERSALT4.BMP",
+                        "FLEXDENS",
+                        "HUMPVIEW",
+                        "TOURS",
+                        "CONTACT",
+                        "DEDICATION",
+                        "DEDICATION.BMP"})
     EXPECT_TRUE(fs::is_regular_file(mainFolder + "/" + f)) << f;
   EXPECT_TRUE(fs::is_regular_file(mainFolder + "/MOCKGEN"));
   // Every document the build writes into its main folder is installed with it.

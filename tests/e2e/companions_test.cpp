@@ -1,0 +1,162 @@
+// The companions CONTACT, TOURS and DEDICATION, started from TAVOLIN's menu
+// and front page and driven by pointer and keyboard under a script.
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "tests/e2e/main_fixture.h"
+
+namespace tav::test {
+namespace {
+namespace fs = std::filesystem;
+
+class CompanionRun : public MainProgramRun {
+ protected:
+  void SetUp() override {
+    MainProgramRun::SetUp();
+    for (const char* p : {"CONTACT", "TOURS", "DEDICATION"}) InstallProgram(MainFolderProgram(p), p);
+    WriteWholeFile(mainFolder + "/URLNWT.TXT", "\"https://home.example.net/tav/\"\r\n");
+  }
+  std::vector<ProgramStart> OpenedThenEnded(const std::string& document) const {
+    return {{"xdg-open", {document}}, {"TAVOLIN", {work}}};
+  }
+};
+
+// The WWW menu's e-mail item starts CONTACT (tavolin_web_test); the top
+// item Tours starts TOURS.
+TEST_F(CompanionRun, TheMenuStartsTours) {
+  InstallStub("TOURS");
+  const auto run = Run("TAVOLIN", {"form TavolinFront", "mouse-click Label1(4)"});
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(Starts(), Started("TOURS", {work}));
+}
+
+TEST_F(CompanionRun, ContactShowsItsTextAndOpensTheHelpAndTheWebPage) {
+  WriteWholeFile(mainFolder + "/HELP.HTM", "<html></html>\n");
+  const std::vector<std::string> toText = {"form EMAIL1", "expect Label0 About sending me e-mails about Tavolin",
+                                           "expect Text1 If you have questions about how to use Tavolin",
+                                           "equals Text1 author@tavolin.example.org"};
+  struct Case {
+    std::string button;
+    std::vector<ProgramStart> starts;
+  };
+  for (const Case& c : {Case{"Command2", OpenedThenEnded(mainFolder + "/HELP.HTM")},
+                        Case{"Command4", OpenedThenEnded("https://home.example.net/tav/TAVOLIN.HTM")}}) {
+    SCOPED_TRACE(c.button);
+    fs::remove(log);
+    const auto run = Run("CONTACT", Join(toText, {"mouse-click " + c.button, "mouse-click Command1"}));
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(Starts(), c.starts) << "the page, then Cancel back to the main program";
+  }
+}
+
+TEST_F(CompanionRun, ContactHandsOverToToursOrSaysThatItIsMissing) {
+  auto run = Run("CONTACT", {"form EMAIL1", "mouse-click Command5"});
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(Starts(), Started("TOURS", {work})) << "CONTACT ends as TOURS starts";
+  fs::remove(mainFolder + "/TOURS");
+  fs::remove(log);
+  run = Run("CONTACT", {"form EMAIL1", "mouse-click Command5", "form MyMessageBoxFrm", "expect Label2 TOURS not found!",
+                        "answer 1", "form EMAIL1", "enabled Command5 0", "mouse-click Command1"});
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(Starts(), Started("TAVOLIN", {work}));
+}
+
+TEST_F(CompanionRun, ContactOpensNoLocalFileUnderTheWebPagesName) {
+  WriteWholeFile(mainFolder + "/URLNWT.TXT", "/tmp/\r\n");
+  const auto run =
+      Run("CONTACT", {"form EMAIL1", "mouse-click Command4", "form MyMessageBoxFrm",
+                      "expect Label2 is not a web address", "answer 1", "form EMAIL1", "mouse-click Command1"});
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(Starts(), Started("TAVOLIN", {work}));
+}
+
+TEST_F(CompanionRun, ToursListsOfflineAndOnlineToursAndOpensThem) {
+  WriteWholeFile(mainFolder + "/LINFIT.HTM", "<h2>Guided tour on OLS</h2>\n");
+  WriteWholeFile(mainFolder + "/boxfit.htm", "<h2>Guided tour on ARIMA</h2>\n");
+  WriteWholeFile(mainFolder + "/Help.htm", "<h1>A help page</h1>\n");
+  WriteWholeFile(mainFolder + "/COMPDATE.TXT", "2014,6,0\r\n");
+  WriteWholeFile(mainFolder + "/TOURSLIST.TXT",
+                 "\"BOXFIT.HTM\"\r\n\"The ARIMA tour\"\r\n\r\nHELP.HTM\r\nHelp\r\nSHAPESER.HTM\r\nThe ICM tour\r\n"
+                 "LINFIT.HTM\r\nThe OLS tour\r\n");
+  const std::vector<std::string> shown = {"form Tour1",
+                                          "equals OffLineHTM BOXFIT.HTM",
+                                          "equals OffLineHTM LINFIT.HTM",
+                                          "equals OnlineHTM HELP.HTM",
+                                          "equals OnlineHTM SHAPESER.HTM",
+                                          "visible OnlineFrame 1",
+                                          "visible Frame1 0",
+                                          "expect Label1 These lists are complete up to June 2014. ",
+                                          "expect Label1 strongly recommended"};
+  // With "Click for information only" the list's title shows and nothing opens.
+  auto run =
+      Run("TOURS", Join(shown, {"mouse-click Check1", "mouse-click OffLineHTM 1", "visible Frame1 1",
+                                "equals Text1 The OLS tour", "mouse-dblclick OnlineHTM 1", "equals Text1 The ICM tour",
+                                "mouse-click Check1", "visible Frame1 0", "mouse-click Command2"}));
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(Starts(), Started("TAVOLIN", {work}));
+  struct Case {
+    std::string line;
+    std::string document;
+  };
+  for (const Case& c : {Case{"mouse-dblclick OffLineHTM 0", mainFolder + "/BOXFIT.HTM"},
+                        Case{"mouse-dblclick OnlineHTM 1", "https://home.example.net/tav/TavolinTours/SHAPESER.HTM"}}) {
+    SCOPED_TRACE(c.line);
+    fs::remove(log);
+    // The page opens and the frame is minimized; the test ends the run there.
+    run = Run("TOURS", Join(shown, {c.line, "leave"}));
+    EXPECT_EQ(Starts(), (std::vector<ProgramStart>{{"xdg-open", {c.document}}}));
+  }
+}
+
+TEST_F(CompanionRun, ToursWithoutAListShowTheFoldersToursWithTheirTitles) {
+  WriteWholeFile(mainFolder + "/LINFIT.HTM", "<html>\n<img src=a.gif><H2>The <b>Guided</b>\ntour on OLS</H2>\n");
+  WriteWholeFile(mainFolder + "/BOXFIT.HTM", "<h2>no end");
+  WriteWholeFile(mainFolder + "/HELP.HTM", "<h1>A help page</h1>\n");
+  WriteWholeFile(mainFolder + "/COMPDATE.TXT", "2014,6,4\r\n");
+  for (const char* list : {static_cast<const char*>(""), static_cast<const char*>(nullptr)}) {
+    SCOPED_TRACE(list ? "empty list" : "no list");
+    fs::remove(mainFolder + "/TOURSLIST.TXT");
+    if (list) WriteWholeFile(mainFolder + "/TOURSLIST.TXT", list);
+    fs::remove(log);
+    const auto run = Run(
+        "TOURS", {"form Tour1", "equals OffLineHTM BOXFIT.HTM", "equals OffLineHTM LINFIT.HTM", "visible OnlineFrame 0",
+                  "expect Label1 list box at the left. This list is complete up to June 4, 2014", "mouse-click Check1",
+                  "mouse-click OffLineHTM 1", "equals Text1 Guided tour on OLS", "mouse-click OffLineHTM 0",
+                  "equals Text1 ?", "press Tab", "mouse-click Command2"});
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(Starts(), Started("TAVOLIN", {work}));
+  }
+}
+
+TEST_F(CompanionRun, ToursNoteTheOneOnlineOnlyTour) {
+  WriteWholeFile(mainFolder + "/TOURSLIST.TXT", "FLEXMEAN2.HTM\r\nThe SMINK tour\r\n");
+  const auto run =
+      Run("TOURS", {"form Tour1", "equals OnlineHTM FLEXMEAN2.HTM",
+                    "expect Label1 Note that FLEXMEAN2.HTM is only available online. ", "mouse-click Command2"});
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+}
+
+TEST_F(CompanionRun, DedicationFromTheFrontPageAndBack) {
+  InstallStub("DEDICATION");
+  auto run = Run("TAVOLIN", {"form TavolinFront", "mouse-dblclick Vanter"});
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(Starts(), Started("DEDICATION", {work}));
+  InstallProgram(MainFolderProgram("DEDICATION"), "DEDICATION");
+  for (const bool picture : {true, false}) {
+    SCOPED_TRACE(picture ? "with its picture" : "picture missing");
+    if (picture)
+      fs::copy_file(MainFolderProgram("DEDICATION.BMP"), mainFolder + "/DEDICATION.BMP",
+                    fs::copy_options::overwrite_existing);
+    else
+      fs::remove(mainFolder + "/DEDICATION.BMP");
+    fs::remove(log);
+    run = Run("DEDICATION", {"form Tribute", "expect Label2 (May 2006)", "expect Frame1 Dedication",
+                             "expect Label1 when she goes to college", "press Enter"});
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(Starts(), Started("TAVOLIN", {work}));
+  }
+}
+
+}  // namespace
+}  // namespace tav::test
