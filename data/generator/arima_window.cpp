@@ -426,12 +426,13 @@ class ArimaWindow : public ui::Form {
     pic.drawLine(px(1 - x1), py(o), px(1 - x1), py(1 - o), kPlotInk);
     pic.drawLine(px(1 - x1), py(1 - o), px(x0), py(1 - o), kPlotInk);
     pic.drawLine(px(x0), py(1 - o), px(x0), py(o), kPlotInk);
-    const auto [lo, hi] = std::minmax_element(y.begin(), y.end());
-    const double range = *hi - *lo;
+    const auto extremes = std::minmax_element(y.begin(), y.end());
+    const double lo = *extremes.first;
+    const double range = *extremes.second - lo;
     // A flat series, or one whose range is beyond a double, is drawn along
     // the middle.
     const bool scalable = std::isfinite(range) && range > 0;
-    const auto s = [&](double v) { return scalable ? 1 - (v - *lo) / range : 0.5; };
+    const auto s = [&](double v) { return scalable ? 1 - (v - lo) / range : 0.5; };
     const double n = static_cast<double>(y.size());
     for (size_t t = 1; t < y.size(); ++t) {
       const double t0 = static_cast<double>(t) - 1;
