@@ -158,5 +158,87 @@ TEST_F(CompanionRun, DedicationFromTheFrontPageAndBack) {
   }
 }
 
+// LIBSETUP with the suite's main folder in the user's home, so that the
+// copy goes to ~/CopyTavolinToCD.
+class PortableCopyRun : public SuiteFolders {
+ protected:
+  void SetUp() override {
+    SuiteFolders::SetUp();
+    InstallProgram(MainFolderProgram("LIBSETUP"), "LIBSETUP");
+    target = root + "/CopyTavolinToCD";
+    fs::create_directories(mainFolder + "/Temp/inside");
+    WriteWholeFile(mainFolder + "/Temp/inside/scratch.TMP", "x");
+    fs::create_directories(mainFolder + "/Tours_Tourfiles/temp");
+    WriteWholeFile(mainFolder + "/Tours_Tourfiles/temp/picture.gif", "gif");
+    WriteWholeFile(mainFolder + "/HELP.HTM", "help");
+  }
+  ProgramRun RunCopy(const std::vector<std::string>& lines) { return Run("LIBSETUP", lines, {work}, {{"HOME", root}}); }
+  std::string target;
+};
+
+TEST_F(PortableCopyRun, CopiesTheMainFolderWithoutItsTempFolder) {
+  const auto run =
+      RunCopy({"form CopyDLL1", "expect Label1 No uninstall file", "equals Command1 Copy to folder " + target,
+               "mouse-click Command1", "equals Command2 Done", "visible Command1 0",
+               "equals List1 " + target + "/Tours_Tourfiles/temp/picture.gif (Done)", "mouse-click Command2"});
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(Starts(), Started("TAVOLIN", {work}));
+  EXPECT_EQ(ReadWholeFile(target + "/HELP.HTM"), "help");
+  EXPECT_EQ(ReadWholeFile(target + "/Tours_Tourfiles/temp/picture.gif"), "gif") << "a deeper temp folder is copied";
+  EXPECT_TRUE(fs::is_regular_file(target + "/LIBSETUP"));
+  EXPECT_TRUE((fs::status(target + "/LIBSETUP").permissions() & fs::perms::owner_exec) != fs::perms::none);
+  EXPECT_FALSE(Exists(target + "/Temp")) << "the main folder's Temp stays behind";
+  EXPECT_FALSE(Exists(target + "/AUTORUN.INF")) << "nothing that a drive would run by itself";
+  EXPECT_EQ(ReadWholeFile(target + "/TAVOLIN.SYS"), "\"\"\r\n") << "the copy's programs take their own folder";
+}
+
+TEST_F(PortableCopyRun, CarriesTheLoggedSystemFilesAndSaysWhichFailed) {
+  const std::string lib = root + "/system";
+  fs::create_directories(lib);
+  WriteWholeFile(lib + "/grid.ocx", "control");
+  WriteWholeFile(mainFolder + "/TAVOLINUNST.LOG",
+                 "action: SharedFile: \"" + lib + "/grid.ocx\"\r\nACTION:SystemFile: " + lib +
+                     "/missing.dll\r\nACTION: sharedfile: " + lib + "/ignored.dll\r\nACTION: TLBRegister: " + lib +
+                     "/grid.ocx\r\nOther line\r\n");
+  const auto run =
+      RunCopy({"form CopyDLL1", "expect Label1 read from the uninstall file TAVOLINUNST.LOG",
+               "equals List1 " + lib + "/grid.ocx", "equals List1 " + lib + "/missing.dll", "mouse-click Command1",
+               "form MyMessageBoxFrm", "expect Label2 1 of the files could not be copied", "answer 1", "form CopyDLL1",
+               "equals List1 " + target + "/grid.ocx (Done)", "expect List1 " + target + "/missing.dll (Failed",
+               "mouse-click Command2"});
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(ReadWholeFile(target + "/grid.ocx"), "control");
+  EXPECT_FALSE(Exists(target + "/ignored.dll"));
+  EXPECT_FALSE(Exists(target + "/TAVOLINUNST.LOG")) << "the uninstall log is never copied";
+}
+
+TEST_F(PortableCopyRun, AnExistingTargetIsEmptiedOnlyWhenTheUserSaysSo) {
+  fs::create_directories(target + "/old");
+  WriteWholeFile(target + "/old/notes.txt", "mine");
+  auto run = RunCopy({"form CopyDLL1", "mouse-click Command1", "form MyMessageBoxFrm", "expect Label2 already exists",
+                      "answer 7", "form CopyDLL1", "visible Command1 1", "mouse-click Command2"});
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(ReadWholeFile(target + "/old/notes.txt"), "mine");
+  EXPECT_FALSE(Exists(target + "/HELP.HTM"));
+  run = RunCopy({"form CopyDLL1", "mouse-click Command1", "form MyMessageBoxFrm", "answer 6", "form CopyDLL1",
+                 "equals Command2 Done", "mouse-click Command2"});
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_FALSE(Exists(target + "/old"));
+  EXPECT_EQ(ReadWholeFile(target + "/HELP.HTM"), "help");
+}
+
+TEST_F(PortableCopyRun, ALinkInThePlaceOfTheTargetIsRefused) {
+  const std::string elsewhere = root + "/elsewhere";
+  fs::create_directories(elsewhere);
+  WriteWholeFile(elsewhere + "/keep.txt", "keep");
+  fs::create_directory_symlink(elsewhere, target);
+  const auto run =
+      RunCopy({"form CopyDLL1", "mouse-click Command1", "form MyMessageBoxFrm",
+               "expect Label2 something else of that name", "answer 1", "form CopyDLL1", "mouse-click Command2"});
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(ReadWholeFile(elsewhere + "/keep.txt"), "keep");
+  EXPECT_FALSE(Exists(elsewhere + "/HELP.HTM"));
+}
+
 }  // namespace
 }  // namespace tav::test

@@ -128,7 +128,8 @@ TEST_F(Installed, StartsFromAReadOnlyMainFolderWithTheHomeFolderOffered) {
                         "TOURS",
                         "CONTACT",
                         "DEDICATION",
-                        "DEDICATION.BMP"})
+                        "DEDICATION.BMP",
+                        "LIBSETUP"})
     EXPECT_TRUE(fs::is_regular_file(mainFolder + "/" + f)) << f;
   EXPECT_TRUE(fs::is_regular_file(mainFolder + "/MOCKGEN"));
   // Every document the build writes into its main folder is installed with it.

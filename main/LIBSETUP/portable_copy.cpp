@@ -1,0 +1,95 @@
+#include "main/LIBSETUP/portable_copy.h"
+
+#include <algorithm>
+#include <deque>
+#include <filesystem>
+#include <system_error>
+
+#include "text/core/numtext.h"
+
+namespace tav::libsetup {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+bool SameFolder(const fs::path& a, const fs::path& b) {
+  std::error_code ec;
+  return fs::equivalent(a, b, ec) && !ec;
+}
+
+std::vector<fs::path> SubFolders(const fs::path& folder) {
+  std::vector<fs::path> subs;
+  std::error_code ec;
+  for (auto it = fs::directory_iterator(folder, ec); !ec && it != fs::directory_iterator(); it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    if (name.empty() || name[0] == '.') continue;
+    if (it->is_directory(ec) && !it->is_symlink(ec)) subs.push_back(it->path());
+  }
+  std::sort(subs.begin(), subs.end());
+  return subs;
+}
+
+}  // namespace
+
+std::vector<std::string> SuiteFolders(const std::string& main, const std::string& skip) {
+  std::vector<std::string> folders{main};
+  std::deque<fs::path> level{fs::path(main)};
+  while (!level.empty()) {
+    const fs::path folder = level.front();
+    level.pop_front();
+    for (const fs::path& sub : SubFolders(folder)) {
+      if (folder == fs::path(main) && UpperCase(sub.filename().string()) == "TEMP") continue;
+      if (SameFolder(sub, skip)) continue;
+      folders.push_back(sub.string());
+      level.push_back(sub);
+    }
+  }
+  return folders;
+}
+
+std::vector<std::string> ListedFiles(const std::string& folder) {
+  std::vector<std::string> names;
+  std::error_code ec;
+  for (auto it = fs::directory_iterator(folder, ec); !ec && it != fs::directory_iterator(); it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    if (name.empty() || name[0] == '.') continue;
+    if (it->is_regular_file(ec)) names.push_back(name);
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+bool EmptyFolder(const std::string& folder, std::string& cause) {
+  std::error_code ec;
+  std::vector<fs::path> entries;
+  for (auto it = fs::directory_iterator(folder, ec); !ec && it != fs::directory_iterator(); it.increment(ec))
+    entries.push_back(it->path());
+  if (ec) {
+    cause = folder + ": " + ec.message();
+    return false;
+  }
+  for (const fs::path& p : entries) {
+    // remove_all deletes a link itself, not what it points to.
+    fs::remove_all(p, ec);
+    if (ec) {
+      cause = p.string() + ": " + ec.message();
+      return false;
+    }
+  }
+  return true;
+}
+
+bool CopyOneFile(const std::string& from, const std::string& to, std::string& cause) {
+  std::error_code ec;
+  fs::copy_file(from, to, fs::copy_options::overwrite_existing, ec);
+  if (ec) cause = ec.message();
+  return !ec;
+}
+
+std::string FileNameOfPath(const std::string& path) {
+  const size_t slash = path.find_last_of('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+}  // namespace tav::libsetup
