@@ -16,7 +16,8 @@
 namespace tav {
 namespace {
 
-ArimaProcess Model(int r, std::vector<double> a, std::vector<double> b, ArimaErrors errors = ArimaErrors::Normal) {
+ArimaProcess ArimaModelOf(int r, std::vector<double> a, std::vector<double> b,
+                          ArimaErrors errors = ArimaErrors::Normal) {
   return {errors, r, 50, std::move(a), std::move(b)};
 }
 
@@ -43,8 +44,9 @@ TEST(ArimaTexts, PolynomialsPromptsAndNames) {
                                              {0, 5, "Enter the values of b(1),b(2),b(3),b(4),b(5)" + next}})
     EXPECT_EQ(ArimaEntryPrompt(c.p, c.q), c.text) << c.p << "," << c.q;
 
-  EXPECT_EQ(ArimaSeriesName(Model(1, {0.5, 0.2}, {0.3})), "ARIMA(2,1,1) process with standard normal errors");
-  EXPECT_EQ(ArimaSeriesName(Model(1, {}, {}, ArimaErrors::Cauchy)), "ARIMA(0,1,0) process with standard Cauchy errors");
+  EXPECT_EQ(ArimaSeriesName(ArimaModelOf(1, {0.5, 0.2}, {0.3})), "ARIMA(2,1,1) process with standard normal errors");
+  EXPECT_EQ(ArimaSeriesName(ArimaModelOf(1, {}, {}, ArimaErrors::Cauchy)),
+            "ARIMA(0,1,0) process with standard Cauchy errors");
 }
 
 TEST(ArimaTexts, RootLinesNameEachRootAndItsKind) {
@@ -94,12 +96,12 @@ TEST(ArimaTexts, RootLinesNameEachRootAndItsKind) {
 }
 
 // The kind a root line ends with, as numpy's roots name it.
-std::string KindOf(const std::string& kind, const std::string& shape) {
+std::string NumpyRootKind(const std::string& kind, const std::string& shape) {
   if (kind == "unit") return "(" + shape + " unit root)";
   return "(" + kind + " " + shape + " root)";
 }
 
-std::vector<std::string> Lines(const std::string& text) {
+std::vector<std::string> RootTextLines(const std::string& text) {
   std::vector<std::string> lines;
   for (size_t from = 0, end = 0; (end = text.find("\r\n", from)) != std::string::npos; from = end + 2)
     lines.push_back(text.substr(from, end - from));
@@ -122,8 +124,8 @@ TEST(ArimaTexts, RootsAndKindsAgreeWithNumpy) {
     if (row[0] == "linear") {
       AppendLinearRootText(out, c, count, infinite);
       EXPECT_CLOSE(1.0 / c, re1, test::Rel(1e-14));
-      ASSERT_EQ(Lines(out).size(), 1u);
-      EXPECT_TRUE(Lines(out)[0].ends_with(KindOf(row[7], row[8]))) << out;
+      ASSERT_EQ(RootTextLines(out).size(), 1u);
+      EXPECT_TRUE(RootTextLines(out)[0].ends_with(NumpyRootKind(row[7], row[8]))) << out;
       continue;
     }
     AppendQuadraticRootText(out, c, d, count, infinite);
@@ -132,32 +134,32 @@ TEST(ArimaTexts, RootsAndKindsAgreeWithNumpy) {
     ASSERT_EQ(roots.kind, complex ? FactorRootsKind::ComplexPair : FactorRootsKind::Real);
     EXPECT_CLOSE(roots.root1, re1, test::RelAbs(1e-13, 1e-14));
     EXPECT_CLOSE(roots.root2, complex ? im1 : re2, test::Rel(1e-13));
-    const auto lines = Lines(out);
+    const auto lines = RootTextLines(out);
     ASSERT_EQ(lines.size(), 2u);
-    EXPECT_TRUE(lines[0].ends_with(KindOf(row[7], row[8]))) << out;
-    EXPECT_TRUE(lines[1].ends_with(KindOf(row[9], row[10]))) << out;
+    EXPECT_TRUE(lines[0].ends_with(NumpyRootKind(row[7], row[8]))) << out;
+    EXPECT_TRUE(lines[1].ends_with(NumpyRootKind(row[9], row[10]))) << out;
   }
 }
 
 TEST(ArimaTexts, TheModelMultipliedOut) {
   const std::string normal = ",\r\nwhere u(t) is i.i.d. N(0,1).\r\n";
-  EXPECT_EQ(ActualModelText(Model(0, {}, {})), "\r\nActual ARMA(0,0) model for y(t):\r\ny(t) =  u(t)" + normal);
+  EXPECT_EQ(ActualModelText(ArimaModelOf(0, {}, {})), "\r\nActual ARMA(0,0) model for y(t):\r\ny(t) =  u(t)" + normal);
   // A negative first term keeps its sign right before the number.
-  EXPECT_EQ(ActualModelText(Model(0, {-0.5}, {}, ArimaErrors::Cauchy)),
+  EXPECT_EQ(ActualModelText(ArimaModelOf(0, {-0.5}, {}, ArimaErrors::Cauchy)),
             "\r\nActual ARMA(1,0) model for y(t):\r\ny(t) =  -.5*y(t-1) + u(t),\r\nwhere u(t) is i.i.d. standard "
             "Cauchy.\r\n");
-  EXPECT_EQ(ActualModelText(Model(2, {0.5, 0.25, 0.5}, {0.5, 0.25, 0.5, 0.25})),
+  EXPECT_EQ(ActualModelText(ArimaModelOf(2, {0.5, 0.25, 0.5}, {0.5, 0.25, 0.5, 0.25})),
             "\r\nActual ARIMA(3,2,4) model for y(t):\r\n[(1-L)^2]y(t) = z(t),\r\n"
             "z(t) =  1.5*z(t-1) - .75*z(t-2) + .125*z(t-3) + u(t) - 2*u(t-1) + 1.5*u(t-2) - .5*u(t-3) + "
             ".0625*u(t-4)" +
                 normal);
   // Every coefficient in full, however many digits it has.
-  EXPECT_EQ(ActualModelText(Model(0, {0.123456789012345}, {})),
+  EXPECT_EQ(ActualModelText(ArimaModelOf(0, {0.123456789012345}, {})),
             "\r\nActual ARMA(1,0) model for y(t):\r\ny(t) =  .123456789012345*y(t-1) + u(t)" + normal);
 }
 
 TEST(ArimaTexts, TheWholeDescription) {
-  const ArimaDescription d = ArimaModelDescription(Model(1, {0.5, 0.25}, {0.4}));
+  const ArimaDescription d = ArimaModelDescription(ArimaModelOf(1, {0.5, 0.25}, {0.4}));
   EXPECT_FALSE(d.infiniteRoot);
   EXPECT_EQ(d.text, std::string(kArimaIntroduction) +
                         "\r\nAR lag polynomial:\r\nA(L) = [1 -2a(1)L + a(2)(L^2)].(1-L)\r\n"
@@ -169,11 +171,11 @@ TEST(ArimaTexts, TheWholeDescription) {
                         "\r\nActual ARIMA(2,1,1) model for y(t):\r\n(1-L)y(t) = z(t),\r\n"
                         "z(t) =  1*z(t-1) - .25*z(t-2) + u(t) - .4*u(t-1),\r\nwhere u(t) is i.i.d. N(0,1).\r\n");
   // Without coefficients or differences there are no parameter or root sections.
-  const ArimaDescription white = ArimaModelDescription(Model(0, {}, {}));
+  const ArimaDescription white = ArimaModelDescription(ArimaModelOf(0, {}, {}));
   EXPECT_EQ(white.text.find("Parameter values:"), std::string::npos);
   EXPECT_EQ(white.text.find("Roots of"), std::string::npos);
   // A root at infinity is flagged; the roots of one polynomial count on across its factors.
-  const ArimaDescription infinite = ArimaModelDescription(Model(2, {0.5, 0.25, 0.0}, {}));
+  const ArimaDescription infinite = ArimaModelDescription(ArimaModelOf(2, {0.5, 0.25, 0.0}, {}));
   EXPECT_TRUE(infinite.infiniteRoot);
   EXPECT_NE(infinite.text.find("L5 = infinity\r\n"), std::string::npos);
 }
