@@ -1,6 +1,7 @@
 // MOCKGEN's ARIMA generator driven by pointer and keyboard: started from
-// the main program's menu, a model typed in, its series staged, drawn again
-// and installed in a new start-up folder; and on another visit the cycle
+// the main program's menu, a model typed in, its series staged, drawn again,
+// installed in a new start-up folder and estimated by BOXFIT from the main
+// menu (the parameters recovered); and on another visit the cycle
 // calculator, a number box answered with Cancel, "Oops!", a root at
 // infinity and the window's Cancel, which leaves nothing of the run staged.
 #include <Eigen/Dense>
@@ -9,6 +10,7 @@
 #include <filesystem>
 
 #include "common/dataset_files.h"
+#include "files/estimation_handover.h"
 #include "num/generator/arima_simulation.h"
 #include "tests/e2e/frame_fixture.h"
 #include "tests/support/read_into.h"
@@ -91,6 +93,56 @@ TEST_F(MockgenArimaRun, FromTheMainMenuASeriesIsMadeAndInstalled) {
   // The work folder keeps none of the generator's files.
   EXPECT_FALSE(Exists(work + "/ARTDTXT.TMP"));
   EXPECT_FALSE(Exists(work + "/INPUT1.RAN"));
+
+  // Back in the main program, the ARIMA estimation of Menu > Single
+  // equation models fits an ARMA(2,1) to the first difference.
+  InstallProgram(MainFolderProgram("BOXFIT"), "BOXFIT");
+  run = Run("TAVOLIN", {"form TavolinFront", "mouse-click Label1(3)", "mouse-move Label2(5)",
+                        "expect Label3(13) ARIMA estimation and forecasting", "mouse-click Label3(13)"});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  ASSERT_EQ(Starts(), Started("BOXFIT", {work}));
+  WriteResearchGlobals();
+  run = Run("BOXFIT", {"form SelVar1",
+                       "mouse-click Command1",
+                       "form SELOBS",
+                       "mouse-click SubsetNo",
+                       "mouse-click Continue",
+                       "form ARIMA1",
+                       "mouse-click Up",
+                       "mouse-click Command1",
+                       "form ARIMA2",
+                       "mouse-click Command4",
+                       "form ARIMA4",
+                       "mouse-dblclick List1 0",
+                       "mouse-dblclick List1 1",
+                       "mouse-dblclick List3 0",
+                       "mouse-click Command1",
+                       "mouse-click Command3",
+                       "form ARIMA5",
+                       "mouse-click Command1",
+                       "equals Label0  SIMPLEX ITERATION RESULTS",
+                       "mouse-click Command3",
+                       "equals Command4 Continue",
+                       "mouse-click Command4",
+                       "form ARIMAPOSTFIT",
+                       Shot("boxfit"),
+                       "mouse-click Command3",
+                       "mouse-click Command1"});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  WaldInputs wald;
+  ASSERT_TRUE(ReadInto(ReadWaldInputs(installed + "/WALDT.TMP"), wald));
+  // The intercept of the differences, then a(1,1), a(1,2) of the AR lags and
+  // a(2,1) of the MA lag, in the estimation's signs: (2c, -d) of the AR
+  // factor and b of the MA factor. The series is drawn from a fresh seed, so
+  // the three are tested together against their variance matrix: the Wald
+  // statistic exceeds 25 (3 degrees of freedom) once in some 60,000 draws.
+  ASSERT_EQ(wald.k(), 4);
+  const Eigen::Vector3d truth(1.0, -0.25, -0.4);
+  const Eigen::Vector3d gap = wald.estimates.tail(3) - truth;
+  const Eigen::Matrix3d estimatesVariance = wald.V.bottomRightCorner(3, 3) / wald.n;
+  const double statistic = gap.dot(estimatesVariance.ldlt().solve(gap));
+  EXPECT_LT(statistic, 25) << wald.estimates.transpose();
+  EXPECT_LT(std::fabs(wald.estimates(0)), 4 * std::sqrt(wald.V(0, 0) / wald.n));
 }
 
 TEST_F(MockgenArimaRun, CalculatorCancelledNumberOopsAndCancelLeaveNothingStaged) {
