@@ -1,7 +1,7 @@
 // Writes the suite's documents into the main folder at build time:
 //   make_documents <main folder>
 // makes <main folder>/INFCRIT.PDF, NLTRANS.PDF, CATFIT.PDF, CENSFITINFO.PDF,
-// HAZFITA.PDF, HAZFITB.PDF and SHAPETST.PDF, and the
+// HAZFITA.PDF, HAZFITB.PDF, SHAPETST.PDF and BINOMIAL.PDF, and the
 // pages the main program's Help menu opens, HELP.HTM and DATA.HTM, from the
 // texts in text/documents/. Each file is written in full or not at all.
 #include <QByteArray>
@@ -17,6 +17,7 @@
 #include <cstdio>
 #include <string>
 
+#include "text/documents/discrete_distributions_document.h"
 #include "text/documents/discrete_models_document.h"
 #include "text/documents/document_texts.h"
 #include "text/documents/hazard_documents.h"
@@ -93,6 +94,9 @@ int main(int argc, char** argv) {
        ok;
   ok = WriteDocument(folder + "/SHAPETST.PDF", "The ICM test of model correctness with chosen instruments",
                      tav::ShapetstHelpDocument()) &&
+       ok;
+  ok = WriteDocument(folder + "/BINOMIAL.PDF", "Binomial numbers and related distributions",
+                     tav::DiscreteDistributionsDocument()) &&
        ok;
   ok = WritePage(folder + "/HELP.HTM", "Tavolin: how the suite is used", tav::HelpDocument()) && ok;
   ok = WritePage(folder + "/DATA.HTM", "How to get data into Tavolin", tav::GettingDataDocument()) && ok;

@@ -2,23 +2,10 @@
 
 #include "files/regular_file.h"
 #include "text/core/numtext.h"
+#include "text/core/text_lines.h"
 
 namespace tav {
 namespace {
-
-std::vector<std::string_view> SplitLines(std::string_view bytes) {
-  std::vector<std::string_view> lines;
-  size_t start = 0;
-  while (start < bytes.size()) {
-    size_t end = bytes.find('\n', start);
-    if (end == std::string_view::npos) end = bytes.size();
-    std::string_view line = bytes.substr(start, end - start);
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    lines.push_back(line);
-    start = end + 1;
-  }
-  return lines;
-}
 
 std::string Unquoted(std::string_view line) { return StripQuotesCopy(line, 0); }
 
@@ -26,7 +13,7 @@ std::string Unquoted(std::string_view line) { return StripQuotesCopy(line, 0); }
 
 TourList ParseTourList(std::string_view bytes) {
   TourList list;
-  const auto lines = SplitLines(bytes);
+  const auto lines = SplitResultLines(std::string(bytes));
   for (size_t i = 0; i < lines.size(); ++i) {
     std::string file = UpperCase(Unquoted(lines[i]));
     if (file.empty()) continue;
@@ -49,7 +36,7 @@ std::string TourTitle(std::string_view pageText) {
   std::string title;
   std::string closing;
   bool started = false, complete = false;
-  for (std::string_view raw : SplitLines(pageText)) {
+  for (const std::string& raw : SplitResultLines(std::string(pageText))) {
     const std::string line(TrimBlanks(raw));
     const std::string upper = UpperCase(line);
     if (!started) {

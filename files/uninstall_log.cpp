@@ -3,19 +3,15 @@
 #include <utility>
 
 #include "text/core/numtext.h"
+#include "text/core/text_lines.h"
 
 namespace tav {
 
 std::vector<std::string> UninstallLogSystemFiles(std::string_view bytes) {
   static constexpr std::string_view kKeywords[] = {"SharedFile:", "SystemFile:", "DllSelfRegister:", "TLBRegister:"};
   std::vector<std::string> files;
-  size_t start = 0;
-  while (start < bytes.size()) {
-    size_t end = bytes.find('\n', start);
-    if (end == std::string_view::npos) end = bytes.size();
-    std::string_view line = bytes.substr(start, end - start);
-    start = end + 1;
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+  for (const std::string& whole : SplitResultLines(std::string(bytes))) {
+    const std::string_view line = whole;
     if (line.size() < 7 || UpperCase(line.substr(0, 7)) != "ACTION:") continue;
     const std::string_view action = TrimBlanks(line.substr(7));
     for (std::string_view keyword : kKeywords) {

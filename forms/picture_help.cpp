@@ -130,6 +130,8 @@ int DataFolderWritable() {
   return gWritableState == 1 ? 1 : 0;
 }
 
+std::string SurfaceGridFolder() { return DataFolderWritable() == 1 ? ui::ResolveCase(kDataFolder) : S().WorkFolder; }
+
 void RegisterPictureHelp() {
   ui::RegisterForm("APicPrn", [] { return std::make_unique<APicPrn>(); });
 }

@@ -2,6 +2,8 @@
 // Picture print and edit help: the side form APicPrn that a plot window
 // opens. It saves the plot (Picture1 of the current main form) as a bitmap
 // in the work folder and offers to open it in the desktop's image program.
+#include <string>
+
 #include "files/session_file_names.h"
 
 namespace tav {
@@ -13,5 +15,9 @@ void RegisterPictureHelp();
 // probe (TAVOLIN.DAT/EXIST.TMP) is written once per program; later calls
 // give the remembered answer.
 int DataFolderWritable();
+// Where the surface grid is handed to the surface viewer and read by it:
+// the data folder (in its spelling on disk) when it can be written, else
+// the work folder.
+std::string SurfaceGridFolder();
 
 }  // namespace tav

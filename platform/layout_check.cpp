@@ -44,6 +44,8 @@ const std::vector<IntendedOverlap>& IntendedOverlaps() {
       {"TAVOLIN", "TavolinFront", "Vanter", "VanterShade", kShadow},
       {"TAVOLIN", "TavolinFront", "JaarLabel", "JaarLabelShade", kShadow},
       {"TAVOLIN", "TavolinFront", "DNU", "DNUshade", kShadow},
+      {"TAVOLINNET", "TavolinNetwork", "TLLabel2", "TLLabel1", kShadow},
+      {"TAVOLINNET", "TavolinNetwork", "Network2", "Network1", kShadow},
       {"SHEETLOAD", "CSV1", "Command1", "Frame2",
        "the Start button stands in the lower right corner of the Local setting frame, clear of what the frame holds"},
   };

@@ -1,6 +1,10 @@
 // The companions CONTACT, TOURS and DEDICATION, started from TAVOLIN's menu
 // and front page and driven by pointer and keyboard under a script.
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -238,6 +242,130 @@ TEST_F(PortableCopyRun, ALinkInThePlaceOfTheTargetIsRefused) {
   EXPECT_EQ(run.exitCode, 0) << run.err;
   EXPECT_EQ(ReadWholeFile(elsewhere + "/keep.txt"), "keep");
   EXPECT_FALSE(Exists(elsewhere + "/HELP.HTM"));
+}
+
+// TAVOLINNET as the main program starts it: without an argument, from a main
+// folder that its user cannot write (run as nobody when the test runs as
+// root, so that the folder is another user's).
+class NetworkLauncherRun : public SuiteFolders {
+ protected:
+  static constexpr uid_t kNobody = 65534;
+  void SetUp() override {
+    SuiteFolders::SetUp();
+    InstallProgram(MainFolderProgram("TAVOLINNET"), "TAVOLINNET");
+    home = root + "/home";
+    fs::create_directories(home);
+  }
+  static bool Root() { return ::geteuid() == 0; }
+  ProgramRun RunLauncher(const std::vector<std::string>& lines, bool asOtherUser) {
+    std::string text;
+    for (const auto& l : lines) text += l + "\n";
+    WriteWholeFile(script, text);
+    std::error_code ec;
+    fs::remove(log, ec);
+    const std::map<std::string, std::string> env = {
+        {"TAVOLIN_SCRIPT", script}, {"TAVOLIN_SCRIPT_LOG", log}, {"HOME", home}};
+    if (!asOtherUser || !Root()) return RunProgram(mainFolder + "/TAVOLINNET", {}, env, 60);
+    for (const std::string& p : {root, mainFolder})
+      fs::permissions(p, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec | fs::perms::others_read |
+                             fs::perms::others_exec);
+    fs::permissions(script, fs::perms::others_read, fs::perm_options::add);
+    WriteWholeFile(log, "");
+    fs::permissions(log, fs::perms::others_read | fs::perms::others_write, fs::perm_options::add);
+    EXPECT_EQ(::chown(home.c_str(), kNobody, kNobody), 0);
+    return RunProgram("/usr/bin/setpriv",
+                      {"--reuid=" + std::to_string(kNobody), "--regid=" + std::to_string(kNobody), "--clear-groups",
+                       mainFolder + "/TAVOLINNET"},
+                      env, 60);
+  }
+  std::string home;
+};
+
+TEST_F(NetworkLauncherRun, StartsTheSuiteWithTheUsersOwnFolder) {
+  const std::string folder = home + "/My Tavolin/work";
+  const auto run = RunLauncher(
+      {"form TavolinNetwork", "visible Frame1 1", "keyboard Text1 " + folder + "/", "mouse-click Command1"}, true);
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(Starts(), Started("TAVOLIN", {folder})) << "the folder as one argument, blanks and all";
+  EXPECT_EQ(ReadWholeFile(folder + "/fullsize.txt"), "0\r\n");
+  if (Root()) {
+    struct stat st {};
+    ASSERT_EQ(::stat(folder.c_str(), &st), 0);
+    EXPECT_EQ(st.st_uid, kNobody) << "made by the user, not by a privileged launcher";
+  }
+}
+
+TEST_F(NetworkLauncherRun, RefusesTheRootTheMainFolderAndAnUnwritableFolder) {
+  const std::string locked = home + "/locked";
+  fs::create_directories(locked);
+  fs::permissions(locked, fs::perms::owner_read | fs::perms::owner_exec);
+  std::vector<std::string> lines = {"form TavolinNetwork",
+                                    "keyboard Text1 /",
+                                    "mouse-click Command1",
+                                    "expect Text2 You cannot choose the root of a volume",
+                                    "equals Command2 Clear",
+                                    "visible TLLabel1 0",
+                                    "mouse-click Command2",
+                                    "visible TLLabel1 1",
+                                    "keyboard Text1 " + mainFolder,
+                                    "mouse-click Command1",
+                                    "expect Text2 is also the Tavolin system folder",
+                                    "mouse-click Command2"};
+  // The folder is not the user's to write (root's, when the test runs as root and the launcher as nobody).
+  lines.insert(lines.end(), {"keyboard Text1 " + locked, "mouse-click Command1",
+                             "expect Text2 is write protected. Choose another folder!", "mouse-click Command2"});
+  lines.insert(lines.end(), {"mouse-click Command2", "expect Frame2 About the network", "mouse-click Command4"});
+  const auto run = RunLauncher(lines, true);
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(Starts(), NoStarts());
+  fs::permissions(locked, fs::perms::owner_all);
+}
+
+TEST_F(NetworkLauncherRun, TheOwnersSetupBlocksVolumesAndPutsTheDatabaseInPlace) {
+  WriteWholeFile(mainFolder + "/TLDBBAK.DB1", "db1");
+  WriteWholeFile(mainFolder + "/TLDBBAK.DB2", "db2");
+  WriteWholeFile(mainFolder + "/TAVOLIN.DB2", "users' own");
+  const std::string blockd = mainFolder + "/BLOCKD.TXT";
+  // Not marking any volume in the default mode blocks them all: refused.
+  auto run = RunLauncher({"form TavolinNetwork",
+                          "mouse-click Command5",
+                          "visible Frame3 1",
+                          "expect Text3 Copied: " + mainFolder + "/TLDBBAK.DB1 to " + mainFolder + "/TAVOLIN.DB1",
+                          "expect Text3 File " + mainFolder + "/TAVOLIN.DB2 already exists!",
+                          "mouse-click Command10",
+                          "expect Frame5 leave at least one available",
+                          "enabled Command6 0",
+                          "mouse-click Command9",
+                          "pick List1 " + home,
+                          "mouse-dblclick List1 0",
+                          "enabled Option1 0",
+                          "mouse-click Command10",
+                          "enabled Command6 1",
+                          "mouse-click Command6",
+                          "visible Frame1 1",
+                          "keyboard Text1 " + home + "/mine",
+                          "mouse-click Command1",
+                          "expect Text2 has been blocked by the network administrator",
+                          "mouse-click Command4"},
+                         false);
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(ReadWholeFile(mainFolder + "/TAVOLIN.DB1"), "db1");
+  EXPECT_EQ(ReadWholeFile(mainFolder + "/TAVOLIN.DB2"), "users' own") << "a working file is never replaced";
+  EXPECT_EQ(ReadWholeFile(blockd).rfind("\"" + home + "\"\r\n") != std::string::npos, true) << ReadWholeFile(blockd);
+  EXPECT_EQ(ReadWholeFile(blockd).find("\"/\""), std::string::npos) << "the root was marked not blocked";
+  EXPECT_FALSE(Exists(home + "/mine"));
+  // "Cancel setup (*)" erases the list.
+  run = RunLauncher({"form TavolinNetwork", "mouse-click Command5", "mouse-click Command11", "visible Frame1 1",
+                     "mouse-click Command4"},
+                    false);
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_FALSE(Exists(blockd));
+}
+
+TEST_F(NetworkLauncherRun, TheSetupIsNotOfferedToAnotherUser) {
+  if (!Root()) GTEST_SKIP() << "needs another user than the main folder's owner";
+  const auto run = RunLauncher({"form TavolinNetwork", "visible Command5 0", "mouse-click Command4"}, true);
+  EXPECT_EQ(run.exitCode, 0) << run.err;
 }
 
 }  // namespace

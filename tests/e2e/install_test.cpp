@@ -94,18 +94,7 @@ TEST_F(Installed, StartsFromAReadOnlyMainFolderWithTheHomeFolderOffered) {
   for (const char* f : {"TAVOLIN",
                         "LINFIT",
                         "POSTFIT",
-                        "SHAPESER",
-                        "SHAPEIND",
-                        "SHAPETST",
                         "ABOUT",
-                        "PERSTEST",
-                        "VECRANK",
-                        "DRIFTPAIR",
-                        "SHAPEMED",
-                        "PERSALT",
-                        "SHAPECAT",
-                        "NPLINK",
-                        "NPLINKB",
                         "TLXCURRENT.TXT",
                         "COMPDATE.TXT",
                         "HELP.HTM",
@@ -123,20 +112,16 @@ TEST_F(Installed, StartsFromAReadOnlyMainFolderWithTheHomeFolderOffered) {
                         "PERSALT2.BMP",
                         "PERSALT3.BMP",
                         "PERSALT4.BMP",
-                        "FLEXDENS",
-                        "HUMPVIEW",
-                        "TOURS",
-                        "CONTACT",
-                        "DEDICATION",
-                        "DEDICATION.BMP",
-                        "LIBSETUP"})
+                        "DEDICATION.BMP"})
     EXPECT_TRUE(fs::is_regular_file(mainFolder + "/" + f)) << f;
-  EXPECT_TRUE(fs::is_regular_file(mainFolder + "/MOCKGEN"));
-  // Every document the build writes into its main folder is installed with it.
+  // Every program and document the build writes into its main folder is
+  // installed with it (the build's programs are its executable files).
   for (const auto& entry : fs::directory_iterator(TAVOLIN_MAIN_FOLDER)) {
     const std::string name = entry.path().filename().string();
     const std::string ext = entry.path().extension().string();
-    if (ext == ".PDF" || ext == ".HTM") {
+    const bool program =
+        entry.is_regular_file() && (entry.status().permissions() & fs::perms::owner_exec) != fs::perms::none;
+    if (program || ext == ".PDF" || ext == ".HTM") {
       EXPECT_TRUE(fs::is_regular_file(mainFolder + "/" + name)) << name;
     }
   }

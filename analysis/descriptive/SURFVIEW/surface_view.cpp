@@ -51,7 +51,7 @@ SurfaceState& V() {
   return s;
 }
 
-std::string Folder() { return DataFolderWritable() == 1 ? ui::ResolveCase(kDataFolder) : S().WorkFolder; }
+std::string Folder() { return SurfaceGridFolder(); }
 
 PlotCaption Caption() { return ReadPlotCaption(InFolder(S().WorkFolder, kPlotCaptionFile)); }
 
