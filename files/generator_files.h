@@ -8,7 +8,7 @@
 
 namespace tav {
 
-inline constexpr const char* kModelTextFile = "ARTDTXT.TMP";
+inline constexpr const char* kGeneratorModelTextFile = "ARTDTXT.TMP";
 inline constexpr const char* kDesignMatrixFile = "ARTD_B.TMP";
 inline constexpr const char* kDesignShiftFile = "ARTD_A.TMP";
 inline constexpr const char* kDesignFunctionsFile = "ARTD_F.TMP";

@@ -5,6 +5,8 @@
 #include <Eigen/Core>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <system_error>
 
@@ -18,6 +20,7 @@
 #include "data/staged_data_set.h"
 #include "forms/command_button.h"
 #include "platform/app.h"
+#include "text/core/text_lines.h"
 
 namespace tav {
 
@@ -152,6 +155,27 @@ std::vector<std::string> RegressionVariableNames(int m) {
     for (int j = 1; j <= m; ++j) names.push_back("X(" + std::to_string(j) + ")");
   }
   return names;
+}
+
+void AppendModelTextLines(const std::vector<std::string>& lines, bool fresh) {
+  std::string text;
+  for (const std::string& l : lines) text += l + kCrLf;
+  std::ofstream out(InFolder(S().WorkFolder, kGeneratorModelTextFile),
+                    std::ios::binary | (fresh ? std::ios::trunc : std::ios::app));
+  out << text;
+}
+
+std::string TakeModelText() {
+  const std::string path = InFolder(S().WorkFolder, kGeneratorModelTextFile);
+  std::string text;
+  {
+    std::ifstream in(path, std::ios::binary);
+    text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+  while (text.ends_with(kCrLf)) text.erase(text.size() - 2);
+  std::error_code ec;
+  fs::remove(path, ec);
+  return text;
 }
 
 bool StageGeneratedDataSet(ui::Form& form, ui::Control& progressLabel, const GeneratedDataSet& data) {

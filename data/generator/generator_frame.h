@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "files/generator_files.h"  // kModelTextFile, the model text a window builds step by step
+#include "files/generator_files.h"  // kGeneratorModelTextFile, the model text a window builds step by step
 #include "platform/ui.h"
 
 namespace tav {
@@ -28,6 +28,13 @@ struct GeneratedDataSet {
   int16_t dataType = 0;  // 0 cross-section, 1 annual time series
   std::string modelText;
 };
+
+// Lines appended to the model text (kGeneratorModelTextFile in the work
+// folder), each ended by CR LF; fresh begins the file anew.
+void AppendModelTextLines(const std::vector<std::string>& lines, bool fresh = false);
+// The model text read back, its lines joined by CR LF with none after the
+// last, and the file deleted: the comment of the data set about to be staged.
+std::string TakeModelText();
 
 // "Y", then "X" for one regressor, else "X(1)".."X(m)".
 std::vector<std::string> RegressionVariableNames(int m);

@@ -6,7 +6,6 @@
 
 #include <charconv>
 #include <cmath>
-#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <optional>
@@ -37,28 +36,28 @@ namespace {
 using ui::Control;
 using ui::Kind;
 
-constexpr const char* kNotEnough = "Not enough entries! Try again.";
-constexpr const char* kShortPattern = "#########0.#####";
+constexpr const char* kNotEnoughEntries = "Not enough entries! Try again.";
+constexpr const char* kDesignNumberPattern = "#########0.#####";
 
-const char* const kFunctionTexts[8] = {"X = Z",        "X = abs(Z)",   "X = Z^2",     "X = exp(Z)",
-                                       "X = max(Z,0)", "X = min(Z,0)", "X = sign(Z)", "X = [sign(Z) + 1]/2"};
-const char* const kModelTypes[8] = {"Logit",
-                                    "Probit",
-                                    "Poisson",
-                                    "Binomial Logit",
-                                    "Binomial Probit",
-                                    "Negative Binomial Logit",
-                                    "Negative Binomial Probit",
-                                    "Linear Regression"};
-const char* const kErrorLaws[3] = {"N(0,1)", "Logistic", "Student t(k)"};
+const char* const kXFunctionTexts[8] = {"X = Z",        "X = abs(Z)",   "X = Z^2",     "X = exp(Z)",
+                                        "X = max(Z,0)", "X = min(Z,0)", "X = sign(Z)", "X = [sign(Z) + 1]/2"};
+const char* const kRegressionModelTypes[8] = {"Logit",
+                                              "Probit",
+                                              "Poisson",
+                                              "Binomial Logit",
+                                              "Binomial Probit",
+                                              "Negative Binomial Logit",
+                                              "Negative Binomial Probit",
+                                              "Linear Regression"};
+const char* const kRegressionErrorLaws[3] = {"N(0,1)", "Logistic", "Student t(k)"};
 
 // The largest k the 16-bit count of the data set's header and of the draws
 // can carry.
-constexpr int kLargestK = 32767;
+constexpr int kLargestCountParameter = 32767;
 
 // The list entry of function `code` (1..8) for X(i) of m.
 std::string FunctionEntry(int code, int i, int m) {
-  if (m == 1) return kFunctionTexts[code - 1];
+  if (m == 1) return kXFunctionTexts[code - 1];
   static const char* const kHeads[8] = {" = Z",     " = abs(Z", " = Z",      " = exp(Z",
                                         " = max(Z", " = min(Z", " = sign(Z", " = [sign(Z"};
   static const char* const kTails[8] = {"", " )", "^2", ")", ",0)", ",0)", ")", ") + 1]/2"};
@@ -94,32 +93,17 @@ std::optional<std::vector<double>> ReadDesignNumbers(const std::string& text, st
 // decimals when that is the value, else in full; at least ten characters
 // wide, so the rows of a matrix line up.
 std::string CoefficientText(double v) {
-  std::string t = Trimmed(FormatNum(v, kShortPattern));
+  std::string t = Trimmed(FormatNum(v, kDesignNumberPattern));
   const std::optional<std::vector<double>> back = ReadDesignNumbers(t, 1);
   if (!back || (*back)[0] != v) t = Trimmed(NumToText(v));
   return PadRight(t, 10);
 }
 
-std::string WorkFile(const char* name) { return InFolder(S().WorkFolder, name); }
+std::string DesignFile(const char* name) { return InFolder(S().WorkFolder, name); }
 
-void WriteWorkText(const char* name, const std::string& text, bool append) {
-  std::ofstream out(WorkFile(name), std::ios::binary | (append ? std::ios::app : std::ios::trunc));
+void WriteDesignFile(const char* name, const std::string& text, bool append) {
+  std::ofstream out(DesignFile(name), std::ios::binary | (append ? std::ios::app : std::ios::trunc));
   out << text;
-}
-
-// Lines appended to the model text, each ended by CR LF.
-void AppendModelText(const std::vector<std::string>& lines, bool fresh = false) {
-  std::string text;
-  for (const std::string& l : lines) text += l + kCrLf;
-  WriteWorkText(kModelTextFile, text, !fresh);
-}
-
-// The model text read back: its lines joined by CR LF, none after the last.
-std::string ReadModelTextBack() {
-  std::ifstream in(WorkFile(kModelTextFile), std::ios::binary);
-  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  while (text.size() >= 2 && text.ends_with(kCrLf)) text.erase(text.size() - 2);
-  return text;
 }
 
 class RegressionWindow : public ui::Form {
@@ -398,7 +382,7 @@ class RegressionWindow : public ui::Form {
     Bmatrix->setText(identity);
     Bmatrix->setVisible(true);
     BOK->setVisible(true);
-    AppendModelText(
+    AppendModelTextLines(
         {"SampleSize = " + SampleSize->caption(), "Number of X variables =" + NumToText(m), Label2->caption()}, true);
     Frame2->setVisible(false);
     PlaceStepFrame(*Frame3);
@@ -418,11 +402,11 @@ class RegressionWindow : public ui::Form {
   void AcceptB() {
     Label4->setVisible(false);
     const int m = M();
-    WriteWorkText(kDesignMatrixFile, Bmatrix->text() + kCrLf, false);
+    WriteDesignFile(kDesignMatrixFile, Bmatrix->text() + kCrLf, false);
     const std::optional<std::vector<double>> B =
         ReadDesignNumbers(Bmatrix->text(), static_cast<std::size_t>(m) * static_cast<std::size_t>(m));
     if (!B) {
-      Say(kNotEnough, Bmatrix);
+      Say(kNotEnoughEntries, Bmatrix);
       return;
     }
     Bmatrix->setText(CoefficientRows(*B, static_cast<std::size_t>(m)));
@@ -453,17 +437,17 @@ class RegressionWindow : public ui::Form {
   void AcceptA() {
     Label4->setVisible(false);
     const int m = M();
-    WriteWorkText(kDesignShiftFile, avector->text() + kCrLf, false);
+    WriteDesignFile(kDesignShiftFile, avector->text() + kCrLf, false);
     const std::optional<std::vector<double>> a = ReadDesignNumbers(avector->text(), static_cast<std::size_t>(m));
     if (!a) {
-      Say(kNotEnough, avector);
+      Say(kNotEnoughEntries, avector);
       return;
     }
     design_.a = *a;
     avector->setText(CoefficientRows(*a, 1));
     std::string values;
     for (double v : *a) values += Trimmed(NumToText(v)) + kCrLf;
-    WriteWorkText(kDesignShiftFile, values, false);
+    WriteDesignFile(kDesignShiftFile, values, false);
     const std::string ms = std::to_string(m);
     Label3->setCaption(m == 1 ? "The next transformation is X = F(Z), where F is one of the functions in the list at "
                                 "the left. Double click the transformation involved."
@@ -479,7 +463,7 @@ class RegressionWindow : public ui::Form {
                                    "and a =", avector->text()};
     if (m == 2) lines.emplace_back("with Z = (Z(1),Z(2))'");
     if (m > 2) lines.push_back("with Z = (Z(1),..,Z(" + ms + "))'");
-    AppendModelText(lines);
+    AppendModelTextLines(lines);
     FunctionList->setFocus();
   }
 
@@ -495,8 +479,8 @@ class RegressionWindow : public ui::Form {
     // A double click beside the entries chooses nothing.
     if (code < 1 || code > 8) return;
     const int i = variable_;
-    WriteWorkText(kDesignFunctionsFile, std::string(kFunctionTexts[code - 1]) + kCrLf, i > 1);
-    AppendModelText({FunctionList->list(code - 1)});
+    WriteDesignFile(kDesignFunctionsFile, std::string(kXFunctionTexts[code - 1]) + kCrLf, i > 1);
+    AppendModelTextLines({FunctionList->list(code - 1)});
     if (i == 1) design_.codes.clear();
     design_.codes.push_back(code);
     if (i < M()) {
@@ -529,16 +513,16 @@ class RegressionWindow : public ui::Form {
   void AcceptSlopes() {
     Label4->setVisible(false);
     const int m = M();
-    WriteWorkText(kDesignSlopesFile, slopes->text(), false);
+    WriteDesignFile(kDesignSlopesFile, slopes->text(), false);
     const std::optional<std::vector<double>> s = ReadDesignNumbers(slopes->text(), static_cast<std::size_t>(m));
     if (!s) {
-      Say(kNotEnough, slopes);
+      Say(kNotEnoughEntries, slopes);
       return;
     }
     design_.slopes = *s;
     std::string values;
     for (double v : *s) values += Trimmed(NumToText(v)) + kCrLf;
-    WriteWorkText(kDesignSlopesFile, values, false);
+    WriteDesignFile(kDesignSlopesFile, values, false);
     slopes->setText(CoefficientRows(*s, 1));
     slopes->setVisible(false);
     slopesok->setVisible(false);
@@ -551,13 +535,13 @@ class RegressionWindow : public ui::Form {
     std::vector<std::string> lines{m == 1 ? "Slope coefficient:" : "Slope coefficients:"};
     for (double v : *s) lines.push_back(Trimmed(CoefficientText(v)));
     lines.emplace_back();
-    AppendModelText(lines);
+    AppendModelTextLines(lines);
     Intercept->setFocus();
   }
 
   void AcceptIntercept() {
     Label4->setVisible(false);
-    WriteWorkText(kDesignInterceptFile, Intercept->text() + kCrLf, false);
+    WriteDesignFile(kDesignInterceptFile, Intercept->text() + kCrLf, false);
     const std::optional<std::vector<double>> c = ReadDesignNumbers(Intercept->text(), 1);
     if (!c) {
       Say("No entry! Try again.", Intercept);
@@ -565,16 +549,16 @@ class RegressionWindow : public ui::Form {
       return;
     }
     // The generation takes the intercept as shown, with at most five decimals.
-    const std::string shown = Trimmed(FormatNum((*c)[0], kShortPattern));
+    const std::string shown = Trimmed(FormatNum((*c)[0], kDesignNumberPattern));
     Intercept->setText(shown);
-    WriteWorkText(kDesignInterceptFile, shown + kCrLf, false);
+    WriteDesignFile(kDesignInterceptFile, shown + kCrLf, false);
     design_.intercept = (*ReadDesignNumbers(shown, 1))[0];
-    AppendModelText({"Intercept:", shown});
+    AppendModelTextLines({"Intercept:", shown});
     PlaceStepFrame(*Frame5);
     Frame4->setVisible(false);
     Intercept->setVisible(false);
     InterceptOK->setVisible(false);
-    ProbLog->setItems({std::begin(kModelTypes), std::end(kModelTypes)});
+    ProbLog->setItems({std::begin(kRegressionModelTypes), std::end(kRegressionModelTypes)});
     ProbLog->setVisible(true);
     ProbLog->setFocus();
   }
@@ -605,7 +589,7 @@ class RegressionWindow : public ui::Form {
         "The regression error is e = c.u, with c a constant. The distributions for 'u' are listed in the next list "
         "box. Double click one. The degrees of freedom 'k' and the scale 'c' will be determined after selecting "
         "the distribution of u.");
-    ErrorDistr->setItems({std::begin(kErrorLaws), std::end(kErrorLaws)});
+    ErrorDistr->setItems({std::begin(kRegressionErrorLaws), std::end(kRegressionErrorLaws)});
     ErrorDistr->setVisible(true);
     ErrorDistr->setFocus();
   }
@@ -628,7 +612,7 @@ class RegressionWindow : public ui::Form {
   int K() const { return std::stoi(Degrees->caption()); }
 
   void RaiseK() {
-    if (K() < kLargestK) Degrees->setCaption(std::to_string(K() + 1));
+    if (K() < kLargestCountParameter) Degrees->setCaption(std::to_string(K() + 1));
   }
 
   void AcceptK() {
@@ -659,8 +643,9 @@ class RegressionWindow : public ui::Form {
   void GenerateRegression(double c) {
     const int k = law_ == ErrorLaw::StudentT ? K() : 0;
     const std::string cText = Trimmed(sigma->text());
-    AppendModelText({Label6->caption(), k >= 1 ? "with k = " + NumToText(k) + " and c = " + cText : "with c = " + cText,
-                     "Model type: Linear regression."});
+    AppendModelTextLines({Label6->caption(),
+                          k >= 1 ? "with k = " + NumToText(k) + " and c = " + cText : "with c = " + cText,
+                          "Model type: Linear regression."});
     Generate([&](VariateSource& source) { return GenerateRegressionValues(Design(), law_, k, c, source); });
   }
 
@@ -669,7 +654,7 @@ class RegressionWindow : public ui::Form {
     const int k = K();
     CountModel model = CountModel::Logit;
     for (int i = 0; i < 7; ++i)
-      if (type == kModelTypes[i]) model = static_cast<CountModel>(i);
+      if (type == kRegressionModelTypes[i]) model = static_cast<CountModel>(i);
     // The frequency line needs the values, so the lines are appended after the draws.
     Generate([&](VariateSource& source) {
       GeneratedValues out = GenerateCountValues(Design(), model, k, source);
@@ -678,7 +663,7 @@ class RegressionWindow : public ui::Form {
       if (type.starts_with("Negative")) lines.push_back("with parameter m = " + std::to_string(k));
       if (type.starts_with("Binomial"))
         lines.emplace_back(k == 2 ? std::string("with Y = 0,1,2") : "with Y = 0,..," + std::to_string(k));
-      if (out.ok) AppendModelText(lines);
+      if (out.ok) AppendModelTextLines(lines);
       return out;
     });
   }
@@ -706,16 +691,14 @@ class RegressionWindow : public ui::Form {
       ShowMessage(out.failure.text, 0, out.failure.title);
       EndModule();
     }
-    AppendModelText({"Seed of the random numbers: " + std::to_string(seed)});
+    AppendModelTextLines({"Seed of the random numbers: " + std::to_string(seed)});
     GeneratedDataSet data;
     data.n = N();
     data.k = M() + 1;
     data.values = out.values;
     data.names = RegressionVariableNames(M());
     data.dataType = static_cast<int16_t>(Option2->value() != 0 ? 1 : 0);
-    data.modelText = ReadModelTextBack();
-    std::error_code ec;
-    std::filesystem::remove(WorkFile(kModelTextFile), ec);
+    data.modelText = TakeModelText();
     Frame6->setVisible(false);
     if (!StageGeneratedDataSet(*this, *Label0, data)) {
       Cancelme->setCaption("Cancel");

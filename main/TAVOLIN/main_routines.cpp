@@ -11,7 +11,9 @@
 #include "common/session_header.h"
 #include "files/file_replace.h"
 #include "files/list_file.h"
+#include "files/regular_file.h"
 #include "files/session_file_names.h"
+#include "files/update_lists.h"
 #include "platform/files.h"
 #include "text/core/numtext.h"
 
@@ -71,23 +73,18 @@ InstallationCheck CheckInstallationFiles(const std::string& mainFolder) {
   const std::string list = InFolder(mainFolder, "TLXCURRENT.TXT");
   if (NonEmptyFileExists(list) == 1) {
     c.listPresent = true;
-    std::ifstream in(list, std::ios::binary);
-    std::string line;
+    std::string text;
+    ReadRegularFile(list, text, kSessionFileLimit);
+    // The check wants only the names it can read: a record that cannot be
+    // read is passed over.
+    const auto files = ReadSuiteUpdateList(text, true);
     int listed = 0, found = 0;
-    while (std::getline(in, line)) {
-      while (!line.empty() && (line.back() == '\r' || line.back() == '\n')) line.pop_back();
-      const auto items = ListItemsOfLine(line);
-      // A record whose four numbers cannot be read is skipped.
-      if (items.size() < 5) continue;
-      bool numbers = true;
-      for (int i = 0; i < 4; ++i) numbers = numbers && IsNumberText(TrimBlanks(items[i])) == 1;
-      if (!numbers) continue;
-      const std::string name = StripOuterQuotes(items[4], 0);
+    for (const ListedFile& f : files.value_or(std::vector<ListedFile>{})) {
       ++listed;
-      if (CountMatches(mainFolder, name) == 1) {
+      if (CountMatches(mainFolder, f.name) == 1) {
         ++found;
       } else {
-        c.missing.push_back(name);
+        c.missing.push_back(f.name);
       }
     }
     c.complete = found == listed;

@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "common/browser.h"
+#include "common/dataset_commit.h"
 #include "common/dialogs.h"
 #include "common/folders.h"
 #include "common/form_display.h"
@@ -177,6 +178,9 @@ class WallPaper : public ui::Form {
 
   void CheckInstallation() {
     const std::string main = S().MainFolder;
+    // An update whose swap was cut short (the updater killed) is completed
+    // first, so that the suite runs one release whole.
+    CompletePendingCommit(main);
     const InstallationCheck c = CheckInstallationFiles(main);
     if (c.complete) return;
     const std::string temp = ui::JoinPath(main, "TEMP");

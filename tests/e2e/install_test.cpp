@@ -112,7 +112,8 @@ TEST_F(Installed, StartsFromAReadOnlyMainFolderWithTheHomeFolderOffered) {
                         "PERSALT2.BMP",
                         "PERSALT3.BMP",
                         "PERSALT4.BMP",
-                        "DEDICATION.BMP"})
+                        "DEDICATION.BMP",
+                        "UPDATEKEY.PEM"})
     EXPECT_TRUE(fs::is_regular_file(mainFolder + "/" + f)) << f;
   // Every program and document the build writes into its main folder is
   // installed with it (the build's programs are its executable files).

@@ -5,6 +5,8 @@
 // gone, and the menu's own Cancel back to the main program.
 #include <Eigen/Core>
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 
 #include "common/dataset_files.h"
@@ -99,6 +101,13 @@ TEST_F(MockgenRun, RegressionDataAreGeneratedDescribedAndInstalled) {
                        "dblclick ProbLog",
                        "pick ErrorDistr Logistic",
                        "dblclick ErrorDistr",
+                       "type sigma x",
+                       "mouse-click SigmaOK",
+                       "form MyMessageBoxFrm",
+                       "expect Label2 is not a valid number!",
+                       "answer 2",
+                       "form artdata1",
+                       "equals sigma 1",
                        "type sigma 0",
                        "mouse-click SigmaOK",
                        "equals sigma 1",
@@ -184,16 +193,88 @@ TEST_F(MockgenRun, CancelMidwayLeavesNothingStagedAndTheMenuEndsTheProgram) {
   WriteWholeFile(work + "/INPUT1.RAN", "an earlier series");
   WriteWholeFile(work + "/INPUT2.RAN", "an earlier series");
   WriteWholeFile(work + "/CURVEVIEW.TMP", "kept");
-  const auto run =
-      Run("MOCKGEN", {"form ARTDATA0", "mouse-click Command1", "form artdata1", "mouse-click nok", "mouse-click mok",
-                      "mouse-click BOK", "mouse-click Cancelme", "form ARTDATA0", "mouse-click Command1",
-                      "form artdata1", "mouse-click Cancelme", "form ARTDATA0", "mouse-click Command2"});
+  const auto run = Run("MOCKGEN", {"form ARTDATA0", "shot /tmp/mockgen_menu.png", "mouse-click Command1",
+                                   "form artdata1", "mouse-click nok", "mouse-click mok", "mouse-click BOK",
+                                   "mouse-click Cancelme", "form ARTDATA0", "mouse-click Command1", "form artdata1",
+                                   "mouse-click Cancelme", "form ARTDATA0", "mouse-click Command2"});
   ASSERT_EQ(run.exitCode, 0) << run.err;
   EXPECT_EQ(Starts(), Started("TAVOLIN", {work}));
   for (const char* gone : {"ARTDTXT.TMP", "ARTD_B.TMP", "ARTTMP.TMP", "INPUT1.RAN", "INPUT2.RAN"})
     EXPECT_FALSE(Exists(work + "/" + gone)) << gone;
   EXPECT_EQ(ReadWholeFile(work + "/CURVEVIEW.TMP"), "kept");
   EXPECT_NE(ReadWholeFile(work + "/STARTDIR").find(start), std::string::npos);
+}
+
+// A design whose Poisson mean underflows cannot give data: the message says
+// why, nothing is staged, and the program ends as usual, its guard gone.
+TEST_F(MockgenRun, ADesignThatCannotGiveDataEndsTheProgramAsUsual) {
+  const auto run =
+      Run("MOCKGEN", {"form ARTDATA0", "mouse-click Command1", "form artdata1", "mouse-click nok", "mouse-click mok",
+                      "mouse-click BOK", "mouse-click aok", "pick FunctionList X = Z", "dblclick FunctionList",
+                      "mouse-click slopesok", "type Intercept -800", "mouse-click InterceptOK", "pick ProbLog Poisson",
+                      "dblclick ProbLog", "form MyMessageBoxFrm", "equals Label1 Function PoissonRnd(lambda)",
+                      "expect Label2 Invalid argument lambda", "answer 1"});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(Starts(), Started("TAVOLIN", {work}));
+  for (const char* gone : {"ACTIVEMODULE.TXT", "ARTDTXT.TMP", "ARTD_I.TMP", "INPUT1.RAN", "INPUT2.RAN"})
+    EXPECT_FALSE(Exists(work + "/" + gone)) << gone;
+}
+
+// The whole road of a teacher's example: a simple regression generated and
+// installed in the start-up folder, the main program's menu starts LINFIT on
+// it, and LINFIT's estimates lie within three standard errors of the slope
+// 2 and the intercept -1 of the design.
+TEST_F(MockgenRun, LinfitEstimatesTheGeneratedRegression) {
+  InstallProgram(MainFolderProgram("TAVOLIN"), "TAVOLIN");
+  WriteWholeFile(mainFolder + "/TLXCURRENT.TXT", "2024,5,1,0,\"TAVOLIN\"\r\n");
+  InstallEstimationProgram("LINFIT");
+  auto run = Run("MOCKGEN", {"form ARTDATA0",
+                             "mouse-click Command1",
+                             "form artdata1",
+                             "mouse-click StepSizex10",
+                             "mouse-click StepSizex10",
+                             "mouse-click nup",
+                             "equals SampleSize 1100",
+                             "mouse-click nok",
+                             "mouse-click mok",
+                             "equals BOK b OK",
+                             "mouse-click BOK",
+                             "mouse-click aok",
+                             "equals FunctionList X = Z",
+                             "pick FunctionList X = Z",
+                             "dblclick FunctionList",
+                             "equals slopesok Coefficient OK",
+                             "type slopes 2",
+                             "mouse-click slopesok",
+                             "type Intercept -1",
+                             "mouse-click InterceptOK",
+                             "pick ProbLog Linear Regression",
+                             "dblclick ProbLog",
+                             "pick ErrorDistr N(0,1)",
+                             "dblclick ErrorDistr",
+                             "type sigma .5",
+                             "mouse-click SigmaOK",
+                             "expect Text1 with c = .5",
+                             "mouse-click Cancelme",
+                             "form StartupDir",
+                             "click Command1"});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  ASSERT_EQ(Starts(), Started("TAVOLIN", {work}));
+  run = Run("TAVOLIN", {"form TavolinFront", "mouse-click Label1(3)", "mouse-move Label2(5)",
+                        "expect Label3(2) Linear regression models", "mouse-click Label3(2)"});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  ASSERT_EQ(Starts(), Started("LINFIT", {work}));
+  // Cross-section data: no lags to choose.
+  std::vector<std::string> linfit = LinfitFirstOnSecond();
+  const auto lags = std::find(linfit.begin(), linfit.end(), "form SelectLags");
+  ASSERT_NE(lags, linfit.end());
+  linfit.erase(lags, lags + 4);
+  run = Run("LINFIT", linfit);
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  WaldInputs w;
+  ASSERT_TRUE(ReadHandedOverWald(2, 1100, w));
+  const double truth[2] = {2, -1};
+  for (int i = 0; i < 2; ++i) EXPECT_NEAR(w.estimates(i), truth[i], 3 * std::sqrt(w.V(i, i) / 1100)) << i;
 }
 
 }  // namespace

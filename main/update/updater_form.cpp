@@ -1,0 +1,323 @@
+#include "main/update/updater_form.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <memory>
+#include <vector>
+
+#include "common/browser.h"
+#include "common/folders.h"
+#include "common/form_display.h"
+#include "common/session.h"
+#include "files/full_size_file.h"
+#include "files/list_file.h"
+#include "files/regular_file.h"
+#include "files/update_lists.h"
+#include "files/update_manifest.h"
+#include "main/update/update_download.h"
+#include "main/update/update_install.h"
+#include "platform/app.h"
+#include "platform/process.h"
+#include "platform/ui.h"
+#include "platform/update/file_times.h"
+#include "platform/update/https_fetch.h"
+#include "text/core/numtext.h"
+
+namespace tav::update {
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr double kDesignWidth = 9600, kDesignHeight = 7200;
+
+struct DesignPlace {
+  ui::Control* control;
+  double top, left, height, width, fontSize;
+};
+
+// The files of the main folder as the comparison sees them.
+void ListMainFolder(const std::string& folder, std::vector<FolderFile>& files, std::vector<std::string>& folders) {
+  std::error_code ec;
+  for (const auto& e : fs::directory_iterator(folder, ec)) {
+    const std::string name = e.path().filename().string();
+    if (name.empty() || name[0] == '.') continue;  // hidden, as the staging folders
+    if (e.is_directory(ec)) {
+      folders.push_back(name);
+    } else if (const auto t = ui::LastWriteTime(e.path().string())) {
+      files.push_back({name, *t});
+    }
+  }
+  std::sort(files.begin(), files.end(), [](const FolderFile& a, const FolderFile& b) { return a.name < b.name; });
+}
+
+bool IsTextName(const std::string& name, bool tours) {
+  const auto dot = name.rfind('.');
+  const std::string ext = dot == std::string::npos ? "" : UpperCase(name.substr(dot + 1));
+  return ext == "TXT" || ext == "HTM" || (tours && ext == "CSV");
+}
+
+class UpdaterForm : public ui::Form {
+ public:
+  explicit UpdaterForm(const UpdaterKind& kind) : Form("TLXUPGRADEFORM", ui::FormStyle::TopLevel), kind_(kind) {
+    move(0, 0, kDesignWidth, kDesignHeight);
+    setBackColor(kFormBackground);
+    setCaption(kind.caption);
+    Title = &add(ui::Kind::Label, "Label0", 0, 0, 9480, 375);
+    Title->setCaption(std::string(" ") + kind.caption);
+    Status = &add(ui::Kind::Label, "Label1", 240, 600, 9000, 855);
+    Status->setWordWrap(true);
+    Status->setBackColor(kFormBackground);
+    Files = &add(ui::Kind::ListBox, "Files", 240, 1560, 9000, 3615);
+    Replace = &add(ui::Kind::CheckBox, "Check2", 240, 5280, 9000, 315);
+    Replace->setCaption("Replace the database files that you changed (TAVOLIN.DB1, TAVOLIN.DB2)");
+    Replace->setVisible(false);
+    Restart = &add(ui::Kind::CheckBox, "Check1", 240, 5700, 4800, 315);
+    Restart->setCaption("Restart Tavolin when done");
+    Restart->setValue(1);
+    Go = &add(ui::Kind::CommandButton, "Command1", 240, 6120, 4695, 495);
+    Go->setCaption("Continue");
+    Go->setEnabled(false);
+    Leave = &add(ui::Kind::CommandButton, "Command2", 5160, 6120, 4080, 495);
+    Leave->setCaption("Cancel");
+    for (ui::Control* c : {Replace, Restart}) c->setBackColor(kFormBackground);
+
+    onLoad = [this] { FormLoad(); };
+    onResize = [this] { WindowStateChanged(); };
+    Go->onClick = [this] { GoClicked(); };
+    Leave->onClick = [this] { End(); };
+  }
+
+ private:
+  enum class Step { Checking, Listed, Downloading, Downloaded, Done };
+
+  void FormLoad() {
+    ApplyStandardFontToForm(*this);
+    // The table's brackets line up only in a fixed-pitch font.
+    ApplyListFont(*Files);
+    StyleTitleLabel(*this, *Title);
+    ReadMainFolder();
+    main_ = S().MainFolder;
+    PlaceWindow();
+    for (ui::Control* c : controls()) {
+      design_.push_back({c, c->top(), c->left(), c->height(), c->width(), c->hasFont() ? c->fontSize() : 0});
+    }
+    if (fullSize_) setWindowState(2);
+    // The work starts once the window shows, from the event loop.
+    ui::Post([this] { Check(); });
+  }
+
+  // Where the main program's window stood, from the files it left in TEMP.
+  void PlaceWindow() {
+    const std::string temp = InFolder(main_, "TEMP");
+    const auto items = ReadListItems(InFolder(temp, kTopLeftFile));
+    const auto top = items.size() >= 2 ? WholeNumberItem(items[0]) : std::nullopt;
+    const auto left = items.size() >= 2 ? WholeNumberItem(items[1]) : std::nullopt;
+    savedTop_ = top && left ? *top : 0;
+    savedLeft_ = top && left ? *left : 0;
+    move(savedLeft_, savedTop_, kDesignWidth, kDesignHeight);
+    const auto full = ReadFullSizeFile(InFolder(temp, kUpdaterFullSizeFile));
+    fullSize_ = full && *full == 1;
+  }
+
+  // Maximized, every control grows with the window; restored, the design
+  // layout and the opening place come back. Always from the design values,
+  // so that no rounding accumulates.
+  void WindowStateChanged() {
+    const int state = windowState();
+    // The maximized window gets its size after the change of state is told,
+    // so every resize while maximized scales again.
+    if (state == 1 || (state == 0 && lastState_ == 0)) return;
+    lastState_ = state;
+    const double h = state == 2 ? height() / kDesignHeight : 1, w = state == 2 ? width() / kDesignWidth : 1;
+    const double f = std::min(h, w);
+    for (const DesignPlace& p : design_) {
+      p.control->move(p.left * w, p.top * h, p.width * w, p.height * h);
+      if (p.fontSize > 0) p.control->setFontSize(p.fontSize * f);
+    }
+    if (state == 0) move(savedLeft_, savedTop_, kDesignWidth, kDesignHeight);
+  }
+
+  void Say(const std::string& text) { Status->setCaption(text); }
+
+  void Stop(const std::string& text) {
+    Say(text);
+    Go->setEnabled(false);
+    Leave->setCaption("Done");
+    step_ = Step::Done;
+  }
+
+  void Check() {
+    if (!MainFolderWritable(main_)) return Stop(kPackageManagerMessage);
+    FinishInterruptedInstallation(main_);
+    const std::string home = HomeAddress();
+    if (!ui::IsHttpsAddress(home)) {
+      return Stop("The Tavolin home address " + home +
+                  " is not an https address. Updates are fetched over https only; nothing was changed.");
+    }
+    std::string key;
+    if (!ReadRegularFile(InFolder(main_, kUpdateKeyFile), key, 1u << 16)) {
+      return Stop(std::string("The update key ") + kUpdateKeyFile +
+                  " is missing from the Tavolin folder, so no download can be checked. Please reinstall Tavolin.");
+    }
+    downloads_ = MakePrivateDownloadFolder();
+    if (downloads_.empty()) {
+      return Stop("No folder for downloads could be created. Therefore, this program will be aborted.");
+    }
+    listFile_ = kind_.files == UpdaterFiles::Suite ? kSuiteUpdateList : kToursUpdateList;
+    download_ = std::make_unique<UpdateDownload>(UpdateSource{home + kind_.webFolder, key, downloads_});
+    Say("Looking for newer files on the web...");
+    setMousePointer(11);
+    download_->FetchList(listFile_, [this](bool ok) { ListArrived(ok); });
+  }
+
+  void ListArrived(bool ok) {
+    setMousePointer(0);
+    if (!ok) return Stop(download_->status());
+    std::string text;
+    const std::string listPath = download_->DownloadedPath(listFile_);
+    ReadRegularFile(listPath, text, kSessionFileLimit);
+    std::vector<FolderFile> files;
+    std::vector<std::string> folders;
+    ListMainFolder(main_, files, folders);
+    const std::string corrupt = "The downloaded file " + listPath + " is corrupt. This program will be aborted.";
+    if (kind_.files == UpdaterFiles::Suite) {
+      const auto list = ReadSuiteUpdateList(text);
+      if (!list) return Stop(corrupt);
+      candidates_ = CompareSuiteList(*list, files);
+    } else {
+      const auto list = ReadTourUpdateList(text);
+      if (!list) return Stop(corrupt);
+      tours_ = *list;
+      std::vector<FolderFile> pages;
+      std::copy_if(files.begin(), files.end(), std::back_inserter(pages), [](const FolderFile& f) {
+        return IsTextName(f.name, false) && UpperCase(f.name).ends_with(".HTM");
+      });
+      candidates_ = CompareTourList(tours_, pages, folders);
+    }
+    if (candidates_.empty()) return Stop(kind_.upToDate);
+    Files->clear();
+    Files->addItems(UpdateTableLines(candidates_));
+    const bool changed = std::any_of(candidates_.begin(), candidates_.end(), [](auto& c) { return c.changedByUser; });
+    Replace->setVisible(changed);
+    Say(changed ? "These files on the web are newer than yours or missing. You changed a database file after its "
+                  "release: it is replaced only when you tick the box below."
+                : "These files on the web are newer than yours or missing.");
+    Go->setEnabled(true);
+    step_ = Step::Listed;
+  }
+
+  void GoClicked() {
+    if (step_ == Step::Listed) return Download();
+    if (step_ == Step::Downloaded) return Copy();
+  }
+
+  void Download() {
+    if (Replace->value() != 1) {
+      std::erase_if(candidates_, [](const UpdateCandidate& c) { return c.changedByUser; });
+    }
+    std::vector<std::string> text, bytes;
+    const bool tours = kind_.files == UpdaterFiles::Tours;
+    for (const auto& c : candidates_) {
+      (IsTextName(c.name, tours) ? text : bytes).push_back(c.name);
+      if (const TourRecord* t = TourOf(c.name)) {
+        for (const auto& f : t->files) (IsTextName(f, tours) ? text : bytes).push_back(f);
+      }
+    }
+    Go->setEnabled(false);
+    Replace->setEnabled(false);
+    step_ = Step::Downloading;
+    Say("Downloading...");
+    download_->FetchFiles(
+        text, bytes,
+        [this](const std::vector<std::string>& lines) {
+          Files->clear();
+          Files->addItems(lines);
+          Files->setListIndex(Files->listCount() - 1);
+        },
+        [this](bool ok) { FilesArrived(ok); });
+  }
+
+  void FilesArrived(bool ok) {
+    if (candidates_.empty()) return Stop("Nothing to do!");
+    if (!ok) {
+      return Stop(
+          "Not every file could be downloaded whole and with the suite's signature, so nothing was "
+          "copied. Please try again later.");
+    }
+    Say("Every file has been downloaded and checked.");
+    Go->setCaption("Copy these files to the Tavolin Folder");
+    Go->setEnabled(true);
+    step_ = Step::Downloaded;
+  }
+
+  const TourRecord* TourOf(const std::string& page) const {
+    auto it = std::find_if(tours_.begin(), tours_.end(), [&](const TourRecord& t) { return t.page == page; });
+    return it == tours_.end() ? nullptr : &*it;
+  }
+
+  void Copy() {
+    Go->setEnabled(false);
+    std::string error;
+    std::vector<StagedFile> pages;
+    bool ok = true;
+    for (const auto& c : candidates_) {
+      pages.push_back({download_->DownloadedPath(c.name), c.name, c.listed});
+      const TourRecord* t = TourOf(c.name);
+      if (!t || !ok) continue;
+      // A tour's pictures go in first, into its own folder; the page that
+      // shows them follows with the other pages.
+      std::vector<StagedFile> pictures;
+      const std::string folder = TourFilesFolder(t->page);
+      for (const auto& f : t->files) {
+        const auto parts = GuardedRelativeName(f);
+        if (!parts || parts->size() != 2 || UpperCase((*parts)[0]) != UpperCase(folder)) {
+          ok = false;
+          error = "The list names " + f;
+          error += " outside the folder " + folder;
+          break;
+        }
+        pictures.push_back({download_->DownloadedPath(f), (*parts)[1], c.listed});
+      }
+      const std::string target = InFolder(main_, folder);
+      std::error_code ec;
+      fs::create_directories(target, ec);
+      ok = ok && (pictures.empty() || InstallTogether(target, pictures, error));
+    }
+    ok = ok && InstallTogether(main_, pages, error);
+    if (!ok) return Stop("The files could not be copied to the Tavolin folder, which is as it was: " + error);
+    Stop("The files have been copied to the Tavolin folder.");
+  }
+
+  void End() {
+    if (download_) download_->Cancel();
+    RemoveFolder(downloads_);
+    if (Restart->value() == 1) ui::StartProgram(InFolder(main_, kMainProgram), {});
+    ui::ExitProgram(0);
+  }
+
+  const UpdaterKind kind_;
+  ui::Control *Title, *Status, *Files, *Replace, *Restart, *Go, *Leave;
+  std::vector<DesignPlace> design_;
+  std::string main_, downloads_, listFile_;
+  std::unique_ptr<UpdateDownload> download_;
+  std::vector<UpdateCandidate> candidates_;
+  std::vector<TourRecord> tours_;
+  Step step_ = Step::Checking;
+  double savedLeft_ = 0, savedTop_ = 0;
+  bool fullSize_ = false;
+  int lastState_ = 0;
+};
+
+}  // namespace
+
+int RunUpdater(int argc, char** argv, const UpdaterKind& kind) {
+  ui::InitApp(argc, argv);
+  ui::RegisterForm("TLXUPGRADEFORM", [kind] { return std::make_unique<UpdaterForm>(kind); });
+  ui::Form* form = ui::FormByName("TLXUPGRADEFORM");
+  ui::SetFrameWindow(form);
+  form->load();
+  form->show();
+  return ui::RunEventLoop();
+}
+
+}  // namespace tav::update

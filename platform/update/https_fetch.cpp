@@ -1,0 +1,160 @@
+#include "platform/update/https_fetch.h"
+
+#include <cstdlib>
+
+#include <QByteArray>
+#include <QCoreApplication>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QPointer>
+#include <QSslCertificate>
+#include <QSslConfiguration>
+#include <QTimer>
+#include <QUrl>
+
+namespace tav::ui {
+namespace {
+
+// The certificates the client trusts: the system's, and those of the file
+// that OpenSSL's standard variable SSL_CERT_FILE names, as every OpenSSL
+// client of the system trusts it.
+QSslConfiguration TrustedConfiguration() {
+  QSslConfiguration config = QSslConfiguration::defaultConfiguration();
+  if (const char* file = std::getenv("SSL_CERT_FILE"); file && *file) {
+    config.addCaCertificates(QSslCertificate::fromPath(QString::fromLocal8Bit(file)));
+  }
+  return config;
+}
+
+bool AcceptedUrl(const QUrl& url) { return url.isValid() && url.scheme() == "https" && !url.host().isEmpty(); }
+
+}  // namespace
+
+bool IsHttpsAddress(const std::string& address) { return AcceptedUrl(QUrl(QString::fromStdString(address))); }
+
+struct HttpsFetch::Impl {
+  QNetworkAccessManager manager;
+  QPointer<QNetworkReply> reply;
+  std::function<void(FetchResult)> done;
+  QByteArray body;
+  QString host;
+  uint64_t maxBytes = 0;
+  bool cancelled = false;
+  std::string failure;  // set by a handler that stopped the request
+
+  void Finish(FetchResult result) {
+    auto callback = std::move(done);
+    done = nullptr;
+    if (reply) reply->deleteLater();
+    reply = nullptr;
+    body.clear();
+    if (callback) callback(std::move(result));
+  }
+
+  void Stop(const std::string& why) {
+    if (failure.empty()) failure = why;
+    if (reply) reply->abort();
+  }
+
+  void Take() {
+    if (!reply) return;
+    if (cancelled) return Stop("cancelled");
+    if (!reply->isOpen()) return;
+    body += reply->readAll();
+    if (static_cast<uint64_t>(body.size()) > maxBytes) Stop("the answer is larger than expected");
+  }
+
+  void Ended() {
+    if (!reply) return;
+    Take();
+    FetchResult r;
+    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
+    if (cancelled) {
+      r.failure = "cancelled";
+    } else if (!failure.empty()) {
+      r.failure = failure;
+    } else if (reply->error() == QNetworkReply::OperationCanceledError) {
+      r.failure = "time-out";
+    } else if (status >= 300 && status < 400) {
+      r.failure = "redirect refused";
+    } else if (reply->error() != QNetworkReply::NoError && (status < 200 || status >= 300)) {
+      r.failure = status ? "HTTP " + std::to_string(status) : reply->errorString().toStdString();
+    } else if (reply->error() != QNetworkReply::NoError) {
+      r.failure = reply->errorString().toStdString();
+    } else if (status < 200 || status >= 300) {
+      r.failure = "HTTP " + std::to_string(status);
+    } else if (length.isValid() && length.toLongLong() != body.size()) {
+      r.failure = "the answer was cut short";
+    } else {
+      r.ok = true;
+      r.bytes.assign(body.constData(), static_cast<size_t>(body.size()));
+    }
+    Finish(std::move(r));
+  }
+};
+
+HttpsFetch::HttpsFetch() : impl_(std::make_unique<Impl>()) {
+  impl_->manager.setRedirectPolicy(QNetworkRequest::UserVerifiedRedirectPolicy);
+}
+
+HttpsFetch::~HttpsFetch() {
+  impl_->done = nullptr;
+  if (impl_->reply) {
+    impl_->reply->disconnect();
+    impl_->reply->abort();
+    delete impl_->reply;
+  }
+}
+
+void HttpsFetch::Start(const FetchRequest& request, std::function<void(FetchResult)> done) {
+  if (impl_->reply) {
+    impl_->reply->disconnect();
+    impl_->reply->abort();
+    impl_->reply->deleteLater();
+    impl_->reply = nullptr;
+  }
+  Impl& d = *impl_;
+  d.done = std::move(done);
+  d.body.clear();
+  d.cancelled = false;
+  d.failure.clear();
+  d.maxBytes = request.maxBytes;
+  const QUrl url(QString::fromStdString(request.address));
+  if (!AcceptedUrl(url)) {
+    // Told later, as every other outcome, so the caller never sees its
+    // callback run inside Start.
+    QTimer::singleShot(0, &d.manager, [&d] { d.Finish({false, {}, "only https addresses are fetched"}); });
+    return;
+  }
+  d.host = url.host();
+  QNetworkRequest r(url);
+  r.setTransferTimeout(request.timeoutMs);
+  r.setSslConfiguration(TrustedConfiguration());
+  r.setAttribute(QNetworkRequest::Http2AllowedAttribute, false);
+  d.reply = d.manager.get(r);
+  QNetworkReply* reply = d.reply;
+  QObject::connect(reply, &QNetworkReply::readyRead, reply, [&d] { d.Take(); });
+  QObject::connect(reply, &QNetworkReply::redirected, reply, [&d, reply](const QUrl& to) {
+    const QUrl target = reply->url().resolved(to);
+    if (AcceptedUrl(target) && target.host() == d.host && target.port(443) == reply->url().port(443)) {
+      emit reply->redirectAllowed();
+    } else {
+      d.Stop("redirect to another place refused");
+    }
+  });
+  QObject::connect(reply, &QNetworkReply::finished, reply, [&d] { d.Ended(); });
+}
+
+void HttpsFetch::Cancel() {
+  impl_->cancelled = true;
+  // The flag is acted on from the event loop, not inside the caller's handler.
+  if (impl_->reply)
+    QMetaObject::invokeMethod(
+        impl_->reply.data(), [this] { impl_->Stop("cancelled"); }, Qt::QueuedConnection);
+}
+
+bool HttpsFetch::Busy() const { return impl_->reply != nullptr; }
+
+}  // namespace tav::ui

@@ -1,0 +1,222 @@
+// MOCKGEN's VAR and VECM generators driven through their forms by pointer
+// and keyboard: the model taken step by step with its refusals, the series
+// simulated, staged with the model text as comment and installed as a new
+// data set; Cancel on the way back to the menu with nothing staged.
+#include <Eigen/Core>
+
+#include <filesystem>
+
+#include "common/dataset_files.h"
+#include "tests/e2e/frame_fixture.h"
+#include "tests/support/read_into.h"
+
+namespace tav::test {
+namespace {
+namespace fs = std::filesystem;
+
+class MockgenVectorRun : public SuiteFolders {
+ protected:
+  void SetUp() override {
+    SuiteFolders::SetUp();
+    InstallProgram(MainFolderProgram("MOCKGEN"), "MOCKGEN");
+  }
+
+  // StartupDir installs the staged data set in a new start-up folder "fresh".
+  static std::vector<std::string> InstallFresh() {
+    return {"form StartupDir", "keyboard Text1 fresh", "mouse-click Command4", "mouse-click Command1"};
+  }
+  // A multi-line entry typed as a person types it: the first line into the
+  // emptied box, then Enter and the keys of each further line.
+  static std::vector<std::string> TypeLines(const std::string& box, const std::string& first, const std::string& rest) {
+    return Join({"keyboard " + box + " " + first}, KeysTyping("\n" + rest));
+  }
+  std::string FreshSet() const { return start + "/fresh/TAVOLIN.DAT"; }
+
+  void ExpectInstalled(int n, int k, const std::vector<std::string>& commentPieces) {
+    const auto header = ReadDataSetHeader(FreshSet() + "/INPUT1.RAN");
+    ASSERT_TRUE(header) << "installed";
+    EXPECT_EQ(header->n, n);
+    EXPECT_EQ(header->k, k);
+    EXPECT_EQ(header->dataType, 1);
+    EXPECT_EQ(header->firstYear, 1);
+    EXPECT_EQ(header->firstPeriod, 0);
+    EXPECT_EQ(header->periodsPerYear, 1);
+    EXPECT_EQ(header->missingCode, 0);
+    std::vector<std::string> names;
+    ASSERT_TRUE(ReadInto(ReadVariableNames(FreshSet() + "/INPUT2.RAN", k), names));
+    for (int i = 0; i < k; ++i) EXPECT_EQ(names[static_cast<size_t>(i)], "Y(" + std::to_string(i + 1) + ")");
+    std::string comment;
+    ASSERT_TRUE(ReadInto(ReadComment(FreshSet() + "/INPUT2.RAN"), comment));
+    for (const std::string& piece : commentPieces)
+      EXPECT_NE(comment.find(piece), std::string::npos) << piece << "\nin\n" << comment;
+    Eigen::MatrixXd y;
+    ASSERT_TRUE(ReadInto(ReadDataMatrix(FreshSet() + "/INPUT1.RAN"), y));
+    EXPECT_EQ(y.rows(), n);
+    EXPECT_TRUE(y.allFinite());
+    EXPECT_GT(y.col(0).maxCoeff(), y.col(0).minCoeff());
+    for (const char* gone : {"INPUT1.RAN", "INPUT2.RAN", "ARTTMP.TMP"}) EXPECT_FALSE(Exists(work + "/" + gone)) << gone;
+  }
+};
+
+// k = 2, p = 2, n = 100: B(1) from S with a refused Diag(R) of 1 first,
+// B(2) = 0.5 I; the model text shows both factors and C(1), C(2).
+TEST_F(MockgenVectorRun, VarIsSpecifiedGeneratedAndInstalled) {
+  WriteWholeFile(work + "/CURVEVIEW.TMP", "kept");
+  const auto run = Run(
+      "MOCKGEN", Join({{"form ARTDATA0", "mouse-click Option3", "mouse-click Command1", "form ArtDataVAR",
+                        "equals Label0 Artificial VAR time series data generator", "mouse-click List2 1",
+                        "mouse-click List3 1", "shot /tmp/mockgen_var_options.png", "mouse-click Command1",
+                        "expect Text0 [(I-B(1)L)(I-B(2)L)]y(t) = a + Du(t)"},
+                       TypeLines("Text1", "1 2", "3"),
+                       {"mouse-click Command3", "equals Label5 Try again: Modify the vector 'a' and click 'a OK'",
+                        "equals Text1 0"},
+                       TypeLines("Text1", "1", "-0,5"),
+                       {"mouse-click Command3", "equals Text0 -.5", "equals D_Val 1 0"},
+                       TypeLines("D_Val", "1 0", ".5  2"),
+                       {"mouse-click Command5", "equals Text0 .5 4.25", "equals Frame4 Specify the matrix B(1)",
+                        "shot /tmp/mockgen_var_factor.png"},
+                       TypeLines("S_Val", "1 1", "0 1"),
+                       TypeLines("DiagR_Val", ".5", "1"),
+                       {"mouse-click Command7", "answer 1", "form ArtDataVAR", "equals DiagR_Val .5",
+                        "equals Frame4 Specify the matrix B(1)"},
+                       TypeLines("S_Val", "1 1", "0 1"),
+                       TypeLines("DiagR_Val", ".5", "-.5"),
+                       {"mouse-click Command7", "equals Frame4 Specify the matrix B(2)", "equals S_Val 1 0",
+                        "mouse-click Command7", "equals Text0 .5  -1", "equals Text0 C(2) =", "equals Text0 -.25   .5",
+                        "visible Frame4 0", "shot /tmp/mockgen_var_ready.png", "mouse-click Command9"},
+                       InstallFresh()}));
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(Starts(), Started("TAVOLIN", {work}));
+  ExpectInstalled(100, 2,
+                  {"Specification of the stationary 2-variate VAR(2) process\r\n", "a =\r\n 1\r\n -.5\r\n\r\nD =\r\n",
+                   "Var(Du(t)) = DD' =\r\n    1   .5\r\n   .5 4.25\r\n", "B(1) =\r\n  .5  -1\r\n   0 -.5\r\n",
+                   "B(2) =\r\n .5  0\r\n  0 .5\r\n", "C(1) =\r\n  1 -1\r\n  0  0\r\n",
+                   "C(2) =\r\n -.25   .5\r\n    0  .25\r\n", "The VAR process y(t) is generated for t=-100,..,100,\r\n",
+                   "has been used as data.\r\nSeed of the random numbers: "});
+  EXPECT_EQ(ReadWholeFile(work + "/CURVEVIEW.TMP"), "kept");
+}
+
+// Values beyond 1e30 are warned of, and the data set is staged all the same.
+TEST_F(MockgenVectorRun, VarOfLargeValuesIsWarnedOfAndStaged) {
+  const auto run = Run("MOCKGEN", Join({{"form ARTDATA0", "mouse-click Option3", "mouse-click Command1",
+                                         "form ArtDataVAR", "mouse-click Command1", "mouse-click Command3"},
+                                        TypeLines("D_Val", "1E40 0", "0 1E40"),
+                                        {"mouse-click Command5", "mouse-click Command7", "mouse-click Command9",
+                                         "form MyMessageBoxFrm", "answer 1", "form StartupDir", "leave"}}));
+  // "leave": the installation is not driven here.
+  ASSERT_EQ(run.exitCode, 3) << run.err;
+  ASSERT_NE(run.err.find("script ended, the program left running"), std::string::npos) << run.err;
+  const auto header = ReadDataSetHeader(work + "/INPUT1.RAN");
+  ASSERT_TRUE(header);
+  EXPECT_EQ(header->n, 50);
+}
+
+// Cancel part-way drops a data set staged before and shows the menu again.
+TEST_F(MockgenVectorRun, VarCancelLeavesNothingStaged) {
+  WriteWholeFile(work + "/INPUT1.RAN", "an earlier series");
+  WriteWholeFile(work + "/INPUT2.RAN", "an earlier series");
+  const auto run = Run("MOCKGEN", {"form ARTDATA0", "mouse-click Option3", "mouse-click Command1", "form ArtDataVAR",
+                                   "mouse-click Command1", "mouse-click Command3", "mouse-click Command6",
+                                   "form ARTDATA0", "mouse-click Command2"});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_FALSE(Exists(work + "/INPUT1.RAN"));
+  EXPECT_FALSE(Exists(work + "/INPUT2.RAN"));
+}
+
+// n = 250 and a b refused by the stationarity check before one is taken;
+// the comment names the VECM.
+TEST_F(MockgenVectorRun, VecmIsSpecifiedGeneratedAndInstalled) {
+  const auto run =
+      Run("MOCKGEN",
+          Join({{"form ARTDATA0", "mouse-click Option4", "mouse-click Command1", "form ArtDataVECM",
+                 "equals Label0 Artificial cointegrated VECM time series data generator", "mouse-click List3 2",
+                 "shot /tmp/mockgen_vecm_n.png", "mouse-click Command1", "expect Text0 for  t=1,..,250, where b",
+                 "mouse-click Command3", "equals Text3 1"},
+                TypeLines("Text3", "2", "0"),
+                {"mouse-click Command12", "equals Frame5 Specify b such that 0 < (1,-1)b < 2!",
+                 "equals Label11 Try again: Modify the vector 'b' and click 'b OK'"},
+                TypeLines("Text3", ".5", "-1,4"),
+                {"mouse-click Command12", "equals Text0 -1.4", "equals D_Val 0 1", "shot /tmp/mockgen_vecm_d.png"},
+                TypeLines("D_Val", "1 0", "x 1"),
+                {"mouse-click Command5", "form MyMessageBoxFrm", "answer 2", "form ArtDataVECM",
+                 "equals Label6 Try again: Modify the matrix D and click 'D OK'", "mouse-click Command5",
+                 "visible Frame3 0", "shot /tmp/mockgen_vecm_ready.png", "mouse-click Command9"},
+                InstallFresh()}));
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(Starts(), Started("TAVOLIN", {work}));
+  ExpectInstalled(
+      250, 2,
+      {"Specification of the bivariate VECM(1) process\r\n", "a =\r\n 0\r\n 0\r\n\r\nb =\r\n .5\r\n -1.4\r\n",
+       "Var(Du(t)) = DD' =\r\n 1 0\r\n 0 1\r\n", "\r\nThe VECM(1) process y(t) is generated for t=-250,..,250,\r\n"});
+}
+
+// A drift that leaves the range of a double within two periods: the run is
+// refused with its message, nothing is staged and the window stays, its
+// Cancel back to the menu.
+TEST_F(MockgenVectorRun, VecmOverflowIsRefusedAndStagesNothing) {
+  const auto run =
+      Run("MOCKGEN", Join({{"form ARTDATA0", "mouse-click Option4", "mouse-click Command1", "form ArtDataVECM",
+                            "mouse-click Command1"},
+                           TypeLines("Text1", "1E308", "1E308"),
+                           {"mouse-click Command3", "mouse-click Command12", "mouse-click Command5",
+                            "mouse-click Command9", "form MyMessageBoxFrm", "answer 1", "form ArtDataVECM",
+                            "equals Text0 An overflow error has occurred! Choose different parameter "
+                            "values.",
+                            "enabled Command9 0", "mouse-click Command10", "form ARTDATA0", "mouse-click Command2"}}));
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_FALSE(Exists(work + "/INPUT1.RAN"));
+  EXPECT_FALSE(Exists(work + "/INPUT2.RAN"));
+}
+
+// Two X variables, X(2) = exp(1 + Z(2)), T = 4 and N = 100; a Q row short
+// of entries, a of 1 and a b list short of entries are refused on the way.
+TEST_F(MockgenVectorRun, PanelIsSpecifiedGeneratedAndInstalled) {
+  const auto run = Run(
+      "MOCKGEN", Join({{"form ARTDATA0", "mouse-click Option5", "mouse-click Command1", "form ArtData4",
+                        "equals Label0 Artificial panel data generator", "mouse-click Command1", "mouse-click Command1",
+                        "mouse-click Command2", "equals mvalue 2", "mouse-click Command3", "equals MatQ 1 0"},
+                       TypeLines("Vecp", "0", "1"),
+                       TypeLines("MatQ", "1 0", "0"),
+                       {"mouse-click Command5", "expect Label9 Try again: Q needs 2 rows", "visible FunctionList 0"},
+                       TypeLines("MatQ", "1 0", "0 1"),
+                       {"mouse-click Command5", "equals Label9 Double click the transformation for X(1):",
+                        "shot /tmp/mockgen_panel_functions.png", "mouse-dblclick FunctionList 0",
+                        "equals Label9 Double click the transformation for X(2):", "mouse-dblclick FunctionList 3",
+                        "visible Text1 1", "equals Text1 X(2) = exp(Z(2))", "mouse-click Command6", "form ArtData4",
+                        "keyboard avalue 1", "mouse-click Command8", "equals avalue 0", "keyboard avalue .5",
+                        "keyboard bvalues 2", "mouse-click Command8", "equals bvalues 1", "visible Text2 0"},
+                       TypeLines("bvalues", "2", "-0,5"),
+                       {"mouse-click TValues 1", "mouse-click Nvalues 1", "shot /tmp/mockgen_panel_options.png",
+                        "mouse-click Command8", "equals Command8 Make data", "equals Text2 T = 4",
+                        "shot /tmp/mockgen_panel_ready.png", "mouse-click Command8"},
+                       InstallFresh()}));
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(Starts(), Started("TAVOLIN", {work}));
+  const auto header = ReadDataSetHeader(FreshSet() + "/INPUT1.RAN");
+  ASSERT_TRUE(header) << "installed";
+  EXPECT_EQ(header->n, 100);
+  EXPECT_EQ(header->k, 21);
+  EXPECT_EQ(header->dataType, 0);
+  EXPECT_EQ(header->missingCode, 0);
+  std::vector<std::string> names;
+  ASSERT_TRUE(ReadInto(ReadVariableNames(FreshSet() + "/INPUT2.RAN", 21), names));
+  EXPECT_EQ(names[2], "X(t=1,2)");
+  EXPECT_EQ(names[12], "Y(t=2) - Y(t=1)");
+  EXPECT_EQ(names[20], "X(t=4,2) - X(t=3,2)");
+  std::string comment;
+  ASSERT_TRUE(ReadInto(ReadComment(FreshSet() + "/INPUT2.RAN"), comment));
+  for (const char* piece : {"Panel data model:\r\n", "m = 2\r\n", "p =\r\n0\r\n1\r\n\r\nQ =\r\n1 0 \r\n0 1 \r\n",
+                            "Transformation for X(2):\r\nX(2) = exp(Z(2))\r\n", "a = .5\r\n\r\nb =\r\n2\r\n-.5\r\n",
+                            "N = 100\r\nSeed of the random numbers: "})
+    EXPECT_NE(comment.find(piece), std::string::npos) << piece << "\nin\n" << comment;
+  Eigen::MatrixXd x;
+  ASSERT_TRUE(ReadInto(ReadDataMatrix(FreshSet() + "/INPUT1.RAN"), x));
+  ASSERT_EQ(x.cols(), 21);
+  EXPECT_GT(x.col(2).minCoeff(), 0);  // exp
+  EXPECT_TRUE(x.col(12).isApprox(x.col(3) - x.col(0), 1e-12));
+  EXPECT_TRUE(x.col(20).isApprox(x.col(11) - x.col(8), 1e-12));
+  EXPECT_FALSE(Exists(work + "/INPUT1.RAN"));
+}
+
+}  // namespace
+}  // namespace tav::test
