@@ -22,6 +22,7 @@
 #include "data/folder_history.h"
 #include "data/generator/generator_frame.h"
 #include "data/generator/generator_windows.h"
+#include "files/generator_files.h"
 #include "files/handover_lines.h"
 #include "forms/command_button.h"
 #include "num/generator/arima_simulation.h"
@@ -350,7 +351,7 @@ class ArimaWindow : public ui::Form {
     for (Control* c : {Label10, Label1, Label6, Label7}) c->setVisible(false);
     Text11->setText(description.text);
     Text11->setVisible(true);
-    if (!ReplaceWithLines(ui::JoinPath(S().WorkFolder, kModelTextFile), {description.text}))
+    if (!ReplaceWithLines(ui::JoinPath(S().WorkFolder, kGeneratorModelTextFile), {description.text}))
       ShowMessage("The model text cannot be written in folder " + S().WorkFolder + ".", 16, kWindowTitle);
     infiniteRoot_ = description.infiniteRoot;
     GenerateAndStage();
@@ -362,7 +363,7 @@ class ArimaWindow : public ui::Form {
 
   // The model text as ARTDTXT.TMP holds it, its lines joined by CR LF.
   std::string ModelTextFromFile() const {
-    const auto lines = ReadLines(ui::JoinPath(S().WorkFolder, kModelTextFile));
+    const auto lines = ReadLines(ui::JoinPath(S().WorkFolder, kGeneratorModelTextFile));
     if (!lines) return Text11->text();
     std::string text;
     const std::vector<std::string>& read = lines.value();
@@ -447,7 +448,7 @@ class ArimaWindow : public ui::Form {
   // visit; the start-up folder stays as it is.
   void CancelWindow() {
     std::error_code ec;
-    std::filesystem::remove(ui::JoinPath(S().WorkFolder, kModelTextFile), ec);
+    std::filesystem::remove(ui::JoinPath(S().WorkFolder, kGeneratorModelTextFile), ec);
     DeleteStagedFiles();
     ShowFormByName("ARTDATA0");
   }
