@@ -27,8 +27,9 @@ for c in grid:
         k1 = np.exp(-0.5 * q / (h1 * h1))
         k2 = np.exp(-0.5 * q / (h2 * h2))
         rows = np.arange(lo, min(lo + 500, n))
-        k1[rows - lo, rows] = 0
-        k2[rows - lo, rows] = 0
+        # Every observation at the same x stays out, the observation itself too.
+        k1[d == 0] = 0
+        k2[d == 0] = 0
         g1 = (k1 @ y) / k1.sum(axis=1)
         g2 = (k2 @ y) / k2.sum(axis=1)
         sse += np.sum((y[rows] - (g1 - lam * g2) / (1 - lam)) ** 2)

@@ -4,6 +4,8 @@
 #include <limits>
 
 #include "common/dialogs.h"
+#include "common/session.h"
+#include "platform/ui.h"
 #include "text/core/numtext.h"
 
 namespace tav {
@@ -52,6 +54,14 @@ bool ParseNumberList(std::string_view text, std::vector<double>& values, int16_t
     rest = blank == std::string_view::npos ? std::string_view() : TrimBlanks(rest.substr(blank));
   }
   return true;
+}
+
+double ReadNumberBox(ui::Control& box) {
+  std::string text = box.text();
+  const NumberEntry e = TextToNum(text);
+  if (e.cancelled) EndModule();
+  box.setText(std::string(TrimBlanks(NumToText(e.value))));
+  return e.value;
 }
 
 }  // namespace tav

@@ -10,6 +10,10 @@
 
 namespace tav {
 
+namespace ui {
+class Control;
+}
+
 struct [[nodiscard]] NumberEntry {
   double value = 0.0;
   bool cancelled = false;  // the user chose Cancel or closed the box; value is then 0
@@ -30,6 +34,9 @@ NumberEntry TextToNum(std::string& text);
 // a text holding a comma is no number here, so "2,5" is asked again rather
 // than read in the system's manner (the ICM tests' boxes).
 NumberEntry ParsePointNumber(std::string& text);
+// The number typed into a box (TextToNum), written back into it as the suite
+// writes numbers, without blanks; a Cancel of the dialogue ends the program.
+double ReadNumberBox(ui::Control& box);
 
 // Splits a line of numbers separated by runs of blanks (a tab is no
 // separator). values holds the numbers from position 0; it is made at least

@@ -43,8 +43,11 @@ void DeleteCleanPicture() {
 std::string PicturePrefix(int pictureKind) {
   if (pictureKind == 2) return "KD1";
   if (pictureKind == 1) return "TSP";
+  if (pictureKind == 3) return "KR";
   return "PLT";
 }
+
+int PictureDigits(int pictureKind) { return pictureKind == 3 ? 6 : 5; }
 
 SavedPicture SaveNumberedPicture(const ui::Control& box, const std::string& prefix, int digits) {
   SavedPicture saved;
@@ -137,9 +140,10 @@ PlotWindowForm::PlotWindowForm() : Form("Plot1") {
   Picture1 = &add(Kind::PictureBox, "Picture1", 120, 960, 8900, 4695);
   Picture1->setBackColor(kWhite);
   Label1 = &add(Kind::Label, "Label1", 120, 5760, 8895, 615);
-  Label1->setCaption(
-      "Move the mousepointer over the picture in order to see the observation. Double click the picture to print the "
-      "observation.");
+  Label1->setCaption(PlotWindow().Hint.empty()
+                         ? "Move the mousepointer over the picture in order to see the observation. Double click the "
+                           "picture to print the observation."
+                         : PlotWindow().Hint);
   Label1->setWordWrap(true);
   Label1->setBackColor(kFormBackground);
 
@@ -164,7 +168,8 @@ PlotWindowForm::PlotWindowForm() : Form("Plot1") {
     Command7->setEnabled(true);
   };
   Command1->onClick = [this] {
-    SaveShownPicture(*this, *Label0, *Command1, *Picture1, PicturePrefix(PlotWindow().PictureKind), 5);
+    SaveShownPicture(*this, *Label0, *Command1, *Picture1, PicturePrefix(PlotWindow().PictureKind),
+                     PictureDigits(PlotWindow().PictureKind));
   };
   Command6->onClick = [] { ShowSideForm("APicPrn"); };
   Command7->onClick = [this] { RestoreShownPicture(*this, *Command7, *Picture1); };

@@ -61,8 +61,10 @@ void FinishPlot(ui::Control& doneButton, const std::function<void()>& next);
 void AddPlotButtonRow(ui::Form& form, const std::string& caption, ui::Control*& title, ui::Control*& print,
                       ui::Control*& save, ui::Control*& done, ui::Control*& restore);
 
-// The prefix of the saved pictures by kind: 1 "TSP", 2 "KD1", else "PLT".
+// The prefix of the saved pictures by kind: 1 "TSP", 2 "KD1", 3 "KR", else
+// "PLT"; and the width of their numbers: six digits for "KR", else five.
 std::string PicturePrefix(int pictureKind);
+int PictureDigits(int pictureKind);
 
 // What the host program supplies.
 struct PlotHooks {
@@ -77,6 +79,8 @@ struct PlotHooks {
 struct PlotWindowState {
   std::string PlotCaption;
   int PictureKind = 0;
+  // The hint under the picture; empty for the one about observations.
+  std::string Hint;
   PlotHooks Hooks;
   // The height of the picture's scale for the pointer positions (the drawing's own).
   std::function<double()> ScaleHeight;

@@ -93,4 +93,10 @@ int GridCountAfter(GridButton button, int points) {
   return static_cast<int>(std::clamp<long>(g, 2, kMaxGridPoints));
 }
 
+int PlotGridCountAfter(GridButton button, int points, int otherPoints) {
+  constexpr int kFewestPlotPoints = 10;
+  const int most = std::max(kFewestPlotPoints, kMaxGridPoints / std::max(1, otherPoints));
+  return std::clamp(GridCountAfter(button, points), kFewestPlotPoints, most);
+}
+
 }  // namespace tav

@@ -40,5 +40,9 @@ GridEvaluation EvaluateSurface(SurfaceGrid& grid, const PointEstimate& f, BlockP
 // gives 2, 14 gives 1 and so 2), so that the grid keeps both bounds.
 enum class GridButton { Up, Down, TimesTen, Tenth };
 int GridCountAfter(GridButton button, int points);
+// The same for a side of a plot grid: at least 10 points, and no more than
+// the hand-over files' 16-bit count allows with the other side's points
+// (1 for a curve), so that a surface never passes 32767 values.
+int PlotGridCountAfter(GridButton button, int points, int otherPoints);
 
 }  // namespace tav

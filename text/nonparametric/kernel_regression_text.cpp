@@ -16,6 +16,20 @@ std::string KernelXLabel(const std::vector<KernelXSummary>& xs, size_t j) {
 
 std::string KernelTypeName(bool discrete) { return discrete ? "discrete" : "continuous"; }
 
+// One variable's block of the variables form, with an empty line after it
+// when the form lists two X.
+std::string KernelSummaryBlock(const std::string& label, const KernelXSummary& x, bool blankAfter) {
+  constexpr const char* kPattern = "###########0.#######";
+  std::string text = label + " = " + x.name + kCrLf;
+  text += "Minimum: " + Trimmed(FormatNum(x.minimum, kPattern)) + kCrLf;
+  text += "Maximum: " + Trimmed(FormatNum(x.maximum, kPattern)) + kCrLf;
+  text += "Mean:    " + Trimmed(FormatNum(x.mean, kPattern)) + kCrLf;
+  text += "Number of available observations:" + NumToText(x.count) + kCrLf;
+  if (x.count > 1) text += "Distribution type: " + KernelTypeName(x.discrete) + kCrLf;
+  if (blankAfter) text += kCrLf;
+  return text;
+}
+
 }  // namespace
 
 KernelXSummary SummariseKernelX(const std::string& name, const std::vector<double>& values, double missingCode) {
@@ -37,19 +51,13 @@ KernelXSummary SummariseKernelX(const std::string& name, const std::vector<doubl
 }
 
 std::string KernelXSummaryText(const std::vector<KernelXSummary>& xs) {
-  constexpr const char* kPattern = "###########0.#######";
   std::string text;
-  for (size_t j = 0; j < xs.size(); ++j) {
-    const KernelXSummary& x = xs[j];
-    text += KernelXLabel(xs, j) + " = " + x.name + kCrLf;
-    text += "Minimum: " + Trimmed(FormatNum(x.minimum, kPattern)) + kCrLf;
-    text += "Maximum: " + Trimmed(FormatNum(x.maximum, kPattern)) + kCrLf;
-    text += "Mean:    " + Trimmed(FormatNum(x.mean, kPattern)) + kCrLf;
-    text += "Number of available observations:" + NumToText(x.count) + kCrLf;
-    if (x.count > 1) text += "Distribution type: " + KernelTypeName(x.discrete) + kCrLf;
-    if (xs.size() > 1) text += kCrLf;
-  }
+  for (size_t j = 0; j < xs.size(); ++j) text += KernelSummaryBlock(KernelXLabel(xs, j), xs[j], xs.size() > 1);
   return text;
+}
+
+std::string KernelVariablesSummaryText(const KernelXSummary& y, const std::vector<KernelXSummary>& xs) {
+  return KernelSummaryBlock("Y", y, xs.size() > 1) + KernelXSummaryText(xs);
 }
 
 std::string KernelOptionsSummaryText(const std::string& yName, const std::vector<KernelXSummary>& xs) {

@@ -25,6 +25,9 @@ KernelXSummary SummariseKernelX(const std::string& name, const std::vector<doubl
 // with two (then an empty line after every block); the distribution type
 // only for more than one available value.
 std::string KernelXSummaryText(const std::vector<KernelXSummary>& xs);
+// The SMINK regression program's variant: a block for Y ("Y = ") before
+// those of the X, over the complete observations only.
+std::string KernelVariablesSummaryText(const KernelXSummary& y, const std::vector<KernelXSummary>& xs);
 
 // The opening of the bandwidth options: Y, each X with its type and range
 // over the complete observations, and the note on the method.

@@ -35,15 +35,6 @@ bool SminkProgram() { return ProgramName() == "FLEXDENS"; }
 
 std::string Bare(double v) { return std::string(TrimBlanks(NumToText(v))); }
 
-// A number typed into a box, written back as the suite writes it.
-double ReadBox(Control& box) {
-  std::string text = box.text();
-  const NumberEntry e = TextToNum(text);
-  if (e.cancelled) EndModule();
-  box.setText(Bare(e.value));
-  return e.value;
-}
-
 void OpenHelp(ui::Form* form) {
   OpenWithBrowser(form, ui::JoinPath(S().MainFolder, SminkProgram() ? "FLEXDENS.PDF" : "HUMPVIEW_HELP.PDF"));
 }
@@ -221,7 +212,7 @@ class UnivariateOptions : public DensityOptionsForm {
   void Confirm() {
     DensityOptions& o = DensityRun();
     o.ComparisonDensity = Option2->value() == 1 ? 1 : Option3->value() == 1 ? -1 : 0;
-    const double lower = ReadBox(*Lower), upper = ReadBox(*Upper);
+    const double lower = ReadNumberBox(*Lower), upper = ReadNumberBox(*Upper);
     if (!(upper > lower)) {
       ShowMessage("The lowerbound is higher than the upperbound. Try again", 0, "Bounds");
       ShowSampleRange();
@@ -367,8 +358,8 @@ class BivariateOptions : public DensityOptionsForm {
   void Confirm() {
     double lower[2], upper[2];
     for (int j = 0; j < 2; ++j) {
-      lower[j] = ReadBox(*LowerBox(j));
-      upper[j] = ReadBox(*UpperBox(j));
+      lower[j] = ReadNumberBox(*LowerBox(j));
+      upper[j] = ReadNumberBox(*UpperBox(j));
     }
     for (int j = 0; j < 2; ++j)
       if (!(upper[j] > lower[j])) {
@@ -495,7 +486,7 @@ class BandwidthConstantForm : public ui::Form {
     };
     onActivate = [this] { StyleTitleLabel(*this, *Label0); };
     Command2->onClick = [this] {
-      const double c = ReadBox(*Text1);
+      const double c = ReadNumberBox(*Text1);
       if (!(c > 0.1)) {
         ShowMessage("The chosen value of c is too low. Try again", 0, "Value of c");
         Text1->setText("1");
@@ -590,7 +581,7 @@ class SminkOptionsForm : public ui::Form {
       Text1->setFocus();
     };
     Command3->onClick = [this] {
-      const double alpha = ReadBox(*Text1);
+      const double alpha = ReadNumberBox(*Text1);
       if (alpha >= 1 || alpha <= 0) {
         Text1->setText("0.5");
         Text1->setFocus();
@@ -608,7 +599,7 @@ class SminkOptionsForm : public ui::Form {
       for (Control* c : {Text2, Label4, Check1}) c->setVisible(true);
     };
     Command1->onClick = [this] {
-      const double gamma = ReadBox(*Text2);
+      const double gamma = ReadNumberBox(*Text2);
       DensityOptions& o = DensityRun();
       if (gamma > 1 || gamma <= 0) {
         Text2->setText(FormatNum(o.Gamma0, "0.000000"));

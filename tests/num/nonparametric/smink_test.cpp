@@ -192,7 +192,10 @@ TEST(KernelRegression, MatchesTheFormulasWithAndWithoutTheBiasCorrection) {
     EXPECT_CLOSE(KernelRegressionAt(one.data, own, c, 3).value, ref.at(ReferenceKey("leftout3_sqft", c)), Rel(1e-10));
   }
   BlockPool pool(4);
-  for (const auto& [data, name] : {std::pair{&one.data, "cv_sqft"}, std::pair{&two.data, "cv_sqft_bedrms"}}) {
+  // On the discrete bedrms every observation shares its value with others,
+  // and they all stay out of its leave-one-out estimate.
+  for (const auto& [data, name] : {std::pair{&one.data, "cv_sqft"}, std::pair{&two.data, "cv_sqft_bedrms"},
+                                   std::pair{&discrete.data, "cv_bedrms"}}) {
     const KernelCrossValidation cv = CrossValidateBandwidth(*data, grid, &pool);
     ASSERT_EQ(cv.status, NumericStatus::Success);
     for (size_t j = 0; j < grid.size(); ++j) {
@@ -306,6 +309,12 @@ TEST(RegressionGrid, GridButtonsStayWithinTwoAnd16Bits) {
       {GridButton::Tenth, 200, 20},
   };
   for (const auto& [button, from, to] : cases) EXPECT_EQ(GridCountAfter(button, from), to) << from;
+  // A plot grid's side: 10 at least, and the surface within 16 bits.
+  const std::vector<std::tuple<GridButton, int, int, int>> plot = {
+      {GridButton::Down, 10, 1, 10},     {GridButton::Down, 11, 29, 10},   {GridButton::Up, 200, 1, 201},
+      {GridButton::Up, 32767, 1, 32767}, {GridButton::Up, 1129, 29, 1129}, {GridButton::Up, 1128, 29, 1129},
+  };
+  for (const auto& [button, from, other, to] : plot) EXPECT_EQ(PlotGridCountAfter(button, from, other), to) << from;
 }
 
 }  // namespace

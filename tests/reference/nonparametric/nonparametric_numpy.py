@@ -3,8 +3,10 @@
 # loops over observations), on gretl's sample data set data4-1 (14 houses:
 # price, sqft, bedrms, baths), stored in ../editing/observation_sort_input.csv.
 # Run from this folder: /usr/bin/python3 nonparametric_numpy.py
-# Writes smink_density.csv, smink_regression.csv and kernel_regression.csv:
-# case,value rows, each value with 17 significant digits.
+# Writes smink_density.csv, smink_regression.csv, kernel_regression.csv and
+# flexmean_run.csv (the SMINK regression program's searches, least-squares
+# line, plot curve and surface): case,value rows, each value with 17
+# significant digits.
 import numpy as np
 
 data = np.genfromtxt("../editing/observation_sort_input.csv", delimiter=",", names=True)
@@ -101,8 +103,9 @@ def kernel_regression(y, x, discrete, point, c, left_out=None):
 
 
 def kernel_cv(y, x, discrete, c):
+    # Every observation equal to x[i] in all coordinates is left out.
     n = len(y)
-    e = [y[i] - kernel_regression(y, x, discrete, x[i], c, i) for i in range(n)]
+    e = [y[i] - kernel_regression(y, x, discrete, x[i], c, np.all(x == x[i], axis=1)) for i in range(n)]
     return np.sum(np.square(e)) / (n - 1)
 
 
@@ -142,6 +145,7 @@ for c in (0.5, 1.0, 2.0):
     rows.append((f"leftout3_sqft_{c}", kernel_regression(price, x1, [False], x1[3], c, 3)))
     rows.append((f"cv_sqft_{c}", kernel_cv(price, x1, [False], c)))
     rows.append((f"cv_sqft_bedrms_{c}", kernel_cv(price, x2, [False, True], c)))
+    rows.append((f"cv_bedrms_{c}", kernel_cv(price, bedrms[:, None], [True], c)))
 # The fit of the bandwidth options: c by cross-validation over a grid (ties
 # to the later c), then least squares of Y on X and a constant.
 for name, x, disc in (("sqft", x1, [False]), ("sqft_bedrms", x2, [False, True])):
@@ -154,7 +158,78 @@ for name, x, disc in (("sqft", x1, [False]), ("sqft_bedrms", x2, [False, True]))
     rows.append((f"fit_{name}_ssr", np.sum(e * e)))
     rows.append((f"fit_{name}_constant", beta[-1]))
     rows.append((f"fit_{name}_slope", beta[0]))
+# The regression function at the chosen c on the plot grids of the program:
+# 200 points of sqft over its range; 29 points of sqft by the 2 values of
+# the discrete bedrms, sqft outer.
+c_one = 0.5  # the c chosen above for sqft (fit_sqft_c)
+for l, v in enumerate(np.linspace(1065, 3000, 200)):
+    rows.append((f"curve_sqft_{l}", kernel_regression(price, x1, [False], np.array([v]), c_one)))
+for i, u in enumerate(np.linspace(1065, 3000, 29)):
+    for j, w in enumerate((3.0, 4.0)):
+        rows.append((f"surface_{i}_{j}", kernel_regression(price, x2, [False, True], np.array([u, w]), 1.5)))
 with open("kernel_regression.csv", "w") as f:
+    f.write("case,value\n")
+    for c, v in rows:
+        f.write(f"{c},{v:.17g}\n")
+
+# The SMINK regression program's run: both window widths by the grid
+# searches from the proposal (sqrt n)^(-alpha/p), alpha = .5, kept to six
+# decimals, over 5 points (ties to the later point); the regression function
+# at fixed widths on the plot grid from the smallest to the largest value of
+# each X, 200 points for one X and 29 x 29 for two (X(1) outer).
+def grid_search(g0, points, criterion):
+    step = (1 - g0) / (points - 1)
+    best, best_q = None, None
+    for i in range(points):
+        g = i * step + g0
+        q = criterion(g)
+        if best is None or q <= best_q:
+            best, best_q = g, q
+    return best
+
+
+def proposal(n, p):
+    return float(f"{np.sqrt(n) ** (-0.5 / p):.6f}")
+
+
+def counted_once_criterion(x, g):
+    # The criterion with the integral's diagonal counted as one term, as the
+    # program once did, to show how far the chosen width moves.
+    mean, cov = stats(x)
+    n, p = x.shape
+    c1 = np.sqrt(1 - g * g) / (g * np.sqrt(2))
+    c2 = 1 / (np.sqrt(2) * g) if p == 1 else 1 / (2 * g * g)
+    d = (x[:, None, :] - x[None, :, :]).reshape(-1, p)
+    integral = (c2 * base(c1 * d, cov).sum() - (n - 1) * c2 * base(np.zeros((1, p)), cov)[0]) / n**2
+    f = np.array([smink_density(x, x[t], g) for t in range(n)])
+    return integral - 2 * f.mean()
+
+
+rows = []
+for name, x in (("sqft", x1), ("sqft_bedrms", x2)):
+    g0 = proposal(len(x), x.shape[1])
+    delta = grid_search(g0, 5, lambda g: smink_criterion(x, g))
+    gamma = grid_search(g0, 5, lambda g: smink_regression_criterion(price, x, g, delta))
+    once = grid_search(g0, 5, lambda g: counted_once_criterion(x, g))
+    print(f"{name}: gamma0 {g0}, density width {delta} (diagonal counted once: {once}), regression width {gamma}")
+    rows.append((f"search_{name}_density", delta))
+    rows.append((f"search_{name}_regression", gamma))
+beta, _ = ols(price, x1)
+rows.append(("ols_sqft_constant", beta[-1]))
+rows.append(("ols_sqft_slope", beta[0]))
+lo, hi = sqft.min(), sqft.max()
+for l in range(200):
+    pt = np.array([lo + l * (hi - lo) / 199])
+    rows.append((f"curve_sqft_0.5_{l}", smink_regression(price, x1, pt, 0.5, 0.5)))
+g2 = proposal(len(x2), 2)
+k = 0
+for u in range(29):
+    for v in range(29):
+        pt = np.array([sqft.min() + u * (sqft.max() - sqft.min()) / 28,
+                       bedrms.min() + v * (bedrms.max() - bedrms.min()) / 28])
+        rows.append((f"surface_sqft_bedrms_{k}", smink_regression(price, x2, pt, g2, g2)))
+        k += 1
+with open("flexmean_run.csv", "w") as f:
     f.write("case,value\n")
     for c, v in rows:
         f.write(f"{c},{v:.17g}\n")

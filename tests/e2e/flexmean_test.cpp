@@ -1,0 +1,243 @@
+// FLEXMEAN from TAVOLIN's menu and run whole under a script on the houses
+// data set (price, sqft, bedrms, baths), Y = price: the grid searches for
+// both window widths, which end in the least-squares line; the regression
+// function of sqft at a fixed width drawn against that line, saved and
+// noted in the output text; and the surface of sqft and bedrms handed to the
+// viewer. Every number is checked against the numpy re-implementation of the
+// formulas (tests/reference/nonparametric/nonparametric_numpy.py).
+#include <cmath>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "files/regression_plot_file.h"
+#include "files/viewer_handover.h"
+#include "tests/e2e/frame_fixture.h"
+#include "tests/support/reference_tables.h"
+
+namespace tav::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+class FlexmeanRunTest : public SuiteFolders {
+ protected:
+  void SetUp() override {
+    SuiteFolders::SetUp();
+    InstallProgram(MainFolderProgram("FLEXMEAN"), "FLEXMEAN");
+    const auto rows = ReferenceNumberRows("editing", "observation_sort_input.csv");
+    Eigen::MatrixXd x(static_cast<Eigen::Index>(rows.size()), 4);
+    for (size_t t = 0; t < rows.size(); ++t)
+      for (int j = 0; j < 4; ++j) x(static_cast<Eigen::Index>(t), j) = rows[t][static_cast<size_t>(j)];
+    ASSERT_TRUE(WriteCrossSection(x, {"price", "sqft", "bedrms", "baths"}, "houses"));
+  }
+
+  static double Ref(const std::string& name) {
+    static const auto table = ReferenceValueTable("nonparametric", "flexmean_run.csv");
+    return table.at(name);
+  }
+};
+
+// price with sqft (and bedrms), through the observations and the choice of
+// price as Y, to the window-width options.
+std::vector<std::string> ToWidthOptions(bool two) {
+  std::vector<std::string> s = {"form SelVar1", "mouse-dblclick List2 0", "mouse-dblclick List2 1"};
+  if (two) s.push_back("mouse-dblclick List2 2");
+  s.insert(s.end(), {"mouse-click Command1", "form SELOBS", "mouse-click SubsetNo", "mouse-click Continue",
+                     "form SelVarY1", "equals Label0  Select the Y variable", "mouse-dblclick List1 0",
+                     "mouse-click Command1", "form KREGVAR", "equals Label4 price",
+                     two ? "equals Label2 Independent (X) variables:" : "equals Label2 Independent (X) variable:",
+                     "equals Text1 Y = price", "mouse-click Command2", "form FLEXMEANOptions1", "equals Label1 n = 14",
+                     two ? "equals Label2 k = 2" : "equals Label2 k = 1"});
+  return s;
+}
+
+TEST_F(FlexmeanRunTest, StartsFromTheMainMenu) {
+  InstallProgram(MainFolderProgram("TAVOLIN"), "TAVOLIN");
+  WriteWholeFile(mainFolder + "/TLXCURRENT.TXT", "2024,5,1,0,\"TAVOLIN\"\r\n");
+  WriteWholeFile(mainFolder + "/COMPDATE.TXT", "2014,2,13\r\n");
+  WriteResearchGlobals();
+  WriteWholeFile(mainFolder + "/FLEXMEAN", "#!/bin/sh\n");
+  fs::permissions(mainFolder + "/FLEXMEAN", fs::perms::owner_all);
+  const auto run = Run("TAVOLIN", {"form TavolinFront", "mouse-click Label1(3)", "mouse-move Label2(5)",
+                                   "expect Label3(11) nonparametric SMINK regression", "enabled Label3(11) 1",
+                                   "mouse-click Label3(11)"});
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(Starts(), Started("FLEXMEAN", {work}));
+}
+
+// alpha .5 proposes 14^(-1/4) for one X and 14^(-1/8) for two; both grid
+// searches over five points end at 1 on these data, so the function is the
+// least-squares line, said, and Done goes back to the variables. A refused
+// alpha comes back as the form had it; a gamma beyond 1 is said first.
+TEST_F(FlexmeanRunTest, SearchesBothWidthsAndFindsTheLeastSquaresLine) {
+  for (const bool two : {false, true}) {
+    SCOPED_TRACE(two ? "two X" : "one X");
+    const std::string gamma0 = two ? "0.719008" : "0.516973";
+    ASSERT_EQ(Ref(two ? "search_sqft_bedrms_density" : "search_sqft_density"), 1.0);
+    ASSERT_EQ(Ref(two ? "search_sqft_bedrms_regression" : "search_sqft_regression"), 1.0);
+    const auto run =
+        Run("FLEXMEAN", Join({ToWidthOptions(two),
+                              {"keyboard Text1 1",
+                               "mouse-click Command3",
+                               "equals Text1 0.5",
+                               "mouse-click Command3",
+                               "equals Text2 " + gamma0,
+                               "keyboard Text2 1.5",
+                               "mouse-click Command1",
+                               "answer 1",
+                               "form FLEXMEANOptions1",
+                               "equals Text2 " + gamma0,
+                               "mouse-click Command1",
+                               "visible Frame1 1",
+                               "enabled Frame1Down 0",
+                               "mouse-click Frame1Up",
+                               "mouse-click Frame1Up",
+                               "mouse-click Frame1Up",
+                               "mouse-click Frame1Down",
+                               "mouse-click Frame1Up",
+                               "equals Frame1Grid 5",
+                               "shot /tmp/tavolin-flexmean-grid.png",
+                               "mouse-click Frame1OK",
+                               "equals Command4 Done",
+                               "equals Text3 [" + gamma0.substr(1) + ",1]",
+                               "equals Text3 Number of grid points = 5",
+                               two ? "equals Text3 the X-variables: 1." : "equals Text3 the X-variable: 1.",
+                               "equals Text3 function: 1.",
+                               "equals Text3 and can therefore be estimated by OLS!",
+                               "shot /tmp/tavolin-flexmean-linear.png",
+                               "visible Command5 0",
+                               "mouse-click Command4",
+                               "form KREGVAR",
+                               "mouse-click Command1",
+                               "form SelVar1",
+                               "mouse-click Command2"}}));
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+  }
+}
+
+// Cancel during the searches (12000 observations, ten grid points: many
+// seconds of work) stops them and gives the choice of the grid back; the
+// documents stay open to the user meanwhile, and Back then leads to the
+// variables.
+TEST_F(FlexmeanRunTest, CancelStopsTheSearchAndKeepsTheForm) {
+  const int n = 12000;
+  Eigen::MatrixXd x(n, 2);
+  for (int t = 0; t < n; ++t) {
+    x(t, 1) = std::fmod(t * 0.618034, 10.0);
+    x(t, 0) = std::sin(x(t, 1)) + 0.1 * x(t, 1);
+  }
+  ASSERT_TRUE(WriteCrossSection(x, {"y", "x"}, "wave"));
+  std::vector<std::string> script = {"form SelVar1",
+                                     "mouse-dblclick List2 0",
+                                     "mouse-dblclick List2 1",
+                                     "mouse-click Command1",
+                                     "form SELOBS",
+                                     "mouse-click SubsetNo",
+                                     "mouse-click Continue",
+                                     "form SelVarY1",
+                                     "mouse-dblclick List1 0",
+                                     "mouse-click Command1",
+                                     "form KREGVAR",
+                                     "mouse-click Command2",
+                                     "form FLEXMEANOptions1",
+                                     "mouse-click Command3",
+                                     "mouse-click Command1"};
+  for (int i = 0; i < 8; ++i) script.push_back("mouse-click Frame1Up");
+  script.insert(script.end(),
+                {"equals Frame1Grid 10", "mouse-click Frame1OK", "equals Command4 Cancel", "enabled Command2 1",
+                 "mouse-click Command4", "equals Label0  The search was cancelled: click Grid OK to search again",
+                 "equals Command4 Back", "visible Frame1OK 1", "equals Frame1Grid 10", "mouse-click Command4",
+                 "form KREGVAR", "mouse-click Command1", "form SelVar1", "mouse-click Command2"});
+  const auto run = Run("FLEXMEAN", script);
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+}
+
+// One X at the common width .5: the plot range defaults to the sample's,
+// the text goes to the output text, NPPLT1.TMP holds the 200 values, the
+// plot window draws them against the least-squares line and saves the picture.
+TEST_F(FlexmeanRunTest, PlotsTheFunctionOfOneXAtAFixedWidth) {
+  const auto run = Run("FLEXMEAN", Join({ToWidthOptions(false),
+                                         {"mouse-click Command3",
+                                          "keyboard Text2 .5",
+                                          "mouse-click Check1",
+                                          "mouse-click Command1",
+                                          "form FLEXMEANOptions2",
+                                          "visible Frame2 0",
+                                          "equals Text2 1065.",
+                                          "equals Text3 3000.",
+                                          "equals Text1 SMINK regression",
+                                          "equals Text1 will be estimated using common SMINK window width gamma = 0.5",
+                                          "keyboard Text2 3000",
+                                          "mouse-click Command1",
+                                          "equals Text2 1065.",
+                                          "mouse-click Check2",
+                                          "mouse-click Command1",
+                                          "form Plot1",
+                                          "equals Label0  Plot of the SMINK regression function",
+                                          "shot /tmp/tavolin-flexmean-plot.png",
+                                          "mouse-click Command1",
+                                          "equals Label0  Plot saved as TAVOLIN.DAT\\KR000001.BMP",
+                                          "leave"}}));
+  ASSERT_EQ(run.exitCode, 3) << run.err;
+  ASSERT_NE(run.err.find("the program left running"), std::string::npos) << run.err;
+  const auto grid = ReadRegressionPlotGrid(dataFolder + "/" + kRegressionPlotFile);
+  ASSERT_TRUE(grid);
+  EXPECT_EQ(grid->lower, 1065);
+  EXPECT_EQ(grid->upper, 3000);
+  ASSERT_EQ(grid->values.size(), 200U);
+  for (size_t l = 0; l < grid->values.size(); ++l) {
+    const double want = Ref("curve_sqft_0.5_" + std::to_string(l));
+    EXPECT_NEAR(grid->values[l], want, 1e-10 * std::abs(want)) << l;
+  }
+  EXPECT_TRUE(fs::is_regular_file(dataFolder + "/KR000001.BMP"));
+  const std::string output = Data("OUTPUT.TXT");
+  EXPECT_NE(output.find("SMINK regression\r\n\r\nY = price\r\n"), std::string::npos);
+  EXPECT_NE(output.find("Insert picture file TAVOLIN.DAT\\KR000001.BMP"), std::string::npos);
+}
+
+// Two X at the proposed width, unsearched: the grid of X(1) lowered to 10
+// (a click at 10 keeps it and turns Down off) and back, the surface of 29 x 29 values and its caption handed to
+// SURFVIEW.
+TEST_F(FlexmeanRunTest, HandsTheSurfaceOfTwoXToTheViewer) {
+  InstallProgram(MainFolderProgram("SURFVIEW"), "SURFVIEW");
+  WriteWholeFile(mainFolder + "/SURFVIEW", "#!/bin/sh\n");
+  fs::permissions(mainFolder + "/SURFVIEW", fs::perms::owner_all);
+  std::vector<std::string> downAndUp;
+  for (int i = 0; i < 20; ++i) downAndUp.push_back("mouse-click GridDown");
+  downAndUp.insert(downAndUp.end(), {"equals GridPoints 10", "enabled GridDown 0"});
+  for (int i = 0; i < 19; ++i) downAndUp.push_back("mouse-click GridUp");
+  const auto run =
+      Run("FLEXMEAN", Join({ToWidthOptions(true),
+                            {"mouse-click Command3", "mouse-click Check1", "mouse-click Command1",
+                             "form FLEXMEANOptions2", "visible Frame2 1", "visible Check1 0", "equals GridPoints 29",
+                             "equals Text2 1065.", "equals Text3 3000."},
+                            downAndUp,
+                            {"equals GridPoints 29", "mouse-click Command1", "equals Text2 3.", "equals Text3 4.",
+                             "equals GridPoints 29", "shot /tmp/tavolin-flexmean-range.png", "mouse-click Command1"}}));
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(Starts(), Started("SURFVIEW", {work}));
+  const PlotCaption caption = ReadPlotCaption(work + "/" + kPlotCaptionFile);
+  EXPECT_EQ(caption.caption, "SMINK regression function of Y = price");
+  EXPECT_EQ(caption.returnProgram, "FLEXMEAN.EXE");
+  const auto grid = ReadSurfaceGrid(dataFolder + "/" + kSurfaceGridFile);
+  ASSERT_TRUE(grid);
+  EXPECT_EQ(grid->xName, "sqft");
+  EXPECT_EQ(grid->yName, "bedrms");
+  ASSERT_EQ(grid->values.size(), 29U * 29U);
+  for (size_t k = 0; k < grid->values.size(); ++k) {
+    const double want = Ref("surface_sqft_bedrms_" + std::to_string(k));
+    EXPECT_NEAR(grid->values[k], want, 1e-10 * std::abs(want)) << k;
+  }
+  // Started again by the viewer, a restart of the selection deletes the
+  // surface with the other hand-over files, whatever the case of its name.
+  fs::remove(log);
+  const auto again =
+      Run("FLEXMEAN", {"form SelVar1", "mouse-dblclick List2 0", "mouse-dblclick List2 1", "mouse-click Command1",
+                       "form SELOBS", "mouse-click GoBack", "form SelVar1", "mouse-click Command2"});
+  EXPECT_EQ(again.exitCode, 0) << again.err;
+  EXPECT_FALSE(fs::exists(dataFolder + "/" + kSurfaceGridFile));
+}
+
+}  // namespace
+}  // namespace tav::test
