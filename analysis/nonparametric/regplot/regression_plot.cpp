@@ -67,7 +67,9 @@ void DrawRegression(ui::Control& label, ui::Control& picture) {
   const std::string vtop = RegressionValueLabel(scale.vmax), vbot = RegressionValueLabel(scale.vmin);
   const double hx = std::max(pic.textHeight(xlo), pic.textHeight(xhi));
   const double left = std::max(0.01, pic.textWidth(xlo) / 2);
-  const double margin = std::max({pic.textWidth(vtop), pic.textWidth(vbot), left, pic.textWidth(xhi) / 2});
+  const double edge = pic.edgeRoom();
+  const double margin =
+      std::max({pic.textWidth(vtop) + edge, pic.textWidth(vbot) + edge, left, pic.textWidth(xhi) / 2 + edge});
   const double right = 1.0 - margin;
   std::vector<std::string> titles = {s.setup.method + " regression of y = " + s.setup.yName, "on x = " + s.setup.xName};
   if (s.setup.ols) titles.emplace_back("compared with the OLS regression line (red)");
