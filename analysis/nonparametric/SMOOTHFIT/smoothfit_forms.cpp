@@ -25,6 +25,7 @@
 #include "files/viewer_handover.h"
 #include "forms/long_work.h"
 #include "forms/model_form_support.h"
+#include "forms/picture_help.h"
 #include "forms/plot_window.h"
 #include "forms/selection_forms.h"
 #include "num/core/block_pool.h"
@@ -712,7 +713,7 @@ class PlotRangeForm : public ui::Form {
       ShowMainForm("Plot1");
       return;
     }
-    if (!WriteSurfaceGrid(InDataFolder(kSurfaceGridFile), out.surface) ||
+    if (!WriteSurfaceGrid(InFolder(SurfaceGridFolder(), kSurfaceGridFile), out.surface) ||
         !WritePlotCaption(ui::JoinPath(S().WorkFolder, kPlotCaptionFile),
                           "Kernel regression function of Y = " + sample_.yName, ProgramName() + ".EXE"))
       return Failed("The surface cannot be written for the surface viewer.");
