@@ -10,6 +10,7 @@
 #include "files/regression_plot_file.h"
 #include "forms/plot_subs.h"
 #include "forms/plot_window.h"
+#include "num/nonparametric/regression_grid.h"
 #include "platform/app.h"
 #include "text/core/numtext.h"
 #include "text/core/text_cells.h"
@@ -200,6 +201,15 @@ std::optional<int> RegressionGridIndex(double r, int points) {
 
 std::string RegressionPointerText(double lower, double upper, int points, int k) {
   return RegressionBoundLabel(lower + k * (upper - lower) / (points - 1));
+}
+
+int StepGridCount(GridButton b, int count, const std::function<int(GridButton, int)>& after, ui::Control& down,
+                  ui::Control& up) {
+  const int next = after(b, count);
+  if (b == GridButton::Down && next == count) down.setEnabled(false);
+  if (b == GridButton::Up) down.setEnabled(true);
+  up.setEnabled(after(GridButton::Up, next) > next);
+  return next;
 }
 
 }  // namespace tav
