@@ -2,6 +2,7 @@
 
 #include "common/dataset_files.h"
 #include "common/folders.h"
+#include "platform/app.h"
 #include "platform/files.h"
 
 namespace tav {
@@ -44,6 +45,11 @@ void ScaledPicture::print(double x, double y, const std::string& text, ui::Color
 
 double ScaledPicture::textWidth(const std::string& text) const { return UnitsX(box_.textWidth(text)); }
 double ScaledPicture::textHeight(const std::string& text) const { return UnitsY(box_.textHeight(text)); }
+
+double ScaledPicture::edgeRoom() const {
+  const int clear = ui::ToPixels(box_.width()) - (box_.borderStyle() == 1 ? 2 : 1);
+  return UnitsX(box_.width() - ui::ToTwips(clear));
+}
 
 std::optional<std::string> NextPictureName(const std::string& prefix) {
   for (int k = 1; k <= 32767; ++k) {

@@ -26,6 +26,10 @@ class ScaledPicture {
   void print(double x, double y, const std::string& text, ui::Color c);
   double textWidth(const std::string& text) const;
   double textHeight(const std::string& text) const;
+  // The room at the right edge that a text must keep clear of to be seen
+  // whole: what the box's width in twips has beyond its whole pixels, the
+  // border line over the last pixel, and one pixel between it and the text.
+  double edgeRoom() const;
   // Plot units from twips of the box, and back.
   double UnitsX(double twips) const;
   double UnitsY(double twips) const;

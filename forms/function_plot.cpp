@@ -22,6 +22,7 @@ PlotBox DrawFunctionPlotOn(ScaledPicture& pic, const FunctionPlot& plot) {
   texts.highWidth = pic.textWidth(high);
   texts.topWidth = pic.textWidth(ScaleTopLabel(plot.fmax));
   texts.zeroWidth = pic.textWidth("0");
+  texts.edge = pic.edgeRoom();
   texts.labelHeight = std::max(pic.textHeight(low), pic.textHeight(high));
   texts.headerHeight = plot.firstTitleLines * pic.textHeight(plot.titles.front());
   for (size_t i = 1; i < plot.titles.size(); ++i) texts.headerHeight += pic.textHeight(plot.titles[i]);

@@ -132,6 +132,11 @@ int DataFolderWritable() {
 
 std::string SurfaceGridFolder() { return DataFolderWritable() == 1 ? ui::ResolveCase(kDataFolder) : S().WorkFolder; }
 
+std::string SurfaceGridShownName(const std::string& name) {
+  if (SurfaceGridFolder() == S().WorkFolder) return ui::JoinPath(S().WorkFolder, name);
+  return std::string(kDataFolder) + "\\" + name;
+}
+
 void RegisterPictureHelp() {
   ui::RegisterForm("APicPrn", [] { return std::make_unique<APicPrn>(); });
 }

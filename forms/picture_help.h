@@ -15,9 +15,12 @@ void RegisterPictureHelp();
 // probe (TAVOLIN.DAT/EXIST.TMP) is written once per program; later calls
 // give the remembered answer.
 int DataFolderWritable();
-// Where the surface grid is handed to the surface viewer and read by it:
-// the data folder (in its spelling on disk) when it can be written, else
-// the work folder.
+// Where the surface grid is handed to the surface viewer and read by it
+// (and the file viewer's other hand-overs with it): the data folder (in its
+// spelling on disk) when it can be written, else the work folder.
 std::string SurfaceGridFolder();
+// A file of that folder as messages name it: "TAVOLIN.DAT\Plot3D.tmp" in the
+// data folder, its path in the work folder.
+std::string SurfaceGridShownName(const std::string& name);
 
 }  // namespace tav

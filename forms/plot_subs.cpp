@@ -125,11 +125,11 @@ Margins MeasureMargins(const ScaledPicture& pic, const SeriesPlotData& data, con
     const bool exponent = NeedsExponent(s.overallMax, s.overallMin);
     m.Vtop = ValueLabel(s.overallMax, exponent);
     m.Vbottom = ValueLabel(s.overallMin, exponent);
-    m.e = std::max({pic.textWidth(m.Vtop), pic.textWidth(m.Vbottom), m.x0});
+    m.e = std::max({pic.textWidth(m.Vtop) + pic.edgeRoom(), pic.textWidth(m.Vbottom) + pic.edgeRoom(), m.x0});
   } else {
     m.e = m.x0;
   }
-  m.e = std::max(m.e, 0.5 * pic.textWidth(m.L2));
+  m.e = std::max(m.e, 0.5 * pic.textWidth(m.L2) + pic.edgeRoom());
   double h = std::max(pic.textHeight(m.L1), pic.textHeight(m.L2));
   for (const auto& name : s.names) h = std::max(h, pic.textHeight(name));
   m.lineHeight = 1.05 * h;

@@ -28,6 +28,7 @@
 #include "text/core/numtext.h"
 #include "text/core/text_cells.h"
 #include "text/core/text_lines.h"
+#include "text/generator/panel_texts.h"
 
 namespace tav {
 
@@ -58,11 +59,7 @@ constexpr int kLargestCountParameter = 32767;
 // The list entry of function `code` (1..8) for X(i) of m.
 std::string FunctionEntry(int code, int i, int m) {
   if (m == 1) return kXFunctionTexts[code - 1];
-  static const char* const kHeads[8] = {" = Z",     " = abs(Z", " = Z",      " = exp(Z",
-                                        " = max(Z", " = min(Z", " = sign(Z", " = [sign(Z"};
-  static const char* const kTails[8] = {"", " )", "^2", ")", ",0)", ",0)", ")", ") + 1]/2"};
-  const std::string n = std::to_string(i);
-  return "X(" + n + ")" + kHeads[code - 1] + "(" + n + ")" + kTails[code - 1];
+  return XFunctionListText(code, i);
 }
 
 // The numbers of a text, in order: separated by commas, blanks or line

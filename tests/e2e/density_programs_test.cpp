@@ -126,6 +126,28 @@ TEST_F(DensityRun, HumpviewHandsTheSurfaceOfTwoVariablesToTheViewer) {
   }
 }
 
+// A data folder that cannot be written (its probe is a folder) sends the
+// grid to the work folder, and the viewer finds it there.
+TEST_F(DensityRun, HumpviewHandsTheSurfaceThroughTheWorkFolderWhenTheDataFolderIsLocked) {
+  InstallProgram(MainFolderProgram("SURFVIEW"), "SURFVIEW");
+  fs::create_directories(dataFolder + "/EXIST.TMP");
+  const auto run = Run("HUMPVIEW", Join({ToOptions(true),
+                                         {"mouse-click Command2", "form HUMPVIEWInfo", "mouse-click Command2",
+                                          "form KernelDensityOptions3D", "mouse-click NewOptions"}}));
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(Starts(), Started("SURFVIEW", {work}));
+  EXPECT_FALSE(fs::exists(dataFolder + "/" + kSurfaceGridFile));
+  const auto grid = ReadSurfaceGrid(work + "/" + kSurfaceGridFile);
+  ASSERT_TRUE(grid);
+  EXPECT_EQ(grid->values.size(), 29U * 29U);
+
+  fs::remove(log);
+  const auto view = Run("SURFVIEW", {"form Plot3D", "equals Label0 Bivariate kernel density estimator for c = 1.00000",
+                                     "click Command3", "visible Frame1 1", "click Command1", "answer 7"});
+  ASSERT_EQ(view.exitCode, 0) << view.err;
+  EXPECT_EQ(Starts(), Started("HUMPVIEW", {work}));
+}
+
 // FLEXDENS: alpha .5 proposes gamma = 14^(-1/4), the search runs over three
 // points and the plot names the optimal gamma.
 TEST_F(DensityRun, FlexdensSearchesGammaAndPlotsTheSminkDensity) {

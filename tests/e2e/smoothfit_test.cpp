@@ -187,20 +187,28 @@ TEST_F(SmoothfitRun, SaysWhereThePlotGridLeavesTheData) {
   EXPECT_EQ(options->c, 0.05);
 }
 
-// Two X, the second discrete: its range whole (2.5 rounded and confirmed
-// again), its grid its two values, the surface and its caption handed to
-// SURFVIEW.
+// Two X, the second discrete: the grid of X(1) lowered to 10 (Down stays on
+// there; a click at 10 keeps it and turns Down off) and back, its range
+// whole (2.5 rounded and confirmed again), its grid its two values, the
+// surface and its caption handed to SURFVIEW.
 TEST_F(SmoothfitRun, HandsTheSurfaceOfTwoXToTheViewer) {
   InstallProgram(MainFolderProgram("SURFVIEW"), "SURFVIEW");
   WriteWholeFile(mainFolder + "/SURFVIEW", "#!/bin/sh\n");
   fs::permissions(mainFolder + "/SURFVIEW", fs::perms::owner_all);
+  std::vector<std::string> downAndUp;
+  for (int i = 0; i < 19; ++i) downAndUp.push_back("mouse-click GridDown");
+  downAndUp.insert(downAndUp.end(),
+                   {"equals GridPoints 10", "enabled GridDown 1", "mouse-click GridDown", "equals GridPoints 10",
+                    "enabled GridDown 0", "mouse-click GridUp", "enabled GridDown 1"});
+  for (int i = 0; i < 18; ++i) downAndUp.push_back("mouse-click GridUp");
   const auto run =
-      Run("SMOOTHFIT",
-          Join({ThroughTheSearch(true, "X(2) = bedrms"),
-                {"expect Text1 Cross-validated c = 1.5000", "mouse-click Continue", "form KREGOPT2", "visible Check1 0",
-                 "visible Frame2 1", "equals GridPoints 29", "mouse-click Command1", "visible Frame2 0",
-                 "visible Label4 1", "equals Text2 3", "equals Text3 4", "keyboard Text3 4.4", "mouse-click Command1",
-                 "equals Text3 4", "shot /tmp/tavolin-smoothfit-3d.png", "mouse-click Command1"}}));
+      Run("SMOOTHFIT", Join({ThroughTheSearch(true, "X(2) = bedrms"),
+                             {"expect Text1 Cross-validated c = 1.5000", "mouse-click Continue", "form KREGOPT2",
+                              "visible Check1 0", "visible Frame2 1", "equals GridPoints 29"},
+                             downAndUp,
+                             {"equals GridPoints 29", "mouse-click Command1", "visible Frame2 0", "visible Label4 1",
+                              "equals Text2 3", "equals Text3 4", "keyboard Text3 4.4", "mouse-click Command1",
+                              "equals Text3 4", "shot /tmp/tavolin-smoothfit-3d.png", "mouse-click Command1"}}));
   ASSERT_EQ(run.exitCode, 0) << run.err;
   EXPECT_EQ(Starts(), Started("SURFVIEW", {work}));
   const PlotCaption caption = ReadPlotCaption(work + "/" + kPlotCaptionFile);

@@ -7,8 +7,10 @@
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "forms/plot_subs.h"
 #include "forms/plot_window.h"
@@ -240,6 +242,49 @@ TEST_F(PlotModule, FunctionPlotDrawsTheSolidCurveAndTheDottedOne) {
   }
   EXPECT_GT(black, 20);
   EXPECT_GT(white, 20);
+}
+
+// The value labels right of the box end clear of the picture's edge: the
+// last column lies under the border line, the one before it stays blank,
+// and the labels' ink comes close to them. Picture widths that are whole
+// pixels and that are not.
+TEST_F(PlotModule, ValueLabelsEndClearOfTheRightEdge) {
+  std::vector<double> f(51);
+  for (int i = 0; i < 51; ++i) f[i] = 0.0007 * std::exp(-0.5 * (i - 25) * (i - 25) / 64.0);
+  const struct {
+    const char* plot;
+    std::function<PlotMessage()> draw;
+  } plots[] = {
+      {"one band",
+       [&] {
+         return DrawSeriesPlot(*picture_, {{"price"}, {{200.12, 496.24, 350}}, 1, 3});
+       }},
+      {"exponent",
+       [&] {
+         return DrawSeriesPlot(*picture_, {{"huge"}, {{1e300, 4.9624e302}}, 1, 2});
+       }},
+      {"one box",
+       [&] {
+         PlotSubs().SeparateBoxesFlag = 0;
+         return DrawSeriesPlot(*picture_, {{"a", "b"}, {{1, 2, 8888.25}, {3, 2, 1}}, 1, 3});
+       }},
+      {"function", [&] { return DrawFunctionPlot(*picture_, "density", "", "", f, {}, 1065, 3000, 0.0007, -1); }},
+  };
+  for (double width : {8900.0, 8895.0, 8910.0})
+    for (const auto& p : plots) {
+      SCOPED_TRACE(std::string(p.plot) + " " + std::to_string(width));
+      picture_->setWidth(width);
+      ASSERT_EQ(p.draw(), "");
+      const Bitmap image = Drawn();
+      ASSERT_FALSE(image.isNull());
+      bool inkNearTheEdge = false;
+      for (int y = 0; y < image.height; ++y) {
+        EXPECT_EQ(image.pixelColor(image.width - 1, y), kWhitePixel) << y;
+        EXPECT_EQ(image.pixelColor(image.width - 2, y), kWhitePixel) << y;
+        for (int x = image.width - 6; x < image.width - 2; ++x) inkNearTheEdge |= image.pixelColor(x, y) != kWhitePixel;
+      }
+      EXPECT_TRUE(inkNearTheEdge);
+    }
 }
 
 TEST_F(PlotModule, SavedPicturesTakeTheFirstFreeNumberAndNeverOverwrite) {

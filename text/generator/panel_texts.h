@@ -11,7 +11,8 @@ namespace tav {
 // For t = 1..T "Y(t=t)" and "X(t=t,j)"; then for t = 2..T their differences
 // "Y(t=t) - Y(t=t-1)" and "X(t=t,j) - X(t=t-1,j)".
 std::vector<std::string> PanelVariableNames(int T, int m);
-// The list text of X function `code` (1..8) for X(i): "X(2) = exp(Z(2))".
+// The list text of X function `code` (1..8) for X(i): "X(2) = exp(Z(2))";
+// the panel and the regression generators list the functions by it.
 std::string XFunctionListText(int code, int i);
 
 // The model statement the window shows, line by line.

@@ -32,9 +32,10 @@ PlotBox BoxBetween(double left, double right, double top, double bottom) {
 namespace {
 
 // The right margin: the value labels, at least the left margin, half the
-// high end's label.
+// high end's label; the labels clear of the picture's edge.
 double RightMargin(const PlotBox& box, const FrameTexts& texts) {
-  return std::max({texts.topWidth, texts.zeroWidth, box.left, texts.highWidth / 2});
+  return std::max(
+      {texts.topWidth + texts.edge, texts.zeroWidth + texts.edge, box.left, texts.highWidth / 2 + texts.edge});
 }
 
 }  // namespace

@@ -32,6 +32,7 @@ struct FrameTexts {
   double zeroWidth = 0;                // "0"
   double labelHeight = 0;              // the taller of the end labels
   double headerHeight = 0;             // the title lines above the frame
+  double edge = 0;                     // the picture's right edge that texts keep clear of
 };
 
 // How the value scale's ends are labelled.

@@ -40,12 +40,6 @@ namespace {
 constexpr const char* kProgramFile = "FILEVIEW.EXE";
 constexpr const char* kWorkCopy = kFileViewCopyFile;
 
-// A file that goes to the data folder when it can be written, else to the work folder.
-std::string HandOverPath(const std::string& name) {
-  if (DataFolderWritable() == 1) return std::string(kDataFolder) + "\\" + name;
-  return ui::JoinPath(S().WorkFolder, name);
-}
-
 // The suite's spelling of a path ("TAVOLIN.DAT\TEMP.TMP") on this disk.
 fs::path DiskPath(const std::string& suitePath) {
   const std::string prefix = std::string(kDataFolder) + "\\";
@@ -357,7 +351,7 @@ class FileViewCp : public ui::Form {
     setMousePointer(11);
     Text2->setEnabled(false);
     FileViewState& f = F();
-    f.PlotDataPath = HandOverPath(kWorkCopy);
+    f.PlotDataPath = SurfaceGridShownName(kWorkCopy);
     const fs::path copy = DiskPath(f.PlotDataPath);
     if (!ReplaceFileContents(copy, Text2->text() + "\r\n")) {
       setMousePointer(0);
@@ -408,7 +402,7 @@ class FileViewCp : public ui::Form {
   }
 
   void HandOverToCurveView(ui::Form& form) {
-    const std::string handOver = HandOverPath(kCurveViewFile);
+    const std::string handOver = SurfaceGridShownName(kCurveViewFile);
     if (!WriteCurveViewHandOver(DiskPath(handOver), F().PlotDataPath, kProgramFile)) return Refuse(handOver);
     Hand(form, "CURVEVIEW");
   }
@@ -417,7 +411,7 @@ class FileViewCp : public ui::Form {
     FileViewState& f = F();
     const std::string caption = ui::JoinPath(S().WorkFolder, kPlotCaptionFile);
     if (!WritePlotCaption(caption, f.PlotCaption, kProgramFile)) return Refuse(caption);
-    const std::string grid = HandOverPath(kSurfaceGridFile);
+    const std::string grid = SurfaceGridShownName(kSurfaceGridFile);
     std::string bytes;
     if (!ReadFileContents(DiskPath(f.PlotDataPath), bytes) || !ReplaceFileContents(DiskPath(grid), bytes))
       return Refuse(grid);

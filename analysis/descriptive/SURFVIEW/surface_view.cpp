@@ -65,8 +65,7 @@ bool LoadSurfaceGrid() {
   s.SurfaceFilePath = InFolder(folder, kSurfaceGridFile);
   s.SurfaceHelpPath = InFolder(folder, kSurfaceHelpFile);
   s.SurfaceCsvPath = InFolder(folder, kSurfaceCsvFile);
-  const std::string shown =
-      data ? std::string(kDataFolder) + "\\" + kSurfaceGridFile : S().WorkFolder + "/" + kSurfaceGridFile;
+  const std::string shown = SurfaceGridShownName(kSurfaceGridFile);
   std::error_code ec;
   if (!fs::exists(s.SurfaceFilePath, ec)) {
     ShowMessage("File " + shown + " is missing", 0, "Fatal error in module " + ProgramName());

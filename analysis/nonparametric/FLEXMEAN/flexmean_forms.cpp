@@ -86,18 +86,6 @@ KernelXSummary FlexmeanSummary(const std::string& name, const Eigen::VectorXd& v
 void ShowOptions1(const FlexmeanRun& run);
 void ShowOptions2(const FlexmeanRun& run);
 
-// Down and Up of a grid count by the count's rule: Down at the floor keeps
-// the count and turns itself off, Up turns Down on again and itself off at
-// the top.
-int StepGridCount(GridButton b, int count, const std::function<int(GridButton, int)>& after, Control& down,
-                  Control& up) {
-  const int next = after(b, count);
-  if (b == GridButton::Down && after(b, count) == count) down.setEnabled(false);
-  if (b == GridButton::Up) down.setEnabled(true);
-  up.setEnabled(after(GridButton::Up, next) > next);
-  return next;
-}
-
 // KREGVAR: Y and the X with their summaries over the complete observations.
 class FlexmeanVariables : public ui::Form {
  public:

@@ -25,6 +25,7 @@
 #include "files/viewer_handover.h"
 #include "forms/long_work.h"
 #include "forms/model_form_support.h"
+#include "forms/picture_help.h"
 #include "forms/plot_window.h"
 #include "forms/selection_forms.h"
 #include "num/core/block_pool.h"
@@ -468,8 +469,6 @@ struct GridOutcome {
   SurfaceGrid surface;
 };
 
-constexpr int kFewestPlotPoints = 10;
-
 // KREGOPT2: the plot range of each X and the regression function on it.
 class PlotRangeForm : public ui::Form {
  public:
@@ -517,8 +516,8 @@ class PlotRangeForm : public ui::Form {
       if (FirstActivation()) Text2->setFocus();
     };
     Command1->onClick = [this] { Confirm(); };
-    GridUp->onClick = [this] { StepGrid(+1); };
-    GridDown->onClick = [this] { StepGrid(-1); };
+    GridUp->onClick = [this] { StepGrid(GridButton::Up); };
+    GridDown->onClick = [this] { StepGrid(GridButton::Down); };
     Command2->onClick = [] { ui::Post([] { ShowMainForm("KREGOPT2"); }); };
     Command3->onClick = [this] {
       if (work_.Running())
@@ -573,25 +572,21 @@ class PlotRangeForm : public ui::Form {
                                   " and click the 'Options OK' button."
                             : "Modify the plot range of " + x + " and click the 'Options OK' button.");
     GridPoints->setCaption(Whole(counts_[i]));
-    GridDown->setEnabled(counts_[i] > kFewestPlotPoints);
-    GridUp->setEnabled(counts_[i] < MostPoints());
+    GridDown->setEnabled(true);
+    GridUp->setEnabled(PlotCountAfter(GridButton::Up, counts_[i]) > counts_[i]);
   }
 
-  // No grid beyond what the hand-over files' 16-bit counts hold: the
-  // surface's values together, the curve's alone.
-  int MostPoints() const {
-    constexpr int kMost = 32767;
-    if (types_.size() == 1) return kMost;
-    return kMost / counts_[1 - current_];
+  // The count of the axis being edited after a button, within the 16 bits
+  // of the surface's values together with the other axis.
+  int PlotCountAfter(GridButton b, int n) const {
+    return PlotGridCountAfter(b, n, types_.size() == 2 ? counts_[1 - current_] : 1);
   }
 
-  void StepGrid(int step) {
+  void StepGrid(GridButton b) {
     int& g = counts_[current_];
-    g = step > 0 ? std::min(GridCountAfter(GridButton::Up, g), MostPoints())
-                 : std::max(GridCountAfter(GridButton::Down, g), kFewestPlotPoints);
+    g = StepGridCount(
+        b, g, [this](GridButton button, int n) { return PlotCountAfter(button, n); }, *GridDown, *GridUp);
     GridPoints->setCaption(Whole(g));
-    GridDown->setEnabled(g > kFewestPlotPoints);
-    GridUp->setEnabled(g < MostPoints());
   }
 
   void Confirm() {
@@ -712,7 +707,7 @@ class PlotRangeForm : public ui::Form {
       ShowMainForm("Plot1");
       return;
     }
-    if (!WriteSurfaceGrid(InDataFolder(kSurfaceGridFile), out.surface) ||
+    if (!WriteSurfaceGrid(InFolder(SurfaceGridFolder(), kSurfaceGridFile), out.surface) ||
         !WritePlotCaption(ui::JoinPath(S().WorkFolder, kPlotCaptionFile),
                           "Kernel regression function of Y = " + sample_.yName, ProgramName() + ".EXE"))
       return Failed("The surface cannot be written for the surface viewer.");

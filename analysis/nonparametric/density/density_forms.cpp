@@ -17,6 +17,7 @@
 #include "common/session.h"
 #include "files/viewer_handover.h"
 #include "forms/long_work.h"
+#include "forms/picture_help.h"
 #include "forms/plot_subs.h"
 #include "forms/plot_window.h"
 #include "forms/selection_forms.h"
@@ -440,7 +441,7 @@ class BivariateOptions : public DensityOptionsForm {
     }
     if (smink) DensityRun().SminkGamma = w.choice.gamma;
     const std::string caption = DensitySurfaceCaption(smink, smink ? w.choice.gamma : DensityRun().BandwidthConstant);
-    const std::string grid = InDataFolder(kSurfaceGridFile);
+    const std::string grid = InFolder(SurfaceGridFolder(), kSurfaceGridFile);
     if (!WriteSurfaceGrid(grid, w.surface.grid) ||
         !WritePlotCaption(ui::JoinPath(S().WorkFolder, kPlotCaptionFile), caption, ProgramName() + ".EXE")) {
       SetInputs(true);

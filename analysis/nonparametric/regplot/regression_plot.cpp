@@ -10,6 +10,7 @@
 #include "files/regression_plot_file.h"
 #include "forms/plot_subs.h"
 #include "forms/plot_window.h"
+#include "num/nonparametric/regression_grid.h"
 #include "platform/app.h"
 #include "text/core/numtext.h"
 #include "text/core/text_cells.h"
@@ -67,7 +68,9 @@ void DrawRegression(ui::Control& label, ui::Control& picture) {
   const std::string vtop = RegressionValueLabel(scale.vmax), vbot = RegressionValueLabel(scale.vmin);
   const double hx = std::max(pic.textHeight(xlo), pic.textHeight(xhi));
   const double left = std::max(0.01, pic.textWidth(xlo) / 2);
-  const double margin = std::max({pic.textWidth(vtop), pic.textWidth(vbot), left, pic.textWidth(xhi) / 2});
+  const double edge = pic.edgeRoom();
+  const double margin =
+      std::max({pic.textWidth(vtop) + edge, pic.textWidth(vbot) + edge, left, pic.textWidth(xhi) / 2 + edge});
   const double right = 1.0 - margin;
   std::vector<std::string> titles = {s.setup.method + " regression of y = " + s.setup.yName, "on x = " + s.setup.xName};
   if (s.setup.ols) titles.emplace_back("compared with the OLS regression line (red)");
@@ -198,6 +201,15 @@ std::optional<int> RegressionGridIndex(double r, int points) {
 
 std::string RegressionPointerText(double lower, double upper, int points, int k) {
   return RegressionBoundLabel(lower + k * (upper - lower) / (points - 1));
+}
+
+int StepGridCount(GridButton b, int count, const std::function<int(GridButton, int)>& after, ui::Control& down,
+                  ui::Control& up) {
+  const int next = after(b, count);
+  if (b == GridButton::Down && next == count) down.setEnabled(false);
+  if (b == GridButton::Up) down.setEnabled(true);
+  up.setEnabled(after(GridButton::Up, next) > next);
+  return next;
 }
 
 }  // namespace tav

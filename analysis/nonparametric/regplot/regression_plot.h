@@ -13,6 +13,11 @@
 
 namespace tav {
 
+namespace ui {
+class Control;
+}
+enum class GridButton;
+
 // The least-squares line y = intercept + slope x drawn beside the function.
 struct OlsLine {
   double intercept = 0, slope = 0;
@@ -55,5 +60,11 @@ std::string RegressionValueLabel(double v);
 std::optional<int> RegressionGridIndex(double r, int points);
 // The X value of grid point k, as the title and the printed marks show it.
 std::string RegressionPointerText(double lower, double upper, int points, int k);
+
+// Down and Up of a grid count by the count's rule `after`: Down at the floor
+// keeps the count and turns itself off, Up turns Down on again and itself
+// off at the top. Both regression programs step their grids by it.
+int StepGridCount(GridButton b, int count, const std::function<int(GridButton, int)>& after, ui::Control& down,
+                  ui::Control& up);
 
 }  // namespace tav
