@@ -95,3 +95,23 @@ time_road_and_floor() {
     done
   done
 }
+
+# A pair of whole runs and the pair of their empty runs, each side a command
+# line (no shell): with BENCH_TIMER set ("cmd args", called as
+# cmd args --vs 'B' -- A, a paired alternating timer that prints min,
+# median and max per figure) through it, the work pair first and then the
+# empty pair, so that the work ratio is (A - empty A) / (B - empty B) of the
+# medians; otherwise through bench/paired_timing.py, which takes the empty
+# runs beside each pair itself. BENCH_PAIRS runs (default 9).
+#   time_pair_with_empty_runs LABEL_A COMMAND_A EMPTY_A LABEL_B COMMAND_B EMPTY_B
+time_pair_with_empty_runs() {
+  local pairs=${BENCH_PAIRS:-9}
+  if [ -n "${BENCH_TIMER:-}" ]; then
+    echo "== $1 (A) against $4 (B)"
+    $BENCH_TIMER -n "$pairs" --vs "$5" -- $2
+    echo "== empty $1 (A) against empty $4 (B)"
+    $BENCH_TIMER -n "$pairs" --vs "$6" -- $3
+  else
+    python3 bench/paired_timing.py --pairs "$pairs" --empty-a "$3" --empty-b "$6" "$1" "$2" "$4" "$5"
+  fi
+}
