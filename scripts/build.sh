@@ -7,7 +7,9 @@
 # leaves out the debug information, and TAVOLIN_TEST_OPT=-Og builds the test
 # drivers at -Og, as the test command does (scripts/test.sh), and
 # TAVOLIN_UNITY=1 compiles the sources of each library and program in
-# batches (a unity build), as the test command does too.
+# batches (a unity build), as the test command does too. The sanitizer
+# build leaves out the benchmarks, which no test runs: the ordinary build
+# compiles them.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 BUILD_DIR=${BUILD_DIR:-build}
@@ -15,5 +17,5 @@ onoff() { if [ "$1" = "1" ]; then echo ON; else echo OFF; fi; }
 cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE="${BUILD_TYPE:-RelWithDebInfo}" \
   -DTAVOLIN_SANITIZE="$(onoff "${TAVOLIN_SANITIZE:-0}")" -DTAVOLIN_WERROR="$(onoff "${TAVOLIN_WERROR:-0}")" \
   -DTAVOLIN_DEBUG_INFO="$(onoff "${TAVOLIN_DEBUG_INFO:-1}")" -DTAVOLIN_TEST_OPT="${TAVOLIN_TEST_OPT:-}" \
-  -DTAVOLIN_UNITY="$(onoff "${TAVOLIN_UNITY:-0}")"
+  -DTAVOLIN_UNITY="$(onoff "${TAVOLIN_UNITY:-0}")" -DTAVOLIN_BENCH="$(onoff "$((1 - ${TAVOLIN_SANITIZE:-0}))")"
 cmake --build "$BUILD_DIR" -j "$(nproc)"
