@@ -24,11 +24,7 @@ class DensityRun : public SuiteFolders {
     SuiteFolders::SetUp();
     InstallProgram(MainFolderProgram("HUMPVIEW"), "HUMPVIEW");
     InstallProgram(MainFolderProgram("FLEXDENS"), "FLEXDENS");
-    const auto rows = ReferenceNumberRows("editing", "observation_sort_input.csv");
-    Eigen::MatrixXd x(static_cast<Eigen::Index>(rows.size()), 4);
-    for (size_t t = 0; t < rows.size(); ++t)
-      for (int j = 0; j < 4; ++j) x(static_cast<Eigen::Index>(t), j) = rows[t][static_cast<size_t>(j)];
-    ASSERT_TRUE(WriteCrossSection(x, {"price", "sqft", "bedrms", "baths"}, "houses"));
+    ASSERT_TRUE(WriteHousesDataSet());
   }
 };
 

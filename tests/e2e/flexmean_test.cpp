@@ -25,11 +25,7 @@ class FlexmeanRunTest : public SuiteFolders {
   void SetUp() override {
     SuiteFolders::SetUp();
     InstallProgram(MainFolderProgram("FLEXMEAN"), "FLEXMEAN");
-    const auto rows = ReferenceNumberRows("editing", "observation_sort_input.csv");
-    Eigen::MatrixXd x(static_cast<Eigen::Index>(rows.size()), 4);
-    for (size_t t = 0; t < rows.size(); ++t)
-      for (int j = 0; j < 4; ++j) x(static_cast<Eigen::Index>(t), j) = rows[t][static_cast<size_t>(j)];
-    ASSERT_TRUE(WriteCrossSection(x, {"price", "sqft", "bedrms", "baths"}, "houses"));
+    ASSERT_TRUE(WriteHousesDataSet());
   }
 
   static double Ref(const std::string& name) {

@@ -6,6 +6,7 @@
 
 #include "common/dataset_commit.h"
 #include "common/dataset_files.h"
+#include "tests/support/reference_tables.h"
 #include "tests/support/rename_faults.h"
 
 namespace tav::test {
@@ -203,6 +204,14 @@ void ExpectOneSetWhole(const FolderFiles& now, const FolderFiles& before, const 
   const bool isNew = made.empty();
   EXPECT_TRUE(old.empty() || isNew) << "a mixed set: not as before:" << old << "; not as after:" << made;
   for (const auto& name : grown) EXPECT_EQ(same(after, name), isNew) << name;
+}
+
+::testing::AssertionResult SuiteFolders::WriteHousesDataSet() {
+  const auto rows = ReferenceNumberRows("editing", "observation_sort_input.csv");
+  Eigen::MatrixXd x(static_cast<Eigen::Index>(rows.size()), 4);
+  for (size_t t = 0; t < rows.size(); ++t)
+    for (int j = 0; j < 4; ++j) x(static_cast<Eigen::Index>(t), j) = rows[t][static_cast<size_t>(j)];
+  return WriteCrossSection(x, {"price", "sqft", "bedrms", "baths"}, "houses");
 }
 
 }  // namespace tav::test

@@ -52,6 +52,10 @@ class SuiteFolders : public ::testing::Test {
   // values -99999.99) with its variable names and comment (INPUT2.RAN).
   ::testing::AssertionResult WriteCrossSection(const Eigen::MatrixXd& x, const std::vector<std::string>& names,
                                                const std::string& comment);
+  // The houses (price, sqft, bedrms, baths; 14 observations, from
+  // tests/reference/editing/observation_sort_input.csv) as the data folder's
+  // cross-section data set.
+  ::testing::AssertionResult WriteHousesDataSet();
   // WALDT.TMP as the run left it in the data folder, into w: fails unless
   // it reads and holds k estimates over n observations.
   ::testing::AssertionResult ReadHandedOverWald(int k, int n, WaldInputs& w) const;

@@ -10,6 +10,7 @@
 #include "analysis/descriptive/viewing_session.h"
 #include "analysis/nonparametric/FLEXMEAN/flexmean_road.h"
 #include "analysis/nonparametric/density/density_estimates.h"
+#include "analysis/nonparametric/regplot/kernel_variables_form.h"
 #include "analysis/nonparametric/regplot/regression_plot.h"
 #include "common/browser.h"
 #include "common/dialogs.h"
@@ -86,65 +87,22 @@ KernelXSummary FlexmeanSummary(const std::string& name, const Eigen::VectorXd& v
 void ShowOptions1(const FlexmeanRun& run);
 void ShowOptions2(const FlexmeanRun& run);
 
-// KREGVAR: Y and the X with their summaries over the complete observations.
-class FlexmeanVariables : public ui::Form {
- public:
-  FlexmeanVariables() : Form("KREGVAR") {
-    move(0, 0, 9480, 6495);
-    setBackColor(kFormBackground);
-    Label0 = &add(Kind::Label, "Label0", 0, 0, 9495, 375);
-    Label0->setCaption(" Variables of the nonparametric SMINK regression");
-    add(Kind::Label, "Label1", 120, 480, 2400, 255).setCaption("Dependent (Y) variable:");
-    Label4 = &add(Kind::Label, "Label4", 2640, 480, 3000, 315);
-    Label4->setBorderStyle(1);
-    Label2 = &add(Kind::Label, "Label2", 120, 960, 3000, 255);
-    List2 = &add(Kind::ListBox, "List2", 120, 1260, 4000, 735);
-    Label3 = &add(Kind::Label, "Label3", 120, 2100, 4000, 255);
-    Text1 = &add(Kind::TextBox, "Text1", 120, 2400, 9000, 3015);
-    Text1->setMultiLine(true);
-    Text1->setLocked(true);
-    Text1->setScrollBars(2);
-    Command1 = &add(Kind::CommandButton, "Command1", 120, 5640, 1500, 375);
-    Command1->setCaption("Cancel");
-    Command2 = &add(Kind::CommandButton, "Command2", 7620, 5640, 1500, 375);
-    Command2->setCaption("Continue");
-    Command2->setDefault(true);
-    onLoad = [this] { Load(); };
-    onActivate = [this] { StyleTitleLabel(*this, *Label0); };
-    Command1->onClick = [] { RestartVariableSelection(); };
-    Command2->onClick = [this] { ShowOptions1(run_); };
+// KREGVAR's FLEXMEAN part: Y and the X summarised over the complete
+// observations, the run that the options forms take from here.
+KernelVariablesContent FlexmeanVariables(FlexmeanRun& run) {
+  run = GatherFlexmeanRun();
+  KernelVariablesContent c;
+  c.yName = run.yName;
+  if (run.p() == 0) return c;
+  std::vector<KernelXSummary> xs;
+  for (int j = 0; j < run.p(); ++j) {
+    c.xNames.push_back(run.xNames[static_cast<size_t>(j)]);
+    xs.push_back(FlexmeanSummary(c.xNames.back(), run.x.col(j)));
   }
-
- private:
-  void Load() {
-    ApplyStandardFontToForm(*this);
-    for (Control* c : {Text1, List2, Label4}) ApplyListFont(*c);
-    run_ = GatherFlexmeanRun();
-    Label4->setCaption(run_.yName);
-    const std::string plural = run_.p() > 1 ? "s:" : ":";
-    Label2->setCaption("Independent (X) variable" + plural);
-    Label3->setCaption("Summary statistics of X variable" + plural);
-    List2->clear();
-    if (run_.p() == 0) {
-      List2->addItem("NONE");
-      Label3->setCaption("");
-      Text1->setText("No X variables have been chosen.");
-      Command2->setEnabled(false);
-      return;
-    }
-    std::vector<KernelXSummary> xs;
-    for (int j = 0; j < run_.p(); ++j) {
-      List2->addItem(run_.xNames[static_cast<size_t>(j)]);
-      xs.push_back(FlexmeanSummary(run_.xNames[static_cast<size_t>(j)], run_.x.col(j)));
-    }
-    run_.sessionText = KernelVariablesSummaryText(FlexmeanSummary(run_.yName, run_.y), xs);
-    Text1->setText(run_.sessionText);
-    Command2->setFocus();
-  }
-
-  Control *Label0, *Label4, *Label2, *List2, *Label3, *Text1, *Command1, *Command2;
-  FlexmeanRun run_;
-};
+  run.sessionText = KernelVariablesSummaryText(FlexmeanSummary(run.yName, run.y), xs);
+  c.summary = run.sessionText;
+  return c;
+}
 
 // FLEXMEANOptions1: alpha, the proposed gamma, and the window widths fixed
 // or searched for.
@@ -573,7 +531,11 @@ void RegisterFlexmeanForms() {
   RegisterSelectionForms();
   RegisterModelForms();
   RegisterPlotWindow();
-  ui::RegisterForm("KREGVAR", [] { return std::make_unique<FlexmeanVariables>(); });
+  ui::RegisterForm("KREGVAR", [] {
+    auto run = std::make_shared<FlexmeanRun>();
+    return std::make_unique<KernelVariablesForm>([run] { return FlexmeanVariables(*run); },
+                                                 [run] { ShowOptions1(*run); });
+  });
 }
 
 }  // namespace tav

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "analysis/descriptive/viewing_session.h"
+#include "analysis/nonparametric/regplot/kernel_variables_form.h"
 #include "analysis/nonparametric/regplot/regression_plot.h"
 #include "common/browser.h"
 #include "common/dialogs.h"
@@ -116,72 +117,28 @@ void SetSelectionSettings(bool restart) {
   m.FormAfterY = "KREGVAR";
 }
 
-// KREGVAR: the summary and the distribution type of each X.
-class VariablesForm : public ui::Form {
- public:
-  VariablesForm() : Form("KREGVAR") {
-    move(0, 0, 9480, 6480);
-    setBackColor(kFormBackground);
-    Label0 = &add(Kind::Label, "Label0", 0, 0, 9495, 375);
-    Label0->setCaption(" Variables in the nonparametric regression");
-    add(Kind::Label, "Label1", 120, 600, 2535, 255).setCaption("Dependent (Y) variable:");
-    Label4 = &add(Kind::Label, "Label4", 2760, 540, 6255, 375);
-    Label4->setBorderStyle(1);
-    Label2 = &add(Kind::Label, "Label2", 120, 1080, 2535, 255);
-    List2 = &add(Kind::ListBox, "List2", 120, 1380, 2535, 1035);
-    Label3 = &add(Kind::Label, "Label3", 2760, 1080, 6255, 255);
-    Text1 = &add(Kind::TextBox, "Text1", 2760, 1380, 6255, 4095);
-    Text1->setMultiLine(true);
-    Text1->setLocked(true);
-    Text1->setScrollBars(2);
-    Command1 = &add(Kind::CommandButton, "Command1", 120, 5640, 1575, 375);
-    Command1->setCaption("Cancel");
-    Command2 = &add(Kind::CommandButton, "Command2", 7440, 5640, 1575, 375);
-    Command2->setCaption("Continue");
-    Command2->setDefault(true);
-    onLoad = [this] { Load(); };
-    onActivate = [this] { StyleTitleLabel(*this, *Label0); };
-    Command1->onClick = [] { RestartVariableSelection(); };
-    Command2->onClick = [] { ShowMainForm("KREGOPT"); };
+// KREGVAR's SMOOTHFIT part: each X summarised over its own observations,
+// and the distribution types left in NPXTYP.TMP for the forms that follow.
+KernelVariablesContent SmoothfitVariables() {
+  KernelVariablesContent c;
+  c.yName = SelectedVariableName(SV().CurrentY);
+  std::vector<KernelXSummary> summaries;
+  std::vector<bool> discrete;
+  for (const int j : XPositions()) {
+    c.xNames.push_back(SelectedVariableName(j));
+    // Each X by its own missing values: Y is not read here.
+    summaries.push_back(SummariseKernelX(
+        c.xNames.back(), UsableValues(j, Sel().FirstChosenObs, Sel().LastChosenObs, MissingValueSkip::OwnValues), 0));
+    discrete.push_back(summaries.back().discrete);
   }
-
- private:
-  void Load() {
-    ApplyStandardFontToForm(*this);
-    for (Control* c : {Text1, List2, Label4}) ApplyListFont(*c);
-    Label4->setCaption(SelectedVariableName(SV().CurrentY));
-    const std::vector<int> xs = XPositions();
-    List2->clear();
-    if (xs.empty()) {
-      List2->addItem("NONE");
-      Label3->setCaption("");
-      Text1->setText("No X variables have been chosen.");
-      Command2->setEnabled(false);
-      return;
-    }
-    const std::string plural = xs.size() > 1 ? "s:" : ":";
-    Label2->setCaption("Independent (X) variable" + plural);
-    Label3->setCaption("Summary statistics of X variable" + plural);
-    std::vector<KernelXSummary> summaries;
-    std::vector<bool> discrete;
-    for (const int j : xs) {
-      List2->addItem(SelectedVariableName(j));
-      // Each X by its own missing values: Y is not read here.
-      summaries.push_back(
-          SummariseKernelX(SelectedVariableName(j),
-                           UsableValues(j, Sel().FirstChosenObs, Sel().LastChosenObs, MissingValueSkip::OwnValues), 0));
-      discrete.push_back(summaries.back().discrete);
-    }
-    Text1->setText(KernelXSummaryText(summaries));
-    if (!WriteKernelXTypes(InDataFolder(kKernelXTypesFile), discrete)) {
-      ShowMessage("TAVOLIN.DAT\\" + std::string(kKernelXTypesFile) + " cannot be written.", 0, "Error");
-      Command2->setEnabled(false);
-    }
-    Command2->setFocus();
+  if (c.xNames.empty()) return c;
+  c.summary = KernelXSummaryText(summaries);
+  if (!WriteKernelXTypes(InDataFolder(kKernelXTypesFile), discrete)) {
+    ShowMessage("TAVOLIN.DAT\\" + std::string(kKernelXTypesFile) + " cannot be written.", 0, "Error");
+    c.canContinue = false;
   }
-
-  Control *Label0, *Label4, *Label2, *List2, *Label3, *Text1, *Command1, *Command2;
-};
+  return c;
+}
 
 // What the fit leaves for the form.
 struct FitOutcome {
@@ -737,7 +694,9 @@ void RegisterSmoothfitForms() {
   RegisterSelectionForms();
   ui::RegisterForm("SelVarY1", model_forms::MakeSelVarY1);
   RegisterPlotWindow();
-  ui::RegisterForm("KREGVAR", [] { return std::make_unique<VariablesForm>(); });
+  ui::RegisterForm("KREGVAR", [] {
+    return std::make_unique<KernelVariablesForm>(SmoothfitVariables, [] { ShowMainForm("KREGOPT"); });
+  });
   ui::RegisterForm("KREGOPT", [] { return std::make_unique<BandwidthOptionsForm>(); });
   ui::RegisterForm("KREGOPT2", [] { return std::make_unique<PlotRangeForm>(); });
 }
