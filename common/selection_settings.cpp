@@ -12,19 +12,20 @@ SelectionSettings& Sel() {
 }
 
 namespace {
-SelectionTraits& Traits() {
+SelectionTraits& SelectionTraitsStore() {
   static SelectionTraits traits;
   return traits;
 }
 }  // namespace
 
-const SelectionTraits& CurrentTraits() { return Traits(); }
+const SelectionTraits& CurrentTraits() { return SelectionTraitsStore(); }
 
-void SetCurrentTraits(const SelectionTraits& traits) { Traits() = traits; }
+void SetCurrentTraits(const SelectionTraits& traits) { SelectionTraitsStore() = traits; }
 
 bool BivariateAtThisLevel() {
   const auto& levels = S().LevelSwitches;
-  return Traits().bivariateAtNoviceLevel && (levels[MultipleRegression] == 0 || levels[BivariateOnly] == 1);
+  return SelectionTraitsStore().bivariateAtNoviceLevel &&
+         (levels[MultipleRegression] == 0 || levels[BivariateOnly] == 1);
 }
 
 void SelectAllAsDependent() {

@@ -46,7 +46,7 @@ AvailableRange FindAvailableRange(const std::vector<double>& values, double miss
   return r;
 }
 
-std::string DataSetDescription(const DataSetHeader& h) {
+std::string DataSetHeaderText(const DataSetHeader& h) {
   std::string s = TypeLine(h) + kCrLf + CountLine(h);
   if (h.dataType >= 1) s += std::string(kCrLf) + "First year:" + NumToText(h.firstYear);
   const char* periodWord = h.dataType == 2 ? "First quarter:" : h.dataType == 3 ? "First month:" : "First period:";

@@ -20,7 +20,7 @@ struct AvailableRange {
 AvailableRange FindAvailableRange(const std::vector<double>& values, double missingCode);
 
 // Lines joined by CR LF, the last without a line break.
-std::string DataSetDescription(const DataSetHeader& header);
+std::string DataSetHeaderText(const DataSetHeader& header);
 
 // The data information of one variable of the data set: its type, size,
 // first and last dates and what is missing. labels[t - 1] is the label of

@@ -4,12 +4,11 @@
 
 #include "text/core/numtext.h"
 #include "text/core/observation_label.h"
+#include "text/core/text_cells.h"
 
 namespace tav {
 
 namespace {
-
-std::string Trimmed(std::string_view s) { return std::string(TrimBlanks(s)); }
 
 // Blanks and double quotes around a stored name are no part of it.
 std::string StrippedName(const std::string& name) {

@@ -13,7 +13,7 @@ namespace tav {
 
 namespace {
 
-std::string Trim(std::string_view s) { return std::string(TrimBlanks(s)); }
+std::string TrimmedView(std::string_view s) { return std::string(TrimBlanks(s)); }
 
 // A header whose labels cannot be made is damaged: a time series without
 // periods per year.
@@ -66,7 +66,7 @@ DataSetColumn Column(const std::filesystem::path& values, const std::filesystem:
     if (auto stored = ReadVariableNames(names, header.k)) varNames = std::move(*stored);
   c.caption = newer ? "Variables in new data file:" : "Variables in existing data file:";
   c.variables = "Number of variables =" + NumToText(header.k) + kCrLf;
-  for (const auto& n : varNames) c.variables += Trim(n) + kCrLf;
+  for (const auto& n : varNames) c.variables += TrimmedView(n) + kCrLf;
   c.countLine = "Number of observations:" + NumToText(header.n);
   if (header.dataType == 0) {
     c.typeLine = "Data type: Cross-Section";
@@ -81,7 +81,7 @@ DataSetColumn Column(const std::filesystem::path& values, const std::filesystem:
     }
   }
   c.codeCaption = "Missing value code:";
-  c.codeText = Trim(NumToText(header.missingCode));
+  c.codeText = TrimmedView(NumToText(header.missingCode));
   return c;
 }
 
@@ -142,7 +142,7 @@ DataSetDescription DescribeDataSetText(const std::filesystem::path& valuesPath, 
     // A variable without a single value has no range and so nothing in
     // between; the plain formula would count one missing value there.
     const int inBetween = first == 0 ? 0 : ranges.missingCount[j] - (h.n - last) - (first - 1);
-    text += Trim(names[j]) + "  " + "  {t =" + writeNumber(first);
+    text += TrimmedView(names[j]) + "  " + "  {t =" + writeNumber(first);
     if (first > 0) text += LabelPart(h, first);
     text += " ->" + writeNumber(last);
     if (last > 0) text += LabelPart(h, last);

@@ -28,7 +28,7 @@ namespace {
 using ui::Control;
 using ui::Kind;
 
-const char* const kTitle = " Model variables";
+const char* const kModelVariablesTitle = " Model variables";
 
 // The model with its regressors at every observation and the flags of the
 // observations, computed once when the form loads.
@@ -59,7 +59,7 @@ class ModelForY1 : public ui::Form {
   ModelForY1() : Form("ModelForY1") {
     move(0, 0, 9480, 6495);
     Label1 = &add(Kind::Label, "Label1", 0, 0, 9495, 375);
-    Label1->setCaption(kTitle);
+    Label1->setCaption(kModelVariablesTitle);
     Text1 = &add(Kind::TextBox, "Text1", 120, 480, 8800, 4455);
     Text1->setMultiLine(true);
     Text1->setLocked(true);
@@ -79,7 +79,7 @@ class ModelForY1 : public ui::Form {
     onLoad = [this] { Guarded([this] { SetUpModelSummary(); }); };
     onActivate = [this] {
       if (FirstActivation()) {
-        Label1->setCaption(kTitle);
+        Label1->setCaption(kModelVariablesTitle);
         StyleTitleLabel(*this, *Label1);
       }
     };

@@ -27,7 +27,7 @@ std::string Upper(std::string_view s) {
 }
 
 Form* gFrame = nullptr;
-Form* gActive = nullptr;
+Form* gActiveForm = nullptr;
 
 struct Registry {
   std::map<std::string, FormFactory> factories;         // upper-case name
@@ -356,9 +356,9 @@ Control* ControlOfWidget(QWidget* w) {
 }
 
 void NoteActiveForm(Form* f) {
-  if (!f || f == gActive || f->style() == FormStyle::TopLevel) return;
-  Form* old = gActive;
-  gActive = f;
+  if (!f || f == gActiveForm || f->style() == FormStyle::TopLevel) return;
+  Form* old = gActiveForm;
+  gActiveForm = f;
   if (old && old->isLoaded() && old->onDeactivate) old->onDeactivate();
   if (f->onActivate) f->onActivate();
 }
@@ -399,7 +399,7 @@ Form::Form(std::string name, FormStyle style) : name_(std::move(name)), style_(s
 }
 
 Form::~Form() {
-  if (gActive == this) gActive = nullptr;
+  if (gActiveForm == this) gActiveForm = nullptr;
   // Controls inside containers go first, so no widget is deleted twice.
   for (auto it = owned_.rbegin(); it != owned_.rend(); ++it) it->reset();
   owned_.clear();
@@ -602,7 +602,7 @@ void Form::show() {
 
 void Form::hide() {
   if (d_->window) d_->window->hide();
-  if (gActive == this) gActive = nullptr;
+  if (gActiveForm == this) gActiveForm = nullptr;
 }
 
 bool Form::visible() const { return d_->window && d_->window->isVisible(); }
@@ -636,7 +636,7 @@ void Form::setFocus() {
     d_->window->setFocus(Qt::OtherFocusReason);
 }
 
-bool Form::isActive() const { return gActive == this; }
+bool Form::isActive() const { return gActiveForm == this; }
 
 void Form::refresh() {
   if (d_->window) d_->window->repaint();

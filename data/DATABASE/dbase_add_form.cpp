@@ -88,7 +88,7 @@ class DBaseAdd : public ui::Form {
     const std::vector<std::string>& names = *read;
     for (const auto& name : names) List1->addItem(name);
     names_ = names;
-    Text1->setText(DataSetDescription(header_));
+    Text1->setText(DataSetHeaderText(header_));
     List1->setEnabled(true);
   }
 

@@ -14,6 +14,7 @@
 #include "platform/app.h"
 #include "platform/process.h"
 #include "text/core/numtext.h"
+#include "text/core/text_cells.h"
 
 namespace tav {
 namespace {
@@ -33,7 +34,6 @@ constexpr int kTopLabels = 9;
 constexpr int kFiller = 8;
 const std::string kEmDash = "\xE2\x80\x94";
 
-std::string Trim(const std::string& s) { return std::string(TrimBlanks(s)); }
 bool BeginsWithDash(const std::string& s) { return s.rfind(kEmDash, 0) == 0; }
 
 class TavolinFront : public ui::Form {
@@ -287,7 +287,7 @@ class TavolinFront : public ui::Form {
       l.setLeft(0);
       l.setAutoSize(false);
       l.setWidth(w);
-      if (k > 0 && Trim(l.caption()) == "-") {
+      if (k > 0 && Trimmed(l.caption()) == "-") {
         l.setCaption(kEmDash);
         l.setAutoSize(true);
         while (l.width() < w) l.setCaption(l.caption() + kEmDash);
@@ -313,7 +313,7 @@ class TavolinFront : public ui::Form {
     bool found = false;
     for (const auto& r : M().flat) {
       const std::string c = StripOuterQuotes(r.caption, 0);
-      if (Trim(header) == c) {
+      if (Trimmed(header) == c) {
         found = true;
         continue;
       }
@@ -453,7 +453,7 @@ class TavolinFront : public ui::Form {
   bool Reachable(int i) const { return i >= 0 && i < kFiller && Label1[i]->visible() && Label1[i]->enabled(); }
 
   static bool Selectable(const Control& l) {
-    return l.visible() && l.enabled() && !BeginsWithDash(l.caption()) && !Trim(l.caption()).empty();
+    return l.visible() && l.enabled() && !BeginsWithDash(l.caption()) && !Trimmed(l.caption()).empty();
   }
 
   // The next selectable row of a column after row `from` in direction step
@@ -529,7 +529,7 @@ class TavolinFront : public ui::Form {
       const int start = MenuOpen() ? currentTopItem_ : -1;
       for (int n = 1; n <= kFiller; ++n) {
         const int i = (start + n + kFiller) % kFiller;
-        const std::string t = Trim(Label1[i]->caption());
+        const std::string t = Trimmed(Label1[i]->caption());
         if (Reachable(i) && !t.empty() && std::toupper(static_cast<unsigned char>(t[0])) == code) {
           code = 0;
           SelectTitle(i, true);
@@ -599,7 +599,7 @@ class TavolinFront : public ui::Form {
   void BarClick(int i) {
     QuitAutomationObject();
     if (i == kFiller) return;
-    const std::string caption = Trim(Label1[i]->caption());
+    const std::string caption = Trimmed(Label1[i]->caption());
     if (caption == "Help" || caption == "Tours") {
       Choose(*Label1[i]);
     } else {
@@ -607,7 +607,7 @@ class TavolinFront : public ui::Form {
     }
   }
 
-  void Choose(Control& label) { DispatchMenuCaption(Trim(label.caption())); }
+  void Choose(Control& label) { DispatchMenuCaption(Trimmed(label.caption())); }
 
   void ShowDedication() {
     setMousePointer(0);

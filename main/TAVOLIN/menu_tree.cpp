@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "text/core/numtext.h"
+#include "text/core/text_cells.h"
 
 namespace tav {
 namespace {
@@ -148,8 +149,6 @@ constexpr Node kDesign[] = {
     {"Quit2", "Remove TAVOLIN.DAT and exit", 1},
 };
 
-std::string Trim(const std::string& s) { return std::string(TrimBlanks(s)); }
-
 }  // namespace
 
 MenuTree::MenuTree() {
@@ -174,7 +173,7 @@ void MenuTree::ResetMenuItems() {
   for (auto& item : items_) {
     item.enabled = true;
     item.visible = true;
-    item.caption = Trim(item.caption);
+    item.caption = Trimmed(item.caption);
   }
 }
 
@@ -190,7 +189,7 @@ std::vector<FlatMenuEntry> FlattenMenuTree(MenuTree& tree) {
     int state = item.enabled ? 0 : 1;
     // Top menus are hidden by design; only their enabled flag counts.
     if (item.depth > 0 && !item.visible) state = -1;
-    item.caption = Trim(item.caption);
+    item.caption = Trimmed(item.caption);
     rows.push_back({state, item.depth, item.caption});
   }
   return rows;

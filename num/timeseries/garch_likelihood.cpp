@@ -12,7 +12,7 @@ namespace tav {
 
 namespace {
 
-constexpr double kRejected = 1e30;
+constexpr double kGarchRejected = 1e30;
 constexpr double kSmallestCoefficient = 1e-20;
 const double kHalfLog2Pi = 0.5 * std::log(2.0 * std::numbers::pi);
 
@@ -273,13 +273,13 @@ GarchTerms GarchLogLikelihoodTerms(const GarchModel& model, std::span<const doub
 
 double GarchObjective(const GarchModel& model, std::span<const double> theta) {
   for (int j = 0; j < model.k; ++j) {
-    if (!model.lower.empty() && !(theta[j] >= model.lower[j])) return kRejected;
-    if (!model.upper.empty() && !(theta[j] <= model.upper[j])) return kRejected;
+    if (!model.lower.empty() && !(theta[j] >= model.lower[j])) return kGarchRejected;
+    if (!model.upper.empty() && !(theta[j] <= model.upper[j])) return kGarchRejected;
   }
   thread_local TermsScratch scratch;
-  if (EvaluateTerms(model, theta, scratch) != NumericStatus::Success) return kRejected;
+  if (EvaluateTerms(model, theta, scratch) != NumericStatus::Success) return kGarchRejected;
   const double S = -scratch.terms.sum();
-  return std::isfinite(S) && S < kRejected ? S : kRejected;
+  return std::isfinite(S) && S < kGarchRejected ? S : kGarchRejected;
 }
 
 GarchScoreResult GarchScores(const GarchModel& model, std::span<const double> theta,

@@ -64,7 +64,7 @@ TEST(DatabaseInformation, Texts) {
        "Last observation: 2001.02\r\nMissing values: none"},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(DataSetDescription(c.header), c.description);
+    EXPECT_EQ(DataSetHeaderText(c.header), c.description);
     EXPECT_EQ(VariableInformation(c.header, c.values, StoredObservationLabels(c.header)), c.information);
   }
 }

@@ -210,8 +210,8 @@ RestrictionFormTexts RestrictionFormText(const CotrendingAnalysis& a, int r, con
   return f;
 }
 
-RestrictionMatrixReading ReadRestrictionMatrix(const std::string& text, int k, int r) {
-  RestrictionMatrixReading out;
+CotrendingRestrictionReading ReadCotrendingRestriction(const std::string& text, int k, int r) {
+  CotrendingRestrictionReading out;
   const std::string corrupt = "Matrix H below is corrupt. Try again";
   const std::string incorrect = "Matrix H below is incorrect. Try again";
   std::vector<std::vector<double>> rows;

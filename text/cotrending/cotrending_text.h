@@ -40,11 +40,11 @@ RestrictionFormTexts RestrictionFormText(const CotrendingAnalysis& a, int r, con
 // The text the user typed, read as H: k lines of s numbers each (blank
 // lines and blanks around numbers do not count). The message is empty when H
 // was read.
-struct RestrictionMatrixReading {
+struct CotrendingRestrictionReading {
   Eigen::MatrixXd H;
   std::string message;
 };
-RestrictionMatrixReading ReadRestrictionMatrix(const std::string& text, int k, int r);
+CotrendingRestrictionReading ReadCotrendingRestriction(const std::string& text, int k, int r);
 // "H:" and its rows.
 std::string RestrictionMatrixText(const Eigen::MatrixXd& H);
 // The report a completed test adds to the results text (starting with a

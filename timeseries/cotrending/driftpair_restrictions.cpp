@@ -85,7 +85,7 @@ class Vdriftpair4 : public ui::Form {
   // A refused H leaves the typed text as it is, to be corrected and tried again.
   void Test() {
     const CotrendingAnalysis& a = pass_.analysis;
-    const RestrictionMatrixReading h = ReadRestrictionMatrix(Text2->text(), a.k, pass_.rank);
+    const CotrendingRestrictionReading h = ReadCotrendingRestriction(Text2->text(), a.k, pass_.rank);
     if (!h.message.empty()) {
       Append(h.message + kCrLf);
       Text2->setFocus();

@@ -32,14 +32,14 @@ constexpr int kLeastHorizon = 10;
 
 fs::path Folder() { return DataFolderPath(); }
 
-void Say(const std::string& text) { ShowMessage(text, 0, "Tavolin module " + ProgramName()); }
+void SayResponseFailure(const std::string& text) { ShowMessage(text, 0, "Tavolin module " + ProgramName()); }
 
 // Appends the text to the output text; a failure is said, the text is kept
 // beside the output text for the next append.
-void AppendOutput(const std::string& bytes) {
+void AppendResponseOutput(const std::string& bytes) {
   std::string cause;
   if (!AppendToOutputFile(OutputTextPath(), bytes, &cause))
-    Say("The results could not be written to the output text: " + cause);
+    SayResponseFailure("The results could not be written to the output text: " + cause);
 }
 
 Control& ResponseButton(ui::Form& f, const char* name, const char* caption, int left, int top, int width) {
@@ -132,7 +132,7 @@ class ResponseForm : public ui::Form {
     if (!r.refusal.empty()) {
       Label0->setCaption(" VAR innovation responses with standard errors");
       Text2->setText(r.refusal);
-      Say(r.refusal);
+      SayResponseFailure(r.refusal);
       return;
     }
     text_ = r.text;
@@ -142,8 +142,8 @@ class ResponseForm : public ui::Form {
     if (!r.unwritten.empty()) {
       std::string names;
       for (const std::string& n : r.unwritten) names += (names.empty() ? "" : ", ") + n;
-      Say("The files of the decomposition and the plots could not be written (" + names +
-          "): the responses can be stored, but not shown further.");
+      SayResponseFailure("The files of the decomposition and the plots could not be written (" + names +
+                         "): the responses can be stored, but not shown further.");
       Check1->setValue(1);
       Command2->setFocus();
       return;
@@ -155,8 +155,9 @@ class ResponseForm : public ui::Form {
   void Continue() {
     Command3->setEnabled(false);
     setMousePointer(11);
-    if (Check1->value() == 1) AppendOutput(kCrLf + text_ + kCrLf);
-    if (!ResetResponsePlotState(Folder())) Say("The plot list of earlier responses could not be removed.");
+    if (Check1->value() == 1) AppendResponseOutput(kCrLf + text_ + kCrLf);
+    if (!ResetResponsePlotState(Folder()))
+      SayResponseFailure("The plot list of earlier responses could not be removed.");
     ShowVarDecomposition(chain_);
   }
 
@@ -208,7 +209,7 @@ class DecompositionForm : public ui::Form {
     };
     Command1->onClick = [this] {
       Command1->setEnabled(false);
-      if (Check1->value() == 1) AppendOutput(kCrLf + Text1->text() + kCrLf);
+      if (Check1->value() == 1) AppendResponseOutput(kCrLf + Text1->text() + kCrLf);
       ShowVarResponsePlots(chain_);
     };
   }
@@ -262,7 +263,7 @@ class ResponsePlotForm : public ui::Form {
     List1->onDblClick = [this] {
       if (List1->listIndex() < 0) return;
       if (!WriteResponsePlotNumber(Folder() / kResponsePlotNumberFile, List1->listIndex() + 1))
-        Say("The choice of the plot could not be written.");
+        SayResponseFailure("The choice of the plot could not be written.");
       ShowVarResponsePlots(chain_);
     };
     Command1->onClick = [this] { Save(); };
@@ -286,7 +287,7 @@ class ResponsePlotForm : public ui::Form {
   void Load() {
     const auto plots = ReadResponsePlotFile(Folder() / kResponsePlotFile);
     if (!plots) {
-      Say("The innovation responses cannot be read (" + plots.failure().cause + ").");
+      SayResponseFailure("The innovation responses cannot be read (" + plots.failure().cause + ").");
       for (Control* c : {Picture1, Command1, List1}) c->setVisible(false);
       return;
     }
@@ -308,7 +309,7 @@ class ResponsePlotForm : public ui::Form {
       list_.clear();
       for (const ResponsePlotBlock& b : plots_.blocks) list_.push_back({b.title, false});
       if (!WriteResponsePlotList(Folder() / kResponsePlotListFile, list_))
-        Say("The list of the plots could not be written: which plots were saved will not be kept.");
+        SayResponseFailure("The list of the plots could not be written: which plots were saved will not be kept.");
     }
     FillList();
     current_ = m - 1;
@@ -331,7 +332,7 @@ class ResponsePlotForm : public ui::Form {
     if (Command1->enabled()) return;  // the save failed: the button is back on
     list_[static_cast<size_t>(current_)].saved = true;
     if (!WriteResponsePlotList(Folder() / kResponsePlotListFile, list_))
-      Say("The list of the plots could not be written: which plots were saved will not be kept.");
+      SayResponseFailure("The list of the plots could not be written: which plots were saved will not be kept.");
     FillList();
     List1->setListIndex(current_);
     List1->setFocus();

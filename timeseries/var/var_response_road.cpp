@@ -13,7 +13,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string Cause(const ReadFailure& f) { return f.cause.empty() ? std::string() : " (" + f.cause + ")"; }
+std::string ResponseReadCause(const ReadFailure& f) { return f.cause.empty() ? std::string() : " (" + f.cause + ")"; }
 
 }  // namespace
 
@@ -31,11 +31,11 @@ VarResponseRoadResult RunVarResponses(const VarResponseRoadInputs& in) {
   };
   if (m < 1 || in.order < 1 || in.horizon < 0) return refuse("There is no VAR to compute responses of.");
   const auto zero = ReadVarPatternFile(in.dataFolder / kVarZeroFile, m);
-  if (!zero) return refuse("The zero pattern of the VAR cannot be read" + Cause(zero.failure()) + ".");
+  if (!zero) return refuse("The zero pattern of the VAR cannot be read" + ResponseReadCause(zero.failure()) + ".");
   const auto lPattern = ReadVarPatternFile(in.dataFolder / kVarFactorPatternFile, m);
-  if (!lPattern) return refuse("The pattern of L cannot be read" + Cause(lPattern.failure()) + ".");
+  if (!lPattern) return refuse("The pattern of L cannot be read" + ResponseReadCause(lPattern.failure()) + ".");
   const auto wald = ReadWaldInputs(in.dataFolder / kWaldFileName);
-  if (!wald) return refuse("The estimates of the VAR cannot be read" + Cause(wald.failure()) + ".");
+  if (!wald) return refuse("The estimates of the VAR cannot be read" + ResponseReadCause(wald.failure()) + ".");
 
   const Eigen::MatrixXi& Z = *zero;
   const int d = FreeLagCoefficientCount(Z, in.order);
@@ -80,8 +80,8 @@ VarResponseRoadResult RunVarResponses(const VarResponseRoadInputs& in) {
   } else {
     const auto L = ReadVarFactorFile(in.dataFolder / kVarFactorFile);
     if (!L || L->rows() != m)
-      return refuse("The factor L of the error variance cannot be read" + (L ? std::string() : Cause(L.failure())) +
-                    ".");
+      return refuse("The factor L of the error variance cannot be read" +
+                    (L ? std::string() : ResponseReadCause(L.failure())) + ".");
     spec.impact = *L;
     spec.impactPattern = *lPattern;
   }

@@ -19,9 +19,9 @@ namespace tav {
 namespace {
 
 constexpr double M = -99999.99;
-using Columns = std::vector<std::vector<double>>;
+using RecodeColumns = std::vector<std::vector<double>>;
 
-std::vector<std::span<const double>> Spans(const Columns& x) {
+std::vector<std::span<const double>> Spans(const RecodeColumns& x) {
   std::vector<std::span<const double>> s;
   for (const auto& c : x) s.emplace_back(c);
   return s;
@@ -74,25 +74,27 @@ TEST(GuardedPower, TakesThePowersTheCombinationTakes) {
 }
 
 TEST(Combinations, MissingObservationsFailedPowersAndOverflow) {
-  const Columns x = {{1, M, 0, 2}, {3, 4, M, 5}};
+  const RecodeColumns x = {{1, M, 0, 2}, {3, 4, M, 5}};
   EXPECT_EQ(LinearCombination(Spans(x), std::vector<double>{2, -1}, M), (std::vector<double>{-1, M, M, -1}));
   // The power of 0 to -1 at the observation where the other one is missing is never taken.
   EXPECT_EQ(MultiplicativeCombination(Spans(x), std::vector<double>{-1, 2}, M), (std::vector<double>{9, M, M, 12.5}));
-  EXPECT_EQ(MultiplicativeCombination(Spans(Columns{{1, M, 2}, {0, 1, 3}}), std::vector<double>{-1, 2}, M),
+  EXPECT_EQ(MultiplicativeCombination(Spans(RecodeColumns{{1, M, 2}, {0, 1, 3}}), std::vector<double>{-1, 2}, M),
             (std::vector<double>{0, M, 4.5}));
   // One observation that cannot be made refuses the whole variable.
-  EXPECT_EQ(MultiplicativeCombination(Spans(Columns{{1, 2, 0}}), std::vector<double>{-1}, M), std::nullopt);
-  EXPECT_EQ(LinearCombination(Spans(Columns{{1e308, 1}, {1e308, 1}}), std::vector<double>{2, 1}, M), std::nullopt);
-  EXPECT_EQ(MultiplicativeCombination(Spans(Columns{{1e200}, {1e200}}), std::vector<double>{1, 1}, M), std::nullopt);
+  EXPECT_EQ(MultiplicativeCombination(Spans(RecodeColumns{{1, 2, 0}}), std::vector<double>{-1}, M), std::nullopt);
+  EXPECT_EQ(LinearCombination(Spans(RecodeColumns{{1e308, 1}, {1e308, 1}}), std::vector<double>{2, 1}, M),
+            std::nullopt);
+  EXPECT_EQ(MultiplicativeCombination(Spans(RecodeColumns{{1e200}, {1e200}}), std::vector<double>{1, 1}, M),
+            std::nullopt);
   // Without a missing-value code no value is missing.
-  EXPECT_EQ(LinearCombination(Spans(Columns{{0, 1}}), std::vector<double>{3}, 0), (std::vector<double>{0, 3}));
+  EXPECT_EQ(LinearCombination(Spans(RecodeColumns{{0, 1}}), std::vector<double>{3}, 0), (std::vector<double>{0, 3}));
 }
 
 // The data set of the reference, its lag of order 2 of LRM, and the
 // reference's columns; missing values as M.
 struct DerivedVariablesReference {
-  Columns input;  // LRM, LRY, IBO, IDE, LAG2[LRM]
-  Columns expected;
+  RecodeColumns input;  // LRM, LRY, IBO, IDE, LAG2[LRM]
+  RecodeColumns expected;
   std::vector<std::string> names;
 };
 
@@ -121,10 +123,11 @@ TEST(DerivedVariables, MatchGretlOnTheDanishData) {
   const MissingValueReplacements m = ReplaceMissingValues(r.input[4], M);
   EXPECT_EQ(m.notMissing, r.expected[1]);
   EXPECT_EQ(m.missingIsZero, r.expected[2]);
-  const Columns four(r.input.begin(), r.input.begin() + 4);
+  const RecodeColumns four(r.input.begin(), r.input.begin() + 4);
   EXPECT_EQ(LinearCombination(Spans(four), std::vector<double>{2, 1, -1, -3}, M), r.expected[3]);
   EXPECT_EQ(MultiplicativeCombination(Spans(four), std::vector<double>{2, 1, -1, 0.5}, M), r.expected[4]);
-  EXPECT_EQ(LinearCombination(Spans(Columns{r.input[4], r.input[1]}), std::vector<double>{0.5, -1}, M), r.expected[5]);
+  EXPECT_EQ(LinearCombination(Spans(RecodeColumns{r.input[4], r.input[1]}), std::vector<double>{0.5, -1}, M),
+            r.expected[5]);
 }
 
 }  // namespace

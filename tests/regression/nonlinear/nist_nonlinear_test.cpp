@@ -79,7 +79,7 @@ Problem ReadProblem(const std::string& name) {
 
 // One step as the model file stores it: the variables it takes and its text,
 // a constant-taking step with the value the user typed.
-ModelStepSource Step(std::vector<int> arguments, const std::string& text) {
+ModelStepSource NistStep(std::vector<int> arguments, const std::string& text) {
   const SplitStepText split = SplitTransformationComment(text);
   return {std::move(arguments), split.transformation, split.comment, TransformationConstant(text).value};
 }
@@ -106,7 +106,7 @@ double Pi() { return std::numbers::pi; }
 
 const std::vector<Written>& Models() {
   using V = std::vector<ModelStepSource>;
-  const auto S = Step;
+  const auto S = NistStep;
   // b1 (1 - exp(-b2 x)): b2 x, its negative, EXP, 1 minus that, times b1.
   const V saturation = {S({2}, "Linear combination"), S({3}, "Negative: -z"),       S({4}, "EXP(z)"),
                         S({1, 5}, "Subtract"),        S({6}, "Linear combination"), S({7}, "Model")};
@@ -345,7 +345,7 @@ double Lre(double value, double certified) {
   return e == 0 ? 15 : std::min(15.0, -std::log10(e));
 }
 
-struct Outcome {
+struct NistOutcome {
   double digits = 15;   // the smallest LRE over the estimates
   double allowed = 15;  // what the rule allows, in digits
   double rss = 0;
@@ -385,14 +385,14 @@ bool AtBound(double b, double lower, double upper) {
 constexpr uint32_t kSeed = 1;
 constexpr uint32_t kOtherSeed = 2;
 constexpr uint32_t kTightSeed = 4;
-Outcome Estimate(const Written& w, const Problem& p, SimplexStoppingRules rules, Patience patience,
-                 uint32_t seed = kSeed) {
+NistOutcome Estimate(const Written& w, const Problem& p, SimplexStoppingRules rules, Patience patience,
+                     uint32_t seed = kSeed) {
   SimplexRunRequest request;
   request.objective = ObjectiveFor(w, p);
   request.start = Ours(w, p.start);
   request.rules = rules;
   request.seed = seed;
-  Outcome o;
+  NistOutcome o;
   std::optional<SimplexResult> best;
   int idle = 0;
   long sinceBetter = 0;
@@ -442,7 +442,7 @@ Outcome Estimate(const Written& w, const Problem& p, SimplexStoppingRules rules,
   return o;
 }
 
-void Print(const char* name, const char* rule, const Outcome& o) {
+void Print(const char* name, const char* rule, const NistOutcome& o) {
   std::printf("%-9s %s: %5.2f digits (the rule allows %5.2f), RSS %.10e, %d runs, %ld evaluations, %.2f s\n", name,
               rule, o.digits, o.allowed, o.rss, o.runs, o.evaluations, o.seconds);
 }
@@ -470,7 +470,7 @@ TEST(NistNonlinear, LooseRuleReachesWhatItAllows) {
   for (const Written& w : Models()) {
     SCOPED_TRACE(w.name);
     const Problem p = ReadProblem(w.name);
-    const Outcome o = Estimate(w, p, {0.001, 10000}, patience);
+    const NistOutcome o = Estimate(w, p, {0.001, 10000}, patience);
     Print(w.name, "r = 0.001", o);
     if (o.allowed >= 4) {
       EXPECT_GE(o.digits, 4);
@@ -505,7 +505,7 @@ TEST(NistNonlinear, DefaultSettingsConvergeOrSaySo) {
   for (const Written& w : Models()) {
     SCOPED_TRACE(w.name);
     const Problem p = ReadProblem(w.name);
-    const Outcome o = Estimate(w, p, SimplexStoppingRules{}, oneClick);
+    const NistOutcome o = Estimate(w, p, SimplexStoppingRules{}, oneClick);
     Print(w.name, "default", o);
     const bool known = std::find(elsewhere.begin(), elsewhere.end(), w.name) != elsewhere.end();
     if (w.name == std::string("Hahn1")) {
@@ -652,7 +652,7 @@ TEST(NistNonlinear, AutoRestartReachesSixDigits) {
     SCOPED_TRACE(w.name);
     const Problem p = ReadProblem(w.name);
     const SimplexStoppingRules rule = TightRule(w.name);
-    const Outcome o = Estimate(w, p, rule, UserPatience(), kTightSeed);
+    const NistOutcome o = Estimate(w, p, rule, UserPatience(), kTightSeed);
     Print(w.name, SumNearZero(w.name) ? "r = 1e-25" : "r = 1e-15", o);
     if (SumNearZero(w.name)) {
       EXPECT_LT(o.rss, 4.4e-6);  // the ridge, or lower
@@ -674,7 +674,7 @@ TEST(NistNonlinear, LanczosOffTheRidgeReachSixDigits) {
       if (std::string(each.name) == name) w = &each;
     ASSERT_NE(w, nullptr);
     const Problem p = ReadProblem(name);
-    const Outcome o = Estimate(*w, p, TightRule(name), UserPatience(), kOtherSeed);
+    const NistOutcome o = Estimate(*w, p, TightRule(name), UserPatience(), kOtherSeed);
     Print(name, "r = 1e-25", o);
     EXPECT_GE(o.digits, 6);
   }

@@ -121,13 +121,13 @@ TEST(CotrendingText, TypedMatrixIsReadOrRefused) {
       {"\"\"\r\n1\r\n1\r\n", 2, "Matrix H below is incorrect. Try again", 0},
   };
   for (const auto& c : cases) {
-    const RestrictionMatrixReading h = ReadRestrictionMatrix(c.text, 3, c.r);
+    const CotrendingRestrictionReading h = ReadCotrendingRestriction(c.text, 3, c.r);
     EXPECT_EQ(h.message, c.message) << c.text;
     if (c.columns > 0) {
       EXPECT_EQ(h.H.cols(), c.columns) << c.text;
     }
   }
-  EXPECT_EQ(ReadRestrictionMatrix("1 0.5\n-1 2\n0 1\n", 3, 2).H(1, 0), -1);
+  EXPECT_EQ(ReadCotrendingRestriction("1 0.5\n-1 2\n0 1\n", 3, 2).H(1, 0), -1);
 }
 
 TEST(CotrendingText, RestrictionReportAndDecision) {
