@@ -2,17 +2,20 @@
 // and keyboard: the model taken step by step with its refusals, the series
 // simulated, staged with the model text as comment and installed as a new
 // data set; Cancel on the way back to the menu with nothing staged. The
-// main menu then starts MULTIDYN on the installed VAR, whose estimates
-// recover the known coefficients.
+// main menu then starts MULTIDYN and VECRANK on the installed VAR and VECM,
+// whose estimates recover the known coefficients.
 #include <Eigen/Core>
 #include <Eigen/LU>
 
+#include <algorithm>
 #include <filesystem>
+#include <sstream>
 
 #include "common/dataset_files.h"
 #include "files/estimation_handover.h"
 #include "tests/e2e/frame_fixture.h"
 #include "tests/support/read_into.h"
+#include "text/core/text_lines.h"
 
 namespace tav::test {
 namespace {
@@ -234,6 +237,72 @@ TEST_F(MockgenVectorRun, VecmIsSpecifiedGeneratedAndInstalled) {
       250, 2,
       {"Specification of the bivariate VECM(1) process\r\n", "a =\r\n 0\r\n 0\r\n\r\nb =\r\n .5\r\n -1.4\r\n",
        "Var(Du(t)) = DD' =\r\n 1 0\r\n 0 1\r\n", "\r\nThe VECM(1) process y(t) is generated for t=-250,..,250,\r\n"});
+}
+
+// The same road for the VECM: y(t)-y(t-1) = -b.(1,-1)y(t-1) + u(t) with
+// b = (.5,-.5)' on 1000 observations, installed, and VECRANK started on it
+// from the main menu estimates a VAR(1) with a free constant at rank 1. The
+// program gives no standard error of the vector; the estimate converges at
+// the rate 1/n and its error is far from normal, so the bound is the spread
+// of the same estimator on the same process in the numpy replications beside
+// the generator's references: |beta(2)/beta(1) + 1| is beyond 0.04 once in 10,000
+// and at most 0.057 in 20,000, and 0.1 holds whatever seed the clock gives.
+TEST_F(MockgenVectorRun, VecrankEstimatesTheGeneratedCointegratingVector) {
+  auto run = Run("MOCKGEN",
+                 Join({{"form ARTDATA0", "mouse-click Option4", "mouse-click Command1", "form ArtDataVECM",
+                        "mouse-click List3 5", "mouse-click Command1", "mouse-click Command3"},
+                       TypeLines("Text3", ".5", "-.5"),
+                       {"mouse-click Command12", "mouse-click Command5", "visible Frame3 0", "mouse-click Command9"},
+                       InstallFresh()}));
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  ASSERT_EQ(Starts(), Started("TAVOLIN", {work}));
+  ExpectInstalled(1000, 2, {"b =\r\n .5\r\n -.5\r\n", "Var(Du(t)) = DD' =\r\n 1 0\r\n 0 1\r\n"});
+  EstimateFromTheMenu(5, "Johansen's cointegration analysis", "VECRANK");
+  run = Run("VECRANK", {"form SelVar1",
+                        "mouse-dblclick List2 0",
+                        "mouse-dblclick List2 1",
+                        "mouse-click Command1",
+                        "form SELOBS",
+                        "mouse-click SubsetNo",
+                        "mouse-click Continue",
+                        "form SelvarYInfo",
+                        "mouse-click Command1",
+                        "form VECRANK1",
+                        "mouse-dblclick List1 2",
+                        "mouse-click Command3",
+                        "form VECRANKorder",
+                        "equals pLabel 1",
+                        "mouse-click Command5",
+                        "equals Text1 Chosen VAR(p) order: p = 1",
+                        "mouse-click Command4",
+                        "form VECRANK2",
+                        "mouse-click rdown",
+                        "mouse-click rdown",
+                        "mouse-click rup",
+                        "equals rval 1",
+                        "mouse-click Command1",
+                        "mouse-click Command3",
+                        "form VECRANK4",
+                        "press Space",
+                        "form TVCOINT_TEST",
+                        "mouse-click Command4",
+                        "form VECRANK1",
+                        "mouse-click Command4",
+                        "form SelVar1",
+                        "mouse-click Command2"});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  // The vector's entries, a line each below its caption.
+  const auto lines = SplitResultLines(Data("OUTPUT.TXT"));
+  const auto caption = std::find(lines.begin(), lines.end(), "Standardized cointegrating vector: ");
+  ASSERT_GE(lines.end() - caption, 3) << Data("OUTPUT.TXT");
+  double beta[2] = {0, 0};
+  for (int j = 0; j < 2; ++j) {
+    std::istringstream row(*(caption + 1 + j));
+    ASSERT_TRUE(row >> beta[j]) << *(caption + 1 + j);
+  }
+  // The program scales the vector by its own rule; (1,-1)' is the direction.
+  ASSERT_NE(beta[0], 0);
+  EXPECT_NEAR(beta[1] / beta[0], -1, 0.1) << "seed " << Seed() << ", vector " << beta[0] << " " << beta[1];
 }
 
 // A drift that leaves the range of a double within two periods: the run is
