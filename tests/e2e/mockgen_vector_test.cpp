@@ -1,14 +1,21 @@
 // MOCKGEN's VAR and VECM generators driven through their forms by pointer
 // and keyboard: the model taken step by step with its refusals, the series
 // simulated, staged with the model text as comment and installed as a new
-// data set; Cancel on the way back to the menu with nothing staged.
+// data set; Cancel on the way back to the menu with nothing staged. The
+// main menu then starts MULTIDYN and VECRANK on the installed VAR and VECM,
+// whose estimates recover the known coefficients.
 #include <Eigen/Core>
+#include <Eigen/LU>
 
+#include <algorithm>
 #include <filesystem>
+#include <sstream>
 
 #include "common/dataset_files.h"
+#include "files/estimation_handover.h"
 #include "tests/e2e/frame_fixture.h"
 #include "tests/support/read_into.h"
+#include "text/core/text_lines.h"
 
 namespace tav::test {
 namespace {
@@ -31,6 +38,31 @@ class MockgenVectorRun : public SuiteFolders {
     return Join({"keyboard " + box + " " + first}, KeysTyping("\n" + rest));
   }
   std::string FreshSet() const { return start + "/fresh/TAVOLIN.DAT"; }
+
+  // The main program's menu, Multiple equations models > the item of that
+  // row, starts the program on the data set installed in "fresh", which the
+  // hand-over files are then read from; the user works at the research level.
+  void EstimateFromTheMenu(int row, const std::string& item, const std::string& program) {
+    InstallProgram(MainFolderProgram("TAVOLIN"), "TAVOLIN");
+    InstallEstimationProgram(program);
+    WriteWholeFile(mainFolder + "/TLXCURRENT.TXT", "2024,5,1,0,\"TAVOLIN\"\r\n");
+    const std::string label = "Label3(" + std::to_string(row) + ")";
+    const auto menu = Run("TAVOLIN", {"form TavolinFront", "mouse-click Label1(3)", "mouse-move Label2(6)",
+                                      "expect " + label + " " + item, "mouse-click " + label});
+    ASSERT_EQ(menu.exitCode, 0) << menu.err;
+    ASSERT_EQ(Starts(), Started(program, {work}));
+    dataFolder = FreshSet();
+  }
+  // The seed the model text records, for the message of a failed bound.
+  std::string Seed() const {
+    std::string comment;
+    if (!ReadInto(ReadComment(FreshSet() + "/INPUT2.RAN"), comment)) return "unread";
+    const std::string mark = "Seed of the random numbers: ";
+    const auto at = comment.find(mark);
+    if (at == std::string::npos) return "not recorded";
+    const auto from = at + mark.size();
+    return comment.substr(from, comment.find('\r', from) - from);
+  }
 
   void ExpectInstalled(int n, int k, const std::vector<std::string>& commentPieces) {
     const auto header = ReadDataSetHeader(FreshSet() + "/INPUT1.RAN");
@@ -96,6 +128,63 @@ TEST_F(MockgenVectorRun, VarIsSpecifiedGeneratedAndInstalled) {
   EXPECT_EQ(ReadWholeFile(work + "/CURVEVIEW.TMP"), "kept");
 }
 
+// A teacher's road for a VAR: a bivariate VAR(1) with a = 0, D = I and
+// B = S.diag(.5, -.5).S^-1 = [.5 -1; 0 -.5] on the most observations the
+// window offers, installed, and MULTIDYN started on it from the main menu
+// estimates a VAR(1) with a constant by least squares. The six coefficients
+// are held jointly to the truth: their Wald statistic is chi-square(6) in
+// large samples, above 40 with probability 4.6e-7, so the bound holds
+// whatever seed the clock gives (three standard errors on each coefficient
+// apart would fail one run in sixty).
+TEST_F(MockgenVectorRun, MultidynEstimatesTheGeneratedVar) {
+  auto run = Run("MOCKGEN",
+                 Join({{"form ARTDATA0", "mouse-click Option3", "mouse-click Command1", "form ArtDataVAR",
+                        "mouse-click List3 5", "mouse-click Command1", "mouse-click Command3", "mouse-click Command5"},
+                       TypeLines("S_Val", "1 1", "0 1"),
+                       TypeLines("DiagR_Val", ".5", "-.5"),
+                       {"mouse-click Command7", "visible Frame4 0", "mouse-click Command9"},
+                       InstallFresh()}));
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  ASSERT_EQ(Starts(), Started("TAVOLIN", {work}));
+  ExpectInstalled(1000, 2, {"B =\r\n  .5  -1\r\n   0 -.5\r\n"});
+  EstimateFromTheMenu(3, "VAR innovation response analysis", "MULTIDYN");
+  run = Run("MULTIDYN", {"form SelVar1",
+                         "mouse-dblclick List2 0",
+                         "mouse-dblclick List2 1",
+                         "mouse-click Command1",
+                         "form SELOBS",
+                         "mouse-click SubsetNo",
+                         "mouse-click Continue",
+                         "form SelvarYInfo",
+                         "mouse-click Command1",
+                         "form VARDetermin",
+                         "equals Text1 d(t)=",
+                         "mouse-click Command5",
+                         "form VAR2",
+                         "mouse-click Command5",
+                         "equals Text1 Chosen VAR(p) order: p = 1",
+                         "mouse-click Command4",
+                         "form VAR3",
+                         "mouse-click Command1",
+                         "form VARSUR",
+                         "mouse-click Command3",
+                         "mouse-click Command5",
+                         "mouse-click Command1",
+                         "form VWaldT2",
+                         "leave"});
+  ASSERT_EQ(run.exitCode, 3) << run.err;
+  const auto wald = ReadWaldInputs(dataFolder + "/WALDT.TMP");
+  ASSERT_TRUE(wald) << "WALDT.TMP";
+  ASSERT_GE(wald->k(), 6);
+  // Each equation's lags of Y(1) and Y(2), then its constant.
+  const Eigen::VectorXd truth = (Eigen::VectorXd(6) << .5, -1, 0, 0, -.5, 0).finished();
+  const Eigen::VectorXd gap = wald->estimates.head(6) - truth;
+  const Eigen::MatrixXd variance = wald->V.topLeftCorner(6, 6) / wald->n;
+  const double statistic = gap.dot(variance.lu().solve(gap));
+  EXPECT_LT(statistic, 40) << "seed " << Seed() << "\nestimates " << wald->estimates.head(6).transpose();
+  EXPECT_EQ(wald->n, 999);
+}
+
 // Values beyond 1e30 are warned of, and the data set is staged all the same.
 TEST_F(MockgenVectorRun, VarOfLargeValuesIsWarnedOfAndStaged) {
   const auto run = Run("MOCKGEN", Join({{"form ARTDATA0", "mouse-click Option3", "mouse-click Command1",
@@ -148,6 +237,72 @@ TEST_F(MockgenVectorRun, VecmIsSpecifiedGeneratedAndInstalled) {
       250, 2,
       {"Specification of the bivariate VECM(1) process\r\n", "a =\r\n 0\r\n 0\r\n\r\nb =\r\n .5\r\n -1.4\r\n",
        "Var(Du(t)) = DD' =\r\n 1 0\r\n 0 1\r\n", "\r\nThe VECM(1) process y(t) is generated for t=-250,..,250,\r\n"});
+}
+
+// The same road for the VECM: y(t)-y(t-1) = -b.(1,-1)y(t-1) + u(t) with
+// b = (.5,-.5)' on 1000 observations, installed, and VECRANK started on it
+// from the main menu estimates a VAR(1) with a free constant at rank 1. The
+// program gives no standard error of the vector; the estimate converges at
+// the rate 1/n and its error is far from normal, so the bound is the spread
+// of the same estimator on the same process in the numpy replications beside
+// the generator's references: |beta(2)/beta(1) + 1| is beyond 0.04 once in 10,000
+// and at most 0.057 in 20,000, and 0.1 holds whatever seed the clock gives.
+TEST_F(MockgenVectorRun, VecrankEstimatesTheGeneratedCointegratingVector) {
+  auto run = Run("MOCKGEN",
+                 Join({{"form ARTDATA0", "mouse-click Option4", "mouse-click Command1", "form ArtDataVECM",
+                        "mouse-click List3 5", "mouse-click Command1", "mouse-click Command3"},
+                       TypeLines("Text3", ".5", "-.5"),
+                       {"mouse-click Command12", "mouse-click Command5", "visible Frame3 0", "mouse-click Command9"},
+                       InstallFresh()}));
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  ASSERT_EQ(Starts(), Started("TAVOLIN", {work}));
+  ExpectInstalled(1000, 2, {"b =\r\n .5\r\n -.5\r\n", "Var(Du(t)) = DD' =\r\n 1 0\r\n 0 1\r\n"});
+  EstimateFromTheMenu(5, "Johansen's cointegration analysis", "VECRANK");
+  run = Run("VECRANK", {"form SelVar1",
+                        "mouse-dblclick List2 0",
+                        "mouse-dblclick List2 1",
+                        "mouse-click Command1",
+                        "form SELOBS",
+                        "mouse-click SubsetNo",
+                        "mouse-click Continue",
+                        "form SelvarYInfo",
+                        "mouse-click Command1",
+                        "form VECRANK1",
+                        "mouse-dblclick List1 2",
+                        "mouse-click Command3",
+                        "form VECRANKorder",
+                        "equals pLabel 1",
+                        "mouse-click Command5",
+                        "equals Text1 Chosen VAR(p) order: p = 1",
+                        "mouse-click Command4",
+                        "form VECRANK2",
+                        "mouse-click rdown",
+                        "mouse-click rdown",
+                        "mouse-click rup",
+                        "equals rval 1",
+                        "mouse-click Command1",
+                        "mouse-click Command3",
+                        "form VECRANK4",
+                        "press Space",
+                        "form TVCOINT_TEST",
+                        "mouse-click Command4",
+                        "form VECRANK1",
+                        "mouse-click Command4",
+                        "form SelVar1",
+                        "mouse-click Command2"});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  // The vector's entries, a line each below its caption.
+  const auto lines = SplitResultLines(Data("OUTPUT.TXT"));
+  const auto caption = std::find(lines.begin(), lines.end(), "Standardized cointegrating vector: ");
+  ASSERT_GE(lines.end() - caption, 3) << Data("OUTPUT.TXT");
+  double beta[2] = {0, 0};
+  for (int j = 0; j < 2; ++j) {
+    std::istringstream row(*(caption + 1 + j));
+    ASSERT_TRUE(row >> beta[j]) << *(caption + 1 + j);
+  }
+  // The program scales the vector by its own rule; (1,-1)' is the direction.
+  ASSERT_NE(beta[0], 0);
+  EXPECT_NEAR(beta[1] / beta[0], -1, 0.1) << "seed " << Seed() << ", vector " << beta[0] << " " << beta[1];
 }
 
 // A drift that leaves the range of a double within two periods: the run is
