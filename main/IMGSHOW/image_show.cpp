@@ -158,13 +158,21 @@ DelPicture::DelPicture() : Form("DelPicture") {
   };
   onActivate = [this] { StyleTitleLabel(*this, *Label0); };
   Command1->onClick = [] {
+    // The output text notes an erasure only once the file is gone: a picture
+    // that cannot be erased is said, and stays listed.
+    std::error_code ec;
+    if (!std::filesystem::remove(PicturePath(V().chosenPicture), ec) || ec) {
+      ShowMessage("The picture file " + UpperCase(V().chosenPicture) + " could not be erased" +
+                      (ec ? " (" + ec.message() + ")." : "."),
+                  0, ProgramName());
+      ShowFormByName("PicMenu");
+      return;
+    }
     std::string cause;
     if (!AppendToOutputFile(ui::JoinPath(PictureFolder(), kOutputTextFile),
                             "\r\nErase picture file " + V().chosenPicture + "\r\n", &cause))
       ShowMessage("The note of the erased picture could not be written to OUTPUT.TXT (" + cause + ").", 0,
                   ProgramName());
-    std::error_code ec;
-    std::filesystem::remove(PicturePath(V().chosenPicture), ec);
     ShowFormByName("PicMenu");
   };
   Command2->onClick = [this] {

@@ -10,6 +10,7 @@
 #include <Eigen/Dense>
 
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <iomanip>
 #include <set>
@@ -505,6 +506,27 @@ TEST_F(PostfitRun, PictureViewerFromTheMainMenuErasesPictures) {
   const std::string out = ReadWholeFile(dataFolder + "/OUTPUT.TXT");
   EXPECT_NE(out.find("\r\nErase picture file TAVOLIN.DAT\\FIT00001.BMP\r\n"), std::string::npos);
   EXPECT_NE(out.find("\r\nErase picture file TAVOLIN.DAT\\FIT00002.BMP\r\n"), std::string::npos);
+}
+
+// A picture that cannot be read is said on the viewer's title; one that
+// cannot be erased is said, stays listed and is not noted as erased.
+TEST_F(PostfitRun, PictureViewerSaysWhatItCannotShowOrErase) {
+  const std::string picture = dataFolder + "/FIT00001.BMP";
+  WriteWholeFile(picture, "not a picture");
+  // Root erases whatever the modes say: the file is made immutable instead.
+  const bool root = ::geteuid() == 0;
+  const std::string lock = root ? "chattr +i \"" + picture + "\"" : "chmod a-w \"" + dataFolder + "\"";
+  if (std::system(lock.c_str()) != 0) GTEST_SKIP() << "no way here to keep a file from being erased";
+  const auto run =
+      Run("IMGSHOW", {"form PicMenu", "mouse-dblclick File1 0", "form OImgShow",
+                      "expect Label0 FIT00001.BMP cannot be shown", "mouse-click Command2", "form DelPicture",
+                      "mouse-click Command1", "form MyMessageBoxFrm", "expect Label2 FIT00001.BMP could not be erased",
+                      "answer 1", "form PicMenu", "equals File1 FIT00001.BMP", "leave"});
+  const std::string unlock = root ? "chattr -i \"" + picture + "\"" : "chmod u+w \"" + dataFolder + "\"";
+  EXPECT_EQ(std::system(unlock.c_str()), 0);
+  EXPECT_EQ(run.exitCode, 3) << run.err;
+  EXPECT_TRUE(Exists(picture));
+  EXPECT_EQ(ReadWholeFile(dataFolder + "/OUTPUT.TXT").find("Erase picture file"), std::string::npos);
 }
 
 TEST_F(PostfitRun, DoneAppendsTheSessionToTheOutputText) {
