@@ -17,10 +17,18 @@
 #    bench/volfit_vs_gretl.sh, each side's empty run beside it (the program
 #    started to its first form and closed; gretl an empty script): the whole
 #    ratio and the work ratio MULTIDYN / gretl.
-#   [ONE_CPU=N] bench/multidyn_vs_gretl.sh [BUILD_DIR] [RUNS]
-# Needs gretl (gretlcli) installed; the suite's tests do not.
+# 3. The same iterated SUR on generated data of n = 1,000, 4,000, 16,000 and
+#    32,767 observations (bench/var_data.py: a stationary VAR(1) of three
+#    series from a fixed seed), each side with its own empty run: the whole
+#    and work ratios at each n, and each side's cost per observation (the
+#    work's growth from the smallest n to the largest over the observations
+#    added).
+#   [ONE_CPU=N] [SIZES="1000 4000"] bench/multidyn_vs_gretl.sh [BUILD_DIR] [RUNS]
+# Needs gretl (gretlcli, Debian's gretl) with its sample data (Debian's
+# gretl-data, for greene5_1); the suite's tests need neither.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+command -v gretlcli >/dev/null || { echo "gretlcli is not installed (Debian's gretl): nothing to compare with." >&2; exit 1; }
 BUILD=${1:-build}
 RUNS=${2:-9}
 TOP=$(mktemp -d)
@@ -46,7 +54,11 @@ outfile "$TOP/five.csv" --quiet
   endloop
 end outfile
 INP
-gretlcli -b "$TOP/five.inp" >/dev/null
+if ! gretlcli -b "$TOP/five.inp" >"$TOP/five.log" 2>&1 || [ ! -s "$TOP/five.csv" ]; then
+  echo "gretl could not open its sample data set greene5_1 (Debian's gretl-data installs it):" >&2
+  tail -n 3 "$TOP/five.log" >&2
+  exit 1
+fi
 python3 - "$start/TAVOLIN.DAT" "$TOP/five.csv" g c i gov y <<'PY'
 import sys
 sys.path.insert(0, "bench")
@@ -143,3 +155,41 @@ for cpus in "" "${ONE_CPU:-0}"; do
     --empty-a "env TAVOLIN_SCRIPT=$ROOT/empty.script $main/MULTIDYN $work" --empty-b "gretlcli -b $ROOT/empty.inp" \
     MULTIDYN "env TAVOLIN_SCRIPT=$ROOT/sur.script $main/MULTIDYN $work" gretl "gretlcli -b $ROOT/sur.inp"
 done
+
+# --- 3. the iterated SUR at growing n ---
+echo "3. Iterated SUR on generated data, MULTIDYN against gretl at each n:"
+declare -A work_a work_b
+sizes=(${SIZES:-1000 4000 16000 32767})
+for n in "${sizes[@]}"; do
+  ROOT=$TOP/sur$n
+  make_suite_folders "$BUILD" MULTIDYN
+  python3 bench/var_data.py "$n" "$start/TAVOLIN.DAT" "$ROOT/data.csv"
+  cat >"$ROOT/convert.inp" <<INP
+open "$ROOT/data.csv" --quiet
+setobs 4 1950:2 --time-series
+store "$ROOT/data.gdtb"
+INP
+  gretlcli -b "$ROOT/convert.inp" >/dev/null
+  sed "s|open \".*\" --quiet|open \"$ROOT/data.gdtb\" --quiet|" "$TOP/sur/sur.inp" >"$ROOT/sur.inp"
+  gretlcli -b "$ROOT/sur.inp" >"$ROOT/gretl.out"
+  rounds=$(sed -n 's/^Convergence achieved after \([0-9]*\) iterations.*/\1/p' "$ROOT/gretl.out")
+  [ -n "$rounds" ] || { echo "gretl did not converge at n = $n" >&2; exit 1; }
+  sur_script "$rounds" >"$ROOT/sur.script"
+  TAVOLIN_SCRIPT="$ROOT/sur.script" "$main/MULTIDYN" "$work" >/dev/null
+  echo "n = $n, $rounds rounds:"
+  python3 bench/paired_timing.py --pairs "$RUNS" \
+    --empty-a "env TAVOLIN_SCRIPT=$TOP/sur/empty.script $main/MULTIDYN $work" --empty-b "gretlcli -b $TOP/sur/empty.inp" \
+    MULTIDYN "env TAVOLIN_SCRIPT=$ROOT/sur.script $main/MULTIDYN $work" gretl "gretlcli -b $ROOT/sur.inp" | tee "$ROOT/timing.txt"
+  # Each side's work: its median wall time less its median empty run.
+  side_work() { awk -v side="$1" '$1 == side && $2 == "empty" { e = $4 } $1 == side && $2 ~ /^[0-9.]+$/ { w = $2 }
+    END { printf "%.6f", w - e }' "$ROOT/timing.txt"; }
+  work_a[$n]=$(side_work MULTIDYN)
+  work_b[$n]=$(side_work gretl)
+done
+first=${sizes[0]} final=${sizes[${#sizes[@]}-1]}
+if [ "$first" != "$final" ] && [ -n "${work_a[$first]}" ] && [ -n "${work_a[$final]}" ]; then
+  awk -v a0="${work_a[$first]}" -v a1="${work_a[$final]}" -v b0="${work_b[$first]}" -v b1="${work_b[$final]}" \
+    -v n0="$first" -v n1="$final" 'BEGIN {
+      a = (a1 - a0) / (n1 - n0) * 1e6; b = (b1 - b0) / (n1 - n0) * 1e6
+      printf "cost per observation from n = %d to %d: MULTIDYN %.2f us, gretl %.2f us, ratio %.2f\n", n0, n1, a, b, a / b }'
+fi

@@ -23,16 +23,17 @@ bool WriteWaldInputs(const std::filesystem::path& path, const WaldInputs& w) {
   if (k < 1 || static_cast<Eigen::Index>(w.labels.size()) != k || w.V.rows() != k || w.V.cols() != k ||
       (w.W && (w.W->rows() != k || w.W->cols() != k)))
     return false;
-  std::vector<std::string> lines = {WrittenInteger(w.n) + "," + WrittenInteger(static_cast<int>(k))};
-  for (const std::string& label : w.labels) lines.push_back(WrittenText(label));
-  for (Eigen::Index i = 0; i < k; ++i) lines.push_back(WrittenNumber(w.estimates(i)));
+  WrittenLines lines;
+  lines.integers({w.n, static_cast<int>(k)});
+  for (const std::string& label : w.labels) lines.text(label);
+  for (Eigen::Index i = 0; i < k; ++i) lines.number(w.estimates(i));
   auto matrix = [&](const Eigen::MatrixXd& m) {
     for (Eigen::Index i = 0; i < k; ++i)
-      for (Eigen::Index j = 0; j < k; ++j) lines.push_back(WrittenNumber(m(i, j)));
+      for (Eigen::Index j = 0; j < k; ++j) lines.number(m(i, j));
   };
   matrix(w.V);
   if (w.W) matrix(*w.W);
-  return ReplaceWithLines(path, lines);
+  return ReplaceWithWrittenLines(path, lines);
 }
 
 // GCC 12 at -O3 may report the matrix inside the empty optional W as used

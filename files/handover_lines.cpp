@@ -1,5 +1,6 @@
 #include "files/handover_lines.h"
 
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -34,6 +35,94 @@ bool ReplaceWithLines(const std::filesystem::path& path, const std::vector<std::
     bytes += "\r\n";
   }
   return ReplaceHandOverFileContents(path, bytes);
+}
+
+namespace {
+constexpr int kMemoBits = 12;
+}  // namespace
+
+NumberTextMemo::NumberTextMemo() : entries_(std::size_t{1} << kMemoBits) {}
+
+void NumberTextMemo::append(std::string& out, double value) {
+  static_assert(kFileNumberTextMax <= sizeof(Entry::text));
+  const auto bits = std::bit_cast<std::uint64_t>(value);
+  Entry& e = entries_[(bits * 0x9E3779B97F4A7C15ull) >> (64 - kMemoBits)];
+  if (e.bits != bits) {
+    e.bits = bits;
+    e.size = static_cast<std::uint8_t>(WriteNumToFileText(e.text, value) - e.text);
+  }
+  out.append(e.text, e.size);
+}
+
+void WrittenLines::number(double value, NumberTextMemo& memo) {
+  memo.append(bytes_, value);
+  bytes_ += "\r\n";
+}
+
+void WrittenLines::put(double value) {
+  char digits[kFileNumberTextMax];
+  bytes_.append(digits, static_cast<size_t>(WriteNumToFileText(digits, value) - digits));
+}
+
+void WrittenLines::number(double value) {
+  put(value);
+  bytes_ += "\r\n";
+}
+
+void WrittenLines::integer(int value) {
+  char digits[16];
+  bytes_.append(digits, static_cast<size_t>(std::to_chars(digits, digits + sizeof digits, value).ptr - digits));
+  bytes_ += "\r\n";
+}
+
+void WrittenLines::numbers(std::initializer_list<double> values) {
+  bool first = true;
+  for (const double v : values) {
+    if (!first) bytes_ += ',';
+    first = false;
+    put(v);
+  }
+  bytes_ += "\r\n";
+}
+
+void WrittenLines::integers(std::initializer_list<int> values) {
+  bool first = true;
+  for (const int v : values) {
+    if (!first) bytes_ += ',';
+    first = false;
+    char digits[16];
+    bytes_.append(digits, static_cast<size_t>(std::to_chars(digits, digits + sizeof digits, v).ptr - digits));
+  }
+  bytes_ += "\r\n";
+}
+
+void WrittenLines::text(std::string_view utf8) {
+  bytes_ += '"';
+  AppendUtf8AsCp1252(bytes_, utf8);
+  bytes_ += "\"\r\n";
+}
+
+bool ReplaceWithWrittenLines(const std::filesystem::path& path, const WrittenLines& lines) {
+  return ReplaceHandOverFileContents(path, lines.bytes());
+}
+
+bool ReplaceWithRows(const std::filesystem::path& path, const WrittenLines& head, std::size_t rows,
+                     const std::function<void(WrittenLines&, std::size_t)>& row) {
+  // Blocks of about 64 KB: in the processor's cache while they are written.
+  constexpr std::size_t kBlockBytes = std::size_t{64} << 10;
+  WrittenLines block;
+  block.reserve(kBlockBytes + 4096);
+  bool headGiven = false;
+  std::size_t t = 0;
+  return ReplaceHandOverFileContents(path, [&]() -> std::string_view {
+    if (!headGiven) {
+      headGiven = true;
+      if (head.size() > 0) return head.bytes();
+    }
+    block.clear();
+    while (t < rows && block.size() < kBlockBytes) row(block, t++);
+    return block.bytes();
+  });
 }
 
 std::string FileTooLargeCause() {

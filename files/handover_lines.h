@@ -4,7 +4,10 @@
 // Windows code page on disk and UTF-8 inside. Readers also accept LF line
 // ends. Shared by the readers and writers of the hand-over files.
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
+#include <functional>
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -33,6 +36,54 @@ std::string WrittenInteger(int value);
 // Replaces the file with the lines, each ended by CR LF, by writing beside it
 // and renaming; false (and the old file untouched) on failure.
 bool ReplaceWithLines(const std::filesystem::path& path, const std::vector<std::string>& lines);
+
+// Written lines made straight into the bytes of their file, each ended by
+// CR LF, without a string of their own: the same bytes as the lines above
+// give, for the files that hold a number a value of every observation and
+// so take hundreds of thousands of lines.
+// The texts of the values written lately, by the values' bits: the lags of
+// a series are written once for every lag and equation, and a value met
+// again is copied rather than turned into text anew.
+class NumberTextMemo {
+ public:
+  NumberTextMemo();
+  // Appends the value's written text to out.
+  void append(std::string& out, double value);
+
+ private:
+  struct Entry {
+    std::uint64_t bits = 0;  // +0, whose text "0" an empty entry holds
+    std::uint8_t size = 1;
+    char text[39] = {'0'};
+  };
+  std::vector<Entry> entries_;
+};
+
+class WrittenLines {
+ public:
+  void number(double value);
+  void number(double value, NumberTextMemo& memo);
+  void integer(int value);
+  // Numbers on one line, separated by commas ("1.5,-.25").
+  void numbers(std::initializer_list<double> values);
+  void integers(std::initializer_list<int> values);
+  // A quoted text, in the Windows code page.
+  void text(std::string_view utf8);
+  void reserve(std::size_t bytes) { bytes_.reserve(bytes); }
+  void clear() { bytes_.clear(); }
+  std::size_t size() const { return bytes_.size(); }
+  std::string_view bytes() const { return bytes_; }
+
+ private:
+  void put(double value);
+  std::string bytes_;
+};
+bool ReplaceWithWrittenLines(const std::filesystem::path& path, const WrittenLines& lines);
+// Replaces the file with head's lines and then those of rows 0 to rows - 1,
+// row(lines, t) adding row t's: made a block of rows at a time, so that the
+// file is written while it is made and never held whole.
+bool ReplaceWithRows(const std::filesystem::path& path, const WrittenLines& head, std::size_t rows,
+                     const std::function<void(WrittenLines&, std::size_t)>& row);
 
 // The most a hand-over file and one of its lines may hold: far more than
 // any writer of the suite writes (a line holds one number or name, a model

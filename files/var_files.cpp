@@ -71,22 +71,24 @@ bool WriteVarSystemFiles(const std::filesystem::path& yPath, const std::filesyst
   for (int i = 0; i < m; ++i)
     if (static_cast<Eigen::Index>(files.regressorNames[i].size()) != s.X[i].cols() || s.X[i].rows() != s.Y.rows())
       return false;
-  const Eigen::Index n = s.Y.rows();
-  std::vector<std::string> y = {WrittenInteger(m)};
-  for (const std::string& name : files.seriesNames) y.push_back(WrittenText(name));
-  y.reserve(y.size() + static_cast<size_t>(n * m));
-  for (Eigen::Index t = 0; t < n; ++t)
-    for (int i = 0; i < m; ++i) y.push_back(WrittenNumber(s.Y(t, i)));
-  std::vector<std::string> x;
-  x.reserve(static_cast<size_t>(m));
-  for (int i = 0; i < m; ++i) x.push_back(WrittenInteger(static_cast<int>(s.X[i].cols())));
+  const auto n = static_cast<size_t>(s.Y.rows());
+  // The regressors are mostly the lags of the series.
+  NumberTextMemo memo;
+  WrittenLines yHead;
+  yHead.integer(m);
+  for (const std::string& name : files.seriesNames) yHead.text(name);
+  const bool y = ReplaceWithRows(yPath, yHead, n, [&](WrittenLines& lines, size_t t) {
+    for (int i = 0; i < m; ++i) lines.number(s.Y(static_cast<Eigen::Index>(t), i), memo);
+  });
+  WrittenLines xHead;
+  for (int i = 0; i < m; ++i) xHead.integer(static_cast<int>(s.X[i].cols()));
   for (const auto& names : files.regressorNames)
-    for (const std::string& name : names) x.push_back(WrittenText(name));
-  x.reserve(x.size() + static_cast<size_t>(n * s.coefficientCount()));
-  for (Eigen::Index t = 0; t < n; ++t)
-    for (int i = 0; i < m; ++i)
-      for (Eigen::Index k = 0; k < s.X[i].cols(); ++k) x.push_back(WrittenNumber(s.X[i](t, k)));
-  return ReplaceWithLines(yPath, y) && ReplaceWithLines(xPath, x);
+    for (const std::string& name : names) xHead.text(name);
+  return y && ReplaceWithRows(xPath, xHead, n, [&](WrittenLines& lines, size_t t) {
+           for (int i = 0; i < m; ++i)
+             for (Eigen::Index k = 0; k < s.X[i].cols(); ++k)
+               lines.number(s.X[i](static_cast<Eigen::Index>(t), k), memo);
+         });
 }
 
 ReadResult<VarSystemFiles> ReadVarSystemFiles(const std::filesystem::path& yPath, const std::filesystem::path& xPath) {
@@ -137,9 +139,10 @@ ReadResult<VarSystemFiles> ReadVarSystemFiles(const std::filesystem::path& yPath
 }
 
 bool WriteVarCoefficientFile(const std::filesystem::path& path, const Eigen::VectorXd& b) {
-  std::vector<std::string> lines = {WrittenInteger(static_cast<int>(b.size()))};
-  for (Eigen::Index k = 0; k < b.size(); ++k) lines.push_back(WrittenNumber(b(k)));
-  return ReplaceWithLines(path, lines);
+  WrittenLines lines;
+  lines.integer(static_cast<int>(b.size()));
+  for (const double v : b) lines.number(v);
+  return ReplaceWithWrittenLines(path, lines);
 }
 
 ReadResult<Eigen::VectorXd> ReadVarCoefficientFile(const std::filesystem::path& path) {
@@ -157,10 +160,11 @@ ReadResult<Eigen::VectorXd> ReadVarCoefficientFile(const std::filesystem::path& 
 
 bool WriteVarFactorFile(const std::filesystem::path& path, const Eigen::MatrixXd& L) {
   if (L.rows() != L.cols() || L.rows() < 1) return false;
-  std::vector<std::string> lines = {WrittenInteger(static_cast<int>(L.rows()))};
+  WrittenLines lines;
+  lines.integer(static_cast<int>(L.rows()));
   for (Eigen::Index i = 0; i < L.rows(); ++i)
-    for (Eigen::Index j = 0; j < L.cols(); ++j) lines.push_back(WrittenNumber(L(i, j)));
-  return ReplaceWithLines(path, lines);
+    for (Eigen::Index j = 0; j < L.cols(); ++j) lines.number(L(i, j));
+  return ReplaceWithWrittenLines(path, lines);
 }
 
 ReadResult<Eigen::MatrixXd> ReadVarFactorFile(const std::filesystem::path& path) {
@@ -179,13 +183,13 @@ ReadResult<Eigen::MatrixXd> ReadVarFactorFile(const std::filesystem::path& path)
 
 bool WriteVarPatternFile(const std::filesystem::path& path, const Eigen::MatrixXi& pattern) {
   if (pattern.rows() != pattern.cols() || pattern.rows() < 1) return false;
-  std::vector<std::string> lines;
+  WrittenLines lines;
   for (Eigen::Index i = 0; i < pattern.rows(); ++i)
     for (Eigen::Index j = 0; j < pattern.cols(); ++j) {
       if (pattern(i, j) != 0 && pattern(i, j) != 1) return false;
-      lines.push_back(WrittenInteger(pattern(i, j)));
+      lines.integer(pattern(i, j));
     }
-  return ReplaceWithLines(path, lines);
+  return ReplaceWithWrittenLines(path, lines);
 }
 
 ReadResult<Eigen::MatrixXi> ReadVarPatternFile(const std::filesystem::path& path, int m) {

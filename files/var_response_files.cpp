@@ -49,15 +49,18 @@ ResponsePlots MakeResponsePlots(const std::vector<std::string>& names, const Var
 }
 
 bool WriteResponsePlotFile(const std::filesystem::path& path, const ResponsePlots& plots) {
-  std::vector<std::string> lines{WrittenInteger(plots.horizon) + "," + WrittenInteger(plots.variables)};
+  WrittenLines lines;
+  lines.integers({plots.horizon, plots.variables});
   for (const ResponsePlotBlock& b : plots.blocks) {
-    lines.push_back(WrittenText(b.title));
-    lines.push_back(WrittenNumber(b.peak));
+    lines.text(b.title);
+    lines.number(b.peak);
     for (size_t k = 0; k < b.response.size(); ++k)
-      lines.push_back(b.standardError.empty() ? WrittenNumber(b.response[k])
-                                              : WrittenNumber(b.response[k]) + "," + WrittenNumber(b.standardError[k]));
+      if (b.standardError.empty())
+        lines.number(b.response[k]);
+      else
+        lines.numbers({b.response[k], b.standardError[k]});
   }
-  return ReplaceWithLines(path, lines);
+  return ReplaceWithWrittenLines(path, lines);
 }
 
 ReadResult<ResponsePlots> ParseResponsePlotLines(const std::vector<std::string>& lines,

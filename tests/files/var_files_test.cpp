@@ -7,9 +7,12 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
+#include "files/handover_lines.h"
 #include "tests/support/file_folder_test.h"
 #include "tests/support/run_program.h"
+#include "text/core/numtext.h"
 
 namespace tav {
 namespace {
@@ -71,6 +74,38 @@ TEST_F(VarHandOver, SystemFilesHoldTheLinesOfTheirLayoutAndReadBack) {
   VarSystemFiles wrong = f;
   wrong.regressorNames[0].pop_back();
   EXPECT_FALSE(WriteVarSystemFiles(Path("Y2.TMP"), Path("X2.TMP"), wrong));
+}
+
+// A system of many blocks of the writer, with names outside ASCII and
+// regressors that repeat the series: the same bytes as its lines written
+// one by one.
+TEST_F(VarHandOver, LargeSystemFilesHoldTheSameBytesAsTheirLinesOneByOne) {
+  VarSystemFiles f;
+  f.seriesNames = {"Z\u00fcrich", "y"};
+  f.regressorNames = {{"LAG1[Z\u00fcrich]", "1"}, {"LAG1[y]", "LAG1[Z\u00fcrich]", "1"}};
+  const Eigen::Index n = 20000;
+  f.system.Y = Eigen::MatrixXd::Random(n, 2) * 1e3;
+  f.system.Y(7, 1) = 1e-300;
+  f.system.Y(n - 1, 0) = -0.0;
+  f.system.X = {Eigen::MatrixXd::Random(n, 2), Eigen::MatrixXd::Random(n, 3) * 1e20};
+  // Lags of the series, as a VAR's regressors are: values met again.
+  f.system.X[0].col(0).tail(n - 1) = f.system.Y.col(0).head(n - 1);
+  f.system.X[1].col(1).tail(n - 2) = f.system.Y.col(0).head(n - 2);
+  f.system.X[1].col(2).tail(n - 1) = f.system.Y.col(1).head(n - 1);
+  ASSERT_TRUE(WriteVarSystemFiles(Path(kVarYFile), Path(kVarXFile), f));
+  std::vector<std::string> y = {"2", WrittenText(f.seriesNames[0]), WrittenText(f.seriesNames[1])};
+  std::vector<std::string> x = {"2", "3"};
+  for (const auto& names : f.regressorNames)
+    for (const std::string& name : names) x.push_back(WrittenText(name));
+  for (Eigen::Index t = 0; t < n; ++t) {
+    for (int i = 0; i < 2; ++i) y.push_back(NumToFileText(f.system.Y(t, i)));
+    for (int i = 0; i < 2; ++i)
+      for (Eigen::Index k = 0; k < f.system.X[i].cols(); ++k) x.push_back(NumToFileText(f.system.X[i](t, k)));
+  }
+  ASSERT_TRUE(ReplaceWithLines(Path("Y.LINES"), y));
+  ASSERT_TRUE(ReplaceWithLines(Path("X.LINES"), x));
+  EXPECT_EQ(Bytes(kVarYFile), Bytes("Y.LINES"));
+  EXPECT_EQ(Bytes(kVarXFile), Bytes("X.LINES"));
 }
 
 TEST_F(VarHandOver, FactorCoefficientsAndPatternsReadBackAndRefuseDamage) {

@@ -40,6 +40,11 @@ std::vector<std::string> VarCoefficientLines(const VarReportNames& names, const 
 
 std::string VarEstimatesText(const std::string& modelText, const VarReportNames& names, const VarEstimate& e, double n,
                              VarStepKind kind, int round) {
+  return VarEstimatesText(modelText, names, e, n, kind, round, VarCoefficientLines(names, e, n));
+}
+
+std::string VarEstimatesText(const std::string& modelText, const VarReportNames& names, const VarEstimate& e, double n,
+                             VarStepKind kind, int round, const std::vector<std::string>& lines) {
   const std::string mode = kind == VarStepKind::Ols ? "OLS" : "SUR";
   std::string s = modelText + kCrLf;
   if (kind == VarStepKind::Sur && round > 1)
@@ -47,7 +52,6 @@ std::string VarEstimatesText(const std::string& modelText, const VarReportNames&
   else
     s += mode + " estimation results:";
   s += std::string(kCrLf) + kCrLf;
-  const std::vector<std::string> lines = VarCoefficientLines(names, e, n);
   int c = 0;
   for (size_t i = 0; i < names.regressors.size(); ++i) {
     s += "y(" + Whole(static_cast<int>(i + 1)) + ") = " + std::string(TrimBlanks(names.series[i])) + kCrLf;

@@ -30,6 +30,10 @@ std::vector<std::string> VarCoefficientLines(const VarReportNames& names, const 
 // then the factor L. The text of the step before is not part of it.
 std::string VarEstimatesText(const std::string& modelText, const VarReportNames& names, const VarEstimate& e, double n,
                              VarStepKind kind, int round);
+// The same with the step's VarCoefficientLines, which the step also hands
+// over as the Wald labels, made once.
+std::string VarEstimatesText(const std::string& modelText, const VarReportNames& names, const VarEstimate& e, double n,
+                             VarStepKind kind, int round, const std::vector<std::string>& lines);
 // "= LL', where L =" and L row by row.
 std::string VarFactorText(const Eigen::MatrixXd& L);
 // How much L changed in the last SUR step.

@@ -120,10 +120,10 @@ namespace {
 
 VarReportNames ReportNames(const VarSystemFiles& s) { return {s.seriesNames, s.regressorNames}; }
 
-WaldInputs CoefficientWald(const VarSystemFiles& s, const VarEstimate& e) {
+WaldInputs CoefficientWald(const VarSystemFiles& s, const VarEstimate& e, std::vector<std::string> lines = {}) {
   WaldInputs w;
   w.n = s.system.observations();
-  w.labels = VarCoefficientLines(ReportNames(s), e, w.n);
+  w.labels = lines.empty() ? VarCoefficientLines(ReportNames(s), e, w.n) : std::move(lines);
   w.estimates = e.b;
   w.V = e.V;
   return w;
@@ -137,12 +137,13 @@ std::vector<std::string> Unwritten(HandOverSet& set) {
 
 }  // namespace
 
-std::vector<std::string> VarEstimation::WriteEstimateFiles(const VarEstimate& e, const char* residualPrefix) const {
+std::vector<std::string> VarEstimation::WriteEstimateFiles(const VarEstimate& e, const char* residualPrefix,
+                                                           std::vector<std::string> lines) const {
   HandOverSet set(folder_);
   SeriesSet u;
   for (const std::string& name : system_.seriesNames) u.names.push_back(residualPrefix + name);
   u.values = e.residuals;
-  const WaldInputs wald = CoefficientWald(system_, e);
+  const WaldInputs wald = CoefficientWald(system_, e, std::move(lines));
   set.Write(kResidualFile, [&](const fs::path& p) { return WriteVariableFile(p, u); });
   set.Write(kWaldFileName, [&](const fs::path& p) { return WriteWaldInputs(p, wald); });
   set.Write(kVarCoefficientFile, [&](const fs::path& p) { return WriteVarCoefficientFile(p, e.b); });
@@ -166,7 +167,8 @@ VarEstimation::Step VarEstimation::Ols() {
     return step;
   }
   step.ok = true;
-  step.text = VarEstimatesText(model_.modelText, ReportNames(system_), e, n(), VarStepKind::Ols, 1) + kCrLf;
+  std::vector<std::string> lines = VarCoefficientLines(ReportNames(system_), e, n());
+  step.text = VarEstimatesText(model_.modelText, ReportNames(system_), e, n(), VarStepKind::Ols, 1, lines) + kCrLf;
   if (zeros() != 0)
     step.text += std::string(kCrLf) + "Since Granger causality restrictions have been imposed on the VAR" + kCrLf +
                  "parameters, the OLS estimators are not efficient. It is recommended" + kCrLf +
@@ -175,7 +177,7 @@ VarEstimation::Step VarEstimation::Ols() {
     step.text += std::string(kCrLf) + "Since no restrictions have been imposed on the VAR parameters," + kCrLf +
                  "the OLS results are also maximum likelihood results." + kCrLf;
   step.text += kCrLf;
-  step.unwritten = WriteEstimateFiles(e, "OLS residuals of ");
+  step.unwritten = WriteEstimateFiles(e, "OLS residuals of ", std::move(lines));
   last_ = e;
   fiml_.reset();
   return step;
@@ -208,9 +210,10 @@ VarEstimation::Step VarEstimation::SurRound() {
   }
   ++surRounds_;
   step.ok = true;
-  step.text = VarEstimatesText(model_.modelText, ReportNames(system_), e, n(), VarStepKind::Sur, surRounds_) +
+  std::vector<std::string> lines = VarCoefficientLines(ReportNames(system_), e, n());
+  step.text = VarEstimatesText(model_.modelText, ReportNames(system_), e, n(), VarStepKind::Sur, surRounds_, lines) +
               VarConvergenceText(FactorChange(last_->L, e.L));
-  step.unwritten = WriteEstimateFiles(e, "SUR residuals of ");
+  step.unwritten = WriteEstimateFiles(e, "SUR residuals of ", std::move(lines));
   last_ = e;
   fiml_.reset();
   return step;

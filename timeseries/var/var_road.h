@@ -94,7 +94,9 @@ class VarEstimation {
   const std::optional<VarEstimate>& last() const { return last_; }
 
  private:
-  std::vector<std::string> WriteEstimateFiles(const VarEstimate& e, const char* residualPrefix) const;
+  // lines: the step's coefficient lines, the Wald labels.
+  std::vector<std::string> WriteEstimateFiles(const VarEstimate& e, const char* residualPrefix,
+                                              std::vector<std::string> lines) const;
   VarModel model_;
   std::filesystem::path folder_;
   VarSystemFiles system_;
