@@ -17,6 +17,13 @@ Eigen::VectorXd IcmBootstrapNormals(uint32_t seed, int b, int v) {
   return e;
 }
 
+Eigen::VectorXd IcmBootstrapSigns(uint32_t seed, int b, int v) {
+  ShuffledStream uniform(PieceSeed(seed, static_cast<uint32_t>(b)));
+  Eigen::VectorXd e(v);
+  for (int t = 0; t < v; ++t) e(t) = uniform() < .5f ? -1.0 : 1.0;
+  return e;
+}
+
 Eigen::VectorXd IcmBootstrapValues(const IcmSample& sample, const IcmKernel& kernel, const IcmStatistic& statistic,
                                    uint32_t seed, int first, int count) {
   const int v = kernel.Size();
@@ -24,7 +31,9 @@ Eigen::VectorXd IcmBootstrapValues(const IcmSample& sample, const IcmKernel& ker
   const Eigen::VectorXd u = sample.residual.tail(v);
   const Eigen::MatrixXd g = sample.derivative.bottomRows(v);
   Eigen::MatrixXd ustar(v, count);
-  for (int r = 0; r < count; ++r) ustar.col(r) = IcmBootstrapNormals(seed, first + r, v).cwiseProduct(u);
+  for (int r = 0; r < count; ++r)
+    ustar.col(r) = (kernel.Weighted() ? IcmBootstrapSigns(seed, first + r, v) : IcmBootstrapNormals(seed, first + r, v))
+                       .cwiseProduct(u);
   const Eigen::MatrixXd kustar = kernel.Apply(ustar);
   const Eigen::MatrixXd bstar = g.transpose() * ustar / std::sqrt(nu);
   const Eigen::MatrixXd hstar = g.transpose() * kustar / (nu * std::sqrt(nu));

@@ -1,7 +1,10 @@
 #pragma once
 // The wild bootstrap of the ICM and WICM numerators. Replicate b multiplies
-// the residuals by independent standard normal numbers e, U* = e U, and
-// takes
+// the residuals by independent multipliers e, U* = e U: standard normal
+// numbers for the ICM, and for the WICM -1 or +1 with probability 1/2 each
+// (with normal multipliers the WICM's p-values pile up in the middle under
+// a correct model, so that its test neither keeps its size nor has power),
+// and takes
 //   N* = U*'KU* / v - 2 h*' A^-1 b* + b*' A^-1 R A^-1 b*
 // with b* = G'U* / sqrt(v) and h* = G'KU* / v^1.5: the numerator of the
 // bootstrap residuals corrected for the estimation of the parameters
@@ -10,7 +13,8 @@
 //
 // Random numbers: replicate b draws from a shuffled uniform stream of its
 // own, seeded by the run's seed and b (num/random/uniform_random.h), with
-// polar normal numbers over it, so it gives the same value whichever thread
+// polar normal numbers over it (or the sign of u - 1/2 for the +-1
+// multipliers), so it gives the same value whichever thread
 // runs it. Replicates are formed in blocks of a fixed size, so the values,
 // and the p-value after any number of finished replicates, do not depend
 // on the number of threads.
@@ -31,6 +35,8 @@ inline constexpr int kIcmBootstrapBlock = 16;
 
 // The normal numbers of replicate b of a run seeded with seed: v of them.
 Eigen::VectorXd IcmBootstrapNormals(uint32_t seed, int b, int v);
+// Its +-1 multipliers: v of them.
+Eigen::VectorXd IcmBootstrapSigns(uint32_t seed, int b, int v);
 
 // N* of replicates first..first+count-1 (numbered from 1).
 Eigen::VectorXd IcmBootstrapValues(const IcmSample& sample, const IcmKernel& kernel, const IcmStatistic& statistic,

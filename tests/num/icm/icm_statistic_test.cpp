@@ -212,6 +212,45 @@ TEST(IcmWildBootstrap, PValuesOfCorrectModelsAreNearUniform) {
   EXPECT_LE(*std::min_element(p.begin(), p.end()), .3);
 }
 
+// Correct autoregressions simulated afresh, tested by the WICM over lags of
+// the regressor: the bootstrap p-values follow the uniform distribution (the
+// largest gap between their distribution function and the uniform one is
+// below the Kolmogorov bound at 1 %, 1.63 / sqrt(60) = .21), where normal
+// multipliers kept them between about .1 and .7.
+TEST(IcmWildBootstrap, PValuesOfTheWeightedTestOfCorrectTimeSeriesModelsAreNearUniform) {
+  ShuffledStream uniform(2812);
+  PolarNormal normal;
+  std::vector<double> p;
+  const int n = 120, burn = 50;
+  for (int r = 0; r < 60; ++r) {
+    std::vector<double> y(n + burn + 1, 0.0);
+    for (std::size_t t = 1; t < y.size(); ++t) y[t] = .5 * y[t - 1] + normal(uniform);
+    Eigen::MatrixXd z(n, 1), g(n, 2);
+    Eigen::VectorXd dependent(n);
+    for (int t = 0; t < n; ++t) {
+      const auto at = static_cast<std::size_t>(t + burn + 1);
+      dependent(t) = y[at];
+      z(t, 0) = y[at - 1];
+      g.row(t) << 1, y[at - 1];
+    }
+    const Eigen::VectorXd b = (g.transpose() * g).ldlt().solve(g.transpose() * dependent);
+    IcmSample sample;
+    sample.residual = dependent - g * b;
+    sample.zhat = BoundedConditioning(z, IcmStandardisation::Recursive);
+    sample.derivative = g;
+    const IcmTest test = ComputeIcmTest(sample, {5, IcmLagCount(n, .5), .9});
+    ASSERT_EQ(test.statistic.status, NumericStatus::Success);
+    ASSERT_TRUE(test.kernel->Weighted());
+    p.push_back(RunIcmBootstrap(sample, *test.kernel, test.statistic, 300 + r, 99).pValue());
+  }
+  std::sort(p.begin(), p.end());
+  double gap = 0;
+  const auto count = static_cast<double>(p.size());
+  for (std::size_t i = 0; i < p.size(); ++i)
+    gap = std::max({gap, std::abs((static_cast<double>(i) + 1) / count - p[i]), std::abs(p[i] - i / count)});
+  EXPECT_LT(gap, 1.63 / std::sqrt(count)) << "p from " << p.front() << " to " << p.back();
+}
+
 TEST(IcmWildBootstrap, CriticalValuesAreTheRoundedOrderStatistics) {
   std::vector<double> s;
   for (int i = 500; i >= 1; --i) s.push_back(i / 100.0);

@@ -15,11 +15,15 @@
 #            hours WHRS on a constant, KL6, WA and WE, least squares; Z the
 #            regressors (1, KL6, WA, WE).
 # The inputs of each case (residual, derivatives, raw Z) are written to
-# icm_<case>_input.csv so that the tests read the same values; the results
+# icm_<case>_input.csv so that the tests read the same values (and read
+# back from there when they exist); the results
 # to icm_statistic.csv: N, D, T, D with S mirrored from its upper triangle,
 # and a wild bootstrap of B = 500 with numpy's generator (its p-value and
-# critical values, to be matched within Monte Carlo error only).
+# critical values, to be matched within Monte Carlo error only): normal
+# multipliers for the ICM, +-1 ones for the WICM.
 # Run from this folder: /usr/bin/python3 icm_statistic.py
+import os
+
 import numpy as np
 
 C_RANGE = 5.0
@@ -93,11 +97,13 @@ def statistic(u, g, k):
     return num, den, den_mir, ai, ai @ r @ ai
 
 
-def bootstrap(u, g, k, num, den, ai, corr, rng):
+def bootstrap(u, g, k, num, den, ai, corr, rng, signs):
+    # Normal multipliers for the ICM, +-1 with probability 1/2 for the WICM.
     v = len(u)
     vals = np.empty(B)
     for b in range(B):
-        us = rng.standard_normal(v) * u
+        e = rng.choice([-1.0, 1.0], v) if signs else rng.standard_normal(v)
+        us = e * u
         bs = g.T @ us / np.sqrt(v)
         hs = g.T @ (k @ us) / v**1.5
         vals[b] = us @ k @ us / v - 2 * hs @ ai @ bs + bs @ corr @ bs
@@ -108,14 +114,21 @@ def bootstrap(u, g, k, num, den, ai, corr, rng):
 
 
 def run(name, u, g, z, lags, rows, rng):
+    # The committed inputs, where they exist, are the ones the tests read:
+    # the results are made from them, whatever another numpy's last digits
+    # of the estimates would be.
+    path = f"icm_{name}_input.csv"
+    if os.path.exists(path):
+        data = np.loadtxt(path, delimiter=",", skiprows=1)
+        u, g, z = data[:, 0], data[:, 1:1 + g.shape[1]], data[:, 1 + g.shape[1]:]
     zhat = bounded(z, recursive=lags > 0)
     k = kernel(zhat, lags)
     uu, gg = u[lags:], g[lags:]
     num, den, den_mir, ai, corr = statistic(uu, gg, k)
-    p, crit = bootstrap(uu, gg, k, num, den, ai, corr, rng)
+    p, crit = bootstrap(uu, gg, k, num, den, ai, corr, rng, lags > 0)
     cols = ["u"] + [f"g{i + 1}" for i in range(g.shape[1])] + [f"z{i + 1}" for i in range(z.shape[1])]
-    np.savetxt(f"icm_{name}_input.csv", np.column_stack([u, g, z]), delimiter=",", header=",".join(cols),
-               comments="", fmt="%.17g")
+    if not os.path.exists(path):
+        np.savetxt(path, np.column_stack([u, g, z]), delimiter=",", header=",".join(cols), comments="", fmt="%.17g")
     for key, val in [("n", len(u)), ("lags", lags), ("N", num), ("D", den), ("T", num / den), ("Dmirrored", den_mir),
                      ("p", p), ("crit1", crit[0]), ("crit5", crit[1]), ("crit10", crit[2])]:
         rows.append(f"{name},{key},{val:.17g}")
