@@ -10,7 +10,9 @@ KernelFit FitKernelRegression(const KernelRegressionData& data, const std::vecto
   KernelFit fit;
   const Eigen::Index n = data.y.size();
   const Eigen::Index k = data.x.cols();
-  if (n < 2 || k < 1 || k > 2 || data.x.rows() != n || grid.empty()) return fit;
+  // Least squares of Y on X and a constant needs a residual degree of
+  // freedom for its standard error, and the comparison needs that.
+  if (n < k + 2 || k < 1 || k > 2 || data.x.rows() != n || grid.empty()) return fit;
   fit.figures.n = static_cast<double>(n);
   fit.figures.k = static_cast<int>(k);
   fit.figures.gridPoints = static_cast<int>(grid.size());

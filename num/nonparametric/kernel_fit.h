@@ -25,7 +25,9 @@ struct KernelFitFigures {
 
 struct [[nodiscard]] KernelFit {
   // As the cross-validation's status; NumericalIssue also when the least
-  // squares normal equations are singular.
+  // squares normal equations are singular; InvalidInput for fewer than
+  // k + 2 observations, which leave least squares no residual degree of
+  // freedom.
   NumericStatus status = NumericStatus::InvalidInput;
   KernelFitFigures figures;
   Eigen::VectorXd olsBeta;  // the slopes in the order of X, then the constant

@@ -143,26 +143,16 @@ KernelCrossValidation CrossValidateBandwidth(const KernelRegressionData& data, c
       Eigen::ArrayXd& acc = sums[static_cast<size_t>(block)];
       acc.setZero();
       Eigen::ArrayXd half, kernel;
-      Eigen::Array<bool, Eigen::Dynamic, 1> same;
       for (Eigen::Index i = block; i + 1 < n; i += blocks) {
         const Eigen::Index m = n - i - 1;
         double point[2] = {0, 0};
         for (Eigen::Index j = 0; j < k; ++j) point[j] = data.x(i, j);
         HalfQuadraticForms(data, point, half, i + 1);
-        // A pair equal in every coordinate stays out of both estimates, as
-        // the observation itself does. Such a pair has a form of exactly 0,
-        // so the coordinates are compared only in a row that has one.
-        const bool tied = (half == 0).any();
-        if (tied) {
-          same = data.x.col(0).tail(m).array() == point[0];
-          if (k == 2) same = same && (data.x.col(1).tail(m).array() == point[1]);
-        }
         const auto y = data.y.tail(m).array();
         for (int pass = 0; pass < (bandwidths.correct ? 2 : 1); ++pass) {
           const double h = pass == 0 ? bandwidths.h1 : bandwidths.h2;
           kernel = half * (-1 / (h * h));
           KernelExpColumn(kernel.data(), kernel.data(), static_cast<int>(m));
-          if (tied) kernel = same.select(0.0, kernel);
           const Eigen::Index at = 2 * pass * n;  // s then w, for h1 and then h2
           acc(at + i) += (kernel * y).sum();
           acc(at + n + i) += kernel.sum();

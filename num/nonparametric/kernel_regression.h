@@ -60,9 +60,8 @@ struct [[nodiscard]] KernelCrossValidation {
   double failedC = 0;
 };
 
-// The leave-one-out estimate at observation i leaves out every observation
-// equal to it in all coordinates of X, as the density's cross-validation
-// does (on a discrete X that is every observation of the same value), and
+// The leave-one-out estimate at observation i leaves out observation i
+// alone (observations of the same X, as on a discrete X, stay in), and
 // fails when nothing is left with weight.
 // progress(done, points), when given, is called after each grid point;
 // false stops. The sums are shared out over pool when given, with the same

@@ -348,6 +348,12 @@ class BandwidthOptionsForm : public ui::Form {
       return SayFatal(s.x.cols() == 2 ? "The variance matrix of the X variables is near-singular!"
                                       : "The X-variable is nearly constant!");
     }
+    if (s.y.size() < s.x.cols() + 2) {
+      return SayFatal("The fit is compared with least squares of Y on X and a constant, whose " +
+                      Whole(static_cast<double>(s.x.cols() + 1)) + " coefficients need more observations than the " +
+                      Whole(static_cast<double>(s.y.size())) +
+                      " of the sample: no degree of freedom is left for its standard error.");
+    }
     setMousePointer(11);
     Oops->setVisible(false);
     Command1->setCaption("Cancel");

@@ -193,7 +193,7 @@ TEST(KernelRegression, MatchesTheFormulasWithAndWithoutTheBiasCorrection) {
   }
   BlockPool pool(4);
   // On the discrete bedrms every observation shares its value with others,
-  // and they all stay out of its leave-one-out estimate.
+  // which stay in its leave-one-out estimate.
   for (const auto& [data, name] : {std::pair{&one.data, "cv_sqft"}, std::pair{&two.data, "cv_sqft_bedrms"},
                                    std::pair{&discrete.data, "cv_bedrms"}}) {
     const KernelCrossValidation cv = CrossValidateBandwidth(*data, grid, &pool);
@@ -232,6 +232,34 @@ TEST(KernelRegression, FitChoosesCAndComparesWithLeastSquares) {
   EXPECT_EQ(FitKernelRegression(flat, grid).status, NumericStatus::NumericalIssue);
 }
 
+// Stopping distance on speed, whose speeds repeat: observation i alone
+// leaves its estimate, and the criterion and the chosen c are the numpy
+// script's.
+TEST(KernelRegression, CrossValidationOnRepeatedSpeedsLeavesOutOneObservation) {
+  const auto rows = ReferenceNumberRows("nonparametric", "cars.csv");
+  const auto n = static_cast<Eigen::Index>(rows.size());
+  Eigen::VectorXd dist(n);
+  Eigen::MatrixXd speed(n, 1);
+  for (Eigen::Index t = 0; t < n; ++t) {
+    speed(t, 0) = rows[static_cast<size_t>(t)][0];
+    dist(t) = rows[static_cast<size_t>(t)][1];
+  }
+  const auto ref = ReferenceValueTable("nonparametric", "kernel_regression.csv");
+  const KernelRegressionSetup setup = MakeKernelRegression(dist, speed, {false});
+  ASSERT_EQ(setup.status, NumericStatus::Success);
+  const std::vector<double> grid = BandwidthGrid(0.1, 2.0, 20);
+  const KernelFit fit = FitKernelRegression(setup.data, grid);
+  ASSERT_EQ(fit.status, NumericStatus::Success);
+  EXPECT_CLOSE(fit.figures.bestC, ref.at("fit_cars_c"), Rel(1e-12));
+  EXPECT_CLOSE(fit.figures.bestMse, ref.at("fit_cars_mse"), Rel(1e-10));
+  const KernelCrossValidation cv = CrossValidateBandwidth(setup.data, grid);
+  ASSERT_EQ(cv.mse.size(), grid.size());
+  for (size_t j = 0; j < grid.size(); ++j) {
+    const std::string key = "cv_cars_" + std::to_string((j + 1) / 10) + "." + std::to_string((j + 1) % 10);
+    EXPECT_CLOSE(cv.mse[j], ref.at(key), Rel(1e-10)) << key;
+  }
+}
+
 TEST(KernelRegression, SaysWhatItCannotCompute) {
   const Eigen::VectorXd y = (Eigen::VectorXd(3) << 1, 2, 4).finished();
   const Eigen::MatrixXd x = (Eigen::MatrixXd(3, 1) << 0, 1, 2).finished();
@@ -241,6 +269,11 @@ TEST(KernelRegression, SaysWhatItCannotCompute) {
   const double far[1] = {1e9};
   EXPECT_EQ(KernelRegressionAt(d, far, 0.1).status, NumericStatus::NumericalIssue);
   EXPECT_EQ(CrossValidateBandwidth(d, {1e-6}).status, NumericStatus::NumericalIssue);
+  // Two observations leave least squares with two coefficients no residual
+  // degree of freedom: no fit to compare.
+  const KernelRegressionData two = MakeKernelRegression(y.head(2), x.topRows(2), {false}).data;
+  EXPECT_EQ(FitKernelRegression(two, {1.0}).status, NumericStatus::InvalidInput);
+  EXPECT_EQ(FitKernelRegression(d, {1.0}).status, NumericStatus::Success);
   EXPECT_EQ(BandwidthGrid(1, 2, 3), (std::vector<double>{1, 1.5, 2}));
   EXPECT_EQ(BandwidthGrid(1, 2, 1), (std::vector<double>{1}));
 }

@@ -1,7 +1,9 @@
 # Reference values for the SMINK density and regression and the kernel
 # regression, written from their formulas in plain numpy (whole arrays, no
 # loops over observations), on gretl's sample data set data4-1 (14 houses:
-# price, sqft, bedrms, baths), stored in ../editing/observation_sort_input.csv.
+# price, sqft, bedrms, baths), stored in ../editing/observation_sort_input.csv,
+# and for the kernel regression's cross-validation also on R's cars data
+# (cars.csv: speed, dist).
 # Run from this folder: /usr/bin/python3 nonparametric_numpy.py
 # Writes smink_density.csv, smink_regression.csv, kernel_regression.csv and
 # flexmean_run.csv (the SMINK regression program's searches, least-squares
@@ -103,9 +105,9 @@ def kernel_regression(y, x, discrete, point, c, left_out=None):
 
 
 def kernel_cv(y, x, discrete, c):
-    # Every observation equal to x[i] in all coordinates is left out.
+    # Observation i alone is left out of its estimate.
     n = len(y)
-    e = [y[i] - kernel_regression(y, x, discrete, x[i], c, np.all(x == x[i], axis=1)) for i in range(n)]
+    e = [y[i] - kernel_regression(y, x, discrete, x[i], c, i) for i in range(n)]
     return np.sum(np.square(e)) / (n - 1)
 
 
@@ -158,6 +160,18 @@ for name, x, disc in (("sqft", x1, [False]), ("sqft_bedrms", x2, [False, True]))
     rows.append((f"fit_{name}_ssr", np.sum(e * e)))
     rows.append((f"fit_{name}_constant", beta[-1]))
     rows.append((f"fit_{name}_slope", beta[0]))
+# R's cars data (stopping distance on speed, 50 cars, speeds recorded in
+# whole miles per hour so that most speeds occur several times): the
+# criterion over c = .1, .2, ..., 2 and the chosen c.
+cars = np.genfromtxt("cars.csv", delimiter=",", names=True)
+xc = cars["speed"][:, None]
+grid = np.linspace(0.1, 2.0, 20)
+mse = [kernel_cv(cars["dist"], xc, [False], c) for c in grid]
+best = max(j for j in range(len(grid)) if mse[j] == min(mse))
+for c, v in zip(grid, mse):
+    rows.append((f"cv_cars_{c:.1f}", v))
+rows.append(("fit_cars_c", grid[best]))
+rows.append(("fit_cars_mse", mse[best]))
 # The regression function at the chosen c on the plot grids of the program:
 # 200 points of sqft over its range; 29 points of sqft by the 2 values of
 # the discrete bedrms, sqft outer.
