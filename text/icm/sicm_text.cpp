@@ -175,6 +175,23 @@ std::string SicmActualText(const SicmTableInputs& t) {
 }
 
 std::string SicmBootstrapText(const SicmTableInputs& t, const SicmProgress& progress) {
+  if (progress.r <= 0) {
+    // No replication to count: a p-value of 0 would read as a rejection.
+    const SicmColumns col = MakeColumns(t, false);
+    std::string s = std::string("SICM test results, without bootstrap p-values:") + kCrLf;
+    for (int i = 0; i <= col.shown; ++i) {
+      const auto si = static_cast<std::size_t>(i);
+      s += col.L[si] + " " + col.T[si] + kCrLf;
+    }
+    s += std::string(
+             "No bootstrap simulation was completed, so the test statistics have no bootstrap p-values and "
+             "say nothing yet about the ") +
+         t.modelType + " model." + kCrLf;
+    if (progress.leftOut > 0)
+      s += "Bootstrap simulations left out because the simulated Y was constant: " + SicmNumber(progress.leftOut) +
+           kCrLf;
+    return s;
+  }
   const SicmColumns col = MakeColumns(t, true);
   std::string s = "SICM test results after " + SicmNumber(progress.r) + " bootstrap simulations" + kCrLf;
   for (int i = 0; i <= col.shown; ++i) {

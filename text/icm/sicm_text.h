@@ -56,7 +56,8 @@ struct BootstrapSize {
 BootstrapSize ReadBootstrapSize(const std::string& text);
 
 // The table of the statistics: before the bootstrap (no p-values) and after
-// r replications (with them, the footnote and the time lines).
+// r replications (with them, the footnote and the time lines; after none,
+// without p-values and with the reason).
 struct SicmTableInputs {
   std::vector<double> c;  // nc
   std::vector<double> S;  // nc + 1

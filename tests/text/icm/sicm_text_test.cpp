@@ -108,6 +108,19 @@ TEST(SicmText, TableWithOneCAndWithAGrid) {
   p = {40, 500, 0, 0, 0};
   const std::string early = SicmBootstrapText(grid, p);
   EXPECT_EQ(early.substr(early.size() - 26), "\r\nTime elapsed: 0 minutes.");
+  // No replication finished (the first re-estimate failed): no p-value of
+  // 0 and no footnote that would read it as a rejection.
+  p = {0, 500, 0, 0, 1};
+  EXPECT_EQ(SicmBootstrapText(grid, p),
+            "SICM test results, without bootstrap p-values:\r\n"
+            "c            SICM test\r\n"
+            "1           12.5000000\r\n"
+            "2            0.2500000\r\n"
+            "3            3.0000000\r\n"
+            "Max SICM(c) 12.5000000\r\n"
+            "No bootstrap simulation was completed, so the test statistics have no bootstrap p-values and say nothing "
+            "yet about the Poisson model.\r\n"
+            "Bootstrap simulations left out because the simulated Y was constant: 1\r\n");
 }
 
 TEST(SicmText, MinutesAreClockMinuteBoundariesPassed) {
