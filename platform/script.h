@@ -50,7 +50,8 @@
 //
 // Blank lines and lines starting with # are skipped. A control of a control
 // array is written Label1(3). Controls belong to the form of the last "form"
-// line. Checks (expect, equals, inview, enabled, visible, font) wait until they hold.
+// line. Checks (expect, equals, inview, enabled, visible, font) wait until
+// they hold.
 //
 // The whole script is checked before its first line runs: an unknown verb,
 // a missing or malformed number, index or answer, a malformed control name
