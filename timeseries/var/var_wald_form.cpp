@@ -86,6 +86,10 @@ class JointWaldForm : public RestrictionDialogue {
     Text1->setText(names);
     const auto wald = ReadWaldInputs(InputsFile());
     if (!wald) {
+      // The reason takes the lines of the empty parameter list.
+      List1->setVisible(false);
+      Label2->setWordWrap(true);
+      Label2->setHeight(List1->top() + List1->height() - Label2->top());
       Label2->setCaption("The estimates cannot be read (" + wald.failure().cause + "): there is nothing to test.");
       Command1->setVisible(false);
       return;
