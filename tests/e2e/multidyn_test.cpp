@@ -324,10 +324,18 @@ TEST_F(MultidynRun, TheWaldTestResponsesDecompositionAndPlotsOfTheEstimate) {
   EXPECT_NE(output.find("\r\nInsert picture file TAVOLIN.DAT\\IRP00001.BMP\r\n"), std::string::npos);
 }
 
+// "Again" after a test stands clear of "Continue", so a click reaches it.
 TEST_F(MultidynRun, ALongerHorizonAndDoneStartANewSelection) {
   const auto run =
       Run("MULTIDYN",
           Join(ToTheTests(), {"equals Label0 Tests of joint significance (Nonstructural VAR model estimated by FIML)",
+                              "mouse-dblclick List1 0",
+                              "mouse-dblclick List1 1",
+                              "mouse-click Command1",
+                              "equals Label2 Test results:",
+                              "mouse-click Command7",
+                              "form VWaldT2",
+                              "visible Command7 0",
                               "mouse-click Command2",
                               "form VARSTR1",
                               "mouse-click Command1",
