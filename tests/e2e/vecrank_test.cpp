@@ -262,13 +262,14 @@ TEST_F(VecrankRun, RestrictionsOnTheVectorsAgreeWithTheReference) {
 TEST_F(VecrankRun, MoreColumnsThanVectorsTestsTheSpaceTheyLieIn) {
   std::vector<std::string> script = Join(ToResultsAtRank(1), {"mouse-click Command1"});
   script = Join(script, TypeH("1 0", "\n-1 0\n0 1"));
-  script = Join(script, {"mouse-click Command1",
-                         "equals Text1 Null hypothesis: the cointegrating vector lies in the space spanned by the "
-                         "columns of H",
-                         "equals Text1 (the test of b = H phi, phi of 2 x 1).",
-                         "inview Text1 LR test: Test statistic = ", "inview Text1 p-value = ", "visible Command4 0",
-                         "mouse-click Command3", "form VECRANK4", "mouse-click Command3", "form VECRANK1",
-                         "mouse-click Command4", "form SelVar1", "mouse-click Command2"});
+  script =
+      Join(script, {"mouse-click Command1",
+                    "equals Text1 Null hypothesis: the cointegrating vector lies in the space spanned by the "
+                    "columns of H",
+                    "equals Text1 (the test of b = H phi, phi of 2 x 1).", "inview Text1 LR test: Test statistic = ",
+                    "inview Text1 p-value = ", "shot /tmp/tavolin-vecrank3-tested.png", "visible Command4 0",
+                    "mouse-click Command3", "form VECRANK4", "mouse-click Command3", "form VECRANK1",
+                    "mouse-click Command4", "form SelVar1", "mouse-click Command2"});
   const auto run = Run("VECRANK", script);
   ASSERT_EQ(run.exitCode, 0) << run.err;
   const auto blocks = OutputBlocks(Data("OUTPUT.TXT"));
