@@ -92,6 +92,7 @@ enum class Verb {
   Input,
   Expect,
   Equals,
+  InView,
   DblClick,
   Hover,
   Key,
@@ -119,6 +120,7 @@ const std::vector<std::pair<const char*, Verb>>& Verbs() {
                                                                   {"input", Verb::Input},
                                                                   {"expect", Verb::Expect},
                                                                   {"equals", Verb::Equals},
+                                                                  {"inview", Verb::InView},
                                                                   {"dblclick", Verb::DblClick},
                                                                   {"hover", Verb::Hover},
                                                                   {"key", Verb::Key},
@@ -278,6 +280,7 @@ std::string ParseLine(const std::string& text, Line& l) {
     }
     case Verb::Pick:
     case Verb::Expect:
+    case Verb::InView:
     case Verb::Font:
       if (arg.empty()) return "a text must follow the control";
       return {};
@@ -652,6 +655,11 @@ class Driver {
         const std::string have = ControlText(c);
         why = spec + " to contain \"" + arg + "\" (it holds \"" + have + "\")";
         return have.find(arg) != std::string::npos ? Step::Done : Step::NotReady;
+      }
+      case Verb::InView: {
+        const std::string shown = VisibleTextOf(*c);
+        why = spec + " to show a line with \"" + arg + "\" (it shows \"" + shown + "\")";
+        return shown.find(arg) != std::string::npos ? Step::Done : Step::NotReady;
       }
       case Verb::Equals: {
         const std::string want = Trim(arg);

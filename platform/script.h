@@ -16,6 +16,8 @@
 //   equals CONTROL [TEXT] the control's trimmed text is TEXT exactly; where
 //                        it holds several lines (a list's items, a multi-line
 //                        text box or label), one line, trimmed, is TEXT
+//   inview CONTROL TEXT  a line of the text box that shows whole, as the
+//                        box is scrolled now, contains TEXT
 //   dblclick CONTROL [I] double-click a control or list item I
 //   hover CONTROL        move the mouse onto a control (its mouse-move event)
 //   key CONTROL KEY      Enter, Escape, Tab, Up, Down or one character
@@ -48,7 +50,8 @@
 //
 // Blank lines and lines starting with # are skipped. A control of a control
 // array is written Label1(3). Controls belong to the form of the last "form"
-// line. Checks (expect, equals, enabled, visible, font) wait until they hold.
+// line. Checks (expect, equals, inview, enabled, visible, font) wait until
+// they hold.
 //
 // The whole script is checked before its first line runs: an unknown verb,
 // a missing or malformed number, index or answer, a malformed control name

@@ -7,6 +7,8 @@
 #include <QtGui/QPainter>
 #include <QtGui/QPolygonF>
 #include <QtGui/QRegion>
+#include <QtGui/QTextBlock>
+#include <QtGui/QTextDocument>
 #include <QtGui/QTextLayout>
 #include <QtWidgets/QAbstractItemView>
 #include <QtWidgets/QApplication>
@@ -1063,6 +1065,19 @@ void Control::setSelStart(int pos) {
     p->setTextCursor(c);
     p->ensureCursorVisible();
   }
+}
+
+std::string VisibleTextOf(const Control& c) {
+  auto* p = qobject_cast<QPlainTextEdit*>(c.impl()->widget.data());
+  if (!p) return c.caption();
+  const int height = p->viewport()->height();
+  std::string shown;
+  for (QTextBlock b = p->document()->firstBlock(); b.isValid(); b = b.next()) {
+    const QRect row = p->cursorRect(QTextCursor(b));
+    if (row.top() >= height) break;
+    if (row.top() >= 0 && row.bottom() < height) shown += FromQ(b.text()) + "\n";
+  }
+  return shown;
 }
 
 void Control::setDefault(bool on) {

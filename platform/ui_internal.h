@@ -95,6 +95,9 @@ QWidget* FrameClientWidget();
 Form* FormOfWidget(QWidget* w);
 Control* ControlOfWidget(QWidget* w);
 void NoteActiveForm(Form* f);
+// The lines of a multi-line text box whose row shows whole in the box as it
+// is scrolled now, each ended by a line break; other controls: their text.
+std::string VisibleTextOf(const Control& c);
 
 }  // namespace tav::ui
 

@@ -25,21 +25,24 @@ TvCointResult TestTimeVaryingCointegration(const TvCointSpecification& spec) {
   JohansenSpecification free = model;
   free.deterministics.restricted = false;
   const int nX = JohansenShortRunCount(free);
-  const int width = (m + 1) * k;
   out.n = std::max(n, 0);
-  // Skk of the largest order is positive definite only while its levels
-  // block fits beside the short-run regressors.
-  if (n <= 0 || width > n - nX) {
+  // Skk of an order is positive definite only while its levels block fits
+  // beside the short-run regressors: the orders that fit are tested and
+  // the first that does not is named.
+  const int fits = n > 0 ? std::min(m, (n - nX) / k - 1) : 0;
+  if (fits < 1) {
     out.failure = JohansenFailure::TooFewObservations;
+    out.failedOrder = 1;
     return out;
   }
+  const int width = (fits + 1) * k;
   const double dn = n;
   // Row i is observation t = t0 + i, tau = i + 1.
   Eigen::MatrixXd dy = y.middleRows(p, n) - y.middleRows(p - 1, n);
   const Eigen::MatrixXd x = JohansenShortRunRegressors(free);
   Eigen::MatrixXd levels(n, width);
   for (int i = 0; i < n; ++i)
-    for (int l = 0; l <= m; ++l) {
+    for (int l = 0; l <= fits; ++l) {
       const double w = ChebPolValue(i + 1.0, l, dn);
       for (int j = 0; j < k; ++j) levels(i, l * k + j) = w * y(p - 1 + i, j);
     }
@@ -65,7 +68,7 @@ TvCointResult TestTimeVaryingCointegration(const TvCointSpecification& spec) {
   const Eigen::MatrixXd skk = levels.transpose() * levels / dn;
   Eigen::MatrixXd a = sok.transpose() * sooInv.inverse * sok;
   a = (a + a.transpose()) / 2;
-  for (int order = 0; order <= m; ++order) {
+  for (int order = 0; order <= fits; ++order) {
     const int w = (order + 1) * k;
     const GeneralizedEigenResult e = GeneralizedEigen(a.topLeftCorner(w, w), skk.topLeftCorner(w, w));
     bool atOne = false;
@@ -92,6 +95,12 @@ TvCointResult TestTimeVaryingCointegration(const TvCointSpecification& spec) {
     row.df = r * k * order;
     out.orders.push_back(row);
     if (order == m) out.vectors = e.V;
+  }
+  if (fits < m) {
+    out.status = NumericStatus::NumericalIssue;
+    out.failure = JohansenFailure::TooFewObservations;
+    out.failedOrder = fits + 1;
+    return out;
   }
   for (int j = 0; j < r; ++j) {
     Eigen::MatrixXd path = Eigen::MatrixXd::Zero(n, k);

@@ -39,8 +39,10 @@ struct [[nodiscard]] TvCointResult {
   // path divided by its largest absolute element. Empty with vectors.
   std::vector<Eigen::MatrixXd> paths;
   int n = 0;
-  // Refused before any test (TooFewObservations when (m+1)k > n - nX, ...)
-  // or stopped at an order (failedOrder says which).
+  // Refused before any test (TooFewObservations with failedOrder 1 when
+  // 2k > n - nX, ...) or stopped at an order (failedOrder says which; the
+  // orders before it are in orders). An order m' whose levels block does
+  // not fit, (m'+1)k > n - nX, stops the test with TooFewObservations.
   NumericStatus status = NumericStatus::InvalidInput;
   JohansenFailure failure = JohansenFailure::BadInput;
   int failedOrder = -1;

@@ -117,6 +117,8 @@ TEST_F(MultidynRun, AnUnrestrictedVarOfOrderTwoReachesTheHubWithGretlsEstimates)
                          "shot /tmp/tavolin-multidyn-ols.png",
                          "mouse-click Command5",
                          "equals Text1 Log-likelihood: 18.720043E+002",
+                         "inview Text1 L =",
+                         "expect Label2 Click the 'Continue' button now.",
                          "enabled Command1 1",
                          "shot /tmp/tavolin-multidyn-fiml.png",
                          "mouse-click Command1",
@@ -193,10 +195,11 @@ std::vector<std::string> ToTheTests() {
 TEST_F(MultidynRun, TheSavedExplanationReachesTheOutputTextWrapped) {
   const auto run = Run(
       "MULTIDYN",
-      Join(ToTheTests(), {"mouse-click Command2", "form VARSTR1", "mouse-click Command3", "form VARSTR2",
-                          "equals Text1 The matrices A and C are 3 x 3.", "shot /tmp/tavolin-multidyn-text.png",
-                          "mouse-click Command2", "equals Command3 Done", "enabled Command1 0", "enabled Command2 0",
-                          "mouse-click Command3", "form VARSTR1", "enabled Command3 0", "leave"}));
+      Join(ToTheTests(),
+           {"mouse-click Command2", "form VARSTR1", "mouse-click Command3", "form VARSTR2",
+            "equals Text1 The matrices A and C are 3 x 3.", "equals Command1 Edit and print text via the text editor",
+            "shot /tmp/tavolin-multidyn-text.png", "mouse-click Command2", "equals Command3 Done", "enabled Command1 0",
+            "enabled Command2 0", "mouse-click Command3", "form VARSTR1", "enabled Command3 0", "leave"}));
   ASSERT_EQ(run.exitCode, 3) << run.err;
   const std::vector<std::string> saved = SplitResultLines(Data("VARTEXT.TMP"));
   ASSERT_GT(saved.size(), 12U);
@@ -321,10 +324,18 @@ TEST_F(MultidynRun, TheWaldTestResponsesDecompositionAndPlotsOfTheEstimate) {
   EXPECT_NE(output.find("\r\nInsert picture file TAVOLIN.DAT\\IRP00001.BMP\r\n"), std::string::npos);
 }
 
+// "Again" after a test stands clear of "Continue", so a click reaches it.
 TEST_F(MultidynRun, ALongerHorizonAndDoneStartANewSelection) {
   const auto run =
       Run("MULTIDYN",
           Join(ToTheTests(), {"equals Label0 Tests of joint significance (Nonstructural VAR model estimated by FIML)",
+                              "mouse-dblclick List1 0",
+                              "mouse-dblclick List1 1",
+                              "mouse-click Command1",
+                              "equals Label2 Test results:",
+                              "mouse-click Command7",
+                              "form VWaldT2",
+                              "visible Command7 0",
                               "mouse-click Command2",
                               "form VARSTR1",
                               "mouse-click Command1",
@@ -527,6 +538,25 @@ TEST_F(MultidynRun, ForecastsGoToTheOutputTextOnDone) {
   EXPECT_NE(output.find("N.B.: The one-step ahead forecasts employ the data up to the previous period."),
             std::string::npos);
   EXPECT_NE(output.find("N.B.: The recursive forecasts employ the data up to period 1998.4 only."), std::string::npos);
+}
+
+// Estimates that cannot be written (a folder named WALDT.TMP): the tests
+// and the forecasts each say why in full, within their labels, which the
+// layout check holds them to.
+TEST_F(MultidynRun, UnreadableEstimatesAreSaidInFullOnTheTestsAndTheForecasts) {
+  ASSERT_TRUE(std::filesystem::create_directory(dataFolder + "/WALDT.TMP"));
+  std::vector<std::string> s = ForecastsUpToTheTests();
+  const auto ols = std::find(s.begin(), s.end(), "form VWaldT2");
+  ASSERT_NE(ols, s.end());
+  s.erase(ols, s.end());
+  s.insert(s.end() - 2, "answer 1");  // the unwritten files, after OLS
+  const auto run = Run(
+      "MULTIPRED",
+      Join(s, {"form VWaldT2", "visible Command1 0", "expect Label2 there is nothing to test.", "mouse-click Command2",
+               "form VARFOREC", "visible Frame3 1", "expect Label1 The estimates of the VAR cannot be read.",
+               "shot /tmp/tavolin-multipred-unreadable.png", "mouse-click Command2", "form SelVar1",
+               "mouse-click Command2"}));
+  ASSERT_EQ(run.exitCode, 0) << run.err;
 }
 
 TEST_F(MultidynRun, NoObservationAfterTheSampleLeavesNothingToForecast) {

@@ -148,6 +148,12 @@ TEST_F(VecrankRun, EveryDeterministicOptionAgreesWithGretl) {
       {4, "johansen_gretl.csv", "rt", "Table 5: Restriction on the trend parameters imposed. ", 4},
   };
   std::vector<std::string> script = UpToOptions();
+  // The references asked for before a look at the help pages go to the
+  // output with the first pass and with no other.
+  script = Join(script, {"mouse-click Command5", "form MyMessageBoxFrm",
+                         "expect Label2 They are written to the output with the results of the pass.", "answer 1",
+                         "form VECRANK1", "mouse-click Command1", "form VECRANKHelp", "mouse-click Command2",
+                         "form VECRANK1", "equals Text1 References:", "visible Command5 0"});
   script.erase(script.end() - 1);
   // r set by "r down" to 0 and "r up" to 1, whatever the tests suggest.
   const std::vector<std::string> toOne = {
@@ -165,6 +171,7 @@ TEST_F(VecrankRun, EveryDeterministicOptionAgreesWithGretl) {
     const auto& c = cases[i];
     const auto& lines = blocks[i];
     SCOPED_TRACE(c.option);
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "References:"), i == 0 ? 1 : 0);
     EXPECT_NE(std::find(lines.begin(), lines.end(), c.table), lines.end());
     EXPECT_TRUE(std::find(lines.begin(), lines.end(), "Conclusion: r =1") != lines.end() ||
                 std::find(lines.begin(), lines.end(), "Chosen: r =1") != lines.end());
@@ -221,8 +228,8 @@ TEST_F(VecrankRun, RestrictionsOnTheVectorsAgreeWithTheReference) {
                          "equals Text1 Null hypothesis: the columns of H are cointegrating vectors themselves,",
                          "mouse-click Command2"});
   script = Join(script, TypeH("1 0", "\n-1 0\n0 1\n1 1"));
-  script = Join(script,
-                {"mouse-click Command1", "equals Text1 Matrix H below is corrupt. Try again", "mouse-click Command2"});
+  script = Join(script, {"mouse-click Command1", "equals Text1 Matrix H below is corrupt. Try again",
+                         "inview Text1 Matrix H below is corrupt. Try again", "mouse-click Command2"});
   script = Join(script, TypeH("1 0 0", "\n0 1 0\n0 0 1"));
   script =
       Join(script, {"mouse-click Command1", "equals Text1 Matrix H below is incorrect. Try again",
@@ -250,16 +257,19 @@ TEST_F(VecrankRun, RestrictionsOnTheVectorsAgreeWithTheReference) {
 
 // r = 1 and H of two columns (b1 + b2 = 0): the vector lies in their space,
 // b = H phi with r (k - s) = 1 degree of freedom, named as that form, its LR
-// gretl's restrict; H of other dimension than b is not re-estimated with.
+// gretl's restrict, and the test in view in the box grown over the edit
+// box; H of other dimension than b is not re-estimated with.
 TEST_F(VecrankRun, MoreColumnsThanVectorsTestsTheSpaceTheyLieIn) {
   std::vector<std::string> script = Join(ToResultsAtRank(1), {"mouse-click Command1"});
   script = Join(script, TypeH("1 0", "\n-1 0\n0 1"));
-  script = Join(script, {"mouse-click Command1",
-                         "equals Text1 Null hypothesis: the cointegrating vector lies in the space spanned by the "
-                         "columns of H",
-                         "equals Text1 (the test of b = H phi, phi of 2 x 1).", "visible Command4 0",
-                         "mouse-click Command3", "form VECRANK4", "mouse-click Command3", "form VECRANK1",
-                         "mouse-click Command4", "form SelVar1", "mouse-click Command2"});
+  script =
+      Join(script, {"mouse-click Command1",
+                    "equals Text1 Null hypothesis: the cointegrating vector lies in the space spanned by the "
+                    "columns of H",
+                    "equals Text1 (the test of b = H phi, phi of 2 x 1).", "inview Text1 LR test: Test statistic = ",
+                    "inview Text1 p-value = ", "shot /tmp/tavolin-vecrank3-tested.png", "visible Command4 0",
+                    "mouse-click Command3", "form VECRANK4", "mouse-click Command3", "form VECRANK1",
+                    "mouse-click Command4", "form SelVar1", "mouse-click Command2"});
   const auto run = Run("VECRANK", script);
   ASSERT_EQ(run.exitCode, 0) << run.err;
   const auto blocks = OutputBlocks(Data("OUTPUT.TXT"));
@@ -362,22 +372,47 @@ TEST_F(VecrankRun, TheReestimationHandsItsEstimatesToTheWaldTests) {
 // up again): VARIR2.TMP holds them without standard errors, and they are
 // those of gretl's estimates written in levels, Psi(0) = L with L L' =
 // Omega, Psi(1) = F(1) L, Psi(2) = F(1) Psi(1) + F(2) L with F(1) = I + G
-// and F(2) = a b' - G. The plot form shows them and returns to the results.
+// and F(2) = a b' - G. The plot form shows them, notes a saved one in the
+// pass's text and returns to the results.
 TEST_F(VecrankRun, TheResponsesAreThoseOfGretlsEstimatesInLevels) {
   std::vector<std::string> script =
-      Join(ToResultsAtRank(1),
-           {"mouse-click Command2", "form VARIR2",          "equals Label1 Innovation response horizon = 10",
-            "enabled Command4 0",   "mouse-click Command5", "mouse-click Command4",
-            "enabled Command4 0",   "mouse-click Command5", "equals Label1 Innovation response horizon = 11",
-            "mouse-click Command1", "visible Command3 1",   "equals Text2 is non-structural.",
-            "mouse-click Check1",   "shot /tmp/varir2.png", "mouse-click Command3",
-            "form VIRPlot2",        "visible Label1 0",     "shot /tmp/tavolin-vecrank-responses.png",
-            "mouse-click Command2", "form VECRANK4",        "equals Text1 Response of IBO to a unit shock in IBO",
-            "mouse-click Command3", "form VECRANK1"});
+      Join(ToResultsAtRank(1), {"mouse-click Command2",
+                                "form VARIR2",
+                                "equals Label1 Innovation response horizon = 10",
+                                "enabled Command4 0",
+                                "mouse-click Command5",
+                                "mouse-click Command4",
+                                "enabled Command4 0",
+                                "mouse-click Command5",
+                                "equals Label1 Innovation response horizon = 11",
+                                "mouse-click Command1",
+                                "visible Command3 1",
+                                "equals Text2 is non-structural.",
+                                "mouse-click Check1",
+                                "shot /tmp/varir2.png",
+                                "mouse-click Command3",
+                                "form VIRPlot2",
+                                "visible Label1 0",
+                                "shot /tmp/tavolin-vecrank-responses.png",
+                                "mouse-click Command1",
+                                "enabled Command1 0",
+                                "mouse-click Command2",
+                                "form VECRANK4",
+                                "equals Text1 Response of IBO to a unit shock in IBO",
+                                "equals Text1 Saved picture file: TAVOLIN.DAT\\IRP00001.BMP",
+                                "mouse-click Command3",
+                                "form VECRANK1"});
   script.push_back("leave");
   const auto run = Run("VECRANK", script);
   ASSERT_EQ(run.exitCode, 3) << run.err;
   EXPECT_NE(run.err.find("script ended"), std::string::npos) << run.err;
+  // The saved picture's note is in the pass's text, under its header.
+  const std::string output = Data("OUTPUT.TXT");
+  EXPECT_EQ(output.find("Insert picture file"), std::string::npos) << output;
+  const auto blocks = OutputBlocks(output);
+  ASSERT_EQ(blocks.size(), 1u);
+  EXPECT_NE(std::find(blocks[0].begin(), blocks[0].end(), "Saved picture file: TAVOLIN.DAT\\IRP00001.BMP"),
+            blocks[0].end());
   const auto plots = ReadResponsePlotFile(dataFolder + "/VARIR2.TMP");
   ASSERT_TRUE(plots) << plots.failure().cause;
   ASSERT_EQ(plots->horizon, 11);
@@ -407,12 +442,19 @@ TEST_F(VecrankRun, TheTimeVaryingTestLeavesThePlotDataOfTheVector) {
   WriteResearchGlobals();
   std::vector<std::string> pass = Pass(2);
   pass.pop_back();
-  std::vector<std::string> script =
-      Join(Join(UpToOptions(), Join({"form VECRANK1"}, pass)),
-           {"mouse-click Command3", "form TVCOINT_TEST", "enabled Command1 0", "mouse-click Command2",
-            "mouse-click Command2", "mouse-click Command2", "mouse-click Command1", "equals mLabel 3",
-            "mouse-click Command3", "visible Frame2 1", "equals Text1 TVCOINT1.TXT", "shot /tmp/tavolin-vecrank-tv.png",
-            "mouse-click Command5", "form VECRANK1"});
+  std::vector<std::string> script = Join(UpToOptions(), Join({"form VECRANK1"}, pass));
+  // m = 16 first, one more than the 53 observations allow beside the four
+  // short-run terms: the orders up to 15 and, in view, where it stopped.
+  script = Join(script, {"mouse-click Command3", "form TVCOINT_TEST"});
+  for (int m = 2; m <= 16; ++m) script.emplace_back("mouse-click Command2");
+  script = Join(
+      script, {"equals mLabel 16", "mouse-click Command3", "visible Frame2 1",
+               "expect Text1 Asymptotic null distribution: Chi-square(45)",
+               "inview Text1 The test stops at m = 16: its levels block of 51 elements needs", "mouse-click Command6"});
+  script = Join(script, {"form TVCOINT_TEST", "enabled Command1 0", "mouse-click Command2", "mouse-click Command2",
+                         "mouse-click Command2", "mouse-click Command1", "equals mLabel 3", "mouse-click Command3",
+                         "visible Frame2 1", "equals Text1 TVCOINT1.TXT", "shot /tmp/tavolin-vecrank-tv.png",
+                         "mouse-click Command5", "form VECRANK1"});
   script.push_back("leave");
   const auto run = Run("VECRANK", script);
   ASSERT_EQ(run.exitCode, 3) << run.err;

@@ -110,10 +110,13 @@ std::string VecmModelText(const VecmTextModel& m, const VecmTextData& d) {
       s += std::string("   d(t,1) = 1") + kEnd;
       if (m.trend) s += std::string("   d(t,2) = t") + kEnd;
       if (m.seasonal)
-        for (int j = 1; j <= q - 1; ++j) s += "   d(t," + I(j + 1) + ") = seasonal dummy " + I(j) + kEnd;
+        for (int j = 1; j <= q - 1; ++j) s += "   d(t," + I(j + 1) + ") = centred seasonal dummy " + I(j) + kEnd;
     } else {
-      for (int j = 1; j <= q - 1; ++j) s += "   d(t," + I(j) + ") = seasonal dummy " + I(j) + kEnd;
+      for (int j = 1; j <= q - 1; ++j) s += "   d(t," + I(j) + ") = centred seasonal dummy " + I(j) + kEnd;
     }
+    // The dummies are centred in the estimates, which moves the intercepts
+    // away from those of 0/1 dummies: the text says which they are.
+    if (m.seasonal) s += std::string("   (the 0/1 dummy of the season less its mean over the range of t)") + kEnd;
     s += std::string(kEnd) + kEnd;
   }
   const int f = noD ? 1 : 0;
@@ -139,7 +142,7 @@ std::string VecmDeterministicPartText(const VecmTextModel& m, const VecmTextData
   std::string s = kEnd;
   if (m.seasonal)
     s += std::string("7: C =(c,D), where c is the vector of intercepts and ") + kEnd + "D is the " + I(d.k()) + "x" +
-         I(q - 1) + " matrix of coefficients of the seasonal dummies." + kEnd;
+         I(q - 1) + " matrix of coefficients of the centred seasonal dummies." + kEnd;
   else
     s += kEnd;
   s += std::string("Cointegrating restrictions on the deterministic variables") + kEnd;

@@ -11,6 +11,7 @@
 #include "common/session.h"
 #include "files/handover_lines.h"
 #include "forms/long_work.h"
+#include "forms/results_box.h"
 #include "text/core/text_lines.h"
 #include "timeseries/var/var_forms.h"
 #include "timeseries/var/var_working_time.h"
@@ -204,10 +205,14 @@ class VarSur : public ui::Form {
   }
 
   void FimlDone(const VarEstimation::Step& step) {
-    Text1->setText(Text1->text() + step.text);
+    AppendToTextBoxInView(*Text1, step.text);
     Unwritten(step.unwritten);
     Label0->setCaption(step.ok ? " Full information maximum likelihood (FIML) results:"
                                : " Full information maximum likelihood failed");
+    // FIML runs once: the advice turns to the one way on.
+    Label2->setCaption(step.ok ? "The FIML results are at the end of the box above. Click the 'Continue' button now."
+                               : "The FIML estimation failed, as the box above says. Click the 'Continue' button to "
+                                 "go on with the results above.");
     Command1->setEnabled(true);
     Command1->setDefault(true);
     Text1->setFocus();

@@ -68,7 +68,9 @@ class ForecastForm : public ui::Form {
     Command1 = &ForecastButton(*this, Frame2, "Command1", "Done", 6960, 1560, 2175);
     Frame3 = &add(Kind::Frame, "Frame3", 120, 4080, 9240, 2160);
     Frame3->setCaption("Oops!");
-    Label1 = &add(Kind::Label, "Label1", 120, 360, 6600, 375, Frame3);
+    // Room for the reason beside the message, in lines above the button.
+    Label1 = &add(Kind::Label, "Label1", 120, 360, 9000, 1095, Frame3);
+    Label1->setWordWrap(true);
     Label1->setCaption("The forecasts could not be computed!");
     Command2 = &ForecastButton(*this, Frame3, "Command2", "Cancel", 6960, 1560, 2175);
     onLoad = [this] { Load(); };

@@ -66,8 +66,8 @@ class VarStr2 : public ui::Form {
     const auto button = [this](const char* name, const char* caption, double left, double width) {
       return AddPageButton(*this, name, caption, left, width);
     };
-    Command1 = button("Command1", "Edit and print text via NotePad", 120, 3255);
-    Command2 = button("Command2", "Add text to TAVOLIN.DAT\\OUTPUT.TXT", 3480, 3495);
+    Command1 = button("Command1", "Edit and print text via the text editor", 120, 3600);
+    Command2 = button("Command2", "Add text to TAVOLIN.DAT\\OUTPUT.TXT", 3840, 3495);
     Command3 = button("Command3", "Back", 7560, 1800);
     onLoad = [this] {
       ApplyStandardFontToForm(*this);

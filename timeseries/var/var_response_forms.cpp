@@ -328,7 +328,8 @@ class ResponsePlotForm : public ui::Form {
   }
 
   void Save() {
-    SaveShownPicture(*this, *Label0, *Command1, *Picture1, "IRP", 5);
+    SaveShownPicture(*this, *Label0, *Command1, *Picture1, "IRP", 5, " Plot saved as ",
+                     chain_.notePicture ? chain_.notePicture : AppendPictureNote);
     if (Command1->enabled()) return;  // the save failed: the button is back on
     list_[static_cast<size_t>(current_)].saved = true;
     if (!WriteResponsePlotList(Folder() / kResponsePlotListFile, list_))

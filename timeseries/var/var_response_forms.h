@@ -4,6 +4,7 @@
 // forecast error variance decomposition) and VIRPlot2 (the response plots).
 // Each takes the chain's value from the form before it and passes it on.
 #include <functional>
+#include <string>
 
 #include "timeseries/var/var_road.h"
 
@@ -19,6 +20,9 @@ struct VarResponseChain {
   std::function<void(const VarModel&)> back;
   // VIRPlot2's Done; empty: a new selection of the variables.
   std::function<void()> done;
+  // Where VIRPlot2 notes a saved picture (empty, or why it could not);
+  // empty: in the output text at once.
+  std::function<std::string(const std::string& name)> notePicture;
 };
 
 void ShowVarResponses(const VarResponseChain& chain);

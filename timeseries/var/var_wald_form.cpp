@@ -86,6 +86,10 @@ class JointWaldForm : public RestrictionDialogue {
     Text1->setText(names);
     const auto wald = ReadWaldInputs(InputsFile());
     if (!wald) {
+      // The reason takes the lines of the empty parameter list.
+      List1->setVisible(false);
+      Label2->setWordWrap(true);
+      Label2->setHeight(List1->top() + List1->height() - Label2->top());
       Label2->setCaption("The estimates cannot be read (" + wald.failure().cause + "): there is nothing to test.");
       Command1->setVisible(false);
       return;
@@ -109,6 +113,8 @@ class JointWaldForm : public RestrictionDialogue {
     Label0->setCaption(in_.testTitle.empty() ? in_.title : in_.testTitle);
     Label2->setCaption("Test results:");
     Command1->setVisible(false);
+    // "Again" comes up beside "Continue", not under it.
+    Command7->move(Command2->left() - Command7->width() - 105, Command7->top(), Command7->width(), Command7->height());
     Command7->setVisible(true);
     const std::vector<int> sel = MarkedPositions(ListLines());
     const int m = static_cast<int>(sel.size());

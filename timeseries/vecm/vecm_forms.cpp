@@ -117,11 +117,14 @@ class Vecrank1 : public ui::Form {
     ApplyListFont(*Text1);
     Label4->setCaption("");
     Command3->setEnabled(false);
-    Command5->setVisible(!pass_.referencesWritten);
+    Command5->setVisible(!pass_.referencesAsked);
     pass_.modelText = pass_.resultsText;
     VecmPass general = pass_;
     general.deterministics = {};
-    Text1->setText(pass_.resultsText + kCrLf + VecmModelText(VecmTextModelOf(general, -1, -1), VecmTextDataOf(pass_)));
+    std::string text =
+        pass_.resultsText + kCrLf + VecmModelText(VecmTextModelOf(general, -1, -1), VecmTextDataOf(pass_));
+    if (pass_.referencesAsked && !pass_.referencesWritten) text += kCrLf + VecmReferencesText();
+    Text1->setText(text);
     for (const VecmOption& o : VecmOptions())
       if (!o.seasonal || pass_.offersSeasonalDummies()) List1->addItem(o.text);
     show();
@@ -143,9 +146,12 @@ class Vecrank1 : public ui::Form {
 
   void References() {
     Text1->setText(Text1->text() + kCrLf + VecmReferencesText());
-    pass_.referencesWritten = true;
+    pass_.referencesAsked = true;
     Command5->setVisible(false);
-    ShowMessage("The references to the papers on Johansen's method have been written to the output.", 0, "References");
+    ShowMessage(
+        "The references to the papers on Johansen's method have been added to the text above. They are written to "
+        "the output with the results of the pass.",
+        0, "References");
   }
 
   static std::string Trimmed(const std::string& s) {
@@ -306,7 +312,10 @@ class Vecrank4 : public ui::Form {
       const std::string body =
           std::string(kCrLf) + "Johansen's cointegration analysis:" + kCrLf + kCrLf + Text1->text() + kCrLf;
       const OutputAppend a = AppendSessionText(body);
-      if (a.failed()) ShowMessage("The results could not be written to the output text: " + a.cause, 0, "Tavolin");
+      if (a.failed())
+        ShowMessage("The results could not be written to the output text: " + a.cause, 0, "Tavolin");
+      else if (pass_.referencesAsked)
+        pass_.referencesWritten = true;
     }
     if (S().LevelSwitches[ResearchTools] == 1)
       ShowVecrankTvTest(pass_);

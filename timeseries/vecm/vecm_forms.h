@@ -5,21 +5,9 @@
 // the estimation for the chosen rank), VECRANK4 (the results of the pass),
 // VECRANK3 (restrictions on the cointegrating vectors) and VECMWaldTest
 // (the joint Wald form on the re-estimation). Each receives the pass the form before it filled and hands it on.
-#include <string_view>
-
 #include "timeseries/vecm/vecm_road.h"
 
 namespace tav {
-
-// Where the end of text stands in a text box that holds it: the box keeps
-// CR LF as one line end and counts characters, not bytes (letters beyond
-// ASCII, as in series names, are below U+10000).
-inline int TextBoxPosition(std::string_view text) {
-  int at = 0;
-  for (const char c : text)
-    if (c != '\r' && (static_cast<unsigned char>(c) & 0xC0) != 0x80) ++at;
-  return at;
-}
 
 void RegisterVecrankForms();
 void StartVecrank();

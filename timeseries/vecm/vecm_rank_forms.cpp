@@ -10,6 +10,7 @@
 #include "common/program_hooks.h"
 #include "common/session.h"
 #include "forms/command_button.h"
+#include "forms/results_box.h"
 #include "platform/ui.h"
 #include "text/core/numtext.h"
 #include "text/core/text_cells.h"
@@ -277,7 +278,7 @@ class Vecrank2 : public ui::Form {
     if (r == k) s += std::string("N.B.: This means that Y(t) is (trend) stationary!") + kCrLf;
     if (r == 0 || r == k) {
       Text1->setText(s);
-      Text1->setSelStart(shownFrom);
+      ScrollTextBoxFrom(*Text1, shownFrom);
       Command2->setCaption("Done");
       Command2->setVisible(true);
       Command2->move(Command1->left(), Command2->top(), Command1->width(), Command2->height());
@@ -287,7 +288,7 @@ class Vecrank2 : public ui::Form {
     }
     const VecmRankRun run = RunVecmRankEstimation(pass_, r);
     Text1->setText(s + run.text);
-    Text1->setSelStart(shownFrom);
+    ScrollTextBoxFrom(*Text1, shownFrom);
     setMousePointer(0);
     Command2->setCaption(run.ok ? "Cancel" : "Done");
     Command2->setVisible(true);

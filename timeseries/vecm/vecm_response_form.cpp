@@ -10,6 +10,7 @@
 #include "forms/model_form_support.h"
 #include "platform/ui.h"
 #include "text/core/numtext.h"
+#include "text/core/text_lines.h"
 #include "timeseries/var/var_response_forms.h"
 #include "timeseries/var/var_response_road.h"
 #include "timeseries/vecm/vecm_forms.h"
@@ -114,8 +115,16 @@ class VecmResponseForm : public ui::Form {
     Command3->setEnabled(false);
     setMousePointer(11);
     if (Check1->value() == 1) pass_.modelText += Text2->text();
+    // The plots note their saved pictures in the pass's text, which goes
+    // to the output text with the pass, under its session header, or not
+    // at all.
+    auto shown = std::make_shared<VecmPass>(pass_);
     VarResponseChain chain;
-    chain.done = [pass = pass_] { ShowVecrankResults(pass); };
+    chain.notePicture = [shown](const std::string& name) {
+      shown->modelText += kCrLf + "Saved picture file: " + name + kCrLf;
+      return std::string();
+    };
+    chain.done = [shown] { ShowVecrankResults(*shown); };
     ShowVarResponsePlots(chain);
   }
 

@@ -10,6 +10,7 @@
 #include "files/fit_series_files.h"
 #include "files/handover_lines.h"
 #include "forms/model_form_support.h"
+#include "forms/results_box.h"
 #include "platform/ui.h"
 #include "text/core/numtext.h"
 #include "text/core/output_text.h"
@@ -122,11 +123,8 @@ class Vecrank3 : public ui::Form {
     AlignRightEdges(*Command3, *Text1);
   }
 
-  // The new lines are brought into view: the caret goes to where they begin.
   void Add(const std::string& s) {
-    const int at = TextBoxPosition(Text1->text());
-    Text1->setText(Text1->text() + s);
-    Text1->setSelStart(at);
+    AppendToTextBoxInView(*Text1, s);
     Text1->setFocus();
   }
 
@@ -142,11 +140,16 @@ class Vecrank3 : public ui::Form {
     if (h.problem == RestrictionMatrixReading::Problem::Incorrect)
       return Add(what + " below is incorrect. Try again" + kCrLf);
     const VecmRestrictionRun run = RunVecmRestriction(pass_, h.H, unchanged);
+    if (run.tested) {
+      // The edit box is done with: the results take its place, down to
+      // the buttons.
+      Text2->setText("");
+      Text2->setVisible(false);
+      Label1->setVisible(false);
+      Text1->setHeight(0.95 * (Command1->top() - Text1->top()));
+    }
     Add(run.text);
     if (!run.tested) return;
-    Text2->setText("");
-    Text2->setVisible(false);
-    Label1->setVisible(false);
     if (run.wald) {
       const std::vector<std::string> unwritten = WriteVecmReestimation(DataFolderPath(), run);
       for (const std::string& name : unwritten) model_forms::ReportUnwritten(name);

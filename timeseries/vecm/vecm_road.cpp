@@ -416,15 +416,14 @@ std::string TvReadme(const VecmPass& pass, int m, const std::string& folder, con
        "from period " +
        firstLabel + ", and open Menu > Data analysis > Plot time series." + kCrLf;
   if (k > 3)
-    s +=
-        "Note that the latter module cannot plot more than three time series together in one box, whereas the plot "
-        "data contains " +
-        I(k) +
-        " time series for each of the components of Y(t), together with the time variable. On the other hand, the "
-        "time series involved have the same scale, so if you plot them separately they are still comparable. "
-        "Alternatively, convert the data to Excel format (which can be done by Tavolin via Menu > Data analysis > Make "
-        "data table), and use an external plot program." +
-        kCrLf;
+    s += "Note that the latter module cannot plot more than three time series together in one box, whereas the plot "
+         "data contains " +
+         I(k) +
+         " time series for each of the components of Y(t), together with the time variable. On the other hand, the "
+         "time series involved have the same scale, so if you plot them separately they are still comparable. "
+         "Alternatively, write the data as a CSV file for the spreadsheet program (which can be done by Tavolin via "
+         "Menu > Data analysis > Make data table), and use its charts or another plot program." +
+         kCrLf;
   return Wrapped(s, 70);
 }
 
@@ -472,14 +471,16 @@ VecmTvRun RunVecmTvTest(const VecmPass& pass, int maxOrder, const std::string& s
   }
   if (result.status != NumericStatus::Success) {
     const int at = result.failedOrder > 0 ? result.failedOrder : static_cast<int>(result.orders.size()) + 1;
+    std::string& why = run.stopped;
     if (result.failure == JohansenFailure::TooFewObservations)
-      s += "The test stops at m = " + Whole(at) + ": its levels block of " + Whole((at + 1) * pass.k()) +
-           " elements needs more observations than are left beside the short-run regressors. Choose a smaller m." +
-           kCrLf;
+      why = "The test stops at m = " + Whole(at) + ": its levels block of " + Whole((at + 1) * pass.k()) +
+            " elements needs more observations than are left beside the short-run regressors. " +
+            (at > 1 ? "The orders up to m = " + Whole(at - 1) + " fit this sample and are shown above." : "") + kCrLf;
     else if (result.failure == JohansenFailure::EigenvalueAtOne || result.failure == JohansenFailure::NoConvergence)
-      s += "The test stops at m = " + Whole(at) + ": " + FailureText(result.failure) + kCrLf;
+      why = "The test stops at m = " + Whole(at) + ": " + FailureText(result.failure) + kCrLf;
     else
-      s += std::string("Attempt to invert a singular matrix! The test will be aborted.") + kCrLf;
+      why = std::string("Attempt to invert a singular matrix! The test will be aborted.") + kCrLf;
+    why = Wrapped(why, 70);
     return run;
   }
   const int t0 = pass.first + pass.order;

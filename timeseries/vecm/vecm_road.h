@@ -39,7 +39,10 @@ struct VecmPass {
   SeasonalCalendar calendar;
   int dataType = 0;
   std::string resultsText;  // what the selection left: the series and their characteristics
-  // Kept from pass to pass until the selection starts again.
+  // Kept from pass to pass until the selection starts again. References
+  // asked for stay in the options' text, pass after pass, until a pass
+  // that holds them is written to the output text.
+  bool referencesAsked = false;
   bool referencesWritten = false;
 
   JohansenDeterministics deterministics;
@@ -133,6 +136,7 @@ VecmResponseRun RunVecmResponses(const VecmPass& pass, int horizon);
 // absolute value of 1 over the series and the periods.
 struct VecmTvRun {
   std::string text;
+  std::string stopped;                 // why the test stopped before m, after the text; empty when it did not
   std::vector<TvCointPlotData> plots;  // empty unless every order was tested
   std::string readme;
 };

@@ -10,6 +10,7 @@
 #include "files/handover_lines.h"
 #include "files/output_text_file.h"
 #include "forms/model_form_support.h"
+#include "forms/results_box.h"
 #include "platform/ui.h"
 #include "text/core/numtext.h"
 #include "text/core/text_cells.h"
@@ -103,6 +104,8 @@ class TvCointForm : public ui::Form {
       }
     }
     Text1->setText(text);
+    // Why the test stopped short is what the user must see first.
+    if (!run.stopped.empty()) AppendToTextBoxInView(*Text1, run.stopped);
     Frame2->setVisible(true);
     setMousePointer(0);
     Command5->setFocus();

@@ -284,11 +284,19 @@ TEST(JohansenAgainstNumpy, TimeVaryingCointegrationTest) {
   TvCointSpecification spec{DanishSpec("uc"), 1, 1};
   EXPECT_CLOSE(TestTimeVaryingCointegration(spec).lambda0(0), At(Gretl(), "uc", 0, "lambda")(0, 0), Rel(1e-10));
 
-  // (m + 1) k levels beside nX = 4 short-run terms need more than 53 observations.
-  spec.maxOrder = 16;
-  const TvCointResult tooMany = TestTimeVaryingCointegration(spec);
-  EXPECT_EQ(tooMany.failure, JohansenFailure::TooFewObservations);
-  EXPECT_TRUE(tooMany.orders.empty());
+  // (m + 1) k levels beside nX = 4 short-run terms fit 53 observations up
+  // to m = 15: a larger m gives the orders that fit and names the first
+  // that does not.
+  for (const int m : {16, 33}) {
+    spec.maxOrder = m;
+    const TvCointResult tooMany = TestTimeVaryingCointegration(spec);
+    EXPECT_EQ(tooMany.failure, JohansenFailure::TooFewObservations);
+    EXPECT_EQ(tooMany.failedOrder, 16);
+    ASSERT_EQ(tooMany.orders.size(), 15U);
+    EXPECT_EQ(tooMany.orders.back().order, 15);
+    EXPECT_CLOSE(tooMany.orders[2].lr, At(Numpy(), "tv", 3, "lr")(0, 0), Rel(1e-8));
+    EXPECT_TRUE(tooMany.paths.empty());
+  }
   spec.maxOrder = 1;
   spec.model.series.col(1).setConstant(2);
   const TvCointResult constant = TestTimeVaryingCointegration(spec);

@@ -75,11 +75,11 @@ TEST(VecmModelText, EquationLinesItemsAndRangeFollowTheModel) {
        {}},
       {M(false, 2, -1, 4, true, false),
        {"3: d(t) is the 4-vector of deterministic variables, with components:", "   d(t,1) = 1",
-        "   d(t,4) = seasonal dummy 3"},
+        "   d(t,4) = centred seasonal dummy 3", "   (the 0/1 dummy of the season less its mean over the range of t)"},
        {}},
       {M(true, 2, -1, 4, true, false),
-       {"3: d(t) is the 3-vector of deterministic variables, with components:", "   d(t,1) = seasonal dummy 1",
-        "   d(t,3) = seasonal dummy 3", "Y(t)-Y(t-1) = A(Y(t-1)-Y(t-2)) + a.b'(Y(t-2)',1)' + C.d(t) + U(t),"},
+       {"3: d(t) is the 3-vector of deterministic variables, with components:", "   d(t,1) = centred seasonal dummy 1",
+        "   d(t,3) = centred seasonal dummy 3", "Y(t)-Y(t-1) = A(Y(t-1)-Y(t-2)) + a.b'(Y(t-2)',1)' + C.d(t) + U(t),"},
        {}},
       {M(true, 2, 2, 2, false, true, Eigen::MatrixXd::Identity(4, 2)),
        {"terms, with b the 4x2 matrix of cointegrating vectors: b ="},
@@ -106,7 +106,7 @@ TEST(VecmDeterministicPartText, SaysWhatTheRestrictionsWouldImply) {
   monthly.periodsPerYear = 12;
   EXPECT_EQ(VecmDeterministicPartText(M(false, 2, -1, 12, true, false), monthly),
             "\r\n7: C =(c,D), where c is the vector of intercepts and \r\n"
-            "D is the 3x11 matrix of coefficients of the seasonal dummies.\r\n"
+            "D is the 3x11 matrix of coefficients of the centred seasonal dummies.\r\n"
             "Cointegrating restrictions on the deterministic variables\r\n"
             "imply that c = a.z, where z is an r-vector.\r\n"
             "No cointegrating restrictions have been imposed.\r\n");

@@ -1,0 +1,28 @@
+#include "forms/results_box.h"
+
+#include <string>
+
+namespace tav {
+
+int TextBoxPosition(std::string_view text) {
+  int at = 0;
+  for (const char c : text)
+    if (c != '\r' && (static_cast<unsigned char>(c) & 0xC0) != 0x80) ++at;
+  return at;
+}
+
+void ScrollTextBoxFrom(ui::Control& box, int from) {
+  // The caret visits the end first, then the start: the box scrolls no
+  // further than each needs, so the start ends at the top only when the
+  // whole does not fit.
+  box.setSelStart(TextBoxPosition(box.text()));
+  box.setSelStart(from);
+}
+
+void AppendToTextBoxInView(ui::Control& box, std::string_view text) {
+  const std::string before = box.text();
+  box.setText(before + std::string(text));
+  ScrollTextBoxFrom(box, TextBoxPosition(before));
+}
+
+}  // namespace tav
