@@ -175,6 +175,10 @@ class PortableCopyRun : public SuiteFolders {
     fs::create_directories(mainFolder + "/Tours_Tourfiles/temp");
     WriteWholeFile(mainFolder + "/Tours_Tourfiles/temp/picture.gif", "gif");
     WriteWholeFile(mainFolder + "/HELP.HTM", "help");
+    // A link to a file outside the main folder that only its owner may read.
+    WriteWholeFile(root + "/secret.txt", "secret");
+    fs::permissions(root + "/secret.txt", fs::perms::owner_read | fs::perms::owner_write);
+    fs::create_symlink(root + "/secret.txt", mainFolder + "/NOTES.TXT");
   }
   ProgramRun RunCopy(const std::vector<std::string>& lines) { return Run("LIBSETUP", lines, {work}, {{"HOME", root}}); }
   std::string target;
@@ -194,6 +198,8 @@ TEST_F(PortableCopyRun, CopiesTheMainFolderWithoutItsTempFolder) {
   EXPECT_FALSE(Exists(target + "/Temp")) << "the main folder's Temp stays behind";
   EXPECT_FALSE(Exists(target + "/AUTORUN.INF")) << "nothing that a drive would run by itself";
   EXPECT_EQ(ReadWholeFile(target + "/TAVOLIN.SYS"), "\"\"\r\n") << "the copy's programs take their own folder";
+  ASSERT_TRUE(fs::is_symlink(fs::symlink_status(target + "/NOTES.TXT"))) << "a link is copied as a link";
+  EXPECT_EQ(fs::read_symlink(target + "/NOTES.TXT"), fs::path(root + "/secret.txt"));
 }
 
 TEST_F(PortableCopyRun, CarriesTheLoggedSystemFilesAndSaysWhichFailed) {
