@@ -1,10 +1,13 @@
 #include "main/LIBSETUP/portable_copy.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <deque>
 #include <filesystem>
 #include <system_error>
 
+#include "platform/files.h"
 #include "text/core/numtext.h"
 
 namespace tav::libsetup {
@@ -93,6 +96,12 @@ bool CopyOneFile(const std::string& from, const std::string& to, std::string& ca
   fs::copy_file(from, to, fs::copy_options::overwrite_existing, ec);
   if (ec) cause = ec.message();
   return !ec;
+}
+
+std::string CopyTarget(const std::string& main, const std::string& home, const std::string& name) {
+  const std::string drive = ui::DriveOf(main);
+  const std::string folder = drive.empty() || ::access(drive.c_str(), W_OK | X_OK) != 0 ? home : drive;
+  return ui::JoinPath(folder, name);
 }
 
 std::string FileNameOfPath(const std::string& path) {

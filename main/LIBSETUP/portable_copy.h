@@ -27,6 +27,10 @@ bool EmptyFolder(const std::string& folder, std::string& cause);
 // it fails.
 bool CopyOneFile(const std::string& from, const std::string& to, std::string& cause);
 
+// Where the copy goes: the folder name on the drive of the main folder when
+// this user may make a folder there, else in the home folder.
+std::string CopyTarget(const std::string& main, const std::string& home, const std::string& name);
+
 // The part of a path after its last separator; the whole text without one.
 std::string FileNameOfPath(const std::string& path);
 

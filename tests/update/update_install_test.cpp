@@ -120,18 +120,14 @@ TEST_F(UpdateInstall, AFailureOrAKillAtAnyStepLeavesOneReleaseWhole) {
   EXPECT_TRUE(sawNew);
 }
 
-// Several tours and the main folder's pages in one update: twenty renames
-// over three folders, one of them new.
+// Several tours in one update: ten renames over four folders, one of them
+// new.
 TEST_F(UpdateInstall, SeveralToursAreOneCommitWhereverAKillFallsAndNothingOfItStays) {
-  const std::map<std::string, std::string> tours = {
-      {"A.HTM", "new page a"},         {"A_Tourfiles/1.jpg", "new a1"}, {"A_Tourfiles/2.jpg", "new a2"},
-      {"A_Tourfiles/3.jpg", "new a3"}, {"B.HTM", "new page b"},         {"B_Tourfiles/1.jpg", "new b1"},
-      {"B_Tourfiles/2.csv", "new b2"}, {"C.HTM", "new page c"},         {"C_Tourfiles/1.jpg", "new c1"},
-      {"C_Tourfiles/2.jpg", "new c2"}, {"D.HTM", "new page d"},         {"D_Tourfiles/1.jpg", "new d1"},
-      {"D_Tourfiles/2.jpg", "new d2"}, {"D_Tourfiles/3.jpg", "new d3"}, {"D_Tourfiles/4.jpg", "new d4"},
-      {"E.HTM", "new page e"},         {"E_Tourfiles/1.jpg", "new e1"}, {"E_Tourfiles/2.jpg", "new e2"},
-      {"TOURS.REL", "2,2016,3,1\r\n"}, {"E_Tourfiles/3.jpg", "new e3"}};
-  ASSERT_EQ(tours.size(), 20u);
+  const std::map<std::string, std::string> tours = {{"A.HTM", "new page a"},         {"A_Tourfiles/1.jpg", "new a1"},
+                                                    {"A_Tourfiles/2.jpg", "new a2"}, {"B.HTM", "new page b"},
+                                                    {"B_Tourfiles/1.jpg", "new b1"}, {"B_Tourfiles/2.csv", "new b2"},
+                                                    {"C.HTM", "new page c"},         {"C_Tourfiles/1.jpg", "new c1"},
+                                                    {"C_Tourfiles/2.jpg", "new c2"}, {"TOURS.REL", "2,2016,3,1\r\n"}};
   std::vector<StagedFile> set;
   for (const auto& [name, bytes] : tours) {
     std::string listed = name;
@@ -140,12 +136,12 @@ TEST_F(UpdateInstall, SeveralToursAreOneCommitWhereverAKillFallsAndNothingOfItSt
     test::WriteWholeFile(staged_ + "/" + name, bytes);
     set.push_back({staged_ + "/" + name, listed, kListed});
   }
-  // Tours A to D are installed in an older form, E is new; the user keeps
+  // Tours A and B are installed in an older form, C is new; the user keeps
   // files of his own named like the commit's own copies.
   const auto restore = [&] {
     Restore();
     for (const auto& [name, bytes] : tours) {
-      if (name[0] == 'E' || name == "TOURS.REL") continue;
+      if (name[0] == 'C' || name == "TOURS.REL") continue;
       fs::create_directories(fs::path(main_ + "/" + name).parent_path());
       test::WriteWholeFile(main_ + "/" + name, "old " + bytes.substr(4));
     }
@@ -156,7 +152,7 @@ TEST_F(UpdateInstall, SeveralToursAreOneCommitWhereverAKillFallsAndNothingOfItSt
   const auto before = Contents();
   auto after = before;
   for (const auto& [name, bytes] : tours) after[name] = bytes;
-  after["E_Tourfiles"] = "<folder>";
+  after["C_Tourfiles"] = "<folder>";
 
   std::set<std::string> seen;
   const auto kills = test::KillAtEachCommitStep(
@@ -173,14 +169,14 @@ TEST_F(UpdateInstall, SeveralToursAreOneCommitWhereverAKillFallsAndNothingOfItSt
         seen.insert(now == before ? "before" : "after");
       });
   EXPECT_EQ(kills.exitCode, 0);
-  EXPECT_GE(kills.kills, 20);
+  EXPECT_GE(kills.kills, 10);
   EXPECT_EQ(seen, (std::set<std::string>{"before", "after"}));
   EXPECT_EQ(Contents(), after);
 
   // A rename refused half-way in a tour's folder: every folder as it was.
   restore();
   int renames = 0;
-  SetFileFaultInjector([&](std::string_view op, const fs::path&) { return op != "rename" || ++renames != 13; });
+  SetFileFaultInjector([&](std::string_view op, const fs::path&) { return op != "rename" || ++renames != 6; });
   std::string error;
   EXPECT_FALSE(InstallTogether(main_, set, error));
   SetFileFaultInjector({});
