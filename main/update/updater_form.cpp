@@ -374,7 +374,8 @@ class UpdaterForm : public ui::Form {
           const auto parts = GuardedRelativeName(f);
           if (!parts || parts->size() != 2 || UpperCase((*parts)[0]) != UpperCase(folder)) {
             ok = false;
-            error = "The list names " + f + " outside the folder " + folder;
+            error = "The list names " + f;
+            error += " outside the folder " + folder;
             break;
           }
           files.push_back({download_->DownloadedPath(f), f, c.listed});
