@@ -49,7 +49,7 @@ int main(int argc, char** argv) {
     files.emplace_back(name, std::string(100000, static_cast<char>('a' + i % 26)));
   }
   files.emplace_back("TLXCURRENT.TXT", current);
-  const auto manifest = tav::update::SignedManifestOf(files, key->privatePem);
+  const auto manifest = tav::update::SignedManifestOf({1, {2030, 1, 1}}, files, key->privatePem);
   if (!manifest) return 1;
   for (const auto& [name, bytes] : files) server.answers()["/TavolinUpgrade/" + name] = {200, bytes};
   server.answers()["/TavolinUpgrade/UPDATE.MAN"] = {200, *manifest};

@@ -426,4 +426,274 @@ void RemoveLeftoverSetFiles(const fs::path& folder, std::chrono::seconds minimum
 
 fs::path DataSetFileToRead(const fs::path& path) { return JournaledFileToRead(path); }
 
+namespace {
+
+constexpr const char* kStagingLock = "LOCK";
+// The subfolders a staged commit made, so that undoing it takes them away.
+constexpr const char* kStagingFolders = "FOLDERS";
+
+fs::path StagedNew(const fs::path& staging, std::size_t i) { return staging / ("N" + std::to_string(i)); }
+fs::path StagedOld(const fs::path& staging, std::size_t i) { return staging / ("O" + std::to_string(i)); }
+
+bool PlainPart(const std::string& part) {
+  return !part.empty() && part.size() <= 255 && part != "." && part != ".." &&
+         part.find_first_of(std::string("/\\\0", 3)) == std::string::npos;
+}
+
+// The parts of a staged target ("NAME" or "FOLDER\NAME"); empty when it is
+// not one.
+std::vector<std::string> TargetParts(const std::string& target) {
+  std::vector<std::string> parts;
+  const auto cut = target.find('\\');
+  if (cut == std::string::npos) {
+    parts.push_back(target);
+  } else {
+    parts.push_back(target.substr(0, cut));
+    parts.push_back(target.substr(cut + 1));
+  }
+  for (const auto& p : parts)
+    if (!PlainPart(p)) return {};
+  return parts;
+}
+
+fs::path TargetPath(const fs::path& root, const std::string& target) {
+  fs::path p = root;
+  for (const auto& part : TargetParts(target)) p /= part;
+  return p;
+}
+
+// The old files back in place and the new ones away, as the undo journal's
+// lines say; every step can be done again after an interruption.
+bool UndoStaged(const fs::path& root, const fs::path& staging, const std::vector<JournalEntry>& entries,
+                std::string& cause) {
+  bool undone = true;
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    const fs::path target = TargetPath(root, entries[i].name);
+    std::string why;
+    if (entries[i].step == JournalStep::Restore && Exists(StagedOld(staging, i)) &&
+        !RenameInto(StagedOld(staging, i), target, why)) {
+      if (undone) cause = "Cannot put back " + target.string() + CauseSuffix(why);
+      undone = false;
+    }
+    // A new file that is no longer staged is the one in place.
+    if (entries[i].step == JournalStep::Discard && !Exists(StagedNew(staging, i)) && Exists(target) &&
+        !RemoveFile(target)) {
+      if (undone) cause = "Cannot remove " + target.string();
+      undone = false;
+    }
+  }
+  if (!undone) return false;
+  std::string made;
+  if (!Exists(staging / kStagingFolders) || !ReadFileContents(staging / kStagingFolders, made)) return true;
+  for (std::size_t at = 0; at < made.size();) {
+    const auto end = std::min(made.find('\n', at), made.size());
+    const std::string name = made.substr(at, end - at);
+    std::error_code ec;
+    if (PlainPart(name)) fs::remove(root / name, ec);  // only when empty
+    at = end + 1;
+  }
+  return true;
+}
+
+std::vector<JournalEntry> UndoLines(const std::vector<JournalEntry>& entries, const std::vector<bool>& existed) {
+  std::vector<JournalEntry> undo;
+  undo.reserve(entries.size());
+  for (std::size_t i = 0; i < entries.size(); ++i)
+    undo.push_back({existed[i] ? JournalStep::Restore : JournalStep::Discard, entries[i].name});
+  return undo;
+}
+
+bool WriteStagedJournal(const fs::path& staging, const std::vector<JournalEntry>& lines, std::string& cause) {
+  std::string journal;
+  for (const auto& e : lines) journal += JournalLine(e);
+  const fs::path path = staging / kCommitJournalFile;
+  if (!Allowed("journal", path)) {
+    cause = InjectedCause();
+    return false;
+  }
+  if (!ReplaceFileContents(path, journal, {}, &cause)) return false;
+  SyncFolder(staging);
+  return true;
+}
+
+// The staging folder goes once nothing in it is needed: its journal first,
+// so that a kill in the middle leaves a folder without one, which is only
+// removed.
+bool RemoveStaging(const fs::path& staging) {
+  if (Exists(staging / kCommitJournalFile) && !RemoveFile(staging / kCommitJournalFile)) return false;
+  std::error_code ec;
+  fs::remove_all(staging, ec);
+  return !ec;
+}
+
+// Ends the commit of a staging folder that no process holds.
+bool FinishStaging(const fs::path& root, const fs::path& staging) {
+  const fs::path journal = staging / kCommitJournalFile;
+  if (!JournalPresent(journal)) {
+    // Killed before its commit point: the old files were never touched.
+    std::string why;
+    UndoStaged(root, staging, {}, why);
+    return RemoveStaging(staging);
+  }
+  const std::vector<JournalEntry> entries = JournalEntries(journal);
+  for (const auto& e : entries)
+    if (TargetParts(e.name).empty()) return false;  // not a journal of this kind: left alone
+  std::string cause;
+  if (BeingUndone(entries)) return UndoStaged(root, staging, entries, cause) && RemoveStaging(staging);
+  bool complete = true;
+  for (std::size_t i = 0; i < entries.size() && complete; ++i) {
+    if (Exists(StagedNew(staging, i)))
+      complete = RenameInto(StagedNew(staging, i), TargetPath(root, entries[i].name), cause);
+  }
+  if (!complete) {
+    std::vector<bool> existed(entries.size());
+    for (std::size_t i = 0; i < entries.size(); ++i) existed[i] = Exists(StagedOld(staging, i));
+    const auto undo = UndoLines(entries, existed);
+    if (!WriteStagedJournal(staging, undo, cause) || !UndoStaged(root, staging, undo, cause)) return false;
+  }
+  std::vector<fs::path> folders{root};
+  for (const auto& e : entries) folders.push_back(TargetPath(root, e.name).parent_path());
+  for (const auto& f : folders) SyncFolder(f);
+  return RemoveStaging(staging);
+}
+
+}  // namespace
+
+StagedCommit::StagedCommit(const fs::path& root) : root_(root) {
+  std::string pattern = (root / (std::string(kStagedCommitPrefix) + "XXXXXX")).string();
+  if (::mkdtemp(pattern.data()) == nullptr) {
+    cause_ = ErrorText(errno);
+    return;
+  }
+  staging_ = pattern;
+  lock_ = ui::TakeLifetimeLock((staging_ / kStagingLock).string());
+  if (lock_ < 0) {
+    cause_ = ErrorText(errno);
+    std::error_code ec;
+    fs::remove_all(staging_, ec);
+  }
+}
+
+StagedCommit::~StagedCommit() {
+  if (lock_ < 0) return;
+  if (!keep_) RemoveStaging(staging_);
+  ::close(lock_);
+}
+
+fs::path StagedCommit::StagedFile(std::size_t index) const { return StagedNew(staging_, index); }
+
+ReplaceOutcome StagedCommit::Commit(const std::vector<std::string>& targets, std::string* error) {
+  std::string cause;
+  auto fail = [&](const std::string& what) {
+    if (error) *error = what;
+    std::string why;
+    UndoStaged(root_, staging_, {}, why);  // the folders it made
+    return ReplaceOutcome::Unchanged;
+  };
+  if (!ok()) return fail("Cannot make a folder in " + root_.string() + CauseSuffix(cause_));
+  // Each name as the folder spells it.
+  std::vector<JournalEntry> entries;
+  std::vector<std::string> made;
+  std::vector<std::string> seen;
+  for (const auto& t : targets) {
+    auto parts = TargetParts(t);
+    if (parts.empty()) return fail("The name " + t + " is no plain name of the folder " + root_.string());
+    fs::path at = root_;
+    for (auto& part : parts) {
+      part = fs::path(ui::ResolveCase((at / part).string())).filename().string();
+      at /= part;
+    }
+    std::string name = parts[0] + (parts.size() > 1 ? "\\" + parts[1] : "");
+    if (std::find(seen.begin(), seen.end(), UpperName(name)) != seen.end())
+      return fail("The name " + t + " is given twice");
+    seen.push_back(UpperName(name));
+    if (parts.size() > 1 && !Exists(root_ / parts[0]) && std::find(made.begin(), made.end(), parts[0]) == made.end())
+      made.push_back(parts[0]);
+    entries.push_back({JournalStep::Replace, std::move(name)});
+  }
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    if (!Exists(StagedNew(staging_, i))) return fail("Cannot stage " + entries[i].name);
+  }
+  if (!made.empty()) {
+    std::string list;
+    for (const auto& m : made) list += m + "\n";
+    if (!ReplaceFileContents(staging_ / kStagingFolders, list, {}, &cause))
+      return fail("Cannot write in " + staging_.string() + CauseSuffix(cause));
+    for (const auto& m : made) {
+      std::error_code ec;
+      if (!fs::create_directory(root_ / m, ec) && ec)
+        return fail("Cannot make the folder " + (root_ / m).string() + CauseSuffix(ec.message()));
+    }
+  }
+  std::vector<bool> existed(entries.size(), false);
+  std::vector<fs::path> staged;
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    const fs::path target = TargetPath(root_, entries[i].name);
+    if (!CanReplace(target.parent_path(), target, cause))
+      return fail("Cannot replace " + target.string() + CauseSuffix(cause));
+    staged.push_back(StagedNew(staging_, i));
+    if (!Exists(target)) continue;
+    // The old file is kept by a second name in the staging folder, or a copy.
+    const fs::path old = StagedOld(staging_, i);
+    if (!Allowed("link", old)) return fail("Cannot keep " + target.string() + CauseSuffix(InjectedCause()));
+    std::error_code ec;
+    fs::create_hard_link(target, old, ec);
+    bool taken = false;
+    if (ec && !CopyComplete({target, old.filename().string(), SourceUse::Copy}, old, cause, taken))
+      return fail("Cannot keep " + target.string() + CauseSuffix(cause));
+    existed[i] = true;
+  }
+  if (const std::size_t failed = FlushTaken(staged, cause); failed < staged.size())
+    return fail("Cannot write " + TargetPath(root_, entries[failed].name).string() + CauseSuffix(cause));
+  if (!WriteStagedJournal(staging_, entries, cause))
+    return fail("Cannot write " + (staging_ / kCommitJournalFile).string() + CauseSuffix(cause));
+
+  // From here the commit is decided: completed, or undone when a rename fails.
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    const fs::path target = TargetPath(root_, entries[i].name);
+    if (RenameInto(StagedNew(staging_, i), target, cause)) continue;
+    const std::string what = "Cannot replace " + target.string() + CauseSuffix(cause);
+    const auto undo = UndoLines(entries, existed);
+    std::string why;
+    if (error) *error = what;
+    if (WriteStagedJournal(staging_, undo, why) && UndoStaged(root_, staging_, undo, why)) {
+      return ReplaceOutcome::Unchanged;
+    }
+    keep_ = true;
+    return ReplaceOutcome::Pending;
+  }
+  std::vector<fs::path> folders{root_};
+  for (const auto& e : entries) folders.push_back(TargetPath(root_, e.name).parent_path());
+  std::sort(folders.begin(), folders.end());
+  folders.erase(std::unique(folders.begin(), folders.end()), folders.end());
+  for (const auto& f : folders) SyncFolder(f);
+  // Every file is in place; a staging folder that cannot go now is removed
+  // by the next start, which finds its journal complete.
+  keep_ = !RemoveStaging(staging_);
+  return ReplaceOutcome::Replaced;
+}
+
+bool FinishStagedCommits(const fs::path& root) {
+  std::vector<fs::path> stagings;
+  std::error_code ec;
+  for (fs::directory_iterator it(root, ec), end; !ec && it != end; it.increment(ec)) {
+    std::error_code sec;
+    if (it->path().filename().string().rfind(kStagedCommitPrefix, 0) == 0 &&
+        it->symlink_status(sec).type() == fs::file_type::directory)
+      stagings.push_back(it->path());
+  }
+  bool all = true;
+  for (const auto& staging : stagings) {
+    // A commit whose process still runs is its own.
+    const int lock = ui::TakeLifetimeLock((staging / kStagingLock).string());
+    if (lock < 0) {
+      all = all && !Exists(staging / kStagingLock);
+      continue;
+    }
+    all = FinishStaging(root, staging) && all;
+    ::close(lock);
+  }
+  return all;
+}
+
 }  // namespace tav

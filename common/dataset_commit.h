@@ -113,6 +113,50 @@ void RemoveLeftoverSetFiles(const std::filesystem::path& folder,
 // being undone, the old file (NAME.OLD) where there is one.
 std::filesystem::path DataSetFileToRead(const std::filesystem::path& path);
 
+// One commit over files in a folder and its direct subfolders (an update of
+// the suite, a guided tour's page with its pictures), kept whole in a hidden
+// folder of its own (kStagedCommitPrefix), so that no name of the commit
+// ever stands beside the user's files. The new files are written into the
+// staging folder first (StagedFile), then Commit keeps the old files there,
+// writes the journal there and renames every new file into place. A commit
+// that a kill or a power cut interrupts is completed (after its journal) or
+// undone (before it) by FinishStagedCommits, and then nothing of it is left.
+class StagedCommit {
+ public:
+  // Makes the staging folder in root, held by this process while the object
+  // lives; ok() is false when it cannot be made.
+  explicit StagedCommit(const std::filesystem::path& root);
+  StagedCommit(const StagedCommit&) = delete;
+  StagedCommit& operator=(const StagedCommit&) = delete;
+  // Takes the staging folder away, unless a commit that could be neither
+  // completed nor undone needs it.
+  ~StagedCommit();
+  bool ok() const { return lock_ >= 0; }
+  std::string cause() const { return cause_; }
+  // Where the new file of the index-th target is to be written.
+  std::filesystem::path StagedFile(std::size_t index) const;
+  // Puts the staged files in place of targets, each a name of root or a
+  // subfolder's name and a name joined by "\" (a subfolder that is missing
+  // is made). A name is matched as the folder spells it, case aside: an
+  // existing help.htm is replaced for HELP.HTM, not given a second file
+  // beside it. Replaced, or Unchanged with error saying why (a name that is
+  // no plain name or is given twice, a file that cannot be kept or
+  // replaced), or Pending when neither the commit nor its undoing could end
+  // (FinishStagedCommits takes it up again).
+  ReplaceOutcome Commit(const std::vector<std::string>& targets, std::string* error = nullptr);
+
+ private:
+  std::filesystem::path root_, staging_;
+  int lock_ = -1;
+  bool keep_ = false;
+  std::string cause_;
+};
+
+// Completes or undoes every staged commit in root that no running process
+// holds, and removes its staging folder. False when one could not end (a
+// rename the folder refuses): it stays for the next try.
+bool FinishStagedCommits(const std::filesystem::path& root);
+
 // Tests: called before each file operation of this module with its name
 // ("copy", "link", "journal", "rename", "remove") and the path it works on; an
 // answer of false makes the operation fail. Empty: no injection.

@@ -16,6 +16,9 @@ inline constexpr const char* kNewFileSuffix = ".NEW";
 inline constexpr const char* kOldFileSuffix = ".OLD";
 // The file a writer of a hand-over set writes (common/handover_set.h).
 inline constexpr const char* kSetScratchSuffix = ".SET";
+// The hidden folder, beside the files it replaces, in which a staged commit
+// (common/dataset_commit.h) keeps its journal and its new and old files.
+inline constexpr const char* kStagedCommitPrefix = ".update-";
 
 // What a line does with its file. A commit goes forward with Replace and
 // Remove lines; one being undone has Restore and Discard lines only.

@@ -221,8 +221,11 @@ std::string TourFilesFolder(const std::string& page) { return page.substr(0, pag
 std::vector<UpdateCandidate> CompareSuiteList(const std::vector<ListedFile>& list,
                                               const std::vector<FolderFile>& folder) {
   std::vector<UpdateCandidate> left;
+  std::vector<std::string> taken;
   for (const auto& entry : list) {
     const std::string upper = UpperCase(entry.name);
+    if (std::find(taken.begin(), taken.end(), upper) != taken.end()) continue;
+    taken.push_back(upper);
     auto file =
         std::find_if(folder.begin(), folder.end(), [&](const FolderFile& f) { return UpperCase(f.name) == upper; });
     UpdateCandidate c{entry.name, entry.date, std::nullopt, false};
@@ -230,7 +233,7 @@ std::vector<UpdateCandidate> CompareSuiteList(const std::vector<ListedFile>& lis
       const CalendarDay day = LocalDayOf(file->written);
       if (day == entry.date) continue;
       c.present = day;
-      c.changedByUser = (upper == "TAVOLIN.DB1" || upper == "TAVOLIN.DB2") && DaysBetween(entry.date, day) > 0;
+      c.changedByUser = DaysBetween(entry.date, day) > 0;
     }
     left.push_back(std::move(c));
   }
@@ -241,6 +244,10 @@ std::vector<UpdateCandidate> CompareTourList(const std::vector<TourRecord>& list
                                              const std::vector<std::string>& folders) {
   std::vector<UpdateCandidate> left;
   for (const auto& tour : list) {
+    if (std::any_of(left.begin(), left.end(), [&](const UpdateCandidate& c) { return c.name == tour.page; }) ||
+        std::any_of(list.begin(), list.begin() + (&tour - list.data()),
+                    [&](const TourRecord& t) { return t.page == tour.page; }))
+      continue;
     auto page = std::find_if(pages.begin(), pages.end(), [&](const FolderFile& f) { return f.name == tour.page; });
     UpdateCandidate c{tour.page, tour.date, std::nullopt, false};
     if (page != pages.end()) {
@@ -250,6 +257,7 @@ std::vector<UpdateCandidate> CompareTourList(const std::vector<TourRecord>& list
       const CalendarDay day = LocalDayOf(page->written);
       if (folderPresent && std::llabs(DaysBetween(tour.date, day)) <= 2) continue;
       if (folderPresent || !(day == tour.date)) c.present = day;
+      c.changedByUser = DaysBetween(tour.date, day) > 2;
     }
     left.push_back(std::move(c));
   }

@@ -72,20 +72,23 @@ struct UpdateCandidate {
   // The day of the file in the main folder; none when it is missing (the
   // table then says New).
   std::optional<CalendarDay> present;
-  // The database files TAVOLIN.DB1 and TAVOLIN.DB2 dated after the listed
-  // day: the user's own changes, replaced only when the user says so.
+  // A file dated after the listed day (a database the user changed, a file
+  // of a later release): replaced only when the user says so, so that an
+  // older file never goes in unasked.
   bool changedByUser = false;
 };
 
 // The entries of the suite's list whose file is missing from folder or has a
 // last-write day other than the listed one (names compared case-blind), in
-// list order; a listed name given twice goes twice.
+// list order; a listed name given again (case aside) is taken the first time
+// only.
 std::vector<UpdateCandidate> CompareSuiteList(const std::vector<ListedFile>& list,
                                               const std::vector<FolderFile>& folder);
 // The tours whose page (name compared exactly) is missing, whose picture
 // folder is missing (folder names compared case-blind), or whose page is
 // dated more than two days from the listed day. A page present with the
-// listed day but without its folder shows as New.
+// listed day but without its folder shows as New. A page listed again is
+// taken the first time only.
 std::vector<UpdateCandidate> CompareTourList(const std::vector<TourRecord>& list, const std::vector<FolderFile>& pages,
                                              const std::vector<std::string>& folders);
 

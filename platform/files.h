@@ -26,4 +26,10 @@ std::vector<std::string> Drives();
 std::string DriveOf(const std::string& path);
 std::string HomeFolder();
 
+// Takes an exclusive lock on the file path (made when it is missing) that
+// lasts as long as the process keeps the descriptor returned, and no longer:
+// a process that is killed leaves no lock behind. -1 when another process
+// holds it or the file cannot be opened.
+int TakeLifetimeLock(const std::string& path);
+
 }  // namespace tav::ui

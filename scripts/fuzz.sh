@@ -3,11 +3,13 @@
 # its own clang build (build-fuzz/, libraries instrumented), and adds the
 # inputs that reach new code to the corpus in tests/fuzz/corpus/<target>.
 # Needs clang and libFuzzer (Debian: clang, libclang-rt-14-dev).
-# FUZZ_TARGETS="csv dataset" runs only those; FUZZ_JOBS sets the build's jobs.
+# Every target is one tests/fuzz/<target>_fuzz.cpp; FUZZ_TARGETS="csv dataset"
+# runs only those. FUZZ_JOBS sets the build's jobs.
 set -eu
 cd "$(dirname "$0")/.."
 seconds=${FUZZ_SECONDS:-180}
-targets=${FUZZ_TARGETS:-"csv dataset listfile handover estimation modelfile database textfile viewer garchwsicm"}
+all=$(for f in tests/fuzz/*_fuzz.cpp; do basename "$f" _fuzz.cpp; done | tr '\n' ' ')
+targets=${FUZZ_TARGETS:-$all}
 jobs=${FUZZ_JOBS:-4}
 
 if [ ! -f build-fuzz/build.ninja ]; then

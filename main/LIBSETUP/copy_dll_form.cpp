@@ -104,7 +104,7 @@ void CopyDll1::FormLoad() {
   ApplyStandardFontToForm(*this);
   ApplyListFont(*List1);
   main_ = S().MainFolder;
-  target_ = ui::JoinPath(ui::DriveOf(main_), kTargetName);
+  target_ = CopyTarget(main_, ui::HomeFolder(), kTargetName);
   log_ = UninstallLog(main_);
   if (!log_.empty()) {
     std::string bytes;
@@ -117,7 +117,33 @@ void CopyDll1::FormLoad() {
   Command1->setCaption("Copy to folder " + target_);
 }
 
+// The user says where the copy goes; the folder offered is one this user may
+// make.
+bool CopyDll1::ChooseTarget() {
+  std::string chosen(TrimBlanks(InputBox(
+      "The folder into which Tavolin is copied (made when it does not exist):", "Program " + ProgramName(), target_)));
+  while (chosen.size() > 1 && chosen.back() == '/') chosen.pop_back();
+  if (chosen.empty()) return false;
+  if (chosen[0] != '/') {
+    ShowMessage("The folder " + chosen + " is no full path, beginning with /: nothing was copied.", 0,
+                "Program " + ProgramName());
+    return false;
+  }
+  std::error_code ec;
+  const std::string real = fs::weakly_canonical(chosen, ec).string();
+  const std::string suite = fs::weakly_canonical(main_, ec).string();
+  if (real == suite || suite.rfind(real + "/", 0) == 0 || real == "/") {
+    ShowMessage("The folder " + chosen + " holds the Tavolin folder itself: choose another one.", 0,
+                "Program " + ProgramName());
+    return false;
+  }
+  target_ = chosen;
+  Command1->setCaption("Copy to folder " + target_);
+  return true;
+}
+
 void CopyDll1::StartCopy() {
+  if (!ChooseTarget()) return;
   std::error_code ec;
   const fs::file_status status = fs::symlink_status(target_, ec);
   bool empty = false;
@@ -161,7 +187,7 @@ void CopyDll1::StartCopy() {
       }
     } else if (!fs::create_directory(target, made) && made) {
       show(-1, target + " (Failed: " + made.message() + ")");
-      ++out.failed;
+      out.folderCause = made.message();
       return out;
     }
     for (int i = 0; i < systemCount && !task.cancelled(); ++i) {
@@ -211,7 +237,10 @@ void CopyDll1::Finished(const CopyOutcome& outcome) {
   Command2->setEnabled(true);
   Command2->setCaption("Done");
   Command1->setVisible(false);
-  if (outcome.failed > 0)
+  if (!outcome.folderCause.empty()) {
+    ShowMessage("The folder " + target_ + " could not be made (" + outcome.folderCause + "), so nothing was copied.",
+                48, "Program " + ProgramName());
+  } else if (outcome.failed > 0)
     ShowMessage(std::string(TrimBlanks(NumToText(outcome.failed))) + " of the files could not be copied to " + target_ +
                     ": the list says which, and why. The copy is not complete.",
                 48, "Program " + ProgramName());

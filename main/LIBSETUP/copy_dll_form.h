@@ -13,6 +13,7 @@ namespace tav::libsetup {
 struct CopyOutcome {
   int copied = 0;
   int failed = 0;
+  std::string folderCause;  // why the target folder could not be made; then nothing was copied
 };
 
 class CopyDll1 : public ui::Form {
@@ -23,6 +24,7 @@ class CopyDll1 : public ui::Form {
 
  private:
   void FormLoad();
+  bool ChooseTarget();
   void StartCopy();
   void Finished(const CopyOutcome& outcome);
 

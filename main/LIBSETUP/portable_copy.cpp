@@ -1,10 +1,13 @@
 #include "main/LIBSETUP/portable_copy.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <deque>
 #include <filesystem>
 #include <system_error>
 
+#include "platform/files.h"
 #include "text/core/numtext.h"
 
 namespace tav::libsetup {
@@ -54,7 +57,7 @@ std::vector<std::string> ListedFiles(const std::string& folder) {
   for (auto it = fs::directory_iterator(folder, ec); !ec && it != fs::directory_iterator(); it.increment(ec)) {
     const std::string name = it->path().filename().string();
     if (name.empty() || name[0] == '.') continue;
-    if (it->is_regular_file(ec)) names.push_back(name);
+    if (it->is_symlink(ec) || it->is_regular_file(ec)) names.push_back(name);
   }
   std::sort(names.begin(), names.end());
   return names;
@@ -82,9 +85,23 @@ bool EmptyFolder(const std::string& folder, std::string& cause) {
 
 bool CopyOneFile(const std::string& from, const std::string& to, std::string& cause) {
   std::error_code ec;
+  if (fs::is_symlink(fs::symlink_status(from, ec))) {
+    // The link itself, never what it points to: that may be a file the
+    // user may read here but that has no place on a drive given away.
+    fs::remove(to, ec);
+    fs::copy_symlink(from, to, ec);
+    if (ec) cause = ec.message();
+    return !ec;
+  }
   fs::copy_file(from, to, fs::copy_options::overwrite_existing, ec);
   if (ec) cause = ec.message();
   return !ec;
+}
+
+std::string CopyTarget(const std::string& main, const std::string& home, const std::string& name) {
+  const std::string drive = ui::DriveOf(main);
+  const std::string folder = drive.empty() || ::access(drive.c_str(), W_OK | X_OK) != 0 ? home : drive;
+  return ui::JoinPath(folder, name);
 }
 
 std::string FileNameOfPath(const std::string& path) {

@@ -14,8 +14,8 @@ namespace tav::libsetup {
 // folders and links to folders are not followed.
 std::vector<std::string> SuiteFolders(const std::string& main, const std::string& skip);
 
-// The files (not folders) of a folder that a listing shows: hidden ones
-// left out. Names, sorted.
+// The files (not folders) and the links of a folder that a listing shows:
+// hidden ones left out. Names, sorted.
 std::vector<std::string> ListedFiles(const std::string& folder);
 
 // Deletes everything in the folder, which stays; the first failure ends the
@@ -23,8 +23,13 @@ std::vector<std::string> ListedFiles(const std::string& folder);
 bool EmptyFolder(const std::string& folder, std::string& cause);
 
 // Copies a file, replacing an earlier copy, with its permissions (programs
-// stay executable). False with the cause when it fails.
+// stay executable); a link is copied as a link. False with the cause when
+// it fails.
 bool CopyOneFile(const std::string& from, const std::string& to, std::string& cause);
+
+// Where the copy goes: the folder name on the drive of the main folder when
+// this user may make a folder there, else in the home folder.
+std::string CopyTarget(const std::string& main, const std::string& home, const std::string& name);
 
 // The part of a path after its last separator; the whole text without one.
 std::string FileNameOfPath(const std::string& path);

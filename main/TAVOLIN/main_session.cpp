@@ -73,7 +73,7 @@ void SetMenuAvailability() {
     }
   }
   in.ownWorkFolder = s.OwnWorkFolder == 1;
-  in.uninstallFilePresent = ui::MatchFiles(s.MainFolder, "ST5UNST.???").size() == 1;
+  in.portableCopyPresent = ui::MatchFiles(s.MainFolder, "LIBSETUP").size() == 1;
   // The upgrades write into the main folder's TEMP folder.
   const std::string temp = ui::JoinPath(s.MainFolder, "TEMP");
   in.upgradeFolderWritable = WriteTest(ui::JoinPath(temp, "TempTest.txt"));

@@ -179,7 +179,8 @@ class WallPaper : public ui::Form {
   void CheckInstallation() {
     const std::string main = S().MainFolder;
     // An update whose swap was cut short (the updater killed) is completed
-    // first, so that the suite runs one release whole.
+    // or undone first, so that the suite runs one release whole.
+    FinishStagedCommits(main);
     CompletePendingCommit(main);
     const InstallationCheck c = CheckInstallationFiles(main);
     if (c.complete) return;

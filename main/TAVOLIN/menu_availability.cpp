@@ -89,7 +89,7 @@ bool ApplyAvailabilityRules(MenuTree& tree, const AvailabilityInputs& in) {
     tree.show(n, true);
   tree.enable("VARFOREC", tree["MultipleVAR"].enabled);
   if (in.ownWorkFolder) Hide(tree, {"SuitePatch", "SuitePatchTours", "SuitePatchBar", "RunFromCD"});
-  if (!in.uninstallFilePresent) Disable(tree, {"LibSetup"});
+  if (!in.portableCopyPresent) Disable(tree, {"LibSetup"});
   if (!in.upgradeFolderWritable) Hide(tree, {"SuitePatch", "SuitePatchTours", "SuitePatchBar"});
   return data;
 }

@@ -31,7 +31,9 @@ struct AvailabilityInputs {
   int dataType = 0;       // 0 cross-section, 1 to 4 time series
   int variableCount = 0;  // k
   bool ownWorkFolder = false;
-  bool uninstallFilePresent = false;  // exactly one ST5UNST.??? in the main folder
+  // The portable-drive preparation LIBSETUP is in the main folder: it copies
+  // the suite with an uninstall log's system files or without them.
+  bool portableCopyPresent = false;
   bool upgradeFolderWritable = true;
 };
 

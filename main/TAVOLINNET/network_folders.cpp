@@ -1,7 +1,10 @@
 #include "main/TAVOLINNET/network_folders.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <filesystem>
+#include <optional>
 #include <system_error>
 
 #include "text/core/numtext.h"
@@ -11,6 +14,18 @@ namespace tav::netlaunch {
 namespace fs = std::filesystem;
 
 namespace {
+
+// The device of the deepest part of path that exists (a folder about to be
+// made lies on its parent's); nullopt when none can be read.
+std::optional<dev_t> DeviceOf(const std::string& path) {
+  fs::path p = fs::path(path).lexically_normal();
+  for (;;) {
+    struct stat st {};
+    if (::stat(p.c_str(), &st) == 0) return st.st_dev;
+    if (!p.has_relative_path()) return std::nullopt;
+    p = p.parent_path();
+  }
+}
 
 std::string Resolved(const std::string& path) {
   std::error_code ec;
@@ -66,6 +81,20 @@ FolderCheck CheckUserFolder(const std::string& typed, const std::string& mainFol
   if (IsBlockedVolume(c.volume, blocked)) {
     c.verdict = FolderVerdict::Blocked;
     return c;
+  }
+  // A blocked volume mounted a second time (a bind mount) below a volume
+  // that is not blocked: the path says the one volume, the device the other.
+  // Only a folder off its own volume's device is judged so, so that a
+  // blocked root never blocks a home folder on the same disk.
+  const auto device = DeviceOf(c.folder);
+  if (device && device != DeviceOf(c.volume)) {
+    for (const std::string& b : blocked) {
+      if (DeviceOf(Resolved(b)) == device) {
+        c.verdict = FolderVerdict::Blocked;
+        c.volume = Resolved(b);
+        return c;
+      }
+    }
   }
   if (real == Resolved(mainFolder)) c.verdict = FolderVerdict::MainFolder;
   return c;

@@ -36,7 +36,8 @@ std::vector<std::string> AllowedVolumes(const std::vector<std::string>& volumes,
                                         const std::vector<std::string>& blocked);
 
 // The checks of a typed user folder before it is made: a full path, no
-// volume root, no blocked volume, not the main folder. volumes are the
+// volume root, no blocked volume (by its path, or by the device it lies on
+// when that is not its volume's), not the main folder. volumes are the
 // machine's volumes (their roots are refused).
 FolderCheck CheckUserFolder(const std::string& typed, const std::string& mainFolder,
                             const std::vector<std::string>& volumes, const std::vector<std::string>& blocked);

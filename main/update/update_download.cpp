@@ -10,6 +10,30 @@
 namespace tav::update {
 namespace fs = std::filesystem;
 
+namespace {
+
+// What the user is told of a request that failed: only a failure of the
+// connection is one to look for in the connection.
+std::string FetchFailureText(const std::string& name, const ui::FetchResult& result) {
+  switch (result.kind) {
+    case ui::FetchFailure::Connection:
+      return "This program is unable to download the file " + name + " from the web (" + result.failure +
+             "). Check your internet connection!";
+    case ui::FetchFailure::Refused:
+      return "The web site did not give the file " + name + " from its own https address (" + result.failure +
+             "), so nothing was downloaded from it.";
+    case ui::FetchFailure::Cancelled:
+      return "The download of " + name + " was cancelled.";
+    case ui::FetchFailure::Server:
+    case ui::FetchFailure::None:
+      break;
+  }
+  return "The web site answered the request for the file " + name + " with no file (" + result.failure +
+         "). Please try again later.";
+}
+
+}  // namespace
+
 UpdateDownload::UpdateDownload(UpdateSource source)
     : source_(std::move(source)), fetch_(std::make_unique<ui::HttpsFetch>()) {}
 
@@ -29,6 +53,11 @@ std::string UpdateDownload::DownloadedPath(const std::string& name) const {
   return p.string();
 }
 
+std::optional<UpdateRelease> UpdateDownload::release() const {
+  if (!manifest_) return std::nullopt;
+  return manifest_->release;
+}
+
 void UpdateDownload::Cancel() {
   cancelled_ = true;
   fetch_->Cancel();
@@ -36,18 +65,30 @@ void UpdateDownload::Cancel() {
 
 void UpdateDownload::FetchManifest(std::function<void(bool)> done) {
   if (manifest_) return done(true);
-  ui::FetchRequest r{AddressOf(kManifestFile), source_.timeoutMs, 1u << 20};
+  ui::FetchRequest r{AddressOf(kManifestFile), source_.timeoutMs, source_.deadlineMs, 1u << 20};
   fetch_->Start(r, [this, done = std::move(done)](const ui::FetchResult& result) {
     if (!result.ok) {
-      status_ = "This program is unable to download the file " + std::string(kManifestFile) + " from the web (" +
-                result.failure + "). Check your internet connection!";
+      status_ = FetchFailureText(kManifestFile, result);
       return done(false);
     }
-    auto m = ReadManifest(result.bytes);
-    if (!m || !ui::VerifyEd25519(source_.publicKeyPem, m->signedPart, m->signature)) {
+    std::string why;
+    auto m = ReadManifest(result.bytes, &why);
+    if (!m) {
+      status_ = "The signed file list " + std::string(kManifestFile) + " on the web cannot be read (" + why +
+                "), so nothing is downloaded. Please try again later.";
+      return done(false);
+    }
+    if (!ui::VerifyEd25519(source_.publicKeyPem, m->signedPart, m->signature)) {
       status_ =
-          "The file list on the web does not carry the suite's signature: nothing is downloaded. "
-          "Please try again later.";
+          "The file list on the web does not carry the suite's signature: it was changed or made by someone else, "
+          "so nothing is downloaded.";
+      return done(false);
+    }
+    if (source_.installed && m->release.sequence < source_.installed->sequence) {
+      status_ = "The update on the web is " + ReleaseText(m->release) + ", older than the installed " +
+                ReleaseText(*source_.installed) +
+                ": an older release is never installed over a newer one, so "
+                "nothing is downloaded.";
       return done(false);
     }
     manifest_ = std::make_unique<Manifest>(std::move(*m));
@@ -61,13 +102,7 @@ void UpdateDownload::FetchList(const std::string& listName, std::function<void(b
   cancelled_ = false;
   FetchManifest([this, listName, done = std::move(done)](bool ok) {
     if (!ok) return done(false);
-    FetchFiles({listName}, {}, {}, [this, listName, done](bool all) {
-      if (!all) {
-        status_ = "This program is unable to download the file " + listName +
-                  " from the web. Check your internet connection!";
-      }
-      done(all);
-    });
+    FetchFiles({listName}, {}, {}, done);
   });
 }
 
@@ -79,6 +114,7 @@ void UpdateDownload::FetchFiles(std::vector<std::string> textNames, std::vector<
   for (auto& n : byteNames) jobs_.push_back({std::move(n), false});
   next_ = 0;
   allOk_ = true;
+  firstFailure_.clear();
   progress_.clear();
   onProgress_ = std::move(onProgress);
   done_ = std::move(done);
@@ -92,30 +128,54 @@ void UpdateDownload::FetchFiles(std::vector<std::string> textNames, std::vector<
   FetchManifest([this](bool ok) {
     if (!ok) {
       allOk_ = false;
+      firstFailure_ = status_;
       next_ = jobs_.size();
     }
     Next();
   });
 }
 
-void UpdateDownload::Store(const Job& job, const std::string& bytes, std::string& failure) {
+std::string UpdateDownload::Store(const Job& job, const std::string& bytes, bool& tampered) {
   const ManifestEntry* entry = FindManifestEntry(*manifest_, job.name);
-  if (!entry) {
-    failure = "not in the signed list";
-  } else if (bytes.size() != entry->size || HexOfBytes(ui::Sha256(bytes)) != entry->sha256) {
-    failure = "does not match the signed list";
+  tampered = !entry || bytes.size() != entry->size || HexOfBytes(ui::Sha256(bytes)) != entry->sha256;
+  if (tampered) return "not the file that the signed list names";
+  const fs::path target = DownloadedPath(job.name);
+  std::error_code ec;
+  fs::create_directories(target.parent_path(), ec);
+  const std::string stored = job.text ? NormalizedLineEnds(bytes) + "\r\n" : bytes;
+  // Written under a short name first: the safe writer's hidden name for a
+  // file whose own name is as long as a name may be would be too long.
+  const fs::path part = fs::path(source_.downloadFolder) / ".part";
+  std::string cause;
+  if (!ReplaceFileContents(part, stored, {}, &cause)) return "cannot be written: " + cause;
+  fs::rename(part, target, ec);
+  if (ec) {
+    fs::remove(part, ec);
+    return "cannot be written: " + ec.message();
+  }
+  return "";
+}
+
+void UpdateDownload::Failed(const Job& job, const std::string& cause, bool tampered, ui::FetchFailure kind) {
+  progress_.push_back("Downloading " + job.name + (job.text ? ": Failed!" : " Failed!"));
+  allOk_ = false;
+  if (!firstFailure_.empty()) return;
+  if (tampered) {
+    firstFailure_ = "The file " + job.name +
+                    " on the web is not the one the signed file list names: it was changed after the release was "
+                    "signed, so nothing was copied.";
+  } else if (kind != ui::FetchFailure::None) {
+    firstFailure_ = FetchFailureText(job.name, {false, {}, cause, kind});
   } else {
-    const fs::path target = DownloadedPath(job.name);
-    std::error_code ec;
-    fs::create_directories(target.parent_path(), ec);
-    const std::string stored = job.text ? NormalizedLineEnds(bytes) + "\r\n" : bytes;
-    if (!ReplaceFileContents(target, stored, {}, &failure)) failure = "cannot be written: " + failure;
+    firstFailure_ = "The file " + job.name + " could not be stored in the download folder " + source_.downloadFolder +
+                    " (" + cause + "), so nothing was copied.";
   }
 }
 
 void UpdateDownload::Next() {
   if (next_ >= jobs_.size() || cancelled_) {
     if (cancelled_) allOk_ = false;
+    status_ = allOk_ ? "" : (firstFailure_.empty() ? std::string("The download was cancelled.") : firstFailure_);
     progress_.push_back("");
     progress_.push_back(allOk_ ? "ALL DOWNLOADS COMPLETED SUCCESSFULLY!"
                                : "WARNING: SOME DOWNLOADS WERE NOT SUCCESSFUL!");
@@ -128,22 +188,23 @@ void UpdateDownload::Next() {
   progress_.push_back("Downloading " + job.name);
   if (onProgress_) onProgress_(progress_);
   const ManifestEntry* entry = FindManifestEntry(*manifest_, job.name);
-  auto fail = [this, job] {
-    progress_.push_back("Downloading " + job.name + (job.text ? ": Failed!" : " Failed!"));
-    allOk_ = false;
-  };
   if (!GuardedRelativeName(job.name) || !entry) {
-    fail();
+    Failed(job, "", true, ui::FetchFailure::None);
     return Next();
   }
-  ui::FetchRequest r{AddressOf(job.name), source_.timeoutMs, entry->size};
-  fetch_->Start(r, [this, job, fail](const ui::FetchResult& result) {
-    std::string failure = result.failure;
-    if (result.ok) Store(job, result.bytes, failure);
-    if (result.ok && failure.empty()) {
+  ui::FetchRequest r{AddressOf(job.name), source_.timeoutMs, source_.deadlineMs, entry->size};
+  fetch_->Start(r, [this, job](const ui::FetchResult& result) {
+    if (!result.ok) {
+      // An answer longer than the signed size is no file of the release.
+      Failed(job, result.failure, false, result.kind);
+      return Next();
+    }
+    bool tampered = false;
+    const std::string failure = Store(job, result.bytes, tampered);
+    if (failure.empty()) {
       progress_.back() = "Downloading " + job.name + ": Done";
     } else {
-      fail();
+      Failed(job, failure, tampered, ui::FetchFailure::None);
     }
     Next();
   });

@@ -3,23 +3,23 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 
 #include "common/dataset_commit.h"
-#include "files/list_file.h"
+#include "files/commit_journal.h"
+#include "files/regular_file.h"
 #include "files/update_lists.h"
+#include "platform/files.h"
 #include "platform/update/file_times.h"
+#include "text/core/numtext.h"
 
 namespace tav::update {
 namespace fs = std::filesystem;
 
 namespace {
-
-constexpr const char* kStagingPrefix = ".update-";
-// The names a staging folder is for, so that what a kill leaves of them
-// before the journal (NAME.NEW, NAME.OLD) can be told from other files.
-constexpr const char* kStagedNamesFile = "NAMES";
 
 // The mode of the file a staged one replaces; for a new file, a program
 // (a name without an extension) may run, any other file is only read.
@@ -29,13 +29,62 @@ mode_t ModeFor(const fs::path& target) {
   return target.filename().string().find('.') == std::string::npos ? 0755 : 0644;
 }
 
+constexpr const char* kDownloadLock = ".LOCK";
+
+fs::path InMain(const std::string& mainFolder, const std::string& name) {
+  fs::path p(mainFolder);
+  for (const auto& part : GuardedRelativeName(name).value_or(std::vector<std::string>{})) {
+    p = ui::ResolveCase((p / part).string());
+  }
+  return p;
+}
+
 }  // namespace
 
-std::string MakePrivateDownloadFolder() {
+PrivateDownloadFolder::PrivateDownloadFolder() {
   std::error_code ec;
-  std::string pattern = (fs::temp_directory_path(ec) / "tavolin-update-XXXXXX").string();
-  if (ec || ::mkdtemp(pattern.data()) == nullptr) return {};
-  return pattern;
+  std::string pattern = (fs::temp_directory_path(ec) / (std::string(kDownloadFolderPrefix) + "XXXXXX")).string();
+  if (ec || ::mkdtemp(pattern.data()) == nullptr) return;
+  lock_ = ui::TakeLifetimeLock((fs::path(pattern) / kDownloadLock).string());
+  if (lock_ < 0) {
+    RemoveFolder(pattern);
+    return;
+  }
+  path_ = pattern;
+}
+
+PrivateDownloadFolder::~PrivateDownloadFolder() {
+  if (lock_ >= 0) ::close(lock_);
+}
+
+void PrivateDownloadFolder::Remove() {
+  RemoveFolder(path_);
+  path_.clear();
+}
+
+int RemoveStaleDownloadFolders() {
+  std::error_code ec;
+  const fs::path temp = fs::temp_directory_path(ec);
+  if (ec) return 0;
+  int removed = 0;
+  const auto now = fs::file_time_type::clock::now();
+  for (fs::directory_iterator it(temp, ec), end; !ec && it != end; it.increment(ec)) {
+    const fs::path folder = it->path();
+    struct stat st {};
+    if (folder.filename().string().rfind(kDownloadFolderPrefix, 0) != 0 || ::lstat(folder.c_str(), &st) != 0 ||
+        !S_ISDIR(st.st_mode) || st.st_uid != ::geteuid())
+      continue;
+    // A folder without its lock yet may be one an updater is making now.
+    std::error_code fec;
+    if (!fs::exists(folder / kDownloadLock, fec) && now - fs::last_write_time(folder, fec) < std::chrono::minutes(1))
+      continue;
+    const int lock = ui::TakeLifetimeLock((folder / kDownloadLock).string());
+    if (lock < 0) continue;  // a running updater's
+    RemoveFolder(folder.string());
+    ::close(lock);
+    ++removed;
+  }
+  return removed;
 }
 
 void RemoveFolder(const std::string& folder) {
@@ -52,45 +101,43 @@ bool StampListedDate(const std::string& path, const CalendarDay& listed) {
   return midnight && ui::SetLastWriteTime(path, *midnight);
 }
 
-bool InstallTogether(const std::string& mainFolder, const std::vector<StagedFile>& files, std::string& error) {
+bool InstallTogether(const std::string& mainFolder, const std::vector<StagedFile>& given, std::string& error) {
+  std::vector<StagedFile> files;
+  for (const auto& f : given) {
+    const bool again = std::any_of(files.begin(), files.end(),
+                                   [&](const StagedFile& o) { return UpperCase(o.name) == UpperCase(f.name); });
+    if (!again) files.push_back(f);
+  }
   // Staged beside the targets, so that each file reaches its place by a
   // rename that keeps its date and mode.
-  std::string staging = (fs::path(mainFolder) / (std::string(kStagingPrefix) + "XXXXXX")).string();
-  if (::mkdtemp(staging.data()) == nullptr) {
-    error = "Cannot make a folder in " + mainFolder;
+  StagedCommit commit(mainFolder);
+  if (!commit.ok()) {
+    error = "Cannot make a folder in " + mainFolder + CauseSuffix(commit.cause());
     return false;
   }
-  std::vector<FileReplacement> set;
-  set.reserve(files.size());
-  std::vector<std::string> names;
-  names.reserve(files.size());
-  for (const auto& f : files) names.push_back(f.name);
-  if (!WriteLines((fs::path(staging) / kStagedNamesFile).string(), names)) {
-    error = "Cannot write in " + staging;
-    RemoveFolder(staging);
-    return false;
-  }
-  for (const auto& f : files) {
-    const fs::path staged = fs::path(staging) / f.name;
-    std::error_code ec;
-    fs::copy_file(f.downloaded, staged, ec);
-    if (ec || ::chmod(staged.c_str(), ModeFor(fs::path(mainFolder) / f.name)) != 0 ||
-        !StampListedDate(staged.string(), f.listed)) {
-      error = "Cannot stage " + f.name + (ec ? " (" + ec.message() + ")" : "");
-      RemoveFolder(staging);
+  std::vector<std::string> targets;
+  targets.reserve(files.size());
+  for (std::size_t i = 0; i < files.size(); ++i) {
+    const StagedFile& f = files[i];
+    if (!GuardedRelativeName(f.name)) {
+      error = "The name " + f.name + " is no plain name of the Tavolin folder";
       return false;
     }
-    set.push_back({staged, f.name, SourceUse::Move});
+    const fs::path staged = commit.StagedFile(i);
+    std::error_code ec;
+    fs::copy_file(f.downloaded, staged, ec);
+    if (ec || ::chmod(staged.c_str(), ModeFor(InMain(mainFolder, f.name))) != 0 ||
+        !StampListedDate(staged.string(), f.listed)) {
+      error = "Cannot stage " + f.name + (ec ? " (" + ec.message() + ")" : "");
+      return false;
+    }
+    targets.push_back(f.name);
   }
-  CommitOptions options;
-  options.rollBack = true;
-  const ReplaceOutcome outcome = ReplaceFilesTogether(mainFolder, set, &error, options);
-  RemoveFolder(staging);
-  if (outcome != ReplaceOutcome::Replaced) return false;
+  if (commit.Commit(targets, &error) != ReplaceOutcome::Replaced) return false;
   // A file system that could not rename copied instead: the dates then come
   // from here.
   for (const auto& f : files) {
-    const std::string target = (fs::path(mainFolder) / f.name).string();
+    const std::string target = InMain(mainFolder, f.name).string();
     if (const auto t = ui::LastWriteTime(target); !t || !(LocalDayOf(*t) == f.listed))
       StampListedDate(target, f.listed);
   }
@@ -98,25 +145,14 @@ bool InstallTogether(const std::string& mainFolder, const std::vector<StagedFile
 }
 
 void FinishInterruptedInstallation(const std::string& mainFolder) {
-  // A journal decides: its commit is completed (or its undoing finished).
-  // Without one, the kill came before the journal, and the main folder
-  // still holds the old files: the new and kept copies of the staged names
-  // go.
-  const bool complete = CompletePendingCommit(mainFolder);
+  FinishStagedCommits(mainFolder);
+  // What an installation of an earlier release of the updaters left: a
+  // journal in the main folder or in a tour's folder.
+  CompletePendingCommit(mainFolder);
   std::error_code ec;
-  std::vector<fs::path> staging;
   for (const auto& e : fs::directory_iterator(mainFolder, ec)) {
-    if (e.path().filename().string().rfind(kStagingPrefix, 0) == 0) staging.push_back(e.path());
-  }
-  for (const auto& folder : staging) {
-    if (complete) {
-      for (const auto& name : ReadListItems((folder / kStagedNamesFile).string())) {
-        if (!IsPlainName(name)) continue;
-        fs::remove(NewFileOf(mainFolder, name), ec);
-        fs::remove(OldFileOf(mainFolder, name), ec);
-      }
-    }
-    RemoveFolder(folder.string());
+    std::error_code fec;
+    if (e.is_directory(fec) && JournalPresent(e.path() / kCommitJournalFile)) CompletePendingCommit(e.path());
   }
 }
 

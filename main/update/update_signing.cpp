@@ -11,15 +11,17 @@
 namespace tav::update {
 namespace fs = std::filesystem;
 
-std::optional<std::string> SignedManifestOf(const std::vector<std::pair<std::string, std::string>>& files,
+std::optional<std::string> SignedManifestOf(const UpdateRelease& release,
+                                            const std::vector<std::pair<std::string, std::string>>& files,
                                             const std::string& privateKeyPem) {
+  if (release.sequence == 0 || !IsRealDay(release.day)) return std::nullopt;
   std::vector<ManifestEntry> entries;
   entries.reserve(files.size());
   for (const auto& [name, bytes] : files) {
     if (!GuardedRelativeName(name)) return std::nullopt;
     entries.push_back({name, bytes.size(), HexOfBytes(ui::Sha256(bytes))});
   }
-  const std::string body = ManifestBody(entries);
+  const std::string body = ManifestBody(release, entries);
   const auto signature = ui::SignEd25519(privateKeyPem, body);
   if (!signature) return std::nullopt;
   return SignedManifestText(body, *signature);

@@ -8,12 +8,16 @@
 #include <utility>
 #include <vector>
 
+#include "files/update_manifest.h"
+
 namespace tav::update {
 
-// The text of UPDATE.MAN for the files (relative name with "\" before a
-// subfolder's file, and bytes); nullopt when a name fails the name guard or
-// the key is no Ed25519 private key.
-std::optional<std::string> SignedManifestOf(const std::vector<std::pair<std::string, std::string>>& files,
+// The text of UPDATE.MAN of the release for the files (relative name with
+// "\" before a subfolder's file, and bytes); nullopt when a name fails the
+// name guard, the release has no number or no real day, or the key is no
+// Ed25519 private key.
+std::optional<std::string> SignedManifestOf(const UpdateRelease& release,
+                                            const std::vector<std::pair<std::string, std::string>>& files,
                                             const std::string& privateKeyPem);
 
 // The files of an update folder and of its direct subfolders, UPDATE.MAN

@@ -9,6 +9,7 @@
 #include "common/folders.h"
 #include "common/form_display.h"
 #include "common/session.h"
+#include "files/file_replace.h"
 #include "files/full_size_file.h"
 #include "files/list_file.h"
 #include "files/regular_file.h"
@@ -170,6 +171,7 @@ class UpdaterForm : public ui::Form {
   void Check() {
     if (!MainFolderWritable(main_)) return Stop(kPackageManagerMessage);
     FinishInterruptedInstallation(main_);
+    RemoveStaleDownloadFolders();
     const std::string home = HomeAddress();
     if (!ui::IsHttpsAddress(home)) {
       return Stop("The Tavolin home address " + home +
@@ -180,12 +182,21 @@ class UpdaterForm : public ui::Form {
       return Stop(std::string("The update key ") + kUpdateKeyFile +
                   " is missing from the Tavolin folder, so no download can be checked. Please reinstall Tavolin.");
     }
-    downloads_ = MakePrivateDownloadFolder();
-    if (downloads_.empty()) {
-      return Stop("No folder for downloads could be created. Therefore, this program will be aborted.");
+    downloads_ = std::make_unique<PrivateDownloadFolder>();
+    if (downloads_->path().empty()) {
+      return Stop(
+          "No folder for downloads could be created in the system's temporary folder, so nothing can be "
+          "checked.");
     }
     listFile_ = kind_.files == UpdaterFiles::Suite ? kSuiteUpdateList : kToursUpdateList;
-    download_ = std::make_unique<UpdateDownload>(UpdateSource{home + kind_.webFolder, key, downloads_});
+    std::string record;
+    if (ReadRegularFile(InFolder(main_, kind_.releaseFile), record, 1u << 10)) installed_ = ReadReleaseRecord(record);
+    UpdateSource source;
+    source.base = home + kind_.webFolder;
+    source.publicKeyPem = key;
+    source.downloadFolder = downloads_->path();
+    source.installed = installed_;
+    download_ = std::make_unique<UpdateDownload>(source);
     Say("Looking for newer files on the web...");
     setMousePointer(11);
     download_->FetchList(listFile_, [this](bool ok) { ListArrived(ok); });
@@ -200,7 +211,9 @@ class UpdaterForm : public ui::Form {
     std::vector<FolderFile> files;
     std::vector<std::string> folders;
     ListMainFolder(main_, files, folders);
-    const std::string corrupt = "The downloaded file " + listPath + " is corrupt. This program will be aborted.";
+    const std::string corrupt = "The downloaded file " + listPath +
+                                " is corrupt, although it carries the suite's signature: the update on the web "
+                                "cannot be used, and nothing was changed. Please try again later.";
     if (kind_.files == UpdaterFiles::Suite) {
       const auto list = ReadSuiteUpdateList(text);
       if (!list) return Stop(corrupt);
@@ -215,15 +228,31 @@ class UpdaterForm : public ui::Form {
       });
       candidates_ = CompareTourList(tours_, pages, folders);
     }
+    // The release installed, served again, is no newer one: it only brings
+    // back what is missing, and what the user changed when he asks for it.
+    const auto web = download_->release();
+    const bool same = installed_ && web && web->sequence == installed_->sequence;
+    if (same) std::erase_if(candidates_, [](const UpdateCandidate& c) { return c.present && !c.changedByUser; });
+    if (candidates_.empty() && same) {
+      return Stop(std::string(kind_.upToDate) + " The update on the web is " + ReleaseText(*web) +
+                  ", the release installed.");
+    }
     if (candidates_.empty()) return Stop(kind_.upToDate);
+    const bool changed = std::any_of(candidates_.begin(), candidates_.end(), [](auto& c) { return c.changedByUser; });
+    const bool databases = std::all_of(candidates_.begin(), candidates_.end(), [](const UpdateCandidate& c) {
+      return !c.changedByUser || UpperCase(c.name).starts_with("TAVOLIN.DB");
+    });
+    Replace->setCaption(databases ? "Replace the database files that you changed (TAVOLIN.DB1, TAVOLIN.DB2)"
+                                  : "Replace your files that are dated after the ones on the web");
+    Replace->setVisible(changed);
     if (TourPage) return ShowTourPage();
     Files->clear();
     Files->addItems(UpdateTableLines(candidates_));
-    const bool changed = std::any_of(candidates_.begin(), candidates_.end(), [](auto& c) { return c.changedByUser; });
-    Replace->setVisible(changed);
-    Say(changed ? "These files on the web are newer than yours or missing. You changed a database file after its "
-                  "release: it is replaced only when you tick the box below."
-                : "These files on the web are newer than yours or missing.");
+    Say(!changed    ? "These files on the web are newer than yours or missing."
+        : databases ? "These files on the web are newer than yours or missing. You changed a database file after "
+                      "its release: it is replaced only when you tick the box below."
+                    : "These files on the web are newer than yours or missing. Some of yours are dated after the "
+                      "ones on the web: they are replaced only when you tick the box below.");
     Go->setEnabled(true);
     step_ = Step::Listed;
   }
@@ -253,6 +282,7 @@ class UpdaterForm : public ui::Form {
   // From here on a double click strikes nothing off.
   void ListTourFiles() {
     step_ = Step::TourFiles;
+    LeaveOutUnasked();
     TourList->clear();
     TourList->addItems(DownloadNames());
     TourPage->setCaption("Download these guided tours files");
@@ -284,10 +314,17 @@ class UpdaterForm : public ui::Form {
     if (step_ == Step::Downloaded) return Copy();
   }
 
-  void Download() {
+  // A file of the user's dated after the one on the web goes only when the
+  // user says so.
+  void LeaveOutUnasked() {
     if (Replace->value() != 1) {
       std::erase_if(candidates_, [](const UpdateCandidate& c) { return c.changedByUser; });
     }
+    Replace->setEnabled(false);
+  }
+
+  void Download() {
+    LeaveOutUnasked();
     std::vector<std::string> text, bytes;
     const bool tours = kind_.files == UpdaterFiles::Tours;
     for (const auto& name : DownloadNames()) (IsTextName(name, tours) ? text : bytes).push_back(name);
@@ -326,39 +363,42 @@ class UpdaterForm : public ui::Form {
   void Copy() {
     Go->setEnabled(false);
     std::string error;
-    std::vector<StagedFile> pages;
+    std::vector<StagedFile> files;
     bool ok = true;
     for (const auto& c : candidates_) {
-      pages.push_back({download_->DownloadedPath(c.name), c.name, c.listed});
-      const TourRecord* t = TourOf(c.name);
-      if (!t || !ok) continue;
-      // A tour's pictures go in first, into its own folder; the page that
-      // shows them follows with the other pages.
-      std::vector<StagedFile> pictures;
-      const std::string folder = TourFilesFolder(t->page);
-      for (const auto& f : t->files) {
-        const auto parts = GuardedRelativeName(f);
-        if (!parts || parts->size() != 2 || UpperCase((*parts)[0]) != UpperCase(folder)) {
-          ok = false;
-          error = "The list names " + f;
-          error += " outside the folder " + folder;
-          break;
+      // A tour's pictures go in its own folder, in the same commit as the
+      // page that shows them.
+      if (const TourRecord* t = TourOf(c.name)) {
+        const std::string folder = TourFilesFolder(t->page);
+        for (const auto& f : t->files) {
+          const auto parts = GuardedRelativeName(f);
+          if (!parts || parts->size() != 2 || UpperCase((*parts)[0]) != UpperCase(folder)) {
+            ok = false;
+            error = "The list names " + f;
+            error += " outside the folder " + folder;
+            break;
+          }
+          files.push_back({download_->DownloadedPath(f), f, c.listed});
         }
-        pictures.push_back({download_->DownloadedPath(f), (*parts)[1], c.listed});
       }
-      const std::string target = InFolder(main_, folder);
-      std::error_code ec;
-      fs::create_directories(target, ec);
-      ok = ok && (pictures.empty() || InstallTogether(target, pictures, error));
+      files.push_back({download_->DownloadedPath(c.name), c.name, c.listed});
     }
-    ok = ok && InstallTogether(main_, pages, error);
+    // The release goes in with its files, so that the record never names a
+    // release the folder does not hold.
+    const auto release = download_->release();
+    const std::string record = InFolder(downloads_->path(), kind_.releaseFile);
+    if (ok && release && (!installed_ || release->sequence > installed_->sequence)) {
+      ok = ReplaceFileContents(record, ReleaseRecordText(*release), {}, &error);
+      files.push_back({record, kind_.releaseFile, release->day});
+    }
+    ok = ok && InstallTogether(main_, files, error);
     if (!ok) return Stop("The files could not be copied to the Tavolin folder, which is as it was: " + error);
     Stop("The files have been copied to the Tavolin folder.");
   }
 
   void End() {
     if (download_) download_->Cancel();
-    RemoveFolder(downloads_);
+    if (downloads_) downloads_->Remove();
     if (Restart->value() == 1) ui::StartProgram(InFolder(main_, kMainProgram), {});
     ui::ExitProgram(0);
   }
@@ -368,7 +408,9 @@ class UpdaterForm : public ui::Form {
   ui::Control *Title, *Status, *Files, *Replace, *Restart, *Go, *Leave;
   ui::Control *TourPage = nullptr, *TourList = nullptr, *ChooseTours = nullptr, *ToDownload = nullptr;
   std::vector<DesignPlace> design_;
-  std::string main_, downloads_, listFile_;
+  std::string main_, listFile_;
+  std::unique_ptr<PrivateDownloadFolder> downloads_;
+  std::optional<UpdateRelease> installed_;
   std::unique_ptr<UpdateDownload> download_;
   std::vector<UpdateCandidate> candidates_;
   std::vector<TourRecord> tours_;

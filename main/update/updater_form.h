@@ -16,10 +16,12 @@ struct UpdaterKind {
   const char* webFolder = "TavolinUpgrade";
   const char* caption = "Upgrade Tavolin";
   const char* upToDate = "All Tavolin system files are up-to-date!";
+  // The record of the release installed last, in the main folder.
+  const char* releaseFile = "UPGRADE.REL";
 };
 inline constexpr UpdaterKind kSuiteUpdater{};
 inline constexpr UpdaterKind kTourUpdater{UpdaterFiles::Tours, "TavolinTours", "Upgrade the Tavolin guided tours",
-                                          "All Tavolin guided tours are up-to-date!"};
+                                          "All Tavolin guided tours are up-to-date!", "TOURS.REL"};
 
 // The updater's main(): takes no argument.
 int RunUpdater(int argc, char** argv, const UpdaterKind& kind);

@@ -40,8 +40,10 @@ struct HttpsFetch::Impl {
   QByteArray body;
   QString host;
   uint64_t maxBytes = 0;
+  int timeoutMs = 0;
   bool cancelled = false;
   std::string failure;  // set by a handler that stopped the request
+  FetchFailure failureKind = FetchFailure::None;
 
   void Finish(FetchResult result) {
     auto callback = std::move(done);
@@ -52,17 +54,20 @@ struct HttpsFetch::Impl {
     if (callback) callback(std::move(result));
   }
 
-  void Stop(const std::string& why) {
-    if (failure.empty()) failure = why;
+  void Stop(const std::string& why, FetchFailure kind) {
+    if (failure.empty()) {
+      failure = why;
+      failureKind = kind;
+    }
     if (reply) reply->abort();
   }
 
   void Take() {
     if (!reply) return;
-    if (cancelled) return Stop("cancelled");
+    if (cancelled) return Stop("cancelled", FetchFailure::Cancelled);
     if (!reply->isOpen()) return;
     body += reply->readAll();
-    if (static_cast<uint64_t>(body.size()) > maxBytes) Stop("the answer is larger than expected");
+    if (static_cast<uint64_t>(body.size()) > maxBytes) Stop("the answer is larger than expected", FetchFailure::Server);
   }
 
   void Ended() {
@@ -71,25 +76,31 @@ struct HttpsFetch::Impl {
     FetchResult r;
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
+    using enum FetchFailure;
+    auto fail = [&r](std::string why, FetchFailure kind) {
+      r.failure = std::move(why);
+      r.kind = kind;
+    };
     if (cancelled) {
-      r.failure = "cancelled";
+      fail("cancelled", Cancelled);
     } else if (!failure.empty()) {
-      r.failure = failure;
+      fail(failure, failureKind);
     } else if (reply->error() == QNetworkReply::OperationCanceledError) {
-      r.failure = "time-out";
+      fail("no byte for " + std::to_string(timeoutMs / 1000) + " seconds", Connection);
     } else if (status >= 300 && status < 400) {
-      r.failure = "redirect refused";
-    } else if (reply->error() != QNetworkReply::NoError && (status < 200 || status >= 300)) {
-      r.failure = status ? "HTTP " + std::to_string(status) : reply->errorString().toStdString();
-    } else if (reply->error() != QNetworkReply::NoError) {
-      r.failure = reply->errorString().toStdString();
-    } else if (status < 200 || status >= 300) {
-      r.failure = "HTTP " + std::to_string(status);
-    } else if (length.isValid() && length.toLongLong() != body.size()) {
-      r.failure = "the answer was cut short";
+      fail("redirect to another place refused", Refused);
+    } else if (status >= 200 && status < 300 && reply->error() == QNetworkReply::NoError) {
+      if (length.isValid() && length.toLongLong() != body.size()) {
+        fail("the answer was cut short", Server);
+      } else {
+        r.ok = true;
+        r.bytes.assign(body.constData(), static_cast<size_t>(body.size()));
+      }
+    } else if (status >= 200) {
+      fail("HTTP " + std::to_string(status), Server);
     } else {
-      r.ok = true;
-      r.bytes.assign(body.constData(), static_cast<size_t>(body.size()));
+      // No status of a real answer (a provisional one counts for none).
+      fail(reply->errorString().toStdString(), Connection);
     }
     Finish(std::move(r));
   }
@@ -120,12 +131,16 @@ void HttpsFetch::Start(const FetchRequest& request, std::function<void(FetchResu
   d.body.clear();
   d.cancelled = false;
   d.failure.clear();
+  d.failureKind = FetchFailure::None;
   d.maxBytes = request.maxBytes;
+  d.timeoutMs = request.timeoutMs;
   const QUrl url(QString::fromStdString(request.address));
   if (!AcceptedUrl(url)) {
     // Told later, as every other outcome, so the caller never sees its
     // callback run inside Start.
-    QTimer::singleShot(0, &d.manager, [&d] { d.Finish({false, {}, "only https addresses are fetched"}); });
+    QTimer::singleShot(0, &d.manager, [&d] {
+      d.Finish({false, {}, "only https addresses are fetched", FetchFailure::Refused});
+    });
     return;
   }
   d.host = url.host();
@@ -141,8 +156,12 @@ void HttpsFetch::Start(const FetchRequest& request, std::function<void(FetchResu
     if (AcceptedUrl(target) && target.host() == d.host && target.port(443) == reply->url().port(443)) {
       emit reply->redirectAllowed();
     } else {
-      d.Stop("redirect to another place refused");
+      d.Stop("redirect to another place refused", FetchFailure::Refused);
     }
+  });
+  // The time-out above only counts a silence; this counts the whole answer.
+  QTimer::singleShot(request.deadlineMs, reply, [&d, seconds = (request.deadlineMs + 999) / 1000] {
+    d.Stop("no whole answer within " + std::to_string(seconds) + " seconds", FetchFailure::Connection);
   });
   QObject::connect(reply, &QNetworkReply::finished, reply, [&d] { d.Ended(); });
 }
@@ -152,7 +171,7 @@ void HttpsFetch::Cancel() {
   // The flag is acted on from the event loop, not inside the caller's handler.
   if (impl_->reply)
     QMetaObject::invokeMethod(
-        impl_->reply.data(), [this] { impl_->Stop("cancelled"); }, Qt::QueuedConnection);
+        impl_->reply.data(), [this] { impl_->Stop("cancelled", FetchFailure::Cancelled); }, Qt::QueuedConnection);
 }
 
 bool HttpsFetch::Busy() const { return impl_->reply != nullptr; }

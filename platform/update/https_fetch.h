@@ -18,13 +18,26 @@ namespace tav::ui {
 struct FetchRequest {
   std::string address;
   int timeoutMs = 60000;  // without a byte for this long the request fails
+  // The whole answer must have come by then, however steadily its bytes
+  // trickle in.
+  int deadlineMs = 60000;
   uint64_t maxBytes = uint64_t{1} << 30;
+};
+
+// What kind of failure a request met, so that the user is told its cause.
+enum class FetchFailure {
+  None,
+  Connection,  // no connection, a certificate that does not verify, a time-out
+  Server,      // an answer other than 2xx, cut short or larger than expected
+  Refused,     // not https, or a redirect to another place
+  Cancelled,
 };
 
 struct FetchResult {
   bool ok = false;
   std::string bytes;
-  std::string failure;  // "HTTP 404", "time-out", ...; empty when ok
+  std::string failure;  // "HTTP 404", "no byte for 60 seconds", ...; empty when ok
+  FetchFailure kind = FetchFailure::None;
 };
 
 // True for "https://host/..." with a host.

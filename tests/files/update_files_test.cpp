@@ -128,13 +128,13 @@ std::time_t At(const CalendarDay& d, int seconds) { return *LocalMidnight(d) + s
 
 TEST(UpdateComparison, SuiteFilesOffTheListedDayOrMissingAreListed) {
   const CalendarDay day{2014, 6, 4};
-  const std::vector<ListedFile> list = {{day, 0, "TAVOLIN"}, {day, 0, "LINFIT"},      {day, 0, "HELP.HTM"},
-                                        {day, 0, "NEW.PDF"}, {day, 0, "TAVOLIN.DB1"}, {day, 0, "TAVOLIN.DB2"},
-                                        {day, 0, "late.txt"}};
+  const std::vector<ListedFile> list = {{day, 0, "TAVOLIN"},  {day, 0, "LINFIT"},      {day, 0, "HELP.HTM"},
+                                        {day, 0, "NEW.PDF"},  {day, 0, "TAVOLIN.DB1"}, {day, 0, "TAVOLIN.DB2"},
+                                        {day, 0, "late.txt"}, {day, 0, "help.htm"},    {day, 0, "NEW.PDF"}};
   const std::vector<FolderFile> folder = {
       {"tavolin", At(day, 23 * 3600 + 59 * 60)},  // the listed day, at any time: current
       {"LINFIT", At(day, -1)},                    // a second before: the day before
-      {"HELP.HTM", At(NextDay(day), 0)},          // the day after: newer files are replaced too
+      {"HELP.HTM", At(NextDay(day), 0)},          // the day after: replaced only when the user says so
       {"TAVOLIN.DB1", At(NextDay(day), 60)},      // the user's database changed after the release
       {"TAVOLIN.DB2", At({2014, 6, 1}, 0)},
       {"late.txt", At(day, 0)}};
@@ -145,6 +145,8 @@ TEST(UpdateComparison, SuiteFilesOffTheListedDayOrMissingAreListed) {
   EXPECT_EQ(left[1].name, "HELP.HTM");
   EXPECT_EQ(left[2].name, "NEW.PDF");
   EXPECT_EQ(left[2].present, std::nullopt);
+  // Each name once, however often and in whatever case it is listed.
+  EXPECT_TRUE(left[1].changedByUser);
   EXPECT_TRUE(left[3].changedByUser);
   EXPECT_FALSE(left[4].changedByUser);
   EXPECT_FALSE(left[0].changedByUser);
@@ -184,26 +186,38 @@ TEST(UpdateDownloadText, KeepsCrLfLineEndsAndNoTrailingBlankOrLineEnd) {
 TEST(UpdateManifest, SignedTextReadsBackAndDamagedTextsAreRefused) {
   const std::string hash(64, 'a');
   const std::vector<ManifestEntry> entries = {{"TLXCURRENT.TXT", 40, hash}, {"TOUR1_Tourfiles\\pic 1.jpg", 0, hash}};
-  const std::string body = ManifestBody(entries);
+  const UpdateRelease release{12, {2016, 3, 1}};
+  const std::string body = ManifestBody(release, entries);
   const std::string signature(64, '\xfe');
   const std::string text = SignedManifestText(body, signature);
   const auto m = ReadManifest(text);
   ASSERT_TRUE(m);
   EXPECT_EQ(m->entries, entries);
+  EXPECT_EQ(m->release, release);
   EXPECT_EQ(m->signedPart, body);
+  EXPECT_EQ(ReadReleaseRecord(ReleaseRecordText(release)), release);
+  for (const char* bad : {"", "0,2016,3,1", "12,2016,2,30", "12,2016,3", "x,2016,3,1", "012,2016,3,1"})
+    EXPECT_EQ(ReadReleaseRecord(bad), std::nullopt) << bad;
   EXPECT_EQ(m->signature, signature);
   ASSERT_NE(FindManifestEntry(*m, "TOUR1_Tourfiles\\pic 1.jpg"), nullptr);
   EXPECT_EQ(FindManifestEntry(*m, "tlxcurrent.txt"), nullptr);
 
   const std::string sig = "SIGNATURE " + std::string(128, 'f') + "\r\n";
-  const std::string head = "TAVOLIN UPDATE MANIFEST 1\r\n";
+  const std::string head = "TAVOLIN UPDATE MANIFEST 2\r\nRELEASE 3 2016-03-01\r\n";
   const std::string line = hash + " 40 A\r\n";
   for (const std::string& bad : {
            std::string(),
-           body,                                   // no signature
-           text + "x",                             // something after it
-           "TAVOLIN UPDATE MANIFEST 2\r\n" + sig,  // another format
-           head + line + line + sig,               // a name twice
+           body,                                          // no signature
+           text + "x",                                    // something after it
+           "TAVOLIN UPDATE MANIFEST 1\r\n" + line + sig,  // the format without a release
+           "TAVOLIN UPDATE MANIFEST 2\r\n" + line + sig,  // no release line
+           "TAVOLIN UPDATE MANIFEST 2\r\nRELEASE 0 2016-03-01\r\n" + sig,
+           "TAVOLIN UPDATE MANIFEST 2\r\nRELEASE 03 2016-03-01\r\n" + sig,
+           "TAVOLIN UPDATE MANIFEST 2\r\nRELEASE 3 2016-02-30\r\n" + sig,
+           "TAVOLIN UPDATE MANIFEST 2\r\nRELEASE 3 2016-3-1\r\n" + sig,
+           head + hash + " 040 A\r\n" + sig,  // a size not written as the writer writes it
+           head + hash + " 00 A\r\n" + sig,
+           head + line + line + sig,  // a name twice
            head + std::string(63, 'a') + " 40 A\r\n" + sig,
            head + std::string(64, 'G') + " 40 A\r\n" + sig,
            head + hash + " 4x A\r\n" + sig,

@@ -9,8 +9,10 @@
 TAVOLIN_FUZZ_TARGET(manifest) {
   const std::string_view text(reinterpret_cast<const char*>(data), size);
   if (const auto m = tav::ReadManifest(text)) {
-    const auto again = tav::ReadManifest(tav::SignedManifestText(tav::ManifestBody(m->entries), m->signature));
-    if (!again || again->entries != m->entries || again->signedPart != m->signedPart) std::abort();
+    const auto again =
+        tav::ReadManifest(tav::SignedManifestText(tav::ManifestBody(m->release, m->entries), m->signature));
+    if (!again || again->release != m->release || again->entries != m->entries || again->signedPart != m->signedPart)
+      std::abort();
   }
   return 0;
 }

@@ -165,7 +165,7 @@ TEST(MenuAvailability, SwitchesOutputFilesAndInstallation) {
 
   in.ownWorkFolder = false;
   in.upgradeFolderWritable = false;
-  in.uninstallFilePresent = true;
+  in.portableCopyPresent = true;  // without any uninstall log
   tree.ResetMenuItems();
   ApplyAvailabilityRules(tree, in);
   EXPECT_TRUE(tree["RunFromCD"].visible);

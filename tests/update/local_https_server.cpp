@@ -11,9 +11,11 @@
 #include <QSslKey>
 #include <QSslServer>
 #include <QSslSocket>
+#include <QTimer>
 #include <QUrl>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 
 namespace tav::test {
 namespace {
@@ -84,6 +86,22 @@ struct LocalHttpsServer::Impl {
       reply += "Content-Length: " + QByteArray::number(announced) + "\r\n";
       if (!answer.location.empty()) reply += "Location: " + QByteArray::fromStdString(answer.location) + "\r\n";
       reply += "Connection: close\r\n\r\n";
+      if (answer.trickleMs > 0) {
+        socket->write(reply);
+        auto* timer = new QTimer(socket);
+        auto left = std::make_shared<QByteArray>(QByteArray::fromStdString(answer.body));
+        QObject::connect(timer, &QTimer::timeout, socket, [socket, timer, left] {
+          if (left->isEmpty()) {
+            timer->stop();
+            socket->disconnectFromHost();
+            return;
+          }
+          socket->write(left->left(1));
+          left->remove(0, 1);
+        });
+        timer->start(answer.trickleMs);
+        return;
+      }
       reply += QByteArray::fromStdString(answer.body);
       socket->write(reply);
       socket->disconnectFromHost();

@@ -11,13 +11,19 @@ namespace tav::test {
 
 struct LocalAnswer {
   LocalAnswer(int status_ = 200, std::string body_ = {}, std::string location_ = {}, bool silent_ = false,
-              bool cutShort_ = false)
-      : status(status_), body(std::move(body_)), location(std::move(location_)), silent(silent_), cutShort(cutShort_) {}
+              bool cutShort_ = false, int trickleMs_ = 0)
+      : status(status_),
+        body(std::move(body_)),
+        location(std::move(location_)),
+        silent(silent_),
+        cutShort(cutShort_),
+        trickleMs(trickleMs_) {}
   int status = 200;
   std::string body;
   std::string location;   // a redirect's target
   bool silent = false;    // never answers (a time-out)
   bool cutShort = false;  // announces more than it sends, then closes
+  int trickleMs = 0;      // sends its body one byte every trickleMs milliseconds
 };
 
 class LocalHttpsServer {

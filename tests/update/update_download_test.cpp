@@ -100,8 +100,94 @@ TEST_F(UpdateServerTest, AManifestWithoutTheSuitesSignatureStopsEverything) {
     server_->answers()["/TavolinUpgrade/UPDATE.MAN"].body = m;
     UpdateDownload download(Source());
     EXPECT_FALSE(Wait([&](auto done) { download.FetchList("TLXCURRENT.TXT", done); }));
-    EXPECT_NE(download.status().find("signature"), std::string::npos) << download.status();
+    const bool unreadable = m == manifests.back();
+    EXPECT_NE(
+        download.status().find(unreadable ? "cannot be read (its first line" : "does not carry the suite's signature"),
+        std::string::npos)
+        << download.status();
     EXPECT_FALSE(fs::exists(download.DownloadedPath("TLXCURRENT.TXT")));
+  }
+}
+
+// An older release served again is refused before anything is fetched; the
+// release installed, or a newer one, goes on to the list.
+TEST_F(UpdateServerTest, AReleaseOlderThanTheInstalledOneIsRefused) {
+  const struct {
+    uint64_t web;
+    bool refused;
+  } cases[] = {{4, true}, {5, false}, {6, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.web);
+    Publish({{"TLXCURRENT.TXT", "2014,6,4,0,A.TXT\r\n"}}, {c.web, {2016, 3, 1}});
+    UpdateSource source = Source();
+    source.installed = UpdateRelease{5, {2016, 4, 2}};
+    UpdateDownload download(source);
+    EXPECT_EQ(Wait([&](auto done) { download.FetchList("TLXCURRENT.TXT", done); }), !c.refused);
+    EXPECT_EQ(fs::exists(download.DownloadedPath("TLXCURRENT.TXT")), !c.refused);
+    if (c.refused) {
+      EXPECT_EQ(download.status(),
+                "The update on the web is release 4 of March 01, 2016, older than the installed release 5 of April "
+                "02, 2016: an older release is never installed over a newer one, so nothing is downloaded.");
+    }
+  }
+}
+
+// Each failure is told by its cause: a list changed after signing as such, a
+// server that answers with no file or sends elsewhere not as a fault of the
+// connection, and a server that never finishes its answer within the
+// deadline, however steadily it sends.
+TEST_F(UpdateServerTest, EveryFailureOfTheListNamesItsCause) {
+  const std::string longName(255, 'L');
+  struct Case {
+    const char* what;
+    std::string path;
+    test::LocalAnswer answer;
+    std::string said;  // "" when the list arrives
+  };
+  const std::vector<Case> cases = {
+      {"changed after signing",
+       "/TavolinUpgrade/TLXCURRENT.TXT",
+       {200, "2014,6,4,0,EVIL\r\n"},
+       "The file TLXCURRENT.TXT on the web is not the one the signed file list names: it was changed after the "
+       "release was signed"},
+      {"a redirect to another port",
+       "/TavolinUpgrade/TLXCURRENT.TXT",
+       {302, "", "https://127.0.0.1:1/x"},
+       "The web site did not give the file TLXCURRENT.TXT from its own https address (redirect to another place "
+       "refused)"},
+      {"no file",
+       "/TavolinUpgrade/TLXCURRENT.TXT",
+       {404, "gone"},
+       "The web site answered the request for the file TLXCURRENT.TXT with no file (HTTP 404)"},
+      {"a manifest trickling in",
+       "/TavolinUpgrade/UPDATE.MAN",
+       {200, "", "", false, false, 100},
+       "This program is unable to download the file UPDATE.MAN from the web (no whole answer within 2 seconds). "
+       "Check your internet connection!"},
+      {"a name as long as a name may be", "", {}, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(downloads_);
+    fs::create_directories(downloads_);
+    Publish({{"TLXCURRENT.TXT", "2014,6,4,0,\"" + longName + "\"\r\n"}, {longName, "bytes"}});
+    if (!c.path.empty()) {
+      const std::string body = server_->answers()[c.path].body;
+      server_->answers()[c.path] = c.answer;
+      if (c.answer.trickleMs > 0) server_->answers()[c.path].body = body;
+    }
+    UpdateSource source = Source();
+    source.timeoutMs = 1000;
+    source.deadlineMs = 1500;
+    UpdateDownload download(source);
+    const auto start = std::chrono::steady_clock::now();
+    const bool ok = Wait([&](auto done) { download.FetchList("TLXCURRENT.TXT", done); });
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(3));
+    EXPECT_EQ(ok, c.said.empty()) << download.status();
+    EXPECT_EQ(download.status().substr(0, c.said.size()), c.said);
+    if (!ok) continue;
+    EXPECT_TRUE(Wait([&](auto done) { download.FetchFiles({}, {longName}, {}, done); })) << download.status();
+    EXPECT_EQ(test::ReadWholeFile(download.DownloadedPath(longName)), "bytes");
   }
 }
 

@@ -32,7 +32,7 @@ void UpdateServerTest::TearDown() {
   std::filesystem::remove_all(folder_);
 }
 
-void UpdateServerTest::Publish(const std::map<std::string, std::string>& files) {
+void UpdateServerTest::Publish(const std::map<std::string, std::string>& files, const UpdateRelease& release) {
   server_->answers().clear();
   for (const auto& [name, bytes] : files) {
     std::string path = name;
@@ -41,13 +41,18 @@ void UpdateServerTest::Publish(const std::map<std::string, std::string>& files) 
     }
     server_->answers()["/TavolinUpgrade/" + path] = {200, bytes};
   }
-  const auto manifest = SignedManifestOf({files.begin(), files.end()}, key_.privatePem);
+  const auto manifest = SignedManifestOf(release, {files.begin(), files.end()}, key_.privatePem);
   ASSERT_TRUE(manifest);
   server_->answers()["/TavolinUpgrade/UPDATE.MAN"] = {200, *manifest};
 }
 
 UpdateSource UpdateServerTest::Source() const {
-  return {server_->origin() + "/TavolinUpgrade", key_.publicPem, downloads_, 5000};
+  UpdateSource source;
+  source.base = server_->origin() + "/TavolinUpgrade";
+  source.publicKeyPem = key_.publicPem;
+  source.downloadFolder = downloads_;
+  source.timeoutMs = source.deadlineMs = 5000;
+  return source;
 }
 
 bool UpdateServerTest::Wait(const std::function<void(std::function<void(bool)>)>& start) {

@@ -18,9 +18,9 @@ class UpdateServerTest : public ::testing::Test {
  protected:
   void SetUp() override;
   void TearDown() override;
-  // Puts the files under /TavolinUpgrade/ with a manifest of them all,
-  // signed with the test's key.
-  void Publish(const std::map<std::string, std::string>& files);
+  // Puts the files under /TavolinUpgrade/ with a manifest of them all as
+  // the release, signed with the test's key.
+  void Publish(const std::map<std::string, std::string>& files, const UpdateRelease& release = {1, {2016, 3, 1}});
   UpdateSource Source() const;
   // Runs the event loop until the service calls back, at most 20 s.
   bool Wait(const std::function<void(std::function<void(bool)>)>& start);

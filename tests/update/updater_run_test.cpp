@@ -39,6 +39,7 @@ class UpdaterRun : public UpdateServerTest {
     test::WriteWholeFile(main_ + "/URLNWT.TXT", "\"" + server_->origin() + "/\"\r\n");
     test::WriteWholeFile(main_ + "/UPDATEKEY.PEM", key_.publicPem);
     test::WriteWholeFile(main_ + "/HELP.HTM", "old help");
+    ui::SetLastWriteTime(main_ + "/HELP.HTM", *LocalMidnight({2014, 6, 4}));
     test::WriteWholeFile(main_ + "/LINFIT", "old program");
     ui::SetLastWriteTime(main_ + "/LINFIT", *LocalMidnight({2014, 6, 4}));
     test::WriteWholeFile(main_ + "/TAVOLIN.DB1", "my own data");
@@ -109,7 +110,8 @@ TEST_F(UpdaterRun, AGoodSuiteUpdateIsAppliedWholeAndATamperedOneLeavesTheFolderA
   auto after = before;
   after["HELP.HTM"] = "new help\r\n";
   after["NEW.PDF"] = update.at("NEW.PDF");
-  EXPECT_EQ(Files(), after);  // the user's database stays without the box ticked
+  after["UPGRADE.REL"] = "1,2016,3,1\r\n";  // the release installed
+  EXPECT_EQ(Files(), after);                // the user's database stays without the box ticked
   EXPECT_EQ(*ui::LastWriteTime(main_ + "/NEW.PDF"), *LocalMidnight({2016, 3, 1}));
 
   // The changed database is offered again, and replaced once the user says so.
@@ -128,6 +130,50 @@ TEST_F(UpdaterRun, AGoodSuiteUpdateIsAppliedWholeAndATamperedOneLeavesTheFolderA
   EXPECT_EQ(run.exitCode, 0) << run.err;
   EXPECT_EQ(test::ParseStartLog(test::ReadWholeFile(folder_ + "/home/log")),
             (std::vector<test::ProgramStart>{{"TAVOLIN", {}}}));
+}
+
+// An older release served again is refused as such; the release installed
+// brings back only a file that went missing, never one the user has in
+// another date, and a file of the user's dated after the list goes only
+// when asked.
+TEST_F(UpdaterRun, AnOlderReleaseIsRefusedAndTheInstalledOneOnlyRestoresWhatIsMissing) {
+  const std::map<std::string, std::string> update = {
+      {"TLXCURRENT.TXT", "2016,3,1,0,\"HELP.HTM\"\r\n2016,3,1,0,\"LINFIT\"\r\n2016,3,1,0,\"NEW.PDF\"\r\n"},
+      {"HELP.HTM", "new help"},
+      {"LINFIT", "new program"},
+      {"NEW.PDF", "%PDF"}};
+  test::WriteWholeFile(main_ + "/UPGRADE.REL", "5,2016,3,1\r\n");
+  Publish(update, {4, {2016, 6, 1}});
+  const auto before = Files();
+  auto run = Run("SUITEPATCH", {"form TLXUPGRADEFORM",
+                                "expect Label1 The update on the web is release 4 of June 01, 2016, older than the "
+                                "installed release 5 of March 01, 2016",
+                                "check Check1 0", "mouse-click Command2"});
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(Files(), before);
+
+  Publish(update, {5, {2016, 3, 1}});
+  run = Run("SUITEPATCH", {"form TLXUPGRADEFORM", "expect Label1 newer than yours or missing.",
+                           "equals Files NEW.PDF [New: March 01, 2016]", "visible Check2 0", "mouse-click Command1",
+                           "expect Label1 Every file has been downloaded", "mouse-click Command1",
+                           "expect Label1 have been copied", "check Check1 0", "mouse-click Command2"});
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  auto after = before;
+  after["NEW.PDF"] = "%PDF";
+  EXPECT_EQ(Files(), after);
+
+  // A newer release: the program dated after the list stays unless asked.
+  ui::SetLastWriteTime(main_ + "/LINFIT", *LocalMidnight({2017, 1, 1}));
+  Publish(update, {6, {2016, 3, 1}});
+  run =
+      Run("SUITEPATCH", {"form TLXUPGRADEFORM", "expect Label1 Some of yours are dated after the ones on the web",
+                         "equals Check2 Replace your files that are dated after the ones on the web",
+                         "mouse-click Command1", "expect Label1 Every file has been downloaded", "mouse-click Command1",
+                         "expect Label1 have been copied", "check Check1 0", "mouse-click Command2"});
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  after["HELP.HTM"] = "new help\r\n";
+  after["UPGRADE.REL"] = "6,2016,3,1\r\n";
+  EXPECT_EQ(Files(), after);
 }
 
 TEST_F(UpdaterRun, OnlyTheChosenToursArriveWithTheirPicturesAndAReadOnlyFolderIsLeftAlone) {
