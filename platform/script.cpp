@@ -9,7 +9,9 @@
 
 #include <QtCore/QAbstractEventDispatcher>
 #include <QtCore/QTimer>
+#include <QtGui/QTextBlock>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QPlainTextEdit>
 
 #include <algorithm>
 #include <charconv>
@@ -91,6 +93,7 @@ enum class Verb {
   Answer,
   Input,
   Expect,
+  InView,
   Equals,
   DblClick,
   Hover,
@@ -118,6 +121,7 @@ const std::vector<std::pair<const char*, Verb>>& Verbs() {
                                                                   {"answer", Verb::Answer},
                                                                   {"input", Verb::Input},
                                                                   {"expect", Verb::Expect},
+                                                                  {"in-view", Verb::InView},
                                                                   {"equals", Verb::Equals},
                                                                   {"dblclick", Verb::DblClick},
                                                                   {"hover", Verb::Hover},
@@ -278,6 +282,7 @@ std::string ParseLine(const std::string& text, Line& l) {
     }
     case Verb::Pick:
     case Verb::Expect:
+    case Verb::InView:
     case Verb::Font:
       if (arg.empty()) return "a text must follow the control";
       return {};
@@ -448,6 +453,24 @@ class Driver {
       return all;
     }
     return c->caption();
+  }
+
+  // The lines of a multi-line text box that its viewport shows as it is
+  // scrolled now (a line cut at the lower edge counts when its middle shows);
+  // any other control's whole text.
+  static std::string VisibleText(Control& c) {
+    auto* box = qobject_cast<QPlainTextEdit*>(c.impl()->widget.data());
+    if (!box) return ControlText(&c);
+    const QWidget* view = box->viewport();
+    const int lastMiddle = std::max(0, view->height() - 1 - box->fontMetrics().lineSpacing() / 2);
+    const QTextBlock first = box->cursorForPosition(QPoint(0, 0)).block();
+    const QTextBlock last = box->cursorForPosition(QPoint(0, lastMiddle)).block();
+    std::string text;
+    for (QTextBlock b = first; b.isValid(); b = b.next()) {
+      text += b.text().toStdString() + "\n";
+      if (b == last) break;
+    }
+    return text;
   }
 
   // What "equals" compares: the items of a list, the lines of any other
@@ -651,6 +674,11 @@ class Driver {
       case Verb::Expect: {
         const std::string have = ControlText(c);
         why = spec + " to contain \"" + arg + "\" (it holds \"" + have + "\")";
+        return have.find(arg) != std::string::npos ? Step::Done : Step::NotReady;
+      }
+      case Verb::InView: {
+        const std::string have = VisibleText(*c);
+        why = spec + " to show \"" + arg + "\" in its visible part (it shows \"" + have + "\")";
         return have.find(arg) != std::string::npos ? Step::Done : Step::NotReady;
       }
       case Verb::Equals: {

@@ -13,6 +13,8 @@
 //   answer N             answer the suite's message box with code N (1 to 7)
 //   input [TEXT]         answer the input box: OK with TEXT, or Cancel
 //   expect CONTROL TEXT  the control's text contains TEXT
+//   in-view CONTROL TEXT the part of the control's text that shows, as a
+//                        text box is scrolled, contains TEXT
 //   equals CONTROL [TEXT] the control's trimmed text is TEXT exactly; where
 //                        it holds several lines (a list's items, a multi-line
 //                        text box or label), one line, trimmed, is TEXT

@@ -214,6 +214,10 @@ void FPostfit::FinishSession() {
     if (appended.failed()) {
       note = "The session text could not be written to TAVOLIN.DAT\\OUTPUT.TXT (" + appended.cause + ").";
       note += KeepUnappendedSessionText(DataFolder(), appended.text);
+    } else if (lines && !HandOnSessionText(DataFolder(), static_cast<int>(lines->size()))) {
+      note = "TAVOLIN.DAT\\" + std::string(kMovedLinesFile) +
+             " cannot be written: should the menu come back to this estimate, its session text would be written to "
+             "OUTPUT.TXT again.";
     }
     if (!note.empty()) ShowMessage(note, 0, "Tavolin module " + ProgramName());
   }
