@@ -152,7 +152,9 @@ void FPostfit::ShowSessionOutput() {
   refresh();
   Text1->setVisible(true);
   setMousePointer(0);
-  Frame1->setTop(ui::FrameClientHeight() - Frame1->height());
+  // At the foot of the form, which the frame may have stretched since it
+  // was shown: the frame's own height may be that of another size.
+  Frame1->setTop(scaleHeight() - Frame1->height());
 }
 
 void FPostfit::EnableMenuByRoute() {
