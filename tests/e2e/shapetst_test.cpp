@@ -134,7 +134,8 @@ TEST_F(ShapetstRun, StartedFromTheMiscellaneousMenuWithoutAnEstimationItSaysSoAn
 // The whole road: LINFIT estimates, POSTFIT's Done writes the session to
 // OUTPUT.TXT and starts the main program, whose menu keeps the estimate
 // through its refresh; SHAPETST started there tests it and hands its result
-// to POSTFIT, whose Done adds it to OUTPUT.TXT, the estimation there once.
+// to POSTFIT, whose Done adds it to OUTPUT.TXT, the estimation there once;
+// another program of the menu starts without the estimate.
 TEST_F(ShapetstRun, StartedFromTheMenuAfterAnEstimationItTestsThatEstimate) {
   InstallProgram(MainFolderProgram("POSTFIT"), "POSTFIT");
   WriteRegressionData();
@@ -176,6 +177,14 @@ TEST_F(ShapetstRun, StartedFromTheMenuAfterAnEstimationItTestsThatEstimate) {
   ASSERT_EQ(all.rfind(estimated, 0), 0u) << "the test's text follows the estimation's";
   EXPECT_NE(all.find("ICM test statistic = T(1)/T(2) = ", estimated.size()), std::string::npos);
   EXPECT_EQ(all.find("OLS estimation", estimated.size()), std::string::npos) << "the estimation is written once";
+
+  // Any other program of the menu starts without the estimate, as before.
+  const auto next = Run("TAVOLIN", {"form TavolinFront", "mouse-click Label1(3)", "mouse-move Label2(5)",
+                                    "expect Label3(2) Linear regression models", "mouse-click Label3(2)"});
+  ASSERT_EQ(next.exitCode, 0) << next.err;
+  EXPECT_EQ(Starts(), Started("LINFIT", {work}));
+  EXPECT_FALSE(fs::exists(dataFolder + "/ROUTE.TMP"));
+  EXPECT_FALSE(fs::exists(dataFolder + "/OUTPUT.TMP"));
 }
 
 // An instrument removed and added again goes to the end of the program's own
