@@ -6,7 +6,10 @@
 #include <cerrno>
 #include <utility>
 
+#include "common/dataset_files.h"
+#include "common/folders.h"
 #include "files/file_replace.h"
+#include "files/handover_data_set_file.h"
 #include "files/regular_file.h"
 
 namespace tav {
@@ -16,6 +19,10 @@ namespace fs = std::filesystem;
 namespace {
 
 fs::path ScratchOf(const fs::path& folder, const std::string& name) { return folder / (name + kSetScratchSuffix); }
+
+std::optional<DataSetStamp> CurrentDataSetStamp(const fs::path& folder) {
+  return StampOfDataSet(InFolder(folder.string(), kValuesFileName), InFolder(folder.string(), kNamesFileName));
+}
 
 }  // namespace
 
@@ -96,6 +103,12 @@ HandOverSet::Result HandOverSet::Failed(const std::string& file, const std::stri
 HandOverSet::Result HandOverSet::Commit() {
   if (committed_) return Failed("", "The files of the estimation were handed over already", ReplaceOutcome::Unchanged);
   committed_ = true;
+  // The set names the data set it was made from, so that the main menu
+  // keeps it for the programs it starts only while that data set is current.
+  if (const auto stamp = CurrentDataSetStamp(folder_))
+    Write(kHandOverDataSetFile, [&](const fs::path& p) { return WriteDataSetStamp(p, *stamp); });
+  else if (std::error_code ec; fs::exists(fs::symlink_status(folder_ / kHandOverDataSetFile, ec)))
+    Remove(kHandOverDataSetFile);
   if (!failedFile_.empty()) {
     RemoveScratchFiles();
     return Failed(failedFile_, failedCause_, ReplaceOutcome::Unchanged);
@@ -117,6 +130,11 @@ HandOverSet::Result HandOverSet::Commit() {
   for (const auto& name : removals_) consider(name);
   consider(kCommitJournalFile);
   return Failed(file, error, outcome);
+}
+
+bool HandOverSetOfCurrentDataSet(const fs::path& dataFolder) {
+  const auto made = ReadDataSetStamp(InFolder(dataFolder.string(), kHandOverDataSetFile));
+  return made && made == CurrentDataSetStamp(dataFolder);
 }
 
 }  // namespace tav

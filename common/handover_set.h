@@ -84,4 +84,8 @@ class HandOverSet {
   bool committed_ = false;
 };
 
+// Whether the hand-over files of dataFolder were committed (by a set) from
+// the data set that the folder holds now, which has not changed since.
+bool HandOverSetOfCurrentDataSet(const std::filesystem::path& dataFolder);
+
 }  // namespace tav

@@ -155,6 +155,15 @@ PlotWindowForm::PlotWindowForm() : Form("Plot1") {
     StyleTitleLabel(*this, *Label0);
     if (FirstActivation()) Setup();
   };
+  // The form is shown while it loads, at its design size, and drawn there;
+  // the frame then stretches it, at once or whenever the user sizes the
+  // window. Once the box has its new size the plot is drawn again to fill
+  // it, so that a saved picture holds the plot alone.
+  onResize = [] {
+    ui::Post([] {
+      if (auto* shown = dynamic_cast<PlotWindowForm*>(ui::LoadedForm("Plot1"))) shown->RedrawAtNewSize();
+    });
+  };
   onMouseMove = [this](int, int, double, double) { Label0->setCaption(PlotSubs().DefaultTitle); };
   Picture1->onMouseMove = [this](int, int, double xTwips, double yTwips) {
     const PlotWindowState& w = PlotWindow();
@@ -191,14 +200,28 @@ void PlotWindowForm::Setup() {
   Label0->setCaption(title);
   PlotSubs().DefaultTitle = title;
   refresh();
+  Draw();
+  setMousePointer(0);
+  show();
+}
+
+void PlotWindowForm::Draw() {
+  drawnWidth_ = Picture1->width();
+  drawnHeight_ = Picture1->height();
   if (PlotWindow().Hooks.DrawPlot) PlotWindow().Hooks.DrawPlot(*Label0, *Picture1);
   Command7->setEnabled(false);
   // The hook may have set the caption, or left a message there when it could not draw.
   const std::string after = " " + std::string(TrimBlanks(PlotWindow().PlotCaption));
   if (PlotSubs().Drawn) Label0->setCaption(after);
   PlotSubs().DefaultTitle = Label0->caption();
-  setMousePointer(0);
-  show();
+}
+
+void PlotWindowForm::RedrawAtNewSize() {
+  if (drawnWidth_ <= 0 || (Picture1->width() == drawnWidth_ && Picture1->height() == drawnHeight_)) return;
+  Picture1->cls();
+  Draw();
+  // A picture of the new size is not the one saved before.
+  Command1->setEnabled(true);
 }
 
 void RegisterPlotWindow() {

@@ -95,6 +95,11 @@ class PlotWindowForm : public ui::Form {
 
  private:
   void Setup();
+  // Draws through the host's hook at the picture box's size as it is now.
+  void Draw();
+  // The box was drawn at another size than it has now: drawn again.
+  void RedrawAtNewSize();
+  double drawnWidth_ = 0, drawnHeight_ = 0;
 };
 void RegisterPlotWindow();
 

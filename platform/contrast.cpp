@@ -61,8 +61,16 @@ Color DisabledTextColor(Color fore, const std::vector<Color>& behind) {
     const Color c = Blend(behind.front(), fore, static_cast<double>(step) / kSteps);
     if (least(c) >= kLegibleContrast) return c;
   }
+  // Where even the text colour falls short (a grey chosen for disabled
+  // text), the legible colour nearest it, towards black or white, whichever
+  // stands out more: black would draw it as enabled text is drawn.
   const Color black = Rgb(0, 0, 0), white = Rgb(255, 255, 255);
-  return least(black) >= least(white) ? black : white;
+  const Color outmost = least(black) >= least(white) ? black : white;
+  for (int step = 1; step < kSteps; ++step) {
+    const Color c = Blend(fore, outmost, static_cast<double>(step) / kSteps);
+    if (least(c) >= kLegibleContrast) return c;
+  }
+  return outmost;
 }
 
 }  // namespace tav::ui

@@ -19,7 +19,8 @@ double ContrastRatio(Color a, Color b);
 // Disabled text is the control's text colour faded towards its background
 // (the first colour behind it), as far as it can fade and keep a legible
 // contrast with every colour behind it; where even the unfaded colour falls
-// short, black or white, whichever stands out more.
+// short, it is moved towards black or white, whichever stands out more, only
+// as far as legibility needs, so that it still looks greyed.
 Color DisabledTextColor(Color fore, const std::vector<Color>& behind);
 inline Color DisabledTextColor(Color fore, Color back) { return DisabledTextColor(fore, std::vector<Color>{back}); }
 

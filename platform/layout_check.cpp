@@ -375,14 +375,17 @@ void CheckOverlaps(const Form& form, const std::string& program, const std::vect
   std::vector<std::pair<const Control*, QRegion>> shown;
   for (Control* c : form.controls())
     if (Shows(*c, top)) shown.push_back({c, CoveredArea(*c, top)});
+  // One shared row or column of pixels is the forms' usual pitch (rows 240
+  // twips apart, 255 high) and covers nothing of either control; in a frame
+  // stretched beyond its normal width of 9600 twips, the forms with it,
+  // that row is as many pixels as the stretch.
+  const int pitch = std::max(1, static_cast<int>(std::ceil(top->width() * kTwipsPerPixel / 9600.0 - 1e-9)));
   for (size_t i = 0; i < shown.size(); ++i) {
     for (size_t j = i + 1; j < shown.size(); ++j) {
       const Control &a = *shown[i].first, &b = *shown[j].first;
       if (Contains(&a, &b) || Contains(&b, &a)) continue;
       const QRect both = shown[i].second.intersected(shown[j].second).boundingRect();
-      // One shared row or column of pixels is the forms' usual pitch (rows
-      // 240 twips apart, 255 high) and covers nothing of either control.
-      if (both.width() <= 1 || both.height() <= 1) continue;
+      if (both.width() <= pitch || both.height() <= pitch) continue;
       if (Intended(intended, program, form, a, b)) continue;
       faults.push_back({form.name(),
                         {a.displayName(), b.displayName()},

@@ -35,6 +35,9 @@ void ExitShapetstToPostfit(ShapetstSession& session) {
     // Appended once: a second try after POSTFIT failed to start must not repeat them.
     session.resultsReady = false;
   }
+  // Without an estimation's session text the menu could only refuse to
+  // start: the user goes back to the main program, where the test started.
+  if (FileExists(ShapetstDataFile(kSessionTextFile).string()) == 0) EndModule();
   (void)StartModule("POSTFIT");
 }
 

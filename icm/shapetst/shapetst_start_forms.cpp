@@ -108,10 +108,10 @@ class IcmStart : public ui::Form {
     setMousePointer(0);
     Label0->setCaption(caption);
     if (const std::string missing = MissingHandOverFile(); !missing.empty()) {
-      // The main program clears the hand-over files at every refresh of its
-      // menu: only a program started after an estimation finds them.
+      // No estimation on the current data set left its files.
       Text1->setText(Text1->text() + kCrLf + "ICM test cannot be conducted: the file TAVOLIN.DAT\\" + missing +
                      " of the last estimation is missing. Estimate the model first." + kCrLf);
+      Text1->setSelStart(static_cast<int>(Text1->text().size()));  // the reason in view, below the description
       Command2->setEnabled(true);
       Command2->setFocus();
       return;

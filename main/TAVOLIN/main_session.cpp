@@ -8,6 +8,7 @@
 #include "common/dialogs.h"
 #include "common/folders.h"
 #include "common/form_display.h"
+#include "common/handover_set.h"
 #include "common/read_failure.h"
 #include "common/session.h"
 #include "data/dataset_description.h"
@@ -61,8 +62,13 @@ void SetMenuAvailability() {
   AvailabilityInputs in;
   in.switches = s.LevelSwitches;
   in.folder = m.folder;
-  // No hand-over file of an earlier analysis survives a menu refresh.
-  if (m.folder.folderFound) ui::DeleteMatching(m.folder.dataFolderPath, kHandOverFilePattern);
+  // No hand-over file of an earlier analysis survives a menu refresh, but
+  // the set of the last estimation on the current data set does: the
+  // programs of the Miscellaneous menu work on it, and after them POSTFIT.
+  // A new estimation clears it at its start, and leaving the suite with the
+  // other session files.
+  if (m.folder.folderFound && !HandOverSetOfCurrentDataSet(m.folder.dataFolderPath))
+    ui::DeleteMatching(m.folder.dataFolderPath, kHandOverFilePattern);
   if (m.folder.dataSetPresent) {
     if (const auto header = ReadDataSetHeader(InFolder(m.folder.dataFolderPath, kValuesFileName))) {
       const DataSetHeader& h = *header;

@@ -14,6 +14,7 @@
 #include "files/list_file.h"
 #include "files/output_text_file.h"
 #include "files/regular_file.h"
+#include "files/session_file_names.h"
 #include "main/TAVOLIN/main_session.h"
 #include "platform/files.h"
 #include "platform/process.h"
@@ -202,6 +203,9 @@ void RunMenuCommand(const DispatchRow& row) {
   MainState& m = M();
   switch (row.command) {
     case C::Launch:
+      // The last estimate is kept for the Miscellaneous programs alone: any
+      // other program starts, as an estimation does, without it.
+      if (m.folder.folderFound) ui::DeleteMatching(m.folder.dataFolderPath, kHandOverFilePattern);
       LaunchItem(ProgramPath(row.argument), *row.disables ? row.disables : row.item);
       break;
     case C::LaunchMiscellaneous: {

@@ -152,7 +152,9 @@ void FPostfit::ShowSessionOutput() {
   refresh();
   Text1->setVisible(true);
   setMousePointer(0);
-  Frame1->setTop(ui::FrameClientHeight() - Frame1->height());
+  // At the foot of the form, which the frame may have stretched since it
+  // was shown: the frame's own height may be that of another size.
+  Frame1->setTop(scaleHeight() - Frame1->height());
 }
 
 void FPostfit::EnableMenuByRoute() {
@@ -214,6 +216,10 @@ void FPostfit::FinishSession() {
     if (appended.failed()) {
       note = "The session text could not be written to TAVOLIN.DAT\\OUTPUT.TXT (" + appended.cause + ").";
       note += KeepUnappendedSessionText(DataFolder(), appended.text);
+    } else if (lines && !HandOnSessionText(DataFolder(), static_cast<int>(lines->size()))) {
+      note = "TAVOLIN.DAT\\" + std::string(kMovedLinesFile) +
+             " cannot be written: should the menu come back to this estimate, its session text would be written to "
+             "OUTPUT.TXT again.";
     }
     if (!note.empty()) ShowMessage(note, 0, "Tavolin module " + ProgramName());
   }

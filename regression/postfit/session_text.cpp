@@ -156,6 +156,10 @@ SessionTextView ShowSessionText(const fs::path& dataFolder, const std::vector<st
   return view;
 }
 
+bool HandOnSessionText(const fs::path& dataFolder, int lineCount) {
+  return WriteMovedLines(dataFolder, {lineCount, std::nullopt, 0});
+}
+
 std::string KeepUnappendedSessionText(const fs::path& dataFolder, std::string_view bytes) {
   return KeepUnappendedSessionText(dataFolder / kOutputTextFile, bytes, dataFolder / kSessionTextFile);
 }

@@ -64,6 +64,12 @@ std::optional<int> SettleMovedLines(const std::filesystem::path& dataFolder, std
 SessionTextView ShowSessionText(const std::filesystem::path& dataFolder, const std::vector<std::string>& lines,
                                 std::string* failure, std::size_t capacity = kSessionTextCapacity);
 
+// The session text of lineCount lines is in OUTPUT.TXT: every line counts
+// as moved, so that a menu started again on the same estimate (after a
+// program that the main menu starts on it) hands on only what came since.
+// False when the record cannot be written.
+bool HandOnSessionText(const std::filesystem::path& dataFolder, int lineCount);
+
 // The lines, each with CR LF, in the Windows code page, as OUTPUT.TXT takes them.
 std::string OutputTextBytes(const std::vector<std::string>& lines);
 

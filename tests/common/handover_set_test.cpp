@@ -196,5 +196,35 @@ TEST_F(HandOverSetTest, AWriterThatFailsStopsTheSetBeforeAnythingIsReplaced) {
   EXPECT_EQ(Snapshot(folder_), kOldSet);
 }
 
+// The set names the data set it was made from: it is the current data
+// set's until that is written anew (as every program that changes or
+// installs one does, by renaming a new file into place), and a set of a
+// folder without a data set, or a name that cannot be read, belongs to none.
+TEST_F(HandOverSetTest, BelongsToTheDataSetItWasMadeFromUntilThatIsWrittenAnew) {
+  const auto writeAnew = [&](const char* name, const std::string& bytes) {
+    WriteWholeFile((folder_ / "NEW.RAN").string(), bytes);
+    fs::rename(folder_ / "NEW.RAN", folder_ / name);
+  };
+  PutOldSet();
+  ASSERT_TRUE(CommitNewSet(folder_).ok());
+  EXPECT_FALSE(HandOverSetOfCurrentDataSet(folder_)) << "no data set";
+
+  writeAnew("INPUT1.RAN", "values");
+  writeAnew("INPUT2.RAN", "names");
+  EXPECT_FALSE(HandOverSetOfCurrentDataSet(folder_)) << "a set of no data set";
+  ASSERT_TRUE(CommitNewSet(folder_).ok());
+  EXPECT_TRUE(HandOverSetOfCurrentDataSet(folder_));
+  for (const char* name : {"INPUT1.RAN", "INPUT2.RAN"}) {
+    SCOPED_TRACE(name);
+    ASSERT_TRUE(CommitNewSet(folder_).ok());
+    writeAnew(name, ReadWholeFile((folder_ / name).string()));
+    EXPECT_FALSE(HandOverSetOfCurrentDataSet(folder_)) << "the same bytes written anew";
+  }
+  ASSERT_TRUE(CommitNewSet(folder_).ok());
+  const std::string stamp = ReadWholeFile((folder_ / "SETDATA.TMP").string());
+  WriteWholeFile((folder_ / "SETDATA.TMP").string(), stamp.substr(0, stamp.size() / 2));
+  EXPECT_FALSE(HandOverSetOfCurrentDataSet(folder_)) << "a stamp cut short";
+}
+
 }  // namespace
 }  // namespace tav

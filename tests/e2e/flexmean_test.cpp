@@ -5,6 +5,9 @@
 // noted in the output text; and the surface of sqft and bedrms handed to the
 // viewer. Every number is checked against the numpy re-implementation of the
 // formulas (tests/reference/nonparametric/nonparametric_numpy.py).
+#include <QtGui/QImage>
+
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <string>
@@ -190,6 +193,37 @@ TEST_F(FlexmeanRunTest, PlotsTheFunctionOfOneXAtAFixedWidth) {
   const std::string output = Data("OUTPUT.TXT");
   EXPECT_NE(output.find("SMINK regression\r\n\r\nY = price\r\n"), std::string::npos);
   EXPECT_NE(output.find("Insert picture file TAVOLIN.DAT\\KR000001.BMP"), std::string::npos);
+}
+
+// In a maximized frame the plot is drawn again once its picture box has
+// grown: the curve and its box reach the box's right edge, and the saved
+// picture is the box's picture, as large as the box.
+TEST_F(FlexmeanRunTest, InAMaximizedFrameThePlotFillsItsPictureAndTheSavedPictureHoldsIt) {
+  const std::string screen = root + "/screen.json";
+  WriteWholeFile(screen,
+                 "{\"screens\": [{\"name\": \"test\", \"x\": 0, \"y\": 0, \"width\": 1200, \"height\": 900, "
+                 "\"logicalDpi\": 96}]}\n");
+  WriteWholeFile(work + "/fullsize.txt", "1\r\n");
+  const auto run = Run(
+      "FLEXMEAN",
+      Join({ToWidthOptions(false),
+            {"mouse-click Command3", "keyboard Text2 .5", "mouse-click Check1", "mouse-click Command1",
+             "form FLEXMEANOptions2", "mouse-click Check2", "mouse-click Command1", "form Plot1",
+             "equals Label0  Plot of the SMINK regression function", "shot /tmp/tavolin-flexmean-plot-maximized.png",
+             "mouse-click Command1", "equals Label0  Plot saved as TAVOLIN.DAT\\KR000001.BMP", "leave"}}),
+      {work}, {{"QT_QPA_PLATFORM", "offscreen:configfile=" + screen}});
+  ASSERT_EQ(run.exitCode, 3) << run.err;
+  ASSERT_NE(run.err.find("the program left running"), std::string::npos) << run.err;
+  const QImage saved(QString::fromStdString(dataFolder + "/KR000001.BMP"));
+  ASSERT_FALSE(saved.isNull());
+  // The design size of the box is 8900 x 4695 twips, 593 x 313 pixels.
+  EXPECT_GT(saved.width(), 800);
+  EXPECT_GT(saved.height(), 400);
+  int rightmost = 0;
+  for (int y = 0; y < saved.height(); ++y)
+    for (int x = 0; x < saved.width(); ++x)
+      if (saved.pixel(x, y) != qRgb(255, 255, 255)) rightmost = std::max(rightmost, x);
+  EXPECT_GT(rightmost, saved.width() * 8 / 10) << "the plot stayed at the design size";
 }
 
 // Two X at the proposed width, unsearched: the grid of X(1) lowered to 10

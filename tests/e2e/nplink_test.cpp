@@ -123,7 +123,7 @@ TEST_F(NpcointRun, NplinkTestsChoosesRAndTestsARestriction) {
              "form NPLINK3",
              "keyboard Text2 1 1"},
             KeysTyping("\n1\n0"),
-            {"mouse-click Command1", "equals Text1 Matrix H below is incorrect. Try again", "enabled Command1 0",
+            {"mouse-click Command1", "inview Text1 Matrix H below is incorrect. Try again", "enabled Command1 0",
              "mouse-click Command2", "form NPLINK3", "keyboard Text2 1 0"},
             KeysTyping("\n-1 0\n0 1"),
             {"mouse-click Command1", "expect Text1 Lambda Max test: Test statistic = ", "visible Text2 0",

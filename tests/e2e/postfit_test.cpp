@@ -218,6 +218,33 @@ TEST_F(PostfitRun, ResidualsForecastsArchAndPlotsOfAQuarterlyModel) {
   EXPECT_FALSE(Exists(dataFolder + "/IMGSHOWRETURNMODULE.TMP")) << "a later start is not bound to POSTFIT";
 }
 
+// A frame the user enlarged without maximizing it, anywhere between the
+// design size and the screen: "Done" and its confirmation lie inside the
+// window and answer the pointer, and the session reaches OUTPUT.TXT.
+TEST_F(PostfitRun, InAnEnlargedFrameDoneAndItsConfirmationWork) {
+  WriteModel();
+  const std::string screen = root + "/screen.json";
+  WriteWholeFile(screen,
+                 "{\"screens\": [{\"name\": \"test\", \"x\": 0, \"y\": 0, \"width\": 1200, \"height\": 900, "
+                 "\"logicalDpi\": 96}]}\n");
+  // Twips: 840 x 600 and 700 x 530 pixels.
+  for (const auto& [width, height] : {std::pair{12600, 9000}, std::pair{10500, 7950}}) {
+    SCOPED_TRACE(width);
+    WriteWholeFile(work + "/FRAMESIZE.TXT", std::to_string(width) + "\r\n" + std::to_string(height) + "\r\n");
+    // A fresh session each time, as a new estimation leaves it.
+    ASSERT_TRUE(WriteSessionText(dataFolder + "/OUTPUT.TMP", "OLS estimation results\r\nof y"));
+    for (const char* name : {"OUTPUT.TXT", "OUTPUTMOVED.TMP"}) fs::remove(dataFolder + "/" + name);
+    const auto run =
+        Run("POSTFIT",
+            {"form FPostfit", "mouse-click Command5", "visible Frame1 1",
+             "shot /tmp/tavolin-postfit-enlarged-" + std::to_string(width) + ".png", "mouse-click Command3"},
+            {work}, {{"QT_QPA_PLATFORM", "offscreen:configfile=" + screen}});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(Starts(), Started("TAVOLIN", {work}));
+    EXPECT_NE(Data("OUTPUT.TXT").find("OLS estimation results"), std::string::npos);
+  }
+}
+
 TEST_F(PostfitRun, FollowsLeastSquaresOnAQuarterlySeries) {
   // The data set alone; y is unknown over the last twelve quarters, so the
   // least-squares program estimates on the first 48 and POSTFIT forecasts

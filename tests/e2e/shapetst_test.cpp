@@ -1,7 +1,8 @@
 // SHAPETST run whole: a regression estimated by LINFIT, the program started
 // from the main program's Miscellaneous menu by pointer and by keyboard, the
-// test run with its default options, and its result in OUTPUT.TMP against
-// the independent implementation of the test (tests/reference/icm).
+// test run with its default options, and its result in OUTPUT.TMP and
+// OUTPUT.TXT against the independent implementation of the test
+// (tests/reference/icm).
 #include <Eigen/Dense>
 
 #include <cmath>
@@ -69,6 +70,17 @@ class ShapetstRun : public SuiteFolders {
   }
 };
 
+// TAVOLIN's Miscellaneous menu to the test, by pointer.
+std::vector<std::string> ShapetstMenuRoute() {
+  return {"form TavolinFront",
+          "mouse-click Label1(3)",
+          "equals Label2(8) Miscellaneous modules",
+          "mouse-move Label2(8)",
+          "shot /tmp/tavolin-shapetst-menu.png",
+          "equals Label3(4) ICM test with chosen instruments (cross-section data)",
+          "mouse-click Label3(4)"};
+}
+
 // The test's forms with their default options: the instruments of the
 // model, c = 5 typed in, w(.) = cos(.) + sin(.), exact integrals.
 std::vector<std::string> ShapetstDefaultTest() {
@@ -99,15 +111,11 @@ std::vector<std::string> ShapetstDefaultTest() {
 }
 
 // The main program offers the test in its Miscellaneous menu, to the
-// pointer and to the keyboard. It clears the estimation's hand-over files at
-// every refresh of its menu, so the test started from there right away finds
-// none and says so; after an estimation it runs.
-TEST_F(ShapetstRun, StartedFromTheMiscellaneousMenuAndAfterAnEstimationItLeavesTheExactTestInTheOutputText) {
+// pointer and to the keyboard. Before any estimation the test says in view
+// that it finds no model, and its Cancel goes back to the main program.
+TEST_F(ShapetstRun, StartedFromTheMiscellaneousMenuWithoutAnEstimationItSaysSoAndGoesBack) {
   WriteRegressionData();
-  const auto menu = Run(
-      "TAVOLIN", {"form TavolinFront", "mouse-click Label1(3)", "equals Label2(8) Miscellaneous modules",
-                  "mouse-move Label2(8)", "shot /tmp/tavolin-shapetst-menu.png",
-                  "equals Label3(4) ICM test with chosen instruments (cross-section data)", "mouse-click Label3(4)"});
+  const auto menu = Run("TAVOLIN", ShapetstMenuRoute());
   ASSERT_EQ(menu.exitCode, 0) << menu.err;
   ASSERT_EQ(Starts(), Started("SHAPETST", {work}));
   const auto keys = Run("TAVOLIN", {"form TavolinFront", "press Alt+M", "press Down", "press Down", "press Down",
@@ -117,20 +125,37 @@ TEST_F(ShapetstRun, StartedFromTheMiscellaneousMenuAndAfterAnEstimationItLeavesT
   ASSERT_EQ(keys.exitCode, 0) << keys.err;
   ASSERT_EQ(Starts(), Started("SHAPETST", {work}));
   const auto without = Run("SHAPETST", {"form ICMStart", "mouse-click Command1",
-                                        "expect Text1 ICM test cannot be conducted: the file TAVOLIN.DAT",
+                                        "inview Text1 ICM test cannot be conducted: the file TAVOLIN.DAT",
                                         "enabled Command1 0", "mouse-click Command2"});
   ASSERT_EQ(without.exitCode, 0) << without.err;
-  EXPECT_EQ(Starts(), Started("POSTFIT", {work}));
+  EXPECT_EQ(Starts(), Started("TAVOLIN", {work}));
+}
 
+// The whole road: LINFIT estimates, POSTFIT's Done writes the session to
+// OUTPUT.TXT and starts the main program, whose menu keeps the estimate
+// through its refresh; SHAPETST started there tests it and hands its result
+// to POSTFIT, whose Done adds it to OUTPUT.TXT, the estimation there once;
+// another program of the menu starts without the estimate.
+TEST_F(ShapetstRun, StartedFromTheMenuAfterAnEstimationItTestsThatEstimate) {
+  InstallProgram(MainFolderProgram("POSTFIT"), "POSTFIT");
+  WriteRegressionData();
   EstimateRegression();
   const std::string z = ReadWholeFile(dataFolder + "/Z.TMP");
   const std::string dg = ReadWholeFile(dataFolder + "/DG.TMP");
-  const std::string before = ReadWholeFile(dataFolder + "/OUTPUT.TMP");
+  const auto done =
+      Run("POSTFIT", {"form FPostfit", "expect Text1 OLS estimation", "mouse-click Command5", "mouse-click Command3"});
+  ASSERT_EQ(done.exitCode, 0) << done.err;
+  ASSERT_EQ(Starts(), Started("TAVOLIN", {work}));
+  const std::string estimated = ReadWholeFile(dataFolder + "/OUTPUT.TXT");
+  ASSERT_NE(estimated.find("OLS estimation"), std::string::npos);
+
+  const auto menu = Run("TAVOLIN", ShapetstMenuRoute());
+  ASSERT_EQ(menu.exitCode, 0) << menu.err;
+  ASSERT_EQ(Starts(), Started("SHAPETST", {work}));
   const auto run = Run("SHAPETST", ShapetstDefaultTest());
   ASSERT_EQ(run.exitCode, 0) << run.err;
-  EXPECT_EQ(Starts(), Started("POSTFIT", {work}));
+  ASSERT_EQ(Starts(), Started("POSTFIT", {work}));
   const std::string out = ReadWholeFile(dataFolder + "/OUTPUT.TMP");
-  ASSERT_EQ(out.rfind(before, 0), 0u) << "the session text is appended";
   EXPECT_NE(out.find("Chosen value for c: c = 5"), std::string::npos);
   EXPECT_NE(out.find("Weight function: w(.) = cos(.) + sin(.)"), std::string::npos);
   const auto ref = ReferenceValueTable("icm", "shapetst_integrals.csv");
@@ -142,6 +167,24 @@ TEST_F(ShapetstRun, StartedFromTheMiscellaneousMenuAndAfterAnEstimationItLeavesT
   // The estimation's hand-over files stay as it wrote them.
   EXPECT_EQ(ReadWholeFile(dataFolder + "/Z.TMP"), z);
   EXPECT_EQ(ReadWholeFile(dataFolder + "/DG.TMP"), dg);
+
+  const auto again =
+      Run("POSTFIT", {"form FPostfit", "expect Text1 ICM test statistic = T(1)/T(2) = ", "mouse-click Command5",
+                      "mouse-click Command3"});
+  ASSERT_EQ(again.exitCode, 0) << again.err;
+  EXPECT_EQ(Starts(), Started("TAVOLIN", {work}));
+  const std::string all = ReadWholeFile(dataFolder + "/OUTPUT.TXT");
+  ASSERT_EQ(all.rfind(estimated, 0), 0u) << "the test's text follows the estimation's";
+  EXPECT_NE(all.find("ICM test statistic = T(1)/T(2) = ", estimated.size()), std::string::npos);
+  EXPECT_EQ(all.find("OLS estimation", estimated.size()), std::string::npos) << "the estimation is written once";
+
+  // Any other program of the menu starts without the estimate, as before.
+  const auto next = Run("TAVOLIN", {"form TavolinFront", "mouse-click Label1(3)", "mouse-move Label2(5)",
+                                    "expect Label3(2) Linear regression models", "mouse-click Label3(2)"});
+  ASSERT_EQ(next.exitCode, 0) << next.err;
+  EXPECT_EQ(Starts(), Started("LINFIT", {work}));
+  EXPECT_FALSE(fs::exists(dataFolder + "/ROUTE.TMP"));
+  EXPECT_FALSE(fs::exists(dataFolder + "/OUTPUT.TMP"));
 }
 
 // An instrument removed and added again goes to the end of the program's own

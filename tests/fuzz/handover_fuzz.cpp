@@ -1,12 +1,14 @@
 // The hand-over files of the model specification and of the estimates (the
-// series files Y, X, U, G, DG, VARGARCH and CATFITPROB, OBS, ARMAMOD, MODEL)
-// may be cut short or damaged: each reader refuses them or reads exactly the
-// shape the file declares, every value finite, and never crashes. A file
+// series files Y, X, U, G, DG, VARGARCH and CATFITPROB, OBS, ARMAMOD, MODEL,
+// and SETDATA, the data set a set was made from) may be cut short or
+// damaged: each reader refuses them or reads exactly the shape the file
+// declares, every value finite, and never crashes. A file
 // whose last line has no end is half a file, which none of them reads.
 #include <cstdlib>
 
 #include "files/arma_lag_file.h"
 #include "files/fit_series_files.h"
+#include "files/handover_data_set_file.h"
 #include "files/handover_lines.h"
 #include "files/lag_list_file.h"
 #include "files/model_files.h"
@@ -58,6 +60,12 @@ TAVOLIN_FUZZ_TARGET(handover) {
   if (const auto steps = tav::ReadModelStepList(path))
     if (steps->empty() || steps->back().transformation != "Model") std::abort();
   if (const auto model = tav::ReadModelDescriptionFile(path); model && (cut || model->empty())) std::abort();
+  if (const auto stamp = tav::ReadDataSetStamp(path)) {
+    // Two whole lines of three numbers: written again, they read back the same.
+    if (cut) std::abort();
+    const std::string again = tav::test::ScratchFile("SETDATA2.TMP", nullptr, 0);
+    if (!tav::WriteDataSetStamp(again, *stamp) || tav::ReadDataSetStamp(again) != stamp) std::abort();
+  }
   if (const auto lines = tav::ReadSessionLines(path))
     for (const auto& line : *lines)
       // A byte of the code page may be 3 in UTF-8.

@@ -531,6 +531,16 @@ TEST(Contrast, DisabledTextIsLegibleAndGreyed) {
       EXPECT_LT(ContrastRatio(d, c.back), ContrastRatio(c.fore, c.back));
     }
   }
+  // A grey that falls short (the main menu's disabled entries on white) is
+  // darkened only as far as legibility needs: still grey, never the black
+  // of the enabled entries beside it.
+  for (const Case& c : {Case{Rgb(128, 128, 128), Rgb(255, 255, 255)}, Case{Rgb(128, 128, 128), Rgb(192, 192, 192)},
+                        Case{Rgb(160, 160, 160), Rgb(0, 0, 128)}}) {
+    SCOPED_TRACE(std::to_string(c.fore) + " on " + std::to_string(c.back));
+    const double ratio = ContrastRatio(DisabledTextColor(c.fore, c.back), c.back);
+    EXPECT_GE(ratio, kLegibleContrast);
+    EXPECT_LT(ratio, kLegibleContrast + 0.5);
+  }
 }
 
 // The highest contrast between a pixel of the picture with the text and the

@@ -91,12 +91,14 @@ class Nplink3 : public ui::Form {
     Text2->setFocus();
   }
 
-  // A refusal: its message below the vectors; only "Again" and "Done" are left.
+  // A refusal: its message below the vectors, scrolled into view, for the
+  // vectors fill the box; only "Again" and "Done" are left.
   void Refuse(const std::string& message) {
     Text1->setText(Text1->text() + message + kCrLf);
     Command1->setEnabled(false);
     setMousePointer(0);
     Text1->setFocus();
+    Text1->setSelStart(static_cast<int>(Text1->text().size()));
   }
 
   void Test() {
