@@ -147,6 +147,16 @@ TEST_F(Installed, StartsFromAReadOnlyMainFolderWithTheHomeFolderOffered) {
   EXPECT_TRUE(documents.count("SHAPETST.PDF") && documents.count("HELP.HTM")) << "the scan finds the documents";
   for (const std::string& document : documents)
     EXPECT_TRUE(fs::is_regular_file(mainFolder + "/" + document)) << document;
+  // The programs are installed stripped: no symbol table, no debug
+  // information.
+  const char* readelf = "/usr/bin/readelf";
+  ASSERT_TRUE(fs::exists(readelf)) << "binutils, which the compiler needs, has readelf";
+  for (const char* program : {"TAVOLIN", "LINFIT", "FLEXMEAN"}) {
+    const ProgramRun sections = RunProgram(readelf, {"-S", "-W", mainFolder + "/" + program}, {}, 30);
+    ASSERT_EQ(sections.exitCode, 0) << sections.err;
+    EXPECT_EQ(sections.out.find(".symtab"), std::string::npos) << program;
+    EXPECT_EQ(sections.out.find(".debug_"), std::string::npos) << program;
+  }
   // Every program and document the build writes into its main folder is
   // installed with it (the build's programs are its executable files).
   for (const auto& entry : fs::directory_iterator(TAVOLIN_MAIN_FOLDER)) {
