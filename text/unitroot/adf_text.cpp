@@ -29,7 +29,7 @@ std::string AdfDescription(int type) {
                           "Null hypothesis H(0): ", "  z(t) is a unit root process: a = 0.",
                           "Alternative hypothesis (H1): ", "  z(t) is a zero-mean stationary process: a < 0.",
                           "The test statistic is the t-value of a.", "The default lag width is p = [cn^r], where:",
-                          "c =" + NumToText(5) + " and r =" + NumToText(0.25), "References:"}) +
+                          "c =" + NumToText(5) + " and r =" + NumToText(0.25), "About the test:"}) +
            references +
            UnitRootLines({"Warning: ", "This test may have low power against more general stationarity alternatives!"});
   if (type == 2)
@@ -39,7 +39,7 @@ std::string AdfDescription(int type) {
                           "Null hypothesis H(0): ", "z(t) is a unit root process: a = 0.",
                           "Alternative hypothesis (H1): ", "z(t) is stationary process: a < 0.",
                           "The test statistic is the t-value of a.", "The default lag width is p = [cn^r], where: ",
-                          "c =" + NumToText(5) + " and r =" + NumToText(0.25) + ".", "References:"}) +
+                          "c =" + NumToText(5) + " and r =" + NumToText(0.25) + ".", "About the test:"}) +
            references + UnitRootLines({"Warning: ", "This test may have low power against linear trend stationarity!"});
   return UnitRootLines({"Augmented Dickey-Fuller (ADF) test 3"}) + head +
          UnitRootLines({"   + b(p).(z(t-p)-z(t-p-1)) + b(p+1) + b(p+2).t + u(t),",
@@ -47,7 +47,7 @@ std::string AdfDescription(int type) {
                         "Null hypothesis H(0): ", "z(t) is a unit root with drift process: a = 0.",
                         "Alternative hypothesis H1: ", "z(t) is a trend stationary process: a < 0.",
                         "The test statistic is the t-value of a.", "The default lag width is p = [cn^r], where ",
-                        "c =" + NumToText(5) + " and r =" + NumToText(0.25) + ".", "References:"}) +
+                        "c =" + NumToText(5) + " and r =" + NumToText(0.25) + ".", "About the test:"}) +
          references;
 }
 

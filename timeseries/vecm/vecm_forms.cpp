@@ -88,7 +88,7 @@ class Vecrank1 : public ui::Form {
     Label4->setBackColor(kWhite);
     Label4->setBorderStyle(1);
     Command4 = &AddCommandButton(*this, "Command4", "Cancel", 120, 5880, 1575);
-    Command5 = &AddCommandButton(*this, "Command5", "References", 1800, 5880, 1575);
+    Command5 = &AddCommandButton(*this, "Command5", "The methods", 1800, 5880, 1575);
     Command1 = &AddCommandButton(*this, "Command1", "Help!", 3480, 5880, 1575);
     Command3 = &AddCommandButton(*this, "Command3", "Option OK", 7560, 5880, 1800);
     onLoad = [this] { Load(); };
@@ -145,7 +145,7 @@ class Vecrank1 : public ui::Form {
     Text1->setText(Text1->text() + kCrLf + VecmReferencesText());
     pass_.referencesWritten = true;
     Command5->setVisible(false);
-    ShowMessage("The references to the papers on Johansen's method have been written to the output.", 0, "References");
+    ShowMessage("What Johansen's method does has been written to the output.", 0, "The methods");
   }
 
   static std::string Trimmed(const std::string& s) {
