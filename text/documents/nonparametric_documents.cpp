@@ -111,9 +111,9 @@ std::string KernelRegressionDocument() {
   d += rich::Paragraph(
       "Enter a lower and an upper bound of c. When they are equal, c is that number. Otherwise c is chosen by "
       "cross-validation over an evenly spaced grid of the interval: for each c on the grid the program predicts "
-      "every Y(t) from the observations at other values of X and keeps the c with the smallest mean squared prediction error. Set "
-      "the number of grid points with the grid buttons and confirm them with \"Grid OK\"; the title bar shows how "
-      "far the search has come.");
+      "every Y(t) from the observations at other values of X and keeps the c with the smallest mean squared "
+      "prediction error. Set the number of grid points with the grid buttons and confirm them with \"Grid OK\"; the "
+      "title bar shows how far the search has come.");
   d += rich::Heading(2, "The results");
   d += rich::Paragraph(
       "The result text, which is appended to the output text after every fit, gives the chosen c, the smallest "
