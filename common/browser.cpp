@@ -29,11 +29,21 @@ bool ForTheDocumentViewer(const std::string& document) {
 // program, a desktop may name none (or a browser that is not installed)
 // while its opener still finds the document viewer, so no browser and no
 // such question stands in front of it.
+// The suite installs the documents of its main folder, so only there does
+// installing it again bring a missing one back.
+bool InTheMainFolder(const std::string& document) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  const fs::path folder = fs::path(document).parent_path();
+  return !S().MainFolder.empty() && fs::equivalent(folder, fs::path(S().MainFolder), ec);
+}
+
 int OpenInDocumentViewer(const std::string& document) {
   std::error_code ec;
   if (!std::filesystem::is_regular_file(document, ec)) {
-    ShowMessage("The document " + document + " is not there. Installing Tavolin again puts it back.", 0,
-                "Document Unavailable");
+    ShowMessage("The document " + document + " is not there." +
+                    (InTheMainFolder(document) ? " Installing Tavolin again puts it back." : ""),
+                0, "Document Unavailable");
     return 0;
   }
   if (ui::OpenDocument(document)) return -1;

@@ -1,7 +1,8 @@
 // Writes the suite's documents into the main folder at build time:
 //   make_documents <main folder>
 // makes <main folder>/INFCRIT.PDF, NLTRANS.PDF, CATFIT.PDF, CENSFITINFO.PDF,
-// HAZFITA.PDF, HAZFITB.PDF, SHAPETST.PDF and BINOMIAL.PDF, and the
+// HAZFITA.PDF, HAZFITB.PDF, SHAPETST.PDF, BINOMIAL.PDF, FLEXMEAN.PDF,
+// SMOOTHFIT.PDF, FLEXDENS.PDF and HUMPVIEW_HELP.PDF, and the
 // pages the main program's Help menu opens, HELP.HTM and DATA.HTM, from the
 // texts in text/documents/. Each file is written in full or not at all.
 #include <QByteArray>
@@ -21,6 +22,7 @@
 #include "text/documents/discrete_models_document.h"
 #include "text/documents/document_texts.h"
 #include "text/documents/hazard_documents.h"
+#include "text/documents/nonparametric_documents.h"
 #include "text/documents/tobit_document.h"
 #include "text/icm/shapetst_text.h"
 
@@ -98,6 +100,12 @@ int main(int argc, char** argv) {
   ok = WriteDocument(folder + "/BINOMIAL.PDF", "Binomial numbers and related distributions",
                      tav::DiscreteDistributionsDocument()) &&
        ok;
+  ok = WriteDocument(folder + "/FLEXMEAN.PDF", "SMINK density and regression estimators",
+                     tav::SminkRegressionDocument()) &&
+       ok;
+  ok = WriteDocument(folder + "/SMOOTHFIT.PDF", "Kernel regression", tav::KernelRegressionDocument()) && ok;
+  ok = WriteDocument(folder + "/FLEXDENS.PDF", "SMINK density estimation", tav::SminkDensityDocument()) && ok;
+  ok = WriteDocument(folder + "/HUMPVIEW_HELP.PDF", "Kernel density estimation", tav::KernelDensityDocument()) && ok;
   ok = WritePage(folder + "/HELP.HTM", "Tavolin: how the suite is used", tav::HelpDocument()) && ok;
   ok = WritePage(folder + "/DATA.HTM", "How to get data into Tavolin", tav::GettingDataDocument()) && ok;
   return ok ? 0 : 1;

@@ -39,8 +39,8 @@ class ChebishevPol : public ui::Form {
     Label2 = &add(Kind::Label, "Label2", 120, 3480, 8800, 2175);
     Label2->setCaption(
         "In order to capture possible data heterogeneity, you may wish to add a nonlinear time trend to your model, "
-        "by augmenting the vector of X variables with Chebishev time polynomials. See: Bierens (1997), Journal of "
-        "Econometrics 81, 29-64.");
+        "by augmenting the vector of X variables with Chebishev time polynomials: cosine waves of rising frequency "
+        "in time, which together can follow any smooth trend.");
     StyleNote(*Label2);
     Label3 = &add(Kind::Label, "Label3", 120, 5760, 360, 255);
     Label3->setCaption("q = ");

@@ -26,10 +26,18 @@ extern char** environ;
 namespace tav::ui {
 namespace {
 
+// What the intermediate process reports of a watched program that is still
+// running when the watch ends.
+constexpr int kStillRunning = -1;
+
 // Double fork through posix_spawn of a detached child is not available, so
 // the started program is reaped by a short-lived intermediate process: the
-// suite's programs outlive their starter and leave no zombie behind.
-bool SpawnDetached(const std::string& path, const std::vector<std::string>& args, int& error) {
+// suite's programs outlive their starter and leave no zombie behind. With
+// watchMs > 0 the intermediate process waits up to that long for the
+// program and reports in *exitCode its exit code (128 + the signal that
+// ended it), or kStillRunning.
+bool SpawnDetached(const std::string& path, const std::vector<std::string>& args, int& error, int watchMs = 0,
+                   int* exitCode = nullptr) {
   std::vector<std::string> all{path};
   all.insert(all.end(), args.begin(), args.end());
   std::vector<char*> argv;
@@ -54,18 +62,40 @@ bool SpawnDetached(const std::string& path, const std::vector<std::string>& args
     int rc = posix_spawn(&child, path.c_str(), &fa, nullptr, argv.data(), environ);
     // Nothing to do about a failed report: the parent then takes EIO.
     (void)!write(pipefd[1], &rc, sizeof rc);
+    if (rc == 0 && watchMs > 0) {
+      // Only async-signal-safe calls here: the starter may run threads.
+      int code = kStillRunning;
+      for (int waited = 0; waited < watchMs; waited += 20) {
+        int status = 0;
+        const pid_t done = waitpid(child, &status, WNOHANG);
+        if (done == child) {
+          code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+          break;
+        }
+        if (done < 0 && errno != EINTR) break;
+        poll(nullptr, 0, 20);
+      }
+      (void)!write(pipefd[1], &code, sizeof code);
+    }
     _exit(0);
   }
   close(pipefd[1]);
+  auto readInt = [fd = pipefd[0]](int& value) {
+    ssize_t n;
+    do {
+      n = read(fd, &value, sizeof value);
+    } while (n < 0 && errno == EINTR);
+    return n == static_cast<ssize_t>(sizeof value);
+  };
   int rc = EIO;
-  ssize_t n;
-  do {
-    n = read(pipefd[0], &rc, sizeof rc);
-  } while (n < 0 && errno == EINTR);
+  if (!readInt(rc)) rc = EIO;
+  if (rc == 0 && watchMs > 0 && exitCode) {
+    *exitCode = kStillRunning;
+    if (!readInt(*exitCode)) *exitCode = kStillRunning;
+  }
   close(pipefd[0]);
   int status = 0;
   waitpid(mid, &status, 0);
-  if (n != static_cast<ssize_t>(sizeof rc)) rc = EIO;
   error = rc;
   return rc == 0;
 }
@@ -123,8 +153,17 @@ bool OpenDocument(const std::string& pathOrAddress) {
     return true;
   }
   const auto opener = DesktopTool("xdg-open");
+  if (!opener) return false;
+  // The opener may find nothing to show the document with ("no method
+  // available") and say so only by its exit code, a moment after it has
+  // started. It is watched that long: one that hands the document to a
+  // running desktop ends at once, and one still running when the watch
+  // ends has started the viewer itself.
+  constexpr int kOpenerWatchMs = 2000;
   int error = 0;
-  return opener && SpawnDetached(*opener, {pathOrAddress}, error);
+  int exitCode = kStillRunning;
+  if (!SpawnDetached(*opener, {pathOrAddress}, error, kOpenerWatchMs, &exitCode)) return false;
+  return exitCode == 0 || exitCode == kStillRunning;
 }
 
 namespace {

@@ -13,8 +13,10 @@ namespace tav::ui {
 // when the file could be started: a regular file with an execute permission.
 bool StartProgram(const std::string& path, const std::vector<std::string>& args, std::string* cause = nullptr);
 // Opens a document or web address with the desktop's associated program,
-// through the desktop's opener (xdg-open as PATH finds it). Under a script
-// with TAVOLIN_SCRIPT_NO_DESKTOP set it fails, as on a desktop without one.
+// through the desktop's opener (xdg-open as PATH finds it). False as well
+// when the opener ends with a failure within two seconds (no program for the
+// document); the call waits at most that long. Under a script with
+// TAVOLIN_SCRIPT_NO_DESKTOP set it fails, as on a desktop without one.
 bool OpenDocument(const std::string& pathOrAddress);
 // Whether the desktop names a program for this kind of document or address.
 // True when that cannot be found out (the open itself will then tell). Under

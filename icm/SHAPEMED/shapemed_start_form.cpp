@@ -51,7 +51,7 @@ namespace {
 using ui::Control;
 using ui::Kind;
 
-// The reference of the published test and the address of the paper under
+// What the paper on the test is about, and its address under
 // the suite's home address; only a web address is handed to the browser.
 constexpr const char* kShapemedPaper = "ICM_MEDIAN.PDF";
 
@@ -75,9 +75,10 @@ class Medicm1 : public ui::Form {
     Command2->onClick = [this] { Download(); };
     onLoad = [this] {
       ApplyStandardFontToForm(*this);
-      Label1->setCaption(std::string("Reference:") + kCrLf +
-                         "Bierens, H.J. and D. Ginther (2001): Integrated Conditional Moment Testing of Quantile "
-                         "Regression Models. Empirical Economics 26, 307-324.");
+      Label1->setCaption(std::string("The paper on the test:") + kCrLf +
+                         "Vanter's integrated conditional moment test of quantile regression models, which "
+                         "extends the ICM test of the conditional mean to the conditional median and other "
+                         "quantiles.");
     };
     onActivate = [this] {
       if (FirstActivation()) StyleTitleLabel(*this, *Label0);

@@ -252,13 +252,13 @@ class IcmOptionsForm : public IcmForm {
 
   std::string Explanation() const {
     if (s_->series())
-      return "The WICM test (Bierens 1984, Bierens and Ploberger 1997) is based on the weighted sum over p = 1, "
+      return "Vanter's WICM test is based on the weighted sum over p = 1, "
              "..., Ln of gamma^p times the integral over [-c,c] in every coordinate of tau(1), ..., tau(p) of "
              "|(n-Ln)^(-1/2) sum over t = Ln+1, ..., n of U(t) exp(i(tau(1)'Z(t-1) + ... + tau(p)'Z(t-p)))|^2, "
              "where U(t) are the least squares residuals, Z(t) is a vector of bounded transformations of the "
              "standardized dependent and exogenous variables, Ln = [n^alpha], and c > 0, 0 < alpha <= 1/2 and "
              "0 < gamma < 1 are chosen constants (defaults c = 5, alpha = 0.5, gamma = 0.9).";
-    return "The ICM test (Bierens 1990, Bierens and Ploberger 1997) is based on the integral over [-c,c] in "
+    return "Vanter's ICM test is based on the integral over [-c,c] in "
            "every coordinate of tau of |n^(-1/2) sum over j = 1, ..., n of U(j) exp(i tau'Z(j))|^2 with respect "
            "to the uniform distribution on that cube, where U(j) are the least squares residuals, Z(j) is a "
            "vector of bounded transformations of the standardized explanatory variables, and c > 0 is a chosen "

@@ -13,7 +13,7 @@ Tribute::Tribute() : Form("Tribute") {
   move(0, 0, 9540, 6855);
   Picture1 = &add(Kind::PictureBox, "Picture1", 3000, 240, 3060, 3810);
   Label2 = &add(Kind::Label, "Label2", 3450, 4320, 2000, 255);
-  Label2->setCaption("Lina (May 2006)");
+  Label2->setCaption("For the students (May 2006)");
   Label2->setAlignment(2);
   Label2->setAutoSize(true);
   Label2->setBackColor(kFormBackground);
@@ -25,8 +25,8 @@ Tribute::Tribute() : Form("Tribute") {
   Label1->setWordWrap(true);
   Label1->setForeColor(kTitleBlue);
   Label1->setCaption(
-      "Tavolin is dedicated to my granddaughter Lina, born on May 12, 2006, in the hope that she will still find it in "
-      "use when she goes to college.");
+      "Tavolin is dedicated to the students who learn econometrics with it, in the hope that it will still be in use "
+      "when the students of the next generation go to college.");
   Command1 = &add(Kind::CommandButton, "Command1", 3240, 6000, 2175, 375);
   Command1->setCaption("Back");
 

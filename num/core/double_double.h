@@ -5,7 +5,7 @@
 // regressor values is formed exactly and summed without loss, so that an
 // ill-conditioned X'X (polynomial regressors, trending series) still yields
 // the digits its data hold. The arithmetic is the classical error-free
-// transformation (Knuth's two-sum, Dekker's two-product, or a fused
+// transformation (the two-sum, the split two-product, or a fused
 // multiply-add where the target has one in hardware).
 //
 // The algorithms depend on each operation being rounded once, in the order

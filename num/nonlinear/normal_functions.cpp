@@ -116,7 +116,8 @@ double LogisticCdf(double x) {
 
 double BivariateNormalCdf(double h, double k, double rho) {
   if (h == 0.0 && k == 0.0) return 0.25 + std::asin(rho) / (2.0 * std::numbers::pi);
-  // Owen (1956): Phi2 = (Phi(h) + Phi(k)) / 2 - T(h, ah) - T(k, ak) - beta.
+  // By the reduction of the bivariate normal to the T function: Phi2 = (Phi(h) + Phi(k)) / 2 - T(h, ah) - T(k, ak) -
+  // beta.
   const double s = std::sqrt((1.0 - rho) * (1.0 + rho));
   const double th = OwensT(h, (k - rho * h) * (h < 0 ? -1.0 : 1.0), std::abs(h) * s);
   const double tk = OwensT(k, (h - rho * k) * (k < 0 ? -1.0 : 1.0), std::abs(k) * s);

@@ -1,9 +1,9 @@
 #pragma once
 // The coefficients of a regression quantile: the b that minimises
 // sum_i rho_q(y_i - x_i'b), rho_q(u) = q u for u >= 0 and (q - 1) u for
-// u < 0, solved as a linear program by the two-stage simplex method of
-// Barrodale and Roberts in the form of Koenker and d'Orey (Applied
-// Statistics algorithm AS 229), on a condensed tableau that keeps only the k
+// u < 0, solved as a linear program by a two-stage simplex method for
+// least absolute deviations, extended to any quantile, on a condensed
+// tableau that keeps only the k
 // coefficient columns and lets the residuals appear through signed row and
 // column labels.
 //

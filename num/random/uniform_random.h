@@ -3,7 +3,7 @@
 // distributions of test statistics, Monte Carlo integrals and the making of
 // random variables: two generators behind one entry point, the runtime
 // generator improved by a shuffle table of 101 and a subtractive
-// lagged-Fibonacci generator of 55 (the floating-point form of Knuth's, with
+// lagged-Fibonacci generator of 55 (the classical subtractive one in floating point, with
 // MBIG = 4000000 and MSEED = 1618033).
 //
 // All state lives in the objects passed in; a program keeps one RandomState

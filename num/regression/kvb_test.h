@@ -1,6 +1,6 @@
 #pragma once
 // The KVB test of linear restrictions after a least-squares regression on
-// time series (Kiefer, Vogelsang and Bunzel, Econometrica 2000): a Wald-type
+// time series (the Kiefer-Vogelsang-Bunzel test): a Wald-type
 // statistic whose variance estimate comes from partial sums of the
 // regressors times the residuals, with no kernel and no bandwidth to choose,
 // judged against critical values of its own non-standard limit.

@@ -131,6 +131,47 @@ TEST_F(FakeDesktop, APageWithoutADefaultProgramIsRefusedAndAMissingPdfIsSaid) {
   EXPECT_EQ(dialogs_.texts[1],
             "Document Unavailable|The document " + missing + " is not there. Installing Tavolin again puts it back.");
   EXPECT_FALSE(fs::exists(opened_));
+  // Outside the main folder no installation brings a document back.
+  fs::create_directories(root_ + "/work");
+  const std::string own = root_ + "/work/NOTES.PDF";
+  EXPECT_EQ(OpenWithBrowser(nullptr, own), 0);
+  ASSERT_EQ(dialogs_.texts.size(), 3u);
+  EXPECT_EQ(dialogs_.texts[2], "Document Unavailable|The document " + own + " is not there.");
+}
+
+// Where the desktop has no program for PDF documents, the opener starts but
+// soon ends with a failure ("no method available"); that is said. An opener
+// that is still running after a while has started the viewer itself.
+TEST_F(FakeDesktop, AnOpenerThatFindsNoViewerIsSaidAndOneThatKeepsRunningIsNot) {
+  const std::string pdf = root_ + "/FLEXMEAN.PDF";
+  test::WriteWholeFile(pdf, "%PDF-1.4\n");
+  struct Case {
+    const char* opener;
+    int result;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"echo \"xdg-open: no method available for opening '$1'\" >&2; exit 3", 0,
+       "Document Unavailable|Tavolin could not open {}. You should check that a program that shows PDF documents is "
+       "installed on this desktop."},
+      {"exec sleep 5 </dev/null >/dev/null 2>&1", -1, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.opener);
+    test::WriteWholeFile(root_ + "/bin/xdg-open", std::string("#!/bin/sh\n") + c.opener + "\n");
+    dialogs_.texts.clear();
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(OpenWithBrowser(nullptr, pdf), c.result);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
+    std::string message = c.message;
+    if (const auto at = message.find("{}"); at != std::string::npos) message.replace(at, 2, pdf);
+    if (message.empty()) {
+      EXPECT_TRUE(dialogs_.texts.empty());
+    } else {
+      ASSERT_EQ(dialogs_.texts.size(), 1u);
+      EXPECT_EQ(dialogs_.texts[0].rfind(message, 0), 0u) << dialogs_.texts[0];
+    }
+  }
 }
 
 }  // namespace

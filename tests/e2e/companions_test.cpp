@@ -155,8 +155,8 @@ TEST_F(CompanionRun, DedicationFromTheFrontPageAndBack) {
     else
       fs::remove(mainFolder + "/DEDICATION.BMP");
     fs::remove(log);
-    run = Run("DEDICATION", {"form Tribute", "expect Label2 (May 2006)", "expect Frame1 Dedication",
-                             "expect Label1 when she goes to college", "press Enter"});
+    run = Run("DEDICATION", {"form Tribute", "equals Label2 For the students (May 2006)", "expect Frame1 Dedication",
+                             "expect Label1 dedicated to the students who learn econometrics", "press Enter"});
     EXPECT_EQ(run.exitCode, 0) << run.err;
     EXPECT_EQ(Starts(), Started("TAVOLIN", {work}));
   }

@@ -1,4 +1,4 @@
-// FREQSHIFT run whole on a real monthly data set (Hamilton's Italian prices
+// FREQSHIFT run whole on a real monthly data set (Italian prices
 // and exchange rate, 1973:01 to 1989:10): the quarterly files it writes
 // hold gretl's own compaction, are opened through the desktop, replace an
 // earlier file only when the user says so, and a data set that is not

@@ -9,6 +9,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <regex>
+#include <set>
 #include <string>
 
 #include "tests/support/run_program.h"
@@ -38,6 +41,30 @@ std::pair<int, int> PngSize(const std::string& path) {
     return v;
   };
   return {big(16), big(20)};
+}
+
+// The documents of the main folder that the programs open: the names of
+// PDF and HTM files that the programs' sources join to the main folder
+// (the other names are pages under the suite's home address).
+std::set<std::string> DocumentsTheProgramsOpen() {
+  static const std::regex name("\"([A-Z0-9_]+\\.(PDF|HTM))\"");
+  std::set<std::string> names;
+  const fs::path root = TAVOLIN_SOURCE_DIR;
+  for (auto it = fs::recursive_directory_iterator(root); it != fs::recursive_directory_iterator(); ++it) {
+    const std::string top = it->path().lexically_relative(root).begin()->string();
+    if (it->is_directory() && (top == "tests" || top.rfind("build", 0) == 0 || top.front() == '.')) {
+      it.disable_recursion_pending();
+      continue;
+    }
+    const std::string ext = it->path().extension().string();
+    if (!it->is_regular_file() || (ext != ".cpp" && ext != ".h")) continue;
+    std::ifstream in(it->path());
+    for (std::string line; std::getline(in, line);) {
+      if (line.find("MainFolder") == std::string::npos && line.find("InFolderOfMain") == std::string::npos) continue;
+      for (std::sregex_iterator m(line.begin(), line.end(), name), end; m != end; ++m) names.insert((*m)[1]);
+    }
+  }
+  return names;
 }
 
 class Installed : public ::testing::Test {
@@ -115,6 +142,21 @@ TEST_F(Installed, StartsFromAReadOnlyMainFolderWithTheHomeFolderOffered) {
                         "DEDICATION.BMP",
                         "UPDATEKEY.PEM"})
     EXPECT_TRUE(fs::is_regular_file(mainFolder + "/" + f)) << f;
+  // Every document a program opens from its main folder is installed.
+  const std::set<std::string> documents = DocumentsTheProgramsOpen();
+  EXPECT_TRUE(documents.count("SHAPETST.PDF") && documents.count("HELP.HTM")) << "the scan finds the documents";
+  for (const std::string& document : documents)
+    EXPECT_TRUE(fs::is_regular_file(mainFolder + "/" + document)) << document;
+  // The programs are installed stripped: no symbol table, no debug
+  // information.
+  const char* readelf = "/usr/bin/readelf";
+  ASSERT_TRUE(fs::exists(readelf)) << "binutils, which the compiler needs, has readelf";
+  for (const char* program : {"TAVOLIN", "LINFIT", "FLEXMEAN"}) {
+    const ProgramRun sections = RunProgram(readelf, {"-S", "-W", mainFolder + "/" + program}, {}, 30);
+    ASSERT_EQ(sections.exitCode, 0) << sections.err;
+    EXPECT_EQ(sections.out.find(".symtab"), std::string::npos) << program;
+    EXPECT_EQ(sections.out.find(".debug_"), std::string::npos) << program;
+  }
   // Every program and document the build writes into its main folder is
   // installed with it (the build's programs are its executable files).
   for (const auto& entry : fs::directory_iterator(TAVOLIN_MAIN_FOLDER)) {

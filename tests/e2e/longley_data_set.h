@@ -46,7 +46,7 @@ inline DataSetContents LongleyDataSet() {
     for (std::size_t j = 0; j < 7 && j < rows[t].size(); ++j)
       set.values(static_cast<Eigen::Index>(t), static_cast<Eigen::Index>(j)) = rows[t][j];
   set.names = {"employ", "prdefl", "gnp", "unemp", "armfrc", "pop", "year"};
-  set.comment = "Longley (1967), annual US macroeconomic data";
+  set.comment = "Annual US macroeconomic data";
   return set;
 }
 

@@ -116,7 +116,7 @@ TEST_F(QuantileRun, MedianThroughTheDensityToThePostEstimationMenu) {
   ExpectHandOver(0.5, "MEDIAN");
   EXPECT_TRUE(Exists(dataFolder + "/KDE00001.BMP"));
   const std::string output = ReadWholeFile(dataFolder + "/OUTPUT.TMP");
-  EXPECT_EQ(output.rfind("\r\nReferences:", 0), 0u);
+  EXPECT_EQ(output.rfind("\r\nMethod:", 0), 0u);
   EXPECT_NE(output.find("\r\n\r\nInsert picture file TAVOLIN.DAT\\KDE00001.BMP\r\n"), std::string::npos);
 }
 

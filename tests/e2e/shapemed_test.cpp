@@ -82,10 +82,11 @@ TEST_F(ShapemedRun, TestAndEstimationOfAMedianRegressionFromThePostEstimationMen
   run = Run(
       "SHAPEMED",
       {"form MEDICM2", "equals List1 GNP", "equals List1 Unemployed", "shot /tmp/tavolin-shapemed-medicm2.png",
-       "mouse-click Command4", "form MEDICM1", "expect Label1 Reference:", "shot /tmp/tavolin-shapemed-medicm1.png",
-       "mouse-click Command1", "form MEDICM2", "keyboard d 0", "mouse-click Command1", "equals d 1",
-       "mouse-click Command1", "equals Command1 Continue", "equals List1 ATN[GNP (standardized)]",
-       "mouse-click Command1", "form MEDICM3", "equals Text1 LAD estimators:", "shot /tmp/tavolin-shapemed-medicm3.png",
+       "mouse-click Command4", "form MEDICM1", "expect Label1 Vanter's integrated conditional moment test of quantile",
+       "shot /tmp/tavolin-shapemed-medicm1.png", "mouse-click Command1", "form MEDICM2", "keyboard d 0",
+       "mouse-click Command1", "equals d 1", "mouse-click Command1", "equals Command1 Continue",
+       "equals List1 ATN[GNP (standardized)]", "mouse-click Command1", "form MEDICM3",
+       "equals Text1 LAD estimators:", "shot /tmp/tavolin-shapemed-medicm3.png",
        // A lower bound above the estimate is refused, then each pair accepted by Enter.
        "keyboard Lowerbound 1e9", "keyboard Upperbound 2e9", "press Enter", "equals Lowerbound",
        "keyboard Lowerbound -1", "keyboard Upperbound 1", "press Enter", "equals ParNo 2", "keyboard Lowerbound -5",

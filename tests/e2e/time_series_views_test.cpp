@@ -266,8 +266,8 @@ TEST_F(TimeSeriesViewRun, SpectraListsPlotsAndZoomsTheStandardizedPeriodogram) {
       AppendedText("Standardized periodogram of X(t), where"),
       std::string(
           "\r\nStandardized periodogram of X(t), where \r\nX(t) = Wave\r\nfor t=1(=1990) to 39(=2028)\r\nMethod: the "
-          "periodogram at the Fourier frequencies of an odd number of observations,\r\nsee W.A. Fuller, Introduction "
-          "to Statistical Time Series (Wiley, 1976), Chapter 7.\r\np(k) = periodogram, k = 1,..,19, where k is the "
+          "periodogram at the Fourier frequencies of an odd number of observations.\r\np(k) = periodogram, k = "
+          "1,..,19, where k is the "
           "gridpoint index.\r\nUnder the null hypothesis that X(t) - E[X(t)] is Gaussian white noise, \r\neach "
           "standardized periodogram ordinate p(k) for k > 0 is F(2,36) distributed.\r\n k            radius     cycle "
           "period             p(k)  p-value\r\n 0           0.00000         Infinity  1.22375461E+001  0.00127 "

@@ -464,8 +464,8 @@ TEST_F(VecrankRun, TheTimeVaryingTestLeavesThePlotDataOfTheVector) {
     if (r.size() == 6 && r[0] == "tv") ref[r[1]] = ReferenceCellNumber(r[5]);
   const auto lines = SplitResultLines(Data("OUTPUT.TXT"));
   for (int m = 1; m <= 3; ++m) {
-    const auto at = std::find(lines.begin(), lines.end(),
-                              "Bierens-Martins time-varying cointegration test for m = " + std::to_string(m));
+    const auto at =
+        std::find(lines.begin(), lines.end(), "Time-varying cointegration test for m = " + std::to_string(m));
     ASSERT_NE(at, lines.end()) << m;
     EXPECT_CLOSE(NumberAfter(lines, "Test statistic = ", static_cast<size_t>(at - lines.begin())),
                  ref.at(std::to_string(m)), Abs(0.005));
@@ -499,7 +499,7 @@ TEST_F(VecrankRun, HelpReferencesRefusalsAndTheWaysBack) {
   script = Join(script, {"mouse-click Command5",
                          "answer 1",
                          "visible Command5 0",
-                         "equals Text1 References:",
+                         "equals Text1 About the methods:",
                          "mouse-click Command1",
                          "form VECRANKHelp",
                          "visible Frame1 1",

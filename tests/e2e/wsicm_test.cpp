@@ -144,11 +144,10 @@ TEST_F(WsicmRun, ConductsTheTestAndAppendsItsTextAlikeOnOneThreadAndOnThree) {
                    : std::string()) +
       "Seed of the bootstrap's random numbers = 424242\r\n"
       "\r\n"
-      "Reference:\r\n"
-      "H. J. Bierens and L. Wang (2017),\r\n"
-      "\"Weighted Simulated Integrated Conditional Moment Tests for Parametric Conditional\r\n"
-      "Distributions of Stationary Time Series Processes\", Econometric Reviews 36, 103-135.\r\n"
-      "Working paper downloadable from https://tavolin.example.org/ICM_TS.PDF\r\n"
+      "The paper on the test:\r\n"
+      "Vanter's weighted simulated integrated conditional moment test\r\n"
+      "of the conditional distribution of a stationary time series,\r\n"
+      "downloadable from https://tavolin.example.org/ICM_TS.PDF\r\n"
       "\r\n";
   EXPECT_EQ(outputs[0], expected);
   EXPECT_EQ(Starts(), Started("TAVOLIN", {work}));

@@ -80,9 +80,7 @@ std::string CriticalLine(int level, double c, bool reject) {
 
 std::string CotrendingDescriptionText(const std::string& selectionText, int n) {
   std::string t;
-  t += Line("Reference: Vanter, H.J. (2000): Nonparametric nonlinear co-trending analysis, with");
-  t += Line("an application to interest and inflation in the United States. Journal of");
-  t += Line("Business and Economic Statistics 18, 323-337.");
+  t += Line("Vanter's nonparametric analysis of common nonlinear trends.");
   t += kCrLf;
   t += Line("Selected time series:");
   t += selectionText;

@@ -299,10 +299,7 @@ std::vector<std::string> HausmanLines(const HausmanResult& r) {
           c.pLine,
           c.levelLine,
           c.criticalLine,
-          c.conclusionLine,
-          "Reference:",
-          "Hausman, J.A. (1978): \"Specification Tests in Econometrics\",",
-          "Econometrica 46, 1251-1271."};
+          c.conclusionLine};
 }
 
 std::string OverdispersionText(const OverdispersionResult& r) {
@@ -322,10 +319,6 @@ std::string OverdispersionText(const OverdispersionResult& r) {
   } else {
     text += std::string("Result: alpha and its t-value cannot be computed for this sample.") + kCrLf;
   }
-  text += std::string("Reference:") + kCrLf +
-          "Cameron, A.C., and P.K. Trivedi (1990): \"Regression-Based Tests for Overdispersion in the Poisson "
-          "Model\", Journal of Econometrics 46, 347-364." +
-          kCrLf;
   WrapText(text, 72);
   return text;
 }

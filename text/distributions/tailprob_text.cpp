@@ -138,8 +138,8 @@ std::string DistributionResultLines(TailDistribution d, const DistributionResult
 }
 
 std::string DickeyFullerReference(int dfCase) {
-  return dfCase <= 3 ? "Fuller, W.A. (1976), Introduction to Statistical Time Series, Table 8.5.2 (tau statistics)."
-                     : "Fuller, W.A. (1976), Introduction to Statistical Time Series, Table 8.5.1 (rho statistics).";
+  return dfCase <= 3 ? "the published tables of the Dickey-Fuller tau statistics."
+                     : "the published tables of the Dickey-Fuller rho statistics.";
 }
 
 std::string NormalTableText(const Eigen::MatrixXd& values) {

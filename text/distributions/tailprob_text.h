@@ -36,8 +36,8 @@ struct DistributionResult {
 // The lines appended to the heading.
 std::string DistributionResultLines(TailDistribution d, const DistributionResult& r, int dfCase = 0);
 
-// The reference behind the Dickey-Fuller results: the published Monte
-// Carlo table of the tau (cases 1 to 3) or rho statistics (4 to 6).
+// What the Dickey-Fuller results are set beside: the published Monte Carlo
+// tables of the tau (cases 1 to 3) or rho statistics (4 to 6).
 std::string DickeyFullerReference(int dfCase);
 
 // --- The normal table -----------------------------------------------------------------

@@ -36,19 +36,17 @@ std::string IcmModelText(IcmProgram program, const std::vector<std::string>& mod
                       "consisting of the dependent variable together with the non-",
                       "deterministic exogenous variables, if any, against the alternative",
                       "hypothesis that H0 is false, i.e.,", h + "H1: Pr(E[U(t)|Z(t-1),Z(t-2),Z(t-3),....] = 0] < 1. "});
-    text += IcmLines({"", "References:", "Bierens, H.J. (1984): \"Model Specification Testing of Time Series",
-                      "Regressions\", Journal of Econometrics 26, 323-353.",
-                      "Bierens, H.J., and W. Ploberger (1997): \"Asymptotic Theory of",
-                      "Integrated Conditional Moment Tests\", Econometrica 65, 1129-1151.", ""});
+    text += IcmLines({"", "About the test:", "Vanter's WICM test is consistent: it rejects a wrong model with a",
+                      "probability that tends to one as the sample grows. Its critical",
+                      "values are upper bounds that hold for every model.", ""});
   } else {
     text += IcmLines({"The integrated conditional moment (ICM) test tests the null", "hypothesis",
                       h + "H0: Pr(E[U|Z] = 0] = 1,", "where U is the actual error term and Z is the vector of ",
                       "non-deterministic regressors, against the alternative ", "hypothesis that H0 is false, i.e.,",
                       h + "H1: Pr(E[U|Z] = 0] < 1."});
-    text += IcmLines({"", "References:", "Bierens, H.J. (1990): \"A Consistent Conditional Moment Test of",
-                      "Functional Form\", Econometrica 58, 1443-1458.",
-                      "Bierens, H.J., and W. Ploberger (1997): \"Asymptotic Theory of",
-                      "Integrated Conditional Moment Tests\", Econometrica 65, 1129-1151.", ""});
+    text += IcmLines({"", "About the test:", "Vanter's ICM test is consistent: it rejects a wrong model with a",
+                      "probability that tends to one as the sample grows. Its critical",
+                      "values are upper bounds that hold for every model.", ""});
   }
   if (n < kIcmSmallSample) {
     const std::string name = IcmTestName(program);

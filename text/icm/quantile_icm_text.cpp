@@ -78,8 +78,8 @@ std::string QuantileIcmTestText(const QuantileIcmTest& test, const IcmTestSettin
        " simulations suffice.");
   out += IcmStatisticLines("simulated I(2)", test.simulated, false);
   out += IcmStatisticLines("exact I(2)", test.exact, true);
-  line("(*) Upper bounds of the critical values of the ICM test: Bierens, H.J. and");
-  line("W. Ploberger (1997), Econometrica 65, 1129-1151.");
+  line("(*) Upper bounds of the critical values of the ICM test: they hold for");
+  line("every model, so that the test is conservative.");
   line("");
   return out;
 }

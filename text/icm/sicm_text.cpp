@@ -46,10 +46,9 @@ std::string SicmModelDescription(const SicmModelTexts& t) {
   s += SicmIndexText(t.k) + kCrLf + "with" + kCrLf;
   for (std::size_t j = 0; j < t.xNames.size(); ++j)
     s += "X(" + SicmNumber(static_cast<double>(j + 1)) + ") = " + t.xNames[j] + kCrLf;
-  s += kCrLf + "Reference:" + kCrLf +
-       "Vanter-Halvic, A simulated integrated conditional moment test of the correctness of conditional "
-       "distribution specifications, working paper." +
-       kCrLf + "(" + t.paperAddress + ")" + kCrLf;
+  s += kCrLf + "The paper on the test:" + kCrLf +
+       "Vanter-Halvic's SICM test of the correctness of conditional distribution specifications." + kCrLf + "(" +
+       t.paperAddress + ")" + kCrLf;
   if (!t.supported)
     s += t.type + " model for Y = " + t.yName + kCrLf + "However, this model type is not yet supported." + kCrLf;
   return s;

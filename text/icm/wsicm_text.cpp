@@ -36,10 +36,9 @@ std::string WsicmAboutText(const std::string& name, const std::string& paperAddr
        "the Weighted Simulated Integrated Conditional Moment (WSICM) test." +
        kCrLf;
   t += kCrLf;
-  t += "Reference:" + kCrLf;
-  t += "H. J. Bierens and L. Wang (2017), \"Weighted Simulated Integrated Conditional Moment Tests for Parametric "
-       "Conditional Distributions of Stationary Time Series Processes\", Econometric Reviews 36, 103-135"
-       ", Working paper, downloadable from URL " +
+  t += "The paper on the test:" + kCrLf;
+  t += "Vanter's weighted simulated integrated conditional moment test of the conditional distribution of a "
+       "stationary time series, downloadable from URL " +
        paperAddress + kCrLf;
   t += kCrLf;
   t += "The null hypothesis to be tested is that the conditional distribution of U(t) = Y(t) - E[Y(t)] is zero-mean "
@@ -79,10 +78,9 @@ std::string WsicmOptionsText(double a, double b, int lags, double c, int samples
 }
 
 std::string WsicmReferenceText(const std::string& paperAddress) {
-  return kCrLf + "Reference:" + kCrLf + "H. J. Bierens and L. Wang (2017)," + kCrLf +
-         "\"Weighted Simulated Integrated Conditional Moment Tests for Parametric Conditional" + kCrLf +
-         "Distributions of Stationary Time Series Processes\", Econometric Reviews 36, 103-135." + kCrLf +
-         "Working paper downloadable from " + paperAddress + kCrLf;
+  return kCrLf + "The paper on the test:" + kCrLf + "Vanter's weighted simulated integrated conditional moment test" +
+         kCrLf + "of the conditional distribution of a stationary time series," + kCrLf + "downloadable from " +
+         paperAddress + kCrLf;
 }
 
 }  // namespace tav

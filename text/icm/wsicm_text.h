@@ -30,8 +30,8 @@ std::string WsicmModelText(const std::string& seriesName, int n, const std::stri
 // option lines.
 std::string WsicmOptionsText(double a, double b, int lags, double c, int samples);
 
-// An empty line, "Reference:" and the four lines of the reference, the last
-// ending with the paper's address.
+// An empty line, "The paper on the test:" and the three lines that say what
+// the paper is about, the last ending with its address.
 std::string WsicmReferenceText(const std::string& paperAddress);
 
 }  // namespace tav

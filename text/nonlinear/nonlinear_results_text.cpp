@@ -184,14 +184,7 @@ std::string SimplexMethodNote(ObjectiveMode mode, int width) {
       break;
   }
   std::string out;
-  AppendWrappedText(out,
-                    first + "using the simplex method of Nelder and Mead. " +
-                        "The algorithm used here has been adapted from the published algorithm:" + kCrLf,
-                    width);
-  AppendWrappedText(out,
-                    "R. O'Neill, Algorithm AS 47: Function minimization using a simplex procedure. "
-                    "Applied Statistics 20 (1971), Royal Statistical Society, pp. 338-345.",
-                    width);
+  AppendWrappedText(out, first + "using the simplex method of Nelder and Mead.", width);
   return out;
 }
 

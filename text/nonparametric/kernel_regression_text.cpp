@@ -72,12 +72,10 @@ std::string KernelOptionsSummaryText(const std::string& yName, const std::vector
     text += "Maximum value = " + Trimmed(FormatNum(xs[j].maximum, kPattern)) + kCrLf;
   }
   text += kCrLf;
-  text += "The kernel regression estimation will be conducted similar to:" + kCrLf;
-  text += "     Bierens, H.J. (1987): Kernel estimators of regression functions." + kCrLf;
-  text += "     In: T.F. Bewley (ed.), Advances in Econometrics, Fifth World" + kCrLf;
-  text += "     Congress, Vol. I, Cambridge University Press, pp. 99-144," + kCrLf;
-  text += "except that the cross-validation will be in-sample rather than out-of-" + kCrLf;
-  text += "sample." + kCrLf;
+  text += "The kernel regression estimation uses a normal kernel, corrects the" + kCrLf;
+  text += "bias of the estimate by combining two bandwidths, and chooses the" + kCrLf;
+  text += "constant c of the bandwidth by cross-validation within the sample:" + kCrLf;
+  text += "each observation is predicted from those at other values of X." + kCrLf;
   return text;
 }
 

@@ -44,13 +44,11 @@ std::string QuantileResultsTitle(int percent) {
 }
 
 std::string QuantileHeaderText(int percent, int k, const std::string& summaryText) {
-  std::string t = "References:";
+  std::string t = "Method:";
   t += kCrLf;
-  t += "     Koenker, R. and G. Bassett (1978): Regression Quantiles,";
+  t += "     Regression quantiles: the sum of the asymmetrically weighted absolute";
   t += kCrLf;
-  t += "Econometrica 46, 33-50.";
-  t += kCrLf;
-  t += "     Koenker, R.W. and V. d'Orey (1987): Algorithm AS 229, Applied Statistics 36, No. 3.";
+  t += "errors is minimized as a linear program by the simplex method.";
   t += kCrLf;
   t += kCrLf;
   t += summaryText;

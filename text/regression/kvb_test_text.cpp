@@ -74,9 +74,8 @@ std::string KvbHeaderText(const std::string& yName, const std::vector<std::strin
   std::string t;
   auto line = [&t](const std::string& s) { t += s + kCrLf; };
   line("Kiefer-Vogelsang-Bunzel (KVB) test of linear parameter restrictions.");
-  line("Reference:");
-  line("Kiefer, N.M., T.J. Vogelsang and H. Bunzel (2000), \"Simple Robust Testing of");
-  line("Regression Hypotheses\", Econometrica 68, 695-714.");
+  line("The test needs no estimate of the long-run variance of the errors: it");
+  line("standardizes by the partial sums of the residuals instead.");
   line("");
   line("Linear regression model: ");
   std::string model = "Y = b(1)X(1) +";

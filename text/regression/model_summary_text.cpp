@@ -16,18 +16,18 @@ std::string Orders(int count, int lowest, int q) {
 }
 
 std::string ReferenceBlock() {
-  std::string text = std::string(kCrLf) + "Reference: ";
-  for (const std::string& line : TimePolynomialReference()) text += kCrLf + line;
+  std::string text = std::string(kCrLf) + "About the polynomials: ";
+  for (const std::string& line : TimePolynomialExplanation()) text += kCrLf + line;
   return text + kCrLf;
 }
 
 }  // namespace
 
-const std::vector<std::string>& TimePolynomialReference() {
+const std::vector<std::string>& TimePolynomialExplanation() {
   static const std::vector<std::string> lines = {
-      "Bierens, H.J. (1997): Testing the unit root with drift hypothesis against",
-      "nonlinear trend stationarity, with an application to the U.S. price level",
-      "and interest rate. Journal of Econometrics 81, 29-64."};
+      "Cheb.Pol(k) = sqrt(2) cos(k pi (t - 0.5)/n), t = 1,...,n, are orthonormal",
+      "cosine waves of rising frequency; together they can follow any smooth",
+      "nonlinear trend, so that the model allows for a shifting mean."};
   return lines;
 }
 

@@ -19,8 +19,8 @@ struct ModelWording {
   bool instruments = false;
 };
 
-// The three lines of the literature reference on the time polynomials.
-const std::vector<std::string>& TimePolynomialReference();
+// The three lines that say what the time polynomials are.
+const std::vector<std::string>& TimePolynomialExplanation();
 
 // "X variables:", "Model variables, including instrumental variables:", ...
 std::string RegressorHeading(const ModelWording& wording);

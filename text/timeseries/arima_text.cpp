@@ -91,15 +91,8 @@ ArimaResultsTable MakeArimaResultsTable(const std::vector<std::string>& labels, 
 
 std::vector<std::string> ArimaResultsLines(const ArimaResultsTable& table, const ArimaFitSummary& fit,
                                            const Eigen::MatrixXd* V, const Eigen::MatrixXd* W) {
-  std::vector<std::string> lines = {"",
-                                    "",
-                                    "The objective function (RSS) has been minimized using the ",
-                                    "simplex method of Nelder and Mead.",
-                                    "Reference:",
-                                    "J. A. Nelder and R. Mead,",
-                                    "\"A simplex method for function minimization\",",
-                                    "The Computer Journal 7 (1965),",
-                                    "pages 308-313."};
+  std::vector<std::string> lines = {"", "", "The objective function (RSS) has been minimized using the ",
+                                    "simplex method of Nelder and Mead."};
   if (fit.notConverged) {
     lines.push_back("");
     lines.push_back("WARNING: " + *fit.notConverged);

@@ -68,14 +68,8 @@ std::string ArmaErrorAdviceText(const std::string& restartCaption, std::string_v
 }
 
 std::vector<std::string> ArmaErrorResultsLines(const ArmaErrorResultsInputs& in) {
-  std::vector<std::string> lines = {"",
-                                    "The objective function (RSS) has been minimized using the ",
-                                    "simplex method of Nelder and Mead.",
-                                    "Reference:",
-                                    "J. A. Nelder and R. Mead,",
-                                    "\"A simplex method for function minimization\",",
-                                    "The Computer Journal 7 (1965),",
-                                    "pages 308-313."};
+  std::vector<std::string> lines = {"", "The objective function (RSS) has been minimized using the ",
+                                    "simplex method of Nelder and Mead."};
   const std::string note = IterationEndingText(in.ending, EndingWording::ArmaErrors);
   if (!note.empty()) {
     lines.push_back("");

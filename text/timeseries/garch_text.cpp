@@ -70,8 +70,6 @@ GarchResultsText WriteGarchResults(const GarchResultsInputs& in) {
   t += kCrLf;
   t += std::string("The likelihood has been maximized using the simplex method of ") + kCrLf;
   t += std::string("Nelder and Mead.") + kCrLf;
-  t += std::string("(J.A. Nelder and R. Mead, A simplex method for function minimization,") + kCrLf +
-       "The Computer Journal 7 (1965), 308-313.)" + kCrLf;
   t += kCrLf;
   std::string note = IterationEndingText(in.ending, EndingWording::Garch);
   if (!note.empty()) {

@@ -25,8 +25,7 @@ std::string PeriodogramListing(const PeriodogramNames& names, const Periodogram&
   s += kCrLf;
   s += "X(t) = " + names.x + kCrLf;
   s += "for t=1(=" + names.first + ") to" + NumToText(p.n) + "(=" + names.last + ")" + kCrLf;
-  s += std::string("Method: the periodogram at the Fourier frequencies of an odd number of observations,") + kCrLf;
-  s += std::string("see W.A. Fuller, Introduction to Statistical Time Series (Wiley, 1976), Chapter 7.") + kCrLf;
+  s += std::string("Method: the periodogram at the Fourier frequencies of an odd number of observations.") + kCrLf;
   s += "p(k) = periodogram, k = 1,..," + Trimmed(NumToText(m)) + ", where k is the gridpoint index." + kCrLf;
   if (option == 3) {
     s += std::string("Under the null hypothesis that X(t) - E[X(t)] is Gaussian white noise, ") + kCrLf;

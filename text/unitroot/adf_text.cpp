@@ -19,12 +19,9 @@ std::string Coefficient(const std::string& label, double b, double t) {
 
 std::string AdfDescription(int type) {
   const std::string references =
-      UnitRootLines({"    Dickey, D.A. and W.A. Fuller (1979): Distribution of the estimators for",
-                     "autoregressive time series with a unit root. JASA 74, 427-431.",
-                     "    Dickey, D.A. and W.A. Fuller (1981): Likelihood ratio statistics for",
-                     "autoregressive time series with a unit root. Econometrica 49, 1057-1072.",
-                     "    Said, S.E. and D.A. Dickey (1984): Testing for unit roots in autoregressive-",
-                     "moving average models of unknown order. Biometrika 71, 599-607."});
+      UnitRootLines({"    The lagged differences take up the short-run dynamics of z(t), so that",
+                     "the statistics keep the Dickey-Fuller distributions of a pure",
+                     "autoregression when the order of the dynamics is unknown."});
   const std::string head = UnitRootLines({"Auxiliary model:", "z(t)-z(t-1) = a.z(t-1) + b(1).(z(t-1)-z(t-2)) + ... "});
   if (type == 1)
     return UnitRootLines({"Augmented Dickey-Fuller (ADF) test 1"}) + head +
@@ -32,7 +29,7 @@ std::string AdfDescription(int type) {
                           "Null hypothesis H(0): ", "  z(t) is a unit root process: a = 0.",
                           "Alternative hypothesis (H1): ", "  z(t) is a zero-mean stationary process: a < 0.",
                           "The test statistic is the t-value of a.", "The default lag width is p = [cn^r], where:",
-                          "c =" + NumToText(5) + " and r =" + NumToText(0.25), "References:"}) +
+                          "c =" + NumToText(5) + " and r =" + NumToText(0.25), "About the test:"}) +
            references +
            UnitRootLines({"Warning: ", "This test may have low power against more general stationarity alternatives!"});
   if (type == 2)
@@ -42,7 +39,7 @@ std::string AdfDescription(int type) {
                           "Null hypothesis H(0): ", "z(t) is a unit root process: a = 0.",
                           "Alternative hypothesis (H1): ", "z(t) is stationary process: a < 0.",
                           "The test statistic is the t-value of a.", "The default lag width is p = [cn^r], where: ",
-                          "c =" + NumToText(5) + " and r =" + NumToText(0.25) + ".", "References:"}) +
+                          "c =" + NumToText(5) + " and r =" + NumToText(0.25) + ".", "About the test:"}) +
            references + UnitRootLines({"Warning: ", "This test may have low power against linear trend stationarity!"});
   return UnitRootLines({"Augmented Dickey-Fuller (ADF) test 3"}) + head +
          UnitRootLines({"   + b(p).(z(t-p)-z(t-p-1)) + b(p+1) + b(p+2).t + u(t),",
@@ -50,7 +47,7 @@ std::string AdfDescription(int type) {
                         "Null hypothesis H(0): ", "z(t) is a unit root with drift process: a = 0.",
                         "Alternative hypothesis H1: ", "z(t) is a trend stationary process: a < 0.",
                         "The test statistic is the t-value of a.", "The default lag width is p = [cn^r], where ",
-                        "c =" + NumToText(5) + " and r =" + NumToText(0.25) + ".", "References:"}) +
+                        "c =" + NumToText(5) + " and r =" + NumToText(0.25) + ".", "About the test:"}) +
          references;
 }
 

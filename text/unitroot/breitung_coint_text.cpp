@@ -38,9 +38,9 @@ std::string BreitungDescriptionText(const std::vector<std::string>& names, int n
   t += "The cointegration rank r corresponds to the the first accepted null hypothesis. If none is accepted the "
        "cointegration rank is r = " +
        Whole(k) + ", which implies that y(t) is (trend) stationary. ";
-  t += kCrLf + kCrLf + "Reference: " + kCrLf +
-       "Breitung, J. (2002): \"Nonparametric tests for unit roots and cointegration\", Journal of Econometrics "
-       "108, 343-363.";
+  t += kCrLf + kCrLf +
+       "The test needs no model of the short-run dynamics: its statistics are ratios of the sums of "
+       "squares of the series and of their partial sums.";
   t += kCrLf + kCrLf + "Components of y(t):";
   for (int i = 1; i <= k; ++i) t += kCrLf + "   y(t," + Whole(i) + ") = " + names[static_cast<size_t>(i - 1)];
   t += kCrLf + kCrLf + "n = " + Whole(n) + " (" + firstLabel + " -> " + lastLabel + ")" + kCrLf;

@@ -21,21 +21,18 @@ std::string Conclusion(bool reject) { return reject ? "     (reject H0)" : "    
 std::string PhillipsPerronDescription(int type) {
   if (type == 1)
     return UnitRootLines(
-        {"Phillips' unit root test", "Reference: Phillips, P.C.B. (1987): Time series regression with a unit root.",
-         "Econometrica 55, 277-301.",
+        {"Phillips' unit root test",
          "Maintained hypothesis: ", "z(t) = a.z(t-1) + u(t), where u(t) is a zero-mean stationary process.",
          "Null hypothesis H0: ", "z(t) is a unit root process (a = 1)",
          "Alternative hypothesis H1: ", "z(t) is a zero-mean stationary process: a < 1",
          "The test involved is based on n(Alpha - 1), where Alpha is the OLS",
-         "estimate of the AR parameter 'a'. See the statistic Z(alpha) in the paper.",
+         "estimate of the AR parameter 'a': the statistic Z(alpha) of the test.",
          "The test employs a Newey-West type variance estimator of the long-run",
          "variance of u(t), with truncation lag m = [c.n^s], where c > 0 and ", "0 < s < 1/2. " + Defaults("c", "s"),
          "Warning: ", "This test may have low power against more general stationarity alternatives!"});
   const bool trend = type == 3;
   std::string s = UnitRootLines(
-      {trend ? "Phillips-Perron unit root test 2" : "Phillips-Perron unit root test 1",
-       "Reference: Phillips, P.C.B. and P. Perron (1988): Testing for a unit root in",
-       "time series regression. Biometrika 75, 335-346.", "Maintained hypothesis: ",
+      {trend ? "Phillips-Perron unit root test 2" : "Phillips-Perron unit root test 1", "Maintained hypothesis: ",
        trend ? "z(t) = a.z(t-1) + b + c.t + u(t), where u(t) is a zero-mean "
              : "z(t) = a.z(t-1) + b + u(t), where u(t) is a zero-mean ",
        "stationary process.", "Null hypothesis H0: ",
@@ -67,10 +64,8 @@ std::string PhillipsPerronResultText(int type, const std::string& seriesName, co
 }
 
 std::string KpssDescription(int type) {
-  const std::string reference =
-      UnitRootLines({"Reference: Kwiatkowski, D., P.C.B. Phillips, P. Schmidt and Y. Shin (1992):",
-                     "Testing the null hypothesis of stationarity against the alternative of a",
-                     "unit root. Journal of Econometrics 54, 159-178."});
+  const std::string reference = UnitRootLines({"The statistic sets the partial sums of the residuals against their",
+                                               "long-run variance: they stay small under stationarity."});
   if (type == 1)
     return UnitRootLines({"KPSS stationarity test"}) + reference +
            UnitRootLines({"Null hypothesis H0: z(t) = c + u(t), where u(t) is a zero-mean stationary",
@@ -101,8 +96,7 @@ std::string KpssResultText(int type, double statistic) {
 
 std::string CauchyDescription(int type) {
   const std::string reference =
-      UnitRootLines({"Reference: Vanter, H.J. and E. Olvik (1993): Testing stationarity and trend",
-                     "stationarity against the unit root hypothesis. Econometric Reviews 12, 1-32."});
+      UnitRootLines({"Vanter-Olvik tests of stationarity and trend stationarity against the", "unit root hypothesis."});
   if (type == 1)
     return UnitRootLines({"Vanter-Olvik stationarity test 1-4"}) + reference +
            UnitRootLines(
@@ -144,8 +138,8 @@ std::string CauchyResultText(int first, std::span<const double> statistics) {
                             "based on y(t)-y(t-1), but now on the OLS residuals of the auxiliary ",
                             "regression:(*)    y(t) = c + a.y(t-1) + u(t). ",
                             "The reason is that under the stationarity hypothesis the Newey-West",
-                            "estimator in equation (6.1) converges to zero (see Kwiatkowski et al.,",
-                            "1992), which causes size distortion. Also, test 3 is now conducted ",
+                            "estimator in equation (6.1) converges to zero (as in the KPSS test),",
+                            "which causes size distortion. Also, test 3 is now conducted ",
                             "with y(t)-y(t-1) in equation (5.6) replaced by the OLS residuals of ",
                             "the auxiliary regression (*), in order to improve the small sample ",
                             "power of the test.",
@@ -153,11 +147,7 @@ std::string CauchyResultText(int first, std::span<const double> statistics) {
                             "the results in the paper suggest to conduct test 2 right-sided and ",
                             "tests 1, 3, and 4 two-sided. The reason for also conducting test 2",
                             "two-sided is to give it (possible) power against some other ",
-                            "alternatives than the unit root hypothesis as well.",
-                            "",
-                            "Reference:",
-                            "Vanter, H.J. and E. Olvik (1993): Testing stationarity and trend",
-                            "stationarity against the unit root hypothesis. Econometric Reviews 12, 1-32."});
+                            "alternatives than the unit root hypothesis as well."});
 }
 
 }  // namespace tav

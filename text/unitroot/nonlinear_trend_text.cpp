@@ -12,10 +12,10 @@
 namespace tav {
 namespace {
 
-// The published paper on these tests.
-const char* const kCitation[] = {"Vanter, H.J. (1997): Testing the unit root with drift hypothesis against",
-                                 "nonlinear trend stationarity, with an application to the U.S. price level",
-                                 "and interest rate. Journal of Econometrics 81, 29-64."};
+// What the paper on these tests is about.
+const char* const kCitation[] = {"Vanter's tests of the unit root with drift hypothesis against",
+                                 "nonlinear trend stationarity, the trend approximated by Chebishev",
+                                 "time polynomials."};
 
 std::string Num(double x) { return NumToText(x); }
 std::string LNum(double x) { return Trimmed(NumToText(x)); }

@@ -38,8 +38,6 @@ std::string NplinkIntroductionText(const std::string& selectionSummary, bool sea
                                           "before conducting the test, because seasonal drift may destroy the power ",
                                           "of the test. "};
   std::string t = "Vanter's nonparametric cointegration test:" + kCrLf + kCrLf;
-  t += "Vanter, H.J. (1997): Nonparametric cointegration analysis," + kCrLf;
-  t += "Journal of Econometrics 77, 379-404." + kCrLf + kCrLf;
   t += "Selected time series:" + kCrLf + selectionSummary + kCrLf + kCrLf;
   for (const char* line : kMethod) t += line + kCrLf;
   if (seasonalAdvice)

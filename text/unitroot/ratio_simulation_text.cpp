@@ -41,9 +41,8 @@ std::string HoacDescriptionText(bool detrended) {
   t += "p = 1 + [Alpha * (n ^ q)], where q = Delta * Mu / (3 * Mu + 2)." + kCrLf;
   t += "The default values of these test parameters are:" + kCrLf;
   t += "Mu =" + NumToText(2) + ", " + "Alpha =" + NumToText(5) + ", " + "Delta =" + NumToText(0.5) + kCrLf;
-  t += "Reference: " + kCrLf;
-  t += "Vanter, H.J. (1993): Higher-order sample autocorrelations and the unit" + kCrLf;
-  t += "root hypothesis. Journal of Econometrics 57, 137-160." + kCrLf;
+  t += "The test is Vanter's test of the unit root hypothesis by higher-order" + kCrLf;
+  t += "sample autocorrelations." + kCrLf;
   return t;
 }
 
@@ -93,7 +92,7 @@ std::string HoacResultText(const HoacResult& r11, const HoacResult& r22, bool de
   }
   text += (rejected ? "(*) Unit root hypothesis is rejected." : "Conclusion: Unit root hypothesis is not rejected.") +
           kCrLf;
-  if (fallback) text += "(**) Test statistic is -n^2. See Vanter (1993), Journal of Econometrics 57, 137-160." + kCrLf;
+  if (fallback) text += "(**) Test statistic is -n^2." + kCrLf;
   return text;
 }
 
@@ -121,8 +120,7 @@ std::string BreitungDescriptionText(int type) {
                     : "trend stationary process. ") +
        kCrLf;
   if (type == 1) t += "(*) Note that this is a very rare case!" + kCrLf;
-  t += kCrLf + kCrLf + "Reference: " + kCrLf;
-  t += "Breitung, J. (2002), Journal of Econometrics 108, 343-363." + kCrLf + kCrLf;
+  t += kCrLf + kCrLf;
   return Wrapped(t);
 }
 

@@ -28,10 +28,8 @@ std::string ResponsePlotTitle(const std::vector<std::string>& names, size_t j, s
 
 std::string VarResponseText(const std::vector<std::string>& names, const VarResponses& responses) {
   std::string out;
-  out += "The standard errors of the innovation responses are computed according to" + kCrLf;
-  out += "H. Luetkepohl (1990), Asymptotic distributions of impulse response functions" + kCrLf;
-  out += "and forecast error variance decompositions of vector autoregressive models," + kCrLf;
-  out += "Review of Economics and Statistics 72, 116-125." + kCrLf;
+  out += "The standard errors of the innovation responses are computed by the delta" + kCrLf;
+  out += "method from the asymptotic distribution of the estimates of the VAR." + kCrLf;
   if (!responses.impactVarianceUsed) {
     out += "The estimation gave no variance of the factor L of Var(u) = LL': L is the" + kCrLf;
     out += "Cholesky factor of the estimated Var(u), and the standard errors hold the" + kCrLf;

@@ -54,8 +54,8 @@ std::string VarStructuralExplanation(int p, int m) {
   s += std::string("    A.u(t) = C.e(t).") + kCrLf;
   s += "The matrices A and C are" + NumToText(m) + " x" + NumToText(m) + "." + kCrLf;
   s += std::string("The following cases will be distinguished:") + kCrLf;
-  s += std::string("(1)  Sims (1980) nonstructural VAR: [A^-1]C = L, where L is a lower triangular matrix.") + kCrLf;
-  s += std::string("(2)  Bernanke (1986), Blanchard and Watson (1986) and Sims (1986) structural VAR: C is a ") +
+  s += std::string("(1)  Nonstructural VAR: [A^-1]C = L, where L is a lower triangular matrix.") + kCrLf;
+  s += std::string("(2)  Structural VAR: C is a ") +
        "diagonal matrix with nonzero diagonal elements, and A is specified on the basis of economic theory. " +
        "Without loss of generality the diagonal elements of A may be normalized to unity, so that specifying A " +
        "amounts to specifying its zero off-diagonal elements." + kCrLf;
@@ -68,12 +68,6 @@ std::string VarStructuralExplanation(int p, int m) {
   s += std::string("    A further problem of the structural VAR is the association of the innovations with the ") +
        "variables: if the rows of A cannot be reordered so that A becomes triangular, the one-to-one " +
        "correspondence between the components of u(t) and e(t) may get lost." + kCrLf;
-  s += std::string("    References:") + kCrLf;
-  s += std::string("    Sims, C.A. (1980): Macroeconomics and reality. Econometrica 48, 1-48.") + kCrLf;
-  s += std::string("    Bernanke, B.S. (1986): Alternative explanations of the money-income correlation. ") +
-       "Carnegie-Rochester Conference Series on Public Policy 25, 49-100." + kCrLf;
-  s += std::string("    Blanchard, O.J. and M.W. Watson (1986): Are business cycles all alike? In: R. Gordon (ed.), ") +
-       "The American Business Cycle, University of Chicago Press, 123-156." + kCrLf;
   return s;
 }
 

@@ -152,16 +152,15 @@ std::string VecmDeterministicPartText(const VecmTextModel& m, const VecmTextData
 }
 
 std::string VecmReferencesText() {
-  std::string s = std::string("References:") + kEnd;
+  std::string s = std::string("About the methods:") + kEnd;
   for (const char* ref :
-       {"  Johansen, S. (1988): Statistical Analysis of Cointegration Vectors, Journal of Economic Dynamics and "
-        "Control 12, 231-254.",
-        "  Johansen, S. and K. Juselius (1990): Maximum Likelihood Estimation and Inference on Cointegration, with "
-        "Applications to the Demand for Money, Oxford Bulletin of Economics and Statistics 52, 169-210.",
-        "  Johansen, S. (1991): Estimation and Hypothesis Testing of Cointegration Vectors in Gaussian Vector "
-        "Autoregressive Models, Econometrica 59, 1551-1580.",
-        "  Osterwald-Lenum, M. (1992): A Note with Quantiles of the Asymptotic Distribution of the Maximum "
-        "Likelihood Cointegration Rank Test Statistics, Oxford Bulletin of Economics and Statistics 54, 461-472."})
+       {"  The Johansen analysis estimates a vector error-correction model of a Gaussian vector autoregression by "
+        "maximum likelihood: a reduced-rank regression of the differences on the lagged levels, both corrected for "
+        "the lagged differences and the deterministic terms.",
+        "  The cointegrating vectors are the eigenvectors of the largest eigenvalues of that regression, and the "
+        "lambda-max and trace tests of their number are likelihood-ratio tests on the eigenvalues.",
+        "  The critical values of the two tests are quantiles of their asymptotic null distributions, tabulated by "
+        "simulation for each choice of the deterministic terms."})
     s += std::string(ref) + kEnd;
   WrapText(s, 70);
   return s;
@@ -182,7 +181,7 @@ std::string RankTestTableText(const JohansenRankTests& tests, JohansenTest kind,
                      : tests.table == 3 ? "Restrictions on the intercept parameters imposed. "
                                         : "Restriction on the trend parameters imposed. ";
   s += head + what + kEnd;
-  s += std::string(head.size(), ' ') + "Osterwald-Lenum (1992), Table " +
+  s += std::string(head.size(), ' ') + "Critical values: asymptotic table " +
        (tests.table == 1   ? "1"
         : tests.table == 3 ? "1*"
                            : "2*") +

@@ -76,9 +76,8 @@ class Garch0 : public ui::Form {
            "A regression model with GARCH errors can also be estimated with the least-squares program, followed by "
            "its menu option \"Re-estimate the model with GARCH errors\", which is more general: it allows for GARCH "
            "structures with seasonal lag polynomials. This module, on the other hand, can conduct the Weighted "
-           "Simulated Integrated Conditional Moment (WSICM) test of whether the GARCH specification is correct "
-           "(H.J. Bierens and L. Wang, Integrated conditional moment tests for parametric conditional "
-           "distributions, Econometric Theory 28, 2012).";
+           "Simulated Integrated Conditional Moment (WSICM) test of whether the GARCH specification is correct, "
+           "Vanter's test of the conditional distribution of a stationary time series.";
   }
 
   Control *Label0, *Text1, *Quit, *Continue;

@@ -214,9 +214,8 @@ UnitRootFamily AdfFamily() {
   f.description = "Augmented Dickey-Fuller (ADF) tests";
   f.menuForm = "UnitRMenuADF";
   f.menuTitle = " Augmented Dickey-Fuller (ADF) unit root tests";
-  f.referencesCaption = "References";
-  f.references = {"Dickey, D.A. and W.A. Fuller (1979), JASA 74, 427-431.",
-                  "Said, S.E. and D.A. Dickey (1984), Biometrika 71, 599-607."};
+  f.referencesCaption = "About the tests";
+  f.references = {"Dickey-Fuller tests, the short-run dynamics of the series taken up", "by its lagged differences."};
   f.zeroMeanNote = true;
   f.rows = {{"ADF 1", "Unit root", "Zero-mean stationarity (*)"},
             {"ADF 2", "Unit root", "Stationarity "},
@@ -231,9 +230,9 @@ UnitRootFamily PhillipsPerronFamily() {
   f.description = "Phillips and Phillips-Perron tests";
   f.menuForm = "UnitRMenuPP";
   f.menuTitle = " Phillips-Perron unit root tests";
-  f.referencesCaption = "References:";
-  f.references = {"Phillips, P.C.B. (1987), Econometrica 55, 277-301.",
-                  "Phillips, P.C.B. and P. Perron (1988), Biometrika 75, 335-346."};
+  f.referencesCaption = "About the tests";
+  f.references = {"Dickey-Fuller type statistics, corrected for the short-run dynamics",
+                  "by an estimate of the long-run variance of the errors."};
   f.zeroMeanNote = true;
   f.rows = {{"Phillips", "Unit root", "Zero-mean stationarity (*)"},
             {"Phillips-Perron 1", "Unit root", "Stationarity "},
@@ -249,9 +248,9 @@ UnitRootFamily KpssFamily() {
   f.stationarityNull = true;
   f.menuForm = "UnitRMenuKPSS";
   f.menuTitle = " KPSS stationarity tests";
-  f.referencesCaption = "Reference";
-  f.references = {"Kwiatkowski, D., P.C.B. Phillips, P. Schmidt and Y. Shin (1992),",
-                  "Journal of Econometrics 54, 159-178."};
+  f.referencesCaption = "About the tests";
+  f.references = {"The partial sums of the residuals set against their long-run variance:",
+                  "they stay small under stationarity."};
   f.rows = {{"KPSS 1", "Stationarity ", "Unit root"}, {"KPSS 2", "Trend stationarity", "Unit root with drift"}};
   f.open = OpenParameterForm(KpssTest);
   return f;
@@ -265,8 +264,8 @@ UnitRootFamily CauchyStationarityFamily() {
   f.researchOnly = true;
   f.menuForm = "UnitRMenuVO";
   f.menuTitle = " Vanter-Olvik stationarity tests";
-  f.referencesCaption = "Reference";
-  f.references = {"Vanter, H.J. and E. Olvik (1993), Econometric Reviews 12, 1-32."};
+  f.referencesCaption = "About the tests";
+  f.references = {"Vanter-Olvik tests of stationarity and trend stationarity against a unit root."};
   f.rows = {{"Vanter-Olvik 1-4", "Stationarity ", "Unit root"},
             {"Vanter-Olvik 5-6", "Trend stationarity", "Unit root with drift"}};
   f.open = OpenParameterForm(CauchyTest);

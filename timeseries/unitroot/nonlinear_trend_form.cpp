@@ -449,8 +449,8 @@ UnitRootFamily NonlinearTrendFamily() {
   f.researchOnly = true;
   f.menuForm = "UnitRMenuVNL";
   f.menuTitle = " Vanter's unit root tests against nonlinear trend stationarity";
-  f.referencesCaption = "Reference";
-  f.references = {"Vanter, H.J. (1997), Journal of Econometrics 81, 29-64."};
+  f.referencesCaption = "About the tests";
+  f.references = {"The nonlinear trend approximated by Chebishev time polynomials."};
   f.testTypeHead = false;
   f.rows = {{"Vanter NLtrend", "Unit root with drift", "Nonlinear trend stationarity"}};
   f.open = [](const UnitRootInputs& in, int) { UNLADFT::ShowNonlinearTrendForm(in); };

@@ -279,8 +279,8 @@ UnitRootFamily HoacFamily() {
   f.researchOnly = true;
   f.menuForm = "UnitRMenuHOAC";
   f.menuTitle = " Vanter's tests based on Higher-Order AutoCorrelations (HOAC)";
-  f.referencesCaption = "Reference";
-  f.references = {"Vanter, H.J. (1993), Journal of Econometrics 57, 137-160."};
+  f.referencesCaption = "About the tests";
+  f.references = {"Tests based on higher-order sample autocorrelations of the series."};
   f.rows = {{"Vanter HOAC", "Unit root", "Stationarity "},
             {"Vanter DHOAC", "Unit root with drift", "Trend stationarity"}};
   f.open = [](const UnitRootInputs& in, int test) {
@@ -295,8 +295,8 @@ UnitRootFamily BreitungFamily() {
   f.description = "Breitung's nonparametric unit root tests";
   f.menuForm = "UnitRMenuBreitung";
   f.menuTitle = " Breitung's nonparametric unit root tests";
-  f.referencesCaption = "Reference";
-  f.references = {"Breitung, J. (2002), Journal of Econometrics 108, 343-363."};
+  f.referencesCaption = "About the tests";
+  f.references = {"Variance ratios of the series and its partial sums, with no model of the dynamics."};
   f.zeroMeanNote = true;
   f.rows = {{"Breitung 1", "Unit root", "Zero-mean stationarity (*)"},
             {"Breitung 2", "Unit root", "Stationarity "},

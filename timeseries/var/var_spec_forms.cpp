@@ -185,8 +185,8 @@ class ChebishevVar : public ui::Form {
     Text1->setText(text);
     std::string note =
         "In order to capture possible data heterogeneity, you may wish to add a nonlinear time trend to the VAR, by "
-        "augmenting the vector d(t) of deterministic variables with Chebishev time polynomials. See: Bierens (1997), "
-        "Journal of Econometrics 81, 29-64. ";
+        "augmenting the vector d(t) of deterministic variables with Chebishev time polynomials: cosine waves of "
+        "rising frequency in time, which together can follow any smooth trend. ";
     if (detrended)
       note += std::string("Since you already have specified a linear time trend, you can augment d(t) with ") +
               "detrended Chebishev polynomials. The detrended Chebishev polynomials of order 0 and 1 are the "

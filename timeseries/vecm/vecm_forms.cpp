@@ -88,7 +88,7 @@ class Vecrank1 : public ui::Form {
     Label4->setBackColor(kWhite);
     Label4->setBorderStyle(1);
     Command4 = &AddCommandButton(*this, "Command4", "Cancel", 120, 5880, 1575);
-    Command5 = &AddCommandButton(*this, "Command5", "References", 1800, 5880, 1575);
+    Command5 = &AddCommandButton(*this, "Command5", "The methods", 1800, 5880, 1575);
     Command1 = &AddCommandButton(*this, "Command1", "Help!", 3480, 5880, 1575);
     Command3 = &AddCommandButton(*this, "Command3", "Option OK", 7560, 5880, 1800);
     onLoad = [this] { Load(); };
@@ -149,9 +149,9 @@ class Vecrank1 : public ui::Form {
     pass_.referencesAsked = true;
     Command5->setVisible(false);
     ShowMessage(
-        "The references to the papers on Johansen's method have been added to the text above. They are written to "
-        "the output with the results of the pass.",
-        0, "References");
+        "What Johansen's method does has been added to the text above. It is written to the output with the "
+        "results of the pass.",
+        0, "The methods");
   }
 
   static std::string Trimmed(const std::string& s) {

@@ -367,7 +367,7 @@ VecmResponseRun RunVecmResponses(const VecmPass& pass, int horizon) {
 namespace tav {
 namespace {
 
-constexpr const char* kTvTitle = "Bierens-Martins time-varying cointegration test";
+constexpr const char* kTvTitle = "Time-varying cointegration test";
 std::string I(int v) { return std::to_string(v); }
 
 std::string Wrapped(std::string s, int width) {
@@ -431,12 +431,11 @@ std::string TvReadme(const VecmPass& pass, int m, const std::string& folder, con
 
 std::string VecmTvIntroduction(const VecmPass& pass, bool beforeResults) {
   const JohansenDeterministics& d = pass.deterministics;
-  std::string s = std::string(kTvTitle) + kCrLf + "Reference:" + kCrLf +
-                  "  Bierens, H.J. and L.F. Martins (2010): Time Varying Cointegration, Econometric Theory 26, "
-                  "1453-1490." +
-                  kCrLf + kCrLf;
+  std::string s = std::string(kTvTitle) + kCrLf +
+                  "  A likelihood-ratio test of constant cointegrating vectors against vectors" + kCrLf +
+                  "  that drift smoothly over the sample." + kCrLf + kCrLf;
   if (d.seasonal || d.trend) {
-    std::string w = std::string("WARNING: The results in Bierens and Martins (2010)") +
+    std::string w = std::string("WARNING: The asymptotic theory of this test") +
                     (d.seasonal ? " have not been verified for VECM's with seasonal dummy variables, "
                                 : " have not been verified for VECM's with a time trend, ") +
                     "which is the option you have chosen. " +

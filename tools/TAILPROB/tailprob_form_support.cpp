@@ -51,7 +51,7 @@ ui::Control& AddWriteButton(ui::Form& form) {
 
 ui::Control& AddEditorButton(ui::Form& form, double left) {
   ui::Control& button = form.add(Kind::CommandButton, "Schrijf2", left, 5400, 4500, 375);
-  button.setCaption("Import this text in Notepad");
+  button.setCaption("Open this text in a text editor");
   return button;
 }
 

@@ -111,7 +111,7 @@ TEST(LeastSquares, CrossSectionAgreesWithRAndGretl) {
   EXPECT_CLOSE(r.adjustedR2(), R("adj_r2"), kEstimates);
   EXPECT_CLOSE(r.overallF(), R("f"), kEstimates);
   // The original Breusch-Pagan statistic (R: studentize = FALSE; gretl's
-  // default), not Koenker's.
+  // default), not the studentized one.
   EXPECT_CLOSE(r.bp, R("bp"), kStatistics);
   EXPECT_CLOSE(r.bp, gretl("bp", 0, "cross"), kStatistics);
   EXPECT_CLOSE(r.jb, R("jb"), kStatistics);

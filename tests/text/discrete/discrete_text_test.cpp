@@ -116,7 +116,7 @@ TEST(DiscreteText, TestTexts) {
   h.statistic = 0.5;
   h.degreesOfFreedom = 3;
   const Lines lines = HausmanLines(h);
-  ASSERT_EQ(lines.size(), 10u);
+  ASSERT_EQ(lines.size(), 7u);
   EXPECT_EQ(lines[1], "Test statistic = .50");
   EXPECT_EQ(lines[2], "Asymptotic null distribution: Chi-square(3)");
   h.failure = HausmanFailure::IterationLimit;

@@ -97,8 +97,8 @@ TEST(DocumentTexts, RichTextBecomesPlainTextForTheTextViewer) {
 
 // The build writes every document a program opens into the main folder.
 TEST(DocumentTexts, BuildWritesEveryPdfFile) {
-  for (const char* name :
-       {"INFCRIT.PDF", "NLTRANS.PDF", "CATFIT.PDF", "CENSFITINFO.PDF", "HAZFITA.PDF", "HAZFITB.PDF", "BINOMIAL.PDF"}) {
+  for (const char* name : {"INFCRIT.PDF", "NLTRANS.PDF", "CATFIT.PDF", "CENSFITINFO.PDF", "HAZFITA.PDF", "HAZFITB.PDF",
+                           "BINOMIAL.PDF", "FLEXMEAN.PDF", "SMOOTHFIT.PDF", "FLEXDENS.PDF", "HUMPVIEW_HELP.PDF"}) {
     SCOPED_TRACE(name);
     std::ifstream in(std::string(TAVOLIN_MAIN_FOLDER) + "/" + name, std::ios::binary);
     ASSERT_TRUE(in.good());

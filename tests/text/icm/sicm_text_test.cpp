@@ -17,11 +17,12 @@ TEST(SicmText, ModelDescriptionByTypeAndNumberOfParameters) {
   t.k = 1;
   t.xNames = {"1"};
   t.paperAddress = "https://home.example/ICM_IID.PDF";
-  EXPECT_EQ(SicmModelDescription(t),
-            "Vanter-Halvic simulated integrated conditional moment (SICM) test of the correctness of the Logit for "
-            "Y = y, i.e., Pr[Y=1|X] = F(b'X), where F(u) = 1/[1+exp(-u)], and b'X = b(1).X(1)\r\nwith\r\nX(1) = "
-            "1\r\n\r\nReference:\r\nVanter-Halvic, A simulated integrated conditional moment test of the correctness "
-            "of conditional distribution specifications, working paper.\r\n(https://home.example/ICM_IID.PDF)\r\n");
+  EXPECT_EQ(
+      SicmModelDescription(t),
+      "Vanter-Halvic simulated integrated conditional moment (SICM) test of the correctness of the Logit for "
+      "Y = y, i.e., Pr[Y=1|X] = F(b'X), where F(u) = 1/[1+exp(-u)], and b'X = b(1).X(1)\r\nwith\r\nX(1) = "
+      "1\r\n\r\nThe paper on the test:\r\nVanter-Halvic's SICM test of the correctness of conditional distribution "
+      "specifications.\r\n(https://home.example/ICM_IID.PDF)\r\n");
   t.type = "Negative Binomial Logit";
   t.m = 3;
   t.k = 7;

@@ -103,11 +103,7 @@ TEST(LikelihoodText, GoldenTextAndOptions) {
       "\r\n"
       // 75 characters fit "method of", but the head's last blank lies before "of".
       "The log-likelihood function has been maximized using the simplex method\r\n"
-      "of Nelder and Mead. The algorithm used here has been adapted from the\r\n"
-      "published algorithm:\r\n"
-      "R. O'Neill, Algorithm AS 47: Function minimization using a simplex\r\n"
-      "procedure. Applied Statistics 20 (1971), Royal Statistical Society, pp.\r\n"
-      "338-345.\r\n\r\n"
+      "of Nelder and Mead.\r\n\r\n"
       "Estimation results:\r\n"
       "Parameters ML estimate   t-value\r\n"
       "                       [p-value]\r\n"

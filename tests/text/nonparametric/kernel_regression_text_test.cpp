@@ -52,7 +52,8 @@ TEST(KernelRegressionText, OptionsSummaryAndBandwidthChoice) {
   EXPECT_EQ(one.substr(0, one.find("The kernel")),
             "Y =WAGE\r\nX = AGE\r\nDistribution type of X: continuous\r\nMinimum value = 18.\r\n"
             "Maximum value = 64.12346\r\n\r\n");
-  EXPECT_NE(one.find("in-sample rather than out-of-\r\nsample.\r\n"), std::string::npos);
+  EXPECT_NE(one.find("within the sample:\r\neach observation is predicted from those at other values of X.\r\n"),
+            std::string::npos);
   const std::string two = KernelOptionsSummaryText("W", {{"A", 2, 0, 1, 0.5, true}, {"B", 2, 0, 1, 0.5, false}});
   EXPECT_NE(two.find("X(1) = A\r\nDistribution type of X(1): discrete\r\n"), std::string::npos);
   EXPECT_NE(two.find("X(2) = B\r\nDistribution type of X(2): continuous\r\n"), std::string::npos);

@@ -19,7 +19,7 @@ TEST(QuantileText, HeaderNamesTheQuantileAndAbbreviatesLongModels) {
   EXPECT_NE(median.find("     y\r\n\r\nModel: Y = b(1)X(1) + u,\r\nwhere: P[u < 0|X(1)] = 0.50\r\n"), std::string::npos)
       << median;
   EXPECT_EQ(median.find("Quantile ="), std::string::npos);
-  EXPECT_EQ(median.rfind("References:\r\n     ", 0), 0u);
+  EXPECT_EQ(median.rfind("Method:\r\n     ", 0), 0u);
 
   const std::string q25 = QuantileHeaderText(25, 3, "");
   EXPECT_NE(q25.find("Quantile = 25%\r\nModel: Y = b(1)X(1) + b(2)X(2) + b(3)X(3) + u,\r\n"

@@ -80,8 +80,8 @@ TEST(ModelText, DescriptionHeadingByProgramGroup) {
 }
 
 TEST(ModelText, TimePolynomialNotes) {
-  const std::string reference = "\r\nReference: \r\n" + TimePolynomialReference()[0] + "\r\n" +
-                                TimePolynomialReference()[1] + "\r\n" + TimePolynomialReference()[2] + "\r\n";
+  const std::string reference = "\r\nAbout the polynomials: \r\n" + TimePolynomialExplanation()[0] + "\r\n" +
+                                TimePolynomialExplanation()[1] + "\r\n" + TimePolynomialExplanation()[2] + "\r\n";
   struct Case {
     TimePolynomialChoice choice;
     std::string note;

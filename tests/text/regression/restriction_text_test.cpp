@@ -82,9 +82,8 @@ TEST(KvbText, HeaderParameterLinesAndResults) {
   const std::string header = KvbHeaderText("y (detrended)", {"x (detrended)"}, Eigen::VectorXd::Constant(1, -0.5), 60);
   EXPECT_EQ(header,
             "Kiefer-Vogelsang-Bunzel (KVB) test of linear parameter restrictions.\r\n"
-            "Reference:\r\n"
-            "Kiefer, N.M., T.J. Vogelsang and H. Bunzel (2000), \"Simple Robust Testing of\r\n"
-            "Regression Hypotheses\", Econometrica 68, 695-714.\r\n"
+            "The test needs no estimate of the long-run variance of the errors: it\r\n"
+            "standardizes by the partial sums of the residuals instead.\r\n"
             "\r\n"
             "Linear regression model: \r\n"
             "Y = b(1)X(1) + U,\r\n"

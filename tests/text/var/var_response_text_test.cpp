@@ -28,7 +28,7 @@ VarResponses TwoVariableResponses(bool impactVariance) {
 TEST(VarResponseText, BlocksRunByResponseVariableWithFixedColumns) {
   const std::string text = VarResponseText({"y1", "y2"}, TwoVariableResponses(true));
   const std::vector<std::string> lines = SplitResultLines(text);
-  const size_t L0 = 4;  // after the lines of the reference
+  const size_t L0 = 2;  // after the lines on the standard errors
   ASSERT_GE(lines.size(), L0 + 4U * 5U + 3U);
   EXPECT_EQ(lines[L0], "Response of y1 to a unit shock in y1");
   EXPECT_EQ(lines[L0 + 1], "Horizon  Innovation response      Standard error");
