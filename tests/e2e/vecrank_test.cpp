@@ -151,9 +151,9 @@ TEST_F(VecrankRun, EveryDeterministicOptionAgreesWithGretl) {
   // The references asked for before a look at the help pages go to the
   // output with the first pass and with no other.
   script = Join(script, {"mouse-click Command5", "form MyMessageBoxFrm",
-                         "expect Label2 They are written to the output with the results of the pass.", "answer 1",
+                         "expect Label2 It is written to the output with the results of the pass.", "answer 1",
                          "form VECRANK1", "mouse-click Command1", "form VECRANKHelp", "mouse-click Command2",
-                         "form VECRANK1", "equals Text1 References:", "visible Command5 0"});
+                         "form VECRANK1", "equals Text1 About the methods:", "visible Command5 0"});
   script.erase(script.end() - 1);
   // r set by "r down" to 0 and "r up" to 1, whatever the tests suggest.
   const std::vector<std::string> toOne = {
@@ -171,7 +171,7 @@ TEST_F(VecrankRun, EveryDeterministicOptionAgreesWithGretl) {
     const auto& c = cases[i];
     const auto& lines = blocks[i];
     SCOPED_TRACE(c.option);
-    EXPECT_EQ(std::count(lines.begin(), lines.end(), "References:"), i == 0 ? 1 : 0);
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "About the methods:"), i == 0 ? 1 : 0);
     EXPECT_NE(std::find(lines.begin(), lines.end(), c.table), lines.end());
     EXPECT_TRUE(std::find(lines.begin(), lines.end(), "Conclusion: r =1") != lines.end() ||
                 std::find(lines.begin(), lines.end(), "Chosen: r =1") != lines.end());
