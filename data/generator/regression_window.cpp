@@ -28,6 +28,7 @@
 #include "text/core/numtext.h"
 #include "text/core/text_cells.h"
 #include "text/core/text_lines.h"
+#include "text/generator/coefficient_text.h"
 #include "text/generator/panel_texts.h"
 
 namespace tav {
@@ -86,15 +87,9 @@ std::optional<std::vector<double>> ReadDesignNumbers(const std::string& text, st
   return out;
 }
 
-// A coefficient as the boxes and the model text show it: with at most five
-// decimals when that is the value, else in full; at least ten characters
-// wide, so the rows of a matrix line up.
-std::string CoefficientText(double v) {
-  std::string t = Trimmed(FormatNum(v, kDesignNumberPattern));
-  const std::optional<std::vector<double>> back = ReadDesignNumbers(t, 1);
-  if (!back || (*back)[0] != v) t = Trimmed(NumToText(v));
-  return PadRight(t, 10);
-}
+// A coefficient as the boxes and the model text show it, at least ten
+// characters wide, so the rows of a matrix line up.
+std::string PaddedCoefficientText(double v) { return PadRight(CoefficientText(v), 10); }
 
 std::string DesignFile(const char* name) { return InFolder(S().WorkFolder, name); }
 
@@ -390,7 +385,7 @@ class RegressionWindow : public ui::Form {
   static std::string CoefficientRows(const std::vector<double>& v, std::size_t perRow) {
     std::string text;
     for (std::size_t i = 0; i < v.size(); ++i) {
-      text += CoefficientText(v[i]);
+      text += PaddedCoefficientText(v[i]);
       if ((i + 1) % perRow == 0) text += kCrLf;
     }
     return text;
@@ -530,7 +525,7 @@ class RegressionWindow : public ui::Form {
     Intercept->setVisible(true);
     InterceptOK->setVisible(true);
     std::vector<std::string> lines{m == 1 ? "Slope coefficient:" : "Slope coefficients:"};
-    for (double v : *s) lines.push_back(Trimmed(CoefficientText(v)));
+    for (double v : *s) lines.push_back(CoefficientText(v));
     lines.emplace_back();
     AppendModelTextLines(lines);
     Intercept->setFocus();

@@ -1,37 +1,60 @@
 #include "num/demos/t_power_density.h"
 
+#include <algorithm>
+#include <boost/math/quadrature/gauss_kronrod.hpp>
 #include <cmath>
+
+#include "num/distributions/critical_values.h"
 
 namespace tav {
 
-float TStatisticDensity(double n, double m, double x) {
-  const double delta = std::sqrt(n) * m;
-  const double h = 5 * (n - 1) / 999;
-  double s1 = 0.0, s0 = 0.0;
-  for (int i = 1; i <= 999; ++i) {
-    const double u = h * i;
-    const double a = (n - 2) * std::log(u) - (n - 1) * u;
-    const double d = x * std::sqrt(u) - delta;
-    // d * d overflows to infinity for a far-out m, and its term to 0.
-    s1 += std::exp((a - d * d) / 2);
-    s0 += std::exp(a / 2);
-  }
-  return static_cast<float>(s1 / s0);
+namespace {
+
+// The logarithm of the integrand of the density of T = (Z + delta) / s at x,
+// s = sqrt(V / nu) with V chi-square(nu): phi(x s - delta) s h(s), h the
+// density of s, without its constant. It is concave in s, with the maximum
+// of ModeOf.
+double LogIntegrand(double s, double nu, double delta, double x) {
+  const double d = x * s - delta;
+  return -d * d / 2 + nu * std::log(s) - nu * s * s / 2;
 }
 
-double TCriticalValue(int16_t df) {
-  static constexpr std::array<double, 31> kTable = {0,    12.71, 4.30, 3.18, 2.78, 2.57, 2.45, 2.37, 2.31, 2.26, 2.23,
-                                                    2.20, 2.18,  2.16, 2.15, 2.13, 2.12, 2.11, 2.10, 2.09, 2.09, 2.08,
-                                                    2.07, 2.07,  2.06, 2.06, 2.06, 2.05, 2.05, 2.05, 2.04};
-  if (df > 30) return 1.98;
-  return kTable[static_cast<size_t>(df < 1 ? 1 : df)];
+// The root of nu / s - (nu + x^2) s + x delta = 0, formed without
+// cancellation for either sign of x delta.
+double ModeOf(double nu, double delta, double x) {
+  const double b = x * delta;
+  const double root = std::sqrt(b * b + 4 * nu * (nu + x * x));
+  return b >= 0 ? (b + root) / (2 * (nu + x * x)) : 2 * nu / (root - b);
+}
+
+}  // namespace
+
+float TStatisticDensity(double n, double m, double x) {
+  const double nu = n - 1;
+  const double delta = std::sqrt(n) * m;
+  const double mode = ModeOf(nu, delta, x);
+  const double top = LogIntegrand(mode, nu, delta, x);
+  // A mean so far out that the squares overflow: the density is 0 at every
+  // x a picture shows.
+  if (!std::isfinite(mode) || !std::isfinite(top)) return 0.0f;
+  // The curvature is at least nu + x^2 everywhere, so 40 of its widths on
+  // either side of the mode leave out less than exp(-800) of the integral;
+  // each half is integrated adaptively from the mode, where it peaks.
+  const double width = 1 / std::sqrt(nu + x * x);
+  auto f = [&](double s) { return s > 0 ? std::exp(LogIntegrand(s, nu, delta, x) - top) : 0.0; };
+  using Rule = boost::math::quadrature::gauss_kronrod<double, 31>;
+  const double integral = Rule::integrate(f, std::max(0.0, mode - 40 * width), mode, 12, 1e-10) +
+                          Rule::integrate(f, mode, mode + 40 * width, 12, 1e-10);
+  // The constants of phi and h over the central t density at 0.
+  const double logConstant = std::log(2.0) + (nu / 2 + 0.5) * std::log(nu / 2) - std::lgamma((nu + 1) / 2);
+  return static_cast<float>(std::exp(top + std::log(integral) + logConstant));
 }
 
 double TCurveRowPoint(int j) { return -10.0 / 2 + (j - 1) * 10.0 / (kTCurveRows - 1); }
 
 TCurveTable TDensityCurveTable(double n, double m) {
   TCurveTable t;
-  const double c = TCriticalValue(static_cast<int16_t>(n - 1));
+  const double c = TCritical(static_cast<int>(n) - 1, 5);
   // Halves go to the even row, as the rows' rounding always has.
   t.leftMarkerRow = static_cast<int>(std::nearbyint(99 * (-c + 10.0 / 2) / 10 + 1));
   t.rightMarkerRow = static_cast<int>(std::nearbyint(99 * (c + 10.0 / 2) / 10 + 1));

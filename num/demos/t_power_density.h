@@ -1,26 +1,21 @@
 #pragma once
 // The density of the t statistic of the test of mean 0 on n draws from
 // N(m, 1), under the null (m = 0) and under m, over -5..5, for the
-// demonstration of the size and power of the t test; with the two-sided
-// 5 percent critical values of the demonstration's table and the curve
-// table its plot draws.
+// demonstration of the size and power of the t test; with the curve table
+// its plot draws, whose markers are the two-sided 5 percent critical values
+// of t with n - 1 degrees of freedom.
 #include <array>
-#include <cstdint>
 
 namespace tav {
 
-// The density at x up to a factor common to every m and x of one n: a sum
-// over 999 points u of (0, 5(n - 1)] standing for the sample variance, of
-// the normal density of T given u weighted by the variance's density,
-// divided by the sum of the weights; the null curve is exactly 1 at x = 0.
-// Each term is the exponential of its logarithm, so an m far out (up to
-// the largest double) leaves terms that are 0, never an overflow. Rounded
-// to single precision, as the table keeps it.
+// The density at x of the noncentral t distribution with n - 1 degrees of
+// freedom and noncentrality sqrt(n) m, over the central density at 0, so
+// that the null curve is exactly 1 at x = 0: the integral over the sample
+// standard deviation, weighted by its density (a chi-square density), taken
+// adaptively about its peak to far within the picture's resolution at
+// every n. A mean so far out that its squares overflow gives 0, never NaN.
+// Rounded to single precision, as the table keeps it.
 float TStatisticDensity(double n, double m, double x);
-
-// The two-sided 5 percent critical value of t with df degrees of freedom
-// (1 to 30 from the table, two decimals; 1.98 above 30).
-double TCriticalValue(int16_t df);
 
 // The curve table of the plot: 100 rows at x = -5 + (j - 1) 10/99, the
 // null density, the density under m, and the markers of the critical

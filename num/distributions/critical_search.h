@@ -1,8 +1,10 @@
 #pragma once
-// The suite's search for a critical value: from x = 1 the upper tail is
-// bracketed by halving and doubling, then the bracket is bisected until the
-// tail is within 1e-5 of the level. Shared by the distributions whose
-// critical values the suite finds this way.
+// The suite's one search for a critical value, used for every distribution
+// whose critical value is not read from a table: from x = 1 the level is
+// bracketed by halving and doubling, then the bracket is bisected until it
+// holds no double between its ends. The value is so the quantile to the
+// precision of the tail, and any number of decimals printed from it is the
+// quantile rounded.
 #include <functional>
 
 #include "num/distributions/distributions.h"
@@ -10,12 +12,10 @@
 namespace tav {
 
 // The x at which upper(x), a tail probability decreasing in x, equals
-// probability (in (0, 1)); NoConvergence when the bracket or the bisection
-// runs out of steps. NumericalIssue, with the point of the step as the
-// value, when the tail steps over the probability by more than the
-// tolerance between two neighbouring doubles: a tail formed from a
-// single-precision argument (the t distribution near x = 0, so at levels
-// near 100 %) moves in such steps, and no point meets the tolerance there.
+// probability (in (0, 1)): of the two neighbouring doubles that bracket it
+// the one whose tail is nearer. NoConvergence when the bracket leaves the
+// double range (a tail that never reaches the probability) or a tail is
+// NaN.
 [[nodiscard]] DistributionValue SearchCriticalValue(double probability, const std::function<double(double)>& upper);
 
 }  // namespace tav

@@ -1,7 +1,7 @@
 #include "num/distributions/critical_values.h"
 
+#include "num/distributions/beta_tail.h"
 #include "num/distributions/critical_search.h"
-#include "num/distributions/f_distribution.h"
 
 #include <cmath>
 #include <functional>
@@ -25,10 +25,9 @@ double NormalCritical(double level) { return NormalCriticalChecked(level).value;
 
 double TTwoSidedP(double x, int df) {
   if (std::isnan(x) || df < 1) return std::numeric_limits<double>::quiet_NaN();
-  const float square = static_cast<float>(x * x);
+  if (std::isinf(x)) return 0;
   const double k = df;
-  const float z = static_cast<float>(k / (static_cast<double>(square) + k));
-  return IncompleteBeta(static_cast<float>(df) / 2, 0.5, z);
+  return RegularizedBetaTail(k / 2, 0.5, k, x * x, false);
 }
 
 double TCDF(double x, int df) {
@@ -38,7 +37,6 @@ double TCDF(double x, int df) {
 
 DistributionValue TCriticalChecked(int df, double level) {
   if (df < 1) return {};
-  if (df > 500) return NormalCriticalChecked(level);
   return TwoSidedCritical(level, [df](double x) { return TTwoSidedP(x, df); });
 }
 double TCritical(int df, double level) { return TCriticalChecked(df, level).value; }

@@ -2,6 +2,9 @@
 
 #include "num/core/not_a_number.h"
 #include "num/distributions/critical_search.h"
+#include "num/distributions/special_function_policy.h"
+
+#include <boost/math/special_functions/gamma.hpp>
 
 #include <algorithm>
 #include <cmath>
@@ -88,6 +91,31 @@ double LanczosLogGammaOnePlus(double y) {
   return std::log(2.50662827465 * ser) + u;
 }
 
+// Either tail of chi-square(df) at x, each computed directly so that a small
+// upper tail keeps its digits instead of being 1 less a number near 1.
+DistributionValue ChiSquareTail(double x, int df, bool upper) {
+  if (std::isnan(x) || df < 0) return Invalid();
+  double lower;
+  if (df == 0) {
+    lower = x > 0 ? 1 : 0;
+  } else if (x <= 0) {
+    lower = 0;
+  } else if (std::isinf(x)) {
+    lower = 1;
+  } else {
+    // Each function is good to its last bits where it is small; a tail near 1
+    // is 1 less the other one, then below one half.
+    const SpecialFunctionPolicy policy;
+    const double a = df / 2.0;
+    double value = upper ? boost::math::gamma_q(a, x / 2, policy) : boost::math::gamma_p(a, x / 2, policy);
+    if (value > 0.5)
+      value = 1 - (upper ? boost::math::gamma_p(a, x / 2, policy) : boost::math::gamma_q(a, x / 2, policy));
+    if (std::isnan(value)) return {value, NumericStatus::NumericalIssue, 0};
+    return Ok(value);
+  }
+  return Ok(upper ? 1 - lower : lower);
+}
+
 bool IsHalfWhole(double x) { return std::isfinite(x) && std::floor(2 * x) == 2 * x; }
 
 }  // namespace
@@ -118,33 +146,11 @@ double NormalCDF(double x) { return NormalCDFChecked(x).value; }
 
 double NormalTwoSidedP(double x) { return 2 - 2 * NormalCDF(std::fabs(x)); }
 
-DistributionValue ChiSquareCDFChecked(double x, int df) {
-  if (std::isnan(x) || df < 0) return Invalid();
-  if (x < 1e-7) return Ok(0);
-  const double n = df;
-  if (x > 10 * n && 2 * n / ((x - n) * (x - n)) < 1e-6) return Ok(1);
-  if (df >= 500) return NormalCDFChecked((x - n) / std::sqrt(2 * n));
-  if (df == 1) {
-    DistributionValue r = NormalCDFChecked(std::sqrt(x));
-    r.value = 2 * (r.value - 0.5);
-    return r;
-  }
-  if (df == 2) return Ok(1 - std::exp(-x / 2));
-  // The incomplete gamma function is fed single-precision arguments. The
-  // Chebyshev test above has already settled every x beyond about 31700, so
-  // the conversion stays in range.
-  const float rounded = static_cast<float>(x);
-  const float half = rounded / 2.0f;
-  return IncompleteGammaChecked(n / 2, static_cast<double>(half));
-}
+DistributionValue ChiSquareCDFChecked(double x, int df) { return ChiSquareTail(x, df, false); }
 
 double ChiSquareCDF(double x, int df) { return ChiSquareCDFChecked(x, df).value; }
 
-DistributionValue ChiSquareUpperPChecked(double x, int df) {
-  DistributionValue r = ChiSquareCDFChecked(x, df);
-  r.value = 1 - r.value;
-  return r;
-}
+DistributionValue ChiSquareUpperPChecked(double x, int df) { return ChiSquareTail(x, df, true); }
 
 double ChiSquareUpperP(double x, int df) { return ChiSquareUpperPChecked(x, df).value; }
 

@@ -1,12 +1,13 @@
 #pragma once
 // Probabilities behind the suite's tests: the standard normal and chi-square
 // distribution functions, the regularized incomplete gamma function and
-// log-gamma behind them, p-values and chi-square critical values.
+// log-gamma, p-values and chi-square critical values.
 //
-// The values appear in the programs' output text, so the series, switch
-// points, stopping rules and constants are the suite's own and are kept as
-// they are, even where a library function would be more accurate; only the
-// places where the method broke down are mended (see each routine).
+// The normal distribution function and the incomplete gamma function are
+// the suite's own series, good to the five decimals the programs print;
+// only the places where a method broke down are mended (see each routine).
+// The chi-square routines are exact in double precision, since their
+// critical values are printed as the quantile to the digit shown.
 //
 // Each routine comes twice: the ...Checked form returns the value with a
 // status and an iteration count; the plain form returns the value alone, for
@@ -36,26 +37,20 @@ double NormalCDF(double x);
 // 2 - 2 NormalCDF(|x|): 0 beyond 10, at least about 2e-15 below.
 double NormalTwoSidedP(double x);
 
-// P[chi2(df) <= x]. Below 1e-7 it is 0; far above df (Chebyshev's bound with
-// variance 2 df) it is 1; df >= 500 uses the normal approximation with mean df
-// and variance 2 df; df 1 and 2 have closed forms; other df use the incomplete
-// gamma function at x rounded to single precision, so for 3 <= df < 500 the
-// value depends on x only through float(x). df 0 is the point mass at 0.
-// NaN or negative df gives InvalidInput (value NaN); an incomplete gamma
-// function that does not converge is passed on as NoConvergence.
+// P[chi2(df) <= x] by the regularized incomplete gamma function in double
+// precision for every df, and its upper tail 1 - P computed on its own, so
+// that a small p-value keeps its digits. df 0 is the point mass at 0. NaN or
+// negative df gives InvalidInput (value NaN); a function that fails gives
+// NaN with NumericalIssue.
 DistributionValue ChiSquareCDFChecked(double x, int df);
 double ChiSquareCDF(double x, int df);
-
-// 1 - ChiSquareCDF(x, df), formed by that one subtraction: it is 0 once the
-// distribution function rounds to 1.
 DistributionValue ChiSquareUpperPChecked(double x, int df);
 double ChiSquareUpperP(double x, int df);
 
-// The x whose upper tail probability is within 1e-5 of level/100, found by
-// bracketing from 1 and bisection; the result is always a bisection midpoint
-// (a dyadic number such as 3.8414306640625). level is in percent and must lie
-// in (0, 100), df must be at least 1, else InvalidInput (value NaN).
-// iterations counts the bracket steps and the midpoints evaluated.
+// The x whose upper tail probability is level/100, to the last bit the tail
+// allows (critical_search.h). level is in percent and must lie in (0, 100),
+// df must be at least 1, else InvalidInput (value NaN). iterations counts
+// the points evaluated.
 DistributionValue ChiSquareCriticalChecked(int df, double level);
 double ChiSquareCritical(int df, double level);
 

@@ -1,5 +1,7 @@
 #include "num/linalg/matrix_calculator.h"
 
+#include <limits>
+
 namespace tav {
 
 Eigen::MatrixXd TransposeMatrix(const Eigen::Ref<const Eigen::MatrixXd>& A) { return A.transpose(); }
@@ -37,11 +39,22 @@ double MatrixTrace(const Eigen::Ref<const Eigen::MatrixXd>& A) {
   return s;
 }
 
-double MatrixDeterminant(const Eigen::Ref<const Eigen::MatrixXd>& A) {
-  if (A.rows() != A.cols() || A.rows() < 1) return 0;
+MatrixDeterminantResult MatrixDeterminantChecked(const Eigen::Ref<const Eigen::MatrixXd>& A) {
+  if (A.rows() != A.cols() || A.rows() < 1) return {};
   const MatrixInversionResult r = InvertMatrix(A);
-  return r.singular == 1 ? 0 : r.det;
+  if (r.singular == 0) return {r.det, false};
+  // The refusal is about the inverse; the product of the pivots is as good
+  // as the decimal elimination makes it (28 digits against the 16 of the
+  // elements), so only an exact zero pivot or the end of the decimal range
+  // leaves no determinant to give.
+  MatrixInversionOptions carryOn;
+  carryOn.relativeTolerance = 0;
+  carryOn.residualTolerance = std::numeric_limits<double>::infinity();
+  const MatrixInversionResult d = InvertMatrix(A, carryOn);
+  return {d.singular == 0 ? d.det : 0, true};
 }
+
+double MatrixDeterminant(const Eigen::Ref<const Eigen::MatrixXd>& A) { return MatrixDeterminantChecked(A).value; }
 
 bool IsSymmetricMatrix(const Eigen::Ref<const Eigen::MatrixXd>& A) {
   if (A.rows() != A.cols()) return false;

@@ -28,8 +28,16 @@ Eigen::MatrixXd MultiplyMatrices(const Eigen::Ref<const Eigen::MatrixXd>& A,
 Eigen::MatrixXd AddMatrices(const Eigen::Ref<const Eigen::MatrixXd>& A, const Eigen::Ref<const Eigen::MatrixXd>& B);
 // The sum of the diagonal of a square A; 0 for an empty one.
 double MatrixTrace(const Eigen::Ref<const Eigen::MatrixXd>& A);
-// The determinant as the inversion's product of pivots; 0 when the
-// inversion refuses the matrix as singular (relative to its scale).
+// The determinant as the inversion's product of pivots. A matrix that the
+// inversion refuses as (near) singular relative to its scale still has
+// its determinant: the same elimination, carried on past the pivots it
+// refuses (only an exactly zero one, which makes the determinant 0, ends
+// it), and inversionRefused says that the inverse was not given.
+struct [[nodiscard]] MatrixDeterminantResult {
+  double value = 0;
+  bool inversionRefused = false;
+};
+MatrixDeterminantResult MatrixDeterminantChecked(const Eigen::Ref<const Eigen::MatrixXd>& A);
 double MatrixDeterminant(const Eigen::Ref<const Eigen::MatrixXd>& A);
 // Exact comparison of mirror elements, no tolerance; a non-square matrix is
 // not symmetric, an empty one is.

@@ -163,6 +163,26 @@ TEST_F(MatrixRun, EveryOperationFromTheList) {
   }
 }
 
+// The determinant of a matrix whose inversion is refused as near-singular
+// is stored as computed, not as 0, and a message says that the inversion is
+// refused.
+TEST_F(MatrixRun, DeterminantOfANearSingularMatrixIsShownWithANote) {
+  Eigen::MatrixXd hilbert(12, 12);
+  for (int i = 0; i < 12; ++i)
+    for (int j = 0; j < 12; ++j) hilbert(i, j) = 1.0 / (i + j + 1);
+  fs::create_directories(Store());
+  ASSERT_TRUE(WriteMatrixFile(Store() / MatrixFileName(0), {"H", hilbert}));
+  const auto run = Run(
+      "MATRIX", {"form Matrix1", "mouse-click Command3", "form MatrixCalc", "mouse-dblclick List3 6",
+                 "form MyMessageBoxFrm", "expect Label2 The matrix is (near) singular", "answer 1", "form MatrixView",
+                 "equals Text1 det(H) =", "mouse-click Command2", "form Matrix1", "mouse-click Command2"});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  const StoredMatrix det = Stored(MatrixFileName(1));
+  EXPECT_EQ(det.name, "det(H)");
+  // tests/reference/linalg/hilbert_determinant.csv
+  EXPECT_NEAR(det.values(0, 0) / 2.9151478925711709e-78, 1, 1e-10);
+}
+
 // A rename keeps the matrix's file and place; a new name of two lines is
 // refused, since the file's name line could not hold it.
 TEST_F(MatrixRun, RenameTakesOneLineOnly) {

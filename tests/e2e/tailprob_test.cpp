@@ -67,22 +67,18 @@ std::vector<std::vector<double>> TableRows(const std::string& text, size_t fromL
   return rows;
 }
 
-// The critical value the program shows lies within its search's tolerance
-// of the exact quantile: its p-value is within 1e-5 of the level, so it may
-// lie up to about 1e-5 / density from the quantile (2 density for the
-// two-sided tests), plus half a unit of the digits shown.
-::testing::AssertionResult NearQuantile(double shown, double quantile, double slope, double halfUnit) {
-  const double allowed = 1.01e-5 / slope + halfUnit;
+// The critical value the program shows is the exact quantile rounded to
+// the digits shown: within half a unit of them (slope, the p-value's
+// derivative, does not enter: the search leaves no tolerance of its own).
+::testing::AssertionResult NearQuantile(double shown, double quantile, double halfUnit) {
+  const double allowed = halfUnit * (1 + 1e-9);
   if (std::fabs(shown - quantile) <= allowed) return ::testing::AssertionSuccess();
   return ::testing::AssertionFailure() << shown << " is further than " << allowed << " from " << quantile;
-}
-double RefSlope(const std::string& d, int k, int m, double level) {
-  return Reference("critical_values.csv", d, k, m, level, 5);
 }
 // A value shown in three decimals near the critical value of d with k degrees
 // of freedom at the level.
 ::testing::AssertionResult NearCritical(double shown, const std::string& d, int k, double level) {
-  return NearQuantile(shown, RefQuantile(d, k, 0, level), RefSlope(d, k, 0, level), 5e-4);
+  return NearQuantile(shown, RefQuantile(d, k, 0, level), 5e-4);
 }
 
 class TailProbRun : public SuiteFolders {
@@ -275,17 +271,14 @@ TEST_F(TailProbRun, NormalAndCauchyCriticalValues) {
        "equals Command1 Done", "mouse-click Schrijf", "mouse-click Command3", "form CVN_form", "equals Text1",
        "mouse-click Command1", "form TailProbMenu", "mouse-click Command6", "form CVC_form", "keyboard Text1 5",
        "press Enter",
-       // The search stops where the p-value is within 1e-5 of the level:
-       // 12.704, where the exact quantile is 12.706.
-       "equals Text3 Critical value of the two-sided standard Cauchy test at the 5% significance level = 12.704",
-       // At 99.99 % the p-value, from a single-precision argument, jumps over
-       // the level: the value is where it jumps, and the form says so.
-       "mouse-click Command3", "form CVC_form", "keyboard Text1 99.99", "press Enter", "form MyMessageBoxFrm",
-       "expect Label2 jumps over the level", "answer 1", "form CVC_form",
+       // The exact quantile tan(0.475 pi) = 12.7062 rounded.
+       "equals Text3 Critical value of the two-sided standard Cauchy test at the 5% significance level = 12.706",
+       // At 99.99 % the quantile is 0.000157: no message, the value.
+       "mouse-click Command3", "form CVC_form", "keyboard Text1 99.99", "press Enter",
        "equals Text3 Critical value of the two-sided standard Cauchy test at the 99.99% significance level = 0.000",
        "mouse-click Command1", "form TailProbMenu", "mouse-click Command5"});
   ASSERT_EQ(run.exitCode, 0) << run.err;
-  EXPECT_TRUE(NearCritical(12.704, "cauchy", 1, 5));
+  EXPECT_TRUE(NearCritical(12.706, "cauchy", 1, 5));
   EXPECT_EQ(Output(),
             "Critical value of the two-sided standard normal test at the 5% \r\nsignificance level = 1.960\r\n\r\n"
             "This critical value corresponds to the 2.5% critical value of the \r\n"
@@ -431,8 +424,7 @@ TEST_F(TailProbRun, FTableAndOneValue) {
       const double shown = rows[static_cast<size_t>(i)][static_cast<size_t>(k)];
       // Shown without decimals from 100, with one from 10, else with two.
       const double halfUnit = shown >= 100 ? 0.5 : shown >= 10 ? 0.05 : 0.005;
-      EXPECT_TRUE(NearQuantile(shown, RefQuantile("f", k, ms[i], 5), RefSlope("f", k, ms[i], 5), halfUnit))
-          << k << " " << ms[i];
+      EXPECT_TRUE(NearQuantile(shown, RefQuantile("f", k, ms[i], 5), halfUnit)) << k << " " << ms[i];
     }
   }
   EXPECT_NE(Output().find("Table of critical values of the F(k,m) distribution\r\nat the 5% significance level\r\n"

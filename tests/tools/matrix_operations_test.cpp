@@ -98,6 +98,16 @@ TEST(MatrixOperations, ResultNamesAndRefusals) {
   EXPECT_EQ(ApplyMatrixOperation(O::Product, wide, &tall).result.values, Rows({{22, 28}, {49, 64}}));
   EXPECT_EQ(ApplyMatrixOperation(O::Difference, y, &y).result.values, Eigen::MatrixXd::Zero(2, 2));
   EXPECT_EQ(ApplyMatrixOperation(O::Determinant, StoredMatrix{"S", Rows({{1, 2}, {2, 4}})}).result.values, Rows({{0}}));
+  // A near-singular matrix: its determinant is stored, and the outcome says
+  // that its inverse would be refused.
+  Eigen::MatrixXd hilbert(12, 12);
+  for (int i = 0; i < 12; ++i)
+    for (int j = 0; j < 12; ++j) hilbert(i, j) = 1.0 / (i + j + 1);
+  const auto det = ApplyMatrixOperation(O::Determinant, StoredMatrix{"H", hilbert});
+  ASSERT_TRUE(det.ok);
+  EXPECT_TRUE(det.inversionRefused);
+  EXPECT_NEAR(det.result.values(0, 0) / 2.9151478925711709e-78, 1, 1e-10);  // hilbert_determinant.csv
+  EXPECT_FALSE(ApplyMatrixOperation(O::Determinant, StoredMatrix{"Y", Rows({{2, 1}, {1, 2}})}).inversionRefused);
   const auto eig = ApplyMatrixOperation(O::Eigenvalues, StoredMatrix{"Y", Rows({{2, 1}, {1, 2}})});
   ASSERT_TRUE(eig.ok);
   EXPECT_NEAR(eig.result.values(0, 0), 3, 1e-15);

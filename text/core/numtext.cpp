@@ -272,6 +272,17 @@ std::string NumToText(double value) {
   return text;
 }
 
+std::string SingleToText(float value) {
+  if (!std::isfinite(value)) return NumToText(static_cast<double>(value));
+  char buf[64];
+  const char* end = std::to_chars(buf, buf + sizeof buf, value).ptr;
+  // The double nearest the float's shortest decimal has that decimal as its
+  // fifteen-digit form, so NumToText writes just those digits.
+  double shortest = 0;
+  std::from_chars(buf, end, shortest);
+  return NumToText(shortest);
+}
+
 namespace {
 
 // The digits and the exponent of a "d.ddde+XX" text written by std::to_chars

@@ -35,6 +35,13 @@ std::string UpperCase(std::string_view text);
 // are written " NaN", " Inf" and "-Inf".
 std::string NumToText(double value);
 
+// A single-precision value in NumToText's form, with the digits of the
+// shortest decimal that reads back to the same float (at most nine
+// significant ones) rather than fifteen of which the last are the noise of
+// its conversion to double: 1.897468f gives " 1.897468", not
+// " 1.89746797084808".
+std::string SingleToText(float value);
+
 // NumToText written into a buffer of at least kNumTextChars characters; the
 // end of what was written comes back. The same characters as NumToText,
 // made without allocating for every value that has at most 15 significant

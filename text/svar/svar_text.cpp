@@ -187,7 +187,7 @@ std::string TermsText(const std::vector<MomentTerm>& terms) {
   return out;
 }
 
-std::string Single(double v) { return LTrim(NumToText(static_cast<double>(static_cast<float>(v)))); }
+std::string Single(double v) { return LTrim(SingleToText(static_cast<float>(v))); }
 std::string Value(double v) { return LTrim(NumToText(v)); }
 
 // The names of B, one row a line, each in 6 characters: b(k) at an unknown,

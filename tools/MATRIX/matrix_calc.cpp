@@ -173,6 +173,7 @@ class MatrixCalc : public ui::Form {
       return;
     }
     if (outcome.eigenNotConverged) ShowMessage(kEigenSweepWarning, 16, kEigenSweepWarningTitle);
+    if (outcome.inversionRefused) ShowMessage(kDeterminantOfSingular, 64, kDeterminantOfSingularTitle);
     Store(outcome.result, /*show=*/true);
   }
 

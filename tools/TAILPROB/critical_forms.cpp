@@ -63,6 +63,7 @@ class OneLevelForm : public ui::Form {
       if (!d.ok) return (void)ShowMessage(d.message, 64, d.title);
       c = {d.value, NumericStatus::Success, 0};
     }
+    if (c.status != NumericStatus::Success) return SayNoProbability(Label0->caption().substr(1));
     Command2->setVisible(false);
     Command3->setVisible(true);
     for (ui::Control* h : {Text1, Label2, Label3}) h->setVisible(false);
@@ -70,7 +71,6 @@ class OneLevelForm : public ui::Form {
     Text3->setVisible(true);
     ShowWriteButtonOrStretch(*Schrijf, *Text3);
     Text3->setText(Text3->text() + OneLevelResultLines(test_, level, c.value, session_.dickeyFullerCase));
-    if (c.status == NumericStatus::NumericalIssue) SayCriticalValueAtAStep(Label0->caption().substr(1));
   }
 
   OneLevelTest test_;

@@ -165,12 +165,10 @@ class FCriticalForm : public ui::Form {
     box.setHeight(bottom - box.top());
     if (!table_) {
       const DistributionValue c = FCriticalChecked(k, m, level);
-      if (c.status == NumericStatus::NoConvergence || c.status == NumericStatus::InvalidInput)
-        return SayNoProbability(Label0->caption().substr(1));
+      if (c.status != NumericStatus::Success) return SayNoProbability(Label0->caption().substr(1));
       Text3->setText(Text3->text() + FCriticalOneValueLine(k, m, level, c.value));
       Text3->setVisible(true);
       Schrijf->setVisible(OutputTextOffered());
-      if (c.status == NumericStatus::NumericalIssue) SayCriticalValueAtAStep(Label0->caption().substr(1));
       return;
     }
     // Options edited after the last validation are made consistent first.
@@ -185,15 +183,13 @@ class FCriticalForm : public ui::Form {
   void Tabled(const std::vector<int>& ks, const std::vector<int>& ms, double level, const CriticalTable& t) {
     setMousePointer(0);
     if (t.cancelled) return;
-    if (t.status == NumericStatus::NoConvergence || t.status == NumericStatus::InvalidInput)
-      return SayNoProbability(Label0->caption().substr(1));
+    if (t.status != NumericStatus::Success) return SayNoProbability(Label0->caption().substr(1));
     Text2->setText(FCriticalTableText(ks, ms, level, t.values));
     Text2->setVisible(true);
     const bool write = OutputTextOffered();
     Schrijf->setVisible(write);
     Schrijf2->setLeft(write ? Schrijf->left() + Schrijf->width() + 135 : Schrijf->left());
     Schrijf2->setVisible(true);
-    if (t.status == NumericStatus::NumericalIssue) SayCriticalValueAtAStep(Label0->caption().substr(1));
   }
 
   using TableWork = LongWork<CriticalTable>;

@@ -146,10 +146,9 @@ class LevelTableForm : public ui::Form {
       const double level = levels_.front();
       const DistributionValue c =
           test_ == LevelTableTest::ChiSquare ? ChiSquareCriticalChecked(k, level) : TCriticalChecked(k, level);
-      if (c.status == NumericStatus::NoConvergence) return SayNoProbability(Label0->caption().substr(1));
+      if (c.status != NumericStatus::Success) return SayNoProbability(Label0->caption().substr(1));
       Text3->setText(LevelTableOneValueText(test_, k, level, c.value));
       ShowResult(false);
-      if (c.status == NumericStatus::NumericalIssue) SayCriticalValueAtAStep(Label0->caption().substr(1));
       return;
     }
     // The table is made off the window's thread; the buttons that leave the
@@ -168,11 +167,9 @@ class LevelTableForm : public ui::Form {
   void Tabled(const CriticalTable& t) {
     setMousePointer(0);
     if (t.cancelled) return;
-    if (t.status == NumericStatus::NoConvergence || t.status == NumericStatus::InvalidInput)
-      return SayNoProbability(Label0->caption().substr(1));
+    if (t.status != NumericStatus::Success) return SayNoProbability(Label0->caption().substr(1));
     Text3->setText(LevelTableText(test_, levels_, t.values));
     ShowResult(true);
-    if (t.status == NumericStatus::NumericalIssue) SayCriticalValueAtAStep(Label0->caption().substr(1));
   }
 
   void ShowResult(bool table) {

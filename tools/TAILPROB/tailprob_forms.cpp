@@ -108,20 +108,8 @@ bool ShowWriteButtonOrStretch(ui::Control& button, ui::Control& box) {
   return false;
 }
 
-void SayCriticalValueAtAStep(const std::string& title) {
-  ShowMessage(
-      "At this level the p-value, as the program computes it, moves in steps larger than its tolerance of 0.00001 "
-      "(it is formed in single precision, and a chi-square argument below 0.0000001 counts as 0). The critical "
-      "value shown is the point where the p-value jumps over the level, the nearest the program can come to the "
-      "exact value.",
-      64, title);
-}
-
 void SayNoProbability(const std::string& title) {
-  ShowMessage(
-      "The tail probability could not be computed: the incomplete gamma function did not converge. No value is "
-      "shown.",
-      16, title);
+  ShowMessage("The tail probability could not be computed at these degrees of freedom. No value is shown.", 16, title);
 }
 
 }  // namespace tav

@@ -61,11 +61,8 @@ bool OutputTextOffered();
 // stretches the box down to the button's bottom edge. True when it is shown.
 bool ShowWriteButtonOrStretch(ui::Control& button, ui::Control& box);
 
-// Says that the p-value steps over the level by more than the search's
-// tolerance there, so the value shown is the step.
-void SayCriticalValueAtAStep(const std::string& title);
-// Says that a tail probability could not be computed (an incomplete gamma
-// function that did not converge).
+// Says that a tail probability could not be computed (a special function
+// that failed, so the search had no tail to narrow on).
 void SayNoProbability(const std::string& title);
 
 }  // namespace tav

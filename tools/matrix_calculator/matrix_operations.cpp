@@ -134,9 +134,13 @@ MatrixOperationOutcome ApplyMatrixOperation(MatrixOperation op, const StoredMatr
       if (inv.singular == 1) return Refused(kSingular);
       return Result(NA + "^-1", inv.inverse);
     }
-    case MatrixOperation::Determinant:
+    case MatrixOperation::Determinant: {
       if (!square) return Refused(kNotSquare);
-      return Result(FunctionName("det", NA, added), OneByOne(MatrixDeterminant(a)));
+      const MatrixDeterminantResult det = MatrixDeterminantChecked(a);
+      MatrixOperationOutcome r = Result(FunctionName("det", NA, added), OneByOne(det.value));
+      r.inversionRefused = det.inversionRefused;
+      return r;
+    }
     case MatrixOperation::Eigenvalues:
     case MatrixOperation::Eigenvectors: {
       if (!square) return Refused(kNotSquare);

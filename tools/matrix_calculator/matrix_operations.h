@@ -50,6 +50,10 @@ struct [[nodiscard]] MatrixOperationOutcome {
   // The eigen operations: the Jacobi sweeps ran out before the matrix was
   // diagonal; the result holds the values reached, and the form warns.
   bool eigenNotConverged = false;
+  // det(A) of a matrix whose inversion is refused as (near) singular: the
+  // determinant is stored all the same, and the form says why A^-1 would
+  // be refused.
+  bool inversionRefused = false;
 };
 
 // The checks and the operation; B only for the operations on two matrices.
@@ -69,5 +73,10 @@ inline constexpr const char* kSingular = " Chosen matrix is (near) singular!";
 inline constexpr const char* kNotConformable = " Matrices A and B are not conformable!";
 inline constexpr const char* kOutOfRange = " The result is too large to be stored!";
 inline constexpr const char* kInaccurate = " The inversion was not accurate enough; nothing was stored!";
+// The note on the determinant of such a matrix, and its title.
+inline constexpr const char* kDeterminantOfSingular =
+    "The matrix is (near) singular relative to its scale, so its inversion is refused. Its determinant is the "
+    "product of the pivots of the elimination all the same, and it is stored as computed.";
+inline constexpr const char* kDeterminantOfSingularTitle = "Determinant";
 
 }  // namespace tav

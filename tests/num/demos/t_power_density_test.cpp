@@ -1,8 +1,9 @@
-// The t statistic's density of the power demonstration against its sum
-// written anew in NumPy and against SciPy's noncentral t density scaled as
-// the demonstration scales it (tests/reference/demos/t_power_density.py);
-// the critical values, the marker rows and a far-out mean.
+// The t statistic's density of the power demonstration against SciPy's
+// noncentral t density scaled as the demonstration scales it
+// (tests/reference/demos/t_power_density.py); the critical values, the
+// marker rows and a far-out mean.
 #include "num/demos/t_power_density.h"
+#include "num/distributions/critical_values.h"
 
 #include <gtest/gtest.h>
 
@@ -15,37 +16,28 @@
 namespace tav {
 namespace {
 
-using test::Abs;
 using test::RelAbs;
 
-// The sum over 999 variance points approximates the scaled density as far
-// as its grid allows. At n = 3 the weight starts as a square root at 0,
-// which a Riemann sum follows to about 2e-4; at n = 10 and 16 the sum has
-// converged, and only the single-precision result is left; at n = 100 the
-// step, 5 (n - 1) / 999 = 0.50, is over three times the spread of the
-// variance's density, sqrt(2 / 99) = 0.14, and the sum is the coarse value
-// of the documented grid (0.13700 at x = 2 where the density gives
-// 0.13801), up to 0.054 off. The sum itself must come out as NumPy's to the
-// single-precision rounding.
-TEST(TStatisticDensity, AgreesWithItsSumAndWithTheNoncentralTDensity) {
-  const std::map<int, double> gridGap = {{3, 3e-4}, {10, 2e-7}, {16, 2e-7}, {100, 0.055}};
+// The density is the noncentral t density to far within a picture's
+// resolution at every n, n = 100 included (where a sum over a fixed grid of
+// 999 variance points was up to 0.054 off); what is left is the rounding to
+// single precision and the reference's own accuracy.
+TEST(TStatisticDensity, AgreesWithTheNoncentralTDensity) {
   const auto rows = test::ReferenceNumberRows("demos", "t_power_density.csv");
   ASSERT_EQ(rows.size(), 4u * 5u * 11u);
   for (const auto& r : rows) {
     const double n = r[0], m = r[1], x = r[2];
     SCOPED_TRACE("n " + std::to_string(n) + " m " + std::to_string(m) + " x " + std::to_string(x));
-    const float v = TStatisticDensity(n, m, x);
-    EXPECT_CLOSE(v, r[4], RelAbs(6e-8, 1e-37));
-    EXPECT_CLOSE(v, r[3], Abs(gridGap.at(static_cast<int>(n))));
+    EXPECT_CLOSE(TStatisticDensity(n, m, x), r[3], RelAbs(1e-6, 1e-12));
   }
 }
 
 TEST(TStatisticDensity, TextbookValuesAndSymmetry) {
   for (double n : {3.0, 7.0, 40.0, 100.0}) EXPECT_EQ(TStatisticDensity(n, 0, 0), 1.0f) << n;
-  EXPECT_NEAR(TStatisticDensity(3, 0, 1), 0.54432, 5e-6);
-  EXPECT_NEAR(TStatisticDensity(3, 1, 1), 0.77103, 5e-6);
-  EXPECT_NEAR(TStatisticDensity(10, 0, 1), 0.59049, 5e-6);
-  EXPECT_NEAR(TStatisticDensity(100, 0, 2), 0.13700, 5e-6);
+  // The central t density over its value at 0: (1 + x^2 / nu)^-(nu + 1) / 2.
+  EXPECT_NEAR(TStatisticDensity(3, 0, 1), std::pow(1.5, -1.5), 1e-7);
+  EXPECT_NEAR(TStatisticDensity(10, 0, 1), std::pow(1 + 1.0 / 9, -5), 1e-7);
+  EXPECT_NEAR(TStatisticDensity(100, 0, 2), std::pow(1 + 4.0 / 99, -50), 1e-7);
   for (double x : {0.3, 1.7, 4.2}) {
     EXPECT_EQ(TStatisticDensity(12, 0, x), TStatisticDensity(12, 0, -x)) << x;
     EXPECT_EQ(TStatisticDensity(12, 0.7, x), TStatisticDensity(12, -0.7, -x)) << x;
@@ -64,16 +56,15 @@ TEST(TStatisticDensity, FarOutMeanGivesZeroNotOverflow) {
   }
 }
 
+// The markers stand at the 5 % critical values of t with n - 1 degrees of
+// freedom, not at a fixed 1.98 beyond 30 degrees (5.66 % at 31).
 TEST(TDensityCurveTable, CriticalValuesAndMarkerRows) {
   const struct {
     double n;
-    double c;
     int left, right;
-  } cases[] = {{3, 4.30, 8, 93},   {8, 2.37, 27, 74},  {15, 2.15, 29, 72}, {16, 2.13, 29, 72},
-               {31, 2.04, 30, 71}, {32, 1.98, 31, 70}, {100, 1.98, 31, 70}};
+  } cases[] = {{3, 8, 93}, {8, 27, 74}, {15, 29, 72}, {16, 29, 72}, {31, 30, 71}, {32, 30, 71}, {100, 31, 70}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.n);
-    EXPECT_EQ(TCriticalValue(static_cast<int16_t>(c.n - 1)), c.c);
     const TCurveTable t = TDensityCurveTable(c.n, 0.5);
     EXPECT_EQ(t.leftMarkerRow, c.left);
     EXPECT_EQ(t.rightMarkerRow, c.right);
@@ -89,6 +80,8 @@ TEST(TDensityCurveTable, CriticalValuesAndMarkerRows) {
   }
   EXPECT_NEAR(TCurveRowPoint(8), -4.293, 5e-4);
   EXPECT_NEAR(TCurveRowPoint(31), -1.970, 5e-4);
+  // t(31) at 5 % is 2.0395, nearer row 30 (-2.071) than row 31 (-1.970).
+  EXPECT_NEAR(TCritical(31, 5), 2.0395134, 1e-6);
 }
 
 // The red curve lies right of the blue one for m > 0 and is lower at 0.

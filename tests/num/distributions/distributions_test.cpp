@@ -91,89 +91,45 @@ TEST(DistributionNormal, TwoSidedPValue) {
   EXPECT_TRUE(std::isnan(NormalTwoSidedP(kNaN)));
 }
 
-// Chi-square for 3 <= df < 500 is the incomplete gamma function at x rounded
-// to single precision, with a relative stopping tolerance of 3e-7 on the last
-// series term or continued-fraction step. Where the continued fraction
-// converges slowly (small df, x near df - 2) the error left is several times
-// that last step: about 4e-6 relative at df = 3, x = 1, well under 1e-6
-// elsewhere. The smaller tail is formed as 1 minus the larger, which adds an
-// absolute error of one rounding near 1 (2.3e-16). Arguments below are
-// single-precision numbers, so the oracle sees the same x as the routine.
+// The suite's own incomplete gamma function stops at a relative change of
+// 3e-7 on the last series term or continued-fraction step. Where the
+// continued fraction converges slowly (small a, x near a - 1) the error left
+// is several times that last step: about 4e-6 relative at a = 1.5, well
+// under 1e-6 elsewhere. The smaller tail is formed as 1 minus the larger,
+// which adds an absolute error of one rounding near 1 (2.3e-16).
 constexpr double kGammaRelative = 5e-6;
 const test::Tolerance kChiSquareTolerance = RelAbs(kGammaRelative, 2.3e-16);
 
-TEST(DistributionChiSquare, MatchesBoostThroughTheIncompleteGammaFunction) {
-  for (int df : {3, 4, 5, 7, 10, 20, 50, 100, 200, 499}) {
+// Chi-square is exact in double precision for every df, each tail computed
+// on its own: no single-precision argument, no normal approximation from
+// 500 degrees, no cut-off near 0.
+TEST(DistributionChiSquare, BothTailsMatchBoostForEveryDegreesOfFreedom) {
+  for (int df : {1, 2, 3, 4, 5, 7, 10, 20, 50, 100, 200, 499, 500, 1000, 30000}) {
     const boost::math::chi_squared chi2(df);
     for (double q = 1e-12; q < 0.9; q *= 3) {
-      for (double x0 : {quantile(chi2, q), quantile(complement(chi2, q))}) {
-        const double x = static_cast<float>(x0);
-        if (x < 1e-7) continue;  // the cut-off to 0, tested below
+      for (double x : {quantile(chi2, q), quantile(complement(chi2, q)), 7.123456789}) {
         const DistributionValue lower = ChiSquareCDFChecked(x, df);
         const DistributionValue upper = ChiSquareUpperPChecked(x, df);
         ASSERT_EQ(lower.status, NumericStatus::Success) << df << " " << x;
-        EXPECT_GT(lower.iterations, 0);
-        EXPECT_CLOSE(lower.value, boost::math::cdf(chi2, x), kChiSquareTolerance) << "df = " << df << ", x = " << x;
-        EXPECT_CLOSE(upper.value, boost::math::cdf(complement(chi2, x)), kChiSquareTolerance)
+        EXPECT_CLOSE(lower.value, boost::math::cdf(chi2, x), RelAbs(1e-12, 1e-300)) << "df = " << df << ", x = " << x;
+        EXPECT_CLOSE(upper.value, boost::math::cdf(complement(chi2, x)), RelAbs(1e-12, 1e-300))
             << "df = " << df << ", x = " << x;
       }
     }
-  }
-}
-
-TEST(DistributionChiSquare, DependsOnXOnlyThroughItsSinglePrecisionValue) {
-  const double x = 7.123456789;  // not a float; its neighbours below round to the same one
-  const double sameFloat = std::nextafter(x, 0.0);
-  ASSERT_EQ(static_cast<float>(x), static_cast<float>(sameFloat));
-  EXPECT_EQ(ChiSquareCDF(x, 5), ChiSquareCDF(sameFloat, 5));
-  EXPECT_EQ(ChiSquareCDF(x, 5), ChiSquareCDF(static_cast<float>(x), 5));
-  // The closed forms and the normal approximation use x itself.
-  EXPECT_NE(ChiSquareCDF(x, 2), ChiSquareCDF(static_cast<float>(x), 2));
-  EXPECT_NE(ChiSquareCDF(500.123456789, 500), ChiSquareCDF(static_cast<float>(500.123456789), 500));
-}
-
-TEST(DistributionChiSquare, ClosedFormsForOneAndTwoDegrees) {
-  const boost::math::chi_squared chi1(1), chi2(2);
-  for (double x = 1e-6; x < 1400; x *= 1.37) {
-    // df 1 is 2 Phi(sqrt x) - 1: twice the normal error at sqrt x, plus the
-    // rounding of the subtractions.
-    const test::Tolerance t = NormalTolerance(std::sqrt(x));
-    const test::Tolerance t1 = RelAbs(t.rel, 2 * t.abs + 4.5e-16);
-    EXPECT_CLOSE(ChiSquareCDF(x, 1), boost::math::cdf(chi1, x), t1) << "x = " << x;
-    EXPECT_CLOSE(ChiSquareUpperP(x, 1), boost::math::cdf(complement(chi1, x)), t1) << "x = " << x;
-    // df 2 is 1 - exp(-x/2): one rounding near 1 on either side.
-    EXPECT_CLOSE(ChiSquareCDF(x, 2), boost::math::cdf(chi2, x), RelAbs(2e-15, 2.3e-16)) << "x = " << x;
-    EXPECT_CLOSE(ChiSquareUpperP(x, 2), boost::math::cdf(complement(chi2, x)), RelAbs(2e-15, 2.3e-16)) << "x = " << x;
   }
   EXPECT_CLOSE(ChiSquareUpperP(5, 1), 0.0253473, Abs(5e-8));
   EXPECT_CLOSE(ChiSquareUpperP(3, 1), 0.0832645, Abs(5e-8));
 }
 
-TEST(DistributionChiSquare, NormalApproximationFromFiveHundredDegrees) {
-  for (int df : {500, 1000, 30000}) {
-    for (double x : {0.5 * df, df - 3.0 * std::sqrt(df), double(df), df + 4.0 * std::sqrt(df)}) {
-      EXPECT_EQ(ChiSquareCDF(x, df), NormalCDF((x - df) / std::sqrt(2.0 * df))) << df << " " << x;
-    }
-  }
-  // The switch shows: df 499 follows the chi-square distribution, df 500 the
-  // normal one (oracle: the normal quantile). The critical values are
-  // bisection midpoints within 1e-5 in probability, about 4e-3 in x here.
-  const double c499 = ChiSquareCritical(499, 5);
-  const double c500 = ChiSquareCritical(500, 5);
-  EXPECT_CLOSE(c499, 552.07, Abs(0.005));
-  EXPECT_CLOSE(c500, 552.02, Abs(0.005));
-  EXPECT_CLOSE(c499, quantile(complement(boost::math::chi_squared(499), 0.05)), Abs(0.005));
-  EXPECT_CLOSE(c500, 500 + std::sqrt(1000.0) * quantile(complement(kStandardNormal, 0.05)), Abs(0.005));
-}
-
-TEST(DistributionChiSquare, CutOffsAndInvalidArguments) {
-  for (int df : {0, 1, 2, 3, 40, 499, 500, 2000}) EXPECT_EQ(ChiSquareCDF(5e-8, df), 0) << df;
-  EXPECT_EQ(ChiSquareCDF(100000, 3), 1);  // Chebyshev's bound
-  EXPECT_EQ(ChiSquareUpperP(100000, 3), 0);
+TEST(DistributionChiSquare, EndsAndInvalidArguments) {
+  for (int df : {1, 2, 3, 40, 2000}) EXPECT_EQ(ChiSquareCDF(0, df), 0) << df;
+  EXPECT_GT(ChiSquareCDF(5e-8, 1), 1e-4);
+  EXPECT_GT(ChiSquareUpperP(1000, 3), 0);
   EXPECT_EQ(ChiSquareCDF(std::numeric_limits<double>::infinity(), 7), 1);
   // df 0 is the point mass at 0.
   EXPECT_EQ(ChiSquareCDF(1e-7, 0), 1);
   EXPECT_EQ(ChiSquareCDF(12, 0), 1);
+  EXPECT_EQ(ChiSquareUpperP(0, 0), 1);
 
   for (const DistributionValue& r : {ChiSquareCDFChecked(kNaN, 4), ChiSquareCDFChecked(3, -1),
                                      ChiSquareUpperPChecked(3, -2), ChiSquareUpperPChecked(kNaN, 1)}) {
@@ -182,33 +138,20 @@ TEST(DistributionChiSquare, CutOffsAndInvalidArguments) {
   }
 }
 
-TEST(DistributionCritical, ExactMidpoints) {
-  struct Case {
-    int df;
-    double level, expected;
-  };
-  const Case cases[] = {{1, 5, 3.8414306640625},
-                        {1, 10, 2.7054443359375},
-                        {2, 5, 5.9910888671875},
-                        {2, 10, 4.6051025390625},
-                        {1, 1, 6.63623046875}};
-  for (const Case& c : cases) EXPECT_EQ(ChiSquareCritical(c.df, c.level), c.expected) << c.df << " " << c.level;
-}
-
-TEST(DistributionCritical, UpperTailWithinToleranceOfLevel) {
+// The critical value's upper tail is the level to the last bits, on the
+// suite's tail and on the oracle's, at every df (the normal approximation
+// that once stood in from 500 degrees put 552.02 for the 5 % value of 500
+// degrees, which is 552.07).
+TEST(DistributionCritical, UpperTailIsTheLevel) {
   for (int df : {1, 2, 3, 6, 15, 60, 250, 499, 500, 1200}) {
-    for (double level : {0.001, 0.1, 1.0, 5.0, 10.0, 50.0, 90.0, 99.9}) {
+    for (double level : {0.001, 0.1, 1.0, 5.0, 10.0, 50.0, 90.0, 99.9, 99.99}) {
       const DistributionValue c = ChiSquareCriticalChecked(df, level);
       ASSERT_EQ(c.status, NumericStatus::Success) << df << " " << level;
       EXPECT_GT(c.iterations, 0);
       const double L = level / 100;
-      // What the bisection promises, on the suite's own upper tail ...
-      EXPECT_LE(std::fabs(ChiSquareUpperP(c.value, df) - L), 1e-5) << df << " " << level;
-      // ... and on the oracle's, which differs from ours by the errors above.
-      const double oracle = df < 500
-                                ? boost::math::cdf(complement(boost::math::chi_squared(df), c.value))
-                                : boost::math::cdf(complement(kStandardNormal, (c.value - df) / std::sqrt(2.0 * df)));
-      EXPECT_LE(std::fabs(oracle - L), 1e-5 + kGammaRelative * L + 1e-12) << df << " " << level;
+      EXPECT_CLOSE(ChiSquareUpperP(c.value, df), L, test::Rel(1e-12)) << df << " " << level;
+      EXPECT_CLOSE(c.value, quantile(complement(boost::math::chi_squared(df), L)), test::Rel(1e-11))
+          << df << " " << level;
     }
   }
 }

@@ -1,13 +1,13 @@
 // The distributions program's functions and critical values against SciPy
 // (tests/reference/tailprob/, the values R's pnorm, pt, pcauchy, pchisq, pf
-// and their quantiles give), to the digits the program prints; and the
-// values the suite's method defines where it differs from the exact ones.
+// and their quantiles give): the t, chi-square and F functions to the
+// reference's own accuracy, the normal one to the digits the program prints.
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <boost/math/special_functions/beta.hpp>
 #include <chrono>
 #include <cmath>
+#include <numbers>
 #include <string>
 #include <vector>
 
@@ -55,8 +55,7 @@ std::vector<TailprobDistributionsReferenceRow> Reference(const std::string& file
                                        << " decimals";
 }
 
-TEST(TailProbDistributions, FunctionsAndPValuesAgreeWithTheReferenceToFiveDecimals) {
-  int roundedAway = 0;
+TEST(TailProbDistributions, FunctionsAndPValuesAgreeWithTheReference) {
   for (const TailprobDistributionsReferenceRow& r : Reference("distribution_values.csv")) {
     SCOPED_TRACE(r.distribution + " k " + std::to_string(r.k) + " m " + std::to_string(r.m) + " x " +
                  std::to_string(r.a));
@@ -79,62 +78,33 @@ TEST(TailProbDistributions, FunctionsAndPValuesAgreeWithTheReferenceToFiveDecima
       upper = v.value;
       cdf = FCDF(x, r.k, r.m);
     }
-    // From 500 degrees of freedom chi-square(k) is taken as normal, and
-    // F(k, m) with k or m above 500 through chi-square: approximations whose
-    // error the program accepts. There the test states the gap to the exact
-    // value instead: below 0.013 for chi-square(500) and chi-square(800) (the
-    // skewness sqrt(8/k) the normal leaves out) and below 0.03 for F with
-    // 501 or 600 degrees (the neglected 1/m and 1/k terms).
-    const bool chiSwitch = r.distribution == "chisquare" && r.k >= 500;
-    const bool fSwitch = r.distribution == "f" && (r.k > 500 || r.m > 500);
-    if (chiSwitch || fSwitch) {
-      const double gap = chiSwitch ? 0.013 : 0.03;
-      EXPECT_CLOSE(cdf, r.b, test::Abs(gap));
-      EXPECT_CLOSE(upper, r.c, test::Abs(gap));
+    // The normal distribution function is the suite's series, good to the
+    // printed digits; the t, chi-square and F functions are exact in double
+    // precision for every k and m (F with 600 degrees included), each tail
+    // formed on its own, so they agree with the reference to its own
+    // accuracy, the smallest tails included.
+    if (r.distribution == "normal") {
+      EXPECT_TRUE(SamePrint(cdf, r.b, 5));
+      EXPECT_TRUE(SamePrint(upper, r.c, 5));
       continue;
     }
-    // The t and F p-values come from the incomplete beta function at an
-    // argument rounded to single precision (t: k / (k + x^2), F: m / (m +
-    // x k)). Near x = 0 the t argument lies so close to 1 that the rounding
-    // moves the p-value in its fourth decimal (0.99894 against 0.99921 at
-    // x = 0.001 with 30 degrees). That gap, the exact function at the
-    // rounded argument against the exact p-value, is what the print may
-    // differ by; elsewhere it is far below the printed digits.
-    double gap = 0;
-    if (r.distribution == "t" || r.distribution == "cauchy") {
-      const double k = r.k;
-      const float z = static_cast<float>(k / (static_cast<double>(static_cast<float>(x * x)) + k));
-      gap = std::fabs(boost::math::ibeta(k / 2, 0.5, static_cast<double>(z)) - r.c);
-    } else if (r.distribution == "f") {
-      const float z = static_cast<float>(r.m / (r.m + static_cast<double>(static_cast<float>(x)) * r.k));
-      gap = std::fabs(boost::math::ibeta(r.m / 2.0, r.k / 2.0, static_cast<double>(z)) - r.c);
-    }
-    if (gap > 5e-7) {
-      ++roundedAway;
-      EXPECT_CLOSE(upper, r.c, test::Abs(1.01 * gap + 5e-6));
-      EXPECT_CLOSE(cdf, r.b, test::Abs(1.01 * gap + 5e-6));
-      continue;
-    }
-    EXPECT_TRUE(SamePrint(cdf, r.b, 5));
-    EXPECT_TRUE(SamePrint(upper, r.c, 5));
+    EXPECT_CLOSE(cdf, r.b, test::Rel(1e-11));
+    EXPECT_CLOSE(upper, r.c, test::Rel(1e-11));
   }
-  // Only the t values at x = +-0.001 (8 degrees of freedom, at both signs).
-  EXPECT_LE(roundedAway, 16);
 }
 
-// The search stops at the first midpoint whose p-value is within 1e-5 of the
-// level, so the critical value may lie up to 1e-5 / slope from the exact
-// quantile (slope: the p-value's derivative there). Where that is below a
-// quarter of the last printed digit, the print agrees with the exact
-// quantile's; where it is more (small levels, heavy tails: the Cauchy
-// value 12.704 at 5 % against 12.706), the gap is the one the method allows.
-TEST(TailProbDistributions, CriticalValuesLieWithinTheSearchTolerance) {
-  int printedAlike = 0;
+// The search narrows its bracket to neighbouring doubles, so the critical
+// value is the quantile to the precision of the tail probability. SciPy's
+// inverse t function stops short of that, up to 5e-9 of the value off (the
+// t quantile with one degree at 0.1 %, 636.619249432, is the Cauchy value
+// 1 / tan(0.0005 pi) = 636.619248769 there), so the values are held to
+// 1e-8; the digits shown are held to the exact quantiles in
+// tests/text/distributions/shown_critical_values_test.cpp.
+TEST(TailProbDistributions, CriticalValuesAreTheQuantiles) {
   for (const TailprobDistributionsReferenceRow& r : Reference("critical_values.csv")) {
     SCOPED_TRACE(r.distribution + " k " + std::to_string(r.k) + " m " + std::to_string(r.m) + " level " +
                  std::to_string(r.a));
     DistributionValue c;
-    int decimals = 3;
     if (r.distribution == "normal") {
       c = NormalCriticalChecked(r.a);
     } else if (r.distribution == "cauchy") {
@@ -143,57 +113,27 @@ TEST(TailProbDistributions, CriticalValuesLieWithinTheSearchTolerance) {
       c = TCriticalChecked(r.k, r.a);
     } else if (r.distribution == "chisquare") {
       c = ChiSquareCriticalChecked(r.k, r.a);
-      decimals = 2;
     } else {
       c = FCriticalChecked(r.k, r.m, r.a);
-      decimals = 2;
-    }
-    // Where the p-value moves in steps, at levels near 100 % it can step
-    // over the level by more than the tolerance: the t and Cauchy argument
-    // k / (k + c^2), formed in single precision, is 1 for every c below
-    // sqrt(k) 2^-12 and moves in steps of 6e-8 above, and chi-square is 0
-    // below 1e-7. The search then ends at the step (NumericalIssue, which
-    // the forms say), up to sqrt(k) 2^-12 from the quantile: at 99.99 %
-    // with 500 degrees 0.004 against 0.000.
-    if (c.status == NumericStatus::NumericalIssue) {
-      EXPECT_GE(r.a, 50);
-      EXPECT_LE(std::fabs(c.value - r.b), std::sqrt(std::max(r.k, 1)) / 4096 + 1e-5 / r.c);
-      continue;
     }
     ASSERT_EQ(c.status, NumericStatus::Success);
-    // The program's own p-value at its critical value is the search's
-    // criterion; the exact p-value there may differ by the function's own
-    // error (below 1e-6 here) as well.
-    const double allowed = 1.000001e-5 / r.c + 1e-6 / r.c + 1e-12 * r.b;
-    EXPECT_LE(std::fabs(c.value - r.b), allowed) << c.value << " against " << r.b;
-    if (allowed < 0.25 * std::pow(10.0, -decimals)) {
-      EXPECT_TRUE(SamePrint(c.value, r.b, decimals));
-      ++printedAlike;
-    }
+    EXPECT_CLOSE(c.value, r.b, test::Rel(1e-8));
   }
-  EXPECT_GE(printedAlike, 200);
 }
 
-TEST(TailProbDistributions, TheMethodsOwnValues) {
+TEST(TailProbDistributions, ExactValuesAndSymmetry) {
   for (int k : {1, 5, 100, 32767}) EXPECT_EQ(TTwoSidedP(0, k), 1) << k;
-  EXPECT_EQ(std::nearbyint(1e5 * TTwoSidedP(2, 10)), std::nearbyint(1e5 * 0.07339));
-  EXPECT_EQ(std::nearbyint(1e5 * TCDF(2, 10)), std::nearbyint(1e5 * 0.96331));
-  EXPECT_EQ(std::nearbyint(1e5 * TCDF(-2, 10)), std::nearbyint(1e5 * 0.03669));
   EXPECT_NEAR(TCDF(-2, 10), 1 - TCDF(2, 10), 1e-16);
-  EXPECT_NEAR(TCDF(-1, 1), 0.25, 1e-7);
-  EXPECT_NEAR(TCDF(1, 1), 0.75, 1e-7);
-  // 100 / (100 + 1e-6) is 1 in single precision.
-  EXPECT_EQ(TTwoSidedP(0.001, 100), 1);
-  EXPECT_EQ(TCDF(0.001, 100), 0.5);
+  EXPECT_NEAR(TCDF(-1, 1), 0.25, 1e-15);
+  EXPECT_NEAR(TCDF(1, 1), 0.75, 1e-15);
   EXPECT_TRUE(std::isnan(TTwoSidedP(1, 0)));
-
-  EXPECT_EQ(NormalCritical(5), 1.9599609375);
-  EXPECT_EQ(NormalCritical(0.01), 3.90625);
-  EXPECT_EQ(CauchyCritical(5), 12.7041015625);
-  EXPECT_EQ(TCritical(10, 5), 2.22808837890625);
-  EXPECT_EQ(TCritical(501, 5), NormalCritical(5));
-  EXPECT_EQ(FCritical(1, 10, 5), 4.96484375);
-  EXPECT_EQ(FCritical(3, 501, 5), ChiSquareCritical(3, 5) / 3);
+  EXPECT_EQ(FUpperP(0, 3, 7), 1);
+  EXPECT_EQ(FCDF(0, 3, 7), 0);
+  // The Cauchy quantile in closed form, 1 / tan(pi L / 2), to the precision
+  // with which L itself is held (near L = 1 a unit in its last place moves
+  // the quantile by 1e-12 of itself).
+  for (double level : {5.0, 0.01, 99.99})
+    EXPECT_CLOSE(CauchyCritical(level), 1 / std::tan(std::numbers::pi / 2 * (level / 100)), test::Rel(2e-12)) << level;
 }
 
 TEST(TailProbDistributions, EverySearchRefusesALevelOutsideZeroToHundred) {
@@ -208,22 +148,17 @@ TEST(TailProbDistributions, EverySearchRefusesALevelOutsideZeroToHundred) {
     EXPECT_EQ(FCriticalChecked(2, 700, level).status, NumericStatus::InvalidInput);
     EXPECT_EQ(DickeyFullerRecordForLevel(level), 0);
   }
-  // The extreme levels the forms pass end, at a value: at 99.99 % the
-  // Cauchy p-value steps over the level (its argument 1 / (1 + c^2) rounds
-  // to 1 in single precision below c = 2.4e-4), and the step is the value.
+  // The extreme levels the forms pass end at a value.
   for (double level : {0.01, 99.99}) {
     EXPECT_EQ(FCriticalChecked(7, 3, level).status, NumericStatus::Success) << level;
-    const DistributionValue c = CauchyCriticalChecked(level);
-    EXPECT_NE(c.status, NumericStatus::NoConvergence) << level;
-    EXPECT_TRUE(std::isfinite(c.value)) << level;
+    EXPECT_EQ(CauchyCriticalChecked(level).status, NumericStatus::Success) << level;
+    EXPECT_EQ(ChiSquareCriticalChecked(1, level).status, NumericStatus::Success) << level;
   }
-  EXPECT_EQ(CauchyCriticalChecked(99.99).status, NumericStatus::NumericalIssue);
-  EXPECT_NEAR(CauchyCritical(99.99), 1.5708e-4, 1e-4);
 }
 
 TEST(TailProbDistributions, ChiSquareWithOneDegreeIsTwicePhiOfTheRootLessOne) {
   for (double x : {0.01, 0.5, 1.0, 3.84, 10.0})
-    EXPECT_DOUBLE_EQ(ChiSquareCDF(x, 1), 2 * NormalCDF(std::sqrt(x)) - 1) << x;
+    EXPECT_NEAR(ChiSquareCDF(x, 1), 2 * NormalCDF(std::sqrt(x)) - 1, 1e-14) << x;
 }
 
 TEST(TailProbDistributions, DickeyFullerTableAddresses) {
@@ -286,7 +221,7 @@ TEST(TailProbTables, RefusedBeyondTheirStoresAndCancelledBetweenCells) {
 }
 
 // The form shows the table within half a second of the click: 10000 F
-// critical values, made on one thread. Timed for three levels; the figure
+// critical values, each to the last bit, made on one thread. Timed for three levels; the figure
 // is printed, and held to the bound in an optimised build only (the
 // sanitizer build runs the same arithmetic several times slower).
 TEST(TailProbTables, AHundredByHundredFTableTakesLessThanHalfASecond) {

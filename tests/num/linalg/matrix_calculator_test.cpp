@@ -136,5 +136,38 @@ TEST(MatrixCalculator, SingularityIsRelativeToTheScale) {
   EXPECT_DOUBLE_EQ(MatrixDeterminant(tiny), 1e-12);
 }
 
+// A matrix that the inversion refuses as near-singular still has the
+// determinant its elimination computes, not 0. The elimination starts from
+// the shortest decimal of every element and carries 28 digits, so its
+// product of pivots is the exact determinant of those decimals to far more
+// than the digits a double holds (tests/reference/linalg/
+// hilbert_determinant.py). The determinant of the doubles themselves differs
+// from it by as much as the conditioning allows, 8 % at 12 x 12 (condition
+// 1.7e16) and more beyond: it is compared where the data fix it.
+TEST(MatrixCalculator, DeterminantOfARefusedMatrixIsTheProductOfThePivots) {
+  const auto rows = test::ReferenceNumberRows("linalg", "hilbert_determinant.csv");
+  ASSERT_EQ(rows.size(), 5u);
+  for (const auto& r : rows) {
+    const int n = static_cast<int>(r[0]);
+    Eigen::MatrixXd H(n, n);
+    for (int i = 0; i < n; ++i)
+      for (int j = 0; j < n; ++j) H(i, j) = 1.0 / (i + j + 1);
+    const MatrixDeterminantResult d = MatrixDeterminantChecked(H);
+    EXPECT_CLOSE(d.value, r[2], test::Rel(1e-10)) << n;
+    if (n <= 8) {
+      EXPECT_CLOSE(d.value, r[1], test::Rel(1e-7)) << n;
+    }
+    EXPECT_EQ(d.inversionRefused, InvertMatrix(H).singular == 1) << n;
+    if (n >= 12) {
+      EXPECT_TRUE(d.inversionRefused) << n;
+    }
+  }
+  Eigen::MatrixXd dependent(2, 2);
+  dependent << 1e8, 2e8, 0.5e8, 1e8;
+  const MatrixDeterminantResult zero = MatrixDeterminantChecked(dependent);
+  EXPECT_EQ(zero.value, 0);
+  EXPECT_TRUE(zero.inversionRefused);
+}
+
 }  // namespace
 }  // namespace tav

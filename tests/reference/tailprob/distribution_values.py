@@ -33,7 +33,7 @@ for k in [1, 2, 3, 4, 7, 10, 25, 60, 100, 499, 500, 800]:
     for x in positive + [k * 0.9, k * 1.1]:
         put("chisquare", k, 0, x, stats.chi2.cdf(x, k), stats.chi2.sf(x, k))
 for k in [1, 2, 3, 5, 12, 40, 100, 600]:
-    for m in [1, 2, 4, 10, 30, 100, 501]:
+    for m in [1, 2, 4, 5, 10, 30, 100, 501, 600]:
         for x in [0.05, 0.5, 1.0, 2.0, 3.5, 8.0]:
             put("f", k, m, x, stats.f.cdf(x, k, m), stats.f.sf(x, k, m))
 dist_out.close()

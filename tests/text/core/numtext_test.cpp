@@ -71,6 +71,19 @@ TEST_F(NumText, NumToTextWritesPointAndFifteenDigits) {
 // values as text files write them (few decimals, any magnitude), computed
 // values (more digits than 15, rounded on the short road too), and the
 // neighbours of powers of ten, where rounding to 15 digits carries over.
+// A single-precision value keeps only the digits it holds: the shortest
+// decimal that reads back to the same float, in NumToText's form.
+TEST_F(NumText, SingleToTextWritesTheDigitsAFloatHolds) {
+  const std::pair<float, const char*> cases[] = {
+      {1.897468f, " 1.897468"},          {0.1f, " .1"},  {-2.5e-5f, "-.000025"}, {16777216.0f, " 16777216"},
+      {3.4028235e38f, " 3.4028235E+38"}, {1e-30f, " 0"}, {0.0f, " 0"},           {-1.0f / 3, "-.33333334"},
+  };
+  for (const auto& [value, text] : cases) EXPECT_EQ(SingleToText(value), text) << value;
+  EXPECT_EQ(SingleToText(std::numeric_limits<float>::infinity()), NumToText(std::numeric_limits<double>::infinity()));
+  // NumToText of the same float, widened, shows the noise of the widening.
+  EXPECT_EQ(NumToText(static_cast<double>(1.897468f)), " 1.89746797084808");
+}
+
 TEST_F(NumText, NumToCharsWritesWhatNumToTextWrites) {
   std::vector<double> values = {
       0.0,  -0.0,  3,     -2.5,   0.5,    1e-5,  0.1 + 0.2, 1.0 / 3,         99999999999999.95,

@@ -25,14 +25,13 @@ TEST(DistributionTestConclusion, FourAlignedLines) {
             "Conclusions:             accept     accept");
   EXPECT_EQ(WriteTestConclusion(ChiSquareCritical(1, 5), 1).conclusionLine,
             "Conclusions:             reject     accept");
-  // Wider critical values (600 + sqrt(1200) times the normal quantiles 1.2816
-  // and 1.6449) fill more of their fields.
-  EXPECT_EQ(WriteTestConclusion(700, 600).criticalLine, "Critical values:         644.39     656.98");
+  // Wider critical values (the chi-square(600) quantiles 644.8004 and
+  // 658.0936) fill more of their fields.
+  EXPECT_EQ(WriteTestConclusion(700, 600).criticalLine, "Critical values:          644.8     658.09");
 }
 
 TEST(DistributionTestConclusion, FTestUsesTheFDistribution) {
-  // F(1, 10): the 5 % critical value is the bisection midpoint 4.96484375,
-  // the 10 % one near 3.285.
+  // F(1, 10): the 5 % critical value is 4.9646, the 10 % one 3.2850.
   const TestConclusionLines f = WriteFTestConclusion(4, 1, 10);
   EXPECT_EQ(f.pLine, "p-value = 0.07339");  // the same as the t(10) statistic 2
   EXPECT_EQ(f.criticalLine, "Critical values:           3.29       4.96");

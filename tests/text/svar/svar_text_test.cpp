@@ -88,6 +88,23 @@ TEST(VarianceMethodsText, RecommendsByTheUnusedRestrictions) {
   EXPECT_NE(VarianceMethodsText(2).find("over-identified, method 2 is recommended."), std::string::npos);
 }
 
+// The moments are printed in single precision, so with the digits a float
+// holds, not fifteen of which the last are the noise of widening it.
+TEST(SvarIdentificationText, MomentsShowTheDigitsOfTheirSinglePrecision) {
+  const StructuralModel model = StructuralModel::FromPattern(LowerPattern());
+  const Eigen::Matrix2d sigmaInverse{{1.897468, 0.25}, {0.25, 0.5}};
+  const SvarIdentification check = CheckSvarIdentification(model, sigmaInverse.inverse());
+  ASSERT_EQ(check.verdict, IdentificationVerdict::JustIdentified);
+  EXPECT_EQ(MomentSystemText(check.system, sigmaInverse),
+            "System of equations:\r\n"
+            "b(1)b(1)+b(2)b(2) = 1.897468\r\n"
+            "b(3)b(2) = .25\r\n"
+            "b(3)b(3) = .5\r\n"
+            "\r\n");
+  const std::string pattern = SvarPatternText(model, check);
+  EXPECT_NE(pattern.find("\r\nb(1)b(1)+b(2)b(2) = 1.897468\r\n"), std::string::npos) << pattern;
+}
+
 // The two-series model whose second equation holds the first error, with
 // Var(u)^-1 = [[2, 0.5], [0.5, 1]]: the names of B and B'B written out
 // beside Var(u)^-1, then the solver's trace, each step followed by the
