@@ -10,9 +10,9 @@
 // (consecutive blocks, so together they are the whole run): the spread of
 // their extrapolated quantiles over sqrt(kGroups). The table's comment and
 // the standard error list the quantiles at 0.1, 1, 5, 10, 50, 90, 95 and 99
-// percent with these errors. With the values below: about 0.06 at 0.1 %,
-// 0.02 at 1 %, 0.008 at 5 % and 0.005 at 10 % for rho 3 (less for rho 1
-// and 2, and under 0.005 for the tau columns); the committed table's own
+// percent with these errors. With the values below: about 0.03 at 0.1 %,
+// 0.01 at 1 %, 0.004 at 5 % and 0.003 at 10 % for rho 3 (less for rho 1
+// and 2, and at most 0.002 for the tau columns); the committed table's own
 // figures are in its comment. Run by hand with at most `workers` threads:
 //   simulate_dickey_fuller [workers] > dickey_fuller_table.txt
 #include <algorithm>
@@ -32,7 +32,7 @@
 namespace {
 
 constexpr unsigned kSeed = 20261228;
-constexpr int kReplications = 8000000;
+constexpr int kReplications = 24000000;
 constexpr int kSampleSize = 1000;
 constexpr int kGroups = 20;
 constexpr int kBlock = 1000;  // replications a seed, as the simulation cuts them
@@ -86,8 +86,8 @@ int main(int argc, char** argv) {
       for (const auto& g : groupValue) mean += g[l][c] / kGroups;
       for (const auto& g : groupValue) square += (g[l][c] - mean) * (g[l][c] - mean);
       const double error = std::sqrt(square / (kGroups - 1) / kGroups);
-      errors += std::string(" ") + kNames[c] + " " + Fixed(table.records[static_cast<size_t>(kLevels[l]) - 1][c], 3) +
-                " (" + Fixed(error, 3) + ")";
+      errors += std::string(" ") + kNames[c] + " " + Fixed(table.records[static_cast<size_t>(kLevels[l]) - 1][c], 4) +
+                " (" + Fixed(error, 4) + ")";
     }
   }
   const std::string comment =
