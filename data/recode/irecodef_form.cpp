@@ -93,17 +93,21 @@ class IrecodeF : public ui::Form {
     const RecodeTransformation tr{state_.choice.code, state_.choice.a, state_.choice.m, formula ? &*formula : nullptr};
     Eigen::MatrixXd values(n, k);
     std::vector<std::string> failed;
+    bool allMissing = true;  // every failed variable was left without a value
     for (int j = 0; j < k; ++j) {
       const NewVariable v = TransformVariable(tr, SelectedDataColumn(j + 1), M);
       if (v.failure != RecodeFailure::None) {
         failed.push_back(names[static_cast<std::size_t>(j)]);
+        allMissing = allMissing && v.failure == RecodeFailure::AllMissing;
         continue;
       }
       for (int t = 0; t < n; ++t) values(t, j) = v.values[static_cast<std::size_t>(t)];
     }
     if (!failed.empty()) {
       setMousePointer(0);
-      ShowMessage(FailureMessage(state_.choice, k, failed, n), 48, FailureTitle(k));
+      ShowMessage(
+          FailureMessage(state_.choice, k, failed, n, allMissing ? RecodeFailure::AllMissing : RecodeFailure::NoValue),
+          48, FailureTitle(k));
     } else if (k > 0) {
       MergeDataFiles(*this, *Label0, names, values, M);
     }

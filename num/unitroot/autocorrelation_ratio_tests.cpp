@@ -95,13 +95,6 @@ HoacResult HoacStatistic(const std::vector<double>& z, int i, int j, const HoacP
   return result;
 }
 
-// Simulated at n = 5000 (tests/reference/unitroot/nonparametric/
-// table_check.py): the values first published lie 0.4 to 2.8 above these.
-CriticalPair HoacCriticalValues(int i, bool detrended) {
-  if (detrended) return i == 1 ? CriticalPair{-23.1, -18.9} : CriticalPair{-25.2, -21.0};
-  return i == 1 ? CriticalPair{-15.2, -11.8} : CriticalPair{-16.6, -13.5};
-}
-
 std::optional<double> BreitungStatistic(std::vector<double> y, int type) {
   const size_t n = y.size();
   if (n < 2 || type < 1 || type > 3) return std::nullopt;

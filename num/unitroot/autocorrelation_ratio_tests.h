@@ -40,12 +40,12 @@ struct [[nodiscard]] HoacResult {
 // `detrend`. z is not changed.
 HoacResult HoacStatistic(const std::vector<double>& z, int i, int j, const HoacParameters& parameters, bool detrend);
 
-// The 5% and 10% critical values of (D)HOAC(i,i), i = 1 or 2.
+// A test's 5% and 10% critical values. Those of (D)HOAC(i,i) depend on n:
+// num/unitroot/hoac_critical.h.
 struct CriticalPair {
   double five = 0;
   double ten = 0;
 };
-CriticalPair HoacCriticalValues(int i, bool detrended);
 
 // Breitung's B(n)/n for type 1 (series as it is), 2 (demeaned) or 3
 // (detrended); nothing for an unknown type, fewer than two values or a series

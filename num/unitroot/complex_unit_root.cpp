@@ -171,6 +171,18 @@ float ComplexRootProbability(std::span<const float> column, double t) {
   return k / static_cast<float>(kComplexRootTableRecords);
 }
 
+const double kComplexRootScaleBound[kMaxComplexRootCycles + 1] = {
+    0,     0,     290,   1350,   3000,   5500,   9200,   16200,  24200,  30800, 54100,
+    60500, 73300, 94400, 133100, 133100, 174400, 233200, 233200, 270900, 349500};
+
+bool ComplexRootScalesUnequal(std::span<const float> rhoOverN) {
+  const size_t m = rhoOverN.size();
+  if (m < 2 || m > static_cast<size_t>(kMaxComplexRootCycles)) return false;
+  const auto [low, high] = std::minmax_element(rhoOverN.begin(), rhoOverN.end());
+  if (!(*low > 0)) return true;
+  return static_cast<double>(*high) / static_cast<double>(*low) > kComplexRootScaleBound[m];
+}
+
 double PeriodogramOrdinate(std::span<const double> y, double xi) {
   const FourierSums f = FourierSumsAt(y, xi);
   return 2 * (f.c * f.c + f.s * f.s) / static_cast<double>(y.size());

@@ -78,6 +78,16 @@ ComplexRootStatistic ComputeComplexRootStatistic(std::span<const double> y, std:
 float ComplexRootCritical(std::span<const float> column, double levelPercent);
 float ComplexRootProbability(std::span<const float> column, double t);
 
+// The table's values for two or more cycles take the unit root components
+// at the cycles of equal scale; with one component ten times larger than
+// another the nominal 5% test rejects about twice as often. Under equal
+// components the ratio of the largest to the smallest rho hat / n at m
+// cycles stays below kComplexRootScaleBound[m] in more than 99% of series
+// at any n (tests/reference/unitroot/complex/scale_check.py); a larger ratio
+// says the scales are unequal. False for fewer than two cycles.
+extern const double kComplexRootScaleBound[kMaxComplexRootCycles + 1];
+bool ComplexRootScalesUnequal(std::span<const float> rhoOverN);
+
 // 2 |sum y(t) e^{i t xi}|^2 / n.
 double PeriodogramOrdinate(std::span<const double> y, double xi);
 

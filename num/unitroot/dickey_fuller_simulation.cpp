@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <limits>
 
 #include "num/core/block_pool.h"
@@ -56,23 +57,38 @@ std::array<double, 6> DickeyFullerStatistics(std::span<const double> z) {
   return out;
 }
 
-DickeyFullerDraws SimulateDickeyFuller(const DickeyFullerSimulationSettings& settings, int workers) {
+namespace {
+
+using Statistics = std::array<double, 6>;
+
+// Every replication's statistics on its walk and, when `half`, on the walk
+// at every second observation too.
+void SimulateWalks(const DickeyFullerSimulationSettings& settings, int workers, std::vector<Statistics>& whole,
+                   std::vector<Statistics>* half) {
   const int R = std::max(settings.replications, 0);
   const int T = settings.sampleSize;
   const int blocks = (R + kDickeyFullerBlock - 1) / kDickeyFullerBlock;
-  std::vector<std::array<double, 6>> stats(static_cast<size_t>(R));
+  whole.assign(static_cast<size_t>(R), Statistics{});
+  if (half) half->assign(static_cast<size_t>(R), Statistics{});
   BlockPool pool(std::max(workers, 1));
   pool.Run(blocks, [&](int b, int) {
     SeededUniform uniform(settings.seed + static_cast<uint32_t>(b));
     PolarNormal normal;
     std::vector<double> z(static_cast<size_t>(std::max(T, 0)));
+    std::vector<double> everySecond(z.size() / 2);
     const int end = std::min(R, (b + 1) * kDickeyFullerBlock);
     for (int r = b * kDickeyFullerBlock; r < end; ++r) {
       double level = 0;
       for (double& v : z) v = level += normal(uniform);
-      stats[static_cast<size_t>(r)] = DickeyFullerStatistics(z);
+      whole[static_cast<size_t>(r)] = DickeyFullerStatistics(z);
+      if (!half) continue;
+      for (size_t k = 0; k < everySecond.size(); ++k) everySecond[k] = z[2 * k + 1];
+      (*half)[static_cast<size_t>(r)] = DickeyFullerStatistics(everySecond);
     }
   });
+}
+
+DickeyFullerDraws SortedDraws(const std::vector<Statistics>& stats) {
   DickeyFullerDraws draws;
   for (const auto& s : stats) {
     if (std::any_of(s.begin(), s.end(), [](double v) { return std::isnan(v); })) {
@@ -85,6 +101,36 @@ DickeyFullerDraws SimulateDickeyFuller(const DickeyFullerSimulationSettings& set
   return draws;
 }
 
+void MergeDraws(DickeyFullerDraws& into, const DickeyFullerDraws& more) {
+  for (size_t c = 0; c < 6; ++c) {
+    std::vector<double> merged;
+    merged.reserve(into.sorted[c].size() + more.sorted[c].size());
+    std::merge(into.sorted[c].begin(), into.sorted[c].end(), more.sorted[c].begin(), more.sorted[c].end(),
+               std::back_inserter(merged));
+    into.sorted[c] = std::move(merged);
+  }
+  into.failed += more.failed;
+}
+
+}  // namespace
+
+DickeyFullerDraws SimulateDickeyFuller(const DickeyFullerSimulationSettings& settings, int workers) {
+  std::vector<Statistics> stats;
+  SimulateWalks(settings, workers, stats, nullptr);
+  return SortedDraws(stats);
+}
+
+DickeyFullerDrawPair SimulateDickeyFullerPair(const DickeyFullerSimulationSettings& settings, int workers) {
+  std::vector<Statistics> whole, half;
+  SimulateWalks(settings, workers, whole, &half);
+  return {SortedDraws(whole), SortedDraws(half)};
+}
+
+void MergeDickeyFullerDraws(DickeyFullerDrawPair& into, const DickeyFullerDrawPair& more) {
+  MergeDraws(into.whole, more.whole);
+  MergeDraws(into.half, more.half);
+}
+
 std::vector<std::array<float, 6>> DickeyFullerQuantileRecords(const std::array<std::vector<double>, 6>& sorted) {
   std::vector<std::array<float, 6>> records(kRecords);
   for (size_t c = 0; c < 6; ++c) {
@@ -94,6 +140,20 @@ std::vector<std::array<float, 6>> DickeyFullerQuantileRecords(const std::array<s
       const long long rank = std::max(1LL, (i * R + kRecords - 1) / kRecords);  // ceil(i R / 10000)
       records[static_cast<size_t>(i - 1)][c] = static_cast<float>(sorted[c][static_cast<size_t>(rank - 1)]);
     }
+  }
+  return records;
+}
+
+std::vector<std::array<float, 6>> DickeyFullerLimitRecords(const DickeyFullerDrawPair& draws) {
+  const auto whole = DickeyFullerQuantileRecords(draws.whole.sorted);
+  const auto half = DickeyFullerQuantileRecords(draws.half.sorted);
+  std::vector<std::array<float, 6>> records(whole.size());
+  for (size_t c = 0; c < 6; ++c) {
+    std::vector<double> column(whole.size());
+    for (size_t i = 0; i < whole.size(); ++i)
+      column[i] = 2.0 * static_cast<double>(whole[i][c]) - static_cast<double>(half[i][c]);
+    std::sort(column.begin(), column.end());
+    for (size_t i = 0; i < whole.size(); ++i) records[i][c] = static_cast<float>(column[i]);
   }
   return records;
 }

@@ -3,8 +3,8 @@
 // standard normal steps, on each the regressions of the first difference on
 // the lagged level without deterministic terms, with a constant, and with a
 // constant and a linear trend. The suite's table of their quantiles (10000
-// levels, columns rho 1 to 3 and tau 1 to 3) is made from such a run; a
-// smaller run checks the table.
+// levels, columns rho 1 to 3 and tau 1 to 3) holds the limits as the sample
+// grows, extrapolated from such a run; a smaller run checks the table.
 #include <array>
 #include <cstdint>
 #include <span>
@@ -35,10 +35,29 @@ struct DickeyFullerDraws {
 };
 DickeyFullerDraws SimulateDickeyFuller(const DickeyFullerSimulationSettings& settings, int workers);
 
+// The same walks seen twice: whole, and at every second observation (the
+// walk of sampleSize / 2 observations whose steps are the original steps
+// summed in pairs). The quantiles of a statistic at T observations move
+// with 1/T towards their limit, so 2 q(T) - q(T/2) removes that term; on
+// common walks the two quantiles err together and the difference stays
+// nearly as precise as q(T) alone.
+struct DickeyFullerDrawPair {
+  DickeyFullerDraws whole, half;
+};
+DickeyFullerDrawPair SimulateDickeyFullerPair(const DickeyFullerSimulationSettings& settings, int workers);
+// Merges the draws of another run (of other seeds) into `into`.
+void MergeDickeyFullerDraws(DickeyFullerDrawPair& into, const DickeyFullerDrawPair& more);
+
 // The table's records from sorted draws: record i (from 1) holds, per
 // column, the smallest draw at or above which i/10000 of the draws lie (the
 // empirical quantile of level i/10000), so record 10000 is the largest.
 std::vector<std::array<float, 6>> DickeyFullerQuantileRecords(const std::array<std::vector<double>, 6>& sorted);
+
+// The records of the limits: 2 q(T) - q(T/2) for each record's quantiles of
+// the pair, every column then sorted so that it never decreases (the
+// extrapolated noise can cross neighbours in the far tails, and sorting
+// brings a column no further from the true quantile function).
+std::vector<std::array<float, 6>> DickeyFullerLimitRecords(const DickeyFullerDrawPair& draws);
 
 // The Monte Carlo standard error of the quantile of level p (in (0, 1))
 // in a column of quantiles at evenly spaced levels (the table's records)

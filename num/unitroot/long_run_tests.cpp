@@ -126,9 +126,14 @@ std::optional<double> KpssStatistic(std::span<const double> y, int type, int m) 
   return Finite(s) ? std::optional<double>(s) : std::nullopt;
 }
 
-std::optional<std::array<double, 4>> CauchyLevelStatistics(std::span<const double> y, int m) {
+CauchyLevelResult CauchyLevelStatistics(std::span<const double> y, int m) {
+  CauchyLevelResult out;
+  const auto fail = [&](CauchyLevelFailure why) {
+    out.failure = why;
+    return out;
+  };
   const int n = static_cast<int>(y.size());
-  if (n < 3) return std::nullopt;
+  if (n < 3) return fail(CauchyLevelFailure::TooShort);
   const auto Y = [&](int t) { return y[static_cast<size_t>(t - 1)]; };
   const double N = n;
   double S1 = 0;
@@ -141,7 +146,7 @@ std::optional<std::array<double, 4>> CauchyLevelStatistics(std::span<const doubl
     vxx += (Y(t - 1) - lagMean) * (Y(t - 1) - lagMean);
     vxy += (Y(t - 1) - lagMean) * (Y(t) - mean1);
   }
-  if (!(vxx > 0)) return std::nullopt;
+  if (!(vxx > 0)) return fail(CauchyLevelFailure::Constant);
   const double a = vxy / vxx;
   const double aSingle = Single(a);
   const double c = mean1 - a * lagMean;
@@ -172,13 +177,16 @@ std::optional<std::array<double, 4>> CauchyLevelStatistics(std::span<const doubl
   const double num = 2 * B - std::sqrt(3.0) * D;
   const double d[4] = {D * (1 - omega) / N + D * omega, num * (1 - omega) / N + D * omega, D / (D * D / (N * s0) + 1),
                        D / (D * D / (N * snw) + 1)};
-  std::array<double, 4> T{};
+  // An exactly linear series is its own AR(1) fit: what rounding leaves of
+  // the residuals is no variance to scale the statistics with.
+  if (Vanishes(ssr, Variation(y)) || !(s0 > 0) || !(snw > 0)) return fail(CauchyLevelFailure::ExactAr1);
+  if (D == 0) return fail(CauchyLevelFailure::EqualHalfMean);
   for (size_t i = 0; i < 4; ++i) {
-    if (d[i] == 0 || !(s0 > 0) || !(snw > 0)) return std::nullopt;
-    T[i] = std::abs(Single(num / d[i]));
-    if (!Finite(T[i])) return std::nullopt;
+    if (d[i] == 0) return fail(CauchyLevelFailure::EqualHalfMean);
+    out.T[i] = std::abs(Single(num / d[i]));
+    if (!Finite(out.T[i])) return fail(CauchyLevelFailure::NotFinite);
   }
-  return T;
+  return out;
 }
 
 std::optional<std::array<double, 2>> CauchyTrendStatistics(std::span<const double> y) {

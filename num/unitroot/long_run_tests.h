@@ -28,9 +28,23 @@ struct [[nodiscard]] PhillipsPerron {
 // (type 1) or the trend (type 2) are all zero.
 [[nodiscard]] std::optional<double> KpssStatistic(std::span<const double> y, int type, int m);
 
-// |N/d1| to |N/d4| of tests 1-4; none for n below 3, a constant lagged
-// series or zero denominators.
-[[nodiscard]] std::optional<std::array<double, 4>> CauchyLevelStatistics(std::span<const double> y, int m);
+// Why tests 1-4 have no statistics for a series.
+enum class CauchyLevelFailure {
+  None,
+  TooShort,       // fewer than 3 observations
+  Constant,       // the lagged series does not vary
+  ExactAr1,       // z(t) is exactly a + b z(t-1), as an exactly linear series is: no residual variance
+  EqualHalfMean,  // the mean equals the mean of the first half: D = 0
+  NotFinite,      // a statistic beyond the double range
+};
+struct [[nodiscard]] CauchyLevelResult {
+  std::array<double, 4> T{};  // |N/d1| to |N/d4| when there is no failure
+  CauchyLevelFailure failure = CauchyLevelFailure::None;
+  explicit operator bool() const { return failure == CauchyLevelFailure::None; }
+  const std::array<double, 4>& operator*() const { return T; }
+};
+// |N/d1| to |N/d4| of tests 1-4, or the reason there are none.
+CauchyLevelResult CauchyLevelStatistics(std::span<const double> y, int m);
 // |T5| and |T6|; none for n below 4, a singular quadratic trend fit or
 // zero denominators.
 [[nodiscard]] std::optional<std::array<double, 2>> CauchyTrendStatistics(std::span<const double> y);

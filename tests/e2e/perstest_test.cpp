@@ -209,6 +209,23 @@ TEST_F(PerstestRun, DhoacTestsAndTheirSimulatedPValues) {
   EXPECT_NE(out.find("z(t)-z(t-1) = 0.00"), std::string::npos) << "a drift alone with q = 0";
 }
 
+// Parameters the surface of critical values does not cover: the values are
+// simulated at the series' n while the form waits, and the text says so.
+TEST_F(PerstestRun, HoacWithOtherParametersSimulatesItsCriticalValuesAtN) {
+  WriteSeries(2);
+  const auto run =
+      Run("PERSTEST",
+          Join(ToMenu(), {"mouse-click Command3", "form UnitRMenuHOAC", "mouse-click Test1", "form UHOAC",
+                          "mouse-click Command2", "keyboard Text3 4", "mouse-click Command3", "mouse-click Command5",
+                          "expect Text1 Critical values for n = 55, simulated from 20000 "
+                          "random walks.",
+                          "equals Command7 Done", "shot /tmp/tavolin-perstest-hoac-at-n.png", "mouse-click Command7",
+                          "form USimul", "mouse-click Command2", "form UnitRMenu", "mouse-click Back", "form SelVar1",
+                          "mouse-click Command2"}));
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_NE(Output().find("Critical values for n = 55, simulated from 20000 random walks."), std::string::npos);
+}
+
 // The tests against nonlinear trend stationarity on the annual series at the
 // Akaike lag order with three polynomials, and the simulated p-values of
 // their four statistics.

@@ -1,15 +1,21 @@
 // The Dickey-Fuller table the build ships (TAVOLIN.DB3, written from
 // timeseries/unitroot/table/dickey_fuller_table.txt): its text round trip,
 // a fresh small simulation from another seed that must agree with it within
-// Monte Carlo error, and its 1, 5 and 10 percent quantiles against the
-// published critical values (tests/reference/unitroot/dickey_fuller_published).
+// Monte Carlo error, its 1, 5 and 10 percent quantiles against the
+// published critical values (tests/reference/unitroot/dickey_fuller_published),
+// and its rho quantiles against their limits computed without simulation
+// (tests/reference/unitroot/dickey_fuller_limit), within the Monte Carlo
+// errors the table states.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <iterator>
+#include <map>
+#include <sstream>
 #include <string>
+#include <utility>
 
 #include "files/dickey_fuller_table.h"
 #include "num/unitroot/dickey_fuller_simulation.h"
@@ -18,14 +24,18 @@
 namespace tav {
 namespace {
 
-constexpr int kShippedSampleSize = 2000;
+const std::string& ShippedText() {
+  static const std::string text = [] {
+    std::ifstream in(std::string(TAVOLIN_TEST_REFERENCE) + "/../../timeseries/unitroot/table/dickey_fuller_table.txt",
+                     std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  }();
+  return text;
+}
 
 const DickeyFullerTableSource& Shipped() {
   static const DickeyFullerTableSource table = [] {
-    std::ifstream in(std::string(TAVOLIN_TEST_REFERENCE) + "/../../timeseries/unitroot/table/dickey_fuller_table.txt",
-                     std::ios::binary);
-    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    const auto parsed = ParseDickeyFullerTableText(text);
+    const auto parsed = ParseDickeyFullerTableText(ShippedText());
     EXPECT_TRUE(parsed);
     return parsed.value_or(DickeyFullerTableSource{});
   }();
@@ -82,7 +92,6 @@ TEST(ShippedDickeyFullerTable, AFreshSimulationAgreesWithinMonteCarloError) {
 TEST(ShippedDickeyFullerTable, QuantilesAgreeWithThePublishedCriticalValues) {
   const auto cells = test::ReferenceCells("unitroot", "dickey_fuller_published.csv");
   ASSERT_EQ(cells.size(), 19u);
-  const double T = kShippedSampleSize - 1;  // the observations of each regression
   for (size_t i = 1; i < cells.size(); ++i) {
     const auto& row = cells[i];
     const bool tau = row[0].starts_with("tau");
@@ -93,9 +102,8 @@ TEST(ShippedDickeyFullerTable, QuantilesAgreeWithThePublishedCriticalValues) {
     const double mc = QuantileMonteCarloError(v, level, Shipped().replications);
     SCOPED_TRACE(row[0] + " at " + row[1] + "%");
     if (tau) {
-      const double atT = test::ReferenceCellNumber(row[2]) + test::ReferenceCellNumber(row[3]) / T +
-                         test::ReferenceCellNumber(row[4]) / (T * T) + test::ReferenceCellNumber(row[5]) / (T * T * T);
-      EXPECT_NEAR(q, atT, 4 * mc);
+      // The table holds the limits: the surfaces' asymptotic values.
+      EXPECT_NEAR(q, test::ReferenceCellNumber(row[2]), 4 * mc);
     } else {
       // Between the values for n = 500 and the limit, each given to one decimal.
       const double a = test::ReferenceCellNumber(row[2]);
@@ -104,6 +112,44 @@ TEST(ShippedDickeyFullerTable, QuantilesAgreeWithThePublishedCriticalValues) {
       EXPECT_LE(q, std::max(a, b) + 0.05 + 4 * mc);
     }
   }
+}
+
+// The table is the limit, not a large sample: its rho quantiles lie within
+// four of the Monte Carlo errors its comment states (from the spread of the
+// generator's groups) of the limits computed from exact distributions at
+// T = 250 to 1000 and extrapolated, whose own error the reference gives.
+// The sample of 2000 that served before sat 0.13 above the limit at 1% of
+// rho 3 and 0.27 at 0.1%, and its table stated no error.
+TEST(ShippedDickeyFullerTable, RhoQuantilesAreTheLimitsWithinTheStatedErrors) {
+  // "# 1.0%: rho 1 -13.698 (0.013) rho 2 ..." gives error[{"1", column}].
+  std::map<std::pair<std::string, size_t>, double> error;
+  std::istringstream lines(ShippedText());
+  for (std::string line; std::getline(lines, line) && line.starts_with("#");) {
+    std::istringstream in(line.substr(1));
+    std::string level;
+    if (!(in >> level) || !level.ends_with("%:")) continue;
+    level = level.substr(0, level.size() - 2);
+    if (level.ends_with(".0")) level.resize(level.size() - 2);
+    std::string word, kind;
+    int number = 0;
+    double value = 0;
+    for (size_t c = 0; c < 6 && in >> kind >> number >> value >> word; ++c)
+      error[{level, c}] = test::ReferenceCellNumber(word.substr(1, word.size() - 2));
+  }
+  const auto cells = test::ReferenceCells("unitroot", "dickey_fuller_limit.csv");
+  int checked = 0;
+  for (size_t i = 1; i < cells.size(); ++i) {
+    const auto& row = cells[i];
+    const size_t column = static_cast<size_t>(row[0].back() - '1');
+    const auto stated = error.find({row[1], column});
+    if (stated == error.end()) continue;  // a level the table states no error for
+    const double level = test::ReferenceCellNumber(row[1]) / 100;
+    const double q = Column(column)[static_cast<size_t>(std::lround(level * 10000)) - 1];
+    EXPECT_NEAR(q, test::ReferenceCellNumber(row[2]), 4 * stated->second + test::ReferenceCellNumber(row[3]))
+        << row[0] << " at " << row[1] << "%";
+    ++checked;
+  }
+  EXPECT_EQ(checked, 24) << "the table states its errors at 0.1, 1, 5, 10, 50, 90, 95 and 99 percent";
 }
 
 }  // namespace

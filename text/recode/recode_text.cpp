@@ -136,31 +136,40 @@ std::string SelectionTitleOf(const RecodeChoice& c) {
   return {};
 }
 
-std::string FailureMessage(const RecodeChoice& c, int chosen, const std::vector<std::string>& failed, int n) {
+std::string FailureMessage(const RecodeChoice& c, int chosen, const std::vector<std::string>& failed, int n,
+                           RecodeFailure cause) {
   const std::string r = chosen == 1 ? " is" : "s were";
   std::string first;
-  switch (c.code) {
-    case RecodeCode::Log:
-      first = "The following LOG transformation" + r + " not feasible (log of non-positive variable)!";
-      break;
-    case RecodeCode::Exp:
-      first = "The following EXP transformation" + r + " not feasible, due to overflow!";
-      break;
-    case RecodeCode::MovingAverage:
-      // An order beyond the number of observations leaves no window: say
-      // so, rather than blaming an overflow that did not happen.
-      if (c.m > n)
-        first = "The following transformation" + r + " not feasible: a moving average of order " + Whole(c.m) +
-                " needs at least" + NumToText(c.m) + " observations, and the data set has" + NumToText(n) + "!";
-      else
-        first = "The following transformation" + r + " not feasible, due to overflow!";
-      break;
-    default:
-      if (c.code >= RecodeCode::Max && c.code <= RecodeCode::OneIfEqual)
-        first = "The following transformation" + r + " not effective, or just too effective!";
-      else
-        first = "The following transformation(s) did not work!";
-  }
+  const bool windowless = c.code == RecodeCode::MovingAverage && c.m > n;
+  if (cause == RecodeFailure::AllMissing && !windowless) {
+    // Nothing overflowed: the values the transformation needs are missing.
+    first = "The following transformation" + r + " not feasible: " +
+            (c.code == RecodeCode::MovingAverage
+                 ? "every window of " + Whole(c.m) + " consecutive observations holds a missing value!"
+                 : std::string("no observation has a value!"));
+  } else
+    switch (c.code) {
+      case RecodeCode::Log:
+        first = "The following LOG transformation" + r + " not feasible (log of non-positive variable)!";
+        break;
+      case RecodeCode::Exp:
+        first = "The following EXP transformation" + r + " not feasible, due to overflow!";
+        break;
+      case RecodeCode::MovingAverage:
+        // An order beyond the number of observations leaves no window: say
+        // so, rather than blaming an overflow that did not happen.
+        if (c.m > n)
+          first = "The following transformation" + r + " not feasible: a moving average of order " + Whole(c.m) +
+                  " needs at least" + NumToText(c.m) + " observations, and the data set has" + NumToText(n) + "!";
+        else
+          first = "The following transformation" + r + " not feasible, due to overflow!";
+        break;
+      default:
+        if (c.code >= RecodeCode::Max && c.code <= RecodeCode::OneIfEqual)
+          first = "The following transformation" + r + " not effective, or just too effective!";
+        else
+          first = "The following transformation(s) did not work!";
+    }
   std::string text = first + "\r\n";
   const std::size_t shown = std::min<std::size_t>(failed.size(), 10);
   for (std::size_t i = 0; i < shown; ++i) text += failed[i] + "\r\n";

@@ -28,8 +28,11 @@ std::string ProposedName(const RecodeChoice& choice, const std::string& x);
 std::string SelectionTitleOf(const RecodeChoice& choice);
 
 // The message when the variables named failed (in list order) among the
-// chosen count; n is the number of observations of the data set.
-std::string FailureMessage(const RecodeChoice& choice, int chosen, const std::vector<std::string>& failed, int n);
+// chosen count; n is the number of observations of the data set. `cause`
+// is AllMissing when every failed variable was left without any value,
+// which is said as such rather than as the code's arithmetic failure.
+std::string FailureMessage(const RecodeChoice& choice, int chosen, const std::vector<std::string>& failed, int n,
+                           RecodeFailure cause = RecodeFailure::NoValue);
 // Its title.
 std::string FailureTitle(int chosen);
 

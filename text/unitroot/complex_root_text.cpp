@@ -1,6 +1,7 @@
 #include "text/unitroot/complex_root_text.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "num/distributions/distributions.h"
 #include "text/core/numtext.h"
@@ -88,6 +89,15 @@ std::string ComplexRootTestText(const ComplexRootTestReport& r) {
   out += PadRight(" 5% critical region:", 40) + PadLeft("<" + FormatNum(r.critical5, "#######0.00000"), 20) +
          (r.statistic <= r.critical5 ? " (**)" : "") + kCrLf;
   out += PadRight("p-value:", 40) + PadLeft(FormatNum(r.pValue, "0.00000"), 20) + kCrLf;
+  if (r.periods.size() < 2) return out;
+  out += kCrLf + "The critical values for" + NumToText(static_cast<double>(r.periods.size())) +
+         " cycles assume unit root components" + kCrLf + "of equal scale at the chosen cycles." + kCrLf;
+  if (r.scalesUnequal) {
+    const auto [low, high] = std::minmax_element(r.rhoOverN.begin(), r.rhoOverN.end());
+    out += "Warning: the values of rho hat/n differ more than equal components" + kCrLf +
+           "give in 99% of series (largest/smallest =" + NumToText(std::round(*high / *low)) + ")," + kCrLf +
+           "so the level of the test is not guaranteed." + kCrLf;
+  }
   return out;
 }
 

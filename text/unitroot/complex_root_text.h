@@ -35,7 +35,11 @@ struct ComplexRootTestReport {
   float critical10 = 0;
   float critical5 = 0;
   float pValue = 0;
+  bool scalesUnequal = false;  // the scale check of num/unitroot/complex_unit_root.h
 };
+// For two or more cycles the text states that the critical values take the
+// components of equal scale, and, where the check finds them unequal, that
+// the level is not guaranteed.
 std::string ComplexRootTestText(const ComplexRootTestReport& report);
 
 // The AR(p) tests for p = pFrom..pMax: joint[p - pFrom] the joint statistic

@@ -113,6 +113,27 @@ std::string CauchyDescription(int type) {
               "Alternative hypothesis H1: y(t) is a unit root with drift process: ", "y(t) = y(t-1) + b + u(t)"});
 }
 
+std::string CauchyLevelAbortText(CauchyLevelFailure failure) {
+  const std::string head = "Program aborted: the statistics do not exist for this series, since ";
+  switch (failure) {
+    case CauchyLevelFailure::TooShort:
+      return head + "it has fewer than 3 observations.";
+    case CauchyLevelFailure::Constant:
+      return head + "it is constant.";
+    case CauchyLevelFailure::ExactAr1:
+      return head +
+             "y(t) is an exact linear function of y(t-1) (as for an exactly linear series): the residuals of "
+             "the AR(1) fit are zero, which leaves no variance to scale the statistics with.";
+    case CauchyLevelFailure::EqualHalfMean:
+      return head + "its mean equals the mean of its first half.";
+    case CauchyLevelFailure::NotFinite:
+      return head + "they exceed the range of the computer's numbers.";
+    case CauchyLevelFailure::None:
+      break;
+  }
+  return {};
+}
+
 std::string CauchyResultText(int first, std::span<const double> statistics) {
   std::string s = UnitRootLines({"Null distribution: Absolute value of a standard Cauchy variate",
                                  " 5% critical region 10% critical region ",

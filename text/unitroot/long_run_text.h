@@ -25,5 +25,7 @@ std::string CauchyDescription(int type);
 // The table rows of the tests first, first + 1, ... with their statistics,
 // and the remarks of the family (tests 1-4 or 5-6).
 std::string CauchyResultText(int first, std::span<const double> statistics);
+// Why tests 1-4 were aborted.
+std::string CauchyLevelAbortText(CauchyLevelFailure failure);
 
 }  // namespace tav

@@ -56,28 +56,35 @@ std::string HoacParameterLine(int n, const HoacParameters& p) {
          ", Delta =" + NumToText(p.delta);
 }
 
-std::string HoacResultText(const HoacResult& r11, const HoacResult& r22, bool detrended, int n) {
+std::string HoacResultText(const HoacResult& r11, const HoacResult& r22, bool detrended, int n,
+                           const HoacCriticalValues4& critical) {
   constexpr size_t w = 17;  // the length of "  10% Crit. value"
   std::string text;
-  bool rejected = false, fallback = false;
+  bool rejected = false;
+  std::string fallbackNote;
   int k = 0;
   for (const HoacResult* r : {&r11, &r22}) {
     ++k;
-    const CriticalPair c = HoacCriticalValues(k, detrended);
+    const HoacCritical& c = critical.value[HoacSlot(k, detrended)];
     const std::string name =
         std::string(detrended ? "D" : "") + "HOAC(" + std::to_string(k) + "," + std::to_string(k) + ") = ";
     const std::string head = name + Column(FormatNum(r->value, "##########0.00"), 15);
     std::string five = Column(TrimRight(FormatNum(c.five, "###.00")), w);
     std::string ten = Column(TrimRight(FormatNum(c.ten, "###.00")), w);
-    if (r->value == -static_cast<double>(n) * n) {
+    if (r->fallback) {
       five = "(**)" + five.substr(4);
-      fallback = true;
+      // Where walks under the unit root give the fallback more often than
+      // the level, the fallback is no evidence against it.
+      if (c.fallbackShare > kHoacFallbackLimit)
+        fallbackNote += kCrLf + "     At n =" + NumToText(n) + ", " + FormatNum(100 * c.fallbackShare, "##0.0") +
+                        "% of unit root series give " + name.substr(0, name.size() - 3) +
+                        " = -n^2, so here it rejects nothing.";
     }
-    if (r->value < c.five) {
+    if (HoacRejects(*r, c, 5)) {
       ten = "(*)" + ten.substr(3);
       rejected = true;
     }
-    if (r->value < c.ten) {
+    if (HoacRejects(*r, c, 10)) {
       ten += "(*)";
       rejected = true;
     }
@@ -92,7 +99,12 @@ std::string HoacResultText(const HoacResult& r11, const HoacResult& r22, bool de
   }
   text += (rejected ? "(*) Unit root hypothesis is rejected." : "Conclusion: Unit root hypothesis is not rejected.") +
           kCrLf;
-  if (fallback) text += "(**) Test statistic is -n^2." + kCrLf;
+  if (r11.fallback || r22.fallback) text += "(**) Test statistic is -n^2." + fallbackNote + kCrLf;
+  text += "Critical values for n =" + NumToText(n) +
+          (critical.simulated ? ", simulated from" + NumToText(critical.replications) + " random walks."
+                              : ", interpolated in a table simulated from" + NumToText(critical.replications) +
+                                    " random walks a row.") +
+          kCrLf;
   return text;
 }
 

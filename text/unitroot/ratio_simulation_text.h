@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "num/unitroot/autocorrelation_ratio_tests.h"
+#include "num/unitroot/hoac_critical.h"
 #include "num/unitroot/null_simulation.h"
 
 namespace tav {
@@ -17,8 +18,10 @@ std::string HoacDescriptionText(bool detrended);
 std::string HoacLagLine(int n, const HoacParameters& parameters, const std::string& end);
 std::string HoacParameterLine(int n, const HoacParameters& parameters);
 // The header, the lines of (D)HOAC(1,1) and (D)HOAC(2,2) with their critical
-// values and marks, the conclusion and, after a fallback, its note.
-std::string HoacResultText(const HoacResult& r11, const HoacResult& r22, bool detrended, int n);
+// values at n and marks, the conclusion, after a fallback its note, and where
+// the critical values came from.
+std::string HoacResultText(const HoacResult& r11, const HoacResult& r22, bool detrended, int n,
+                           const HoacCriticalValues4& critical);
 
 std::string BreitungDescriptionText(int type);
 // The statistic line, the decision table and the note on the critical

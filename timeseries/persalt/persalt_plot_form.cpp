@@ -238,6 +238,7 @@ class PersaltPlot : public ui::Form {
     r.critical10 = ComplexRootCritical(*column, 10);
     r.critical5 = ComplexRootCritical(*column, 5);
     r.pValue = ComplexRootProbability(*column, s.statistic);
+    r.scalesUnequal = ComplexRootScalesUnequal(s.rhoOverN);
     Text1->setText(ComplexRootTestText(r));
     (void)AppendUnitRootText(Text1->text());
     tested_ = true;

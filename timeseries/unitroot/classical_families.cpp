@@ -189,9 +189,7 @@ ParameterTest CauchyTest(int type) {
       if (T)
         out.text = CauchyResultText(1, *T);
       else
-        out.abort =
-            "Program aborted: the statistics do not exist for this series (it is constant, or its mean equals the "
-            "mean of its first half).";
+        out.abort = CauchyLevelAbortText(T.failure);
     } else {
       const auto T = CauchyTrendStatistics(y);
       if (T)

@@ -2,12 +2,16 @@
 // families. Both write their text to the output, then lead on to the
 // simulated p-values of the statistics they computed.
 #include <memory>
+#include <optional>
 
 #include "common/dialogs.h"
 #include "common/form_display.h"
 #include "common/number_entry.h"
 #include "common/session.h"
 #include "forms/command_button.h"
+#include "forms/long_work.h"
+#include "num/core/block_pool.h"
+#include "num/unitroot/hoac_critical.h"
 #include "platform/ui.h"
 #include "text/core/numtext.h"
 #include "text/core/text_cells.h"
@@ -254,7 +258,29 @@ class UHoac : public ui::Form {
       Command6->setFocus();
       return;
     }
-    Append(HoacResultText(r11_, r22_, detrended_, N()));
+    if (auto surface = HoacSurfaceCriticalValues(N(), parameters_)) {
+      Report(*surface);
+      return;
+    }
+    // No table covers these parameters at this n: the critical values are
+    // simulated at n, off the window's thread.
+    const std::string note = "Simulating the critical values at n =" + NumToText(N()) + "...";
+    Label3->setVisible(true);
+    Label3->setCaption(note);
+    setMousePointer(11);
+    work_.Start({Command7},
+                [n = N(), parameters = parameters_](Work::Task& task) {
+                  return HoacCriticalValuesAt(n, parameters, BlockPool::DefaultWorkers(16), task.cancelFlag());
+                },
+                {.progress = {}, .beat = {}, .finished = [this](std::optional<HoacCriticalValues4>&& values) {
+                   setMousePointer(0);
+                   Label3->setVisible(false);
+                   if (values) Report(*values);
+                 }});
+  }
+
+  void Report(const HoacCriticalValues4& critical) {
+    Append(HoacResultText(r11_, r22_, detrended_, N(), critical));
     if (AppendUnitRootText(Text1->text())) in_.outputWritten = true;
     Command6->setVisible(false);
     Command7->setVisible(true);
@@ -268,6 +294,8 @@ class UHoac : public ui::Form {
   HoacResult r11_, r22_;
   Control *Label0, *Label1, *Label2, *Label3, *Label4, *Label5, *Label6, *Label7, *Text1, *Text2, *Text3, *Text4;
   Control *Command1, *Command2, *Command3, *Command5, *Command6, *Command7;
+  using Work = LongWork<std::optional<HoacCriticalValues4>>;
+  Work work_;  // last: a form that goes away takes its work with it
 };
 
 }  // namespace

@@ -10,6 +10,8 @@
 #include <numbers>
 #include <vector>
 
+#include "num/random/polar_normal.h"
+#include "num/random/uniform_random.h"
 #include "tests/support/reference_tables.h"
 #include "tests/support/tolerance.h"
 
@@ -183,6 +185,43 @@ TEST(ArCycleTests, TheOrderIsBoundedAndASingularFitIsSaid) {
   std::vector<double> alternating(20);
   for (size_t t = 0; t < alternating.size(); ++t) alternating[t] = t % 2 ? 1.0 : -1.0;
   EXPECT_NE(FitAutoregression(alternating, 1).status, NumericStatus::Success);
+}
+
+// The scale check on series of two unit root components at periods 8 and
+// 8/3 (the table's null model for two cycles): equal components are seldom
+// flagged (the bound is 1.5 times their 99% quantile of the ratio), and one
+// component ten times the other, under which the nominal 5% test rejects
+// about twice as often, is flagged in about a quarter of the series
+// (tests/reference/unitroot/complex/scale_check.csv).
+TEST(ComplexRootStatistic, TheScaleCheckFlagsComponentsOfUnequalScale) {
+  SeededUniform uniform(20261228);
+  PolarNormal normal;
+  const std::vector<double> periods{8, 8.0 / 3};
+  const auto flaggedShare = [&](double second) {
+    constexpr int kSeries = 1000;
+    int flagged = 0;
+    for (int r = 0; r < kSeries; ++r) {
+      std::vector<double> y(200, 0.0);
+      for (size_t j = 0; j < 2; ++j) {
+        const double c = 2 * std::cos(2 * std::numbers::pi / periods[j]);
+        const double scale = j == 0 ? 1.0 : second;
+        double x1 = 0, x2 = 0;
+        for (double& v : y) {
+          const double x = c * x1 - x2 + scale * normal(uniform);
+          x2 = x1;
+          x1 = x;
+          v += x;
+        }
+      }
+      const ComplexRootStatistic s = ComputeComplexRootStatistic(y, periods);
+      flagged += ComplexRootScalesUnequal(s.rhoOverN) ? 1 : 0;
+    }
+    return static_cast<double>(flagged) / kSeries;
+  };
+  EXPECT_LE(flaggedShare(1.0), 0.01);  // about 0.3%; 1% is four binomial errors above that
+  EXPECT_GE(flaggedShare(0.1), 0.15);  // about 25%, with an error of 1.4 points
+  EXPECT_FALSE(ComplexRootScalesUnequal(std::vector<float>{0.5f}));
+  EXPECT_TRUE(ComplexRootScalesUnequal(std::vector<float>{0.5f, 0.001f}));
 }
 
 }  // namespace

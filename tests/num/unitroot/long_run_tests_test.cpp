@@ -61,10 +61,33 @@ TEST(LongRunTests, DegenerateSeriesGiveNoStatistic) {
   EXPECT_FALSE(KpssStatistic(constant, 1, 3));
   EXPECT_FALSE(KpssStatistic(linear, 2, 3));
   EXPECT_TRUE(KpssStatistic(linear, 1, 3));
-  EXPECT_FALSE(CauchyLevelStatistics(constant, 2));
   EXPECT_FALSE(CauchyTrendStatistics(linear));     // no detrended variation
   EXPECT_FALSE(CauchyTrendStatistics(quadratic));  // a cubic fit with nothing left
   EXPECT_FALSE(CauchyTrendStatistics(std::vector<double>{1, 3, 2}));
+}
+
+// Tests 1-4 name the cause that leaves them without statistics: an exactly
+// linear series is its own AR(1) fit (also when its steps are not exact in
+// binary), which is neither a constant series nor a mean equal to that of
+// the first half.
+TEST(LongRunTests, CauchyLevelTestsSayWhyThereAreNoStatistics) {
+  std::vector<double> linear, inexactLinear;
+  for (int t = 1; t <= 30; ++t) {
+    linear.push_back(1 + 0.5 * t);
+    inexactLinear.push_back(0.1 + 0.3 * t);
+  }
+  const struct {
+    const char* name;
+    std::vector<double> y;
+    CauchyLevelFailure failure;
+  } cases[] = {
+      {"constant", std::vector<double>(30, 2.5), CauchyLevelFailure::Constant},
+      {"linear", linear, CauchyLevelFailure::ExactAr1},
+      {"linear, inexact steps", inexactLinear, CauchyLevelFailure::ExactAr1},
+      {"mean of the first half", {0, 2, 1, 1, 0, 2}, CauchyLevelFailure::EqualHalfMean},
+      {"two observations", {1, 2}, CauchyLevelFailure::TooShort},
+  };
+  for (const auto& c : cases) EXPECT_EQ(CauchyLevelStatistics(c.y, 2).failure, c.failure) << c.name;
 }
 
 TEST(LongRunTests, TrendTestsIgnoreALinearTrendAtTenThousandObservations) {

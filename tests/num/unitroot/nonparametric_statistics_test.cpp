@@ -225,8 +225,7 @@ TEST(ShippedTables, AreTheValuesTheSimulationChecked) {
     const bool five = c[2] == "0.05";
     const double used = test::ReferenceCellNumber(c[7]);
     if (table == "HOAC" || table == "DHOAC") {
-      const CriticalPair v = HoacCriticalValues(row, table == "DHOAC");
-      EXPECT_DOUBLE_EQ(five ? v.five : v.ten, used) << table << row;
+      continue;  // at n = 5000 only: the values at n are tests/num/unitroot/hoac_critical_test.cpp's
     } else if (table == "Breitung") {
       const CriticalPair v = BreitungCriticalValues(row / 1000, row % 1000);
       EXPECT_DOUBLE_EQ(five ? v.five : v.ten, used) << table << row;

@@ -75,6 +75,15 @@ TEST(RecodeText, FailureMessages) {
             "observations, and the data set has 5!\r\nMA6[x]\r\nTry again!");
   EXPECT_EQ(FailureMessage(Ch(C::MovingAverage, 0, 2), 1, {"MA2[x]"}, 5),
             "The following transformation is not feasible, due to overflow!\r\nMA2[x]\r\nTry again!");
+  // Windows that each hold a missing value leave no average: that is the
+  // cause, not an overflow; likewise a variable with no value at all.
+  EXPECT_EQ(FailureMessage(Ch(C::MovingAverage, 0, 2), 1, {"MA2[x]"}, 5, RecodeFailure::AllMissing),
+            "The following transformation is not feasible: every window of 2 consecutive observations holds a "
+            "missing value!\r\nMA2[x]\r\nTry again!");
+  EXPECT_EQ(FailureMessage(Ch(C::MovingAverage, 0, 6), 1, {"MA6[x]"}, 5, RecodeFailure::AllMissing).substr(0, 86),
+            "The following transformation is not feasible: a moving average of order 6 needs at lea");
+  EXPECT_EQ(FailureMessage(Ch(C::Exp), 2, {"EXP[x]"}, 5, RecodeFailure::AllMissing),
+            "The following transformations were not feasible: no observation has a value!\r\nEXP[x]\r\nTry again!");
   std::vector<std::string> twelve;
   for (int i = 1; i <= 12; ++i) twelve.push_back("v" + std::to_string(i));
   const std::string many = FailureMessage(Ch(C::Exp), 12, twelve, 10);

@@ -55,7 +55,18 @@ TEST(ComplexRootText, TestResultMarksTheStatisticAtOrBelowItsCriticalValues) {
             "Test statistic = maximum of rho hat/n:               0.25000\r\n"
             "10% critical region:                                <0.28432 (*)\r\n"
             " 5% critical region:                                <0.25000 (**)\r\n"
-            "p-value:                                             0.04210\r\n");
+            "p-value:                                             0.04210\r\n"
+            "\r\n"
+            "The critical values for 2 cycles assume unit root components\r\n"
+            "of equal scale at the chosen cycles.\r\n");
+  // Scales the check finds unequal: the level is not guaranteed.
+  r.scalesUnequal = true;
+  EXPECT_TRUE(
+      ComplexRootTestText(r).ends_with("of equal scale at the chosen cycles.\r\n"
+                                       "Warning: the values of rho hat/n differ more than equal components\r\n"
+                                       "give in 99% of series (largest/smallest = 2),\r\n"
+                                       "so the level of the test is not guaranteed.\r\n"));
+  r.scalesUnequal = false;
   r.statistic = 0.3f;
   const std::string above = ComplexRootTestText(r);
   EXPECT_EQ(above.find("(*)"), std::string::npos);

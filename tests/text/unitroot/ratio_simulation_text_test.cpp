@@ -15,6 +15,9 @@ namespace {
 TEST(HoacResultText, MarksRejectionsAndTheFallback) {
   // HOAC(1,1): 5% -15.2, 10% -11.8. Between them only the 10% value is
   // marked; at a critical value nothing is.
+  HoacCriticalValues4 critical;
+  critical.value = {HoacCritical{-15.2, -11.8, 0.01}, HoacCritical{-16.6, -13.5, 0.0}, HoacCritical{}, HoacCritical{}};
+  critical.replications = 20000;
   const struct {
     double value;
     const char* line;
@@ -25,14 +28,25 @@ TEST(HoacResultText, MarksRejectionsAndTheFallback) {
       {-10000, "HOAC(1,1) =       -10000.00(**)       -15.20(*)        -11.80(*)"},
   };
   for (const auto& c : cases) {
-    const std::string t = HoacResultText({c.value, c.value == -10000}, {-1.0}, false, 100);
+    const std::string t = HoacResultText({c.value, c.value == -10000}, {-1.0}, false, 100, critical);
     EXPECT_NE(t.find(std::string(c.line) + "\r\n"), std::string::npos) << t;
     EXPECT_EQ(t.find("(**) Test statistic is -n^2.") != std::string::npos, c.value == -10000);
     EXPECT_EQ(t.find("(*) Unit root hypothesis is rejected.") != std::string::npos, c.value < -11.8) << c.value;
   }
   // The header's first cell is as wide as a DHOAC line's head (28).
-  EXPECT_EQ(HoacResultText({-1.0}, {-1.0}, true, 100).substr(0, 64),
+  EXPECT_EQ(HoacResultText({-1.0}, {-1.0}, true, 100, critical).substr(0, 64),
             "Test statistics:" + std::string(15, ' ') + "5% Crit. Value  10% Crit. Value\r\n");
+  // Where random walks give the fallback more often than 5%, it rejects
+  // nothing, and the text says why; the source of the values is named.
+  critical.value[0].fallbackShare = 0.3;
+  const std::string t = HoacResultText({-10000, true}, {-1.0}, false, 100, critical);
+  EXPECT_NE(t.find("HOAC(1,1) =       -10000.00(**)       -15.20           -11.80\r\n"), std::string::npos) << t;
+  EXPECT_NE(t.find("Conclusion: Unit root hypothesis is not rejected."), std::string::npos);
+  EXPECT_NE(t.find("At n = 100, 30.0% of unit root series give HOAC(1,1) = -n^2, so here it rejects nothing."),
+            std::string::npos)
+      << t;
+  EXPECT_NE(t.find("Critical values for n = 100, interpolated in a table simulated from 20000 random walks a row."),
+            std::string::npos);
 }
 
 TEST(SimulationModelText, WritesTheEquationTwoLagsALine) {

@@ -1,12 +1,29 @@
-// Makes dickey_fuller_table.txt, the source of TAVOLIN.DB3: the six
-// Dickey-Fuller null distributions simulated on random walks of kSampleSize
-// steps, kReplications of them from kSeed, written as the table's text; the
-// quantiles at 1, 5, 10, 50, 90, 95 and 99 percent with their Monte Carlo
-// errors go to the standard error. Run by hand (it takes a minute or so):
-//   simulate_dickey_fuller > dickey_fuller_table.txt
+// Makes dickey_fuller_table.txt, the source of TAVOLIN.DB3: the limits of
+// the six Dickey-Fuller null distributions as the sample grows. Each of
+// kReplications random walks of kSampleSize standard normal steps (from
+// kSeed, a stream per block of 1000) gives the statistics at kSampleSize
+// observations and, at every second observation, at half as many; the
+// table holds 2 q(T) - q(T/2) at every level, which removes the 1/T term of
+// the quantiles' approach to their limits.
+//
+// The Monte Carlo error of the table comes from kGroups runs of equal size
+// (consecutive blocks, so together they are the whole run): the spread of
+// their extrapolated quantiles over sqrt(kGroups). The table's comment and
+// the standard error list the quantiles at 0.1, 1, 5, 10, 50, 90, 95 and 99
+// percent with these errors. With the values below: about 0.03 at 0.1 %,
+// 0.01 at 1 %, 0.004 at 5 % and 0.003 at 10 % for rho 3 (less for rho 1
+// and 2, and at most 0.002 for the tau columns); the committed table's own
+// figures are in its comment. Run by hand with at most `workers` threads:
+//   simulate_dickey_fuller [workers] > dickey_fuller_table.txt
+#include <algorithm>
+#include <array>
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <iostream>
+#include <iterator>
 #include <string>
+#include <vector>
 
 #include "files/dickey_fuller_table.h"
 #include "num/core/block_pool.h"
@@ -14,41 +31,74 @@
 
 namespace {
 
-constexpr unsigned kSeed = 20261219;
-constexpr int kReplications = 2000000;
-constexpr int kSampleSize = 2000;
+constexpr unsigned kSeed = 20261228;
+constexpr int kReplications = 24000000;
+constexpr int kSampleSize = 1000;
+constexpr int kGroups = 20;
+constexpr int kBlock = 1000;  // replications a seed, as the simulation cuts them
+constexpr int kLevels[] = {10, 100, 500, 1000, 5000, 9000, 9500, 9900};  // records
+const char* const kNames[6] = {"rho 1", "rho 2", "rho 3", "tau 1", "tau 2", "tau 3"};
+
+std::string Fixed(double v, int decimals) {
+  char buffer[32];
+  std::snprintf(buffer, sizeof buffer, "%.*f", decimals, v);
+  return buffer;
+}
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
   using namespace tav;
-  DickeyFullerSimulationSettings settings;
-  settings.seed = kSeed;
-  settings.replications = kReplications;
-  settings.sampleSize = kSampleSize;
-  const DickeyFullerDraws draws = SimulateDickeyFuller(settings, BlockPool::DefaultWorkers(16));
-  DickeyFullerTableSource table;
-  table.records = DickeyFullerQuantileRecords(draws.sorted);
-  table.replications = kReplications - draws.failed;
-  const std::string comment =
-      "The Dickey-Fuller null distributions, simulated by timeseries/unitroot/table/simulate_dickey_fuller.cpp:\n" +
-      std::to_string(kReplications) + " random walks of " + std::to_string(kSampleSize) +
-      " standard normal steps from seed " + std::to_string(kSeed) + " (" + std::to_string(draws.failed) +
-      " failed). Columns rho 1 to 3, tau 1 to 3;\nrecord i holds the quantiles of level i/10000.";
-  std::cout << DickeyFullerTableText(table, comment);
-  const char* names[6] = {"rho 1", "rho 2", "rho 3", "tau 1", "tau 2", "tau 3"};
-  std::fprintf(stderr, "%d replications, %d failed\nlevel ", kReplications, draws.failed);
-  for (const char* n : names) std::fprintf(stderr, "  %18s", n);
-  std::fprintf(stderr, "\n");
-  for (int level : {100, 500, 1000, 5000, 9000, 9500, 9900}) {
-    std::fprintf(stderr, "%4.0f%%", level / 100.0);
-    for (size_t c = 0; c < 6; ++c) {
-      std::vector<float> column;
-      for (const auto& r : table.records) column.push_back(r[c]);
-      std::fprintf(stderr, "  %9.4f (%.4f)", column[static_cast<size_t>(level) - 1],
-                   QuantileMonteCarloError(column, level / 10000.0, table.replications));
+  const int workers = argc > 1 ? std::max(1, std::atoi(argv[1])) : BlockPool::DefaultWorkers(4);
+  constexpr int perGroup = kReplications / kGroups;
+  static_assert(perGroup % kBlock == 0, "groups of whole blocks");
+  DickeyFullerDrawPair all;
+  // groupValue[g][l][c]: group g's extrapolated quantile at kLevels[l].
+  std::vector<std::vector<std::array<double, 6>>> groupValue;
+  for (int g = 0; g < kGroups; ++g) {
+    DickeyFullerSimulationSettings settings;
+    settings.seed = kSeed + static_cast<unsigned>(g * (perGroup / kBlock));
+    settings.replications = perGroup;
+    settings.sampleSize = kSampleSize;
+    const DickeyFullerDrawPair group = SimulateDickeyFullerPair(settings, workers);
+    const auto records = DickeyFullerLimitRecords(group);
+    std::vector<std::array<double, 6>> at;
+    for (const int level : kLevels) {
+      std::array<double, 6> row{};
+      for (size_t c = 0; c < 6; ++c) row[c] = records[static_cast<size_t>(level) - 1][c];
+      at.push_back(row);
     }
-    std::fprintf(stderr, "\n");
+    groupValue.push_back(at);
+    if (g == 0)
+      all = group;
+    else
+      MergeDickeyFullerDraws(all, group);
+    std::fprintf(stderr, "group %d of %d done\n", g + 1, kGroups);
   }
+  DickeyFullerTableSource table;
+  table.records = DickeyFullerLimitRecords(all);
+  table.replications = kReplications - std::max(all.whole.failed, all.half.failed);
+  std::string errors = "Quantiles (Monte Carlo errors):";
+  for (size_t l = 0; l < std::size(kLevels); ++l) {
+    errors += "\n" + Fixed(kLevels[l] / 100.0, 1) + "%:";
+    for (size_t c = 0; c < 6; ++c) {
+      double mean = 0, square = 0;
+      for (const auto& g : groupValue) mean += g[l][c] / kGroups;
+      for (const auto& g : groupValue) square += (g[l][c] - mean) * (g[l][c] - mean);
+      const double error = std::sqrt(square / (kGroups - 1) / kGroups);
+      errors += std::string(" ") + kNames[c] + " " + Fixed(table.records[static_cast<size_t>(kLevels[l]) - 1][c], 4) +
+                " (" + Fixed(error, 4) + ")";
+    }
+  }
+  const std::string comment =
+      "The limits of the Dickey-Fuller null distributions, simulated by "
+      "timeseries/unitroot/table/simulate_dickey_fuller.cpp:\n" +
+      std::to_string(kReplications) + " random walks of " + std::to_string(kSampleSize) +
+      " standard normal steps from seed " + std::to_string(kSeed) + " (" +
+      std::to_string(all.whole.failed + all.half.failed) + " failed), each giving the statistics at " +
+      std::to_string(kSampleSize) + " and " + std::to_string(kSampleSize / 2) +
+      " observations;\nrecord i holds 2 q(T) - q(T/2) of level i/10000, columns rho 1 to 3, tau 1 to 3.\n" + errors;
+  std::cout << DickeyFullerTableText(table, comment);
+  std::fprintf(stderr, "%s\n", errors.c_str());
   return 0;
 }
