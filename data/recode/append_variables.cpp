@@ -7,8 +7,8 @@
 #include "data/dataset_merge.h"
 #include "files/fit_series_files.h"
 #include "files/output_text_file.h"
+#include "files/variable_name_rule.h"
 #include "forms/model_form_support.h"
-#include "num/editing/variable_names.h"
 #include "platform/ui.h"
 #include "text/core/numtext.h"
 
@@ -19,7 +19,8 @@ namespace fs = std::filesystem;
 std::string NameRefusal(const std::vector<std::string>& existing, const std::vector<std::string>& newNames) {
   std::vector<std::string> given;
   for (const std::string& name : newNames) {
-    const NameProblem held = CheckNewName(existing, name);
+    const NameProblem held = CheckDataSetName(existing, name);
+    if (held == NameProblem::OutsideCodePage) return DataSetNameMessage(held, name);
     if (held == NameProblem::Blank) return "A new variable needs a name: a blank name cannot be given.";
     if (held == NameProblem::Duplicate)
       return "The data set already holds a variable named " + TrimmedName(name) +
