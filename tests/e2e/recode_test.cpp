@@ -530,27 +530,35 @@ TEST_F(RecodeRun, ACombinationWhoseCommitFailsLeavesTheDataSetAndTheOutputText) 
 }
 
 // The help beside the menu on each kind of topic, with the data set's
-// missing-value code; "Clear" closes it and leaves the menu as it was.
+// missing-value code; it covers none of the menu's buttons, so the other help
+// buttons, the time-series menu and the exit are clicked while it shows;
+// "Clear" closes it and leaves the menu as it was.
 TEST_F(RecodeRun, TheMenusHelpIsShownBesideIt) {
   const auto run = Run("RECODE", {"form IRECODE",
                                   "mouse-click Command18",
                                   "form RECODEHelp1",
                                   "equals Label0 About 1 if x > a, missing value if not",
-                                  "expect Label1 Transformation z = 1 if x > a, z = missing value (=-99999.99) if not.",
-                                  "expect Label1 only available for cross-section data!",
+                                  "expect Text1 Transformation z = 1 if x > a, z = missing value (=-99999.99) if not.",
+                                  "expect Text1 only available for cross-section data!",
                                   "shot /tmp/recode_help.png",
-                                  "mouse-click Command1",
                                   "form IRECODE",
                                   "mouse-click Command19",
                                   "form RECODEHelp1",
                                   "equals Label0 About 1 if x < a, missing value if not",
-                                  "mouse-click Command1",
                                   "form IRECODE",
                                   "mouse-click Command22",
                                   "form RECODEHelp1",
                                   "equals Label0 About x = missing value -> dummy = 0, x = 0",
-                                  "expect Label1 (2) Missing is zero[X]: Missing values of X are replaced by 0.",
+                                  "expect Text1 (2) Missing is zero[X]: Missing values of X are replaced by 0.",
+                                  "form IRECODE",
+                                  "mouse-move Command12",
+                                  "mouse-move Command21",
+                                  "form RECODEHelp1",
                                   "mouse-click Command1",
+                                  "form IRECODE",
+                                  "mouse-click Command20",
+                                  "form RECODEHelp1",
+                                  "equals Label0 About 1 if x = a, missing value if not",
                                   "form IRECODE",
                                   "equals Command13 Cancel",
                                   "mouse-click Command13"});
