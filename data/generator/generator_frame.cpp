@@ -178,6 +178,17 @@ std::string TakeModelText() {
   return text;
 }
 
+std::uintmax_t ModelTextLength() {
+  std::error_code ec;
+  const std::uintmax_t length = fs::file_size(InFolder(S().WorkFolder, kGeneratorModelTextFile), ec);
+  return ec ? 0 : length;
+}
+
+void CutModelText(std::uintmax_t length) {
+  std::error_code ec;
+  if (ModelTextLength() > length) fs::resize_file(InFolder(S().WorkFolder, kGeneratorModelTextFile), length, ec);
+}
+
 bool StageGeneratedDataSet(ui::Form& form, ui::Control& progressLabel, const GeneratedDataSet& data) {
   DataSetHeader h;
   h.dataType = data.dataType;

@@ -205,19 +205,58 @@ TEST_F(MockgenRun, CancelMidwayLeavesNothingStagedAndTheMenuEndsTheProgram) {
   EXPECT_NE(ReadWholeFile(work + "/STARTDIR").find(start), std::string::npos);
 }
 
-// A design whose Poisson mean underflows cannot give data: the message says
-// why, nothing is staged, and the program ends as usual, its guard gone.
-TEST_F(MockgenRun, ADesignThatCannotGiveDataEndsTheProgramAsUsual) {
+// A design whose Poisson mean overflows cannot give data: the message says
+// where and which term, nothing is staged, and the window goes back to the
+// coefficients with the design kept; a smaller intercept then gives the
+// data, described once.
+TEST_F(MockgenRun, ADesignThatCannotGiveDataGoesBackToItsCoefficients) {
   const auto run =
-      Run("MOCKGEN", {"form ARTDATA0", "mouse-click Command1", "form artdata1", "mouse-click nok", "mouse-click mok",
-                      "mouse-click BOK", "mouse-click aok", "pick FunctionList X = Z", "dblclick FunctionList",
-                      "mouse-click slopesok", "type Intercept -800", "mouse-click InterceptOK", "pick ProbLog Poisson",
-                      "dblclick ProbLog", "form MyMessageBoxFrm", "equals Label1 Function PoissonRnd(lambda)",
-                      "expect Label2 Invalid argument lambda", "answer 1"});
+      Run("MOCKGEN", {"form ARTDATA0",
+                      "mouse-click Command1",
+                      "form artdata1",
+                      "mouse-click nok",
+                      "mouse-click mok",
+                      "mouse-click BOK",
+                      "mouse-click aok",
+                      "pick FunctionList X = Z",
+                      "dblclick FunctionList",
+                      "keyboard slopes 0.5",
+                      "mouse-click slopesok",
+                      "type Intercept 800",
+                      "mouse-click InterceptOK",
+                      "pick ProbLog Poisson",
+                      "dblclick ProbLog",
+                      "form MyMessageBoxFrm",
+                      "equals Label1 Overflow",
+                      "expect Label2 The Poisson mean exp(index) overflows at observation 1: the index there is",
+                      "expect Label2 its largest term is the intercept 800.",
+                      "answer 1",
+                      "form artdata1",
+                      "visible slopes 1",
+                      "equals slopes .5",
+                      "expect Label4 No data: change the coefficients",
+                      "mouse-click slopesok",
+                      "equals Intercept 800.",
+                      "type Intercept 2",
+                      "mouse-click InterceptOK",
+                      "pick ProbLog Poisson",
+                      "dblclick ProbLog",
+                      "equals Cancelme Done",
+                      "expect Text1 Model type: Poisson",
+                      "mouse-click Cancelme",
+                      "form StartupDir",
+                      "mouse-click Command3",
+                      "form ARTDATA0",
+                      "mouse-click Command2"});
   ASSERT_EQ(run.exitCode, 0) << run.err;
-  EXPECT_EQ(Starts(), Started("TAVOLIN", {work}));
-  for (const char* gone : {"ACTIVEMODULE.TXT", "ARTDTXT.TMP", "ARTD_I.TMP", "INPUT1.RAN", "INPUT2.RAN"})
-    EXPECT_FALSE(Exists(work + "/" + gone)) << gone;
+  Eigen::MatrixXd x;
+  ASSERT_TRUE(ReadInto(ReadDataMatrix(work + "/INPUT1.RAN"), x));
+  EXPECT_EQ(x.rows(), 100);
+  std::string comment;
+  ASSERT_TRUE(ReadInto(ReadComment(work + "/INPUT2.RAN"), comment));
+  EXPECT_EQ(comment.find("800"), std::string::npos) << comment;
+  const auto once = comment.find("Slope coefficient:");
+  EXPECT_EQ(comment.find("Slope coefficient:", once + 1), std::string::npos) << comment;
 }
 
 // The whole road of a teacher's example: a simple regression generated and
