@@ -105,7 +105,7 @@ void WriteDesignFile(const char* name, const std::string& text, bool append) {
 
 class RegressionWindow : public ui::Form {
  public:
-  RegressionWindow() : Form("artdata1") {
+  explicit RegressionWindow(uint32_t seed) : Form("artdata1"), seed_(seed) {
     move(0, 0, 9480, 6780);
     Label0 = &add(Kind::Label, "Label0", 0, 0, 9495, 255);
     Label0->setCaption(" Artificial regression data generator");
@@ -696,7 +696,7 @@ class RegressionWindow : public ui::Form {
   void Generate(Draw draw) {
     setEnabled(false);
     setMousePointer(11);
-    const uint32_t seed = FreshSeed();
+    const uint32_t seed = seed_;
     VariateSource source(seed);
     const GeneratedValues out = draw(source);
     setEnabled(true);
@@ -737,6 +737,7 @@ class RegressionWindow : public ui::Form {
     }
   }
 
+  uint32_t seed_;
   RegressionDesign design_;
   std::uintmax_t coefficientsMark_ = 0;  // the model text's length before the coefficients
   std::string backIntercept_ = "1";      // the intercept the intercept step offers
@@ -755,6 +756,6 @@ class RegressionWindow : public ui::Form {
 
 }  // namespace
 
-std::unique_ptr<ui::Form> MakeRegressionWindow() { return std::make_unique<RegressionWindow>(); }
+std::unique_ptr<ui::Form> MakeRegressionWindow(uint32_t seed) { return std::make_unique<RegressionWindow>(seed); }
 
 }  // namespace tav

@@ -187,6 +187,34 @@ TEST_F(MockgenRun, CountDataStayInRangeAndCancelComesBackToTheMenu) {
   EXPECT_GT(x.col(0).maxCoeff(), x.col(0).minCoeff());
 }
 
+// The seed typed on the menu is the one the comment records, and the same
+// seed gives the same data again; a seed that is no whole number in range is
+// refused on the menu.
+TEST_F(MockgenRun, ATypedSeedIsRecordedAndReproducesTheData) {
+  std::vector<std::string> lines = {"form ARTDATA0",
+                                    "keyboard SeedBox 4294967296",
+                                    "mouse-click Command1",
+                                    "form MyMessageBoxFrm",
+                                    "expect Label2 The seed should be a whole number from 0 to 4294967295.",
+                                    "answer 1",
+                                    "form ARTDATA0",
+                                    "keyboard SeedBox  4242 "};
+  auto design = DesignTwoRegressors();
+  lines.insert(lines.end(), design.begin() + 1, design.end());
+  lines = Join(lines, {"mouse-click slopesok", "mouse-click InterceptOK", "pick ProbLog Probit", "dblclick ProbLog",
+                       "equals Cancelme Done", "expect Text1 Seed of the random numbers: 4242", "mouse-click Cancelme",
+                       "form StartupDir", "mouse-click Command3", "form ARTDATA0", "mouse-click Command2"});
+  Eigen::MatrixXd first, again;
+  const auto run = Run("MOCKGEN", lines);
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  ASSERT_TRUE(ReadInto(ReadDataMatrix(work + "/INPUT1.RAN"), first));
+  const auto rerun = Run("MOCKGEN", lines);
+  ASSERT_EQ(rerun.exitCode, 0) << rerun.err;
+  ASSERT_TRUE(ReadInto(ReadDataMatrix(work + "/INPUT1.RAN"), again));
+  EXPECT_EQ(first, again);
+  EXPECT_GT(first.col(0).maxCoeff(), first.col(0).minCoeff());
+}
+
 // Cancel on the wizard, part-way, drops the generator's files and any data
 // set staged before, and shows the menu again with its first option chosen.
 TEST_F(MockgenRun, CancelMidwayLeavesNothingStagedAndTheMenuEndsTheProgram) {
