@@ -159,7 +159,10 @@ class WindowNotBuilt : public ui::Form {
 void RegisterGeneratorForms() {
   RegisterInstallationForms();
   ui::RegisterForm("ARTDATA0", [] { return std::make_unique<GeneratorMenu>(); });
-  for (const auto& [name, make] : kGeneratorWindows) ui::RegisterForm(name, [make] { return make(FreshSeed()); });
+  for (const auto& window : kGeneratorWindows) {
+    const WindowMaker make = window.second;
+    ui::RegisterForm(window.first, [make] { return make(FreshSeed()); });
+  }
 }
 
 void SetGeneratorRestart() {

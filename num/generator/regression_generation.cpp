@@ -51,7 +51,12 @@ GeneratedValues CountMeanOutOfRange(const RegressionDesign& d, const std::vector
     if (std::fabs(part) > largest) {
       largest = std::fabs(part);
       const std::string j = std::to_string(i + 1);
-      term = "slope " + j + " times X(" + j + "), " + Short(d.slopes[i]) + " x " + Short(x[i]) + " = " + Short(part);
+      term = "slope ";
+      term += j;
+      term += " times X(" + j + "), ";
+      term += Short(d.slopes[i]);
+      term += " x " + Short(x[i]);
+      term += " = " + Short(part);
     }
   }
   GeneratedValues out;
