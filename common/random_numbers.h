@@ -2,6 +2,8 @@
 // The program's random numbers: one generator state for the whole run,
 // seeded from the clock at its first draw (num/random/uniform_random.h).
 #include <cstdint>
+#include <optional>
+#include <string_view>
 
 #include "num/random/uniform_random.h"
 
@@ -15,5 +17,10 @@ float UniformRandom(int16_t choice);
 // A seed for a SeededUniform stream that no earlier run chose: from the
 // system's entropy source, mixed with the clock.
 uint32_t FreshSeed();
+
+// A seed typed by the user: a whole number from 0 to 4294967295, blanks
+// around it allowed; nullopt for anything else, said by kSeedRangeMessage.
+std::optional<uint32_t> ReadSeedText(std::string_view text);
+inline constexpr const char* kSeedRangeMessage = "The seed should be a whole number from 0 to 4294967295.";
 
 }  // namespace tav

@@ -117,4 +117,16 @@ void AppendUtf8AsCp1252(std::string& out, std::string_view text) {
   }
 }
 
+std::string FirstCharacterOutsideCp1252(std::string_view text) {
+  std::size_t pos = 0;
+  while (pos < text.size()) {
+    char32_t cp = 0;
+    const std::size_t len = DecodeUtf8(text, pos, cp);
+    if (len == 0) return std::string(text.substr(pos, 1));
+    if (cp != '?' && ToCp1252(cp) == '?') return std::string(text.substr(pos, len));
+    pos += len;
+  }
+  return {};
+}
+
 }  // namespace tav

@@ -17,6 +17,12 @@ std::string Cp1252ToUtf8(std::string_view bytes);
 // lacks, and every byte of a malformed UTF-8 sequence, becomes "?".
 std::string Utf8ToCp1252(std::string_view text);
 
+// The first character of the UTF-8 text that the code page lacks, as UTF-8
+// (a malformed byte alone), or "" when the whole text converts as it is:
+// the test a text must pass before it is written where "?" would replace a
+// character unnoticed.
+std::string FirstCharacterOutsideCp1252(std::string_view text);
+
 // Utf8ToCp1252(text) appended to out, without a string of its own.
 void AppendUtf8AsCp1252(std::string& out, std::string_view text);
 

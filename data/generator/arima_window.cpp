@@ -48,7 +48,7 @@ constexpr const char* kWindowTitle = "Artificial ARIMA(p,r,q) time series genera
 
 class ArimaWindow : public ui::Form {
  public:
-  ArimaWindow() : Form("artdata2") {
+  explicit ArimaWindow(uint32_t seed) : Form("artdata2"), seed_(seed) {
     move(0, 0, 9480, 6915);
     Label0 = &add(Kind::Label, "Label0", 0, 0, 9495, 255);
     Label0->setCaption(std::string(" ") + kWindowTitle);
@@ -375,7 +375,7 @@ class ArimaWindow : public ui::Form {
     const std::optional<ArimaProcess> process = ReadProcess();
     if (!process) return;
     setMousePointer(11);
-    const ArimaSimulation series = SimulateArima(*process, FreshSeed());
+    const ArimaSimulation series = SimulateArima(*process, seed_);
     setMousePointer(0);
     Command4->setVisible(false);
     if (!series.ok()) {
@@ -454,6 +454,7 @@ class ArimaWindow : public ui::Form {
   }
 
   bool infiniteRoot_ = false;
+  uint32_t seed_;
   Control *Label0, *Frame1, *Label1, *List1, *List2, *List3, *List4, *List5, *List6;
   Control *Label16, *Label6, *Label7, *Label10;
   Control* aLabels_[5] = {};
@@ -465,6 +466,6 @@ class ArimaWindow : public ui::Form {
 
 }  // namespace
 
-std::unique_ptr<ui::Form> MakeArimaWindow() { return std::make_unique<ArimaWindow>(); }
+std::unique_ptr<ui::Form> MakeArimaWindow(uint32_t seed) { return std::make_unique<ArimaWindow>(seed); }
 
 }  // namespace tav

@@ -8,11 +8,14 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <optional>
 #include <system_error>
+#include <utility>
 
 #include "common/dialogs.h"
 #include "common/folders.h"
 #include "common/form_display.h"
+#include "common/random_numbers.h"
 #include "common/session.h"
 #include "data/folder_history.h"
 #include "data/generator/generator_windows.h"
@@ -30,6 +33,14 @@ namespace {
 
 using ui::Control;
 using ui::Kind;
+
+// The windows the menu offers, in the order of its options.
+using WindowMaker = std::unique_ptr<ui::Form> (*)(uint32_t seed);
+const std::pair<const char*, WindowMaker> kGeneratorWindows[5] = {{"ARTDATA1", MakeRegressionWindow},
+                                                                  {"ARTDATA2", MakeArimaWindow},
+                                                                  {"ARTDATAVAR", MakeVarWindow},
+                                                                  {"ARTDATAVECM", MakeVecmWindow},
+                                                                  {"ARTDATA4", MakePanelWindow}};
 
 class GeneratorMenu : public ui::Form {
  public:
@@ -66,6 +77,11 @@ class GeneratorMenu : public ui::Form {
     }
     Command2 = &AddCommandButton(*this, "Command2", "Cancel", 240, 5280, 2055, Frame1);
     Command1 = &AddCommandButton(*this, "Command1", "Selection OK", 6840, 5280, 2055, Frame1);
+    // A fresh seed to begin with; a typed one repeats the data set whose
+    // comment records it.
+    SeedLabel = &add(Kind::Label, "SeedLabel", 2400, 5340, 2895, 255, Frame1);
+    SeedLabel->setCaption("Seed of the random numbers:");
+    SeedBox = &add(Kind::TextBox, "SeedBox", 5340, 5280, 1380, 375, Frame1);
     Command1->onClick = [this] { Choose(); };
     Command2->onClick = [] {
       RestoreStartFolder(true);
@@ -75,6 +91,7 @@ class GeneratorMenu : public ui::Form {
       ApplyStandardFontToForm(*this);
       RememberInitialStartFolder();
       options_[0]->setValue(1);
+      SeedBox->setText(std::to_string(FreshSeed()));
     };
     onActivate = [this] {
       if (FirstActivation()) StyleTitleLabel(*this, *Label0);
@@ -98,16 +115,22 @@ class GeneratorMenu : public ui::Form {
 
  private:
   void Choose() {
-    static const char* const kWindows[5] = {"ArtData1", "ArtData2", "ArtDataVAR", "ArtDataVECM", "ArtData4"};
+    const std::optional<uint32_t> seed = ReadSeedText(SeedBox->text());
+    if (!seed) {
+      ShowMessage(kSeedRangeMessage, 0, "Oops");
+      SeedBox->setFocus();
+      return;
+    }
     for (int i = 0; i < 5; ++i) {
       if (options_[i]->value() != 0) {
-        ShowFormByName(kWindows[i]);
+        const WindowMaker make = kGeneratorWindows[i].second;
+        ShowMainForm(kGeneratorWindows[i].first, [make, s = *seed] { return make(s); });
         return;
       }
     }
   }
 
-  Control *Label0, *Frame1, *Label1, *Command1, *Command2;
+  Control *Label0, *Frame1, *Label1, *Command1, *Command2, *SeedLabel, *SeedBox;
   Control* options_[5] = {};
 };
 
@@ -136,11 +159,10 @@ class WindowNotBuilt : public ui::Form {
 void RegisterGeneratorForms() {
   RegisterInstallationForms();
   ui::RegisterForm("ARTDATA0", [] { return std::make_unique<GeneratorMenu>(); });
-  ui::RegisterForm("ARTDATA1", MakeRegressionWindow);
-  ui::RegisterForm("ARTDATA2", MakeArimaWindow);
-  ui::RegisterForm("ARTDATA4", MakePanelWindow);
-  ui::RegisterForm("ARTDATAVAR", MakeVarWindow);
-  ui::RegisterForm("ARTDATAVECM", MakeVecmWindow);
+  for (const auto& window : kGeneratorWindows) {
+    const WindowMaker make = window.second;
+    ui::RegisterForm(window.first, [make] { return make(FreshSeed()); });
+  }
 }
 
 void SetGeneratorRestart() {
@@ -176,6 +198,17 @@ std::string TakeModelText() {
   std::error_code ec;
   fs::remove(path, ec);
   return text;
+}
+
+std::uintmax_t ModelTextLength() {
+  std::error_code ec;
+  const std::uintmax_t length = fs::file_size(InFolder(S().WorkFolder, kGeneratorModelTextFile), ec);
+  return ec ? 0 : length;
+}
+
+void CutModelText(std::uintmax_t length) {
+  std::error_code ec;
+  if (ModelTextLength() > length) fs::resize_file(InFolder(S().WorkFolder, kGeneratorModelTextFile), length, ec);
 }
 
 bool StageGeneratedDataSet(ui::Form& form, ui::Control& progressLabel, const GeneratedDataSet& data) {

@@ -35,6 +35,11 @@ void AppendModelTextLines(const std::vector<std::string>& lines, bool fresh = fa
 // The model text read back, its lines joined by CR LF with none after the
 // last, and the file deleted: the comment of the data set about to be staged.
 std::string TakeModelText();
+// The length of the model text so far, and the text cut back to such a
+// length: a step taken again after a design that gave no data is not
+// described twice.
+std::uintmax_t ModelTextLength();
+void CutModelText(std::uintmax_t length);
 
 // "Y", then "X" for one regressor, else "X(1)".."X(m)".
 std::vector<std::string> RegressionVariableNames(int m);

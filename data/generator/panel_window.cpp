@@ -35,7 +35,7 @@ std::string RepeatedLines(const std::string& line, int m) {
 
 class PanelWindow : public ui::Form {
  public:
-  PanelWindow() : Form("ArtData4") {
+  explicit PanelWindow(uint32_t seed) : Form("ArtData4"), seed_(seed) {
     move(0, 0, 9480, 7290);
     Label0 = &add(Kind::Label, "Label0", 0, 0, 9495, 375);
     Label0->setCaption(" Artificial panel data generator");
@@ -290,7 +290,7 @@ class PanelWindow : public ui::Form {
     design.b = b_;
     design.a = a_, design.c = c_, design.d = d_, design.e = e_;
     design.T = T_, design.N = N_;
-    const uint32_t seed = FreshSeed();
+    const uint32_t seed = seed_;
     const PanelSimulation run = SimulatePanel(design, SeededNormalSource(seed));
     setEnabled(true);
     setMousePointer(0);
@@ -310,6 +310,7 @@ class PanelWindow : public ui::Form {
     FinishGeneratorRun();
   }
 
+  uint32_t seed_;
   int m_ = 1, next_ = 1, T_ = 3, N_ = 50;
   double a_ = 0, c_ = 0, d_ = 1, e_ = 1;
   Eigen::VectorXd p_, b_;
@@ -325,6 +326,6 @@ class PanelWindow : public ui::Form {
 
 }  // namespace
 
-std::unique_ptr<ui::Form> MakePanelWindow() { return std::make_unique<PanelWindow>(); }
+std::unique_ptr<ui::Form> MakePanelWindow(uint32_t seed) { return std::make_unique<PanelWindow>(seed); }
 
 }  // namespace tav

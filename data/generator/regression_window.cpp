@@ -100,7 +100,7 @@ void WriteDesignFile(const char* name, const std::string& text, bool append) {
 
 class RegressionWindow : public ui::Form {
  public:
-  RegressionWindow() : Form("artdata1") {
+  explicit RegressionWindow(uint32_t seed) : Form("artdata1"), seed_(seed) {
     move(0, 0, 9480, 6780);
     Label0 = &add(Kind::Label, "Label0", 0, 0, 9495, 255);
     Label0->setCaption(" Artificial regression data generator");
@@ -481,6 +481,15 @@ class RegressionWindow : public ui::Form {
     }
     Frame3->setVisible(false);
     FunctionList->setVisible(false);
+    coefficientsMark_ = ModelTextLength();
+    std::string ones;
+    for (int j = 0; j < M(); ++j) ones += std::string("1") + kCrLf;
+    ShowSlopesStep(ones);
+  }
+
+  // --- Coefficients -------------------------------------------------------------
+
+  void ShowSlopesStep(const std::string& entries) {
     PlaceStepFrame(*Frame4);
     if (M() == 1) {
       Label5->setCaption(
@@ -492,15 +501,26 @@ class RegressionWindow : public ui::Form {
           "Now we are going to specify the slope coefficients. The default values are 1. Modify the slope "
           "coefficients in the box below and click 'Coefficients OK'");
     }
-    std::string ones;
-    for (int j = 0; j < M(); ++j) ones += std::string("1") + kCrLf;
-    slopes->setText(ones);
+    slopes->setText(entries);
     slopes->setVisible(true);
     slopesok->setVisible(true);
+    Intercept->setVisible(false);
+    InterceptOK->setVisible(false);
     slopes->setFocus();
   }
 
-  // --- Coefficients -------------------------------------------------------------
+  // A design that gave no data goes back to its coefficients, as entered,
+  // with everything chosen before them kept and their description undone.
+  void BackToCoefficients() {
+    CutModelText(coefficientsMark_);
+    for (Control* c : {Frame5, ProbLog, ErrorDistr, Frame9, Frame10}) c->setVisible(false);
+    ErrorDistr->setEnabled(true);
+    std::string entries;
+    for (double v : design_.slopes) entries += Trimmed(NumToText(v)) + kCrLf;
+    ShowSlopesStep(entries);
+    backIntercept_ = Trimmed(Intercept->text());
+    Say("No data: change the coefficients and generate again.", slopes);
+  }
 
   void AcceptSlopes() {
     Label4->setVisible(false);
@@ -521,7 +541,7 @@ class RegressionWindow : public ui::Form {
     Label5->setCaption(
         "Now we are going to specify the intercept. The default value is 1. Modify the intercept in the box below "
         "and click 'Intercept OK'");
-    Intercept->setText("1");
+    Intercept->setText(backIntercept_);
     Intercept->setVisible(true);
     InterceptOK->setVisible(true);
     std::vector<std::string> lines{m == 1 ? "Slope coefficient:" : "Slope coefficients:"};
@@ -671,17 +691,16 @@ class RegressionWindow : public ui::Form {
   void Generate(Draw draw) {
     setEnabled(false);
     setMousePointer(11);
-    const uint32_t seed = FreshSeed();
+    const uint32_t seed = seed_;
     VariateSource source(seed);
     const GeneratedValues out = draw(source);
     setEnabled(true);
     setMousePointer(0);
     if (!out.ok) {
-      // The design cannot give data: said, and the program ends as usual.
-      CleanGeneratorFiles();
-      DeleteStagedFiles();
+      // The design cannot give data: said, and the user changes it.
       ShowMessage(out.failure.text, 0, out.failure.title);
-      EndModule();
+      BackToCoefficients();
+      return;
     }
     AppendModelTextLines({"Seed of the random numbers: " + std::to_string(seed)});
     GeneratedDataSet data;
@@ -713,7 +732,10 @@ class RegressionWindow : public ui::Form {
     }
   }
 
+  uint32_t seed_;
   RegressionDesign design_;
+  std::uintmax_t coefficientsMark_ = 0;  // the model text's length before the coefficients
+  std::string backIntercept_ = "1";      // the intercept the intercept step offers
   ErrorLaw law_ = ErrorLaw::Normal;
   int variable_ = 1;  // the X variable whose function is chosen next
 
@@ -729,6 +751,6 @@ class RegressionWindow : public ui::Form {
 
 }  // namespace
 
-std::unique_ptr<ui::Form> MakeRegressionWindow() { return std::make_unique<RegressionWindow>(); }
+std::unique_ptr<ui::Form> MakeRegressionWindow(uint32_t seed) { return std::make_unique<RegressionWindow>(seed); }
 
 }  // namespace tav

@@ -24,7 +24,8 @@ constexpr int kVarSampleSizes[] = {50, 100, 250, 500, 750, 1000};
 
 class VarWindow : public VectorProcessWindow {
  public:
-  VarWindow() : VectorProcessWindow("ArtDataVAR", " Artificial VAR time series data generator") {
+  explicit VarWindow(uint32_t seed)
+      : VectorProcessWindow("ArtDataVAR", " Artificial VAR time series data generator", seed) {
     Frame1 = &add(Kind::Frame, "Frame1", 120, 480, 9135, 3375);
     Frame1->setCaption("Options");
     Label1 = &add(Kind::Label, "Label1", 120, 240, 8895, 735, Frame1);
@@ -194,6 +195,6 @@ class VarWindow : public VectorProcessWindow {
 
 }  // namespace
 
-std::unique_ptr<ui::Form> MakeVarWindow() { return std::make_unique<VarWindow>(); }
+std::unique_ptr<ui::Form> MakeVarWindow(uint32_t seed) { return std::make_unique<VarWindow>(seed); }
 
 }  // namespace tav

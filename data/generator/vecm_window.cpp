@@ -21,7 +21,8 @@ constexpr int kVecmSampleSizes[] = {50, 100, 250, 500, 750, 1000};
 
 class VecmWindow : public VectorProcessWindow {
  public:
-  VecmWindow() : VectorProcessWindow("ArtDataVECM", " Artificial cointegrated VECM time series data generator") {
+  explicit VecmWindow(uint32_t seed)
+      : VectorProcessWindow("ArtDataVECM", " Artificial cointegrated VECM time series data generator", seed) {
     Frame1 = &add(Kind::Frame, "Frame1", 120, 360, 9135, 3375);
     Frame1->setCaption("Sample size");
     Label1 = &add(Kind::Label, "Label1", 120, 240, 8895, 975, Frame1);
@@ -120,6 +121,6 @@ class VecmWindow : public VectorProcessWindow {
 
 }  // namespace
 
-std::unique_ptr<ui::Form> MakeVecmWindow() { return std::make_unique<VecmWindow>(); }
+std::unique_ptr<ui::Form> MakeVecmWindow(uint32_t seed) { return std::make_unique<VecmWindow>(seed); }
 
 }  // namespace tav

@@ -25,7 +25,8 @@ std::string InterceptDefaultText(int k) {
 
 }  // namespace
 
-VectorProcessWindow::VectorProcessWindow(const std::string& name, const std::string& title) : Form(name) {
+VectorProcessWindow::VectorProcessWindow(const std::string& name, const std::string& title, uint32_t seed)
+    : Form(name), seed_(seed) {
   move(0, 0, 9450, 6840);
   Label0 = &add(Kind::Label, "Label0", 0, 0, 7095, 375);
   Label0->setCaption(title);
@@ -149,7 +150,7 @@ void VectorProcessWindow::Generate(const std::string& processName, int n,
     setMousePointer(on ? 11 : 0);
   };
   busy(true);
-  const uint32_t seed = FreshSeed();
+  const uint32_t seed = seed_;
   const VectorProcessSimulation run = simulate(SeededNormalSource(seed));
   if (!run.overflowed() && run.largest > kVectorProcessWarningSize) {
     busy(false);

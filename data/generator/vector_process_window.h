@@ -16,7 +16,7 @@ namespace tav {
 class VectorProcessWindow : public ui::Form {
  protected:
   // title: the caption of the title label.
-  VectorProcessWindow(const std::string& name, const std::string& title);
+  VectorProcessWindow(const std::string& name, const std::string& title, uint32_t seed);
 
   // The model frame shown with the intercepts' entry below it, k lines "0".
   void StartModel(int k, const std::string& specification);
@@ -50,6 +50,7 @@ class VectorProcessWindow : public ui::Form {
  private:
   void AcceptIntercepts();
   void AcceptImpact();
+  uint32_t seed_;
 };
 
 // The entry frames lie one over the other below the model frame.

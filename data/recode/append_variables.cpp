@@ -7,8 +7,8 @@
 #include "data/dataset_merge.h"
 #include "files/fit_series_files.h"
 #include "files/output_text_file.h"
+#include "files/variable_name_rule.h"
 #include "forms/model_form_support.h"
-#include "num/editing/variable_names.h"
 #include "platform/ui.h"
 #include "text/core/numtext.h"
 
@@ -19,7 +19,8 @@ namespace fs = std::filesystem;
 std::string NameRefusal(const std::vector<std::string>& existing, const std::vector<std::string>& newNames) {
   std::vector<std::string> given;
   for (const std::string& name : newNames) {
-    const NameProblem held = CheckNewName(existing, name);
+    const NameProblem held = CheckDataSetName(existing, name);
+    if (held == NameProblem::OutsideCodePage) return DataSetNameMessage(held, name);
     if (held == NameProblem::Blank) return "A new variable needs a name: a blank name cannot be given.";
     if (held == NameProblem::Duplicate)
       return "The data set already holds a variable named " + TrimmedName(name) +
@@ -32,7 +33,8 @@ std::string NameRefusal(const std::vector<std::string>& existing, const std::vec
 }
 
 AppendResult AppendVariables(const fs::path& values, const fs::path& names, const std::vector<std::string>& newNames,
-                             const Eigen::MatrixXd& newValues, double missingCode, const ProgressCallback& progress) {
+                             const Eigen::MatrixXd& newValues, double missingCode, const ProgressCallback& progress,
+                             const MissingCodeConsent& consent) {
   const std::string unchanged = " Nothing was appended; the data set is unchanged.";
   auto read = ReadDataSetContents(values, names);
   if (!read) {
@@ -52,7 +54,18 @@ AppendResult AppendVariables(const fs::path& values, const fs::path& names, cons
   DataSetContents m;
   m.header = c.header;
   m.header.k = static_cast<int16_t>(k);
-  if (m.header.missingCode == 0) m.header.missingCode = missingCode;
+  if (m.header.missingCode == 0 && missingCode != 0 && (newValues.array() == missingCode).any()) {
+    const std::string code(TrimBlanks(NumToText(missingCode)));
+    if ((c.values.array() == missingCode).any())
+      return {false, "The data set has no missing value code, and the code " + code +
+                         " that the new variables' missing values would hold is a value of the data set already." +
+                         unchanged};
+    if (!consent || !consent("The data set has no missing value code yet. The missing values of the new variables "
+                             "will hold the code " +
+                             code + ", which the data set keeps from now on. Append the variables?"))
+      return {false, ""};
+    m.header.missingCode = missingCode;
+  }
   m.values.resize(c.values.rows(), k);
   m.values << c.values, newValues;
   m.names = std::move(c.names);
@@ -68,9 +81,18 @@ bool MergeDataFiles(ui::Form& form, ui::Control& label, const std::vector<std::s
   const std::string caption = label.caption();
   form.setEnabled(false);
   form.setMousePointer(11);
-  const AppendResult r =
-      AppendVariables(CurrentValuesFile(), CurrentNamesFile(), newNames, newValues, missingCode, [&](int percent) {
+  const AppendResult r = AppendVariables(
+      CurrentValuesFile(), CurrentNamesFile(), newNames, newValues, missingCode,
+      [&](int percent) {
         label.setCaption(" Writing the data to random access files: Done " + FormatNum(percent, "##0") + "%");
+      },
+      [&](const std::string& question) {
+        form.setEnabled(true);
+        form.setMousePointer(0);
+        const bool yes = MessageBox(question, 4, "Tavolin module RECODE") == kYes;
+        form.setEnabled(false);
+        form.setMousePointer(11);
+        return yes;
       });
   label.setCaption(caption);
   form.setEnabled(true);

@@ -7,6 +7,7 @@
 #include <Eigen/Dense>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -31,16 +32,22 @@ struct AppendResult {
 
 // Appends the columns of newValues (n x count, missing values as
 // missingCode) named newNames to the data set values/names. A data set
-// without a missing-value code takes missingCode now, as the new variables
-// are added, and only then. Refused, with the data set unchanged: new names
-// that NameRefusal refuses, a number of observations other than the data
-// set's, more than 32767 variables in all, a data set that cannot be read.
+// without a missing-value code takes missingCode only when a new value is
+// missing, and only when consent, asked the question, says yes: the code
+// turns every value equal to it into a missing one, so it is refused (and
+// nothing appended) when an old value equals it. Refused, with the data set
+// unchanged: new names that NameRefusal refuses, a number of observations
+// other than the data set's, more than 32767 variables in all, a data set
+// that cannot be read; declined: nothing appended and no message.
+using MissingCodeConsent = std::function<bool(const std::string& question)>;
 AppendResult AppendVariables(const std::filesystem::path& values, const std::filesystem::path& names,
                              const std::vector<std::string>& newNames, const Eigen::MatrixXd& newValues,
-                             double missingCode, const ProgressCallback& progress = {});
+                             double missingCode, const ProgressCallback& progress = {},
+                             const MissingCodeConsent& consent = {});
 
 // AppendVariables on the current data set from a form: the form is disabled
-// and label shows the progress while it runs; a refusal or a failure is
+// and label shows the progress while it runs; the user is asked before a
+// data set without a code takes missingCode; a refusal or a failure is
 // shown. Once the programs read the enlarged data set, the note lines (when
 // there are any) are appended to the output text, never before. True when
 // the variables were appended.

@@ -13,8 +13,8 @@
 #include "common/session.h"
 #include "data/recode/append_variables.h"
 #include "data/recode/recode_forms.h"
+#include "files/variable_name_rule.h"
 #include "forms/observation_label.h"
-#include "num/editing/variable_names.h"
 #include "num/recode/derived_variables.h"
 #include "platform/app.h"
 #include "text/core/numtext.h"
@@ -153,16 +153,17 @@ class IrecodeDum : public ui::Form {
     Command4->setEnabled(true);
   }
 
-  // A name the data set cannot take (blank, or held already) is said in the
+  // A name the data set cannot take (blank, held already, or beyond its code page) is said in the
   // prompt, and the box waits for another.
   bool NameTaken(const std::string& name) {
     const auto names = ReadVariableNames(CurrentNamesFile(), header_.k);
     if (!names) return false;  // the append says what cannot be read
-    const NameProblem problem = CheckNewName(*names, name);
+    const NameProblem problem = CheckDataSetName(*names, name);
     if (problem == NameProblem::None) return false;
-    Label1->setCaption(problem == NameProblem::Blank
-                           ? "Enter the name of this dummy variable"
-                           : "A variable named " + name + " exists already: enter another name for this dummy");
+    Label1->setCaption(problem == NameProblem::Blank ? "Enter the name of this dummy variable"
+                       : problem == NameProblem::Duplicate
+                           ? "A variable named " + name + " exists already: enter another name for this dummy"
+                           : DataSetNameMessage(problem, name));
     Text7->setFocus();
     return true;
   }

@@ -12,7 +12,7 @@
 #include "common/session.h"
 #include "data/recode/append_variables.h"
 #include "data/recode/recode_forms.h"
-#include "num/editing/variable_names.h"
+#include "files/variable_name_rule.h"
 #include "num/recode/random_variates.h"
 #include "text/recode/derived_text.h"
 
@@ -114,8 +114,11 @@ class IrecodeRan : public ui::Form {
     Command3->setVisible(false);
     Label2->setVisible(false);
     Command1->setEnabled(true);
-    if (CheckNewName(names_, name) == NameProblem::Duplicate) {
-      Label3->setCaption(Label3->caption() + "\r\n\r\nVariable " + name + " already exists!");
+    if (const NameProblem problem = CheckDataSetName(names_, name);
+        problem == NameProblem::Duplicate || problem == NameProblem::OutsideCodePage) {
+      Label3->setCaption(Label3->caption() + "\r\n\r\n" +
+                         (problem == NameProblem::Duplicate ? "Variable " + name + " already exists!"
+                                                            : DataSetNameMessage(problem, name)));
       Command1->setEnabled(false);
       Command4->setCaption("Oops");
     }

@@ -97,14 +97,13 @@ class Shapecattest : public ui::Form {
 
  private:
   void Start() {
-    const std::string seedText(TrimBlanks(SeedBox->text()));
-    const NumberReading seed = ReadNumber(seedText);
-    if (IsIntegerText(seedText) == 0 || !seed.valid || seed.value < 0 || seed.value > 4294967295.0) {
-      ShowMessage("The seed should be a whole number from 0 to 4294967295.", 0, "Oops");
+    const std::optional<uint32_t> seed = ReadSeedText(SeedBox->text());
+    if (!seed) {
+      ShowMessage(kSeedRangeMessage, 0, "Oops");
       SeedBox->setText(ShapecatCount(FreshSeed()));
       return;
     }
-    seed_ = static_cast<uint32_t>(seed.value);
+    seed_ = *seed;
     StartTest->setVisible(false);
     SeedBox->setEnabled(false);
     setMousePointer(11);

@@ -42,6 +42,7 @@ std::string NameProblemMessage(NameProblem problem) {
     case NameProblem::Duplicate:
       return "This variable name already exists! Enter another name.";
     case NameProblem::None:
+    case NameProblem::OutsideCodePage:
       break;
   }
   return {};

@@ -9,7 +9,9 @@
 
 namespace tav {
 
-enum class NameProblem { None, Blank, Duplicate };
+// OutsideCodePage is found by CheckDataSetName (files/variable_name_rule.h),
+// which adds what the data-set files can hold to the rule here.
+enum class NameProblem { None, Blank, Duplicate, OutsideCodePage };
 
 // The text without the blanks (spaces and tabs) before and after it.
 std::string TrimmedName(std::string_view name);
@@ -21,7 +23,7 @@ std::string TrimmedName(std::string_view name);
 // duplicate.
 NameProblem CheckNewName(const std::vector<std::string>& names, std::string_view name, int index = -1);
 
-// The user's message for a problem ("" for None).
+// The user's message for a blank or duplicate name ("" for None).
 std::string NameProblemMessage(NameProblem problem);
 
 }  // namespace tav

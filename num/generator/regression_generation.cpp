@@ -1,6 +1,8 @@
 #include "num/generator/regression_generation.h"
 
 #include <cmath>
+#include <cstdio>
+#include <limits>
 
 namespace tav {
 
@@ -31,15 +33,52 @@ GeneratedValues Overflow(int t) {
   return out;
 }
 
+// A short text of a number for a message: six significant digits.
+std::string Short(double v) {
+  char buffer[32];
+  std::snprintf(buffer, sizeof buffer, "%.6g", v);
+  return buffer;
+}
+
+// The Poisson mean exp(index) beyond a double's range at observation t: the
+// message names the observation, the index and its largest term, so that
+// the user knows which coefficient to change.
+GeneratedValues CountMeanOutOfRange(const RegressionDesign& d, const std::vector<double>& x, int t, double idx) {
+  std::string term = "the intercept " + Short(d.intercept);
+  double largest = std::fabs(d.intercept);
+  for (int i = 0; i < d.m; ++i) {
+    const double part = d.slopes[i] * x[i];
+    if (std::fabs(part) > largest) {
+      largest = std::fabs(part);
+      const std::string j = std::to_string(i + 1);
+      term = "slope ";
+      term += j;
+      term += " times X(" + j + "), ";
+      term += Short(d.slopes[i]);
+      term += " x " + Short(x[i]);
+      term += " = " + Short(part);
+    }
+  }
+  GeneratedValues out;
+  out.failure = {"The Poisson mean exp(index) " + std::string(idx > 0 ? "overflows" : "underflows to zero") +
+                     " at observation " + std::to_string(t + 1) + ": the index there is " + Short(idx) +
+                     ", and its largest term is " + term +
+                     ". No data set has been made. Choose coefficients that keep the index between -700 and 700.",
+                 idx > 0 ? "Overflow" : "Underflow"};
+  return out;
+}
+
 bool UsesLogistic(CountModel model) {
   return model == CountModel::Logit || model == CountModel::BinomialLogit || model == CountModel::NegativeBinomialLogit;
 }
 
 // The walk over the observations that both kinds of data share: X, the
-// index, Y from drawY; stopped by a draw that gives no number or by a value
-// that is not finite.
+// index, Y from drawY; stopped by a draw that gives no number, by a value
+// that is not finite, or by an index beyond the bound (a Poisson mean's
+// exponent).
 template <class DrawY>
-GeneratedValues Generate(const RegressionDesign& d, VariateSource& source, DrawY drawY) {
+GeneratedValues Generate(const RegressionDesign& d, VariateSource& source, DrawY drawY,
+                         double indexBound = std::numeric_limits<double>::infinity()) {
   GeneratedValues out;
   const auto n = static_cast<std::size_t>(d.n);
   out.values.assign(n * static_cast<std::size_t>(d.m + 1), 0.0);
@@ -48,6 +87,7 @@ GeneratedValues Generate(const RegressionDesign& d, VariateSource& source, DrawY
     DrawXValues(d, source, z, x);
     const double idx = IndexOf(d, x);
     if (!std::isfinite(idx)) return Overflow(t);
+    if (std::fabs(idx) > indexBound) return CountMeanOutOfRange(d, x, t, idx);
     const std::optional<double> y = drawY(idx);
     if (!y) {
       out.failure = source.failure();
@@ -120,22 +160,27 @@ GeneratedValues GenerateCountValues(const RegressionDesign& design, CountModel m
     }
     frequency = sum / design.n;
   }
-  GeneratedValues out = Generate(design, source, [&](double idx) -> std::optional<double> {
-    switch (model) {
-      case CountModel::Logit:
-      case CountModel::Probit:
-        return source.Bernoulli(probability(idx));
-      case CountModel::Poisson:
-        return source.Poisson(std::exp(idx));
-      case CountModel::BinomialLogit:
-      case CountModel::BinomialProbit:
-        return source.Binomial(k, probability(idx));
-      case CountModel::NegativeBinomialLogit:
-      case CountModel::NegativeBinomialProbit:
-        return source.NegativeBinomial(k, probability(-idx));
-    }
-    return std::nullopt;
-  });
+  GeneratedValues out = Generate(
+      design, source,
+      [&](double idx) -> std::optional<double> {
+        switch (model) {
+          case CountModel::Logit:
+          case CountModel::Probit:
+            return source.Bernoulli(probability(idx));
+          case CountModel::Poisson:
+            return source.Poisson(std::exp(idx));
+          case CountModel::BinomialLogit:
+          case CountModel::BinomialProbit:
+            return source.Binomial(k, probability(idx));
+          case CountModel::NegativeBinomialLogit:
+          case CountModel::NegativeBinomialProbit:
+            return source.NegativeBinomial(k, probability(-idx));
+        }
+        return std::nullopt;
+      },
+      // Beyond it exp(index) overflows, or underflows to a mean of 0.
+      model == CountModel::Poisson ? std::log(std::numeric_limits<double>::max())
+                                   : std::numeric_limits<double>::infinity());
   if (out.ok) out.frequency = frequency;
   return out;
 }

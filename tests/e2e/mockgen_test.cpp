@@ -187,6 +187,34 @@ TEST_F(MockgenRun, CountDataStayInRangeAndCancelComesBackToTheMenu) {
   EXPECT_GT(x.col(0).maxCoeff(), x.col(0).minCoeff());
 }
 
+// The seed typed on the menu is the one the comment records, and the same
+// seed gives the same data again; a seed that is no whole number in range is
+// refused on the menu.
+TEST_F(MockgenRun, ATypedSeedIsRecordedAndReproducesTheData) {
+  std::vector<std::string> lines = {"form ARTDATA0",
+                                    "keyboard SeedBox 4294967296",
+                                    "mouse-click Command1",
+                                    "form MyMessageBoxFrm",
+                                    "expect Label2 The seed should be a whole number from 0 to 4294967295.",
+                                    "answer 1",
+                                    "form ARTDATA0",
+                                    "keyboard SeedBox  4242 "};
+  auto design = DesignTwoRegressors();
+  lines.insert(lines.end(), design.begin() + 1, design.end());
+  lines = Join(lines, {"mouse-click slopesok", "mouse-click InterceptOK", "pick ProbLog Probit", "dblclick ProbLog",
+                       "equals Cancelme Done", "expect Text1 Seed of the random numbers: 4242", "mouse-click Cancelme",
+                       "form StartupDir", "mouse-click Command3", "form ARTDATA0", "mouse-click Command2"});
+  Eigen::MatrixXd first, again;
+  const auto run = Run("MOCKGEN", lines);
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  ASSERT_TRUE(ReadInto(ReadDataMatrix(work + "/INPUT1.RAN"), first));
+  const auto rerun = Run("MOCKGEN", lines);
+  ASSERT_EQ(rerun.exitCode, 0) << rerun.err;
+  ASSERT_TRUE(ReadInto(ReadDataMatrix(work + "/INPUT1.RAN"), again));
+  EXPECT_EQ(first, again);
+  EXPECT_GT(first.col(0).maxCoeff(), first.col(0).minCoeff());
+}
+
 // Cancel on the wizard, part-way, drops the generator's files and any data
 // set staged before, and shows the menu again with its first option chosen.
 TEST_F(MockgenRun, CancelMidwayLeavesNothingStagedAndTheMenuEndsTheProgram) {
@@ -205,19 +233,58 @@ TEST_F(MockgenRun, CancelMidwayLeavesNothingStagedAndTheMenuEndsTheProgram) {
   EXPECT_NE(ReadWholeFile(work + "/STARTDIR").find(start), std::string::npos);
 }
 
-// A design whose Poisson mean underflows cannot give data: the message says
-// why, nothing is staged, and the program ends as usual, its guard gone.
-TEST_F(MockgenRun, ADesignThatCannotGiveDataEndsTheProgramAsUsual) {
+// A design whose Poisson mean overflows cannot give data: the message says
+// where and which term, nothing is staged, and the window goes back to the
+// coefficients with the design kept; a smaller intercept then gives the
+// data, described once.
+TEST_F(MockgenRun, ADesignThatCannotGiveDataGoesBackToItsCoefficients) {
   const auto run =
-      Run("MOCKGEN", {"form ARTDATA0", "mouse-click Command1", "form artdata1", "mouse-click nok", "mouse-click mok",
-                      "mouse-click BOK", "mouse-click aok", "pick FunctionList X = Z", "dblclick FunctionList",
-                      "mouse-click slopesok", "type Intercept -800", "mouse-click InterceptOK", "pick ProbLog Poisson",
-                      "dblclick ProbLog", "form MyMessageBoxFrm", "equals Label1 Function PoissonRnd(lambda)",
-                      "expect Label2 Invalid argument lambda", "answer 1"});
+      Run("MOCKGEN", {"form ARTDATA0",
+                      "mouse-click Command1",
+                      "form artdata1",
+                      "mouse-click nok",
+                      "mouse-click mok",
+                      "mouse-click BOK",
+                      "mouse-click aok",
+                      "pick FunctionList X = Z",
+                      "dblclick FunctionList",
+                      "keyboard slopes 0.5",
+                      "mouse-click slopesok",
+                      "type Intercept 800",
+                      "mouse-click InterceptOK",
+                      "pick ProbLog Poisson",
+                      "dblclick ProbLog",
+                      "form MyMessageBoxFrm",
+                      "equals Label1 Overflow",
+                      "expect Label2 The Poisson mean exp(index) overflows at observation 1: the index there is",
+                      "expect Label2 its largest term is the intercept 800.",
+                      "answer 1",
+                      "form artdata1",
+                      "visible slopes 1",
+                      "equals slopes .5",
+                      "expect Label4 No data: change the coefficients",
+                      "mouse-click slopesok",
+                      "equals Intercept 800.",
+                      "type Intercept 2",
+                      "mouse-click InterceptOK",
+                      "pick ProbLog Poisson",
+                      "dblclick ProbLog",
+                      "equals Cancelme Done",
+                      "expect Text1 Model type: Poisson",
+                      "mouse-click Cancelme",
+                      "form StartupDir",
+                      "mouse-click Command3",
+                      "form ARTDATA0",
+                      "mouse-click Command2"});
   ASSERT_EQ(run.exitCode, 0) << run.err;
-  EXPECT_EQ(Starts(), Started("TAVOLIN", {work}));
-  for (const char* gone : {"ACTIVEMODULE.TXT", "ARTDTXT.TMP", "ARTD_I.TMP", "INPUT1.RAN", "INPUT2.RAN"})
-    EXPECT_FALSE(Exists(work + "/" + gone)) << gone;
+  Eigen::MatrixXd x;
+  ASSERT_TRUE(ReadInto(ReadDataMatrix(work + "/INPUT1.RAN"), x));
+  EXPECT_EQ(x.rows(), 100);
+  std::string comment;
+  ASSERT_TRUE(ReadInto(ReadComment(work + "/INPUT2.RAN"), comment));
+  EXPECT_EQ(comment.find("800"), std::string::npos) << comment;
+  const auto once = comment.find("Slope coefficient:");
+  EXPECT_EQ(comment.find("Slope coefficient:", once + 1), std::string::npos) << comment;
 }
 
 // The whole road of a teacher's example: a simple regression generated and

@@ -95,7 +95,8 @@ TEST_F(RecodeRun, ALogarithmAFormulaAndALagAreAppendedAsTheReferenceHasThem) {
        "mouse-click Command1", "form SelVar1", "equals Label0 x(t) -> x(t-2). Select variables to be transformed.",
        "mouse-dblclick List2 0", "mouse-click Command1", "form IRECODEF",
        "equals Label0 Transformation: LAG2[x(t)] = x(t-2)", "equals List2 LAG2[LRM]", "mouse-click Command1",
-       "form IRECODE", "equals List1 LAG2[LRM]", "mouse-click Command13"});
+       // Its first two quarters are missing: the data set takes a code, asked first.
+       "form MyMessageBoxFrm", "answer 6", "form IRECODE", "equals List1 LAG2[LRM]", "mouse-click Command13"});
   ASSERT_EQ(run.exitCode, 0) << run.err;
   EXPECT_EQ(Starts(), Started("TAVOLIN", {work}));
 
@@ -132,7 +133,7 @@ TEST_F(RecodeRun, TheTimeSeriesMenuAppendsOrdersAndCalendarVariables) {
            "mouse-click Command4", "equals Frame2 m = 4", "enabled mDown 1", "mouse-click mDown", "mouse-click mDown",
            "equals Frame2 m = 2", "enabled mDown 0", "mouse-click mUp", "mouse-click mUp", "equals Frame2 m = 4",
            "press Enter", "form SelVar1", "mouse-dblclick List2 3", "mouse-click Command1", "form IRECODEF",
-           "equals List2 MA4[IDE]", "mouse-click Command1",
+           "equals List2 MA4[IDE]", "mouse-click Command1", "form MyMessageBoxFrm", "answer 6",
            // The percentage change of order 1, and the partial sum.
            "form IRECODE", "mouse-click Command12", "form IRECODETS", "mouse-click Command3", "mouse-click Command3",
            "form SelVar1", "mouse-dblclick List2 3", "mouse-click Command1", "form IRECODEF", "equals List2 %DIF1[IDE]",
@@ -234,9 +235,14 @@ TEST_F(RecodeRun, EachRemainingButtonAppendsItsVariableAsTheReferenceHasIt) {
       script.insert(script.end(), {"mouse-click Command5", "form IRECODE", "equals List1 1", "enabled Command5 0"});
     } else {
       script.insert(script.end(), c.toSelection.begin(), c.toSelection.end());
-      script.insert(script.end(), {"form SelVar1", "mouse-dblclick List2 " + std::to_string(c.variable),
-                                   "mouse-click Command1", "form IRECODEF", "equals List2 " + c.name,
-                                   "mouse-click Command1", "form IRECODE", "equals List1 " + c.name});
+      script.insert(script.end(),
+                    {"form SelVar1", "mouse-dblclick List2 " + std::to_string(c.variable), "mouse-click Command1",
+                     "form IRECODEF", "equals List2 " + c.name, "mouse-click Command1"});
+      // The quarterly data set has no code yet: the first missing value asks
+      // for one (the cross-section has its own).
+      if (!c.crossSection && (Column(c.file, c.column).array() == kDefaultMissingValueCode).any())
+        script.insert(script.end(), {"form MyMessageBoxFrm", "answer 6"});
+      script.insert(script.end(), {"form IRECODE", "equals List1 " + c.name});
     }
     script.emplace_back("mouse-click Command13");
     const auto run = Run("RECODE", script);
@@ -267,6 +273,44 @@ TEST_F(RecodeRun, AnAppendThatFailsLeavesTheOldDataSetWhole) {
   EXPECT_EQ(Data("INPUT1.RAN"), values);
   EXPECT_EQ(Data("INPUT2.RAN"), names);
   EXPECT_FALSE(Exists(dataFolder + "/COMMIT.JNL"));
+}
+
+// The data set has no missing-value code: the first new variable with a
+// missing value asks before the code is written, a "No" appends nothing, and
+// where a value of the data set equals the code the append is refused, so
+// that no value the user typed turns into a missing one.
+TEST_F(RecodeRun, TheMissingCodeIsWrittenOnlyWhenAskedAndNeverOverAValue) {
+  const std::vector<std::string> lag = {"form IRECODE",           "mouse-click Command12", "form IRECODETS",
+                                        "mouse-click Command1",   "mouse-click Command1",  "form SelVar1",
+                                        "mouse-dblclick List2 0", "mouse-click Command1",  "form IRECODEF",
+                                        "mouse-click Command1",   "form MyMessageBoxFrm"};
+  const std::string values = Data("INPUT1.RAN"), names = Data("INPUT2.RAN");
+  auto declined = lag;
+  declined.insert(declined.end(), {"expect Label2 The data set has no missing value code yet.", "answer 7",
+                                   "form IRECODE", "equals List1 IDE", "mouse-click Command13"});
+  const auto no = Run("RECODE", declined);
+  ASSERT_EQ(no.exitCode, 0) << no.err;
+  EXPECT_EQ(Data("INPUT1.RAN"), values);
+  EXPECT_EQ(Data("INPUT2.RAN"), names);
+
+  auto agreed = lag;
+  agreed.insert(agreed.end(), {"answer 6", "form IRECODE", "equals List1 LAG1[LRM]", "mouse-click Command13"});
+  const auto yes = Run("RECODE", agreed);
+  ASSERT_EQ(yes.exitCode, 0) << yes.err;
+  DataSetHeader h;
+  ASSERT_TRUE(ReadInto(ReadDataSetHeader(dataFolder + "/INPUT1.RAN"), h));
+  EXPECT_EQ(h.k, 5);
+  EXPECT_EQ(h.missingCode, kDefaultMissingValueCode);
+
+  input(7, 0) = kDefaultMissingValueCode;  // a value typed as it stands, not a missing one
+  WriteQuarterly();
+  const std::string typed = Data("INPUT1.RAN");
+  auto refused = lag;
+  refused.insert(refused.end(), {"expect Label2 The data set has no missing value code, and the code -99999.99",
+                                 "answer 1", "form IRECODE", "equals List1 IDE", "mouse-click Command13"});
+  const auto no2 = Run("RECODE", refused);
+  ASSERT_EQ(no2.exitCode, 0) << no2.err;
+  EXPECT_EQ(Data("INPUT1.RAN"), typed);
 }
 
 // The block dummy: the first and the last observation double-clicked in the
@@ -325,7 +369,7 @@ TEST_F(RecodeRun, MissingValueDummiesReplaceTheMissingQuarters) {
       "RECODE",
       {"form IRECODE", "mouse-click Command12", "form IRECODETS", "mouse-click Command1", "mouse-click mUp",
        "mouse-click Command1", "form SelVar1", "mouse-dblclick List2 0", "mouse-click Command1", "form IRECODEF",
-       "mouse-click Command1",
+       "mouse-click Command1", "form MyMessageBoxFrm", "answer 6",
        // The dummies of the lag.
        "form IRECODE", "mouse-click Command21", "form SelVar1",
        "equals Label0 x = missing value -> dummy = 0, x = 0. Select a variable to be transformed.",
@@ -486,27 +530,35 @@ TEST_F(RecodeRun, ACombinationWhoseCommitFailsLeavesTheDataSetAndTheOutputText) 
 }
 
 // The help beside the menu on each kind of topic, with the data set's
-// missing-value code; "Clear" closes it and leaves the menu as it was.
+// missing-value code; it covers none of the menu's buttons, so the other help
+// buttons, the time-series menu and the exit are clicked while it shows;
+// "Clear" closes it and leaves the menu as it was.
 TEST_F(RecodeRun, TheMenusHelpIsShownBesideIt) {
   const auto run = Run("RECODE", {"form IRECODE",
                                   "mouse-click Command18",
                                   "form RECODEHelp1",
                                   "equals Label0 About 1 if x > a, missing value if not",
-                                  "expect Label1 Transformation z = 1 if x > a, z = missing value (=-99999.99) if not.",
-                                  "expect Label1 only available for cross-section data!",
+                                  "expect Text1 Transformation z = 1 if x > a, z = missing value (=-99999.99) if not.",
+                                  "expect Text1 only available for cross-section data!",
                                   "shot /tmp/recode_help.png",
-                                  "mouse-click Command1",
                                   "form IRECODE",
                                   "mouse-click Command19",
                                   "form RECODEHelp1",
                                   "equals Label0 About 1 if x < a, missing value if not",
-                                  "mouse-click Command1",
                                   "form IRECODE",
                                   "mouse-click Command22",
                                   "form RECODEHelp1",
                                   "equals Label0 About x = missing value -> dummy = 0, x = 0",
-                                  "expect Label1 (2) Missing is zero[X]: Missing values of X are replaced by 0.",
+                                  "expect Text1 (2) Missing is zero[X]: Missing values of X are replaced by 0.",
+                                  "form IRECODE",
+                                  "mouse-move Command12",
+                                  "mouse-move Command21",
+                                  "form RECODEHelp1",
                                   "mouse-click Command1",
+                                  "form IRECODE",
+                                  "mouse-click Command20",
+                                  "form RECODEHelp1",
+                                  "equals Label0 About 1 if x = a, missing value if not",
                                   "form IRECODE",
                                   "equals Command13 Cancel",
                                   "mouse-click Command13"});

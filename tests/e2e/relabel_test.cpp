@@ -1,5 +1,6 @@
 // RELABEL run whole on Longley's data: names typed and confirmed by the
 // enter key or the button, a name of another variable refused in any case,
+// a name beyond the files' code page refused by its character,
 // and the data set rewritten with only the names changed.
 #include <string>
 
@@ -42,6 +43,22 @@ TEST_F(RelabelRun, NewNamesAreStoredAndTakenNamesRefused) {
   DataSetContents expected = longley;
   expected.names[2] = "GNP";
   expected.names[3] = "unemployed";
+  EXPECT_TRUE(HoldsDataSet(dataFolder, expected, scratch));
+}
+
+// The files hold Windows-1252: a name with a character outside it is refused
+// by name rather than stored with "?" in its place, and one within it is
+// stored whole.
+TEST_F(RelabelRun, NamesTheFilesCannotHoldAreRefusedAndOthersKeptWhole) {
+  const auto run = Run(
+      "RELABEL", {"form IRenameVariable", "mouse-dblclick List1 0", "keyboard Text2 z\u0142oty", "mouse-click Command1",
+                  "equals Label3 The character \"\u0142\" cannot be kept in a variable name: the data "
+                  "set's files hold only the characters of Windows-1252. Enter another name.",
+                  "enabled Command1 0", "keyboard Text2 z\u00e9ro \u20ac", "mouse-click Command1",
+                  "form IRenameVariable", "equals List1 z\u00e9ro \u20ac", "mouse-click Command3"});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  DataSetContents expected = longley;
+  expected.names[0] = "z\u00e9ro \u20ac";
   EXPECT_TRUE(HoldsDataSet(dataFolder, expected, scratch));
 }
 

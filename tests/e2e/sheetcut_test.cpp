@@ -110,6 +110,28 @@ TEST_F(SheetCutRun, TheFirstRecordsOfAllOfThemAsTheyStand) {
   EXPECT_EQ(ReadWholeFile(start + "/SS2data.csv"), expected);
 }
 
+// Fewer records than a subsample takes: the frame says why no size is asked
+// for, and unticking the skip counts all records again, enough or not.
+TEST_F(SheetCutRun, AFileTooSmallForASubsampleSaysWhy) {
+  std::string csv = "\"household\",\"LFP\",\"WHRS\",\"KL6\",\"WA\",\"WE\",\"WW\"\r\n";
+  // The last records, of women who earn no wage: few of them complete.
+  for (std::size_t r = 753 - 120; r < 753; ++r) csv += records[r] + "\r\n";
+  WriteWholeFile(start + "/data.csv", csv);
+  int small = 0;
+  for (const int r : complete) small += r > 753 - 120 ? 1 : 0;
+  ASSERT_LT(small, 100);
+  const auto run = Run(
+      "SHEETCUT",
+      {"form SHEETCUT1", "mouse-dblclick File1 0", "mouse-click Check3", "mouse-click Command1", "equals Nobs1 120",
+       "equals Frame3 No subsample: only " + std::to_string(small) + " records have no missing values, fewer than 100",
+       "visible Text2 0", "visible Command2 0",
+       "equals Label10 A file this small is imported whole, without a subsample.", "shot /tmp/sheetcut_small.png",
+       "mouse-click Check2", "equals Frame3 Subsample size (between 100 and 120)", "visible Text2 1",
+       "visible Label10 0", "mouse-click Check2", "visible Command2 0", "mouse-click Command6"});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(Starts(), Started("TAVOLIN", {work}));
+}
+
 TEST_F(SheetCutRun, CancelLeavesNoFileBehind) {
   std::vector<std::string> script = Counted();
   script.push_back("mouse-click Command6");

@@ -9,7 +9,7 @@
 #include "common/form_display.h"
 #include "common/read_failure.h"
 #include "common/session.h"
-#include "num/editing/variable_names.h"
+#include "files/variable_name_rule.h"
 #include "platform/app.h"
 #include "platform/ui.h"
 
@@ -95,15 +95,15 @@ class RenameForm : public ui::Form {
     List1->setEnabled(false);
   }
 
-  // A blank name or another variable's is refused with the reason, and
+  // A blank name, another variable's or one the files cannot hold is refused with the reason, and
   // nothing is written; otherwise the data set is replaced with the new
   // name, its two files together.
   void Rename() {
     const int i = std::stoi(Index->caption());
     const std::string name = TrimmedName(Text2->text());
-    if (const NameProblem problem = CheckNewName(names_, name, i); problem != NameProblem::None) {
+    if (const NameProblem problem = CheckDataSetName(names_, name, i); problem != NameProblem::None) {
       if (problem == NameProblem::Blank) Text2->setText("");
-      Label3->setCaption(NameProblemMessage(problem));
+      Label3->setCaption(DataSetNameMessage(problem, name));
       Command1->setEnabled(false);
       Text2->setFocus();
       return;

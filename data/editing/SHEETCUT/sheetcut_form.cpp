@@ -127,6 +127,9 @@ class SheetCutForm : public ui::Form {
     Command2->setCaption("Subsample size OK");
     Label7 = &add(Kind::Label, "Label7", 7200, 360, 1695, 255, Frame3);
     Label7->setCaption("or hit the enter key");
+    Label10 = &add(Kind::Label, "Label10", 120, 360, 8760, 255, Frame3);
+    Label10->setCaption("A file this small is imported whole, without a subsample.");
+    Label10->setVisible(false);
     Check2 = &add(Kind::CheckBox, "Check2", 120, 840, 4335, 255, Frame3);
     Check2->setCaption("Skip records with missing values");
     Check2->setValue(1);
@@ -291,15 +294,28 @@ class SheetCutForm : public ui::Form {
     Command1->setVisible(false);
     Frame3->setVisible(true);
     Text2->setText("");
-    Text2->setFocus();
+    (SourceRecords() < kMinimumSize ? Check2 : Text2)->setFocus();
   }
 
   bool Skipping() const { return Check2->value() == 1; }
   int64_t SourceRecords() const { return Skipping() ? static_cast<int64_t>(count_.complete.size()) : count_.records; }
 
+  // Fewer records than the smallest subsample leave no size to take: the
+  // frame says so instead of bounds the wrong way round, and the entry is
+  // gone until the records counted are enough again.
   void ShowSizeBounds() {
     const int64_t c = SourceRecords();
-    Frame3->setCaption("Subsample size (between 100 and " + std::to_string(std::min(c, kMaximumSize)) + ")");
+    const bool tooFew = c < kMinimumSize;
+    if (!tooFew)
+      Frame3->setCaption("Subsample size (between 100 and " + std::to_string(std::min(c, kMaximumSize)) + ")");
+    else if (Skipping())
+      Frame3->setCaption("No subsample: only " + std::to_string(c) + " records have no missing values, fewer than " +
+                         std::to_string(kMinimumSize));
+    else
+      Frame3->setCaption("No subsample: the file has only " + std::to_string(c) + " records, fewer than " +
+                         std::to_string(kMinimumSize));
+    for (Control* entry : {Label4, Text2, Label5, Command2, Label7}) entry->setVisible(!tooFew);
+    Label10->setVisible(tooFew);
   }
 
   void AcceptSize() {
@@ -403,7 +419,7 @@ class SheetCutForm : public ui::Form {
   Control *Label0, *WarningFrame, *TSWARNING, *Frame1, *Drive1, *Dir1, *Label1, *File1, *Label2, *Command5;
   Control *Frame2, *Text1, *Frame6, *Text4, *Label9, *Check3, *Check4, *Command8, *Command1;
   Control *Label3, *Nobs1, *Label8, *Nobs0, *Label6, *Nobs2, *Command6;
-  Control *Frame3, *Label4, *Text2, *Label5, *Command2, *Label7, *Check2;
+  Control *Frame3, *Label4, *Text2, *Label5, *Command2, *Label7, *Label10, *Check2;
   Control *Frame4, *Option1, *Option2, *Command3, *Frame5, *Text3, *Check1, *Command4, *Command7, *Command9;
   std::unique_ptr<DriveList> drives_;
   std::unique_ptr<FolderList> folders_;

@@ -26,9 +26,14 @@ class AppendVariablesTest : public DataFolders {
     SetFileFaultInjector({});
     DataFolders::TearDown();
   }
-  AppendResult Append(const std::vector<std::string>& names, const Eigen::MatrixXd& values) {
-    return AppendVariables(data / "INPUT1.RAN", data / "INPUT2.RAN", names, values, kCode);
+  AppendResult Append(const std::vector<std::string>& names, const Eigen::MatrixXd& values, bool consent = true) {
+    return AppendVariables(data / "INPUT1.RAN", data / "INPUT2.RAN", names, values, kCode, {},
+                           [&, consent](const std::string& question) {
+                             questions.push_back(question);
+                             return consent;
+                           });
   }
+  std::vector<std::string> questions;
   static constexpr double kCode = -99999.99;
 };
 
@@ -36,6 +41,9 @@ TEST_F(AppendVariablesTest, PutsTheNewVariablesLastAndGivesTheMissingCodeWithThe
   const AppendResult r = Append({"LN[GDP]", "1"}, Eigen::MatrixXd{{0, 1}, {kCode, 1}, {1.5, 1}});
   ASSERT_TRUE(r.appended) << r.message;
   EXPECT_EQ(r.message, "");
+  EXPECT_EQ(questions, std::vector<std::string>{
+                           "The data set has no missing value code yet. The missing values of the new variables will "
+                           "hold the code -99999.99, which the data set keeps from now on. Append the variables?"});
   DataSetHeader h;
   ASSERT_TRUE(ReadInto(ReadDataSetHeader(data / "INPUT1.RAN"), h));
   DataSetHeader expected = Annual(1990, 3, 4, kCode);
@@ -86,6 +94,35 @@ TEST_F(AppendVariablesTest, RefusalsLeaveTheDataSetAsItWas) {
     EXPECT_EQ(r.message, std::string(c.message) + " Nothing was appended; the data set is unchanged.");
     EXPECT_EQ(Snapshot(data), before);
   }
+}
+
+// The code is written only with a missing value to mark, only with the
+// user's consent, and never over a value of the data set that equals it.
+TEST_F(AppendVariablesTest, TheMissingCodeIsAskedForAndNeverTakesAnOldValue) {
+  const auto before = Snapshot(data);
+  const Eigen::MatrixXd withMissing{{kCode}, {1}, {2}};
+  const AppendResult declined = Append({"LAG1[GDP]"}, withMissing, false);
+  EXPECT_FALSE(declined.appended);
+  EXPECT_EQ(declined.message, "");
+  EXPECT_EQ(questions.size(), 1U);
+  EXPECT_EQ(Snapshot(data), before);
+
+  WriteDataSet(data, Annual(1990, 3, 2, 0), Eigen::MatrixXd{{1, 10}, {kCode, 20}, {3, 30}}, "", {"GDP", "Rate"});
+  const auto genuine = Snapshot(data);
+  const AppendResult refused = Append({"LAG1[GDP]"}, withMissing);
+  EXPECT_FALSE(refused.appended);
+  EXPECT_EQ(refused.message,
+            "The data set has no missing value code, and the code -99999.99 that the new variables' missing values "
+            "would hold is a value of the data set already. Nothing was appended; the data set is unchanged.");
+  EXPECT_EQ(questions.size(), 1U);
+  EXPECT_EQ(Snapshot(data), genuine);
+
+  // Nothing missing among the new values: no code to write, nothing asked.
+  ASSERT_TRUE(Append({"1"}, Eigen::MatrixXd::Ones(3, 1)).appended);
+  EXPECT_EQ(questions.size(), 1U);
+  DataSetHeader h;
+  ASSERT_TRUE(ReadInto(ReadDataSetHeader(data / "INPUT1.RAN"), h));
+  EXPECT_EQ(h, Annual(1990, 3, 3, 0));
 }
 
 TEST_F(AppendVariablesTest, MoreThan32767VariablesAreRefused) {

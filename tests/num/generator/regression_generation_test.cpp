@@ -161,13 +161,26 @@ TEST(RegressionGeneration, ValuesFollowTheDesign) {
 }
 
 // A mean that underflows, an index that overflows, or a value of X beyond
-// a double's range refuses the data set with a message.
+// a double's range refuses the data set with a message; a Poisson mean's
+// message names the observation and the term of the index to change.
 TEST(RegressionGeneration, DesignsThatCannotGiveDataAreRefused) {
   VariateSource s(1);
   const GeneratedValues underflow = GenerateCountValues(TwoRegressors(50, 0, 0, -800), CountModel::Poisson, 1, s);
   EXPECT_FALSE(underflow.ok);
-  EXPECT_EQ(underflow.failure.text, "Invalid argument lambda");
-  EXPECT_FALSE(GenerateCountValues(TwoRegressors(50, 0, 0, 800), CountModel::Poisson, 1, s).ok);
+  EXPECT_EQ(underflow.failure.text,
+            "The Poisson mean exp(index) underflows to zero at observation 1: the index there is -800, and its "
+            "largest term is the intercept -800. No data set has been made. Choose coefficients that keep the "
+            "index between -700 and 700.");
+  EXPECT_EQ(underflow.failure.title, "Underflow");
+  // X(1) = |Z(1) + Z(2)/2| with slope 1000: the first observation where it passes 0.70978.
+  RegressionDesign steep = TwoRegressors(50, 1000, 0, 0);
+  steep.codes = {2, 1};
+  const GeneratedValues over = GenerateCountValues(steep, CountModel::Poisson, 1, s);
+  EXPECT_FALSE(over.ok);
+  EXPECT_EQ(over.failure.title, "Overflow");
+  EXPECT_NE(over.failure.text.find("overflows at observation "), std::string::npos) << over.failure.text;
+  EXPECT_NE(over.failure.text.find("its largest term is slope 1 times X(1), 1000 x "), std::string::npos)
+      << over.failure.text;
 
   RegressionDesign big = TwoRegressors(50, 1, 0, 0);
   big.a = {800, 0};
