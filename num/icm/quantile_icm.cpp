@@ -3,6 +3,7 @@
 #include <cmath>
 #include <numeric>
 
+#include "num/nonlinear/nonlinear_estimate.h"
 #include "num/random/uniform_random.h"
 
 namespace tav {
@@ -213,11 +214,13 @@ QuantileIcmEstimate EstimateQuantileIcm(const IcmObjectiveData& data, const Eige
   QuantileIcmEstimate out;
   out.start = start;
   out.b = start;
+  out.stop = start;
   const int n = static_cast<int>(data.y.size());
   const Eigen::Index K = data.X.cols();
   if (K < 1 || start.size() != K || data.f < 1 || data.f >= n || data.points.rows() < 1) return out;
   out.held = n - data.f;
   out.startValue = IcmObjective(data, start.data(), true);
+  constexpr double kStep = 0.001;
   SimplexInputs in;
   in.start.assign(start.data(), start.data() + K);
   in.lower.assign(data.lower.data(), data.lower.data() + K);
@@ -225,16 +228,63 @@ QuantileIcmEstimate EstimateQuantileIcm(const IcmObjectiveData& data, const Eige
   in.rules = rules;
   in.rejectedValue = kIcmOutsideBox;
   in.startSimplex = SimplexStart::CoordinateLineSearch;
-  in.lineSearchStep = 0.001;
+  in.lineSearchStep = kStep;
   in.startValue = out.startValue;
-  const SimplexResult run =
-      MinimizeSimplex([&data](std::span<const double> b) { return IcmObjective(data, b.data(), true); }, in,
-                      [] { return 0.5f; }, callbacks);
-  out.ending = run.stop;
-  out.status = StatusOf(run.stop);
+  in.stepObjective = true;
+  // Every point the search evaluates competes for the estimate, the first
+  // of the lowest value winning, so that no better point seen is dropped.
+  Eigen::VectorXd lowest = start;
+  double lowestValue = out.startValue;
+  int lowestCoordinate = -1;
+  int probing = -1;
+  const auto objective = [&](std::span<const double> b) {
+    const double v = IcmObjective(data, b.data(), true);
+    if (v < lowestValue) {
+      lowestValue = v;
+      lowest = Eigen::Map<const Eigen::VectorXd>(b.data(), K);
+      lowestCoordinate = probing;
+    }
+    return v;
+  };
+  const SimplexResult run = MinimizeSimplex(
+      objective, in, [] { return 0.5f; }, callbacks);
+  out.simplexStop = run.stop;
   out.iterations = run.iterations;
-  if (run.b.size() == static_cast<size_t>(K)) out.b = Eigen::Map<const Eigen::VectorXd>(run.b.data(), K);
-  out.value = run.f;
+  if (run.b.size() == static_cast<size_t>(K)) out.stop = Eigen::Map<const Eigen::VectorXd>(run.b.data(), K);
+  out.stopValue = run.f;
+  // The simplex's best vertex is the lowest point so far unless an earlier
+  // point was lower; the probes start from it.
+  if (!(lowestValue < run.f)) {
+    lowest = out.stop;
+    lowestValue = run.f;
+  }
+  lowestCoordinate = -1;
+  if (run.stop == IterationEnding::Converged || run.stop == IterationEnding::Flat) {
+    for (Eigen::Index i = 0; i < K; ++i) {
+      probing = static_cast<int>(i);
+      for (const double side : {1.0, -1.0}) {
+        for (double step = kStep;; step *= 2) {
+          Eigen::VectorXd x = out.stop;
+          x(i) += side * step;
+          const bool beyond = side > 0 ? !(x(i) < data.upper(i)) : !(x(i) > data.lower(i));
+          if (beyond) x(i) = side > 0 ? data.upper(i) : data.lower(i);
+          if (x(i) != out.stop(i)) objective({x.data(), static_cast<size_t>(K)});
+          if (beyond) break;
+        }
+      }
+    }
+  }
+  out.b = lowest;
+  out.value = lowestValue;
+  const bool lower = lowestValue < run.f;
+  out.lowerCoordinate = lower ? lowestCoordinate : -1;
+  IterationEnding ending = run.stop;
+  if (ending == IterationEnding::Converged && lower) ending = IterationEnding::StillImproving;
+  bool onBound = false;
+  for (Eigen::Index i = 0; i < K; ++i)
+    onBound = onBound || BoundSideOf(out.b(i), data.lower(i), data.upper(i)) != BoundSide::Interior;
+  out.ending = OnBoundIf(ending, onBound);
+  out.status = StatusOf(out.ending);
   out.statistic = IcmObjective(data, out.b.data(), false);
   const Eigen::VectorXd before = QuantileResiduals(data.y, data.X, start);
   const Eigen::VectorXd after = QuantileResiduals(data.y, data.X, out.b);

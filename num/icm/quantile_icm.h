@@ -133,21 +133,34 @@ int AdjustedCount(double p, int n);
 
 struct [[nodiscard]] QuantileIcmEstimate {
   NumericStatus status = NumericStatus::InvalidInput;
+  // Converged only when the simplex met the spread rule without being flat,
+  // no probe beside its best vertex found a lower value and that vertex
+  // lies inside the box (not within kOnBoundShare of a bound).
   IterationEnding ending = IterationEnding::InvalidInput;
-  Eigen::VectorXd start, b;
-  double startValue = 0;  // the objective at the start values (single precision)
-  double value = 0;       // at the estimates (single precision)
-  double statistic = 0;   // at the estimates in double precision: the ICM statistic when genuine
-  double iterations = 0;
+  IterationEnding simplexStop = IterationEnding::InvalidInput;  // how the simplex run itself ended
+  Eigen::VectorXd start, b;                                     // b: the lowest point the search visited
+  double startValue = 0;                                        // the objective at the start values (single precision)
+  double value = 0;                                             // at b (single precision)
+  double statistic = 0;   // at b in double precision: the ICM statistic when genuine
+  double iterations = 0;  // the simplex counter: 1 + the iterations made
+  Eigen::VectorXd stop;   // where the simplex stopped, its best vertex
+  double stopValue = 0;
+  // From 0: the parameter whose move alone, from `stop`, reached the lower
+  // value at b; -1 when the probes found none.
+  int lowerCoordinate = -1;
   int held = 0;          // n - f
   int signSwitches = 0;  // held residuals whose sign differs at the estimates
-  // The minimum is the ICM statistic only when the simplex converged and no
+  // The minimum is the ICM statistic only when the search converged and no
   // held residual changed its sign.
   bool genuine() const { return ending == IterationEnding::Converged && signSwitches == 0; }
 };
 
 // The simplex from the start values, its start simplex by a line search of
-// step 0.001 along each coordinate, stopped by the rules.
+// step 0.001 along each coordinate, stopped by the rules. The objective is a
+// step function, so a spread below r says only that the vertices lie on
+// nearly one step: after such a stop each parameter alone is moved from the
+// best vertex by 0.001, 0.002, 0.004, ... to either bound, and a lower value
+// found there denies the minimum and becomes the estimate.
 QuantileIcmEstimate EstimateQuantileIcm(const IcmObjectiveData& data, const Eigen::VectorXd& start,
                                         const SimplexStoppingRules& rules, const SimplexCallbacks& callbacks = {});
 

@@ -164,7 +164,8 @@ class Run {
         }
       }
       const double spread = std::fabs(F_[hi] - F_[lo]) / (std::max(std::fabs(F_[hi]), std::fabs(F_[lo])) + 1.0);
-      if (spread < in_.rules.r) return c == 1 && F_[hi] == F_[lo] ? IterationEnding::Flat : IterationEnding::Converged;
+      if (spread < in_.rules.r)
+        return (c == 1 || in_.stepObjective) && F_[hi] == F_[lo] ? IterationEnding::Flat : IterationEnding::Converged;
       if (c > in_.rules.m) return IterationEnding::IterationLimit;
       if (cb_.interrupted && cb_.interrupted()) return IterationEnding::Interrupted;
       c += 1;

@@ -66,6 +66,11 @@ struct SimplexInputs {
   double rejectedValue = 1e30;
   SimplexStart startSimplex = SimplexStart::RandomTowardsBounds;
   double lineSearchStep = 1e-5;  // h of CoordinateLineSearch
+  // The objective is a step function of the parameters (a statistic of
+  // residual signs): vertices that share one value lie on one step, which
+  // is no sign of a minimum, so such a simplex ends the run as Flat at any
+  // iteration, not only at the start.
+  bool stepObjective = false;
   // Staged parameters: when above 0, only the first `varied` coordinates
   // move; the objective still receives all k values, the rest held at the
   // start point (a model whose later parameters are added one at a time).
@@ -97,8 +102,8 @@ struct [[nodiscard]] SimplexResult {
 };
 
 // One run from inputs.start. Success only when the spread rule stopped a
-// run whose best vertex is not rejected and whose start simplex was not
-// flat; the iteration limit and an interruption give NoConvergence, a flat
+// run whose best vertex is not rejected and whose start simplex (for a step
+// objective: whose last simplex) was not flat; the iteration limit and an interruption give NoConvergence, a flat
 // start simplex or a rejected best vertex NumericalIssue, bad sizes
 // InvalidInput. In every case but InvalidInput b and f hold the best vertex.
 SimplexResult MinimizeSimplex(const SimplexObjective& objective, const SimplexInputs& inputs,

@@ -1,5 +1,7 @@
 #include "text/icm/quantile_icm_text.h"
 
+#include <algorithm>
+
 #include "text/core/numtext.h"
 #include "text/core/text_cells.h"
 #include "text/core/text_lines.h"
@@ -93,9 +95,39 @@ std::string QuantileIcmEstimationText(const QuantileIcmEstimate& e) {
     for (Eigen::Index i = 0; i < b.size(); ++i)
       line("b(" + Trimmed(NumToText(static_cast<double>(i + 1))) + ")=" + FormatNum(b(i), "00.0000000E+000 "));
   };
+  auto parameters = [&](const Eigen::VectorXd& b) {
+    std::string all;
+    for (Eigen::Index i = 0; i < b.size(); ++i)
+      all +=
+          " b(" + Trimmed(NumToText(static_cast<double>(i + 1))) + ")=" + Trimmed(FormatNum(b(i), "00.0000000E+000"));
+    return all;
+  };
   vertex("Start values:", e.startValue, e.start);
   vertex("ICM estimation results:", e.value, e.b);
-  line(LeftTrimmed(IterationEndingText(e.ending, EndingWording::NonlinearTitle)));
+  // A run that stopped short of a minimum says so in its own words; the
+  // shared title would call it an iteration limit.
+  line(e.ending == IterationEnding::StillImproving
+           ? std::string("WARNING: SIMPLEX procedure stopped short of a minimum. Solution is not optimal")
+           : LeftTrimmed(IterationEndingText(e.ending, EndingWording::NonlinearTitle)));
+  const std::string iterations = NumToText(std::max(0.0, e.iterations - 1)) + " iterations";
+  if (e.simplexStop == IterationEnding::Flat) {
+    line("The simplex stopped after" + iterations + " because the objective function had the same value at all");
+    line("its vertices. The objective is a step function of the parameters: a flat piece of it is no evidence");
+    line("of a minimum.");
+    if (e.lowerCoordinate < 0)
+      line("No parameter moved alone from there by 0.001, 0.002, 0.004, ... up to its bounds lowers it.");
+  } else if (e.lowerCoordinate >= 0) {
+    line("The simplex met its stopping rule after" + iterations + ".");
+  }
+  if (e.lowerCoordinate >= 0) {
+    line("It stopped at objective function" + FormatNum(e.stopValue, "00.000000E+000") + ", at" + parameters(e.stop) +
+         ".");
+    line("Moving b(" + Trimmed(NumToText(static_cast<double>(e.lowerCoordinate + 1))) + ") alone to " +
+         Trimmed(FormatNum(e.b(e.lowerCoordinate), "00.0000000E+000")) + " lowers the objective function to" +
+         FormatNum(e.value, "00.000000E+000") + ", so the");
+    line("simplex did not find a minimum there: the results above are that lower point.");
+  }
+  if (e.ending == IterationEnding::OnBound) line("The estimates lie on a bound of the parameter space.");
   line("Number of sign switches of the" + NumToText(static_cast<double>(e.held)) +
        " largest residuals =" + NumToText(static_cast<double>(e.signSwitches)));
   if (e.genuine()) {

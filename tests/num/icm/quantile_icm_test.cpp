@@ -210,7 +210,12 @@ TEST_F(QuantileIcmEstimation, ObjectiveIsRejectedOnlyOutsideTheBox) {
 TEST_F(QuantileIcmEstimation, MinimisesTheStatisticAndCountsSignSwitches) {
   const IcmObjectiveData o = Objective(4);
   const QuantileIcmEstimate e = EstimateQuantileIcm(o, start_, {0.001, 10000});
-  EXPECT_EQ(e.ending, IterationEnding::Converged);
+  // The simplex shrinks onto one step of the objective: a flat simplex,
+  // which is no minimum, and no probe beside it finds a lower value.
+  EXPECT_EQ(e.simplexStop, IterationEnding::Flat);
+  EXPECT_EQ(e.ending, IterationEnding::Flat);
+  EXPECT_EQ(e.lowerCoordinate, -1);
+  EXPECT_EQ(e.b, e.stop);
   EXPECT_EQ(e.held, 12);
   EXPECT_LE(e.value, e.startValue);
   for (int i = 0; i < 3; ++i) {
@@ -226,7 +231,8 @@ TEST_F(QuantileIcmEstimation, MinimisesTheStatisticAndCountsSignSwitches) {
     switches += (before(t) > 0) != (after(t) > 0) || (before(t) < 0) != (after(t) < 0);
   }
   EXPECT_EQ(e.signSwitches, switches);
-  EXPECT_EQ(e.genuine(), switches == 0);
+  EXPECT_EQ(switches, 0);
+  EXPECT_FALSE(e.genuine());
   EXPECT_EQ(static_cast<float>(e.statistic), static_cast<float>(e.value));
 }
 
@@ -243,6 +249,51 @@ TEST_F(QuantileIcmEstimation, OnlyAConvergedRunWithoutSwitchesIsGenuine) {
     EXPECT_EQ(bad.status, NumericStatus::InvalidInput);
     EXPECT_FALSE(bad.genuine());
   }
+}
+
+// Food expenditure on income and a constant at the 25 % regression
+// quantile: the simplex from the quantile estimates stops on a flat step of
+// the objective right beside its start, where moving the constant alone
+// lowers the objective (the numpy values of quantile_icm_engel.py).
+TEST(QuantileIcm, AStopOnAStepIsNoMinimumAndTheLowerPointFoundIsTheEstimate) {
+  const auto rows = test::ReferenceNumberRows("icm", "quantile_icm_engel_data.csv");
+  const auto n = static_cast<Eigen::Index>(rows.size());
+  Eigen::VectorXd y(n);
+  Eigen::MatrixXd X(n, 2), raw(n, 1);
+  for (Eigen::Index t = 0; t < n; ++t) {
+    const auto& r = rows[static_cast<size_t>(t)];
+    y(t) = r[1];
+    X.row(t) << r[0], 1;
+    raw(t, 0) = r[0];
+  }
+  std::map<std::string, std::map<int, double>> ref;
+  const auto cells = test::ReferenceCells("icm", "quantile_icm_engel.csv");
+  for (size_t t = 1; t < cells.size(); ++t)
+    ref[cells[t][0]][test::ReferenceCellInt(cells[t][1])] = test::ReferenceCellNumber(cells[t][2]);
+  const Eigen::Vector2d start(ref["start"][1], ref["start"][2]);
+  const Eigen::Vector2d lower(0, 0), upper(1, 200);
+  const IcmObjectiveData o =
+      PrepareIcmObjective(y, X, start, BoundedIcmInstruments(raw, 1).v, {0.25, 5, 100, IcmWeight::CosSin, 50000},
+                          AdjustedCount(10, 235), lower, upper);
+  const Eigen::Vector2d moved[] = {{0, -4}, {0, -6}, {-0.005, 0}};
+  for (int i = 0; i < 3; ++i) {
+    const Eigen::Vector2d b = start + moved[i];
+    EXPECT_NEAR(IcmObjective(o, b.data(), true), ref["moved"][i + 1], 1e-6) << i;
+  }
+  EXPECT_NEAR(IcmObjective(o, start.data(), true), ref["objective"][0], 1e-6);
+
+  const QuantileIcmEstimate e = EstimateQuantileIcm(o, start, {0.001, 10000});
+  EXPECT_EQ(e.simplexStop, IterationEnding::Flat);
+  EXPECT_NE(e.ending, IterationEnding::Converged);
+  EXPECT_FALSE(e.genuine());
+  EXPECT_LE(std::abs(e.stop(0) - start(0)) + std::abs(e.stop(1) - start(1)), 0.01) << "beside the start";
+  // The lower point the probes found beside the stop is the estimate:
+  // the stop moved in the constant alone, as low as the moves above.
+  EXPECT_EQ(e.lowerCoordinate, 1);
+  EXPECT_EQ(e.b(0), e.stop(0));
+  EXPECT_LT(e.value, e.stopValue);
+  EXPECT_LE(e.value, ref["moved"][2] + 1e-6);
+  EXPECT_EQ(IcmObjective(o, e.b.data(), true), e.value);
 }
 
 }  // namespace

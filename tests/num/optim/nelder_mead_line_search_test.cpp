@@ -71,5 +71,21 @@ TEST(SimplexLineSearchStart, StagedParametersHoldTheRestAtTheStart) {
   EXPECT_EQ(r.stop, IterationEnding::Converged);
 }
 
+// A step objective: the simplex shrinks until all its vertices lie on one
+// step, which meets the spread rule with no minimum found. Only a run told
+// that its objective is a step function calls that stop flat.
+TEST(SimplexStepObjective, AllVerticesOnOneStepEndFlatAtAnyIteration) {
+  const SimplexObjective f = [](std::span<const double> x) { return std::floor(4 * (x[0] * x[0] + x[1] * x[1])); };
+  for (const bool step : {false, true}) {
+    SimplexInputs in = LineSearchInputs({1.3, 0.9}, 1e-3, 10000);
+    in.lineSearchStep = 0.25;
+    in.stepObjective = step;
+    const SimplexResult r = MinimizeSimplex(f, in, kNoDraws);
+    EXPECT_GT(r.iterations, 1) << "not the start simplex";
+    EXPECT_EQ(r.stop, step ? IterationEnding::Flat : IterationEnding::Converged) << step;
+    EXPECT_EQ(r.status, step ? NumericStatus::NumericalIssue : NumericStatus::Success) << step;
+  }
+}
+
 }  // namespace
 }  // namespace tav

@@ -82,6 +82,48 @@ TEST(QuantileIcmText, OnlyAGenuineEstimatorGetsAConclusion) {
   }
 }
 
+// A simplex that stopped on a step says where and why, and the lower point
+// beside it that the probes found is the result, with no claim of a minimum.
+TEST(QuantileIcmText, AStopShortOfAMinimumSaysWhereAndWhy) {
+  QuantileIcmEstimate e;
+  e.start = Eigen::Vector2d(0.474, 95.5);
+  e.stop = Eigen::Vector2d(0.4736, 95.4825);
+  e.b = Eigen::Vector2d(0.4736, 91.3865);
+  e.startValue = 1.0404584407806396;
+  e.stopValue = 0.90456199645996094;
+  e.value = e.statistic = 0.75889599323272705;
+  e.iterations = 3;
+  e.lowerCoordinate = 1;
+  e.held = 211;
+  struct Case {
+    IterationEnding simplex, ending;
+    const char* why;
+  };
+  const Case cases[] = {
+      {IterationEnding::Flat, IterationEnding::Flat,
+       "The simplex stopped after 2 iterations because the objective function had the same value at all\r\n"
+       "its vertices. The objective is a step function of the parameters: a flat piece of it is no evidence\r\n"},
+      {IterationEnding::Converged, IterationEnding::StillImproving,
+       "WARNING: SIMPLEX procedure stopped short of a minimum. Solution is not optimal\r\n"
+       "The simplex met its stopping rule after 2 iterations.\r\n"},
+  };
+  for (const Case& c : cases) {
+    e.simplexStop = c.simplex;
+    e.ending = c.ending;
+    const std::string text = QuantileIcmEstimationText(e);
+    EXPECT_NE(text.find(c.why), std::string::npos) << text;
+    EXPECT_NE(text.find("It stopped at objective function90.456200E-002, at b(1)=47.3600000E-002 "
+                        "b(2)=95.4825000E+000.\r\n"
+                        "Moving b(2) alone to 91.3865000E+000 lowers the objective function to75.889599E-002, so "
+                        "the\r\n"),
+              std::string::npos)
+        << text;
+    EXPECT_NE(text.find("ICM estimation results:\r\nObjective function:75.889599E-002"), std::string::npos);
+    for (const char* claim : {"genuine", "Conclusion:", "successfully", "exceeds maximum"})
+      EXPECT_EQ(text.find(claim), std::string::npos) << claim;
+  }
+}
+
 TEST(QuantileIcmText, ModelLineTakesFourShapes) {
   struct Case {
     int K;
