@@ -106,9 +106,11 @@ TEST_F(CatfitRun, LogitThroughToThePostEstimationMenu) {
 
 // A kill at any rename of the run: the post-estimation menu finds the logit's
 // files whole with their route, or none of them, never the residuals and
-// parameters without ROUTE.TMP (POSTFIT would offer "Model type: ." with
-// the logit's items).
+// parameters without ROUTE.TMP; a set the session's start cleared and the
+// kill left without a route is refused (rather than offered as "Model
+// type: ." with the logit's items).
 TEST_F(CatfitRun, AKillAtAnyRenameLeavesTheModelWholeOrNone) {
+  InstallProgram(MainFolderProgram("POSTFIT"), "POSTFIT");
   WriteReferenceData("discrete_binary_input.csv", 2);
   const int kills = RunKilledAtEachRename(
       "CATFIT",
@@ -117,6 +119,14 @@ TEST_F(CatfitRun, AKillAtAnyRenameLeavesTheModelWholeOrNone) {
         ExpectOneSetWhole(DataFiles(), before, after,
                           {"ROUTE.TMP", "WALDT.TMP", "U.TMP", "CATFITPROB.TMP", "SHAPECAT.TMP"},
                           {"MODEL.TMP", "OUTPUT.TMP"});
+        if (Exists(dataFolder + "/ROUTE.TMP")) {
+          ExpectPostfitShowsOneModel();
+          return;
+        }
+        // Refused for its route, or before that for its session text.
+        const ProgramRun postfit =
+            Run("POSTFIT", {"form MyMessageBoxFrm", "expect Label2 .TMP is missing", "answer 1"}, {work});
+        EXPECT_EQ(postfit.exitCode, 0) << postfit.err;
       });
   EXPECT_GT(kills, 10);
   EXPECT_EQ(Data("ROUTE.TMP"), "\"CATFIT\"\r\n");
