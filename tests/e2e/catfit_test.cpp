@@ -225,13 +225,18 @@ TEST_F(CatfitRun, CountsBeyondTheWholeNumbersOfferNoModel) {
       if (row == 0) r[0] = c.low;
       if (row++ == 1) r[0] = c.high;
     });
+    // Refused where the variable is described, with no word that a model
+    // would suit it.
     const auto run =
-        Run("CATFIT", Join(ModelUpToMenu(), {"equals List1 Dependent variable is too large for the "
-                                             "models: its values",
-                                             "equals List1 must lie within +/-2147483647 and at most "
-                                             "2147483647 apart",
-                                             "shot /tmp/tavolin-catfit-large-counts.png", "mouse-click CancelMe"}));
+        Run("CATFIT",
+            SelectWholeSample(3, {"form SelVarY1", "mouse-dblclick List1 0", "mouse-click Command1", "form SelvarYInfo",
+                                  "equals List2 Its values are too large for the models: they must lie within",
+                                  "equals List2 +/-2147483647 and at most 2147483647 apart. Therefore, you "
+                                  "cannot continue!",
+                                  "enabled Command1 0", "shot /tmp/tavolin-catfit-large-counts.png",
+                                  "mouse-click Command2", "form SelVar1", "mouse-click Command2"}));
     ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.err.find("is suitable"), std::string::npos);
     EXPECT_EQ(Data("OUTPUT.TMP").find("2147483648"), std::string::npos);
   }
 }
