@@ -230,11 +230,11 @@ TEST_F(CatfitRun, CountsBeyondTheWholeNumbersOfferNoModel) {
     const auto run =
         Run("CATFIT",
             SelectWholeSample(3, {"form SelVarY1", "mouse-dblclick List1 0", "mouse-click Command1", "form SelvarYInfo",
-                                  "equals List2 Its values are too large for the models: they must lie within",
-                                  "equals List2 +/-2147483647 and at most 2147483647 apart. Therefore, you "
-                                  "cannot continue!",
-                                  "enabled Command1 0", "shot /tmp/tavolin-catfit-large-counts.png",
-                                  "mouse-click Command2", "form SelVar1", "mouse-click Command2"}));
+                                  "equals List2 Its values are too large for the models: they must lie",
+                                  "equals List2 within +/-2147483647 and at most 2147483647 apart.",
+                                  "equals List2 Therefore, you cannot continue!", "enabled Command1 0",
+                                  "shot /tmp/tavolin-catfit-large-counts.png", "mouse-click Command2", "form SelVar1",
+                                  "mouse-click Command2"}));
     ASSERT_EQ(run.exitCode, 0) << run.err;
     EXPECT_EQ(run.err.find("is suitable"), std::string::npos);
     EXPECT_EQ(Data("OUTPUT.TMP").find("2147483648"), std::string::npos);

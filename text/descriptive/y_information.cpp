@@ -64,8 +64,9 @@ YVerdict AdviseY(const YCharacteristics& c, int k, YAdvice program) {
     add("  This variable is integer valued.");
     if (program == YAdvice::DiscreteChoice && !CountsFitTheModels(c)) {
       const std::string largest = std::to_string(std::numeric_limits<int>::max());
-      add("  Its values are too large for the models: they must lie within");
-      add("  +/-" + largest + " and at most " + largest + " apart. Therefore, you cannot continue! ");
+      add("  Its values are too large for the models: they must lie");
+      add("  within +/-" + largest + " and at most " + largest + " apart.");
+      add("  Therefore, you cannot continue! ");
       v.refused = true;
       return v;
     }
