@@ -213,8 +213,7 @@ TEST_F(ScriptedRun, NoActionReachesAFormBeneathAStandingMessageBox) {
   for (const char* action : {"click End", "mouse-click End", "hover End", "type Text1 7", "check Check1 1",
                              "select List1 0", "keyboard Text1 7"}) {
     SCOPED_TRACE(action);
-    EXPECT_EXIT(RunScripted(std::string("form TestForm\nclick Act\n") + action + "\n", ShowBoxOnAct),
-                ExitedWithCode(3),
+    EXPECT_EXIT(RunScripted(std::string("form TestForm\nclick Act\n") + action + "\n", ShowBoxOnAct), ExitedWithCode(3),
                 "script line 3 .* failed: waiting for form TestForm to take the action, but the modal box "
                 "MyMessageBoxFrm stands over it \\(it says \"Data could not be read\"\\)");
   }
