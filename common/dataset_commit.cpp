@@ -14,6 +14,7 @@
 #include "common/folders.h"
 #include "files/commit_journal.h"
 #include "files/file_replace.h"
+#include "files/folder_write_hold.h"
 #include "files/regular_file.h"
 #include "files/session_file_names.h"
 #include "platform/files.h"
@@ -221,6 +222,9 @@ ReplaceOutcome ReplaceFilesTogether(const fs::path& folder, const std::vector<Fi
   auto report = [&](const std::string& what) {
     if (error) *error = what;
   };
+  // Its NEW files and journal are this program's until the commit ends: no
+  // start clears them meanwhile.
+  const FolderWriteHold writing(folder);
   // A journal of an earlier, interrupted commit comes first, or its new
   // files would be taken for this one's. One that cannot be completed
   // stops this replacement: its new files are what the readers read.
@@ -386,6 +390,11 @@ bool CompletePendingDataSetCommit(std::chrono::seconds minimumAge) {
   if (!fs::is_directory(folder, ec)) return true;
   const bool complete = CompletePendingCommit(folder);
   if (!complete) return false;
+  // With no program writing into the folder now, whatever a writer left in
+  // it was left by one that died, however young; otherwise only what is old
+  // enough not to be that program's goes.
+  const FolderClearHold clearing(folder);
+  if (clearing.held()) minimumAge = std::chrono::seconds(0);
   // NEW files without a journal: an installation that died before its
   // commit point, never to be completed.
   const auto now = fs::file_time_type::clock::now();

@@ -95,10 +95,11 @@ bool CompletePendingCommit(const std::filesystem::path& folder, std::string* cau
 // (the old files put back, the new ones taken away) rather than completed.
 // The same for the current data folder (TAVOLIN.DAT of the current folder,
 // in whatever case it is spelled). Also removes what interrupted
-// replacements left there before their journal: NEW files of the data set
-// and hidden new files of ReplaceFileContents, when older than minimumAge
-// (a younger one may belong to a program that is writing it now), and what
-// a hand-over set left (RemoveLeftoverSetFiles).
+// replacements left there before their journal: NEW files of the data set,
+// hidden new files of ReplaceFileContents (a journal's among them) and what
+// a hand-over set left (RemoveLeftoverSetFiles); all of them when no
+// program holds the folder for writing (files/folder_write_hold.h), else
+// those older than minimumAge (a younger one may be that program's).
 bool CompletePendingDataSetCommit(std::chrono::seconds minimumAge = std::chrono::minutes(10));
 
 // Removes from folder what a hand-over set left when its program died

@@ -26,7 +26,7 @@ std::optional<DataSetStamp> CurrentDataSetStamp(const fs::path& folder) {
 
 }  // namespace
 
-HandOverSet::HandOverSet(fs::path folder) : folder_(std::move(folder)) {
+HandOverSet::HandOverSet(fs::path folder) : folder_(std::move(folder)), writing_(folder_) {
   // An earlier set left pending is completed first, so that the current
   // bytes a writer starts from are those the readers see.
   CompletePendingCommit(folder_);

@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "common/dataset_commit.h"
+#include "files/folder_write_hold.h"
 
 namespace tav {
 
@@ -77,6 +78,8 @@ class HandOverSet {
   Result Failed(const std::string& file, const std::string& cause, ReplaceOutcome outcome) const;
 
   std::filesystem::path folder_;
+  // The scratch files are the set's from its first write to its end.
+  FolderWriteHold writing_;
   std::vector<Member> members_;
   std::vector<std::string> removals_;
   std::string failedFile_;

@@ -10,6 +10,7 @@
 #include <random>
 #include <string>
 
+#include "files/folder_write_hold.h"
 #include "files/regular_file.h"
 
 namespace tav {
@@ -169,6 +170,7 @@ bool ReplaceWith(const fs::path& target, const std::function<bool(TempFile&, int
     if (exists && !CanWriteExisting(dest, error)) return fail(ErrorText(error));
     if (exists && unchanged && HoldsBytes(dest, *unchanged)) return true;
 
+    const FolderWriteHold writing(dest.parent_path());
     TempFile temp;
     if (!temp.Create(dest, error)) return fail(ErrorText(error));
     error = 0;

@@ -80,6 +80,9 @@ std::string GarchDataCause(std::string_view text) {
   const auto mark = head.size() >= 2 ? ParseFreeNumber(head[0]) : std::nullopt;
   const auto code = head.size() >= 2 ? ParseFreeNumber(head[1]) : std::nullopt;
   if (!mark || *mark != 1 || !code) return "line 1 does not hold the layout mark 1 and the code of excluded values";
+  // A plain copy: read inside the loop, the optional's value looks possibly
+  // unset to the optimiser at -O3 and -Os.
+  const double excluded = code.value_or(0.0);
   if (!NextLine(text, pos)) return "the file holds no name line";
   std::size_t line = 2, count = 0;
   for (std::optional<std::string_view> l; (l = NextLine(text, pos));) {
@@ -87,7 +90,7 @@ std::string GarchDataCause(std::string_view text) {
     for (std::string_view item : GarchItems(*l)) {
       const auto v = ParseFreeNumber(item);
       if (!v) return "line " + std::to_string(line) + " " + NoNumberCause(item);
-      if (*code != 0 && *v == *code) return "line " + std::to_string(line) + " holds the code of excluded values";
+      if (excluded != 0 && *v == excluded) return "line " + std::to_string(line) + " holds the code of excluded values";
       ++count;
     }
   }

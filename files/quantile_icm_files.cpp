@@ -193,14 +193,23 @@ ReadResult<QuantileIcmBounds> ReadQuantileIcmBounds(const std::filesystem::path&
   bounds.upper.resize(bounds.lower.size());
   for (size_t i = 0; i < lines.size(); ++i) {
     const size_t comma = lines[i].find(',');
-    const std::optional<double> lower =
-        comma == std::string::npos ? std::nullopt : NumberOfLine(std::string_view(lines[i]).substr(0, comma));
-    const std::optional<double> upper =
-        comma == std::string::npos ? std::nullopt : NumberOfLine(std::string_view(lines[i]).substr(comma + 1));
-    if (!lower || !upper || *lower > *upper)
+    // The pair is read into plain numbers: an optional made on either side
+    // of a choice looks possibly unset to the optimiser at -Os.
+    double lower = 0, upper = 0;
+    bool pair = false;
+    if (comma != std::string::npos) {
+      const std::string_view line(lines[i]);
+      if (const auto l = NumberOfLine(line.substr(0, comma)))
+        if (const auto u = NumberOfLine(line.substr(comma + 1))) {
+          lower = *l;
+          upper = *u;
+          pair = true;
+        }
+    }
+    if (!pair || lower > upper)
       return ReadFailure::OfFile(path, "line " + std::to_string(i + 1) + " is no pair of bounds lower,upper");
-    bounds.lower(static_cast<Eigen::Index>(i)) = *lower;
-    bounds.upper(static_cast<Eigen::Index>(i)) = *upper;
+    bounds.lower(static_cast<Eigen::Index>(i)) = lower;
+    bounds.upper(static_cast<Eigen::Index>(i)) = upper;
   }
   return bounds;
 }

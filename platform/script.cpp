@@ -439,6 +439,42 @@ class Driver {
     return c;
   }
 
+  // The suite's message and input boxes are modal: while one stands, a
+  // person's pointer and keys reach nothing else. A line that acts on another
+  // form then meets a box its script did not expect, and fails at once
+  // rather than clicking through it.
+  static Form* StandingBox() {
+    for (const char* name : {kMessageBoxForm, kInputBoxForm}) {
+      Form* box = LoadedForm(name);
+      if (box && box->visible()) return box;
+    }
+    return nullptr;
+  }
+
+  static bool ActsOnControl(Verb v) {
+    switch (v) {
+      case Verb::Expect:
+      case Verb::Equals:
+      case Verb::Enabled:
+      case Verb::Visible:
+      case Verb::Font:
+        return false;
+      default:
+        return true;
+    }
+  }
+
+  void failBeneathBox(const Line& line, Control& c) {
+    Form* box = StandingBox();
+    if (!box || &c.form() == box) return;
+    std::string said;
+    for (Control* x : box->controls())
+      if (x->kind() == Kind::Label && x->visible() && !Trim(x->caption()).empty())
+        said += (said.empty() ? "" : " | ") + Trim(x->caption());
+    fail(&line, "form " + c.form().name() + " to take the action, but the modal box " + box->name() +
+                    " stands over it (it says \"" + said + "\")");
+  }
+
   static bool IsList(const Control* c) {
     return c->kind() == Kind::ListBox || c->kind() == Kind::FileListBox || c->kind() == Kind::DirListBox ||
            c->kind() == Kind::DriveListBox;
@@ -551,6 +587,7 @@ class Driver {
     const std::string& arg = line.arg;
     Control* c = control(line, why);
     if (!c) return Step::NotReady;
+    if (ActsOnControl(line.verb)) failBeneathBox(line, *c);
 
     switch (line.verb) {
       case Verb::Click:

@@ -48,6 +48,11 @@
 //                        type TEXT one key a character (nothing: Delete), so
 //                        that its key and change handlers run for each key
 //
+// While the suite's message or input box stands, it is modal: a line that
+// acts on a control of any other form (every verb above that names a
+// control, except the checks expect, equals, enabled, visible and font)
+// fails at once, as a person's click or key would not reach it.
+//
 // Blank lines and lines starting with # are skipped. A control of a control
 // array is written Label1(3). Controls belong to the form of the last "form"
 // line. Checks (expect, equals, inview, enabled, visible, font) wait until

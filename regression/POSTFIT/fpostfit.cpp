@@ -135,6 +135,15 @@ void FPostfit::ShowSessionOutput() {
                 "Tavolin module " + ProgramName());
     EndModule();
   }
+  if (FileExists(DataFile(kRouteFileName)) == 0) {
+    // Every estimation hands over its route with the rest of its files: a
+    // set without one is what a session left when it ended between its
+    // start and its end, and no menu item has a model to work on.
+    ShowMessage("File TAVOLIN.DAT\\" + std::string(kRouteFileName) +
+                    " is missing: no estimation has handed over a model. Tavolin cannot continue.",
+                16, "Tavolin module " + ProgramName());
+    EndModule();
+  }
   EnableMenuByRoute();
 
   const auto lines = ReadSessionLines(sessionFile);

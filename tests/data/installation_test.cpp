@@ -15,6 +15,7 @@
 #include "common/dataset_files.h"
 #include "common/session.h"
 #include "data/folder_history.h"
+#include "files/folder_write_hold.h"
 #include "tests/data/data_fixture.h"
 #include "tests/support/run_program.h"
 
@@ -223,12 +224,27 @@ TEST_F(Installation, LeftoversOfAnInterruptedInstallationAreRemovedAtTheStart) {
   for (const auto& f : kept) WriteWholeFile((data / f).string(), "mine");
   for (const auto& f : leftovers) fs::last_write_time(data / f, old);
   for (const auto& f : kept) fs::last_write_time(data / f, old);
-  WriteWholeFile((data / ".INPUT2.RAN.NEW.fedcba98.tmp").string(), "being written");
+  const std::string young = ".INPUT2.RAN.NEW.fedcba98.tmp";
+  WriteWholeFile((data / young).string(), "being written");
+  {
+    // A program that writes into the folder now: its young files are its own.
+    const FolderWriteHold writing(data);
+    ASSERT_TRUE(CompletePendingDataSetCommit());
+    for (const auto& f : leftovers) EXPECT_FALSE(fs::exists(data / f)) << f;
+    for (const auto& f : kept) EXPECT_TRUE(fs::exists(data / f)) << f;
+    EXPECT_TRUE(fs::exists(data / young)) << "a young one may still be written";
+    EXPECT_TRUE(fs::exists(data / "INPUT1.RAN"));
+  }
+  // With nobody writing, the leftovers of a commit killed before its journal
+  // go at once: NEW files of the pair and its CSV copy, the journal's hidden
+  // new file, a set's scratch file.
+  const std::vector<std::string> justLeft = {"INPUT1.RAN.NEW", "INPUT2.RAN.NEW", "INPUT.CSV.NEW",
+                                             ".COMMIT.JNL.0123abcd.tmp", "ROUTE.TMP.SET"};
+  for (const auto& f : justLeft) WriteWholeFile((data / f).string(), "left");
   ASSERT_TRUE(CompletePendingDataSetCommit());
-  for (const auto& f : leftovers) EXPECT_FALSE(fs::exists(data / f)) << f;
+  for (const auto& f : justLeft) EXPECT_FALSE(fs::exists(data / f)) << f;
+  EXPECT_FALSE(fs::exists(data / young));
   for (const auto& f : kept) EXPECT_TRUE(fs::exists(data / f)) << f;
-  EXPECT_TRUE(fs::exists(data / ".INPUT2.RAN.NEW.fedcba98.tmp")) << "a young one may still be written";
-  EXPECT_TRUE(fs::exists(data / "INPUT1.RAN"));
 }
 
 // The CSV copy changes with the pair: a new data set whose copy cannot be

@@ -137,18 +137,21 @@ TEST_F(BoxpostRun, LeastSquaresWithAr1ErrorsAndBackToTheMenu) {
   ASSERT_EQ(menu.exitCode, 0) << menu.err;
 }
 
-// A kill at any rename of the run: the next program finds the model without
-// ARMA errors whole, or the new one whole, never the new series and
-// parameters under the old route (POSTFIT would show a LINFIT model with the
-// parameters a(1,1) in its Wald form).
+// A kill at any rename of the run, from its start to its end: the next
+// program finds the model without ARMA errors whole, or the new one whole,
+// never the new series and parameters under the old route (POSTFIT would
+// show a LINFIT model with the parameters a(1,1) in its Wald form), nor the
+// new model's description or session text over the old route.
 TEST_F(BoxpostRun, AKillAtAnyRenameLeavesOneModelWhole) {
   EstimateAndChooseArmaErrors();
   const auto script = Estimation({"mouse-dblclick List2 0"},
                                  "[1 - a(1,1)L]u(t) = e(t), with e(t) white noise, and L the lag operator.", "kill-");
   const int kills = RunKilledAtEachRename("BOXPOST", script, [&](const FolderFiles& before, const FolderFiles& after) {
     const FolderFiles now = DataFiles();
-    ExpectOneSetWhole(now, before, after, {"ROUTE.TMP", "WALDT.TMP", "U.TMP", "G.TMP", "DG.TMP", "FORCAST.TMP"},
-                      {"MODEL.TMP", "OUTPUT.TMP"});
+    ExpectOneSetWhole(
+        now, before, after,
+        {"ROUTE.TMP", "WALDT.TMP", "U.TMP", "G.TMP", "DG.TMP", "FORCAST.TMP", "MODEL.TMP", "OUTPUT.TMP", "OBS.TMP"});
+    ExpectPostfitShowsOneModel();
   });
   EXPECT_GT(kills, 10);
   EXPECT_EQ(ReadModelRoute(dataFolder + "/ROUTE.TMP").value(), "LINFIT-ARMA");

@@ -106,9 +106,11 @@ TEST_F(CatfitRun, LogitThroughToThePostEstimationMenu) {
 
 // A kill at any rename of the run: the post-estimation menu finds the logit's
 // files whole with their route, or none of them, never the residuals and
-// parameters without ROUTE.TMP (POSTFIT would offer "Model type: ." with
-// the logit's items).
+// parameters without ROUTE.TMP; a set the session's start cleared and the
+// kill left without a route is refused (rather than offered as "Model
+// type: ." with the logit's items).
 TEST_F(CatfitRun, AKillAtAnyRenameLeavesTheModelWholeOrNone) {
+  InstallProgram(MainFolderProgram("POSTFIT"), "POSTFIT");
   WriteReferenceData("discrete_binary_input.csv", 2);
   const int kills = RunKilledAtEachRename(
       "CATFIT",
@@ -117,6 +119,14 @@ TEST_F(CatfitRun, AKillAtAnyRenameLeavesTheModelWholeOrNone) {
         ExpectOneSetWhole(DataFiles(), before, after,
                           {"ROUTE.TMP", "WALDT.TMP", "U.TMP", "CATFITPROB.TMP", "SHAPECAT.TMP"},
                           {"MODEL.TMP", "OUTPUT.TMP"});
+        if (Exists(dataFolder + "/ROUTE.TMP")) {
+          ExpectPostfitShowsOneModel();
+          return;
+        }
+        // Refused for its route, or before that for its session text.
+        const ProgramRun postfit =
+            Run("POSTFIT", {"form MyMessageBoxFrm", "expect Label2 .TMP is missing", "answer 1"}, {work});
+        EXPECT_EQ(postfit.exitCode, 0) << postfit.err;
       });
   EXPECT_GT(kills, 10);
   EXPECT_EQ(Data("ROUTE.TMP"), "\"CATFIT\"\r\n");
@@ -215,13 +225,18 @@ TEST_F(CatfitRun, CountsBeyondTheWholeNumbersOfferNoModel) {
       if (row == 0) r[0] = c.low;
       if (row++ == 1) r[0] = c.high;
     });
+    // Refused where the variable is described, with no word that a model
+    // would suit it.
     const auto run =
-        Run("CATFIT", Join(ModelUpToMenu(), {"equals List1 Dependent variable is too large for the "
-                                             "models: its values",
-                                             "equals List1 must lie within +/-2147483647 and at most "
-                                             "2147483647 apart",
-                                             "shot /tmp/tavolin-catfit-large-counts.png", "mouse-click CancelMe"}));
+        Run("CATFIT",
+            SelectWholeSample(3, {"form SelVarY1", "mouse-dblclick List1 0", "mouse-click Command1", "form SelvarYInfo",
+                                  "equals List2 Its values are too large for the models: they must lie",
+                                  "equals List2 within +/-2147483647 and at most 2147483647 apart.",
+                                  "equals List2 Therefore, you cannot continue!", "enabled Command1 0",
+                                  "shot /tmp/tavolin-catfit-large-counts.png", "mouse-click Command2", "form SelVar1",
+                                  "mouse-click Command2"}));
     ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.err.find("is suitable"), std::string::npos);
     EXPECT_EQ(Data("OUTPUT.TMP").find("2147483648"), std::string::npos);
   }
 }

@@ -173,6 +173,23 @@ int SuiteFolders::RunKilledAtEachRename(
   return kills;
 }
 
+void SuiteFolders::ExpectPostfitShowsOneModel() {
+  const auto route = ReadModelRoute(dataFolder + "/ROUTE.TMP");
+  ASSERT_TRUE(route) << "no route: POSTFIT refuses the set";
+  const std::string& r = route.value();
+  const ProgramRun postfit =
+      Run("POSTFIT", {"form FPostfit", "equals Label1 Model type: " + r + ". What to do next ?", "leave"}, {work});
+  EXPECT_NE(postfit.err.find("script ended, the program left running"), std::string::npos) << postfit.err;
+  const std::string session = ReadWholeFile(dataFolder + "/OUTPUT.TMP");
+  for (const char* errors : {"ARMA", "GARCH"}) {
+    const std::string suffix = std::string("-") + errors;
+    const bool has = r.size() > suffix.size() && r.compare(r.size() - suffix.size(), suffix.size(), suffix) == 0;
+    const std::string base = has ? r.substr(0, r.size() - suffix.size()) : r;
+    EXPECT_EQ(session.find("Model type: " + base + " with " + errors + " errors") != std::string::npos, has)
+        << "route " << r;
+  }
+}
+
 ProgramRun SuiteFolders::RunOnFullDataFolder(const std::string& program, const std::vector<std::string>& scriptLines,
                                              const std::string& after) {
   const std::string stage = after + ".stage";

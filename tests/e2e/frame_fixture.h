@@ -88,6 +88,12 @@ class SuiteFolders : public ::testing::Test {
   // (a commit's journal), and check is given the folder before the run and
   // after the whole run. The number of kills; the folder stays as the whole
   // run left it.
+  // What POSTFIT shows of the model the data folder holds: a title that
+  // names the route of ROUTE.TMP, and a session text whose model with ARMA
+  // or GARCH errors is there exactly when the route says so. POSTFIT must be
+  // installed.
+  void ExpectPostfitShowsOneModel();
+
   int RunKilledAtEachRename(const std::string& program, const std::vector<std::string>& scriptLines,
                             const std::function<void(const FolderFiles& before, const FolderFiles& after)>& check);
 

@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <iomanip>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <string>
@@ -672,19 +673,25 @@ TEST_F(PostfitRun, OnAFullDiskTheSessionTextIsRenamedIntoTheKeptText) {
   }
 }
 
-// A route file that holds no route keyword is named, whatever it holds.
-TEST_F(PostfitRun, ARouteFileThatIsWrongIsNamed) {
+// A route file that holds no route keyword is named, whatever it holds; a
+// set without one (a session that ended between its start and its end) is
+// no model to offer a menu for.
+TEST_F(PostfitRun, ARouteFileThatIsWrongOrMissingIsNamed) {
   const struct {
     const char* what;
-    std::string bytes;
+    std::optional<std::string> bytes;
     std::string message;
   } cases[] = {
       {"a line of 2 MB", std::string(2u << 20, 'L') + "\r\n", "ROUTE.TMP cannot be read"},
       {"no keyword of the suite", "\"NOSUCHFIT\"\r\n", "ROUTE.TMP names no model"},
+      {"no route", std::nullopt, "ROUTE.TMP is missing"},
   };
   for (const auto& c : cases) {
     WriteModel();
-    WriteWholeFile(dataFolder + "/ROUTE.TMP", c.bytes);
+    if (c.bytes)
+      WriteWholeFile(dataFolder + "/ROUTE.TMP", *c.bytes);
+    else
+      fs::remove(dataFolder + "/ROUTE.TMP");
     const auto run = Run("POSTFIT", {"timeout 20", "form MyMessageBoxFrm", "expect Label2 " + c.message, "answer 1"});
     EXPECT_EQ(run.exitCode, 0) << c.what << ": " << run.err;
     EXPECT_EQ(Starts(), Started("TAVOLIN", {work})) << c.what;

@@ -189,5 +189,17 @@ TEST_F(ReorderRun, RefusesATimeSeries) {
   ExpectUnchanged();
 }
 
+// A data set that cannot be read leaves no command to click behind its box:
+// a move or a sort would have no observations to work on.
+TEST_F(ReorderRun, AnUnreadableDataSetLeavesNoCommandBehindItsBox) {
+  WriteWholeFile(dataFolder + "/INPUT1.RAN", values.substr(0, 10));
+  values = Data("INPUT1.RAN");
+  const auto run = Run("REORDER", {"form MyMessageBoxFrm", "expect Label2 INPUT1.RAN", "form Reorder",
+                                   "enabled Command1 0", "enabled Command2 0", "answer 1"});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(Starts(), Started("TAVOLIN", {work}));
+  ExpectUnchanged();
+}
+
 }  // namespace
 }  // namespace tav::test

@@ -183,17 +183,24 @@ TEST_F(VolfitRun, CancelOnTheEstimationFormRestoresTheFilesItSaved) {
   EXPECT_EQ(ReadModelRoute(dataFolder + "/ROUTE.TMP").value(), "LINFIT");
 }
 
-TEST_F(VolfitRun, AModelFileThatCannotBeWrittenEndsTheProgramWithTheSavedFilesBack) {
+// MODEL.TMP is written with the rest of the model at the end: a folder of
+// that name fails the hand-over, which leaves every file as it was, the
+// session text without the head of the model that was not handed over.
+TEST_F(VolfitRun, AModelFileThatCannotBeWrittenHandsOverNothingAndCancelRestoresTheSavedFiles) {
   std::vector<double> y = DaxReturns();
   y.resize(200);
   WriteSeries(y);
   std::filesystem::create_directory(dataFolder + "/MODEL.TMP");
   const auto run =
-      Run("VOLFIT", Join(UpToLags(), {"mouse-dblclick List6 0", "mouse-click Command1", "form MyMessageBoxFrm",
-                                      "expect Label2 MODEL.TMP cannot be written", "answer 1"}));
+      Run("VOLFIT",
+          Join(UpToLags(), {"mouse-dblclick List6 0", "mouse-click Command1", "form GARCH2", "mouse-click Command1",
+                            "timeout 120", "visible Command3 1", "mouse-click Command3", "form MyMessageBoxFrm",
+                            "expect Label2 MODEL.TMP", "answer 1", "form GARCH2", "mouse-click Command4"}));
   ASSERT_EQ(run.exitCode, 0) << run.err;
   EXPECT_EQ(Data("U.TMP"), Data("UTMP.TMP"));
   EXPECT_EQ(ReadModelRoute(dataFolder + "/ROUTE.TMP").value(), "LINFIT");
+  EXPECT_EQ(Data("OUTPUT.TMP").find("Model type: ARCH"), std::string::npos);
+  EXPECT_FALSE(Exists(dataFolder + "/VARGARCH.TMP"));
 }
 
 TEST_F(VolfitRun, ASessionTextThatCannotBeClearedEndsTheProgramAtOnce) {

@@ -240,22 +240,24 @@ std::vector<std::string> EstimatedAndBack() {
           "mouse-click Command3", "visible Command8 1", "mouse-click Command8"};
 }
 
-// A kill at any rename of the run: the next program finds the regression
-// whole, or the model with GARCH errors whole with its variances, never the
-// route "LINFIT-GARCH" without VARGARCH.TMP or the new parameters under the
-// old route.
+// A kill at any rename of the run, from its start to its end: the next
+// program finds the regression whole, or the model with GARCH errors whole
+// with its variances, never the route "LINFIT-GARCH" without VARGARCH.TMP,
+// the new parameters under the old route, nor the new model's description
+// or session text over the old route.
 TEST_F(VolpostRun, AKillAtAnyRenameLeavesOneModelWhole) {
   WriteReturns(200);
   FitLinearModel();
   ChooseGarchItem(kGarchItem);
   WriteWholeFile(dataFolder + "/EPSILONGARCH.TMP", "an earlier model's\r\n");
-  const int kills = RunKilledAtEachRename(
-      "VOLPOST", Join({UpToEstimation(), EstimatedAndBack()}),
-      [&](const FolderFiles& before, const FolderFiles& after) {
-        ExpectOneSetWhole(DataFiles(), before, after,
-                          {"ROUTE.TMP", "WALDT.TMP", "U.TMP", "G.TMP", "DG.TMP", "VARGARCH.TMP", "EPSILONGARCH.TMP"},
-                          {"MODEL.TMP", "OUTPUT.TMP"});
-      });
+  const int kills =
+      RunKilledAtEachRename("VOLPOST", Join({UpToEstimation(), EstimatedAndBack()}),
+                            [&](const FolderFiles& before, const FolderFiles& after) {
+                              ExpectOneSetWhole(DataFiles(), before, after,
+                                                {"ROUTE.TMP", "WALDT.TMP", "U.TMP", "G.TMP", "DG.TMP", "VARGARCH.TMP",
+                                                 "EPSILONGARCH.TMP", "MODEL.TMP", "OUTPUT.TMP", "OBS.TMP"});
+                              ExpectPostfitShowsOneModel();
+                            });
   EXPECT_GT(kills, 10);
   EXPECT_EQ(ReadModelRoute(dataFolder + "/ROUTE.TMP").value(), "LINFIT-GARCH");
   EXPECT_FALSE(Exists(dataFolder + "/EPSILONGARCH.TMP"));

@@ -4,6 +4,7 @@
 // program before the script has run out.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -181,6 +182,50 @@ TEST_F(ScriptedRun, KeyboardTypesKeyByKeyIntoTheBoxItClicked) {
   EXPECT_EXIT(RunScripted("timeout 0.3\nform TestForm\nkeyboard Text1 1\nclick End\n",
                           [](TestForm& f) { f.Text1->setEnabled(false); }),
               ExitedWithCode(3), "waiting for Text1 to be enabled");
+}
+
+// The suite's message box, reduced to what the driver sees of it: a form of
+// that name with a text and an OK button, shown in a modal wait.
+class StandInBox : public ui::Form {
+ public:
+  StandInBox() : Form(ui::kMessageBoxForm, ui::FormStyle::TopLevel) {
+    move(7800, 0, 3600, 1800);
+    add(ui::Kind::Label, "Label2", 120, 120, 3000, 300).setCaption("Data could not be read");
+    auto& ok = add(ui::Kind::CommandButton, "OK", 120, 900, 1200, 360);
+    ok.setCaption("OK");
+    ok.onClick = [this] { unload(); };
+  }
+};
+
+void ShowBoxOnAct(TestForm& f) {
+  ui::RegisterForm(ui::kMessageBoxForm, [] { return std::make_unique<StandInBox>(); });
+  f.Act->onClick = [] {
+    ui::Form* box = ui::FormByName(ui::kMessageBoxForm);
+    box->show();
+    ui::WaitUntil([box] { return !box->isLoaded(); });
+  };
+}
+
+TEST_F(ScriptedRun, NoActionReachesAFormBeneathAStandingMessageBox) {
+  // A person's click cannot reach the form under a modal box; a script line
+  // that tries fails at once, naming the box and what it says, whether it
+  // acts through the control's handler or through the pointer.
+  for (const char* action : {"click End", "mouse-click End", "hover End", "type Text1 7", "check Check1 1",
+                             "select List1 0", "keyboard Text1 7"}) {
+    SCOPED_TRACE(action);
+    EXPECT_EXIT(RunScripted(std::string("form TestForm\nclick Act\n") + action + "\n", ShowBoxOnAct), ExitedWithCode(3),
+                "script line 3 .* failed: waiting for form TestForm to take the action, but the modal box "
+                "MyMessageBoxFrm stands over it \\(it says \"Data could not be read\"\\)");
+  }
+  // Checks only look; the box's own controls take actions; once the box is
+  // gone the form beneath takes them again.
+  EXPECT_EXIT(RunScripted("form TestForm\nclick Act\nequals Label1\nform MyMessageBoxFrm\nmouse-click OK\n"
+                          "form TestForm\nmouse-click End\n",
+                          [](TestForm& f) {
+                            f.List1->addItem("one");
+                            ShowBoxOnAct(f);
+                          }),
+              ExitedWithCode(0), "");
 }
 
 }  // namespace

@@ -126,6 +126,8 @@ TEST_F(BoxpostRoad, TextsOfTheLagForm) {
 TEST_F(BoxpostRoad, SetUpTurnsOffTheFlagsBeforeTheSampleAndRefusesAModelWithArmaErrors) {
   WriteLinfitModel(100);
   ASSERT_TRUE(WriteArmaLagFile(data / "ARMAMOD.TMP", {{1}, {}, {}, {}}));
+  // The set-up touches no file: what it makes waits for the end's set.
+  const std::string model = Read("MODEL.TMP"), session = Read("OUTPUT.TMP"), flags = Read("OBS.TMP");
   const ArmaErrorSetupResult r = SetUpArmaErrorModel(data, kDefaultMissingValueCode, 4, 2);
   ASSERT_EQ(r.outcome, ArmaErrorSetupOutcome::Ready) << r.failedFile;
   const ArmaErrorSetup& s = *r.setup;
@@ -134,14 +136,15 @@ TEST_F(BoxpostRoad, SetUpTurnsOffTheFlagsBeforeTheSampleAndRefusesAModelWithArma
   EXPECT_EQ(s.n, 100);
   EXPECT_EQ(s.lower, (std::vector<double>{-1e15, -1e15}));
   EXPECT_EQ(s.start, (std::vector<double>{1.48f, 0.123456789f, 0.0}));
-  const auto obs = ReadObservationFlagsFile(data / "OBS.TMP");
-  ASSERT_TRUE(obs);
-  EXPECT_EQ(obs->flags[0], (ObservationFlag{0, 0, 0}));
-  EXPECT_EQ(obs->flags[2], (ObservationFlag{1, 1, 1}));
-  EXPECT_EQ(Read("MODEL.TMP"),
-            "Model variables: \r\nY = y\r\nX(1) = 1\r\nX(2) = x\r\n\r\nError specification:\r\n[1 - a(1,1)L]u(t) = "
-            "e(t), \r\nwith e(t) white noise and L the lag operator.\r\n");
-  EXPECT_NE(Read("OUTPUT.TMP").find("Model type: LINFIT with ARMA errors"), std::string::npos);
+  EXPECT_EQ(s.obs.flags[0], (ObservationFlag{0, 0, 0}));
+  EXPECT_EQ(s.obs.flags[2], (ObservationFlag{1, 1, 1}));
+  EXPECT_EQ(s.modelHead, (std::vector<std::string>{"Model variables: ", "Y = y", "X(1) = 1", "X(2) = x", "",
+                                                   "Error specification:", "[1 - a(1,1)L]u(t) = e(t), ",
+                                                   "with e(t) white noise and L the lag operator."}));
+  EXPECT_EQ(s.sessionHead[1], "Model type: LINFIT with ARMA errors");
+  EXPECT_EQ(Read("MODEL.TMP"), model);
+  EXPECT_EQ(Read("OUTPUT.TMP"), session);
+  EXPECT_EQ(Read("OBS.TMP"), flags);
 
   ASSERT_TRUE(WriteModelRoute(data / "ROUTE.TMP", "LINFIT-ARMA", RouteQuoting::Quoted));
   EXPECT_EQ(SetUpArmaErrorModel(data, kDefaultMissingValueCode, 4, 2).outcome, ArmaErrorSetupOutcome::UnknownRoute);
@@ -197,7 +200,14 @@ TEST_F(BoxpostRoad, DoneWritesTheFilesOfTheModelWithArmaErrors) {
   EXPECT_NE(session.find("Information criteria:"), std::string::npos);
   EXPECT_NE(session.find("provided that the conditional variances of the LINFIT-ARMA errors e(t)"), std::string::npos);
   EXPECT_EQ(session.find("WARNING"), std::string::npos);
+  EXPECT_EQ(
+      Read("MODEL.TMP").rfind("Model variables: \r\nY = y\r\nX(1) = 1\r\nX(2) = x\r\n\r\nError specification:", 0), 0u);
   EXPECT_NE(Read("MODEL.TMP").find("a(1,1) "), std::string::npos);
+  EXPECT_LT(session.find("Model type: LINFIT with ARMA errors"), session.find("Information criteria:"));
+  const auto obs = ReadObservationFlagsFile(data / "OBS.TMP");
+  ASSERT_TRUE(obs);
+  EXPECT_EQ(obs->flags[0], (ObservationFlag{0, 0, 0}));
+  EXPECT_EQ(obs->flags[2], (ObservationFlag{1, 1, 1}));
 }
 
 TEST_F(BoxpostRoad, ANonlinearModelKeepsItsBoundsAndGetsNoCriteria) {
@@ -240,6 +250,7 @@ TEST_F(BoxpostRoad, NotConvergedAndConstantSeriesAreSaidAndFailuresLeaveTheFiles
   WriteLinfitModel(3);
   ASSERT_TRUE(WriteArmaLagFile(data / "ARMAMOD.TMP", {{1}, {}, {}, {}}));
   const std::string wald = Read("WALDT.TMP"), route = Read("ROUTE.TMP"), u = Read("U.TMP");
+  const std::string model = Read("MODEL.TMP"), flags = Read("OBS.TMP"), text = Read("OUTPUT.TMP");
   const ArmaErrorSetup small = *SetUpArmaErrorModel(data, kDefaultMissingValueCode, 4, 2).setup;
   in.b = {1.0, 0.5, 0.1};
   std::string said;
@@ -251,6 +262,9 @@ TEST_F(BoxpostRoad, NotConvergedAndConstantSeriesAreSaidAndFailuresLeaveTheFiles
   EXPECT_EQ(Read("WALDT.TMP"), wald);
   EXPECT_EQ(Read("ROUTE.TMP"), route);
   EXPECT_EQ(Read("U.TMP"), u);
+  EXPECT_EQ(Read("MODEL.TMP"), model);
+  EXPECT_EQ(Read("OBS.TMP"), flags);
+  EXPECT_EQ(Read("OUTPUT.TMP"), text);
 }
 
 TEST_F(BoxpostRoad, TheSingularMatrixReportGoesToTheOutputTextOrComesBack) {

@@ -322,8 +322,10 @@ TEST_F(VolpostRoad, HoldOutPeriodArmaErrorsAndTheFilesOfTheEnd) {
   EXPECT_EQ(s->nA, 1);
   EXPECT_EQ(s->base.first, 2);
   EXPECT_EQ(s->base.last, 9);
-  // Observations before the sample no longer count as valid.
-  EXPECT_EQ(ReadObservationFlagsFile(data / kObservationFlagsFile)->flags[0], (ObservationFlag{0, 0, 0}));
+  // Observations before the sample no longer count as valid; OBS.TMP
+  // says so once the model is handed over, and not before.
+  EXPECT_EQ(s->base.obs.flags[0], (ObservationFlag{0, 0, 0}));
+  EXPECT_EQ(ReadObservationFlagsFile(data / kObservationFlagsFile)->flags[0], (ObservationFlag{1, 0, 0}));
   GarchLags lags;
   lags.groups[GarchLags::Arch] = {1};
   const std::vector<double> b = {0.1, 0.8, 0.5, 0.2, 0.3};
@@ -337,8 +339,14 @@ TEST_F(VolpostRoad, HoldOutPeriodArmaErrorsAndTheFilesOfTheEnd) {
   in.common.ending = IterationEnding::IterationLimit;
   in.dataType = 2;
   in.label = [](int t) { return "q" + std::to_string(t); };
+  in.common.modelHead = {"Model variables: ", "Y = y"};
+  in.common.sessionHead = {"", "Model type: LINFIT-ARMA with GARCH errors"};
   const GarchRegressionDoneOutcome out = FinishRegressionGarch(data, *s, in);
   ASSERT_EQ(out.common.stage, GarchDoneStage::Done);
+  EXPECT_EQ(ReadObservationFlagsFile(data / kObservationFlagsFile)->flags, s->base.obs.flags);
+  EXPECT_EQ(Read("MODEL.TMP").rfind("Model variables: \r\nY = y\r\n\r\n", 0), 0u);
+  EXPECT_LT(Read("OUTPUT.TMP").find("Model type: LINFIT-ARMA with GARCH errors"),
+            Read("OUTPUT.TMP").find("Variance forecast"));
   // Residuals over every valid observation from the sample on, through the AR filter.
   const auto u = ReadSingleSeriesFile(data / kResidualFile, 12);
   ASSERT_TRUE(u);

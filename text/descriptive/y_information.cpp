@@ -1,6 +1,8 @@
 #include "text/descriptive/y_information.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 
 #include "text/core/numtext.h"
 
@@ -43,12 +45,31 @@ std::vector<std::string> StatisticsLines(const YCharacteristics& c) {
   return {"  Minimum value: " + texts[0], "  Maximum value: " + texts[1], "  Sample mean:   " + texts[2]};
 }
 
+namespace {
+
+// The counts the discrete models take: whole numbers within +/-(2^31 - 1)
+// and at most that far apart, as the estimation counts in.
+bool CountsFitTheModels(const YCharacteristics& c) {
+  constexpr double largest = std::numeric_limits<int>::max();
+  return std::abs(c.minimum) <= largest && std::abs(c.maximum) <= largest && c.maximum - c.minimum <= largest;
+}
+
+}  // namespace
+
 YVerdict AdviseY(const YCharacteristics& c, int k, YAdvice program) {
   YVerdict v;
   auto add = [&v](const std::string& line) { v.lines.push_back(line); };
   const YClass kind = c.kind();
   if (k == 1 && kind == YClass::IntegerValued) {
     add("  This variable is integer valued.");
+    if (program == YAdvice::DiscreteChoice && !CountsFitTheModels(c)) {
+      const std::string largest = std::to_string(std::numeric_limits<int>::max());
+      add("  Its values are too large for the models: they must lie");
+      add("  within +/-" + largest + " and at most " + largest + " apart.");
+      add("  Therefore, you cannot continue! ");
+      v.refused = true;
+      return v;
+    }
     if (program == YAdvice::DiscreteChoice)
       add("  A discrete dependent variable model is suitable.");
     else if (program == YAdvice::Poisson)

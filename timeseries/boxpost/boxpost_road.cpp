@@ -153,12 +153,8 @@ ArmaErrorSetupResult SetUpArmaErrorModel(const fs::path& data, double missingCod
   for (const std::string& l : LinesOf(s.specification)) model.push_back(l);
   std::vector<std::string> head = {"", "Model type: " + s.route + " with ARMA errors", ""};
   for (const std::string& l : LinesOf(s.specification)) head.push_back(l);
-  if (!WriteModelDescriptionFile(data / kModelDescriptionFile, model))
-    return unusable(kModelDescriptionFile, "the file cannot be written");
-  if (!AppendSessionLines(data / kSessionTextFile, head))
-    return unusable(kSessionTextFile, "the file cannot be appended to");
-  if (!WriteObservationFlagsFile(data / kObservationFlagsFile, s.obs))
-    return unusable(kObservationFlagsFile, "the file cannot be written");
+  s.modelHead = std::move(model);
+  s.sessionHead = std::move(head);
   out.outcome = ArmaErrorSetupOutcome::Ready;
   out.setup = std::move(s);
   return out;
@@ -360,9 +356,10 @@ ArmaErrorDoneOutcome FinishArmaErrorModel(const fs::path& data, const ArmaErrorS
   w.W = v.W;
   std::vector<std::string> modelLines = {""};
   modelLines.insert(modelLines.end(), table.rows.begin(), table.rows.end());
-  auto model = ReadModelDescriptionFile(data / kModelDescriptionFile);
-  if (!model) model = std::vector<std::string>{};
-  model->insert(model->end(), modelLines.begin(), modelLines.end());
+  std::vector<std::string> model = s.modelHead;
+  model.insert(model.end(), modelLines.begin(), modelLines.end());
+  std::vector<std::string> session = s.sessionHead;
+  session.insert(session.end(), out.sessionLines.begin(), out.sessionLines.end());
   // Handed over as one set: the old model's files stay whole until every
   // file of the new one can take their place.
   HandOverSet set(data);
@@ -370,10 +367,11 @@ ArmaErrorDoneOutcome FinishArmaErrorModel(const fs::path& data, const ArmaErrorS
   set.Write(kResponseFile, [&](const fs::path& p) { return WriteSingleSeriesFile(p, g); });
   set.Write(kDerivativeFile, [&](const fs::path& p) { return WriteVariableFile(p, dg); });
   set.Write(kWaldFileName, [&](const fs::path& p) { return WriteWaldInputs(p, w); });
-  set.Write(kModelDescriptionFile, [&](const fs::path& p) { return WriteModelDescriptionFile(p, *model); });
+  set.Write(kModelDescriptionFile, [&](const fs::path& p) { return WriteModelDescriptionFile(p, model); });
   set.Write(
-      kSessionTextFile, [&](const fs::path& p) { return AppendSessionLines(p, out.sessionLines); },
+      kSessionTextFile, [&](const fs::path& p) { return AppendSessionLines(p, session); },
       HandOverSet::Start::FromCurrent);
+  set.Write(kObservationFlagsFile, [&](const fs::path& p) { return WriteObservationFlagsFile(p, s.obs); });
   set.Write(kRouteFileName, [&](const fs::path& p) { return WriteModelRoute(p, out.route, RouteQuoting::Quoted); });
   set.Remove(kOneStepForecastFile);
   if (const HandOverSet::Result r = set.Commit(); !r.ok()) {

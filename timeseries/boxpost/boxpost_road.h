@@ -4,13 +4,14 @@
 // errors, free of windows and session state so that tests run it directly:
 // - the lag form: the lags offered, ARMAMOD.TMP;
 // - the set-up: the model program (CURVFITMOD.TMP), its data, bounds and
-//   start values, MODEL.TMP and the head of the session text, the
-//   observation flags before the sample turned off;
+//   start values, MODEL.TMP's head and the head of the session text, the
+//   observation flags before the sample turned off, all kept for the end;
 // - the simplex runs (num/timeseries/arma_error_regression.h);
 // - the end: residuals, responses, derivatives and the two variance
 //   matrices computed first, then U.TMP, G.TMP, DG.TMP, WALDT.TMP,
-//   MODEL.TMP, ROUTE.TMP ("-ARMA") and the session text written, so that a
-//   failure leaves the files of the model without ARMA errors.
+//   MODEL.TMP, OBS.TMP, ROUTE.TMP ("-ARMA") and the session text handed
+//   over as one set, so that a failure, a kill or Cancel anywhere before
+//   leaves the files of the model without ARMA errors.
 // The back-ups that Cancel restores are those of the GARCH re-estimation
 // (timeseries/garch/garch_road.h): the same files, and only those this run
 // made.
@@ -60,6 +61,9 @@ struct ArmaErrorSetup {
   std::vector<double> start;  // b from WALDT.TMP in single precision, ARMA coefficients 0
   std::string specification;  // "Error specification:" and the model, lines ended by CR LF
   std::string plan;           // the estimation form's first text
+  // What the end hands over before the results: MODEL.TMP's variables and
+  // error specification, and the head of the session text.
+  std::vector<std::string> modelHead, sessionHead;
   int K() const { return k + lags.Count(); }
 };
 
@@ -79,9 +83,9 @@ struct ArmaErrorSetupResult {
 };
 
 // Reads ROUTE.TMP, CURVFITDIM.TMP (nonlinear models), X.TMP, Y.TMP,
-// ARMAMOD.TMP, WALDT.TMP, OBS.TMP and CURVFITMOD.TMP; when all are usable,
-// rewrites MODEL.TMP, appends the head of the model to the session text and
-// turns off the first two flags of OBS.TMP before the sample.
+// ARMAMOD.TMP, WALDT.TMP, OBS.TMP and CURVFITMOD.TMP, and writes nothing:
+// MODEL.TMP's head, the session text's head and the flags of OBS.TMP with
+// the first two turned off before the sample wait in the setup for the end.
 ArmaErrorSetupResult SetUpArmaErrorModel(const std::filesystem::path& dataFolder, double missingCode,
                                          int periodsPerYear, int dataType);
 

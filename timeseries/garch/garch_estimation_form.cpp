@@ -135,11 +135,9 @@ class Garch2 : public ui::Form {
       if (!line.empty() && line.back() == '\r') line.pop_back();
       model.push_back(line);
     }
-    EndUnlessWritten(WriteModelDescriptionFile(InDataFolder(kModelDescriptionFile), model), kModelDescriptionFile);
+    modelHead_ = std::move(model);
     Text5->setText(label + " specification:" + kCrLf + spec + kCrLf);
-    EndUnlessWritten(
-        AppendSessionLines(InDataFolder(kSessionTextFile), {"", "Model type: " + label, "", Text5->text()}),
-        kSessionTextFile);
+    sessionHead_ = {"", "Model type: " + label, "", Text5->text()};
 
     ReadFailure failed;
     auto sample = LoadConstantMeanSample(kDataFolder, S().MissingValueCode, &failed);
@@ -160,16 +158,6 @@ class Garch2 : public ui::Form {
     simplex_.seed = FreshSeed();
     show();
     Command1->setFocus();
-  }
-
-  // A file the estimation starts from that cannot be written ends the
-  // program with the previous model's files back.
-  void EndUnlessWritten(bool written, const char* file) const {
-    if (written) return;
-    ShowMessage("File TAVOLIN.DAT\\" + std::string(file) + " cannot be written. Tavolin cannot continue.", 16,
-                "Model with GARCH errors");
-    RestoreGarchBackupsOrSay(in_.backups);
-    EndModule();
   }
 
   // The regression read back from its hand-over files. A route keyword
@@ -199,11 +187,9 @@ class Garch2 : public ui::Form {
     sample_ = r.base;
     Label0->setCaption(" Simplex iteration");
     const std::string spec = RegressionGarchSpecText(in_.lags, r.season, r.route);
-    EndUnlessWritten(WriteGarchRegressionModelFile(kDataFolder, r, spec), kModelDescriptionFile);
+    modelHead_ = GarchRegressionModelHead(r, spec);
     Text5->setText("GARCH specification:" + std::string(kCrLf) + spec + kCrLf);
-    EndUnlessWritten(AppendSessionLines(InDataFolder(kSessionTextFile),
-                                        {"", "Model type: " + r.route + " with GARCH errors", "", Text5->text()}),
-                     kSessionTextFile);
+    sessionHead_ = {"", "Model type: " + r.route + " with GARCH errors", "", Text5->text()};
     b_ = RegressionGarchStartValues(r, in_.lags);
     estimated_ = false;
     ShowParameters();
@@ -329,6 +315,8 @@ class Garch2 : public ui::Form {
     in.ending = ending_;
     in.showVariance = Check2->value() == 1;
     in.specificationText = Text5->text();
+    in.modelHead = modelHead_;
+    in.sessionHead = sessionHead_;
     const bool regression = in_.role == GarchRole::RegressionErrors;
     if (regression) {
       in.criteriaShift = kGaussianCriteriaShift;
@@ -425,6 +413,8 @@ class Garch2 : public ui::Form {
 
   GarchInputs in_;
   GarchSample sample_;
+  // The heads of MODEL.TMP and of the session text, handed over at the end.
+  std::vector<std::string> modelHead_, sessionHead_;
   std::optional<GarchRegressionSample> regression_;  // the second role's
   std::vector<double> b_;                            // the parameters at full precision
   std::string shownParameters_;                      // the parameter box as last written

@@ -158,8 +158,6 @@ std::optional<GarchSample> LoadConstantMeanSample(const fs::path& data, double m
   }
   if (count == 0) return unusable(kResidualFile, "it holds no residual of the estimation sample");
   s.dStart = Single(sum / count);
-  if (!WriteObservationFlagsFile(data / kObservationFlagsFile, *obs))
-    return unusable(kObservationFlagsFile, "the file cannot be written");
   s.obs = std::move(*obs);
   s.yAll.assign(y->values.col(y->values.cols() - 1).data(), y->values.col(y->values.cols() - 1).data() + N);
   for (int t = 0; t < N; ++t) {
@@ -378,7 +376,7 @@ GarchDoneOutcome FinishConstantMeanGarch(const fs::path& data, const GarchSample
 
   std::string route = "LINFIT";
   if (auto r = ReadModelRoute(data / kRouteFileName)) route = r.value();
-  if (!WriteGarchResultsHandOver(set, out.results, ri.b, opg.V, s.n, route, say, out.unwritten)) {
+  if (!WriteGarchResultsHandOver(set, in, s.obs, out.results, ri.b, opg.V, s.n, route, say, out.unwritten)) {
     out.stage = GarchDoneStage::TValueFailed;
     return out;
   }
@@ -446,8 +444,9 @@ void ReportSingularGarchInformation(const fs::path& data, const std::string& spe
   NoteUnwritten(AppendSessionLines(data / kSessionTextFile, lines), data / kSessionTextFile, unwritten);
 }
 
-bool WriteGarchResultsHandOver(HandOverSet& set, const GarchResultsText& results, const Eigen::VectorXd& b,
-                               const Eigen::MatrixXd& V, int n, const std::string& route, const GarchSay& say,
+bool WriteGarchResultsHandOver(HandOverSet& set, const GarchDoneInputs& in, const ObservationFlagsFile& flags,
+                               const GarchResultsText& results, const Eigen::VectorXd& b, const Eigen::MatrixXd& V,
+                               int n, const std::string& route, const GarchSay& say,
                                std::vector<std::string>& unwritten) {
   const fs::path& data = set.folder();
   if (results.failedTValue != 0) {
@@ -456,14 +455,16 @@ bool WriteGarchResultsHandOver(HandOverSet& set, const GarchResultsText& results
                   unwritten);
     return false;
   }
+  std::vector<std::string> session = in.sessionHead;
+  for (std::string& l : SplitResultLines(results.text)) session.push_back(std::move(l));
   set.Write(
-      kSessionTextFile, [&](const fs::path& p) { return AppendSessionLines(p, SplitResultLines(results.text)); },
+      kSessionTextFile, [&](const fs::path& p) { return AppendSessionLines(p, session); },
       HandOverSet::Start::FromCurrent);
-  if (auto lines = ReadModelDescriptionFile(data / kModelDescriptionFile)) {
-    lines->push_back("");
-    lines->insert(lines->end(), results.table.begin(), results.table.end());
-    set.Write(kModelDescriptionFile, [&](const fs::path& p) { return WriteModelDescriptionFile(p, *lines); });
-  }
+  std::vector<std::string> model = in.modelHead;
+  model.push_back("");
+  model.insert(model.end(), results.table.begin(), results.table.end());
+  set.Write(kModelDescriptionFile, [&](const fs::path& p) { return WriteModelDescriptionFile(p, model); });
+  set.Write(kObservationFlagsFile, [&](const fs::path& p) { return WriteObservationFlagsFile(p, flags); });
   WaldInputs w;
   w.n = n;
   w.labels.assign(results.table.begin() + 1, results.table.end());

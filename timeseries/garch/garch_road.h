@@ -87,8 +87,9 @@ struct GarchSample {
   double dStart = 0.0;     // mean squared residual of U.TMP over the sample
 };
 
-// Reads Y.TMP, U.TMP, WALDT.TMP and OBS.TMP, and rewrites OBS.TMP so that
-// no observation before the sample counts as valid. nullopt (and the
+// Reads Y.TMP, U.TMP, WALDT.TMP and OBS.TMP, and turns off the flags before
+// the sample in the sample's copy of OBS.TMP, which the end hands over; no
+// file is written. nullopt (and the
 // failure, which names the file and its cause) when a file is missing or not
 // in its layout, or the sample is empty.
 std::optional<GarchSample> LoadConstantMeanSample(const std::filesystem::path& dataFolder, double missingCode,
@@ -152,6 +153,11 @@ struct GarchDoneInputs {
   // re-estimates a regression (its criteria compare with the least-squares fit's).
   double criteriaShift = 0.0;
   std::string specificationText;  // the estimation form's specification box (for the singular report)
+  // What the start made and the end hands over with the results, so that a
+  // run that fails, is cancelled or is killed leaves the last model's files
+  // as they were: MODEL.TMP's head (the model's variables and its
+  // specification) and the head of the session text ("Model type: ...").
+  std::vector<std::string> modelHead, sessionHead;
   std::function<void(const std::string&)> progress;  // one progress piece at a time
   std::function<bool()> cancelled;                   // asked between the steps
 };
@@ -201,13 +207,15 @@ void ReportSingularGarchInformation(const std::filesystem::path& dataFolder, con
                                     const Eigen::MatrixXd& information, const GarchSay& say,
                                     std::vector<std::string>& unwritten);
 
-// The set's files once the results are written: session text, model
-// description, Wald inputs and the route "<route>-GARCH", with the one-step
-// forecast of an earlier model removed. false when a t-value could not be
-// formed: the results go to the session text alone, and the set is not to
-// be handed over.
-bool WriteGarchResultsHandOver(HandOverSet& set, const GarchResultsText& results, const Eigen::VectorXd& b,
-                               const Eigen::MatrixXd& V, int n, const std::string& route, const GarchSay& say,
+// The set's files once the results are written: session text (its head from
+// the inputs, then the results), model description (its head, then the
+// table), the observation flags of the sample, Wald inputs and the route
+// "<route>-GARCH", with the one-step forecast of an earlier model removed.
+// false when a t-value could not be formed: the results go to the session
+// text alone, and the set is not to be handed over.
+bool WriteGarchResultsHandOver(HandOverSet& set, const GarchDoneInputs& in, const ObservationFlagsFile& flags,
+                               const GarchResultsText& results, const Eigen::VectorXd& b, const Eigen::MatrixXd& V,
+                               int n, const std::string& route, const GarchSay& say,
                                std::vector<std::string>& unwritten);
 
 // VARGARCH.TMP and EPSILONGARCH.TMP of the estimate, into the set; when the

@@ -207,8 +207,6 @@ std::optional<GarchRegressionSample> LoadGarchRegressionSample(const fs::path& d
   if (count == 0) return unusable(kResidualFile, "it holds no residual of the estimation sample");
   b.dStart = SingleRounded(sum / count);
   b.meanStart = s.meanStart.empty() ? 0.0 : s.meanStart[0];
-  if (!WriteObservationFlagsFile(data / kObservationFlagsFile, *obs))
-    return unusable(kObservationFlagsFile, "the file cannot be written");
   b.obs = std::move(*obs);
   const Eigen::Index yc = y->values.cols() - 1;
   b.yAll.resize(static_cast<size_t>(N));
@@ -345,13 +343,13 @@ std::string RegressionGarchChoiceText(const GarchLags& lags, int season, const s
          "operator. All the parameters are non-negative.";
 }
 
-bool WriteGarchRegressionModelFile(const fs::path& data, const GarchRegressionSample& s, const std::string& spec) {
+std::vector<std::string> GarchRegressionModelHead(const GarchRegressionSample& s, const std::string& spec) {
   std::vector<std::string> lines = {"Model variables: ", "Y = " + s.base.name};
   for (int j = 0; j < s.kx; ++j) lines.push_back("X(" + Whole(j + 1) + ") = " + s.xNames[static_cast<size_t>(j)]);
   lines.push_back("");
   lines.push_back("GARCH specification:");
   for (const std::string& l : SplitResultLines(spec)) lines.push_back(l);
-  return WriteModelDescriptionFile(data / kModelDescriptionFile, lines);
+  return lines;
 }
 
 GarchRegressionVariances WriteGarchRegressionVariances(HandOverSet& set, const GarchRegressionSample& s,
@@ -483,7 +481,8 @@ GarchRegressionDoneOutcome FinishRegressionGarch(const fs::path& data, const Gar
   r.route = s.route;
   r.firstVarianceParameter = s.k + s.nA;
   common.results = WriteGarchResults(r);
-  if (!WriteGarchResultsHandOver(set, common.results, r.b, opg.V, s.base.n, s.route, say, common.unwritten)) {
+  if (!WriteGarchResultsHandOver(set, in, s.base.obs, common.results, r.b, opg.V, s.base.n, s.route, say,
+                                 common.unwritten)) {
     common.stage = GarchDoneStage::TValueFailed;
     return out;
   }

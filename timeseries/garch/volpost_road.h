@@ -68,8 +68,9 @@ struct GarchRegressionSample {
 };
 
 // Reads ROUTE.TMP, X.TMP, Y.TMP, U.TMP, WALDT.TMP, OBS.TMP, CURVFITMOD.TMP,
-// CURVFITDIM.TMP (a nonlinear mean) and ARMAMOD.TMP (ARMA errors); then
-// rewrites OBS.TMP so that no observation before the sample counts as valid.
+// CURVFITDIM.TMP (a nonlinear mean) and ARMAMOD.TMP (ARMA errors), and
+// turns off the flags of OBS.TMP before the sample in the sample it returns
+// (the end hands them over with the model; nothing is written here).
 // nullopt, with the failure (the file and its cause), when one is missing or
 // not in its layout; nothing is written then.
 std::optional<GarchRegressionSample> LoadGarchRegressionSample(const std::filesystem::path& dataFolder,
@@ -94,9 +95,8 @@ std::vector<std::string> RegressionGarchLabels(int k, const ArmaLagLists& arma, 
 std::string RegressionGarchSpecText(const GarchLags& lags, int season, const std::string& route);
 // The same equation while the lags are being chosen (the lag form's box).
 std::string RegressionGarchChoiceText(const GarchLags& lags, int season, const std::string& route);
-// MODEL.TMP: the model's variables, then its GARCH lag form text.
-bool WriteGarchRegressionModelFile(const std::filesystem::path& dataFolder, const GarchRegressionSample& s,
-                                   const std::string& spec);
+// MODEL.TMP's head: the model's variables, then its GARCH lag form text.
+std::vector<std::string> GarchRegressionModelHead(const GarchRegressionSample& s, const std::string& spec);
 
 struct GarchRegressionDoneInputs {
   GarchDoneInputs common;

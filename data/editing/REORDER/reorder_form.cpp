@@ -66,6 +66,11 @@ class Reorder : public ui::Form {
     setMousePointer(11);
     auto read = ReadDataSetContents(CurrentValuesFile(), CurrentNamesFile());
     setMousePointer(0);
+    // Without a data set there is nothing to sort or move: the commands go
+    // before the box that says why, which a click must not get past.
+    const bool usable = read && read->header.dataType == 0;
+    Command1->setEnabled(usable);
+    Command2->setEnabled(usable);
     if (!read) EndOnReadFailure(read.failure());
     if (read->header.dataType > 0) {
       ShowMessage("This program applies to cross-section data only. The current data is not cross-section data!", 0,

@@ -5,6 +5,7 @@
 #include <string>
 #include <utility>
 
+#include "common/dialogs.h"
 #include "common/form_display.h"
 #include "common/session.h"
 #include "data/edited_data_set.h"
@@ -137,6 +138,10 @@ class Reorder2 : public ui::Form {
 }  // namespace
 
 void ShowReorderMove(const std::shared_ptr<const DataSetContents>& set) {
+  if (!set) {
+    ShowMessage("No data set has been read: there are no observations to move.", 16, ReorderTitle());
+    return;
+  }
   ShowMainForm("Reorder2", [set] { return std::make_unique<Reorder2>(set); });
 }
 

@@ -125,6 +125,10 @@ class Reorder1 : public ui::Form {
 }  // namespace
 
 void ShowReorderSort(const std::shared_ptr<const DataSetContents>& set) {
+  if (!set) {
+    ShowMessage("No data set has been read: there are no observations to sort.", 16, ReorderTitle());
+    return;
+  }
   ShowMainForm("Reorder1", [set] { return std::make_unique<Reorder1>(set); });
 }
 

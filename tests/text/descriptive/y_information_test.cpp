@@ -37,6 +37,15 @@ TEST(DependentVariable, AdviceDependsOnKindAndProgram) {
       {{0, 1}, 1, YAdvice::Tobit, "The chosen Y variable is discrete and therefore NOT of this type!", true, false},
       {{0, 1, 2}, 1, YAdvice::DiscreteChoice, "  A discrete dependent variable model is suitable.", false, false},
       {{0, 1, 2}, 1, YAdvice::Poisson, "  A Poisson model is suitable.", false, false},
+      // Counts beyond the whole numbers the models count in are refused here,
+      // not offered as suitable and refused by the model menu.
+      {{0, 1, 3e9},
+       1,
+       YAdvice::DiscreteChoice,
+       "  Its values are too large for the models: they must lie",
+       true,
+       false},
+      {{-2e9, 0, 2e9}, 1, YAdvice::DiscreteChoice, "  within +/-2147483647 and at most 2147483647 apart.", true, false},
       {{0, 1, 2}, 1, YAdvice::General, "  A discrete dependent variable model might be more suitable!", false, false},
       {{0, 1, 2}, 1, YAdvice::Tobit, "A Tobit model is not appropriate!", true, true},
       {{1, 2, 3}, 1, YAdvice::Tobit, "The chosen Y variable is discrete and therefore NOT of this type!", true, false},
@@ -60,6 +69,10 @@ TEST(DependentVariable, AdviceDependsOnKindAndProgram) {
       EXPECT_NE(std::find(v.lines.begin(), v.lines.end(), c.line), v.lines.end()) << ::testing::PrintToString(v.lines);
     EXPECT_EQ(v.refused, c.refused);
     EXPECT_EQ(v.tobitInfo, c.tobitInfo);
+    if (v.refused) {
+      EXPECT_EQ(std::find(v.lines.begin(), v.lines.end(), "  A discrete dependent variable model is suitable."),
+                v.lines.end());
+    }
   }
 }
 
