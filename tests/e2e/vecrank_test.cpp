@@ -150,10 +150,10 @@ TEST_F(VecrankRun, EveryDeterministicOptionAgreesWithGretl) {
   std::vector<std::string> script = UpToOptions();
   // The references asked for before a look at the help pages go to the
   // output with the first pass and with no other.
-  script = Join(script, {"mouse-click Command5", "form MyMessageBoxFrm",
-                         "expect Label2 with the results of the pass.", "answer 1",
-                         "form VECRANK1", "mouse-click Command1", "form VECRANKHelp", "mouse-click Command2",
-                         "form VECRANK1", "equals Text1 About the methods:", "visible Command5 0"});
+  script =
+      Join(script, {"mouse-click Command5", "form MyMessageBoxFrm", "expect Label2 with the results of the pass.",
+                    "answer 1", "form VECRANK1", "mouse-click Command1", "form VECRANKHelp", "mouse-click Command2",
+                    "form VECRANK1", "equals Text1 About the methods:", "visible Command5 0"});
   script.erase(script.end() - 1);
   // r set by "r down" to 0 and "r up" to 1, whatever the tests suggest.
   const std::vector<std::string> toOne = {
