@@ -180,6 +180,7 @@ std::string Plot1::DrawCurve(const std::string& dataPath) {
   texts.highWidth = pic.textWidth(BoundLabel(box.high, BoundLabels::Shortest));
   texts.topWidth = pic.textWidth(top);
   texts.zeroWidth = pic.textWidth(bottom);
+  texts.edge = pic.edgeRoom();
   PlaceSides(box, texts);
   // The curve reaches down to the scale's bottom; the labels under it take
   // the tenth below.

@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <QtGui/QImage>
 #include <fstream>
 
 #include "common/dataset_commit.h"
@@ -229,6 +230,17 @@ void ExpectOneSetWhole(const FolderFiles& now, const FolderFiles& before, const 
   for (size_t t = 0; t < rows.size(); ++t)
     for (int j = 0; j < 4; ++j) x(static_cast<Eigen::Index>(t), j) = rows[t][static_cast<size_t>(j)];
   return WriteCrossSection(x, {"price", "sqft", "bedrms", "baths"}, "houses");
+}
+
+void ExpectClearOfTheRightEdge(const std::string& picturePath) {
+  SCOPED_TRACE(picturePath);
+  const QImage image(QString::fromStdString(picturePath));
+  ASSERT_FALSE(image.isNull());
+  const int w = image.width();
+  for (int y = 0; y < image.height(); ++y) {
+    EXPECT_EQ(image.pixel(w - 1, y), qRgb(255, 255, 255)) << "row " << y;
+    EXPECT_EQ(image.pixel(w - 2, y), qRgb(255, 255, 255)) << "row " << y;
+  }
 }
 
 }  // namespace tav::test

@@ -108,6 +108,11 @@ class SuiteFolders : public ::testing::Test {
   std::string root, mainFolder, work, start, dataFolder, log, script;
 };
 
+// A saved plot picture whose texts end clear of its right edge: on the
+// screen the last column lies under the box's border line and the one
+// before it keeps the texts off that line, so both are blank.
+void ExpectClearOfTheRightEdge(const std::string& picturePath);
+
 // The files of a hand-over set after a kill: each of set as it was before the
 // run, or each as the whole run left it (a file absent in a snapshot is to
 // be absent); those of grown (files the program's start rewrites too, as

@@ -211,6 +211,7 @@ TEST_F(PersaltRun, FrequencyGridAndAMissingTable) {
   EXPECT_EQ(Output().find("Test for complex unit roots"), std::string::npos);
   EXPECT_NE(Output().find("Insert picture file TAVOLIN.DAT\\PG000001.BMP"), std::string::npos);
   EXPECT_TRUE(fs::is_regular_file(dataFolder + "/PG000001.BMP"));
+  ExpectClearOfTheRightEdge(dataFolder + "/PG000001.BMP");
   EXPECT_FALSE(fs::exists(dataFolder + "/PERSALTC.TMP"));
 }
 

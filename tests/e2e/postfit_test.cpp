@@ -393,6 +393,7 @@ TEST_F(PostfitRun, CurveDisplayOptions) {
   const std::string out = ReadWholeFile(dataFolder + "/OUTPUT.TXT");
   EXPECT_NE(out.find("Picture:\r\nPlot of f(x), where f(x) = Density\r\nInsert picture file TAVOLIN.DAT\\PLT00001.BMP"),
             std::string::npos);
+  ExpectClearOfTheRightEdge(dataFolder + "/PLT00001.BMP");
 }
 
 // The kernel estimate of the error density over the estimation sample:

@@ -103,6 +103,7 @@ TEST_F(TimeSeriesViewRun, OneSeriesListsAndPlotsItsCorrelogram) {
   EXPECT_EQ(Starts(), Started("TAVOLIN", {work}));
   EXPECT_TRUE(Exists(dataFolder + "/AC000001.BMP"));
   EXPECT_TRUE(Exists(dataFolder + "/AC000002.BMP"));
+  for (const char* picture : {"/AC000001.BMP", "/AC000002.BMP"}) ExpectClearOfTheRightEdge(dataFolder + picture);
   EXPECT_EQ(
       AppendedText("Auto-correlation functions"),
       std::string("\r\nAuto-correlation functions\r\n\r\nAutocorrelation function of Y(t) = Wave\r\nfor t=1(=1990) to "
@@ -262,6 +263,7 @@ TEST_F(TimeSeriesViewRun, SpectraListsPlotsAndZoomsTheStandardizedPeriodogram) {
   ASSERT_EQ(run.exitCode, 0) << run.err;
   EXPECT_EQ(Starts(), Started("TAVOLIN", {work}));
   EXPECT_TRUE(Exists(dataFolder + "/PG000001.BMP"));
+  ExpectClearOfTheRightEdge(dataFolder + "/PG000001.BMP");
   EXPECT_EQ(
       AppendedText("Standardized periodogram of X(t), where"),
       std::string(

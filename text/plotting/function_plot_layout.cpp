@@ -18,6 +18,14 @@ double PlotBox::YOf(double v) const {
 
 double PlotBox::ValueAtX(double x) const { return low + (x - left) / width * (high - low); }
 
+double RightLabelRoom(std::initializer_list<double> beside, std::initializer_list<double> centred, double edge,
+                      double least) {
+  double room = least;
+  for (double w : beside) room = std::max(room, w + edge);
+  for (double w : centred) room = std::max(room, w / 2 + edge);
+  return room;
+}
+
 PlotBox BoxBetween(double left, double right, double top, double bottom) {
   PlotBox box;
   box.left = left;
@@ -34,8 +42,7 @@ namespace {
 // The right margin: the value labels, at least the left margin, half the
 // high end's label; the labels clear of the picture's edge.
 double RightMargin(const PlotBox& box, const FrameTexts& texts) {
-  return std::max(
-      {texts.topWidth + texts.edge, texts.zeroWidth + texts.edge, box.left, texts.highWidth / 2 + texts.edge});
+  return RightLabelRoom({texts.topWidth, texts.zeroWidth}, {texts.highWidth}, texts.edge, box.left);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 // the curve viewer, the correlograms, the periodogram and the hazard
 // pictures map their curves through the same box in frames of their own.
 #include <cstddef>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -65,6 +66,13 @@ struct PlotBox {
   // The point of the interval at x on the picture.
   double ValueAtX(double x) const;
 };
+
+// The room a frame leaves right of itself for the labels printed from its
+// right edge (of widths beside) and centred under it (of widths centred):
+// the widest of them clear of the picture's edge by edge (the picture's
+// edgeRoom), and never less than least.
+double RightLabelRoom(std::initializer_list<double> beside, std::initializer_list<double> centred, double edge,
+                      double least = 0);
 
 // The frame between the edges, the interval spread over all its width.
 PlotBox BoxBetween(double left, double right, double top, double bottom);

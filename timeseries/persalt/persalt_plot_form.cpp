@@ -25,6 +25,7 @@
 #include "text/core/numtext.h"
 #include "text/core/text_cells.h"
 #include "text/core/text_lines.h"
+#include "text/plotting/function_plot_layout.h"
 #include "text/unitroot/complex_root_text.h"
 #include "timeseries/persalt/persalt_forms.h"
 #include "timeseries/unitroot/unitroot_forms.h"
@@ -137,7 +138,9 @@ class PersaltPlot : public ui::Form {
     double names = std::max(pic.textWidth("Radius: "), pic.textWidth("Cycle period: "));
     if (grid_) names = std::max(names, pic.textWidth("k: "));
     left_ = names + std::max({0.01, pic.textWidth(r1) / 2, pic.textWidth(c1) / 2});
-    right_ = 1 - std::max({pic.textWidth(top), pic.textWidth("0"), 0.01, pic.textWidth(r2) / 2, pic.textWidth(c2) / 2});
+    right_ = 1 - RightLabelRoom({pic.textWidth(top), pic.textWidth("0")},
+                                {pic.textWidth(r2), pic.textWidth(c2), grid_ ? pic.textWidth(i2) : 0.0}, pic.edgeRoom(),
+                                0.01);
     const std::string title = "Standardized continuous periodogram 'rho hat' of Y(t)=" + in_.seriesName;
     const double m =
         std::max(hR_ + hC_ + (grid_ ? pic.textHeight("k:") : 0.0), pic.textHeight(title)) + pic.textHeight("0");

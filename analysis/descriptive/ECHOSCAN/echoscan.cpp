@@ -443,8 +443,8 @@ class CorrelogramPlot : public LagPlotForm {
     pic.clear();
     const double th = std::max({pic.textHeight("0"), pic.textHeight(M), pic.textHeight(caption)});
     const double left = std::max(0.01, pic.textWidth("0") / 2);
-    const double rm =
-        std::max({pic.textWidth(S > 1 ? "-" + Trimmed(FormatNum(S, "#0.00")) : "-1"), left, pic.textWidth(M) / 2});
+    const double rm = RightLabelRoom({pic.textWidth(S > 1 ? "-" + Trimmed(FormatNum(S, "#0.00")) : "-1")},
+                                     {pic.textWidth(M)}, pic.edgeRoom(), left);
     const double H = 1.0 - 2 * th;
     // The partial correlations leave room right of the last lag for its bands.
     const double last = 1.0 - (partial_ ? 1.5 * rm : rm);

@@ -384,8 +384,9 @@ class Spectra2 : public ui::Form {
     const std::string T = ScaleLabel(ymax, ScaleLabels::Scientific) + " ";
     const double wlab = std::max({pic.textWidth("Radius: "), pic.textWidth("Cycle period: "), pic.textWidth("k: ")});
     const double left = wlab + std::max({0.01, pic.textWidth(r1) / 2, pic.textWidth(c1) / 2});
-    const double right = 1 - std::max({std::max({pic.textWidth(T), pic.textWidth("0"), 0.01}), pic.textWidth(r2) / 2,
-                                       pic.textWidth(c2) / 2});
+    const double right =
+        1 - RightLabelRoom({pic.textWidth(T), pic.textWidth("0")},
+                           {pic.textWidth(r2), pic.textWidth(c2), pic.textWidth(k2)}, pic.edgeRoom(), 0.01);
     const std::string note =
         option == 3
             ? "The horizontal lines are the 5 and 10% pointwise significance levels if X(t)-E[X(t)] is white noise"
