@@ -11,6 +11,7 @@
 #include "common/dialogs.h"
 #include "common/form_display.h"
 #include "common/module_start.h"
+#include "common/read_failure.h"
 #include "common/session.h"
 #include "files/discrete_choice_files.h"
 #include "files/estimation_handover.h"
@@ -32,15 +33,21 @@ namespace fs = std::filesystem;
 using ui::Control;
 using ui::Kind;
 
-// What stops the test before it starts: a missing file, or files that do
-// not fit one another (said in the start form's text).
+// Why the test cannot start on an input that could not be read: the file
+// and what is wrong with it, as the other post-estimation programs say it.
+std::string UnreadInput(const ReadFailure& failure) {
+  const char* lead = failure.missing() ? "Tavolin is unable to conduct the SICM test due to missing input files!"
+                                       : "Tavolin is unable to conduct the SICM test due to a damaged input file!";
+  return lead + std::string(kCrLf) + HandOverFileRefusal(failure);
+}
+
+// What stops the test before it starts: a file that is missing or cannot be
+// read, or files that do not fit one another (said in the start form's text).
 std::string ReadShapecatInputs(ShapecatRun& run) {
-  for (const char* f : {kIcmDiscreteModelFile, kYFile, kXFile, kWaldFileName})
-    if (!fs::is_regular_file(DataFolderFile(f)))
-      return "Tavolin is unable to conduct the SICM test due to missing input files!";
   const auto model = ReadIcmDiscreteModel(DataFolderFile(kIcmDiscreteModelFile));
+  if (!model) return UnreadInput(model.failure());
   const auto wald = ReadWaldInputs(DataFolderFile(kWaldFileName));
-  if (!model || !wald) return "Tavolin is unable to conduct the SICM test due to missing input files!";
+  if (!wald) return UnreadInput(wald.failure());
   run.type = model->model;
   run.m = model->m;
   run.supported = DiscreteModelFromName(run.type, run.model) && IsSicmModel(run.model);
@@ -48,9 +55,10 @@ std::string ReadShapecatInputs(ShapecatRun& run) {
   run.k = wald->k();
   run.b0 = wald->estimates;
   const auto y = ReadVariableFile(DataFolderFile(kYFile));
+  if (!y) return UnreadInput(y.failure());
   const auto x = ReadVariableFile(DataFolderFile(kXFile));
+  if (!x) return UnreadInput(x.failure());
   const std::string unfit = "The hand-over files of the estimated model do not fit one another: ";
-  if (!y || !x) return "Tavolin is unable to conduct the SICM test due to missing input files!";
   if (y->values.cols() != 1 || y->values.rows() != run.n)
     return unfit + "Y.TMP does not hold one variable of " + std::string(TrimBlanks(NumToText(run.n))) +
            " observations.";

@@ -1,5 +1,8 @@
 #include "regression/POSTFIT/menu_inputs.h"
 
+#include <filesystem>
+#include <system_error>
+
 #include "common/folders.h"
 #include "common/session.h"
 #include "files/curve_data_file.h"
@@ -31,6 +34,9 @@ PostfitAvailabilityInputs GatherAvailabilityInputs() {
         kGarchVarianceFile, kPredictedProbabilityFile, kIcmDiscreteModelFile, kOneStepForecastFile, kHazardCurveFile,
         kSecondHazardCurveFile, kSnpDensityFile, kSnpDistributionFile})
     if (FileExists(DataFile(f)) == 1) in.present.insert(f);
+
+  std::error_code ec;
+  in.waldFileFound = std::filesystem::exists(std::filesystem::symlink_status(DataFile(kWaldFileName), ec));
 
   const auto route = ReadModelRoute(DataFile(kRouteFileName));
   if (route) in.routeLine = *route;

@@ -256,7 +256,7 @@ std::string ApplyPostfitAvailability(PostfitMenu& m, const PostfitAvailabilityIn
         has(kYFile) && has(kXFile) && has(kResidualFile) && has(kObservationFlagsFile) && has(kWaldFileName);
     m.enable("ManualForec", files);
   }
-  if (!has(kWaldFileName) || sw[WaldTest] == 0) Disable(m, {"OptionCommand2"});
+  if ((!has(kWaldFileName) && !in.waldFileFound) || sw[WaldTest] == 0) Disable(m, {"OptionCommand2"});
   if (!has(kResidualFile) || !has(kObservationFlagsFile)) Disable(m, {"OptionCommand9"});
   if (sw[ArmaErrors] == 0 || in.dataType == 0) Disable(m, {"OptionCommand10"});
   if (!has(kYFile) || !has(kResidualFile) || !has(kObservationFlagsFile)) Disable(m, {"OptionCommand11"});

@@ -65,6 +65,10 @@ struct PostfitAvailabilityInputs {
   // Names of the data folder's files that are present (readable, with a
   // first line), in upper case: "U.TMP", "OBS.TMP", ...
   std::set<std::string> present;
+  // WALDT.TMP is there, readable or not: a damaged one keeps the Wald item,
+  // so that the user learns from its form what is wrong with the file
+  // instead of missing the item.
+  bool waldFileFound = false;
   bool residualsWritten = false;
   bool garchVariancesWritten = false;
   // OBS.TMP holds an observation to forecast (ForecastObservationsExist).

@@ -13,8 +13,10 @@
 #include <string>
 #include <vector>
 
+#include "common/dialogs.h"
 #include "common/form_display.h"
 #include "common/number_entry.h"
+#include "common/read_failure.h"
 #include "files/estimation_handover.h"
 #include "files/handover_lines.h"
 #include "files/model_files.h"
@@ -94,12 +96,14 @@ class WaldTestForm : public RestrictionDialogue {
     NoStar->setVisible(false);
     Label2->setCaption("");
 
-    auto inputs = ReadLastWaldInputs();
+    auto inputs = ReadWaldInputs(DataFolderFile(kWaldFileName));
     if (!inputs) {
-      // Nothing to test: back to the menu once this form has finished
-      // loading (it must not unload itself while it is being shown).
+      // Nothing to test: the user is told which file failed and why, then
+      // goes back to the menu once this form has finished loading (it must
+      // not unload itself while it is being shown).
       ui::SetScreenMousePointer(11);
-      ui::Post([menu = opt_.showMenu] {
+      ui::Post([menu = opt_.showMenu, m = MessageFor(inputs.failure())] {
+        ShowMessage(m.text, 0, m.title);
         if (menu) menu();
       });
       return;

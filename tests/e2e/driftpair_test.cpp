@@ -212,6 +212,19 @@ TEST_F(DriftpairRun, RankTestVectorsRestrictionRelationsAndPlotsAgreeWithTheRefe
 // The hand-over files the analysis and the relations leave in the data
 // folder hold the matrices to the digits of their numbers, the chosen rank
 // and the relation's order.
+// A series twice another makes M2 singular: the reason the test stops ends
+// the results box and shows without the user scrolling to it.
+TEST_F(DriftpairRun, SingularM2IsSaidInSight) {
+  Eigen::MatrixXd x = DanishMoneySeries();
+  x.col(2) = 2 * x.col(0);
+  ASSERT_TRUE(WriteSeriesDataSet(dataFolder, x, 2, 1974, 4, {"LRM", "LRY", "IBO"}, "Danish money demand"));
+  const auto run =
+      Run("DRIFTPAIR", Join(kToDriftpairOptions, {"mouse-click Command4", "inview Text1 The matrix M2 is singular",
+                                                  "shot /tmp/tavolin-driftpair-singular-m2.png", "mouse-click Command5",
+                                                  "form SelVar1", "mouse-click Command2"}));
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+}
+
 TEST_F(DriftpairRun, HandOverFilesHoldTheMatricesRankAndRelation) {
   const auto run =
       Run("DRIFTPAIR", Join(kToDriftpairOptions, {"mouse-click Command4", "mouse-click Command8", "form VDRIFTPAIR1",

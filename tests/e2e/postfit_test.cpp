@@ -376,6 +376,40 @@ TEST_F(PostfitRun, WaldTestReturnsToTheMenuWithTheStatisticInTheSessionText) {
   EXPECT_NE(ReadWholeFile(dataFolder + "/OUTPUT.TXT").find("b(2) = b(3) = 0"), std::string::npos);
 }
 
+// A damaged WALDT.TMP keeps the Wald item; choosing it says which file
+// failed and why, and the menu comes back.
+TEST_F(PostfitRun, ADamagedWaldFileIsNamedWithItsCauseWhenItsItemIsChosen) {
+  const std::string wald = "/WALDT.TMP";
+  const struct {
+    const char* what;
+    bool fifo;
+    std::string bytes, cause;
+  } cases[] = {
+      {"empty", false, "", "the file is empty"},
+      {"a FIFO", true, "", "not a regular file"},
+      {"cut short", false, "48,3\r\nb(1)\r\n", "the file is cut short"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove(dataFolder + wald);  // the writer would not replace a FIFO
+    WriteModel();
+    fs::remove(dataFolder + wald);
+    if (c.fifo)
+      ASSERT_EQ(::mkfifo((dataFolder + wald).c_str(), 0600), 0);
+    else
+      WriteWholeFile(dataFolder + wald, c.bytes);
+    // The box wraps the cause anywhere between its words.
+    std::vector<std::string> script = Join({{"timeout 20"}, Choose(3, "Wald test of linear parameter restrictions")});
+    script.insert(script.end(), {"form MyMessageBoxFrm", "expect Label2 reading file TAVOLIN.DAT/WALDT.TMP ("});
+    std::istringstream words(c.cause);
+    for (std::string word; words >> word;) script.push_back("expect Label2 " + word);
+    script.insert(script.end(), {"answer 1", "form FPostfit", "click Command5", "click Command3"});
+    const auto run = Run("POSTFIT", script);
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    fs::remove(log);
+  }
+}
+
 TEST_F(PostfitRun, CurveDisplayOptions) {
   WriteModel();
   CurveData curve{"Density", {0, 1, 2, 3}, {0.5, 2.0, 1.0, 0.25}};

@@ -6,9 +6,13 @@
 // are compared with gretl's, the conditioning variables with an independent
 // re-implementation, and the reported statistics and p-values with the
 // numerics' own run on the same inputs and seed.
+#include <sys/stat.h>
 #include <Eigen/Core>
 #include <atomic>
+
+#include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -203,6 +207,61 @@ TEST_F(ShapecatRun, MissingHandOverFilesAreSaidAndNothingIsWritten) {
   EXPECT_EQ(Starts(), Started("POSTFIT", {work}));
   EXPECT_EQ(Exists(dataFolder + "/OUTPUT.TMP"), hadOutput);
   EXPECT_FALSE(Exists(dataFolder + "/YCATFIT.TMP"));
+}
+
+// A hand-over file that is missing, cut short, not a regular file, too
+// large or not in its layout stops the test before it starts with the file
+// named and what is wrong with it; the data set is left as it was.
+TEST_F(ShapecatRun, UnreadableHandOverFilesAreNamedWithTheirCause) {
+  WriteData("discrete", "discrete_count_input.csv", {"y", "x1", "x2"});
+  const std::string values = Data("INPUT1.RAN");
+  const std::string model = dataFolder + "/SHAPECAT.TMP", wald = dataFolder + "/WALDT.TMP";
+  const struct {
+    const char* what;
+    std::function<void()> damage;
+    std::string lead, refusal;
+  } cases[] = {
+      {"no model file", [] {}, "due to missing input files!", "File TAVOLIN.DAT\\SHAPECAT.TMP is missing."},
+      {"model file cut", [&] { WriteWholeFile(model, "Poisson"); }, "due to a damaged input file!",
+       "File TAVOLIN.DAT\\SHAPECAT.TMP cannot be used (the file is cut short)."},
+      {"model file a FIFO", [&] { ASSERT_EQ(::mkfifo(model.c_str(), 0600), 0); }, "due to a damaged input file!",
+       "File TAVOLIN.DAT\\SHAPECAT.TMP cannot be used (not a regular file)."},
+      {"model file huge",
+       [&] {
+         WriteWholeFile(model, "Poisson\r\n");
+         fs::resize_file(model, std::uintmax_t{65} << 20);
+       },
+       "due to a damaged input file!",
+       "File TAVOLIN.DAT\\SHAPECAT.TMP cannot be used (the file is larger than 64 MB)."},
+      {"no Wald file", [&] { WriteWholeFile(model, "Poisson\r\n"); }, "due to missing input files!",
+       "File TAVOLIN.DAT\\WALDT.TMP is missing."},
+      {"Wald file binary",
+       [&] {
+         WriteWholeFile(model, "Poisson\r\n");
+         WriteWholeFile(wald, std::string("\x01\xfe\0\x7f\r\n", 6));
+       },
+       "due to a damaged input file!",
+       "File TAVOLIN.DAT\\WALDT.TMP cannot be used (line 1 does not hold the sample size and the number of "
+       "parameters)."},
+      {"Wald file cut",
+       [&] {
+         WriteWholeFile(model, "Poisson\r\n");
+         WriteWholeFile(wald, "300,3\r\nb1\r\n");
+       },
+       "due to a damaged input file!", "File TAVOLIN.DAT\\WALDT.TMP cannot be used (the file is cut short)."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove(model);
+    fs::remove(wald);
+    c.damage();
+    const auto run = Run(
+        "SHAPECAT", {"timeout 20", "form ICMStart", "expect Text1 Tavolin is unable to conduct the SICM test " + c.lead,
+                     "expect Text1 " + c.refusal, "visible Command1 0", "mouse-click Command2"});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(Data("INPUT1.RAN"), values);
+    EXPECT_FALSE(Exists(dataFolder + "/YCATFIT.TMP"));
+  }
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include "forms/command_button.h"
 #include "forms/model_form_support.h"
 #include "forms/observation_label.h"
+#include "forms/results_box.h"
 #include "forms/selection_forms.h"
 #include "platform/ui.h"
 #include "text/core/numtext.h"
@@ -166,8 +167,10 @@ class Vdriftpair2 : public ui::Form {
     const CotrendingAnalysis& a = pass_.analysis;
     std::string text = Text1->text() + CotrendingOptionsLine(alpha(), a.m, detrend_);
     if (a.status != NumericStatus::Success) {
-      // Nothing is offered for a rank: only Cancel leads on.
-      Text1->setText(text + CotrendingFailureText(a, pass_.names));
+      // Nothing is offered for a rank: only Cancel leads on. The reason
+      // ends a box of options and data, so it is scrolled into sight.
+      Text1->setText(text);
+      AppendToTextBoxInView(*Text1, CotrendingFailureText(a, pass_.names));
       setMousePointer(0);
       Command5->setFocus();
       return;

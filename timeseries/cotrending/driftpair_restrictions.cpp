@@ -7,6 +7,7 @@
 #include "files/cotrending_files.h"
 #include "files/handover_lines.h"
 #include "forms/model_form_support.h"
+#include "forms/results_box.h"
 #include "platform/ui.h"
 #include "text/core/text_cells.h"
 #include "text/core/text_lines.h"
@@ -173,7 +174,9 @@ class Vdriftpair3 : public ui::Form {
     List1->setEnabled(false);
     const TrendRelations rel = RelateNonlinearTrends(pass_.analysis.standardizedM1, pass_.rank, marked_);
     if (rel.status != NumericStatus::Success) {
-      Text1->setText(Text1->text() + kRelationSingular);
+      // The box holds the test results above; the message at their end
+      // would stay out of sight at the box's top.
+      AppendToTextBoxInView(*Text1, kRelationSingular);
       return;
     }
     pass_.relations = rel;
