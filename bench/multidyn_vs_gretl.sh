@@ -93,6 +93,13 @@ python3 bench/paired_timing.py --pairs "$RUNS" \
   responses "env TAVOLIN_SCRIPT=$TOP/responses.script $irf_main/MULTIDYN $irf_work" \
   no-responses "env TAVOLIN_SCRIPT=$TOP/no-responses.script $irf_main/MULTIDYN $irf_work"
 
+# gretl's binary data file of a CSV file of quarterly series from 1950:2.
+#   to_gdtb CSV GDTB
+to_gdtb() {
+  printf 'open "%s" --quiet\nsetobs 4 1950:2 --time-series\nstore "%s"\n' "$1" "$2" >"$2.inp"
+  gretlcli -b "$2.inp" >/dev/null
+}
+
 # --- 2. the iterated SUR ---
 ROOT=$TOP/sur
 make_suite_folders "$BUILD" MULTIDYN
@@ -107,12 +114,7 @@ rows = [[float(v) for v in line.split(",")] for line in lines[1:]]
 write_data_set(sys.argv[1], [[r[j] for r in rows] for j in range(len(names))], names, "US growth rates",
                kind=(2, 1950), periods=(4, 2))
 PY
-cat >"$ROOT/convert.inp" <<INP
-open "$PWD/$data" --quiet
-setobs 4 1950:2 --time-series
-store "$ROOT/data.gdtb"
-INP
-gretlcli -b "$ROOT/convert.inp" >/dev/null
+to_gdtb "$PWD/$data" "$ROOT/data.gdtb"
 cat >"$ROOT/sur.inp" <<INP
 open "$ROOT/data.gdtb" --quiet
 restricted <- system
@@ -164,12 +166,7 @@ for n in "${sizes[@]}"; do
   ROOT=$TOP/sur$n
   make_suite_folders "$BUILD" MULTIDYN
   python3 bench/var_data.py "$n" "$start/TAVOLIN.DAT" "$ROOT/data.csv"
-  cat >"$ROOT/convert.inp" <<INP
-open "$ROOT/data.csv" --quiet
-setobs 4 1950:2 --time-series
-store "$ROOT/data.gdtb"
-INP
-  gretlcli -b "$ROOT/convert.inp" >/dev/null
+  to_gdtb "$ROOT/data.csv" "$ROOT/data.gdtb"
   sed "s|open \".*\" --quiet|open \"$ROOT/data.gdtb\" --quiet|" "$TOP/sur/sur.inp" >"$ROOT/sur.inp"
   gretlcli -b "$ROOT/sur.inp" >"$ROOT/gretl.out"
   rounds=$(sed -n 's/^Convergence achieved after \([0-9]*\) iterations.*/\1/p' "$ROOT/gretl.out")
