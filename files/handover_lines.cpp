@@ -69,9 +69,13 @@ void WrittenLines::number(double value) {
   bytes_ += "\r\n";
 }
 
-void WrittenLines::integer(int value) {
+void WrittenLines::putInteger(int value) {
   char digits[16];
   bytes_.append(digits, static_cast<size_t>(std::to_chars(digits, digits + sizeof digits, value).ptr - digits));
+}
+
+void WrittenLines::integer(int value) {
+  putInteger(value);
   bytes_ += "\r\n";
 }
 
@@ -90,8 +94,7 @@ void WrittenLines::integers(std::initializer_list<int> values) {
   for (const int v : values) {
     if (!first) bytes_ += ',';
     first = false;
-    char digits[16];
-    bytes_.append(digits, static_cast<size_t>(std::to_chars(digits, digits + sizeof digits, v).ptr - digits));
+    putInteger(v);
   }
   bytes_ += "\r\n";
 }

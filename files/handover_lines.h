@@ -76,6 +76,7 @@ class WrittenLines {
 
  private:
   void put(double value);
+  void putInteger(int value);
   std::string bytes_;
 };
 bool ReplaceWithWrittenLines(const std::filesystem::path& path, const WrittenLines& lines);
