@@ -5,6 +5,7 @@
 
 #include "num/distributions/distributions.h"
 #include "text/core/numtext.h"
+#include "text/core/text_cells.h"
 #include "text/distributions/test_conclusion.h"
 #include "text/regression/restriction_text.h"
 
@@ -25,7 +26,6 @@ std::string PLine(double t) {
   if (std::isnan(t)) return {};
   return RightAligned("[" + FormatNum(NormalTwoSidedP(std::fabs(t)), "0.00000") + "]", 20) + kEnd;
 }
-std::string Whole(int v) { return LTrim(NumToText(v)); }
 
 }  // namespace
 
