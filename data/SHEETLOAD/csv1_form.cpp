@@ -10,10 +10,10 @@
 #include "data/csv_conversion.h"
 #include "data/import_state.h"
 #include "data/installation.h"
-#include "data/text_wrap.h"
 #include "platform/app.h"
 #include "platform/process.h"
 #include "text/core/numtext.h"
+#include "text/core/text_wrap.h"
 
 namespace tav {
 namespace {
