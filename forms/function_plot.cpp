@@ -1,8 +1,13 @@
 #include "forms/function_plot.h"
 
 #include <algorithm>
+#include <iterator>
+#include <string>
+#include <string_view>
+#include <vector>
 
 #include "forms/plot_subs.h"
+#include "text/core/text_wrap.h"
 
 namespace tav {
 namespace {
@@ -10,6 +15,18 @@ namespace {
 // Centred under x on the frame's bottom edge.
 void PrintUnder(ScaledPicture& pic, const PlotBox& box, const AxisTick& tick) {
   pic.print(tick.at - pic.textWidth(tick.label) / 2, box.bottom, tick.label, kBlack);
+}
+
+// The titles as printed: one wider than room is wrapped at its words, and
+// an empty one keeps its line.
+std::vector<std::string> HeaderLines(const ScaledPicture& pic, const std::vector<std::string>& titles, double room) {
+  const TextMeasure measure = [&pic](std::string_view text) { return pic.textWidth(std::string(text)); };
+  std::vector<std::string> lines;
+  for (const std::string& title : titles) {
+    std::vector<std::string> wrapped = WrapParagraph(title, room, measure);
+    lines.insert(lines.end(), std::make_move_iterator(wrapped.begin()), std::make_move_iterator(wrapped.end()));
+  }
+  return lines;
 }
 
 }  // namespace
@@ -24,12 +41,16 @@ PlotBox DrawFunctionPlotOn(ScaledPicture& pic, const FunctionPlot& plot) {
   texts.zeroWidth = pic.textWidth("0");
   texts.edge = pic.edgeRoom();
   texts.labelHeight = std::max(pic.textHeight(low), pic.textHeight(high));
-  texts.headerHeight = plot.firstTitleLines * pic.textHeight(plot.titles.front());
-  for (size_t i = 1; i < plot.titles.size(); ++i) texts.headerHeight += pic.textHeight(plot.titles[i]);
+  // The titles start at the frame's left edge, which the header's height
+  // does not move, and keep clear of the picture's right edge.
+  const double titleRoom = 1.0 - FunctionPlotBox(texts, plot.low, plot.high, plot.fmax).left - texts.edge;
+  const std::vector<std::string> header = HeaderLines(pic, plot.titles, titleRoom);
+  texts.headerHeight = (plot.firstTitleLines - 1) * pic.textHeight(plot.titles.front());
+  for (const std::string& line : header) texts.headerHeight += pic.textHeight(line);
   const PlotBox box = FunctionPlotBox(texts, plot.low, plot.high, plot.fmax);
 
-  pic.print(box.left, 0, plot.titles.front(), kBlack);
-  for (size_t i = 1; i < plot.titles.size(); ++i) pic.print(box.left, pic.currentY, plot.titles[i], kBlack);
+  pic.print(box.left, 0, header.front(), kBlack);
+  for (size_t i = 1; i < header.size(); ++i) pic.print(box.left, pic.currentY, header[i], kBlack);
   pic.rectangle(box.left, box.top, box.right, box.bottom, kBlack);
   const size_t m = plot.f.size();
   const bool dotted = plot.g.size() == m;

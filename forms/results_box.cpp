@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "text/core/text_wrap.h"
+
 namespace tav {
 
 int TextBoxPosition(std::string_view text) {
@@ -23,6 +25,13 @@ void AppendToTextBoxInView(ui::Control& box, std::string_view text) {
   const std::string before = box.text();
   box.setText(before + std::string(text));
   ScrollTextBoxFrom(box, TextBoxPosition(before));
+}
+
+std::string WrapForTextBox(const ui::Control& box, std::string_view text) {
+  // The vertical scroll bar, the border and the margins around the text.
+  constexpr double kFrameTwips = 600;
+  const TextMeasure measure = [&box](std::string_view s) { return box.textWidth(std::string(s)); };
+  return WrapText(text, box.width() - kFrameTwips, measure);
 }
 
 }  // namespace tav

@@ -10,7 +10,7 @@
 #include "data/csv_conversion.h"
 #include "data/import_state.h"
 #include "data/installation.h"
-#include "data/text_wrap.h"
+#include "forms/results_box.h"
 #include "platform/app.h"
 #include "platform/process.h"
 #include "text/core/numtext.h"
@@ -195,10 +195,8 @@ class Csv1 : public ui::Form {
       if (first.empty() || !OtherSeparatorLikely(first[0], separator))
         message.push_back(TextFieldAdvice(result.check.faultText));
     }
-    const double width = Text1->width() - kTextBoxFrameTwips;
-    const TextMeasure measure = [this](std::string_view s) { return Text1->textWidth(std::string(s)); };
     std::string text;
-    for (const std::string& paragraph : message) text += WrapText(paragraph, width, measure);
+    for (const std::string& paragraph : message) text += WrapForTextBox(*Text1, paragraph);
     if (!message.empty() && !result.listing.empty()) text += "\r\n";
     Text1->setText(text + result.listing);
   }
@@ -212,8 +210,6 @@ class Csv1 : public ui::Form {
     ui::DoEvents();
   }
 
-  // The text box's scroll bar and margins, beside the room for the text.
-  static constexpr double kTextBoxFrameTwips = 600;
   bool converting_ = false;
   bool cancelRequested_ = false;
   std::chrono::steady_clock::time_point lastEvents_{};

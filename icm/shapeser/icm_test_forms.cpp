@@ -18,6 +18,7 @@
 #include "files/fit_series_files.h"
 #include "files/handover_lines.h"
 #include "forms/long_work.h"
+#include "forms/results_box.h"
 #include "icm/shapeser/icm_input.h"
 #include "num/core/block_pool.h"
 #include "num/icm/icm_statistic.h"
@@ -357,10 +358,10 @@ class IcmStatisticForm : public IcmForm {
     std::string text = Text3->text() + kCrLf;
     const bool formed = test.statistic.status == NumericStatus::Success && test.statistic.denominator > 0;
     if (!formed) {
-      text += std::string("The ") + Name() +
-              " test cannot be computed: the derivatives of the regression function are linearly dependent, or "
-              "the estimated mean of the statistic is not positive." +
-              kCrLf;
+      // Broken where the box ends, as the box does not break lines itself.
+      text += WrapForTextBox(*Text3, std::string("The ") + Name() +
+                                         " test cannot be computed: the derivatives of the regression function are "
+                                         "linearly dependent, or the estimated mean of the statistic is not positive.");
       Text3->setText(text);
     } else {
       const IcmStatisticText lines = IcmStatisticLines(s_->setup.program, test.statistic.ratio());

@@ -62,7 +62,7 @@ TEST_F(DensityRun, BothProgramsStartFromTheMainMenu) {
 }
 
 // One variable: the bandwidth constant refused at 0.1 and taken at 1, the
-// plot drawn, read with the pointer, marked, saved and noted.
+// plot drawn, read with the pointer, marked, saved whole and noted.
 TEST_F(DensityRun, HumpviewPlotsOneVariableAndSavesThePicture) {
   const auto run = Run("HUMPVIEW", Join({ToOptions(false),
                                          {"visible Command3 0",
@@ -93,6 +93,8 @@ TEST_F(DensityRun, HumpviewPlotsOneVariableAndSavesThePicture) {
   ASSERT_EQ(run.exitCode, 0) << run.err;
   EXPECT_TRUE(fs::is_regular_file(dataFolder + "/KD100001.BMP"));
   EXPECT_NE(Data("OUTPUT.TXT").find("Insert picture file TAVOLIN.DAT\\KD100001.BMP"), std::string::npos);
+  // The caption's long second line is wrapped inside the picture.
+  ExpectClearOfTheRightEdge(dataFolder + "/KD100001.BMP");
 }
 
 // Two variables: the grid at its default 29 x 29, the surface and its

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "files/variable_file.h"
 #include "tests/e2e/frame_fixture.h"
 #include "tests/support/reference_tables.h"
 
@@ -171,6 +172,36 @@ TEST_F(IcmTestRun, CrossSectionRegressionTestedByTheIcmTestAndItsBootstrap) {
   ASSERT_EQ(run.exitCode, 0) << run.err;
   EXPECT_EQ(Starts().back().name, "POSTFIT");
   CheckSessionText("ols_cs", "ICM");
+}
+
+// Derivatives that are linearly dependent (the regressor's column handed
+// over as the intercept's too) give no statistic: the message says so in
+// lines the box shows whole, with no way on to the bootstrap.
+TEST_F(IcmTestRun, CollinearDerivativesAreToldInLinesTheBoxShowsWhole) {
+  WriteDataSet(2, {"C", "Y"}, Table("nonlinear", "consumption_power_input.csv", true));
+  auto run = Estimate(2, true);
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  auto dg = ReadVariableFile(dataFolder + "/DG.TMP");
+  ASSERT_TRUE(dg && dg->values.cols() == 2);
+  dg->values.col(1) = dg->values.col(0);
+  ASSERT_TRUE(WriteVariableFile(dataFolder + "/DG.TMP", *dg));
+  const struct {
+    const char *program, *forms, *test;
+  } cases[] = {{"SHAPESER", "WICM_TS_Frm", "WICM"}, {"SHAPEIND", "ICM_IID_Frm", "ICM"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.program);
+    const std::string form = c.forms;
+    run = Run(
+        c.program,
+        {"form " + form + "1", "mouse-click Command2", "form " + form + "2", "mouse-click Command4",
+         "form " + form + "3", "mouse-click Command8", "enabled Command9 1",
+         "equals Text3 The " + std::string(c.test) + " test cannot be computed: the derivatives of the regression",
+         "equals Text3 function are linearly dependent, or the estimated mean of the",
+         "equals Text3 statistic is not positive.", "inview Text3 statistic is not positive.", "visible Command10 0",
+         "shot /tmp/tavolin-" + std::string(c.program) + "-no-statistic.png", "mouse-click Command9",
+         "form " + form + "2", "mouse-click Command5", "form " + form + "1", "mouse-click Command1"});
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+  }
 }
 
 TEST_F(IcmTestRun, CancelLeavesNothingInTheSessionText) {

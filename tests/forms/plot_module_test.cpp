@@ -287,6 +287,30 @@ TEST_F(PlotModule, ValueLabelsEndClearOfTheRightEdge) {
     }
 }
 
+// Titles wider than the picture are wrapped at their words inside it, and
+// the frame moves down below all their lines: with the curve on the bottom
+// edge, nothing is drawn inside the frame.
+TEST_F(PlotModule, LongTitlesWrapAboveTheFrame) {
+  const std::string words =
+      "with bandwidth h = c.n^(-1/5), where c = 1, compared with the corresponding normal density";
+  ASSERT_EQ(DrawFunctionPlot(*picture_, words + " " + words + " " + words, words + " " + words, "",
+                             std::vector<double>(51, 0.0), {}, 1065, 3000, 0.0007, -1),
+            "");
+  const PlotGeometry& geo = PlotSubs().Geometry;
+  const Bitmap image = Drawn();
+  ASSERT_FALSE(image.isNull());
+  for (int y = 0; y < image.height; ++y) {
+    EXPECT_EQ(image.pixelColor(image.width - 1, y), kWhitePixel) << y;
+    EXPECT_EQ(image.pixelColor(image.width - 2, y), kWhitePixel) << y;
+  }
+  const auto row = [&image](double y) { return static_cast<int>(y / 1.1 * (image.height - 1) + 0.5); };
+  const auto column = [&image](double x) { return static_cast<int>(x * (image.width - 1) + 0.5); };
+  int ink = 0;
+  for (int y = row(geo.BoxTop) + 2; y < row(geo.SavedBottom) - 2; ++y)
+    for (int x = column(geo.LeftX) + 2; x < column(geo.RightX) - 2; ++x) ink += image.pixelColor(x, y) != kWhitePixel;
+  EXPECT_EQ(ink, 0);
+}
+
 TEST_F(PlotModule, SavedPicturesTakeTheFirstFreeNumberAndNeverOverwrite) {
   ASSERT_EQ(DrawSeriesPlot(*picture_, {{"x"}, {{1, 2}}, 1, 2}), "");
   test::WriteWholeFile("TAVOLIN.DAT/TSP00001.BMP", "taken");

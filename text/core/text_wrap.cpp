@@ -1,4 +1,4 @@
-#include "data/text_wrap.h"
+#include "text/core/text_wrap.h"
 
 namespace tav {
 
