@@ -335,9 +335,7 @@ TEST_F(TimeSeriesViewRun, ExtremeSeriesGiveThePlainCorrelogramAndPeriodogram) {
 // each viewer's listing or picture note is kept beside it, and the message
 // says where.
 TEST_F(TimeSeriesViewRun, AnUnwritableOutputTextKeepsEachViewersText) {
-  const std::vector<std::string> kept = {"form MyMessageBoxFrm",
-                                         "expect Label2 could not be written to TAVOLIN.DAT\\OUTPUT.TXT",
-                                         "expect Label2 It has been kept in TAVOLIN.DAT\\OUTPUTKEPT.TXT", "answer 1"};
+  const std::vector<std::string> kept = AnswerKeptOutputText();
   const std::vector<std::string> selectBoth = {
       "form SelVar1", "mouse-dblclick List2 0", "mouse-dblclick List2 1", "mouse-click Command1",
       "form SELOBS",  "mouse-click SubsetNo",   "mouse-click Continue"};
