@@ -34,29 +34,44 @@ OutputAppend WriteSessionHeader(std::string_view dateText, std::string_view time
   return AppendSessionText({}, dateText, timeText);
 }
 
-OutputAppend AppendSessionText(std::string_view body) { return AppendSessionText(body, TodayText(), NowTimeText()); }
+OutputAppend AppendSessionText(std::string_view body, const std::filesystem::path& sessionText) {
+  return AppendSessionText(body, TodayText(), NowTimeText(), sessionText);
+}
 
-OutputAppend AppendSessionText(std::string_view body, std::string_view dateText, std::string_view timeText) {
+OutputAppend AppendOutputText(const std::filesystem::path& outputText, std::string_view bytes,
+                              const std::filesystem::path& sessionText) {
   OutputAppend result;
+  result.kept = AppendToOutputFile(outputText, bytes, sessionText);
+  if (result.kept.failed()) {
+    result.outcome = OutputAppend::Outcome::Failed;
+    result.cause = result.kept.cause;
+    result.text = bytes;
+  }
+  return result;
+}
+
+OutputAppend AppendSessionText(std::string_view body, std::string_view dateText, std::string_view timeText,
+                               const std::filesystem::path& sessionText) {
+  OutputAppend none;
+  none.outcome = OutputAppend::Outcome::NoDataFolder;
   const std::string& startFolder = S().StartFolder;
   std::error_code error;
-  if (startFolder.empty()) return {OutputAppend::Outcome::NoDataFolder, {}, {}};
+  if (startFolder.empty()) return none;
   std::filesystem::current_path(startFolder, error);
-  if (error) return {OutputAppend::Outcome::NoDataFolder, error.message(), {}};
+  if (error) {
+    none.cause = error.message();
+    return none;
+  }
   const std::filesystem::path path = OutputTextPath();
-  if (!std::filesystem::is_directory(path.parent_path(), error)) return {OutputAppend::Outcome::NoDataFolder, {}, {}};
+  if (!std::filesystem::is_directory(path.parent_path(), error)) return none;
 
   // The separator goes before the header when the file, or the text kept
   // for it, already has lines.
   const std::vector<std::filesystem::path> kept = KeptOutputPaths(path);
   const bool hasText = RegularFileSize(path).value_or(0) > 0 ||
                        std::any_of(kept.begin(), kept.end(), [](const auto& k) { return RegularFileSize(k) > 0u; });
-  const std::string bytes = SessionHeaderText(hasText, CompileDateText(), dateText, timeText) + std::string(body);
-  if (!AppendToOutputFile(path, bytes, &result.cause)) {
-    result.outcome = OutputAppend::Outcome::Failed;
-    result.text = bytes;
-  }
-  return result;
+  return AppendOutputText(path, SessionHeaderText(hasText, CompileDateText(), dateText, timeText) + std::string(body),
+                          sessionText);
 }
 
 namespace {
@@ -68,22 +83,24 @@ std::string AsShown(const std::filesystem::path& file) {
 
 }  // namespace
 
-std::string KeepUnappendedSessionText(const std::filesystem::path& outputText, std::string_view bytes,
-                                      const std::filesystem::path& sessionText) {
-  const std::string target = AsShown(KeepTargetPath(outputText));
-  std::string cause;
-  if (const auto kept = KeepForOutputFile(outputText, bytes, &cause))
-    return "\r\nIt has been kept in " + AsShown(*kept) +
-           " and goes to OUTPUT.TXT first when OUTPUT.TXT can be written again.";
-  if (sessionText.empty()) return "\r\nIt could not be kept in " + target + " either (" + cause + ").";
-  // A full disk takes no new bytes, but a rename needs no room: the session
-  // text itself, without its header, becomes kept text, out of reach of the
-  // deletions of the session's files.
-  if (const auto renamed = KeepFileForOutputFile(outputText, sessionText))
-    return "\r\n" + AsShown(sessionText) + " has been renamed to " + AsShown(*renamed) +
+std::string WhereUnappendedTextIs(const OutputAppend& failed) {
+  const OutputTextAppend& k = failed.kept;
+  if (!k.failed() || k.keepTarget.empty()) return {};
+  if (k.renamed)
+    return "\r\n" + AsShown(k.sessionText) + " has been renamed to " + AsShown(k.keptIn) +
            ", which goes to OUTPUT.TXT first when OUTPUT.TXT can be written again.";
-  return "\r\nIt could not be kept in " + target + " either (" + cause + "). It stays in " + AsShown(sessionText) +
+  if (!k.keptIn.empty())
+    return "\r\nIt has been kept in " + AsShown(k.keptIn) +
+           " and goes to OUTPUT.TXT first when OUTPUT.TXT can be written again.";
+  const std::string notKept = "\r\nIt could not be kept in " + AsShown(k.keepTarget) + " either (" + k.keepCause + ").";
+  if (k.sessionText.empty()) return notKept;
+  return notKept + " It stays in " + AsShown(k.sessionText) +
          " until the next estimation or the end of Tavolin: copy it elsewhere to keep it.";
+}
+
+std::string UnappendedOutputMessage(const OutputAppend& failed, std::string_view what) {
+  return std::string(what) + " could not be written to " + kDataFolder + "\\" + kOutputTextFile + " (" + failed.cause +
+         ")." + WhereUnappendedTextIs(failed);
 }
 
 }  // namespace tav

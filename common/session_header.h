@@ -5,8 +5,9 @@
 //
 // Every append to the output text goes through files/output_text_file.h, so
 // that a text that could not be appended (a write-protected or full disk) is
-// never dropped: it is kept beside the output text (OUTPUTKEPT.TXT) and goes
-// in front of the next append that succeeds.
+// never dropped: the append itself keeps it beside the output text
+// (OUTPUTKEPT.TXT), and it goes in front of the next append that succeeds.
+// The caller only tells the user, in the words of UnappendedOutputMessage.
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -26,7 +27,8 @@ struct OutputAppend {
   };
   Outcome outcome = Outcome::Appended;
   std::string cause;
-  std::string text;  // Failed: the bytes that were not appended (header included)
+  std::string text;       // Failed: the bytes that were not appended (header included)
+  OutputTextAppend kept;  // Failed: where the text is kept instead
   bool failed() const { return outcome == Outcome::Failed; }
 };
 
@@ -43,18 +45,22 @@ OutputAppend WriteSessionHeader();
 OutputAppend WriteSessionHeader(std::string_view dateText, std::string_view timeText);
 
 // The session header and then body (bytes as they go to disk), appended as
-// one piece, so that a failure leaves neither behind.
-OutputAppend AppendSessionText(std::string_view body);
-OutputAppend AppendSessionText(std::string_view body, std::string_view dateText, std::string_view timeText);
+// one piece, so that a failure leaves neither behind. sessionText: the file
+// that holds body as well, renamed into the kept text when the disk takes
+// no bytes (see AppendToOutputFile); none when body is in no file.
+OutputAppend AppendSessionText(std::string_view body, const std::filesystem::path& sessionText = {});
+OutputAppend AppendSessionText(std::string_view body, std::string_view dateText, std::string_view timeText,
+                               const std::filesystem::path& sessionText = {});
+// Bytes appended to the output text at outputText without a header, kept
+// as AppendToOutputFile keeps them when they cannot be.
+OutputAppend AppendOutputText(const std::filesystem::path& outputText, std::string_view bytes,
+                              const std::filesystem::path& sessionText = {});
 
-// Keeps text whose append to outputText failed: bytes (as the append had
-// them) go to the kept text beside it, or, when even that fails (a full
-// disk), the file sessionText, which holds the same text without its header,
-// is renamed into the kept text, so that no deletion of the session's files
-// takes it; a caller whose text is in no file gives none. The sentences that
-// end the message about the failed append: where the text is now, naming
-// the kept file that took it.
-std::string KeepUnappendedSessionText(const std::filesystem::path& outputText, std::string_view bytes,
-                                      const std::filesystem::path& sessionText);
+// The sentences that end the message about a failed append: where the text
+// is now, naming the kept file that took it.
+std::string WhereUnappendedTextIs(const OutputAppend& failed);
+// The whole message: what (as "The results") could not be written, why, and
+// where it is now.
+std::string UnappendedOutputMessage(const OutputAppend& failed, std::string_view what = "The text");
 
 }  // namespace tav

@@ -33,8 +33,8 @@ bool WriteSimplexStoppingRules(const std::string& workFolder, const SimplexStopp
                     {std::string(TrimBlanks(NumToText(rules.r))), std::string(TrimBlanks(NumToText(rules.m)))});
 }
 
-void WriteSimplexTextToOutput(std::string_view explanation) {
-  AppendSessionText(SimplexExplanationOutput(explanation));
+OutputAppend WriteSimplexTextToOutput(std::string_view explanation) {
+  return AppendSessionText(SimplexExplanationOutput(explanation));
 }
 
 }  // namespace tav

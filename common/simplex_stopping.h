@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "common/session_header.h"
 #include "num/optim/nelder_mead.h"
 #include "num/optim/simplex_stopping_rules.h"
 
@@ -35,7 +36,8 @@ SimplexStoppingRules ReadSimplexStoppingRules(const std::string& workFolder);
 bool WriteSimplexStoppingRules(const std::string& workFolder, const SimplexStoppingRules& rules);
 
 // Appends a session header and the explanation (text/optim/simplex_explanation.h)
-// to the output text of the start-up folder; a failure to write is ignored.
-void WriteSimplexTextToOutput(std::string_view explanation);
+// to the output text of the start-up folder; how the append went, for the
+// caller to say.
+OutputAppend WriteSimplexTextToOutput(std::string_view explanation);
 
 }  // namespace tav

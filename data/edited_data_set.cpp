@@ -12,9 +12,8 @@ bool ReplaceCurrentDataSet(const DataSetContents& edited, const std::vector<std:
   if (!ReportDataSetReplacement(ReplaceDataSet(CurrentValuesFile().parent_path(), S().WorkFolder, edited)))
     return false;
   if (note.empty()) return true;
-  const std::string bytes = SessionTextBytes(note);
-  std::string cause;
-  if (!AppendToOutputFile(OutputTextPath(), bytes, &cause)) model_forms::ReportUnappendedOutput(cause, bytes);
+  const OutputAppend appended = AppendOutputText(OutputTextPath(), SessionTextBytes(note));
+  if (appended.failed()) model_forms::ReportUnappendedOutput(appended);
   return true;
 }
 

@@ -54,29 +54,7 @@ std::vector<fs::path> KeptOutputPaths(const fs::path& outputText) {
 
 bool HasKeptOutput(const fs::path& outputText) { return !NumberedKeptPaths(outputText).empty(); }
 
-bool AppendToOutputFile(const fs::path& outputText, std::string_view bytes, std::string* cause) {
-  const std::vector<fs::path> keptPaths = KeptOutputPaths(outputText);
-  std::string kept;
-  for (const fs::path& keptPath : keptPaths) {
-    std::string part;
-    if (!ReadRegularFile(keptPath, part, std::size_t{1} << 30, cause)) {
-      // What is kept cannot be read: appending after it would put this text
-      // in front of an older one that may come back.
-      if (cause) *cause = "the text kept in " + keptPath.filename().string() + " cannot be read: " + *cause;
-      return false;
-    }
-    kept += part;
-  }
-  if (kept.empty() && !bytes.empty()) {
-    if (!AppendToRegularFile(outputText, bytes, cause)) return false;
-  } else if (!kept.empty() && !AppendToRegularFile(outputText, kept + std::string(bytes), cause)) {
-    return false;
-  }
-  // Empty kept files, which hold nothing to append, go as well.
-  std::error_code ec;
-  for (const fs::path& keptPath : keptPaths) fs::remove(keptPath, ec);
-  return true;
-}
+namespace {
 
 fs::path KeepTargetPath(const fs::path& outputText) {
   const std::vector<fs::path> keptPaths = KeptOutputPaths(outputText);
@@ -107,6 +85,55 @@ std::optional<fs::path> KeepFileForOutputFile(const fs::path& outputText, const 
   fs::rename(path, target, ec);
   if (ec) return std::nullopt;
   return target;
+}
+
+// The append itself, which keeps nothing.
+bool AppendAfterKeptText(const fs::path& outputText, std::string_view bytes, std::string* cause) {
+  const std::vector<fs::path> keptPaths = KeptOutputPaths(outputText);
+  std::string kept;
+  for (const fs::path& keptPath : keptPaths) {
+    std::string part;
+    if (!ReadRegularFile(keptPath, part, std::size_t{1} << 30, cause)) {
+      // What is kept cannot be read: appending after it would put this text
+      // in front of an older one that may come back.
+      if (cause) *cause = "the text kept in " + keptPath.filename().string() + " cannot be read: " + *cause;
+      return false;
+    }
+    kept += part;
+  }
+  if (kept.empty() && !bytes.empty()) {
+    if (!AppendToRegularFile(outputText, bytes, cause)) return false;
+  } else if (!kept.empty() && !AppendToRegularFile(outputText, kept + std::string(bytes), cause)) {
+    return false;
+  }
+  // Empty kept files, which hold nothing to append, go as well.
+  std::error_code ec;
+  for (const fs::path& keptPath : keptPaths) fs::remove(keptPath, ec);
+  return true;
+}
+
+}  // namespace
+
+OutputTextAppend AppendToOutputFile(const fs::path& outputText, std::string_view bytes, const fs::path& sessionText) {
+  OutputTextAppend r;
+  if (AppendAfterKeptText(outputText, bytes, &r.cause)) return r;
+  r.appended = false;
+  r.sessionText = sessionText;
+  if (bytes.empty()) return r;  // only kept text was to go in, and it stays kept
+  r.keepTarget = KeepTargetPath(outputText);
+  if (const auto kept = KeepForOutputFile(outputText, bytes, &r.keepCause)) {
+    r.keptIn = *kept;
+    return r;
+  }
+  if (sessionText.empty()) return r;
+  // A full disk takes no new bytes, but a rename needs no room: the session
+  // text itself becomes kept text, out of reach of the deletions of the
+  // session's files.
+  if (const auto renamed = KeepFileForOutputFile(outputText, sessionText)) {
+    r.keptIn = *renamed;
+    r.renamed = true;
+  }
+  return r;
 }
 
 }  // namespace tav

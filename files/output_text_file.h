@@ -20,24 +20,33 @@ namespace tav {
 inline constexpr const char* kOutputTextFile = "OUTPUT.TXT";
 inline constexpr const char* kKeptOutputFile = "OUTPUTKEPT.TXT";
 
+// What became of a text offered to the output text.
+struct OutputTextAppend {
+  bool appended = true;
+  std::string cause;  // not appended: why
+  // Not appended: the kept file that holds the text now, empty when none
+  // could take it; renamed when it is the session text file renamed (which
+  // holds the text without its header).
+  std::filesystem::path keptIn;
+  bool renamed = false;
+  std::filesystem::path keepTarget;   // the kept file the text was to go to
+  std::string keepCause;              // nothing kept: why
+  std::filesystem::path sessionText;  // the file the caller named as holding the text too
+  bool failed() const { return !appended; }
+};
+
 // Appends bytes (as they go to disk) to the output text at outputText, after
 // any text kept beside it, all in one piece; the kept text is removed once it
-// is in. False, with cause, when nothing could be appended.
-bool AppendToOutputFile(const std::filesystem::path& outputText, std::string_view bytes, std::string* cause = nullptr);
-// Keeps bytes that could not be appended to outputText for the next append
-// (after what is kept already, in the last of the kept files). The kept file
-// written, or nullopt, with cause, when that fails as well; no empty kept
-// file is then left behind.
-std::optional<std::filesystem::path> KeepForOutputFile(const std::filesystem::path& outputText, std::string_view bytes,
-                                                       std::string* cause = nullptr);
-// Keeps the file at path, whose text could not be appended to outputText,
-// by renaming it to the next kept file (which needs no room on the disk).
-// The kept file's path, or nullopt when the rename fails.
-std::optional<std::filesystem::path> KeepFileForOutputFile(const std::filesystem::path& outputText,
-                                                           const std::filesystem::path& path);
-// The kept file that KeepForOutputFile appends to now.
-std::filesystem::path KeepTargetPath(const std::filesystem::path& outputText);
-// The first file that KeepForOutputFile writes for outputText.
+// is in. When nothing could be appended, the bytes are kept for the next
+// append (after what is kept already, in the last of the kept files), or,
+// when even that fails (a full disk), the file sessionText, which holds the
+// same text, is renamed into the kept text, so that no deletion of the
+// session's files takes it; a caller whose text is in no file gives none.
+// Keeping is never left to the caller: a caller that kept as well would put
+// the text in twice.
+OutputTextAppend AppendToOutputFile(const std::filesystem::path& outputText, std::string_view bytes,
+                                    const std::filesystem::path& sessionText = {});
+// The first file that keeps a text for outputText.
 std::filesystem::path KeptOutputPath(const std::filesystem::path& outputText);
 // The kept files beside outputText, in the order their texts go in.
 std::vector<std::filesystem::path> KeptOutputPaths(const std::filesystem::path& outputText);

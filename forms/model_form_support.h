@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "common/session_header.h"
 #include "forms/selection_form_support.h"
 #include "platform/ui.h"
 
@@ -19,10 +20,10 @@ void ReportUnwritten(const std::string& fileName);
 // The same for a file given by its path: a file of the data folder is named
 // as above, any other by its whole path.
 void ReportUnwrittenFile(const std::filesystem::path& file);
-// Text (as it goes to disk) that could not be appended to the output text
-// OUTPUT.TXT for cause: it is kept beside the output text for the next
-// append that succeeds, and the user is told why and where it is.
-void ReportUnappendedOutput(const std::string& cause, std::string_view text);
+// A text that could not be appended to the output text OUTPUT.TXT (the
+// append kept it beside the output text): the user is told why and where
+// it is.
+void ReportUnappendedOutput(const OutputAppend& failed);
 
 // "* " marks a chosen list entry.
 bool IsMarked(const std::string& entry);

@@ -27,11 +27,8 @@ void ReportUnwrittenFile(const std::filesystem::path& file) {
               "Module " + ProgramName());
 }
 
-void ReportUnappendedOutput(const std::string& cause, std::string_view text) {
-  const std::filesystem::path outputText = std::filesystem::path(S().StartFolder) / OutputTextPath();
-  ShowMessage(std::string("The text could not be written to ") + kDataFolder + "\\OUTPUT.TXT (" + cause + ")." +
-                  KeepUnappendedSessionText(outputText, text, {}),
-              0, "Module " + ProgramName());
+void ReportUnappendedOutput(const OutputAppend& failed) {
+  ShowMessage(UnappendedOutputMessage(failed), 0, "Module " + ProgramName());
 }
 
 bool IsMarked(const std::string& entry) { return entry.compare(0, 2, "* ") == 0; }

@@ -79,15 +79,12 @@ SavedPicture SaveNumberedPicture(const ui::Control& box, const std::string& pref
   return saved;
 }
 
-std::string AppendPictureNote(const std::string& name) {
-  std::string cause;
-  if (AppendToOutputFile(OutputTextPath(), "\r\nInsert picture file " + name + "\r\n", &cause)) return {};
-  return cause.empty() ? std::string("unknown cause") : cause;
+OutputAppend AppendPictureNote(const std::string& name) {
+  return AppendOutputText(OutputTextPath(), "\r\nInsert picture file " + name + "\r\n");
 }
 
 void SaveShownPicture(ui::Form& form, ui::Control& title, ui::Control& saveButton, const ui::Control& picture,
-                      const std::string& prefix, int digits, const std::string& savedAs,
-                      const std::function<std::string(const std::string& name)>& writeNote) {
+                      const std::string& prefix, int digits, const std::string& savedAs, const PictureNote& writeNote) {
   saveButton.setEnabled(false);
   form.setMousePointer(11);
   const SavedPicture saved = SaveNumberedPicture(picture, prefix, digits);
@@ -99,10 +96,8 @@ void SaveShownPicture(ui::Form& form, ui::Control& title, ui::Control& saveButto
   }
   title.setCaption(savedAs + saved.name);
   // The note follows the picture onto the disk, never before it.
-  const std::string failure = writeNote(saved.name);
-  if (!failure.empty())
-    ShowMessage("The note of the picture could not be written to TAVOLIN.DAT\\OUTPUT.TXT (" + failure + ").", 0,
-                ProgramName());
+  const OutputAppend noted = writeNote(saved.name);
+  if (noted.failed()) ShowMessage(UnappendedOutputMessage(noted, "The note of the picture"), 0, ProgramName());
 }
 
 void RestoreShownPicture(ui::Form& form, ui::Control& restoreButton, ui::Control& picture) {

@@ -14,6 +14,7 @@
 #include <optional>
 #include <string>
 
+#include "common/session_header.h"
 #include "platform/ui.h"
 
 namespace tav {
@@ -37,18 +38,20 @@ struct SavedPicture {
 // is claimed by creating its file, so no existing file, empty or not, is
 // ever overwritten, not even by another program saving at the same moment.
 SavedPicture SaveNumberedPicture(const ui::Control& box, const std::string& prefix, int digits);
-// Appends an empty line and "Insert picture file " + name to the output text;
-// empty, or why it could not.
-std::string AppendPictureNote(const std::string& name);
+// Appends an empty line and "Insert picture file " + name to the output text.
+OutputAppend AppendPictureNote(const std::string& name);
+// Where a saved picture is noted, and how that went (a note that goes into a
+// session text of the program's own fails with its cause and nothing kept).
+using PictureNote = std::function<OutputAppend(const std::string& name)>;
 
 // "Save this picture" of a plot window: saves the picture under the prefix,
 // shows the name in the title after savedAs and writes the note (by default
-// AppendPictureNote; it returns empty, or why it could not). The button stays
-// off after a save, so the same picture is not written twice, and comes back
-// on when the save failed. Failures are shown as messages.
+// AppendPictureNote). The button stays off after a save, so the same picture
+// is not written twice, and comes back on when the save failed. Failures are
+// shown as messages.
 void SaveShownPicture(ui::Form& form, ui::Control& title, ui::Control& saveButton, const ui::Control& picture,
                       const std::string& prefix, int digits, const std::string& savedAs = " Plot saved as ",
-                      const std::function<std::string(const std::string& name)>& writeNote = AppendPictureNote);
+                      const PictureNote& writeNote = AppendPictureNote);
 // "Restore picture": puts the clean copy back and turns the button off until
 // the next mark; without a clean copy the form is shown anew, which redraws it.
 void RestoreShownPicture(ui::Form& form, ui::Control& restoreButton, ui::Control& picture);

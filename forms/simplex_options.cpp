@@ -117,7 +117,10 @@ class SimplexOptions : public ui::Form {
     Text3->setText(Shown(s.rules.m));
     Frame1->setEnabled(false);
     ui::SetScreenMousePointer(11);
-    if (Check1->value() == 1) WriteSimplexTextToOutput(Text1->text());
+    if (Check1->value() == 1) {
+      const OutputAppend appended = WriteSimplexTextToOutput(Text1->text());
+      if (appended.failed()) model_forms::ReportUnappendedOutput(appended);
+    }
     if (Check2->value() == 1 && !WriteSimplexStoppingRules(S().WorkFolder, s.rules))
       model_forms::ReportUnwrittenFile(std::filesystem::path(S().WorkFolder) / kSimplexStopFile);
     Display().SideSlot = {};

@@ -254,10 +254,7 @@ void Plot1::Save() {
   // The note names the curve before the picture.
   SaveShownPicture(
       *this, *Label0, *Command1, *Picture1, PicturePrefix(0), 5, " Plot saved as ", [](const std::string& name) {
-        const OutputAppend appended =
-            AppendSessionText("\r\nPicture:\r\n" + C().PictureNote + "\r\nInsert picture file " + name + "\r\n");
-        if (!appended.failed()) return std::string();
-        return appended.cause.empty() ? std::string("unknown cause") : appended.cause;
+        return AppendSessionText("\r\nPicture:\r\n" + C().PictureNote + "\r\nInsert picture file " + name + "\r\n");
       });
 }
 

@@ -100,10 +100,9 @@ bool MergeDataFiles(ui::Form& form, ui::Control& label, const std::vector<std::s
   if (!r.message.empty())
     ShowMessage(r.message, 48, r.appended ? "Tavolin module RECODE" : "Error while merging files");
   if (r.appended && !note.empty()) {
-    const std::string bytes = SessionTextBytes(note);
-    std::string cause;
-    if (!AppendToOutputFile(CurrentValuesFile().parent_path() / kOutputTextFile, bytes, &cause))
-      model_forms::ReportUnappendedOutput(cause, bytes);
+    const OutputAppend appended =
+        AppendOutputText(CurrentValuesFile().parent_path() / kOutputTextFile, SessionTextBytes(note));
+    if (appended.failed()) model_forms::ReportUnappendedOutput(appended);
   }
   return r.appended;
 }

@@ -168,11 +168,10 @@ DelPicture::DelPicture() : Form("DelPicture") {
       ShowFormByName("PicMenu");
       return;
     }
-    std::string cause;
-    if (!AppendToOutputFile(ui::JoinPath(PictureFolder(), kOutputTextFile),
-                            "\r\nErase picture file " + V().chosenPicture + "\r\n", &cause))
-      ShowMessage("The note of the erased picture could not be written to OUTPUT.TXT (" + cause + ").", 0,
-                  ProgramName());
+    const OutputAppend appended = AppendOutputText(ui::JoinPath(PictureFolder(), kOutputTextFile),
+                                                   "\r\nErase picture file " + V().chosenPicture + "\r\n");
+    if (appended.failed())
+      ShowMessage(UnappendedOutputMessage(appended, "The note of the erased picture"), 0, ProgramName());
     ShowFormByName("PicMenu");
   };
   Command2->onClick = [this] {

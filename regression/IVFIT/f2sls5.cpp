@@ -105,9 +105,8 @@ class F2sls5 : public ui::Form {
     std::string bytes = "\r\n";
     if (const auto session = ReadSessionLines(DataFolderFile(kSessionTextFile)))
       for (const std::string& line : *session) bytes += Utf8ToCp1252(line) + "\r\n";
-    std::string cause;
-    if (!AppendToOutputFile(std::filesystem::path(S().StartFolder) / OutputTextPath(), bytes, &cause))
-      model_forms::ReportUnappendedOutput(cause, bytes);
+    const OutputAppend appended = AppendOutputText(std::filesystem::path(S().StartFolder) / OutputTextPath(), bytes);
+    if (appended.failed()) model_forms::ReportUnappendedOutput(appended);
     EndModule();
   }
 

@@ -221,10 +221,9 @@ void FPostfit::FinishSession() {
     const std::vector<std::string> rest =
         lines ? std::vector<std::string>(lines->begin() + moved, lines->end()) : std::vector<std::string>{};
     const std::string body = OutputTextBytes(rest);
-    const OutputAppend appended = AppendSessionText(body);
+    const OutputAppend appended = AppendSessionText(body, std::filesystem::path(DataFolder()) / kSessionTextFile);
     if (appended.failed()) {
-      note = "The session text could not be written to TAVOLIN.DAT\\OUTPUT.TXT (" + appended.cause + ").";
-      note += KeepUnappendedSessionText(DataFolder(), appended.text);
+      note = UnappendedOutputMessage(appended, "The session text");
     } else if (lines && !HandOnSessionText(DataFolder(), static_cast<int>(lines->size()))) {
       note = "TAVOLIN.DAT\\" + std::string(kMovedLinesFile) +
              " cannot be written: should the menu come back to this estimate, its session text would be written to "

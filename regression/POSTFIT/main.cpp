@@ -36,9 +36,12 @@ int main(int argc, char** argv) {
     density.backCaption = "Back";
     density.showMenu = ShowPostfitMenu;
     density.startsFromDefaults = true;
-    density.notePicture = [](const std::string& name) -> std::string {
-      if (tav::AppendToSessionOutput({"", "Insert picture file " + name, ""})) return {};
-      return "TAVOLIN.DAT\\" + std::string(tav::kSessionOutputFile) + " cannot be appended to";
+    density.notePicture = [](const std::string& name) {
+      tav::OutputAppend noted;
+      if (tav::AppendToSessionOutput({"", "Insert picture file " + name, ""})) return noted;
+      noted.outcome = tav::OutputAppend::Outcome::Failed;
+      noted.cause = "TAVOLIN.DAT\\" + std::string(tav::kSessionOutputFile) + " cannot be appended to";
+      return noted;
     };
     tav::RegisterErrorDensityForm(density);
   };

@@ -87,7 +87,7 @@ class CatfitMnl2 : public ui::Form {
     lines.push_back("");
     const OutputAppend appended = AppendSessionText(SessionTextBytes(lines));
     if (appended.failed()) {
-      model_forms::ReportUnappendedOutput(appended.cause, appended.text);
+      model_forms::ReportUnappendedOutput(appended);
       return;
     }
     HelpTextWritten() = 1;

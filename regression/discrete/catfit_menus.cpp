@@ -261,11 +261,14 @@ class CatfitMenus : public ui::Form {
       EndModule();
     }
     std::string handOverFailure;
-    const std::vector<std::string> unwritten = WriteCatfitHandOver(DataFolderFile(""), sample_, o, r, &handOverFailure);
+    OutputAppend appended;
+    const std::vector<std::string> unwritten =
+        WriteCatfitHandOver(DataFolderFile(""), sample_, o, r, &handOverFailure, &appended);
     if (!handOverFailure.empty())
       ShowMessage(handOverFailure, 16, "Module " + ProgramName());
     else
       for (const std::string& name : unwritten) model_forms::ReportUnwritten(name);
+    if (appended.failed()) model_forms::ReportUnappendedOutput(appended);
     setMousePointer(0);
     switch (r.stage) {
       case CatfitStage::Estimated:

@@ -279,7 +279,8 @@ CatfitOutcome RunCatfit(const CatfitSample& s, const CatfitRunOptions& o) {
 }
 
 std::vector<std::string> WriteCatfitHandOver(const fs::path& dataFolder, const CatfitSample& s,
-                                             const CatfitRunOptions& o, const CatfitOutcome& r, std::string* failure) {
+                                             const CatfitRunOptions& o, const CatfitOutcome& r, std::string* failure,
+                                             OutputAppend* appended) {
   std::vector<std::string> unwritten;
   auto write = [&unwritten](bool ok, const char* name) {
     if (!ok) unwritten.push_back(name);
@@ -315,7 +316,9 @@ std::vector<std::string> WriteCatfitHandOver(const fs::path& dataFolder, const C
       if (end == std::string::npos) end = r.sessionText.size();
       lines.push_back(r.sessionText.substr(start, end - start));
     }
-    write(AppendToOutputFile(dataFolder / kOutputTextFile, SessionTextBytes(lines)), kOutputTextFile);
+    const OutputAppend a =
+        AppendOutputText(dataFolder / kOutputTextFile, SessionTextBytes(lines), dataFolder / kSessionTextFile);
+    if (appended) *appended = a;
     return unwritten;
   }
   const std::string residualName = ResidualSeriesName(o.model, s.yName, s.ymin);

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "common/session_header.h"
 #include "files/observation_flags_file.h"
 #include "files/variable_file.h"
 #include "num/discrete/discrete_models.h"
@@ -106,9 +107,10 @@ CatfitOutcome RunCatfit(const CatfitSample& sample, const CatfitRunOptions& opti
 // earlier model that this one has not removed in the same commit.
 // The names of the files that could not be written are returned; when the
 // set could not be handed over (nothing of it was), failure says which file
-// and why.
+// and why. The append of a failed t-value's session text to the output text
+// goes to appended.
 std::vector<std::string> WriteCatfitHandOver(const std::filesystem::path& dataFolder, const CatfitSample& sample,
                                              const CatfitRunOptions& options, const CatfitOutcome& outcome,
-                                             std::string* failure = nullptr);
+                                             std::string* failure = nullptr, OutputAppend* appended = nullptr);
 
 }  // namespace tav

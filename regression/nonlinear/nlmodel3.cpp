@@ -668,7 +668,7 @@ class NLModel3 : public ui::Form {
     Busy(true);
     const OutputAppend appended = AppendSessionText(Utf8ToCp1252(Text4->text()) + kCrLf);
     Busy(false);
-    if (appended.failed()) model_forms::ReportUnappendedOutput(appended.cause, appended.text);
+    if (appended.failed()) model_forms::ReportUnappendedOutput(appended);
   }
 
   NonlinearRunState run_;

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "files/residual_density_files.h"
+#include "forms/plot_window.h"
 #include "platform/ui.h"
 
 namespace tav {
@@ -21,9 +22,8 @@ struct ErrorDensityFormOptions {
   // window starts from the defaults itself, and so estimates again in place
   // (a reload would reset them) and keeps DENSITY.TMP when it goes back.
   bool startsFromDefaults = false;
-  // Where a saved picture is noted: empty, or why it could not be. Unset:
-  // the output text.
-  std::function<std::string(const std::string& name)> notePicture;
+  // Where a saved picture is noted. Unset: the output text.
+  PictureNote notePicture;
 };
 void RegisterErrorDensityForm(const ErrorDensityFormOptions& options);
 // The same window for a program that shows it with the options of the moment.

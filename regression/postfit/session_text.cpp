@@ -131,18 +131,23 @@ SessionTextView ShowSessionText(const fs::path& dataFolder, const std::vector<st
   if (view.move.empty()) return view;
 
   const fs::path output = dataFolder / kOutputTextFile;
-  std::string cause;
   // Text kept from an earlier failed append goes in first, on its own, so
   // that a cut back of this move never takes it away.
-  if (HasKeptOutput(output) && !AppendToOutputFile(output, {}, &cause)) {
-    if (failure) *failure = "TAVOLIN.DAT\\OUTPUT.TXT cannot be written (" + cause + ").";
-    return Unmoved(lines, *moved);
+  if (HasKeptOutput(output)) {
+    const OutputTextAppend flushed = AppendToOutputFile(output, {});
+    if (flushed.failed()) {
+      if (failure) *failure = "TAVOLIN.DAT\\OUTPUT.TXT cannot be written (" + flushed.cause + ").";
+      return Unmoved(lines, *moved);
+    }
   }
+  std::string cause;
   const MovedLinesRecord pending{*moved, view.moved, RegularFileSize(output).value_or(0)};
   if (!WriteMovedLines(dataFolder, pending)) {
     if (failure) *failure = "TAVOLIN.DAT\\" + std::string(kMovedLinesFile) + " cannot be written.";
     return Unmoved(lines, *moved);
   }
+  // The lines moved are no text to keep beside the output text: a move that
+  // fails leaves them in OUTPUT.TMP and in the text box.
   if (!AppendToRegularFile(output, OutputTextBytes(view.move), &cause)) {
     // As far as it can: a record left saying the move was under way only
     // makes the next showing cut the output text back to where it was.
@@ -160,19 +165,11 @@ bool HandOnSessionText(const fs::path& dataFolder, int lineCount) {
   return WriteMovedLines(dataFolder, {lineCount, std::nullopt, 0});
 }
 
-std::string KeepUnappendedSessionText(const fs::path& dataFolder, std::string_view bytes) {
-  return KeepUnappendedSessionText(dataFolder / kOutputTextFile, bytes, dataFolder / kSessionTextFile);
-}
-
 std::string UnreadableSessionText(const ReadFailure& failure, std::string_view consequence) {
   return "The file TAVOLIN.DAT\\" + std::string(kSessionTextFile) + " cannot be read" + CauseSuffix(failure.cause) +
          ": " + std::string(consequence) + ".";
 }
 
 std::string OutputTextBytes(const std::vector<std::string>& lines) { return SessionTextBytes(lines); }
-
-bool AppendToOutputText(const fs::path& outputText, const std::vector<std::string>& lines, std::string* cause) {
-  return AppendToOutputFile(outputText, OutputTextBytes(lines), cause);
-}
 
 }  // namespace tav

@@ -73,19 +73,8 @@ bool HandOnSessionText(const std::filesystem::path& dataFolder, int lineCount);
 // The lines, each with CR LF, in the Windows code page, as OUTPUT.TXT takes them.
 std::string OutputTextBytes(const std::vector<std::string>& lines);
 
-// The sentences that end the message about a failed append of the session
-// text of dataFolder: where it is kept (common/session_header.h), OUTPUT.TMP
-// itself renamed into the kept text when its bytes cannot be written.
-std::string KeepUnappendedSessionText(const std::filesystem::path& dataFolder, std::string_view bytes);
-
 // What is said when OUTPUT.TMP cannot be read (failure), followed by what
 // that leaves ("the session text is not shown").
 std::string UnreadableSessionText(const ReadFailure& failure, std::string_view consequence);
-
-// Appends the lines to the output text (created when absent), after any text
-// kept for it. False, with cause, when it cannot be written; it then holds
-// what it held.
-bool AppendToOutputText(const std::filesystem::path& outputText, const std::vector<std::string>& lines,
-                        std::string* cause = nullptr);
 
 }  // namespace tav

@@ -104,7 +104,8 @@ TEST_F(OutputTextSession, ATextThatCannotBeAppendedIsKeptAndGoesFirstLater) {
   EXPECT_EQ(failed.cause, "a folder, not a file");
   EXPECT_EQ(failed.text.substr(0, 9), "Tavolin\r\n");
   EXPECT_EQ(failed.text.substr(failed.text.size() - 9), "results\r\n");
-  ASSERT_TRUE(KeepForOutputFile(Output(), failed.text));
+  // The append kept it itself, once.
+  EXPECT_EQ(Read(KeptOutputPath(Output())), failed.text);
 
   // Once the output text can be written, the kept text goes in first, and
   // the next header is separated from it.
@@ -118,69 +119,110 @@ TEST_F(OutputTextSession, ATextThatCannotBeAppendedIsKeptAndGoesFirstLater) {
   EXPECT_FALSE(fs::exists(KeptOutputPath(Output())));
 }
 
-// A disk that takes no byte: keeping fails without leaving an empty kept
-// file, whose name the rename that still works would need.
-TEST_F(OutputTextSession, AKeepThatFailsLeavesNoEmptyKeptFile) {
-  FailAppendWritesForTesting(0, ENOSPC);
-  std::string cause;
-  EXPECT_FALSE(KeepForOutputFile(Output(), "session\r\n", &cause));
-  FailAppendWritesForTesting(-1, 0);
-  EXPECT_EQ(cause, "No space left on device");
-  EXPECT_FALSE(fs::exists(KeptOutputPath(Output())));
-}
-
-// The message names the kept file that took the text: after a rename on a
-// full disk the kept texts run on in OUTPUTKEPT2.TXT and later, and a text
-// kept then is appended to the last of them.
-TEST_F(OutputTextSession, TheMessageNamesTheKeptFileThatTookTheText) {
+// Whatever keeps the output text from taking a text (a folder or a FIFO in
+// its place, a full disk), the append keeps the text itself, in the kept file
+// that is last, or, when the disk takes no byte, by renaming the file that
+// holds it too; the message names where it is. A keep that fails leaves no
+// empty kept file, whose name the rename would need.
+TEST_F(OutputTextSession, TheAppendKeepsWhatItCannotAppendAndTheMessageSaysWhere) {
   const fs::path folder = Output().parent_path();
   const fs::path session = folder / "OUTPUT.TMP";
+  enum class Fault { Folder, Fifo, FullDisk };
   const struct {
     const char* what;
+    Fault fault;
     std::vector<const char*> keptBefore;
-    bool fullDisk;
     bool sessionFile;
     std::string says;
     const char* holder;  // the file that holds the text afterwards
   } cases[] = {
-      {"nothing kept",
+      {"a folder, nothing kept",
+       Fault::Folder,
        {},
-       false,
        true,
-       "\r\nIt has been kept in TAVOLIN.DAT\\OUTPUTKEPT.TXT and goes",
+       "(a folder, not a file).\r\nIt has been kept in TAVOLIN.DAT\\OUTPUTKEPT.TXT and goes to OUTPUT.TXT first "
+       "when OUTPUT.TXT can be written again.",
        "OUTPUTKEPT.TXT"},
-      {"two kept",
+      {"a FIFO, two kept",
+       Fault::Fifo,
        {"OUTPUTKEPT.TXT", "OUTPUTKEPT2.TXT"},
        false,
-       true,
-       "\r\nIt has been kept in TAVOLIN.DAT\\OUTPUTKEPT2.TXT and goes",
+       "(not a regular file).\r\nIt has been kept in TAVOLIN.DAT\\OUTPUTKEPT2.TXT and goes",
        "OUTPUTKEPT2.TXT"},
       {"full disk, two kept",
+       Fault::FullDisk,
        {"OUTPUTKEPT.TXT", "OUTPUTKEPT2.TXT"},
        true,
-       true,
-       "\r\nTAVOLIN.DAT\\OUTPUT.TMP has been renamed to TAVOLIN.DAT\\OUTPUTKEPT3.TXT, which goes",
+       "(No space left on device).\r\nTAVOLIN.DAT\\OUTPUT.TMP has been renamed to TAVOLIN.DAT\\OUTPUTKEPT3.TXT, "
+       "which goes",
        "OUTPUTKEPT3.TXT"},
-      {"full disk, no file holds the text",
-       {"OUTPUTKEPT.TXT", "OUTPUTKEPT2.TXT"},
+      {"full disk, nothing kept",
+       Fault::FullDisk,
+       {},
        true,
+       "(No space left on device).\r\nTAVOLIN.DAT\\OUTPUT.TMP has been renamed to TAVOLIN.DAT\\OUTPUTKEPT.TXT,",
+       "OUTPUTKEPT.TXT"},
+      {"full disk, no file holds the text",
+       Fault::FullDisk,
+       {"OUTPUTKEPT.TXT", "OUTPUTKEPT2.TXT"},
        false,
-       "\r\nIt could not be kept in TAVOLIN.DAT\\OUTPUTKEPT2.TXT either (No space left on device).",
+       "(No space left on device).\r\nIt could not be kept in TAVOLIN.DAT\\OUTPUTKEPT2.TXT either (No space left on "
+       "device).",
        nullptr},
   };
   for (const auto& c : cases) {
-    for (const auto& entry : fs::directory_iterator(folder)) fs::remove(entry.path());
+    SCOPED_TRACE(c.what);
+    fs::remove_all(folder);
+    fs::create_directories(folder);
     for (const char* name : c.keptBefore) std::ofstream(folder / name, std::ios::binary) << "earlier\r\n";
     std::ofstream(session, std::ios::binary) << "session\r\n";
-    if (c.fullDisk) FailAppendWritesForTesting(0, ENOSPC);
-    const std::string said =
-        KeepUnappendedSessionText(Output(), "header\r\nsession\r\n", c.sessionFile ? session : fs::path());
+    if (c.fault == Fault::Folder) fs::create_directory(Output());
+    if (c.fault == Fault::Fifo) {
+      ASSERT_EQ(::mkfifo(Output().c_str(), 0600), 0);
+    }
+    if (c.fault == Fault::FullDisk) FailAppendWritesForTesting(0, ENOSPC);
+    const OutputAppend a = AppendSessionText("session\r\n", "D", "T", c.sessionFile ? session : fs::path());
     FailAppendWritesForTesting(-1, 0);
-    EXPECT_EQ(said.substr(0, c.says.size()), c.says) << c.what;
+    ASSERT_TRUE(a.failed());
+    const std::string said = UnappendedOutputMessage(a, "The results");
+    const std::string opening = "The results could not be written to TAVOLIN.DAT\\OUTPUT.TXT ";
+    EXPECT_EQ(said.substr(0, opening.size()), opening);
+    EXPECT_EQ(said.substr(opening.size(), c.says.size()), c.says);
+    const bool renamed = c.fault == Fault::FullDisk && c.sessionFile;
+    EXPECT_EQ(fs::exists(session), !renamed);
     if (c.holder) {
-      EXPECT_NE(Read(folder / c.holder).find("session\r\n"), std::string::npos) << c.what;
+      // Kept once, after what was kept before; a renamed file holds the text alone.
+      const std::string held = Read(folder / c.holder);
+      const std::string before = c.keptBefore.empty() || renamed ? "" : "earlier\r\n";
+      EXPECT_EQ(held.substr(0, before.size()), before);
+      ASSERT_GE(held.size(), 9u);
+      EXPECT_EQ(held.substr(held.size() - 9), "session\r\n");
+      EXPECT_EQ(held.find("session\r\n"), held.size() - 9);
+    } else {
+      EXPECT_EQ(KeptOutputPaths(Output()).size(), 2u);
     }
   }
+}
+
+// A full disk with no file holding the text: nothing is kept, and no empty
+// kept file is left behind.
+TEST_F(OutputTextSession, AKeepThatFailsLeavesNoEmptyKeptFile) {
+  FailAppendWritesForTesting(0, ENOSPC);
+  const OutputAppend a = AppendOutputText(Output(), "session\r\n");
+  FailAppendWritesForTesting(-1, 0);
+  ASSERT_TRUE(a.failed());
+  EXPECT_EQ(a.kept.keepCause, "No space left on device");
+  EXPECT_TRUE(a.kept.keptIn.empty());
+  EXPECT_FALSE(fs::exists(KeptOutputPath(Output())));
+}
+
+// Only kept text to put in: a failure keeps nothing more.
+TEST_F(OutputTextSession, AnEmptyAppendThatFailsKeepsNothingMore) {
+  std::ofstream(KeptOutputPath(Output()), std::ios::binary) << "kept\r\n";
+  fs::create_directory(Output());
+  EXPECT_TRUE(AppendOutputText(Output(), {}).failed());
+  EXPECT_EQ(Read(KeptOutputPath(Output())), "kept\r\n");
+  EXPECT_EQ(KeptOutputPaths(Output()).size(), 1u);
 }
 
 TEST_F(OutputTextSession, AFifoOfTheOutputTextsNameIsRefusedWithoutWaiting) {

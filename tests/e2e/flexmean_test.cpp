@@ -5,6 +5,8 @@
 // noted in the output text; and the surface of sqft and bedrms handed to the
 // viewer. Every number is checked against the numpy re-implementation of the
 // formulas (tests/reference/nonparametric/nonparametric_numpy.py).
+#include <sys/stat.h>
+
 #include <QtGui/QImage>
 
 #include <algorithm>
@@ -193,6 +195,21 @@ TEST_F(FlexmeanRunTest, PlotsTheFunctionOfOneXAtAFixedWidth) {
   const std::string output = Data("OUTPUT.TXT");
   EXPECT_NE(output.find("SMINK regression\r\n\r\nY = price\r\n"), std::string::npos);
   EXPECT_NE(output.find("Insert picture file TAVOLIN.DAT\\KR000001.BMP"), std::string::npos);
+}
+
+// An output text that cannot take the text of the plot range (a FIFO in its
+// place): the text is kept beside it, the message says where, and the plot
+// follows.
+TEST_F(FlexmeanRunTest, ATextTheOutputTextCannotTakeIsKept) {
+  ASSERT_EQ(::mkfifo((dataFolder + "/OUTPUT.TXT").c_str(), 0600), 0);
+  const auto run =
+      Run("FLEXMEAN", Join({ToWidthOptions(false),
+                            {"mouse-click Command3", "keyboard Text2 .5", "mouse-click Check1", "mouse-click Command1",
+                             "form FLEXMEANOptions2", "mouse-click Check2", "mouse-click Command1"},
+                            AnswerKeptOutputText(),
+                            {"form Plot1", "leave"}}));
+  ASSERT_NE(run.err.find("the program left running"), std::string::npos) << run.err;
+  EXPECT_NE(Data("OUTPUTKEPT.TXT").find("SMINK regression\r\n\r\nY = price\r\n"), std::string::npos);
 }
 
 // In a maximized frame the plot is drawn again once its picture box has

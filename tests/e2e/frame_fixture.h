@@ -133,6 +133,13 @@ std::vector<std::string> FirstOnTheOthers(int variables, const std::vector<std::
 // results form's Continue to POSTFIT.
 std::vector<std::string> LinfitFirstOnSecond();
 
+// The script lines that answer the message about a text the output text
+// could not take, once it has said that the text is kept in OUTPUTKEPT.TXT.
+inline std::vector<std::string> AnswerKeptOutputText() {
+  return {"form MyMessageBoxFrm", "expect Label2 could not be written to TAVOLIN.DAT\\OUTPUT.TXT",
+          "expect Label2 It has been kept in TAVOLIN.DAT\\OUTPUTKEPT.TXT", "answer 1"};
+}
+
 // The script lines a, then b.
 inline std::vector<std::string> Join(std::vector<std::string> a, const std::vector<std::string>& b) {
   a.insert(a.end(), b.begin(), b.end());

@@ -3,6 +3,8 @@
 // by its criteria, the zero pattern, least squares and the maximum
 // likelihood step, and the hub; the hand-over files are checked against
 // gretl and the layouts, and the back-ups against the estimate.
+#include <sys/stat.h>
+
 #include <Eigen/Dense>
 #include <algorithm>
 #include <array>
@@ -523,6 +525,41 @@ TEST_F(MultidynRun, ForecastsOfARestrictedVarComeFromItsSurRounds) {
     ASSERT_TRUE(table) << v;
     ASSERT_FALSE(table->rows.empty());
     EXPECT_CLOSE(table->rows[0].forecast, forecast, Rel(1e-12)) << v;
+  }
+}
+
+// An output text that cannot take a text (a FIFO in its place): the saved
+// explanation of MULTIDYN and the forecasts of MULTIPRED are kept beside it,
+// and the message says where.
+TEST_F(MultidynRun, TextsTheOutputTextCannotTakeAreKept) {
+  const struct {
+    const char* program;
+    bool fromTheMenu;
+    std::vector<std::string> script;
+    const char* keptLine;
+  } cases[] = {
+      {"MULTIDYN", false,
+       Join({ToTheTests(),
+             {"mouse-click Command2", "form VARSTR1", "mouse-click Command3", "form VARSTR2", "mouse-click Command2"},
+             AnswerKeptOutputText(),
+             {"form VARSTR2", "equals Command3 Done", "leave"}}),
+       "The matrices A and C are 3 x 3."},
+      {"MULTIPRED", true,
+       Join({ForecastsUpToTheTests(),
+             {"mouse-click Command1"},
+             AnswerKeptOutputText(),
+             {"form SelVar1", "mouse-click Command2"}}),
+       "VAR estimation and forecast results"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.program);
+    if (c.fromTheMenu) StartFromTheMenu(4, "VAR forecasting", c.program);
+    std::filesystem::remove(dataFolder + "/OUTPUT.TXT");
+    std::filesystem::remove(dataFolder + "/OUTPUTKEPT.TXT");
+    ASSERT_EQ(::mkfifo((dataFolder + "/OUTPUT.TXT").c_str(), 0600), 0);
+    const auto run = Run(c.program, c.script);
+    ASSERT_TRUE(run.exitCode == 0 || run.err.find("the program left running") != std::string::npos) << run.err;
+    EXPECT_NE(Data("OUTPUTKEPT.TXT").find(c.keptLine), std::string::npos) << Data("OUTPUTKEPT.TXT");
   }
 }
 

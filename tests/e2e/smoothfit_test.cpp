@@ -5,6 +5,8 @@
 // viewer. The chosen c, the fit's figures and every value of the plot and
 // the surface agree with the numpy evaluation of the kernel sums
 // (tests/reference/nonparametric/nonparametric_numpy.py).
+#include <sys/stat.h>
+
 #include <cmath>
 #include <filesystem>
 #include <string>
@@ -139,6 +141,18 @@ TEST_F(SmoothfitRun, FitsOneXAndPlotsTheFunctionAgainstTheLeastSquaresLine) {
         std::string("\r\nInsert picture file TAVOLIN.DAT\\KR000001.BMP")})
     EXPECT_NE(output.find(line), std::string::npos) << line << "\nin\n" << output;
   EXPECT_TRUE(fs::is_regular_file(dataFolder + "/KR000001.BMP"));
+}
+
+// An output text that cannot take the fit (a FIFO in its place): the fit is
+// kept beside it, the message says where, and the plot options follow.
+TEST_F(SmoothfitRun, AFitTheOutputTextCannotTakeIsKept) {
+  ASSERT_EQ(::mkfifo((dataFolder + "/OUTPUT.TXT").c_str(), 0600), 0);
+  std::vector<std::string> script = ThroughTheSearch(false, "Distribution type: continuous");
+  script.resize(script.size() - 3);  // up to the Continue that fits
+  const auto run = Run(
+      "SMOOTHFIT", Join({script, AnswerKeptOutputText(), {"form KREGOPT", "equals Continue Make plot data", "leave"}}));
+  ASSERT_NE(run.err.find("script ended, the program left running"), std::string::npos) << run.err;
+  EXPECT_NE(Data("OUTPUTKEPT.TXT").find("\r\nNonparametric Regression\r\nY =price\r\n"), std::string::npos);
 }
 
 // One fit at c = .05 and a plot range far beyond the data: every kernel

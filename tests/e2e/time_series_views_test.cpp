@@ -6,6 +6,8 @@
 // series with the least-squares line, saved; a pair whose x values are all
 // equal gives a message instead of a diagram. They only look
 // at the data set: its files and other programs' hand-over files stay.
+#include <sys/stat.h>
+
 #include <Eigen/Dense>
 #include <cmath>
 #include <filesystem>
@@ -18,6 +20,8 @@
 
 namespace tav::test {
 namespace {
+
+namespace fs = std::filesystem;
 
 class TimeSeriesViewRun : public SuiteFolders {
  protected:
@@ -325,6 +329,60 @@ TEST_F(TimeSeriesViewRun, ExtremeSeriesGiveThePlainCorrelogramAndPeriodogram) {
                           "shot /tmp/tavolin-seriesview-extreme.png", "mouse-click Command2", "form SelVar1",
                           "mouse-click Command2"}));
   ASSERT_EQ(plot.exitCode, 0) << plot.err;
+}
+
+// An output text that cannot take the viewers' texts (a FIFO in its place):
+// each viewer's listing or picture note is kept beside it, and the message
+// says where.
+TEST_F(TimeSeriesViewRun, AnUnwritableOutputTextKeepsEachViewersText) {
+  const std::vector<std::string> kept = AnswerKeptOutputText();
+  const std::vector<std::string> selectBoth = {
+      "form SelVar1", "mouse-dblclick List2 0", "mouse-dblclick List2 1", "mouse-click Command1",
+      "form SELOBS",  "mouse-click SubsetNo",   "mouse-click Continue"};
+  const std::vector<std::string> leave = {"form SelVar1", "mouse-click Command2"};
+  const struct {
+    const char* program;
+    std::vector<std::string> script;
+    const char* keptLine;
+  } cases[] = {
+      {"ECHOSCAN",
+       Join({kSelectFirst,
+             {"form AAUTOSS", "click Check2", "mouse-click Command2", "form AAUTO1", "mouse-click Command1"},
+             kept,
+             {"form AAUTO2", "mouse-click Command2", "form AAUTO3", "mouse-click Command2"},
+             leave}),
+       "Auto-correlation functions"},
+      {"SPECTRA",
+       Join(
+           {kSelectFirst,
+            {"form SPECTRA1", "mouse-click Option3", "mouse-click Command2", "visible Text1 1", "mouse-click Command4"},
+            kept,
+            {"form SPECTRA1", "mouse-click Command1", "form SPECTRA2", "mouse-click Command2"},
+            leave}),
+       "Standardized periodogram of X(t), where "},
+      {"SERIESVIEW",
+       Join(
+           {kSelectFirst, {"form Plot1", "mouse-click Command1"}, kept, {"form Plot1", "mouse-click Command2"}, leave}),
+       "Insert picture file TAVOLIN.DAT\\TSP00001.BMP"},
+      {"Scatter",
+       Join({selectBoth,
+             {"form AScatter", "mouse-click Command1"},
+             kept,
+             {"form AScatter", "mouse-click Command2"},
+             leave}),
+       "Insert picture file TAVOLIN.DAT\\SCD00001.BMP"},
+  };
+  WriteWaves();
+  const std::string output = dataFolder + "/OUTPUT.TXT";
+  ASSERT_EQ(::mkfifo(output.c_str(), 0600), 0);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.program);
+    fs::remove(dataFolder + "/OUTPUTKEPT.TXT");
+    const auto run = Run(c.program, c.script);
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const std::string keptText = Data("OUTPUTKEPT.TXT");
+    EXPECT_NE(keptText.find("\r\n" + std::string(c.keptLine) + "\r\n"), std::string::npos) << keptText;
+  }
 }
 
 TEST_F(TimeSeriesViewRun, SeriesviewPlotsThreeSeriesInOneBoxAndOneAlone) {

@@ -3,6 +3,8 @@
 // the series and the sample, each deterministic option, the order by its
 // criteria, the rank tests, the estimation for a chosen rank and the
 // results written to the output text.
+#include <sys/stat.h>
+
 #include <Eigen/Core>
 #include <algorithm>
 #include <cmath>
@@ -286,6 +288,19 @@ TEST_F(VecrankRun, MoreColumnsThanVectorsTestsTheSpaceTheyLieIn) {
 // A WALDT.TMP that cannot be written (a folder of that name): the message
 // says so, the Wald tests are not offered on an older file, and the
 // re-estimation stays in the pass's text to the output text.
+// An output text that cannot take the results (a FIFO in its place): they
+// are kept beside it, and the message says where.
+TEST_F(VecrankRun, ResultsTheOutputTextCannotTakeAreKept) {
+  ASSERT_EQ(::mkfifo((dataFolder + "/OUTPUT.TXT").c_str(), 0600), 0);
+  const auto run =
+      Run("VECRANK", Join({ToResultsAtRank(1),
+                           {"press Space"},
+                           AnswerKeptOutputText(),
+                           {"form VECRANK1", "mouse-click Command4", "form SelVar1", "mouse-click Command2"}}));
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_NE(Data("OUTPUTKEPT.TXT").find("\r\nJohansen's cointegration analysis:\r\n"), std::string::npos);
+}
+
 TEST_F(VecrankRun, AnUnwrittenWaldFileIsSaidAndKeepsTheModelText) {
   ASSERT_TRUE(std::filesystem::create_directory(dataFolder + "/WALDT.TMP"));
   const std::vector<std::string> script =

@@ -322,7 +322,7 @@ TEST_F(PlotModule, SavedPicturesTakeTheFirstFreeNumberAndNeverOverwrite) {
   EXPECT_EQ(test::ReadWholeFile("TAVOLIN.DAT/TSP00002.BMP"), "");
   EXPECT_FALSE(ReadBitmap("TAVOLIN.DAT/TSP00003.BMP").isNull());
   EXPECT_EQ(SaveNumberedPicture(*picture_, "AC", 6).name, "TAVOLIN.DAT\\AC000001.BMP");
-  EXPECT_EQ(AppendPictureNote(first.name), "");
+  EXPECT_FALSE(AppendPictureNote(first.name).failed());
   EXPECT_EQ(test::ReadWholeFile("TAVOLIN.DAT/OUTPUT.TXT"), "\r\nInsert picture file TAVOLIN.DAT\\TSP00003.BMP\r\n");
 
   // Restore loads the clean copy; without one there is nothing to load.
@@ -341,7 +341,7 @@ TEST_F(PlotModule, SaveAndRestoreButtonsOfAPlotWindow) {
   SaveShownPicture(*form_, *label_, save, *picture_, "SCD", 5, " Scatter diagram saved as ",
                    [&noted](const std::string& name) {
                      noted = std::filesystem::exists("TAVOLIN.DAT/SCD00001.BMP") ? name : "not yet saved";
-                     return std::string();
+                     return OutputAppend{};
                    });
   EXPECT_EQ(noted, "TAVOLIN.DAT\\SCD00001.BMP");
   EXPECT_EQ(label_->caption(), " Scatter diagram saved as TAVOLIN.DAT\\SCD00001.BMP");

@@ -28,7 +28,7 @@ using ui::Control;
 using ui::Kind;
 
 // A saved picture goes into the session text of the run, not the output file.
-std::string NoteInSession(BoxfitInputs& in, const std::string& name) {
+OutputAppend NoteInSession(BoxfitInputs& in, const std::string& name) {
   in.sessionText += kCrLf + "Insert picture file " + name + kCrLf;
   return {};
 }

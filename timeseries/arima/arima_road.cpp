@@ -247,13 +247,7 @@ ArimaCompletion CompleteArimaEstimation(const fs::path& folder, const ArimaSampl
 
 OutputAppend AppendArimaSessionText(const fs::path& outputText, const std::string& sessionText,
                                     const std::string& progress) {
-  OutputAppend out;
-  const std::string bytes = sessionText + "\r\n" + progress + "\r\n";
-  if (!AppendToOutputFile(outputText, bytes, &out.cause)) {
-    out.outcome = OutputAppend::Outcome::Failed;
-    out.text = bytes;
-  }
-  return out;
+  return AppendOutputText(outputText, sessionText + "\r\n" + progress + "\r\n");
 }
 
 }  // namespace tav

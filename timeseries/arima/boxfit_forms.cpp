@@ -595,7 +595,7 @@ class Arima5 : public ui::Form {
   // cannot go to the output text is kept beside it, and the user is told.
   void KeepSessionText(const std::string& progress) const {
     const OutputAppend kept = AppendArimaSessionText(DataFolderFile(kOutputTextFile), in_.sessionText, progress);
-    if (kept.failed()) model_forms::ReportUnappendedOutput(kept.cause, kept.text);
+    if (kept.failed()) model_forms::ReportUnappendedOutput(kept);
   }
 
   void Continue() {
@@ -774,7 +774,7 @@ class ArimaPostfit : public ui::Form {
   void Finish() {
     if (Check1->value() == 1) {
       const OutputAppend a = AppendSessionText("\r\n" + in_.sessionText);
-      if (a.failed()) ShowMessage("The output text could not be written: " + a.cause, 16, "Tavolin module BOXFIT");
+      if (a.failed()) ShowMessage(UnappendedOutputMessage(a, "The session text"), 16, "Tavolin module BOXFIT");
     }
     EndModule();
   }

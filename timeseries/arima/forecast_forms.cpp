@@ -43,7 +43,7 @@ void SaveForecastPicture(ui::Form& form, Control& title, Control& button, const 
                          const std::string& prefix, BoxfitInputs& in) {
   SaveShownPicture(form, title, button, picture, prefix, 5, " Plot saved as ", [&in](const std::string& name) {
     in.sessionText += kCrLf + "Insert picture file " + name + kCrLf;
-    return std::string();
+    return OutputAppend{};
   });
 }
 

@@ -333,7 +333,7 @@ class Arima5 : public ui::Form {
     Check1->setEnabled(false);
     if (Check1->value() == 1) {
       const OutputAppend a = AppendSessionText(Text1->text() + kCrLf);
-      if (a.failed()) ShowMessage("The output text could not be written: " + a.cause, 16, "Tavolin module BOXPICK");
+      if (a.failed()) ShowMessage(UnappendedOutputMessage(a, "The session text"), 16, "Tavolin module BOXPICK");
     }
     EndModule();
   }

@@ -427,7 +427,7 @@ class Sarmae2 : public ui::Form {
     const ArmaErrorDoneOutcome out = FinishArmaErrorModel(kDataFolder, setup_, in);
     busy_ = false;
     setMousePointer(0);
-    if (out.report.failed()) model_forms::ReportUnappendedOutput(out.report.cause, out.report.text);
+    if (out.report.failed()) model_forms::ReportUnappendedOutput(out.report);
     if (!out.handOverFailure.empty()) ShowMessage(out.handOverFailure, 16, kArmaErrorTitle);
     if (cancelRequested_ || out.stage == ArmaErrorDoneStage::Cancelled) RestoreAndLeave(backups_);
     Command3->setVisible(false);

@@ -294,10 +294,7 @@ ArmaErrorDoneOutcome FinishArmaErrorModel(const fs::path& data, const ArmaErrorS
       dump += kCrLf;
     }
     dump += std::string("This is the average of the outer products of the vectors of derivatives") + kCrLf;
-    if (!AppendToOutputFile(data / kOutputTextFile, dump, &out.report.cause)) {
-      out.report.outcome = OutputAppend::Outcome::Failed;
-      out.report.text = dump;
-    }
+    out.report = AppendOutputText(data / kOutputTextFile, dump);
     out.stage = ArmaErrorDoneStage::SingularVariance;
     return out;
   }

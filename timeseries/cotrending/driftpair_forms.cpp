@@ -267,7 +267,7 @@ class Vdriftpair1 : public ui::Form {
     if (Check1->value() == 1) {
       const std::string body = std::string(kCrLf) + Text1->text() + kCrLf;
       const OutputAppend a = AppendSessionText(body);
-      if (a.failed()) model_forms::ReportUnappendedOutput(a.cause, body);
+      if (a.failed()) model_forms::ReportUnappendedOutput(a);
     }
     RestartVariableSelection();
   }

@@ -120,7 +120,7 @@ class DriftpairPlot : public ui::Form {
       SaveShownPicture(*this, *Label0, *Command1, *Picture1, "CT" + std::to_string(kind_), 5, " Plot saved as ",
                        [this](const std::string& name) {
                          pass_.resultsText += "Insert picture file " + name + kCrLf;
-                         return std::string();
+                         return OutputAppend{};
                        });
     };
     Help->onClick = [] { ShowSideForm("APicPrn"); };

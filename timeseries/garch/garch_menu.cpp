@@ -192,11 +192,10 @@ class GarchPostfit : public ui::Form {
   void Finish() {
     if (Check1->value() == 1) {
       const auto lines = ReadSessionLines(InDataFolder(kSessionTextFile));
-      const OutputAppend a = AppendSessionText("\r\n" + SessionTextBytes(lines.value_or(std::vector<std::string>{})));
+      const OutputAppend a = AppendSessionText("\r\n" + SessionTextBytes(lines.value_or(std::vector<std::string>{})),
+                                               InDataFolder(kSessionTextFile));
       if (a.failed())
-        ShowMessage("The session text could not be written to TAVOLIN.DAT\\OUTPUT.TXT (" + a.cause + ")." +
-                        KeepUnappendedSessionText(std::filesystem::path(kDataFolder), a.text),
-                    0, "Module " + ProgramName());
+        ShowMessage(UnappendedOutputMessage(a, "The session text"), 0, "Module " + ProgramName());
       else if (!lines)
         ShowMessage(UnreadableSessionText(lines.failure(), "only the session header is written to OUTPUT.TXT"), 0,
                     "Module " + ProgramName());

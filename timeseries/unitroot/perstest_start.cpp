@@ -43,9 +43,7 @@ void ContinuePerstestWithSeries(bool outputWritten) {
 bool AppendUnitRootText(const std::string& text) {
   const OutputAppend a = AppendSessionText("\r\n" + text + "\r\n");
   if (!a.failed()) return a.outcome == OutputAppend::Outcome::Appended;
-  ShowMessage("The results could not be written to TAVOLIN.DAT\\OUTPUT.TXT (" + a.cause + ")." +
-                  KeepUnappendedSessionText(OutputTextPath(), a.text, {}),
-              48, "Module " + ProgramName());
+  ShowMessage(UnappendedOutputMessage(a, "The results"), 48, "Module " + ProgramName());
   return false;
 }
 

@@ -50,9 +50,8 @@ void SayUnwritten(const std::vector<std::string>& unwritten) {
 }
 
 void AppendOutput(const std::string& bytes) {
-  std::string cause;
-  if (!AppendToOutputFile(OutputTextPath(), bytes, &cause))
-    Say("The results could not be written to the output text: " + cause);
+  const OutputAppend a = AppendOutputText(OutputTextPath(), bytes);
+  if (a.failed()) Say(UnappendedOutputMessage(a, "The results"));
 }
 
 // After the structural estimate: its Wald tests when the file offers two

@@ -139,8 +139,7 @@ class ForecastForm : public ui::Form {
           VarForecastOutputText(DataFolderPath(), model_.seriesNames, MissingCode(), ObservationLabel(model_.last));
       const OutputAppend a = AppendSessionText("VAR estimation and forecast results" + kCrLf + kCrLf +
                                                model_.modelText + kCrLf + kCrLf + tables);
-      if (a.failed())
-        ShowMessage("The results could not be written to the output text: " + a.cause, 0, "Module " + ProgramName());
+      if (a.failed()) ShowMessage(UnappendedOutputMessage(a, "The results"), 0, "Module " + ProgramName());
     }
     RestartVariableSelection();
   }

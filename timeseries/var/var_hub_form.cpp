@@ -97,8 +97,7 @@ class VarStr2 : public ui::Form {
       for (const std::string& line : Wrap()) body += StripQuotesCopy(line, 0) + kCrLf;
       const OutputAppend written = AppendSessionText(body);
       setMousePointer(0);
-      if (written.failed())
-        ShowMessage("The output text could not be written: " + written.cause, 48, "Module " + ProgramName());
+      if (written.failed()) ShowMessage(UnappendedOutputMessage(written), 48, "Module " + ProgramName());
       Command3->setCaption("Done");
     };
     Command3->onClick = [this] {
@@ -183,7 +182,7 @@ class VarStr1 : public ui::Form {
     const std::string body = in_.model.modelText + kCrLf + kCrLf + line + kCrLf + title + kCrLf + line + kCrLf + kCrLf;
     const OutputAppend written = AppendSessionText(body);
     if (written.failed()) {
-      ShowMessage("The output text could not be written: " + written.cause, 48, "Module " + ProgramName());
+      ShowMessage(UnappendedOutputMessage(written), 48, "Module " + ProgramName());
       return false;
     }
     return true;

@@ -34,12 +34,11 @@ fs::path Folder() { return DataFolderPath(); }
 
 void SayResponseFailure(const std::string& text) { ShowMessage(text, 0, "Tavolin module " + ProgramName()); }
 
-// Appends the text to the output text; a failure is said, the text is kept
-// beside the output text for the next append.
+// Appends the text to the output text; a failure is said, with where the
+// text is kept for the next append.
 void AppendResponseOutput(const std::string& bytes) {
-  std::string cause;
-  if (!AppendToOutputFile(OutputTextPath(), bytes, &cause))
-    SayResponseFailure("The results could not be written to the output text: " + cause);
+  const OutputAppend a = AppendOutputText(OutputTextPath(), bytes);
+  if (a.failed()) SayResponseFailure(UnappendedOutputMessage(a, "The results"));
 }
 
 Control& ResponseButton(ui::Form& f, const char* name, const char* caption, int left, int top, int width) {

@@ -6,6 +6,7 @@
 #include <functional>
 #include <string>
 
+#include "forms/plot_window.h"
 #include "timeseries/var/var_road.h"
 
 namespace tav {
@@ -20,9 +21,8 @@ struct VarResponseChain {
   std::function<void(const VarModel&)> back;
   // VIRPlot2's Done; empty: a new selection of the variables.
   std::function<void()> done;
-  // Where VIRPlot2 notes a saved picture (empty, or why it could not);
-  // empty: in the output text at once.
-  std::function<std::string(const std::string& name)> notePicture;
+  // Where VIRPlot2 notes a saved picture; empty: in the output text at once.
+  PictureNote notePicture;
 };
 
 void ShowVarResponses(const VarResponseChain& chain);

@@ -146,9 +146,8 @@ class JointWaldForm : public RestrictionDialogue {
     if (!in_.testsToOutput) {
       in_.modelText += block;
     } else {
-      std::string cause;
-      if (!AppendToOutputFile(OutputTextPath(), block, &cause))
-        ShowMessage("The test could not be written to the output text: " + cause, 0, "Tavolin");
+      const OutputAppend a = AppendOutputText(OutputTextPath(), block);
+      if (a.failed()) ShowMessage(UnappendedOutputMessage(a, "The test"), 0, "Tavolin");
     }
     Command2->setFocus();
   }
@@ -203,7 +202,7 @@ void ShowVarWaldTests(const VarWaldInputs& in) {
   else
     joint.respecify = [](const std::string& text) {
       const OutputAppend a = AppendSessionText(text + kCrLf + kCrLf + "Model will be respecified!" + kCrLf);
-      if (a.failed()) ShowMessage("The model text could not be written to the output text: " + a.cause, 0, "Tavolin");
+      if (a.failed()) ShowMessage(UnappendedOutputMessage(a, "The model text"), 0, "Tavolin");
       RestartVariableSelection();
     };
   ShowJointWaldTests(joint);

@@ -313,7 +313,7 @@ class Vecrank4 : public ui::Form {
           std::string(kCrLf) + "Johansen's cointegration analysis:" + kCrLf + kCrLf + Text1->text() + kCrLf;
       const OutputAppend a = AppendSessionText(body);
       if (a.failed())
-        ShowMessage("The results could not be written to the output text: " + a.cause, 0, "Tavolin");
+        ShowMessage(UnappendedOutputMessage(a, "The results"), 0, "Tavolin");
       else if (pass_.referencesAsked)
         pass_.referencesWritten = true;
     }

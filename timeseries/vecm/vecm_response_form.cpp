@@ -122,7 +122,7 @@ class VecmResponseForm : public ui::Form {
     VarResponseChain chain;
     chain.notePicture = [shown](const std::string& name) {
       shown->modelText += kCrLf + "Saved picture file: " + name + kCrLf;
-      return std::string();
+      return OutputAppend{};
     };
     chain.done = [shown] { ShowVecrankResults(*shown); };
     ShowVarResponsePlots(chain);

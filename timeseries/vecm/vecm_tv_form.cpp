@@ -113,9 +113,8 @@ class TvCointForm : public ui::Form {
 
   void Done() {
     if (Check1->value() == 1) {
-      std::string cause;
-      if (!AppendToOutputFile(OutputTextPath(), std::string(kCrLf) + Text1->text() + kCrLf, &cause))
-        ShowMessage("The results could not be written to the output text: " + cause, 0, "Tavolin");
+      const OutputAppend a = AppendOutputText(OutputTextPath(), std::string(kCrLf) + Text1->text() + kCrLf);
+      if (a.failed()) ShowMessage(UnappendedOutputMessage(a, "The results"), 0, "Tavolin");
     }
     ShowVecrankOptions(pass_);
   }

@@ -77,9 +77,8 @@ double TypedNumber(ui::Control& box) {
 }
 
 void WriteResultToOutputText(ui::Control& button, const ui::Control& box) {
-  const std::string bytes = OutputTextBytes(box.text());
-  std::string cause;
-  if (!AppendToOutputFile(OutputTextPath(), bytes, &cause)) model_forms::ReportUnappendedOutput(cause, bytes);
+  const OutputAppend appended = AppendOutputText(OutputTextPath(), OutputTextBytes(box.text()));
+  if (appended.failed()) model_forms::ReportUnappendedOutput(appended);
   button.setEnabled(false);
 }
 

@@ -113,7 +113,7 @@ class Assoctab2 : public ui::Form {
   void AppendToOutput() {
     const OutputAppend appended = AppendSessionText(
         Utf8ToCp1252("\r\nCorrelation matrix and its eigenvalues and eigenvectors\r\n\r\n" + Text1->text() + "\r\n"));
-    if (appended.failed()) model_forms::ReportUnappendedOutput(appended.cause, appended.text);
+    if (appended.failed()) model_forms::ReportUnappendedOutput(appended);
   }
 
   int first_ = 0, last_ = 0;

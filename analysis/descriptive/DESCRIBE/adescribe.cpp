@@ -135,7 +135,7 @@ class ADescribe : public ui::Form {
     std::vector<std::string> lines = {""};
     for (int i = 0; i < List1->listCount(); ++i) lines.push_back(List1->list(i));
     const OutputAppend appended = AppendSessionText(SessionTextBytes(lines));
-    if (appended.failed()) model_forms::ReportUnappendedOutput(appended.cause, appended.text);
+    if (appended.failed()) model_forms::ReportUnappendedOutput(appended);
   }
 
   int first_ = 0, last_ = 0;

@@ -312,9 +312,7 @@ class AAuto1 : public ui::Form {
                                         : "\r\nCross-correlation function\r\n" + e.correlations;
       const OutputAppend appended = AppendSessionText(body);
       setMousePointer(0);
-      if (appended.failed())
-        ShowMessage("The results could not be written to TAVOLIN.DAT\\OUTPUT.TXT (" + appended.cause + ").", 0,
-                    ProgramName());
+      if (appended.failed()) ShowMessage(UnappendedOutputMessage(appended, "The results"), 0, ProgramName());
       ShowFormByName("AAUTO2");
     };
   }

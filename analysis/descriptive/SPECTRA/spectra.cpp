@@ -119,9 +119,7 @@ class Spectra1 : public ui::Form {
       // Disabled at once: the listing goes into the output text once.
       Command4->setEnabled(false);
       const OutputAppend appended = AppendSessionText("\r\n" + Text1->text());
-      if (appended.failed())
-        ShowMessage("The listing could not be written to TAVOLIN.DAT\\OUTPUT.TXT (" + appended.cause + ").", 0,
-                    ProgramName());
+      if (appended.failed()) ShowMessage(UnappendedOutputMessage(appended, "The listing"), 0, ProgramName());
     };
     Command2->onClick = [this] { Compute(); };
   }

@@ -358,12 +358,9 @@ class Plot3D : public ui::Form {
     const std::string note = "\r\n" + Caption().caption + "\r\nx(1) = " + g.xName + "\r\nwith range [" + bound(g.xMin) +
                              "," + bound(g.xMax) + "]\r\nand x(2) = " + g.yName + "\r\nwith range [" + bound(g.yMin) +
                              "," + bound(g.yMax) + "]\r\nInsert picture file " + shown + "\r\n";
-    std::string cause;
-    const bool appended = AppendToOutputFile(OutputTextPath(), note, &cause);
+    const OutputAppend appended = AppendOutputText(OutputTextPath(), note);
     setMousePointer(0);
-    if (!appended)
-      ShowMessage("The note of the picture could not be written to TAVOLIN.DAT\\OUTPUT.TXT (" + cause + ").", 0,
-                  ProgramName());
+    if (appended.failed()) ShowMessage(UnappendedOutputMessage(appended, "The note of the picture"), 0, ProgramName());
   }
 
   static std::string Digits(int n) {

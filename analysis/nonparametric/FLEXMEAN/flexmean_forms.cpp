@@ -443,7 +443,7 @@ class FlexmeanPlotRange : public ui::Form {
   void Compute() {
     if (Check2->value() == 1) {
       const OutputAppend a = AppendSessionText(Text1->text() + kCrLf);
-      if (a.failed()) ShowMessage("The output text could not be written: " + a.cause, 16, "Tavolin module FLEXMEAN");
+      if (a.failed()) ShowMessage(UnappendedOutputMessage(a, "The results"), 16, "Tavolin module FLEXMEAN");
     }
     setMousePointer(11);
     Command3->setCaption("Cancel");

@@ -409,8 +409,7 @@ class BandwidthOptionsForm : public ui::Form {
     }
     const OutputAppend out =
         AppendSessionText(std::string(kCrLf) + "Nonparametric Regression" + kCrLf + Text1->text() + kCrLf);
-    if (out.failed())
-      ShowMessage("The result could not be appended to TAVOLIN.DAT\\OUTPUT.TXT (" + out.cause + ").", 0, "Error");
+    if (out.failed()) ShowMessage(UnappendedOutputMessage(out, "The result"), 0, "Error");
     Label0->setCaption(" Ready for plotting the nonparametric regression function");
     Continue->setCaption("Make plot data");
     Continue->setEnabled(true);

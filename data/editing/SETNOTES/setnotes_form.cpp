@@ -139,7 +139,7 @@ class CommentForm : public ui::Form {
   // The stored comment, after a session header, as one piece.
   void WriteToOutputText() {
     const OutputAppend appended = AppendSessionText(SessionTextBytes(SplitResultLines(stored_ + "\r\n")));
-    if (appended.failed()) model_forms::ReportUnappendedOutput(appended.cause, appended.text);
+    if (appended.failed()) model_forms::ReportUnappendedOutput(appended);
     writable_ = false;
     Command3->setEnabled(false);
   }
