@@ -92,7 +92,7 @@ std::string WhereUnappendedTextIs(const OutputAppend& failed) {
   if (!k.keptIn.empty())
     return "\r\nIt has been kept in " + AsShown(k.keptIn) +
            " and goes to OUTPUT.TXT first when OUTPUT.TXT can be written again.";
-  const std::string notKept = "\r\nIt could not be kept in " + AsShown(k.keepTarget) + " either (" + k.keepCause + ").";
+  std::string notKept = "\r\nIt could not be kept in " + AsShown(k.keepTarget) + " either (" + k.keepCause + ").";
   if (k.sessionText.empty()) return notKept;
   return notKept + " It stays in " + AsShown(k.sessionText) +
          " until the next estimation or the end of Tavolin: copy it elsewhere to keep it.";
