@@ -41,17 +41,28 @@ void ShowSide(const std::string& name, RefocusSlot& slot, const ui::FormFactory&
   ui::Form* f = make ? ui::FormByName(name, make) : ui::FormByName(name);
   if (!f) return;
   Display().ActivationCount = 0;
+  f->placeBeforeShow([f] {
+    if (FrameScaled()) {
+      ScaleFormControls(*f, 1);
+    } else {
+      f->setLeft(ui::FrameClientWidth() - f->width());
+      f->setTop(ui::FrameClientHeight() - f->height());
+    }
+    StyleForm(*f);
+  });
   f->load();
-  if (FrameScaled()) {
-    ScaleFormControls(*f, 1);
-  } else {
-    f->setLeft(ui::FrameClientWidth() - f->width());
-    f->setTop(ui::FrameClientHeight() - f->height());
-  }
-  StyleForm(*f);
   f->show();
   slot.top = f->top();
   slot.left = f->left();
+}
+
+// A main form, or one shown over it, at the frame's normal client size,
+// stretched to the frame where that is larger, in the suite's look.
+void FillClientArea(ui::Form& f) {
+  f.move(0, 0, S().NormalClientWidth > 0 ? S().NormalClientWidth : ui::FrameClientWidth(),
+         S().NormalClientHeight > 0 ? S().NormalClientHeight : ui::FrameClientHeight());
+  if (FrameScaled()) ScaleFormControls(f, 0);
+  StyleForm(f);
 }
 
 void Refocus(RefocusSlot& slot) {
@@ -86,13 +97,12 @@ void ShowMainForm(const std::string& name, const ui::FormFactory& make) {
   d.ActivationCount = 0;
   ui::Form* f = make ? ui::FormByName(name, make) : ui::FormByName(name);
   if (!f) return;
+  f->placeBeforeShow([f, name] {
+    FillClientArea(*f);
+    NoteFittedClientSize();
+    Display().CurrentMainForm = name;
+  });
   f->load();
-  f->move(0, 0, S().NormalClientWidth > 0 ? S().NormalClientWidth : ui::FrameClientWidth(),
-          S().NormalClientHeight > 0 ? S().NormalClientHeight : ui::FrameClientHeight());
-  if (FrameScaled()) ScaleFormControls(*f, 0);
-  NoteFittedClientSize();
-  d.CurrentMainForm = name;
-  StyleForm(*f);
   f->show();
 }
 
@@ -112,11 +122,8 @@ void ShowFormFullSize(const std::string& name, const ui::FormFactory& make) {
   ui::Form* f = make ? ui::FormByName(name, make) : ui::FormByName(name);
   if (!f) return;
   d.ActivationCount = 0;
+  f->placeBeforeShow([f] { FillClientArea(*f); });
   f->load();
-  f->move(0, 0, S().NormalClientWidth > 0 ? S().NormalClientWidth : ui::FrameClientWidth(),
-          S().NormalClientHeight > 0 ? S().NormalClientHeight : ui::FrameClientHeight());
-  if (FrameScaled()) ScaleFormControls(*f, 0);
-  StyleForm(*f);
   f->show();
   d.SideSlot.top = 0;
   d.SideSlot.left = 0;

@@ -510,8 +510,13 @@ class Driver {
         timeout_ = line.seconds;
         return Step::Done;
       case Verb::Leave:
-        Report("script ended, the program left running");
-        ExitProgram(3);
+        // After the events posted so far, the layout check of a form just
+        // shown among them: a run left at a form has had that form judged.
+        act([] {
+          Report("script ended, the program left running");
+          ExitProgram(3);
+        });
+        return Step::Done;
       case Verb::Form: {
         why = "form " + line.arg + " to be shown";
         Form* f = shownForm(line.arg);

@@ -26,7 +26,8 @@
 //   font CONTROL NAME    the control's font is NAME (any case)
 //   shot FILE            save a PNG picture of the frame window
 //   leave                end the run here, the program still running (exit
-//                        code 3 at once, instead of waiting for it to end)
+//                        code 3 once the events posted so far have run,
+//                        instead of waiting for the program to end)
 //
 // The verbs above reach a control directly (a click calls its click, hover
 // its mouse-move handler). The next ones act only as a person does, through

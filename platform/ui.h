@@ -15,6 +15,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace tav::ui {
@@ -313,6 +314,11 @@ class Form {
   bool isLoaded() const { return loaded_; }
   void load();
   void show();
+  // Runs place once, just before the form's window next appears, whether
+  // show() is called by whoever loads the form or by its own Load handler:
+  // a form that shows itself while it loads (and may wait there in a
+  // message box) is seen where and as large as it is to stand.
+  void placeBeforeShow(std::function<void()> place) { placement_ = std::move(place); }
   void hide();
   bool visible() const;
   void unload();
@@ -339,6 +345,7 @@ class Form {
   FormStyle style_;
   bool loaded_ = false;
   bool unloading_ = false;
+  std::function<void()> placement_;
   std::unique_ptr<Impl> d_;
   std::vector<std::unique_ptr<Control>> owned_;
   std::vector<Control*> order_;

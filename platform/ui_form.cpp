@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <utility>
 
 #include "platform/app.h"
 #include "platform/layout_check.h"
@@ -562,6 +563,7 @@ void Form::load() {
 void Form::show() {
   load();
   if (!loaded_ || unloading_ || !d_->window) return;  // Load may have unloaded the form
+  if (placement_) std::exchange(placement_, {})();
   // A hidden control gets its font when it is shown (the event router's
   // Show) or measured: a font no control shows is never loaded.
   for (Control* c : order_)

@@ -174,6 +174,56 @@ TEST_F(Display, ShownFormsFollowTheFrameWhenItIsResizedAndComeBackWhenItIsNot) {
   EXPECT_FALSE(FrameScaled());
 }
 
+// A form that shows itself while it loads, as one does that waits in a
+// message box on its first activation: in a frame made larger, it is seen
+// stretched from its first moment, as a main form, over the main form, and
+// as a side form.
+TEST_F(Display, AFormThatShowsItselfWhileItLoadsAppearsStretched) {
+  struct Seen {
+    double left = -1, width = -1, buttonLeft = -1;
+  };
+  static Seen seen;
+  ui::RegisterForm("ShowsItself", [] {
+    auto f = std::make_unique<ui::Form>("ShowsItself");
+    f->move(0, 0, 3000, 1500);
+    ui::Form* form = f.get();
+    ui::Control* button = &f->add(Kind::CommandButton, "Command1", 1500, 600, 1200, 360);
+    f->onLoad = [form] { form->show(); };
+    f->onActivate = [form, button] {
+      if (seen.width < 0) seen = {form->left(), form->width(), button->left()};
+    };
+    return f;
+  });
+  ui::Form* frame = ui::FrameWindow();
+  frame->move(0, 0, 9600, 7200);
+  frame->setWidth(frame->width() + 0.5 * S().NormalClientWidth);
+  ASSERT_TRUE(FrameScaled());
+  const double rx = ui::FrameClientWidth() / S().NormalClientWidth;
+  const struct {
+    const char* how;
+    void (*show)();
+    double left, width, buttonLeft;
+  } cases[] = {
+      {"main form", [] { ShowMainForm("ShowsItself"); }, 0, ui::FrameClientWidth(), 1500 * rx},
+      {"over the main form", [] { ShowFormFullSize("ShowsItself"); }, 0, ui::FrameClientWidth(), 1500 * rx},
+      {"side form", [] { ShowSideForm("ShowsItself"); }, ui::FrameClientWidth() - 3000 * rx, 3000 * rx, 1500 * rx},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.how);
+    ShowMainForm("Main1");
+    seen = {};
+    c.show();
+    EXPECT_CLOSE(seen.left, c.left, Abs(1e-9));
+    EXPECT_CLOSE(seen.width, c.width, Abs(1e-9));
+    EXPECT_CLOSE(seen.buttonLeft, c.buttonLeft, Abs(1e-9));
+  }
+  EXPECT_EQ(tav::Display().CurrentMainForm, "Main1");
+  ShowMainForm("ShowsItself");
+  EXPECT_EQ(tav::Display().CurrentMainForm, "ShowsItself");
+  frame->move(0, 0, 9600, 7200);
+  ShowMainForm("Main1");
+}
+
 TEST(KeptFrameSize, NeverBelowTheDesignSizeNorAboveTheScreen) {
   const struct {
     double w, h, screenW, screenH, keptW, keptH;
