@@ -117,12 +117,13 @@ TEST_F(FlexmeanRunTest, SearchesBothWidthsAndFindsTheLeastSquaresLine) {
   }
 }
 
-// Cancel during the searches (12000 observations, ten grid points: many
-// seconds of work) stops them and gives the choice of the grid back; the
+// Cancel during the searches (4000 observations, ten grid points: a second
+// or more of work) stops them and gives the choice of the grid back; the
 // documents stay open to the user meanwhile, and Back then leads to the
-// variables.
+// variables. The search stops between two grid points, so one point's work
+// must fit in the script's wait on a slow build as well.
 TEST_F(FlexmeanRunTest, CancelStopsTheSearchAndKeepsTheForm) {
-  const int n = 12000;
+  const int n = 4000;
   Eigen::MatrixXd x(n, 2);
   for (int t = 0; t < n; ++t) {
     x(t, 1) = std::fmod(t * 0.618034, 10.0);

@@ -147,6 +147,16 @@ Exact ExactValue(Function f, double x) {
 
 class FastMathRegion : public ::testing::TestWithParam<Region> {};
 
+// The oracle's share of a region's values. Under the address sanitizer
+// nearly all of the time would go to the 113-bit oracle, whose accuracy the
+// ordinary build checks on every value, while what the sanitizer watches is
+// the suite's own code, which still runs on every value in every form.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr size_t kOracleStride = 16;
+#else
+constexpr size_t kOracleStride = 1;
+#endif
+
 // 300,000 values of the region (and its ends), 300,002 in all so that the
 // column ends on a short group: each within the region's tolerance of the
 // oracle, and the column, the one-value form and the portable form give
@@ -166,6 +176,8 @@ TEST_P(FastMathRegion, WithinItsToleranceOfTheOracleAndTheSameInEveryForm) {
     if (Bits(value) != Bits(column[i]) || Bits(value) != Bits(Portable(r.function, x[i]))) {
       if (++mismatches <= 5) ADD_FAILURE() << "forms differ at " << x[i];
     }
+    // The region's ends are always among the values the oracle sees.
+    if (i % kOracleStride != 0 && i != 1) continue;
     const double error = UlpError(value, ExactValue(r.function, x[i]));
     if (error > worst) worst = error, worstAt = x[i];
   }
